@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs the dependencies, builds the program and runs the example job.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/install-deps.sh"
+cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOVRAN_TESTS=OFF
+cmake --build "$top/build" --target kovran
+"$top/build/kovran" -v
+work="$top/build/example-run"
+rm -rf "$work" && mkdir -p "$work" && cp -r "$top/examples/." "$work/"
+cd "$work"
+status=0
+"$top/build/kovran" -j example -c 2 || status=$?
+echo "kovran ended with status $status; outputs in $work"
+exit $status

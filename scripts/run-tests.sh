@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs the dependencies, builds the program and its tests and runs every test.
+# KOVRAN_SANITIZE=1 builds and runs them under AddressSanitizer and UBSan.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/install-deps.sh"
+build="$top/build-tests"
+extra=()
+if [ "${KOVRAN_SANITIZE:-0}" = 1 ]; then
+  build="$top/build-asan"
+  extra+=(-DKOVRAN_SANITIZE=ON)
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+  export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+fi
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}"
+cmake --build "$build"
+jobs=$(nproc)
+ctest --test-dir "$build" --output-on-failure -j "$jobs"
