@@ -1,0 +1,168 @@
+#include "datamanagement/stop_routine.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "Solver/Zelmar_PKesto/solver_frame.h"
+#include "datamanagement/array_store.h"
+#include "datamanagement/dms_area.h"
+#include "datamanagement/record_io.h"
+#include "datamanagement/routine_trace.h"
+#include "datamanagement/unit_table.h"
+#include "datamanagement/variable_store.h"
+#include "messages/card_reader.h"
+#include "messages/fortran_format.h"
+#include "startup/standard_units.h"
+#include "startup/startup_variables.h"
+
+namespace kovran {
+
+namespace {
+constexpr int kListing = 96, kProgress = 19;
+int g_traceDepth = 1;
+std::atomic<bool> g_stopping{false};
+
+void defaultHook(int status) {
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
+StopHook g_hook = defaultHook;
+
+void unitLine(int unit, std::string_view line) {
+  if (rio::isOpen(unit))
+    rio::writeLine(unit, line);
+}
+
+int msgUnit() {
+  word_t u = Dms::word(hdr::MSGDEV);
+  return u > 0 ? u : 7;
+}
+
+std::string trimRight(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+  return s;
+}
+}  // namespace
+
+void msgLine(std::string_view line) {
+  int u = msgUnit();
+  if (rio::isOpen(u)) {
+    rio::writeLine(u, line);
+  } else {
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+  }
+}
+
+StopHook setStopHook(StopHook hook) {
+  StopHook old = g_hook;
+  g_hook = hook ? hook : defaultHook;
+  return old;
+}
+
+void resetStopGuard() { g_stopping.store(false); }
+
+void endProcess(int status) {
+  g_hook(status);
+  std::_Exit(status);  // a hook that returns still ends the process
+}
+
+bool TRCBCK(std::string_view name) {
+  if (Dms::word(hdr::AbortFlag) == 0) {
+    g_traceDepth = 1;
+    return false;
+  }
+  if (g_traceDepth == 1) msgLine(" FUNCTION TRACE BACK :");
+  msgLine(" " + fmt::I(g_traceDepth, 4) + "   " + std::string(name));
+  ++g_traceDepth;
+  return true;
+}
+
+void FLDBEL(int32_t mode) {
+  int64_t used, largest, dim;
+  if (mode == 0) {
+    for (int c = -1; c >= -4; --c) AMSTAT(c, used, largest, dim);
+    return;
+  }
+  if (mode < 0) {
+    AMSTAT(mode, used, largest, dim);
+    return;
+  }
+  auto header = [](auto&& out) {
+    out("");
+    out(" " + std::string(49, '='));
+    out(" FELDGRENZEN UND BELEGUNG DER GLOBALEN DATENFELDER");
+    out(" " + std::string(57, '-'));
+    out("  TYP       DIMENSION      MAX. BELEGUNG     AKT. BELEGUNG");
+    out(" " + std::string(57, '.'));
+  };
+  auto toMsg = [](std::string_view l) { msgLine(l); };
+  if (Dms::word(hdr::DEBUG) > 0) {
+    header(toMsg);
+    AMSTAT(0, used, largest, dim);
+    auto num = [](int64_t v) { return fmt::I(v, 10); };
+    msgLine(" BLANK COMMON " + num(dim) + "      " + num(largest) + "      " + num(used));
+    word_t v[4] = {}, b[4] = {};
+    VMVSTA(v);
+    VMBSTA(b);
+    msgLine(" VARIABLE NUM " + num(v[0]) + "      " + num(v[1]) + "      " + num(v[2]) + "      " + num(v[3]));
+    msgLine(" BLOCK NUMBER " + num(b[0]) + "      " + num(b[1]) + "      " + num(b[2]) + "      " + num(b[3]));
+  }
+  auto out = [mode](std::string_view l) {
+    if (mode == 1)
+      unitLine(kListing, l);
+    else
+      msgLine(l);
+  };
+  header(out);
+  static const char* labels[4] = {"LOGICAL", "INTEGER", "REAL*8 ", "TEMPOR."};
+  for (int c = 1; c <= 4; ++c) {
+    AMSTAT(c, used, largest, dim);
+    if (dim <= 0) continue;
+    auto pct = [dim](int64_t u) { return (int64_t)((float)u * 100.0f / (float)dim); };
+    out(" " + std::string(labels[c - 1]) + " " + fmt::I(dim, 12) + " " + fmt::I(largest, 12) + "(" +
+        fmt::I(pct(largest), 3) + "%)" + fmt::I(used, 12) + "(" + fmt::I(pct(used), 3) + "%)");
+  }
+  out("");
+}
+
+void PRGEND(std::string_view text) {
+  bool expected = false;
+  if (!g_stopping.compare_exchange_strong(expected, true)) {
+    // Another thread is ending the run; wait for the process to go.
+    for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+  }
+  KOMINI(0);
+  if (text.find("Goodbye") != std::string_view::npos) {
+    std::string name = trimRight(UNTNAM(95, 0));
+    if (name.empty()) name = " ";
+    unitLine(kListing, "");
+    unitLine(kListing, " ZULETZT GELESENE ZEILE     " + fmt::I(cardState().lineCount[95], 6) + " IN " + name);
+    FLDBEL(1);
+    VERAUS();
+    UNTEND();
+    int status = exitStatus();
+    rio::flushAll();
+    endProcess(status);
+  }
+  msgLine(" " + std::string(text));
+  rio::flush(kListing);
+  rio::flush(msgUnit());
+  setExitStatus(6);
+  if (rio::isOpen(kProgress)) {
+    unitLine(kProgress, "ENDE" + fmt::I(6, 3));
+    unitLine(kProgress, "");
+    unitLine(kProgress, " DIE ANALYSE WIRD AUFGRUND EINES FEHLERS BEENDET !");
+    unitLine(kProgress, "");
+    unitLine(kProgress, " Die \".inf\"-Datei enthaelt weitere Informationen.");
+  }
+  std::fputs(" An error occurred. Please see \".inf\" file.\n", stdout);
+  rio::flushAll();
+  endProcess(6);
+}
+
+}  // namespace kovran

@@ -1,0 +1,30 @@
+// How a run unwinds and ends.
+//   TRCBCK  after-call check: false while no error is pending; otherwise one line of
+//           the trace back in the message file and true (the caller returns at once)
+//   FLDBEL  field occupancy report of the four pools
+//   PRGEND  the stop routine: normal end for a text with "Goodbye", else error stop
+//           (status 6). Only the first caller (any thread) stops the run; the process
+//           ends through one replaceable hook.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace kovran {
+
+bool TRCBCK(std::string_view name);
+void FLDBEL(int32_t mode);
+[[noreturn]] void PRGEND(std::string_view text);
+
+// Writes one line to the message file (unit MSGDEV, 7), or to standard error while
+// the message file is not open.
+void msgLine(std::string_view line);
+
+// The final exit. The default flushes the C streams and ends the process; tests
+// install a hook that throws instead, and reset the first-caller guard.
+using StopHook = void (*)(int status);
+StopHook setStopHook(StopHook hook);
+[[noreturn]] void endProcess(int status);
+void resetStopGuard();
+
+}  // namespace kovran

@@ -1,0 +1,39 @@
+// Test support for end-to-end tests: run the real kovran binary in a fresh
+// temporary directory and look at its files, output and exit status.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kovran::test {
+
+struct RunResult {
+  int status = -1;      // exit status (128+signal when killed)
+  std::string out;      // standard output
+  std::string err;      // standard error
+};
+
+class TempDir {
+ public:
+  explicit TempDir(const std::string& name = "kovran");  // a fresh directory
+  ~TempDir();
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& f) const { return path_ / f; }
+  void write(const std::string& file, const std::string& text) const;
+  std::string read(const std::string& file) const;
+  bool has(const std::string& file) const;
+  std::vector<std::string> files() const;  // names directly in the directory, sorted
+  void copyFrom(const std::filesystem::path& dir) const;  // copy a fixture folder in
+ private:
+  std::filesystem::path path_;
+};
+
+// Runs the kovran binary with args in dir; env entries are set (an empty value unsets).
+RunResult runKovran(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                    const std::map<std::string, std::string>& env = {});
+
+std::filesystem::path fixtureDir(const std::string& name);  // tests/fixtures/<name>
+
+}  // namespace kovran::test
