@@ -1,0 +1,131 @@
+// Shared layout of the own sparse solver: the IWORK header words, the phase
+// codes, the entry points of the phases and the view over IWORK.
+//
+// IWORK (SMEM 6) is one array of 4-byte integers: a header of 99 words, then
+// the data arrays, each found through the header word that holds its position
+// (the index in IWORK of its first entry, 1-based). Every phase reads and
+// writes the header only through the names below. Positions and lengths that
+// are derived from counts (factor sizes, work-array lengths) are computed in
+// 64 bits and checked with fitsWord() before they are stored in a 4-byte word.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+namespace kovran::lk {
+
+// ---- IWORK header words (1-based) ----
+constexpr int kHeaderWords = 99;  // words 1..99; XADJ always starts at word 100
+namespace iw {
+constexpr int ADJNCY = 1;    // position of ADJNCY (N + 101)
+constexpr int CBSPILL = 2;   // position of CBSPILL (NSUP)
+constexpr int NPIV = 3;      // position of NPIV (NSUP)
+constexpr int NCB = 4;       // position of NCB (NSUP)
+constexpr int SNPTR = 5;     // position of SNPTR (NSUP + 1): start of each supernode in RWORK
+constexpr int SNODE = 6;     // position of SNODE (column -> supernode, N)
+constexpr int NFRONT = 7;    // position of NFRONT (NSUP)
+constexpr int NEXTSIB = 8;   // position of NEXTSIB (NSUP)
+constexpr int COLPTR = 9;    // position of COLPTR (N + 1)
+constexpr int NINPIV = 10;   // position of NINPIV (NSUP)
+constexpr int NOFF = 11;     // entries of L below the diagonal (explicit zeros included)
+constexpr int NLINDX = 12;   // total length of the row-index lists
+constexpr int INVP = 13;     // position of INVP (N)
+constexpr int RELIND = 14;   // position of RELIND (L - N)
+constexpr int LINDX = 15;    // position of LINDX
+constexpr int MAXROW = 16;   // phase 1: largest degree; phase 2: max(longest row of L, largest front)
+constexpr int MAXPIV = 17;   // largest number of pivot columns of a supernode
+constexpr int STKLEN = 18;   // length of the contribution stack of the factorisation
+constexpr int NEED = 19;     // length of IWORK that a failed phase requires
+constexpr int NNZA = 20;     // stored entries of the input matrix
+constexpr int NSUP = 21;     // number of supernodes
+constexpr int N = 22;        // number of equations
+constexpr int PARENT = 23;   // position of PARENT (NSUP)
+constexpr int PERM = 24;     // position of PERM (N)
+constexpr int POSTORD = 25;  // position of POSTORD (NSUP)
+constexpr int FIRSTCH = 26;  // position of FIRSTCH (NSUP)
+constexpr int FREE1 = 27;    // first free word after the phase-1 data
+constexpr int FREE2 = 28;    // first free word after the phase-2 data
+constexpr int FREE = 29;     // first free word now
+constexpr int MAXNEED = 30;  // largest length of IWORK required so far
+constexpr int XADJ = 31;     // position of XADJ (always 100)
+constexpr int RELPTR = 32;   // position of RELPTR (NSUP + 1)
+constexpr int XLINDX = 33;   // position of XLINDX (NSUP + 1)
+constexpr int XSUPER = 34;   // position of XSUPER (NSUP + 1)
+constexpr int PHASE = 35;    // phase reached: 0 fresh, 1, 2, 3
+constexpr int DEPTH = 36;    // position of DEPTH (NSUP); thread counts per supernode after phase 2
+constexpr int BASE = 37;     // position of BASE (NT): stack base of each thread
+constexpr int LISTS = 38;    // position of LISTS (NSUP)
+constexpr int PTRS = 39;     // position of PTRS (3 NT + 1)
+constexpr int NT = 40;       // thread count that phase 2 mapped for
+constexpr int DONELST = 41;  // position of DONELST
+constexpr int OWNER = 42;    // position of OWNER (NSUP)
+constexpr int MAXFRONT = 43; // largest front order (per-thread integer scratch)
+constexpr int MAXNPIV = 44;  // largest pivot count (per-thread real scratch is 43 + 44)
+constexpr int DEP = 45;      // position of DEP (2 NT NT)
+}  // namespace iw
+constexpr int kXadjStart = 100;
+
+// ---- phase codes (0 success, negative failure) ----
+namespace code {
+constexpr int32_t PhaseOrder = -2;            // a phase called before its predecessor
+constexpr int32_t BadInput = -10000;          // phase 1: input structure wrong
+constexpr int32_t ShortPhase1 = -10001;       // phase 1: IWORK too short (need in NEED)
+constexpr int32_t FactorTooLarge = -10002;    // the factor or IWORK exceeds 4-byte positions
+constexpr int32_t ShortPhase2 = -20001;       // phase 2: IWORK too short before lksfct
+constexpr int32_t SymbolicFailed = -20002;    // phase 2: symbolic factorisation failed
+constexpr int32_t ShortMapping = -30001;      // phase 2: IWORK too short for the mapping
+constexpr int32_t ShortPhase3 = -40001;       // phase 3: IWORK too short
+constexpr int32_t NoPlace = -40002;           // phase 3: a matrix entry without place in L
+constexpr int32_t ZeroPivot = -40301;         // phase 3: zero (or non-finite) pivot
+constexpr int32_t ShortSolve = -50001;        // solve: IWORK too short; the caller grows it
+}  // namespace code
+
+// Largest value a 4-byte position or length word can hold.
+constexpr int64_t kMaxWord = std::numeric_limits<int32_t>::max();
+constexpr bool fitsWord(int64_t v) { return v >= 0 && v <= kMaxWord; }
+
+// 1-based view over IWORK: iw(k) is IWORK(k). Keeps no ownership; re-take it after
+// any resize of SMEM 6 (the array may move).
+struct IWork {
+  int32_t* base = nullptr;  // IWORK(1) is base[0]
+  int64_t len = 0;
+  int32_t& operator()(int64_t k) const { return base[k - 1]; }
+  int32_t* at(int64_t k) const { return base + (k - 1); }  // pointer to IWORK(k)
+  // Pointer to the first entry of the array whose position is in header word w.
+  int32_t* array(int w) const { return base + ((*this)(w)-1); }
+};
+
+// ---- entry points of the phases (called only by KMPKTF / KOMCAL) ----
+// All arrays are passed as pointers to their first element (index 1 of the
+// 1-based arrays); lengths are in values.
+
+// Phase 1 (ordering and symbolic analysis), the driver lkadrv. NNZL = N + NOFF.
+// A factor whose NNZL or NLINDX does not fit a 4-byte word gives FactorTooLarge.
+using Phase1Fn = void (*)(const int32_t* ia, int32_t n, const int32_t* ja, int32_t* iwork,
+                          int32_t liw, int64_t& nnzl, int64_t& noff, int32_t& nlindx,
+                          int32_t& nsup, int32_t unit, int32_t& ierr);
+// Phase 2 (symbolic factorisation and mapping onto NT threads), lksdrv.
+using Phase2Fn = void (*)(int32_t* iwork, int32_t liw, int32_t& maxrow, int32_t& maxpiv2,
+                          int32_t& maxpiv, int32_t& stklen, int32_t nt, int32_t& ierr);
+// Phase 3 (numeric factorisation), lkfdrv.
+using Phase3Fn = void (*)(int32_t mapsel, double* rwork, int64_t lrw, int32_t* iwork,
+                          int32_t liw, const int32_t* ia, int32_t n, const int32_t* ja,
+                          const double* a, int64_t nnz, int32_t& ierr);
+// The solution, KMPKTS: b is overwritten by the solution; ShortSolve with
+// IWORK(19) = IWORK(30) = the length it needs when IWORK is too short.
+using SolveFn = void (*)(const double* rwork, int64_t lrw, int32_t* iwork, int32_t liw,
+                         double* work, int64_t lwork, double* b, int32_t n, int32_t unit,
+                         int32_t& ierr);
+
+// The table KMPKTF and KOMCAL call through. solver_phases.cpp wires in the
+// implementations; a missing entry is reported as an internal error of the frame.
+struct SolverPhases {
+  Phase1Fn phase1 = nullptr;
+  Phase2Fn phase2 = nullptr;
+  Phase3Fn phase3 = nullptr;
+  SolveFn solve = nullptr;
+};
+SolverPhases& solverPhases();   // the table in use (tests may replace entries)
+SolverPhases defaultPhases();   // the wired-in implementations
+
+}  // namespace kovran::lk
