@@ -1,49 +1,651 @@
-// Placeholder: minimal formatted units until the record-I/O layer lands.
+// Record-oriented file I/O on numbered units over C streams.
+//   open/close        connect a unit to a file (or a scratch file) and release it
+//   writeLine/readLine            formatted sequential lines
+//   writeRecord(Parts)/readRecord unformatted sequential records with byte counts
+//   writeDirect/readDirect        unformatted direct records of fixed length
+//   backspace/rewind  positioning; a write on a sequential unit ends the file there
+//   flush/flushAll/closeAll
+// One recursive lock guards the unit table and every transfer; flushAll from a stop
+// on a worker thread waits for a transfer in progress, but never for ever.
 #include "datamanagement/record_io.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
-#include <map>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <vector>
 
 namespace kovran::rio {
+
 namespace {
-struct U { FILE* f; std::string name; };
-std::map<int, U> g_units;
-std::string g_err;
+
+enum class LastOp { None, Read, Write };
+
+struct Unit {
+  FILE* f = nullptr;
+  std::string name;  // empty for scratch and the standard streams
+  bool scratch = false;
+  bool standard = false;  // standard input or output: never closed here
+  Form form = Form::Formatted;
+  Access access = Access::Sequential;
+  Action action = Action::ReadWrite;
+  int32_t recl = 0;
+  bool atEof = false;
+  LastOp last = LastOp::None;
+  char* buffer = nullptr;  // stream buffer, freed after fclose
+};
+
+constexpr size_t kDefaultMaxSub = 2147483639u;
+constexpr size_t kStreamBuffer = 1u << 16;
+
+// Never destroyed: a flush at exit or from a stopping worker must find them intact.
+std::recursive_timed_mutex& g_lock = *new std::recursive_timed_mutex;
+Unit* const g_units = new Unit[kMaxUnit + 1];
+bool g_ready = false;
+size_t g_maxSub = kDefaultMaxSub;
+thread_local std::string t_err;
+
+void flushAtExit() { flushAll(); }
+
+void prepare() {
+  if (g_ready) return;
+  g_ready = true;
+  Unit& in = g_units[5];
+  in.f = stdin;
+  in.standard = true;
+  in.action = Action::Read;
+  Unit& out = g_units[6];
+  out.f = stdout;
+  out.standard = true;
+  out.action = Action::Write;
+  std::atexit(flushAtExit);
 }
-int open(const OpenSpec& s) {
-  FILE* f = s.status == Status::Scratch ? std::tmpfile() : std::fopen(s.file.c_str(), s.status == Status::Old ? "r+" : "a+");
-  if (!f) return 1;
-  g_units[s.unit] = {f, s.file};
+
+int fail(int code, const std::string& text) {
+  t_err = text;
+  return code;
+}
+
+int failErrno(const std::string& what) {
+  int e = errno ? errno : EIO;
+  t_err = what + ": " + std::strerror(e);
+  return e;
+}
+
+std::string trimName(const std::string& s) {
+  size_t n = s.size();
+  while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
+  return s.substr(0, n);
+}
+
+bool validUnit(int unit) { return unit >= kMinUnit && unit <= kMaxUnit; }
+
+// The open unit, or nullptr with the error set.
+Unit* unitOf(int unit, int& err) {
+  prepare();
+  if (!validUnit(unit)) {
+    err = fail(kBadUnit, "unit " + std::to_string(unit) + " outside 1..99");
+    return nullptr;
+  }
+  Unit& u = g_units[unit];
+  if (!u.f) {
+    err = fail(kNotOpen, "unit " + std::to_string(unit) + " not open");
+    return nullptr;
+  }
+  err = 0;
+  return &u;
+}
+
+bool fileExists(const std::string& name) {
+  struct stat st;
+  return ::stat(name.c_str(), &st) == 0;
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return a == b;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// C streams need a positioning call between reading and writing.
+int switchTo(Unit& u, LastOp op) {
+  if (u.last != LastOp::None && u.last != op) {
+    if (::fseeko(u.f, 0, SEEK_CUR) != 0) return failErrno("seek");
+  }
+  u.last = op;
   return 0;
 }
+
+// A sequential write makes the written record the last one of the file.
+int beginSequentialWrite(Unit& u) {
+  if (u.action == Action::Read) return fail(kReadOnly, "unit opened for reading only");
+  if (u.standard) return switchTo(u, LastOp::Write);
+  if (u.last != LastOp::Write) {
+    off_t pos = ::ftello(u.f);
+    if (pos < 0) return failErrno("tell");
+    if (::fseeko(u.f, pos, SEEK_SET) != 0) return failErrno("seek");
+    if (std::fflush(u.f) != 0) return failErrno("flush");
+    struct stat st;
+    if (::fstat(::fileno(u.f), &st) == 0 && st.st_size > pos) {
+      if (::ftruncate(::fileno(u.f), pos) != 0) return failErrno("truncate");
+    }
+    u.last = LastOp::Write;
+  }
+  u.atEof = false;
+  return 0;
+}
+
+int checkSequential(Unit& u, Form form) {
+  if (u.form != form)
+    return fail(kWrongForm, form == Form::Formatted ? "unit is unformatted" : "unit is formatted");
+  if (u.access != Access::Sequential) return fail(kWrongAccess, "unit is not sequential");
+  return 0;
+}
+
+void putLE(unsigned char* p, int32_t v) {
+  uint32_t x = (uint32_t)v;
+  p[0] = (unsigned char)(x & 0xff);
+  p[1] = (unsigned char)((x >> 8) & 0xff);
+  p[2] = (unsigned char)((x >> 16) & 0xff);
+  p[3] = (unsigned char)((x >> 24) & 0xff);
+}
+
+int32_t getLE(const unsigned char* p) {
+  uint32_t x = (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
+  return (int32_t)x;
+}
+
+int writeMarker(FILE* f, int32_t v) {
+  unsigned char b[4];
+  putLE(b, v);
+  if (std::fwrite(b, 1, 4, f) != 4) return failErrno("write");
+  return 0;
+}
+
+// Reads a 4-byte count: 1 = read, 0 = clean end of file, -1 = cut short or error.
+int readMarker(FILE* f, int32_t& v) {
+  unsigned char b[4];
+  size_t n = std::fread(b, 1, 4, f);
+  if (n == 4) {
+    v = getLE(b);
+    return 1;
+  }
+  return n == 0 && std::feof(f) ? 0 : -1;
+}
+
+int64_t absCount(int32_t v) { return v < 0 ? -(int64_t)v : (int64_t)v; }
+
+// Moves back over text lines: position of the start of the line before pos.
+int lineBack(Unit& u, off_t pos, off_t& start) {
+  off_t p = pos;
+  char buf[4096];
+  bool skippedNewline = false;
+  while (p > 0) {
+    off_t chunk = p < (off_t)sizeof buf ? p : (off_t)sizeof buf;
+    off_t from = p - chunk;
+    if (::fseeko(u.f, from, SEEK_SET) != 0) return failErrno("seek");
+    if (std::fread(buf, 1, (size_t)chunk, u.f) != (size_t)chunk) return failErrno("read");
+    for (off_t i = chunk - 1; i >= 0; --i) {
+      if (buf[i] == '\n') {
+        if (!skippedNewline && from + i == pos - 1) {
+          skippedNewline = true;  // the end of the line we step back over
+          continue;
+        }
+        start = from + i + 1;
+        return 0;
+      }
+    }
+    p = from;
+  }
+  start = 0;
+  return 0;
+}
+
+int closeLocked(int unit, bool keep) {
+  Unit& u = g_units[unit];
+  if (!u.f) return 0;
+  if (u.standard) {
+    std::fflush(u.f);
+    return 0;
+  }
+  int rc = 0;
+  if (std::fclose(u.f) != 0) rc = failErrno("close " + u.name);
+  std::free(u.buffer);
+  if (!keep && !u.scratch && !u.name.empty()) {
+    if (std::remove(u.name.c_str()) != 0 && rc == 0) rc = failErrno("delete " + u.name);
+  }
+  u = Unit();
+  if (unit == 5 || unit == 6) {  // back to the standard stream
+    u.f = unit == 5 ? stdin : stdout;
+    u.standard = true;
+    u.action = unit == 5 ? Action::Read : Action::Write;
+  }
+  return rc;
+}
+
+FILE* openScratch() {
+  const char* dir = std::getenv("TMPDIR");
+  std::string tmpl = std::string(dir && *dir ? dir : "/tmp") + "/kovranXXXXXX";
+  std::vector<char> path(tmpl.begin(), tmpl.end());
+  path.push_back('\0');
+  int fd = ::mkstemp(path.data());
+  if (fd < 0) return std::tmpfile();
+  ::unlink(path.data());
+  FILE* f = ::fdopen(fd, "w+b");
+  if (!f) ::close(fd);
+  return f;
+}
+
+}  // namespace
+
+int open(const OpenSpec& spec) {
+  std::lock_guard<std::recursive_timed_mutex> g(g_lock);
+  prepare();
+  if (!validUnit(spec.unit)) return fail(kBadUnit, "unit " + std::to_string(spec.unit) + " outside 1..99");
+  const bool scratch = spec.status == Status::Scratch;
+  std::string name = scratch ? std::string() : trimName(spec.file);
+  if (!scratch && name.empty()) return fail(kNoFile, "no file name for unit " + std::to_string(spec.unit));
+  if (spec.access == Access::Direct && spec.recl <= 0)
+    return fail(kBadRecord, "direct access needs a record length");
+  if (!scratch) {
+    for (int k = kMinUnit; k <= kMaxUnit; ++k) {
+      const Unit& o = g_units[k];
+      if (k != spec.unit && o.f && !o.name.empty() && sameFile(o.name, name))
+        return fail(kInUse, "file " + name + " already connected to unit " + std::to_string(k));
+    }
+  }
+  if (g_units[spec.unit].f && !g_units[spec.unit].standard) closeLocked(spec.unit, true);
+
+  FILE* f = nullptr;
+  Action action = spec.action;
+  if (scratch) {
+    f = openScratch();
+    if (!f) return failErrno("scratch file");
+  } else {
+    bool there = fileExists(name);
+    if (spec.status == Status::Old && !there) return fail(kNoFile, "file not found: " + name);
+    if (spec.status == Status::New && there) return fail(kFileExists, "file exists: " + name);
+    bool create = !there || spec.status == Status::Replace;
+    if (create) {
+      if (spec.action == Action::Read) return fail(kNoFile, "file not found: " + name);
+      f = std::fopen(name.c_str(), "w+b");
+    } else if (spec.action == Action::Read) {
+      f = std::fopen(name.c_str(), "rb");
+    } else {
+      f = std::fopen(name.c_str(), "r+b");
+      if (!f && (errno == EACCES || errno == EROFS) && spec.action == Action::ReadWrite) {
+        f = std::fopen(name.c_str(), "rb");  // a read-only file can still be read
+        if (f) action = Action::Read;
+      }
+    }
+    if (!f) return failErrno("open " + name);
+  }
+  Unit& u = g_units[spec.unit];
+  u = Unit();
+  u.f = f;
+  u.name = name;
+  u.scratch = scratch;
+  u.form = spec.form;
+  u.access = spec.access;
+  u.action = action;
+  u.recl = spec.recl;
+  u.buffer = static_cast<char*>(std::malloc(kStreamBuffer));
+  if (u.buffer) std::setvbuf(f, u.buffer, _IOFBF, kStreamBuffer);
+  if (spec.action == Action::Append && ::fseeko(f, 0, SEEK_END) != 0) {
+    int rc = failErrno("seek " + name);
+    closeLocked(spec.unit, true);
+    return rc;
+  }
+  return 0;
+}
+
 int close(int unit, bool keep) {
-  auto it = g_units.find(unit);
-  if (it == g_units.end()) return 0;
-  std::fclose(it->second.f);
-  if (!keep) std::remove(it->second.name.c_str());
-  g_units.erase(it);
-  return 0;
+  std::lock_guard<std::recursive_timed_mutex> g(g_lock);
+  prepare();
+  if (!validUnit(unit)) return fail(kBadUnit, "unit " + std::to_string(unit) + " outside 1..99");
+  return closeLocked(unit, keep);
 }
-bool isOpen(int unit) { return g_units.count(unit) != 0; }
-std::string fileName(int unit) { auto it = g_units.find(unit); return it == g_units.end() ? std::string() : it->second.name; }
-const std::string& lastError() { return g_err; }
+
+bool isOpen(int unit) {
+  std::lock_guard<std::recursive_timed_mutex> g(g_lock);
+  prepare();
+  return validUnit(unit) && g_units[unit].f != nullptr;
+}
+
+std::string fileName(int unit) {
+  std::lock_guard<std::recursive_timed_mutex> g(g_lock);
+  prepare();
+  if (!validUnit(unit) || !g_units[unit].f) return std::string();
+  return g_units[unit].name;
+}
+
+const std::string& lastError() { return t_err; }
+
 int writeLine(int unit, std::string_view line) {
-  auto it = g_units.find(unit);
-  if (it == g_units.end()) return 1;
-  std::fwrite(line.data(), 1, line.size(), it->second.f);
-  std::fputc('\n', it->second.f);
+  std::lock_guard<std::recursive_timed_mutex> g(g_lock);
+  int err;
+  Unit* u = unitOf(unit, err);
+  if (!u) return err;
+  if ((err = checkSequential(*u, Form::Formatted)) != 0) return err;
+  if ((err = beginSequentialWrite(*u)) != 0) return err;
+  if (!line.empty() && std::fwrite(line.data(), 1, line.size(), u->f) != line.size()) return failErrno("write");
+  if (std::fputc('\n', u->f) == EOF) return failErrno("write");
   return 0;
 }
-bool readLine(int, std::string&) { return false; }
-bool eof(int) { return true; }
-int writeRecord(int, const void*, size_t) { return 1; }
-int writeRecordParts(int, const void* const*, const size_t*, size_t) { return 1; }
-int readRecord(int, void*, size_t, size_t& got) { got = 0; return -1; }
-int backspace(int) { return 1; }
-int rewind(int) { return 1; }
-int flush(int unit) { auto it = g_units.find(unit); if (it != g_units.end()) std::fflush(it->second.f); return 0; }
-void flushAll() { for (auto& [u, x] : g_units) std::fflush(x.f); }
-void closeAll() { while (!g_units.empty()) close(g_units.begin()->first); }
-bool exists(const std::string& name) { FILE* f = std::fopen(name.c_str(), "r"); if (f) std::fclose(f); return f != nullptr; }
-int32_t recordLength(int) { return 0; }
+
+bool readLine(int unit, std::string& line) {
+  std::lock_guard<std::recursive_timed_mutex> g(g_lock);
+  line.clear();
+  int err;
+  Unit* u = unitOf(unit, err);
+  if (!u) return false;
+  if (checkSequential(*u, Form::Formatted) != 0) return false;
+  if (u->action == Action::Write || u->action == Action::Append) {
+    if (!u->standard && u->action == Action::Write) {
+      fail(kReadOnly, "unit opened for writing only");
+      return false;
+    }
+  }
+  if (u->atEof) return false;
+  if (switchTo(*u, LastOp::Read) != 0) return false;
+  bool any = false;
+  for (;;) {
+    int c = std::getc(u->f);
+    if (c == EOF) {
+      if (std::ferror(u->f)) {
+        failErrno("read");
+        std::clearerr(u->f);
+        return false;
+      }
+      std::clearerr(u->f);
+      if (!any) {
+        u->atEof = true;
+        return false;
+      }
+      break;  // last line without its newline
+    }
+    any = true;
+    if (c == '\n') break;
+    line.push_back((char)c);
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+bool eof(int unit) {
+  std::lock_guard<std::recursive_timed_mutex> g(g_lock);
+  prepare();
+  return validUnit(unit) && g_units[unit].f && g_units[unit].atEof;
+}
+
+int writeRecordParts(int unit, const void* const* parts, const size_t* sizes, size_t n) {
+  std::lock_guard<std::recursive_timed_mutex> g(g_lock);
+  int err;
+  Unit* u = unitOf(unit, err);
+  if (!u) return err;
+  if ((err = checkSequential(*u, Form::Unformatted)) != 0) return err;
+  if ((err = beginSequentialWrite(*u)) != 0) return err;
+  size_t total = 0;
+  for (size_t i = 0; i < n; ++i) total += sizes[i];
+  size_t part = 0, inPart = 0;  // current piece and bytes of it already written
+  size_t left = total;
+  bool first = true;
+  do {
+    size_t sub = left < g_maxSub ? left : g_maxSub;
+    bool more = left > sub;
+    if ((err = writeMarker(u->f, more ? -(int32_t)sub : (int32_t)sub)) != 0) return err;
+    size_t todo = sub;
+    while (todo > 0) {
+      while (part < n && inPart == sizes[part]) {
+        ++part;
+        inPart = 0;
+      }
+      size_t take = sizes[part] - inPart;
+      if (take > todo) take = todo;
+      const char* p = static_cast<const char*>(parts[part]) + inPart;
+      if (std::fwrite(p, 1, take, u->f) != take) return failErrno("write");
+      inPart += take;
+      todo -= take;
+    }
+    if ((err = writeMarker(u->f, first ? (int32_t)sub : -(int32_t)sub)) != 0) return err;
+    left -= sub;
+    first = false;
+  } while (left > 0);
+  return 0;
+}
+
+int writeRecord(int unit, const void* data, size_t bytes) {
+  const void* parts[1] = {data};
+  size_t sizes[1] = {bytes};
+  return writeRecordParts(unit, parts, sizes, 1);
+}
+
+int readRecord(int unit, void* buf, size_t cap, size_t& got) {
+  std::lock_guard<std::recursive_timed_mutex> g(g_lock);
+  got = 0;
+  int err;
+  Unit* u = unitOf(unit, err);
+  if (!u) return err;
+  if ((err = checkSequential(*u, Form::Unformatted)) != 0) return err;
+  if (u->action == Action::Write) return fail(kReadOnly, "unit opened for writing only");
+  if (u->atEof) return -1;
+  if ((err = switchTo(*u, LastOp::Read)) != 0) return err;
+  off_t start = ::ftello(u->f);
+  if (start < 0) return failErrno("tell");
+  struct stat st;
+  off_t size = ::fstat(::fileno(u->f), &st) == 0 ? st.st_size : -1;
+  auto corrupt = [&](const char* what) {
+    std::clearerr(u->f);
+    ::fseeko(u->f, start, SEEK_SET);
+    got = 0;
+    return fail(kCorrupt, std::string("unit ") + std::to_string(unit) + ": " + what);
+  };
+  char* out = static_cast<char*>(buf);
+  size_t total = 0;
+  bool first = true;
+  for (;;) {
+    int32_t lead;
+    int r = readMarker(u->f, lead);
+    if (r == 0 && first) {
+      std::clearerr(u->f);
+      u->atEof = true;
+      return -1;
+    }
+    if (r != 1) return corrupt("record cut short");
+    int64_t len = absCount(lead);
+    off_t here = ::ftello(u->f);
+    if (size >= 0 && here + len + 4 > size) return corrupt("record longer than the file");
+    size_t room = total < cap ? cap - total : 0;
+    size_t take = (size_t)len < room ? (size_t)len : room;
+    if (take > 0 && std::fread(out + total, 1, take, u->f) != take) return corrupt("record cut short");
+    if ((int64_t)take < len && ::fseeko(u->f, (off_t)(len - (int64_t)take), SEEK_CUR) != 0)
+      return corrupt("record cut short");
+    int32_t trail;
+    if (readMarker(u->f, trail) != 1) return corrupt("record cut short");
+    if (absCount(trail) != len || (trail < 0) == first) return corrupt("byte counts do not match");
+    total += (size_t)len;
+    first = false;
+    if (lead >= 0) break;
+  }
+  got = total;
+  return 0;
+}
+
+int writeDirect(int unit, int64_t rec, const void* data, size_t bytes) {
+  std::lock_guard<std::recursive_timed_mutex> g(g_lock);
+  int err;
+  Unit* u = unitOf(unit, err);
+  if (!u) return err;
+  if (u->access != Access::Direct) return fail(kWrongAccess, "unit is not direct access");
+  if (u->action == Action::Read) return fail(kReadOnly, "unit opened for reading only");
+  if (rec < 1 || bytes > (size_t)u->recl) return fail(kBadRecord, "bad direct record or length");
+  if (::fseeko(u->f, (off_t)((rec - 1) * u->recl), SEEK_SET) != 0) return failErrno("seek");
+  u->last = LastOp::Write;
+  if (bytes > 0 && std::fwrite(data, 1, bytes, u->f) != bytes) return failErrno("write");
+  static const char zeros[512] = {};
+  for (size_t pad = (size_t)u->recl - bytes; pad > 0;) {
+    size_t k = pad < sizeof zeros ? pad : sizeof zeros;
+    if (std::fwrite(zeros, 1, k, u->f) != k) return failErrno("write");
+    pad -= k;
+  }
+  return 0;
+}
+
+int readDirect(int unit, int64_t rec, void* buf, size_t bytes) {
+  std::lock_guard<std::recursive_timed_mutex> g(g_lock);
+  int err;
+  Unit* u = unitOf(unit, err);
+  if (!u) return err;
+  if (u->access != Access::Direct) return fail(kWrongAccess, "unit is not direct access");
+  if (rec < 1 || bytes > (size_t)u->recl) return fail(kBadRecord, "bad direct record or length");
+  if (std::fflush(u->f) != 0) return failErrno("flush");
+  struct stat st;
+  off_t at = (off_t)((rec - 1) * u->recl);
+  if (::fstat(::fileno(u->f), &st) == 0 && at + (off_t)bytes > st.st_size) return -1;
+  if (::fseeko(u->f, at, SEEK_SET) != 0) return failErrno("seek");
+  u->last = LastOp::Read;
+  if (bytes > 0 && std::fread(buf, 1, bytes, u->f) != bytes) {
+    std::clearerr(u->f);
+    return fail(kCorrupt, "direct record cut short");
+  }
+  return 0;
+}
+
+int backspace(int unit) {
+  std::lock_guard<std::recursive_timed_mutex> g(g_lock);
+  int err;
+  Unit* u = unitOf(unit, err);
+  if (!u) return err;
+  if (u->access != Access::Sequential) return fail(kWrongAccess, "unit is not sequential");
+  if (u->standard) return 0;
+  if (u->atEof) {  // before the end of the file, which is where we are
+    u->atEof = false;
+    return 0;
+  }
+  if (u->last == LastOp::Write && std::fflush(u->f) != 0) return failErrno("flush");
+  off_t pos = ::ftello(u->f);
+  if (pos < 0) return failErrno("tell");
+  u->last = LastOp::None;
+  if (pos == 0) return 0;
+  off_t start = 0;
+  if (u->form == Form::Formatted) {
+    if ((err = lineBack(*u, pos, start)) != 0) return err;
+  } else {
+    off_t p = pos;
+    for (;;) {
+      int32_t trail;
+      if (p < 8 || ::fseeko(u->f, p - 4, SEEK_SET) != 0 || readMarker(u->f, trail) != 1) {
+        std::clearerr(u->f);
+        ::fseeko(u->f, pos, SEEK_SET);
+        return fail(kCorrupt, "no record to step back over");
+      }
+      int64_t len = absCount(trail);
+      off_t s = p - 8 - (off_t)len;
+      int32_t lead;
+      if (s < 0 || ::fseeko(u->f, s, SEEK_SET) != 0 || readMarker(u->f, lead) != 1 || absCount(lead) != len) {
+        std::clearerr(u->f);
+        ::fseeko(u->f, pos, SEEK_SET);
+        return fail(kCorrupt, "byte counts do not match");
+      }
+      p = s;
+      if (trail >= 0) break;  // the first sub-record of the record
+    }
+    start = p;
+  }
+  if (::fseeko(u->f, start, SEEK_SET) != 0) return failErrno("seek");
+  return 0;
+}
+
+int rewind(int unit) {
+  std::lock_guard<std::recursive_timed_mutex> g(g_lock);
+  int err;
+  Unit* u = unitOf(unit, err);
+  if (!u) return err;
+  u->atEof = false;
+  if (u->standard) return 0;
+  if (::fseeko(u->f, 0, SEEK_SET) != 0) return failErrno("seek");
+  std::clearerr(u->f);
+  u->last = LastOp::None;
+  return 0;
+}
+
+int flush(int unit) {
+  std::lock_guard<std::recursive_timed_mutex> g(g_lock);
+  int err;
+  Unit* u = unitOf(unit, err);
+  if (!u) return err;
+  if (std::fflush(u->f) != 0) return failErrno("flush");
+  return 0;
+}
+
+void flushAll() {
+  std::unique_lock<std::recursive_timed_mutex> g(g_lock, std::defer_lock);
+  if (!g.try_lock_for(std::chrono::seconds(5))) {
+    std::fflush(nullptr);  // a transfer hangs: the C streams lock themselves
+    return;
+  }
+  prepare();
+  for (int k = kMinUnit; k <= kMaxUnit; ++k)
+    if (g_units[k].f) std::fflush(g_units[k].f);
+  std::fflush(stderr);
+}
+
+void closeAll() {
+  std::lock_guard<std::recursive_timed_mutex> g(g_lock);
+  prepare();
+  for (int k = kMinUnit; k <= kMaxUnit; ++k) closeLocked(k, true);
+}
+
+bool exists(const std::string& name) {
+  std::string n = trimName(name);
+  return !n.empty() && fileExists(n);
+}
+
+namespace {
+const Unit* connectedTo(const std::string& name) {
+  std::string n = trimName(name);
+  if (n.empty()) return nullptr;
+  for (int k = kMinUnit; k <= kMaxUnit; ++k) {
+    const Unit& u = g_units[k];
+    if (u.f && !u.name.empty() && sameFile(u.name, n)) return &u;
+  }
+  return nullptr;
+}
+}  // namespace
+
+Answer allowsSequential(const std::string& name) {
+  std::lock_guard<std::recursive_timed_mutex> g(g_lock);
+  prepare();
+  const Unit* u = connectedTo(name);
+  if (!u) return Answer::Unknown;
+  return u->access == Access::Sequential ? Answer::Yes : Answer::No;
+}
+
+Answer allowsFormatted(const std::string& name) {
+  std::lock_guard<std::recursive_timed_mutex> g(g_lock);
+  prepare();
+  const Unit* u = connectedTo(name);
+  if (!u) return Answer::Unknown;
+  return u->form == Form::Formatted ? Answer::Yes : Answer::No;
+}
+
+int32_t recordLength(int unit) {
+  std::lock_guard<std::recursive_timed_mutex> g(g_lock);
+  prepare();
+  if (!validUnit(unit) || !g_units[unit].f) return 0;
+  const Unit& u = g_units[unit];
+  if (u.form == Form::Unformatted) return kImageRecordWords;
+  return u.recl > 0 ? u.recl : kImageRecordWords;
+}
+
+void setMaxSubrecord(size_t bytes) {
+  std::lock_guard<std::recursive_timed_mutex> g(g_lock);
+  g_maxSub = bytes >= 1 && bytes <= kDefaultMaxSub ? bytes : kDefaultMaxSub;
+}
+
 }  // namespace kovran::rio

@@ -1,7 +1,13 @@
 // Record-oriented file I/O on numbered units 1..99.
 // Formatted units hold text lines; unformatted sequential units hold records framed
-// by a 4-byte little-endian byte count before and after. Every open unit is flushed
-// on every way out of the process (flushAll, called by the stop routine).
+// by a 4-byte little-endian byte count before and after (records longer than
+// 2,147,483,639 bytes are split into sub-records whose counts carry a minus sign:
+// leading count negative = another sub-record follows, trailing count negative =
+// one precedes). Every open unit is flushed on every way out of the process
+// (flushAll, called by the stop routine and registered with std::atexit).
+// Units 5 and 6 are connected to standard input and output until opened otherwise;
+// closing them does nothing.
+// Every call takes one lock, so a stop from a worker thread can flush safely.
 #pragma once
 
 #include <cstddef>
@@ -18,28 +24,49 @@ enum class Action { ReadWrite, Read, Write, Append };
 
 struct OpenSpec {
   int unit = 0;
-  std::string file;  // ignored for Scratch
+  std::string file;  // ignored for Scratch; trailing blanks are cut
   Status status = Status::Unknown;
   Form form = Form::Formatted;
   Access access = Access::Sequential;
   Action action = Action::ReadWrite;
-  int32_t recl = 0;  // record length in words for Direct access (informational otherwise)
+  // Direct access: record length in bytes (the platform's unit for unformatted
+  // direct files). Sequential: informational only.
+  int32_t recl = 0;
 };
 
 constexpr int kMinUnit = 1, kMaxUnit = 99;
+
+// The record length in words reported for every unformatted unit (data-base image).
+constexpr int32_t kImageRecordWords = 32768;
+
+// Error codes (besides errno values from the system, which are all > 0 as well).
+enum Error : int {
+  kOk = 0,
+  kBadUnit = 1001,      // unit outside 1..99
+  kNotOpen = 1002,      // unit not connected
+  kNoFile = 1003,       // status OLD and the file does not exist
+  kFileExists = 1004,   // status NEW and the file exists
+  kWrongForm = 1005,    // formatted call on an unformatted unit or vice versa
+  kWrongAccess = 1006,  // sequential call on a direct unit or vice versa
+  kCorrupt = 1007,      // record framing broken or record cut short
+  kReadOnly = 1008,     // write on a unit opened for reading
+  kInUse = 1009,        // file already connected to another unit
+  kBadRecord = 1010,    // direct record number < 1 or data longer than the record
+};
 
 // 0 on success, otherwise an error code (non-zero iostat); errno-like text in lastError().
 int open(const OpenSpec& spec);
 int close(int unit, bool keep = true);
 bool isOpen(int unit);
 std::string fileName(int unit);  // empty when not open
-const std::string& lastError();
+const std::string& lastError();  // of the calling thread's last failed call
 
 // Formatted units.
 int writeLine(int unit, std::string_view line);  // one line, newline appended
-// Reads one line without its newline; false at end of file or error (eof() tells).
+// Reads one line without its newline (a CR before it is dropped); false at end of
+// file or error (eof() tells).
 bool readLine(int unit, std::string& line);
-bool eof(int unit);
+bool eof(int unit);  // the last read of the unit met the end of the file
 
 // Unformatted sequential records.
 int writeRecord(int unit, const void* data, size_t bytes);
@@ -47,9 +74,16 @@ int writeRecord(int unit, const void* data, size_t bytes);
 int writeRecordParts(int unit, const void* const* parts, const size_t* sizes, size_t n);
 // Reads the next record into buf (at most cap bytes; the rest of a longer record is
 // skipped). got := the record's full length. Returns 0, -1 at end of file, >0 error.
+// After an error the unit stays where the record began.
 int readRecord(int unit, void* buf, size_t cap, size_t& got);
 
-int backspace(int unit);  // one record (or line) back
+// Unformatted direct access: record rec (1-based) of the unit's record length.
+// A shorter write is padded with zero bytes. readDirect returns -1 for a record
+// beyond the end of the file.
+int writeDirect(int unit, int64_t rec, const void* data, size_t bytes);
+int readDirect(int unit, int64_t rec, void* buf, size_t bytes);
+
+int backspace(int unit);  // one record (or line) back; after end of file: before it
 int rewind(int unit);
 int flush(int unit);
 void flushAll();
@@ -57,7 +91,17 @@ void closeAll();
 
 // Inquiry by file name.
 bool exists(const std::string& name);
-// Record length in words that the layer reports for a unit (0 when not open).
+enum class Answer { Yes, No, Unknown };
+// Whether a file allows sequential access / formatted transfer: Yes or No for a
+// file connected to a unit, Unknown for one that is not (the platform cannot tell).
+Answer allowsSequential(const std::string& name);
+Answer allowsFormatted(const std::string& name);
+// Record length in words that the layer reports for a unit (0 when not open):
+// kImageRecordWords for every unformatted unit; for a formatted unit the length
+// given at open, else kImageRecordWords as well.
 int32_t recordLength(int unit);
+
+// Tests only: the largest sub-record (default 2,147,483,639 bytes).
+void setMaxSubrecord(size_t bytes);
 
 }  // namespace kovran::rio
