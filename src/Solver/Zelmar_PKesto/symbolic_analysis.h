@@ -1,0 +1,81 @@
+// Ordering and symbolic analysis of the own sparse solver.
+//   lkadrv  phase 1 (KMPKTF IDO = 1): input check, adjacency graph (lkgraf), nested
+//           dissection through METPAR (lkndis), elimination tree (lketre), postorder,
+//           exact column counts, fundamental supernodes, relaxed amalgamation (lksnod),
+//           zero-fill merge with renumbering (lkmerg), compaction into IWORK (lkicpy).
+//   lksfct  row-index lists of the supernodes (LINDX), from the input graph
+//   lkrind  front data and relative indices of every contribution row in the parent
+//   lkfptr  start of every column and supernode in the packed factor storage
+// All arrays are 1-based 4-byte integers inside IWORK, found through its header words
+// (IWORK(k) is iwork[k-1]). The routines are serial, report by return code (0 or one
+// of the negative codes below) and never call the after-call check; the frame turns a
+// negative code into its error box.
+#pragma once
+
+#include <cstdint>
+
+namespace kovran {
+
+// Header words of IWORK written or read by the analysis.
+namespace lkw {
+constexpr int kAdjncy = 1, kCbspill = 2, kNpiv = 3, kNcb = 4, kSnptr = 5, kSnode = 6,
+              kNfront = 7, kNextsib = 8, kColptr = 9, kNinpiv = 10, kNoff = 11,
+              kNlindx = 12, kInvp = 13, kRelind = 14, kLindx = 15, kMaxrow = 16,
+              kMaxpiv = 17, kStklen = 18, kRequired = 19, kNnza = 20, kNsup = 21, kN = 22,
+              kParent = 23, kPerm = 24, kPostord = 25, kFirstch = 26, kFree1 = 27,
+              kFree2 = 28, kFree = 29, kMaxRequired = 30, kXadj = 31, kRelptr = 32,
+              kXlindx = 33, kXsuper = 34, kPhase = 35, kDepth = 36, kBase = 37,
+              kLists = 38, kPtrs = 39, kNthreads = 40, kDonelst = 41, kOwner = 42,
+              kMaxfront = 43, kMaxnpiv = 44, kDep = 45;
+constexpr int kXadjStart = 100;  // XADJ (phase 1) and PERM (phase 2) start here
+}  // namespace lkw
+
+// Return codes of the analysis.
+enum AnalysisError : int32_t {
+  kLkInputStructure = -10000,   // input structure wrong
+  kLkShort1 = -10001,           // IWORK too short in phase 1 (IWORK(19) = required)
+  kLkMetisOrder = -10002,       // the nested-dissection ordering failed
+  kLkFactorTooLarge = -10003,   // factor positions do not fit 4-byte integers
+  kLkShortSymbolic = -20001,    // IWORK too short for the symbolic factorisation
+  kLkSymbolicFailed = -20002,   // row lists disagree with the phase-1 counts
+  kLkShortMapping = -30001,     // IWORK too short for the thread mapping
+  kLkMetisMapping = -30002,     // the k-way split of a subtree failed
+  kLkStackTooLarge = -30003,    // update stacks do not fit 4-byte positions
+};
+
+// Phase 1 on the upper triangle IA/JA (1-based, diagonal first in every row, the
+// further entries strictly ascending). IWORK holds LIW words and is cleared by the
+// caller. Returns 0 or kLkInputStructure / kLkShort1 / kLkMetisOrder / kLkFactorTooLarge.
+// NNZL = entries of L with the diagonal, NOFF = IWORK(11), NLINDX = IWORK(12).
+int32_t lkadrv(const int32_t* ia, int32_t n, const int32_t* ja, int32_t* iwork, int64_t liw,
+               int64_t& nnzl, int32_t& noff, int32_t& nlindx, int32_t& nsup);
+
+// Words phase 1 asks for: 16N + max(5N, 4d) + 104 with d = 2(NNZA - N).
+int64_t lkPhase1Length(int64_t n, int64_t nnza);
+
+// Exact column counts of L (diagonal included) for the structure IA/JA taken in the
+// order PERM (new position -> equation, 1-based); also returns the elimination tree
+// (parent of every new column, 0 for a root). Used by phase 1 and usable on its own.
+void lkColumnCounts(int32_t n, const int32_t* xadj, const int32_t* adjncy, const int32_t* perm,
+                    const int32_t* invp, int32_t* parent, int32_t* count);
+
+// Postorder of a forest given by PARENT (0 = root) over 1..n: children in increasing
+// order, roots in increasing order, an explicit stack (no recursion). post[k-1] = node.
+void lkPostorderForest(int32_t n, const int32_t* parent, int32_t* post);
+
+// Row-index lists; arrays are 1-based views (pointer to the first entry). FAIL != 0
+// when a list does not end where XLINDX says (or would run past its end).
+void lksfct(int32_t n, const int32_t* xadj, const int32_t* adjncy, const int32_t* perm,
+            const int32_t* invp, const int32_t* xsuper, int32_t nsup, const int32_t* parent,
+            const int32_t* xlindx, int32_t* lindx, int32_t& maxrow, int32_t& maxpiv,
+            int32_t& fail);
+
+void lkrind(int32_t nsup, int32_t n, const int32_t* xsuper, const int32_t* firstch,
+            const int32_t* nextsib, const int32_t* xlindx, const int32_t* lindx,
+            int32_t* relptr, int32_t* relind, int32_t* ninpiv, int32_t* npiv, int32_t* nfront,
+            int32_t* ncb, int32_t* cbspill, int32_t& maxnpiv, int32_t& maxfront);
+
+void lkfptr(int32_t nsup, int32_t n, const int32_t* xsuper, const int32_t* npiv,
+            const int32_t* nfront, int32_t* colptr, int32_t* snptr);
+
+}  // namespace kovran
