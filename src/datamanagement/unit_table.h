@@ -1,12 +1,58 @@
-// Unit table: symbolic unit names, numbers and file names (70 entries from word 165).
+// Unit table: symbolic unit names, numbers and file names (70 entries of 1,030 words
+// from word 165 of DmsArea).
+//
+//   DMUINI   initialise the table (clears the header words it owns)
+//   DMDEF    define a unit name with its number
+//   DMGET    unit number of a name ("ERRDEV" gives 6 while it is not defined)
+//   DMOPEN   open a unit through the record-I/O layer; records the file name
+//   DMCLOSE  close a unit (5 and 6 are never closed)
+//   UNTNAM   file name of a unit, bare (mode 1) or with its directory (mode 2);
+//            a negative mode records a name opened elsewhere
+//   UNTLST   list of all units on the message unit
+//   DMERR    numbered error report; never returns
+//
+// Entries are found by a linear search in definition order; the first hit wins.
+// Main thread only.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "datamanagement/dms_area.h"
+
 namespace kovran {
-// Whole file name of a unit (MODE 0); blank when unknown.
+
+// Word offsets inside a UnitEntry (0-based).
+namespace ute {
+constexpr int NAME = 0, UNIT = 2, OPEN = 3, CLOSE = 4, ICALL = 5, FILE = 6;
+constexpr int LEN = 1030;
+constexpr int FILE_CHARS = 4096;
+}  // namespace ute
+
+void DMUINI(word_t msgUnit, word_t recLen, word_t reserve, word_t maxUnits);
+void DMDEF(std::string_view name, word_t unit);
+void DMGET(std::string_view name, word_t& unit);
+word_t DMGET(std::string_view name);
+// STATUS "OLD", "UNKNOWN", "SCRATCH" ...; FORM "U..." unformatted, else formatted;
+// ACCESS "S..." sequential, else direct; RECL 0 for none.
+void DMOPEN(word_t unit, std::string_view file, std::string_view status, std::string_view form,
+            std::string_view access, word_t recl);
+void DMCLOSE(word_t unit, std::string_view status);
+
+// File-name query: MODE 0 whole name, 1 bare name, 2 last directory and name; "unknown"
+// for a unit in no entry. Negative MODE: NAME is recorded as the unit's file.
+void UNTNAM(word_t mode, word_t unit, std::string& name);
+// Whole file name of a unit (MODE 0/1/2 as above); "unknown" when no entry has it.
 std::string UNTNAM(int32_t unit, int32_t mode);
-// List of all units titled with TITLE.
+
+void UNTLST(std::string_view title);
+// Same as UNTLST.
 void UNTLIS(std::string_view title);
+
+[[noreturn]] void DMERR(word_t nr, std::string_view routine, std::string_view name);
+
+// Entry word of the unit NAME or UNIT, 0 when none.
+int64_t unitEntryByName(std::string_view name);
+int64_t unitEntryByNumber(word_t unit);
+
 }  // namespace kovran

@@ -1,7 +1,41 @@
 // Standard units of a run and the symbolic unit opener.
+//
+//   UNTDEF  initialise the unit table and define the 63 standard units
+//   PPOPEN  open a unit by its symbolic name; file name from the job, output or restart
+//           name; 0 for an optional file (IKFUN, IKSRTA) that does not exist
+//   UNTCLS  close a unit by its symbolic name
+//   UNTEND  close the units at the normal end, end line with the date, compression
+//
+// Base names come from the arrays JOBNAM, OUTNAM, RESNAM (block JOBINFO) and the result
+// file names from DATASC, DATBIN (block DATPOST). Main thread only.
 #pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "datamanagement/dms_area.h"
 
 namespace kovran {
+
+struct StandardUnit {
+  std::string_view name;
+  int32_t unit;
+};
+// The 63 standard units in order of definition.
+extern const StandardUnit kStandardUnits[63];
+
+void UNTDEF(word_t& errUnit, word_t recLen, word_t reserve);
+void PPOPEN(std::string_view name, word_t& unit);
+word_t PPOPEN(std::string_view name);
+void UNTCLS(std::string_view name, std::string_view status);
 // Close every unit at the end of a run (message file gets the end date; compression).
 void UNTEND();
+
+// Names PPOPEN uses while the arrays of JOBINFO / DATPOST are not defined (early
+// start-up and tests); an array that is defined always wins.
+struct OpenerNames {
+  std::string job, out, rst, datasc, datbin;
+};
+void setOpenerNames(const OpenerNames& names);
+
 }  // namespace kovran
