@@ -65,19 +65,25 @@ constexpr int DEP = 45;      // position of DEP (2 NT NT)
 }  // namespace iw
 constexpr int kXadjStart = 100;
 
-// ---- phase codes (0 success, negative failure) ----
+// ---- phase codes (0 success, negative failure; the analysis uses the same
+// values in symbolic_analysis.h) ----
 namespace code {
 constexpr int32_t PhaseOrder = -2;            // a phase called before its predecessor
 constexpr int32_t BadInput = -10000;          // phase 1: input structure wrong
 constexpr int32_t ShortPhase1 = -10001;       // phase 1: IWORK too short (need in NEED)
-constexpr int32_t FactorTooLarge = -10002;    // the factor or IWORK exceeds 4-byte positions
+constexpr int32_t MetisOrder = -10002;        // phase 1: the nested-dissection ordering failed
+constexpr int32_t FactorTooLarge = -10003;    // phase 1: factor positions exceed 4-byte words
 constexpr int32_t ShortPhase2 = -20001;       // phase 2: IWORK too short before lksfct
 constexpr int32_t SymbolicFailed = -20002;    // phase 2: symbolic factorisation failed
+constexpr int32_t SizesTooLarge = -20003;     // KOMOPT: IWORK or RWORK beyond 4-byte positions
 constexpr int32_t ShortMapping = -30001;      // phase 2: IWORK too short for the mapping
+constexpr int32_t MetisMapping = -30002;      // phase 2: the k-way split of a subtree failed
+constexpr int32_t StackTooLarge = -30003;     // phase 2: update stacks exceed 4-byte positions
 constexpr int32_t ShortPhase3 = -40001;       // phase 3: IWORK too short
 constexpr int32_t NoPlace = -40002;           // phase 3: a matrix entry without place in L
 constexpr int32_t ZeroPivot = -40301;         // phase 3: zero (or non-finite) pivot
 constexpr int32_t ShortSolve = -50001;        // solve: IWORK too short; the caller grows it
+constexpr int32_t NoPhase = -90001;           // frame: no routine wired in for a phase
 }  // namespace code
 
 // Largest value a 4-byte position or length word can hold.
@@ -97,25 +103,23 @@ struct IWork {
 
 // ---- entry points of the phases (called only by KMPKTF / KOMCAL) ----
 // All arrays are passed as pointers to their first element (index 1 of the
-// 1-based arrays); lengths are in values.
+// 1-based arrays); lengths are in values. Each returns 0 or a negative code.
 
 // Phase 1 (ordering and symbolic analysis), the driver lkadrv. NNZL = N + NOFF.
-// A factor whose NNZL or NLINDX does not fit a 4-byte word gives FactorTooLarge.
-using Phase1Fn = void (*)(const int32_t* ia, int32_t n, const int32_t* ja, int32_t* iwork,
-                          int32_t liw, int64_t& nnzl, int64_t& noff, int32_t& nlindx,
-                          int32_t& nsup, int32_t unit, int32_t& ierr);
+using Phase1Fn = int32_t (*)(const int32_t* ia, int32_t n, const int32_t* ja, int32_t* iwork,
+                             int64_t liw, int64_t& nnzl, int32_t& noff, int32_t& nlindx,
+                             int32_t& nsup);
 // Phase 2 (symbolic factorisation and mapping onto NT threads), lksdrv.
-using Phase2Fn = void (*)(int32_t* iwork, int32_t liw, int32_t& maxrow, int32_t& maxpiv2,
-                          int32_t& maxpiv, int32_t& stklen, int32_t nt, int32_t& ierr);
-// Phase 3 (numeric factorisation), lkfdrv.
-using Phase3Fn = void (*)(int32_t mapsel, double* rwork, int64_t lrw, int32_t* iwork,
-                          int32_t liw, const int32_t* ia, int32_t n, const int32_t* ja,
-                          const double* a, int64_t nnz, int32_t& ierr);
+using Phase2Fn = int32_t (*)(int32_t* iwork, int64_t liw, int32_t& maxrow, int32_t& maxpiv2,
+                             int32_t& maxpiv, int32_t& stklen, int32_t nt);
+// Phase 3 (numeric factorisation), lkfdrv. nnz = IA(N+1) - 1.
+using Phase3Fn = int32_t (*)(int32_t mapsel, double* rwork, int64_t lrw, int32_t* iwork,
+                             int64_t liw, const int32_t* ia, int32_t n, const int32_t* ja,
+                             const double* a, int64_t nnz);
 // The solution, KMPKTS: b is overwritten by the solution; ShortSolve with
 // IWORK(19) = IWORK(30) = the length it needs when IWORK is too short.
-using SolveFn = void (*)(const double* rwork, int64_t lrw, int32_t* iwork, int32_t liw,
-                         double* work, int64_t lwork, double* b, int32_t n, int32_t unit,
-                         int32_t& ierr);
+using SolveFn = int32_t (*)(const double* rwork, int64_t lrw, int32_t* iwork, int64_t liw,
+                            double* work, int64_t lwork, double* b, int32_t n);
 
 // The table KMPKTF and KOMCAL call through. solver_phases.cpp wires in the
 // implementations; a missing entry is reported as an internal error of the frame.

@@ -1,0 +1,252 @@
+// Dense supernode kernels of the multifrontal LDL^T (see the header for the layout).
+//
+// The update family is the hot loop of every factorisation: the k columns are
+// consumed in sweeps, first the k mod 8 leading columns in one sweep, then eight
+// at a time; each sweep reads and writes the target range once and subtracts its
+// columns in column order. The row loop is a SIMD loop (rows are independent, so
+// the per-entry order of operations is the same on every vector width); the sweep
+// driver is compiled for AVX2 and for the baseline and picked at load time.
+#include "Solver/Zelmar_PKesto/supernode_kernels.h"
+
+#include <cmath>
+#include <cstdio>
+#include <thread>
+#include <utility>
+
+namespace kovran::lk {
+
+namespace {
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
+#define LK_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define LK_CLONES
+#endif
+#define LK_INLINE inline __attribute__((always_inline))
+
+// Column l (1-based) of the front, from position off + 1.
+LK_INLINE const double* col(const double* front, const int64_t* tab, int32_t l, int64_t off) {
+  return front + (tab[l - 1] - 1) + off;
+}
+
+// One sweep of K columns l0 + 1 .. l0 + K over len positions from off + 1; the
+// fold subtracts the columns in column order.
+template <size_t... Q>
+LK_INLINE void sweepImpl(std::index_sequence<Q...>, int64_t len, int64_t off, int32_t l0,
+                         const double* front, const int64_t* tab, const double* t,
+                         double* __restrict tg) {
+  const double* __restrict c[] = {col(front, tab, l0 + (int32_t)Q + 1, off)...};
+  const double s[] = {t[l0 + Q]...};
+#pragma omp simd
+  for (int64_t i = 0; i < len; ++i) {
+    double x = tg[i];
+    ((x -= c[Q][i] * s[Q]), ...);
+    tg[i] = x;
+  }
+}
+template <int K>
+LK_INLINE void sweep(int64_t len, int64_t off, int32_t l0, const double* front,
+                     const int64_t* tab, const double* t, double* __restrict tg) {
+  sweepImpl(std::make_index_sequence<K>{}, len, off, l0, front, tab, t, tg);
+}
+
+// target(off+1 .. off+len) -= sum_{l=1..k} column l (same positions) * T(l);
+// with clear the target is set to 0 first.
+LK_CLONES void updateRange(int64_t len, int64_t off, int32_t k, const double* front,
+                           const int64_t* tab, const double* t, double* target, bool clear) {
+  if (len <= 0) return;
+  double* __restrict tg = target + off;
+  if (clear)
+    for (int64_t i = 0; i < len; ++i) tg[i] = 0.0;
+  if (k <= 0) return;
+  const int32_t lead = k % 8;
+  switch (lead) {
+    case 1: sweep<1>(len, off, 0, front, tab, t, tg); break;
+    case 2: sweep<2>(len, off, 0, front, tab, t, tg); break;
+    case 3: sweep<3>(len, off, 0, front, tab, t, tg); break;
+    case 4: sweep<4>(len, off, 0, front, tab, t, tg); break;
+    case 5: sweep<5>(len, off, 0, front, tab, t, tg); break;
+    case 6: sweep<6>(len, off, 0, front, tab, t, tg); break;
+    case 7: sweep<7>(len, off, 0, front, tab, t, tg); break;
+    default: break;
+  }
+  for (int32_t l0 = lead; l0 < k; l0 += 8) sweep<8>(len, off, l0, front, tab, t, tg);
+}
+
+// T(l) = D(l) * L(row, l) for l = 1..k, L(row, l) at position n - row + 1 of column l.
+inline void rowVector(int32_t n, int32_t row, int32_t k, const double* front,
+                      const int64_t* tab, const double* d, double* t) {
+  const int64_t p = (int64_t)n - row;  // 0-based position of the row
+  for (int32_t l = 1; l <= k; ++l) t[l - 1] = d[l - 1] * front[tab[l - 1] - 1 + p];
+}
+
+inline bool badPivot(double v) { return v == 0.0 || !std::isfinite(v); }
+
+void stderrReport(int32_t snode, double pivot) {
+  std::fprintf(stderr, " error in lkldlp  supernode %d  pivot %g\n", (int)snode, pivot);
+  std::fflush(stderr);
+}
+std::atomic<PivotReport> g_report{stderrReport};
+
+// Counting barrier: add 1 to the counter and wait until it reaches target.
+// Spins a bounded number of times, then yields, so more threads than cores
+// still make progress.
+void countingBarrier(std::atomic<int32_t>& counter, int64_t target) {
+  counter.fetch_add(1, std::memory_order_acq_rel);
+  int spins = 0;
+  while ((int64_t)counter.load(std::memory_order_acquire) < target) {
+    if (++spins > 256) {
+      std::this_thread::yield();
+      spins = 0;
+    }
+  }
+}
+
+// Contribution columns c = first..last into cb.
+void formColumns(int32_t first, int32_t last, int32_t n, int32_t npiv, const double* front,
+                 const int64_t* tab, double* cb, const double* d, double* t) {
+  if (npiv >= n) return;
+  const int64_t base = tab[npiv];  // TAB(npiv + 1)
+  for (int32_t c = first; c <= last; ++c) {
+    rowVector(n, c, npiv, front, tab, d, t);
+    double* target = cb + (tab[c - 1] - base);
+    updateRange((int64_t)n - c + 1, 0, npiv, front, tab, t, target, true);
+  }
+}
+
+// Entry-by-entry extend-add of child columns k0..k1, two at a time.
+void extendAdd(int32_t n, int64_t shift, double* dst, const int64_t* tab, int32_t m,
+               const double* cb, const int32_t* relind, int32_t k0, int32_t k1) {
+  // Start of child contribution column k in cb (0-based): TAB_m(k) - 1.
+  auto cstart = [m](int64_t k) { return (k - 1) * (int64_t)m - (k - 1) * (k - 2) / 2; };
+  // Parent index of the child entry (row rho, column kappa).
+  auto target = [&](int32_t kappa) { return tab[n - kappa - 1] - 1 - shift; };
+  int32_t k = k0;
+  for (; k + 1 <= k1; k += 2) {
+    const double* a = cb + cstart(k);
+    const double* b = cb + cstart(k + 1);
+    const int32_t ka = relind[m - k], kb = relind[m - k - 1];
+    double* ta = dst + target(ka);
+    double* tb = dst + target(kb);
+    const int32_t len = m - k;  // entries of column k + 1; column k has one more
+    for (int32_t p = 0; p < len; ++p) {
+      const int32_t rho = relind[p];
+      ta[rho] += a[p];
+      tb[rho] += b[p];
+    }
+    ta[relind[len]] += a[len];
+  }
+  if (k == k1) {
+    const double* a = cb + cstart(k);
+    double* ta = dst + target(relind[m - k]);
+    const int32_t len = m - k + 1;
+    for (int32_t p = 0; p < len; ++p) ta[relind[p]] += a[p];
+  }
+}
+
+}  // namespace
+
+PivotReport setPivotReport(PivotReport report) {
+  return g_report.exchange(report ? report : stderrReport);
+}
+
+void lkbtab(int32_t n, int64_t* tab) {
+  if (n <= 0) return;
+  tab[0] = 1;
+  for (int64_t c = 1; c < n; ++c) tab[c] = (2 * (int64_t)n - c + 1) * c / 2 + 1;
+}
+
+void lkexad(int32_t n, double* front, const int64_t* tab, int32_t m, const double* cb,
+            const int32_t* relind, int32_t d) {
+  if (d <= 0) return;
+  extendAdd(n, 0, front, tab, m, cb, relind, 1, d);
+}
+
+void lkexcb(int32_t n, int32_t npiv, double* cbp, const int64_t* tab, int32_t m,
+            const double* cb, const int32_t* relind, int32_t d) {
+  if (d >= m) return;
+  extendAdd(n, tab[npiv] - 1, cbp, tab, m, cb, relind, d + 1, m);
+}
+
+void lkldsq(int32_t n, int32_t npiv, double* front, const int64_t* tab, double* d,
+            double* t, int32_t& ierr, int32_t thread, int32_t snode) {
+  for (int32_t j = 1; j <= npiv; ++j) {
+    double* cj = front + (tab[j - 1] - 1);
+    const int64_t len = (int64_t)n - j + 1;
+    rowVector(n, j, j - 1, front, tab, d, t);
+    updateRange(len, 0, j - 1, front, tab, t, cj, false);
+    const double dj = cj[len - 1];
+    d[j - 1] = dj;
+    if (badPivot(dj)) {
+      ierr = -1;
+      return;
+    }
+    const double r = 1.0 / dj;
+    for (int64_t i = 0; i < len - 1; ++i) cj[i] *= r;
+  }
+}
+
+void lkcbup(int32_t n, int32_t npiv, const double* front, const int64_t* tab, double* cb,
+            const double* d, double* t) {
+  formColumns(npiv + 1, n, n, npiv, front, tab, cb, d, t);
+}
+
+void lkcbpt(int32_t last, int32_t firstm1, int32_t n, int32_t npiv, const double* front,
+            const int64_t* tab, double* cb, const double* d, double* t, int32_t thread,
+            int32_t teamRow) {
+  formColumns(firstm1 + 1, last, n, npiv, front, tab, cb, d, t);
+}
+
+void lkldlp(int32_t n, int32_t npiv, int64_t factorLen, double* front, const int64_t* tab,
+            double* d, double* t, std::atomic<int32_t>* errFlags, int32_t nthreads, int32_t w,
+            std::atomic<int32_t>& counterA, std::atomic<int32_t>& counterB, int32_t me,
+            const int32_t* members, int32_t snode) {
+  int32_t rank = 1;
+  for (int32_t q = 0; q < w; ++q)
+    if (members[q] == me) {
+      rank = q + 1;
+      break;
+    }
+  for (int32_t j = 1; j <= npiv; ++j) {
+    countingBarrier(counterA, (int64_t)w * j);
+    if (j > 1) rowVector(n, j, j - 1, front, tab, d, t);
+    const int64_t len = (int64_t)n - j + 1;
+    const int64_t q = len / w, r = len % w;
+    const int64_t a = rank <= r ? (rank - 1) * (q + 1) + 1 : r + (rank - 1) * q + 1;
+    const int64_t b = a + (rank <= r ? q + 1 : q) - 1;
+    double* cj = front + (tab[j - 1] - 1);
+    lkupsg(len, j - 1, front, tab, t, cj, a, b);
+    countingBarrier(counterB, (int64_t)w * j);
+    const double dj = cj[len - 1];
+    d[j - 1] = dj;
+    if (badPivot(dj)) {
+      g_report.load()(snode, dj);
+      errFlags[me - 1].store(-1, std::memory_order_relaxed);
+      continue;
+    }
+    const double rcp = 1.0 / dj;
+    const int64_t e = b < len - 1 ? b : len - 1;
+    for (int64_t i = a; i <= e; ++i) cj[i - 1] *= rcp;
+  }
+  int64_t sum = 0;
+  for (int32_t q = 0; q < nthreads; ++q) sum += errFlags[q].load(std::memory_order_relaxed);
+  if (sum < 0) errFlags[me - 1].store(-1, std::memory_order_relaxed);
+}
+
+void lkupcl(int64_t r, int32_t k, const double* front, const int64_t* tab, const double* t,
+            double* target) {
+  updateRange(r, 0, k, front, tab, t, target, false);
+}
+
+void lkupcb(int64_t r, int32_t k, const double* front, const int64_t* tab, const double* t,
+            double* target) {
+  updateRange(r, 0, k, front, tab, t, target, true);
+}
+
+void lkupsg(int64_t collen, int32_t k, const double* front, const int64_t* tab,
+            const double* t, double* target, int64_t a, int64_t b) {
+  if (b < a) return;
+  updateRange(b - a + 1, a - 1, k, front, tab, t, target, false);
+}
+
+}  // namespace kovran::lk

@@ -1,0 +1,87 @@
+// Dense kernels on one supernode's front (multifrontal LDL^T).
+//
+//   lkbtab  column-start table TAB of a front of order n
+//   lkexad  extend-add of child contribution columns 1..d into the parent's front
+//   lkexcb  extend-add of child contribution columns d+1..m into the parent's block
+//   lkldsq  factorisation of the pivot columns by one thread (left-looking)
+//   lkldlp  one member's share of a team factorisation of the pivot columns
+//   lkcbup  contribution block, all columns; lkcbpt a range of its columns
+//   lkupcl, lkupcb, lkupsg  the fused column updates (target -= sum col_l * T(l))
+//
+// Front layout: a packed lower triangle, column after column; column c holds rows
+// n, n-1, ..., c (bottom up), so the diagonal is the last entry of its column and
+// row r sits at position n - r + 1 of every column c <= r. TAB(c) is the 1-based
+// position of column c's first entry: tab[c - 1] = TAB(c), 64-bit so that a front
+// of any order is addressed without wrapping. A contribution block of order m has
+// the same layout; front column c > npiv starts at block position
+// TAB(c) - TAB(npiv + 1) + 1.
+//
+// All pointers point at the first element (position 1). D and T are the calling
+// thread's scratch (npiv values each). The kernels allocate nothing and check no
+// bounds: sizes come from the symbolic phases. A zero or non-finite pivot is the
+// error flag -1.
+//
+// Threads: lkcbpt runs on several threads at once for disjoint column ranges of
+// one block (front and D shared read-only); lkldlp runs on every member of a team
+// with two counting barriers per column on the owner's counters A and B, which the
+// owner clears before the job. Everything else runs on one thread.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace kovran::lk {
+
+// TAB(1..n) of a front of order n.
+void lkbtab(int32_t n, int64_t* tab);
+
+// Adds child contribution columns 1..d (they are pivot columns of the parent) into
+// the parent's front of order n. relind: the child's m relative indices, the first
+// belonging to the child's last contribution row.
+void lkexad(int32_t n, double* front, const int64_t* tab, int32_t m, const double* cb,
+            const int32_t* relind, int32_t d);
+
+// Adds child contribution columns d+1..m into the parent's contribution block cbp.
+void lkexcb(int32_t n, int32_t npiv, double* cbp, const int64_t* tab, int32_t m,
+            const double* cb, const int32_t* relind, int32_t d);
+
+// Factorises the npiv pivot columns of the front in place: multipliers of L below
+// the diagonal, D on the diagonal, D(l) also in d[l - 1]. ierr = -1 on a zero or
+// non-finite pivot (the columns after it stay unfactorised), else unchanged.
+void lkldsq(int32_t n, int32_t npiv, double* front, const int64_t* tab, double* d,
+            double* t, int32_t& ierr, int32_t thread, int32_t snode);
+
+// Writes all m = n - npiv contribution columns into cb (overwritten, not added).
+void lkcbup(int32_t n, int32_t npiv, const double* front, const int64_t* tab, double* cb,
+            const double* d, double* t);
+
+// Writes the contribution columns first..last (front column numbers, npiv < c <= n)
+// into the block cb; d is the owner's D, t the caller's own scratch.
+void lkcbpt(int32_t last, int32_t firstm1, int32_t n, int32_t npiv, const double* front,
+            const int64_t* tab, double* cb, const double* d, double* t, int32_t thread,
+            int32_t teamRow);
+
+// One member's share of the team factorisation. errFlags: one flag per thread
+// (nthreads of them, thread t at errFlags[t - 1]); w members listed in members
+// (owner first); me is the calling thread's number (1-based). factorLen is the
+// length of the factor block (informational).
+void lkldlp(int32_t n, int32_t npiv, int64_t factorLen, double* front, const int64_t* tab,
+            double* d, double* t, std::atomic<int32_t>* errFlags, int32_t nthreads, int32_t w,
+            std::atomic<int32_t>& counterA, std::atomic<int32_t>& counterB, int32_t me,
+            const int32_t* members, int32_t snode);
+
+// target(1..r) -= sum_{l=1..k} column l (1..r) * T(l)
+void lkupcl(int64_t r, int32_t k, const double* front, const int64_t* tab, const double* t,
+            double* target);
+// target(1..r) := -sum_{l=1..k} column l (1..r) * T(l)
+void lkupcb(int64_t r, int32_t k, const double* front, const int64_t* tab, const double* t,
+            double* target);
+// target(a..b) -= sum_{l=1..k} column l (a..b) * T(l); nothing when b < a.
+void lkupsg(int64_t collen, int32_t k, const double* front, const int64_t* tab,
+            const double* t, double* target, int64_t a, int64_t b);
+
+// Where lkldlp reports a zero pivot (default: standard error). Tests may redirect.
+using PivotReport = void (*)(int32_t snode, double pivot);
+PivotReport setPivotReport(PivotReport report);
+
+}  // namespace kovran::lk

@@ -1,0 +1,311 @@
+// Supernode kernels against a dense reference LDL^T and plain sums.
+#include "Solver/Zelmar_PKesto/supernode_kernels.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <thread>
+#include <vector>
+
+using namespace kovran::lk;
+
+namespace {
+
+// Dense symmetric matrix, full storage, 1-based accessors.
+struct Dense {
+  int n;
+  std::vector<double> a;
+  explicit Dense(int n_) : n(n_), a((size_t)n_ * n_, 0.0) {}
+  double& operator()(int i, int j) { return a[(size_t)(i - 1) * n + (j - 1)]; }
+};
+
+Dense randomSym(int n, unsigned seed, bool indefinite) {
+  std::mt19937 g(seed);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  Dense m(n);
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= i; ++j) m(i, j) = m(j, i) = u(g);
+  for (int i = 1; i <= n; ++i) {
+    double s = n + 1.0 + std::fabs(u(g));
+    m(i, i) = (indefinite && i % 3 == 0) ? -s : s;
+  }
+  return m;
+}
+
+std::vector<int64_t> tabOf(int n) {
+  std::vector<int64_t> t(n > 0 ? n : 1);
+  lkbtab(n, t.data());
+  return t;
+}
+
+// Packed front (lower triangle, bottom-up columns) of a dense matrix.
+std::vector<double> pack(Dense& m) {
+  const int n = m.n;
+  std::vector<double> f((size_t)n * (n + 1) / 2);
+  auto tab = tabOf(n);
+  for (int c = 1; c <= n; ++c)
+    for (int r = c; r <= n; ++r) f[tab[c - 1] - 1 + (n - r)] = m(r, c);
+  return f;
+}
+double at(const std::vector<double>& f, const std::vector<int64_t>& tab, int n, int r, int c) {
+  return f[tab[c - 1] - 1 + (n - r)];
+}
+
+// Reference: partial LDL^T of the first npiv columns (right-looking, plain loops).
+// Returns L (unit lower, n x npiv), D (npiv) and S = -L21 D L21' (the block).
+struct Ref {
+  Dense l;
+  std::vector<double> d;
+  Dense s;
+  Ref(int n) : l(n), s(n) {}
+};
+Ref reference(Dense m, int npiv) {
+  const int n = m.n;
+  Ref r(n);
+  Dense w = m;
+  for (int k = 1; k <= npiv; ++k) {
+    double dk = w(k, k);
+    r.d.push_back(dk);
+    for (int i = k; i <= n; ++i) r.l(i, k) = w(i, k) / dk;
+    for (int j = k + 1; j <= n; ++j)
+      for (int i = j; i <= n; ++i) w(i, j) -= r.l(i, k) * dk * r.l(j, k);
+  }
+  for (int j = npiv + 1; j <= n; ++j)
+    for (int i = j; i <= n; ++i) r.s(i, j) = w(i, j) - m(i, j);
+  return r;
+}
+
+void expectFactor(const std::vector<double>& f, const std::vector<int64_t>& tab, int n, int npiv,
+                  const Ref& ref, const char* what) {
+  Ref& rr = const_cast<Ref&>(ref);
+  for (int c = 1; c <= npiv; ++c) {
+    EXPECT_NEAR(at(f, tab, n, c, c), rr.d[c - 1], 1e-12 * std::fabs(rr.d[c - 1])) << what << " D" << c;
+    for (int r = c + 1; r <= n; ++r)
+      EXPECT_NEAR(at(f, tab, n, r, c), rr.l(r, c), 1e-12) << what << " L(" << r << "," << c << ")";
+  }
+}
+
+}  // namespace
+
+// Pivot counts 1..20 with contribution orders covering every residue mod 8: lkldsq gives
+// the reference factor, lkcbup the reference block.
+TEST(SupernodeKernels, SequentialFactorAndBlockMatchDenseReference) {
+  for (int npiv = 1; npiv <= 20; ++npiv) {
+    for (int m = 0; m <= 9; ++m) {
+      const int n = npiv + m;
+      Dense a = randomSym(n, 100u * npiv + m, (npiv + m) % 2 == 1);
+      auto tab = tabOf(n);
+      auto f = pack(a);
+      std::vector<double> d(npiv), t(n);
+      int32_t ierr = 0;
+      lkldsq(n, npiv, f.data(), tab.data(), d.data(), t.data(), ierr, 1, 1);
+      ASSERT_EQ(ierr, 0);
+      Ref ref = reference(a, npiv);
+      expectFactor(f, tab, n, npiv, ref, "lkldsq");
+      for (int l = 1; l <= npiv; ++l) EXPECT_EQ(d[l - 1], at(f, tab, n, l, l));
+
+      std::vector<double> cb((size_t)m * (m + 1) / 2 + 1, 777.0);
+      lkcbup(n, npiv, f.data(), tab.data(), cb.data(), d.data(), t.data());
+      if (m == 0) {
+        EXPECT_EQ(cb[0], 777.0) << "no block for npiv = n";
+        continue;
+      }
+      for (int c = npiv + 1; c <= n; ++c)
+        for (int r = c; r <= n; ++r) {
+          double v = cb[tab[c - 1] - tab[npiv] + (n - r)];
+          EXPECT_NEAR(v, ref.s(r, c), 1e-12) << "npiv " << npiv << " m " << m;
+        }
+      EXPECT_EQ(cb[(size_t)m * (m + 1) / 2], 777.0) << "block overrun";
+    }
+  }
+}
+
+// Column ranges formed by lkcbpt are bit-identical to the whole block of lkcbup.
+TEST(SupernodeKernels, BlockRangesEqualWholeBlock) {
+  const int npiv = 11, m = 13, n = npiv + m;
+  Dense a = randomSym(n, 7, true);
+  auto tab = tabOf(n);
+  auto f = pack(a);
+  std::vector<double> d(npiv), t(n);
+  int32_t ierr = 0;
+  lkldsq(n, npiv, f.data(), tab.data(), d.data(), t.data(), ierr, 1, 1);
+  std::vector<double> whole((size_t)m * (m + 1) / 2), parts(whole.size(), -1.0);
+  lkcbup(n, npiv, f.data(), tab.data(), whole.data(), d.data(), t.data());
+  const int cuts[] = {npiv, npiv + 1, npiv + 5, npiv + 12, n};
+  for (int q = 0; q + 1 < 5; ++q)
+    lkcbpt(cuts[q + 1], cuts[q], n, npiv, f.data(), tab.data(), parts.data(), d.data(), t.data(), q, 1);
+  EXPECT_EQ(whole, parts);
+}
+
+// The fused update over k = 0..20 columns (every residue mod 8, 8, 9, 16) equals a plain
+// sum; lkupcb writes, lkupsg touches only a..b.
+TEST(SupernodeKernels, UpdateFamilyEqualsPlainSum) {
+  std::mt19937 g(3);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  for (int k = 0; k <= 20; ++k) {
+    for (int r : {1, 2, 7, 8, 9, 31}) {
+      const int n = k + r;  // columns 1..k, target has r positions
+      std::vector<double> front((size_t)n * (n + 1) / 2);
+      for (auto& x : front) x = u(g);
+      auto tab = tabOf(n);
+      std::vector<double> t(k + 1), target(r), expect(r);
+      for (auto& x : t) x = u(g);
+      for (int i = 0; i < r; ++i) target[i] = u(g);
+      for (int i = 0; i < r; ++i) {
+        double s = 0;
+        for (int l = 1; l <= k; ++l) s += front[tab[l - 1] - 1 + i] * t[l - 1];
+        expect[i] = target[i] - s;
+      }
+      auto cl = target;
+      lkupcl(r, k, front.data(), tab.data(), t.data(), cl.data());
+      auto cb = target;
+      lkupcb(r, k, front.data(), tab.data(), t.data(), cb.data());
+      for (int i = 0; i < r; ++i) {
+        EXPECT_NEAR(cl[i], expect[i], 1e-13) << "k " << k << " r " << r;
+        EXPECT_NEAR(cb[i], expect[i] - target[i], 1e-13) << "k " << k << " r " << r;
+      }
+      if (k == 0) {
+        EXPECT_EQ(cl, target);
+      }
+      // Segments: a..b updated like the whole range, the rest untouched; b < a nothing.
+      auto sg = target;
+      const int a1 = r / 3 + 1, b1 = r;
+      lkupsg(r, k, front.data(), tab.data(), t.data(), sg.data(), a1, b1);
+      for (int i = 1; i <= r; ++i)
+        EXPECT_EQ(sg[i - 1], i >= a1 && i <= b1 ? cl[i - 1] : target[i - 1]);
+      auto none = target;
+      lkupsg(r, k, front.data(), tab.data(), t.data(), none.data(), 3, 2);
+      EXPECT_EQ(none, target);
+    }
+  }
+}
+
+namespace {
+// Team factorisation with w threads; returns the front and the error flags.
+struct TeamResult {
+  std::vector<double> front;
+  std::vector<int32_t> flags;
+};
+TeamResult teamFactor(std::vector<double> front, int n, int npiv, int w) {
+  auto tab = tabOf(n);
+  const int nthreads = w + 1;  // one thread outside the team keeps flag 0
+  std::vector<std::atomic<int32_t>> flags(nthreads);
+  for (auto& x : flags) x = 0;
+  std::atomic<int32_t> ca{0}, cb{0};
+  std::vector<int32_t> members;
+  for (int k = 0; k < w; ++k) members.push_back(w - k);  // owner w first, ranks by position
+  const int64_t flen = tab[npiv - 1] + n - npiv;
+  std::vector<std::thread> team;
+  for (int k = 0; k < w; ++k)
+    team.emplace_back([&, k] {
+      std::vector<double> d(npiv), t(n);
+      lkldlp(n, npiv, flen, front.data(), tab.data(), d.data(), t.data(), flags.data(), nthreads, w,
+             ca, cb, members[k], members.data(), 42);
+    });
+  for (auto& th : team) th.join();
+  TeamResult r{front, {}};
+  for (auto& x : flags) r.flags.push_back(x.load());
+  return r;
+}
+}  // namespace
+
+// Teams of 1 to 8 give exactly the factor of the sequential kernel, including teams
+// larger than the shortest columns (empty chunks still pass both barriers).
+TEST(SupernodeKernels, TeamFactorIsBitIdenticalToSequential) {
+  for (int w = 1; w <= 8; ++w) {
+    for (int npiv : {1, 2, 5, 9, 17, 20}) {
+      for (int m : {0, 3, 8}) {
+        const int n = npiv + m;
+        Dense a = randomSym(n, 31u * w + npiv + m, true);
+        auto f0 = pack(a);
+        auto tab = tabOf(n);
+        auto seq = f0;
+        std::vector<double> d(npiv), t(n);
+        int32_t ierr = 0;
+        lkldsq(n, npiv, seq.data(), tab.data(), d.data(), t.data(), ierr, 1, 1);
+        ASSERT_EQ(ierr, 0);
+        TeamResult tr = teamFactor(f0, n, npiv, w);
+        EXPECT_EQ(tr.front, seq) << "w " << w << " npiv " << npiv << " m " << m;
+        for (int32_t fl : tr.flags) EXPECT_EQ(fl, 0);
+        expectFactor(tr.front, tab, n, npiv, reference(a, npiv), "lkldlp");
+      }
+    }
+  }
+}
+
+namespace {
+std::atomic<int> g_reports{0};
+void countReport(int32_t, double) { ++g_reports; }
+}  // namespace
+
+// A zero, NaN or infinite pivot: lkldsq stops at once with -1 (later columns untouched);
+// every team member reports it, sets -1 and nobody waits forever.
+TEST(SupernodeKernels, BadPivotsGiveErrorFlag) {
+  const double bad[] = {0.0, std::numeric_limits<double>::quiet_NaN(),
+                        std::numeric_limits<double>::infinity()};
+  for (double p : bad) {
+    const int npiv = 4, n = 6;
+    Dense a = randomSym(n, 5, false);
+    a(1, 1) = p;
+    auto f0 = pack(a);
+    auto tab = tabOf(n);
+    auto seq = f0;
+    std::vector<double> d(npiv), t(n);
+    int32_t ierr = 0;
+    lkldsq(n, npiv, seq.data(), tab.data(), d.data(), t.data(), ierr, 1, 1);
+    EXPECT_EQ(ierr, -1);
+    for (size_t i = 0; i < seq.size(); ++i)
+      if (!std::isnan(f0[i])) {
+        EXPECT_EQ(seq[i], f0[i]) << "nothing changed after column 1";
+      }
+
+    PivotReport old = setPivotReport(countReport);
+    g_reports = 0;
+    for (int w : {1, 3, 8}) {
+      TeamResult tr = teamFactor(f0, n, npiv, w);
+      for (int k = 1; k <= w; ++k) EXPECT_EQ(tr.flags[k - 1], -1) << "member " << k;
+      EXPECT_EQ(tr.flags[w], 0) << "a thread outside the team is untouched";
+    }
+    EXPECT_GE(g_reports.load(), 1 + 3 + 8);
+    setPivotReport(old);
+  }
+}
+
+// Extend-add against a plain entry-by-entry scatter, for odd and even orders and every d.
+TEST(SupernodeKernels, ExtendAddEqualsPlainScatter) {
+  std::mt19937 g(11);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  for (int m = 1; m <= 9; ++m) {
+    const int n = 14, npiv = 5;
+    for (int d = 0; d <= m && d <= npiv; ++d) {
+      // Child rows 1..d go to parent pivot rows, the others below; relative index =
+      // number of parent rows below, the first entry belonging to the last child row.
+      std::vector<int> prow;
+      for (int i = 1; i <= m; ++i) prow.push_back(i <= d ? i + (npiv - d) : npiv + i);
+      std::vector<int32_t> rel(m);
+      for (int i = 1; i <= m; ++i) rel[m - i] = n - prow[i - 1];
+      std::vector<double> cb((size_t)m * (m + 1) / 2);
+      for (auto& x : cb) x = u(g);
+      auto ctab = tabOf(m);
+      auto tab = tabOf(n);
+      std::vector<double> front((size_t)n * (n + 1) / 2, 0.0), expect = front;
+      const int mp = n - npiv;
+      std::vector<double> pcb((size_t)mp * (mp + 1) / 2, 0.0), pexpect = pcb;
+      for (int k = 1; k <= m; ++k)
+        for (int i = k; i <= m; ++i) {
+          double v = cb[ctab[k - 1] - 1 + (m - i)];
+          int pr = prow[i - 1], pc = prow[k - 1];
+          int64_t pos = tab[pc - 1] - 1 + (n - pr);
+          if (k <= d) expect[pos] += v;
+          else pexpect[pos - (tab[npiv] - 1)] += v;
+        }
+      lkexad(n, front.data(), tab.data(), m, cb.data(), rel.data(), d);
+      lkexcb(n, npiv, pcb.data(), tab.data(), m, cb.data(), rel.data(), d);
+      EXPECT_EQ(front, expect) << "m " << m << " d " << d;
+      EXPECT_EQ(pcb, pexpect) << "m " << m << " d " << d;
+    }
+  }
+}
