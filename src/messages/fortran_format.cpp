@@ -1,20 +1,199 @@
-// Placeholder: the integer descriptor only, until the formatting helper lands.
+// Fortran edit descriptors with our own digit strings from std::to_chars, which is
+// locale-independent and rounds the exact binary value to nearest (ties to even), as
+// the Fortran run time does. A negative sign is kept for negative zero and for
+// values that round to zero. Infinity and NaN follow the run time: "Infinity" or
+// "Inf" by width, "NaN", asterisks when even that does not fit.
 #include "messages/fortran_format.h"
 
-#include <cstdio>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace kovran::fmt {
-std::string I(int64_t v, int w) {
-  char b[64];
-  int n = std::snprintf(b, sizeof b, "%*lld", w, (long long)v);
-  if (n > w) return std::string((size_t)w, '*');
-  return b;
+
+namespace {
+
+std::string stars(int w) { return std::string((size_t)(w > 0 ? w : 1), '*'); }
+
+std::string pad(const std::string& s, int w) {
+  if (w <= 0 || (int)s.size() >= w) return s;
+  return std::string((size_t)w - s.size(), ' ') + s;
 }
-std::string F(double v, int w, int d) { char b[128]; std::snprintf(b, sizeof b, "%*.*f", w, d, v); return b; }
-std::string E(double v, int w, int d, int) { char b[128]; std::snprintf(b, sizeof b, "%*.*E", w, d, v); return b; }
-std::string PE(double v, int w, int d, int) { char b[128]; std::snprintf(b, sizeof b, "%*.*E", w, d, v); return b; }
-std::string G(double v, int w, int d) { char b[128]; std::snprintf(b, sizeof b, "%*.*G", w, d, v); return b; }
-std::string A(std::string_view s, int w) { std::string r(s.substr(0, (size_t)w)); if ((int)r.size() < w) r.insert(0, (size_t)w - r.size(), ' '); return r; }
-std::string listInt(int64_t v) { return " " + std::to_string(v); }
-std::string listReal(double v) { char b[64]; std::snprintf(b, sizeof b, " %.8G", v); return b; }
+
+// Right-justified "Infinity"/"Inf"/"NaN", or nothing when v is finite.
+bool infNan(double v, int w, std::string& out) {
+  if (std::isfinite(v)) return false;
+  bool neg = std::signbit(v);
+  std::string t;
+  if (std::isnan(v)) {
+    t = "NaN";
+  } else if (w == 0 || w >= (neg ? 9 : 8)) {
+    t = neg ? "-Infinity" : "Infinity";
+  } else {
+    t = neg ? "-Inf" : "Inf";
+  }
+  if (w > 0 && (int)t.size() > w) {
+    out = stars(w);
+  } else {
+    out = pad(t, w);
+  }
+  return true;
+}
+
+// Significant digits of |v|: n digits d1..dn and the exponent x with
+// |v| ~ d1.d2...dn x 10^x. Zero gives n zeros and x = 0.
+void sci(double v, int n, std::string& digits, int& x) {
+  double a = std::fabs(v);
+  if (n < 1) n = 1;
+  if (a == 0.0) {
+    digits.assign((size_t)n, '0');
+    x = 0;
+    return;
+  }
+  char buf[800];
+  auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, n - 1);
+  std::string s(buf, r.ptr);
+  size_t e = s.find('e');
+  digits.clear();
+  for (size_t i = 0; i < e; ++i)
+    if (s[i] >= '0' && s[i] <= '9') digits.push_back(s[i]);
+  x = std::atoi(s.c_str() + e + 1);
+}
+
+// Exponent field: "E+dd" up to 99, "+ddd" up to 999 (the 'E' dropped); with an
+// explicit digit count e: "E+" and e digits. Empty when it does not fit.
+std::string expField(int x, int e) {
+  int a = std::abs(x);
+  char sign = x < 0 ? '-' : '+';
+  if (e <= 0) {
+    if (a <= 99) {
+      std::string d = std::to_string(a);
+      return std::string("E") + sign + (d.size() < 2 ? "0" + d : d);
+    }
+    if (a <= 999) return std::string(1, sign) + std::to_string(a);
+    return std::string();
+  }
+  std::string d = std::to_string(a);
+  if ((int)d.size() > e) return std::string();
+  return std::string("E") + sign + std::string((size_t)e - d.size(), '0') + d;
+}
+
+// Places a number text with an optional leading zero ("0." before the point) in w.
+std::string fit(bool neg, const std::string& zeroLead, const std::string& rest, int w) {
+  std::string sign = neg ? "-" : "";
+  std::string full = sign + zeroLead + rest;
+  if (w <= 0) return sign + rest;  // minimal width: no optional zero
+  if ((int)full.size() <= w) return pad(full, w);
+  std::string shortForm = sign + rest;
+  if ((int)shortForm.size() <= w) return shortForm;
+  return stars(w);
+}
+
+// Fw.d body: integer digits and d decimals of |v|.
+void fixedDigits(double v, int d, std::string& ip, std::string& fp) {
+  char buf[800];
+  auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed, d);
+  std::string s(buf, r.ptr);
+  size_t dot = s.find('.');
+  if (dot == std::string::npos) {
+    ip = s;
+    fp.clear();
+  } else {
+    ip = s.substr(0, dot);
+    fp = s.substr(dot + 1);
+  }
+}
+
+std::string Fimpl(double v, int w, int d) {
+  std::string out;
+  if (infNan(v, w, out)) return out;
+  if (d < 0) d = 0;
+  std::string ip, fp;
+  fixedDigits(v, d, ip, fp);
+  bool neg = std::signbit(v);
+  std::string rest = "." + fp;
+  if (ip == "0") {
+    if (w <= 0) return (neg ? "-" : "") + (d == 0 ? std::string("0.") : rest);
+    return fit(neg, "0", rest, w);
+  }
+  std::string full = (neg ? "-" : "") + ip + rest;
+  if (w <= 0) return full;
+  return (int)full.size() <= w ? pad(full, w) : stars(w);
+}
+
+// Ew.d with scale factor k (0 or 1).
+std::string Eimpl(double v, int w, int d, int e, int k) {
+  std::string out;
+  if (infNan(v, w, out)) return out;
+  if (w <= 0) return stars(w);
+  if (k == 0 && d <= 0) return stars(w);
+  if (d < 0) d = 0;
+  bool neg = std::signbit(v);
+  std::string digits;
+  int x;
+  sci(v, k == 0 ? d : d + 1, digits, x);
+  std::string ex = expField(std::fabs(v) == 0.0 ? 0 : (k == 0 ? x + 1 : x), e);
+  if (ex.empty()) return stars(w);
+  if (k == 0) return fit(neg, "0", "." + digits + ex, w);
+  std::string full = (neg ? "-" : "") + digits.substr(0, 1) + "." + digits.substr(1) + ex;
+  return (int)full.size() <= w ? pad(full, w) : stars(w);
+}
+
+// Gw.d (exponent digits e, 0 for the default): F editing with n trailing blanks
+// when the value rounded to d digits lies in [0.1, 10^d), else E editing with the
+// scale factor k.
+std::string Gimpl(double v, int w, int d, int e, int k, int sig) {
+  std::string out;
+  if (infNan(v, w, out)) return out;
+  int n = e > 0 ? e + 2 : 4;
+  if (std::fabs(v) == 0.0) return Fimpl(v, w - n, sig - 1) + std::string((size_t)n, ' ');
+  std::string digits;
+  int x;
+  sci(v, sig, digits, x);
+  int x0 = x + 1;  // exponent of the form 0.d1d2...
+  if (x0 >= 0 && x0 <= sig) {
+    std::string f = Fimpl(v, w - n, sig - x0);
+    if (f.find('*') != std::string::npos) return stars(w);
+    return f + std::string((size_t)n, ' ');
+  }
+  return Eimpl(v, w, k == 0 ? d : sig - 1, e, k);
+}
+
+}  // namespace
+
+std::string I(int64_t v, int w) {
+  std::string s = std::to_string(v);
+  if (w <= 0) return s;
+  return (int)s.size() <= w ? pad(s, w) : stars(w);
+}
+
+std::string F(double v, int w, int d) { return Fimpl(v, w, d); }
+
+std::string E(double v, int w, int d, int expDigits) { return Eimpl(v, w, d, expDigits, 0); }
+
+std::string PE(double v, int w, int d, int expDigits) { return Eimpl(v, w, d, expDigits, 1); }
+
+std::string G(double v, int w, int d) {
+  if (w <= 0 || d <= 0) return stars(w);
+  return Gimpl(v, w, d, 0, 0, d);
+}
+
+std::string A(std::string_view s, int w) {
+  if (w <= 0) return std::string(s);
+  if ((int)s.size() >= w) return std::string(s.substr(0, (size_t)w));
+  return std::string((size_t)w - s.size(), ' ') + std::string(s);
+}
+
+std::string listInt(int64_t v) {
+  int w = (v >= INT32_MIN && v <= INT32_MAX) ? 12 : 21;
+  return pad(std::to_string(v), w);
+}
+
+std::string listReal(double v) {
+  std::string out;
+  if (infNan(v, 25, out)) return " " + out;
+  return " " + Gimpl(v, 25, 17, 3, 1, 17);
+}
+
 }  // namespace kovran::fmt
