@@ -89,10 +89,45 @@ void AMDEFZ(std::string_view name, int64_t& addr, word_t rows, word_t cols,
             std::string_view type);
 // Array blocks: op 2 define, 1 open, 0 close.
 void AMBLOK(std::string_view name, int op);
+// Entry-writing half of AMDEF for a caller that applied the length rule itself.
+void AMFDEF(std::string_view name, int64_t& addr, word_t rows, word_t cols, word_t code, int64_t total);
+// Length rule without fit test, by type code (negative codes take LENINT bytes).
+int64_t AMLENC(word_t code, int64_t n);
 // Look-ups; return the entry's first directory word or 0.
 int64_t AMLOOK(std::string_view name);
 int64_t AMBLKF(std::string_view name);
 int64_t AMINBL(std::string_view name, int64_t block);
+// In the open block or at top level, from ILAST; raises NUSE, keeps ILAST. Inside a
+// parallel region (ParallelSwitch >= 2) a read-only scan.
+int64_t AMFIND(std::string_view name);
+// ADDRESS of array NAME of block BLOCK, or 0; changes nothing (listings, reports).
+int64_t AMPEEK(std::string_view block, std::string_view name);
+// Clear a named array of DmsArea ("NAME" or "BLOCK:NAME"): zeros, blanks for type C.
+void AMZERO(std::string_view name);
+// Element ELEMENT of a character array: OP "PUT" writes TEXT, "GET" reads it.
+void AMCHAR(std::string_view name, int64_t element, std::string& text, std::string_view op);
+// Message unit ("ERR") or save unit ("SAV") of DmsArea: read, or set when SET.
+void VASIO(std::string_view key, word_t& unit, bool set);
+
+// Shared by DmsArea and the pools.
+// One word above the oldest entry: IDIRS in DmsArea, MAXC + 1 in a pool.
+int64_t storeTop(const StoreRef& s);
+// The pool look-up rule from ILAST (TAG "zzz " for pools, "yyy " for DmsArea).
+int64_t storeFind(const StoreRef& s, std::string_view name, bool setLast, std::string_view tag);
+// Place an entry of TOTAL words at NEXT under the open block; error 6 with STORAGENAME
+// when the room rule fails. Returns the entry's first directory word.
+int64_t storeWriteEntry(const StoreRef& s, std::string_view name, word_t rows, word_t cols, word_t code,
+                        int64_t total, std::string_view storageName);
+// Address handed out for an entry by IADMOD.
+int64_t resultAddress(const StoreRef& s, int64_t entry);
+// MAXUSE := max(MAXUSE, used words).
+void raiseMaxuse(const StoreRef& s);
+// Element bytes of a type code by DmsArea's widths.
+int64_t elementBytes(word_t code);
+// Largest total length that fits a 32-bit word index.
+constexpr int64_t kMaxTotal = 2147483646;
+// Zero words (blanks for type C) over the data of the entry at E.
+void clearStoreArray(const StoreRef& s, int64_t e);
 
 // ---- options and statistics -----------------------------------------------------
 void AMSSET(std::string_view key, const StoreRef& s);
@@ -114,6 +149,9 @@ void DIRDMP(std::string_view title);
 [[noreturn]] void AMERR(int number, std::string_view routine, std::string_view text);
 // The 24-character text of errors 3 to 5: two numbers (I8) and the array name.
 std::string dimText(int64_t a, int64_t b, std::string_view name);
+// The solver's matrix and vector status reports (SMEMRP, VMEMRP) for DIRDMP.
+using SolverReportFn = void (*)(std::string_view title);
+void setSolverReports(SolverReportFn fn);
 // The trace PRINT request; filled in by the routine trace when it is there.
 using TracePrintFn = void (*)();
 void setTracePrint(TracePrintFn fn);

@@ -76,6 +76,11 @@ void CMALOC(int64_t& size, int64_t& min, int kind);
 // Release every pool whose letter occurs in LETTERS ("LIRT").
 void POOLFR(std::string_view letters);
 
+// Data-field report 10 for a pool that cannot be released (installed by the field
+// manager); the release then ends the run.
+using PoolReleaseFailFn = void (*)(const char* pool, int64_t length);
+void setPoolReleaseFailure(PoolReleaseFailFn fn);
+
 // Test hook under the pool allocator: allocations fail when more than failAbove words
 // are asked (negative: no limit) or once countdown successful allocations were made
 // (negative: never). Reset with setPoolAllocLimit({}).
@@ -116,6 +121,9 @@ void poolRedim(PoolKind k, std::string_view name, int64_t& addr, word_t rows, wo
                int64_t& idx, int& state, int clear);
 // End-mark check of the array whose entry starts at IDX; errors with ROUTINE.
 void poolCheck(PoolKind k, std::string_view routine, std::string_view name, int64_t idx);
+
+// True when the four end-mark words of the array at IDX hold its key.
+bool poolEndMarksHold(PoolKind k, int64_t idx);
 
 // Growth of a full pool by at least NEED words (CMLRALOC .. CMTRALOC); LENGTH := new
 // length. Failure: AbortFlag := -CODE (CODE >= 2) or the run ends.

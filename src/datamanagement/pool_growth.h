@@ -1,0 +1,24 @@
+// Pool growth and memory reorganisation.
+//   CMLRALOC .. CMTRALOC (poolGrow)  grow a full pool through an image on a scratch unit
+//   growthLengths                    the growth rule: first length and fallback
+//   SPREOC / SPREOR                  reorganise all pools to their use
+//   MEMSTA                           memory statistics of the pools and the solver arrays
+#pragma once
+#include <cstdint>
+
+#include "datamanagement/typed_pools.h"
+
+namespace kovran {
+
+struct GrowthLengths {
+  int64_t first = 0;     // length tried first
+  int64_t fallback = 0;  // F: the smallest multiple of 1,000 above L + NEED
+};
+// Growth rule of pool K for present length L and NEED words.
+GrowthLengths growthLengths(PoolKind k, int64_t length, int64_t need);
+
+// After a growth the field manager locates its blocks again (DAFLOC with 11, 22, 33, 44).
+using FieldRelocateFn = void (*)(int code);
+void setFieldRelocate(FieldRelocateFn fn);
+
+}  // namespace kovran
