@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "Solver/Zelmar_PKesto/solver_arrays.h"
 #include "datamanagement/record_io.h"
+#include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/typed_pools.h"
 #include "messages/fortran_format.h"
@@ -14,8 +16,6 @@
 namespace kovran {
 
 namespace {
-TracePrintFn g_tracePrint = nullptr;
-
 void out(std::string_view line) { msgLine(line); }
 
 void flushMsg() {
@@ -661,11 +661,6 @@ void PDIRPR(std::string_view title, const StoreRef& s, int64_t fields) {
   flushMsg();
 }
 
-namespace {
-SolverReportFn g_solverReports = nullptr;
-}
-void setSolverReports(SolverReportFn fn) { g_solverReports = fn; }
-
 void DIRDMP(std::string_view title) {
   ADIRPR(title);
   static const char* tables[4] = {"IDATLK", "IDATIK", "IDATRK", nullptr};
@@ -674,11 +669,15 @@ void DIRDMP(std::string_view title) {
     int64_t fields = tables[poolIndex(k)] ? AMPEEK("DAFELD", tables[poolIndex(k)]) : 0;
     PDIRPR(title, Pools::store(k), fields);
   }
-  if (g_solverReports) g_solverReports(title);
+  SMEMRP(title, 0);
+  VMEMRP(title, 0);
 }
 
 // ---- errors ---------------------------------------------------------------------------
 
+namespace {
+TracePrintFn g_tracePrint = nullptr;
+}
 void setTracePrint(TracePrintFn fn) { g_tracePrint = fn; }
 
 namespace {
@@ -764,7 +763,10 @@ void AMERR(int number, std::string_view routine, std::string_view text) {
       break;
     default: L("ERROR NUMBER" + fmt::listInt(number) + " NOT DEFINED"); break;
   }
-  if (Dms::word(hdr::TRCERR) == 1 && g_tracePrint) g_tracePrint();
+  if (Dms::word(hdr::TRCERR) == 1) {
+    if (g_tracePrint) g_tracePrint();
+    else TRCPRT("PRINT");
+  }
   if (listedError(number)) DIRDMP("AT ERROR NO. " + fmt::I(number, 2));
   PRGEND(routine);
 }

@@ -146,14 +146,12 @@ void PDIRPR(std::string_view title, const StoreRef& s, int64_t fields);
 void DIRDMP(std::string_view title);
 
 // ---- errors ---------------------------------------------------------------------
+// The routine trace's "PRINT" request, installed by the routine trace (TRCPRT is
+// called directly while none is installed).
+using TracePrintFn = void (*)();
+void setTracePrint(TracePrintFn fn);
 [[noreturn]] void AMERR(int number, std::string_view routine, std::string_view text);
 // The 24-character text of errors 3 to 5: two numbers (I8) and the array name.
 std::string dimText(int64_t a, int64_t b, std::string_view name);
-// The solver's matrix and vector status reports (SMEMRP, VMEMRP) for DIRDMP.
-using SolverReportFn = void (*)(std::string_view title);
-void setSolverReports(SolverReportFn fn);
-// The trace PRINT request; filled in by the routine trace when it is there.
-using TracePrintFn = void (*)();
-void setTracePrint(TracePrintFn fn);
 
 }  // namespace kovran

@@ -10,15 +10,16 @@
 
 namespace kovran {
 
+// After a growth the field manager locates its blocks again (DAFLOC with 11, 22, 33, 44);
+// installed by the field manager.
+using FieldRelocateFn = void (*)(int code);
+void setFieldRelocate(FieldRelocateFn fn);
+
 struct GrowthLengths {
   int64_t first = 0;     // length tried first
   int64_t fallback = 0;  // F: the smallest multiple of 1,000 above L + NEED
 };
 // Growth rule of pool K for present length L and NEED words.
 GrowthLengths growthLengths(PoolKind k, int64_t length, int64_t need);
-
-// After a growth the field manager locates its blocks again (DAFLOC with 11, 22, 33, 44).
-using FieldRelocateFn = void (*)(int code);
-void setFieldRelocate(FieldRelocateFn fn);
 
 }  // namespace kovran

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "datamanagement/record_io.h"
+#include "messages/error_catalogue.h"
 #include "datamanagement/stop_routine.h"
 #include "messages/fortran_format.h"
 
@@ -131,7 +132,7 @@ int64_t roundUp1000(int64_t v) { return v % 1000 > 0 ? (v / 1000 + 1) * 1000 : v
 
 void CMALOC(int64_t& size, int64_t& min, int kind) {
   if (kind < 1 || kind > kPoolCount) {
-    msgLine(" ERROR REPORTED BY SUBROUTINE <CMALOC> : IFLAG");
+    FEHMLD(1, "CMALOC", "IFLAG");
     PRGEND("CMALOC");
   }
   PoolKind k = static_cast<PoolKind>(kind);
@@ -183,10 +184,9 @@ void POOLFR(std::string_view letters) {
     if (letters.find(poolLetter(k)) == std::string_view::npos) continue;
     PoolSlot& s = slot(k);
     if (!s.p) {
-      // Nothing to release: data-field report 10 names the pool.
+      // Nothing to release: data-field report 10 names the pool and ends the run.
       if (g_releaseFail) g_releaseFail(poolName(k), s.ctl[hdr::MAXC]);
       msgLine(" Der angegebene Speicher konnte nicht freigegeben werden!");
-      msgLine(" " + std::string(poolName(k)) + fmt::listInt(s.ctl[hdr::MAXC]));
       PRGEND("POOLFR");
     }
     addMemint(-int64_t(s.p[0]));

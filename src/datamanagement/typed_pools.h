@@ -76,8 +76,8 @@ void CMALOC(int64_t& size, int64_t& min, int kind);
 // Release every pool whose letter occurs in LETTERS ("LIRT").
 void POOLFR(std::string_view letters);
 
-// Data-field report 10 for a pool that cannot be released (installed by the field
-// manager); the release then ends the run.
+// Data-field report 10 for a pool that cannot be released, installed by the field
+// manager; the release then ends the run.
 using PoolReleaseFailFn = void (*)(const char* pool, int64_t length);
 void setPoolReleaseFailure(PoolReleaseFailFn fn);
 
