@@ -1,0 +1,11 @@
+// Equation set-up called by the INPUT phase.
+//   INTSTA  stabilisation elements of a new start (only when MEMBRN is not 0)
+//   FLDGR   sizes of the data fields that depend on the input just read
+#pragma once
+
+namespace kovran {
+
+void INTSTA();
+void FLDGR();
+
+}  // namespace kovran

@@ -1,0 +1,35 @@
+// Job input called by the INPUT phase: title, analysis control, geometry files,
+// control blocks, membrane check and element-type report.
+//   INPTIT  title card and title line (JOBTIT of JOBINFO); echo on UNIT
+//   CTRINP  analysis control (NEWSTA, MKDEF, MOOSI, PFLAG, NEWTOL ...)
+//   INPGEO  geometry files of a new start: deformable bodies, tools, projected lines
+//   INPRIG  rigid-body (tool) geometry; MODE 0 new start, else NEWTOL (2, 3)
+//   INPPRJ  projected lines (unit IKTPRL) when switched on; MODE != 0 prints a note
+//   INPT56  polygon geometry (unit IKFUN) when polygons are used
+//   INPCTR  one control block by KEYWORD ("BLOCK", "ELEMENT", "MATERIAL", "POST",
+//           "RESTART"); SEEN holds the five block flags of the caller
+//   CHKMBR  consistency of the coupled membrane and bending settings
+//   WRETYP  element types and material models in use, on UNIT
+// Errors end the run through the error and input-error catalogues. INPRIG takes part
+// in the after-call check.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "datamanagement/dms_area.h"
+
+namespace kovran {
+
+void INPTIT(int32_t unit);
+void CTRINP(int32_t unit);
+void INPGEO(int32_t unit);
+void INPRIG(int32_t unit, int32_t mode);
+void INPPRJ(int32_t unit, int32_t mode);
+void INPT56();
+void INPCTR(int32_t unit, int32_t newsta, word_t seen[5], std::string_view keyword);
+void CHKMBR();
+// TABLE1, TABLE2: first DmsArea words of the group tables GRPINF and TYPINF (0: none).
+void WRETYP(int32_t unit, int32_t n1, int32_t n2, int32_t n3, int64_t table1, int64_t table2);
+
+}  // namespace kovran

@@ -1,0 +1,147 @@
+// INPUT phase: order, conditions and what passes between the readers.
+#include "startup/input_phase.h"
+
+#include <string>
+
+#include "Driver/contact_search.h"
+#include "Driver/contact_topology.h"
+#include "Driver/element_framework.h"
+#include "Driver/equation_setup.h"
+#include "Driver/increment_driver.h"
+#include "Input/job_input.h"
+#include "Input/material_library.h"
+#include "Output/restart_points.h"
+#include "datamanagement/dms_area.h"
+#include "datamanagement/record_io.h"
+#include "datamanagement/stop_routine.h"
+#include "startup/run_utilities.h"
+#include "startup/startup_sequence.h"
+#include "startup/variable_blocks.h"
+
+namespace kovran {
+
+namespace {
+
+constexpr int32_t kJobFile = 95, kListing = 96;
+
+constexpr IntVar NEWSTA = vars::intVar(":NEWSTA");
+constexpr LogVar ISTOP = vars::logVar(":ISTOP");
+constexpr IntVar MEMBRN = vars::intVar("ELEMTYP:MEMBRN");
+constexpr LogVar SHELLM = vars::logVar("ELEMTYP:SHELLM");
+constexpr IntVar NEWTOL = vars::intVar("KONTAKT:NEWTOL");
+constexpr IntVar MKDEF = vars::intVar("GLSTEUR:MKDEF");
+constexpr IntVar MOOSI = vars::intVar("GLSTEUR:MOOSI");
+constexpr LogVar PFLAG = vars::logVar("GLSTEUR:PFLAG");
+constexpr IntVar INKI = vars::intVar("INCITER:INKI");
+constexpr LogVar WEITER = vars::logVar("INCITER:WEITER");
+constexpr CharVar SLASH = vars::charVar("MACHZAHL:SLASH");
+
+// Pending (card reader): REAINI makes the unit the current input unit.
+void currentInput(int32_t) {}
+// Pending (card reader): LININT reads the closing card of the control part ("A1").
+void closingCard() {}
+
+std::string rtrim(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+  return s;
+}
+
+// The model companion file job + ".t50" goes unread to out + ".erg/input.bin".
+void copyCompanionFile() {
+  const RunNames& names = startupNames();
+  std::string from = rtrim(names.job) + ".t50";
+  if (!rio::exists(from)) return;
+  std::string slash = SLASH.get().substr(0, 1);
+  std::string to = rtrim(names.out) + ".erg" + slash + "input.bin";
+  // Pending (operating-system services): CPYFIL(from + "$", to + "$").
+  (void)to;
+}
+
+}  // namespace
+
+void EINGAB() {
+  currentInput(kJobFile);
+  INPTIT(kListing);
+  UFLUSH(kListing);
+  CTRINP(kListing);
+  UFLUSH(kListing);
+
+  const word_t mkdef = MKDEF.get();
+  const word_t moosi = MOOSI.get();
+  const bool pflag = PFLAG.get();
+  const word_t newtol = NEWTOL.get();
+  const bool newStart = NEWSTA.get() == 1;
+
+  if (newStart) {
+    ELTABI();
+    INPGEO(kListing);
+    UFLUSH(kListing);
+    if (MEMBRN.get() != 0) {
+      INTSTA();
+      UFLUSH(kListing);
+    }
+  } else {
+    INPRES(kListing);
+  }
+
+  currentInput(kJobFile);
+  static const char* const blocks[5] = {"BLOCK", "ELEMENT", "MATERIAL", "POST", "RESTART"};
+  word_t seen[5] = {0, 0, 0, 0, 0};
+  for (const char* b : blocks) {
+    INPCTR(kListing, NEWSTA.get(), seen, b);
+    UFLUSH(kListing);
+  }
+  closingCard();
+  UFLUSH(kListing);
+
+  if (newStart) {
+    MBLNEU(kListing);
+    currentInput(kJobFile);
+  } else {
+    MBLRST(kListing);
+  }
+
+  CHKMBR();
+  // Pending (array blocks): the group tables GRPINF and TYPINF of block ELEMTYP.
+  WRETYP(kListing, 100, 7, 21, 0, 0);
+  UFLUSH(kListing);
+
+  if (newtol > 0) {
+    INPRIG(kListing, newtol);
+    UFLUSH(kListing);
+    KONSOR();
+  }
+
+  if (INKI.get() > 0 && mkdef != MKDEF.get()) {
+    MKDEF.set(mkdef);
+    if (mkdef == 1) {
+      NUKGE2();
+      UFLUSH(kListing);
+      if (ISTOP.get()) PRGEND("Eingab-ECKWIN");
+    }
+  }
+
+  MOOSI.set(moosi);
+
+  if (pflag) {
+    INPPRJ(kListing, 1);
+    UFLUSH(kListing);
+  }
+
+  INPT56();
+  copyCompanionFile();
+}
+
+void INPHAS() {
+  EINGAB();
+  WEITER.set(true);
+  FLDGR();
+  if (NEWSTA.get() == 1) {
+    if (SHELLM.get()) NORSYS();
+    INIEL(2);
+    NUKGEA();
+  }
+  STWAUS(0);
+}
+
+}  // namespace kovran

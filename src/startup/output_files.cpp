@@ -1,0 +1,214 @@
+// Output files at start, maintenance options and compression at the end.
+#include "startup/output_files.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "datamanagement/dms_area.h"
+#include "datamanagement/record_io.h"
+#include "datamanagement/unit_table.h"
+#include "startup/standard_units.h"
+
+namespace kovran {
+
+const char* const kProgressHeader =
+    "$Step  Incr         Dtime  S-Progress(%)  T-Progress(%)     Rest time";
+
+namespace {
+
+constexpr int32_t kProgressUnit = 19;
+
+const char* const kDeleteList[38] = {
+    ".t23", ".t25", ".t26", ".t27", ".t28", ".t29", ".t60", ".t61", ".t62", ".t63",
+    ".out", ".log", ".ele", ".nod", ".his",
+    ".t30", ".t31", ".t32", ".t33", ".t34", ".t35", ".t36", ".t37", ".t38", ".t39",
+    ".t71", ".t72", ".t73",
+    ".res", ".dbg", ".bs1", ".bs2", ".bs3", ".xyp", ".hsp", ".tim", ".inf", ".pro"};
+
+const char* const kCompressList[26] = {
+    ".t30", ".t31", ".t32", ".t33", ".t34", ".t35", ".t36", ".t37", ".t38", ".t39", ".t72", ".t71",
+    ".bs1", ".bs2", ".bs3", ".his", ".xyp", ".hsp", ".ele", ".nod", ".out", ".log", ".tim", ".res",
+    ".dbg", ".inf"};
+
+std::string rtrim(std::string_view s) {
+  size_t n = s.size();
+  while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
+  return std::string(s.substr(0, n));
+}
+
+// ---- file services ------------------------------------------------------------
+// Temporary until the operating-system services land (UNLNKF, ACCESF, MKDIRF, DELDIR,
+// GZFILE, GZDIR): the same effects through POSIX calls; compression does nothing.
+bool fileExists(const std::string& name) {
+  struct stat st{};
+  return ::stat(name.c_str(), &st) == 0;
+}
+bool accessible(const std::string& name) { return ::access(name.c_str(), F_OK) == 0; }
+void deleteFile(const std::string& name) { ::unlink(name.c_str()); }
+void makeDirectory(const std::string& name) { ::mkdir(name.c_str(), 0755); }
+// Deletes the files of a directory, with REMOVE also the directory; true when it held
+// files.
+bool clearDirectory(const std::string& name, bool remove) {
+  bool any = false;
+  if (DIR* d = ::opendir(name.c_str())) {
+    while (dirent* e = ::readdir(d)) {
+      std::string n = e->d_name;
+      if (n == "." || n == "..") continue;
+      any = true;
+      ::unlink((name + "/" + n).c_str());
+    }
+    ::closedir(d);
+  }
+  if (remove) ::rmdir(name.c_str());
+  return any;
+}
+void gzFile(const std::string&) {}
+void gzDirectory(const std::string&, int /*direction: +1 compress, -1 uncompress*/) {}
+// ---- end of the file services -------------------------------------------------
+
+bool isRestartExtension(const char* ext) {
+  std::string e(ext);
+  return (e.size() == 4 && e[1] == 't' && e[2] == '3') || e == ".t71" || e == ".t72" || e == ".t73";
+}
+
+void unitText(int32_t unit, const std::string& line) {
+  if (unit == 6) {
+    std::fputs(line.c_str(), stdout);
+    std::fputc('\n', stdout);
+  } else if (rio::isOpen(unit)) {
+    rio::writeLine(unit, line);
+  }
+}
+
+bool directoryExists(const std::string& dir) { return fileExists(dir) || accessible(dir); }
+
+}  // namespace
+
+void ALTDEL(std::string_view name, int32_t& count, int32_t& mode, bool keepRestart) {
+  if (mode > 1) mode = 28;
+  int n = 38 - mode;
+  count = 0;
+  std::string out = rtrim(name);
+  for (const char* suffix : {"", ".Z", ".gz"}) {
+    for (int k = 0; k < n; ++k) {
+      if (keepRestart && isRestartExtension(kDeleteList[k])) continue;
+      std::string f = out + kDeleteList[k] + suffix;
+      if (fileExists(f)) {
+        deleteFile(f);
+        ++count;
+      }
+    }
+  }
+}
+
+void AUSINI(int32_t msgUnit, std::string_view, std::string_view outName, std::string& matDir,
+            std::string_view restartName) {
+  std::string out = rtrim(outName);
+  int32_t count = 0, mode = 1;
+  // The restart files of a run that continues under its own name are its input.
+  bool keepRestart = !rtrim(restartName).empty() && rtrim(restartName) == out;
+  ALTDEL(out, count, mode, keepRestart);
+
+  std::string erg = out + ".erg";
+  bool postDeleted = false;
+  if (directoryExists(erg))
+    postDeleted = clearDirectory(erg, false);
+  else
+    makeDirectory(erg);
+
+  DMOPEN(msgUnit, out + ".inf", "UNKNOWN", "FORMATTED", "SEQUENTIAL", 0);
+  DMOPEN(kProgressUnit, out + ".tim", "UNKNOWN", "FORMATTED", "SEQUENTIAL", 0);
+  rio::writeLine(kProgressUnit, kProgressHeader);
+
+  if (count > 0)
+    rio::writeLine(msgUnit, " Die eventuell vorhandenen Ausgabe-Datetein \"" + out +
+                                ".*\" wurden geloescht !");
+  if (postDeleted)
+    rio::writeLine(msgUnit, " Die eventuell vorhandenen Post-Dateien in  \"" + erg +
+                                " wurden geloescht !");
+
+  std::string dir = rtrim(matDir);
+  if (dir == ".") return;
+  if (!directoryExists(dir)) {
+    rio::writeLine(msgUnit, " Ein Verzeichnis \"" + dir + "\" mit Material-Dateien" +
+                                " wurde nicht gefunden !");
+    rio::writeLine(msgUnit, std::string(" Moeglicherweise muss die Umgebungsvariable <KOVRANMAT>") +
+                                " entsprechend" + " gesetz werden.");
+    matDir = "./";
+  }
+}
+
+void LOESCH(std::string_view name, std::string_view kind) {
+  bool tmp = kind == "TMP";
+  int32_t mode = tmp ? 2 : 0, count = 0;
+  std::string out = rtrim(name);
+  ALTDEL(out, count, mode);
+  if (count > 0)
+    unitText(6, std::string(tmp ? " DIE TEMP. AUSGABE-DATEIEN " : " DIE ALTEN AUSGABE-DATEIEN ") +
+                    "\"" + out + ".*\" WURDEN GELOESCHT !");
+  if (tmp) return;
+  std::string erg = out + ".erg";
+  if (!directoryExists(erg)) return;
+  if (clearDirectory(erg, true))
+    unitText(6, " DIE ALTEN POST-DATEIEN IN \"" + erg + "\" WURDEN GELOESCHT !");
+  else
+    unitText(6, " KEINE POST-DATEIEN IM VERZEICHNIS \"" + erg + "\" GEFUNDEN !");
+  std::fflush(stdout);
+}
+
+void KOMPRI(std::string_view name, int32_t level, int32_t unit) {
+  if (level > 3) level = 3;
+  if (level < -3) level = -3;
+  if (level == 0) return;
+  std::string out = rtrim(name);
+  std::string erg = out + ".erg";
+
+  for (int k = level <= -2 ? 0 : 12; k < 26; ++k) {
+    for (const char* gz : {".gz", ".GZ"}) {
+      std::string f = out + kCompressList[k] + gz;
+      if (fileExists(f)) {
+        unitText(unit, " Uncompressing the files " + f + " ...");
+        gzFile(f);
+        break;
+      }
+    }
+  }
+  if (level <= -3 && directoryExists(erg)) {
+    unitText(unit, " Uncompressing the directory " + erg + " ...");
+    gzDirectory(erg, -1);
+  }
+  if (level < 0) {
+    if (unit == 6) std::fflush(stdout);
+    return;
+  }
+
+  unitText(unit, "");
+  if (directoryExists(erg)) {
+    unitText(unit, " Compressing the directory " + erg + " ...");
+    gzDirectory(erg, +1);
+  }
+  int last = level == 1 ? 0 : level == 2 ? 12 : 26;
+  for (int k = 0; k < last; ++k) {
+    std::string f = out + kCompressList[k];
+    if (!fileExists(f)) continue;
+    unitText(unit, " Compressing the files " + f + " ...");
+    if (k == 25 && unit != 6) DMCLOSE(unit, "KEEP");
+    gzFile(f);
+  }
+  if (unit == 6) std::fflush(stdout);
+}
+
+void STDOPN() {
+  for (const char* n : {"IKEIN", "IKAUS", "IKLOG", "IKDBG", "IKRES", "IKKNOG", "IKELEG", "IKSRTN"})
+    PPOPEN(n);
+  int32_t len = rio::recordLength(DMGET("IKSRTN"));
+  if (len > 100) Dms::word(hdr::LENREC) = static_cast<word_t>(evenDown(len));
+  PPOPEN("IKSTAB");
+  PPOPEN("IKRETT");
+}
+
+}  // namespace kovran

@@ -1,0 +1,173 @@
+// Settings report, banner and the debug and trace options.
+#include "startup/settings_report.h"
+
+#include "datamanagement/dms_area.h"
+#include "datamanagement/record_io.h"
+#include "datamanagement/routine_trace.h"
+#include "messages/fortran_format.h"
+#include "startup/run_utilities.h"
+#include "startup/startup_sequence.h"
+#include "startup/variable_blocks.h"
+
+#include <ctime>
+
+namespace kovran {
+
+namespace {
+
+std::string rtrim(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+  return s;
+}
+
+std::string padded(std::string s, size_t n) {
+  s.resize(n, ' ');
+  return s;
+}
+
+// The revision number with I8, left-adjusted and trimmed.
+std::string revisionText(int32_t rev) {
+  std::string s = fmt::I(rev, 8);
+  size_t i = s.find_first_not_of(' ');
+  return i == std::string::npos ? std::string() : rtrim(s.substr(i));
+}
+
+void writeLines(int32_t unit, const std::vector<std::string>& lines) {
+  for (const auto& l : lines) {
+    if (rio::isOpen(unit)) rio::writeLine(unit, l);
+  }
+  UFLUSH(unit);
+}
+
+// The program's name in large letters, 9 rows of 7 columns per letter.
+const char* const kLetters[6][9] = {
+    {"K     K", "K    K ", "K   K  ", "K  K   ", "KKK    ", "K  K   ", "K   K  ", "K    K ", "K     K"},
+    {" OOOOO ", "O     O", "O     O", "O     O", "O     O", "O     O", "O     O", "O     O", " OOOOO "},
+    {"V     V", "V     V", "V     V", " V   V ", " V   V ", " V   V ", "  V V  ", "  V V  ", "   V   "},
+    {"RRRRRR ", "R     R", "R     R", "R     R", "RRRRRR ", "R   R  ", "R    R ", "R     R", "R     R"},
+    {"   A   ", "  A A  ", " A   A ", "A     A", "A     A", "AAAAAAA", "A     A", "A     A", "A     A"},
+    {"N     N", "NN    N", "N N   N", "N  N  N", "N   N N", "N    NN", "N     N", "N     N", "N     N"},
+};
+
+const char* const kMaker[] = {
+    "              A product by Zelmar",
+    "Zelmar Umformsimulation GmbH",
+    "",
+    "Industriestrasse 12",
+    "D-70565 Stuttgart",
+    "Germany",
+    "",
+    "Tel.:    +49 711 7800 0",
+    "Fax:     +49 711 7800 99",
+    "E-Mail:  info@zelmar.de",
+};
+
+// Temporary until the operating-system services land: the C library's local-time
+// text (CTIMET), 24 characters.
+std::string dateText() {
+  std::time_t now = std::time(nullptr);
+  char buf[32];
+  ctime_r(&now, buf);
+  std::string s(buf);
+  if (size_t nl = s.find('\n'); nl != std::string::npos) s.resize(nl);
+  return padded(s, 24);
+}
+
+}  // namespace
+
+void OPTSET(int32_t debug, int32_t level, int32_t tblock, int32_t tvar) {
+  TRCINI(Dms::word(hdr::MSGDEV) > 0 ? Dms::word(hdr::MSGDEV) : 7);
+  DMOSET("LEVEL", level);
+  DMOSET("DEBUG", debug);
+  DMOSET("TRACE", debug);
+  // Pending (array store options, variable-store trace selections):
+  //   debug == 0: AMSSET("CHECK_OFF"), AMSSET("NAME_OFF") on DmsArea
+  //   DMSPAR(0, tblock); DMSPAR(1, tvar)
+  (void)tblock;
+  (void)tvar;
+}
+
+std::vector<std::string> settingsLines(const RunOptions& o, int32_t navail, const ReportValues& v) {
+  const std::string rule = " " + std::string(77, '-');
+  std::vector<std::string> l;
+  l.push_back("");
+  l.push_back(" Executing " + rtrim(v.prvnam) + " #" + revisionText(v.revnum) + " (" +
+              padded(v.prstand, 8) + ") on \"" + rtrim(v.machine) + "\" with following settings");
+  l.push_back(rule);
+  l.push_back(" Name of the input-files               -j : " + rtrim(v.job));
+  l.push_back(" Name of the output-files              -o : " + rtrim(v.out));
+  l.push_back(" Name of the RESTART-files             -r : " + rtrim(v.restart) + " ");
+  l.push_back(" Directory for the material library  -mab : " + rtrim(v.matdir) + " ");
+  l.push_back("");
+  l.push_back(" Number of requiered LOGICAL-memory  -szl : " + fmt::I(o.SizeL, 10));
+  l.push_back(" Number of requiered INTEGER-memory  -szi : " + fmt::I(o.SizeI, 10));
+  l.push_back(" Number of requiered REAL*8 -memory  -szr : " + fmt::I(o.SizeR / 2, 10));
+  l.push_back(" Number of requiered tempor.-memory  -szt : " + fmt::I(o.SizeT, 10));
+  l.push_back("");
+  l.push_back(" Level of compression                 -kg : " + fmt::I(o.ZipLevel, 2));
+  l.push_back(" Number of processors used             -c : " + fmt::I(o.Threads, 2));
+  l.push_back(rule);
+  l.push_back(" Maximum number of available processors   : " + fmt::I(navail, 10));
+  l.push_back(" Number of available vector-registers     : " + fmt::I(o.VectorRegs, 10));
+  l.push_back(" Maximum record length of file .t3?, .t7? : " + fmt::I(v.lenrec, 10));
+  l.push_back("");
+  l.push_back(" The Post-files will be stored in directory \"" + rtrim(v.out) + ".erg\".");
+  l.push_back("");
+  l.push_back(" Start der Berechnung am : " + padded(v.date, 24));
+  return l;
+}
+
+std::vector<std::string> bannerLines(const ReportValues& v) {
+  const std::string in15(15, ' ');
+  std::vector<std::string> l;
+  l.push_back("");
+  for (int r = 0; r < 9; ++r) {
+    std::string row = "  ";
+    for (int c = 0; c < 6; ++c) {
+      if (c) row += ' ';
+      row += kLetters[c][r];
+    }
+    l.push_back(in15 + padded(row, 50));
+  }
+  l.push_back("");
+  l.push_back("");
+  l.push_back("");
+  for (const char* m : kMaker) l.push_back(*m ? in15 + m : std::string());
+  l.push_back("");
+  l.push_back(std::string(33, ' ') + padded(v.prvnam, 16));
+  l.push_back("");
+  l.push_back(std::string(32, ' ') + "-REVISION " + revisionText(v.revnum) + "-");
+  l.push_back("");
+  l.push_back(std::string(35, ' ') + padded(v.prstand, 8));
+  l.push_back("");
+  std::string mach = rtrim(v.machine);
+  int n = static_cast<int>(mach.size());
+  l.push_back(std::string(29 + (8 - n) / 2 + 1, ' ') + "RUNNING ON " + mach);
+  return l;
+}
+
+ReportValues currentReportValues() {
+  ReportValues v;
+  const RunNames& names = startupNames();
+  // Pending (start-up variables and block JOBINFO): PRVNAM, REVNUM, PRSTAND and
+  // MACHINE are taken from their variables once those are defined.
+  v.prvnam = "KOVRAN 1.0.3    ";
+  v.revnum = kRevisionNumber;
+  v.prstand = buildStamp(buildDate());
+  v.machine = names.machine.empty() ? "LINUX" : names.machine;
+  v.job = names.job;
+  v.out = names.out;
+  v.restart = names.restart;
+  v.matdir = names.matdir;
+  v.lenrec = Dms::word(hdr::LENREC);
+  v.date = dateText();
+  return v;
+}
+
+void EINSTL(const RunOptions& options, int32_t navail, int32_t unit) {
+  writeLines(unit, settingsLines(options, navail, currentReportValues()));
+}
+
+void BANNER(int32_t unit) { writeLines(unit, bannerLines(currentReportValues())); }
+
+}  // namespace kovran

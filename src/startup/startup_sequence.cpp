@@ -1,0 +1,104 @@
+// ANLAUF: everything between the command line and the INPUT phase, in its fixed order.
+#include "startup/startup_sequence.h"
+
+#include <cstdio>
+
+#include "datamanagement/dms_area.h"
+#include "datamanagement/record_io.h"
+#include "datamanagement/routine_trace.h"
+#include "datamanagement/stop_routine.h"
+#include "datamanagement/typed_pools.h"
+#include "messages/fortran_format.h"
+#include "startup/output_files.h"
+#include "startup/run_utilities.h"
+#include "startup/settings_report.h"
+#include "startup/standard_units.h"
+#include "startup/thread_count.h"
+#include "startup/variable_blocks.h"
+
+#ifndef KOVRAN_BUILD_DATE
+#define KOVRAN_BUILD_DATE __DATE__
+#endif
+#ifndef KOVRAN_BUILD_TIME
+#define KOVRAN_BUILD_TIME __TIME__
+#endif
+
+namespace kovran {
+
+namespace {
+constexpr int32_t kMsgUnit = 7, kListing = 96;
+RunNames g_names;
+int32_t g_navail = 1;
+
+std::string rtrim(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+  return s;
+}
+std::string ltrim(const std::string& s) {
+  size_t i = s.find_first_not_of(' ');
+  return i == std::string::npos ? std::string() : s.substr(i);
+}
+}  // namespace
+
+std::string_view buildDate() { return KOVRAN_BUILD_DATE; }
+std::string_view buildTime() { return KOVRAN_BUILD_TIME; }
+const RunNames& startupNames() { return g_names; }
+int32_t startupAvailableThreads() { return g_navail; }
+
+std::string versionLine(std::string_view machine) {
+  std::string version = rtrim(VERSYS(0));
+  std::string rev = rtrim(ltrim(fmt::I(kRevisionNumber, 8)));
+  return "Kovran " + version + " (German output format) #" + rev + ", Built on " +
+         rtrim(std::string(machine)) + " at " + std::string(buildDate()) + ", " +
+         std::string(buildTime());
+}
+
+void ANLAUF(RunNames& names, RunOptions& o) {
+  g_names = names;
+
+  // Version request: the line, the pools released, status 0.
+  if (o.Threads <= 0) {
+    std::string line = versionLine(names.machine);
+    std::fputs(line.c_str(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    POOLFR("LIRT");
+    endProcess(0);
+  }
+
+  word_t errUnit = 0;
+  UNTDEF(errUnit, 32768, 64);
+
+  AUSINI(errUnit, names.machine, names.out, names.matdir, names.restart);
+  g_names.matdir = names.matdir;
+
+  startThreads(names.machine, o.Threads, g_navail, kMsgUnit);
+  setCpuThreadCount(o.Threads);
+
+  RTMINI(kMsgUnit, o.DebugLevel > 1 ? 1 : 0);
+  DMSINI(names.machine, 720, 40, 64, 0);
+  OPTSET(o.DebugLevel, o.TraceLevel, o.TraceBlocks, o.TraceVars);
+
+  VERSYS(1);
+  STAVAR(names.machine, o.Threads, kRevisionNumber);
+  MACHZL(o.VectorRegs, o.ZipLevel);
+  VARBLK();
+
+  // Pending (array blocks): JOBBLK(job, out, restart, matdir) and ARRBLK; until then
+  // the unit opener takes the names from here.
+  setOpenerNames({names.job, names.out, names.restart, "", ""});
+
+  poolSetup(PoolKind::L, o.SizeL, 1);
+  poolSetup(PoolKind::I, o.SizeI, 1);
+  poolSetup(PoolKind::R, o.SizeR, 1);
+  poolSetup(PoolKind::T, o.SizeT, 1);
+
+  // Pending (data fields): DAFINI.
+
+  STDOPN();
+  EINSTL(o, g_navail, kMsgUnit);
+  BANNER(kListing);
+  UFLUSH(kListing);
+}
+
+}  // namespace kovran

@@ -1,0 +1,29 @@
+// Start-up sequence ANLAUF: version request, unit table, output files, thread count,
+// data management with all variable and array blocks, pools, data fields, standard
+// units, settings report and banner. Runs on the main thread before any parallel
+// region; ends the process itself for the version request (status 0) and for more
+// than 64 available threads (status 17).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "startup/command_line.h"
+
+namespace kovran {
+
+void ANLAUF(RunNames& names, RunOptions& options);
+
+// "Kovran 1.0.3 (German output format) #432, Built on LINUX at <date>, <time>".
+std::string versionLine(std::string_view machine);
+
+// The names and the available thread count as start-up chose them.
+const RunNames& startupNames();
+int32_t startupAvailableThreads();
+
+// Build date ("Mmm dd yyyy") and time ("hh:mm:ss") of the program.
+std::string_view buildDate();
+std::string_view buildTime();
+
+}  // namespace kovran

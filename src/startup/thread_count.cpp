@@ -1,0 +1,74 @@
+// Thread count: request, available count, OpenMP set-up and the 64-thread limit.
+#include "startup/thread_count.h"
+
+#include <omp.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "datamanagement/record_io.h"
+#include "datamanagement/stop_routine.h"
+#include "messages/fortran_format.h"
+#include "startup/command_line.h"
+#include "startup/floating_point_mode.h"
+
+namespace kovran {
+
+namespace {
+void unitLine(int32_t unit, std::string_view line) {
+  if (rio::isOpen(unit))
+    rio::writeLine(unit, line);
+  else
+    msgLine(line);
+}
+}  // namespace
+
+bool availableThreads(int32_t& navail, std::string& bad) {
+  navail = 1;
+  const char* env = std::getenv("OMP_NUM_THREADS");
+  std::string text = env ? std::string(env).substr(0, 8) : std::string();
+  if (text.find_first_not_of(' ') == std::string::npos) {
+    navail = omp_get_num_procs();
+  } else {
+    int64_t v = 0;
+    if (!readListInteger(text, v)) {
+      bad = text;
+      return false;
+    }
+    navail = static_cast<int32_t>(v);
+  }
+  if (navail <= 0) navail = 1;
+  return true;
+}
+
+void THRANZ(std::string_view, int32_t& threads, int32_t& navail, int32_t msgUnit) {
+  int32_t requested = threads;
+  std::string bad;
+  if (!availableThreads(navail, bad)) {
+    unitLine(msgUnit, "");
+    unitLine(msgUnit, " THE VALUE OF OMP_NUM_THREADS \"" + bad + "\" IS NOT A NUMBER OF THREADS !");
+    PRGEND("THRANZ");
+  }
+  int32_t use = requested < navail ? requested : navail;
+  omp_set_num_threads(use);
+  if (use != requested) {
+    unitLine(msgUnit, "");
+    unitLine(msgUnit, " WARNUNG: GEFORDERTE THREADS" + fmt::I(requested, 3) +
+                          " WERDEN REDUZIERT AUF VERFUEGBAREN THREADS" + fmt::I(use, 3));
+  }
+  threads = use;
+}
+
+void startThreads(std::string_view machine, int32_t& threads, int32_t& navail, int32_t msgUnit) {
+  THRANZ(machine, threads, navail, msgUnit);
+  if (navail > kMaxAvailableThreads) {
+    unitLine(msgUnit, " " + std::to_string(navail) +
+                          " threads are available, at most 64 can be used: set OMP_NUM_THREADS"
+                          " to limit them.");
+    rio::flushAll();
+    endProcess(17);
+  }
+  primeWorkerThreads();
+}
+
+}  // namespace kovran

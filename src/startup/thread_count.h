@@ -1,0 +1,28 @@
+// Thread count of the run.
+//   THRANZ  limits the requested count (-c) to the available count (OMP_NUM_THREADS,
+//           else the processor count; at least 1), sets the OpenMP thread count and
+//           writes the reduction warning to the message unit
+//   availableThreads  the available count as THRANZ reads it
+// Start-up ends the run with status 17 when more than kMaxAvailableThreads are
+// available (startThreads below).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace kovran {
+
+constexpr int32_t kMaxAvailableThreads = 64;
+
+// THREADS in: requested, out: in use; NAVAIL out: available.
+void THRANZ(std::string_view machine, int32_t& threads, int32_t& navail, int32_t msgUnit);
+
+// The available count; an OMP_NUM_THREADS value that cannot be read gives false and
+// the text read in BAD.
+bool availableThreads(int32_t& navail, std::string& bad);
+
+// THRANZ, then the limit of 64 available threads (status 17 with one line in the
+// message file), then every worker thread gets the floating-point mode.
+void startThreads(std::string_view machine, int32_t& threads, int32_t& navail, int32_t msgUnit);
+
+}  // namespace kovran
