@@ -31,7 +31,18 @@ int32_t fromMetis(int rc) {
   }
 }
 
+MetparFailureHook failureHook = nullptr;
+
+// The METIS status, or the hook's answer when a test asks for a failure.
+int injected(int64_t mode) { return failureHook ? failureHook(mode) : 0; }
+
 }  // namespace
+
+MetparFailureHook setMetparFailureHook(MetparFailureHook hook) {
+  MetparFailureHook old = failureHook;
+  failureHook = hook;
+  return old;
+}
 
 int32_t METPAR(int64_t nvtxs, int64_t* xadj, int64_t* adjncy, const int64_t* vwgt,
                int64_t wflag, int64_t nparts, int64_t* part, int64_t* perm, int64_t* iperm,
@@ -79,7 +90,8 @@ int32_t METPAR(int64_t nvtxs, int64_t* xadj, int64_t* adjncy, const int64_t* vwg
 
   if (mode == 2) {
     std::vector<idx_t> p(nv), ip(nv);
-    const int rc = METIS_NodeND(&n, x.data(), adj.data(), nullptr, options, p.data(), ip.data());
+    const int inj = injected(mode);
+    const int rc = inj != 0 ? inj : METIS_NodeND(&n, x.data(), adj.data(), nullptr, options, p.data(), ip.data());
     if (rc != METIS_OK) return report(mode, fromMetis(rc), "METIS_NodeND");
     std::vector<char> seen(nv, 0);
     for (size_t k = 0; k < nv; ++k) {
@@ -101,7 +113,8 @@ int32_t METPAR(int64_t nvtxs, int64_t* xadj, int64_t* adjncy, const int64_t* vwg
   std::vector<idx_t> pt(nv, 0);
   if (nparts > 1) {
     idx_t ncon = 1, np = static_cast<idx_t>(nparts), cut = 0;
-    const int rc = (mode == 0)
+    const int inj = injected(mode);
+    const int rc = inj != 0 ? inj : (mode == 0)
         ? METIS_PartGraphRecursive(&n, &ncon, x.data(), adj.data(), useWeights ? w.data() : nullptr,
                                    nullptr, nullptr, &np, nullptr, nullptr, options, &cut, pt.data())
         : METIS_PartGraphKway(&n, &ncon, x.data(), adj.data(), useWeights ? w.data() : nullptr,

@@ -27,6 +27,11 @@ enum MetparStatus : int32_t {
 
 // A failure writes one line naming the mode and the status to the message file and
 // returns the status; PART, PERM and IPERM are then not to be used.
+// Test seam: a hook that, when set, is asked before every METIS call and whose
+// nonzero answer is taken as the METIS status (to reach the failure paths).
+using MetparFailureHook = int (*)(int64_t mode);
+MetparFailureHook setMetparFailureHook(MetparFailureHook hook);
+
 int32_t METPAR(int64_t nvtxs, int64_t* xadj, int64_t* adjncy, const int64_t* vwgt,
                int64_t wflag, int64_t nparts, int64_t* part, int64_t* perm, int64_t* iperm,
                int64_t mode);

@@ -150,6 +150,38 @@ void lkColumnCounts(int32_t n, const int32_t* xadjp, const int32_t* adjp, const 
     if (parent[j] > 0) w[parent[j]] += w[j];
 }
 
+int64_t lksnodMerge(int32_t nf, std::vector<int64_t>& sz, std::vector<int64_t>& cc,
+                    const std::vector<int32_t>& fpar, int64_t l0, std::vector<int32_t>& rep) {
+  std::vector<int64_t> zz(nf + 2, 0);
+  rep.assign(nf + 2, 0);
+  for (int32_t s = 1; s <= nf + 1; ++s) rep[s] = s;
+  int64_t zsum = 0;
+  const double cap = 0.15 * static_cast<double>(l0);
+  const double h16 = static_cast<double>(0.8f), h48 = static_cast<double>(0.1f);
+  for (int32_t k = nf - 1; k >= 1; --k) {
+    if (fpar[k] == 0) continue;
+    if (findSet(rep, fpar[k]) != k + 1) continue;
+    const int64_t f = sz[k] * (cc[k + 1] - cc[k] + sz[k]);
+    bool merge = (f == 0);
+    if (!merge) {
+      const int64_t g = sz[k] + sz[k + 1];
+      const double gd = static_cast<double>(g);
+      const double h = static_cast<double>(zz[k + 1] + f) /
+                       (static_cast<double>(cc[k + 1] - sz[k + 1]) * gd + gd * (gd + 1.0) / 2.0);
+      merge = ((g <= 16 && h < h16) || (g <= 48 && h < h48)) &&
+              static_cast<double>(zsum + f) <= cap;
+    }
+    if (merge) {
+      cc[k] = cc[k + 1] + sz[k];
+      sz[k] = sz[k] + sz[k + 1];
+      zz[k] = zz[k + 1] + f;
+      zsum += f;
+      rep[k + 1] = k;
+    }
+  }
+  return zsum;
+}
+
 int32_t lkadrv(const int32_t* ia, int32_t n, const int32_t* ja, int32_t* iwork, int64_t liw,
                int64_t& nnzl, int32_t& noff, int32_t& nlindx, int32_t& nsup) {
   V1 iw{iwork};
@@ -235,38 +267,14 @@ int32_t lkadrv(const int32_t* ia, int32_t n, const int32_t* ja, int32_t* iwork, 
   auto snParent = [&](int32_t last) { return par(last) > 0 ? colsn[par(last)] : 0; };
 
   // Relaxed amalgamation (lksnod).
-  std::vector<int64_t> sz(nf + 2), cc(nf + 2), zz(nf + 2, 0);
+  std::vector<int64_t> sz(nf + 2), cc(nf + 2);
   std::vector<int32_t> fpar(nf + 2), rep(nf + 2);
   for (int32_t s = 1; s <= nf; ++s) {
     sz[s] = fstart[s] - fstart[s - 1];
     cc[s] = cnt(fstart[s - 1]);
     fpar[s] = snParent(fstart[s] - 1);
-    rep[s] = s;
   }
-  int64_t zsum = 0;
-  const double cap = 0.15 * static_cast<double>(l0);
-  const double h16 = static_cast<double>(0.8f), h48 = static_cast<double>(0.1f);
-  for (int32_t k = nf - 1; k >= 1; --k) {
-    if (fpar[k] == 0) continue;
-    if (findSet(rep, fpar[k]) != k + 1) continue;
-    const int64_t f = sz[k] * (cc[k + 1] - cc[k] + sz[k]);
-    bool merge = (f == 0);
-    if (!merge) {
-      const int64_t g = sz[k] + sz[k + 1];
-      const double gd = static_cast<double>(g);
-      const double h = static_cast<double>(zz[k + 1] + f) /
-                       (static_cast<double>(cc[k + 1] - sz[k + 1]) * gd + gd * (gd + 1.0) / 2.0);
-      merge = ((g <= 16 && h < h16) || (g <= 48 && h < h48)) &&
-              static_cast<double>(zsum + f) <= cap;
-    }
-    if (merge) {
-      cc[k] = cc[k + 1] + sz[k];
-      sz[k] = sz[k] + sz[k + 1];
-      zz[k] = zz[k + 1] + f;
-      zsum += f;
-      rep[k + 1] = k;
-    }
-  }
+  lksnodMerge(nf, sz, cc, fpar, l0, rep);
   // Surviving supernodes in their order.
   std::vector<int32_t> xs, rows;  // first column, row count
   for (int32_t s = 1; s <= nf; ++s)

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace kovran {
 
@@ -58,6 +59,16 @@ int64_t lkPhase1Length(int64_t n, int64_t nnza);
 // (parent of every new column, 0 for a root). Used by phase 1 and usable on its own.
 void lkColumnCounts(int32_t n, const int32_t* xadj, const int32_t* adjncy, const int32_t* perm,
                     const int32_t* invp, int32_t* parent, int32_t* count);
+
+// Relaxed amalgamation of the fundamental supernodes 1..nf (vectors indexed 1..nf):
+// sizes, first-column counts, parents (0 = root), l0 = entries of L below the diagonal
+// before amalgamation. Merges a child into the supernode just above it when that holds
+// its parent and the zeros stay within the thresholds (16 columns / 0.8, 48 columns /
+// 0.1, all merges together at most 15 % of l0). On return rep[s] = s for a surviving
+// supernode (its size and count updated), another number for an absorbed one; the
+// result is the number of zeros added.
+int64_t lksnodMerge(int32_t nf, std::vector<int64_t>& size, std::vector<int64_t>& count,
+                    const std::vector<int32_t>& parent, int64_t l0, std::vector<int32_t>& rep);
 
 // Postorder of a forest given by PARENT (0 = root) over 1..n: children in increasing
 // order, roots in increasing order, an explicit stack (no recursion). post[k-1] = node.
