@@ -1,0 +1,248 @@
+// Result stream writer. Compressed forms gather their bytes in a pending buffer and
+// hand the compressor blocks of exactly the size it asked for; a call producing more
+// than one block hands over as many blocks as needed.
+#include "messages/result_stream.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "messages/deflate.h"
+
+namespace kovran {
+namespace {
+
+constexpr size_t kPendingCap = 65536 + 512;
+
+struct ResultStream {
+  int fd = 0;  // 0: no stream open
+  bool text = false;
+  bool compressed = false;
+  bool failed = false;
+  uint8_t* pending = nullptr;
+  size_t fill = 0;
+  int32_t blockSize = 0;
+  std::string path;
+  Deflater deflater;
+};
+
+ResultStream g_stream;
+
+void reportFailure() {
+  if (!g_stream.failed)
+    std::fprintf(stderr, "Error writing the result file %s : %s\n", g_stream.path.c_str(),
+                 std::strerror(errno ? errno : EIO));
+  g_stream.failed = true;
+}
+
+void writeFile(const void* data, size_t n) {
+  if (g_stream.failed) return;
+  const char* p = static_cast<const char*>(data);
+  while (n > 0) {
+    ssize_t w = ::write(g_stream.fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      if (w == 0) errno = ENOSPC;
+      reportFailure();
+      return;
+    }
+    p += w;
+    n -= (size_t)w;
+  }
+}
+
+void appendPending(const void* data, size_t n) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  while (n > 0) {
+    size_t take = std::min(n, kPendingCap - g_stream.fill);
+    std::memcpy(g_stream.pending + g_stream.fill, p, take);
+    g_stream.fill += take;
+    p += take;
+    n -= take;
+    while (g_stream.blockSize > 0 && g_stream.fill >= (size_t)g_stream.blockSize) STRFLS(g_stream.blockSize);
+  }
+}
+
+void emit(const void* data, size_t n) {
+  if (n == 0) return;
+  if (g_stream.compressed) appendPending(data, n);
+  else writeFile(data, n);
+}
+
+int openFile(const std::string& name) {
+  int fd;
+  do {
+    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  } while (fd < 0 && errno == EINTR);
+  // Descriptor 0 marks "no stream"; keep it for standard input.
+  if (fd == 0) {
+    int d = ::fcntl(fd, F_DUPFD, 1);
+    ::close(fd);
+    fd = d;
+  }
+  return fd;
+}
+
+void putLE(uint8_t* p, uint64_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) p[i] = (uint8_t)(v >> (8 * i));
+}
+
+}  // namespace
+
+bool resultStreamOpen() { return g_stream.fd != 0; }
+
+void STROPN(int32_t mode, int32_t level, int32_t& len, std::span<char> path) {
+  if (g_stream.fd != 0) {
+    len = -1;
+    return;
+  }
+  int32_t n = std::clamp<int32_t>(len, 0, (int32_t)path.size());
+  std::string name(path.data(), (size_t)n);
+  int fd = openFile(name);
+  if (fd < 0) {
+    len = 0;
+    return;
+  }
+  g_stream.fd = fd;
+  g_stream.path = name;
+  g_stream.fill = 0;
+  g_stream.failed = false;
+  g_stream.text = (mode & 1) != 0;
+  g_stream.compressed = mode < 0;
+  if (!g_stream.compressed) return;
+
+  int lv = level <= 0 ? 1 : level >= 10 ? 9 : level;
+  g_stream.blockSize = g_stream.deflater.start(fd, lv);
+  if (g_stream.blockSize > 0) {
+    g_stream.pending = (uint8_t*)codecAlloc(kPendingCap);
+    if (g_stream.pending) return;
+    g_stream.deflater.finish();
+  }
+  // Fallback: the plain form of the same kind, the name ending "asc" or "bin".
+  g_stream.compressed = false;
+  ::close(fd);
+  ::unlink(name.c_str());
+  g_stream.fd = 0;
+  if (n >= 3) {
+    std::memcpy(path.data() + n - 3, g_stream.text ? "asc" : "bin", 3);
+    name.replace((size_t)n - 3, 3, g_stream.text ? "asc" : "bin");
+  }
+  fd = openFile(name);
+  if (fd < 0) {
+    len = 0;
+    return;
+  }
+  g_stream.fd = fd;
+  g_stream.path = name;
+}
+
+void STRFLS(int32_t n) {
+  if (!g_stream.compressed || n <= 0) return;
+  size_t k = std::min((size_t)n, g_stream.fill);
+  int32_t next = g_stream.deflater.add(g_stream.pending, (int32_t)k);
+  if (g_stream.deflater.writeFailed()) reportFailure();
+  std::memmove(g_stream.pending, g_stream.pending + k, g_stream.fill - k);
+  g_stream.fill -= k;
+  g_stream.blockSize = next;
+}
+
+void STRREA(const double* values, int32_t n) {
+  if (g_stream.fd == 0) return;
+  int32_t m = n < 0 ? -n : n;
+  if (g_stream.text) {
+    std::string line;
+    char buf[48];
+    for (int32_t i = 0; i < m; ++i) {
+      double v = values[i];
+      if (m == 16 && v == 1.0) line += " 1.0";
+      else if (v == 0.0) line += " 0.0";
+      else {
+        if (m == 16) std::snprintf(buf, sizeof buf, i == 0 ? "%16.8e" : "%17.8e", v);
+        else std::snprintf(buf, sizeof buf, i == 0 ? "%14.6e" : "%15.6e", v);
+        line += buf;
+      }
+    }
+    line += n <= 0 ? ' ' : '\n';
+    emit(line.data(), line.size());
+    return;
+  }
+  uint8_t b[8 * 64];
+  for (int32_t i = 0; i < m;) {
+    int32_t k = std::min<int32_t>(64, m - i);
+    for (int32_t j = 0; j < k; ++j) {
+      uint64_t bits;
+      std::memcpy(&bits, &values[i + j], 8);
+      putLE(b + 8 * j, bits, 8);
+    }
+    emit(b, (size_t)k * 8);
+    i += k;
+  }
+}
+
+void STRINT(const int32_t* values, int32_t n) {
+  if (g_stream.fd == 0) return;
+  int32_t m = n < 0 ? -n : n;
+  if (g_stream.text) {
+    std::string line;
+    char buf[24];
+    for (int32_t i = 0; i < m; ++i) {
+      std::snprintf(buf, sizeof buf, i == 0 ? "%d" : " %d", values[i]);
+      line += buf;
+    }
+    line += n <= 0 ? ' ' : '\n';
+    emit(line.data(), line.size());
+    return;
+  }
+  uint8_t b[4 * 128];
+  for (int32_t i = 0; i < m;) {
+    int32_t k = std::min<int32_t>(128, m - i);
+    for (int32_t j = 0; j < k; ++j) putLE(b + 4 * j, (uint32_t)values[i + j], 4);
+    emit(b, (size_t)k * 4);
+    i += k;
+  }
+}
+
+void STRTXT(int32_t len, const char* text) {
+  if (g_stream.fd == 0) return;
+  size_t m = (size_t)(len < 0 ? -(int64_t)len : len);
+  if (g_stream.text) {
+    emit(text, m);
+    char t = len < 0 ? ' ' : '\n';
+    emit(&t, 1);
+    return;
+  }
+  size_t padded = (m + 3) / 4 * 4;
+  uint8_t word[4];
+  putLE(word, (uint32_t)padded, 4);
+  emit(word, 4);
+  emit(text, m);
+  static const char blanks[4] = {' ', ' ', ' ', ' '};
+  emit(blanks, padded - m);
+}
+
+void STRCLS(int32_t& unit) {
+  if (g_stream.fd == 0) {
+    unit = -1;
+    return;
+  }
+  if (g_stream.compressed) {
+    if (g_stream.fill > 0) STRFLS((int32_t)g_stream.fill);
+    if (g_stream.deflater.finish() != 0) reportFailure();
+    codecFree(g_stream.pending);
+    g_stream.pending = nullptr;
+    g_stream.fill = 0;
+    g_stream.compressed = false;
+  }
+  if (::close(g_stream.fd) != 0) reportFailure();
+  g_stream.fd = 0;
+  if (g_stream.failed) unit = -2;
+  g_stream.failed = false;
+}
+
+}  // namespace kovran
