@@ -20,8 +20,6 @@ word_t& W(int64_t i) { return Dms::word(i); }
 
 bool keyAt(int64_t p, const Name8& k) { return Dms::key(p) == k; }
 
-std::string name8(std::string_view s) { return Name8(s).str(); }
-
 void flushMsg() { rio::flush(Dms::word(hdr::MSGDEV) > 0 ? Dms::word(hdr::MSGDEV) : 7); }
 
 // Free-format line: one blank, then the items.

@@ -1,16 +1,352 @@
-// Placeholder bodies until the standard units land.
 #include "startup/standard_units.h"
+
+#include <algorithm>
+#include <string>
+
+#include "datamanagement/array_store.h"
+#include "datamanagement/record_io.h"
+#include "datamanagement/stop_routine.h"
 #include "datamanagement/unit_table.h"
+#include "messages/error_catalogue.h"
+#include "messages/fortran_format.h"
+#include "startup/output_files.h"
+#include "startup/run_utilities.h"
+#include "startup/variable_blocks.h"
 
 namespace kovran {
-const StandardUnit kStandardUnits[63] = {};
+
+namespace {
+
+// How PPOPEN opens a unit.
+enum class Kind { Plain, Own, Direct, Scratch, ResultAsc, ResultBin, History, Fun, Srta, None };
+enum Base : char { Job = 'j', Out = 'o' };
+
+struct UnitSpec {
+  std::string_view name;
+  int32_t unit;
+  Kind kind;
+  char base = Out;
+  std::string_view ext{};     // extension, or the history curve name
+  std::string_view status{};  // "OLD" / "UNKNOWN"
+  char form = 'F';            // F formatted, U unformatted
+};
+
+constexpr UnitSpec P(std::string_view n, int32_t u, char base, std::string_view ext, std::string_view st,
+                     char form) {
+  return {n, u, Kind::Plain, base, ext, st, form};
+}
+constexpr UnitSpec K(std::string_view n, int32_t u, Kind k, std::string_view ext = {}) {
+  return {n, u, k, Out, ext, {}, 'F'};
+}
+
+// clang-format off
+constexpr UnitSpec kSpecs[63] = {
+    K("ERRDEV", 7, Kind::Own),
+    P("IKLOG", 8, Out, ".log", "UNKNOWN", 'F'),
+    P("IKEIN", 95, Job, ".dat", "OLD", 'F'),
+    P("IKAUS", 96, Out, ".out", "UNKNOWN", 'F'),
+    P("IKELEG", 9, Out, ".ele", "UNKNOWN", 'F'),
+    P("IKKNOG", 10, Out, ".nod", "UNKNOWN", 'F'),
+    P("IKPBI1", 11, Out, ".t11", "UNKNOWN", 'U'),
+    P("IKPBI2", 12, Out, ".t12", "UNKNOWN", 'U'),
+    K("IKPFO1", 13, Kind::ResultAsc),
+    K("IKPFO2", 14, Kind::ResultBin),
+    P("IKPOST", 15, Out, ".t15", "UNKNOWN", 'F'),
+    P("IKXYP", 16, Out, ".xyp", "UNKNOWN", 'F'),
+    P("IKHSP", 17, Out, ".hsp", "UNKNOWN", 'F'),
+    K("IKHGEN", 81, Kind::History, "HistoryGeneral"),
+    K("IKHCON", 82, Kind::History, "HistoryConstraints"),
+    K("IKHTLO", 83, Kind::History, "HistoryToolLoads"),
+    K("IKHTTR", 84, Kind::History, "HistoryToolTrans"),
+    K("IKHTRO", 85, Kind::History, "HistoryToolRot"),
+    P("IKRES", 18, Out, ".res", "UNKNOWN", 'F'),
+    P("IKTIM", 19, Out, ".tim", "UNKNOWN", 'F'),
+    P("IKDBG", 20, Out, ".dbg", "UNKNOWN", 'F'),
+    K("IKPASC", 21, Kind::ResultAsc),
+    K("IKPBIN", 22, Kind::ResultBin),
+    P("IKMEN1", 91, Out, ".t21", "UNKNOWN", 'F'),
+    P("IKMEN2", 92, Out, ".t22", "UNKNOWN", 'F'),
+    {"IKOOL", 23, Kind::Direct, Out, ".t23", "UNKNOWN", 'U'},
+    P("IKSYSM", 25, Out, ".t25", "UNKNOWN", 'U'),
+    P("IKGKMP", 26, Out, ".t26", "UNKNOWN", 'U'),
+    P("IKRKIO", 27, Out, ".t27", "UNKNOWN", 'U'),
+    P("IKSTAB", 28, Out, ".t28", "UNKNOWN", 'U'),
+    P("IKRETT", 29, Out, ".t29", "UNKNOWN", 'U'),
+    P("IKSRTN", 30, Out, ".t30", "UNKNOWN", 'U'),
+    K("IKSRT1", 31, Kind::Own), K("IKSRT2", 32, Kind::Own), K("IKSRT3", 33, Kind::Own),
+    K("IKSRT4", 34, Kind::Own), K("IKSRT5", 35, Kind::Own), K("IKSRT6", 36, Kind::Own),
+    K("IKSRT7", 37, Kind::Own), K("IKSRT8", 38, Kind::Own), K("IKSRT9", 39, Kind::Own),
+    K("IKSRTA", 40, Kind::Srta),
+    P("IKTDEF", 51, Job, ".t51", "OLD", 'F'),
+    P("IKTSTA", 52, Job, ".t52", "OLD", 'F'),
+    P("IKTPRL", 53, Job, ".t53", "OLD", 'F'),
+    P("IKDL", 54, Job, ".t54", "OLD", 'F'),
+    P("IKBIEG", 55, Job, ".t55", "OLD", 'F'),
+    K("IKFUN", 56, Kind::Fun),
+    K("IKMAT", 57, Kind::Own),
+    P("IKEGT1", 60, Out, ".t60", "UNKNOWN", 'U'),
+    P("IKEGT2", 61, Out, ".t61", "UNKNOWN", 'U'),
+    P("IKDELG", 62, Out, ".t62", "UNKNOWN", 'U'),
+    P("GPHBAK", 63, Out, ".t63", "UNKNOWN", 'U'),
+    P("IKCUT1", 64, Out, ".bs1", "UNKNOWN", 'F'),
+    P("IKCUT2", 65, Out, ".bs2", "UNKNOWN", 'F'),
+    P("IKCUT3", 66, Out, ".bs3", "UNKNOWN", 'F'),
+    K("SCRATCH", 67, Kind::Scratch),
+    P("IKGLOB", 68, Out, ".tmp", "UNKNOWN", 'U'),
+    K("IKFFAT", 69, Kind::None),
+    P("IKDUMP", 70, Out, ".t70", "UNKNOWN", 'U'),
+    P("IKTRIM", 71, Out, ".t71", "UNKNOWN", 'U'),
+    P("IKREZO", 72, Out, ".t72", "UNKNOWN", 'U'),
+    P("IKREST", 73, Out, ".t73", "UNKNOWN", 'U'),
+};
+// clang-format on
+
+const UnitSpec* specOf(int32_t unit) {
+  for (const auto& s : kSpecs)
+    if (s.unit == unit) return &s;
+  return nullptr;
+}
+
+OpenerNames g_names;
+StreamOpenFn g_streamOpen = nullptr;
+
+std::string trimRight(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+  return s;
+}
+
+// Text of a character array of DmsArea, or FALLBACK while the array is not defined.
+std::string arrayText(std::string_view name, const std::string& fallback) {
+  int64_t e = AMLOOK(name);
+  if (e <= 0) return fallback;
+  word_t addr = Dms::word(e + ent::ADDRESS - 1);
+  word_t rows = Dms::word(e + ent::ROWS - 1);
+  word_t cols = Dms::word(e + ent::COLUMNS - 1);
+  int64_t n = (int64_t)rows * (cols > 0 ? cols : 1);
+  if (addr <= 0 || n <= 0) return fallback;
+  return Dms::chars(addr, n);
+}
+
+// Leading part up to the first blank.
+std::string toBlank(const std::string& s) {
+  size_t p = s.find(' ');
+  return p == std::string::npos ? s : s.substr(0, p);
+}
+
+// The named variables steering the opener and the end; they exist after start-up.
+constexpr CharVar kSlash = vars::charVar("SLASH");
+constexpr IntVar kMxrecl = vars::intVar("MXRECL");
+constexpr IntVar kHisplt = vars::intVar("HISPLT");
+constexpr IntVar kIkpflg = vars::intVar("IKPFLG");
+constexpr IntVar kLevzip = vars::intVar("LEVZIP");
+constexpr IntVar kWselkn = vars::intVar("WSELKN");
+constexpr LogVar kHpo[5] = {vars::logVar("HPOGEN"), vars::logVar("HPOCON"), vars::logVar("HPOTLO"),
+                            vars::logVar("HPOTTR"), vars::logVar("HPOTRO")};
+constexpr LogVar kXyplot = vars::logVar("XYPLOT");
+constexpr IntVar kIfpinp = vars::intVar("IFPINP");
+constexpr IntVar kIfpall = vars::intVar("IFPALL");
+constexpr IntVar kIfpmnt = vars::intVar("IFPMNT");
+constexpr IntVar kAust30 = vars::intVar("AUST30");
+constexpr LogVar kOocl = vars::logVar("OOCL");
+constexpr IntVar kSysmio = vars::intVar("SYSMIO");
+constexpr IntVar kRkooc = vars::intVar("RKOOC");
+constexpr IntVar kElgooc = vars::intVar("ELGOOC");
+constexpr IntVar kZiplev = vars::intVar("ZIPLEV");
+
+bool named(const NamedVar& v, std::string_view name) {
+  return Dms::word(hdr::VMINIT_DONE) == 1 && Dms::key(v.entryWord()) == Name8(name);
+}
+// All blocks defined: the first and the last variable used here stand at their words.
+bool variablesDefined() { return named(kSlash, "SLASH") && named(kZiplev, "ZIPLEV") && named(kAust30, "AUST30"); }
+
+char separator() {
+  if (!named(kSlash, "SLASH")) return '/';
+  std::string s = kSlash.get();
+  return s.empty() || s[0] == ' ' ? '/' : s[0];
+}
+
+[[noreturn]] void ppopenFailure(word_t unit) {
+  msgLine("");
+  msgLine("");
+  msgLine(" " + std::string(78, '*'));
+  msgLine(" FATALER FEHLER IN DER SUBROUTINE PPOPEN");
+  msgLine(" EIN FEHLER IST ENTSTANDEN BEIM OEFFNEN DER DATEI IUNIT = " + fmt::I(unit, 5));
+  msgLine(" " + std::string(78, '*'));
+  rio::flush(Dms::word(hdr::MSGDEV) > 0 ? Dms::word(hdr::MSGDEV) : 7);
+  PRGEND("PPOPEN");
+}
+
+// Close by name at the end; a name the table does not hold is skipped.
+void closeAtEnd(std::string_view name, std::string_view status) {
+  if (unitEntryByName(name) == 0) return;
+  DMCLOSE(DMGET(name), status);
+}
+
+}  // namespace
+
+const StandardUnit kStandardUnits[63] = {
+#define KOVRAN_UNIT(i) {kSpecs[i].name, kSpecs[i].unit}
+    KOVRAN_UNIT(0),  KOVRAN_UNIT(1),  KOVRAN_UNIT(2),  KOVRAN_UNIT(3),  KOVRAN_UNIT(4),  KOVRAN_UNIT(5),
+    KOVRAN_UNIT(6),  KOVRAN_UNIT(7),  KOVRAN_UNIT(8),  KOVRAN_UNIT(9),  KOVRAN_UNIT(10), KOVRAN_UNIT(11),
+    KOVRAN_UNIT(12), KOVRAN_UNIT(13), KOVRAN_UNIT(14), KOVRAN_UNIT(15), KOVRAN_UNIT(16), KOVRAN_UNIT(17),
+    KOVRAN_UNIT(18), KOVRAN_UNIT(19), KOVRAN_UNIT(20), KOVRAN_UNIT(21), KOVRAN_UNIT(22), KOVRAN_UNIT(23),
+    KOVRAN_UNIT(24), KOVRAN_UNIT(25), KOVRAN_UNIT(26), KOVRAN_UNIT(27), KOVRAN_UNIT(28), KOVRAN_UNIT(29),
+    KOVRAN_UNIT(30), KOVRAN_UNIT(31), KOVRAN_UNIT(32), KOVRAN_UNIT(33), KOVRAN_UNIT(34), KOVRAN_UNIT(35),
+    KOVRAN_UNIT(36), KOVRAN_UNIT(37), KOVRAN_UNIT(38), KOVRAN_UNIT(39), KOVRAN_UNIT(40), KOVRAN_UNIT(41),
+    KOVRAN_UNIT(42), KOVRAN_UNIT(43), KOVRAN_UNIT(44), KOVRAN_UNIT(45), KOVRAN_UNIT(46), KOVRAN_UNIT(47),
+    KOVRAN_UNIT(48), KOVRAN_UNIT(49), KOVRAN_UNIT(50), KOVRAN_UNIT(51), KOVRAN_UNIT(52), KOVRAN_UNIT(53),
+    KOVRAN_UNIT(54), KOVRAN_UNIT(55), KOVRAN_UNIT(56), KOVRAN_UNIT(57), KOVRAN_UNIT(58), KOVRAN_UNIT(59),
+    KOVRAN_UNIT(60), KOVRAN_UNIT(61), KOVRAN_UNIT(62),
+#undef KOVRAN_UNIT
+};
+
+void setOpenerNames(const OpenerNames& names) { g_names = names; }
+void setStreamOpen(StreamOpenFn fn) { g_streamOpen = fn; }
+
 void UNTDEF(word_t& errUnit, word_t recLen, word_t reserve) {
   errUnit = 7;
   DMUINI(errUnit, recLen, reserve, 70);
+  DMDEF("ERRDEV", errUnit);
+  for (size_t i = 1; i < std::size(kSpecs); ++i) DMDEF(kSpecs[i].name, kSpecs[i].unit);
 }
-void PPOPEN(std::string_view, word_t& unit) { unit = 0; }
-word_t PPOPEN(std::string_view) { return 0; }
-void UNTCLS(std::string_view, std::string_view) {}
-void UNTEND() {}
-void setOpenerNames(const OpenerNames&) {}
+
+void PPOPEN(std::string_view name, word_t& unit) {
+  DMGET(name, unit);
+  const UnitSpec* s = specOf(unit);
+  if (s == nullptr) ppopenFailure(unit);
+  std::string job = trimRight(arrayText("JOBNAM", g_names.job));
+  std::string out = trimRight(arrayText("OUTNAM", g_names.out));
+  char sep = separator();
+  std::string resultDir = trimRight(out + ".erg") + sep;
+  switch (s->kind) {
+    case Kind::Plain: {
+      std::string file = (s->base == Job ? job : out) + std::string(s->ext);
+      DMOPEN(unit, file, s->status, s->form == 'U' ? "UNFORMATTED" : "FORMATTED", "SEQUENTIAL", 0);
+      return;
+    }
+    case Kind::Direct:
+      DMOPEN(unit, out + std::string(s->ext), s->status, "UNFORMATTED", "DIRECT", 8 * kMxrecl.get());
+      return;
+    case Kind::Scratch:
+      DMOPEN(unit, name, "SCRATCH", "UNFORMATTED", "SEQUENTIAL", 0);
+      return;
+    case Kind::ResultAsc: {
+      std::string file = resultDir + toBlank(arrayText("DATASC", g_names.datasc));
+      DMOPEN(unit, file, "UNKNOWN", "FORMATTED", "SEQUENTIAL", 0);
+      return;
+    }
+    case Kind::ResultBin: {
+      std::string path = resultDir + toBlank(arrayText("DATBIN", g_names.datbin));
+      int32_t n = (int32_t)path.size();
+      path.resize(ute::FILE_CHARS, ' ');
+      if (g_streamOpen) {
+        g_streamOpen(kIkpflg.get(), kLevzip.get(), n, path);
+      } else {
+        n = 0;
+      }
+      if (n == 0) FEHMLD(164, "PPOPEN", trimRight(path));
+      if (n < 0) FEHMLD(165, "PPOPEN", trimRight(path));
+      if (n > 0 && n < (int32_t)path.size()) path[(size_t)n] = ' ';
+      std::string recorded = trimRight(path.substr(0, (size_t)std::min<int32_t>(n, (int32_t)path.size())));
+      UNTNAM(-2, unit, recorded);
+      return;
+    }
+    case Kind::History: {
+      std::string file = resultDir + std::string(s->ext) + (kHisplt.get() == 2 ? ".dat" : ".csv");
+      DMOPEN(unit, file, "UNKNOWN", "FORMATTED", "SEQUENTIAL", 0);
+      return;
+    }
+    case Kind::Fun: {
+      std::string file = job + ".t56";
+      if (!rio::exists(file)) {
+        unit = 0;
+        return;
+      }
+      DMOPEN(unit, file, "OLD", "FORMATTED", "SEQUENTIAL", 0);
+      return;
+    }
+    case Kind::Srta: {
+      std::string rst = trimRight(arrayText("RESNAM", g_names.rst));
+      for (const char* ext : {".t40", ".t30"}) {
+        std::string file = rst + ext;
+        if (rio::exists(file)) {
+          DMOPEN(unit, file, "OLD", "UNFORMATTED", "SEQUENTIAL", 0);
+          return;
+        }
+      }
+      unit = 0;
+      return;
+    }
+    case Kind::Own:
+    case Kind::None: ppopenFailure(unit);
+  }
+}
+
+word_t PPOPEN(std::string_view name) {
+  word_t u = 0;
+  PPOPEN(name, u);
+  return u;
+}
+
+void UNTCLS(std::string_view name, std::string_view status) {
+  word_t u = 0;
+  DMGET(name, u);
+  DMCLOSE(u, status);
+}
+
+void UNTEND() {
+  if (Dms::word(hdr::IDMINI) != 1) return;
+  for (const char* n : {"IKEIN", "IKAUS", "IKLOG", "IKDBG", "IKRES", "IKTIM"}) closeAtEnd(n, "KEEP");
+  int32_t zip = 0;
+  if (variablesDefined()) {
+    switch (kWselkn.get()) {
+      case 0: closeAtEnd("IKKNOG", "DELETE"); closeAtEnd("IKELEG", "DELETE"); break;
+      case 1: closeAtEnd("IKKNOG", "KEEP"); closeAtEnd("IKELEG", "DELETE"); break;
+      case 2: closeAtEnd("IKKNOG", "DELETE"); closeAtEnd("IKELEG", "KEEP"); break;
+      case 4: closeAtEnd("IKKNOG", "KEEP"); closeAtEnd("IKELEG", "KEEP"); break;
+      default: break;
+    }
+    if (kHisplt.get() != 0) {
+      closeAtEnd("IKHSP", "KEEP");
+      const char* curves[5] = {"IKHGEN", "IKHCON", "IKHTLO", "IKHTTR", "IKHTRO"};
+      for (int i = 0; i < 5; ++i)
+        if (kHpo[i].get()) closeAtEnd(curves[i], "KEEP");
+    }
+    if (kXyplot.get()) closeAtEnd("IKXYP", "KEEP");
+    if (kIfpinp.get() == 2) closeAtEnd("IKPOST", "KEEP");
+    if (kIfpall.get() == 2) {
+      closeAtEnd("IKPBI1", "KEEP");
+      closeAtEnd("IKPBI2", "KEEP");
+    }
+    if (kIfpmnt.get() == 1) {
+      closeAtEnd("IKMEN1", "KEEP");
+      closeAtEnd("IKMEN2", "KEEP");
+    }
+    if (kAust30.get() == 0) closeAtEnd("IKSRTN", "DELETE");
+    if (kOocl.get()) closeAtEnd("IKOOL", "DELETE");
+    if (kSysmio.get() == 1) closeAtEnd("IKSYSM", "DELETE");
+    if (kRkooc.get() == 1) closeAtEnd("IKRKIO", "DELETE");
+    closeAtEnd("IKSTAB", "DELETE");
+    closeAtEnd("IKRETT", "DELETE");
+    if (kElgooc.get() == 1) {
+      closeAtEnd("IKEGT1", "DELETE");
+      closeAtEnd("IKEGT2", "DELETE");
+      closeAtEnd("IKDELG", "DELETE");
+    }
+    zip = kZiplev.get();
+  } else {
+    closeAtEnd("IKSTAB", "DELETE");
+    closeAtEnd("IKRETT", "DELETE");
+  }
+  std::string date = DATZEI();
+  word_t msg = Dms::word(hdr::MSGDEV) > 0 ? Dms::word(hdr::MSGDEV) : 7;
+  msgLine("");
+  msgLine(" Ende  der Berechnung am : " + date);
+  if (zip > 0) {
+    KOMPRI(trimRight(arrayText("OUTNAM", g_names.out)), zip, msg);
+  } else {
+    DMCLOSE(msg, "KEEP");
+  }
+}
+
 }  // namespace kovran
