@@ -1,0 +1,39 @@
+#include "Solver/Zelmar_PKesto/solver_memory.h"
+
+#include <cstdlib>
+
+namespace kovran {
+
+namespace {
+void* defaultAllocate(size_t bytes) { return std::malloc(bytes ? bytes : 1); }
+bool defaultRelease(void* p) {
+  std::free(p);
+  return true;
+}
+SolverMemory g_memory{defaultAllocate, defaultRelease};
+ReorganiseFn g_reorganise = nullptr;
+}  // namespace
+
+SolverMemory setSolverMemory(const SolverMemory& m) {
+  SolverMemory old = g_memory;
+  g_memory.allocate = m.allocate ? m.allocate : defaultAllocate;
+  g_memory.release = m.release ? m.release : defaultRelease;
+  return old;
+}
+
+void* solverAllocate(size_t bytes) { return g_memory.allocate(bytes); }
+
+bool solverRelease(void* p) { return p == nullptr || g_memory.release(p); }
+
+ReorganiseFn setMemoryReorganisation(ReorganiseFn fn) {
+  ReorganiseFn old = g_reorganise;
+  g_reorganise = fn;
+  return old;
+}
+
+void reorganiseMemory(int64_t len, std::string_view type, int32_t& fail) {
+  fail = 1;
+  if (g_reorganise) g_reorganise(len, type, fail);
+}
+
+}  // namespace kovran
