@@ -1,0 +1,35 @@
+// General error catalogue.
+//   FEHMLD  numbered report of general errors 1..169: head with the reporting
+//           routine's name, the message lines, a star line, then the stop with
+//           "ERROR MESSAGE --->" and the number (exit status 6). Returns instead for
+//           the list messages 17, 18, 21, 71 (head and title once per run, one entry
+//           line per call; the caller closes the list with number -1), for 86, and
+//           for 87..89 when TEXT holds "Not enough memory"; 86..89 raise AbortFlag
+//           (-1) and ISTOP before returning, and the after-call checks unwind.
+//           Every variable part of a message is cut from fixed character ranges of
+//           TEXT, which the caller has formatted.
+// Output goes to the message file (msgLine).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kovran {
+
+constexpr int kGeneralErrorCount = 169;
+
+void FEHMLD(int32_t nr, std::string_view name, std::string_view text);
+
+// The message lines of number nr for TEXT, without head and star line; for a list
+// message the title lines followed by the entry line. Empty for 56 and unknown numbers.
+std::vector<std::string> generalErrorLines(int32_t nr, std::string_view text);
+
+// The 32-character stop text "ERROR MESSAGE --->" with nr in 10 columns.
+std::string errorStopText(int32_t nr);
+
+// Tests only: forget that a list head was written.
+void resetErrorList();
+
+}  // namespace kovran
