@@ -1,0 +1,24 @@
+// Helpers for blank-padded character data.
+//   CHRCPY  copy between a character string and characters held in words
+//           (four to a word, in memory order):
+//             N = 0: STR := the first L characters of WORDS
+//             N < 0: STR(1..min(-N, L)) := the first characters of WORDS, the rest blanks
+//             N > 0: WORDS(1..N) := STR padded with blanks to N characters
+//   BLKFIL  N blanks into BUF (nothing for N <= 0)
+//   LENSTR  length without trailing blanks and control characters (codes <= 32)
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kovran {
+
+void CHRCPY(int32_t n, char* str, size_t len, void* words);
+// STR as a std::string of its current length (N <= 0 overwrites it in place).
+inline void CHRCPY(int32_t n, std::string& str, void* words) { CHRCPY(n, str.data(), str.size(), words); }
+void BLKFIL(int64_t n, void* buf);
+int32_t LENSTR(std::string_view str);
+
+}  // namespace kovran
