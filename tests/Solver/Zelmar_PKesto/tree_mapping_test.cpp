@@ -1,0 +1,375 @@
+#include "Solver/Zelmar_PKesto/tree_mapping.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "Solver/Zelmar_PKesto/fe_structures.h"
+#include "Solver/Zelmar_PKesto/metis_front_end.h"
+#include "Solver/Zelmar_PKesto/work_lists.h"
+#include "support/stop_capture.h"
+
+namespace kovran {
+namespace {
+
+using test::Analysis;
+using test::UpperCsr;
+
+struct Tree {
+  std::vector<int32_t> parent, firstch, nextsib, depth, post;
+};
+
+Tree links(const std::vector<int32_t>& parent) {
+  Tree t;
+  const int32_t n = static_cast<int32_t>(parent.size());
+  t.parent = parent;
+  t.firstch.assign(n, -1);
+  t.nextsib.assign(n, -1);
+  t.depth.assign(n, -1);
+  t.post.assign(n, -1);
+  lktlev(n, t.parent.data(), t.nextsib.data(), t.firstch.data(), t.depth.data());
+  lkpost(n, t.parent.data(), t.firstch.data(), t.nextsib.data(), t.post.data());
+  return t;
+}
+
+TEST(TreeLinksTest, ChainForestAndChildOrder) {
+  // A chain: depth 6 at the leaf, postorder 1..6.
+  Tree c = links({2, 3, 4, 5, 6, 0});
+  EXPECT_EQ(c.depth, (std::vector<int32_t>{6, 5, 4, 3, 2, 1}));
+  EXPECT_EQ(c.post, (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(c.nextsib, (std::vector<int32_t>(6, 0)));
+  // A forest: roots 3, 6, 7 are not linked; every root's subtree is contiguous.
+  Tree f = links({3, 3, 0, 6, 6, 0, 0});
+  EXPECT_EQ(f.post, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(f.nextsib[2], 0);
+  EXPECT_EQ(f.nextsib[5], 0);
+  EXPECT_EQ(f.firstch[6], 0);
+  // The child reaching deepest comes first, then childless children ascending.
+  Tree o = links({5, 3, 5, 5, 0});
+  EXPECT_EQ(o.firstch[4], 3);
+  EXPECT_EQ(o.nextsib[2], 1);
+  EXPECT_EQ(o.nextsib[0], 4);
+  EXPECT_EQ(o.nextsib[3], 0);
+  EXPECT_EQ(o.post, (std::vector<int32_t>{2, 3, 1, 4, 5}));
+  // One supernode.
+  Tree one = links({0});
+  EXPECT_EQ(one.firstch[0], 0);
+  EXPECT_EQ(one.depth[0], 1);
+  EXPECT_EQ(one.post[0], 1);
+}
+
+TEST(TreeLinksTest, LongChainNeedsNoRecursion) {
+  const int32_t n = 200000;
+  std::vector<int32_t> parent(n);
+  for (int32_t s = 1; s < n; ++s) parent[s - 1] = s + 1;
+  parent[n - 1] = 0;
+  Tree t = links(parent);
+  EXPECT_EQ(t.depth[0], n);
+  EXPECT_EQ(t.post[n - 1], n);
+  std::vector<int32_t> post(n);
+  lkPostorderForest(n, parent.data(), post.data());
+  EXPECT_EQ(post[0], 1);
+  EXPECT_EQ(post[n - 1], n);
+}
+
+TEST(ModelHelpersTest, SortAndSearch) {
+  const std::vector<int32_t> key{3, 1, 2, 1, 3, 2, 1};
+  std::vector<int32_t> idx{1, 2, 3, 4, 5, 6, 7};
+  lkhsrt(idx.data(), key.data(), 7);
+  for (int i = 1; i < 7; ++i) EXPECT_LE(key[idx[i - 1] - 1], key[idx[i] - 1]);
+  EXPECT_EQ(lkbsrc(idx.data(), key.data(), 7, 0), 0);  // below the first key
+  EXPECT_EQ(lkbsrc(idx.data(), key.data(), 7, 1), 3);
+  EXPECT_EQ(lkbsrc(idx.data(), key.data(), 7, 2), 5);
+  EXPECT_EQ(lkbsrc(idx.data(), key.data(), 7, 3), 7);  // the last key
+  EXPECT_EQ(lkbsrc(idx.data(), key.data(), 7, 4), 0);  // above the last key
+  // Insertion sort is stable.
+  std::vector<int32_t> ids{10, 11, 12, 13};
+  std::vector<int64_t> k64{5, 2, 5, 2};
+  lkisrt(ids.data(), k64.data(), 4);
+  EXPECT_EQ(ids, (std::vector<int32_t>{11, 13, 10, 12}));
+  EXPECT_EQ(k64, (std::vector<int64_t>{2, 2, 5, 5}));
+}
+
+TEST(LoadModelTest, WeightsAndShares) {
+  EXPECT_EQ(lkWeight(1000, 50, 10, 30), 840);
+  EXPECT_EQ(lkWeight(1000, 50, 10, 10), 1);  // no rows below the block
+  EXPECT_EQ(lkWeight(1000, 50, 4, 300), 1);   // 10 * 4 < 42
+  EXPECT_EQ(lkWeight(1000, 10, 100, 110), (10 + 100) * 10);  // DIV = N / NSUP = 100
+  EXPECT_EQ(lkParts(4, 30, 100.0), 1);
+  EXPECT_EQ(lkParts(4, 40, 100.0), 2);
+  EXPECT_EQ(lkParts(4, 90, 100.0), 4);
+  EXPECT_EQ(lkParts(4, 1, 100.0), 1);
+}
+
+TEST(LoadModelTest, WeightOverflowEndsThroughTheErrorStop) {
+  const int status = test::stopStatusOf([] { lkWeight(1000, 1000, 100, 2000000100); });
+  EXPECT_EQ(status, 6);
+}
+
+std::vector<int32_t> segment(const Analysis& a, int32_t nt, int32_t level, int32_t t) {
+  std::vector<int32_t> s;
+  for (int32_t k = a.at(lkw::kPtrs, level * nt + t); k < a.at(lkw::kPtrs, level * nt + t + 1); ++k)
+    s.push_back(a.at(lkw::kLists, k));
+  return s;
+}
+
+// Replays every thread's lists on its stack: level 0 as a multifrontal stack whose
+// update matrices replace their children's, levels 1 and 2 in fresh slots.
+void simulateStacks(const Analysis& a, int32_t nt) {
+  int64_t used = 0;
+  for (int32_t t = 1; t <= nt; ++t) {
+    const int64_t cap = (t < nt ? a.at(lkw::kBase, t + 1) - a.at(lkw::kBase, t)
+                                : a.stklen + nt - a.at(lkw::kBase, nt) + 1) - 1;
+    used += cap;
+    auto cb = [&](int32_t s) {
+      const int64_t c = a.at(lkw::kNcb, s);
+      return c * (c + 1) / 2;
+    };
+    struct Entry {
+      int32_t s;
+      int64_t off;
+    };
+    std::vector<Entry> stack;
+    int64_t top = 1, high = 1;
+    for (int32_t s : segment(a, nt, 0, t)) {
+      std::vector<int32_t> kids;
+      for (int32_t c = a.at(lkw::kFirstch, s); c != 0; c = a.at(lkw::kNextsib, c)) kids.push_back(c);
+      ASSERT_GE(stack.size(), kids.size());
+      std::vector<int32_t> onTop;
+      for (size_t q = stack.size() - kids.size(); q < stack.size(); ++q) onTop.push_back(stack[q].s);
+      std::sort(kids.begin(), kids.end());
+      std::sort(onTop.begin(), onTop.end());
+      ASSERT_EQ(kids, onTop) << "children of " << s << " are not on top of thread " << t << "'s stack";
+      const int64_t off = kids.empty() ? top : stack[stack.size() - kids.size()].off;
+      high = std::max(high, top + cb(s));
+      ASSERT_LE(top + cb(s) - 1, cap) << "supernode " << s;
+      stack.resize(stack.size() - kids.size());
+      stack.push_back({s, off});
+      top = off + cb(s);
+    }
+    top = high;
+    for (int32_t level = 1; level <= 2; ++level)
+      for (int32_t s : segment(a, nt, level, t)) {
+        top += cb(s);
+        ASSERT_LE(top - 1, cap) << "shared supernode " << s;
+      }
+  }
+  EXPECT_EQ(used, a.stklen);
+}
+
+// The invariants phase 3 relies on.
+void checkMapping(const UpperCsr& m, int32_t nt) {
+  Analysis a = test::runAnalysis(m, nt);
+  ASSERT_EQ(a.rc, 0) << "threads " << nt;
+  const int32_t ns = a.nsup;
+  EXPECT_EQ(a.word(lkw::kNthreads), nt);
+  EXPECT_EQ(a.word(lkw::kStklen), a.stklen);
+  EXPECT_EQ(a.at(lkw::kPtrs, 1), 1);
+  EXPECT_EQ(a.at(lkw::kPtrs, 3 * nt + 1), ns + 1);
+  std::vector<int32_t> level(ns + 1, -1), thread(ns + 1, 0), pos(ns + 1, 0), invpost(ns + 1, 0);
+  for (int32_t k = 1; k <= ns; ++k) invpost[a.at(lkw::kPostord, k)] = k;
+  for (int32_t lv = 0; lv <= 2; ++lv)
+    for (int32_t t = 1; t <= nt; ++t) {
+      ASSERT_LE(a.at(lkw::kPtrs, lv * nt + t), a.at(lkw::kPtrs, lv * nt + t + 1));
+      for (int32_t k = a.at(lkw::kPtrs, lv * nt + t); k < a.at(lkw::kPtrs, lv * nt + t + 1); ++k) {
+        const int32_t s = a.at(lkw::kLists, k);
+        ASSERT_GE(s, 1);
+        ASSERT_LE(s, ns);
+        ASSERT_EQ(level[s], -1) << "supernode " << s << " listed twice";
+        level[s] = lv;
+        thread[s] = t;
+        pos[s] = k;
+      }
+    }
+  int32_t negative = 0;
+  for (int32_t s = 1; s <= ns; ++s) {
+    ASSERT_NE(level[s], -1) << "supernode " << s << " not listed";
+    const int32_t p = a.at(lkw::kParent, s), own = a.at(lkw::kOwner, s);
+    EXPECT_EQ(std::abs(own), thread[s]) << "supernode " << s;
+    EXPECT_EQ(level[s] == 2, p == 0) << "supernode " << s;  // level 2 holds exactly the roots
+    if (level[s] == 0) {
+      // Whole subtrees in postorder: children private to the same thread, listed before.
+      for (int32_t c = a.at(lkw::kFirstch, s); c != 0; c = a.at(lkw::kNextsib, c)) {
+        EXPECT_EQ(level[c], 0);
+        EXPECT_EQ(thread[c], thread[s]);
+        EXPECT_LT(pos[c], pos[s]);
+      }
+    }
+    if (level[s] <= 1 && pos[s] > a.at(lkw::kPtrs, level[s] * nt + thread[s]))
+      EXPECT_GT(invpost[s], invpost[a.at(lkw::kLists, pos[s] - 1)]) << "not in postorder";
+    // Negative exactly on the links between shared supernodes of different threads.
+    const bool cross = level[s] == 1 && p != 0 && level[p] == 1 && thread[s] != thread[p];
+    EXPECT_EQ(own < 0, cross) << "supernode " << s;
+    negative += own < 0;
+    const int32_t count = a.at(lkw::kDepth, s);
+    EXPECT_GE(count, 0);
+    EXPECT_LT(count, std::max(nt, 2));
+    if (level[s] == 2) {
+      EXPECT_GE(own, 1);
+      EXPECT_LE(own, nt);
+    }
+  }
+  const int32_t acount = std::max(negative, 1);
+  EXPECT_EQ(a.word(lkw::kFree2) - a.word(lkw::kDonelst), acount * nt);
+  EXPECT_EQ(a.word(lkw::kFree), a.word(lkw::kFree2));
+  EXPECT_LE(a.word(lkw::kFree2), static_cast<int64_t>(a.iw.size()) + 1);
+  EXPECT_GE(a.word(lkw::kDonelst), a.word(lkw::kDep) + 2 * nt * nt);
+  for (int32_t k = 0; k < 2 * nt * nt; ++k) {
+    const int32_t d = a.iw[a.word(lkw::kDep) - 1 + k];
+    EXPECT_TRUE(d == 0 || d == 1);
+  }
+  simulateStacks(a, nt);
+}
+
+TEST(ThreadMappingTest, FeStructuresForTwoToEightThreads) {
+  const UpperCsr quad = test::quadMesh(16, 14, 30);
+  const UpperCsr hex = test::hexMesh(8, 7, 6, 40);
+  for (int32_t nt = 2; nt <= 8; ++nt) {
+    SCOPED_TRACE(nt);
+    checkMapping(quad, nt);
+    checkMapping(hex, nt);
+  }
+}
+
+TEST(ThreadMappingTest, OneThreadTakesEverythingInPostorder) {
+  const UpperCsr m = test::quadMesh(6, 5, 4);
+  Analysis a = test::runAnalysis(m, 1);
+  ASSERT_EQ(a.rc, 0);
+  for (int32_t k = 1; k <= a.nsup; ++k) {
+    EXPECT_EQ(a.at(lkw::kLists, k), a.at(lkw::kPostord, k));
+    EXPECT_EQ(a.at(lkw::kOwner, k), 1);
+    EXPECT_EQ(a.at(lkw::kDepth, k), 0);
+  }
+  EXPECT_EQ(a.at(lkw::kPtrs, 2), a.nsup + 1);
+  EXPECT_EQ(a.at(lkw::kPtrs, 4), a.nsup + 1);
+  EXPECT_EQ(a.at(lkw::kBase, 1), 1);
+  simulateStacks(a, 1);
+}
+
+TEST(ThreadMappingTest, RootsWithoutChildrenGetAnOwner) {
+  // Diagonal matrix: every supernode a root and a leaf.
+  const UpperCsr diag = test::fromRows(std::vector<std::vector<int32_t>>(9));
+  // One dense block: a single supernode for several threads.
+  std::vector<std::vector<int32_t>> dense(6);
+  for (int32_t i = 1; i <= 6; ++i)
+    for (int32_t j = i + 1; j <= 6; ++j) dense[i - 1].push_back(j);
+  // Independent dense blocks next to a mesh.
+  std::vector<std::vector<int32_t>> blocks(40);
+  for (int32_t b = 0; b < 8; ++b)
+    for (int32_t i = 1; i <= 5; ++i)
+      for (int32_t j = i + 1; j <= 5; ++j) blocks[5 * b + i - 1].push_back(5 * b + j);
+  for (const auto& m : {diag, test::fromRows(dense), test::fromRows(blocks)})
+    for (int32_t nt : {2, 3, 4, 8}) {
+      SCOPED_TRACE(nt);
+      checkMapping(m, nt);
+    }
+  Analysis a = test::runAnalysis(diag, 3);
+  std::vector<int32_t> perThread(4, 0);
+  for (int32_t s = 1; s <= a.nsup; ++s) ++perThread[a.at(lkw::kOwner, s)];
+  EXPECT_EQ(perThread[1], 3);
+  EXPECT_EQ(perThread[2], 3);
+  EXPECT_EQ(perThread[3], 3);
+}
+
+// Tree arrays of an analysis, with the depths recomputed.
+struct MapInput {
+  int32_t n, nsup;
+  std::vector<int32_t> parent, npiv, nfront;
+  Tree tree;
+};
+
+MapInput mapInput(const UpperCsr& m, const Analysis& a) {
+  MapInput in{m.n, a.nsup, {}, {}, {}, {}};
+  for (int32_t s = 1; s <= a.nsup; ++s) {
+    in.parent.push_back(a.at(lkw::kParent, s));
+    in.npiv.push_back(a.at(lkw::kNpiv, s));
+    in.nfront.push_back(a.at(lkw::kNfront, s));
+  }
+  in.tree = links(in.parent);
+  return in;
+}
+
+double ratio(const std::vector<double>& load) {
+  const double mx = *std::max_element(load.begin(), load.end());
+  const double mn = *std::min_element(load.begin(), load.end());
+  if (mn > 0) return mx / mn;
+  return mx > 0 ? std::numeric_limits<double>::infinity() : 1.0;
+}
+
+TEST(ThreadMappingTest, BalancingNeverEndsWorseThanTheFirstAssignment) {
+  bool split = false;
+  for (const UpperCsr& m : {test::quadMesh(20, 12, 10), test::hexMesh(9, 6, 5, 20), test::quadMesh(40, 3, 0)}) {
+    Analysis a = test::runAnalysis(m, 1);
+    ASSERT_EQ(a.rc, 0);
+    const MapInput in = mapInput(m, a);
+    for (int32_t nt = 2; nt <= 8; ++nt) {
+      SCOPED_TRACE(nt);
+      Tree t = in.tree;
+      std::vector<int32_t> owner(in.nsup), lists(in.nsup), ptrs(3 * nt + 1), dep(2 * nt * nt);
+      int32_t maxpiv2 = 0, acount = 0;
+      MappingStats st;
+      ASSERT_EQ(lkmapt(in.n, in.nsup, in.parent.data(), t.firstch.data(), t.nextsib.data(), t.post.data(),
+                       t.depth.data(), in.nfront.data(), in.npiv.data(), owner.data(), lists.data(), ptrs.data(),
+                       dep.data(), maxpiv2, acount, nt, &st),
+                0);
+      EXPECT_LE(ratio(st.finalLoad), ratio(st.firstLoad));
+      // The loads are the weights of the private supernodes.
+      std::vector<double> sum(nt, 0.0);
+      for (int32_t s = 1; s <= in.nsup; ++s)
+        if (st.thmark[s - 1] > 0)
+          sum[st.thmark[s - 1] - 1] += static_cast<double>(lkWeight(in.n, in.nsup, in.npiv[s - 1], in.nfront[s - 1]));
+      for (int32_t u = 0; u < nt; ++u) EXPECT_DOUBLE_EQ(sum[u], st.finalLoad[u]);
+      EXPECT_EQ(maxpiv2, *std::max_element(in.npiv.begin(), in.npiv.end()));
+      EXPECT_GE(acount, 1);
+      split = split || st.metisCalled;
+    }
+  }
+  EXPECT_TRUE(split) << "no subtree was split by METIS";
+}
+
+TEST(ThreadMappingTest, MetisFailureStopsTheMapping) {
+  const UpperCsr m = test::quadMesh(20, 12, 0);
+  Analysis a = test::runPhase1(m);
+  ASSERT_EQ(a.rc, 0);
+  a.iw.resize(static_cast<size_t>(test::phase2Length(m, a, 4)), 0);
+  a.iw[lkw::kFree - 1] = a.iw[lkw::kFree1 - 1];
+  auto old = setMetparFailureHook([](int64_t mode) { return mode == 1 ? -2 : 0; });
+  const int32_t rc = lksdrv(a.iw.data(), static_cast<int64_t>(a.iw.size()), a.maxrow, a.maxpiv2, a.maxpiv,
+                            a.stklen, 4);
+  setMetparFailureHook(old);
+  EXPECT_EQ(rc, kLkMetisMapping);
+}
+
+TEST(ThreadMappingTest, SpaceChecksNameTheRequiredLength) {
+  const UpperCsr m = test::hexMesh(4, 4, 3, 6);
+  auto phase2 = [&](int64_t liw, Analysis& a) {
+    a = test::runPhase1(m);
+    EXPECT_EQ(a.rc, 0);
+    a.iw.resize(static_cast<size_t>(liw), 0);
+    a.iw[lkw::kFree - 1] = a.iw[lkw::kFree1 - 1];
+    a.iw[lkw::kMaxRequired - 1] = 0;  // only the lengths phase 2 asks for
+    return lksdrv(a.iw.data(), liw, a.maxrow, a.maxpiv2, a.maxpiv, a.stklen, 3);
+  };
+  Analysis ok;
+  ASSERT_EQ(phase2(400000, ok), 0);
+  const int32_t need = ok.word(lkw::kMaxRequired);
+  ASSERT_LT(need, 400000);
+  Analysis exact, shortOne;
+  EXPECT_EQ(phase2(need, exact), 0);
+  EXPECT_TRUE(std::equal(exact.iw.begin(), exact.iw.begin() + exact.word(lkw::kFree2) - 1, ok.iw.begin()))
+      << "same result in the exact length";
+  const int32_t rc = phase2(need - 1, shortOne);
+  EXPECT_TRUE(rc == kLkShortMapping || rc == kLkShortSymbolic);
+  EXPECT_EQ(shortOne.word(lkw::kRequired), need);
+  // Too short for the row lists.
+  Analysis b = test::runPhase1(m);
+  const int64_t liw = b.word(lkw::kFree1) + 10;
+  b.iw.resize(static_cast<size_t>(liw), 0);
+  b.iw[lkw::kFree - 1] = b.iw[lkw::kFree1 - 1];
+  EXPECT_EQ(lksdrv(b.iw.data(), liw, b.maxrow, b.maxpiv2, b.maxpiv, b.stklen, 3), kLkShortSymbolic);
+  EXPECT_GT(b.word(lkw::kRequired), liw);
+}
+
+}  // namespace
+}  // namespace kovran
