@@ -7,12 +7,31 @@
 
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/typed_pools.h"
+#include "startup/array_blocks.h"
 #include "startup/variable_blocks.h"
 #include "support/stop_capture.h"
 
 using namespace kovran;
 
 namespace {
+
+// The fixed table words are where the start-up definitions of block DAFELD put them.
+constexpr bool tablesAtTheirArrays() {
+  const char* names[kFieldFamilies][4] = {{"DAFELD:IDATLK", "DAFELD:IDATLA", "DAFELD:IDATLZ", "DAFELD:IDATLS"},
+                                          {"DAFELD:IDATIK", "DAFELD:IDATIA", "DAFELD:IDATIZ", "DAFELD:IDATIS"},
+                                          {"DAFELD:IDATRK", "DAFELD:IDATRA", "DAFELD:IDATRZ", "DAFELD:IDATRS"},
+                                          {"DAFELD:IDATDK", "DAFELD:IDATDA", "DAFELD:IDATDZ", "DAFELD:IDATDS"}};
+  for (int i = 0; i < kFieldFamilies; ++i) {
+    const FieldTableWords& w = kFieldTableWords[i];
+    int64_t words[4] = {w.k, w.a, w.z, w.s};
+    for (int t = 0; t < 4; ++t) {
+      arrays::ArrayPos p = arrays::arrayPos(names[i][t]);
+      if (p.first != words[t] || p.rows != fieldCount(FieldFamily(i))) return false;
+    }
+  }
+  return true;
+}
+static_assert(tablesAtTheirArrays());
 
 // The data base of a start-up with small pools that can grow.
 class Fields : public ::testing::Test {

@@ -217,6 +217,11 @@ TEST_F(CardFile, EndOfFileAndBadFieldAreInputErrors) {
       << m;
   EXPECT_NE(m.find(" Current text    : 5,1.5E\n"), std::string::npos) << m;
 
+  // An integer beyond 32 bits is a bad field, not a wrapped value.
+  input("4294967301\n");
+  EXPECT_EQ(test::stopStatusOf([] { LININT("I12   "); }), 6);
+  EXPECT_NE(messages().find(" Expected Format : I12   \n"), std::string::npos);
+
   // A re-parse with a descriptor that does not fit reports under INTLIN.
   input("abc\n");
   LININT("A0    ");
