@@ -4,6 +4,7 @@
 #include "datamanagement/record_io.h"
 #include "datamanagement/stop_routine.h"
 #include "messages/fortran_format.h"
+#include "startup/run_utilities.h"
 
 namespace kovran {
 namespace {
@@ -158,7 +159,7 @@ void WRNMLD(int32_t nr, std::string_view name, std::string_view text) {
   for (const auto& l : m.lines) msgLine(l);
   if (listing)
     for (const auto& l : m.lines) rio::writeLine(kListingUnit, l);
-  if (m.toListing && rio::isOpen(kMessageUnit)) rio::flush(kMessageUnit);
+  if (m.toListing) UFLUSH(kMessageUnit);
 }
 
 }  // namespace kovran
