@@ -1,0 +1,76 @@
+// Layout of the settings report and of the banner.
+#include "startup/settings_report.h"
+
+#include <gtest/gtest.h>
+
+namespace kovran {
+namespace {
+
+ReportValues values() {
+  ReportValues v;
+  v.prvnam = "KOVRAN 1.0.3    ";
+  v.revnum = 432;
+  v.prstand = "16.06.21";
+  v.machine = "LINUX";
+  v.job = "job";
+  v.out = "out";
+  v.matdir = "./matlib";
+  v.lenrec = 32768;
+  v.date = "Wed Jun 16 17:41:42 2021";
+  return v;
+}
+
+TEST(SettingsReport, EveryLine) {
+  RunOptions o;
+  o.SizeL = 200000;
+  o.SizeI = 2000000;
+  o.SizeR = 20000;  // words: the report shows real values
+  o.SizeT = 6000000;
+  o.Threads = 4;
+  o.ZipLevel = 2;
+  const std::string rule = " " + std::string(77, '-');
+  const std::vector<std::string> expected = {
+      "",
+      " Executing KOVRAN 1.0.3 #432 (16.06.21) on \"LINUX\" with following settings",
+      rule,
+      " Name of the input-files               -j : job",
+      " Name of the output-files              -o : out",
+      " Name of the RESTART-files             -r :  ",
+      " Directory for the material library  -mab : ./matlib ",
+      "",
+      " Number of requiered LOGICAL-memory  -szl :     200000",
+      " Number of requiered INTEGER-memory  -szi :    2000000",
+      " Number of requiered REAL*8 -memory  -szr :      10000",
+      " Number of requiered tempor.-memory  -szt :    6000000",
+      "",
+      " Level of compression                 -kg :  2",
+      " Number of processors used             -c :  4",
+      rule,
+      " Maximum number of available processors   :          8",
+      " Number of available vector-registers     :        128",
+      " Maximum record length of file .t3?, .t7? :      32768",
+      "",
+      " The Post-files will be stored in directory \"out.erg\".",
+      "",
+      " Start der Berechnung am : Wed Jun 16 17:41:42 2021",
+  };
+  EXPECT_EQ(settingsLines(o, 8, values()), expected);
+}
+
+TEST(Banner, Layout) {
+  std::vector<std::string> b = bannerLines(values());
+  ASSERT_EQ(b.size(), 1u + 9 + 3 + 10 + 8);
+  EXPECT_EQ(b[0], "");
+  for (int i = 1; i <= 9; ++i) {
+    EXPECT_EQ(b[i].size(), 65u) << i;
+    EXPECT_EQ(b[i].substr(0, 15), std::string(15, ' '));
+  }
+  EXPECT_EQ(b[13], std::string(15, ' ') + "              A product by Zelmar");
+  EXPECT_EQ(b[24], std::string(33, ' ') + "KOVRAN 1.0.3    ");
+  EXPECT_EQ(b[26], std::string(32, ' ') + "-REVISION 432-");
+  EXPECT_EQ(b[28], std::string(35, ' ') + "16.06.21");
+  EXPECT_EQ(b[30], std::string(31, ' ') + "RUNNING ON LINUX");
+}
+
+}  // namespace
+}  // namespace kovran
