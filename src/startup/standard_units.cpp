@@ -9,6 +9,7 @@
 #include "datamanagement/unit_table.h"
 #include "messages/error_catalogue.h"
 #include "messages/fortran_format.h"
+#include "messages/result_stream.h"
 #include "startup/output_files.h"
 #include "startup/run_utilities.h"
 #include "startup/variable_blocks.h"
@@ -108,7 +109,6 @@ const UnitSpec* specOf(int32_t unit) {
 }
 
 OpenerNames g_names;
-StreamOpenFn g_streamOpen = nullptr;
 
 std::string trimRight(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
@@ -201,7 +201,6 @@ const StandardUnit kStandardUnits[63] = {
 };
 
 void setOpenerNames(const OpenerNames& names) { g_names = names; }
-void setStreamOpen(StreamOpenFn fn) { g_streamOpen = fn; }
 
 void UNTDEF(word_t& errUnit, word_t recLen, word_t reserve) {
   errUnit = 7;
@@ -239,11 +238,7 @@ void PPOPEN(std::string_view name, word_t& unit) {
       std::string path = resultDir + toBlank(arrayText("DATBIN", g_names.datbin));
       int32_t n = (int32_t)path.size();
       path.resize(ute::FILE_CHARS, ' ');
-      if (g_streamOpen) {
-        g_streamOpen(kIkpflg.get(), kLevzip.get(), n, path);
-      } else {
-        n = 0;
-      }
+      STROPN(kIkpflg.get(), kLevzip.get(), n, std::span<char>(path.data(), path.size()));
       if (n == 0) FEHMLD(164, "PPOPEN", trimRight(path));
       if (n < 0) FEHMLD(165, "PPOPEN", trimRight(path));
       if (n > 0 && n < (int32_t)path.size()) path[(size_t)n] = ' ';

@@ -38,10 +38,5 @@ struct OpenerNames {
 };
 void setOpenerNames(const OpenerNames& names);
 
-// The result stream writer's open (STROPN): opens the stream with form MODE and
-// compression LEVEL on PATH(1:LEN); LEN := 0 when it cannot, -1 when a stream is open.
-// Installed by the stream writer; without one PPOPEN of IKPFO2/IKPBIN reports error 164.
-using StreamOpenFn = void (*)(int32_t mode, int32_t level, int32_t& len, std::string& path);
-void setStreamOpen(StreamOpenFn fn);
 
 }  // namespace kovran
