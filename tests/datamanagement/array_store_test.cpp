@@ -102,7 +102,7 @@ TEST_F(ArrayStore, FitTestCountsOneWordPerEntryPlusOne) {
   int st = 0;
   std::string out = messagesOf([&] { placeWithGap(need - 1); }, &st);
   EXPECT_EQ(st, 6);
-  EXPECT_NE(out.find(">>> AM-SYSTEM : ERROR NUMBER  6   PROGRAM UNIT AMDEF"), std::string::npos) << out;
+  EXPECT_NE(out.find(">>> AM-SYSTEM : ERROR NUMBER  6   PROGRAM UNIT AMFDEF"), std::string::npos) << out;
   EXPECT_NE(out.find(" STORAGE EXCEEDED DEFINING ARRAY B"), std::string::npos);
   EXPECT_NE(out.find(">> AM-SYSTEM STATUS REPORT : LIST OF ARRAYS AFTER AT ERROR NO.  6"), std::string::npos);
 }
