@@ -8,10 +8,10 @@
 #include <string>
 
 #include "Dafeld/data_fields.h"
+#include "datamanagement/array_io.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/stop_routine.h"
-#include "messages/error_catalogue.h"
 #include "messages/fortran_format.h"
 #include "startup/standard_units.h"
 #include "startup/startup_variables.h"
@@ -156,19 +156,11 @@ void release(Family& f, int32_t n, int32_t flag) {
   if (flag % 2 != 0) f.ctl.length[n] = 0;
 }
 
-// One unformatted record of COUNT values of array N (mode 1 write, 2 read); an I/O
-// error is error 81 / 82 of the general catalogue with the unit and the count.
 void arrayIo(Family& f, int32_t n, int32_t mode, int32_t unit, int64_t count) {
-  const size_t bytes = (size_t)count * Family::valueBytes(n);
-  int rc = 0;
-  if (mode == 1) {
-    rc = rio::writeRecord(unit, f.data[n], bytes);
-  } else {
-    size_t got = 0;
-    rc = rio::readRecord(unit, f.data[n], bytes, got);
-    if (rc == 0 && got < bytes) rc = 1;  // a short record is a damaged scratch file
-  }
-  if (rc != 0) FEHMLD(mode == 1 ? 81 : 82, f.wrtName, fmt::I(unit, 3) + fmt::I(count, 13));
+  if (Family::isInteger(n))
+    IARRIO(f.wrtName, mode, unit, static_cast<int32_t*>(f.data[n]), count);
+  else
+    RARRIO(f.wrtName, mode, unit, static_cast<double*>(f.data[n]), count);
 }
 
 // SDAFL / VDAFL.
