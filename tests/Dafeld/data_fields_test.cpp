@@ -222,6 +222,26 @@ TEST_F(Fields, GrowthOfThePoolKeepsFieldsAndTables) {
   TDADEF("I", 8, s, 1, 1);
 }
 
+// A non-zero identifier (or DEBUG above 3) clears the words a field gains; the words
+// there held the end marks and data of the field behind it before.
+TEST_F(Fields, GainedWordsClearedByIdentifier) {
+  for (int32_t debug : {0, 4}) {
+    bringUp(debug);
+    for (int32_t ident : {1, 0}) {
+      IDAFL(ident, 60, 2, 1);
+      IDAFL(ident, 61, 4, 1);
+      for (int i = 1; i <= 4; ++i) intField(61)(i) = 9;
+      IDAFL(-1, 60, 8, 1);
+      auto f = intField(60);
+      bool zero = true;
+      for (int i = 3; i <= 8; ++i) zero = zero && f(i) == 0;
+      if (ident != 0 || debug > 3) EXPECT_TRUE(zero) << ident << " " << debug;
+      IDAFL(-1, 60, 1, 1);
+      IDAFL(-1, 61, 1, 1);
+    }
+  }
+}
+
 TEST_F(Fields, PendingErrorOnlyReleases) {
   IDAFL(-1, 9, 4, 4);
   Dms::word(hdr::AbortFlag) = -1;
