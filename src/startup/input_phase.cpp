@@ -1,6 +1,7 @@
 // INPUT phase: order, conditions and what passes between the readers.
 #include "startup/input_phase.h"
 
+#include <span>
 #include <string>
 
 #include "Driver/contact_search.h"
@@ -14,6 +15,8 @@
 #include "datamanagement/dms_area.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/stop_routine.h"
+#include "messages/card_reader.h"
+#include "messages/os_services.h"
 #include "startup/run_utilities.h"
 #include "startup/startup_sequence.h"
 #include "startup/variable_blocks.h"
@@ -36,10 +39,9 @@ constexpr IntVar INKI = vars::intVar("INCITER:INKI");
 constexpr LogVar WEITER = vars::logVar("INCITER:WEITER");
 constexpr CharVar SLASH = vars::charVar("MACHZAHL:SLASH");
 
-// Pending (card reader): REAINI makes the unit the current input unit.
-void currentInput(int32_t) {}
-// Pending (card reader): LININT reads the closing card of the control part ("A1").
-void closingCard() {}
+void currentInput(int32_t unit) { REAINI(unit); }
+// The closing card of the control part is read without being looked at.
+void closingCard() { LININT("A1"); }
 
 std::string rtrim(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
@@ -53,8 +55,8 @@ void copyCompanionFile() {
   if (!rio::exists(from)) return;
   std::string slash = SLASH.get().substr(0, 1);
   std::string to = rtrim(names.out) + ".erg" + slash + "input.bin";
-  // Pending (operating-system services): CPYFIL(from + "$", to + "$").
-  (void)to;
+  std::string a = from + "$", b = to + "$";
+  CPYFIL(std::span<char>(a.data(), a.size()), std::span<char>(b.data(), b.size()));
 }
 
 }  // namespace

@@ -1,16 +1,14 @@
 // Output files at start, maintenance options and compression at the end.
 #include "startup/output_files.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
+#include <span>
 #include <string>
 
 #include "datamanagement/dms_area.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/unit_table.h"
+#include "messages/os_services.h"
 #include "startup/standard_units.h"
 
 namespace kovran {
@@ -40,35 +38,50 @@ std::string rtrim(std::string_view s) {
   return std::string(s.substr(0, n));
 }
 
-// ---- file services ------------------------------------------------------------
-// Temporary until the operating-system services land (UNLNKF, ACCESF, MKDIRF, DELDIR,
-// GZFILE, GZDIR): the same effects through POSIX calls; compression does nothing.
-bool fileExists(const std::string& name) {
-  struct stat st{};
-  return ::stat(name.c_str(), &st) == 0;
-}
-bool accessible(const std::string& name) { return ::access(name.c_str(), F_OK) == 0; }
-void deleteFile(const std::string& name) { ::unlink(name.c_str()); }
-void makeDirectory(const std::string& name) { ::mkdir(name.c_str(), 0755); }
-// Deletes the files of a directory, with REMOVE also the directory; true when it held
-// files.
-bool clearDirectory(const std::string& name, bool remove) {
-  bool any = false;
-  if (DIR* d = ::opendir(name.c_str())) {
-    while (dirent* e = ::readdir(d)) {
-      std::string n = e->d_name;
-      if (n == "." || n == "..") continue;
-      any = true;
-      ::unlink((name + "/" + n).c_str());
-    }
-    ::closedir(d);
+// ---- file services --------------------------------------------------------------
+// The operating-system services take a name ended by a mark and answer by writing a
+// mark back at its place.
+struct MarkedName {
+  std::string text;
+  size_t mark;
+  MarkedName(const std::string& name, char m) : text(name), mark(name.size()) {
+    text += m;
+    text.resize(text.size() + 8, ' ');
   }
-  if (remove) ::rmdir(name.c_str());
-  return any;
+  std::span<char> span() { return {text.data(), text.size()}; }
+  char at() const { return text[mark]; }
+};
+
+bool fileExists(const std::string& name) { return rio::exists(name); }
+bool accessible(const std::string& name) {
+  MarkedName n(name, '$');
+  ACCESF(n.span());
+  return n.at() == '%';
 }
-void gzFile(const std::string&) {}
-void gzDirectory(const std::string&, int /*direction: +1 compress, -1 uncompress*/) {}
-// ---- end of the file services -------------------------------------------------
+void deleteFile(const std::string& name) {
+  MarkedName n(name, '$');
+  UNLNKF(n.span());
+}
+void makeDirectory(const std::string& name) {
+  MarkedName n(name, '$');
+  MKDIRF(n.span());
+}
+// Deletes the files of a directory, with REMOVE also the directory; true when it held
+// files (the service flips the mark).
+bool clearDirectory(const std::string& name, bool remove) {
+  MarkedName n(name, remove ? '$' : '%');
+  DELDIR(n.span());
+  return remove ? n.at() == '%' : n.at() == '$';
+}
+void gzFile(const std::string& name) {
+  MarkedName n(name, '$');
+  GZFILE(n.span());
+}
+// DIRECTION +1 compresses every file not yet compressed, -1 uncompresses.
+void gzDirectory(const std::string& name, int direction) {
+  MarkedName n(name, direction > 0 ? '%' : '$');
+  GZDIR(n.span());
+}
 
 bool isRestartExtension(const char* ext) {
   std::string e(ext);

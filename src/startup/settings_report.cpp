@@ -5,11 +5,12 @@
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
 #include "messages/fortran_format.h"
+#include "messages/os_services.h"
 #include "startup/run_utilities.h"
 #include "startup/startup_sequence.h"
 #include "startup/variable_blocks.h"
 
-#include <ctime>
+#include <span>
 
 namespace kovran {
 
@@ -62,15 +63,11 @@ const char* const kMaker[] = {
     "E-Mail:  info@zelmar.de",
 };
 
-// Temporary until the operating-system services land: the C library's local-time
-// text (CTIMET), 24 characters.
+// The local date and time as the 24-character text of CTIMET.
 std::string dateText() {
-  std::time_t now = std::time(nullptr);
-  char buf[32];
-  ctime_r(&now, buf);
-  std::string s(buf);
-  if (size_t nl = s.find('\n'); nl != std::string::npos) s.resize(nl);
-  return padded(s, 24);
+  char buf[32] = {};
+  CTIMET(std::span<char>(buf, 25));
+  return padded(std::string(buf), 24);
 }
 
 }  // namespace
