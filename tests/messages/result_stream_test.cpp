@@ -1,0 +1,188 @@
+#include "messages/result_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "messages/deflate.h"
+#include "messages/gzip_reader.h"
+#include "support/run_binary.h"
+
+using namespace kovran;
+
+namespace {
+
+struct Stream {
+  std::string path;
+  int32_t len;
+  Stream(const std::filesystem::path& p, int32_t mode, int32_t level = 6) : path(p.string()) {
+    path.resize(4096, ' ');
+    len = (int32_t)p.string().size();
+    STROPN(mode, level, len, path);
+  }
+  std::string name() const { return path.substr(0, (size_t)std::max(len, 0)); }
+};
+
+int32_t closeStream() {
+  int32_t unit = 96;
+  STRCLS(unit);
+  return unit;
+}
+
+std::string gunzip(const std::string& gz) {
+  std::vector<uint8_t> out;
+  EXPECT_EQ(gzipDecompress(gz.data(), gz.size(), out), 0);
+  return {out.begin(), out.end()};
+}
+
+// The calls of the text examples, written in the given form.
+void writeSample() {
+  int32_t ints[] = {1, 2, 3};
+  STRINT(ints, 3);
+  double r[] = {0.0, 1.5};
+  STRREA(r, 2);
+  double id[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  STRREA(id, 16);
+  double m[16];
+  for (int i = 0; i < 16; ++i) m[i] = i == 3 ? -2.5 : 0.0;
+  STRREA(m, 16);
+  STRINT(ints, -2);
+  double x = 3.25;
+  STRREA(&x, 1);
+  STRREA(&x, 0);
+  STRTXT(0, "");
+  STRTXT(-5, "abcde");
+  STRTXT(3, "END");
+}
+
+const std::string kSampleText =
+    "1 2 3\n"
+    " 0.0   1.500000e+00\n"
+    " 1.0 0.0 0.0 0.0 0.0 1.0 0.0 0.0 0.0 0.0 1.0 0.0 0.0 0.0 0.0 1.0\n"
+    " 0.0 0.0 0.0  -2.50000000e+00 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n"
+    "1 2   3.250000e+00\n"
+    " \n"
+    "abcde END\n";
+
+TEST(ResultStream, TextForm) {
+  test::TempDir dir("strm");
+  Stream s(dir / "r.asc", 1);
+  ASSERT_GT(s.len, 0);
+  writeSample();
+  EXPECT_EQ(closeStream(), 96);
+  EXPECT_EQ(dir.read("r.asc"), kSampleText);
+}
+
+TEST(ResultStream, BinaryForm) {
+  test::TempDir dir("strm");
+  Stream s(dir / "r.bin", 2);
+  int32_t ints[] = {1, -2};
+  STRINT(ints, 2);
+  double d = 1.0;
+  STRREA(&d, -1);
+  STRTXT(5, "abcde");
+  STRTXT(4, "wxyz");
+  STRTXT(0, "");
+  EXPECT_EQ(closeStream(), 96);
+  std::string want("\x01\0\0\0\xfe\xff\xff\xff", 8);
+  want += std::string("\0\0\0\0\0\0\xf0\x3f", 8);
+  want += std::string("\x08\0\0\0", 4) + "abcde   ";
+  want += std::string("\x04\0\0\0", 4) + "wxyz";
+  want += std::string("\0\0\0\0", 4);
+  EXPECT_EQ(dir.read("r.bin"), want);
+}
+
+// The compressed forms hold a gzip member of exactly the bytes of the plain forms,
+// also for a stream shorter than one block and for calls longer than the buffers.
+TEST(ResultStream, CompressedFormsHoldThePlainBytes) {
+  test::TempDir dir("strm");
+  std::vector<double> many(20000);
+  for (size_t i = 0; i < many.size(); ++i) many[i] = i % 7 ? 0.001 * (double)i : 0.0;
+  for (int mode : {1, 2}) {
+    Stream p(dir / "plain", mode);
+    writeSample();
+    STRREA(many.data(), (int32_t)many.size());
+    closeStream();
+    Stream z(dir / "packed", -mode);
+    writeSample();
+    STRREA(many.data(), (int32_t)many.size());
+    EXPECT_EQ(closeStream(), 96);
+    EXPECT_EQ(gunzip(dir.read("packed")), dir.read("plain")) << mode;
+    Stream small(dir / "small", -mode);
+    writeSample();
+    closeStream();
+    EXPECT_EQ(std::system(("gzip -t '" + (dir / "small").string() + "'").c_str()), 0);
+  }
+  EXPECT_EQ(gunzip(dir.read("small")).size(), dir.read("plain").size() - many.size() * 8);
+}
+
+TEST(ResultStream, LevelIsClamped) {
+  test::TempDir dir("strm");
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(i * 37 % 1001) + " of text\n";
+  for (auto [given, used] : {std::pair{12, 9}, {0, 1}, {-4, 1}}) {
+    Stream s(dir / "c.agz", -1, given);
+    STRTXT((int32_t)text.size() - 1, text.data());
+    closeStream();
+    auto ref = gzipCompress(text.data(), text.size(), used);
+    EXPECT_EQ(dir.read("c.agz"), std::string(ref.begin(), ref.end())) << given;
+  }
+}
+
+TEST(ResultStream, SecondOpenIsRefusedAndTheFirstStaysIntact) {
+  test::TempDir dir("strm");
+  Stream a(dir / "a.asc", 1);
+  int32_t one = 1;
+  STRINT(&one, 1);
+  Stream b(dir / "b.asc", 1);
+  EXPECT_EQ(b.len, -1);
+  EXPECT_FALSE(dir.has("b.asc"));
+  int32_t two = 2;
+  STRINT(&two, 1);
+  EXPECT_EQ(closeStream(), 96);
+  EXPECT_EQ(dir.read("a.asc"), "1\n2\n");
+  EXPECT_EQ(closeStream(), -1);  // nothing open any more
+}
+
+TEST(ResultStream, OpenFailures) {
+  test::TempDir dir("strm");
+  Stream bad(dir / "no/such/dir/r.asc", 1);
+  EXPECT_EQ(bad.len, 0);
+  EXPECT_FALSE(resultStreamOpen());
+  // Compressor without memory: the plain form under the name ending "asc".
+  setCodecAllocFailure(1);
+  testing::internal::CaptureStderr();
+  Stream t(dir / "r.agz", -1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Insufficient memory 32768 !\n");
+  EXPECT_EQ(t.name(), (dir / "r.asc").string());
+  int32_t v = 7;
+  STRINT(&v, 1);
+  closeStream();
+  EXPECT_EQ(dir.files(), std::vector<std::string>{"r.asc"});
+  EXPECT_EQ(dir.read("r.asc"), "7\n");
+  // Pending buffer not obtained (the allocation after the compressor's six): "bin".
+  setCodecAllocFailure(7);
+  Stream b(dir / "r.bgz", -2);
+  setCodecAllocFailure(0);
+  EXPECT_EQ(b.name(), (dir / "r.bin").string());
+  STRINT(&v, 1);
+  closeStream();
+  EXPECT_EQ(dir.read("r.bin"), std::string("\x07\0\0\0", 4));
+  EXPECT_FALSE(dir.has("r.bgz"));
+}
+
+TEST(ResultStream, WriteErrorsAreReported) {
+  for (int mode : {1, 2, -1, -2}) {
+    Stream s("/dev/full", mode);
+    ASSERT_GT(s.len, 0);
+    testing::internal::CaptureStderr();
+    std::vector<int32_t> v(30000, 5);
+    STRINT(v.data(), (int32_t)v.size());
+    EXPECT_EQ(closeStream(), -2) << mode;
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Error writing the result file /dev/full"),
+              std::string::npos);
+  }
+}
+
+}  // namespace
