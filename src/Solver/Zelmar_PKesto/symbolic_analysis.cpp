@@ -191,14 +191,14 @@ int32_t lkadrv(const int32_t* ia, int32_t n, const int32_t* ja, int32_t* iwork, 
   const int64_t need = lkPhase1Length(n, nnza);
   if (liw < 99) return kLkShort1;  // not even the header
   if (need > liw || need > kI32Max) {
-    iw[lkw::kRequired] = clamp32(need);
-    iw[lkw::kMaxRequired] = clamp32(need);
+    iw[lkw::NEED] = clamp32(need);
+    iw[lkw::MAXNEED] = clamp32(need);
     return kLkShort1;
   }
-  iw[lkw::kMaxRequired] = static_cast<int32_t>(need);
+  iw[lkw::MAXNEED] = static_cast<int32_t>(need);
 
   // Graph (lkgraf): XADJ at word 100, ADJNCY behind it.
-  const int32_t px = lkw::kXadjStart, pa = n + 101;
+  const int32_t px = lk::kXadjStart, pa = n + 101;
   V1 xadj{iwork + px - 1}, adj{iwork + pa - 1};
   std::vector<int32_t> deg(n + 2, 0);
   for (int32_t i = 1; i <= n; ++i)
@@ -222,7 +222,7 @@ int32_t lkadrv(const int32_t* ia, int32_t n, const int32_t* ja, int32_t* iwork, 
         adj[fill[j]++] = i;
       }
   }
-  iw[lkw::kMaxrow] = maxdeg;
+  iw[lkw::MAXROW] = maxdeg;
 
   // Ordering (lkndis): nested dissection on 64-bit copies of the graph.
   const int64_t p1 = n + d + 101;
@@ -354,21 +354,21 @@ int32_t lkadrv(const int32_t* ia, int32_t n, const int32_t* ja, int32_t* iwork, 
   }
   xsuper[ng + 1] = n + 1;
 
-  iw[lkw::kAdjncy] = pa;
-  iw[lkw::kSnode] = static_cast<int32_t>(psn);
-  iw[lkw::kNoff] = static_cast<int32_t>(nnzlv - n);
-  iw[lkw::kNlindx] = static_cast<int32_t>(nl);
-  iw[lkw::kInvp] = static_cast<int32_t>(p1 + n);
-  iw[lkw::kNnza] = static_cast<int32_t>(nnza);
-  iw[lkw::kNsup] = ng;
-  iw[lkw::kN] = n;
-  iw[lkw::kParent] = static_cast<int32_t>(ppar);
-  iw[lkw::kPerm] = static_cast<int32_t>(p1);
-  iw[lkw::kFree1] = static_cast<int32_t>(pend);
-  iw[lkw::kFree] = static_cast<int32_t>(pend);
-  iw[lkw::kXadj] = px;
-  iw[lkw::kXlindx] = static_cast<int32_t>(pxl);
-  iw[lkw::kXsuper] = static_cast<int32_t>(pxs);
+  iw[lkw::ADJNCY] = pa;
+  iw[lkw::SNODE] = static_cast<int32_t>(psn);
+  iw[lkw::NOFF] = static_cast<int32_t>(nnzlv - n);
+  iw[lkw::NLINDX] = static_cast<int32_t>(nl);
+  iw[lkw::INVP] = static_cast<int32_t>(p1 + n);
+  iw[lkw::NNZA] = static_cast<int32_t>(nnza);
+  iw[lkw::NSUP] = ng;
+  iw[lkw::N] = n;
+  iw[lkw::PARENT] = static_cast<int32_t>(ppar);
+  iw[lkw::PERM] = static_cast<int32_t>(p1);
+  iw[lkw::FREE1] = static_cast<int32_t>(pend);
+  iw[lkw::FREE] = static_cast<int32_t>(pend);
+  iw[lkw::XADJ] = px;
+  iw[lkw::XLINDX] = static_cast<int32_t>(pxl);
+  iw[lkw::XSUPER] = static_cast<int32_t>(pxs);
 
   nnzl = nnzlv;
   noff = static_cast<int32_t>(nnzlv - n);

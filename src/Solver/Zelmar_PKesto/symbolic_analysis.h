@@ -15,33 +15,24 @@
 #include <cstdint>
 #include <vector>
 
+#include "Solver/Zelmar_PKesto/solver_layout.h"
+
 namespace kovran {
 
-// Header words of IWORK written or read by the analysis.
-namespace lkw {
-constexpr int kAdjncy = 1, kCbspill = 2, kNpiv = 3, kNcb = 4, kSnptr = 5, kSnode = 6,
-              kNfront = 7, kNextsib = 8, kColptr = 9, kNinpiv = 10, kNoff = 11,
-              kNlindx = 12, kInvp = 13, kRelind = 14, kLindx = 15, kMaxrow = 16,
-              kMaxpiv = 17, kStklen = 18, kRequired = 19, kNnza = 20, kNsup = 21, kN = 22,
-              kParent = 23, kPerm = 24, kPostord = 25, kFirstch = 26, kFree1 = 27,
-              kFree2 = 28, kFree = 29, kMaxRequired = 30, kXadj = 31, kRelptr = 32,
-              kXlindx = 33, kXsuper = 34, kPhase = 35, kDepth = 36, kBase = 37,
-              kLists = 38, kPtrs = 39, kNthreads = 40, kDonelst = 41, kOwner = 42,
-              kMaxfront = 43, kMaxnpiv = 44, kDep = 45;
-constexpr int kXadjStart = 100;  // XADJ (phase 1) and PERM (phase 2) start here
-}  // namespace lkw
+// Header words of IWORK: the shared layout of the solver.
+namespace lkw = lk::iw;
 
-// Return codes of the analysis.
+// Return codes of the analysis (the solver's phase codes).
 enum AnalysisError : int32_t {
-  kLkInputStructure = -10000,   // input structure wrong
-  kLkShort1 = -10001,           // IWORK too short in phase 1 (IWORK(19) = required)
-  kLkMetisOrder = -10002,       // the nested-dissection ordering failed
-  kLkFactorTooLarge = -10003,   // factor positions do not fit 4-byte integers
-  kLkShortSymbolic = -20001,    // IWORK too short for the symbolic factorisation
-  kLkSymbolicFailed = -20002,   // row lists disagree with the phase-1 counts
-  kLkShortMapping = -30001,     // IWORK too short for the thread mapping
-  kLkMetisMapping = -30002,     // the k-way split of a subtree failed
-  kLkStackTooLarge = -30003,    // update stacks do not fit 4-byte positions
+  kLkInputStructure = lk::code::BadInput,          // input structure wrong
+  kLkShort1 = lk::code::ShortPhase1,               // IWORK too short in phase 1 (IWORK(19) = required)
+  kLkMetisOrder = lk::code::MetisOrder,            // the nested-dissection ordering failed
+  kLkFactorTooLarge = lk::code::FactorTooLarge,    // factor positions do not fit 4-byte integers
+  kLkShortSymbolic = lk::code::ShortPhase2,        // IWORK too short for the symbolic factorisation
+  kLkSymbolicFailed = lk::code::SymbolicFailed,    // row lists disagree with the phase-1 counts
+  kLkShortMapping = lk::code::ShortMapping,        // IWORK too short for the thread mapping
+  kLkMetisMapping = lk::code::MetisMapping,        // the k-way split of a subtree failed
+  kLkStackTooLarge = lk::code::StackTooLarge,      // update stacks do not fit 4-byte positions
 };
 
 // Phase 1 on the upper triangle IA/JA (1-based, diagonal first in every row, the

@@ -497,36 +497,36 @@ int32_t lksdrv(int32_t* iwork, int64_t liw, int32_t& maxrow, int32_t& maxpiv2, i
   V1<int32_t> iw{iwork};
   auto at = [&](int64_t pos) { return iwork + pos - 1; };
   auto need = [&](int64_t req, int32_t code) {
-    iw[lkw::kMaxRequired] = static_cast<int32_t>(
-        std::min<int64_t>(std::max<int64_t>(iw[lkw::kMaxRequired], req), kI32Max));
+    iw[lkw::MAXNEED] = static_cast<int32_t>(
+        std::min<int64_t>(std::max<int64_t>(iw[lkw::MAXNEED], req), kI32Max));
     if (liw < req || req > kI32Max) {
-      iw[lkw::kRequired] = static_cast<int32_t>(std::min(req, kI32Max));
+      iw[lkw::NEED] = static_cast<int32_t>(std::min(req, kI32Max));
       return code;
     }
     return 0;
   };
   if (nt < 1) nt = 1;
-  const int64_t a0 = iw[lkw::kFree];
-  const int32_t n = iw[lkw::kN], nsup = iw[lkw::kNsup];
-  const int64_t l = iw[lkw::kNlindx];
+  const int64_t a0 = iw[lkw::FREE];
+  const int32_t n = iw[lkw::N], nsup = iw[lkw::NSUP];
+  const int64_t l = iw[lkw::NLINDX];
 
   // 1. Space for the row lists.
   const int64_t req1 = std::max(a0 + nsup + l + 3 * static_cast<int64_t>(n) + 1,
-                                a0 + iw[lkw::kXadj] + 10 * static_cast<int64_t>(nsup) + 2 * l -
-                                    iw[lkw::kPerm] + 3);
+                                a0 + iw[lkw::XADJ] + 10 * static_cast<int64_t>(nsup) + 2 * l -
+                                    iw[lkw::PERM] + 3);
   if (int32_t rc = need(req1, kLkShortSymbolic)) return rc;
 
   // 2. Symbolic factorisation into LINDX at the first free word.
   int32_t fail = 0;
-  lksfct(n, at(iw[lkw::kXadj]), at(iw[lkw::kAdjncy]), at(iw[lkw::kPerm]), at(iw[lkw::kInvp]),
-         at(iw[lkw::kXsuper]), nsup, at(iw[lkw::kParent]), at(iw[lkw::kXlindx]), at(a0), maxrow,
+  lksfct(n, at(iw[lkw::XADJ]), at(iw[lkw::ADJNCY]), at(iw[lkw::PERM]), at(iw[lkw::INVP]),
+         at(iw[lkw::XSUPER]), nsup, at(iw[lkw::PARENT]), at(iw[lkw::XLINDX]), at(a0), maxrow,
          maxpiv, fail);
   if (fail != 0) return kLkSymbolicFailed;
 
   // 3. Move PERM .. SNODE and LINDX down to word 100, over the graph.
   const int64_t blk = 3 * static_cast<int64_t>(n) + 3 * static_cast<int64_t>(nsup) + 2;
-  const int64_t base = iw[lkw::kXadj];
-  const int64_t oldPerm = iw[lkw::kPerm];
+  const int64_t base = iw[lkw::XADJ];
+  const int64_t oldPerm = iw[lkw::PERM];
   if (oldPerm != base) std::memmove(at(base), at(oldPerm), static_cast<size_t>(blk) * 4);
   if (a0 != base + blk) std::memmove(at(base + blk), at(a0), static_cast<size_t>(l) * 4);
   const int64_t pPerm = base, pInvp = pPerm + n, pXsuper = pInvp + n,
@@ -537,13 +537,13 @@ int32_t lksdrv(int32_t* iwork, int64_t liw, int32_t& maxrow, int32_t& maxpiv2, i
                 pNinpiv = pNcb + nsup, pCbspill = pNinpiv + nsup, pRelptr = pCbspill + nsup,
                 pRelind = pRelptr + nsup + 1, pColptr = pRelind + (l - n),
                 pSnptr = pColptr + n + 1, pEnd2 = pSnptr + nsup + 1;
-  iw[lkw::kPerm] = static_cast<int32_t>(pPerm);
-  iw[lkw::kInvp] = static_cast<int32_t>(pInvp);
-  iw[lkw::kXsuper] = static_cast<int32_t>(pXsuper);
-  iw[lkw::kXlindx] = static_cast<int32_t>(pXlindx);
-  iw[lkw::kParent] = static_cast<int32_t>(pParent);
-  iw[lkw::kSnode] = static_cast<int32_t>(pSnode);
-  iw[lkw::kLindx] = static_cast<int32_t>(pLindx);
+  iw[lkw::PERM] = static_cast<int32_t>(pPerm);
+  iw[lkw::INVP] = static_cast<int32_t>(pInvp);
+  iw[lkw::XSUPER] = static_cast<int32_t>(pXsuper);
+  iw[lkw::XLINDX] = static_cast<int32_t>(pXlindx);
+  iw[lkw::PARENT] = static_cast<int32_t>(pParent);
+  iw[lkw::SNODE] = static_cast<int32_t>(pSnode);
+  iw[lkw::LINDX] = static_cast<int32_t>(pLindx);
 
   // 9 (checked before the arrays of steps 4 to 7 are written, so nothing lands past
   // LIW): space up to the end of OWNER and LISTS.
@@ -559,26 +559,26 @@ int32_t lksdrv(int32_t* iwork, int64_t liw, int32_t& maxrow, int32_t& maxpiv2, i
          at(pRelind), at(pNinpiv), at(pNpiv), at(pNfront), at(pNcb), at(pCbspill), maxnpiv,
          maxfront);
   lkfptr(nsup, n, at(pXsuper), at(pNpiv), at(pNfront), at(pColptr), at(pSnptr));
-  iw[lkw::kMaxnpiv] = maxnpiv;
-  iw[lkw::kMaxfront] = maxfront;
+  iw[lkw::MAXNPIV] = maxnpiv;
+  iw[lkw::MAXFRONT] = maxfront;
   // 8.
   maxrow = std::max(maxrow, maxfront);
-  iw[lkw::kMaxrow] = maxrow;
-  iw[lkw::kMaxpiv] = maxpiv;
-  iw[lkw::kNextsib] = static_cast<int32_t>(pNextsib);
-  iw[lkw::kFirstch] = static_cast<int32_t>(pFirstch);
-  iw[lkw::kPostord] = static_cast<int32_t>(pPost);
-  iw[lkw::kDepth] = static_cast<int32_t>(pDepth);
-  iw[lkw::kNpiv] = static_cast<int32_t>(pNpiv);
-  iw[lkw::kNfront] = static_cast<int32_t>(pNfront);
-  iw[lkw::kNcb] = static_cast<int32_t>(pNcb);
-  iw[lkw::kNinpiv] = static_cast<int32_t>(pNinpiv);
-  iw[lkw::kCbspill] = static_cast<int32_t>(pCbspill);
-  iw[lkw::kRelptr] = static_cast<int32_t>(pRelptr);
-  iw[lkw::kRelind] = static_cast<int32_t>(pRelind);
-  iw[lkw::kColptr] = static_cast<int32_t>(pColptr);
-  iw[lkw::kSnptr] = static_cast<int32_t>(pSnptr);
-  iw[lkw::kFree] = static_cast<int32_t>(pEnd2);
+  iw[lkw::MAXROW] = maxrow;
+  iw[lkw::MAXPIV] = maxpiv;
+  iw[lkw::NEXTSIB] = static_cast<int32_t>(pNextsib);
+  iw[lkw::FIRSTCH] = static_cast<int32_t>(pFirstch);
+  iw[lkw::POSTORD] = static_cast<int32_t>(pPost);
+  iw[lkw::DEPTH] = static_cast<int32_t>(pDepth);
+  iw[lkw::NPIV] = static_cast<int32_t>(pNpiv);
+  iw[lkw::NFRONT] = static_cast<int32_t>(pNfront);
+  iw[lkw::NCB] = static_cast<int32_t>(pNcb);
+  iw[lkw::NINPIV] = static_cast<int32_t>(pNinpiv);
+  iw[lkw::CBSPILL] = static_cast<int32_t>(pCbspill);
+  iw[lkw::RELPTR] = static_cast<int32_t>(pRelptr);
+  iw[lkw::RELIND] = static_cast<int32_t>(pRelind);
+  iw[lkw::COLPTR] = static_cast<int32_t>(pColptr);
+  iw[lkw::SNPTR] = static_cast<int32_t>(pSnptr);
+  iw[lkw::FREE] = static_cast<int32_t>(pEnd2);
 
   // 10. Thread mapping; PTRS and DEP land in IWORK once their space is known.
   const int64_t pOwner = pEnd2, pLists = pOwner + nsup, pPtrs = pLists + nsup,
@@ -607,16 +607,16 @@ int32_t lksdrv(int32_t* iwork, int64_t liw, int32_t& maxrow, int32_t& maxpiv2, i
   const int64_t pFree = pDone + static_cast<int64_t>(ncross) * nt;
 
   // 12. Header words.
-  iw[lkw::kBase] = static_cast<int32_t>(pBase);
-  iw[lkw::kLists] = static_cast<int32_t>(pLists);
-  iw[lkw::kPtrs] = static_cast<int32_t>(pPtrs);
-  iw[lkw::kDonelst] = static_cast<int32_t>(pDone);
-  iw[lkw::kOwner] = static_cast<int32_t>(pOwner);
-  iw[lkw::kDep] = static_cast<int32_t>(pDep);
-  iw[lkw::kNthreads] = nt;
-  iw[lkw::kStklen] = stklen;
-  iw[lkw::kFree2] = static_cast<int32_t>(pFree);
-  iw[lkw::kFree] = static_cast<int32_t>(pFree);
+  iw[lkw::BASE] = static_cast<int32_t>(pBase);
+  iw[lkw::LISTS] = static_cast<int32_t>(pLists);
+  iw[lkw::PTRS] = static_cast<int32_t>(pPtrs);
+  iw[lkw::DONELST] = static_cast<int32_t>(pDone);
+  iw[lkw::OWNER] = static_cast<int32_t>(pOwner);
+  iw[lkw::DEP] = static_cast<int32_t>(pDep);
+  iw[lkw::NT] = nt;
+  iw[lkw::STKLEN] = stklen;
+  iw[lkw::FREE2] = static_cast<int32_t>(pFree);
+  iw[lkw::FREE] = static_cast<int32_t>(pFree);
   return 0;
 }
 

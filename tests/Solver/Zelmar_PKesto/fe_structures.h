@@ -117,7 +117,7 @@ inline Analysis runAnalysis(const UpperCsr& m, int32_t nt) {
   Analysis a = runPhase1(m);
   if (a.rc != 0) return a;
   a.iw.resize(static_cast<size_t>(phase2Length(m, a, nt)), 0);
-  a.iw[lkw::kFree - 1] = a.iw[lkw::kFree1 - 1];
+  a.iw[lkw::FREE - 1] = a.iw[lkw::FREE1 - 1];
   a.rc = lksdrv(a.iw.data(), static_cast<int64_t>(a.iw.size()), a.maxrow, a.maxpiv2, a.maxpiv,
                 a.stklen, nt);
   return a;

@@ -16,7 +16,7 @@ using test::UpperCsr;
 
 std::vector<int32_t> finalPerm(const Analysis& a, int32_t n) {
   std::vector<int32_t> p(n);
-  for (int32_t k = 1; k <= n; ++k) p[k - 1] = a.at(lkw::kPerm, k);
+  for (int32_t k = 1; k <= n; ++k) p[k - 1] = a.at(lkw::PERM, k);
   return p;
 }
 
@@ -52,10 +52,10 @@ TEST(SymbolicAnalysisTest, LengthCheckNamesTheRequiredLength) {
   EXPECT_EQ(need, 16 * m.n + std::max<int64_t>(5 * m.n, 8 * (m.nnz() - m.n)) + 104);
   Analysis shortOne = test::runPhase1(m, need - 1);
   EXPECT_EQ(shortOne.rc, kLkShort1);
-  EXPECT_EQ(shortOne.word(lkw::kRequired), need);
+  EXPECT_EQ(shortOne.word(lkw::NEED), need);
   Analysis exact = test::runPhase1(m, need);
   EXPECT_EQ(exact.rc, 0);
-  EXPECT_EQ(exact.word(lkw::kMaxRequired), need);
+  EXPECT_EQ(exact.word(lkw::MAXNEED), need);
 }
 
 TEST(SymbolicAnalysisTest, PhaseOneLayoutAndHeader) {
@@ -63,36 +63,36 @@ TEST(SymbolicAnalysisTest, PhaseOneLayoutAndHeader) {
   Analysis a = test::runPhase1(m);
   ASSERT_EQ(a.rc, 0);
   const int64_t n = m.n, d = 2 * (m.nnz() - n), s = a.nsup, p1 = n + d + 101;
-  EXPECT_EQ(a.word(lkw::kXadj), 100);
-  EXPECT_EQ(a.word(lkw::kAdjncy), n + 101);
-  EXPECT_EQ(a.word(lkw::kPerm), p1);
-  EXPECT_EQ(a.word(lkw::kInvp), p1 + n);
-  EXPECT_EQ(a.word(lkw::kXsuper), p1 + 2 * n);
-  EXPECT_EQ(a.word(lkw::kXlindx), p1 + 2 * n + s + 1);
-  EXPECT_EQ(a.word(lkw::kParent), p1 + 2 * n + 2 * s + 2);
-  EXPECT_EQ(a.word(lkw::kSnode), p1 + 2 * n + 3 * s + 2);
-  EXPECT_EQ(a.word(lkw::kFree1), p1 + 3 * n + 3 * s + 2);
-  EXPECT_EQ(a.word(lkw::kFree), a.word(lkw::kFree1));
-  EXPECT_EQ(a.word(lkw::kNnza), m.nnz());
-  EXPECT_EQ(a.word(lkw::kN), n);
-  EXPECT_EQ(a.word(lkw::kNsup), s);
-  EXPECT_EQ(a.word(lkw::kNoff), a.noff);
+  EXPECT_EQ(a.word(lkw::XADJ), 100);
+  EXPECT_EQ(a.word(lkw::ADJNCY), n + 101);
+  EXPECT_EQ(a.word(lkw::PERM), p1);
+  EXPECT_EQ(a.word(lkw::INVP), p1 + n);
+  EXPECT_EQ(a.word(lkw::XSUPER), p1 + 2 * n);
+  EXPECT_EQ(a.word(lkw::XLINDX), p1 + 2 * n + s + 1);
+  EXPECT_EQ(a.word(lkw::PARENT), p1 + 2 * n + 2 * s + 2);
+  EXPECT_EQ(a.word(lkw::SNODE), p1 + 2 * n + 3 * s + 2);
+  EXPECT_EQ(a.word(lkw::FREE1), p1 + 3 * n + 3 * s + 2);
+  EXPECT_EQ(a.word(lkw::FREE), a.word(lkw::FREE1));
+  EXPECT_EQ(a.word(lkw::NNZA), m.nnz());
+  EXPECT_EQ(a.word(lkw::N), n);
+  EXPECT_EQ(a.word(lkw::NSUP), s);
+  EXPECT_EQ(a.word(lkw::NOFF), a.noff);
   EXPECT_EQ(a.nnzl, n + a.noff);
-  EXPECT_EQ(a.word(lkw::kNlindx), a.nlindx);
-  EXPECT_EQ(a.at(lkw::kXlindx, s + 1) - 1, a.nlindx);
+  EXPECT_EQ(a.word(lkw::NLINDX), a.nlindx);
+  EXPECT_EQ(a.at(lkw::XLINDX, s + 1) - 1, a.nlindx);
   // The graph: degrees, largest degree, both directions.
   int32_t maxdeg = 0;
-  for (int32_t v = 1; v <= n; ++v) maxdeg = std::max(maxdeg, a.at(lkw::kXadj, v + 1) - a.at(lkw::kXadj, v));
-  EXPECT_EQ(a.word(lkw::kMaxrow), maxdeg);
-  EXPECT_EQ(a.at(lkw::kXadj, n + 1) - 1, d);
+  for (int32_t v = 1; v <= n; ++v) maxdeg = std::max(maxdeg, a.at(lkw::XADJ, v + 1) - a.at(lkw::XADJ, v));
+  EXPECT_EQ(a.word(lkw::MAXROW), maxdeg);
+  EXPECT_EQ(a.at(lkw::XADJ, n + 1) - 1, d);
   // Permutations inverse; supernodes cover the columns; parents above children.
-  for (int32_t k = 1; k <= n; ++k) EXPECT_EQ(a.at(lkw::kInvp, a.at(lkw::kPerm, k)), k);
-  EXPECT_EQ(a.at(lkw::kXsuper, 1), 1);
-  EXPECT_EQ(a.at(lkw::kXsuper, s + 1), n + 1);
+  for (int32_t k = 1; k <= n; ++k) EXPECT_EQ(a.at(lkw::INVP, a.at(lkw::PERM, k)), k);
+  EXPECT_EQ(a.at(lkw::XSUPER, 1), 1);
+  EXPECT_EQ(a.at(lkw::XSUPER, s + 1), n + 1);
   for (int32_t t = 1; t <= s; ++t) {
-    ASSERT_LT(a.at(lkw::kXsuper, t), a.at(lkw::kXsuper, t + 1));
-    for (int32_t c = a.at(lkw::kXsuper, t); c < a.at(lkw::kXsuper, t + 1); ++c) EXPECT_EQ(a.at(lkw::kSnode, c), t);
-    const int32_t p = a.at(lkw::kParent, t);
+    ASSERT_LT(a.at(lkw::XSUPER, t), a.at(lkw::XSUPER, t + 1));
+    for (int32_t c = a.at(lkw::XSUPER, t); c < a.at(lkw::XSUPER, t + 1); ++c) EXPECT_EQ(a.at(lkw::SNODE, c), t);
+    const int32_t p = a.at(lkw::PARENT, t);
     EXPECT_TRUE(p == 0 || p > t);
   }
 }
@@ -107,8 +107,8 @@ TEST(SymbolicAnalysisTest, DiagonalMatrixKeepsEveryColumnApart) {
   EXPECT_EQ(a.nlindx, 7);
   EXPECT_EQ(a.maxrow, 1);  // the largest front order; no row of L has an off-diagonal entry
   for (int32_t s = 1; s <= 7; ++s) {
-    EXPECT_EQ(a.at(lkw::kNcb, s), 0);
-    EXPECT_EQ(a.at(lkw::kParent, s), 0);
+    EXPECT_EQ(a.at(lkw::NCB, s), 0);
+    EXPECT_EQ(a.at(lkw::PARENT, s), 0);
   }
 }
 
@@ -122,10 +122,10 @@ TEST(SymbolicAnalysisTest, DenseTriangleIsOneSupernode) {
   ASSERT_EQ(a.rc, 0);
   EXPECT_EQ(a.nsup, 1);
   EXPECT_EQ(a.noff, n * (n - 1) / 2);
-  for (int32_t i = 1; i <= n; ++i) EXPECT_EQ(a.at(lkw::kLindx, i), n + 1 - i);
-  EXPECT_EQ(a.at(lkw::kSnptr, 2), n * (n + 1) / 2 + 1);
-  EXPECT_EQ(a.at(lkw::kColptr, n + 1), n * (n + 1) / 2 + 1);
-  EXPECT_EQ(a.word(lkw::kColptr) - a.word(lkw::kRelind), 0);  // RELIND is empty
+  for (int32_t i = 1; i <= n; ++i) EXPECT_EQ(a.at(lkw::LINDX, i), n + 1 - i);
+  EXPECT_EQ(a.at(lkw::SNPTR, 2), n * (n + 1) / 2 + 1);
+  EXPECT_EQ(a.at(lkw::COLPTR, n + 1), n * (n + 1) / 2 + 1);
+  EXPECT_EQ(a.word(lkw::COLPTR) - a.word(lkw::RELIND), 0);  // RELIND is empty
   EXPECT_EQ(a.maxpiv, n);
   EXPECT_EQ(a.maxrow, n);
 }
@@ -165,9 +165,9 @@ void checkStructure(const UpperCsr& m, bool bruteForce) {
   }
   // Every column's true pattern lies in its supernode's list, which holds nothing else.
   for (int32_t s = 1; s <= a.nsup; ++s) {
-    const int32_t f = a.at(lkw::kXsuper, s), e = a.at(lkw::kXsuper, s + 1);
+    const int32_t f = a.at(lkw::XSUPER, s), e = a.at(lkw::XSUPER, s + 1);
     std::vector<int32_t> list;
-    for (int32_t q = a.at(lkw::kXlindx, s); q < a.at(lkw::kXlindx, s + 1); ++q) list.push_back(a.at(lkw::kLindx, q));
+    for (int32_t q = a.at(lkw::XLINDX, s); q < a.at(lkw::XLINDX, s + 1); ++q) list.push_back(a.at(lkw::LINDX, q));
     ASSERT_TRUE(std::is_sorted(list.rbegin(), list.rend())) << "supernode " << s;
     std::vector<int32_t> uni;
     for (int32_t c = f; c < e; ++c) {
@@ -187,23 +187,23 @@ void checkStructure(const UpperCsr& m, bool bruteForce) {
   EXPECT_LT(a.nsup, n);
   // Front data and relative indices agree with the lists.
   for (int32_t c = 1; c <= a.nsup; ++c) {
-    const int32_t p = a.at(lkw::kParent, c);
-    const int32_t ncb = a.at(lkw::kNcb, c);
+    const int32_t p = a.at(lkw::PARENT, c);
+    const int32_t ncb = a.at(lkw::NCB, c);
     if (p == 0) {
       EXPECT_EQ(ncb, 0);
       continue;
     }
     int32_t onPivots = 0;
     for (int32_t j = 0; j < ncb; ++j) {
-      const int32_t r = a.at(lkw::kRelind, a.at(lkw::kRelptr, c) + j);
-      ASSERT_EQ(a.at(lkw::kLindx, a.at(lkw::kXlindx, p) + r), a.at(lkw::kLindx, a.at(lkw::kXlindx, c) + j));
-      if (j > 0) ASSERT_GT(r, a.at(lkw::kRelind, a.at(lkw::kRelptr, c) + j - 1));
-      onPivots += r >= a.at(lkw::kNcb, p);
+      const int32_t r = a.at(lkw::RELIND, a.at(lkw::RELPTR, c) + j);
+      ASSERT_EQ(a.at(lkw::LINDX, a.at(lkw::XLINDX, p) + r), a.at(lkw::LINDX, a.at(lkw::XLINDX, c) + j));
+      if (j > 0) ASSERT_GT(r, a.at(lkw::RELIND, a.at(lkw::RELPTR, c) + j - 1));
+      onPivots += r >= a.at(lkw::NCB, p);
     }
-    EXPECT_EQ(a.at(lkw::kNinpiv, c), onPivots);
-    EXPECT_EQ(a.at(lkw::kCbspill, c), onPivots - ncb);
+    EXPECT_EQ(a.at(lkw::NINPIV, c), onPivots);
+    EXPECT_EQ(a.at(lkw::CBSPILL, c), onPivots - ncb);
   }
-  EXPECT_EQ(a.at(lkw::kSnptr, a.nsup + 1), a.nnzl + 1);
+  EXPECT_EQ(a.at(lkw::SNPTR, a.nsup + 1), a.nnzl + 1);
 }
 
 TEST(SymbolicAnalysisTest, FeStructuresAgreeWithBruteForceElimination) {
