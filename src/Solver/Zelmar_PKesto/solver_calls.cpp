@@ -1,0 +1,158 @@
+// KOMOPT, KOMLDL, KOMCAL: the own solver's analysis, factorisation and solution
+// as the solver interface calls them, with the sizing of IWORK and RWORK.
+#include <algorithm>
+#include <cstring>
+
+#include "Dafeld/data_fields.h"
+#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "Solver/Zelmar_PKesto/solver_frame.h"
+#include "Solver/Zelmar_PKesto/solver_layout.h"
+#include "datamanagement/stop_routine.h"
+#include "messages/error_catalogue.h"
+#include "messages/warning_catalogue.h"
+#include "startup/variable_blocks.h"
+
+namespace kovran {
+
+namespace {
+
+constexpr int32_t kListing = 96;
+constexpr int32_t kWorkField = 10;     // temporary real field WORK of the solution
+constexpr int32_t kDofIterDisp = 33;   // real field: right-hand side and solution
+
+// A length for a 4-byte word of the layout, or the box with the 64-bit value.
+int32_t checkedWord(int64_t v) {
+  if (!lk::fitsWord(v)) lkerrb(nullptr, 0, kListing, lk::code::SizesTooLarge, v);
+  return (int32_t)v;
+}
+
+// IWORK as it stands; a missing or headerless array reads as a fresh one (phase 0).
+struct IWorkRef {
+  int32_t* p;
+  int64_t len;
+};
+IWorkRef currentIWork() {
+  static int32_t fresh[lk::kHeaderWords] = {};
+  auto s = smemInts(smem::FSRTB);
+  if (s.size() < (size_t)lk::kHeaderWords) {
+    std::memset(fresh, 0, sizeof fresh);
+    return {fresh, (int64_t)s.size()};
+  }
+  return {s.data(), (int64_t)s.size()};
+}
+
+void releaseWork() {
+  int64_t start = 0;
+  TDADEF("R", kWorkField, start, 1, 1);
+}
+
+}  // namespace
+
+void KOMOPT() {
+  const int64_t n = vars::intVar("NSYSFR").get();
+  const int64_t l = vars::intVar("LENROW").get();
+  const int64_t t = std::max<int32_t>(1, vars::intVar("ANZPRZ").get());
+
+  // 1. Phase 1 runs in the cleared scratch SMEM 7.
+  const int32_t liw1 = checkedWord(8 * n + 8 * l + 104);
+  SDAFL(smem::FSRTP, liw1);
+  if (TRCBCK("KOMOPT")) return;
+  auto p1 = smemInts(smem::FSRTP);
+  std::fill(p1.begin(), p1.begin() + liw1, 0);
+
+  // 2. Phase 1.
+  int64_t nnzl = 0;
+  int32_t noff = 0, nlindx = 0, nsup = 0, ierr = 0;
+  KMPKTF1(smemInts(smem::SCOLS).data(), (int32_t)n, smemInts(smem::SROWI).data(), p1.data(), liw1,
+          nnzl, noff, nlindx, nsup, kListing, ierr);
+
+  // 3. IWORK for phase 2.
+  const int64_t s = nsup, x = nlindx;
+  const int64_t common = 20 * s + 3 * n + 2 * x + 2 * t * t + 5 * t + 107;
+  const int32_t liw2 = checkedWord(std::max({2 * n + 13 * s + 2 * x + 105,
+                                             2 * l + 5 * n + 4 * s + x + 104, common}));
+  SDAFL(smem::FSRTB, liw2);
+  if (TRCBCK("KOMOPT")) return;
+
+  // 4. The phase-1 words move into IWORK; the scratch goes.
+  {
+    auto from = smemInts(smem::FSRTP);
+    auto to = smemInts(smem::FSRTB);
+    const size_t k = std::min(from.size(), (size_t)liw2);
+    std::copy(from.begin(), from.begin() + k, to.begin());
+    std::fill(to.begin() + k, to.end(), 0);
+  }
+  SDAFL(smem::FSRTP, 0);
+
+  // 5. Phase 2 for T threads.
+  int32_t maxrow = 0, maxpiv2 = 0, maxpiv = 0, stklen = 0;
+  KMPKTF2(smemInts(smem::FSRTB).data(), liw2, maxrow, maxpiv2, maxpiv, stklen, kListing,
+          (int32_t)t, ierr);
+
+  // 6. Length of RWORK: factor, stack and per-thread scratch, in 64 bits.
+  const int64_t lk1 = nnzl + std::max<int64_t>(stklen, n) + ((int64_t)maxrow + maxpiv2) * t;
+  vars::intVar("LK2").set(0);
+  vars::intVar("LK1").set(checkedWord(lk1));
+
+  // 7. Room for phase 3 and the solution.
+  const int64_t liw3 = common + 2 * (int64_t)maxpiv + l + stklen + std::max<int64_t>(t, 2) * maxrow;
+  if (liw3 > liw2) SDAFL(smem::FSRTB, checkedWord(liw3));
+}
+
+void KOMLDL() {
+  // The factor storage must hold what the analysis asked for; its contents are
+  // rebuilt by the factorisation, so a short array is replaced, never overrun.
+  const int64_t lk1 = vars::intVar("LK1").get();
+  if ((int64_t)smemReals(smem::SYSMTX).size() < lk1) {
+    SDAFL(smem::SYSMTX, -lk1);
+    if (TRCBCK("KOMLDL")) return;
+  }
+  IWorkRef iw = currentIWork();
+  auto rwork = smemReals(smem::SYSMTX);
+  int32_t ierr = 0;
+  KMPKTF3(smemInts(smem::SCOLS).data(), smemInts(smem::SROWI).data(),
+          smemReals(smem::SYSMKB).data(), iw.p, iw.len, rwork.data(), (int64_t)rwork.size(),
+          kListing, ierr, 1);
+}
+
+void KOMCAL() {
+  const int32_t n = vars::intVar("NSYSFR").get();
+  int64_t n1 = n, start = 0;
+  TDADEF("R", kWorkField, start, (int32_t)n1, 1);
+  if (TRCBCK("KOMCAL")) return;
+  const lk::SolveFn solve = lk::solverPhases().solve;
+  if (!solve) lkerrb(nullptr, 0, kListing, lk::code::NoPhase);
+  for (;;) {
+    IWorkRef iw = currentIWork();
+    auto rwork = smemReals(smem::SYSMTX);
+    auto work = ScratchView<double>('R', kWorkField).span();
+    auto b = realField(kDofIterDisp).span();
+    if ((int64_t)b.size() < n) {
+      FEHMLD(41, "KOMCAL", "DofIterDisp holds fewer values than NSYSFR");
+      return;
+    }
+    const int32_t ierr = solve(rwork.data(), (int64_t)rwork.size(), iw.p, iw.len, work.data(),
+                               (int64_t)work.size(), b.data(), n);
+    if (ierr == 0) break;
+    if (ierr != lk::code::ShortSolve) lkerrb(iw.p, iw.len, kListing, ierr);
+    WRNMLD(16, "KOMCAL", "NSYSFR");
+    n1 += n;
+    const int64_t need = iw.p[lk::iw::MAXNEED - 1];
+    // A request that does not grow IWORK would repeat for ever.
+    if (need <= iw.len) lkerrb(iw.p, iw.len, kListing, ierr);
+    SDAFL(smem::FSRTB, checkedWord(need));
+    // Growing failed: stop retrying and let the after-call checks unwind.
+    if (TRCBCK("KOMCAL")) {
+      releaseWork();
+      return;
+    }
+    TDADEF("R", kWorkField, start, (int32_t)std::min<int64_t>(n1, lk::kMaxWord), 1);
+    if (TRCBCK("KOMCAL")) {
+      releaseWork();
+      return;
+    }
+  }
+  releaseWork();
+}
+
+}  // namespace kovran
