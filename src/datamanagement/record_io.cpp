@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace kovran::rio {
@@ -44,7 +45,7 @@ constexpr size_t kDefaultMaxSub = 2147483639u;
 constexpr size_t kStreamBuffer = 1u << 16;
 
 // Never destroyed: a flush at exit or from a stopping worker must find them intact.
-std::recursive_timed_mutex& g_lock = *new std::recursive_timed_mutex;
+std::recursive_mutex& g_lock = *new std::recursive_mutex;
 Unit* const g_units = new Unit[kMaxUnit + 1];
 bool g_ready = false;
 size_t g_maxSub = kDefaultMaxSub;
@@ -244,7 +245,7 @@ FILE* openScratch() {
 }  // namespace
 
 int open(const OpenSpec& spec) {
-  std::lock_guard<std::recursive_timed_mutex> g(g_lock);
+  std::lock_guard<std::recursive_mutex> g(g_lock);
   prepare();
   if (!validUnit(spec.unit)) return fail(kBadUnit, "unit " + std::to_string(spec.unit) + " outside 1..99");
   const bool scratch = spec.status == Status::Scratch;
@@ -305,20 +306,20 @@ int open(const OpenSpec& spec) {
 }
 
 int close(int unit, bool keep) {
-  std::lock_guard<std::recursive_timed_mutex> g(g_lock);
+  std::lock_guard<std::recursive_mutex> g(g_lock);
   prepare();
   if (!validUnit(unit)) return fail(kBadUnit, "unit " + std::to_string(unit) + " outside 1..99");
   return closeLocked(unit, keep);
 }
 
 bool isOpen(int unit) {
-  std::lock_guard<std::recursive_timed_mutex> g(g_lock);
+  std::lock_guard<std::recursive_mutex> g(g_lock);
   prepare();
   return validUnit(unit) && g_units[unit].f != nullptr;
 }
 
 std::string fileName(int unit) {
-  std::lock_guard<std::recursive_timed_mutex> g(g_lock);
+  std::lock_guard<std::recursive_mutex> g(g_lock);
   prepare();
   if (!validUnit(unit) || !g_units[unit].f) return std::string();
   return g_units[unit].name;
@@ -327,7 +328,7 @@ std::string fileName(int unit) {
 const std::string& lastError() { return t_err; }
 
 int writeLine(int unit, std::string_view line) {
-  std::lock_guard<std::recursive_timed_mutex> g(g_lock);
+  std::lock_guard<std::recursive_mutex> g(g_lock);
   int err;
   Unit* u = unitOf(unit, err);
   if (!u) return err;
@@ -339,7 +340,7 @@ int writeLine(int unit, std::string_view line) {
 }
 
 bool readLine(int unit, std::string& line) {
-  std::lock_guard<std::recursive_timed_mutex> g(g_lock);
+  std::lock_guard<std::recursive_mutex> g(g_lock);
   line.clear();
   int err;
   Unit* u = unitOf(unit, err);
@@ -378,13 +379,13 @@ bool readLine(int unit, std::string& line) {
 }
 
 bool eof(int unit) {
-  std::lock_guard<std::recursive_timed_mutex> g(g_lock);
+  std::lock_guard<std::recursive_mutex> g(g_lock);
   prepare();
   return validUnit(unit) && g_units[unit].f && g_units[unit].atEof;
 }
 
 int writeRecordParts(int unit, const void* const* parts, const size_t* sizes, size_t n) {
-  std::lock_guard<std::recursive_timed_mutex> g(g_lock);
+  std::lock_guard<std::recursive_mutex> g(g_lock);
   int err;
   Unit* u = unitOf(unit, err);
   if (!u) return err;
@@ -426,7 +427,7 @@ int writeRecord(int unit, const void* data, size_t bytes) {
 }
 
 int readRecord(int unit, void* buf, size_t cap, size_t& got) {
-  std::lock_guard<std::recursive_timed_mutex> g(g_lock);
+  std::lock_guard<std::recursive_mutex> g(g_lock);
   got = 0;
   int err;
   Unit* u = unitOf(unit, err);
@@ -477,7 +478,7 @@ int readRecord(int unit, void* buf, size_t cap, size_t& got) {
 }
 
 int writeDirect(int unit, int64_t rec, const void* data, size_t bytes) {
-  std::lock_guard<std::recursive_timed_mutex> g(g_lock);
+  std::lock_guard<std::recursive_mutex> g(g_lock);
   int err;
   Unit* u = unitOf(unit, err);
   if (!u) return err;
@@ -497,7 +498,7 @@ int writeDirect(int unit, int64_t rec, const void* data, size_t bytes) {
 }
 
 int readDirect(int unit, int64_t rec, void* buf, size_t bytes) {
-  std::lock_guard<std::recursive_timed_mutex> g(g_lock);
+  std::lock_guard<std::recursive_mutex> g(g_lock);
   int err;
   Unit* u = unitOf(unit, err);
   if (!u) return err;
@@ -517,7 +518,7 @@ int readDirect(int unit, int64_t rec, void* buf, size_t bytes) {
 }
 
 int backspace(int unit) {
-  std::lock_guard<std::recursive_timed_mutex> g(g_lock);
+  std::lock_guard<std::recursive_mutex> g(g_lock);
   int err;
   Unit* u = unitOf(unit, err);
   if (!u) return err;
@@ -562,7 +563,7 @@ int backspace(int unit) {
 }
 
 int rewind(int unit) {
-  std::lock_guard<std::recursive_timed_mutex> g(g_lock);
+  std::lock_guard<std::recursive_mutex> g(g_lock);
   int err;
   Unit* u = unitOf(unit, err);
   if (!u) return err;
@@ -575,7 +576,7 @@ int rewind(int unit) {
 }
 
 int flush(int unit) {
-  std::lock_guard<std::recursive_timed_mutex> g(g_lock);
+  std::lock_guard<std::recursive_mutex> g(g_lock);
   int err;
   Unit* u = unitOf(unit, err);
   if (!u) return err;
@@ -584,11 +585,15 @@ int flush(int unit) {
 }
 
 void flushAll() {
-  std::unique_lock<std::recursive_timed_mutex> g(g_lock, std::defer_lock);
-  if (!g.try_lock_for(std::chrono::seconds(5))) {
-    std::fflush(nullptr);  // a transfer hangs: the C streams lock themselves
+  // Wait for a transfer in progress, but not for ever: a stop must go on.
+  bool locked = false;
+  for (int i = 0; i < 5000 && !(locked = g_lock.try_lock()); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (!locked) {
+    std::fflush(nullptr);  // the C streams lock themselves
     return;
   }
+  std::lock_guard<std::recursive_mutex> g(g_lock, std::adopt_lock);
   prepare();
   for (int k = kMinUnit; k <= kMaxUnit; ++k)
     if (g_units[k].f) std::fflush(g_units[k].f);
@@ -596,7 +601,7 @@ void flushAll() {
 }
 
 void closeAll() {
-  std::lock_guard<std::recursive_timed_mutex> g(g_lock);
+  std::lock_guard<std::recursive_mutex> g(g_lock);
   prepare();
   for (int k = kMinUnit; k <= kMaxUnit; ++k) closeLocked(k, true);
 }
@@ -619,7 +624,7 @@ const Unit* connectedTo(const std::string& name) {
 }  // namespace
 
 Answer allowsSequential(const std::string& name) {
-  std::lock_guard<std::recursive_timed_mutex> g(g_lock);
+  std::lock_guard<std::recursive_mutex> g(g_lock);
   prepare();
   const Unit* u = connectedTo(name);
   if (!u) return Answer::Unknown;
@@ -627,7 +632,7 @@ Answer allowsSequential(const std::string& name) {
 }
 
 Answer allowsFormatted(const std::string& name) {
-  std::lock_guard<std::recursive_timed_mutex> g(g_lock);
+  std::lock_guard<std::recursive_mutex> g(g_lock);
   prepare();
   const Unit* u = connectedTo(name);
   if (!u) return Answer::Unknown;
@@ -635,7 +640,7 @@ Answer allowsFormatted(const std::string& name) {
 }
 
 int32_t recordLength(int unit) {
-  std::lock_guard<std::recursive_timed_mutex> g(g_lock);
+  std::lock_guard<std::recursive_mutex> g(g_lock);
   prepare();
   if (!validUnit(unit) || !g_units[unit].f) return 0;
   const Unit& u = g_units[unit];
@@ -644,7 +649,7 @@ int32_t recordLength(int unit) {
 }
 
 void setMaxSubrecord(size_t bytes) {
-  std::lock_guard<std::recursive_timed_mutex> g(g_lock);
+  std::lock_guard<std::recursive_mutex> g(g_lock);
   g_maxSub = bytes >= 1 && bytes <= kDefaultMaxSub ? bytes : kDefaultMaxSub;
 }
 

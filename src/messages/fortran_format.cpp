@@ -6,6 +6,7 @@
 #include "messages/fortran_format.h"
 
 #include <charconv>
+#include <system_error>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -51,9 +52,11 @@ void sci(double v, int n, std::string& digits, int& x) {
     x = 0;
     return;
   }
-  char buf[800];
+  if (n > 700) n = 700;  // beyond the 17 significant digits only zeros follow
+  char buf[1100];
   auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, n - 1);
-  std::string s(buf, r.ptr);
+  std::string s(buf, r.ec == std::errc() ? r.ptr : buf);
+  if (s.empty()) s = "0e+00";
   size_t e = s.find('e');
   digits.clear();
   for (size_t i = 0; i < e; ++i)
@@ -91,9 +94,11 @@ std::string fit(bool neg, const std::string& zeroLead, const std::string& rest, 
 }
 
 // Fw.d body: integer digits and d decimals of |v|.
-void fixedDigits(double v, int d, std::string& ip, std::string& fp) {
-  char buf[800];
+bool fixedDigits(double v, int d, std::string& ip, std::string& fp) {
+  char buf[1400];
+  if (d > 1000) return false;
   auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed, d);
+  if (r.ec != std::errc()) return false;
   std::string s(buf, r.ptr);
   size_t dot = s.find('.');
   if (dot == std::string::npos) {
@@ -103,6 +108,7 @@ void fixedDigits(double v, int d, std::string& ip, std::string& fp) {
     ip = s.substr(0, dot);
     fp = s.substr(dot + 1);
   }
+  return true;
 }
 
 std::string Fimpl(double v, int w, int d) {
@@ -110,7 +116,7 @@ std::string Fimpl(double v, int w, int d) {
   if (infNan(v, w, out)) return out;
   if (d < 0) d = 0;
   std::string ip, fp;
-  fixedDigits(v, d, ip, fp);
+  if (!fixedDigits(v, d, ip, fp)) return stars(w);
   bool neg = std::signbit(v);
   std::string rest = "." + fp;
   if (ip == "0") {
