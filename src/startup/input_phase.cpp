@@ -18,7 +18,7 @@
 #include "messages/card_reader.h"
 #include "messages/os_services.h"
 #include "startup/run_utilities.h"
-#include "startup/startup_sequence.h"
+#include "startup/array_blocks.h"
 #include "startup/variable_blocks.h"
 
 namespace kovran {
@@ -50,11 +50,11 @@ std::string rtrim(std::string s) {
 
 // The model companion file job + ".t50" goes unread to out + ".erg/input.bin".
 void copyCompanionFile() {
-  const RunNames& names = startupNames();
-  std::string from = rtrim(names.job) + ".t50";
+  auto name = [](const arrays::ArrayPos& p) { return rtrim(Dms::chars(p.first, p.rows)); };
+  std::string from = name(arrays::arrayAt("JOBINFO:JOBNAM")) + ".t50";
   if (!rio::exists(from)) return;
   std::string slash = SLASH.get().substr(0, 1);
-  std::string to = rtrim(names.out) + ".erg" + slash + "input.bin";
+  std::string to = name(arrays::arrayAt("JOBINFO:OUTNAM")) + ".erg" + slash + "input.bin";
   std::string a = from + "$", b = to + "$";
   CPYFIL(std::span<char>(a.data(), a.size()), std::span<char>(b.data(), b.size()));
 }
@@ -104,8 +104,8 @@ void EINGAB() {
   }
 
   CHKMBR();
-  // Pending (array blocks): the group tables GRPINF and TYPINF of block ELEMTYP.
-  WRETYP(kListing, 100, 7, 21, 0, 0);
+  WRETYP(kListing, 100, 7, 21, arrays::arrayAt("ELEMTYP:GRPINF").first,
+         arrays::arrayAt("ELEMTYP:TYPINF").first);
   UFLUSH(kListing);
 
   if (newtol > 0) {

@@ -1,13 +1,15 @@
 // Settings report, banner and the debug and trace options.
 #include "startup/settings_report.h"
 
+#include "datamanagement/array_store.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
+#include "datamanagement/variable_store.h"
 #include "messages/fortran_format.h"
 #include "messages/os_services.h"
 #include "startup/run_utilities.h"
-#include "startup/startup_sequence.h"
+#include "startup/array_blocks.h"
 #include "startup/variable_blocks.h"
 
 #include <span>
@@ -77,11 +79,12 @@ void OPTSET(int32_t debug, int32_t level, int32_t tblock, int32_t tvar) {
   DMOSET("LEVEL", level);
   DMOSET("DEBUG", debug);
   DMOSET("TRACE", debug);
-  // Pending (array store options, variable-store trace selections):
-  //   debug == 0: AMSSET("CHECK_OFF"), AMSSET("NAME_OFF") on DmsArea
-  //   DMSPAR(0, tblock); DMSPAR(1, tvar)
-  (void)tblock;
-  (void)tvar;
+  if (debug == 0) {
+    AMSSET("CHECK_OFF", dmsStore());
+    AMSSET("NAME_OFF", dmsStore());
+  }
+  DMSPAR(0, tblock);
+  DMSPAR(1, tvar);
 }
 
 std::vector<std::string> settingsLines(const RunOptions& o, int32_t navail, const ReportValues& v) {
@@ -145,17 +148,15 @@ std::vector<std::string> bannerLines(const ReportValues& v) {
 
 ReportValues currentReportValues() {
   ReportValues v;
-  const RunNames& names = startupNames();
-  // Pending (start-up variables and block JOBINFO): PRVNAM, REVNUM, PRSTAND and
-  // MACHINE are taken from their variables once those are defined.
-  v.prvnam = "KOVRAN 1.0.3    ";
-  v.revnum = kRevisionNumber;
-  v.prstand = buildStamp(buildDate());
-  v.machine = names.machine.empty() ? "LINUX" : names.machine;
-  v.job = names.job;
-  v.out = names.out;
-  v.restart = names.restart;
-  v.matdir = names.matdir;
+  auto text = [](const arrays::ArrayPos& p) { return rtrim(Dms::chars(p.first, p.rows)); };
+  v.prvnam = Dms::chars(arrays::arrayAt("JOBINFO:PRVNAM").first, 16);
+  v.revnum = vars::intVar(":REVNUM").get();
+  v.prstand = vars::charVar(":PRSTAND").get();
+  v.machine = vars::charVar(":MACHINE").get();
+  v.job = text(arrays::arrayAt("JOBINFO:JOBNAM"));
+  v.out = text(arrays::arrayAt("JOBINFO:OUTNAM"));
+  v.restart = text(arrays::arrayAt("JOBINFO:RESNAM"));
+  v.matdir = text(arrays::arrayAt("JOBINFO:MATDIR"));
   v.lenrec = Dms::word(hdr::LENREC);
   v.date = dateText();
   return v;

@@ -7,10 +7,12 @@
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
+#include "Dafeld/data_fields.h"
 #include "datamanagement/typed_pools.h"
 #include "messages/fortran_format.h"
 #include "startup/output_files.h"
 #include "startup/run_utilities.h"
+#include "startup/array_blocks.h"
 #include "startup/settings_report.h"
 #include "startup/standard_units.h"
 #include "startup/thread_count.h"
@@ -84,16 +86,15 @@ void ANLAUF(RunNames& names, RunOptions& o) {
   MACHZL(o.VectorRegs, o.ZipLevel);
   VARBLK();
 
-  // Pending (array blocks): JOBBLK(job, out, restart, matdir) and ARRBLK; until then
-  // the unit opener takes the names from here.
-  setOpenerNames({names.job, names.out, names.restart, "", ""});
+  JOBBLK(names.job, names.out, names.restart, names.matdir);
+  ARRBLK();
 
   poolSetup(PoolKind::L, o.SizeL, 1);
   poolSetup(PoolKind::I, o.SizeI, 1);
   poolSetup(PoolKind::R, o.SizeR, 1);
   poolSetup(PoolKind::T, o.SizeT, 1);
 
-  // Pending (data fields): DAFINI.
+  DAFINI();
 
   STDOPN();
   EINSTL(o, g_navail, kMsgUnit);
