@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <thread>
@@ -340,6 +342,25 @@ TEST_F(RecordIo, FlushAllFromWorkerWhileOthersWrite) {
   flushAll();
   EXPECT_EQ(dir.read("p.tim").size(), 2000u * 5);  // flushed without closing
   EXPECT_EQ(dir.read("p.dbg").size(), 2000u * 5);
+}
+
+TEST_F(RecordIo, OpenUnitsAreFlushedWhenTheProcessExits) {
+  std::string file = path("exit.inf");
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    OpenSpec s;
+    s.unit = 7;
+    s.file = file;
+    if (open(s) != 0) ::_exit(3);
+    writeLine(7, " still buffered");
+    std::exit(0);  // no close, no flush: the way out must write it
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(dir.read("exit.inf"), " still buffered\n");
 }
 
 }  // namespace
