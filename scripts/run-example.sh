@@ -9,6 +9,9 @@ cmake --build "$top/build" --target kovran
 work="$top/build/example-run"
 rm -rf "$work" && mkdir -p "$work" && cp -r "$top/examples/." "$work/"
 cd "$work"
+# Two threads are asked for; without OMP_NUM_THREADS a machine with more than 64
+# processors would refuse the run (status 17).
+export OMP_NUM_THREADS=${OMP_NUM_THREADS:-2}
 status=0
 "$top/build/kovran" -j example -c 2 || status=$?
 echo "kovran ended with status $status; outputs in $work"
