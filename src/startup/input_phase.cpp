@@ -61,6 +61,16 @@ void copyCompanionFile() {
 
 }  // namespace
 
+void restartContactKind(int32_t mkdef) {
+  if (INKI.get() <= 0 || mkdef == MKDEF.get()) return;
+  MKDEF.set(mkdef);
+  if (mkdef != 1) return;
+  NUKGE2();
+  UFLUSH(kListing);
+  // A failed contact topology ends the run as an error stop, never as a success.
+  if (ISTOP.get()) PRGEND("Eingab-ECKWIN");
+}
+
 void EINGAB() {
   currentInput(kJobFile);
   INPTIT(kListing);
@@ -114,14 +124,7 @@ void EINGAB() {
     KONSOR();
   }
 
-  if (INKI.get() > 0 && mkdef != MKDEF.get()) {
-    MKDEF.set(mkdef);
-    if (mkdef == 1) {
-      NUKGE2();
-      UFLUSH(kListing);
-      if (ISTOP.get()) PRGEND("Eingab-ECKWIN");
-    }
-  }
+  restartContactKind(mkdef);
 
   MOOSI.set(moosi);
 

@@ -10,8 +10,14 @@
 // is an error stop (status 6).
 #pragma once
 
+#include <cstdint>
+
 namespace kovran {
 
+// Step of EINGAB at a continued run: when the analysis control gave a contact kind
+// MKDEF (remembered before the restart point was read) other than the restored one,
+// it is taken; kind 1 rebuilds the contact topology of the deformable bodies.
+void restartContactKind(int32_t mkdef);
 void EINGAB();
 void INPHAS();
 
