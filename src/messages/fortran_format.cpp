@@ -146,24 +146,32 @@ std::string Eimpl(double v, int w, int d, int e, int k) {
   return (int)full.size() <= w ? pad(full, w) : stars(w);
 }
 
-// Gw.d (exponent digits e, 0 for the default): F editing with n trailing blanks
-// when the value rounded to d digits lies in [0.1, 10^d), else E editing with the
-// scale factor k.
+// 10**k as the run time computes it (k may be negative).
+double power10(int k) {
+  double r = 1.0;
+  for (int i = 0; i < (k >= 0 ? k : -k); ++i) r *= 10.0;
+  return k >= 0 ? r : 1.0 / r;
+}
+
+// Gw.d (exponent digits e, 0 for the default): F editing and n trailing blanks when
+// |v| lies in [0.1, 10**d) after rounding to d digits, else E editing with the scale
+// factor k. The range is decided as the run time decides it, by comparing |v| in
+// floating point with 10**j * (1 - 0.5 / 10**d), so values just below a bound that
+// round up take the next range.
 std::string Gimpl(double v, int w, int d, int e, int k, int sig) {
   std::string out;
   if (infNan(v, w, out)) return out;
   int n = e > 0 ? e + 2 : 4;
-  if (std::fabs(v) == 0.0) return Fimpl(v, w - n, sig - 1) + std::string((size_t)n, ' ');
-  std::string digits;
-  int x;
-  sci(v, sig, digits, x);
-  int x0 = x + 1;  // exponent of the form 0.d1d2...
-  if (x0 >= 0 && x0 <= sig) {
-    std::string f = Fimpl(v, w - n, sig - x0);
-    if (f.find('*') != std::string::npos) return stars(w);
-    return f + std::string((size_t)n, ' ');
-  }
-  return Eimpl(v, w, k == 0 ? d : sig - 1, e, k);
+  double m = std::fabs(v);
+  if (m == 0.0) return Fimpl(v, w - n, sig - 1) + std::string((size_t)n, ' ');
+  double expd = power10(sig);
+  double rsc = 1.0 - 0.5 / expd;
+  if (m < 0.1 * rsc || 0.5 >= expd - m) return Eimpl(v, w, k == 0 ? d : sig - 1, e, k);
+  int digits = 0;  // digits before the point
+  while (digits < sig && !(m < power10(digits) * rsc)) ++digits;
+  std::string f = Fimpl(v, w - n, sig - digits);
+  if (f.find('*') != std::string::npos) return stars(w);
+  return f + std::string((size_t)n, ' ');
 }
 
 }  // namespace

@@ -115,6 +115,11 @@ TEST(FortranFormat, GeneralDescriptor) {
       {G(0.09999, 12, 4), "  0.9999E-01"},    {G(0.5, 12, 4), "  0.5000    "},
       {G(100.0, 10, 3), "  100.    "},        {G(1234.5678, 12, 4), "   1235.    "},
       {G(1e-200, 14, 5), "   0.10000-199"},
+      // Just below a range bound in binary, but not below the bound computed in
+      // floating point: the run time takes the next range.
+      {G(0x1.FFFF583A53B8Ep-1, 12, 5), "  1.0000    "},  // 0.999995
+      {G(0x1.387F999999999p+13, 12, 5), "  10000.    "},  // 9999.949999999999
+      {G(0x1.387F999999999p+13, 10, 3), " 0.100E+05"},
   };
   for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(cases[i].got, cases[i].want) << "case " << i;
 }
