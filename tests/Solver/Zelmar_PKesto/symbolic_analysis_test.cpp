@@ -309,6 +309,30 @@ TEST(SymbolicAnalysisTest, FrontDataOfHandMadeLists) {
   EXPECT_EQ(snptr, (std::vector<int32_t>{1, 13, 15}));
 }
 
+// Row-list lengths that disagree with the structure end phase 2 with -20002, without
+// writing past a list.
+TEST(SymbolicAnalysisTest, ListLengthsThatDisagreeFailTheSymbolicFactorisation) {
+  const UpperCsr m = test::quadMesh(5, 4, 3);
+  for (int delta : {+1, -1}) {
+    Analysis a = test::runPhase1(m);
+    ASSERT_EQ(a.rc, 0);
+    int32_t s = 1;  // a supernode with rows below its columns
+    while (a.at(lkw::XLINDX, s + 1) - a.at(lkw::XLINDX, s) == a.at(lkw::XSUPER, s + 1) - a.at(lkw::XSUPER, s)) ++s;
+    ASSERT_LT(s, a.nsup);
+    for (int32_t k = s + 1; k <= a.nsup + 1; ++k) a.iw[a.word(lkw::XLINDX) + k - 2] += delta;
+    a.iw[lkw::NLINDX - 1] += delta;
+    const size_t len = static_cast<size_t>(test::phase2Length(m, a, 2)) + 64;
+    a.iw.resize(len, 0);
+    a.iw[lkw::FREE - 1] = a.iw[lkw::FREE1 - 1];
+    const std::vector<int32_t> xlindx(a.ptr(lkw::XLINDX), a.ptr(lkw::XLINDX) + a.nsup + 1);
+    EXPECT_EQ(lksdrv(a.iw.data(), static_cast<int64_t>(len), a.maxrow, a.maxpiv2, a.maxpiv, a.stklen, 2),
+              kLkSymbolicFailed)
+        << "delta " << delta;
+    // The lists of phase 1 are untouched: the failure comes before the compaction.
+    EXPECT_EQ(std::vector<int32_t>(a.ptr(lkw::XLINDX), a.ptr(lkw::XLINDX) + a.nsup + 1), xlindx);
+  }
+}
+
 TEST(SymbolicAnalysisTest, MetisFailureStopsTheOrdering) {
   const UpperCsr m = test::quadMesh(3, 3, 0);
   auto old = setMetparFailureHook([](int64_t) { return -4; });

@@ -272,6 +272,52 @@ TEST(ThreadMappingTest, RootsWithoutChildrenGetAnOwner) {
   EXPECT_EQ(perThread[3], 3);
 }
 
+// Hand-made marks: leaves 1 (thread 1), 2 (thread 2) under shared 3; leaf 4 (thread 2)
+// under shared 5; 3 and 5 under shared 6; root 7.
+TEST(WorkListsTest, OwnersThreadCountsAndStacksOfAHandMadeTree) {
+  const int32_t nt = 3;
+  const std::vector<int32_t> thmark{1, 2, -1, 2, -2, -1, 0};
+  const std::vector<int32_t> post{1, 2, 3, 4, 5, 6, 7};
+  const std::vector<int32_t> firstch{0, 0, 1, 0, 4, 3, 6}, nextsib{2, 0, 5, 0, 0, 0, 0};
+  const std::vector<int32_t> roots{7};
+  const std::vector<double> load{5, 7, 0};
+  const std::vector<int64_t> w(7, 1);
+  std::vector<int32_t> lists(7), ptrs(3 * nt + 1), owner(7), depth(7, 99), dep(2 * nt * nt, 7);
+  int32_t a = -1;
+  lkbldl(nt, 7, thmark.data(), post.data(), firstch.data(), nextsib.data(), roots.data(), 1, load.data(), w.data(),
+         lists.data(), ptrs.data(), owner.data(), depth.data(), dep.data(), a);
+  EXPECT_EQ(ptrs, (std::vector<int32_t>{1, 2, 4, 4, 6, 7, 7, 8, 8, 8}));
+  EXPECT_EQ(lists, (std::vector<int32_t>{1, 2, 4, 3, 6, 5, 7}));
+  // 3: children on threads 1 and 2, one each: the first child's thread owns it.
+  // 5: its only child is thread 2's. 6: children owned by 1 and 2 -> first child's.
+  // The root inherits its child's owner; 5 -> 6 is the one cross-owner link.
+  EXPECT_EQ(owner, (std::vector<int32_t>{1, 2, 1, 2, -2, 1, 1}));
+  EXPECT_EQ(a, 1);
+  // Thread counts: 3 records threads 1 and 2 in row 1; 6 adds nothing new (count of its
+  // first child); the root's row 1 already holds NT - 1 entries.
+  EXPECT_EQ(depth, (std::vector<int32_t>{0, 0, 2, 0, 0, 2, 0}));
+  EXPECT_EQ(std::vector<int32_t>(dep.begin(), dep.begin() + nt * nt), (std::vector<int32_t>{1, 1, 0, 0, 0, 0, 0, 0, 0}));
+  // Stacks: thread 1 holds 1 (3 words) then fresh slots for 3 and 6; thread 2 holds 2
+  // and 4 (1 + 6) then 5; thread 3 nothing.
+  const std::vector<int32_t> ncb{2, 1, 2, 3, 1, 1, 0};
+  std::vector<int32_t> base(nt);
+  int32_t stklen = 0;
+  ASSERT_EQ(lkstck(7, firstch.data(), ncb.data(), lists.data(), ptrs.data(), nt, base.data(), stklen), 0);
+  EXPECT_EQ(base, (std::vector<int32_t>{1, 9, 18}));
+  EXPECT_EQ(stklen, 15);
+}
+
+TEST(WorkListsTest, LevelZeroParentReplacesItsChildrensMatrices) {
+  // One thread: 1 and 2 under 3 under root 4; 3's matrix starts where 1's did.
+  const std::vector<int32_t> firstch{0, 0, 1, 3}, ncb{4, 3, 2, 0}, lists{1, 2, 3, 4}, ptrs{1, 5, 5, 5};
+  std::vector<int32_t> base(1);
+  int32_t stklen = 0;
+  ASSERT_EQ(lkstck(4, firstch.data(), ncb.data(), lists.data(), ptrs.data(), 1, base.data(), stklen), 0);
+  // 10 + 6 words for the children, 3 more while 3 is built: peak at 20.
+  EXPECT_EQ(stklen, 19);
+  EXPECT_EQ(base[0], 1);
+}
+
 // Tree arrays of an analysis, with the depths recomputed.
 struct MapInput {
   int32_t n, nsup;
