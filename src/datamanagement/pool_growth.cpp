@@ -1,9 +1,22 @@
-// Pool growth: the growth rule, then a reload of the pool image into a longer array.
+// Pool growth through an image on the scratch unit, memory reorganisation and the
+// memory statistics.
 #include "datamanagement/pool_growth.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "Dafeld/data_fields.h"
+#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "Solver/Zelmar_PKesto/solver_memory.h"
+#include "datamanagement/database_image.h"
+#include "Dafeld/field_checks.h"
+#include "datamanagement/record_io.h"
 #include "datamanagement/stop_routine.h"
+#include "datamanagement/unit_table.h"
+#include "messages/fortran_format.h"
+#include "startup/standard_units.h"
 
 namespace kovran {
 
@@ -20,6 +33,24 @@ Rule ruleOf(PoolKind k) {
     default: return {20000000, 10001000};
   }
 }
+
+void closeUnit(word_t unit, bool keep) {
+  if (unit > 0 && rio::isOpen(unit)) DMCLOSE(unit, keep ? "KEEP" : "DELETE");
+}
+
+// Allocate pool K with exactly LEN words; false when refused.
+bool allocateExactly(PoolKind k, int64_t len) {
+  word_t* p = poolAllocate(len);
+  if (!p) return false;
+  poolInstall(k, p, len);
+  poolAccountMemory(len);
+  return true;
+}
+
+void installReorganisation();
+struct Installer {
+  Installer() { installReorganisation(); }
+} g_installer;
 }  // namespace
 
 void setFieldRelocate(FieldRelocateFn fn) { g_relocate = fn; }
@@ -33,34 +64,154 @@ GrowthLengths growthLengths(PoolKind k, int64_t length, int64_t need) {
   return g;
 }
 
+std::string growthRoutine(PoolKind k) { return poolRoutine(k, "CM", "RALOC"); }
+
 void poolGrow(PoolKind k, int64_t& length, int64_t need, int code) {
+  std::string name = growthRoutine(k);
   GrowthLengths g = growthLengths(k, length, need);
-  StoreRef old = Pools::store(k);
-  int64_t newLen = g.first;
-  word_t* p = poolAllocate(newLen);
-  if (!p) {
-    newLen = g.fallback;
-    p = poolAllocate(newLen);
-  }
-  if (!p) {
+  word_t unit = PPOPEN("SCRATCH");
+  if (unit <= 0 || !rio::isOpen(unit)) {
     Dms::word(hdr::AbortFlag) = -code;
     return;
   }
-  int64_t next = old.c(hdr::NEXT), idir = old.c(hdr::IDIR), maxc = old.c(hdr::MAXC);
-  std::memcpy(p, old.area, size_t(next - 1) * sizeof(word_t));
-  int64_t dirWords = maxc - idir + 1;
-  int64_t shift = evenDown(newLen) - maxc;
-  std::memcpy(p + (idir + shift - 1), old.area + (idir - 1), size_t(dirWords) * sizeof(word_t));
+  // A pool whose image cannot be written keeps its contents; the caller unwinds.
+  if (!AMSDMP(unit, k, name, false)) {
+    closeUnit(unit, false);
+    Dms::word(hdr::AbortFlag) = -code;
+    return;
+  }
+  poolAccountMemory(-length);
+  if (!Pools::allocated(k)) {
+    DAFFEH(3, name, length);
+    PRGEND(name);
+  }
   poolRelease(poolDetach(k));
-  poolInstall(k, p, newLen);
-  PoolControl& c = Pools::control(k);
-  c[hdr::MAXC] = (word_t)evenDown(newLen);
-  p[0] = c[hdr::MAXC];
-  c[hdr::IDIR] += (word_t)shift;
-  c[hdr::ILAST] += (word_t)shift;
-  if (c[hdr::IBLDIR] != 0) c[hdr::IBLDIR] += (word_t)shift;
-  length = c[hdr::MAXC];
+  int64_t newLen = 0;
+  if (allocateExactly(k, g.first)) {
+    newLen = g.first;
+  } else if (allocateExactly(k, g.fallback)) {
+    newLen = g.fallback;
+  } else {
+    DAFFEH(6, name, g.fallback);
+    int64_t size = -1, min = g.fallback;
+    CMALOC(size, min, int(k));
+    newLen = size;
+    if (newLen <= g.fallback) {
+      if (code < 2) {
+        closeUnit(unit, false);
+        DAFFEH(4, name, g.fallback);
+        PRGEND(name);
+      }
+      Dms::word(hdr::AbortFlag) = -code;
+    }
+  }
+  rio::rewind(unit);
+  poolReinit(k, newLen);
+  AMSLOAD(unit, k, name);
+  closeUnit(unit, false);
+  newLen = Pools::control(k)[hdr::MAXC];
+  DAFFEH(7, name, newLen);
+  length = newLen;
   if (g_relocate) g_relocate(11 * (poolIndex(k) + 1));
+}
+
+// ---- reorganisation -------------------------------------------------------------------
+
+namespace {
+void reorganise(bool reports) {
+  if (reports) FLDBEL(2);
+  int64_t vtot[2] = {0, 0};
+  VMEMLN(vtot);
+  word_t glob = PPOPEN("IKGLOB");
+  bool scratchOpen = rio::isOpen(67);
+  word_t second = PPOPEN(scratchOpen ? "IKDUMP" : "SCRATCH");
+  GlobDump(glob, "LIRT");
+  SMEMSW(second, 1);
+  VMEMSW(second, 1);
+  rio::rewind(glob);
+  rio::rewind(second);
+  POOLFR("LIRT");
+  int64_t used[4], mx[4], dim;
+  const word_t codes[4] = {1, 2, 33, 4};
+  for (int i = 0; i < 4; ++i) {
+    used[i] = mx[i] = 0;
+    AMSTAT(codes[i], used[i], mx[i], dim);
+  }
+  int64_t vec1 = vmemControl().length[1];
+  bool tight = vtot[0] + vtot[1] > vec1;
+  for (PoolKind k : kAllPools) {
+    int i = poolIndex(k);
+    int64_t size = tight ? used[i] : mx[i], min = used[i];
+    CMALOC(size, min, int(k));
+    poolReinit(k, size);
+  }
+  GlobLoad(glob, "LIRT");
+  SMEMSW(second, 2);
+  VMEMSW(second, 2);
+  closeUnit(glob, false);
+  closeUnit(second, false);
+  FLDBEL(0);
+  if (reports) {
+    FLDBEL(2);
+    MEMSTA(2);
+  }
+}
+
+void reorganiseHook(int64_t len, std::string_view type, int32_t& fail) {
+  bool f = false;
+  SPREOC(len, type, f);
+  fail = f ? 1 : 0;
+}
+
+void installReorganisation() { setMemoryReorganisation(reorganiseHook); }
+}  // namespace
+
+void SPREOC(int64_t n, std::string_view type, bool& fail) {
+  reorganise(true);
+  bool f = false;
+  CHKMEM(n, type, f);
+  fail = f;
+}
+
+void SPREOR(int flag) { reorganise((flag & 1) != 0); }
+
+// ---- statistics -----------------------------------------------------------------------
+
+void MEMSTA(int mode) {
+  if (mode < 1 || mode > 3) return;
+  int64_t s[2] = {0, 0}, v[2] = {0, 0};
+  SMEMLN(s);
+  VMEMLN(v);
+  auto n13 = [](int64_t x) { return fmt::I(x, 13); };
+  int64_t pools = 0;
+  for (PoolKind k : kAllPools) pools += Pools::allocated(k) ? Pools::word(k, 1) : 0;
+  std::vector<std::string> lines;
+  lines.push_back("");
+  lines.push_back(" DER GESAMTE ANGEFORDERTE SPEICHER BETRAEGT:");
+  lines.push_back("               IN INTEGER     IN DOUBLE");
+  std::vector<std::string> detail;
+  for (PoolKind k : kAllPools)
+    detail.push_back(" " + std::string(poolName(k)) + "      " +
+                     n13(Pools::allocated(k) ? Pools::word(k, 1) : 0));
+  detail.push_back(" LENSOL     " + n13(s[0]) + " " + n13(s[1]));
+  detail.push_back(" LENVEC     " + n13(v[0]) + " " + n13(v[1]));
+  std::vector<std::string> tail = {
+      " " + std::string(38, '-'),
+      " BELEGT     " + n13(pools + s[0] + v[0]) + " " + n13(s[1] + v[1]),
+      " ANGEFORDERT" + n13(Dms::word(hdr::MEMINT)) + " " + n13(Dms::word(hdr::MEMDBL)),
+  };
+  auto write = [&](int unit, bool full) {
+    auto out = [&](const std::string& l) {
+      if (unit == 7) msgLine(l);
+      else if (rio::isOpen(unit)) rio::writeLine(unit, l);
+    };
+    for (auto& l : lines) out(l);
+    if (full)
+      for (auto& l : detail) out(l);
+    for (auto& l : tail) out(l);
+  };
+  if (mode == 1 || mode == 3) write(96, false);
+  if (mode == 2 || mode == 3) write(7, true);
 }
 
 }  // namespace kovran

@@ -5,6 +5,8 @@
 //   MEMSTA                           memory statistics of the pools and the solver arrays
 #pragma once
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "datamanagement/typed_pools.h"
 
@@ -21,5 +23,18 @@ struct GrowthLengths {
 };
 // Growth rule of pool K for present length L and NEED words.
 GrowthLengths growthLengths(PoolKind k, int64_t length, int64_t need);
+
+// Growth of pool K (CMLRALOC, CMIRALOC, CMRRALOC, CMTRALOC) is poolGrow of
+// typed_pools.h; its name in reports and as image label:
+std::string growthRoutine(PoolKind k);
+
+// Reorganisation: all pools and solver arrays out, pools re-allocated at their use (or
+// high-water mark), everything back; then probe N elements of TYPE ("L", "I", "R").
+void SPREOC(int64_t n, std::string_view type, bool& fail);
+// The same without the probe; FLAG odd adds the reports.
+void SPREOR(int flag);
+// Memory statistics: 1 short form on the listing (96), 2 full form on the message file,
+// 3 both; other modes write nothing.
+void MEMSTA(int mode);
 
 }  // namespace kovran

@@ -46,6 +46,8 @@ void addMemint(int64_t delta) {
 }
 }  // namespace
 
+void poolAccountMemory(int64_t delta) { addMemint(delta); }
+
 // ---- storage --------------------------------------------------------------------------
 
 word_t* Pools::base(PoolKind k) { return slot(k).p; }

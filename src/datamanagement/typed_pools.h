@@ -92,6 +92,8 @@ void setPoolAllocLimit(const PoolAllocLimit& limit);
 // Raw allocation of a pool array, through the hook; null on failure. The array is zero.
 word_t* poolAllocate(int64_t words);
 void poolRelease(word_t* p);
+// MEMINT := MEMINT + DELTA (kept inside a word).
+void poolAccountMemory(int64_t delta);
 // Install an already allocated array as pool K (used by growth and reorganisation).
 void poolInstall(PoolKind k, word_t* p, int64_t words);
 // Detach pool K without releasing it; returns the array.

@@ -1,0 +1,47 @@
+// Data-base image: DmsArea and the typed pools as unformatted sequential records.
+//
+//   DMWR / DMWR1      a word range as records of LENREC words ("W..." write, "R..." read)
+//   AMDUMP / AMLOAD   the DmsArea image (text record, sizes, header, data, directory);
+//                     DMDUMP / DMLOAD around them keep the running program's words
+//   AMSDMP / AMSLOAD  the image of one pool (sizes, control words, data, directory)
+//   DatDump / DatLoad restart image: DmsArea, pool sizes, IGLOB and RGLOB
+//   GlobDump / GlobLoad  pool sizes and the named pools (reorganisation)
+//
+// A write error stops the run after the record report: no image that looks complete
+// is left behind. The loader checks every count and record length against the running
+// program (header length, first data word, ranges inside the area or the pool) before
+// it writes a word, and refuses a damaged file; end of file inside a range is an error.
+// Main thread only, between increments.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "datamanagement/dms_area.h"
+#include "datamanagement/typed_pools.h"
+
+namespace kovran {
+
+// Word range AREA(1..N) on UNIT. IERR 0 on success, 1 when a record failed (reported).
+void DMWR(word_t* area, int64_t n, int unit, std::string_view mode, int& ierr);
+void DMWR1(word_t* area, int64_t n, int unit, std::string_view mode, int& ierr);
+
+// The 80-character first record of a DmsArea image for the present date.
+std::string imageTitle();
+
+void AMDUMP(int unit);
+void AMLOAD(int unit);
+void DMDUMP(int unit);
+void DMLOAD(int unit);
+
+// One pool. AMSDMP returns false when a record could not be written; with STOPONERROR
+// the run then ends (restart images), otherwise the caller decides (growth).
+bool AMSDMP(int unit, PoolKind k, std::string_view label, bool stopOnError = true);
+void AMSLOAD(int unit, PoolKind k, std::string_view label);
+
+void DatDump(int unit);
+void DatLoad(int unit, int mode);
+void GlobDump(int unit, std::string_view letters);
+void GlobLoad(int unit, std::string_view letters);
+
+}  // namespace kovran

@@ -1,0 +1,88 @@
+// Phase timers on CTIMES of DmsArea.
+#include "datamanagement/phase_timers.h"
+
+#include <string>
+
+#include "datamanagement/dms_area.h"
+#include "datamanagement/record_io.h"
+#include "messages/fortran_format.h"
+#include "startup/array_blocks.h"
+#include "startup/run_utilities.h"
+
+namespace kovran {
+
+namespace {
+constexpr int64_t kCtimes = arrays::arrayAt("CPUTIME:CTIMES").first;
+constexpr int32_t kRows = 20;
+constexpr int kDebugUnit = 20;
+
+int g_nesting = 0;
+double g_start = 0.0;
+PhaseClock g_clock = nullptr;
+
+double clockNow() { return g_clock ? g_clock() : CPUSEK(); }
+
+int64_t slotWord(int64_t base, int32_t rows, int32_t slot, int32_t col) {
+  return base + 2 * (int64_t(col - 1) * rows + (slot - 1));
+}
+
+const char* const kLabels[11] = {
+    " GESAMTDAUER DER AUFBAUPHASE              :", " GESAMTDAUER DER LOESUNGSPHASE            :",
+    " GESAMTDAUER DER NACHLAUFRECHNUNG         :", " GESAMTDAUER DER KONTAKTSUCHE             :",
+    " GESAMTDAUER DES REZONINGSCHRITTES        :", " GESAMTDAUER DES BLECHHALTER-ERSATZMODELS :",
+    " GESAMTDAUER DES ZIEHLEISTEN-ERSATZMODELS :", " GESAMTDAUER DER AUSGABE                  :",
+    " GESAMTDAUER DER RESTART-EINGABE          :", " GESAMTDAUER DER RESTART-AUSGABE          :",
+    " GESAMTDAUER DES BESCHNITTS               :",
+};
+
+void line(std::string_view l) {
+  if (rio::isOpen(kDebugUnit)) rio::writeLine(kDebugUnit, l);
+}
+}  // namespace
+
+void setPhaseClock(PhaseClock clock) { g_clock = clock; }
+
+double phaseSum(int32_t slot, int32_t column) { return Dms::real(slotWord(kCtimes, kRows, slot, column)); }
+
+void PHZEIT(std::string_view, int32_t slot, int32_t mode) {
+  if (slot >= 1) {
+    if (slot > kRows) return;
+    if (mode == 0) {
+      if (++g_nesting == 1) g_start = clockNow();
+    } else if (mode == 1) {
+      double t = clockNow() - g_start;
+      if (--g_nesting == 0) {
+        for (int32_t col = 1; col <= 2; ++col) {
+          int64_t w = slotWord(kCtimes, kRows, slot, col);
+          Dms::setReal(w, Dms::real(w) + t);
+        }
+      }
+      if (g_nesting < 0) g_nesting = 0;
+    }
+    return;
+  }
+  if (mode <= 1) {
+    g_nesting = 0;
+    if (mode == 0)
+      for (int32_t i = 0; i < 2 * kRows; ++i) Dms::setReal(kCtimes + 2 * i, 0.0);
+  } else if (mode == 3) {
+    PHZBER(kCtimes, kRows, 2);
+  }
+}
+
+void PHZBER(int64_t sumsWord, int32_t rows, int32_t column) {
+  double s = 0.0;
+  for (int32_t k = 1; k <= rows; ++k) s += Dms::real(slotWord(sumsWord, rows, k, column));
+  if (s < 1e-6) return;
+  double t = clockNow();
+  if (t < 1e-6) return;
+  line("");
+  line(" GESAMTDAUER DER RELEVANTEN PHASEN        :" + fmt::F(s * 100.0 / t, 10, 2) + "%" + fmt::F(s, 20, 2));
+  line("");
+  for (int32_t k = 1; k <= 11 && k <= rows; ++k) {
+    double v = Dms::real(slotWord(sumsWord, rows, k, column));
+    if (v > 0.01) line(std::string(kLabels[k - 1]) + fmt::F(v * 100.0 / s, 10, 2) + "%");
+  }
+}
+
+}  // namespace kovran
