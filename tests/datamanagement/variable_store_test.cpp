@@ -233,3 +233,23 @@ TEST(VariableStore, InitialisationWordsAndNoRoom) {
   EXPECT_NE(msg.text().find(" ABSOLUTELY NO SPACE IN BLANK COMMON\n LENGTH SHOULD BE FAR MORE THAN"),
             std::string::npos);
 }
+
+TEST(VariableStore, OpenAfterDefineKeepsTheNewBlockAndAnOpenAfterCloseLooksItUp) {
+  smallStore(10, 4);
+  VMBLOK("FIRST", 2);
+  VMSETN("F1", (word_t)1);
+  VMBLOK("FIRST", 0);
+  VMBLOK("SECOND", 2);
+  VMBLOK("FIRST", 1);  // right after the define: SECOND stays open
+  EXPECT_EQ(Dms::word(vmw::OPENBLK), VMBIDX("SECOND"));
+  VMSETN("S1", (word_t)2);
+  EXPECT_EQ(VMIDIR("S1"), VMIDIR("SECOND:S1"));  // unqualified: searched in the open block
+  VMBLOK("X", 0);  // close does not compare the name
+  VMBLOK("THIRD", 2);
+  VMBLOK("THIRD", 0);
+  VMBLOK("FIRST", 1);  // defined, closed, then opened: an ordinary open
+  EXPECT_EQ(Dms::word(vmw::OPENBLK), VMBIDX("FIRST"));
+  EXPECT_EQ(VMIDIR("F1"), VMIDIR("FIRST:F1"));
+  EXPECT_EQ(VMIDIR("S1"), 0);
+  VMBLOK("FIRST", 0);
+}
