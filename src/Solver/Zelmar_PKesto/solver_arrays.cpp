@@ -15,6 +15,7 @@
 #include "messages/fortran_format.h"
 #include "startup/standard_units.h"
 #include "startup/startup_variables.h"
+#include "startup/array_blocks.h"
 #include "startup/variable_blocks.h"
 
 namespace kovran {
@@ -56,6 +57,8 @@ Family g_smem{false,     15,        7,         "ALOSMEM", "DELSMEM", "SDAFL ",
               "WRTSMEM", ">> SOLVER-DATA STATUS REPORT : LIST OF ARRAYS AFTER ", kSmemNames, {}, {}};
 Family g_vmem{true,      22,        6,         "ALOVMEM", "DELVMEM", "VDAFL ",
               "WRTVMEM", ">> VECTOR-DATA STATUS REPORT : LIST OF ARRAYS AFTER ", kVmemNames, {}, {}};
+
+int64_t g_rememberedSysmtx = 0;  // length of SYSMTX before VECMEM(4)
 
 int msgUnit() {
   word_t u = Dms::word(hdr::MSGDEV);
@@ -369,6 +372,30 @@ void VECMEM(int32_t kind) {
     VDAFL(vmem::VRTMP, nstael != 0 ? nsysfr * nthreads : 0);
     VDAFL(vmem::VETMP, tv * x);
     if (TRCBCK("VECMEM")) return;
+  } else if (kind == 4) {
+    // The result output borrows the factor storage of the own solver.
+    g_rememberedSysmtx = g_smem.ctl.length[smem::SYSMTX];
+    const int64_t first = arrays::arrayAt("ELEMTYP:TYPINF").first;
+    const int32_t nakblk = std::clamp<int32_t>(vars::intVar("NAKBLK").get(), 0, 100);
+    int64_t c = 8;
+    for (int32_t b = 1; b <= nakblk; ++b) c = std::max<int64_t>(c, Dms::word(first + 2 * 100 + (b - 1)));
+    const int64_t l = std::max<int64_t>(3 * (int64_t)vars::intVar("NAKEL").get() * c,
+                                        6 * (int64_t)vars::intVar("NAKKN").get());
+    const int64_t mxdelg = vars::intVar("MXDELG").get();
+    const std::string solver = vars::charVar("SOLVER").get();
+    if (solver != "VOREDAZ " && solver != "PARDISO " && g_rememberedSysmtx > mxdelg)
+      SDAFL(smem::SYSMTX, 0);
+    VDAFL(vmem::OELGT, mxdelg);
+    VDAFL(vmem::VRTMP, l);
+    if (vars::logVar("POSTRG").get()) {
+      VDAFL(vmem::VBRKB, l);
+      VDAFL(vmem::VETMP, l);
+    }
+    if (TRCBCK("VECMEM")) return;
+  } else if (kind == -4) {
+    for (int32_t n : {11, 20, 21, 22}) rel(n);
+    // The factor storage comes back at its old length; the next factorisation refills it.
+    if (g_smem.ctl.length[smem::SYSMTX] == 0) SDAFL(smem::SYSMTX, g_rememberedSysmtx);
   } else if (kind == -3) {
     for (int32_t n : {19, 20, 21, 22}) rel(n);
   } else if (kind == -2) {

@@ -445,3 +445,45 @@ TEST_F(SolverArrays, ContactAllocationFailureReleasesWhatThisCallTook) {
   EXPECT_NE(messages().find(" Der angegebene Speicher konnte nicht freigegeben werden!"),
             std::string::npos);
 }
+
+TEST_F(SolverArrays, VectorArraysOfThePhasesAndTheBorrowedFactorStorage) {
+  vars::intVar("ANZPRZ").set(2);
+  vars::intVar("MXVREL").set(4);
+  vars::intVar("MXIWOK").set(3);
+  vars::intVar("MXKNEL").set(5);
+  vars::intVar("MXRWOK").set(6);
+  vars::intVar("MXKOEL").set(7);
+  vars::intVar("MXELFR").set(8);
+  vars::intVar("LENELM").set(9);
+  vars::intVar("NSYSFR").set(10);
+  vars::intVar("LSSODU").set(1);
+  vars::intVar("OPTASS").set(1);
+  vars::intVar("NSTAEL").set(0);
+  vars::intVar("NAKBLK").set(0);
+  vars::intVar("NAKEL").set(5);
+  vars::intVar("NAKKN").set(30);
+  vars::intVar("MXDELG").set(100);
+  const auto& v = vmemControl().length;
+  VECMEM(2);  // assembly: per thread and vector block
+  EXPECT_EQ(v[vmem::VIWOK], 8 * 3);
+  EXPECT_EQ(v[vmem::VUADR], 8 * 5);
+  EXPECT_EQ(v[vmem::VRWOK], 8 * 6);
+  EXPECT_EQ(v[vmem::VKNGE], 8 * 7);
+  EXPECT_EQ(v[vmem::EVRYY], 8 * 8);
+  EXPECT_EQ(v[vmem::VERXX], 8 * 8);
+  EXPECT_EQ(v[vmem::EVRKK], 8 * 9);
+  EXPECT_EQ(v[vmem::VRTMP], 0) << "no right-hand-side copies with the ordered upper triangle";
+  EXPECT_EQ(v[vmem::VKNGA], 0);
+  VECMEM(-2);
+  for (int32_t n = 1; n <= 22; ++n) EXPECT_EQ(v[n], 0) << n;
+
+  SDAFL(smem::SYSMTX, 500);
+  VECMEM(4);  // result output: the factor storage is lent while it is large
+  EXPECT_EQ(smemControl().length[smem::SYSMTX], 0);
+  EXPECT_EQ(v[vmem::OELGT], 100);
+  EXPECT_EQ(v[vmem::VRTMP], 180) << "max(3 NAKEL C, 6 NAKKN) with C at least 8";
+  VECMEM(-4);
+  EXPECT_EQ(v[vmem::OELGT], 0);
+  EXPECT_EQ(v[vmem::VRTMP], 0);
+  EXPECT_EQ(smemControl().length[smem::SYSMTX], 500) << "given back at its length";
+}

@@ -117,6 +117,7 @@ class SolverFrame : public ::testing::Test {
     Stand::solveLwork.clear();
     Stand::failAlloc = false;
     if (lk::solverPhases().phase1 != Stand::phase1) saved = lk::solverPhases();
+    setMemoryReorganisation([](int64_t, std::string_view, int32_t& fail) { fail = 1; });
     lk::solverPhases() = {Stand::phase1, Stand::phase2, Stand::phase3, Stand::solve};
     for (int u : {kMsg, kList}) rio::close(u);
     ASSERT_EQ(rio::open({kMsg, (dir / "msg.inf").string(), rio::Status::Replace}), 0);
@@ -134,6 +135,7 @@ class SolverFrame : public ::testing::Test {
   void TearDown() override {
     lk::solverPhases() = saved;
     setSolverMemory({});
+    setMemoryReorganisation(nullptr);
     Dms::word(hdr::AbortFlag) = 0;
     setIstop(false);
     for (int u : {kMsg, kList}) rio::close(u);
@@ -336,4 +338,66 @@ TEST_F(SolverFrame, ThreadTablesFollowTheThreadCount) {
   EXPECT_NE(messages().find("KOMINI"), std::string::npos);
   EXPECT_NE(Dms::word(hdr::AbortFlag), 0);
   EXPECT_TRUE(istop());
+}
+
+// ---- with the real analysis ----
+
+namespace {
+class SolverFrameReal : public SolverFrame {
+ protected:
+  void SetUp() override {
+    SolverFrame::SetUp();
+    lk::solverPhases() = lk::defaultPhases();
+  }
+  // Upper triangle of the 5-point grid of k x k nodes, diagonal first.
+  void grid(int k) {
+    std::vector<int32_t> ia{1}, ja;
+    auto id = [k](int i, int j) { return i * k + j + 1; };
+    for (int i = 0; i < k; ++i)
+      for (int j = 0; j < k; ++j) {
+        ja.push_back(id(i, j));
+        if (j + 1 < k) ja.push_back(id(i, j + 1));
+        if (i + 1 < k) ja.push_back(id(i + 1, j));
+        ia.push_back((int32_t)ja.size() + 1);
+      }
+    vars::intVar("NSYSFR").set(k * k);
+    vars::intVar("LENROW").set((int32_t)ja.size());
+    SDAFL(smem::SCOLS, -(int64_t)ia.size());
+    SDAFL(smem::SROWI, -(int64_t)ja.size());
+    std::copy(ia.begin(), ia.end(), smemInts(smem::SCOLS).begin());
+    std::copy(ja.begin(), ja.end(), smemInts(smem::SROWI).begin());
+  }
+};
+}  // namespace
+
+TEST_F(SolverFrameReal, AnalysisLeavesRoomForFactorisationAndIsRepeatable) {
+  grid(7);
+  vars::intVar("ANZPRZ").set(2);
+  KOMOPT();
+  ASSERT_EQ(Dms::word(hdr::AbortFlag), 0);
+  auto w = smemInts(smem::FSRTB);
+  ASSERT_GE(w.size(), 100u);
+  EXPECT_EQ(w[iw::PHASE - 1], 2);
+  EXPECT_EQ(w[iw::N - 1], 49);
+  EXPECT_EQ(w[iw::NT - 1], 2);
+  const int64_t need3 = 49 + (int64_t)w[iw::NOFF - 1] + w[iw::STKLEN - 1] +
+                        2 * ((int64_t)w[iw::MAXFRONT - 1] + w[iw::MAXNPIV - 1]);
+  EXPECT_GE(vars::intVar("LK1").get(), need3) << "RWORK covers factor, stack and scratch";
+  EXPECT_GE((int64_t)w.size(), (int64_t)w[iw::MAXNEED - 1]);
+  // Everything phase 2 leaves (up to IWORK(28)) is the same after a second analysis.
+  const size_t used = (size_t)w[iw::FREE2 - 1] - 1;
+  ASSERT_LE(used, w.size());
+  std::vector<int32_t> first(w.begin(), w.begin() + used);
+  KOMOPT();
+  auto w2 = smemInts(smem::FSRTB);
+  ASSERT_GE(w2.size(), used);
+  std::vector<int32_t> second(w2.begin(), w2.begin() + used);
+  for (size_t k = 0; k < used; ++k) ASSERT_EQ(second[k], first[k]) << "IWORK(" << k + 1 << ")";
+}
+
+TEST_F(SolverFrameReal, BadInputStructureEndsInTheBox) {
+  grid(3);
+  smemInts(smem::SROWI)[0] = 2;  // row 1 does not start with its diagonal
+  expectBox([] { KOMOPT(); }, -10000, " FATALER FEHLER  IN PHASE 1 UMSORTIERUNG",
+            "   DIE EINGABE STRUKTUR DER MATRIX IST FEHLERHAFT ");
 }
