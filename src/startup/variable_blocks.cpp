@@ -3,6 +3,7 @@
 #include "datamanagement/dms_area.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/variable_store.h"
+#include "startup/array_blocks.h"
 #include "startup/standard_units.h"
 #include "startup/startup_variables.h"
 
@@ -116,6 +117,10 @@ void startupDataBase(const DataBaseSetup& setup) {
   STAVAR("LINUX", setup.threads, kRevisionNumber);
   MACHZL(128, setup.zipLevel);
   VARBLK();
+  if (setup.arrayBlocks) {
+    JOBBLK(setup.job, setup.out, setup.rst, setup.matdir);
+    ARRBLK();
+  }
 }
 
 }  // namespace kovran

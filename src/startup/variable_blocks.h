@@ -41,9 +41,13 @@ struct DataBaseSetup {
   int32_t zipLevel = 0;  // -kg
   int32_t debug = 0;     // -dbg
   int32_t level = 10;    // -lev
+  // Also the array blocks (JOBBLK with the names below, ARRBLK).
+  bool arrayBlocks = false;
+  std::string job, out, rst, matdir = "./";
 };
 // Clears the area and runs the start-up definition sequence: UNTDEF, DMSINI, TRCINI and
-// the options, VERSYS, STAVAR, MACHZL, VARBLK. The message file is not opened.
+// the options, VERSYS, STAVAR, MACHZL, VARBLK (and the array blocks when asked). The
+// message file is not opened; the pools are not allocated.
 void startupDataBase(const DataBaseSetup& setup = {});
 
 namespace vars {

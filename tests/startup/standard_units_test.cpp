@@ -130,6 +130,19 @@ TEST_F(Units, FileNamesFromBaseNamesAndResultDirectory) {
   EXPECT_EQ(UNTNAM(23, 1), "out.t23");
 }
 
+TEST_F(Units, BaseNamesComeFromTheArraysOfJobInfo) {
+  DataBaseSetup setup;
+  setup.arrayBlocks = true;
+  setup.job = path("fromarray");
+  setup.out = path("outarray");
+  startupDataBase(setup);
+  dir_.write("fromarray.t56", "x\n");
+  EXPECT_EQ(PPOPEN("IKFUN"), 56);
+  EXPECT_EQ(UNTNAM(56, 1), "fromarray.t56");
+  EXPECT_EQ(PPOPEN("IKLOG"), 8);
+  EXPECT_EQ(UNTNAM(8, 1), "outarray.log");
+}
+
 TEST_F(Units, MissingJobFileStopsInTheOpen) {
   EXPECT_EQ(test::stopStatusOf([] { PPOPEN("IKEIN"); }), 6);
   EXPECT_TRUE(contains(msg(), "The following required file does not exist :\n " + path("job.dat") + "\n"));
