@@ -374,6 +374,32 @@ TEST(ThreadMappingTest, BalancingNeverEndsWorseThanTheFirstAssignment) {
   EXPECT_TRUE(split) << "no subtree was split by METIS";
 }
 
+TEST(ThreadMappingTest, ChainOfAHundredThousandSupernodes) {
+  const int32_t ns = 100000, nt = 4;
+  std::vector<int32_t> parent(ns), npiv(ns, 50), nfront(ns), ncb(ns);
+  for (int32_t s = 1; s <= ns; ++s) {
+    parent[s - 1] = s < ns ? s + 1 : 0;
+    nfront[s - 1] = 50 + s % 97;
+    ncb[s - 1] = nfront[s - 1] - 50;
+  }
+  Tree t = links(parent);
+  std::vector<int32_t> owner(ns), lists(ns), ptrs(3 * nt + 1), dep(2 * nt * nt), base(nt);
+  int32_t maxpiv2 = 0, acount = 0, stklen = 0;
+  MappingStats st;
+  ASSERT_EQ(lkmapt(ns * 50, ns, parent.data(), t.firstch.data(), t.nextsib.data(), t.post.data(), t.depth.data(),
+                   nfront.data(), npiv.data(), owner.data(), lists.data(), ptrs.data(), dep.data(), maxpiv2, acount,
+                   nt, &st),
+            0);
+  std::vector<int32_t> sorted = lists;
+  std::sort(sorted.begin(), sorted.end());
+  for (int32_t k = 1; k <= ns; ++k) ASSERT_EQ(sorted[k - 1], k);
+  EXPECT_EQ(ptrs[3 * nt], ns + 1);
+  EXPECT_EQ(lists[ns - 1], ns);  // the root, level 2
+  EXPECT_LE(ratio(st.finalLoad), ratio(st.firstLoad));
+  ASSERT_EQ(lkstck(ns, t.firstch.data(), ncb.data(), lists.data(), ptrs.data(), nt, base.data(), stklen), 0);
+  EXPECT_GT(stklen, 0);
+}
+
 TEST(ThreadMappingTest, MetisFailureStopsTheMapping) {
   const UpperCsr m = test::quadMesh(20, 12, 0);
   Analysis a = test::runPhase1(m);
