@@ -177,6 +177,7 @@ TEST_F(ArrayStore, BlockSearchSkipsForeignBlocksWithTheirMembers) {
   // A member named like the block searched for later is passed over with its block.
   AMDEF("B2", a, 1, 1, "I");
   AMBLOK("B1", 0);
+  AMSSET("CHECK_OFF", s);  // a block of the member's name
   AMBLOK("B2", 2);
   int64_t b2 = AMBLKF("B2");
   EXPECT_EQ(s.e(b2, ent::TYPE), 0);
