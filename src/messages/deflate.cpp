@@ -155,6 +155,12 @@ inline uint64_t load64(const uint8_t* p) {
   return v;
 }
 
+inline uint16_t load16(const uint8_t* p) {
+  uint16_t v;
+  std::memcpy(&v, p, 2);
+  return v;
+}
+
 // Minimum-redundancy code lengths in place (Moffat and Katajainen): a[] holds the
 // frequencies in ascending order and receives the code lengths.
 void minimumRedundancy(int* a, int n) {
@@ -520,13 +526,13 @@ struct DeflateState {
     if (niceLen > maxLen) niceLen = maxLen;
     const uint8_t* scan = win + strstart;
     if (bestLen >= maxLen) return maxLen;
-    uint8_t scanEnd1 = scan[bestLen - 1];
-    uint8_t scanEnd = scan[bestLen];
+    // Candidates are filtered on the two bytes ending the best match so far and on the
+    // first two bytes, each as one 16-bit compare.
+    uint16_t scanEnd = load16(scan + bestLen - 1);
+    const uint16_t scanStart = load16(scan);
     do {
       const uint8_t* match = win + curMatch;
-      if (match[bestLen] != scanEnd || match[bestLen - 1] != scanEnd1 || match[0] != scan[0] ||
-          match[1] != scan[1])
-        continue;
+      if (load16(match + bestLen - 1) != scanEnd || load16(match) != scanStart) continue;
       int len = 2;
       for (;;) {
         uint64_t x = load64(scan + len) ^ load64(match + len);
@@ -542,8 +548,7 @@ struct DeflateState {
         matchStart = (int)curMatch;
         bestLen = len;
         if (len >= niceLen) break;
-        scanEnd1 = scan[bestLen - 1];
-        scanEnd = scan[bestLen];
+        scanEnd = load16(scan + bestLen - 1);
       }
     } while ((curMatch = prev[curMatch & kWMask]) > (unsigned)limit && --chain != 0);
     return bestLen <= lookahead ? bestLen : lookahead;

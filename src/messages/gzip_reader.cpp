@@ -494,21 +494,35 @@ struct InflateState {
     constexpr uint64_t litMask = (1u << kLitRoot) - 1;
     constexpr uint64_t distMask = (1u << kDistRoot) - 1;
     int result = 0;
-    while (op < limit) {
-      refill();
+    // Up to three literals per refill (each code takes at most 15 of the >= 56 bits).
+    auto lookup = [&]() {
       Code c = lt[bitBuf & litMask];
       if (c.op & kOpLink) {
         drop(kLitRoot);
         c = lt[c.val + (bitBuf & ((1u << (c.op & 15)) - 1))];
       }
       drop(c.bits);
+      return c;
+    };
+    while (op < limit) {
+      refill();
+      Code c = lookup();
       if (c.op == kOpLit) {
         ob[op++] = (uint8_t)c.val;
-        if (overrun && pastEnd()) {
-          result = endError();
-          break;
+        c = lookup();
+        if (c.op == kOpLit) {
+          ob[op++] = (uint8_t)c.val;
+          c = lookup();
+          if (c.op == kOpLit) {
+            ob[op++] = (uint8_t)c.val;
+            if (overrun && pastEnd()) {
+              result = endError();
+              break;
+            }
+            continue;
+          }
         }
-        continue;
+        refill();  // a length and its distance take up to 33 more bits
       }
       if (c.op & kOpBase) {
         int e = c.op & 15;
@@ -537,7 +551,14 @@ struct InflateState {
         }
         uint8_t* dst = ob + op;
         const uint8_t* src = dst - dist;
-        if (dist >= 8) {
+        if (dist >= 16) {
+          uint8_t* end = dst + len;
+          do {
+            std::memcpy(dst, src, 16);
+            dst += 16;
+            src += 16;
+          } while (dst < end);
+        } else if (dist >= 8) {
           uint8_t* end = dst + len;
           do {
             std::memcpy(dst, src, 8);
@@ -762,12 +783,7 @@ int64_t GzipReader::piece(const char*& data) {
   }
   size_t n = s->resLen;
   if (s->textClass == 1 && n > 0) {
-    const void* lf = nullptr;
-    for (size_t i = n; i-- > 0;)
-      if (s->res[i] == '\n') {
-        lf = s->res + i;
-        break;
-      }
+    const void* lf = ::memrchr(s->res, '\n', n);
     if (lf) {
       size_t keep = (size_t)((const char*)lf - s->res) + 1;
       size_t tail = n - keep;
