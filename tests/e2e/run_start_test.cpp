@@ -148,6 +148,16 @@ TEST(RunStart, MissingJobFileIsAnErrorStop) {
   EXPECT_TRUE(hasLine(tim, " DIE ANALYSE WIRD AUFGRUND EINES FEHLERS BEENDET !"));
 }
 
+TEST(RunStart, ErrorStopBeforeTheMessageFileGoesToStandardError) {
+  TempDir dir;
+  writeJob(dir, "t");
+  RunResult r = runKovran(dir.path(), {"-j", "t", "-o", "nodir/sub/t", "-mab", "./"}, kOneThread);
+  EXPECT_EQ(r.status, 6);
+  EXPECT_NE(r.err.find("DMOPEN"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("nodir/sub/t.inf"), std::string::npos);
+  EXPECT_EQ(r.out, " An error occurred. Please see \".inf\" file.\n");
+}
+
 TEST(RunStart, ThreadsReducedToTheAvailableCount) {
   TempDir dir;
   writeJob(dir, "t");
