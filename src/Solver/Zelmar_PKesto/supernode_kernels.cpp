@@ -8,6 +8,7 @@
 // driver is compiled for AVX2 and for the baseline and picked at load time.
 #include "Solver/Zelmar_PKesto/supernode_kernels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <thread>
@@ -102,12 +103,108 @@ void countingBarrier(std::atomic<int32_t>& counter, int64_t target) {
   }
 }
 
+constexpr int kChunk = 128;  // pivot columns per pass
+constexpr int kPanel = 32;   // rows per packed panel (a multiple of 8)
+typedef double v4 __attribute__((vector_size(32), aligned(8)));
+
+// Register block of 8 rows x 4 target columns over kc packed pivot columns: the
+// 8 values of pivot column q lie at pk[8 q .. 8 q + 7].
+LK_INLINE void block8x4(int32_t kc, const double* __restrict pk, const double (*tv)[kChunk],
+                        double* const tg[4], int64_t r, bool fresh) {
+  v4 a[4][2];
+#pragma GCC unroll 4
+  for (int t = 0; t < 4; ++t) {
+    if (fresh) {
+      a[t][0] = v4{0.0, 0.0, 0.0, 0.0};
+      a[t][1] = a[t][0];
+    } else {
+      a[t][0] = *reinterpret_cast<const v4*>(tg[t] + r);
+      a[t][1] = *reinterpret_cast<const v4*>(tg[t] + r + 4);
+    }
+  }
+  for (int32_t q = 0; q < kc; ++q) {
+    const v4 x0 = *reinterpret_cast<const v4*>(pk + 8 * q);
+    const v4 x1 = *reinterpret_cast<const v4*>(pk + 8 * q + 4);
+#pragma GCC unroll 4
+    for (int t = 0; t < 4; ++t) {
+      const double sv = tv[t][q];
+      const v4 sq = v4{sv, sv, sv, sv};
+      a[t][0] -= x0 * sq;
+      a[t][1] -= x1 * sq;
+    }
+  }
+#pragma GCC unroll 4
+  for (int t = 0; t < 4; ++t) {
+    *reinterpret_cast<v4*>(tg[t] + r) = a[t][0];
+    *reinterpret_cast<v4*>(tg[t] + r + 4) = a[t][1];
+  }
+}
+
+// Contribution columns first..last (front column numbers) in groups of four, the
+// pivot columns packed panel by panel so that every packed value serves all groups.
+// Per target entry the operations are those of the column-by-column form (start at 0,
+// then x -= column l * T(l) for l = 1..npiv in order; passes only store and reload x),
+// so both give the same bits. Returns the first column not done (the 0-3 columns left
+// over go column by column).
+LK_CLONES int32_t formGroups(int32_t first, int32_t last, int32_t n, int32_t npiv,
+                             const double* front, const int64_t* tab, double* cb,
+                             const double* d) {
+  const int32_t groups = (last - first + 1) / 4;
+  if (groups == 0) return first;
+  const int64_t base = tab[npiv];
+  const double* cp[kChunk];
+  double tv[4][kChunk];
+  alignas(32) double pk[kPanel * kChunk];
+  // Rows of group g (columns c..c+3, c = first + 4 g): all four have rows 0..n-c-3;
+  // full blocks of 8 end at fullEnd(g).
+  auto colOf = [first](int32_t g) { return first + 4 * g; };
+  auto fullEnd = [&](int32_t g) { return ((int64_t)n - colOf(g) - 2) / 8 * 8; };
+  for (int32_t l0 = 0; l0 < npiv; l0 += kChunk) {
+    const int32_t kc = std::min<int32_t>(kChunk, npiv - l0);
+    const bool fresh = l0 == 0;
+    for (int32_t q = 0; q < kc; ++q) cp[q] = front + (tab[l0 + q] - 1);
+    const int64_t end0 = fullEnd(0);
+    for (int64_t p0 = 0; p0 < end0; p0 += kPanel) {
+      const int64_t p1 = std::min<int64_t>(p0 + kPanel, end0);
+      for (int64_t r = p0; r < p1; r += 8)
+        for (int32_t q = 0; q < kc; ++q)
+          for (int i = 0; i < 8; ++i) pk[(r - p0) * kc + 8 * q + i] = cp[q][r + i];
+      for (int32_t g = 0; g < groups && fullEnd(g) > p0; ++g) {
+        const int32_t c = colOf(g);
+        double* const tg[4] = {cb + (tab[c - 1] - base), cb + (tab[c] - base),
+                               cb + (tab[c + 1] - base), cb + (tab[c + 2] - base)};
+        // T of the group's columns for this pass.
+        for (int t = 0; t < 4; ++t)
+          for (int32_t q = 0; q < kc; ++q)
+            tv[t][q] = d[l0 + q] * cp[q][n - (c + t)];
+        const int64_t e = std::min<int64_t>(p1, fullEnd(g));
+        for (int64_t r = p0; r < e; r += 8) block8x4(kc, pk + (r - p0) * kc, tv, tg, r, fresh);
+      }
+    }
+    // Rows of every group beyond its full blocks, entry by entry in the same order.
+    for (int32_t g = 0; g < groups; ++g) {
+      const int32_t c = colOf(g);
+      for (int t = 0; t < 4; ++t) {
+        double* tg = cb + (tab[c + t - 1] - base);
+        for (int32_t q = 0; q < kc; ++q) tv[t][q] = d[l0 + q] * cp[q][n - (c + t)];
+        const int64_t len = (int64_t)n - (c + t) + 1;
+        for (int64_t p = fullEnd(g); p < len; ++p) {
+          double x = fresh ? 0.0 : tg[p];
+          for (int32_t q = 0; q < kc; ++q) x -= cp[q][p] * tv[t][q];
+          tg[p] = x;
+        }
+      }
+    }
+  }
+  return first + 4 * groups;
+}
+
 // Contribution columns c = first..last into cb.
 void formColumns(int32_t first, int32_t last, int32_t n, int32_t npiv, const double* front,
                  const int64_t* tab, double* cb, const double* d, double* t) {
   if (npiv >= n) return;
   const int64_t base = tab[npiv];  // TAB(npiv + 1)
-  for (int32_t c = first; c <= last; ++c) {
+  for (int32_t c = formGroups(first, last, n, npiv, front, tab, cb, d); c <= last; ++c) {
     rowVector(n, c, npiv, front, tab, d, t);
     double* target = cb + (tab[c - 1] - base);
     updateRange((int64_t)n - c + 1, 0, npiv, front, tab, t, target, true);

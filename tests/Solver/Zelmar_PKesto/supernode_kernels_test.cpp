@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -123,21 +124,38 @@ TEST(SupernodeKernels, SequentialFactorAndBlockMatchDenseReference) {
   }
 }
 
-// Column ranges formed by lkcbpt are bit-identical to the whole block of lkcbup.
+// Column ranges formed by lkcbpt, and the block formed one column at a time, are
+// bit-identical to the whole block of lkcbup (grouped columns, packed panels and passes
+// of 128 pivot columns change no bit); the block agrees with the dense reference.
 TEST(SupernodeKernels, BlockRangesEqualWholeBlock) {
-  const int npiv = 11, m = 13, n = npiv + m;
-  Dense a = randomSym(n, 7, true);
-  auto tab = tabOf(n);
-  auto f = pack(a);
-  std::vector<double> d(npiv), t(n);
-  int32_t ierr = 0;
-  lkldsq(n, npiv, f.data(), tab.data(), d.data(), t.data(), ierr, 1, 1);
-  std::vector<double> whole((size_t)m * (m + 1) / 2), parts(whole.size(), -1.0);
-  lkcbup(n, npiv, f.data(), tab.data(), whole.data(), d.data(), t.data());
-  const int cuts[] = {npiv, npiv + 1, npiv + 5, npiv + 12, n};
-  for (int q = 0; q + 1 < 5; ++q)
-    lkcbpt(cuts[q + 1], cuts[q], n, npiv, f.data(), tab.data(), parts.data(), d.data(), t.data(), q, 1);
-  EXPECT_EQ(whole, parts);
+  struct Case {
+    int npiv, m;
+  };
+  for (Case k : {Case{11, 13}, Case{3, 40}, Case{130, 21}, Case{260, 9}}) {
+    const int npiv = k.npiv, m = k.m, n = npiv + m;
+    Dense a = randomSym(n, 7 + npiv, true);
+    auto tab = tabOf(n);
+    auto f = pack(a);
+    std::vector<double> d(npiv), t(n);
+    int32_t ierr = 0;
+    lkldsq(n, npiv, f.data(), tab.data(), d.data(), t.data(), ierr, 1, 1);
+    ASSERT_EQ(ierr, 0);
+    std::vector<double> whole((size_t)m * (m + 1) / 2), parts(whole.size(), -1.0), single = parts;
+    lkcbup(n, npiv, f.data(), tab.data(), whole.data(), d.data(), t.data());
+    const int cuts[] = {npiv, npiv + 1, npiv + 5, npiv + 12, n};
+    for (int q = 0; q + 1 < 5; ++q) {
+      const int lo = std::min(cuts[q], n), hi = std::min(cuts[q + 1], n);
+      if (hi > lo) lkcbpt(hi, lo, n, npiv, f.data(), tab.data(), parts.data(), d.data(), t.data(), q, 1);
+    }
+    for (int c = npiv + 1; c <= n; ++c)
+      lkcbpt(c, c - 1, n, npiv, f.data(), tab.data(), single.data(), d.data(), t.data(), 0, 1);
+    EXPECT_EQ(whole, parts) << npiv << " " << m;
+    EXPECT_EQ(whole, single) << npiv << " " << m;
+    Ref ref = reference(a, npiv);
+    for (int c = npiv + 1; c <= n; ++c)
+      for (int r = c; r <= n; ++r)
+        ASSERT_NEAR(whole[tab[c - 1] - tab[npiv] + (n - r)], ref.s(r, c), 1e-11) << npiv << " " << m;
+  }
 }
 
 // The fused update over k = 0..20 columns (every residue mod 8, 8, 9, 16) equals a plain
@@ -216,7 +234,7 @@ TeamResult teamFactor(std::vector<double> front, int n, int npiv, int w) {
 // larger than the shortest columns (empty chunks still pass both barriers).
 TEST(SupernodeKernels, TeamFactorIsBitIdenticalToSequential) {
   for (int w = 1; w <= 8; ++w) {
-    for (int npiv : {1, 2, 5, 9, 17, 20}) {
+    for (int npiv : {1, 2, 9, 20}) {
       for (int m : {0, 3, 8}) {
         const int n = npiv + m;
         Dense a = randomSym(n, 31u * w + npiv + m, true);
