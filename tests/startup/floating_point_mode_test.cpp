@@ -28,15 +28,21 @@ TEST(FloatingPointMode, MainThreadFromTheStart) {
 TEST(FloatingPointMode, EveryWorkerOfAParallelRegion) {
   setFloatingPointMode();
   primeWorkerThreads();
-  for (int team : {2, 4, 7}) {
-    std::vector<int> ok(team, 0);
+  // Growing teams: the run time creates new workers, which have the mode before any
+  // hook runs (handed on by the creating thread).
+  for (int team : {2, 4, 7, 12}) {
+    std::vector<int> inherited(team, 0), ok(team, 0);
 #pragma omp parallel num_threads(team)
     {
-      enterParallelRegion();
       int t = omp_get_thread_num();
+      inherited[t] = floatingPointModeSet();
+      enterParallelRegion();
       ok[t] = floatingPointModeSet() && flushesDenormals();
     }
-    for (int t = 0; t < team; ++t) EXPECT_EQ(ok[t], 1) << "team " << team << " thread " << t;
+    for (int t = 0; t < team; ++t) {
+      EXPECT_EQ(inherited[t], 1) << "team " << team << " thread " << t;
+      EXPECT_EQ(ok[t], 1) << "team " << team << " thread " << t;
+    }
   }
 }
 
