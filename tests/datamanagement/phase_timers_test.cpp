@@ -1,0 +1,102 @@
+#include "datamanagement/phase_timers.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "datamanagement/record_io.h"
+#include "startup/array_blocks.h"
+#include "startup/variable_blocks.h"
+#include "support/run_binary.h"
+
+using namespace kovran;
+
+namespace {
+double g_now = 0.0;
+double fakeClock() { return g_now; }
+
+class PhaseTimers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    startupDataBase();
+    JOBBLK("j", "o", "r", "m");
+    ARRBLK();
+    setPhaseClock(fakeClock);
+    g_now = 0.0;
+    PHZEIT("MAIN", 0, 0);
+  }
+  void TearDown() override {
+    setPhaseClock(nullptr);
+    rio::close(20);
+  }
+  std::string report() {
+    std::string f = (dir / "run.dbg").string();
+    rio::OpenSpec spec{20, f, rio::Status::Replace, rio::Form::Formatted};
+    EXPECT_EQ(rio::open(spec), 0);
+    PHZEIT("DRIVER", 0, 3);
+    rio::close(20);
+    std::ifstream in(f);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  test::TempDir dir{"phases"};
+};
+}  // namespace
+
+TEST_F(PhaseTimers, NestedPhasesGoToTheOutermostStop) {
+  PHZEIT("A", phase::Assembly, 0);
+  g_now = 1.0;
+  PHZEIT("B", phase::Contact, 0);
+  g_now = 3.0;
+  PHZEIT("B", phase::Contact, 1);
+  g_now = 4.5;
+  PHZEIT("A", phase::Assembly, 1);
+  EXPECT_EQ(phaseSum(phase::Assembly, 1), 4.5);
+  EXPECT_EQ(phaseSum(phase::Assembly, 2), 4.5);
+  EXPECT_EQ(phaseSum(phase::Contact, 2), 0.0);
+  // The sums live in CTIMES of DmsArea.
+  EXPECT_EQ(Dms::real(arrays::arrayAt("CPUTIME:CTIMES").first), 4.5);
+  PHZEIT("MAIN", 0, 0);
+  EXPECT_EQ(phaseSum(phase::Assembly, 2), 0.0);
+}
+
+TEST_F(PhaseTimers, ResetOfTheNestingCounterOnly) {
+  PHZEIT("A", phase::Solution, 0);
+  PHZEIT("DRIVER", 0, -1);  // counter to 0, sums kept
+  g_now = 2.0;
+  PHZEIT("A", phase::Solution, 0);
+  g_now = 5.0;
+  PHZEIT("A", phase::Solution, 1);
+  EXPECT_EQ(phaseSum(phase::Solution, 2), 3.0);
+}
+
+TEST_F(PhaseTimers, Report) {
+  const struct {
+    int32_t slot;
+    double t;
+  } phases[] = {{phase::Assembly, 2.0}, {phase::Solution, 6.0}, {phase::Trimming, 0.002}};
+  for (const auto& p : phases) {
+    PHZEIT("X", p.slot, 0);
+    g_now += p.t;
+    PHZEIT("X", p.slot, 1);
+  }
+  g_now = 16.0;
+  std::string want = "\n GESAMTDAUER DER RELEVANTEN PHASEN        :     50.01%                8.00\n\n"
+                     " GESAMTDAUER DER AUFBAUPHASE              :     24.99%\n"
+                     " GESAMTDAUER DER LOESUNGSPHASE            :     74.98%\n";
+  EXPECT_EQ(report(), want);
+}
+
+TEST_F(PhaseTimers, NothingToReport) {
+  EXPECT_EQ(report(), "");
+  PHZEIT("X", phase::Recovery, 0);
+  g_now = 0.004;
+  PHZEIT("X", phase::Recovery, 1);
+  g_now = 10.0;
+  std::string r = report();
+  EXPECT_NE(r.find(" GESAMTDAUER DER RELEVANTEN PHASEN"), std::string::npos);
+  EXPECT_EQ(r.find("NACHLAUF"), std::string::npos) << "shares of 0.01 s or less are not listed";
+}
