@@ -184,21 +184,11 @@ void closeAtEnd(std::string_view name, std::string_view status) {
 
 }  // namespace
 
-const StandardUnit kStandardUnits[63] = {
-#define KOVRAN_UNIT(i) {kSpecs[i].name, kSpecs[i].unit}
-    KOVRAN_UNIT(0),  KOVRAN_UNIT(1),  KOVRAN_UNIT(2),  KOVRAN_UNIT(3),  KOVRAN_UNIT(4),  KOVRAN_UNIT(5),
-    KOVRAN_UNIT(6),  KOVRAN_UNIT(7),  KOVRAN_UNIT(8),  KOVRAN_UNIT(9),  KOVRAN_UNIT(10), KOVRAN_UNIT(11),
-    KOVRAN_UNIT(12), KOVRAN_UNIT(13), KOVRAN_UNIT(14), KOVRAN_UNIT(15), KOVRAN_UNIT(16), KOVRAN_UNIT(17),
-    KOVRAN_UNIT(18), KOVRAN_UNIT(19), KOVRAN_UNIT(20), KOVRAN_UNIT(21), KOVRAN_UNIT(22), KOVRAN_UNIT(23),
-    KOVRAN_UNIT(24), KOVRAN_UNIT(25), KOVRAN_UNIT(26), KOVRAN_UNIT(27), KOVRAN_UNIT(28), KOVRAN_UNIT(29),
-    KOVRAN_UNIT(30), KOVRAN_UNIT(31), KOVRAN_UNIT(32), KOVRAN_UNIT(33), KOVRAN_UNIT(34), KOVRAN_UNIT(35),
-    KOVRAN_UNIT(36), KOVRAN_UNIT(37), KOVRAN_UNIT(38), KOVRAN_UNIT(39), KOVRAN_UNIT(40), KOVRAN_UNIT(41),
-    KOVRAN_UNIT(42), KOVRAN_UNIT(43), KOVRAN_UNIT(44), KOVRAN_UNIT(45), KOVRAN_UNIT(46), KOVRAN_UNIT(47),
-    KOVRAN_UNIT(48), KOVRAN_UNIT(49), KOVRAN_UNIT(50), KOVRAN_UNIT(51), KOVRAN_UNIT(52), KOVRAN_UNIT(53),
-    KOVRAN_UNIT(54), KOVRAN_UNIT(55), KOVRAN_UNIT(56), KOVRAN_UNIT(57), KOVRAN_UNIT(58), KOVRAN_UNIT(59),
-    KOVRAN_UNIT(60), KOVRAN_UNIT(61), KOVRAN_UNIT(62),
-#undef KOVRAN_UNIT
-};
+const std::array<StandardUnit, 63> kStandardUnits = [] {
+  std::array<StandardUnit, 63> a{};
+  for (size_t i = 0; i < a.size(); ++i) a[i] = {kSpecs[i].name, kSpecs[i].unit};
+  return a;
+}();
 
 void setOpenerNames(const OpenerNames& names) { g_names = names; }
 

@@ -9,6 +9,7 @@
 // Base names come from the arrays JOBNAM, OUTNAM, RESNAM (block JOBINFO) and the result
 // file names from DATASC, DATBIN (block DATPOST). Main thread only.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,7 +23,7 @@ struct StandardUnit {
   int32_t unit;
 };
 // The 63 standard units in order of definition.
-extern const StandardUnit kStandardUnits[63];
+extern const std::array<StandardUnit, 63> kStandardUnits;
 
 void UNTDEF(word_t& errUnit, word_t recLen, word_t reserve);
 void PPOPEN(std::string_view name, word_t& unit);
