@@ -39,5 +39,4 @@ struct OpenerNames {
 };
 void setOpenerNames(const OpenerNames& names);
 
-
 }  // namespace kovran
