@@ -53,25 +53,28 @@ LK_INLINE void sweep(int64_t len, int64_t off, int32_t l0, const double* front,
 
 // target(off+1 .. off+len) -= sum_{l=1..k} column l (same positions) * T(l);
 // with clear the target is set to 0 first.
+// Columns lfirst + 1 .. lfirst + k (T indexed by the column number).
 LK_CLONES void updateRange(int64_t len, int64_t off, int32_t k, const double* front,
-                           const int64_t* tab, const double* t, double* target, bool clear) {
+                           const int64_t* tab, const double* t, double* target, bool clear,
+                           int32_t lfirst = 0) {
   if (len <= 0) return;
   double* __restrict tg = target + off;
   if (clear)
     for (int64_t i = 0; i < len; ++i) tg[i] = 0.0;
   if (k <= 0) return;
   const int32_t lead = k % 8;
+  const int32_t f = lfirst;
   switch (lead) {
-    case 1: sweep<1>(len, off, 0, front, tab, t, tg); break;
-    case 2: sweep<2>(len, off, 0, front, tab, t, tg); break;
-    case 3: sweep<3>(len, off, 0, front, tab, t, tg); break;
-    case 4: sweep<4>(len, off, 0, front, tab, t, tg); break;
-    case 5: sweep<5>(len, off, 0, front, tab, t, tg); break;
-    case 6: sweep<6>(len, off, 0, front, tab, t, tg); break;
-    case 7: sweep<7>(len, off, 0, front, tab, t, tg); break;
+    case 1: sweep<1>(len, off, f, front, tab, t, tg); break;
+    case 2: sweep<2>(len, off, f, front, tab, t, tg); break;
+    case 3: sweep<3>(len, off, f, front, tab, t, tg); break;
+    case 4: sweep<4>(len, off, f, front, tab, t, tg); break;
+    case 5: sweep<5>(len, off, f, front, tab, t, tg); break;
+    case 6: sweep<6>(len, off, f, front, tab, t, tg); break;
+    case 7: sweep<7>(len, off, f, front, tab, t, tg); break;
     default: break;
   }
-  for (int32_t l0 = lead; l0 < k; l0 += 8) sweep<8>(len, off, l0, front, tab, t, tg);
+  for (int32_t l0 = f + lead; l0 < f + k; l0 += 8) sweep<8>(len, off, l0, front, tab, t, tg);
 }
 
 // T(l) = D(l) * L(row, l) for l = 1..k, L(row, l) at position n - row + 1 of column l.
@@ -140,18 +143,19 @@ LK_INLINE void block8x4(int32_t kc, const double* __restrict pk, const double (*
   }
 }
 
-// Contribution columns first..last (front column numbers) in groups of four, the
-// pivot columns packed panel by panel so that every packed value serves all groups.
+// Target columns first..last (front column numbers; column c at cb + TAB(c) - base)
+// updated by the front columns 1..npiv in groups of four, the source columns packed
+// panel by panel so that every packed value serves all groups; with clear the targets
+// start from 0 (a contribution block), else from their values (pivot columns).
 // Per target entry the operations are those of the column-by-column form (start at 0,
 // then x -= column l * T(l) for l = 1..npiv in order; passes only store and reload x),
 // so both give the same bits. Returns the first column not done (the 0-3 columns left
 // over go column by column).
 LK_CLONES int32_t formGroups(int32_t first, int32_t last, int32_t n, int32_t npiv,
                              const double* front, const int64_t* tab, double* cb,
-                             const double* d) {
+                             const double* d, int64_t base, bool clear) {
   const int32_t groups = (last - first + 1) / 4;
-  if (groups == 0) return first;
-  const int64_t base = tab[npiv];
+  if (groups == 0 || npiv <= 0) return first;
   const double* cp[kChunk];
   double tv[4][kChunk];
   alignas(32) double pk[kPanel * kChunk];
@@ -161,7 +165,7 @@ LK_CLONES int32_t formGroups(int32_t first, int32_t last, int32_t n, int32_t npi
   auto fullEnd = [&](int32_t g) { return ((int64_t)n - colOf(g) - 2) / 8 * 8; };
   for (int32_t l0 = 0; l0 < npiv; l0 += kChunk) {
     const int32_t kc = std::min<int32_t>(kChunk, npiv - l0);
-    const bool fresh = l0 == 0;
+    const bool fresh = clear && l0 == 0;
     for (int32_t q = 0; q < kc; ++q) cp[q] = front + (tab[l0 + q] - 1);
     const int64_t end0 = fullEnd(0);
     for (int64_t p0 = 0; p0 < end0; p0 += kPanel) {
@@ -204,7 +208,7 @@ void formColumns(int32_t first, int32_t last, int32_t n, int32_t npiv, const dou
                  const int64_t* tab, double* cb, const double* d, double* t) {
   if (npiv >= n) return;
   const int64_t base = tab[npiv];  // TAB(npiv + 1)
-  for (int32_t c = formGroups(first, last, n, npiv, front, tab, cb, d); c <= last; ++c) {
+  for (int32_t c = formGroups(first, last, n, npiv, front, tab, cb, d, base, true); c <= last; ++c) {
     rowVector(n, c, npiv, front, tab, d, t);
     double* target = cb + (tab[c - 1] - base);
     updateRange((int64_t)n - c + 1, 0, npiv, front, tab, t, target, true);
@@ -267,19 +271,31 @@ void lkexcb(int32_t n, int32_t npiv, double* cbp, const int64_t* tab, int32_t m,
 
 void lkldsq(int32_t n, int32_t npiv, double* front, const int64_t* tab, double* d,
             double* t, int32_t& ierr, int32_t thread, int32_t snode) {
-  for (int32_t j = 1; j <= npiv; ++j) {
-    double* cj = front + (tab[j - 1] - 1);
-    const int64_t len = (int64_t)n - j + 1;
-    rowVector(n, j, j - 1, front, tab, d, t);
-    updateRange(len, 0, j - 1, front, tab, t, cj, false);
-    const double dj = cj[len - 1];
-    d[j - 1] = dj;
-    if (badPivot(dj)) {
-      ierr = -1;
-      return;
+  // Blocks of 32 columns: first every column of the block is updated by all columns
+  // before the block (grouped and packed), then the block is factorised column by
+  // column with the columns inside it. Per entry this is the order of the plain
+  // left-looking form (columns 1, 2, ... in turn), so the factor is the same bit for bit.
+  constexpr int32_t kBlock = 32;
+  for (int32_t j0 = 1; j0 <= npiv; j0 += kBlock) {
+    const int32_t j1 = std::min(npiv, j0 + kBlock - 1);
+    const int32_t grouped = formGroups(j0, j1, n, j0 - 1, front, tab, front, d, 1, false);
+    for (int32_t j = j0; j <= j1; ++j) {
+      double* cj = front + (tab[j - 1] - 1);
+      const int64_t len = (int64_t)n - j + 1;
+      // Columns not updated above take all earlier columns here.
+      const int32_t from = j < grouped ? j0 : 1;
+      const int64_t p = (int64_t)n - j;
+      for (int32_t l = from; l < j; ++l) t[l - 1] = d[l - 1] * front[tab[l - 1] - 1 + p];
+      updateRange(len, 0, j - from, front, tab, t, cj, false, from - 1);
+      const double dj = cj[len - 1];
+      d[j - 1] = dj;
+      if (badPivot(dj)) {
+        ierr = -1;
+        return;
+      }
+      const double r = 1.0 / dj;
+      for (int64_t i = 0; i < len - 1; ++i) cj[i] *= r;
     }
-    const double r = 1.0 / dj;
-    for (int64_t i = 0; i < len - 1; ++i) cj[i] *= r;
   }
 }
 

@@ -131,7 +131,7 @@ TEST(SupernodeKernels, BlockRangesEqualWholeBlock) {
   struct Case {
     int npiv, m;
   };
-  for (Case k : {Case{11, 13}, Case{3, 40}, Case{130, 21}, Case{260, 9}}) {
+  for (Case k : {Case{11, 13}, Case{3, 40}, Case{130, 21}, Case{261, 9}}) {
     const int npiv = k.npiv, m = k.m, n = npiv + m;
     Dense a = randomSym(n, 7 + npiv, true);
     auto tab = tabOf(n);
@@ -325,5 +325,27 @@ TEST(SupernodeKernels, ExtendAddEqualsPlainScatter) {
       EXPECT_EQ(front, expect) << "m " << m << " d " << d;
       EXPECT_EQ(pcb, pexpect) << "m " << m << " d " << d;
     }
+  }
+}
+
+// Large pivot blocks (blocked updates over 32-column blocks, passes of 128 columns) give
+// the factor of the plain left-looking form bit for bit: the team form, whose members
+// update their chunks column by column, is that form.
+TEST(SupernodeKernels, BlockedPivotFactorEqualsColumnForm) {
+  for (int npiv : {33, 70, 161}) {
+    const int m = 12, n = npiv + m;
+    Dense a = randomSym(n, 900 + npiv, true);
+    auto f0 = pack(a);
+    auto tab = tabOf(n);
+    auto seq = f0;
+    std::vector<double> d(npiv), t(n);
+    int32_t ierr = 0;
+    lkldsq(n, npiv, seq.data(), tab.data(), d.data(), t.data(), ierr, 1, 1);
+    ASSERT_EQ(ierr, 0);
+    TeamResult tr = teamFactor(f0, n, npiv, 1);
+    EXPECT_EQ(tr.front, seq) << npiv;
+    Ref ref = reference(a, npiv);
+    for (int c = 1; c <= npiv; ++c)
+      ASSERT_NEAR(at(seq, tab, n, c, c), ref.d[c - 1], 1e-10 * std::fabs(ref.d[c - 1])) << npiv;
   }
 }
