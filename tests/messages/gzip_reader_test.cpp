@@ -280,7 +280,9 @@ TEST(GzipReader, RandomDamageNeverCrashes) {
     for (int k = 0; k < flips; ++k) g[10 + rng() % (g.size() - 10)] ^= (uint8_t)(1u << (rng() % 8));
     if (i % 3 == 0) g.resize(10 + rng() % (g.size() - 10));
     auto d = decode(g);
-    if (d.status == 0) EXPECT_EQ(d.data, text);  // undetected damage would be a CRC miss
+    if (d.status == 0) {
+      EXPECT_EQ(d.data, text);  // undetected damage would be a CRC miss
+    }
   }
 }
 
@@ -313,15 +315,20 @@ TEST(GzipReader, PiecesOnADescriptor) {
     while ((n = INFLAT(-1, &p)) > 0) {
       ++pieces;
       EXPECT_EQ(p[n], '\0');
-      if (c.text) EXPECT_EQ(p[n - 1], '\n');
-      else if (all.size() + (size_t)n < c.data.size()) EXPECT_EQ(n, 32768);
+      if (c.text) {
+        EXPECT_EQ(p[n - 1], '\n');
+      } else if (all.size() + (size_t)n < c.data.size()) {
+        EXPECT_EQ(n, 32768);
+      }
       all.insert(all.end(), p, p + n);
     }
     EXPECT_EQ(n, 0);
     EXPECT_EQ(INFLAT(-3, nm), 0);
     ::close(fd);
     EXPECT_EQ(all, c.data);
-    if (c.data.empty()) EXPECT_EQ(pieces, 0);
+    if (c.data.empty()) {
+      EXPECT_EQ(pieces, 0);
+    }
   }
 }
 
