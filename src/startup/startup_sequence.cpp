@@ -29,8 +29,6 @@ namespace kovran {
 
 namespace {
 constexpr int32_t kMsgUnit = 7, kListing = 96;
-RunNames g_names;
-int32_t g_navail = 1;
 
 std::string rtrim(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
@@ -44,8 +42,6 @@ std::string ltrim(const std::string& s) {
 
 std::string_view buildDate() { return KOVRAN_BUILD_DATE; }
 std::string_view buildTime() { return KOVRAN_BUILD_TIME; }
-const RunNames& startupNames() { return g_names; }
-int32_t startupAvailableThreads() { return g_navail; }
 
 std::string versionLine(std::string_view machine) {
   std::string version = rtrim(VERSYS(0));
@@ -56,8 +52,6 @@ std::string versionLine(std::string_view machine) {
 }
 
 void ANLAUF(RunNames& names, RunOptions& o) {
-  g_names = names;
-
   // Version request: the line, the pools released, status 0.
   if (o.Threads <= 0) {
     std::string line = versionLine(names.machine);
@@ -72,9 +66,9 @@ void ANLAUF(RunNames& names, RunOptions& o) {
   UNTDEF(errUnit, 32768, 64);
 
   AUSINI(errUnit, names.machine, names.out, names.matdir, names.restart);
-  g_names.matdir = names.matdir;
 
-  startThreads(names.machine, o.Threads, g_navail, kMsgUnit);
+  int32_t navail = 1;
+  startThreads(names.machine, o.Threads, navail, kMsgUnit);
   setCpuThreadCount(o.Threads);
 
   RTMINI(kMsgUnit, o.DebugLevel > 1 ? 1 : 0);
@@ -97,7 +91,7 @@ void ANLAUF(RunNames& names, RunOptions& o) {
   DAFINI();
 
   STDOPN();
-  EINSTL(o, g_navail, kMsgUnit);
+  EINSTL(o, navail, kMsgUnit);
   BANNER(kListing);
   UFLUSH(kListing);
 }

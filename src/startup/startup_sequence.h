@@ -18,10 +18,6 @@ void ANLAUF(RunNames& names, RunOptions& options);
 // "Kovran 1.0.3 (German output format) #432, Built on LINUX at <date>, <time>".
 std::string versionLine(std::string_view machine);
 
-// The names and the available thread count as start-up chose them.
-const RunNames& startupNames();
-int32_t startupAvailableThreads();
-
 // Build date ("Mmm dd yyyy") and time ("hh:mm:ss") of the program.
 std::string_view buildDate();
 std::string_view buildTime();
