@@ -25,6 +25,8 @@ std::time_t systemClock() { return std::time(nullptr); }
 WallClock g_clock = systemClock;
 std::time_t g_elapsedMark = 0;
 
+}  // namespace
+
 // The 24-character local-time text of the ctime form.
 std::string ctimeText() {
   std::time_t t = g_clock();
@@ -38,6 +40,8 @@ std::string ctimeText() {
   if (s.size() < 24) s.resize(24, ' ');
   return s;
 }
+
+namespace {
 
 void putText(std::span<char> dst, std::string_view text) {
   size_t n = std::min(dst.size(), text.size());
@@ -168,14 +172,16 @@ int uncompressFile(const std::string& name, const std::string& target, int src, 
   return result;
 }
 
+}  // namespace
+
 // GZFILE steps 2 to 4 on a name that is already cut.
-void gzFileName(const std::string& name) {
+void gzipFileByName(const std::string& name) {
   if (name.size() >= 5 && name.find("flcdat.asc") != std::string::npos) return;
   bool down = name.size() >= 5 && (endsWith(name, "gz") || endsWith(name, "GZ"));
   GZCONV(down ? -1 : 1, name);
 }
 
-}  // namespace
+bool fileReadable(const std::string& name) { return ::access(name.c_str(), R_OK) == 0; }
 
 WallClock setWallClock(WallClock clock) {
   WallClock old = g_clock;
@@ -241,16 +247,12 @@ void UNLNKF(std::span<char> path) {
 void ACCESF(std::span<char> path) {
   size_t at;
   std::string n = cutName(path, "$", at);
-  if (at != std::string::npos && ::access(n.c_str(), R_OK) == 0) path[at] = '%';
+  if (at != std::string::npos && fileReadable(n)) path[at] = '%';
 }
 
-void DELDIR(std::span<char> path) {
-  std::string_view v(path.data(), path.size());
-  bool dollar = v.find('$') != std::string_view::npos;
-  size_t at;
-  std::string dir = cutName(path, "$%", at);
+int deleteDirectoryFiles(const std::string& dir, bool removeDir) {
   DIR* d = ::opendir(dir.c_str());
-  if (!d) return;
+  if (!d) return -1;
   std::vector<std::string> names;
   while (dirent* e = ::readdir(d)) {
     std::string_view en(e->d_name);
@@ -264,13 +266,18 @@ void DELDIR(std::span<char> path) {
     ::unlink(full.c_str());  // subdirectories stay
     ++count;
   }
-  if (at == std::string::npos) return;
-  if (dollar) {
-    ::rmdir(dir.c_str());
-    if (count > 0) path[at] = '%';
-  } else if (count > 0) {
-    path[at] = '$';
-  }
+  if (removeDir) ::rmdir(dir.c_str());
+  return count;
+}
+
+void DELDIR(std::span<char> path) {
+  std::string_view v(path.data(), path.size());
+  bool dollar = v.find('$') != std::string_view::npos;
+  size_t at;
+  std::string dir = cutName(path, "$%", at);
+  int count = deleteDirectoryFiles(dir, dollar);
+  if (count <= 0 || at == std::string::npos) return;
+  path[at] = dollar ? '%' : '$';
 }
 
 void SETENF(std::span<char> str) {
@@ -297,6 +304,10 @@ bool CPYFIL(std::span<char> from, std::span<char> to) {
   size_t at;
   std::string f = cutName(from, "$", at);
   std::string t = cutName(to, "$", at);
+  return copyFile(f, t);
+}
+
+bool copyFile(const std::string& f, const std::string& t) {
   int in = ::open(f.c_str(), O_RDONLY);
   if (in < 0) {
     std::fprintf(stderr, "Error opening file %s for reading.\n", f.c_str());
@@ -411,7 +422,7 @@ int GZCONV(int32_t mode, std::string_view nameIn) {
 void GZFILE(std::span<char> path) {
   size_t at;
   std::string name = cutName(path, "$%", at);
-  gzFileName(name);
+  gzipFileByName(name);
 }
 
 void GZDIR(std::span<char> path) {
@@ -421,6 +432,10 @@ void GZDIR(std::span<char> path) {
   else if (v.find('%') != std::string_view::npos) mode = 1;
   size_t at;
   std::string dir = cutName(path, mode < 0 ? "$" : "%", at);
+  gzipDirectory(dir, mode);
+}
+
+void gzipDirectory(const std::string& dir, int32_t mode) {
   DIR* d = ::opendir(dir.c_str());
   if (!d) return;
   // The entries are taken first: files made by the conversion are not visited again.
@@ -433,7 +448,7 @@ void GZDIR(std::span<char> path) {
     bool gz = endsWith(n, "gz");
     if (mode > 0 && gz) continue;
     if (mode < 0 && (n.size() < 4 || !gz)) continue;
-    gzFileName(n);
+    gzipFileByName(n);
   }
 }
 

@@ -52,6 +52,14 @@ int GZCONV(int32_t mode, std::string_view name);
 // Name of the target of GZCONV, empty when the name is not converted in that direction.
 std::string gzTargetName(int32_t mode, std::string_view name);
 
+// The same services on plain names (no marks), for C++ callers.
+std::string ctimeText();                          // 24 characters
+bool fileReadable(const std::string& name);       // ACCESF
+int deleteDirectoryFiles(const std::string& dir, bool removeDir);  // DELDIR: files deleted
+bool copyFile(const std::string& from, const std::string& to);     // CPYFIL
+void gzipFileByName(const std::string& name);       // GZFILE
+void gzipDirectory(const std::string& dir, int32_t mode);  // GZDIR: 1 compress, -1 uncompress, 0 both
+
 // The clock of the date, time and elapsed-time services (tests freeze it).
 using WallClock = std::time_t (*)();
 WallClock setWallClock(WallClock clock);
