@@ -3,7 +3,7 @@
 //                  the pool entries (error 41), scratch fields still defined (listing)
 //   CHKMEM         can N elements of TYPE ("L", "I", "R") be had from the heap now?
 //   CHKMRS         the same, with one reorganisation (SPREOR 0) between two probes
-//   CHKDIM         fields against nominal sizes (error 159 for the first that differs)
+//   DIMANP/CHKDIM  fields against their nominal sizes (error 159 for the first that differs)
 // Serial code only; nothing is kept.
 #pragma once
 #include <cstdint>
@@ -19,6 +19,8 @@ void CHKMRS(int64_t n, std::string_view type, bool& fail);
 // W: nominal rows of fields 1..COUNT, then (with columns) their nominal columns; a row
 // count of 0 skips the field. ZTAB, STAB: DmsArea words of the rows / columns tables
 // (STAB 0 for none).
+// Every field that must exist against the size its counts give it, before a rezoning step.
+void DIMANP();
 void CHKDIM(const int32_t* w, int32_t count, int64_t ztab, int64_t stab, std::string_view type);
 
 }  // namespace kovran

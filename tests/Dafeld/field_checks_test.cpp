@@ -99,3 +99,19 @@ TEST_F(FieldChecks, NominalDimensions) {
   std::string out = stderrOf([&] { CHKDIM(w.data(), 220, t.z, t.s, "integer"); }, &st);
   EXPECT_EQ(st, 6);
 }
+
+TEST_F(FieldChecks, NominalSizesFromTheCounts) {
+  int st = 0;
+  std::string out = stderrOf([] { DIMANP(); }, &st);
+  EXPECT_EQ(st, -1) << out;
+  // With elements counted, integer field 1 must be NAKEL x MXKNEL.
+  const IntVar nakel = vars::intVar("NAKEL");
+  nakel = 5;
+  out = stderrOf([] { DIMANP(); }, &st);
+  EXPECT_EQ(st, 6);
+  // Once integer field 1 has that size, the check goes on to the next field of the count.
+  IDAFL(1, 1, 5, vars::intVar("MXKNEL"));
+  std::string next = stderrOf([] { DIMANP(); }, &st);
+  EXPECT_EQ(st, 6);
+  EXPECT_NE(next, out);
+}
