@@ -114,6 +114,7 @@ int compressFile(const std::string& name, const std::string& target, int src, in
   if (want < 0) return failConversion(src, dst, target);
   std::vector<uint8_t> buf(65536);
   for (;;) {
+    if ((size_t)want > buf.size()) buf.resize((size_t)want);
     long got = readFull(src, buf.data(), (size_t)want);
     if (got < 0) {
       std::fprintf(stderr, "Error by file reading !\n");
