@@ -39,6 +39,7 @@ std::string rtrim(std::string_view s) {
 }
 
 // ---- file services --------------------------------------------------------------
+namespace fsv {
 // The operating-system services take a name ended by a mark and answer by writing a
 // mark back at its place.
 struct MarkedName {
@@ -82,6 +83,7 @@ void gzDirectory(const std::string& name, int direction) {
   MarkedName n(name, direction > 0 ? '%' : '$');
   GZDIR(n.span());
 }
+}  // namespace fsv
 
 bool isRestartExtension(const char* ext) {
   std::string e(ext);
@@ -97,7 +99,7 @@ void unitText(int32_t unit, const std::string& line) {
   }
 }
 
-bool directoryExists(const std::string& dir) { return fileExists(dir) || accessible(dir); }
+bool directoryExists(const std::string& dir) { return fsv::fileExists(dir) || fsv::accessible(dir); }
 
 }  // namespace
 
@@ -110,8 +112,8 @@ void ALTDEL(std::string_view name, int32_t& count, int32_t& mode, bool keepResta
     for (int k = 0; k < n; ++k) {
       if (keepRestart && isRestartExtension(kDeleteList[k])) continue;
       std::string f = out + kDeleteList[k] + suffix;
-      if (fileExists(f)) {
-        deleteFile(f);
+      if (fsv::fileExists(f)) {
+        fsv::deleteFile(f);
         ++count;
       }
     }
@@ -129,9 +131,9 @@ void AUSINI(int32_t msgUnit, std::string_view, std::string_view outName, std::st
   std::string erg = out + ".erg";
   bool postDeleted = false;
   if (directoryExists(erg))
-    postDeleted = clearDirectory(erg, false);
+    postDeleted = fsv::clearDirectory(erg, false);
   else
-    makeDirectory(erg);
+    fsv::makeDirectory(erg);
 
   DMOPEN(msgUnit, out + ".inf", "UNKNOWN", "FORMATTED", "SEQUENTIAL", 0);
   DMOPEN(kProgressUnit, out + ".tim", "UNKNOWN", "FORMATTED", "SEQUENTIAL", 0);
@@ -166,7 +168,7 @@ void LOESCH(std::string_view name, std::string_view kind) {
   if (tmp) return;
   std::string erg = out + ".erg";
   if (!directoryExists(erg)) return;
-  if (clearDirectory(erg, true))
+  if (fsv::clearDirectory(erg, true))
     unitText(6, " DIE ALTEN POST-DATEIEN IN \"" + erg + "\" WURDEN GELOESCHT !");
   else
     unitText(6, " KEINE POST-DATEIEN IM VERZEICHNIS \"" + erg + "\" GEFUNDEN !");
@@ -183,16 +185,16 @@ void KOMPRI(std::string_view name, int32_t level, int32_t unit) {
   for (int k = level <= -2 ? 0 : 12; k < 26; ++k) {
     for (const char* gz : {".gz", ".GZ"}) {
       std::string f = out + kCompressList[k] + gz;
-      if (fileExists(f)) {
+      if (fsv::fileExists(f)) {
         unitText(unit, " Uncompressing the files " + f + " ...");
-        gzFile(f);
+        fsv::gzFile(f);
         break;
       }
     }
   }
   if (level <= -3 && directoryExists(erg)) {
     unitText(unit, " Uncompressing the directory " + erg + " ...");
-    gzDirectory(erg, -1);
+    fsv::gzDirectory(erg, -1);
   }
   if (level < 0) {
     if (unit == 6) std::fflush(stdout);
@@ -202,15 +204,15 @@ void KOMPRI(std::string_view name, int32_t level, int32_t unit) {
   unitText(unit, "");
   if (directoryExists(erg)) {
     unitText(unit, " Compressing the directory " + erg + " ...");
-    gzDirectory(erg, +1);
+    fsv::gzDirectory(erg, +1);
   }
   int last = level == 1 ? 0 : level == 2 ? 12 : 26;
   for (int k = 0; k < last; ++k) {
     std::string f = out + kCompressList[k];
-    if (!fileExists(f)) continue;
+    if (!fsv::fileExists(f)) continue;
     unitText(unit, " Compressing the files " + f + " ...");
     if (k == 25 && unit != 6) DMCLOSE(unit, "KEEP");
-    gzFile(f);
+    fsv::gzFile(f);
   }
   if (unit == 6) std::fflush(stdout);
 }
