@@ -365,3 +365,27 @@ TEST_F(DatabaseImage, MemoryStatistics) {
   EXPECT_NE(out.find(" " + std::string(38, '-') + "\n BELEGT     "), std::string::npos);
   EXPECT_NE(out.find(" ANGEFORDERT"), std::string::npos);
 }
+
+TEST_F(DatabaseImage, ReorganisationGivesThePoolsTheirUse) {
+  IDAFL(1, 5, 3000, 1);
+  RDAFL(1, 2, 500, 1);
+  for (int i = 1; i <= 3000; ++i) intField(5)(i) = i;
+  realField(2)(500) = 2.5;
+  int64_t s5 = fieldStart(FieldFamily::Integer, 5);
+  int st = 0;
+  stderrOf([] { SPREOR(0); }, &st);
+  ASSERT_EQ(st, -1);
+  for (PoolKind k : kAllPools) {
+    int64_t used, mx, dim;
+    AMSTAT(k == PoolKind::R ? 33 : int(k), used, mx, dim);
+    EXPECT_LT(Pools::control(k)[hdr::MAXC], 200000) << poolName(k);
+    EXPECT_EQ(Pools::control(k)[hdr::MAXC] % 1000, 0) << poolName(k);
+    EXPECT_GE(int64_t(Pools::control(k)[hdr::MAXC]), used) << poolName(k);
+  }
+  EXPECT_EQ(fieldStart(FieldFamily::Integer, 5), s5);
+  for (int i = 1; i <= 3000; ++i) ASSERT_EQ(intField(5)(i), i);
+  EXPECT_EQ(realField(2)(500), 2.5);
+  // The fields can still grow afterwards.
+  IDAFL(1, 6, 100, 1);
+  EXPECT_EQ(intField(5)(3000), 3000);
+}
