@@ -4,6 +4,8 @@
 
 #include "Driver/increment_driver.h"
 #include "datamanagement/dms_area.h"
+#include "datamanagement/phase_timers.h"
+#include "datamanagement/pool_growth.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/typed_pools.h"
@@ -45,7 +47,7 @@ int mainProgram(int argc, char** argv) {
   ANLAUF(names, options);
 
   DMSTRC("MAIN");
-  // Pending (phase timers): PHZEIT("MAIN", 0, 0).
+  PHZEIT("MAIN", 0, 0);
 
   INPHAS();
   PHSDMP("INPUT");
@@ -53,7 +55,7 @@ int mainProgram(int argc, char** argv) {
   DRIVER();
   PHSDMP("DRIVER");
 
-  // Pending (pool statistics): MEMSTA(2).
+  MEMSTA(2);
   DMSTRC("QUIT");
   PRGEND("Goodbye from Vorlat");
 }

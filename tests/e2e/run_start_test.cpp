@@ -65,6 +65,11 @@ TEST(RunStart, NormalRunFilesReportsAndEnd) {
   EXPECT_TRUE(hasLine(inf, " The Post-files will be stored in directory \"t.erg\"."));
   EXPECT_TRUE(hasLineStarting(inf, " Start der Berechnung am : "));
   EXPECT_TRUE(hasLineStarting(inf, " Ende  der Berechnung am : "));
+  // The memory statistics come before the end line.
+  size_t stats = inf.find(" DER GESAMTE ANGEFORDERTE SPEICHER BETRAEGT:");
+  ASSERT_NE(stats, std::string::npos) << inf;
+  EXPECT_LT(stats, inf.find(" Ende  der Berechnung am : "));
+  EXPECT_LT(inf.find(" Start der Berechnung am : "), stats);
   // Nothing old was there: no deletion note.
   EXPECT_EQ(inf.find("wurden geloescht"), std::string::npos);
 
