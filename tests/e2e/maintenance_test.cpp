@@ -12,6 +12,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Title and analysis control of a new start.
+const char* const kJob =
+    "$ job\nTITLE\nexample\n--------------------\nTYPE OF ANALYSIS\nANALYSIS\nNEWSTART\n"
+    "WITHOUT CONTACT\nWITHOUT PROJECTED LINES\nELEMENT VARIABLES IN-CORE\n--------------------\n";
+
 const std::map<std::string, std::string> kOneThread = {{"OMP_NUM_THREADS", "1"}};
 
 std::string bytes(unsigned seed, size_t n) {
@@ -22,7 +27,7 @@ std::string bytes(unsigned seed, size_t n) {
 }
 
 void writeJob(const TempDir& dir) {
-  dir.write("t.dat", "$ job\nTITLE\nexample\n");
+  dir.write("t.dat", kJob);
   fs::create_directories(dir / "matlib");
 }
 
