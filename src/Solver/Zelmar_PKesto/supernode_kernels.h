@@ -16,8 +16,14 @@
 // the same layout; front column c > npiv starts at block position
 // TAB(c) - TAB(npiv + 1) + 1.
 //
+// Rounding: every entry of L, D and of a contribution block is formed by the same
+// sequence of operations in every kernel (start value, then minus column l times T(l)
+// for l = 1, 2, ... in order, then the scaling), whatever the blocking, the column
+// ranges or the team size. So lkldsq and lkldlp (any w) give the same factor bit for
+// bit, and lkcbup equals any split into lkcbpt ranges.
+//
 // All pointers point at the first element (position 1). D and T are the calling
-// thread's scratch (npiv values each). The kernels allocate nothing and check no
+// thread's scratch (npiv values each); lkldsq and lkcbup also use about 40 KB of stack. The kernels allocate nothing and check no
 // bounds: sizes come from the symbolic phases. A zero or non-finite pivot is the
 // error flag -1.
 //
