@@ -54,8 +54,9 @@ void StoreRef::setKey(int64_t i, const Name8& k) const {
 }
 
 void StoreRef::outOfRange(int64_t i) const {
-  std::fprintf(stderr, " %s: word %lld outside 1..%lld\n", label, (long long)i, (long long)words);
-  std::abort();
+  // An index outside the store (a damaged directory or image) ends the run in order.
+  msgLine(" " + std::string(label) + ": word " + std::to_string(i) + " outside 1.." + std::to_string(words));
+  PRGEND(label);
 }
 
 StoreRef dmsStore() { return StoreRef{Dms::base(), Dms::base(), kDmsWords, "DMSAREA"}; }

@@ -81,9 +81,10 @@ void Pools::setReal(PoolKind k, int64_t i, double v) {
 }
 
 void Pools::outOfRange(PoolKind k, int64_t i, int64_t n) {
-  std::fprintf(stderr, " %s: word %lld (+%lld) outside 1..%lld\n", poolName(k), (long long)i, (long long)n,
-               (long long)slot(k).n);
-  std::abort();
+  // An index outside the pool (a damaged table or image) ends the run in order.
+  msgLine(" " + std::string(poolName(k)) + ": word " + std::to_string(i) + " (+" + std::to_string(n) +
+          ") outside 1.." + std::to_string(slot(k).n));
+  PRGEND(poolName(k));
 }
 
 void setPoolAllocLimit(const PoolAllocLimit& limit) { g_limit = limit; }

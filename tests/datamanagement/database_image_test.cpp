@@ -389,3 +389,21 @@ TEST_F(DatabaseImage, ReorganisationGivesThePoolsTheirUse) {
   IDAFL(1, 6, 100, 1);
   EXPECT_EQ(intField(5)(3000), 3000);
 }
+
+TEST_F(DatabaseImage, FailedGrowthUnwindsAndKeepsTheFieldTables) {
+  IDAFL(1, 4, 50, 1);
+  intField(4)(50) = 5;
+  word_t rows8 = fieldRows(FieldFamily::Integer, 8), start8 = fieldStart(FieldFamily::Integer, 8);
+  // No length above 250,000 words can be had: the growth ends below its fallback.
+  setPoolAllocLimit({250000, -1});
+  int st = 0;
+  std::string out = stderrOf([] { IDAFL(1, 8, 400000, 1); }, &st);
+  setPoolAllocLimit({});
+  EXPECT_EQ(st, -1) << out;
+  EXPECT_EQ(Dms::word(hdr::AbortFlag), -4);
+  EXPECT_EQ(fieldRows(FieldFamily::Integer, 8), rows8);
+  EXPECT_EQ(fieldStart(FieldFamily::Integer, 8), start8);
+  Dms::word(hdr::AbortFlag) = 0;
+  EXPECT_EQ(intField(4)(50), 5) << "the pool was reloaded into the length it got";
+  EXPECT_EQ(Pools::control(PoolKind::I)[hdr::MAXC], 250000);
+}

@@ -373,5 +373,5 @@ TEST_F(TypedPools, ViewsReadTheStartAgainOnEveryUse) {
   EXPECT_EQ(v.start(), a[1] + 36);
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(v(i), 0.5 * i);
   EXPECT_EQ(reinterpret_cast<uintptr_t>(v.data()) % 8, 0u);
-  EXPECT_DEATH(v(4), "RGLOB");
+  EXPECT_EQ(test::stopStatusOf([&] { v(4); }), 6) << "outside the view: an orderly stop";
 }
