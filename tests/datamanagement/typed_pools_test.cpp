@@ -375,3 +375,33 @@ TEST_F(TypedPools, ViewsReadTheStartAgainOnEveryUse) {
   EXPECT_EQ(reinterpret_cast<uintptr_t>(v.data()) % 8, 0u);
   EXPECT_EQ(test::stopStatusOf([&] { v(4); }), 6) << "outside the view: an orderly stop";
 }
+
+TEST_F(TypedPools, StatisticsOfThePools) {
+  make(PoolKind::R, 20000);
+  auto a = arrays(PoolKind::R, {100}, "R");
+  int64_t used, mx, size;
+  AMSTAT(33, used, mx, size);
+  EXPECT_EQ(size, 20000);
+  const PoolControl& c = Pools::control(PoolKind::R);
+  EXPECT_EQ(used, int64_t(c[hdr::MAXC]) - c[hdr::IDIR] + c[hdr::NEXT] + c[hdr::NENTRY]);
+  int64_t u3, m3, s3;
+  AMSTAT(3, u3, m3, s3);
+  EXPECT_EQ(s3, 10000) << "in 8-byte reals";
+  EXPECT_EQ(u3, used / 2);
+  // Shrink the array: the high-water mark stays until -3 restarts it at the present use.
+  poolBlock(PoolKind::R, "BLK", 1);
+  int64_t idx = poolFind(PoolKind::R, "A1"), addr;
+  int state;
+  poolRedim(PoolKind::R, "A1", addr, 1, 1, idx, state, 0);
+  poolBlock(PoolKind::R, "BLK", 0);
+  AMSTAT(33, used, mx, size);
+  EXPECT_GT(mx, used);
+  AMSTAT(-3, used, mx, size);
+  AMSTAT(33, used, mx, size);
+  EXPECT_EQ(mx, used);
+  // An inactive pool leaves USED and MAX as they were.
+  used = mx = -9;
+  AMSTAT(1, used, mx, size);
+  EXPECT_EQ(used, -9);
+  EXPECT_EQ(size, 0);
+}
