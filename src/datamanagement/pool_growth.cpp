@@ -175,6 +175,49 @@ void SPREOC(int64_t n, std::string_view type, bool& fail) {
 
 void SPREOR(int flag) { reorganise((flag & 1) != 0); }
 
+void poolResize(PoolKind k, int64_t length) {
+  int64_t used = 0, mx = 0, dim = 0;
+  AMSTAT(k == PoolKind::R ? 33 : int(k), used, mx, dim);
+  int64_t want = length > 0 ? length : mx;
+  if (want < used) want = used;
+  word_t unit = PPOPEN("IKGLOB");
+  const char letter[2] = {poolLetter(k), 0};
+  GlobDump(unit, letter);
+  rio::rewind(unit);
+  POOLFR(letter);
+  int64_t size = want, min = used;
+  CMALOC(size, min, int(k));
+  poolReinit(k, size);
+  GlobLoad(unit, letter);
+  closeUnit(unit, false);
+  FLDBEL(0);
+}
+
+void AMSMEM(int64_t length, std::string_view type, int& pool) {
+  static const char* const kTypes[6] = {"L", "I", "R", "TL", "TI", "TR"};
+  std::string_view t = type;
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  int pos = 0;
+  for (int i = 0; i < 6; ++i)
+    if (t == kTypes[i]) pos = i + 1;
+  if (pos == 0) AMERR(1, "AMSMEM", std::string(type));
+  PoolKind k = pos <= 3 ? PoolKind(pos) : PoolKind::T;
+  char elem = pos <= 3 ? t[0] : t[1];
+  StoreRef s = Pools::store(k);
+  int64_t e = elem == 'R' ? 8 : 4;
+  int64_t total = totalOf(dataWords(length > 0 ? length : 1, e, 4));
+  bool fits = int64_t(s.c(hdr::NEXT)) + total + s.c(hdr::NENTRY) + 1 <= int64_t(s.c(hdr::IDIR)) - 10;
+  pool = pos;
+  if (fits) return;
+  if (s.c(hdr::IGROW) == 0) {
+    pool = 0;
+    return;
+  }
+  int64_t len = s.c(hdr::MAXC);
+  poolGrow(k, len, total + 1, 3);
+  if (Dms::word(hdr::AbortFlag) != 0) pool = 0;
+}
+
 // ---- statistics -----------------------------------------------------------------------
 
 void MEMSTA(int mode) {

@@ -33,6 +33,13 @@ std::string growthRoutine(PoolKind k);
 void SPREOC(int64_t n, std::string_view type, bool& fail);
 // The same without the probe; FLAG odd adds the reports.
 void SPREOR(int flag);
+// Resize one pool to LENGTH words (its high-water mark when LENGTH <= 0, never below its
+// present use) through its image on IKGLOB.
+void poolResize(PoolKind k, int64_t length);
+// Room for an array of LENGTH elements of type "L", "I", "R", "TL", "TI", "TR": POOL := the
+// letter's position 1..6 when it fits or the pool was grown, else 0.
+void AMSMEM(int64_t length, std::string_view type, int& pool);
+
 // Memory statistics: 1 short form on the listing (96), 2 full form on the message file,
 // 3 both; other modes write nothing.
 void MEMSTA(int mode);

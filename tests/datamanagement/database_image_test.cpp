@@ -407,3 +407,24 @@ TEST_F(DatabaseImage, FailedGrowthUnwindsAndKeepsTheFieldTables) {
   EXPECT_EQ(intField(4)(50), 5) << "the pool was reloaded into the length it got";
   EXPECT_EQ(Pools::control(PoolKind::I)[hdr::MAXC], 250000);
 }
+
+TEST_F(DatabaseImage, ResizeOfOnePoolAndRoomRequests) {
+  IDAFL(1, 5, 3000, 1);
+  intField(5)(3000) = 31;
+  int st = 0;
+  stderrOf([] { poolResize(PoolKind::I, 0); }, &st);
+  ASSERT_EQ(st, -1);
+  int64_t used, mx, dim;
+  AMSTAT(2, used, mx, dim);
+  EXPECT_LT(dim, 200000);
+  EXPECT_GE(dim, used);
+  EXPECT_EQ(intField(5)(3000), 31);
+  int pool = -1;
+  AMSMEM(10, "TR", pool);
+  EXPECT_EQ(pool, 6);
+  AMSMEM(1000000, "I", pool);  // does not fit: IGLOB grows
+  EXPECT_EQ(pool, 2);
+  EXPECT_GE(Pools::control(PoolKind::I)[hdr::MAXC], 1000000);
+  EXPECT_EQ(intField(5)(3000), 31);
+  EXPECT_EQ(test::stopStatusOf([&] { AMSMEM(1, "X", pool); }), 6);
+}
