@@ -322,6 +322,30 @@ void AMSLOAD(int unit, PoolKind k, std::string_view label) {
   s.c(hdr::IAMINI) = runIamini;
 }
 
+void DMIOSC(word_t* area, int unit, std::string_view mode, int64_t n) {
+  std::string_view m = mode;
+  while (!m.empty() && m.back() == ' ') m.remove_suffix(1);
+  if (m != "WRITE" && m != "READ") DMERR(2, "DMIOSC", mode);
+  if (!oneRecord(area, n < 0 ? 0 : n, unit, m == "WRITE")) {
+    if (m == "WRITE") writeFailed("DMIOSC");
+    DMERR(1, "DMIOSC", " ");
+  }
+}
+
+void AMSCOPY(const word_t* oldPool, int64_t oldLen, word_t* newPool, int64_t newLen, PoolControl& c) {
+  int64_t next = c[hdr::NEXT], idir = c[hdr::IDIR];
+  if (newLen < next + oldLen - idir)
+    AMERR(17, "AMSCOPY", fmt::I(next + oldLen - idir, 10) + fmt::I(c[hdr::IBLDIR], 10) + fmt::I(next, 10));
+  std::memcpy(newPool + 1, oldPool + 1, size_t(next - 1) * sizeof(word_t));
+  int64_t shift = newLen - oldLen, dir = oldLen - idir + 1;
+  std::memcpy(newPool + (idir + shift - 1), oldPool + (idir - 1), size_t(dir) * sizeof(word_t));
+  c[hdr::MAXC] = word_t(newLen);
+  c[hdr::IDIR] += word_t(shift);
+  if (c[hdr::IBLDIR] > 0) c[hdr::IBLDIR] += word_t(shift);
+  c[hdr::ILAST] += word_t(shift);
+  std::memcpy(newPool, c.w, size_t(c[hdr::LENHDR]) * sizeof(word_t));
+}
+
 // ---- composite images -----------------------------------------------------------------
 
 namespace {

@@ -39,6 +39,12 @@ void DMLOAD(int unit);
 bool AMSDMP(int unit, PoolKind k, std::string_view label, bool stopOnError = true);
 void AMSLOAD(int unit, PoolKind k, std::string_view label);
 
+// One record of N words: MODE "WRITE" or "READ" (end of file: DMERR with "DMIOSC").
+void DMIOSC(word_t* area, int unit, std::string_view mode, int64_t n);
+// Copy a pool of OLDLEN words into a longer array of NEWLEN words: data in place, the
+// directory to the new top, control words moved; CTRL is the pool's control record.
+void AMSCOPY(const word_t* oldPool, int64_t oldLen, word_t* newPool, int64_t newLen, PoolControl& ctrl);
+
 void DatDump(int unit);
 void DatLoad(int unit, int mode);
 void GlobDump(int unit, std::string_view letters);
