@@ -143,8 +143,8 @@ class PoolArray {
  public:
   static constexpr int64_t kWordsPer = sizeof(T) / 4;
   PoolArray() = default;
-  // Start word from DmsArea word SLOT; COUNT elements (negative: up to the next field end
-  // is not known, so no bound beyond the pool).
+  // Start word from DmsArea word SLOT; COUNT elements (negative: unknown, only the pool's
+  // own length bounds the index).
   static PoolArray fromSlot(PoolKind k, int64_t slot, int64_t count) {
     PoolArray a;
     a.kind_ = k, a.slot_ = slot, a.count_ = count;
