@@ -163,6 +163,12 @@ void lkerrbLines(const int32_t* iwork, int64_t liw, int32_t ierr, int64_t need,
       first = p3;
       second = "   (EINBAU DER NUMERISCHEN WERTE IN DIE STRUKTUR DER FAKTORISIERTEN MATRIX)";
       break;
+    case c::ShortReal:
+      first = p3;
+      second = "   DAS REAL-HILFSFELD BENOETIGT " +
+               fmt::I(iwork ? iwork[lk::iw::NEED - 1] : 0, 9) +
+               " EINTRAEGE, HAT ABER NUR DIE LAENGE " + fmt::I(need, 9);
+      break;
     case c::ZeroPivot:
       first = p3;
       second = "   DIE MATRIX IST SINGULAER";
@@ -243,7 +249,7 @@ void KMPKTF3(const int32_t* ia, const int32_t* ja, const double* a, int32_t* iwo
   const int32_t n = w(lk::iw::N);
   const int64_t nnz = (int64_t)ia[n] - 1;
   ierr = phase(mapsel, rwork, lrw, iwork, liw, ia, n, ja, a, nnz);
-  if (ierr < 0) lkerrb(iwork, liw, unit, ierr);
+  if (ierr < 0) lkerrb(iwork, liw, unit, ierr, ierr == lk::code::ShortReal ? lrw : 0);
 }
 
 }  // namespace kovran

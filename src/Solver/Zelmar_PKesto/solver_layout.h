@@ -62,6 +62,7 @@ constexpr int OWNER = 42;    // position of OWNER (NSUP)
 constexpr int MAXFRONT = 43; // largest front order (per-thread integer scratch)
 constexpr int MAXNPIV = 44;  // largest pivot count (per-thread real scratch is 43 + 44)
 constexpr int DEP = 45;      // position of DEP (2 NT NT)
+constexpr int EMAPOK = 46;   // phase 3: entry map in place (bit 1 selector 1, bit 2 others)
 }  // namespace iw
 constexpr int kXadjStart = 100;
 
@@ -81,6 +82,7 @@ constexpr int32_t MetisMapping = -30002;      // phase 2: the k-way split of a s
 constexpr int32_t StackTooLarge = -30003;     // phase 2: update stacks exceed 4-byte positions
 constexpr int32_t ShortPhase3 = -40001;       // phase 3: IWORK too short
 constexpr int32_t NoPlace = -40002;           // phase 3: a matrix entry without place in L
+constexpr int32_t ShortReal = -40003;         // phase 3: RWORK too short (need in NEED)
 constexpr int32_t ZeroPivot = -40301;         // phase 3: zero (or non-finite) pivot
 constexpr int32_t ShortSolve = -50001;        // solve: IWORK too short; the caller grows it
 constexpr int32_t NoPhase = -90001;           // frame: no routine wired in for a phase

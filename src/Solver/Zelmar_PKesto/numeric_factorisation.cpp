@@ -1,0 +1,351 @@
+// Phase 3 of the own sparse solver: driver, entry map, parallel region, level 0.
+#include "Solver/Zelmar_PKesto/numeric_factorisation.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "Solver/Zelmar_PKesto/shared_top.h"
+#include "Solver/Zelmar_PKesto/solver_frame.h"
+#include "Solver/Zelmar_PKesto/solver_layout.h"
+#include "Solver/Zelmar_PKesto/supernode_kernels.h"
+
+namespace kovran::lk {
+
+void lkfsubRun(const FactorArrays& a, FactorShared& sh, FactorThread& me);
+
+namespace {
+
+FactorStats g_stats;
+int32_t g_grantLimit = 0;
+std::vector<int64_t> g_tabs;  // column-start tables of all threads
+
+// Coordination words: the thread tables of KOMINI when they cover NT threads, else
+// a set of the factorisation's own.
+struct SharedWords {
+  FactorShared sh;
+  std::unique_ptr<std::atomic<int32_t>[]> words;
+  std::unique_ptr<std::mutex[]> locks;
+};
+
+void bindShared(SharedWords& w, int32_t nt) {
+  FactorShared& s = w.sh;
+  s.nt = nt;
+  const ThreadTables& tb = threadTables();
+  if (tb.allocated() && tb.nt >= nt) {
+    s.thrstat = tb.thrstat;
+    s.thrwait = tb.thrwait;
+    s.threrr = tb.threrr;
+    s.teamcnta = tb.teamcnta;
+    s.teamcntb = tb.teamcntb;
+    s.teamlist = tb.teamlist;
+    s.heldmark = tb.heldmark;
+    s.recrlist = tb.recrlist;
+    s.busyflag = tb.busyflag;
+    s.newrecr = tb.newrecr;
+    s.jobdesc = tb.jobdesc;
+    s.thrlock = tb.thrlock;
+  } else {
+    const size_t t = (size_t)nt;
+    w.words.reset(new std::atomic<int32_t>[5 * t + 5 * t * t + 8 * t]);
+    w.locks.reset(new std::mutex[t]);
+    std::atomic<int32_t>* p = w.words.get();
+    s.thrstat = p;
+    s.thrwait = p + t;
+    s.threrr = p + 2 * t;
+    s.teamcnta = p + 3 * t;
+    s.teamcntb = p + 4 * t;
+    s.teamlist = p + 5 * t;
+    s.heldmark = s.teamlist + t * t;
+    s.recrlist = s.heldmark + t * t;
+    s.busyflag = s.recrlist + t * t;
+    s.newrecr = s.busyflag + t * t;
+    s.jobdesc = s.newrecr + t * t;
+    s.thrlock = w.locks.get();
+  }
+  const size_t t = (size_t)nt;
+  for (size_t i = 0; i < t; ++i) {
+    s.thrstat[i].store(0, std::memory_order_relaxed);
+    s.thrwait[i].store(0, std::memory_order_relaxed);
+    s.threrr[i].store(0, std::memory_order_relaxed);
+    s.teamcnta[i].store(0, std::memory_order_relaxed);
+    s.teamcntb[i].store(0, std::memory_order_relaxed);
+  }
+  for (size_t i = 0; i < t * t; ++i) {
+    s.teamlist[i].store(0, std::memory_order_relaxed);
+    s.heldmark[i].store(0, std::memory_order_relaxed);
+    s.recrlist[i].store(0, std::memory_order_relaxed);
+    s.busyflag[i].store(0, std::memory_order_relaxed);
+    s.newrecr[i].store(0, std::memory_order_relaxed);
+  }
+  for (size_t i = 0; i < 8 * t; ++i) s.jobdesc[i].store(0, std::memory_order_relaxed);
+  s.passcnt.store(nt, std::memory_order_relaxed);
+}
+
+bool anyError(const FactorShared& sh) {
+  for (int32_t i = 0; i < sh.nt; ++i)
+    if (sh.threrr[i].load(std::memory_order_acquire) < 0) return true;
+  return false;
+}
+
+void levelMessage(int32_t level) {
+  std::printf(" ERROR DURING NUMERICAL FACTORIZATION %11d\n", (int)level);
+  std::fflush(stdout);
+}
+
+// Thread t's state at the start of the region.
+FactorThread startState(const FactorArrays& a, int32_t t0) {
+  FactorThread th;
+  th.t0 = t0;
+  // BASE leaves one unused word behind every segment (segment t holds PEAK(t) - 1
+  // words), so the last segment would end NT - 1 words behind the stack; closing the
+  // gaps keeps every segment its size and the whole stack inside STKLEN.
+  th.stackTop = (int64_t)a.base[t0] - t0;
+  th.intOff = (int64_t)t0 * a.maxfront + 1;
+  th.realOff = (int64_t)t0 * ((int64_t)a.maxfront + a.maxnpiv) + 1;
+  return th;
+}
+
+// The NT-thread schedule on the calling thread: level 0 thread by thread, levels 1 and
+// 2 in postorder, every supernode on its mapped thread's stack and scratch.
+void serialSchedule(const FactorArrays& a, FactorShared& sh, const int32_t* postord) {
+  const int32_t nt = a.nt;
+  std::vector<FactorThread> th;
+  for (int32_t t = 0; t < nt; ++t) th.push_back(startState(a, t));
+  for (int32_t t = 0; t < nt; ++t) {
+    FactorThread one = th[t];
+    lkfsubRun(a, sh, one);
+    th[t] = one;
+  }
+  std::vector<int8_t> level(a.nsup + 1, 0);
+  for (int32_t l = 1; l <= 2; ++l)
+    for (int32_t t = 0; t < nt; ++t)
+      for (int32_t k = a.ptrs[l * nt + t]; k < a.ptrs[l * nt + t + 1]; ++k)
+        level[std::abs(a.lists[k - 1])] = (int8_t)l;
+  for (int32_t l = 1; l <= 2; ++l) {
+    if (anyError(sh)) {
+      levelMessage(l);
+      return;
+    }
+    for (int32_t p = 1; p <= a.nsup; ++p) {
+      const int32_t s = postord[p - 1];
+      if (level[s] != l) continue;
+      const int32_t o = std::abs(a.owner[s - 1]);
+      if (!lkfsn2(a, th[o - 1], s)) {
+        sh.threrr[o - 1].store(-1, std::memory_order_release);
+        if (l == 1) levelMessage(2);
+        return;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+// Level 0 of one thread: its subtrees in postorder on its own stack, no synchronisation.
+void lkfsubRun(const FactorArrays& a, FactorShared& sh, FactorThread& me) {
+  sh.threrr[me.t0].store(0, std::memory_order_relaxed);
+  const int64_t stackBase = me.stackTop;
+  int64_t* tab = me.tab(a);
+  double* d = me.d(a);
+  double* tv = me.t(a);
+  const int32_t first = a.ptrs[me.t0], last = a.ptrs[me.t0 + 1];
+  for (int32_t k = first; k < last; ++k) {
+    const int32_t s = std::abs(a.lists[k - 1]);
+    const int32_t nf = a.nfront[s - 1], np = a.npiv[s - 1], m = a.ncb[s - 1];
+    if (nf != me.tabN) {
+      lkbtab(nf, tab);
+      me.tabN = nf;
+    }
+    double* front = a.factor + (a.snptr[s - 1] - 1);
+    const int32_t fc = a.firstch[s - 1];
+    int32_t err = 0;
+    const int64_t w = (int64_t)m * (m + 1) / 2;
+    if (fc != 0) {
+      for (int32_t c = fc; c != 0; c = a.nextsib[c - 1])
+        lkexad(nf, front, tab, a.ncb[c - 1], a.stack + (a.cbpos[c - 1] - 1),
+               a.relind + (a.relptr[c - 1] - 1), a.ninpiv[c - 1]);
+      lkldsq(nf, np, front, tab, d, tv, err, me.t0 + 1, s);
+      if (err < 0) {
+        sh.threrr[me.t0].store(-1, std::memory_order_release);
+        return;
+      }
+      if (a.parent[s - 1] != 0) {
+        double* cb = a.stack + (me.stackTop - 1);
+        lkcbup(nf, np, front, tab, cb, d, tv);
+        for (int32_t c = fc; c != 0; c = a.nextsib[c - 1])
+          if (a.cbspill[c - 1] < 0)
+            lkexcb(nf, np, cb, tab, a.ncb[c - 1], a.stack + (a.cbpos[c - 1] - 1),
+                   a.relind + (a.relptr[c - 1] - 1), a.ninpiv[c - 1]);
+        const int32_t dest = a.cbpos[fc - 1];
+        // Copy down over the children's blocks, lowest address first.
+        if (w > 0 && dest != me.stackTop)
+          std::memmove(a.stack + (dest - 1), cb, (size_t)w * sizeof(double));
+        a.cbpos[s - 1] = dest;
+        me.stackTop = dest + w;
+      } else {
+        me.stackTop = stackBase;
+      }
+    } else {
+      lkldsq(nf, np, front, tab, d, tv, err, me.t0 + 1, s);
+      if (err < 0) {
+        sh.threrr[me.t0].store(-1, std::memory_order_release);
+        return;
+      }
+      if (a.parent[s - 1] != 0) {
+        a.cbpos[s - 1] = (int32_t)me.stackTop;
+        lkcbup(nf, np, front, tab, a.stack + (me.stackTop - 1), d, tv);
+        me.stackTop += w;
+      }
+    }
+  }
+}
+
+const FactorStats& factorStats() { return g_stats; }
+void setGrantLimitForTest(int32_t granted) { g_grantLimit = granted; }
+
+int32_t lkemap(int32_t n, const int32_t* ia, const int32_t* ja, const int32_t* invp,
+               const int32_t* snode, const int32_t* xlindx, const int32_t* lindx,
+               const int32_t* colptr, const int32_t* nfront, int32_t* entmap) {
+  ++g_stats.entryMapBuilds;
+  for (int32_t i = 1; i <= n; ++i)
+    for (int32_t k = ia[i - 1]; k < ia[i]; ++k) {
+      const int32_t j = ja[k - 1];
+      if (j < 1 || j > n) return -1;
+      const int32_t x = invp[i - 1], y = invp[j - 1];
+      const int32_t lo = std::min(x, y), hi = std::max(x, y);
+      const int32_t s = snode[lo - 1];
+      // The row list is in descending order: a binary search finds the position.
+      const int32_t* b = lindx + (xlindx[s - 1] - 1);
+      const int32_t* e = b + nfront[s - 1];
+      const int32_t* p = std::lower_bound(b, e, hi, [](int32_t u, int32_t v) { return u > v; });
+      if (p == e || *p != hi) return -1;
+      entmap[k - 1] = colptr[lo - 1] + (int32_t)(p - b);
+    }
+  return 0;
+}
+
+int32_t lkfdrv(int32_t mapsel, double* rwork, int64_t lrw, int32_t* iwork, int64_t liw,
+               const int32_t* ia, int32_t n, const int32_t* ja, const double* a, int64_t nnz) {
+  IWork w{iwork, liw};
+  const int32_t nsup = w(iw::NSUP);
+  const int32_t nt = std::max<int32_t>(1, w(iw::NT));
+  const int64_t noff = w(iw::NOFF), stklen = w(iw::STKLEN);
+  const int32_t maxfront = w(iw::MAXFRONT), maxnpiv = w(iw::MAXNPIV);
+
+  // 1. Length of IWORK.
+  const int64_t need = (int64_t)w(iw::FREE) + nsup + stklen + nnz + 2 * (int64_t)w(iw::MAXPIV) +
+                       (int64_t)std::max<int32_t>(2, nt) * w(iw::MAXROW);
+  if (need > w(iw::MAXNEED)) w(iw::MAXNEED) = (int32_t)std::min<int64_t>(need, kMaxWord);
+  if (liw < need || !fitsWord(need)) {
+    w(iw::NEED) = (int32_t)std::min<int64_t>(need, kMaxWord);
+    return code::ShortPhase3;
+  }
+  // The real work array must hold factor, stack and scratch; it is never overrun.
+  const int64_t span = stklen;
+  const int64_t needR = (int64_t)n + noff + span + (int64_t)nt * ((int64_t)maxfront + maxnpiv);
+  if (lrw < needR) {
+    w(iw::NEED) = (int32_t)std::min<int64_t>(needR, kMaxWord);
+    return code::ShortReal;
+  }
+
+  // 2. Entry map, once per analysis.
+  int32_t* entmap = w.at(w(iw::FREE));
+  const int32_t bit = mapsel == 1 ? 1 : 2;
+  if ((w(iw::EMAPOK) & bit) == 0) {
+    if (lkemap(n, ia, ja, w.array(iw::INVP), w.array(iw::SNODE), w.array(iw::XLINDX),
+               w.array(iw::LINDX), w.array(iw::COLPTR), w.array(iw::NFRONT), entmap) != 0)
+      return code::NoPlace;
+    w(iw::EMAPOK) = w(iw::EMAPOK) | bit;
+  }
+
+  // 3. The parallel factorisation.
+  FactorArrays fa;
+  fa.n = n;
+  fa.nsup = nsup;
+  fa.nt = nt;
+  fa.maxfront = maxfront;
+  fa.maxnpiv = maxnpiv;
+  fa.factor = rwork;
+  fa.stack = rwork + (n + noff);
+  fa.rscratch = fa.stack + span;
+  const size_t tabLen = (size_t)nt * (size_t)std::max(1, maxfront);
+  if (g_tabs.size() < tabLen) g_tabs.assign(tabLen, 0);
+  fa.itab = g_tabs.data();
+  fa.snptr = w.array(iw::SNPTR);
+  fa.nfront = w.array(iw::NFRONT);
+  fa.npiv = w.array(iw::NPIV);
+  fa.ncb = w.array(iw::NCB);
+  fa.ninpiv = w.array(iw::NINPIV);
+  fa.cbspill = w.array(iw::CBSPILL);
+  fa.relptr = w.array(iw::RELPTR);
+  fa.relind = w.array(iw::RELIND);
+  fa.parent = w.array(iw::PARENT);
+  fa.firstch = w.array(iw::FIRSTCH);
+  fa.nextsib = w.array(iw::NEXTSIB);
+  fa.owner = w.array(iw::OWNER);
+  fa.lists = w.array(iw::LISTS);
+  fa.ptrs = w.array(iw::PTRS);
+  fa.base = w.array(iw::BASE);
+  fa.depth = w.array(iw::DEPTH);
+  fa.dep = w.array(iw::DEP);
+  fa.cbpos = entmap + nnz;
+  fa.donelst = w.array(iw::DONELST);
+  fa.doneLen = std::max<int32_t>(1, (w(iw::FREE2) - w(iw::DONELST)) / nt);
+
+  SharedWords words;
+  bindShared(words, nt);
+  FactorShared& sh = words.sh;
+  std::fill(fa.cbpos, fa.cbpos + nsup, 0);
+
+  const int64_t nfac = (int64_t)n + noff;
+  int32_t granted = 0;
+  const int32_t ask = g_grantLimit > 0 ? std::min(g_grantLimit, nt) : nt;
+#pragma omp parallel num_threads(ask)
+  {
+    const int32_t got = omp_get_num_threads();
+    const int32_t t = omp_get_thread_num();
+#pragma omp single
+    granted = got;
+    // Every thread of the team takes the same branch: all or nobody works.
+    if (got == nt) {
+#pragma omp for schedule(static) nowait
+      for (int64_t i = 0; i < span; ++i) fa.stack[i] = 0.0;
+#pragma omp for schedule(static)
+      for (int64_t i = 0; i < nfac; ++i) rwork[i] = 0.0;
+#pragma omp for schedule(static)
+      for (int64_t k = 0; k < nnz; ++k) rwork[entmap[k] - 1] = a[k];
+      FactorThread me = startState(fa, t);
+      lkfsubRun(fa, sh, me);
+#pragma omp barrier
+      for (int32_t level = 1; level <= 2; ++level) {
+        if (anyError(sh)) {
+          if (t == 0) levelMessage(level);
+          break;
+        }
+        lkfct2(fa, sh, me, level);
+      }
+    }
+  }
+  g_stats.threadsGranted = granted;
+  g_stats.serialStandIn = granted != nt;
+  if (granted != nt) {
+    // Fewer threads than mapped: the same schedule on the calling thread.
+    std::fill(rwork, rwork + nfac + span, 0.0);
+    for (int64_t k = 0; k < nnz; ++k) rwork[entmap[k] - 1] = a[k];
+    serialSchedule(fa, sh, w.array(iw::POSTORD));
+  }
+  g_stats.teamJobs = sh.teamJobs.load();
+  g_stats.splitBlocks = sh.splitBlocks.load();
+  g_stats.childWaits = sh.childWaits.load();
+
+  // 4. ENTMAP stays reserved.
+  w(iw::FREE) = (int32_t)(w(iw::FREE) + nnz);
+  return anyError(sh) ? code::ZeroPivot : 0;
+}
+
+}  // namespace kovran::lk

@@ -1,0 +1,51 @@
+// Numeric factorisation of the own sparse solver (phase 3, KMPKTF with IDO = 3):
+// multifrontal supernodal L D L^T of the permuted matrix.
+//
+//   lkfdrv  the phase: IWORK and RWORK length checks, entry map, parallel driver
+//   lkemap  position in the factor storage of every stored matrix entry; built once
+//           per analysis (valid mark in IWORK(46)), reused by later factorisations
+//   lkfcts  the parallel region: clear, scatter, level 0 (lkfsub, lock-free on each
+//           thread's own stack segment), levels 1 and 2 (lkfct2, shared_top.h)
+//   lkfsub  one thread's level-0 subtrees
+//
+// Storage: RWORK = factor (N + IWORK(11)), contribution stack (IWORK(18)), real
+// scratch NT (IWORK(43) + IWORK(44)); IWORK from IWORK(29): ENTMAP (nnz), CBPOS
+// (NSUP), integer scratch. The column-start tables are 64-bit and live in a buffer of
+// the factorisation (NT IWORK(43) entries), kept between calls.
+//
+// Threads: one region with exactly NT = IWORK(40) threads. When the run time grants
+// fewer (a nested region, a thread limit), the region does nothing and the same
+// schedule runs on the calling thread (every level in postorder on the mapped
+// threads' stacks), so no list is skipped and the factor is the same.
+//
+// Errors (returned, never stopped here): ShortPhase3 (-40001, IWORK(19) = need),
+// NoPlace (-40002), ShortReal (-40003, RWORK too short, IWORK(19) = need),
+// ZeroPivot (-40301; zero, NaN or infinite pivot).
+#pragma once
+
+#include <cstdint>
+
+namespace kovran::lk {
+
+int32_t lkfdrv(int32_t mapsel, double* rwork, int64_t lrw, int32_t* iwork, int64_t liw,
+               const int32_t* ia, int32_t n, const int32_t* ja, const double* a, int64_t nnz);
+
+// ENTMAP for the matrix; 0 or -1 (an entry without place in its column's row list).
+int32_t lkemap(int32_t n, const int32_t* ia, const int32_t* ja, const int32_t* invp,
+               const int32_t* snode, const int32_t* xlindx, const int32_t* lindx,
+               const int32_t* colptr, const int32_t* nfront, int32_t* entmap);
+
+// What the last factorisation did (for tests and the benchmark).
+struct FactorStats {
+  int64_t entryMapBuilds = 0;  // lkemap runs since start
+  int32_t threadsGranted = 0;  // team size of the last region
+  bool serialStandIn = false;  // the last factorisation ran the schedule serially
+  int64_t teamJobs = 0, splitBlocks = 0, childWaits = 0;
+};
+const FactorStats& factorStats();
+
+// Test hook: run the region as if the run time granted only `granted` threads
+// (0 = no limit).
+void setGrantLimitForTest(int32_t granted);
+
+}  // namespace kovran::lk

@@ -1,0 +1,90 @@
+// Factorisation of the shared top of the elimination tree (levels 1 and 2).
+//
+//   lkfct2  one thread's share of one level: its list of supernodes in order; waits
+//           for children of other threads until they are published in the owner's
+//           done list; recruits idle, waiting and finished threads for the team
+//           factorisation of large fronts (lkldlp) and for column ranges of the
+//           contribution block (lkcbpt); after its list it serves jobs until every
+//           thread has finished the level.
+//
+// Coordination (FactorShared): one lock per thread (held by the thread while it works
+// on its own supernodes, or by exactly one recruiter), status words THRSTAT/THRWAIT,
+// the error flags THRERR, the pass counter PASSCNT and per-owner team counters. All
+// shared words are std::atomic (acquire on reads of another thread's word, release
+// on writes another thread reads); the done lists in IWORK are accessed through
+// std::atomic_ref. Every busy-wait spins a bounded number of times and then yields.
+// A thread waiting for a child leaves once any THRERR entry is negative, so a zero
+// pivot never leaves a thread waiting for a block that does not come.
+//
+// The per-supernode step without recruitment (lkfsn2) is also the serial stand-in
+// that lkfcts uses when the run time grants fewer threads than were mapped.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+namespace kovran::lk {
+
+constexpr int32_t kIdle = -2147483647;  // THRSTAT / THRWAIT: finished or without a list
+
+// Coordination words of one factorisation (NT threads, 1-based thread numbers; an
+// NT x NT array holds the column of thread t at [(t - 1) NT, t NT)).
+struct FactorShared {
+  int32_t nt = 0;
+  std::atomic<int32_t>* thrstat = nullptr;
+  std::atomic<int32_t>* thrwait = nullptr;
+  std::atomic<int32_t>* threrr = nullptr;
+  std::atomic<int32_t>* teamcnta = nullptr;
+  std::atomic<int32_t>* teamcntb = nullptr;
+  std::atomic<int32_t>* teamlist = nullptr;
+  std::atomic<int32_t>* heldmark = nullptr;
+  std::atomic<int32_t>* recrlist = nullptr;
+  std::atomic<int32_t>* busyflag = nullptr;
+  std::atomic<int32_t>* newrecr = nullptr;
+  std::atomic<int32_t>* jobdesc = nullptr;  // 8 words per thread
+  std::mutex* thrlock = nullptr;
+  std::atomic<int32_t> passcnt{0};
+  std::atomic<int64_t> teamJobs{0};     // statistics: team factorisations
+  std::atomic<int64_t> splitBlocks{0};  // statistics: contribution blocks formed by several threads
+  std::atomic<int64_t> childWaits{0};   // statistics: waits for a child of another thread
+};
+
+// The arrays of the factorisation, as pointers to entry 1 of the 1-based arrays.
+struct FactorArrays {
+  int32_t n = 0, nsup = 0, nt = 1;
+  int32_t maxfront = 0, maxnpiv = 0;
+  double* factor = nullptr;   // RWORK(1)
+  double* stack = nullptr;    // stack position 1
+  double* rscratch = nullptr; // real scratch position 1 (NT (maxfront + maxnpiv) words)
+  int64_t* itab = nullptr;    // column-start tables (NT maxfront entries)
+  const int32_t *snptr = nullptr, *nfront = nullptr, *npiv = nullptr, *ncb = nullptr,
+                *ninpiv = nullptr, *cbspill = nullptr, *relptr = nullptr, *relind = nullptr,
+                *parent = nullptr, *firstch = nullptr, *nextsib = nullptr, *owner = nullptr,
+                *lists = nullptr, *ptrs = nullptr, *base = nullptr, *depth = nullptr,
+                *dep = nullptr;
+  int32_t* cbpos = nullptr;    // CBPOS (NSUP), stack positions
+  int32_t* donelst = nullptr;  // DONELST, doneLen words per thread
+  int32_t doneLen = 1;
+};
+
+// One thread's working state (t0 0-based).
+struct FactorThread {
+  int32_t t0 = 0;
+  int64_t stackTop = 1;  // next free stack position
+  int32_t tabN = -1;     // order of the front the table was built for
+  int64_t intOff = 1;    // own column-start table: itab + intOff - 1
+  int64_t realOff = 1;   // own real scratch: rscratch + realOff - 1 (D, then T)
+  int64_t* tab(const FactorArrays& a) const { return a.itab + intOff - 1; }
+  double* d(const FactorArrays& a) const { return a.rscratch + realOff - 1; }
+  double* t(const FactorArrays& a) const { return a.rscratch + realOff - 1 + a.maxnpiv; }
+};
+
+// One thread's share of level 1 or 2 (called by every thread of the region).
+void lkfct2(const FactorArrays& a, FactorShared& sh, FactorThread& me, int32_t level);
+
+// Supernode s of level 1 or 2 on one thread, without waiting or recruitment: its
+// children's blocks must be in place. Returns false on a zero pivot.
+bool lkfsn2(const FactorArrays& a, FactorThread& me, int32_t s);
+
+}  // namespace kovran::lk

@@ -1,0 +1,23 @@
+// Forward and backward solution of the own sparse solver (KMPKTS): L D L^T x = b with
+// the factor of phase 3, serial, on the calling thread.
+//
+//   lkperm  WORK(INVP(i)) = B(i)
+//   lkfwd   forward solution with L, supernodes in postorder (lkfwsn the diagonal
+//           block, lkfwup the rows below, eight columns per pass after k mod 8)
+//   lkdiag  division by D
+//   lkbwd   backward solution with L^T, supernodes in reverse postorder (lkbwup, lkbwsn)
+//   lkuprm  B(PERM(i)) = WORK(i)
+//
+// The column-start table of each supernode is scratch in IWORK from IWORK(29) + N on.
+// Returns 0, or ShortSolve (-50001) with IWORK(19) = IWORK(30) = the length that
+// passes when IWORK is too short; nothing else is checked (zero pivots are phase 3's).
+#pragma once
+
+#include <cstdint>
+
+namespace kovran::lk {
+
+int32_t KMPKTS(const double* rwork, int64_t lrw, int32_t* iwork, int64_t liw, double* work,
+               int64_t lwork, double* b, int32_t n);
+
+}  // namespace kovran::lk

@@ -1,0 +1,287 @@
+// Numeric factorisation and solution of the own solver on generated FE systems: residuals,
+// the same solution for every thread count, the serial stand-in for a short team, zero
+// and non-finite pivots in every level, reuse of the entry map, length checks.
+#include "Solver/Zelmar_PKesto/numeric_factorisation.h"
+
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "Solver/Zelmar_PKesto/fe_systems.h"
+#include "Solver/Zelmar_PKesto/solver_frame.h"
+#include "Solver/Zelmar_PKesto/solver_layout.h"
+#include "Solver/Zelmar_PKesto/supernode_kernels.h"
+#include "support/stop_capture.h"
+
+using namespace kovran;
+using namespace kovran::test;
+namespace iw = kovran::lk::iw;
+
+namespace {
+
+struct Case {
+  const char* name;
+  System sys;
+  double tol;
+};
+
+std::vector<Case>& cases() {
+  static std::vector<Case> c = [] {
+    std::vector<Case> v;
+    v.push_back({"hex SPD", hexSystem(9, 9, 9, 0), 1e-12});
+    v.push_back({"hex quasi-definite", hexSystem(8, 8, 8, 60), 1e-10});
+    int32_t nn = 0;
+    auto plate = hexElements(40, 30, 1, nn);
+    v.push_back({"thin plate SPD", elementSystem(nn, plate, 3, 0, 13, 3), 1e-12});
+    v.push_back({"thin plate quasi-definite", elementSystem(nn, plate, 3, 45, 13, 5), 1e-10});
+    return v;
+  }();
+  return c;
+}
+
+std::vector<double> solveWith(const System& s, int32_t nt, lk::FactorStats* stats = nullptr) {
+  Factorised f = analyse(s.m, nt);
+  EXPECT_EQ(f.rc, 0);
+  EXPECT_EQ(factorise(f, s), 0);
+  if (stats) *stats = lk::factorStats();
+  int32_t rc = -1;
+  auto x = solve(f, s, &rc);
+  EXPECT_EQ(rc, 0);
+  return x;
+}
+
+// The first column (new numbering) of a supernode of the given level, as an equation.
+int32_t equationInLevel(const Factorised& f, int32_t level) {
+  const Analysis& a = f.an;
+  const int32_t nt = a.word(iw::NT);
+  for (int32_t t = 1; t <= nt; ++t)
+    for (int32_t k = a.at(iw::PTRS, level * nt + t); k < a.at(iw::PTRS, level * nt + t + 1); ++k) {
+      const int32_t s = std::abs(a.at(iw::LISTS, k));
+      return a.at(iw::PERM, a.at(iw::XSUPER, s));
+    }
+  return 0;
+}
+
+// Every stored value of row and column e to v (the diagonal to d).
+void isolate(System& s, int32_t e, double d) {
+  for (int32_t i = 1; i <= s.m.n; ++i)
+    for (int32_t k = s.m.ia[i - 1]; k < s.m.ia[i]; ++k)
+      if (i == e || s.m.ja[k - 1] == e) s.a[k - 1] = 0.0;
+  s.at(e, e) = d;
+}
+
+}  // namespace
+
+TEST(NumericFactorisation, ResidualsAndTheSameSolutionForEveryThreadCount) {
+  omp_set_dynamic(0);
+  for (Case& c : cases()) {
+    const std::vector<double> x1 = solveWith(c.sys, 1);
+    EXPECT_LE(residual(c.sys, x1), c.tol) << c.name;
+    int64_t teams = 0, splits = 0, waits = 0;
+    for (int32_t nt : {2, 3, 4, 8}) {
+      lk::FactorStats st;
+      const std::vector<double> x = solveWith(c.sys, nt, &st);
+      EXPECT_EQ(st.threadsGranted, nt);
+      EXPECT_FALSE(st.serialStandIn);
+      teams += st.teamJobs;
+      splits += st.splitBlocks;
+      waits += st.childWaits;
+      double diff = 0;
+      for (size_t i = 0; i < x.size(); ++i) diff = std::max(diff, std::fabs(x[i] - x1[i]));
+      EXPECT_EQ(diff, 0.0) << c.name << " with " << nt << " threads";
+      EXPECT_LE(residual(c.sys, x), c.tol) << c.name << " " << nt;
+    }
+    RecordProperty(std::string(c.name) + " teams", (int)teams);
+    RecordProperty(std::string(c.name) + " splits", (int)splits);
+    RecordProperty(std::string(c.name) + " waits", (int)waits);
+  }
+}
+
+// The shared-top machinery is exercised: teams, split blocks and waits for children.
+TEST(NumericFactorisation, SharedTopRecruitsTeamsAndSplitsBlocks) {
+  omp_set_dynamic(0);
+  int64_t teams = 0, splits = 0;
+  for (int rep = 0; rep < 3; ++rep)
+    for (int32_t nt : {4, 8}) {
+      lk::FactorStats st;
+      solveWith(cases()[0].sys, nt, &st);
+      teams += st.teamJobs;
+      splits += st.splitBlocks;
+    }
+  EXPECT_GT(teams + splits, 0);
+}
+
+// More threads than cores (8 on any machine): repeated runs finish and agree bit for bit.
+TEST(NumericFactorisation, RepeatedRunsWithEightThreadsAgree) {
+  omp_set_dynamic(0);
+  const System& s = cases()[1].sys;
+  Factorised f = analyse(s.m, 8);
+  ASSERT_EQ(factorise(f, s), 0);
+  const std::vector<double> first(f.rwork.begin(), f.rwork.begin() + f.an.nnzl);
+  for (int rep = 0; rep < 15; ++rep) {
+    ASSERT_EQ(factorise(f, s), 0);
+    ASSERT_EQ(0, std::memcmp(first.data(), f.rwork.data(), first.size() * sizeof(double)))
+        << "run " << rep;
+  }
+}
+
+// A team smaller than the mapping (a thread limit, a nested region): the schedule runs
+// on the calling thread and gives the same factor; no list is skipped.
+TEST(NumericFactorisation, FewerThreadsThanMappedRunTheWholeSchedule) {
+  omp_set_dynamic(0);
+  const System& s = cases()[2].sys;
+  Factorised f = analyse(s.m, 4);
+  ASSERT_EQ(factorise(f, s), 0);
+  const std::vector<double> full(f.rwork.begin(), f.rwork.begin() + f.an.nnzl);
+  lk::setGrantLimitForTest(2);
+  ASSERT_EQ(factorise(f, s), 0);
+  lk::setGrantLimitForTest(0);
+  EXPECT_TRUE(lk::factorStats().serialStandIn);
+  EXPECT_EQ(lk::factorStats().threadsGranted, 2);
+  EXPECT_EQ(0, std::memcmp(full.data(), f.rwork.data(), full.size() * sizeof(double)));
+  // Inside a parallel region without nesting the region gets one thread.
+  omp_set_max_active_levels(1);
+#pragma omp parallel num_threads(2)
+  {
+#pragma omp single
+    {
+      EXPECT_EQ(factorise(f, s), 0);
+      EXPECT_TRUE(lk::factorStats().serialStandIn);
+      EXPECT_EQ(0, std::memcmp(full.data(), f.rwork.data(), full.size() * sizeof(double)));
+    }
+  }
+  EXPECT_LE(residual(s, solve(f, s)), 1e-12);
+}
+
+// A zero, NaN or infinite pivot in level 0, 1 or 2: -40301, the level line before levels
+// 1 and 2, every thread leaves (the call returns).
+TEST(NumericFactorisation, BadPivotInEveryLevelFailsWithoutHanging) {
+  omp_set_dynamic(0);
+  lk::setPivotReport([](int32_t, double) {});
+  const double inf = std::numeric_limits<double>::infinity();
+  for (int32_t nt : {1, 2, 4, 8})
+    for (int32_t level : {0, 1, 2})
+      for (double d : {0.0, std::nan(""), inf}) {
+        System s = cases()[0].sys;
+        Factorised f = analyse(s.m, nt);
+        const int32_t e = equationInLevel(f, level);
+        if (e == 0) continue;  // level empty for this mapping
+        isolate(s, e, d);
+        testing::internal::CaptureStdout();
+        const int32_t rc = factorise(f, s);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(rc, lk::code::ZeroPivot) << nt << " threads, level " << level << ", pivot " << d;
+        const bool line = out.find("ERROR DURING NUMERICAL FACTORIZATION") != std::string::npos;
+        EXPECT_EQ(line, level < 2) << out;
+      }
+  lk::setPivotReport(nullptr);
+}
+
+// Through KMPKTF with IDO = 3: the box with its texts and the error stop (status 6).
+TEST(NumericFactorisation, ZeroPivotEndsInTheBoxWithStatusSix) {
+  omp_set_dynamic(0);
+  System s = cases()[0].sys;
+  Factorised f = analyse(s.m, 4);
+  isolate(s, equationInLevel(f, 1), 0.0);
+  f.an.iw[iw::PHASE - 1] = 2;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  int32_t ierr = 0;
+  const int st = stopStatusOf([&] {
+    KMPKTF3(s.m.ia.data(), s.m.ja.data(), s.a.data(), f.an.iw.data(), f.liw(), f.rwork.data(),
+            (int64_t)f.rwork.size(), 96, ierr, 1);
+  });
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(st, 6);
+  EXPECT_NE(out.find(" E R R O R:"), std::string::npos) << out;
+  EXPECT_NE(out.find("-40301"), std::string::npos) << out;
+  const std::string box = out + err;
+  EXPECT_NE(box.find("      FATALER FEHLER  IN PHASE 3 NUM. FAKTORISIERUNG"), std::string::npos) << box;
+  EXPECT_NE(box.find("        DIE MATRIX IST SINGULAER"), std::string::npos) << box;
+}
+
+// A second factorisation of the same structure reuses the entry map and gives the same
+// factor; new values give the factor of the new values.
+TEST(NumericFactorisation, SecondFactorisationReusesTheEntryMap) {
+  omp_set_dynamic(0);
+  System s = cases()[1].sys;
+  Factorised f = analyse(s.m, 3);
+  const int64_t builds = lk::factorStats().entryMapBuilds;
+  ASSERT_EQ(factorise(f, s), 0);
+  const int32_t freeAfter = f.an.iw[iw::FREE - 1];
+  EXPECT_EQ(freeAfter, f.an.iw[iw::FREE2 - 1] + s.m.nnz()) << "ENTMAP stays reserved";
+  const std::vector<double> first(f.rwork.begin(), f.rwork.begin() + f.an.nnzl);
+  ASSERT_EQ(factorise(f, s), 0);
+  EXPECT_EQ(lk::factorStats().entryMapBuilds, builds + 1);
+  EXPECT_EQ(0, std::memcmp(first.data(), f.rwork.data(), first.size() * sizeof(double)));
+  // Another matrix of the same structure.
+  for (double& v : s.a) v *= 3.0;
+  ASSERT_EQ(factorise(f, s), 0);
+  EXPECT_EQ(lk::factorStats().entryMapBuilds, builds + 1);
+  EXPECT_LE(residual(s, solve(f, s)), 1e-10);
+  // Selector 2 has a mark of its own: one more build, the same map.
+  ASSERT_EQ(factorise(f, s, 2), 0);
+  EXPECT_EQ(lk::factorStats().entryMapBuilds, builds + 2);
+}
+
+TEST(NumericFactorisation, LengthChecksOfTheWorkArrays) {
+  const System& s = cases()[2].sys;
+  Factorised f = analyse(s.m, 2);
+  // IWORK one word short.
+  int32_t* w = f.an.iw.data();
+  const int64_t need = (int64_t)w[iw::FREE2 - 1] + w[iw::NSUP - 1] + w[iw::STKLEN - 1] +
+                       s.m.nnz() + 2 * (int64_t)w[iw::MAXPIV - 1] + 2 * (int64_t)w[iw::MAXROW - 1];
+  w[iw::FREE - 1] = w[iw::FREE2 - 1];
+  EXPECT_EQ(lk::lkfdrv(1, f.rwork.data(), (int64_t)f.rwork.size(), w, need - 1, s.m.ia.data(),
+                       s.m.n, s.m.ja.data(), s.a.data(), s.m.nnz()),
+            lk::code::ShortPhase3);
+  EXPECT_EQ(w[iw::NEED - 1], need);
+  // RWORK shorter than factor, stack and scratch: refused, nothing written behind it.
+  const int64_t needR = s.m.n + (int64_t)w[iw::NOFF - 1] + w[iw::STKLEN - 1] +
+                        2 * ((int64_t)w[iw::MAXFRONT - 1] + w[iw::MAXNPIV - 1]);
+  std::vector<double> shortR(needR + 1, 7.0);
+  EXPECT_EQ(lk::lkfdrv(1, shortR.data(), needR - 1, w, f.liw(), s.m.ia.data(), s.m.n,
+                       s.m.ja.data(), s.a.data(), s.m.nnz()),
+            lk::code::ShortReal);
+  EXPECT_EQ(w[iw::NEED - 1], needR);
+  EXPECT_EQ(shortR[needR - 1], 7.0);
+  std::string first, second;
+  lkerrbLines(w, f.liw(), lk::code::ShortReal, needR - 1, first, second);
+  EXPECT_EQ(first, " FATALER FEHLER  IN PHASE 3 NUM. FAKTORISIERUNG");
+  EXPECT_NE(second.find("REAL-HILFSFELD"), std::string::npos);
+  // The exact length passes.
+  ASSERT_EQ(factorise(f, s), 0);
+  // The solution: one word short gives -50001 and the length that passes.
+  const int64_t needS = (int64_t)w[iw::FREE - 1] + s.m.n + w[iw::MAXPIV - 1];
+  std::vector<double> x(s.b), work(s.m.n);
+  EXPECT_EQ(lk::KMPKTS(f.rwork.data(), 0, w, needS - 1, work.data(), 0, x.data(), s.m.n),
+            lk::code::ShortSolve);
+  EXPECT_EQ(w[iw::NEED - 1], needS);
+  EXPECT_EQ(w[iw::MAXNEED - 1], needS);
+  EXPECT_EQ(x, s.b) << "nothing solved";
+  EXPECT_EQ(lk::KMPKTS(f.rwork.data(), 0, w, needS, work.data(), 0, x.data(), s.m.n), 0);
+  EXPECT_LE(residual(s, x), 1e-12);
+}
+
+// A matrix entry outside the structure of the analysis has no place: -40002.
+TEST(NumericFactorisation, EntryWithoutPlaceIsRefused) {
+  System s = cases()[2].sys;
+  Factorised f = analyse(s.m, 2);
+  System other = cases()[3].sys;  // more equations and entries than analysed
+  UpperCsr m = s.m;
+  // Column of the last entry of row 1 moved to an unknown far away.
+  m.ja[m.ia[1] - 2] = s.m.n;
+  std::sort(m.ja.begin() + m.ia[0], m.ja.begin() + m.ia[1] - 1);
+  int32_t* w = f.an.iw.data();
+  w[iw::FREE - 1] = w[iw::FREE2 - 1];
+  const int32_t rc = lk::lkfdrv(1, f.rwork.data(), (int64_t)f.rwork.size(), w, f.liw(),
+                                m.ia.data(), m.n, m.ja.data(), s.a.data(), m.nnz());
+  EXPECT_EQ(rc, lk::code::NoPlace);
+  EXPECT_EQ(w[iw::EMAPOK - 1] & 1, 0) << "the map stays invalid";
+  (void)other;
+}

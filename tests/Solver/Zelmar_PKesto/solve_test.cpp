@@ -1,0 +1,118 @@
+// Forward and backward solution against a dense reference: dense matrices of orders
+// 1 to 20 (one supernode with 8, 9, 15 columns: leading groups of 0, 1, 7 columns), an
+// arrowhead with rows below a dense block, a diagonal matrix.
+#include "Solver/Zelmar_PKesto/solve.h"
+
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <cmath>
+#include <random>
+
+#include "Solver/Zelmar_PKesto/fe_systems.h"
+
+using namespace kovran;
+using namespace kovran::test;
+
+namespace {
+
+// Dense solution by Gaussian elimination with partial pivoting.
+std::vector<double> denseSolve(const System& s) {
+  const int32_t n = s.m.n;
+  std::vector<double> a((size_t)n * n, 0.0), b(s.b);
+  for (int32_t i = 1; i <= n; ++i)
+    for (int32_t k = s.m.ia[i - 1]; k < s.m.ia[i]; ++k) {
+      const int32_t j = s.m.ja[k - 1];
+      a[(i - 1) * n + j - 1] = a[(j - 1) * n + i - 1] = s.a[k - 1];
+    }
+  for (int32_t c = 0; c < n; ++c) {
+    int32_t p = c;
+    for (int32_t r = c + 1; r < n; ++r)
+      if (std::fabs(a[r * n + c]) > std::fabs(a[p * n + c])) p = r;
+    for (int32_t k = 0; k < n; ++k) std::swap(a[c * n + k], a[p * n + k]);
+    std::swap(b[c], b[p]);
+    for (int32_t r = c + 1; r < n; ++r) {
+      const double f = a[r * n + c] / a[c * n + c];
+      for (int32_t k = c; k < n; ++k) a[r * n + k] -= f * a[c * n + k];
+      b[r] -= f * b[c];
+    }
+  }
+  for (int32_t c = n - 1; c >= 0; --c) {
+    for (int32_t k = c + 1; k < n; ++k) b[c] -= a[c * n + k] * b[k];
+    b[c] /= a[c * n + c];
+  }
+  return b;
+}
+
+// Random symmetric matrix on the given rows (upper), indefinite when `shift` < 0.
+System randomSystem(std::vector<std::vector<int32_t>> rows, double shift, uint32_t seed) {
+  System s;
+  s.m = fromRows(std::move(rows));
+  std::mt19937 g(seed);
+  std::uniform_real_distribution<double> u(-1, 1);
+  s.a.resize(s.m.ja.size());
+  for (int32_t i = 1; i <= s.m.n; ++i)
+    for (int32_t k = s.m.ia[i - 1]; k < s.m.ia[i]; ++k)
+      s.a[k - 1] = s.m.ja[k - 1] == i ? shift * (s.m.n + 2.0) + u(g) * 0.1 : u(g);
+  s.b.resize(s.m.n);
+  for (double& v : s.b) v = u(g);
+  return s;
+}
+
+std::vector<std::vector<int32_t>> dense(int32_t n) {
+  std::vector<std::vector<int32_t>> r(n);
+  for (int32_t i = 1; i <= n; ++i)
+    for (int32_t j = i + 1; j <= n; ++j) r[i - 1].push_back(j);
+  return r;
+}
+
+void expectAgrees(const System& s, int32_t nt, const char* what) {
+  Factorised f = analyse(s.m, nt);
+  ASSERT_EQ(f.rc, 0) << what;
+  ASSERT_EQ(factorise(f, s), 0) << what;
+  int32_t rc = -1;
+  const auto x = solve(f, s, &rc);
+  ASSERT_EQ(rc, 0);
+  const auto ref = denseSolve(s);
+  double xm = 0, dm = 0;
+  for (int32_t i = 0; i < s.m.n; ++i) {
+    xm = std::max(xm, std::fabs(ref[i]));
+    dm = std::max(dm, std::fabs(ref[i] - x[i]));
+  }
+  EXPECT_LE(dm, 1e-11 * std::max(1.0, xm)) << what << " n=" << s.m.n << " nt=" << nt;
+}
+
+}  // namespace
+
+TEST(Solve, DenseMatricesOfOrdersOneToTwenty) {
+  omp_set_dynamic(0);
+  for (int32_t n = 1; n <= 20; ++n)
+    for (double shift : {1.0, -1.0})
+      for (int32_t nt : {1, 3})
+        expectAgrees(randomSystem(dense(n), shift, 11 + n), nt, shift > 0 ? "SPD" : "indefinite");
+}
+
+TEST(Solve, ArrowheadWithRowsBelowTheDenseBlock) {
+  omp_set_dynamic(0);
+  for (int32_t k : {8, 9, 15, 16, 17}) {
+    // k coupled unknowns, each also coupled to 5 later unknowns, plus a chain.
+    const int32_t n = k + 12;
+    std::vector<std::vector<int32_t>> r(n);
+    for (int32_t i = 1; i <= k; ++i) {
+      for (int32_t j = i + 1; j <= k; ++j) r[i - 1].push_back(j);
+      for (int32_t j = k + 1; j <= k + 5; ++j) r[i - 1].push_back(j);
+    }
+    for (int32_t i = k + 1; i < n; ++i) r[i - 1].push_back(i + 1);
+    for (int32_t nt : {1, 2, 4}) expectAgrees(randomSystem(r, 1.0, 5 + k), nt, "arrowhead");
+  }
+}
+
+TEST(Solve, DiagonalMatrix) {
+  System s = randomSystem(std::vector<std::vector<int32_t>>(30), 1.0, 3);
+  for (int32_t nt : {1, 4}) {
+    Factorised f = analyse(s.m, nt);
+    ASSERT_EQ(factorise(f, s), 0);
+    const auto x = solve(f, s);
+    for (int32_t i = 0; i < 30; ++i) EXPECT_DOUBLE_EQ(x[i], s.b[i] / s.a[s.m.ia[i] - 1]);
+  }
+}
