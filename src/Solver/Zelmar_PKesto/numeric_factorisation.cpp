@@ -305,23 +305,26 @@ int32_t lkfdrv(int32_t mapsel, double* rwork, int64_t lrw, int32_t* iwork, int64
   const int64_t nfac = (int64_t)n + noff;
   int32_t granted = 0;
   const int32_t ask = g_grantLimit > 0 ? std::min(g_grantLimit, nt) : nt;
+  sh.entered.store(1, std::memory_order_release);
 #pragma omp parallel num_threads(ask)
   {
+    (void)sh.entered.load(std::memory_order_acquire);
     const int32_t got = omp_get_num_threads();
     const int32_t t = omp_get_thread_num();
-#pragma omp single
-    granted = got;
+    if (t == 0) granted = got;
     // Every thread of the team takes the same branch: all or nobody works.
     if (got == nt) {
-#pragma omp for schedule(static) nowait
-      for (int64_t i = 0; i < span; ++i) fa.stack[i] = 0.0;
-#pragma omp for schedule(static)
-      for (int64_t i = 0; i < nfac; ++i) rwork[i] = 0.0;
-#pragma omp for schedule(static)
-      for (int64_t k = 0; k < nnz; ++k) rwork[entmap[k] - 1] = a[k];
+      // Static shares of the clearing and the scatter; the barriers are the solver's own.
+      auto lo = [&](int64_t len) { return len * t / nt; };
+      auto hi = [&](int64_t len) { return len * (t + 1) / nt; };
+      std::fill(fa.stack + lo(span), fa.stack + hi(span), 0.0);
+      std::fill(rwork + lo(nfac), rwork + hi(nfac), 0.0);
+      teamBarrier(sh, nt);
+      for (int64_t k = lo(nnz); k < hi(nnz); ++k) rwork[entmap[k] - 1] = a[k];
+      teamBarrier(sh, nt);
       FactorThread me = startState(fa, t);
       lkfsubRun(fa, sh, me);
-#pragma omp barrier
+      teamBarrier(sh, nt);
       for (int32_t level = 1; level <= 2; ++level) {
         if (anyError(sh)) {
           if (t == 0) levelMessage(level);
@@ -330,7 +333,9 @@ int32_t lkfdrv(int32_t mapsel, double* rwork, int64_t lrw, int32_t* iwork, int64
         lkfct2(fa, sh, me, level);
       }
     }
+    sh.left.fetch_add(1, std::memory_order_release);
   }
+  (void)sh.left.load(std::memory_order_acquire);
   g_stats.threadsGranted = granted;
   g_stats.serialStandIn = granted != nt;
   if (granted != nt) {

@@ -79,7 +79,7 @@ class Level {
     sh_.passcnt.fetch_add(-1, std::memory_order_acq_rel);
     sh_.thrstat[mi_ - 1].store(first == last ? kIdle : 0, rel);
     sh_.thrlock[mi_ - 1].lock();
-#pragma omp barrier
+    teamBarrier(sh_, nt_);
     published_ = 0;
     for (int32_t k = first; k < last; ++k)
       if (!supernode(std::abs(a_.lists[k - 1]))) break;
@@ -362,11 +362,22 @@ class Level {
       serve();
       b.pause();
     }
-#pragma omp barrier
+    teamBarrier(sh_, nt_);
   }
 };
 
 }  // namespace
+
+void teamBarrier(FactorShared& sh, int32_t nt) {
+  const int32_t gen = sh.barGen.load(acq);
+  if (sh.barCount.fetch_add(1, std::memory_order_acq_rel) == nt - 1) {
+    sh.barCount.store(0, rlx);
+    sh.barGen.fetch_add(1, std::memory_order_acq_rel);
+    return;
+  }
+  Backoff b;
+  while (sh.barGen.load(acq) == gen) b.pause();
+}
 
 void lkfct2(const FactorArrays& a, FactorShared& sh, FactorThread& me, int32_t level) {
   Level(a, sh, me).run(level);

@@ -45,6 +45,8 @@ struct FactorShared {
   std::atomic<int32_t>* jobdesc = nullptr;  // 8 words per thread
   std::mutex* thrlock = nullptr;
   std::atomic<int32_t> passcnt{0};
+  std::atomic<int32_t> barCount{0}, barGen{0};  // the region's barrier (teamBarrier)
+  std::atomic<int32_t> entered{0}, left{0};     // region entry and exit handshakes
   std::atomic<int64_t> teamJobs{0};     // statistics: team factorisations
   std::atomic<int64_t> splitBlocks{0};  // statistics: contribution blocks formed by several threads
   std::atomic<int64_t> childWaits{0};   // statistics: waits for a child of another thread
@@ -79,6 +81,10 @@ struct FactorThread {
   double* d(const FactorArrays& a) const { return a.rscratch + realOff - 1; }
   double* t(const FactorArrays& a) const { return a.rscratch + realOff - 1 + a.maxnpiv; }
 };
+
+// Barrier of the nt threads of the region, on atomics (visible to race checkers,
+// unlike the run time's own); spins a bounded number of times, then yields.
+void teamBarrier(FactorShared& sh, int32_t nt);
 
 // One thread's share of level 1 or 2 (called by every thread of the region).
 void lkfct2(const FactorArrays& a, FactorShared& sh, FactorThread& me, int32_t level);

@@ -285,3 +285,23 @@ TEST(NumericFactorisation, EntryWithoutPlaceIsRefused) {
   EXPECT_EQ(w[iw::EMAPOK - 1] & 1, 0) << "the map stays invalid";
   (void)other;
 }
+
+// A small system for race checks (run under ThreadSanitizer, see bench/README.md): every
+// level, teams and split blocks with 4 and 8 threads, the same factor as 1 thread.
+TEST(NumericFactorisation, SmallSystemForRaceChecks) {
+  omp_set_dynamic(0);
+  const System s = hexSystem(6, 6, 6, 12, 17);
+  Factorised f1 = analyse(s.m, 1);
+  ASSERT_EQ(factorise(f1, s), 0);
+  int64_t teams = 0;
+  for (int32_t nt : {4, 8}) {
+    Factorised f = analyse(s.m, nt);
+    for (int rep = 0; rep < 4; ++rep) {
+      ASSERT_EQ(factorise(f, s), 0);
+      teams += lk::factorStats().teamJobs;
+      ASSERT_EQ(0, std::memcmp(f1.rwork.data(), f.rwork.data(), f1.an.nnzl * sizeof(double)))
+          << nt << " threads, run " << rep;
+    }
+  }
+  EXPECT_GT(teams, 0);
+}
