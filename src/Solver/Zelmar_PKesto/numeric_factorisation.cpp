@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Solver/Zelmar_PKesto/shared_top.h"
 #include "Solver/Zelmar_PKesto/solver_frame.h"
 #include "Solver/Zelmar_PKesto/solver_layout.h"
 #include "Solver/Zelmar_PKesto/supernode_kernels.h"
+#include "messages/fortran_format.h"
 
 namespace kovran::lk {
 
@@ -93,7 +95,9 @@ bool anyError(const FactorShared& sh) {
 }
 
 void levelMessage(int32_t level) {
-  std::printf(" ERROR DURING NUMERICAL FACTORIZATION %11d\n", (int)level);
+  // One list-directed line on standard output.
+  const std::string line = " ERROR DURING NUMERICAL FACTORIZATION" + fmt::listInt(level) + "\n";
+  std::fputs(line.c_str(), stdout);
   std::fflush(stdout);
 }
 

@@ -15,6 +15,7 @@
 #include "Solver/Zelmar_PKesto/solver_frame.h"
 #include "Solver/Zelmar_PKesto/solver_layout.h"
 #include "Solver/Zelmar_PKesto/supernode_kernels.h"
+#include "messages/fortran_format.h"
 #include "support/stop_capture.h"
 
 using namespace kovran;
@@ -177,6 +178,9 @@ TEST(NumericFactorisation, BadPivotInEveryLevelFailsWithoutHanging) {
         EXPECT_EQ(rc, lk::code::ZeroPivot) << nt << " threads, level " << level << ", pivot " << d;
         const bool line = out.find("ERROR DURING NUMERICAL FACTORIZATION") != std::string::npos;
         EXPECT_EQ(line, level < 2) << out;
+        if (level < 2)  // the check before the next level names that level
+          EXPECT_NE(out.find(" ERROR DURING NUMERICAL FACTORIZATION" + fmt::listInt(level + 1) + "\n"),
+                    std::string::npos) << out;
       }
   lk::setPivotReport(nullptr);
 }
