@@ -4,31 +4,14 @@
 
 #include "datamanagement/record_io.h"
 #include "support/run_binary.h"
+#include "support/unit_files.h"
 #include "support/stop_capture.h"
 
 using namespace kovran;
 
 namespace {
 
-class MessageFile {
- public:
-  MessageFile() : dir_("trace") {
-    rio::close(7);
-    rio::OpenSpec s;
-    s.unit = 7;
-    s.file = (dir_ / "msg.inf").string();
-    s.status = rio::Status::Replace;
-    EXPECT_EQ(rio::open(s), 0);
-  }
-  ~MessageFile() { rio::close(7); }
-  std::string text() {
-    rio::flush(7);
-    return dir_.read("msg.inf");
-  }
-
- private:
-  test::TempDir dir_;
-};
+using test::MessageFile;
 
 // Options as start-up sets them from -dbg and -lev.
 void options(word_t dbg, word_t lev) {
@@ -47,7 +30,7 @@ bool contains(const std::string& t, const std::string& s) { return t.find(s) != 
 }  // namespace
 
 TEST(RoutineTrace, StartAndEndLinesIndentedByLevel) {
-  MessageFile msg;
+  MessageFile msg{"trace"};
   options(1, 10);
   DMSTRC("MAIN");
   DMSTRC("INPUT");
@@ -63,7 +46,7 @@ TEST(RoutineTrace, StartAndEndLinesIndentedByLevel) {
 
 TEST(RoutineTrace, OptionsDecideWhatIsTraced) {
   {
-    MessageFile msg;
+    MessageFile msg{"trace"};
     options(1, 1);  // LEVEL 1: only level-1 lines
     DMSTRC("MAIN");
     DMSTRC("INPUT");
@@ -72,7 +55,7 @@ TEST(RoutineTrace, OptionsDecideWhatIsTraced) {
     EXPECT_EQ(msg.text(), "LEVEL= 1--- START: MAIN\nLEVEL= 1----- END: MAIN\n");
   }
   {
-    MessageFile msg;
+    MessageFile msg{"trace"};
     options(0, 10);  // TRACE 0: nothing, not even the stack
     DMSTRC("MAIN");
     EXPECT_EQ(traceDepth(), 0);
@@ -80,7 +63,7 @@ TEST(RoutineTrace, OptionsDecideWhatIsTraced) {
     EXPECT_EQ(msg.text(), "");
   }
   {
-    MessageFile msg;
+    MessageFile msg{"trace"};
     options(2, 10);  // no lines, but the time table
     DMSTRC("MAIN");
     DMSTRC("QUIT");
@@ -91,7 +74,7 @@ TEST(RoutineTrace, OptionsDecideWhatIsTraced) {
     EXPECT_TRUE(contains(t, "    1  MAIN             1         0      1.000 ")) << t;
   }
   {
-    MessageFile msg;
+    MessageFile msg{"trace"};
     options(3, 10);
     Dms::word(hdr::ParallelSwitch) = 4;  // inside a parallel region nothing happens
     DMSTRC("WORKER");
@@ -102,7 +85,7 @@ TEST(RoutineTrace, OptionsDecideWhatIsTraced) {
 }
 
 TEST(RoutineTrace, SecondEntryOfAnActiveRoutineStops) {
-  MessageFile msg;
+  MessageFile msg{"trace"};
   options(2, 10);
   DMSTRC("MAIN");
   DMSTRC("SOLVE");
@@ -114,14 +97,14 @@ TEST(RoutineTrace, SecondEntryOfAnActiveRoutineStops) {
 }
 
 TEST(RoutineTrace, TooManyQuitsStop) {
-  MessageFile msg;
+  MessageFile msg{"trace"};
   options(1, 10);
   EXPECT_EQ(test::stopStatusOf([] { DMSTRC("QUIT"); }), 6);
   EXPECT_TRUE(contains(msg.text(), " TOO MANY >QUIT< - CHECK CALLS TO DMSTRC\n"));
 }
 
 TEST(RoutineTrace, StackOverflowIsReportedWithTheCallSequence) {
-  MessageFile msg;
+  MessageFile msg{"trace"};
   options(0, 10);
   DMOSET("TRACE", 1);
   for (int i = 0; i < 60; ++i) DMSTRC("R" + std::to_string(i));
@@ -134,7 +117,7 @@ TEST(RoutineTrace, StackOverflowIsReportedWithTheCallSequence) {
 }
 
 TEST(RoutineTrace, DeepLevelsCapTheIndentation) {
-  MessageFile msg;
+  MessageFile msg{"trace"};
   options(1, 60);
   for (int i = 0; i < 40; ++i) DMSTRC("R" + std::to_string(i));
   std::string t = msg.text();
@@ -145,7 +128,7 @@ TEST(RoutineTrace, DeepLevelsCapTheIndentation) {
 }
 
 TEST(RoutineTrace, SequenceOfCalledPrograms) {
-  MessageFile msg;
+  MessageFile msg{"trace"};
   options(0, 10);
   TRCPRT("PRINT");  // empty stack: nothing
   EXPECT_EQ(msg.text(), "");
@@ -179,7 +162,7 @@ TEST(RoutineTrace, PrintSelectionPatternsSwapTheFlag) {
     TRCSEL(c.name, flag);
     EXPECT_EQ(flag, c.flag);
   }
-  MessageFile msg;
+  MessageFile msg{"trace"};
   TRCINI(7);
   for (int i = 0; i < 11; ++i) {
     word_t add = -1;
@@ -189,7 +172,7 @@ TEST(RoutineTrace, PrintSelectionPatternsSwapTheFlag) {
 }
 
 TEST(RoutineTrace, TimeReportWithZeroTotalPrintsZeroPercentages) {
-  MessageFile msg;
+  MessageFile msg{"trace"};
   options(2, 10);
   VERFOL("MAIN", 1);  // active, never completed: total net time 0
   VERAUS();
@@ -205,13 +188,13 @@ TEST(RoutineTrace, TimeReportWithZeroTotalPrintsZeroPercentages) {
 
 TEST(RoutineTrace, TimeTableErrors) {
   {
-    MessageFile msg;
+    MessageFile msg{"trace"};
     options(2, 10);
     EXPECT_EQ(test::stopStatusOf([] { VERFOL("NEVER", 2); }), 6);
     EXPECT_TRUE(contains(msg.text(), "DER ERSTE AUFRUF VON VERFOL DURCH -> NEVER   \nERFOLGTE UNZULAESSIGERWEISE MIT >QUIT<\n"));
   }
   {
-    MessageFile msg;
+    MessageFile msg{"trace"};
     options(2, 10);
     VERFOL("ONCE", 1);
     VERFOL("ONCE", 2);
@@ -219,7 +202,7 @@ TEST(RoutineTrace, TimeTableErrors) {
     EXPECT_TRUE(contains(msg.text(), "FEHLERMELDUNG VOM PROGRAMM VERFOL -> ONCE    \nDIE ROUTINE HAT MEHRFACH MIT >QUIT< GERUFEN.\n"));
   }
   {
-    MessageFile msg;
+    MessageFile msg{"trace"};
     options(2, 10);
     for (int i = 0; i < 100; ++i) VERFOL("R" + std::to_string(i), 1);
     EXPECT_EQ(test::stopStatusOf([] { VERFOL("DEEP", 1); }), 6);
@@ -237,14 +220,14 @@ TEST(RoutineTrace, TimeTableBeyondItsSlotsKeepsRunning) {
   }
   VERFOL("Z", 1);
   VERFOL("Z", 2);
-  MessageFile msg;
+  MessageFile msg{"trace"};
   VERAUS();
   EXPECT_TRUE(contains(msg.text(), "  974  "));
   EXPECT_FALSE(contains(msg.text(), "  975  "));
 }
 
 TEST(RoutineTrace, StorageStatisticsOnTheTraceUnit) {
-  MessageFile msg;
+  MessageFile msg{"trace"};
   options(0, 10);
   Dms::word(hdr::MAXC) = 280000;
   Dms::word(hdr::MAXUSE) = 78424;

@@ -7,32 +7,14 @@
 #include "messages/card_reader.h"
 #include "messages/fortran_format.h"
 #include "support/run_binary.h"
+#include "support/unit_files.h"
 #include "support/stop_capture.h"
 
 using namespace kovran;
 
 namespace {
 
-class MessageFile {
- public:
-  MessageFile() : dir_("units") {
-    rio::close(7);
-    rio::OpenSpec s;
-    s.unit = 7;
-    s.file = (dir_ / "msg.inf").string();
-    s.status = rio::Status::Replace;
-    EXPECT_EQ(rio::open(s), 0);
-  }
-  ~MessageFile() { rio::close(7); }
-  std::string text() {
-    rio::flush(7);
-    return dir_.read("msg.inf");
-  }
-  const test::TempDir& dir() const { return dir_; }
-
- private:
-  test::TempDir dir_;
-};
+using test::MessageFile;
 
 void freshTable(word_t capacity = 70) {
   Dms::clear();
@@ -83,7 +65,7 @@ TEST(UnitTable, DefinitionAndLookupErrors) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    MessageFile msg;
+    MessageFile msg{"units"};
     freshTable();
     EXPECT_EQ(test::stopStatusOf(c.run), 6);
     std::string t = msg.text();
@@ -96,7 +78,7 @@ TEST(UnitTable, DefinitionAndLookupErrors) {
 }
 
 TEST(UnitTable, FullTableStopsWithSevenAndKeepsItsEntries) {
-  MessageFile msg;
+  MessageFile msg{"units"};
   freshTable(3);
   DMDEF("U1", 1);
   DMDEF("U2", 2);
@@ -149,7 +131,7 @@ TEST(UnitTable, FileNamesByMode) {
 }
 
 TEST(UnitTable, OpenCloseCountAndListing) {
-  MessageFile msg;
+  MessageFile msg{"units"};
   freshTable();
   DMDEF("IKA", 41);
   DMDEF("IKOUT", 6);
@@ -176,7 +158,7 @@ TEST(UnitTable, OpenCloseCountAndListing) {
 }
 
 TEST(UnitTable, OpenOfAMissingOldFileIsRefusedBeforeTheOpen) {
-  MessageFile msg;
+  MessageFile msg{"units"};
   freshTable();
   DMDEF("IKEIN", 95);
   std::string file = (msg.dir() / "missing.dat").string();

@@ -6,32 +6,14 @@
 #include "datamanagement/routine_trace.h"
 #include "startup/variable_blocks.h"
 #include "support/run_binary.h"
+#include "support/unit_files.h"
 #include "support/stop_capture.h"
 
 using namespace kovran;
 
 namespace {
 
-// The message file (unit 7) in a temporary directory.
-class MessageFile {
- public:
-  MessageFile() : dir_("vmstore") {
-    rio::close(7);
-    rio::OpenSpec s;
-    s.unit = 7;
-    s.file = (dir_ / "msg.inf").string();
-    s.status = rio::Status::Replace;
-    EXPECT_EQ(rio::open(s), 0);
-  }
-  ~MessageFile() { rio::close(7); }
-  std::string text() {
-    rio::flush(7);
-    return dir_.read("msg.inf");
-  }
-
- private:
-  test::TempDir dir_;
-};
+using test::MessageFile;
 
 // A bare area with a small variable store: 3 variables, 2 blocks.
 void smallStore(word_t nvar, word_t nblk) {
@@ -46,7 +28,7 @@ void smallStore(word_t nvar, word_t nblk) {
 }  // namespace
 
 TEST(VariableStore, DuplicateInOneBlockIsErrorSixButTwoBlocksMayShareAName) {
-  MessageFile msg;
+  MessageFile msg{"vmstore"};
   startupDataBase();
   EXPECT_NE(VMIDIR("MATHIL48:R00"), VMIDIR("MATBAR89:R00"));
   VMBLOK("EXTRA", 2);
@@ -76,7 +58,7 @@ TEST(VariableStore, BlockErrorsNameTheRightBlock) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    MessageFile msg;
+    MessageFile msg{"vmstore"};
     smallStore(10, 4);
     EXPECT_EQ(test::stopStatusOf(c.run), 6);
     EXPECT_NE(msg.text().find(std::string(c.line) + "\n"), std::string::npos) << msg.text();
@@ -99,7 +81,7 @@ TEST(VariableStore, LookupByNamePathAndGlobal) {
 }
 
 TEST(VariableStore, TraceFlags) {
-  MessageFile msg;
+  MessageFile msg{"vmstore"};
   startupDataBase();
   auto flag = [](const char* path) { return Dms::word(VMIDIR(path) + vme::TRACE); };
   VARTRC("NOSUCHVAR", 1);
@@ -126,7 +108,7 @@ TEST(VariableStore, TraceFlags) {
 }
 
 TEST(VariableStore, StatusReportLines) {
-  MessageFile msg;
+  MessageFile msg{"vmstore"};
   smallStore(10, 4);
   VMSETN("GINT", (word_t)-42);
   VMSETL("GLOG", -1);  // stored as 1, printed T
@@ -179,7 +161,7 @@ TEST(VariableStore, AddingToAnEarlierBlockMovesTheLaterOnes) {
 }
 
 TEST(VariableStore, FullStoreStopsWithErrorElevenAndWritesNothingBeyond) {
-  MessageFile msg;
+  MessageFile msg{"vmstore"};
   smallStore(3, 2);
   int64_t first = Dms::word(vmw::DIRFIRST);
   ASSERT_EQ(first, 280000 - 24 - 20 + 1);
@@ -223,7 +205,7 @@ TEST(VariableStore, InitialisationWordsAndNoRoom) {
   EXPECT_EQ(Dms::word(hdr::IDIR), 273841);
   EXPECT_EQ(Dms::word(hdr::MAXUSE), 78424);
 
-  MessageFile msg;
+  MessageFile msg{"vmstore"};
   Dms::clear();
   Dms::word(hdr::MAXC) = 1000;
   Dms::word(hdr::LENHDR) = 100;

@@ -9,6 +9,7 @@
 #include "datamanagement/record_io.h"
 #include "support/run_binary.h"
 #include "support/stop_capture.h"
+#include "support/unit_files.h"
 
 using namespace kovran;
 
@@ -29,11 +30,7 @@ class CardFile : public ::testing::Test {
     rio::close(kMsg);
   }
   void input(const std::string& text) {
-    rio::close(kInput);
-    dir.write("in.dat", text);
-    ASSERT_EQ(rio::open({kInput, (dir / "in.dat").string(), rio::Status::Old, rio::Form::Formatted,
-                         rio::Access::Sequential, rio::Action::Read}),
-              0);
+    ASSERT_EQ(test::openInputText(dir, kInput, "in.dat", text), 0);
     REAINI(kInput);
     cardState().lineCount[kInput] = 0;
   }

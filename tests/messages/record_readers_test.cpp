@@ -8,6 +8,7 @@
 #include "messages/card_reader.h"
 #include "support/run_binary.h"
 #include "support/stop_capture.h"
+#include "support/unit_files.h"
 
 using namespace kovran;
 
@@ -26,11 +27,7 @@ class Records : public ::testing::Test {
     rio::close(kMsg);
   }
   void input(const std::string& text) {
-    rio::close(kInput);
-    dir.write("geo.t51", text);
-    ASSERT_EQ(rio::open({kInput, (dir / "geo.t51").string(), rio::Status::Old, rio::Form::Formatted,
-                         rio::Access::Sequential, rio::Action::Read}),
-              0);
+    ASSERT_EQ(test::openInputText(dir, kInput, "geo.t51", text), 0);
     REAINI(kInput);
     cardState().lineCount[kInput] = 0;
   }

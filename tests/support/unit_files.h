@@ -1,0 +1,36 @@
+// Test support: units on files in a temporary directory.
+#pragma once
+
+#include <string>
+
+#include "support/run_binary.h"
+
+namespace kovran::test {
+
+// A unit opened on a fresh file of its own; text() flushes the unit and reads the file.
+class UnitFile {
+ public:
+  UnitFile(int unit, const std::string& dirName, const std::string& file);
+  ~UnitFile();
+  UnitFile(const UnitFile&) = delete;
+  UnitFile& operator=(const UnitFile&) = delete;
+  std::string text() const;
+  const TempDir& dir() const { return dir_; }
+
+ private:
+  int unit_;
+  std::string file_;
+  TempDir dir_;
+};
+
+// The message file, unit 7.
+class MessageFile : public UnitFile {
+ public:
+  explicit MessageFile(const std::string& dirName = "msg") : UnitFile(7, dirName, "msg.inf") {}
+};
+
+// Writes TEXT to DIR/FILE and opens it read-only as a formatted sequential unit.
+// Returns the record-I/O status (0 when open).
+int openInputText(const TempDir& dir, int unit, const std::string& file, const std::string& text);
+
+}  // namespace kovran::test
