@@ -274,6 +274,28 @@ void AMDEFZ(std::string_view name, int64_t& addr, word_t rows, word_t cols, std:
 
 // ---- blocks ---------------------------------------------------------------------------
 
+int64_t storeOpenBlockEntry(const StoreRef& s, const Name8& key, std::string_view routine,
+                            std::string_view text) {
+  int64_t idir = int64_t(s.c(hdr::IDIR)) - ent::LENGTH;
+  if (idir < int64_t(s.c(hdr::NEXT)) + s.c(hdr::NENTRY) + 1) AMERR(6, routine, text);
+  s.c(hdr::IDIR) = (word_t)idir;
+  s.c(hdr::NENTRY) += 1;
+  int64_t e = idir;
+  s.setKey(e, key);
+  s.e(e, ent::NUMBER) = s.c(hdr::NUMNXT);
+  s.c(hdr::NUMNXT) += 1;
+  raiseMaxuse(s);
+  s.e(e, ent::NUMSUB) = s.c(hdr::IBLOPN);
+  s.e(e, ent::ROWS) = 0;
+  s.e(e, ent::COLUMNS) = 0;
+  s.e(e, ent::TYPE) = 0;
+  s.e(e, ent::ADDRESS) = s.c(hdr::NEXT) + 2;
+  s.e(e, ent::SIZE) = 0;
+  s.e(e, ent::NUSE) = 0;
+  s.c(hdr::IBLDIR) = (word_t)e;
+  return e;
+}
+
 void AMBLOK(std::string_view name, int op) {
   StoreRef s = dmsStore();
   std::string text = name8(name);
@@ -284,24 +306,7 @@ void AMBLOK(std::string_view name, int op) {
       for (int64_t e = storeTop(s) - ent::LENGTH; e >= s.c(hdr::IDIR); e -= ent::LENGTH)
         if (s.key(e) == k) AMERR(7, "AMBLOK", text);
     }
-    int64_t oldEntries = s.c(hdr::NENTRY);
-    int64_t idir = int64_t(s.c(hdr::IDIR)) - ent::LENGTH;
-    if (idir < int64_t(s.c(hdr::NEXT)) + oldEntries + 1) AMERR(6, "AMBLOK", text);
-    s.c(hdr::IDIR) = (word_t)idir;
-    s.c(hdr::NENTRY) += 1;
-    int64_t e = idir;
-    s.setKey(e, k);
-    s.e(e, ent::NUMBER) = s.c(hdr::NUMNXT);
-    s.c(hdr::NUMNXT) += 1;
-    raiseMaxuse(s);
-    s.e(e, ent::NUMSUB) = s.c(hdr::IBLOPN);
-    s.e(e, ent::ROWS) = 0;
-    s.e(e, ent::COLUMNS) = 0;
-    s.e(e, ent::TYPE) = 0;
-    s.e(e, ent::ADDRESS) = s.c(hdr::NEXT) + 2;
-    s.e(e, ent::SIZE) = 0;
-    s.e(e, ent::NUSE) = 0;
-    s.c(hdr::IBLDIR) = (word_t)e;
+    storeOpenBlockEntry(s, k, "AMBLOK", text);
     return;
   }
   if (op == 1) {

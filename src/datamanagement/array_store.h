@@ -118,6 +118,10 @@ int64_t storeFind(const StoreRef& s, std::string_view name, bool setLast, std::s
 // when the room rule fails. Returns the entry's first directory word.
 int64_t storeWriteEntry(const StoreRef& s, std::string_view name, word_t rows, word_t cols, word_t code,
                         int64_t total, std::string_view storageName);
+// Opens a block entry for KEY under the directory (error 6 with ROUTINE when no room
+// is left) and makes it the current block. Returns the entry's first directory word.
+int64_t storeOpenBlockEntry(const StoreRef& s, const Name8& key, std::string_view routine,
+                            std::string_view text);
 // Address handed out for an entry by IADMOD.
 int64_t resultAddress(const StoreRef& s, int64_t entry);
 // MAXUSE := max(MAXUSE, used words).

@@ -256,23 +256,7 @@ void poolBlock(PoolKind k, std::string_view name, int op) {
   if (op == 2) {
     if (s.c(hdr::IBLOPN) != 0) AMERR(23, routine, text);
     if (s.c(hdr::ICHECK) > 0 && poolFind(k, name) != 0) AMERR(7, routine, text);
-    int64_t idir = int64_t(s.c(hdr::IDIR)) - ent::LENGTH;
-    if (int64_t(s.c(hdr::NEXT)) + s.c(hdr::NENTRY) + 1 > idir) AMERR(6, routine, text);
-    s.c(hdr::NENTRY) += 1;
-    s.c(hdr::IDIR) = (word_t)idir;
-    int64_t e = idir;
-    s.setKey(e, key);
-    s.e(e, ent::NUMBER) = s.c(hdr::NUMNXT);
-    s.c(hdr::NUMNXT) += 1;
-    raiseMaxuse(s);
-    s.e(e, ent::NUMSUB) = 0;
-    s.e(e, ent::ROWS) = 0;
-    s.e(e, ent::COLUMNS) = 0;
-    s.e(e, ent::TYPE) = 0;
-    s.e(e, ent::ADDRESS) = s.c(hdr::NEXT) + 2;
-    s.e(e, ent::SIZE) = 0;
-    s.e(e, ent::NUSE) = 0;
-    s.c(hdr::IBLDIR) = (word_t)e;
+    storeOpenBlockEntry(s, key, routine, text);
     return;
   }
   if (op == 1) {
