@@ -9,6 +9,7 @@
 #include "datamanagement/unit_table.h"
 #include "messages/error_catalogue.h"
 #include "messages/fortran_format.h"
+#include "messages/os_services.h"
 #include "messages/result_stream.h"
 #include "startup/output_files.h"
 #include "startup/run_utilities.h"
@@ -323,7 +324,7 @@ void UNTEND() {
     closeAtEnd("IKSTAB", "DELETE");
     closeAtEnd("IKRETT", "DELETE");
   }
-  std::string date = DATZEI();
+  std::string date = ctimeText();
   word_t msg = Dms::word(hdr::MSGDEV) > 0 ? Dms::word(hdr::MSGDEV) : 7;
   msgLine("");
   msgLine(" Ende  der Berechnung am : " + date);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <filesystem>
 
 #include "datamanagement/record_io.h"
@@ -188,6 +190,9 @@ TEST_F(Units, EndClosesByTheSteeringVariables) {
     std::string t = dir_.read("out.inf");
     EXPECT_EQ(t.substr(0, 28), "\n Ende  der Berechnung am : ") << t;
     EXPECT_EQ(t.size(), 28u + 24 + 1) << t;  // the date text has 24 characters
+    // The operating system's date text, e.g. "Wed Dec 16 01:12:01 2026".
+    EXPECT_TRUE(std::regex_match(t.substr(28, 24), std::regex("[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}")))
+        << t;
     rio::close(10);
     rio::close(9);
   }
