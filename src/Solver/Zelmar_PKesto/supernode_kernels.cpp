@@ -203,6 +203,59 @@ LK_CLONES int32_t formGroups(int32_t first, int32_t last, int32_t n, int32_t npi
   return first + 4 * groups;
 }
 
+// Columns first..last of the front (in place) updated by the front columns 1..k at
+// the positions pLo .. min(pHi, length of the column) - 1, in groups of four as in
+// formGroups (same per-entry order). Returns the first column not done.
+LK_CLONES int32_t rangeGroups(int32_t first, int32_t last, int32_t n, int32_t k, double* front,
+                              const int64_t* tab, const double* d, int64_t pLo, int64_t pHi) {
+  const int32_t groups = (last - first + 1) / 4;
+  if (groups == 0 || k <= 0) return first;
+  const double* cp[kChunk];
+  double tv[4][kChunk];
+  alignas(32) double pk[kPanel * kChunk];
+  auto colOf = [first](int32_t g) { return first + 4 * g; };
+  // Positions pLo .. gEnd(g) - 1 exist in all four columns of group g.
+  auto gEnd = [&](int32_t g) { return std::min<int64_t>(pHi, (int64_t)n - colOf(g) - 2); };
+  auto fullEnd = [&](int32_t g) {
+    const int64_t e = gEnd(g);
+    return e > pLo ? pLo + (e - pLo) / 8 * 8 : pLo;
+  };
+  for (int32_t l0 = 0; l0 < k; l0 += kChunk) {
+    const int32_t kc = std::min<int32_t>(kChunk, k - l0);
+    for (int32_t q = 0; q < kc; ++q) cp[q] = front + (tab[l0 + q] - 1);
+    const int64_t end0 = fullEnd(0);
+    for (int64_t p0 = pLo; p0 < end0; p0 += kPanel) {
+      const int64_t p1 = std::min<int64_t>(p0 + kPanel, end0);
+      for (int64_t r = p0; r < p1; r += 8)
+        for (int32_t q = 0; q < kc; ++q)
+          for (int i = 0; i < 8; ++i) pk[(r - p0) * kc + 8 * q + i] = cp[q][r + i];
+      for (int32_t g = 0; g < groups && fullEnd(g) > p0; ++g) {
+        const int32_t c = colOf(g);
+        double* const tg[4] = {front + (tab[c - 1] - 1), front + (tab[c] - 1),
+                               front + (tab[c + 1] - 1), front + (tab[c + 2] - 1)};
+        for (int t = 0; t < 4; ++t)
+          for (int32_t q = 0; q < kc; ++q) tv[t][q] = d[l0 + q] * cp[q][n - (c + t)];
+        const int64_t e = std::min<int64_t>(p1, fullEnd(g));
+        for (int64_t r = p0; r < e; r += 8) block8x4(kc, pk + (r - p0) * kc, tv, tg, r, false);
+      }
+    }
+    for (int32_t g = 0; g < groups; ++g) {
+      const int32_t c = colOf(g);
+      for (int t = 0; t < 4; ++t) {
+        double* tg = front + (tab[c + t - 1] - 1);
+        for (int32_t q = 0; q < kc; ++q) tv[t][q] = d[l0 + q] * cp[q][n - (c + t)];
+        const int64_t len = std::min<int64_t>(pHi, (int64_t)n - (c + t) + 1);
+        for (int64_t p = fullEnd(g); p < len; ++p) {
+          double x = tg[p];
+          for (int32_t q = 0; q < kc; ++q) x -= cp[q][p] * tv[t][q];
+          tg[p] = x;
+        }
+      }
+    }
+  }
+  return first + 4 * groups;
+}
+
 // Contribution columns c = first..last into cb.
 void formColumns(int32_t first, int32_t last, int32_t n, int32_t npiv, const double* front,
                  const int64_t* tab, double* cb, const double* d, double* t) {
@@ -314,32 +367,92 @@ void lkldlp(int32_t n, int32_t npiv, int64_t factorLen, double* front, const int
             double* d, double* t, std::atomic<int32_t>* errFlags, int32_t nthreads, int32_t w,
             std::atomic<int32_t>& counterA, std::atomic<int32_t>& counterB, int32_t me,
             const int32_t* members, int32_t snode) {
+  // Panels of 32 pivot columns j0..j1. Positions 0 .. n-j1-1 of the panel columns
+  // (rows below the panel) form a rectangle split into row ranges, one per member;
+  // the owner (members[0]) takes the last range and the triangle of the panel's own
+  // rows above it. Per panel:
+  //   1. every member updates its rows of the panel by the columns 1..j0-1;
+  //      the owner then factorises the triangle (D and the multipliers in the panel rows);
+  //   2. barrier A; every member reads D of the panel from the diagonal (a bad pivot
+  //      stops every member at the same panel);
+  //   3. every member updates its rectangle rows by the panel columns and scales them;
+  //   4. barrier B.
+  // Per entry the operations are those of lkldsq, so the factor does not depend on w.
   int32_t rank = 1;
   for (int32_t q = 0; q < w; ++q)
     if (members[q] == me) {
       rank = q + 1;
       break;
     }
-  for (int32_t j = 1; j <= npiv; ++j) {
-    countingBarrier(counterA, (int64_t)w * j);
-    if (j > 1) rowVector(n, j, j - 1, front, tab, d, t);
-    const int64_t len = (int64_t)n - j + 1;
-    const int64_t q = len / w, r = len % w;
-    const int64_t a = rank <= r ? (rank - 1) * (q + 1) + 1 : r + (rank - 1) * q + 1;
-    const int64_t b = a + (rank <= r ? q + 1 : q) - 1;
-    double* cj = front + (tab[j - 1] - 1);
-    lkupsg(len, j - 1, front, tab, t, cj, a, b);
-    countingBarrier(counterB, (int64_t)w * j);
-    const double dj = cj[len - 1];
-    d[j - 1] = dj;
-    if (badPivot(dj)) {
-      g_report.load()(snode, dj);
-      errFlags[me - 1].store(-1, std::memory_order_relaxed);
-      continue;
+  constexpr int32_t kBlock = 32;
+  constexpr int64_t kRows = 256;
+  auto colp = [&](int32_t c) { return front + (tab[c - 1] - 1); };
+  bool failed = false;
+  int64_t panel = 0;
+  for (int32_t j0 = 1; j0 <= npiv && !failed; j0 += kBlock) {
+    const int32_t j1 = std::min(npiv, j0 + kBlock - 1);
+    ++panel;
+    // Row range of this member in the rectangle, in blocks of 8 positions; the owner's
+    // range is the last one and extends over the triangle.
+    const int64_t rect = (int64_t)n - j1;
+    const int64_t blocks = (rect + 7) / 8;
+    const int64_t bq = blocks / w, br = blocks % w;
+    const int64_t slot = w - rank;  // owner: slot w - 1 (the last)
+    const int64_t b0 = slot * bq + std::min<int64_t>(slot, br);
+    const int64_t b1 = b0 + bq + (slot < br ? 1 : 0);
+    const int64_t pa = std::min(rect, 8 * b0);
+    const int64_t pb = std::min(rect, 8 * b1);
+    const int64_t pEnd = rank == 1 ? (int64_t)n - j0 + 1 : pb;
+    // 1. Update by the columns before the panel.
+    if (j0 > 1 && pEnd > pa) {
+      const int32_t grouped = rangeGroups(j0, j1, n, j0 - 1, front, tab, d, pa, pEnd);
+      for (int32_t c = grouped; c <= j1; ++c) {
+        const int64_t e = std::min<int64_t>(pEnd, (int64_t)n - c + 1);
+        if (e <= pa) continue;
+        rowVector(n, c, j0 - 1, front, tab, d, t);
+        updateRange(e - pa, pa, j0 - 1, front, tab, t, colp(c), false, 0);
+      }
     }
-    const double rcp = 1.0 / dj;
-    const int64_t e = b < len - 1 ? b : len - 1;
-    for (int64_t i = a; i <= e; ++i) cj[i - 1] *= rcp;
+    if (rank == 1) {
+      for (int32_t j = j0; j <= j1; ++j) {
+        double* cj = colp(j);
+        const int64_t p = (int64_t)n - j;
+        for (int32_t l = j0; l < j; ++l) t[l - 1] = d[l - 1] * front[tab[l - 1] - 1 + p];
+        updateRange(j1 - j + 1, rect, j - j0, front, tab, t, cj, false, j0 - 1);
+        const double dj = cj[p];
+        d[j - 1] = dj;
+        if (badPivot(dj)) break;
+        const double r = 1.0 / dj;
+        for (int64_t i = rect; i < p; ++i) cj[i] *= r;
+      }
+    }
+    // 2. D of the panel.
+    countingBarrier(counterA, (int64_t)w * panel);
+    for (int32_t j = j0; j <= j1; ++j) {
+      const double dj = colp(j)[n - j];
+      d[j - 1] = dj;
+      if (badPivot(dj)) {
+        g_report.load()(snode, dj);
+        errFlags[me - 1].store(-1, std::memory_order_relaxed);
+        failed = true;
+        break;
+      }
+    }
+    if (failed) break;
+    // 3. Own rectangle rows by the panel columns, in blocks of rows.
+    for (int64_t q0 = pa; q0 < pb; q0 += kRows) {
+      const int64_t q1 = std::min(pb, q0 + kRows);
+      for (int32_t j = j0; j <= j1; ++j) {
+        double* cj = colp(j);
+        const int64_t p = (int64_t)n - j;
+        for (int32_t l = j0; l < j; ++l) t[l - 1] = d[l - 1] * front[tab[l - 1] - 1 + p];
+        updateRange(q1 - q0, q0, j - j0, front, tab, t, cj, false, j0 - 1);
+        const double r = 1.0 / d[j - 1];
+        for (int64_t i = q0; i < q1; ++i) cj[i] *= r;
+      }
+    }
+    // 4. The panel is complete before anyone reads it for the next one.
+    countingBarrier(counterB, (int64_t)w * panel);
   }
   int64_t sum = 0;
   for (int32_t q = 0; q < nthreads; ++q) sum += errFlags[q].load(std::memory_order_relaxed);

@@ -234,8 +234,8 @@ TeamResult teamFactor(std::vector<double> front, int n, int npiv, int w) {
 // larger than the shortest columns (empty chunks still pass both barriers).
 TEST(SupernodeKernels, TeamFactorIsBitIdenticalToSequential) {
   for (int w = 1; w <= 8; ++w) {
-    for (int npiv : {1, 2, 9, 20}) {
-      for (int m : {0, 3, 8}) {
+    for (int npiv : {1, 2, 9, 20, 45, 70}) {
+      for (int m : {0, 3, 8, 37}) {
         const int n = npiv + m;
         Dense a = randomSym(n, 31u * w + npiv + m, true);
         auto f0 = pack(a);
@@ -288,6 +288,33 @@ TEST(SupernodeKernels, BadPivotsGiveErrorFlag) {
       EXPECT_EQ(tr.flags[w], 0) << "a thread outside the team is untouched";
     }
     EXPECT_GE(g_reports.load(), 1 + 3 + 8);
+    setPivotReport(old);
+  }
+}
+
+// A bad pivot in the second panel of 32 columns: every member stops with -1 at the
+// same panel (no one waits for the others' second barrier), columns 1..32 are those
+// of the sequential kernel.
+TEST(SupernodeKernels, BadPivotInLaterPanelStopsWholeTeam) {
+  for (double p : {std::numeric_limits<double>::quiet_NaN(),
+                   std::numeric_limits<double>::infinity()}) {
+    const int npiv = 40, n = 51;
+    Dense a = randomSym(n, 9, true);
+    a(38, 38) = p;
+    auto f0 = pack(a);
+    auto tab = tabOf(n);
+    auto seq = f0;
+    std::vector<double> d(npiv), t(n);
+    int32_t ierr = 0;
+    lkldsq(n, npiv, seq.data(), tab.data(), d.data(), t.data(), ierr, 1, 1);
+    EXPECT_EQ(ierr, -1);
+    PivotReport old = setPivotReport(countReport);
+    for (int w : {1, 3, 8}) {
+      TeamResult tr = teamFactor(f0, n, npiv, w);
+      for (int k = 1; k <= w; ++k) EXPECT_EQ(tr.flags[k - 1], -1) << "member " << k;
+      EXPECT_EQ(tr.flags[w], 0);
+      for (int64_t i = 0; i < tab[32] - 1; ++i) EXPECT_EQ(tr.front[i], seq[i]) << "w " << w;
+    }
     setPivotReport(old);
   }
 }
