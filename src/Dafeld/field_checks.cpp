@@ -35,7 +35,6 @@ const char* entryType(FieldFamily f, int32_t n) {
   }
 }
 
-std::string checkName(PoolKind k) { return poolRoutine(k, "AMS", "CHK"); }
 }  // namespace
 
 void DAFCHK(std::string_view name) {

@@ -36,7 +36,7 @@ std::string DATZEI() {
   std::time_t now = std::time(nullptr);
   std::tm lt{};
   localtime_r(&now, &lt);
-  char buf[32];
+  char buf[64];
   std::snprintf(buf, sizeof buf, "%02d.%02d.%04d  %02d:%02d:%02d", lt.tm_mday, lt.tm_mon + 1,
                 lt.tm_year + 1900, lt.tm_hour, lt.tm_min, lt.tm_sec);
   std::string s(buf);
