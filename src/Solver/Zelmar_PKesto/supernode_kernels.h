@@ -28,9 +28,10 @@
 // error flag -1.
 //
 // Threads: lkcbpt runs on several threads at once for disjoint column ranges of
-// one block (front and D shared read-only); lkldlp runs on every member of a team
-// with two counting barriers per column on the owner's counters A and B, which the
-// owner clears before the job. Everything else runs on one thread.
+// one block (front and D shared read-only); lkldlp runs on every member of a team,
+// panel by panel (32 pivot columns, split into row ranges of the members), with two
+// counting barriers per panel on the owner's counters A and B, which the owner clears
+// before the job; each member keeps D in its own d. Everything else runs on one thread.
 #pragma once
 
 #include <atomic>

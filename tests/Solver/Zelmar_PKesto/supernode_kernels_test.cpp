@@ -230,11 +230,12 @@ TeamResult teamFactor(std::vector<double> front, int n, int npiv, int w) {
 }
 }  // namespace
 
-// Teams of 1 to 8 give exactly the factor of the sequential kernel, including teams
+// Teams of 1 to 8 give exactly the factor of the sequential kernel (one to several panels
+// of 32 columns, more than 128 earlier columns), including teams
 // larger than the shortest columns (empty chunks still pass both barriers).
 TEST(SupernodeKernels, TeamFactorIsBitIdenticalToSequential) {
   for (int w = 1; w <= 8; ++w) {
-    for (int npiv : {1, 2, 9, 20, 45, 70}) {
+    for (int npiv : {1, 2, 9, 20, 45, 70, 300}) {
       for (int m : {0, 3, 8, 37}) {
         const int n = npiv + m;
         Dense a = randomSym(n, 31u * w + npiv + m, true);
