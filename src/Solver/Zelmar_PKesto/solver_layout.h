@@ -14,6 +14,13 @@
 
 namespace kovran::lk {
 
+// 1-based view of an array of the work arrays: v[1] is the first element.
+template <class T>
+struct OneBased {
+  T* p;
+  T& operator[](int64_t i) const { return p[i - 1]; }
+};
+
 // ---- IWORK header words (1-based) ----
 constexpr int kHeaderWords = 99;  // words 1..99; XADJ always starts at word 100
 namespace iw {

@@ -12,15 +12,8 @@ namespace {
 
 constexpr int64_t kI32Max = std::numeric_limits<int32_t>::max();
 
-// 1-based view of a 4-byte integer array.
-struct V1 {
-  int32_t* p;
-  int32_t& operator[](int64_t i) const { return p[i - 1]; }
-};
-struct C1 {
-  const int32_t* p;
-  int32_t operator[](int64_t i) const { return p[i - 1]; }
-};
+using V1 = lk::OneBased<int32_t>;
+using C1 = lk::OneBased<const int32_t>;
 
 int32_t clamp32(int64_t v) { return static_cast<int32_t>(std::min(v, kI32Max)); }
 

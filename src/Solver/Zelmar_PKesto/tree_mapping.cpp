@@ -16,10 +16,7 @@ namespace kovran {
 namespace {
 
 template <class T>
-struct V1 {
-  T* p;
-  T& operator[](int64_t i) const { return p[i - 1]; }
-};
+using V1 = lk::OneBased<T>;
 
 constexpr int64_t kI32Max = std::numeric_limits<int32_t>::max();
 

@@ -12,10 +12,7 @@ namespace kovran {
 namespace {
 
 template <class T>
-struct V1 {
-  T* p;
-  T& operator[](int64_t i) const { return p[i - 1]; }
-};
+using V1 = lk::OneBased<T>;
 
 }  // namespace
 
