@@ -714,28 +714,26 @@ int32_t GzipReader::openInput(std::string_view name) {
   return r;
 }
 
-int32_t GzipReader::header(int fd, std::string_view name) {
+bool GzipReader::newState() {
   release();
   s_ = new (std::nothrow) InflateState;
   if (s_) s_->in = (uint8_t*)codecAlloc(kInBuf + 8);
   if (!s_ || !s_->in) {
     std::fprintf(stderr, "Insufficient memory %d !\n", kInBuf);
     release();
-    return -2;
+    return false;
   }
+  return true;
+}
+
+int32_t GzipReader::header(int fd, std::string_view name) {
+  if (!newState()) return -2;
   s_->fd = fd;
   return openInput(name);
 }
 
 int32_t GzipReader::headerMemory(const void* data, size_t n, std::string_view name) {
-  release();
-  s_ = new (std::nothrow) InflateState;
-  if (s_) s_->in = (uint8_t*)codecAlloc(kInBuf + 8);
-  if (!s_ || !s_->in) {
-    std::fprintf(stderr, "Insufficient memory %d !\n", kInBuf);
-    release();
-    return -2;
-  }
+  if (!newState()) return -2;
   s_->mem = static_cast<const uint8_t*>(data);
   s_->memLeft = n;
   if (!s_->mem) s_->inEof = true;

@@ -48,6 +48,7 @@ class GzipReader {
   void release();
 
  private:
+  bool newState();  // a fresh state with its input buffer; false (reported) when out of memory
   int32_t openInput(std::string_view name);
   InflateState* s_ = nullptr;
 };
