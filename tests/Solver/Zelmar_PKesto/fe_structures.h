@@ -71,8 +71,9 @@ inline UpperCsr quadMesh(int32_t nx, int32_t ny, int32_t multipliers) {
   return assemble(nn, el, dofs, multipliers);
 }
 
-// 3D hexahedral mesh of nx * ny * nz elements with 3 unknowns per node.
-inline UpperCsr hexMesh(int32_t nx, int32_t ny, int32_t nz, int32_t multipliers) {
+// Elements of a 3D hexahedral mesh of nx * ny * nz elements; nnodes := its node count.
+inline std::vector<std::vector<int32_t>> hexElements(int32_t nx, int32_t ny, int32_t nz,
+                                                     int32_t& nnodes) {
   auto node = [&](int32_t i, int32_t j, int32_t k) { return 1 + i + (nx + 1) * (j + (ny + 1) * k); };
   std::vector<std::vector<int32_t>> el;
   for (int32_t k = 0; k < nz; ++k)
@@ -81,7 +82,14 @@ inline UpperCsr hexMesh(int32_t nx, int32_t ny, int32_t nz, int32_t multipliers)
         el.push_back({node(i, j, k), node(i + 1, j, k), node(i + 1, j + 1, k), node(i, j + 1, k),
                       node(i, j, k + 1), node(i + 1, j, k + 1), node(i + 1, j + 1, k + 1),
                       node(i, j + 1, k + 1)});
-  const int32_t nn = (nx + 1) * (ny + 1) * (nz + 1);
+  nnodes = (nx + 1) * (ny + 1) * (nz + 1);
+  return el;
+}
+
+// 3D hexahedral mesh of nx * ny * nz elements with 3 unknowns per node.
+inline UpperCsr hexMesh(int32_t nx, int32_t ny, int32_t nz, int32_t multipliers) {
+  int32_t nn = 0;
+  auto el = hexElements(nx, ny, nz, nn);
   return assemble(nn, el, std::vector<int32_t>(nn, 3), multipliers);
 }
 
