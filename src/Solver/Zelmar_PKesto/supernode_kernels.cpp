@@ -394,12 +394,17 @@ void lkldlp(int32_t n, int32_t npiv, int64_t factorLen, double* front, const int
     ++panel;
     // Row range of this member in the rectangle, in blocks of 8 positions; the owner's
     // range is the last one and extends over the triangle.
+    // The owner's triangle and its factorisation count as kOwnerExtra blocks.
     const int64_t rect = (int64_t)n - j1;
     const int64_t blocks = (rect + 7) / 8;
-    const int64_t bq = blocks / w, br = blocks % w;
+    constexpr int64_t kOwnerExtra = 12;
+    const int64_t ownBlocks =
+        w == 1 ? blocks : std::max<int64_t>(0, (blocks + kOwnerExtra) / w - kOwnerExtra);
+    const int64_t rest = blocks - ownBlocks, wo = w > 1 ? w - 1 : 1;
+    const int64_t bq = rest / wo, br = rest % wo;
     const int64_t slot = w - rank;  // owner: slot w - 1 (the last)
-    const int64_t b0 = slot * bq + std::min<int64_t>(slot, br);
-    const int64_t b1 = b0 + bq + (slot < br ? 1 : 0);
+    const int64_t b0 = slot == w - 1 ? rest : slot * bq + std::min<int64_t>(slot, br);
+    const int64_t b1 = slot == w - 1 ? blocks : b0 + bq + (slot < br ? 1 : 0);
     const int64_t pa = std::min(rect, 8 * b0);
     const int64_t pb = std::min(rect, 8 * b1);
     const int64_t pEnd = rank == 1 ? (int64_t)n - j0 + 1 : pb;
