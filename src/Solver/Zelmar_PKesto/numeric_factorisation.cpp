@@ -37,38 +37,24 @@ struct SharedWords {
 void bindShared(SharedWords& w, int32_t nt) {
   FactorShared& s = w.sh;
   s.nt = nt;
-  const ThreadTables& tb = threadTables();
-  if (tb.allocated() && tb.nt >= nt) {
-    s.thrstat = tb.thrstat;
-    s.thrwait = tb.thrwait;
-    s.threrr = tb.threrr;
-    s.teamcnta = tb.teamcnta;
-    s.teamcntb = tb.teamcntb;
-    s.teamlist = tb.teamlist;
-    s.heldmark = tb.heldmark;
-    s.recrlist = tb.recrlist;
-    s.busyflag = tb.busyflag;
-    s.newrecr = tb.newrecr;
-    s.jobdesc = tb.jobdesc;
-    s.thrlock = tb.thrlock;
-  } else {
-    const size_t t = (size_t)nt;
-    w.words.reset(new std::atomic<int32_t>[5 * t + 5 * t * t + 8 * t]);
-    w.locks.reset(new std::mutex[t]);
-    std::atomic<int32_t>* p = w.words.get();
-    s.thrstat = p;
-    s.thrwait = p + t;
-    s.threrr = p + 2 * t;
-    s.teamcnta = p + 3 * t;
-    s.teamcntb = p + 4 * t;
-    s.teamlist = p + 5 * t;
-    s.heldmark = s.teamlist + t * t;
-    s.recrlist = s.heldmark + t * t;
-    s.busyflag = s.recrlist + t * t;
-    s.newrecr = s.busyflag + t * t;
-    s.jobdesc = s.newrecr + t * t;
-    s.thrlock = w.locks.get();
+  ThreadTables tb = threadTables();
+  if (!tb.allocated() || tb.nt < nt) {
+    w.words.reset(new std::atomic<int32_t>[threadTableWords((size_t)nt)]);
+    w.locks.reset(new std::mutex[(size_t)nt]);
+    tb = layThreadTables(w.words.get(), w.locks.get(), nt);
   }
+  s.thrstat = tb.thrstat;
+  s.thrwait = tb.thrwait;
+  s.threrr = tb.threrr;
+  s.teamcnta = tb.teamcnta;
+  s.teamcntb = tb.teamcntb;
+  s.teamlist = tb.teamlist;
+  s.heldmark = tb.heldmark;
+  s.recrlist = tb.recrlist;
+  s.busyflag = tb.busyflag;
+  s.newrecr = tb.newrecr;
+  s.jobdesc = tb.jobdesc;
+  s.thrlock = tb.thrlock;
   const size_t t = (size_t)nt;
   for (size_t i = 0; i < t; ++i) {
     s.thrstat[i].store(0, std::memory_order_relaxed);

@@ -23,24 +23,17 @@ void* g_tableBlock = nullptr;
 
 size_t tableBytes(int32_t nt, size_t& atomics) {
   const size_t t = (size_t)nt;
-  atomics = 5 * t + 5 * t * t + 8 * t;
+  atomics = threadTableWords(t);
   const size_t lockOffset = (atomics * sizeof(std::atomic<int32_t>) + alignof(std::mutex) - 1) /
                             alignof(std::mutex) * alignof(std::mutex);
   return lockOffset + t * sizeof(std::mutex);
 }
 
-bool allocateTables(int32_t nt) {
-  size_t atomics = 0;
-  const size_t bytes = tableBytes(nt, atomics);
-  void* block = solverAllocate(bytes);
-  if (!block) return false;
-  auto* a = static_cast<std::atomic<int32_t>*>(block);
-  for (size_t i = 0; i < atomics; ++i) new (a + i) std::atomic<int32_t>(0);
-  char* lockBase = static_cast<char*>(block) + (bytes - (size_t)nt * sizeof(std::mutex));
-  auto* locks = reinterpret_cast<std::mutex*>(lockBase);
-  for (int32_t i = 0; i < nt; ++i) new (locks + i) std::mutex();
+}  // namespace
+
+ThreadTables layThreadTables(std::atomic<int32_t>* a, std::mutex* locks, int32_t nt) {
   const size_t t = (size_t)nt;
-  ThreadTables& g = g_tables;
+  ThreadTables g;
   g.thrstat = a;
   g.thrwait = a + t;
   g.threrr = a + 2 * t;
@@ -54,6 +47,22 @@ bool allocateTables(int32_t nt) {
   g.jobdesc = g.newrecr + t * t;
   g.thrlock = locks;
   g.nt = nt;
+  return g;
+}
+
+namespace {
+
+bool allocateTables(int32_t nt) {
+  size_t atomics = 0;
+  const size_t bytes = tableBytes(nt, atomics);
+  void* block = solverAllocate(bytes);
+  if (!block) return false;
+  auto* a = static_cast<std::atomic<int32_t>*>(block);
+  for (size_t i = 0; i < atomics; ++i) new (a + i) std::atomic<int32_t>(0);
+  char* lockBase = static_cast<char*>(block) + (bytes - (size_t)nt * sizeof(std::mutex));
+  auto* locks = reinterpret_cast<std::mutex*>(lockBase);
+  for (int32_t i = 0; i < nt; ++i) new (locks + i) std::mutex();
+  g_tables = layThreadTables(a, locks, nt);
   g_tableBlock = block;
   return true;
 }

@@ -30,6 +30,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string_view>
@@ -82,5 +83,9 @@ struct ThreadTables {
   bool allocated() const { return nt > 0; }
 };
 const ThreadTables& threadTables();
+// Atomic words of the tables for NT threads, and their places in such a block of words
+// (LOCKS holds NT mutexes).
+constexpr size_t threadTableWords(size_t nt) { return 5 * nt + 5 * nt * nt + 8 * nt; }
+ThreadTables layThreadTables(std::atomic<int32_t>* words, std::mutex* locks, int32_t nt);
 
 }  // namespace kovran
