@@ -10,6 +10,7 @@
 #include "startup/array_blocks.h"
 #include "startup/variable_blocks.h"
 #include "support/stop_capture.h"
+#include "support/data_base.h"
 
 using namespace kovran;
 
@@ -42,13 +43,7 @@ class Fields : public ::testing::Test {
     DataBaseSetup setup;
     setup.debug = debug;
     startupDataBase(setup);
-    for (PoolKind k : kAllPools) {
-      if (Pools::allocated(k)) POOLFR(std::string(1, poolLetter(k)));
-      int64_t size = 20000, min = 20000;
-      CMALOC(size, min, int(k));
-      poolSetup(k, size, 1);
-    }
-    DAFINI();
+    test::freshDataFields(20000);
   }
 };
 

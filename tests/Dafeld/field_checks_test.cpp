@@ -8,6 +8,7 @@
 #include "startup/array_blocks.h"
 #include "startup/variable_blocks.h"
 #include "support/stop_capture.h"
+#include "support/data_base.h"
 
 using namespace kovran;
 
@@ -18,13 +19,7 @@ class FieldChecks : public ::testing::Test {
     startupDataBase();
     JOBBLK("j", "o", "r", "m");
     ARRBLK();
-    for (PoolKind k : kAllPools) {
-      if (Pools::allocated(k)) poolRelease(poolDetach(k));
-      int64_t size = 100000, min = 0;
-      CMALOC(size, min, int(k));
-      poolSetup(k, size, 1);
-    }
-    DAFINI();
+    test::freshDataFields(100000);
   }
 };
 

@@ -15,6 +15,7 @@
 #include "startup/variable_blocks.h"
 #include "support/run_binary.h"
 #include "support/stop_capture.h"
+#include "support/data_base.h"
 
 using namespace kovran;
 
@@ -29,13 +30,7 @@ class DatabaseImage : public ::testing::Test {
     JOBBLK("job", "out", "rst", "mat");
     ARRBLK();
     setPoolAllocLimit({});
-    for (PoolKind k : kAllPools) {
-      if (Pools::allocated(k)) poolRelease(poolDetach(k));
-      int64_t size = 200000, min = 0;
-      CMALOC(size, min, int(k));
-      poolSetup(k, size, 1);
-    }
-    DAFINI();
+    test::freshDataFields(200000);
     file = (dir / "image.rst").string();
   }
   void TearDown() override {

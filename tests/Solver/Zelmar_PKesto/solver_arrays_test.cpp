@@ -23,6 +23,7 @@
 #include "startup/variable_blocks.h"
 #include "support/run_binary.h"
 #include "support/stop_capture.h"
+#include "support/data_base.h"
 
 using namespace kovran;
 
@@ -60,13 +61,7 @@ class SolverArrays : public ::testing::Test {
  protected:
   void SetUp() override {
     startupDataBase();
-    for (PoolKind k : kAllPools) {
-      if (Pools::allocated(k)) POOLFR(std::string(1, poolLetter(k)));
-      int64_t size = 20000, min = 20000;
-      CMALOC(size, min, int(k));
-      poolSetup(k, size, 1);
-    }
-    DAFINI();
+    test::freshDataFields(20000);
     releaseAll();
     TestMemory::allocsLeft = -1;
     TestMemory::refuseRelease = false;

@@ -23,6 +23,7 @@
 #include "startup/variable_blocks.h"
 #include "support/run_binary.h"
 #include "support/stop_capture.h"
+#include "support/data_base.h"
 
 using namespace kovran;
 namespace iw = kovran::lk::iw;
@@ -100,13 +101,7 @@ class SolverFrame : public ::testing::Test {
  protected:
   void SetUp() override {
     startupDataBase();
-    for (PoolKind k : kAllPools) {
-      if (Pools::allocated(k)) POOLFR(std::string(1, poolLetter(k)));
-      int64_t size = 40000, min = 40000;
-      CMALOC(size, min, int(k));
-      poolSetup(k, size, 1);
-    }
-    DAFINI();
+    test::freshDataFields(40000);
     for (int32_t k = 1; k <= 15; ++k)
       if (k <= 7 || k >= 11) SDAFL(k, 0);
     smemControl().clear();
