@@ -16,7 +16,7 @@
 #include "datamanagement/typed_pools.h"
 #include "startup/variable_blocks.h"
 #include "support/run_binary.h"
-#include "support/data_base.h"
+#include "Solver/Zelmar_PKesto/solver_test_setup.h"
 
 using namespace kovran;
 namespace iw = kovran::lk::iw;
@@ -28,11 +28,7 @@ constexpr int kMsg = 7, kList = 96;
 class OwnSolverRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    startupDataBase();
-    test::freshDataFields(40000);
-    for (int32_t k = 1; k <= 15; ++k)
-      if (k <= 7 || k >= 11) SDAFL(k, 0);
-    smemControl().clear();
+    test::freshSolverDataBase(40000);
     lk::solverPhases() = lk::defaultPhases();
     for (int u : {kMsg, kList}) rio::close(u);
     ASSERT_EQ(rio::open({kMsg, (dir / "msg.inf").string(), rio::Status::Replace}), 0);

@@ -23,7 +23,7 @@
 #include "startup/variable_blocks.h"
 #include "support/run_binary.h"
 #include "support/stop_capture.h"
-#include "support/data_base.h"
+#include "Solver/Zelmar_PKesto/solver_test_setup.h"
 
 using namespace kovran;
 namespace iw = kovran::lk::iw;
@@ -100,11 +100,7 @@ struct Stand {
 class SolverFrame : public ::testing::Test {
  protected:
   void SetUp() override {
-    startupDataBase();
-    test::freshDataFields(40000);
-    for (int32_t k = 1; k <= 15; ++k)
-      if (k <= 7 || k >= 11) SDAFL(k, 0);
-    smemControl().clear();
+    test::freshSolverDataBase(40000);
     Stand::code1 = Stand::code2 = Stand::code3 = 0;
     Stand::need1 = 0;
     Stand::maxrow = 9;
