@@ -6,10 +6,10 @@
 
 #include "Driver/contact_search.h"
 #include "Driver/contact_topology.h"
-#include "Driver/element_framework.h"
+#include "Driver/assembly/element_framework.h"
 #include "Driver/equation_setup.h"
 #include "Driver/increment_driver.h"
-#include "Input/job_input.h"
+#include "Input/job/job_input.h"
 #include "Input/material_library.h"
 #include "Output/restart_points.h"
 #include "datamanagement/dms_area.h"

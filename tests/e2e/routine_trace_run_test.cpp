@@ -11,7 +11,9 @@ namespace {
 bool contains(const std::string& t, const std::string& s) { return t.find(s) != std::string::npos; }
 
 std::string runWith(const TempDir& dir, const std::string& dbg) {
-  dir.write("t.dat", "$ job\nTITLE\nexample\n");
+  dir.write("t.dat",
+            "$ job\nTITLE\nexample\n--------------------\nTYPE OF ANALYSIS\nANALYSIS\nNEWSTART\n"
+            "WITHOUT CONTACT\nWITHOUT PROJECTED LINES\n--------------------\n--------------------\n");
   std::filesystem::create_directories(dir / "matlib");
   RunResult r = runKovran(dir.path(), {"-j", "t", "-mab", "matlib", "-dbg", dbg}, {{"OMP_NUM_THREADS", "1"}});
   EXPECT_EQ(r.status, 0) << r.out << r.err;

@@ -1,10 +1,9 @@
-// Placeholder bodies until the job input lands: nothing is read.
-#include "Input/job_input.h"
+// Placeholder bodies of the geometry files, control blocks, membrane check and
+// element-type report: nothing is read. INPTIT and CTRINP: analysis_control.cpp.
+#include "Input/job/job_input.h"
 
 namespace kovran {
 
-void INPTIT(int32_t) {}
-void CTRINP(int32_t) {}
 void INPGEO(int32_t) {}
 void INPRIG(int32_t, int32_t) {}
 void INPPRJ(int32_t, int32_t) {}

@@ -1,0 +1,197 @@
+// Element-type property tables and the interpolation tables of the eight-node brick,
+// the four-node shell and the 20-node brick (named arrays of block ELEMTYP).
+#include <algorithm>
+#include <cmath>
+
+#include "Driver/assembly/element_framework.h"
+#include "Driver/assembly/element_tables.h"
+#include "Driver/assembly/through_thickness.h"
+#include "startup/variable_blocks.h"
+
+namespace kovran {
+
+namespace {
+
+constexpr IntVar BLOCKL = vars::intVar("MACHZAHL:BLOCKL");
+constexpr IntVar MXMATY = vars::intVar("ELEMTYP:MXMATY");
+constexpr IntVar REFMEM = vars::intVar("ELEMTYP:REFMEM");
+constexpr IntVar IQSHL1 = vars::intVar("ELEMTYP:IQSHL1"), IQUAD2 = vars::intVar("ELEMTYP:IQUAD2"),
+                 ITSHL2 = vars::intVar("ELEMTYP:ITSHL2"), ITSHL1 = vars::intVar("ELEMTYP:ITSHL1"),
+                 IQUAD1 = vars::intVar("ELEMTYP:IQUAD1"), IHEXA1 = vars::intVar("ELEMTYP:IHEXA1"),
+                 IHEXA2 = vars::intVar("ELEMTYP:IHEXA2"), ITRIA1 = vars::intVar("ELEMTYP:ITRIA1"),
+                 ITSHL3 = vars::intVar("ELEMTYP:ITSHL3"), ITSHL4 = vars::intVar("ELEMTYP:ITSHL4"),
+                 ITSHL5 = vars::intVar("ELEMTYP:ITSHL5"), ITETA1 = vars::intVar("ELEMTYP:ITETA1"),
+                 ITETA2 = vars::intVar("ELEMTYP:ITETA2"), ITETA3 = vars::intVar("ELEMTYP:ITETA3"),
+                 IHEXA3 = vars::intVar("ELEMTYP:IHEXA3"), IHEXA4 = vars::intVar("ELEMTYP:IHEXA4");
+
+constexpr double kG = 0.5773502691896258;  // 1 / sqrt(3)
+
+// One admissible pairing: properties 2-5, 7-15, 17 and 18 (1 and 6 are common).
+struct Row {
+  int p2, p3, p4, p5, p7, p8, p9, p10, p11, p12, p13, p14, p15, p17, p18;
+};
+
+// State variables of the general nonlinear families by model: 1: 11, 2/3: 17, 4/5: 10.
+int states(int m) { return m == 1 ? 11 : (m == 2 || m == 3) ? 17 : 10; }
+int kinematic(int m) { return (m == 2 || m == 3) ? 6 : 0; }
+
+}  // namespace
+
+void ELTSTD(const arrays::IntArray& typstd, int32_t mxelty, int32_t mxmaty, int32_t nprop) {
+  auto put = [&](int32_t type, int m, const Row& r) {
+    if (type < 1 || type > mxelty || m < 1 || m > mxmaty || nprop < 18) return;
+    const int64_t i = type + int64_t(mxelty) * (m - 1);
+    const int v[18] = {1,     r.p2,  r.p3,  r.p4,  r.p5,  BLOCKL.get(), r.p7, r.p8, r.p9,
+                       r.p10, r.p11, r.p12, r.p13, r.p14, r.p15,        0,    r.p17, r.p18};
+    for (int k = 1; k <= 18; ++k) typstd(i, k) = v[k - 1];
+  };
+  for (int m : {1, 2}) put(IQSHL1, m, {4, m == 1 ? 6 : 10, 4, 24, 770, 2, 1, 5, 34, 8, 5, m == 1 ? 0 : 4, 8, 0, 1});
+  for (int m : {4, 5}) {
+    put(IQUAD2, m, {4, 10, 4, 12, 400, 2, 1, 1, 1, 4, 9, 0, 0, 0, 1});
+    put(IQUAD1, m, {4, 10, 4, 12, 400, 2, 1, 1, 1, 4, 9, 0, 0, 0, 1});
+  }
+  for (int m = 1; m <= 5; ++m) {
+    const int s = states(m), c = kinematic(m);
+    put(ITSHL2, m, {1, s, 6, 21, 962, 2, 1, 5, 8, 6, 9, c, 6, 0, 1});
+    put(ITSHL1, m, {1, s, 6, 21, 450, 2, 1, 5, 8, 6, 9, c, 6, 0, 1});
+    put(IHEXA1, m, {4, s, 6, 24, 600, 2, 1, 2, 1, 8, 9, c, 8, 0, 1});
+    put(ITETA2, m, {1, s, 6, 12, 600, 2, 1, 1, 1, 4, 9, c, m == 2 ? 8 : 1, 0, 1});
+    put(IHEXA4, m, {27, s, 6, 60, 600, 2, 1, 1, 4, 20, 9, c, 8, 0, 1});
+  }
+  put(IHEXA2, 6, {8, 1, 6, 24, 385, 1, 1, 1, 1, 8, 1, 0, 8, 1, 1});
+  put(ITRIA1, 1, {1, 7, 6, 9, 200, 2, 1, 1, 16, 3, 5, 0, 3, 1, 1});
+  for (int m = 1; m <= 9; ++m)
+    put(ITSHL3, m, {1, (m == 2 || m == 3) ? 17 : (m == 4 || m == 5) ? 10 : 11, 6, 21, 962, 2, 1, 5, 22, 6, 9,
+                    kinematic(m), 6, 0, 1});
+  for (int m = 6; m <= 9; ++m) put(ITSHL4, m, {1, 11, 6, 15, 962, 2, 1, 5, 22, 3, 9, 0, 6, 0, 1});
+  for (int m = 7; m <= 9; ++m) put(ITSHL5, m, {3, 11, 6, 15, 962, 2, 1, 5, 22, 3, 9, 0, 6, 0, 1});
+  put(ITETA1, 6, {1, 0, 6, 12, 135, 2, 1, 1, 97, 4, 1, 0, 4, 1, 1});
+  put(ITETA3, 1, {4, 11, 6, 30, 600, 2, 1, 1, 4, 10, 9, 0, 4, 0, 1});
+  put(IHEXA3, 6, {27, 0, 6, 60, 600, 2, 1, 1, 4, 20, 0, 0, 8, 1, 1});
+  REFMEM = 1;
+}
+
+void ELTKNO(const arrays::IntArray& nkndof, int32_t mxknel, const arrays::IntArray& typnod, int32_t mxelty) {
+  auto nodes = [&](int32_t type, int n) {
+    if (type >= 1 && type <= mxelty) typnod(type) = n;
+  };
+  nodes(IQSHL1, 8);
+  nodes(IQUAD2, 4);
+  nodes(IQUAD1, 4);
+  nodes(ITSHL2, 6);
+  nodes(ITSHL1, 6);
+  nodes(ITSHL3, 6);
+  nodes(IHEXA1, 8);
+  nodes(IHEXA2, 8);
+  nodes(ITRIA1, 3);
+  nodes(ITSHL4, 3);
+  nodes(ITSHL5, 3);
+  nodes(ITETA1, 4);
+  nodes(ITETA2, 4);
+  nodes(ITETA3, 10);
+  nodes(IHEXA3, 20);
+  nodes(IHEXA4, 20);
+  for (int32_t t = 1; t <= mxelty; ++t) {
+    const int32_t n = std::min<int32_t>(typnod(t), mxknel);
+    for (int32_t j = 1; j <= n; ++j) nkndof(j, t) = 3;
+    if (t == ITSHL1 || t == ITSHL2 || t == ITSHL3)
+      for (int32_t j = 1; j <= n / 2; ++j) nkndof(j, t) = 4;
+    if (t == ITSHL4 || t == ITSHL5)
+      for (int32_t j = 1; j <= n; ++j) nkndof(j, t) = 5;
+  }
+}
+
+void ELTHX8(const arrays::RealArray& shape) {
+  // The 2 x 2 x 2 rule is the brick table of two layers: point p lies next to node p.
+  const BrickTable& b = brickTable(2);
+  for (int p = 1; p <= 8 && p <= shape.cols(); ++p)
+    for (int r = 1; r <= kBrickRows; ++r) shape.set(r, p, b.shape[size_t(kBrickRows * (p - 1) + r - 1)]);
+}
+
+void ELTQ4S(const FourNodeShellTables& q) {
+  static constexpr double xi[4] = {1, -1, -1, 1}, eta[4] = {1, 1, -1, -1};
+  for (int p = 0; p < 4; ++p) {
+    const double x = xi[p] * kG, e = eta[p] * kG;
+    // Side functions: M1 (eta = 1), M2 (xi = -1), M3 (eta = -1), M4 (xi = 1).
+    const double dm1[4] = {-2 * x * (1 + e) / 8, -(1 - e * e) / 8, -2 * x * (1 - e) / 8, (1 - e * e) / 8};
+    const double dm2[4] = {(1 - x * x) / 8, -2 * e * (1 - x) / 8, -(1 - x * x) / 8, -2 * e * (1 + x) / 8};
+    for (int i = 0; i < 4; ++i) {
+      const int64_t k = i + 1 + 4 * p;
+      q.hs1s2.set(k, (1 + x * xi[i]) * (1 + e * eta[i]) / 4);
+      q.dhds1.set(k, xi[i] * (1 + e * eta[i]) / 4);
+      q.dhds2.set(k, eta[i] * (1 + x * xi[i]) / 4);
+      q.dhsds1.set(k, dm1[i]);
+      q.dhsds2.set(k, dm2[i]);
+    }
+  }
+  for (int i = 0; i < 4; ++i) {
+    q.dhds1m.set(i + 1, xi[i] / 4);
+    q.dhds2m.set(i + 1, eta[i] / 4);
+  }
+}
+
+void hexa20Shape(double r, double s, double t, double n[20], double dr[20], double ds[20], double dt[20]) {
+  static constexpr double cr[20] = {-1, 1, 1, -1, -1, 1, 1, -1, 0, 1, 0, -1, -1, 1, 1, -1, 0, 1, 0, -1};
+  static constexpr double cs[20] = {-1, -1, 1, 1, -1, -1, 1, 1, -1, 0, 1, 0, -1, -1, 1, 1, -1, 0, 1, 0};
+  static constexpr double ct[20] = {-1, -1, -1, -1, 1, 1, 1, 1, -1, -1, -1, -1, 0, 0, 0, 0, 1, 1, 1, 1};
+  for (int i = 0; i < 20; ++i) {
+    const double a = 1 + r * cr[i], b = 1 + s * cs[i], c = 1 + t * ct[i];
+    if (i < 8) {
+      const double q = r * cr[i] + s * cs[i] + t * ct[i] - 2;
+      n[i] = a * b * c * q / 8;
+      dr[i] = cr[i] * b * c * (q + a) / 8;
+      ds[i] = cs[i] * a * c * (q + b) / 8;
+      dt[i] = ct[i] * a * b * (q + c) / 8;
+    } else if (cr[i] == 0) {
+      n[i] = (1 - r * r) * b * c / 4;
+      dr[i] = -2 * r * b * c / 4;
+      ds[i] = (1 - r * r) * cs[i] * c / 4;
+      dt[i] = (1 - r * r) * b * ct[i] / 4;
+    } else if (cs[i] == 0) {
+      n[i] = (1 - s * s) * a * c / 4;
+      dr[i] = (1 - s * s) * cr[i] * c / 4;
+      ds[i] = -2 * s * a * c / 4;
+      dt[i] = (1 - s * s) * a * ct[i] / 4;
+    } else {
+      n[i] = (1 - t * t) * a * b / 4;
+      dr[i] = (1 - t * t) * cr[i] * b / 4;
+      ds[i] = (1 - t * t) * a * cs[i] / 4;
+      dt[i] = -2 * t * a * b / 4;
+    }
+  }
+}
+
+void ELTH20(const Hexa20Tables& h) {
+  const double g = std::sqrt(0.6);
+  const double x[3] = {-g, 0.0, g};
+  double n[20], dr[20], ds[20], dt[20];
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 3; ++b)
+      for (int c = 0; c < 3; ++c) {
+        const int p = 9 * a + 3 * b + c + 1;
+        hexa20Shape(x[a], x[b], x[c], n, dr, ds, dt);
+        for (int i = 0; i < 20; ++i) {
+          h.shap20.set(i + 1, p, n[i]);
+          h.dshp20r.set(i + 1, p, dr[i]);
+          h.dshp20s.set(i + 1, p, ds[i]);
+          h.dshp20t.set(i + 1, p, dt[i]);
+        }
+      }
+}
+
+void ELTABI() {
+  const arrays::IntArray typstd{arrays::arrayAt("ELEMTYP:TYPSTD")};
+  typstd.fill(0);
+  ELTKNO(arrays::IntArray{arrays::arrayAt("ELEMTYP:NKNDOF")}, 20,
+         arrays::IntArray{arrays::arrayAt("ELEMTYP:TYPNOD")}, 50);
+  ELTH20({arrays::RealArray{arrays::arrayAt("ELEMTYP:SHAP20")}, arrays::RealArray{arrays::arrayAt("ELEMTYP:DSHP20R")},
+          arrays::RealArray{arrays::arrayAt("ELEMTYP:DSHP20S")}, arrays::RealArray{arrays::arrayAt("ELEMTYP:DSHP20T")}});
+  ELTSTD(typstd, 50, MXMATY.get(), 21);
+  ELTHX8(arrays::RealArray{arrays::arrayAt("ELEMTYP:SHAPE")});
+  ELTQ4S({arrays::RealArray{arrays::arrayAt("ELEMTYP:HS1S2")}, arrays::RealArray{arrays::arrayAt("ELEMTYP:DHDS1")},
+          arrays::RealArray{arrays::arrayAt("ELEMTYP:DHDS2")}, arrays::RealArray{arrays::arrayAt("ELEMTYP:DHSDS1")},
+          arrays::RealArray{arrays::arrayAt("ELEMTYP:DHSDS2")}, arrays::RealArray{arrays::arrayAt("ELEMTYP:DHDS1M")},
+          arrays::RealArray{arrays::arrayAt("ELEMTYP:DHDS2M")}});
+}
+
+}  // namespace kovran
