@@ -1,5 +1,7 @@
 #include "startup/startup_variables.h"
 
+#include <atomic>
+
 #include "datamanagement/dms_area.h"
 #include "startup/variable_blocks.h"
 
@@ -10,7 +12,7 @@ constexpr IntVar kExierr = vars::intVar(":EXIERR");
 constexpr LogVar kIstop = vars::logVar(":ISTOP");
 
 int32_t g_exierr = 0;
-bool g_istop = false;
+std::atomic<bool> g_istop{false};
 
 // The variable stands at its word when its entry carries its name.
 bool defined(const NamedVar& v, std::string_view name) {
@@ -25,16 +27,20 @@ void setExitStatus(int32_t status) {
   if (defined(kExierr, "EXIERR")) kExierr.set(status);
 }
 
-bool istop() { return defined(kIstop, "ISTOP") ? kIstop.get() : g_istop; }
+bool istop() {
+  if (!defined(kIstop, "ISTOP")) return g_istop.load();
+  return (std::atomic_ref<word_t>(Dms::word(kIstop.valueWord())).load() & 1) != 0;
+}
 
+// Element routines of several threads raise the flag at once: atomic stores.
 void setIstop(bool value) {
-  g_istop = value;
-  if (defined(kIstop, "ISTOP")) kIstop.set(value);
+  g_istop.store(value);
+  if (defined(kIstop, "ISTOP")) std::atomic_ref<word_t>(Dms::word(kIstop.valueWord())).store(value ? 1 : 0);
 }
 
 void syncStartupVariables() {
   if (defined(kExierr, "EXIERR")) kExierr.set(g_exierr);
-  if (defined(kIstop, "ISTOP")) kIstop.set(g_istop);
+  if (defined(kIstop, "ISTOP")) kIstop.set(g_istop.load());
 }
 
 }  // namespace kovran

@@ -1,0 +1,15 @@
+#include "Driver/assembly/locks.h"
+
+namespace kovran {
+
+std::mutex& ParallelLock() {
+  static std::mutex m;
+  return m;
+}
+
+std::mutex& AssemblyLock() {
+  static std::mutex m;
+  return m;
+}
+
+}  // namespace kovran

@@ -1,0 +1,20 @@
+// Convergence-dependent factor and element-matrix storage of the element families.
+//   SKALFK  factor from FSTART towards 1 as the Newton iteration converges: FSTART while
+//           the convergence ratio q >= 1 (and in iteration 1), 1 for q <= 1e-4, else
+//           1 + (FSTART - 1) / (1 - FEXP*log10 q). q is the force ratio RESMAX/REAMAX
+//           (IABKR1 = 1) or the displacement ratio RBMAX/RXMAX.
+//   ELMSPP  storage of one element matrix of order N: IFLAG -1 packed symmetric
+//           (LSSODU != 2 and SYMFLA != 0, N(N+1)/2 entries), 0 full (N*N); too little
+//           room (NAVAIL) is error 112 in the caller's NAME, which ends the run.
+// Both only read named variables; callable from any thread.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace kovran {
+
+double SKALFK(double fstart, double fexp);
+void ELMSPP(int32_t& iflag, int64_t navail, int32_t n, std::string_view name);
+
+}  // namespace kovran
