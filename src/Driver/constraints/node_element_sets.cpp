@@ -252,6 +252,17 @@ void QSETELM(int32_t& set, int32_t& user, int32_t element, int32_t category) {
   if (set == 0) outsideSets(13, "QSETELM", element, category);
 }
 
+bool findElementSet(int32_t element, int32_t category, int32_t& set, int32_t& user) {
+  if (category < 1 || category > 3 || element < 1) return false;
+  if (category == 1) {
+    set = deformableElementSet(elementKey(element), user);
+  } else {
+    set = countOff(element, category, 4);
+    if (set != 0) user = fieldAt(category == 2 ? ifld::FieldI110 : ifld::FieldI175, element);
+  }
+  return set != 0;
+}
+
 int32_t GESETE(int32_t element, int32_t category) {
   if (category < 1 || category > 3) unknown("GESETE", category);
   int32_t user = 0;

@@ -46,6 +46,9 @@ void QSETNOD(int32_t& set, int32_t& user, int32_t node, int32_t category);
 int32_t GESETK(int32_t node, int32_t category);
 int32_t GENUMK(int32_t node, int32_t category);
 void QSETELM(int32_t& set, int32_t& user, int32_t element, int32_t category);
+// QSETELM without the error: false when no set holds the element, so a caller inside a
+// parallel region can record the fault and report it after the region.
+bool findElementSet(int32_t element, int32_t category, int32_t& set, int32_t& user);
 int32_t GESETE(int32_t element, int32_t category);
 int32_t GENUME(int32_t element, int32_t category);
 

@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "Driver/assembly/locks.h"
-#include "Driver/constraints/sets.h"
+#include "Driver/constraints/node_element_sets.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/stop_routine.h"
@@ -58,8 +58,7 @@ void ELWARN(int32_t nr, std::string_view name, int32_t iel) {
   int32_t iset = 0, k = 0;
   std::string setName;
   if (findElementSet(iel, 1, iset, k)) {
-    setName.assign(24, ' ');
-    GSETNAM(setName, iset, 1);
+    GSETNAM(setName, iset, 1, kSetNameLength);
     setName.resize(size_t(LENSTR(setName)));
   } else {
     k = iel;  // no set: the internal number, and the fault is counted

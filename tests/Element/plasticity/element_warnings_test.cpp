@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "Dafeld/data_fields.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/record_io.h"
 #include "startup/array_blocks.h"
 #include "startup/startup_variables.h"
 #include "startup/variable_blocks.h"
+#include "support/data_base.h"
 #include "support/run_binary.h"
 
 using namespace kovran;
@@ -46,6 +48,11 @@ class Elwarn : public ::testing::Test {
     ASSERT_EQ(rio::open({kMsg, (dir / "msg.inf").string(), rio::Status::Replace}), 0);
     ASSERT_EQ(rio::open({kList, (dir / "run.out").string(), rio::Status::Replace}), 0);
     vars::intVar("NAKSET") = 2;
+    // Elements in input order: the sort map TrimI105 is the identity.
+    test::freshDataFields(100000);
+    IDAFL(1, ifld::TrimI105, 20, 2);
+    const FieldView<int32_t> order = intField(ifld::TrimI105);
+    for (int i = 1; i <= 20; ++i) order(i, 1) = order(i, 2) = i;
     defineSet(1, 1, 10, "BLECH");
     defineSet(2, 11, 5, "");
     vars::intVar("INKI") = 12;
