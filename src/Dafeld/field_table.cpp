@@ -231,7 +231,7 @@ const FieldInfo kFields[] = {
     {FieldFamily::Temporary, 1, "ElemD1", "NAKEL x 1; rows of integer field 1 x 1", "NAKEL", "1", "", "0", "UPDGEO, job input", "", "1, 4, 8, 10, 13, 31, 32"},
     {FieldFamily::Temporary, 2, "NodeD2", "NAKKN x 1", "NAKKN", "1", "", "0", "UPDGEO, job input", "", "4, 8, 10, 13, 31, 32"},
     {FieldFamily::Temporary, 6, "FieldD6", "max(MXLSKO*NAKKN, NAPNT, 3*NAKEL, 3*NAKKN, NSYSFR) x 1; computed x 1", "max(MXLSKO*NAKKN, NAPNT, 3*NAKEL, 3*NAKKN, NSYSFR)", "1", "", "0", "FELDEF, UPDSYS, derived results", "", "6, 8, 9, 10, 13, 14, 15, 16, 32, 33"},
-    {FieldFamily::Temporary, 11, "ElemGroupStateOld", "MXLELG x 1 (when ELGOOC = 0); computed x 1", "MXLELG", "1", "ELGOOC = 0", "2", "INIEL, UPDGEO, trimming", "copy of ElemGroupState (real field 31) kept in the temporary pool", "6, 8, 9, 31, 32, 33"},
+    {FieldFamily::Temporary, 11, "ElemGroupStateOld", "MXLELG x 1 (when ELGOOC = 0); computed x 1", "MXLELG", "1", "ELGOOC = 0", "2", "INIEL, UPDGEO, trimming", "changes of the point states of ElemGroupState (real field 31) during the increment; current = ElemGroupState + this field", "6, 8, 9, 31, 32, 33"},
     {FieldFamily::Temporary, 12, "DofD12", "NSYSFR x 1; NAKKNK + NSG x 1", "NSYSFR", "1", "", "0", "FELDEF, FLDLM, UPDSYS", "", "8, 9, 32, 33"},
     {FieldFamily::Temporary, 13, "DofD13", "NSYSFR x 1; NAKKNK + NSG x 1", "NSYSFR", "1", "", "0", "FELDEF, FLDLM, UPDSYS", "", "8, 9, 16, 32, 33"},
     {FieldFamily::Temporary, 14, "DofD14", "NSYSFR x 1; NAKKN + NSYSFR x 1", "NSYSFR", "1", "", "0", "FELDEF, FLDLM, UPDSYS", "", "8, 9, 32"},

@@ -1,0 +1,50 @@
+// What the element dispatchers hand to an element family for one vector block.
+//
+// Block arrays are the calling thread's sections of the solver vector arrays (leading
+// dimension NV = MXVREL, element index innermost; rows 1..NEL belong to the block) or the
+// block's parts of the element data fields. Pointers a family does not use may be null.
+// The family reports failure by its return value (true = failed); it then has printed its
+// element warning, which raised ISTOP.
+#pragma once
+#include <cstdint>
+
+namespace kovran {
+
+struct ElementBlock {
+  // Gathered nodal arrays (NV x 24 for the eight-node element).
+  const double* XE = nullptr;  // reference coordinates (VKNGE)
+  const double* XC = nullptr;  // current coordinates (B-bar modes only)
+  const double* XM = nullptr;  // mid-increment coordinates (B-bar modes only)
+  const double* DU = nullptr;  // displacement increment of the increment (VERXX)
+  const double* U = nullptr;   // EVRYY: totals for nonlinear types, DofR36 values otherwise
+  int32_t NV = 0;              // leading dimension (MXVREL)
+  int32_t ICO = 1;             // index of the block's first coordinate
+  // Element matrices and internal forces.
+  double* KE = nullptr;  // NV x LENELM (EVRKK)
+  int32_t LENELM = 0;
+  int32_t MXELFR = 0;
+  double* RE = nullptr;  // NV x MXELFR (VERBB)
+  // Work.
+  int32_t* IW = nullptr;  // NV x MXIWOK
+  int32_t MXIWOK = 0;
+  double* WK = nullptr;  // NV x MXRWOK (VKNGM / VRWOK section)
+  int32_t MXRWOK = 0;
+  // The block's parts of the element data fields.
+  double* SE = nullptr;   // ElemGroupState: point records at the start of the increment
+  double* SD = nullptr;   // their changes during the increment (temporary field 11)
+  double* OUT = nullptr;  // ElemOutputData
+  double* VOL = nullptr;  // ElemR8, whole field: element i at VOL[i - 1]
+  int32_t* IPF = nullptr;  // the block's point flags (FieldI10)
+  // Element group.
+  const int32_t* GR = nullptr;  // element-group record, entry k at GR[k - 1]
+  const double* MZSTE = nullptr;  // material model 2 parameters (30)
+  const double* MALU = nullptr;   // material model 3 parameters (40)
+  int32_t IEL1 = 1;   // number of the block's first element
+  int32_t NEL = 0;    // elements in the block
+  int32_t MODEL = 0;  // material model of the group
+  int32_t NGP = 0;    // integration points per element (initialisation)
+  int32_t LP = 0;     // point-record length (initialisation)
+  int32_t IMODE = 0;  // initialisation mode: 0 states, 1 volumes and output data, 2 both
+};
+
+}  // namespace kovran
