@@ -9,13 +9,13 @@
 #include "datamanagement/pool_growth.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/stop_routine.h"
-#include "messages/fortran_format.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
 namespace {
 
-constexpr int kMessageUnit = 7;
 constexpr int32_t kMaxIdent = 15;
 const char* const kBlockNames[kFieldFamilies] = {"LGLOB", "IGLOB", "RGLOB", "TGLOB"};
 constexpr const char* kScratchBlock = "DGLOB";

@@ -8,14 +8,14 @@
 #include "datamanagement/pool_growth.h"
 #include "datamanagement/record_io.h"
 #include "messages/error_catalogue.h"
-#include "messages/fortran_format.h"
-#include "startup/array_blocks.h"
-#include "startup/startup_variables.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/array_tables.h"
+#include "datamanagement/startup_variables.h"
+#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
 namespace {
-constexpr int kListing = 96;
 
 const char* tableName(FieldFamily f) {
   switch (f) {

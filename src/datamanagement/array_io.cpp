@@ -4,7 +4,7 @@
 
 #include "datamanagement/record_io.h"
 #include "messages/error_catalogue.h"
-#include "messages/fortran_format.h"
+#include "datamanagement/fortran_format.h"
 
 namespace kovran {
 

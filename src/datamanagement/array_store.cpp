@@ -11,7 +11,8 @@
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/typed_pools.h"
-#include "messages/fortran_format.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
@@ -20,7 +21,7 @@ void out(std::string_view line) { msgLine(line); }
 
 void flushMsg() {
   word_t u = Dms::word(hdr::MSGDEV);
-  rio::flush(u > 0 ? u : 7);
+  rio::flush(u > 0 ? u : kMessageUnit);
 }
 
 // Blank-padded 8-character form of a name.

@@ -14,14 +14,13 @@
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_store.h"
-#include "messages/fortran_format.h"
-#include "startup/array_blocks.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/array_tables.h"
 
 namespace kovran {
 
 namespace {
 constexpr int kImageState = 55;
-constexpr int kListing = 96;
 constexpr std::string_view kTitleHead = "Diroz Uvidovodar Udirer 4.0 dumped - DATE : ";
 constexpr std::string_view kMachineTag = " MACHINE : ";
 static_assert(kTitleHead.size() == 44);
@@ -47,7 +46,7 @@ void recordReport(int unit, std::string_view mode, int64_t n, int64_t first, int
   if (Dms::word(hdr::IDMINI) == 1) {
     UNTLST(mode);
     msgLine("");
-    rio::flush(Dms::word(hdr::MSGDEV) > 0 ? Dms::word(hdr::MSGDEV) : 7);
+    rio::flush(Dms::word(hdr::MSGDEV) > 0 ? Dms::word(hdr::MSGDEV) : kMessageUnit);
     DIRDMP(mode);
     if (write) block([](std::string_view l) { if (rio::isOpen(kListing)) rio::writeLine(kListing, l); });
   }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "datamanagement/record_io.h"
-#include "messages/fortran_format.h"
+#include "datamanagement/fortran_format.h"
 
 namespace kovran {
 

@@ -3,7 +3,7 @@
 // A handle holds the word of the variable's value in DmsArea (entry word + 2) and reads
 // and writes the value there, in place: a reloaded data-base image is seen at once, and
 // nothing keeps a copy. Handles of the start-up variables are compile-time constants
-// (startup/variable_blocks.h: vars::intVar("MXRECL"), vars::realVar("MACHZAHL:PI")...);
+// (datamanagement/variable_tables.h: vars::intVar("MXRECL"), vars::realVar("MACHZAHL:PI")...);
 // byEntry() makes one from a VMIDIR result.
 //
 //   IntVar   INTEGER*4           get / set / = / += / -= / ++ / --

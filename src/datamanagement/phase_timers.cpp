@@ -5,16 +5,16 @@
 
 #include "datamanagement/dms_area.h"
 #include "datamanagement/record_io.h"
-#include "messages/fortran_format.h"
-#include "startup/array_blocks.h"
-#include "startup/run_utilities.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/array_tables.h"
+#include "datamanagement/run_utilities.h"
+#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
 namespace {
 constexpr int64_t kCtimes = arrays::arrayAt("CPUTIME:CTIMES").first;
 constexpr int32_t kRows = 20;
-constexpr int kDebugUnit = 20;
 
 int g_nesting = 0;
 double g_start = 0.0;

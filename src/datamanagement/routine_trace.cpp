@@ -9,8 +9,9 @@
 
 #include "datamanagement/record_io.h"
 #include "datamanagement/stop_routine.h"
-#include "messages/fortran_format.h"
-#include "startup/run_utilities.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/run_utilities.h"
+#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
@@ -59,13 +60,13 @@ struct TimeTable {
   int routines = 0;
   int nextFree = kChains + 1;
   double overhead = 0.0;
-  int unit = 7;
+  int unit = kMessageUnit;
   int enable = 0;
 } g_tt;
 
 int msgUnit() {
   word_t u = Dms::word(hdr::MSGDEV);
-  return u > 0 ? u : 7;
+  return u > 0 ? u : kMessageUnit;
 }
 
 // One line on a unit; the message unit goes through msgLine (standard error while the

@@ -14,15 +14,14 @@
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_store.h"
-#include "messages/card_reader.h"
-#include "messages/fortran_format.h"
+#include "datamanagement/card_state.h"
+#include "datamanagement/fortran_format.h"
 #include "startup/standard_units.h"
-#include "startup/startup_variables.h"
+#include "datamanagement/startup_variables.h"
 
 namespace kovran {
 
 namespace {
-constexpr int kListing = 96, kProgress = 19;
 int g_traceDepth = 1;
 std::atomic<bool> g_stopping{false};
 
@@ -39,7 +38,7 @@ void unitLine(int unit, std::string_view line) {
 
 int msgUnit() {
   word_t u = Dms::word(hdr::MSGDEV);
-  return u > 0 ? u : 7;
+  return u > 0 ? u : kMessageUnit;
 }
 
 std::string trimRight(std::string s) {
@@ -153,12 +152,12 @@ void PRGEND(std::string_view text) {
   rio::flush(kListing);
   rio::flush(msgUnit());
   setExitStatus(6);
-  if (rio::isOpen(kProgress)) {
-    unitLine(kProgress, "ENDE" + fmt::I(6, 3));
-    unitLine(kProgress, "");
-    unitLine(kProgress, " DIE ANALYSE WIRD AUFGRUND EINES FEHLERS BEENDET !");
-    unitLine(kProgress, "");
-    unitLine(kProgress, " Die \".inf\"-Datei enthaelt weitere Informationen.");
+  if (rio::isOpen(kProgressUnit)) {
+    unitLine(kProgressUnit, "ENDE" + fmt::I(6, 3));
+    unitLine(kProgressUnit, "");
+    unitLine(kProgressUnit, " DIE ANALYSE WIRD AUFGRUND EINES FEHLERS BEENDET !");
+    unitLine(kProgressUnit, "");
+    unitLine(kProgressUnit, " Die \".inf\"-Datei enthaelt weitere Informationen.");
   }
   std::fputs(" An error occurred. Please see \".inf\" file.\n", stdout);
   rio::flushAll();

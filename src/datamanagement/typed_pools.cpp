@@ -11,7 +11,7 @@
 #include "datamanagement/record_io.h"
 #include "messages/error_catalogue.h"
 #include "datamanagement/stop_routine.h"
-#include "messages/fortran_format.h"
+#include "datamanagement/fortran_format.h"
 
 namespace kovran {
 

@@ -5,8 +5,8 @@
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
-#include "messages/card_reader.h"
-#include "messages/fortran_format.h"
+#include "datamanagement/card_state.h"
+#include "datamanagement/fortran_format.h"
 
 namespace kovran {
 
@@ -16,7 +16,7 @@ word_t& H(int i) { return Dms::word(i); }
 
 int msgUnit() {
   word_t u = H(hdr::MSGDEV);
-  return u > 0 ? u : 7;
+  return u > 0 ? u : kMessageUnit;
 }
 
 void listLine(std::string_view s) { msgLine(" " + std::string(s)); }

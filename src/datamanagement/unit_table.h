@@ -22,6 +22,13 @@
 
 namespace kovran {
 
+// Numbers of the standard units that code writes to directly.
+constexpr int32_t kMessageUnit = 7;    // ERRDEV, the message file
+constexpr int32_t kProgressUnit = 19;  // IKTIM
+constexpr int32_t kDebugUnit = 20;     // IKDBG
+constexpr int32_t kJobFile = 95;       // IKEIN
+constexpr int32_t kListing = 96;       // IKAUS
+
 // Word offsets inside a UnitEntry (0-based).
 namespace ute {
 constexpr int NAME = 0, UNIT = 2, OPEN = 3, CLOSE = 4, ICALL = 5, FILE = 6;

@@ -7,7 +7,8 @@
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
-#include "messages/fortran_format.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
@@ -20,7 +21,7 @@ word_t& W(int64_t i) { return Dms::word(i); }
 
 bool keyAt(int64_t p, const Name8& k) { return Dms::key(p) == k; }
 
-void flushMsg() { rio::flush(Dms::word(hdr::MSGDEV) > 0 ? Dms::word(hdr::MSGDEV) : 7); }
+void flushMsg() { rio::flush(Dms::word(hdr::MSGDEV) > 0 ? Dms::word(hdr::MSGDEV) : kMessageUnit); }
 
 // Free-format line: one blank, then the items.
 void listLine(std::string_view s) { msgLine(" " + std::string(s)); }

@@ -8,14 +8,13 @@
 #include "datamanagement/record_io.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/unit_table.h"
-#include "messages/fortran_format.h"
+#include "datamanagement/fortran_format.h"
 #include "messages/input_error_catalogue.h"
 
 namespace kovran {
 
 namespace {
 
-constexpr int kMessageUnit = 7;
 constexpr size_t kNameBuffer = 4096;
 constexpr size_t kContextCard = 52;
 
@@ -24,12 +23,6 @@ size_t lenstr(std::string_view s) {
   size_t n = s.size();
   while (n > 0 && static_cast<unsigned char>(s[n - 1]) <= 32) --n;
   return n;
-}
-
-void fillText(char* dst, std::string_view s) {
-  size_t n = s.size() < size_t(kCardColumns) ? s.size() : size_t(kCardColumns);
-  std::memcpy(dst, s.data(), n);
-  std::memset(dst + n, ' ', size_t(kCardColumns) - n);
 }
 
 int32_t& counterOf(InputCardState& s) {
@@ -171,23 +164,6 @@ bool parseCard(std::string_view desc) {
 }
 
 }  // namespace
-
-void InputCardState::setCard(std::string_view s) { fillText(cardImage, s); }
-void InputCardState::setFieldText(std::string_view s) { fillText(fieldText, s); }
-void InputCardState::resetFields() {
-  std::memset(fieldText, ' ', sizeof fieldText);
-  for (int i = 0; i <= kCardFields; ++i) {
-    intGiven[i] = false;
-    intFields[i] = 0;
-    realGiven[i] = false;
-    realFields[i] = 0.0;
-  }
-}
-
-InputCardState& cardState() {
-  static InputCardState s;
-  return s;
-}
 
 void REAINI(int32_t unit) {
   InputCardState& s = cardState();

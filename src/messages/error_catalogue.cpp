@@ -12,8 +12,8 @@
 #include "datamanagement/array_store.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/stop_routine.h"
-#include "messages/fortran_format.h"
-#include "startup/startup_variables.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/startup_variables.h"
 
 namespace kovran {
 

@@ -7,13 +7,13 @@
 
 #include "datamanagement/stop_routine.h"
 #include "messages/card_reader.h"
-#include "messages/fortran_format.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
 namespace {
 
-constexpr int kMessageUnit = 7;
 
 // One entry per number; each string is one line. A piece "\001a:b\002" stands for
 // characters a..b of TEXT (b 0: to its end).

@@ -3,14 +3,13 @@
 
 #include "datamanagement/record_io.h"
 #include "datamanagement/stop_routine.h"
-#include "messages/fortran_format.h"
-#include "startup/run_utilities.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/run_utilities.h"
+#include "datamanagement/unit_table.h"
 
 namespace kovran {
 namespace {
 
-constexpr int kMessageUnit = 7;
-constexpr int kListingUnit = 96;
 
 // T(a:b) with 1-based bounds; the part behind the end of the text is empty.
 std::string T(std::string_view t, size_t a, size_t b = std::string_view::npos) {
@@ -152,13 +151,13 @@ void WRNMLD(int32_t nr, std::string_view name, std::string_view text) {
                                                            : " WARNUNG AUS DER SUBROUTINE ") +
                    std::string(name));
   }
-  bool listing = m.toListing && rio::isOpen(kListingUnit);
+  bool listing = m.toListing && rio::isOpen(kListing);
   for (const auto& l : head) msgLine(l);
   if (listing)
-    for (const auto& l : head) rio::writeLine(kListingUnit, l);
+    for (const auto& l : head) rio::writeLine(kListing, l);
   for (const auto& l : m.lines) msgLine(l);
   if (listing)
-    for (const auto& l : m.lines) rio::writeLine(kListingUnit, l);
+    for (const auto& l : m.lines) rio::writeLine(kListing, l);
   if (m.toListing) UFLUSH(kMessageUnit);
 }
 

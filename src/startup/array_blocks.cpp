@@ -4,7 +4,7 @@
 #include <string>
 
 #include "datamanagement/array_store.h"
-#include "startup/run_utilities.h"
+#include "datamanagement/run_utilities.h"
 
 namespace kovran {
 

@@ -17,15 +17,15 @@
 #include "datamanagement/stop_routine.h"
 #include "messages/card_reader.h"
 #include "messages/os_services.h"
-#include "startup/run_utilities.h"
+#include "datamanagement/run_utilities.h"
 #include "startup/array_blocks.h"
 #include "startup/variable_blocks.h"
+#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
 namespace {
 
-constexpr int32_t kJobFile = 95, kListing = 96;
 
 constexpr IntVar NEWSTA = vars::intVar(":NEWSTA");
 constexpr LogVar ISTOP = vars::logVar(":ISTOP");

@@ -18,7 +18,6 @@ const char* const kProgressHeader =
 
 namespace {
 
-constexpr int32_t kProgressUnit = 19;
 
 const char* const kDeleteList[38] = {
     ".t23", ".t25", ".t26", ".t27", ".t28", ".t29", ".t60", ".t61", ".t62", ".t63",

@@ -6,11 +6,12 @@
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/variable_store.h"
-#include "messages/fortran_format.h"
+#include "datamanagement/fortran_format.h"
 #include "messages/os_services.h"
-#include "startup/run_utilities.h"
+#include "datamanagement/run_utilities.h"
 #include "startup/array_blocks.h"
 #include "startup/variable_blocks.h"
+#include "datamanagement/unit_table.h"
 
 #include <span>
 
@@ -75,7 +76,7 @@ std::string dateText() {
 }  // namespace
 
 void OPTSET(int32_t debug, int32_t level, int32_t tblock, int32_t tvar) {
-  TRCINI(Dms::word(hdr::MSGDEV) > 0 ? Dms::word(hdr::MSGDEV) : 7);
+  TRCINI(Dms::word(hdr::MSGDEV) > 0 ? Dms::word(hdr::MSGDEV) : kMessageUnit);
   DMOSET("LEVEL", level);
   DMOSET("DEBUG", debug);
   DMOSET("TRACE", debug);

@@ -8,11 +8,11 @@
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/unit_table.h"
 #include "messages/error_catalogue.h"
-#include "messages/fortran_format.h"
+#include "datamanagement/fortran_format.h"
 #include "messages/os_services.h"
 #include "messages/result_stream.h"
 #include "startup/output_files.h"
-#include "startup/run_utilities.h"
+#include "datamanagement/run_utilities.h"
 #include "startup/variable_blocks.h"
 
 namespace kovran {
@@ -43,10 +43,10 @@ constexpr UnitSpec K(std::string_view n, int32_t u, Kind k, std::string_view ext
 
 // clang-format off
 constexpr UnitSpec kSpecs[63] = {
-    K("ERRDEV", 7, Kind::Own),
+    K("ERRDEV", kMessageUnit, Kind::Own),
     P("IKLOG", 8, Out, ".log", "UNKNOWN", 'F'),
-    P("IKEIN", 95, Job, ".dat", "OLD", 'F'),
-    P("IKAUS", 96, Out, ".out", "UNKNOWN", 'F'),
+    P("IKEIN", kJobFile, Job, ".dat", "OLD", 'F'),
+    P("IKAUS", kListing, Out, ".out", "UNKNOWN", 'F'),
     P("IKELEG", 9, Out, ".ele", "UNKNOWN", 'F'),
     P("IKKNOG", 10, Out, ".nod", "UNKNOWN", 'F'),
     P("IKPBI1", 11, Out, ".t11", "UNKNOWN", 'U'),
@@ -62,8 +62,8 @@ constexpr UnitSpec kSpecs[63] = {
     K("IKHTTR", 84, Kind::History, "HistoryToolTrans"),
     K("IKHTRO", 85, Kind::History, "HistoryToolRot"),
     P("IKRES", 18, Out, ".res", "UNKNOWN", 'F'),
-    P("IKTIM", 19, Out, ".tim", "UNKNOWN", 'F'),
-    P("IKDBG", 20, Out, ".dbg", "UNKNOWN", 'F'),
+    P("IKTIM", kProgressUnit, Out, ".tim", "UNKNOWN", 'F'),
+    P("IKDBG", kDebugUnit, Out, ".dbg", "UNKNOWN", 'F'),
     K("IKPASC", 21, Kind::ResultAsc),
     K("IKPBIN", 22, Kind::ResultBin),
     P("IKMEN1", 91, Out, ".t21", "UNKNOWN", 'F'),
@@ -173,7 +173,7 @@ char separator() {
   msgLine(" FATALER FEHLER IN DER SUBROUTINE PPOPEN");
   msgLine(" EIN FEHLER IST ENTSTANDEN BEIM OEFFNEN DER DATEI IUNIT = " + fmt::I(unit, 5));
   msgLine(" " + std::string(78, '*'));
-  rio::flush(Dms::word(hdr::MSGDEV) > 0 ? Dms::word(hdr::MSGDEV) : 7);
+  rio::flush(Dms::word(hdr::MSGDEV) > 0 ? Dms::word(hdr::MSGDEV) : kMessageUnit);
   PRGEND("PPOPEN");
 }
 
@@ -325,7 +325,7 @@ void UNTEND() {
     closeAtEnd("IKRETT", "DELETE");
   }
   std::string date = ctimeText();
-  word_t msg = Dms::word(hdr::MSGDEV) > 0 ? Dms::word(hdr::MSGDEV) : 7;
+  word_t msg = Dms::word(hdr::MSGDEV) > 0 ? Dms::word(hdr::MSGDEV) : kMessageUnit;
   msgLine("");
   msgLine(" Ende  der Berechnung am : " + date);
   if (zip > 0) {

@@ -9,14 +9,15 @@
 #include "datamanagement/stop_routine.h"
 #include "Dafeld/data_fields.h"
 #include "datamanagement/typed_pools.h"
-#include "messages/fortran_format.h"
+#include "datamanagement/fortran_format.h"
 #include "startup/output_files.h"
-#include "startup/run_utilities.h"
+#include "datamanagement/run_utilities.h"
 #include "startup/array_blocks.h"
 #include "startup/settings_report.h"
 #include "startup/standard_units.h"
 #include "startup/thread_count.h"
 #include "startup/variable_blocks.h"
+#include "datamanagement/unit_table.h"
 
 #ifndef KOVRAN_BUILD_DATE
 #define KOVRAN_BUILD_DATE __DATE__
@@ -28,7 +29,6 @@
 namespace kovran {
 
 namespace {
-constexpr int32_t kMsgUnit = 7, kListing = 96;
 
 std::string rtrim(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
@@ -68,10 +68,10 @@ void ANLAUF(RunNames& names, RunOptions& o) {
   AUSINI(errUnit, names.machine, names.out, names.matdir, names.restart);
 
   int32_t navail = 1;
-  startThreads(names.machine, o.Threads, navail, kMsgUnit);
+  startThreads(names.machine, o.Threads, navail, kMessageUnit);
   setCpuThreadCount(o.Threads);
 
-  RTMINI(kMsgUnit, o.DebugLevel > 1 ? 1 : 0);
+  RTMINI(kMessageUnit, o.DebugLevel > 1 ? 1 : 0);
   DMSINI(names.machine, 720, 40, 64, 0);
   OPTSET(o.DebugLevel, o.TraceLevel, o.TraceBlocks, o.TraceVars);
 
@@ -91,7 +91,7 @@ void ANLAUF(RunNames& names, RunOptions& o) {
   DAFINI();
 
   STDOPN();
-  EINSTL(o, navail, kMsgUnit);
+  EINSTL(o, navail, kMessageUnit);
   BANNER(kListing);
   UFLUSH(kListing);
 }

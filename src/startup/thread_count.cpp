@@ -8,7 +8,7 @@
 
 #include "datamanagement/record_io.h"
 #include "datamanagement/stop_routine.h"
-#include "messages/fortran_format.h"
+#include "datamanagement/fortran_format.h"
 #include "startup/command_line.h"
 #include "startup/floating_point_mode.h"
 

@@ -5,7 +5,7 @@
 #include "datamanagement/variable_store.h"
 #include "startup/array_blocks.h"
 #include "startup/standard_units.h"
-#include "startup/startup_variables.h"
+#include "datamanagement/startup_variables.h"
 
 #ifndef KOVRAN_BUILD_DATE
 #define KOVRAN_BUILD_DATE __DATE__

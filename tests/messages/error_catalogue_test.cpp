@@ -6,7 +6,7 @@
 
 #include "datamanagement/dms_area.h"
 #include "datamanagement/record_io.h"
-#include "startup/startup_variables.h"
+#include "datamanagement/startup_variables.h"
 #include "support/run_binary.h"
 #include "support/stop_capture.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "datamanagement/record_io.h"
-#include "messages/fortran_format.h"
+#include "datamanagement/fortran_format.h"
 #include "support/run_binary.h"
 
 using namespace kovran;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "datamanagement/variable_store.h"
-#include "startup/startup_variables.h"
+#include "datamanagement/startup_variables.h"
 
 using namespace kovran;
 

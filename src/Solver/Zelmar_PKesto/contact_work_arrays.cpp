@@ -7,8 +7,8 @@
 #include "Dafeld/data_fields.h"
 #include "Solver/Zelmar_PKesto/solver_arrays.h"
 #include "datamanagement/dms_area.h"
-#include "startup/startup_variables.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/startup_variables.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

@@ -12,11 +12,12 @@
 #include "datamanagement/dms_area.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/stop_routine.h"
-#include "messages/fortran_format.h"
+#include "datamanagement/fortran_format.h"
 #include "startup/standard_units.h"
-#include "startup/startup_variables.h"
-#include "startup/array_blocks.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/startup_variables.h"
+#include "datamanagement/array_tables.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
@@ -62,7 +63,7 @@ int64_t g_rememberedSysmtx = 0;  // length of SYSMTX before VECMEM(4)
 
 int msgUnit() {
   word_t u = Dms::word(hdr::MSGDEV);
-  return u > 0 ? u : 7;
+  return u > 0 ? u : kMessageUnit;
 }
 
 // MEMINT / MEMDBL follow every allocation and release (saturating at the word's range).

@@ -10,13 +10,13 @@
 #include "datamanagement/stop_routine.h"
 #include "messages/error_catalogue.h"
 #include "messages/warning_catalogue.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
 namespace {
 
-constexpr int32_t kListing = 96;
 constexpr int32_t kWorkField = 10;     // temporary real field WORK of the solution
 constexpr int32_t kDofIterDisp = 33;   // real field: right-hand side and solution
 

@@ -11,8 +11,8 @@
 #include "datamanagement/record_io.h"
 #include "datamanagement/stop_routine.h"
 #include "messages/error_catalogue.h"
-#include "messages/fortran_format.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

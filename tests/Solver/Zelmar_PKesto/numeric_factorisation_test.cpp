@@ -15,7 +15,7 @@
 #include "Solver/Zelmar_PKesto/solver_frame.h"
 #include "Solver/Zelmar_PKesto/solver_layout.h"
 #include "Solver/Zelmar_PKesto/supernode_kernels.h"
-#include "messages/fortran_format.h"
+#include "datamanagement/fortran_format.h"
 #include "support/stop_capture.h"
 
 using namespace kovran;

@@ -1,5 +1,5 @@
 // Flush, CPU time, date text and the empty routine of the increment loop.
-#include "startup/run_utilities.h"
+#include "datamanagement/run_utilities.h"
 
 #include <cstdio>
 #include <ctime>

@@ -3,7 +3,7 @@
 // the Fortran run time does. A negative sign is kept for negative zero and for
 // values that round to zero. Infinity and NaN follow the run time: "Infinity" or
 // "Inf" by width, "NaN", asterisks when even that does not fit.
-#include "messages/fortran_format.h"
+#include "datamanagement/fortran_format.h"
 
 #include <charconv>
 #include <system_error>

@@ -1,9 +1,9 @@
-#include "startup/startup_variables.h"
+#include "datamanagement/startup_variables.h"
 
 #include <atomic>
 
 #include "datamanagement/dms_area.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

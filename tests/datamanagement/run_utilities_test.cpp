@@ -1,5 +1,5 @@
 // Date text and CPU time per thread.
-#include "startup/run_utilities.h"
+#include "datamanagement/run_utilities.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Expected strings were taken once from the Fortran run time (gfortran) for the same
 // values and descriptors.
-#include "messages/fortran_format.h"
+#include "datamanagement/fortran_format.h"
 
 #include <gtest/gtest.h>
 
