@@ -5,7 +5,7 @@
 #include <string>
 
 #include "messages/error_catalogue.h"
-#include "messages/fortran_format.h"
+#include "datamanagement/fortran_format.h"
 #include "messages/warning_catalogue.h"
 #include "startup/variable_blocks.h"
 

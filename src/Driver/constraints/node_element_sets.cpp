@@ -7,7 +7,7 @@
 #include "Dafeld/field_table.h"
 #include "datamanagement/stop_routine.h"
 #include "messages/error_catalogue.h"
-#include "messages/fortran_format.h"
+#include "datamanagement/fortran_format.h"
 #include "messages/input_error_catalogue.h"
 #include "startup/variable_blocks.h"
 

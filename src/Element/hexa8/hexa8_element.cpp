@@ -11,7 +11,7 @@
 #include "Element/plasticity/element_warnings.h"
 #include "datamanagement/vector_utilities.h"
 #include "messages/error_catalogue.h"
-#include "messages/fortran_format.h"
+#include "datamanagement/fortran_format.h"
 #include "startup/variable_blocks.h"
 
 namespace kovran {

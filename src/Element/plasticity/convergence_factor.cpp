@@ -4,7 +4,7 @@
 #include <string>
 
 #include "messages/error_catalogue.h"
-#include "messages/fortran_format.h"
+#include "datamanagement/fortran_format.h"
 #include "startup/variable_blocks.h"
 
 namespace kovran {

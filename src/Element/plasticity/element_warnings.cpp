@@ -8,8 +8,8 @@
 #include "datamanagement/record_io.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/text_helpers.h"
-#include "messages/fortran_format.h"
-#include "startup/startup_variables.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/startup_variables.h"
 #include "startup/variable_blocks.h"
 
 namespace kovran {

@@ -5,7 +5,7 @@
 
 #include "datamanagement/dms_area.h"
 #include "datamanagement/record_io.h"
-#include "messages/fortran_format.h"
+#include "datamanagement/fortran_format.h"
 #include "startup/array_blocks.h"
 #include "startup/variable_blocks.h"
 

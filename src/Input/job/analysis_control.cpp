@@ -10,7 +10,7 @@
 #include "Input/job/membrane_parameters.h"
 #include "Output/evaluation/report_lists.h"
 #include "messages/card_reader.h"
-#include "messages/fortran_format.h"
+#include "datamanagement/fortran_format.h"
 #include "messages/input_error_catalogue.h"
 #include "startup/named_arrays.h"
 #include "startup/standard_units.h"

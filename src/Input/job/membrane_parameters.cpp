@@ -6,7 +6,7 @@
 
 #include "Input/job/listing_lines.h"
 #include "messages/card_reader.h"
-#include "messages/fortran_format.h"
+#include "datamanagement/fortran_format.h"
 #include "messages/input_error_catalogue.h"
 #include "startup/variable_blocks.h"
 

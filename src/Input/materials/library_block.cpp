@@ -8,7 +8,7 @@
 #include "Input/materials/material_name.h"
 #include "datamanagement/record_io.h"
 #include "messages/card_reader.h"
-#include "messages/fortran_format.h"
+#include "datamanagement/fortran_format.h"
 #include "messages/input_error_catalogue.h"
 #include "messages/warning_catalogue.h"
 #include "startup/variable_blocks.h"
