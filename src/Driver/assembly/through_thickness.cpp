@@ -15,11 +15,12 @@ namespace {
 
 constexpr IntVar MAXLAG = vars::intVar("ELEMTYP:MAXLAG");
 
-// Gauss-Legendre abscissae (ascending) and weights on [-1, 1], 17 significant digits.
+// Gauss-Legendre abscissae (ascending) and weights on [-1, 1], 16 to 17 significant
+// digits; the two-point abscissa is the double of 1/sqrt(3), as the in-plane points.
 // clang-format off
 const GaussRule kRules[kMaxGaussPoints] = {
     {1, {0.0}, {2.0}},
-    {2, {-0.57735026918962576, 0.57735026918962576},
+    {2, {-0.5773502691896258, 0.5773502691896258},
         {1.0, 1.0}},
     {3, {-0.77459666924148338, 0.0, 0.77459666924148338},
         {0.55555555555555556, 0.88888888888888889, 0.55555555555555556}},
@@ -93,12 +94,14 @@ const BrickTable& brickTable(int nlage) {
 }
 
 void brickShape(double xi, double eta, double zeta, double* c) {
+  // The factors in double, their products in extended precision: each value is the
+  // rounded exact product of its factors.
   for (int j = 0; j < 8; ++j) {
-    const double a = 1.0 + xi * kXi[j], b = 1.0 + eta * kEta[j], d = 1.0 + zeta * kZeta[j];
-    c[j] = kXi[j] * b * d / 8.0;
-    c[8 + j] = kEta[j] * a * d / 8.0;
-    c[16 + j] = kZeta[j] * a * b / 8.0;
-    c[24 + j] = a * b * d / 8.0;
+    const long double a = 1.0 + xi * kXi[j], b = 1.0 + eta * kEta[j], d = 1.0 + zeta * kZeta[j];
+    c[j] = double(kXi[j] * b * d / 8.0L);
+    c[8 + j] = double(kEta[j] * a * d / 8.0L);
+    c[16 + j] = double(kZeta[j] * a * b / 8.0L);
+    c[24 + j] = double(a * b * d / 8.0L);
   }
 }
 
