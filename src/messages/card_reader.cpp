@@ -114,7 +114,10 @@ bool parseCard(std::string_view desc) {
         int end = 0;
         for (int c = ptr; c <= kCardColumns && !end; ++c)
           if (colAt(s, c) == ',') end = c;
-        for (int c = ptr; c <= kCardColumns && !end; ++c)
+        // Up to the next blank behind the text, so "1, NAME" gives " NAME".
+        int from = ptr;
+        while (from <= kCardColumns && colAt(s, from) == ' ') ++from;
+        for (int c = from; c <= kCardColumns && !end; ++c)
           if (colAt(s, c) == ' ') end = c;
         if (end) {
           delim = true;

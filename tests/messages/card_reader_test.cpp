@@ -109,6 +109,15 @@ TEST(CardParse, TextItemsAndCase) {
   ASSERT_EQ(parse("I5    A0    ", "3,name"), 0);
   EXPECT_EQ(INTFLD(1, 0), 3);
   EXPECT_EQ(text(), "name");
+
+  // A last "A0" field written after a blank runs to the blank behind its text.
+  ASSERT_EQ(parse("I5    A0    E10.0 ", "1, NO_MBL_1"), 0);
+  EXPECT_EQ(text(), " NO_MBL_1");
+  EXPECT_FALSE(FLDGIV(1, 2));
+  ASSERT_EQ(parse("I5    A0    E10.0 ", "1, name rest"), -1);  // "rest" is no number
+  ASSERT_EQ(parse("I5    A0    E10.0 ", "1, name 2.5"), 0);
+  EXPECT_EQ(text(), " name");
+  EXPECT_EQ(REAFLD(1, 0.0), 2.5);
 }
 
 // Number forms of the card format: good fields and their values, bad fields.
