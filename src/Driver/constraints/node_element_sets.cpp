@@ -361,20 +361,25 @@ void LSTELE(std::span<int32_t> list, int32_t& n, const FieldView<int32_t>& table
   }
 }
 
-void KOPKNO(std::span<int32_t> members, int32_t& count, const FieldView<int32_t>& table, int32_t set,
-            int32_t category) {
+namespace {
+// Column 1 of the set's rows of its nodes (kind 1) or elements (kind 2).
+void copyMembers(std::span<int32_t> members, int32_t& count, const FieldView<int32_t>& table, int32_t set,
+                 int32_t category, int32_t kind) {
   int32_t o = 0, c = 0;
-  QSETINF(o, c, set, category, 1);
+  QSETINF(o, c, set, category, kind);
   count = c;
   for (int32_t r = 1; r <= c && size_t(r) <= members.size(); ++r) members[size_t(r - 1)] = table(int64_t(o) + r, 1);
+}
+}  // namespace
+
+void KOPKNO(std::span<int32_t> members, int32_t& count, const FieldView<int32_t>& table, int32_t set,
+            int32_t category) {
+  copyMembers(members, count, table, set, category, 1);
 }
 
 void KOPELE(std::span<int32_t> members, int32_t& count, const FieldView<int32_t>& table, int32_t set,
             int32_t category) {
-  int32_t o = 0, c = 0;
-  QSETINF(o, c, set, category, 2);
-  count = c;
-  for (int32_t r = 1; r <= c && size_t(r) <= members.size(); ++r) members[size_t(r - 1)] = table(int64_t(o) + r, 1);
+  copyMembers(members, count, table, set, category, 2);
 }
 
 int32_t INBLK(int32_t element) {

@@ -9,6 +9,7 @@
 #include "Input/job/listing_lines.h"
 #include "Input/job/membrane_parameters.h"
 #include "Output/evaluation/report_lists.h"
+#include "datamanagement/text_helpers.h"
 #include "messages/card_reader.h"
 #include "datamanagement/fortran_format.h"
 #include "messages/input_error_catalogue.h"
@@ -55,14 +56,7 @@ constexpr arrays::TextArray DATUM{arrays::arrayAt("JOBINFO:DATUM")};
 constexpr int kTitleLength = 80;
 constexpr int kMessageUnit = 7;
 
-// Length without trailing characters of code 32 or below.
-size_t lenstr(std::string_view s) {
-  size_t n = s.size();
-  while (n > 0 && static_cast<unsigned char>(s[n - 1]) <= 32) --n;
-  return n;
-}
-
-std::string trimmed(std::string_view s) { return std::string(s.substr(0, lenstr(s))); }
+std::string trimmed(std::string_view s) { return std::string(s.substr(0, size_t(LENSTR(s)))); }
 
 // The text field of the last card, blank-padded to 80 characters.
 std::string cardText() { return std::string(cardState().text()); }
@@ -89,7 +83,7 @@ void INPTIT(int32_t unit) {
     LININT("a     ");
     const std::string raw = cardText();
     if (raw.compare(0, 20, std::string(20, '-')) == 0) break;
-    const int len = int(lenstr(raw));
+    const int len = LENSTR(raw);
     if (len == 0) {
       listing::line(unit, raw.substr(0, 1));
       continue;

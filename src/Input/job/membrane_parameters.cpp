@@ -52,9 +52,15 @@ void intLine(int32_t unit, std::string_view label, std::string_view name, int32_
   rio::writeLine(unit, valueLine(label, name, fmt::I(v, 13)));
 }
 
-constexpr std::string_view kYield = "DEHNGRENZE", kTensile = "ZUGFESTIGKEIT",
-                           kUniform = "GLEICHMASSDEHNUNG FUER STABI-ELEMENTE",
-                           kStabi = "MODIFIKATIONSFAKTOR FUER STABI-ELEMENTE";
+constexpr std::string_view kYield = "DEHNGRENZE", kTensile = "ZUGFESTIGKEIT";
+
+// The values of the stabilisation elements: BMSIGF, BMZUGF, EPS30 (in percent), CPSTAB.
+void stabiLines(int32_t unit) {
+  realLine(unit, kYield, "BMSIGF", BMSIGF.get());
+  realLine(unit, kTensile, "BMZUGF", BMZUGF.get());
+  realLine(unit, "GLEICHMASSDEHNUNG FUER STABI-ELEMENTE", "EPS30", EPS30.get());
+  realLine(unit, "MODIFIKATIONSFAKTOR FUER STABI-ELEMENTE", "CPSTAB", CPSTAB.get());
+}
 
 }  // namespace
 
@@ -136,10 +142,7 @@ void INPNUNK(int32_t unit) {
     listing::empty(unit);
     listing::empty(unit);
     listing::line(unit, "S T A N D A R D W E R T E FUER MEMBRANTYP 2  (NICHT MODIFIZIERBAR) :");
-    realLine(unit, kYield, "BMSIGF", BMSIGF.get());
-    realLine(unit, kTensile, "BMZUGF", BMZUGF.get());
-    realLine(unit, kUniform, "EPS30", EPS30.get());
-    realLine(unit, kStabi, "CPSTAB", CPSTAB.get());
+    stabiLines(unit);
     EPS30 = EPS30.get() / 100.0;
   }
 
@@ -168,10 +171,7 @@ void INPNGEK(int32_t unit) {
   listing::empty(unit);
   listing::empty(unit);
   listing::line(unit, "STEUERPARAMETER FUER EINE SIMULATION MIT GEKOPPELTER MEMBRANE (FALLS VERWENDET) :");
-  realLine(unit, kYield, "BMSIGF", BMSIGF.get());
-  realLine(unit, kTensile, "BMZUGF", BMZUGF.get());
-  realLine(unit, kUniform, "EPS30", EPS30.get());
-  realLine(unit, kStabi, "CPSTAB", CPSTAB.get());
+  stabiLines(unit);
   EPS30 = EPS30.get() / 100.0;
 }
 
