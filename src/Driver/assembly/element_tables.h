@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "startup/named_arrays.h"
+#include "datamanagement/named_arrays.h"
 
 namespace kovran {
 

@@ -27,7 +27,7 @@
 #include <string_view>
 
 #include "Dafeld/data_fields.h"
-#include "startup/named_arrays.h"
+#include "datamanagement/named_arrays.h"
 
 namespace kovran {
 

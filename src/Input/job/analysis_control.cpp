@@ -13,7 +13,7 @@
 #include "messages/card_reader.h"
 #include "datamanagement/fortran_format.h"
 #include "messages/input_error_catalogue.h"
-#include "startup/named_arrays.h"
+#include "datamanagement/named_arrays.h"
 #include "startup/standard_units.h"
 #include "startup/variable_blocks.h"
 

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <span>
 
-#include "startup/named_arrays.h"
+#include "datamanagement/named_arrays.h"
 
 namespace kovran {
 

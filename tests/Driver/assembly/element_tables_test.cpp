@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Driver/assembly/element_framework.h"
-#include "startup/named_arrays.h"
+#include "datamanagement/named_arrays.h"
 #include "startup/variable_blocks.h"
 
 namespace kovran {

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "datamanagement/dms_area.h"
-#include "startup/array_blocks.h"
+#include "datamanagement/array_tables.h"
 
 namespace kovran::arrays {
 
