@@ -8,7 +8,7 @@
 #include "Driver/contact_topology.h"
 #include "Driver/assembly/element_framework.h"
 #include "Driver/equation_setup.h"
-#include "Driver/increment_driver.h"
+#include "Driver/increment/increment_driver.h"
 #include "Input/job/job_input.h"
 #include "Input/material_library.h"
 #include "Output/restart_points.h"

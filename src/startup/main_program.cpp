@@ -2,7 +2,7 @@
 // DRIVER and the end. The process ends in the stop routine or in an early exit.
 #include "startup/main_program.h"
 
-#include "Driver/increment_driver.h"
+#include "Driver/increment/increment_driver.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/phase_timers.h"
 #include "datamanagement/pool_growth.h"

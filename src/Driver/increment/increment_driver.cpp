@@ -1,0 +1,225 @@
+// Increment driver: block loop, increment loop with the increment code, end status and
+// final report. NORSYS stays a placeholder until the nodal frames land.
+#include "Driver/increment/increment_driver.h"
+
+#include <string>
+
+#include "Driver/equations/equation_structure.h"
+#include "Driver/equations/stabilisation.h"
+#include "Driver/increment/block_modes.h"
+#include "Driver/increment/increment_steps.h"
+#include "Input/load_steps/block_reader.h"
+#include "Output/evaluation/evaluation_report.h"
+#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "datamanagement/dms_area.h"
+#include "datamanagement/phase_timers.h"
+#include "datamanagement/record_io.h"
+#include "datamanagement/stop_routine.h"
+#include "datamanagement/unit_table.h"
+#include "messages/error_catalogue.h"
+#include "datamanagement/fortran_format.h"
+#include "messages/os_services.h"
+#include "startup/array_blocks.h"
+#include "startup/named_arrays.h"
+#include "datamanagement/run_utilities.h"
+#include "startup/variable_blocks.h"
+
+namespace kovran {
+
+namespace {
+
+constexpr IntVar ANALYS = vars::intVar(":ANALYS");
+constexpr IntVar EXIERR = vars::intVar(":EXIERR");
+constexpr LogVar ISTOP = vars::logVar(":ISTOP");
+constexpr IntVar NEWSTA = vars::intVar(":NEWSTA");
+constexpr IntVar NEURES = vars::intVar(":NEURES");
+constexpr IntVar INKA = vars::intVar("INCITER:INKA");
+constexpr IntVar INKE = vars::intVar("INCITER:INKE");
+constexpr IntVar INKB = vars::intVar("INCITER:INKB");
+constexpr IntVar INKI = vars::intVar("INCITER:INKI");
+constexpr IntVar AKBLO = vars::intVar("INCITER:AKBLO");
+constexpr IntVar BLOTYP = vars::intVar("INCITER:BLOTYP");
+constexpr RealVar INBZEI = vars::realVar("INCITER:INBZEI");
+constexpr LogVar WEITER = vars::logVar("INCITER:WEITER");
+constexpr RealVar RABKR = vars::realVar("INCITER:RABKR");
+constexpr IntVar REDUMP = vars::intVar("RESTART:REDUMP");
+constexpr IntVar REZFLG = vars::intVar("REZONING:REZFLG");
+constexpr LogVar SKIPRZ = vars::logVar("REZONING:SKIPRZ");
+constexpr LogVar LREZO = vars::logVar("REZONING:LREZO");
+constexpr LogVar LDREZO = vars::logVar("REZONING:LDREZO");
+constexpr LogVar BMFLAG = vars::logVar("MEMBRAN:BMFLAG");
+constexpr RealVar BMDTOL = vars::realVar("MEMBRAN:BMDTOL");
+constexpr RealVar RABKRB = vars::realVar("MEMBRAN:RABKRB");
+constexpr RealVar RABKRM = vars::realVar("MEMBRAN:RABKRM");
+constexpr LogVar LOENEU = vars::logVar("GLSTEUR:LOENEU");
+constexpr LogVar LBADRL = vars::logVar("GLSTEUR:LBADRL");
+constexpr LogVar LGETAD = vars::logVar("GLSTEUR:LGETAD");
+constexpr IntVar BEDEVE = vars::intVar("GLSTEUR:BEDEVE");
+constexpr IntVar MEMBRN = vars::intVar("ELEMTYP:MEMBRN");
+constexpr LogVar SHELLM = vars::logVar("ELEMTYP:SHELLM");
+
+constexpr arrays::IntArray kIgste{arrays::arrayAt("INCITER:IGSTE")};
+constexpr int32_t kIgsteLength = 15;
+
+constexpr std::string_view kTolerancePhase = "ABBRUCHTOLERANZEN BESTIMMEN";
+
+void progress(std::string_view line) { rio::writeLine(kProgressUnit, line); }
+
+// End record of the progress file; EXIERR by the pending error.
+void endStatus() {
+  int32_t status = 0;
+  if (Dms::hdr(hdr::AbortFlag) != 0) {
+    status = 4;
+  } else if (ISTOP.get()) {
+    status = 5;
+  }
+  EXIERR = status;
+  progress("ENDE" + fmt::I(status, 3));
+  progress("");
+  if (status == 4) {
+    progress(" DIE ANALYSE WIRD AUFGRUND EINES NICHT AUSREICHENDEN ");
+    progress("");
+    progress("SPEICHERS BEENDET !");
+  } else if (status == 5) {
+    progress(" DIE ANALYSE WIRD AUFGRUND EINES FEHLERS BEENDET !");
+    progress("");
+    progress(" Die \".inf\"-Datei enthaelt weitere Informationen.");
+  } else {
+    progress(" DIE ANALYSE ENDET ERFOLGREICH.");
+  }
+  UFLUSH(kProgressUnit);
+}
+
+void finalReport() {
+  char buf[18];
+  buf[0] = '1';
+  ELAPST(std::span<char>(buf, sizeof buf));
+  std::string label = " GESAMTE LAUFZEIT (IN HH:MM:SS)";
+  label.resize(41, ' ');
+  rio::writeLine(kListing, "");
+  rio::writeLine(kListing, label + std::string(buf, 17));
+  rio::writeLine(kListing, "");
+  UFLUSH(kListing);
+  EVLREP(1);
+  PHZEIT("DRIVER", 0, 3);
+}
+
+enum class BlockEnd { NextBlock, EndStatus, EndOfAnalysis };
+
+// The increments of one prepared block.
+BlockEnd incrementLoop(const IncrementRoutines& r) {
+  int32_t* igste = &kIgste(1);
+  for (;;) {
+    PHZEIT("DRIVER", 0, -1);
+    int32_t inkcod = REZFLG.get();
+    for (;;) {
+      r.cps01(INKI.ref(), inkcod);
+      if (ISTOP.get()) return BlockEnd::EndStatus;
+      r.cps02(igste, kIgsteLength, inkcod);
+      if (ISTOP.get()) {
+        if (inkcod <= 0) return BlockEnd::EndStatus;
+        inkcod = -2;  // a failed look-ahead pass: again from the saved start
+        continue;
+      }
+      if (inkcod > 0) {
+        if (SKIPRZ.get() || !WEITER.get()) {
+          inkcod = -2;
+        } else {
+          r.wklast(false);
+          inkcod = -1;
+        }
+        continue;
+      }
+      break;
+    }
+    if (WEITER.get()) r.wklast(true);
+    r.cps04(INKI.ref(), inkcod);
+    if (TRCBCK("DRIVER")) return BlockEnd::EndStatus;
+    if (inkcod > 0) return BlockEnd::EndOfAnalysis;
+    if (inkcod < 0) return BlockEnd::NextBlock;
+    INKI += 1;
+  }
+}
+
+}  // namespace
+
+IncrementRoutines standardIncrementRoutines() {
+  IncrementRoutines r;
+  r.cps01 = [](int32_t& inki, int32_t& inkcod) { CPS01(inki, inkcod); };
+  r.cps02 = [](int32_t* igste, int32_t n, int32_t& inkcod) { CPS02(igste, n, inkcod); };
+  r.cps04 = [](int32_t& inki, int32_t& inkcod) { CPS04(inki, inkcod); };
+  r.wklast = [](bool accepted) { WKLAST(accepted); };
+  r.blkrue = [] { BLKRUE(); };
+  r.blkvor = [] { BLKVOR(); };
+  return r;
+}
+
+void DRIVER() { DRIVER(standardIncrementRoutines()); }
+
+void DRIVER(const IncrementRoutines& r) {
+  char mark[18];
+  mark[0] = '0';
+  ELAPST(std::span<char>(mark, sizeof mark));
+
+  BlockEnd how = BlockEnd::EndStatus;
+  for (;;) {
+    bool end = false;
+    BLKTST(end);
+    if (end) break;
+    if (REDUMP.get() == 1) AKBLO += 1;
+    EININK();
+    if (ANALYS.get() == 0) continue;
+
+    INKCHK();
+    if (TRCBCK("DRIVER")) break;
+    USRCHK();
+    BMDRIV(kTolerancePhase);
+    if (INKA.get() > INKE.get()) continue;
+    if (BLOTYP.get() == 1) r.blkrue();
+    if (BLOTYP.get() == 2) r.blkvor();
+    INKI = INKA.get();
+    if (REDUMP.get() != 0) {
+      SKIPRZ = false;
+      INBZEI = 0.0;
+    } else {
+      INKA = INKB.get();
+      REDUMP = 1;
+      NEWSTA = 1;
+    }
+    INKB = INKA.get();
+
+    how = incrementLoop(r);
+    if (how != BlockEnd::NextBlock) break;
+  }
+  // CPS04 wrote the end record when it ended the analysis.
+  if (how != BlockEnd::EndOfAnalysis) endStatus();
+  finalReport();
+}
+
+void INKCHK() {
+  if (INKI.get() == NEURES.get() || LOENEU.get()) {
+    VDAFL(1, 0);
+    LBADRL = true;
+    LGETAD = true;
+    if (LOENEU.get()) {
+      // KEUST2's argument -1 stands for "true": a block start with a new solver set-up.
+      if (INKI.get() != 0) KEUST2(-1);
+      KEUST1();
+      if (TRCBCK("INKCHK")) return;
+    }
+  }
+  if (BEDEVE.get() > 0 && (LREZO.get() || LDREZO.get()) && MEMBRN.get() == 1 && !SHELLM.get())
+    FEHMLD(50, "INKCHK", "REZONING:MEMBRAN");
+  if (REDUMP.get() == 1) STBWAH();
+}
+
+void BMDRIV(std::string_view phase) {
+  while (!phase.empty() && phase.back() == ' ') phase.remove_suffix(1);
+  if (!BMFLAG.get() || phase != kTolerancePhase) return;
+  RABKRB = RABKR.get() * BMDTOL.get();
+  RABKRM = RABKR.get();
+}
+
+void NORSYS() {}
+
+}  // namespace kovran

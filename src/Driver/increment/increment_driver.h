@@ -1,0 +1,36 @@
+// Increment driver.
+//   DRIVER  all load-step blocks and increments until the job file is exhausted or the
+//           loop is left early: block look-ahead and reading, block check, increments
+//           through CPS01 / CPS02 / WKLAST / CPS04 as the increment code asks; sets
+//           EXIERR (0, 4, 5; CPS04 sets 1 and 2), writes the end record of the progress
+//           file (unit 19) and the total run time to the listing; always returns
+//   INKCHK  block check: new solver set-up (KEUST2(-1), KEUST1), error 50 for tying
+//           conditions with rezoning of membranes, stabilisation choice
+//   BMDRIV  phase hook of the bending/membrane coupling; acts only with BMFLAG and
+//           "ABBRUCHTOLERANZEN BESTIMMEN" (RABKRB, RABKRM)
+//   NORSYS  local nodal systems along the nodal normals (new start with SHELLM set)
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace kovran {
+
+// The increment routines and block starts DRIVER calls; tests hand in their own.
+struct IncrementRoutines {
+  std::function<void(int32_t& inki, int32_t& inkcod)> cps01;
+  std::function<void(int32_t* igste, int32_t n, int32_t& inkcod)> cps02;
+  std::function<void(int32_t& inki, int32_t& inkcod)> cps04;
+  std::function<void(bool accepted)> wklast;
+  std::function<void()> blkrue, blkvor;
+};
+IncrementRoutines standardIncrementRoutines();
+
+void DRIVER();
+void DRIVER(const IncrementRoutines& r);
+void INKCHK();
+void BMDRIV(std::string_view phase);
+void NORSYS();
+
+}  // namespace kovran

@@ -1,0 +1,202 @@
+// Load-step block reader: keyword table and registry, block syntax, USRCHK.
+#include "Input/load_steps/block_reader.h"
+
+#include <array>
+#include <string>
+
+#include "Dafeld/data_fields.h"
+#include "Input/load_steps/load_step_readers.h"
+#include "Input/load_steps/step_description.h"
+#include "Output/results/result_output.h"
+#include "datamanagement/unit_table.h"
+#include "messages/card_reader.h"
+#include "messages/error_catalogue.h"
+#include "messages/input_error_catalogue.h"
+#include "messages/warning_catalogue.h"
+#include "datamanagement/run_utilities.h"
+#include "startup/variable_blocks.h"
+
+namespace kovran {
+
+namespace load_steps {
+namespace {
+
+constexpr IntVar INKI = vars::intVar("INCITER:INKI");
+constexpr IntVar NEURES = vars::intVar(":NEURES");
+constexpr LogVar RIGFLA = vars::logVar("RIGFLA");
+constexpr LogVar LOENEU = vars::logVar("GLSTEUR:LOENEU");
+constexpr IntVar MOOKO = vars::intVar("GLSTEUR:MOOKO");
+constexpr IntVar MOOSI = vars::intVar("GLSTEUR:MOOSI");
+constexpr IntVar MKDEF = vars::intVar("GLSTEUR:MKDEF");
+constexpr IntVar REITAU = vars::intVar("REITAU");
+constexpr LogVar LREZO = vars::logVar("LREZO");
+constexpr LogVar LDREZO = vars::logVar("LDREZO");
+constexpr IntVar NAKBES = vars::intVar("NAKBES");
+
+void timeStep(int32_t unit, int32_t) { ZEITSP(unit); }
+
+// clang-format off
+const std::array<Keyword, kKeywords> kTable = {{
+    {"ANZAHL DER INKREMENTE", "NUMBER OF INCREMENTS", 8, 8, ANZINK},
+    {"GLEICHUNGSLOESER", "EQUATION SOLVER", 8, 8, nullptr},
+    {"STEUERUNG", "ITERATION CONTROL", 8, 8, CONTRP},
+    {"KONTAKT", "CONTACT", 7, 7, nullptr},
+    {"REIBUNG", "FRICTION", 7, 8, nullptr},
+    {"WERKZEUGSTEUERUNG", "TOOL CONTROL", 8, 8, nullptr},
+    {"PROJEZIERTE LINIEN", "PROJECTED LINES", 8, 8, nullptr},
+    {"BESCHNITT-OPERATION", "TRIMMING OPERATION", 8, 8, nullptr},
+    {"ZEITSCHRITT", "TIME STEP", 8, 8, timeStep},
+    {"VERKNUEPFUNGSBEDINGUNGEN", "TYING CONDITIONS", 8, 8, nullptr},
+    {"DAEMPFUNG", "DAMPING", 8, 7, nullptr},
+    {"TRANSFORMATIONEN", "NODAL TRANSFORMATIONS", 8, 8, nullptr},
+    {"RANDBEDINGUNGEN", "BOUNDARY CONDITIONS", 8, 8, nullptr},
+    {"KNOTENLAST", "NODAL LOAD", 8, 8, nullptr},
+    {"DRUCKLAST", "PRESSURE LOAD", 8, 8, nullptr},
+    {"VOLUMENLAST", "VOLUME LOAD", 8, 8, nullptr},
+    {"MATERIAL", "MATERIAL", 8, 8, nullptr},
+    {"POSTINKREMENT", "POST INCREMENT", 8, 8, nullptr},
+    {"RESTARTINKREMENT", "RESTART INCREMENT", 8, 8, nullptr},
+    {"ELEMENTGROESSEN", "ELEMENT DATA", 8, 8, nullptr},
+    {"KNOTENGROESSEN", "NODE DATA", 8, 8, nullptr},
+    {"REZONING", "REZONING", 8, 8, nullptr},
+    {"STARRKOERPERBEWEGUNG", "RIGID BODY TRANSFORMATIONS", 8, 8, nullptr},
+    {"BLOCKNAME", "BLOCKNAME", 8, 8, ANZINK},
+}};
+// clang-format on
+
+constexpr int kBlockName = 24, kIncrements = 1, kIterationControl = 3, kTimeStep = 9;
+
+bool matches(std::string_view card, std::string_view spelling, int n) {
+  return card.size() >= size_t(n) && spelling.size() >= size_t(n) && card.substr(0, n) == spelling.substr(0, n);
+}
+
+std::string first40(std::string_view card) { return std::string(card.substr(0, 40)); }
+std::string padded40(std::string_view s) {
+  std::string t(s);
+  t.resize(40, ' ');
+  return t;
+}
+
+struct BlockState {
+  bool mandatory[kKeywords + 1] = {};
+  bool admissible[kKeywords + 1] = {};
+  bool given[kKeywords + 1] = {};
+};
+
+BlockState startBlock() {
+  BlockState s;
+  const bool firstBlock = INKI.get() <= 0;
+  for (int k = 1; k <= kKeywords; ++k) s.admissible[k] = true;
+  s.mandatory[kTimeStep] = true;
+  s.mandatory[kIterationControl] = firstBlock;
+  if (MOOKO.get() == 0) s.admissible[4] = s.admissible[5] = s.admissible[6] = false;
+  if (MOOSI.get() == 0) s.admissible[7] = s.admissible[8] = false;
+
+  RIGFLA = false;
+  LOENEU = INKI.get() == 0 || INKI.get() == NEURES.get();
+  if (INKI.get() == 0) {
+    FieldView<int32_t> free = intField(ifld::DofI18);
+    if (free.start() > 0)
+      for (int32_t& v : free.span()) v = 1;
+  }
+  return s;
+}
+
+void callReader(int k, int32_t given, std::string_view spelling) {
+  const Keyword& kw = keyword(k);
+  if (kw.reader) {
+    kw.reader(kListing, given);
+  } else if (given == 1) {
+    EINFEH(172, "EININK", spelling);
+  }
+  UFLUSH(kListing);
+}
+
+}  // namespace
+
+const Keyword& keyword(int k) { return kTable.at(size_t(k - 1)); }
+
+int matchKeyword(std::string_view card, bool& english) {
+  for (int k = 1; k <= kKeywords; ++k) {
+    const Keyword& kw = kTable[size_t(k - 1)];
+    if (matches(card, kw.german, kw.matchGerman)) {
+      english = false;
+      return k;
+    }
+    if (matches(card, kw.english, kw.matchEnglish)) {
+      english = true;
+      return k;
+    }
+  }
+  return 0;
+}
+
+void warnTextAfterKeyword(std::string_view name, std::string_view card, std::string_view spelling) {
+  if (card.find(',') != std::string_view::npos) return;
+  size_t n = 0;
+  while (n < card.size() && n < spelling.size() && card[n] == spelling[n]) ++n;
+  size_t end = card.find_last_not_of(' ');
+  if (end == std::string_view::npos || end < n) return;
+  std::string text(card.substr(0, end + 1));
+  WRNMLD(1, name,
+         " WARNING: NO COMMA ON THE KEYWORD CARD <" + text + ">: THE TEXT BEHIND THE KEYWORD IS"
+         " IGNORED, THE DEFAULT VALUES ARE USED.");
+}
+
+}  // namespace load_steps
+
+using namespace load_steps;
+
+void BLKTST(bool& end) {
+  REAINI(kJobFile);
+  int32_t ieof = 0;
+  INTLIN(ieof, "A40   ");
+  end = ieof != 0;
+  if (!end) LINBCK();
+}
+
+void EININK() {
+  BlockState s = startBlock();
+  for (;;) {
+    LININT("A40   ");
+    std::string card(cardState().card());
+    if (card[0] == '-') break;
+
+    bool english = false;
+    const int k = matchKeyword(card, english);
+    if (k == 0) EINFEH(94, "EININK", first40(card));
+    const Keyword& kw = keyword(k);
+    std::string_view spelling = english ? kw.english : kw.german;
+    if (s.given[k]) EINFEH(92, "EININK", spelling);
+    if (!s.admissible[k]) EINFEH(4, "EININK", spelling);
+
+    LINBCK();
+    callReader(k, 1, spelling);
+    s.given[k] = true;
+    if (k == kIncrements) s.given[kBlockName] = true;
+    if (k == kBlockName) s.given[kIncrements] = true;
+
+    LININT("A40   ");
+    std::string sep(cardState().card());
+    if (sep[0] != '-') EINFEH(93, "EININK", first40(sep));
+  }
+
+  for (int k = 1; k <= kKeywords; ++k) {
+    if (!s.admissible[k] || s.given[k]) continue;
+    if (k == kBlockName) continue;  // counted as keyword 1
+    if (s.mandatory[k]) EINFEH(91, "EININK", padded40(keyword(k).english));
+    callReader(k, 0, keyword(k).english);
+  }
+
+  POSAUS(-1);
+  STPDSC();
+}
+
+void USRCHK() {
+  if (REITAU.get() != 3) return;
+  if (MKDEF.get() != 0) FEHMLD(83, "USRCHK", " ");
+  if (LREZO.get() || LDREZO.get()) FEHMLD(84, "USRCHK", " ");
+  if (NAKBES.get() > 0) FEHMLD(85, "USRCHK", " ");
+}
+
+}  // namespace kovran
