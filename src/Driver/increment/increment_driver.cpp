@@ -20,7 +20,7 @@
 #include "datamanagement/fortran_format.h"
 #include "messages/os_services.h"
 #include "startup/array_blocks.h"
-#include "startup/named_arrays.h"
+#include "datamanagement/named_arrays.h"
 #include "datamanagement/run_utilities.h"
 #include "startup/variable_blocks.h"
 

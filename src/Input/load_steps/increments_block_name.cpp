@@ -9,7 +9,7 @@
 #include "datamanagement/fortran_format.h"
 #include "messages/input_error_catalogue.h"
 #include "startup/array_blocks.h"
-#include "startup/named_arrays.h"
+#include "datamanagement/named_arrays.h"
 #include "startup/variable_blocks.h"
 
 namespace kovran {

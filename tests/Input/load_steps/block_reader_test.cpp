@@ -6,7 +6,7 @@
 
 #include "Input/load_steps/load_step_fixture.h"
 #include "Output/results/result_output.h"
-#include "startup/named_arrays.h"
+#include "datamanagement/named_arrays.h"
 
 namespace kovran::test {
 namespace {

@@ -7,7 +7,7 @@
 #include "Driver/increment/block_modes.h"
 #include "Input/load_steps/load_step_fixture.h"
 #include "datamanagement/fortran_format.h"
-#include "startup/named_arrays.h"
+#include "datamanagement/named_arrays.h"
 
 namespace kovran::test {
 namespace {
