@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <atomic>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,8 +70,11 @@ class Elwarn : public ::testing::Test {
     rio::flush(kList);
     return dir.read("run.out");
   }
-  static bool stoff() { return vars::logVar("STOFF").get(); }
-  static bool direk() { return vars::logVar("DIREK").get(); }
+  // Atomic reads: the workers' stores are atomic, and the race checker does not see the
+  // join of the uninstrumented OpenMP run time.
+  static bool flag(const LogVar& v) { return (std::atomic_ref<word_t>(Dms::word(v.valueWord())).load() & 1) != 0; }
+  static bool stoff() { return flag(vars::logVar("STOFF")); }
+  static bool direk() { return flag(vars::logVar("DIREK")); }
   test::TempDir dir{"elwarn"};
 };
 
