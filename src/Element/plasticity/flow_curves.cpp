@@ -1,5 +1,7 @@
 #include "Element/plasticity/flow_curves.h"
 
+#include <omp.h>
+
 #include <cmath>
 #include <string>
 
@@ -49,7 +51,7 @@ void USOVER(int32_t, int32_t ifirst, int32_t ilast, int32_t mode, const double* 
     }
     return;
   }
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (ilast - ifirst >= 63 && !omp_in_parallel())
   for (int32_t k = ifirst; k <= ilast; ++k) {
     double x = 1.0 + eps[k - 1];
     double y = a1 + a2 * std::log(x);

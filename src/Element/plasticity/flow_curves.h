@@ -14,7 +14,8 @@
 //           value from the function is a material failure of the caller)
 //   isotropicPolygon  the polygon arrays GAMMA, AISO, BISO of block STOFFGB, in place
 // No state; threads call them on their own point arrays. USOVER runs its engineering
-// form as a static parallel loop (on the calling thread inside another region).
+// form as a static parallel loop for ranges of 64 points or more outside another region,
+// else on the calling thread (same results).
 #pragma once
 
 #include <cstdint>
