@@ -12,7 +12,7 @@
 #include "datamanagement/dms_area.h"
 #include "datamanagement/record_io.h"
 #include "startup/array_blocks.h"
-#include "startup/startup_variables.h"
+#include "datamanagement/startup_variables.h"
 #include "startup/variable_blocks.h"
 #include "support/run_binary.h"
 
