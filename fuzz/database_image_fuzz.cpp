@@ -6,6 +6,7 @@
 // image or refuse it with its error stop, never read or write outside the data base.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -34,58 +35,62 @@ void freshDataBase() {
   test::freshDataFields(20000);
 }
 
-// The records of a valid image, each with its two length words.
-std::vector<std::vector<uint8_t>> validImage() {
+// A valid image as its file bytes and where each record (leading length word) begins.
+struct Image {
+  std::vector<uint8_t> bytes;
+  std::vector<size_t> start;  // one more entry: the end of the file
+};
+
+Image validImage() {
   freshDataBase();
-  rio::OpenSpec spec;
-  spec.unit = kUnit;
   std::string name = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/kovran_fuzz_image_" +
                      std::to_string(::getpid());
+  rio::OpenSpec spec;
+  spec.unit = kUnit;
   spec.file = name;
   spec.status = rio::Status::Replace;
   spec.form = rio::Form::Unformatted;
   if (rio::open(spec) != 0) fuzz::finding("cannot write the image");
   test::stopStatusOf([] { DatDump(kUnit); });
   rio::close(kUnit);
-  std::vector<std::vector<uint8_t>> recs;
+  Image im;
   FILE* f = std::fopen(name.c_str(), "rb");
   if (!f) fuzz::finding("cannot read the image");
-  uint8_t head[4];
-  while (std::fread(head, 1, 4, f) == 4) {
-    uint32_t len;
-    std::memcpy(&len, head, 4);
-    std::vector<uint8_t> r(len + 8);
-    std::memcpy(r.data(), head, 4);
-    if (std::fread(r.data() + 4, 1, len + 4, f) != len + 4) break;
-    recs.push_back(std::move(r));
-  }
+  uint8_t buf[65536];
+  for (size_t got; (got = std::fread(buf, 1, sizeof buf, f)) > 0;) im.bytes.insert(im.bytes.end(), buf, buf + got);
   std::fclose(f);
   std::remove(name.c_str());
-  if (recs.size() < 4) fuzz::finding("the image has too few records");
-  return recs;
+  for (size_t at = 0; at + 4 <= im.bytes.size();) {
+    uint32_t len;
+    std::memcpy(&len, &im.bytes[at], 4);
+    im.start.push_back(at);
+    at += size_t(len) + 8;
+  }
+  im.start.push_back(im.bytes.size());
+  if (im.start.size() < 5) fuzz::finding("the image has too few records");
+  return im;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::quietOutput();
-  static const std::vector<std::vector<uint8_t>> good = validImage();
-  std::vector<std::vector<uint8_t>> recs = good;
+  static const Image good = validImage();
+  std::vector<uint8_t> file = good.bytes;
+  const size_t records = good.start.size() - 1;
   size_t cut = SIZE_MAX;  // bytes of the file kept
   for (size_t i = 0; i + 4 <= size && i < 4 * 64; i += 4) {
     if (data[i] == 255) {
       cut = (size_t(data[i + 1]) << 16 | size_t(data[i + 2]) << 8 | data[i + 3]);
       continue;
     }
-    auto& r = recs[data[i] % recs.size()];
+    size_t r = data[i] % records, first = good.start[r], length = good.start[r + 1] - first;
     size_t at = (size_t(data[i + 1]) << 8 | data[i + 2]);
     // Low offsets hit the leading length word and the first words; the rest spreads.
-    at = at < 0x8000 ? at % 16 : at % r.size();
-    if (data[i + 3] == 0) at = r.size() - 1 - at % 4;  // the trailing length word
-    r[at] ^= data[i + 3] ? data[i + 3] : 0x80;
+    at = at < 0x8000 ? at % std::min<size_t>(16, length) : at % length;
+    if (data[i + 3] == 0) at = length - 1 - at % 4;  // the trailing length word
+    file[first + at] ^= data[i + 3] ? data[i + 3] : 0x80;
   }
-  std::vector<uint8_t> file;
-  for (const auto& r : recs) file.insert(file.end(), r.begin(), r.end());
   if (cut < file.size()) file.resize(cut);
 
   freshDataBase();

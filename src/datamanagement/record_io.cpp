@@ -538,6 +538,18 @@ int readDirect(int unit, int64_t rec, void* buf, size_t bytes) {
   return 0;
 }
 
+int64_t bytesLeft(int unit) {
+  std::lock_guard<std::recursive_mutex> g(g_lock);
+  int err;
+  Unit* u = unitOf(unit, err);
+  if (!u || u->standard) return -1;
+  struct stat st;
+  if (::fstat(::fileno(u->f), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  off_t pos = ::ftello(u->f);
+  if (pos < 0) return -1;
+  return pos < st.st_size ? int64_t(st.st_size - pos) : 0;
+}
+
 int backspace(int unit) {
   std::lock_guard<std::recursive_mutex> g(g_lock);
   int err;

@@ -90,6 +90,10 @@ int readRecord(int unit, void* buf, size_t cap, size_t& got);
 int writeDirect(int unit, int64_t rec, const void* data, size_t bytes);
 int readDirect(int unit, int64_t rec, void* buf, size_t bytes);
 
+// Bytes between the unit's position and the end of its file; -1 when the unit is not
+// open on a regular file.
+int64_t bytesLeft(int unit);
+
 int backspace(int unit);  // one record (or line) back; after end of file: before it
 int rewind(int unit);
 int flush(int unit);
