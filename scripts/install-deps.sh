@@ -3,6 +3,8 @@
 set -euo pipefail
 PKGS=(build-essential cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev
       libmetis-dev libsuitesparse-dev libmumps-seq-dev libopenblas-dev zlib1g-dev gzip)
+# The fuzz build (fuzz/run.sh) needs clang with libFuzzer and its OpenMP.
+[ "${KOVRAN_FUZZ:-0}" = 1 ] && PKGS+=(clang libclang-rt-dev libomp-dev)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -37,6 +37,7 @@ struct Unit {
   Action action = Action::ReadWrite;
   int32_t recl = 0;
   bool atEof = false;
+  bool tooLong = false;  // the last line read was beyond its bound
   LastOp last = LastOp::None;
   char* buffer = nullptr;  // stream buffer, freed after fclose
 };
@@ -285,6 +286,12 @@ int open(const OpenSpec& spec) {
       }
     }
     if (!f) return failErrno("open " + name);
+    struct stat st;
+    if (::fstat(::fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+      std::fclose(f);
+      errno = EISDIR;
+      return failErrno("open " + name);
+    }
   }
   Unit& u = g_units[spec.unit];
   u = Unit();
@@ -339,12 +346,13 @@ int writeLine(int unit, std::string_view line) {
   return 0;
 }
 
-bool readLine(int unit, std::string& line) {
+bool readLine(int unit, std::string& line, size_t maxLength) {
   std::lock_guard<std::recursive_mutex> g(g_lock);
   line.clear();
   int err;
   Unit* u = unitOf(unit, err);
   if (!u) return false;
+  u->tooLong = false;
   if (checkSequential(*u, Form::Formatted) != 0) return false;
   if (u->action == Action::Write || u->action == Action::Append) {
     if (!u->standard && u->action == Action::Write) {
@@ -372,10 +380,23 @@ bool readLine(int unit, std::string& line) {
     }
     any = true;
     if (c == '\n') break;
+    if (line.size() >= maxLength) {
+      std::ungetc(c, u->f);
+      u->tooLong = true;
+      fail(kLineTooLong, "unit " + std::to_string(unit) + ": line longer than " + std::to_string(maxLength) +
+                             " characters");
+      return false;
+    }
     line.push_back((char)c);
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;
+}
+
+bool lineTooLong(int unit) {
+  std::lock_guard<std::recursive_mutex> g(g_lock);
+  prepare();
+  return validUnit(unit) && g_units[unit].f && g_units[unit].tooLong;
 }
 
 bool eof(int unit) {
@@ -515,6 +536,18 @@ int readDirect(int unit, int64_t rec, void* buf, size_t bytes) {
     return fail(kCorrupt, "direct record cut short");
   }
   return 0;
+}
+
+int64_t bytesLeft(int unit) {
+  std::lock_guard<std::recursive_mutex> g(g_lock);
+  int err;
+  Unit* u = unitOf(unit, err);
+  if (!u || u->standard) return -1;
+  struct stat st;
+  if (::fstat(::fileno(u->f), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  off_t pos = ::ftello(u->f);
+  if (pos < 0) return -1;
+  return pos < st.st_size ? int64_t(st.st_size - pos) : 0;
 }
 
 int backspace(int unit) {

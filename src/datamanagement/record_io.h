@@ -52,7 +52,11 @@ enum Error : int {
   kReadOnly = 1008,     // write on a unit opened for reading
   kInUse = 1009,        // file already connected to another unit
   kBadRecord = 1010,    // direct record number < 1 or data longer than the record
+  kLineTooLong = 1011,  // formatted line longer than the read's bound
 };
+
+// Bound of one formatted line read (far above the longest line any reader takes).
+constexpr size_t kMaxLineLength = 65536;
 
 // 0 on success, otherwise an error code (non-zero iostat); errno-like text in lastError().
 int open(const OpenSpec& spec);
@@ -64,8 +68,11 @@ const std::string& lastError();  // of the calling thread's last failed call
 // Formatted units.
 int writeLine(int unit, std::string_view line);  // one line, newline appended
 // Reads one line without its newline (a CR before it is dropped); false at end of
-// file or error (eof() tells).
-bool readLine(int unit, std::string& line);
+// file or error (eof() tells). A line longer than maxLength is an error
+// (kLineTooLong, lineTooLong() tells): line then holds its first maxLength
+// characters and the unit stays behind them, so an endless line ends the read.
+bool readLine(int unit, std::string& line, size_t maxLength = kMaxLineLength);
+bool lineTooLong(int unit);  // the last read of the unit met a line beyond its bound
 bool eof(int unit);  // the last read of the unit met the end of the file
 
 // Unformatted sequential records.
@@ -82,6 +89,10 @@ int readRecord(int unit, void* buf, size_t cap, size_t& got);
 // beyond the end of the file.
 int writeDirect(int unit, int64_t rec, const void* data, size_t bytes);
 int readDirect(int unit, int64_t rec, void* buf, size_t bytes);
+
+// Bytes between the unit's position and the end of its file; -1 when the unit is not
+// open on a regular file.
+int64_t bytesLeft(int unit);
 
 int backspace(int unit);  // one record (or line) back; after end of file: before it
 int rewind(int unit);

@@ -159,7 +159,10 @@ void PRGEND(std::string_view text) {
     unitLine(kProgressUnit, "");
     unitLine(kProgressUnit, " Die \".inf\"-Datei enthaelt weitere Informationen.");
   }
-  std::fputs(" An error occurred. Please see \".inf\" file.\n", stdout);
+  if (rio::isOpen(msgUnit()))
+    std::fputs(" An error occurred. Please see \".inf\" file.\n", stdout);
+  else
+    std::fputs(" An error occurred. Please see the messages on standard error.\n", stdout);
   rio::flushAll();
   endProcess(6);
 }

@@ -153,9 +153,10 @@ void DMOPEN(word_t unit, std::string_view file, std::string_view status, std::st
   spec.recl = recl;
   if (st == "SCRATCH") spec.file.clear();
   if (rio::open(spec) != 0) {
+    // The system's reason on the line after the unit's description.
     openFailure(" " + name + fmt::I(unit, 8) + " " + std::string(status) + " " + formText + " " + accessText +
                     fmt::I(recl, 8),
-                "");
+                rio::lastError());
   }
   if (int64_t e = unitEntryByNumber(unit)) {
     Dms::word(e + ute::OPEN) += 1;

@@ -31,15 +31,22 @@ int32_t& counterOf(InputCardState& s) {
 }
 
 // Reads the next card that is neither a comment nor blank; false at end of file (or
-// any other read failure, which ends the input of the unit the same way).
-bool nextCard() {
+// any other read failure, which ends the input of the unit the same way). A line
+// beyond the read's bound is input error 2 of the caller: its first 80 columns
+// become the card shown in the report.
+bool nextCard(const char* caller, std::string_view desc) {
   InputCardState& s = cardState();
   std::string line;
   for (;;) {
     ++counterOf(s);
-    if (s.currentUnit < rio::kMinUnit || s.currentUnit > rio::kMaxUnit ||
-        !rio::readLine(s.currentUnit, line))
+    if (s.currentUnit < rio::kMinUnit || s.currentUnit > rio::kMaxUnit) return false;
+    if (!rio::readLine(s.currentUnit, line)) {
+      if (!rio::lineTooLong(s.currentUnit)) return false;
+      s.setCard(line);
+      msgLine(" " + rio::lastError());
+      EINFEH(2, caller, desc);
       return false;
+    }
     s.setCard(line);
     int last = kCardColumns;
     while (last > 0 && s.cardImage[last - 1] == ' ') --last;
@@ -182,13 +189,13 @@ void REAINI(int32_t unit) {
 }
 
 void LININT(std::string_view desc) {
-  if (!nextCard()) EINFEH(1, "LININT", desc);
+  if (!nextCard("LININT", desc)) EINFEH(1, "LININT", desc);
   if (!parseCard(desc)) EINFEH(2, "LININT", desc);
 }
 
 void INTLIN(int32_t& ieof, std::string_view desc) {
   ieof = 0;
-  if (!nextCard()) {
+  if (!nextCard("INTLIN", desc)) {
     ieof = -1;
     return;
   }
@@ -203,7 +210,7 @@ void LINREP(std::string_view desc) {
   if (!parseCard(desc)) EINFEH(2, "INTLIN", desc);
 }
 
-void LINRED(int32_t& ieof) { ieof = nextCard() ? 0 : -1; }
+void LINRED(int32_t& ieof) { ieof = nextCard("LINRED", "") ? 0 : -1; }
 
 int32_t INTFLD(int i, int32_t def) {
   const InputCardState& s = cardState();

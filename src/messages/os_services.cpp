@@ -24,8 +24,12 @@ namespace {
 std::time_t systemClock() { return std::time(nullptr); }
 WallClock g_clock = systemClock;
 std::time_t g_elapsedMark = 0;
+int32_t g_failures = 0;
 
 }  // namespace
+
+int32_t fileServiceFailures() { return g_failures; }
+void resetFileServiceFailures() { g_failures = 0; }
 
 // The 24-character local-time text of the ctime form.
 std::string ctimeText() {
@@ -98,6 +102,13 @@ long readFull(int fd, uint8_t* p, size_t n) {
     got += (size_t)r;
   }
   return (long)got;
+}
+
+// The message of a failed open and the system's reason.
+void openFailed(const std::string& name) {
+  int e = errno;
+  std::fprintf(stderr, "Can't open file: %s\n", name.c_str());
+  std::fprintf(stderr, " %s: %s\n", name.c_str(), std::strerror(e));
 }
 
 // Deletes a partial target and reports the failure.
@@ -179,7 +190,8 @@ int uncompressFile(const std::string& name, const std::string& target, int src, 
 void gzipFileByName(const std::string& name) {
   if (name.size() >= 5 && name.find("flcdat.asc") != std::string::npos) return;
   bool down = name.size() >= 5 && (endsWith(name, "gz") || endsWith(name, "GZ"));
-  GZCONV(down ? -1 : 1, name);
+  int rc = GZCONV(down ? -1 : 1, name);
+  if (rc < 0 || rc == 2) ++g_failures;  // not converted, or the source had to stay
 }
 
 bool fileReadable(const std::string& name) { return ::access(name.c_str(), R_OK) == 0; }
@@ -233,16 +245,24 @@ void ELAPST(std::span<char> buf) {
   std::memcpy(buf.data(), t, std::min(len, buf.size()));
 }
 
+bool makeDirectory(const std::string& dir) { return ::mkdir(dir.c_str(), 0755) == 0; }
+
+bool deleteFile(const std::string& name) {
+  if (::unlink(name.c_str()) == 0 || errno == ENOENT) return true;
+  int e = errno;
+  std::fprintf(stderr, "Can't delete file: %s: %s\n", name.c_str(), std::strerror(e));
+  ++g_failures;
+  return false;
+}
+
 void MKDIRF(std::span<char> path) {
   size_t at;
-  std::string n = cutName(path, "$", at);
-  ::mkdir(n.c_str(), 0755);
+  makeDirectory(cutName(path, "$", at));
 }
 
 void UNLNKF(std::span<char> path) {
   size_t at;
-  std::string n = cutName(path, "$", at);
-  ::unlink(n.c_str());
+  deleteFile(cutName(path, "$", at));
 }
 
 void ACCESF(std::span<char> path) {
@@ -264,10 +284,19 @@ int deleteDirectoryFiles(const std::string& dir, bool removeDir) {
   int count = 0;
   for (const auto& en : names) {
     std::string full = dir + "/" + en;
-    ::unlink(full.c_str());  // subdirectories stay
+    struct stat st;
+    if (::lstat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      ++count;  // subdirectories stay
+      continue;
+    }
+    deleteFile(full);
     ++count;
   }
-  if (removeDir) ::rmdir(dir.c_str());
+  if (removeDir && ::rmdir(dir.c_str()) != 0) {
+    int e = errno;
+    std::fprintf(stderr, "Can't remove directory: %s: %s\n", dir.c_str(), std::strerror(e));
+    ++g_failures;
+  }
   return count;
 }
 
@@ -311,13 +340,17 @@ bool CPYFIL(std::span<char> from, std::span<char> to) {
 bool copyFile(const std::string& f, const std::string& t) {
   int in = ::open(f.c_str(), O_RDONLY);
   if (in < 0) {
+    int e = errno;
     std::fprintf(stderr, "Error opening file %s for reading.\n", f.c_str());
+    std::fprintf(stderr, " %s: %s\n", f.c_str(), std::strerror(e));
     std::fflush(stdout);
     return false;
   }
   int out = ::open(t.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (out < 0) {
+    int e = errno;
     std::fprintf(stderr, "Error opening file %s for writing.\n", t.c_str());
+    std::fprintf(stderr, " %s: %s\n", t.c_str(), std::strerror(e));
     std::fflush(stdout);
     ::close(in);
     return false;
@@ -395,7 +428,7 @@ int GZCONV(int32_t mode, std::string_view nameIn) {
     return -1;
   }
   if (::access(name.c_str(), R_OK) != 0) {
-    std::fprintf(stderr, "Can't open file: %s\n", name.c_str());
+    openFailed(name);
     return -1;
   }
   std::string target = gzTargetName(mode, name);
@@ -407,13 +440,13 @@ int GZCONV(int32_t mode, std::string_view nameIn) {
   }
   int src = ::open(name.c_str(), O_RDONLY);
   if (src < 0) {
-    std::fprintf(stderr, "Can't open file: %s\n", name.c_str());
+    openFailed(name);
     return -1;
   }
   // Exclusive create: an existing target (even an unreadable one) is never overwritten.
   int dst = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
   if (dst < 0) {
-    std::fprintf(stderr, "Can't open file: %s\n", target.c_str());
+    openFailed(target);
     ::close(src);
     return -1;
   }

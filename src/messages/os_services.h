@@ -59,6 +59,13 @@ int deleteDirectoryFiles(const std::string& dir, bool removeDir);  // DELDIR: fi
 bool copyFile(const std::string& from, const std::string& to);     // CPYFIL
 void gzipFileByName(const std::string& name);       // GZFILE
 void gzipDirectory(const std::string& dir, int32_t mode);  // GZDIR: 1 compress, -1 uncompress, 0 both
+bool makeDirectory(const std::string& dir);      // MKDIRF
+bool deleteFile(const std::string& name);        // UNLNKF
+
+// Files that the deletion and compression services failed to delete or convert since
+// the last reset (the utility modes end with the error-stop status when any did).
+int32_t fileServiceFailures();
+void resetFileServiceFailures();
 
 // The clock of the date, time and elapsed-time services (tests freeze it).
 using WallClock = std::time_t (*)();

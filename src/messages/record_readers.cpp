@@ -31,8 +31,13 @@ class ListInput {
     if (slashed_) return Item::Null;
     for (;;) {
       if (!haveLine_ || pos_ >= line_.size()) {
-        if (unit_ < rio::kMinUnit || unit_ > rio::kMaxUnit || !rio::readLine(unit_, line_))
-          return Item::Eof;
+        if (unit_ < rio::kMinUnit || unit_ > rio::kMaxUnit) return Item::Eof;
+        if (!rio::readLine(unit_, line_)) {
+          if (!rio::lineTooLong(unit_)) return Item::Eof;
+          ++lines_;
+          haveLine_ = false;
+          return Item::Error;  // a line beyond the bound is a bad record
+        }
         ++lines_;
         pos_ = 0;
         haveLine_ = true;

@@ -11,6 +11,7 @@
 
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/record_io.h"
+#include "messages/os_services.h"
 #include "startup/output_files.h"
 
 namespace kovran {
@@ -281,11 +282,13 @@ void KOMZEI(int argc, char** argv, RunNames& names, RunOptions& o) {
       else if (opt == "-tv") o.TraceVars = iv;
       else o.ZipLevel = iv;
     } else if (opt == "-del") {
+      resetFileServiceFailures();
       LOESCH(val, "ALL");
-      endNow(0);
+      endNow(fileServiceFailures() > 0 ? 6 : 0);
     } else if (opt == "-rem") {
+      resetFileServiceFailures();
       LOESCH(val, "TMP");
-      endNow(0);
+      endNow(fileServiceFailures() > 0 ? 6 : 0);
     } else if (opt == "-zip") {
       zipName = val;
       zip = true;
@@ -293,8 +296,9 @@ void KOMZEI(int argc, char** argv, RunNames& names, RunOptions& o) {
   }
 
   if (zip) {
+    resetFileServiceFailures();
     KOMPRI(zipName, o.ZipLevel, 6);
-    endNow(0);
+    endNow(fileServiceFailures() > 0 ? 6 : 0);
   }
 
   if (o.TraceLevel < 1) o.TraceLevel = 1;

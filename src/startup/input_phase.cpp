@@ -55,8 +55,7 @@ void copyCompanionFile() {
   if (!rio::exists(from)) return;
   std::string slash = SLASH.get().substr(0, 1);
   std::string to = name(arrays::arrayAt("JOBINFO:OUTNAM")) + ".erg" + slash + "input.bin";
-  std::string a = from + "$", b = to + "$";
-  CPYFIL(std::span<char>(a.data(), a.size()), std::span<char>(b.data(), b.size()));
+  copyFile(from, to);
 }
 
 }  // namespace

@@ -38,50 +38,19 @@ std::string rtrim(std::string_view s) {
 }
 
 // ---- file services --------------------------------------------------------------
+// The plain-name forms of the operating-system services: a name passes whole, also
+// one that holds the services' end marks ("$", "%").
 namespace fsv {
-// The operating-system services take a name ended by a mark and answer by writing a
-// mark back at its place.
-struct MarkedName {
-  std::string text;
-  size_t mark;
-  MarkedName(const std::string& name, char m) : text(name), mark(name.size()) {
-    text += m;
-    text.resize(text.size() + 8, ' ');
-  }
-  std::span<char> span() { return {text.data(), text.size()}; }
-  char at() const { return text[mark]; }
-};
-
 bool fileExists(const std::string& name) { return rio::exists(name); }
-bool accessible(const std::string& name) {
-  MarkedName n(name, '$');
-  ACCESF(n.span());
-  return n.at() == '%';
-}
-void deleteFile(const std::string& name) {
-  MarkedName n(name, '$');
-  UNLNKF(n.span());
-}
-void makeDirectory(const std::string& name) {
-  MarkedName n(name, '$');
-  MKDIRF(n.span());
-}
+bool accessible(const std::string& name) { return fileReadable(name); }
+void deleteFile(const std::string& name) { kovran::deleteFile(name); }
+void makeDirectory(const std::string& name) { kovran::makeDirectory(name); }
 // Deletes the files of a directory, with REMOVE also the directory; true when it held
-// files (the service flips the mark).
-bool clearDirectory(const std::string& name, bool remove) {
-  MarkedName n(name, remove ? '$' : '%');
-  DELDIR(n.span());
-  return remove ? n.at() == '%' : n.at() == '$';
-}
-void gzFile(const std::string& name) {
-  MarkedName n(name, '$');
-  GZFILE(n.span());
-}
+// files.
+bool clearDirectory(const std::string& name, bool remove) { return deleteDirectoryFiles(name, remove) > 0; }
+void gzFile(const std::string& name) { gzipFileByName(name); }
 // DIRECTION +1 compresses every file not yet compressed, -1 uncompresses.
-void gzDirectory(const std::string& name, int direction) {
-  MarkedName n(name, direction > 0 ? '%' : '$');
-  GZDIR(n.span());
-}
+void gzDirectory(const std::string& name, int direction) { gzipDirectory(name, direction); }
 }  // namespace fsv
 
 bool isRestartExtension(const char* ext) {

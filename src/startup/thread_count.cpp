@@ -53,8 +53,13 @@ void THRANZ(std::string_view, int32_t& threads, int32_t& navail, int32_t msgUnit
   omp_set_num_threads(use);
   if (use != requested) {
     unitLine(msgUnit, "");
-    unitLine(msgUnit, " WARNUNG: GEFORDERTE THREADS" + fmt::I(requested, 3) +
-                          " WERDEN REDUZIERT AUF VERFUEGBAREN THREADS" + fmt::I(use, 3));
+    // Three columns, wider (after one blank) for a count that does not fit them.
+    auto count = [](int32_t n) {
+      int digits = int(std::to_string(n).size());
+      return fmt::I(n, digits <= 3 ? 3 : digits + 1);
+    };
+    unitLine(msgUnit, " WARNUNG: GEFORDERTE THREADS" + count(requested) +
+                          " WERDEN REDUZIERT AUF VERFUEGBAREN THREADS" + count(use));
   }
   threads = use;
 }

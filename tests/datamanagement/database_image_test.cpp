@@ -221,6 +221,24 @@ TEST_F(DatabaseImage, DamagedImagesAreRefusedBeforeAnyWordIsWritten) {
       {"other first data word", [&](auto& r) { int32_t v = 72267; std::memcpy(&r[2][(19 - 2) * 4], &v, 4); }, true},
       {"truncated inside the data", [&](auto& r) { r.resize(4); }, false},
       {"pool sizes negative", [&](auto& r) { size_t k = r.size() - 9; r[k] = ints({0, -1, 0, 0}); }, false},
+      // A pool size beyond the pool image's own counts, or counts beyond the file,
+      // never make the pool grow (it would ask for gigabytes).
+      {"pool size against the pool image",
+       [&](auto& r) {
+         size_t k = r.size() - 9;
+         int32_t v = 349000000;
+         std::memcpy(&r[k][4], &v, 4);
+       },
+       false},
+      {"pool image counts beyond the file",
+       [&](auto& r) {
+         size_t k = r.size() - 9;
+         int32_t need = 349000000, data = need - 30;
+         std::memcpy(&r[k][4], &need, 4);
+         std::memcpy(&r[k + 1][4], &data, 4);
+         std::memcpy(&r[k + 1][8], &(data = 0), 4);
+       },
+       false},
   };
   for (const auto& c : cases) {
     SetUp();
@@ -233,6 +251,7 @@ TEST_F(DatabaseImage, DamagedImagesAreRefusedBeforeAnyWordIsWritten) {
     stderrOf([] { DatLoad(kUnit, 3); }, &st);
     EXPECT_EQ(st, 6) << c.what;
     if (c.areaUntouched) EXPECT_EQ(Dms::word(72267), 4711) << c.what;
+    EXPECT_LT(Pools::control(PoolKind::I)[hdr::MAXC], 1000000) << c.what;
     rio::close(kUnit);
   }
 }

@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <csignal>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -208,6 +211,70 @@ TEST_F(RecordIo, CrLfAndLastLineWithoutNewline) {
   ASSERT_EQ(backspace(95), 0);  // over "last"
   ASSERT_TRUE(readLine(95, l));
   EXPECT_EQ(l, "last");
+}
+
+// A line read takes at most its bound: a 10 MB line, /dev/zero and an endless line
+// from a pipe end the read with kLineTooLong and the first part of the line.
+TEST_F(RecordIo, LineReadsAreBounded) {
+  {
+    std::string huge(10 << 20, 'a');
+    FILE* f = std::fopen(path("huge.txt").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("short\n", f);
+    std::fputs(huge.c_str(), f);
+    std::fputs("\nafter\n", f);
+    std::fclose(f);
+  }
+  ASSERT_EQ(openFmt(20, "huge.txt", Status::Old), 0);
+  std::string line;
+  ASSERT_TRUE(readLine(20, line));
+  EXPECT_EQ(line, "short");
+  EXPECT_FALSE(lineTooLong(20));
+  EXPECT_FALSE(readLine(20, line));
+  EXPECT_TRUE(lineTooLong(20));
+  EXPECT_FALSE(eof(20));
+  EXPECT_EQ(line.size(), kMaxLineLength);
+  EXPECT_LE(line.capacity(), 2 * kMaxLineLength);
+  EXPECT_NE(lastError().find("line longer than 65536 characters"), std::string::npos) << lastError();
+  // A bound of the caller's own; a line of exactly the bound passes.
+  ASSERT_EQ(rewind(20), 0);
+  ASSERT_TRUE(readLine(20, line, 5));
+  EXPECT_EQ(line, "short");
+  EXPECT_FALSE(readLine(20, line, 4));
+  EXPECT_EQ(line, "aaaa");
+
+  OpenSpec zero;
+  zero.unit = 21;
+  zero.file = "/dev/zero";
+  zero.status = Status::Old;
+  zero.action = Action::Read;
+  ASSERT_EQ(open(zero), 0) << lastError();
+  EXPECT_FALSE(readLine(21, line));
+  EXPECT_TRUE(lineTooLong(21));
+  EXPECT_EQ(line.size(), kMaxLineLength);
+
+  // A pipe fed without end until its reader closes it.
+  ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+  std::signal(SIGPIPE, SIG_IGN);
+  std::thread writer([p = path("pipe")] {
+    int fd = ::open(p.c_str(), O_WRONLY);
+    if (fd < 0) return;
+    std::vector<char> chunk(1 << 16, 'z');
+    while (::write(fd, chunk.data(), chunk.size()) > 0) {
+    }
+    ::close(fd);
+  });
+  OpenSpec pipe;
+  pipe.unit = 22;
+  pipe.file = path("pipe");
+  pipe.status = Status::Old;
+  pipe.action = Action::Read;
+  ASSERT_EQ(open(pipe), 0) << lastError();
+  EXPECT_FALSE(readLine(22, line));
+  EXPECT_TRUE(lineTooLong(22));
+  EXPECT_EQ(line, std::string(kMaxLineLength, 'z'));
+  close(22);
+  writer.join();
 }
 
 TEST_F(RecordIo, StatusesAndNames) {

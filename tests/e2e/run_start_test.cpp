@@ -166,7 +166,7 @@ TEST(RunStart, ErrorStopBeforeTheMessageFileGoesToStandardError) {
   EXPECT_EQ(r.status, 6);
   EXPECT_NE(r.err.find("DMOPEN"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("nodir/sub/t.inf"), std::string::npos);
-  EXPECT_EQ(r.out, " An error occurred. Please see \".inf\" file.\n");
+  EXPECT_EQ(r.out, " An error occurred. Please see the messages on standard error.\n");
 }
 
 TEST(RunStart, ThreadsReducedToTheAvailableCount) {

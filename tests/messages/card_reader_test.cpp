@@ -235,6 +235,36 @@ TEST_F(CardFile, EndOfFileAndBadFieldAreInputErrors) {
   EXPECT_NE(messages().find(" ERROR REPORTED BY SUBROUTINE INTLIN\n"), std::string::npos);
 }
 
+// A line beyond the read's bound is input error 2 of the reading routine; the read
+// takes no more than the bound, so an endless line ends as well.
+TEST_F(CardFile, OverlongLineIsInputErrorTwo) {
+  const std::string huge = "12345" + std::string(10 << 20, 'x') + "\n7\n";
+  input(huge);
+  EXPECT_EQ(test::stopStatusOf([] { LININT("I5    "); }), 6);
+  std::string m = messages();
+  EXPECT_NE(m.find(" unit 30: line longer than 65536 characters\n"), std::string::npos) << m;
+  EXPECT_NE(m.find(" ERROR REPORTED BY SUBROUTINE LININT\n The current input line could not be interpreted.\n\n"
+                   " Expected Format : I5    \n"),
+            std::string::npos)
+      << m;
+  EXPECT_NE(m.find(" Current text    : 12345" + std::string(47, 'x') + "\n Current line    :        1\n"),
+            std::string::npos)
+      << m;
+
+  input(huge);
+  int32_t ieof = 9;
+  EXPECT_EQ(test::stopStatusOf([&] { LINRED(ieof); }), 6);
+  EXPECT_NE(messages().find(" ERROR REPORTED BY SUBROUTINE LINRED\n"), std::string::npos);
+  input(huge);
+  EXPECT_EQ(test::stopStatusOf([&] { INTLIN(ieof, "I5    "); }), 6);
+  EXPECT_NE(messages().find(" ERROR REPORTED BY SUBROUTINE INTLIN\n"), std::string::npos);
+
+  // A line of exactly the bound is an ordinary card (columns beyond 80 dropped).
+  input("12345" + std::string(rio::kMaxLineLength - 5, ' ') + "\n");
+  LININT("I5    ");
+  EXPECT_EQ(INTFLD(1, 0), 12345);
+}
+
 TEST_F(CardFile, DblvecNeedsEveryField) {
   input("1.,2.,3.\n1.,,3.\n");
   LININT("E10.0 E10.0 E10.0 ");

@@ -122,7 +122,12 @@ TEST_F(Records, BadRecordsAreInputErrors) {
     int which;  // 0 REAXYZ, 1 REAINZ, 2 REALST, 3 REAINZ with a buffer of 4
     const char* expect;
   };
+  // A line beyond the read's bound (10 MB) is a bad record, not a silent cut.
+  const std::string huge = "17 " + std::string(10 << 20, '1') + "\n";
   const Case cases[] = {
+      {huge.c_str(), 0, " ERROR REPORTED BY SUBROUTINE REAXYZ\n An error occurred while reading co-ordinates"},
+      {huge.c_str(), 1, " ERROR REPORTED BY SUBROUTINE REAINZ\n An error occurred while reading connectivities"},
+      {huge.c_str(), 2, " ERROR REPORTED BY SUBROUTINE REALST\n"},
       {"17 0.0 x 2.0\n", 0, " ERROR REPORTED BY SUBROUTINE REAXYZ\n An error occurred while reading co-ordinates"},
       {"17 0.0 inf 2.0\n", 0, " ERROR REPORTED BY SUBROUTINE REAXYZ\n"},
       {"1 2 10 1a 12 13\n", 1, " ERROR REPORTED BY SUBROUTINE REAINZ\n An error occurred while reading connectivities"},
@@ -145,9 +150,10 @@ TEST_F(Records, BadRecordsAreInputErrors) {
       if (c.which == 2) REALST(a, b, l, 4);
       if (c.which == 3) REAINZ(n, type, nodes, 4, t.n, 44);
     });
-    EXPECT_EQ(status, 6) << c.file;
+    const std::string shown = std::string(c.file).substr(0, 80);
+    EXPECT_EQ(status, 6) << shown;
     std::string m = messages();
-    EXPECT_NE(m.find(c.expect), std::string::npos) << c.file << m;
-    EXPECT_NE(m.find(" Current line    :        1\n"), std::string::npos) << c.file << m;
+    EXPECT_NE(m.find(c.expect), std::string::npos) << shown << m;
+    EXPECT_NE(m.find(" Current line    :        1\n"), std::string::npos) << shown << m;
   }
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/stop_capture.h"
+#include "support/unit_files.h"
 
 namespace kovran {
 namespace {
@@ -35,6 +36,28 @@ TEST(ThreadCount, RequestLimitedToTheAvailableCount) {
     EXPECT_EQ(threads, c.inUse) << c.env;
     EXPECT_EQ(navail, c.available) << c.env;
     EXPECT_EQ(omp_get_max_threads(), c.inUse) << c.env;
+  }
+}
+
+// The counts take three columns, wider ones after a blank instead of "***".
+TEST(ThreadCount, ReductionWarningShowsEveryCount) {
+  struct Case {
+    const char* env;
+    int32_t requested;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"2", 8, " WARNUNG: GEFORDERTE THREADS  8 WERDEN REDUZIERT AUF VERFUEGBAREN THREADS  2"},
+      {"2", 999, " WARNUNG: GEFORDERTE THREADS999 WERDEN REDUZIERT AUF VERFUEGBAREN THREADS  2"},
+      {"3", 99999, " WARNUNG: GEFORDERTE THREADS 99999 WERDEN REDUZIERT AUF VERFUEGBAREN THREADS  3"},
+      {"1", 2147483647, " WARNUNG: GEFORDERTE THREADS 2147483647 WERDEN REDUZIERT AUF VERFUEGBAREN THREADS  1"},
+  };
+  for (const auto& c : cases) {
+    Env e(c.env);
+    test::MessageFile msg;
+    int32_t threads = c.requested, navail = 0;
+    THRANZ("LINUX", threads, navail, 7);
+    EXPECT_EQ(msg.text(), std::string("\n") + c.line + "\n");
   }
 }
 

@@ -1,0 +1,51 @@
+#include "fuzz_support.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace kovran::fuzz {
+
+namespace {
+std::string inputFile() {
+  const char* tmp = std::getenv("TMPDIR");
+  return std::string(tmp && *tmp ? tmp : "/tmp") + "/kovran_fuzz_" + std::to_string(::getpid()) + ".in";
+}
+}  // namespace
+
+bool openInput(int unit, const uint8_t* data, size_t size, rio::Form form) {
+  static const std::string name = inputFile();
+  static bool removeAtExit = (std::atexit([] { std::remove(name.c_str()); }), true);
+  (void)removeAtExit;
+  rio::close(unit);
+  FILE* f = std::fopen(name.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(data, 1, size, f) == size;
+  ok = std::fclose(f) == 0 && ok;
+  if (!ok) return false;
+  rio::OpenSpec spec;
+  spec.unit = unit;
+  spec.file = name;
+  spec.status = rio::Status::Old;
+  spec.form = form;
+  spec.action = rio::Action::Read;
+  return rio::open(spec) == 0;
+}
+
+void quietOutput() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  rio::close(7);
+  rio::open({7, "/dev/null", rio::Status::Unknown});
+  if (!std::freopen("/dev/null", "w", stdout)) std::fclose(stdout);
+}
+
+void finding(const char* what) {
+  std::fprintf(stderr, "fuzz finding: %s\n", what);
+  std::fflush(stderr);
+  __builtin_trap();
+}
+
+}  // namespace kovran::fuzz
