@@ -20,6 +20,7 @@ namespace {
 constexpr RealVar kHooke1 = vars::realVar("STOFFGB:HOOKE1");
 constexpr RealVar kHooke2 = vars::realVar("STOFFGB:HOOKE2");
 constexpr IntVar kLssodu = vars::intVar("GLSTEUR:LSSODU");
+constexpr IntVar kSymfla = vars::intVar("STOFFGB:SYMFLA");
 
 // Work columns of the linear drivers.
 constexpr int32_t kDetJ = 1, kStrain = 2, kStress = 8, kDisp = 14, kDn = 38, kForce = 62,
@@ -76,7 +77,8 @@ void checkHexa8Sizes(bool nonlinear, int32_t lenelm, int32_t mxelfr, int32_t mxr
   const char* name = nonlinear ? "VSTFNL" : "VSTFLN";
   if (mxelfr < 24) return reportSize(mxelfr, 24, name);
   const bool full = kLssodu.get() == 2;
-  const int64_t needK = full ? 23LL * mxelfr + 24 : (nonlinear ? 576 : 300);
+  const bool fullPoints = nonlinear && kSymfla.get() == 0;  // full 24 x 24 during the point loop
+  const int64_t needK = full ? 23LL * mxelfr + 24 : (fullPoints ? 576 : 300);
   if (lenelm < needK) return reportSize(lenelm, needK, name);
   const int32_t needW = nonlinear ? 579 : 385;
   if (mxrwok < needW) return reportSize(mxrwok, needW, name);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "Driver/assembly/through_thickness.h"
 #include "Element/hexa8/hexa8_layout.h"
 #include "Element/quadrilateral/weighted_sum.h"
 #include "startup/variable_blocks.h"
@@ -17,29 +18,7 @@ constexpr IntVar kCdilat = vars::intVar("ELEMTYP:CDILAT");
 
 namespace hexa8 {
 
-void shapeColumn(double xi, double eta, double zeta, double* col) {
-  for (int a = 0; a < 8; ++a) {
-    const double fx = 1.0 + kNodeXi[a] * xi, fy = 1.0 + kNodeEta[a] * eta,
-                 fz = 1.0 + kNodeZeta[a] * zeta;
-    col[a] = kNodeXi[a] * fy * fz / 8.0;
-    col[8 + a] = kNodeEta[a] * fx * fz / 8.0;
-    col[16 + a] = kNodeZeta[a] * fx * fy / 8.0;
-    col[24 + a] = fx * fy * fz / 8.0;
-  }
-}
-
-const double* linearShapeTable() {
-  static const std::array<double, 32 * 8> table = [] {
-    std::array<double, 32 * 8> t{};
-    const double a = 0.5773502691896258;
-    const double in[4][2] = {{-a, -a}, {a, -a}, {a, a}, {-a, a}};
-    for (int layer = 0; layer < 2; ++layer)
-      for (int p = 0; p < 4; ++p)
-        shapeColumn(in[p][0], in[p][1], layer == 0 ? -a : a, t.data() + 32 * (4 * layer + p));
-    return t;
-  }();
-  return table.data();
-}
+const double* linearShapeTable() { return brickTable(2).shape.data(); }
 
 }  // namespace hexa8
 

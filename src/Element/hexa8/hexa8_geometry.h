@@ -27,11 +27,9 @@ void VZENTR(const double* X, int32_t NV, int32_t NEL, int32_t NGP, double* BC, d
             double* DYC, double* DZC, double* WZ, const double* SHAPE);
 
 namespace hexa8 {
-// 32 x 8 table of the 2 x 2 x 2 rule (points +-1/sqrt(3), layer zeta = -a first, in-plane
-// order (-,-), (+,-), (+,+), (-,+)), all weights 1. Immutable; safe from any thread.
+// 32 x 8 table of the 2 x 2 x 2 rule (the shared brick table of two layers: points
+// +-1/sqrt(3), all weights 1). Immutable; safe from any thread.
 const double* linearShapeTable();
-// Fills one shape-table column (32 rows) at natural coordinates (xi, eta, zeta).
-void shapeColumn(double xi, double eta, double zeta, double* col);
 }  // namespace hexa8
 
 }  // namespace kovran

@@ -1,0 +1,223 @@
+// The nonlinear eight-node volume element IHEXA1 (total Lagrangian, large strains).
+#include "Element/hexa8/hexa8_nonlinear.h"
+
+#include <cmath>
+
+#include "Driver/assembly/through_thickness.h"
+#include "Element/distortional/distortional_law.h"
+#include "Element/hexa8/hexa8_element.h"
+#include "Element/hexa8/hexa8_geometry.h"
+#include "Element/hexa8/hexa8_kernels.h"
+#include "Element/hexa8/hexa8_layout.h"
+#include "Element/hexa8/hexa8_strains.h"
+#include "Element/kinematic/kinematic_laws.h"
+#include "Element/plasticity/convergence_factor.h"
+#include "Element/plasticity/element_warnings.h"
+#include "Element/plasticity/isotropic_tangent.h"
+#include "Element/plasticity/isotropic_update.h"
+#include "datamanagement/vector_utilities.h"
+#include "messages/error_catalogue.h"
+#include "startup/variable_blocks.h"
+
+namespace kovran {
+namespace {
+
+constexpr RealVar kHooke1 = vars::realVar("STOFFGB:HOOKE1");
+constexpr RealVar kHooke2 = vars::realVar("STOFFGB:HOOKE2");
+constexpr IntVar kSymfla = vars::intVar("STOFFGB:SYMFLA");
+constexpr RealVar kSkald1 = vars::realVar("STOFFGB:SKALD1");
+constexpr RealVar kSkald2 = vars::realVar("STOFFGB:SKALD2");
+constexpr IntVar kLssodu = vars::intVar("GLSTEUR:LSSODU");
+constexpr IntVar kItei = vars::intVar("ITEI");
+constexpr IntVar kIteik = vars::intVar("KONTAKT:ITEIK");
+constexpr LogVar kSelred = vars::logVar("ELEMTYP:SELRED");
+constexpr IntVar kCdilat = vars::intVar("ELEMTYP:CDILAT");
+constexpr IntVar kIbbar = vars::intVar("ELEMTYP:IBBAR");
+
+// The group's points: NGP = 4 NLAGE, their shape table and layer weights.
+const BrickTable& pointTable(const ElementBlock& b) {
+  int32_t nlage = b.GR[12];
+  if (nlage < 1 || nlage > kMaxGaussPoints) {
+    // Reports the layer count and stops (no replacement count for this element).
+    double p[3], s[32], w[1];
+    SHAPEF(11, nlage, p, s, w);
+  }
+  return brickTable(nlage);
+}
+
+bool badDeterminant(const ElementBlock& b, const double* det, const char* name) {
+  for (int32_t e = 0; e < b.NEL; ++e)
+    if (!(det[e] > 0.0) || !std::isfinite(det[e])) {
+      ELWARN(1, name, b.IEL1 + e);
+      return true;
+    }
+  return false;
+}
+
+// A model without a law for this element: models 1-3 stop until their laws exist.
+void missingLaw(int32_t model, int32_t iel1, bool tangent) {
+  switch (model) {
+    case 1: return tangent ? VEP14A(iel1) : VST14A(iel1);
+    case 2: return tangent ? VEP34A(iel1) : VZ340A(iel1);
+    case 3: return tangent ? VEPALA(iel1) : VALMGA(iel1);
+    default: FEHMLD(41, tangent ? "VSTFNL" : "VRESNL", "material model not available for IHEXA1");
+  }
+}
+
+// Full 24 x 24 (ld 24) or packed to full rows of MXELFR, in place.
+void toSolverStorage(double* KE, int32_t NV, int32_t NEL, int32_t mxelfr, bool packed) {
+  const auto ke = hexa8::block(KE, NV);
+  for (int32_t e = 1; e <= NEL; ++e) {
+    if (packed) {
+      for (int c = 24; c >= 1; --c)
+        for (int r = c; r >= 1; --r) ke(e, mxelfr * (c - 1) + r) = ke(e, c * (c - 1) / 2 + r);
+      for (int c = 1; c <= 24; ++c)
+        for (int r = 1; r < c; ++r) ke(e, mxelfr * (r - 1) + c) = ke(e, mxelfr * (c - 1) + r);
+    } else {
+      for (int c = 24; c >= 1; --c)
+        for (int r = 24; r >= 1; --r) ke(e, mxelfr * (c - 1) + r) = ke(e, 24 * (c - 1) + r);
+    }
+  }
+}
+
+}  // namespace
+
+bool hexa8BbarMode() { return kCdilat.get() == 1 || kSelred.get(); }
+
+void checkHexa8Group(int32_t model, int32_t lenelm, int32_t mxelfr, int32_t mxrwok) {
+  kIbbar.set(hexa8BbarMode() ? 1 : 0);
+  if (model < 1 || model > 5) return FEHMLD(41, "VSTFNL", "material model not available for IHEXA1");
+  if (hexa8BbarMode()) return FEHMLD(41, "VSTFNL", "B-bar mode (SELRED, CDILAT = 1) not available for IHEXA1");
+  checkHexa8Sizes(true, lenelm, mxelfr, mxrwok);
+}
+
+bool VSTFNL(const ElementBlock& b) {
+  const double E = kHooke1.get(), nu = kHooke2.get();
+  const double pw = (kItei.get() == 1 && kIteik.get() == 1) ? 0.0 : SKALFK(kSkald1.get(), kSkald2.get());
+  const int32_t lp = b.GR[3] + 2 * b.GR[4];
+  const BrickTable& pts = pointTable(b);
+  const int32_t ngp = b.GR[2] * pts.nlage;
+  const int32_t symfla = kSymfla.get();
+  if (hexa8BbarMode()) {
+    FEHMLD(41, "VSTFNL", "B-bar mode (SELRED, CDILAT = 1) not available for IHEXA1");
+    return true;
+  }
+  const auto wk = hexa8::block(b.WK, b.NV);
+  const int64_t nv = b.NV;
+  if (symfla == 0) RSETZ(b.KE, nv * b.LENELM, 0.0);
+  for (int32_t g = 1; g <= ngp; ++g) {
+    const double wl = pts.weights[size_t((g - 1) / 4)];
+    // 5. Current C of the point.
+    for (int k = 0; k < 6; ++k)
+      for (int32_t e = 1; e <= b.NEL; ++e) {
+        const int64_t r = hexa8::pointRecord(e, g, ngp, lp) - 1;
+        wk(e, 38 + k) = b.SE[r + 6 + k] + b.SD[r + 6 + k];
+      }
+    // 6. Material tangent.
+    if (b.MODEL == 4 || b.MODEL == 5) {
+      for (int32_t e = 1; e <= b.NEL; ++e) {
+        const int64_t r = hexa8::pointRecord(e, g, ngp, lp) - 1;
+        for (int k = 13; k <= 22; ++k) wk(e, 309 + k) = b.SE[r + k - 1] + b.SD[r + k - 1];
+        for (int k = 13; k <= 21; ++k) wk(e, 325 + k) = b.SD[r + k - 1];
+        wk(e, 37) = b.SD[r + 21];
+      }
+      Logical fail = kFalse;
+      ISOTMA(b.NV, b.NEL, b.IEL1, E, nu, pw, wk.col(1), wk.col(38), wk.col(316), wk.col(332), wk.col(37),
+             b.IW, b.IW + nv, &g, wk.col(60), wk.col(76), wk.col(82), wk.col(88), wk.col(104), wk.col(120),
+             wk.col(129), fail);
+      if (isTrue(fail)) return true;
+    } else {
+      missingLaw(b.MODEL, b.IEL1, true);
+      return true;
+    }
+    // 7. Geometry of the point.
+    int32_t ipt = g;
+    VJACOB(b.XE, b.NV, b.NEL, ipt, wk.col(37), wk.col(182), wk.col(67), pts.shape.data());
+    if (badDeterminant(b, wk.col(37), "VSTFNL")) return true;
+    VBETAL(b.U, b.NV, b.NEL, false, wk.col(182), wk.col(38), wk.col(206));
+    // 8. Material stiffness; the full form gets the layer weight through its factor.
+    double* detW = wk.col(215);
+    for (int32_t e = 0; e < b.NEL; ++e) detW[e] = wk.col(37)[e] * wl;
+    if (symfla != 0) {
+      if (g == 1)
+        VKM1MK(b.KE, b.NV, b.LENELM, b.NEL, wl, wk.col(38), wk.col(1), wk.col(37), wk.col(206));
+      else
+        VKMSMK(b.KE, b.NV, b.LENELM, b.NEL, wl, wk.col(38), wk.col(1), wk.col(37), wk.col(206));
+    } else {
+      VDBMAT(b.KE, b.NV, b.LENELM, b.NEL, wk.col(38), wk.col(1), detW, wk.col(206));
+    }
+    // 9-10. Geometric stiffness with S = SE + SD.
+    for (int k = 0; k < 6; ++k)
+      for (int32_t e = 1; e <= b.NEL; ++e) {
+        const int64_t r = hexa8::pointRecord(e, g, ngp, lp) - 1;
+        wk(e, 61 + k) = b.SE[r + k] + b.SD[r + k];
+      }
+    VGEOMA(b.KE, b.NV, b.LENELM, b.NEL, wl, symfla, symfla != 0 ? wk.col(37) : detW, wk.col(61), wk.col(67),
+           wk.col(182));
+  }
+  if (kLssodu.get() == 2) toSolverStorage(b.KE, b.NV, b.NEL, b.MXELFR, symfla != 0);
+  return false;
+}
+
+bool VRESNL(const ElementBlock& b) {
+  const double E = kHooke1.get(), nu = kHooke2.get();
+  const int32_t lp = b.GR[3] + 2 * b.GR[4];
+  const BrickTable& pts = pointTable(b);
+  const int32_t ngp = b.GR[2] * pts.nlage;
+  if (hexa8BbarMode()) {
+    FEHMLD(41, "VRESNL", "B-bar mode (SELRED, CDILAT = 1) not available for IHEXA1");
+    return true;
+  }
+  if (ngp < 1) return false;
+  const auto wk = hexa8::block(b.WK, b.NV);
+  const int64_t nv = b.NV;
+  for (int32_t g = 1; g <= ngp; ++g) {
+    const double wl = pts.weights[size_t((g - 1) / 4)];
+    // 4. Strain increment of the increment so far.
+    int32_t ipt = g;
+    VJACOB(b.XE, b.NV, b.NEL, ipt, wk.col(7), wk.col(152), wk.col(8), pts.shape.data());
+    if (badDeterminant(b, wk.col(7), "VRESNL")) return true;
+    VGREEN(b.DU, b.U, b.NV, b.NEL, wk.col(152), wk.col(8), wk.col(407), wk.col(23));
+    // 5. SD(7-12) = 2 dE in tensor form; the new C.
+    for (int32_t e = 1; e <= b.NEL; ++e) {
+      const int64_t r = hexa8::pointRecord(e, g, ngp, lp) - 1;
+      for (int k = 0; k < 6; ++k) {
+        b.SD[r + 6 + k] = k < 3 ? 2.0 * wk(e, 8 + k) : wk(e, 8 + k);
+        wk(e, 14 + k) = b.SE[r + 6 + k] + b.SD[r + 6 + k];
+      }
+    }
+    // 6. Stress update from the start state.
+    if (b.MODEL == 4 || b.MODEL == 5) {
+      for (int32_t e = 1; e <= b.NEL; ++e) {
+        const int64_t r = hexa8::pointRecord(e, g, ngp, lp) - 1;
+        for (int k = 13; k <= 22; ++k) wk(e, 13 + k) = b.SE[r + k - 1];
+      }
+      Logical fail = kFalse;
+      ISOTA(b.NV, b.NEL, b.IEL1, E, nu, wk.col(1), wk.col(14), wk.col(20), wk.col(45), b.IW, &g, wk.col(70),
+            wk.col(86), wk.col(87), wk.col(103), wk.col(119), wk.col(125), wk.col(131), wk.col(132), fail);
+      if (isTrue(fail)) return true;
+      for (int32_t e = 1; e <= b.NEL; ++e) {
+        const int64_t r = hexa8::pointRecord(e, g, ngp, lp) - 1;
+        for (int k = 13; k <= 22; ++k) b.SD[r + k - 1] = wk(e, 38 + k);
+      }
+    } else {
+      missingLaw(b.MODEL, b.IEL1, false);
+      return true;
+    }
+    // 7. Stress change of the increment.
+    for (int32_t e = 1; e <= b.NEL; ++e) {
+      const int64_t r = hexa8::pointRecord(e, g, ngp, lp) - 1;
+      for (int k = 0; k < 6; ++k) b.SD[r + k] = wk(e, 1 + k) - b.SE[r + k];
+    }
+    // 8-9. Internal forces B^T S with the gradient VGREEN left; the stress is weighted in place.
+    VBETAL(b.U, b.NV, b.NEL, true, wk.col(152), wk.col(8), wk.col(407));
+    if (g == 1)
+      VRH1MK(b.RE, b.NV, b.MXELFR, b.NEL, wl, wk.col(7), wk.col(8), wk.col(1));
+    else
+      VRHSMK(b.RE, b.NV, b.MXELFR, b.NEL, wl, wk.col(7), wk.col(8), wk.col(1));
+  }
+  (void)nv;
+  return false;
+}
+
+}  // namespace kovran

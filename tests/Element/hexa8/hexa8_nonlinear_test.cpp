@@ -1,0 +1,292 @@
+// The nonlinear eight-node element IHEXA1: tangent, closed-form tension, repeatability.
+#include "Element/hexa8/hexa8_nonlinear.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "Element/hexa8/hexa8_element.h"
+#include "Element/hexa8/hexa8_layout.h"
+#include "Element/hexa8/hexa8_strains.h"
+#include "datamanagement/dms_area.h"
+#include "datamanagement/record_io.h"
+#include "datamanagement/startup_variables.h"
+#include "startup/array_blocks.h"
+#include "startup/variable_blocks.h"
+#include "support/run_binary.h"
+#include "support/stop_capture.h"
+
+using namespace kovran;
+using hexa8::nodal;
+
+namespace {
+
+constexpr double kE = 210000.0, kNu = 0.3;
+constexpr double kA1 = 3.981e9, kA2 = 8.101e11, kA3 = 0.227572209;
+constexpr int NV = 2;
+
+// One element (row 1 of a block of NV) with its state for NLAGE layers.
+struct One {
+  int nlage, ngp, lp = 22;
+  std::vector<double> xe = std::vector<double>(NV * 24), u = xe, du = xe, ke = std::vector<double>(NV * 600),
+                      re = std::vector<double>(NV * 24), wk = std::vector<double>(NV * 600), se, sd;
+  std::vector<int32_t> iw = std::vector<int32_t>(NV * 2), gr = std::vector<int32_t>(20, 0);
+  int model = 4;
+  explicit One(int layers) : nlage(layers), ngp(4 * layers), se(size_t(ngp) * 22), sd(se.size()) {
+    gr[2] = 4, gr[3] = lp, gr[4] = 0, gr[12] = nlage;
+    for (int g = 0; g < ngp; ++g)
+      for (int k : {7, 8, 9, 13, 14, 15}) se[size_t(g * lp + k - 1)] = 1.0;
+    for (int a = 1; a <= 8; ++a) {
+      x(a, 1) = (hexa8::kNodeXi[a - 1] + 1) / 2;
+      x(a, 2) = (hexa8::kNodeEta[a - 1] + 1) / 2;
+      x(a, 3) = (hexa8::kNodeZeta[a - 1] + 1) / 2;
+    }
+  }
+  double& x(int a, int j) { return xe[size_t(NV) * (nodal(a, j) - 1)]; }
+  double& U(int a, int j) { return u[size_t(NV) * (nodal(a, j) - 1)]; }
+  double& dU(int a, int j) { return du[size_t(NV) * (nodal(a, j) - 1)]; }
+  double R(int dof) const { return re[size_t(NV) * (dof - 1)]; }
+  bool fullK = false;  // SYMFLA 0: full 24 x 24 during the point loop
+  double K(int r, int c) const {
+    if (fullK) return ke[size_t(NV) * (hexa8::full(r, c, 24) - 1)];
+    return ke[size_t(NV) * (hexa8::packed(std::min(r, c), std::max(r, c)) - 1)];
+  }
+  ElementBlock call() {
+    ElementBlock b;
+    b.XE = xe.data(), b.U = u.data(), b.DU = du.data(), b.NV = NV, b.KE = ke.data(), b.LENELM = 600,
+    b.MXELFR = 24, b.RE = re.data(), b.WK = wk.data(), b.MXRWOK = 600, b.IW = iw.data(), b.MXIWOK = 2,
+    b.SE = se.data(), b.SD = sd.data(), b.GR = gr.data(), b.IEL1 = 1, b.NEL = 1, b.MODEL = model;
+    return b;
+  }
+};
+
+class Hexa8Nonlinear : public ::testing::Test {
+ protected:
+  test::TempDir dir;
+  void SetUp() override {
+    DataBaseSetup s;
+    s.arrayBlocks = true;
+    startupDataBase(s);
+    vars::realVar("STOFFGB:HOOKE1") = kE;
+    vars::realVar("STOFFGB:HOOKE2") = kNu;
+    vars::intVar("STOFFGB:SYMFLA") = 1;
+    vars::intVar("GLSTEUR:LSSODU") = 0;
+    vars::intVar("ISOMST") = 1;
+    vars::realVar("MATLIB:A1") = kA1;
+    vars::realVar("MATLIB:A2") = kA2;
+    vars::realVar("MATLIB:A3") = kA3;
+    vars::logVar("ENGFLG") = false;
+    vars::realVar("FTOL") = 1e-5;
+    vars::intVar("ITEI") = 1;
+    vars::intVar("KONTAKT:ITEIK") = 0;
+    vars::realVar("STOFFGB:SKALD1") = 1.0;  // plastic weight 1 in the first iteration
+    setIstop(false);
+    rio::close(7);
+    rio::close(96);
+    ASSERT_EQ(rio::open({7, (dir / "msg.inf").string(), rio::Status::Replace}), 0);
+    ASSERT_EQ(rio::open({96, (dir / "run.out").string(), rio::Status::Replace}), 0);
+  }
+  void TearDown() override {
+    rio::close(7);
+    rio::close(96);
+  }
+};
+
+// Closed form of homogeneous uniaxial tension: eps_p + s/E = ln(lambda), s = sigma_y(eps_p),
+// nominal stress P = s exp(2 s / E) / lambda.
+double closedFormP(double lam) {
+  auto sy = [](double ep) { return std::pow(kA1 + kA2 * ep, kA3); };
+  double ep = 0.0;
+  for (int it = 0; it < 100; ++it) {
+    const double f = ep + sy(ep) / kE - std::log(lam);
+    const double df = 1.0 + kA3 * kA2 * std::pow(kA1 + kA2 * ep, kA3 - 1) / kE;
+    ep -= f / df;
+    if (ep < 0) ep = 0;
+  }
+  const double s = sy(ep);
+  return s * std::exp(2 * s / kE) / lam;
+}
+
+// Homogeneous stretch lam along x with lateral stretch lt, from the virgin state.
+void stretch(One& o, double lam, double lt) {
+  for (int a = 1; a <= 8; ++a) {
+    o.U(a, 1) = o.dU(a, 1) = (lam - 1) * o.x(a, 1);
+    o.U(a, 2) = o.dU(a, 2) = (lt - 1) * o.x(a, 2);
+    o.U(a, 3) = o.dU(a, 3) = (lt - 1) * o.x(a, 3);
+  }
+}
+double faceForce(const One& o, int j) {  // sum of RE in direction j over the face x_j = 1
+  double f = 0;
+  for (int a = 1; a <= 8; ++a) {
+    const double side = j == 1 ? hexa8::kNodeXi[a - 1] : j == 2 ? hexa8::kNodeEta[a - 1] : hexa8::kNodeZeta[a - 1];
+    if (side > 0) f += o.R(hexa8::dof(a, j));
+  }
+  return f;
+}
+
+TEST_F(Hexa8Nonlinear, UniaxialTensionFollowsTheClosedForm) {
+  EXPECT_NEAR(closedFormP(1.1), 276.14, 0.005);
+  EXPECT_NEAR(closedFormP(1.2), 292.31, 0.005);
+  EXPECT_NEAR(closedFormP(1.5), 280.02, 0.005);
+  for (int nlage = 1; nlage <= 3; ++nlage)
+    for (double lam : {1.1, 1.2, 1.5}) {
+      One o(nlage);
+      // Secant iteration on the lateral stretch: no lateral force.
+      double l0 = 1.0 / std::sqrt(lam), l1 = l0 * 1.001;
+      auto lateral = [&](double lt) {
+        stretch(o, lam, lt);
+        EXPECT_FALSE(VRESNL(o.call()));
+        return faceForce(o, 2);
+      };
+      double f0 = lateral(l0), f1 = lateral(l1);
+      for (int it = 0; it < 40 && std::abs(f1) > 1e-11 * 300; ++it) {
+        const double l2 = l1 - f1 * (l1 - l0) / (f1 - f0);
+        l0 = l1, f0 = f1, l1 = l2, f1 = lateral(l1);
+      }
+      EXPECT_NEAR(faceForce(o, 3), 0.0, 1e-8);
+      const double p = faceForce(o, 1);
+      EXPECT_NEAR(p / closedFormP(lam), 1.0, 1e-5) << "NLAGE " << nlage << " lambda " << lam;
+    }
+}
+
+// Central differences of the residual over U (DU moving with U) against the tangent.
+double tangentMismatch(One& o) {
+  const std::vector<double> se0 = o.se;
+  EXPECT_FALSE(VRESNL(o.call()));
+  const std::vector<double> sd0 = o.sd;
+  EXPECT_FALSE(VSTFNL(o.call()));
+  EXPECT_EQ(o.se, se0);  // the stiffness writes neither SE nor SD
+  EXPECT_EQ(o.sd, sd0);
+  double kmax = 0, diff = 0;
+  for (int r = 1; r <= 24; ++r)
+    for (int c = 1; c <= 24; ++c) kmax = std::max(kmax, std::abs(o.K(r, c)));
+  const double h = 1e-7;
+  for (int c = 1; c <= 24; ++c) {
+    const int a = (c - 1) / 3 + 1, j = (c - 1) % 3 + 1;
+    std::vector<double> rp(24), rm(24);
+    o.U(a, j) += h, o.dU(a, j) += h;
+    EXPECT_FALSE(VRESNL(o.call()));
+    for (int r = 1; r <= 24; ++r) rp[size_t(r - 1)] = o.R(r);
+    o.U(a, j) -= 2 * h, o.dU(a, j) -= 2 * h;
+    EXPECT_FALSE(VRESNL(o.call()));
+    for (int r = 1; r <= 24; ++r) rm[size_t(r - 1)] = o.R(r);
+    o.U(a, j) += h, o.dU(a, j) += h;
+    for (int r = 1; r <= 24; ++r) diff = std::max(diff, std::abs((rp[size_t(r - 1)] - rm[size_t(r - 1)]) / (2 * h) - o.K(r, c)));
+  }
+  return diff / kmax;
+}
+
+void distort(One& o, double lam, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> u(-0.1, 0.1);
+  for (int a = 1; a <= 8; ++a)
+    for (int j = 1; j <= 3; ++j) o.x(a, j) += u(rng);
+  stretch(o, lam, 1.0 / std::sqrt(lam));
+  for (int a = 1; a <= 8; ++a)
+    for (int j = 1; j <= 3; ++j) {
+      const double p = 0.01 * u(rng);
+      o.U(a, j) += p, o.dU(a, j) += p;
+    }
+}
+
+TEST_F(Hexa8Nonlinear, TangentMatchesDifferencesOfTheResidual) {
+  vars::logVar("ENGFLG") = true;
+  vars::realVar("FTOL") = 1e10;  // elastic
+  for (int nlage : {1, 2}) {
+    One o(nlage);
+    distort(o, 1.05, 3);
+    EXPECT_LE(tangentMismatch(o), 1e-6) << "elastic, NLAGE " << nlage;
+  }
+  // Plastic, weight 1, the unsymmetric consistent tangent in full storage.
+  vars::realVar("FTOL") = 1e-10;  // a converged return, so the differences see the exact update
+  vars::intVar("STOFFGB:SYMFLA") = 0;
+  One p(2);
+  p.fullK = true;
+  distort(p, 1.08, 5);
+  // Measured 1.15e-3 of the largest entry, independent of the step and of FTOL.
+  EXPECT_LE(tangentMismatch(p), 2e-3) << "plastic";
+  EXPECT_GT(p.sd[21], 0.0);  // the point yielded
+}
+
+TEST_F(Hexa8Nonlinear, FullStorageCarriesTheLayerWeight) {
+  vars::logVar("ENGFLG") = true;
+  vars::realVar("FTOL") = 1e10;  // elastic: the same tangent in both forms
+  One o(1);  // one layer: weight 2
+  distort(o, 1.1, 9);
+  ASSERT_FALSE(VRESNL(o.call()));
+  ASSERT_FALSE(VSTFNL(o.call()));
+  const std::vector<double> packed = o.ke;
+  vars::intVar("STOFFGB:SYMFLA") = 0;
+  ASSERT_FALSE(VSTFNL(o.call()));
+  for (int c = 1; c <= 24; ++c)
+    for (int r = 1; r <= c; ++r) {
+      const double full = o.ke[size_t(NV) * (hexa8::full(r, c, 24) - 1)];
+      const double pk = packed[size_t(NV) * (hexa8::packed(r, c) - 1)];
+      EXPECT_NEAR(full, pk, 1e-9 * (1 + std::abs(pk))) << r << " " << c;
+    }
+}
+
+TEST_F(Hexa8Nonlinear, ResidualCallsRewriteTheIncrementFromTheStartState) {
+  One o(2);
+  distort(o, 1.2, 13);
+  ASSERT_FALSE(VRESNL(o.call()));
+  const auto sd1 = o.sd, re1 = o.re;
+  ASSERT_FALSE(VRESNL(o.call()));
+  EXPECT_EQ(o.sd, sd1);
+  EXPECT_EQ(o.re, re1);
+  // No increment: SD(7-12) zero and no stress change from an unloaded start.
+  One z(1);
+  ASSERT_FALSE(VRESNL(z.call()));
+  for (int g = 0; g < z.ngp; ++g)
+    for (int k = 0; k < 12; ++k) EXPECT_EQ(z.sd[size_t(g * 22 + k)], 0.0);
+}
+
+TEST_F(Hexa8Nonlinear, GreenStrainOfARigidRotationIsZero) {
+  One o(1);
+  const double c = std::cos(0.7), s = std::sin(0.7);
+  for (int a = 1; a <= 8; ++a) {
+    const double X = o.x(a, 1), Y = o.x(a, 2);
+    o.U(a, 1) = o.dU(a, 1) = c * X - s * Y - X;
+    o.U(a, 2) = o.dU(a, 2) = s * X + c * Y - Y;
+  }
+  ASSERT_FALSE(VRESNL(o.call()));
+  for (int g = 0; g < o.ngp; ++g)
+    for (int k = 0; k < 12; ++k) EXPECT_NEAR(o.sd[size_t(g * 22 + k)], 0.0, 1e-9);
+  for (int r = 1; r <= 24; ++r) EXPECT_NEAR(o.R(r), 0.0, 1e-7);
+}
+
+TEST_F(Hexa8Nonlinear, FailuresAndRefusals) {
+  One inv(1);
+  for (int a = 1; a <= 4; ++a) std::swap(inv.x(a, 3), inv.x(a + 4, 3));
+  EXPECT_TRUE(VRESNL(inv.call()));
+  EXPECT_TRUE(istop());
+  setIstop(false);
+  // A material failure: the polygon ends before the strain reached.
+  vars::intVar("ISOMST") = 0;
+  vars::intVar("NWPAAR") = 2;
+  Dms::setReal(arrays::arrayAt("STOFFGB:GAMMA").first, 0.0);
+  Dms::setReal(arrays::arrayAt("STOFFGB:GAMMA").first + 2, 0.01);
+  Dms::setReal(arrays::arrayAt("STOFFGB:AISO").first, 20000.0);
+  Dms::setReal(arrays::arrayAt("STOFFGB:BISO").first, 200.0);
+  One p(1);
+  stretch(p, 1.3, 0.87);
+  const auto re0 = p.re;
+  EXPECT_TRUE(VRESNL(p.call()));
+  EXPECT_EQ(p.re, re0);  // untouched at the failing first point
+  EXPECT_TRUE(istop());
+  // Models without a law stop the run; the group set-up refuses others and B-bar.
+  One k(1);
+  k.model = 1;
+  EXPECT_NE(test::stopStatusOf([&] { VRESNL(k.call()); }), -1);
+  EXPECT_NE(test::stopStatusOf([&] { checkHexa8Group(6, 600, 24, 600); }), -1);
+  vars::intVar("ELEMTYP:CDILAT") = 1;
+  EXPECT_NE(test::stopStatusOf([&] { checkHexa8Group(4, 600, 24, 600); }), -1);
+  EXPECT_EQ(vars::intVar("ELEMTYP:IBBAR").get(), 1);
+  vars::intVar("ELEMTYP:CDILAT") = 0;
+  EXPECT_EQ(test::stopStatusOf([&] { checkHexa8Group(4, 300, 24, 579); }), -1);
+  EXPECT_EQ(vars::intVar("ELEMTYP:IBBAR").get(), 0);
+}
+
+}  // namespace
