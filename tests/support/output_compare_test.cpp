@@ -15,6 +15,11 @@ const char* const kBlessed =
     "\n"
     " ENDE  6\n";
 
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  text.replace(text.find(from), from.size(), to);
+  return text;
+}
+
 CompareSettings tolerances(double absTol, double relTol) {
   CompareSettings s;
   s.absTol = absTol;
@@ -39,9 +44,9 @@ TEST(OutputCompare, LinesMovedDoubledOrChanged) {
        " Start der Berechnung am : Wed Dec 16 23:51:04 2026\n\n KNOTEN   VERSCHIEBUNG\n"
        "      1    1.0000E+02\n\n ENDE  6\n",
        false},
-      {"changed letter", std::string(kBlessed).replace(9, 1, "t"), false},
-      {"integer", std::string(kBlessed).replace(std::string(kBlessed).find("  6"), 3, "  5"), false},
-      {"blank in the text", std::string(kBlessed).replace(0, 1, "  "), false},
+      {"changed letter", replaced(kBlessed, "Start", "Stort"), false},
+      {"integer", replaced(kBlessed, "ENDE  6", "ENDE  5"), false},
+      {"blank in the text", replaced(kBlessed, " Start", "  Start"), false},
       {"no line feed at the end", std::string(kBlessed, std::string(kBlessed).size() - 1), false},
   };
   for (const auto& c : cases) {
@@ -79,8 +84,7 @@ TEST(OutputCompare, RealsWithinTheToleranceOfTheirBlock) {
       {"5.0000D-01", 0, 0, true},       // the D exponent
   };
   for (const auto& c : cases) {
-    std::string actual = kBlessed;
-    actual.replace(actual.find("5.0000E-01"), 10, c.value);
+    std::string actual = replaced(kBlessed, "5.0000E-01", c.value);
     CompareResult r = compareText(kBlessed, actual, tolerances(c.absTol, c.relTol));
     EXPECT_EQ(r.equal(), c.equal) << c.value << " " << c.absTol << " " << c.relTol << "\n" << r.text();
   }
@@ -101,14 +105,13 @@ TEST(OutputCompare, FieldBlanksOfARealAreNotCompared) {
 }
 
 TEST(OutputCompare, MaskedDateAndTime) {
-  std::string later = kBlessed;
-  later.replace(later.find("Wed Dec 16 23:51:04"), 19, "Thu Dec 17 00:02:59");
+  std::string later = replaced(kBlessed, "Wed Dec 16 23:51:04", "Thu Dec 17 00:02:59");
   EXPECT_FALSE(compareText(kBlessed, later, {}).equal());
   CompareSettings s;
   s.masks.emplace_back("Berechnung am : .*");
   EXPECT_TRUE(compareText(kBlessed, later, s).equal());
   // The mask hides only what it matches.
-  later.replace(later.find("Start"), 5, "Begin");
+  later = replaced(later, "Start", "Begin");
   EXPECT_FALSE(compareText(kBlessed, later, s).equal());
   EXPECT_EQ(maskText(" a 12:00:01 b\n c\n", {std::regex("[0-9]{2}:[0-9]{2}:[0-9]{2}")}),
             " a <masked> b\n c\n");
@@ -118,8 +121,7 @@ TEST(OutputCompare, MaskedDateAndTime) {
 
 TEST(OutputCompare, NaNAndInfRejected) {
   for (const char* bad : {"NaN", "nan", "-nan", "Inf", "-Infinity", "+inf"}) {
-    std::string actual = kBlessed;
-    actual.replace(actual.find("5.0000E-01"), 10, bad);
+    std::string actual = replaced(kBlessed, "5.0000E-01", bad);
     CompareResult r = compareText(kBlessed, actual, tolerances(1e30, 1));
     EXPECT_FALSE(r.equal()) << bad;
     EXPECT_NE(r.text().find("NaN or Inf"), std::string::npos) << bad;
