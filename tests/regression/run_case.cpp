@@ -101,6 +101,8 @@ CaseConfig readConfig(const fs::path& dir) {
         c.compare.relTol = std::stod(value);
       } else if (key == "mask") {
         c.compare.masks.emplace_back(value);
+      } else if (key == "drop") {
+        c.compare.drops.emplace_back(value);
       } else {
         fail("case.cfg line " + std::to_string(n) + ": unknown key " + key);
       }

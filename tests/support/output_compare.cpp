@@ -130,6 +130,21 @@ std::string compareLine(const std::string& b, const std::string& a, double scale
   return {};
 }
 
+// Removes the lines a drop pattern finds; returns the 1-based numbers of the kept ones.
+std::vector<size_t> dropLines(std::vector<std::string>& lines, const std::vector<std::regex>& drops) {
+  std::vector<std::string> kept;
+  std::vector<size_t> number;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    bool drop = std::any_of(drops.begin(), drops.end(),
+                            [&](const std::regex& d) { return std::regex_search(lines[i], d); });
+    if (drop) continue;
+    kept.push_back(std::move(lines[i]));
+    number.push_back(i + 1);
+  }
+  lines = std::move(kept);
+  return number;
+}
+
 // Largest |real| of the block of non-blank lines each line belongs to.
 std::vector<double> blockScales(const std::vector<std::string>& lines) {
   std::vector<double> scale(lines.size(), 0.0);
@@ -208,6 +223,9 @@ CompareResult compareText(const std::string& blessed, const std::string& actual,
   };
   std::vector<std::string> b = splitLines(maskText(blessed, s.masks));
   std::vector<std::string> a = splitLines(maskText(actual, s.masks));
+  // Line numbers of the kept lines in the actual text, for the report.
+  std::vector<size_t> number = dropLines(a, s.drops);
+  dropLines(b, s.drops);
   if (a.size() != b.size())
     note(std::to_string(a.size()) + " lines, blessed " + std::to_string(b.size()));
   else if (!blessed.empty() && !actual.empty() && (blessed.back() == '\n') != (actual.back() == '\n'))
@@ -215,7 +233,8 @@ CompareResult compareText(const std::string& blessed, const std::string& actual,
   std::vector<double> scale = blockScales(b);
   size_t n = std::max(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
-    std::string where = "line " + std::to_string(i + 1) + ": ";
+    size_t lineNo = i < a.size() ? number[i] : (number.empty() ? 0 : number.back()) + i - a.size() + 1;
+    std::string where = "line " + std::to_string(lineNo) + ": ";
     const std::string* bl = i < b.size() ? &b[i] : nullptr;
     const std::string* al = i < a.size() ? &a[i] : nullptr;
     if (al && hasNonFinite(*al)) {

@@ -4,7 +4,8 @@
 //   absTol + relTol * (largest |real| of its block in the blessed text), where a block is
 //   a run of non-blank lines. The blanks in front of a real belong to its field and are
 //   not compared. Before that every match of a mask pattern (or only its first group,
-//   where the pattern has one) is replaced by "<masked>" on both sides. A NaN or Inf in either text is a difference of its own.
+//   where the pattern has one) is replaced by "<masked>" on both sides, and the lines a
+//   drop pattern finds are left out on both sides (lines that differ with the thread count). A NaN or Inf in either text is a difference of its own.
 #pragma once
 
 #include <regex>
@@ -17,6 +18,7 @@ struct CompareSettings {
   double absTol = 0;
   double relTol = 0;
   std::vector<std::regex> masks;
+  std::vector<std::regex> drops;  // lines these find are left out on both sides
   size_t maxReports = 5;  // differences described before the rest are only counted
 };
 

@@ -119,6 +119,18 @@ TEST(OutputCompare, MaskedDateAndTime) {
   EXPECT_EQ(maskText(" -c :  4\n", {std::regex("-c : +([0-9]+)$")}), " -c :  <masked>\n");
 }
 
+TEST(OutputCompare, DroppedLinesOnEitherSide) {
+  const std::string one = " A\n SORTIERUNG AUS,\n WEIL NUR EIN PROZESSOR.\n B 1.5\n";
+  const std::string four = " A\n SORTIERUNG AN.\n B 1.5\n";
+  EXPECT_FALSE(compareText(one, four, {}).equal());
+  CompareSettings s;
+  s.drops.emplace_back("SORTIERUNG|WEIL NUR EIN");
+  EXPECT_TRUE(compareText(one, four, s).equal());
+  CompareResult r = compareText(one, " A\n SORTIERUNG AN.\n B 1.6\n", s);
+  ASSERT_EQ(r.report.size(), 1u);
+  EXPECT_EQ(r.report[0].substr(0, 8), "line 3: ");  // numbered as in the actual text
+}
+
 TEST(OutputCompare, NaNAndInfRejected) {
   for (const char* bad : {"NaN", "nan", "-nan", "Inf", "-Infinity", "+inf"}) {
     std::string actual = replaced(kBlessed, "5.0000E-01", bad);
