@@ -423,7 +423,7 @@ int64_t storeFind(const StoreRef& s, std::string_view name, bool setLast, std::s
       int64_t low = b - ent::LENGTH * int64_t(s.e(b, ent::SIZE));
       if (c < low || c > top) {
         if (idir < low) {
-          std::string line = " " + std::string(tag) + std::string(name);
+          std::string line = std::string(" ").append(tag).append(name);
           if (rio::isOpen(7)) rio::writeLine(7, line);
         }
         c = b;

@@ -120,7 +120,7 @@ std::string Fimpl(double v, int w, int d) {
   bool neg = std::signbit(v);
   std::string rest = "." + fp;
   if (ip == "0") {
-    if (w <= 0) return (neg ? "-" : "") + (d == 0 ? std::string("0.") : rest);
+    if (w <= 0) return std::string(neg ? "-" : "").append(d == 0 ? std::string("0.") : rest);
     return fit(neg, "0", rest, w);
   }
   std::string full = (neg ? "-" : "") + ip + rest;
@@ -142,7 +142,7 @@ std::string Eimpl(double v, int w, int d, int e, int k) {
   std::string ex = expField(std::fabs(v) == 0.0 ? 0 : (k == 0 ? x + 1 : x), e);
   if (ex.empty()) return stars(w);
   if (k == 0) return fit(neg, "0", "." + digits + ex, w);
-  std::string full = (neg ? "-" : "") + digits.substr(0, 1) + "." + digits.substr(1) + ex;
+  std::string full = std::string(neg ? "-" : "").append(digits, 0, 1).append(".").append(digits, 1).append(ex);
   return (int)full.size() <= w ? pad(full, w) : stars(w);
 }
 
@@ -207,7 +207,7 @@ std::string listInt(int64_t v) {
 std::string listReal(double v) {
   std::string out;
   if (infNan(v, 25, out)) return " " + out;
-  return " " + Gimpl(v, 25, 17, 3, 1, 17);
+  return std::string(" ").append(Gimpl(v, 25, 17, 3, 1, 17));
 }
 
 }  // namespace kovran::fmt

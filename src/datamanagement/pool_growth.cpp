@@ -234,8 +234,8 @@ void MEMSTA(int mode) {
   lines.push_back("               IN INTEGER     IN DOUBLE");
   std::vector<std::string> detail;
   for (PoolKind k : kAllPools)
-    detail.push_back(" " + std::string(poolName(k)) + "      " +
-                     n13(Pools::allocated(k) ? Pools::word(k, 1) : 0));
+    detail.push_back(std::string(" ").append(poolName(k)).append("      ").append(
+        n13(Pools::allocated(k) ? Pools::word(k, 1) : 0)));
   detail.push_back(" LENSOL     " + n13(s[0]) + " " + n13(s[1]));
   detail.push_back(" LENVEC     " + n13(v[0]) + " " + n13(v[1]));
   std::vector<std::string> tail = {

@@ -79,7 +79,7 @@ void unitLine(int unit, std::string_view line) {
   rio::writeLine(unit, line);
 }
 
-void listLine(int unit, std::string_view s) { unitLine(unit, " " + std::string(s)); }
+void listLine(int unit, std::string_view s) { unitLine(unit, std::string(" ").append(s)); }
 
 std::string padTo(std::string s, size_t n) {
   s.resize(n, ' ');

@@ -76,7 +76,7 @@ bool TRCBCK(std::string_view name) {
     return false;
   }
   if (g_traceDepth == 1) msgLine(" FUNCTION TRACE BACK :");
-  msgLine(" " + fmt::I(g_traceDepth, 4) + "   " + std::string(name));
+  msgLine(std::string(" ").append(fmt::I(g_traceDepth, 4)).append("   ").append(name));
   ++g_traceDepth;
   return true;
 }

@@ -230,7 +230,7 @@ void UNTLST(std::string_view title) {
     word_t unit = Dms::word(e + ute::UNIT);
     word_t pointer = (unit >= 1 && unit <= 100) ? cards.lineCount[unit] : 0;
     std::string file = trimRight(entryFile(e));
-    if (file.empty()) file = " ";
+    if (file.empty()) file.push_back(' ');
     msgLine(fmt::I(i, 6) + "  " + Dms::key(e + ute::NAME).str() + fmt::I(unit, 4) +
             fmt::I(Dms::word(e + ute::OPEN), 6) + fmt::I(Dms::word(e + ute::CLOSE), 6) +
             fmt::I(Dms::word(e + ute::ICALL), 8) + fmt::I(pointer, 8) + "  " + file);

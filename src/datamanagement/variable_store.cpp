@@ -24,7 +24,7 @@ bool keyAt(int64_t p, const Name8& k) { return Dms::key(p) == k; }
 void flushMsg() { rio::flush(Dms::word(hdr::MSGDEV) > 0 ? Dms::word(hdr::MSGDEV) : kMessageUnit); }
 
 // Free-format line: one blank, then the items.
-void listLine(std::string_view s) { msgLine(" " + std::string(s)); }
+void listLine(std::string_view s) { msgLine(std::string(" ").append(s)); }
 
 // Entries of a block in order of definition: from word 4 - 7 downward to word 3.
 template <class F>

@@ -19,13 +19,6 @@
 #include "startup/variable_blocks.h"
 #include "datamanagement/unit_table.h"
 
-#ifndef KOVRAN_BUILD_DATE
-#define KOVRAN_BUILD_DATE __DATE__
-#endif
-#ifndef KOVRAN_BUILD_TIME
-#define KOVRAN_BUILD_TIME __TIME__
-#endif
-
 namespace kovran {
 
 namespace {
@@ -39,9 +32,6 @@ std::string ltrim(const std::string& s) {
   return i == std::string::npos ? std::string() : s.substr(i);
 }
 }  // namespace
-
-std::string_view buildDate() { return KOVRAN_BUILD_DATE; }
-std::string_view buildTime() { return KOVRAN_BUILD_TIME; }
 
 std::string versionLine(std::string_view machine) {
   std::string version = rtrim(VERSYS(0));

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "startup/build_stamp.h"
 #include "startup/command_line.h"
 
 namespace kovran {
@@ -17,9 +18,5 @@ void ANLAUF(RunNames& names, RunOptions& options);
 
 // "Kovran 1.0.3 (German output format) #432, Built on LINUX at <date>, <time>".
 std::string versionLine(std::string_view machine);
-
-// Build date ("Mmm dd yyyy") and time ("hh:mm:ss") of the program.
-std::string_view buildDate();
-std::string_view buildTime();
 
 }  // namespace kovran

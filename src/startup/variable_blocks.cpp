@@ -4,12 +4,9 @@
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/variable_store.h"
 #include "startup/array_blocks.h"
+#include "startup/build_stamp.h"
 #include "startup/standard_units.h"
 #include "datamanagement/startup_variables.h"
-
-#ifndef KOVRAN_BUILD_DATE
-#define KOVRAN_BUILD_DATE __DATE__
-#endif
 
 namespace kovran {
 
@@ -43,7 +40,7 @@ void defineVariable(const vars::VarDef& v, const RunValues& run) {
     case VarType::Real: VMSETN(v.name, v.r); break;
     case VarType::Char: {
       std::string value(v.c);
-      if (v.dyn == Dyn::BuildStamp) value = buildStamp(KOVRAN_BUILD_DATE);
+      if (v.dyn == Dyn::BuildStamp) value = buildStamp(buildDate());
       if (v.dyn == Dyn::Machine) value = run.machine;
       VMSETN(v.name, std::string_view(value));
       break;

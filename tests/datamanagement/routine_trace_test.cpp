@@ -107,7 +107,7 @@ TEST(RoutineTrace, StackOverflowIsReportedWithTheCallSequence) {
   MessageFile msg{"trace"};
   options(0, 10);
   DMOSET("TRACE", 1);
-  for (int i = 0; i < 60; ++i) DMSTRC("R" + std::to_string(i));
+  for (int i = 0; i < 60; ++i) DMSTRC(std::string("R").append(std::to_string(i)));
   EXPECT_EQ(test::stopStatusOf([] { DMSTRC("DEEP"); }), 6);
   std::string t = msg.text();
   EXPECT_TRUE(contains(t, " DMSTRC : STORAGE EXCEEDED\n"));
@@ -119,7 +119,7 @@ TEST(RoutineTrace, StackOverflowIsReportedWithTheCallSequence) {
 TEST(RoutineTrace, DeepLevelsCapTheIndentation) {
   MessageFile msg{"trace"};
   options(1, 60);
-  for (int i = 0; i < 40; ++i) DMSTRC("R" + std::to_string(i));
+  for (int i = 0; i < 40; ++i) DMSTRC(std::string("R").append(std::to_string(i)));
   std::string t = msg.text();
   EXPECT_TRUE(contains(t, "\n" + std::string(60, ' ') + "LEVEL=40--- START: R39\n")) << t;
   // A long name is cut to the 13 characters the trace line holds.
@@ -166,7 +166,7 @@ TEST(RoutineTrace, PrintSelectionPatternsSwapTheFlag) {
   TRCINI(7);
   for (int i = 0; i < 11; ++i) {
     word_t add = -1;
-    TRCSEL("X" + std::to_string(i), add);
+    TRCSEL(std::string("X").append(std::to_string(i)), add);
   }
   EXPECT_EQ(msg.text(), " ONLY 10 STRING ALLOWED FOR PRINT-TRACE\n CALL IS IGNORED - PROGRAM CONTINUES\n");
 }
@@ -204,7 +204,7 @@ TEST(RoutineTrace, TimeTableErrors) {
   {
     MessageFile msg{"trace"};
     options(2, 10);
-    for (int i = 0; i < 100; ++i) VERFOL("R" + std::to_string(i), 1);
+    for (int i = 0; i < 100; ++i) VERFOL(std::string("R").append(std::to_string(i)), 1);
     EXPECT_EQ(test::stopStatusOf([] { VERFOL("DEEP", 1); }), 6);
     EXPECT_TRUE(contains(msg.text(), "FEHLERMELDUNG VOM PROGRAMM VERFOL -> DEEP    \n"));
   }
@@ -214,7 +214,7 @@ TEST(RoutineTrace, TimeTableBeyondItsSlotsKeepsRunning) {
   options(2, 10);
   // More distinct names than the table holds, and names without a leading capital.
   for (int i = 0; i < 1100; ++i) {
-    std::string n = (i % 2 ? "x" : "A") + std::to_string(i);
+    std::string n = std::string(i % 2 ? "x" : "A").append(std::to_string(i));
     VERFOL(n, 1);
     VERFOL(n, 2);
   }

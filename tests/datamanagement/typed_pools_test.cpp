@@ -38,7 +38,7 @@ class TypedPools : public ::testing::Test {
     std::vector<int64_t> addr;
     for (size_t i = 0; i < counts.size(); ++i) {
       int64_t a = 0;
-      poolDefine(k, "A" + std::to_string(i + 1), a, counts[i], 1, type);
+      poolDefine(k, std::string("A").append(std::to_string(i + 1)), a, counts[i], 1, type);
       addr.push_back(a);
     }
     poolBlock(k, "BLK", 0);

@@ -1,5 +1,7 @@
 // A whole run of the binary from start-up to its end: output files, settings report,
-// banner, end reports, old outputs, the material directory, threads and a missing job.
+// banner, end reports, old outputs, the material directory and threads. Whole outputs
+// are compared by the regression cases (tests/regression); these check what a case masks
+// or needs more than one run for.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -148,17 +150,6 @@ TEST(RunStart, MissingMaterialDirectory) {
   EXPECT_TRUE(hasLine(inf, " Directory for the material library  -mab : ./ "));
 }
 
-TEST(RunStart, MissingJobFileIsAnErrorStop) {
-  TempDir dir;
-  RunResult r = runKovran(dir.path(), {"-j", "nojob", "-mab", "./"}, kOneThread);
-  EXPECT_EQ(r.status, 6);
-  EXPECT_EQ(r.out, " An error occurred. Please see \".inf\" file.\n");
-  EXPECT_NE(dir.read("nojob.inf").find("The following required file does not exist :"), std::string::npos);
-  std::string tim = dir.read("nojob.tim");
-  EXPECT_TRUE(hasLine(tim, "ENDE  6")) << tim;
-  EXPECT_TRUE(hasLine(tim, " DIE ANALYSE WIRD AUFGRUND EINES FEHLERS BEENDET !"));
-}
-
 TEST(RunStart, ErrorStopBeforeTheMessageFileGoesToStandardError) {
   TempDir dir;
   writeJob(dir, "t");
@@ -169,19 +160,11 @@ TEST(RunStart, ErrorStopBeforeTheMessageFileGoesToStandardError) {
   EXPECT_EQ(r.out, " An error occurred. Please see the messages on standard error.\n");
 }
 
-TEST(RunStart, ThreadsReducedToTheAvailableCount) {
-  TempDir dir;
-  writeJob(dir, "t");
-  RunResult r = runKovran(dir.path(), {"-j", "t", "-c", "8", "-mab", "./"}, {{"OMP_NUM_THREADS", "2"}});
-  EXPECT_EQ(r.status, 0);
-  std::string inf = dir.read("t.inf");
-  EXPECT_TRUE(hasLine(inf, " WARNUNG: GEFORDERTE THREADS  8 WERDEN REDUZIERT AUF VERFUEGBAREN THREADS  2")) << inf;
-  EXPECT_TRUE(hasLine(inf, " Number of processors used             -c :  2"));
-  EXPECT_TRUE(hasLine(inf, " Maximum number of available processors   :          2"));
-
+// The reduction itself (-c 8 with 2 threads available) is the regression case thread_reduction.
+TEST(RunStart, NoReductionWhenEnoughThreadsAreAvailable) {
   TempDir enough;
   writeJob(enough, "t");
-  r = runKovran(enough.path(), {"-j", "t", "-c", "2", "-mab", "./"}, {{"OMP_NUM_THREADS", "16"}});
+  RunResult r = runKovran(enough.path(), {"-j", "t", "-c", "2", "-mab", "./"}, {{"OMP_NUM_THREADS", "16"}});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(enough.read("t.inf").find("WARNUNG"), std::string::npos);
   EXPECT_TRUE(hasLine(enough.read("t.inf"), " Number of processors used             -c :  2"));

@@ -96,7 +96,7 @@ TEST(Deflate, CorpusRoundTripsThroughStandardDecoders) {
       if (level == 1 || level == 4 || level == 9) {
         auto f = dir / (c.name + ".gz");
         writeFile(f, gz);
-        std::string q = "'" + f.string() + "'";
+        std::string q = std::string("'").append(f.string()).append("'");
         EXPECT_EQ(std::system(("gzip -t " + q).c_str()), 0);
         EXPECT_EQ(std::system(("gzip -dc " + q + " > " + q + ".out").c_str()), 0);
         EXPECT_EQ(readFile(f.string() + ".out"), c.data);

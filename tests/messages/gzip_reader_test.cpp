@@ -66,7 +66,7 @@ TEST(GzipReader, MembersOfTheGzipProgram) {
   for (const auto& c : cases) {
     auto f = dir / c.name;
     writeFile(f, c.data);
-    std::string q = "'" + f.string() + "'";
+    std::string q = std::string("'").append(f.string()).append("'");
     // Every level on a few cases, the default level on all.
     bool allLevels = c.name == "text32769" || c.name == "text65274" || c.name == "random100k" ||
                      c.name == "skewed200k" || c.name == "repetitive300k";
@@ -169,7 +169,9 @@ struct Bits {
   }
   Bytes member(const Bytes& plain) {
     if (n) put(0, 8 - n);
-    Bytes g = {0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3};
+    static const uint8_t head[10] = {0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3};
+    Bytes g(head, head + 10);
+    g.reserve(10 + out.size() + 8);
     g.insert(g.end(), out.begin(), out.end());
     uint32_t crc = crc32Update(0, plain.data(), plain.size());
     for (int i = 0; i < 4; ++i) g.push_back((uint8_t)(crc >> (8 * i)));

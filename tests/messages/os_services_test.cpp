@@ -254,7 +254,7 @@ TEST(OsServices, SeveralMembersAreUncompressedWhole) {
   auto a = test::resultText(70000, 1), b = test::randomBytes(50000, 2);
   dir.write("a", std::string(a.begin(), a.end()));
   dir.write("b", std::string(b.begin(), b.end()));
-  auto q = [&](const char* f) { return "'" + (dir / f).string() + "'"; };
+  auto q = [&](const char* f) { return std::string("'").append((dir / f).string()).append("'"); };
   ASSERT_EQ(std::system(("gzip -c " + q("a") + " > " + q("x.gz") + " && gzip -c " + q("b") + " >> " + q("x.gz")).c_str()), 0);
   EXPECT_EQ(GZCONV(-1, (dir / "x.gz").string()), 0);
   EXPECT_EQ(dir.read("x"), dir.read("a") + dir.read("b"));

@@ -77,7 +77,7 @@ TEST_F(Records, CoordinatesInFreeFormat) {
 
 TEST_F(Records, ConnectivitiesByTypeTable) {
   std::string hexa = "5 44";
-  for (int i = 1; i <= 20; ++i) hexa += (i == 11 ? "\n" : " ") + std::to_string(100 + i);
+  for (int i = 1; i <= 20; ++i) hexa.append(i == 11 ? "\n" : " ").append(std::to_string(100 + i));
   input("1 2 10 11 12 13\n" + hexa + "\n3 1\n7 8 9\n");
   TypeTable t;
   int32_t num = -1, type = -1, nodes[20];

@@ -10,7 +10,7 @@
 
 namespace kovran::listing {
 
-inline void line(int32_t unit, std::string_view text) { rio::writeLine(unit, " " + std::string(text)); }
+inline void line(int32_t unit, std::string_view text) { rio::writeLine(unit, std::string(" ").append(text)); }
 inline void empty(int32_t unit) { rio::writeLine(unit, ""); }
 inline void head(int32_t unit, std::string_view text) {
   empty(unit);

@@ -41,7 +41,7 @@ bool standardBending() { return MEMTYP.get() == -1 || MEMTYP.get() == 1; }
 
 // Label, from column 51 the variable name and " : ", the value in 13 columns.
 std::string valueLine(std::string_view label, std::string_view name, const std::string& value) {
-  std::string s = " " + std::string(label);
+  std::string s = std::string(" ").append(label);
   s.resize(50, ' ');
   return s + std::string(name) + " : " + value;
 }

@@ -162,7 +162,7 @@ TEST_F(Elwarn, EightThreadsLeaveEveryBlockIntactInBothFiles) {
 #pragma omp parallel num_threads(kThreads)
   {
     int t = omp_get_thread_num();
-    for (int n = 0; n < kEach; ++n) ELWARN(n % 2 == 0 ? 3 : 1, "T" + std::to_string(t), 1 + (n % 10));
+    for (int n = 0; n < kEach; ++n) ELWARN(n % 2 == 0 ? 3 : 1, std::string("T").append(std::to_string(t)), 1 + (n % 10));
   }
   for (const std::string& text : {messages(), listing()}) {
     std::vector<std::string> l = lines(text);

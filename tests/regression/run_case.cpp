@@ -1,0 +1,316 @@
+// Runs one regression case (a folder of tests/regression, see its README) and compares
+// what the run wrote with the blessed copy, or blesses the run:
+//   kovran_regression <case folder>           each thread run against blessed/: status 0 when all agree
+//   kovran_regression --bless <case folder>   writes blessed/ from the first thread run, then
+//                                             compares the other thread runs with it
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/output_compare.h"
+#include "support/run_binary.h"
+
+namespace kovran::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CaseConfig {
+  std::string args;
+  std::vector<int> threads = {1, 4};
+  std::map<std::string, std::string> env;
+  fs::path input;
+  CompareSettings compare;
+};
+
+// What a run left behind, with the run directory's name replaced in its texts.
+struct RunOutput {
+  std::string status, out, err, listing;
+  std::map<std::string, std::string> files;  // outputs: every file but the unchanged inputs
+};
+
+const char* const kRunDirToken = "<rundir>";
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void spit(const fs::path& p, const std::string& text) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+std::string trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return {};
+  size_t b = s.find_last_not_of(" \t\r");
+  return s.substr(a, b - a + 1);
+}
+
+[[noreturn]] void fail(const std::string& what) {
+  std::cerr << "kovran_regression: " << what << "\n";
+  std::exit(2);
+}
+
+// case.cfg: "key = value" lines; '#' at the start of a line begins a comment.
+CaseConfig readConfig(const fs::path& dir) {
+  std::ifstream in(dir / "case.cfg");
+  if (!in) fail("no case.cfg in " + dir.string());
+  CaseConfig c;
+  c.input = dir / "input";
+  bool haveArgs = false;
+  int n = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++n;
+    std::string t = trim(line);
+    if (t.empty() || t[0] == '#') continue;
+    size_t eq = t.find('=');
+    if (eq == std::string::npos) fail("case.cfg line " + std::to_string(n) + ": no '='");
+    std::string key = trim(t.substr(0, eq)), value = trim(t.substr(eq + 1));
+    try {
+      if (key == "args") {
+        c.args = value;
+        haveArgs = true;
+      } else if (key == "threads") {
+        c.threads.clear();
+        std::istringstream v(value);
+        for (int k; v >> k;) c.threads.push_back(k);
+        if (c.threads.empty() || !v.eof()) fail("case.cfg line " + std::to_string(n) + ": threads");
+      } else if (key == "env") {
+        size_t e = value.find('=');
+        if (e == std::string::npos) fail("case.cfg line " + std::to_string(n) + ": env NAME=VALUE");
+        c.env[value.substr(0, e)] = value.substr(e + 1);
+      } else if (key == "input") {
+        c.input = dir / value;
+      } else if (key == "abs") {
+        c.compare.absTol = std::stod(value);
+      } else if (key == "rel") {
+        c.compare.relTol = std::stod(value);
+      } else if (key == "mask") {
+        c.compare.masks.emplace_back(value);
+      } else if (key == "drop") {
+        c.compare.drops.emplace_back(value);
+      } else {
+        fail("case.cfg line " + std::to_string(n) + ": unknown key " + key);
+      }
+    } catch (const std::logic_error& e) {  // std::stod, std::regex
+      fail("case.cfg line " + std::to_string(n) + ": " + e.what());
+    }
+  }
+  if (!haveArgs) fail("case.cfg of " + dir.string() + " has no args");
+  return c;
+}
+
+// Blank-separated words; double quotes keep blanks inside a word.
+std::vector<std::string> splitArgs(const std::string& s, int threads) {
+  std::vector<std::string> v;
+  std::string cur;
+  bool quoted = false, any = false;
+  for (char ch : s) {
+    if (ch == '"') {
+      quoted = !quoted;
+      any = true;
+    } else if (ch == ' ' && !quoted) {
+      if (any) v.push_back(cur);
+      cur.clear();
+      any = false;
+    } else {
+      cur += ch;
+      any = true;
+    }
+  }
+  if (any) v.push_back(cur);
+  for (auto& a : v)
+    for (size_t p; (p = a.find("{threads}")) != std::string::npos;) a.replace(p, 9, std::to_string(threads));
+  return v;
+}
+
+std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
+  if (from.empty()) return s;
+  for (size_t p = 0; (p = s.find(from, p)) != std::string::npos; p += to.size()) s.replace(p, from.size(), to);
+  return s;
+}
+
+std::optional<std::string> gunzip(const std::string& data) {
+  if (data.size() < 2 || static_cast<unsigned char>(data[0]) != 0x1f ||
+      static_cast<unsigned char>(data[1]) != 0x8b)
+    return std::nullopt;
+  z_stream z{};
+  if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return std::nullopt;
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  z.avail_in = static_cast<uInt>(data.size());
+  std::string out;
+  char buf[65536];
+  int rc;
+  do {
+    z.next_out = reinterpret_cast<Bytef*>(buf);
+    z.avail_out = sizeof buf;
+    rc = inflate(&z, Z_NO_FLUSH);
+    out.append(buf, sizeof buf - z.avail_out);
+  } while (rc == Z_OK);
+  inflateEnd(&z);
+  if (rc != Z_STREAM_END) return std::nullopt;
+  return out;
+}
+
+bool isText(const std::string& s) { return s.find('\0') == std::string::npos; }
+
+std::map<std::string, std::string> readTree(const fs::path& dir) {
+  std::map<std::string, std::string> m;
+  if (!fs::is_directory(dir)) return m;
+  for (auto& e : fs::recursive_directory_iterator(dir))
+    if (e.is_regular_file()) m[fs::relative(e.path(), dir).generic_string()] = slurp(e.path());
+  return m;
+}
+
+std::string listing(const fs::path& dir) {
+  std::vector<std::string> v;
+  for (auto& e : fs::recursive_directory_iterator(dir)) {
+    std::string rel = fs::relative(e.path(), dir).generic_string();
+    v.push_back(e.is_directory() ? rel + "/" : rel);
+  }
+  std::sort(v.begin(), v.end());
+  std::string t;
+  for (auto& s : v) t += s + "\n";
+  return t;
+}
+
+RunOutput runCase(const CaseConfig& c, int threads) {
+  TempDir dir("kovran-case");
+  if (fs::exists(c.input)) dir.copyFrom(c.input);
+  std::map<std::string, std::string> inputs = readTree(dir.path());
+  // Host settings stay out of the run unless the case sets them.
+  std::map<std::string, std::string> env = {
+      {"OMP_NUM_THREADS", std::to_string(threads)}, {"KOVRANMAT", ""}, {"KOVRAN_PATH", ""}};
+  for (auto& [k, v] : c.env) env[k] = v;
+  RunResult r = runKovran(dir.path(), splitArgs(c.args, threads), env);
+
+  const std::string where = dir.path().string();
+  auto clean = [&](const std::string& t) { return isText(t) ? replaceAll(t, where, kRunDirToken) : t; };
+  RunOutput o;
+  o.status = std::to_string(r.status) + "\n";
+  o.out = clean(r.out);
+  o.err = clean(r.err);
+  o.listing = listing(dir.path());
+  for (auto& [name, data] : readTree(dir.path())) {
+    auto in = inputs.find(name);
+    if (in != inputs.end() && in->second == data) continue;
+    o.files[name] = clean(data);
+  }
+  return o;
+}
+
+// Compares one text or file; appends the differences to report.
+bool compareOne(const std::string& name, const std::string& blessed, const std::string& actual,
+                const CaseConfig& c, std::string& report) {
+  std::string b = blessed, a = actual;
+  if (auto gb = gunzip(b), ga = gunzip(a); gb && ga) {
+    b = *gb;
+    a = *ga;
+  }
+  if (!isText(b) || !isText(a)) {
+    if (a == b) return true;
+    report += name + ": binary contents differ (" + std::to_string(a.size()) + " bytes, blessed " +
+              std::to_string(b.size()) + ")\n";
+    return false;
+  }
+  CompareResult r = compareText(b, a, c.compare);
+  if (r.equal()) return true;
+  report += name + ":\n" + r.text();
+  return false;
+}
+
+bool compareRun(const fs::path& caseDir, const CaseConfig& c, const RunOutput& o, std::string& report) {
+  fs::path bl = caseDir / "blessed";
+  if (!fs::is_directory(bl)) {
+    report += "no blessed outputs: run scripts/bless.sh " + caseDir.filename().string() + "\n";
+    return false;
+  }
+  bool ok = true;
+  ok &= compareOne("exit status", slurp(bl / "status"), o.status, {}, report);
+  ok &= compareOne("standard output", slurp(bl / "stdout"), o.out, c, report);
+  ok &= compareOne("standard error", slurp(bl / "stderr"), o.err, c, report);
+  ok &= compareOne("files of the run directory", slurp(bl / "listing"), o.listing, {}, report);
+  std::map<std::string, std::string> blessed = readTree(bl / "files");
+  for (auto& [name, data] : blessed) {
+    auto it = o.files.find(name);
+    if (it == o.files.end()) {
+      report += name + ": not written by the run\n";
+      ok = false;
+    } else {
+      ok &= compareOne(name, data, it->second, c, report);
+    }
+  }
+  for (auto& [name, data] : o.files)
+    if (!blessed.count(name)) {
+      report += name + ": written by the run but not blessed\n";
+      ok = false;
+    }
+  return ok;
+}
+
+// Texts are blessed masked, so a re-blessing changes no masked line.
+void bless(const fs::path& caseDir, const CaseConfig& c, const RunOutput& o) {
+  fs::path bl = caseDir / "blessed";
+  auto masked = [&](const std::string& t) { return isText(t) ? maskText(t, c.compare.masks) : t; };
+  fs::remove_all(bl);
+  spit(bl / "status", o.status);
+  spit(bl / "stdout", masked(o.out));
+  spit(bl / "stderr", masked(o.err));
+  spit(bl / "listing", o.listing);
+  for (auto& [name, data] : o.files) spit(bl / "files" / name, masked(data));
+  for (auto& [name, data] : o.files) {
+    if (!isText(data)) continue;
+    std::istringstream in(data);
+    for (std::string line; std::getline(in, line);)
+      if (hasNonFinite(line)) std::cout << "  warning: " << name << " holds a NaN or Inf: " << line << "\n";
+  }
+}
+
+}  // namespace
+}  // namespace kovran::test
+
+int main(int argc, char** argv) {
+  using namespace kovran::test;
+  bool blessing = argc == 3 && std::string(argv[1]) == "--bless";
+  if (argc != 2 && !blessing) {
+    std::cerr << "usage: kovran_regression [--bless] <case folder>\n";
+    return 2;
+  }
+  fs::path caseDir = fs::absolute(argv[argc - 1]).lexically_normal();
+  if (caseDir.filename().empty()) caseDir = caseDir.parent_path();
+  CaseConfig c = readConfig(caseDir);
+  std::string name = caseDir.filename().string();
+  bool ok = true;
+  for (size_t i = 0; i < c.threads.size(); ++i) {
+    RunOutput o = runCase(c, c.threads[i]);
+    std::string run = name + " with " + std::to_string(c.threads[i]) + " thread(s)";
+    if (blessing && i == 0) {
+      bless(caseDir, c, o);
+      std::cout << "blessed " << run << " (exit status " << o.status.substr(0, o.status.size() - 1)
+                << ", " << o.files.size() << " files)\n";
+      continue;
+    }
+    std::string report;
+    if (compareRun(caseDir, c, o, report)) {
+      std::cout << run << ": as blessed\n";
+    } else {
+      ok = false;
+      std::cout << run << ": differs from the blessed outputs\n" << report;
+    }
+  }
+  return ok ? 0 : 1;
+}
