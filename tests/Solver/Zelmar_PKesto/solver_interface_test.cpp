@@ -330,3 +330,50 @@ TEST_F(SolverInterface, RunningSumsOfCounts) {
   const int32_t huge[2] = {2000000000, 2000000000};
   EXPECT_EQ(test::stopStatusOf([&] { ADRSUM(huge, start, 2); }), 6);
 }
+
+TEST_F(SolverInterface, TheSolvePhaseTriesConjugateGradientsWhereAskedAndFallsBack) {
+  test::UnitFile listing(kList, "loeser_cg", "cg.out");
+  const test::Model m = test::hexModel(3, 3, 2);
+  test::defineModel(m);
+  test::solverSettings(0);
+  vars::intVar("IVLLGS").set(1);
+  KEUST1();
+  const int32_t n = vars::intVar("NSYSFR").get();
+  test::assembleElements(m, 31);
+  std::vector<double> b(n);
+  for (int32_t e = 1; e <= n; ++e) b[e - 1] = std::sin(0.3 * e);
+  vars::realVar("CEGEAB").set(1e-10);
+  vars::realVar("RESMAX").set(1.0);
+  vars::intVar("CEGEMA").set(50);
+  auto solvePhase = [&](int32_t itei, bool assembled) {
+    Seen::clear();
+    std::copy(b.begin(), b.end(), realField(rfld::DofIterDisp).span().begin());
+    vars::intVar("ITEI").set(itei);
+    vars::logVar("AUFFLA").set(assembled);
+    LOESER();
+    EXPECT_EQ(Dms::word(hdr::AbortFlag), 0);
+    return Seen::phases;
+  };
+  auto count = [&](const char* text) {
+    const std::string t = listing.text();
+    size_t c = 0;
+    for (size_t p = t.find(text); p != std::string::npos; p = t.find(text, p + 1)) ++c;
+    return c;
+  };
+  EXPECT_EQ(solvePhase(1, true), (std::vector<int32_t>{22, 33}));  // iteration 1 factorises
+  const std::vector<double> x = test::fieldValues(rfld::DofIterDisp, n);
+  EXPECT_EQ(solvePhase(2, true), (std::vector<int32_t>{33}));  // the old factor suffices
+  EXPECT_TRUE(lastCgConverged());
+  EXPECT_EQ(count("KONVERGENZ IM PCG-VERFAHREN NACH       1"), 1u);
+  for (int32_t e = 1; e <= n; ++e) EXPECT_NEAR(test::fieldValues(rfld::DofIterDisp, n)[e - 1], x[e - 1], 1e-9);
+  // No convergence: factorisation and solution in the same call.
+  vars::intVar("CEGEMA").set(0);
+  vars::realVar("RESMAX").set(1e-30);
+  for (int32_t e = 1; e <= n; ++e) test::entry(e, e) *= 2.0;
+  EXPECT_EQ(solvePhase(3, true), (std::vector<int32_t>{33, 22, 33}));
+  EXPECT_FALSE(lastCgConverged());
+  EXPECT_EQ(count("KEINE KONVERGENZ IM PCG-VERFAHREN."), 1u);
+  // Iteration 2 without assembly: the current factor, no conjugate gradients.
+  EXPECT_EQ(solvePhase(2, false), (std::vector<int32_t>{33}));
+  EXPECT_EQ(count("PCG-VERFAHREN"), 2u);
+}
