@@ -8,7 +8,9 @@
 //     --mult M            multiplier rows per generated system (quasi-definite), default 0
 //     --threads 1,2,4,8   thread counts
 //     --reps R            repetitions (median), default 5
-//     --solvers own,cholmod,mumps
+//     --solvers own,cholmod,mumps,layer
+//   layer: the vendor-solver layer of the solver interface (its own METPAR ordering,
+//   phases 11, 22, 33; library threads set as the interface sets them).
 // Matrix Market files: coordinate real symmetric.
 // Run the peers with OMP_WAIT_POLICY=passive (idle OpenMP threads of their BLAS slow
 // them down several-fold otherwise).
@@ -30,6 +32,7 @@
 #include "Solver/Zelmar_PKesto/fe_systems.h"
 #include "Solver/Zelmar_PKesto/numeric_factorisation.h"
 #include "Solver/Zelmar_PKesto/solve.h"
+#include "Solver/Zelmar_PKesto/vendor_layer.h"
 
 #ifdef KOVRAN_BENCH_CHOLMOD
 #include <cholmod.h>
@@ -311,6 +314,43 @@ Result runMumps(const System& s, std::vector<int32_t> invp, bool spd, int32_t nt
 }
 #endif
 
+// The vendor layer exactly as KOMLOS calls it.
+Result runLayer(const System& s, int32_t nt, int reps) {
+  Result r;
+  std::vector<double> ta, tf, ts, x(s.m.n);
+  const int32_t n = s.m.n, one = 1, mtype = -2, zero = 0;
+  for (int rep = 0; rep < reps; ++rep) {
+    void* pt[64] = {};
+    int32_t iparm[64] = {1, 2, nt};
+    int32_t perm = 0, error = 0, phase = 11;
+    vendor::setVendorThreads(nt);
+    auto call = [&](int32_t ph, double* b, double* xx) {
+      phase = ph;
+      vendor::pardiso(pt, &one, &one, &mtype, &phase, &n, s.a.data(), s.m.ia.data(), s.m.ja.data(),
+                      &perm, &one, iparm, &zero, b, xx, &error);
+      if (error != 0) r.ok = false;
+    };
+    double t0 = now();
+    call(11, nullptr, nullptr);
+    ta.push_back(now() - t0);
+    t0 = now();
+    call(22, nullptr, nullptr);
+    tf.push_back(now() - t0);
+    std::vector<double> b(s.b);
+    t0 = now();
+    call(33, b.data(), x.data());
+    ts.push_back(now() - t0);
+    r.entries = iparm[17];
+    call(-1, nullptr, nullptr);
+    if (!r.ok) return r;
+  }
+  r.analysis = median(ta);
+  r.factor = median(tf);
+  r.solve = median(ts);
+  r.residual = test::residual(s, x);
+  return r;
+}
+
 std::vector<int32_t> intList(const char* s) {
   std::vector<int32_t> v;
   std::stringstream in(s);
@@ -325,7 +365,7 @@ std::vector<int32_t> intList(const char* s) {
 int main(int argc, char** argv) {
   std::vector<int32_t> cubes, plates, threads{1, 2, 4, 8};
   int32_t mult = 0, reps = 5;
-  std::string solvers = "own,cholmod,mumps";
+  std::string solvers = "own,cholmod,mumps,layer";
   std::vector<std::string> files;
   for (int k = 1; k < argc; ++k) {
     const std::string a = argv[k];
@@ -368,6 +408,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
       };
       if (solvers.find("own") != std::string::npos) row("own", runOwn(s, nt, reps));
+      if (solvers.find("layer") != std::string::npos) row("layer", runLayer(s, nt, reps));
 #ifdef KOVRAN_BENCH_CHOLMOD
       if (solvers.find("cholmod") != std::string::npos) row("cholmod", runCholmod(s, invp, nt, reps));
 #endif

@@ -26,6 +26,7 @@ namespace kovran {
 constexpr int32_t kMessageUnit = 7;    // ERRDEV, the message file
 constexpr int32_t kProgressUnit = 19;  // IKTIM
 constexpr int32_t kDebugUnit = 20;     // IKDBG
+constexpr int32_t kSystemMatrixUnit = 25;  // IKSYSM, the copy of the matrix values
 constexpr int32_t kJobFile = 95;       // IKEIN
 constexpr int32_t kListing = 96;       // IKAUS
 

@@ -12,6 +12,7 @@
 #include "startup/array_blocks.h"
 #include "startup/variable_blocks.h"
 #include "datamanagement/unit_table.h"
+#include "Solver/Zelmar_PKesto/vendor_layer.h"
 
 #include <span>
 
@@ -111,6 +112,7 @@ std::vector<std::string> settingsLines(const RunOptions& o, int32_t navail, cons
   l.push_back(" Maximum number of available processors   : " + fmt::I(navail, 10));
   l.push_back(" Number of available vector-registers     : " + fmt::I(o.VectorRegs, 10));
   l.push_back(" Maximum record length of file .t3?, .t7? : " + fmt::I(v.lenrec, 10));
+  l.push_back(" Library behind the PARDISO solver        : " + v.solverLibrary);
   l.push_back("");
   l.push_back(" The Post-files will be stored in directory \"" + rtrim(v.out) + ".erg\".");
   l.push_back("");
@@ -160,6 +162,7 @@ ReportValues currentReportValues() {
   v.matdir = text(arrays::arrayAt("JOBINFO:MATDIR"));
   v.lenrec = Dms::word(hdr::LENREC);
   v.date = dateText();
+  v.solverLibrary = vendor::vendorBackendName();
   return v;
 }
 

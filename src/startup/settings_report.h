@@ -25,6 +25,7 @@ struct ReportValues {
   std::string job, out, restart, matdir;
   int32_t lenrec = 0;
   std::string date;     // 24 characters
+  std::string solverLibrary;  // the library behind the vendor solver
 };
 std::vector<std::string> settingsLines(const RunOptions& options, int32_t navail,
                                        const ReportValues& v);

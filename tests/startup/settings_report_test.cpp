@@ -17,6 +17,7 @@ ReportValues values() {
   v.matdir = "./matlib";
   v.lenrec = 32768;
   v.date = "Wed Jun 16 17:41:42 2021";
+  v.solverLibrary = "MUMPS 5.5.1 (sequential)";
   return v;
 }
 
@@ -49,6 +50,7 @@ TEST(SettingsReport, EveryLine) {
       " Maximum number of available processors   :          8",
       " Number of available vector-registers     :        128",
       " Maximum record length of file .t3?, .t7? :      32768",
+      " Library behind the PARDISO solver        : MUMPS 5.5.1 (sequential)",
       "",
       " The Post-files will be stored in directory \"out.erg\".",
       "",

@@ -46,6 +46,7 @@ struct Family {
   const std::string_view* names;
   SolverArrayControl ctl;
   void* data[23] = {};
+  int64_t generation[23] = {};
 
   bool assigned(int32_t n) const {
     return (n >= 1 && n <= lastInteger) || (n >= 11 && n <= highest);
@@ -150,6 +151,7 @@ void release(Family& f, int32_t n, int32_t flag) {
   if (len == 0) return;
   void* p = f.data[n];
   f.data[n] = nullptr;
+  ++f.generation[n];
   if (p && !solverRelease(p)) {
     report(f, f.delName, n);
     rio::flush(msgUnit());
@@ -246,6 +248,8 @@ SolverArrayControl& smemControl() { return g_smem.ctl; }
 SolverArrayControl& vmemControl() { return g_vmem.ctl; }
 std::string_view smemName(int32_t n) { return n >= 0 && n <= 15 ? kSmemNames[n] : "******"; }
 std::string_view vmemName(int32_t n) { return n >= 0 && n <= 22 ? kVmemNames[n] : "******"; }
+
+int64_t smemGeneration(int32_t n) { return n >= 1 && n <= 15 ? g_smem.generation[n] : 0; }
 
 std::span<int32_t> smemInts(int32_t n) { return view<int32_t>(g_smem, n, true); }
 std::span<double> smemReals(int32_t n) { return view<double>(g_smem, n, false); }
@@ -384,7 +388,9 @@ void VECMEM(int32_t kind) {
                                         6 * (int64_t)vars::intVar("NAKKN").get());
     const int64_t mxdelg = vars::intVar("MXDELG").get();
     const std::string solver = vars::charVar("SOLVER").get();
-    if (solver != "VOREDAZ " && solver != "PARDISO " && g_rememberedSysmtx > mxdelg)
+    // Only storage that holds no factorisation is lent: the own solver keeps its factor
+    // in SYSMTX, and a solve after the output must still find it.
+    if (solver != "KOMLOS  " && solver != "PARDISOL" && g_rememberedSysmtx > mxdelg)
       SDAFL(smem::SYSMTX, 0);
     VDAFL(vmem::OELGT, mxdelg);
     VDAFL(vmem::VRTMP, l);

@@ -65,6 +65,10 @@ SolverArrayControl& vmemControl();
 std::string_view smemName(int32_t n);
 std::string_view vmemName(int32_t n);
 
+// Counts the releases of SMEM array n (contents lost); a holder of contents compares
+// it with the count it saw when it filled the array.
+int64_t smemGeneration(int32_t n);
+
 // Current contents (empty when not allocated). Integer arrays: numbers up to 10.
 std::span<int32_t> smemInts(int32_t n);
 std::span<double> smemReals(int32_t n);

@@ -1,0 +1,299 @@
+// The vendor-solver call over MUMPS (sequential): the handle holds one analysis with
+// its coordinate copy of the structure and the order; see vendor_layer.h.
+#include "Solver/Zelmar_PKesto/vendor_layer.h"
+
+#include <dlfcn.h>
+#include <dmumps_c.h>
+#include <omp.h>
+
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "Solver/Zelmar_PKesto/metis_front_end.h"
+
+namespace kovran::vendor {
+
+namespace {
+
+constexpr MUMPS_INT kUseCommWorld = -987654;
+constexpr int kWorkspaceRetries = 4;
+
+// What the handle's word 1 points at while an analysis is held.
+struct Analysis {
+  DMUMPS_STRUC_C id;
+  std::vector<MUMPS_INT> irn, jcn, order;
+  int32_t n = 0;
+  bool initialised = false;
+  bool factorised = false;
+};
+
+VendorCallHook g_hook = nullptr;
+
+Analysis* held(void* pt[64]) { return static_cast<Analysis*>(pt[0]); }
+
+void release(void* pt[64]) {
+  Analysis* s = held(pt);
+  if (s) {
+    if (s->initialised) {
+      s->id.job = -2;
+      dmumps_c(&s->id);
+    }
+    delete s;
+  }
+  for (int k = 0; k < 64; ++k) pt[k] = nullptr;
+}
+
+// The backend's status as an error code of the layer.
+int32_t mapStatus(int info1) {
+  if (info1 >= 0) return 0;
+  switch (info1) {
+    case -10:  // numerically singular
+      return kZeroPivot;
+    case -13:  // allocation failed
+    case -19:  // memory limit
+    case -7:   // integer work allocation
+      return kNoMemory;
+    case -6:   // structurally singular
+      return kZeroPivot;
+    case -16:  // N out of range
+      return kInputError;
+    default:
+      return kInternalError;
+  }
+}
+
+bool workspaceTooSmall(int info1) {
+  return info1 == -8 || info1 == -9 || info1 == -14 || info1 == -15 || info1 == -17 ||
+         info1 == -20;
+}
+
+// The structure must be the upper triangle, rows sorted, diagonal first.
+bool validStructure(int32_t n, const int32_t* ia, const int32_t* ja) {
+  if (n < 1 || !ia || !ja || ia[0] != 1) return false;
+  for (int32_t i = 1; i <= n; ++i) {
+    const int32_t lo = ia[i - 1], hi = ia[i];
+    if (hi <= lo) return false;
+    if (ja[lo - 1] != i) return false;
+    for (int32_t k = lo + 1; k < hi; ++k)
+      if (ja[k - 1] <= ja[k - 2] || ja[k - 1] > n) return false;
+  }
+  return true;
+}
+
+// Nested-dissection order of the matrix graph: ORDER(i) = position of unknown i.
+int32_t ndOrder(int32_t n, const int32_t* ia, const int32_t* ja, std::vector<MUMPS_INT>& order) {
+  std::vector<int64_t> deg(n + 1, 0);
+  int64_t edges = 0;
+  for (int32_t i = 1; i <= n; ++i)
+    for (int32_t k = ia[i - 1] + 1; k < ia[i]; ++k) {
+      ++deg[i];
+      ++deg[ja[k - 1]];
+      edges += 2;
+    }
+  order.resize(n);
+  if (edges == 0) {
+    for (int32_t i = 0; i < n; ++i) order[i] = i + 1;
+    return 0;
+  }
+  std::vector<int64_t> xadj(n + 1), adj(edges), fill(n);
+  xadj[0] = 1;
+  for (int32_t i = 1; i <= n; ++i) xadj[i] = xadj[i - 1] + deg[i];
+  for (int32_t i = 0; i < n; ++i) fill[i] = xadj[i] - 1;
+  for (int32_t i = 1; i <= n; ++i)
+    for (int32_t k = ia[i - 1] + 1; k < ia[i]; ++k) {
+      const int32_t j = ja[k - 1];
+      adj[fill[i - 1]++] = j;
+      adj[fill[j - 1]++] = i;
+    }
+  std::vector<int64_t> perm(n), iperm(n);
+  const int32_t st = METPAR(n, xadj.data(), adj.data(), nullptr, 0, 1, nullptr, perm.data(),
+                            iperm.data(), 2);
+  if (st == kMetparMemoryError) return kNoMemory;
+  if (st != kMetparOk) return kInputError;
+  for (int32_t i = 0; i < n; ++i) order[i] = (MUMPS_INT)iperm[i];
+  return 0;
+}
+
+int32_t analyse(void* pt[64], int32_t n, const int32_t* ia, const int32_t* ja, int32_t iparm[64]) {
+  release(pt);
+  if (!validStructure(n, ia, ja)) return kInputError;
+  std::unique_ptr<Analysis> s(new (std::nothrow) Analysis);
+  if (!s) return kNoMemory;
+  const int64_t nnz = (int64_t)ia[n] - 1;
+  try {
+    s->irn.resize(nnz);
+    s->jcn.resize(nnz);
+  } catch (const std::bad_alloc&) {
+    return kNoMemory;
+  }
+  for (int32_t i = 1; i <= n; ++i)
+    for (int32_t k = ia[i - 1]; k < ia[i]; ++k) {
+      s->irn[k - 1] = i;
+      s->jcn[k - 1] = ja[k - 1];
+    }
+  if (const int32_t rc = ndOrder(n, ia, ja, s->order)) return rc;
+  s->n = n;
+  DMUMPS_STRUC_C& id = s->id;
+  std::memset(&id, 0, sizeof id);
+  id.comm_fortran = kUseCommWorld;
+  id.par = 1;
+  id.sym = 2;  // general symmetric (indefinite)
+  id.job = -1;
+  dmumps_c(&id);
+  if (id.infog[0] < 0) return mapStatus(id.infog[0]);
+  s->initialised = true;
+  id.icntl[0] = -1;  // no output
+  id.icntl[1] = -1;
+  id.icntl[2] = -1;
+  id.icntl[3] = 0;
+  id.icntl[4] = 0;   // assembled input
+  id.icntl[5] = 0;   // no permutation to a zero-free diagonal (it would read values)
+  id.icntl[6] = 1;   // the order as given
+  id.icntl[7] = 0;   // no scaling
+  id.icntl[9] = 0;   // no iterative refinement
+  id.icntl[10] = 0;  // no error analysis
+  id.icntl[11] = 1;  // usual ordering of the symmetric case
+  id.icntl[23] = 0;  // no null-pivot detection: a zero pivot is an error
+  id.icntl[27] = 1;  // sequential analysis
+  id.n = n;
+  id.nnz = nnz;
+  id.irn = s->irn.data();
+  id.jcn = s->jcn.data();
+  id.a = nullptr;  // the analysis is structural
+  id.perm_in = s->order.data();
+  id.job = 1;
+  dmumps_c(&id);
+  if (id.infog[0] < 0) {
+    const int32_t rc = mapStatus(id.infog[0]);
+    pt[0] = s.release();
+    release(pt);
+    return rc == kZeroPivot ? kInputError : rc;
+  }
+  iparm[17] = id.infog[19] >= 0 ? id.infog[19] : -1;  // estimated factor entries
+  pt[0] = s.release();
+  return 0;
+}
+
+int32_t factorise(void* pt[64], const double* a, int32_t iparm[64]) {
+  Analysis* s = held(pt);
+  if (!s) return kInputError;
+  s->factorised = false;
+  DMUMPS_STRUC_C& id = s->id;
+  id.a = const_cast<double*>(a);
+  id.job = 2;
+  const int relax = id.icntl[13];
+  for (int attempt = 0;; ++attempt) {
+    dmumps_c(&id);
+    if (!workspaceTooSmall(id.infog[0]) || attempt == kWorkspaceRetries) break;
+    id.icntl[13] = (id.icntl[13] > 0 ? id.icntl[13] : 20) * 2;
+  }
+  id.icntl[13] = relax;
+  id.a = nullptr;
+  if (id.infog[0] < 0) {
+    const int32_t rc = workspaceTooSmall(id.infog[0]) ? kNoMemory : mapStatus(id.infog[0]);
+    release(pt);
+    return rc;
+  }
+  iparm[17] = id.infog[8] >= 0 ? id.infog[8] : -1;  // real entries of the factor
+  s->factorised = true;
+  return 0;
+}
+
+int32_t solve(void* pt[64], const double* b, double* x) {
+  Analysis* s = held(pt);
+  if (!s || !s->factorised || !b || !x) return kInputError;
+  DMUMPS_STRUC_C& id = s->id;
+  if (x != b) std::memmove(x, b, sizeof(double) * (size_t)s->n);
+  id.nrhs = 1;
+  id.lrhs = s->n;
+  id.rhs = x;
+  id.icntl[19] = 0;  // dense right-hand side
+  id.icntl[20] = 0;  // centralised solution
+  id.a = nullptr;    // the factor only: no refinement, no error analysis
+  id.job = 3;
+  dmumps_c(&id);
+  id.rhs = nullptr;
+  return mapStatus(id.infog[0]);
+}
+
+void defaults(int32_t iparm[64]) {
+  for (int k = 0; k < 64; ++k) iparm[k] = 0;
+  iparm[0] = 1;
+  iparm[1] = 2;
+  iparm[2] = omp_get_max_threads();
+}
+
+using IntFn = int (*)();
+using SetFn = void (*)(int);
+
+}  // namespace
+
+void pardiso(void* pt[64], const int32_t* maxfct, const int32_t* mnum, const int32_t* mtype,
+             const int32_t* phase, const int32_t* n, const double* a, const int32_t* ia,
+             const int32_t* ja, int32_t* perm, const int32_t* nrhs, int32_t iparm[64],
+             const int32_t* msglvl, double* b, double* x, int32_t* error) {
+  (void)perm;
+  (void)msglvl;
+  *error = 0;
+  if (iparm[0] == 0) defaults(iparm);
+  if (g_hook) {
+    if (const int32_t rc = g_hook(*phase)) {
+      if (*phase == 11 || *phase == 22) release(pt);
+      *error = rc;
+      return;
+    }
+  }
+  if (*phase == -1) {
+    release(pt);
+    return;
+  }
+  if (*maxfct != 1 || *mnum != 1 || *mtype != -2 || *nrhs != 1 || iparm[1] != 2) {
+    *error = kInputError;
+    return;
+  }
+  switch (*phase) {
+    case 11:
+      *error = analyse(pt, *n, ia, ja, iparm);
+      break;
+    case 22:
+      if (held(pt) && held(pt)->n != *n) {
+        *error = kInputError;
+        break;
+      }
+      *error = factorise(pt, a, iparm);
+      break;
+    case 33:
+      if (held(pt) && held(pt)->n != *n) {
+        *error = kInputError;
+        break;
+      }
+      *error = solve(pt, b, x);
+      break;
+    default:
+      *error = kInputError;
+      break;
+  }
+}
+
+void setVendorThreads(int32_t n) {
+  if (n < 1) n = 1;
+  omp_set_num_threads(n);
+  if (auto f = (SetFn)dlsym(RTLD_DEFAULT, "openblas_set_num_threads")) f(n);
+}
+
+int32_t blasThreads() {
+  if (auto f = (IntFn)dlsym(RTLD_DEFAULT, "openblas_get_num_threads")) return f();
+  return 0;
+}
+
+std::string vendorBackendName() { return std::string("MUMPS ") + MUMPS_VERSION + " (sequential)"; }
+
+VendorCallHook setVendorCallHook(VendorCallHook hook) {
+  VendorCallHook old = g_hook;
+  g_hook = hook;
+  return old;
+}
+
+}  // namespace kovran::vendor
