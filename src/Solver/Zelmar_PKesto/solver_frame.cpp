@@ -178,6 +178,14 @@ void lkerrbLines(const int32_t* iwork, int64_t liw, int32_t ierr, int64_t need,
                fmt::I(iwork ? iwork[lk::iw::NEED - 1] : 0, 9) +
                " EINTRAEGE, HAT ABER NUR DIE LAENGE " + fmt::I(need, 9);
       break;
+    case c::DoneListFull:
+      first = p3;
+      second = "   DIE LISTE DER FERTIGEN SUPERKNOTEN EINES THREADS IST VOLL";
+      break;
+    case c::PositionTooLarge:
+      first = p3;
+      second = "   DIE UPDATE-STAPEL UEBERSCHREITEN DIE 4-BYTE-POSITIONEN";
+      break;
     case c::ZeroPivot:
       first = p3;
       second = "   DIE MATRIX IST SINGULAER";
