@@ -7,7 +7,6 @@
 #include <string>
 #include <thread>
 
-#include "Solver/Zelmar_PKesto/solver_frame.h"
 #include "datamanagement/array_store.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/record_io.h"
@@ -16,7 +15,6 @@
 #include "datamanagement/variable_store.h"
 #include "datamanagement/card_state.h"
 #include "datamanagement/fortran_format.h"
-#include "startup/standard_units.h"
 #include "datamanagement/startup_variables.h"
 
 namespace kovran {
@@ -36,6 +34,8 @@ void defaultHook(int status) {
   std::_Exit(status);
 }
 StopHook g_hook = defaultHook;
+StopStepFn g_solverRelease = nullptr;
+StopStepFn g_unitsEnd = nullptr;
 
 void unitLine(int unit, std::string_view line) {
   if (rio::isOpen(unit))
@@ -68,6 +68,9 @@ StopHook setStopHook(StopHook hook) {
   g_hook = hook ? hook : defaultHook;
   return old;
 }
+
+void setSolverRelease(StopStepFn fn) { g_solverRelease = fn; }
+void setUnitsEnd(StopStepFn fn) { g_unitsEnd = fn; }
 
 void resetStopGuard() {
   g_stopper.store(std::thread::id{});
@@ -171,7 +174,7 @@ void PRGEND(std::string_view text) {
   } else {
     g_stopper.store(std::this_thread::get_id());
   }
-  if (!reentry) KOMINI(0);
+  if (!reentry && g_solverRelease) g_solverRelease();
   if (!reentry && text.find("Goodbye") != std::string_view::npos) {
     std::string name = trimRight(UNTNAM(95, 0));
     if (name.empty()) name = " ";
@@ -179,7 +182,7 @@ void PRGEND(std::string_view text) {
     unitLine(kListing, " ZULETZT GELESENE ZEILE     " + fmt::I(cardState().lineCount[95], 6) + " IN " + name);
     FLDBEL(1);
     VERAUS();
-    UNTEND();
+    if (g_unitsEnd) g_unitsEnd();
     int status = exitStatus();
     rio::flushAll();
     endProcess(status);

@@ -30,4 +30,11 @@ StopHook setStopHook(StopHook hook);
 [[noreturn]] void endProcess(int status);
 void resetStopGuard();
 
+// Steps of the stop that belong to the layers above, installed when those start: the
+// solver's release of its thread tables (by KOMINI when it allocates them) and the
+// closing of the standard units at the normal end (by UNTDEF). Not installed: skipped.
+using StopStepFn = void (*)();
+void setSolverRelease(StopStepFn fn);
+void setUnitsEnd(StopStepFn fn);
+
 }  // namespace kovran

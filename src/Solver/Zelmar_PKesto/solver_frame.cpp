@@ -98,6 +98,7 @@ void KOMINI(int32_t flag) {
     if (!releaseTables()) FEHMLD(86, "KOMINI", "2-1");
     return;
   }
+  setSolverRelease([] { KOMINI(0); });
   int32_t nt = vars::intVar("ANZPRZ").get();
   if (nt < 1) nt = 1;
   if (g_tables.allocated()) {
