@@ -233,6 +233,13 @@ FieldEntry fieldEntry(FieldFamily f, int32_t n) {
   return e;
 }
 
+void fieldOutOfRange(FieldFamily f, int32_t n, int64_t i, int64_t size) {
+  const char* pool = poolName(poolOf(f));
+  msgLine(" FIELD " + fieldEntryName(n, typeOf(f, n)) + " (" + pool + "): index " + std::to_string(i) +
+          " outside 1.." + std::to_string(size));
+  PRGEND(pool);
+}
+
 std::string fieldEntryName(int32_t n, std::string_view type) { return fmt::I(n, 4) + " " + std::string(type); }
 
 void LDAFL(int32_t kennu, int32_t numf, int32_t n1, int32_t n2) { define(FieldFamily::Logical, "LDAFL", kennu, numf, n1, n2); }

@@ -106,6 +106,10 @@ void SMEMNL();
 // Test hook: the work copy of IDAFLU / RDAFLU cannot be obtained while set.
 void setFieldWorkCopyFailure(bool fail);
 
+// An index outside a field: the field (number and type), the index and the size in the
+// message file, then the error stop.
+[[noreturn]] void fieldOutOfRange(FieldFamily f, int32_t n, int64_t i, int64_t size);
+
 // ---- typed views --------------------------------------------------------------------
 // A numbered field as an array of T. Start, rows and columns are read from the tables
 // and the pool base from the pools on every use, so a view stays valid across
@@ -162,7 +166,7 @@ class FieldView {
     if (s < 1 || s + words - 1 > Pools::length(k) || !Pools::allocated(k)) Pools::outOfRange(k, s, words);
     return reinterpret_cast<T*>(Pools::base(k) + (s - 1));
   }
-  [[noreturn]] void outside(int64_t i) const { Pools::outOfRange(poolOf(fam_), start(), i); }
+  [[noreturn]] void outside(int64_t i) const { fieldOutOfRange(fam_, num_, i, size()); }
 
   FieldFamily fam_;
   int32_t num_;

@@ -7,7 +7,6 @@
 #include <string>
 #include <thread>
 
-#include "Solver/Zelmar_PKesto/solver_frame.h"
 #include "datamanagement/array_store.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/record_io.h"
@@ -16,20 +15,27 @@
 #include "datamanagement/variable_store.h"
 #include "datamanagement/card_state.h"
 #include "datamanagement/fortran_format.h"
-#include "startup/standard_units.h"
 #include "datamanagement/startup_variables.h"
 
 namespace kovran {
 
 namespace {
 int g_traceDepth = 1;
+// The stop under way: the thread that stops, how often it has come back in, and the
+// status once the final exit is reached.
 std::atomic<bool> g_stopping{false};
+std::atomic<std::thread::id> g_stopper{};
+bool g_errorStop = false;  // the error stop has begun (stopping thread only)
+std::atomic<bool> g_finished{false};
+std::atomic<int> g_finalStatus{6};
 
 void defaultHook(int status) {
   std::fflush(nullptr);
   std::_Exit(status);
 }
 StopHook g_hook = defaultHook;
+StopStepFn g_solverRelease = nullptr;
+StopStepFn g_unitsEnd = nullptr;
 
 void unitLine(int unit, std::string_view line) {
   if (rio::isOpen(unit))
@@ -63,9 +69,26 @@ StopHook setStopHook(StopHook hook) {
   return old;
 }
 
-void resetStopGuard() { g_stopping.store(false); }
+void setSolverRelease(StopStepFn fn) { g_solverRelease = fn; }
+void setUnitsEnd(StopStepFn fn) { g_unitsEnd = fn; }
+
+void resetStopGuard() {
+  g_stopper.store(std::thread::id{});
+  g_errorStop = false;
+  g_finalStatus.store(6);
+  g_finished.store(false);
+  g_stopping.store(false);
+}
 
 void endProcess(int status) {
+  // The stop has finished once the hook is through (it ends the process or throws).
+  struct Finish {
+    bool own;
+    ~Finish() {
+      if (own) g_finished.store(true);
+    }
+  } finish{g_stopping.load() && g_stopper.load() == std::this_thread::get_id()};
+  if (finish.own) g_finalStatus.store(status);
   g_hook(status);
   std::_Exit(status);  // a hook that returns still ends the process
 }
@@ -129,25 +152,42 @@ void FLDBEL(int32_t mode) {
   out("");
 }
 
+namespace {
+// A thread that calls in while another one stops waits until that stop has reached its
+// final exit, then ends the same way.
+[[noreturn]] void awaitStop() {
+  while (g_stopping.load() && !g_finished.load())
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  endProcess(g_finalStatus.load());
+}
+}  // namespace
+
 void PRGEND(std::string_view text) {
   bool expected = false;
+  bool reentry = false;
   if (!g_stopping.compare_exchange_strong(expected, true)) {
-    // Another thread is ending the run; wait for the process to go.
-    for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+    if (g_stopper.load() != std::this_thread::get_id()) awaitStop();
+    // The stop itself failed (a close at the normal end): go on as an error stop; a
+    // failure of the error stop ends the run at once.
+    if (g_errorStop) endProcess(6);
+    reentry = true;
+  } else {
+    g_stopper.store(std::this_thread::get_id());
   }
-  KOMINI(0);
-  if (text.find("Goodbye") != std::string_view::npos) {
+  if (!reentry && g_solverRelease) g_solverRelease();
+  if (!reentry && text.find("Goodbye") != std::string_view::npos) {
     std::string name = trimRight(UNTNAM(95, 0));
     if (name.empty()) name = " ";
     unitLine(kListing, "");
     unitLine(kListing, " ZULETZT GELESENE ZEILE     " + fmt::I(cardState().lineCount[95], 6) + " IN " + name);
     FLDBEL(1);
     VERAUS();
-    UNTEND();
+    if (g_unitsEnd) g_unitsEnd();
     int status = exitStatus();
     rio::flushAll();
     endProcess(status);
   }
+  g_errorStop = true;
   msgLine(" " + std::string(text));
   rio::flush(kListing);
   rio::flush(msgUnit());

@@ -3,8 +3,11 @@
 //           the trace back in the message file and true (the caller returns at once)
 //   FLDBEL  field occupancy report of the four pools
 //   PRGEND  the stop routine: normal end for a text with "Goodbye", else error stop
-//           (status 6). Only the first caller (any thread) stops the run; the process
-//           ends through one replaceable hook.
+//           (status 6). Only the first caller (any thread) stops the run: a call from
+//           the stopping thread while it stops (a close that fails at the normal end)
+//           goes on as an error stop; another thread waits until the stop has reached
+//           its final exit and then ends the same way. The process ends through one
+//           replaceable hook.
 #pragma once
 
 #include <cstdint>
@@ -26,5 +29,12 @@ using StopHook = void (*)(int status);
 StopHook setStopHook(StopHook hook);
 [[noreturn]] void endProcess(int status);
 void resetStopGuard();
+
+// Steps of the stop that belong to the layers above, installed when those start: the
+// solver's release of its thread tables (by KOMINI when it allocates them) and the
+// closing of the standard units at the normal end (by UNTDEF). Not installed: skipped.
+using StopStepFn = void (*)();
+void setSolverRelease(StopStepFn fn);
+void setUnitsEnd(StopStepFn fn);
 
 }  // namespace kovran

@@ -813,7 +813,7 @@ inline constexpr BlockDef kBlocks[] = {
 // clang-format on
 
 // Layout of the variable region with the start-up capacities (720 variables, 40 blocks).
-inline constexpr int64_t kAreaTop = 280000;
+inline constexpr int64_t kAreaTop = kDmsWords;
 inline constexpr int64_t kGlobalFirst = kAreaTop - 8 * 720 + 1;  // 274,241
 
 consteval int countBlockVars() {

@@ -6,8 +6,9 @@
 //   DEFLAT(fd < 0, -, -)      finish: last block, trailer, output written, buffers released;
 //                             0, or -1 when a write to the descriptor failed
 // Hash-chain matcher, greedy for levels 1-3 and lazy for 4-9; dynamic or fixed Huffman
-// blocks, never stored ones. One global member at a time (the result stream and the file
-// compressor never compress at once). Messages go to standard error.
+// blocks, never stored ones. DEFLAT drives one global Deflater (one member at a time);
+// the result stream and the file compressor each own a Deflater of their own, so they
+// may compress at the same time. Messages go to standard error.
 #pragma once
 
 #include <cstddef>
@@ -23,8 +24,8 @@ bool deflateWriteFailed();
 
 struct DeflateState;
 
-// The compressor itself; DEFLAT drives one global instance. A member goes either to a
-// descriptor or, for tests and benchmarks, into a byte vector.
+// The compressor itself; every instance writes one member at a time. A member goes
+// either to a descriptor or, for tests and benchmarks, into a byte vector.
 class Deflater {
  public:
   Deflater() = default;

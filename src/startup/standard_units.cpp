@@ -194,7 +194,8 @@ const std::array<StandardUnit, 63> kStandardUnits = [] {
 void setOpenerNames(const OpenerNames& names) { g_names = names; }
 
 void UNTDEF(word_t& errUnit, word_t recLen, word_t reserve) {
-  errUnit = 7;
+  errUnit = kMessageUnit;
+  setUnitsEnd(UNTEND);
   DMUINI(errUnit, recLen, reserve, 70);
   DMDEF("ERRDEV", errUnit);
   for (size_t i = 1; i < std::size(kSpecs); ++i) DMDEF(kSpecs[i].name, kSpecs[i].unit);

@@ -393,3 +393,24 @@ TEST(FieldTable, NamesAndLookups) {
     }
   }
 }
+
+// An index outside a view names the field, the index and the size, then stops (status 6).
+TEST_F(Fields, IndexOutsideAViewNamesTheField) {
+  IDAFL(-1, 5, 5, 2);
+  RDAFL(-1, 7, 3, 1);
+  struct Case {
+    std::function<void()> touch;
+    const char* line;
+  } cases[] = {
+      {[] { intField(5)(11); }, " FIELD    5 INT (IGLOB): index 11 outside 1..10"},
+      {[] { intField(5)(0); }, " FIELD    5 INT (IGLOB): index 0 outside 1..10"},
+      {[] { realField(7)(4); }, " FIELD    7 DBL (RGLOB): index 4 outside 1..3"},
+      {[] { intField(5).column(3); }, " FIELD    5 INT (IGLOB): index 3 outside 1..10"},
+  };
+  for (const Case& c : cases) {
+    int st = -1;
+    const std::string msg = messagesOf(c.touch, &st);
+    EXPECT_EQ(st, 6) << c.line;
+    EXPECT_NE(msg.find(std::string(c.line) + "\n"), std::string::npos) << msg;
+  }
+}

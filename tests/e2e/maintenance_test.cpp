@@ -12,12 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Title and analysis control of a new start.
-const char* const kJob =
-    "$ job\nTITLE\nexample\n--------------------\nTYPE OF ANALYSIS\nANALYSIS\nNEWSTART\n"
-    "WITHOUT CONTACT\nWITHOUT PROJECTED LINES\nELEMENT VARIABLES IN-CORE\n--------------------\n"
-    "--------------------\n";
-
 const std::map<std::string, std::string> kOneThread = {{"OMP_NUM_THREADS", "1"}};
 
 std::string bytes(unsigned seed, size_t n) {
@@ -28,7 +22,7 @@ std::string bytes(unsigned seed, size_t n) {
 }
 
 void writeJob(const TempDir& dir) {
-  dir.write("t.dat", kJob);
+  dir.write("t.dat", kNewStartJob);
   fs::create_directories(dir / "matlib");
 }
 

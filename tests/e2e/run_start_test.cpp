@@ -15,12 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Title and analysis control of a new start.
-const char* const kJob =
-    "$ job\nTITLE\nexample\n--------------------\nTYPE OF ANALYSIS\nANALYSIS\nNEWSTART\n"
-    "WITHOUT CONTACT\nWITHOUT PROJECTED LINES\nELEMENT VARIABLES IN-CORE\n--------------------\n"
-    "--------------------\n";
-
 const std::map<std::string, std::string> kOneThread = {{"OMP_NUM_THREADS", "1"}};
 
 std::vector<std::string> lines(const std::string& text) {
@@ -43,7 +37,7 @@ bool hasLineStarting(const std::string& text, const std::string& head) {
 }
 
 void writeJob(const TempDir& dir, const std::string& name) {
-  dir.write(name + ".dat", kJob);
+  dir.write(name + ".dat", kNewStartJob);
   fs::create_directories(dir / "matlib");
 }
 

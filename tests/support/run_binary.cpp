@@ -64,7 +64,7 @@ void TempDir::copyFrom(const fs::path& dir) const {
   fs::copy(dir, path_, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
-fs::path fixtureDir(const std::string& name) { return fs::path(KOVRAN_SOURCE_DIR) / "tests" / "fixtures" / name; }
+fs::path fixtureDir(const std::string& name) { return fs::path(KOVRAN_SOURCE_DIR) / "tests" / "regression" / name; }
 
 RunResult runKovran(const fs::path& dir, const std::vector<std::string>& args,
                     const std::map<std::string, std::string>& env) {

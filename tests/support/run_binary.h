@@ -9,6 +9,12 @@
 
 namespace kovran::test {
 
+// Job file of the end-to-end runs: title and analysis control of a new start.
+inline constexpr const char* kNewStartJob =
+    "$ job\nTITLE\nexample\n--------------------\nTYPE OF ANALYSIS\nANALYSIS\nNEWSTART\n"
+    "WITHOUT CONTACT\nWITHOUT PROJECTED LINES\nELEMENT VARIABLES IN-CORE\n--------------------\n"
+    "--------------------\n";
+
 struct RunResult {
   int status = -1;      // exit status (128+signal when killed)
   std::string out;      // standard output
@@ -34,6 +40,6 @@ class TempDir {
 RunResult runKovran(const std::filesystem::path& dir, const std::vector<std::string>& args,
                     const std::map<std::string, std::string>& env = {});
 
-std::filesystem::path fixtureDir(const std::string& name);  // tests/fixtures/<name>
+std::filesystem::path fixtureDir(const std::string& name);  // tests/regression/<name>
 
 }  // namespace kovran::test

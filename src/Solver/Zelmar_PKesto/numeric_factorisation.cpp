@@ -24,6 +24,7 @@ namespace {
 
 FactorStats g_stats;
 int32_t g_grantLimit = 0;
+int32_t g_doneLimit = 0;
 std::vector<int64_t> g_tabs;  // column-start tables of all threads
 
 // Coordination words: the thread tables of KOMINI when they cover NT threads, else
@@ -80,6 +81,16 @@ bool anyError(const FactorShared& sh) {
   return false;
 }
 
+// The code of the first failed thread's error; 0 when none failed.
+int32_t factorError(const FactorShared& sh) {
+  for (int32_t i = 0; i < sh.nt; ++i) switch (sh.threrr[i].load(std::memory_order_acquire)) {
+      case kErrDoneList: return code::DoneListFull;
+      case kErrPosition: return code::PositionTooLarge;
+      default: break;
+    }
+  return anyError(sh) ? code::ZeroPivot : 0;
+}
+
 void levelMessage(int32_t level) {
   // One list-directed line on standard output.
   const std::string line = " ERROR DURING NUMERICAL FACTORIZATION" + fmt::listInt(level) + "\n";
@@ -125,8 +136,8 @@ void serialSchedule(const FactorArrays& a, FactorShared& sh, const int32_t* post
       const int32_t s = postord[p - 1];
       if (level[s] != l) continue;
       const int32_t o = std::abs(a.owner[s - 1]);
-      if (!lkfsn2(a, th[o - 1], s)) {
-        sh.threrr[o - 1].store(-1, std::memory_order_release);
+      if (const int32_t e = lkfsn2(a, th[o - 1], s)) {
+        sh.threrr[o - 1].store(e, std::memory_order_release);
         if (l == 1) levelMessage(2);
         return;
       }
@@ -187,6 +198,10 @@ void lkfsubRun(const FactorArrays& a, FactorShared& sh, FactorThread& me) {
         return;
       }
       if (a.parent[s - 1] != 0) {
+        if (!fitsWord(me.stackTop + w)) {
+          sh.threrr[me.t0].store(kErrPosition, std::memory_order_release);
+          return;
+        }
         a.cbpos[s - 1] = (int32_t)me.stackTop;
         lkcbup(nf, np, front, tab, a.stack + (me.stackTop - 1), d, tv);
         me.stackTop += w;
@@ -197,6 +212,7 @@ void lkfsubRun(const FactorArrays& a, FactorShared& sh, FactorThread& me) {
 
 const FactorStats& factorStats() { return g_stats; }
 void setGrantLimitForTest(int32_t granted) { g_grantLimit = granted; }
+void setDoneListLimitForTest(int32_t entries) { g_doneLimit = entries; }
 
 int32_t lkemap(int32_t n, const int32_t* ia, const int32_t* ja, const int32_t* invp,
                const int32_t* snode, const int32_t* xlindx, const int32_t* lindx,
@@ -286,6 +302,7 @@ int32_t lkfdrv(int32_t mapsel, double* rwork, int64_t lrw, int32_t* iwork, int64
   fa.cbpos = entmap + nnz;
   fa.donelst = w.array(iw::DONELST);
   fa.doneLen = std::max<int32_t>(1, (w(iw::FREE2) - w(iw::DONELST)) / nt);
+  if (g_doneLimit > 0) fa.doneLen = std::min(fa.doneLen, g_doneLimit);
 
   SharedWords words;
   bindShared(words, nt);
@@ -340,7 +357,7 @@ int32_t lkfdrv(int32_t mapsel, double* rwork, int64_t lrw, int32_t* iwork, int64
 
   // 4. ENTMAP stays reserved.
   w(iw::FREE) = (int32_t)(w(iw::FREE) + nnz);
-  return anyError(sh) ? code::ZeroPivot : 0;
+  return factorError(sh);
 }
 
 }  // namespace kovran::lk

@@ -20,7 +20,9 @@
 //
 // Errors (returned, never stopped here): ShortPhase3 (-40001, IWORK(19) = need),
 // NoPlace (-40002), ShortReal (-40003, RWORK too short, IWORK(19) = need),
-// ZeroPivot (-40301; zero, NaN or infinite pivot).
+// DoneListFull (-40004, a thread's done list of levels 1 and 2 cannot take an entry),
+// PositionTooLarge (-40005, a stack position beyond 4-byte words), ZeroPivot (-40301;
+// zero, NaN or infinite pivot).
 #pragma once
 
 #include <cstdint>
@@ -47,5 +49,7 @@ const FactorStats& factorStats();
 // Test hook: run the region as if the run time granted only `granted` threads
 // (0 = no limit).
 void setGrantLimitForTest(int32_t granted);
+// Test hook: at most `entries` entries in each thread's done list (0 = no limit).
+void setDoneListLimitForTest(int32_t entries);
 
 }  // namespace kovran::lk

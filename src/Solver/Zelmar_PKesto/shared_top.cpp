@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "Solver/Zelmar_PKesto/solver_layout.h"
 #include "Solver/Zelmar_PKesto/supernode_kernels.h"
 
 namespace kovran::lk {
@@ -104,6 +105,12 @@ class Level {
   std::atomic<int32_t>& held(int32_t j) const { return cell(sh_.heldmark, mi_, j); }
   std::atomic<int32_t>& job(int32_t j, int32_t w) const { return sh_.jobdesc[(j - 1) * 8 + w]; }
 
+  // The thread's first error stays: a later one (a team job after its list stopped,
+  // the pivot check that sees another thread's error) does not replace it.
+  void fail(int32_t code) {
+    if (sh_.threrr[mi_ - 1].load(rlx) == 0) sh_.threrr[mi_ - 1].store(code, rel);
+  }
+
   bool anyError() const {
     for (int32_t i = 0; i < nt_; ++i)
       if (sh_.threrr[i].load(acq) < 0) return true;
@@ -117,9 +124,15 @@ class Level {
     return false;
   }
 
-  void publish(int32_t s) {
-    if (a_.owner[s - 1] >= 0) return;
-    if (published_ < a_.doneLen) word(piece(mi_) + published_++).store(s, rel);
+  // False (and the thread's error set) when the done list is full.
+  bool publish(int32_t s) {
+    if (a_.owner[s - 1] >= 0) return true;
+    if (published_ >= a_.doneLen) {
+      fail(kErrDoneList);
+      return false;
+    }
+    word(piece(mi_) + published_++).store(s, rel);
+    return true;
   }
 
   // Idle recruitment at the start of a supernode; returns h1.
@@ -317,19 +330,23 @@ class Level {
     const int64_t* tab = me_.tab(a_);
     double* front = a_.factor + (a_.snptr[s - 1] - 1);
     const int64_t w = (int64_t)m * (m + 1) / 2;
+    // Stack top and scratch offsets go into 4-byte words (CBPOS, job descriptors).
+    if (!fitsWord(me_.stackTop + w) || !fitsWord(me_.intOff) || !fitsWord(me_.realOff)) {
+      fail(kErrPosition);
+      return false;
+    }
     int32_t err = 0;
     if (a_.firstch[s - 1] == 0) {
       lkldsq(nf, np, front, tab, me_.d(a_), me_.t(a_), err, mi_, s);
       if (err < 0) {
-        sh_.threrr[mi_ - 1].store(-1, rel);
+        fail(kErrPivot);
         return false;
       }
       if (a_.parent[s - 1] == 0) return true;
       a_.cbpos[s - 1] = (int32_t)me_.stackTop;
       contribution(s, front, tab, h1, true);
       me_.stackTop += w;
-      publish(s);
-      return true;
+      return publish(s);
     }
     for (int32_t c = a_.firstch[s - 1]; c != 0; c = a_.nextsib[c - 1]) {
       if (a_.owner[c - 1] >= 0) continue;
@@ -339,7 +356,7 @@ class Level {
     addChildren(a_, s, front, tab);
     pivotColumns(s, front, tab, h1, err);
     if (err < 0) {
-      sh_.threrr[mi_ - 1].store(-1, rel);
+      fail(kErrPivot);
       return false;
     }
     if (a_.parent[s - 1] == 0) return true;
@@ -347,8 +364,7 @@ class Level {
     addSpills(a_, s, a_.stack + (me_.stackTop - 1), tab);
     a_.cbpos[s - 1] = (int32_t)me_.stackTop;
     me_.stackTop += w;
-    publish(s);
-    return true;
+    return publish(s);
   }
 
   void endLevel() {
@@ -383,22 +399,23 @@ void lkfct2(const FactorArrays& a, FactorShared& sh, FactorThread& me, int32_t l
   Level(a, sh, me).run(level);
 }
 
-bool lkfsn2(const FactorArrays& a, FactorThread& me, int32_t s) {
+int32_t lkfsn2(const FactorArrays& a, FactorThread& me, int32_t s) {
   const int32_t nf = a.nfront[s - 1], np = a.npiv[s - 1], m = nf - np;
+  if (!fitsWord(me.stackTop + (int64_t)m * (m + 1) / 2)) return kErrPosition;
   buildTab(a, me, nf);
   const int64_t* tab = me.tab(a);
   double* front = a.factor + (a.snptr[s - 1] - 1);
   addChildren(a, s, front, tab);
   int32_t err = 0;
   lkldsq(nf, np, front, tab, me.d(a), me.t(a), err, me.t0 + 1, s);
-  if (err < 0) return false;
-  if (a.parent[s - 1] == 0) return true;
+  if (err < 0) return kErrPivot;
+  if (a.parent[s - 1] == 0) return 0;
   double* cb = a.stack + (me.stackTop - 1);
   lkcbup(nf, np, front, tab, cb, me.d(a), me.t(a));
   addSpills(a, s, cb, tab);
   a.cbpos[s - 1] = (int32_t)me.stackTop;
   me.stackTop += (int64_t)m * (m + 1) / 2;
-  return true;
+  return 0;
 }
 
 }  // namespace kovran::lk

@@ -14,7 +14,9 @@
 // on writes another thread reads); the done lists in IWORK are accessed through
 // std::atomic_ref. Every busy-wait spins a bounded number of times and then yields.
 // A thread waiting for a child leaves once any THRERR entry is negative, so a zero
-// pivot never leaves a thread waiting for a block that does not come.
+// pivot never leaves a thread waiting for a block that does not come; a done list that
+// cannot take one more entry is such an error (kErrDoneList), as is a stack position
+// that does not fit the 4-byte words it is published in (kErrPosition).
 //
 // The per-supernode step without recruitment (lkfsn2) is also the serial stand-in
 // that lkfcts uses when the run time grants fewer threads than were mapped.
@@ -27,6 +29,10 @@
 namespace kovran::lk {
 
 constexpr int32_t kIdle = -2147483647;  // THRSTAT / THRWAIT: finished or without a list
+
+// THRERR of a thread that failed: a zero or non-finite pivot, a full done list, a stack
+// or scratch position beyond 4-byte words.
+constexpr int32_t kErrPivot = -1, kErrDoneList = -2, kErrPosition = -3;
 
 // Coordination words of one factorisation (NT threads, 1-based thread numbers; an
 // NT x NT array holds the column of thread t at [(t - 1) NT, t NT)).
@@ -90,7 +96,7 @@ void teamBarrier(FactorShared& sh, int32_t nt);
 void lkfct2(const FactorArrays& a, FactorShared& sh, FactorThread& me, int32_t level);
 
 // Supernode s of level 1 or 2 on one thread, without waiting or recruitment: its
-// children's blocks must be in place. Returns false on a zero pivot.
-bool lkfsn2(const FactorArrays& a, FactorThread& me, int32_t s);
+// children's blocks must be in place. Returns 0, kErrPivot or kErrPosition.
+int32_t lkfsn2(const FactorArrays& a, FactorThread& me, int32_t s);
 
 }  // namespace kovran::lk

@@ -98,6 +98,7 @@ void KOMINI(int32_t flag) {
     if (!releaseTables()) FEHMLD(86, "KOMINI", "2-1");
     return;
   }
+  setSolverRelease([] { KOMINI(0); });
   int32_t nt = vars::intVar("ANZPRZ").get();
   if (nt < 1) nt = 1;
   if (g_tables.allocated()) {
@@ -177,6 +178,14 @@ void lkerrbLines(const int32_t* iwork, int64_t liw, int32_t ierr, int64_t need,
       second = "   DAS REAL-HILFSFELD BENOETIGT " +
                fmt::I(iwork ? iwork[lk::iw::NEED - 1] : 0, 9) +
                " EINTRAEGE, HAT ABER NUR DIE LAENGE " + fmt::I(need, 9);
+      break;
+    case c::DoneListFull:
+      first = p3;
+      second = "   DIE LISTE DER FERTIGEN SUPERKNOTEN EINES THREADS IST VOLL";
+      break;
+    case c::PositionTooLarge:
+      first = p3;
+      second = "   DIE UPDATE-STAPEL UEBERSCHREITEN DIE 4-BYTE-POSITIONEN";
       break;
     case c::ZeroPivot:
       first = p3;

@@ -438,7 +438,9 @@ void lkldlp(int32_t n, int32_t npiv, int64_t factorLen, double* front, const int
       d[j - 1] = dj;
       if (badPivot(dj)) {
         g_report.load()(snode, dj);
-        errFlags[me - 1].store(-1, std::memory_order_relaxed);
+        // A thread's first error stays (only the thread writes its own flag).
+        if (errFlags[me - 1].load(std::memory_order_relaxed) == 0)
+          errFlags[me - 1].store(-1, std::memory_order_relaxed);
         failed = true;
         break;
       }
@@ -461,7 +463,8 @@ void lkldlp(int32_t n, int32_t npiv, int64_t factorLen, double* front, const int
   }
   int64_t sum = 0;
   for (int32_t q = 0; q < nthreads; ++q) sum += errFlags[q].load(std::memory_order_relaxed);
-  if (sum < 0) errFlags[me - 1].store(-1, std::memory_order_relaxed);
+  if (sum < 0 && errFlags[me - 1].load(std::memory_order_relaxed) == 0)
+    errFlags[me - 1].store(-1, std::memory_order_relaxed);
 }
 
 void lkupcl(int64_t r, int32_t k, const double* front, const int64_t* tab, const double* t,

@@ -4,6 +4,8 @@
 // simplicial L D L^T without pivoting).
 #include <gtest/gtest.h>
 
+#include "support/peer_library.h"
+
 #include <cmath>
 
 #include "Solver/Zelmar_PKesto/fe_systems.h"
@@ -85,5 +87,5 @@ TEST(NumericAgainstCholmod, SolutionsAgree) {
   }
 }
 #else
-TEST(NumericAgainstCholmod, SolutionsAgree) { GTEST_SKIP() << "CHOLMOD not found"; }
+TEST(NumericAgainstCholmod, SolutionsAgree) { KOVRAN_PEER_MISSING("CHOLMOD"); }
 #endif

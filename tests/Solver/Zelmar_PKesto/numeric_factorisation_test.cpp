@@ -309,3 +309,55 @@ TEST(NumericFactorisation, SmallSystemForRaceChecks) {
   }
   EXPECT_GT(teams, 0);
 }
+
+// A done list one entry shorter than a thread of levels 1 and 2 needs: -40004, every thread
+// leaves, and through KMPKTF with IDO = 3 the box and the error stop (status 6).
+TEST(NumericFactorisation, FullDoneListIsAnErrorWithItsBox) {
+  omp_set_dynamic(0);
+  lk::setPivotReport([](int32_t, double) {});
+  const System& s = cases()[0].sys;
+  int tried = 0;
+  for (int32_t nt : {2, 4, 8}) {
+    Factorised f = analyse(s.m, nt);
+    const Analysis& a = f.an;
+    // Entries a thread publishes in one level: its supernodes with a parent on another thread.
+    int32_t most = 0;
+    for (int32_t level = 1; level <= 2; ++level)
+      for (int32_t t = 1; t <= nt; ++t) {
+        int32_t n = 0;
+        for (int32_t k = a.at(iw::PTRS, level * nt + t); k < a.at(iw::PTRS, level * nt + t + 1); ++k) {
+          const int32_t sn = std::abs(a.at(iw::LISTS, k));
+          if (a.at(iw::OWNER, sn) < 0 && a.at(iw::PARENT, sn) != 0) ++n;
+        }
+        most = std::max(most, n);
+      }
+    if (most < 2) continue;
+    ++tried;
+    lk::setDoneListLimitForTest(most - 1);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(factorise(f, s), lk::code::DoneListFull) << nt << " threads";
+    testing::internal::GetCapturedStdout();
+    lk::setDoneListLimitForTest(most);
+    EXPECT_EQ(factorise(f, s), 0) << nt << " threads, list just long enough";
+
+    lk::setDoneListLimitForTest(most - 1);
+    f.an.iw[iw::PHASE - 1] = 2;
+    f.an.iw[iw::FREE - 1] = f.an.iw[iw::FREE2 - 1];  // the entry map where it was built
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    int32_t ierr = 0;
+    const int st = stopStatusOf([&] {
+      KMPKTF3(s.m.ia.data(), s.m.ja.data(), s.a.data(), f.an.iw.data(), f.liw(), f.rwork.data(),
+              (int64_t)f.rwork.size(), 96, ierr, 1);
+    });
+    const std::string box = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    EXPECT_EQ(st, 6);
+    EXPECT_NE(box.find("-40004"), std::string::npos) << box;
+    EXPECT_NE(box.find("      FATALER FEHLER  IN PHASE 3 NUM. FAKTORISIERUNG"), std::string::npos) << box;
+    EXPECT_NE(box.find("        DIE LISTE DER FERTIGEN SUPERKNOTEN EINES THREADS IST VOLL"),
+              std::string::npos) << box;
+    lk::setDoneListLimitForTest(0);
+  }
+  lk::setPivotReport(nullptr);
+  EXPECT_GT(tried, 0) << "no mapping publishes two entries from one thread";
+}

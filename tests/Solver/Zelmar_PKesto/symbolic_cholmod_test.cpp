@@ -2,6 +2,8 @@
 // (given) permutation, on larger FE structures.
 #include <gtest/gtest.h>
 
+#include "support/peer_library.h"
+
 #include "Solver/Zelmar_PKesto/fe_structures.h"
 
 #ifndef KOVRAN_NO_CHOLMOD
@@ -50,7 +52,7 @@ std::vector<int32_t> cholmodCounts(const UpperCsr& m, const std::vector<int32_t>
 
 TEST(SymbolicAgainstCholmodTest, ColumnCountsOfLargerFeStructures) {
 #ifdef KOVRAN_NO_CHOLMOD
-  GTEST_SKIP() << "CHOLMOD not found";
+  KOVRAN_PEER_MISSING("CHOLMOD");
 #else
   for (const UpperCsr& m : {test::quadMesh(48, 40, 300), test::hexMesh(12, 12, 10, 200)}) {
     Analysis a = test::runAnalysis(m, 4);

@@ -1,0 +1,138 @@
+// The stop routine when the stop itself fails or several threads stop at once: a close
+// that fails at the normal end goes on as an error stop (status 6), a second thread
+// waits for the first one's stop and ends the same way, and a whole normal end with the
+// listing on a full device ends the process with status 6 instead of hanging.
+#include "datamanagement/stop_routine.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "datamanagement/dms_area.h"
+#include "datamanagement/record_io.h"
+#include "datamanagement/unit_table.h"
+#include "startup/variable_blocks.h"
+#include "support/stop_capture.h"
+#include "support/unit_files.h"
+
+namespace kovran {
+namespace {
+
+const char* const kCloseBox = " An error occurred while closing unit    96";
+
+// Data base up, message file open, listing on /dev/full with one line written.
+void listingOnFullDevice() {
+  startupDataBase();
+  Dms::word(hdr::MSGDEV) = kMessageUnit;
+  DMOPEN(kListing, "/dev/full", "UNKNOWN", "FORMATTED", "SEQUENTIAL", 0);
+  ASSERT_TRUE(rio::isOpen(kListing));
+  rio::writeLine(kListing, " a line that cannot be written out");
+}
+
+TEST(StopRoutine, FailedCloseAtTheNormalEndGoesOnAsErrorStop) {
+  test::MessageFile msg("stop");
+  listingOnFullDevice();
+  testing::internal::CaptureStdout();
+  const int st = test::stopStatusOf([] { PRGEND("Goodbye from Vorlat"); });
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(st, 6);
+  const std::string text = msg.text();
+  EXPECT_NE(text.find(kCloseBox), std::string::npos) << text;
+  EXPECT_NE(text.find("\n DMCLOSE\n"), std::string::npos) << text;
+  EXPECT_NE(out.find(" An error occurred. Please see \".inf\" file."), std::string::npos) << out;
+  rio::close(kListing);
+}
+
+// Thread A stops; B calls in while A's stop is under way. B must not end before A's stop
+// has reached its final exit, and then ends with A's status.
+std::atomic<bool> g_aInHook{false}, g_aDone{false}, g_bSawADone{false};
+std::thread::id g_a;
+
+void orderedHook(int status) {
+  if (std::this_thread::get_id() == g_a) {
+    g_aInHook = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    g_aDone = true;
+  } else {
+    g_bSawADone = g_aDone.load();
+  }
+  throw test::ProgramStop{status};
+}
+
+TEST(StopRoutine, SecondThreadWaitsForTheStopAndEndsWithItsStatus) {
+  Dms::clear();
+  resetStopGuard();
+  StopHook old = setStopHook(orderedHook);
+  int aStatus = -1, bStatus = -1;
+  std::thread a([&] {
+    g_a = std::this_thread::get_id();
+    try {
+      PRGEND("FIRST");
+    } catch (const test::ProgramStop& s) {
+      aStatus = s.status;
+    }
+  });
+  while (g_a == std::thread::id{}) std::this_thread::yield();
+  std::thread b([&] {
+    while (!g_aInHook) std::this_thread::yield();
+    try {
+      PRGEND("SECOND");
+    } catch (const test::ProgramStop& s) {
+      bStatus = s.status;
+    }
+  });
+  a.join();
+  b.join();
+  setStopHook(old);
+  resetStopGuard();
+  EXPECT_EQ(aStatus, 6);
+  EXPECT_EQ(bStatus, 6);
+  EXPECT_TRUE(g_bSawADone);
+}
+
+// The real process end: a child ends with status 6 and the close box, within seconds.
+TEST(StopRoutine, FullDeviceAtTheNormalEndEndsTheProcessWithStatusSix) {
+  test::TempDir dir("stopend");
+  const std::string inf = (dir / "msg.inf").string();
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    alarm(60);  // a hang ends the child by a signal
+    setStopHook(nullptr);
+    resetStopGuard();
+    startupDataBase();
+    rio::OpenSpec s;
+    s.unit = kMessageUnit;
+    s.file = inf;
+    s.status = rio::Status::Replace;
+    rio::open(s);
+    Dms::word(hdr::MSGDEV) = kMessageUnit;
+    DMOPEN(kListing, "/dev/full", "UNKNOWN", "FORMATTED", "SEQUENTIAL", 0);
+    rio::writeLine(kListing, " a line that cannot be written out");
+    PRGEND("Goodbye from Vorlat");
+  }
+  int ws = 0;
+  bool ended = false;
+  for (int i = 0; i < 1200 && !ended; ++i) {
+    ended = waitpid(pid, &ws, WNOHANG) == pid;
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &ws, 0);
+  }
+  ASSERT_TRUE(ended) << "the stop hangs";
+  ASSERT_TRUE(WIFEXITED(ws)) << "ended by signal " << WTERMSIG(ws);
+  EXPECT_EQ(WEXITSTATUS(ws), 6);
+  const std::string text = dir.read("msg.inf");
+  EXPECT_NE(text.find(kCloseBox), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace kovran
