@@ -10,7 +10,7 @@
 #include "Driver/equation_setup.h"
 #include "Driver/increment/increment_driver.h"
 #include "Input/job/job_input.h"
-#include "Input/material_library.h"
+#include "Input/materials/material_library.h"
 #include "Output/restart_points.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/record_io.h"

@@ -35,7 +35,8 @@ TEST(RoutineTraceRun, DebugOptionChoosesLinesAndTimeTable) {
     EXPECT_EQ(contains(inf, "\nLEVEL= 1--- START: MAIN\n"), c.lines) << inf;
     EXPECT_EQ(contains(inf, "\nLEVEL= 1----- END: MAIN\n"), c.lines);
     EXPECT_EQ(contains(inf, " Z E I T A U S W E R T U N G\n"), c.table);
-    if (c.table) EXPECT_TRUE(contains(inf, "\n    1  MAIN             1         0      1.000 "));
+    // MAIN's row, at whatever rank the traced input routines leave it.
+    if (c.table) EXPECT_TRUE(contains(inf, "  MAIN             1         0      1.000 "));
     EXPECT_TRUE(contains(inf, "\n Ende  der Berechnung am : "));
   }
 }

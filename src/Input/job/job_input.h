@@ -31,5 +31,12 @@ void INPCTR(int32_t unit, int32_t newsta, word_t seen[5], std::string_view keywo
 void CHKMBR();
 // TABLE1, TABLE2: first DmsArea words of the group tables GRPINF and TYPINF (0: none).
 void WRETYP(int32_t unit, int32_t n1, int32_t n2, int32_t n3, int64_t table1, int64_t table2);
+// Membrane settings of a mesh without membrane elements, as the input check leaves
+// them: MEMBRN 0, warning 3 when MEMTYP was neither -1 nor 1, MEMTYP -1, BMFLAG and
+// BMSMOD cleared, BMSTAB and BMSTBV set (their values for MEMTYP -1).
+void noMembraneSettings();
+// Membrane parameter printers of WRETYP: uncoupled (WRMBEN) and coupled (WRMBGK).
+void WRMBEN(int32_t unit, int32_t memtyp);
+void WRMBGK(int32_t unit);
 
 }  // namespace kovran

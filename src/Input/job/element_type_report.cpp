@@ -1,0 +1,266 @@
+// Membrane settings check and the element-type and material-model report.
+//   noMembraneSettings  the settings the input check leaves without membrane elements
+//   CHKMBR  membrane settings of the analysis control against the elements found
+//           (FEHMLD 39, 40, 41); may set MEMBRN to 1
+//   WRETYP  element groups, shell options and material models in the listing; the
+//           membrane model and its control parameters (WRMBEN, WRMBGK), which also
+//           complete and convert some of them (EPS30 from per cent to a fraction)
+#include <algorithm>
+#include <string>
+
+#include "Input/job/job_input.h"
+#include "Input/materials/material_store.h"
+#include "datamanagement/record_io.h"
+#include "datamanagement/routine_trace.h"
+#include "messages/error_catalogue.h"
+#include "datamanagement/fortran_format.h"
+#include "messages/warning_catalogue.h"
+#include "startup/variable_blocks.h"
+
+namespace kovran {
+
+namespace {
+
+constexpr IntVar MEMBRN = vars::intVar("MEMBRN");
+constexpr IntVar MEMTYP = vars::intVar("MEMTYP");
+constexpr LogVar BMFLAG = vars::logVar("BMFLAG"), BMSTAB = vars::logVar("BMSTAB"), BMSTBV = vars::logVar("BMSTBV"),
+                 BMSTRD = vars::logVar("BMSTRD"), BMSMOD = vars::logVar("BMSMOD"), SHELLM = vars::logVar("SHELLM");
+constexpr RealVar EPS30 = vars::realVar("EPS30"), BMSIGF = vars::realVar("BMSIGF"), BMZUGF = vars::realVar("BMZUGF"),
+                  CPSTAB = vars::realVar("CPSTAB");
+
+void internalError(const char* what) { FEHMLD(41, "CHKMBR", what); }
+
+class Listing {
+ public:
+  explicit Listing(int32_t unit) : unit_(unit) {}
+  void operator()(const std::string& s) const {
+    if (rio::isOpen(unit_)) rio::writeLine(unit_, s);
+  }
+  void blank(int n = 1) const {
+    for (int i = 0; i < n; ++i) (*this)("");
+  }
+  static std::string at(std::string s, size_t col) {
+    if (s.size() < col - 1) s.resize(col - 1, ' ');
+    return s;
+  }
+  void group(const char* label, int64_t v) const { (*this)(at(label, 58) + ":      " + fmt::I(v, 8).substr(0, 8)); }
+  void param(const char* label, const char* name, int64_t v) const {
+    (*this)(at(label, 51) + at(name, 7) + ": " + fmt::I(v, 13));
+  }
+  void param(const char* label, const char* name, double v) const {
+    (*this)(at(label, 51) + at(name, 7) + ": " + fmt::F(v, 13, 6));
+  }
+
+ private:
+  int32_t unit_;
+};
+
+void standardValuesType2(const Listing& out) {
+  BMSIGF = 140.0;
+  BMZUGF = 300.0;
+  EPS30 = 30.0;
+  CPSTAB = 0.1;
+  out.blank();
+  out(" DIE FOLGENDEN S T A N D A R D - WERTE FUER MEMBRAN-TYP 2 WERDEN GESETZT:");
+  out.blank();
+  out.param(" DEHNGRENZE", "BMSIGF", BMSIGF.get());
+  out.param(" ZUGFESTIGKEIT", "BMZUGF", BMZUGF.get());
+  out.param(" GLEICHMASSDEHNUNG FUER STABI-ELEMENTE", "EPS30", EPS30.get());
+  out.param(" MODIFIKATIONS-PARAMETER FUER STABII-ELEMENTE", "CPSTAB", CPSTAB.get());
+  EPS30 = EPS30.get() / 100.0;
+}
+
+}  // namespace
+
+void WRMBEN(int32_t unit, int32_t memtyp) {
+  const Listing out(unit);
+  out.blank(2);
+  out(" STEUER-PARAMETER DER ENTKOPPELTEN MEMBRAN-SIMULATION");
+  out.param(" MAX. ZAHL ZUSAETZLICHER BIEGE-KONTAKT-ITERAT.", "MXBMKO", int64_t(vars::intVar("MXBMKO").get()));
+  out.param(" MAX. VERSCHNEIDUNG BIEGE-KONTAKT-ITERATIONEN", "BMVERK", -vars::realVar("BMVERK").get());
+  out.param(" DEHNGRENZE", "BMSIGF", BMSIGF.get());
+  out.param(" ZUGFESTIGKEIT", "BMZUGF", BMZUGF.get());
+  out.param(" FIKTIVE ZUGSPANNUNGEN FUER DAS BIEGEMODELL", "BMSIG", vars::realVar("BMSIG").get());
+  out.param(" FAKTOR ZUM VORSCHAETZEN DER VERSCHIEBUNGEN", "BMVORS", vars::realVar("BMVORS").get());
+  out.param(" DIFFERENZ DER ABBRUCHTOLLERANZEN", "BMDTOL", vars::realVar("BMDTOL").get());
+  out.param(" MAX. ZAHL NEWTON-RAPHSON-SCHRITTE IN BIEGEPHASE", "BMMODV", int64_t(vars::intVar("BMMODV").get()));
+  out.param(" MAXIMUM NUMBER OF COUPLING ITERATIONS", "MAXIKP", int64_t(vars::intVar("MAXIKP").get()));
+  if (memtyp == 2) standardValuesType2(out);
+  vars::realVar("BMSIGP") = BMSIGF.get() + (BMZUGF.get() - BMSIGF.get()) / 15.5;
+  for (RealVar v : {vars::realVar("BMDWRB"), vars::realVar("BMDWKO"), vars::realVar("BMGRZW")}) v.set(0.9553166181245092);
+  for (IntVar v : {vars::intVar("MAXBNV"), vars::intVar("MAXUNV"), vars::intVar("MINIKP")}) v.set(1);
+}
+
+void WRMBGK(int32_t unit) {
+  const Listing out(unit);
+  out.blank(2);
+  out(" STEUER-PARAMETER DER GEKOPPELTEN MEMBRAN-SIMULATION");
+  out.param(" DEHNGRENZE", "BMSIGF", BMSIGF.get());
+  out.param(" ZUGFESTIGKEIT", "BMZUGF", BMZUGF.get());
+  out.param(" GLEICHMASSDEHNUNG FUER STABI-ELEMENTE", "EPS30", EPS30.get());
+  out.param(" MODIFIKATIONS-PARAMETER FUER STABI-ELEMENTE", "CPSTAB", CPSTAB.get());
+  EPS30 = EPS30.get() / 100.0;
+}
+
+void noMembraneSettings() {
+  MEMBRN = 0;
+  if (MEMTYP.get() != -1 && MEMTYP.get() != 1) WRNMLD(3, "CHKMBE", " ");
+  MEMTYP = -1;
+  BMSMOD = false;
+  BMFLAG = false;
+  BMSTAB = true;
+  BMSTBV = true;
+}
+
+void CHKMBR() {
+  TraceScope trace("CHKMBR");
+  const bool flag = BMFLAG.get(), stab = BMSTAB.get(), stbv = BMSTBV.get();
+  const int32_t memtyp = MEMTYP.get();
+  if (MEMBRN.get() == 0) {
+    if (BMSTRD.get()) FEHMLD(39, "CHKMBR", " ");
+    if (flag) {
+      if (stab && stbv) FEHMLD(40, "CHKMBR", "1");
+      if (stab && !stbv) internalError("BMSTBV != .TRUE.");
+      FEHMLD(40, "CHKMBR", stbv ? "2" : "3");
+    }
+    if (!stab) internalError("BMSTAB != .TRUE.");
+    if (!stbv) internalError("BMSTBV != .TRUE.");
+    if (memtyp != -1) internalError("MEMTYP != -1");
+    return;
+  }
+  if (flag) {
+    if (stab && !stbv) internalError("BMSTBV != .TRUE.");
+    const int32_t expected = (stab && stbv) ? 1 : stbv ? 2 : 3;
+    if (memtyp != expected) {
+      static const char* const kText[4] = {"", "MEMTYP != 1", "MEMTYP != 2", "MEMTYP != 3"};
+      internalError(kText[expected]);
+    }
+  } else if (SHELLM.get()) {
+    if (memtyp != -1) internalError("MEMTYP != -1");
+  } else if (memtyp != 0) {
+    internalError("MEMTYP != 0");
+  }
+  if (SHELLM.get()) MEMBRN = 1;
+}
+
+void WRETYP(int32_t unit, int32_t n1, int32_t n2, int32_t n3, int64_t table1, int64_t table2) {
+  TraceScope trace("WRETYP");
+  if (table1 <= 0 || table2 <= 0) return;
+  const mat::IntTable grp(arrays::ArrayPos{table1, n1, n2, 'I'});
+  const mat::IntTable typ(arrays::ArrayPos{table2, n1, n3, 'I'});
+  const Listing out(unit);
+  out.blank(2);
+  out(" VERWENDETE ELEMENTTYPEN, MATERIAL-MODELLE UND ABGLEICH-NUMMERN");
+  out(" " + std::string(60, '-'));
+  out.blank();
+
+  struct TypeTitle {
+    IntVar code;
+    int blanks;
+    const char* line1;
+    const char* line2;
+  };
+  const TypeTitle titles[] = {
+      {vars::intVar("IQSHL1"), 0, " VIERECK-SCHALENELEMENT", nullptr},
+      {vars::intVar("IQUAD2"), 0, " ROTATIONSSYMMETRISCHES 2D-ELEMENT", nullptr},
+      {vars::intVar("ITSHL2"), 0, " DREIECK-SCHALENELEMENT MIT ALLGEMEINER INITIALLAGE", nullptr},
+      {vars::intVar("ITSHL1"), 0, " DREIECK-SCHALENELEMENT MIT EINEM ZUSAETZLICHEN FREIWERT",
+       " PRO KNOTEN IN DER MITTELFLAECHE"},
+      {vars::intVar("ITSHL3"), 0, " CRISFIELD-DREIECK-SOLID-SCHALENELEMENT", nullptr},
+      {vars::intVar("ITSHL4"), 0, " CRISFIELD-DREIECK-MINDLIN-SCHALENELEMENT", nullptr},
+      {vars::intVar("ITSHL5"), 0, " CRISFIELD-DREIECK-KIRCHHOFF-SCHALENELEMENT", nullptr},
+      {vars::intVar("IQUAD1"), 0, " SCHEIBENELEMENT (PLANE-STRAIN)", nullptr},
+      {vars::intVar("IHEXA1"), 0, " NICHTLINEARES VOLUMENELEMENT", nullptr},
+      {vars::intVar("IHEXA2"), 0, " LINEARES VOLUMENELEMENT", nullptr},
+      {vars::intVar("ITRIA1"), 0, " DREIECK-MEMBRANELEMENT", nullptr},
+      {vars::intVar("ITETA1"), 2, " LINEARES TETRAHEDRAL ELEMENT MIT 4 KNOTEN", nullptr},
+      {vars::intVar("ITETA2"), 1, " NICHTLINEARES TETRAHEDRAL ELEMENT 4 KNOTEN", nullptr},
+      {vars::intVar("ITETA3"), 2, " NICHTLINEARES TETRAHEDRAL ELEMENT MIT 10 KNOTEN", nullptr},
+      {vars::intVar("IHEXA3"), 2, " LINEARES HEXAHEDRAL ELEMENT MIT 20 KNOTEN", nullptr},
+      {vars::intVar("IHEXA4"), 2, " NICHTLINEARES HEXAHEDRAL ELEMENT MIT 20 KNOTEN", nullptr},
+  };
+  static const char* const kModels[9] = {
+      " HILL-MODELL MIT KONSTANTER KINEMATISCHER VERFESTIGUNG:",
+      " HILL-MODELL MIT VARIABLER KINEMATISCHER VERFESTIGUNG:",
+      " KESTO-MODELL MIT ALLGEMEINER DISTORSIONSVERFESTIGUNG:",
+      " ISOTROPES MODELL MIT VERFESTIGUNG GEMAESS FUNKTION:",
+      " ISOTROPES MODELL MIT VERFESTIGUNG GEMAESS POLYGON:",
+      " LINEAR ELASTISCHES HOOKE-MODELL:",
+      " HILL48-MODELL MIT ISOTROPER VERFESTIGUNG NACH SIMO:",
+      " BARLAT89-MODELL MIT ISOTROPER VERFESTIGUNG NACH SIMO:",
+      " BANABIC2003-MODELL MIT ISOTROPER VERFESTIGUNG NACH SIMO:",
+  };
+
+  const int32_t nb = std::clamp<int32_t>(vars::intVar("NAKBLK").get(), 0, n1);
+  for (int32_t b = 1; b <= nb; ++b) {
+    if (typ(b, 1) == 0) continue;
+    const int32_t etyp = grp(b, 1), mtyp = grp(b, 2);
+    const TypeTitle* hit = nullptr;
+    for (const TypeTitle& t : titles)
+      if (etyp == t.code.get()) {
+        hit = &t;
+        break;
+      }
+    if (hit == nullptr) FEHMLD(37, "WRETYP", fmt::I(etyp, 8) + "    ");
+    out.blank(hit->blanks);
+    out(hit->line1);
+    if (hit->line2) out(hit->line2);
+    if (etyp == vars::intVar("IQUAD2").get()) vars::logVar("AXISYM") = true;
+    if (etyp == vars::intVar("IQUAD1").get()) vars::logVar("PLANE") = true;
+    if (etyp == vars::intVar("ITSHL3").get() || etyp == vars::intVar("ITSHL4").get()) {
+      const int32_t ishear = vars::intVar("ISHEAR").get();
+      out.blank();
+      out(ishear == 1   ? " QUERSCHUBINTERPOLATION: BATHE/DVORKIN"
+          : ishear == 2 ? " QUERSCHUBINTERPOLATION: KENNEDY/BELYTSCHKO/LIN (DYNA)"
+          : ishear == 3 ? " QUERSCHUBINTERPOLATION: CARPENTER/BELYTSCHKO/STOLARSKI"
+                        : " QUERSCHUBINTERPOLATION: LOCKING");
+      if (ishear > 0) {
+        out.blank();
+        out("    LOCKING-FAKTOR        : " + fmt::F(vars::realVar("FSHEAR").get(), 10, 4));
+      }
+      out.blank();
+      out("    SCHUB-KORREKTUR-FAKTOR: " + fmt::F(vars::realVar("FSKF").get(), 10, 4));
+    }
+    out.blank();
+    if (mtyp < 1 || mtyp > 9) FEHMLD(38, "WRETYP", fmt::I(mtyp, 8) + "    ");
+    out(kModels[mtyp - 1]);
+    out.blank();
+    out.group(" ELEMENTTYPNUMMER", etyp);
+    out.group(" MATERIAL-MODELL", mtyp);
+    out.group(" ABGLEICH NUMMER", grp(b, 3));
+    out.group(" ANZAHL DER KNOTEN PRO ELEMENT", typ(b, 15));
+    out.group(" ANZAHL DER FREIWERTE PRO ELEMENT", typ(b, 6));
+    out.group(" ANZAHL DER SPANNUNGEN BZW. VERZERRUNGEN", typ(b, 5));
+    out.group(" ANZAHL DER INNEREN ZUSTANDSVARIABLEN", typ(b, 4));
+    out.group(" ANZAHL DER INTEGRATIONSPUNKTE", typ(b, 3));
+    out.group(" ANZAHL DER INTEGRATIONSSCHICHTEN", typ(b, 13));
+  }
+  if (MEMBRN.get() == 0 || BMSTRD.get()) return;
+  const int32_t memtyp = MEMTYP.get();
+  auto uncoupled = [&] {
+    out.blank();
+    out(" ENTKOPPELTE MEMBRAN-SIMULATION:");
+    out.blank();
+  };
+  if (memtyp == 1) {
+    uncoupled();
+    out(" BIEGEMODELL MIT STABI-ELEMENTEN UND FIKTIVEN ZUGSPANNUNGEN.");
+  } else if (memtyp == 2) {
+    uncoupled();
+    out(" BIEGEMODELL NUR MIT FIKTIVEN ZUGSPANNUNGEN (OHNE STABI-ELEMEMENTE).");
+  } else if (memtyp == 3) {
+    uncoupled();
+    out(" VOLLSTAENDIGES BIEGEMODELL MIT STABI-ELEMENTEN,");
+    out.blank();
+    out(" FIKTIVEN ZUGSPANNUNGEN UND ELEMENTBEITRAEGEN");
+  } else if (memtyp == 0 && !BMSMOD.get()) {
+    out.blank();
+    out(" GEKOPPELTE MEMBRAN-SIMULATION.");
+  }
+  if (BMFLAG.get())
+    WRMBEN(unit, memtyp);
+  else
+    WRMBGK(unit);
+}
+
+}  // namespace kovran

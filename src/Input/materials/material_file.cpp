@@ -1,0 +1,216 @@
+// Reader of the material library files: frame, sections, built-in data.
+#include "Input/materials/material_file.h"
+
+#include <algorithm>
+
+#include "Input/materials/flow_curve.h"
+#include "Input/materials/material_library.h"
+#include "Input/materials/material_store.h"
+#include "datamanagement/routine_trace.h"
+#include "messages/card_reader.h"
+#include "datamanagement/fortran_format.h"
+#include "messages/input_error_catalogue.h"
+#include "startup/standard_units.h"
+#include "startup/variable_blocks.h"
+
+namespace kovran {
+
+namespace {
+
+constexpr const char* kElastic[2] = {"LINEAR ELASTISCHE EIGENSCHAFTEN / ISOTROP", "LINEAR ELASTIC PROPERTY / ISOTROPIC"};
+// Second title of models 1..9 (German, English); model 6 has none.
+constexpr const char* kModelTitle[9][2] = {
+    {"HILL-MODELL MIT KONSTANTER KINEMATISCHER VERFESTIGUNG [1]", "HILL-MODEL WITH CONSTANT KINEMATIC HARDENING [1]"},
+    {"HILL-MODELL MIT VARIABLER KINEMATISCHER VERFESTIGUNG [2]", "HILL-MODEL WITH VARIABLE KINEMATIC HARDENING [2]"},
+    {"KESTO-MODELL MIT ALLGEMEINER DISTORSIONS-VERFESTIGUNG [3]", "KESTO-MODEL WITH GENERAL DISTORTION HARDENING [3]"},
+    {"ISOTROPES MODELL MIT VERFESTIGUNG GEMAESS FUNKTION [4]", "ISOTROPIC MODEL WITH HARDENING ACCORDING TO FUNCTION [4]"},
+    {"MITTLERE FLIESSKURVE", "MIDDLE YIELD CURVE"},
+    {nullptr, nullptr},
+    {"HILL48-MODELL MIT ISOTROPER VERFESTIGUNG [7]", "HILL48-MODEL WITH ISOTROPIC HARDENING [7]"},
+    {"BARLAT89-MODELL MIT ISOTROPER VERFESTIGUNG [8]", "BARLAT89-MODEL WITH ISOTROPIC HARDENING [8]"},
+    {"BANABIC2003-MODELL MIT ISOTROPER VERFESTIGUNG [9]", "BANABIC2003-MODEL WITH ISOTROPIC HARDENING [9]"},
+};
+
+std::string pad(std::string_view s, size_t n) {
+  std::string r(s.substr(0, std::min(s.size(), n)));
+  r.resize(n, ' ');
+  return r;
+}
+
+std::string_view card80() { return cardState().card(); }
+
+bool isClassLine(std::string_view c) {
+  return c.substr(0, 24) == pad("WERKSTOFFKLASSE -I-", 24) || c.substr(0, 24) == pad("MATERIAL CLASS -I-", 24);
+}
+bool isBeginLine(std::string_view c) {
+  return c.substr(0, 17) == "BEGINN SIMULATION" || c.substr(0, 16) == "BEGIN SIMULATION";
+}
+bool isEndLine(std::string_view c) { return c.substr(0, 15) == "ENDE SIMULATION" || c.substr(0, 14) == "END SIMULATION"; }
+
+void readReals(int n, double* v) {
+  std::string d;
+  for (int i = 0; i < n; ++i) d += "E10.0 ";
+  LININT(d);
+  DBLVEC(n, v);
+}
+
+
+}  // namespace
+
+std::string sectionTitle(int32_t m, int32_t k, bool english) {
+  if (k == 1) return kElastic[english ? 1 : 0];
+  if (k == 2 && m >= 1 && m <= 9 && kModelTitle[m - 1][0] != nullptr) return kModelTitle[m - 1][english ? 1 : 0];
+  return {};
+}
+
+void MODTIT() {
+  for (int32_t m = 1; m <= 9; ++m) {
+    const int32_t n = m == 6 ? 1 : 2;
+    mat::KEYANZ(m) = n;
+    for (int32_t k = 1; k <= n; ++k) {
+      mat::KEYWRD.set(m + 10 * (k - 1), sectionTitle(m, k, false));
+      mat::KEYWRD.set(m + 10 * (k - 1 + n), sectionTitle(m, k, true));
+    }
+  }
+  mat::KEYANZ(10) = 0;
+}
+
+void RNMBLE(int32_t mode) {
+  if (mode == 0) {
+    double v[2];
+    readReals(2, v);
+    vars::realVar("HOOKE1") = v[0];
+    vars::realVar("HOOKE2") = v[1];
+    return;
+  }
+  vars::realVar("HOOKE2") = 0.3;
+  vars::realVar("HOOKE1") = (mode == 3 || mode == 8 || mode == 9) ? 72000.0 : 210000.0;
+}
+
+void RNMBL2(int32_t mode) {
+  constexpr RealVar c1[5] = {vars::realVar("ZA1"), vars::realVar("ZA2"), vars::realVar("ZA3"),
+                             vars::realVar("ZZNULL"), vars::realVar("WALZWK")};
+  constexpr RealVar c2[4] = {vars::realVar("Z110"), vars::realVar("Z220"), vars::realVar("XMUE"), vars::realVar("Y1")};
+  constexpr RealVar c3[4] = {vars::realVar("ZB11"), vars::realVar("ZB22"), vars::realVar("ZB12"), vars::realVar("ZBS12")};
+  double v1[5] = {1.0, 426280.0, -0.114, 121841.3, 0.0}, v2[4] = {23.08, 17.93, 372.6, 239.0},
+         v3[4] = {1.202, 1.057, -0.388, 2.078};
+  if (mode == 0) {
+    readReals(5, v1);
+    readReals(4, v2);
+    readReals(4, v3);
+  }
+  for (int i = 0; i < 5; ++i) c1[i] = v1[i];
+  for (int i = 0; i < 4; ++i) c2[i] = v2[i];
+  for (int i = 0; i < 4; ++i) c3[i] = v3[i];
+}
+
+void RNMBL3(int32_t mode) {
+  constexpr RealVar c1[5] = {vars::realVar("SALA1"), vars::realVar("SALA2"), vars::realVar("SALA3"),
+                             vars::realVar("Z0AL"), vars::realVar("WALZWK")};
+  constexpr RealVar c2[4] = {vars::realVar("ALZK1"), vars::realVar("ALZK2"), vars::realVar("XMUEAL"),
+                             vars::realVar("SALY1")};
+  constexpr RealVar c3[4] = {vars::realVar("SD11"), vars::realVar("SD22"), vars::realVar("SD12"), vars::realVar("SD44")};
+  constexpr RealVar c4[3] = {vars::realVar("SALR1"), vars::realVar("SALR2"), vars::realVar("ALPHAL")};
+  double v1[5] = {1.0, 54647.407, -0.25, 173.383, 0.0}, v2[4] = {4.865, -0.903, 515.546, 115.882},
+         v3[4] = {1.052, 1.049, -0.477, 0.786}, v4[3] = {1.1, 9.992, 0.026};
+  int32_t nalu = 4;
+  if (mode == 0) {
+    readReals(5, v1);
+    readReals(4, v2);
+    readReals(4, v3);
+    LININT("E10.0 E10.0 E10.0 I5    ");
+    DBLVEC(3, v4);
+    if (!FLDGIV(1, 1)) EINFEH(7, "RNMBL3", "4");
+    nalu = INTFLD(1, 0);
+  }
+  for (int i = 0; i < 5; ++i) c1[i] = v1[i];
+  for (int i = 0; i < 4; ++i) c2[i] = v2[i];
+  for (int i = 0; i < 4; ++i) c3[i] = v3[i];
+  for (int i = 0; i < 3; ++i) c4[i] = v4[i];
+  vars::intVar("NALU") = nalu;
+}
+
+void RNMBL4(int32_t mode) {
+  double v[3] = {3.981e9, 8.101e11, 0.227572209};
+  if (mode == 0) readReals(3, v);
+  vars::realVar("A1") = v[0];
+  vars::realVar("A2") = v[1];
+  vars::realVar("A3") = v[2];
+}
+
+void MBLSTN(int32_t mtyp) {
+  TraceScope trace("MBLSTN");
+  RNMBLE(mtyp);
+  switch (mtyp) {
+    case 1: RYLDCRV(1, 1, mat::kNpt, "", ""); break;
+    case 2: RNMBL2(1); break;
+    case 3: RNMBL3(1); break;
+    case 4: RNMBL4(1); break;
+    case 5: STPOLY(); break;
+    case 7:
+    case 8:
+    case 9: RYLDCRV(mtyp, 1, mat::kNpt, "", ""); break;
+    default: break;
+  }
+}
+
+void MATEIN(int32_t mtyp, int32_t gtyp, int32_t cls, std::string_view name) {
+  TraceScope trace("MATEIN");
+  (void)cls;  // only class 1 ("-I-") exists
+  const std::string id = fmt::I(mtyp, 8) + fmt::I(gtyp, 8);
+  MLOPEN(true, name);
+
+  int32_t nClass = 0, nBegin = 0, nEnd = 0, ieof = 0;
+  for (;;) {
+    LINRED(ieof);
+    if (ieof != 0) break;
+    std::string_view c = card80();
+    if (isClassLine(c)) ++nClass;
+    if (isBeginLine(c)) ++nBegin;
+    if (isEndLine(c)) ++nEnd;
+  }
+  if (nClass == 0) EINFEH(5, "MATEIN", "MATERIAL CLASS -I-");
+  if (nBegin == 0) EINFEH(5, "MATEIN", "BEGIN SIMULATION");
+  if (nEnd == 0) EINFEH(5, "MATEIN", "END SIMULATION");
+  if (nClass > 1) EINFEH(79, "MATEIN", id + pad("MATERIAL CLASS -I-", 24));
+  if (nBegin > 1) EINFEH(79, "MATEIN", id + "BEGIN SIMULATION");
+  if (nEnd > 1) EINFEH(79, "MATEIN", id + "END SIMULATION");
+
+  const int32_t nk = (mtyp >= 1 && mtyp <= 10) ? mat::KEYANZ(mtyp) : 0;
+  for (int32_t k = 1; k <= nk; ++k) {
+    const std::string de = pad(mat::KEYWRD.get(mtyp + 10 * (k - 1)), 80);
+    const std::string en = pad(mat::KEYWRD.get(mtyp + 10 * (k - 1 + nk)), 80);
+    LINRWD();
+    for (;;) {
+      LINRED(ieof);
+      if (ieof != 0 || isBeginLine(card80())) break;
+    }
+    for (;;) {
+      LININT("a");
+      if (card80() == de || card80() == en) break;
+    }
+    if (k == 1) {
+      RNMBLE(0);
+    } else {
+      switch (mtyp) {
+        case 1:
+        case 7:
+        case 8:
+        case 9: RYLDCRV(mtyp, 0, mat::kNpt, id, name); break;
+        case 2: RNMBL2(0); break;
+        case 3: RNMBL3(0); break;
+        case 4: RNMBL4(0); break;
+        case 5: RNMBL5(mat::kNpt, id, name); break;
+        default: break;
+      }
+    }
+    for (;;) {
+      LINRED(ieof);
+      if (ieof != 0 || isEndLine(card80())) break;
+      if (card80() == de || card80() == en) EINFEH(79, "MATEIN", id + mat::firstWord(de));
+    }
+  }
+  UNTCLS("IKMAT", "KEEP");
+}
+
+}  // namespace kovran

@@ -1,0 +1,434 @@
+// Packing of the per-model parameters into FieldR10.
+#include "Input/materials/material_parameters.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Dafeld/data_fields.h"
+#include "Input/materials/material_store.h"
+#include "datamanagement/routine_trace.h"
+#include "messages/error_catalogue.h"
+#include "datamanagement/fortran_format.h"
+#include "messages/input_error_catalogue.h"
+#include "startup/variable_blocks.h"
+
+namespace kovran {
+
+namespace {
+
+constexpr RealVar WALZWK = vars::realVar("WALZWK");
+constexpr RealVar PI = vars::realVar("MACHZAHL:PI");
+
+// Set by a store that meets a value that is not finite.
+bool g_nonFinite = false;
+
+FieldView<double> field10() { return realField(rfld::FieldR10); }
+
+void mv(const mat::RealTable& t, int64_t i, int64_t j, int64_t pos, int32_t flag) {
+  FieldView<double> f = field10();
+  if (flag == 0) {
+    const double x = t.get(i, j);
+    if (!std::isfinite(x)) g_nonFinite = true;
+    f(pos) = x;
+  } else {
+    t.set(i, j, f(pos));
+  }
+}
+
+void mvVar(const RealVar& var, int64_t pos, int32_t flag) {
+  FieldView<double> f = field10();
+  if (flag == 0) {
+    const double x = var.get();
+    if (!std::isfinite(x)) g_nonFinite = true;
+    f(pos) = x;
+  } else {
+    var.set(f(pos));
+  }
+}
+
+// Rows 1-4 of columns 1-4 column by column, then (5,5) and (6,6): 18 positions.
+void mv6x6(const mat::RealTable& t, int64_t v, int32_t flag) {
+  int64_t p = v;
+  for (int j = 1; j <= 4; ++j)
+    for (int i = 1; i <= 4; ++i) mv(t, i, j, p++, flag);
+  mv(t, 5, 5, p++, flag);
+  mv(t, 6, 6, p, flag);
+}
+
+const mat::RealTable& recordOf(AnisoRecord r) {
+  return r == AnisoRecord::Hill48 ? mat::MHIL48 : r == AnisoRecord::Barlat89 ? mat::MBAR89 : mat::MBAN03;
+}
+
+void mvRecord(AnisoRecord r, int64_t v, int32_t flag) {
+  for (int k = 1; k <= 20; ++k) mv(recordOf(r), k, 1, v + k - 1, flag);
+}
+
+// The rotated plane anisotropy shared by models 1 to 3: slots 1-9, 13-15, 17-20.
+struct PlaneData {
+  double b11, b22, b12, s, a1, a2;
+};
+void rotate(const PlaneData& d, const mat::RealTable& rec) {
+  const double th = WALZWK.get() * PI.get() / 180.0;
+  const double c = std::cos(th), s = std::sin(th);
+  const double T[2][2] = {{c, -s}, {s, c}};  // T[p][i] = T(p+1, i+1)
+  double B[2][2][2][2] = {};
+  B[0][0][0][0] = d.b11;
+  B[1][1][1][1] = d.b22;
+  B[0][0][1][1] = B[1][1][0][0] = d.b12;
+  B[0][1][0][1] = B[0][1][1][0] = B[1][0][0][1] = B[1][0][1][0] = d.s;
+  auto rot = [&](int i, int j, int k, int l) {
+    double sum = 0.0;
+    for (int p = 0; p < 2; ++p)
+      for (int q = 0; q < 2; ++q)
+        for (int r = 0; r < 2; ++r)
+          for (int t = 0; t < 2; ++t) sum += T[p][i] * T[q][j] * T[r][k] * T[t][l] * B[p][q][r][t];
+    return sum;
+  };
+  const double b1133 = -(d.b11 + d.b12), b2233 = -(d.b12 + d.b22);
+  const double bt = (2.0 * d.s - d.b12 + (d.b11 + d.b22) / 2.0) / 4.0;
+  rec.set(1, rot(0, 0, 0, 0));
+  rec.set(2, rot(0, 0, 1, 1));
+  rec.set(3, c * c * b1133 + s * s * b2233);
+  rec.set(4, rot(1, 1, 1, 1));
+  rec.set(5, s * s * b1133 + c * c * b2233);
+  rec.set(6, d.b11 + 2.0 * d.b12 + d.b22);
+  rec.set(7, rot(1, 0, 1, 0));
+  rec.set(8, (c * c + s * s) * bt);
+  rec.set(9, (s * s + c * c) * bt);
+  rec.set(13, rot(0, 0, 1, 0));
+  rec.set(14, rot(1, 1, 1, 0));
+  rec.set(15, s * c * (b2233 - b1133));
+  rec.set(17, s * c * (d.a2 - d.a1));
+  rec.set(18, d.a1 * c * c + d.a2 * s * s);
+  rec.set(19, d.a1 * s * s + d.a2 * c * c);
+  rec.set(20, -(d.a1 + d.a2));
+}
+
+// Inverse of an n x n matrix (n <= 4) by Gauss-Jordan elimination with partial
+// pivoting; a singular matrix gives non-finite entries.
+void invert(int n, double a[4][4], double inv[4][4]) {
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) inv[i][j] = i == j ? 1.0 : 0.0;
+  for (int col = 0; col < n; ++col) {
+    int piv = col;
+    for (int r = col + 1; r < n; ++r)
+      if (std::fabs(a[r][col]) > std::fabs(a[piv][col])) piv = r;
+    for (int j = 0; j < n; ++j) {
+      std::swap(a[col][j], a[piv][j]);
+      std::swap(inv[col][j], inv[piv][j]);
+    }
+    const double d = a[col][col];
+    for (int j = 0; j < n; ++j) {
+      a[col][j] /= d;
+      inv[col][j] /= d;
+    }
+    for (int r = 0; r < n; ++r) {
+      if (r == col) continue;
+      const double f = a[r][col];
+      if (f == 0.0) continue;
+      for (int j = 0; j < n; ++j) {
+        a[r][j] -= f * a[col][j];
+        inv[r][j] -= f * inv[col][j];
+      }
+    }
+  }
+}
+
+// The 6x6 inverse of a rotated record: D A^-1 D in the 4x4 block, shear terms at
+// (5,5) and (6,6).
+void inverse6(const mat::RealTable& rec, const mat::RealTable& out) {
+  for (int j = 1; j <= 6; ++j)
+    for (int i = 1; i <= 6; ++i) out.set(i, j, 0.0);
+  auto r = [&](int k) { return rec.get(k); };
+  double a[4][4] = {{1 + r(1), 1 + r(2), 1 + r(3), r(13)},
+                    {1 + r(2), 1 + r(4), 1 + r(5), r(14)},
+                    {1 + r(3), 1 + r(5), 1 + r(6), r(15)},
+                    {r(13), r(14), r(15), r(7)}};
+  double inv[4][4];
+  invert(4, a, inv);
+  const double d[4] = {1.0, 1.0, 1.0, 0.5};
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) out.set(i + 1, j + 1, d[i] * inv[i][j] * d[j]);
+  out.set(5, 5, 1.0 / (4.0 * r(8)));
+  out.set(6, 6, 1.0 / (4.0 * r(9)));
+}
+
+void setSlots(const mat::RealTable& rec, std::initializer_list<std::pair<int, double>> v) {
+  for (const auto& [k, x] : v) rec.set(k, x);
+}
+
+void notFinite(int32_t gtyp, int32_t model) {
+  std::string t = fmt::I(gtyp, 3) + ": The parameters of material model" + fmt::I(model, 2) +
+                  " are not finite.";
+  EINFEH(48, "MATVEK", t);
+}
+
+}  // namespace
+
+bool isLayeredShell(int32_t etyp) {
+  return etyp == vars::intVar("ITSHL3").get() || etyp == vars::intVar("ITSHL4").get() ||
+         etyp == vars::intVar("ITSHL5").get();
+}
+
+int32_t modelPartLength(int32_t m) {
+  static constexpr int32_t kLen[10] = {0, 47, 40, 68, 3, 300, 0, 220, 220, 220};
+  return (m >= 1 && m <= 9) ? kLen[m] : 0;
+}
+
+void umatr1() {
+  rotate({vars::realVar("SB11"), vars::realVar("SB22"), vars::realVar("SB12"), vars::realVar("SBS12") / 2.0,
+          vars::realVar("ALPHA1"), vars::realVar("ALPHA2")},
+         mat::MST14);
+  setSlots(mat::MST14, {{10, vars::realVar("SA1")}, {11, vars::realVar("SA2")}, {12, vars::realVar("SA3")},
+                        {16, vars::realVar("ZSNULL")}});
+}
+
+void umatr2() {
+  rotate({vars::realVar("ZB11"), vars::realVar("ZB22"), vars::realVar("ZB12"), vars::realVar("ZBS12") / 2.0,
+          vars::realVar("Z110"), vars::realVar("Z220")},
+         mat::MZSTE);
+  setSlots(mat::MZSTE, {{10, vars::realVar("ZA1")}, {11, vars::realVar("ZA2")}, {12, vars::realVar("ZA3")},
+                        {16, vars::realVar("ZZNULL")}, {21, vars::realVar("XMUE")}, {22, vars::realVar("Y1")}});
+}
+
+void umatr3() {
+  rotate({vars::realVar("SD11"), vars::realVar("SD22"), vars::realVar("SD12"), vars::realVar("SD44"),
+          vars::realVar("ALZK1"), vars::realVar("ALZK2")},
+         mat::MALU);
+  const double pi = PI.get(), al = vars::realVar("ALPHAL");
+  const double t1 = std::tan(pi / 6.0 - al), t2 = std::tan(-pi / 6.0 - al);
+  setSlots(mat::MALU, {{10, vars::realVar("SALA1")}, {11, vars::realVar("SALA2")}, {12, vars::realVar("SALA3")},
+                       {16, vars::realVar("Z0AL")}, {21, vars::realVar("SALR1")}, {22, vars::realVar("SALR2")},
+                       {23, 0.0}, {24, (t1 - t2) / 2.0}, {25, (t1 + t2) / 2.0}, {26, 0.0},
+                       {27, vars::realVar("XMUEAL")}, {28, vars::realVar("SALY1")}, {29, 0.0}, {30, 0.0},
+                       {31, al}});
+  vars::intVar("N0AL") = vars::intVar("NALU").get();
+}
+
+void BINV14() {
+  inverse6(mat::MST14, mat::BIST14);
+  for (int j = 1; j <= 4; ++j)
+    for (int i = 1; i <= 4; ++i) mat::BIM14.set(i, j, 0.0);
+  auto r = [](int k) { return mat::MST14.get(k); };
+  double b[4][4] = {{r(1), r(2), r(13)}, {r(2), r(4), r(14)}, {r(13), r(14), r(7)}};
+  double inv[4][4];
+  invert(3, b, inv);
+  const int idx[3] = {1, 2, 4};
+  const double d[3] = {1.0, 1.0, 0.5};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) mat::BIM14.set(idx[i], idx[j], d[i] * inv[i][j] * d[j]);
+}
+
+void BINVZS() { inverse6(mat::MZSTE, mat::BIZ340); }
+
+void BINVAL() {
+  inverse6(mat::MALU, mat::DIALU);
+  for (int j = 1; j <= 6; ++j)
+    for (int i = 1; i <= 6; ++i) mat::DIQALU.set(i, j, 0.0);
+  const double w[4] = {1.0, 1.0, 1.0, 2.0};
+  for (int i = 1; i <= 4; ++i)
+    for (int j = 1; j <= 4; ++j) {
+      double s = 0.0;
+      for (int k = 1; k <= 4; ++k) s += mat::DIALU.get(i, k) * w[k - 1] * mat::DIALU.get(k, j);
+      mat::DIQALU.set(i, j, s);
+    }
+  const double d5 = mat::DIALU.get(5, 5), d6 = mat::DIALU.get(6, 6);
+  mat::DIQALU.set(5, 5, 2.0 * d5 * d5);
+  mat::DIQALU.set(6, 6, 2.0 * d6 * d6);
+}
+
+void POLSEG(int32_t nw) {
+  const double e = vars::realVar("HOOKE1");
+  const bool eng = vars::logVar("ENGFLG").get();
+  const mat::RealTable &S = mat::SIGMA, &L = mat::LDEF;
+  L.set(1, eng ? 0.0 : S.get(1) / e);
+  mat::GAMMA.set(1, 0.0);
+  nw = std::min(nw, mat::kNpt);
+  if (nw < 2) return;
+  for (int32_t k = 1; k <= nw - 1; ++k) {
+    const double s0 = S.get(k), s1 = S.get(k + 1), l0 = L.get(k), l1 = L.get(k + 1);
+    if (!eng) {
+      mat::GAMMA.set(k + 1, l1 - s1 / e);
+      const double t = l1 - l0 - (s1 - s0) / e;
+      mat::AISO.set(k, (s1 - s0) / t);
+      mat::BISO.set(k, (s0 * l1 - s1 * l0) / t);
+    } else {
+      const double x0 = std::exp(l0), x1 = std::exp(l1);
+      mat::GAMMA.set(k + 1, x1 - 1.0);
+      const double a = (s1 / x1 - s0 / x0) / (x1 - x0);
+      mat::AISO.set(k, a);
+      mat::BISO.set(k, s0 / x0 - a * (x0 - 1.0));
+    }
+  }
+}
+
+void MPAK1(int64_t v, int32_t flag) {
+  for (int k = 1; k <= 20; ++k) mv(mat::MST14, k, 1, v + k - 1, flag);
+  mv6x6(mat::BIST14, v + 20, flag);
+  int64_t p = v + 38;
+  for (int j : {1, 2, 4})
+    for (int i : {1, 2, 4}) mv(mat::BIM14, i, j, p++, flag);
+}
+
+void MPAK2(int64_t v, int32_t flag) {
+  for (int k = 1; k <= 22; ++k) mv(mat::MZSTE, k, 1, v + k - 1, flag);
+  mv6x6(mat::BIZ340, v + 22, flag);
+}
+
+void MPAK3(int64_t v, int32_t flag) {
+  for (int k = 1; k <= 31; ++k) mv(mat::MALU, k, 1, v + k - 1, flag);
+  FieldView<double> f = field10();
+  if (flag == 0)
+    f(v + 31) = double(vars::intVar("N0AL").get());
+  else
+    vars::intVar("N0AL") = int32_t(f(v + 31));
+  mv6x6(mat::DIALU, v + 32, flag);
+  mv6x6(mat::DIQALU, v + 50, flag);
+}
+
+void MPAK4(int64_t v, int32_t flag) {
+  mvVar(vars::realVar("A1"), v, flag);
+  mvVar(vars::realVar("A2"), v + 1, flag);
+  mvVar(vars::realVar("A3"), v + 2, flag);
+}
+
+void MPAK5(int64_t v, int32_t npt, int32_t nw, int32_t flag) {
+  for (int32_t k = 1; k <= std::min(nw, mat::kNpt); ++k) {
+    mv(mat::GAMMA, k, 1, v + k - 1, flag);
+    mv(mat::AISO, k, 1, v + npt + k - 1, flag);
+    mv(mat::BISO, k, 1, v + 2 * npt + k - 1, flag);
+  }
+}
+
+void MPAKAN(int64_t v, int32_t npt, int32_t nw, int32_t flag) {
+  for (int32_t k = 1; k <= std::min(nw, mat::kNpt); ++k) {
+    mv(mat::SIGMA, k, 1, v + k - 1, flag);
+    mv(mat::LDEF, k, 1, v + npt + k - 1, flag);
+  }
+}
+
+void MPAK7(AnisoRecord r, int64_t v, int32_t flag) { mvRecord(r, v, flag); }
+void MPAK8(AnisoRecord r, int64_t v, int32_t flag) { mvRecord(r, v, flag); }
+void MPAK9(AnisoRecord r, int64_t v, int32_t flag) { mvRecord(r, v, flag); }
+
+void InitHill48() {
+  const mat::RealTable& m = mat::MHIL48;
+  const double r0 = vars::realVar("MATHIL48:R00"), r45 = vars::realVar("MATHIL48:R45"),
+               r90 = vars::realVar("MATHIL48:R90");
+  m.set(1, r0);
+  m.set(2, r45);
+  m.set(3, r90);
+  if (r0 != 0.0) {
+    m.set(4, r0 / (1.0 + r0));
+    m.set(5, r0 / ((1.0 + r0) * r90));
+    m.set(6, 1.0 / (1.0 + r0));
+    m.set(7, (r0 + r90) * (1.0 + 2.0 * r45) / ((1.0 + r0) * r90));
+    const double h = 2.0 * m.get(4) + (m.get(5) + m.get(6) + m.get(7)) / 2.0;
+    m.set(8, h);
+    m.set(9, h);
+  } else {
+    const double b11 = vars::realVar("SB11"), b22 = vars::realVar("SB22"), b12 = vars::realVar("SB12"),
+                 bs = vars::realVar("SBS12");
+    m.set(4, -b12);
+    m.set(5, b22 + b12);
+    m.set(6, b11 + b12);
+    m.set(7, 2.0 * bs);
+    const double h = (b11 + b22) / 2.0 - b12 + bs;
+    m.set(8, h);
+    m.set(9, h);
+  }
+}
+
+void MATVEK(int32_t i) {
+  TraceScope trace("MATVEK");
+  FieldView<double> f = field10();
+  const int64_t p = mat::GRPINF(i, 5);
+  const int32_t etyp = mat::GRPINF(i, 1), model = mat::GRPINF(i, 2), gtyp = mat::GRPINF(i, 3);
+  g_nonFinite = false;
+  mvVar(vars::realVar("HOOKE1"), p, 0);
+  mvVar(vars::realVar("HOOKE2"), p + 1, 0);
+  int64_t q = p + 2;
+  if (isLayeredShell(etyp)) {
+    const double th = WALZWK.get() * PI.get() / 180.0;
+    const double s = std::sin(th), c = std::cos(th);
+    WALZWK = 0.0;
+    f(p + 2) = c;
+    f(p + 3) = s;
+    f(p + 4) = 0.0;
+    q = p + 5;
+  }
+  const IntVar NWPAAR = vars::intVar("NWPAAR");
+  switch (model) {
+    case 1: umatr1(); BINV14(); MPAK1(q, 0); break;
+    case 2: umatr2(); BINVZS(); MPAK2(q, 0); break;
+    case 3: umatr3(); BINVAL(); MPAK3(q, 0); break;
+    case 4: MPAK4(q, 0); break;
+    case 5:
+      POLSEG(NWPAAR.get());
+      MPAK5(q, mat::kNpt, NWPAAR.get(), 0);
+      mat::GRPINF(i, 6) = NWPAAR.get();
+      break;
+    case 7:
+    case 8:
+    case 9:
+      mat::GRPINF(i, 6) = NWPAAR.get();
+      MPAKAN(q, mat::kNpt, NWPAAR.get(), 0);
+      if (model == 7) {
+        InitHill48();
+        MPAK7(AnisoRecord::Hill48, q + 2 * mat::kNpt, 0);
+      } else {
+        // The Barlat89 and BBC2003 identification is not available in this build.
+        FEHMLD(26, model == 8 ? "InitBarlat89" : "InitBBC2003", fmt::I(etyp, 8) + fmt::I(model, 8));
+      }
+      break;
+    default: break;
+  }
+  if (g_nonFinite) notFinite(gtyp, model);
+}
+
+void loadGroupWorkingStorage(int32_t i) {
+  const int64_t p = mat::GRPINF(i, 5);
+  const int32_t etyp = mat::GRPINF(i, 1), model = mat::GRPINF(i, 2), nw = mat::GRPINF(i, 6);
+  mvVar(vars::realVar("HOOKE1"), p, 1);
+  mvVar(vars::realVar("HOOKE2"), p + 1, 1);
+  const int64_t q = isLayeredShell(etyp) ? p + 5 : p + 2;
+  switch (model) {
+    case 1: MPAK1(q, 1); break;
+    case 2: MPAK2(q, 1); break;
+    case 3: MPAK3(q, 1); break;
+    case 4: MPAK4(q, 1); break;
+    case 5: MPAK5(q, mat::kNpt, nw, 1); break;
+    case 7:
+    case 8:
+    case 9:
+      MPAKAN(q, mat::kNpt, nw, 1);
+      mvRecord(model == 7 ? AnisoRecord::Hill48 : model == 8 ? AnisoRecord::Barlat89 : AnisoRecord::Bbc2003,
+               q + 2 * mat::kNpt, 1);
+      break;
+    default: break;
+  }
+}
+
+GroupMaterial GroupMaterial::load(int32_t i) {
+  FieldView<double> f = field10();
+  GroupMaterial g;
+  g.group_ = i;
+  g.model_ = mat::GRPINF(i, 2);
+  g.points_ = mat::GRPINF(i, 6);
+  const int64_t p = mat::GRPINF(i, 5);
+  g.e_ = f(p);
+  g.nu_ = f(p + 1);
+  g.layered_ = isLayeredShell(mat::GRPINF(i, 1));
+  int64_t q = p + 2;
+  if (g.layered_) {
+    g.cos_ = f(p + 2);
+    g.sin_ = f(p + 3);
+    q = p + 5;
+  }
+  const int32_t n = modelPartLength(g.model_);
+  g.part_.resize(size_t(n));
+  for (int32_t k = 0; k < n; ++k) g.part_[size_t(k)] = f(q + k);
+  return g;
+}
+
+}  // namespace kovran

@@ -1,0 +1,39 @@
+#include "Input/materials/material_store.h"
+
+#include <algorithm>
+
+#include "datamanagement/unit_table.h"
+#include "startup/variable_blocks.h"
+
+namespace kovran::mat {
+
+int32_t materialUnit() { return DMGET("IKMAT"); }
+
+std::string materialDirectory() {
+  return trimRight(Dms::chars(arrays::arrayAt("JOBINFO:MATDIR").first, 4096));
+}
+
+char separatorChar() {
+  std::string s = vars::charVar("MACHZAHL:SLASH").get();
+  return s.empty() ? '/' : s[0];
+}
+
+std::string trimRight(std::string_view s) {
+  size_t n = s.size();
+  while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
+  return std::string(s.substr(0, n));
+}
+
+std::string firstWord(std::string_view s) {
+  size_t n = s.find(' ');
+  return std::string(s.substr(0, n == std::string_view::npos ? s.size() : n));
+}
+
+bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+
+bool isInlineName(std::string_view name, int m) {
+  const char d = char('0' + m);
+  return startsWith(name, std::string("NO_MBL_") + d) || startsWith(name, std::string("OHNE_MBL_") + d);
+}
+
+}  // namespace kovran::mat

@@ -1,0 +1,241 @@
+// Frame and sections of the material library files, built-in data, flow curves.
+#include "Input/materials/material_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Input/materials/flow_curve.h"
+#include "Input/materials/material_store.h"
+#include "startup/variable_blocks.h"
+#include "support/material_fixture.h"
+
+namespace kovran {
+namespace {
+
+using test::errorNumber;
+using test::MaterialTest;
+
+constexpr IntVar NWPAAR = vars::intVar("NWPAAR");
+
+const std::string kHead = "MATERIAL CLASS -I-\nBEGIN SIMULATION\nLINEAR ELASTIC PROPERTY / ISOTROPIC\n210000., 0.3\n";
+const std::string kTail = "END SIMULATION\n";
+
+class MaterialFile : public MaterialTest {
+ protected:
+  void SetUp() override {
+    MaterialTest::SetUp();
+    MODTIT();
+  }
+  // Reads the file TEXT as calibration 1 of model MTYP; the stop status or -1.
+  int read(int32_t mtyp, const std::string& text) {
+    writeLibrary("TEST", text);
+    return run([mtyp] { MATEIN(mtyp, 1, 1, "TEST"); });
+  }
+  // A model-5 file with the given pairs.
+  int polygon(const std::string& pairs) {
+    return read(5, kHead + "MIDDLE YIELD CURVE\n" + pairs + kTail);
+  }
+  // A model-7 file with the given law card (and pairs).
+  int law(const std::string& card) {
+    return read(7, kHead + "HILL48-MODEL WITH ISOTROPIC HARDENING [7]\nR-VALUES\n0., 1.8, 1.4, 2.2\n"
+                           "MIDDLE YIELD CURVE\n" + card + kTail);
+  }
+};
+
+TEST_F(MaterialFile, FrameErrors) {
+  struct Case {
+    const char* text;
+    int error;
+  };
+  const Case cases[] = {
+      {"MATERIAL CLASS -I- STEEL\nBEGIN SIMULATION\nEND SIMULATION\n", 5},
+      {"MATERIAL CLASS -I-\nEND SIMULATION\n", 5},
+      {"MATERIAL CLASS -I-\nBEGIN SIMULATION\n", 5},
+      {"MATERIAL CLASS -I-\nBEGINN SIMULATION\nBEGIN SIMULATION\nEND SIMULATION\n", 79},
+      {"WERKSTOFFKLASSE -I-\nMATERIAL CLASS -I-\nBEGIN SIMULATION\nEND SIMULATION\n", 79},
+      {"MATERIAL CLASS -I-\nBEGIN SIMULATION\nENDE SIMULATION\nEND SIMULATION\n", 79},
+  };
+  for (const Case& c : cases) {
+    setUpDataBase((dir.path() / "mat").string());
+    MODTIT();
+    EXPECT_EQ(read(6, c.text), 6) << c.text;
+    EXPECT_EQ(errorNumber(messages()), c.error) << c.text;
+  }
+  EXPECT_NE(messages().find("END SIMULATION"), std::string::npos);
+}
+
+TEST_F(MaterialFile, MissingSectionIsTheEndOfFileError) {
+  EXPECT_EQ(read(4, kHead + kTail), 6);
+  EXPECT_EQ(errorNumber(messages()), 1);
+}
+
+TEST_F(MaterialFile, SectionTwiceStops) {
+  const std::string s = "HILL-MODELL MIT KONSTANTER KINEMATISCHER VERFESTIGUNG [1]\n"
+                        "1., 2., 3., 4., 0.\n1., 2., 3., 4., 5., 6.\n";
+  EXPECT_EQ(read(1, kHead + s + s + kTail), 6);
+  EXPECT_EQ(errorNumber(messages()), 79);
+  EXPECT_NE(messages().find("HILL-MODELL>"), std::string::npos) << messages();
+}
+
+TEST_F(MaterialFile, SectionsOfSeveralModelsInOneFile) {
+  const std::string text = "$ comment\nMATERIAL CLASS -I-\nBEGIN SIMULATION\n"
+                           "KESTO-MODEL WITH GENERAL DISTORTION HARDENING [3]\n"
+                           "1., 2., 3., 4., 5.\n6., 7., 8., 9.\n10., 11., 12., 13.\n14., 15., 16., 17\n"
+                           "LINEAR ELASTISCHE EIGENSCHAFTEN / ISOTROP\n70000., 0.33\n"
+                           "ISOTROPES MODELL MIT VERFESTIGUNG GEMAESS FUNKTION [4]\n1., 2., 0.5\n" + kTail;
+  ASSERT_EQ(read(3, text), -1) << messages();
+  EXPECT_EQ(vars::realVar("HOOKE1").get(), 70000.0);
+  EXPECT_EQ(vars::realVar("WALZWK").get(), 5.0);
+  EXPECT_EQ(vars::realVar("SD44").get(), 13.0);
+  EXPECT_EQ(vars::intVar("NALU").get(), 17);
+  ASSERT_EQ(read(4, text), -1) << messages();
+  EXPECT_EQ(vars::realVar("A3").get(), 0.5);
+  ASSERT_EQ(read(6, text), -1);
+}
+
+TEST_F(MaterialFile, Model3WithoutNaluStops) {
+  const std::string text = kHead + "KESTO-MODEL WITH GENERAL DISTORTION HARDENING [3]\n"
+                                   "1., 2., 3., 4., 5.\n6., 7., 8., 9.\n10., 11., 12., 13.\n14., 15., 16.\n" + kTail;
+  EXPECT_EQ(read(3, text), 6);
+  EXPECT_EQ(errorNumber(messages()), 7);
+}
+
+TEST_F(MaterialFile, BuiltInCalibration) {
+  MBLSTN(4);
+  EXPECT_EQ(vars::realVar("A1").get(), 3.981e9);
+  EXPECT_EQ(vars::realVar("A2").get(), 8.101e11);
+  EXPECT_EQ(vars::realVar("HOOKE1").get(), 210000.0);
+  MBLSTN(5);
+  EXPECT_EQ(NWPAAR.get(), 25);
+  EXPECT_EQ(mat::LDEF.get(25), 5.0);
+  MBLSTN(8);
+  EXPECT_EQ(NWPAAR.get(), 30);
+  EXPECT_EQ(vars::realVar("HOOKE1").get(), 72000.0);
+  MBLSTN(7);
+  EXPECT_EQ(NWPAAR.get(), 24);
+  EXPECT_EQ(mat::SIGMA.get(24), 570.1045);
+}
+
+TEST_F(MaterialFile, SwiftLawIsSampledOnTheElasticLine) {
+  ASSERT_EQ(law("SWIFT, 500., 0.25, 0.\n"), -1) << messages();
+  EXPECT_EQ(NWPAAR.get(), 69);
+  EXPECT_NEAR(mat::LDEF.get(21), 0.2, 1e-12);
+  EXPECT_NEAR(mat::LDEF.get(22), 0.3, 1e-12);
+  EXPECT_NEAR(mat::LDEF.get(69), 5.0, 1e-9);
+  EXPECT_LT(mat::LDEF.get(69), 5.0);
+  const double e0 = std::pow(210000.0 / 500.0, 1.0 / (0.25 - 1.0));
+  EXPECT_NEAR(e0, 3.2e-4, 0.1e-4);
+  EXPECT_EQ(mat::SIGMA.get(1), 500.0 * std::pow(e0, 0.25));
+  EXPECT_EQ(messages().find("LAST PAIR"), std::string::npos);
+}
+
+TEST_F(MaterialFile, SwiftThirdValueAsYieldStress) {
+  ASSERT_EQ(law("KRUPKOWSKI, 500., 0.25, 150.\n"), -1) << messages();
+  EXPECT_NEAR(mat::SIGMA.get(1), 150.0, 1e-9);
+  ASSERT_EQ(law("SWIFT, 500., 0.25, 0.01\n"), -1);
+  EXPECT_EQ(mat::SIGMA.get(1), 500.0 * std::pow(0.01, 0.25));
+}
+
+TEST_F(MaterialFile, LawsWithoutFiniteStressesStop) {
+  const char* cards[] = {"SWIFT, 500., 1.0, 0.\n", "VOCE, 100., 5., 300.\n", "GOSH, 500., 0.2, 0.01, 600.\n"};
+  for (const char* c : cards) {
+    setUpDataBase((dir.path() / "mat").string());
+    MODTIT();
+    EXPECT_EQ(law(c), 6) << c;
+    EXPECT_EQ(errorNumber(messages()), 81) << c;
+  }
+}
+
+TEST_F(MaterialFile, ShortTableIsExtendedToPhi5) {
+  std::string pairs = "10\n";
+  for (int i = 0; i < 10; ++i) pairs += std::to_string(i / 9.0) + ", " + std::to_string(200 + 20 * i) + "\n";
+  ASSERT_EQ(law(pairs), -1) << messages();
+  EXPECT_EQ(NWPAAR.get(), 11);
+  EXPECT_EQ(mat::LDEF.get(11), 5.0);
+  EXPECT_NEAR(mat::SIGMA.get(11), 200.0 + 180.0 * 5.0, 1e-3);
+  const std::string m = messages();
+  EXPECT_NE(m.find("LINEAR APPROXIMATED"), std::string::npos) << m;
+  EXPECT_NE(m.find(" LAST PAIR OF VALUES:  PHI=    5.00,  SIGMA= 1100.00"), std::string::npos) << m;
+}
+
+TEST_F(MaterialFile, ExtensionDoesNotDependOnTheListingSwitch) {
+  vars::logVar("MATDOC") = true;
+  ASSERT_EQ(law("3\n0., 100.\n0.5, 150.\n1.0, 140.\n"), -1) << messages();
+  EXPECT_EQ(NWPAAR.get(), 4);
+  EXPECT_NE(messages().find("MATERIAL LOOSENING"), std::string::npos);
+}
+
+TEST_F(MaterialFile, TableErrors) {
+  struct Case {
+    const char* card;
+    int error;
+  };
+  const Case cases[] = {
+      {"2\n0.001, 100.\n1., 200.\n", 245}, {"2\n0., 0.\n1., 200.\n", 246},  {"2\n0., 100.\n0., 200.\n", 82},
+      {"2\n0., 100.\n-1., 200.\n", 81},    {"0\n", 7},                       {"101\n", 80},
+      {"2\n0., 100.\n1., -2.\n", 81},
+  };
+  for (const Case& c : cases) {
+    setUpDataBase((dir.path() / "mat").string());
+    MODTIT();
+    EXPECT_EQ(law(c.card), 6) << c.card;
+    EXPECT_EQ(errorNumber(messages()), c.error) << c.card;
+  }
+}
+
+TEST_F(MaterialFile, Model5PolygonMayStartAboveZero) {
+  ASSERT_EQ(polygon("2\n0.1, 100.\n1.0, 200.\n"), -1) << messages();
+  EXPECT_EQ(NWPAAR.get(), 3);
+  EXPECT_EQ(mat::LDEF.get(3), 5.0);
+  ASSERT_EQ(polygon("2\n0.1, 100.\n4.95, 200.\n"), -1);
+  EXPECT_EQ(NWPAAR.get(), 3);  // below 5.0 is extended for model 5
+}
+
+TEST_F(MaterialFile, Model7HillTensor) {
+  ASSERT_EQ(read(7, kHead + "HILL48-MODEL WITH ISOTROPIC HARDENING [7]\nHILL-TENSOR\n0., 1., 1.1, -0.5, 1.5\n"
+                            "MIDDLE YIELD CURVE\nLINEAR, 100., 200.\n" + kTail), -1) << messages();
+  EXPECT_EQ(vars::realVar("MATHIL48:R00").get(), 0.0);
+  EXPECT_EQ(vars::realVar("SB22").get(), 1.1);
+  EXPECT_EQ(NWPAAR.get(), 2);
+  EXPECT_EQ(mat::SIGMA.get(2), 700.0);
+}
+
+TEST_F(MaterialFile, Model1FromRValuesAndCurve) {
+  ASSERT_EQ(read(1, kHead + "HILL-MODEL WITH CONSTANT KINEMATIC HARDENING [1]\nR-VALUES\n0., 1.8, 1.4, 2.2\n"
+                            "MIDDLE YIELD CURVE\nSWIFT, 550., 0.22, 0.\n" + kTail), -1) << messages();
+  EXPECT_EQ(NWPAAR.get(), 0);
+  EXPECT_EQ(vars::realVar("SB11").get(), 1.0);
+  EXPECT_NEAR(vars::realVar("SB12").get(), -1.8 / 2.8, 1e-15);
+  EXPECT_TRUE(std::isfinite(vars::realVar("SA2").get()));
+}
+
+TEST_F(MaterialFile, InlineData) {
+  mat::MDIR.set(3, 1, 200000.0);
+  mat::MDIR.set(3, 2, 0.3);
+  mat::MDIR.set(3, 3, 0.25);
+  mat::MDIR.set(3, 4, 500.0);
+  mat::MDIR.set(3, 5, 150.0);
+  ABHILL(4, 3);
+  const double a1 = vars::realVar("A1"), a2 = vars::realVar("A2"), a3 = vars::realVar("A3");
+  EXPECT_NEAR(std::pow(a1, a3), 150.0, 1e-9);
+  EXPECT_NEAR(std::pow(a1 + a2, a3), 500.0, 1e-9);
+  EXPECT_EQ(vars::realVar("HOOKE1").get(), 200000.0);
+
+  const double v[] = {210000., 0.3, 1.8, 1.4, 2.2, 150., 24., 300.};
+  for (int k = 0; k < 8; ++k) mat::MDIR.set(4, k + 1, v[k]);
+  ABHILL(1, 4);
+  EXPECT_NEAR(vars::realVar("SB12").get(), -1.8 / 2.8, 1e-15);
+  mat::MDIR.set(4, 10, 90.0005);
+  ABHILL(1, 4);
+  EXPECT_NEAR(vars::realVar("SB12").get(), -2.2 / 3.2, 1e-15);
+  mat::MDIR.set(4, 10, 90.002);
+  ABHILL(1, 4);
+  EXPECT_NEAR(vars::realVar("SB12").get(), -1.8 / 2.8, 1e-15);
+  mat::MDIR.set(4, 7, 0.0);
+  EXPECT_EQ(run([] { ABHILL(1, 4); }), 6);
+  EXPECT_EQ(errorNumber(messages()), 34);
+}
+
+}  // namespace
+}  // namespace kovran

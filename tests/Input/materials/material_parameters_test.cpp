@@ -1,0 +1,205 @@
+// Per-model parameters in FieldR10: rotation, inverses, polygon, movers, records.
+#include "Input/materials/material_parameters.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "Dafeld/data_fields.h"
+#include "Input/materials/material_file.h"
+#include "Input/materials/material_store.h"
+#include "startup/variable_blocks.h"
+#include "support/material_fixture.h"
+
+namespace kovran {
+namespace {
+
+using test::errorNumber;
+using test::MaterialTest;
+
+constexpr int32_t kHexa = 6, kSolidShell = 9;
+
+class Parameters : public MaterialTest {
+ protected:
+  double at(int32_t i, int32_t k) { return realField(rfld::FieldR10)(mat::GRPINF(i, 5) + 1 + k); }  // Q + k - 1
+};
+
+TEST_F(Parameters, Model1RotationByRollingAngle) {
+  MBLSTN(1);
+  setGroup(1, kHexa, 1, 1);
+  MATVEK(1);
+  const double b11 = 1.75, b22 = 1.78, b12 = -1.02, s = 2.43 / 2;
+  EXPECT_EQ(at(1, 1), b11);
+  EXPECT_EQ(at(1, 2), b12);
+  EXPECT_EQ(at(1, 4), b22);
+  EXPECT_EQ(at(1, 7), s);
+  for (int k : {13, 14, 15, 17}) EXPECT_EQ(at(1, k), 0.0) << k;
+  EXPECT_EQ(at(1, 18), 9.0);
+  EXPECT_EQ(at(1, 19), 11.0);
+  EXPECT_EQ(at(1, 3), -(b11 + b12));
+  EXPECT_EQ(at(1, 5), -(b12 + b22));
+  std::vector<double> zero;
+  for (int k = 1; k <= 20; ++k) zero.push_back(at(1, k));
+
+  vars::realVar("WALZWK") = 90.0;
+  setGroup(2, kHexa, 1, 1);
+  MATVEK(2);
+  const std::pair<int, int> swaps[] = {{1, 4}, {3, 5}, {18, 19}, {4, 1}, {5, 3}, {19, 18}};
+  for (auto [a, b] : swaps) EXPECT_NEAR(at(2, a), zero[size_t(b - 1)], 1e-12) << a;
+  EXPECT_EQ(at(2, 6), zero[5]);
+  EXPECT_NEAR(at(2, 2), zero[1], 1e-12);
+  EXPECT_NEAR(at(2, 7), zero[6], 1e-12);
+}
+
+TEST_F(Parameters, InverseReproducesTheMatrix) {
+  MBLSTN(2);
+  vars::realVar("WALZWK") = 30.0;
+  umatr2();
+  BINVZS();
+  const auto r = [](int k) { return mat::MZSTE.get(k); };
+  const double a[4][4] = {{1 + r(1), 1 + r(2), 1 + r(3), r(13)},
+                          {1 + r(2), 1 + r(4), 1 + r(5), r(14)},
+                          {1 + r(3), 1 + r(5), 1 + r(6), r(15)},
+                          {r(13), r(14), r(15), r(7)}};
+  const double d[4] = {1, 1, 1, 2};  // undo D on both sides
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
+      double s = 0;
+      for (int k = 0; k < 4; ++k) s += a[i][k] * mat::BIZ340.get(k + 1, j + 1) * d[k] * d[j];
+      EXPECT_NEAR(s, i == j ? 1.0 : 0.0, 1e-12) << i << j;
+    }
+  EXPECT_EQ(mat::BIZ340.get(5, 5), 1.0 / (4.0 * r(8)));
+}
+
+TEST_F(Parameters, LayeredShellStoresItsAngle) {
+  MBLSTN(1);
+  setGroup(1, kHexa, 1, 1);
+  MATVEK(1);
+  vars::realVar("WALZWK") = 30.0;
+  setGroup(2, kSolidShell, 1, 1);
+  MATVEK(2);
+  FieldView<double> f = realField(rfld::FieldR10);
+  const int64_t p = mat::GRPINF(2, 5);
+  EXPECT_EQ(f(p + 2), std::cos(30.0 * vars::realVar("MACHZAHL:PI").get() / 180.0));
+  EXPECT_NEAR(f(p + 3), 0.5, 1e-15);
+  EXPECT_EQ(f(p + 4), 0.0);
+  for (int k = 1; k <= 47; ++k) EXPECT_EQ(f(p + 4 + k), at(1, k)) << k;
+  EXPECT_EQ(vars::realVar("WALZWK").get(), 0.0);
+  const GroupMaterial g = GroupMaterial::load(2);
+  EXPECT_TRUE(g.layered());
+  EXPECT_NEAR(g.sinRolling(), 0.5, 1e-15);
+  EXPECT_EQ(g.partLength(), 47);
+  EXPECT_EQ(g.part(1), at(1, 1));
+}
+
+TEST_F(Parameters, PolygonSegments) {
+  vars::realVar("HOOKE1") = 200000.0;
+  vars::intVar("NWPAAR") = 2;
+  mat::LDEF.set(1, 0.002);
+  mat::SIGMA.set(1, 200.0);
+  mat::LDEF.set(2, 0.2);
+  mat::SIGMA.set(2, 400.0);
+  setGroup(1, kHexa, 5, 5);
+  MATVEK(1);
+  EXPECT_EQ(mat::LDEF.get(1), 0.001);
+  EXPECT_NEAR(mat::GAMMA.get(2), 0.198, 1e-15);
+  EXPECT_NEAR(mat::AISO.get(1), 200.0 / 0.198, 1e-9);
+  EXPECT_NEAR(mat::BISO.get(1), 200.0, 1e-9);
+  EXPECT_EQ(mat::GRPINF(1, 6), 2);
+  EXPECT_EQ(at(1, 101), mat::AISO.get(1));
+}
+
+TEST_F(Parameters, DegenerateDataStop) {
+  // Equal plastic strains of two polygon points, and a singular plane matrix.
+  vars::realVar("HOOKE1") = 200000.0;
+  vars::intVar("NWPAAR") = 2;
+  mat::LDEF.set(1, 0.0);
+  mat::SIGMA.set(1, 200.0);
+  mat::LDEF.set(2, 0.002);  // the same plastic strain as the first point
+  mat::SIGMA.set(2, 400.0);
+  setGroup(1, kHexa, 5, 5);
+  EXPECT_EQ(run([] { MATVEK(1); }), 6);
+  EXPECT_EQ(errorNumber(messages()), 48);
+  EXPECT_NE(messages().find("  5: "), std::string::npos);
+
+  setUpDataBase((dir.path() / "mat").string());
+  MBLSTN(2);
+  vars::realVar("ZBS12") = 0.0;
+  vars::realVar("ZB12") = 0.0;
+  vars::realVar("ZB11") = 0.0;
+  vars::realVar("ZB22") = 0.0;
+  setGroup(1, kHexa, 2, 2);
+  EXPECT_EQ(run([] { MATVEK(1); }), 6);
+  EXPECT_EQ(errorNumber(messages()), 48);
+}
+
+TEST_F(Parameters, Models8And9StopUntilIdentified) {
+  MBLSTN(8);
+  setGroup(1, kSolidShell, 8, 8);
+  EXPECT_EQ(run([] { MATVEK(1); }), 6);
+  EXPECT_EQ(errorNumber(messages()), 26);
+}
+
+TEST_F(Parameters, StoreAndLoadReproduceTheWorkingStorage) {
+  const mat::RealTable* const tables[] = {&mat::MST14, &mat::BIST14, &mat::BIM14,  &mat::MZSTE, &mat::BIZ340,
+                                          &mat::MALU,  &mat::DIALU,  &mat::DIQALU, &mat::MHIL48, &mat::GAMMA,
+                                          &mat::AISO,  &mat::BISO,   &mat::SIGMA,  &mat::LDEF};
+  auto clear = [&] {
+    for (const mat::RealTable* t : tables)
+      for (int64_t j = 1; j <= t->size() / t->rows(); ++j)
+        for (int64_t i = 1; i <= t->rows(); ++i) t->set(i, j, 0.0);
+    vars::realVar("A1") = 0.0;
+    vars::intVar("N0AL") = 0;
+  };
+  // Every value of the working storage, without the flow-curve table for model 5
+  // (its section holds the polygon segments instead).
+  auto snapshot = [&](int32_t model) {
+    std::vector<double> v;
+    for (const mat::RealTable* t : tables) {
+      if (model == 5 && (t == &mat::SIGMA || t == &mat::LDEF)) continue;
+      for (int64_t j = 1; j <= t->size() / t->rows(); ++j)
+        for (int64_t i = 1; i <= t->rows(); ++i) v.push_back(t->get(i, j));
+    }
+    v.push_back(vars::realVar("A1"));
+    v.push_back(vars::intVar("N0AL"));
+    return v;
+  };
+  int32_t group = 0;
+  for (int32_t model : {1, 2, 3, 4, 5, 7}) {
+    clear();
+    MBLSTN(model);
+    vars::realVar("WALZWK") = 20.0;
+    setGroup(++group, kHexa, model, model);
+    MATVEK(group);
+    const std::vector<double> stored = snapshot(model);
+    clear();
+    loadGroupWorkingStorage(group);
+    const std::vector<double> loaded = snapshot(model);
+    ASSERT_EQ(stored.size(), loaded.size());
+    EXPECT_EQ(std::memcmp(stored.data(), loaded.data(), stored.size() * sizeof(double)), 0) << model;
+  }
+}
+
+TEST_F(Parameters, Hill48FromRValuesOrTensor) {
+  vars::realVar("MATHIL48:R00") = 1.8;
+  vars::realVar("MATHIL48:R45") = 1.4;
+  vars::realVar("MATHIL48:R90") = 2.2;
+  InitHill48();
+  EXPECT_EQ(mat::MHIL48.get(4), 1.8 / 2.8);
+  EXPECT_EQ(mat::MHIL48.get(7), 4.0 * 3.8 / (2.8 * 2.2));
+  EXPECT_EQ(mat::MHIL48.get(8), mat::MHIL48.get(9));
+  vars::realVar("MATHIL48:R00") = 0.0;
+  vars::realVar("SB11") = 1.0;
+  vars::realVar("SB22") = 1.1;
+  vars::realVar("SB12") = -0.5;
+  vars::realVar("SBS12") = 1.5;
+  InitHill48();
+  EXPECT_EQ(mat::MHIL48.get(4), 0.5);
+  EXPECT_EQ(mat::MHIL48.get(7), 3.0);
+  EXPECT_EQ(mat::MHIL48.get(8), 1.05 + 0.5 + 1.5);
+}
+
+}  // namespace
+}  // namespace kovran
