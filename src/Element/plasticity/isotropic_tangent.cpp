@@ -6,6 +6,7 @@
 
 #include "Element/plasticity/flow_curves.h"
 #include "Element/plasticity/index_search.h"
+#include "Element/plasticity/point_tensors.h"
 #include "startup/variable_blocks.h"
 
 namespace kovran {
@@ -17,23 +18,11 @@ constexpr IntVar kSymfla = vars::intVar("SYMFLA");
 constexpr double kRoot32 = 1.224744871391589;
 constexpr double kRoot6 = 2.0 * kRoot32;
 constexpr double kTwoThirds = 0.6666666666666666;
-constexpr int kI[6] = {0, 1, 2, 0, 0, 1}, kJ[6] = {0, 1, 2, 1, 2, 2};
+constexpr const int* kI = pointtensor::kSymI;
+constexpr const int* kJ = pointtensor::kSymJ;
 
-// General tensor (11 22 33 12 13 23 21 31 32) at row k of the 9 columns starting at g.
-inline void general(const double* g, int64_t n, int64_t k, double m[3][3]) {
-  m[0][0] = g[0 * n + k];
-  m[1][1] = g[1 * n + k];
-  m[2][2] = g[2 * n + k];
-  m[0][1] = g[3 * n + k];
-  m[0][2] = g[4 * n + k];
-  m[1][2] = g[5 * n + k];
-  m[1][0] = g[6 * n + k];
-  m[2][0] = g[7 * n + k];
-  m[2][1] = g[8 * n + k];
-}
-inline void symmetric(const double* s, int64_t n, int64_t k, double m[3][3]) {
-  for (int c = 0; c < 6; ++c) m[kI[c]][kJ[c]] = m[kJ[c]][kI[c]] = s[c * n + k];
-}
+using pointtensor::general;
+using pointtensor::symmetric;
 // Upper entries of X Y^T: (X Y^T)_ij = row i of X . row j of Y.
 inline void upperXYt(const double x[3][3], const double y[3][3], double* out, int64_t n, int64_t k) {
   for (int c = 0; c < 6; ++c) {

@@ -6,6 +6,7 @@
 #include "Element/kinematic/deviator_exponential.h"
 #include "Element/plasticity/flow_curves.h"
 #include "Element/plasticity/index_search.h"
+#include "Element/plasticity/point_tensors.h"
 #include "Element/plasticity/tensor_logarithm.h"
 #include "startup/variable_blocks.h"
 
@@ -26,38 +27,11 @@ inline T* col(T* a, int64_t nv, int c) {
   return a + (c - 1) * nv;
 }
 
-// The 3x3 matrix of a general tensor in the order 11 22 33 12 13 23 21 31 32 at row k.
-inline void general(const double* g, int64_t nv, int64_t k, double m[3][3]) {
-  m[0][0] = g[0 * nv + k];
-  m[1][1] = g[1 * nv + k];
-  m[2][2] = g[2 * nv + k];
-  m[0][1] = g[3 * nv + k];
-  m[0][2] = g[4 * nv + k];
-  m[1][2] = g[5 * nv + k];
-  m[1][0] = g[6 * nv + k];
-  m[2][0] = g[7 * nv + k];
-  m[2][1] = g[8 * nv + k];
-}
-inline void putGeneral(double* g, int64_t nv, int64_t k, const double m[3][3]) {
-  g[0 * nv + k] = m[0][0];
-  g[1 * nv + k] = m[1][1];
-  g[2 * nv + k] = m[2][2];
-  g[3 * nv + k] = m[0][1];
-  g[4 * nv + k] = m[0][2];
-  g[5 * nv + k] = m[1][2];
-  g[6 * nv + k] = m[1][0];
-  g[7 * nv + k] = m[2][0];
-  g[8 * nv + k] = m[2][1];
-}
-inline void symmetric(const double* s, int64_t nv, int64_t k, double m[3][3]) {
-  m[0][0] = s[0 * nv + k];
-  m[1][1] = s[1 * nv + k];
-  m[2][2] = s[2 * nv + k];
-  m[0][1] = m[1][0] = s[3 * nv + k];
-  m[0][2] = m[2][0] = s[4 * nv + k];
-  m[1][2] = m[2][1] = s[5 * nv + k];
-}
-constexpr int kSymI[6] = {0, 1, 2, 0, 0, 1}, kSymJ[6] = {0, 1, 2, 1, 2, 2};
+using pointtensor::general;
+using pointtensor::kSymI;
+using pointtensor::kSymJ;
+using pointtensor::putGeneral;
+using pointtensor::symmetric;
 
 // First position of the range whose flow stress or slope is not finite, or 0.
 int32_t firstNonFinite(int32_t ifirst, int32_t ilast, const double* sigy, const double* dsig) {
