@@ -53,6 +53,8 @@ std::string pad(std::string text, size_t col) {
   text.resize(col - 1, ' ');
   return text;
 }
+// A line feed followed by TEXT (built by append: GCC 12 warns on "literal" + string).
+std::string nl(const std::string& text) { return std::string(1, '\n').append(text); }
 
 std::string blockName() {
   std::string n = arrays::TextArray{arrays::arrayAt("DATPOST:BLONAM")}.get();
@@ -228,7 +230,7 @@ TEST_F(TimeStep, DefaultsOfTheFirstBlock) {
   EXPECT_EQ(FAKZEI.get(), 1.5);
   EXPECT_EQ(OSIZEI.get(), 14);
   EXPECT_EQ(MAXVSB.get(), 2.0);
-  EXPECT_TRUE(contains(listing(), "\n" + pad(" ZEITSCHRITT", 58) + ":  1.000000E-01\n"));
+  EXPECT_TRUE(contains(listing(), nl(pad(" ZEITSCHRITT", 58) + ":  1.000000E-01\n")));
   EXPECT_EQ(messages(), "");
 }
 
@@ -396,10 +398,10 @@ TEST_F(IterationControl, DefaultCallKeepsTheSettings) {
 TEST_F(IterationControl, EchoOfLimitsAndCriterion) {
   ASSERT_EQ(read("2, 30, 0, 1\nDISPLACEMENT\nABSOLUTE\n0.01\nNEWTON\nWITHOUT LINE SEARCH\n"), -1);
   const std::string l = listing();
-  EXPECT_TRUE(contains(l, "\n" + pad(" MINIMALE ANZAHL DER ITERATIONEN", 58) + ":             2\n" +
-                              pad(" MAXIMALE ANZAHL DER ITERATIONEN", 58) + ":            30\n"))
+  EXPECT_TRUE(contains(l, nl(pad(" MINIMALE ANZAHL DER ITERATIONEN", 58) + ":             2\n" +
+                              pad(" MAXIMALE ANZAHL DER ITERATIONEN", 58) + ":            30\n")))
       << l;
-  EXPECT_TRUE(contains(l, "\n" + pad(" STARRKOERPER-STABILISIERUNG IST EINGESCHALTET", 51) + "SPFLAG :             1\n"));
+  EXPECT_TRUE(contains(l, nl(pad(" STARRKOERPER-STABILISIERUNG IST EINGESCHALTET", 51) + "SPFLAG :             1\n")));
   EXPECT_TRUE(contains(l, " WIRD IGNORIERT, DA DIE ENTSPRECHENDE ANZAHL DER INTEGRATIONSPUNKTE UNGLEICH 4 IST!\n"));
   EXPECT_TRUE(contains(l, " FUER DAS ITERATIONSVERFAHREN WIRD EIN ABSOLUTES VERSCHIEBUNGS-\n ABBRUCHKRITERIUM VERWENDET.\n"));
   EXPECT_TRUE(contains(l, pad(" GEFORDERTER WERT FUER DAS ABBRUCHKRITERIUM", 58) + ":  1.000000E-02\n"));
