@@ -5,6 +5,7 @@
 
 #include "Driver/assembly/through_thickness.h"
 #include "Element/distortional/distortional_law.h"
+#include "Element/hexa8/hexa8_bbar.h"
 #include "Element/hexa8/hexa8_element.h"
 #include "Element/hexa8/hexa8_geometry.h"
 #include "Element/hexa8/hexa8_kernels.h"
@@ -80,6 +81,37 @@ void toSolverStorage(double* KE, int32_t NV, int32_t NEL, int32_t mxelfr, bool p
   }
 }
 
+// B-bar set-up of a block: centre-point (SELRED) or averaged (CDILAT = 1) operators of the
+// configuration X in columns 400-567.
+void centreOperators(const ElementBlock& b, const double* X, int32_t ngp, const BrickTable& pts) {
+  const auto wk = hexa8::block(b.WK, b.NV);
+  RSETZ(wk.col(400), int64_t(b.NV) * 144, 0.0);
+  VZENTR(X, b.NV, b.NEL, ngp, wk.col(400), wk.col(544), wk.col(552), wk.col(560), wk.col(100),
+         pts.shape.data());
+}
+
+// F and det F (columns 570, 579) of the configuration X from the reference derivatives in 182.
+bool deformationGradient(const ElementBlock& b, const double* X, const char* name) {
+  const auto wk = hexa8::block(b.WK, b.NV);
+  RSETZ(wk.col(570), int64_t(b.NV) * 9, 0.0);
+  VDEFGR(X, b.NV, b.NEL, wk.col(182), wk.col(570), wk.col(579));
+  return badDeterminant(b, wk.col(579), name);
+}
+
+// Spatial derivatives (182), det J (detCol) and the B-bar matrix (bCol) of point g in the
+// configuration X; the corrections go to the work columns from workCol.
+bool spatialB(const ElementBlock& b, const double* X, int32_t g, int detCol, int bCol, int workCol,
+              const BrickTable& pts, const char* name) {
+  const auto wk = hexa8::block(b.WK, b.NV);
+  int32_t ipt = g;
+  VJACOB(X, b.NV, b.NEL, ipt, wk.col(detCol), wk.col(182), wk.col(67), pts.shape.data());
+  if (badDeterminant(b, wk.col(detCol), name)) return true;
+  RSETZ(wk.col(bCol), int64_t(b.NV) * 144, 0.0);
+  VBMLIN(b.NV, b.NEL, wk.col(182), wk.col(bCol));
+  VBBARC(b.NV, b.NEL, wk.col(400), wk.col(bCol), wk.col(workCol), wk.col(workCol + 8), wk.col(workCol + 16));
+  return false;
+}
+
 }  // namespace
 
 bool hexa8BbarMode() { return kCdilat.get() == 1 || kSelred.get(); }
@@ -87,7 +119,6 @@ bool hexa8BbarMode() { return kCdilat.get() == 1 || kSelred.get(); }
 void checkHexa8Group(int32_t model, int32_t lenelm, int32_t mxelfr, int32_t mxrwok) {
   kIbbar.set(hexa8BbarMode() ? 1 : 0);
   if (model < 1 || model > 5) return FEHMLD(41, "VSTFNL", "material model not available for IHEXA1");
-  if (hexa8BbarMode()) return FEHMLD(41, "VSTFNL", "B-bar mode (SELRED, CDILAT = 1) not available for IHEXA1");
   checkHexa8Sizes(true, lenelm, mxelfr, mxrwok);
 }
 
@@ -98,13 +129,11 @@ bool VSTFNL(const ElementBlock& b) {
   const BrickTable& pts = pointTable(b);
   const int32_t ngp = b.GR[2] * pts.nlage;
   const int32_t symfla = kSymfla.get();
-  if (hexa8BbarMode()) {
-    FEHMLD(41, "VSTFNL", "B-bar mode (SELRED, CDILAT = 1) not available for IHEXA1");
-    return true;
-  }
+  const bool bbar = hexa8BbarMode();
   const auto wk = hexa8::block(b.WK, b.NV);
   const int64_t nv = b.NV;
   if (symfla == 0) RSETZ(b.KE, nv * b.LENELM, 0.0);
+  if (bbar) centreOperators(b, b.XC, ngp, pts);
   for (int32_t g = 1; g <= ngp; ++g) {
     const double wl = pts.weights[size_t((g - 1) / 4)];
     // 5. Current C of the point.
@@ -134,9 +163,16 @@ bool VSTFNL(const ElementBlock& b) {
     int32_t ipt = g;
     VJACOB(b.XE, b.NV, b.NEL, ipt, wk.col(37), wk.col(182), wk.col(67), pts.shape.data());
     if (badDeterminant(b, wk.col(37), "VSTFNL")) return true;
-    VBETAL(b.U, b.NV, b.NEL, false, wk.col(182), wk.col(38), wk.col(206));
+    if (bbar) {
+      // Spatial form at the current configuration: pushed-forward tangent, B-bar matrix.
+      if (deformationGradient(b, b.XC, "VSTFNL")) return true;
+      VUPDMA(b.NV, b.NEL, wk.col(570), wk.col(579), wk.col(1), wk.col(100), wk.col(181));
+      if (spatialB(b, b.XC, g, 37, 38, 206, pts, "VSTFNL")) return true;
+    } else {
+      VBETAL(b.U, b.NV, b.NEL, false, wk.col(182), wk.col(38), wk.col(206));
+    }
     // 8. Material stiffness; the full form gets the layer weight through its factor.
-    double* detW = wk.col(215);
+    double* detW = wk.col(298);
     for (int32_t e = 0; e < b.NEL; ++e) detW[e] = wk.col(37)[e] * wl;
     if (symfla != 0) {
       if (g == 1)
@@ -152,7 +188,12 @@ bool VSTFNL(const ElementBlock& b) {
         const int64_t r = hexa8::pointRecord(e, g, ngp, lp) - 1;
         wk(e, 61 + k) = b.SE[r + k] + b.SD[r + k];
       }
-    VGEOMA(b.KE, b.NV, b.LENELM, b.NEL, wl, symfla, symfla != 0 ? wk.col(37) : detW, wk.col(61), wk.col(67),
+    double* stress = wk.col(61);
+    if (bbar) {
+      VPI2CA(b.NV, b.NEL, wk.col(579), wk.col(570), wk.col(61), wk.col(211), wk.col(220), wk.col(230));
+      stress = wk.col(211);
+    }
+    VGEOMA(b.KE, b.NV, b.LENELM, b.NEL, wl, symfla, symfla != 0 ? wk.col(37) : detW, stress, wk.col(67),
            wk.col(182));
   }
   if (kLssodu.get() == 2) toSolverStorage(b.KE, b.NV, b.NEL, b.MXELFR, symfla != 0);
@@ -164,20 +205,29 @@ bool VRESNL(const ElementBlock& b) {
   const int32_t lp = b.GR[3] + 2 * b.GR[4];
   const BrickTable& pts = pointTable(b);
   const int32_t ngp = b.GR[2] * pts.nlage;
-  if (hexa8BbarMode()) {
-    FEHMLD(41, "VRESNL", "B-bar mode (SELRED, CDILAT = 1) not available for IHEXA1");
-    return true;
-  }
+  const bool bbar = hexa8BbarMode();
   if (ngp < 1) return false;
   const auto wk = hexa8::block(b.WK, b.NV);
   const int64_t nv = b.NV;
+  // B-bar: the strain increment is linearised at mid-increment, with the dilatation of the
+  // same configuration (so a homogeneous deformation is not disturbed by the correction).
+  if (bbar) centreOperators(b, b.XM, ngp, pts);
   for (int32_t g = 1; g <= ngp; ++g) {
     const double wl = pts.weights[size_t((g - 1) / 4)];
     // 4. Strain increment of the increment so far.
     int32_t ipt = g;
-    VJACOB(b.XE, b.NV, b.NEL, ipt, wk.col(7), wk.col(152), wk.col(8), pts.shape.data());
-    if (badDeterminant(b, wk.col(7), "VRESNL")) return true;
-    VGREEN(b.DU, b.U, b.NV, b.NEL, wk.col(152), wk.col(8), wk.col(407), wk.col(23));
+    if (bbar) {
+      VJACOB(b.XE, b.NV, b.NEL, ipt, wk.col(7), wk.col(182), wk.col(67), pts.shape.data());
+      if (badDeterminant(b, wk.col(7), "VRESNL")) return true;
+      if (deformationGradient(b, b.XM, "VRESNL")) return true;
+      if (spatialB(b, b.XM, g, 7, 38, 200, pts, "VRESNL")) return true;
+      RSETZ(wk.col(8), nv * 6, 0.0);
+      VIN2GR(b.DU, b.NV, b.NEL, wk.col(570), wk.col(38), wk.col(201), wk.col(210), wk.col(8));
+    } else {
+      VJACOB(b.XE, b.NV, b.NEL, ipt, wk.col(7), wk.col(152), wk.col(8), pts.shape.data());
+      if (badDeterminant(b, wk.col(7), "VRESNL")) return true;
+      VGREEN(b.DU, b.U, b.NV, b.NEL, wk.col(152), wk.col(8), wk.col(407), wk.col(23));
+    }
     // 5. SD(7-12) = 2 dE in tensor form; the new C.
     for (int32_t e = 1; e <= b.NEL; ++e) {
       const int64_t r = hexa8::pointRecord(e, g, ngp, lp) - 1;
@@ -209,6 +259,7 @@ bool VRESNL(const ElementBlock& b) {
       const int64_t r = hexa8::pointRecord(e, g, ngp, lp) - 1;
       for (int k = 0; k < 6; ++k) b.SD[r + k] = wk(e, 1 + k) - b.SE[r + k];
     }
+    if (bbar) continue;
     // 8-9. Internal forces B^T S with the gradient VGREEN left; the stress is weighted in place.
     VBETAL(b.U, b.NV, b.NEL, true, wk.col(152), wk.col(8), wk.col(407));
     if (g == 1)
@@ -216,7 +267,26 @@ bool VRESNL(const ElementBlock& b) {
     else
       VRHSMK(b.RE, b.NV, b.MXELFR, b.NEL, wl, wk.col(7), wk.col(8), wk.col(1));
   }
-  (void)nv;
+  if (!bbar) return false;
+  // B-bar internal forces at the current configuration: B-bar matrix, Cauchy stress of
+  // S = SE + SD, det J of the current configuration.
+  centreOperators(b, b.XC, ngp, pts);
+  for (int32_t g = 1; g <= ngp; ++g) {
+    const double wl = pts.weights[size_t((g - 1) / 4)];
+    int32_t ipt = g;
+    VJACOB(b.XE, b.NV, b.NEL, ipt, wk.col(7), wk.col(182), wk.col(67), pts.shape.data());
+    if (deformationGradient(b, b.XC, "VRESNL")) return true;
+    if (spatialB(b, b.XC, g, 7, 8, 200, pts, "VRESNL")) return true;
+    for (int32_t e = 1; e <= b.NEL; ++e) {
+      const int64_t r = hexa8::pointRecord(e, g, ngp, lp) - 1;
+      for (int k = 0; k < 6; ++k) wk(e, 1 + k) = b.SE[r + k] + b.SD[r + k];
+    }
+    VPI2CA(b.NV, b.NEL, wk.col(579), wk.col(570), wk.col(1), wk.col(201), wk.col(210), wk.col(220));
+    if (g == 1)
+      VRH1MK(b.RE, b.NV, b.MXELFR, b.NEL, wl, wk.col(7), wk.col(8), wk.col(201));
+    else
+      VRHSMK(b.RE, b.NV, b.MXELFR, b.NEL, wl, wk.col(7), wk.col(8), wk.col(201));
+  }
   return false;
 }
 

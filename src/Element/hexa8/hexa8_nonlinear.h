@@ -13,8 +13,13 @@
 // plane times NLAGE layers (entry 13 of the group record), from the shared brick tables.
 // Failure (true): a material failure (the law printed its warning) or a det J that is not
 // positive and finite (warning 1); ISTOP is raised either way. Models 1-3 stop the run
-// until their laws exist; other models are refused at group set-up. The B-bar modes
-// (SELRED, CDILAT = 1) are refused at group set-up as well.
+// until their laws exist; other models are refused at group set-up.
+//
+// B-bar mode (SELRED, CDILAT = 1): spatial form. VSTFNL takes the tangent pushed forward
+// by F of XC, the linear B at XC corrected by the centre or averaged matrix of XC, and the
+// Cauchy stress. VRESNL forms the strain increment as F^T (Bbar dU) F at XM, with the
+// dilatation operator of XM, updates all points, then forms the internal forces with
+// Bbar and the Cauchy stress at XC.
 #pragma once
 
 #include "Element/element_block.h"
@@ -28,7 +33,7 @@ bool VRESNL(const ElementBlock& b);
 bool hexa8BbarMode();
 
 // Group set-up of an IHEXA1 group (outside the element loops): work sizes (error 112),
-// a material model outside 1-5 or the B-bar mode (error 41), IBBAR written once.
+// a material model outside 1-5 (error 41), IBBAR written once.
 void checkHexa8Group(int32_t model, int32_t lenelm, int32_t mxelfr, int32_t mxrwok);
 
 }  // namespace kovran

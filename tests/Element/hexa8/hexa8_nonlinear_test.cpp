@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <vector>
 
@@ -31,7 +32,8 @@ constexpr int NV = 2;
 struct One {
   int nlage, ngp, lp = 22;
   std::vector<double> xe = std::vector<double>(NV * 24), u = xe, du = xe, ke = std::vector<double>(NV * 600),
-                      re = std::vector<double>(NV * 24), wk = std::vector<double>(NV * 600), se, sd;
+                      re = std::vector<double>(NV * 24), wk = std::vector<double>(NV * 600), se, sd,
+                      xc = xe, xm = xe;
   std::vector<int32_t> iw = std::vector<int32_t>(NV * 2), gr = std::vector<int32_t>(20, 0);
   int model = 4;
   explicit One(int layers) : nlage(layers), ngp(4 * layers), se(size_t(ngp) * 22), sd(se.size()) {
@@ -54,7 +56,9 @@ struct One {
     return ke[size_t(NV) * (hexa8::packed(std::min(r, c), std::max(r, c)) - 1)];
   }
   ElementBlock call() {
+    for (size_t i = 0; i < xe.size(); ++i) xc[i] = xe[i] + u[i], xm[i] = xc[i] - 0.5 * du[i];
     ElementBlock b;
+    b.XC = xc.data(), b.XM = xm.data();
     b.XE = xe.data(), b.U = u.data(), b.DU = du.data(), b.NV = NV, b.KE = ke.data(), b.LENELM = 600,
     b.MXELFR = 24, b.RE = re.data(), b.WK = wk.data(), b.MXRWOK = 600, b.IW = iw.data(), b.MXIWOK = 2,
     b.SE = se.data(), b.SD = sd.data(), b.GR = gr.data(), b.IEL1 = 1, b.NEL = 1, b.MODEL = model;
@@ -126,12 +130,23 @@ double faceForce(const One& o, int j) {  // sum of RE in direction j over the fa
   return f;
 }
 
+// The element modes: standard, B-bar with the centre matrix, B-bar with the averaged one.
+enum class Mode { Standard, Selred, Cdilat };
+const char* setMode(Mode m) {
+  vars::logVar("ELEMTYP:SELRED") = m == Mode::Selred;
+  vars::intVar("ELEMTYP:CDILAT") = m == Mode::Cdilat ? 1 : 0;
+  return m == Mode::Standard ? "standard" : m == Mode::Selred ? "SELRED" : "CDILAT";
+}
+constexpr Mode kModes[] = {Mode::Standard, Mode::Selred, Mode::Cdilat};
+
 TEST_F(Hexa8Nonlinear, UniaxialTensionFollowsTheClosedForm) {
   EXPECT_NEAR(closedFormP(1.1), 276.14, 0.005);
   EXPECT_NEAR(closedFormP(1.2), 292.31, 0.005);
   EXPECT_NEAR(closedFormP(1.5), 280.02, 0.005);
+  for (Mode mode : kModes)
   for (int nlage = 1; nlage <= 3; ++nlage)
     for (double lam : {1.1, 1.2, 1.5}) {
+      setMode(mode);
       One o(nlage);
       // Secant iteration on the lateral stretch: no lateral force.
       double l0 = 1.0 / std::sqrt(lam), l1 = l0 * 1.001;
@@ -147,7 +162,7 @@ TEST_F(Hexa8Nonlinear, UniaxialTensionFollowsTheClosedForm) {
       }
       EXPECT_NEAR(faceForce(o, 3), 0.0, 1e-8);
       const double p = faceForce(o, 1);
-      EXPECT_NEAR(p / closedFormP(lam), 1.0, 1e-5) << "NLAGE " << nlage << " lambda " << lam;
+      EXPECT_NEAR(p / closedFormP(lam), 1.0, 1e-5) << setMode(mode) << " NLAGE " << nlage << " lambda " << lam;
     }
 }
 
@@ -210,6 +225,21 @@ TEST_F(Hexa8Nonlinear, TangentMatchesDifferencesOfTheResidual) {
   EXPECT_GT(p.sd[21], 0.0);  // the point yielded
 }
 
+// B-bar: the strain is linearised at mid-increment and the tangent taken at the current
+// configuration, so the match is approximate; it tightens as the increment shrinks.
+TEST_F(Hexa8Nonlinear, BbarTangentIsCloseToDifferencesOfTheResidual) {
+  vars::logVar("ENGFLG") = true;
+  vars::realVar("FTOL") = 1e10;  // elastic
+  for (Mode mode : {Mode::Selred, Mode::Cdilat}) {
+    const char* name = setMode(mode);
+    One o(2);
+    distort(o, 1.05, 3);
+    const double m = tangentMismatch(o);
+    std::printf("B-bar tangent mismatch (%s, elastic, 5 %% increment): %.3e\n", name, m);
+    EXPECT_LE(m, 0.1) << name;
+  }
+}
+
 TEST_F(Hexa8Nonlinear, FullStorageCarriesTheLayerWeight) {
   vars::logVar("ENGFLG") = true;
   vars::realVar("FTOL") = 1e10;  // elastic: the same tangent in both forms
@@ -244,6 +274,8 @@ TEST_F(Hexa8Nonlinear, ResidualCallsRewriteTheIncrementFromTheStartState) {
 }
 
 TEST_F(Hexa8Nonlinear, GreenStrainOfARigidRotationIsZero) {
+  for (Mode mode : kModes) {
+  SCOPED_TRACE(setMode(mode));
   One o(1);
   const double c = std::cos(0.7), s = std::sin(0.7);
   for (int a = 1; a <= 8; ++a) {
@@ -255,6 +287,7 @@ TEST_F(Hexa8Nonlinear, GreenStrainOfARigidRotationIsZero) {
   for (int g = 0; g < o.ngp; ++g)
     for (int k = 0; k < 12; ++k) EXPECT_NEAR(o.sd[size_t(g * 22 + k)], 0.0, 1e-9);
   for (int r = 1; r <= 24; ++r) EXPECT_NEAR(o.R(r), 0.0, 1e-7);
+  }
 }
 
 TEST_F(Hexa8Nonlinear, FailuresAndRefusals) {
@@ -276,13 +309,13 @@ TEST_F(Hexa8Nonlinear, FailuresAndRefusals) {
   EXPECT_TRUE(VRESNL(p.call()));
   EXPECT_EQ(p.re, re0);  // untouched at the failing first point
   EXPECT_TRUE(istop());
-  // Models without a law stop the run; the group set-up refuses others and B-bar.
+  // Models without a law stop the run; the group set-up refuses others.
   One k(1);
   k.model = 1;
   EXPECT_NE(test::stopStatusOf([&] { VRESNL(k.call()); }), -1);
   EXPECT_NE(test::stopStatusOf([&] { checkHexa8Group(6, 600, 24, 600); }), -1);
   vars::intVar("ELEMTYP:CDILAT") = 1;
-  EXPECT_NE(test::stopStatusOf([&] { checkHexa8Group(4, 600, 24, 600); }), -1);
+  EXPECT_EQ(test::stopStatusOf([&] { checkHexa8Group(4, 600, 24, 600); }), -1);
   EXPECT_EQ(vars::intVar("ELEMTYP:IBBAR").get(), 1);
   vars::intVar("ELEMTYP:CDILAT") = 0;
   EXPECT_EQ(test::stopStatusOf([&] { checkHexa8Group(4, 300, 24, 579); }), -1);
