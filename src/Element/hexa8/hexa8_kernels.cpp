@@ -78,30 +78,37 @@ void stiffSweep(const std::vector<StiffEntry>& list, const hexa8::BlockView<cons
   }
 }
 
-// Packed kernels: K (=|+=) B^T (WG DETJ D) B over the upper triangle.
-template <bool kFirst>
-void packedMaterial(double* KE, int32_t NV, int32_t NEL, double WG, const double* B, double* D,
-                    const double* DETJ, double* DB) {
+// Material stiffness B^T (c D) B of one point. Full: all 576 entries added, tangent read
+// column-wise, c = DETJ. Packed: the upper triangle overwritten (kFirst) or added, tangent
+// read row-wise, c = WG DETJ (multiplied in this order). D is scaled in place.
+enum class Storage { Full, PackedFirst, PackedSum };
+template <Storage kForm>
+void materialStiffness(double* KE, int32_t NV, int32_t NEL, double WG, const double* B, double* D,
+                       const double* DETJ, double* DB) {
   if (NEL < 1) return;
+  constexpr bool kFull = kForm == Storage::Full;
   const auto b = hexa8::block(B, NV);
   const auto d = hexa8::block(D, NV);
   const auto db = hexa8::block(DB, NV);
   const auto ke = hexa8::block(KE, NV);
   for (int c = 1; c <= 36; ++c)
-    for (int32_t e = 1; e <= NEL; ++e) d(e, c) = d(e, c) * WG * DETJ[e - 1];
+    for (int32_t e = 1; e <= NEL; ++e)
+      d(e, c) = kFull ? d(e, c) * DETJ[e - 1] : d(e, c) * WG * DETJ[e - 1];
   for (int k = 1; k <= 24; ++k) {
     for (int i = 1; i <= 6; ++i)
       for (int32_t e = 1; e <= NEL; ++e) {
         double s = 0.0;
-        for (int j = 1; j <= 6; ++j) s += d(e, hexa8::tangentRowWise(i, j)) * b(e, hexa8::bmat(j, k));
+        for (int j = 1; j <= 6; ++j)
+          s += d(e, kFull ? hexa8::tangentColumnWise(i, j) : hexa8::tangentRowWise(i, j)) *
+               b(e, hexa8::bmat(j, k));
         db(e, i) = s;
       }
-    for (int r = 1; r <= k; ++r) {
-      double* out = ke.col(hexa8::packed(r, k));
+    for (int r = 1; r <= (kFull ? 24 : k); ++r) {
+      double* out = ke.col(kFull ? hexa8::full(r, k, 24) : hexa8::packed(r, k));
       for (int32_t e = 1; e <= NEL; ++e) {
         double v = 0.0;
         for (int i = 1; i <= 6; ++i) v += b(e, hexa8::bmat(i, r)) * db(e, i);
-        if constexpr (kFirst)
+        if constexpr (kForm == Storage::PackedFirst)
           out[e - 1] = v;
         else
           out[e - 1] += v;
@@ -171,40 +178,17 @@ void VHOOKE(int32_t LD, int32_t N, const double* DN, const double* U, double* EP
 
 void VDBMAT(double* KE, int32_t NV, int32_t LENELM, int32_t NEL, const double* B, double* D,
             const double* DETJ, double* DB) {
-  if (NEL < 1) return;
-  const auto b = hexa8::block(B, NV);
-  const auto d = hexa8::block(D, NV);
-  const auto db = hexa8::block(DB, NV);
-  const auto ke = hexa8::block(KE, NV);
-  for (int c = 1; c <= 36; ++c)
-    for (int32_t e = 1; e <= NEL; ++e) d(e, c) = d(e, c) * DETJ[e - 1];
-  for (int k = 1; k <= 24; ++k) {
-    for (int i = 1; i <= 6; ++i)
-      for (int32_t e = 1; e <= NEL; ++e) {
-        double s = 0.0;
-        for (int j = 1; j <= 6; ++j)
-          s += d(e, hexa8::tangentColumnWise(i, j)) * b(e, hexa8::bmat(j, k));
-        db(e, i) = s;
-      }
-    for (int r = 1; r <= 24; ++r) {
-      double* out = ke.col(hexa8::full(r, k, 24));
-      for (int32_t e = 1; e <= NEL; ++e) {
-        double v = 0.0;
-        for (int i = 1; i <= 6; ++i) v += b(e, hexa8::bmat(i, r)) * db(e, i);
-        out[e - 1] += v;
-      }
-    }
-  }
+  materialStiffness<Storage::Full>(KE, NV, NEL, 1.0, B, D, DETJ, DB);
 }
 
 void VKM1MK(double* KE, int32_t NV, int32_t LENELM, int32_t NEL, double WG, const double* B,
             double* D, const double* DETJ, double* DB) {
-  packedMaterial<true>(KE, NV, NEL, WG, B, D, DETJ, DB);
+  materialStiffness<Storage::PackedFirst>(KE, NV, NEL, WG, B, D, DETJ, DB);
 }
 
 void VKMSMK(double* KE, int32_t NV, int32_t LENELM, int32_t NEL, double WG, const double* B,
             double* D, const double* DETJ, double* DB) {
-  packedMaterial<false>(KE, NV, NEL, WG, B, D, DETJ, DB);
+  materialStiffness<Storage::PackedSum>(KE, NV, NEL, WG, B, D, DETJ, DB);
 }
 
 void VGEOMA(double* KE, int32_t NV, int32_t LENELM, int32_t NEL, double WG, int32_t ISYM,
