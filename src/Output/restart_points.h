@@ -3,6 +3,8 @@
 //           data-base image inside it), restores the control values and the job,
 //           output and restart names, checks the revision; errors stop the run
 //   STWAUS  writes the increment-control values with type tags to unit IKPOST
+//   RESTOU  writes a restart point: MODE 0 on the restart unit IKREST, MODE 4 on the
+//           next rotating back-up restart file
 #pragma once
 
 #include <cstdint>
@@ -11,5 +13,6 @@ namespace kovran {
 
 void INPRES(int32_t unit);
 void STWAUS(int32_t mode);
+void RESTOU(int32_t mode);
 
 }  // namespace kovran
