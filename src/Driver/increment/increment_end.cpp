@@ -90,14 +90,13 @@ void VOLEND(int32_t, int32_t) {
 }  // namespace
 
 std::string cpuTimeLine(int32_t inki, double t) {
-  const double hours = std::trunc(t / 3600.0);
-  const double minutes = std::trunc((t / 3600.0 - hours) * 60.0);
-  const double s = t - hours * 3600.0 - minutes * 60.0;
-  const double sec = s < 0.0 ? std::trunc(s - 0.5) : std::trunc(s + 0.5);
+  // Hours, minutes and seconds of the rounded whole seconds, so that a rounded-up
+  // second carries (59.6 s is 0:1:0, never 0:0:60).
+  const int64_t whole = t < 0.0 ? int64_t(std::trunc(t - 0.5)) : int64_t(std::trunc(t + 0.5));
+  const int64_t hours = whole / 3600, minutes = (whole % 3600) / 60, sec = whole % 60;
   std::string line = " CPU-ZEIT AM ENDE DES INKREMENTES " + fmt::I(inki, 8) + " :";
   line.resize(44, ' ');
-  return line + fmt::F(t, 14, 2) + "  (" + fmt::I(int64_t(hours), 4) + ":" + fmt::I(int64_t(minutes), 2) + ":" +
-         fmt::I(int64_t(sec), 2) + ")";
+  return line + fmt::F(t, 14, 2) + "  (" + fmt::I(hours, 4) + ":" + fmt::I(minutes, 2) + ":" + fmt::I(sec, 2) + ")";
 }
 
 void BMCPS4(std::string_view text) {

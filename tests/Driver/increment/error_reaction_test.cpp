@@ -79,11 +79,11 @@ TEST_F(ErrorReaction, WithoutTimeStepControlRepeatedOnceThenGivenUp) {
     EXPECT_FALSE(ISTOP.get());
     for (double v : values(rfld::DofTotalDisp)) EXPECT_EQ(v, 0.0);
     const std::string l = listing();
-    EXPECT_TRUE(contains(l, "\n\n" + kRepeatedOnce + "\n")) << l;
+    EXPECT_TRUE(afterEmptyLine(l, kRepeatedOnce)) << l;
     EXPECT_EQ(fail(phase, 2), 1);
     EXPECT_FALSE(WEITER.get());
-    EXPECT_TRUE(contains(listing(), "\n\n" + kStop + "\n"));
-    EXPECT_TRUE(contains(messages(), "\n\n" + kStop + "\n"));
+    EXPECT_TRUE(afterEmptyLine(listing(), kStop));
+    EXPECT_TRUE(afterEmptyLine(messages(), kStop));
     EXPECT_EQ(count(listing(), kRepeatedOnce), 1);
   }
 }
@@ -107,8 +107,8 @@ TEST_F(ErrorReaction, FailureMessagesNameThePhase) {
     SCOPED_TRACE(c.phase);
     SetUp();
     fail(c.phase, 1);
-    EXPECT_TRUE(contains(listing(), "\n\n" + c.text + "\n")) << listing();
-    EXPECT_TRUE(contains(messages(), "\n\n" + c.text + "\n")) << messages();
+    EXPECT_TRUE(afterEmptyLine(listing(), c.text)) << listing();
+    EXPECT_TRUE(afterEmptyLine(messages(), c.text)) << messages();
   }
 }
 
@@ -128,8 +128,8 @@ TEST_F(ErrorReaction, MaterialFailureShrinksTheStepDownToTheMinimum) {
   EXPECT_FALSE(WEITER.get());
   EXPECT_EQ(ITEIS.get(), 3);  // the failed recovery of attempt 2
   const std::string l = listing();
-  EXPECT_TRUE(contains(l, "\n\n" + newStepLine(0.2) + "\n")) << l;
-  EXPECT_TRUE(contains(l, "\n\n" + newStepLine(0.1) + "\n")) << l;
+  EXPECT_TRUE(afterEmptyLine(l, newStepLine(0.2))) << l;
+  EXPECT_TRUE(afterEmptyLine(l, newStepLine(0.1))) << l;
   EXPECT_TRUE(contains(l, kIncrementOne + "\n" + kMinimum + "\n"));
   EXPECT_TRUE(contains(messages(), kIncrementOne + "\n" + kMinimum + "\n"));
 }
@@ -200,12 +200,13 @@ TEST_F(ErrorReaction, ContactIterationLimitGoesOn) {
     EXPECT_TRUE(WEITER.get());
     EXPECT_EQ(NCONTP.get(), c.after);
     const std::string l = listing();
-    EXPECT_TRUE(contains(l, "\n\n DIE MAXIMALE ANZAHL DER KONTAKT ITERATIONEN ERREICHT IM INKREMENT      1\n"
-                            " DIE ANALYSE WIRD FORTGESETZT.\n"));
+    EXPECT_TRUE(afterEmptyLine(l, " DIE MAXIMALE ANZAHL DER KONTAKT ITERATIONEN ERREICHT IM INKREMENT      1\n"
+                                  " DIE ANALYSE WIRD FORTGESETZT."))
+        << l;
     std::string changed = " KONTAKTTYP WIRD MODIFIZIERT ZU";
     changed.resize(57, ' ');
     changed += ":      " + fmt::I(c.after, 8);
-    EXPECT_EQ(contains(l, "\n\n" + changed + "\n"), c.after != c.ncontp) << l;
+    EXPECT_EQ(afterEmptyLine(l, changed), c.after != c.ncontp) << l;
   }
 }
 
@@ -291,11 +292,11 @@ TEST_F(ErrorReaction, TrimmingStabilisationRuns) {
   IAKSFC = 1;
   BSTEND(2);
   EXPECT_FALSE(KRITEK.get());
-  EXPECT_TRUE(contains(listing(), "\n\n DER    1 BESCHNITT-STABILISIERUNGSLAUF IST ABGESCHLOSSEN.\n"));
+  EXPECT_TRUE(afterEmptyLine(listing(), " DER    1 BESCHNITT-STABILISIERUNGSLAUF IST ABGESCHLOSSEN."));
   IAKSFC = 2;
   BSTEND(2);
   EXPECT_FALSE(FLGSFC.get());
-  EXPECT_TRUE(contains(listing(), "\n\n ENDE DER BESCHNITT-STABILISIERUNG.\n"));
+  EXPECT_TRUE(afterEmptyLine(listing(), " ENDE DER BESCHNITT-STABILISIERUNG."));
 }
 
 }  // namespace

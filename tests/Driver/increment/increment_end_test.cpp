@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Driver/increment/increment_driver.h"
 #include "Driver/increment/increment_fixture.h"
 #include "datamanagement/named_arrays.h"
 
@@ -105,12 +106,12 @@ TEST_F(IncrementEnd, EndTestsInTheirOrder) {
       EXPECT_EQ(m.find("DIE ANALYSE"), std::string::npos) << m;
       EXPECT_EQ(m.find("INKREMENTBLOCK"), std::string::npos) << m;
     } else {
-      EXPECT_TRUE(contains(l, "\n\n" + c.message + "\n")) << l;
+      EXPECT_TRUE(afterEmptyLine(l, c.message)) << l;
       EXPECT_TRUE(contains(m, "\n" + c.message + "\n")) << m;
     }
     if (c.signal) {
       // Read and consumed only when the run was not given up.
-      EXPECT_EQ(signalDir.has("t.sig"), c.weiter);
+      EXPECT_EQ(signalDir.has("t.sig"), !c.weiter);
       std::filesystem::remove(signalDir / "t.sig");
     }
   }
@@ -139,7 +140,9 @@ TEST_F(IncrementEnd, CpuLineAndEndBanner) {
 
 TEST(IncrementEndLine, CpuTimeInHoursMinutesSeconds) {
   EXPECT_EQ(cpuTimeLine(1, 3725.4), " CPU-ZEIT AM ENDE DES INKREMENTES        1 :       3725.40  (   1: 2: 5)");
+  // Seconds that round up carry into the minutes and hours.
   EXPECT_EQ(cpuTimeLine(12, 59.6), " CPU-ZEIT AM ENDE DES INKREMENTES       12 :         59.60  (   0: 1: 0)");
+  EXPECT_EQ(cpuTimeLine(3, 7199.7), " CPU-ZEIT AM ENDE DES INKREMENTES        3 :       7199.70  (   2: 0: 0)");
   EXPECT_EQ(cpuTimeLine(2, 0.0), " CPU-ZEIT AM ENDE DES INKREMENTES        2 :          0.00  (   0: 0: 0)");
 }
 
@@ -197,7 +200,7 @@ TEST_F(ExtraIncrement, ClosingToolAddsOneIncrementWithToolsAtRest) {
     for (int j = 1; j <= 3; ++j) EXPECT_EQ(kVstar.get(i, j), 0.0);
     EXPECT_EQ(kVstar.get(i, 4), 5.0);
   }
-  const std::string text = "\n EINE EXTRA INKREMENT WIRD FUER REZONING AUSGEFUEHRT.\n";
+  const std::string text = " EINE EXTRA INKREMENT WIRD FUER REZONING AUSGEFUEHRT.\n";
   EXPECT_TRUE(contains(listing(), text));
   EXPECT_TRUE(contains(messages(), text));
   // The extra increment ends the block through the increment count.
@@ -241,6 +244,62 @@ TEST_F(ExtraIncrement, ClosingKindFiveSwitchesTheToolLimitOff) {
   EXPECT_EQ(end(3), 0);
   EXPECT_FALSE(FKWKLM.get());
   EXPECT_EQ(INKE.get(), 4);
+}
+
+}  // namespace
+}  // namespace kovran::test
+
+namespace kovran::test {
+namespace {
+
+const std::string kControl =
+    "ITERATION CONTROL\n    2   30\nFORCE\nRELATIVE\n0.01\nNEWTON\nWITHOUT LINE SEARCH\n-\n";
+
+// The driver with the real tool-load step and increment end; the increment body fails
+// its phase in every attempt and hands it to the error reaction, as the body does.
+class GivenUpRun : public IncrementEnd {
+ protected:
+  int run(std::string_view phase, bool phaseFailure) {
+    // No nodes: the block start sets up no equation system.
+    vars::intVar("GLSTEUR:NAKKN").set(0);
+    job("NUMBER OF INCREMENTS, 3\n-\n" + kControl + "TIME STEP, 0.1\n-\n-\n");
+    IncrementRoutines r = standardIncrementRoutines();
+    r.cps01 = [](int32_t&, int32_t& inkcod) {
+      if (inkcod > 0) inkcod = 0;
+      LSRETT(1);
+    };
+    r.cps02 = [this, phase, phaseFailure](int32_t*, int32_t, int32_t&) {
+      for (int32_t attempt = 1;; ++attempt) {
+        ++attempts;
+        if (phaseFailure) ISTOP = true;
+        int32_t iret = attempt;
+        RETTER(phase, iret);
+        if (iret != 2) return;
+      }
+    };
+    return stopStatusOf([&r] { DRIVER(r); });
+  }
+  int attempts = 0;
+};
+
+TEST_F(GivenUpRun, IterationLimitRepeatedOnceThenEndsWithConvergenceProblems) {
+  ASSERT_EQ(run("MAXITE", false), -1) << messages();
+  EXPECT_EQ(attempts, 2);
+  EXPECT_EQ(EXIERR.get(), 1);
+  EXPECT_EQ(progress(), "ENDE  1\n\n" + kGivenUp + "\n\n");
+  const std::string l = listing();
+  EXPECT_TRUE(contains(l, "\n DAS INKREMENT    1 WIRD MIT VERAENDERTEN INTERNEN PARAMETERN WIEDERHOLT.\n"));
+  EXPECT_TRUE(contains(l, "\n" + kGivenUp + "\n")) << l;
+  EXPECT_TRUE(contains(messages(), "\n" + kGivenUp + "\n"));
+  EXPECT_EQ(INKI.get(), 1);
+}
+
+TEST_F(GivenUpRun, PhaseFailureLeftSetEndsWithTheErrorStatus) {
+  // The failed assembly of the second attempt is not cleared: the driver ends the run.
+  ASSERT_EQ(run("AUFBAU", true), -1) << messages();
+  EXPECT_EQ(attempts, 2);
+  EXPECT_EQ(EXIERR.get(), 5);
+  EXPECT_TRUE(progress().starts_with("ENDE  5\n")) << progress();
 }
 
 }  // namespace

@@ -69,6 +69,10 @@ class IncrementTest : public LoadStepTest {
   static bool sameBits(const std::vector<double>& a, const std::vector<double>& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
   }
+  // M stands in T as whole lines after an empty line (the file's start counts as one).
+  static bool afterEmptyLine(const std::string& t, const std::string& m) {
+    return ("\n" + t).find("\n\n" + m + "\n") != std::string::npos;
+  }
   std::string progress() const { return progressFile->text(); }
   std::string debug() const { return debugFile->text(); }
 
