@@ -3,8 +3,7 @@
 //           data-base image inside it), restores the control values and the job,
 //           output and restart names, checks the revision; errors stop the run
 //   STWAUS  writes the increment-control values with type tags to unit IKPOST
-//   RESTOU  writes a restart point: MODE 0 on the restart unit IKREST, MODE 4 on the
-//           next rotating back-up restart file
+//   RESTOU  writes the restart points that are due (MODE 3 at the end of an increment)
 #pragma once
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/contact_search.h"
+#include "Driver/equations/nodal_forces.h"
 #include "Driver/increment/increment_end.h"
 #include "Solver/Zelmar_PKesto/solver_arrays.h"
 #include "datamanagement/dms_area.h"

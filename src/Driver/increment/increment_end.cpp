@@ -9,6 +9,7 @@
 #include "Dafeld/data_fields.h"
 #include "Dafeld/field_checks.h"
 #include "Driver/increment/increment_end.h"
+#include "Output/results/element_state_tables.h"
 #include "Output/results/result_output.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"

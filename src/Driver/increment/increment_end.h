@@ -10,8 +10,7 @@
 //           of the analysis; EXIERR 1 (given up) or 2 (user stop)
 //   EXTINK  extra increment for rezoning at the block end (ADDED true when set up)
 //   BMCPS4  phase hook of the coupling: DofR186 := 0 for "SCHAETZUNG RXSW ZU NULL SETZEN"
-//   AUSFAE  output-due test for "NODE", "ELEM", "INKR", "FORT", "AKTU", "BACK", "USER"
-//           (first four characters); reads named variables only
+//   AUSFAE  output-due test (output_due.h); reads named variables only
 //   LSRETT  MODE 1 saves, MODE 2 restores the solution arrays of the increment start on
 //           unit 29 (IKRETT, rewound first); other MODEs only rewind. I/O errors are
 //           general errors 81 / 82 (the run stops)
@@ -35,6 +34,8 @@
 #include <string>
 #include <string_view>
 
+#include "Driver/increment/output_due.h"
+
 namespace kovran {
 
 void WKLAST(bool accepted);
@@ -43,8 +44,6 @@ void PHAKTN(std::string_view text);
 void CPS04(int32_t& inki, int32_t& inkcod);
 void EXTINK(bool& added);
 void BMCPS4(std::string_view text);
-
-bool AUSFAE(std::string_view key, int32_t mode);
 
 void LSRETT(int32_t mode);
 // STATE and DELTA of N values (in-core mode: the element state and its increments).

@@ -2,7 +2,7 @@
 // before the block end for the packed keys) and a switch for the block end per key.
 #include <cmath>
 
-#include "Driver/increment/increment_end.h"
+#include "Driver/increment/output_due.h"
 #include "startup/variable_blocks.h"
 
 namespace kovran {

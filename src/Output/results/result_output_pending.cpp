@@ -4,6 +4,5 @@
 namespace kovran {
 
 void AUSGAB() {}
-void AKTABR(int32_t) {}
 
 }  // namespace kovran

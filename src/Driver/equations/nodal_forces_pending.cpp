@@ -1,8 +1,8 @@
 // Least body until its subsystem is built.
-#include "Output/restart_points.h"
+#include "Driver/equations/nodal_forces.h"
 
 namespace kovran {
 
-void RESTOU(int32_t) {}
+void NACKRF() {}
 
 }  // namespace kovran

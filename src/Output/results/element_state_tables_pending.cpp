@@ -1,8 +1,8 @@
 // Least body until its subsystem is built.
-#include "Driver/contact_search.h"
+#include "Output/results/element_state_tables.h"
 
 namespace kovran {
 
-void NACKRF() {}
+void AKTABR(int32_t) {}
 
 }  // namespace kovran
