@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "Solver/Zelmar_PKesto/metis_front_end.h"
 #include "datamanagement/variable_tables.h"
 #include "startup/variable_blocks.h"
 #include "support/hex_mesh.h"
+#include "support/stop_capture.h"
 
 using namespace kovran;
 
@@ -245,6 +247,19 @@ TEST_F(ElementPartition, DisconnectedEqualPiecesStayInPhaseOne) {
   for (int32_t t = 1; t <= 2; ++t) phase1 += r.at(1, t, 1, 1);
   EXPECT_EQ(phase1 % 4, 0);
   EXPECT_GE(phase1, 8);
+}
+
+// A partitioner failure is an internal error that stops the run.
+TEST_F(ElementPartition, PartitionerFailureStops) {
+  Mesh m = hexes(3, 3, 2, 4);
+  test::StopCapture capture;
+  const MetparFailureHook old = setMetparFailureHook([](int64_t) { return -4; });
+  testing::internal::CaptureStderr();
+  const int status = test::stopStatusOf([&] { partitionOf(m, 2); });
+  const std::string out = testing::internal::GetCapturedStderr();
+  setMetparFailureHook(old);
+  EXPECT_EQ(status, 6);
+  EXPECT_NE(out.find(" Internal error : ELPART: METPAR status"), std::string::npos) << out;
 }
 
 TEST_F(ElementPartition, GraphListsFaceAndNodeNeighboursOnce) {
