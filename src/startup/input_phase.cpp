@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Driver/contact_search.h"
-#include "Driver/contact_topology.h"
+#include "Driver/constraints/contact_topology.h"
 #include "Driver/assembly/element_framework.h"
 #include "Driver/equation_setup.h"
 #include "Driver/increment/increment_driver.h"
