@@ -9,6 +9,7 @@
 //   VINIRIG  facet rows with the quadrilaterals split along their shorter diagonal
 //            (codes 1/-3 along P1-P3, 2/-4 along P2-P4)
 //   SETI61   TOLOIN and the table of the unsplit facets (ToolFacetI60)
+//   RTOPRIG  the tool bodies of the file (mode 2 appends to the tools read before)
 //   VGLRIG   tool S of the file equal to an earlier tool (mode 3): its number, else 0
 // Faults of the tables are error 41 of the error catalogue (stops).
 #pragma once
@@ -27,6 +28,7 @@ void RINZRIG(int32_t ne, int32_t& extra, int32_t napnt, int32_t points, bool for
 void KOPRIG(int32_t ne, const std::vector<int32_t>& numbers);
 void VINIRIG(int32_t ne, int32_t extra, const std::vector<int32_t>& numbers);
 void SETI61();
+void RTOPRIG(int32_t mode);
 
 // The tools of the data base before a restart reading (mode 3).
 struct SavedTools {
