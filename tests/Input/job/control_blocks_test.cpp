@@ -13,6 +13,7 @@
 #include "messages/card_reader.h"
 #include "startup/variable_blocks.h"
 #include "support/card_input.h"
+#include "support/data_base.h"
 #include "support/material_fixture.h"
 #include "support/stop_capture.h"
 
@@ -138,6 +139,7 @@ TEST(ControlBlocks, NoBlockAndRestart) {
 
 TEST(ControlBlocks, BlockLengthSetsTablesAndRebuildsVectors) {
   CardInput in("blk");
+  test::freshDataFields(40000);
   oneGroup(1);
   in.read("BLOCK LENGTH, 1\n    1    1  256\n---\n-----\n");
   DMOSET("LEVEL", 10);
