@@ -1,9 +1,0 @@
-// Placeholder bodies until the restart points land.
-#include "Output/restart_points.h"
-
-namespace kovran {
-
-void INPRES(int32_t) {}
-void STWAUS(int32_t) {}
-
-}  // namespace kovran
