@@ -220,10 +220,3 @@ void DMPBAK(int32_t mode) {
 }
 
 }  // namespace kovran
-
-namespace kovran {
-
-// Placeholder until the restart input lands.
-void INPRES(int32_t) {}
-
-}  // namespace kovran
