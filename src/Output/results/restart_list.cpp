@@ -97,6 +97,7 @@ void updateRestartList(int32_t file) {
 }
 
 void writeRestartList(std::string_view baseName) {
+  if (!rio::isOpen(kListUnit)) return;
   if (rio::rewind(kListUnit) != 0) writeFailure();
   if (rio::writeLine(kListUnit, "$Step  Incr  Rest time(%)  Restart file") != 0) writeFailure();
   std::string stem(baseName.substr(0, baseName.size() >= 2 ? baseName.size() - 2 : 0));
