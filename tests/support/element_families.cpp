@@ -206,6 +206,10 @@ void buildAssemblyModel(const AssemblyModelSpec& spec, int64_t poolWords) {
     std::fill(realField(f).span().begin(), realField(f).span().end(), 0.0);
   }
   std::fill(realField(rfld::DofR9).span().begin(), realField(rfld::DofR9).span().end(), 1.0);
+  for (int32_t f : {ifld::DofI18, ifld::DofEqnNo}) {
+    IDAFL(0, f, neq, 1);
+    std::fill(intField(f).span().begin(), intField(f).span().end(), 1);
+  }
 
   // Group tables and element fields.
   int32_t first = 1, mxvrel = 1, mxelfr = 3 * m;
@@ -220,7 +224,7 @@ void buildAssemblyModel(const AssemblyModelSpec& spec, int64_t poolWords) {
     TYPINF(g, 2) = gs.count;
     TYPINF(g, 3) = gs.npt;
     TYPINF(g, 4) = gs.stateVars;
-    TYPINF(g, 5) = 1;
+    TYPINF(g, 5) = gs.components;
     TYPINF(g, 6) = 3 * m;
     TYPINF(g, 7) = gs.vectorLength;
     TYPINF(g, 8) = gs.count - (blocks - 1) * gs.vectorLength;
@@ -236,7 +240,7 @@ void buildAssemblyModel(const AssemblyModelSpec& spec, int64_t poolWords) {
     TYPNOD(gs.type) = m;
     for (int32_t j = 1; j <= m; ++j) NKNDOF(j, gs.type) = 3;
     if (gs.count) mxvrel = std::max(mxvrel, std::min(gs.vectorLength, gs.count));
-    state += int64_t(gs.count) * gs.npt * (gs.stateVars + 2);
+    state += int64_t(gs.count) * gs.npt * (gs.stateVars + 2 * gs.components);
     output += int64_t(gs.count) * gs.outputs;
     points += int64_t(blocks) * gs.npt;
     first += gs.count;
@@ -262,6 +266,15 @@ void buildAssemblyModel(const AssemblyModelSpec& spec, int64_t poolWords) {
     realField(rfld::FieldR10)(GRPINF(k, 5)) = 210000.0;
     realField(rfld::FieldR10)(GRPINF(k, 5) + 1) = 0.3;
   }
+}
+
+void prescribeNodes(const std::vector<int32_t>& nodes) {
+  auto ds = intField(ifld::NodeDofStart);
+  for (int32_t n : nodes)
+    for (int32_t j = 1; j <= 3; ++j) {
+      intField(ifld::DofI18)(ds(n) + j) = 0;
+      intField(ifld::DofEqnNo)(ds(n) + j) = 0;
+    }
 }
 
 AssemblyModelSpec hexBlock(int32_t nx, int32_t ny, int32_t nz) {

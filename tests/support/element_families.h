@@ -83,8 +83,9 @@ struct GroupSpec {
   int32_t vectorLength;
   int32_t model = 6;
   int32_t npt = 1;       // integration points per element (column 3; layers 1)
-  int32_t stateVars = 2;  // column 4; column 5 is 1, so vpp = stateVars + 2
+  int32_t stateVars = 2;  // column 4
   int32_t outputs = 3;   // column 14
+  int32_t components = 1;  // column 5: vpp = stateVars + 2 components
 };
 
 struct AssemblyModelSpec {
@@ -97,9 +98,13 @@ struct AssemblyModelSpec {
 
 // A fresh data base holding the model: nodes, elements, unknowns, the matrix structure
 // (OPKINI, OPKBEL), the group tables, the element fields (31, 32, temporary 11, integer
-// 10, real 6, 8, 10), the system vectors, and the sizes the element loops read
+// 10, real 6, 8, 10), the system vectors (zero; DofR9 1; DofI18 and DofEqnNo 1), and the sizes the element loops read
 // (MXVREL, MXELFR, MXKOEL, MXIWOK, MXRWOK, MXKNEL, NAKBLK, ANZPRZ, ANZPRA).
 void buildAssemblyModel(const AssemblyModelSpec& spec, int64_t poolWords = 4'000'000);
+
+// Prescribed unknowns: DofI18 and DofEqnNo 0 at the three unknowns of each node given
+// (buildAssemblyModel sets both to 1 everywhere).
+void prescribeNodes(const std::vector<int32_t>& nodes);
 
 // Hexahedral block nx x ny x nz, unit spacing; connectivity and coordinates.
 AssemblyModelSpec hexBlock(int32_t nx, int32_t ny, int32_t nz);

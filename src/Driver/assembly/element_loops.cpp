@@ -82,12 +82,16 @@ ThreadRecord THRPAR(int32_t g, int32_t t, int32_t nthr, int32_t L) {
 
 int32_t teamSize() { return std::max<int32_t>(1, ANZPRZ.get()); }
 
-LoopRegion::LoopRegion() {
+LoopRegion::LoopRegion() : dynamic_(omp_get_dynamic()), levels_(omp_get_max_active_levels()) {
   omp_set_dynamic(0);
   omp_set_max_active_levels(1);
   Dms::word(hdr::ParallelSwitch) = teamSize();
 }
 
-LoopRegion::~LoopRegion() { Dms::word(hdr::ParallelSwitch) = 1; }
+LoopRegion::~LoopRegion() {
+  Dms::word(hdr::ParallelSwitch) = 1;
+  omp_set_dynamic(dynamic_);
+  omp_set_max_active_levels(levels_);
+}
 
 }  // namespace kovran

@@ -2,7 +2,7 @@
 //   GroupCursor   running offsets of the group loop and the block calls they give
 //   THRPAR        per-thread ranges of a group from FieldI40 (three passes)
 //   LoopRegion    the set-up around one parallel region: ParallelSwitch to the team size,
-//                 dynamic teams and nesting off, back to 1 afterwards
+//                 dynamic teams and nesting off; all three restored afterwards
 //   teamSize      ANZPRZ, at least 1: the slices of every work array are sized for it
 //
 // FieldI40(g, t + NTHR (3 (p - 1) + k)), thread t = 1..NTHR, pass p = 1..3, item k = 0
@@ -46,6 +46,9 @@ class LoopRegion {
   ~LoopRegion();
   LoopRegion(const LoopRegion&) = delete;
   LoopRegion& operator=(const LoopRegion&) = delete;
+
+ private:
+  int dynamic_, levels_;
 };
 
 }  // namespace kovran

@@ -2,6 +2,7 @@
 // its permanent fallback, the diagonal strengthening and damping, the address tables
 // after a structure change, the terms of other subsystems behind their switches.
 #include "Driver/assembly/assembly_driver.h"
+#include "Driver/assembly/recovery.h"
 
 #include <gtest/gtest.h>
 
@@ -259,4 +260,42 @@ TEST_F(AssemblyDriver, ElementMatrixLengthIsSetBeforeTheTables) {
   EXPECT_FALSE(vars::logVar("ELEMTYP:LKVOLL").get());
   EXPECT_GT(vmemControl().length[vmem::ADRKEN], 0);
   EXPECT_EQ(matrix(), test::serialSyntheticMatrix(model()));
+}
+
+TEST(AssemblyWithHexahedra, LinearElementMatrixTimesDisplacementsIsTheRecoveredForce) {
+  // The registered IHEXA2 family through the whole chain: gather, stiffness, same-order
+  // assembly, residual, same-order recovery. For the linear element K u = F.
+  auto s = test::hexBlock(3, 2, 2);
+  for (size_t i = 0; i < s.coords.size(); ++i) s.coords[i] += 0.07 * std::sin(1.7 * double(i));  // distorted
+  s.groups = {GroupSpec{7, kHexa2, 3, 4, 8, 0, 6, 6}, GroupSpec{5, kHexa2, 4, 4, 8, 0, 6, 6}};
+  s.threads = 2;
+  test::buildAssemblyModel(s);
+  elementOnlyAssembly(true, 1);
+  vars::logVar("LBADRL").set(true);
+  AUFBAU();
+  ASSERT_EQ(Dms::word(hdr::AbortFlag), 0);
+  ASSERT_FALSE(istop());
+  const int32_t n = vars::intVar("NSYSFR").get();
+  auto u = realField(rfld::DofR36).span();
+  for (int32_t i = 0; i < n; ++i) u[size_t(i)] = 1e-3 * std::cos(0.3 * i);
+  const std::vector<double> x(u.begin(), u.begin() + n);
+  NACHLA();
+  ASSERT_EQ(Dms::word(hdr::AbortFlag), 0);
+  ASSERT_FALSE(istop());
+  // y = K x over the stored upper triangle.
+  auto ia = smemInts(smem::SCOLS);
+  auto ja = smemInts(smem::SROWI);
+  auto a = smemReals(smem::SYSMKB);
+  std::vector<double> y(size_t(n), 0.0);
+  for (int32_t i = 1; i <= n; ++i)
+    for (int32_t k = ia[i - 1]; k < ia[i]; ++k) {
+      const int32_t j = ja[k - 1];
+      y[size_t(i - 1)] += a[k - 1] * x[size_t(j - 1)];
+      if (j != i) y[size_t(j - 1)] += a[k - 1] * x[size_t(i - 1)];
+    }
+  auto f = realField(rfld::DofR41).span();
+  EXPECT_LE(maxRelative(std::vector<double>(f.begin(), f.begin() + n), y), 1e-12);
+  double big = 0;
+  for (double v : y) big = std::max(big, std::fabs(v));
+  EXPECT_GT(big, 1.0);
 }

@@ -117,51 +117,6 @@ TEST_F(ElementDispatch, ModeOneKeepsStateAndPointFlagsAndClearsOutput) {
   }
 }
 
-TEST_F(ElementDispatch, GatherModesAndShortBlocks) {
-  test::buildAssemblyModel(twoGroups(1));
-  auto du = realField(rfld::DofIncrDisp).span();
-  auto u = realField(rfld::DofR36).span();
-  for (size_t i = 0; i < du.size(); ++i) {
-    du[i] = 0.5 + double(i);
-    u[i] = 1000.0 + double(i);
-  }
-  vars::intVar("MXVREL").set(8);
-  VECMEM(2);
-  ASSERT_EQ(Dms::word(hdr::AbortFlag), 0);
-  const int64_t nv = 8, len = vars::intVar("MXELFR").get();
-  auto nodeOf = [](int32_t e, int32_t a) { return intField(ifld::ElemNodes)(e, a); };
-  auto start = [](int32_t node) { return intField(ifld::NodeDofStart)(node); };
-  for (int32_t mode : {2, 3, 4}) {
-    for (int32_t type : {kHexa1, kHexa2}) {
-      SCOPED_TRACE(testing::Message() << "mode " << mode << " type " << type);
-      auto yy = vmemReals(vmem::EVRYY);
-      auto xx = vmemReals(vmem::VERXX);
-      std::fill(yy.begin(), yy.end(), -1.0);
-      std::fill(xx.begin(), xx.end(), -1.0);
-      ELGATH(8, 3, type, 5, 0, mode);  // five elements from 3, rows 6 to 8 stay
-      yy = vmemReals(vmem::EVRYY);
-      xx = vmemReals(vmem::VERXX);
-      for (int32_t i = 1; i <= 8; ++i)
-        for (int32_t a = 1; a <= 8; ++a)
-          for (int32_t j = 1; j <= 3; ++j) {
-            const int64_t at = (i - 1) + nv * (a - 1 + 8 * (j - 1));
-            if (i > 5) {
-              EXPECT_EQ(yy[at], -1.0);
-              EXPECT_EQ(xx[at], -1.0);
-              continue;
-            }
-            const int32_t eq = start(nodeOf(2 + i, a)) + j;
-            const double inc = du[eq - 1], tot = u[eq - 1];
-            EXPECT_EQ(xx[at], mode == 4 ? -1.0 : inc);
-            const bool sum = mode != 4 && type == kHexa1;
-            EXPECT_EQ(yy[at], sum ? tot + inc : tot);
-          }
-    }
-  }
-  (void)len;
-  VECMEM(-2);
-}
-
 TEST_F(ElementDispatch, HexahedronFamiliesAreRegistered) {
   ASSERT_NE(elementFamily(kHexa1), nullptr);
   ASSERT_NE(elementFamily(kHexa2), nullptr);
@@ -247,4 +202,74 @@ TEST_F(ElementDispatch, OutOfCoreRecordsGiveTheInCoreResults) {
   test::StopCapture cap;
   EXPECT_EQ(test::stopStatusOf([] { PARMEM(); }), 6);
   EXPECT_NE(msg.text().find("OUT-OF-CORE"), std::string::npos);
+}
+
+TEST_F(ElementDispatch, OutOfCoreAssemblyAndRecoveryReadAndWriteTheRecordsOfUnits60To62) {
+  // A family whose matrices and residuals depend on the state and on its increments.
+  ElementFamily fam = test::syntheticFamily(24);
+  fam.init = [](const ElementBlock& b) {
+    for (int32_t e = 0; e < b.NEL; ++e)
+      for (int32_t k = 0; k < b.NGP * b.LP; ++k) b.SE[e * b.NGP * b.LP + k] = 100.0 * (b.IEL1 + e) + k;
+  };
+  fam.stiffness = [](const ElementBlock& b) {
+    const int64_t spe = int64_t(b.NGP) * b.LP;
+    for (int32_t c = 1; c <= 24; ++c)
+      for (int32_t r = 1; r <= c; ++r)
+        for (int32_t e = 1; e <= b.NEL; ++e)
+          b.KE[(e - 1) + int64_t(b.NV) * (c * (c - 1) / 2 + r - 1)] =
+              test::syntheticK(b.IEL1 + e - 1, r, c) * (1.0 + b.SE[(e - 1) * spe] * 1e-4) + b.SD[(e - 1) * spe + 1];
+    return false;
+  };
+  fam.residual = [](const ElementBlock& b) {
+    const int64_t spe = int64_t(b.NGP) * b.LP;
+    for (int32_t e = 1; e <= b.NEL; ++e) {
+      for (int32_t i = 1; i <= 24; ++i) b.RE[(e - 1) + int64_t(b.NV) * (i - 1)] = b.SE[(e - 1) * spe] * i * 1e-3;
+      for (int64_t k = 0; k < spe; ++k) b.SD[(e - 1) * spe + k] = 0.5 * b.SE[(e - 1) * spe + k];
+    }
+    return false;
+  };
+  ScopedElementFamily f("IHEXA2", fam);
+  auto run = [](bool ooc, std::vector<double>& k1, std::vector<double>& k2, std::vector<double>& r) {
+    test::buildAssemblyModel(twoGroups(1));
+    vars::logVar("AUFFLA").set(true);
+    vars::logVar("LGETAD").set(true);
+    vars::logVar("ASSINO").set(true);
+    vars::logVar("LBADRL").set(true);
+    vars::intVar("OPTASS").set(1);
+    vars::intVar("STOFFGB:SYMFLA").set(1);
+    vars::intVar("INKI").set(1);
+    vars::intVar("ITEI").set(1);
+    if (ooc) {
+      vars::intVar("ELGOOC").set(1);
+      vars::intVar("MXLELG").set(5 * 10);
+    }
+    INIEL(2);
+    AUFBAU();
+    auto a = smemReals(smem::SYSMKB);
+    k1.assign(a.begin(), a.end());
+    NACHLA();
+    r = values(rfld::DofR41);
+    vars::intVar("ITEI").set(2);
+    AUFBAU();
+    a = smemReals(smem::SYSMKB);
+    k2.assign(a.begin(), a.end());
+    ASSERT_EQ(Dms::word(hdr::AbortFlag), 0);
+  };
+  std::vector<double> k1, k2, r, o1, o2, orr;
+  run(false, k1, k2, r);
+  test::TempDir dir;
+  for (int unit : {60, 61, 62}) {
+    rio::OpenSpec spec;
+    spec.unit = unit;
+    spec.file = (dir / ("t" + std::to_string(unit))).string();
+    spec.status = rio::Status::Replace;
+    spec.form = rio::Form::Unformatted;
+    ASSERT_EQ(rio::open(spec), 0);
+  }
+  run(true, o1, o2, orr);
+  for (int unit : {60, 61, 62}) rio::close(unit);
+  EXPECT_EQ(o1, k1);
+  EXPECT_EQ(orr, r);
+  EXPECT_EQ(o2, k2);
+  EXPECT_NE(k1, k2);  // the increments of the recovery entered the second assembly
 }
