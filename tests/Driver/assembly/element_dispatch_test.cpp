@@ -13,6 +13,7 @@
 #include "Driver/assembly/assembly_driver.h"
 #include "Driver/assembly/element_framework.h"
 #include "Driver/assembly/element_gather.h"
+#include "Driver/assembly/recovery.h"
 #include "Solver/Zelmar_PKesto/solver_arrays.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/named_arrays.h"
