@@ -119,6 +119,9 @@ TEST_F(ElementDispatch, ModeOneKeepsStateAndPointFlagsAndClearsOutput) {
 }
 
 TEST_F(ElementDispatch, HexahedronFamiliesAreRegistered) {
+  test::AssemblyModelSpec s = test::hexBlock(3, 2, 2);
+  s.groups = {GroupSpec{12, kHexa2, 5, 4, 8, 6, 6}};
+  test::buildAssemblyModel(s);  // the type codes live in the data base
   ASSERT_NE(elementFamily(kHexa1), nullptr);
   ASSERT_NE(elementFamily(kHexa2), nullptr);
   EXPECT_EQ(elementFamily(kHexa1)->name, "IHEXA1");
@@ -126,9 +129,6 @@ TEST_F(ElementDispatch, HexahedronFamiliesAreRegistered) {
   for (const ElementFamily* f : {elementFamily(kHexa1), elementFamily(kHexa2)})
     EXPECT_TRUE(f->init && f->stiffness && f->residual && f->groupSetup);
   // The linear element's initialisation stores the volume of each unit cube.
-  test::AssemblyModelSpec s = test::hexBlock(3, 2, 2);
-  s.groups = {GroupSpec{12, kHexa2, 5, 4, 8, 6, 6}};
-  test::buildAssemblyModel(s);
   INIEL(2);
   ASSERT_EQ(Dms::word(hdr::AbortFlag), 0);
   for (int32_t e = 1; e <= 12; ++e) EXPECT_NEAR(realField(rfld::ElemR8)(e), 1.0, 1e-14) << e;
@@ -136,7 +136,7 @@ TEST_F(ElementDispatch, HexahedronFamiliesAreRegistered) {
 
 TEST_F(ElementDispatch, NonlinearHexahedronInitialisationSetsIdentityPointStates) {
   test::AssemblyModelSpec s = test::hexBlock(2, 2, 1);
-  // 8 points, 7 state variables and 6 + 6 components: 19 + ... values per point.
+  // 8 points of 16 state values.
   s.groups = {GroupSpec{4, kHexa1, 3, 4, 8, 14, 6}};
   test::buildAssemblyModel(s);
   INIEL(2);

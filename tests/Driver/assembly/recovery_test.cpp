@@ -249,6 +249,7 @@ TEST_F(Recovery, TermsOfOtherSubsystemsStopNamingTheTermWhileSwitchedOn) {
 }
 
 TEST_F(Recovery, DampingForcesAddAndSubtract) {
+  startupDataBase();
   vars::realVar("DZEIT").set(0.5);
   std::vector<double> d = {1, 2, 0}, f = {10, 20, 30}, du = {0.5, -1, 3}, w = {2, 1, 1};
   V3PADD(d.data(), f.data(), du.data(), w.data(), 3, 1);
