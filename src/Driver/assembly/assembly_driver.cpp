@@ -6,6 +6,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/address_tables.h"
+#include "Driver/assembly/recovery.h"
 #include "Driver/assembly/element_assembly.h"
 #include "Driver/assembly/element_loops.h"
 #include "Element/plasticity/convergence_factor.h"
@@ -97,22 +98,6 @@ void PARMEM() {
   if (ELGOOC.get() == 1) FEHMLD(105, "PARMEM", "");
 }
 
-int32_t ELMLEN(int32_t mode) {
-  bool full = LSSODU.get() == 2 || SYMFLA.get() == 0;
-  if (!full) {
-    if (mode == 0) {
-      for (int32_t g = 1; g <= NAKBLK.get() && !full; ++g)
-        full = TYPINF(g, 2) > 0 && GRPINF(g, 1) == IQSHL1.get();
-    } else {
-      full = LKVOLL.get();
-    }
-  }
-  const int32_t n = MXELFR.get();
-  LENELM.set(full ? n * n : n * (n + 1) / 2);
-  LKVOLL.set(full);
-  return LENELM.get();
-}
-
 void AUFADR() {
   std::string reason;
   if (LKVOLL.get()) reason = "FULL ELEMENT MATRICES";
@@ -140,7 +125,13 @@ void AUFADR() {
     VDAFL(vmem::ADRKEN, 1);
   }
   if (TRCBCK("AUFADR")) return;
-  INSADR();
+  auto en = intField(ifld::ElemNodes);
+  const int32_t nrows = en.rows(), ncols = en.cols();
+  int32_t* cnte = ASSINO.get() ? ScratchView<int32_t>('I', 9).span().data() : nullptr;
+  int32_t* cntp = ASSINO.get() ? ScratchView<int32_t>('I', 10).span().data() : nullptr;
+  INSADR(en.span().data(), nrows, ncols, intField(ifld::NodeDofStart).span().data(), vmemInts(vmem::EIADR).data(),
+         NAKEL.get(), int32_t(np), smemInts(smem::SCOLS).data(), NSYSFR.get(), smemInts(smem::SROWI).data(),
+         int32_t(nnz), vmemInts(vmem::ADRKEN).data(), int32_t(nnz + 1), NAKBLK.get(), cnte, cntp, ASSINO.get());
   TDADEF("I", 10, s, 1, 1);
   TDADEF("I", 9, s, 1, 1);
 }
@@ -174,8 +165,11 @@ void AUFBAC(int32_t unit) {
 
 void AUFBA0() {
   PHZEIT("AUFBA0", IASSEM.get(), 0);
-  if (LGETAD.get()) {
-    ELMLEN(0);
+  // Tables asked for, or missing although the plain or same-order scatter would read them.
+  const bool missing = OPTASS.get() > 0 && LSSODU.get() == 1 && (!positionTables() || (ASSINO.get() && !slotTables()));
+  int32_t len = 0;
+  if (LGETAD.get() || missing) {
+    ELMLEN(len, 0);
     AUFADR();
     if (TRCBCK("AUFBA0")) return stopTimer();
     LGETAD.set(false);
@@ -187,7 +181,7 @@ void AUFBA0() {
     rio::rewind(kIkdelg);
   }
   if (ANZPRZ.get() > 1 || ANZPRZ.get() != ANZPRA.get()) PARMEM();
-  ELMLEN(0);
+  ELMLEN(len, 0);
   VECMEM(2);
   if (TRCBCK("AUFBA0")) return stopTimer();
   auto a = smemReals(smem::SYSMKB);

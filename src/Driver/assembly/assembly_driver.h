@@ -7,7 +7,8 @@
 //           internal error 41 naming the term while it is on. A failing element (ISTOP)
 //           skips everything after the element loop except the closing step.
 //   AUFBA0  element part under the assembly timer: address tables when LGETAD asks
-//           (ELMLEN first, then AUFADR), out-of-core rewinds, PARMEM, VECMEM(2), the
+//           (ELMLEN first, then AUFADR; also when tables the scatter would read are
+//           missing), out-of-core rewinds, PARMEM, VECMEM(2), the
 //           cleared matrix, the element loop (AUFBAC), VECMEM(-2)
 //   AUFBAC  ASSEK1 when ASSINO holds and the slot array can be had, else warning 24 (once,
 //           ASSINO cleared for the run, OPTASS := 1, AUFADR) and ASSEK2
@@ -15,7 +16,6 @@
 //           degenerated element (LDEVOL); none for OPTASS <= 0 or an unsymmetric solve.
 //           Without tables ASSINO is cleared and warning 24 names the reason; EIADR and
 //           ADRKEN are then released, so no table of an old structure survives
-//   ELMLEN  LENELM: MXELFR^2 (full) or MXELFR (MXELFR + 1) / 2 (packed); LKVOLL
 //   AUFDIA  SYSMKB(SIDAG(i)) += V(i) DIAS1 (1 - SKALFK(0, DIAS2)), i = 1..N
 //   AUFDAE  SYSMKB(SIDAG(i)) += A(i) B(i) / DZEIT (nothing for A(i) = 0 or DZEIT = 0)
 //   V2PADD  damping force of the trimming stabilisation into A (MODE 1 adds, 2 subtracts)
@@ -32,10 +32,11 @@
 namespace kovran {
 
 void AUFBAU();
+// The recovery (recovery.h), declared here too for the increment driver.
+void NACHLA();
 void AUFBA0();
 void AUFBAC(int32_t unit);
 void AUFADR();
-int32_t ELMLEN(int32_t mode);
 void AUFDIA(const double* v, int32_t n);
 void AUFDAE(const double* a, const double* b, int32_t n);
 void V2PADD(double* a, const double* b, const double* c, int32_t mode);

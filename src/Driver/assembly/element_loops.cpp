@@ -3,8 +3,10 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/assembly/address_tables.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/named_arrays.h"
 #include "startup/array_blocks.h"
@@ -66,16 +68,13 @@ BlockCall GroupCursor::block(int32_t b, int32_t t, int32_t unit) const {
 }
 
 ThreadRecord THRPAR(int32_t g, int32_t t, int32_t nthr, int32_t L) {
-  ThreadRecord r;
   auto f = intField(ifld::FieldI40);
-  for (int32_t p = 1; p <= 3; ++p) {
-    auto item = [&](int32_t k) { return f(g, (t + 1) + int64_t(nthr) * (3 * (p - 1) + k)); };
-    ThreadRange& x = r.pass[p - 1];
-    const int32_t n = item(1);
-    x.first = item(0);
-    x.firstBlock = item(2);
-    x.blocks = L > 0 ? n / L + (n % L ? 1 : 0) : 0;
-    x.lastSize = L > 0 ? (n % L ? n % L : L) : 0;
+  std::vector<int32_t> sched(size_t(12) * nthr);
+  PRTSCH(f.span().data(), f.rows(), nthr, sched.data(), L, g);
+  ThreadRecord r;
+  for (int32_t p = 0; p < 3; ++p) {
+    const int32_t* s = sched.data() + 12 * t + 4 * p;
+    r.pass[p] = {s[0], s[1], s[2], s[3]};
   }
   return r;
 }

@@ -1,6 +1,6 @@
 // Common parts of the element loops (initialisation, assembly, recovery).
 //   GroupCursor   running offsets of the group loop and the block calls they give
-//   THRPAR        per-thread ranges of a group from FieldI40 (three passes)
+//   THRPAR        per-thread ranges of a group from FieldI40 (three passes, PRTSCH)
 //   LoopRegion    the set-up around one parallel region: ParallelSwitch to the team size,
 //                 dynamic teams and nesting off; all three restored afterwards
 //   teamSize      ANZPRZ, at least 1: the slices of every work array are sized for it

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/assembly/address_tables.h"
+#include "Driver/assembly/recovery_addresses.h"
 #include "Driver/assembly/assembly_driver.h"
 #include "Driver/assembly/element_dispatch.h"
 #include "Driver/assembly/element_gather.h"
@@ -256,9 +256,10 @@ void NACHLA() {
   double* f41 = vectorOf(rfld::DofR41);
   if (f41) RSETZ(f41, n, 0.0);
   if (NSTAEL.get() > 0) notAvailable("AUFSTA", "forces of the stabilisation elements");
-  if (ASSINO.get() && LBADRL.get()) {
+  // Tables asked for again, or never built for this structure.
+  if (ASSINO.get() && (LBADRL.get() || vmemLength(vmem::ADRREN) == 0 || vmemLength(vmem::RHSADR) == 0)) {
     int64_t s = 0;
-    TDADEF("I", 9, s, std::max<int32_t>(NAKEL.get(), 1), 1);
+    TDADEF("I", 9, s, int32_t(rhsadrRows()), 1);
     TDADEF("I", 10, s, n + 1, 1);
     if (TRCBCK("NACHLA")) return stopTimer();
     VDAFL(vmem::ADRREN, -std::max<int64_t>((int64_t(n) + 1) * NAKBLK.get(), 1));
@@ -266,7 +267,11 @@ void NACHLA() {
     if (TRCBCK("NACHLA")) return stopTimer();
     if (vmemLength(vmem::ADRREN) == 0 || vmemLength(vmem::RHSADR) == 0) ASSINO.set(false);
     if (ASSINO.get()) {
-      ADRRHS();
+      auto en = intField(ifld::ElemNodes);
+      INSRHS(en.span().data(), en.rows(), en.cols(), intField(ifld::NodeDofStart).span().data(),
+             vmemInts(vmem::ADRREN).data(), n + 1, vmemInts(vmem::RHSADR).data(),
+             ScratchView<int32_t>('I', 9).span().data(), ScratchView<int32_t>('I', 10).span().data(), NAKBLK.get(),
+             MXELFR.get());
       LBADRL.set(false);
     } else {
       releaseSlotTables();

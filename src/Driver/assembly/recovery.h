@@ -1,6 +1,6 @@
 // Recovery of the internal forces after a solve.
 //   NACHLA  under the recovery timer: DofR41 cleared, the slot addresses rebuilt when
-//           ASSINO and LBADRL ask (ADRRHS), the element residuals of all groups (NACHLC),
+//           ASSINO and LBADRL ask or none exist (INSRHS), the element residuals of all groups (NACHLC),
 //           then unless ISTOP the nodal terms: trimming damping (V2PADD), nodal damping
 //           (V3PADD); the terms of other subsystems (tying conditions, contact relations,
 //           rigid-body springs, membrane hinges, stabilisation elements) do nothing while

@@ -299,3 +299,13 @@ TEST(AssemblyWithHexahedra, LinearElementMatrixTimesDisplacementsIsTheRecoveredF
   for (double v : y) big = std::max(big, std::fabs(v));
   EXPECT_GT(big, 1.0);
 }
+
+TEST_F(AssemblyDriver, MissingTablesAreBuiltEvenWhenNobodyAskedForThem) {
+  vars::logVar("LGETAD").set(false);
+  test::MessageFile msg;
+  AUFBAU();
+  ASSERT_EQ(Dms::word(hdr::AbortFlag), 0);
+  EXPECT_TRUE(vars::logVar("ASSINO").get());
+  EXPECT_EQ(matrix(), test::serialSyntheticMatrix(model()));
+  EXPECT_EQ(msg.text().find("NOT ENOUGH MEMORY"), std::string::npos);
+}

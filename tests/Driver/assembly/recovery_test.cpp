@@ -259,3 +259,18 @@ TEST_F(Recovery, DampingForcesAddAndSubtract) {
   V3PADD(d.data(), f.data(), du.data(), w.data(), 3, 3);
   EXPECT_EQ(f, (std::vector<double>{10, 20, 30}));
 }
+
+TEST_F(Recovery, MissingSlotTablesAreBuiltInsteadOfGivingUpTheSameOrder) {
+  auto spec = test::hexBlock(3, 3, 2);
+  spec.groups = {GroupSpec{18, kHexa2, 4}};
+  spec.threads = 2;
+  test::buildAssemblyModel(spec);
+  recoverySettings(true, 2);
+  vars::logVar("LBADRL").set(false);  // nobody asked, but no table exists yet
+  test::MessageFile msg;
+  NACHLA();
+  ASSERT_EQ(Dms::word(hdr::AbortFlag), 0);
+  EXPECT_TRUE(vars::logVar("ASSINO").get());
+  EXPECT_EQ(forces(), test::serialSyntheticResidual(spec));
+  EXPECT_EQ(msg.text().find("NOT ENOUGH MEMORY"), std::string::npos);
+}
