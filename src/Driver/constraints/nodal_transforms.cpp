@@ -24,16 +24,19 @@ void turn(const FieldView<double>& frames, int32_t row, double* v, bool forward)
   for (int i = 0; i < 3; ++i) v[i] = r[i];
 }
 
-// Node frames of NodeI50 / NodeFrames (FRAME2) or of NodeI49 / FieldR49 (FRAME3).
+// Node frames of NodeI50 / NodeFrames or boundary-condition frames of NodeI49 / FieldR49.
 void transform(double* v, int64_t n, bool nodeFrames, bool forward) {
   const int32_t nodes = vars::intVar("GLSTEUR:NAKKN").get();
   if (nodes <= 0 || n <= 0) return;
-  FieldView<int32_t> flags = intField(nodeFrames ? ifld::NodeI50 : ifld::NodeI49);
+  FieldView<int32_t> flagField = intField(nodeFrames ? ifld::NodeI50 : ifld::NodeI49);
+  FieldView<int32_t> startField = intField(ifld::NodeDofStart);
+  const int32_t flagged = std::min<int64_t>({nodes, flagField.rows(), startField.size()});
+  // No field is defined below: the raw values stay in place.
+  const int32_t* flags = flagField.span().data();
+  const int32_t* start = startField.span().data();
   FieldView<double> frames = realField(nodeFrames ? rfld::NodeFrames : rfld::FieldR49);
-  FieldView<int32_t> start = intField(ifld::NodeDofStart);
-  const int32_t flagged = std::min<int64_t>(nodes, flags.rows());
   for (int32_t t = 1; t <= flagged; ++t) {
-    const int32_t f = flags(t, 1);
+    const int32_t f = flags[t - 1];
     int32_t row = 0;
     if (nodeFrames) {
       if (f != 1) continue;
@@ -42,8 +45,8 @@ void transform(double* v, int64_t n, bool nodeFrames, bool forward) {
       if (f <= 0) continue;
       row = f;
     }
-    const int64_t j = start(t);
-    if (j + 3 > n || row > frames.rows() || frames.cols() < 9) continue;
+    const int64_t j = start[t - 1];
+    if (j < 0 || j + 3 > n || row > frames.rows() || frames.cols() < 9) continue;
     turn(frames, row, v + j, forward);
   }
 }

@@ -32,7 +32,6 @@ void nodalMaxima(int m, bool timesFour) {
   const int64_t n = NSYSFR.get();
   double resmax = 0.0, reamax = 0.0, rxmax = 0.0, rbmax = 0.0;
   if (nodes > 0) {
-    FieldView<int32_t> start = intField(ifld::NodeDofStart);
     const char* me = m == 5 ? "RESNO5" : "RESNO3";
     const double* weight = sysData(realField(rfld::DofR9), n, me);
     const int32_t* free = sysData(intField(ifld::DofEqnNo), n, me);
@@ -41,8 +40,9 @@ void nodalMaxima(int m, bool timesFour) {
     const double* react = sysData(tempRealField(tfld::DofD12), n, me);
     const double* dp = sysData(tempRealField(tfld::DofD13), n, me);
     const double* res = sysData(realField(rfld::DofR45), n, me);
+    const int32_t* start = sysData(intField(ifld::NodeDofStart), nodes, me);
     for (int32_t t = 1; t <= nodes; ++t) {
-      const int64_t j = start(t);  // 0-based index of the node's first unknown
+      const int64_t j = start[t - 1];  // 0-based index of the node's first unknown
       if (j < 0 || j + m > n) continue;
       const double w = 1.0 / weight[j];
       double sr = 0.0, sf = 0.0, sp = 0.0;

@@ -124,6 +124,28 @@ TEST_F(LineSearch, SlopeTestStaysWithinItsBudget) {
   EXPECT_TRUE(std::isfinite(RESMAX.get()));
 }
 
+TEST_F(LineSearch, SlopeTestWithoutCurvatureTakesNoQuadraticStep) {
+  // Scripted residuals with a step that divides exactly: 1 at 0.9375, 1.0625 at 1 (slope
+  // 1), 0.5625 at 0.46875, so that the quadratic through them has no curvature (a = 0).
+  EPS2 = 0.0625;
+  XLIA = 0.0;
+  NLIN = 1;
+  step(1.0);
+  const double script[] = {1.0, 1.0625, 0.5625};
+  IncrementPhases p = phases();
+  p.nachla = [this, &script] {
+    ++recoveries;
+    const double r = recoveries <= 3 ? script[recoveries - 1] : 99.0;
+    setValues(rfld::DofR41, {3.0 - r, 0, 0});
+  };
+  PhaseTableGuard g(p);
+  LINES2();
+  EXPECT_EQ(recoveries, 3);
+  EXPECT_EQ(BETA.get(), 0.5 * 0.9375);
+  EXPECT_EQ(values(rfld::DofIterDisp)[0], 0.5 * 0.9375);
+  EXPECT_EQ(RESMAX.get(), 0.5625);
+}
+
 TEST_F(LineSearch, HalvingWhileTheResidualGrowsStopsAfterNlinHalvings) {
   stepLength = -3.0;
   step(-3.0);
