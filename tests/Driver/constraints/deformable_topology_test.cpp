@@ -62,6 +62,8 @@ void load(const Mesh& m, int32_t mooko = 1) {
     realField(rfld::ElemR8)(e) = 1.0 + e / 10.0;
     realField(rfld::ElemThickness)(e) = m.thickness;
   }
+  IDAFL(0, ifld::NodeNumMapB, nn, 1);
+  for (int32_t i = 1; i <= nn; ++i) intField(ifld::NodeNumMapB)(i) = i;
   IDAFL(0, ifld::NodeI5, nn, 1);
   IDAFL(0, ifld::NodeDofStart, nn + 1, 1);
   for (int32_t i = 1; i <= nn + 1; ++i) {
@@ -104,6 +106,7 @@ TEST(DeformableTopology, CubeOfEightHexahedra) {
   for (int32_t fla2d : {1, 0}) {
     load(hexBlock(2, 2, 2));
     vars::intVar("FLA2D").set(fla2d);
+    vars::intVar("MKDEF").set(1);  // the face list is kept
     NUKGE2();
     EXPECT_EQ(vars::intVar("NAOKN").get(), 26);
     for (int32_t i = 1; i <= 26; ++i) EXPECT_NE(intField(ifld::FieldI64)(i), 14) << "the centre is inside";
@@ -166,7 +169,7 @@ TEST(DeformableTopology, PlaneAndAxisymmetricEdges) {
     load(quadPlate(1, 1, 0.0, 1.0, 1.0));
     vars::logVar("AXISYM").set(true);
     NUKGE2();
-    EXPECT_NEAR(sumOf(realField(rfld::NodeR7), 4), 2 * pi * 0.5 * 1.0 + pi * 1.0 * 1.0, 1e-12);
+    EXPECT_NEAR(sumOf(realField(rfld::NodeR7), 4), 4 * pi, 1e-12);  // two disks and the cylinder
   }
 }
 
@@ -185,6 +188,7 @@ TEST(DeformableTopology, WithoutContactOnlySharesAndContactNodeCount) {
   NUKGE2();
   EXPECT_EQ(vars::intVar("NAOKN").get(), 26);
   EXPECT_EQ(intField(ifld::FieldI64).size(), 1);
+  EXPECT_EQ(intField(ifld::FaceI68).size(), 1);
   EXPECT_NEAR(sumOf(realField(rfld::DofR9), 81, 3), sumR8(), 1e-12);
 }
 
