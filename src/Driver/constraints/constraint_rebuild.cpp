@@ -40,7 +40,7 @@ constexpr arrays::IntArray KNOTSB{arrays::arrayAt("INCITER:KNOTSB")};
 
 // A per-node field with fewer rows than nodes is (re)defined at its full size.
 void ensureNodeField(FieldFamily f, int32_t n, int32_t cols) {
-  const int32_t nakkn = NAKKN.get();
+  const int32_t nakkn = std::max(NAKKN.get(), 1);
   if (f == FieldFamily::Real) {
     if (realField(n).rows() < nakkn || realField(n).cols() < cols) RDAFL(1, n, nakkn, cols);
   } else if (intField(n).rows() < nakkn) {

@@ -17,9 +17,9 @@ constexpr double kFlip = -0.7071067811865475;  // cos 135 degrees
 
 int32_t nodeCount() { return vars::intVar("NAKKN").get(); }
 
-// y := M x (forward) or M^T x (transposed) with M the 3 x 3 row-major matrix of row i
-// of a 9-column array (ld LD). x is read whole before y is written.
-void apply(const double* a, int32_t ld, int32_t i, bool transposed, const double* x, double* y) {
+}  // namespace
+
+void turnNode(const double* a, int32_t ld, int32_t i, bool transposed, const double* x, double* y) {
   double m[9];
   for (int k = 0; k < 9; ++k) m[k] = a[(int64_t)k * ld + (i - 1)];
   const double x0 = x[0], x1 = x[1], x2 = x[2];
@@ -34,6 +34,8 @@ void apply(const double* a, int32_t ld, int32_t i, bool transposed, const double
   }
 }
 
+namespace {
+
 void framesTo(const double* frames, int32_t ldf, const int32_t* flags, const int32_t* dofStart,
               const double* src, double* dst, bool transposed) {
   const int32_t n = nodeCount();
@@ -41,7 +43,7 @@ void framesTo(const double* frames, int32_t ldf, const int32_t* flags, const int
     const int64_t s = dofStart[i - 1];
     const bool on = transposed ? flags[i - 1] == 1 : flags[i - 1] != 0;
     if (on) {
-      apply(frames, ldf, i, transposed, src + s, dst + s);
+      turnNode(frames, ldf, i, transposed, src + s, dst + s);
     } else if (dst != src) {
       for (int k = 0; k < 3; ++k) dst[s + k] = src[s + k];
     }
@@ -55,7 +57,7 @@ void table3(const double* table, int32_t ldt, const int32_t* number, const int32
     const int32_t k = number[i - 1];
     if (k == 0) continue;
     const int64_t s = dofStart[i - 1];
-    apply(table, ldt, k, transposed, v + s, v + s);
+    turnNode(table, ldt, k, transposed, v + s, v + s);
   }
 }
 

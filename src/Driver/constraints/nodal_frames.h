@@ -17,6 +17,10 @@
 
 namespace kovran {
 
+// One node: y := M x (TRANSPOSED false) or M^T x with M row ROW of a 9-column array
+// of LD rows; x is read whole before y is written, so y may be x.
+void turnNode(const double* frames, int32_t ld, int32_t row, bool transposed, const double* x, double* y);
+
 void KTRAF1(const double* frames, int32_t ldf, const int32_t* flags, const int32_t* dofStart,
             const double* src, double* dst);
 void KTRAT1(const double* frames, int32_t ldf, const int32_t* flags, const int32_t* dofStart,
