@@ -9,7 +9,7 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/constraints/face_keys.h"
 #include "Driver/constraints/node_element_sets.h"
-#include "Driver/contact_topology.h"
+#include "Driver/constraints/contact_topology.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/routine_trace.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/contact_topology.h"
+#include "Driver/constraints/contact_topology.h"
 #include "datamanagement/named_arrays.h"
 #include "startup/array_blocks.h"
 #include "startup/variable_blocks.h"
