@@ -145,6 +145,9 @@ void QMSKN5() { serial(true); }
 void QMSUNS() { serial(false); }
 
 void AUFTRA() {
+  // No frame field of the mesh's size: every frame is the identity.
+  FieldView<double> fr = realField(rfld::NodeFrames);
+  if (fr.start() < 1 || fr.rows() < vars::intVar("NAKKN").get() || fr.cols() < 9) return;
   if (vars::intVar("LSSODU").get() == 1) {
     if (vars::logVar("SHELLM").get())
       QMSKN5();
