@@ -50,7 +50,7 @@ TEST_F(ResultsTest, EmptyBlockKeepsThePositionAndBlocksFollowTheOrder) {
   intField(ifld::TrimI105)(1, 2) = 2;
   intField(ifld::TrimI105)(2, 2) = 1;
   AKTABR(2);
-  EXPECT_EQ(column(ifld::TrimI57), (std::vector<int32_t>{1, 1 + 64}));
+  EXPECT_EQ(column(ifld::TrimI57), (std::vector<int32_t>{1, 1 + (4 + 2 * 6) * 4 * 2}));
   EXPECT_EQ(column(ifld::ElemI58), (std::vector<int32_t>{3, 1}));
 }
 

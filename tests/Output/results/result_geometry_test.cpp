@@ -121,3 +121,48 @@ TEST_F(Geometry, OptionalSectionsWhenUsed) {
 
 }  // namespace
 }  // namespace kovran
+
+namespace kovran {
+namespace {
+
+// One tool of two facets stored as halves of a quadrilateral, moved by a translation.
+TEST_F(Geometry, RigidBodiesAndTheirTransformation) {
+  mesh(1, 1, 1);
+  vars::intVar("NASSET") = 1;
+  arrays::TextArray{arrays::arrayAt("SETINFO:SESNAM")}.set(1, "STEMPEL");
+  const arrays::IntArray tosolo{arrays::arrayAt("SETINFO:TOSOLO")}, toloin{arrays::arrayAt("SETINFO:TOLOIN")};
+  tosolo(1, 1) = 1, tosolo(1, 2) = 4, tosolo(1, 3) = 1, tosolo(1, 4) = 2;
+  toloin(1, 1) = 1, toloin(1, 2) = 1;
+  const arrays::RealArray wstar{arrays::arrayAt("WERKZEUG:WSTAR")};
+  wstar.set(1, 4, 1.5), wstar.set(1, 5, 2.0), wstar.set(1, 6, 3.0);
+  vars::intVar("NAPNT") = 4, vars::intVar("NAPAT") = 2, vars::intVar("NAPATV") = 1;
+  IDAFL(1, ifld::ToolFacetNodes, 2, 3);
+  IDAFL(1, ifld::FieldI101, 2, 1);
+  RDAFL(1, rfld::PointR65, 4, 3);
+  const int32_t facets[2][3] = {{1, 2, 3}, {3, 4, 1}};
+  for (int f = 0; f < 2; ++f)
+    for (int c = 0; c < 3; ++c) intField(ifld::ToolFacetNodes)(f + 1, c + 1) = facets[f][c];
+  intField(ifld::FieldI101)(1) = 1, intField(ifld::FieldI101)(2) = 3;
+  realField(rfld::PointR65)(2, 1) = 2.0;
+  geometryText();
+  EXPECT_EQ(inflate("nst0001.agz"),
+            "1 5\nGEOMETRY OF RIGID BODIES\n1\nSTEMPEL_T\n1 1\n1 4\n"
+            "COORDINATES\n4\n3\n 0.0 0.0 0.0\n  2.000000e+00 0.0 0.0\n 0.0 0.0 0.0\n 0.0 0.0 0.0\n"
+            "CONNECTIVITIES\n1\n2 1 2 3 4\nEND\n");
+  const std::string head = inflate("ink0001.agz");
+  EXPECT_TRUE(contains(head, "\nTRANSFORMATION\nFILENAME\nnst0001.agz\nSTEMPEL_T\n"
+                             " 1.0 0.0 0.0 0.0 0.0 1.0 0.0 0.0 0.0 0.0 1.0 0.0"
+                             "   1.50000000e+00   2.00000000e+00   3.00000000e+00 1.0\n"))
+      << head;
+  EXPECT_TRUE(contains(listing(), " STARRE  KOERPER FUER DAS INKREMENT      1 IN job.erg/nst0001.agz GESICHERT."));
+  // Bending output: identity for every tool.
+  vars::logVar("POSBIE") = true;
+  RDAFL(1, rfld::ToolPointCoords, 4, 3);
+  INKI = 2;
+  ASSERT_EQ(run([] { POSAUS(3); }), -1) << messages();
+  EXPECT_TRUE(contains(inflate("ink0002.agz"),
+                       "nst0002.agz\nSTEMPEL_T\n 1.0 0.0 0.0 0.0 0.0 1.0 0.0 0.0 0.0 0.0 1.0 0.0 0.0 0.0 0.0 1.0\n"));
+}
+
+}  // namespace
+}  // namespace kovran

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ResultModes,
                          ::testing::Values(ModeCase{1, ".asc", false}, ModeCase{2, ".bin", false},
                                            ModeCase{-1, ".agz", true}, ModeCase{-2, ".bgz", true}));
 
-// The compressed binary form holds exactly the bytes of the binary form; the head of
+// The compressed binary form holds the bytes of the binary form; the head of
 // ink0007 names the geometry of its own output, ndf0007, padded to 13 characters.
 TEST_F(ResultsTest, CompressedBinaryEqualsBinary) {
   mesh(1, 1, 1);
@@ -86,9 +86,15 @@ TEST_F(ResultsTest, CompressedBinaryEqualsBinary) {
   ASSERT_EQ(run([&] { increments(7); }), -1) << messages();
   EXPECT_EQ(resultFiles(), (std::vector<std::string>{"header.bgz", "ink0007.bgz", "ndf0007.bgz"}));
   const std::string bgz = inflate("ink0007.bgz");
+  // The head names the geometry file of its own mode; all other bytes are the same.
+  const std::string named = std::string("\x10\0\0\0", 4) + "ndf0007.bgz     ";
+  ASSERT_TRUE(contains(bgz, named));
+  std::string binAsBgz = bin;
+  const size_t at = binAsBgz.find(std::string("\x10\0\0\0", 4) + "ndf0007.bin     ");
+  ASSERT_NE(at, std::string::npos);
+  binAsBgz.replace(at + 4, 11, "ndf0007.bgz");
   EXPECT_EQ(bgz.size(), bin.size());
-  EXPECT_TRUE(bgz == bin);
-  EXPECT_TRUE(contains(bgz, std::string("\x10\0\0\0", 4) + "ndf0007.bgz     "));
+  EXPECT_TRUE(bgz == binAsBgz);
 }
 
 TEST_F(ResultsTest, HeaderRecordsByMode) {
