@@ -223,9 +223,14 @@ void POSGEO(ResultRecords& rec) {
       if (d + k >= 1 && d + k <= free.size() && free(d + k) == 0) code = 10 * code + k;
     const int32_t t = n <= trans.size() ? trans(n) : 0;
     const int32_t v[2] = {t, code};
-    rec.reals(x, -ncol,
-              fmt::PE(x[0], 14, 6, 3) + " " + fmt::PE(x[1], 14, 6, 3) + " " + fmt::PE(x[2], 14, 6, 3));
-    rec.ints(v, 2, fmt::I(t, wt) + fmt::I(code, 4));
+    if (rec.formatted()) {
+      rec.reals(x, -ncol,
+                fmt::PE(x[0], 14, 6, 3) + " " + fmt::PE(x[1], 14, 6, 3) + " " + fmt::PE(x[2], 14, 6, 3));
+      rec.ints(v, 2, fmt::I(t, wt) + fmt::I(code, 4));
+    } else {
+      rec.reals(x, -ncol, {});
+      rec.ints(v, 2, {});
+    }
   }
 
   const auto nodes = intField(ifld::ElemNodes);
@@ -247,8 +252,10 @@ void POSGEO(ResultRecords& rec) {
       const int32_t k = nodes(e, wedge ? kWedgeNodes[s - 1] : s);
       row.push_back(k >= 1 && k <= mapB.rows() ? mapB(k) : 0);
     }
-    rec.ints(row, int32_t(row.size()),
-             fmt::I(row[0], 3) + intsLine(std::span<const int32_t>(row).subspan(1), wn));
+    if (rec.formatted())
+      rec.ints(row, int32_t(row.size()), fmt::I(row[0], 3) + intsLine(std::span<const int32_t>(row).subspan(1), wn));
+    else
+      rec.ints(row, int32_t(row.size()), {});
   }
 
   if (const auto t = realField(rfld::FieldR49); t.cols() == 9) {

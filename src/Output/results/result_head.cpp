@@ -190,16 +190,20 @@ void POSVER(ResultRecords& rec, const std::string& deformName, const std::string
     rec.text(name, -width);
     rec.ints(counts, nakset, "");
   }
-  const auto map = intField(ifld::NodeNumMapA);
-  const auto start = intField(ifld::NodeDofStart);
-  const auto u = realField(rfld::DofR36);
-  const int32_t nakkn = NAKKN.get();
+  // Spans stay valid: no field is defined while the records are written.
+  const auto map = intField(ifld::NodeNumMapA).span();
+  const auto start = intField(ifld::NodeDofStart).span();
+  const auto u = realField(rfld::DofR36).span();
+  const int32_t nakkn = std::min<int32_t>(NAKKN.get(), int32_t(map.size()));
   for (int32_t k = 1; k <= nakkn; ++k) {
-    const int32_t n = map(k);
-    const int64_t d = start(n);
+    const int32_t n = map[size_t(k - 1)];
+    const int64_t d = n >= 1 && size_t(n) <= start.size() ? start[size_t(n - 1)] : -1;
     double v[3];
-    for (int j = 0; j < 3; ++j) v[j] = u(d + 1 + j);
-    rec.reals(v, 3, fmt::PE(v[0], 15, 6, 4) + " " + fmt::PE(v[1], 15, 6, 4) + " " + fmt::PE(v[2], 15, 6, 4));
+    for (int j = 0; j < 3; ++j) v[j] = d >= 0 && size_t(d + 1 + j) <= u.size() ? u[size_t(d + j)] : 0.0;
+    if (rec.formatted())
+      rec.reals(v, 3, fmt::PE(v[0], 15, 6, 4) + " " + fmt::PE(v[1], 15, 6, 4) + " " + fmt::PE(v[2], 15, 6, 4));
+    else
+      rec.reals(v, 3, {});
   }
 
   const int32_t nasset = std::clamp<int32_t>(NASSET.get(), 0, int32_t(TSTAR.size()));

@@ -303,3 +303,28 @@ TEST_F(ResultsTest, SelectedDerivedSectionStopsAfterInput) {
 
 }  // namespace
 }  // namespace kovran
+
+namespace kovran {
+namespace {
+
+// The head in mode 1 with its edit descriptors.
+TEST_F(ResultsTest, FormattedHead) {
+  mesh(1, 1, 1);
+  IKPFLG = 1;
+  INKI = 1;
+  vars::realVar("INCITER:GZEIT") = 0.5;
+  arrays::TextArray{arrays::arrayAt("DATPOST:BLONAM")}.set(1, "TIEFZIEHEN");
+  realField(rfld::DofR36)(1) = 22.0;
+  ASSERT_EQ(run([] { POSAUS(1); }), -1) << messages();
+  const std::string t = result("ink0001.asc");
+  EXPECT_EQ(t.substr(0, t.find(" 0.000000E+0000  0.000000E+0000  0.000000E+0000\n")),
+            "      1     5\nINKREMENT TIEFZIEHEN\n      1     0        8        1    1    0\n"
+            " 5.00000000E-01  1.42857143E+01  3.00000000E+00\n"
+            " 5.00000000E-01  1.42857143E+01  3.50000000E+00\n"
+            "VERSCHIEBUNGEN\nDATEINAME\nndf0001.asc          8\n"
+            " 2.200000E+0001  0.000000E+0000  0.000000E+0000\n");
+  EXPECT_EQ(t.substr(t.size() - 5), "ENDE\n");
+}
+
+}  // namespace
+}  // namespace kovran
