@@ -104,7 +104,7 @@ void AKTABR(int32_t mode) {
       for (int32_t b = 1; b <= nb; ++b)
         for (int32_t i = 0; i < TYPINF(b, 2); ++i) list.push_back(b);
       const auto order = intField(ifld::TrimI105);
-      for (int32_t k = 1; k <= nakel; ++k) {
+      for (int32_t k = 1; k <= std::min(nakel, order.cols() >= 2 ? order.rows() : 0); ++k) {
         const int32_t e = order(k, 2);
         block(k) = e >= 1 && e <= int32_t(list.size()) ? list[size_t(e - 1)] : 0;
       }
@@ -129,11 +129,11 @@ void AKTABR(int32_t mode) {
         if (n(3) == n(4) && n(7) == n(8)) mark(e, 1) = 2;
       }
     }
-    for (int32_t k = 1; k <= nakel; ++k) {
+    for (int32_t k = 1; k <= std::min(nakel, order.cols() >= 2 ? order.rows() : 0); ++k) {
       const int32_t e = order(k, 2);
       if (e < 1 || e > type.rows()) continue;
       const int32_t t = type(e);
-      int32_t code = shapeCode(t, model(e));
+      int32_t code = shapeCode(t, e <= model.rows() ? model(e) : 0);
       if (t == IHEXA1.get()) code = e <= mark.rows() && mark(e, 1) > 0 ? 3 : 4;
       else if (isTriangularShell(t) && code == 4) code = 3;
       mark(k, 2) = code;
