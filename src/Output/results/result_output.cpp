@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/increment/increment_end.h"
+#include "Driver/increment/output_due.h"
 #include "Output/evaluation/evaluation_report.h"
 #include "Output/restart_points.h"
 #include "Output/results/result_files.h"
