@@ -56,6 +56,9 @@ void AKTABR(int32_t mode) {
   if (mode >= 2) g_pending = true;
   if (!g_pending) return;
   const int32_t nakel = NAKEL.get(), nakkn = NAKKN.get(), nb = nakblk();
+  // Without elements (or nodes) there is nothing to address yet: a field of no rows is
+  // not defined, and the rebuild stays pending.
+  if (nakel <= 0 || nakkn <= 0) return;
 
   IDAFL(1, ifld::TrimI57, nakel, 1);
   if (TRCBCK("AKTABR")) return;
