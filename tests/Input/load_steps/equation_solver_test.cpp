@@ -125,6 +125,17 @@ TEST_F(EquationSolver, OrderedParallelAssembly) {
   }
 }
 
+TEST_F(EquationSolver, AnErrorPendingInTheRebuildEndsTheReader) {
+  MOOFA = 1;
+  Dms::word(hdr::AbortFlag) = -1;
+  ASSERT_EQ(read("CHOLESKY\nCOMPACT,2\nCONDITION NUMBER\nWITHOUT ITERATIVE METHOD"), -1) << messages();
+  EXPECT_EQ(MOOFA.get(), 0);
+  EXPECT_TRUE(LOENEU.get());
+  EXPECT_TRUE(contains(messages(), "ARTOPN")) << messages();
+  EXPECT_FALSE(contains(listing(), "LOESER (")) << "card 5 is not read";
+  EXPECT_EQ(cardState().lineCount[95], 3);
+}
+
 TEST_F(EquationSolver, ASetUpOfAnotherThreadCountIsRenewed) {
   ANZPRA = 4;
   ASSERT_EQ(read("CHOLESKY\n" + kDirect), -1) << messages();
