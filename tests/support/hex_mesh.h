@@ -1,4 +1,4 @@
-// Test support: element connectivity of structured hexahedral meshes.
+// Test support: element connectivity of structured hexahedral and quadrilateral meshes.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,17 @@ inline std::vector<std::vector<int32_t>> hexElements(int32_t nx, int32_t ny, int
                       node(i, j, k + 1), node(i + 1, j, k + 1), node(i + 1, j + 1, k + 1),
                       node(i, j + 1, k + 1)});
   nnodes = (nx + 1) * (ny + 1) * (nz + 1);
+  return el;
+}
+
+// Elements of a 2D quadrilateral mesh of nx * ny elements; nnodes := its node count.
+inline std::vector<std::vector<int32_t>> quadElements(int32_t nx, int32_t ny, int32_t& nnodes) {
+  auto node = [&](int32_t i, int32_t j) { return 1 + i + j * (nx + 1); };
+  std::vector<std::vector<int32_t>> el;
+  for (int32_t j = 0; j < ny; ++j)
+    for (int32_t i = 0; i < nx; ++i)
+      el.push_back({node(i, j), node(i + 1, j), node(i + 1, j + 1), node(i, j + 1)});
+  nnodes = (nx + 1) * (ny + 1);
   return el;
 }
 

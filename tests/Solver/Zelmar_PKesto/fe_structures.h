@@ -61,12 +61,8 @@ inline UpperCsr assemble(int32_t nnodes, const std::vector<std::vector<int32_t>>
 
 // 2D quadrilateral mesh of nx * ny elements; nodes alternate 5 and 6 unknowns.
 inline UpperCsr quadMesh(int32_t nx, int32_t ny, int32_t multipliers) {
-  auto node = [&](int32_t i, int32_t j) { return 1 + i + j * (nx + 1); };
-  std::vector<std::vector<int32_t>> el;
-  for (int32_t j = 0; j < ny; ++j)
-    for (int32_t i = 0; i < nx; ++i)
-      el.push_back({node(i, j), node(i + 1, j), node(i + 1, j + 1), node(i, j + 1)});
-  const int32_t nn = (nx + 1) * (ny + 1);
+  int32_t nn = 0;
+  auto el = quadElements(nx, ny, nn);
   std::vector<int32_t> dofs(nn);
   for (int32_t k = 0; k < nn; ++k) dofs[k] = (k % 3 == 0) ? 6 : 5;
   return assemble(nn, el, dofs, multipliers);

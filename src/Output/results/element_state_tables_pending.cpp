@@ -1,9 +1,8 @@
 // Least body until its subsystem is built.
-#include "Driver/equations/element_sort.h"
+#include "Output/results/element_state_tables.h"
 
 namespace kovran {
 
-void VSOREL1() {}
-void RSOREL1() {}
+void AKTABR(int32_t) {}
 
 }  // namespace kovran
