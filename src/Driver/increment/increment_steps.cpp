@@ -1,5 +1,5 @@
-// Placeholders until the increment routines land: no look-ahead pass, no iteration;
-// the tool-load step advances the process time and the end asks for the next increment
+// Placeholders until the increment end lands: the tool-load step advances the process
+// time and the end asks for the next increment
 // until the block's last one.
 #include "Driver/increment/increment_steps.h"
 
@@ -12,12 +12,6 @@ constexpr IntVar INKE = vars::intVar("INCITER:INKE");
 constexpr RealVar GZEIT = vars::realVar("INCITER:GZEIT");
 constexpr RealVar DZEIT = vars::realVar("INCITER:DZEIT");
 }  // namespace
-
-void CPS01(int32_t&, int32_t& inkcod) {
-  if (inkcod > 0) inkcod = 0;
-}
-
-void CPS02(int32_t*, int32_t, int32_t&) {}
 
 void CPS04(int32_t& inki, int32_t& inkcod) { inkcod = inki >= INKE.get() ? -6 : 0; }
 

@@ -11,10 +11,11 @@
 
 #include <cstdint>
 
+#include "Driver/increment/increment_iterations.h"
+#include "Driver/increment/increment_start.h"
+
 namespace kovran {
 
-void CPS01(int32_t& inki, int32_t& inkcod);
-void CPS02(int32_t* igste, int32_t n, int32_t& inkcod);
 void CPS04(int32_t& inki, int32_t& inkcod);
 void WKLAST(bool accepted);
 

@@ -1,0 +1,203 @@
+#include "Driver/increment/increment_iterations.h"
+
+#include <algorithm>
+#include <string>
+
+#include "Dafeld/data_fields.h"
+#include "Driver/increment/increment_phases.h"
+#include "Driver/increment/iteration_variables.h"
+#include "Driver/increment/load_setup.h"
+#include "Driver/increment/system_vectors.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/record_io.h"
+#include "datamanagement/routine_trace.h"
+#include "datamanagement/run_utilities.h"
+#include "datamanagement/stop_routine.h"
+#include "datamanagement/vector_utilities.h"
+
+namespace kovran {
+
+using namespace itv;
+
+namespace {
+
+constexpr int kListing = 96;
+constexpr int kDebugUnit = 20;
+
+// How an attempt ends: accepted (or given up by the error reaction, which CPS02 then
+// simply leaves), or to be started again from the restored increment start.
+enum class Attempt { Leave, Restart };
+
+Attempt errorReaction(std::string_view phase, int32_t inkver) {
+  int32_t iret = inkver;
+  incrementPhases().retter(phase, iret);
+  return iret == 2 ? Attempt::Restart : Attempt::Leave;
+}
+
+// How a Newton loop ends.
+enum class Newton { Converged, Unconverged, ByBending, Failed, Restart, Leave };
+
+void clearSystemVector(const FieldView<double>& f, const char* routine) {
+  const int64_t n = NSYSFR.get();
+  if (n > 0) RSETZ(sysData(f, n, routine), n, 0.0);
+}
+
+void stepLine() {
+  std::string l = " ZEITSCHRITT IM INKREMENT";
+  l.resize(48, ' ');
+  rio::writeLine(kListing, "");
+  rio::writeLine(kListing, l + fmt::I(INKI.get(), 8) + " :" + fmt::PE(DZEIT.get(), 14, 6));
+}
+
+// One Newton loop of a coupling iteration; on a phase failure the error reaction's
+// answer is in REACTION.
+Newton newtonLoop(const int32_t* igste, int32_t n, int32_t inkcod, int32_t inkver, Attempt& reaction) {
+  const IncrementPhases& p = incrementPhases();
+  auto fail = [&](std::string_view phase) {
+    reaction = errorReaction(phase, inkver);
+    return reaction == Attempt::Restart ? Newton::Restart : Newton::Leave;
+  };
+  for (;;) {
+    ITEI += 1;
+    BMCPS2("VEREINFACHTES IN-PLANE-SPANNUNGS-MODELL");
+    if (ISTOP.get()) return Newton::Failed;
+    if (BLOTYP.get() == 1) featureNotBuilt("CPS02", "director rotations of the backward block mode (BLOTYP 1)");
+    RSEITE();
+    if (TRCBCK("CPS02 ")) return Newton::Failed;
+    if (ITVERF.get() == 2) {
+      const int32_t k = std::min(std::max(n, 1), ITEI.get());
+      AUFFLA = igste[k - 1] != 0;
+    } else {
+      AUFFLA = true;
+    }
+    BMCPS2("MOD-NEWTON-RAPHSON IN BIEGEPHASE");
+    UFLUSH(kListing);
+    if (BLOTYP.get() != 2) {
+      p.aufbau();
+      if (ISTOP.get()) return fail("AUFBAU");
+      p.loeser();
+      if (ISTOP.get()) return fail("LOESER");
+    }
+    if (MOODL.get() == 1 && VFLAG.get() == 1) {
+      p.volste();
+      if (ISTOP.get()) return fail("MEMORY");
+    }
+    BMCPS2("NACHLA MIT VOLLSTAENDIGEM IN-PLANE-MODELL");
+    p.itsteu();
+    if (ISTOP.get()) return fail("ITSTEU");
+    if (MOOKO.get() != 0 && IFKA.get() != 0 && inkcod != 1) {
+      p.krawer();
+      if (ISTOP.get()) return fail("KRAWER");
+    }
+    clearSystemVector(tempRealField(tfld::DofD13), "CPS02");
+    UFLUSH(kListing);
+    UFLUSH(kDebugUnit);
+    if (ISTOP.get()) return Newton::Failed;
+    BMVKRI("VERSCHIEBUNGS-ABBRUCHKRITERIUM");
+    if (BMFLAG.get() && BMVEND.get()) return Newton::ByBending;
+    if (ITEI.get() < MINITE.get()) continue;
+    if (ITEI.get() >= MAXITE.get()) break;
+    if (!KRITER.get()) continue;
+    if (MKDEF.get() == 1 && !KRITLM.get()) continue;
+    break;
+  }
+  return KRITER.get() ? Newton::Converged : Newton::Unconverged;
+}
+
+// One attempt of the increment.
+Attempt attempt(const int32_t* igste, int32_t n, int32_t inkcod, int32_t& inkver) {
+  const IncrementPhases& p = incrementPhases();
+  SKIPRZ = false;
+  inkver += 1;
+  if (MOOKO.get() != 0) {
+    p.inkpa();
+    if (ISTOP.get()) return errorReaction("MEMORY", inkver);
+  }
+  LASTAU();
+  if (TRCBCK("CPS02 ")) return Attempt::Leave;
+  clearSystemVector(realField(rfld::DofIncrDisp), "CPS02");
+  stepLine();
+  NAKREZ = 0;
+  ITEIS = 0;
+  ITEIK = 0;
+  ITEIKP = 0;
+  ITEI = 0;
+  BMCPS2("BIEGEKONTAKT-ITERATION ITBMKO INITIALISIEREN");
+
+  do {  // trimming-stabilisation runs
+    if (FLGSFC.get()) {
+      ITEIKP += ITEIK.get();
+      ITEIKS += ITEIK.get();
+      ITEIK = 0;
+      IAKSFC += 1;
+      if (IAKSFC.get() > 1) {
+        p.nachla();
+        if (ISTOP.get()) return errorReaction("MEMORY", inkver);
+      }
+    }
+    for (;;) {  // contact iterations
+      ITEIK += 1;
+      BMCPS2("ITBMKO ZAEHLEN. KOPPLUNGITERATION INITIALISIEREN");
+      p.neutra();
+      if (ISTOP.get()) return errorReaction("MEMORY", inkver);
+      if (TRCBCK("CPS02 ")) return Attempt::Leave;
+
+      // Coupling iterations: one pass unless the membrane mode asks for more.
+      BMKOPL("KOPPLUNGITERATION ZAEHLEN. VERSCHBG SCHAETZEN");
+      if (ISTOP.get()) return Attempt::Leave;
+      ITEI = 0;
+      Attempt reaction = Attempt::Leave;
+      const Newton how = newtonLoop(igste, n, inkcod, inkver, reaction);
+      switch (how) {
+        case Newton::Failed: return Attempt::Leave;
+        case Newton::Restart:
+        case Newton::Leave: return reaction;
+        case Newton::ByBending: break;
+        case Newton::Converged:
+        case Newton::Unconverged:
+          ITEIS += ITEI.get();
+          if (ITEIK.get() == 1 && (!BMFLAG.get() || ITKPM.get() == 1)) ITEI1 = ITEI.get();
+          if (how == Newton::Unconverged) return errorReaction("MAXITE", inkver);
+          break;
+      }
+
+      if (MOOKO.get() == 0) {
+        // Without contact there is no contact status to settle.
+        KRITEK = true;
+        break;
+      }
+      p.inkpes();
+      if (ISTOP.get()) return errorReaction("INKPE", inkver);
+      const bool more = ITEIK.get() < MAXITK.get() &&
+                        (!KRITEK.get() || (MKDEF.get() == 1 && !KRITLM.get()));
+      if (!more) break;
+    }
+    p.bstend(2);
+  } while (FLGSFC.get());
+
+  if (KRITEK.get()) return Attempt::Leave;
+  if (errorReaction("MAXITK", inkver) == Attempt::Restart) return Attempt::Restart;
+  SKIPRZ = true;
+  return Attempt::Leave;
+}
+
+void membraneMode(const char* hook) {
+  if (BMFLAG.get()) featureNotBuilt(hook, "uncoupled membrane mode (BMFLAG)");
+}
+
+}  // namespace
+
+void CPS02(int32_t* igste, int32_t n, int32_t& inkcod) {
+  TraceScope trace("CPS02");
+  GEVINK = GEAINK.get();
+  int32_t inkver = 0;
+  while (attempt(igste, n, inkcod, inkver) == Attempt::Restart) {
+  }
+  TRCBCK("CPS02 ");
+}
+
+void BMCPS2(std::string_view) { membraneMode("BMCPS2"); }
+void BMKOPL(std::string_view) { membraneMode("BMKOPL"); }
+void BMVKRI(std::string_view) { membraneMode("BMVKRI"); }
+
+}  // namespace kovran

@@ -1,0 +1,27 @@
+// Increment body: the nested iterations of one increment.
+//   CPS02   attempt (restarted when the error reaction restored the increment start)
+//           > trimming-stabilisation run (while FLGSFC) > contact iteration (at most
+//           MAXITK) > coupling iteration > Newton iteration (MINITE .. MAXITE). Calls
+//           the phases through the phase table (increment_phases.h) and hands a failing
+//           phase by name to RETTER: "MEMORY", "AUFBAU", "LOESER", "ITSTEU", "KRAWER",
+//           "INKPE", "MAXITE", "MAXITK". IGSTE(k) not 0 rebuilds the stiffness in Newton
+//           iteration k of the modified method (ITVERF 2), its last entry serving for all
+//           later iterations. INKCOD (1: look-ahead pass of the robust procedure, no
+//           force-controlled tools) is never changed. Without contact (MOOKO 0) the
+//           contact criterion KRITEK counts as met. SKIPRZ true on return: accepted
+//           with the contact criterion unmet
+//   BMCPS2, BMKOPL, BMVKRI  phase hooks of the uncoupled membrane mode; nothing unless
+//           BMFLAG is set (the mode is not in this build: error 41)
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace kovran {
+
+void CPS02(int32_t* igste, int32_t n, int32_t& inkcod);
+void BMCPS2(std::string_view text);
+void BMKOPL(std::string_view text);
+void BMVKRI(std::string_view text);
+
+}  // namespace kovran

@@ -1,0 +1,51 @@
+#include "Driver/increment/increment_phases.h"
+
+#include <string>
+
+#include "Dafeld/data_fields.h"
+#include "Driver/assembly/assembly_driver.h"
+#include "Driver/constraints/neutra.h"
+#include "Driver/increment/increment_end.h"
+#include "Driver/increment/newton_control.h"
+#include "Solver/Zelmar_PKesto/solver_interface.h"
+#include "datamanagement/stop_routine.h"
+#include "messages/error_catalogue.h"
+
+namespace kovran {
+
+namespace {
+
+IncrementPhases& installed() {
+  static IncrementPhases table = standardIncrementPhases();
+  return table;
+}
+
+}  // namespace
+
+void featureNotBuilt(std::string_view routine, std::string_view feature) {
+  FEHMLD(41, routine, std::string(feature) + " is not available in this build");
+  PRGEND("");  // error 41 stops; never reached
+}
+
+IncrementPhases standardIncrementPhases() {
+  IncrementPhases p;
+  p.aufbau = [] { AUFBAU(); };
+  p.loeser = [] { LOESER(); };
+  p.nachla = [] { NACHLA(); };
+  p.neutra = [] { NEUTRA(); };
+  p.itsteu = [] { ITSTEU(); };
+  p.retter = [](std::string_view phase, int32_t& iret) { RETTER(phase, iret); };
+  p.bstend = [](int32_t mode) { BSTEND(mode); };
+  p.inkpa = [] { featureNotBuilt("INKPA", "contact preparation (MOOKO not 0)"); };
+  p.inkpes = [] { featureNotBuilt("INKPES", "contact status update (MOOKO not 0)"); };
+  p.krawer = [] { featureNotBuilt("KRAWER", "force-controlled tools (IFKA not 0)"); };
+  p.volste = [] { featureNotBuilt("VOLSTE", "volume-controlled pressure load (MOODL, VFLAG)"); };
+  return p;
+}
+
+const IncrementPhases& incrementPhases() { return installed(); }
+
+PhaseTableGuard::PhaseTableGuard(const IncrementPhases& table) : saved_(installed()) { installed() = table; }
+PhaseTableGuard::~PhaseTableGuard() { installed() = saved_; }
+
+}  // namespace kovran

@@ -1,0 +1,43 @@
+// The computing phases that the increment body and the line searches call, as one
+// installable table. The standard table calls the system's routines; a test installs
+// doubles (a spring model, a phase that fails) for the lifetime of a PhaseTableGuard.
+// Phases of features not yet in this build stop with error 41 naming the feature.
+//   aufbau   AUFBAU     loeser   LOESER     nachla   NACHLA     neutra  NEUTRA
+//   itsteu   ITSTEU on DofIterDisp, DofIncrDisp, DofD13, DofEqnNo
+//   retter   RETTER(PHASE, IRET)            bstend   BSTEND(MODE)
+//   inkpa    contact preparation            inkpes   contact status update
+//   krawer   force-controlled tools         volste   volume-controlled pressure
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace kovran {
+
+struct IncrementPhases {
+  std::function<void()> aufbau, loeser, nachla, neutra, itsteu;
+  std::function<void(std::string_view phase, int32_t& iret)> retter;
+  std::function<void(int32_t mode)> bstend;
+  std::function<void()> inkpa, inkpes, krawer, volste;
+};
+
+IncrementPhases standardIncrementPhases();
+// The installed table (the standard one unless a guard is alive).
+const IncrementPhases& incrementPhases();
+
+class PhaseTableGuard {
+ public:
+  explicit PhaseTableGuard(const IncrementPhases& table);
+  ~PhaseTableGuard();
+  PhaseTableGuard(const PhaseTableGuard&) = delete;
+  PhaseTableGuard& operator=(const PhaseTableGuard&) = delete;
+
+ private:
+  IncrementPhases saved_;
+};
+
+// Error 41 under ROUTINE: FEATURE is not available in this build.
+[[noreturn]] void featureNotBuilt(std::string_view routine, std::string_view feature);
+
+}  // namespace kovran
