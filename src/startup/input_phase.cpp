@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Driver/contact_search.h"
-#include "Driver/contact_topology.h"
+#include "Driver/constraints/contact_topology.h"
 #include "Driver/assembly/element_framework.h"
 #include "Driver/equation_setup.h"
 #include "Driver/increment/increment_driver.h"
@@ -18,6 +18,7 @@
 #include "messages/card_reader.h"
 #include "messages/os_services.h"
 #include "datamanagement/run_utilities.h"
+#include "datamanagement/text_helpers.h"
 #include "startup/array_blocks.h"
 #include "startup/variable_blocks.h"
 #include "datamanagement/unit_table.h"
@@ -40,8 +41,17 @@ constexpr LogVar WEITER = vars::logVar("INCITER:WEITER");
 constexpr CharVar SLASH = vars::charVar("MACHZAHL:SLASH");
 
 void currentInput(int32_t unit) { REAINI(unit); }
-// The closing card of the control part is read without being looked at.
-void closingCard() { LININT("A1"); }
+// The closing card of the control part; a card that is no dash line was most likely
+// meant as the first card of the load steps and is reported in the message file.
+void closingCard() {
+  LININT("A1");
+  const std::string_view card = cardState().card();
+  if (card[0] == '-') return;
+  rio::writeLine(kMessageUnit, "");
+  rio::writeLine(kMessageUnit, " WARNING REPORTED BY SUBROUTINE EINGAB");
+  rio::writeLine(kMessageUnit, " The closing card of the control blocks does not begin with \"-\":");
+  rio::writeLine(kMessageUnit, " ---> " + std::string(card.substr(0, size_t(LENSTR(card)))));
+}
 
 std::string rtrim(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();

@@ -17,6 +17,7 @@ class CardInput {
   void read(const std::string& text);
   std::string listing() const { return listing_.text(); }
   std::string messages() const { return messages_.text(); }
+  const TempDir& dir() const { return dir_; }
 
  private:
   MessageFile messages_;

@@ -1,5 +1,5 @@
-// Placeholder bodies of the geometry files and control blocks: nothing is read.
-// INPTIT and CTRINP: analysis_control.cpp.
+// Placeholder bodies of the geometry files: nothing is read.
+// INPTIT and CTRINP: analysis_control.cpp; INPCTR: control_blocks.cpp.
 #include "Input/job/job_input.h"
 
 namespace kovran {
@@ -9,6 +9,5 @@ void INPGEO(int32_t) { noMembraneSettings(); }
 void INPRIG(int32_t, int32_t) {}
 void INPPRJ(int32_t, int32_t) {}
 void INPT56() {}
-void INPCTR(int32_t, int32_t, word_t[5], std::string_view) {}
 
 }  // namespace kovran

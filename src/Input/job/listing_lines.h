@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
+#include "datamanagement/text_helpers.h"
 
 namespace kovran::listing {
 
@@ -20,4 +22,23 @@ inline void head(int32_t unit, std::string_view text) {
   empty(unit);
 }
 
+// LABEL from column 2, ": " in column 58, five blanks and V in eight columns.
+inline std::string countText(std::string_view label, int64_t v) {
+  std::string s = std::string(" ").append(label);
+  if (s.size() < 57) s.resize(57, ' ');
+  return s + ":      " + fmt::I(v, 8);
+}
+inline void count(int32_t unit, std::string_view label, int64_t v) { rio::writeLine(unit, countText(label, v)); }
+// LABEL, ": " in column 58, A and B in six columns each separated by "/".
+inline void pair(int32_t unit, std::string_view label, int64_t a, int64_t b) {
+  std::string s = std::string(" ").append(label);
+  if (s.size() < 57) s.resize(57, ' ');
+  rio::writeLine(unit, s + ": " + fmt::I(a, 6) + "/" + fmt::I(b, 6));
+}
+
 }  // namespace kovran::listing
+
+namespace kovran {
+// TEXT without its trailing blanks.
+inline std::string trimmedText(std::string_view s) { return std::string(s.substr(0, size_t(LENSTR(s)))); }
+}  // namespace kovran

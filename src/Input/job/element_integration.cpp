@@ -1,0 +1,152 @@
+// ELEMENT INTEGRATION block: continuum formulation, in-plane points of the triangular
+// shells, transverse shear and the layers and rule of each type/model combination.
+#include <string>
+
+#include "Input/job/control_blocks.h"
+#include "Input/job/listing_lines.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/named_arrays.h"
+#include "messages/card_reader.h"
+#include "messages/input_error_catalogue.h"
+#include "startup/variable_blocks.h"
+
+namespace kovran {
+
+namespace {
+
+constexpr IntVar NAKBLK = vars::intVar("ELEMTYP:NAKBLK");
+constexpr IntVar MXELTY = vars::intVar("ELEMTYP:MXELTY");
+constexpr IntVar MXMATY = vars::intVar("ELEMTYP:MXMATY");
+constexpr IntVar MAXLAG = vars::intVar("ELEMTYP:MAXLAG");
+constexpr IntVar CDILAT = vars::intVar("ELEMTYP:CDILAT");
+constexpr LogVar MDILAT = vars::logVar("ELEMTYP:MDILAT");
+constexpr LogVar SELRED = vars::logVar("ELEMTYP:SELRED");
+constexpr LogVar FULRED = vars::logVar("ELEMTYP:FULRED");
+constexpr IntVar ISHEAR = vars::intVar("ELEMTYP:ISHEAR");
+constexpr RealVar FSHEAR = vars::realVar("ELEMTYP:FSHEAR");
+constexpr RealVar FSKF = vars::realVar("ELEMTYP:FSKF");
+constexpr IntVar ITSHL[5] = {vars::intVar("ELEMTYP:ITSHL1"), vars::intVar("ELEMTYP:ITSHL2"),
+                             vars::intVar("ELEMTYP:ITSHL3"), vars::intVar("ELEMTYP:ITSHL4"),
+                             vars::intVar("ELEMTYP:ITSHL5")};
+
+constexpr arrays::IntArray TYPSTD{arrays::arrayAt("ELEMTYP:TYPSTD")};
+constexpr arrays::IntArray TYPINF{arrays::arrayAt("ELEMTYP:TYPINF")};
+constexpr arrays::IntArray GRPINF{arrays::arrayAt("ELEMTYP:GRPINF")};
+
+constexpr std::string_view kName = "ANZPQI";
+
+bool triangularShell(int32_t type) {
+  for (const IntVar& t : ITSHL)
+    if (type == t.get()) return true;
+  return false;
+}
+
+void inPlanePoints(int32_t unit, int32_t anipd2) {
+  bool allowed = anipd2 == 1 || anipd2 == 3 || anipd2 == 4;
+  if (anipd2 == 3 || anipd2 == 4)
+    for (int32_t g = 1; g <= NAKBLK.get(); ++g) {
+      const int32_t t = GRPINF(g, 1);
+      if (t == ITSHL[1].get() || t == ITSHL[2].get() || t == ITSHL[3].get()) allowed = false;
+    }
+  if (!allowed) EINFEH(74, kName, fmt::I(anipd2, 8));
+  for (int32_t g = 1; g <= NAKBLK.get(); ++g)
+    if (triangularShell(GRPINF(g, 1))) TYPINF(g, 3) = anipd2;
+  for (const IntVar& t : ITSHL)
+    for (int32_t m = 1; m <= MXMATY.get(); ++m) TYPSTD(int64_t(m - 1) * MXELTY.get() + t.get(), 2) = anipd2;
+  listing::count(unit, "ANZAHL INTEGRATIONSPUNKTE FUER DAS SCHALENELEMENT VOM TYPE 3 AND 4", anipd2);
+}
+
+void formulation(int32_t unit, int32_t iintty) {
+  static constexpr std::string_view kUpdated = "DAZU IST EINE UPDATED-LAGRANGE-FORMULIERUNG NOTWENDIG.";
+  switch (iintty) {
+    case 0: listing::line(unit, "FUER ALLE NICHTLINEAREN ELEMENTE WIRD DIE STANDARDFORMULIERUNG VERWENDET."); break;
+    case 1:
+      CDILAT = 1;
+      MDILAT = true;
+      listing::line(unit, "FUER DIE ELEMENTTYPEN 2, 5 UND 6 WIRD EINE MEAN-DILATATION FORMULIERUNG VERWENDET.");
+      listing::line(unit, kUpdated);
+      break;
+    case 2:
+      SELRED = true;
+      listing::line(unit,
+                    "FUER DIE ELEMENTTYPEN 2, 5 UND 6 WIRD EINE SELECTIV-REDUZIERTE INTEGRATION (B-BAR) VERWENDET.");
+      listing::line(unit, kUpdated);
+      break;
+    case 3:
+      FULRED = true;
+      listing::line(unit, "FUER DIE ELEMENTTYPEN 2 UND 5 WIRD EINE EIN-PUNKT INTEGRATION (VOLL-REDUZIERT) VERWENDET.");
+      break;
+    default: EINFEH(75, kName, fmt::I(iintty, 8));
+  }
+}
+
+// One card pair: the combination with its layer count, then the rule card.
+void layerPair(int32_t unit) {
+  LININT("I5    I5    I5    ");
+  const int32_t ielty = INTFLD(1, 0), imaty = INTFLD(2, 0), nlayer = INTFLD(3, 0);
+  if (ielty <= 0 || ielty > MXELTY.get()) EINFEH(71, kName, fmt::I(ielty, 8));
+  if (imaty <= 0 || imaty > MXMATY.get()) EINFEH(72, kName, fmt::I(imaty, 8));
+  if (ielty == 7 || ielty == 8 || ielty > 11) EINFEH(76, kName, "");
+  const int64_t row = int64_t(imaty - 1) * MXELTY.get() + ielty;
+  if (TYPSTD(row, 1) == 0) {
+    std::string text = fmt::I(ielty, 6) + fmt::I(imaty, 6) + "ELEMENT INTEGRATION";
+    text.resize(40, ' ');
+    EINFEH(73, kName, text);
+  }
+  for (int32_t g = 1; g <= NAKBLK.get(); ++g)
+    if (GRPINF(g, 1) == ielty && GRPINF(g, 2) == imaty) TYPINF(g, 13) = nlayer;
+  TYPSTD(row, 10) = nlayer;
+  listing::pair(unit, "ELEMENT-/MATERIALTYP COMBINATION", ielty, imaty);
+  listing::count(unit, "ANZAHL DER SCHICHTEN", nlayer);
+
+  LININT("A7    ");
+  const std::string rule(cardState().text().substr(0, 7));
+  int32_t code = 0;
+  if (rule.compare(0, 5, "GAUSS") == 0) {
+    if (nlayer < 1 || nlayer > 10) EINFEH(77, kName, fmt::I(ielty, 6) + fmt::I(nlayer, 6) + "GAUSS");
+    listing::line(unit, "INTEGRATION METHOD ACCORDING TO GAUSS");
+  } else if (rule == "SIMPSON") {
+    if (nlayer % 2 == 0 || nlayer < 3 || nlayer > MAXLAG.get())
+      EINFEH(77, kName, fmt::I(ielty, 6) + fmt::I(nlayer, 6) + "SIMPSON");
+    if (ielty == 6) EINFEH(78, kName, fmt::I(ielty, 6));
+    code = 1;
+    listing::line(unit, "INTEGRATION METHOD ACCORDING TO SIMPSON");
+  } else {
+    EINFEH(105, kName, rule);
+  }
+  for (int32_t g = 1; g <= NAKBLK.get(); ++g)
+    if (GRPINF(g, 1) == ielty && GRPINF(g, 2) == imaty) TYPINF(g, 16) = code;
+  TYPSTD(row, 17) = code;
+}
+
+}  // namespace
+
+void ANZPQI(int32_t unit) {
+  LININT("A0    I5    I5    I5    I5    E10.0 E10.0 ");
+  const int32_t nblock = INTFLD(1, 0);
+  const bool anipd2Given = FLDGIV(2, 1), iinttyGiven = FLDGIV(3, 1), ishearGiven = FLDGIV(4, 1);
+  const int32_t anipd2 = INTFLD(2, 0), iintty = INTFLD(3, 0), ishear = INTFLD(4, 0);
+  const bool fshearGiven = FLDGIV(1, 2), fskfGiven = FLDGIV(2, 2);
+  const double fshear = REAFLD(1, 0.0), fskf = REAFLD(2, 1.0);
+
+  listing::head(unit, "ELEMENT INTEGRATION");
+  if (nblock < 0) EINFEH(53, kName, "NBLOCK=" + fmt::I(nblock, 5));
+  listing::line(unit, "ANZAHL DER GRUPPEN VON KARTEN ZUR DEFINITION");
+  listing::count(unit, "DER ELEMENT INTEGRATION", nblock);
+
+  if (anipd2Given) inPlanePoints(unit, anipd2);
+
+  CDILAT = 0;
+  MDILAT = false;
+  SELRED = false;
+  FULRED = false;
+  if (iinttyGiven) formulation(unit, iintty);
+
+  ISHEAR = ishearGiven ? (ishear < 0 ? 0 : ishear > 3 ? 3 : ishear) : 0;
+  FSHEAR = fshearGiven ? (fshear < 0.0 ? 0.0 : fshear > 1.0 ? 1.0 : fshear) : 0.0;
+  FSKF = fskfGiven && fskf > 0.0 ? fskf : 1.0;
+
+  for (int32_t k = 1; k <= nblock; ++k) layerPair(unit);
+}
+
+}  // namespace kovran
