@@ -7,7 +7,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/element_framework.h"
-#include "Driver/contact_topology.h"
+#include "Driver/constraints/contact_topology.h"
 #include "Driver/equations/element_sort.h"
 #include "Driver/equations/vector_blocks.h"
 #include "Input/load_steps/echo_lines.h"
