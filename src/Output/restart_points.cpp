@@ -5,5 +5,6 @@ namespace kovran {
 
 void INPRES(int32_t) {}
 void STWAUS(int32_t) {}
+void RESTOU(int32_t) {}
 
 }  // namespace kovran

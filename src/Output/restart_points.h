@@ -3,6 +3,7 @@
 //           data-base image inside it), restores the control values and the job,
 //           output and restart names, checks the revision; errors stop the run
 //   STWAUS  writes the increment-control values with type tags to unit IKPOST
+//   RESTOU  writes the restart points that are due (MODE 3 at the end of an increment)
 #pragma once
 
 #include <cstdint>
@@ -11,5 +12,6 @@ namespace kovran {
 
 void INPRES(int32_t unit);
 void STWAUS(int32_t mode);
+void RESTOU(int32_t mode);
 
 }  // namespace kovran

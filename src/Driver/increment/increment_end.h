@@ -1,22 +1,87 @@
-// Error reaction, save of the increment start, output-due test, stabilisation runs.
-//   RETTER  error reaction after a failing phase PHASE ("MEMORY", "AUFBAU", "LOESER",
-//           "ITSTEU", "KRAWER", "INKPE", "MAXITE", "MAXITK"); IRET in: the attempt
-//           number, out: 1 give up (WEITER false), 2 the increment start is restored,
-//           repeat
-//   LSRETT  MODE 1 saves the solution arrays of the increment start, 2 restores them
-//   AUSFAE  output-due test of the keys "NODE", "ELEM", "INKR", "FORT", "AKTU", "USER",
-//           "BACK" (first four characters compared)
-//   BSTEND  MODE 1 starts the trimming-stabilisation runs, any other MODE ends one
+// End of an increment: commit, increment end, output-due test, save and restore of the
+// increment start, error reaction and repetition, signal file.
+//
+//   WKLAST  tool-load step: commits the converged increment (process time, totals
+//           DofR36, previous increment DofTotalDisp, element states, iteration sums);
+//           ACCEPTED false after a look-ahead pass (time and pressure level stay)
+//   PHAKTN  phase actions of the bending/membrane coupling (only with BMFLAG)
+//   CPS04   increment end: output, data-field check, CPU line and end banner, end
+//           tests; INKCOD out: 0 next increment, -4 / -6 end of block, 1 / 3 / 5 end
+//           of the analysis; EXIERR 1 (given up) or 2 (user stop)
+//   EXTINK  extra increment for rezoning at the block end (ADDED true when set up)
+//   BMCPS4  phase hook of the coupling: DofR186 := 0 for "SCHAETZUNG RXSW ZU NULL SETZEN"
+//   AUSFAE  output-due test (output_due.h); reads named variables only
+//   LSRETT  MODE 1 saves, MODE 2 restores the solution arrays of the increment start on
+//           unit 29 (IKRETT, rewound first); other MODEs only rewind. I/O errors are
+//           general errors 81 / 82 (the run stops)
+//   ELVADD  element state += its increments (in memory, or record by record on units
+//           60 / 61 / 62 in the out-of-core mode); the increments are cleared
+//   RETTER  error reaction to a failed phase ("MEMORY", "AUFBAU", "LOESER", "ITSTEU",
+//           "KRAWER", "INKPE", "MAXITE", "MAXITK"); IRET in: attempt number, out:
+//           1 give up (or go on after "MAXITK"), 2 repeat; sets WEITER
+//   RDBACK  restores the increment start for a repetition (NTRY out 0: not repeated)
+//   INKZUR  simple restore: tools back, LSRETT(2), DofIncrDisp and the element-state
+//           increments cleared, iteration counts into the sums of failed attempts
+//   WKZRUE  moves the tools by FACTOR times their motion of the increment
+//   BSTEND  start (MODE 1) or end of a run of the trimming stabilisation
+//   USRCTR  signal file ("SIGNAL", else the output name with ".sig", unit 99); ANS 2
+//           asks for the end of the analysis
+// Errors: after-call checks (TRCBCK) under the routine's name; numbered errors through
+// FEHMLD. Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+
+#include "Driver/increment/output_due.h"
 
 namespace kovran {
 
-void RETTER(std::string_view phase, int32_t& iret);
+void WKLAST(bool accepted);
+void PHAKTN(std::string_view text);
+
+void CPS04(int32_t& inki, int32_t& inkcod);
+void EXTINK(bool& added);
+void BMCPS4(std::string_view text);
+
 void LSRETT(int32_t mode);
-bool AUSFAE(std::string_view key, int32_t mode);
+// STATE and DELTA of N values (in-core mode: the element state and its increments).
+void ELVADD(double* state, double* delta, int64_t n);
+
+void RETTER(std::string_view phase, int32_t& iret);
+void RDBACK(bool repeat, bool dtaufw, int32_t& ntry, int32_t abort0);
+void INKZUR();
+void WKZRUE(double factor);
 void BSTEND(int32_t mode);
+
+void USRCTR(int32_t& ans);
+// The restart writer (RESTOU) and the result output (POSAUS) that the signal file calls;
+// tests hand in their own.
+struct SignalFileActions {
+  void (*restou)(int32_t mode);
+  void (*posaus)(int32_t mode);
+};
+SignalFileActions& signalFileActions();
+
+// The CPU line of the increment end for CPU time T (seconds), without its empty lines.
+std::string cpuTimeLine(int32_t inki, double t);
+
+// State words of the increment kept by the driver while the increment runs: the
+// restart mark of a look-ahead pass (set by the increment start, made negative by a
+// repetition) and the iteration counts of the last look-ahead pass.
+struct LookAheadWords {
+  int32_t lahrst = 0;
+  int32_t lahits = 0, lahitk = 0, lahitb = 0;
+};
+LookAheadWords& lookAheadWords();
+
+// Time step of the first attempt of the increment and whether repetitions enlarge it
+// again (set at every first attempt by RETTER).
+struct RepetitionState {
+  double dzeit0 = 0.0;
+  bool dtaufw = false;
+};
+RepetitionState& repetitionState();
 
 }  // namespace kovran

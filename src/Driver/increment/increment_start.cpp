@@ -9,7 +9,7 @@
 #include "Driver/increment/iteration_variables.h"
 #include "Driver/increment/system_vectors.h"
 #include "Driver/increment/time_step.h"
-#include "Output/results/address_tables.h"
+#include "Output/results/element_state_tables.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"

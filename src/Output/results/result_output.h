@@ -7,6 +7,7 @@
 
 namespace kovran {
 
+void AUSGAB();
 void POSAUS(int32_t mode);
 // Whether POSAUS(-1) noted a new block since the last regular call.
 bool newBlockNoted();

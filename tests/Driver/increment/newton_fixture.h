@@ -119,11 +119,19 @@ class NewtonTest : public ::testing::Test {
     freshDataFields(40000);
     out = std::make_unique<UnitFile>(96, "lst", "t.out");
     msg = std::make_unique<MessageFile>();
+    // The save file of the increment start (opened by the start-up in a run).
+    rio::close(29);
+    rio::OpenSpec save;
+    save.unit = 29;
+    save.status = rio::Status::Scratch;
+    save.form = rio::Form::Unformatted;
+    ASSERT_EQ(rio::open(save), 0);
     itv::WEITER = true;
     guard = std::make_unique<PhaseTableGuard>(phases());
   }
   void TearDown() override {
     guard.reset();
+    rio::close(29);
     Dms::word(hdr::AbortFlag) = 0;
   }
 

@@ -1,8 +1,8 @@
 // Least body until its subsystem is built.
-#include "Output/results/address_tables.h"
+#include "Output/results/result_output.h"
 
 namespace kovran {
 
-void AKTABR(int32_t) {}
+void AUSGAB() {}
 
 }  // namespace kovran

@@ -1,0 +1,347 @@
+// Error reaction to a failed phase of the increment body and the repetition of an
+// increment from its saved start. The repetitions of a trimming increment and without
+// rezoning stop with a message until trimming and rezoning exist, as does a tool that
+// has to be moved back.
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <string>
+
+#include "Dafeld/data_fields.h"
+#include "Driver/equations/nodal_forces.h"
+#include "Driver/increment/increment_end.h"
+#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "datamanagement/dms_area.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/named_arrays.h"
+#include "datamanagement/record_io.h"
+#include "datamanagement/routine_trace.h"
+#include "datamanagement/stop_routine.h"
+#include "datamanagement/unit_table.h"
+#include "datamanagement/vector_utilities.h"
+#include "messages/error_catalogue.h"
+#include "startup/variable_blocks.h"
+
+namespace kovran {
+
+namespace {
+
+constexpr LogVar ISTOP = vars::logVar(":ISTOP");
+constexpr IntVar IZEITS = vars::intVar("INCITER:IZEITS");
+constexpr RealVar DZEIT = vars::realVar("INCITER:DZEIT");
+constexpr RealVar MINZEI = vars::realVar("INCITER:MINZEI");
+constexpr RealVar MAXZEI = vars::realVar("INCITER:MAXZEI");
+constexpr RealVar FAKZEI = vars::realVar("INCITER:FAKZEI");
+constexpr RealVar EPSDS = vars::realVar("MACHZAHL:EPSDS");
+constexpr IntVar INKI = vars::intVar("INCITER:INKI");
+constexpr IntVar ITEI = vars::intVar("INCITER:ITEI");
+constexpr IntVar ITEIS = vars::intVar("INCITER:ITEIS");
+constexpr IntVar ITEISS = vars::intVar("INCITER:ITEISS");
+constexpr IntVar ITEISF = vars::intVar("INCITER:ITEISF");
+constexpr IntVar ITEIK = vars::intVar("KONTAKT:ITEIK");
+constexpr IntVar ITEIKS = vars::intVar("KONTAKT:ITEIKS");
+constexpr IntVar ITEIKF = vars::intVar("KONTAKT:ITEIKF");
+constexpr IntVar ITBKS = vars::intVar("KONTAKT:ITBKS");
+constexpr IntVar ITBKSS = vars::intVar("KONTAKT:ITBKSS");
+constexpr IntVar ITBKSF = vars::intVar("KONTAKT:ITBKSF");
+constexpr LogVar WEITER = vars::logVar("INCITER:WEITER");
+constexpr LogVar DIREK = vars::logVar("INCITER:DIREK");
+constexpr LogVar STOFF = vars::logVar("INCITER:STOFF");
+constexpr LogVar REZFLA = vars::logVar("REZONING:REZFLA");
+constexpr LogVar LBREAK = vars::logVar("REZONING:LBREAK");
+constexpr LogVar BESFLA = vars::logVar("BESCHNIT:BESFLA");
+constexpr LogVar FLGSFC = vars::logVar("BESCHNIT:FLGSFC");
+constexpr IntVar EINSFC = vars::intVar("BESCHNIT:EINSFC");
+constexpr IntVar IAKSFC = vars::intVar("BESCHNIT:IAKSFC");
+constexpr IntVar NAKSFC = vars::intVar("BESCHNIT:NAKSFC");
+constexpr LogVar KRITEK = vars::logVar("KONTAKT:KRITEK");
+constexpr LogVar KRITER = vars::logVar("INCITER:KRITER");
+constexpr LogVar SHELLS = vars::logVar("ELEMTYP:SHELLS");
+constexpr LogVar SHELLM = vars::logVar("ELEMTYP:SHELLM");
+constexpr IntVar NCONTP = vars::intVar("KONTAKT:NCONTP");
+constexpr LogVar CTPATM = vars::logVar("KONTAKT:CTPATM");
+constexpr IntVar NASSET = vars::intVar("SETINFO:NASSET");
+
+constexpr arrays::IntArray kBstar{arrays::arrayAt("WERKZEUG:BSTAR")};
+constexpr arrays::RealArray kVstar{arrays::arrayAt("WERKZEUG:VSTAR")};
+constexpr arrays::RealArray kWstar{arrays::arrayAt("WERKZEUG:WSTAR")};
+
+void write(std::initializer_list<int32_t> units, std::initializer_list<std::string> lines) {
+  for (int32_t u : units)
+    for (const std::string& l : lines) rio::writeLine(u, l);
+}
+
+std::string incrementNumberLine() { return " INKREMENTNUMMER : " + fmt::I(INKI.get(), 8); }
+
+// A message of RETTER: listing and message file.
+void report(std::initializer_list<std::string> lines) { write({kListing, kMessageUnit}, lines); }
+void reportFailure(std::string_view text) { report({"", incrementNumberLine(), std::string(text)}); }
+void stopMessage() { report({"", incrementNumberLine() + " DIE ANALYSE WIRD BEENDET."}); }
+void minimumStepMessage() {
+  report({"", incrementNumberLine(), " DER MINIMALE ZEITSCHRITT WURDE ERREICHT! DIE ANALYSE WIRD BEENDET."});
+}
+void maximumStepMessage() {
+  report({"", incrementNumberLine(), " DER MAXIMALE ZEITSCHRITT WURDE ERREICHT! DIE ANALYSE WIRD BEENDET."});
+}
+
+// The step has come down to its minimum. Without a minimum (MINZEI 0) a step that no
+// longer counts against the first attempt's step is taken as 0, so the repetitions end
+// instead of shrinking the step until it flushes to zero.
+bool minimumStepReached() {
+  const double dt = DZEIT.get();
+  if (!(dt > 0.0)) return true;
+  if (MINZEI.get() >= dt) return true;
+  return MINZEI.get() <= 0.0 && dt <= EPSDS.get() * repetitionState().dzeit0;
+}
+
+bool elementFlagSet() { return DIREK.get() || STOFF.get(); }
+
+// "AUFBAU" and "ITSTEU": a smaller step only when an element asked for one.
+int32_t smallerStepDecision(bool countIterations) {
+  if (IZEITS.get() == 0 || !elementFlagSet()) return -2;
+  if (minimumStepReached()) {
+    minimumStepMessage();
+    return 1;
+  }
+  if (repetitionState().dtaufw) return 1;
+  if (countIterations) ITEIS += ITEI.get();
+  return 2;
+}
+
+// "KRAWER", "INKPE" and "MAXITE": down to the minimum, then once back to the first
+// attempt's step and up to the maximum.
+int32_t upAndDownDecision(bool countIterations) {
+  RepetitionState& st = repetitionState();
+  if (minimumStepReached()) {
+    if (!REZFLA.get() && !BESFLA.get() && !st.dtaufw) {
+      DZEIT = st.dzeit0;
+      st.dtaufw = true;
+      return 2;
+    }
+    minimumStepMessage();
+    return 1;
+  }
+  if (!st.dtaufw) {
+    if (countIterations) ITEIS += ITEI.get();
+    return 2;
+  }
+  if (DZEIT.get() >= MAXZEI.get()) {
+    maximumStepMessage();
+    return 1;
+  }
+  if (DZEIT.get() == st.dzeit0) return 1;
+  if (countIterations) ITEIS += ITEI.get();
+  return 2;
+}
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+LookAheadWords& lookAheadWords() {
+  static LookAheadWords w;
+  return w;
+}
+
+RepetitionState& repetitionState() {
+  static RepetitionState s;
+  return s;
+}
+
+void RETTER(std::string_view phase, int32_t& iret) {
+  TraceScope trace("RETTER");
+  word_t debug = 0;
+  DMOGET("DEBUG", debug);
+  int32_t ntry = iret;
+  iret = 0;
+  const int32_t abort0 = Dms::hdr(hdr::AbortFlag);
+  RepetitionState& st = repetitionState();
+  if (ntry == 1) {
+    st.dzeit0 = DZEIT.get();
+    st.dtaufw = false;
+  }
+  const std::string_view p = trimmed(phase);
+
+  int32_t d = 0;
+  if (TRCBCK("RETTER")) {
+    const word_t abort = Dms::hdr(hdr::AbortFlag);
+    if (abort < 0) {
+      if (debug > 0) {
+        FLDBEL(2);
+        SMEMRP("RETTER", 0);
+        VMEMRP("RETTER", 0);
+      }
+      DAFFEH(12, "RETTER", -int64_t(abort));
+    }
+    if (!REZFLA.get() || BESFLA.get() || LBREAK.get()) {
+      report({"", incrementNumberLine(),
+              " DIE ANALYSE WIRD BEENDET, DA DER VERFUEGBARE SPEICHER NICHT MEHR AUSREICHT."});
+      d = 1;
+    } else {
+      FEHMLD(41, "RETTER", "the release of the rezoning fields is not available");
+    }
+  } else if (p == "AUFBAU") {
+    reportFailure(" FATALER FEHLER WAEHREND DER AUFBAUPHASE.");
+    d = smallerStepDecision(false);
+  } else if (p == "LOESER") {
+    reportFailure(" FATALER FEHLER WAEHREND DER LOESUNGSPHASE.");
+    d = BESFLA.get() && EINSFC.get() >= 0 && EINSFC.get() < 5 ? -1 : -2;
+  } else if (p == "ITSTEU" || p == "MEMORY") {
+    // "MEMORY" without a pending error is a failed element update of the contact or
+    // constraint set-up: repeated like a failed recovery.
+    reportFailure(" FATALER FEHLER WAEHREND DER NACHLAUFRECHNUNG.");
+    d = smallerStepDecision(true);
+  } else if (p == "KRAWER" || p == "INKPE") {
+    reportFailure(" FATALER FEHLER WAEHREND DES BLECHHALTER-ERSATZMODELL.");
+    d = IZEITS.get() == 0 || !elementFlagSet() ? -2 : upAndDownDecision(true);
+  } else if (p == "MAXITE") {
+    report({"", " DIE MAXIMALE ANZAHL DER INNEREN ITERATIONEN ERREICHT IM INKREMENT" + fmt::I(INKI.get(), 7)});
+    d = IZEITS.get() == 0 ? -2 : upAndDownDecision(false);
+  } else if (p == "MAXITK") {
+    report({"", " DIE MAXIMALE ANZAHL DER KONTAKT ITERATIONEN ERREICHT IM INKREMENT" + fmt::I(INKI.get(), 7),
+            " DIE ANALYSE WIRD FORTGESETZT."});
+    iret = 1;
+    if (NCONTP.get() > 0 && CTPATM.get()) {
+      NCONTP = NCONTP.get() >= 500 ? 8 : NCONTP.get() - 1;
+      std::string line = " KONTAKTTYP WIRD MODIFIZIERT ZU";
+      line.resize(57, ' ');
+      report({"", line + ":      " + fmt::I(NCONTP.get(), 8)});
+    }
+    return;
+  } else {
+    FEHMLD(41, "RETTER", phase);
+    return;
+  }
+
+  const bool shells = SHELLS.get() || SHELLM.get();
+  bool repeat = !REZFLA.get() || BESFLA.get();
+  if (d < 0) {
+    if (REZFLA.get()) {
+      d = 2;
+      repeat = false;
+    }
+    if (BESFLA.get() && ntry <= 3) {
+      d = 2;
+      repeat = false;
+    }
+  }
+  if (shells) repeat = true;
+  iret = d;
+
+  if (d == 2) {
+    RDBACK(repeat, st.dtaufw, ntry, abort0);
+    if (ntry == 0) {
+      stopMessage();
+      iret = 1;
+      WEITER = false;
+      return;
+    }
+    iret = 2;
+  } else if (d == -2 && ntry == 1) {
+    RDBACK(repeat, st.dtaufw, ntry, abort0);
+    FieldView<double> prev = realField(rfld::DofTotalDisp);
+    RSETZ(prev.span().data(), prev.size(), 0.0);
+    iret = 2;
+  } else if (d < 0) {
+    stopMessage();
+    iret = 1;
+    WEITER = false;
+    return;
+  } else {
+    iret = 1;
+    WEITER = false;
+    return;
+  }
+  WEITER = true;
+  DIREK = false;
+  STOFF = false;
+}
+
+void RDBACK(bool repeat, bool dtaufw, int32_t& ntry, int32_t) {
+  TraceScope trace("RDBACK");
+  ISTOP = false;
+  if (repeat) {
+    INKZUR();
+    LookAheadWords& w = lookAheadWords();
+    if (w.lahrst > 0) w.lahrst = -w.lahrst;
+    if (IZEITS.get() == 0) {
+      write({kListing}, {"", " DAS INKREMENT" + fmt::I(INKI.get(), 5) +
+                                 " WIRD MIT VERAENDERTEN INTERNEN PARAMETERN WIEDERHOLT."});
+    } else {
+      DZEIT = dtaufw ? std::min(DZEIT.get() * FAKZEI.get(), MAXZEI.get())
+                     : std::max(DZEIT.get() / FAKZEI.get(), MINZEI.get());
+      std::string line = " DAS INKREMENT" + fmt::I(INKI.get(), 6) + " WIRD WIEDERHOLT. NEUER ZEITSCHRITT";
+      line.resize(59, ' ');
+      write({kListing}, {"", line + fmt::PE(DZEIT.get(), 13, 6)});
+    }
+  } else if (BESFLA.get() && !REZFLA.get()) {
+    FEHMLD(41, "RDBACK", "the repetition of a trimming increment is not available");
+    ntry = 0;
+    return;
+  } else if (REZFLA.get()) {
+    FEHMLD(41, "RDBACK", "the repetition without rezoning is not available");
+    return;
+  } else {
+    FEHMLD(41, "RDBACK", "REZFLA=F, BESFLA=F, REPEAT=F");
+    return;
+  }
+  NACKRF();
+}
+
+void INKZUR() {
+  TraceScope trace("INKZUR");
+  WKZRUE(-1.0);
+  LSRETT(2);
+  FieldView<double> incr = realField(rfld::DofIncrDisp);
+  RSETZ(incr.span().data(), incr.size(), 0.0);
+  FieldView<double> delta = tempRealField(tfld::ElemGroupStateOld);
+  RSETZ(delta.span().data(), delta.size(), 0.0);
+  ITEISS += ITEIS.get();
+  ITEISF += ITEIS.get();
+  ITEIKS += ITEIK.get();
+  ITEIKF += ITEIK.get();
+  ITBKSS += ITBKS.get();
+  ITBKSF += ITBKS.get();
+}
+
+void WKZRUE(double factor) {
+  const int32_t sets = std::min<int32_t>(NASSET.get(), int32_t(kBstar.size()));
+  for (int32_t c = 1; c <= sets; ++c) {
+    const int32_t kind = kBstar(c);
+    if (kind == 8 || kind == 9) {
+      const double angle = factor * kWstar.get(c, 7);
+      kWstar.set(c, 8, kWstar.get(c, 8) + angle);
+      if (angle != 0.0) FEHMLD(41, "WKZRUE", "the rotation of a tool back to the increment start is not available");
+    } else if (kind == 10) {
+      if (kVstar.get(c, 7) != 0.0 || kVstar.get(c, 8) != 0.0 || kVstar.get(c, 9) != 0.0)
+        FEHMLD(41, "WKZRUE", "the rotation of a tool back to the increment start is not available");
+    } else {
+      const double v[3] = {factor * kWstar.get(c, 1), factor * kWstar.get(c, 2), factor * kWstar.get(c, 3)};
+      if (v[0] != 0.0 || v[1] != 0.0 || v[2] != 0.0)
+        FEHMLD(41, "WKZRUE", "the move of a tool back to the increment start is not available");
+    }
+  }
+}
+
+void BSTEND(int32_t mode) {
+  if (EINSFC.get() == 0 || EINSFC.get() == -1) return;
+  if (mode == 1) {
+    IAKSFC = 0;
+    FLGSFC = true;
+    return;
+  }
+  if (!FLGSFC.get()) return;
+  if (IAKSFC.get() > NAKSFC.get()) {
+    FLGSFC = false;
+    write({kListing}, {"", " ENDE DER BESCHNITT-STABILISIERUNG."});
+  } else {
+    KRITEK = false;
+    KRITER = false;
+    write({kListing}, {"", " DER " + fmt::I(IAKSFC.get(), 4) + " BESCHNITT-STABILISIERUNGSLAUF IST ABGESCHLOSSEN."});
+  }
+}
+
+}  // namespace kovran

@@ -1,0 +1,153 @@
+// Commit of a converged increment (tool-load step): process time, totals, previous
+// increment, element states, iteration sums; the end test of the backward step mode.
+// The friction-model reports (REITYP 1, REITAU 3 / 4), the tying values (BEDEVE > 0)
+// and the phase actions of the bending/membrane coupling (BMFLAG) stop with a message
+// until their subsystems exist.
+#include <algorithm>
+
+#include "Dafeld/data_fields.h"
+#include "Driver/increment/block_modes.h"
+#include "Driver/increment/increment_end.h"
+#include "Driver/increment/load_setup.h"
+#include "datamanagement/named_arrays.h"
+#include "datamanagement/routine_trace.h"
+#include "datamanagement/vector_utilities.h"
+#include "messages/error_catalogue.h"
+#include "startup/variable_blocks.h"
+
+namespace kovran {
+
+namespace {
+
+constexpr RealVar GZEIT = vars::realVar("INCITER:GZEIT");
+constexpr RealVar DZEIT = vars::realVar("INCITER:DZEIT");
+constexpr RealVar DZEITA = vars::realVar("INCITER:DZEITA");
+constexpr RealVar AKVOL = vars::realVar("KONTAKT:AKVOL");
+constexpr RealVar VOLNUG = vars::realVar("KONTAKT:VOLNUG");
+constexpr RealVar LVFA = vars::realVar("KONTAKT:LVFA");
+constexpr RealVar DLVFA = vars::realVar("KONTAKT:DLVFA");
+constexpr IntVar ITEIS = vars::intVar("INCITER:ITEIS");
+constexpr IntVar ITEISS = vars::intVar("INCITER:ITEISS");
+constexpr IntVar ITEIK = vars::intVar("KONTAKT:ITEIK");
+constexpr IntVar ITEIKS = vars::intVar("KONTAKT:ITEIKS");
+constexpr IntVar ITBKS = vars::intVar("KONTAKT:ITBKS");
+constexpr IntVar ITBKSS = vars::intVar("KONTAKT:ITBKSS");
+constexpr IntVar INKI = vars::intVar("INCITER:INKI");
+constexpr IntVar INKE = vars::intVar("INCITER:INKE");
+constexpr IntVar NAKKN = vars::intVar("GLSTEUR:NAKKN");
+constexpr IntVar NSYSFR = vars::intVar("GLSTEUR:NSYSFR");
+constexpr IntVar BEDEVE = vars::intVar("GLSTEUR:BEDEVE");
+constexpr IntVar BLOTYP = vars::intVar("INCITER:BLOTYP");
+constexpr IntVar REITYP = vars::intVar("REIBUNG:REITYP");
+constexpr IntVar REITAU = vars::intVar("REIBUNG:REITAU");
+constexpr LogVar SHELLM = vars::logVar("ELEMTYP:SHELLM");
+constexpr LogVar BMFLAG = vars::logVar("MEMBRAN:BMFLAG");
+
+constexpr std::string_view kToolLoads = "WERKZEUGLASTEN HERSTELLEN";
+constexpr std::string_view kStrainRate = "VERGLEICHSFORM-AENDERUNGS-GESCHWINDIGKEIT";
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+// Totals: with shell rotations only the three translations of each node.
+void addToTotals() {
+  FieldView<double> total = realField(rfld::DofR36);
+  FieldView<double> incr = realField(rfld::DofIncrDisp);
+  if (SHELLM.get()) {
+    FieldView<int32_t> start = intField(ifld::NodeDofStart);
+    const int64_t limit = std::min(total.size(), incr.size());
+    for (int32_t t = 1; t <= NAKKN.get(); ++t) {
+      const int64_t k = start(t);
+      for (int64_t d = 1; d <= 3 && k + d <= limit; ++d) total(k + d) += incr(k + d);
+    }
+    return;
+  }
+  const int64_t n = std::min<int64_t>(total.rows(), incr.size());
+  VECADD(total.span().data(), 1.0, incr.span().data(), 1.0, total.span().data(), n);
+}
+
+// Backward mode: the block ends when the sheet lies flat across the block direction and
+// every node frame's third axis points along it.
+void RUEEND() {
+  double g[3];
+  BLKDIR(2, g);
+  FieldView<double> x = realField(rfld::NodeCoords);
+  FieldView<double> frames = realField(rfld::NodeRotations);
+  FieldView<double> total = realField(rfld::DofR36);
+  FieldView<int32_t> start = intField(ifld::NodeDofStart);
+  double c = 2.0, hmax = -1.0e30, hmin = 1.0e30;
+  for (int32_t t = 1; t <= NAKKN.get(); ++t) {
+    const int64_t k = start(t);
+    double h = 0.0, a = 0.0;
+    for (int d = 1; d <= 3; ++d) {
+      h += (x(t, d) + total(k + d)) * g[d - 1];
+      a += frames(t, 6 + d) * g[d - 1];
+    }
+    c = std::min(c, a);
+    hmax = std::max(hmax, h);
+    hmin = std::min(hmin, h);
+  }
+  if (c >= 0.99999999 && hmax - hmin < 2.0) INKE = INKI.get();
+}
+
+}  // namespace
+
+void PHAKTN(std::string_view text) {
+  if (!BMFLAG.get()) return;
+  std::string_view t = trimmed(text);
+  if (t != kToolLoads && t != kStrainRate) return;
+  FEHMLD(41, "PHAKTN", "the bending/membrane coupling is not available");
+}
+
+void WKLAST(bool accepted) {
+  TraceScope trace("WKLAST");
+  PHAKTN(kToolLoads);
+  if (REITYP.get() == 1 && (REITAU.get() == 3 || REITAU.get() == 4))
+    FEHMLD(41, "WKLAST", "the reports of the user-defined friction models are not available");
+
+  // The step actually taken: a trimming increment may choose the next step in BESLEI.
+  const double step = DZEIT.get();
+  if (accepted) {
+    GZEIT = GZEIT.get() + step;
+    BESLEI(2);
+    AKVOL = AKVOL.get() + step * VOLNUG.get();
+    LVFA = LVFA.get() + DLVFA.get();
+  } else {
+    LookAheadWords& w = lookAheadWords();
+    w.lahits = ITEIS.get();
+    w.lahitk = ITEIK.get();
+    w.lahitb = ITBKS.get();
+  }
+  ITEISS += ITEIS.get();
+  ITEIKS += ITEIK.get();
+  ITBKSS += ITBKS.get();
+  if (accepted && lookAheadWords().lahrst != 0) {
+    const LookAheadWords& w = lookAheadWords();
+    ITEIS += w.lahits;
+    ITEIK += w.lahitk;
+    ITBKS += w.lahitb;
+  }
+
+  addToTotals();
+  {
+    FieldView<double> prev = realField(rfld::DofTotalDisp);
+    FieldView<double> incr = realField(rfld::DofIncrDisp);
+    const int64_t n = std::min<int64_t>({int64_t(NSYSFR.get()), prev.size(), incr.size()});
+    RCOPYP(incr.span().data(), prev.span().data(), n);
+  }
+  DZEITA = step;
+  PHAKTN(kStrainRate);
+
+  {
+    FieldView<double> state = realField(rfld::ElemGroupState);
+    FieldView<double> delta = tempRealField(tfld::ElemGroupStateOld);
+    const int64_t n = std::min(state.size(), delta.size());
+    ELVADD(state.span().data(), delta.span().data(), n);
+  }
+  if (BEDEVE.get() > 0) FEHMLD(41, "WKLAST", "the tying conditions are not available");
+  if (BLOTYP.get() == 1) RUEEND();
+}
+
+}  // namespace kovran

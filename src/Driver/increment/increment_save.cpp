@@ -1,0 +1,165 @@
+// Save and restore of the solution arrays of the increment start (unit 29, one saved
+// state: rewound before every save and restore) and the addition of the element-state
+// increments at the end of an increment.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Dafeld/data_fields.h"
+#include "Driver/increment/increment_end.h"
+#include "datamanagement/array_io.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/named_arrays.h"
+#include "datamanagement/record_io.h"
+#include "datamanagement/routine_trace.h"
+#include "datamanagement/vector_utilities.h"
+#include "messages/error_catalogue.h"
+#include "startup/variable_blocks.h"
+
+namespace kovran {
+
+namespace {
+
+constexpr int32_t kSaveUnit = 29;  // IKRETT
+constexpr int32_t kStateUnitOdd = 60, kStateUnitEven = 61, kDeltaUnit = 62;  // IKEGT1, IKEGT2, IKDELG
+
+constexpr IntVar IFKA = vars::intVar("WERKZEUG:IFKA");
+constexpr IntVar IFKB = vars::intVar("WERKZEUG:IFKB");
+constexpr IntVar IFKC = vars::intVar("WERKZEUG:IFKC");
+constexpr IntVar IFKD = vars::intVar("WERKZEUG:IFKD");
+constexpr RealVar DIST = vars::realVar("KONTAKT:DIST");
+constexpr IntVar MOODL = vars::intVar("GLSTEUR:MOODL");
+constexpr IntVar MOOVOL = vars::intVar("GLSTEUR:MOOVOL");
+constexpr IntVar MOOKO = vars::intVar("GLSTEUR:MOOKO");
+constexpr IntVar ELGOOC = vars::intVar("GLSTEUR:ELGOOC");
+constexpr LogVar MKMITF = vars::logVar("KONTAKT:MKMITF");
+constexpr LogVar SHELLM = vars::logVar("ELEMTYP:SHELLM");
+constexpr IntVar INKI = vars::intVar("INCITER:INKI");
+constexpr IntVar NAKBLK = vars::intVar("ELEMTYP:NAKBLK");
+
+constexpr arrays::IntArray kBstar{arrays::arrayAt("WERKZEUG:BSTAR")};
+constexpr arrays::IntArray kTstar{arrays::arrayAt("WERKZEUG:TSTAR")};
+constexpr arrays::IntArray kItpos{arrays::arrayAt("WERKZEUG:ITPOS")};
+constexpr arrays::RealArray kVstar{arrays::arrayAt("WERKZEUG:VSTAR")};
+constexpr arrays::RealArray kFsoll{arrays::arrayAt("WERKZEUG:FSOLL")};
+constexpr arrays::RealArray kFstar{arrays::arrayAt("WERKZEUG:FSTAR")};
+constexpr arrays::IntArray kTypinf{arrays::arrayAt("ELEMTYP:TYPINF")};
+
+constexpr std::string_view kName = "LSRETT";
+
+// A scalar record of the first two items; false after an I/O error (reported).
+bool scalarRecord(int32_t mode, void* value, size_t bytes) {
+  int rc;
+  if (mode == 1) {
+    rc = rio::writeRecord(kSaveUnit, value, bytes);
+  } else {
+    size_t got = 0;
+    rc = rio::readRecord(kSaveUnit, value, bytes, got);
+    // The end of the file is an error here: no state was saved to restore.
+    if (rc == 0 && got < bytes) rc = 1;
+  }
+  if (rc == 0) return true;
+  FEHMLD(mode == 1 ? 81 : 82, kName, fmt::I(kSaveUnit, 3) + " from LSRETT.");
+  return false;
+}
+
+bool intScalar(int32_t mode, const IntVar& v) {
+  int32_t value = v.get();
+  if (!scalarRecord(mode, &value, sizeof value)) return false;
+  if (mode == 2) v = value;
+  return true;
+}
+
+void intArray(int32_t mode, const arrays::IntArray& a) { IARRIO(kName, mode, kSaveUnit, &a(1), a.size()); }
+
+// Named real arrays live in the area's words; they travel through a copy.
+void realArray(int32_t mode, const arrays::RealArray& a) {
+  std::vector<double> v(size_t(a.size()));
+  for (int64_t k = 1; k <= a.size(); ++k) v[size_t(k - 1)] = a.get(k);
+  RARRIO(kName, mode, kSaveUnit, v.data(), a.size());
+  if (mode == 2)
+    for (int64_t k = 1; k <= a.size(); ++k) a.set(k, v[size_t(k - 1)]);
+}
+
+void realFieldRecord(int32_t mode, int32_t number, bool wholeField) {
+  FieldView<double> f = realField(number);
+  const int64_t n = wholeField ? f.size() : f.rows();
+  RARRIO(kName, mode, kSaveUnit, f.span().data(), n);
+}
+
+void intFieldRecord(int32_t mode, int32_t number, bool wholeField) {
+  FieldView<int32_t> f = intField(number);
+  const int64_t n = wholeField ? f.size() : f.rows();
+  IARRIO(kName, mode, kSaveUnit, f.span().data(), n);
+}
+
+}  // namespace
+
+void LSRETT(int32_t mode) {
+  TraceScope trace("LSRETT");
+  rio::rewind(kSaveUnit);
+  if (mode != 1 && mode != 2) return;
+
+  for (const IntVar& v : {IFKA, IFKB, IFKC, IFKD})
+    if (!intScalar(mode, v)) return;
+  double dist = DIST.get();
+  if (!scalarRecord(mode, &dist, sizeof dist)) return;
+  if (mode == 2) DIST = dist;
+
+  intArray(mode, kBstar);
+  intArray(mode, kTstar);
+  intArray(mode, kItpos);
+  realArray(mode, kVstar);
+  realArray(mode, kFsoll);
+  realArray(mode, kFstar);
+  for (int32_t f : {rfld::DofTotalDisp, rfld::DofR41, rfld::DofR42, rfld::DofR45})
+    realFieldRecord(mode, f, false);
+  intFieldRecord(mode, ifld::NodeI50, false);
+  // The switches are read now: a save and its restore must see the same ones.
+  if (MOODL.get() != 0) realFieldRecord(mode, rfld::PresElemLoadA, true);
+  if (MOOVOL.get() == 1) realFieldRecord(mode, rfld::ElemVolumeLoadA, true);
+  if (MOOKO.get() != 0) {
+    intFieldRecord(mode, ifld::NodeContactFaces, true);
+    intFieldRecord(mode, ifld::NodeI66, true);
+    intFieldRecord(mode, ifld::NodeI72, true);
+    realFieldRecord(mode, rfld::NodeFrames, true);
+    realFieldRecord(mode, rfld::DofR67, true);
+    if (MKMITF.get()) intFieldRecord(mode, ifld::NodeI166, true);
+  }
+  if (SHELLM.get()) realFieldRecord(mode, rfld::NodeRotations, true);
+}
+
+void ELVADD(double* state, double* delta, int64_t n) {
+  TraceScope trace("ELVADD");
+  const int32_t ooc = ELGOOC.get();
+  if (ooc == 0) {
+    VECADD(state, 1.0, delta, 1.0, state, n);
+  } else if (ooc == 1) {
+    // The state alternates between units 60 and 61 with the parity of the increment,
+    // so the previous increment's state stays on the other unit.
+    const bool odd = INKI.get() % 2 != 0;
+    const int32_t in = odd ? kStateUnitOdd : kStateUnitEven;
+    const int32_t out = odd ? kStateUnitEven : kStateUnitOdd;
+    for (int32_t u : {kStateUnitOdd, kStateUnitEven, kDeltaUnit}) rio::rewind(u);
+    std::vector<double> s, d;
+    const int32_t groups = std::min<int32_t>(NAKBLK.get(), int32_t(kTypinf.rows()));
+    for (int32_t i = 1; i <= groups; ++i) {
+      if (kTypinf(i, 2) == 0) continue;
+      const int32_t records = kTypinf(i, 9);
+      for (int32_t j = 1; j <= records; ++j) {
+        const int64_t count = j == records ? kTypinf(i, 8) : kTypinf(i, 7);
+        const int64_t k = std::max<int64_t>(
+            0, count * (kTypinf(i, 4) + 2 * int64_t(kTypinf(i, 5))) * kTypinf(i, 3) * kTypinf(i, 13));
+        s.assign(size_t(k), 0.0);
+        d.assign(size_t(k), 0.0);
+        RARRIO("ELVADD", 2, in, s.data(), k);
+        RARRIO("ELVADD", 2, kDeltaUnit, d.data(), k);
+        VECADD(s.data(), 1.0, d.data(), 1.0, s.data(), k);
+        RARRIO("ELVADD", 1, out, s.data(), k);
+      }
+    }
+  }
+  RSETZ(delta, n, 0.0);
+}
+
+}  // namespace kovran
