@@ -38,16 +38,15 @@ void symmetryEdgeStop(std::string_view code) {
 }  // namespace
 
 void RANDB0() {
-  const int32_t n = NSYSFR.get();
-  if (n > 0) {
-    FieldView<int32_t> kind = intField(ifld::DofI18);
-    FieldView<double> value = realField(rfld::DofR43);
-    for (int32_t k = 1; k <= n; ++k)
-      if (kind(k) == 0) {
-        kind(k) = 1;
-        value(k) = 0.0;
-      }
-  }
+  FieldView<int32_t> kind = intField(ifld::DofI18);
+  FieldView<double> value = realField(rfld::DofR43);
+  // Over the unknowns both fields hold (a data base without unknowns has none).
+  const int64_t n = std::min<int64_t>({NSYSFR.get(), kind.size(), value.size()});
+  for (int64_t k = 1; k <= n; ++k)
+    if (kind(k) == 0) {
+      kind(k) = 1;
+      value(k) = 0.0;
+    }
   FieldView<int32_t> edge = intField(ifld::NodeI17);
   if (MEMTYP.get() == 0 && edge.start() > 0 && edge.size() >= NAKKN.get())
     for (int32_t i = 1; i <= NAKKN.get(); ++i) edge(i) = 0;

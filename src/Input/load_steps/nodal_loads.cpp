@@ -36,7 +36,8 @@ void KNOTL1(int32_t unit, int32_t ngr) {
   FieldView<double> value = realField(rfld::DofR43);
   InputCardState& st = cardState();
 
-  for (int32_t k = 1; k <= NSYSFR.get(); ++k)
+  const int64_t nsys = std::min<int64_t>({NSYSFR.get(), kind.size(), value.size()});
+  for (int64_t k = 1; k <= nsys; ++k)
     if (kind(k) == 1) value(k) = 0.0;
 
   for (int32_t g = 1; g <= ngr; ++g) {
