@@ -1,8 +1,117 @@
-// Placeholder body of the element-group set-up. ELTABI: element_tables.cpp.
+// Element-group set-up: INIEL, its group loop EARDIM and the mean modulus EMODMI.
+// ELTABI: element_tables.cpp.
 #include "Driver/assembly/element_framework.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <string>
+
+#include "Dafeld/data_fields.h"
+#include "Driver/assembly/assembly_driver.h"
+#include "Driver/assembly/element_dispatch.h"
+#include "Driver/assembly/element_gather.h"
+#include "Driver/assembly/element_loops.h"
+#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "datamanagement/dms_area.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/named_arrays.h"
+#include "datamanagement/record_io.h"
+#include "datamanagement/routine_trace.h"
+#include "datamanagement/stop_routine.h"
+#include "datamanagement/unit_table.h"
+#include "startup/array_blocks.h"
+#include "startup/floating_point_mode.h"
+#include "startup/variable_blocks.h"
 
 namespace kovran {
 
-void INIEL(int32_t) {}
+namespace {
+
+constexpr IntVar MXLELG = vars::intVar("MXLELG"), MXLGRF = vars::intVar("MXLGRF"), NAKBLK = vars::intVar("NAKBLK"),
+                 ELGOOC = vars::intVar("ELGOOC"), MOOKO = vars::intVar("MOOKO"), MEMTYP = vars::intVar("MEMTYP"),
+                 MEMBRN = vars::intVar("ELEMTYP:MEMBRN"), NAKEL = vars::intVar("NAKEL");
+constexpr LogVar ZUSFLG = vars::logVar("ZUSFLG"), MKMITF = vars::logVar("MKMITF");
+constexpr RealVar NHEEMD = vars::realVar("NHEEMD");
+constexpr arrays::IntArray TYPINF{arrays::arrayAt("ELEMTYP:TYPINF")};
+constexpr arrays::IntArray GRPINF{arrays::arrayAt("ELEMTYP:GRPINF")};
+
+}  // namespace
+
+void EARDIM(int32_t n) {
+  Dms::word(hdr::ParallelSwitch) = 1;
+  // Out of core the records must come out in block order: one thread.
+  const int32_t nthr = ELGOOC.get() == 1 ? 1 : teamSize();
+  GroupCursor gc;
+  for (int32_t g = 1; g <= NAKBLK.get(); ++g) {
+    gc.load(g);
+    if (gc.count == 0) continue;
+    checkElementFamily(gc.type, "EARDIM");
+    GRPMAT(g);
+    {
+      LoopRegion region;
+#pragma omp parallel num_threads(nthr)
+      {
+        enterParallelRegion();
+        const int32_t t = omp_get_thread_num();
+#pragma omp for schedule(static)
+        for (int32_t b = 1; b <= gc.blocks; ++b) {
+          BlockCall c = gc.block(b, t, 0);
+          c.mode = n;
+          ELGATH(gc.nodes, c.first, gc.type, c.count, t, 1);
+          ELMINI(c);
+        }
+      }
+    }
+    gc.advance();
+  }
+  Dms::word(hdr::ParallelSwitch) = 1;
+}
+
+void EMODMI() {
+  if (MOOKO.get() != 1) return;
+  auto r8 = realField(rfld::ElemR8);
+  auto r10 = realField(rfld::FieldR10);
+  double sumEV = 0.0, sumV = 0.0;
+  for (int32_t g = 1; g <= NAKBLK.get(); ++g) {
+    double v = 0.0;
+    const int32_t first = TYPINF(g, 1), count = TYPINF(g, 2);
+    for (int32_t e = first; e < first + count && e <= r8.size(); ++e) v += r8(e);
+    const double eg = GRPINF(g, 5) >= 1 && GRPINF(g, 5) <= r10.size() ? r10(GRPINF(g, 5)) : 0.0;
+    sumEV += eg * v / 1e5;
+    sumV += v;
+  }
+  // Without any volume there is no mean: the value is kept and nothing is printed.
+  if (!(sumV > 0.0)) return;
+  NHEEMD.set(1e5 * sumEV / sumV);
+  rio::writeLine(kListing, "");
+  rio::writeLine(kListing, "");
+  rio::writeLine(kListing, " INTERN BERECHNETE STOFFABHAENGIGE WERTE");
+  rio::writeLine(kListing, " " + std::string(39, '-'));
+  rio::writeLine(kListing, "");
+  rio::writeLine(kListing, " MITTLERER E-MODUL ALLER DEFORMIERBAREN KOERPER FUER");
+  rio::writeLine(kListing, " DICKENABHAENGIGES BLECHHALTER-ERSATZMODELL: " + fmt::G(NHEEMD.get(), 14, 6));
+}
+
+void INIEL(int32_t n) {
+  TraceScope trace("INIEL(" + std::to_string(n % 10) + ")");
+  RDAFL(1, rfld::ElemGroupState, std::max<int32_t>(MXLELG.get(), 1), 1);
+  RDAFL(1, rfld::ElemOutputData, std::max<int32_t>(MXLGRF.get(), 1), 1);
+  if (TRCBCK("INIEL")) return;
+  TDAFL(2, tfld::ElemGroupStateOld, std::max<int32_t>(MXLELG.get(), 1), 1);
+  if (TRCBCK("INIEL")) return;
+  RDAFL(-1, rfld::ElemR8, std::max<int32_t>(NAKEL.get(), 1), 1);
+  if (TRCBCK("INIEL")) return;
+  VECMEM(1);
+  if (TRCBCK("INIEL")) return;
+  if (ELGOOC.get() == 1) rio::rewind(60);
+  EARDIM(n);
+  VECMEM(-1);
+  if (ZUSFLG.get()) {
+    EMODMI();
+    ZUSFLG.set(false);
+  }
+  if (MKMITF.get() && MEMTYP.get() == 0 && MEMBRN.get() != 0) notAvailable("KNONOR", "nodal normals of the sheet");
+}
 
 }  // namespace kovran
