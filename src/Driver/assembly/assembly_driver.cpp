@@ -9,6 +9,7 @@
 #include "Driver/assembly/recovery.h"
 #include "Driver/assembly/element_assembly.h"
 #include "Driver/assembly/element_loops.h"
+#include "Driver/assembly/matrix_frames.h"
 #include "Element/plasticity/convergence_factor.h"
 #include "Solver/Zelmar_PKesto/solver_arrays.h"
 #include "datamanagement/named_arrays.h"
@@ -77,16 +78,6 @@ void releaseTables() {
 void stopTimer() { PHZEIT("AUFBA0", IASSEM.get(), 1); }
 
 bool trimmingStabilisation() { return EINSFC.get() != 0 && EINSFC.get() != -1 && FLGSFC.get(); }
-
-// Some node frame other than the identity.
-bool nodeFrames() {
-  auto f = realField(rfld::NodeFrames);
-  if (f.start() < 1 || f.rows() < NAKKN.get() || f.cols() < 9) return false;
-  for (int32_t n = 1; n <= NAKKN.get(); ++n)
-    for (int32_t k = 1; k <= 9; ++k)
-      if (f(n, k) != ((k == 1 || k == 5 || k == 9) ? 1.0 : 0.0)) return true;
-  return false;
-}
 
 }  // namespace
 
@@ -219,7 +210,7 @@ void AUFBAU() {
         if (MITSYM.get()) notAvailable("AUFSYM", "terms of the symmetry-plane nodes");
         if (KNTSWC.get() && MOOKO.get() != 0) notAvailable("AUFKNT", "terms of the contact-face nodes");
       }
-      if (nodeFrames()) notAvailable("AUFTRA", "transformation of the matrix to nodal frames");
+      AUFTRA();
       if (REITYP.get() == 1 || (MOOSI.get() != 0 && LASTPL.get())) notAvailable("REIBST", "friction stiffness");
       AUFDIA(vectorOf(rfld::DofR9), n);
       if (!multipliers) return;

@@ -1,9 +1,10 @@
 // Assembly of the system matrix of one Newton iteration.
 //   AUFBAU  clears SYSMKB and adds, in order: the element matrices of all groups (AUFBA0),
-//           the diagonal damping terms (AUFDAE), the diagonal strengthening (AUFDIA);
+//           the diagonal damping terms (AUFDAE), the transformation to the nodal frames
+//           (AUFTRA), the diagonal strengthening (AUFDIA);
 //           the terms of other subsystems (friction, contact, multipliers, couplings,
-//           stabilisation, springs, symmetry and contact-face nodes, the transformation to
-//           nodal frames) do nothing while their switch is off and stop the run with
+//           stabilisation, springs, symmetry and contact-face nodes) do nothing while
+//           their switch is off and stop the run with
 //           internal error 41 naming the term while it is on. A failing element (ISTOP)
 //           skips everything after the element loop except the closing step.
 //   AUFBA0  element part under the assembly timer: address tables when LGETAD asks

@@ -220,13 +220,6 @@ TEST_F(AssemblyDriver, TermsOfOtherSubsystemsStopNamingTheTermWhileSwitchedOn) {
       {"AUFSYM", [] { vars::logVar("MITSYM").set(true); }},
       {"AUFSTA", [] { vars::intVar("NSTAEL").set(3); }},
       {"BSTINI", [] { vars::intVar("EINSFC").set(1), vars::logVar("FLGSFC").set(true); }},
-      {"AUFTRA", [] {
-         RDAFL(0, rfld::NodeFrames, vars::intVar("NAKKN").get(), 9);
-         auto f = realField(rfld::NodeFrames);
-         for (double& v : f.span()) v = 0.0;
-         for (int32_t n = 1; n <= f.rows(); ++n) f(n, 1) = f(n, 5) = f(n, 9) = 1.0;
-         f(3, 2) = 0.5;
-       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term);
@@ -247,6 +240,16 @@ TEST_F(AssemblyDriver, TermsOfOtherSubsystemsStopNamingTheTermWhileSwitchedOn) {
   for (int32_t n = 1; n <= f.rows(); ++n) f(n, 1) = f(n, 5) = f(n, 9) = 1.0;
   test::StopCapture cap;
   EXPECT_EQ(test::stopStatusOf([] { AUFBAU(); }), -1);
+  const auto plain = matrix();
+  // A turned frame at node 3 enters the assembled matrix.
+  test::buildAssemblyModel(model(1));
+  elementOnlyAssembly(false, 1);
+  RDAFL(0, rfld::NodeFrames, vars::intVar("NAKKN").get(), 9);
+  for (double& v : f.span()) v = 0.0;
+  for (int32_t n = 1; n <= f.rows(); ++n) f(n, 1) = f(n, 5) = f(n, 9) = 1.0;
+  f(3, 1) = f(3, 5) = 0.6, f(3, 2) = 0.8, f(3, 4) = -0.8;
+  EXPECT_EQ(test::stopStatusOf([] { AUFBAU(); }), -1);
+  EXPECT_NE(matrix(), plain);
 }
 
 TEST_F(AssemblyDriver, ElementMatrixLengthIsSetBeforeTheTables) {
