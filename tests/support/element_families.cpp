@@ -13,6 +13,7 @@
 #include "startup/array_blocks.h"
 #include "startup/variable_blocks.h"
 #include "support/data_base.h"
+#include "support/matrix_setup.h"
 
 namespace kovran::test {
 
@@ -191,14 +192,7 @@ void buildAssemblyModel(const AssemblyModelSpec& spec, int64_t poolWords) {
   for (int32_t i = 1; i <= nakkn && size_t(3 * i) <= spec.coords.size(); ++i)
     for (int32_t j = 1; j <= 3; ++j) realField(rfld::NodeCoords)(i, j) = spec.coords[size_t(3 * (i - 1) + j - 1)];
 
-  // Matrix structure.
-  OPKINI();
-  SOLMEM(0);
-  int32_t total = 0;
-  PTRBLD(total, nakkn, intField(ifld::NodeI21).span().data(), intField(ifld::NodeI22).span().data(),
-         smemInts(smem::SXADJ).data());
-  IDAFL(0, ifld::FieldI23, total + nakkn, 1);
-  OPKBEL(total, vars::intVar("NSYSFR").get(), nakkn);
+  buildMatrixStructure();
   const int32_t neq = std::max(vars::intVar("NSYSFR").get(), 1);
   for (int32_t f : {rfld::DofR9, rfld::DofIncrDisp, rfld::DofR36, rfld::DofR41, rfld::DofDamping, rfld::DofR182})
   {

@@ -17,16 +17,6 @@ using namespace kovran;
 
 namespace {
 
-void buildStructure() {
-  OPKINI();
-  SOLMEM(0);
-  const int32_t nakkn = vars::intVar("NAKKN").get();
-  int32_t total = 0;
-  PTRBLD(total, nakkn, intField(ifld::NodeI21).span().data(), intField(ifld::NodeI22).span().data(),
-         smemInts(smem::SXADJ).data());
-  IDAFL(0, ifld::FieldI23, total + nakkn, 1);
-  OPKBEL(total, vars::intVar("NSYSFR").get(), nakkn);
-}
 
 using Dense = std::vector<std::vector<double>>;
 
@@ -51,7 +41,7 @@ struct MatrixFrames : ::testing::Test {
     test::defineModel(m);
     test::solverSettings(0);
     vars::intVar("LSSODU").set(lssodu);
-    buildStructure();
+    test::buildMatrixStructure();
     neq = vars::intVar("NSYSFR").get();
     RDAFL(0, rfld::NodeFrames, (int32_t)ndof.size(), 9);
     setIdentity();
