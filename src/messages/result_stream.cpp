@@ -93,6 +93,28 @@ void putLE(uint8_t* p, uint64_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) p[i] = (uint8_t)(v >> (8 * i));
 }
 
+// A text record gathered on the stack and handed on in pieces: no allocation per record.
+class TextLine {
+ public:
+  void put(const char* p, size_t k) {
+    if (fill_ + k > sizeof buf_) flush();
+    std::memcpy(buf_ + fill_, p, k);
+    fill_ += k;
+  }
+  void end(char last) {
+    put(&last, 1);
+    flush();
+  }
+
+ private:
+  void flush() {
+    emit(buf_, fill_);
+    fill_ = 0;
+  }
+  char buf_[4096];
+  size_t fill_ = 0;
+};
+
 }  // namespace
 
 bool resultStreamOpen() { return g_stream.fd != 0; }
@@ -156,20 +178,20 @@ void STRREA(const double* values, int32_t n) {
   if (g_stream.fd == 0) return;
   int32_t m = n < 0 ? -n : n;
   if (g_stream.text) {
-    std::string line;
+    TextLine line;
     char buf[48];
     for (int32_t i = 0; i < m; ++i) {
       double v = values[i];
-      if (m == 16 && v == 1.0) line += " 1.0";
-      else if (v == 0.0) line += " 0.0";
+      if (m == 16 && v == 1.0) line.put(" 1.0", 4);
+      else if (v == 0.0) line.put(" 0.0", 4);
       else {
-        if (m == 16) std::snprintf(buf, sizeof buf, i == 0 ? "%16.8e" : "%17.8e", v);
-        else std::snprintf(buf, sizeof buf, i == 0 ? "%14.6e" : "%15.6e", v);
-        line += buf;
+        int k;
+        if (m == 16) k = std::snprintf(buf, sizeof buf, i == 0 ? "%16.8e" : "%17.8e", v);
+        else k = std::snprintf(buf, sizeof buf, i == 0 ? "%14.6e" : "%15.6e", v);
+        line.put(buf, size_t(k));
       }
     }
-    line += n <= 0 ? ' ' : '\n';
-    emit(line.data(), line.size());
+    line.end(n <= 0 ? ' ' : '\n');
     return;
   }
   uint8_t b[8 * 64];
@@ -189,14 +211,13 @@ void STRINT(const int32_t* values, int32_t n) {
   if (g_stream.fd == 0) return;
   int32_t m = n < 0 ? -n : n;
   if (g_stream.text) {
-    std::string line;
+    TextLine line;
     char buf[24];
     for (int32_t i = 0; i < m; ++i) {
-      std::snprintf(buf, sizeof buf, i == 0 ? "%d" : " %d", values[i]);
-      line += buf;
+      int k = std::snprintf(buf, sizeof buf, i == 0 ? "%d" : " %d", values[i]);
+      line.put(buf, size_t(k));
     }
-    line += n <= 0 ? ' ' : '\n';
-    emit(line.data(), line.size());
+    line.end(n <= 0 ? ' ' : '\n');
     return;
   }
   uint8_t b[4 * 128];

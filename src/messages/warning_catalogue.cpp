@@ -128,7 +128,11 @@ WarningMessage warningMessage(int32_t nr, std::string_view t) {
       set(H::Warning, {kBox, " Force controlled tool " + all, " has no contact with a deformable body.", kBox});
       break;
     case 24:
-      set(H::Warning, {kBox, " NOT ENOUGH MEMORY FOR ASSEMBLY OF ELEMENTS IN THE SAME ORDER!", kBox});
+      // A text names a structural reason for the missing tables instead of the memory.
+      if (all.find_first_not_of(' ') == std::string::npos)
+        set(H::Warning, {kBox, " NOT ENOUGH MEMORY FOR ASSEMBLY OF ELEMENTS IN THE SAME ORDER!", kBox});
+      else
+        set(H::Warning, {kBox, " NO ASSEMBLY OF ELEMENTS IN THE SAME ORDER: " + all, kBox});
       break;
     case 25:
       set(H::Warning, {" TO ACCOUNT FOR A NON-ZERO ROLLING ANGLE, MATERIAL MODEL NO_MBL_1",

@@ -11,7 +11,8 @@
 #include "Driver/increment/increment_driver.h"
 #include "Input/job/job_input.h"
 #include "Input/materials/material_library.h"
-#include "Output/restart_points.h"
+#include "Output/results/restart_points.h"
+#include "Output/results/result_output.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/stop_routine.h"
@@ -156,6 +157,7 @@ void INPHAS() {
     NUKGEA();
   }
   STWAUS(0);
+  POSCHK();
 }
 
 }  // namespace kovran

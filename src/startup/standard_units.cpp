@@ -300,7 +300,7 @@ void UNTEND() {
         if (kHpo[i].get()) closeAtEnd(curves[i], "KEEP");
     }
     if (kXyplot.get()) closeAtEnd("IKXYP", "KEEP");
-    if (kIfpinp.get() == 2) closeAtEnd("IKPOST", "KEEP");
+    if (kIfpinp.get() != 0) closeAtEnd("IKPOST", "KEEP");
     if (kIfpall.get() == 2) {
       closeAtEnd("IKPBI1", "KEEP");
       closeAtEnd("IKPBI2", "KEEP");

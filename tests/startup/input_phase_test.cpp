@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "startup/variable_blocks.h"
+#include "support/data_base.h"
 #include "support/stop_capture.h"
 
 namespace kovran {
@@ -29,6 +30,7 @@ TEST(InputPhase, RestartContactKind) {
   };
   for (const auto& c : cases) {
     startupDataBase();
+    test::freshDataFields(100'000);  // the topology of an empty mesh is built for real
     INKI.set(c.inki);
     MKDEF.set(c.restored);
     ISTOP.set(c.istop);

@@ -1,13 +1,17 @@
-// Element groups: state fields, the group loop and the mean Young's modulus.
+// Element-group set-up: INIEL, its group loop EARDIM and the mean modulus EMODMI.
 // ELTABI: element_tables.cpp.
 #include "Driver/assembly/element_framework.h"
+
+#include <omp.h>
 
 #include <algorithm>
 #include <string>
 
-#include <omp.h>
-
 #include "Dafeld/data_fields.h"
+#include "Driver/assembly/assembly_driver.h"
+#include "Driver/assembly/element_dispatch.h"
+#include "Driver/assembly/element_gather.h"
+#include "Driver/assembly/element_loops.h"
 #include "Solver/Zelmar_PKesto/solver_arrays.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/fortran_format.h"
@@ -15,145 +19,99 @@
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
-#include "messages/warning_catalogue.h"
+#include "datamanagement/unit_table.h"
+#include "startup/array_blocks.h"
+#include "startup/floating_point_mode.h"
 #include "startup/variable_blocks.h"
 
 namespace kovran {
 
 namespace {
 
-constexpr int32_t kListing = 96;
-constexpr int32_t kMaxGroups = 100;
-
-constexpr IntVar NAKBLK = vars::intVar("ELEMTYP:NAKBLK");
-constexpr IntVar MXLELG = vars::intVar("GLSTEUR:MXLELG"), MXLGRF = vars::intVar("GLSTEUR:MXLGRF"),
-                 ELGOOC = vars::intVar("GLSTEUR:ELGOOC"), MOOKO = vars::intVar("GLSTEUR:MOOKO");
-constexpr LogVar ZUSFLG = vars::logVar("INCITER:ZUSFLG");
-constexpr RealVar NHEEMD = vars::realVar("WERKZEUG:NHEEMD");
-
+constexpr IntVar MXLELG = vars::intVar("MXLELG"), MXLGRF = vars::intVar("MXLGRF"), NAKBLK = vars::intVar("NAKBLK"),
+                 ELGOOC = vars::intVar("ELGOOC"), MOOKO = vars::intVar("MOOKO"), MEMTYP = vars::intVar("MEMTYP"),
+                 MEMBRN = vars::intVar("ELEMTYP:MEMBRN"), NAKEL = vars::intVar("NAKEL");
+constexpr LogVar ZUSFLG = vars::logVar("ZUSFLG"), MKMITF = vars::logVar("MKMITF");
+constexpr RealVar NHEEMD = vars::realVar("NHEEMD");
 constexpr arrays::IntArray TYPINF{arrays::arrayAt("ELEMTYP:TYPINF")};
 constexpr arrays::IntArray GRPINF{arrays::arrayAt("ELEMTYP:GRPINF")};
-constexpr arrays::IntArray BLKINF{arrays::arrayAt("ELEMTYP:BLKINF")};
-
-int32_t groups() { return std::clamp<int32_t>(NAKBLK.get(), 0, kMaxGroups); }
-
-// Per-element sizes of group G.
-struct GroupSizes {
-  int64_t n, length, blocks, npt, vpp, spe, ope;
-};
-GroupSizes sizesOf(int32_t g) {
-  GroupSizes s{};
-  s.n = TYPINF(g, 2);
-  s.length = TYPINF(g, 7);
-  s.blocks = TYPINF(g, 9);
-  s.npt = int64_t(TYPINF(g, 3)) * TYPINF(g, 13);
-  s.vpp = TYPINF(g, 4) + 2 * int64_t(TYPINF(g, 5));
-  s.spe = s.vpp * s.npt;
-  s.ope = TYPINF(g, 14);
-  return s;
-}
-
-std::string padded(std::string s, size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
 
 }  // namespace
 
-GroupOffsets groupOffsets(int32_t g) {
-  GroupOffsets o;
-  for (int32_t b = 1; b < g && b <= groups(); ++b) {
-    const GroupSizes s = sizesOf(b);
-    if (s.n <= 0) continue;
-    o.state += s.spe * s.n;
-    o.output += s.ope * s.n;
-    o.element += s.n;
-    o.points += s.npt * s.blocks;
-  }
-  return o;
-}
-
-void INIEL(int32_t n) {
-  TraceScope trace("INIEL(" + std::to_string(n) + ")");
-  RDAFL(1, rfld::ElemGroupState, std::max(MXLELG.get(), 1), 1);
-  RDAFL(1, rfld::ElemOutputData, std::max(MXLGRF.get(), 1), 1);
-  if (TRCBCK("INIEL")) return;
-  TDAFL(2, tfld::ElemGroupStateOld, std::max(MXLELG.get(), 1), 1);
-  if (TRCBCK("INIEL")) return;
-  VECMEM(1);
-  if (TRCBCK("INIEL")) return;
-  EARDIM(n);
-  VECMEM(-1);
-  if (ZUSFLG.get()) {
-    EMODMI();
-    ZUSFLG = false;
-  }
-  // The nodal normals of the sheet (KNONOR of the contact geometry) are refreshed here
-  // when friction contact is on, MEMTYP is 0 and MEMBRN is not 0.
-}
-
 void EARDIM(int32_t n) {
   Dms::word(hdr::ParallelSwitch) = 1;
-  const bool outOfCore = ELGOOC.get() == 1;
-  GroupOffsets o;
-  for (int32_t g = 1; g <= groups(); ++g) {
-    const GroupSizes s = sizesOf(g);
-    if (s.n <= 0) continue;
-    for (int32_t k = 1; k <= 21; ++k) BLKINF(k) = TYPINF(g, k);
-    // Material parameters of the group (GRPMAT) are loaded here, before the region.
-    const int64_t blocksOfGroup = s.blocks, length = s.length, last = TYPINF(g, 8);
-    [[maybe_unused]] const int64_t firstElement = BLKINF(1);
-#pragma omp parallel if (omp_get_max_threads() > 1 && !outOfCore)
+  // Out of core the records must come out in block order: one thread.
+  const int32_t nthr = ELGOOC.get() == 1 ? 1 : teamSize();
+  GroupCursor gc;
+  for (int32_t g = 1; g <= NAKBLK.get(); ++g) {
+    gc.load(g);
+    if (gc.count == 0) continue;
+    checkElementFamily(gc.type, "EARDIM");
+    GRPMAT(g);
     {
-      Dms::word(hdr::ParallelSwitch) = omp_get_num_threads();
+      LoopRegion region;
+#pragma omp parallel num_threads(nthr)
+      {
+        enterParallelRegion();
+        const int32_t t = omp_get_thread_num();
 #pragma omp for schedule(static)
-      for (int64_t j = 1; j <= blocksOfGroup; ++j) {
-        const int64_t count = j < blocksOfGroup ? length : last;
-        // With the state kept, the families start from cleared output data.
-        if (n == 1) {
-          const FieldView<double> out = realField(rfld::ElemOutputData);
-          const int64_t from = o.output + (j - 1) * length * s.ope;
-          for (int64_t i = 0; i < count * s.ope; ++i) out(from + i) = 0.0;
+        for (int32_t b = 1; b <= gc.blocks; ++b) {
+          BlockCall c = gc.block(b, t, 0);
+          c.mode = n;
+          ELGATH(gc.nodes, c.first, gc.type, c.count, t, 1);
+          ELMINI(c);
         }
-        // Gather (ELGATH, mode 1) and initialisation (ELMINI) of the vector block of the
-        // elements firstElement + (j-1)*L on: FieldI10 from P + (j-1)*npt, the state from
-        // S + (j-1)*L*spe (1 out of core), the output from O + (j-1)*L*ope and the
-        // thickness from E + (j-1)*L, with the thread's VKNGE and VRWOK slices.
       }
     }
-    Dms::word(hdr::ParallelSwitch) = 1;
-    o.state += s.spe * s.n;
-    o.output += s.ope * s.n;
-    o.element += s.n;
-    o.points += s.npt * s.blocks;
+    gc.advance();
   }
   Dms::word(hdr::ParallelSwitch) = 1;
 }
 
 void EMODMI() {
   if (MOOKO.get() != 1) return;
-  const FieldView<double> size = realField(rfld::ElemR8), params = realField(rfld::FieldR10);
-  double weighted = 0, volume = 0;
-  for (int32_t g = 1; g <= groups(); ++g) {
-    double v = 0;
-    for (int64_t e = TYPINF(g, 1); e < int64_t(TYPINF(g, 1)) + TYPINF(g, 2); ++e) v += size(e);
-    const double modulus = params(GRPINF(g, 5));
-    weighted += modulus * v / 1e5;
-    volume += v;
+  auto r8 = realField(rfld::ElemR8);
+  auto r10 = realField(rfld::FieldR10);
+  double sumEV = 0.0, sumV = 0.0;
+  for (int32_t g = 1; g <= NAKBLK.get(); ++g) {
+    double v = 0.0;
+    const int32_t first = TYPINF(g, 1), count = TYPINF(g, 2);
+    for (int32_t e = first; e < first + count && e <= r8.size(); ++e) v += r8(e);
+    const double eg = GRPINF(g, 5) >= 1 && GRPINF(g, 5) <= r10.size() ? r10(GRPINF(g, 5)) : 0.0;
+    sumEV += eg * v / 1e5;
+    sumV += v;
   }
-  // Without any element size the mean stays what it was.
-  if (volume == 0.0) {
-    WRNMLD(1, "EMODMI", " EMODMI: NO ELEMENT VOLUME, THE MEAN YOUNG'S MODULUS IS KEPT.");
-    return;
-  }
-  NHEEMD = 1e5 * weighted / volume;
+  // Without any volume there is no mean: the value is kept and nothing is printed.
+  if (!(sumV > 0.0)) return;
+  NHEEMD.set(1e5 * sumEV / sumV);
   rio::writeLine(kListing, "");
   rio::writeLine(kListing, "");
   rio::writeLine(kListing, " INTERN BERECHNETE STOFFABHAENGIGE WERTE");
   rio::writeLine(kListing, " " + std::string(39, '-'));
   rio::writeLine(kListing, "");
   rio::writeLine(kListing, " MITTLERER E-MODUL ALLER DEFORMIERBAREN KOERPER FUER");
-  rio::writeLine(kListing, padded(" DICKENABHAENGIGES BLECHHALTER-ERSATZMODELL", 57) + ": " + fmt::PE(NHEEMD.get(), 13, 6));
+  rio::writeLine(kListing, " DICKENABHAENGIGES BLECHHALTER-ERSATZMODELL: " + fmt::G(NHEEMD.get(), 14, 6));
+}
+
+void INIEL(int32_t n) {
+  TraceScope trace("INIEL(" + std::to_string(n % 10) + ")");
+  RDAFL(1, rfld::ElemGroupState, std::max<int32_t>(MXLELG.get(), 1), 1);
+  RDAFL(1, rfld::ElemOutputData, std::max<int32_t>(MXLGRF.get(), 1), 1);
+  if (TRCBCK("INIEL")) return;
+  TDAFL(2, tfld::ElemGroupStateOld, std::max<int32_t>(MXLELG.get(), 1), 1);
+  if (TRCBCK("INIEL")) return;
+  RDAFL(-1, rfld::ElemR8, std::max<int32_t>(NAKEL.get(), 1), 1);
+  if (TRCBCK("INIEL")) return;
+  VECMEM(1);
+  if (TRCBCK("INIEL")) return;
+  if (ELGOOC.get() == 1) rio::rewind(60);
+  EARDIM(n);
+  VECMEM(-1);
+  if (ZUSFLG.get()) {
+    EMODMI();
+    ZUSFLG.set(false);
+  }
+  if (MKMITF.get() && MEMTYP.get() == 0 && MEMBRN.get() != 0) notAvailable("KNONOR", "nodal normals of the sheet");
 }
 
 }  // namespace kovran

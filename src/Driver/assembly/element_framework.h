@@ -1,12 +1,17 @@
 // Element framework called by the INPUT phase.
 //   ELTABI  element-type property tables of a new start
-//   INIEL   element groups: state and output fields, work arrays, the group loop
-//           EARDIM and the mean Young's modulus EMODMI; N 2 new state, 1 state kept
-//           (only the output data cleared). Takes part in the after-call check.
-//   EARDIM  the groups in order, the vector blocks of a group in one parallel region
-//   EMODMI  mean Young's modulus NHEEMD of the groups (only when MOOKO is 1), weighted
-//           with the element sizes ElemR8; a zero total keeps the previous value and
-//           warns (warning 1)
+//   INIEL   element groups: (re)defines ElemGroupState, ElemOutputData (identifier 1)
+//           and ElemGroupStateOld (identifier 2; a field of the same size keeps its
+//           values), allocates the gather slices, initialises every vector block
+//           (EARDIM), the mean modulus once (EMODMI while ZUSFLG is set). N 2 initialises
+//           state and output data (new start), 1 keeps the state and clears only the
+//           output data, 0 clears only the state. Takes part in the after-call check.
+//   EARDIM  the group loop: per group GRPMAT, then the blocks under a static schedule
+//           (ELGATH mode 1, ELMINI); out of core in one thread, so the records follow the
+//           block order. A type without a family is internal error 41.
+//   EMODMI  with MOOKO 1: NHEEMD, the Young's moduli of the groups weighted by the
+//           summed ElemR8 of their elements, and its lines in the listing; without any
+//           volume NHEEMD keeps its value and nothing is printed
 #pragma once
 
 #include <cstdint>
@@ -17,12 +22,5 @@ void ELTABI();
 void INIEL(int32_t n);
 void EARDIM(int32_t n);
 void EMODMI();
-
-// Offsets of group G's data in the state, output, element and FieldI10 fields (each
-// from 1); empty groups take no room.
-struct GroupOffsets {
-  int64_t state = 1, output = 1, element = 1, points = 1;
-};
-GroupOffsets groupOffsets(int32_t g);
 
 }  // namespace kovran

@@ -1,5 +1,5 @@
-// Placeholder bodies until the tools and contact geometry land. NUKGE1 records its
-// calls and builds nothing.
+// Least body until the tool geometry is built: NUKGE1 records its calls and builds
+// nothing. NUKGE2 and NUKGEA are in deformable_topology.cpp.
 #include "Driver/constraints/contact_topology.h"
 
 namespace kovran {
@@ -12,8 +12,6 @@ std::vector<int32_t>& calls() {
 }  // namespace
 
 void NUKGE1(int32_t mode) { calls().push_back(mode); }
-void NUKGE2() {}
-void NUKGEA() {}
 
 const std::vector<int32_t>& toolGeometryCalls() { return calls(); }
 

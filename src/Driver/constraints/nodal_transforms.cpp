@@ -3,26 +3,13 @@
 #include <algorithm>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/constraints/nodal_frames.h"
 #include "datamanagement/vector_utilities.h"
 #include "datamanagement/variable_tables.h"
 
 namespace kovran {
 
 namespace {
-
-// Turns the node's three values: forward v'_k = a_k . v, transposed v = sum a_k v'_k.
-void turn(const FieldView<double>& frames, int32_t row, double* v, bool forward) {
-  double a[3][3];
-  for (int k = 0; k < 3; ++k)
-    for (int c = 0; c < 3; ++c) a[k][c] = frames(row, 3 * k + c + 1);
-  double r[3];
-  for (int i = 0; i < 3; ++i) {
-    double s = 0.0;
-    for (int k = 0; k < 3; ++k) s += forward ? a[i][k] * v[k] : a[k][i] * v[k];
-    r[i] = s;
-  }
-  for (int i = 0; i < 3; ++i) v[i] = r[i];
-}
 
 // Node frames of NodeI50 / NodeFrames or boundary-condition frames of NodeI49 / FieldR49.
 void transform(double* v, int64_t n, bool nodeFrames, bool forward) {
@@ -47,7 +34,7 @@ void transform(double* v, int64_t n, bool nodeFrames, bool forward) {
     }
     const int64_t j = start[t - 1];
     if (j < 0 || j + 3 > n || row > frames.rows() || frames.cols() < 9) continue;
-    turn(frames, row, v + j, forward);
+    turnNode(frames.span().data(), frames.rows(), row, !forward, v + j, v + j);
   }
 }
 

@@ -8,6 +8,8 @@
 //   KTRAT3  V in place, that frame -> global
 // Nodes 1 .. NAKKN; a node beyond the rows of its flag field has no frame. N is the
 // length of the vectors; unknowns beyond it are not touched. No field is defined.
+// These forms read the fields themselves; the kernels with explicit arrays are in
+// nodal_frames.h.
 #pragma once
 
 #include <cstdint>

@@ -253,13 +253,18 @@ void VSORELF() {
   }
 
   if (nchg > 0) {
+    // The undo needs the order record: a mesh without one starts it as the identity.
+    if (intField(ifld::TrimI105).rows() < n || intField(ifld::TrimI105).cols() < 2) {
+      IDAFL(1, ifld::TrimI105, n, 2);
+      if (TRCBCK("VSORELF")) return;
+      identityOrder();
+    }
     TDAFL(0, 10, nrows, ncols);
     TempField rtemp(kRealWork, n, 1);
     if (TRCBCK("VSORELF")) return;
     FieldView<int32_t> t105 = intField(ifld::TrimI105);
-    int32_t* trim105 = (t105.rows() >= n && t105.cols() >= 2) ? t105.span().data() : nullptr;
     ELPERM(en.span().data(), nrows, ncols, tc.span().data(), ints(intField(ifld::TrimI4), n),
-           ints(intField(ifld::TrimI9), n), trim105, t105.rows(), reals(realField(rfld::ElemThickness), n),
+           ints(intField(ifld::TrimI9), n), t105.span().data(), t105.rows(), reals(realField(rfld::ElemThickness), n),
            reals(realField(rfld::ElemR8), n), tempIntField(9).span().data(), tempIntField(8).span().data(),
            tempRealField(kRealWork).span().data(), tempIntField(10).span().data(), n);
   }

@@ -4,7 +4,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/assembly_driver.h"
-#include "Driver/constraints/neutra.h"
+#include "Driver/constraints/constraint_rebuild.h"
 #include "Driver/increment/increment_end.h"
 #include "Driver/increment/newton_control.h"
 #include "Solver/Zelmar_PKesto/solver_interface.h"

@@ -38,7 +38,7 @@ void timeStep(int32_t unit, int32_t) { ZEITSP(unit); }
 // clang-format off
 const std::array<Keyword, kKeywords> kTable = {{
     {"ANZAHL DER INKREMENTE", "NUMBER OF INCREMENTS", 8, 8, ANZINK},
-    {"GLEICHUNGSLOESER", "EQUATION SOLVER", 8, 8, nullptr},
+    {"GLEICHUNGSLOESER", "EQUATION SOLVER", 8, 8, ARTOPN},
     {"STEUERUNG", "ITERATION CONTROL", 8, 8, CONTRP},
     {"KONTAKT", "CONTACT", 7, 7, nullptr},
     {"REIBUNG", "FRICTION", 7, 8, nullptr},
@@ -48,14 +48,14 @@ const std::array<Keyword, kKeywords> kTable = {{
     {"ZEITSCHRITT", "TIME STEP", 8, 8, timeStep},
     {"VERKNUEPFUNGSBEDINGUNGEN", "TYING CONDITIONS", 8, 8, nullptr},
     {"DAEMPFUNG", "DAMPING", 8, 7, nullptr},
-    {"TRANSFORMATIONEN", "NODAL TRANSFORMATIONS", 8, 8, nullptr},
-    {"RANDBEDINGUNGEN", "BOUNDARY CONDITIONS", 8, 8, nullptr},
-    {"KNOTENLAST", "NODAL LOAD", 8, 8, nullptr},
-    {"DRUCKLAST", "PRESSURE LOAD", 8, 8, nullptr},
-    {"VOLUMENLAST", "VOLUME LOAD", 8, 8, nullptr},
-    {"MATERIAL", "MATERIAL", 8, 8, nullptr},
-    {"POSTINKREMENT", "POST INCREMENT", 8, 8, nullptr},
-    {"RESTARTINKREMENT", "RESTART INCREMENT", 8, 8, nullptr},
+    {"TRANSFORMATIONEN", "NODAL TRANSFORMATIONS", 8, 8, TRANBP},
+    {"RANDBEDINGUNGEN", "BOUNDARY CONDITIONS", 8, 8, RANDBP},
+    {"KNOTENLAST", "NODAL LOAD", 8, 8, KNOTLP},
+    {"DRUCKLAST", "PRESSURE LOAD", 8, 8, DRUCKP},
+    {"VOLUMENLAST", "VOLUME LOAD", 8, 8, VOLUMP},
+    {"MATERIAL", "MATERIAL", 8, 8, MATERP},
+    {"POSTINKREMENT", "POST INCREMENT", 8, 8, POSTID},
+    {"RESTARTINKREMENT", "RESTART INCREMENT", 8, 8, RESTID},
     {"ELEMENTGROESSEN", "ELEMENT DATA", 8, 8, nullptr},
     {"KNOTENGROESSEN", "NODE DATA", 8, 8, nullptr},
     {"REZONING", "REZONING", 8, 8, nullptr},
@@ -188,6 +188,7 @@ void EININK() {
     callReader(k, 0, keyword(k).english);
   }
 
+  stopUnappliedLoads();
   POSAUS(-1);
   STPDSC();
 }

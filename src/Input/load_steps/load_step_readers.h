@@ -10,7 +10,32 @@
 //           defaults); ZEITS1 / ZEITS2 the second card of mode 1 / 2 (MINZEI, MAXZEI,
 //           ZIEZEI, FAKZEI, thresholds; ITSP and ZESP cleared); input errors 128, 131,
 //           135, 142, 166-171, error 58
-// Every error ends the run; none of them makes the after-call check.
+//   ARTOPN  keyword 2, equation solver (LSSODU, LSVERF, LSMEMO, SOLVER, LSTSOL, OPTASS,
+//           ASSINO, MOOFA, KONDI, LOENEU); ARITER card 5, direct or PCG solver (IVLLGS,
+//           SOLCPU, CEGEAB, CEGEMA, DofD17); input errors 5, 96-100, 102-105. The
+//           rebuild after switching the element sorting off makes the after-call check
+//   RANDBP  keyword 13, boundary conditions (DofI18 0 prescribed / 1 free, DofR43 the
+//           value as a rate, NodeI17, MITSYM); RANDB0 frees all, RANDB1 the groups;
+//           input errors 129, 183, error 68; code "S" stops (symmetry edges not built)
+//   KNOTLP  keyword 14, nodal loads (DofR43 on free unknowns); KNOTL1 the groups; input
+//           errors 129, 184, 185
+//   TRANBP  keyword 12, nodal transformations (NodeI49 the system of each node, FieldR49
+//           the x, y, z axes of each system); TRANB1 the groups, TRANB2 one system;
+//           input errors 129, 181, 182
+//   DRUCKP  keyword 15, pressure loads (MOOLIT, MOODL, VFLAG, VOLNUG, VWERK, fields 55,
+//           56, 57, 164; INPDRK for the element file); DRUCK1 the values, DRUCK2 the
+//           tool volume rates; input errors 129, 186, 187
+//   VOLUMP  keyword 16, volume loads (MAGICF, HIDVOL, MOOVOL, fields 48, 59, 60);
+//           VOLUM1 the groups; input errors 129, 189
+//           Neither load is applied in the increments yet: stopUnappliedLoads ends the
+//           run after a block that leaves loads of either kind defined
+//   MATERP  keyword 17, material parameters (FTOL, SYMFLA, SKALD1, SKALD2, DIR1); input
+//           errors 191-195
+//   POSTID  keyword 18, post increments (NINKAK, RINKAK, FINKAK, NINKPO, RINKPO,
+//           FINKPO); input errors 196, 197
+//   RESTID  keyword 19, restart increments (NINKRB, RINKRB, FINKRB, NINKRE, RINKRE,
+//           FINKRE); input errors 231-236
+// Every error ends the run; only ARTOPN makes the after-call check.
 #pragma once
 
 #include <cstdint>
@@ -23,5 +48,28 @@ void CONLSP(int32_t unit);
 void ZEITSP(int32_t unit);
 void ZEITS1(int32_t unit, int32_t gfla, int32_t bewzei, double dzeit, double gzeit);
 void ZEITS2(int32_t unit, int32_t gfla, int32_t bewzei, double dzeit, double gzeit);
+void ARTOPN(int32_t unit, int32_t given);
+void ARITER(int32_t unit, int32_t& ivllgs);
+void RANDBP(int32_t unit, int32_t given);
+void RANDB0();
+void RANDB1(int32_t unit, int32_t ngr);
+void KNOTLP(int32_t unit, int32_t given);
+void KNOTL1(int32_t unit, int32_t ngr);
+void TRANBP(int32_t unit, int32_t given);
+void TRANB1(int32_t unit, int32_t ntr);
+void DRUCKP(int32_t unit, int32_t given);
+void DRUCK1(int32_t unit, int32_t ngr);
+void DRUCK2(int32_t unit, int32_t nv);
+void MATERP(int32_t unit, int32_t given);
+void VOLUMP(int32_t unit, int32_t given);
+void VOLUM1(int32_t unit, int32_t ngr);
+void POSTID(int32_t unit, int32_t given);
+void RESTID(int32_t unit, int32_t given);
+
+namespace load_steps {
+// Input error 172 naming "PRESSURE LOAD" or "VOLUME LOAD" when such loads are defined
+// (MOODL, MOOVOL): called once the block has been read.
+void stopUnappliedLoads();
+}  // namespace load_steps
 
 }  // namespace kovran

@@ -1,7 +1,13 @@
-// Address tables of the element state records and node data.
-//   AKTABR(MODE)  rebuilds the tables of integer fields 57, 54, 58 and 59 from the
-//                 element-block table; MODE 4 marks them outdated and rebuilds only the
-//                 state-record starts TrimI57 at once, the others at the next call
+// Address tables of the element state, rebuilt after every change of mesh or blocks.
+//   AKTABR  MODE 1 rebuilds when a rebuild is pending; 2 and 3 rebuild now (rezoning,
+//           trimming); 4 rebuilds TrimI57 now and leaves the rest pending
+// Tables (integer fields, identifier 1):
+//   TrimI57  start of each element's state record, blocks in order
+//   NodeI54  element node slots referring to each node
+//   ElemI58  block of each element in output order
+//   ElemI59  column 1: 1 or 2 for an eight-node hexahedron collapsed to a wedge;
+//            column 2: output shape code of each element in output order
+// The pending switch lives in the process: the first call of a run rebuilds everything.
 #pragma once
 
 #include <cstdint>
@@ -9,5 +15,8 @@
 namespace kovran {
 
 void AKTABR(int32_t mode);
+// Whether a rebuild is pending; set it again (a new run; tests).
+bool elementTablesPending();
+void resetElementTables();
 
 }  // namespace kovran

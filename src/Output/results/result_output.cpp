@@ -1,20 +1,308 @@
-// Placeholder until the result output lands: only the note of a new block is kept.
+// Result output control: the increment output sequence, the output schedule and the
+// file set of one result output.
 #include "Output/results/result_output.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+
+#include "Dafeld/data_fields.h"
+#include "Driver/increment/output_due.h"
+#include "Output/evaluation/evaluation_report.h"
+#include "Output/results/restart_points.h"
+#include "Output/results/result_files.h"
+#include "Output/results/result_geometry.h"
+#include "Output/results/result_head.h"
+#include "Output/results/result_records.h"
+#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/named_arrays.h"
+#include "datamanagement/phase_timers.h"
+#include "datamanagement/record_io.h"
+#include "datamanagement/routine_trace.h"
+#include "datamanagement/run_utilities.h"
+#include "datamanagement/startup_variables.h"
+#include "datamanagement/stop_routine.h"
+#include "datamanagement/unit_table.h"
+#include "startup/standard_units.h"
+#include "startup/variable_blocks.h"
 
 namespace kovran {
 
 namespace {
-bool g_newBlock = false;
+
+constexpr IntVar IKPFLG = vars::intVar("DATPOST:IKPFLG");
+constexpr IntVar NINKPO = vars::intVar("DATPOST:NINKPO");
+constexpr IntVar NINKAK = vars::intVar("DATPOST:NINKAK");
+constexpr RealVar FINKPO = vars::realVar("DATPOST:FINKPO");
+constexpr RealVar FINKAK = vars::realVar("DATPOST:FINKAK");
+constexpr IntVar VARANZ = vars::intVar("DATPOST:VARANZ");
+constexpr LogVar POSREZ = vars::logVar("POSREZ");
+constexpr LogVar POSBES = vars::logVar("POSBES");
+constexpr LogVar BESFLA = vars::logVar("BESFLA");
+constexpr LogVar REZFLA = vars::logVar("REZFLA");
+constexpr LogVar POSBIE = vars::logVar("POSBIE");
+constexpr IntVar NASSET = vars::intVar("NASSET");
+constexpr IntVar NASISE = vars::intVar("NASISE");
+constexpr IntVar INKI = vars::intVar("INCITER:INKI");
+constexpr RealVar DZEIT = vars::realVar("INCITER:DZEIT");
+constexpr RealVar DZEITA = vars::realVar("INCITER:DZEITA");
+constexpr IntVar MXRWOK = vars::intVar("MXRWOK");
+constexpr IntVar ELGOOC = vars::intVar("ELGOOC");
+constexpr IntVar IPOSTD = vars::intVar("CPUTIME:IPOSTD");
+constexpr arrays::IntArray BSTAR{arrays::arrayAt("WERKZEUG:BSTAR")};
+
+ResultSwitches g_switches;
+
+void listingLine(const std::string& line) { rio::writeLine(kListing, line); }
+
+// " <WHAT> FUER DAS INKREMENT nnnnnnn IN <name> GESICHERT."
+void savedLine(std::string_view what, const std::string& name) {
+  listingLine("");
+  listingLine(std::string(what) + fmt::I(INKI.get(), 7) + " IN " + name + " GESICHERT.");
+}
+
+// The derived result sections in the order the result file would carry them.
+struct SectionItem {
+  LogVar flag;
+  const char* what;
+};
+constexpr SectionItem kSections[] = {
+    {vars::logVar("DATPOST:DICKOK"), "DICKOK (THICKNESS AND THINNING)"},
+    {vars::logVar("DATPOST:LCAUOK"), "LCAUOK (STRESSES IN THE CURRENT CONFIGURATION)"},
+    {vars::logVar("DATPOST:FLIEOK"), "FLIEOK (YIELD STRESS)"},
+    {vars::logVar("DATPOST:POSELE"), "POSELE (SCALAR ELEMENT AND NODE DATA)"},
+    {vars::logVar("DATPOST:POSVKG"), "POSVKG (VECTOR NODE DATA)"},
+    {vars::logVar("DATPOST:POSTRG"), "POSTRG (PRINCIPAL VECTORS)"},
+};
+
+const SectionItem* firstSelectedSection() {
+  for (const auto& s : kSections)
+    if (s.flag.get()) return &s;
+  return nullptr;
+}
+
+}  // namespace
+
+ResultSwitches& resultSwitches() { return g_switches; }
+void resetResultSwitches() { g_switches = ResultSwitches{}; }
+bool newBlockNoted() { return g_switches.deformGeometryPending; }
+
+std::string resultFileName(const std::string& prefix, int32_t increment, int32_t mode) {
+  char num[16];
+  std::snprintf(num, sizeof num, "%04d", std::max<int32_t>(increment, 0));
+  return prefix + num + std::string(resultExtension(mode));
+}
+
+void AUSGAB() {
+  PHZEIT("AUSGAB", IPOSTD.get(), 0);
+  // Restart points: never the trimming and rezoning points from here.
+  const bool rez = REZFLA.get(), bes = BESFLA.get();
+  REZFLA = false;
+  BESFLA = false;
+  RESTOU(3);
+  REZFLA = rez;
+  BESFLA = bes;
+  STWAUS(1);
+  {
+    auto d = realField(rfld::DofIncrDisp);
+    if (d.size() > 0) std::fill(d.span().begin(), d.span().end(), 0.0);
+  }
+  POSAUS(1);
+  PHZEIT("AUSGAB", IPOSTD.get(), 1);
+}
+
+GeometryDue POSFAE(ResultSwitches& s) {
+  GeometryDue g;
+  const int32_t nasset = std::clamp<int32_t>(NASSET.get(), 0, int32_t(BSTAR.size()));
+  auto any = [&](int32_t code) {
+    for (int32_t t = 1; t <= nasset; ++t)
+      if (BSTAR(t) == code) return true;
+    return false;
+  };
+  if (any(8)) g.toolStateKind = 1;
+  if (any(9)) g.toolStateKind = 2;
+  if (any(10)) g.toolStateKind = 1;
+  const bool bending = POSBIE.get() || g.toolStateKind == 2;
+  g.rigid = (s.rigidGeometryPending && (NASSET.get() > 0 || NASISE.get() > 0)) || bending;
+  g.deform = POSREZ.get() || POSBES.get() || s.deformGeometryPending ||
+             ((FINKAK.get() > 0.0 || FINKPO.get() > 0.0) && BESFLA.get());
+  if (g.deform) {
+    s.fullGeometryPending = true;
+    s.currentGeometryPending = true;
+  }
+  POSREZ = false;
+  POSBES = false;
+  return g;
 }
 
 void POSAUS(int32_t mode) {
-  if (mode == -1) {
-    g_newBlock = true;
+  TraceScope trace("POSAUS");
+  ResultSwitches& s = g_switches;
+  if (mode < 0) {
+    s.deformGeometryPending = true;
     return;
   }
-  g_newBlock = false;
+  if (mode == 0) {
+    s.rigidGeometryPending = true;
+    return;
+  }
+  GeometryDue due = POSFAE(s);
+  int32_t fullKind = 0, currentKind = 0;
+  if ((mode == 1 && AUSFAE("FORT", 1)) || mode == 3) {
+    fullKind = 1;
+    if (s.fullGeometryPending) {
+      s.fullGeometryPending = false;
+      due.deform = true;
+      fullKind = 2;
+    }
+  } else if (AUSFAE("AKTU", 1) || mode == 2) {
+    currentKind = 1;
+    if (s.currentGeometryPending) {
+      s.currentGeometryPending = false;
+      due.deform = true;
+      currentKind = 2;
+    }
+  }
+  if ((fullKind != 0 || currentKind != 0) && IKPFLG.get() != 0) {
+    const int32_t saved = MXRWOK.get();
+    MXRWOK = 459;
+    VECMEM(4);
+    if (TRCBCK("POSAUS")) return;
+    POSOUT(fullKind, currentKind, s, due, IKPFLG.get());
+    if (TRCBCK("POSAUS")) return;
+    if (saved > 0) {
+      VECMEM(-4);
+      MXRWOK = saved;
+    }
+  }
+  // Mesh decks at the end of a block come with their own writer.
 }
 
-bool newBlockNoted() { return g_newBlock; }
+void WRPOST(int32_t mode) {
+  TraceScope trace("WRPOST");
+  const int32_t inki = INKI.get();
+  const double dzeit = DZEIT.get();
+  DZEIT = DZEITA.get();
+  INKI = inki - 1;
+  const bool done = AUSFAE(mode <= 1 ? "FORT" : "AKTU", 0);
+  INKI = inki;
+  DZEIT = dzeit;
+  if (done && inki - 1 != 0) {
+    listingLine("");
+    listingLine("");
+    listingLine("");
+    listingLine(" EIN POST-FILE WIRD NICHT GESCHRIEBEN, DA FUER DAS INKREMENT " + fmt::I(inki - 1, 5));
+    listingLine(" DIE POST-DATEN SCHON VORLIEGEN.");
+    return;
+  }
+  const int32_t ninkpo = NINKPO.get(), ninkak = NINKAK.get(), elgooc = ELGOOC.get();
+  NINKPO = 1;
+  NINKAK = 0;
+  ELGOOC = 0;
+  POSAUS(mode);
+  if (TRCBCK("WRPOST")) return;
+  NINKPO = ninkpo;
+  NINKAK = ninkak;
+  ELGOOC = elgooc;
+}
+
+void POSOUT(int32_t fullKind, int32_t currentKind, ResultSwitches& s, GeometryDue& due, int32_t ikpflg) {
+  TraceScope trace("POSOUT");
+  if (due.deform) {
+    if (s.headerPending) {
+      POSHED();
+      s.headerPending = false;
+    }
+    const std::string name = POSNAM(true, false, fullKind, currentKind);
+    ResultRecords rec(ikpflg);
+    POSTIT(rec);
+    POSTOD(rec);
+    savedLine(" DEFORM. KOERPER FUER DAS INKREMENT", name);
+    due.deform = false;
+    s.deformGeometryPending = false;
+  }
+  if (due.rigid) {
+    const std::string name = POSNAM(false, true, fullKind, currentKind);
+    ResultRecords rec(ikpflg);
+    POSTOS(rec, POSBIE.get() || due.toolStateKind == 2);
+    savedLine(" STARRE  KOERPER FUER DAS INKREMENT", name);
+    due.rigid = false;
+    s.rigidGeometryPending = false;
+  }
+  if (fullKind == 0 && currentKind == 0) return;
+  VARANZ = 0;
+  const std::string name = POSNAM(false, false, fullKind, currentKind);
+  ResultRecords rec(ikpflg);
+  POSKOP(rec, fullKind, currentKind, due.toolStateKind);
+  POSSEC();
+  if (!istop()) {
+    savedLine(" DIE POST DATEN  FUER DAS INKREMENT", name);
+    rec.endMark();
+  } else {
+    // A file whose sections failed carries no end mark, so that it never looks complete.
+    listingLine("");
+    listingLine(" DIE POST DATEN  FUER DAS INKREMENT" + fmt::I(INKI.get(), 7) + " IN " + name +
+                " SIND UNVOLLSTAENDIG (OHNE ENDE-MARKE).");
+  }
+  closeResultFile(ikpflg, "POSOUT", trimmedText(datbinName()));
+  if (fullKind != 0) EVLREP(0);
+}
+
+std::string POSNAM(bool deformGeometry, bool rigidGeometry, int32_t fullKind, int32_t currentKind) {
+  const int32_t mode = IKPFLG.get();
+  std::string base;
+  if (deformGeometry) base = fullKind == 2 ? resultFileName("ndf", INKI.get(), 0) : "ndfaktl";
+  else if (rigidGeometry) base = resultFileName("nst", INKI.get(), 0);
+  else base = fullKind != 0 ? resultFileName("ink", INKI.get(), 0) : "inkaktl";
+  (void)currentKind;
+  std::string name = openResultFile(base, mode);
+  if (deformGeometry && fullKind == 2) setGeometryNames(false, base + ".asc", name);
+  if (rigidGeometry) setGeometryNames(true, base + ".asc", name);
+  return listingName(mode);
+}
+
+void POSHED() {
+  TraceScope trace("POSHED");
+  const int32_t mode = IKPFLG.get();
+  openResultFile("header", mode);
+  ResultRecords rec(mode);
+  const std::string prvnam = arrays::TextArray{arrays::arrayAt("JOBINFO:PRVNAM")}.get();
+  const int32_t one = 1;
+  const int32_t ausint = vars::intVar("AUSINT").get(), ausrea = vars::intVar("AUSREA").get(),
+                ausdbl = vars::intVar("AUSDBL").get();
+  if (rec.formatted()) rec.text(prvnam, 16);
+  else rec.text(prvnam, 12);
+  rec.title("JA", "NO");
+  rec.ints({&one, 1}, 1, fmt::I(1, 1));
+  rec.ints({&ausint, 1}, 1, fmt::I(ausint, 1));
+  rec.ints({&ausrea, 1}, 1, fmt::I(ausrea, 1));
+  rec.ints({&ausdbl, 1}, 1, fmt::I(ausdbl, ausdbl < 10 ? 1 : 2));
+  rec.text(arrays::TextArray{arrays::arrayAt("JOBINFO:DATUM")}.get().substr(0, 10), 10);
+  rec.text(arrays::TextArray{arrays::arrayAt("JOBINFO:JOBNAM")}.get());
+  rec.text(arrays::TextArray{arrays::arrayAt("JOBINFO:JOBTIT")}.get());
+  closeResultFile(mode, "POSHED", trimmedText(datbinName()));
+}
+
+void POSSEC() {
+  // The derived result sections come with their writers; until then a section that is
+  // still selected here fails the output (POSCHK stops such a job after its input).
+  if (const SectionItem* s = firstSelectedSection()) {
+    listingLine(" RESULT SECTION " + std::string(s->what) + " IS NOT AVAILABLE.");
+    setIstop(true);
+  }
+}
+
+void POSCHK() {
+  if (IKPFLG.get() == 0) return;
+  const SectionItem* s = firstSelectedSection();
+  if (s == nullptr) return;
+  const std::string text = " THE RESULT ITEM " + std::string(s->what) + " SELECTED BY THE POST DATA CANNOT BE WRITTEN.";
+  listingLine("");
+  listingLine(text);
+  UFLUSH(kListing);
+  msgLine(text);
+  PRGEND("POSCHK");
+}
 
 }  // namespace kovran

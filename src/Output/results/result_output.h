@@ -1,15 +1,62 @@
-// Post-output control of the result files.
-//   POSAUS  MODE -1: notes that a new load-step block was read (read by the next regular
-//           call); MODE 3: results due now; MODE 0: mesh deck at the end of a block
+// Result output at the end of an increment and the files of the post-processor.
+//   AUSGAB  per-increment output sequence (timer IPOSTD, restart points, iteration
+//           values, DofIncrDisp cleared, POSAUS(1))
+//   POSAUS  MODE -1: geometry of the deformable bodies goes with the next output;
+//           0: rigid geometry with the next output; 1 regular output; 2 current-state
+//           output now; 3 full output now (signal "OUTPUT")
+//   WRPOST  the result file of an increment after the fact (1 full, 2 current state),
+//           unless the schedule wrote it already
+//   POSFAE  geometry decisions of one output from the run flags
+//   POSOUT  one result output: header, deformable and rigid geometry, result file
+//   POSNAM  names (DATASC / DATBIN, TOPASC / TOPBIN, TOPSTA / TOPSTB) and opens a file;
+//           the name the stream opener left (an uncompressed fallback) is the one kept
+//   POSHED  the result header file
+//   POSSEC  the result sections after the head
+//   POSCHK  end of the INPUT phase: derived result sections selected by the post data
+//           cannot be written yet; the job stops (status 6) naming the first one
+// The switches below live in the process, not in the data base: a return to a dump
+// keeps them, a new run starts with the header and both geometries pending.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace kovran {
 
+struct ResultSwitches {
+  bool deformGeometryPending = true;
+  bool rigidGeometryPending = true;
+  bool headerPending = true;
+  bool fullGeometryPending = false;
+  bool currentGeometryPending = false;
+};
+ResultSwitches& resultSwitches();
+// Start values (a new run; tests).
+void resetResultSwitches();
+
+// Geometry decisions of one output.
+struct GeometryDue {
+  bool rigid = false;
+  bool deform = false;
+  int32_t toolStateKind = 0;
+};
+
 void AUSGAB();
 void POSAUS(int32_t mode);
-// Whether POSAUS(-1) noted a new block since the last regular call.
+void WRPOST(int32_t mode);
+GeometryDue POSFAE(ResultSwitches& s);
+void POSOUT(int32_t fullKind, int32_t currentKind, ResultSwitches& s, GeometryDue& due, int32_t ikpflg);
+// Returns the file's name from its last directory on, for the listing.
+std::string POSNAM(bool deformGeometry, bool rigidGeometry, int32_t fullKind, int32_t currentKind);
+void POSHED();
+void POSSEC();
+void POSCHK();
+
+// Name of a numbered result file: PREFIX, the increment in at least four digits, the
+// extension of MODE ("ink0007.bgz", "ink12345.bgz").
+std::string resultFileName(const std::string& prefix, int32_t increment, int32_t mode);
+
+// Whether POSAUS(-1) noted a new block that no output has carried yet.
 bool newBlockNoted();
 
 }  // namespace kovran

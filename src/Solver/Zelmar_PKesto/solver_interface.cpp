@@ -362,6 +362,8 @@ void LINDIR(int32_t mode) {
     return;
   }
   if (mode != 1 && mode != 2) return;
+  // No equations (a model without nodes, see KEUST1): nothing to factorise or solve.
+  if (n <= 0) return;
   if (kind == 1)
     HULSOL();
   else if (kind == 2)

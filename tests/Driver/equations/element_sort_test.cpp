@@ -152,6 +152,26 @@ TEST_F(ElementSort, SortWithStateAndBackRestoresEverything) {
   }
 }
 
+// A mesh without an order record gets one when the sort renumbers it, so the state
+// records still reach their elements and the undo finds its way back.
+TEST_F(ElementSort, SortStartsAMissingOrderRecord) {
+  mesh(5, 4, 2, 17);
+  const Snapshot before = snapshot();
+  IDAFL(1, ifld::TrimI105, 1, 1);
+  vars::intVar("ANZPRZ").set(3);
+  vars::intVar("MOOFA").set(1);
+  VSOREL1();
+  ASSERT_EQ(intField(ifld::TrimI105).rows(), vars::intVar("NAKEL").get());
+  for (int32_t i = 1; i <= vars::intVar("NAKEL").get(); ++i) {
+    const int32_t o = intField(ifld::TrimI105)(i, 1);
+    EXPECT_EQ(realField(rfld::ElemGroupState)(intField(ifld::TrimI57)(i)), 1000.0 * o) << "position " << i;
+  }
+  RSOREL1();
+  const Snapshot after = snapshot();
+  EXPECT_EQ(after.nodes, before.nodes);
+  EXPECT_EQ(after.state, before.state);
+}
+
 // The sort without state and its undo; the element tables only.
 TEST_F(ElementSort, SortWithoutStateAndBack) {
   mesh(5, 4, 2, 17);

@@ -242,7 +242,14 @@ class NewtonTest : public ::testing::Test {
     };
     p.neutra = [this, base = p.neutra] {
       calls.push_back("NEUTRA");
-      base();
+      // The tool-contact constraints do not exist yet: with contact only the equation
+      // switches are rebuilt.
+      if (vars::intVar("MOOKO").get() == 0) {
+        base();
+      } else {
+        const int32_t n = vars::intVar("NSYSFR").get();
+        for (int32_t k = 1; k <= n; ++k) intField(ifld::DofEqnNo)(k) = intField(ifld::DofI18)(k);
+      }
       inject("NEUTRA");
     };
     p.retter = [this](std::string_view phase, int32_t& iret) {

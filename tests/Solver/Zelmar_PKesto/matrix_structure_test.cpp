@@ -15,18 +15,6 @@ using namespace kovran;
 
 namespace {
 
-// The structure steps of the equation set-up, without the solver's analysis.
-void buildStructure() {
-  OPKINI();
-  SOLMEM(0);
-  const int32_t nakkn = vars::intVar("NAKKN").get();
-  int32_t total = 0;
-  PTRBLD(total, nakkn, intField(ifld::NodeI21).span().data(), intField(ifld::NodeI22).span().data(),
-         smemInts(smem::SXADJ).data());
-  IDAFL(0, ifld::FieldI23, total + nakkn, 1);
-  OPKBEL(total, vars::intVar("NSYSFR").get(), nakkn);
-}
-
 std::vector<int32_t> ints(int32_t n, size_t len) {
   auto s = smemInts(n);
   return std::vector<int32_t>(s.begin(), s.begin() + len);
@@ -91,7 +79,7 @@ TEST_F(MatrixStructure, TwoShellsSharingAnEdgeWithAFreeNodeAndANodeWithoutUnknow
     SCOPED_TRACE(pattern);
     test::defineModel(m);
     vars::intVar("LSSODU").set(pattern);
-    buildStructure();
+    test::buildMatrixStructure();
     ASSERT_EQ(Dms::word(hdr::AbortFlag), 0);
     ASSERT_EQ(vars::intVar("NSYSFR").get(), 11);
     EXPECT_EQ(std::vector<int32_t>(intField(ifld::NodeDofStart).span().begin(),
@@ -136,7 +124,7 @@ TEST_F(MatrixStructure, ThirtyOneRawNeighboursTakeTheRetryWithFortySlots) {
   std::fill(count.begin(), count.end(), 0);
   EXPECT_TRUE(NACHEL(en.span().data(), 31, en.rows(), en.cols(), count.data(), raw.data(), 40, 32));
   EXPECT_EQ(count[0], 31);
-  buildStructure();
+  test::buildMatrixStructure();
   ASSERT_EQ(Dms::word(hdr::AbortFlag), 0);
   EXPECT_EQ(vars::intVar("MAXZGH").get(), 31);
   EXPECT_EQ(vars::intVar("MINZGH").get(), 1);

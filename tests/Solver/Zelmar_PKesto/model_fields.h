@@ -14,6 +14,7 @@
 #include "Solver/Zelmar_PKesto/solver_test_setup.h"
 #include "datamanagement/dms_area.h"
 #include "startup/variable_blocks.h"
+#include "support/matrix_setup.h"
 
 namespace kovran::test {
 

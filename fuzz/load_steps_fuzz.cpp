@@ -1,0 +1,146 @@
+// Load-step blocks on a job-file text: EININK reads block after block (up to 8) with
+// every keyword reader, on a small node set built in the data fields (nodes with 3, 3,
+// 2 and 3 unknowns, two elements, two pressure elements once an element file is asked
+// for). List cards are read by a stand-in: the node or element numbers of the card.
+// The first byte sets the increment number (new start or later block) and the axis
+// flags. Checks: every DofI18 entry is 0 or 1, the prescribed and load values stay
+// finite (without the axisymmetric ring factor, which may overflow a huge card value),
+// and every node's system number lies within FieldR49.
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "Dafeld/data_fields.h"
+#include "Input/load_steps/block_reader.h"
+#include "Input/load_steps/list_cards.h"
+#include "fuzz_support.h"
+#include "messages/card_reader.h"
+#include "startup/variable_blocks.h"
+#include "support/data_base.h"
+
+using namespace kovran;
+
+namespace {
+
+constexpr int kUnit = 95;
+constexpr int32_t kDofs[] = {3, 3, 2, 3};
+constexpr int32_t kNodes = 4, kElements = 2;
+
+// Numbers of the card's text, at most NMAX, each cut to 6 digits.
+void numbers(int32_t* list, int32_t nmax, int32_t& count) {
+  LININT("A78   ");
+  const std::string t(cardState().text());
+  count = 0;
+  for (size_t i = 0; i < t.size();) {
+    if (t[i] < '0' || t[i] > '9') {
+      ++i;
+      continue;
+    }
+    int32_t v = 0;
+    for (int d = 0; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i, ++d)
+      if (d < 6) v = v * 10 + (t[i] - '0');
+    if (count < nmax) list[count++] = v;
+  }
+}
+void nodeList(int32_t* l, int32_t n, int32_t& c, int32_t) { numbers(l, n, c); }
+void elementList(int32_t* l, int32_t n, int32_t& c, int32_t) { numbers(l, n, c); }
+void pressureList(int32_t* l, int32_t n, int32_t& c) { numbers(l, n, c); }
+void setName(int32_t&, int32_t& set, int32_t, int32_t) {
+  int32_t l[1], c = 0;
+  LINBCK();
+  numbers(l, 1, c);
+  set = c == 1 ? l[0] : 0;
+}
+void elementFile(int32_t m) {
+  if (m == 1) vars::intVar("GLSTEUR:NAKDE").set(2);
+}
+
+void mesh() {
+  int32_t sys = 0;
+  for (int32_t d : kDofs) sys += d;
+  vars::intVar("GLSTEUR:NAKKN").set(kNodes);
+  vars::intVar("GLSTEUR:NSYSFR").set(sys);
+  vars::intVar("GLSTEUR:NAKEL").set(kElements);
+  IDAFL(0, ifld::NodeI5, kNodes, 1);
+  IDAFL(0, ifld::NodeDofStart, kNodes + 1, 1);
+  IDAFL(0, ifld::NodeNumMapA, kNodes, 1);
+  IDAFL(0, ifld::NodeNumMapB, kNodes, 1);
+  IDAFL(0, ifld::NodeI107, kNodes, 1);
+  IDAFL(1, ifld::NodeI49, kNodes, 1);
+  IDAFL(0, ifld::ElemTypeCode, kElements, 1);
+  IDAFL(0, ifld::DofI18, sys, 1);
+  RDAFL(0, rfld::DofR43, sys, 1);
+  RDAFL(0, rfld::NodeCoords, kNodes, 3);
+  int32_t start = 0;
+  for (int32_t i = 1; i <= kNodes; ++i) {
+    intField(ifld::NodeI5)(i) = kDofs[i - 1];
+    intField(ifld::NodeDofStart)(i) = start;
+    start += kDofs[i - 1];
+    intField(ifld::NodeNumMapA)(i) = i;
+    intField(ifld::NodeNumMapB)(i) = i;
+    intField(ifld::NodeI107)(i) = 10 * i;
+    realField(rfld::NodeCoords)(i, 1) = double(i);
+  }
+  intField(ifld::NodeDofStart)(kNodes + 1) = start;
+  intField(ifld::ElemTypeCode)(1) = 4;
+  for (int32_t k = 1; k <= sys; ++k) intField(ifld::DofI18)(k) = 1;
+}
+
+void check() {
+  const bool axisym = vars::logVar("ELEMTYP:AXISYM").get();
+  FieldView<int32_t> kind = intField(ifld::DofI18);
+  FieldView<double> value = realField(rfld::DofR43);
+  for (int64_t k = 1; k <= kind.size(); ++k) {
+    if (kind(k) != 0 && kind(k) != 1) fuzz::finding("DofI18 outside 0 and 1");
+    if (!axisym && !std::isfinite(value(k))) fuzz::finding("DofR43 not finite");
+  }
+  const int32_t systems = realField(rfld::FieldR49).rows();
+  for (int32_t n = 1; n <= kNodes; ++n) {
+    const int32_t s = intField(ifld::NodeI49)(n);
+    if (s < 0 || (s > 0 && s > systems)) fuzz::finding("a node refers to no nodal system");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  DataBaseSetup setup;
+  setup.arrayBlocks = true;
+  startupDataBase(setup);
+  test::freshDataFields(20000);
+  fuzz::quietOutput();
+  rio::close(96);
+  rio::open({96, "/dev/null", rio::Status::Unknown});
+  load_steps::ListReaders& r = load_steps::listReaders();
+  r.nodes = nodeList;
+  r.elements = elementList;
+  r.pressureElements = pressureList;
+  r.setName = setName;
+  r.pressureElementFile = elementFile;
+  mesh();
+
+  const unsigned sel = data[0];
+  vars::intVar("INCITER:INKI").set(sel % 2 == 0 ? 0 : 5);
+  vars::logVar("ELEMTYP:AXISYM").set((sel & 2) != 0);
+  vars::logVar("ELEMTYP:PLANE").set((sel & 4) != 0);
+  vars::intVar("MEMBRAN:MEMTYP").set((sel & 8) != 0 ? 0 : 1);
+  vars::intVar(":ANZPRZ").set(1 + sel % 8);
+
+  if (!fuzz::openInput(kUnit, data + 1, size - 1)) return 0;
+  REAINI(kUnit);
+  cardState().lineCount[kUnit] = 0;
+  test::stopStatusOf([] {
+    for (int block = 0; block < 8; ++block) {
+      bool end = false;
+      BLKTST(end);
+      if (end) return;
+      EININK();
+      check();
+    }
+  });
+  Dms::word(hdr::AbortFlag) = 0;
+  rio::close(kUnit);
+  rio::close(96);
+  return 0;
+}

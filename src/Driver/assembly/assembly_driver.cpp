@@ -1,0 +1,264 @@
+// Assembly driver, address tables and the diagonal terms.
+#include "Driver/assembly/assembly_driver.h"
+
+#include <algorithm>
+#include <string>
+
+#include "Dafeld/data_fields.h"
+#include "Driver/assembly/address_tables.h"
+#include "Driver/assembly/recovery.h"
+#include "Driver/assembly/element_assembly.h"
+#include "Driver/assembly/element_loops.h"
+#include "Driver/assembly/matrix_frames.h"
+#include "Element/plasticity/convergence_factor.h"
+#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "datamanagement/named_arrays.h"
+#include "datamanagement/phase_timers.h"
+#include "datamanagement/record_io.h"
+#include "datamanagement/routine_trace.h"
+#include "datamanagement/stop_routine.h"
+#include "datamanagement/startup_variables.h"
+#include "messages/error_catalogue.h"
+#include "messages/warning_catalogue.h"
+#include "startup/array_blocks.h"
+#include "startup/variable_blocks.h"
+
+namespace kovran {
+
+namespace {
+
+constexpr IntVar ITEI = vars::intVar("ITEI"), REITYP = vars::intVar("REITYP"), REITAU = vars::intVar("REITAU"),
+                 MKDEF = vars::intVar("MKDEF"), LAMUL = vars::intVar("LAMUL"), BEDEVE = vars::intVar("BEDEVE"),
+                 MOOSI = vars::intVar("MOOSI"), MEMTYP = vars::intVar("MEMTYP"), ELGOOC = vars::intVar("ELGOOC"),
+                 ANZPRZ = vars::intVar("ANZPRZ"), ANZPRA = vars::intVar("ANZPRA"), OPTASS = vars::intVar("OPTASS"),
+                 NSTAEL = vars::intVar("NSTAEL"), EINSFC = vars::intVar("EINSFC"), NAKSFC = vars::intVar("NAKSFC"),
+                 IAKSFC = vars::intVar("IAKSFC"), INKI = vars::intVar("INKI"), NSYSFR = vars::intVar("NSYSFR"),
+                 NAKEL = vars::intVar("NAKEL"), NAKBLK = vars::intVar("NAKBLK"), MXELFR = vars::intVar("MXELFR"),
+                 LENELM = vars::intVar("LENELM"), LSSODU = vars::intVar("LSSODU"), SPFLAG = vars::intVar("SPFLAG"),
+                 SYMFLA = vars::intVar("STOFFGB:SYMFLA"), MOOKO = vars::intVar("MOOKO"),
+                 IASSEM = vars::intVar("IASSEM"), NAKKN = vars::intVar("NAKKN"), IQSHL1 = vars::intVar("ELEMTYP:IQSHL1");
+constexpr LogVar AUFFLA = vars::logVar("AUFFLA"), SHELLS = vars::logVar("ELEMTYP:SHELLS"),
+                 SHELLM = vars::logVar("ELEMTYP:SHELLM"), LKLEMM = vars::logVar("LKLEMM"),
+                 LASTPL = vars::logVar("LASTPL"), STOFF = vars::logVar("STOFF"), DIREK = vars::logVar("DIREK"),
+                 LGETAD = vars::logVar("LGETAD"), ASSINO = vars::logVar("ASSINO"), FHFLAG = vars::logVar("FHFLAG"),
+                 MITSYM = vars::logVar("MITSYM"), KNTSWC = vars::logVar("KNTSWC"), FLGSFC = vars::logVar("FLGSFC"),
+                 LKVOLL = vars::logVar("ELEMTYP:LKVOLL"), LDEVOL = vars::logVar("ELEMTYP:LDEVOL");
+constexpr RealVar DIAS1 = vars::realVar("DIAS1"), DIAS2 = vars::realVar("DIAS2"), DZEIT = vars::realVar("DZEIT");
+constexpr arrays::IntArray TYPINF{arrays::arrayAt("ELEMTYP:TYPINF")};
+constexpr arrays::IntArray GRPINF{arrays::arrayAt("ELEMTYP:GRPINF")};
+constexpr arrays::RealArray DAESFC{arrays::arrayAt("BESCHNIT:DAESFC")};
+
+constexpr int32_t kIkegt1 = 60, kIkegt2 = 61, kIkdelg = 62;
+
+int32_t vmemLength(int32_t n) { return vmemControl().length[n]; }
+
+const double* vectorOf(int32_t field) {
+  auto f = realField(field);
+  if (f.size() < NSYSFR.get() || f.start() < 1 || NSYSFR.get() < 1) return nullptr;
+  return f.span().data();
+}
+
+// The slot tables of the same-order assembly exist for the current structure.
+bool slotTables() {
+  const int64_t np = int64_t(MXELFR.get()) * (MXELFR.get() + 1) / 2;
+  return vmemLength(vmem::ADRKEN) > 1 && vmemLength(vmem::EIADR) >= int64_t(NAKEL.get()) * np;
+}
+
+// Position tables of the plain scatter exist.
+bool positionTables() {
+  const int64_t np = int64_t(MXELFR.get()) * (MXELFR.get() + 1) / 2;
+  return vmemLength(vmem::EIADR) >= int64_t(NAKEL.get()) * np && np > 0;
+}
+
+void releaseTables() {
+  VDAFL(vmem::EIADR, 0);
+  VDAFL(vmem::ADRKEN, 0);
+}
+
+void stopTimer() { PHZEIT("AUFBA0", IASSEM.get(), 1); }
+
+bool trimmingStabilisation() { return EINSFC.get() != 0 && EINSFC.get() != -1 && FLGSFC.get(); }
+
+}  // namespace
+
+void notAvailable(std::string_view name, std::string_view what) {
+  FEHMLD(41, name, std::string(what) + " (" + std::string(name) + ") is not available in this build");
+}
+
+void PARMEM() {
+  if (ELGOOC.get() == 1) FEHMLD(105, "PARMEM", "");
+}
+
+void AUFADR() {
+  std::string reason;
+  if (LKVOLL.get()) reason = "FULL ELEMENT MATRICES";
+  if (LDEVOL.get()) reason = "DEGENERATED ELEMENT WITH A REPEATED NODE";
+  if (!reason.empty()) OPTASS.set(0);
+  if (reason.empty() && LSSODU.get() != 1) reason = "UNSYMMETRIC SOLVE";
+  if (OPTASS.get() <= 0 || LSSODU.get() != 1) {
+    // No tables: none of an old structure may survive.
+    releaseTables();
+    if (ASSINO.get()) WRNMLD(24, "AUFADR", reason.empty() ? "NO PRECOMPUTED ADDRESSES (OPTASS 0)" : reason);
+    return;
+  }
+  const int64_t nakel = NAKEL.get(), np = int64_t(MXELFR.get()) * (MXELFR.get() + 1) / 2;
+  const int64_t nnz = (int64_t)smemInts(smem::SROWI).size();
+  VDAFL(vmem::EIADR, -std::max<int64_t>(nakel * np, 1));
+  if (TRCBCK("AUFADR")) return;
+  int64_t s = 0;
+  if (ASSINO.get()) {
+    TDADEF("I", 9, s, std::max<int32_t>(NAKEL.get(), 1), 1);
+    TDADEF("I", 10, s, int32_t(std::max<int64_t>(nnz, 1)), 1);
+    VDAFL(vmem::ADRKEN, -std::max<int64_t>((nnz + 1) * NAKBLK.get(), 2));
+  } else {
+    TDADEF("I", 9, s, 1, 1);
+    TDADEF("I", 10, s, 1, 1);
+    VDAFL(vmem::ADRKEN, 1);
+  }
+  if (TRCBCK("AUFADR")) return;
+  auto en = intField(ifld::ElemNodes);
+  const int32_t nrows = en.rows(), ncols = en.cols();
+  int32_t* cnte = ASSINO.get() ? ScratchView<int32_t>('I', 9).span().data() : nullptr;
+  int32_t* cntp = ASSINO.get() ? ScratchView<int32_t>('I', 10).span().data() : nullptr;
+  INSADR(en.span().data(), nrows, ncols, intField(ifld::NodeDofStart).span().data(), vmemInts(vmem::EIADR).data(),
+         NAKEL.get(), int32_t(np), smemInts(smem::SCOLS).data(), NSYSFR.get(), smemInts(smem::SROWI).data(),
+         int32_t(nnz), vmemInts(vmem::ADRKEN).data(), int32_t(nnz + 1), NAKBLK.get(), cnte, cntp, ASSINO.get());
+  TDADEF("I", 10, s, 1, 1);
+  TDADEF("I", 9, s, 1, 1);
+}
+
+void AUFBAC(int32_t unit) {
+  if (ASSINO.get() && slotTables()) {
+    auto adrken = vmemInts(vmem::ADRKEN);
+    const int64_t m = adrken.empty() ? 0 : *std::max_element(adrken.begin(), adrken.end());
+    EXRMEM(m);
+    if (vmemLength(vmem::VBRKB) > 0) {
+      ASSEK1(unit, m);
+      VDAFL(vmem::VBRKB, 0);
+      return;
+    }
+    ASSINO.set(false);
+    WRNMLD(24, "AUFBAC", "");
+    OPTASS.set(1);
+    AUFADR();
+    if (TRCBCK("AUFBAC")) return;
+  }
+  // The work rows of the kernels without addresses.
+  if ((LSSODU.get() != 1 || OPTASS.get() <= 0 || !positionTables()) && vmemLength(vmem::VRTMP) == 0) {
+    VDAFL(vmem::VRTMP, int64_t(NSYSFR.get()) * teamSize());
+    if (TRCBCK("AUFBAC")) return;
+    auto w = vmemReals(vmem::VRTMP);
+    std::fill(w.begin(), w.end(), 0.0);
+  }
+  if (LSSODU.get() == 1 && OPTASS.get() > 0 && !positionTables()) OPTASS.set(0);
+  ASSEK2(unit);
+}
+
+void AUFBA0() {
+  PHZEIT("AUFBA0", IASSEM.get(), 0);
+  // Tables asked for, or missing although the plain or same-order scatter would read them.
+  const bool missing = OPTASS.get() > 0 && LSSODU.get() == 1 && (!positionTables() || (ASSINO.get() && !slotTables()));
+  int32_t len = 0;
+  if (LGETAD.get() || missing) {
+    ELMLEN(len, 0);
+    AUFADR();
+    if (TRCBCK("AUFBA0")) return stopTimer();
+    LGETAD.set(false);
+  }
+  int32_t unit = 0;
+  if (ELGOOC.get() == 1) {
+    unit = INKI.get() % 2 != 0 ? kIkegt1 : kIkegt2;
+    rio::rewind(unit);
+    rio::rewind(kIkdelg);
+  }
+  if (ANZPRZ.get() > 1 || ANZPRZ.get() != ANZPRA.get()) PARMEM();
+  ELMLEN(len, 0);
+  VECMEM(2);
+  if (TRCBCK("AUFBA0")) return stopTimer();
+  auto a = smemReals(smem::SYSMKB);
+  std::fill(a.begin(), a.end(), 0.0);
+  if (NSTAEL.get() > 0) notAvailable("AUFSTA", "stiffness of the stabilisation elements");
+  if (vmemLength(vmem::VRTMP) > 0) {
+    auto w = vmemReals(vmem::VRTMP);
+    std::fill(w.begin(), w.end(), 0.0);
+  }
+  AUFBAC(unit);
+  VECMEM(-2);
+  if (vmemLength(vmem::VRTMP) > 0) VDAFL(vmem::VRTMP, 0);
+  stopTimer();
+}
+
+void AUFBAU() {
+  const bool multipliers = MKDEF.get() == 1 && LAMUL.get() == 1;
+  if (ITEI.get() == 1 && REITYP.get() > 0 && REITAU.get() == 2)
+    notAvailable("BAUTAU", "limit friction shear stress of the nodes");
+  if (AUFFLA.get()) {
+    if (multipliers && ITEI.get() != 1) notAvailable("FLDLM", "multiplier fields of the contact");
+    AUFBA0();
+    if (TRCBCK("AUFBAU")) return;
+    if (!istop()) {
+      if (trimmingStabilisation()) notAvailable("BSTINI", "trimming stabilisation");
+      if (BEDEVE.get() > 0) notAvailable("AUFKOP", "penalty couplings of the constraint groups");
+      if (MKDEF.get() == 2) notAvailable("AUFDEF", "penalty contact between deformable bodies");
+      if (MKDEF.get() == 1) notAvailable("AUFREI", "friction of the multiplier contact");
+      const int32_t n = NSYSFR.get();
+      AUFDAE(vectorOf(rfld::DofDamping), vectorOf(rfld::DofR9), n);
+      if (!SHELLS.get() && !SHELLM.get() && MOOSI.get() != 0 && LKLEMM.get())
+        AUFDAE(vectorOf(rfld::DofR182), vectorOf(rfld::DofR9), n);
+      if (SPFLAG.get() != 0 && FHFLAG.get()) notAvailable("AUFSTK", "springs of the rigid-body stabilisation");
+      if (MEMTYP.get() == 0) {
+        if (MITSYM.get()) notAvailable("AUFSYM", "terms of the symmetry-plane nodes");
+        if (KNTSWC.get() && MOOKO.get() != 0) notAvailable("AUFKNT", "terms of the contact-face nodes");
+      }
+      AUFTRA();
+      if (REITYP.get() == 1 || (MOOSI.get() != 0 && LASTPL.get())) notAvailable("REIBST", "friction stiffness");
+      AUFDIA(vectorOf(rfld::DofR9), n);
+      if (!multipliers) return;
+      notAvailable("AUFLM", "multiplier rows of the contact");
+    }
+  }
+  if (multipliers && istop() && (STOFF.get() || DIREK.get())) notAvailable("FLDLM", "multiplier fields of the contact");
+}
+
+void AUFDIA(const double* v, int32_t n) {
+  if (!v || n < 1) return;
+  const double f = DIAS1.get() * (1.0 - SKALFK(0.0, DIAS2.get()));
+  if (f == 0.0) return;
+  const int32_t* d = smemInts(smem::SIDAG).data();
+  double* a = smemReals(smem::SYSMKB).data();
+#pragma omp parallel for schedule(static) num_threads(teamSize())
+  for (int32_t i = 1; i <= n; ++i) a[d[i - 1] - 1] += v[i - 1] * f;
+}
+
+void AUFDAE(const double* a, const double* b, int32_t n) {
+  const double dt = DZEIT.get();
+  if (!a || !b || n < 1 || dt == 0.0) return;
+  const int32_t* d = smemInts(smem::SIDAG).data();
+  double* k = smemReals(smem::SYSMKB).data();
+#pragma omp parallel for schedule(static) num_threads(teamSize())
+  for (int32_t i = 1; i <= n; ++i)
+    if (a[i - 1] != 0.0) k[d[i - 1] - 1] += a[i - 1] * b[i - 1] / dt;
+}
+
+void V2PADD(double* a, const double* b, const double* c, int32_t mode) {
+  if (EINSFC.get() == 0 || EINSFC.get() == -1 || NAKSFC.get() == IAKSFC.get()) return;
+  const int32_t k = NAKSFC.get() - IAKSFC.get() + 1;
+  if (!a || !b || !c || k < 1 || k > 20 || DZEIT.get() == 0.0) return;
+  const double x = DAESFC.get(k) / DZEIT.get();
+  const int32_t n = NSYSFR.get();
+  if (mode == 1)
+    for (int32_t i = 0; i < n; ++i) a[i] += b[i] * c[i] * x;
+  else if (mode == 2)
+    for (int32_t i = 0; i < n; ++i) a[i] -= b[i] * c[i] * x;
+}
+
+void V3PADD(const double* d, double* f, const double* du, const double* w, int32_t n, int32_t mode) {
+  if (!d || !f || !du || !w || n < 1 || DZEIT.get() == 0.0) return;
+  const double r = 1.0 / DZEIT.get();
+  if (mode == 1)
+    for (int32_t i = 0; i < n; ++i) f[i] = du[i] * d[i] * w[i] * r + f[i];
+  else if (mode == 2)
+    for (int32_t i = 0; i < n; ++i) f[i] = f[i] - du[i] * d[i] * w[i] * r;
+}
+
+}  // namespace kovran

@@ -1,0 +1,282 @@
+// Parallel assembly of the element matrices.
+#include "Driver/assembly/element_assembly.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "Dafeld/data_fields.h"
+#include "Driver/assembly/element_dispatch.h"
+#include "Driver/assembly/element_gather.h"
+#include "Driver/assembly/element_loops.h"
+#include "Driver/assembly/locks.h"
+#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "datamanagement/named_arrays.h"
+#include "datamanagement/startup_variables.h"
+#include "startup/array_blocks.h"
+#include "startup/floating_point_mode.h"
+#include "startup/variable_blocks.h"
+
+namespace kovran {
+
+namespace {
+
+constexpr IntVar MXVREL = vars::intVar("MXVREL"), LENELM = vars::intVar("LENELM"),
+                 MXELFR = vars::intVar("MXELFR"), MXKNEL = vars::intVar("MXKNEL"),
+                 NAKEL = vars::intVar("NAKEL"), NAKBLK = vars::intVar("NAKBLK"),
+                 NSYSFR = vars::intVar("NSYSFR"), LSSODU = vars::intVar("LSSODU"),
+                 OPTASS = vars::intVar("OPTASS"), MOOFA = vars::intVar("MOOFA");
+constexpr LogVar LDEVOL = vars::logVar("ELEMTYP:LDEVOL");
+constexpr arrays::IntArray ASKIDX{arrays::arrayAt("ELEMTYP:ASKIDX")};
+constexpr arrays::IntArray NKNDOF{arrays::arrayAt("ELEMTYP:NKNDOF")};
+
+const double* matrixSlice(int32_t t) {
+  return vmemReals(vmem::EVRKK).data() + int64_t(t) * MXVREL.get() * LENELM.get();
+}
+
+// Equations of element i of thread t's block, in local order.
+int32_t equations(int32_t t, int32_t i, int32_t type, int32_t nodes, int32_t* q) {
+  const int64_t nv = MXVREL.get();
+  const int32_t* ua = vmemInts(vmem::VUADR).data() + int64_t(t) * nv * MXKNEL.get();
+  int32_t n = 0;
+  for (int32_t k = 1; k <= nodes; ++k) {
+    const int32_t d = ua[(i - 1) + nv * (k - 1)];
+    for (int32_t c = 1; c <= NKNDOF(k, type); ++c) q[n++] = d + c;
+  }
+  return n;
+}
+
+// Work row of thread t (equation k at w[k - 1]).
+double* workRow(int32_t t) { return vmemReals(vmem::VRTMP).data() + int64_t(t) * NSYSFR.get(); }
+
+// Group set-up outside the region; false when the group is skipped.
+bool setUpGroup(GroupCursor& gc, int32_t g, const char* name) {
+  gc.load(g);
+  if (gc.count == 0) return false;
+  const ElementFamily& f = checkElementFamily(gc.type, name);
+  if (f.groupSetup) f.groupSetup(gc.model);
+  GRPMAT(g);
+  return true;
+}
+
+// Gather, element matrices and the failure test of block b; true when the block may be scattered.
+bool computeBlock(const GroupCursor& gc, int32_t b, int32_t t, int32_t unit, bool lockFailure) {
+  const BlockCall c = gc.block(b, t, unit);
+  ELGATH(gc.nodes, c.first, gc.type, c.count, t, 2);
+  const bool failed = ELMAUF(c);
+  if (failed) {
+    if (lockFailure) {
+      LockScope lock(AssemblyLock());
+      setIstop(true);
+    } else {
+      setIstop(true);
+    }
+  }
+  return !failed;
+}
+
+}  // namespace
+
+void ASSEKK(int32_t t, int32_t first, int32_t count, int32_t n) {
+  const int64_t nv = MXVREL.get(), nakel = NAKEL.get(), np = int64_t(n) * (n + 1) / 2;
+  const double* ke = matrixSlice(t);
+  const int32_t* eiadr = vmemInts(vmem::EIADR).data();
+  double* slots = vmemReals(vmem::VBRKB).data();
+  for (int64_t j = 1; j <= np; ++j)
+    for (int32_t e = 1; e <= count; ++e) slots[eiadr[(first + e - 2) + nakel * (j - 1)] - 1] = ke[(e - 1) + nv * (j - 1)];
+}
+
+void ASSEKA(int32_t t, int32_t first, int32_t count, int32_t n) {
+  const int64_t nv = MXVREL.get(), nakel = NAKEL.get(), np = int64_t(n) * (n + 1) / 2;
+  const double* ke = matrixSlice(t);
+  const int32_t* eiadr = vmemInts(vmem::EIADR).data();
+  double* a = smemReals(smem::SYSMKB).data();
+  for (int32_t e = 1; e <= count; ++e)
+    for (int64_t j = 1; j <= np; ++j) a[eiadr[(first + e - 2) + nakel * (j - 1)] - 1] += ke[(e - 1) + nv * (j - 1)];
+}
+
+void ASSEKS(int32_t t, int32_t count, int32_t type, int32_t nodes) {
+  const int64_t nv = MXVREL.get();
+  const double* ke = matrixSlice(t);
+  const int32_t* ia = smemInts(smem::SCOLS).data();
+  const int32_t* ja = smemInts(smem::SROWI).data();
+  double* a = smemReals(smem::SYSMKB).data();
+  double* w = workRow(t);
+  const bool add = LDEVOL.get();
+  if (add) std::fill(w, w + NSYSFR.get(), 0.0);
+  std::vector<int32_t> q(size_t(std::max(MXELFR.get(), 1)) + 60);
+  for (int32_t e = 1; e <= count; ++e) {
+    const int32_t n = equations(t, e, type, nodes, q.data());
+    for (int32_t i = 1; i <= n; ++i) {
+      const int32_t r = q[i - 1];
+      for (int32_t j = 1; j <= n; ++j) {
+        if (q[j - 1] < r) continue;
+        const int32_t lo = std::min(i, j), hi = std::max(i, j);
+        const double v = ke[(e - 1) + nv * (int64_t(hi) * (hi - 1) / 2 + lo - 1)];
+        if (add)
+          w[q[j - 1] - 1] += v;
+        else
+          w[q[j - 1] - 1] = v;
+      }
+      for (int32_t p = ia[r - 1]; p < ia[r]; ++p) {
+        a[p - 1] += w[ja[p - 1] - 1];
+        w[ja[p - 1] - 1] = 0.0;
+      }
+    }
+  }
+}
+
+void ASSEKU(int32_t t, int32_t count, int32_t type, int32_t nodes) {
+  const int64_t nv = MXVREL.get(), ld = MXELFR.get();
+  const double* ke = matrixSlice(t);
+  const int32_t* ia = smemInts(smem::SCOLS).data();
+  const int32_t* ja = smemInts(smem::SROWI).data();
+  double* a = smemReals(smem::SYSMKB).data();
+  double* w = workRow(t);
+  // A repeated equation of one element (LDEVOL) is summed, as in the packed kernel.
+  const bool add = LDEVOL.get();
+  if (add) std::fill(w, w + NSYSFR.get(), 0.0);
+  std::vector<int32_t> q(size_t(std::max(MXELFR.get(), 1)) + 60);
+  for (int32_t e = 1; e <= count; ++e) {
+    const int32_t n = equations(t, e, type, nodes, q.data());
+    for (int32_t i = 1; i <= n; ++i) {
+      const int32_t r = q[i - 1];
+      for (int32_t j = 1; j <= n; ++j) {
+        const double v = ke[(e - 1) + nv * ((i - 1) * ld + j - 1)];
+        if (add)
+          w[q[j - 1] - 1] += v;
+        else
+          w[q[j - 1] - 1] = v;
+      }
+      for (int32_t p = ia[r - 1]; p < ia[r]; ++p) {
+        a[p - 1] += w[ja[p - 1] - 1];
+        w[ja[p - 1] - 1] = 0.0;
+      }
+    }
+  }
+}
+
+void ASSEKV(int32_t t, int32_t first, int32_t count, int32_t type, int32_t nodes, int32_t n) {
+  if (LSSODU.get() != 1)
+    ASSEKU(t, count, type, nodes);
+  else if (OPTASS.get() > 0)
+    ASSEKA(t, first, count, n);
+  else
+    ASSEKS(t, count, type, nodes);
+}
+
+void ASSEK1(int32_t unit, int64_t m) {
+  const int32_t nthr = teamSize();
+  const int64_t ld = int64_t(smemInts(smem::SROWI).size()) + 1;  // rows of ADRKEN
+  GroupCursor gc;
+  for (int32_t g = 1; g <= NAKBLK.get() && !istop(); ++g) {
+    if (!setUpGroup(gc, g, "ASSEK1")) {
+      gc.advance();
+      continue;
+    }
+    const int32_t lo = ASKIDX(g, 1), hi = ASKIDX(g, 2);
+    {
+      LoopRegion region;
+#pragma omp parallel num_threads(nthr)
+      {
+        enterParallelRegion();
+        const int32_t t = omp_get_thread_num();
+#pragma omp for schedule(dynamic, 1)
+        for (int32_t b = 1; b <= gc.blocks; ++b) {
+          if (istop()) continue;
+          if (computeBlock(gc, b, t, unit, false)) ASSEKK(t, gc.blockFirst(b), gc.blockCount(b), gc.dofs);
+        }
+        // No thread raises ISTOP after the barrier: every thread takes the same branch.
+        if (!istop()) {
+          const int32_t* adrken = vmemInts(vmem::ADRKEN).data() + ld * (g - 1);
+          const double* slots = vmemReals(vmem::VBRKB).data();
+          double* a = smemReals(smem::SYSMKB).data();
+#pragma omp for schedule(guided, 1)
+          for (int32_t k = lo; k <= hi; ++k) {
+            const int32_t first = adrken[k - 1], last = adrken[k] - 1;
+            double s = a[k - 1];
+            for (int32_t j = last; j >= first; --j) s += slots[j - 1];
+            a[k - 1] = s;
+          }
+        }
+      }
+    }
+    (void)m;
+    if (istop()) break;
+    gc.advance();
+  }
+}
+
+void ASSEK2(int32_t unit) {
+  const int32_t nthr = teamSize();
+  const bool partitioned = MOOFA.get() > 0;
+  GroupCursor gc;
+  std::vector<ThreadRecord> rec;
+  for (int32_t g = 1; g <= NAKBLK.get() && !istop(); ++g) {
+    if (!setUpGroup(gc, g, "ASSEK2")) {
+      gc.advance();
+      continue;
+    }
+    if (partitioned) {
+      rec.resize(size_t(nthr));
+      for (int32_t t = 0; t < nthr; ++t) rec[size_t(t)] = THRPAR(g, t, nthr, gc.L);
+    }
+    {
+      LoopRegion region;
+#pragma omp parallel num_threads(nthr)
+      {
+        enterParallelRegion();
+        const int32_t t = omp_get_thread_num();
+        if (!partitioned) {
+#pragma omp for schedule(static)
+          for (int32_t b = 1; b <= gc.blocks; ++b) {
+            if (istop()) continue;
+            const BlockCall c = gc.block(b, t, unit);
+            ELGATH(gc.nodes, c.first, gc.type, c.count, t, 2);
+            const bool failed = ELMAUF(c);
+            LockScope lock(AssemblyLock());
+            if (failed)
+              setIstop(true);
+            else
+              ASSEKV(t, c.first, c.count, gc.type, gc.nodes, gc.dofs);
+          }
+        } else {
+          for (int32_t p = 0; p < 3; ++p) {
+            const ThreadRange& r = rec[size_t(t)].pass[p];
+            for (int32_t k = 0; k < r.blocks; ++k) {
+              if (istop()) break;
+              const int32_t b = r.firstBlock + k;
+              BlockCall c = gc.block(b, t, unit);
+              c.first = r.first + k * gc.L;
+              c.count = k == r.blocks - 1 ? r.lastSize : gc.L;
+              c.stateLength = int64_t(c.count) * gc.spe;
+              c.outputLength = int64_t(c.count) * gc.ope;
+              ELGATH(gc.nodes, c.first, gc.type, c.count, t, 2);
+              const bool failed = ELMAUF(c);
+              if (p < 2) {
+                if (failed)
+                  setIstop(true);
+                else
+                  ASSEKV(t, c.first, c.count, gc.type, gc.nodes, gc.dofs);
+              } else {
+                LockScope lock(AssemblyLock());
+                if (failed)
+                  setIstop(true);
+                else
+                  ASSEKV(t, c.first, c.count, gc.type, gc.nodes, gc.dofs);
+              }
+            }
+            if (p < 2) {
+#pragma omp barrier
+            }
+          }
+        }
+      }
+    }
+    if (istop()) break;
+    gc.advance();
+  }
+}
+
+}  // namespace kovran

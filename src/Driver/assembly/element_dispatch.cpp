@@ -1,0 +1,196 @@
+// Element work dispatch and the family table.
+#include "Driver/assembly/element_dispatch.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "Dafeld/data_fields.h"
+#include "Element/hexa8/hexa8_element.h"
+#include "Element/hexa8/hexa8_nonlinear.h"
+#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "datamanagement/array_io.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/named_arrays.h"
+#include "messages/error_catalogue.h"
+#include "startup/array_blocks.h"
+#include "startup/variable_blocks.h"
+
+namespace kovran {
+
+namespace {
+
+constexpr IntVar MXVREL = vars::intVar("MXVREL"), MXKOEL = vars::intVar("MXKOEL"),
+                 MXELFR = vars::intVar("MXELFR"), LENELM = vars::intVar("LENELM"),
+                 MXIWOK = vars::intVar("MXIWOK"), MXRWOK = vars::intVar("MXRWOK"),
+                 ELGOOC = vars::intVar("ELGOOC"), ITEI = vars::intVar("ITEI"), ITEIK = vars::intVar("ITEIK");
+constexpr LogVar BMFLAG = vars::logVar("BMFLAG"), BMSWCH = vars::logVar("BMSWCH");
+constexpr arrays::IntArray BLKINF{arrays::arrayAt("ELEMTYP:BLKINF")};
+constexpr arrays::RealArray MZSTE{arrays::arrayAt("STOFFGB:MZSTE")};
+constexpr arrays::RealArray MALU{arrays::arrayAt("STOFFGB:MALU")};
+
+constexpr int32_t kIkdelg = 62;
+constexpr int32_t kIkegt1 = 60;
+
+// The sixteen type-code variables of block ELEMTYP.
+constexpr std::array<IntVar, 16> kTypeVars = {
+    vars::intVar("ELEMTYP:IQSHL1"), vars::intVar("ELEMTYP:IQUAD2"), vars::intVar("ELEMTYP:IQUAD1"),
+    vars::intVar("ELEMTYP:ITSHL2"), vars::intVar("ELEMTYP:ITSHL1"), vars::intVar("ELEMTYP:IHEXA1"),
+    vars::intVar("ELEMTYP:IHEXA2"), vars::intVar("ELEMTYP:ITRIA1"), vars::intVar("ELEMTYP:ITSHL3"),
+    vars::intVar("ELEMTYP:ITSHL4"), vars::intVar("ELEMTYP:ITSHL5"), vars::intVar("ELEMTYP:ITETA1"),
+    vars::intVar("ELEMTYP:ITETA2"), vars::intVar("ELEMTYP:ITETA3"), vars::intVar("ELEMTYP:IHEXA3"),
+    vars::intVar("ELEMTYP:IHEXA4")};
+constexpr std::array<std::string_view, 16> kTypeNames = {
+    "IQSHL1", "IQUAD2", "IQUAD1", "ITSHL2", "ITSHL1", "IHEXA1", "IHEXA2", "ITRIA1",
+    "ITSHL3", "ITSHL4", "ITSHL5", "ITETA1", "ITETA2", "ITETA3", "IHEXA3", "IHEXA4"};
+
+std::array<ElementFamily, 16> standardFamilies() {
+  std::array<ElementFamily, 16> t{};
+  t[5] = {"IHEXA1", VININL, VSTFNL, VRESNL,
+          [](int32_t model) { checkHexa8Group(model, LENELM.get(), MXELFR.get(), MXRWOK.get()); }};
+  t[6] = {"IHEXA2", VINILN, VSTFLN, VRESLN,
+          [](int32_t) { checkHexa8Sizes(false, LENELM.get(), MXELFR.get(), MXRWOK.get()); }};
+  return t;
+}
+
+std::array<ElementFamily, 16>& table() {
+  static std::array<ElementFamily, 16> t = standardFamilies();
+  return t;
+}
+
+bool present(const ElementFamily& f) { return f.init || f.stiffness || f.residual; }
+
+template <class T>
+T* fieldData(const FieldView<T>& f, int64_t offset) {
+  if (f.size() <= 0 || f.start() < 1 || offset < 1 || offset > f.size()) return nullptr;
+  return f.span().data() + (offset - 1);
+}
+
+double* realSlice(int32_t n, int64_t t, int64_t len) {
+  auto a = vmemReals(n);
+  const int64_t nv = MXVREL.get(), off = t * nv * len;
+  if (a.empty() || len <= 0 || off + nv * len > (int64_t)a.size()) return nullptr;
+  return a.data() + off;
+}
+int32_t* intSlice(int32_t n, int64_t t, int64_t len) {
+  auto a = vmemInts(n);
+  const int64_t nv = MXVREL.get(), off = t * nv * len;
+  if (a.empty() || len <= 0 || off + nv * len > (int64_t)a.size()) return nullptr;
+  return a.data() + off;
+}
+
+// Material parameter records of models 2 and 3 as the families read them.
+struct ModelRecords {
+  double mzste[30], malu[40];
+};
+
+ElementBlock makeBlock(const BlockCall& c, ModelRecords& mr) {
+  const int64_t t = c.thread;
+  ElementBlock b;
+  b.NV = MXVREL.get();
+  b.XE = realSlice(vmem::VKNGE, t, MXKOEL.get());
+  b.XC = realSlice(vmem::VKNGA, t, MXKOEL.get());
+  b.XM = realSlice(vmem::VKNGM, t, MXKOEL.get());
+  b.ICO = int32_t(t * b.NV * MXKOEL.get() + 1);
+  b.DU = realSlice(vmem::VERXX, t, MXELFR.get());
+  b.U = realSlice(vmem::EVRYY, t, MXELFR.get());
+  b.LENELM = LENELM.get();
+  b.MXELFR = MXELFR.get();
+  b.KE = realSlice(vmem::EVRKK, t, b.LENELM);
+  b.RE = realSlice(vmem::VERBB, t, b.MXELFR);
+  b.MXIWOK = MXIWOK.get();
+  b.IW = intSlice(vmem::VIWOK, t, b.MXIWOK);
+  b.MXRWOK = MXRWOK.get();
+  b.WK = realSlice(vmem::VRWOK, t, b.MXRWOK);
+  b.SE = fieldData(realField(rfld::ElemGroupState), c.stateOffset);
+  b.SD = fieldData(tempRealField(tfld::ElemGroupStateOld), c.stateOffset);
+  b.OUT = fieldData(realField(rfld::ElemOutputData), c.outputOffset);
+  b.VOL = fieldData(realField(rfld::ElemR8), 1);
+  b.IPF = fieldData(intField(ifld::FieldI10), c.pointOffset);
+  b.GR = &BLKINF(1);
+  for (int i = 0; i < 30; ++i) mr.mzste[i] = MZSTE.get(i + 1);
+  for (int i = 0; i < 40; ++i) mr.malu[i] = MALU.get(i + 1);
+  b.MZSTE = mr.mzste;
+  b.MALU = mr.malu;
+  b.IEL1 = c.first;
+  b.NEL = c.count;
+  b.MODEL = c.model;
+  b.NGP = c.npt;
+  b.LP = c.vpp;
+  b.IMODE = c.mode;
+  return b;
+}
+
+// The block's state (or increment) record of an out-of-core run.
+void stateRecord(std::string_view name, int32_t mode, int32_t unit, int32_t field, int64_t n) {
+  if (n <= 0) return;
+  double* a = field == rfld::ElemGroupState ? fieldData(realField(rfld::ElemGroupState), 1)
+                                            : fieldData(tempRealField(tfld::ElemGroupStateOld), 1);
+  if (!a) return;
+  RARRIO(name, mode, unit, a, n);
+}
+
+int indexOf(std::string_view typeVar) {
+  for (size_t i = 0; i < kTypeNames.size(); ++i)
+    if (kTypeNames[i] == typeVar) return int(i);
+  return -1;
+}
+
+}  // namespace
+
+const ElementFamily* elementFamily(int32_t type) {
+  for (size_t i = 0; i < kTypeVars.size(); ++i)
+    if (kTypeVars[i].get() == type) return present(table()[i]) ? &table()[i] : nullptr;
+  return nullptr;
+}
+
+const ElementFamily& checkElementFamily(int32_t type, std::string_view name) {
+  const ElementFamily* f = elementFamily(type);
+  if (!f) FEHMLD(41, name, "no element family for type code" + fmt::I(type, 4));
+  return *f;
+}
+
+ScopedElementFamily::ScopedElementFamily(std::string_view typeVar, ElementFamily family)
+    : index_(indexOf(typeVar)) {
+  if (index_ < 0) FEHMLD(41, "ELMINI", "unknown element type variable " + std::string(typeVar));
+  saved_ = std::exchange(table()[size_t(index_)], std::move(family));
+}
+
+ScopedElementFamily::~ScopedElementFamily() { table()[size_t(index_)] = std::move(saved_); }
+
+void ELMINI(const BlockCall& c) {
+  const bool ooc = ELGOOC.get() == 1;
+  if (c.mode == 0 || c.mode == 2) {
+    if (int32_t* p = fieldData(intField(ifld::FieldI10), c.pointOffset)) std::fill(p, p + c.npt, 0);
+    if (double* s = fieldData(realField(rfld::ElemGroupState), c.stateOffset)) std::fill(s, s + c.stateLength, 0.0);
+  }
+  if (c.mode == 1 || c.mode == 2)
+    if (double* o = fieldData(realField(rfld::ElemOutputData), c.outputOffset)) std::fill(o, o + c.outputLength, 0.0);
+  const ElementFamily* f = elementFamily(c.type);
+  ModelRecords mr;
+  if (f && f->init) f->init(makeBlock(c, mr));
+  if (ooc) stateRecord("ELMINI", 1, kIkegt1, rfld::ElemGroupState, c.stateLength);
+}
+
+bool ELMAUF(const BlockCall& c) {
+  if (ELGOOC.get() == 1) {
+    stateRecord("ELMAUF", 2, c.unit, rfld::ElemGroupState, c.stateLength);
+    if (ITEI.get() > 1 || ITEIK.get() > 1) stateRecord("ELMAUF", 2, kIkdelg, tfld::ElemGroupStateOld, c.stateLength);
+  }
+  const ElementFamily* f = elementFamily(c.type);
+  ModelRecords mr;
+  return f && f->stiffness ? f->stiffness(makeBlock(c, mr)) : false;
+}
+
+bool ELMRES(const BlockCall& c) {
+  const bool ooc = ELGOOC.get() == 1;
+  if (ooc) stateRecord("ELMRES", 2, c.unit, rfld::ElemGroupState, c.stateLength);
+  const ElementFamily* f = elementFamily(c.type);
+  ModelRecords mr;
+  const bool failed = f && f->residual ? f->residual(makeBlock(c, mr)) : false;
+  if (!failed && ooc && !(BMFLAG.get() && BMSWCH.get()))
+    stateRecord("ELMRES", 1, kIkdelg, tfld::ElemGroupStateOld, c.stateLength);
+  return failed;
+}
+
+}  // namespace kovran

@@ -1,0 +1,145 @@
+// Gather of a vector block and the group's material.
+#include "Driver/assembly/element_gather.h"
+
+#include "Dafeld/data_fields.h"
+#include "Input/materials/material_parameters.h"
+#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "datamanagement/named_arrays.h"
+#include "datamanagement/vector_utilities.h"
+#include "startup/array_blocks.h"
+#include "startup/variable_blocks.h"
+
+namespace kovran {
+
+namespace {
+
+constexpr IntVar MXVREL = vars::intVar("MXVREL"), MXKOEL = vars::intVar("MXKOEL"),
+                 MXELFR = vars::intVar("MXELFR"), MXIWOK = vars::intVar("MXIWOK"),
+                 MXKNEL = vars::intVar("MXKNEL"), CDILAT = vars::intVar("ELEMTYP:CDILAT"),
+                 ISOMST = vars::intVar("ISOMST"), NWPAAR = vars::intVar("NWPAAR");
+constexpr LogVar MDILAT = vars::logVar("ELEMTYP:MDILAT"), SELRED = vars::logVar("ELEMTYP:SELRED");
+constexpr IntVar IQSHL1 = vars::intVar("ELEMTYP:IQSHL1"), ITSHL1 = vars::intVar("ELEMTYP:ITSHL1"),
+                 ITSHL2 = vars::intVar("ELEMTYP:ITSHL2"), ITSHL3 = vars::intVar("ELEMTYP:ITSHL3"),
+                 ITSHL4 = vars::intVar("ELEMTYP:ITSHL4"), ITSHL5 = vars::intVar("ELEMTYP:ITSHL5"),
+                 IHEXA1 = vars::intVar("ELEMTYP:IHEXA1"), IHEXA2 = vars::intVar("ELEMTYP:IHEXA2"),
+                 IHEXA3 = vars::intVar("ELEMTYP:IHEXA3"), ITETA1 = vars::intVar("ELEMTYP:ITETA1"),
+                 IQUAD1 = vars::intVar("ELEMTYP:IQUAD1"), IQUAD2 = vars::intVar("ELEMTYP:IQUAD2");
+constexpr arrays::IntArray GRPINF{arrays::arrayAt("ELEMTYP:GRPINF")};
+constexpr arrays::RealArray DIR1{arrays::arrayAt("STOFFGB:DIR1")};
+
+template <class T>
+T* slice(std::span<T> a, int64_t t, int64_t len) {
+  const int64_t nv = MXVREL.get(), off = t * nv * len;
+  if (a.empty() || len <= 0 || off + nv * len > (int64_t)a.size()) return nullptr;
+  return a.data() + off;
+}
+
+bool fourthDof(int32_t type) { return type == ITSHL1.get() || type == ITSHL2.get() || type == ITSHL3.get(); }
+bool shell(int32_t type) {
+  return type == IQSHL1.get() || fourthDof(type) || type == ITSHL4.get() || type == ITSHL5.get();
+}
+bool linear(int32_t type) { return type == IHEXA2.get() || type == ITETA1.get() || type == IHEXA3.get(); }
+
+// C := alpha A + beta B over COLS columns of the block (rows 1..COUNT only).
+void blockSum(const double* a, double alpha, const double* b, double beta, double* c, int64_t cols, int32_t count) {
+  const int64_t nv = MXVREL.get();
+  if (count == nv)
+    VECADD(a, alpha, b, beta, c, cols * nv);
+  else
+    VECAD2(a, alpha, b, beta, c, nv, cols, count);
+}
+
+const double* vectorData(int32_t field) {
+  auto f = realField(field);
+  if (f.size() <= 0 || f.start() < 1) return nullptr;
+  return f.span().data();
+}
+
+}  // namespace
+
+void ELGKNO(int32_t m, int32_t first, int32_t count, int32_t thread) {
+  const int64_t nv = MXVREL.get();
+  int32_t* iw = slice(vmemInts(vmem::VIWOK), thread, MXIWOK.get());
+  int32_t* ua = slice(vmemInts(vmem::VUADR), thread, MXKNEL.get());
+  double* xe = slice(vmemReals(vmem::VKNGE), thread, MXKOEL.get());
+  auto en = intField(ifld::ElemNodes);
+  auto ds = intField(ifld::NodeDofStart);
+  auto xyz = realField(rfld::NodeCoords);
+  for (int32_t j = 1; j <= m; ++j)
+    for (int32_t i = 1; i <= count; ++i) {
+      const int32_t node = en(first + i - 1, j);
+      const int64_t at = (i - 1) + nv * (j - 1);
+      if (iw) iw[at] = node;
+      if (ua) ua[at] = ds(node);
+      if (xe) {
+        xe[at] = xyz(node, 1);
+        xe[at + nv * m] = xyz(node, 2);
+        xe[at + 2 * nv * m] = xyz(node, 3);
+      }
+    }
+}
+
+void ELGDOF(double* target, const double* vector, const int32_t* uadr, int32_t m, int32_t type, int32_t count) {
+  if (!target || !vector || !uadr) return;
+  const int64_t nv = MXVREL.get();
+  for (int32_t j = 1; j <= m; ++j)
+    for (int32_t i = 1; i <= count; ++i) {
+      const int64_t at = (i - 1) + nv * (j - 1);
+      const int64_t a = uadr[at];
+      target[at] = vector[a];
+      target[at + nv * m] = vector[a + 1];
+      target[at + 2 * nv * m] = vector[a + 2];
+    }
+  if (fourthDof(type))
+    for (int32_t k = 1; k <= 3; ++k)
+      for (int32_t i = 1; i <= count; ++i)
+        target[(i - 1) + nv * (3 * m + k - 1)] = vector[uadr[(i - 1) + nv * (k - 1)] + 3];
+}
+
+void ELGATH(int32_t m, int32_t first, int32_t type, int32_t count, int32_t thread, int32_t mode) {
+  if (count < 1) return;
+  ELGKNO(m, first, count, thread);
+  if (mode == 1) return;
+  const int32_t* ua = slice(vmemInts(vmem::VUADR), thread, MXKNEL.get());
+  double* verxx = slice(vmemReals(vmem::VERXX), thread, MXELFR.get());
+  double* evryy = slice(vmemReals(vmem::EVRYY), thread, MXELFR.get());
+  const double* xe = slice(vmemReals(vmem::VKNGE), thread, MXKOEL.get());
+  if (mode != 4) ELGDOF(verxx, vectorData(rfld::DofIncrDisp), ua, m, type, count);
+  ELGDOF(evryy, vectorData(rfld::DofR36), ua, m, type, count);
+  if (!evryy) return;
+  const int64_t cols = 3 * int64_t(m) + (fourthDof(type) ? 3 : 0);
+  if (mode != 4 && !linear(type) && verxx) blockSum(evryy, 1.0, verxx, 1.0, evryy, cols, count);
+  if (shell(type) && xe) blockSum(evryy, 1.0, xe, 1.0, evryy, 3 * int64_t(m), count);
+  if (mode == 4) return;
+  const bool quad = (type == IQUAD1.get() || type == IQUAD2.get()) && (MDILAT.get() || SELRED.get()) &&
+                    (CDILAT.get() == 1 || SELRED.get());
+  const bool hexa = type == IHEXA1.get() && (CDILAT.get() == 1 || SELRED.get());
+  if (!quad && !hexa) return;
+  double* xa = slice(vmemReals(vmem::VKNGA), thread, MXKOEL.get());
+  double* xm = slice(vmemReals(vmem::VKNGM), thread, MXKOEL.get());
+  if (!xa || !xm || !xe || !verxx) return;
+  blockSum(xe, 1.0, evryy, 1.0, xa, 3 * int64_t(m), count);
+  blockSum(xa, 1.0, verxx, -0.5, xm, 3 * int64_t(m), count);
+}
+
+void ELEMAP(const int32_t* conn, int32_t rows, int32_t cols, const int32_t* map, int32_t* out, int32_t ld,
+            int32_t nodes, int32_t first, int32_t count) {
+  for (int32_t j = 1; j <= nodes && j <= cols; ++j)
+    for (int32_t i = 1; i <= count; ++i)
+      out[(i - 1) + int64_t(ld) * (j - 1)] = map[conn[(first + i - 2) + int64_t(rows) * (j - 1)] - 1];
+}
+
+void GRPMAT(int32_t g) {
+  const int32_t type = GRPINF(g, 1), model = GRPINF(g, 2);
+  const int64_t p = GRPINF(g, 5);
+  loadGroupWorkingStorage(g);
+  if (isLayeredShell(type)) {
+    auto f = realField(rfld::FieldR10);
+    for (int k = 1; k <= 3; ++k) DIR1.set(k, f(p + 1 + k));
+  }
+  if (model == 4) ISOMST.set(1);
+  if (model == 5) ISOMST.set(0);
+  if (model == 5 || model == 7 || model == 8 || model == 9) NWPAAR.set(GRPINF(g, 6));
+}
+
+}  // namespace kovran

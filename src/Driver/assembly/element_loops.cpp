@@ -1,0 +1,96 @@
+#include "Driver/assembly/element_loops.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "Dafeld/data_fields.h"
+#include "Driver/assembly/address_tables.h"
+#include "datamanagement/dms_area.h"
+#include "datamanagement/named_arrays.h"
+#include "startup/array_blocks.h"
+#include "startup/variable_blocks.h"
+
+namespace kovran {
+
+namespace {
+constexpr arrays::IntArray TYPINF{arrays::arrayAt("ELEMTYP:TYPINF")};
+constexpr arrays::IntArray GRPINF{arrays::arrayAt("ELEMTYP:GRPINF")};
+constexpr arrays::IntArray BLKINF{arrays::arrayAt("ELEMTYP:BLKINF")};
+constexpr arrays::IntArray TYPNOD{arrays::arrayAt("ELEMTYP:TYPNOD")};
+constexpr IntVar ANZPRZ = vars::intVar("ANZPRZ"), ELGOOC = vars::intVar("ELGOOC");
+}  // namespace
+
+void GroupCursor::load(int32_t group) {
+  g = group;
+  for (int32_t k = 1; k <= 21; ++k) BLKINF(k) = TYPINF(g, k);
+  first = TYPINF(g, 1);
+  count = TYPINF(g, 2);
+  L = TYPINF(g, 7);
+  lastCount = TYPINF(g, 8);
+  blocks = TYPINF(g, 9);
+  npt = TYPINF(g, 3) * TYPINF(g, 13);
+  vpp = TYPINF(g, 4) + 2 * TYPINF(g, 5);
+  spe = vpp * npt;
+  ope = TYPINF(g, 14);
+  dofs = TYPINF(g, 6);
+  type = GRPINF(g, 1);
+  model = GRPINF(g, 2);
+  nodes = type >= 1 && type <= TYPNOD.size() ? TYPNOD(type) : 0;
+}
+
+void GroupCursor::advance() {
+  state += int64_t(spe) * count;
+  output += int64_t(ope) * count;
+  point += int64_t(npt) * blocks;
+  element += count;
+}
+
+BlockCall GroupCursor::block(int32_t b, int32_t t, int32_t unit) const {
+  BlockCall c;
+  const int64_t before = int64_t(L) * (b - 1);
+  c.type = type;
+  c.model = model;
+  c.first = first + int32_t(before);
+  c.count = blockCount(b);
+  c.thread = t;
+  c.pointOffset = point + int64_t(b - 1) * npt;
+  c.npt = npt;
+  c.stateOffset = ELGOOC.get() == 1 ? 1 : state + before * spe;
+  c.stateLength = int64_t(c.count) * spe;
+  c.outputOffset = output + before * ope;
+  c.outputLength = int64_t(c.count) * ope;
+  c.elementOffset = element + before;
+  c.vpp = vpp;
+  c.unit = unit;
+  return c;
+}
+
+ThreadRecord THRPAR(int32_t g, int32_t t, int32_t nthr, int32_t L) {
+  auto f = intField(ifld::FieldI40);
+  std::vector<int32_t> sched(size_t(12) * nthr);
+  PRTSCH(f.span().data(), f.rows(), nthr, sched.data(), L, g);
+  ThreadRecord r;
+  for (int32_t p = 0; p < 3; ++p) {
+    const int32_t* s = sched.data() + 12 * t + 4 * p;
+    r.pass[p] = {s[0], s[1], s[2], s[3]};
+  }
+  return r;
+}
+
+int32_t teamSize() { return std::max<int32_t>(1, ANZPRZ.get()); }
+
+LoopRegion::LoopRegion() : dynamic_(omp_get_dynamic()), levels_(omp_get_max_active_levels()) {
+  omp_set_dynamic(0);
+  omp_set_max_active_levels(1);
+  Dms::word(hdr::ParallelSwitch) = teamSize();
+}
+
+LoopRegion::~LoopRegion() {
+  Dms::word(hdr::ParallelSwitch) = 1;
+  omp_set_dynamic(dynamic_);
+  omp_set_max_active_levels(levels_);
+}
+
+}  // namespace kovran

@@ -1,0 +1,54 @@
+// Common parts of the element loops (initialisation, assembly, recovery).
+//   GroupCursor   running offsets of the group loop and the block calls they give
+//   THRPAR        per-thread ranges of a group from FieldI40 (three passes, PRTSCH)
+//   LoopRegion    the set-up around one parallel region: ParallelSwitch to the team size,
+//                 dynamic teams and nesting off; all three restored afterwards
+//   teamSize      ANZPRZ, at least 1: the slices of every work array are sized for it
+//
+// FieldI40(g, t + NTHR (3 (p - 1) + k)), thread t = 1..NTHR, pass p = 1..3, item k = 0
+// first element, 1 element count, 2 first vector block.
+#pragma once
+
+#include <cstdint>
+
+#include "Driver/assembly/element_dispatch.h"
+
+namespace kovran {
+
+struct GroupCursor {
+  int64_t state = 1, output = 1, point = 1, element = 1;
+  int32_t g = 0;
+  // Values of group g (from its TYPINF row).
+  int32_t first = 0, count = 0, L = 0, lastCount = 0, blocks = 0, npt = 0, vpp = 0, ope = 0, spe = 0;
+  int32_t type = 0, model = 0, nodes = 0, dofs = 0;
+  void load(int32_t group);  // reads TYPINF/GRPINF/TYPNOD of the group
+  void advance();            // past the group
+  // Vector block b (1-based) for thread t; UNIT the state record unit.
+  BlockCall block(int32_t b, int32_t t, int32_t unit) const;
+  int32_t blockCount(int32_t b) const { return b >= blocks ? lastCount : L; }
+  int32_t blockFirst(int32_t b) const { return first + L * (b - 1); }
+};
+
+struct ThreadRange {
+  int32_t first = 0, blocks = 0, firstBlock = 0, lastSize = 0;
+};
+struct ThreadRecord {
+  ThreadRange pass[3];
+};
+// Record of thread t (0-based) for group g with vector length L.
+ThreadRecord THRPAR(int32_t g, int32_t t, int32_t nthr, int32_t L);
+
+int32_t teamSize();
+
+class LoopRegion {
+ public:
+  LoopRegion();
+  ~LoopRegion();
+  LoopRegion(const LoopRegion&) = delete;
+  LoopRegion& operator=(const LoopRegion&) = delete;
+
+ private:
+  int dynamic_, levels_;
+};
+
+}  // namespace kovran

@@ -1,0 +1,304 @@
+// Recovery of the internal forces.
+#include "Driver/assembly/recovery.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "Dafeld/data_fields.h"
+#include "Driver/assembly/recovery_addresses.h"
+#include "Driver/assembly/assembly_driver.h"
+#include "Driver/assembly/element_dispatch.h"
+#include "Driver/assembly/element_gather.h"
+#include "Driver/assembly/element_loops.h"
+#include "Driver/assembly/locks.h"
+#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "datamanagement/named_arrays.h"
+#include "datamanagement/phase_timers.h"
+#include "datamanagement/record_io.h"
+#include "datamanagement/routine_trace.h"
+#include "datamanagement/stop_routine.h"
+#include "datamanagement/startup_variables.h"
+#include "datamanagement/vector_utilities.h"
+#include "messages/warning_catalogue.h"
+#include "startup/array_blocks.h"
+#include "startup/floating_point_mode.h"
+#include "startup/variable_blocks.h"
+
+namespace kovran {
+
+namespace {
+
+constexpr IntVar MXVREL = vars::intVar("MXVREL"), MXELFR = vars::intVar("MXELFR"), MXKNEL = vars::intVar("MXKNEL"),
+                 NAKEL = vars::intVar("NAKEL"), NAKBLK = vars::intVar("NAKBLK"), NSYSFR = vars::intVar("NSYSFR"),
+                 MOOFA = vars::intVar("MOOFA"), ELGOOC = vars::intVar("ELGOOC"), INKI = vars::intVar("INKI"),
+                 ANZPRZ = vars::intVar("ANZPRZ"), ANZPRA = vars::intVar("ANZPRA"), NSTAEL = vars::intVar("NSTAEL"),
+                 OPTASS = vars::intVar("OPTASS"), BEDEVE = vars::intVar("BEDEVE"), MKDEF = vars::intVar("MKDEF"),
+                 LAMUL = vars::intVar("LAMUL"), MOOSI = vars::intVar("MOOSI"), SPFLAG = vars::intVar("SPFLAG"),
+                 MEMBRN = vars::intVar("ELEMTYP:MEMBRN"), MEMTYP = vars::intVar("MEMTYP"),
+                 MOOKO = vars::intVar("MOOKO"), IRECOV = vars::intVar("IRECOV");
+constexpr LogVar ASSINO = vars::logVar("ASSINO"), LBADRL = vars::logVar("LBADRL"), FLGSFC = vars::logVar("FLGSFC"),
+                 SHELLS = vars::logVar("ELEMTYP:SHELLS"), SHELLM = vars::logVar("ELEMTYP:SHELLM"),
+                 LKLEMM = vars::logVar("LKLEMM"), BMFLAG = vars::logVar("BMFLAG"), MITSYM = vars::logVar("MITSYM"),
+                 KNTSWC = vars::logVar("KNTSWC"), STOFF = vars::logVar("STOFF"), DIREK = vars::logVar("DIREK");
+constexpr arrays::IntArray ASRIDX{arrays::arrayAt("ELEMTYP:ASRIDX")};
+constexpr arrays::IntArray NKNDOF{arrays::arrayAt("ELEMTYP:NKNDOF")};
+
+constexpr int32_t kIkegt1 = 60, kIkegt2 = 61, kIkdelg = 62;
+
+int32_t vmemLength(int32_t n) { return vmemControl().length[n]; }
+int64_t rhsadrRows() { return std::max<int32_t>(intField(ifld::ElemNodes).rows(), 1); }
+
+const double* residualSlice(int32_t t) {
+  return vmemReals(vmem::VERBB).data() + int64_t(t) * MXVREL.get() * MXELFR.get();
+}
+
+double* vectorOf(int32_t field) {
+  auto f = realField(field);
+  if (NSYSFR.get() < 1 || f.start() < 1 || f.size() < NSYSFR.get()) return nullptr;
+  return f.span().data();
+}
+
+void stopTimer() { PHZEIT("NACHLA", IRECOV.get(), 1); }
+
+bool setUpGroup(GroupCursor& gc, int32_t g, const char* name) {
+  gc.load(g);
+  if (gc.count == 0) return false;
+  checkElementFamily(gc.type, name);
+  GRPMAT(g);
+  return true;
+}
+
+// Gather and residuals of one block; true when it may be added.
+bool residualBlock(const BlockCall& c, const GroupCursor& gc, int32_t t) {
+  ELGATH(gc.nodes, c.first, gc.type, c.count, t, 3);
+  return !ELMRES(c);
+}
+
+void releaseSlotTables() {
+  VDAFL(vmem::ADRREN, 0);
+  VDAFL(vmem::RHSADR, 0);
+}
+
+}  // namespace
+
+void ASRSPE(int32_t t, int32_t first, int32_t count, int32_t type, int32_t nodes) {
+  const int64_t nv = MXVREL.get(), rows = rhsadrRows();
+  const double* r = residualSlice(t);
+  const int32_t* adr = vmemInts(vmem::RHSADR).data();
+  double* slots = vmemReals(vmem::VBRKB).data();
+  int32_t n = 0;
+  for (int32_t j = 1; j <= nodes; ++j) n += NKNDOF(j, type);
+  for (int32_t c = 1; c <= n; ++c)
+    for (int32_t i = 1; i <= count; ++i) slots[adr[(first + i - 2) + rows * (c - 1)] - 1] = r[(i - 1) + nv * (c - 1)];
+}
+
+void ASRADD(int32_t t, int32_t count, int32_t type, int32_t nodes, double* f) {
+  const int64_t nv = MXVREL.get();
+  const double* r = residualSlice(t);
+  const int32_t* ua = vmemInts(vmem::VUADR).data() + int64_t(t) * nv * MXKNEL.get();
+  for (int32_t i = 1; i <= count; ++i) {
+    int32_t c = 0;
+    for (int32_t j = 1; j <= nodes; ++j) {
+      const int32_t m = NKNDOF(j, type), d = ua[(i - 1) + nv * (j - 1)];
+      for (int32_t k = 1; k <= m; ++k) f[d + k - 1] += r[(i - 1) + nv * (c++)];
+    }
+  }
+}
+
+void ASSER1(int32_t unit) {
+  const int32_t nthr = teamSize();
+  const int64_t ld = int64_t(NSYSFR.get()) + 1;
+  GroupCursor gc;
+  for (int32_t g = 1; g <= NAKBLK.get(); ++g) {
+    if (istop()) break;
+    if (!setUpGroup(gc, g, "ASSER1")) {
+      gc.advance();
+      continue;
+    }
+    const int32_t lo = ASRIDX(g, 1), hi = ASRIDX(g, 2);
+    {
+      LoopRegion region;
+#pragma omp parallel num_threads(nthr)
+      {
+        enterParallelRegion();
+        const int32_t t = omp_get_thread_num();
+#pragma omp for schedule(dynamic, 1)
+        for (int32_t b = 1; b <= gc.blocks; ++b) {
+          if (istop()) continue;
+          const BlockCall c = gc.block(b, t, unit);
+          if (residualBlock(c, gc, t))
+            ASRSPE(t, c.first, c.count, gc.type, gc.nodes);
+          else
+            setIstop(true);
+        }
+        if (!istop()) {
+          const int32_t* adrren = vmemInts(vmem::ADRREN).data() + ld * (g - 1);
+          const double* slots = vmemReals(vmem::VBRKB).data();
+          double* f = realField(rfld::DofR41).span().data();
+#pragma omp for schedule(guided, 1)
+          for (int32_t k = lo; k <= hi; ++k) {
+            double s = f[k - 1];
+            for (int32_t j = adrren[k] - 1; j >= adrren[k - 1]; --j) s += slots[j - 1];
+            f[k - 1] = s;
+          }
+        }
+      }
+    }
+    if (istop()) break;
+    gc.advance();
+  }
+}
+
+void ASSER2(int32_t unit) {
+  const int32_t nthr = teamSize();
+  const bool partitioned = MOOFA.get() > 0;
+  GroupCursor gc;
+  std::vector<ThreadRecord> rec;
+  for (int32_t g = 1; g <= NAKBLK.get(); ++g) {
+    if (istop()) break;
+    if (!setUpGroup(gc, g, "ASSER2")) {
+      gc.advance();
+      continue;
+    }
+    if (partitioned) {
+      rec.resize(size_t(nthr));
+      for (int32_t t = 0; t < nthr; ++t) rec[size_t(t)] = THRPAR(g, t, nthr, gc.L);
+    }
+    {
+      LoopRegion region;
+#pragma omp parallel num_threads(nthr)
+      {
+        enterParallelRegion();
+        const int32_t t = omp_get_thread_num();
+        double* f = realField(rfld::DofR41).span().data();
+        if (!partitioned) {
+#pragma omp for schedule(static)
+          for (int32_t b = 1; b <= gc.blocks; ++b) {
+            if (istop()) continue;
+            const BlockCall c = gc.block(b, t, unit);
+            const bool ok = residualBlock(c, gc, t);
+            LockScope lock(AssemblyLock());
+            if (ok)
+              ASRADD(t, c.count, gc.type, gc.nodes, f);
+            else
+              setIstop(true);
+          }
+        } else {
+          for (int32_t p = 0; p < 3; ++p) {
+            const ThreadRange& r = rec[size_t(t)].pass[p];
+            for (int32_t k = 0; k < r.blocks; ++k) {
+              if (istop()) break;
+              BlockCall c = gc.block(r.firstBlock + k, t, unit);
+              c.first = r.first + k * gc.L;
+              c.count = k == r.blocks - 1 ? r.lastSize : gc.L;
+              c.stateLength = int64_t(c.count) * gc.spe;
+              c.outputLength = int64_t(c.count) * gc.ope;
+              const bool ok = residualBlock(c, gc, t);
+              if (p < 2) {
+                if (ok)
+                  ASRADD(t, c.count, gc.type, gc.nodes, f);
+                else
+                  setIstop(true);
+              } else {
+                LockScope lock(AssemblyLock());
+                if (ok)
+                  ASRADD(t, c.count, gc.type, gc.nodes, f);
+                else
+                  setIstop(true);
+              }
+            }
+            if (p < 2) {
+#pragma omp barrier
+            }
+          }
+        }
+      }
+    }
+    if (istop()) break;
+    gc.advance();
+  }
+}
+
+void NACHLC(int32_t unit) {
+  if (ASSINO.get()) {
+    auto adrren = vmemInts(vmem::ADRREN);
+    const int64_t m = adrren.empty() ? 0 : *std::max_element(adrren.begin(), adrren.end());
+    if (vmemLength(vmem::RHSADR) > 0) EXRMEM(m);
+    if (vmemLength(vmem::VBRKB) > 0 && vmemLength(vmem::RHSADR) > 0) {
+      ASSER1(unit);
+      VDAFL(vmem::VBRKB, 0);
+      return;
+    }
+    releaseSlotTables();
+    ASSINO.set(false);
+    WRNMLD(24, "NACHLC", "");
+    OPTASS.set(1);
+    AUFADR();
+    if (TRCBCK("NACHLC")) return;
+  }
+  ASSER2(unit);
+}
+
+void NACHLA() {
+  PHZEIT("NACHLA", IRECOV.get(), 0);
+  int32_t unit = 0;
+  if (ELGOOC.get() == 1) {
+    unit = INKI.get() % 2 != 0 ? kIkegt1 : kIkegt2;
+    rio::rewind(unit);
+    rio::rewind(kIkdelg);
+  }
+  if (ANZPRZ.get() > 1 || ANZPRZ.get() != ANZPRA.get()) PARMEM();
+  VECMEM(3);
+  if (TRCBCK("NACHLA")) return stopTimer();
+  const int32_t n = NSYSFR.get();
+  double* f41 = vectorOf(rfld::DofR41);
+  if (f41) RSETZ(f41, n, 0.0);
+  if (NSTAEL.get() > 0) notAvailable("AUFSTA", "forces of the stabilisation elements");
+  // Tables asked for again, or never built for this structure.
+  if (ASSINO.get() && (LBADRL.get() || vmemLength(vmem::ADRREN) == 0 || vmemLength(vmem::RHSADR) == 0)) {
+    int64_t s = 0;
+    TDADEF("I", 9, s, int32_t(rhsadrRows()), 1);
+    TDADEF("I", 10, s, n + 1, 1);
+    if (TRCBCK("NACHLA")) return stopTimer();
+    VDAFL(vmem::ADRREN, -std::max<int64_t>((int64_t(n) + 1) * NAKBLK.get(), 1));
+    VDAFL(vmem::RHSADR, -(rhsadrRows() * std::max<int32_t>(MXELFR.get(), 1)));
+    if (TRCBCK("NACHLA")) return stopTimer();
+    if (vmemLength(vmem::ADRREN) == 0 || vmemLength(vmem::RHSADR) == 0) ASSINO.set(false);
+    if (ASSINO.get()) {
+      auto en = intField(ifld::ElemNodes);
+      INSRHS(en.span().data(), en.rows(), en.cols(), intField(ifld::NodeDofStart).span().data(),
+             vmemInts(vmem::ADRREN).data(), n + 1, vmemInts(vmem::RHSADR).data(),
+             ScratchView<int32_t>('I', 9).span().data(), ScratchView<int32_t>('I', 10).span().data(), NAKBLK.get(),
+             MXELFR.get());
+      LBADRL.set(false);
+    } else {
+      releaseSlotTables();
+      WRNMLD(24, "NACHLA", "");
+    }
+    TDADEF("I", 10, s, 1, 1);
+    TDADEF("I", 9, s, 1, 1);
+  }
+  NACHLC(unit);
+  VECMEM(-3);
+  f41 = vectorOf(rfld::DofR41);
+  if (!istop()) {
+    if (BEDEVE.get() > 0) notAvailable("VKBAUS", "forces of the tying conditions");
+    if (MKDEF.get() == 2) notAvailable("SETDEF", "contact relations between deformable bodies");
+    if (MKDEF.get() == 1 && LAMUL.get() == 1) notAvailable("SETLM", "multiplier constraints of the contact");
+    if (FLGSFC.get()) V2PADD(f41, vectorOf(rfld::DofIncrDisp), vectorOf(rfld::DofR9), 1);
+    V3PADD(vectorOf(rfld::DofDamping), f41, vectorOf(rfld::DofIncrDisp), vectorOf(rfld::DofR9), n, 1);
+    if (!SHELLS.get() && !SHELLM.get() && MOOSI.get() != 0 && LKLEMM.get())
+      V3PADD(vectorOf(rfld::DofR182), f41, vectorOf(rfld::DofIncrDisp), vectorOf(rfld::DofR9), n, 1);
+    if (SPFLAG.get() != 0) notAvailable("STBKRA", "springs against rigid-body motion");
+    if (MEMBRN.get() == 1 && !BMFLAG.get() && MEMTYP.get() == 0) {
+      if (MITSYM.get()) notAvailable("NLAHB1", "membrane hinges at symmetry planes");
+      if (MOOKO.get() != 0 && KNTSWC.get()) notAvailable("NLAHB2", "membrane hinges at contact faces");
+    }
+  }
+  if (MKDEF.get() == 1 && istop() && (STOFF.get() || DIREK.get())) notAvailable("FLDLM", "multiplier fields of the contact");
+  stopTimer();
+}
+
+}  // namespace kovran

@@ -1,0 +1,34 @@
+// Recovery of the internal forces after a solve.
+//   NACHLA  under the recovery timer: DofR41 cleared, the slot addresses rebuilt when
+//           ASSINO and LBADRL ask or none exist (INSRHS), the element residuals of all groups (NACHLC),
+//           then unless ISTOP the nodal terms: trimming damping (V2PADD), nodal damping
+//           (V3PADD); the terms of other subsystems (tying conditions, contact relations,
+//           rigid-body springs, membrane hinges, stabilisation elements) do nothing while
+//           their switch is off and stop with internal error 41 naming the term when on
+//   NACHLC  ASSER1 when ASSINO holds and the slot array can be had; else warning 24, the
+//           slot tables released, ASSINO cleared for the run, OPTASS := 1, AUFADR and ASSER2
+//   ASSER1  same-order recovery: per group the blocks (dynamic, chunk 1) write their
+//           residuals into their slots (ASRSPE), then after a barrier every equation of
+//           ASRIDX(g, 1..2) (guided, chunk 1) adds its slots ADRREN(k) .. ADRREN(k + 1) - 1
+//           from the highest down: bit-identical for any thread count. No lock.
+//   ASSER2  locked recovery: blocks under a static schedule, ASRADD inside AssemblyLock;
+//           with a thread partition passes 1 and 2 without lock, pass 3 locked
+//   ASRSPE, ASRADD: the block of thread T into the slots / into F
+//
+// ADRREN (VMEM 5) is (NSYSFR + 1) x NAKBLK; RHSADR (VMEM 6) has the rows of ElemNodes and
+// MXELFR columns. A failing block raises ISTOP; the loop ends after its region and the
+// nodal terms are skipped. One region per group with ANZPRZ threads.
+#pragma once
+
+#include <cstdint>
+
+namespace kovran {
+
+void NACHLA();
+void NACHLC(int32_t unit);
+void ASSER1(int32_t unit);
+void ASSER2(int32_t unit);
+void ASRSPE(int32_t t, int32_t first, int32_t count, int32_t type, int32_t nodes);
+void ASRADD(int32_t t, int32_t count, int32_t type, int32_t nodes, double* f);
+
+}  // namespace kovran

@@ -1,0 +1,191 @@
+#include "Driver/constraints/constraint_rebuild.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "Dafeld/data_fields.h"
+#include "Driver/constraints/nodal_frames.h"
+#include "Output/results/result_output.h"
+#include "datamanagement/array_io.h"
+#include "datamanagement/record_io.h"
+#include "datamanagement/routine_trace.h"
+#include "datamanagement/stop_routine.h"
+#include "datamanagement/unit_table.h"
+#include "messages/error_catalogue.h"
+#include "datamanagement/named_arrays.h"
+#include "startup/array_blocks.h"
+#include "startup/variable_blocks.h"
+
+namespace kovran {
+
+namespace {
+
+constexpr IntVar NAKKN = vars::intVar("NAKKN"), NSYSFR = vars::intVar("NSYSFR"), MOOKO = vars::intVar("MOOKO"),
+                 MKDEF = vars::intVar("MKDEF"), MOOSI = vars::intVar("MOOSI"), REITYP = vars::intVar("REITYP"),
+                 MOODL = vars::intVar("MOODL"), MEMTYP = vars::intVar("MEMTYP"), ITEIK = vars::intVar("ITEIK"),
+                 SPFLAG = vars::intVar("SPFLAG"), IFKC = vars::intVar("IFKC"), IFKD = vars::intVar("IFKD"),
+                 IFKE = vars::intVar("IFKE"), IMELDE = vars::intVar("IMELDE"), NAKBLK = vars::intVar("NAKBLK"),
+                 ELGOOC = vars::intVar("ELGOOC"), INKI = vars::intVar("INKI");
+constexpr LogVar RIGFLA = vars::logVar("RIGFLA"), LASTPL = vars::logVar("LASTPL"), BMFLAG = vars::logVar("BMFLAG"),
+                 FHFLAG = vars::logVar("FHFLAG"), LAFLAG = vars::logVar("LAFLAG"), LBGFLG = vars::logVar("LBGFLG");
+constexpr RealVar SPNLOS = vars::realVar("SPNLOS");
+constexpr arrays::IntArray TYPINF{arrays::arrayAt("ELEMTYP:TYPINF")};
+constexpr arrays::IntArray KNOTSB{arrays::arrayAt("INCITER:KNOTSB")};
+
+[[noreturn]] void notAvailable(const std::string& step) {
+  FEHMLD(41, "NEUTRA", step + " is not available in this version");
+  std::abort();  // not reached: FEHMLD 41 stops
+}
+
+// A per-node field with fewer rows than nodes is (re)defined at its full size.
+void ensureNodeField(FieldFamily f, int32_t n, int32_t cols) {
+  const int32_t nakkn = std::max(NAKKN.get(), 1);
+  if (f == FieldFamily::Real) {
+    if (realField(n).rows() < nakkn || realField(n).cols() < cols) RDAFL(1, n, nakkn, cols);
+  } else if (intField(n).rows() < nakkn) {
+    IDAFL(1, n, nakkn, cols);
+  }
+}
+
+bool rotatesDofR67() { return REITYP.get() > 0 || (MOOSI.get() != 0 && LASTPL.get()); }
+
+// DofR67 between local and global components with the frames in force.
+void rotateDofR67(bool forward) {
+  FieldView<double> frames = realField(rfld::NodeFrames);
+  FieldView<double> v = realField(rfld::DofR67);
+  if (v.size() < NSYSFR.get()) return;  // not defined yet: nothing held
+  const double* f = frames.span().data();
+  const int32_t* flags = intField(ifld::NodeI50).span().data();
+  const int32_t* start = intField(ifld::NodeDofStart).span().data();
+  if (forward)
+    KTRAF2(f, frames.rows(), flags, start, v.span().data());
+  else
+    KTRAT2(f, frames.rows(), flags, start, v.span().data());
+}
+
+}  // namespace
+
+void TRAKNO(const int32_t* nodeTrans, int32_t* flags, const double* table, int32_t ldt, double* frames,
+            int32_t ldf, int32_t nakkn) {
+  for (int32_t i = 1; i <= nakkn; ++i) {
+    const int32_t k = nodeTrans ? nodeTrans[i - 1] : 0;
+    flags[i - 1] = k != 0 ? 1 : 0;
+    for (int c = 0; c < 9; ++c)
+      frames[(int64_t)c * ldf + (i - 1)] = k != 0 ? table[(int64_t)c * ldt + (k - 1)] : (c % 4 == 0 ? 1.0 : 0.0);
+  }
+}
+
+void STABAU() {
+  if (MOOKO.get() == 0 || SPFLAG.get() == 0 || !FHFLAG.get() || IFKC.get() == 0) return;
+  if (!(LAFLAG.get() || (IFKD.get() == 0 && IFKE.get() == 0))) return;
+  const int32_t nblk = std::min<int32_t>(NAKBLK.get(), int32_t(TYPINF.rows()));
+  bool off = false;
+  // Tests the last value of every integration-point record of COUNT elements at BASE.
+  auto scan = [&](int64_t base, int64_t records, int64_t rec) {
+    FieldView<double> st = realField(rfld::ElemGroupState);
+    for (int64_t k = 1; k <= records && !off; ++k)
+      if (st(base + k * rec) > 0.05) off = true;
+  };
+  if (ELGOOC.get() == 0) {
+    int64_t base = 0;
+    for (int32_t b = 1; b <= nblk && !off; ++b) {
+      const int64_t nel = TYPINF(b, 2);
+      if (nel <= 0) continue;
+      const int64_t rec = int64_t(TYPINF(b, 4)) + 2 * int64_t(TYPINF(b, 5));
+      const int64_t records = nel * TYPINF(b, 3) * TYPINF(b, 13);
+      if (rec > 0) scan(base, records, rec);
+      base += records * rec;
+    }
+  } else {
+    const int32_t unit = INKI.get() % 2 != 0 ? 60 : 61;
+    rio::rewind(unit);
+    for (int32_t b = 1; b <= nblk && !off; ++b) {
+      if (TYPINF(b, 2) <= 0) continue;
+      const int64_t rec = int64_t(TYPINF(b, 4)) + 2 * int64_t(TYPINF(b, 5));
+      const int64_t perElem = int64_t(TYPINF(b, 3)) * TYPINF(b, 13);
+      const int32_t nrec = TYPINF(b, 9);
+      for (int32_t r = 1; r <= nrec && !off; ++r) {
+        const int64_t nel = r == nrec ? TYPINF(b, 8) : TYPINF(b, 7);
+        const int64_t n = nel * perElem * rec;
+        if (n <= 0) continue;
+        RARRIO("STABAU", 2, unit, realField(rfld::ElemGroupState).span().data(), n);
+        if (TRCBCK("STABAU")) return;
+        if (rec > 0) scan(0, nel * perElem, rec);
+      }
+    }
+  }
+  if (!off) return;
+  if (IMELDE.get() >= 2) rio::writeLine(kListing, "STABILISIERUNG: AUSGESCHALTET");
+  SPNLOS.set(0.0);
+  KNOTSB(1) = 0;
+  KNOTSB(2) = 0;
+  FHFLAG.set(false);
+  LAFLAG.set(false);
+  POSAUS(-1);
+}
+
+void VSPRUE(const double* prescribed, const int32_t* dofStart, int32_t nakkn) {
+  if (!LBGFLG.get()) return;
+  for (int32_t i = 1; i <= nakkn; ++i) {
+    const double* d = prescribed + dofStart[i - 1];
+    if (std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) > 1.0e-6) {
+      LBGFLG.set(false);
+      return;
+    }
+  }
+}
+
+void NEUTRA() {
+  TraceScope trace("NEUTRA");
+  const int32_t nakkn = NAKKN.get(), nsysfr = NSYSFR.get();
+  const bool rigid = RIGFLA.get();
+  // Steps whose constraints this version does not build.
+  if (MOOKO.get() != 0 && !rigid) notAvailable("Contact with tools (contact boundary conditions)");
+  if (MOOKO.get() != 0 && MOODL.get() == 1 && MEMTYP.get() != -1)
+    notAvailable("The pressure-load direction at contact nodes");
+  if (BMFLAG.get()) notAvailable("The bending/membrane coupling");
+  if (MKDEF.get() == 1 || MKDEF.get() == 2) notAvailable("Contact between deformable bodies");
+
+  ensureNodeField(FieldFamily::Real, rfld::NodeFrames, 9);
+  if (TRCBCK("NEUTRA")) return;
+  ensureNodeField(FieldFamily::Integer, ifld::NodeI50, 1);
+  if (TRCBCK("NEUTRA")) return;
+
+  const bool rotate = rotatesDofR67();
+  if (rotate) rotateDofR67(false);
+
+  // Equation switches.
+  {
+    auto eq = intField(ifld::DofEqnNo).span();
+    auto bc = intField(ifld::DofI18).span();
+    const int32_t n = std::min<int64_t>({(int64_t)nsysfr, (int64_t)eq.size(), (int64_t)bc.size()});
+    for (int32_t k = 0; k < n; ++k) eq[k] = rigid ? 0 : bc[k];
+  }
+
+  // Frames.
+  {
+    FieldView<double> frames = realField(rfld::NodeFrames);
+    int32_t* flags = intField(ifld::NodeI50).span().data();
+    FieldView<int32_t> ni49 = intField(ifld::NodeI49);
+    FieldView<double> tab = realField(rfld::FieldR49);
+    const bool haveTrans = !rigid && ni49.rows() >= nakkn && tab.cols() >= 9;
+    TRAKNO(haveTrans ? ni49.span().data() : nullptr, flags, tab.span().data(), tab.rows(), frames.span().data(),
+           frames.rows(), nakkn);
+  }
+
+  if (ITEIK.get() == 1) {
+    STABAU();
+    if (TRCBCK("NEUTRA")) return;
+  }
+
+  {
+    FieldView<double> d13 = tempRealField(tfld::DofD13);
+    if (d13.size() >= nsysfr && nsysfr > 0)
+      VSPRUE(d13.span().data(), intField(ifld::NodeDofStart).span().data(), nakkn);
+  }
+
+  if (rotate) rotateDofR67(true);
+}
+
+}  // namespace kovran

@@ -1,0 +1,76 @@
+// List cards of the load-step readers.
+#include "Input/load_steps/list_cards.h"
+
+#include <algorithm>
+#include <span>
+
+#include "Input/job/pressure_elements.h"
+#include "Input/job/integer_lists.h"
+#include "Input/job/set_lists.h"
+#include "messages/card_reader.h"
+
+namespace kovran::load_steps {
+
+// The job input's readers take a span: the load-step buffers hold NMAX entries and one
+// more.
+namespace {
+std::span<int32_t> withRoom(int32_t* list, int32_t nmax) { return {list, size_t(std::max(nmax, 0)) + 1}; }
+}  // namespace
+
+ListReaders defaultListReaders() {
+  return {[](int32_t* list, int32_t nmax, int32_t& count, int32_t mode) { SNLNOD(withRoom(list, nmax), nmax, count, mode); },
+          [](int32_t* list, int32_t nmax, int32_t& count, int32_t category) {
+            SNLELM(withRoom(list, nmax), nmax, count, category);
+          },
+          [](int32_t* list, int32_t nmax, int32_t& count) { SNLDRK(withRoom(list, nmax), nmax, count); }, INTLST, INPDRK};
+}
+
+ListReaders& listReaders() {
+  static ListReaders readers = defaultListReaders();
+  return readers;
+}
+
+namespace {
+// Room for NMAX entries and one more (the projected-line form stores its set behind the
+// list); a count outside 0..NMAX from the reader is cut to the room.
+std::vector<int32_t> room(int32_t nmax) { return std::vector<int32_t>(size_t(std::max(nmax, 0)) + 1, 0); }
+std::vector<int32_t> cut(std::vector<int32_t> list, int32_t count, int32_t nmax) {
+  list.resize(size_t(std::clamp(count, 0, std::max(nmax, 0))));
+  return list;
+}
+}  // namespace
+
+std::vector<int32_t> readNodeList(int32_t nmax, int32_t mode) {
+  std::vector<int32_t> list = room(nmax);
+  int32_t count = 0;
+  listReaders().nodes(list.data(), nmax, count, mode);
+  return cut(std::move(list), count, nmax);
+}
+
+std::vector<int32_t> readElementList(int32_t nmax, int32_t category) {
+  std::vector<int32_t> list = room(nmax);
+  int32_t count = 0;
+  listReaders().elements(list.data(), nmax, count, category);
+  return cut(std::move(list), count, nmax);
+}
+
+std::vector<int32_t> readPressureElementList(int32_t nmax) {
+  std::vector<int32_t> list = room(nmax);
+  int32_t count = 0;
+  listReaders().pressureElements(list.data(), nmax, count);
+  return cut(std::move(list), count, nmax);
+}
+
+std::string listCardEcho() {
+  std::string_view t = cardState().text();
+  const size_t end = t.find_last_not_of(' ');
+  return end == std::string_view::npos ? " " : " " + std::string(t.substr(0, end + 1));
+}
+
+std::string valueDescriptor(int k) {
+  std::string d;
+  for (int i = 0; i < k; ++i) d += "E10.0 ";
+  return d;
+}
+
+}  // namespace kovran::load_steps

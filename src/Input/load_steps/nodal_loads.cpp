@@ -1,0 +1,135 @@
+// Keyword 14: nodal loads. A load is a rate in DofR43 on a free unknown (DofI18 1); a
+// load on a prescribed unknown frees it, with a warning.
+#include <algorithm>
+#include <string>
+
+#include "Dafeld/data_fields.h"
+#include "Driver/constraints/node_element_sets.h"
+#include "Input/load_steps/echo_lines.h"
+#include "Input/load_steps/list_cards.h"
+#include "Input/load_steps/load_step_readers.h"
+#include "datamanagement/fortran_format.h"
+#include "messages/card_reader.h"
+#include "messages/input_error_catalogue.h"
+#include "startup/variable_blocks.h"
+
+namespace kovran {
+
+namespace {
+
+using namespace load_steps;
+
+constexpr IntVar NAKKN = vars::intVar("GLSTEUR:NAKKN");
+constexpr IntVar NSYSFR = vars::intVar("GLSTEUR:NSYSFR");
+constexpr LogVar AXISYM = vars::logVar("ELEMTYP:AXISYM");
+constexpr RealVar PI = vars::realVar("MACHZAHL:PI");
+
+constexpr int kPositions = 8;
+
+}  // namespace
+
+void KNOTL1(int32_t unit, int32_t ngr) {
+  FieldView<int32_t> dofs = intField(ifld::NodeI5);
+  FieldView<int32_t> first = intField(ifld::NodeDofStart);
+  FieldView<int32_t> map = intField(ifld::NodeNumMapA);
+  FieldView<int32_t> kind = intField(ifld::DofI18);
+  FieldView<double> value = realField(rfld::DofR43);
+  InputCardState& st = cardState();
+
+  const int64_t nsys = std::min<int64_t>({NSYSFR.get(), kind.size(), value.size()});
+  for (int64_t k = 1; k <= nsys; ++k)
+    if (kind(k) == 1) value(k) = 0.0;
+
+  for (int32_t g = 1; g <= ngr; ++g) {
+    bool marked[kPositions + 1] = {};
+    double v[kPositions + 1] = {};
+    const std::vector<int32_t> nodes = readNodeList(NAKKN.get(), -1);
+    echoEmpty(unit);
+    echo(unit, " FUER DIE FOLGENDEN KNOTEN:");
+    echo(unit, listCardEcho());
+    echoEmpty(unit);
+    echo(unit, " WURDEN FOLGENDE KNOTENLASTEN VORGEGEBEN :");
+    echoEmpty(unit);
+    echo(unit, " FREIHEITSGRAD           VORGESCHRIEBENER WERT");
+
+    LININT("A15   ");
+    const std::string text(st.text());
+    const std::string pattern = text.substr(0, 16);
+    const size_t end = std::min(text.find(' '), text.size());
+    int p = 1, k = 0;
+    for (size_t i = 0; i < end; ++i) {
+      const char c = text[i];
+      if (c == 'K') {
+        marked[p] = true;
+        k = p;
+      } else if (c == ',') {
+        if (++p > kPositions) EINFEH(184, "KNOTL1", pattern);
+      } else if (c != '*') {
+        EINFEH(184, "KNOTL1", pattern);
+      }
+    }
+
+    LININT(valueDescriptor(k));
+    for (int j = 1; j <= k; ++j) {
+      if (!marked[j]) continue;
+      v[j] = REAFLD(j, 0.0);
+      echo(unit, " " + fmt::I(j, 10) + std::string(18, ' ') + fmt::PE(v[j], 13, 6));
+    }
+
+    for (int32_t listed : nodes) {
+      const int32_t n = map(listed);
+      if (dofs(n) < k) EINFEH(185, "KNOTL1", fmt::I(GENUMK(n, 1), 8));
+      const int32_t b = first(n);
+      int32_t user = 0;
+      for (int j = 1; j <= k; ++j) {
+        if (!marked[j]) continue;
+        if (kind(b + j) == 0) {
+          if (user == 0) user = GENUMK(n, 1);
+          echoEmpty(unit);
+          echo(unit, " A C H T U N G :");
+          echo(unit, " DIE RANDBEDINGUNG DES" + fmt::I(j, 2) + ". FREIWERTS IM KNOTEN" + fmt::I(user, 7));
+          echo(unit, " WIRD GELOESCHT, DA DORT EINE KNOTENLAST DEFINIERT");
+          echo(unit, " WURDE.");
+        }
+        kind(b + j) = 1;
+        value(b + j) = v[j];
+      }
+    }
+  }
+
+  if (!AXISYM.get()) return;
+  // Axisymmetric: a load per radian becomes the load of the whole ring.
+  FieldView<double> coords = realField(rfld::NodeCoords);
+  for (int32_t n = 1; n <= NAKKN.get(); ++n) {
+    const int32_t b = first(n);
+    for (int32_t k = b + 1; k <= b + dofs(n); ++k)
+      if (kind(k) == 1) value(k) = value(k) * 2.0 * PI.get() * coords(n, 1);
+  }
+}
+
+void KNOTLP(int32_t unit, int32_t given) {
+  InputCardState& st = cardState();
+  if (given == 1)
+    LININT("A0    I5    ");
+  else
+    st.intGiven[1] = false;
+  echoEmpty(unit, 2);
+  echo(unit, " KNOTENLAST");
+  echo(unit, " " + std::string(10, '-'));
+  const int32_t ngr = INTFLD(1, 0);
+  if (ngr < -1) EINFEH(129, "KNOTLP", fmt::I(ngr, 8) + "NODAL LOAD");
+  echoEmpty(unit);
+  if (ngr == 0) {
+    echo(unit, " DIE WERTE FUER \"KNOTENLAST\" WERDEN NICHT MODIFIZIERT.");
+    return;
+  }
+  if (ngr == -1) {
+    echo(unit, " DIE WERTE FUER \"KNOTENLAST\" WERDEN GELOESCHT.");
+  } else {
+    echo(unit, " ANZAHL DER GRUPPEN VON KARTEN ZUR DEFINITION");
+    echo(unit, intLine(" DER KNOTENLAST", ngr));
+  }
+  KNOTL1(unit, ngr);
+}
+
+}  // namespace kovran

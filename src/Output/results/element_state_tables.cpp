@@ -1,0 +1,148 @@
+#include "Output/results/element_state_tables.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "Dafeld/data_fields.h"
+#include "datamanagement/named_arrays.h"
+#include "datamanagement/routine_trace.h"
+#include "datamanagement/stop_routine.h"
+#include "startup/variable_blocks.h"
+
+namespace kovran {
+
+namespace {
+
+constexpr IntVar NAKEL = vars::intVar("NAKEL");
+constexpr IntVar NAKKN = vars::intVar("NAKKN");
+constexpr IntVar NAKBLK = vars::intVar("NAKBLK");
+constexpr IntVar MXELTY = vars::intVar("MXELTY");
+constexpr IntVar MXMATY = vars::intVar("MXMATY");
+constexpr IntVar IHEXA1 = vars::intVar("ELEMTYP:IHEXA1");
+constexpr IntVar ITSHL1 = vars::intVar("ELEMTYP:ITSHL1");
+constexpr IntVar ITSHL2 = vars::intVar("ELEMTYP:ITSHL2");
+constexpr IntVar ITSHL3 = vars::intVar("ELEMTYP:ITSHL3");
+constexpr IntVar ITSHL4 = vars::intVar("ELEMTYP:ITSHL4");
+constexpr IntVar ITSHL5 = vars::intVar("ELEMTYP:ITSHL5");
+constexpr arrays::IntArray TYPINF{arrays::arrayAt("ELEMTYP:TYPINF")};
+constexpr arrays::IntArray GRPINF{arrays::arrayAt("ELEMTYP:GRPINF")};
+constexpr arrays::IntArray TYPSTD{arrays::arrayAt("ELEMTYP:TYPSTD")};
+
+bool g_pending = true;
+
+int32_t nakblk() { return std::clamp<int32_t>(NAKBLK.get(), 0, int32_t(TYPINF.rows())); }
+
+int64_t recordLength(int32_t b) {
+  return int64_t(TYPINF(b, 4) + 2 * TYPINF(b, 5)) * TYPINF(b, 3) * TYPINF(b, 13);
+}
+
+bool isTriangularShell(int32_t t) {
+  return t == ITSHL1.get() || t == ITSHL2.get() || t == ITSHL3.get() || t == ITSHL4.get() || t == ITSHL5.get();
+}
+
+int32_t shapeCode(int32_t t, int32_t m) {
+  const int32_t mxelty = MXELTY.get(), mxmaty = MXMATY.get();
+  if (t < 1 || t > mxelty || m < 1 || m > mxmaty) return 0;
+  return TYPSTD(t + int64_t(mxelty) * (m - 1), 2);
+}
+
+}  // namespace
+
+bool elementTablesPending() { return g_pending; }
+void resetElementTables() { g_pending = true; }
+
+void AKTABR(int32_t mode) {
+  TraceScope trace("AKTABR");
+  if (mode >= 2) g_pending = true;
+  if (!g_pending) return;
+  const int32_t nakel = NAKEL.get(), nakkn = NAKKN.get(), nb = nakblk();
+  // Without elements (or nodes) there is nothing to address yet: a field of no rows is
+  // not defined, and the rebuild stays pending.
+  if (nakel <= 0 || nakkn <= 0) return;
+
+  IDAFL(1, ifld::TrimI57, nakel, 1);
+  if (TRCBCK("AKTABR")) return;
+  {
+    const auto start = intField(ifld::TrimI57);
+    int64_t p = 1, k = 1;
+    for (int32_t b = 1; b <= nb; ++b) {
+      const int64_t len = recordLength(b);
+      for (int32_t i = 0; i < TYPINF(b, 2) && k <= start.size(); ++i, ++k) {
+        start(k) = int32_t(p);
+        p += len;
+      }
+    }
+  }
+  if (mode == 4) return;
+
+  IDAFL(1, ifld::NodeI54, nakkn, 1);
+  if (TRCBCK("AKTABR")) return;
+  {
+    const auto count = intField(ifld::NodeI54);
+    const auto nodes = intField(ifld::ElemNodes);
+    const auto mapB = intField(ifld::NodeNumMapB);
+    std::fill(count.span().begin(), count.span().end(), 0);
+    for (int32_t b = 1; b <= nb; ++b) {
+      const int32_t slots = std::min<int32_t>(TYPINF(b, 15), nodes.cols());
+      for (int32_t e = TYPINF(b, 1); e < TYPINF(b, 1) + TYPINF(b, 2); ++e) {
+        if (e < 1 || e > nodes.rows()) continue;
+        for (int32_t s = 1; s <= slots; ++s) {
+          const int32_t n = nodes(e, s);
+          if (n < 1 || n > mapB.rows()) continue;
+          const int32_t o = mapB(n);
+          if (o >= 1 && o <= count.size()) ++count(o);
+        }
+      }
+    }
+  }
+
+  IDAFL(1, ifld::ElemI58, nakel, 1);
+  if (TRCBCK("AKTABR")) return;
+  {
+    const auto block = intField(ifld::ElemI58);
+    if (nb == 1) {
+      std::fill(block.span().begin(), block.span().end(), 1);
+    } else {
+      std::vector<int32_t> list;
+      for (int32_t b = 1; b <= nb; ++b)
+        for (int32_t i = 0; i < TYPINF(b, 2); ++i) list.push_back(b);
+      const auto order = intField(ifld::TrimI105);
+      for (int32_t k = 1; k <= std::min(nakel, order.cols() >= 2 ? order.rows() : 0); ++k) {
+        const int32_t e = order(k, 2);
+        block(k) = e >= 1 && e <= int32_t(list.size()) ? list[size_t(e - 1)] : 0;
+      }
+    }
+  }
+
+  IDAFL(1, ifld::ElemI59, nakel, 2);
+  if (TRCBCK("AKTABR")) return;
+  {
+    const auto mark = intField(ifld::ElemI59);
+    const auto nodes = intField(ifld::ElemNodes);
+    const auto type = intField(ifld::ElemTypeCode);
+    const auto model = intField(ifld::TrimI4);
+    const auto order = intField(ifld::TrimI105);
+    std::fill(mark.span().begin(), mark.span().end(), 0);
+    for (int32_t b = 1; b <= nb; ++b) {
+      if (TYPINF(b, 2) <= 0 || GRPINF(b, 1) != IHEXA1.get() || nodes.cols() < 8) continue;
+      for (int32_t e = TYPINF(b, 1); e < TYPINF(b, 1) + TYPINF(b, 2); ++e) {
+        if (e < 1 || e > nodes.rows() || e > mark.rows()) continue;
+        auto n = [&](int s) { return nodes(e, s); };
+        if (n(4) == n(1) && n(5) == n(8)) mark(e, 1) = 1;
+        if (n(3) == n(4) && n(7) == n(8)) mark(e, 1) = 2;
+      }
+    }
+    for (int32_t k = 1; k <= std::min(nakel, order.cols() >= 2 ? order.rows() : 0); ++k) {
+      const int32_t e = order(k, 2);
+      if (e < 1 || e > type.rows()) continue;
+      const int32_t t = type(e);
+      int32_t code = shapeCode(t, e <= model.rows() ? model(e) : 0);
+      if (t == IHEXA1.get()) code = e <= mark.rows() && mark(e, 1) > 0 ? 3 : 4;
+      else if (isTriangularShell(t) && code == 4) code = 3;
+      mark(k, 2) = code;
+    }
+  }
+  g_pending = false;
+}
+
+}  // namespace kovran

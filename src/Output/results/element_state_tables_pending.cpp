@@ -1,8 +1,0 @@
-// Least body until its subsystem is built.
-#include "Output/results/element_state_tables.h"
-
-namespace kovran {
-
-void AKTABR(int32_t) {}
-
-}  // namespace kovran

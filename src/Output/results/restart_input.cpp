@@ -1,0 +1,476 @@
+#include "Output/results/restart_input.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "Dafeld/data_fields.h"
+#include "Dafeld/field_table.h"
+#include "Output/results/restart_points.h"
+#include "datamanagement/database_image.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/named_arrays.h"
+#include "datamanagement/phase_timers.h"
+#include "datamanagement/record_io.h"
+#include "datamanagement/routine_trace.h"
+#include "datamanagement/run_utilities.h"
+#include "datamanagement/stop_routine.h"
+#include "datamanagement/typed_pools.h"
+#include "datamanagement/unit_table.h"
+#include "datamanagement/variable_tables.h"
+#include "messages/error_catalogue.h"
+#include "messages/gzip_reader.h"
+#include "startup/standard_units.h"
+
+namespace kovran {
+
+namespace {
+
+constexpr int32_t kNewest = 999999999;
+constexpr int32_t kInputUnit = 40, kUserUnit = 30;
+constexpr std::string_view kTitleHead = "Diroz Uvidovodar Udirer";
+
+constexpr IntVar INKI = vars::intVar("INCITER:INKI");
+constexpr IntVar INKE = vars::intVar("INCITER:INKE");
+constexpr IntVar NEURES = vars::intVar(":NEURES");
+constexpr IntVar NEWSTA = vars::intVar(":NEWSTA");
+constexpr IntVar NHFLAG = vars::intVar("NHFLAG");
+constexpr IntVar ELGOOC = vars::intVar("GLSTEUR:ELGOOC");
+constexpr IntVar ELGLEN = vars::intVar("RESTART:ELGLEN");
+constexpr IntVar MXLELG = vars::intVar("GLSTEUR:MXLELG");
+constexpr IntVar AUST30 = vars::intVar("RESTART:AUST30");
+constexpr IntVar ANZRES = vars::intVar("RESTART:ANZRES");
+constexpr IntVar IREINP = vars::intVar("CPUTIME:IREINP");
+constexpr arrays::TextArray OUTNAM{arrays::arrayAt("JOBINFO:OUTNAM")};
+constexpr arrays::TextArray RESNAM{arrays::arrayAt("JOBINFO:RESNAM")};
+
+bool g_print = false;      // listing of the walk: every other walk
+std::string g_tempFile;    // uncompressed copy open on the found unit
+
+std::string trimmed(std::string s) {
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.pop_back();
+  return s;
+}
+
+[[noreturn]] void notFound(std::string_view routine, int32_t inc, std::string_view file) {
+  FEHMLD(51, routine, fmt::I(inc, 8) + std::string(file));
+  std::abort();
+}
+
+// Words of a range of N words written as records; one empty record for none.
+bool range(int unit, int64_t n, int& records, std::vector<char>* keep = nullptr) {
+  if (n < 0) return false;
+  int64_t left = n * 4;
+  do {
+    std::vector<char> buf(keep && keep->empty() ? size_t(std::min<int64_t>(left, 4096)) : 0);
+    size_t got = 0;
+    if (rio::readRecord(unit, buf.data(), buf.size(), got) != 0) return false;
+    ++records;
+    if (int64_t(got) > left || (got == 0 && n > 0)) return false;
+    if (keep && keep->empty()) keep->assign(buf.begin(), buf.begin() + std::min(got, buf.size()));
+    left -= int64_t(got);
+  } while (left > 0);
+  return true;
+}
+
+bool sizes(int unit, int32_t v[4], int& records) {
+  size_t got = 0;
+  if (rio::readRecord(unit, v, 16, got) != 0) return false;
+  ++records;
+  return got == 16;
+}
+
+void rewindTo(int unit, int records) {
+  for (int i = 0; i < records; ++i) rio::backspace(unit);
+}
+
+std::string col58(std::string s) {
+  if (s.size() < 57) s.resize(57, ' ');
+  return s;
+}
+
+void listingRead(int32_t n, const std::string& file) {
+  rio::writeLine(kListing, " RESTART DATEN FUER INKR. " + fmt::I(n, 6) + " AUS " + file + " GELESEN.");
+}
+
+// Walks the points from the unit's position. LAST is raised over every whole point; on
+// a match the unit stands before its increment record. FIRSTONLY: a one-point file.
+bool walk(int unit, int32_t want, int32_t& last, bool print, bool firstOnly) {
+  std::string file = trimmed(UNTNAM(unit, 0));
+  for (;;) {
+    int32_t n = 0;
+    size_t got = 0;
+    int rc = rio::readRecord(unit, &n, sizeof n, got);
+    if (rc == -1) return false;
+    if (rc > 0) FEHMLD(82, "RESPOS", fmt::I(unit, 3) + " from RESPOS.");
+    if (got != 4) return false;
+    int records = 0;
+    PointBody body = skipPointBody(unit, records);
+    if (body == PointBody::Foreign) {
+      // Let the loader refuse it with its own message.
+      rewindTo(unit, records);
+      DatLoad(unit, 1);
+      return false;
+    }
+    if (body == PointBody::CutShort) return false;
+    last = std::max(last, n);
+    if (print) listingRead(n, file);
+    if (n == want) {
+      rewindTo(unit, records + 1);
+      return true;
+    }
+    if (firstOnly) return false;
+  }
+}
+
+bool uncompress(const std::string& from, const std::string& to) {
+  std::ifstream in(from, std::ios::binary);
+  if (!in) return false;
+  std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> out;
+  if (gzipDecompress(data.data(), data.size(), out) != 0) return false;
+  std::ofstream o(to, std::ios::binary | std::ios::trunc);
+  o.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
+  o.flush();
+  return bool(o);
+}
+
+// Opens FN, or with GZ its ".gz" / ".GZ" form uncompressed into a file of this run.
+bool openCandidate(int unit, const std::string& fn, bool gz, std::string& temp) {
+  temp.clear();
+  if (rio::exists(fn)) {
+    DMOPEN(unit, fn, "OLD", "UNFORMATTED", "SEQUENTIAL", 0);
+    return true;
+  }
+  if (!gz) return false;
+  for (const char* ext : {".gz", ".GZ"}) {
+    if (!rio::exists(fn + ext)) continue;
+    std::string t = trimmed(OUTNAM.get(1)) + ".rin" + fn.substr(fn.size() >= 4 ? fn.size() - 4 : 0);
+    if (!uncompress(fn + ext, t)) {
+      std::remove(t.c_str());
+      continue;
+    }
+    DMOPEN(unit, t, "OLD", "UNFORMATTED", "SEQUENTIAL", 0);
+    temp = t;
+    return true;
+  }
+  return false;
+}
+
+void closeCandidate(int unit, std::string& temp) {
+  DMCLOSE(unit, temp.empty() ? "KEEP" : "DELETE");
+  temp.clear();
+}
+
+// The one-point files and then, for a restart run, the files of many points.
+bool search(int32_t& unit, int32_t& last, int32_t& want, int32_t mode, std::string_view name) {
+  const int32_t w = std::abs(want);
+  std::string base = trimmed(std::string(mode == 2 ? std::string_view(RESNAM.get(1)) : name));
+  std::string tried;
+  auto onePointFiles = [&](const std::string& b) {
+    std::vector<std::string> exts;
+    if (mode == 2) exts = {".t72", ".t71"};
+    for (int k = 31; k <= 39; ++k) exts.push_back(".t" + std::to_string(k));
+    if (mode != 2) exts.insert(exts.end(), {".t72", ".t71"});
+    for (const auto& e : exts) {
+      std::string fn = b + e, temp;
+      if (!openCandidate(kInputUnit, fn, mode != 2, temp)) continue;
+      tried = fn;
+      if (walk(kInputUnit, w, last, true, true)) {
+        unit = kInputUnit;
+        g_tempFile = temp;
+        return true;
+      }
+      closeCandidate(kInputUnit, temp);
+    }
+    return false;
+  };
+  if (onePointFiles(base)) return true;
+  if (mode == 2) {
+    if (AUST30.get() == w && rio::isOpen(kUserUnit)) {
+      rio::rewind(kUserUnit);
+      if (walk(kUserUnit, w, last, g_print, false)) {
+        unit = kUserUnit;
+        want = AUST30.get();
+        return true;
+      }
+      return false;
+    }
+    if (std::string(name) != base && onePointFiles(trimmed(std::string(name)))) return true;
+  }
+  if (mode == 1) {
+    for (const char* e : {".t30", ".t40"}) {
+      std::string fn = base + e, temp;
+      if (!openCandidate(kInputUnit, fn, true, temp)) continue;
+      tried = fn;
+      if (walk(kInputUnit, w, last, g_print, false)) {
+        unit = kInputUnit;
+        g_tempFile = temp;
+        return true;
+      }
+      closeCandidate(kInputUnit, temp);
+    }
+  }
+  if (w == kNewest) return false;
+  notFound("PPOPRE", w, tried.empty() ? base : tried);
+}
+
+// The restart input file of the restart name: ".t40", else ".t30", each also compressed.
+int32_t openRestartInput(std::string_view name) {
+  std::string base = trimmed(std::string(name));
+  for (const char* e : {".t40", ".t30"}) {
+    std::string temp;
+    if (openCandidate(kInputUnit, base + e, true, temp)) {
+      g_tempFile = temp;
+      return kInputUnit;
+    }
+  }
+  return 0;
+}
+
+void RESINP(int unit, int32_t inc, int32_t ooc, int32_t mode, bool final) {
+  int32_t n = 0;
+  size_t got = 0;
+  int rc = rio::readRecord(unit, &n, sizeof n, got);
+  if (rc == -1) notFound("RESINP", std::abs(inc), "");
+  if (rc > 0 || got != 4) FEHMLD(82, "RESINP", fmt::I(unit, 3) + " from RESINP.");
+  DatLoad(unit, mode);
+  if (TRCBCK("RESINP")) return;
+  const int32_t ku = n % 2 != 0 ? 61 : 60;
+  const int32_t e = ELGOOC.get();
+  if (e == 1 && ooc == 0) {
+    RDAFL(-1, rfld::ElemGroupState, ELGLEN.get(), 1);
+    WRELGT(0, unit, 0);
+  } else if (e == 1) {
+    WRELGT(ku, unit, 2);
+  } else if (final && ooc == 1) {
+    WRELGT(ku, 0, 0);
+    RDAFL(-1, rfld::ElemGroupState, std::max<int32_t>(MXLELG.get(), 1), 1);
+  }
+}
+
+}  // namespace
+
+void resetRestartInput() { g_print = false; }
+
+PointBody skipPointBody(int unit, int& records) {
+  records = 0;
+  char title[80];
+  size_t got = 0;
+  if (rio::readRecord(unit, title, sizeof title, got) != 0) return PointBody::CutShort;
+  ++records;
+  std::string_view t(title, std::min<size_t>(got, sizeof title));
+  if (got != 80 || t.find("MACHINE : ") == std::string_view::npos) return PointBody::Foreign;
+  int32_t v[4];
+  std::vector<char> head;
+  if (!sizes(unit, v, records) || !range(unit, v[0], records, &head) || !range(unit, v[1], records) ||
+      !range(unit, v[2], records) || !sizes(unit, v, records))
+    return PointBody::CutShort;
+  for (PoolKind k : {PoolKind::I, PoolKind::R}) {
+    // Header words 2 ... of DmsArea lead the image: the pool switches are among them.
+    size_t at = size_t(hdr::POOL_L_ACTIVE + poolIndex(k) - 2) * 4;
+    int32_t activeWord = 0;
+    if (head.size() >= at + 4) std::memcpy(&activeWord, head.data() + at, 4);
+    if (activeWord <= 0) continue;
+    if (!sizes(unit, v, records) || !range(unit, v[0], records) || !range(unit, v[1], records) ||
+        !range(unit, v[2], records))
+      return PointBody::CutShort;
+  }
+  // Element-state records up to the next point or the end of the file.
+  for (;;) {
+    char buf[80];
+    int rc = rio::readRecord(unit, buf, sizeof buf, got);
+    if (rc == -1) {
+      rio::backspace(unit);  // off the end-of-file state, behind the last record
+      return PointBody::Whole;
+    }
+    if (rc != 0) return PointBody::CutShort;
+    ++records;
+    if (got != 4) continue;
+    size_t got2 = 0;
+    rc = rio::readRecord(unit, buf, sizeof buf, got2);
+    if (rc == -1) {
+      // A lone increment record: the start of a point cut short behind this one.
+      rio::backspace(unit);
+      rio::backspace(unit);
+      --records;
+      return PointBody::Whole;
+    }
+    if (rc != 0) return PointBody::CutShort;
+    ++records;
+    if (got2 == 80 && std::string_view(buf, 80).substr(0, kTitleHead.size()) == kTitleHead) {
+      rio::backspace(unit);
+      rio::backspace(unit);
+      records -= 2;
+      return PointBody::Whole;
+    }
+  }
+}
+
+void RESTIN(int32_t mode, std::string_view name) {
+  PHZEIT("RESTIN", IREINP.get(), 0);
+  const int32_t ooc = ELGOOC.get();
+  bool close = true;
+  const int32_t sign = NEURES.get() >= 0 ? 1 : -1;
+  int32_t last = 0, w = NEURES.get(), inc = 0, iu = 0;
+  g_tempFile.clear();
+  for (;;) {
+    bool found = false;
+    g_print = !g_print;
+    if (w > 0) {
+      if (mode == 3) {
+        inc = INKI.get();
+        iu = PPOPEN("IKREST");
+      } else {
+        inc = w;
+        iu = openRestartInput(name);
+      }
+      if (iu <= 0) {
+        inc = -w;
+      } else {
+        found = walk(iu, inc, last, g_print, false);
+        if (!found) closeCandidate(iu, g_tempFile);
+      }
+    } else if (mode == 3) {
+      // No increment-start point was listed: nothing to read.
+      notFound("RESTIN", INKI.get(), trimmed(std::string(name)) + ".t73");
+    } else {
+      inc = w;
+    }
+    if (!found && inc < 0) {
+      iu = kInputUnit;
+      found = search(iu, last, inc, mode, name);
+      if (found) {
+        if (inc > 0) close = false;
+        else inc = -inc;
+      }
+    }
+    if (found) break;
+    if (mode == 1 && std::abs(inc) == kNewest && last > 0) {
+      w = sign * last;
+      continue;
+    }
+    notFound("RESTIN", std::abs(inc), trimmed(std::string(name)));
+  }
+  RESINP(iu, inc, ooc, mode, true);
+  if (!TRCBCK("RESTIN")) {
+    if (mode == 1 || mode == 2) {
+      INKE = inc;
+      NEURES = inc;
+      NHFLAG = 0;
+      ELGOOC = ooc;
+      NEWSTA = 0;
+    }
+    rio::writeLine(kListing, col58(" DER RESTART ERFOLGT BEI INKREMENT") + ": " + std::string(5, ' ') + fmt::I(inc, 8));
+    if (mode == 2) rio::writeLine(kListing, " " + std::string(71, '-'));
+  }
+  if (close) closeCandidate(iu, g_tempFile);
+  PHZEIT("RESTIN", IREINP.get(), 1);
+}
+
+namespace {
+
+constexpr LogVar BMSTRD = vars::logVar("BMSTRD");
+constexpr LogVar SYSCMD = vars::logVar("SYSCMD");
+constexpr IntVar REVNUM = vars::intVar(":REVNUM");
+constexpr CharVar MACHINE = vars::charVar(":MACHINE");
+constexpr CharVar SLASH = vars::charVar("SLASH");
+constexpr IntVar MOOFA = vars::intVar("MOOFA");
+constexpr IntVar EXIERR = vars::intVar(":EXIERR");
+constexpr IntVar ANZPRA = vars::intVar(":ANZPRA");
+constexpr IntVar ANZPRZ = vars::intVar(":ANZPRZ");
+constexpr IntVar REITAU = vars::intVar("REITAU");
+constexpr LogVar RIGFLA = vars::logVar("RIGFLA");
+constexpr LogVar LOENEU = vars::logVar("LOENEU");
+
+// The control values a restart keeps from the running program.
+constexpr IntVar kBendInts[] = {vars::intVar("MAXIKP"), vars::intVar("MXBMKO"), vars::intVar("BMMODV")};
+constexpr RealVar kBendReals[] = {vars::realVar("BMDTOL"), vars::realVar("BMSIG"),  vars::realVar("BMSIGF"),
+                                  vars::realVar("BMSIGP"), vars::realVar("BMVERK"), vars::realVar("BMVORS"),
+                                  vars::realVar("BMZUGF"), vars::realVar("EPS30"),  vars::realVar("CPSTAB")};
+constexpr IntVar kInts[] = {vars::intVar(":ANALYS"), vars::intVar(":ANZPRZ"), vars::intVar("WSELKN"),
+                            vars::intVar("REDUMP"),  vars::intVar("BLOCKL"),  vars::intVar("MAX_V"),
+                            vars::intVar("AUSINT"),  vars::intVar("AUSREA"),  vars::intVar("AUSDBL"),
+                            vars::intVar("ZIPLEV")};
+constexpr RealVar kReals[] = {vars::realVar("EPSDS"), vars::realVar("EPSDQ"), vars::realVar("RECHGN"),
+                              vars::realVar("ZAHLMX")};
+
+struct Kept {
+  bool bmstrd = false, syscmd = false;
+  int32_t bendInts[3]{}, ints[10]{};
+  double bendReals[9]{}, reals[4]{};
+};
+
+void RESKON(int32_t mode, Kept& k) {
+  if (mode == 1) {
+    k.bmstrd = BMSTRD.get();
+    k.syscmd = SYSCMD.get();
+    if (k.bmstrd) {
+      for (int i = 0; i < 3; ++i) k.bendInts[i] = kBendInts[i].get();
+      for (int i = 0; i < 9; ++i) k.bendReals[i] = kBendReals[i].get();
+    }
+    for (int i = 0; i < 10; ++i) k.ints[i] = kInts[i].get();
+    for (int i = 0; i < 4; ++i) k.reals[i] = kReals[i].get();
+    return;
+  }
+  SYSCMD = k.syscmd;
+  if (k.bmstrd) {
+    BMSTRD = true;
+    for (int i = 0; i < 3; ++i) kBendInts[i] = k.bendInts[i];
+    for (int i = 0; i < 9; ++i) kBendReals[i] = k.bendReals[i];
+  }
+  AUST30 = 0;
+  for (int i = 0; i < 10; ++i) kInts[i] = k.ints[i];
+  for (int i = 0; i < 4; ++i) kReals[i] = k.reals[i];
+}
+
+constexpr arrays::TextArray kTexts[] = {
+    arrays::TextArray{arrays::arrayAt("JOBINFO:JOBNAM")}, arrays::TextArray{arrays::arrayAt("JOBINFO:OUTNAM")},
+    arrays::TextArray{arrays::arrayAt("JOBINFO:RESNAM")}, arrays::TextArray{arrays::arrayAt("JOBINFO:DATUM")},
+    arrays::TextArray{arrays::arrayAt("JOBINFO:JOBTIT")}, arrays::TextArray{arrays::arrayAt("JOBINFO:MATDIR")},
+    arrays::TextArray{arrays::arrayAt("JOBINFO:PRVNAM")}};
+
+}  // namespace
+
+void INPRES(int32_t unit) {
+  Kept kept;
+  RESKON(1, kept);
+  const std::string slash = SLASH.get(), machine = MACHINE.get();
+  const int32_t revnum = REVNUM.get(), moofa = MOOFA.get();
+  std::string texts[std::size(kTexts)];
+  for (size_t i = 0; i < std::size(kTexts); ++i) texts[i] = kTexts[i].get(1);
+  RESTIN(1, trimmed(texts[2]));
+  if (TRCBCK("INPRES")) return;
+  if (REVNUM.get() != revnum) {
+    msgLine("WARNING: YOU HAVE STARTED A RESTART WITH REVISION" + fmt::I(revnum, 5) + " ON REVISION" +
+            fmt::I(REVNUM.get(), 5) + ".");
+    msgLine("REVISIONS MIGHT BE INCOMPATIBLE !!");
+  }
+  ANZPRA = ANZPRZ.get();
+  for (size_t i = 0; i < std::size(kTexts); ++i) kTexts[i].set(1, texts[i]);
+  REVNUM = revnum;
+  MACHINE = machine;
+  SLASH = slash;
+  EXIERR = 0;
+  UFLUSH(unit);
+  RESKON(2, kept);
+  UFLUSH(unit);
+  ANZRES = 0;
+  if (RIGFLA.get()) {
+    for (int32_t f : {rfld::DofTotalDisp, rfld::DofR41}) {
+      FieldView<double> v = realField(f);
+      if (v.size() > 0) std::fill(v.span().begin(), v.span().end(), 0.0);
+    }
+  }
+  const int32_t loadedMoofa = MOOFA.get();
+  const bool rebuild = ANZPRZ.get() != ANZPRA.get() || (ANZPRZ.get() > 1 && moofa != loadedMoofa);
+  MOOFA = moofa;
+  if (rebuild) LOENEU = true;
+  if (REITAU.get() == 3) FEHMLD(44, "INPRES", " ");
+}
+
+}  // namespace kovran

@@ -1,0 +1,33 @@
+// Restart input: finding a restart point among the restart files and reading it back.
+//   RESTIN  MODE 1 restart run (NAME the restart name), 2 return to the last dump, 3
+//           return to the increment-start point (NAME the output name). The wanted
+//           increment is NEURES: n > 0 the restart input file (".t40", else ".t30", also
+//           compressed), -n the back-up, rezoning and trimming files, -999999999 the
+//           newest point of all. Points are skipped by their record framing, never
+//           loaded; a point whose records are cut short counts as not found. A
+//           compressed file is uncompressed into a temporary file of this run, the
+//           original is never touched. On return the data base holds the point; modes
+//           1 and 2 set INKE and NEURES to its increment
+//   INPRES  (restart_points.h) the restart run's input: RESTIN(1) keeping what belongs
+//           to the running program (names, revision, machine, material directory and
+//           program name, thread count and the control values of RESKON)
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kovran {
+
+void RESTIN(int32_t mode, std::string_view name);
+
+// The whole-point check behind an increment record: every record framed, the image
+// ranges of their declared lengths. Tests use it on a positioned unit.
+enum class PointBody { Whole, CutShort, Foreign };
+PointBody skipPointBody(int unit, int& records);
+
+// Tests: the listing switch of the walk starts on again.
+void resetRestartInput();
+
+}  // namespace kovran

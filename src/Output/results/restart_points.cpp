@@ -1,0 +1,222 @@
+#include "Output/results/restart_points.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "Dafeld/data_fields.h"
+#include "Dafeld/field_table.h"
+#include "Driver/increment/output_due.h"
+#include "Output/results/restart_list.h"
+#include "datamanagement/array_io.h"
+#include "datamanagement/database_image.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/named_arrays.h"
+#include "datamanagement/phase_timers.h"
+#include "datamanagement/record_io.h"
+#include "datamanagement/unit_table.h"
+#include "datamanagement/variable_tables.h"
+#include "messages/error_catalogue.h"
+
+namespace kovran {
+
+namespace {
+
+constexpr int32_t kUserUnit = 30;
+constexpr IntVar INKI = vars::intVar("INCITER:INKI");
+constexpr IntVar INKA = vars::intVar("INCITER:INKA");
+constexpr RealVar DZEIT = vars::realVar("INCITER:DZEIT");
+constexpr RealVar DZEITA = vars::realVar("INCITER:DZEITA");
+constexpr IntVar NEURES = vars::intVar(":NEURES");
+constexpr IntVar ELGOOC = vars::intVar("GLSTEUR:ELGOOC");
+constexpr IntVar MXLELG = vars::intVar("GLSTEUR:MXLELG");
+constexpr IntVar MXDELG = vars::intVar("GLSTEUR:MXDELG");
+constexpr IntVar NAKBLK = vars::intVar("ELEMTYP:NAKBLK");
+constexpr IntVar ELGLEN = vars::intVar("RESTART:ELGLEN");
+constexpr IntVar AUST30 = vars::intVar("RESTART:AUST30");
+constexpr IntVar NBCKRS = vars::intVar("RESTART:NBCKRS");
+constexpr IntVar NINKRB = vars::intVar("RESTART:NINKRB");
+constexpr IntVar NINKRE = vars::intVar("RESTART:NINKRE");
+constexpr IntVar IREOUT = vars::intVar("CPUTIME:IREOUT");
+constexpr arrays::IntArray TYPINF{arrays::arrayAt("ELEMTYP:TYPINF")};
+constexpr arrays::TextArray OUTNAM{arrays::arrayAt("JOBINFO:OUTNAM")};
+
+// Process state only: a new run starts the rotation and the dump switch afresh.
+int32_t g_backup = 0;
+bool g_dumpCalled = false;
+
+std::string trimmed(std::string s) {
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.pop_back();
+  return s;
+}
+
+std::string bareName(const std::string& path) {
+  size_t p = path.find_last_of("/\\");
+  return p == std::string::npos ? path : path.substr(p + 1);
+}
+
+std::string pointFile(int32_t unit) { return trimmed(OUTNAM.get(1)) + ".t" + fmt::I(unit, 2); }
+
+[[noreturn]] void writeFailure(int32_t unit) { FEHMLD(81, "RESTOU", fmt::I(unit, 3) + " from RESTOU."); }
+
+// Values of one vector-block record of block b, vector block i.
+int64_t recordLength(int32_t b, int32_t i) {
+  int64_t n = i < TYPINF(b, 9) ? TYPINF(b, 7) : TYPINF(b, 8);
+  return n * TYPINF(b, 3) * (TYPINF(b, 4) + 2 * int64_t(TYPINF(b, 5))) * TYPINF(b, 13);
+}
+
+void writePoint(int32_t unit, int32_t oocUnit) {
+  int32_t inki = INKI.get();
+  if (rio::writeRecord(unit, &inki, sizeof inki) != 0) writeFailure(unit);
+  DatDump(unit);
+  if (ELGOOC.get() == 1) WRELGT(oocUnit, unit, 1);
+  if (rio::flush(unit) != 0) writeFailure(unit);
+}
+
+}  // namespace
+
+void resetRestartOutput() {
+  g_backup = 0;
+  g_dumpCalled = false;
+}
+
+int32_t PPOPWR() {
+  g_backup += 1;
+  if (g_backup > NBCKRS.get()) g_backup = 1;
+  int32_t unit = 30 + g_backup;
+  if (unit > 39) FEHMLD(41, "PPOPWR", "NBCKRS");
+  return unit;
+}
+
+void WRELGT(int32_t oocUnit, int32_t rstUnit, int32_t mode) {
+  if (mode == 0) ELGLEN = 1;
+  if (oocUnit > 0) rio::rewind(oocUnit);
+  for (int32_t b = 1; b <= NAKBLK.get(); ++b) {
+    if (TYPINF(b, 2) == 0) continue;
+    for (int32_t i = 1; i <= TYPINF(b, 9); ++i) {
+      int64_t n = recordLength(b, i);
+      FieldView<double> state = realField(rfld::ElemGroupState);
+      if (mode == 0) {
+        if (rstUnit > 0) RARRIO("WRELGT", 2, rstUnit, &state(ELGLEN.get()), n);
+        if (oocUnit > 0) RARRIO("WRELGT", 1, oocUnit, &state(ELGLEN.get()), n);
+        ELGLEN = static_cast<int32_t>(ELGLEN.get() + n);
+      } else if (mode == 1) {
+        RARRIO("WRELGT", 2, oocUnit, &state(1), n);
+        RARRIO("WRELGT", 1, rstUnit, &state(1), n);
+      } else if (mode == 2) {
+        RARRIO("WRELGT", 2, rstUnit, &state(1), n);
+        RARRIO("WRELGT", 1, oocUnit, &state(1), n);
+      }
+    }
+  }
+  if (mode == 0 && (rstUnit > 0) != (oocUnit > 0)) {
+    int64_t sum = 0, most = 0;
+    for (int32_t b = 1; b <= NAKBLK.get(); ++b) {
+      if (TYPINF(b, 2) <= 0) continue;
+      int64_t l = int64_t(TYPINF(b, 2)) * TYPINF(b, 13) * TYPINF(b, 3) * (TYPINF(b, 4) + 2 * int64_t(TYPINF(b, 5)));
+      sum += l;
+      most = std::max(most, l);
+    }
+    MXDELG = static_cast<int32_t>(sum);
+    MXLELG = static_cast<int32_t>(rstUnit > 0 ? sum : most);
+  }
+}
+
+void writeDuePoint(bool user, bool back) {
+  if (!user && !back) return;
+  PHZEIT("RESTOU", IREOUT.get(), 0);
+  int32_t ooc = INKI.get() % 2 != 0 ? 61 : 60;
+  if (ELGOOC.get() == 1) WRELGT(0, 0, 0);
+  int32_t unit = kUserUnit;
+  if (user) {
+    AUST30 = INKI.get();
+  } else {
+    unit = PPOPWR();
+  }
+  std::string base = user ? UNTNAM(unit, 1) : bareName(pointFile(unit));
+  if (base == "unknown") base = bareName(pointFile(unit));
+  updateRestartList(unit);
+  NEURES = INKI.get();
+  if (user) {
+    writePoint(unit, ooc);
+  } else {
+    std::string final = pointFile(unit), temp = final + ".tmp";
+    DMOPEN(unit, temp, "REPLACE", "UNFORMATTED", "SEQUENTIAL", 0);
+    writePoint(unit, ooc);
+    if (rio::close(unit, true) != 0 || std::rename(temp.c_str(), final.c_str()) != 0) {
+      std::remove(temp.c_str());
+      writeFailure(unit);
+    }
+  }
+  writeRestartList(base);
+  rio::writeLine(kListing, "");
+  rio::writeLine(kListing, " RESTART DATEN   FUER DAS INKREMENT" + fmt::I(INKI.get(), 7) + " IN " + base + " GESICHERT.");
+  PHZEIT("RESTOU", IREOUT.get(), 1);
+}
+
+void RESTOU(int32_t mode) {
+  if (mode == 3) {
+    bool user = AUSFAE("USER", 1);
+    bool back = AUSFAE("BACK", 1);
+    writeDuePoint(user, back);
+    return;
+  }
+  if (mode == 4) {
+    writeDuePoint(false, true);
+    return;
+  }
+  if (mode < 0 || mode > 2) return;
+  PHZEIT("RESTOU", IREOUT.get(), 0);
+  int32_t ooc = INKI.get() % 2 != 0 ? 61 : 60;
+  if (ELGOOC.get() == 1) WRELGT(0, 0, 0);
+  const int32_t unit = mode == 0 ? 73 : mode == 1 ? 71 : 72;
+  std::string final = pointFile(unit), temp = final + ".tmp", base = bareName(final);
+  if (mode != 0) {
+    updateRestartList(unit);
+    NEURES = INKI.get();
+  }
+  DMOPEN(unit, temp, "REPLACE", "UNFORMATTED", "SEQUENTIAL", 0);
+  writePoint(unit, ooc);
+  if (rio::close(unit, true) != 0 || std::rename(temp.c_str(), final.c_str()) != 0) {
+    std::remove(temp.c_str());
+    writeFailure(unit);
+  }
+  if (mode != 0) writeRestartList(base);
+  rio::writeLine(kListing, "");
+  rio::writeLine(kListing, " RESTART DATEN   FUER DAS INKREMENT" + fmt::I(INKI.get(), 7) + " IN " + base + " GESICHERT.");
+  PHZEIT("RESTOU", IREOUT.get(), 1);
+}
+
+void DMPBAK(int32_t mode) {
+  if (!g_dumpCalled) {
+    g_dumpCalled = true;
+    NEURES = 0;
+  }
+  const int32_t k = INKI.get();
+  if (k != INKA.get() && k - 1 == NEURES.get()) return;
+  INKI = k - 1;
+  const double dzeit = DZEIT.get();
+  DZEIT = DZEITA.get();
+  bool due = AUSFAE("BACK", 0);
+  DZEIT = dzeit;
+  if (NEURES.get() > 0 && due) {
+    rio::writeLine(kListing, "");
+    rio::writeLine(kListing, "");
+    rio::writeLine(kListing, " EIN DUMP-FILE WIRD NICHT GESCHRIEBEN, DA FUER DAS INKREMENT    : " + fmt::I(k - 1, 5));
+    rio::writeLine(kListing, " DIE RESTART-DATEN SCHON VORLIEGEN.");
+  } else {
+    const int32_t nbckrs = NBCKRS.get(), ninkrb = NINKRB.get(), ninkre = NINKRE.get(), elgooc = ELGOOC.get();
+    NINKRB = 1;
+    NINKRE = 0;
+    NBCKRS = std::max(nbckrs, 1);
+    ELGOOC = 0;
+    RESTOU(mode);
+    NBCKRS = nbckrs;
+    NINKRB = ninkrb;
+    NINKRE = ninkre;
+    ELGOOC = elgooc;
+  }
+  INKI = k;
+}
+
+}  // namespace kovran

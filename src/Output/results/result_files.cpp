@@ -1,0 +1,62 @@
+#include "Output/results/result_files.h"
+
+#include "Output/results/result_records.h"
+#include "datamanagement/named_arrays.h"
+#include "datamanagement/unit_table.h"
+#include "messages/error_catalogue.h"
+#include "messages/result_stream.h"
+#include "startup/standard_units.h"
+
+namespace kovran {
+
+namespace {
+
+constexpr int32_t kAscUnit = 13, kStreamUnit = 14;  // IKPFO1, IKPFO2
+constexpr arrays::TextArray DATASC{arrays::arrayAt("DATPOST:DATASC")};
+constexpr arrays::TextArray DATBIN{arrays::arrayAt("DATPOST:DATBIN")};
+constexpr arrays::TextArray TOPASC{arrays::arrayAt("DATPOST:TOPASC")};
+constexpr arrays::TextArray TOPBIN{arrays::arrayAt("DATPOST:TOPBIN")};
+constexpr arrays::TextArray TOPSTA{arrays::arrayAt("DATPOST:TOPSTA")};
+constexpr arrays::TextArray TOPSTB{arrays::arrayAt("DATPOST:TOPSTB")};
+
+std::string toBlank(const std::string& s) {
+  size_t p = s.find(' ');
+  return p == std::string::npos ? s : s.substr(0, p);
+}
+
+}  // namespace
+
+std::string openResultFile(const std::string& base, int32_t mode) {
+  DATASC.set(1, base + ".asc");
+  DATBIN.set(1, base + std::string(resultExtension(mode)));
+  if (mode == 1) {
+    PPOPEN("IKPFO1");
+    return base + ".asc";
+  }
+  PPOPEN("IKPFO2");
+  std::string opened = UNTNAM(kStreamUnit, 1);
+  DATBIN.set(1, opened);
+  return opened;
+}
+
+void closeResultFile(int32_t mode, std::string_view routine, std::string_view text) {
+  if (mode == 1) {
+    UNTCLS("IKPFO1", "KEEP");
+    return;
+  }
+  int32_t status = 0;
+  STRCLS(status);
+  DMCLOSE(kStreamUnit, "KEEP");  // the unit table counts the close
+  if (status == -1) FEHMLD(166, routine, text);
+}
+
+void setGeometryNames(bool rigid, const std::string& asc, const std::string& bin) {
+  (rigid ? TOPSTA : TOPASC).set(1, asc);
+  (rigid ? TOPSTB : TOPBIN).set(1, bin);
+}
+
+std::string datbinName() { return DATBIN.get(); }
+
+std::string listingName(int32_t mode) { return toBlank(UNTNAM(mode == 1 ? kAscUnit : kStreamUnit, 2)); }
+
+}  // namespace kovran

@@ -1,0 +1,69 @@
+#include "Output/results/result_records.h"
+
+#include <cmath>
+
+#include "datamanagement/record_io.h"
+#include "messages/result_stream.h"
+
+namespace kovran {
+
+namespace {
+constexpr int kAscUnit = 13;  // IKPFO1
+}
+
+std::string_view resultExtension(int32_t mode) {
+  switch (mode) {
+    case 1: return ".asc";
+    case 2: return ".bin";
+    case -1: return ".agz";
+    case -2: return ".bgz";
+    default: return "";
+  }
+}
+
+int32_t fieldWidth(int64_t n) { return 2 + int32_t(std::floor(std::log10(double(n) + 0.9))); }
+
+std::string trimmedText(std::string_view text) {
+  size_t n = text.size();
+  while (n > 0 && static_cast<unsigned char>(text[n - 1]) <= 32) --n;
+  return std::string(text.substr(0, n));
+}
+
+ResultRecords::ResultRecords(int32_t mode) : mode_(mode) {}
+
+void ResultRecords::line(std::string_view asc, bool continues) {
+  pending_ += asc;
+  if (continues) return;
+  if (rio::writeLine(kAscUnit, pending_) != 0) good_ = false;
+  pending_.clear();
+}
+
+void ResultRecords::title(std::string_view asc, std::string_view stream) {
+  if (formatted()) line(asc, false);
+  else STRTXT(int32_t(stream.size()), stream.data());
+}
+
+void ResultRecords::text(std::string_view text, int32_t n) {
+  const size_t m = size_t(n < 0 ? -int64_t(n) : n);
+  std::string t(text.substr(0, std::min(m, text.size())));
+  t.resize(m, ' ');
+  if (formatted()) line(t, n < 0);
+  else STRTXT(n, t.data());
+}
+
+void ResultRecords::ints(std::span<const int32_t> values, int32_t n, std::string_view asc) {
+  if (formatted()) line(asc, n < 0);
+  else STRINT(values.data(), n);
+}
+
+void ResultRecords::reals(std::span<const double> values, int32_t n, std::string_view asc) {
+  if (formatted()) line(asc, n < 0);
+  else STRREA(values.data(), n);
+}
+
+void ResultRecords::endMark() {
+  if (formatted()) line("ENDE", false);
+  else STRTXT(3, "END");
+}
+
+}  // namespace kovran

@@ -1,0 +1,52 @@
+// Records of the result files in the four output modes (IKPFLG 1, 2, -1, -2).
+//
+// Mode 1 writes formatted lines on unit IKPFO1 (13); the stream modes write through the
+// result stream (STRTXT / STRINT / STRREA). Every record carries both forms: the
+// stream values with their count, and the mode-1 text of the record, which the caller
+// formats with its edit descriptors. A negative stream count continues the line: in
+// mode 1 the record's text is then kept and joined to the next record's text.
+//
+//   ResultRecords  the writer of the one result file open at a time
+//   resultExtension  ".asc", ".bin", ".agz" or ".bgz" of a mode ("" for other modes)
+//   fieldWidth     2 + whole part of log10(n + 0.9): the I width of mode-1 formats
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kovran {
+
+std::string_view resultExtension(int32_t mode);
+int32_t fieldWidth(int64_t n);
+// TEXT up to its last character above code 32.
+std::string trimmedText(std::string_view text);
+
+class ResultRecords {
+ public:
+  explicit ResultRecords(int32_t mode);
+  bool formatted() const { return mode_ == 1; }
+  int32_t mode() const { return mode_; }
+
+  // Section title: ASC in mode 1, STREAM in the stream modes.
+  void title(std::string_view asc, std::string_view stream);
+  // Text record of the first |N| characters of TEXT (blank padded); mode 1 writes TEXT.
+  void text(std::string_view text, int32_t n);
+  // Text record of TEXT up to its last non-blank character.
+  void text(std::string_view text) { this->text(text, int32_t(trimmedText(text).size())); }
+  void ints(std::span<const int32_t> values, int32_t n, std::string_view asc);
+  void reals(std::span<const double> values, int32_t n, std::string_view asc);
+  // End mark: "ENDE" in mode 1, "END" otherwise.
+  void endMark();
+  // False once a mode-1 line could not be written.
+  bool good() const { return good_; }
+
+ private:
+  void line(std::string_view asc, bool continues);
+  int32_t mode_;
+  bool good_ = true;
+  std::string pending_;
+};
+
+}  // namespace kovran

@@ -1,0 +1,237 @@
+#include "Output/results/restart_input.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Dafeld/data_fields.h"
+#include "Dafeld/field_table.h"
+#include "Output/results/restart_points.h"
+#include "datamanagement/named_arrays.h"
+#include "datamanagement/pool_growth.h"
+#include "datamanagement/record_io.h"
+#include "datamanagement/variable_tables.h"
+#include "messages/os_services.h"
+#include "startup/array_blocks.h"
+#include "startup/standard_units.h"
+#include "startup/variable_blocks.h"
+#include "support/data_base.h"
+#include "support/run_binary.h"
+#include "support/stop_capture.h"
+
+using namespace kovran;
+
+namespace {
+
+constexpr IntVar INKI = vars::intVar("INCITER:INKI");
+constexpr IntVar INKE = vars::intVar("INCITER:INKE");
+constexpr IntVar INKA = vars::intVar("INCITER:INKA");
+constexpr IntVar AKBLO = vars::intVar("INCITER:AKBLO");
+constexpr RealVar PTIMER = vars::realVar("INCITER:PTIMER");
+constexpr IntVar NEURES = vars::intVar(":NEURES");
+constexpr IntVar ANZRES = vars::intVar("RESTART:ANZRES");
+constexpr IntVar AUST30 = vars::intVar("RESTART:AUST30");
+constexpr IntVar NBCKRS = vars::intVar("RESTART:NBCKRS");
+constexpr IntVar MAXSET = vars::intVar("MAXSET");
+constexpr IntVar REVNUM = vars::intVar(":REVNUM");
+constexpr arrays::TextArray OUTNAM{arrays::arrayAt("JOBINFO:OUTNAM")};
+constexpr arrays::TextArray JOBNAM{arrays::arrayAt("JOBINFO:JOBNAM")};
+constexpr arrays::TextArray RESNAM{arrays::arrayAt("JOBINFO:RESNAM")};
+constexpr arrays::TextArray MATDIR{arrays::arrayAt("JOBINFO:MATDIR")};
+
+bool contains(const std::string& t, const std::string& s) { return t.find(s) != std::string::npos; }
+
+std::string trimmed(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// Run A writes its points; the test then plays run B, which restarts from A.
+class RestartInput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    startupDataBase();
+    JOBBLK(path("A"), path("A"), path("A"), path("matA"));
+    ARRBLK();
+    setPoolAllocLimit({});
+    test::freshDataFields(200000);
+    setOpenerNames({path("A"), path("A"), path("A"), "", ""});
+    for (const char* n : {"IKAUS", "IKRES", "IKSRTN"}) PPOPEN(n);
+    resetRestartOutput();
+    resetRestartInput();
+    AKBLO = 1;
+    INKA = 1;
+    PTIMER = 0.5;
+  }
+  void TearDown() override {
+    for (int u = 7; u <= 99; ++u)
+      if (u != 5 && u != 6) rio::close(u);
+    setOpenerNames({});
+    Dms::word(hdr::AbortFlag) = 0;
+  }
+  std::string path(const std::string& f) const { return (dir_ / f).string(); }
+  // User points 2 and 4 in A.t30, back-up points 3 and 6 in A.t31 and A.t32; MAXSET
+  // marks each point with 100 times its increment.
+  void runA() {
+    NBCKRS = 2;
+    for (int32_t k : {2, 3, 4, 6}) {
+      INKI = k;
+      MAXSET = 100 * k;
+      if (k % 2 == 0 && k != 6) writeDuePoint(true, false);
+      else RESTOU(4);
+    }
+    rio::close(30);
+    rio::close(18);
+    rio::close(96);
+  }
+  // Run B: its own names, its listing, a data base changed everywhere.
+  void startB() {
+    OUTNAM.set(1, path("B"));
+    JOBNAM.set(1, path("B"));
+    RESNAM.set(1, path("A"));
+    MATDIR.set(1, path("matB"));
+    setOpenerNames({path("B"), path("B"), path("A"), "", ""});
+    PPOPEN("IKAUS");
+    MAXSET = 1;
+    INKE = 0;
+  }
+  std::string listing() {
+    rio::flush(96);
+    return dir_.read("B.out");
+  }
+  template <class F>
+  int stopOf(F fn, std::string& err) {
+    test::StopCapture stop;
+    testing::internal::CaptureStderr();
+    int st = test::stopStatusOf(fn);
+    err = testing::internal::GetCapturedStderr();
+    return st;
+  }
+  test::TempDir dir_{"restartin"};
+};
+
+}  // namespace
+
+TEST_F(RestartInput, LastLoadsTheNewestPointOfAllFilesCompressedOnesToo) {
+  runA();
+  gzipFileByName(path("A.t32"));
+  ASSERT_TRUE(dir_.has("A.t32.gz"));
+  ASSERT_FALSE(dir_.has("A.t32"));
+  const std::string gz = dir_.read("A.t32.gz");
+  startB();
+  NEURES = -999999999;
+  RESTIN(1, path("A"));
+  EXPECT_EQ(MAXSET.get(), 600);
+  EXPECT_EQ(INKE.get(), 6);
+  EXPECT_EQ(NEURES.get(), 6);
+  std::string l = listing();
+  EXPECT_TRUE(contains(l, " DER RESTART ERFOLGT BEI INKREMENT                       :             6")) << l;
+  EXPECT_TRUE(contains(l, " RESTART DATEN FUER INKR.      4 AUS ")) << "the points of .t30 are examined";
+  EXPECT_EQ(dir_.read("A.t32.gz"), gz) << "another run's file is never changed";
+  for (const auto& f : dir_.files()) EXPECT_FALSE(contains(f, "B.rin")) << "no temporary copy is left: " << f;
+  EXPECT_FALSE(dir_.has("A.t32"));
+}
+
+TEST_F(RestartInput, UserPointIsReadFromTheRestartInputFile) {
+  runA();
+  startB();
+  NEURES = 4;
+  RESTIN(1, path("A"));
+  EXPECT_EQ(MAXSET.get(), 400);
+  EXPECT_EQ(INKE.get(), 4);
+  // The compressed restart input file is accepted as well.
+  std::filesystem::rename(dir_ / "A.t30", dir_ / "A.t40");
+  gzipFileByName(path("A.t40"));
+  ASSERT_TRUE(dir_.has("A.t40.gz"));
+  MAXSET = 1;
+  NEURES = 2;
+  RESTIN(1, path("A"));
+  EXPECT_EQ(MAXSET.get(), 200);
+}
+
+TEST_F(RestartInput, MissingIncrementIsErrorFiftyOne) {
+  runA();
+  startB();
+  NEURES = 99;
+  std::string err;
+  EXPECT_EQ(stopOf([&] { RESTIN(1, path("A")); }, err), 6);
+  EXPECT_TRUE(contains(err, " The restart data of increment      99 could not be found.")) << err;
+  EXPECT_TRUE(contains(err, " Searched in file : ")) << err;
+}
+
+TEST_F(RestartInput, CutShortLastPointIsNotFound) {
+  runA();
+  auto size = std::filesystem::file_size(dir_ / "A.t30");
+  std::filesystem::resize_file(dir_ / "A.t30", size - 1000);
+  startB();
+  NEURES = 4;
+  std::string err;
+  EXPECT_EQ(stopOf([&] { RESTIN(1, path("A")); }, err), 6);
+  EXPECT_TRUE(contains(err, " The restart data of increment       4 could not be found.")) << err;
+  NEURES = 2;
+  EXPECT_EQ(stopOf([&] { RESTIN(1, path("A")); }, err), -1) << err;
+  EXPECT_EQ(MAXSET.get(), 200);
+}
+
+TEST_F(RestartInput, FileWithoutMachineIsNotARestartFile) {
+  std::ofstream out(path("A.t30"), std::ios::binary);
+  auto rec = [&](const std::string& b) {
+    int32_t n = int32_t(b.size());
+    out.write(reinterpret_cast<const char*>(&n), 4);
+    out.write(b.data(), n);
+    out.write(reinterpret_cast<const char*>(&n), 4);
+  };
+  int32_t inc = 5;
+  rec(std::string(reinterpret_cast<const char*>(&inc), 4));
+  rec(std::string(80, 'x'));
+  out.close();
+  rio::close(30);
+  startB();
+  NEURES = 5;
+  std::string err;
+  EXPECT_EQ(stopOf([&] { RESTIN(1, path("A")); }, err), 6);
+  EXPECT_TRUE(contains(err, ">>> Not an Kovran Restart file !!!")) << err;
+}
+
+TEST_F(RestartInput, IncrementStartWithoutAListedPointIsErrorFiftyOne) {
+  startB();
+  NEURES = 0;
+  INKI = 3;
+  std::string err;
+  EXPECT_EQ(stopOf([&] { RESTIN(3, path("B")); }, err), 6);
+  EXPECT_TRUE(contains(err, " The restart data of increment       3 could not be found.")) << err;
+}
+
+TEST_F(RestartInput, RestartRunKeepsTheRunningProgramsNames) {
+  REVNUM = 400;
+  vars::intVar("REITAU") = 0;
+  runA();
+  startB();
+  REVNUM = 432;
+  NEURES = 4;
+  std::string err;
+  EXPECT_EQ(stopOf([&] { INPRES(96); }, err), -1) << err;
+  EXPECT_TRUE(contains(err, "WARNING: YOU HAVE STARTED A RESTART WITH REVISION  432 ON REVISION  400.\n"
+                            "REVISIONS MIGHT BE INCOMPATIBLE !!"))
+      << err;
+  EXPECT_EQ(MAXSET.get(), 400);
+  EXPECT_EQ(REVNUM.get(), 432);
+  EXPECT_EQ(trimmed(OUTNAM.get(1)), path("B"));
+  EXPECT_EQ(trimmed(JOBNAM.get(1)), path("B"));
+  EXPECT_EQ(trimmed(MATDIR.get(1)), path("matB")) << "materials come from this run's directory";
+  EXPECT_EQ(ANZRES.get(), 0) << "the list of the new run starts empty";
+  EXPECT_EQ(AUST30.get(), 0);
+}
+
+TEST_F(RestartInput, UserFrictionRoutineCannotRestart) {
+  vars::intVar("REITAU") = 3;
+  runA();
+  startB();
+  NEURES = 2;
+  std::string err;
+  EXPECT_EQ(stopOf([&] { INPRES(96); }, err), 6);
+  EXPECT_TRUE(contains(err, " A restart using a user-defined friction routine is not yet possible.")) << err;
+}
