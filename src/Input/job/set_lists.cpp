@@ -219,6 +219,9 @@ void SNLNOD(std::span<int32_t> list, int32_t capacity, int32_t& count, int32_t k
     KNOLST(list, count, set, category, all);
   }
   if (kind == 3 && count < capacity && size_t(count) < list.size()) list[size_t(count)] = tool;
+  // The position read parses the card again as numbers: text field 1 holds the list
+  // card again for the callers' echo.
+  s.setFieldText(card());
 }
 
 void SNLELM(std::span<int32_t> list, int32_t capacity, int32_t& count, int32_t category) {

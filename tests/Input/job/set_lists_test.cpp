@@ -117,19 +117,19 @@ TEST_F(SetLists, PressurePatchesOfTheBody) {
   EXPECT_TRUE(contains(in_.messages(), "PATCH =       3")) << in_.messages();
 }
 
-TEST(SetListsExample, PositionInTheExampleBlank) {
+TEST(SetListsExample, PositionInTheExampleBlock) {
   test::BodyFileInput in("setlistex");
-  std::ifstream f(std::filesystem::path(KOVRAN_SOURCE_DIR) / "examples" / "example.t51");
+  std::ifstream f(std::filesystem::path(KOVRAN_SOURCE_DIR) / "examples" / "block" / "block.t51");
   std::stringstream text;
   text << f.rdbuf();
   in.read(text.str());
-  ASSERT_EQ(test::openInputText(in.dir(), 30, "card.dat", "BLANK(10.5, 20, 0.0)\n"), 0);
+  ASSERT_EQ(test::openInputText(in.dir(), 30, "card.dat", "BLOCK(10., 10., 10.)\n"), 0);
   REAINI(30);
   std::vector<int32_t> list(20, 0);
   int32_t count = 0;
   SNLNOD(list, 20, count, 1);
   ASSERT_EQ(count, 1);
-  EXPECT_EQ(list[0], 8);
+  EXPECT_EQ(list[0], 125);
   EXPECT_TRUE(contains(in.listing(), " GEFUNDENE KNOTEN\n")) << in.listing();
 }
 
