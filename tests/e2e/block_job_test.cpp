@@ -235,6 +235,136 @@ TEST(BlockUniaxial, DISABLED_NodalLoadsGiveTheNominalStressOfTheClosedForm) {
   EXPECT_TRUE(contains(out, " KNOTENLASTEN")) << out.substr(out.size() > 4000 ? out.size() - 4000 : 0);
 }
 
+// ---- Patch test and convergence ----------------------------------------------------------
+
+// A body file of n x n x n eight-node elements of TYPE over the cube [0, EDGE]^3, whose
+// inner nodes are moved by up to 0.3 of the spacing when DISTORT (the same moves every
+// run), element-group card GROUP.
+std::string cubeBody(int n, double edge, int type, const std::string& group, bool distort) {
+  const double h = edge / n;
+  std::ostringstream s;
+  s << "GEOMETRY OF DEFORMABLE BODIES\nELEMENT GROUPS, 1\nBLOCK\n" << group << "\nCROSS SECTION, 0\nBEGIN BLOCK\n"
+    << "COORDINATES\n" << (n + 1) * (n + 1) * (n + 1) << "\nFORMATTED\n";
+  auto id = [&](int i, int j, int k) { return 1 + i + (n + 1) * (j + (n + 1) * k); };
+  char line[128];
+  for (int k = 0; k <= n; ++k)
+    for (int j = 0; j <= n; ++j)
+      for (int i = 0; i <= n; ++i) {
+        double x[3] = {i * h, j * h, k * h};
+        const bool inner = i > 0 && i < n && j > 0 && j < n && k > 0 && k < n;
+        if (distort && inner)
+          for (int c = 0; c < 3; ++c) x[c] += 0.3 * h * std::sin(1.7 * id(i, j, k) + 2.1 * c);
+        std::snprintf(line, sizeof line, "%5d%10.4f%10.4f%10.4f\n", id(i, j, k), x[0], x[1], x[2]);
+        s << line;
+      }
+  s << "CONNECTIVITIES\n" << n * n * n << "\nFORMATTED\n";
+  int e = 0;
+  for (int k = 0; k < n; ++k)
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i) {
+        const int c[8] = {id(i, j, k),     id(i + 1, j, k),     id(i + 1, j + 1, k),     id(i, j + 1, k),
+                          id(i, j, k + 1), id(i + 1, j, k + 1), id(i + 1, j + 1, k + 1), id(i, j + 1, k + 1)};
+        std::snprintf(line, sizeof line, "%5d%5d%5d%5d%5d%5d%5d%5d%5d%5d\n", ++e, type, c[0], c[1], c[2], c[3], c[4],
+                      c[5], c[6], c[7]);
+        s << line;
+      }
+  s << "END\n";
+  return s.str();
+}
+
+// The node coordinates of a body file written by cubeBody.
+std::vector<std::array<double, 3>> coordinates(const std::string& body, int nodes) {
+  std::istringstream in(body.substr(body.find("FORMATTED\n") + 10));
+  std::vector<std::array<double, 3>> x(static_cast<size_t>(nodes));
+  for (auto& p : x) {
+    int id = 0;
+    in >> id >> p[0] >> p[1] >> p[2];
+  }
+  return x;
+}
+
+TEST(BlockPatch, LinearElementFollowsALinearFieldInOneIteration) {
+  const int n = 3, nodes = 64;
+  // Edge 9: the boundary nodes lie at whole coordinates, so the prescribed values of the
+  // field below are short decimals the value cards hold exactly.
+  const std::string body = cubeBody(n, 9.0, 7, "    6    1", true);
+  const auto x = coordinates(body, nodes);
+  const double a[3] = {0.01, -0.02, 0.015};
+  const double B[3][3] = {{1e-3, 2e-4, -3e-4}, {-1e-4, -5e-4, 4e-4}, {3e-4, 1e-4, 2e-3}};
+  auto field = [&](const std::array<double, 3>& p, int c) {
+    return a[c] + B[c][0] * p[0] + B[c][1] * p[1] + B[c][2] * p[2];
+  };
+  // Every boundary node prescribed with the field (one increment of time 1: rate = value).
+  int groups = 0;
+  std::ostringstream g;
+  for (int k = 0; k < nodes; ++k) {
+    const int i = k % 4, j = (k / 4) % 4, l = k / 16;
+    if (i > 0 && i < 3 && j > 0 && j < 3 && l > 0 && l < 3) continue;
+    ++groups;
+    g << "BLOCK(" << k + 1 << ")\nR,R,R\n";
+    for (int c = 0; c < 3; ++c) {
+      char v[32];
+      std::snprintf(v, sizeof v, "%.6g", field(x[size_t(k)], c));
+      g << v << (c < 2 ? ", " : "\n");
+    }
+  }
+  const std::string cards = iterationControl("1.E-8", 5) + "BOUNDARY CONDITIONS, " + std::to_string(groups) + "\n" +
+                            g.str() + "---\n";
+  TempDir dir;
+  dir.write("t.t51", body);
+  RunResult r = run(dir, controlPart("    1, NO_MBL_6\n210000., 0.3") + block(1, cards, 1.0));
+  ASSERT_EQ(r.status, 0) << r.err << dir.read("t.inf");
+  const std::string out = dir.read("t.out");
+  size_t reports = 0;
+  for (size_t at = out.find(" QUOTIENT"); at != std::string::npos; at = out.find(" QUOTIENT", at + 1)) ++reports;
+  EXPECT_EQ(reports, 1u) << out;
+  EXPECT_TRUE(contains(out, " DAS ABBRUCHKRITERIUM IST ERFUELLT."));
+  const auto u = displacements(dir / incrementFile(1));
+  ASSERT_EQ(u.size(), size_t(nodes));
+  double umax = 0;
+  for (const auto& p : u)
+    for (double v : p) umax = std::max(umax, std::fabs(v));
+  for (int k : {21, 22, 25, 26, 37, 38, 41, 42}) {
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(u[size_t(k)][c], field(x[size_t(k)], c), 1e-10 * umax) << "node " << k + 1 << " " << c;
+  }
+}
+
+// The residual forces of the iteration reports, in order.
+std::vector<double> residuals(const std::string& out) {
+  std::vector<double> r;
+  const std::string key = " MAXIMALER ABSOLUTWERT DER RESTKRAEFTE";
+  for (size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + 1))
+    r.push_back(std::stod(out.substr(at + key.size(), 40)));
+  return r;
+}
+
+// Rates log(r[k+1]/r[k]) / log(r[k]/r[k-1]) while r[k+1] is above 1e-10 of the first.
+std::vector<double> convergenceRates(const std::vector<double>& r) {
+  std::vector<double> q;
+  for (size_t k = 1; k + 1 < r.size() && r[k + 1] > 1e-10 * r[0]; ++k)
+    q.push_back(std::log(r[k + 1] / r[k]) / std::log(r[k] / r[k - 1]));
+  return q;
+}
+
+TEST(BlockConvergence, ElasticNewtonIterationConvergesQuadratically) {
+  TempDir dir;
+  // ENGFLG set (third field of the group card), a yield stress out of reach.
+  dir.write("t.t51", cubeBody(4, 10.0, 6, "    4    1    1", false));
+  std::filesystem::create_directories(dir / "matlib");
+  std::string lib = fileText(kExample / "matlib" / "STEEL4.mbl");
+  lib.replace(lib.find("3.981E9, 8.101E11, 0.227572209"), 30, "1.E30, 0., 0.5");
+  dir.write("matlib/ELASTIC4.mbl", lib);
+  // One increment to the stretch 1.2.
+  RunResult r = run(dir, controlPart("    1, ELASTIC4") + block(1, iterationControl("1.E-13", 30) + supports(2.0), 1.0));
+  ASSERT_EQ(r.status, 0) << r.err << dir.read("t.inf");
+  const auto res = residuals(dir.read("t.out"));
+  ASSERT_GE(res.size(), 3u) << dir.read("t.out");
+  const auto q = convergenceRates(res);
+  ASSERT_FALSE(q.empty()) << ::testing::PrintToString(res);
+  for (double rate : q) EXPECT_GE(rate, 1.8) << ::testing::PrintToString(res);
+}
+
 // ---- The example job: statuses, restarts, threads ---------------------------------------
 
 struct ExampleDir : TempDir {

@@ -80,6 +80,8 @@ std::string bodyFile(const std::vector<std::string>& bodies,
 
 std::string standardBodyFile() { return bodyFile({hexBody(2, 2, 1)}); }
 
+std::string standardSupports() { return "BOUNDARY CONDITIONS, 1\nBLANK (, , 0.)\nR,R,R\n0., 0., 0.\n---\n"; }
+
 BodyFileInput::BodyFileInput(const std::string& dirName, long long words)
     : messages_(dirName + "_msg"), listing_(96, dirName + "_out", "t.out"), dir_(dirName) {
   DataBaseSetup s;

@@ -22,6 +22,9 @@ std::string bodyFile(const std::vector<std::string>& bodies,
                      const std::vector<std::pair<std::string, std::string>>& sections = {});
 // The file the end-to-end jobs use: 2 x 2 x 1 hexahedra of model 4.
 std::string standardBodyFile();
+// The boundary-condition card of a load-step block that holds the base z = 0 of the
+// standard body in place (every increment of a job without loads then converges at once).
+std::string standardSupports();
 
 // A data base with pools, element tables, listing (unit 96) and message file, whose job
 // name is DIR/t; read() writes TEXT as t.t51 and runs INPDEF.

@@ -207,9 +207,15 @@ void SNLNOD(std::span<int32_t> list, int32_t capacity, int32_t& count, int32_t k
     NodePosition p;
     RDNPOS(pos, p, kind);
     if (p.any) {
-      KOPKNO(list, count, nodeTable(1), set, 1);
-      count = std::min(count, capacity);
-      KNOPOS(list, count, p);
+      // The position chooses among all nodes of the set; only what it selects must fit.
+      int32_t members = 0;
+      KOPKNO({}, members, nodeTable(1), set, 1);
+      std::vector<int32_t> all(size_t(std::max(members, 0)));
+      KOPKNO(all, count, nodeTable(1), set, 1);
+      count = std::min<int32_t>(count, int32_t(all.size()));
+      KNOPOS(all, count, p);
+      count = std::min({count, capacity, int32_t(list.size())});
+      std::copy_n(all.begin(), count, list.begin());
       done = true;
     }
   }

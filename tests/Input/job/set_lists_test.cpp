@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Dafeld/data_fields.h"
 #include "datamanagement/named_arrays.h"
 #include "messages/card_reader.h"
 #include "startup/variable_blocks.h"
@@ -129,7 +130,9 @@ TEST(SetListsExample, PositionInTheExampleBlock) {
   int32_t count = 0;
   SNLNOD(list, 20, count, 1);
   ASSERT_EQ(count, 1);
-  EXPECT_EQ(list[0], 125);
+  // The corner (10, 10, 10), the last of the 125 nodes: the position chooses among all
+  // nodes of the set, although the list has room for 20.
+  for (int c = 1; c <= 3; ++c) EXPECT_EQ(realField(rfld::NodeCoords)(list[0], c), 10.0) << c;
   EXPECT_TRUE(contains(in.listing(), " GEFUNDENE KNOTEN\n")) << in.listing();
 }
 
