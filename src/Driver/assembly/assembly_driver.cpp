@@ -10,6 +10,7 @@
 #include "Driver/assembly/element_assembly.h"
 #include "Driver/assembly/element_loops.h"
 #include "Driver/assembly/matrix_frames.h"
+#include "Driver/equations/stabilisation_assembly.h"
 #include "Element/plasticity/convergence_factor.h"
 #include "Solver/Zelmar_PKesto/solver_arrays.h"
 #include "datamanagement/named_arrays.h"
@@ -177,7 +178,10 @@ void AUFBA0() {
   if (TRCBCK("AUFBA0")) return stopTimer();
   auto a = smemReals(smem::SYSMKB);
   std::fill(a.begin(), a.end(), 0.0);
-  if (NSTAEL.get() > 0) notAvailable("AUFSTA", "stiffness of the stabilisation elements");
+  if (NSTAEL.get() > 0) {
+    AUFSTA(1);
+    if (TRCBCK("AUFBA0")) return stopTimer();
+  }
   if (vmemLength(vmem::VRTMP) > 0) {
     auto w = vmemReals(vmem::VRTMP);
     std::fill(w.begin(), w.end(), 0.0);

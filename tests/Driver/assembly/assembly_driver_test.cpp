@@ -218,7 +218,6 @@ TEST_F(AssemblyDriver, TermsOfOtherSubsystemsStopNamingTheTermWhileSwitchedOn) {
       {"REIBST", [] { vars::intVar("REITYP").set(1); }},
       {"AUFSTK", [] { vars::intVar("SPFLAG").set(1), vars::logVar("FHFLAG").set(true); }},
       {"AUFSYM", [] { vars::logVar("MITSYM").set(true); }},
-      {"AUFSTA", [] { vars::intVar("NSTAEL").set(3); }},
       {"BSTINI", [] { vars::intVar("EINSFC").set(1), vars::logVar("FLGSFC").set(true); }},
   };
   for (const Case& c : cases) {
