@@ -1,9 +1,11 @@
 // Assembly of the system matrix of one Newton iteration.
 //   AUFBAU  clears SYSMKB and adds, in order: the element matrices of all groups (AUFBA0),
-//           the diagonal damping terms (AUFDAE), the transformation to the nodal frames
-//           (AUFTRA), the diagonal strengthening (AUFDIA);
-//           the terms of other subsystems (friction, contact, multipliers, couplings,
-//           springs, symmetry and contact-face nodes) do nothing while
+//           the set-up of the trim stabilisation (BSTINI(1)), the tying conditions
+//           (AUFVKN), the trim damping (BSTINI(2)), the diagonal damping terms (AUFDAE),
+//           the springs against rigid-body motion (AUFSKB), the transformation to the
+//           nodal frames (AUFTRA), the diagonal strengthening (AUFDIA);
+//           the terms of other subsystems (friction, contact, multipliers,
+//           symmetry and contact-face nodes) do nothing while
 //           their switch is off and stop the run with
 //           internal error 41 naming the term while it is on. A failing element (ISTOP)
 //           skips everything after the element loop except the closing step.

@@ -71,7 +71,8 @@ bool workVector() {
 
 double* d16() { return tempRealField(tfld::ElemD16).span().data(); }
 
-// Adds the rows of a small dense block over the unknowns E (n of them) through W.
+}  // namespace
+
 void scatterBlock(const int32_t* eq, int32_t n, const double* k, double* w) {
   const int32_t* cols = smemInts(smem::SCOLS).data();
   const int32_t* rowi = smemInts(smem::SROWI).data();
@@ -87,6 +88,8 @@ void scatterBlock(const int32_t* eq, int32_t n, const double* k, double* w) {
     }
   }
 }
+
+namespace {
 
 void warnSkipped(std::string_view name, int32_t n) {
   if (n > 0)

@@ -34,5 +34,8 @@ int32_t STBDGS(double* w);
 void STBPOS(double* x);
 void STBMVS(double* f, double* y, const double* x);
 void STBMVU(double* f, const double* x);
+// Adds the dense N x N block K (column-major) over the unknowns EQ to SYSMKB, row by row
+// through the work vector W (zero between uses); LSSODU 1 keeps the upper triangle.
+void scatterBlock(const int32_t* eq, int32_t n, const double* k, double* w);
 
 }  // namespace kovran
