@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/assembly/assembly_driver.h"
+#include "Driver/assembly/element_dispatch.h"
+#include "Driver/assembly/recovery.h"
 #include "Driver/equation_setup.h"
 #include "Solver/Zelmar_PKesto/solver_arrays.h"
 #include "Solver/Zelmar_PKesto/solver_memory.h"
@@ -350,4 +353,38 @@ TEST_F(StabAssembly, HingeOfNoHeightIsLeftOutWithAWarning) {
   for (double v : values(smem::SYSMKB)) EXPECT_TRUE(std::isfinite(v));
   for (double v : values(smem::SYSMST)) EXPECT_TRUE(std::isfinite(v));
   EXPECT_NE(msg.text().find("STABI-ELEMENTE OHNE ENDLICHE GEOMETRIE"), std::string::npos) << msg.text();
+}
+
+TEST_F(StabAssembly, AssemblyAndRecoveryStartFromTheStabilisation) {
+  ScopedElementFamily fam("ITRIA1", test::syntheticFamily(9));
+  const auto spec = sheet(3, 2);
+  load(spec, 2, 4);
+  // The element loops' work sizes of the model.
+  vars::intVar("MXRWOK").set(600);
+  vars::intVar("MXIWOK").set(20);
+  vars::intVar("MXKNEL").set(20);
+  displace(vars::intVar("NAKKN").get());
+  vars::logVar("AUFFLA").set(true);
+  vars::logVar("LGETAD").set(true);
+  vars::logVar("ASSINO").set(false);
+  vars::intVar("OPTASS").set(1);
+  vars::intVar("MOOFA").set(0);
+  vars::realVar("DIAS1").set(0.0);
+  vars::realVar("DZEIT").set(0.5);
+  AUFSTA(1);
+  const auto keep = values(smem::SYSMST);
+  const int32_t lenrow = vars::intVar("LENROW").get();
+  const std::vector<double> k(keep.begin(), keep.begin() + lenrow), r(keep.begin() + lenrow, keep.end());
+  vars::intVar("ITEI").set(2);
+  AUFBAU();
+  ASSERT_EQ(Dms::word(hdr::AbortFlag), 0);
+  auto ref = test::serialSyntheticMatrix(spec);
+  for (size_t i = 0; i < ref.size(); ++i) ref[i] += k[i];
+  EXPECT_LE(maxRel(values(smem::SYSMKB), ref), 1e-13);
+  NACHLA();
+  ASSERT_EQ(Dms::word(hdr::AbortFlag), 0);
+  auto f = plusKx(r, k, positions());
+  const auto re = test::serialSyntheticResidual(spec);
+  for (size_t i = 0; i < f.size(); ++i) f[i] += re[i];
+  EXPECT_LE(maxRel(forces(), f), 1e-12);
 }
