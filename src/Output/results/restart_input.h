@@ -14,7 +14,10 @@
 //           is error 51
 //   INPRES  (restart_points.h) the restart run's input: RESTIN(1) keeping what belongs
 //           to the running program (names, revision, machine, material directory and
-//           program name, thread count and the control values of RESKON)
+//           program name, thread count and the control values of RESKON); the
+//           header's machine key names the running machine; another thread count (or
+//           assembly order with threads) rebuilds the solution vectors, vector blocks,
+//           element groups and contact data
 // Main thread only.
 #pragma once
 
