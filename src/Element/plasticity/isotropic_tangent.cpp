@@ -7,6 +7,7 @@
 #include "Element/plasticity/flow_curves.h"
 #include "Element/plasticity/index_search.h"
 #include "Element/plasticity/point_tensors.h"
+#include "Element/plasticity/tensor_logarithm.h"
 #include "startup/variable_blocks.h"
 
 namespace kovran {
@@ -15,6 +16,7 @@ namespace {
 constexpr IntVar kIsomst = vars::intVar("ISOMST");
 constexpr IntVar kNwpaar = vars::intVar("NWPAAR");
 constexpr IntVar kSymfla = vars::intVar("SYMFLA");
+constexpr LogVar kEngflg = vars::logVar("ENGFLG");
 constexpr double kRoot32 = 1.224744871391589;
 constexpr double kRoot6 = 2.0 * kRoot32;
 constexpr double kTwoThirds = 0.6666666666666666;
@@ -41,6 +43,104 @@ inline double box(const double* u, const double* v, int64_t n, int64_t k, int a,
   int i = kI[a], j = kJ[a], p = kI[b], l = kJ[b];
   return (u[kPos[i][p] * n + k] * v[kPos[j][l] * n + k] + u[kPos[i][l] * n + k] * v[kPos[j][p] * n + k]) / 2.0;
 }
+
+// Eigenvalues l and eigenvectors (columns of v) of the symmetric a, by cyclic Jacobi rotations.
+void symmetricEigen(const double a0[3][3], double l[3], double v[3][3]) {
+  double a[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      a[i][j] = a0[i][j];
+      v[i][j] = i == j ? 1.0 : 0.0;
+    }
+  for (int sweep = 0; sweep < 50; ++sweep) {
+    double off = std::fabs(a[0][1]) + std::fabs(a[0][2]) + std::fabs(a[1][2]);
+    double diag = std::fabs(a[0][0]) + std::fabs(a[1][1]) + std::fabs(a[2][2]);
+    if (off <= 1e-300 || off <= 1e-17 * diag) break;
+    for (int p = 0; p < 2; ++p)
+      for (int q = p + 1; q < 3; ++q) {
+        if (a[p][q] == 0.0) continue;
+        double theta = (a[q][q] - a[p][p]) / (2.0 * a[p][q]);
+        double t = (theta >= 0.0 ? 1.0 : -1.0) / (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
+        double c = 1.0 / std::sqrt(t * t + 1.0), s = t * c;
+        for (int k = 0; k < 3; ++k) {  // a := a J
+          double akp = a[k][p], akq = a[k][q];
+          a[k][p] = c * akp - s * akq;
+          a[k][q] = s * akp + c * akq;
+        }
+        for (int k = 0; k < 3; ++k) {  // a := J^T a
+          double apk = a[p][k], aqk = a[q][k];
+          a[p][k] = c * apk - s * aqk;
+          a[q][k] = s * apk + c * aqk;
+        }
+        for (int k = 0; k < 3; ++k) {
+          double vkp = v[k][p], vkq = v[k][q];
+          v[k][p] = c * vkp - s * vkq;
+          v[k][q] = s * vkp + c * vkq;
+        }
+      }
+  }
+  for (int i = 0; i < 3; ++i) l[i] = std::fmax(a[i][i], 1e-8);
+}
+
+// (ln a - ln b) / (a - b), 1/a for a = b.
+double logDifference(double a, double b) {
+  double x = (a - b) / (a + b);
+  if (std::fabs(x) < 1e-4) return 2.0 / (a + b) * (1.0 + x * x / 3.0);
+  return (std::log(a) - std::log(b)) / (a - b);
+}
+
+// T = G0^-T L[G0^T (.) G0] G0^-1 on strain six-vectors (engineering shears), L the
+// derivative of ln at Ce = G0^T C G0: turns the tangent of the elastic strain Ce/2
+// into the tangent of the logarithmic one.
+void logStrainMap(const double g0[3][3], const double c[3][3], double t6[6][6]) {
+  double cg[3][3], ce[3][3];
+  mul(c, g0, cg);
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 3; ++b) ce[a][b] = g0[0][a] * cg[0][b] + g0[1][a] * cg[1][b] + g0[2][a] * cg[2][b];
+  double l[3], v[3][3], f[3][3];
+  symmetricEigen(ce, l, v);
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 3; ++b) f[a][b] = logDifference(l[a], l[b]);
+  double det = g0[0][0] * (g0[1][1] * g0[2][2] - g0[1][2] * g0[2][1]) -
+               g0[0][1] * (g0[1][0] * g0[2][2] - g0[1][2] * g0[2][0]) +
+               g0[0][2] * (g0[1][0] * g0[2][1] - g0[1][1] * g0[2][0]);
+  double gi[3][3];  // G0^-1
+  gi[0][0] = (g0[1][1] * g0[2][2] - g0[1][2] * g0[2][1]) / det;
+  gi[0][1] = (g0[0][2] * g0[2][1] - g0[0][1] * g0[2][2]) / det;
+  gi[0][2] = (g0[0][1] * g0[1][2] - g0[0][2] * g0[1][1]) / det;
+  gi[1][0] = (g0[1][2] * g0[2][0] - g0[1][0] * g0[2][2]) / det;
+  gi[1][1] = (g0[0][0] * g0[2][2] - g0[0][2] * g0[2][0]) / det;
+  gi[1][2] = (g0[0][2] * g0[1][0] - g0[0][0] * g0[1][2]) / det;
+  gi[2][0] = (g0[1][0] * g0[2][1] - g0[1][1] * g0[2][0]) / det;
+  gi[2][1] = (g0[0][1] * g0[2][0] - g0[0][0] * g0[2][1]) / det;
+  gi[2][2] = (g0[0][0] * g0[1][1] - g0[0][1] * g0[1][0]) / det;
+  double w[3][3];  // W = G0 V: X = G0^T dE G0 in the eigenbasis is W^T dE W
+  mul(g0, v, w);
+  double z[3][3];  // Z = G0^-T V: Y = G0^-T V (F o X') V^T G0^-1 = Z (F o X') Z^T
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 3; ++b) z[a][b] = gi[0][a] * v[0][b] + gi[1][a] * v[1][b] + gi[2][a] * v[2][b];
+  for (int col = 0; col < 6; ++col) {
+    double de[3][3] = {};
+    int i = kI[col], j = kJ[col];
+    if (i == j)
+      de[i][i] = 1.0;
+    else
+      de[i][j] = de[j][i] = 0.5;
+    double x[3][3], tmp[3][3];
+    for (int a = 0; a < 3; ++a)
+      for (int b = 0; b < 3; ++b) tmp[a][b] = de[a][0] * w[0][b] + de[a][1] * w[1][b] + de[a][2] * w[2][b];
+    for (int a = 0; a < 3; ++a)
+      for (int b = 0; b < 3; ++b)
+        x[a][b] = f[a][b] * (w[0][a] * tmp[0][b] + w[1][a] * tmp[1][b] + w[2][a] * tmp[2][b]);
+    double zx[3][3];
+    mul(z, x, zx);
+    for (int row = 0; row < 6; ++row) {
+      int p = kI[row], q = kJ[row];
+      double y = zx[p][0] * z[q][0] + zx[p][1] * z[q][1] + zx[p][2] * z[q][2];
+      t6[row][col] = p == q ? y : 2.0 * y;
+    }
+  }
+}
 }  // namespace
 
 // A region of its own only outside another region and for a block worth a fork.
@@ -59,7 +159,7 @@ IsoTangentWork::IsoTangentWork(int32_t nv)
 
 void ISOTVA(int32_t nv, int32_t nplas, double, double, double bulk, double, double shear, double root32,
             const double* pdeps, const double* pkin, double* prcg, double* pstat, double* pq, double* ppg, double* png,
-            double* ptau, double* pprs, double* pgn, double* pnrm, double* pn0) {
+            double* ptau, double* pprs, double* pgn, double* pnrm, double* pn0, bool logStrain) {
   if (nplas < 1) return;
   const int64_t n = nv;
   const double a = 2.0 * root32 * shear;
@@ -73,6 +173,11 @@ void ISOTVA(int32_t nv, int32_t nplas, double, double, double bulk, double, doub
       int i = kI[s], j = kJ[s];
       ce[s] = g0[0][i] * t[0][j] + g0[1][i] * t[1][j] + g0[2][i] * t[2][j];
       ptau[s * n + k] = ce[s];
+    }
+    if (logStrain) {  // A = I + ln Ce, as in the stress update
+      double ln[6], q2[6], p1[6], d13 = 0.0, d23 = 0.0;
+      HPTWRT(1, 1, ce, ln, q2, p1, &d13, &d23);
+      for (int s = 0; s < 6; ++s) ce[s] = ln[s] + (s < 3 ? 1.0 : 0.0);
     }
     double m = (ce[0] + ce[1] + ce[2]) / 3.0;
     double s[6];
@@ -171,8 +276,9 @@ void ISOTMA(int32_t nv, int32_t npt, int32_t iel1, double emod, double pnu, doub
     dstate[15 * n + k] = deps[i];
   }
   // 7. Trial state and transformed tensors.
+  const bool logStrain = !kEngflg.get();
   ISOTVA(nv, nplas, emod, pnu, bulk, 0.0, mu, kRoot32, dstate + 15 * n, pkin, prcg, pstat, state, dstate, pwork, ptau,
-         pwork + 12 * n, dstate + 6 * n, pwork + 9 * n, pn0);
+         pwork + 12 * n, dstate + 6 * n, pwork + 9 * n, pn0, logStrain);
   // 8. Flow-curve slope at eps_p.
   double* sy = pwork + 10 * n;
   double* hs = pwork + 11 * n;
@@ -245,6 +351,23 @@ void ISOTMA(int32_t nv, int32_t npt, int32_t iel1, double emod, double pnu, doub
         d[k] = 2.0 * (d[k] + (bulk / 2.0 - c3[k] / 3.0) * bb[r * n + k] * b0[c * n + k] -
                       2.0 * mu * c2[k] * nn[r * n + k] * n06[c * n + k]);
     }
+  // With the logarithmic elastic strain the tangent of Ce/2 is chained with d ln Ce.
+  if (logStrain) {
+#pragma omp parallel for schedule(static) if (regionWorthwhile(nplas))
+    for (int32_t k = 0; k < nplas; ++k) {
+      double g0[3][3], c[3][3], t6[6][6], row[6];
+      general(pkin + 6 * n, n, k, g0);
+      symmetric(rcg, n, lplas[k] - 1, c);
+      logStrainMap(g0, c, t6);
+      for (int r = 0; r < 6; ++r) {
+        for (int j = 0; j < 6; ++j) {
+          row[j] = 0.0;
+          for (int m = 0; m < 6; ++m) row[j] += D(pdmat, r, m)[k] * t6[m][j];
+        }
+        for (int j = 0; j < 6; ++j) D(pdmat, r, j)[k] = row[j];
+      }
+    }
+  }
   // 13. Blend.
   const int32_t sym = kSymfla.get();
   if (sym < 0 || sym > 2) return;

@@ -7,7 +7,9 @@
 //           B0 = G0 G0^T; for the points with d eps_p > 0 (and WTAN >= 1e-10) the
 //           consistent tangent Dep, blended De + WTAN (Dep - De) after the symmetrisation
 //           chosen by SYMFLA (0 none, 1 symmetric part, 2 entry of smaller magnitude,
-//           other values no blend)
+//           other values no blend). With the logarithmic elastic strain (ENGFLG false)
+//           the trial state is that of the update, A = I + ln Ce, and Dep is chained with
+//           the derivative of ln at Ce, so it matches the update at finite trial strains
 // ISOTMA overwrites the packed rows of STATE and DSTATE: pass the block copies, never
 // views of the stored state. Failure (after its element warning, IFAIL true, DMAT
 // elastic): polygon left (warning 3), non-finite flow values (warning 2). The column
@@ -24,7 +26,7 @@ namespace kovran {
 
 void ISOTVA(int32_t nv, int32_t nplas, double emod, double pnu, double bulk, double xlam, double shear, double root32,
             const double* pdeps, const double* pkin, double* prcg, double* pstat, double* pq, double* ppg, double* png,
-            double* ptau, double* pprs, double* pgn, double* pnrm, double* pn0);
+            double* ptau, double* pprs, double* pgn, double* pnrm, double* pn0, bool logStrain);
 void ISOTMA(int32_t nv, int32_t npt, int32_t iel1, double emod, double pnu, double wtan, double* dmat, const double* rcg,
             double* state, double* dstate, const double* deps, int32_t* lplas, int32_t* lseg, const void* idum,
             double* pstat, double* prcg, double* ptau, double* pkin, double* pwork, double* pn0, double* pdmat,

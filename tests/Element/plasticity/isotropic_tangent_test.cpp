@@ -158,7 +158,7 @@ double mismatch(const State16& start, const Sym6& c, bool eng) {
 }
 
 // The tangent's own accuracy: it is close to, not equal to, the derivative of the update,
-// and the mismatch grows with the increment (about 1e-2 with the logarithmic strain).
+// and the mismatch grows with the increment.
 TEST_F(Isotma, ConsistentWithTheStressUpdate) {
   auto step = [](double l) { return stretched(l, 1 - (l - 1) * 0.4, 1 - (l - 1) * 0.5, 0.3 * (l - 1)); };
   IsoBlock pre(1, {stretched(1.03, 0.99, 0.985, -0.03)}, {virginState()});
@@ -168,13 +168,47 @@ TEST_F(Isotma, ConsistentWithTheStressUpdate) {
   ASSERT_GT(hist[15], 0.0);
   double virgin = mismatch(virginState(), step(1.003), true);
   double later = mismatch(hist, stretched(1.03 * 1.005, 0.99, 0.985, -0.03 + 0.01 * 0.005), true);
-  double logStrain = mismatch(virginState(), step(1.005), false);  // the tangent ignores ENGFLG
+  double logStrain = mismatch(virginState(), step(1.005), false);
+  double logLater = mismatch(hist, stretched(1.03 * 1.005, 0.99, 0.985, -0.03 + 0.01 * 0.005), false);
   EXPECT_LE(virgin, 3e-6);
   EXPECT_LE(later, 1e-4);
-  EXPECT_LT(logStrain, 2e-2);
+  EXPECT_LE(logStrain, 2e-5);  // about 1e-2 when the tangent ignored the logarithm
+  EXPECT_LE(logLater, 1e-4);
   RecordProperty("mismatch_eng_virgin", std::to_string(virgin));
   RecordProperty("mismatch_eng_history", std::to_string(later));
   RecordProperty("mismatch_log", std::to_string(logStrain));
+  RecordProperty("mismatch_log_history", std::to_string(logLater));
+}
+
+// Uniaxial plastic step from a pre-strained point: the trial elastic strain is of the
+// size of the plastic increment, so the tangent must differentiate the logarithm of the
+// trial tensor (a tangent of Ce/2 is off by about 1500 in the normal entries, more than
+// the axial plastic stiffness). Both strain measures match the differences to 1e-5.
+TEST_F(Isotma, UniaxialStepMatchesTheUpdateWithBothStrainMeasures) {
+  for (bool eng : {true, false}) {
+    standardMaterial(eng);
+    IsoBlock pre(1, {stretched(1.04, 0.9805, 0.9805, 0)}, {virginState()});
+    pre.update(kE, kNu);
+    const State16 start = pre.pointState(0);
+    const Sym6 c = stretched(1.04 * 1.004, 0.9805 * 0.998, 0.9805 * 0.998, 0);
+    IsoBlock b(1, {c}, {start});
+    b.update(kE, kNu);
+    ASSERT_GT(b.ds(0, 15), 0.003) << eng;
+    Tangent t = tangentOf(b, 1.0);
+    const double h = 1e-7;
+    for (int col = 0; col < 6; ++col) {
+      Sym6 cp = c, cm = c;
+      cp[col] += h;
+      cm[col] -= h;
+      IsoBlock p(1, {cp}, {start}), m(1, {cm}, {start});
+      p.update(kE, kNu);
+      m.update(kE, kNu);
+      for (int r = 0; r < 6; ++r) {
+        double fd = (p.S(0, r) - m.S(0, r)) / (2 * h) * (col < 3 ? 2.0 : 1.0);
+        EXPECT_NEAR(D(t, 1, 0, r, col), fd, 2.0) << "ENGFLG " << eng << " entry " << r << col;
+      }
+    }
+  }
 }
 
 TEST_F(Isotma, PolygonLeftGivesWarningThreeAndTheElasticTangent) {
@@ -246,3 +280,4 @@ TEST_F(Isotma, PerPointTangentsDoNotDependOnBlockSizeOrThreads) {
 }
 
 }  // namespace
+
