@@ -106,8 +106,10 @@ std::string supports(double rate = 0.0) {
 }
 
 // Nodal loads in x on the face x = 10 whose total rate is TOTAL, in the consistent shares
-// of its 4 x 4 bilinear faces: 1 inside, 1/2 on an edge, 1/4 at a corner.
-std::string faceLoad(double total) {
+// of its 4 x 4 bilinear faces: 1 inside, 1/2 on an edge, 1/4 at a corner. Positions are
+// found in the current configuration: a later block names the face where it is now
+// (AT, with the search radius RADIUS around the undeformed y and z of its edges).
+std::string faceLoad(double total, const std::string& at = "10.", const std::string& radius = "") {
   const double unit = total / 16.0;
   auto value = [](double v) {
     std::ostringstream s;
@@ -117,12 +119,13 @@ std::string faceLoad(double total) {
     if (t.find('.') == std::string::npos && t.find('e') == std::string::npos) t += ".";
     return t;
   };
-  std::string s = "NODAL LOAD, 9\nBLOCK (10., , )\nK\n" + value(unit) + "\n";
-  for (const char* edge : {"BLOCK (10., 0., )", "BLOCK (10., 10., )", "BLOCK (10., , 0.)", "BLOCK (10., , 10.)"})
-    s += std::string(edge) + "\nK\n" + value(unit / 2) + "\n";
-  for (const char* corner :
-       {"BLOCK (10., 0., 0.)", "BLOCK (10., 10., 0.)", "BLOCK (10., 0., 10.)", "BLOCK (10., 10., 10.)"})
-    s += std::string(corner) + "\nK\n" + value(unit / 4) + "\n";
+  auto card = [&](const char* y, const char* z) {
+    return "BLOCK (" + at + ", " + y + ", " + z + (radius.empty() ? "" : ", " + radius) + ")\nK\n";
+  };
+  std::string s = "NODAL LOAD, 9\n" + card("", "") + value(unit) + "\n";
+  for (auto [y, z] : {std::pair{"0.", ""}, {"10.", ""}, {"", "0."}, {"", "10."}}) s += card(y, z) + value(unit / 2) + "\n";
+  for (auto [y, z] : {std::pair{"0.", "0."}, {"10.", "0."}, {"0.", "10."}, {"10.", "10."}})
+    s += card(y, z) + value(unit / 4) + "\n";
   return s + "---\n";
 }
 
@@ -215,15 +218,15 @@ TEST(BlockUniaxial, DisplacementControlGivesTheLateralStretchOfTheClosedForm) {
   }
 }
 
-// Off until the plastic tangent of the eight-node element converges under load control:
-// beyond the yield point the Newton iteration converges only linearly (factor 0.5-0.9)
-// and gives up near F/A0 = 200.
-TEST(BlockUniaxial, DISABLED_NodalLoadsGiveTheNominalStressOfTheClosedForm) {
+// The default plastic weight (0.5 rising with the convergence ratio, 1 below 1e-4) makes
+// the plastic increments converge linearly at first: near the limit point up to about 400
+// iterations, hence the iteration limit.
+TEST(BlockUniaxial, NodalLoadsGiveTheNominalStressOfTheClosedForm) {
   CubeDir dir;
   // F / A0 = 276.14 after block 1 (time 1.0), 292.31 after block 2 (time 1.5).
   const double f1 = 27614.0, f2 = 29231.0;
-  RunResult r = run(dir, controlPart() + block(10, iterationControl() + supports() + faceLoad(f1)) +
-                             block(5, faceLoad((f2 - f1) / 0.5)));
+  RunResult r = run(dir, controlPart() + block(10, iterationControl("1.E-8", 600) + supports() + faceLoad(f1)) +
+                             block(5, faceLoad((f2 - f1) / 0.5, "11.", "1.")));
   ASSERT_EQ(r.status, 0) << r.err << dir.read("t.inf");
   for (const auto& [inc, force] : {std::pair{10, f1}, std::pair{15, f2}}) {
     const auto u = displacements(dir / incrementFile(inc));
