@@ -30,9 +30,10 @@ std::vector<int32_t> g_rowPointers, g_columns;
 int32_t g_fail = 0;
 bool g_extended = false;  // the matrix holds the appended multiplier structure
 
+// WHICH: 1 the first and 2 the second attempt at the column indices, 3 the row pointers.
 bool take(std::vector<int32_t>& v, int64_t n, int32_t which) {
-  if (g_fail == which) {
-    g_fail = 0;
+  if (g_fail == which || (g_fail == 2 && which == 1)) {
+    if (g_fail != 2 || which == 2) g_fail = 0;
     return false;
   }
   try {
@@ -74,13 +75,13 @@ void prepare() {
   if (!take(g_columns, NRG.get(), 1)) {
     bool fail = false;
     SPREOC(NRG.get(), "I", fail);
-    if (fail || !take(g_columns, NRG.get(), 3)) {
+    if (fail || !take(g_columns, NRG.get(), 2)) {
       setIstop(true);
       Dms::word(hdr::AbortFlag) = -NRG.get();
       return;
     }
   }
-  if (!take(g_rowPointers, NCG.get(), 2)) {
+  if (!take(g_rowPointers, NCG.get(), 3)) {
     DAFFEH(11, name, NCG.get());
     return;
   }

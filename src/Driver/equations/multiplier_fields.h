@@ -21,7 +21,8 @@ namespace kovran {
 
 void FLDLM(int32_t mode);
 
-// Tests: the allocation of the saved column indices (1) or row pointers (2) fails.
+// Tests: the first allocation of the saved column indices fails (1), both attempts at
+// them fail (2), the saved row pointers fail (3).
 void setSavedStructureFailure(int32_t which);
 
 }  // namespace kovran
