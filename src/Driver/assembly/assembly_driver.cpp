@@ -6,6 +6,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/address_tables.h"
+#include "Driver/assembly/buildup_terms.h"
 #include "Driver/assembly/recovery.h"
 #include "Driver/assembly/element_assembly.h"
 #include "Driver/assembly/edge_strips.h"
@@ -14,6 +15,8 @@
 #include "Driver/assembly/matrix_frames.h"
 #include "Driver/assembly/multiplier_rows.h"
 #include "Driver/equations/multiplier_fields.h"
+#include "Driver/equations/stabilisation_assembly.h"
+#include "Driver/equations/trim_stabilisation.h"
 #include "Element/plasticity/convergence_factor.h"
 #include "Solver/Zelmar_PKesto/solver_arrays.h"
 #include "datamanagement/named_arrays.h"
@@ -80,8 +83,6 @@ void releaseTables() {
 }
 
 void stopTimer() { PHZEIT("AUFBA0", IASSEM.get(), 1); }
-
-bool trimmingStabilisation() { return EINSFC.get() != 0 && EINSFC.get() != -1 && FLGSFC.get(); }
 
 // AUFSYM and AUFKRB on the current structure.
 void edgeStrips(int32_t n) {
@@ -211,7 +212,10 @@ void AUFBA0() {
   if (TRCBCK("AUFBA0")) return stopTimer();
   auto a = smemReals(smem::SYSMKB);
   std::fill(a.begin(), a.end(), 0.0);
-  if (NSTAEL.get() > 0) notAvailable("AUFSTA", "stiffness of the stabilisation elements");
+  if (NSTAEL.get() > 0) {
+    AUFSTA(1);
+    if (TRCBCK("AUFBA0")) return stopTimer();
+  }
   if (vmemLength(vmem::VRTMP) > 0) {
     auto w = vmemReals(vmem::VRTMP);
     std::fill(w.begin(), w.end(), 0.0);
@@ -236,8 +240,9 @@ void AUFBAU() {
     AUFBA0();
     if (TRCBCK("AUFBAU")) return;
     if (!istop()) {
-      if (trimmingStabilisation()) notAvailable("BSTINI", "trimming stabilisation");
-      if (BEDEVE.get() > 0) notAvailable("AUFKOP", "penalty couplings of the constraint groups");
+      BSTINI(1);
+      if (TRCBCK("AUFBAU")) return;
+      if (BEDEVE.get() > 0) AUFVKN();
       if (MKDEF.get() == 2) {
         AUFDEF();
         if (TRCBCK("AUFBAU")) return;
@@ -246,11 +251,12 @@ void AUFBAU() {
         AUFREI();
         if (TRCBCK("AUFBAU")) return;
       }
+      BSTINI(2);
       const int32_t n = NSYSFR.get();
       AUFDAE(vectorOf(rfld::DofDamping), vectorOf(rfld::DofR9), n);
       if (!SHELLS.get() && !SHELLM.get() && MOOSI.get() != 0 && LKLEMM.get())
         AUFDAE(vectorOf(rfld::DofR182), vectorOf(rfld::DofR9), n);
-      if (SPFLAG.get() != 0 && FHFLAG.get()) notAvailable("AUFSTK", "springs of the rigid-body stabilisation");
+      AUFSKB();
       if (MEMTYP.get() == 0) {
         edgeStrips(n);
       }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "Driver/assembly/dense_scatter.h"
 #include "Driver/assembly/hinge_strips.h"
+#include "Driver/equations/stabilisation_assembly.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
 #include "startup/variable_blocks.h"
@@ -36,7 +36,7 @@ void addStrip(const HingePositions& p, const int32_t nodes[3], const StripTerm& 
     }
   for (int i = 0; i < 9; ++i)
     for (int j = 0; j < 9; ++j) K[9 * i + j] = s.S * b[i] * b[j];
-  scatterDense(eq, 9, K, work);
+  scatterBlock(eq, 9, K, work);  // symmetric: either storage order
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Bending strips across single edges of a triangular sheet mesh, added to the system
 // matrix by the assembly (MEMTYP 0): the 9 x 9 stiffness S (a x d)(a x d)^T of the strip
 // on the translations of the edge nodes and the third node (hinge_strips.h), scattered
-// through the work vector (dense_scatter.h). Positions x = X + DofR36.
+// through the work vector (scatterBlock). Positions x = X + DofR36.
 //   AUFSYM  MITSYM: the edges of SymNodeData, the elastic-plastic symmetry strip with
 //           the element's 19th state value
 //   AUFKRB  MOOKO != 0 and KNTSWC: the wall edges of elements with at least two nodes on

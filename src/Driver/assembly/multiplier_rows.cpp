@@ -5,9 +5,9 @@
 #include <string>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/assembly/dense_scatter.h"
 #include "Driver/constraints/contact_services.h"
 #include "Driver/constraints/node_element_sets.h"
+#include "Driver/equations/stabilisation_assembly.h"
 #include "Solver/Zelmar_PKesto/solver_arrays.h"
 #include "Solver/Zelmar_PKesto/solver_interface.h"
 #include "datamanagement/fortran_format.h"
@@ -102,7 +102,10 @@ bool contactOf(int32_t j, const char* name, Contact& k) {
 void scatter(const Contact& k, const double* K) {
   auto w = tempRealField(tfld::ElemD16);
   if (w.size() < NSYSFR.get()) TDAFL(1, tfld::ElemD16, NSYSFR.get(), 1);
-  scatterDense(k.eq, k.c, K, tempRealField(tfld::ElemD16).span().data());
+  double T[225];
+  for (int32_t i = 0; i < k.c; ++i)
+    for (int32_t m = 0; m < k.c; ++m) T[i + k.c * m] = K[i * k.c + m];
+  scatterBlock(k.eq, k.c, T, tempRealField(tfld::ElemD16).span().data());
 }
 
 struct Reduction {

@@ -1,11 +1,11 @@
 // Recovery of the internal forces after a solve.
-//   NACHLA  under the recovery timer: DofR41 cleared, the slot addresses rebuilt when
+//   NACHLA  under the recovery timer: DofR41 cleared, the stabilisation forces
+//           (AUFSTA(2) when NSTAEL > 0), the slot addresses rebuilt when
 //           ASSINO and LBADRL ask or none exist (INSRHS), the element residuals of all groups (NACHLC),
 //           then unless ISTOP the nodal terms: trimming damping (V2PADD), nodal damping
 //           (V3PADD), the springs and damping against rigid-body motion (STBKRA, SPFLAG),
 //           the membrane hinges (NLAHB1, NLAHB2; MEMBRN 1 without BMFLAG); the terms of
-//           other subsystems (tying conditions, contact relations, stabilisation
-//           elements) do nothing while their switch is off and stop with internal error
+//           other subsystems (tying conditions, contact relations) do nothing while their switch is off and stop with internal error
 //           41 naming the term when on; FLDLM(3) closes with MKDEF 1, ISTOP and STOFF or
 //           DIREK
 //   NACHLC  ASSER1 when ASSINO holds and the slot array can be had; else warning 24, the

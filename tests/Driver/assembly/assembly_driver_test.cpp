@@ -211,11 +211,7 @@ TEST_F(AssemblyDriver, TermsOfOtherSubsystemsStopNamingTheTermWhileSwitchedOn) {
     void (*on)();
   };
   const Case cases[] = {
-      {"AUFKOP", [] { vars::intVar("BEDEVE").set(2); }},
       {"REIBEG", [] { vars::intVar("ITEI").set(1), vars::intVar("REITYP").set(1), vars::intVar("REITAU").set(2); }},
-      {"AUFSTK", [] { vars::intVar("SPFLAG").set(1), vars::logVar("FHFLAG").set(true); }},
-      {"AUFSTA", [] { vars::intVar("NSTAEL").set(3); }},
-      {"BSTINI", [] { vars::intVar("EINSFC").set(1), vars::logVar("FLGSFC").set(true); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term);

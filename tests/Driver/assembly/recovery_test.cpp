@@ -230,7 +230,6 @@ TEST_F(Recovery, TermsOfOtherSubsystemsStopNamingTheTermWhileSwitchedOn) {
       {"VKBAUS", [] { vars::intVar("BEDEVE").set(1); }},
       {"SETDEF", [] { vars::intVar("MKDEF").set(2); }},
       {"SETLM", [] { vars::intVar("MKDEF").set(1), vars::intVar("LAMUL").set(1); }},
-      {"AUFSTA", [] { vars::intVar("NSTAEL").set(1); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term);
