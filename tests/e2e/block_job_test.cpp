@@ -521,6 +521,19 @@ TEST(BlockExample, ThreadCountsAgree) {
 
 TEST(BlockExample, ExitStatuses) {
   {
+    // Two iterations cannot reach 1e-12: the increment is repeated once, then given up.
+    ExampleDir dir;
+    std::string job = fileText(kExample / "block.dat");
+    job.replace(job.find("    1   20\nFORCE\nRELATIVE\n0.0001"), 32, "    1    2\nFORCE\nRELATIVE\n1.E-12");
+    dir.write("block.dat", job);
+    RunResult r = runExample(dir, 1);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(dir.read("block.tim").ends_with(
+        "\nENDE  1\n\n DIE ANALYSE WIRD AUFGRUND VON KONVERGENZPROBLEMEN ABGEBROCHEN.\n\n"))
+        << dir.read("block.tim");
+    EXPECT_TRUE(contains(dir.read("block.out"), " DAS INKREMENT    1 WIRD MIT VERAENDERTEN INTERNEN PARAMETERN WIEDERHOLT."));
+  }
+  {
     ExampleDir dir;
     dir.write("block.sig", "STOP 3\n");
     RunResult r = runExample(dir, 1);
