@@ -12,13 +12,20 @@
 #include <cstdint>
 #include <limits>
 
+#include "datamanagement/checked_build.h"
+
 namespace kovran::lk {
 
-// 1-based view of an array of the work arrays: v[1] is the first element.
+// 1-based view of an array of the work arrays: v[1] is the first element. With its
+// length n (0: not known) the checked build checks every index.
 template <class T>
 struct OneBased {
   T* p;
-  T& operator[](int64_t i) const { return p[i - 1]; }
+  int64_t n = 0;
+  T& operator[](int64_t i) const {
+    if (n > 0) checkIndex("OneBased", i, n);
+    return p[i - 1];
+  }
 };
 
 // ---- IWORK header words (1-based) ----
@@ -106,8 +113,14 @@ constexpr bool fitsWord(int64_t v) { return v >= 0 && v <= kMaxWord; }
 struct IWork {
   int32_t* base = nullptr;  // IWORK(1) is base[0]
   int64_t len = 0;
-  int32_t& operator()(int64_t k) const { return base[k - 1]; }
-  int32_t* at(int64_t k) const { return base + (k - 1); }  // pointer to IWORK(k)
+  int32_t& operator()(int64_t k) const {
+    checkIndex("IWORK", k, len);
+    return base[k - 1];
+  }
+  int32_t* at(int64_t k) const {  // pointer to IWORK(k); IWORK(LEN + 1) ends the array
+    checkIndex("IWORK", k, len + 1);
+    return base + (k - 1);
+  }
   // Pointer to the first entry of the array whose position is in header word w.
   int32_t* array(int w) const { return base + ((*this)(w)-1); }
 };
