@@ -15,6 +15,10 @@ namespace {
 
 // The layers above install their services when the program starts.
 TEST(LayerHooks, TheOwningLayersInstallTheirServicesAtStartUp) {
+  // Objects of a static library are part of a program only when it uses them, as the
+  // program uses all of these; here the uses below bring them in.
+  EXPECT_EQ(kStandardUnits.size(), 63u);
+  EXPECT_EQ(smemName(1), "SCOLS ");
   const NumberedErrorFn error = setNumberedError(nullptr);
   setNumberedError(error);
   EXPECT_EQ(error, &FEHMLD);
@@ -30,8 +34,6 @@ TEST(LayerHooks, TheOwningLayersInstallTheirServicesAtStartUp) {
   const FieldSyncHooks sync = setFieldSyncHooks({});
   setFieldSyncHooks(sync);
   EXPECT_TRUE(sync.afterImage && sync.afterGlobal);
-  (void)&PPOPEN;  // the objects that install them are part of this program
-  (void)&SMEMNL;
 }
 
 // Without a service data management still ends in order: a numbered error is an error

@@ -16,16 +16,25 @@
 
 namespace kovran::lk {
 
-// 1-based view of an array of the work arrays: v[1] is the first element. With its
-// length n (0: not known) the checked build checks every index.
+// The one 1-based view of the solver's arrays: v[1] (or v(1)) is the first element.
+// With its length n (0: not known) the checked build checks every index. Keeps no
+// ownership; re-take a view of IWORK after any resize of SMEM 6 (the array may move).
 template <class T>
 struct OneBased {
-  T* p;
+  T* p = nullptr;
   int64_t n = 0;
   T& operator[](int64_t i) const {
     if (n > 0) checkIndex("OneBased", i, n);
     return p[i - 1];
   }
+  T& operator()(int64_t i) const { return (*this)[i]; }
+  // Pointer to element i; element n + 1 ends the array.
+  T* at(int64_t i) const {
+    if (n > 0) checkIndex("OneBased", i, n + 1);
+    return p + (i - 1);
+  }
+  // IWORK: pointer to the first entry of the array whose position is in header word w.
+  T* array(int w) const { return p + ((*this)(w)-1); }
 };
 
 // ---- IWORK header words (1-based) ----
@@ -108,22 +117,8 @@ constexpr int32_t NoPhase = -90001;           // frame: no routine wired in for 
 constexpr int64_t kMaxWord = std::numeric_limits<int32_t>::max();
 constexpr bool fitsWord(int64_t v) { return v >= 0 && v <= kMaxWord; }
 
-// 1-based view over IWORK: iw(k) is IWORK(k). Keeps no ownership; re-take it after
-// any resize of SMEM 6 (the array may move).
-struct IWork {
-  int32_t* base = nullptr;  // IWORK(1) is base[0]
-  int64_t len = 0;
-  int32_t& operator()(int64_t k) const {
-    checkIndex("IWORK", k, len);
-    return base[k - 1];
-  }
-  int32_t* at(int64_t k) const {  // pointer to IWORK(k); IWORK(LEN + 1) ends the array
-    checkIndex("IWORK", k, len + 1);
-    return base + (k - 1);
-  }
-  // Pointer to the first entry of the array whose position is in header word w.
-  int32_t* array(int w) const { return base + ((*this)(w)-1); }
-};
+// IWORK: iw(k) is IWORK(k), with its length LIW.
+using IWork = OneBased<int32_t>;
 
 // ---- entry points of the phases (called only by KMPKTF / KOMCAL) ----
 // All arrays are passed as pointers to their first element (index 1 of the
