@@ -1,14 +1,21 @@
 // Benchmark of the own sparse solver against CHOLMOD (supernodal) and MUMPS (sequential,
-// given the same METIS ordering): analysis, factorisation and solve time (median of the
-// repetitions), stored factor entries, flops, GFLOP/s and relative residual, as CSV.
+// given the same METIS ordering). Per solver, case and thread count: the analysis split
+// (ordering, symbolic analysis, mapping, allocation), the first factorisation of the
+// structure (page faults of fresh memory included for every solver), a refactorisation
+// of the same structure with new values (what a Newton iteration pays), the solve, the
+// relative residual, the process's peak resident memory while the solver ran, and one
+// flop count for all (exact column counts of L under the common ordering). CSV.
 //
 //   bench_solver_bench [options] [file.mtx ...]
 //     --cube K[,K...]     3D hexahedral elasticity, K^3 elements, 3 (K+1)^3 unknowns
 //     --plate N[,N...]    thin plate of N x N x 1 hexahedra, 6 (N+1)^2 unknowns
+//     --shell N[,N...]    shell mesh of N x N quadrilaterals, 6 unknowns per node
 //     --mult M            multiplier rows per generated system (quasi-definite), default 0
+//     --mdiag R           multiplier diagonal -R times the mean diagonal (default: -0.5)
 //     --threads 1,2,4,8   thread counts
-//     --reps R            repetitions (median), default 5
+//     --reps R            repetitions (median), default 3
 //     --solvers own,cholmod,mumps,layer
+//     --spd yes|no        Matrix Market files: SPD or not (default: the signs of the own D)
 //   layer: the vendor-solver layer of the solver interface (its own METPAR ordering,
 //   phases 11, 22, 33; library threads set as the interface sets them).
 // Matrix Market files: coordinate real symmetric.
@@ -25,6 +32,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,6 +40,7 @@
 #include "Solver/Zelmar_PKesto/fe_systems.h"
 #include "Solver/Zelmar_PKesto/numeric_factorisation.h"
 #include "Solver/Zelmar_PKesto/solve.h"
+#include "Solver/Zelmar_PKesto/symbolic_analysis.h"
 #include "Solver/Zelmar_PKesto/vendor_layer.h"
 
 #ifdef KOVRAN_BENCH_CHOLMOD
@@ -54,14 +63,29 @@ double median(std::vector<double> v) {
   return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-// Elasticity-like system on hexahedra: one fixed element matrix G G^T (24 x 28 random),
-// scaled per element; unknowns of the nodes on the face z = 0 prescribed (unit rows);
-// optional multiplier rows tied to spread unknowns with the diagonal -0.5.
-System hexahedra(int32_t nx, int32_t ny, int32_t nz, int32_t mult) {
-  int32_t nn = 0;
-  const auto el = test::hexElements(nx, ny, nz, nn);
+// Peak resident memory of the process: reset to the current size, read in MB.
+void resetPeak() {
+  if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", f);
+    std::fclose(f);
+  }
+}
+double peakMb() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+  return 0.0;
+}
+
+// Elasticity-like system on a mesh: one fixed element matrix G G^T (24 x 28 random) for
+// elements of 24 unknowns, scaled per element; every unknown of the first `fixedNodes`
+// nodes prescribed (unit rows); optional multiplier rows tied to spread unknowns
+// (coupling 1, diagonal -0.5, or -mdiag times the mean diagonal).
+System meshSystem(int32_t nn, const std::vector<std::vector<int32_t>>& el, int32_t dpn,
+                  int32_t fixedNodes, int32_t mult, double mdiag) {
   System s;
-  s.m = test::assemble(nn, el, std::vector<int32_t>(nn, 3), mult);
+  s.m = test::assemble(nn, el, std::vector<int32_t>(nn, dpn), mult);
   s.a.assign(s.m.ja.size(), 0.0);
   std::mt19937 gen(1);
   std::uniform_real_distribution<double> u(-1, 1);
@@ -81,26 +105,49 @@ System hexahedra(int32_t nx, int32_t ny, int32_t nz, int32_t mult) {
   int64_t e = 0;
   for (const auto& nodes : el) {
     const double scale = 1.0 + 0.5 * std::sin(0.37 * (double)e++);
-    for (int q = 0; q < 8; ++q)
-      for (int d = 0; d < 3; ++d) eq[3 * q + d] = (nodes[q] - 1) * 3 + d + 1;
+    const int q = (int)nodes.size();
+    for (int a = 0; a < q; ++a)
+      for (int d = 0; d < dpn; ++d) eq[a * dpn + d] = (nodes[a] - 1) * dpn + d + 1;
     for (int x = 0; x < 24; ++x)
       for (int y = 0; y < 24; ++y)
         if (eq[x] <= eq[y]) s.at(eq[x], eq[y]) += scale * ke[x][y];
   }
-  const int32_t neq = nn * 3;
+  const int32_t neq = nn * dpn;
   std::vector<char> fixed(s.m.n + 1, 0);
-  for (int32_t k = 1; k <= (nx + 1) * (ny + 1); ++k)
-    for (int d = 0; d < 3; ++d) fixed[(k - 1) * 3 + d + 1] = 1;
+  for (int32_t k = 1; k <= fixedNodes; ++k)
+    for (int d = 0; d < dpn; ++d) fixed[(k - 1) * dpn + d + 1] = 1;
+  double diagSum = 0;
   for (int32_t i = 1; i <= s.m.n; ++i)
     for (int32_t k = s.m.ia[i - 1]; k < s.m.ia[i]; ++k) {
       const int32_t j = s.m.ja[k - 1];
       if (j > neq) s.a[k - 1] = 1.0;
       if (fixed[i] || fixed[j]) s.a[k - 1] = (i == j) ? 1.0 : 0.0;
+      if (i == j && i <= neq) diagSum += s.a[k - 1];
     }
-  for (int32_t m = 0; m < mult; ++m) s.at(neq + m + 1, neq + m + 1) = -0.5;
+  const double md = mdiag > 0 ? -mdiag * diagSum / neq : -0.5;
+  for (int32_t m = 0; m < mult; ++m) s.at(neq + m + 1, neq + m + 1) = md;
   s.b.resize(s.m.n);
   for (double& v : s.b) v = u(gen);
   return s;
+}
+
+System hexahedra(int32_t nx, int32_t ny, int32_t nz, int32_t mult, double mdiag) {
+  int32_t nn = 0;
+  const auto el = test::hexElements(nx, ny, nz, nn);
+  return meshSystem(nn, el, 3, (nx + 1) * (ny + 1), mult, mdiag);
+}
+
+// N x N four-node shell elements, 6 unknowns per node; the edge y = 0 clamped.
+System shell(int32_t nq, int32_t mult, double mdiag) {
+  const int32_t nn = (nq + 1) * (nq + 1);
+  std::vector<std::vector<int32_t>> el;
+  el.reserve((size_t)nq * nq);
+  for (int32_t j = 0; j < nq; ++j)
+    for (int32_t i = 0; i < nq; ++i) {
+      const int32_t a = j * (nq + 1) + i + 1;
+      el.push_back({a, a + 1, a + nq + 2, a + nq + 1});
+    }
+  return meshSystem(nn, el, 6, nq + 1, mult, mdiag);
 }
 
 // Matrix Market, coordinate real symmetric, into the upper triangle with the diagonal first.
@@ -143,60 +190,135 @@ bool readMatrixMarket(const std::string& path, System& s) {
   return true;
 }
 
+// The new values of a refactorisation: every value times 2 (exact, and back with 0.5).
+void scaleValues(System& s, double f) {
+  for (double& v : s.a) v *= f;
+}
+
 struct Result {
-  double analysis = 0, factor = 0, solve = 0, entries = 0, flops = 0, residual = 0;
+  double order = 0, analysis = 0, symbolic = 0, mapping = 0, alloc = 0;
+  double factor = 0, refactor = 0, solve = 0, entries = 0, residual = 0, peak = 0;
+  double stack = -1;  // own: update-stack words
   bool ok = true;
 };
 
-Result runOwn(const System& s, int32_t nt, int reps) {
+// Own solver, as the frame drives it: phases 1 and 2 on IWORK, IWORK grown for phase 3
+// and RWORK allocated (as SDAFL does: values kept, nothing cleared), then phase 3 on
+// the first values, phase 3 again on new values (the entry map is reused), the solution.
+Result runOwn(System& s, int32_t nt, int reps) {
   Result r;
-  std::vector<double> ta, tf, ts;
+  std::vector<double> tord, tan, tsym, tmap, tal, tf, trf, ts;
   std::vector<double> x;
+  resetPeak();
   for (int rep = 0; rep < reps; ++rep) {
-    double t0 = now();
-    test::Factorised f = test::analyse(s.m, nt);
-    ta.push_back(now() - t0);
-    if (f.rc != 0) {
+    const double t0 = now();
+    test::Analysis an = test::runAnalysis(s.m, nt);
+    if (an.rc != 0) {
       r.ok = false;
       return r;
     }
-    t0 = now();
-    if (test::factorise(f, s) != 0) {
+    const double t1 = now();
+    const int64_t n = s.m.n, ns = an.nsup, nx = an.nlindx, l = s.m.nnz(), t = nt;
+    const int64_t liw3 = 20 * ns + 3 * n + 2 * nx + 2 * t * t + 5 * t + 107 + 2 * (int64_t)an.maxpiv +
+                         l + an.stklen + std::max<int64_t>(t, 2) * an.maxrow;
+    const int64_t liw = std::max<int64_t>(liw3, (int64_t)an.iw.size());
+    const int64_t lrw = an.nnzl + std::max<int64_t>(an.stklen, n) + ((int64_t)an.maxrow + an.maxpiv2) * t;
+    std::unique_ptr<int32_t[]> iw(new int32_t[liw]);
+    std::copy(an.iw.begin(), an.iw.end(), iw.get());
+    std::vector<int32_t>().swap(an.iw);
+    std::unique_ptr<double[]> rw(new double[lrw]);
+    const double t2 = now();
+    const AnalysisTimes& at = analysisTimes();
+    tord.push_back(at.ordering);
+    tsym.push_back(at.symbolic);
+    tmap.push_back(at.mapping);
+    tal.push_back(t2 - t1);
+    tan.push_back(t2 - t0 - at.ordering);
+    auto phase3 = [&]() {
+      int32_t* w = iw.get();
+      w[lk::iw::PHASE - 1] = 3;
+      w[lk::iw::FREE - 1] = w[lk::iw::MAXNEED - 1] = w[lk::iw::FREE2 - 1];
+      return lk::lkfdrv(1, rw.get(), lrw, w, liw, s.m.ia.data(), s.m.n, s.m.ja.data(), s.a.data(),
+                        s.m.nnz());
+    };
+    double t3 = now();
+    if (phase3() != 0) {
       r.ok = false;
       return r;
     }
-    tf.push_back(now() - t0);
-    t0 = now();
-    x = test::solve(f, s);
-    ts.push_back(now() - t0);
-    if (rep == 0) {
-      r.entries = (double)f.an.nnzl;
-      // flops: sum over the columns of L of c^2 + 2c, c = entries below the diagonal
-      const test::Analysis& a = f.an;
-      double fl = 0;
-      for (int32_t sn = 1; sn <= a.word(lkw::NSUP); ++sn) {
-        const int64_t nf = a.at(lkw::NFRONT, sn), np = a.at(lkw::NPIV, sn);
-        for (int64_t j = 0; j < np; ++j) {
-          const double c = (double)(nf - j - 1);
-          fl += c * c + 2 * c;
-        }
-      }
-      r.flops = fl;
+    tf.push_back(now() - t3);
+    scaleValues(s, 2.0);
+    t3 = now();
+    const int32_t rc = phase3();
+    trf.push_back(now() - t3);
+    if (rc == 0) {
+      x = s.b;
+      std::vector<double> work(s.m.n);
+      t3 = now();
+      if (lk::KMPKTS(rw.get(), lrw, iw.get(), liw, work.data(), (int64_t)work.size(), x.data(),
+                     s.m.n) != 0)
+        r.ok = false;
+      ts.push_back(now() - t3);
+      if (rep == 0) r.residual = test::residual(s, x);
     }
+    scaleValues(s, 0.5);
+    if (rc != 0) {
+      r.ok = false;
+      return r;
+    }
+    r.entries = (double)an.nnzl;
+    r.stack = an.stklen;
   }
-  r.analysis = median(ta);
+  r.peak = peakMb();
+  r.order = median(tord);
+  r.analysis = median(tan);
+  r.symbolic = median(tsym);
+  r.mapping = median(tmap);
+  r.alloc = median(tal);
   r.factor = median(tf);
+  r.refactor = median(trf);
   r.solve = median(ts);
-  r.residual = test::residual(s, x);
   return r;
 }
 
-// The METIS ordering of the own analysis (INVP: new position of every equation).
-std::vector<int32_t> ownOrdering(const System& s) {
+// The common ordering (INVP: new position of every equation), its time, and the flops
+// of L D L^T from the exact column counts of L in that order: sum over the columns of
+// c^2 + 2c, c = entries below the diagonal.
+struct Ordering {
+  std::vector<int32_t> invp;
+  double seconds = 0, flops = 0;
+};
+Ordering commonOrdering(const System& s) {
+  Ordering o;
   test::Analysis a = test::runPhase1(s.m);
-  std::vector<int32_t> invp(s.m.n);
-  for (int32_t i = 1; i <= s.m.n; ++i) invp[i - 1] = a.at(lkw::INVP, i);
-  return invp;
+  o.seconds = analysisTimes().ordering;
+  const int32_t n = s.m.n;
+  o.invp.resize(n);
+  for (int32_t i = 1; i <= n; ++i) o.invp[i - 1] = a.at(lkw::INVP, i);
+  std::vector<int32_t> parent(n), count(n);
+  lkColumnCounts(n, a.ptr(lkw::XADJ), a.ptr(lkw::ADJNCY), a.ptr(lkw::PERM), a.ptr(lkw::INVP),
+                 parent.data(), count.data());
+  for (int32_t j = 0; j < n; ++j) {
+    const double c = count[j] - 1.0;
+    o.flops += c * c + 2 * c;
+  }
+  return o;
+}
+
+// SPD when the own L D L^T (1 thread) has a positive D throughout.
+bool ownDiagonalPositive(const System& s) {
+  test::Factorised f = test::analyse(s.m, 1);
+  if (f.rc != 0 || test::factorise(f, s) != 0) return false;
+  const test::Analysis& a = f.an;
+  for (int32_t sn = 1; sn <= a.word(lkw::NSUP); ++sn) {
+    const int64_t nf = a.at(lkw::NFRONT, sn), np = a.at(lkw::NPIV, sn), p = a.at(lkw::SNPTR, sn);
+    int64_t off = 0;  // column j starts at off within the block and has nf - j entries
+    for (int64_t j = 0; j < np; ++j) {
+      if (!(f.rwork[p - 1 + off + (nf - j) - 1] > 0.0)) return false;
+      off += nf - j;
+    }
+  }
+  return true;
 }
 
 void setPeerThreads(int32_t nt) {
@@ -206,14 +328,15 @@ void setPeerThreads(int32_t nt) {
 }
 
 #ifdef KOVRAN_BENCH_CHOLMOD
-Result runCholmod(const System& s, const std::vector<int32_t>& invp, int32_t nt, int reps) {
+Result runCholmod(System& s, const Ordering& ord, int32_t nt, int reps) {
   Result r;
   setPeerThreads(nt);
-  std::vector<double> ta, tf, ts, x;
+  std::vector<double> ta, tf, trf, ts, x;
   const int32_t n = s.m.n;
   std::vector<int> perm(n);
-  for (int32_t i = 0; i < n; ++i) perm[invp[i] - 1] = i;
-  for (int rep = 0; rep < reps; ++rep) {
+  for (int32_t i = 0; i < n; ++i) perm[ord.invp[i] - 1] = i;
+  resetPeak();
+  for (int rep = 0; rep < reps && r.ok; ++rep) {
     cholmod_common c;
     cholmod_start(&c);
     c.nmethods = 1;
@@ -234,31 +357,45 @@ Result runCholmod(const System& s, const std::vector<int32_t>& invp, int32_t nt,
     cholmod_factorize(a, l, &c);
     tf.push_back(now() - t0);
     if (c.status != CHOLMOD_OK) r.ok = false;
-    t0 = now();
-    cholmod_dense* xs = cholmod_solve(CHOLMOD_A, l, b, &c);
-    ts.push_back(now() - t0);
-    x.assign(static_cast<double*>(xs->x), static_cast<double*>(xs->x) + n);
+    double* ax = static_cast<double*>(a->x);
+    for (int64_t k = 0; k < s.m.nnz(); ++k) ax[k] *= 2.0;
+    scaleValues(s, 2.0);
+    if (r.ok) {
+      t0 = now();
+      cholmod_factorize(a, l, &c);
+      trf.push_back(now() - t0);
+      if (c.status != CHOLMOD_OK) r.ok = false;
+    }
+    if (r.ok) {
+      t0 = now();
+      cholmod_dense* xs = cholmod_solve(CHOLMOD_A, l, b, &c);
+      ts.push_back(now() - t0);
+      x.assign(static_cast<double*>(xs->x), static_cast<double*>(xs->x) + n);
+      if (rep == 0) r.residual = test::residual(s, x);
+      cholmod_free_dense(&xs, &c);
+    }
+    scaleValues(s, 0.5);
     r.entries = c.lnz;
-    r.flops = c.fl;
-    cholmod_free_dense(&xs, &c);
     cholmod_free_dense(&b, &c);
     cholmod_free_factor(&l, &c);
     cholmod_free_sparse(&a, &c);
     cholmod_finish(&c);
   }
+  r.peak = peakMb();
+  r.order = ord.seconds;
   r.analysis = median(ta);
   r.factor = median(tf);
+  r.refactor = median(trf);
   r.solve = median(ts);
-  r.residual = test::residual(s, x);
   return r;
 }
 #endif
 
 #ifdef KOVRAN_BENCH_MUMPS
-Result runMumps(const System& s, std::vector<int32_t> invp, bool spd, int32_t nt, int reps) {
+Result runMumps(System& s, const Ordering& ord, bool spd, int32_t nt, int reps) {
   Result r;
   setPeerThreads(nt);
-  std::vector<double> ta, tf, ts, x;
+  std::vector<double> ta, tf, trf, ts, x;
   const int32_t n = s.m.n;
   std::vector<int> irn(s.m.nnz()), jcn(s.m.nnz());
   for (int32_t i = 1; i <= n; ++i)
@@ -266,13 +403,15 @@ Result runMumps(const System& s, std::vector<int32_t> invp, bool spd, int32_t nt
       irn[k - 1] = i;
       jcn[k - 1] = s.m.ja[k - 1];
     }
-  std::vector<double> a(s.a);
-  for (int rep = 0; rep < reps; ++rep) {
+  std::vector<int32_t> invp(ord.invp);
+  resetPeak();
+  for (int rep = 0; rep < reps && r.ok; ++rep) {
+    std::vector<double> a(s.a);
     DMUMPS_STRUC_C id;
     std::memset(&id, 0, sizeof id);
     id.comm_fortran = -987654;
     id.par = 1;
-    id.sym = spd ? 1 : 2;
+    id.sym = spd ? 1 : 2;  // 1: symmetric positive definite, 2: general symmetric
     id.job = -1;
     dmumps_c(&id);
     id.icntl[0] = -1;
@@ -286,40 +425,59 @@ Result runMumps(const System& s, std::vector<int32_t> invp, bool spd, int32_t nt
     id.jcn = jcn.data();
     id.a = a.data();
     id.perm_in = invp.data();
-    x = s.b;
-    id.rhs = x.data();
     double t0 = now();
     id.job = 1;
     dmumps_c(&id);
     ta.push_back(now() - t0);
-    t0 = now();
-    id.job = 2;
-    dmumps_c(&id);
-    tf.push_back(now() - t0);
-    t0 = now();
-    id.job = 3;
-    dmumps_c(&id);
-    ts.push_back(now() - t0);
     if (id.infog[0] < 0) r.ok = false;
+    if (r.ok) {
+      t0 = now();
+      id.job = 2;
+      dmumps_c(&id);
+      tf.push_back(now() - t0);
+      if (id.infog[0] < 0) r.ok = false;
+    }
+    scaleValues(s, 2.0);
+    for (double& v : a) v *= 2.0;
+    if (r.ok) {
+      t0 = now();
+      id.job = 2;
+      dmumps_c(&id);
+      trf.push_back(now() - t0);
+      if (id.infog[0] < 0) r.ok = false;
+    }
+    if (r.ok) {
+      x = s.b;
+      id.rhs = x.data();
+      t0 = now();
+      id.job = 3;
+      dmumps_c(&id);
+      ts.push_back(now() - t0);
+      if (id.infog[0] < 0) r.ok = false;
+      if (rep == 0 && r.ok) r.residual = test::residual(s, x);
+    }
+    scaleValues(s, 0.5);
     r.entries = id.infog[8] >= 0 ? id.infog[8] : -1e6 * id.infog[8];  // INFOG(9): real entries of the factors
-    r.flops = id.rinfog[2];                                           // RINFOG(3)
     id.job = -2;
     dmumps_c(&id);
   }
+  r.peak = peakMb();
+  r.order = ord.seconds;
   r.analysis = median(ta);
   r.factor = median(tf);
+  r.refactor = median(trf);
   r.solve = median(ts);
-  r.residual = test::residual(s, x);
   return r;
 }
 #endif
 
-// The vendor layer exactly as KOMLOS calls it.
-Result runLayer(const System& s, int32_t nt, int reps) {
+// The vendor layer exactly as KOMLOS calls it (phase 22 twice: first and new values).
+Result runLayer(System& s, int32_t nt, int reps) {
   Result r;
-  std::vector<double> ta, tf, ts, x(s.m.n);
+  std::vector<double> ta, tf, trf, ts, x(s.m.n);
   const int32_t n = s.m.n, one = 1, mtype = -2, zero = 0;
-  for (int rep = 0; rep < reps; ++rep) {
+  resetPeak();
+  for (int rep = 0; rep < reps && r.ok; ++rep) {
     void* pt[64] = {};
     int32_t iparm[64] = {1, 2, nt};
     int32_t perm = 0, error = 0, phase = 11;
@@ -336,18 +494,24 @@ Result runLayer(const System& s, int32_t nt, int reps) {
     t0 = now();
     call(22, nullptr, nullptr);
     tf.push_back(now() - t0);
+    scaleValues(s, 2.0);
+    t0 = now();
+    call(22, nullptr, nullptr);
+    trf.push_back(now() - t0);
     std::vector<double> b(s.b);
     t0 = now();
     call(33, b.data(), x.data());
     ts.push_back(now() - t0);
+    if (rep == 0 && r.ok) r.residual = test::residual(s, x);
+    scaleValues(s, 0.5);
     r.entries = iparm[17];
     call(-1, nullptr, nullptr);
-    if (!r.ok) return r;
   }
+  r.peak = peakMb();
   r.analysis = median(ta);
   r.factor = median(tf);
+  r.refactor = median(trf);
   r.solve = median(ts);
-  r.residual = test::residual(s, x);
   return r;
 }
 
@@ -363,57 +527,81 @@ std::vector<int32_t> intList(const char* s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<int32_t> cubes, plates, threads{1, 2, 4, 8};
-  int32_t mult = 0, reps = 5;
-  std::string solvers = "own,cholmod,mumps,layer";
+  std::vector<int32_t> cubes, plates, shells, threads{1, 2, 4, 8};
+  int32_t mult = 0, reps = 3;
+  double mdiag = 0;
+  std::string solvers = "own,cholmod,mumps,layer", spdOpt;
   std::vector<std::string> files;
   for (int k = 1; k < argc; ++k) {
     const std::string a = argv[k];
     auto next = [&]() -> const char* { return k + 1 < argc ? argv[++k] : ""; };
     if (a == "--cube") cubes = intList(next());
     else if (a == "--plate") plates = intList(next());
+    else if (a == "--shell") shells = intList(next());
     else if (a == "--mult") mult = std::atoi(next());
+    else if (a == "--mdiag") mdiag = std::atof(next());
     else if (a == "--threads") threads = intList(next());
     else if (a == "--reps") reps = std::max(1, std::atoi(next()));
     else if (a == "--solvers") solvers = next();
+    else if (a == "--spd") spdOpt = next();
     else files.push_back(a);
   }
-  if (cubes.empty() && plates.empty() && files.empty()) cubes = {19};
+  if (cubes.empty() && plates.empty() && shells.empty() && files.empty()) cubes = {19};
   omp_set_dynamic(0);
-  std::printf("case,n,nnz,solver,threads,analysis_s,factor_s,solve_s,factor_entries,flops,gflops,residual\n");
+  std::printf(
+      "case,n,solver,threads,order_s,analysis_s,factor_s,refactor_s,solve_s,residual,peak_mb,gflops,"
+      "nnz,symbolic_s,mapping_s,alloc_s,factor_entries,flops,stack_words,status\n");
   struct Named {
     std::string name;
     System sys;
     bool spd;
   };
   std::vector<Named> list;
+  const std::string suffix = mult ? "+m" + std::to_string(mult) : "";
   for (int32_t k : cubes)
-    list.push_back({"cube" + std::to_string(k) + (mult ? "+m" + std::to_string(mult) : ""),
-                    hexahedra(k, k, k, mult), mult == 0});
+    list.push_back({"cube" + std::to_string(k) + suffix, hexahedra(k, k, k, mult, mdiag), mult == 0});
   for (int32_t k : plates)
-    list.push_back({"plate" + std::to_string(k) + (mult ? "+m" + std::to_string(mult) : ""),
-                    hexahedra(k, k, 1, mult), mult == 0});
+    list.push_back({"plate" + std::to_string(k) + suffix, hexahedra(k, k, 1, mult, mdiag), mult == 0});
+  for (int32_t k : shells)
+    list.push_back({"shell" + std::to_string(k) + suffix, shell(k, mult, mdiag), mult == 0});
   for (const auto& f : files) {
     Named nm{f, {}, false};
-    if (readMatrixMarket(f, nm.sys)) list.push_back(std::move(nm));
+    if (!readMatrixMarket(f, nm.sys)) continue;
+    nm.spd = spdOpt.empty() ? ownDiagonalPositive(nm.sys) : spdOpt == "yes";
+    list.push_back(std::move(nm));
   }
-  for (const Named& c : list) {
-    const System& s = c.sys;
-    const std::vector<int32_t> invp = ownOrdering(s);
+  for (Named& c : list) {
+    System& s = c.sys;
+    const Ordering ord = commonOrdering(s);
     for (int32_t nt : threads) {
       auto row = [&](const char* who, const Result& r) {
-        std::printf("%s,%d,%lld,%s,%d,%.4f,%.4f,%.4f,%.0f,%.4g,%.2f,%.2e%s\n", c.name.c_str(), s.m.n,
-                    (long long)s.m.nnz(), who, nt, r.analysis, r.factor, r.solve, r.entries, r.flops,
-                    r.factor > 0 ? r.flops / r.factor * 1e-9 : 0.0, r.residual, r.ok ? "" : ",FAILED");
+        auto num = [&](double v, const char* f) {
+          char b[64];
+          std::snprintf(b, sizeof b, f, v);
+          return std::string(b);
+        };
+        // A failed run gets no rate, residual or later times.
+        const bool ok = r.ok;
+        std::printf("%s,%d,%s,%d,%s,%s,%s,%s,%s,%s,%s,%s,%lld,%s,%s,%s,%s,%.4g,%s,%s\n", c.name.c_str(),
+                    s.m.n, who, nt, num(r.order, "%.4f").c_str(), num(r.analysis, "%.4f").c_str(),
+                    ok ? num(r.factor, "%.4f").c_str() : "",
+                    ok ? num(r.refactor, "%.4f").c_str() : "", ok ? num(r.solve, "%.4f").c_str() : "",
+                    ok ? num(r.residual, "%.2e").c_str() : "", num(r.peak, "%.0f").c_str(),
+                    ok && r.refactor > 0 ? num(ord.flops / r.refactor * 1e-9, "%.2f").c_str() : "",
+                    (long long)s.m.nnz(), r.symbolic > 0 ? num(r.symbolic, "%.4f").c_str() : "",
+                    r.mapping > 0 ? num(r.mapping, "%.4f").c_str() : "",
+                    r.alloc > 0 ? num(r.alloc, "%.4f").c_str() : "", num(r.entries, "%.0f").c_str(),
+                    ord.flops, r.stack >= 0 ? num(r.stack, "%.0f").c_str() : "",
+                    ok ? "ok" : "failed");
         std::fflush(stdout);
       };
       if (solvers.find("own") != std::string::npos) row("own", runOwn(s, nt, reps));
       if (solvers.find("layer") != std::string::npos) row("layer", runLayer(s, nt, reps));
 #ifdef KOVRAN_BENCH_CHOLMOD
-      if (solvers.find("cholmod") != std::string::npos) row("cholmod", runCholmod(s, invp, nt, reps));
+      if (solvers.find("cholmod") != std::string::npos) row("cholmod", runCholmod(s, ord, nt, reps));
 #endif
 #ifdef KOVRAN_BENCH_MUMPS
-      if (solvers.find("mumps") != std::string::npos) row("mumps", runMumps(s, invp, c.spd, nt, reps));
+      if (solvers.find("mumps") != std::string::npos) row("mumps", runMumps(s, ord, c.spd, nt, reps));
 #endif
     }
   }

@@ -1,9 +1,8 @@
-// Placeholder bodies until the equation set-up lands.
+// Placeholder body until the field sizing lands (INTSTA: equations/stabilisation_setup.cpp).
 #include "Driver/equation_setup.h"
 
 namespace kovran {
 
-void INTSTA() {}
 void FLDGR() {}
 
 }  // namespace kovran

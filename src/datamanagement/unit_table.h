@@ -35,6 +35,7 @@ constexpr int32_t kResultListUnit = 18;    // IKRES
 constexpr int32_t kProgressUnit = 19;      // IKTIM
 constexpr int32_t kDebugUnit = 20;         // IKDBG
 constexpr int32_t kSystemMatrixUnit = 25;  // IKSYSM, the copy of the matrix values
+constexpr int32_t kStabilisationUnit = 28; // IKSTAB
 constexpr int32_t kSaveUnit = 29;          // IKRETT
 constexpr int32_t kUserRestartUnit = 30;   // IKSRTN
 constexpr int32_t kRestartInputUnit = 40;  // IKSRTA

@@ -74,7 +74,7 @@ constexpr UnitSpec kSpecs[63] = {
     P("IKSYSM", kSystemMatrixUnit, Out, ".t25", "UNKNOWN", 'U'),
     P("IKGKMP", 26, Out, ".t26", "UNKNOWN", 'U'),
     P("IKRKIO", 27, Out, ".t27", "UNKNOWN", 'U'),
-    P("IKSTAB", 28, Out, ".t28", "UNKNOWN", 'U'),
+    P("IKSTAB", kStabilisationUnit, Out, ".t28", "UNKNOWN", 'U'),
     P("IKRETT", kSaveUnit, Out, ".t29", "UNKNOWN", 'U'),
     P("IKSRTN", kUserRestartUnit, Out, ".t30", "UNKNOWN", 'U'),
     K("IKSRT1", 31, Kind::Own), K("IKSRT2", 32, Kind::Own), K("IKSRT3", 33, Kind::Own),

@@ -6,10 +6,13 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/address_tables.h"
+#include "Driver/assembly/buildup_terms.h"
 #include "Driver/assembly/recovery.h"
 #include "Driver/assembly/element_assembly.h"
 #include "Driver/assembly/element_loops.h"
 #include "Driver/assembly/matrix_frames.h"
+#include "Driver/equations/stabilisation_assembly.h"
+#include "Driver/equations/trim_stabilisation.h"
 #include "Element/plasticity/convergence_factor.h"
 #include "Solver/Zelmar_PKesto/solver_arrays.h"
 #include "datamanagement/named_arrays.h"
@@ -76,8 +79,6 @@ void releaseTables() {
 }
 
 void stopTimer() { PHZEIT("AUFBA0", IASSEM.get(), 1); }
-
-bool trimmingStabilisation() { return EINSFC.get() != 0 && EINSFC.get() != -1 && FLGSFC.get(); }
 
 }  // namespace
 
@@ -177,7 +178,10 @@ void AUFBA0() {
   if (TRCBCK("AUFBA0")) return stopTimer();
   auto a = smemReals(smem::SYSMKB);
   std::fill(a.begin(), a.end(), 0.0);
-  if (NSTAEL.get() > 0) notAvailable("AUFSTA", "stiffness of the stabilisation elements");
+  if (NSTAEL.get() > 0) {
+    AUFSTA(1);
+    if (TRCBCK("AUFBA0")) return stopTimer();
+  }
   if (vmemLength(vmem::VRTMP) > 0) {
     auto w = vmemReals(vmem::VRTMP);
     std::fill(w.begin(), w.end(), 0.0);
@@ -197,15 +201,17 @@ void AUFBAU() {
     AUFBA0();
     if (TRCBCK("AUFBAU")) return;
     if (!istop()) {
-      if (trimmingStabilisation()) notAvailable("BSTINI", "trimming stabilisation");
-      if (BEDEVE.get() > 0) notAvailable("AUFKOP", "penalty couplings of the constraint groups");
+      BSTINI(1);
+      if (TRCBCK("AUFBAU")) return;
+      if (BEDEVE.get() > 0) AUFVKN();
       if (MKDEF.get() == 2) notAvailable("AUFDEF", "penalty contact between deformable bodies");
       if (MKDEF.get() == 1) notAvailable("AUFREI", "friction of the multiplier contact");
+      BSTINI(2);
       const int32_t n = NSYSFR.get();
       AUFDAE(vectorOf(rfld::DofDamping), vectorOf(rfld::DofR9), n);
       if (!SHELLS.get() && !SHELLM.get() && MOOSI.get() != 0 && LKLEMM.get())
         AUFDAE(vectorOf(rfld::DofR182), vectorOf(rfld::DofR9), n);
-      if (SPFLAG.get() != 0 && FHFLAG.get()) notAvailable("AUFSTK", "springs of the rigid-body stabilisation");
+      AUFSKB();
       if (MEMTYP.get() == 0) {
         if (MITSYM.get()) notAvailable("AUFSYM", "terms of the symmetry-plane nodes");
         if (KNTSWC.get() && MOOKO.get() != 0) notAvailable("AUFKNT", "terms of the contact-face nodes");

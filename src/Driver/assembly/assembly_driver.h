@@ -1,16 +1,19 @@
 // Assembly of the system matrix of one Newton iteration.
 //   AUFBAU  clears SYSMKB and adds, in order: the element matrices of all groups (AUFBA0),
-//           the diagonal damping terms (AUFDAE), the transformation to the nodal frames
-//           (AUFTRA), the diagonal strengthening (AUFDIA);
-//           the terms of other subsystems (friction, contact, multipliers, couplings,
-//           stabilisation, springs, symmetry and contact-face nodes) do nothing while
+//           the set-up of the trim stabilisation (BSTINI(1)), the tying conditions
+//           (AUFVKN), the trim damping (BSTINI(2)), the diagonal damping terms (AUFDAE),
+//           the springs against rigid-body motion (AUFSKB), the transformation to the
+//           nodal frames (AUFTRA), the diagonal strengthening (AUFDIA);
+//           the terms of other subsystems (friction, contact, multipliers,
+//           symmetry and contact-face nodes) do nothing while
 //           their switch is off and stop the run with
 //           internal error 41 naming the term while it is on. A failing element (ISTOP)
 //           skips everything after the element loop except the closing step.
 //   AUFBA0  element part under the assembly timer: address tables when LGETAD asks
 //           (ELMLEN first, then AUFADR; also when tables the scatter would read are
 //           missing), out-of-core rewinds, PARMEM, VECMEM(2), the
-//           cleared matrix, the element loop (AUFBAC), VECMEM(-2)
+//           cleared matrix, the stabilisation matrix (AUFSTA(1) when NSTAEL > 0), the
+//           element loop (AUFBAC), VECMEM(-2)
 //   AUFBAC  ASSEK1 when ASSINO holds and the slot array can be had, else warning 24 (once,
 //           ASSINO cleared for the run, OPTASS := 1, AUFADR) and ASSEK2
 //   AUFADR  address tables: none (OPTASS := 0) for full element matrices (LKVOLL) or a

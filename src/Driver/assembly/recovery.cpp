@@ -13,6 +13,7 @@
 #include "Driver/assembly/element_gather.h"
 #include "Driver/assembly/element_loops.h"
 #include "Driver/assembly/locks.h"
+#include "Driver/equations/stabilisation_assembly.h"
 #include "Solver/Zelmar_PKesto/solver_arrays.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/phase_timers.h"
@@ -255,7 +256,10 @@ void NACHLA() {
   const int32_t n = NSYSFR.get();
   double* f41 = vectorOf(rfld::DofR41);
   if (f41) RSETZ(f41, n, 0.0);
-  if (NSTAEL.get() > 0) notAvailable("AUFSTA", "forces of the stabilisation elements");
+  if (NSTAEL.get() > 0) {
+    AUFSTA(2);
+    if (TRCBCK("NACHLA")) return stopTimer();
+  }
   // Tables asked for again, or never built for this structure.
   if (ASSINO.get() && (LBADRL.get() || vmemLength(vmem::ADRREN) == 0 || vmemLength(vmem::RHSADR) == 0)) {
     int64_t s = 0;

@@ -1,9 +1,10 @@
 // Recovery of the internal forces after a solve.
-//   NACHLA  under the recovery timer: DofR41 cleared, the slot addresses rebuilt when
+//   NACHLA  under the recovery timer: DofR41 cleared, the stabilisation forces
+//           (AUFSTA(2) when NSTAEL > 0), the slot addresses rebuilt when
 //           ASSINO and LBADRL ask or none exist (INSRHS), the element residuals of all groups (NACHLC),
 //           then unless ISTOP the nodal terms: trimming damping (V2PADD), nodal damping
 //           (V3PADD); the terms of other subsystems (tying conditions, contact relations,
-//           rigid-body springs, membrane hinges, stabilisation elements) do nothing while
+//           rigid-body springs, membrane hinges) do nothing while
 //           their switch is off and stop with internal error 41 naming the term when on
 //   NACHLC  ASSER1 when ASSINO holds and the slot array can be had; else warning 24, the
 //           slot tables released, ASSINO cleared for the run, OPTASS := 1, AUFADR and ASSER2

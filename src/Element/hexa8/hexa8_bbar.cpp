@@ -2,7 +2,6 @@
 #include "Element/hexa8/hexa8_bbar.h"
 
 #include "Element/hexa8/hexa8_layout.h"
-#include "datamanagement/vector_utilities.h"
 
 namespace kovran {
 namespace {
@@ -34,7 +33,7 @@ void VBBARC(int32_t NV, int32_t NEL, const double* BC, double* B, double* DY, do
 
 void VUPDMA(int32_t NV, int32_t NEL, const double* FG, const double* DETF, double* D, double* CS,
             double* CM) {
-  RSETZ(CS, int64_t(NV) * 81, 0.0);
+  hexa8::clear(CS, int64_t(NV) * 81);
   const auto f = hexa8::block(FG, NV);
   const auto d = hexa8::block(D, NV);
   const auto cm = hexa8::block(CM, NV);
@@ -80,7 +79,7 @@ void VPI2CA(int32_t NV, int32_t NEL, const double* DETF, const double* FG, const
   for (int i = 1; i <= 3; ++i)
     for (int j = 1; j <= 3; ++j)
       for (int32_t e = 1; e <= NEL; ++e) sw(e, i + 3 * (j - 1)) = s(e, kVoigt[i - 1][j - 1]);
-  RSETZ(TW, int64_t(NV) * 9, 0.0);
+  hexa8::clear(TW, int64_t(NV) * 9);
   for (int j = 1; j <= 3; ++j)
     for (int i = 1; i <= 3; ++i)
       for (int32_t e = 1; e <= NEL; ++e) {
@@ -119,7 +118,7 @@ void VIN2GR(const double* DU, int32_t NV, int32_t NEL, const double* FG, const d
     et(e, ix(1, 3)) = et(e, ix(3, 1)) = 0.5 * eps(e, 5);
     et(e, ix(2, 3)) = et(e, ix(3, 2)) = 0.5 * eps(e, 6);
   }
-  RSETZ(R, int64_t(NV) * 9, 0.0);
+  hexa8::clear(R, int64_t(NV) * 9);
   for (int p = 1; p <= 3; ++p)
     for (int q = 1; q <= 3; ++q)
       for (int32_t e = 1; e <= NEL; ++e) {

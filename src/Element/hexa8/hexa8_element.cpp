@@ -9,7 +9,6 @@
 #include "Element/hexa8/hexa8_layout.h"
 #include "Element/plasticity/element_volumes.h"
 #include "Element/plasticity/element_warnings.h"
-#include "datamanagement/vector_utilities.h"
 #include "messages/error_catalogue.h"
 #include "datamanagement/fortran_format.h"
 #include "startup/variable_blocks.h"
@@ -112,7 +111,7 @@ void VINILN(const ElementBlock& b) {
 
 bool VSTFLN(const ElementBlock& b) {
   const HookeConstants h = hookeConstants(kHooke1.get(), kHooke2.get());
-  RSETZ(b.KE, int64_t(b.NV) * b.LENELM, 0.0);
+  hexa8::clear(b.KE, int64_t(b.NV) * b.LENELM);
   const auto wk = hexa8::block(b.WK, b.NV);
   const auto ke = hexa8::block(b.KE, b.NV);
   const double* table = hexa8::linearShapeTable();
@@ -141,7 +140,7 @@ bool VRESLN(const ElementBlock& b) {
   const auto re = hexa8::block(b.RE, b.NV);
   for (int k = 1; k <= 24; ++k)
     for (int32_t e = 1; e <= b.NEL; ++e) wk(e, kDisp - 1 + k) = du(e, k) + ub(e, k);
-  RSETZ(b.RE, int64_t(b.NV) * b.MXELFR, 0.0);
+  hexa8::clear(b.RE, int64_t(b.NV) * b.MXELFR);
   const double* table = hexa8::linearShapeTable();
   const int32_t nrec = b.GR[2];
   const int32_t lp = b.GR[3] + 2 * b.GR[4];

@@ -12,6 +12,7 @@
 //   BL              6 x 24 strain-displacement rows: (r, d) in 24(r-1) + d
 //   point records   SE/SD of point g of element e begin at ((e-1) NGP + g - 1) LP + 1
 #pragma once
+#include <algorithm>
 #include <cstdint>
 
 namespace kovran::hexa8 {
@@ -42,6 +43,13 @@ struct BlockView {
 template <class T>
 BlockView<T> block(T* base, int64_t nv) {
   return {base, nv};
+}
+
+// Clears n reals of a block array on the calling thread. Block arrays are the thread's own,
+// so no region is opened whatever the caller's context (RSETZ would fork a team of all
+// threads for every work column whenever the caller is serial or runs a one-thread loop).
+inline void clear(double* a, int64_t n) {
+  if (n > 0) std::fill_n(a, n, 0.0);
 }
 
 // Natural coordinates of the nodes: 1-4 on zeta = -1, 5-8 on zeta = +1,

@@ -16,7 +16,6 @@
 #include "Element/plasticity/element_warnings.h"
 #include "Element/plasticity/isotropic_tangent.h"
 #include "Element/plasticity/isotropic_update.h"
-#include "datamanagement/vector_utilities.h"
 #include "messages/error_catalogue.h"
 #include "startup/variable_blocks.h"
 
@@ -85,7 +84,7 @@ void toSolverStorage(double* KE, int32_t NV, int32_t NEL, int32_t mxelfr, bool p
 // configuration X in columns 400-567.
 void centreOperators(const ElementBlock& b, const double* X, int32_t ngp, const BrickTable& pts) {
   const auto wk = hexa8::block(b.WK, b.NV);
-  RSETZ(wk.col(400), int64_t(b.NV) * 144, 0.0);
+  hexa8::clear(wk.col(400), int64_t(b.NV) * 144);
   VZENTR(X, b.NV, b.NEL, ngp, wk.col(400), wk.col(544), wk.col(552), wk.col(560), wk.col(100),
          pts.shape.data());
 }
@@ -93,7 +92,7 @@ void centreOperators(const ElementBlock& b, const double* X, int32_t ngp, const 
 // F and det F (columns 570, 579) of the configuration X from the reference derivatives in 182.
 bool deformationGradient(const ElementBlock& b, const double* X, const char* name) {
   const auto wk = hexa8::block(b.WK, b.NV);
-  RSETZ(wk.col(570), int64_t(b.NV) * 9, 0.0);
+  hexa8::clear(wk.col(570), int64_t(b.NV) * 9);
   VDEFGR(X, b.NV, b.NEL, wk.col(182), wk.col(570), wk.col(579));
   return badDeterminant(b, wk.col(579), name);
 }
@@ -106,7 +105,7 @@ bool spatialB(const ElementBlock& b, const double* X, int32_t g, int detCol, int
   int32_t ipt = g;
   VJACOB(X, b.NV, b.NEL, ipt, wk.col(detCol), wk.col(182), wk.col(67), pts.shape.data());
   if (badDeterminant(b, wk.col(detCol), name)) return true;
-  RSETZ(wk.col(bCol), int64_t(b.NV) * 144, 0.0);
+  hexa8::clear(wk.col(bCol), int64_t(b.NV) * 144);
   VBMLIN(b.NV, b.NEL, wk.col(182), wk.col(bCol));
   VBBARC(b.NV, b.NEL, wk.col(400), wk.col(bCol), wk.col(workCol), wk.col(workCol + 8), wk.col(workCol + 16));
   return false;
@@ -132,7 +131,7 @@ bool VSTFNL(const ElementBlock& b) {
   const bool bbar = hexa8BbarMode();
   const auto wk = hexa8::block(b.WK, b.NV);
   const int64_t nv = b.NV;
-  if (symfla == 0) RSETZ(b.KE, nv * b.LENELM, 0.0);
+  if (symfla == 0) hexa8::clear(b.KE, nv * b.LENELM);
   if (bbar) centreOperators(b, b.XC, ngp, pts);
   for (int32_t g = 1; g <= ngp; ++g) {
     const double wl = pts.weights[size_t((g - 1) / 4)];
@@ -221,7 +220,7 @@ bool VRESNL(const ElementBlock& b) {
       if (badDeterminant(b, wk.col(7), "VRESNL")) return true;
       if (deformationGradient(b, b.XM, "VRESNL")) return true;
       if (spatialB(b, b.XM, g, 7, 38, 200, pts, "VRESNL")) return true;
-      RSETZ(wk.col(8), nv * 6, 0.0);
+      hexa8::clear(wk.col(8), nv * 6);
       VIN2GR(b.DU, b.NV, b.NEL, wk.col(570), wk.col(38), wk.col(201), wk.col(210), wk.col(8));
     } else {
       VJACOB(b.XE, b.NV, b.NEL, ipt, wk.col(7), wk.col(152), wk.col(8), pts.shape.data());

@@ -139,6 +139,8 @@ void INPNUNK(int32_t unit) {
     BMZUGF = REAFLD(3, 300.0);
     EPS30 = REAFLD(7, 30.0);
     CPSTAB = 0.1;
+    // The hardening of the stabilisation elements divides by its root.
+    if (EPS30.get() <= 0.0) EINFEH(16, kName, "EPS30");
     listing::empty(unit);
     listing::empty(unit);
     listing::line(unit, "S T A N D A R D W E R T E FUER MEMBRANTYP 2  (NICHT MODIFIZIERBAR) :");
@@ -165,7 +167,7 @@ void INPNGEK(int32_t unit) {
   constexpr std::string_view kName = "INPNGEK";
   if (BMSIGF.get() < 0.0) EINFEH(23, kName, "BMSIGF");
   if (BMSIGF.get() > BMZUGF.get()) EINFEH(24, kName, "");
-  if (EPS30.get() < 0.0) EINFEH(23, kName, "EPS30");
+  if (EPS30.get() <= 0.0) EINFEH(23, kName, "EPS30");
   if (CPSTAB.get() > 1.0 || CPSTAB.get() < 0.0) EINFEH(26, kName, fmt::F(CPSTAB.get(), 13, 6));
 
   listing::empty(unit);

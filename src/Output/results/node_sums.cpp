@@ -9,6 +9,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Dafeld/field_table.h"
+#include "Driver/constraints/node_element_sets.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/record_io.h"
@@ -63,6 +64,30 @@ constexpr LogVar BMFLAG = vars::logVar("BMFLAG");
 constexpr arrays::RealArray FSTAR{arrays::arrayAt("WERKZEUG:FSTAR")};
 constexpr arrays::TextArray BLONAM{arrays::arrayAt("DATPOST:BLONAM")};
 
+constexpr IntVar NAKSET = vars::intVar("NAKSET");
+constexpr IntVar NASISE = vars::intVar("NASISE");
+constexpr IntVar MOOSI = vars::intVar("MOOSI");
+constexpr IntVar IMELDE = vars::intVar("IMELDE");
+constexpr IntVar DRNSET = vars::intVar("DRNSET");
+constexpr IntVar IDORA = vars::intVar("IDORA");
+constexpr IntVar NDORA = vars::intVar("NDORA");
+constexpr RealVar ADSALP = vars::realVar("ADSALP");
+constexpr RealVar FTBEAD = vars::realVar("FTBEAD");
+constexpr LogVar LASTPL = vars::logVar("LASTPL");
+constexpr arrays::IntArray TSTAR{arrays::arrayAt("WERKZEUG:TSTAR")};
+constexpr arrays::IntArray BSTAR{arrays::arrayAt("WERKZEUG:BSTAR")};
+constexpr arrays::RealArray FSOLL{arrays::arrayAt("WERKZEUG:FSOLL")};
+constexpr arrays::RealArray WSTAR{arrays::arrayAt("WERKZEUG:WSTAR")};
+constexpr arrays::RealArray VSTAR{arrays::arrayAt("WERKZEUG:VSTAR")};
+constexpr arrays::RealArray PSTAR{arrays::arrayAt("WERKZEUG:PSTAR")};
+constexpr arrays::RealArray WKZBEW{arrays::arrayAt("WERKZEUG:WKZBEW")};
+constexpr arrays::RealArray ZEICL{arrays::arrayAt("WERKZEUG:ZEICL")};
+constexpr arrays::RealArray EDSALP{arrays::arrayAt("BIEGOPT:EDSALP")};
+constexpr arrays::IntArray IKON{arrays::arrayAt("KONTAKT:IKON")};
+constexpr arrays::IntArray TOPSIK{arrays::arrayAt("SETINFO:TOPSIK")};
+constexpr arrays::RealArray PRJDAT{arrays::arrayAt("PROJLINE:PRJDAT")};
+constexpr double kDegrees = 57.29577951308232;
+
 // Process state only: the block of the last log line.
 int32_t g_logBlock = 0;
 
@@ -99,7 +124,219 @@ std::string percent(double p) { return " (" + fmt::F(p, 10, 6) + "%)"; }
 
 void resetNodeSums() { g_logBlock = 0; }
 
-void SUMAUS() { NODSUM(); }
+namespace {
+
+std::string setName(int32_t set, int32_t category) {
+  std::string name;
+  GSETNAM(name, set, category, kSetNameLength);
+  return name;
+}
+
+// Listing, and the node listing for WSELKN 1 or 4.
+void toListings(const std::vector<std::string>& lines) {
+  const bool nod = WSELKN.get() == 1 || WSELKN.get() == 4;
+  for (int32_t unit : {kListing, kNodeListing}) {
+    if (unit == kNodeListing && !nod) continue;
+    for (const auto& l : lines) rio::writeLine(unit, l);
+  }
+}
+
+Vec columns(const arrays::RealArray& a, int32_t k, int first) {
+  return {a.get(k, first), a.get(k, first + 1), a.get(k, first + 2)};
+}
+
+double length(const Vec& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+
+void checkTool(const Vec& v, const char* what) {
+  const double lim = ZAHLMX.get();
+  for (double x : v)
+    if (!(x >= -lim && x <= lim)) FEHMLD(136, "TOOSUM", what);
+}
+
+// Share of the closing motion of tool K done, in per cent.
+double closingPercent(int32_t k) {
+  const double c = ZEICL.get(k), a = GZEITA.get(), b = INBZEI.get(), t = GZEIT.get();
+  double f = 1.0;
+  if ((c - a) - b > 0.0) f = ((t - a) - b) / ((c - a) - b);
+  else if (c > a) f = (t - a) / (c - a);
+  return std::min(100.0 * f, 100.0);
+}
+
+void controlBlock(int32_t k, const std::string& name, std::vector<std::string>& out) {
+  const int32_t mode = TSTAR(k), kind = BSTAR(k);
+  const Vec load = columns(FSTAR, k, 1), bead = columns(VSTAR, k, 7), wanted = columns(FSOLL, k, 4);
+  double b = 0.0;
+  if (LASTPL.get() && ((mode == 0 && kind <= 3) || (mode == 1 && kind == 1) || (mode == 2 && kind == 2)))
+    b = length(bead);
+  Vec net = load;
+  if (b > 0.0 && mode != 2)
+    for (int c = 0; c < 3; ++c) net[size_t(c)] -= bead[size_t(c)];
+  auto head = [&](const std::string& ending) {
+    out.push_back("");
+    out.push_back(" STARRER KOERPER  " + name + ending);
+  };
+  auto direction = [&] { out.push_back(three(" BEWEGUNGSRICHTUNG DES WERKZEUGES", columns(WKZBEW, k, 1))); };
+  auto beadLine = [&] {
+    if (b > 0.0) out.push_back(three(" ERHEBUNGSKRAFT VON SICKEN AUFGEBRACHT", bead));
+  };
+  auto pressure = [&] {
+    std::string s = col(" DURCHSCHNITTLICHER DRUCK", 32);
+    for (int c : {7, 4, 5, 6}) s += fmt::PE(PSTAR.get(k, c), 13, 6) + " ";
+    out.push_back(s);
+  };
+  auto single = [&](const char* text, double v) { out.push_back(col(text, 46) + fmt::PE(v, 13, 6) + " "); };
+  if (mode == -1) {
+    head(" IST NICHT AKTIV.");
+  } else if (mode == 0) {
+    head(" IST WEGGESTEUERT :");
+    direction();
+    out.push_back(three(" LAST", net));
+    beadLine();
+    pressure();
+  } else if (mode == 1 && kind == 9) {
+    head(" IST MOMENTGESTEUERT :");
+    out.push_back(col(" SOLL/IST WERT DES MOMENTES", 46) + fmt::PE(FSOLL.get(k, 4), 13, 6) + "/" +
+                  fmt::PE(FSTAR.get(k, 1), 13, 6));
+  } else if (mode == 1 && (kind == 11 || kind == 14)) {
+    head(" IST DRUCKGESTEUERT :");
+    direction();
+    single(" DRUCK", length(wanted));
+    out.push_back(three(" LAST", load));
+    pressure();
+  } else if (mode == 1) {
+    head(" IST KRAFTGESTEUERT :");
+    direction();
+    out.push_back(three(" LAST", net));
+    beadLine();
+    pressure();
+  } else if (mode == 2 && (kind == 12 || kind == 15)) {
+    head(" IST DRUCKGESTEUERT (ERSATZMODELL):");
+    direction();
+    single(" DRUCK", length(wanted));
+    out.push_back(three(" TATSAECHLICHE LAST", load));
+  } else if (mode == 2) {
+    head(" IST KRAFTGESTEUERT (ERSATZMODELL):");
+    direction();
+    out.push_back(three(" ERSATZLAST", wanted));
+    out.push_back(three(" TATSAECHLICHE LAST", load));
+    beadLine();
+  }
+}
+
+void bendingTable(std::vector<std::string>& out) {
+  out.push_back("");
+  out.push_back("");
+  out.push_back(" ABSCHNITT   WINKEL        BIEGEGRAD");
+  out.push_back("");
+  const int32_t cur = IDORA.get();
+  for (int32_t j = 1; j <= cur - 1; ++j)
+    out.push_back(fmt::I(j, 7) + fmt::F(EDSALP.get(j) * kDegrees, 13, 2) + std::string(6, ' ') + "100.0 %");
+  const double end = cur >= 1 && cur <= 49 ? EDSALP.get(cur) : 0.0;
+  out.push_back(fmt::I(cur, 7) + fmt::F(ADSALP.get() * kDegrees, 13, 2) + fmt::F(100.0 * (ADSALP.get() / end), 11, 1) +
+                " %");
+  for (int32_t j = cur + 1; j <= NDORA.get() - 1; ++j)
+    out.push_back(fmt::I(j, 7) + std::string(9, ' ') + "0.00" + std::string(8, ' ') + "0.0 %");
+}
+
+void feedLines(int32_t k, std::vector<std::string>& out) {
+  const int32_t kind = BSTAR(k);
+  const Vec total = columns(WSTAR, k, 4), step = columns(WSTAR, k, 1);
+  if (kind < 8 || kind > 10 || (kind == 10 && length(total) != 0.0)) {
+    out.push_back(three(" GESAMTER VORSCHUB", total));
+    out.push_back(three(" INKREMENTELLER VORSCHUB", step));
+    std::string s = col(" BETRAG GESAMTER / INKREMENTELLER VORSCHUB", 46) + fmt::PE(length(total), 13, 6) + "/" +
+                    fmt::PE(length(step), 13, 6);
+    if (kind == 3 || kind == 4 || kind == 5 || kind == 14 || kind == 15)
+      s += " (" + fmt::F(closingPercent(k), 10, 6) + "%)";
+    out.push_back(s);
+  }
+  if (kind >= 8 && kind <= 10)
+    out.push_back(col(" BETRAG GESAMTER / INKREMENTELLER DREHWINKEL", 46) + fmt::PE(WSTAR.get(k, 8), 13, 6) + "/" +
+                  fmt::PE(WSTAR.get(k, 7), 13, 6));
+}
+
+// Nodes whose first face (column 1 of FACES) is set, counted per owning body.
+void contactCounts(int32_t bodies, int32_t category, const FieldView<int32_t>& faces, const char* text) {
+  rio::writeLine(kListing, "");
+  for (int32_t k = 1; k <= bodies; ++k) IKON(k, 1) = 0;
+  FieldView<int32_t> firstNode = intField(ifld::FaceI68);
+  const int32_t nodes = static_cast<int32_t>(std::min<int64_t>(NAKKN.get(), faces.rows()));
+  for (int32_t i = 1; i <= nodes; ++i) {
+    const int32_t f = faces(i, 1);
+    if (f == 0) continue;
+    if (category == 1 && (f < 1 || f > firstNode.rows())) continue;
+    const int32_t body = category == 2 ? GESETE(f, 2) : GESETK(firstNode(f, 1), 1);
+    if (body >= 1 && body <= bodies) IKON(body, 1) += 1;
+  }
+  for (int32_t k = 1; k <= bodies; ++k) {
+    if (category == 2 && TSTAR(k) == -1) continue;
+    rio::writeLine(kListing, col(text + setName(k, category), 72) + ": " + std::string(5, ' ') + fmt::I(IKON(k, 1), 8));
+  }
+}
+
+}  // namespace
+
+void TOOSUM() {
+  toListings({" "});
+  for (int32_t k = 1; k <= NASSET.get(); ++k) {
+    const std::string name = setName(k, 2);
+    if (name.starts_with("#")) continue;
+    checkTool(columns(FSTAR, k, 1), "total tool loads");
+    std::vector<std::string> out;
+    controlBlock(k, name, out);
+    checkTool(columns(WSTAR, k, 1), "total tool displacement");
+    if (TSTAR(k) != -1) {
+      if (k == DRNSET.get()) bendingTable(out);
+      else feedLines(k, out);
+    }
+    toListings(out);
+  }
+}
+
+void PRJSUM() {
+  FieldView<int32_t> listed = intField(ifld::FieldI170), code = intField(ifld::NodeI178);
+  FieldView<double> force = realField(rfld::NodeR180);
+  auto num = [](double v) { return fmt::PE(v, 13, 6) + " "; };
+  auto p = [](int32_t k, int c) { return PRJDAT.get(k, c); };
+  rio::writeLine(kListing, "");
+  rio::writeLine(kListing, col(" PROJEZIERTE LINIE", 47) + " IST-LAST      SOLL-LAST     LAENGE");
+  for (int32_t k = 1; k <= NASISE.get(); ++k) {
+    const int32_t seg = TOPSIK(k, 3);
+    if (seg < 1 || seg > listed.size() || listed(seg) == 0) continue;
+    const std::string name = " " + setName(k, 3);
+    if (p(k, 2) > 0.0) {
+      if (std::abs(p(k, 1) - p(k, 5)) > 1.0 || std::abs(p(k, 3) - p(k, 2)) > 1.0) {
+        rio::writeLine(kListing, col(col(name, 30) + "BENUTZER DEF. :", 46) + std::string(14, ' ') + num(p(k, 2)) +
+                                     num(p(k, 1)));
+        rio::writeLine(kListing, col(col("", 30) + "PROJEZIERTE   :", 46) + num(p(k, 4)) + num(p(k, 3)) + num(p(k, 5)));
+      } else {
+        rio::writeLine(kListing, col(name, 46) + num(p(k, 4)) + num(p(k, 3)) + num(p(k, 5)));
+      }
+    } else if (p(k, 2) < 0.0) {
+      if (std::abs(p(k, 1) - p(k, 5)) > 1.0) {
+        rio::writeLine(kListing, col(col(name, 30) + "BENUTZER DEF. :", 62) + "ABGESPERRT  " + num(p(k, 1)));
+        rio::writeLine(kListing, col(col("", 30) + "PROJEZIERTE   :", 62) + "ABGESPERRT  " + num(p(k, 5)));
+      } else {
+        rio::writeLine(kListing, col(name, 62) + "ABGESPERRT  " + num(p(k, 5)));
+      }
+    }
+  }
+  double sum = 0.0;
+  const int32_t nodes = static_cast<int32_t>(std::min<int64_t>({NAKKN.get(), code.size(), force.size()}));
+  for (int32_t i = 1; i <= nodes; ++i)
+    if (code(i) / 1000 == 1) sum += force(i);
+  rio::writeLine(kListing, col(" SUMME ALLER KRAEFTE AUS PROJEZIERTEN LINIEN", 46) + num(FTBEAD.get()) + num(sum));
+}
+
+void SUMAUS() {
+  if (MOOKO.get() != 0) TOOSUM();
+  if (MOOSI.get() != 0 && LASTPL.get()) PRJSUM();
+  if (MOOKO.get() != 0 && IMELDE.get() >= 2)
+    contactCounts(NASSET.get(), 2, intField(ifld::NodeContactFaces), " GESAMTANZAHL GEFESSELTER KNOTEN AUF WERKZEUG ");
+  if (MKDEF.get() != 0 && IMELDE.get() >= 2)
+    contactCounts(NAKSET.get(), 1, intField(ifld::NodeI72), " GESAMTANZAHL GEFESSELTER KNOTEN AUF KOERPER  ");
+  NODSUM();
+}
 
 void NODSUM() {
   FieldView<int32_t> dofStart = intField(ifld::NodeDofStart), free = intField(ifld::DofI18);
@@ -258,11 +495,7 @@ void NODSUM() {
       if (BMFLAG.get()) repeat(" ANZAHL DER BIEGEKONTAKT-ITERATIONEN, DIE FUER DIE", ITBKSF.get());
     }
   }
-  const bool nod = WSELKN.get() == 1 || WSELKN.get() == 4;
-  for (int32_t unit : {kListing, kNodeListing}) {
-    if (unit == kNodeListing && !nod) continue;
-    for (const auto& l : out) rio::writeLine(unit, l);
-  }
+  toListings(out);
 }
 
 }  // namespace kovran

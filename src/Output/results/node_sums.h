@@ -1,6 +1,13 @@
 // Tool and node sums at the end of an increment.
-//   SUMAUS  the force balance of the increment (NODSUM); the tool listing, the
-//           projected lines, the contact counts and the history files are not built yet
+//   SUMAUS  with contact the tool listing (TOOSUM), with projected lines and LASTPL their
+//           forces (PRJSUM), from message level 2 the nodes in contact per tool and per
+//           deformable body, then the force balance (NODSUM). The tool loads are taken
+//           as they stand in FSTAR/PSTAR; the history files are not built yet
+//   TOOSUM  per tool (names beginning with "#" skipped) its control block, then the
+//           bending table of the bending tool or the feed and rotation lines; a load
+//           or feed beyond ZAHLMX or not a number is error 136
+//   PRJSUM  actual and required loads and lengths of the listed projected lines and the
+//           sum of the forces of the nodes coupled to them
 //   NODSUM  sums of reaction, damping, applied, pressure and volume forces over the
 //           active nodes into SUMX/SUMY/SUMZ, the remaining percentage PTIMER of the
 //           block, the progress lines of ".log" (one line per block, rewritten at every
@@ -17,6 +24,8 @@
 namespace kovran {
 
 void SUMAUS();
+void TOOSUM();
+void PRJSUM();
 void NODSUM();
 void resetNodeSums();
 

@@ -11,7 +11,12 @@
 
 #include "Dafeld/data_fields.h"
 #include "Dafeld/field_table.h"
+#include "Driver/assembly/element_framework.h"
+#include "Driver/constraints/contact_topology.h"
+#include "Driver/equations/element_sort.h"
+#include "Driver/equations/vector_blocks.h"
 #include "Output/results/restart_points.h"
+#include "datamanagement/dms_area.h"
 #include "datamanagement/database_image.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
@@ -428,11 +433,39 @@ void RESKON(int32_t mode, Kept& k) {
   for (int i = 0; i < 4; ++i) kReals[i] = k.reals[i];
 }
 
+// The running program's names: job, output and restart name, date, title, material
+// directory and program name.
 constexpr arrays::TextArray kTexts[] = {
     arrays::TextArray{arrays::arrayAt("JOBINFO:JOBNAM")}, arrays::TextArray{arrays::arrayAt("JOBINFO:OUTNAM")},
     arrays::TextArray{arrays::arrayAt("JOBINFO:RESNAM")}, arrays::TextArray{arrays::arrayAt("JOBINFO:DATUM")},
     arrays::TextArray{arrays::arrayAt("JOBINFO:JOBTIT")}, arrays::TextArray{arrays::arrayAt("JOBINFO:MATDIR")},
     arrays::TextArray{arrays::arrayAt("JOBINFO:PRVNAM")}};
+
+constexpr LogVar ASSINO = vars::logVar(":ASSINO");
+
+// Solution vectors, vector blocks, element initialisation and contact data anew (a
+// changed thread count or assembly order). Stops at the first pending error.
+void rebuildAfterRead(std::string_view caller) {
+  RSOREL1();
+  if (TRCBCK(caller)) return;
+  VSOREL1();
+  if (TRCBCK(caller)) return;
+  VEKBLR(-1, 0);
+  if (TRCBCK(caller)) return;
+  INIEL(1);
+  if (TRCBCK(caller)) return;
+  NUKGE2();
+  TRCBCK(caller);
+}
+
+// The machine key of the data-management header names the running machine.
+void keepMachineKey(const std::string& machine) {
+  word_t key[2] = {Dms::word(hdr::MACKEY), Dms::word(hdr::MACKEY + 1)};
+  if (Name8(KEYNAM(key, 8)) == Name8(machine)) return;
+  NAMKEY(machine, key);
+  Dms::word(hdr::MACKEY) = key[0];
+  Dms::word(hdr::MACKEY + 1) = key[1];
+}
 
 }  // namespace
 
@@ -450,6 +483,7 @@ void INPRES(int32_t unit) {
             fmt::I(REVNUM.get(), 5) + ".");
     msgLine("REVISIONS MIGHT BE INCOMPATIBLE !!");
   }
+  keepMachineKey(machine);
   ANZPRA = ANZPRZ.get();
   for (size_t i = 0; i < std::size(kTexts); ++i) kTexts[i].set(1, texts[i]);
   REVNUM = revnum;
@@ -469,8 +503,56 @@ void INPRES(int32_t unit) {
   const int32_t loadedMoofa = MOOFA.get();
   const bool rebuild = ANZPRZ.get() != ANZPRA.get() || (ANZPRZ.get() > 1 && moofa != loadedMoofa);
   MOOFA = moofa;
-  if (rebuild) LOENEU = true;
+  if (rebuild) {
+    LOENEU = true;
+    rebuildAfterRead("INPRES");
+    if (TRCBCK("INPRES")) return;
+  }
   if (REITAU.get() == 3) FEHMLD(44, "INPRES", " ");
+}
+
+namespace {
+
+constexpr IntVar NBCKRS = vars::intVar("RESTART:NBCKRS");
+constexpr IntVar NINKRB = vars::intVar("RESTART:NINKRB");
+constexpr IntVar NINKRE = vars::intVar("RESTART:NINKRE");
+constexpr RealVar DZEIT = vars::realVar("INCITER:DZEIT");
+constexpr LogVar kRezoningSwitches[] = {vars::logVar("REZONING:LREZO"), vars::logVar("REZONING:LDREZO"),
+                                        vars::logVar("REZONING:LEFLIP"), vars::logVar("REZONING:LSFOUR")};
+constexpr arrays::TextArray kPostNames[] = {
+    arrays::TextArray{arrays::arrayAt("DATPOST:TOPASC")}, arrays::TextArray{arrays::arrayAt("DATPOST:TOPBIN")},
+    arrays::TextArray{arrays::arrayAt("DATPOST:TOPSTA")}, arrays::TextArray{arrays::arrayAt("DATPOST:TOPSTB")}};
+
+}  // namespace
+
+void RDDUMP() {
+  std::string texts[std::size(kTexts)], post[std::size(kPostNames)];
+  for (size_t i = 0; i < std::size(kTexts); ++i) texts[i] = kTexts[i].get(1);
+  for (size_t i = 0; i < std::size(kPostNames); ++i) post[i] = kPostNames[i].get(1);
+  bool rezoning[std::size(kRezoningSwitches)];
+  for (size_t i = 0; i < std::size(kRezoningSwitches); ++i) rezoning[i] = kRezoningSwitches[i].get();
+  const bool assino = ASSINO.get();
+  const int32_t nbckrs = NBCKRS.get(), ninkrb = NINKRB.get(), ninkre = NINKRE.get(), elgooc = ELGOOC.get();
+  const int32_t inki = INKI.get(), inke = INKE.get();
+  const double dzeit = DZEIT.get();
+  if (NEURES.get() <= 0) notFound("RDDUMP", inki - 1, trimmed(texts[2]));
+  NEURES = -NEURES.get();
+  RESNAM.set(1, texts[1]);
+  ELGOOC = 0;
+  RESTIN(2, trimmed(texts[1]));
+  if (TRCBCK("RDDUMP")) return;
+  for (size_t i = 0; i < std::size(kTexts); ++i) kTexts[i].set(1, texts[i]);
+  for (size_t i = 0; i < std::size(kPostNames); ++i) kPostNames[i].set(1, post[i]);
+  for (size_t i = 0; i < std::size(kRezoningSwitches); ++i) kRezoningSwitches[i] = rezoning[i];
+  NBCKRS = nbckrs;
+  NINKRB = ninkrb;
+  NINKRE = ninkre;
+  ELGOOC = elgooc;
+  INKI = inki;
+  INKE = inke;
+  DZEIT = dzeit;
+  if (MOOFA.get() > 0 && ASSINO.get() && !assino) rebuildAfterRead("RDDUMP");
+  ASSINO = assino;
 }
 
 }  // namespace kovran

@@ -8,9 +8,16 @@
 //           compressed file is uncompressed into a temporary file of this run, the
 //           original is never touched. On return the data base holds the point; modes
 //           1 and 2 set INKE and NEURES to its increment
+//   RDDUMP  back to the latest listed restart point of this run (NEURES): the data base
+//           of the point with the run's names, post names, rezoning switches, back-up
+//           settings, element-state switch, INKI, INKE and DZEIT kept; no listed point
+//           is error 51
 //   INPRES  (restart_points.h) the restart run's input: RESTIN(1) keeping what belongs
 //           to the running program (names, revision, machine, material directory and
-//           program name, thread count and the control values of RESKON)
+//           program name, thread count and the control values of RESKON); the
+//           header's machine key names the running machine; another thread count (or
+//           assembly order with threads) rebuilds the solution vectors, vector blocks,
+//           element groups and contact data
 // Main thread only.
 #pragma once
 
@@ -21,6 +28,7 @@
 namespace kovran {
 
 void RESTIN(int32_t mode, std::string_view name);
+void RDDUMP();
 
 // The whole-point check behind an increment record: every record framed, the image
 // ranges of their declared lengths. Tests use it on a positioned unit.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "Dafeld/data_fields.h"
@@ -29,7 +30,10 @@ struct Row {
 
 FieldView<int32_t> list() { return intField(ifld::RestartListI199); }
 
-[[noreturn]] void writeFailure() { FEHMLD(81, "RESTOU", fmt::I(kResultListUnit, 3) + " from RESTOU."); }
+[[noreturn]] void writeFailure() {
+  FEHMLD(81, "RESTOU", fmt::I(kResultListUnit, 3) + " from RESTOU.");
+  std::abort();  // not reached: FEHMLD 81 stops
+}
 
 }  // namespace
 

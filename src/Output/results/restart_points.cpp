@@ -2,6 +2,7 @@
 #include "Output/results/restart_points.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 
@@ -57,7 +58,10 @@ std::string bareName(const std::string& path) {
 
 std::string pointFile(int32_t unit) { return trimmed(OUTNAM.get(1)) + ".t" + fmt::I(unit, 2); }
 
-[[noreturn]] void writeFailure(int32_t unit) { FEHMLD(81, "RESTOU", fmt::I(unit, 3) + " from RESTOU."); }
+[[noreturn]] void writeFailure(int32_t unit) {
+  FEHMLD(81, "RESTOU", fmt::I(unit, 3) + " from RESTOU.");
+  std::abort();  // not reached: FEHMLD 81 stops
+}
 
 // Values of one vector-block record of block b, vector block i.
 int64_t recordLength(int32_t b, int32_t i) {

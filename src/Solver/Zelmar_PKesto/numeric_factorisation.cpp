@@ -95,6 +95,7 @@ FactorThread startState(const FactorArrays& a, int32_t t0) {
   // words), so the last segment would end NT - 1 words behind the stack; closing the
   // gaps keeps every segment its size and the whole stack inside STKLEN.
   th.stackTop = (int64_t)a.base[t0] - t0;
+  th.stackEnd = t0 + 1 < a.nt ? (int64_t)a.base[t0 + 1] - (t0 + 1) : a.stackLen + 1;
   th.intOff = (int64_t)t0 * a.maxfront + 1;
   th.realOff = (int64_t)t0 * ((int64_t)a.maxfront + a.maxnpiv) + 1;
   return th;
@@ -165,6 +166,10 @@ void lkfsubRun(const FactorArrays& a, FactorShared& sh, FactorThread& me) {
         return;
       }
       if (a.parent[s - 1] != 0) {
+        if (!me.blockFits(w)) {
+          sh.threrr[me.t0].store(kErrPosition, std::memory_order_release);
+          return;
+        }
         double* cb = a.stack + (me.stackTop - 1);
         lkcbup(nf, np, front, tab, cb, d, tv);
         for (int32_t c = fc; c != 0; c = a.nextsib[c - 1])
@@ -187,7 +192,7 @@ void lkfsubRun(const FactorArrays& a, FactorShared& sh, FactorThread& me) {
         return;
       }
       if (a.parent[s - 1] != 0) {
-        if (!fitsWord(me.stackTop + w)) {
+        if (!fitsWord(me.stackTop + w) || !me.blockFits(w)) {
           sh.threrr[me.t0].store(kErrPosition, std::memory_order_release);
           return;
         }
@@ -267,6 +272,7 @@ int32_t lkfdrv(int32_t mapsel, double* rwork, int64_t lrw, int32_t* iwork, int64
   fa.maxnpiv = maxnpiv;
   fa.factor = rwork;
   fa.stack = rwork + (n + noff);
+  fa.stackLen = stklen;
   fa.rscratch = fa.stack + span;
   const size_t tabLen = (size_t)nt * (size_t)std::max(1, maxfront);
   if (g_tabs.size() < tabLen) g_tabs.assign(tabLen, 0);
@@ -311,9 +317,10 @@ int32_t lkfdrv(int32_t mapsel, double* rwork, int64_t lrw, int32_t* iwork, int64
     // Every thread of the team takes the same branch: all or nobody works.
     if (got == nt) {
       // Static shares of the clearing and the scatter; the barriers are the solver's own.
+      // Only the factor storage is cleared (extend-add adds into it): every block on the
+      // stack is written in full before it is read.
       auto lo = [&](int64_t len) { return len * t / nt; };
       auto hi = [&](int64_t len) { return len * (t + 1) / nt; };
-      std::fill(fa.stack + lo(span), fa.stack + hi(span), 0.0);
       std::fill(rwork + lo(nfac), rwork + hi(nfac), 0.0);
       teamBarrier(sh, nt);
       for (int64_t k = lo(nnz); k < hi(nnz); ++k) rwork[entmap[k] - 1] = a[k];
@@ -336,7 +343,7 @@ int32_t lkfdrv(int32_t mapsel, double* rwork, int64_t lrw, int32_t* iwork, int64
   g_stats.serialStandIn = granted != nt;
   if (granted != nt) {
     // Fewer threads than mapped: the same schedule on the calling thread.
-    std::fill(rwork, rwork + nfac + span, 0.0);
+    std::fill(rwork, rwork + nfac, 0.0);
     for (int64_t k = 0; k < nnz; ++k) rwork[entmap[k] - 1] = a[k];
     serialSchedule(fa, sh, w.array(iw::POSTORD));
   }

@@ -4,7 +4,8 @@
 //   lkfdrv  the phase: IWORK and RWORK length checks, entry map, parallel driver
 //   lkemap  position in the factor storage of every stored matrix entry; built once
 //           per analysis (valid mark in IWORK(46)), reused by later factorisations
-//   lkfcts  the parallel region: clear, scatter, level 0 (lkfsub, lock-free on each
+//   lkfcts  the parallel region: clear the factor storage (never the stack: every
+//           block is written before it is read), scatter, level 0 (lkfsub, lock-free on each
 //           thread's own stack segment), levels 1 and 2 (lkfct2, shared_top.h)
 //   lkfsub  one thread's level-0 subtrees
 //

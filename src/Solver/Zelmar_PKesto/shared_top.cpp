@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -331,7 +333,8 @@ class Level {
     double* front = a_.factor + (a_.snptr[s - 1] - 1);
     const int64_t w = (int64_t)m * (m + 1) / 2;
     // Stack top and scratch offsets go into 4-byte words (CBPOS, job descriptors).
-    if (!fitsWord(me_.stackTop + w) || !fitsWord(me_.intOff) || !fitsWord(me_.realOff)) {
+    if (!fitsWord(me_.stackTop + w) || !fitsWord(me_.intOff) || !fitsWord(me_.realOff) ||
+        (a_.parent[s - 1] != 0 && !me_.blockFits(w))) {
       fail(kErrPosition);
       return false;
     }
@@ -362,8 +365,7 @@ class Level {
     if (a_.parent[s - 1] == 0) return true;
     contribution(s, front, tab, h1, false);
     addSpills(a_, s, a_.stack + (me_.stackTop - 1), tab);
-    a_.cbpos[s - 1] = (int32_t)me_.stackTop;
-    me_.stackTop += w;
+    pushBlock(a_, me_, s, w);
     return publish(s);
   }
 
@@ -401,7 +403,8 @@ void lkfct2(const FactorArrays& a, FactorShared& sh, FactorThread& me, int32_t l
 
 int32_t lkfsn2(const FactorArrays& a, FactorThread& me, int32_t s) {
   const int32_t nf = a.nfront[s - 1], np = a.npiv[s - 1], m = nf - np;
-  if (!fitsWord(me.stackTop + (int64_t)m * (m + 1) / 2)) return kErrPosition;
+  const int64_t w = (int64_t)m * (m + 1) / 2;
+  if (!fitsWord(me.stackTop + w) || (a.parent[s - 1] != 0 && !me.blockFits(w))) return kErrPosition;
   buildTab(a, me, nf);
   const int64_t* tab = me.tab(a);
   double* front = a.factor + (a.snptr[s - 1] - 1);
@@ -413,9 +416,28 @@ int32_t lkfsn2(const FactorArrays& a, FactorThread& me, int32_t s) {
   double* cb = a.stack + (me.stackTop - 1);
   lkcbup(nf, np, front, tab, cb, me.d(a), me.t(a));
   addSpills(a, s, cb, tab);
-  a.cbpos[s - 1] = (int32_t)me.stackTop;
-  me.stackTop += (int64_t)m * (m + 1) / 2;
+  pushBlock(a, me, s, w);
   return 0;
+}
+
+int64_t popStart(const FactorArrays& a, int32_t s, int32_t me, int64_t top) {
+  int64_t lo = top, sum = 0;
+  for (int32_t c = a.firstch[s - 1]; c != 0; c = a.nextsib[c - 1])
+    if (std::abs(a.owner[c - 1]) == me) {
+      lo = std::min<int64_t>(lo, a.cbpos[c - 1]);
+      const int64_t m = a.ncb[c - 1];
+      sum += m * (m + 1) / 2;
+    }
+  return sum > 0 && sum == top - lo ? lo : top;
+}
+
+void pushBlock(const FactorArrays& a, FactorThread& th, int32_t s, int64_t w) {
+  const int64_t dest = popStart(a, s, th.t0 + 1, th.stackTop);
+  // The children's blocks are consumed; lowest address first (the ranges may overlap).
+  if (dest != th.stackTop && w > 0)
+    std::memmove(a.stack + (dest - 1), a.stack + (th.stackTop - 1), (size_t)w * sizeof(double));
+  a.cbpos[s - 1] = (int32_t)dest;
+  th.stackTop = dest + w;
 }
 
 }  // namespace kovran::lk

@@ -16,7 +16,8 @@
 // A thread waiting for a child leaves once any THRERR entry is negative, so a zero
 // pivot never leaves a thread waiting for a block that does not come; a done list that
 // cannot take one more entry is such an error (kErrDoneList), as is a stack position
-// that does not fit the 4-byte words it is published in (kErrPosition).
+// that does not fit the 4-byte words it is published in or a block that would leave
+// its thread's stack segment (kErrPosition).
 //
 // The per-supernode step without recruitment (lkfsn2) is also the serial stand-in
 // that lkfcts uses when the run time grants fewer threads than were mapped.
@@ -33,7 +34,7 @@ namespace kovran::lk {
 constexpr int32_t kIdle = -2147483647;  // THRSTAT / THRWAIT: finished or without a list
 
 // THRERR of a thread that failed: a zero or non-finite pivot, a full done list, a stack
-// or scratch position beyond 4-byte words.
+// or scratch position beyond 4-byte words or beyond the thread's stack segment.
 constexpr int32_t kErrPivot = -1, kErrDoneList = -2, kErrPosition = -3;
 
 // Coordination words of one factorisation (NT threads, 1-based thread numbers; an
@@ -55,6 +56,7 @@ struct FactorArrays {
   int32_t maxfront = 0, maxnpiv = 0;
   double* factor = nullptr;   // RWORK(1)
   double* stack = nullptr;    // stack position 1
+  int64_t stackLen = 0;       // positions of the whole stack (IWORK(18))
   double* rscratch = nullptr; // real scratch position 1 (NT (maxfront + maxnpiv) words)
   int64_t* itab = nullptr;    // column-start tables (NT maxfront entries)
   const int32_t *snptr = nullptr, *nfront = nullptr, *npiv = nullptr, *ncb = nullptr,
@@ -71,6 +73,8 @@ struct FactorArrays {
 struct FactorThread {
   int32_t t0 = 0;
   int64_t stackTop = 1;  // next free stack position
+  int64_t stackEnd = 1;  // first position behind the thread's segment
+  bool blockFits(int64_t w) const { return stackTop + w <= stackEnd; }
   int32_t tabN = -1;     // order of the front the table was built for
   int64_t intOff = 1;    // own column-start table: itab + intOff - 1
   int64_t realOff = 1;   // own real scratch: rscratch + realOff - 1 (D, then T)
@@ -82,6 +86,16 @@ struct FactorThread {
 // Barrier of the nt threads of the region, on atomics (visible to race checkers,
 // unlike the run time's own); spins a bounded number of times, then yields.
 void teamBarrier(FactorShared& sh, int32_t nt);
+
+// Where the finished block of s (formed at the stack top `top` of thread me, 1-based)
+// moves down to: the lowest block of s's children on that stack when those blocks are
+// exactly the topmost ones (top - lowest = their total length), else top. The stack
+// lengths of the analysis (lkstck) follow the same rule.
+int64_t popStart(const FactorArrays& a, int32_t s, int32_t me, int64_t top);
+
+// Moves the block of s (w words at the stack top) down to popStart, sets CBPOS(s) and
+// the stack top behind it.
+void pushBlock(const FactorArrays& a, FactorThread& th, int32_t s, int64_t w);
 
 // One thread's share of level 1 or 2 (called by every thread of the region).
 void lkfct2(const FactorArrays& a, FactorShared& sh, FactorThread& me, int32_t level);

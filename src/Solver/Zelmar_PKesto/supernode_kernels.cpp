@@ -5,12 +5,16 @@
 // at a time; each sweep reads and writes the target range once and subtracts its
 // columns in column order. The row loop is a SIMD loop (rows are independent, so
 // the per-entry order of operations is the same on every vector width); the sweep
-// driver is compiled for AVX2 and for the baseline and picked at load time.
+// drivers and the packed blocks are compiled for AVX-512, AVX2 and the baseline, one
+// set chosen at start (kernelIsa).
 #include "Solver/Zelmar_PKesto/supernode_kernels.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -18,10 +22,12 @@ namespace kovran::lk {
 
 namespace {
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
-#define LK_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define LK_CLONES
+// Wide variants of the hot kernels (x86-64 with GCC): the same source compiled for
+// AVX-512 and AVX2 beside the baseline; one set is chosen at start (kernelIsa).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define LK_WIDE 1
+#define LK_AVX512 __attribute__((target("avx512f,prefer-vector-width=512")))
+#define LK_AVX2 __attribute__((target("avx2")))
 #endif
 #define LK_INLINE inline __attribute__((always_inline))
 
@@ -54,9 +60,9 @@ LK_INLINE void sweep(int64_t len, int64_t off, int32_t l0, const double* front,
 // target(off+1 .. off+len) -= sum_{l=1..k} column l (same positions) * T(l);
 // with clear the target is set to 0 first.
 // Columns lfirst + 1 .. lfirst + k (T indexed by the column number).
-LK_CLONES void updateRange(int64_t len, int64_t off, int32_t k, const double* front,
-                           const int64_t* tab, const double* t, double* target, bool clear,
-                           int32_t lfirst = 0) {
+LK_INLINE void updateRangeBody(int64_t len, int64_t off, int32_t k, const double* front,
+                               const int64_t* tab, const double* t, double* target, bool clear,
+                               int32_t lfirst) {
   if (len <= 0) return;
   double* __restrict tg = target + off;
   if (clear)
@@ -108,39 +114,71 @@ void countingBarrier(std::atomic<int32_t>& counter, int64_t target) {
 
 constexpr int kChunk = 128;  // pivot columns per pass
 constexpr int kPanel = 32;   // rows per packed panel (a multiple of 8)
-typedef double v4 __attribute__((vector_size(32), aligned(8)));
+typedef double v4 __attribute__((vector_size(32)));
+typedef double v8 __attribute__((vector_size(64)));
+template <int L> struct Lanes;
+template <> struct Lanes<4> { using type = v4; };
+template <> struct Lanes<8> { using type = v8; };
 
-// Register block of 8 rows x 4 target columns over kc packed pivot columns: the
-// 8 values of pivot column q lie at pk[8 q .. 8 q + 7].
-LK_INLINE void block8x4(int32_t kc, const double* __restrict pk, const double (*tv)[kChunk],
-                        double* const tg[4], int64_t r, bool fresh) {
-  v4 a[4][2];
+// Unaligned loads and stores of a vector.
+template <typename VT>
+LK_INLINE void loadv(VT& v, const double* p) {
+  std::memcpy(&v, p, sizeof v);
+}
+template <typename VT>
+LK_INLINE void storev(double* p, const VT& v) {
+  std::memcpy(p, &v, sizeof v);
+}
+
+// Register block of 2 L rows x 4 target columns over kc packed pivot columns, in
+// vectors of L lanes (4: one packed block of 8 rows; 8: two consecutive packed blocks
+// of 8 rows, the second one at pk + 8 kc). The 8 values of pivot column q of a packed
+// block lie at pk[8 q .. 8 q + 7].
+template <int L>
+LK_INLINE void blockRows(int32_t kc, const double* __restrict pk, const double (*tv)[kChunk],
+                         double* const tg[4], int64_t r, bool fresh) {
+  using VT = typename Lanes<L>::type;
+  const double* __restrict pk1 = L == 4 ? pk + 4 : pk + 8 * (int64_t)kc;
+  VT a[4][2];
 #pragma GCC unroll 4
   for (int t = 0; t < 4; ++t) {
     if (fresh) {
-      a[t][0] = v4{0.0, 0.0, 0.0, 0.0};
+      a[t][0] = VT{};
       a[t][1] = a[t][0];
     } else {
-      a[t][0] = *reinterpret_cast<const v4*>(tg[t] + r);
-      a[t][1] = *reinterpret_cast<const v4*>(tg[t] + r + 4);
+      loadv(a[t][0], tg[t] + r);
+      loadv(a[t][1], tg[t] + r + L);
     }
   }
   for (int32_t q = 0; q < kc; ++q) {
-    const v4 x0 = *reinterpret_cast<const v4*>(pk + 8 * q);
-    const v4 x1 = *reinterpret_cast<const v4*>(pk + 8 * q + 4);
+    VT x0, x1;
+    loadv(x0, pk + 8 * q);
+    loadv(x1, pk1 + 8 * q);
 #pragma GCC unroll 4
     for (int t = 0; t < 4; ++t) {
       const double sv = tv[t][q];
-      const v4 sq = v4{sv, sv, sv, sv};
+      VT sq;
+      for (int i = 0; i < L; ++i) sq[i] = sv;
       a[t][0] -= x0 * sq;
       a[t][1] -= x1 * sq;
     }
   }
 #pragma GCC unroll 4
   for (int t = 0; t < 4; ++t) {
-    *reinterpret_cast<v4*>(tg[t] + r) = a[t][0];
-    *reinterpret_cast<v4*>(tg[t] + r + 4) = a[t][1];
+    storev(tg[t] + r, a[t][0]);
+    storev(tg[t] + r + L, a[t][1]);
   }
+}
+
+// The packed blocks of 8 rows from r to e (a multiple of 8 apart): with W = 8 two at a
+// time in 8-lane vectors, a last single one in 4-lane vectors; with W = 4 one at a time.
+template <int W>
+LK_INLINE void blockRun(int32_t kc, const double* __restrict pk, const double (*tv)[kChunk],
+                        double* const tg[4], int64_t r, int64_t e, bool fresh) {
+  if constexpr (W == 8)
+    for (; r + 16 <= e; r += 16, pk += 16 * (int64_t)kc)
+      blockRows<8>(kc, pk, tv, tg, r, fresh);
+  for (; r < e; r += 8, pk += 8 * (int64_t)kc) blockRows<4>(kc, pk, tv, tg, r, fresh);
 }
 
 // Target columns first..last (front column numbers; column c at cb + TAB(c) - base)
@@ -151,9 +189,10 @@ LK_INLINE void block8x4(int32_t kc, const double* __restrict pk, const double (*
 // then x -= column l * T(l) for l = 1..npiv in order; passes only store and reload x),
 // so both give the same bits. Returns the first column not done (the 0-3 columns left
 // over go column by column).
-LK_CLONES int32_t formGroups(int32_t first, int32_t last, int32_t n, int32_t npiv,
-                             const double* front, const int64_t* tab, double* cb,
-                             const double* d, int64_t base, bool clear) {
+template <int W>
+LK_INLINE int32_t formGroupsBody(int32_t first, int32_t last, int32_t n, int32_t npiv,
+                                 const double* front, const int64_t* tab, double* cb,
+                                 const double* d, int64_t base, bool clear) {
   const int32_t groups = (last - first + 1) / 4;
   if (groups == 0 || npiv <= 0) return first;
   const double* cp[kChunk];
@@ -182,7 +221,7 @@ LK_CLONES int32_t formGroups(int32_t first, int32_t last, int32_t n, int32_t npi
           for (int32_t q = 0; q < kc; ++q)
             tv[t][q] = d[l0 + q] * cp[q][n - (c + t)];
         const int64_t e = std::min<int64_t>(p1, fullEnd(g));
-        for (int64_t r = p0; r < e; r += 8) block8x4(kc, pk + (r - p0) * kc, tv, tg, r, fresh);
+        blockRun<W>(kc, pk, tv, tg, p0, e, fresh);
       }
     }
     // Rows of every group beyond its full blocks, entry by entry in the same order.
@@ -206,8 +245,10 @@ LK_CLONES int32_t formGroups(int32_t first, int32_t last, int32_t n, int32_t npi
 // Columns first..last of the front (in place) updated by the front columns 1..k at
 // the positions pLo .. min(pHi, length of the column) - 1, in groups of four as in
 // formGroups (same per-entry order). Returns the first column not done.
-LK_CLONES int32_t rangeGroups(int32_t first, int32_t last, int32_t n, int32_t k, double* front,
-                              const int64_t* tab, const double* d, int64_t pLo, int64_t pHi) {
+template <int W>
+LK_INLINE int32_t rangeGroupsBody(int32_t first, int32_t last, int32_t n, int32_t k,
+                                  double* front, const int64_t* tab, const double* d,
+                                  int64_t pLo, int64_t pHi) {
   const int32_t groups = (last - first + 1) / 4;
   if (groups == 0 || k <= 0) return first;
   const double* cp[kChunk];
@@ -236,7 +277,7 @@ LK_CLONES int32_t rangeGroups(int32_t first, int32_t last, int32_t n, int32_t k,
         for (int t = 0; t < 4; ++t)
           for (int32_t q = 0; q < kc; ++q) tv[t][q] = d[l0 + q] * cp[q][n - (c + t)];
         const int64_t e = std::min<int64_t>(p1, fullEnd(g));
-        for (int64_t r = p0; r < e; r += 8) block8x4(kc, pk + (r - p0) * kc, tv, tg, r, false);
+        blockRun<W>(kc, pk, tv, tg, p0, e, false);
       }
     }
     for (int32_t g = 0; g < groups; ++g) {
@@ -254,6 +295,90 @@ LK_CLONES int32_t rangeGroups(int32_t first, int32_t last, int32_t n, int32_t k,
     }
   }
   return first + 4 * groups;
+}
+
+// The variants: each compiles the bodies for its instruction set.
+#define LK_VARIANT(NAME, ATTR, W)                                                             \
+  ATTR void updateRange##NAME(int64_t len, int64_t off, int32_t k, const double* front,       \
+                              const int64_t* tab, const double* t, double* target, bool clear, \
+                              int32_t lfirst) {                                               \
+    updateRangeBody(len, off, k, front, tab, t, target, clear, lfirst);                       \
+  }                                                                                           \
+  ATTR int32_t formGroups##NAME(int32_t first, int32_t last, int32_t n, int32_t npiv,         \
+                                const double* front, const int64_t* tab, double* cb,          \
+                                const double* d, int64_t base, bool clear) {                  \
+    return formGroupsBody<W>(first, last, n, npiv, front, tab, cb, d, base, clear);           \
+  }                                                                                           \
+  ATTR int32_t rangeGroups##NAME(int32_t first, int32_t last, int32_t n, int32_t k,           \
+                                 double* front, const int64_t* tab, const double* d,          \
+                                 int64_t pLo, int64_t pHi) {                                  \
+    return rangeGroupsBody<W>(first, last, n, k, front, tab, d, pLo, pHi);                    \
+  }
+
+LK_VARIANT(Baseline, , 4)
+#ifdef LK_WIDE
+LK_VARIANT(Avx2, LK_AVX2, 4)
+LK_VARIANT(Avx512, LK_AVX512, 8)
+#endif
+#undef LK_VARIANT
+
+struct KernelSet {
+  decltype(&updateRangeBaseline) updateRange;
+  decltype(&formGroupsBaseline) formGroups;
+  decltype(&rangeGroupsBaseline) rangeGroups;
+};
+constexpr KernelSet kSets[] = {
+    {updateRangeBaseline, formGroupsBaseline, rangeGroupsBaseline},
+#ifdef LK_WIDE
+    {updateRangeAvx2, formGroupsAvx2, rangeGroupsAvx2},
+    {updateRangeAvx512, formGroupsAvx512, rangeGroupsAvx512},
+#endif
+};
+
+bool supported(KernelIsa isa) {
+  switch (isa) {
+    case KernelIsa::Baseline: return true;
+#ifdef LK_WIDE
+    case KernelIsa::Avx2: return __builtin_cpu_supports("avx2");
+    case KernelIsa::Avx512: return __builtin_cpu_supports("avx512f");
+#endif
+    default: return false;
+  }
+}
+
+// The widest set the processor has, or the one KOVRAN_SOLVER_ISA names (avx512, avx2,
+// baseline) when the processor has it.
+KernelIsa startIsa() {
+  KernelIsa isa = KernelIsa::Baseline;
+  for (KernelIsa k : {KernelIsa::Avx2, KernelIsa::Avx512})
+    if (supported(k)) isa = k;
+  if (const char* e = std::getenv("KOVRAN_SOLVER_ISA")) {
+    const std::string v(e);
+    const KernelIsa want = v == "avx512"  ? KernelIsa::Avx512
+                           : v == "avx2"  ? KernelIsa::Avx2
+                           : v == "baseline" ? KernelIsa::Baseline
+                                             : isa;
+    if (supported(want)) isa = want;
+  }
+  return isa;
+}
+
+KernelIsa g_isa = startIsa();
+const KernelSet* g_kern = &kSets[(int)g_isa];
+
+inline void updateRange(int64_t len, int64_t off, int32_t k, const double* front,
+                        const int64_t* tab, const double* t, double* target, bool clear,
+                        int32_t lfirst = 0) {
+  g_kern->updateRange(len, off, k, front, tab, t, target, clear, lfirst);
+}
+inline int32_t formGroups(int32_t first, int32_t last, int32_t n, int32_t npiv,
+                          const double* front, const int64_t* tab, double* cb, const double* d,
+                          int64_t base, bool clear) {
+  return g_kern->formGroups(first, last, n, npiv, front, tab, cb, d, base, clear);
+}
+inline int32_t rangeGroups(int32_t first, int32_t last, int32_t n, int32_t k, double* front,
+                           const int64_t* tab, const double* d, int64_t pLo, int64_t pHi) {
+  return g_kern->rangeGroups(first, last, n, k, front, tab, d, pLo, pHi);
 }
 
 // Contribution columns c = first..last into cb.
@@ -299,6 +424,15 @@ void extendAdd(int32_t n, int64_t shift, double* dst, const int64_t* tab, int32_
 }
 
 }  // namespace
+
+bool kernelIsaSupported(KernelIsa isa) { return supported(isa); }
+KernelIsa kernelIsa() { return g_isa; }
+bool setKernelIsa(KernelIsa isa) {
+  if (!supported(isa)) return false;
+  g_isa = isa;
+  g_kern = &kSets[(int)isa];
+  return true;
+}
 
 PivotReport setPivotReport(PivotReport report) {
   return g_report.exchange(report ? report : stderrReport);

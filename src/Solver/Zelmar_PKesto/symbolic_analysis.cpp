@@ -1,6 +1,8 @@
 // Phase 1 of the own sparse solver and the supernodal symbolic factorisation.
 #include "Solver/Zelmar_PKesto/symbolic_analysis.h"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <limits>
 #include <vector>
@@ -175,8 +177,27 @@ int64_t lksnodMerge(int32_t nf, std::vector<int64_t>& sz, std::vector<int64_t>& 
   return zsum;
 }
 
+static int32_t lkadrvSteps(const int32_t* ia, int32_t n, const int32_t* ja, int32_t* iwork,
+                           int64_t liw, int64_t& nnzl, int32_t& noff, int32_t& nlindx,
+                           int32_t& nsup);
+
+AnalysisTimes& analysisTimes() {
+  static AnalysisTimes t;
+  return t;
+}
+
 int32_t lkadrv(const int32_t* ia, int32_t n, const int32_t* ja, int32_t* iwork, int64_t liw,
                int64_t& nnzl, int32_t& noff, int32_t& nlindx, int32_t& nsup) {
+  const double tStart = omp_get_wtime();
+  analysisTimes() = AnalysisTimes{};
+  int32_t rc = lkadrvSteps(ia, n, ja, iwork, liw, nnzl, noff, nlindx, nsup);
+  analysisTimes().symbolic = omp_get_wtime() - tStart - analysisTimes().ordering;
+  return rc;
+}
+
+static int32_t lkadrvSteps(const int32_t* ia, int32_t n, const int32_t* ja, int32_t* iwork,
+                           int64_t liw, int64_t& nnzl, int32_t& noff, int32_t& nlindx,
+                           int32_t& nsup) {
   V1 iw{iwork};
   if (!inputStructureOk(ia, n, ja)) return kLkInputStructure;
   const int64_t nnza = static_cast<int64_t>(ia[n]) - 1;
@@ -225,8 +246,10 @@ int32_t lkadrv(const int32_t* ia, int32_t n, const int32_t* ja, int32_t* iwork, 
     for (int32_t v = 1; v <= n + 1; ++v) x64[v - 1] = xadj[v];
     for (int64_t k = 1; k <= d; ++k) a64[k - 1] = adj[k];
     int64_t dummy = 0;
+    const double t0 = omp_get_wtime();
     const int32_t rc = METPAR(n, x64.data(), a64.data(), &dummy, 0, 1, &dummy, pm.data(),
                               ipm.data(), 2);
+    analysisTimes().ordering = omp_get_wtime() - t0;
     if (rc != kMetparOk) return kLkMetisOrder;
     for (int32_t k = 1; k <= n; ++k) {
       perm[k] = static_cast<int32_t>(pm[k - 1]);

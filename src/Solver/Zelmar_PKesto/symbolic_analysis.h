@@ -42,6 +42,14 @@ enum AnalysisError : int32_t {
 int32_t lkadrv(const int32_t* ia, int32_t n, const int32_t* ja, int32_t* iwork, int64_t liw,
                int64_t& nnzl, int32_t& noff, int32_t& nlindx, int32_t& nsup);
 
+// Wall time of the last analysis' steps (for the benchmark): the nested-dissection
+// ordering of lkadrv; the rest of lkadrv and the row lists, front data and factor
+// addresses of lksdrv; the thread mapping and update stacks of lksdrv.
+struct AnalysisTimes {
+  double ordering = 0, symbolic = 0, mapping = 0;
+};
+AnalysisTimes& analysisTimes();
+
 // Words phase 1 asks for: 16N + max(5N, 4d) + 104 with d = 2(NNZA - N).
 int64_t lkPhase1Length(int64_t n, int64_t nnza);
 

@@ -1,6 +1,8 @@
 // Phase 2 driver, tree routines and the load-balance model of the own sparse solver.
 #include "Solver/Zelmar_PKesto/tree_mapping.h"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -491,6 +493,8 @@ int32_t lkmapt(int32_t n, int32_t nsup, const int32_t* parentp, const int32_t* f
 
 int32_t lksdrv(int32_t* iwork, int64_t liw, int32_t& maxrow, int32_t& maxpiv2, int32_t& maxpiv,
                int32_t& stklen, int32_t nt) {
+  const double tStart = omp_get_wtime();
+  analysisTimes().mapping = 0;
   V1<int32_t> iw{iwork};
   auto at = [&](int64_t pos) { return iwork + pos - 1; };
   auto need = [&](int64_t req, int32_t code) {
@@ -578,6 +582,12 @@ int32_t lksdrv(int32_t* iwork, int64_t liw, int32_t& maxrow, int32_t& maxpiv2, i
   iw[lkw::FREE] = static_cast<int32_t>(pEnd2);
 
   // 10. Thread mapping; PTRS and DEP land in IWORK once their space is known.
+  const double tMap = omp_get_wtime();
+  analysisTimes().symbolic += tMap - tStart;
+  struct MapTimer {
+    double t0;
+    ~MapTimer() { analysisTimes().mapping = omp_get_wtime() - t0; }
+  } mapTimer{tMap};
   const int64_t pOwner = pEnd2, pLists = pOwner + nsup, pPtrs = pLists + nsup,
                 pBase = pPtrs + 3 * static_cast<int64_t>(nt) + 1, pDep = pBase + nt,
                 pScratch = pDep + 2 * static_cast<int64_t>(nt) * nt;
@@ -589,7 +599,7 @@ int32_t lksdrv(int32_t* iwork, int64_t liw, int32_t& maxrow, int32_t& maxpiv2, i
                           maxpiv2, ncross, nt))
     return rc;
   // 11. Update stacks.
-  if (int32_t rc = lkstck(nsup, at(pFirstch), at(pNcb), at(pLists), ptrs.data(), nt,
+  if (int32_t rc = lkstck(nsup, at(pFirstch), at(pNextsib), at(pNcb), at(pOwner), at(pLists), ptrs.data(), nt,
                           stkbase.data(), stklen))
     return rc;
   // The done lists (A words per thread) reuse the dead weight and stack scratch.

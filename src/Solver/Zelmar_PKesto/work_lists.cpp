@@ -146,9 +146,11 @@ void lkbldl(int32_t nt, int32_t nsup, const int32_t* thmarkp, const int32_t* pos
     }
 }
 
-int32_t lkstck(int32_t nsup, const int32_t* firstchp, const int32_t* ncbp, const int32_t* listsp,
-               const int32_t* ptrsp, int32_t nt, int32_t* basep, int32_t& stklen) {
-  V1<const int32_t> firstch{firstchp}, ncb{ncbp}, lists{listsp}, ptrs{ptrsp};
+int32_t lkstck(int32_t nsup, const int32_t* firstchp, const int32_t* nextsibp, const int32_t* ncbp,
+               const int32_t* ownerp, const int32_t* listsp, const int32_t* ptrsp, int32_t nt,
+               int32_t* basep, int32_t& stklen) {
+  V1<const int32_t> firstch{firstchp}, nextsib{nextsibp}, ncb{ncbp}, owner{ownerp}, lists{listsp},
+      ptrs{ptrsp};
   V1<int32_t> base{basep};
   std::vector<int64_t> off(nsup + 1, 0), cbsize(nsup + 1), peak(nt + 1, 1), top(nt + 1, 1);
   for (int32_t s = 1; s <= nsup; ++s) cbsize[s] = static_cast<int64_t>(ncb[s]) * (ncb[s] + 1) / 2;
@@ -167,12 +169,29 @@ int32_t lkstck(int32_t nsup, const int32_t* firstchp, const int32_t* ncbp, const
     top[t] = tp;
     peak[t] = pk;
   }
+  // The shared top continues from the level-0 top (the words above it are dead). A
+  // supernode's block is formed at the top; when the blocks of its children on the same
+  // stack are exactly the topmost ones, it moves down over them (popStart, as in the
+  // factorisation), else it stays where it was formed.
   for (int32_t lev = 1; lev <= 2; ++lev)
     for (int32_t t = 1; t <= nt; ++t) {
-      int64_t tp = std::max(peak[t], top[t]);
+      int64_t tp = top[t];
       for (int32_t k = ptrs[lev * nt + t]; k < ptrs[lev * nt + t + 1]; ++k) {
-        tp += cbsize[lists[k]];
+        const int32_t s = lists[k];
+        if (cbsize[s] == 0) continue;  // a root pushes nothing
+        off[s] = tp;
+        tp += cbsize[s];
         peak[t] = std::max(peak[t], tp);
+        int64_t lo = off[s], sum = 0;
+        for (int32_t c = firstch[s]; c != 0; c = nextsib[c])
+          if (std::abs(owner[c]) == t) {
+            lo = std::min(lo, off[c]);
+            sum += cbsize[c];
+          }
+        if (sum > 0 && sum == off[s] - lo) {
+          off[s] = lo;
+          tp = lo + cbsize[s];
+        }
       }
       top[t] = tp;
     }

@@ -26,7 +26,12 @@ void lkmap1(int32_t nsup, const int32_t* postord, int32_t* lists, int32_t* ptrs,
             int32_t* owner, int32_t* depth, int32_t& a);
 
 // Returns 0, or kLkStackTooLarge when a stack position would not fit 4 bytes.
-int32_t lkstck(int32_t nsup, const int32_t* firstch, const int32_t* ncb, const int32_t* lists,
-               const int32_t* ptrs, int32_t nt, int32_t* base, int32_t& stklen);
+// The lengths follow the factorisation's pushes and pops thread by thread: level 0 pops
+// the children of every supernode; in the shared top a block moves down over its
+// children's blocks when those are the topmost of its thread's stack (lk::popStart).
+// owner: OWNER of lkbldl (|owner| is the thread).
+int32_t lkstck(int32_t nsup, const int32_t* firstch, const int32_t* nextsib, const int32_t* ncb,
+               const int32_t* owner, const int32_t* lists, const int32_t* ptrs, int32_t nt,
+               int32_t* base, int32_t& stklen);
 
 }  // namespace kovran

@@ -211,15 +211,11 @@ TEST_F(AssemblyDriver, TermsOfOtherSubsystemsStopNamingTheTermWhileSwitchedOn) {
     void (*on)();
   };
   const Case cases[] = {
-      {"AUFKOP", [] { vars::intVar("BEDEVE").set(2); }},
       {"AUFDEF", [] { vars::intVar("MKDEF").set(2); }},
       {"AUFREI", [] { vars::intVar("MKDEF").set(1); }},
       {"BAUTAU", [] { vars::intVar("ITEI").set(1), vars::intVar("REITYP").set(1), vars::intVar("REITAU").set(2); }},
       {"REIBST", [] { vars::intVar("REITYP").set(1); }},
-      {"AUFSTK", [] { vars::intVar("SPFLAG").set(1), vars::logVar("FHFLAG").set(true); }},
       {"AUFSYM", [] { vars::logVar("MITSYM").set(true); }},
-      {"AUFSTA", [] { vars::intVar("NSTAEL").set(3); }},
-      {"BSTINI", [] { vars::intVar("EINSFC").set(1), vars::logVar("FLGSFC").set(true); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term);

@@ -126,6 +126,8 @@ TEST(MembraneParameters, InputErrors) {
       {true, 0, "-1.\n", 23, "<BMSIGF>"},
       {true, 0, "200., 150.\n", 24, " Coupled membrane:"},
       {true, 0, "140., 300., -30.\n", 23, "<EPS30>"},
+      {true, 0, "140., 300., 0.\n", 23, "<EPS30>"},
+      {false, 2, "3, 0.5, 145., 300., , , , , , 0.\n", 16, "<EPS30>"},
       {true, 0, "140., 300., 30., 1.5\n", 26, " Actual value =      1.500000"},
   };
   for (const Case& c : cases) {

@@ -10,6 +10,7 @@
 #include "Dafeld/data_fields.h"
 #include "Dafeld/field_table.h"
 #include "Output/results/restart_points.h"
+#include "datamanagement/dms_area.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/pool_growth.h"
 #include "datamanagement/record_io.h"
@@ -234,4 +235,127 @@ TEST_F(RestartInput, UserFrictionRoutineCannotRestart) {
   std::string err;
   EXPECT_EQ(stopOf([&] { INPRES(96); }, err), 6);
   EXPECT_TRUE(contains(err, " A restart using a user-defined friction routine is not yet possible.")) << err;
+}
+
+namespace {
+
+constexpr RealVar DZEIT = vars::realVar("INCITER:DZEIT");
+constexpr arrays::TextArray TOPASC{arrays::arrayAt("DATPOST:TOPASC")};
+constexpr LogVar LREZO = vars::logVar("REZONING:LREZO");
+
+// The running analysis after its point: later increment, other step and settings.
+void moveOn() {
+  INKI = 7;
+  INKE = 9;
+  DZEIT = 0.25;
+  MAXSET = 1;
+  NBCKRS = 5;
+  TOPASC.set(1, "later");
+  LREZO = true;
+}
+
+}  // namespace
+
+TEST_F(RestartInput, ReturnToTheLatestBackupPointKeepsTheRunningAnalysis) {
+  NBCKRS = 2;
+  INKI = 3;
+  MAXSET = 300;
+  RESTOU(4);
+  ASSERT_EQ(NEURES.get(), 3);
+  moveOn();
+  std::string err;
+  EXPECT_EQ(stopOf([] { RDDUMP(); }, err), -1) << err;
+  EXPECT_EQ(MAXSET.get(), 300) << "the data base of the point";
+  EXPECT_EQ(NEURES.get(), 3);
+  EXPECT_EQ(INKI.get(), 7);
+  EXPECT_EQ(INKE.get(), 9);
+  EXPECT_EQ(DZEIT.get(), 0.25);
+  EXPECT_EQ(NBCKRS.get(), 5);
+  EXPECT_EQ(trimmed(TOPASC.get(1)), "later");
+  EXPECT_TRUE(LREZO.get());
+  EXPECT_EQ(trimmed(OUTNAM.get(1)), path("A"));
+  rio::flush(96);
+  const std::string l = dir_.read("A.out");
+  EXPECT_TRUE(contains(l, " DER RESTART ERFOLGT BEI INKREMENT                       :             3\n " +
+                              std::string(71, '-')))
+      << l;
+}
+
+TEST_F(RestartInput, ReturnToTheLastUserPointReadsTheOpenUserFile) {
+  for (int32_t k : {2, 4}) {
+    INKI = k;
+    MAXSET = 100 * k;
+    writeDuePoint(true, false);
+  }
+  ASSERT_EQ(AUST30.get(), 4);
+  moveOn();
+  std::string err;
+  EXPECT_EQ(stopOf([] { RDDUMP(); }, err), -1) << err;
+  EXPECT_EQ(MAXSET.get(), 400);
+  EXPECT_TRUE(rio::isOpen(30)) << "the user file stays open for the run";
+  // The run goes on writing user points behind the one it read.
+  INKI = 8;
+  MAXSET = 800;
+  writeDuePoint(true, false);
+  rio::close(30);
+  for (int32_t k : {2, 4, 8}) {
+    NEURES = k;
+    MAXSET = 1;
+    EXPECT_EQ(stopOf([&] { RESTIN(1, path("A")); }, err), -1) << err;
+    EXPECT_EQ(MAXSET.get(), 100 * k);
+  }
+}
+
+TEST_F(RestartInput, ReturnWithoutAListedPointIsErrorFiftyOne) {
+  NEURES = 0;
+  INKI = 5;
+  std::string err;
+  EXPECT_EQ(stopOf([] { RDDUMP(); }, err), 6);
+  EXPECT_TRUE(contains(err, " The restart data of increment       4 could not be found.")) << err;
+  EXPECT_TRUE(contains(err, " Searched in file : " + path("A"))) << err;
+}
+
+TEST_F(RestartInput, RestartRunNamesTheRunningMachine) {
+  vars::intVar("REITAU") = 0;
+  Dms::setKey(hdr::MACKEY, Name8("MACHA"));
+  runA();
+  startB();
+  Dms::setKey(hdr::MACKEY, Name8("MACHB"));
+  vars::charVar(":MACHINE") = "MACHB";
+  NEURES = 4;
+  std::string err;
+  EXPECT_EQ(stopOf([&] { INPRES(96); }, err), -1) << err;
+  EXPECT_EQ(MAXSET.get(), 400);
+  EXPECT_EQ(Dms::key(hdr::MACKEY).trimmed(), "MACHB");
+  EXPECT_FALSE(vars::logVar("LOENEU").get()) << "the same thread count rebuilds nothing";
+}
+
+TEST_F(RestartInput, AnotherThreadCountRebuildsTheAssemblyData) {
+  vars::intVar("REITAU") = 0;
+  vars::intVar(":ANZPRZ") = 1;
+  // The routine trace shows the calls; its options are words of the data base, so the
+  // point carries them.
+  DMOSET("DEBUG", 1);
+  DMOSET("TRACE", 1);
+  DMOSET("LEVEL", 20);
+  DMOSET("PRINT", 1);
+  testing::internal::CaptureStderr();
+  runA();
+  testing::internal::GetCapturedStderr();
+  startB();
+  vars::intVar(":ANZPRZ") = 2;
+  NEURES = 4;
+  std::string err;
+  EXPECT_EQ(stopOf([&] { INPRES(96); }, err), -1) << err;
+  DMOSET("NOTRACE", 0);
+  EXPECT_TRUE(vars::logVar("LOENEU").get()) << "the solver is set up anew";
+  EXPECT_EQ(vars::intVar(":ANZPRZ").get(), 2);
+  EXPECT_EQ(vars::intVar(":ANZPRA").get(), 1) << "the thread count of the point";
+  // Solution vectors, vector blocks, element groups and contact data, in this order.
+  size_t at = 0;
+  for (const char* r : {"START: RSOREL1", "START: VSOREL1", "START: INIEL", "START: NUKGE2"}) {
+    const size_t next = err.find(r, at);
+    EXPECT_NE(next, std::string::npos) << r << "\n" << err;
+    if (next != std::string::npos) at = next;
+  }
 }

@@ -233,6 +233,48 @@ TEST(NumericFactorisation, SecondFactorisationReusesTheEntryMap) {
   EXPECT_EQ(lk::factorStats().entryMapBuilds, builds + 2);
 }
 
+// Nothing is read from the workspace before the factorisation writes it: RWORK full of
+// NaN and the phase-3 part of IWORK full of garbage give the factor of cleared arrays,
+// bit for bit, with the stacks of every thread count.
+TEST(NumericFactorisation, WorkspaceNeedsNoClearing) {
+  omp_set_dynamic(0);
+  for (int32_t c : {1, 3})
+    for (int32_t nt : {1, 4, 8}) {
+      const System& s = cases()[c].sys;
+      Factorised clean = analyse(s.m, nt);
+      ASSERT_EQ(factorise(clean, s), 0);
+      Factorised f = analyse(s.m, nt);
+      std::fill(f.rwork.begin(), f.rwork.end(), std::numeric_limits<double>::quiet_NaN());
+      std::fill(f.an.iw.begin() + f.an.iw[iw::FREE2 - 1] - 1, f.an.iw.end(), -123456789);
+      ASSERT_EQ(factorise(f, s), 0) << cases()[c].name << " " << nt;
+      EXPECT_EQ(0, std::memcmp(clean.rwork.data(), f.rwork.data(), clean.an.nnzl * sizeof(double)))
+          << cases()[c].name << " with " << nt << " threads";
+      EXPECT_LE(residual(s, solve(f, s)), cases()[c].tol);
+    }
+}
+
+// The kernels of every instruction set the processor has (KOVRAN_SOLVER_ISA selects one
+// for a run) give the factor of the baseline set word for word, for 1 and 8 threads.
+TEST(NumericFactorisation, EveryInstructionSetGivesTheSameFactor) {
+  omp_set_dynamic(0);
+  const lk::KernelIsa start = lk::kernelIsa();
+  for (int32_t c : {0, 1})
+    for (int32_t nt : {1, 8}) {
+      const System& s = cases()[c].sys;
+      ASSERT_TRUE(lk::setKernelIsa(lk::KernelIsa::Baseline));
+      Factorised base = analyse(s.m, nt);
+      ASSERT_EQ(factorise(base, s), 0);
+      for (lk::KernelIsa isa : {lk::KernelIsa::Avx2, lk::KernelIsa::Avx512}) {
+        if (!lk::setKernelIsa(isa)) continue;
+        Factorised f = analyse(s.m, nt);
+        ASSERT_EQ(factorise(f, s), 0);
+        EXPECT_EQ(0, std::memcmp(base.rwork.data(), f.rwork.data(), base.an.nnzl * sizeof(double)))
+            << cases()[c].name << " set " << (int)isa << " with " << nt << " threads";
+      }
+    }
+  lk::setKernelIsa(start);
+}
+
 TEST(NumericFactorisation, LengthChecksOfTheWorkArrays) {
   const System& s = cases()[2].sys;
   Factorised f = analyse(s.m, 2);

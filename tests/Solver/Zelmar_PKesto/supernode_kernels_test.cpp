@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -376,4 +378,56 @@ TEST(SupernodeKernels, BlockedPivotFactorEqualsColumnForm) {
     for (int c = 1; c <= npiv; ++c)
       ASSERT_NEAR(at(seq, tab, n, c, c), ref.d[c - 1], 1e-10 * std::fabs(ref.d[c - 1])) << npiv;
   }
+}
+
+// Every instruction set of the update kernels gives the bits of the baseline: pivot
+// factorisation, whole contribution block, column ranges of it and team panels, on
+// fronts whose row counts leave every tail (pairs of 8-row blocks, single blocks, rows
+// beyond the blocks). Sets the processor lacks are left out.
+TEST(SupernodeKernels, EveryInstructionSetGivesTheSameBits) {
+  const KernelIsa start = kernelIsa();
+  struct Out {
+    std::vector<double> front, cb, range, team;
+  };
+  auto run = [](int n, int npiv) {
+    Dense a = randomSym(n, 7u * n + npiv, true);
+    Out o;
+    o.front = pack(a);
+    auto tab = tabOf(n);
+    const int m = n - npiv;
+    std::vector<double> d(npiv), t(n);
+    int32_t ierr = 0;
+    auto team = o.front;
+    lkldsq(n, npiv, o.front.data(), tab.data(), d.data(), t.data(), ierr, 1, 1);
+    EXPECT_EQ(ierr, 0);
+    o.cb.assign((size_t)m * (m + 1) / 2, -1.0);
+    lkcbup(n, npiv, o.front.data(), tab.data(), o.cb.data(), d.data(), t.data());
+    o.range.assign(o.cb.size(), -1.0);
+    const int mid = npiv + m / 3;
+    lkcbpt(mid, npiv, n, npiv, o.front.data(), tab.data(), o.range.data(), d.data(), t.data(), 1, 0);
+    lkcbpt(n, mid, n, npiv, o.front.data(), tab.data(), o.range.data(), d.data(), t.data(), 2, 0);
+    o.team = teamFactor(team, n, npiv, 3).front;
+    return o;
+  };
+  const std::vector<std::pair<int, int>> sizes{{9, 3}, {41, 5}, {77, 33}, {120, 64}, {303, 150}, {250, 250}};
+  ASSERT_TRUE(setKernelIsa(KernelIsa::Baseline));
+  std::vector<Out> base;
+  for (auto [n, np] : sizes) base.push_back(run(n, np));
+  int tried = 0;
+  for (KernelIsa isa : {KernelIsa::Avx2, KernelIsa::Avx512}) {
+    if (!setKernelIsa(isa)) continue;
+    ++tried;
+    for (size_t k = 0; k < sizes.size(); ++k) {
+      const Out o = run(sizes[k].first, sizes[k].second);
+      const std::string what = "set " + std::to_string((int)isa) + " n " + std::to_string(sizes[k].first);
+      EXPECT_EQ(0, std::memcmp(o.front.data(), base[k].front.data(), o.front.size() * 8)) << what;
+      EXPECT_EQ(0, std::memcmp(o.cb.data(), base[k].cb.data(), o.cb.size() * 8)) << what;
+      EXPECT_EQ(0, std::memcmp(o.range.data(), base[k].cb.data(), o.cb.size() * 8)) << what;
+      EXPECT_EQ(0, std::memcmp(o.team.data(), base[k].front.data(), o.front.size() * 8)) << what;
+    }
+  }
+  setKernelIsa(start);
+  RecordProperty("wide sets tried", tried);
+  EXPECT_FALSE(setKernelIsa(static_cast<KernelIsa>(7)));
+  EXPECT_EQ(kernelIsa(), start);
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <map>
 
 #include "Solver/Zelmar_PKesto/fe_structures.h"
 #include "Solver/Zelmar_PKesto/metis_front_end.h"
@@ -115,7 +117,8 @@ std::vector<int32_t> segment(const Analysis& a, int32_t nt, int32_t level, int32
 }
 
 // Replays every thread's lists on its stack: level 0 as a multifrontal stack whose
-// update matrices replace their children's, levels 1 and 2 in fresh slots.
+// update matrices replace their children's, levels 1 and 2 on top of it, a block
+// replacing its children's when they are the topmost of the stack.
 void simulateStacks(const Analysis& a, int32_t nt) {
   int64_t used = 0;
   for (int32_t t = 1; t <= nt; ++t) {
@@ -131,7 +134,7 @@ void simulateStacks(const Analysis& a, int32_t nt) {
       int64_t off;
     };
     std::vector<Entry> stack;
-    int64_t top = 1, high = 1;
+    int64_t top = 1;
     for (int32_t s : segment(a, nt, 0, t)) {
       std::vector<int32_t> kids;
       for (int32_t c = a.at(lkw::FIRSTCH, s); c != 0; c = a.at(lkw::NEXTSIB, c)) kids.push_back(c);
@@ -142,17 +145,29 @@ void simulateStacks(const Analysis& a, int32_t nt) {
       std::sort(onTop.begin(), onTop.end());
       ASSERT_EQ(kids, onTop) << "children of " << s << " are not on top of thread " << t << "'s stack";
       const int64_t off = kids.empty() ? top : stack[stack.size() - kids.size()].off;
-      high = std::max(high, top + cb(s));
       ASSERT_LE(top + cb(s) - 1, cap) << "supernode " << s;
       stack.resize(stack.size() - kids.size());
       stack.push_back({s, off});
       top = off + cb(s);
     }
-    top = high;
+    // The shared top from the level-0 top: a block formed at the top moves down over
+    // its children's blocks on this stack when they are the topmost ones.
+    std::map<int32_t, int64_t> offOf;
+    for (const Entry& e : stack) offOf[e.s] = e.off;
     for (int32_t level = 1; level <= 2; ++level)
       for (int32_t s : segment(a, nt, level, t)) {
-        top += cb(s);
-        ASSERT_LE(top - 1, cap) << "shared supernode " << s;
+        if (cb(s) == 0) continue;
+        ASSERT_LE(top + cb(s) - 1, cap) << "shared supernode " << s;
+        int64_t lo = top, sum = 0;
+        for (int32_t c = a.at(lkw::FIRSTCH, s); c != 0; c = a.at(lkw::NEXTSIB, c))
+          if (std::abs(a.at(lkw::OWNER, c)) == t) {
+            ASSERT_TRUE(offOf.count(c)) << "child " << c << " of " << s;
+            lo = std::min(lo, offOf[c]);
+            sum += cb(c);
+          }
+        const int64_t off = sum > 0 && sum == top - lo ? lo : top;
+        offOf[s] = off;
+        top = off + cb(s);
       }
   }
   EXPECT_EQ(used, a.stklen);
@@ -297,22 +312,29 @@ TEST(WorkListsTest, OwnersThreadCountsAndStacksOfAHandMadeTree) {
   // first child); the root's row 1 already holds NT - 1 entries.
   EXPECT_EQ(depth, (std::vector<int32_t>{0, 0, 2, 0, 0, 2, 0}));
   EXPECT_EQ(std::vector<int32_t>(dep.begin(), dep.begin() + nt * nt), (std::vector<int32_t>{1, 1, 0, 0, 0, 0, 0, 0, 0}));
-  // Stacks: thread 1 holds 1 (3 words) then fresh slots for 3 and 6; thread 2 holds 2
-  // and 4 (1 + 6) then 5; thread 3 nothing.
+  // Stacks: thread 1 holds 1 (3 words); 3 is formed above it (peak 6 words) and moves
+  // down over 1, its only child on this stack; 6 then moves down over 3. Thread 2 holds
+  // 2 and 4 (1 + 6), forms 5 above them (peak 8) and moves it down over 4. Thread 3
+  // nothing.
   const std::vector<int32_t> ncb{2, 1, 2, 3, 1, 1, 0};
   std::vector<int32_t> base(nt);
   int32_t stklen = 0;
-  ASSERT_EQ(lkstck(7, firstch.data(), ncb.data(), lists.data(), ptrs.data(), nt, base.data(), stklen), 0);
-  EXPECT_EQ(base, (std::vector<int32_t>{1, 9, 18}));
-  EXPECT_EQ(stklen, 15);
+  ASSERT_EQ(lkstck(7, firstch.data(), nextsib.data(), ncb.data(), owner.data(), lists.data(), ptrs.data(), nt,
+                   base.data(), stklen),
+            0);
+  EXPECT_EQ(base, (std::vector<int32_t>{1, 8, 17}));
+  EXPECT_EQ(stklen, 14);
 }
 
 TEST(WorkListsTest, LevelZeroParentReplacesItsChildrensMatrices) {
   // One thread: 1 and 2 under 3 under root 4; 3's matrix starts where 1's did.
-  const std::vector<int32_t> firstch{0, 0, 1, 3}, ncb{4, 3, 2, 0}, lists{1, 2, 3, 4}, ptrs{1, 5, 5, 5};
+  const std::vector<int32_t> firstch{0, 0, 1, 3}, nextsib{2, 0, 0, 0}, ncb{4, 3, 2, 0}, owner(4, 1),
+      lists{1, 2, 3, 4}, ptrs{1, 5, 5, 5};
   std::vector<int32_t> base(1);
   int32_t stklen = 0;
-  ASSERT_EQ(lkstck(4, firstch.data(), ncb.data(), lists.data(), ptrs.data(), 1, base.data(), stklen), 0);
+  ASSERT_EQ(lkstck(4, firstch.data(), nextsib.data(), ncb.data(), owner.data(), lists.data(), ptrs.data(), 1,
+                   base.data(), stklen),
+            0);
   // 10 + 6 words for the children, 3 more while 3 is built: peak at 20.
   EXPECT_EQ(stklen, 19);
   EXPECT_EQ(base[0], 1);
@@ -396,7 +418,9 @@ TEST(ThreadMappingTest, ChainOfAHundredThousandSupernodes) {
   EXPECT_EQ(ptrs[3 * nt], ns + 1);
   EXPECT_EQ(lists[ns - 1], ns);  // the root, level 2
   EXPECT_LE(ratio(st.finalLoad), ratio(st.firstLoad));
-  ASSERT_EQ(lkstck(ns, t.firstch.data(), ncb.data(), lists.data(), ptrs.data(), nt, base.data(), stklen), 0);
+  ASSERT_EQ(lkstck(ns, t.firstch.data(), t.nextsib.data(), ncb.data(), owner.data(), lists.data(), ptrs.data(), nt,
+                   base.data(), stklen),
+            0);
   EXPECT_GT(stklen, 0);
 }
 

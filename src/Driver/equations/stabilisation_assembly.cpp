@@ -1,0 +1,373 @@
+// Stabilisation matrix and vector of the hinge elements.
+#include "Driver/equations/stabilisation_assembly.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "Dafeld/data_fields.h"
+#include "Driver/assembly/element_loops.h"
+#include "Driver/assembly/locks.h"
+#include "Driver/equations/stabilisation_hinges.h"
+#include "Driver/equations/stabilisation_setup.h"
+#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "datamanagement/array_io.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/record_io.h"
+#include "datamanagement/routine_trace.h"
+#include "datamanagement/stop_routine.h"
+#include "messages/error_catalogue.h"
+#include "messages/warning_catalogue.h"
+#include "startup/variable_blocks.h"
+#include "datamanagement/unit_table.h"
+
+namespace kovran {
+
+namespace {
+
+constexpr IntVar NSTAEL = vars::intVar("NSTAEL"), NSTDEG = vars::intVar("NSTDEG"), NSYSFR = vars::intVar("NSYSFR"),
+                 LENROW = vars::intVar("LENROW"), LSSODU = vars::intVar("LSSODU"), MEMTYP = vars::intVar("MEMTYP"),
+                 ITEI = vars::intVar("ITEI"), ITEIK = vars::intVar("ITEIK"), NAKKN = vars::intVar("NAKKN"),
+                 NAKEL = vars::intVar("NAKEL"), MXVREL = vars::intVar("MXVREL"), MXRWOK = vars::intVar("MXRWOK"),
+                 MXIWOK = vars::intVar("MXIWOK"), MXKNEL = vars::intVar("MXKNEL"), MXELFR = vars::intVar("MXELFR"),
+                 ANZPRZ = vars::intVar("ANZPRZ");
+constexpr LogVar BAUSTB = vars::logVar("BAUSTB"), FILE28 = vars::logVar("FILE28"), BMFLAG = vars::logVar("BMFLAG");
+
+// Deformed geometry: normals more than 100 degrees apart.
+constexpr double kFoldedCosine = -0.173648;
+// Values of one block in the block buffer: forces AB, CD and the packed matrix.
+constexpr int64_t kBufferColumns = 6 + 6 + 78;
+
+int32_t smemLength(int32_t n) { return smemControl().length[n]; }
+int32_t vmemLength(int32_t n) { return vmemControl().length[n]; }
+
+// Per-thread strides of the work slices.
+struct Slices {
+  int64_t nv, rw, iw, map, force, row;
+};
+Slices slices() {
+  const int64_t nv = std::max(MXVREL.get(), 1);
+  return {nv, std::max(MXRWOK.get(), 100) * nv, std::max(MXIWOK.get(), 1) * nv, std::max(MXKNEL.get(), 4) * nv,
+          std::max(MXELFR.get(), 6) * nv, std::max(NSYSFR.get(), 1)};
+}
+
+// The work arrays hold a slice per thread.
+bool workArrays(const Slices& s, int32_t nthr) {
+  const std::pair<int32_t, int64_t> need[] = {{vmem::VRWOK, s.rw}, {vmem::VIWOK, s.iw}, {vmem::VUADR, s.map},
+                                              {vmem::VERXX, s.force}, {vmem::EVRYY, s.force}, {vmem::VRTMP, s.row}};
+  for (auto [n, per] : need)
+    if (vmemLength(n) < per * nthr) VDAFL(n, per * nthr);
+  return !TRCBCK("AUFSTC");
+}
+
+// ElemD16 covers the unknowns and the nodal triples.
+bool workVector() {
+  const int64_t n = std::max<int64_t>({NSYSFR.get(), 3 * int64_t(NAKKN.get()), 3 * int64_t(NAKEL.get()), 1});
+  if (tempRealField(tfld::ElemD16).size() < n) TDAFL(0, tfld::ElemD16, int32_t(n), 1);
+  return !TRCBCK("AUFSTA");
+}
+
+double* d16() { return tempRealField(tfld::ElemD16).span().data(); }
+
+}  // namespace
+
+void scatterBlock(const int32_t* eq, int32_t n, const double* k, double* w) {
+  const int32_t* cols = smemInts(smem::SCOLS).data();
+  const int32_t* rowi = smemInts(smem::SROWI).data();
+  double* a = smemReals(smem::SYSMKB).data();
+  const bool upper = LSSODU.get() == 1;
+  for (int32_t p = 0; p < n; ++p) {
+    const int32_t g = eq[p];
+    for (int32_t q = 0; q < n; ++q)
+      if (!upper || eq[q] >= g) w[eq[q] - 1] += k[p + int64_t(n) * q];
+    for (int32_t pos = cols[g - 1]; pos < cols[g]; ++pos) {
+      a[pos - 1] += w[rowi[pos - 1] - 1];
+      w[rowi[pos - 1] - 1] = 0.0;
+    }
+  }
+}
+
+namespace {
+
+void warnSkipped(std::string_view name, int32_t n) {
+  if (n > 0)
+    WRNMLD(1, name, " STABI-ELEMENTE OHNE ENDLICHE GEOMETRIE UEBERGANGEN (ENTARTETE KANTE ODER HOEHE) :" + fmt::I(n, 8));
+}
+
+}  // namespace
+
+void STBRHS(double* r, int32_t nv, int32_t len, const int32_t* map, const double* fab, const double* fcd) {
+  for (int32_t slot = 0; slot < 4; ++slot) {
+    const double* f = slot < 2 ? fab + int64_t(nv) * 3 * slot : fcd + int64_t(nv) * 3 * (slot - 2);
+    for (int32_t i = 0; i < len; ++i) {
+      const int32_t d = map[i + int64_t(nv) * slot];
+      for (int32_t j = 1; j <= 3; ++j) r[d + j - 1] -= f[i + int64_t(nv) * (j - 1)];
+    }
+  }
+}
+
+void STBADD(const double* ke, int32_t nv, int32_t len, const int32_t* map, double* w) {
+  std::fill(w, w + NSYSFR.get(), 0.0);
+  double k[144];
+  int32_t eq[12];
+  for (int32_t i = 0; i < len; ++i) {
+    for (int32_t p = 1; p <= 12; ++p) eq[p - 1] = map[i + int64_t(nv) * ((p - 1) / 3)] + (p - 1) % 3 + 1;
+    for (int32_t q = 1; q <= 12; ++q)
+      for (int32_t p = 1; p <= 12; ++p) k[(p - 1) + 12 * (q - 1)] = ke[i + int64_t(nv) * (stabPacked(p, q) - 1)];
+    scatterBlock(eq, 12, k, w);
+  }
+}
+
+int32_t STBDGS(double* w) {
+  const int32_t nstael = NSTAEL.get(), ndeg = NSTDEG.get();
+  std::fill(w, w + NSYSFR.get(), 0.0);
+  auto x = realField(rfld::NodeCoords);
+  auto u = realField(rfld::DofR36);
+  auto sn = intField(ifld::StabElemNodes);
+  auto start = intField(ifld::NodeDofStart);
+  int32_t skipped = 0;
+  for (int32_t e = nstael - ndeg + 1; e <= nstael; ++e) {
+    double p[4][3];
+    for (int32_t j = 0; j < 4; ++j)
+      for (int32_t k = 0; k < 3; ++k) p[j][k] = x(sn(e, j + 1), k + 1) + u(start(sn(e, j + 1)) + k + 1);
+    double d1[3], d2[3], d3[3];
+    for (int32_t k = 0; k < 3; ++k) d1[k] = p[1][k] - p[0][k], d2[k] = p[2][k] - p[0][k], d3[k] = p[3][k] - p[0][k];
+    auto cross = [](const double* a, const double* b, double* c) {
+      c[0] = a[1] * b[2] - a[2] * b[1], c[1] = a[2] * b[0] - a[0] * b[2], c[2] = a[0] * b[1] - a[1] * b[0];
+    };
+    auto norm = [](const double* a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); };
+    double na[3], nb[3], o[3], s[3];
+    cross(d1, d2, na);
+    cross(d3, d1, nb);
+    const double la = norm(na), lb = norm(nb);
+    if (!(la > 0.0) || !(lb > 0.0)) {
+      ++skipped;
+      continue;
+    }
+    for (int32_t k = 0; k < 3; ++k) na[k] /= la, nb[k] /= lb, o[k] = na[k] - nb[k];
+    const double lo = norm(o);
+    // Unfolded again: the normals agree and the spring has no direction.
+    if (!(lo > 1.0e-12)) {
+      ++skipped;
+      continue;
+    }
+    for (double& v : o) v /= lo;
+    const double c = (1.0 - (na[0] * nb[0] + na[1] * nb[1] + na[2] * nb[2])) / 2.0;
+    cross(d1, o, s);
+    const double ls = norm(s);
+    if (!(ls > 0.0)) {
+      ++skipped;
+      continue;
+    }
+    for (double& v : s) v /= ls;
+    double k6[36];
+    int32_t eq[6];
+    for (int32_t j = 0; j < 3; ++j) {
+      eq[j] = start(sn(e, 3)) + j + 1;
+      eq[3 + j] = start(sn(e, 4)) + j + 1;
+    }
+    for (int32_t a = 0; a < 3; ++a)
+      for (int32_t b = 0; b < 3; ++b) {
+        const double k = 100.0 * (c * o[a] * o[b] + (1.0 - c) * s[a] * s[b]);
+        k6[a + 6 * b] = k6[(a + 3) + 6 * (b + 3)] = k;
+        k6[(a + 3) + 6 * b] = k6[a + 6 * (b + 3)] = -k;
+      }
+    scatterBlock(eq, 6, k6, w);
+  }
+  return skipped;
+}
+
+void STBPOS(double* xout) {
+  const int32_t nakkn = NAKKN.get(), n = NSYSFR.get();
+  auto x = realField(rfld::NodeCoords);
+  const double* u = realField(rfld::DofR36).span().data();
+  const double* du = realField(rfld::DofIncrDisp).span().data();
+  auto start = intField(ifld::NodeDofStart);
+  std::fill(xout, xout + n, 0.0);
+  for (int32_t node = 1; node <= nakkn; ++node) {
+    const int32_t d = start(node), m = std::min(start(node + 1) - d, 3);
+    for (int32_t j = 1; j <= m; ++j)
+      if (d + j <= n) xout[d + j - 1] = x(node, j) + (u[d + j - 1] + du[d + j - 1]);
+  }
+}
+
+void STBMVS(double* f, double* y, const double* x) {
+  const int32_t n = NSYSFR.get();
+  const int32_t* cols = smemInts(smem::SCOLS).data();
+  const int32_t* rowi = smemInts(smem::SROWI).data();
+  const double* a = smemReals(smem::SYSMKB).data();
+  std::fill(y, y + n, 0.0);
+  for (int32_t i = 1; i <= n; ++i)
+    for (int32_t k = cols[i - 1]; k < cols[i]; ++k) {
+      const int32_t c = rowi[k - 1];
+      y[i - 1] += a[k - 1] * x[c - 1];
+      f[c - 1] += a[k - 1] * x[i - 1];
+    }
+  for (int32_t i = 1; i <= n; ++i)
+    if (cols[i] > cols[i - 1] && rowi[cols[i - 1] - 1] == i) y[i - 1] -= a[cols[i - 1] - 1] * x[i - 1];
+  for (int32_t i = 0; i < n; ++i) f[i] += y[i];
+}
+
+void STBMVU(double* f, const double* x) {
+  const int32_t n = NSYSFR.get();
+  const int32_t* cols = smemInts(smem::SCOLS).data();
+  const int32_t* rowi = smemInts(smem::SROWI).data();
+  const double* a = smemReals(smem::SYSMKB).data();
+  for (int32_t i = 1; i <= n; ++i)
+    for (int32_t k = cols[i - 1]; k < cols[i]; ++k) f[rowi[k - 1] - 1] += a[k - 1] * x[i - 1];
+}
+
+void STBCHK() {
+  const int32_t nstael = NSTAEL.get();
+  if (nstael <= 0) return;
+  auto x = realField(rfld::NodeCoords);
+  auto u = realField(rfld::DofR36);
+  auto sn = intField(ifld::StabElemNodes);
+  auto sp = intField(ifld::StabI181);
+  auto start = intField(ifld::NodeDofStart);
+  int32_t moved = 0;
+  // Every active element is examined; a moved one is replaced by the last active one.
+  for (int32_t i = 1; i <= nstael - NSTDEG.get();) {
+    double p[4][3];
+    for (int32_t j = 0; j < 4; ++j)
+      for (int32_t k = 0; k < 3; ++k) p[j][k] = x(sn(i, j + 1), k + 1) + u(start(sn(i, j + 1)) + k + 1);
+    if (stabNormalCosine(p[0], p[1], p[2], p[3]) < kFoldedCosine) {
+      const int32_t last = nstael - NSTDEG.get();
+      for (int32_t j = 1; j <= 4; ++j) std::swap(sn(i, j), sn(last, j));
+      for (int32_t j = 1; j <= 2; ++j) std::swap(sp(i, j), sp(last, j));
+      NSTDEG = NSTDEG.get() + 1;
+      ++moved;
+      continue;
+    }
+    ++i;
+  }
+  if (moved > 0) {
+    rio::writeLine(kListing, "");
+    rio::writeLine(kListing, " ANZAHL DER DEGENERIERTEN STABI-ELEMENTE IM AKTUELLEN SCHRITT:      " + fmt::I(moved, 8));
+  }
+}
+
+void AUFSTC() {
+  const int32_t nact = NSTAEL.get() - NSTDEG.get();
+  if (nact <= 0) return;
+  const Slices s = slices();
+  const int32_t nv = int32_t(s.nv), nthr = teamSize();
+  if (!workArrays(s, nthr)) return;
+  const int32_t nb = (nact + nv - 1) / nv;
+  auto blockLen = [&](int32_t ib) { return ib < nb ? nv : nact - (nb - 1) * nv; };
+  bool buffered = false;
+  if (ANZPRZ.get() > 1 && nb > 1) {
+    EXRMEM(int64_t(nb) * kBufferColumns * nv);
+    buffered = vmemLength(vmem::VBRKB) > 0;
+  }
+  int32_t skipped = 0;
+  {
+    LoopRegion region;
+#pragma omp parallel num_threads(nthr) reduction(+ : skipped)
+    {
+      const int32_t t = omp_get_thread_num();
+      double* rw = vmemReals(vmem::VRWOK).data() + t * s.rw;
+      int32_t* iw = vmemInts(vmem::VIWOK).data() + t * s.iw;
+      int32_t* map = vmemInts(vmem::VUADR).data() + t * s.map;
+      double* fab = vmemReals(vmem::VERXX).data() + t * s.force;
+      double* fcd = vmemReals(vmem::EVRYY).data() + t * s.force;
+      double* row = vmemReals(vmem::VRTMP).data() + t * s.row;
+#pragma omp for schedule(static)
+      for (int32_t ib = 1; ib <= nb; ++ib) {
+        const int32_t first = (ib - 1) * nv + 1, len = blockLen(ib);
+        skipped += STBBLK(rw, nv, int32_t(s.rw / nv), iw, int32_t(s.iw / nv), map, fab, fcd, first, len);
+        if (!buffered) {
+          LockScope lock(AssemblyLock());
+          STBRHS(d16(), nv, len, map, fab, fcd);
+          STBADD(rw, nv, len, map, row);
+        } else {
+          double* b = vmemReals(vmem::VBRKB).data() + int64_t(ib - 1) * kBufferColumns * nv;
+          std::copy(fab, fab + 6 * int64_t(nv), b);
+          std::copy(fcd, fcd + 6 * int64_t(nv), b + 6 * int64_t(nv));
+          std::copy(rw, rw + 78 * int64_t(nv), b + 12 * int64_t(nv));
+        }
+      }
+    }
+  }
+  if (buffered) {
+    int32_t* map = vmemInts(vmem::VUADR).data();
+    auto sn = intField(ifld::StabElemNodes);
+    auto start = intField(ifld::NodeDofStart);
+    for (int32_t ib = 1; ib <= nb; ++ib) {
+      const int32_t first = (ib - 1) * nv + 1, len = blockLen(ib);
+      for (int32_t j = 1; j <= 4; ++j)
+        for (int32_t i = 0; i < len; ++i) map[i + int64_t(nv) * (j - 1)] = start(sn(first + i, j));
+      const double* b = vmemReals(vmem::VBRKB).data() + int64_t(ib - 1) * kBufferColumns * nv;
+      STBRHS(d16(), nv, len, map, b, b + 6 * int64_t(nv));
+      STBADD(b + 12 * int64_t(nv), nv, len, map, vmemReals(vmem::VRTMP).data());
+    }
+    VDAFL(vmem::VBRKB, 0);
+  }
+  warnSkipped("AUFSTC", skipped);
+}
+
+void AUFSTA(int32_t mode) {
+  TraceScope trace("AUFSTA");
+  const bool build = BAUSTB.get() || (mode == 1 && ITEIK.get() == 1 && ITEI.get() == 1 && !BMFLAG.get());
+  if (!workVector()) return;
+  STBCHK();
+  const int32_t lenrow = LENROW.get(), n = NSYSFR.get();
+  if (build) {
+    EXSMEM(int64_t(lenrow) + n);
+    FILE28 = smemLength(smem::SYSMST) <= 0;
+    std::fill(d16(), d16() + n, 0.0);
+    auto a = smemReals(smem::SYSMKB);
+    std::fill(a.begin(), a.end(), 0.0);
+    AUFSTC();
+    if (TRCBCK("AUFSTA")) return;
+    BAUSTB = false;
+    if (MEMTYP.get() == 0) {
+      if (!workArrays(slices(), teamSize())) return;
+      warnSkipped("STBDGS", STBDGS(vmemReals(vmem::VRTMP).data()));
+    }
+    if (!FILE28.get()) {
+      double* keep = smemReals(smem::SYSMST).data();
+      std::copy_n(smemReals(smem::SYSMKB).data(), lenrow, keep);
+      std::copy_n(d16(), n, keep + lenrow);
+    } else {
+      RARRIO("AUFSTA", 1, kStabilisationUnit, smemReals(smem::SYSMKB).data(), lenrow);
+      RARRIO("AUFSTA", 1, kStabilisationUnit, d16(), n);
+      rio::rewind(kStabilisationUnit);
+      if (TRCBCK("AUFSTA")) return;
+    }
+    if (mode != 2) return;
+    std::copy_n(d16(), n, realField(rfld::DofR41).span().data());
+  } else {
+    if (!FILE28.get() && int64_t(lenrow) + n != smemLength(smem::SYSMST)) {
+      FEHMLD(41, "AUFSTA", "FILE28");
+      return;
+    }
+    if (!FILE28.get()) {
+      const double* keep = smemReals(smem::SYSMST).data();
+      std::copy_n(keep, lenrow, smemReals(smem::SYSMKB).data());
+      if (mode == 2) std::copy_n(keep + lenrow, n, realField(rfld::DofR41).span().data());
+    } else {
+      RARRIO("AUFSTA", 2, kStabilisationUnit, smemReals(smem::SYSMKB).data(), lenrow);
+      if (mode == 2) RARRIO("AUFSTA", 2, kStabilisationUnit, realField(rfld::DofR41).span().data(), n);
+      rio::rewind(kStabilisationUnit);
+      if (TRCBCK("AUFSTA")) return;
+    }
+    if (mode != 2) return;
+  }
+  // Recovery: the hinge forces K x - F at the current positions.
+  if (vmemLength(vmem::VRTMP) < n) {
+    VDAFL(vmem::VRTMP, n);
+    if (TRCBCK("AUFSTA")) return;
+  }
+  double* x = vmemReals(vmem::VRTMP).data();
+  STBPOS(x);
+  double* f = realField(rfld::DofR41).span().data();
+  if (LSSODU.get() == 1)
+    STBMVS(f, d16(), x);
+  else if (LSSODU.get() == 2)
+    STBMVU(f, x);
+}
+
+}  // namespace kovran
