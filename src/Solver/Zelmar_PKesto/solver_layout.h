@@ -89,8 +89,7 @@ constexpr int EMAPOK = 46;   // phase 3: entry map in place (bit 1 selector 1, b
 }  // namespace iw
 constexpr int kXadjStart = 100;
 
-// ---- phase codes (0 success, negative failure; the analysis uses the same
-// values in symbolic_analysis.h) ----
+// ---- phase codes (0 success, negative failure), of every phase ----
 namespace code {
 constexpr int32_t PhaseOrder = -2;            // a phase called before its predecessor
 constexpr int32_t BadInput = -10000;          // phase 1: input structure wrong
