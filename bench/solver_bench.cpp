@@ -12,6 +12,9 @@
 //     --shell N[,N...]    shell mesh of N x N quadrilaterals, 6 unknowns per node
 //     --mult M            multiplier rows per generated system (quasi-definite), default 0
 //     --mdiag R           multiplier diagonal -R times the mean diagonal (default: -0.5)
+//     --mcoup C           multiplier coupling C times the mean diagonal (default: 1)
+//     --mlast 0|1         name the multiplier equations to the analysis, as the solver
+//                         interface does (ordered behind their unknowns), default 1
 //     --threads 1,2,4,8   thread counts
 //     --reps R            repetitions (median), default 3
 //     --solvers own,cholmod,mumps,layer
@@ -83,6 +86,8 @@ double peakMb() {
 // elements of 24 unknowns, scaled per element; every unknown of the first `fixedNodes`
 // nodes prescribed (unit rows); optional multiplier rows tied to spread unknowns
 // (coupling 1, diagonal -0.5, or -mdiag times the mean diagonal).
+double g_mcoup = 0;  // multiplier coupling relative to the mean diagonal (0: 1.0)
+
 System meshSystem(int32_t nn, const std::vector<std::vector<int32_t>>& el, int32_t dpn,
                   int32_t fixedNodes, int32_t mult, double mdiag) {
   System s;
@@ -126,6 +131,10 @@ System meshSystem(int32_t nn, const std::vector<std::vector<int32_t>>& el, int32
       if (i == j && i <= neq) diagSum += s.a[k - 1];
     }
   const double md = mdiag > 0 ? -mdiag * diagSum / neq : -0.5;
+  if (g_mcoup > 0)
+    for (int32_t i = 1; i <= neq; ++i)
+      for (int32_t k = s.m.ia[i - 1] + 1; k < s.m.ia[i]; ++k)
+        if (s.m.ja[k - 1] > neq) s.a[k - 1] = g_mcoup * diagSum / neq;
   for (int32_t m = 0; m < mult; ++m) s.at(neq + m + 1, neq + m + 1) = md;
   s.b.resize(s.m.n);
   for (double& v : s.b) v = u(gen);
@@ -531,6 +540,7 @@ int main(int argc, char** argv) {
   std::vector<int32_t> cubes, plates, shells, threads{1, 2, 4, 8};
   int32_t mult = 0, reps = 3;
   double mdiag = 0;
+  bool mlast = true;
   std::string solvers = "own,cholmod,mumps,layer", spdOpt;
   std::vector<std::string> files;
   for (int k = 1; k < argc; ++k) {
@@ -541,6 +551,8 @@ int main(int argc, char** argv) {
     else if (a == "--shell") shells = intList(next());
     else if (a == "--mult") mult = std::atoi(next());
     else if (a == "--mdiag") mdiag = std::atof(next());
+    else if (a == "--mcoup") g_mcoup = std::atof(next());
+    else if (a == "--mlast") mlast = std::atoi(next()) != 0;
     else if (a == "--threads") threads = intList(next());
     else if (a == "--reps") reps = std::max(1, std::atoi(next()));
     else if (a == "--solvers") solvers = next();
@@ -556,15 +568,16 @@ int main(int argc, char** argv) {
     std::string name;
     System sys;
     bool spd;
+    int32_t mult = 0;  // multiplier rows at the end
   };
   std::vector<Named> list;
   const std::string suffix = mult ? "+m" + std::to_string(mult) : "";
   for (int32_t k : cubes)
-    list.push_back({"cube" + std::to_string(k) + suffix, hexahedra(k, k, k, mult, mdiag), mult == 0});
+    list.push_back({"cube" + std::to_string(k) + suffix, hexahedra(k, k, k, mult, mdiag), mult == 0, mult});
   for (int32_t k : plates)
-    list.push_back({"plate" + std::to_string(k) + suffix, hexahedra(k, k, 1, mult, mdiag), mult == 0});
+    list.push_back({"plate" + std::to_string(k) + suffix, hexahedra(k, k, 1, mult, mdiag), mult == 0, mult});
   for (int32_t k : shells)
-    list.push_back({"shell" + std::to_string(k) + suffix, shell(k, mult, mdiag), mult == 0});
+    list.push_back({"shell" + std::to_string(k) + suffix, shell(k, mult, mdiag), mult == 0, mult});
   for (const auto& f : files) {
     Named nm{f, {}, false};
     if (!readMatrixMarket(f, nm.sys)) continue;
@@ -573,6 +586,8 @@ int main(int argc, char** argv) {
   }
   for (Named& c : list) {
     System& s = c.sys;
+    // The one ordering of all solvers (the peers get the own analysis' order).
+    setMultiplierStart(mlast && c.mult > 0 ? s.m.n - c.mult + 1 : 0);
     const Ordering ord = commonOrdering(s);
     for (int32_t nt : threads) {
       auto row = [&](const char* who, const Result& r) {

@@ -7,7 +7,7 @@
 #include "Driver/contact_search.h"
 #include "Driver/constraints/contact_topology.h"
 #include "Driver/assembly/element_framework.h"
-#include "Driver/equation_setup.h"
+#include "Driver/equations/equation_setup.h"
 #include "Driver/increment/increment_driver.h"
 #include "Input/job/job_input.h"
 #include "Input/materials/material_library.h"

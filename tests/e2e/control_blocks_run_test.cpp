@@ -5,13 +5,16 @@
 #include <filesystem>
 #include <string>
 
+#include "support/body_file.h"
 #include "support/run_binary.h"
 
 namespace kovran::test {
 namespace {
 
+// Check mode: the increments of a blank need its stiffness and supports, which these
+// jobs do not give.
 const std::string kAnalysisControl =
-    "$ job\nTITLE\ncontrol blocks\n--------------------\nTYPE OF ANALYSIS\nANALYSIS\nNEWSTART\n"
+    "$ job\nTITLE\ncontrol blocks\n--------------------\nTYPE OF ANALYSIS\nCHECK\nNEWSTART\n"
     "WITHOUT CONTACT\nWITHOUT PROJECTED LINES\nELEMENT VARIABLES IN-CORE\n--------------------\n";
 
 const std::string kBlocks = "POST DATA, -2, 12\n------\nRESTART DATA, 2\n---\n";
@@ -27,6 +30,7 @@ bool contains(const std::string& t, const std::string& s) { return t.find(s) != 
 
 RunResult run(const TempDir& dir, const std::string& job) {
   dir.write("t.dat", job);
+  dir.write("t.t51", standardBodyFile());
   std::filesystem::create_directories(dir / "matlib");
   return runKovran(dir.path(), {"-j", "t", "-mab", "matlib"}, {{"OMP_NUM_THREADS", "1"}});
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/body_file.h"
 #include "support/run_binary.h"
 
 namespace kovran::test {
@@ -18,7 +19,7 @@ const std::string kControlPart =
 std::string block(int increments) {
   return "NUMBER OF INCREMENTS, " + std::to_string(increments) +
          "\n---\nITERATION CONTROL\n    1   20\nFORCE\nRELATIVE\n0.01\nNEWTON\n"
-         "WITHOUT LINE SEARCH\n---\nTIME STEP, 0.1\n---\n------\n";
+         "WITHOUT LINE SEARCH\n---\n" + standardSupports() + "TIME STEP, 0.1\n---\n------\n";
 }
 
 int count(const std::string& text, const std::string& what) {
@@ -29,6 +30,7 @@ int count(const std::string& text, const std::string& what) {
 
 RunResult run(const TempDir& dir, const std::string& job) {
   dir.write("t.dat", job);
+  dir.write("t.t51", standardBodyFile());
   std::filesystem::create_directories(dir / "matlib");
   return runKovran(dir.path(), {"-j", "t", "-mab", "matlib"}, {{"OMP_NUM_THREADS", "1"}});
 }

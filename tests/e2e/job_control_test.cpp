@@ -4,12 +4,18 @@
 
 #include <filesystem>
 
+#include "support/body_file.h"
 #include "support/run_binary.h"
 
 namespace kovran::test {
 namespace {
 
 const std::map<std::string, std::string> kOneThread = {{"OMP_NUM_THREADS", "1"}};
+
+// One triangular tool facet: a job with contact reads its tools.
+const std::string kToolFile =
+    "GEOMETRY OF RIGID BODIES\nBEGIN PUNCH\nCOORDINATES\n3\nLISTED\n1 0 0 1\n2 1 0 1\n3 0 1 1\n"
+    "CONNECTIVITIES\n1\nLISTED\n1 1 1 2 3\nEND\n";
 
 bool contains(const std::string& t, const std::string& s) { return t.find(s) != std::string::npos; }
 
@@ -22,9 +28,14 @@ std::string job(const std::string& type, const std::string& core = "") {
 TEST(JobControl, ListingOfTheControlPart) {
   TempDir dir;
   dir.write("t.dat", job("TYPE OF ANALYSIS"));
+  dir.write("t.t51", standardBodyFile());
+  dir.write("t.t52", kToolFile);
   std::filesystem::create_directories(dir / "matlib");
   RunResult r = runKovran(dir.path(), {"-j", "t", "-mab", "matlib"}, kOneThread);
-  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  // The control part is listed in full; the contact set-up of the tools then stops the
+  // run, as long as the tools' contact geometry is not built.
+  EXPECT_EQ(r.status, 6) << r.out << r.err << dir.read("t.inf");
+  EXPECT_TRUE(contains(dir.read("t.inf"), "The contact geometry of the tools is not available")) << dir.read("t.inf");
   const std::string out = dir.read("t.out");
   EXPECT_TRUE(contains(out, " TITEL\n -----\n\n Deep drawing\n %PAGE1\n")) << out;
   EXPECT_TRUE(contains(out, " ANALYSE MIT KONTAKT (STARRE/DEFORMIERBARE KOERPER).\n")) << out;
@@ -45,6 +56,7 @@ TEST(JobControl, InputErrorsStopTheRun) {
   for (const Case& c : cases) {
     TempDir dir;
     dir.write("t.dat", c.job);
+    dir.write("t.t51", standardBodyFile());
     std::filesystem::create_directories(dir / "matlib");
     std::vector<std::string> args = {"-j", "t", "-mab", "matlib"};
     args.insert(args.end(), c.args.begin(), c.args.end());
@@ -55,6 +67,7 @@ TEST(JobControl, InputErrorsStopTheRun) {
   }
   TempDir dir;
   dir.write("t.dat", job("TYPE OF ANALYSIS, 4"));
+  dir.write("t.t51", standardBodyFile());
   std::filesystem::create_directories(dir / "matlib");
   runKovran(dir.path(), {"-j", "t", "-mab", "matlib"}, kOneThread);
   EXPECT_TRUE(contains(dir.read("t.inf"), " The parameter <BMENTK> used to control an uncoupled membrane run,"));

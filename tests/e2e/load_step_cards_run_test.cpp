@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/body_file.h"
 #include "support/run_binary.h"
 
 namespace kovran::test {
@@ -21,6 +22,7 @@ bool contains(const std::string& t, const std::string& s) { return t.find(s) != 
 
 RunResult run(const TempDir& dir, const std::string& job) {
   dir.write("t.dat", job);
+  dir.write("t.t51", standardBodyFile());
   std::filesystem::create_directories(dir / "matlib");
   return runKovran(dir.path(), {"-j", "t", "-mab", "matlib"}, {{"OMP_NUM_THREADS", "1"}});
 }
@@ -30,7 +32,7 @@ TEST(LoadStepCardsRun, SolverAndOutputCardsAreEchoed) {
   const std::string block = "NUMBER OF INCREMENTS, 1\n---\nEQUATION SOLVER\nCHOLESKY,1\nCOMPACT,1\n"
                             "CONDITION NUMBER\nWITHOUT ITERATIVE METHOD,1\n---\n" +
                             kControl +
-                            "BOUNDARY CONDITIONS, 0\n---\nNODAL LOAD\n---\nPOST INCREMENT, 1, , 0, 2\n---\n"
+                            standardSupports() + "NODAL LOAD\n---\nPOST INCREMENT, 1, , 0, 2\n---\n"
                             "RESTART INCREMENT, 0, 0.0, 0\n---\nTIME STEP, 0.1\n---\n------\n";
   RunResult r = run(dir, kControlPart + block + "TIME STEP, 0.1\n-\n-\n");
   EXPECT_EQ(r.status, 0) << r.out << r.err << dir.read("t.inf");

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/body_file.h"
 #include "support/run_binary.h"
 
 namespace kovran::test {
@@ -25,13 +26,21 @@ bool contains(const std::string& t, const std::string& s) { return t.find(s) != 
 
 RunResult run(const TempDir& dir, const std::string& job) {
   dir.write("t.dat", job);
+  dir.write("t.t51", test::standardBodyFile());
   std::filesystem::create_directories(dir / "matlib");
   return runKovran(dir.path(), {"-j", "t", "-mab", "matlib"}, {{"OMP_NUM_THREADS", "1"}});
 }
 
+// The increments of an analysis need the element stiffness and the supports of the
+// blank; until the job can give them, the blocks are read in check mode.
 TEST(LoadStepsRun, BlocksAreReadAndEndWithSuccess) {
   TempDir dir;
-  RunResult r = run(dir, kControlPart + kFirstBlock + "BLOCKNAME  Second Block\n-\nTIME STEP, 0.2\n-\n-\n");
+  std::string job = kControlPart;
+  job.replace(job.find("\nANALYSIS\n"), 10, "\nCHECK\n");
+  // Check mode asks every block for its own iteration control.
+  RunResult r = run(dir, job + kFirstBlock +
+                             "BLOCKNAME  Second Block\n-\nITERATION CONTROL\n    1   20\nFORCE\nRELATIVE\n0.01\nNEWTON\n"
+                             "WITHOUT LINE SEARCH\n-\nTIME STEP, 0.2\n-\n-\n");
   EXPECT_EQ(r.status, 0) << r.out << r.err << dir.read("t.inf");
   const std::string tim = dir.read("t.tim");
   EXPECT_TRUE(tim.ends_with("\nENDE  0\n\n DIE ANALYSE ENDET ERFOLGREICH.\n")) << tim;

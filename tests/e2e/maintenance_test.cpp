@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <random>
 
+#include "support/body_file.h"
 #include "support/run_binary.h"
 
 namespace kovran::test {
@@ -23,6 +24,7 @@ std::string bytes(unsigned seed, size_t n) {
 
 void writeJob(const TempDir& dir) {
   dir.write("t.dat", kNewStartJob);
+  dir.write("t.t51", standardBodyFile());
   fs::create_directories(dir / "matlib");
 }
 

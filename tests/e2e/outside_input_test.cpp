@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "support/body_file.h"
 #include "support/run_binary.h"
 
 namespace kovran::test {
@@ -69,6 +70,7 @@ TEST(OutsideInput, NamesWithMarksAndBlanksPassWhole) {
   for (std::string name : {"a$b", "a b", "p%q$"}) {
     TempDir dir;
     dir.write(name + ".dat", kJob);
+    dir.write(name + ".t51", standardBodyFile());
     dir.write(name + ".erg/old.bin", "old");
     dir.write(name + ".log", "old");
     RunResult r = runKovran(dir.path(), {"-j", name, "-mab", "./", "-kg", "3"}, kOneThread);
@@ -84,7 +86,7 @@ TEST(OutsideInput, NamesWithMarksAndBlanksPassWhole) {
     EXPECT_TRUE(dir.has(name + ".inf")) << name;
     r = runKovran(dir.path(), {"-del", name});
     EXPECT_EQ(r.status, 0) << name << r.err;
-    EXPECT_EQ(dir.files(), std::vector<std::string>{name + ".dat"}) << name;
+    EXPECT_EQ(dir.files(), (std::vector<std::string>{name + ".dat", name + ".t51"})) << name;
   }
 }
 

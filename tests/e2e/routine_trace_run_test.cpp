@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "support/body_file.h"
 #include "support/run_binary.h"
 
 namespace kovran::test {
@@ -14,6 +15,7 @@ std::string runWith(const TempDir& dir, const std::string& dbg) {
   dir.write("t.dat",
             "$ job\nTITLE\nexample\n--------------------\nTYPE OF ANALYSIS\nANALYSIS\nNEWSTART\n"
             "WITHOUT CONTACT\nWITHOUT PROJECTED LINES\n--------------------\n--------------------\n");
+  dir.write("t.t51", standardBodyFile());
   std::filesystem::create_directories(dir / "matlib");
   RunResult r = runKovran(dir.path(), {"-j", "t", "-mab", "matlib", "-dbg", dbg}, {{"OMP_NUM_THREADS", "1"}});
   EXPECT_EQ(r.status, 0) << r.out << r.err;

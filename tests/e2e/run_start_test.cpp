@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/body_file.h"
 #include "support/run_binary.h"
 
 namespace kovran::test {
@@ -38,6 +39,7 @@ bool hasLineStarting(const std::string& text, const std::string& head) {
 
 void writeJob(const TempDir& dir, const std::string& name) {
   dir.write(name + ".dat", kNewStartJob);
+  dir.write(name + ".t51", standardBodyFile());
   fs::create_directories(dir / "matlib");
 }
 

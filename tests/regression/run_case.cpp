@@ -31,6 +31,7 @@ struct CaseConfig {
   std::map<std::string, std::string> env;
   fs::path input;
   CompareSettings compare;
+  std::vector<std::regex> unchecked;  // files whose contents are not compared
 };
 
 // What a run left behind, with the run directory's name replaced in its texts.
@@ -103,6 +104,8 @@ CaseConfig readConfig(const fs::path& dir) {
         c.compare.masks.emplace_back(value);
       } else if (key == "drop") {
         c.compare.drops.emplace_back(value);
+      } else if (key == "unchecked") {
+        c.unchecked.emplace_back(value);
       } else {
         fail("case.cfg line " + std::to_string(n) + ": unknown key " + key);
       }
@@ -208,6 +211,8 @@ RunOutput runCase(const CaseConfig& c, int threads) {
   for (auto& [name, data] : readTree(dir.path())) {
     auto in = inputs.find(name);
     if (in != inputs.end() && in->second == data) continue;
+    if (std::any_of(c.unchecked.begin(), c.unchecked.end(), [&](const std::regex& u) { return std::regex_search(name, u); }))
+      continue;  // only named in the listing
     o.files[name] = clean(data);
   }
   return o;

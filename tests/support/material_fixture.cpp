@@ -79,9 +79,14 @@ std::string MaterialTest::result(const std::string& file) const {
 
 int errorNumber(const std::string& text) {
   int nr = 0;
+  size_t last = 0;
+  bool found = false;
   for (const char* key : {"ERROR NUMBER --->", "ERROR MESSAGE --->"}) {
-    size_t p = text.rfind(key);
-    if (p != std::string::npos) nr = std::stoi(text.substr(p + std::string(key).size(), 10));
+    const size_t p = text.rfind(key);
+    if (p == std::string::npos || (found && p < last)) continue;
+    nr = std::stoi(text.substr(p + std::string(key).size(), 10));
+    last = p;
+    found = true;
   }
   return nr;
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/equation_setup.h"
+#include "Driver/equations/equation_setup.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"

@@ -1,5 +1,5 @@
 // List of the stabilisation elements of a membrane mesh.
-//   INTSTA  (declared in Driver/equation_setup.h) one hinge element per edge that two
+//   INTSTA  (declared in Driver/equations/equation_setup.h) one hinge element per edge that two
 //           membrane triangles (type ITRIA1) share: StabElemNodes (a, b edge in the
 //           cyclic order of the first triangle, c its third node, d the third node of
 //           the second) and StabI181 (the two triangles, lower number first), NSTAEL;

@@ -6,6 +6,8 @@
 //   INPRIG  rigid-body (tool) geometry; MODE 0 new start, else NEWTOL (2, 3)
 //   INPPRJ  projected lines (unit IKTPRL) when switched on; MODE != 0 prints a note
 //   INPT56  polygon geometry (unit IKFUN) when polygons are used
+//   INPDRK  pressure-load elements (unit IKDL) for MODE 1 of the pressure-load keyword,
+//           then their patch check; every MODE copies the bodies' node ranges to TOPDRU
 //   INPCTR  one control block by KEYWORD ("BLOCK", "ELEMENT", "MATERIAL", "POST",
 //           "RESTART"); SEEN holds the five block flags of the caller
 //   CHKMBR  consistency of the coupled membrane and bending settings
@@ -27,6 +29,7 @@ void INPGEO(int32_t unit);
 void INPRIG(int32_t unit, int32_t mode);
 void INPPRJ(int32_t unit, int32_t mode);
 void INPT56();
+void INPDRK(int32_t mode);
 void INPCTR(int32_t unit, int32_t newsta, word_t seen[5], std::string_view keyword);
 void CHKMBR();
 // TABLE1, TABLE2: first DmsArea words of the group tables GRPINF and TYPINF (0: none).

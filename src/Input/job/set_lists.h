@@ -1,23 +1,33 @@
-// Set lists of keyword cards (node, element and pressure-load element lists) and the
-// set-name reader of list cards.
-//   SNLNOD  next card ("A78   ") as a node list of the deformable bodies (MODE 1 the
-//           list alone, MODE <= 0 a position may stand on the next card, MODE 3 the
-//           projected lines with a bracketed rigid-body set); LIST(1..COUNT), at most
-//           NMAX entries; afterwards text field 1 holds the list card
-//   SNLELM  next card as an element list of a set of CATEGORY
-//   SNLDRK  next card as a list of pressure-load elements
-//   INTLST  set name of text field 1 from column POS up to the delimiter KIND among the
-//           sets of CATEGORY; SETNO its number, POS the delimiter's column
-// Bad lists end the run through the input-error catalogue.
+// Node, element and pressure-load set lists of keyword cards: one data card (at most 78
+// columns) with a set name and, in parentheses, the members (an integer list or a
+// position); a name alone means every member. Results are internal numbers.
+//   SNLNOD  nodes; KIND 1 deformable bodies, -1 the position may stand on the next
+//           card, 3 projected lines with an optional "[tool]" (its set number follows
+//           the list when there is room)
+//   SNLELM  elements of category 1..4;  SNLDRK  pressure-load patches of a body
+//   RDNPOS  position "x, y, z, tolerance" of the list part (or of the next card)
+//   KNOPOS  keeps the listed nodes the position selects and prints them
+//   KNOLST, ELMLST  a read list (or "all") made internal
+// Errors: input error 54 for "(" without ")", 89 for a patch outside the body, the
+// list errors of RDINTL/INTLST and the number look-ups of the set services.
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace kovran {
 
-void SNLNOD(int32_t* list, int32_t nmax, int32_t& count, int32_t mode);
-void SNLELM(int32_t* list, int32_t nmax, int32_t& count, int32_t category);
-void SNLDRK(int32_t* list, int32_t nmax, int32_t& count);
-void INTLST(int32_t& pos, int32_t& setno, int32_t category, int32_t kind);
+struct NodePosition {
+  double x = 0, y = 0, z = 0, tolerance = 0;
+  bool xGiven = false, yGiven = false, zGiven = false, radius = false, any = false;
+};
+
+void SNLNOD(std::span<int32_t> list, int32_t capacity, int32_t& count, int32_t kind);
+void SNLELM(std::span<int32_t> list, int32_t capacity, int32_t& count, int32_t category);
+void SNLDRK(std::span<int32_t> list, int32_t capacity, int32_t& count);
+void RDNPOS(int32_t pos, NodePosition& p, int32_t kind);
+void KNOPOS(std::span<int32_t> list, int32_t& count, const NodePosition& p);
+void KNOLST(std::span<int32_t> list, int32_t& count, int32_t set, int32_t category, bool all);
+void ELMLST(std::span<int32_t> list, int32_t& count, int32_t set, int32_t category, bool all);
 
 }  // namespace kovran

@@ -53,7 +53,7 @@ const std::array<Keyword, kKeywords> kTable = {{
     {"KNOTENLAST", "NODAL LOAD", 8, 8, KNOTLP},
     {"DRUCKLAST", "PRESSURE LOAD", 8, 8, DRUCKP},
     {"VOLUMENLAST", "VOLUME LOAD", 8, 8, VOLUMP},
-    {"MATERIAL", "MATERIAL", 8, 8, nullptr},
+    {"MATERIAL", "MATERIAL", 8, 8, MATERP},
     {"POSTINKREMENT", "POST INCREMENT", 8, 8, POSTID},
     {"RESTARTINKREMENT", "RESTART INCREMENT", 8, 8, RESTID},
     {"ELEMENTGROESSEN", "ELEMENT DATA", 8, 8, nullptr},

@@ -6,8 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "datamanagement/record_io.h"
 #include "datamanagement/fortran_format.h"
+#include "datamanagement/record_io.h"
+#include "messages/card_reader.h"
 
 namespace kovran::load_steps {
 
@@ -26,6 +27,13 @@ inline std::string countLine(std::string_view label, int64_t v) {
 inline void echo(int32_t unit, std::string_view line) { rio::writeLine(unit, line); }
 inline void echoEmpty(int32_t unit, int n = 1) {
   for (int i = 0; i < n; ++i) rio::writeLine(unit, "");
+}
+// Default call of a keyword reader: integer fields 1..INTS and real fields 1..REALS of
+// the card reader count as not given, so every field takes its default.
+inline void clearGiven(int ints, int reals) {
+  InputCardState& st = cardState();
+  for (int i = 1; i <= ints; ++i) st.intGiven[i] = false;
+  for (int i = 1; i <= reals; ++i) st.realGiven[i] = false;
 }
 
 }  // namespace kovran::load_steps

@@ -9,7 +9,7 @@
 #include "Driver/assembly/element_framework.h"
 #include "Driver/constraints/contact_topology.h"
 #include "Driver/equations/element_sort.h"
-#include "Driver/equations/vector_blocks.h"
+#include "Driver/equations/solution_fields.h"
 #include "Input/load_steps/echo_lines.h"
 #include "Input/load_steps/load_step_readers.h"
 #include "datamanagement/fortran_format.h"
@@ -67,7 +67,7 @@ bool rebuildWithoutSorting() {
   if (TRCBCK("ARTOPN")) return false;
   VSOREL1();
   if (TRCBCK("ARTOPN")) return false;
-  VEKBLR(-1, -1);
+  VEKBLR(true, true);
   if (TRCBCK("ARTOPN")) return false;
   INIEL(1);
   if (TRCBCK("ARTOPN")) return false;

@@ -2,14 +2,28 @@
 #include "Input/load_steps/list_cards.h"
 
 #include <algorithm>
+#include <span>
 
 #include "Input/job/pressure_elements.h"
+#include "Input/job/integer_lists.h"
 #include "Input/job/set_lists.h"
 #include "messages/card_reader.h"
 
 namespace kovran::load_steps {
 
-ListReaders defaultListReaders() { return {SNLNOD, SNLELM, SNLDRK, INTLST, INPDRK}; }
+// The job input's readers take a span: the load-step buffers hold NMAX entries and one
+// more.
+namespace {
+std::span<int32_t> withRoom(int32_t* list, int32_t nmax) { return {list, size_t(std::max(nmax, 0)) + 1}; }
+}  // namespace
+
+ListReaders defaultListReaders() {
+  return {[](int32_t* list, int32_t nmax, int32_t& count, int32_t mode) { SNLNOD(withRoom(list, nmax), nmax, count, mode); },
+          [](int32_t* list, int32_t nmax, int32_t& count, int32_t category) {
+            SNLELM(withRoom(list, nmax), nmax, count, category);
+          },
+          [](int32_t* list, int32_t nmax, int32_t& count) { SNLDRK(withRoom(list, nmax), nmax, count); }, INTLST, INPDRK};
+}
 
 ListReaders& listReaders() {
   static ListReaders readers = defaultListReaders();

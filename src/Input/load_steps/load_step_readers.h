@@ -29,6 +29,8 @@
 //           VOLUM1 the groups; input errors 129, 189
 //           Neither load is applied in the increments yet: stopUnappliedLoads ends the
 //           run after a block that leaves loads of either kind defined
+//   MATERP  keyword 17, material parameters (FTOL, SYMFLA, SKALD1, SKALD2, DIR1); input
+//           errors 191-195
 //   POSTID  keyword 18, post increments (NINKAK, RINKAK, FINKAK, NINKPO, RINKPO,
 //           FINKPO); input errors 196, 197
 //   RESTID  keyword 19, restart increments (NINKRB, RINKRB, FINKRB, NINKRE, RINKRE,
@@ -58,6 +60,7 @@ void TRANB1(int32_t unit, int32_t ntr);
 void DRUCKP(int32_t unit, int32_t given);
 void DRUCK1(int32_t unit, int32_t ngr);
 void DRUCK2(int32_t unit, int32_t nv);
+void MATERP(int32_t unit, int32_t given);
 void VOLUMP(int32_t unit, int32_t given);
 void VOLUM1(int32_t unit, int32_t ngr);
 void POSTID(int32_t unit, int32_t given);

@@ -28,12 +28,6 @@ constexpr IntVar NINKRE = vars::intVar("RESTART:NINKRE");
 constexpr RealVar RINKRE = vars::realVar("RESTART:RINKRE");
 constexpr IntVar FINKRE = vars::intVar("RESTART:FINKRE");
 
-void clearGiven(int ints, int reals) {
-  InputCardState& st = cardState();
-  for (int i = 1; i <= ints; ++i) st.intGiven[i] = false;
-  for (int i = 1; i <= reals; ++i) st.realGiven[i] = false;
-}
-
 std::string pe(double v) { return fmt::PE(v, 13, 6); }
 
 // One result-file kind: interval lines and the end-of-block code, which for a value

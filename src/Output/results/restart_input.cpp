@@ -14,7 +14,7 @@
 #include "Driver/assembly/element_framework.h"
 #include "Driver/constraints/contact_topology.h"
 #include "Driver/equations/element_sort.h"
-#include "Driver/equations/vector_blocks.h"
+#include "Driver/equations/solution_fields.h"
 #include "Output/results/restart_points.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/database_image.h"
@@ -450,7 +450,7 @@ void rebuildAfterRead(std::string_view caller) {
   if (TRCBCK(caller)) return;
   VSOREL1();
   if (TRCBCK(caller)) return;
-  VEKBLR(-1, 0);
+  VEKBLR(true, false);
   if (TRCBCK(caller)) return;
   INIEL(1);
   if (TRCBCK(caller)) return;

@@ -9,6 +9,7 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/increment/output_due.h"
 #include "Output/evaluation/evaluation_report.h"
+#include "Output/results/node_sums.h"
 #include "Output/results/restart_points.h"
 #include "Output/results/result_files.h"
 #include "Output/results/result_geometry.h"
@@ -96,6 +97,8 @@ std::string resultFileName(const std::string& prefix, int32_t increment, int32_t
 
 void AUSGAB() {
   PHZEIT("AUSGAB", IPOSTD.get(), 0);
+  // Node and element listings come with their writers.
+  SUMAUS();
   // Restart points: never the trimming and rezoning points from here.
   const bool rez = REZFLA.get(), bes = BESFLA.get();
   REZFLA = false;

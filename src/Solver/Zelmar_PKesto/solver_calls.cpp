@@ -7,6 +7,7 @@
 #include "Solver/Zelmar_PKesto/solver_arrays.h"
 #include "Solver/Zelmar_PKesto/solver_frame.h"
 #include "Solver/Zelmar_PKesto/solver_layout.h"
+#include "Solver/Zelmar_PKesto/symbolic_analysis.h"
 #include "datamanagement/stop_routine.h"
 #include "messages/error_catalogue.h"
 #include "messages/warning_catalogue.h"
@@ -56,7 +57,10 @@ void KOMOPT() {
   auto p1 = smemInts(smem::FSRTP);
   std::fill(p1.begin(), p1.begin() + liw1, 0);
 
-  // 2. Phase 1.
+  // 2. Phase 1; the multiplier equations (behind the NSG unknowns) are ordered behind
+  // the unknowns they tie.
+  const int64_t nsg = vars::intVar("NSG").get();
+  setMultiplierStart(nsg > 0 && nsg < n ? (int32_t)nsg + 1 : 0);
   int64_t nnzl = 0;
   int32_t noff = 0, nlindx = 0, nsup = 0, ierr = 0;
   KMPKTF1(smemInts(smem::SCOLS).data(), (int32_t)n, smemInts(smem::SROWI).data(), p1.data(), liw1,

@@ -181,6 +181,46 @@ static int32_t lkadrvSteps(const int32_t* ia, int32_t n, const int32_t* ja, int3
                            int64_t liw, int64_t& nnzl, int32_t& noff, int32_t& nlindx,
                            int32_t& nsup);
 
+namespace {
+
+int32_t g_multFirst = 0;  // first multiplier equation, 0: none
+
+// Every multiplier equation moves behind the last unknown (a non-multiplier equation) it
+// is coupled to, in the order of its position; everything else keeps its order. A
+// multiplier eliminated before its unknowns turns its small diagonal into a large update
+// of theirs (pivot growth about coupling^2 / diagonal); after them its pivot is its
+// diagonal minus a positive term, and the unknowns' pivots stay their own.
+template <typename A, typename B, typename C, typename D>
+void multipliersLast(int32_t n, const A& xadj, const B& adj, C& perm, D& invp) {
+  const int32_t first = g_multFirst;
+  if (first < 1 || first > n) return;
+  std::vector<int64_t> key(n + 1);
+  for (int32_t v = 1; v <= n; ++v) key[v] = 2 * static_cast<int64_t>(invp[v]);
+  bool moved = false;
+  for (int32_t m = first; m <= n; ++m) {
+    int64_t last = 0;
+    for (int32_t k = xadj[m]; k < xadj[m + 1]; ++k)
+      if (adj[k] < first) last = std::max<int64_t>(last, invp[adj[k]]);
+    if (last > invp[m]) {
+      key[m] = 2 * last + 1;
+      moved = true;
+    }
+  }
+  if (!moved) return;
+  std::vector<int32_t> eq(n);
+  for (int32_t k = 1; k <= n; ++k) eq[k - 1] = perm[k];
+  std::stable_sort(eq.begin(), eq.end(), [&](int32_t x, int32_t y) { return key[x] < key[y]; });
+  for (int32_t k = 1; k <= n; ++k) {
+    perm[k] = eq[k - 1];
+    invp[eq[k - 1]] = k;
+  }
+}
+
+}  // namespace
+
+void setMultiplierStart(int32_t first) { g_multFirst = first > 0 ? first : 0; }
+int32_t multiplierStart() { return g_multFirst; }
+
 AnalysisTimes& analysisTimes() {
   static AnalysisTimes t;
   return t;
@@ -256,6 +296,7 @@ static int32_t lkadrvSteps(const int32_t* ia, int32_t n, const int32_t* ja, int3
       invp[k] = static_cast<int32_t>(ipm[k - 1]);
     }
   }
+  multipliersLast(n, xadj, adj, perm, invp);
 
   // Elimination tree and exact column counts in the new numbering.
   std::vector<int32_t> parent(n), count(n);

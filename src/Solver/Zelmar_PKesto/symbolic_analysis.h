@@ -1,6 +1,7 @@
 // Ordering and symbolic analysis of the own sparse solver.
 //   lkadrv  phase 1 (KMPKTF IDO = 1): input check, adjacency graph (lkgraf), nested
-//           dissection through METPAR (lkndis), elimination tree (lketre), postorder,
+//           dissection through METPAR (lkndis), multiplier equations (when named,
+//           setMultiplierStart) behind their unknowns, elimination tree (lketre), postorder,
 //           exact column counts, fundamental supernodes, relaxed amalgamation (lksnod),
 //           zero-fill merge with renumbering (lkmerg), compaction into IWORK (lkicpy).
 //   lksfct  row-index lists of the supernodes (LINDX), from the input graph
@@ -33,6 +34,11 @@ struct AnalysisTimes {
   double ordering = 0, symbolic = 0, mapping = 0;
 };
 AnalysisTimes& analysisTimes();
+
+// Equations first..N are multiplier rows (first = 0: none); phase 1 orders each of them
+// behind the last other equation it is coupled to. Kept until changed.
+void setMultiplierStart(int32_t first);
+int32_t multiplierStart();
 
 // Words phase 1 asks for: 16N + max(5N, 4d) + 104 with d = 2(NNZA - N).
 int64_t lkPhase1Length(int64_t n, int64_t nnza);

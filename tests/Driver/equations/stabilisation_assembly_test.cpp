@@ -15,7 +15,7 @@
 #include "Driver/assembly/assembly_driver.h"
 #include "Driver/assembly/element_dispatch.h"
 #include "Driver/assembly/recovery.h"
-#include "Driver/equation_setup.h"
+#include "Driver/equations/equation_setup.h"
 #include "Solver/Zelmar_PKesto/solver_arrays.h"
 #include "Solver/Zelmar_PKesto/solver_memory.h"
 #include "datamanagement/dms_area.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/equation_setup.h"
+#include "Driver/equations/equation_setup.h"
 #include "datamanagement/named_arrays.h"
 #include "startup/array_blocks.h"
 #include "startup/variable_blocks.h"

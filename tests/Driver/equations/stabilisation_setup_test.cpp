@@ -1,7 +1,7 @@
 // Stabilisation element list: pairs of membrane triangles, folded pairs at the end,
 // tied nodes through their representatives, the capacity retry and its error.
 #include "Driver/equations/stabilisation_setup.h"
-#include "Driver/equation_setup.h"
+#include "Driver/equations/equation_setup.h"
 
 #include <gtest/gtest.h>
 

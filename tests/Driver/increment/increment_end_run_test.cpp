@@ -9,6 +9,7 @@
 #include "Driver/increment/increment_end.h"
 #include "Driver/increment/increment_steps.h"
 #include "Driver/increment/newton_fixture.h"
+#include "Driver/increment/progress_lines.h"
 
 namespace kovran::test {
 namespace {
@@ -97,7 +98,12 @@ TEST_F(IncrementRun, FiveIncrementsCommitTheMotionAndEndTheBlock) {
   EXPECT_EQ(values(rfld::DofR36)[kMoved - 1], moved);
   for (int32_t i = 1; i <= 3; ++i) EXPECT_EQ(values(rfld::DofR36)[i - 1], 0.0);
   EXPECT_EQ(values(rfld::DofTotalDisp)[kMoved - 1], kStep * kRate);  // the last increment
-  EXPECT_EQ(progress(), "");
+  // One progress line per increment (block, increment, time step, block and run shares,
+  // the time left), and no end line before the run ends.
+  const std::string p = progress();
+  EXPECT_TRUE(p.starts_with("  1       1  1.000000E-01   20.000000000   20.000000000  4.000000E-01\n")) << p;
+  EXPECT_TRUE(p.ends_with("  1       5  1.000000E-01  100.000000000  100.000000000  0.000000E+00\n")) << p;
+  EXPECT_EQ(endLines(p), "");
 }
 
 TEST_F(IncrementRun, FailedAssemblyIsRepeatedFromTheSavedStart) {
@@ -123,7 +129,7 @@ TEST_F(IncrementRun, SignalFileStopsAtItsIncrement) {
   EXPECT_EQ(code, 3);
   EXPECT_EQ(INKI.get(), 2);
   EXPECT_EQ(vars::intVar(":EXIERR").get(), 2);
-  EXPECT_EQ(progress(), "ENDE  2\n\n DIE ANALYSE WIRD BEENDET, DA \"USER-STOP\" = 2.\n\n");
+  EXPECT_EQ(endLines(progress()), "ENDE  2\n\n DIE ANALYSE WIRD BEENDET, DA \"USER-STOP\" = 2.\n\n");
   EXPECT_FALSE(dir.has("t.sig"));
 }
 

@@ -100,7 +100,7 @@ TEST_F(IncrementEnd, EndTestsInTheirOrder) {
     if (c.signal) signalDir.write("t.sig", c.signal);
     EXPECT_EQ(end(c.inki), c.code);
     EXPECT_EQ(EXIERR.get(), c.exierr);
-    EXPECT_EQ(progress(), c.progress);
+    EXPECT_EQ(endLines(progress()), c.progress);
     const std::string l = listing(), m = messages();
     if (c.message.empty()) {
       EXPECT_EQ(m.find("DIE ANALYSE"), std::string::npos) << m;
@@ -134,8 +134,9 @@ TEST_F(IncrementEnd, CpuLineAndEndBanner) {
   const std::string block = "\n" + banner + "\n " + std::string(71, '-') + "\n\n";
   EXPECT_TRUE(l.ends_with(cpu + "\n" + block)) << l;
   EXPECT_EQ(debug(), block);
-  EXPECT_EQ(nodes.text(), "\n\n" + cpu + "\n" + block);
-  EXPECT_EQ(elements.text(), "\n\n" + cpu + "\n" + block);
+  // Both listings end with the CPU line and the banner, after the increment's sums.
+  EXPECT_TRUE(nodes.text().ends_with("\n\n" + cpu + "\n" + block)) << nodes.text();
+  EXPECT_TRUE(elements.text().ends_with("\n\n" + cpu + "\n" + block)) << elements.text();
 }
 
 TEST(IncrementEndLine, CpuTimeInHoursMinutesSeconds) {
@@ -286,7 +287,7 @@ TEST_F(GivenUpRun, IterationLimitRepeatedOnceThenEndsWithConvergenceProblems) {
   ASSERT_EQ(run("MAXITE", false), -1) << messages();
   EXPECT_EQ(attempts, 2);
   EXPECT_EQ(EXIERR.get(), 1);
-  EXPECT_EQ(progress(), "ENDE  1\n\n" + kGivenUp + "\n\n");
+  EXPECT_EQ(endLines(progress()), "ENDE  1\n\n" + kGivenUp + "\n\n");
   const std::string l = listing();
   EXPECT_TRUE(contains(l, "\n DAS INKREMENT    1 WIRD MIT VERAENDERTEN INTERNEN PARAMETERN WIEDERHOLT.\n"));
   EXPECT_TRUE(contains(l, "\n" + kGivenUp + "\n")) << l;

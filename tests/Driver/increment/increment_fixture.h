@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/increment/progress_lines.h"
 #include "Input/load_steps/load_step_fixture.h"
 #include "datamanagement/record_io.h"
 #include "startup/variable_blocks.h"
@@ -43,6 +44,11 @@ class IncrementTest : public LoadStepTest {
     IDAFL(1, ifld::NodeI50, kNodes, 1);
     IDAFL(1, ifld::NodeDofStart, kNodes + 1, 1);
     for (int32_t t = 1; t <= kNodes + 1; ++t) intField(ifld::NodeDofStart)(t) = 3 * (t - 1);
+    // What the sums of the increment output read: every unknown free, no frames.
+    IDAFL(1, ifld::DofI18, kDofs, 1);
+    for (int32_t d = 1; d <= kDofs; ++d) intField(ifld::DofI18)(d) = 1;
+    IDAFL(1, ifld::NodeI49, kNodes, 1);
+    RDAFL(1, rfld::DofDamping, kDofs, 1);
   }
   void TearDown() override {
     rio::close(29);

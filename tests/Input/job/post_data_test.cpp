@@ -238,6 +238,11 @@ TEST_F(PostData, VectorSelection) {
   std::string cards = "POST DATA\nVECTOR, 13\n";
   for (int k = 0; k < 13; ++k) cards += "REACTION FORCE\n";
   EXPECT_EQ(error(cards + "------\n"), 89);  // twelve codes at most
+  start(10);
+  cards = "POST DATA\nVECTOR, 8\n";
+  for (int k = 0; k < 8; ++k) cards += "PRINCIPAL STRESS\n";
+  EXPECT_EQ(error(cards + "------\n"), 89);  // 70 principal-direction entries at most
+  EXPECT_TRUE(contains(in->listing(), "   7: HAUPTSPANNUNGEN IN SCHICHT 10\n")) << in->listing();
   start(3);
   EXPECT_EQ(error("POST DATA\nVECTOR, 1\nREACTION\n------\n"), 89);
 }

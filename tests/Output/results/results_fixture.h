@@ -98,6 +98,9 @@ class ResultsTest : public ::testing::Test {
     RDAFL(1, rfld::DofIncrDisp, 3 * nn, 1);
     RDAFL(1, rfld::DofR43, 3 * nn, 1);
     RDAFL(1, rfld::DofDamping, 3 * nn, 1);
+    // Reactions and residual forces, which the sums of the increment output read.
+    RDAFL(1, rfld::DofR41, 3 * nn, 1);
+    RDAFL(1, rfld::DofR42, 3 * nn, 1);
     for (int32_t e = 1; e <= ne; ++e) {
       for (int s = 1; s <= 8; ++s) intField(ifld::ElemNodes)(e, s) = elements[size_t(e - 1)][size_t(s - 1)];
       intField(ifld::ElemTypeCode)(e) = 6;

@@ -7,6 +7,7 @@
 #include <omp.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -14,6 +15,7 @@
 #include "Solver/Zelmar_PKesto/fe_systems.h"
 #include "Solver/Zelmar_PKesto/solver_frame.h"
 #include "Solver/Zelmar_PKesto/solver_layout.h"
+#include "Solver/Zelmar_PKesto/symbolic_analysis.h"
 #include "Solver/Zelmar_PKesto/supernode_kernels.h"
 #include "datamanagement/fortran_format.h"
 #include "support/stop_capture.h"
@@ -273,6 +275,41 @@ TEST(NumericFactorisation, EveryInstructionSetGivesTheSameFactor) {
       }
     }
   lk::setKernelIsa(start);
+}
+
+// A quasi-definite system whose multipliers couple as strongly as the stiffness and
+// have a small diagonal (-1e-3 of the mean): the nested dissection puts every
+// multiplier (a leaf of the graph) before its unknown, whose pivot then grows by about
+// coupling^2 / diagonal. With the multiplier equations named, the analysis orders them
+// behind their unknowns: every thread count gives the same small residual.
+TEST(NumericFactorisation, MultipliersBehindTheirUnknownsKeepTheResidualSmall) {
+  omp_set_dynamic(0);
+  const int32_t mult = 80;
+  System s = hexSystem(9, 9, 9, mult);
+  const int32_t neq = s.m.n - mult;
+  double mean = 0;
+  for (int32_t i = 1; i <= neq; ++i) mean += s.at(i, i) / neq;
+  std::vector<int32_t> tied(mult + 1, 0);
+  for (int32_t i = 1; i <= neq; ++i)
+    for (int32_t k = s.m.ia[i - 1] + 1; k < s.m.ia[i]; ++k)
+      if (s.m.ja[k - 1] > neq) {
+        s.a[k - 1] = mean;
+        tied[s.m.ja[k - 1] - neq] = i;
+      }
+  for (int32_t m = 1; m <= mult; ++m) s.at(neq + m, neq + m) = -1e-3 * mean;
+  const double unordered = residual(s, solveWith(s, 1));
+  setMultiplierStart(neq + 1);
+  Factorised f = analyse(s.m, 1);
+  for (int32_t m = 1; m <= mult; ++m)
+    EXPECT_GT(f.an.at(iw::INVP, neq + m), f.an.at(iw::INVP, tied[m])) << "multiplier " << m;
+  const std::vector<double> x1 = solveWith(s, 1);
+  EXPECT_LE(residual(s, x1), 2e-16);
+  EXPECT_LT(residual(s, x1), unordered);
+  for (int32_t nt : {3, 8}) EXPECT_EQ(solveWith(s, nt), x1) << nt << " threads";
+  setMultiplierStart(0);
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2e", unordered);
+  RecordProperty("residual without the order", text);
 }
 
 TEST(NumericFactorisation, LengthChecksOfTheWorkArrays) {

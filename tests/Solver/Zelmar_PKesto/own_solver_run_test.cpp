@@ -11,6 +11,7 @@
 #include "Solver/Zelmar_PKesto/solver_arrays.h"
 #include "Solver/Zelmar_PKesto/solver_frame.h"
 #include "Solver/Zelmar_PKesto/solver_layout.h"
+#include "Solver/Zelmar_PKesto/symbolic_analysis.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/typed_pools.h"
@@ -106,4 +107,27 @@ TEST_F(OwnSolverRun, ShortIWorkAtTheSolutionIsGrownWithWarning16) {
   const std::string m = messages();
   EXPECT_NE(m.find("MEMORY FOR SOLVER OF EQUATIONS NOT SUFFICIENT."), std::string::npos) << m;
   EXPECT_NE(m.find("DATA 66 IS INCREASED BY NSYSFR"), std::string::npos) << m;
+}
+
+// The equations behind NSG are multipliers: KOMOPT orders each behind the unknowns it
+// is coupled to, and the system still solves.
+TEST_F(OwnSolverRun, MultipliersBehindNsgAreOrderedBehindTheirUnknowns) {
+  const test::System s = test::hexSystem(5, 5, 5, 20, 9);
+  const int32_t neq = s.m.n - 20;
+  load(s, 2);
+  vars::intVar("NSG").set(neq);
+  KOMINI(1);
+  KOMOPT();
+  ASSERT_EQ(Dms::word(hdr::AbortFlag), 0);
+  {
+    auto w = smemInts(smem::FSRTB);
+    const int32_t* invp = w.data() + w[iw::INVP - 1] - 1;
+    for (int32_t i = 1; i <= neq; ++i)
+      for (int32_t k = s.m.ia[i - 1] + 1; k < s.m.ia[i]; ++k)
+        if (s.m.ja[k - 1] > neq) EXPECT_GT(invp[s.m.ja[k - 1] - 1], invp[i - 1]) << i;
+  }
+  KOMLDL();
+  EXPECT_LE(test::residual(s, solveField(s)), 1e-12);
+  vars::intVar("NSG").set(0);
+  setMultiplierStart(0);
 }

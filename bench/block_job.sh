@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Whole job on a cube of N x N x N nonlinear hexahedra (IHEXA1, model 4, the example's
+# STEEL4), pulled uniaxially a few increments into plastic flow: the phase sums of the run
+# (input, assembly, solve, recovery, output; the ".dbg" end lines), the iterations, the
+# wall time and the peak memory, for each thread count and solver path.
+#
+#   bench/block_job.sh [N] [increments] [threads...]     default 46 3 1 8
+#   KOVRAN=path/to/kovran  (default build/kovran)
+#   KOVRAN_BENCH_SOLVER=ordered|default   the example's own solver with the ordered
+#                                         assembly (default), or the default solver card
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+n=${1:-46}
+inc=${2:-3}
+shift $(( $# > 2 ? 2 : $# )) || true
+threads=("$@")
+[ ${#threads[@]} -eq 0 ] && threads=(1 8)
+kovran=${KOVRAN:-$top/build/kovran}
+solver=${KOVRAN_BENCH_SOLVER:-ordered}
+work=$(mktemp -d "${TMPDIR:-/tmp}/kovran-block-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+"$top/bench/cube_body.sh" "$n" > "$work/t.t51"
+
+# Job: the example's control part, one block of INC increments of 2 % stretch each.
+job=$(sed -n '1,/^NUMBER OF INCREMENTS/p' "$top/examples/block/block.dat" | sed '$d')
+block=$(sed -n '/^NUMBER OF INCREMENTS/,/^------$/p' "$top/examples/block/block.dat" | sed "s/^NUMBER OF INCREMENTS, 5/NUMBER OF INCREMENTS, $inc/; s/^RESTART INCREMENT.*/RESTART INCREMENT, 0, 0., 0, 0, 0., 0/")
+if [ "$solver" = default ]; then
+  block=$(printf '%s\n' "$block" | sed '/^EQUATION SOLVER/,/^---$/d')
+fi
+printf '%s\n%s\n' "$job" "$block" > "$work/t.dat"
+cp -r "$top/examples/block/matlib" "$work/"
+
+echo "cube ${n}^3 ($(( 3 * (n + 1) ** 3 )) unknowns before supports), $inc increments, solver path $solver, load $(cut -d' ' -f1-3 /proc/loadavg)"
+for t in "${threads[@]}"; do
+  rm -rf "$work"/t.{out,inf,tim,dbg,log,res,erg,t3?}
+  start=$(date +%s.%N)
+  ( cd "$work" && OMP_NUM_THREADS=$t OMP_WAIT_POLICY=passive /usr/bin/time -f "%M" -o time.txt "$kovran" -j t -c "$t" > /dev/null ) || {
+    echo "threads $t: kovran ended with status $?"; continue; }
+  end=$(date +%s.%N)
+  iters=$(grep -c ' QUOTIENT ' "$work/t.out" || true)
+  echo "threads $t: wall $(echo "$end - $start" | bc) s, $iters Newton iterations, peak $(( $(tail -1 "$work/time.txt") / 1024 )) MB"
+  grep 'GESAMTDAUER' "$work/t.dbg" | sed 's/^/    /'
+done

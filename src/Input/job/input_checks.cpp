@@ -1,0 +1,374 @@
+// Input consistency checks of the mesh.
+#include "Input/job/input_checks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "Dafeld/data_fields.h"
+#include "Driver/constraints/node_element_sets.h"
+#include "Driver/equations/element_sort.h"
+#include "Driver/equations/solution_fields.h"
+#include "Input/job/job_input.h"
+#include "Solver/Zelmar_PKesto/solver_interface.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/named_arrays.h"
+#include "datamanagement/record_io.h"
+#include "datamanagement/routine_trace.h"
+#include "messages/error_catalogue.h"
+#include "messages/warning_catalogue.h"
+#include "startup/variable_blocks.h"
+
+namespace kovran {
+
+namespace {
+
+constexpr int32_t kListing = 96;
+
+constexpr IntVar NODLIM = vars::intVar(":NODLIM");
+constexpr IntVar NAKKN = vars::intVar("GLSTEUR:NAKKN"), NAKEL = vars::intVar("GLSTEUR:NAKEL"),
+                 MKDEF = vars::intVar("GLSTEUR:MKDEF");
+constexpr LogVar L3FW = vars::logVar("GLSTEUR:L3FW"), EL4X = vars::logVar("GLSTEUR:EL4X");
+constexpr LogVar PLANE = vars::logVar("ELEMTYP:PLANE"), AXISYM = vars::logVar("ELEMTYP:AXISYM"),
+                 LDEVOL = vars::logVar("ELEMTYP:LDEVOL"), LKVOLL = vars::logVar("ELEMTYP:LKVOLL"),
+                 SHELL3 = vars::logVar("ELEMTYP:SHELL3"), SHELLS = vars::logVar("ELEMTYP:SHELLS"),
+                 SHELLM = vars::logVar("ELEMTYP:SHELLM");
+constexpr IntVar MEMBRN = vars::intVar("ELEMTYP:MEMBRN"), NAKBLK = vars::intVar("ELEMTYP:NAKBLK"),
+                 MXELTY = vars::intVar("ELEMTYP:MXELTY");
+constexpr IntVar IQSHL1 = vars::intVar("ELEMTYP:IQSHL1"), ITRIA1 = vars::intVar("ELEMTYP:ITRIA1"),
+                 ITSHL1 = vars::intVar("ELEMTYP:ITSHL1"), ITSHL2 = vars::intVar("ELEMTYP:ITSHL2"),
+                 ITSHL3 = vars::intVar("ELEMTYP:ITSHL3"), ITSHL4 = vars::intVar("ELEMTYP:ITSHL4"),
+                 ITSHL5 = vars::intVar("ELEMTYP:ITSHL5"), IHEXA1 = vars::intVar("ELEMTYP:IHEXA1"),
+                 IHEXA2 = vars::intVar("ELEMTYP:IHEXA2");
+constexpr IntVar MEMTYP = vars::intVar("MEMBRAN:MEMTYP");
+constexpr RealVar MBDICK = vars::realVar("KONTAKT:MBDICK");
+
+constexpr arrays::IntArray TYPINF{arrays::arrayAt("ELEMTYP:TYPINF")};
+constexpr arrays::IntArray GRPINF{arrays::arrayAt("ELEMTYP:GRPINF")};
+constexpr arrays::IntArray TYPNOD{arrays::arrayAt("ELEMTYP:TYPNOD")};
+constexpr arrays::IntArray TYPSTD{arrays::arrayAt("ELEMTYP:TYPSTD")};
+
+std::string padded(std::string s, size_t n) {
+  s.resize(n, ' ');
+  return s;
+}
+
+int32_t blocks() { return std::clamp<int32_t>(NAKBLK.get(), 0, kMaxElementBlocks); }
+
+int32_t nodesOf(int32_t type) { return type >= 1 && type <= MXELTY.get() ? TYPNOD(type) : 0; }
+
+std::string elementText(int32_t e, size_t length) {
+  int32_t set = 0, user = e;
+  std::string name;
+  if (findElementSet(e, 1, set, user)) GSETNAM(name, set, 1, int32_t(length));
+  return fmt::I(user, 8) + padded(name, length);
+}
+
+struct Vec {
+  double x = 0, y = 0, z = 0;
+};
+Vec operator-(const Vec& a, const Vec& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec operator+(const Vec& a, const Vec& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+double dot(const Vec& a, const Vec& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec cross(const Vec& a, const Vec& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+
+// Node K of element E.
+Vec point(int32_t e, int32_t k) {
+  const FieldView<double> xyz = realField(rfld::NodeCoords);
+  const int32_t n = intField(ifld::ElemNodes)(e, k);
+  return {xyz(n, 1), xyz(n, 2), xyz(n, 3)};
+}
+
+double length(const Vec& v) { return std::sqrt(dot(v, v)); }
+
+bool isSixNodeShell(int32_t t) { return t == ITSHL1.get() || t == ITSHL2.get() || t == ITSHL3.get(); }
+
+// Sides of an element whose second node must lie on the side of the first face's normal.
+void orientation(bool shells) {
+  const FieldView<int32_t> type = intField(ifld::ElemTypeCode);
+  const int32_t nakel = NAKEL.get();
+  for (int32_t e = 1; e <= nakel; ++e) {
+    const int32_t t = type(e);
+    const bool hexa = t == IHEXA1.get() || t == IHEXA2.get();
+    if (shells ? !isSixNodeShell(t) : !hexa) continue;
+    const Vec p1 = point(e, 1);
+    const Vec n = cross(point(e, 2) - p1, point(e, shells ? 3 : 4) - p1);
+    const int32_t across = shells ? 3 : 4;
+    for (int32_t a = 1; a <= across; ++a)
+      if (dot(point(e, a + across) - point(e, a), n) < 0) {
+        const std::string side = std::to_string(a) + "-" + std::to_string(a + across);
+        FEHMLD(20, shells ? "CHKSHE" : "CHKSOL", padded(padded(side, 3) + elementText(e, 69), 80));
+      }
+  }
+}
+
+}  // namespace
+
+void INPCHK(int32_t unit) {
+  TraceScope trace("INPCHK");
+  const int32_t nakkn = NAKKN.get(), nakel = NAKEL.get();
+  if (NODLIM.get() > 0 && nakkn > NODLIM.get()) FEHMLD(64, "INPCHK", fmt::I(nakkn, 8) + fmt::I(NODLIM.get(), 8));
+  IDAFL(1, ifld::NodeI5, std::max(nakkn, 1), 1);
+  IDAFL(1, ifld::NodeDofStart, nakkn + 1, 1);
+  TDAFL(0, tfld::NodeD2, std::max(nakkn, 1), 1);
+  const FieldView<int32_t> type = intField(ifld::ElemTypeCode);
+  bool axisym = false, plane = false;
+  for (int32_t e = 1; e <= nakel; ++e) {
+    axisym = axisym || type(e) == 2;
+    plane = plane || type(e) == 5;
+  }
+  AXISYM = axisym;
+  PLANE = plane;
+  VSOREL2();
+  VEKBLK1(type, intField(ifld::TrimI4), intField(ifld::TrimI9), intField(ifld::TrimI9).rows());
+  MBDBER(unit, true);
+  CHKGEO();
+  CHKMOR(unit);
+  const FieldView<int32_t> dofs = intField(ifld::NodeI5), start = intField(ifld::NodeDofStart);
+  ADRSUM(dofs.span().data(), start.span().data(), nakkn);
+}
+
+void CHKGEO() {
+  CHKNOD();
+  KNOFRW();
+  CHKTYP();
+  CHKMBE();
+  if (MEMBRN.get() != 1) CHKDIK(kListing);
+  CHKAXI();
+  CHKSHE();
+  CHKSOL();
+}
+
+void CHKNOD() {
+  LDEVOL = false;
+  LKVOLL = false;
+  SHELL3 = false;
+  SHELLS = false;
+  SHELLM = false;
+  const int32_t nakkn = NAKKN.get(), nakel = NAKEL.get();
+  const FieldView<int32_t> work = intField(ifld::NodeNumMapA), conn = intField(ifld::ElemNodes),
+                           type = intField(ifld::ElemTypeCode);
+  for (int32_t i = 1; i <= nakkn; ++i) work(i) = 0;
+  for (int32_t e = 1; e <= nakel; ++e)
+    for (int32_t k = 1; k <= std::min(nodesOf(type(e)), conn.cols()); ++k) {
+      const int32_t n = conn(e, k);
+      if (n >= 1 && n <= nakkn)
+        work(n) = n;
+      else
+        FEHMLD(16, "CHKNOD", elementText(e, 72));
+    }
+  for (int32_t e = 1; e <= nakel; ++e) {
+    if (conn.cols() >= 4 && (conn(e, 4) == conn(e, 1) || conn(e, 4) == conn(e, 3))) LDEVOL = true;
+    const int32_t t = type(e);
+    if (t == ITSHL2.get()) SHELL3 = true;
+    if (t == ITSHL3.get()) SHELL3 = SHELLS = true;
+    if (t == ITSHL4.get() || t == ITSHL5.get()) SHELL3 = SHELLM = true;
+  }
+  if (LDEVOL.get() && MKDEF.get() != 0) FEHMLD(22, "CHKNOD", " ");
+  for (int32_t i = 1; i <= nakkn; ++i)
+    if (work(i) != i) {
+      int32_t set = 0, user = i;
+      QSETNOD(set, user, i, 1);
+      std::string name;
+      GSETNAM(name, set, 1, 72);
+      FEHMLD(15, "CHKNOD", fmt::I(user, 8) + padded(name, 72));
+    }
+}
+
+void KNOFRW() {
+  const int32_t nakkn = NAKKN.get();
+  const FieldView<int32_t> dofs = intField(ifld::NodeI5), conn = intField(ifld::ElemNodes);
+  for (int32_t i = 1; i <= nakkn; ++i) dofs(i) = 0;
+  for (int32_t g = 1; g <= blocks(); ++g) {
+    const int32_t n = TYPINF(g, 2), t = GRPINF(g, 1);
+    if (n <= 0) continue;
+    int32_t pattern[20];
+    std::fill(std::begin(pattern), std::end(pattern), 3);
+    if (isSixNodeShell(t)) {
+      const int32_t p[6] = {4, 4, 4, 3, 3, 3};
+      std::copy(p, p + 6, pattern);
+      L3FW = false;
+    } else if (t == ITSHL4.get() || t == ITSHL5.get()) {
+      pattern[0] = pattern[1] = pattern[2] = 5;
+      L3FW = false;
+    } else {
+      EL4X = false;
+    }
+    const int32_t m = std::min({TYPINF(g, 15), conn.cols(), 20});
+    for (int32_t e = TYPINF(g, 1); e < TYPINF(g, 1) + n; ++e)
+      for (int32_t k = 1; k <= m; ++k) {
+        const int32_t node = conn(e, k);
+        dofs(node) = std::max(dofs(node), pattern[k - 1]);
+      }
+  }
+}
+
+void CHKTYP() {
+  const int32_t mxelty = MXELTY.get();
+  for (int32_t b = 1; b <= blocks(); ++b) {
+    const int32_t t = GRPINF(b, 1), m = GRPINF(b, 2);
+    const bool inTable = t >= 1 && t <= mxelty && m >= 1 && m <= vars::intVar("ELEMTYP:MXMATY").get();
+    if (!inTable || TYPSTD(int64_t(m - 1) * mxelty + t, 1) == 0) FEHMLD(26, "CHKTYP", fmt::I(t, 8) + fmt::I(m, 8));
+  }
+}
+
+void CHKMBE() {
+  const int32_t nakel = NAKEL.get();
+  const FieldView<int32_t> type = intField(ifld::ElemTypeCode);
+  const int32_t membrane = ITRIA1.get();
+  if (nakel >= 1 && type(1) == membrane) {
+    MEMBRN = 1;
+    if (MEMTYP.get() == -1) MEMTYP = 1;
+    for (int32_t e = 1; e <= nakel; ++e)
+      if (type(e) != membrane) FEHMLD(23, "CHKMBE", " ");
+    return;
+  }
+  noMembraneSettings();
+  for (int32_t e = 1; e <= nakel; ++e)
+    if (type(e) == membrane) FEHMLD(23, "CHKMBE", " ");
+}
+
+void CHKDIK(int32_t unit) {
+  for (int32_t g = 1; g <= blocks(); ++g) {
+    const int32_t t = GRPINF(g, 1), n = TYPINF(g, 2);
+    if ((t != ITSHL1.get() && t != ITSHL2.get()) || n <= 0) continue;
+    double lo = 1e10, hi = -1e10;
+    for (int32_t e = TYPINF(g, 1); e < TYPINF(g, 1) + n; ++e)
+      for (int32_t k = 1; k <= 3; ++k) {
+        const Vec d = point(e, k + 3) - point(e, k);
+        lo = std::min(lo, dot(d, d));
+        hi = std::max(hi, dot(d, d));
+      }
+    lo = std::sqrt(lo);
+    hi = std::sqrt(hi);
+    if (!((hi - lo) / hi > double(0.01f))) continue;
+    int32_t set = 0, user = 0;
+    std::string name;
+    if (findElementSet(TYPINF(g, 1), 1, set, user)) GSETNAM(name, set, 1, 80);
+    name = padded(name, 80);
+    rio::writeLine(unit, "");
+    rio::writeLine(unit, " VERAENDERLICHE BLECHDICKE IN SET " + name);
+    rio::writeLine(unit, padded(" MINIMALE BLECHDICKE", 50) + "       : " + fmt::PE(lo, 13, 6));
+    rio::writeLine(unit, padded(" MAXIMALE BLECHDICKE", 50) + "       : " + fmt::PE(hi, 13, 6));
+    rio::writeLine(unit, " AUS CHKDIK: ");
+    rio::writeLine(unit, " Variable Thick. in: " + name);
+    rio::writeLine(unit, " Min Thickness" + fmt::PE(lo, 14, 6));
+    rio::writeLine(unit, " Max Thickness" + fmt::PE(hi, 14, 6));
+  }
+}
+
+void CHKAXI() {
+  const int32_t nakel = NAKEL.get();
+  const FieldView<int32_t> type = intField(ifld::ElemTypeCode), conn = intField(ifld::ElemNodes);
+  bool changed = false;
+  for (int32_t e = 1; e <= nakel; ++e) {
+    if (type(e) != 2 && type(e) != 5) continue;
+    const Vec p1 = point(e, 1), p2 = point(e, 2), p4 = point(e, 4);
+    if ((p2.x - p1.x) * (p4.y - p1.y) - (p2.y - p1.y) * (p4.x - p1.x) > 0) {
+      std::swap(conn(e, 2), conn(e, 4));
+      changed = true;
+    }
+  }
+  if (changed) WRNMLD(4, "CHKAXI", " ");
+}
+
+void CHKSHE() { orientation(true); }
+void CHKSOL() { orientation(false); }
+
+void CHKMOR(int32_t unit) {
+  if (MEMBRN.get() == 0 || MEMTYP.get() == 0) return;
+  const int32_t nakel = NAKEL.get();
+  const FieldView<int32_t> conn = intField(ifld::ElemNodes);
+  auto normal = [&](int32_t e, Vec& n) {
+    const Vec p1 = point(e, 1);
+    n = cross(point(e, 2) - p1, point(e, 3) - p1);
+    const double l = length(n);
+    if (l < 1e-8) return false;
+    n = {n.x / l, n.y / l, n.z / l};
+    return true;
+  };
+  Vec r;
+  int32_t ref = 0;
+  for (int32_t e = 1; e <= nakel && ref == 0; ++e)
+    if (normal(e, r)) ref = e;
+  bool reversed = false;
+  for (int32_t e = ref + 1; ref > 0 && e <= nakel; ++e) {
+    Vec n;
+    if (!normal(e, n)) continue;
+    const double d = dot(n, r);
+    if (d < -0.99998) {
+      reversed = true;
+    } else if (std::fabs(d) <= 0.99998) {
+      rio::writeLine(unit, "");
+      rio::writeLine(unit, "");
+      rio::writeLine(unit, " MEMBRAN-ELEMENTE IN ALLGEMEINER AUSGANGLAGE");
+      return;
+    }
+  }
+  rio::writeLine(unit, "");
+  rio::writeLine(unit, "");
+  if (!reversed) {
+    rio::writeLine(unit, " MEMBRAN-ELEMENTE IN EBENER AUSGANGLAGE");
+    return;
+  }
+  int32_t turned = 0;
+  for (int32_t e = ref + 1; e <= nakel; ++e) {
+    Vec n;
+    if (!normal(e, n) || dot(n, r) >= -0.98) continue;
+    std::swap(conn(e, 2), conn(e, 3));
+    ++turned;
+  }
+  rio::writeLine(unit, " MEMBRAN-ELEMENTE IN EBENER AUSGANGLAGE.");
+  rio::writeLine(unit, " DIE ORIENTIERUNG VON " + fmt::I(turned, 6) + " ELEMENTEN WURDE UMGEDREHT.");
+}
+
+void MBDBER(int32_t unit, bool print) {
+  const FieldView<int32_t> type = intField(ifld::ElemTypeCode);
+  const FieldView<double> thick = realField(rfld::ElemThickness);
+  double sum = 0;
+  int64_t counted = 0, k = 0;
+  for (int32_t g = 1; g <= blocks(); ++g) {
+    const int32_t n = TYPINF(g, 2);
+    for (int32_t i = 0; i < n; ++i) {
+      const int32_t e = int32_t(++k);
+      const int32_t t = type(e);
+      if (t == ITRIA1.get() || t == ITSHL4.get() || t == ITSHL5.get()) {
+        sum += thick(e);
+      } else if (isSixNodeShell(t)) {
+        const Vec a = (point(e, 2) - point(e, 1)) + (point(e, 5) - point(e, 4));
+        const Vec b = (point(e, 3) - point(e, 1)) + (point(e, 6) - point(e, 4));
+        Vec nn = cross(a, b);
+        const double l = length(nn);
+        nn = {nn.x / l, nn.y / l, nn.z / l};
+        const Vec s = (point(e, 4) - point(e, 1)) + (point(e, 5) - point(e, 2)) + (point(e, 6) - point(e, 3));
+        sum += dot(s, nn) / 3.0;
+      } else if (t == IQSHL1.get()) {
+        const Vec d1 = (point(e, 3) - point(e, 1)) + (point(e, 7) - point(e, 5));
+        const Vec d2 = (point(e, 4) - point(e, 2)) + (point(e, 8) - point(e, 6));
+        Vec nn = cross(d1, d2);
+        const double l = length(nn);
+        nn = {nn.x / l, nn.y / l, nn.z / l};
+        const Vec s = (point(e, 5) - point(e, 1)) + (point(e, 6) - point(e, 2)) + (point(e, 7) - point(e, 3)) +
+                      (point(e, 8) - point(e, 4));
+        sum += dot(s, nn) / 4.0;
+      } else {
+        continue;
+      }
+      ++counted;
+    }
+  }
+  if (counted > 0) {
+    MBDICK = sum / double(counted);
+    if (!print) return;
+    rio::writeLine(unit, "");
+    rio::writeLine(unit, padded(" DIE MITTLERE BLECHDICKE BETRAEGT ", 50) + "MBDICK : " + fmt::PE(MBDICK.get(), 13, 6));
+    return;
+  }
+  MBDICK = 1.0;
+  if (!print) return;
+  rio::writeLine(unit, "");
+  rio::writeLine(unit, " ES LIEGEN KEINE SCHALEN- ODER MEMBRANELEMENTE VOR.");
+  rio::writeLine(unit, padded(" FUER DIE MITTLERE BLECHDICKE WIRD", 50) + "MBDICK :  1.0 ANGENOMMEN.");
+}
+
+}  // namespace kovran

@@ -1,0 +1,31 @@
+// Consistency checks of the mesh after the deformable-body file (new start), and what
+// they complete: degrees of freedom per node and their starts (NSYSFR), the element
+// groups, the mean sheet thickness, the shell, membrane, plane and axisymmetry flags,
+// the orientation of two-dimensional elements and plane membranes.
+//   INPCHK  node limit, fields, element groups (VSOREL2, VEKBLK1), MBDBER, CHKGEO,
+//           CHKMOR, ADRSUM
+//   CHKGEO  CHKNOD, KNOFRW, CHKTYP, CHKMBE, CHKDIK (no membrane mesh), CHKAXI, CHKSHE,
+//           CHKSOL
+//   MBDBER  mean sheet thickness MBDICK (printed on UNIT when PRINT)
+// Faults are errors of the general catalogue (FEHMLD), which stop the run; warnings
+// 3 and 4 return.
+#pragma once
+
+#include <cstdint>
+
+namespace kovran {
+
+void INPCHK(int32_t unit);
+void CHKGEO();
+void CHKNOD();
+void KNOFRW();
+void CHKTYP();
+void CHKMBE();
+void CHKDIK(int32_t unit);
+void CHKAXI();
+void CHKSHE();
+void CHKSOL();
+void CHKMOR(int32_t unit);
+void MBDBER(int32_t unit, bool print);
+
+}  // namespace kovran

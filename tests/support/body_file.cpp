@@ -1,0 +1,100 @@
+#include "support/body_file.h"
+
+#include <cstdio>
+
+#include "Driver/assembly/element_framework.h"
+#include "Input/job/body_file.h"
+#include "startup/variable_blocks.h"
+#include "support/data_base.h"
+#include "support/hex_mesh.h"
+
+namespace kovran::test {
+
+namespace {
+
+std::string nodeLine(int n, double x, double y, double z) {
+  char b[64];
+  std::snprintf(b, sizeof b, "%5d%10.4f%10.4f%10.4f\n", n, x, y, z);
+  return b;
+}
+
+std::string elementLine(int e, int type, const std::vector<int32_t>& nodes) {
+  std::string s;
+  char b[8];
+  for (int v : std::vector<int>{e, type}) std::snprintf(b, sizeof b, "%5d", v), s += b;
+  for (int v : nodes) std::snprintf(b, sizeof b, "%5d", v), s += b;
+  return s + "\n";
+}
+
+std::string count(int n) {
+  char b[8];
+  std::snprintf(b, sizeof b, "%5d\n", n);
+  return b;
+}
+
+}  // namespace
+
+std::string hexBody(int nx, int ny, int nz, const std::string& name) {
+  int32_t nn = 0;
+  const auto el = hexElements(nx, ny, nz, nn);
+  std::string s = "BEGIN " + name + "\nCOORDINATES\n" + count(nn) + "FORMATTED\n";
+  int n = 0;
+  for (int k = 0; k <= nz; ++k)
+    for (int j = 0; j <= ny; ++j)
+      for (int i = 0; i <= nx; ++i) s += nodeLine(++n, i, j, k);
+  s += "CONNECTIVITIES\n" + count(int(el.size())) + "FORMATTED\n";
+  for (size_t e = 0; e < el.size(); ++e) s += elementLine(int(e) + 1, 6, el[e]);
+  return s + "END\n";
+}
+
+std::string shellBody(int nx, int ny, const std::string& name) {
+  const int face = (nx + 1) * (ny + 1);
+  std::string s = "BEGIN " + name + "\nCOORDINATES\n" + count(2 * face) + "FORMATTED\n";
+  int n = 0;
+  for (int k = 0; k <= 1; ++k)
+    for (int j = 0; j <= ny; ++j)
+      for (int i = 0; i <= nx; ++i) s += nodeLine(++n, i, j, k);
+  s += "CONNECTIVITIES\n" + count(nx * ny) + "FORMATTED\n";
+  int e = 0;
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
+      const int a = 1 + i + (nx + 1) * j;
+      const std::vector<int32_t> bottom = {a, a + 1, a + nx + 2, a + nx + 1};
+      std::vector<int32_t> nodes = bottom;
+      for (int v : bottom) nodes.push_back(v + face);
+      s += elementLine(++e, 1, nodes);
+    }
+  return s + "END\n";
+}
+
+std::string bodyFile(const std::vector<std::string>& bodies,
+                     const std::vector<std::pair<std::string, std::string>>& groups,
+                     const std::vector<std::pair<std::string, std::string>>& sections) {
+  std::string s = "GEOMETRY OF DEFORMABLE BODIES\nELEMENT GROUPS, " + std::to_string(groups.size()) + "\n";
+  for (const auto& g : groups) s += g.first + "\n" + g.second + "\n";
+  s += "CROSS SECTION, " + std::to_string(sections.size()) + "\n";
+  for (const auto& c : sections) s += c.first + "\n" + c.second + "\n";
+  for (const auto& b : bodies) s += b;
+  return s;
+}
+
+std::string standardBodyFile() { return bodyFile({hexBody(2, 2, 1)}); }
+
+std::string standardSupports() { return "BOUNDARY CONDITIONS, 1\nBLANK (, , 0.)\nR,R,R\n0., 0., 0.\n---\n"; }
+
+BodyFileInput::BodyFileInput(const std::string& dirName, long long words)
+    : messages_(dirName + "_msg"), listing_(96, dirName + "_out", "t.out"), dir_(dirName) {
+  DataBaseSetup s;
+  s.arrayBlocks = true;
+  s.job = s.out = s.rst = (dir_ / "t").string();
+  startupDataBase(s);
+  freshDataFields(words);
+  ELTABI();
+}
+
+void BodyFileInput::read(const std::string& text) {
+  write(text);
+  INPDEF(96);
+}
+
+}  // namespace kovran::test

@@ -1,0 +1,46 @@
+// Test support: deformable-body files (.t51) of structured meshes and a reader fixture.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "support/run_binary.h"
+#include "support/unit_files.h"
+
+namespace kovran::test {
+
+// One body block NAME of nx * ny * nz eight-node hexahedra (type 6) of unit spacing,
+// nodes numbered x fastest, formatted lines.
+std::string hexBody(int nx, int ny, int nz, const std::string& name = "BLANK");
+// One body block of nx * ny four-node shells of type 1 with two faces: the bottom
+// nodes first, then the top nodes at z = 1.
+std::string shellBody(int nx, int ny, const std::string& name = "BLANK");
+// A whole file: header, element groups ("set, model" per entry), cross sections
+// ("set, thickness"), then the bodies.
+std::string bodyFile(const std::vector<std::string>& bodies,
+                     const std::vector<std::pair<std::string, std::string>>& groups = {{"BLANK", "    4"}},
+                     const std::vector<std::pair<std::string, std::string>>& sections = {});
+// The file the end-to-end jobs use: 2 x 2 x 1 hexahedra of model 4.
+std::string standardBodyFile();
+// The boundary-condition card of a load-step block that holds the base z = 0 of the
+// standard body in place (every increment of a job without loads then converges at once).
+std::string standardSupports();
+
+// A data base with pools, element tables, listing (unit 96) and message file, whose job
+// name is DIR/t; read() writes TEXT as t.t51 and runs INPDEF.
+class BodyFileInput {
+ public:
+  explicit BodyFileInput(const std::string& dirName = "t51", long long words = 400000);
+  void read(const std::string& text);
+  void write(const std::string& text) const { dir_.write("t.t51", text); }
+  std::string listing() const { return listing_.text(); }
+  std::string messages() const { return messages_.text(); }
+  const TempDir& dir() const { return dir_; }
+
+ private:
+  MessageFile messages_;
+  UnitFile listing_;
+  TempDir dir_;
+};
+
+}  // namespace kovran::test
