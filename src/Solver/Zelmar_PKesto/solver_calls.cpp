@@ -60,7 +60,7 @@ void KOMOPT() {
   // 2. Phase 1; the multiplier equations (behind the NSG unknowns) are ordered behind
   // the unknowns they tie.
   const int64_t nsg = vars::intVar("NSG").get();
-  setMultiplierStart(nsg > 0 && nsg < n ? (int32_t)nsg + 1 : 0);
+  lk::setMultiplierStart(nsg > 0 && nsg < n ? (int32_t)nsg + 1 : 0);
   int64_t nnzl = 0;
   int32_t noff = 0, nlindx = 0, nsup = 0, ierr = 0;
   KMPKTF1(smemInts(smem::SCOLS).data(), (int32_t)n, smemInts(smem::SROWI).data(), p1.data(), liw1,
