@@ -235,6 +235,30 @@ TEST(BlockUniaxial, DISABLED_NodalLoadsGiveTheNominalStressOfTheClosedForm) {
   EXPECT_TRUE(contains(out, " KNOTENLASTEN")) << out.substr(out.size() > 4000 ? out.size() - 4000 : 0);
 }
 
+// The face x = 10 in a nodal frame turned 30 degrees about z, prescribed along its local x
+// axis (and held in its local y): the face slides along the turned axis.
+TEST(BlockFrames, PrescribedMotionAlongATurnedNodalAxis) {
+  CubeDir dir;
+  const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
+  std::ostringstream axes;
+  axes.precision(12);
+  axes << c << ", " << s << ", 0., " << -s << ", " << c << ", 0.";
+  const std::string cards = iterationControl() + "NODAL TRANSFORMATIONS, 1\nBLOCK (10., , )\n" + axes.str() + "\n---\n" +
+                            "BOUNDARY CONDITIONS, 4\nBLOCK (0., , )\nR\n0.\nBLOCK (, 0., )\n,R\n0., 0.\n"
+                            "BLOCK (, , 0.)\n,,R\n0., 0., 0.\nBLOCK (10., , )\nR,R\n0.5, 0.\n---\n";
+  RunResult r = run(dir, controlPart() + block(2, cards));
+  ASSERT_EQ(r.status, 0) << r.err << dir.read("t.inf");
+  EXPECT_TRUE(dir.read("t.tim").ends_with("\nENDE  0\n\n DIE ANALYSE ENDET ERFOLGREICH.\n"));
+  EXPECT_TRUE(contains(dir.read("t.out"), " LOKALE X-Achse")) << dir.read("t.out");
+  const auto u = displacements(dir / incrementFile(2));
+  ASSERT_EQ(u.size(), 125u);
+  // Every node of the face: 0.5 * 0.2 along the turned x axis, in global components.
+  for (size_t k = 4; k < 125; k += 5) {
+    EXPECT_NEAR(u[k][0], 0.1 * c, 1e-9) << k + 1;
+    EXPECT_NEAR(u[k][1], 0.1 * s, 1e-9) << k + 1;
+  }
+}
+
 // ---- Patch test and convergence ----------------------------------------------------------
 
 // A body file of n x n x n eight-node elements of TYPE over the cube [0, EDGE]^3, whose
