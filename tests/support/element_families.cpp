@@ -131,10 +131,7 @@ ElementFamily springFamily(int32_t m, SpringLaw law, std::shared_ptr<FailureSwit
       for (int32_t c = 1; c <= n; ++c)
         for (int32_t r = 1; r <= (full ? n : c); ++r) {
           double v = law.c;
-          if (r == c) {
-            const double x = d(b, e, r);
-            v += law.k + 3.0 * law.a * x * x;
-          }
+          if (r == c) v += springTangent(law, d(b, e, r));
           b.KE[(e - 1) + int64_t(b.NV) * (matrixEntry(r, c, b.MXELFR, full) - 1)] = v;
         }
     return false;
@@ -145,8 +142,7 @@ ElementFamily springFamily(int32_t m, SpringLaw law, std::shared_ptr<FailureSwit
       double s = 0;
       for (int32_t i = 1; i <= n; ++i) s += d(b, e, i);
       for (int32_t i = 1; i <= n; ++i) {
-        const double x = d(b, e, i);
-        b.RE[(e - 1) + int64_t(b.NV) * (i - 1)] = law.k * x + law.a * x * x * x + law.c * s;
+        b.RE[(e - 1) + int64_t(b.NV) * (i - 1)] = springForce(law, d(b, e, i)) + law.c * s;
       }
     }
     return false;

@@ -71,6 +71,10 @@ ElementFamily syntheticFamily(int32_t n, std::shared_ptr<FailureSwitch> fail = n
 struct SpringLaw {
   double k = 1.0, a = 0.0, c = 0.0;
 };
+// The law of one spring unknown: force k d + a d^3 and tangent k + 3 a d^2; the
+// coupling c between the unknowns of an element is the caller's.
+inline double springForce(const SpringLaw& law, double d) { return law.k * d + law.a * d * d * d; }
+inline double springTangent(const SpringLaw& law, double d) { return law.k + 3.0 * law.a * d * d; }
 // M nodes of three unknowns per element.
 ElementFamily springFamily(int32_t m, SpringLaw law, std::shared_ptr<FailureSwitch> fail = nullptr);
 

@@ -9,8 +9,12 @@
 #include "Driver/assembly/buildup_terms.h"
 #include "Driver/assembly/recovery.h"
 #include "Driver/assembly/element_assembly.h"
+#include "Driver/assembly/edge_strips.h"
 #include "Driver/assembly/element_loops.h"
+#include "Driver/assembly/friction_terms.h"
 #include "Driver/assembly/matrix_frames.h"
+#include "Driver/assembly/multiplier_rows.h"
+#include "Driver/equations/multiplier_fields.h"
 #include "Driver/equations/stabilisation_assembly.h"
 #include "Driver/equations/trim_stabilisation.h"
 #include "Element/plasticity/convergence_factor.h"
@@ -79,6 +83,36 @@ void releaseTables() {
 }
 
 void stopTimer() { PHZEIT("AUFBA0", IASSEM.get(), 1); }
+
+// AUFSYM and AUFKRB on the current structure.
+void edgeStrips(int32_t n) {
+  if (n < 1 || (!MITSYM.get() && !(KNTSWC.get() && MOOKO.get() != 0))) return;
+  if (tempRealField(tfld::ElemD16).size() < n) {
+    TDAFL(1, tfld::ElemD16, n, 1);
+    if (TRCBCK("AUFBAU")) return;
+  }
+  const double* u = vectorOf(rfld::DofR36);
+  if (!u) return;
+  auto x = realField(rfld::NodeCoords);
+  auto en = intField(ifld::ElemNodes);
+  auto st = intField(ifld::NodeDofStart);
+  auto t = realField(rfld::ElemThickness);
+  double* work = tempRealField(tfld::ElemD16).span().data();
+  if (MITSYM.get()) {
+    auto sym = intField(ifld::SymNodeData);
+    auto state = realField(rfld::ElemGroupState);
+    AUFSYM(x.span().data(), x.rows(), en.span().data(), en.rows(), en.cols(), st.span().data(), st.rows(),
+           t.span().data(), state.size() > 0 ? state.span().data() : nullptr, state.size(), u, n,
+           vars::intVar("LENROW").get(), sym.size() > 0 ? sym.span().data() : nullptr, sym.rows(), sym.cols(), work);
+  }
+  if (KNTSWC.get() && MOOKO.get() != 0) {
+    auto faces = realField(rfld::FieldR62);
+    auto nf = intField(ifld::NodeContactFaces);
+    AUFKRB(x.span().data(), x.rows(), en.span().data(), en.rows(), en.cols(), st.span().data(), st.rows(),
+           t.span().data(), u, n, faces.size() > 0 ? faces.span().data() : nullptr, faces.rows(), faces.cols(),
+           nf.size() > 0 ? nf.span().data() : nullptr, nf.rows(), nf.cols(), vars::intVar("LENROW").get(), work);
+  }
+}
 
 }  // namespace
 
@@ -194,18 +228,29 @@ void AUFBA0() {
 
 void AUFBAU() {
   const bool multipliers = MKDEF.get() == 1 && LAMUL.get() == 1;
-  if (ITEI.get() == 1 && REITYP.get() > 0 && REITAU.get() == 2)
-    notAvailable("BAUTAU", "limit friction shear stress of the nodes");
+  if (ITEI.get() == 1 && REITYP.get() > 0 && REITAU.get() == 2) {
+    BAUTAU();
+    if (TRCBCK("AUFBAU")) return;
+  }
   if (AUFFLA.get()) {
-    if (multipliers && ITEI.get() != 1) notAvailable("FLDLM", "multiplier fields of the contact");
+    if (multipliers && ITEI.get() != 1) {
+      FLDLM(3);
+      if (TRCBCK("AUFBAU")) return;
+    }
     AUFBA0();
     if (TRCBCK("AUFBAU")) return;
     if (!istop()) {
       BSTINI(1);
       if (TRCBCK("AUFBAU")) return;
       if (BEDEVE.get() > 0) AUFVKN();
-      if (MKDEF.get() == 2) notAvailable("AUFDEF", "penalty contact between deformable bodies");
-      if (MKDEF.get() == 1) notAvailable("AUFREI", "friction of the multiplier contact");
+      if (MKDEF.get() == 2) {
+        AUFDEF();
+        if (TRCBCK("AUFBAU")) return;
+      }
+      if (MKDEF.get() == 1) {
+        AUFREI();
+        if (TRCBCK("AUFBAU")) return;
+      }
       BSTINI(2);
       const int32_t n = NSYSFR.get();
       AUFDAE(vectorOf(rfld::DofDamping), vectorOf(rfld::DofR9), n);
@@ -213,17 +258,26 @@ void AUFBAU() {
         AUFDAE(vectorOf(rfld::DofR182), vectorOf(rfld::DofR9), n);
       AUFSKB();
       if (MEMTYP.get() == 0) {
-        if (MITSYM.get()) notAvailable("AUFSYM", "terms of the symmetry-plane nodes");
-        if (KNTSWC.get() && MOOKO.get() != 0) notAvailable("AUFKNT", "terms of the contact-face nodes");
+        edgeStrips(n);
       }
       AUFTRA();
-      if (REITYP.get() == 1 || (MOOSI.get() != 0 && LASTPL.get())) notAvailable("REIBST", "friction stiffness");
+      if (REITYP.get() == 1 || (MOOSI.get() != 0 && LASTPL.get())) {
+        REIBST();
+        if (TRCBCK("AUFBAU")) return;
+      }
       AUFDIA(vectorOf(rfld::DofR9), n);
       if (!multipliers) return;
-      notAvailable("AUFLM", "multiplier rows of the contact");
+      FLDLM(2);
+      if (TRCBCK("AUFBAU")) return;
+      AUFLM();
+      TRCBCK("AUFBAU");
+      return;
     }
   }
-  if (multipliers && istop() && (STOFF.get() || DIREK.get())) notAvailable("FLDLM", "multiplier fields of the contact");
+  if (multipliers && istop() && (STOFF.get() || DIREK.get())) {
+    FLDLM(3);
+    TRCBCK("AUFBAU");
+  }
 }
 
 void AUFDIA(const double* v, int32_t n) {
@@ -259,7 +313,7 @@ void V2PADD(double* a, const double* b, const double* c, int32_t mode) {
 }
 
 void V3PADD(const double* d, double* f, const double* du, const double* w, int32_t n, int32_t mode) {
-  if (!d || !f || !du || !w || n < 1 || DZEIT.get() == 0.0) return;
+  if (!d || !f || !du || !w || n < 1 || !(DZEIT.get() > 0.0)) return;
   const double r = 1.0 / DZEIT.get();
   if (mode == 1)
     for (int32_t i = 0; i < n; ++i) f[i] = du[i] * d[i] * w[i] * r + f[i];

@@ -1,14 +1,19 @@
 // Assembly of the system matrix of one Newton iteration.
-//   AUFBAU  clears SYSMKB and adds, in order: the element matrices of all groups (AUFBA0),
-//           the set-up of the trim stabilisation (BSTINI(1)), the tying conditions
-//           (AUFVKN), the trim damping (BSTINI(2)), the diagonal damping terms (AUFDAE),
-//           the springs against rigid-body motion (AUFSKB), the transformation to the
-//           nodal frames (AUFTRA), the diagonal strengthening (AUFDIA);
-//           the terms of other subsystems (friction, contact, multipliers,
-//           symmetry and contact-face nodes) do nothing while
-//           their switch is off and stop the run with
+//   AUFBAU  BAUTAU first (ITEI 1, friction with REITAU 2); FLDLM(3) when the multiplier
+//           structure of the last iteration is still appended; clears SYSMKB and adds,
+//           in order: the element matrices of all groups (AUFBA0), the set-up of the trim
+//           stabilisation (BSTINI(1)), the tying conditions (AUFVKN), the contact between
+//           deformable bodies (AUFDEF for MKDEF 2, AUFREI for MKDEF 1), the trim damping
+//           (BSTINI(2)), the diagonal damping terms (AUFDAE), the springs against
+//           rigid-body motion (AUFSKB), the edge strips (AUFSYM, AUFKRB; MEMTYP 0), the
+//           transformation to the nodal frames (AUFTRA), the friction stiffness (REIBST),
+//           the diagonal strengthening (AUFDIA), last FLDLM(2) and the multiplier rows
+//           (AUFLM) when MKDEF 1 and LAMUL 1;
+//           the terms of other subsystems do nothing while their switch is off and stop
+//           the run with
 //           internal error 41 naming the term while it is on. A failing element (ISTOP)
-//           skips everything after the element loop except the closing step.
+//           skips everything after the element loop except the closing step (FLDLM(3)
+//           with STOFF or DIREK).
 //   AUFBA0  element part under the assembly timer: address tables when LGETAD asks
 //           (ELMLEN first, then AUFADR; also when tables the scatter would read are
 //           missing), out-of-core rewinds, PARMEM, VECMEM(2), the

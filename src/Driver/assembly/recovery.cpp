@@ -8,11 +8,14 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/recovery_addresses.h"
+#include "Driver/equations/multiplier_fields.h"
 #include "Driver/assembly/assembly_driver.h"
 #include "Driver/assembly/element_dispatch.h"
 #include "Driver/assembly/element_gather.h"
 #include "Driver/assembly/element_loops.h"
 #include "Driver/assembly/locks.h"
+#include "Driver/assembly/membrane_hinges.h"
+#include "Driver/assembly/nodal_damping.h"
 #include "Driver/equations/stabilisation_assembly.h"
 #include "Solver/Zelmar_PKesto/solver_arrays.h"
 #include "datamanagement/named_arrays.h"
@@ -45,6 +48,8 @@ constexpr LogVar ASSINO = vars::logVar("ASSINO"), LBADRL = vars::logVar("LBADRL"
                  KNTSWC = vars::logVar("KNTSWC"), STOFF = vars::logVar("STOFF"), DIREK = vars::logVar("DIREK");
 constexpr arrays::IntArray ASRIDX{arrays::arrayAt("ELEMTYP:ASRIDX")};
 constexpr arrays::IntArray NKNDOF{arrays::arrayAt("ELEMTYP:NKNDOF")};
+constexpr arrays::IntArray KNOTSB{arrays::arrayAt("INCITER:KNOTSB")};
+constexpr arrays::RealArray FHAUPTA{arrays::arrayAt("INCITER:FHAUPT")};
 
 constexpr int32_t kIkegt1 = 60, kIkegt2 = 61, kIkdelg = 62;
 
@@ -75,6 +80,55 @@ bool setUpGroup(GroupCursor& gc, int32_t g, const char* name) {
 bool residualBlock(const BlockCall& c, const GroupCursor& gc, int32_t t) {
   ELGATH(gc.nodes, c.first, gc.type, c.count, t, 3);
   return !ELMRES(c);
+}
+
+// STBKRA on the force vector F of N unknowns.
+void rigidBodyForces(double* f, int32_t n, int32_t mode) {
+  if (!f || n < 1) return;
+  if (tempRealField(tfld::ElemD16).size() < n) {
+    TDAFL(0, tfld::ElemD16, n, 1);
+    if (TRCBCK("NACHLA")) return;
+    f = vectorOf(rfld::DofR41);
+  }
+  const double fh[3] = {FHAUPTA.get(1), FHAUPTA.get(2), FHAUPTA.get(3)};
+  const int32_t knots[2] = {KNOTSB(1), KNOTSB(2)};
+  auto x = realField(rfld::NodeCoords);
+  auto st = intField(ifld::NodeDofStart);
+  STBKRA(x.span().data(), x.rows(), x.cols(), st.span().data(), st.rows(), vectorOf(rfld::DofR9), n,
+         vectorOf(rfld::DofTotalDisp), vectorOf(rfld::DofIncrDisp), f, tempRealField(tfld::ElemD16).span().data(),
+         knots, fh, mode);
+}
+
+// NLAHB1 and NLAHB2 on DofR41.
+void membraneHinges(int32_t n, int32_t mode) {
+  if (n < 1) return;
+  if (tempRealField(tfld::ElemD16).size() < n) {
+    TDAFL(0, tfld::ElemD16, n, 1);
+    if (TRCBCK("NACHLA")) return;
+  }
+  double* f = vectorOf(rfld::DofR41);
+  const double* du = vectorOf(rfld::DofIncrDisp);
+  const double* u = vectorOf(rfld::DofR36);
+  if (!f || !du || !u) return;
+  auto x = realField(rfld::NodeCoords);
+  auto en = intField(ifld::ElemNodes);
+  auto st = intField(ifld::NodeDofStart);
+  auto t = realField(rfld::ElemThickness);
+  double* scratch = tempRealField(tfld::ElemD16).span().data();
+  if (MITSYM.get()) {
+    auto sym = intField(ifld::SymNodeData);
+    auto state = realField(rfld::ElemGroupState);
+    NLAHB1(x.span().data(), x.rows(), x.cols(), en.span().data(), en.rows(), en.cols(), st.span().data(), st.rows(),
+           t.span().data(), state.size() > 0 ? state.span().data() : nullptr, state.size(), du, n, u, f,
+           sym.size() > 0 ? sym.span().data() : nullptr, sym.rows(), sym.cols(), scratch, mode);
+  }
+  if (MOOKO.get() != 0 && KNTSWC.get()) {
+    auto faces = realField(rfld::FieldR62);
+    auto nf = intField(ifld::NodeContactFaces);
+    NLAHB2(x.span().data(), x.rows(), x.cols(), en.span().data(), en.rows(), en.cols(), st.span().data(), st.rows(),
+           t.span().data(), du, n, u, f, faces.size() > 0 ? faces.span().data() : nullptr, faces.rows(), faces.cols(),
+           nf.size() > 0 ? nf.span().data() : nullptr, nf.rows(), nf.cols(), scratch, mode);
+  }
 }
 
 void releaseSlotTables() {
@@ -295,13 +349,15 @@ void NACHLA() {
     V3PADD(vectorOf(rfld::DofDamping), f41, vectorOf(rfld::DofIncrDisp), vectorOf(rfld::DofR9), n, 1);
     if (!SHELLS.get() && !SHELLM.get() && MOOSI.get() != 0 && LKLEMM.get())
       V3PADD(vectorOf(rfld::DofR182), f41, vectorOf(rfld::DofIncrDisp), vectorOf(rfld::DofR9), n, 1);
-    if (SPFLAG.get() != 0) notAvailable("STBKRA", "springs against rigid-body motion");
+    if (SPFLAG.get() != 0) rigidBodyForces(f41, n, 1);
     if (MEMBRN.get() == 1 && !BMFLAG.get() && MEMTYP.get() == 0) {
-      if (MITSYM.get()) notAvailable("NLAHB1", "membrane hinges at symmetry planes");
-      if (MOOKO.get() != 0 && KNTSWC.get()) notAvailable("NLAHB2", "membrane hinges at contact faces");
+      membraneHinges(n, 1);
     }
   }
-  if (MKDEF.get() == 1 && istop() && (STOFF.get() || DIREK.get())) notAvailable("FLDLM", "multiplier fields of the contact");
+  if (MKDEF.get() == 1 && istop() && (STOFF.get() || DIREK.get())) {
+    FLDLM(3);
+    TRCBCK("NACHLA");
+  }
   stopTimer();
 }
 

@@ -284,6 +284,8 @@ void TOOSUM() {
     checkTool(columns(FSTAR, k, 1), "total tool loads");
     std::vector<std::string> out;
     controlBlock(k, name, out);
+    toListings(out);
+    out.clear();
     checkTool(columns(WSTAR, k, 1), "total tool displacement");
     if (TSTAR(k) != -1) {
       if (k == DRNSET.get()) bendingTable(out);

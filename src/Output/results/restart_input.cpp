@@ -538,7 +538,8 @@ void RDDUMP() {
   if (NEURES.get() <= 0) notFound("RDDUMP", inki - 1, trimmed(texts[2]));
   NEURES = -NEURES.get();
   RESNAM.set(1, texts[1]);
-  ELGOOC = 0;
+  // The read follows this run's element-state switch: out of core the point's state
+  // goes back onto the unit, never into the field while the run reads the unit.
   RESTIN(2, trimmed(texts[1]));
   if (TRCBCK("RDDUMP")) return;
   for (size_t i = 0; i < std::size(kTexts); ++i) kTexts[i].set(1, texts[i]);

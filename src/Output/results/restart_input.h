@@ -11,7 +11,8 @@
 //   RDDUMP  back to the latest listed restart point of this run (NEURES): the data base
 //           of the point with the run's names, post names, rezoning switches, back-up
 //           settings, element-state switch, INKI, INKE and DZEIT kept; no listed point
-//           is error 51
+//           is error 51. Out of core the point's element state goes back onto the
+//           out-of-core unit
 //   INPRES  (restart_points.h) the restart run's input: RESTIN(1) keeping what belongs
 //           to the running program (names, revision, machine, material directory and
 //           program name, thread count and the control values of RESKON); the

@@ -211,11 +211,7 @@ TEST_F(AssemblyDriver, TermsOfOtherSubsystemsStopNamingTheTermWhileSwitchedOn) {
     void (*on)();
   };
   const Case cases[] = {
-      {"AUFDEF", [] { vars::intVar("MKDEF").set(2); }},
-      {"AUFREI", [] { vars::intVar("MKDEF").set(1); }},
-      {"BAUTAU", [] { vars::intVar("ITEI").set(1), vars::intVar("REITYP").set(1), vars::intVar("REITAU").set(2); }},
-      {"REIBST", [] { vars::intVar("REITYP").set(1); }},
-      {"AUFSYM", [] { vars::logVar("MITSYM").set(true); }},
+      {"REIBEG", [] { vars::intVar("ITEI").set(1), vars::intVar("REITYP").set(1), vars::intVar("REITAU").set(2); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term);

@@ -11,6 +11,8 @@
 #include "datamanagement/named_arrays.h"
 #include "startup/array_blocks.h"
 #include "startup/variable_blocks.h"
+#include "Driver/assembly/assembly_driver.h"
+#include "Driver/assembly/element_dispatch.h"
 #include "support/element_families.h"
 
 using namespace kovran;
@@ -121,4 +123,43 @@ TEST(BuildupTerms, SpringsHoldTheNodesAcrossTheMainDirectionAndDampAlongIt) {
   vars::intVar("SPFLAG").set(0);
   AUFSKB();
   EXPECT_EQ(sum(), 0.0);
+}
+
+TEST(BuildupTerms, TheAssemblyAddsTyingSpringsAndTrimDampingAfterTheElements) {
+  ScopedElementFamily fam("IHEXA2", test::syntheticFamily(24));
+  auto setUp = [] {
+    model();
+    vars::logVar("AUFFLA").set(true);
+    vars::logVar("LGETAD").set(true);
+    vars::logVar("ASSINO").set(false);
+    vars::intVar("OPTASS").set(1);
+    vars::intVar("ITEI").set(2);
+    vars::realVar("DIAS1").set(0.0);
+  };
+  setUp();
+  AUFBAU();
+  const auto plain = std::vector<double>(smemReals(smem::SYSMKB).begin(), smemReals(smem::SYSMKB).end());
+  setUp();
+  vars::realVar("VMODUL").set(1000.0);
+  vars::intVar("GLSTEUR:BEDEVE").set(1);
+  IDAFL(0, ifld::FieldI73, 2, 1);
+  IDAFL(0, ifld::FieldI74, 1, 1);
+  RDAFL(0, rfld::FieldR74, 1, 1);
+  intField(ifld::FieldI73)(1) = 1, intField(ifld::FieldI73)(2) = 2;
+  intField(ifld::FieldI74)(1) = 4, realField(rfld::FieldR74)(1) = 1.0;
+  springs(0, true);
+  // The run before the last of a trim sequence of two damps with its level 0.01.
+  vars::intVar("EINSFC").set(1);
+  vars::logVar("FLGSFC").set(true);
+  vars::logVar("BMFLAG").set(true);
+  vars::intVar("NAKSFC").set(2);
+  vars::intVar("IAKSFC").set(1);
+  arrays::RealArray{arrays::arrayAt("BESCHNIT:DAESFC")}.set(2, 0.01);
+  AUFBAU();
+  const double r9 = 1.0 + 0.125 * 3, trim = 0.01 / 0.5;
+  auto d = smemInts(smem::SIDAG);
+  auto a = smemReals(smem::SYSMKB);
+  EXPECT_DOUBLE_EQ(a[size_t(d[3] - 1)], plain[size_t(d[3] - 1)] + 1000.0 * r9 + trim * r9);
+  EXPECT_DOUBLE_EQ(a[size_t(d[0] - 1)], plain[size_t(d[0] - 1)] + 10000.0 + trim * 1.0);
+  EXPECT_DOUBLE_EQ(a[size_t(d[2] - 1)], plain[size_t(d[2] - 1)] + 0.001 / 0.5 + trim * (1.0 + 0.125 * 2));
 }

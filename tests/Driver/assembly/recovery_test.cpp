@@ -230,8 +230,6 @@ TEST_F(Recovery, TermsOfOtherSubsystemsStopNamingTheTermWhileSwitchedOn) {
       {"VKBAUS", [] { vars::intVar("BEDEVE").set(1); }},
       {"SETDEF", [] { vars::intVar("MKDEF").set(2); }},
       {"SETLM", [] { vars::intVar("MKDEF").set(1), vars::intVar("LAMUL").set(1); }},
-      {"STBKRA", [] { vars::intVar("SPFLAG").set(1); }},
-      {"NLAHB1", [] { vars::intVar("ELEMTYP:MEMBRN").set(1), vars::logVar("MITSYM").set(true); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term);

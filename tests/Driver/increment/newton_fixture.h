@@ -3,8 +3,9 @@
 // (AUFBAU), the solve (LOESER) and the recovery (NACHLA), with a switch that makes
 // any phase fail (ISTOP) and an error reaction that writes down what it was handed.
 //
-// Model: NODES nodes of three unknowns; unknown i is held by a grounded spring of
-// force k_i u + c_i u^3 and joined to unknown i+1 by a linear spring g; u = DofR36 +
+// Model: NODES nodes of three unknowns; unknown i is held by a grounded spring of the
+// spring law of the element families (force k_i u + c_i u^3) and joined to unknown i+1
+// by a linear spring g; u = DofR36 +
 // DofIncrDisp. Prescribed unknowns have DofI18 0; DofR43 holds the load rates (free)
 // and the displacement rates (prescribed); the weights DofR9 are 1.
 #pragma once
@@ -28,6 +29,7 @@
 #include "datamanagement/record_io.h"
 #include "startup/variable_blocks.h"
 #include "support/data_base.h"
+#include "support/element_families.h"
 #include "support/stop_capture.h"
 #include "support/unit_files.h"
 
@@ -35,8 +37,8 @@ namespace kovran::test {
 
 struct SpringModel {
   int32_t nodes = 1;
-  std::vector<double> k, c;  // per unknown
-  double g = 0.0;            // chain coupling
+  std::vector<SpringLaw> laws;  // per unknown: k and the cubic term a (c unused)
+  double g = 0.0;               // chain coupling
   int32_t size() const { return 3 * nodes; }
 
   std::vector<double> total() const {
@@ -47,7 +49,7 @@ struct SpringModel {
   }
   std::vector<double> force(const std::vector<double>& u) const {
     std::vector<double> f(size());
-    for (int32_t i = 0; i < size(); ++i) f[i] = k[i] * u[i] + c[i] * u[i] * u[i] * u[i];
+    for (int32_t i = 0; i < size(); ++i) f[i] = springForce(laws[i], u[i]);
     for (int32_t i = 0; i + 1 < size(); ++i) {
       const double s = g * (u[i] - u[i + 1]);
       f[i] += s;
@@ -58,7 +60,7 @@ struct SpringModel {
   std::vector<double> tangent(const std::vector<double>& u) const {
     const int32_t n = size();
     std::vector<double> a(size_t(n) * n, 0.0);
-    for (int32_t i = 0; i < n; ++i) a[i * n + i] = k[i] + 3.0 * c[i] * u[i] * u[i];
+    for (int32_t i = 0; i < n; ++i) a[i * n + i] = springTangent(laws[i], u[i]);
     for (int32_t i = 0; i + 1 < n; ++i) {
       a[i * n + i] += g;
       a[(i + 1) * n + i + 1] += g;
@@ -138,8 +140,7 @@ class NewtonTest : public ::testing::Test {
   // Defines the fields of a model of NODES nodes (three unknowns each).
   void model(int32_t nodes, double k = 1.0, double c = 0.0, double g = 0.0) {
     m.nodes = nodes;
-    m.k.assign(m.size(), k);
-    m.c.assign(m.size(), c);
+    m.laws.assign(m.size(), SpringLaw{k, c, 0.0});
     m.g = g;
     const int32_t n = m.size();
     itv::NAKKN = nodes;

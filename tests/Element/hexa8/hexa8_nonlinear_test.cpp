@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -16,6 +17,7 @@
 #include "datamanagement/startup_variables.h"
 #include "startup/array_blocks.h"
 #include "startup/variable_blocks.h"
+#include "support/hex_mesh.h"
 #include "support/run_binary.h"
 #include "support/stop_capture.h"
 
@@ -214,15 +216,24 @@ TEST_F(Hexa8Nonlinear, TangentMatchesDifferencesOfTheResidual) {
     distort(o, 1.05, 3);
     EXPECT_LE(tangentMismatch(o), 1e-6) << "elastic, NLAGE " << nlage;
   }
-  // Plastic, weight 1, the unsymmetric consistent tangent in full storage.
+  // Plastic, weight 1, the unsymmetric consistent tangent in full storage. The law's tangent
+  // is the exact derivative of its update with the exponential of the plastic flow taken as
+  // I + D, so the mismatch is of second order in the plastic strain increment: measured
+  // 1.3e-4 at a 4 % stretch and 1.15e-3 at 8 %, the same for steps of 1e-5 to 1e-8 (a
+  // missing first-order term would shrink only by half).
   vars::realVar("FTOL") = 1e-10;  // a converged return, so the differences see the exact update
   vars::intVar("STOFFGB:SYMFLA") = 0;
-  One p(2);
-  p.fullK = true;
-  distort(p, 1.08, 5);
-  // Measured 1.15e-3 of the largest entry, independent of the step and of FTOL.
-  EXPECT_LE(tangentMismatch(p), 2e-3) << "plastic";
-  EXPECT_GT(p.sd[21], 0.0);  // the point yielded
+  double plastic[2];
+  for (int i = 0; i < 2; ++i) {
+    One p(2);
+    p.fullK = true;
+    distort(p, i == 0 ? 1.04 : 1.08, 5);
+    plastic[i] = tangentMismatch(p);
+    EXPECT_GT(p.sd[21], 0.0);  // the point yielded
+  }
+  EXPECT_LE(plastic[0], 1e-3) << "plastic, 4 %";
+  EXPECT_LE(plastic[1], 2e-3) << "plastic, 8 %";
+  EXPECT_LT(plastic[0], 0.25 * plastic[1]);
 }
 
 // B-bar: the strain is linearised at mid-increment and the tangent taken at the current
@@ -290,6 +301,243 @@ TEST_F(Hexa8Nonlinear, GreenStrainOfARigidRotationIsZero) {
   }
 }
 
+// A 90-degree rotation about the axis (1, 2, 2)/3.
+constexpr double kQ[3][3] = {{1.0 / 9, -4.0 / 9, 8.0 / 9}, {8.0 / 9, 4.0 / 9, 1.0 / 9}, {-4.0 / 9, 7.0 / 9, 4.0 / 9}};
+
+// The current configuration rotated about the origin: U := Q (X + U) - X, DU moving with U.
+void rotate(One& o) {
+  for (int a = 1; a <= 8; ++a) {
+    double x[3];
+    for (int j = 0; j < 3; ++j) x[j] = o.x(a, j + 1) + o.U(a, j + 1);
+    for (int i = 0; i < 3; ++i) {
+      const double d = kQ[i][0] * x[0] + kQ[i][1] * x[1] + kQ[i][2] * x[2] - o.x(a, i + 1) - o.U(a, i + 1);
+      o.U(a, i + 1) += d, o.dU(a, i + 1) += d;
+    }
+  }
+}
+
+// A plastic stretch from the virgin state, committed as the start of the next increment.
+void prestress(One& o) {
+  distort(o, 1.06, 21);
+  ASSERT_FALSE(VRESNL(o.call()));
+  ASSERT_GT(o.sd[21], 0.0);
+  for (size_t i = 0; i < o.se.size(); ++i) o.se[i] += o.sd[i], o.sd[i] = 0.0;
+  std::fill(o.du.begin(), o.du.end(), 0.0);
+}
+
+struct Response {
+  std::vector<double> sd, re, k;
+};
+Response respond(One& o) {
+  Response r;
+  EXPECT_FALSE(VRESNL(o.call()));
+  r.sd = o.sd;
+  for (int d = 1; d <= 24; ++d) r.re.push_back(o.R(d));
+  EXPECT_FALSE(VSTFNL(o.call()));
+  for (int c = 1; c <= 24; ++c)
+    for (int d = 1; d <= 24; ++d) r.k.push_back(o.K(d, c));
+  return r;
+}
+
+// b against a: the same SD (to 1e-12 of each quantity's current size), RE rotated node by
+// node and K = Q K Q^T with the node-wise rotation.
+void expectRotated(const One& o, const Response& a, const Response& b, const char* what) {
+  SCOPED_TRACE(what);
+  // Entries 1-6 stress, 7-12 C, 13-21 inverse plastic gradient, 22 plastic strain.
+  const int groups[5] = {0, 6, 12, 21, 22};
+  for (int q = 0; q < 4; ++q) {
+    double scale = 1e-300, diff = 0;
+    for (int k = groups[q]; k < groups[q + 1]; ++k)
+      for (int g = 0; g < o.ngp; ++g) {
+        const size_t i = size_t(g * o.lp + k);
+        scale = std::max(scale, std::abs(o.se[i] + a.sd[i]));
+        diff = std::max(diff, std::abs(b.sd[i] - a.sd[i]));
+      }
+    EXPECT_LE(diff, 1e-12 * scale) << "SD entries " << groups[q] + 1 << "-" << groups[q + 1];
+  }
+  auto q = [](int r, int c) {  // node-wise rotation of the element unknowns (0-based)
+    return r / 3 == c / 3 ? kQ[r % 3][c % 3] : 0.0;
+  };
+  double remax = 0, rediff = 0, kmax = 0, kdiff = 0;
+  for (int r = 0; r < 24; ++r) {
+    double v = 0;
+    for (int c = 0; c < 24; ++c) v += q(r, c) * a.re[size_t(c)];
+    remax = std::max(remax, std::abs(a.re[size_t(r)]));
+    rediff = std::max(rediff, std::abs(b.re[size_t(r)] - v));
+  }
+  for (int r = 0; r < 24; ++r)
+    for (int c = 0; c < 24; ++c) {
+      double v = 0;
+      for (int i = 3 * (r / 3); i < 3 * (r / 3) + 3; ++i)
+        for (int j = 3 * (c / 3); j < 3 * (c / 3) + 3; ++j) v += q(r, i) * a.k[size_t(24 * j + i)] * q(c, j);
+      kmax = std::max(kmax, std::abs(a.k[size_t(24 * c + r)]));
+      kdiff = std::max(kdiff, std::abs(b.k[size_t(24 * c + r)] - v));
+    }
+  EXPECT_GT(remax, 1.0);
+  EXPECT_LE(rediff, 1e-12 * remax);
+  EXPECT_LE(kdiff, 1e-12 * kmax);
+}
+
+TEST_F(Hexa8Nonlinear, SuperposedRotationOfAPrestressedState) {
+  vars::realVar("FTOL") = 1e-10;
+  // A plastic increment with and without a 90-degree rotation of the end configuration.
+  {
+    One a(2), b(2);
+    prestress(a), prestress(b);
+    for (One* o : {&a, &b})
+      for (int n = 1; n <= 8; ++n) {
+        const double d = 0.03 * a.x(n, 1) + 0.004 * a.x(n, 2) * a.x(n, 3);
+        o->U(n, 1) += d, o->dU(n, 1) += d;
+      }
+    rotate(b);
+    const Response ra = respond(a), rb = respond(b);
+    EXPECT_GT(ra.sd[21], 0.0);  // the increment is plastic
+    expectRotated(a, ra, rb, "standard, plastic increment");
+  }
+  // A pure rotation increment on the prestressed state: no strain increment in any mode.
+  for (Mode mode : kModes) {
+    const char* name = setMode(mode);
+    One a(2), b(2);
+    prestress(a), prestress(b);
+    rotate(b);
+    const Response ra = respond(a), rb = respond(b);
+    for (int g = 0; g < b.ngp; ++g)
+      for (int k = 6; k < 12; ++k) EXPECT_NEAR(rb.sd[size_t(g * b.lp + k)], 0.0, 1e-12) << name;
+    expectRotated(a, ra, rb, name);
+  }
+}
+
+// Tip force of a cantilever of m x m x 10m elements (cross-section 1 x 1, length 10 along z,
+// face z = 0 clamped) whose tip face is moved by delta in x, in increments, each solved by
+// Newton's method with the element tangent and a banded solve of the free unknowns.
+double cantileverTipForce(int m, double delta, int increments) {
+  int nn = 0;
+  const auto el = test::hexElements(m, m, 10 * m, nn);
+  const int n = 3 * nn;
+  std::vector<double> X(static_cast<size_t>(n)), U(X.size(), 0.0), U0 = U;
+  std::vector<int> fixedTip(X.size(), 0);  // 1 clamped, 2 moved tip dof
+  for (int k = 0; k <= 10 * m; ++k)
+    for (int j = 0; j <= m; ++j)
+      for (int i = 0; i <= m; ++i) {
+        const int node = i + (m + 1) * (j + (m + 1) * k);
+        X[size_t(3 * node)] = double(i) / m, X[size_t(3 * node + 1)] = double(j) / m;
+        X[size_t(3 * node + 2)] = double(k) / m;
+        if (k == 0) fixedTip[size_t(3 * node)] = fixedTip[size_t(3 * node + 1)] = fixedTip[size_t(3 * node + 2)] = 1;
+        if (k == 10 * m) fixedTip[size_t(3 * node)] = 2;
+      }
+  std::vector<int> freeIdx(X.size(), -1);
+  int nf = 0;
+  for (int d = 0; d < n; ++d)
+    if (fixedTip[size_t(d)] == 0) freeIdx[size_t(d)] = nf++;
+  auto gdof = [&](size_t e, int r) { return 3 * (el[e][size_t((r - 1) / 3)] - 1) + (r - 1) % 3; };
+  int bw = 0;
+  for (size_t e = 0; e < el.size(); ++e)
+    for (int r = 1; r <= 24; ++r)
+      for (int c = 1; c <= 24; ++c) {
+        const int fr = freeIdx[size_t(gdof(e, r))], fc = freeIdx[size_t(gdof(e, c))];
+        if (fr >= 0 && fc >= 0) bw = std::max(bw, std::abs(fr - fc));
+      }
+  std::vector<One> elems(el.size(), One(2));
+  for (One& o : elems) o.fullK = vars::intVar("STOFFGB:SYMFLA").get() == 0;
+  for (size_t e = 0; e < el.size(); ++e)
+    for (int a = 1; a <= 8; ++a)
+      for (int j = 1; j <= 3; ++j) elems[e].x(a, j) = X[size_t(gdof(e, hexa8::dof(a, j)))];
+  std::vector<double> R(X.size());
+  auto residual = [&] {
+    std::fill(R.begin(), R.end(), 0.0);
+    for (size_t e = 0; e < el.size(); ++e) {
+      One& o = elems[e];
+      for (int a = 1; a <= 8; ++a)
+        for (int j = 1; j <= 3; ++j) {
+          const size_t g = size_t(gdof(e, hexa8::dof(a, j)));
+          o.U(a, j) = U[g], o.dU(a, j) = U[g] - U0[g];
+        }
+      EXPECT_FALSE(VRESNL(o.call()));
+      for (int r = 1; r <= 24; ++r) R[size_t(gdof(e, r))] += o.R(r);
+    }
+  };
+  const int w = 2 * bw + 1;
+  std::vector<double> band;
+  double tip = 0.0;
+  for (int inc = 1; inc <= increments; ++inc) {
+    // The first step takes the tip's move through the tangent of the start state.
+    U0 = U;
+    const double step = delta / increments;
+    for (int it = 0;; ++it) {
+      residual();
+      double rmax = 0;
+      tip = 0;
+      for (int d = 0; d < n; ++d) {
+        if (freeIdx[size_t(d)] >= 0) rmax = std::max(rmax, std::abs(R[size_t(d)]));
+        if (fixedTip[size_t(d)] == 2) tip += R[size_t(d)];
+      }
+      if (it > 0 && rmax <= 1e-9 * std::abs(tip) + 1e-11) break;
+      if (it == 40) {
+        ADD_FAILURE() << "no convergence, m " << m << " increment " << inc << " residual " << rmax;
+        return 0.0;
+      }
+      std::vector<double> b(static_cast<size_t>(nf));
+      for (int d = 0; d < n; ++d)
+        if (freeIdx[size_t(d)] >= 0) b[size_t(freeIdx[size_t(d)])] = -R[size_t(d)];
+      band.assign(size_t(nf) * size_t(w), 0.0);
+      for (size_t e = 0; e < el.size(); ++e) {
+        One& o = elems[e];
+        EXPECT_FALSE(VSTFNL(o.call()));
+        for (int r = 1; r <= 24; ++r)
+          for (int c = 1; c <= 24; ++c) {
+            const int fr = freeIdx[size_t(gdof(e, r))], fc = freeIdx[size_t(gdof(e, c))];
+            if (fr >= 0 && fc >= 0) band[size_t(fr) * size_t(w) + size_t(fc - fr + bw)] += o.K(r, c);
+            if (it == 0 && fr >= 0 && fixedTip[size_t(gdof(e, c))] == 2) b[size_t(fr)] -= o.K(r, c) * step;
+          }
+      }
+      auto A = [&](int i, int j) -> double& { return band[size_t(i) * size_t(w) + size_t(j - i + bw)]; };
+      for (int k = 0; k < nf; ++k)  // symmetric positive definite: no pivoting
+        for (int i = k + 1; i <= std::min(nf - 1, k + bw); ++i) {
+          const double f = A(i, k) / A(k, k);
+          if (f == 0.0) continue;
+          for (int j = k; j <= std::min(nf - 1, k + bw); ++j) A(i, j) -= f * A(k, j);
+          b[size_t(i)] -= f * b[size_t(k)];
+        }
+      for (int k = nf - 1; k >= 0; --k) {
+        double s = b[size_t(k)];
+        for (int j = k + 1; j <= std::min(nf - 1, k + bw); ++j) s -= A(k, j) * b[size_t(j)];
+        b[size_t(k)] = s / A(k, k);
+      }
+      for (int d = 0; d < n; ++d)
+        if (freeIdx[size_t(d)] >= 0)
+          U[size_t(d)] += b[size_t(freeIdx[size_t(d)])];
+        else if (it == 0 && fixedTip[size_t(d)] == 2)
+          U[size_t(d)] += step;
+    }
+    for (One& o : elems)
+      for (size_t i = 0; i < o.se.size(); ++i) o.se[i] += o.sd[i], o.sd[i] = 0.0;
+  }
+  return tip;
+}
+
+// Volumetric locking of the plastic flow: the B-bar modes give a lower tip force than the
+// standard element, closer to that of a four times refined standard mesh.
+TEST_F(Hexa8Nonlinear, BbarModesRelieveLockingOfAPlasticCantilever) {
+  vars::realVar("FTOL") = 1e-10;
+  vars::intVar("STOFFGB:SYMFLA") = 0;  // the unsymmetric consistent tangent
+  const double delta = 0.1;  // about twice the tip deflection at first yield
+  setMode(Mode::Standard);
+  const double fine = cantileverTipForce(4, delta, 4);
+  const double standard = cantileverTipForce(1, delta, 4);
+  setMode(Mode::Selred);
+  const double selred = cantileverTipForce(1, delta, 4);
+  setMode(Mode::Cdilat);
+  const double cdilat = cantileverTipForce(1, delta, 4);
+  std::printf("cantilever tip force: standard %.4f, SELRED %.4f, CDILAT %.4f, refined standard %.4f\n", standard,
+              selred, cdilat, fine);
+  EXPECT_LT(fine, 0.9 * 3 * kE / 12 / 1000 * delta);  // below the elastic beam: plastic
+  EXPECT_GT(fine, 0.0);
+  for (double f : {selred, cdilat}) {
+    EXPECT_LT(f, standard);
+    EXPECT_LT(std::abs(f - fine), std::abs(standard - fine));
+  }
+}
+
 TEST_F(Hexa8Nonlinear, FailuresAndRefusals) {
   One inv(1);
   for (int a = 1; a <= 4; ++a) std::swap(inv.x(a, 3), inv.x(a + 4, 3));
@@ -323,3 +571,4 @@ TEST_F(Hexa8Nonlinear, FailuresAndRefusals) {
 }
 
 }  // namespace
+

@@ -359,3 +359,87 @@ TEST_F(RestartInput, AnotherThreadCountRebuildsTheAssemblyData) {
     if (next != std::string::npos) at = next;
   }
 }
+
+namespace {
+
+constexpr arrays::IntArray TYPINF{arrays::arrayAt("ELEMTYP:TYPINF")};
+constexpr IntVar ELGOOC = vars::intVar("GLSTEUR:ELGOOC");
+
+// One element block of 5 elements in vector blocks of 2, 2 and 1; a record holds
+// 2 points x (1 + 2 x 2) values per element: 10 values per element, 50 in all.
+constexpr int32_t kStateValues = 50;
+
+void stateBlocks() {
+  vars::intVar("ELEMTYP:NAKBLK") = 1;
+  const int32_t row[] = {1, 5, 2, 1, 2, 0, 2, 1, 3, 0, 0, 0, 1};
+  for (int c = 0; c < 13; ++c) TYPINF(1, c + 1) = row[c];
+}
+
+void openStateUnit(int32_t unit, const std::string& file) {
+  rio::OpenSpec s;
+  s.unit = unit;
+  s.file = file;
+  s.status = rio::Status::Replace;
+  s.form = rio::Form::Unformatted;
+  ASSERT_EQ(rio::open(s), 0);
+}
+
+// The state records of UNIT from its start, one after the other.
+std::vector<double> stateOnUnit(int32_t unit) {
+  rio::rewind(unit);
+  std::vector<double> all;
+  for (int32_t n : {20, 20, 10}) {
+    std::vector<double> r(static_cast<size_t>(n), 0.0);
+    size_t got = 0;
+    EXPECT_EQ(rio::readRecord(unit, r.data(), r.size() * 8, got), 0);
+    EXPECT_EQ(got, r.size() * 8);
+    all.insert(all.end(), r.begin(), r.end());
+  }
+  return all;
+}
+
+std::vector<double> stateValues(double base) {
+  std::vector<double> v(kStateValues);
+  for (int32_t i = 0; i < kStateValues; ++i) v[size_t(i)] = base + i;
+  return v;
+}
+
+}  // namespace
+
+// A back-up point of a run that keeps the element state out of core (after increment
+// 3 on unit 61): a run in core reads it into the field, a return to it in an
+// out-of-core run puts it back on the unit.
+TEST_F(RestartInput, ElementStateOutOfCoreTravelsWithThePoint) {
+  stateBlocks();
+  openStateUnit(61, path("A.t61"));
+  RDAFL(-1, rfld::ElemGroupState, kStateValues + 1, 1);
+  const std::vector<double> atPoint = stateValues(100.0);
+  for (int32_t i = 1; i <= kStateValues; ++i) realField(rfld::ElemGroupState)(i) = atPoint[size_t(i - 1)];
+  WRELGT(61, 0, 0);  // the state goes out of core
+  ELGOOC = 1;
+  NBCKRS = 1;
+  INKI = 3;
+  MAXSET = 300;
+  RESTOU(4);
+
+  // The increment after the point changed the state on the unit; the run goes back.
+  for (int32_t i = 1; i <= kStateValues; ++i) realField(rfld::ElemGroupState)(i) = 900.0 + i;
+  WRELGT(61, 0, 0);
+  INKI = 4;
+  std::string err;
+  EXPECT_EQ(stopOf([] { RDDUMP(); }, err), -1) << err;
+  EXPECT_EQ(MAXSET.get(), 300);
+  EXPECT_EQ(ELGOOC.get(), 1);
+  EXPECT_EQ(stateOnUnit(61), atPoint) << "the out-of-core state is that of the point";
+
+  // A run that keeps the state in core reads the records into the field.
+  rio::close(61);
+  startB();
+  ELGOOC = 0;
+  NEURES = -3;
+  EXPECT_EQ(stopOf([&] { RESTIN(1, path("A")); }, err), -1) << err;
+  EXPECT_EQ(ELGOOC.get(), 0);
+  FieldView<double> st = realField(rfld::ElemGroupState);
+  ASSERT_GE(st.size(), kStateValues);
+  EXPECT_EQ(std::vector<double>(st.span().begin(), st.span().begin() + kStateValues), atPoint);
+}

@@ -1,0 +1,121 @@
+#include "Driver/assembly/edge_strips.h"
+
+#include <algorithm>
+#include <string>
+
+#include "Driver/assembly/hinge_strips.h"
+#include "Driver/equations/stabilisation_assembly.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/record_io.h"
+#include "startup/variable_blocks.h"
+
+namespace kovran {
+
+namespace {
+
+constexpr IntVar NAKSY = vars::intVar("NAKSY"), NAKEL = vars::intVar("NAKEL"), NAKKN = vars::intVar("NAKKN"),
+                 ITEI = vars::intVar("ITEI"), ITEIK = vars::intVar("ITEIK");
+constexpr int32_t kStateValues = 19, kListing = 96;
+
+int32_t thirdNode(const int32_t* en, int32_t erows, int32_t e, int32_t a, int32_t b) {
+  for (int k = 0; k < 3; ++k) {
+    const int32_t m = en[int64_t(k) * erows + (e - 1)];
+    if (m != a && m != b) return m;
+  }
+  return 0;
+}
+
+// K = S (a x d)(a x d)^T on the nine translations of NODES.
+void addStrip(const HingePositions& p, const int32_t nodes[3], const StripTerm& s, double* work) {
+  int32_t eq[9];
+  double b[9], K[81];
+  for (int i = 0; i < 3; ++i)
+    for (int r = 0; r < 3; ++r) {
+      eq[3 * i + r] = p.start[nodes[i] - 1] + r + 1;
+      b[3 * i + r] = s.a[i] * s.d[size_t(r)];
+    }
+  for (int i = 0; i < 9; ++i)
+    for (int j = 0; j < 9; ++j) K[9 * i + j] = s.S * b[i] * b[j];
+  scatterBlock(eq, 9, K, work);  // symmetric: either storage order
+}
+
+}  // namespace
+
+void AUFSYM(const double* x, int32_t rows, const int32_t* elemNodes, int32_t erows, int32_t ecols,
+            const int32_t* start, int32_t srows, const double* thickness, const double* state, int64_t nstate,
+            const double* u, int32_t nsysfr, int32_t, const int32_t* sym, int32_t symRows, int32_t symCols,
+            double* work) {
+  if (!vars::logVar("MITSYM").get()) return;
+  if (work) std::fill(work, work + nsysfr, 0.0);
+  if (!x || !elemNodes || !start || !u || !sym || !work || ecols < 3 || symCols < 4) return;
+  const HingePositions p{x, rows, start, srows, u, u, nsysfr};
+  const double tol = 1e-12 * modelSize(x, rows, std::min(rows, NAKKN.get()));
+  auto S = [&](int32_t i, int32_t c) { return sym[int64_t(c - 1) * symRows + (i - 1)]; };
+  const int32_t naksy = std::min(NAKSY.get(), symRows);
+  for (int32_t i = 1; i <= naksy; ++i) {
+    const int32_t e = S(i, 1), m = std::min(S(i, 2), symCols >= 6 ? 2 : 1);
+    if (e < 1 || e > std::min(erows, NAKEL.get())) continue;
+    for (int32_t k = 1; k <= m; ++k) {
+      const int32_t a = S(i, 1 + 2 * k), b = S(i, 2 + 2 * k), c = thirdNode(elemNodes, erows, e, a, b);
+      if (!p.valid(a) || !p.valid(b) || !p.valid(c)) continue;
+      const double phi = state && int64_t(e) * kStateValues <= nstate ? state[int64_t(e) * kStateValues - 1] : 0.0;
+      StripTerm s;
+      if (!symmetryStrip(p.X(a), p.X(b), p.X(c), p.start1(a), p.start1(b), p.start1(c), thickness[e - 1], phi, tol, s))
+        continue;
+      const int32_t nodes[3] = {a, b, c};
+      addStrip(p, nodes, s, work);
+    }
+  }
+}
+
+int32_t AUFKRB(const double* x, int32_t rows, const int32_t* elemNodes, int32_t erows, int32_t ecols,
+               const int32_t* start, int32_t srows, const double* thickness, const double* u, int32_t nsysfr,
+               const double* faces, int32_t frows, int32_t fcols, const int32_t* nodeFaces, int32_t nrows,
+               int32_t ncols, int32_t, double* work) {
+  if (vars::intVar("MOOKO").get() == 0 || !vars::logVar("KNTSWC").get()) return 0;
+  if (work) std::fill(work, work + nsysfr, 0.0);
+  if (!x || !elemNodes || !start || !u || !faces || !nodeFaces || !work || ecols < 3 || fcols < 3 || ncols < 1)
+    return 0;
+  const HingePositions p{x, rows, start, srows, u, u, nsysfr};
+  const double tol = 1e-12 * modelSize(x, rows, std::min(rows, NAKKN.get()));
+  auto face = [&](int32_t node, int32_t j) {
+    if (node < 1 || node > nrows || j > ncols) return 0;
+    const int32_t v = nodeFaces[int64_t(j - 1) * nrows + (node - 1)];
+    return v >= 1 && v <= frows ? v : 0;
+  };
+  auto normal = [&](int32_t g) {
+    return Vec3{faces[g - 1], faces[int64_t(frows) + g - 1], faces[2 * int64_t(frows) + g - 1]};
+  };
+  int32_t count = 0;
+  const int32_t nakel = std::min(erows, NAKEL.get());
+  for (int32_t e = 1; e <= nakel; ++e) {
+    int32_t nodes[3], touching = 0;
+    bool ok = true;
+    for (int k = 0; k < 3; ++k) {
+      nodes[k] = elemNodes[int64_t(k) * erows + (e - 1)];
+      ok = ok && p.valid(nodes[k]);
+      if (ok && face(nodes[k], 1) != 0) ++touching;
+    }
+    if (!ok || touching < 2) continue;
+    const Vec3 y[3] = {p.start1(nodes[0]), p.start1(nodes[1]), p.start1(nodes[2])};
+    WallRecord rec[2];
+    const int32_t nrec = wallEdges(y, [&](int32_t k, int32_t j) { return face(nodes[k - 1], j); }, normal, tol, rec);
+    for (int32_t r = 0; r < nrec; ++r) {
+      const int32_t a = nodes[rec[r].a - 1], b = nodes[rec[r].b - 1], c = nodes[6 - rec[r].a - rec[r].b - 1];
+      StripTerm s;
+      ++count;
+      if (!wallStrip(p.start1(a), p.start1(b), p.start1(c), normal(rec[r].face), thickness[e - 1], tol, s)) continue;
+      const int32_t strip[3] = {a, b, c};
+      addStrip(p, strip, s, work);
+    }
+  }
+  if (count > 0 && ITEIK.get() == 1 && ITEI.get() == 1) {
+    std::string line = " ANZAHL DER IN-PLANE KONTAKTRANDBEDINGUNGEN";
+    line.resize(57, ' ');
+    rio::writeLine(kListing, "");
+    rio::writeLine(kListing, line + ":      " + fmt::I(count, 8));
+  }
+  return count;
+}
+
+}  // namespace kovran

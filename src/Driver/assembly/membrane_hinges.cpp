@@ -1,0 +1,110 @@
+#include "Driver/assembly/membrane_hinges.h"
+
+#include <algorithm>
+
+#include "Driver/assembly/hinge_strips.h"
+#include "startup/variable_blocks.h"
+
+namespace kovran {
+
+namespace {
+
+constexpr IntVar MEMTYP = vars::intVar("MEMTYP"), MOOKO = vars::intVar("MOOKO"), NAKSY = vars::intVar("NAKSY"),
+                 NAKEL = vars::intVar("NAKEL"), NAKKN = vars::intVar("NAKKN");
+constexpr LogVar MITSYM = vars::logVar("MITSYM"), KNTSWC = vars::logVar("KNTSWC");
+constexpr int32_t kStateValues = 19;
+
+int32_t thirdNode(const int32_t* en, int32_t erows, int32_t e, int32_t a, int32_t b) {
+  for (int k = 0; k < 3; ++k) {
+    const int32_t m = en[int64_t(k) * erows + (e - 1)];
+    if (m != a && m != b) return m;
+  }
+  return 0;
+}
+
+void addForce(const HingePositions& p, const int32_t nodes[3], const StripTerm& s, double bracket, double* f) {
+  for (int i = 0; i < 3; ++i) {
+    const int32_t q = p.start[nodes[i] - 1];
+    for (int r = 0; r < 3; ++r) f[q + r] += s.S * s.a[i] * s.d[size_t(r)] * bracket;
+  }
+}
+
+}  // namespace
+
+void NLAHB1(const double* x, int32_t rows, int32_t, const int32_t* elemNodes, int32_t erows, int32_t ecols,
+            const int32_t* start, int32_t srows, const double* thickness, const double* state, int64_t nstate,
+            const double* du, int32_t nsysfr, const double* u, double* f, const int32_t* sym, int32_t symRows,
+            int32_t symCols, double* scratch, int32_t mode) {
+  if (MEMTYP.get() != 0 || !MITSYM.get()) return;
+  if (scratch) std::fill(scratch, scratch + nsysfr, 0.0);
+  if (!x || !elemNodes || !start || !du || !u || !f || !sym || ecols < 3 || symCols < 4) return;
+  const HingePositions p{x, rows, start, srows, u, du, nsysfr};
+  const double tol = 1e-12 * modelSize(x, rows, std::min(rows, NAKKN.get()));
+  const int32_t naksy = std::min(NAKSY.get(), symRows);
+  auto S = [&](int32_t i, int32_t c) { return sym[int64_t(c - 1) * symRows + (i - 1)]; };
+  for (int32_t i = 1; i <= naksy; ++i) {
+    const int32_t e = S(i, 1), m = std::min(S(i, 2), symCols >= 6 ? 2 : 1);
+    if (e < 1 || e > std::min(erows, NAKEL.get())) continue;
+    for (int32_t k = 1; k <= m; ++k) {
+      const int32_t a = S(i, 1 + 2 * k), b = S(i, 2 + 2 * k), c = thirdNode(elemNodes, erows, e, a, b);
+      if (!p.valid(a) || !p.valid(b) || !p.valid(c)) continue;
+      const double phi = state && int64_t(e) * kStateValues <= nstate ? state[int64_t(e) * kStateValues - 1] : 0.0;
+      StripTerm s;
+      if (!symmetryStrip(p.X(a), p.X(b), p.X(c), p.start1(a), p.start1(b), p.start1(c), thickness[e - 1], phi, tol, s))
+        continue;
+      if (mode != 1) continue;
+      const int32_t nodes[3] = {a, b, c};
+      double bracket = 0;
+      for (int j = 0; j < 3; ++j)
+        bracket += s.a[j] * dot3(s.d, p.current(nodes[j])) - s.a0[j] * dot3(s.d0, p.X(nodes[j]));
+      addForce(p, nodes, s, bracket, f);
+    }
+  }
+}
+
+void NLAHB2(const double* x, int32_t rows, int32_t, const int32_t* elemNodes, int32_t erows, int32_t ecols,
+            const int32_t* start, int32_t srows, const double* thickness, const double* du, int32_t nsysfr,
+            const double* u, double* f, const double* faces, int32_t frows, int32_t fcols, const int32_t* nodeFaces,
+            int32_t nrows, int32_t ncols, double* scratch, int32_t mode) {
+  if (MEMTYP.get() != 0 || MOOKO.get() == 0 || !KNTSWC.get()) return;
+  if (scratch) std::fill(scratch, scratch + nsysfr, 0.0);
+  if (!x || !elemNodes || !start || !du || !u || !f || !faces || !nodeFaces || ecols < 3 || fcols < 3 || ncols < 1)
+    return;
+  const HingePositions p{x, rows, start, srows, u, du, nsysfr};
+  const double tol = 1e-12 * modelSize(x, rows, std::min(rows, NAKKN.get()));
+  auto face = [&](int32_t node, int32_t j) {
+    if (node < 1 || node > nrows || j > ncols) return 0;
+    const int32_t v = nodeFaces[int64_t(j - 1) * nrows + (node - 1)];
+    return v >= 1 && v <= frows ? v : 0;
+  };
+  const int32_t nakel = std::min(erows, NAKEL.get());
+  for (int32_t e = 1; e <= nakel; ++e) {
+    int32_t nodes[3], touching = 0;
+    bool ok = true;
+    for (int k = 0; k < 3; ++k) {
+      nodes[k] = elemNodes[int64_t(k) * erows + (e - 1)];
+      ok = ok && p.valid(nodes[k]);
+      if (ok && face(nodes[k], 1) != 0) ++touching;
+    }
+    if (!ok || touching < 2) continue;
+    const Vec3 y[3] = {p.start1(nodes[0]), p.start1(nodes[1]), p.start1(nodes[2])};
+    WallRecord rec[2];
+    const int32_t nrec = wallEdges(
+        y, [&](int32_t k, int32_t j) { return face(nodes[k - 1], j); },
+        [&](int32_t g) { return Vec3{faces[g - 1], faces[int64_t(frows) + g - 1], faces[2 * int64_t(frows) + g - 1]}; },
+        tol, rec);
+    for (int32_t r = 0; r < nrec; ++r) {
+      const int32_t a = nodes[rec[r].a - 1], b = nodes[rec[r].b - 1], c = nodes[6 - rec[r].a - rec[r].b - 1];
+      const int32_t g = rec[r].face;
+      StripTerm s;
+      const Vec3 N{faces[g - 1], faces[int64_t(frows) + g - 1], faces[2 * int64_t(frows) + g - 1]};
+      if (!wallStrip(p.start1(a), p.start1(b), p.start1(c), N, thickness[e - 1], tol, s) || mode != 1) continue;
+      const int32_t hinge[3] = {a, b, c};
+      double sum = 0;
+      for (int j = 0; j < 3; ++j) sum += s.a[j] * dot3(s.d, p.current(hinge[j]));
+      addForce(p, hinge, s, sum, f);
+    }
+  }
+}
+
+}  // namespace kovran
