@@ -54,6 +54,7 @@
 #endif
 
 using namespace kovran;
+using namespace kovran::lk;
 using test::System;
 
 namespace {
@@ -303,9 +304,9 @@ Ordering commonOrdering(const System& s) {
   o.seconds = analysisTimes().ordering;
   const int32_t n = s.m.n;
   o.invp.resize(n);
-  for (int32_t i = 1; i <= n; ++i) o.invp[i - 1] = a.at(lkw::INVP, i);
+  for (int32_t i = 1; i <= n; ++i) o.invp[i - 1] = a.at(iw::INVP, i);
   std::vector<int32_t> parent(n), count(n);
-  lkColumnCounts(n, a.ptr(lkw::XADJ), a.ptr(lkw::ADJNCY), a.ptr(lkw::PERM), a.ptr(lkw::INVP),
+  lkColumnCounts(n, a.ptr(iw::XADJ), a.ptr(iw::ADJNCY), a.ptr(iw::PERM), a.ptr(iw::INVP),
                  parent.data(), count.data());
   for (int32_t j = 0; j < n; ++j) {
     const double c = count[j] - 1.0;
@@ -319,8 +320,8 @@ bool ownDiagonalPositive(const System& s) {
   test::Factorised f = test::analyse(s.m, 1);
   if (f.rc != 0 || test::factorise(f, s) != 0) return false;
   const test::Analysis& a = f.an;
-  for (int32_t sn = 1; sn <= a.word(lkw::NSUP); ++sn) {
-    const int64_t nf = a.at(lkw::NFRONT, sn), np = a.at(lkw::NPIV, sn), p = a.at(lkw::SNPTR, sn);
+  for (int32_t sn = 1; sn <= a.word(iw::NSUP); ++sn) {
+    const int64_t nf = a.at(iw::NFRONT, sn), np = a.at(iw::NPIV, sn), p = a.at(iw::SNPTR, sn);
     int64_t off = 0;  // column j starts at off within the block and has nf - j entries
     for (int64_t j = 0; j < np; ++j) {
       if (!(f.rwork[p - 1 + off + (nf - j) - 1] > 0.0)) return false;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds the program and its tests and runs every test.
-# KOVRAN_SANITIZE=1 builds and runs them under AddressSanitizer and UBSan.
+# KOVRAN_SANITIZE=1 builds and runs them under AddressSanitizer and UBSan, with the
+# bounds checks of the checked build (KOVRAN_CHECKED) on.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
@@ -8,7 +9,7 @@ build="$top/build-tests"
 extra=()
 if [ "${KOVRAN_SANITIZE:-0}" = 1 ]; then
   build="$top/build-asan"
-  extra+=(-DKOVRAN_SANITIZE=ON)
+  extra+=(-DKOVRAN_SANITIZE=ON -DKOVRAN_CHECKED=ON)
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 fi

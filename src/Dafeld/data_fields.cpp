@@ -1,11 +1,12 @@
 // Numbered data fields: definitions, re-dimensions, scratch fields, set-up, reports.
 #include "Dafeld/data_fields.h"
 
+#include <memory>
 #include <new>
 #include <string>
 
-#include "Solver/Zelmar_PKesto/solver_arrays.h"
 #include "datamanagement/array_store.h"
+#include "datamanagement/layer_hooks.h"
 #include "datamanagement/pool_growth.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/stop_routine.h"
@@ -89,15 +90,15 @@ void define(FieldFamily f, const char* routine, int32_t kennu, int32_t numf, int
   DataFieldControl& c = g_control[famIndex(f)];
   if (numf < 1 || numf > c.count) DAFFEH(1, routine, numf);
   if (kennu > kMaxIdent) DAFFEH(2, routine, kennu);
-  if (kennu >= 0) Dms::word(c.ktab + numf - 1) = kennu;
-  int clear = (Dms::word(c.ktab + numf - 1) != 0 || debugOption() > 3) ? 1 : 0;
+  if (kennu >= 0) fieldIdent(f, numf) = kennu;
+  int clear = (fieldIdent(f, numf) != 0 || debugOption() > 3) ? 1 : 0;
 
   PoolKind k = poolOf(f);
   StoreRef s = Pools::store(k);
-  int64_t entry = c.ref - 10 * int64_t(numf) - 7;
+  int64_t entry = memberEntry(c, numf);
   if (s.e(entry, ent::ROWS) == n1 && s.e(entry, ent::COLUMNS) == n2) return;
 
-  openBlock(k, c.ref - 7);
+  openBlock(k, blockEntry(c));
   int64_t start = 0;
   int state = 0;
   poolRedim(k, fieldEntryName(numf, typeOf(f, numf)), start, n1, n2, entry, state, clear);
@@ -105,13 +106,12 @@ void define(FieldFamily f, const char* routine, int32_t kennu, int32_t numf, int
   // A growth that failed leaves the field and its tables as they were.
   if (start == 0) return;
   // A growth relocates the blocks through DAFLOC; the REF is read again here.
-  Dms::word(c.atab + numf - 1) = (word_t)start;
-  Dms::word(c.ztab + numf - 1) = n1;
-  Dms::word(c.stab + numf - 1) = n2;
+  fieldStart(f, numf) = (word_t)start;
+  fieldRows(f, numf) = n1;
+  fieldCols(f, numf) = n2;
   if (state > 0) {
     StoreRef t = Pools::store(k);
-    for (int32_t m = numf + 1; m <= c.count; ++m)
-      Dms::word(c.atab + m - 1) = t.w(c.ref - 10 * int64_t(m));
+    for (int32_t m = numf + 1; m <= c.count; ++m) fieldStart(f, m) = t.e(memberEntry(c, m), ent::ADDRESS);
   }
 }
 
@@ -131,7 +131,7 @@ void redimKeeping(FieldFamily f, const char* routine, int32_t kennu, int32_t num
   DataFieldControl& c = g_control[famIndex(f)];
   if (numf < 1 || numf > c.count) DAFFEH(1, routine, numf);
   if (kennu > kMaxIdent) DAFFEH(2, routine, kennu);
-  if (kennu >= 0) Dms::word(c.ktab + numf - 1) = kennu;
+  if (kennu >= 0) fieldIdent(f, numf) = kennu;
   FieldEntry e = fieldEntry(f, numf);
   int32_t r0 = e.rows, c0 = e.cols;
   auto plain = [&] { f == FieldFamily::Integer ? IDAFL(kennu, numf, n1, n2) : RDAFL(kennu, numf, n1, n2); };
@@ -141,7 +141,8 @@ void redimKeeping(FieldFamily f, const char* routine, int32_t kennu, int32_t num
     return;
   }
   int64_t n = int64_t(r0) * c0;
-  T* work = g_workCopyFails ? nullptr : new (std::nothrow) T[size_t(n)];
+  // Owned here, so a stop that unwinds (tests) frees it as well.
+  std::unique_ptr<T[]> work(g_workCopyFails ? nullptr : new (std::nothrow) T[size_t(n)]);
   if (!work) DAFFEH(11, routine, n);
   {
     FieldView<T> v(f, numf);
@@ -151,9 +152,8 @@ void redimKeeping(FieldFamily f, const char* routine, int32_t kennu, int32_t num
   plain();
   if (!TRCBCK(routine)) {
     FieldView<T> v(f, numf);
-    copyDim(work, r0, c0, v.span().data(), n1, n2);
+    copyDim(work.get(), r0, c0, v.span().data(), n1, n2);
   }
-  delete[] work;
 }
 
 // Sets up or resets the block of family f (FLAG < 0: after a data-base load).
@@ -162,7 +162,7 @@ void familyInit(FieldFamily f, int32_t flag) {
   PoolKind k = poolOf(f);
   const char* block = kBlockNames[famIndex(f)];
   if (flag >= 0)
-    for (int32_t n = 1; n <= c.count; ++n) Dms::word(c.ktab + n - 1) = flag;
+    for (int32_t n = 1; n <= c.count; ++n) fieldIdent(f, n) = flag;
   bool isNew = poolFind(k, block) == 0;
   if (isNew) poolBlock(k, block, 2);
   poolBlock(k, block, 1);
@@ -173,8 +173,8 @@ void familyInit(FieldFamily f, int32_t flag) {
     }
   } else if (flag < 0) {
     for (int32_t n = 1; n <= c.count; ++n) {
-      if (Dms::word(c.ktab + n - 1) % 2 != 0) continue;
-      if (f == FieldFamily::Real && flag == -2 && (n == 175 || n == 176)) continue;
+      if (fieldIdent(f, n) % 2 != 0) continue;
+      if (f == FieldFamily::Real && flag == -2 && (n == rfld::LineR175 || n == rfld::LineR176)) continue;
       poolClear(k, fieldEntryName(n, typeOf(f, n)));
     }
   }
@@ -186,9 +186,9 @@ void fillTables(FieldFamily f) {
   DataFieldControl& c = g_control[famIndex(f)];
   for (int32_t n = 1; n <= c.count; ++n) {
     FieldEntry e = fieldEntry(f, n);
-    Dms::word(c.atab + n - 1) = (word_t)e.address;
-    Dms::word(c.ztab + n - 1) = e.rows;
-    Dms::word(c.stab + n - 1) = e.cols;
+    fieldStart(f, n) = (word_t)e.address;
+    fieldRows(f, n) = e.rows;
+    fieldCols(f, n) = e.cols;
   }
 }
 
@@ -216,6 +216,9 @@ void releaseFailHook(const char* pool, int64_t length) { DAFFEH(10, pool, length
 
 DataFieldControl& fieldControl(int family) { return g_control[family]; }
 
+int64_t blockEntry(const DataFieldControl& c) { return c.ref - (ent::ADDRESS - 1); }
+int64_t memberEntry(const DataFieldControl& c, int64_t m) { return blockEntry(c) - ent::LENGTH * m; }
+
 word_t& fieldIdent(FieldFamily f, int32_t n) { return tableWord(f, kFieldTableWords[famIndex(f)].k, n); }
 word_t& fieldStart(FieldFamily f, int32_t n) { return tableWord(f, kFieldTableWords[famIndex(f)].a, n); }
 word_t& fieldRows(FieldFamily f, int32_t n) { return tableWord(f, kFieldTableWords[famIndex(f)].z, n); }
@@ -226,7 +229,7 @@ FieldEntry fieldEntry(FieldFamily f, int32_t n) {
   if (n < 1 || n > fieldCount(f)) DAFFEH(1, "DAFELD", n);
   StoreRef s = Pools::store(poolOf(f));
   FieldEntry e;
-  e.entry = c.ref - 10 * int64_t(n) - 7;
+  e.entry = memberEntry(c, n);
   e.address = s.e(e.entry, ent::ADDRESS);
   e.rows = s.e(e.entry, ent::ROWS);
   e.cols = s.e(e.entry, ent::COLUMNS);
@@ -270,8 +273,8 @@ void TDADEF(std::string_view type, int32_t n, int64_t& start, int32_t n1, int32_
   if (member == 0) DAFFEH(2, "TDADEF", type.empty() ? 32 : static_cast<unsigned char>(type[0]));
   DataFieldControl& c = g_control[kScratchControl];
   int clear = debugOption() >= 4 ? 1 : 0;
-  openBlock(PoolKind::T, c.ref - 7);
-  int64_t entry = c.ref - 10 * int64_t(member) - 7;
+  openBlock(PoolKind::T, blockEntry(c));
+  int64_t entry = memberEntry(c, member);
   int state = 0;
   int64_t s = 0;
   poolRedim(PoolKind::T, fieldEntryName(n, typeName), s, n1, n2, entry, state, clear);
@@ -285,7 +288,7 @@ void TDALOC(std::string_view type, int32_t n, int64_t& start, int32_t& n1, int32
   int32_t member = scratchMember(type, n, typeName);
   if (member == 0) DAFFEH(2, "TDALOC", type.empty() ? 32 : static_cast<unsigned char>(type[0]));
   StoreRef s = Pools::store(PoolKind::T);
-  int64_t entry = g_control[kScratchControl].ref - 10 * int64_t(member) - 7;
+  int64_t entry = memberEntry(g_control[kScratchControl], member);
   start = s.e(entry, ent::ADDRESS);
   n1 = s.e(entry, ent::ROWS);
   n2 = s.e(entry, ent::COLUMNS);
@@ -298,10 +301,6 @@ void DAFINI() {
   for (int i = 0; i < kFieldFamilies; ++i) {
     DataFieldControl& c = g_control[i];
     c.count = fieldCount(FieldFamily(i));
-    c.ktab = kFieldTableWords[i].k;
-    c.atab = kFieldTableWords[i].a;
-    c.ztab = kFieldTableWords[i].z;
-    c.stab = kFieldTableWords[i].s;
   }
   g_control[kScratchControl] = DataFieldControl{};
   g_control[kScratchControl].count = kScratchFields;
@@ -314,8 +313,7 @@ void DAFINI() {
   TDAINI(0);
   relocateAll();
   for (int i = 0; i < kFieldFamilies; ++i) fillTables(FieldFamily(i));
-  SMEMNL();
-  SOLNUL();
+  solverArrayClear();
 }
 
 void LDAINI(int32_t flag) { familyInit(FieldFamily::Logical, flag); }
@@ -344,10 +342,10 @@ void DAFLOC(int32_t code) {
     if (g_control[i].count > 0) g_control[i].ref = locate(poolOf(FieldFamily(i)), kBlockNames[i]);
   };
   switch (code) {
-    case 11: again(0); break;
-    case 22: again(1); break;
-    case 33: again(2); break;
-    case 44:
+    case relocateCode(PoolKind::L): again(0); break;
+    case relocateCode(PoolKind::I): again(1); break;
+    case relocateCode(PoolKind::R): again(2); break;
+    case relocateCode(PoolKind::T):
       again(3);
       if (g_control[kScratchControl].count > 0) g_control[kScratchControl].ref = locate(PoolKind::T, kScratchBlock);
       break;
@@ -368,8 +366,8 @@ void DAFSYN(int32_t mode) {
     DataFieldControl& c = g_control[famIndex(f)];
     for (int32_t n = 1; n <= c.count; ++n) {
       FieldEntry e = fieldEntry(f, n);
-      Dms::word(c.atab + n - 1) = (word_t)e.address;
-      int32_t z = Dms::word(c.ztab + n - 1), s = Dms::word(c.stab + n - 1);
+      fieldStart(f, n) = (word_t)e.address;
+      int32_t z = fieldRows(f, n), s = fieldCols(f, n);
       if (z == 1) z = e.rows;
       if (s == 1) s = e.cols;
       if (f == FieldFamily::Logical)
@@ -452,14 +450,11 @@ void DAFFEH(int32_t nr, std::string_view name, int64_t value) {
   }
   if (nr == 11) {
     FLDBEL(2);
-    SMEMRP(name, 0);
-    VMEMRP(name, 0);
+    solverArrayReport(name);
   }
   if (stop) PRGEND(stopText);
   rio::flush(kMessageUnit);
 }
-
-void SMEMNL() { smemControl().clear(); }
 
 void setFieldWorkCopyFailure(bool fail) { g_workCopyFails = fail; }
 
@@ -483,5 +478,22 @@ FieldView<double> tempRealField(int32_t n) {
   if (n < 1 || n > kTemporaryFields || !temporaryIsReal(n)) DAFFEH(1, "TDAFL", n);
   return {FieldFamily::Temporary, n};
 }
+
+namespace {
+// Data management calls the field manager after an image load and for its growth reports.
+const bool kHooksInstalled = [] {
+  FieldSyncHooks h;
+  h.afterImage = [](int32_t redump) {
+    DAFSYN(-1);
+    IDAINI(-redump - 1);
+    RDAINI(-redump - 1);
+    TDAINI(-redump - 1);
+  };
+  h.afterGlobal = [] { DAFSYN(1); };
+  setFieldSyncHooks(h);
+  setGrowthReport(DAFFEH);
+  return true;
+}();
+}  // namespace
 
 }  // namespace kovran

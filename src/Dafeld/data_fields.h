@@ -10,7 +10,6 @@
 //   DAFLOC                      locate a pool's blocks again after its growth
 //   DAFSYN                      tables and pools around the data-base image
 //   DAFFEH                      numbered report with German texts (most numbers stop)
-//   SMEMNL                      clear the counters of the solver matrix arrays
 //
 // Field n of a family is member n of its pool block ("LGLOB", "IGLOB", "RGLOB",
 // "TGLOB"; scratch fields: "DGLOB" in TGLOB), found by position below the block entry.
@@ -51,10 +50,13 @@ constexpr FieldTableWords kFieldTableWords[kFieldFamilies] = {
 struct DataFieldControl {
   int64_t ref = 0;    // pool word holding the block entry's ADDRESS
   int32_t count = 0;  // fields (scratch: per type)
-  int64_t ktab = 0, atab = 0, ztab = 0, stab = 0;
 };
 constexpr int kScratchControl = 4;
 DataFieldControl& fieldControl(int family);
+// Pool entries of a block: its own entry, and the entry of member m (field m; scratch
+// member m), ent::LENGTH words lower per member.
+int64_t blockEntry(const DataFieldControl& c);
+int64_t memberEntry(const DataFieldControl& c, int64_t m);
 
 constexpr PoolKind poolOf(FieldFamily f) {
   return f == FieldFamily::Logical   ? PoolKind::L
@@ -101,7 +103,6 @@ void TDAINI(int32_t flag);
 void DAFLOC(int32_t code);
 void DAFSYN(int32_t mode);
 void DAFFEH(int32_t nr, std::string_view name, int64_t value);
-void SMEMNL();
 
 // Test hook: the work copy of IDAFLU / RDAFLU cannot be obtained while set.
 void setFieldWorkCopyFailure(bool fail);

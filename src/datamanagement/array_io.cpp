@@ -1,9 +1,10 @@
+// One array as one unformatted sequential record.
 #include "datamanagement/array_io.h"
 
 #include <string>
 
 #include "datamanagement/record_io.h"
-#include "messages/error_catalogue.h"
+#include "datamanagement/layer_hooks.h"
 #include "datamanagement/fortran_format.h"
 
 namespace kovran {
@@ -22,7 +23,7 @@ void transfer(std::string_view name, int32_t mode, int32_t unit, void* a, int64_
     if (rc == -1) return;               // end of file: no message
     if (rc == 0 && got < bytes) rc = 1;  // the record holds fewer values than asked
   }
-  if (rc > 0) FEHMLD(mode == 1 ? 81 : 82, name, fmt::I(unit, 3) + fmt::I(n, 13));
+  if (rc > 0) numberedError(mode == 1 ? 81 : 82, name, fmt::I(unit, 3) + fmt::I(n, 13));
 }
 
 }  // namespace

@@ -6,13 +6,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "datamanagement/layer_hooks.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/typed_pools.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/unit_table.h"
+#include "datamanagement/variable_store.h"
 
 namespace kovran {
 
@@ -512,7 +513,7 @@ void AMCHAR(std::string_view name, int64_t element, std::string& text, std::stri
   int64_t rows = s.e(e, ent::ROWS);
   if (element < 1 || element > s.e(e, ent::COLUMNS))
     AMERR(5, "AMCHAR", dimText(element, s.e(e, ent::COLUMNS), name));
-  int64_t first = int64_t(s.e(e, ent::ADDRESS)) * 4 - 4 + (element - 1) * rows;  // byte offset
+  int64_t first = (int64_t(s.e(e, ent::ADDRESS)) - 1) * kWordBytes + (element - 1) * rows;  // byte offset
   char* p = reinterpret_cast<char*>(s.area) + first;
   std::string_view o = op;
   while (!o.empty() && o.back() == ' ') o.remove_suffix(1);
@@ -571,7 +572,7 @@ void AMSTAT(word_t code, int64_t& used, int64_t& largest, int64_t& dimension) {
     case 3:
       if (active(PoolKind::R)) {
         AMSUSE(used, largest, dimension, Pools::store(PoolKind::R));
-        int64_t f = Dms::word(51) > 0 ? Dms::word(51) : 2;
+        int64_t f = Dms::word(vmw::LABEL) > 0 ? Dms::word(vmw::LABEL) : 2;
         used /= f, largest /= f, dimension /= f;
       }
       return;
@@ -676,8 +677,7 @@ void DIRDMP(std::string_view title) {
     int64_t fields = tables[poolIndex(k)] ? AMPEEK("DAFELD", tables[poolIndex(k)]) : 0;
     PDIRPR(title, Pools::store(k), fields);
   }
-  SMEMRP(title, 0);
-  VMEMRP(title, 0);
+  solverArrayReport(title);
 }
 
 // ---- errors ---------------------------------------------------------------------------

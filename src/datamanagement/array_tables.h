@@ -55,7 +55,7 @@ constexpr int64_t variableEntry(std::string_view name) {
   int64_t k = 0;
   for (const auto& b : vars::kBlocks)
     for (const auto& v : b.vars) {
-      if (v.name == name) return vars::kAreaTop - 8 * (k + 1) + 1;
+      if (v.name == name) return kDmsWords - 8 * (k + 1) + 1;
       ++k;
     }
   return 0;

@@ -7,8 +7,8 @@
 #include <ctime>
 #include <vector>
 
-#include "Dafeld/data_fields.h"
 #include "datamanagement/array_store.h"
+#include "datamanagement/layer_hooks.h"
 #include "datamanagement/pool_growth.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/stop_routine.h"
@@ -231,11 +231,12 @@ void AMLOAD(int unit) {
   DMWR(Dms::base() + (s.c(hdr::IDIR) - 1), R, unit, "R-L", ierr);
   if (ierr) DMERR(1, "AMLOAD", " ");
   if (runVm == 1 && F != 0) {
-    for (int w : {33, 35, 36, 43, 45}) Dms::word(w) += word_t(F);
-    int64_t step = Dms::word(31) > 0 ? Dms::word(31) : 8;
-    for (int64_t e = Dms::word(33); e < Dms::word(36); e += step) {
-      Dms::word(e + 2) += word_t(F);
-      Dms::word(e + 3) += word_t(F);
+    for (int w : {vmw::DIRFIRST, vmw::BOTTOM, vmw::DIREND, vmw::VARFIRST, vmw::NEXTGLOB})
+      Dms::word(w) += word_t(F);
+    int64_t step = Dms::word(vmw::DIRLEN) > 0 ? Dms::word(vmw::DIRLEN) : vme::LEN;
+    for (int64_t e = Dms::word(vmw::DIRFIRST); e < Dms::word(vmw::DIREND); e += step) {
+      Dms::word(e + vme::B_FIRST) += word_t(F);
+      Dms::word(e + vme::B_LAST) += word_t(F);
     }
   }
   Dms::word(kImageState) = 1;
@@ -243,14 +244,15 @@ void AMLOAD(int unit) {
 }
 
 void DMLOAD(int unit) {
-  static constexpr int kKept[] = {46, 56, 61, 62, 63, 66, 67, 68, 97};
+  static constexpr int kKept[] = {vmw::TRCBLK, vmw::TRCVAR, hdr::DEBUG,  hdr::TRACE, hdr::LEVEL,
+                                  hdr::PRINT,   hdr::MEMINT, hdr::MEMDBL, hdr::NUMUNT};
   word_t kept[std::size(kKept)];
   for (size_t i = 0; i < std::size(kKept); ++i) kept[i] = Dms::word(kKept[i]);
   Dms::word(kImageState) = 0;
   if (Dms::word(hdr::IAMINI) > 0) AMLOAD(unit);
   word_t blk = kept[0], var = kept[1];
-  if (blk >= 0 && blk != Dms::word(46)) DMSPAR(2, blk);
-  if (var > 0 && var != Dms::word(56)) DMSPAR(3, var);
+  if (blk >= 0 && blk != Dms::word(vmw::TRCBLK)) DMSPAR(2, blk);
+  if (var > 0 && var != Dms::word(vmw::TRCVAR)) DMSPAR(3, var);
   for (size_t i = 0; i < std::size(kKept); ++i) Dms::word(kKept[i]) = kept[i];
 }
 
@@ -408,10 +410,7 @@ void DatLoad(int unit, int mode) {
     }
     AMSLOAD(unit, p.k, p.label);
   }
-  DAFSYN(-1);
-  IDAINI(-redump - 1);
-  RDAINI(-redump - 1);
-  TDAINI(-redump - 1);
+  fieldSyncAfterImage(redump);
   Dms::word(hdr::LENREC) = keptLenrec;
 }
 
@@ -433,7 +432,7 @@ void GlobLoad(int unit, std::string_view letters) {
   for (PoolKind k : kAllPools)
     if (letters.find(poolLetter(k)) != std::string_view::npos && active(k))
       AMSLOAD(unit, k, std::string("GlobLoad") + poolLetter(k));
-  DAFSYN(1);
+  fieldSyncAfterGlobal();
 }
 
 }  // namespace kovran

@@ -1,3 +1,4 @@
+// DmsArea: the data-management area of 4-byte words, numbered from 1.
 #include "datamanagement/dms_area.h"
 
 #include <cstdio>

@@ -18,6 +18,7 @@
 namespace kovran {
 
 using word_t = int32_t;
+constexpr int64_t kWordBytes = sizeof(word_t);  // characters of a word (AMCHAR)
 constexpr int64_t kDmsWords = 280000;
 
 // Header word numbers (1-based).

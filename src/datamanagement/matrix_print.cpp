@@ -1,3 +1,4 @@
+// Fixed-format listings of vectors and matrices on a formatted unit.
 #include "datamanagement/matrix_print.h"
 
 #include <string>

@@ -1,8 +1,9 @@
+// Small numeric helpers on caller-supplied arrays (no state, no allocation).
 #include "datamanagement/numeric_helpers.h"
 
 #include <cmath>
 
-#include "messages/error_catalogue.h"
+#include "datamanagement/layer_hooks.h"
 
 namespace kovran {
 
@@ -101,7 +102,7 @@ void VECNRM(double* v, int32_t n) {
 void VECNRC(double* v, int32_t n, std::string_view name) {
   double s = squares(v, n);
   if (s < 1e-20) {
-    FEHMLD(66, name, " ");
+    numberedError(66, name, " ");
     return;
   }
   double r = std::sqrt(s);

@@ -7,16 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "Dafeld/data_fields.h"
-#include "Solver/Zelmar_PKesto/solver_arrays.h"
-#include "Solver/Zelmar_PKesto/solver_memory.h"
 #include "datamanagement/database_image.h"
-#include "Dafeld/field_checks.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/layer_hooks.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/unit_table.h"
-#include "datamanagement/fortran_format.h"
-#include "startup/standard_units.h"
 
 namespace kovran {
 
@@ -46,11 +42,6 @@ bool allocateExactly(PoolKind k, int64_t len) {
   poolAccountMemory(len);
   return true;
 }
-
-void installReorganisation();
-struct Installer {
-  Installer() { installReorganisation(); }
-} g_installer;
 }  // namespace
 
 void setFieldRelocate(FieldRelocateFn fn) { g_relocate = fn; }
@@ -69,7 +60,7 @@ std::string growthRoutine(PoolKind k) { return poolRoutine(k, "CM", "RALOC"); }
 void poolGrow(PoolKind k, int64_t& length, int64_t need, int code) {
   std::string name = growthRoutine(k);
   GrowthLengths g = growthLengths(k, length, need);
-  word_t unit = PPOPEN("SCRATCH");
+  word_t unit = openUnitByName("SCRATCH");
   if (unit <= 0 || !rio::isOpen(unit)) {
     Dms::word(hdr::AbortFlag) = -code;
     return;
@@ -82,7 +73,7 @@ void poolGrow(PoolKind k, int64_t& length, int64_t need, int code) {
   }
   poolAccountMemory(-length);
   if (!Pools::allocated(k)) {
-    DAFFEH(3, name, length);
+    growthReport(3, name, length);
     PRGEND(name);
   }
   poolRelease(poolDetach(k));
@@ -92,14 +83,14 @@ void poolGrow(PoolKind k, int64_t& length, int64_t need, int code) {
   } else if (allocateExactly(k, g.fallback)) {
     newLen = g.fallback;
   } else {
-    DAFFEH(6, name, g.fallback);
+    growthReport(6, name, g.fallback);
     int64_t size = -1, min = g.fallback;
     CMALOC(size, min, int(k));
     newLen = size;
     if (newLen <= g.fallback) {
       if (code < 2) {
         closeUnit(unit, false);
-        DAFFEH(4, name, g.fallback);
+        growthReport(4, name, g.fallback);
         PRGEND(name);
       }
       Dms::word(hdr::AbortFlag) = -code;
@@ -110,9 +101,9 @@ void poolGrow(PoolKind k, int64_t& length, int64_t need, int code) {
   AMSLOAD(unit, k, name);
   closeUnit(unit, false);
   newLen = Pools::control(k)[hdr::MAXC];
-  DAFFEH(7, name, newLen);
+  growthReport(7, name, newLen);
   length = newLen;
-  if (g_relocate) g_relocate(11 * (poolIndex(k) + 1));
+  if (g_relocate) g_relocate(relocateCode(k));
 }
 
 // ---- reorganisation -------------------------------------------------------------------
@@ -120,14 +111,13 @@ void poolGrow(PoolKind k, int64_t& length, int64_t need, int code) {
 namespace {
 void reorganise(bool reports) {
   if (reports) FLDBEL(2);
-  int64_t vtot[2] = {0, 0};
-  VMEMLN(vtot);
-  word_t glob = PPOPEN("IKGLOB");
-  bool scratchOpen = rio::isOpen(67);
-  word_t second = PPOPEN(scratchOpen ? "IKDUMP" : "SCRATCH");
+  const SolverArrayLengths solver = solverArrayLengths();
+  const int64_t* vtot = solver.vmem;
+  word_t glob = openUnitByName("IKGLOB");
+  bool scratchOpen = rio::isOpen(kScratchUnit);
+  word_t second = openUnitByName(scratchOpen ? "IKDUMP" : "SCRATCH");
   GlobDump(glob, "LIRT");
-  SMEMSW(second, 1);
-  VMEMSW(second, 1);
+  solverArraySwap(second, 1);
   rio::rewind(glob);
   rio::rewind(second);
   POOLFR("LIRT");
@@ -137,7 +127,7 @@ void reorganise(bool reports) {
     used[i] = mx[i] = 0;
     AMSTAT(codes[i], used[i], mx[i], dim);
   }
-  int64_t vec1 = vmemControl().length[1];
+  int64_t vec1 = solver.vmemFirst;
   bool tight = vtot[0] + vtot[1] > vec1;
   for (PoolKind k : kAllPools) {
     int i = poolIndex(k);
@@ -146,8 +136,7 @@ void reorganise(bool reports) {
     poolReinit(k, size);
   }
   GlobLoad(glob, "LIRT");
-  SMEMSW(second, 2);
-  VMEMSW(second, 2);
+  solverArraySwap(second, 2);
   closeUnit(glob, false);
   closeUnit(second, false);
   FLDBEL(0);
@@ -156,15 +145,26 @@ void reorganise(bool reports) {
     MEMSTA(2);
   }
 }
-
-void reorganiseHook(int64_t len, std::string_view type, int32_t& fail) {
-  bool f = false;
-  SPREOC(len, type, f);
-  fail = f ? 1 : 0;
-}
-
-void installReorganisation() { setMemoryReorganisation(reorganiseHook); }
 }  // namespace
+
+void CHKMEM(int64_t n, std::string_view type, bool& fail) {
+  std::string_view t = type.substr(0, type.empty() ? 0 : 1);
+  int64_t bytes = 0;
+  if (t == "L" || t == "I") bytes = 4;
+  else if (t == "R") bytes = 8;
+  else {
+    numberedError(1, "CHKMEM", type);
+    return;
+  }
+  int64_t count = n > 0 ? n : 0;
+  if (count > (int64_t(1) << 60) / bytes) {
+    fail = true;
+    return;
+  }
+  void* p = std::malloc(size_t(count * bytes) + 1);
+  fail = p == nullptr;
+  std::free(p);
+}
 
 void SPREOC(int64_t n, std::string_view type, bool& fail) {
   reorganise(true);
@@ -180,7 +180,7 @@ void poolResize(PoolKind k, int64_t length) {
   AMSTAT(k == PoolKind::R ? 33 : int(k), used, mx, dim);
   int64_t want = length > 0 ? length : mx;
   if (want < used) want = used;
-  word_t unit = PPOPEN("IKGLOB");
+  word_t unit = openUnitByName("IKGLOB");
   const char letter[2] = {poolLetter(k), 0};
   GlobDump(unit, letter);
   rio::rewind(unit);
@@ -222,9 +222,9 @@ void AMSMEM(int64_t length, std::string_view type, int& pool) {
 
 void MEMSTA(int mode) {
   if (mode < 1 || mode > 3) return;
-  int64_t s[2] = {0, 0}, v[2] = {0, 0};
-  SMEMLN(s);
-  VMEMLN(v);
+  const SolverArrayLengths solver = solverArrayLengths();
+  const int64_t* s = solver.smem;
+  const int64_t* v = solver.vmem;
   auto n13 = [](int64_t x) { return fmt::I(x, 13); };
   int64_t pools = 0;
   for (PoolKind k : kAllPools) pools += Pools::allocated(k) ? Pools::word(k, 1) : 0;
@@ -245,7 +245,7 @@ void MEMSTA(int mode) {
   };
   auto write = [&](int unit, bool full) {
     auto out = [&](const std::string& l) {
-      if (unit == 7) msgLine(l);
+      if (unit == kMessageUnit) msgLine(l);
       else if (rio::isOpen(unit)) rio::writeLine(unit, l);
     };
     for (auto& l : lines) out(l);
@@ -253,8 +253,8 @@ void MEMSTA(int mode) {
       for (auto& l : detail) out(l);
     for (auto& l : tail) out(l);
   };
-  if (mode == 1 || mode == 3) write(96, false);
-  if (mode == 2 || mode == 3) write(7, true);
+  if (mode == 1 || mode == 3) write(kListing, false);
+  if (mode == 2 || mode == 3) write(kMessageUnit, true);
 }
 
 }  // namespace kovran

@@ -1,6 +1,7 @@
 // Pool growth and memory reorganisation.
 //   CMLRALOC .. CMTRALOC (poolGrow)  grow a full pool through an image on a scratch unit
 //   growthLengths                    the growth rule: first length and fallback
+//   CHKMEM                           can N elements of TYPE ("L", "I", "R") be had from the heap now?
 //   SPREOC / SPREOR                  reorganise all pools to their use
 //   MEMSTA                           memory statistics of the pools and the solver arrays
 #pragma once
@@ -15,6 +16,8 @@ namespace kovran {
 // After a growth the field manager locates its blocks again (DAFLOC with 11, 22, 33, 44);
 // installed by the field manager.
 using FieldRelocateFn = void (*)(int code);
+// The code of pool K: 11, 22, 33, 44 for L, I, R, T.
+constexpr int32_t relocateCode(PoolKind k) { return 11 * (poolIndex(k) + 1); }
 void setFieldRelocate(FieldRelocateFn fn);
 
 struct GrowthLengths {
@@ -27,6 +30,8 @@ GrowthLengths growthLengths(PoolKind k, int64_t length, int64_t need);
 // Growth of pool K (CMLRALOC, CMIRALOC, CMRRALOC, CMTRALOC) is poolGrow of
 // typed_pools.h; its name in reports and as image label:
 std::string growthRoutine(PoolKind k);
+
+void CHKMEM(int64_t n, std::string_view type, bool& fail);
 
 // Reorganisation: all pools and solver arrays out, pools re-allocated at their use (or
 // high-water mark), everything back; then probe N elements of TYPE ("L", "I", "R").

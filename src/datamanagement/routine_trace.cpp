@@ -1,3 +1,4 @@
+// Routine trace and the per-routine CPU-time table.
 #include "datamanagement/routine_trace.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/run_utilities.h"
 #include "datamanagement/unit_table.h"
+#include "datamanagement/variable_store.h"
 
 namespace kovran {
 
@@ -268,8 +270,8 @@ void TRCTIM(std::string_view name) {
   if (name.find("STORAGE") != std::string_view::npos) {
     unitLine(trc, "... MAXIMUM STORAGE OF BLANK COMMON DEFINED      MAXC =" + fmt::I(Dms::word(hdr::MAXC), 10));
     unitLine(trc, "... MAXIMUM STORAGE OF BLANK COMMON USED       MAXUSE =" + fmt::I(Dms::word(hdr::MAXUSE), 10));
-    unitLine(trc, "... MAX. NUMBER OF VARIABLE BLOCKS             MAXBLC =" + fmt::I(Dms::word(39), 10));
-    unitLine(trc, "... MAX. NUMBER OF VARIABLES                   MAXVAR =" + fmt::I(Dms::word(49), 10));
+    unitLine(trc, "... MAX. NUMBER OF VARIABLE BLOCKS             MAXBLC =" + fmt::I(Dms::word(vmw::MAXBLC), 10));
+    unitLine(trc, "... MAX. NUMBER OF VARIABLES                   MAXVAR =" + fmt::I(Dms::word(vmw::MAXVAR), 10));
     return;
   }
   if (name.find("TIME-CHECK") != std::string_view::npos) {

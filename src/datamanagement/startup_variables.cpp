@@ -1,3 +1,4 @@
+// Named start-up variables read by the stop routine and the phase checks.
 #include "datamanagement/startup_variables.h"
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// How a run unwinds and ends.
 #include "datamanagement/stop_routine.h"
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// Helpers for blank-padded character data.
 #include "datamanagement/text_helpers.h"
 
 #include <cstring>

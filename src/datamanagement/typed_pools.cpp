@@ -9,7 +9,7 @@
 #include <new>
 
 #include "datamanagement/record_io.h"
-#include "messages/error_catalogue.h"
+#include "datamanagement/layer_hooks.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/fortran_format.h"
 
@@ -135,7 +135,7 @@ int64_t roundUp1000(int64_t v) { return v % 1000 > 0 ? (v / 1000 + 1) * 1000 : v
 
 void CMALOC(int64_t& size, int64_t& min, int kind) {
   if (kind < 1 || kind > kPoolCount) {
-    FEHMLD(1, "CMALOC", "IFLAG");
+    numberedError(1, "CMALOC", "IFLAG");
     PRGEND("CMALOC");
   }
   PoolKind k = static_cast<PoolKind>(kind);

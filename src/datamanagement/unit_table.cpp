@@ -1,3 +1,4 @@
+// Unit table: symbolic unit names, numbers and file names.
 #include "datamanagement/unit_table.h"
 
 #include <string>

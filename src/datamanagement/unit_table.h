@@ -19,16 +19,32 @@
 #include <string_view>
 
 #include "datamanagement/dms_area.h"
+#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
 // Numbers of the standard units that code writes to directly.
-constexpr int32_t kMessageUnit = 7;    // ERRDEV, the message file
-constexpr int32_t kProgressUnit = 19;  // IKTIM
-constexpr int32_t kDebugUnit = 20;     // IKDBG
+constexpr int32_t kMessageUnit = 7;        // ERRDEV, the message file
+constexpr int32_t kLogUnit = 8;            // IKLOG
+constexpr int32_t kElementListing = 9;     // IKELEG
+constexpr int32_t kNodeListing = 10;       // IKKNOG
+constexpr int32_t kResultAscUnit = 13;     // IKPFO1
+constexpr int32_t kResultBinUnit = 14;     // IKPFO2
+constexpr int32_t kPostUnit = 15;          // IKPOST
+constexpr int32_t kResultListUnit = 18;    // IKRES
+constexpr int32_t kProgressUnit = 19;      // IKTIM
+constexpr int32_t kDebugUnit = 20;         // IKDBG
 constexpr int32_t kSystemMatrixUnit = 25;  // IKSYSM, the copy of the matrix values
-constexpr int32_t kJobFile = 95;       // IKEIN
-constexpr int32_t kListing = 96;       // IKAUS
+constexpr int32_t kStabilisationUnit = 28; // IKSTAB
+constexpr int32_t kSaveUnit = 29;          // IKRETT
+constexpr int32_t kUserRestartUnit = 30;   // IKSRTN
+constexpr int32_t kRestartInputUnit = 40;  // IKSRTA
+constexpr int32_t kStateUnitOdd = 60;      // IKEGT1
+constexpr int32_t kStateUnitEven = 61;     // IKEGT2
+constexpr int32_t kDeltaUnit = 62;         // IKDELG
+constexpr int32_t kScratchUnit = 67;       // SCRATCH
+constexpr int32_t kJobFile = 95;           // IKEIN
+constexpr int32_t kListing = 96;           // IKAUS
 
 // Word offsets inside a UnitEntry (0-based).
 namespace ute {

@@ -1,3 +1,4 @@
+// Variable store: typed named scalars at fixed words of DmsArea.
 #include "datamanagement/variable_store.h"
 
 #include <algorithm>

@@ -813,8 +813,7 @@ inline constexpr BlockDef kBlocks[] = {
 // clang-format on
 
 // Layout of the variable region with the start-up capacities (720 variables, 40 blocks).
-inline constexpr int64_t kAreaTop = kDmsWords;
-inline constexpr int64_t kGlobalFirst = kAreaTop - 8 * 720 + 1;  // 274,241
+inline constexpr int64_t kGlobalFirst = kDmsWords - 8 * 720 + 1;  // 274,241
 
 consteval int countBlockVars() {
   int n = 0;
@@ -850,7 +849,7 @@ consteval VarRef find(std::string_view path) {
   for (const auto& b : kBlocks) {
     for (const auto& v : b.vars) {
       if ((any || (!block.empty() && b.name == block)) && v.name == name) {
-        hit = {kAreaTop - 8 * (k + 1) + 1, v.type, (int32_t)(std::size(kGlobals) + k + 1)};
+        hit = {kDmsWords - 8 * (k + 1) + 1, v.type, (int32_t)(std::size(kGlobals) + k + 1)};
         ++hits;
       }
       ++k;

@@ -8,9 +8,9 @@
 #include <initializer_list>
 #include <mutex>
 
-#include "Solver/Zelmar_PKesto/solver_arrays.h"
 #include "datamanagement/array_store.h"
 #include "datamanagement/dms_area.h"
+#include "datamanagement/layer_hooks.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/startup_variables.h"
@@ -343,8 +343,7 @@ void FEHMLD(int32_t nr, std::string_view name, std::string_view text) {
   }
   if (nr == 81 || nr == 82) {
     DIRDMP(name);
-    SMEMRP(name, 0);
-    VMEMRP(name, 0);
+    solverArrayReport(name);
   }
   if (nr == 86 || (nr >= 87 && nr <= 89 && text.find("Not enough memory") != std::string_view::npos)) {
     raiseAbort();
@@ -354,5 +353,10 @@ void FEHMLD(int32_t nr, std::string_view name, std::string_view text) {
   g.unlock();
   PRGEND(stop);
 }
+
+namespace {
+// Data management reports its numbered errors through the catalogue.
+const bool kErrorHookInstalled = (setNumberedError(FEHMLD), true);
+}  // namespace
 
 }  // namespace kovran

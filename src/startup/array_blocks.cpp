@@ -5,6 +5,7 @@
 
 #include "datamanagement/array_store.h"
 #include "datamanagement/run_utilities.h"
+#include "datamanagement/variable_store.h"
 
 namespace kovran {
 
@@ -18,7 +19,7 @@ struct FieldCounts {
 int64_t variableValue(std::string_view name) {
   int64_t e = arrays::variableEntry(name);
   if (e == 0 || Dms::word(hdr::VMINIT_DONE) != 1) return arrays::defaultValue(name);
-  return Dms::word(e + 2);
+  return Dms::word(e + vme::VALUE);
 }
 
 int64_t dimValue(const arrays::Dim& d, const FieldCounts& f) {

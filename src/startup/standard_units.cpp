@@ -1,9 +1,11 @@
+// Standard units of a run and the symbolic unit opener.
 #include "startup/standard_units.h"
 
 #include <algorithm>
 #include <string>
 
 #include "datamanagement/array_store.h"
+#include "datamanagement/layer_hooks.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/unit_table.h"
@@ -44,16 +46,16 @@ constexpr UnitSpec K(std::string_view n, int32_t u, Kind k, std::string_view ext
 // clang-format off
 constexpr UnitSpec kSpecs[63] = {
     K("ERRDEV", kMessageUnit, Kind::Own),
-    P("IKLOG", 8, Out, ".log", "UNKNOWN", 'F'),
+    P("IKLOG", kLogUnit, Out, ".log", "UNKNOWN", 'F'),
     P("IKEIN", kJobFile, Job, ".dat", "OLD", 'F'),
     P("IKAUS", kListing, Out, ".out", "UNKNOWN", 'F'),
-    P("IKELEG", 9, Out, ".ele", "UNKNOWN", 'F'),
-    P("IKKNOG", 10, Out, ".nod", "UNKNOWN", 'F'),
+    P("IKELEG", kElementListing, Out, ".ele", "UNKNOWN", 'F'),
+    P("IKKNOG", kNodeListing, Out, ".nod", "UNKNOWN", 'F'),
     P("IKPBI1", 11, Out, ".t11", "UNKNOWN", 'U'),
     P("IKPBI2", 12, Out, ".t12", "UNKNOWN", 'U'),
-    K("IKPFO1", 13, Kind::ResultAsc),
-    K("IKPFO2", 14, Kind::ResultBin),
-    P("IKPOST", 15, Out, ".t15", "UNKNOWN", 'F'),
+    K("IKPFO1", kResultAscUnit, Kind::ResultAsc),
+    K("IKPFO2", kResultBinUnit, Kind::ResultBin),
+    P("IKPOST", kPostUnit, Out, ".t15", "UNKNOWN", 'F'),
     P("IKXYP", 16, Out, ".xyp", "UNKNOWN", 'F'),
     P("IKHSP", 17, Out, ".hsp", "UNKNOWN", 'F'),
     K("IKHGEN", 81, Kind::History, "HistoryGeneral"),
@@ -61,7 +63,7 @@ constexpr UnitSpec kSpecs[63] = {
     K("IKHTLO", 83, Kind::History, "HistoryToolLoads"),
     K("IKHTTR", 84, Kind::History, "HistoryToolTrans"),
     K("IKHTRO", 85, Kind::History, "HistoryToolRot"),
-    P("IKRES", 18, Out, ".res", "UNKNOWN", 'F'),
+    P("IKRES", kResultListUnit, Out, ".res", "UNKNOWN", 'F'),
     P("IKTIM", kProgressUnit, Out, ".tim", "UNKNOWN", 'F'),
     P("IKDBG", kDebugUnit, Out, ".dbg", "UNKNOWN", 'F'),
     K("IKPASC", 21, Kind::ResultAsc),
@@ -69,16 +71,16 @@ constexpr UnitSpec kSpecs[63] = {
     P("IKMEN1", 91, Out, ".t21", "UNKNOWN", 'F'),
     P("IKMEN2", 92, Out, ".t22", "UNKNOWN", 'F'),
     {"IKOOL", 23, Kind::Direct, Out, ".t23", "UNKNOWN", 'U'},
-    P("IKSYSM", 25, Out, ".t25", "UNKNOWN", 'U'),
+    P("IKSYSM", kSystemMatrixUnit, Out, ".t25", "UNKNOWN", 'U'),
     P("IKGKMP", 26, Out, ".t26", "UNKNOWN", 'U'),
     P("IKRKIO", 27, Out, ".t27", "UNKNOWN", 'U'),
-    P("IKSTAB", 28, Out, ".t28", "UNKNOWN", 'U'),
-    P("IKRETT", 29, Out, ".t29", "UNKNOWN", 'U'),
-    P("IKSRTN", 30, Out, ".t30", "UNKNOWN", 'U'),
+    P("IKSTAB", kStabilisationUnit, Out, ".t28", "UNKNOWN", 'U'),
+    P("IKRETT", kSaveUnit, Out, ".t29", "UNKNOWN", 'U'),
+    P("IKSRTN", kUserRestartUnit, Out, ".t30", "UNKNOWN", 'U'),
     K("IKSRT1", 31, Kind::Own), K("IKSRT2", 32, Kind::Own), K("IKSRT3", 33, Kind::Own),
     K("IKSRT4", 34, Kind::Own), K("IKSRT5", 35, Kind::Own), K("IKSRT6", 36, Kind::Own),
     K("IKSRT7", 37, Kind::Own), K("IKSRT8", 38, Kind::Own), K("IKSRT9", 39, Kind::Own),
-    K("IKSRTA", 40, Kind::Srta),
+    K("IKSRTA", kRestartInputUnit, Kind::Srta),
     P("IKTDEF", 51, Job, ".t51", "OLD", 'F'),
     P("IKTSTA", 52, Job, ".t52", "OLD", 'F'),
     P("IKTPRL", 53, Job, ".t53", "OLD", 'F'),
@@ -86,14 +88,14 @@ constexpr UnitSpec kSpecs[63] = {
     P("IKBIEG", 55, Job, ".t55", "OLD", 'F'),
     K("IKFUN", 56, Kind::Fun),
     K("IKMAT", 57, Kind::Own),
-    P("IKEGT1", 60, Out, ".t60", "UNKNOWN", 'U'),
-    P("IKEGT2", 61, Out, ".t61", "UNKNOWN", 'U'),
-    P("IKDELG", 62, Out, ".t62", "UNKNOWN", 'U'),
+    P("IKEGT1", kStateUnitOdd, Out, ".t60", "UNKNOWN", 'U'),
+    P("IKEGT2", kStateUnitEven, Out, ".t61", "UNKNOWN", 'U'),
+    P("IKDELG", kDeltaUnit, Out, ".t62", "UNKNOWN", 'U'),
     P("GPHBAK", 63, Out, ".t63", "UNKNOWN", 'U'),
     P("IKCUT1", 64, Out, ".bs1", "UNKNOWN", 'F'),
     P("IKCUT2", 65, Out, ".bs2", "UNKNOWN", 'F'),
     P("IKCUT3", 66, Out, ".bs3", "UNKNOWN", 'F'),
-    K("SCRATCH", 67, Kind::Scratch),
+    K("SCRATCH", kScratchUnit, Kind::Scratch),
     P("IKGLOB", 68, Out, ".tmp", "UNKNOWN", 'U'),
     K("IKFFAT", 69, Kind::None),
     P("IKDUMP", 70, Out, ".t70", "UNKNOWN", 'U'),
@@ -120,9 +122,10 @@ std::string trimRight(std::string s) {
 std::string arrayText(std::string_view name, const std::string& fallback) {
   int64_t e = AMLOOK(name);
   if (e <= 0) return fallback;
-  word_t addr = Dms::word(e + ent::ADDRESS - 1);
-  word_t rows = Dms::word(e + ent::ROWS - 1);
-  word_t cols = Dms::word(e + ent::COLUMNS - 1);
+  const StoreRef s = dmsStore();
+  word_t addr = s.e(e, ent::ADDRESS);
+  word_t rows = s.e(e, ent::ROWS);
+  word_t cols = s.e(e, ent::COLUMNS);
   int64_t n = (int64_t)rows * (cols > 0 ? cols : 1);
   if (addr <= 0 || n <= 0) return fallback;
   return Dms::chars(addr, n);
@@ -335,5 +338,10 @@ void UNTEND() {
     DMCLOSE(msg, "KEEP");
   }
 }
+
+namespace {
+// Data management opens its scratch units by name (pool growth, reorganisation).
+const bool kOpenerInstalled = (setUnitOpener([](std::string_view name) { return PPOPEN(name); }), true);
+}  // namespace
 
 }  // namespace kovran

@@ -1,3 +1,4 @@
+// Variable blocks of the start-up and their defaults.
 #include "startup/variable_blocks.h"
 
 #include "datamanagement/dms_area.h"

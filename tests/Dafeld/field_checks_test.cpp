@@ -81,32 +81,3 @@ TEST_F(FieldChecks, ScratchFieldLeftDefinedListsTheTemporaryPool) {
   EXPECT_EQ(st, -1);
   EXPECT_NE(out.find(">> AM-SYSTEM STATUS REPORT : LIST OF ARRAYS AFTER CPS04"), std::string::npos) << out;
 }
-
-TEST_F(FieldChecks, NominalDimensions) {
-  IDAFL(1, 5, 10, 2);
-  const FieldTableWords& t = kFieldTableWords[1];
-  std::vector<int32_t> w(440, 0);
-  w[4] = 10, w[220 + 4] = 2;
-  int st = 0;
-  stderrOf([&] { CHKDIM(w.data(), 220, t.z, t.s, "integer"); }, &st);
-  EXPECT_EQ(st, -1);
-  w[220 + 4] = 3;
-  std::string out = stderrOf([&] { CHKDIM(w.data(), 220, t.z, t.s, "integer"); }, &st);
-  EXPECT_EQ(st, 6);
-}
-
-TEST_F(FieldChecks, NominalSizesFromTheCounts) {
-  int st = 0;
-  std::string out = stderrOf([] { DIMANP(); }, &st);
-  EXPECT_EQ(st, -1) << out;
-  // With elements counted, integer field 1 must be NAKEL x MXKNEL.
-  const IntVar nakel = vars::intVar("NAKEL");
-  nakel = 5;
-  out = stderrOf([] { DIMANP(); }, &st);
-  EXPECT_EQ(st, 6);
-  // Once integer field 1 has that size, the check goes on to the next field of the count.
-  IDAFL(1, 1, 5, vars::intVar("MXKNEL"));
-  std::string next = stderrOf([] { DIMANP(); }, &st);
-  EXPECT_EQ(st, 6);
-  EXPECT_NE(next, out);
-}

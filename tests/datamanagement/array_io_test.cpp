@@ -4,8 +4,10 @@
 
 #include <vector>
 
+#include "datamanagement/layer_hooks.h"
 #include "datamanagement/matrix_print.h"
 #include "datamanagement/record_io.h"
+#include "messages/error_catalogue.h"
 #include "support/run_binary.h"
 #include "support/stop_capture.h"
 
@@ -15,6 +17,7 @@ namespace {
 class ArrayIo : public ::testing::Test {
  protected:
   void SetUp() override {
+    setNumberedError(FEHMLD);  // the catalogue reports the transfer errors
     ASSERT_EQ(rio::open({7, (dir / "m.inf").string(), rio::Status::Replace}), 0);
     rio::OpenSpec s;
     s.unit = 28;

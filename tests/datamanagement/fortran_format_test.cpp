@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/peer_library.h"
+
 namespace kovran::fmt {
 namespace {
 
@@ -149,14 +151,15 @@ TEST(FortranFormat, IntegersAndCharacters) {
 TEST(FortranFormat, IndependentOfTheLocale) {
   const char* old = std::setlocale(LC_NUMERIC, nullptr);
   std::string saved = old ? old : "C";
-  // Any installed locale with a comma as decimal separator; skip quietly when none.
+  // Any installed locale with a comma as decimal separator; without one the test is
+  // skipped, and fails under CI=true (the install script generates de_DE.UTF-8).
   bool switched = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "de_DE") ||
                   std::setlocale(LC_NUMERIC, "fr_FR.UTF-8");
   EXPECT_EQ(F(1.5, 6, 2), "  1.50");
   EXPECT_EQ(PE(1.5, 11, 4), " 1.5000E+00");
   EXPECT_EQ(listReal(1.5), "   1.5000000000000000     ");
   std::setlocale(LC_NUMERIC, saved.c_str());
-  if (!switched) GTEST_SKIP() << "no comma locale installed";
+  if (!switched) KOVRAN_PEER_MISSING("a comma-decimal locale (de_DE.UTF-8)");
 }
 
 }  // namespace

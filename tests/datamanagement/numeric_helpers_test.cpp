@@ -7,7 +7,9 @@
 #include <random>
 #include <vector>
 
+#include "datamanagement/layer_hooks.h"
 #include "datamanagement/record_io.h"
+#include "messages/error_catalogue.h"
 #include "support/run_binary.h"
 #include "support/stop_capture.h"
 
@@ -91,6 +93,7 @@ TEST(Vectors, CheckedNormOfAZeroVectorIsErrorSixtySix) {
   test::TempDir dir("vecnrc");
   ASSERT_EQ(rio::open({7, (dir / "m.inf").string(), rio::Status::Replace}), 0);
   double tiny[2] = {1e-11, 0.0};  // squared length 1e-22
+  setNumberedError(FEHMLD);  // the catalogue reports error 66
   EXPECT_EQ(test::stopStatusOf([&] { VECNRC(tiny, 2, "NORMAL"); }), 6);
   rio::close(7);
   std::string m = dir.read("m.inf");

@@ -519,6 +519,34 @@ TEST(BlockExample, CompressedRestartInputGivesTheSameResults) {
   }
 }
 
+// A point written with the element state out of core is read by an in-core run and the
+// reverse: the increments of block 2 are those of the run in one piece, byte for byte.
+TEST(BlockExample, PointsTravelBetweenOutOfCoreAndInCoreRuns) {
+  ExampleDir whole;
+  ASSERT_EQ(runExample(whole, 1).status, 0);
+  const auto reference = results(whole / "block.erg");
+  for (bool outOfCoreFirst : {true, false}) {
+    ExampleDir dir;
+    std::string a = fileText(kExample / "block.dat"), b = a;
+    (outOfCoreFirst ? a : b).replace(a.find("ELEMENT VARIABLES IN-CORE"), 25, "ELEMENT VARIABLES OUT-OF-CORE");
+    dir.write("block.dat", a);
+    ASSERT_EQ(runExample(dir, 1).status, 0) << dir.read("block.inf");
+    b.replace(b.find("NEWSTART"), 8, "RESTART\nUSER, 5");
+    const size_t second = b.find("NUMBER OF INCREMENTS", b.find("NUMBER OF INCREMENTS") + 1);
+    b.erase(b.find("NUMBER OF INCREMENTS"), second - b.find("NUMBER OF INCREMENTS"));
+    dir.write("b.dat", b);
+    RunResult r = runExample(dir, 1, {"-j", "b", "-r", "block", "-o", "B"});
+    ASSERT_EQ(r.status, 0) << r.out << dir.read("B.inf");
+    const auto got = results(dir / "B.erg");
+    ASSERT_FALSE(got.empty());
+    for (const auto& [name, bytes] : got) {
+      const auto it = std::find_if(reference.begin(), reference.end(), [&](const auto& x) { return x.first == name; });
+      ASSERT_NE(it, reference.end()) << name;
+      EXPECT_TRUE(it->second == bytes) << name << (outOfCoreFirst ? " out of core to in core" : " in core to out of core");
+    }
+  }
+}
+
 // The example's own solver with the ordered parallel assembly (COMPACT,2) gives the
 // results of one thread bit for bit at eight; the default solver path agrees to 1e-10.
 TEST(BlockExample, ThreadCountsAgree) {

@@ -1,3 +1,4 @@
+// Common parts of the element loops (initialisation, assembly, recovery).
 #include "Driver/assembly/element_loops.h"
 
 #include <omp.h>

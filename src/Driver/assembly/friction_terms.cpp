@@ -1,3 +1,4 @@
+// Friction stiffness of the contact nodes and the limit of the friction shear stress.
 #include "Driver/assembly/friction_terms.h"
 
 #include <omp.h>

@@ -1,3 +1,4 @@
+// Program-wide locks of the element loops.
 #include "Driver/assembly/locks.h"
 
 namespace kovran {

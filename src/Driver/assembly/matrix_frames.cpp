@@ -1,3 +1,4 @@
+// Transformation of the assembled system matrix to the nodal frames.
 #include "Driver/assembly/matrix_frames.h"
 
 #include <omp.h>

@@ -18,6 +18,7 @@
 #include "messages/error_catalogue.h"
 #include "startup/array_blocks.h"
 #include "startup/variable_blocks.h"
+#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
@@ -33,7 +34,6 @@ constexpr RealVar DIAGLM = vars::realVar("DIAGLM"), WICHLM = vars::realVar("WICH
                   PI = vars::realVar("PI");
 constexpr arrays::RealArray CREID{arrays::arrayAt("REIBUNG:CREID")};
 constexpr arrays::RealArray VKOND{arrays::arrayAt("REIBUNG:VKOND")};
-constexpr int32_t kListing = 96;
 
 const double* reals(int32_t f) {
   auto v = realField(f);

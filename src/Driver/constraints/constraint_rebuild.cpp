@@ -1,3 +1,4 @@
+// Constraint rebuild at the start of every coupling iteration.
 #include "Driver/constraints/constraint_rebuild.h"
 
 #include <algorithm>

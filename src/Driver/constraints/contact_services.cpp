@@ -1,3 +1,4 @@
+// Services of the contact between deformable bodies that the assembly terms use.
 #include "Driver/constraints/contact_services.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Contact topology of the deformable bodies.
 #include "Driver/constraints/deformable_topology.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Nodal frames: translations of a node between global and local components.
 #include "Driver/constraints/nodal_frames.h"
 
 #include <algorithm>

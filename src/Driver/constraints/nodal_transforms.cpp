@@ -1,3 +1,4 @@
+// Nodal transformations of vectors over the system unknowns.
 #include "Driver/constraints/nodal_transforms.h"
 
 #include <algorithm>

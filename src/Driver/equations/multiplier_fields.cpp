@@ -1,3 +1,4 @@
+// Growth of the equation system by the contact multipliers (one unknown per contact node).
 #include "Driver/equations/multiplier_fields.h"
 
 #include <algorithm>

@@ -15,6 +15,7 @@
 #include "datamanagement/stop_routine.h"
 #include "startup/array_blocks.h"
 #include "startup/variable_blocks.h"
+#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
@@ -33,7 +34,6 @@ constexpr arrays::RealArray FHAUPT{arrays::arrayAt("INCITER:FHAUPT")}, VSTAR{arr
 constexpr arrays::IntArray KNOTSB{arrays::arrayAt("INCITER:KNOTSB")}, BSTAR{arrays::arrayAt("WERKZEUG:BSTAR")},
     CUPLED{arrays::arrayAt("WERKZEUG:CUPLED")}, TOSOLO{arrays::arrayAt("SETINFO:TOSOLO")};
 
-constexpr int32_t kListing = 96;
 constexpr int32_t kPointWeights = 20;  // the tenth real temporary field
 
 double dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }

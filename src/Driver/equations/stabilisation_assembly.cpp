@@ -21,6 +21,7 @@
 #include "messages/error_catalogue.h"
 #include "messages/warning_catalogue.h"
 #include "startup/variable_blocks.h"
+#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
@@ -34,7 +35,6 @@ constexpr IntVar NSTAEL = vars::intVar("NSTAEL"), NSTDEG = vars::intVar("NSTDEG"
                  ANZPRZ = vars::intVar("ANZPRZ");
 constexpr LogVar BAUSTB = vars::logVar("BAUSTB"), FILE28 = vars::logVar("FILE28"), BMFLAG = vars::logVar("BMFLAG");
 
-constexpr int32_t kListing = 96, kIkstab = 28;
 // Deformed geometry: normals more than 100 degrees apart.
 constexpr double kFoldedCosine = -0.173648;
 // Values of one block in the block buffer: forces AB, CD and the packed matrix.
@@ -332,9 +332,9 @@ void AUFSTA(int32_t mode) {
       std::copy_n(smemReals(smem::SYSMKB).data(), lenrow, keep);
       std::copy_n(d16(), n, keep + lenrow);
     } else {
-      RARRIO("AUFSTA", 1, kIkstab, smemReals(smem::SYSMKB).data(), lenrow);
-      RARRIO("AUFSTA", 1, kIkstab, d16(), n);
-      rio::rewind(kIkstab);
+      RARRIO("AUFSTA", 1, kStabilisationUnit, smemReals(smem::SYSMKB).data(), lenrow);
+      RARRIO("AUFSTA", 1, kStabilisationUnit, d16(), n);
+      rio::rewind(kStabilisationUnit);
       if (TRCBCK("AUFSTA")) return;
     }
     if (mode != 2) return;
@@ -349,9 +349,9 @@ void AUFSTA(int32_t mode) {
       std::copy_n(keep, lenrow, smemReals(smem::SYSMKB).data());
       if (mode == 2) std::copy_n(keep + lenrow, n, realField(rfld::DofR41).span().data());
     } else {
-      RARRIO("AUFSTA", 2, kIkstab, smemReals(smem::SYSMKB).data(), lenrow);
-      if (mode == 2) RARRIO("AUFSTA", 2, kIkstab, realField(rfld::DofR41).span().data(), n);
-      rio::rewind(kIkstab);
+      RARRIO("AUFSTA", 2, kStabilisationUnit, smemReals(smem::SYSMKB).data(), lenrow);
+      if (mode == 2) RARRIO("AUFSTA", 2, kStabilisationUnit, realField(rfld::DofR41).span().data(), n);
+      rio::rewind(kStabilisationUnit);
       if (TRCBCK("AUFSTA")) return;
     }
     if (mode != 2) return;

@@ -13,6 +13,7 @@
 #include "datamanagement/stop_routine.h"
 #include "messages/error_catalogue.h"
 #include "startup/variable_blocks.h"
+#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
@@ -23,7 +24,6 @@ constexpr IntVar NAKEL = vars::intVar("NAKEL"), NAKKN = vars::intVar("NAKKN"), N
                  MEMBRN = vars::intVar("ELEMTYP:MEMBRN"), ITRIA1 = vars::intVar("ITRIA1");
 constexpr LogVar BMFLAG = vars::logVar("BMFLAG"), BMSTAB = vars::logVar("BMSTAB");
 
-constexpr int32_t kListing = 96;
 // Reference geometry: normals more than 160 degrees apart.
 constexpr double kFoldedCosine = -0.939693;
 // Scratch: node-list start, count, representative; candidates; node-element lists.

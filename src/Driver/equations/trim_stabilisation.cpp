@@ -14,6 +14,7 @@
 #include "datamanagement/stop_routine.h"
 #include "startup/array_blocks.h"
 #include "startup/variable_blocks.h"
+#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
@@ -25,7 +26,7 @@ constexpr LogVar FLGSFC = vars::logVar("FLGSFC"), BMFLAG = vars::logVar("BMFLAG"
 constexpr RealVar DZEIT = vars::realVar("DZEIT");
 constexpr arrays::RealArray DAESFC{arrays::arrayAt("BESCHNIT:DAESFC")};
 
-constexpr int32_t kListing = 96, kLevels = 20;
+constexpr int32_t kLevels = 20;
 constexpr double kTableA[kLevels] = {0.0,      0.01,     0.1,      1.0,      10.0,     50.0,     100.0,
                                      500.0,    1000.0,   5000.0,   10000.0,  50000.0,  100000.0, 150000.0,
                                      200000.0, 500000.0, 750000.0, 1000000.0, 2000000.0, 3000000.0};

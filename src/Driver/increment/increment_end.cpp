@@ -61,7 +61,6 @@ constexpr arrays::IntArray kTstar{arrays::arrayAt("WERKZEUG:TSTAR")};
 constexpr arrays::IntArray kBstar{arrays::arrayAt("WERKZEUG:BSTAR")};
 constexpr arrays::RealArray kVstar{arrays::arrayAt("WERKZEUG:VSTAR")};
 
-constexpr int32_t kElementListing = 9, kNodeListing = 10;
 
 void write(std::initializer_list<int32_t> units, std::initializer_list<std::string> lines) {
   for (int32_t u : units)

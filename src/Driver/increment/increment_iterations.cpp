@@ -1,3 +1,4 @@
+// Increment body: the nested iterations of one increment.
 #include "Driver/increment/increment_iterations.h"
 
 #include <algorithm>
@@ -14,15 +15,13 @@
 #include "datamanagement/run_utilities.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/vector_utilities.h"
+#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
 using namespace itv;
 
 namespace {
-
-constexpr int kListing = 96;
-constexpr int kDebugUnit = 20;
 
 // How an attempt ends: accepted (or given up by the error reaction, which CPS02 then
 // simply leaves), or to be started again from the restored increment start.

@@ -1,3 +1,4 @@
+// The computing phases of the increment body and the line searches.
 #include "Driver/increment/increment_phases.h"
 
 #include <string>

@@ -15,13 +15,11 @@
 #include "datamanagement/vector_utilities.h"
 #include "messages/error_catalogue.h"
 #include "startup/variable_blocks.h"
+#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
 namespace {
-
-constexpr int32_t kSaveUnit = 29;  // IKRETT
-constexpr int32_t kStateUnitOdd = 60, kStateUnitEven = 61, kDeltaUnit = 62;  // IKEGT1, IKEGT2, IKDELG
 
 constexpr IntVar IFKA = vars::intVar("WERKZEUG:IFKA");
 constexpr IntVar IFKB = vars::intVar("WERKZEUG:IFKB");

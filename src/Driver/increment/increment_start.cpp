@@ -1,3 +1,4 @@
+// Increment start.
 #include "Driver/increment/increment_start.h"
 
 #include <string>
@@ -16,17 +17,13 @@
 #include "datamanagement/run_utilities.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/vector_utilities.h"
+#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
 using namespace itv;
 
 namespace {
-
-constexpr int kListing = 96;
-constexpr int kDebugUnit = 20;
-constexpr int kNodeListing = 10;
-constexpr int kElementListing = 9;
 
 void banner(int32_t inki) {
   std::string head = " S T A R T    D E S    I N K R E M E N T E S";

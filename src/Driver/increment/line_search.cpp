@@ -1,3 +1,4 @@
+// Iteration update and line search (the step factor BETA).
 #include "Driver/increment/line_search.h"
 
 #include <algorithm>
@@ -17,14 +18,13 @@
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/vector_utilities.h"
+#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
 using namespace itv;
 
 namespace {
-
-constexpr int kListing = 96;
 
 bool multipliers() { return MKDEF.get() == 1 && LAMUL.get() == 1; }
 

@@ -1,3 +1,4 @@
+// Load set-up of a contact iteration and the right-hand side of the Newton step.
 #include "Driver/increment/load_setup.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/vector_utilities.h"
+#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
@@ -31,7 +33,6 @@ constexpr arrays::IntArray kBesch{arrays::arrayAt("BESCHNIT:BESCH")};
 constexpr arrays::IntArray kBesink{arrays::arrayAt("BESCHNIT:BESINK")};
 constexpr arrays::RealArray kBesze{arrays::arrayAt("BESCHNIT:BESZE")};
 
-constexpr int kListing = 96;
 
 void clearD13(int64_t n) {
   if (n > 0) RSETZ(sysData(tempRealField(tfld::DofD13), n, "LASTAU"), n, 0.0);

@@ -1,3 +1,4 @@
+// Newton iteration control and convergence test.
 #include "Driver/increment/newton_control.h"
 
 #include <algorithm>
@@ -16,14 +17,13 @@
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/vector_utilities.h"
 #include "messages/error_catalogue.h"
+#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
 using namespace itv;
 
 namespace {
-
-constexpr int kListing = 96;
 
 void line(const std::string& s) { rio::writeLine(kListing, s); }
 

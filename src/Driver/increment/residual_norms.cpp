@@ -1,3 +1,4 @@
+// Residual forces and convergence norms of a trial state.
 #include "Driver/increment/residual_norms.h"
 
 #include <algorithm>

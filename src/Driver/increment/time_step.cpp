@@ -1,3 +1,4 @@
+// Time-step control of a new increment (DZEIT in the variable store).
 #include "Driver/increment/time_step.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
+#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
@@ -26,8 +28,6 @@ constexpr arrays::IntArray kBesend{arrays::arrayAt("BESCHNIT:BESEND")};
 constexpr arrays::IntArray kBesink{arrays::arrayAt("BESCHNIT:BESINK")};
 constexpr arrays::RealArray kBesze{arrays::arrayAt("BESCHNIT:BESZE")};
 
-constexpr int kListing = 96;
-constexpr int kDebugUnit = 20;
 
 int32_t operations() { return std::min<int64_t>(NAKBES.get(), kBesch.rows()); }
 

@@ -1,3 +1,4 @@
+// DEVEXP: exp(A) of a symmetric trace-free tensor.
 #include "Element/kinematic/deviator_exponential.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Convergence-dependent factor and element-matrix storage of the element families.
 #include "Element/plasticity/convergence_factor.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Element volumes of the initialisation routines.
 #include "Element/plasticity/element_volumes.h"
 
 #include "startup/variable_blocks.h"

@@ -1,3 +1,4 @@
+// Element warnings of the element and material routines.
 #include "Element/plasticity/element_warnings.h"
 
 #include <atomic>
@@ -11,11 +12,11 @@
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/startup_variables.h"
 #include "startup/variable_blocks.h"
+#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
 namespace {
-constexpr int kListing = 96;
 constexpr IntVar kInki = vars::intVar("INKI");
 constexpr LogVar kStoff = vars::logVar("STOFF");
 constexpr LogVar kDirek = vars::logVar("DIREK");

@@ -1,3 +1,4 @@
+// Flow curves of the isotropic law over a range of points.
 #include "Element/plasticity/flow_curves.h"
 
 #include <omp.h>

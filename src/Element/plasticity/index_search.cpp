@@ -1,3 +1,4 @@
+// Index search over a real table, 1-based positions 1, 1+INC, ... up to N.
 #include "Element/plasticity/index_search.h"
 
 namespace kovran {

@@ -1,3 +1,4 @@
+// Tangent of the isotropic elasto-plastic law (material models 4 and 5).
 #include "Element/plasticity/isotropic_tangent.h"
 
 #include <omp.h>

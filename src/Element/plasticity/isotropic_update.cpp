@@ -1,3 +1,4 @@
+// Stress update of the isotropic elasto-plastic law (material models 4 and 5).
 #include "Element/plasticity/isotropic_update.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// BGAUS6: Gauss-Jordan elimination of the order-5 system of every point.
 #include "Element/plasticity/order5_solver.h"
 
 namespace kovran {

@@ -1,3 +1,4 @@
+// Kernels lent to the ten-node tetrahedron and the twenty-node hexahedron.
 #include "Element/plasticity/quadratic_kernels.h"
 
 namespace kovran {

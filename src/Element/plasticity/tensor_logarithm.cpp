@@ -1,3 +1,4 @@
+// HPTWRT: ln C of a symmetric tensor.
 #include "Element/plasticity/tensor_logarithm.h"
 
 #include <cmath>

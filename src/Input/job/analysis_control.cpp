@@ -16,6 +16,7 @@
 #include "datamanagement/named_arrays.h"
 #include "startup/standard_units.h"
 #include "startup/variable_blocks.h"
+#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
@@ -54,7 +55,6 @@ constexpr arrays::TextArray JOBTIT{arrays::arrayAt("JOBINFO:JOBTIT")};
 constexpr arrays::TextArray DATUM{arrays::arrayAt("JOBINFO:DATUM")};
 
 constexpr int kTitleLength = 80;
-constexpr int kMessageUnit = 7;
 
 std::string trimmed(std::string_view s) { return std::string(s.substr(0, size_t(LENSTR(s)))); }
 

@@ -20,12 +20,12 @@
 #include "messages/input_error_catalogue.h"
 #include "messages/warning_catalogue.h"
 #include "startup/variable_blocks.h"
+#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
 namespace {
 
-constexpr int32_t kListing = 96;
 constexpr int32_t kMaxCalibration = 99;
 
 constexpr IntVar NAKEL = vars::intVar("GLSTEUR:NAKEL");

@@ -18,12 +18,11 @@
 #include "messages/error_catalogue.h"
 #include "messages/warning_catalogue.h"
 #include "startup/variable_blocks.h"
+#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
 namespace {
-
-constexpr int32_t kListing = 96;
 
 constexpr IntVar NODLIM = vars::intVar(":NODLIM");
 constexpr IntVar NAKKN = vars::intVar("GLSTEUR:NAKKN"), NAKEL = vars::intVar("GLSTEUR:NAKEL"),

@@ -15,12 +15,11 @@
 #include "datamanagement/record_io.h"
 #include "messages/card_reader.h"
 #include "messages/input_error_catalogue.h"
+#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
 namespace {
-
-constexpr int32_t kListing = 96;
 
 std::string card() { return std::string(cardState().card()); }
 

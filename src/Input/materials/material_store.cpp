@@ -1,3 +1,4 @@
+// Named arrays of the material library and of one material's working storage.
 #include "Input/materials/material_store.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Address tables of the element state, rebuilt after every change of mesh or blocks.
 #include "Output/results/element_state_tables.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Iteration value file ".t15" on unit IKPOST.
 #include "Output/results/iteration_values.h"
 
 #include <algorithm>
@@ -13,12 +14,12 @@
 #include "datamanagement/variable_tables.h"
 #include "messages/error_catalogue.h"
 #include "startup/standard_units.h"
+#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
 namespace {
 
-constexpr int32_t kUnit = 15;
 constexpr IntVar IFPINP = vars::intVar("DATPOST:IFPINP");
 constexpr IntVar INKI = vars::intVar("INCITER:INKI");
 constexpr IntVar ITEI = vars::intVar("INCITER:ITEI");
@@ -39,7 +40,7 @@ constexpr arrays::RealArray FSTAR{arrays::arrayAt("WERKZEUG:FSTAR")};
 constexpr arrays::RealArray WSTAR{arrays::arrayAt("WERKZEUG:WSTAR")};
 
 void line(const std::string& s) {
-  if (rio::writeLine(kUnit, s) != 0) FEHMLD(81, "STWAUS", fmt::I(kUnit, 3) + " from STWAUS.");
+  if (rio::writeLine(kPostUnit, s) != 0) FEHMLD(81, "STWAUS", fmt::I(kPostUnit, 3) + " from STWAUS.");
 }
 
 void tag(const char* t, int64_t n) { line(std::string(t) + fmt::I(n, 8)); }
@@ -55,7 +56,7 @@ void realVector(const char* t, int32_t field) {
   FieldView<double> f = realField(field);
   int32_t n = defined(f, NSYSFR.get());
   tag(t, n);
-  if (n > 0) WRTRVK(f.span().data(), n, kUnit);
+  if (n > 0) WRTRVK(f.span().data(), n, kPostUnit);
 }
 
 // Rows 1..N of a table of NCOL columns, six values per line (1P6E13.6).
@@ -76,7 +77,7 @@ void table(const arrays::RealArray& a, int32_t n, int32_t ncol) {
 
 void STWAUS(int32_t mode) {
   if (IFPINP.get() == 0) return;
-  if (!rio::isOpen(kUnit)) PPOPEN("IKPOST");
+  if (!rio::isOpen(kPostUnit)) PPOPEN("IKPOST");
   if (mode == 0) {
     line(fmt::I(kIterationValueItems, 8));
     return;
@@ -100,11 +101,11 @@ void STWAUS(int32_t mode) {
   FieldView<int32_t> arfb = intField(ifld::DofEqnNo);
   int32_t n = defined(arfb, NSYSFR.get());
   tag("I: ARFB  ", n);
-  if (n > 0) WRTIVK(arfb.span().data(), n, kUnit);
+  if (n > 0) WRTIVK(arfb.span().data(), n, kPostUnit);
   FieldView<int32_t> lsko = intField(ifld::NodeContactFaces);
   int32_t rows = lsko.size() > 0 ? lsko.rows() : 0, cols = lsko.size() > 0 ? lsko.cols() : 0;
   tag("I: LSKO  ", rows, cols);
-  if (rows > 0 && cols > 0) WRTIMT(lsko.span().data(), rows, cols, kUnit);
+  if (rows > 0 && cols > 0) WRTIMT(lsko.span().data(), rows, cols, kPostUnit);
   int32_t sets = std::clamp<int32_t>(NASSET.get(), 0, static_cast<int32_t>(FSTAR.rows()));
   tag("R: FSTAR ", sets, 3);
   table(FSTAR, sets, 3);

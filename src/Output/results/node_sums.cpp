@@ -1,3 +1,4 @@
+// Tool and node sums at the end of an increment.
 #include "Output/results/node_sums.h"
 
 #include <algorithm>
@@ -21,7 +22,6 @@ namespace kovran {
 
 namespace {
 
-constexpr int32_t kLogUnit = 8, kNodeListing = 10;
 constexpr IntVar AKBLO = vars::intVar("INCITER:AKBLO");
 constexpr IntVar INKI = vars::intVar("INCITER:INKI");
 constexpr IntVar INKA = vars::intVar("INCITER:INKA");

@@ -1,3 +1,4 @@
+// Restart input: finding a restart point among the restart files and reading it back.
 #include "Output/results/restart_input.h"
 
 #include <algorithm>
@@ -36,7 +37,6 @@ namespace kovran {
 namespace {
 
 constexpr int32_t kNewest = 999999999;
-constexpr int32_t kInputUnit = 40, kUserUnit = 30;
 constexpr std::string_view kTitleHead = "Diroz Uvidovodar Udirer";
 
 constexpr IntVar INKI = vars::intVar("INCITER:INKI");
@@ -183,23 +183,23 @@ bool search(int32_t& unit, int32_t& last, int32_t& want, int32_t mode, std::stri
     if (mode != 2) exts.insert(exts.end(), {".t72", ".t71"});
     for (const auto& e : exts) {
       std::string fn = b + e, temp;
-      if (!openCandidate(kInputUnit, fn, mode != 2, temp)) continue;
+      if (!openCandidate(kRestartInputUnit, fn, mode != 2, temp)) continue;
       tried = fn;
-      if (walk(kInputUnit, w, last, true, true)) {
-        unit = kInputUnit;
+      if (walk(kRestartInputUnit, w, last, true, true)) {
+        unit = kRestartInputUnit;
         g_tempFile = temp;
         return true;
       }
-      closeCandidate(kInputUnit, temp);
+      closeCandidate(kRestartInputUnit, temp);
     }
     return false;
   };
   if (onePointFiles(base)) return true;
   if (mode == 2) {
-    if (AUST30.get() == w && rio::isOpen(kUserUnit)) {
-      rio::rewind(kUserUnit);
-      if (walk(kUserUnit, w, last, g_print, false)) {
-        unit = kUserUnit;
+    if (AUST30.get() == w && rio::isOpen(kUserRestartUnit)) {
+      rio::rewind(kUserRestartUnit);
+      if (walk(kUserRestartUnit, w, last, g_print, false)) {
+        unit = kUserRestartUnit;
         want = AUST30.get();
         return true;
       }
@@ -210,14 +210,14 @@ bool search(int32_t& unit, int32_t& last, int32_t& want, int32_t mode, std::stri
   if (mode == 1) {
     for (const char* e : {".t30", ".t40"}) {
       std::string fn = base + e, temp;
-      if (!openCandidate(kInputUnit, fn, true, temp)) continue;
+      if (!openCandidate(kRestartInputUnit, fn, true, temp)) continue;
       tried = fn;
-      if (walk(kInputUnit, w, last, g_print, false)) {
-        unit = kInputUnit;
+      if (walk(kRestartInputUnit, w, last, g_print, false)) {
+        unit = kRestartInputUnit;
         g_tempFile = temp;
         return true;
       }
-      closeCandidate(kInputUnit, temp);
+      closeCandidate(kRestartInputUnit, temp);
     }
   }
   if (w == kNewest) return false;
@@ -229,9 +229,9 @@ int32_t openRestartInput(std::string_view name) {
   std::string base = trimmed(std::string(name));
   for (const char* e : {".t40", ".t30"}) {
     std::string temp;
-    if (openCandidate(kInputUnit, base + e, true, temp)) {
+    if (openCandidate(kRestartInputUnit, base + e, true, temp)) {
       g_tempFile = temp;
-      return kInputUnit;
+      return kRestartInputUnit;
     }
   }
   return 0;
@@ -347,7 +347,7 @@ void RESTIN(int32_t mode, std::string_view name) {
       inc = w;
     }
     if (!found && inc < 0) {
-      iu = kInputUnit;
+      iu = kRestartInputUnit;
       found = search(iu, last, inc, mode, name);
       if (found) {
         if (inc > 0) close = false;

@@ -1,3 +1,4 @@
+// Restart list: the restart points written so far, newest first.
 #include "Output/results/restart_list.h"
 
 #include <algorithm>
@@ -11,12 +12,12 @@
 #include "datamanagement/record_io.h"
 #include "datamanagement/variable_tables.h"
 #include "messages/error_catalogue.h"
+#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
 namespace {
 
-constexpr int32_t kListUnit = 18;
 constexpr IntVar INKI = vars::intVar("INCITER:INKI");
 constexpr IntVar INKA = vars::intVar("INCITER:INKA");
 constexpr IntVar AKBLO = vars::intVar("INCITER:AKBLO");
@@ -30,7 +31,7 @@ struct Row {
 FieldView<int32_t> list() { return intField(ifld::RestartListI199); }
 
 [[noreturn]] void writeFailure() {
-  FEHMLD(81, "RESTOU", fmt::I(kListUnit, 3) + " from RESTOU.");
+  FEHMLD(81, "RESTOU", fmt::I(kResultListUnit, 3) + " from RESTOU.");
   std::abort();  // not reached: FEHMLD 81 stops
 }
 
@@ -101,16 +102,16 @@ void updateRestartList(int32_t file) {
 }
 
 void writeRestartList(std::string_view baseName) {
-  if (!rio::isOpen(kListUnit)) return;
-  if (rio::rewind(kListUnit) != 0) writeFailure();
-  if (rio::writeLine(kListUnit, "$Step  Incr  Rest time(%)  Restart file") != 0) writeFailure();
+  if (!rio::isOpen(kResultListUnit)) return;
+  if (rio::rewind(kResultListUnit) != 0) writeFailure();
+  if (rio::writeLine(kResultListUnit, "$Step  Incr  Rest time(%)  Restart file") != 0) writeFailure();
   std::string stem(baseName.substr(0, baseName.size() >= 2 ? baseName.size() - 2 : 0));
   for (int32_t k = 1; k <= ANZRES.get(); ++k) {
     std::string name = stem + fmt::I(list()(k, 3), 2);
-    if (rio::writeLine(kListUnit, restartListLine(list()(k, 1), list()(k, 2), list()(k, 4), name)) != 0)
+    if (rio::writeLine(kResultListUnit, restartListLine(list()(k, 1), list()(k, 2), list()(k, 4), name)) != 0)
       writeFailure();
   }
-  if (rio::flush(kListUnit) != 0) writeFailure();
+  if (rio::flush(kResultListUnit) != 0) writeFailure();
 }
 
 }  // namespace kovran

@@ -1,3 +1,4 @@
+// Restart points, the restart input and the iteration value file.
 #include "Output/results/restart_points.h"
 
 #include <algorithm>
@@ -23,7 +24,6 @@ namespace kovran {
 
 namespace {
 
-constexpr int32_t kUserUnit = 30;
 constexpr IntVar INKI = vars::intVar("INCITER:INKI");
 constexpr IntVar INKA = vars::intVar("INCITER:INKA");
 constexpr RealVar DZEIT = vars::realVar("INCITER:DZEIT");
@@ -131,7 +131,7 @@ void writeDuePoint(bool user, bool back) {
   PHZEIT("RESTOU", IREOUT.get(), 0);
   int32_t ooc = INKI.get() % 2 != 0 ? 61 : 60;
   if (ELGOOC.get() == 1) WRELGT(0, 0, 0);
-  int32_t unit = kUserUnit;
+  int32_t unit = kUserRestartUnit;
   if (user) {
     AUST30 = INKI.get();
   } else {

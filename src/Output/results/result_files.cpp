@@ -1,3 +1,4 @@
+// Opening and closing the one result file written at a time.
 #include "Output/results/result_files.h"
 
 #include "Output/results/result_records.h"
@@ -11,7 +12,6 @@ namespace kovran {
 
 namespace {
 
-constexpr int32_t kAscUnit = 13, kStreamUnit = 14;  // IKPFO1, IKPFO2
 constexpr arrays::TextArray DATASC{arrays::arrayAt("DATPOST:DATASC")};
 constexpr arrays::TextArray DATBIN{arrays::arrayAt("DATPOST:DATBIN")};
 constexpr arrays::TextArray TOPASC{arrays::arrayAt("DATPOST:TOPASC")};
@@ -34,7 +34,7 @@ std::string openResultFile(const std::string& base, int32_t mode) {
     return base + ".asc";
   }
   PPOPEN("IKPFO2");
-  std::string opened = UNTNAM(kStreamUnit, 1);
+  std::string opened = UNTNAM(kResultBinUnit, 1);
   DATBIN.set(1, opened);
   return opened;
 }
@@ -46,7 +46,7 @@ void closeResultFile(int32_t mode, std::string_view routine, std::string_view te
   }
   int32_t status = 0;
   STRCLS(status);
-  DMCLOSE(kStreamUnit, "KEEP");  // the unit table counts the close
+  DMCLOSE(kResultBinUnit, "KEEP");  // the unit table counts the close
   if (status == -1) FEHMLD(166, routine, text);
 }
 
@@ -57,6 +57,6 @@ void setGeometryNames(bool rigid, const std::string& asc, const std::string& bin
 
 std::string datbinName() { return DATBIN.get(); }
 
-std::string listingName(int32_t mode) { return toBlank(UNTNAM(mode == 1 ? kAscUnit : kStreamUnit, 2)); }
+std::string listingName(int32_t mode) { return toBlank(UNTNAM(mode == 1 ? kResultAscUnit : kResultBinUnit, 2)); }
 
 }  // namespace kovran

@@ -1,3 +1,4 @@
+// Geometry files of the result output.
 #include "Output/results/result_geometry.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Head of a result file ("ink" + increment, "inkaktl").
 #include "Output/results/result_head.h"
 
 #include <algorithm>

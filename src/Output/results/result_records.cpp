@@ -1,14 +1,15 @@
+// Records of the result files in the four output modes (IKPFLG 1, 2, -1, -2).
 #include "Output/results/result_records.h"
 
 #include <cmath>
 
 #include "datamanagement/record_io.h"
 #include "messages/result_stream.h"
+#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
 namespace {
-constexpr int kAscUnit = 13;  // IKPFO1
 }
 
 std::string_view resultExtension(int32_t mode) {
@@ -34,7 +35,7 @@ ResultRecords::ResultRecords(int32_t mode) : mode_(mode) {}
 void ResultRecords::line(std::string_view asc, bool continues) {
   pending_ += asc;
   if (continues) return;
-  if (rio::writeLine(kAscUnit, pending_) != 0) good_ = false;
+  if (rio::writeLine(kResultAscUnit, pending_) != 0) good_ = false;
   pending_.clear();
 }
 

@@ -37,25 +37,14 @@ struct SharedWords {
 
 void bindShared(SharedWords& w, int32_t nt) {
   FactorShared& s = w.sh;
-  s.nt = nt;
   ThreadTables tb = threadTables();
   if (!tb.allocated() || tb.nt < nt) {
     w.words.reset(new std::atomic<int32_t>[threadTableWords((size_t)nt)]);
     w.locks.reset(new std::mutex[(size_t)nt]);
     tb = layThreadTables(w.words.get(), w.locks.get(), nt);
   }
-  s.thrstat = tb.thrstat;
-  s.thrwait = tb.thrwait;
-  s.threrr = tb.threrr;
-  s.teamcnta = tb.teamcnta;
-  s.teamcntb = tb.teamcntb;
-  s.teamlist = tb.teamlist;
-  s.heldmark = tb.heldmark;
-  s.recrlist = tb.recrlist;
-  s.busyflag = tb.busyflag;
-  s.newrecr = tb.newrecr;
-  s.jobdesc = tb.jobdesc;
-  s.thrlock = tb.thrlock;
+  static_cast<ThreadTables&>(s) = tb;
+  s.nt = nt;  // the tables may have been laid out for more threads
   const size_t t = (size_t)nt;
   for (size_t i = 0; i < t; ++i) {
     s.thrstat[i].store(0, std::memory_order_relaxed);

@@ -27,6 +27,8 @@
 #include <cstdint>
 #include <mutex>
 
+#include "Solver/Zelmar_PKesto/solver_frame.h"
+
 namespace kovran::lk {
 
 constexpr int32_t kIdle = -2147483647;  // THRSTAT / THRWAIT: finished or without a list
@@ -37,20 +39,9 @@ constexpr int32_t kErrPivot = -1, kErrDoneList = -2, kErrPosition = -3;
 
 // Coordination words of one factorisation (NT threads, 1-based thread numbers; an
 // NT x NT array holds the column of thread t at [(t - 1) NT, t NT)).
-struct FactorShared {
-  int32_t nt = 0;
-  std::atomic<int32_t>* thrstat = nullptr;
-  std::atomic<int32_t>* thrwait = nullptr;
-  std::atomic<int32_t>* threrr = nullptr;
-  std::atomic<int32_t>* teamcnta = nullptr;
-  std::atomic<int32_t>* teamcntb = nullptr;
-  std::atomic<int32_t>* teamlist = nullptr;
-  std::atomic<int32_t>* heldmark = nullptr;
-  std::atomic<int32_t>* recrlist = nullptr;
-  std::atomic<int32_t>* busyflag = nullptr;
-  std::atomic<int32_t>* newrecr = nullptr;
-  std::atomic<int32_t>* jobdesc = nullptr;  // 8 words per thread
-  std::mutex* thrlock = nullptr;
+// The tables (THRSTAT .. THRLOCK) are KOMINI's thread tables or a set laid out alike;
+// nt is the thread count of this factorisation.
+struct FactorShared : ThreadTables {
   std::atomic<int32_t> passcnt{0};
   std::atomic<int32_t> barCount{0}, barGen{0};  // the region's barrier (teamBarrier)
   std::atomic<int32_t> entered{0}, left{0};     // region entry and exit handshakes

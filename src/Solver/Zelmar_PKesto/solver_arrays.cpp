@@ -10,19 +10,20 @@
 #include "Dafeld/data_fields.h"
 #include "datamanagement/array_io.h"
 #include "datamanagement/dms_area.h"
+#include "datamanagement/layer_hooks.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/fortran_format.h"
 #include "startup/standard_units.h"
 #include "datamanagement/startup_variables.h"
 #include "datamanagement/array_tables.h"
+#include "datamanagement/named_arrays.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/unit_table.h"
 
 namespace kovran {
 
 namespace {
-
 
 // ---- the two families ----
 constexpr std::string_view kSmemNames[16] = {"******", "SCOLS ", "SROWI ", "SIDAG ", "SRBAD ",
@@ -277,6 +278,35 @@ void VMEMLN(int64_t out[2]) {
 }
 
 void SOLNUL() { g_vmem.ctl.clear(); }
+void SMEMNL() { g_smem.ctl.clear(); }
+
+namespace {
+// Data management reaches the arrays through these (reorganisation, reports, DAFINI).
+const bool kHooksInstalled = [] {
+  SolverArrayHooks h;
+  h.lengths = [] {
+    SolverArrayLengths l;
+    SMEMLN(l.smem);
+    VMEMLN(l.vmem);
+    l.vmemFirst = g_vmem.ctl.length[1];
+    return l;
+  };
+  h.swap = [](int32_t unit, int32_t mode) {
+    SMEMSW(unit, mode);
+    VMEMSW(unit, mode);
+  };
+  h.report = [](std::string_view title) {
+    SMEMRP(title, 0);
+    VMEMRP(title, 0);
+  };
+  h.clear = [] {
+    SMEMNL();
+    SOLNUL();
+  };
+  setSolverArrayHooks(h);
+  return true;
+}();
+}  // namespace
 
 void EXSMEM(int64_t n) {
   SDAFL(smem::SYSMST, 0);
@@ -380,10 +410,10 @@ void VECMEM(int32_t kind) {
   } else if (kind == 4) {
     // The result output borrows the factor storage of the own solver.
     g_rememberedSysmtx = g_smem.ctl.length[smem::SYSMTX];
-    const int64_t first = arrays::arrayAt("ELEMTYP:TYPINF").first;
+    constexpr arrays::IntArray kTypinf{arrays::arrayAt("ELEMTYP:TYPINF")};
     const int32_t nakblk = std::clamp<int32_t>(vars::intVar("NAKBLK").get(), 0, 100);
     int64_t c = 8;
-    for (int32_t b = 1; b <= nakblk; ++b) c = std::max<int64_t>(c, Dms::word(first + 2 * 100 + (b - 1)));
+    for (int32_t b = 1; b <= nakblk; ++b) c = std::max<int64_t>(c, kTypinf(b, 3));
     const int64_t l = std::max<int64_t>(3 * (int64_t)vars::intVar("NAKEL").get() * c,
                                         6 * (int64_t)vars::intVar("NAKKN").get());
     const int64_t mxdelg = vars::intVar("MXDELG").get();

@@ -9,8 +9,7 @@
 //   SMEMSW / VMEMSW    swap every array of the family to a unit (1) and back (2)
 //   SMEMRP / VMEMRP    status report of the family on the message file
 //   SMEMLN / VMEMLN    totals of the recorded lengths (integer, real)
-//   SOLNUL             clear the VMEM counters (the SMEM ones: SMEMNL of the
-//                      field manager, through smemControl().clear())
+//   SOLNUL / SMEMNL    clear the VMEM / SMEM counters (both at DAFINI)
 //   EXSMEM / EXRMEM    SYSMST / VBRKB allocated directly, no reorganisation
 //   SOLMEM / VECMEM    size the matrix arrays / the vector arrays of a phase
 //
@@ -88,6 +87,7 @@ void VMEMRP(std::string_view name, int32_t mark);
 void SMEMLN(int64_t out[2]);
 void VMEMLN(int64_t out[2]);
 void SOLNUL();
+void SMEMNL();
 void EXSMEM(int64_t n);
 void EXRMEM(int64_t n);
 void SOLMEM(int32_t mode);

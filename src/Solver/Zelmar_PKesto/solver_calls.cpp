@@ -28,11 +28,7 @@ int32_t checkedWord(int64_t v) {
 }
 
 // IWORK as it stands; a missing or headerless array reads as a fresh one (phase 0).
-struct IWorkRef {
-  int32_t* p;
-  int64_t len;
-};
-IWorkRef currentIWork() {
+lk::IWork currentIWork() {
   static int32_t fresh[lk::kHeaderWords] = {};
   auto s = smemInts(smem::FSRTB);
   if (s.size() < (size_t)lk::kHeaderWords) {
@@ -64,7 +60,7 @@ void KOMOPT() {
   // 2. Phase 1; the multiplier equations (behind the NSG unknowns) are ordered behind
   // the unknowns they tie.
   const int64_t nsg = vars::intVar("NSG").get();
-  setMultiplierStart(nsg > 0 && nsg < n ? (int32_t)nsg + 1 : 0);
+  lk::setMultiplierStart(nsg > 0 && nsg < n ? (int32_t)nsg + 1 : 0);
   int64_t nnzl = 0;
   int32_t noff = 0, nlindx = 0, nsup = 0, ierr = 0;
   KMPKTF1(smemInts(smem::SCOLS).data(), (int32_t)n, smemInts(smem::SROWI).data(), p1.data(), liw1,
@@ -111,11 +107,11 @@ void KOMLDL() {
     SDAFL(smem::SYSMTX, -lk1);
     if (TRCBCK("KOMLDL")) return;
   }
-  IWorkRef iw = currentIWork();
+  lk::IWork iw = currentIWork();
   auto rwork = smemReals(smem::SYSMTX);
   int32_t ierr = 0;
   KMPKTF3(smemInts(smem::SCOLS).data(), smemInts(smem::SROWI).data(),
-          smemReals(smem::SYSMKB).data(), iw.p, iw.len, rwork.data(), (int64_t)rwork.size(),
+          smemReals(smem::SYSMKB).data(), iw.p, iw.n, rwork.data(), (int64_t)rwork.size(),
           kListing, ierr, 1);
 }
 
@@ -127,7 +123,7 @@ void KOMCAL() {
   const lk::SolveFn solve = lk::solverPhases().solve;
   if (!solve) lkerrb(nullptr, 0, kListing, lk::code::NoPhase);
   for (;;) {
-    IWorkRef iw = currentIWork();
+    lk::IWork iw = currentIWork();
     auto rwork = smemReals(smem::SYSMTX);
     auto work = ScratchView<double>('R', kWorkField).span();
     auto b = realField(kDofIterDisp).span();
@@ -135,15 +131,15 @@ void KOMCAL() {
       FEHMLD(41, "KOMCAL", "DofIterDisp holds fewer values than NSYSFR");
       return;
     }
-    const int32_t ierr = solve(rwork.data(), (int64_t)rwork.size(), iw.p, iw.len, work.data(),
+    const int32_t ierr = solve(rwork.data(), (int64_t)rwork.size(), iw.p, iw.n, work.data(),
                                (int64_t)work.size(), b.data(), n);
     if (ierr == 0) break;
-    if (ierr != lk::code::ShortSolve) lkerrb(iw.p, iw.len, kListing, ierr);
+    if (ierr != lk::code::ShortSolve) lkerrb(iw.p, iw.n, kListing, ierr);
     WRNMLD(16, "KOMCAL", "NSYSFR");
     n1 += n;
     const int64_t need = iw.p[lk::iw::MAXNEED - 1];
     // A request that does not grow IWORK would repeat for ever.
-    if (need <= iw.len) lkerrb(iw.p, iw.len, kListing, ierr);
+    if (need <= iw.n) lkerrb(iw.p, iw.n, kListing, ierr);
     SDAFL(smem::FSRTB, checkedWord(need));
     // Growing failed: stop retrying and let the after-call checks unwind.
     if (TRCBCK("KOMCAL")) {

@@ -12,13 +12,29 @@
 #include <cstdint>
 #include <limits>
 
+#include "datamanagement/checked_build.h"
+
 namespace kovran::lk {
 
-// 1-based view of an array of the work arrays: v[1] is the first element.
+// The one 1-based view of the solver's arrays: v[1] (or v(1)) is the first element.
+// With its length n (0: not known) the checked build checks every index. Keeps no
+// ownership; re-take a view of IWORK after any resize of SMEM 6 (the array may move).
 template <class T>
 struct OneBased {
-  T* p;
-  T& operator[](int64_t i) const { return p[i - 1]; }
+  T* p = nullptr;
+  int64_t n = 0;
+  T& operator[](int64_t i) const {
+    if (n > 0) checkIndex("OneBased", i, n);
+    return p[i - 1];
+  }
+  T& operator()(int64_t i) const { return (*this)[i]; }
+  // Pointer to element i; element n + 1 ends the array.
+  T* at(int64_t i) const {
+    if (n > 0) checkIndex("OneBased", i, n + 1);
+    return p + (i - 1);
+  }
+  // IWORK: pointer to the first entry of the array whose position is in header word w.
+  T* array(int w) const { return p + ((*this)(w)-1); }
 };
 
 // ---- IWORK header words (1-based) ----
@@ -73,8 +89,7 @@ constexpr int EMAPOK = 46;   // phase 3: entry map in place (bit 1 selector 1, b
 }  // namespace iw
 constexpr int kXadjStart = 100;
 
-// ---- phase codes (0 success, negative failure; the analysis uses the same
-// values in symbolic_analysis.h) ----
+// ---- phase codes (0 success, negative failure), of every phase ----
 namespace code {
 constexpr int32_t PhaseOrder = -2;            // a phase called before its predecessor
 constexpr int32_t BadInput = -10000;          // phase 1: input structure wrong
@@ -101,16 +116,8 @@ constexpr int32_t NoPhase = -90001;           // frame: no routine wired in for 
 constexpr int64_t kMaxWord = std::numeric_limits<int32_t>::max();
 constexpr bool fitsWord(int64_t v) { return v >= 0 && v <= kMaxWord; }
 
-// 1-based view over IWORK: iw(k) is IWORK(k). Keeps no ownership; re-take it after
-// any resize of SMEM 6 (the array may move).
-struct IWork {
-  int32_t* base = nullptr;  // IWORK(1) is base[0]
-  int64_t len = 0;
-  int32_t& operator()(int64_t k) const { return base[k - 1]; }
-  int32_t* at(int64_t k) const { return base + (k - 1); }  // pointer to IWORK(k)
-  // Pointer to the first entry of the array whose position is in header word w.
-  int32_t* array(int w) const { return base + ((*this)(w)-1); }
-};
+// IWORK: iw(k) is IWORK(k), with its length LIW.
+using IWork = OneBased<int32_t>;
 
 // ---- entry points of the phases (called only by KMPKTF / KOMCAL) ----
 // All arrays are passed as pointers to their first element (index 1 of the

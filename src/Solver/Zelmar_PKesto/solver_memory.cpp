@@ -1,6 +1,9 @@
+// The memory under the solver's own arrays and the reorganisation it asks for.
 #include "Solver/Zelmar_PKesto/solver_memory.h"
 
 #include <cstdlib>
+
+#include "datamanagement/pool_growth.h"
 
 namespace kovran {
 
@@ -11,7 +14,12 @@ bool defaultRelease(void* p) {
   return true;
 }
 SolverMemory g_memory{defaultAllocate, defaultRelease};
-ReorganiseFn g_reorganise = nullptr;
+void defaultReorganise(int64_t len, std::string_view type, int32_t& fail) {
+  bool f = false;
+  SPREOC(len, type, f);
+  fail = f ? 1 : 0;
+}
+ReorganiseFn g_reorganise = defaultReorganise;
 }  // namespace
 
 SolverMemory setSolverMemory(const SolverMemory& m) {
@@ -27,7 +35,7 @@ bool solverRelease(void* p) { return p == nullptr || g_memory.release(p); }
 
 ReorganiseFn setMemoryReorganisation(ReorganiseFn fn) {
   ReorganiseFn old = g_reorganise;
-  g_reorganise = fn;
+  g_reorganise = fn ? fn : defaultReorganise;
   return old;
 }
 

@@ -23,7 +23,7 @@ bool solverRelease(void* p);  // p may be null
 // The memory reorganisation of data management (SPREOC): writes the pools and the
 // solver arrays out, re-allocates the pools by their use, reads everything back and
 // probes LEN values of TYPE ("I", "R", "L"); fail := 0 when they can be had, else 1.
-// Data management installs it; without one the reorganisation answers failure.
+// Tests install their own; nullptr brings back SPREOC.
 using ReorganiseFn = void (*)(int64_t len, std::string_view type, int32_t& fail);
 ReorganiseFn setMemoryReorganisation(ReorganiseFn fn);
 void reorganiseMemory(int64_t len, std::string_view type, int32_t& fail);

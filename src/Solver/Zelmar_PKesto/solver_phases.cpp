@@ -10,8 +10,8 @@ namespace kovran::lk {
 
 SolverPhases defaultPhases() {
   SolverPhases p;
-  p.phase1 = &lkadrv;  // ordering and symbolic analysis
-  p.phase2 = &lksdrv;  // symbolic factorisation and mapping
+  p.phase1 = &lk::lkadrv;  // ordering and symbolic analysis
+  p.phase2 = &lk::lksdrv;  // symbolic factorisation and mapping
   p.phase3 = &lkfdrv;  // numeric factorisation
   p.solve = &KMPKTS;   // forward and backward solution
   return p;

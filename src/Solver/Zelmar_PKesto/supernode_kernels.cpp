@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <thread>
 #include <utility>
@@ -182,32 +183,37 @@ LK_INLINE void blockRun(int32_t kc, const double* __restrict pk, const double (*
 }
 
 // Target columns first..last (front column numbers; column c at cb + TAB(c) - base)
-// updated by the front columns 1..npiv in groups of four, the source columns packed
-// panel by panel so that every packed value serves all groups; with clear the targets
-// start from 0 (a contribution block), else from their values (pivot columns).
-// Per target entry the operations are those of the column-by-column form (start at 0,
-// then x -= column l * T(l) for l = 1..npiv in order; passes only store and reload x),
-// so both give the same bits. Returns the first column not done (the 0-3 columns left
-// over go column by column).
+// updated by the front columns 1..k at the positions pLo .. min(pHi, length of the
+// column) - 1, in groups of four, the source columns packed panel by panel so that
+// every packed value serves all groups; with clear the targets start from 0 (a
+// contribution block), else from their values. Per target entry the operations are
+// those of the column-by-column form (start at 0, then x -= column l * T(l) for
+// l = 1..k in order; passes only store and reload x), so both give the same bits.
+// Returns the first column not done (the 0-3 columns left over go column by column).
 template <int W>
-LK_INLINE int32_t formGroupsBody(int32_t first, int32_t last, int32_t n, int32_t npiv,
-                                 const double* front, const int64_t* tab, double* cb,
-                                 const double* d, int64_t base, bool clear) {
+LK_INLINE int32_t groupsBody(int32_t first, int32_t last, int32_t n, int32_t k,
+                             const double* front, const int64_t* tab, double* cb,
+                             const double* d, int64_t base, bool clear, int64_t pLo,
+                             int64_t pHi) {
   const int32_t groups = (last - first + 1) / 4;
-  if (groups == 0 || npiv <= 0) return first;
+  if (groups == 0 || k <= 0) return first;
   const double* cp[kChunk];
   double tv[4][kChunk];
   alignas(32) double pk[kPanel * kChunk];
-  // Rows of group g (columns c..c+3, c = first + 4 g): all four have rows 0..n-c-3;
-  // full blocks of 8 end at fullEnd(g).
+  // Group g is columns c..c+3, c = first + 4 g: positions pLo .. gEnd(g) - 1 exist in
+  // all four; full blocks of 8 end at fullEnd(g).
   auto colOf = [first](int32_t g) { return first + 4 * g; };
-  auto fullEnd = [&](int32_t g) { return ((int64_t)n - colOf(g) - 2) / 8 * 8; };
-  for (int32_t l0 = 0; l0 < npiv; l0 += kChunk) {
-    const int32_t kc = std::min<int32_t>(kChunk, npiv - l0);
+  auto gEnd = [&](int32_t g) { return std::min<int64_t>(pHi, (int64_t)n - colOf(g) - 2); };
+  auto fullEnd = [&](int32_t g) {
+    const int64_t e = gEnd(g);
+    return e > pLo ? pLo + (e - pLo) / 8 * 8 : pLo;
+  };
+  for (int32_t l0 = 0; l0 < k; l0 += kChunk) {
+    const int32_t kc = std::min<int32_t>(kChunk, k - l0);
     const bool fresh = clear && l0 == 0;
     for (int32_t q = 0; q < kc; ++q) cp[q] = front + (tab[l0 + q] - 1);
     const int64_t end0 = fullEnd(0);
-    for (int64_t p0 = 0; p0 < end0; p0 += kPanel) {
+    for (int64_t p0 = pLo; p0 < end0; p0 += kPanel) {
       const int64_t p1 = std::min<int64_t>(p0 + kPanel, end0);
       for (int64_t r = p0; r < p1; r += 8)
         for (int32_t q = 0; q < kc; ++q)
@@ -218,19 +224,18 @@ LK_INLINE int32_t formGroupsBody(int32_t first, int32_t last, int32_t n, int32_t
                                cb + (tab[c + 1] - base), cb + (tab[c + 2] - base)};
         // T of the group's columns for this pass.
         for (int t = 0; t < 4; ++t)
-          for (int32_t q = 0; q < kc; ++q)
-            tv[t][q] = d[l0 + q] * cp[q][n - (c + t)];
+          for (int32_t q = 0; q < kc; ++q) tv[t][q] = d[l0 + q] * cp[q][n - (c + t)];
         const int64_t e = std::min<int64_t>(p1, fullEnd(g));
         blockRun<W>(kc, pk, tv, tg, p0, e, fresh);
       }
     }
-    // Rows of every group beyond its full blocks, entry by entry in the same order.
+    // Positions of every group beyond its full blocks, entry by entry in the same order.
     for (int32_t g = 0; g < groups; ++g) {
       const int32_t c = colOf(g);
       for (int t = 0; t < 4; ++t) {
         double* tg = cb + (tab[c + t - 1] - base);
         for (int32_t q = 0; q < kc; ++q) tv[t][q] = d[l0 + q] * cp[q][n - (c + t)];
-        const int64_t len = (int64_t)n - (c + t) + 1;
+        const int64_t len = std::min<int64_t>(pHi, (int64_t)n - (c + t) + 1);
         for (int64_t p = fullEnd(g); p < len; ++p) {
           double x = fresh ? 0.0 : tg[p];
           for (int32_t q = 0; q < kc; ++q) x -= cp[q][p] * tv[t][q];
@@ -242,59 +247,20 @@ LK_INLINE int32_t formGroupsBody(int32_t first, int32_t last, int32_t n, int32_t
   return first + 4 * groups;
 }
 
-// Columns first..last of the front (in place) updated by the front columns 1..k at
-// the positions pLo .. min(pHi, length of the column) - 1, in groups of four as in
-// formGroups (same per-entry order). Returns the first column not done.
+// Contribution columns (into cb, every position) and pivot columns (the front in place,
+// positions pLo .. pHi - 1) through the one body.
+template <int W>
+LK_INLINE int32_t formGroupsBody(int32_t first, int32_t last, int32_t n, int32_t npiv,
+                                 const double* front, const int64_t* tab, double* cb,
+                                 const double* d, int64_t base, bool clear) {
+  return groupsBody<W>(first, last, n, npiv, front, tab, cb, d, base, clear, 0,
+                       std::numeric_limits<int64_t>::max());
+}
 template <int W>
 LK_INLINE int32_t rangeGroupsBody(int32_t first, int32_t last, int32_t n, int32_t k,
                                   double* front, const int64_t* tab, const double* d,
                                   int64_t pLo, int64_t pHi) {
-  const int32_t groups = (last - first + 1) / 4;
-  if (groups == 0 || k <= 0) return first;
-  const double* cp[kChunk];
-  double tv[4][kChunk];
-  alignas(32) double pk[kPanel * kChunk];
-  auto colOf = [first](int32_t g) { return first + 4 * g; };
-  // Positions pLo .. gEnd(g) - 1 exist in all four columns of group g.
-  auto gEnd = [&](int32_t g) { return std::min<int64_t>(pHi, (int64_t)n - colOf(g) - 2); };
-  auto fullEnd = [&](int32_t g) {
-    const int64_t e = gEnd(g);
-    return e > pLo ? pLo + (e - pLo) / 8 * 8 : pLo;
-  };
-  for (int32_t l0 = 0; l0 < k; l0 += kChunk) {
-    const int32_t kc = std::min<int32_t>(kChunk, k - l0);
-    for (int32_t q = 0; q < kc; ++q) cp[q] = front + (tab[l0 + q] - 1);
-    const int64_t end0 = fullEnd(0);
-    for (int64_t p0 = pLo; p0 < end0; p0 += kPanel) {
-      const int64_t p1 = std::min<int64_t>(p0 + kPanel, end0);
-      for (int64_t r = p0; r < p1; r += 8)
-        for (int32_t q = 0; q < kc; ++q)
-          for (int i = 0; i < 8; ++i) pk[(r - p0) * kc + 8 * q + i] = cp[q][r + i];
-      for (int32_t g = 0; g < groups && fullEnd(g) > p0; ++g) {
-        const int32_t c = colOf(g);
-        double* const tg[4] = {front + (tab[c - 1] - 1), front + (tab[c] - 1),
-                               front + (tab[c + 1] - 1), front + (tab[c + 2] - 1)};
-        for (int t = 0; t < 4; ++t)
-          for (int32_t q = 0; q < kc; ++q) tv[t][q] = d[l0 + q] * cp[q][n - (c + t)];
-        const int64_t e = std::min<int64_t>(p1, fullEnd(g));
-        blockRun<W>(kc, pk, tv, tg, p0, e, false);
-      }
-    }
-    for (int32_t g = 0; g < groups; ++g) {
-      const int32_t c = colOf(g);
-      for (int t = 0; t < 4; ++t) {
-        double* tg = front + (tab[c + t - 1] - 1);
-        for (int32_t q = 0; q < kc; ++q) tv[t][q] = d[l0 + q] * cp[q][n - (c + t)];
-        const int64_t len = std::min<int64_t>(pHi, (int64_t)n - (c + t) + 1);
-        for (int64_t p = fullEnd(g); p < len; ++p) {
-          double x = tg[p];
-          for (int32_t q = 0; q < kc; ++q) x -= cp[q][p] * tv[t][q];
-          tg[p] = x;
-        }
-      }
-    }
-  }
-  return first + 4 * groups;
+  return groupsBody<W>(first, last, n, k, front, tab, front, d, 1, false, pLo, pHi);
 }
 
 // The variants: each compiles the bodies for its instruction set.

@@ -9,13 +9,13 @@
 
 #include "Solver/Zelmar_PKesto/metis_front_end.h"
 
-namespace kovran {
+namespace kovran::lk {
 namespace {
 
 constexpr int64_t kI32Max = std::numeric_limits<int32_t>::max();
 
-using V1 = lk::OneBased<int32_t>;
-using C1 = lk::OneBased<const int32_t>;
+using V1 = OneBased<int32_t>;
+using C1 = OneBased<const int32_t>;
 
 int32_t clamp32(int64_t v) { return static_cast<int32_t>(std::min(v, kI32Max)); }
 
@@ -239,20 +239,20 @@ static int32_t lkadrvSteps(const int32_t* ia, int32_t n, const int32_t* ja, int3
                            int64_t liw, int64_t& nnzl, int32_t& noff, int32_t& nlindx,
                            int32_t& nsup) {
   V1 iw{iwork};
-  if (!inputStructureOk(ia, n, ja)) return kLkInputStructure;
+  if (!inputStructureOk(ia, n, ja)) return code::BadInput;
   const int64_t nnza = static_cast<int64_t>(ia[n]) - 1;
   const int64_t d = 2 * (nnza - n);
   const int64_t need = lkPhase1Length(n, nnza);
-  if (liw < 99) return kLkShort1;  // not even the header
+  if (liw < 99) return code::ShortPhase1;  // not even the header
   if (need > liw || need > kI32Max) {
-    iw[lkw::NEED] = clamp32(need);
-    iw[lkw::MAXNEED] = clamp32(need);
-    return kLkShort1;
+    iw[iw::NEED] = clamp32(need);
+    iw[iw::MAXNEED] = clamp32(need);
+    return code::ShortPhase1;
   }
-  iw[lkw::MAXNEED] = static_cast<int32_t>(need);
+  iw[iw::MAXNEED] = static_cast<int32_t>(need);
 
   // Graph (lkgraf): XADJ at word 100, ADJNCY behind it.
-  const int32_t px = lk::kXadjStart, pa = n + 101;
+  const int32_t px = kXadjStart, pa = n + 101;
   V1 xadj{iwork + px - 1}, adj{iwork + pa - 1};
   std::vector<int32_t> deg(n + 2, 0);
   for (int32_t i = 1; i <= n; ++i)
@@ -276,7 +276,7 @@ static int32_t lkadrvSteps(const int32_t* ia, int32_t n, const int32_t* ja, int3
         adj[fill[j]++] = i;
       }
   }
-  iw[lkw::MAXROW] = maxdeg;
+  iw[iw::MAXROW] = maxdeg;
 
   // Ordering (lkndis): nested dissection on 64-bit copies of the graph.
   const int64_t p1 = n + d + 101;
@@ -290,7 +290,7 @@ static int32_t lkadrvSteps(const int32_t* ia, int32_t n, const int32_t* ja, int3
     const int32_t rc = METPAR(n, x64.data(), a64.data(), &dummy, 0, 1, &dummy, pm.data(),
                               ipm.data(), 2);
     analysisTimes().ordering = omp_get_wtime() - t0;
-    if (rc != kMetparOk) return kLkMetisOrder;
+    if (rc != kMetparOk) return code::MetisOrder;
     for (int32_t k = 1; k <= n; ++k) {
       perm[k] = static_cast<int32_t>(pm[k - 1]);
       invp[k] = static_cast<int32_t>(ipm[k - 1]);
@@ -391,7 +391,7 @@ static int32_t lkadrvSteps(const int32_t* ia, int32_t n, const int32_t* ja, int3
   }
   int64_t nl = 0;
   for (int32_t g = 1; g <= ng; ++g) nl += grow[g];
-  if (nnzlv + 1 > kI32Max || nl + 1 > kI32Max) return kLkFactorTooLarge;
+  if (nnzlv + 1 > kI32Max || nl + 1 > kI32Max) return code::FactorTooLarge;
 
   // Compaction into the layout of phase 1 (lkicpy).
   for (int32_t k = 1; k <= n; ++k) {
@@ -411,21 +411,21 @@ static int32_t lkadrvSteps(const int32_t* ia, int32_t n, const int32_t* ja, int3
   }
   xsuper[ng + 1] = n + 1;
 
-  iw[lkw::ADJNCY] = pa;
-  iw[lkw::SNODE] = static_cast<int32_t>(psn);
-  iw[lkw::NOFF] = static_cast<int32_t>(nnzlv - n);
-  iw[lkw::NLINDX] = static_cast<int32_t>(nl);
-  iw[lkw::INVP] = static_cast<int32_t>(p1 + n);
-  iw[lkw::NNZA] = static_cast<int32_t>(nnza);
-  iw[lkw::NSUP] = ng;
-  iw[lkw::N] = n;
-  iw[lkw::PARENT] = static_cast<int32_t>(ppar);
-  iw[lkw::PERM] = static_cast<int32_t>(p1);
-  iw[lkw::FREE1] = static_cast<int32_t>(pend);
-  iw[lkw::FREE] = static_cast<int32_t>(pend);
-  iw[lkw::XADJ] = px;
-  iw[lkw::XLINDX] = static_cast<int32_t>(pxl);
-  iw[lkw::XSUPER] = static_cast<int32_t>(pxs);
+  iw[iw::ADJNCY] = pa;
+  iw[iw::SNODE] = static_cast<int32_t>(psn);
+  iw[iw::NOFF] = static_cast<int32_t>(nnzlv - n);
+  iw[iw::NLINDX] = static_cast<int32_t>(nl);
+  iw[iw::INVP] = static_cast<int32_t>(p1 + n);
+  iw[iw::NNZA] = static_cast<int32_t>(nnza);
+  iw[iw::NSUP] = ng;
+  iw[iw::N] = n;
+  iw[iw::PARENT] = static_cast<int32_t>(ppar);
+  iw[iw::PERM] = static_cast<int32_t>(p1);
+  iw[iw::FREE1] = static_cast<int32_t>(pend);
+  iw[iw::FREE] = static_cast<int32_t>(pend);
+  iw[iw::XADJ] = px;
+  iw[iw::XLINDX] = static_cast<int32_t>(pxl);
+  iw[iw::XSUPER] = static_cast<int32_t>(pxs);
 
   nnzl = nnzlv;
   noff = static_cast<int32_t>(nnzlv - n);
@@ -544,4 +544,4 @@ void lkfptr(int32_t nsup, int32_t n, const int32_t* xsuperp, const int32_t* npiv
   colptr[n + 1] = static_cast<int32_t>(pos);
 }
 
-}  // namespace kovran
+}  // namespace kovran::lk

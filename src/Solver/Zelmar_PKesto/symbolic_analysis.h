@@ -8,9 +8,9 @@
 //   lkrind  front data and relative indices of every contribution row in the parent
 //   lkfptr  start of every column and supernode in the packed factor storage
 // All arrays are 1-based 4-byte integers inside IWORK, found through its header words
-// (IWORK(k) is iwork[k-1]). The routines are serial, report by return code (0 or one
-// of the negative codes below) and never call the after-call check; the frame turns a
-// negative code into its error box.
+// (IWORK(k) is iwork[k-1]). The routines are serial, report by return code (0 or a
+// negative phase code of solver_layout.h) and never call the after-call check; the
+// frame turns a negative code into its error box.
 #pragma once
 
 #include <cstdint>
@@ -18,27 +18,11 @@
 
 #include "Solver/Zelmar_PKesto/solver_layout.h"
 
-namespace kovran {
-
-// Header words of IWORK: the shared layout of the solver.
-namespace lkw = lk::iw;
-
-// Return codes of the analysis (the solver's phase codes).
-enum AnalysisError : int32_t {
-  kLkInputStructure = lk::code::BadInput,          // input structure wrong
-  kLkShort1 = lk::code::ShortPhase1,               // IWORK too short in phase 1 (IWORK(19) = required)
-  kLkMetisOrder = lk::code::MetisOrder,            // the nested-dissection ordering failed
-  kLkFactorTooLarge = lk::code::FactorTooLarge,    // factor positions do not fit 4-byte integers
-  kLkShortSymbolic = lk::code::ShortPhase2,        // IWORK too short for the symbolic factorisation
-  kLkSymbolicFailed = lk::code::SymbolicFailed,    // row lists disagree with the phase-1 counts
-  kLkShortMapping = lk::code::ShortMapping,        // IWORK too short for the thread mapping
-  kLkMetisMapping = lk::code::MetisMapping,        // the k-way split of a subtree failed
-  kLkStackTooLarge = lk::code::StackTooLarge,      // update stacks do not fit 4-byte positions
-};
+namespace kovran::lk {
 
 // Phase 1 on the upper triangle IA/JA (1-based, diagonal first in every row, the
 // further entries strictly ascending). IWORK holds LIW words and is cleared by the
-// caller. Returns 0 or kLkInputStructure / kLkShort1 / kLkMetisOrder / kLkFactorTooLarge.
+// caller. Returns 0 or code::BadInput / code::ShortPhase1 / code::MetisOrder / code::FactorTooLarge.
 // NNZL = entries of L with the diagonal, NOFF = IWORK(11), NLINDX = IWORK(12).
 int32_t lkadrv(const int32_t* ia, int32_t n, const int32_t* ja, int32_t* iwork, int64_t liw,
                int64_t& nnzl, int32_t& noff, int32_t& nlindx, int32_t& nsup);
@@ -94,4 +78,4 @@ void lkrind(int32_t nsup, int32_t n, const int32_t* xsuper, const int32_t* first
 void lkfptr(int32_t nsup, int32_t n, const int32_t* xsuper, const int32_t* npiv,
             const int32_t* nfront, int32_t* colptr, int32_t* snptr);
 
-}  // namespace kovran
+}  // namespace kovran::lk

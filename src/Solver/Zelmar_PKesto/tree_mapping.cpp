@@ -14,11 +14,11 @@
 #include "Solver/Zelmar_PKesto/work_lists.h"
 #include "datamanagement/stop_routine.h"
 
-namespace kovran {
+namespace kovran::lk {
 namespace {
 
 template <class T>
-using V1 = lk::OneBased<T>;
+using V1 = OneBased<T>;
 
 constexpr int64_t kI32Max = std::numeric_limits<int32_t>::max();
 
@@ -101,7 +101,7 @@ int32_t lkpart(Model& m, int32_t k, int32_t t, int32_t r) {
     m.metisCalled = true;
     const int32_t rc = METPAR(nv, xadj.data(), adj.data(), w.data(), 1, k, part.data() + 1,
                               &dummy, &dummy, 1);
-    if (rc != kMetparOk) return kLkMetisMapping;
+    if (rc != kMetparOk) return code::MetisMapping;
   }
   // Vertices grouped by part, local postorder kept inside each part.
   std::vector<int32_t> start(k + 2, 0), order(nv);
@@ -498,36 +498,36 @@ int32_t lksdrv(int32_t* iwork, int64_t liw, int32_t& maxrow, int32_t& maxpiv2, i
   V1<int32_t> iw{iwork};
   auto at = [&](int64_t pos) { return iwork + pos - 1; };
   auto need = [&](int64_t req, int32_t code) {
-    iw[lkw::MAXNEED] = static_cast<int32_t>(
-        std::min<int64_t>(std::max<int64_t>(iw[lkw::MAXNEED], req), kI32Max));
+    iw[iw::MAXNEED] = static_cast<int32_t>(
+        std::min<int64_t>(std::max<int64_t>(iw[iw::MAXNEED], req), kI32Max));
     if (liw < req || req > kI32Max) {
-      iw[lkw::NEED] = static_cast<int32_t>(std::min(req, kI32Max));
+      iw[iw::NEED] = static_cast<int32_t>(std::min(req, kI32Max));
       return code;
     }
     return 0;
   };
   if (nt < 1) nt = 1;
-  const int64_t a0 = iw[lkw::FREE];
-  const int32_t n = iw[lkw::N], nsup = iw[lkw::NSUP];
-  const int64_t l = iw[lkw::NLINDX];
+  const int64_t a0 = iw[iw::FREE];
+  const int32_t n = iw[iw::N], nsup = iw[iw::NSUP];
+  const int64_t l = iw[iw::NLINDX];
 
   // 1. Space for the row lists.
   const int64_t req1 = std::max(a0 + nsup + l + 3 * static_cast<int64_t>(n) + 1,
-                                a0 + iw[lkw::XADJ] + 10 * static_cast<int64_t>(nsup) + 2 * l -
-                                    iw[lkw::PERM] + 3);
-  if (int32_t rc = need(req1, kLkShortSymbolic)) return rc;
+                                a0 + iw[iw::XADJ] + 10 * static_cast<int64_t>(nsup) + 2 * l -
+                                    iw[iw::PERM] + 3);
+  if (int32_t rc = need(req1, code::ShortPhase2)) return rc;
 
   // 2. Symbolic factorisation into LINDX at the first free word.
   int32_t fail = 0;
-  lksfct(n, at(iw[lkw::XADJ]), at(iw[lkw::ADJNCY]), at(iw[lkw::PERM]), at(iw[lkw::INVP]),
-         at(iw[lkw::XSUPER]), nsup, at(iw[lkw::PARENT]), at(iw[lkw::XLINDX]), at(a0), maxrow,
+  lksfct(n, at(iw[iw::XADJ]), at(iw[iw::ADJNCY]), at(iw[iw::PERM]), at(iw[iw::INVP]),
+         at(iw[iw::XSUPER]), nsup, at(iw[iw::PARENT]), at(iw[iw::XLINDX]), at(a0), maxrow,
          maxpiv, fail);
-  if (fail != 0) return kLkSymbolicFailed;
+  if (fail != 0) return code::SymbolicFailed;
 
   // 3. Move PERM .. SNODE and LINDX down to word 100, over the graph.
   const int64_t blk = 3 * static_cast<int64_t>(n) + 3 * static_cast<int64_t>(nsup) + 2;
-  const int64_t base = iw[lkw::XADJ];
-  const int64_t oldPerm = iw[lkw::PERM];
+  const int64_t base = iw[iw::XADJ];
+  const int64_t oldPerm = iw[iw::PERM];
   if (oldPerm != base) std::memmove(at(base), at(oldPerm), static_cast<size_t>(blk) * 4);
   if (a0 != base + blk) std::memmove(at(base + blk), at(a0), static_cast<size_t>(l) * 4);
   const int64_t pPerm = base, pInvp = pPerm + n, pXsuper = pInvp + n,
@@ -538,18 +538,18 @@ int32_t lksdrv(int32_t* iwork, int64_t liw, int32_t& maxrow, int32_t& maxpiv2, i
                 pNinpiv = pNcb + nsup, pCbspill = pNinpiv + nsup, pRelptr = pCbspill + nsup,
                 pRelind = pRelptr + nsup + 1, pColptr = pRelind + (l - n),
                 pSnptr = pColptr + n + 1, pEnd2 = pSnptr + nsup + 1;
-  iw[lkw::PERM] = static_cast<int32_t>(pPerm);
-  iw[lkw::INVP] = static_cast<int32_t>(pInvp);
-  iw[lkw::XSUPER] = static_cast<int32_t>(pXsuper);
-  iw[lkw::XLINDX] = static_cast<int32_t>(pXlindx);
-  iw[lkw::PARENT] = static_cast<int32_t>(pParent);
-  iw[lkw::SNODE] = static_cast<int32_t>(pSnode);
-  iw[lkw::LINDX] = static_cast<int32_t>(pLindx);
+  iw[iw::PERM] = static_cast<int32_t>(pPerm);
+  iw[iw::INVP] = static_cast<int32_t>(pInvp);
+  iw[iw::XSUPER] = static_cast<int32_t>(pXsuper);
+  iw[iw::XLINDX] = static_cast<int32_t>(pXlindx);
+  iw[iw::PARENT] = static_cast<int32_t>(pParent);
+  iw[iw::SNODE] = static_cast<int32_t>(pSnode);
+  iw[iw::LINDX] = static_cast<int32_t>(pLindx);
 
   // 9 (checked before the arrays of steps 4 to 7 are written, so nothing lands past
   // LIW): space up to the end of OWNER and LISTS.
   const int64_t req2 = pEnd2 + 2 * static_cast<int64_t>(nsup);
-  if (int32_t rc = need(req2, kLkShortMapping)) return rc;
+  if (int32_t rc = need(req2, code::ShortMapping)) return rc;
 
   // 4, 5. Tree links, depths, postorder.
   lktlev(nsup, at(pParent), at(pNextsib), at(pFirstch), at(pDepth));
@@ -560,26 +560,26 @@ int32_t lksdrv(int32_t* iwork, int64_t liw, int32_t& maxrow, int32_t& maxpiv2, i
          at(pRelind), at(pNinpiv), at(pNpiv), at(pNfront), at(pNcb), at(pCbspill), maxnpiv,
          maxfront);
   lkfptr(nsup, n, at(pXsuper), at(pNpiv), at(pNfront), at(pColptr), at(pSnptr));
-  iw[lkw::MAXNPIV] = maxnpiv;
-  iw[lkw::MAXFRONT] = maxfront;
+  iw[iw::MAXNPIV] = maxnpiv;
+  iw[iw::MAXFRONT] = maxfront;
   // 8.
   maxrow = std::max(maxrow, maxfront);
-  iw[lkw::MAXROW] = maxrow;
-  iw[lkw::MAXPIV] = maxpiv;
-  iw[lkw::NEXTSIB] = static_cast<int32_t>(pNextsib);
-  iw[lkw::FIRSTCH] = static_cast<int32_t>(pFirstch);
-  iw[lkw::POSTORD] = static_cast<int32_t>(pPost);
-  iw[lkw::DEPTH] = static_cast<int32_t>(pDepth);
-  iw[lkw::NPIV] = static_cast<int32_t>(pNpiv);
-  iw[lkw::NFRONT] = static_cast<int32_t>(pNfront);
-  iw[lkw::NCB] = static_cast<int32_t>(pNcb);
-  iw[lkw::NINPIV] = static_cast<int32_t>(pNinpiv);
-  iw[lkw::CBSPILL] = static_cast<int32_t>(pCbspill);
-  iw[lkw::RELPTR] = static_cast<int32_t>(pRelptr);
-  iw[lkw::RELIND] = static_cast<int32_t>(pRelind);
-  iw[lkw::COLPTR] = static_cast<int32_t>(pColptr);
-  iw[lkw::SNPTR] = static_cast<int32_t>(pSnptr);
-  iw[lkw::FREE] = static_cast<int32_t>(pEnd2);
+  iw[iw::MAXROW] = maxrow;
+  iw[iw::MAXPIV] = maxpiv;
+  iw[iw::NEXTSIB] = static_cast<int32_t>(pNextsib);
+  iw[iw::FIRSTCH] = static_cast<int32_t>(pFirstch);
+  iw[iw::POSTORD] = static_cast<int32_t>(pPost);
+  iw[iw::DEPTH] = static_cast<int32_t>(pDepth);
+  iw[iw::NPIV] = static_cast<int32_t>(pNpiv);
+  iw[iw::NFRONT] = static_cast<int32_t>(pNfront);
+  iw[iw::NCB] = static_cast<int32_t>(pNcb);
+  iw[iw::NINPIV] = static_cast<int32_t>(pNinpiv);
+  iw[iw::CBSPILL] = static_cast<int32_t>(pCbspill);
+  iw[iw::RELPTR] = static_cast<int32_t>(pRelptr);
+  iw[iw::RELIND] = static_cast<int32_t>(pRelind);
+  iw[iw::COLPTR] = static_cast<int32_t>(pColptr);
+  iw[iw::SNPTR] = static_cast<int32_t>(pSnptr);
+  iw[iw::FREE] = static_cast<int32_t>(pEnd2);
 
   // 10. Thread mapping; PTRS and DEP land in IWORK once their space is known.
   const double tMap = omp_get_wtime();
@@ -606,7 +606,7 @@ int32_t lksdrv(int32_t* iwork, int64_t liw, int32_t& maxrow, int32_t& maxpiv2, i
   const int64_t pDone = pScratch;
   const int64_t req3 = pScratch + std::max(3 * static_cast<int64_t>(nsup),
                                            static_cast<int64_t>(ncross) * nt);
-  if (int32_t rc = need(req3, kLkShortMapping)) return rc;
+  if (int32_t rc = need(req3, code::ShortMapping)) return rc;
   std::copy(ptrs.begin(), ptrs.end(), at(pPtrs));
   std::copy(stkbase.begin(), stkbase.end(), at(pBase));
   std::copy(dep.begin(), dep.end(), at(pDep));
@@ -614,17 +614,17 @@ int32_t lksdrv(int32_t* iwork, int64_t liw, int32_t& maxrow, int32_t& maxpiv2, i
   const int64_t pFree = pDone + static_cast<int64_t>(ncross) * nt;
 
   // 12. Header words.
-  iw[lkw::BASE] = static_cast<int32_t>(pBase);
-  iw[lkw::LISTS] = static_cast<int32_t>(pLists);
-  iw[lkw::PTRS] = static_cast<int32_t>(pPtrs);
-  iw[lkw::DONELST] = static_cast<int32_t>(pDone);
-  iw[lkw::OWNER] = static_cast<int32_t>(pOwner);
-  iw[lkw::DEP] = static_cast<int32_t>(pDep);
-  iw[lkw::NT] = nt;
-  iw[lkw::STKLEN] = stklen;
-  iw[lkw::FREE2] = static_cast<int32_t>(pFree);
-  iw[lkw::FREE] = static_cast<int32_t>(pFree);
+  iw[iw::BASE] = static_cast<int32_t>(pBase);
+  iw[iw::LISTS] = static_cast<int32_t>(pLists);
+  iw[iw::PTRS] = static_cast<int32_t>(pPtrs);
+  iw[iw::DONELST] = static_cast<int32_t>(pDone);
+  iw[iw::OWNER] = static_cast<int32_t>(pOwner);
+  iw[iw::DEP] = static_cast<int32_t>(pDep);
+  iw[iw::NT] = nt;
+  iw[iw::STKLEN] = stklen;
+  iw[iw::FREE2] = static_cast<int32_t>(pFree);
+  iw[iw::FREE] = static_cast<int32_t>(pFree);
   return 0;
 }
 
-}  // namespace kovran
+}  // namespace kovran::lk

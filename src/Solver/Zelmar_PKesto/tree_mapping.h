@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace kovran {
+namespace kovran::lk {
 
 // Phase 2 on the IWORK that phase 1 left (IWORK(29) = IWORK(27) set by the caller).
 // Storage order after it: PERM at word 100, INVP, XSUPER, XLINDX, PARENT, SNODE, LINDX,
@@ -52,7 +52,7 @@ struct MappingStats {
 };
 
 // Tree arrays in, lists out (OWNER, LISTS: NSUP; PTRS: 3NT+1; DEP: 2NT*NT; DEPTH is
-// overwritten with the thread counts). Returns 0 or kLkMetisMapping.
+// overwritten with the thread counts). Returns 0 or code::MetisMapping.
 int32_t lkmapt(int32_t n, int32_t nsup, const int32_t* parent, const int32_t* firstch,
                const int32_t* nextsib, const int32_t* postord, int32_t* depth,
                const int32_t* nfront, const int32_t* npiv, int32_t* owner, int32_t* lists,
@@ -63,4 +63,4 @@ void lkhsrt(int32_t* idx, const int32_t* key, int32_t n);
 int32_t lkbsrc(const int32_t* idx, const int32_t* key, int32_t n, int32_t v);
 void lkisrt(int32_t* idx, int64_t* key64, int32_t n);
 
-}  // namespace kovran
+}  // namespace kovran::lk

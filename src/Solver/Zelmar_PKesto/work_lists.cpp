@@ -8,11 +8,11 @@
 
 #include "Solver/Zelmar_PKesto/symbolic_analysis.h"
 
-namespace kovran {
+namespace kovran::lk {
 namespace {
 
 template <class T>
-using V1 = lk::OneBased<T>;
+using V1 = OneBased<T>;
 
 }  // namespace
 
@@ -199,13 +199,13 @@ int32_t lkstck(int32_t nsup, const int32_t* firstchp, const int32_t* nextsibp, c
   int64_t total = 0, b = 1;
   for (int32_t t = 1; t <= nt; ++t) {
     total += peak[t] - 1;
-    if (b > kMax) return kLkStackTooLarge;
+    if (b > kMax) return code::StackTooLarge;
     base[t] = static_cast<int32_t>(b);
     b += peak[t];
   }
-  if (total > kMax || b > kMax) return kLkStackTooLarge;
+  if (total > kMax || b > kMax) return code::StackTooLarge;
   stklen = static_cast<int32_t>(total);
   return 0;
 }
 
-}  // namespace kovran
+}  // namespace kovran::lk

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-namespace kovran {
+namespace kovran::lk {
 
 // thload (NT) are the private loads; a root without children goes to the thread with
 // the least load counting the childless roots already given out (snwgt, NSUP weights).
@@ -25,13 +25,13 @@ void lkbldl(int32_t nt, int32_t nsup, const int32_t* thmark, const int32_t* post
 void lkmap1(int32_t nsup, const int32_t* postord, int32_t* lists, int32_t* ptrs,
             int32_t* owner, int32_t* depth, int32_t& a);
 
-// Returns 0, or kLkStackTooLarge when a stack position would not fit 4 bytes.
+// Returns 0, or code::StackTooLarge when a stack position would not fit 4 bytes.
 // The lengths follow the factorisation's pushes and pops thread by thread: level 0 pops
 // the children of every supernode; in the shared top a block moves down over its
-// children's blocks when those are the topmost of its thread's stack (lk::popStart).
+// children's blocks when those are the topmost of its thread's stack (popStart).
 // owner: OWNER of lkbldl (|owner| is the thread).
 int32_t lkstck(int32_t nsup, const int32_t* firstch, const int32_t* nextsib, const int32_t* ncb,
                const int32_t* owner, const int32_t* lists, const int32_t* ptrs, int32_t nt,
                int32_t* base, int32_t& stklen);
 
-}  // namespace kovran
+}  // namespace kovran::lk

@@ -90,9 +90,9 @@ struct Analysis {
 
 inline Analysis runPhase1(const UpperCsr& m, int64_t liw = 0) {
   Analysis a;
-  if (liw == 0) liw = lkPhase1Length(m.n, m.nnz());
+  if (liw == 0) liw = lk::lkPhase1Length(m.n, m.nnz());
   a.iw.assign(static_cast<size_t>(liw), 0);
-  a.rc = lkadrv(m.ia.data(), m.n, m.ja.data(), a.iw.data(), liw, a.nnzl, a.noff, a.nlindx, a.nsup);
+  a.rc = lk::lkadrv(m.ia.data(), m.n, m.ja.data(), a.iw.data(), liw, a.nnzl, a.noff, a.nlindx, a.nsup);
   return a;
 }
 
@@ -107,8 +107,8 @@ inline Analysis runAnalysis(const UpperCsr& m, int32_t nt) {
   Analysis a = runPhase1(m);
   if (a.rc != 0) return a;
   a.iw.resize(static_cast<size_t>(phase2Length(m, a, nt)), 0);
-  a.iw[lkw::FREE - 1] = a.iw[lkw::FREE1 - 1];
-  a.rc = lksdrv(a.iw.data(), static_cast<int64_t>(a.iw.size()), a.maxrow, a.maxpiv2, a.maxpiv,
+  a.iw[lk::iw::FREE - 1] = a.iw[lk::iw::FREE1 - 1];
+  a.rc = lk::lksdrv(a.iw.data(), static_cast<int64_t>(a.iw.size()), a.maxrow, a.maxpiv2, a.maxpiv,
                 a.stklen, nt);
   return a;
 }

@@ -298,7 +298,7 @@ TEST(NumericFactorisation, MultipliersBehindTheirUnknownsKeepTheResidualSmall) {
       }
   for (int32_t m = 1; m <= mult; ++m) s.at(neq + m, neq + m) = -1e-3 * mean;
   const double unordered = residual(s, solveWith(s, 1));
-  setMultiplierStart(neq + 1);
+  lk::setMultiplierStart(neq + 1);
   Factorised f = analyse(s.m, 1);
   for (int32_t m = 1; m <= mult; ++m)
     EXPECT_GT(f.an.at(iw::INVP, neq + m), f.an.at(iw::INVP, tied[m])) << "multiplier " << m;
@@ -306,7 +306,7 @@ TEST(NumericFactorisation, MultipliersBehindTheirUnknownsKeepTheResidualSmall) {
   EXPECT_LE(residual(s, x1), 2e-16);
   EXPECT_LT(residual(s, x1), unordered);
   for (int32_t nt : {3, 8}) EXPECT_EQ(solveWith(s, nt), x1) << nt << " threads";
-  setMultiplierStart(0);
+  lk::setMultiplierStart(0);
   char text[32];
   std::snprintf(text, sizeof text, "%.2e", unordered);
   RecordProperty("residual without the order", text);

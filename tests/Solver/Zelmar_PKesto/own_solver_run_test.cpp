@@ -129,5 +129,5 @@ TEST_F(OwnSolverRun, MultipliersBehindNsgAreOrderedBehindTheirUnknowns) {
   KOMLDL();
   EXPECT_LE(test::residual(s, solveField(s)), 1e-12);
   vars::intVar("NSG").set(0);
-  setMultiplierStart(0);
+  lk::setMultiplierStart(0);
 }

@@ -8,7 +8,7 @@
 #include "Solver/Zelmar_PKesto/fe_structures.h"
 #include "Solver/Zelmar_PKesto/metis_front_end.h"
 
-namespace kovran {
+namespace kovran::lk {
 namespace {
 
 using test::Analysis;
@@ -16,7 +16,7 @@ using test::UpperCsr;
 
 std::vector<int32_t> finalPerm(const Analysis& a, int32_t n) {
   std::vector<int32_t> p(n);
-  for (int32_t k = 1; k <= n; ++k) p[k - 1] = a.at(lkw::PERM, k);
+  for (int32_t k = 1; k <= n; ++k) p[k - 1] = a.at(iw::PERM, k);
   return p;
 }
 
@@ -41,7 +41,7 @@ TEST(SymbolicAnalysisTest, InputCheckRefusesBadStructures) {
     std::vector<int32_t> iw(4096, 0);
     int64_t nnzl = 0;
     int32_t noff = 0, nl = 0, ns = 0;
-    EXPECT_EQ(lkadrv(c.ia.data(), c.n, c.ja.data(), iw.data(), 4096, nnzl, noff, nl, ns), kLkInputStructure)
+    EXPECT_EQ(lkadrv(c.ia.data(), c.n, c.ja.data(), iw.data(), 4096, nnzl, noff, nl, ns), code::BadInput)
         << c.what;
   }
 }
@@ -51,11 +51,11 @@ TEST(SymbolicAnalysisTest, LengthCheckNamesTheRequiredLength) {
   const int64_t need = lkPhase1Length(m.n, m.nnz());
   EXPECT_EQ(need, 16 * m.n + std::max<int64_t>(5 * m.n, 8 * (m.nnz() - m.n)) + 104);
   Analysis shortOne = test::runPhase1(m, need - 1);
-  EXPECT_EQ(shortOne.rc, kLkShort1);
-  EXPECT_EQ(shortOne.word(lkw::NEED), need);
+  EXPECT_EQ(shortOne.rc, code::ShortPhase1);
+  EXPECT_EQ(shortOne.word(iw::NEED), need);
   Analysis exact = test::runPhase1(m, need);
   EXPECT_EQ(exact.rc, 0);
-  EXPECT_EQ(exact.word(lkw::MAXNEED), need);
+  EXPECT_EQ(exact.word(iw::MAXNEED), need);
 }
 
 TEST(SymbolicAnalysisTest, PhaseOneLayoutAndHeader) {
@@ -63,36 +63,36 @@ TEST(SymbolicAnalysisTest, PhaseOneLayoutAndHeader) {
   Analysis a = test::runPhase1(m);
   ASSERT_EQ(a.rc, 0);
   const int64_t n = m.n, d = 2 * (m.nnz() - n), s = a.nsup, p1 = n + d + 101;
-  EXPECT_EQ(a.word(lkw::XADJ), 100);
-  EXPECT_EQ(a.word(lkw::ADJNCY), n + 101);
-  EXPECT_EQ(a.word(lkw::PERM), p1);
-  EXPECT_EQ(a.word(lkw::INVP), p1 + n);
-  EXPECT_EQ(a.word(lkw::XSUPER), p1 + 2 * n);
-  EXPECT_EQ(a.word(lkw::XLINDX), p1 + 2 * n + s + 1);
-  EXPECT_EQ(a.word(lkw::PARENT), p1 + 2 * n + 2 * s + 2);
-  EXPECT_EQ(a.word(lkw::SNODE), p1 + 2 * n + 3 * s + 2);
-  EXPECT_EQ(a.word(lkw::FREE1), p1 + 3 * n + 3 * s + 2);
-  EXPECT_EQ(a.word(lkw::FREE), a.word(lkw::FREE1));
-  EXPECT_EQ(a.word(lkw::NNZA), m.nnz());
-  EXPECT_EQ(a.word(lkw::N), n);
-  EXPECT_EQ(a.word(lkw::NSUP), s);
-  EXPECT_EQ(a.word(lkw::NOFF), a.noff);
+  EXPECT_EQ(a.word(iw::XADJ), 100);
+  EXPECT_EQ(a.word(iw::ADJNCY), n + 101);
+  EXPECT_EQ(a.word(iw::PERM), p1);
+  EXPECT_EQ(a.word(iw::INVP), p1 + n);
+  EXPECT_EQ(a.word(iw::XSUPER), p1 + 2 * n);
+  EXPECT_EQ(a.word(iw::XLINDX), p1 + 2 * n + s + 1);
+  EXPECT_EQ(a.word(iw::PARENT), p1 + 2 * n + 2 * s + 2);
+  EXPECT_EQ(a.word(iw::SNODE), p1 + 2 * n + 3 * s + 2);
+  EXPECT_EQ(a.word(iw::FREE1), p1 + 3 * n + 3 * s + 2);
+  EXPECT_EQ(a.word(iw::FREE), a.word(iw::FREE1));
+  EXPECT_EQ(a.word(iw::NNZA), m.nnz());
+  EXPECT_EQ(a.word(iw::N), n);
+  EXPECT_EQ(a.word(iw::NSUP), s);
+  EXPECT_EQ(a.word(iw::NOFF), a.noff);
   EXPECT_EQ(a.nnzl, n + a.noff);
-  EXPECT_EQ(a.word(lkw::NLINDX), a.nlindx);
-  EXPECT_EQ(a.at(lkw::XLINDX, s + 1) - 1, a.nlindx);
+  EXPECT_EQ(a.word(iw::NLINDX), a.nlindx);
+  EXPECT_EQ(a.at(iw::XLINDX, s + 1) - 1, a.nlindx);
   // The graph: degrees, largest degree, both directions.
   int32_t maxdeg = 0;
-  for (int32_t v = 1; v <= n; ++v) maxdeg = std::max(maxdeg, a.at(lkw::XADJ, v + 1) - a.at(lkw::XADJ, v));
-  EXPECT_EQ(a.word(lkw::MAXROW), maxdeg);
-  EXPECT_EQ(a.at(lkw::XADJ, n + 1) - 1, d);
+  for (int32_t v = 1; v <= n; ++v) maxdeg = std::max(maxdeg, a.at(iw::XADJ, v + 1) - a.at(iw::XADJ, v));
+  EXPECT_EQ(a.word(iw::MAXROW), maxdeg);
+  EXPECT_EQ(a.at(iw::XADJ, n + 1) - 1, d);
   // Permutations inverse; supernodes cover the columns; parents above children.
-  for (int32_t k = 1; k <= n; ++k) EXPECT_EQ(a.at(lkw::INVP, a.at(lkw::PERM, k)), k);
-  EXPECT_EQ(a.at(lkw::XSUPER, 1), 1);
-  EXPECT_EQ(a.at(lkw::XSUPER, s + 1), n + 1);
+  for (int32_t k = 1; k <= n; ++k) EXPECT_EQ(a.at(iw::INVP, a.at(iw::PERM, k)), k);
+  EXPECT_EQ(a.at(iw::XSUPER, 1), 1);
+  EXPECT_EQ(a.at(iw::XSUPER, s + 1), n + 1);
   for (int32_t t = 1; t <= s; ++t) {
-    ASSERT_LT(a.at(lkw::XSUPER, t), a.at(lkw::XSUPER, t + 1));
-    for (int32_t c = a.at(lkw::XSUPER, t); c < a.at(lkw::XSUPER, t + 1); ++c) EXPECT_EQ(a.at(lkw::SNODE, c), t);
-    const int32_t p = a.at(lkw::PARENT, t);
+    ASSERT_LT(a.at(iw::XSUPER, t), a.at(iw::XSUPER, t + 1));
+    for (int32_t c = a.at(iw::XSUPER, t); c < a.at(iw::XSUPER, t + 1); ++c) EXPECT_EQ(a.at(iw::SNODE, c), t);
+    const int32_t p = a.at(iw::PARENT, t);
     EXPECT_TRUE(p == 0 || p > t);
   }
 }
@@ -107,8 +107,8 @@ TEST(SymbolicAnalysisTest, DiagonalMatrixKeepsEveryColumnApart) {
   EXPECT_EQ(a.nlindx, 7);
   EXPECT_EQ(a.maxrow, 1);  // the largest front order; no row of L has an off-diagonal entry
   for (int32_t s = 1; s <= 7; ++s) {
-    EXPECT_EQ(a.at(lkw::NCB, s), 0);
-    EXPECT_EQ(a.at(lkw::PARENT, s), 0);
+    EXPECT_EQ(a.at(iw::NCB, s), 0);
+    EXPECT_EQ(a.at(iw::PARENT, s), 0);
   }
 }
 
@@ -122,10 +122,10 @@ TEST(SymbolicAnalysisTest, DenseTriangleIsOneSupernode) {
   ASSERT_EQ(a.rc, 0);
   EXPECT_EQ(a.nsup, 1);
   EXPECT_EQ(a.noff, n * (n - 1) / 2);
-  for (int32_t i = 1; i <= n; ++i) EXPECT_EQ(a.at(lkw::LINDX, i), n + 1 - i);
-  EXPECT_EQ(a.at(lkw::SNPTR, 2), n * (n + 1) / 2 + 1);
-  EXPECT_EQ(a.at(lkw::COLPTR, n + 1), n * (n + 1) / 2 + 1);
-  EXPECT_EQ(a.word(lkw::COLPTR) - a.word(lkw::RELIND), 0);  // RELIND is empty
+  for (int32_t i = 1; i <= n; ++i) EXPECT_EQ(a.at(iw::LINDX, i), n + 1 - i);
+  EXPECT_EQ(a.at(iw::SNPTR, 2), n * (n + 1) / 2 + 1);
+  EXPECT_EQ(a.at(iw::COLPTR, n + 1), n * (n + 1) / 2 + 1);
+  EXPECT_EQ(a.word(iw::COLPTR) - a.word(iw::RELIND), 0);  // RELIND is empty
   EXPECT_EQ(a.maxpiv, n);
   EXPECT_EQ(a.maxrow, n);
 }
@@ -165,9 +165,9 @@ void checkStructure(const UpperCsr& m, bool bruteForce) {
   }
   // Every column's true pattern lies in its supernode's list, which holds nothing else.
   for (int32_t s = 1; s <= a.nsup; ++s) {
-    const int32_t f = a.at(lkw::XSUPER, s), e = a.at(lkw::XSUPER, s + 1);
+    const int32_t f = a.at(iw::XSUPER, s), e = a.at(iw::XSUPER, s + 1);
     std::vector<int32_t> list;
-    for (int32_t q = a.at(lkw::XLINDX, s); q < a.at(lkw::XLINDX, s + 1); ++q) list.push_back(a.at(lkw::LINDX, q));
+    for (int32_t q = a.at(iw::XLINDX, s); q < a.at(iw::XLINDX, s + 1); ++q) list.push_back(a.at(iw::LINDX, q));
     ASSERT_TRUE(std::is_sorted(list.rbegin(), list.rend())) << "supernode " << s;
     std::vector<int32_t> uni;
     for (int32_t c = f; c < e; ++c) {
@@ -187,23 +187,23 @@ void checkStructure(const UpperCsr& m, bool bruteForce) {
   EXPECT_LT(a.nsup, n);
   // Front data and relative indices agree with the lists.
   for (int32_t c = 1; c <= a.nsup; ++c) {
-    const int32_t p = a.at(lkw::PARENT, c);
-    const int32_t ncb = a.at(lkw::NCB, c);
+    const int32_t p = a.at(iw::PARENT, c);
+    const int32_t ncb = a.at(iw::NCB, c);
     if (p == 0) {
       EXPECT_EQ(ncb, 0);
       continue;
     }
     int32_t onPivots = 0;
     for (int32_t j = 0; j < ncb; ++j) {
-      const int32_t r = a.at(lkw::RELIND, a.at(lkw::RELPTR, c) + j);
-      ASSERT_EQ(a.at(lkw::LINDX, a.at(lkw::XLINDX, p) + r), a.at(lkw::LINDX, a.at(lkw::XLINDX, c) + j));
-      if (j > 0) ASSERT_GT(r, a.at(lkw::RELIND, a.at(lkw::RELPTR, c) + j - 1));
-      onPivots += r >= a.at(lkw::NCB, p);
+      const int32_t r = a.at(iw::RELIND, a.at(iw::RELPTR, c) + j);
+      ASSERT_EQ(a.at(iw::LINDX, a.at(iw::XLINDX, p) + r), a.at(iw::LINDX, a.at(iw::XLINDX, c) + j));
+      if (j > 0) ASSERT_GT(r, a.at(iw::RELIND, a.at(iw::RELPTR, c) + j - 1));
+      onPivots += r >= a.at(iw::NCB, p);
     }
-    EXPECT_EQ(a.at(lkw::NINPIV, c), onPivots);
-    EXPECT_EQ(a.at(lkw::CBSPILL, c), onPivots - ncb);
+    EXPECT_EQ(a.at(iw::NINPIV, c), onPivots);
+    EXPECT_EQ(a.at(iw::CBSPILL, c), onPivots - ncb);
   }
-  EXPECT_EQ(a.at(lkw::SNPTR, a.nsup + 1), a.nnzl + 1);
+  EXPECT_EQ(a.at(iw::SNPTR, a.nsup + 1), a.nnzl + 1);
 }
 
 TEST(SymbolicAnalysisTest, FeStructuresAgreeWithBruteForceElimination) {
@@ -317,19 +317,19 @@ TEST(SymbolicAnalysisTest, ListLengthsThatDisagreeFailTheSymbolicFactorisation) 
     Analysis a = test::runPhase1(m);
     ASSERT_EQ(a.rc, 0);
     int32_t s = 1;  // a supernode with rows below its columns
-    while (a.at(lkw::XLINDX, s + 1) - a.at(lkw::XLINDX, s) == a.at(lkw::XSUPER, s + 1) - a.at(lkw::XSUPER, s)) ++s;
+    while (a.at(iw::XLINDX, s + 1) - a.at(iw::XLINDX, s) == a.at(iw::XSUPER, s + 1) - a.at(iw::XSUPER, s)) ++s;
     ASSERT_LT(s, a.nsup);
-    for (int32_t k = s + 1; k <= a.nsup + 1; ++k) a.iw[a.word(lkw::XLINDX) + k - 2] += delta;
-    a.iw[lkw::NLINDX - 1] += delta;
+    for (int32_t k = s + 1; k <= a.nsup + 1; ++k) a.iw[a.word(iw::XLINDX) + k - 2] += delta;
+    a.iw[iw::NLINDX - 1] += delta;
     const size_t len = static_cast<size_t>(test::phase2Length(m, a, 2)) + 64;
     a.iw.resize(len, 0);
-    a.iw[lkw::FREE - 1] = a.iw[lkw::FREE1 - 1];
-    const std::vector<int32_t> xlindx(a.ptr(lkw::XLINDX), a.ptr(lkw::XLINDX) + a.nsup + 1);
+    a.iw[iw::FREE - 1] = a.iw[iw::FREE1 - 1];
+    const std::vector<int32_t> xlindx(a.ptr(iw::XLINDX), a.ptr(iw::XLINDX) + a.nsup + 1);
     EXPECT_EQ(lksdrv(a.iw.data(), static_cast<int64_t>(len), a.maxrow, a.maxpiv2, a.maxpiv, a.stklen, 2),
-              kLkSymbolicFailed)
+              code::SymbolicFailed)
         << "delta " << delta;
     // The lists of phase 1 are untouched: the failure comes before the compaction.
-    EXPECT_EQ(std::vector<int32_t>(a.ptr(lkw::XLINDX), a.ptr(lkw::XLINDX) + a.nsup + 1), xlindx);
+    EXPECT_EQ(std::vector<int32_t>(a.ptr(iw::XLINDX), a.ptr(iw::XLINDX) + a.nsup + 1), xlindx);
   }
 }
 
@@ -338,8 +338,8 @@ TEST(SymbolicAnalysisTest, MetisFailureStopsTheOrdering) {
   auto old = setMetparFailureHook([](int64_t) { return -4; });
   Analysis a = test::runPhase1(m);
   setMetparFailureHook(old);
-  EXPECT_EQ(a.rc, kLkMetisOrder);
+  EXPECT_EQ(a.rc, code::MetisOrder);
 }
 
 }  // namespace
-}  // namespace kovran
+}  // namespace kovran::lk

@@ -10,7 +10,7 @@
 #include <cholmod.h>
 #endif
 
-namespace kovran {
+namespace kovran::lk {
 namespace {
 
 using test::Analysis;
@@ -59,7 +59,7 @@ TEST(SymbolicAgainstCholmodTest, ColumnCountsOfLargerFeStructures) {
     ASSERT_EQ(a.rc, 0);
     const int32_t n = m.n;
     std::vector<int32_t> perm(n);
-    for (int32_t k = 1; k <= n; ++k) perm[k - 1] = a.at(lkw::PERM, k);
+    for (int32_t k = 1; k <= n; ++k) perm[k - 1] = a.at(iw::PERM, k);
     const std::vector<int32_t> ref = cholmodCounts(m, perm);
     ASSERT_EQ(static_cast<int32_t>(ref.size()), n) << "CHOLMOD did not keep the given order";
     // Our own exact counts for the same order.
@@ -82,12 +82,12 @@ TEST(SymbolicAgainstCholmodTest, ColumnCountsOfLargerFeStructures) {
     int64_t exact = 0;
     for (int32_t c : ref) exact += c;
     for (int32_t s = 1; s <= a.nsup; ++s)
-      for (int32_t c = a.at(lkw::XSUPER, s); c < a.at(lkw::XSUPER, s + 1); ++c)
-        ASSERT_LE(ref[c - 1], a.at(lkw::NFRONT, s) - (c - a.at(lkw::XSUPER, s))) << "column " << c;
+      for (int32_t c = a.at(iw::XSUPER, s); c < a.at(iw::XSUPER, s + 1); ++c)
+        ASSERT_LE(ref[c - 1], a.at(iw::NFRONT, s) - (c - a.at(iw::XSUPER, s))) << "column " << c;
     EXPECT_LE(static_cast<double>(a.nnzl - exact), 0.15 * static_cast<double>(exact - n));
   }
 #endif
 }
 
 }  // namespace
-}  // namespace kovran
+}  // namespace kovran::lk

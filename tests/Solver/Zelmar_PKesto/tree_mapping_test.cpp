@@ -12,7 +12,7 @@
 #include "Solver/Zelmar_PKesto/work_lists.h"
 #include "support/stop_capture.h"
 
-namespace kovran {
+namespace kovran::lk {
 namespace {
 
 using test::Analysis;
@@ -111,8 +111,8 @@ TEST(LoadModelTest, WeightOverflowEndsThroughTheErrorStop) {
 
 std::vector<int32_t> segment(const Analysis& a, int32_t nt, int32_t level, int32_t t) {
   std::vector<int32_t> s;
-  for (int32_t k = a.at(lkw::PTRS, level * nt + t); k < a.at(lkw::PTRS, level * nt + t + 1); ++k)
-    s.push_back(a.at(lkw::LISTS, k));
+  for (int32_t k = a.at(iw::PTRS, level * nt + t); k < a.at(iw::PTRS, level * nt + t + 1); ++k)
+    s.push_back(a.at(iw::LISTS, k));
   return s;
 }
 
@@ -122,11 +122,11 @@ std::vector<int32_t> segment(const Analysis& a, int32_t nt, int32_t level, int32
 void simulateStacks(const Analysis& a, int32_t nt) {
   int64_t used = 0;
   for (int32_t t = 1; t <= nt; ++t) {
-    const int64_t cap = (t < nt ? a.at(lkw::BASE, t + 1) - a.at(lkw::BASE, t)
-                                : a.stklen + nt - a.at(lkw::BASE, nt) + 1) - 1;
+    const int64_t cap = (t < nt ? a.at(iw::BASE, t + 1) - a.at(iw::BASE, t)
+                                : a.stklen + nt - a.at(iw::BASE, nt) + 1) - 1;
     used += cap;
     auto cb = [&](int32_t s) {
-      const int64_t c = a.at(lkw::NCB, s);
+      const int64_t c = a.at(iw::NCB, s);
       return c * (c + 1) / 2;
     };
     struct Entry {
@@ -137,7 +137,7 @@ void simulateStacks(const Analysis& a, int32_t nt) {
     int64_t top = 1;
     for (int32_t s : segment(a, nt, 0, t)) {
       std::vector<int32_t> kids;
-      for (int32_t c = a.at(lkw::FIRSTCH, s); c != 0; c = a.at(lkw::NEXTSIB, c)) kids.push_back(c);
+      for (int32_t c = a.at(iw::FIRSTCH, s); c != 0; c = a.at(iw::NEXTSIB, c)) kids.push_back(c);
       ASSERT_GE(stack.size(), kids.size());
       std::vector<int32_t> onTop;
       for (size_t q = stack.size() - kids.size(); q < stack.size(); ++q) onTop.push_back(stack[q].s);
@@ -159,8 +159,8 @@ void simulateStacks(const Analysis& a, int32_t nt) {
         if (cb(s) == 0) continue;
         ASSERT_LE(top + cb(s) - 1, cap) << "shared supernode " << s;
         int64_t lo = top, sum = 0;
-        for (int32_t c = a.at(lkw::FIRSTCH, s); c != 0; c = a.at(lkw::NEXTSIB, c))
-          if (std::abs(a.at(lkw::OWNER, c)) == t) {
+        for (int32_t c = a.at(iw::FIRSTCH, s); c != 0; c = a.at(iw::NEXTSIB, c))
+          if (std::abs(a.at(iw::OWNER, c)) == t) {
             ASSERT_TRUE(offOf.count(c)) << "child " << c << " of " << s;
             lo = std::min(lo, offOf[c]);
             sum += cb(c);
@@ -178,17 +178,17 @@ void checkMapping(const UpperCsr& m, int32_t nt) {
   Analysis a = test::runAnalysis(m, nt);
   ASSERT_EQ(a.rc, 0) << "threads " << nt;
   const int32_t ns = a.nsup;
-  EXPECT_EQ(a.word(lkw::NT), nt);
-  EXPECT_EQ(a.word(lkw::STKLEN), a.stklen);
-  EXPECT_EQ(a.at(lkw::PTRS, 1), 1);
-  EXPECT_EQ(a.at(lkw::PTRS, 3 * nt + 1), ns + 1);
+  EXPECT_EQ(a.word(iw::NT), nt);
+  EXPECT_EQ(a.word(iw::STKLEN), a.stklen);
+  EXPECT_EQ(a.at(iw::PTRS, 1), 1);
+  EXPECT_EQ(a.at(iw::PTRS, 3 * nt + 1), ns + 1);
   std::vector<int32_t> level(ns + 1, -1), thread(ns + 1, 0), pos(ns + 1, 0), invpost(ns + 1, 0);
-  for (int32_t k = 1; k <= ns; ++k) invpost[a.at(lkw::POSTORD, k)] = k;
+  for (int32_t k = 1; k <= ns; ++k) invpost[a.at(iw::POSTORD, k)] = k;
   for (int32_t lv = 0; lv <= 2; ++lv)
     for (int32_t t = 1; t <= nt; ++t) {
-      ASSERT_LE(a.at(lkw::PTRS, lv * nt + t), a.at(lkw::PTRS, lv * nt + t + 1));
-      for (int32_t k = a.at(lkw::PTRS, lv * nt + t); k < a.at(lkw::PTRS, lv * nt + t + 1); ++k) {
-        const int32_t s = a.at(lkw::LISTS, k);
+      ASSERT_LE(a.at(iw::PTRS, lv * nt + t), a.at(iw::PTRS, lv * nt + t + 1));
+      for (int32_t k = a.at(iw::PTRS, lv * nt + t); k < a.at(iw::PTRS, lv * nt + t + 1); ++k) {
+        const int32_t s = a.at(iw::LISTS, k);
         ASSERT_GE(s, 1);
         ASSERT_LE(s, ns);
         ASSERT_EQ(level[s], -1) << "supernode " << s << " listed twice";
@@ -200,24 +200,24 @@ void checkMapping(const UpperCsr& m, int32_t nt) {
   int32_t negative = 0;
   for (int32_t s = 1; s <= ns; ++s) {
     ASSERT_NE(level[s], -1) << "supernode " << s << " not listed";
-    const int32_t p = a.at(lkw::PARENT, s), own = a.at(lkw::OWNER, s);
+    const int32_t p = a.at(iw::PARENT, s), own = a.at(iw::OWNER, s);
     EXPECT_EQ(std::abs(own), thread[s]) << "supernode " << s;
     EXPECT_EQ(level[s] == 2, p == 0) << "supernode " << s;  // level 2 holds exactly the roots
     if (level[s] == 0) {
       // Whole subtrees in postorder: children private to the same thread, listed before.
-      for (int32_t c = a.at(lkw::FIRSTCH, s); c != 0; c = a.at(lkw::NEXTSIB, c)) {
+      for (int32_t c = a.at(iw::FIRSTCH, s); c != 0; c = a.at(iw::NEXTSIB, c)) {
         EXPECT_EQ(level[c], 0);
         EXPECT_EQ(thread[c], thread[s]);
         EXPECT_LT(pos[c], pos[s]);
       }
     }
-    if (level[s] <= 1 && pos[s] > a.at(lkw::PTRS, level[s] * nt + thread[s]))
-      EXPECT_GT(invpost[s], invpost[a.at(lkw::LISTS, pos[s] - 1)]) << "not in postorder";
+    if (level[s] <= 1 && pos[s] > a.at(iw::PTRS, level[s] * nt + thread[s]))
+      EXPECT_GT(invpost[s], invpost[a.at(iw::LISTS, pos[s] - 1)]) << "not in postorder";
     // Negative exactly on the links between shared supernodes of different threads.
     const bool cross = level[s] == 1 && p != 0 && level[p] == 1 && thread[s] != thread[p];
     EXPECT_EQ(own < 0, cross) << "supernode " << s;
     negative += own < 0;
-    const int32_t count = a.at(lkw::DEPTH, s);
+    const int32_t count = a.at(iw::DEPTH, s);
     EXPECT_GE(count, 0);
     EXPECT_LE(count, nt);
     if (level[s] == 2) {
@@ -226,12 +226,12 @@ void checkMapping(const UpperCsr& m, int32_t nt) {
     }
   }
   const int32_t acount = std::max(negative, 1);
-  EXPECT_EQ(a.word(lkw::FREE2) - a.word(lkw::DONELST), acount * nt);
-  EXPECT_EQ(a.word(lkw::FREE), a.word(lkw::FREE2));
-  EXPECT_LE(a.word(lkw::FREE2), static_cast<int64_t>(a.iw.size()) + 1);
-  EXPECT_GE(a.word(lkw::DONELST), a.word(lkw::DEP) + 2 * nt * nt);
+  EXPECT_EQ(a.word(iw::FREE2) - a.word(iw::DONELST), acount * nt);
+  EXPECT_EQ(a.word(iw::FREE), a.word(iw::FREE2));
+  EXPECT_LE(a.word(iw::FREE2), static_cast<int64_t>(a.iw.size()) + 1);
+  EXPECT_GE(a.word(iw::DONELST), a.word(iw::DEP) + 2 * nt * nt);
   for (int32_t k = 0; k < 2 * nt * nt; ++k) {
-    const int32_t d = a.iw[a.word(lkw::DEP) - 1 + k];
+    const int32_t d = a.iw[a.word(iw::DEP) - 1 + k];
     EXPECT_TRUE(d == 0 || d == 1);
   }
   simulateStacks(a, nt);
@@ -252,13 +252,13 @@ TEST(ThreadMappingTest, OneThreadTakesEverythingInPostorder) {
   Analysis a = test::runAnalysis(m, 1);
   ASSERT_EQ(a.rc, 0);
   for (int32_t k = 1; k <= a.nsup; ++k) {
-    EXPECT_EQ(a.at(lkw::LISTS, k), a.at(lkw::POSTORD, k));
-    EXPECT_EQ(a.at(lkw::OWNER, k), 1);
-    EXPECT_EQ(a.at(lkw::DEPTH, k), 0);
+    EXPECT_EQ(a.at(iw::LISTS, k), a.at(iw::POSTORD, k));
+    EXPECT_EQ(a.at(iw::OWNER, k), 1);
+    EXPECT_EQ(a.at(iw::DEPTH, k), 0);
   }
-  EXPECT_EQ(a.at(lkw::PTRS, 2), a.nsup + 1);
-  EXPECT_EQ(a.at(lkw::PTRS, 4), a.nsup + 1);
-  EXPECT_EQ(a.at(lkw::BASE, 1), 1);
+  EXPECT_EQ(a.at(iw::PTRS, 2), a.nsup + 1);
+  EXPECT_EQ(a.at(iw::PTRS, 4), a.nsup + 1);
+  EXPECT_EQ(a.at(iw::BASE, 1), 1);
   simulateStacks(a, 1);
 }
 
@@ -281,7 +281,7 @@ TEST(ThreadMappingTest, RootsWithoutChildrenGetAnOwner) {
     }
   Analysis a = test::runAnalysis(diag, 3);
   std::vector<int32_t> perThread(4, 0);
-  for (int32_t s = 1; s <= a.nsup; ++s) ++perThread[a.at(lkw::OWNER, s)];
+  for (int32_t s = 1; s <= a.nsup; ++s) ++perThread[a.at(iw::OWNER, s)];
   EXPECT_EQ(perThread[1], 3);
   EXPECT_EQ(perThread[2], 3);
   EXPECT_EQ(perThread[3], 3);
@@ -350,9 +350,9 @@ struct MapInput {
 MapInput mapInput(const UpperCsr& m, const Analysis& a) {
   MapInput in{m.n, a.nsup, {}, {}, {}, {}};
   for (int32_t s = 1; s <= a.nsup; ++s) {
-    in.parent.push_back(a.at(lkw::PARENT, s));
-    in.npiv.push_back(a.at(lkw::NPIV, s));
-    in.nfront.push_back(a.at(lkw::NFRONT, s));
+    in.parent.push_back(a.at(iw::PARENT, s));
+    in.npiv.push_back(a.at(iw::NPIV, s));
+    in.nfront.push_back(a.at(iw::NFRONT, s));
   }
   in.tree = links(in.parent);
   return in;
@@ -429,12 +429,12 @@ TEST(ThreadMappingTest, MetisFailureStopsTheMapping) {
   Analysis a = test::runPhase1(m);
   ASSERT_EQ(a.rc, 0);
   a.iw.resize(static_cast<size_t>(test::phase2Length(m, a, 4)), 0);
-  a.iw[lkw::FREE - 1] = a.iw[lkw::FREE1 - 1];
+  a.iw[iw::FREE - 1] = a.iw[iw::FREE1 - 1];
   auto old = setMetparFailureHook([](int64_t mode) { return mode == 1 ? -2 : 0; });
   const int32_t rc = lksdrv(a.iw.data(), static_cast<int64_t>(a.iw.size()), a.maxrow, a.maxpiv2, a.maxpiv,
                             a.stklen, 4);
   setMetparFailureHook(old);
-  EXPECT_EQ(rc, kLkMetisMapping);
+  EXPECT_EQ(rc, code::MetisMapping);
 }
 
 TEST(ThreadMappingTest, SpaceChecksNameTheRequiredLength) {
@@ -443,29 +443,29 @@ TEST(ThreadMappingTest, SpaceChecksNameTheRequiredLength) {
     a = test::runPhase1(m);
     EXPECT_EQ(a.rc, 0);
     a.iw.resize(static_cast<size_t>(liw), 0);
-    a.iw[lkw::FREE - 1] = a.iw[lkw::FREE1 - 1];
-    a.iw[lkw::MAXNEED - 1] = 0;  // only the lengths phase 2 asks for
+    a.iw[iw::FREE - 1] = a.iw[iw::FREE1 - 1];
+    a.iw[iw::MAXNEED - 1] = 0;  // only the lengths phase 2 asks for
     return lksdrv(a.iw.data(), liw, a.maxrow, a.maxpiv2, a.maxpiv, a.stklen, 3);
   };
   Analysis ok;
   ASSERT_EQ(phase2(400000, ok), 0);
-  const int32_t need = ok.word(lkw::MAXNEED);
+  const int32_t need = ok.word(iw::MAXNEED);
   ASSERT_LT(need, 400000);
   Analysis exact, shortOne;
   EXPECT_EQ(phase2(need, exact), 0);
-  EXPECT_TRUE(std::equal(exact.iw.begin(), exact.iw.begin() + exact.word(lkw::FREE2) - 1, ok.iw.begin()))
+  EXPECT_TRUE(std::equal(exact.iw.begin(), exact.iw.begin() + exact.word(iw::FREE2) - 1, ok.iw.begin()))
       << "same result in the exact length";
   const int32_t rc = phase2(need - 1, shortOne);
-  EXPECT_TRUE(rc == kLkShortMapping || rc == kLkShortSymbolic);
-  EXPECT_EQ(shortOne.word(lkw::NEED), need);
+  EXPECT_TRUE(rc == code::ShortMapping || rc == code::ShortPhase2);
+  EXPECT_EQ(shortOne.word(iw::NEED), need);
   // Too short for the row lists.
   Analysis b = test::runPhase1(m);
-  const int64_t liw = b.word(lkw::FREE1) + 10;
+  const int64_t liw = b.word(iw::FREE1) + 10;
   b.iw.resize(static_cast<size_t>(liw), 0);
-  b.iw[lkw::FREE - 1] = b.iw[lkw::FREE1 - 1];
-  EXPECT_EQ(lksdrv(b.iw.data(), liw, b.maxrow, b.maxpiv2, b.maxpiv, b.stklen, 3), kLkShortSymbolic);
-  EXPECT_GT(b.word(lkw::NEED), liw);
+  b.iw[iw::FREE - 1] = b.iw[iw::FREE1 - 1];
+  EXPECT_EQ(lksdrv(b.iw.data(), liw, b.maxrow, b.maxpiv2, b.maxpiv, b.stklen, 3), code::ShortPhase2);
+  EXPECT_GT(b.word(iw::NEED), liw);
 }
 
 }  // namespace
-}  // namespace kovran
+}  // namespace kovran::lk
