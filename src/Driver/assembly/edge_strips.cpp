@@ -78,37 +78,16 @@ int32_t AUFKRB(const double* x, int32_t rows, const int32_t* elemNodes, int32_t 
     return 0;
   const HingePositions p{x, rows, start, srows, u, u, nsysfr};
   const double tol = 1e-12 * modelSize(x, rows, std::min(rows, NAKKN.get()));
-  auto face = [&](int32_t node, int32_t j) {
-    if (node < 1 || node > nrows || j > ncols) return 0;
-    const int32_t v = nodeFaces[int64_t(j - 1) * nrows + (node - 1)];
-    return v >= 1 && v <= frows ? v : 0;
-  };
-  auto normal = [&](int32_t g) {
-    return Vec3{faces[g - 1], faces[int64_t(frows) + g - 1], faces[2 * int64_t(frows) + g - 1]};
-  };
   int32_t count = 0;
-  const int32_t nakel = std::min(erows, NAKEL.get());
-  for (int32_t e = 1; e <= nakel; ++e) {
-    int32_t nodes[3], touching = 0;
-    bool ok = true;
-    for (int k = 0; k < 3; ++k) {
-      nodes[k] = elemNodes[int64_t(k) * erows + (e - 1)];
-      ok = ok && p.valid(nodes[k]);
-      if (ok && face(nodes[k], 1) != 0) ++touching;
-    }
-    if (!ok || touching < 2) continue;
-    const Vec3 y[3] = {p.start1(nodes[0]), p.start1(nodes[1]), p.start1(nodes[2])};
-    WallRecord rec[2];
-    const int32_t nrec = wallEdges(y, [&](int32_t k, int32_t j) { return face(nodes[k - 1], j); }, normal, tol, rec);
-    for (int32_t r = 0; r < nrec; ++r) {
-      const int32_t a = nodes[rec[r].a - 1], b = nodes[rec[r].b - 1], c = nodes[6 - rec[r].a - rec[r].b - 1];
-      StripTerm s;
-      ++count;
-      if (!wallStrip(p.start1(a), p.start1(b), p.start1(c), normal(rec[r].face), thickness[e - 1], tol, s)) continue;
-      const int32_t strip[3] = {a, b, c};
-      addStrip(p, strip, s, work);
-    }
-  }
+  const WallFaces w{faces, frows, nodeFaces, nrows, ncols};
+  forEachWallEdge(p, elemNodes, erows, std::min(erows, NAKEL.get()), w, tol,
+                  [&](int32_t e, int32_t a, int32_t b, int32_t c, const Vec3& N) {
+                    StripTerm s;
+                    ++count;
+                    if (!wallStrip(p.start1(a), p.start1(b), p.start1(c), N, thickness[e - 1], tol, s)) return;
+                    const int32_t strip[3] = {a, b, c};
+                    addStrip(p, strip, s, work);
+                  });
   if (count > 0 && ITEIK.get() == 1 && ITEI.get() == 1) {
     std::string line = " ANZAHL DER IN-PLANE KONTAKTRANDBEDINGUNGEN";
     line.resize(57, ' ');

@@ -87,6 +87,28 @@ struct HingePositions {
 };
 
 
+// The wall faces of the nodes: FACES (FROWS x 3 normals, column-major) and NODEFACES
+// (NROWS x NCOLS face numbers of each node, 0 none).
+struct WallFaces {
+  const double* faces;
+  int32_t frows;
+  const int32_t* nodeFaces;
+  int32_t nrows, ncols;
+  int32_t face(int32_t node, int32_t j) const {
+    if (node < 1 || node > nrows || j > ncols) return 0;
+    const int32_t v = nodeFaces[int64_t(j - 1) * nrows + (node - 1)];
+    return v >= 1 && v <= frows ? v : 0;
+  }
+  Vec3 normal(int32_t g) const { return Vec3{faces[g - 1], faces[int64_t(frows) + g - 1], faces[2 * int64_t(frows) + g - 1]}; }
+};
+
+// Every wall edge of the elements 1..NAKEL (three valid nodes, at least two on a wall face):
+// VISIT(e, a, b, c, normal) with the edge nodes a and b, the third node c and the normal
+// of the wall face of the record.
+template <class Visit>
+void forEachWallEdge(const HingePositions& p, const int32_t* elemNodes, int32_t erows, int32_t nakel,
+                     const WallFaces& w, double tol, const Visit& visit);
+
 inline double dot3(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 inline Vec3 sub3(const Vec3& a, const Vec3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
 inline Vec3 cross3(const Vec3& a, const Vec3& b) {
@@ -121,6 +143,28 @@ int32_t wallEdges(const Vec3 y[3], const Faces& faces, const Normal& normal, dou
     }
   }
   return n;
+}
+
+template <class Visit>
+void forEachWallEdge(const HingePositions& p, const int32_t* elemNodes, int32_t erows, int32_t nakel,
+                     const WallFaces& w, double tol, const Visit& visit) {
+  for (int32_t e = 1; e <= nakel; ++e) {
+    int32_t nodes[3], touching = 0;
+    bool ok = true;
+    for (int k = 0; k < 3; ++k) {
+      nodes[k] = elemNodes[int64_t(k) * erows + (e - 1)];
+      ok = ok && p.valid(nodes[k]);
+      if (ok && w.face(nodes[k], 1) != 0) ++touching;
+    }
+    if (!ok || touching < 2) continue;
+    const Vec3 y[3] = {p.start1(nodes[0]), p.start1(nodes[1]), p.start1(nodes[2])};
+    WallRecord rec[2];
+    const int32_t nrec = wallEdges(
+        y, [&](int32_t k, int32_t j) { return w.face(nodes[k - 1], j); }, [&](int32_t g) { return w.normal(g); },
+        tol, rec);
+    for (int32_t r = 0; r < nrec; ++r)
+      visit(e, nodes[rec[r].a - 1], nodes[rec[r].b - 1], nodes[6 - rec[r].a - rec[r].b - 1], w.normal(rec[r].face));
+  }
 }
 
 }  // namespace kovran
