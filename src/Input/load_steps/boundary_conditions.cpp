@@ -144,7 +144,7 @@ void RANDBP(int32_t unit, int32_t given) {
   if (given == 1) {
     LININT("A0    I5    I5    ");
   } else {
-    st.intGiven[1] = st.intGiven[2] = false;
+    clearGiven(2, 0);
     st.intFields[1] = st.intFields[2] = 0;
   }
   const int32_t ngr = INTFLD(1, 0);

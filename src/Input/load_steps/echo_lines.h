@@ -24,6 +24,8 @@ inline std::string intLine(std::string_view label, int64_t v) { return at(label,
 inline std::string countLine(std::string_view label, int64_t v) {
   return at(label, 58) + ":      " + fmt::I(v, 8);
 }
+// A real in exponent form, 13 columns, 6 decimals (1PE13.6).
+inline std::string pe(double v) { return fmt::PE(v, 13, 6); }
 inline void echo(int32_t unit, std::string_view line) { rio::writeLine(unit, line); }
 inline void echoEmpty(int32_t unit, int n = 1) {
   for (int i = 0; i < n; ++i) rio::writeLine(unit, "");

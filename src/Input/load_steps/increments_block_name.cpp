@@ -85,7 +85,7 @@ void ANZINK(int32_t unit, int32_t given) {
   if (given == 1) {
     LININT("A0    I7    I5    ");
   } else {
-    st.intGiven[1] = st.intGiven[2] = false;
+    clearGiven(2, 0);
   }
   INKANZ = INTFLD(1, 1000);
   BLOTYP = INTFLD(2, 0);

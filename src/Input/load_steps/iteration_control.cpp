@@ -47,7 +47,6 @@ constexpr IntVar MXELTY = vars::intVar("ELEMTYP:MXELTY");
 constexpr arrays::IntArray kIgste{arrays::arrayAt("INCITER:IGSTE")};
 constexpr arrays::IntArray kTypstd{arrays::arrayAt("ELEMTYP:TYPSTD")};
 
-std::string pe(double v) { return fmt::PE(v, 13, 6); }
 
 // TYPSTD(type, material slot, property): rows run over type and slot (MXELTY x MXMATY).
 int32_t typeProperty(int32_t type, int32_t slot, int32_t property) {

@@ -28,7 +28,6 @@ constexpr IntVar MEMTYP = vars::intVar("MEMBRAN:MEMTYP");
 constexpr IntVar LSSODU = vars::intVar("GLSTEUR:LSSODU");
 constexpr arrays::RealArray DIR1{arrays::arrayAt("STOFFGB:DIR1")};
 
-std::string pe(double v) { return fmt::PE(v, 13, 6); }
 
 void echoTolerance(int32_t unit) {
   echo(unit, " ABBRUCHKRITERIUM DER NEWTON-ITERATION IN DEN");

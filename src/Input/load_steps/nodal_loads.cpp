@@ -108,11 +108,10 @@ void KNOTL1(int32_t unit, int32_t ngr) {
 }
 
 void KNOTLP(int32_t unit, int32_t given) {
-  InputCardState& st = cardState();
   if (given == 1)
     LININT("A0    I5    ");
   else
-    st.intGiven[1] = false;
+    clearGiven(1, 0);
   echoEmpty(unit, 2);
   echo(unit, " KNOTENLAST");
   echo(unit, " " + std::string(10, '-'));

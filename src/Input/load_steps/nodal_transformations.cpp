@@ -109,7 +109,7 @@ void TRANBP(int32_t unit, int32_t given) {
   if (given == 1) {
     LININT("A0    I5    ");
   } else {
-    st.intGiven[1] = false;
+    clearGiven(1, 0);
     st.intFields[1] = 0;
   }
   const int32_t ntr = INTFLD(1, 0);

@@ -28,7 +28,6 @@ constexpr IntVar NINKRE = vars::intVar("RESTART:NINKRE");
 constexpr RealVar RINKRE = vars::realVar("RESTART:RINKRE");
 constexpr IntVar FINKRE = vars::intVar("RESTART:FINKRE");
 
-std::string pe(double v) { return fmt::PE(v, 13, 6); }
 
 // One result-file kind: interval lines and the end-of-block code, which for a value
 // other than 0 and 1 carries the final time block B and the interval S within it.

@@ -107,11 +107,10 @@ void VOLUMP(int32_t unit, int32_t given) {
   echoEmpty(unit, 2);
   echo(unit, " VOLUMENLAST");
   echo(unit, " " + std::string(11, '-'));
-  InputCardState& st = cardState();
   if (given == 1)
     LININT("A0    I5    I5    E10.0 ");
   else
-    st.intGiven[1] = st.intGiven[2] = false;
+    clearGiven(2, 0);
   const int32_t ngr = INTFLD(1, 0);
   HIDVOL = INTFLD(2, INKI.get() == 0 ? 1 : 0);
   const double f = REAFLD(1, 0.0);
@@ -200,12 +199,10 @@ void DRUCKP(int32_t unit, int32_t given) {
   echoEmpty(unit, 2);
   echo(unit, " DRUCKLAST");
   echo(unit, " " + std::string(9, '-'));
-  InputCardState& st = cardState();
   if (given == 1) {
     LININT("A0    I5    I5    I5    E10.0 I5    ");
   } else {
-    for (int i = 1; i <= 4; ++i) st.intGiven[i] = false;
-    st.realGiven[1] = false;
+    clearGiven(4, 1);
   }
   const int32_t ngr = INTFLD(1, 0);
   const int32_t m = INTFLD(2, 0);

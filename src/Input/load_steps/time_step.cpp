@@ -47,7 +47,6 @@ constexpr LogVar SHELLM = vars::logVar("ELEMTYP:SHELLM");
 constexpr arrays::IntArray kItsp{arrays::arrayAt("INCITER:ITSP")};
 constexpr arrays::RealArray kZesp{arrays::arrayAt("INCITER:ZESP")};
 
-std::string pe(double v) { return fmt::PE(v, 13, 6); }
 
 void stepLine(int32_t unit) {
   echoEmpty(unit);
