@@ -6,7 +6,9 @@
 //           per analysis (valid mark in IWORK(46)), reused by later factorisations
 //   lkfcts  the parallel region: clear the factor storage (never the stack: every
 //           block is written before it is read), scatter, level 0 (lkfsub, lock-free on each
-//           thread's own stack segment), levels 1 and 2 (lkfct2, shared_top.h)
+//           thread's own stack segment; the dense steps of large fronts are posted in
+//           pieces that threads finished with level 0 take, shared_blocks.h), levels 1
+//           and 2 (lkfct2, shared_top.h)
 //   lkfsub  one thread's level-0 subtrees
 //
 // Storage: RWORK = factor (N + IWORK(11)), contribution stack (IWORK(18)), real
@@ -44,6 +46,9 @@ struct FactorStats {
   int32_t threadsGranted = 0;  // team size of the last region
   bool serialStandIn = false;  // the last factorisation ran the schedule serially
   int64_t teamJobs = 0, splitBlocks = 0, childWaits = 0;
+  int64_t sharedBlocks = 0;  // blocks posted for free threads (shared_blocks.h)
+  int64_t sharedPivots = 0;  // pivot columns posted in pieces for free threads
+  int64_t helpedStrips = 0;  // pieces of them formed by other threads than the owner
 };
 const FactorStats& factorStats();
 
