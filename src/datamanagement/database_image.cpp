@@ -214,7 +214,13 @@ void AMLOAD(int unit) {
   if (hw(hdr::IAMINI) != 0 && (newIdir < idata + D || newIdir + R - 1 > maxc)) damaged("AMLOAD");
 
   // Header words 2 .. LENHDR; the words kept from the running program come back below.
+  // The unit table is the running program's (it is not in the image): its words stay, so a
+  // failed read below reports with the running table, not with the image's words.
+  static constexpr int kUnitWords[] = {hdr::IUNTAB, hdr::LENUNT, hdr::MAXUNT, hdr::NUMUNT};
+  word_t units[std::size(kUnitWords)];
+  for (size_t i = 0; i < std::size(kUnitWords); ++i) units[i] = Dms::word(kUnitWords[i]);
   std::memcpy(Dms::base() + 1, head.data() + 1, size_t(H) * sizeof(word_t));
+  for (size_t i = 0; i < std::size(kUnitWords); ++i) Dms::word(kUnitWords[i]) = units[i];
   DMWR(Dms::base() + (idata - 1), D, unit, "R-L", ierr);
   if (ierr) DMERR(1, "AMLOAD", " ");
   if (s.c(hdr::IAMINI) == 0) {
