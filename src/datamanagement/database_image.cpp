@@ -401,15 +401,15 @@ void DatLoad(int unit, int mode) {
     int64_t need = sizes[poolIndex(p.k)];
     // The pool image's own counts must give the size the pool is grown to, and its
     // data and directory must be in the file: a damaged size never makes the pool
-    // grow beyond what the file holds. A failed read is left to AMSLOAD.
+    // grow beyond what the file holds; a pool image without its counts is refused
+    // before any growth too.
     int64_t v[4];
-    if (sizesRecord(unit, v, false)) {
-      rio::backspace(unit);
-      int64_t left = rio::bytesLeft(unit);
-      if (v[0] < 0 || v[1] < 0 || v[2] < 0 || v[0] + v[1] + v[2] + 1 != need ||
-          (left >= 0 && (v[0] + v[1] + v[2]) * int64_t(sizeof(word_t)) > left))
-        damaged("DatLoad");
-    }
+    if (!sizesRecord(unit, v, false)) AMERR(28, "AMSLOAD", " ");
+    rio::backspace(unit);
+    int64_t left = rio::bytesLeft(unit);
+    if (v[0] < 0 || v[1] < 0 || v[2] < 0 || v[0] + v[1] + v[2] + 1 != need ||
+        (left >= 0 && (v[0] + v[1] + v[2]) * int64_t(sizeof(word_t)) > left))
+      damaged("DatLoad");
     if (need > length) {
       poolGrow(p.k, length, need - length, mode);
       if (TRCBCK("DatLoad")) return;
