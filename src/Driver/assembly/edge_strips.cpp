@@ -1,3 +1,4 @@
+// Bending strips across single edges of a membrane mesh in the system matrix (AUFSYM, AUFKRB).
 #include "Driver/assembly/edge_strips.h"
 
 #include <algorithm>

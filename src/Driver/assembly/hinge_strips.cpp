@@ -1,3 +1,4 @@
+// Geometry and stiffness of the bending strips on single edges of a triangular membrane mesh.
 #include "Driver/assembly/hinge_strips.h"
 
 #include <algorithm>

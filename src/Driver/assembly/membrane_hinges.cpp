@@ -1,3 +1,4 @@
+// Bending forces of membrane meshes along single edges (NLAHB1, NLAHB2).
 #include "Driver/assembly/membrane_hinges.h"
 
 #include <algorithm>

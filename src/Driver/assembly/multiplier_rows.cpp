@@ -1,3 +1,4 @@
+// Contact between deformable bodies in the system matrix: multiplier rows, penalty and friction (AUFLM, AUFREI, AUFDEF).
 #include "Driver/assembly/multiplier_rows.h"
 
 #include <algorithm>

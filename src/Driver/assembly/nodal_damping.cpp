@@ -1,3 +1,4 @@
+// Stabilisation springs and damping against rigid-body motion in the internal forces (STBKRA).
 #include "Driver/assembly/nodal_damping.h"
 
 #include <algorithm>

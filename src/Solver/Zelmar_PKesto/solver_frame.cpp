@@ -82,8 +82,12 @@ void listingLine(int32_t unit, const std::string& line) {
     msgLine(line);
 }
 
-std::string shortText(const int32_t* iwork, int64_t liw) {
-  const int64_t need = iwork ? iwork[lk::iw::NEED - 1] : 0;
+// Header word w of IWORK, 0 when IWORK is shorter than w.
+int64_t headerWord(const int32_t* iwork, int64_t liw, int w) { return iwork && liw >= w ? iwork[w - 1] : 0; }
+
+// need: the length when IWORK is too short to hold IWORK(19).
+std::string shortText(const int32_t* iwork, int64_t liw, int64_t need) {
+  if (iwork && liw >= lk::iw::NEED) need = iwork[lk::iw::NEED - 1];
   return "   DAS INTEGER-HILFSFELD BENOETIGT " + fmt::I(need, 9) +
          " EINTRAEGE, HAT ABER NUR DIE LAENGE " + fmt::I(liw, 9);
 }
@@ -121,7 +125,7 @@ void lkerrbLines(const int32_t* iwork, int64_t liw, int32_t ierr, int64_t need,
   second.clear();
   switch (ierr) {
     case c::PhaseOrder: {
-      const int64_t phase = iwork ? iwork[lk::iw::PHASE - 1] : 0;
+      const int64_t phase = headerWord(iwork, liw, lk::iw::PHASE);
       first = " FATALER FEHLER  IN DER STEUERUNG DES LOESERS";
       second = "   PHASE SOLLTE KLEINER SEIN ALS " + fmt::I(10 * phase + 10, 4);
       break;
@@ -132,7 +136,7 @@ void lkerrbLines(const int32_t* iwork, int64_t liw, int32_t ierr, int64_t need,
       break;
     case c::ShortPhase1:
       first = p1;
-      second = shortText(iwork, liw);
+      second = shortText(iwork, liw, need);
       break;
     case c::MetisOrder:
       first = p1;
@@ -144,7 +148,7 @@ void lkerrbLines(const int32_t* iwork, int64_t liw, int32_t ierr, int64_t need,
       break;
     case c::ShortPhase2:
       first = " FATALER FEHLER IN PHASE 2 SYMB. FAKTORISIERUNG";
-      second = shortText(iwork, liw);
+      second = shortText(iwork, liw, need);
       break;
     case c::SymbolicFailed:
       first = p2;
@@ -155,7 +159,7 @@ void lkerrbLines(const int32_t* iwork, int64_t liw, int32_t ierr, int64_t need,
       break;
     case c::ShortMapping:
       first = p2;
-      second = shortText(iwork, liw);
+      second = shortText(iwork, liw, need);
       break;
     case c::MetisMapping:
       first = p2;
@@ -167,7 +171,7 @@ void lkerrbLines(const int32_t* iwork, int64_t liw, int32_t ierr, int64_t need,
       break;
     case c::ShortPhase3:
       first = p3;
-      second = shortText(iwork, liw);
+      second = shortText(iwork, liw, need);
       break;
     case c::NoPlace:
       first = p3;
@@ -176,7 +180,7 @@ void lkerrbLines(const int32_t* iwork, int64_t liw, int32_t ierr, int64_t need,
     case c::ShortReal:
       first = p3;
       second = "   DAS REAL-HILFSFELD BENOETIGT " +
-               fmt::I(iwork ? iwork[lk::iw::NEED - 1] : 0, 9) +
+               fmt::I(headerWord(iwork, liw, lk::iw::NEED), 9) +
                " EINTRAEGE, HAT ABER NUR DIE LAENGE " + fmt::I(need, 9);
       break;
     case c::DoneListFull:
@@ -193,7 +197,7 @@ void lkerrbLines(const int32_t* iwork, int64_t liw, int32_t ierr, int64_t need,
       break;
     case c::ShortSolve:
       first = " FATALER FEHLER  IN DER VOR- UND RUECKWAERTSRECHNUNG";
-      second = shortText(iwork, liw);
+      second = shortText(iwork, liw, need);
       break;
     case c::NoPhase:
       first = " FATALER FEHLER  IN DER STEUERUNG DES LOESERS";
@@ -229,6 +233,12 @@ void KMPKTF1(const int32_t* ia, int32_t n, const int32_t* ja, int32_t* iwork, in
              int64_t& nnzl, int32_t& noff, int32_t& nlindx, int32_t& nsup, int32_t unit,
              int32_t& ierr) {
   lk::IWork w{iwork, liw};
+  if (liw < lk::kHeaderWords) {
+    // Not even the header: nothing is written past LIW.
+    ierr = lk::code::ShortPhase1;
+    if (liw >= lk::iw::NEED) w(lk::iw::NEED) = lk::kHeaderWords;
+    lkerrb(iwork, liw, unit, ierr, lk::kHeaderWords);
+  }
   w(lk::iw::PHASE) = 1;
   const lk::Phase1Fn phase = lk::solverPhases().phase1;
   if (!phase) lkerrb(iwork, liw, unit, lk::code::NoPhase);
@@ -240,7 +250,7 @@ void KMPKTF1(const int32_t* ia, int32_t n, const int32_t* ja, int32_t* iwork, in
 void KMPKTF2(int32_t* iwork, int64_t liw, int32_t& maxrow, int32_t& maxpiv2, int32_t& maxpiv,
              int32_t& stklen, int32_t unit, int32_t nt, int32_t& ierr) {
   lk::IWork w{iwork, liw};
-  if (w(lk::iw::PHASE) < 1) {
+  if (liw < lk::kHeaderWords || w(lk::iw::PHASE) < 1) {
     ierr = lk::code::PhaseOrder;
     lkerrb(iwork, liw, unit, ierr);
   }
@@ -256,7 +266,7 @@ void KMPKTF3(const int32_t* ia, const int32_t* ja, const double* a, int32_t* iwo
              int64_t liw, double* rwork, int64_t lrw, int32_t unit, int32_t& ierr,
              int32_t mapsel) {
   lk::IWork w{iwork, liw};
-  if (w(lk::iw::PHASE) < 2) {
+  if (liw < lk::kHeaderWords || w(lk::iw::PHASE) < 2) {
     ierr = lk::code::PhaseOrder;
     lkerrb(iwork, liw, unit, ierr);
   }

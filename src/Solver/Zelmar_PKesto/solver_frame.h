@@ -55,7 +55,10 @@ void KMPKTF3(const int32_t* ia, const int32_t* ja, const double* a, int32_t* iwo
              int32_t mapsel);
 
 // The error box of code ierr < 0; never returns. need: for the codes of a length
-// that does not fit (-10003, -20003, -30003) the 64-bit length, else unused.
+// that does not fit (-10003, -20003, -30003) the 64-bit length; for a short IWORK
+// the length it needs when IWORK is too short to hold IWORK(19); else unused. Header
+// words beyond LIW are never read. KMPKTF1/2/3 check that LIW holds the header
+// before they touch it: shorter is -10001 in phase 1, -2 in phases 2 and 3.
 [[noreturn]] void lkerrb(const int32_t* iwork, int64_t liw, int32_t unit, int32_t ierr,
                          int64_t need = 0);
 // The lines of the box (after the three heading lines), for tests and the box itself.

@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
+#include <utility>
 
 #include "Solver/Zelmar_PKesto/fe_systems.h"
 #include "Solver/Zelmar_PKesto/shared_blocks.h"
@@ -68,6 +70,30 @@ int32_t equationInLevel(const Factorised& f, int32_t level) {
       return a.at(iw::PERM, a.at(iw::XSUPER, s));
     }
   return 0;
+}
+
+// An irregular mesh: a hexahedral block without every third element whose nodes all keep
+// another element, the nodes numbered at random.
+System irregularSystem() {
+  int32_t nn = 0;
+  std::vector<std::vector<int32_t>> el = hexElements(11, 9, 7, nn), kept;
+  std::vector<int32_t> uses(nn + 1, 0), number(nn);
+  for (const auto& e : el)
+    for (int32_t v : e) ++uses[v];
+  for (size_t k = 0; k < el.size(); ++k) {
+    bool removable = k % 3 == 1;
+    for (int32_t v : el[k]) removable = removable && uses[v] > 1;
+    if (!removable) {
+      kept.push_back(el[k]);
+      continue;
+    }
+    for (int32_t v : el[k]) --uses[v];
+  }
+  for (int32_t i = 0; i < nn; ++i) number[i] = i + 1;
+  std::shuffle(number.begin(), number.end(), std::mt19937(11));
+  for (auto& e : kept)
+    for (int32_t& v : e) v = number[v - 1];
+  return elementSystem(nn, kept, 3, 0, 19, 5);
 }
 
 // Every stored value of row and column e to v (the diagonal to d).
@@ -327,6 +353,53 @@ TEST(NumericFactorisation, EveryInstructionSetGivesTheSameFactor) {
       }
     }
   lk::setKernelIsa(start);
+}
+
+// The stack length of the analysis is what the factorisation uses, for every thread
+// count: every thread's level-0 blocks reach the end of its segment, the highest
+// position any block takes (the shared top's included) is STKLEN, and the serial stand-in
+// (which follows the space waits) takes the same places. The lengths are recorded; they
+// are not monotone in the thread count on systems this small, since the level-0 part is
+// the sum of the peaks of the subtrees the mapping gives each thread.
+TEST(NumericFactorisation, StackLengthIsWhatTheFactorisationUses) {
+  omp_set_dynamic(0);
+  int32_t nn = 0;
+  const auto plate = hexElements(60, 40, 1, nn);
+  const std::vector<std::pair<const char*, System>> systems = {
+      {"cube", hexSystem(10, 10, 10, 0)},
+      {"plate", elementSystem(nn, plate, 3, 0, 13, 3)},
+      {"irregular", irregularSystem()}};
+  for (const auto& [name, sys] : systems) {
+    std::vector<double> x1;
+    for (int32_t nt = 1; nt <= 8; ++nt) {
+      SCOPED_TRACE(std::string(name) + " with " + std::to_string(nt) + " threads");
+      Factorised f = analyse(sys.m, nt);
+      ASSERT_EQ(f.rc, 0);
+      ASSERT_EQ(factorise(f, sys), 0);
+      const lk::FactorStats st = lk::factorStats();
+      const Analysis& a = f.an;
+      const int32_t stklen = a.word(iw::STKLEN);
+      EXPECT_EQ(st.stackUsed, stklen);
+      ASSERT_EQ((int32_t)st.levelZeroUsed.size(), nt);
+      for (int32_t t = 1; t < nt; ++t) {
+        const int32_t first = a.at(iw::BASE, t), end = a.at(iw::BASE, t + 1);
+        EXPECT_EQ(st.levelZeroUsed[t - 1], end > first ? end - 1 : 0) << "thread " << t;
+      }
+      EXPECT_LE(st.levelZeroUsed[nt - 1], stklen);
+      const std::vector<double> x = solve(f, sys);
+      if (nt == 1) x1 = x;
+      EXPECT_EQ(x, x1);
+      if (nt == 4) {
+        lk::setGrantLimitForTest(1);
+        ASSERT_EQ(factorise(f, sys), 0);
+        lk::setGrantLimitForTest(0);
+        EXPECT_TRUE(lk::factorStats().serialStandIn);
+        EXPECT_EQ(lk::factorStats().stackUsed, stklen);
+        EXPECT_EQ(solve(f, sys), x1);
+      }
+      RecordProperty(std::string(name) + " stack " + std::to_string(nt), stklen);
+    }
+  }
 }
 
 // A quasi-definite system whose multipliers couple as strongly as the stiffness and

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -165,13 +166,14 @@ TEST_F(SolverFrame, AnalysisSizesTheWorkArrays) {
   KOMOPT();
   EXPECT_EQ(Stand::liw1, 8 * 10 + 8 * 30 + 104);
   EXPECT_TRUE(Stand::clearedInput) << "phase 1 starts from a cleared scratch";
-  // LIW2 = max(2N+13S+2X+105, 2L+5N+4S+X+104, 20S+3N+2X+2T^2+5T+107) with S=4, X=25, T=3.
-  EXPECT_EQ(Stand::liw2, 300);
+  // LIW2 = max(2N+13S+2X+105, 2L+5N+4S+X+104, 23S+3N+2X+2T^2+5T+107) with S=4, X=25, T=3
+  // (3S of the last for the stack positions and waits of the shared top).
+  EXPECT_EQ(Stand::liw2, 312);
   EXPECT_TRUE(Stand::phase1WordsSeen) << "phase-1 words copied, protocol words set";
   EXPECT_EQ(Stand::nt, 3);
   EXPECT_EQ(smemControl().length[smem::FSRTP], 0) << "the scratch is released";
-  // LIW3 = 300 + 2*3 + 30 + 50 + 3*9 = 413 > LIW2: IWORK grown, values kept.
-  EXPECT_EQ(smemControl().length[smem::FSRTB], 413);
+  // LIW3 = 312 + 2*3 + 30 + 50 + 3*9 = 425 > LIW2: IWORK grown, values kept.
+  EXPECT_EQ(smemControl().length[smem::FSRTB], 425);
   EXPECT_EQ(smemInts(smem::FSRTB)[lk::kXadjStart - 1], 7);
   EXPECT_EQ(smemInts(smem::FSRTB)[iw::PHASE - 1], 2);
   // LK1 = NNZL + max(STKLEN, N) + (MAXROW + MAXPIV2) T.
@@ -200,7 +202,7 @@ TEST_F(SolverFrame, EveryPhaseFailureEndsInTheBoxWithStatusSix) {
   const std::string p2 = " FATALER FEHLER  IN PHASE 2 SYMB. FAKTORISIERUNG";
   const std::string p3 = " FATALER FEHLER  IN PHASE 3 NUM. FAKTORISIERUNG";
   const std::string short424 = "   DAS INTEGER-HILFSFELD BENOETIGT      5000 EINTRAEGE, HAT ABER NUR DIE LAENGE       424";
-  const std::string short300 = "   DAS INTEGER-HILFSFELD BENOETIGT      5000 EINTRAEGE, HAT ABER NUR DIE LAENGE       300";
+  const std::string short312 = "   DAS INTEGER-HILFSFELD BENOETIGT      5000 EINTRAEGE, HAT ABER NUR DIE LAENGE       312";
   struct Case {
     int phase;
     int32_t code;
@@ -210,10 +212,10 @@ TEST_F(SolverFrame, EveryPhaseFailureEndsInTheBoxWithStatusSix) {
       {1, -10000, p1, "   DIE EINGABE STRUKTUR DER MATRIX IST FEHLERHAFT "},
       {1, -10001, p1, short424},
       {1, -10003, p1, "   DER FAKTOR BENOETIGT      3000000000 EINTRAEGE, MEHR ALS 4-BYTE POSITIONEN FASSEN"},
-      {2, -20001, " FATALER FEHLER IN PHASE 2 SYMB. FAKTORISIERUNG", short300},
+      {2, -20001, " FATALER FEHLER IN PHASE 2 SYMB. FAKTORISIERUNG", short312},
       {2, -20002, p2, ""},
-      {2, -30001, p2, short300},
-      {3, -40001, p3, "   DAS INTEGER-HILFSFELD BENOETIGT      5000 EINTRAEGE, HAT ABER NUR DIE LAENGE       413"},
+      {2, -30001, p2, short312},
+      {3, -40001, p3, "   DAS INTEGER-HILFSFELD BENOETIGT      5000 EINTRAEGE, HAT ABER NUR DIE LAENGE       425"},
       {3, -40002, p3, "   (EINBAU DER NUMERISCHEN WERTE IN DIE STRUKTUR DER FAKTORISIERTEN MATRIX)"},
       {3, -40301, p3, "   DIE MATRIX IST SINGULAER"},
   };
@@ -246,6 +248,54 @@ TEST_F(SolverFrame, PhasesOutOfOrderEndInTheBox) {
   int32_t a, b, c, d, e;
   expectBox([&] { KMPKTF2(fresh.data(), 120, a, b, c, d, kList, 1, e); }, -2, first,
             "   PHASE SOLLTE KLEINER SEIN ALS   10");
+}
+
+// An IWORK shorter than its header ends in the box before a word past LIW is read or
+// written (the phases are never called).
+TEST_F(SolverFrame, AnIWorkShorterThanItsHeaderEndsInTheBoxUntouchedPastItsLength) {
+  const std::string p1 = " FATALER FEHLER  IN PHASE 1 UMSORTIERUNG";
+  const std::string order = " FATALER FEHLER  IN DER STEUERUNG DES LOESERS";
+  struct Case {
+    int ido;
+    int64_t liw;
+    int32_t code;
+    std::string first, second;
+  };
+  const Case cases[] = {
+      {1, 10, -10001, p1, "   DAS INTEGER-HILFSFELD BENOETIGT        99 EINTRAEGE, HAT ABER NUR DIE LAENGE        10"},
+      {1, 40, -10001, p1, "   DAS INTEGER-HILFSFELD BENOETIGT        99 EINTRAEGE, HAT ABER NUR DIE LAENGE        40"},
+      {1, 98, -10001, p1, "   DAS INTEGER-HILFSFELD BENOETIGT        99 EINTRAEGE, HAT ABER NUR DIE LAENGE        98"},
+      {2, 10, -2, order, "   PHASE SOLLTE KLEINER SEIN ALS   10"},
+      {2, 98, -2, order, "   PHASE SOLLTE KLEINER SEIN ALS   20"},
+      {3, 10, -2, order, "   PHASE SOLLTE KLEINER SEIN ALS   10"},
+      {3, 98, -2, order, "   PHASE SOLLTE KLEINER SEIN ALS   30"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Stand::liw1 = Stand::liw2 = Stand::lrw = -1;
+    // LIW words, the phase counter of the next phase's predecessor where it fits,
+    // and marked words behind them.
+    std::vector<int32_t> words(120, -7);
+    std::fill(words.begin(), words.begin() + c.liw, 0);
+    if (c.liw >= iw::PHASE) words[iw::PHASE - 1] = c.ido - 1;
+    const std::vector<int32_t> before = words;
+    auto ia = smemInts(smem::SCOLS), ja = smemInts(smem::SROWI);
+    std::vector<double> a(30, 1.0), rwork(10, 0.0);
+    int64_t nnzl = 0;
+    int32_t i1 = 0, i2 = 0, i3 = 0, i4 = 0, ierr = 0;
+    expectBox(
+        [&] {
+          if (c.ido == 1) KMPKTF1(ia.data(), 10, ja.data(), words.data(), c.liw, nnzl, i1, i2, i3, kList, ierr);
+          if (c.ido == 2) KMPKTF2(words.data(), c.liw, i1, i2, i3, i4, kList, 1, ierr);
+          if (c.ido == 3)
+            KMPKTF3(ia.data(), ja.data(), a.data(), words.data(), c.liw, rwork.data(), 10, kList, ierr, 1);
+        },
+        c.code, c.first, c.second);
+    EXPECT_TRUE(std::equal(words.begin() + c.liw, words.end(), before.begin() + c.liw)) << c.ido << " " << c.liw;
+    EXPECT_EQ(Stand::liw1 + Stand::liw2 + Stand::lrw, -3) << "no phase called";
+    if (c.ido == 1 && c.liw >= iw::NEED) EXPECT_EQ(words[iw::NEED - 1], 99);
+    TearDown();
+  }
 }
 
 // Sizes beyond the 4-byte positions of the layout are refused, never wrapped.
