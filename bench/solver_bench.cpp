@@ -229,7 +229,7 @@ Result runOwn(System& s, int32_t nt, int reps) {
     }
     const double t1 = now();
     const int64_t n = s.m.n, ns = an.nsup, nx = an.nlindx, l = s.m.nnz(), t = nt;
-    const int64_t liw3 = 20 * ns + 3 * n + 2 * nx + 2 * t * t + 5 * t + 107 + 2 * (int64_t)an.maxpiv +
+    const int64_t liw3 = 23 * ns + 3 * n + 2 * nx + 2 * t * t + 5 * t + 107 + 2 * (int64_t)an.maxpiv +
                          l + an.stklen + std::max<int64_t>(t, 2) * an.maxrow;
     const int64_t liw = std::max<int64_t>(liw3, (int64_t)an.iw.size());
     const int64_t lrw = an.nnzl + std::max<int64_t>(an.stklen, n) + ((int64_t)an.maxrow + an.maxpiv2) * t;
@@ -540,7 +540,7 @@ int main(int argc, char** argv) {
   std::vector<int32_t> cubes, plates, shells, threads{1, 2, 4, 8};
   int32_t mult = 0, reps = 3;
   double mdiag = 0;
-  bool mlast = true;
+  bool mlast = true, stacksOnly = false;
   std::string solvers = "own,cholmod,mumps,layer", spdOpt;
   std::vector<std::string> files;
   for (int k = 1; k < argc; ++k) {
@@ -557,11 +557,13 @@ int main(int argc, char** argv) {
     else if (a == "--reps") reps = std::max(1, std::atoi(next()));
     else if (a == "--solvers") solvers = next();
     else if (a == "--spd") spdOpt = next();
+    else if (a == "--stacks") stacksOnly = true;
     else files.push_back(a);
   }
   if (cubes.empty() && plates.empty() && shells.empty() && files.empty()) cubes = {19};
   omp_set_dynamic(0);
-  std::printf(
+  if (!stacksOnly)
+    std::printf(
       "case,n,solver,threads,order_s,analysis_s,factor_s,refactor_s,solve_s,residual,peak_mb,gflops,"
       "nnz,symbolic_s,mapping_s,alloc_s,factor_entries,flops,stack_words,status\n");
   struct Named {
@@ -583,6 +585,26 @@ int main(int argc, char** argv) {
     if (!readMatrixMarket(f, nm.sys)) continue;
     nm.spd = spdOpt.empty() ? ownDiagonalPositive(nm.sys) : spdOpt == "yes";
     list.push_back(std::move(nm));
+  }
+  if (stacksOnly) {
+    // The own analysis alone: the update stacks and the real work array it sizes.
+    std::printf("case,n,threads,stack_words,factor_words,rwork_mb\n");
+    for (Named& c : list) {
+      setMultiplierStart(mlast && c.mult > 0 ? c.sys.m.n - c.mult + 1 : 0);
+      for (int32_t nt : threads) {
+        test::Analysis an = test::runAnalysis(c.sys.m, nt);
+        if (an.rc != 0) {
+          std::printf("%s,%d,%d,,,failed\n", c.name.c_str(), c.sys.m.n, nt);
+          continue;
+        }
+        const int64_t lrw = an.nnzl + std::max<int64_t>(an.stklen, c.sys.m.n) +
+                            ((int64_t)an.maxrow + an.maxpiv2) * nt;
+        std::printf("%s,%d,%d,%d,%lld,%.0f\n", c.name.c_str(), c.sys.m.n, nt, an.stklen,
+                    (long long)an.nnzl, lrw * 8e-6);
+        std::fflush(stdout);
+      }
+    }
+    return 0;
   }
   for (Named& c : list) {
     System& s = c.sys;

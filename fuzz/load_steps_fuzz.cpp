@@ -11,10 +11,12 @@
 #include <string>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/constraints/node_element_sets.h"
 #include "Input/load_steps/block_reader.h"
 #include "Input/load_steps/list_cards.h"
 #include "fuzz_support.h"
 #include "messages/card_reader.h"
+#include "messages/input_error_catalogue.h"
 #include "startup/variable_blocks.h"
 #include "support/data_base.h"
 
@@ -45,11 +47,14 @@ void numbers(int32_t* list, int32_t nmax, int32_t& count) {
 void nodeList(int32_t* l, int32_t n, int32_t& c, int32_t) { numbers(l, n, c); }
 void elementList(int32_t* l, int32_t n, int32_t& c, int32_t) { numbers(l, n, c); }
 void pressureList(int32_t* l, int32_t n, int32_t& c) { numbers(l, n, c); }
+// A set name gives a set number 1..MAXSET or the input error of an unknown name, as the
+// name table does.
 void setName(int32_t&, int32_t& set, int32_t, int32_t) {
   int32_t l[1], c = 0;
   LINBCK();
   numbers(l, 1, c);
-  set = c == 1 ? l[0] : 0;
+  if (c != 1 || l[0] < 1 || l[0] > kMaxSets) EINFEH(56, "INSNR ", "SET");
+  set = l[0];
 }
 void elementFile(int32_t m) {
   if (m == 1) vars::intVar("GLSTEUR:NAKDE").set(2);

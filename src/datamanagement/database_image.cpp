@@ -214,7 +214,13 @@ void AMLOAD(int unit) {
   if (hw(hdr::IAMINI) != 0 && (newIdir < idata + D || newIdir + R - 1 > maxc)) damaged("AMLOAD");
 
   // Header words 2 .. LENHDR; the words kept from the running program come back below.
+  // The unit table is the running program's (it is not in the image): its words stay, so a
+  // failed read below reports with the running table, not with the image's words.
+  static constexpr int kUnitWords[] = {hdr::IUNTAB, hdr::LENUNT, hdr::MAXUNT, hdr::NUMUNT};
+  word_t units[std::size(kUnitWords)];
+  for (size_t i = 0; i < std::size(kUnitWords); ++i) units[i] = Dms::word(kUnitWords[i]);
   std::memcpy(Dms::base() + 1, head.data() + 1, size_t(H) * sizeof(word_t));
+  for (size_t i = 0; i < std::size(kUnitWords); ++i) Dms::word(kUnitWords[i]) = units[i];
   DMWR(Dms::base() + (idata - 1), D, unit, "R-L", ierr);
   if (ierr) DMERR(1, "AMLOAD", " ");
   if (s.c(hdr::IAMINI) == 0) {
@@ -395,15 +401,15 @@ void DatLoad(int unit, int mode) {
     int64_t need = sizes[poolIndex(p.k)];
     // The pool image's own counts must give the size the pool is grown to, and its
     // data and directory must be in the file: a damaged size never makes the pool
-    // grow beyond what the file holds. A failed read is left to AMSLOAD.
+    // grow beyond what the file holds; a pool image without its counts is refused
+    // before any growth too.
     int64_t v[4];
-    if (sizesRecord(unit, v, false)) {
-      rio::backspace(unit);
-      int64_t left = rio::bytesLeft(unit);
-      if (v[0] < 0 || v[1] < 0 || v[2] < 0 || v[0] + v[1] + v[2] + 1 != need ||
-          (left >= 0 && (v[0] + v[1] + v[2]) * int64_t(sizeof(word_t)) > left))
-        damaged("DatLoad");
-    }
+    if (!sizesRecord(unit, v, false)) AMERR(28, "AMSLOAD", " ");
+    rio::backspace(unit);
+    int64_t left = rio::bytesLeft(unit);
+    if (v[0] < 0 || v[1] < 0 || v[2] < 0 || v[0] + v[1] + v[2] + 1 != need ||
+        (left >= 0 && (v[0] + v[1] + v[2]) * int64_t(sizeof(word_t)) > left))
+      damaged("DatLoad");
     if (need > length) {
       poolGrow(p.k, length, need - length, mode);
       if (TRCBCK("DatLoad")) return;

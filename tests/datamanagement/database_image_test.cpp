@@ -220,6 +220,15 @@ TEST_F(DatabaseImage, DamagedImagesAreRefusedBeforeAnyWordIsWritten) {
       {"short header record", [&](auto& r) { r[2].resize(50 * 4); }, true},
       {"other first data word", [&](auto& r) { int32_t v = 72267; std::memcpy(&r[2][(19 - 2) * 4], &v, 4); }, true},
       {"truncated inside the data", [&](auto& r) { r.resize(4); }, false},
+      // The failure report lists the running unit table, whatever the image's header says.
+      {"unit table words damaged, truncated inside the data",
+       [&](auto& r) {
+         int32_t v = 8700000;
+         std::memcpy(&r[2][(hdr::IUNTAB - 2) * 4], &v, 4);
+         std::memcpy(&r[2][(hdr::NUMUNT - 2) * 4], &v, 4);
+         r.resize(4);
+       },
+       false},
       {"pool sizes negative", [&](auto& r) { size_t k = r.size() - 9; r[k] = ints({0, -1, 0, 0}); }, false},
       // A pool size beyond the pool image's own counts, or counts beyond the file,
       // never make the pool grow (it would ask for gigabytes).
@@ -237,6 +246,14 @@ TEST_F(DatabaseImage, DamagedImagesAreRefusedBeforeAnyWordIsWritten) {
          std::memcpy(&r[k][4], &need, 4);
          std::memcpy(&r[k + 1][4], &data, 4);
          std::memcpy(&r[k + 1][8], &(data = 0), 4);
+       },
+       false},
+      {"pool image without its counts",
+       [&](auto& r) {
+         size_t k = r.size() - 9;
+         int32_t v = 349000000;
+         std::memcpy(&r[k][4], &v, 4);
+         r.resize(k + 1);
        },
        false},
   };

@@ -2,9 +2,9 @@
 #include "Driver/assembly/buildup_terms.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/assembly/nodal_damping.h"
 #include "Driver/equations/stabilisation_assembly.h"
 #include "datamanagement/named_arrays.h"
 #include "startup/array_blocks.h"
@@ -30,11 +30,6 @@ double* workVector() {
   std::fill(w, w + NSYSFR.get(), 0.0);
   return w;
 }
-
-void cross(const double* a, const double* b, double* c) {
-  c[0] = a[1] * b[2] - a[2] * b[1], c[1] = a[2] * b[0] - a[0] * b[2], c[2] = a[0] * b[1] - a[1] * b[0];
-}
-double norm(const double* a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); }
 
 // A 3 x 3 block on the translations of NODE; false for a node without three unknowns.
 bool nodeBlock(int32_t node, const double* k, double* w) {
@@ -85,34 +80,14 @@ void AUFSKB() {
   double* w = workVector();
   double k[9];
   if (LAFLAG.get()) {
-    const bool onX = std::fabs(d[0]) > 0;
-    const double a[3] = {onX ? d[0] : d[0] + 1, onX ? d[1] + 1 : d[1], d[2]};
-    double e1[3], e2[3];
-    cross(a, d, e1);
-    double l = norm(e1);
-    if (l < 1.0e-4) return;
-    for (double& x : e1) x /= l;
-    cross(e1, d, e2);
-    l = norm(e2);
-    if (l < 1.0e-4) return;
-    for (double& x : e2) x /= l;
-    for (int32_t p = 0; p < 3; ++p)
-      for (int32_t q = 0; q < 3; ++q) k[p + 3 * q] = v * (e1[p] * e1[q] + e2[p] * e2[q]);
+    if (!springOfFirstNode(d, v, k)) return;
     nodeBlock(KNOTSB(1), k, w);
     if (KNOTSB(2) != 0) {
       auto x = realField(rfld::NodeCoords);
       const int32_t n1 = KNOTSB(1), n2 = KNOTSB(2);
       if (n1 < 1 || n2 < 1 || n1 > NAKKN.get() || n2 > NAKKN.get()) return;
-      double u[3] = {x(n2, 1) - x(n1, 1), x(n2, 2) - x(n1, 2), x(n2, 3) - x(n1, 3)}, e[3];
-      l = norm(u);
-      if (l < 1.0e-4) return;
-      for (double& c : u) c /= l;
-      cross(u, d, e);
-      l = norm(e);
-      if (l < 1.0e-4) return;
-      for (double& c : e) c /= l;
-      for (int32_t p = 0; p < 3; ++p)
-        for (int32_t q = 0; q < 3; ++q) k[p + 3 * q] = e[p] * e[q];
+      const double x1[3] = {x(n1, 1), x(n1, 2), x(n1, 3)}, x2[3] = {x(n2, 1), x(n2, 2), x(n2, 3)};
+      if (!springOfSecondNode(x1, x2, d, k)) return;
       nodeBlock(n2, k, w);
     }
   }

@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "Solver/Zelmar_PKesto/shared_blocks.h"
 #include "Solver/Zelmar_PKesto/shared_top.h"
 #include "Solver/Zelmar_PKesto/solver_frame.h"
 #include "Solver/Zelmar_PKesto/solver_layout.h"
 #include "Solver/Zelmar_PKesto/supernode_kernels.h"
+#include "Solver/Zelmar_PKesto/work_lists.h"
 #include "datamanagement/fortran_format.h"
 
 namespace kovran::lk {
@@ -33,6 +35,7 @@ struct SharedWords {
   FactorShared sh;
   std::unique_ptr<std::atomic<int32_t>[]> words;
   std::unique_ptr<std::mutex[]> locks;
+  std::unique_ptr<BlockSlot[]> slots;
 };
 
 void bindShared(SharedWords& w, int32_t nt) {
@@ -62,6 +65,8 @@ void bindShared(SharedWords& w, int32_t nt) {
   }
   for (size_t i = 0; i < 8 * t; ++i) s.jobdesc[i].store(0, std::memory_order_relaxed);
   s.passcnt.store(nt, std::memory_order_relaxed);
+  w.slots.reset(new BlockSlot[(size_t)nt]);
+  s.slots = w.slots.get();
 }
 
 bool anyError(const FactorShared& sh) {
@@ -91,21 +96,62 @@ void levelMessage(int32_t level) {
 FactorThread startState(const FactorArrays& a, int32_t t0) {
   FactorThread th;
   th.t0 = t0;
-  // BASE leaves one unused word behind every segment (segment t holds PEAK(t) - 1
-  // words), so the last segment would end NT - 1 words behind the stack; closing the
-  // gaps keeps every segment its size and the whole stack inside STKLEN.
-  th.stackTop = (int64_t)a.base[t0] - t0;
-  th.stackEnd = t0 + 1 < a.nt ? (int64_t)a.base[t0 + 1] - (t0 + 1) : a.stackLen + 1;
+  // The level-0 segments lie one behind the other from BASE(1) = 1.
+  th.stackTop = a.base[t0];
+  th.stackEnd = t0 + 1 < a.nt ? (int64_t)a.base[t0 + 1] : a.stackLen + 1;
   th.intOff = (int64_t)t0 * a.maxfront + 1;
   th.realOff = (int64_t)t0 * ((int64_t)a.maxfront + a.maxnpiv) + 1;
   return th;
 }
 
-// The NT-thread schedule on the calling thread: level 0 thread by thread, levels 1 and
-// 2 in postorder, every supernode on its mapped thread's stack and scratch.
-void serialSchedule(const FactorArrays& a, FactorShared& sh, const int32_t* postord) {
+// Level 1 on the calling thread in the order of the analysis' run: round by round, every
+// mapped thread takes its next supernode once its children of level 1 are done and its
+// space wait (STKWAIT) is met. Returns 0 or the error of the first failed supernode.
+int32_t serialLevelOne(const FactorArrays& a, FactorShared& sh, std::vector<FactorThread>& th,
+                       const std::vector<int8_t>& level) {
   const int32_t nt = a.nt;
-  std::vector<FactorThread> th;
+  std::vector<int32_t> doneCnt(nt, 0);
+  std::vector<char> fin(a.nsup + 1, 0);
+  int32_t left = a.ptrs[2 * nt] - a.ptrs[nt];
+  while (left > 0) {
+    bool moved = false;
+    for (int32_t t = 0; t < nt; ++t) {
+      const int32_t k = a.ptrs[nt + t] + doneCnt[t];
+      if (k >= a.ptrs[nt + t + 1]) continue;
+      const int32_t s = std::abs(a.lists[k - 1]);
+      bool ready = true;
+      for (int32_t c = a.firstch[s - 1]; c != 0 && ready; c = a.nextsib[c - 1])
+        ready = level[c] != 1 || fin[c];
+      if (const int32_t p = a.stkwait[s - 1])
+        for (int32_t q = 1; q <= a.waits[p - 1]; ++q) {
+          const int32_t wd = a.waits[p - 1 + q];
+          const int32_t u = wd % kMaxWaitThreads, need = wd / kMaxWaitThreads;
+          if (wd < 0 || u >= nt) return kErrPosition;
+          ready = ready && doneCnt[u] >= need;
+        }
+      if (!ready) continue;
+      if (const int32_t e = lkfsn2(a, th[t], s)) {
+        sh.threrr[t].store(e, std::memory_order_release);
+        return e;
+      }
+      fin[s] = 1;
+      ++doneCnt[t];
+      --left;
+      moved = true;
+    }
+    if (!moved) return kErrPosition;  // no order of the lists meets the waits
+  }
+  return 0;
+}
+
+// The NT-thread schedule on the calling thread: level 0 thread by thread, level 1 as the
+// analysis ran it, level 2 in postorder, every supernode on its mapped thread's stack and
+// scratch.
+void serialSchedule(const FactorArrays& a, FactorShared& sh, const int32_t* postord,
+                    std::vector<FactorThread>& threads) {
+  const int32_t nt = a.nt;
+  std::vector<FactorThread>& th = threads;
+  th.clear();
   for (int32_t t = 0; t < nt; ++t) th.push_back(startState(a, t));
   for (int32_t t = 0; t < nt; ++t) {
     FactorThread one = th[t];
@@ -117,33 +163,41 @@ void serialSchedule(const FactorArrays& a, FactorShared& sh, const int32_t* post
     for (int32_t t = 0; t < nt; ++t)
       for (int32_t k = a.ptrs[l * nt + t]; k < a.ptrs[l * nt + t + 1]; ++k)
         level[std::abs(a.lists[k - 1])] = (int8_t)l;
-  for (int32_t l = 1; l <= 2; ++l) {
-    if (anyError(sh)) {
-      levelMessage(l);
+  if (anyError(sh)) {
+    levelMessage(1);
+    return;
+  }
+  if (const int32_t e = serialLevelOne(a, sh, th, level)) {
+    if (e == kErrPosition && !anyError(sh)) sh.threrr[0].store(e, std::memory_order_release);
+    levelMessage(2);
+    return;
+  }
+  for (int32_t p = 1; p <= a.nsup; ++p) {
+    const int32_t s = postord[p - 1];
+    if (level[s] != 2) continue;
+    const int32_t o = std::abs(a.owner[s - 1]);
+    if (const int32_t e = lkfsn2(a, th[o - 1], s)) {
+      sh.threrr[o - 1].store(e, std::memory_order_release);
       return;
-    }
-    for (int32_t p = 1; p <= a.nsup; ++p) {
-      const int32_t s = postord[p - 1];
-      if (level[s] != l) continue;
-      const int32_t o = std::abs(a.owner[s - 1]);
-      if (const int32_t e = lkfsn2(a, th[o - 1], s)) {
-        sh.threrr[o - 1].store(e, std::memory_order_release);
-        if (l == 1) levelMessage(2);
-        return;
-      }
     }
   }
 }
 
 }  // namespace
 
-// Level 0 of one thread: its subtrees in postorder on its own stack, no synchronisation.
+// A subtree root's block stays on its segment for the shared top, whose blocks are
+// placed around it: it must lie where the analysis put it.
+inline bool rootBlockInPlace(const FactorArrays& a, int32_t s) {
+  const int32_t want = a.stkpos[s - 1];
+  return want == 0 || a.cbpos[s - 1] == want;
+}
+
+// Level 0 of one thread: its subtrees in postorder on its own stack; the dense steps of
+// large fronts are posted for threads that are free meanwhile (shared_blocks.h).
 void lkfsubRun(const FactorArrays& a, FactorShared& sh, FactorThread& me) {
   sh.threrr[me.t0].store(0, std::memory_order_relaxed);
   const int64_t stackBase = me.stackTop;
   int64_t* tab = me.tab(a);
-  double* d = me.d(a);
-  double* tv = me.t(a);
   const int32_t first = a.ptrs[me.t0], last = a.ptrs[me.t0 + 1];
   for (int32_t k = first; k < last; ++k) {
     const int32_t s = std::abs(a.lists[k - 1]);
@@ -160,7 +214,7 @@ void lkfsubRun(const FactorArrays& a, FactorShared& sh, FactorThread& me) {
       for (int32_t c = fc; c != 0; c = a.nextsib[c - 1])
         lkexad(nf, front, tab, a.ncb[c - 1], a.stack + (a.cbpos[c - 1] - 1),
                a.relind + (a.relptr[c - 1] - 1), a.ninpiv[c - 1]);
-      lkldsq(nf, np, front, tab, d, tv, err, me.t0 + 1, s);
+      err = factorPivots(a, sh, me, nf, np, front, tab);
       if (err < 0) {
         sh.threrr[me.t0].store(-1, std::memory_order_release);
         return;
@@ -171,22 +225,27 @@ void lkfsubRun(const FactorArrays& a, FactorShared& sh, FactorThread& me) {
           return;
         }
         double* cb = a.stack + (me.stackTop - 1);
-        lkcbup(nf, np, front, tab, cb, d, tv);
+        formBlock(a, sh, me, nf, np, front, tab, cb);
         for (int32_t c = fc; c != 0; c = a.nextsib[c - 1])
           if (a.cbspill[c - 1] < 0)
             lkexcb(nf, np, cb, tab, a.ncb[c - 1], a.stack + (a.cbpos[c - 1] - 1),
                    a.relind + (a.relptr[c - 1] - 1), a.ninpiv[c - 1]);
+        me.note0(me.stackTop + w - 1);
         const int32_t dest = a.cbpos[fc - 1];
         // Copy down over the children's blocks, lowest address first.
         if (w > 0 && dest != me.stackTop)
           std::memmove(a.stack + (dest - 1), cb, (size_t)w * sizeof(double));
         a.cbpos[s - 1] = dest;
         me.stackTop = dest + w;
+        if (!rootBlockInPlace(a, s)) {
+          sh.threrr[me.t0].store(kErrPosition, std::memory_order_release);
+          return;
+        }
       } else {
         me.stackTop = stackBase;
       }
     } else {
-      lkldsq(nf, np, front, tab, d, tv, err, me.t0 + 1, s);
+      err = factorPivots(a, sh, me, nf, np, front, tab);
       if (err < 0) {
         sh.threrr[me.t0].store(-1, std::memory_order_release);
         return;
@@ -197,7 +256,12 @@ void lkfsubRun(const FactorArrays& a, FactorShared& sh, FactorThread& me) {
           return;
         }
         a.cbpos[s - 1] = (int32_t)me.stackTop;
-        lkcbup(nf, np, front, tab, a.stack + (me.stackTop - 1), d, tv);
+        if (!rootBlockInPlace(a, s)) {
+          sh.threrr[me.t0].store(kErrPosition, std::memory_order_release);
+          return;
+        }
+        formBlock(a, sh, me, nf, np, front, tab, a.stack + (me.stackTop - 1));
+        me.note0(me.stackTop + w - 1);
         me.stackTop += w;
       }
     }
@@ -294,6 +358,9 @@ int32_t lkfdrv(int32_t mapsel, double* rwork, int64_t lrw, int32_t* iwork, int64
   fa.base = w.array(iw::BASE);
   fa.depth = w.array(iw::DEPTH);
   fa.dep = w.array(iw::DEP);
+  fa.stkpos = w.array(iw::STKPOS);
+  fa.stkwait = w.array(iw::STKWAIT);
+  fa.waits = w.array(iw::WAITS);
   fa.cbpos = entmap + nnz;
   fa.donelst = w.array(iw::DONELST);
   fa.doneLen = std::max<int32_t>(1, (w(iw::FREE2) - w(iw::DONELST)) / nt);
@@ -301,6 +368,7 @@ int32_t lkfdrv(int32_t mapsel, double* rwork, int64_t lrw, int32_t* iwork, int64
 
   SharedWords words;
   bindShared(words, nt);
+  std::vector<FactorThread> threads(nt);
   FactorShared& sh = words.sh;
   std::fill(fa.cbpos, fa.cbpos + nsup, 0);
 
@@ -327,7 +395,7 @@ int32_t lkfdrv(int32_t mapsel, double* rwork, int64_t lrw, int32_t* iwork, int64
       teamBarrier(sh, nt);
       FactorThread me = startState(fa, t);
       lkfsubRun(fa, sh, me);
-      teamBarrier(sh, nt);
+      helpingBarrier(fa, sh, me);
       for (int32_t level = 1; level <= 2; ++level) {
         if (anyError(sh)) {
           if (t == 0) levelMessage(level);
@@ -335,6 +403,7 @@ int32_t lkfdrv(int32_t mapsel, double* rwork, int64_t lrw, int32_t* iwork, int64
         }
         lkfct2(fa, sh, me, level);
       }
+      threads[t] = me;
     }
     sh.left.fetch_add(1, std::memory_order_release);
   }
@@ -345,11 +414,21 @@ int32_t lkfdrv(int32_t mapsel, double* rwork, int64_t lrw, int32_t* iwork, int64
     // Fewer threads than mapped: the same schedule on the calling thread.
     std::fill(rwork, rwork + nfac, 0.0);
     for (int64_t k = 0; k < nnz; ++k) rwork[entmap[k] - 1] = a[k];
-    serialSchedule(fa, sh, w.array(iw::POSTORD));
+    serialSchedule(fa, sh, w.array(iw::POSTORD), threads);
+  }
+  g_stats.stackUsed = 0;
+  g_stats.levelZeroUsed.assign(nt, 0);
+  for (int32_t t = 0; t < nt && t < (int32_t)threads.size(); ++t) {
+    g_stats.levelZeroUsed[t] = threads[t].used0;
+    g_stats.stackUsed = std::max({g_stats.stackUsed, threads[t].used0, threads[t].used});
   }
   g_stats.teamJobs = sh.teamJobs.load();
   g_stats.splitBlocks = sh.splitBlocks.load();
   g_stats.childWaits = sh.childWaits.load();
+  g_stats.sharedBlocks = sh.sharedBlocks.load();
+  g_stats.sharedPivots = sh.sharedPivots.load();
+  g_stats.helpedStrips = sh.helpedStrips.load();
+  g_stats.spaceWaits = sh.spaceWaits.load();
 
   // 4. ENTMAP stays reserved.
   w(iw::FREE) = (int32_t)(w(iw::FREE) + nnz);

@@ -10,6 +10,7 @@
 
 #include "Solver/Zelmar_PKesto/solver_layout.h"
 #include "Solver/Zelmar_PKesto/supernode_kernels.h"
+#include "Solver/Zelmar_PKesto/work_lists.h"
 
 namespace kovran::lk {
 
@@ -36,6 +37,14 @@ inline std::atomic_ref<int32_t> word(int32_t* p) { return std::atomic_ref<int32_
 
 // NINT of a single-precision value: nearest integer, halves away from zero.
 inline int32_t nint(float v) { return (int32_t)std::lround(v); }
+
+// The fixed stack position of the block of s (w words): 0 for a supernode without
+// parent (no block), -1 when the place does not lie inside the stack.
+int32_t blockPlace(const FactorArrays& a, int32_t s, int64_t w) {
+  if (a.parent[s - 1] == 0) return 0;
+  const int64_t at = a.stkpos[s - 1];
+  return at >= 1 && at + w - 1 <= a.stackLen ? (int32_t)at : -1;
+}
 
 // Extend-add of every child's pivot part into the front of s.
 void addChildren(const FactorArrays& a, int32_t s, double* front, const int64_t* tab) {
@@ -79,13 +88,16 @@ class Level {
       held(j).store(0, rlx);
     }
     sh_.thrwait[mi_ - 1].store(0, rel);
+    sh_.progress[mi_ - 1].store(0, rel);
     sh_.passcnt.fetch_add(-1, std::memory_order_acq_rel);
     sh_.thrstat[mi_ - 1].store(first == last ? kIdle : 0, rel);
     sh_.thrlock[mi_ - 1].lock();
     teamBarrier(sh_, nt_);
     published_ = 0;
-    for (int32_t k = first; k < last; ++k)
+    for (int32_t k = first; k < last; ++k) {
       if (!supernode(std::abs(a_.lists[k - 1]))) break;
+      sh_.progress[mi_ - 1].store(k - first + 1, rel);
+    }
     endLevel();
   }
 
@@ -226,28 +238,62 @@ class Level {
     }
   }
 
-  // Wait for child c of thread o; false when the factorisation failed meanwhile.
-  bool waitChild(int32_t c, int32_t o) {
-    sh_.childWaits.fetch_add(1, rlx);
+  // Wait until ready() holds (THRWAIT = mark < 0 meanwhile: the thread can be recruited);
+  // false when the factorisation failed meanwhile.
+  template <class Ready>
+  bool waitUntil(int32_t mark, Ready ready) {
     std::atomic<int32_t>& w = sh_.thrwait[mi_ - 1];
-    w.store(-c, rel);
+    w.store(mark, rel);
     sh_.thrlock[mi_ - 1].unlock();
     Backoff b;
     for (;;) {
-      if (w.load(rlx) < 0 && published(c, o)) w.store(0, rel);
+      if (w.load(rlx) < 0 && ready()) w.store(0, rel);
       if (w.load(rlx) == 0 || anyError()) {
         if (sh_.thrlock[mi_ - 1].try_lock()) break;
       }
       serve();
-      b.pause();
+      if (!helpBlocks(a_, sh_, me_)) b.pause();
     }
     const bool ok = w.load(rlx) == 0;
     w.store(0, rel);
     return ok;
   }
 
+  // Wait for child c of thread o.
+  bool waitChild(int32_t c, int32_t o) {
+    sh_.childWaits.fetch_add(1, rlx);
+    return waitUntil(-c, [&] { return published(c, o); });
+  }
+
+  // The space waits of s (STKWAIT, WAITS): every thread u of its list must have finished
+  // its first k supernodes of level 1 before s writes its block. False on a failure
+  // meanwhile or a list that names no thread.
+  bool waitSpace(int32_t s) {
+    const int32_t p = a_.stkwait[s - 1];
+    if (p == 0) return true;
+    const int32_t c = a_.waits[p - 1];
+    for (int32_t q = 1; q <= c; ++q) {
+      const int32_t wd = a_.waits[p - 1 + q];
+      const int32_t u = wd % kMaxWaitThreads + 1, k = wd / kMaxWaitThreads;
+      if (wd < 0 || u > nt_ || u == mi_) {
+        fail(kErrPosition);
+        return false;
+      }
+      std::atomic<int32_t>& done = sh_.progress[u - 1];
+      if (done.load(acq) >= k) continue;
+      sh_.spaceWaits.fetch_add(1, rlx);
+      if (!waitUntil(-s, [&] { return done.load(acq) >= k; })) return false;
+    }
+    return true;
+  }
+
   void pivotColumns(int32_t s, double* front, const int64_t* tab, int32_t h1, int32_t& err) {
     const int32_t nf = a_.nfront[s - 1], np = a_.npiv[s - 1];
+    if (sharePivots(nf, np)) {
+      // Every free thread may take pieces; the idle recruits are free for it too.
+      if (factorPivots(a_, sh_, me_, nf, np, front, tab) < 0) err = -1;
+      return;
+    }
     int32_t h2 = 0;
     const bool large = (int64_t)nf * np >= kTeamFront;
     if (large) h2 = recruitWaiting(h1);
@@ -279,14 +325,19 @@ class Level {
     if (sh_.threrr[mi_ - 1].load(rlx) < 0) err = -1;
   }
 
-  // Contribution block of s at the stack top, split over the owner and its recruits.
+  // Contribution block of s at stack position top, split over the owner and its recruits.
   void contribution(int32_t s, const double* front, const int64_t* tab, int32_t h1,
-                    bool releaseIdleAtOnce) {
+                    bool releaseIdleAtOnce, int32_t top) {
     const int32_t nf = a_.nfront[s - 1], np = a_.npiv[s - 1];
+    if (shareBlock(nf, np)) {
+      // Every free thread may take strips; the idle recruits are free for it too.
+      formBlock(a_, sh_, me_, nf, np, front, tab, a_.stack + (top - 1));
+      for (int32_t k = 1; k <= h1; ++k) releaseLock(recr(k).load(rlx));
+      return;
+    }
     const int32_t h2 = recruitWaiting(h1);
     const int32_t p = h1 + h2;
     const int32_t m = nf - np;
-    const int32_t top = (int32_t)me_.stackTop;
     double* cb = a_.stack + (top - 1);
     if (p == 0) {
       lkcbpt(nf, np, nf, np, front, tab, cb, me_.d(a_), me_.t(a_), mi_, 0);
@@ -326,15 +377,17 @@ class Level {
   // One supernode of the list; false when the thread must stop its list.
   bool supernode(int32_t s) {
     sh_.thrstat[mi_ - 1].store(0, rel);
+    if (!waitSpace(s)) return false;
     const int32_t h1 = recruitIdle(s);
     const int32_t nf = a_.nfront[s - 1], np = a_.npiv[s - 1], m = nf - np;
     buildTab(a_, me_, nf);
     const int64_t* tab = me_.tab(a_);
     double* front = a_.factor + (a_.snptr[s - 1] - 1);
     const int64_t w = (int64_t)m * (m + 1) / 2;
-    // Stack top and scratch offsets go into 4-byte words (CBPOS, job descriptors).
-    if (!fitsWord(me_.stackTop + w) || !fitsWord(me_.intOff) || !fitsWord(me_.realOff) ||
-        (a_.parent[s - 1] != 0 && !me_.blockFits(w))) {
+    // The block's fixed place lies inside the stack; scratch offsets go into 4-byte words
+    // (job descriptors).
+    const int32_t at = blockPlace(a_, s, w);
+    if (!fitsWord(me_.intOff) || !fitsWord(me_.realOff) || at < 0) {
       fail(kErrPosition);
       return false;
     }
@@ -346,9 +399,9 @@ class Level {
         return false;
       }
       if (a_.parent[s - 1] == 0) return true;
-      a_.cbpos[s - 1] = (int32_t)me_.stackTop;
-      contribution(s, front, tab, h1, true);
-      me_.stackTop += w;
+      contribution(s, front, tab, h1, true, at);
+      a_.cbpos[s - 1] = at;
+      me_.note(at + w - 1);
       return publish(s);
     }
     for (int32_t c = a_.firstch[s - 1]; c != 0; c = a_.nextsib[c - 1]) {
@@ -363,9 +416,10 @@ class Level {
       return false;
     }
     if (a_.parent[s - 1] == 0) return true;
-    contribution(s, front, tab, h1, false);
-    addSpills(a_, s, a_.stack + (me_.stackTop - 1), tab);
-    pushBlock(a_, me_, s, w);
+    contribution(s, front, tab, h1, false, at);
+    addSpills(a_, s, a_.stack + (at - 1), tab);
+    a_.cbpos[s - 1] = at;
+    me_.note(at + w - 1);
     return publish(s);
   }
 
@@ -378,7 +432,7 @@ class Level {
     Backoff b;
     while (sh_.passcnt.load(acq) != nt_) {
       serve();
-      b.pause();
+      if (!helpBlocks(a_, sh_, me_)) b.pause();
     }
     teamBarrier(sh_, nt_);
   }
@@ -404,7 +458,8 @@ void lkfct2(const FactorArrays& a, FactorShared& sh, FactorThread& me, int32_t l
 int32_t lkfsn2(const FactorArrays& a, FactorThread& me, int32_t s) {
   const int32_t nf = a.nfront[s - 1], np = a.npiv[s - 1], m = nf - np;
   const int64_t w = (int64_t)m * (m + 1) / 2;
-  if (!fitsWord(me.stackTop + w) || (a.parent[s - 1] != 0 && !me.blockFits(w))) return kErrPosition;
+  const int32_t at = blockPlace(a, s, w);
+  if (at < 0) return kErrPosition;
   buildTab(a, me, nf);
   const int64_t* tab = me.tab(a);
   double* front = a.factor + (a.snptr[s - 1] - 1);
@@ -412,32 +467,13 @@ int32_t lkfsn2(const FactorArrays& a, FactorThread& me, int32_t s) {
   int32_t err = 0;
   lkldsq(nf, np, front, tab, me.d(a), me.t(a), err, me.t0 + 1, s);
   if (err < 0) return kErrPivot;
-  if (a.parent[s - 1] == 0) return 0;
-  double* cb = a.stack + (me.stackTop - 1);
+  if (at == 0) return 0;
+  double* cb = a.stack + (at - 1);
   lkcbup(nf, np, front, tab, cb, me.d(a), me.t(a));
   addSpills(a, s, cb, tab);
-  pushBlock(a, me, s, w);
+  a.cbpos[s - 1] = at;
+  me.note(at + w - 1);
   return 0;
-}
-
-int64_t popStart(const FactorArrays& a, int32_t s, int32_t me, int64_t top) {
-  int64_t lo = top, sum = 0;
-  for (int32_t c = a.firstch[s - 1]; c != 0; c = a.nextsib[c - 1])
-    if (std::abs(a.owner[c - 1]) == me) {
-      lo = std::min<int64_t>(lo, a.cbpos[c - 1]);
-      const int64_t m = a.ncb[c - 1];
-      sum += m * (m + 1) / 2;
-    }
-  return sum > 0 && sum == top - lo ? lo : top;
-}
-
-void pushBlock(const FactorArrays& a, FactorThread& th, int32_t s, int64_t w) {
-  const int64_t dest = popStart(a, s, th.t0 + 1, th.stackTop);
-  // The children's blocks are consumed; lowest address first (the ranges may overlap).
-  if (dest != th.stackTop && w > 0)
-    std::memmove(a.stack + (dest - 1), a.stack + (th.stackTop - 1), (size_t)w * sizeof(double));
-  a.cbpos[s - 1] = (int32_t)dest;
-  th.stackTop = dest + w;
 }
 
 }  // namespace kovran::lk

@@ -5,7 +5,9 @@
 //           done list; recruits idle, waiting and finished threads for the team
 //           factorisation of large fronts (lkldlp) and for column ranges of the
 //           contribution block (lkcbpt); after its list it serves jobs until every
-//           thread has finished the level.
+//           thread has finished the level. Large fronts (sharePivots, shareBlock) post
+//           their steps in pieces instead (shared_blocks.h), which every thread that
+//           waits for a child or has finished its list takes, recruited or not.
 //
 // Coordination (FactorShared): one lock per thread (held by the thread while it works
 // on its own supernodes, or by exactly one recruiter), status words THRSTAT/THRWAIT,
@@ -16,8 +18,12 @@
 // A thread waiting for a child leaves once any THRERR entry is negative, so a zero
 // pivot never leaves a thread waiting for a block that does not come; a done list that
 // cannot take one more entry is such an error (kErrDoneList), as is a stack position
-// that does not fit the 4-byte words it is published in or a block that would leave
-// its thread's stack segment (kErrPosition).
+// that does not fit the 4-byte words it is published in, a block that would leave its
+// thread's level-0 segment or the stack, or a subtree root's block that is not where the
+// analysis placed it (kErrPosition). The blocks of levels 1 and 2 are formed at the fixed
+// positions of the analysis (STKPOS), which no other block alive at the same time shares;
+// where the analysis reuses space that only a given progress of another thread frees, the
+// supernode first waits for it (STKWAIT), recruitable like a thread waiting for a child.
 //
 // The per-supernode step without recruitment (lkfsn2) is also the serial stand-in
 // that lkfcts uses when the run time grants fewer threads than were mapped.
@@ -27,6 +33,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "Solver/Zelmar_PKesto/shared_blocks.h"
 #include "Solver/Zelmar_PKesto/solver_frame.h"
 
 namespace kovran::lk {
@@ -48,6 +55,11 @@ struct FactorShared : ThreadTables {
   std::atomic<int64_t> teamJobs{0};     // statistics: team factorisations
   std::atomic<int64_t> splitBlocks{0};  // statistics: contribution blocks formed by several threads
   std::atomic<int64_t> childWaits{0};   // statistics: waits for a child of another thread
+  std::atomic<int64_t> sharedBlocks{0}, sharedPivots{0}, helpedStrips{0};  // statistics: shared_blocks.h
+  BlockSlot* slots = nullptr;           // one per thread (shared_blocks.h)
+  std::atomic<int64_t> spaceWaits{0};   // statistics: waits for stack space (STKWAIT)
+  // Level-1 supernodes each thread has finished (the space waits read them).
+  std::atomic<int32_t> progress[64] = {};
 };
 
 // The arrays of the factorisation, as pointers to entry 1 of the 1-based arrays.
@@ -63,7 +75,7 @@ struct FactorArrays {
                 *ninpiv = nullptr, *cbspill = nullptr, *relptr = nullptr, *relind = nullptr,
                 *parent = nullptr, *firstch = nullptr, *nextsib = nullptr, *owner = nullptr,
                 *lists = nullptr, *ptrs = nullptr, *base = nullptr, *depth = nullptr,
-                *dep = nullptr;
+                *dep = nullptr, *stkpos = nullptr, *stkwait = nullptr, *waits = nullptr;
   int32_t* cbpos = nullptr;    // CBPOS (NSUP), stack positions
   int32_t* donelst = nullptr;  // DONELST, doneLen words per thread
   int32_t doneLen = 1;
@@ -72,9 +84,13 @@ struct FactorArrays {
 // One thread's working state (t0 0-based).
 struct FactorThread {
   int32_t t0 = 0;
-  int64_t stackTop = 1;  // next free stack position
-  int64_t stackEnd = 1;  // first position behind the thread's segment
+  int64_t stackTop = 1;  // level 0: next free position of the thread's segment
+  int64_t stackEnd = 1;  // level 0: first position behind the segment
   bool blockFits(int64_t w) const { return stackTop + w <= stackEnd; }
+  int64_t used0 = 0;     // highest stack position written in level 0
+  int64_t used = 0;      // highest stack position written in levels 1 and 2
+  void note0(int64_t last) { used0 = last > used0 ? last : used0; }
+  void note(int64_t last) { used = last > used ? last : used; }
   int32_t tabN = -1;     // order of the front the table was built for
   int64_t intOff = 1;    // own column-start table: itab + intOff - 1
   int64_t realOff = 1;   // own real scratch: rscratch + realOff - 1 (D, then T)
@@ -86,16 +102,6 @@ struct FactorThread {
 // Barrier of the nt threads of the region, on atomics (visible to race checkers,
 // unlike the run time's own); spins a bounded number of times, then yields.
 void teamBarrier(FactorShared& sh, int32_t nt);
-
-// Where the finished block of s (formed at the stack top `top` of thread me, 1-based)
-// moves down to: the lowest block of s's children on that stack when those blocks are
-// exactly the topmost ones (top - lowest = their total length), else top. The stack
-// lengths of the analysis (lkstck) follow the same rule.
-int64_t popStart(const FactorArrays& a, int32_t s, int32_t me, int64_t top);
-
-// Moves the block of s (w words at the stack top) down to popStart, sets CBPOS(s) and
-// the stack top behind it.
-void pushBlock(const FactorArrays& a, FactorThread& th, int32_t s, int64_t w);
 
 // One thread's share of level 1 or 2 (called by every thread of the region).
 void lkfct2(const FactorArrays& a, FactorShared& sh, FactorThread& me, int32_t level);

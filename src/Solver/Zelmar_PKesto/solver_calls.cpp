@@ -68,7 +68,7 @@ void KOMOPT() {
 
   // 3. IWORK for phase 2.
   const int64_t s = nsup, x = nlindx;
-  const int64_t common = 20 * s + 3 * n + 2 * x + 2 * t * t + 5 * t + 107;
+  const int64_t common = 23 * s + 3 * n + 2 * x + 2 * t * t + 5 * t + 107;
   const int32_t liw2 = checkedWord(std::max({2 * n + 13 * s + 2 * x + 105,
                                              2 * l + 5 * n + 4 * s + x + 104, common}));
   SDAFL(smem::FSRTB, liw2);

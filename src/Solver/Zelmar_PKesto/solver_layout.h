@@ -86,6 +86,9 @@ constexpr int MAXFRONT = 43; // largest front order (per-thread integer scratch)
 constexpr int MAXNPIV = 44;  // largest pivot count (per-thread real scratch is 43 + 44)
 constexpr int DEP = 45;      // position of DEP (2 NT NT)
 constexpr int EMAPOK = 46;   // phase 3: entry map in place (bit 1 selector 1, bit 2 others)
+constexpr int STKPOS = 47;   // position of STKPOS (NSUP): fixed stack positions of the shared top's blocks
+constexpr int STKWAIT = 48;  // position of STKWAIT (NSUP): space waits of level 1 (work_lists.h)
+constexpr int WAITS = 49;    // position of WAITS (NSUP): the lists STKWAIT points into
 }  // namespace iw
 constexpr int kXadjStart = 100;
 

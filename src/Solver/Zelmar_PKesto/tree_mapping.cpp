@@ -592,7 +592,7 @@ int32_t lksdrv(int32_t* iwork, int64_t liw, int32_t& maxrow, int32_t& maxpiv2, i
                 pBase = pPtrs + 3 * static_cast<int64_t>(nt) + 1, pDep = pBase + nt,
                 pScratch = pDep + 2 * static_cast<int64_t>(nt) * nt;
   std::vector<int32_t> ptrs(3 * static_cast<size_t>(nt) + 1), dep(2 * static_cast<size_t>(nt) * nt),
-      stkbase(nt);
+      stkbase(nt), stkpos(nsup), stkwait(nsup), waits(std::max(nsup, 1));
   int32_t ncross = 1;
   if (int32_t rc = lkmapt(n, nsup, at(pParent), at(pFirstch), at(pNextsib), at(pPost), at(pDepth),
                           at(pNfront), at(pNpiv), at(pOwner), at(pLists), ptrs.data(), dep.data(),
@@ -600,15 +600,19 @@ int32_t lksdrv(int32_t* iwork, int64_t liw, int32_t& maxrow, int32_t& maxpiv2, i
     return rc;
   // 11. Update stacks.
   if (int32_t rc = lkstck(nsup, at(pFirstch), at(pNextsib), at(pNcb), at(pOwner), at(pLists), ptrs.data(), nt,
-                          stkbase.data(), stklen))
+                          stkbase.data(), stkpos.data(), stkwait.data(), waits.data(), nsup, stklen))
     return rc;
-  // The done lists (A words per thread) reuse the dead weight and stack scratch.
-  const int64_t pDone = pScratch;
-  const int64_t req3 = pScratch + std::max(3 * static_cast<int64_t>(nsup),
-                                           static_cast<int64_t>(ncross) * nt);
+  // The stack positions, waits and wait lists of the shared top (NSUP each) and the done
+  // lists (A words per thread) reuse the dead weight and stack scratch.
+  const int64_t pStkpos = pScratch, pStkwait = pStkpos + nsup, pWaits = pStkwait + nsup,
+                pDone = pWaits + nsup;
+  const int64_t req3 = pDone + static_cast<int64_t>(ncross) * nt;
   if (int32_t rc = need(req3, code::ShortMapping)) return rc;
   std::copy(ptrs.begin(), ptrs.end(), at(pPtrs));
   std::copy(stkbase.begin(), stkbase.end(), at(pBase));
+  std::copy(stkpos.begin(), stkpos.end(), at(pStkpos));
+  std::copy(stkwait.begin(), stkwait.end(), at(pStkwait));
+  std::copy(waits.begin(), waits.begin() + nsup, at(pWaits));
   std::copy(dep.begin(), dep.end(), at(pDep));
   std::fill(at(pDone), at(pDone) + static_cast<int64_t>(ncross) * nt, 0);
   const int64_t pFree = pDone + static_cast<int64_t>(ncross) * nt;
@@ -620,6 +624,9 @@ int32_t lksdrv(int32_t* iwork, int64_t liw, int32_t& maxrow, int32_t& maxpiv2, i
   iw[iw::DONELST] = static_cast<int32_t>(pDone);
   iw[iw::OWNER] = static_cast<int32_t>(pOwner);
   iw[iw::DEP] = static_cast<int32_t>(pDep);
+  iw[iw::STKPOS] = static_cast<int32_t>(pStkpos);
+  iw[iw::STKWAIT] = static_cast<int32_t>(pStkwait);
+  iw[iw::WAITS] = static_cast<int32_t>(pWaits);
   iw[iw::NT] = nt;
   iw[iw::STKLEN] = stklen;
   iw[iw::FREE2] = static_cast<int32_t>(pFree);

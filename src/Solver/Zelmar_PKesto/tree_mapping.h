@@ -21,10 +21,11 @@ namespace kovran::lk {
 // Phase 2 on the IWORK that phase 1 left (IWORK(29) = IWORK(27) set by the caller).
 // Storage order after it: PERM at word 100, INVP, XSUPER, XLINDX, PARENT, SNODE, LINDX,
 // NEXTSIB, FIRSTCH, POSTORD, DEPTH, NPIV, NFRONT, NCB, NINPIV, CBSPILL, RELPTR, RELIND,
-// COLPTR, SNPTR, OWNER, LISTS, PTRS, BASE, DEP, then DONELST (A*NT words, cleared) over
-// the dead scratch of the mapping; IWORK(28) = IWORK(29) = the word behind DONELST.
-// The space checks run before anything is written past their limit: LIW must cover
-// the end of SNPTR + 2 NSUP, and DEP + max(3 NSUP, A*NT); otherwise -30001 with the
+// COLPTR, SNPTR, OWNER, LISTS, PTRS, BASE, DEP, then STKPOS, STKWAIT, WAITS (NSUP each)
+// and DONELST (A*NT words, cleared) over the dead scratch of the mapping; IWORK(28) =
+// IWORK(29) = the word behind DONELST. The space checks run before anything is written
+// past their limit: LIW must cover the end of SNPTR + 2 NSUP, and DEP + 2 NT NT +
+// 3 NSUP + A*NT; otherwise -30001 with the
 // required length in IWORK(19).
 int32_t lksdrv(int32_t* iwork, int64_t liw, int32_t& maxrow, int32_t& maxpiv2, int32_t& maxpiv,
                int32_t& stklen, int32_t nt);

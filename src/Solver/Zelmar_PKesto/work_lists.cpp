@@ -148,12 +148,30 @@ void lkbldl(int32_t nt, int32_t nsup, const int32_t* thmarkp, const int32_t* pos
 
 int32_t lkstck(int32_t nsup, const int32_t* firstchp, const int32_t* nextsibp, const int32_t* ncbp,
                const int32_t* ownerp, const int32_t* listsp, const int32_t* ptrsp, int32_t nt,
-               int32_t* basep, int32_t& stklen) {
+               int32_t* basep, int32_t* stkposp, int32_t* stkwaitp, int32_t* waitsp,
+               int32_t waitCap, int32_t& stklen) {
   V1<const int32_t> firstch{firstchp}, nextsib{nextsibp}, ncb{ncbp}, owner{ownerp}, lists{listsp},
       ptrs{ptrsp};
-  V1<int32_t> base{basep};
-  std::vector<int64_t> off(nsup + 1, 0), cbsize(nsup + 1), peak(nt + 1, 1), top(nt + 1, 1);
-  for (int32_t s = 1; s <= nsup; ++s) cbsize[s] = static_cast<int64_t>(ncb[s]) * (ncb[s] + 1) / 2;
+  V1<int32_t> base{basep}, stkpos{stkposp}, stkwait{stkwaitp}, waits{waitsp};
+  constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+  std::vector<int64_t> off(nsup + 1, 0), cbsize(nsup + 1), pos(nsup + 1, 0);
+  std::vector<int32_t> wait(nsup + 1, 0);
+  std::vector<int32_t> parent(nsup + 1, 0), level(nsup + 1, 0), idx(nsup + 1, 0);
+  for (int32_t s = 1; s <= nsup; ++s) {
+    cbsize[s] = static_cast<int64_t>(ncb[s]) * (ncb[s] + 1) / 2;
+    for (int32_t c = firstch[s]; c != 0; c = nextsib[c]) parent[c] = s;
+  }
+  for (int32_t lev = 1; lev <= 2; ++lev)
+    for (int32_t t = 1; t <= nt; ++t)
+      for (int32_t k = ptrs[lev * nt + t]; k < ptrs[lev * nt + t + 1]; ++k) {
+        level[lists[k]] = lev;
+        idx[lists[k]] = k - ptrs[lev * nt + t] + 1;
+      }
+
+  // Level 0: every thread's segment is a multifrontal stack sized by its own peak; a
+  // block is formed at the top and moves down over its children's blocks. The blocks of
+  // subtree roots stay where they are until the shared top consumes them.
+  int64_t b = 1;
   for (int32_t t = 1; t <= nt; ++t) {
     int64_t tp = 1, pk = 1;
     for (int32_t k = ptrs[t]; k < ptrs[t + 1]; ++k) {
@@ -166,45 +184,176 @@ int32_t lkstck(int32_t nsup, const int32_t* firstchp, const int32_t* nextsibp, c
         tp = off[s] + cbsize[s];
       }
     }
-    top[t] = tp;
-    peak[t] = pk;
-  }
-  // The shared top continues from the level-0 top (the words above it are dead). A
-  // supernode's block is formed at the top; when the blocks of its children on the same
-  // stack are exactly the topmost ones, it moves down over them (popStart, as in the
-  // factorisation), else it stays where it was formed.
-  for (int32_t lev = 1; lev <= 2; ++lev)
-    for (int32_t t = 1; t <= nt; ++t) {
-      int64_t tp = top[t];
-      for (int32_t k = ptrs[lev * nt + t]; k < ptrs[lev * nt + t + 1]; ++k) {
-        const int32_t s = lists[k];
-        if (cbsize[s] == 0) continue;  // a root pushes nothing
-        off[s] = tp;
-        tp += cbsize[s];
-        peak[t] = std::max(peak[t], tp);
-        int64_t lo = off[s], sum = 0;
-        for (int32_t c = firstch[s]; c != 0; c = nextsib[c])
-          if (std::abs(owner[c]) == t) {
-            lo = std::min(lo, off[c]);
-            sum += cbsize[c];
-          }
-        if (sum > 0 && sum == off[s] - lo) {
-          off[s] = lo;
-          tp = lo + cbsize[s];
-        }
-      }
-      top[t] = tp;
-    }
-  constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
-  int64_t total = 0, b = 1;
-  for (int32_t t = 1; t <= nt; ++t) {
-    total += peak[t] - 1;
     if (b > kMax) return code::StackTooLarge;
     base[t] = static_cast<int32_t>(b);
-    b += peak[t];
+    for (int32_t k = ptrs[t]; k < ptrs[t + 1]; ++k) {
+      const int32_t s = lists[k];
+      if (parent[s] != 0 && level[parent[s]] != 0 && cbsize[s] > 0) pos[s] = b + off[s] - 1;
+    }
+    b += pk - 1;
   }
-  if (total > kMax || b > kMax) return code::StackTooLarge;
-  stklen = static_cast<int32_t>(total);
+  int64_t end = b - 1;  // last position of the level-0 segments
+
+  // The shared top: every block gets a fixed place in the whole stack, free of every block
+  // that may be alive at the same time in some run of the schedule. Block x lives from
+  // the start of x to the end of its parent p; it is dead for a later supernode y when p
+  // precedes y for certain: earlier on p's thread, or through a chain of such steps and
+  // child-parent waits and the space waits of STKWAIT. A vector clock per supernode
+  // (entry u: how many of thread u's level-1 supernodes certainly precede it) decides
+  // that; roots end after level 1, so their children stay alive. The places are chosen
+  // first fit, in the order of a run in which every thread takes its next supernode as
+  // soon as it is ready (one per thread and round).
+  struct Block {
+    int64_t at, len;
+    int32_t s;
+  };
+  std::vector<Block> live;
+  for (int32_t s = 1; s <= nsup; ++s)
+    if (pos[s] > 0) live.push_back({pos[s], cbsize[s], s});
+  const size_t ntz = static_cast<size_t>(nt);
+  std::vector<int32_t> shIndex(nsup + 1, -1);
+  int32_t nsh = 0;
+  for (int32_t k = ptrs[nt + 1]; k < ptrs[2 * nt + 1]; ++k) shIndex[lists[k]] = nsh++;
+  std::vector<int32_t> clock(static_cast<size_t>(nsh) * ntz, 0), pend(nsup + 1, 0);
+  std::vector<int32_t> lastOf(nt + 1, -1), next(nt + 1), stop(nt + 1), vin(ntz), floorv(ntz);
+  for (int32_t s = 1; s <= nsup; ++s)
+    if (level[s] == 1 && parent[s] != 0 && level[parent[s]] == 1) ++pend[parent[s]];
+  for (int32_t t = 1; t <= nt; ++t) {
+    next[t] = ptrs[nt + t];
+    stop[t] = ptrs[nt + t + 1];
+  }
+  auto owns = [&](int32_t s) { return std::abs(owner[s]); };
+  // True while the block of s may still be alive for a supernode with clock v.
+  auto alive = [&](int32_t s, const int32_t* v) {
+    const int32_t p = parent[s];
+    return level[p] != 1 || v[owns(p) - 1] < idx[p];
+  };
+  std::vector<Block> conflict;
+  std::vector<char> simDone(nsup + 1, 0);
+  std::vector<int32_t> need(ntz, 0);
+  int32_t waitFill = 0;  // words of WAITS in use
+  int32_t done = 0, sincePrune = 0;
+  while (done < nsh) {
+    bool moved = false;
+    for (int32_t t = 1; t <= nt; ++t) {
+      if (next[t] >= stop[t]) continue;
+      const int32_t x = lists[next[t]];
+      if (pend[x] != 0) continue;
+      moved = true;
+      ++next[t];
+      ++done;
+      if (lastOf[t] >= 0)
+        std::copy_n(clock.begin() + lastOf[t] * ntz, ntz, vin.begin());
+      else
+        std::fill(vin.begin(), vin.end(), 0);
+      for (int32_t c = firstch[x]; c != 0; c = nextsib[c])
+        if (level[c] == 1)
+          for (size_t u = 0; u < ntz; ++u) vin[u] = std::max(vin[u], clock[shIndex[c] * ntz + u]);
+      if (parent[x] != 0 && cbsize[x] > 0) {
+        auto firstFit = [&](auto keep) {
+          conflict.clear();
+          for (const Block& k : live)
+            if (keep(k)) conflict.push_back(k);
+          std::sort(conflict.begin(), conflict.end(),
+                    [](const Block& p, const Block& q) { return p.at < q.at; });
+          int64_t at = 1;
+          for (const Block& k : conflict) {
+            if (k.at - at >= cbsize[x]) break;
+            at = std::max(at, k.at + k.len);
+          }
+          return at;
+        };
+        int64_t at = firstFit([&](const Block& k) { return alive(k.s, vin.data()); });
+        // Space that the run has freed but that no wait guarantees yet is taken when it
+        // saves length: x then waits until every thread u that consumed blocks there has
+        // finished its first k supernodes of level 1 (a list in WAITS; when the list
+        // would not fit, one thread's blocks at most).
+        if (at + cbsize[x] - 1 > end && nt <= kMaxWaitThreads && nsh < kMaxWaitCount &&
+            waitFill + 2 <= waitCap) {
+          auto freedInRun = [&](const Block& k, int32_t u) {
+            const int32_t p = parent[k.s];
+            return alive(k.s, vin.data()) && level[p] == 1 && simDone[p] && (u == 0 || owns(p) == u);
+          };
+          auto best = [&](int32_t u) {
+            return firstFit([&](const Block& k) { return alive(k.s, vin.data()) && !freedInRun(k, u); });
+          };
+          int32_t waitU = -1;
+          int64_t atW = at;
+          if (const int64_t all = best(0); all < atW) {
+            atW = all;
+            waitU = 0;
+          }
+          if (waitU == 0) {  // do the blocks there belong to more than one thread's progress?
+            std::fill(need.begin(), need.end(), 0);
+            for (const Block& k : live)
+              if (freedInRun(k, 0) && k.at < atW + cbsize[x] && atW < k.at + k.len)
+                need[owns(parent[k.s]) - 1] = std::max(need[owns(parent[k.s]) - 1], idx[parent[k.s]]);
+            const int32_t c = (int32_t)std::count_if(need.begin(), need.end(), [](int32_t v) { return v > 0; });
+            if (waitFill + 1 + c > waitCap) {
+              waitU = -1;
+              atW = at;
+              for (int32_t u = 1; u <= nt; ++u)
+                if (const int64_t atU = best(u); atU < atW) {
+                  atW = atU;
+                  waitU = u;
+                }
+            }
+          }
+          if (waitU >= 0) {
+            std::fill(need.begin(), need.end(), 0);
+            for (const Block& k : live)
+              if (freedInRun(k, waitU) && k.at < atW + cbsize[x] && atW < k.at + k.len)
+                need[owns(parent[k.s]) - 1] = std::max(need[owns(parent[k.s]) - 1], idx[parent[k.s]]);
+            wait[x] = waitFill + 1;
+            int32_t& count = waits[++waitFill];
+            count = 0;
+            for (int32_t u = 1; u <= nt; ++u)
+              if (const int32_t k = need[u - 1]; k > 0) {
+                waits[++waitFill] = k * kMaxWaitThreads + (u - 1);
+                ++count;
+                const int32_t y = lists[ptrs[nt + u] + k - 1];
+                for (size_t v = 0; v < ntz; ++v) vin[v] = std::max(vin[v], clock[shIndex[y] * ntz + v]);
+              }
+            at = atW;
+          }
+        }
+        pos[x] = at;
+        end = std::max(end, at + cbsize[x] - 1);
+        if (end > kMax) return code::StackTooLarge;
+        live.push_back({at, cbsize[x], x});
+      }
+      std::copy(vin.begin(), vin.end(), clock.begin() + shIndex[x] * ntz);
+      clock[shIndex[x] * ntz + (t - 1)] = idx[x];
+      lastOf[t] = shIndex[x];
+      if (parent[x] != 0 && level[parent[x]] == 1) --pend[parent[x]];
+      simDone[x] = 1;
+      // Blocks dead for every supernode still to come leave the live list: each thread's
+      // next supernode succeeds its last one.
+      if (++sincePrune >= nt) {
+        sincePrune = 0;
+        bool any = false;
+        std::fill(floorv.begin(), floorv.end(), std::numeric_limits<int32_t>::max());
+        for (int32_t u = 1; u <= nt; ++u) {
+          if (next[u] >= stop[u]) continue;
+          any = true;
+          for (size_t v = 0; v < ntz; ++v)
+            floorv[v] = std::min(floorv[v], lastOf[u] >= 0 ? clock[lastOf[u] * ntz + v] : 0);
+        }
+        if (any)
+          live.erase(std::remove_if(live.begin(), live.end(),
+                                    [&](const Block& k) { return !alive(k.s, floorv.data()); }),
+                     live.end());
+      }
+    }
+    if (!moved) return code::StackTooLarge;  // lists that no schedule can run (never from lkbldl)
+  }
+
+  for (int32_t s = 1; s <= nsup; ++s) {
+    stkpos[s] = static_cast<int32_t>(pos[s]);
+    stkwait[s] = wait[s];
+  }
+  if (end > kMax) return code::StackTooLarge;
+  stklen = static_cast<int32_t>(end);
   return 0;
 }
 

@@ -100,7 +100,7 @@ inline Analysis runPhase1(const UpperCsr& m, int64_t liw = 0) {
 inline int64_t phase2Length(const UpperCsr& m, const Analysis& a, int32_t nt) {
   const int64_t n = m.n, s = a.nsup, x = a.nlindx, l = m.nnz(), t = nt;
   return std::max({2 * n + 13 * s + 2 * x + 105, 2 * l + 5 * n + 4 * s + x + 104,
-                   20 * s + 3 * n + 2 * x + 2 * t * t + 5 * t + 107});
+                   23 * s + 3 * n + 2 * x + 2 * t * t + 5 * t + 107});
 }
 
 inline Analysis runAnalysis(const UpperCsr& m, int32_t nt) {

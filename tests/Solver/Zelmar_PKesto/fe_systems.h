@@ -122,7 +122,7 @@ inline Factorised analyse(const UpperCsr& m, int32_t nt) {
     return f;
   }
   const int64_t n = m.n, s = f.an.nsup, x = f.an.nlindx, l = m.nnz(), t = nt;
-  const int64_t common = 20 * s + 3 * n + 2 * x + 2 * t * t + 5 * t + 107;
+  const int64_t common = 23 * s + 3 * n + 2 * x + 2 * t * t + 5 * t + 107;
   const int64_t liw3 = common + 2 * (int64_t)f.an.maxpiv + l + f.an.stklen +
                        std::max<int64_t>(t, 2) * f.an.maxrow;
   if ((int64_t)f.an.iw.size() < liw3) f.an.iw.resize(liw3, 0);

@@ -10,9 +10,12 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
+#include <utility>
 
 #include "Solver/Zelmar_PKesto/fe_systems.h"
+#include "Solver/Zelmar_PKesto/shared_blocks.h"
 #include "Solver/Zelmar_PKesto/solver_frame.h"
 #include "Solver/Zelmar_PKesto/solver_layout.h"
 #include "Solver/Zelmar_PKesto/symbolic_analysis.h"
@@ -67,6 +70,30 @@ int32_t equationInLevel(const Factorised& f, int32_t level) {
       return a.at(iw::PERM, a.at(iw::XSUPER, s));
     }
   return 0;
+}
+
+// An irregular mesh: a hexahedral block without every third element whose nodes all keep
+// another element, the nodes numbered at random.
+System irregularSystem() {
+  int32_t nn = 0;
+  std::vector<std::vector<int32_t>> el = hexElements(11, 9, 7, nn), kept;
+  std::vector<int32_t> uses(nn + 1, 0), number(nn);
+  for (const auto& e : el)
+    for (int32_t v : e) ++uses[v];
+  for (size_t k = 0; k < el.size(); ++k) {
+    bool removable = k % 3 == 1;
+    for (int32_t v : el[k]) removable = removable && uses[v] > 1;
+    if (!removable) {
+      kept.push_back(el[k]);
+      continue;
+    }
+    for (int32_t v : el[k]) --uses[v];
+  }
+  for (int32_t i = 0; i < nn; ++i) number[i] = i + 1;
+  std::shuffle(number.begin(), number.end(), std::mt19937(11));
+  for (auto& e : kept)
+    for (int32_t& v : e) v = number[v - 1];
+  return elementSystem(nn, kept, 3, 0, 19, 5);
 }
 
 // Every stored value of row and column e to v (the diagonal to d).
@@ -160,15 +187,65 @@ TEST(NumericFactorisation, FewerThreadsThanMappedRunTheWholeSchedule) {
   EXPECT_LE(residual(s, solve(f, s)), 1e-12);
 }
 
+// The dense steps of large fronts, posted in pieces for free threads (here every front
+// that has two pieces, in pieces of 8 columns or rows, so that the small systems post
+// many): the factor and the second factorisation equal those of one thread without
+// sharing, for every thread count, every instruction set and the serial stand-in.
+TEST(NumericFactorisation, SharedPiecesGiveTheSameFactor) {
+  omp_set_dynamic(0);
+  const lk::KernelIsa start = lk::kernelIsa();
+  int64_t helped = 0;
+  for (int32_t c : {0, 1, 3}) {
+    System s = cases()[c].sys;
+    Factorised ref = analyse(s.m, 1);
+    ASSERT_EQ(factorise(ref, s), 0);
+    const std::vector<double> first(ref.rwork.begin(), ref.rwork.begin() + ref.an.nnzl);
+    System s2 = s;
+    for (double& v : s2.a) v *= 2.0;
+    ASSERT_EQ(factorise(ref, s2), 0);
+    const std::vector<double> second(ref.rwork.begin(), ref.rwork.begin() + ref.an.nnzl);
+    lk::setSmallPiecesForTest(true);
+    for (int32_t nt : {2, 3, 5, 8})
+      for (lk::KernelIsa isa : {lk::KernelIsa::Baseline, lk::KernelIsa::Avx2, lk::KernelIsa::Avx512}) {
+        if (!lk::setKernelIsa(isa)) continue;
+        Factorised f = analyse(s.m, nt);
+        ASSERT_EQ(factorise(f, s), 0);
+        const lk::FactorStats st = lk::factorStats();
+        EXPECT_GT(st.sharedBlocks, 0) << cases()[c].name << " " << nt;
+        EXPECT_GT(st.sharedPivots, 0) << cases()[c].name << " " << nt;
+        helped += st.helpedStrips;
+        EXPECT_EQ(0, std::memcmp(first.data(), f.rwork.data(), first.size() * sizeof(double)))
+            << cases()[c].name << " with " << nt << " threads, set " << (int)isa;
+        ASSERT_EQ(factorise(f, s2), 0);
+        EXPECT_EQ(0, std::memcmp(second.data(), f.rwork.data(), second.size() * sizeof(double)))
+            << cases()[c].name << " second, " << nt << " threads, set " << (int)isa;
+        if (nt == 8 && isa == start) {
+          lk::setGrantLimitForTest(3);
+          ASSERT_EQ(factorise(f, s), 0);
+          lk::setGrantLimitForTest(0);
+          EXPECT_TRUE(lk::factorStats().serialStandIn);
+          EXPECT_EQ(0, std::memcmp(first.data(), f.rwork.data(), first.size() * sizeof(double)))
+              << cases()[c].name << " serial stand-in";
+        }
+      }
+    lk::setSmallPiecesForTest(false);
+    lk::setKernelIsa(start);
+  }
+  RecordProperty("pieces formed by helpers", (int)helped);
+}
+
 // A zero, NaN or infinite pivot in level 0, 1 or 2: -40301, the level line before levels
 // 1 and 2, every thread leaves (the call returns).
 TEST(NumericFactorisation, BadPivotInEveryLevelFailsWithoutHanging) {
   omp_set_dynamic(0);
   lk::setPivotReport([](int32_t, double) {});
   const double inf = std::numeric_limits<double>::infinity();
+  // Also with the steps of the fronts shared in small pieces.
+  for (bool small : {false, true})
   for (int32_t nt : {1, 2, 4, 8})
     for (int32_t level : {0, 1, 2})
       for (double d : {0.0, std::nan(""), inf}) {
+        lk::setSmallPiecesForTest(small);
         System s = cases()[0].sys;
         Factorised f = analyse(s.m, nt);
         const int32_t e = equationInLevel(f, level);
@@ -184,6 +261,7 @@ TEST(NumericFactorisation, BadPivotInEveryLevelFailsWithoutHanging) {
           EXPECT_NE(out.find(" ERROR DURING NUMERICAL FACTORIZATION" + fmt::listInt(level + 1) + "\n"),
                     std::string::npos) << out;
       }
+  lk::setSmallPiecesForTest(false);
   lk::setPivotReport(nullptr);
 }
 
@@ -275,6 +353,53 @@ TEST(NumericFactorisation, EveryInstructionSetGivesTheSameFactor) {
       }
     }
   lk::setKernelIsa(start);
+}
+
+// The stack length of the analysis is what the factorisation uses, for every thread
+// count: every thread's level-0 blocks reach the end of its segment, the highest
+// position any block takes (the shared top's included) is STKLEN, and the serial stand-in
+// (which follows the space waits) takes the same places. The lengths are recorded; they
+// are not monotone in the thread count on systems this small, since the level-0 part is
+// the sum of the peaks of the subtrees the mapping gives each thread.
+TEST(NumericFactorisation, StackLengthIsWhatTheFactorisationUses) {
+  omp_set_dynamic(0);
+  int32_t nn = 0;
+  const auto plate = hexElements(60, 40, 1, nn);
+  const std::vector<std::pair<const char*, System>> systems = {
+      {"cube", hexSystem(10, 10, 10, 0)},
+      {"plate", elementSystem(nn, plate, 3, 0, 13, 3)},
+      {"irregular", irregularSystem()}};
+  for (const auto& [name, sys] : systems) {
+    std::vector<double> x1;
+    for (int32_t nt = 1; nt <= 8; ++nt) {
+      SCOPED_TRACE(std::string(name) + " with " + std::to_string(nt) + " threads");
+      Factorised f = analyse(sys.m, nt);
+      ASSERT_EQ(f.rc, 0);
+      ASSERT_EQ(factorise(f, sys), 0);
+      const lk::FactorStats st = lk::factorStats();
+      const Analysis& a = f.an;
+      const int32_t stklen = a.word(iw::STKLEN);
+      EXPECT_EQ(st.stackUsed, stklen);
+      ASSERT_EQ((int32_t)st.levelZeroUsed.size(), nt);
+      for (int32_t t = 1; t < nt; ++t) {
+        const int32_t first = a.at(iw::BASE, t), end = a.at(iw::BASE, t + 1);
+        EXPECT_EQ(st.levelZeroUsed[t - 1], end > first ? end - 1 : 0) << "thread " << t;
+      }
+      EXPECT_LE(st.levelZeroUsed[nt - 1], stklen);
+      const std::vector<double> x = solve(f, sys);
+      if (nt == 1) x1 = x;
+      EXPECT_EQ(x, x1);
+      if (nt == 4) {
+        lk::setGrantLimitForTest(1);
+        ASSERT_EQ(factorise(f, sys), 0);
+        lk::setGrantLimitForTest(0);
+        EXPECT_TRUE(lk::factorStats().serialStandIn);
+        EXPECT_EQ(lk::factorStats().stackUsed, stklen);
+        EXPECT_EQ(solve(f, sys), x1);
+      }
+      RecordProperty(std::string(name) + " stack " + std::to_string(nt), stklen);
+    }
+  }
 }
 
 // A quasi-definite system whose multipliers couple as strongly as the stiffness and

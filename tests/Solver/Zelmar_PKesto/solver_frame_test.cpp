@@ -166,13 +166,14 @@ TEST_F(SolverFrame, AnalysisSizesTheWorkArrays) {
   KOMOPT();
   EXPECT_EQ(Stand::liw1, 8 * 10 + 8 * 30 + 104);
   EXPECT_TRUE(Stand::clearedInput) << "phase 1 starts from a cleared scratch";
-  // LIW2 = max(2N+13S+2X+105, 2L+5N+4S+X+104, 20S+3N+2X+2T^2+5T+107) with S=4, X=25, T=3.
-  EXPECT_EQ(Stand::liw2, 300);
+  // LIW2 = max(2N+13S+2X+105, 2L+5N+4S+X+104, 23S+3N+2X+2T^2+5T+107) with S=4, X=25, T=3
+  // (3S of the last for the stack positions and waits of the shared top).
+  EXPECT_EQ(Stand::liw2, 312);
   EXPECT_TRUE(Stand::phase1WordsSeen) << "phase-1 words copied, protocol words set";
   EXPECT_EQ(Stand::nt, 3);
   EXPECT_EQ(smemControl().length[smem::FSRTP], 0) << "the scratch is released";
-  // LIW3 = 300 + 2*3 + 30 + 50 + 3*9 = 413 > LIW2: IWORK grown, values kept.
-  EXPECT_EQ(smemControl().length[smem::FSRTB], 413);
+  // LIW3 = 312 + 2*3 + 30 + 50 + 3*9 = 425 > LIW2: IWORK grown, values kept.
+  EXPECT_EQ(smemControl().length[smem::FSRTB], 425);
   EXPECT_EQ(smemInts(smem::FSRTB)[lk::kXadjStart - 1], 7);
   EXPECT_EQ(smemInts(smem::FSRTB)[iw::PHASE - 1], 2);
   // LK1 = NNZL + max(STKLEN, N) + (MAXROW + MAXPIV2) T.
@@ -201,7 +202,7 @@ TEST_F(SolverFrame, EveryPhaseFailureEndsInTheBoxWithStatusSix) {
   const std::string p2 = " FATALER FEHLER  IN PHASE 2 SYMB. FAKTORISIERUNG";
   const std::string p3 = " FATALER FEHLER  IN PHASE 3 NUM. FAKTORISIERUNG";
   const std::string short424 = "   DAS INTEGER-HILFSFELD BENOETIGT      5000 EINTRAEGE, HAT ABER NUR DIE LAENGE       424";
-  const std::string short300 = "   DAS INTEGER-HILFSFELD BENOETIGT      5000 EINTRAEGE, HAT ABER NUR DIE LAENGE       300";
+  const std::string short312 = "   DAS INTEGER-HILFSFELD BENOETIGT      5000 EINTRAEGE, HAT ABER NUR DIE LAENGE       312";
   struct Case {
     int phase;
     int32_t code;
@@ -211,10 +212,10 @@ TEST_F(SolverFrame, EveryPhaseFailureEndsInTheBoxWithStatusSix) {
       {1, -10000, p1, "   DIE EINGABE STRUKTUR DER MATRIX IST FEHLERHAFT "},
       {1, -10001, p1, short424},
       {1, -10003, p1, "   DER FAKTOR BENOETIGT      3000000000 EINTRAEGE, MEHR ALS 4-BYTE POSITIONEN FASSEN"},
-      {2, -20001, " FATALER FEHLER IN PHASE 2 SYMB. FAKTORISIERUNG", short300},
+      {2, -20001, " FATALER FEHLER IN PHASE 2 SYMB. FAKTORISIERUNG", short312},
       {2, -20002, p2, ""},
-      {2, -30001, p2, short300},
-      {3, -40001, p3, "   DAS INTEGER-HILFSFELD BENOETIGT      5000 EINTRAEGE, HAT ABER NUR DIE LAENGE       413"},
+      {2, -30001, p2, short312},
+      {3, -40001, p3, "   DAS INTEGER-HILFSFELD BENOETIGT      5000 EINTRAEGE, HAT ABER NUR DIE LAENGE       425"},
       {3, -40002, p3, "   (EINBAU DER NUMERISCHEN WERTE IN DIE STRUKTUR DER FAKTORISIERTEN MATRIX)"},
       {3, -40301, p3, "   DIE MATRIX IST SINGULAER"},
   };

@@ -116,25 +116,40 @@ std::vector<int32_t> segment(const Analysis& a, int32_t nt, int32_t level, int32
   return s;
 }
 
-// Replays every thread's lists on its stack: level 0 as a multifrontal stack whose
-// update matrices replace their children's, levels 1 and 2 on top of it, a block
-// replacing its children's when they are the topmost of the stack.
+// Checks the stack layout of an analysis on its own terms. Level 0: every thread's list
+// replayed as a multifrontal stack (a block formed at the top moves down over its
+// children's, which must be the topmost) stays inside the thread's segment, and the
+// blocks that outlive level 0 end where STKPOS says. The shared top: for every two
+// blocks that some run of the schedule may hold at the same time (neither block's
+// consumer certainly precedes the other block's producer, by the thread lists, the
+// child-parent waits and the space waits, found here by a plain search; that precedence
+// has no cycle), the places do not overlap. STKLEN is the highest position any block takes.
 void simulateStacks(const Analysis& a, int32_t nt) {
-  int64_t used = 0;
+  const int32_t ns = a.nsup;
+  auto cb = [&](int32_t s) {
+    const int64_t c = a.at(iw::NCB, s);
+    return c * (c + 1) / 2;
+  };
+  std::vector<int32_t> level(ns + 1, 0), thread(ns + 1, 0);
+  for (int32_t lv = 0; lv <= 2; ++lv)
+    for (int32_t t = 1; t <= nt; ++t)
+      for (int32_t s : segment(a, nt, lv, t)) {
+        level[s] = lv;
+        thread[s] = t;
+      }
+  auto parent = [&](int32_t s) { return a.at(iw::PARENT, s); };
+  auto outlives = [&](int32_t s) { return parent(s) != 0 && level[parent(s)] != 0; };
+  int64_t highest = 0;
   for (int32_t t = 1; t <= nt; ++t) {
-    const int64_t cap = (t < nt ? a.at(iw::BASE, t + 1) - a.at(iw::BASE, t)
-                                : a.stklen + nt - a.at(iw::BASE, nt) + 1) - 1;
-    used += cap;
-    auto cb = [&](int32_t s) {
-      const int64_t c = a.at(iw::NCB, s);
-      return c * (c + 1) / 2;
-    };
+    const int64_t first = a.at(iw::BASE, t);
+    const int64_t end = t < nt ? a.at(iw::BASE, t + 1) : a.stklen + 1;
+    ASSERT_LE(first, end);
     struct Entry {
       int32_t s;
       int64_t off;
     };
     std::vector<Entry> stack;
-    int64_t top = 1;
+    int64_t top = first;
     for (int32_t s : segment(a, nt, 0, t)) {
       std::vector<int32_t> kids;
       for (int32_t c = a.at(iw::FIRSTCH, s); c != 0; c = a.at(iw::NEXTSIB, c)) kids.push_back(c);
@@ -145,32 +160,81 @@ void simulateStacks(const Analysis& a, int32_t nt) {
       std::sort(onTop.begin(), onTop.end());
       ASSERT_EQ(kids, onTop) << "children of " << s << " are not on top of thread " << t << "'s stack";
       const int64_t off = kids.empty() ? top : stack[stack.size() - kids.size()].off;
-      ASSERT_LE(top + cb(s) - 1, cap) << "supernode " << s;
+      ASSERT_LE(top + cb(s), end) << "supernode " << s << " leaves thread " << t << "'s segment";
+      highest = std::max(highest, top + cb(s) - 1);
       stack.resize(stack.size() - kids.size());
       stack.push_back({s, off});
       top = off + cb(s);
+      EXPECT_EQ(a.at(iw::STKPOS, s), outlives(s) ? off : 0) << "supernode " << s;
     }
-    // The shared top from the level-0 top: a block formed at the top moves down over
-    // its children's blocks on this stack when they are the topmost ones.
-    std::map<int32_t, int64_t> offOf;
-    for (const Entry& e : stack) offOf[e.s] = e.off;
-    for (int32_t level = 1; level <= 2; ++level)
-      for (int32_t s : segment(a, nt, level, t)) {
-        if (cb(s) == 0) continue;
-        ASSERT_LE(top + cb(s) - 1, cap) << "shared supernode " << s;
-        int64_t lo = top, sum = 0;
-        for (int32_t c = a.at(iw::FIRSTCH, s); c != 0; c = a.at(iw::NEXTSIB, c))
-          if (std::abs(a.at(iw::OWNER, c)) == t) {
-            ASSERT_TRUE(offOf.count(c)) << "child " << c << " of " << s;
-            lo = std::min(lo, offOf[c]);
-            sum += cb(c);
-          }
-        const int64_t off = sum > 0 && sum == top - lo ? lo : top;
-        offOf[s] = off;
-        top = off + cb(s);
-      }
   }
-  EXPECT_EQ(used, a.stklen);
+  // Precedence between the supernodes of level 1: the thread lists and the children.
+  std::vector<int32_t> shared;
+  std::vector<int32_t> index(ns + 1, -1);
+  for (int32_t t = 1; t <= nt; ++t)
+    for (int32_t s : segment(a, nt, 1, t)) {
+      index[s] = (int32_t)shared.size();
+      shared.push_back(s);
+    }
+  const size_t m = shared.size();
+  std::vector<std::vector<int32_t>> succ(m);
+  for (int32_t t = 1; t <= nt; ++t) {
+    const std::vector<int32_t> l = segment(a, nt, 1, t);
+    for (size_t k = 1; k < l.size(); ++k) succ[index[l[k - 1]]].push_back(index[l[k]]);
+  }
+  for (int32_t s : shared)
+    if (level[parent(s)] == 1) succ[index[s]].push_back(index[parent(s)]);
+  // A space wait: the k-th supernode of thread u's level-1 list precedes s.
+  for (int32_t s : shared)
+    if (const int32_t p = a.at(iw::STKWAIT, s))
+      for (int32_t q = 1; q <= a.at(iw::WAITS, p); ++q) {
+        const int32_t wd = a.at(iw::WAITS, p + q);
+        const int32_t u = wd % kMaxWaitThreads + 1, k = wd / kMaxWaitThreads;
+        ASSERT_LE(u, nt);
+        const std::vector<int32_t> l = segment(a, nt, 1, u);
+        ASSERT_GE(k, 1);
+        ASSERT_LE(k, (int32_t)l.size());
+        succ[index[l[k - 1]]].push_back(index[s]);
+      }
+  for (int32_t s = 1; s <= ns; ++s)
+    if (level[s] != 1) EXPECT_EQ(a.at(iw::STKWAIT, s), 0) << "supernode " << s;
+  std::vector<std::vector<char>> before(m, std::vector<char>(m, 0));  // before[x][y]: x precedes y
+  for (size_t x = 0; x < m; ++x) {
+    std::vector<size_t> todo(succ[x].begin(), succ[x].end());
+    while (!todo.empty()) {
+      const size_t y = todo.back();
+      todo.pop_back();
+      if (before[x][y]) continue;
+      before[x][y] = 1;
+      for (int32_t z : succ[y]) todo.push_back(z);
+    }
+    ASSERT_FALSE(before[x][x]) << "the waits close a cycle through " << shared[x];
+  }
+  // Blocks that outlive level 0; a residual of level 0 is there before every shared one.
+  std::vector<int32_t> blocks;
+  for (int32_t s = 1; s <= ns; ++s)
+    if (outlives(s) && cb(s) > 0) blocks.push_back(s);
+  auto consumedBefore = [&](int32_t x, int32_t y) {  // x's consumer certainly ends before y starts
+    const int32_t p = parent(x);
+    return level[y] == 1 && level[p] == 1 && before[index[p]][index[y]];
+  };
+  for (int32_t x : blocks) {
+    const int64_t at = a.at(iw::STKPOS, x);
+    ASSERT_GE(at, 1) << "supernode " << x;
+    ASSERT_LE(at + cb(x) - 1, a.stklen) << "supernode " << x;
+    highest = std::max(highest, at + cb(x) - 1);
+  }
+  for (size_t i = 0; i < blocks.size(); ++i)
+    for (size_t j = i + 1; j < blocks.size(); ++j) {
+      const int32_t x = blocks[i], y = blocks[j];
+      if (consumedBefore(x, y) || consumedBefore(y, x)) continue;
+      const int64_t ax = a.at(iw::STKPOS, x), ay = a.at(iw::STKPOS, y);
+      EXPECT_TRUE(ax + cb(x) <= ay || ay + cb(y) <= ax)
+          << "blocks of " << x << " and " << y << " may be alive together and overlap";
+    }
+  for (int32_t s = 1; s <= ns; ++s)
+    if (level[s] == 2) EXPECT_EQ(a.at(iw::STKPOS, s), 0) << "root " << s;
+  EXPECT_EQ(highest, a.stklen);
 }
 
 // The invariants phase 3 relies on.
@@ -312,29 +376,37 @@ TEST(WorkListsTest, OwnersThreadCountsAndStacksOfAHandMadeTree) {
   // first child); the root's row 1 already holds NT - 1 entries.
   EXPECT_EQ(depth, (std::vector<int32_t>{0, 0, 2, 0, 0, 2, 0}));
   EXPECT_EQ(std::vector<int32_t>(dep.begin(), dep.begin() + nt * nt), (std::vector<int32_t>{1, 1, 0, 0, 0, 0, 0, 0, 0}));
-  // Stacks: thread 1 holds 1 (3 words); 3 is formed above it (peak 6 words) and moves
-  // down over 1, its only child on this stack; 6 then moves down over 3. Thread 2 holds
-  // 2 and 4 (1 + 6), forms 5 above them (peak 8) and moves it down over 4. Thread 3
-  // nothing.
+  // Stacks. Level 0: thread 1 holds 1 (3 words at 1), thread 2 holds 2 (1 word at 4) and
+  // 4 (6 words at 5), thread 3 nothing. The shared top, in the run 3 (thread 1), 5
+  // (thread 2), 6: 3 may run while all level-0 blocks are alive: 3 at 11 (end 13). 5
+  // would go behind it, at 14; the blocks of 1 and 2 are consumed by 3 in the run, so 5
+  // takes position 1 and waits until thread 1 has finished its first supernode of level
+  // 1. 6 follows 3 and 5: only their blocks are alive, it takes position 2.
   const std::vector<int32_t> ncb{2, 1, 2, 3, 1, 1, 0};
-  std::vector<int32_t> base(nt);
+  std::vector<int32_t> base(nt), stkpos(7, -1), stkwait(7, -1), waits(7, -1);
   int32_t stklen = 0;
   ASSERT_EQ(lkstck(7, firstch.data(), nextsib.data(), ncb.data(), owner.data(), lists.data(), ptrs.data(), nt,
-                   base.data(), stklen),
+                   base.data(), stkpos.data(), stkwait.data(), waits.data(), 7, stklen),
             0);
-  EXPECT_EQ(base, (std::vector<int32_t>{1, 8, 17}));
-  EXPECT_EQ(stklen, 14);
+  EXPECT_EQ(base, (std::vector<int32_t>{1, 4, 11}));
+  EXPECT_EQ(stkpos, (std::vector<int32_t>{1, 4, 11, 5, 1, 2, 0}));
+  EXPECT_EQ(stkwait, (std::vector<int32_t>{0, 0, 0, 0, 1, 0, 0}));
+  EXPECT_EQ(waits[0], 1);
+  EXPECT_EQ(waits[1], 1 * kMaxWaitThreads + 0) << "thread 1, its first supernode";
+  EXPECT_EQ(stklen, 13);
 }
 
 TEST(WorkListsTest, LevelZeroParentReplacesItsChildrensMatrices) {
   // One thread: 1 and 2 under 3 under root 4; 3's matrix starts where 1's did.
   const std::vector<int32_t> firstch{0, 0, 1, 3}, nextsib{2, 0, 0, 0}, ncb{4, 3, 2, 0}, owner(4, 1),
       lists{1, 2, 3, 4}, ptrs{1, 5, 5, 5};
-  std::vector<int32_t> base(1);
+  std::vector<int32_t> base(1), stkpos(4, -1), stkwait(4, -1), waits(4, 0);
   int32_t stklen = 0;
   ASSERT_EQ(lkstck(4, firstch.data(), nextsib.data(), ncb.data(), owner.data(), lists.data(), ptrs.data(), 1,
-                   base.data(), stklen),
+                   base.data(), stkpos.data(), stkwait.data(), waits.data(), 4, stklen),
             0);
+  EXPECT_EQ(stkpos, (std::vector<int32_t>(4, 0))) << "nothing outlives level 0";
+  EXPECT_EQ(stkwait, (std::vector<int32_t>(4, 0)));
   // 10 + 6 words for the children, 3 more while 3 is built: peak at 20.
   EXPECT_EQ(stklen, 19);
   EXPECT_EQ(base[0], 1);
@@ -405,7 +477,8 @@ TEST(ThreadMappingTest, ChainOfAHundredThousandSupernodes) {
     ncb[s - 1] = nfront[s - 1] - 50;
   }
   Tree t = links(parent);
-  std::vector<int32_t> owner(ns), lists(ns), ptrs(3 * nt + 1), dep(2 * nt * nt), base(nt);
+  std::vector<int32_t> owner(ns), lists(ns), ptrs(3 * nt + 1), dep(2 * nt * nt), base(nt), stkpos(ns),
+      stkwait(ns), waits(ns);
   int32_t maxpiv2 = 0, acount = 0, stklen = 0;
   MappingStats st;
   ASSERT_EQ(lkmapt(ns * 50, ns, parent.data(), t.firstch.data(), t.nextsib.data(), t.post.data(), t.depth.data(),
@@ -419,7 +492,7 @@ TEST(ThreadMappingTest, ChainOfAHundredThousandSupernodes) {
   EXPECT_EQ(lists[ns - 1], ns);  // the root, level 2
   EXPECT_LE(ratio(st.finalLoad), ratio(st.firstLoad));
   ASSERT_EQ(lkstck(ns, t.firstch.data(), t.nextsib.data(), ncb.data(), owner.data(), lists.data(), ptrs.data(), nt,
-                   base.data(), stklen),
+                   base.data(), stkpos.data(), stkwait.data(), waits.data(), ns, stklen),
             0);
   EXPECT_GT(stklen, 0);
 }
