@@ -1,6 +1,8 @@
-// Contribution blocks formed in column strips by every free thread (shared_blocks.h).
+// Dense steps of large fronts in pieces that every free thread takes (shared_blocks.h).
 #include "Solver/Zelmar_PKesto/shared_blocks.h"
 
+#include <algorithm>
+#include <limits>
 #include <thread>
 
 #include "Solver/Zelmar_PKesto/shared_top.h"
@@ -10,14 +12,14 @@ namespace kovran::lk {
 
 namespace {
 
-constexpr int32_t kPanelCols = 32;  // pivot columns per panel
-
-// Sizes of the pieces (setSmallPiecesForTest makes them small).
+// Sizes of the pieces (setPieceSizesForTest changes them).
 struct Sizes {
   int32_t strip = 32;         // columns per strip (a multiple of 4)
   double shareFlops = 2.0e8;  // flops of a step from which it is shared
   int64_t pieceRows = 128;    // row positions per piece of a panel
   double pieceFlops = 2.0e6;  // panel rows times columns below which the owner works alone
+  int32_t panel = 128;        // pivot columns per panel (the pieces read the columns before
+                              // the panel once per panel: wide panels save memory traffic)
 };
 Sizes g_sizes;
 
@@ -40,12 +42,17 @@ int32_t formStrips(BlockSlot& b, double* t) {
     const int32_t k = b.next.fetch_add(1, rlx);
     if (k >= b.strips) break;
     if (b.j0 == 0) {
-      const int32_t firstm1 = b.npiv + k * g_sizes.strip;
-      const int32_t last = std::min(b.n, firstm1 + g_sizes.strip);
+      const int32_t firstm1 = b.npiv + k * (int32_t)b.rows;
+      const int32_t last = std::min(b.n, firstm1 + (int32_t)b.rows);
       lkcbpt(last, firstm1, b.n, b.npiv, b.front, b.tab, b.cb, b.d, t, 0, 0);
+    } else if (b.phase == 1) {
+      // Piece 0: the triangle (the owner waits for it first), then the rows below it.
+      const int64_t pa = k == 0 ? b.rect : (k - 1) * b.rows;
+      const int64_t pb = k == 0 ? (int64_t)b.n - b.j0 + 1 : std::min(b.rect, pa + b.rows);
+      lkpnup(b.n, b.j0, b.j1, b.wfront, b.tab, b.d, t, pa, pb);
     } else {
       const int64_t pa = k * b.rows;
-      lkpnrw(b.n, b.j0, b.j1, b.wfront, b.tab, b.d, t, pa, std::min(b.rect, pa + b.rows));
+      lkpnsc(b.n, b.j0, b.j1, b.wfront, b.tab, b.d, t, pa, std::min(b.rect, pa + b.rows));
     }
     b.done.fetch_add(1, rel);
     ++formed;
@@ -82,6 +89,7 @@ void formBlock(const FactorArrays& a, FactorShared& sh, FactorThread& me, int32_
     return;
   }
   BlockSlot& b = sh.slots[me.t0];
+  b.rows = g_sizes.strip;
   b.strips = (n - npiv + g_sizes.strip - 1) / g_sizes.strip;
   b.n = n;
   b.npiv = npiv;
@@ -97,7 +105,7 @@ void formBlock(const FactorArrays& a, FactorShared& sh, FactorThread& me, int32_
 
 bool sharePivots(int32_t n, int32_t npiv) {
   const double w = npiv;
-  return npiv >= 2 * kPanelCols && (double)n * w * w - 2.0 / 3.0 * w * w * w >= g_sizes.shareFlops;
+  return npiv >= 64 && (double)n * w * w - 2.0 / 3.0 * w * w * w >= g_sizes.shareFlops;
 }
 
 int32_t factorPivots(const FactorArrays& a, FactorShared& sh, FactorThread& me, int32_t n,
@@ -111,13 +119,14 @@ int32_t factorPivots(const FactorArrays& a, FactorShared& sh, FactorThread& me, 
   }
   BlockSlot& b = sh.slots[me.t0];
   const int64_t rows = g_sizes.pieceRows;
-  for (int32_t j0 = 1; j0 <= npiv; j0 += kPanelCols) {
-    const int32_t j1 = std::min(npiv, j0 + kPanelCols - 1);
-    if (lkpntr(n, j0, j1, front, tab, d, t) < 0) return -1;
+  for (int32_t j0 = 1; j0 <= npiv; j0 += g_sizes.panel) {
+    const int32_t j1 = std::min(npiv, j0 + g_sizes.panel - 1);
     const int64_t rect = (int64_t)n - j1;
-    // Below two pieces (or little work) the owner forms the rows alone.
-    if (rect < 2 * rows || (double)rect * j1 * kPanelCols < g_sizes.pieceFlops) {
-      lkpnrw(n, j0, j1, front, tab, d, t, 0, rect);
+    // Below two pieces (or little work) the owner forms the panel alone.
+    if (rect < 2 * rows || (double)rect * j1 * g_sizes.panel < g_sizes.pieceFlops) {
+      lkpnup(n, j0, j1, front, tab, d, t, 0, (int64_t)n - j0 + 1);
+      if (lkpntr(n, j0, j1, front, tab, d, t) < 0) return -1;
+      lkpnsc(n, j0, j1, front, tab, d, t, 0, rect);
       continue;
     }
     b.n = n;
@@ -126,12 +135,19 @@ int32_t factorPivots(const FactorArrays& a, FactorShared& sh, FactorThread& me, 
     b.j1 = j1;
     b.rows = rows;
     b.rect = rect;
-    b.strips = (int32_t)((rect + rows - 1) / rows);
     b.wfront = front;
     b.front = front;
     b.tab = tab;
     b.d = d;
     b.cb = nullptr;
+    // The panel minus the columns before it (the triangle and the rows below it), the
+    // triangle on the owner, then the rows below it minus the panel's own columns.
+    b.phase = 1;
+    b.strips = (int32_t)((rect + rows - 1) / rows) + 1;
+    runJob(b, t);
+    if (lkpntr(n, j0, j1, front, tab, d, t) < 0) return -1;
+    b.phase = 2;
+    b.strips = (int32_t)((rect + rows - 1) / rows);
     runJob(b, t);
   }
   sh.sharedPivots.fetch_add(1, rlx);
@@ -157,7 +173,11 @@ bool helpBlocks(const FactorArrays& a, FactorShared& sh, FactorThread& me) {
   return any;
 }
 
-void setSmallPiecesForTest(bool small) { g_sizes = small ? Sizes{8, 0.0, 8, 0.0} : Sizes{}; }
+void setPieceSizesForTest(PieceSizes sizes) {
+  g_sizes = Sizes{};
+  if (sizes == PieceSizes::Small) g_sizes = Sizes{8, 0.0, 8, 0.0, 32};
+  if (sizes == PieceSizes::None) g_sizes.shareFlops = std::numeric_limits<double>::infinity();
+}
 
 void helpingBarrier(const FactorArrays& a, FactorShared& sh, FactorThread& me) {
   const int32_t nt = a.nt;

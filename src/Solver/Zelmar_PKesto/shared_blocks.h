@@ -6,8 +6,9 @@
 //                 and formed in column strips by the owner and by any thread that looks at
 //                 the slots meanwhile; returns when every strip is written
 //   factorPivots  the owner's call for the pivot columns: lkldsq alone for a small front;
-//                 for a large one (sharePivots), panel by panel, the owner factorises the
-//                 panel's triangle (lkpntr) and posts the rows below it in pieces (lkpnrw)
+//                 for a large one (sharePivots), panel by panel: the update of the panel by
+//                 the columns before it in pieces (lkpnup), the triangle on the owner
+//                 (lkpntr), the rows below it by the panel's columns in pieces (lkpnsc)
 //   helpBlocks    a free thread (waiting at the barrier behind level 0, waiting for a
 //                 child, finished with its list): takes pieces of a posted job, if any
 //
@@ -32,9 +33,10 @@ struct alignas(64) BlockSlot {
   std::atomic<int32_t> users{0};  // helpers inside the slot
   alignas(64) std::atomic<int32_t> next{0};  // next strip to take
   alignas(64) std::atomic<int32_t> done{0};  // strips written
-  // The posted job (written by the owner before open is set): strips of a block (panel
-  // 0), or pieces of rows of the panel j0..j1 (rows positions per piece, rect in all).
-  int32_t strips = 0, n = 0, npiv = 0, j0 = 0, j1 = 0;
+  // The posted job (written by the owner before open is set): strips of a block (j0 = 0;
+  // rows columns per strip), or pieces of rows of the panel j0..j1 (rows positions per
+  // piece, rect positions below the panel; phase 1 lkpnup, phase 2 lkpnsc).
+  int32_t strips = 0, n = 0, npiv = 0, j0 = 0, j1 = 0, phase = 0;
   int64_t rows = 0, rect = 0;
   double* wfront = nullptr;
   const double* front = nullptr;
@@ -61,9 +63,11 @@ int32_t factorPivots(const FactorArrays& a, FactorShared& sh, FactorThread& me, 
 // Pieces of one posted job of another thread; false when none was open.
 bool helpBlocks(const FactorArrays& a, FactorShared& sh, FactorThread& me);
 
-// Test hook: every front with at least two strips or two panels shares its steps, in
-// pieces of 8 columns or 8 rows (false: the sizes of production).
-void setSmallPiecesForTest(bool small);
+// Test and benchmark hook: Small: every front with at least two strips or two panels
+// shares its steps, in pieces of 8 columns or 8 rows; None: no front shares them (the
+// teams and column ranges of shared_top.h only); Production: the sizes of production.
+enum class PieceSizes { Production, Small, None };
+void setPieceSizesForTest(PieceSizes sizes);
 
 // The region's barrier (teamBarrier) for a thread that forms posted strips while it waits.
 void helpingBarrier(const FactorArrays& a, FactorShared& sh, FactorThread& me);

@@ -567,11 +567,8 @@ void lkldlp(int32_t n, int32_t npiv, int64_t factorLen, double* front, const int
     errFlags[me - 1].store(-1, std::memory_order_relaxed);
 }
 
-namespace {
-
-// Positions pa .. pEnd - 1 of the panel columns j0..j1 minus the columns 1..j0-1.
-void panelBefore(int32_t n, int32_t j0, int32_t j1, double* front, const int64_t* tab,
-                 const double* d, double* t, int64_t pa, int64_t pEnd) {
+void lkpnup(int32_t n, int32_t j0, int32_t j1, double* front, const int64_t* tab, const double* d,
+            double* t, int64_t pa, int64_t pEnd) {
   if (j0 <= 1 || pEnd <= pa) return;
   const int32_t grouped = rangeGroups(j0, j1, n, j0 - 1, front, tab, d, pa, pEnd);
   for (int32_t c = grouped; c <= j1; ++c) {
@@ -582,12 +579,9 @@ void panelBefore(int32_t n, int32_t j0, int32_t j1, double* front, const int64_t
   }
 }
 
-}  // namespace
-
 int32_t lkpntr(int32_t n, int32_t j0, int32_t j1, double* front, const int64_t* tab, double* d,
                double* t) {
   const int64_t rect = (int64_t)n - j1;
-  panelBefore(n, j0, j1, front, tab, d, t, rect, (int64_t)n - j0 + 1);
   for (int32_t j = j0; j <= j1; ++j) {
     double* cj = front + (tab[j - 1] - 1);
     const int64_t p = (int64_t)n - j;
@@ -602,9 +596,8 @@ int32_t lkpntr(int32_t n, int32_t j0, int32_t j1, double* front, const int64_t* 
   return 0;
 }
 
-void lkpnrw(int32_t n, int32_t j0, int32_t j1, double* front, const int64_t* tab, const double* d,
+void lkpnsc(int32_t n, int32_t j0, int32_t j1, double* front, const int64_t* tab, const double* d,
             double* t, int64_t pa, int64_t pb) {
-  panelBefore(n, j0, j1, front, tab, d, t, pa, pb);
   constexpr int64_t kRows = 256;
   for (int64_t q0 = pa; q0 < pb; q0 += kRows) {
     const int64_t q1 = std::min(pb, q0 + kRows);

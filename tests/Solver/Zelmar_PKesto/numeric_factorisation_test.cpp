@@ -204,7 +204,7 @@ TEST(NumericFactorisation, SharedPiecesGiveTheSameFactor) {
     for (double& v : s2.a) v *= 2.0;
     ASSERT_EQ(factorise(ref, s2), 0);
     const std::vector<double> second(ref.rwork.begin(), ref.rwork.begin() + ref.an.nnzl);
-    lk::setSmallPiecesForTest(true);
+    lk::setPieceSizesForTest(lk::PieceSizes::Small);
     for (int32_t nt : {2, 3, 5, 8})
       for (lk::KernelIsa isa : {lk::KernelIsa::Baseline, lk::KernelIsa::Avx2, lk::KernelIsa::Avx512}) {
         if (!lk::setKernelIsa(isa)) continue;
@@ -228,7 +228,7 @@ TEST(NumericFactorisation, SharedPiecesGiveTheSameFactor) {
               << cases()[c].name << " serial stand-in";
         }
       }
-    lk::setSmallPiecesForTest(false);
+    lk::setPieceSizesForTest(lk::PieceSizes::Production);
     lk::setKernelIsa(start);
   }
   RecordProperty("pieces formed by helpers", (int)helped);
@@ -245,7 +245,7 @@ TEST(NumericFactorisation, BadPivotInEveryLevelFailsWithoutHanging) {
   for (int32_t nt : {1, 2, 4, 8})
     for (int32_t level : {0, 1, 2})
       for (double d : {0.0, std::nan(""), inf}) {
-        lk::setSmallPiecesForTest(small);
+        lk::setPieceSizesForTest(small ? lk::PieceSizes::Small : lk::PieceSizes::Production);
         System s = cases()[0].sys;
         Factorised f = analyse(s.m, nt);
         const int32_t e = equationInLevel(f, level);
@@ -261,7 +261,7 @@ TEST(NumericFactorisation, BadPivotInEveryLevelFailsWithoutHanging) {
           EXPECT_NE(out.find(" ERROR DURING NUMERICAL FACTORIZATION" + fmt::listInt(level + 1) + "\n"),
                     std::string::npos) << out;
       }
-  lk::setSmallPiecesForTest(false);
+  lk::setPieceSizesForTest(lk::PieceSizes::Production);
   lk::setPivotReport(nullptr);
 }
 
