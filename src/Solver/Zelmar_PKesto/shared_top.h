@@ -53,7 +53,8 @@ struct FactorShared : ThreadTables {
   std::atomic<int64_t> splitBlocks{0};  // statistics: contribution blocks formed by several threads
   std::atomic<int64_t> childWaits{0};   // statistics: waits for a child of another thread
   std::atomic<int64_t> spaceWaits{0};   // statistics: waits for stack space (STKWAIT)
-  // Level-1 supernodes each thread has finished (the space waits read them).
+  // Level-1 supernodes each of the first 64 threads has finished (the space waits read
+  // them; the analysis sets no waits for more threads).
   std::atomic<int32_t> progress[64] = {};
 };
 
