@@ -366,6 +366,7 @@ class Level {
   // One supernode of the list; false when the thread must stop its list.
   bool supernode(int32_t s) {
     sh_.thrstat[mi_ - 1].store(0, rel);
+    // Before anything of s: while it waits the thread may serve jobs in its own scratch.
     if (!waitSpace(s)) return false;
     const int32_t h1 = recruitIdle(s);
     const int32_t nf = a_.nfront[s - 1], np = a_.npiv[s - 1], m = nf - np;
