@@ -19,6 +19,8 @@
 //     --reps R            repetitions (median), default 3
 //     --solvers own,cholmod,mumps,layer
 //     --spd yes|no        Matrix Market files: SPD or not (default: the signs of the own D)
+//     --pieces 0          own: no front posts its dense steps in pieces for free threads
+//                         (the teams and column ranges of the shared top only)
 //   layer: the vendor-solver layer of the solver interface (its own METPAR ordering,
 //   phases 11, 22, 33; library threads set as the interface sets them).
 // Matrix Market files: coordinate real symmetric.
@@ -42,6 +44,7 @@
 
 #include "Solver/Zelmar_PKesto/fe_systems.h"
 #include "Solver/Zelmar_PKesto/numeric_factorisation.h"
+#include "Solver/Zelmar_PKesto/shared_blocks.h"
 #include "Solver/Zelmar_PKesto/solve.h"
 #include "Solver/Zelmar_PKesto/symbolic_analysis.h"
 #include "Solver/Zelmar_PKesto/vendor_layer.h"
@@ -558,6 +561,9 @@ int main(int argc, char** argv) {
     else if (a == "--solvers") solvers = next();
     else if (a == "--spd") spdOpt = next();
     else if (a == "--stacks") stacksOnly = true;
+    else if (a == "--pieces") {
+      if (std::atoi(next()) == 0) lk::setPieceSizesForTest(lk::PieceSizes::None);
+    }
     else files.push_back(a);
   }
   if (cubes.empty() && plates.empty() && shells.empty() && files.empty()) cubes = {19};

@@ -96,38 +96,10 @@ void ASSEKA(int32_t t, int32_t first, int32_t count, int32_t n) {
     for (int64_t j = 1; j <= np; ++j) a[eiadr[(first + e - 2) + nakel * (j - 1)] - 1] += ke[(e - 1) + nv * (j - 1)];
 }
 
-void ASSEKS(int32_t t, int32_t count, int32_t type, int32_t nodes) {
-  const int64_t nv = MXVREL.get();
-  const double* ke = matrixSlice(t);
-  const int32_t* ia = smemInts(smem::SCOLS).data();
-  const int32_t* ja = smemInts(smem::SROWI).data();
-  double* a = smemReals(smem::SYSMKB).data();
-  double* w = workRow(t);
-  const bool add = LDEVOL.get();
-  if (add) std::fill(w, w + NSYSFR.get(), 0.0);
-  std::vector<int32_t> q(size_t(std::max(MXELFR.get(), 1)) + 60);
-  for (int32_t e = 1; e <= count; ++e) {
-    const int32_t n = equations(t, e, type, nodes, q.data());
-    for (int32_t i = 1; i <= n; ++i) {
-      const int32_t r = q[i - 1];
-      for (int32_t j = 1; j <= n; ++j) {
-        if (q[j - 1] < r) continue;
-        const int32_t lo = std::min(i, j), hi = std::max(i, j);
-        const double v = ke[(e - 1) + nv * (int64_t(hi) * (hi - 1) / 2 + lo - 1)];
-        if (add)
-          w[q[j - 1] - 1] += v;
-        else
-          w[q[j - 1] - 1] = v;
-      }
-      for (int32_t p = ia[r - 1]; p < ia[r]; ++p) {
-        a[p - 1] += w[ja[p - 1] - 1];
-        w[ja[p - 1] - 1] = 0.0;
-      }
-    }
-  }
-}
-
-void ASSEKU(int32_t t, int32_t count, int32_t type, int32_t nodes) {
+// The row scatter of ASSEKS (PACKED: upper triangle of a packed element matrix, only the
+// columns at or right of the row's equation) and ASSEKU (full element matrix).
+template <bool PACKED>
+void scatterRows(int32_t t, int32_t count, int32_t type, int32_t nodes) {
   const int64_t nv = MXVREL.get(), ld = MXELFR.get();
   const double* ke = matrixSlice(t);
   const int32_t* ia = smemInts(smem::SCOLS).data();
@@ -143,7 +115,15 @@ void ASSEKU(int32_t t, int32_t count, int32_t type, int32_t nodes) {
     for (int32_t i = 1; i <= n; ++i) {
       const int32_t r = q[i - 1];
       for (int32_t j = 1; j <= n; ++j) {
-        const double v = ke[(e - 1) + nv * ((i - 1) * ld + j - 1)];
+        int64_t entry;
+        if constexpr (PACKED) {
+          if (q[j - 1] < r) continue;
+          const int32_t lo = std::min(i, j), hi = std::max(i, j);
+          entry = int64_t(hi) * (hi - 1) / 2 + lo - 1;
+        } else {
+          entry = (i - 1) * ld + j - 1;
+        }
+        const double v = ke[(e - 1) + nv * entry];
         if (add)
           w[q[j - 1] - 1] += v;
         else
@@ -157,6 +137,10 @@ void ASSEKU(int32_t t, int32_t count, int32_t type, int32_t nodes) {
   }
 }
 
+void ASSEKS(int32_t t, int32_t count, int32_t type, int32_t nodes) { scatterRows<true>(t, count, type, nodes); }
+
+void ASSEKU(int32_t t, int32_t count, int32_t type, int32_t nodes) { scatterRows<false>(t, count, type, nodes); }
+
 void ASSEKV(int32_t t, int32_t first, int32_t count, int32_t type, int32_t nodes, int32_t n) {
   if (LSSODU.get() != 1)
     ASSEKU(t, count, type, nodes);
@@ -167,45 +151,15 @@ void ASSEKV(int32_t t, int32_t first, int32_t count, int32_t type, int32_t nodes
 }
 
 void ASSEK1(int32_t unit, int64_t m) {
-  const int32_t nthr = teamSize();
   const int64_t ld = int64_t(smemInts(smem::SROWI).size()) + 1;  // rows of ADRKEN
-  GroupCursor gc;
-  for (int32_t g = 1; g <= NAKBLK.get() && !istop(); ++g) {
-    if (!setUpGroup(gc, g, "ASSEK1")) {
-      gc.advance();
-      continue;
-    }
-    const int32_t lo = ASKIDX(g, 1), hi = ASKIDX(g, 2);
-    {
-      LoopRegion region;
-#pragma omp parallel num_threads(nthr)
-      {
-        enterParallelRegion();
-        const int32_t t = omp_get_thread_num();
-#pragma omp for schedule(dynamic, 1)
-        for (int32_t b = 1; b <= gc.blocks; ++b) {
-          if (istop()) continue;
-          if (computeBlock(gc, b, t, unit, false)) ASSEKK(t, gc.blockFirst(b), gc.blockCount(b), gc.dofs);
-        }
-        // No thread raises ISTOP after the barrier: every thread takes the same branch.
-        if (!istop()) {
-          const int32_t* adrken = vmemInts(vmem::ADRKEN).data() + ld * (g - 1);
-          const double* slots = vmemReals(vmem::VBRKB).data();
-          double* a = smemReals(smem::SYSMKB).data();
-#pragma omp for schedule(guided, 1)
-          for (int32_t k = lo; k <= hi; ++k) {
-            const int32_t first = adrken[k - 1], last = adrken[k] - 1;
-            double s = a[k - 1];
-            for (int32_t j = last; j >= first; --j) s += slots[j - 1];
-            a[k - 1] = s;
-          }
-        }
-      }
-    }
-    (void)m;
-    if (istop()) break;
-    gc.advance();
-  }
+  (void)m;
+  slotGroupLoop({[](GroupCursor& gc, int32_t g) { return setUpGroup(gc, g, "ASSEK1"); },
+                 [unit](const GroupCursor& gc, int32_t b, int32_t t) {
+                   if (computeBlock(gc, b, t, unit, false)) ASSEKK(t, gc.blockFirst(b), gc.blockCount(b), gc.dofs);
+                 },
+                 [](int32_t g, int32_t& lo, int32_t& hi) { lo = ASKIDX(g, 1), hi = ASKIDX(g, 2); },
+                 [ld](int32_t g) { return vmemInts(vmem::ADRKEN).data() + ld * (g - 1); },
+                 [] { return smemReals(smem::SYSMKB).data(); }});
 }
 
 void ASSEK2(int32_t unit) {

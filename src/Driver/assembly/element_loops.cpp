@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
+#include "Solver/Zelmar_PKesto/solver_arrays.h"
 #include "Driver/assembly/address_tables.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/named_arrays.h"
+#include "datamanagement/startup_variables.h"
 #include "startup/array_blocks.h"
+#include "startup/floating_point_mode.h"
 #include "startup/variable_blocks.h"
 
 namespace kovran {
@@ -20,7 +23,7 @@ constexpr arrays::IntArray TYPINF{arrays::arrayAt("ELEMTYP:TYPINF")};
 constexpr arrays::IntArray GRPINF{arrays::arrayAt("ELEMTYP:GRPINF")};
 constexpr arrays::IntArray BLKINF{arrays::arrayAt("ELEMTYP:BLKINF")};
 constexpr arrays::IntArray TYPNOD{arrays::arrayAt("ELEMTYP:TYPNOD")};
-constexpr IntVar ANZPRZ = vars::intVar("ANZPRZ"), ELGOOC = vars::intVar("ELGOOC");
+constexpr IntVar ANZPRZ = vars::intVar("ANZPRZ"), ELGOOC = vars::intVar("ELGOOC"), NAKBLK = vars::intVar("NAKBLK");
 }  // namespace
 
 void GroupCursor::load(int32_t group) {
@@ -92,6 +95,46 @@ LoopRegion::~LoopRegion() {
   Dms::word(hdr::ParallelSwitch) = 1;
   omp_set_dynamic(dynamic_);
   omp_set_max_active_levels(levels_);
+}
+
+void slotGroupLoop(const SlotPass& pass) {
+  const int32_t nthr = teamSize();
+  GroupCursor gc;
+  for (int32_t g = 1; g <= NAKBLK.get() && !istop(); ++g) {
+    if (!pass.setUp(gc, g)) {
+      gc.advance();
+      continue;
+    }
+    int32_t lo = 0, hi = -1;
+    pass.range(g, lo, hi);
+    {
+      LoopRegion region;
+#pragma omp parallel num_threads(nthr)
+      {
+        enterParallelRegion();
+        const int32_t t = omp_get_thread_num();
+#pragma omp for schedule(dynamic, 1)
+        for (int32_t b = 1; b <= gc.blocks; ++b) {
+          if (istop()) continue;
+          pass.block(gc, b, t);
+        }
+        // No thread raises ISTOP after the barrier: every thread takes the same branch.
+        if (!istop()) {
+          const int32_t* adr = pass.addresses(g);
+          const double* slots = vmemReals(vmem::VBRKB).data();
+          double* a = pass.target();
+#pragma omp for schedule(guided, 1)
+          for (int32_t k = lo; k <= hi; ++k) {
+            double s = a[k - 1];
+            for (int32_t j = adr[k] - 1; j >= adr[k - 1]; --j) s += slots[j - 1];
+            a[k - 1] = s;
+          }
+        }
+      }
+    }
+    if (istop()) break;
+    gc.advance();
+  }
 }
 
 }  // namespace kovran

@@ -4,12 +4,14 @@
 //   LoopRegion    the set-up around one parallel region: ParallelSwitch to the team size,
 //                 dynamic teams and nesting off; all three restored afterwards
 //   teamSize      ANZPRZ, at least 1: the slices of every work array are sized for it
+//   slotGroupLoop the group loop of the slot assembly (matrix and residual forces)
 //
 // FieldI40(g, t + NTHR (3 (p - 1) + k)), thread t = 1..NTHR, pass p = 1..3, item k = 0
 // first element, 1 element count, 2 first vector block.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "Driver/assembly/element_dispatch.h"
 
@@ -50,5 +52,19 @@ class LoopRegion {
  private:
   int dynamic_, levels_;
 };
+
+// One slot-assembly pass over the groups: per group SETUP (false skips the group), then
+// on the team BLOCK(gc, b, t) for every vector block b (it writes the block's slots of
+// VBRKB or raises ISTOP), then, unless ISTOP is set, each entry k of RANGE(g) adds its
+// slots ADDRESSES(g)[k - 1] .. ADDRESSES(g)[k] - 1, the last first, to TARGET()[k - 1].
+// Ends at the first group that leaves ISTOP set.
+struct SlotPass {
+  std::function<bool(GroupCursor&, int32_t)> setUp;
+  std::function<void(const GroupCursor&, int32_t, int32_t)> block;
+  std::function<void(int32_t, int32_t&, int32_t&)> range;
+  std::function<const int32_t*(int32_t)> addresses;
+  std::function<double*()> target;
+};
+void slotGroupLoop(const SlotPass& pass);
 
 }  // namespace kovran

@@ -163,47 +163,18 @@ void ASRADD(int32_t t, int32_t count, int32_t type, int32_t nodes, double* f) {
 }
 
 void ASSER1(int32_t unit) {
-  const int32_t nthr = teamSize();
   const int64_t ld = int64_t(NSYSFR.get()) + 1;
-  GroupCursor gc;
-  for (int32_t g = 1; g <= NAKBLK.get(); ++g) {
-    if (istop()) break;
-    if (!setUpGroup(gc, g, "ASSER1")) {
-      gc.advance();
-      continue;
-    }
-    const int32_t lo = ASRIDX(g, 1), hi = ASRIDX(g, 2);
-    {
-      LoopRegion region;
-#pragma omp parallel num_threads(nthr)
-      {
-        enterParallelRegion();
-        const int32_t t = omp_get_thread_num();
-#pragma omp for schedule(dynamic, 1)
-        for (int32_t b = 1; b <= gc.blocks; ++b) {
-          if (istop()) continue;
-          const BlockCall c = gc.block(b, t, unit);
-          if (residualBlock(c, gc, t))
-            ASRSPE(t, c.first, c.count, gc.type, gc.nodes);
-          else
-            setIstop(true);
-        }
-        if (!istop()) {
-          const int32_t* adrren = vmemInts(vmem::ADRREN).data() + ld * (g - 1);
-          const double* slots = vmemReals(vmem::VBRKB).data();
-          double* f = realField(rfld::DofR41).span().data();
-#pragma omp for schedule(guided, 1)
-          for (int32_t k = lo; k <= hi; ++k) {
-            double s = f[k - 1];
-            for (int32_t j = adrren[k] - 1; j >= adrren[k - 1]; --j) s += slots[j - 1];
-            f[k - 1] = s;
-          }
-        }
-      }
-    }
-    if (istop()) break;
-    gc.advance();
-  }
+  slotGroupLoop({[](GroupCursor& gc, int32_t g) { return setUpGroup(gc, g, "ASSER1"); },
+                 [unit](const GroupCursor& gc, int32_t b, int32_t t) {
+                   const BlockCall c = gc.block(b, t, unit);
+                   if (residualBlock(c, gc, t))
+                     ASRSPE(t, c.first, c.count, gc.type, gc.nodes);
+                   else
+                     setIstop(true);
+                 },
+                 [](int32_t g, int32_t& lo, int32_t& hi) { lo = ASRIDX(g, 1), hi = ASRIDX(g, 2); },
+                 [ld](int32_t g) { return vmemInts(vmem::ADRREN).data() + ld * (g - 1); },
+                 [] { return realField(rfld::DofR41).span().data(); }});
 }
 
 void ASSER2(int32_t unit) {

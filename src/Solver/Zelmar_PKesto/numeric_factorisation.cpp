@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Solver/Zelmar_PKesto/shared_blocks.h"
 #include "Solver/Zelmar_PKesto/shared_top.h"
 #include "Solver/Zelmar_PKesto/solver_frame.h"
 #include "Solver/Zelmar_PKesto/solver_layout.h"
@@ -34,6 +35,7 @@ struct SharedWords {
   FactorShared sh;
   std::unique_ptr<std::atomic<int32_t>[]> words;
   std::unique_ptr<std::mutex[]> locks;
+  std::unique_ptr<BlockSlot[]> slots;
 };
 
 void bindShared(SharedWords& w, int32_t nt) {
@@ -63,6 +65,8 @@ void bindShared(SharedWords& w, int32_t nt) {
   }
   for (size_t i = 0; i < 8 * t; ++i) s.jobdesc[i].store(0, std::memory_order_relaxed);
   s.passcnt.store(nt, std::memory_order_relaxed);
+  w.slots.reset(new BlockSlot[(size_t)nt]);
+  s.slots = w.slots.get();
 }
 
 bool anyError(const FactorShared& sh) {
@@ -188,13 +192,12 @@ inline bool rootBlockInPlace(const FactorArrays& a, int32_t s) {
   return want == 0 || a.cbpos[s - 1] == want;
 }
 
-// Level 0 of one thread: its subtrees in postorder on its own stack, no synchronisation.
+// Level 0 of one thread: its subtrees in postorder on its own stack; the dense steps of
+// large fronts are posted for threads that are free meanwhile (shared_blocks.h).
 void lkfsubRun(const FactorArrays& a, FactorShared& sh, FactorThread& me) {
   sh.threrr[me.t0].store(0, std::memory_order_relaxed);
   const int64_t stackBase = me.stackTop;
   int64_t* tab = me.tab(a);
-  double* d = me.d(a);
-  double* tv = me.t(a);
   const int32_t first = a.ptrs[me.t0], last = a.ptrs[me.t0 + 1];
   for (int32_t k = first; k < last; ++k) {
     const int32_t s = std::abs(a.lists[k - 1]);
@@ -211,7 +214,7 @@ void lkfsubRun(const FactorArrays& a, FactorShared& sh, FactorThread& me) {
       for (int32_t c = fc; c != 0; c = a.nextsib[c - 1])
         lkexad(nf, front, tab, a.ncb[c - 1], a.stack + (a.cbpos[c - 1] - 1),
                a.relind + (a.relptr[c - 1] - 1), a.ninpiv[c - 1]);
-      lkldsq(nf, np, front, tab, d, tv, err, me.t0 + 1, s);
+      err = factorPivots(a, sh, me, nf, np, front, tab);
       if (err < 0) {
         sh.threrr[me.t0].store(-1, std::memory_order_release);
         return;
@@ -222,7 +225,7 @@ void lkfsubRun(const FactorArrays& a, FactorShared& sh, FactorThread& me) {
           return;
         }
         double* cb = a.stack + (me.stackTop - 1);
-        lkcbup(nf, np, front, tab, cb, d, tv);
+        formBlock(a, sh, me, nf, np, front, tab, cb);
         for (int32_t c = fc; c != 0; c = a.nextsib[c - 1])
           if (a.cbspill[c - 1] < 0)
             lkexcb(nf, np, cb, tab, a.ncb[c - 1], a.stack + (a.cbpos[c - 1] - 1),
@@ -242,7 +245,7 @@ void lkfsubRun(const FactorArrays& a, FactorShared& sh, FactorThread& me) {
         me.stackTop = stackBase;
       }
     } else {
-      lkldsq(nf, np, front, tab, d, tv, err, me.t0 + 1, s);
+      err = factorPivots(a, sh, me, nf, np, front, tab);
       if (err < 0) {
         sh.threrr[me.t0].store(-1, std::memory_order_release);
         return;
@@ -257,7 +260,7 @@ void lkfsubRun(const FactorArrays& a, FactorShared& sh, FactorThread& me) {
           sh.threrr[me.t0].store(kErrPosition, std::memory_order_release);
           return;
         }
-        lkcbup(nf, np, front, tab, a.stack + (me.stackTop - 1), d, tv);
+        formBlock(a, sh, me, nf, np, front, tab, a.stack + (me.stackTop - 1));
         me.note0(me.stackTop + w - 1);
         me.stackTop += w;
       }
@@ -392,7 +395,7 @@ int32_t lkfdrv(int32_t mapsel, double* rwork, int64_t lrw, int32_t* iwork, int64
       teamBarrier(sh, nt);
       FactorThread me = startState(fa, t);
       lkfsubRun(fa, sh, me);
-      teamBarrier(sh, nt);
+      helpingBarrier(fa, sh, me);
       for (int32_t level = 1; level <= 2; ++level) {
         if (anyError(sh)) {
           if (t == 0) levelMessage(level);
@@ -422,6 +425,9 @@ int32_t lkfdrv(int32_t mapsel, double* rwork, int64_t lrw, int32_t* iwork, int64
   g_stats.teamJobs = sh.teamJobs.load();
   g_stats.splitBlocks = sh.splitBlocks.load();
   g_stats.childWaits = sh.childWaits.load();
+  g_stats.sharedBlocks = sh.sharedBlocks.load();
+  g_stats.sharedPivots = sh.sharedPivots.load();
+  g_stats.helpedStrips = sh.helpedStrips.load();
   g_stats.spaceWaits = sh.spaceWaits.load();
 
   // 4. ENTMAP stays reserved.

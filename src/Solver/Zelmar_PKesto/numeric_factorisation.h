@@ -6,8 +6,10 @@
 //           per analysis (valid mark in IWORK(46)), reused by later factorisations
 //   lkfcts  the parallel region: clear the factor storage (never the stack: every
 //           block is written before it is read), scatter, level 0 (lkfsub, lock-free on each
-//           thread's own stack segment), levels 1 and 2 (lkfct2, shared_top.h; their
-//           blocks at the fixed positions STKPOS of the analysis)
+//           thread's own stack segment; the dense steps of large fronts are posted in
+//           pieces that threads finished with level 0 take, shared_blocks.h), levels 1
+//           and 2 (lkfct2, shared_top.h; their blocks at the fixed positions STKPOS of
+//           the analysis)
 //   lkfsub  one thread's level-0 subtrees
 //
 // Storage: RWORK = factor (N + IWORK(11)), contribution stack (IWORK(18)), real
@@ -46,6 +48,9 @@ struct FactorStats {
   int32_t threadsGranted = 0;  // team size of the last region
   bool serialStandIn = false;  // the last factorisation ran the schedule serially
   int64_t teamJobs = 0, splitBlocks = 0, childWaits = 0;
+  int64_t sharedBlocks = 0;  // blocks posted for free threads (shared_blocks.h)
+  int64_t sharedPivots = 0;  // pivot columns posted in pieces for free threads
+  int64_t helpedStrips = 0;  // pieces of them formed by other threads than the owner
   int64_t spaceWaits = 0;              // waits for stack space of another thread's progress
   int64_t stackUsed = 0;               // highest stack position any block took
   std::vector<int64_t> levelZeroUsed;  // per thread: highest position of its level-0 blocks

@@ -252,7 +252,7 @@ class Level {
         if (sh_.thrlock[mi_ - 1].try_lock()) break;
       }
       serve();
-      b.pause();
+      if (!helpBlocks(a_, sh_, me_)) b.pause();
     }
     const bool ok = w.load(rlx) == 0;
     w.store(0, rel);
@@ -289,6 +289,11 @@ class Level {
 
   void pivotColumns(int32_t s, double* front, const int64_t* tab, int32_t h1, int32_t& err) {
     const int32_t nf = a_.nfront[s - 1], np = a_.npiv[s - 1];
+    if (sharePivots(nf, np)) {
+      // Every free thread may take pieces; the idle recruits are free for it too.
+      if (factorPivots(a_, sh_, me_, nf, np, front, tab) < 0) err = -1;
+      return;
+    }
     int32_t h2 = 0;
     const bool large = (int64_t)nf * np >= kTeamFront;
     if (large) h2 = recruitWaiting(h1);
@@ -324,6 +329,12 @@ class Level {
   void contribution(int32_t s, const double* front, const int64_t* tab, int32_t h1,
                     bool releaseIdleAtOnce, int32_t top) {
     const int32_t nf = a_.nfront[s - 1], np = a_.npiv[s - 1];
+    if (shareBlock(nf, np)) {
+      // Every free thread may take strips; the idle recruits are free for it too.
+      formBlock(a_, sh_, me_, nf, np, front, tab, a_.stack + (top - 1));
+      for (int32_t k = 1; k <= h1; ++k) releaseLock(recr(k).load(rlx));
+      return;
+    }
     const int32_t h2 = recruitWaiting(h1);
     const int32_t p = h1 + h2;
     const int32_t m = nf - np;
@@ -422,7 +433,7 @@ class Level {
     Backoff b;
     while (sh_.passcnt.load(acq) != nt_) {
       serve();
-      b.pause();
+      if (!helpBlocks(a_, sh_, me_)) b.pause();
     }
     teamBarrier(sh_, nt_);
   }

@@ -5,7 +5,9 @@
 //           done list; recruits idle, waiting and finished threads for the team
 //           factorisation of large fronts (lkldlp) and for column ranges of the
 //           contribution block (lkcbpt); after its list it serves jobs until every
-//           thread has finished the level.
+//           thread has finished the level. Large fronts (sharePivots, shareBlock) post
+//           their steps in pieces instead (shared_blocks.h), which every thread that
+//           waits for a child or has finished its list takes, recruited or not.
 //
 // Coordination (FactorShared): one lock per thread (held by the thread while it works
 // on its own supernodes, or by exactly one recruiter), status words THRSTAT/THRWAIT,
@@ -31,6 +33,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "Solver/Zelmar_PKesto/shared_blocks.h"
 #include "Solver/Zelmar_PKesto/solver_frame.h"
 
 namespace kovran::lk {
@@ -52,6 +55,8 @@ struct FactorShared : ThreadTables {
   std::atomic<int64_t> teamJobs{0};     // statistics: team factorisations
   std::atomic<int64_t> splitBlocks{0};  // statistics: contribution blocks formed by several threads
   std::atomic<int64_t> childWaits{0};   // statistics: waits for a child of another thread
+  std::atomic<int64_t> sharedBlocks{0}, sharedPivots{0}, helpedStrips{0};  // statistics: shared_blocks.h
+  BlockSlot* slots = nullptr;           // one per thread (shared_blocks.h)
   std::atomic<int64_t> spaceWaits{0};   // statistics: waits for stack space (STKWAIT)
   // Level-1 supernodes each of the first 64 threads has finished (the space waits read
   // them; the analysis sets no waits for more threads).

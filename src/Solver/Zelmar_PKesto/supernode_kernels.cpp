@@ -567,6 +567,51 @@ void lkldlp(int32_t n, int32_t npiv, int64_t factorLen, double* front, const int
     errFlags[me - 1].store(-1, std::memory_order_relaxed);
 }
 
+void lkpnup(int32_t n, int32_t j0, int32_t j1, double* front, const int64_t* tab, const double* d,
+            double* t, int64_t pa, int64_t pEnd) {
+  if (j0 <= 1 || pEnd <= pa) return;
+  const int32_t grouped = rangeGroups(j0, j1, n, j0 - 1, front, tab, d, pa, pEnd);
+  for (int32_t c = grouped; c <= j1; ++c) {
+    const int64_t e = std::min<int64_t>(pEnd, (int64_t)n - c + 1);
+    if (e <= pa) continue;
+    rowVector(n, c, j0 - 1, front, tab, d, t);
+    updateRange(e - pa, pa, j0 - 1, front, tab, t, front + (tab[c - 1] - 1), false, 0);
+  }
+}
+
+int32_t lkpntr(int32_t n, int32_t j0, int32_t j1, double* front, const int64_t* tab, double* d,
+               double* t) {
+  const int64_t rect = (int64_t)n - j1;
+  for (int32_t j = j0; j <= j1; ++j) {
+    double* cj = front + (tab[j - 1] - 1);
+    const int64_t p = (int64_t)n - j;
+    for (int32_t l = j0; l < j; ++l) t[l - 1] = d[l - 1] * front[tab[l - 1] - 1 + p];
+    updateRange(j1 - j + 1, rect, j - j0, front, tab, t, cj, false, j0 - 1);
+    const double dj = cj[p];
+    d[j - 1] = dj;
+    if (badPivot(dj)) return -1;
+    const double r = 1.0 / dj;
+    for (int64_t i = rect; i < p; ++i) cj[i] *= r;
+  }
+  return 0;
+}
+
+void lkpnsc(int32_t n, int32_t j0, int32_t j1, double* front, const int64_t* tab, const double* d,
+            double* t, int64_t pa, int64_t pb) {
+  constexpr int64_t kRows = 256;
+  for (int64_t q0 = pa; q0 < pb; q0 += kRows) {
+    const int64_t q1 = std::min(pb, q0 + kRows);
+    for (int32_t j = j0; j <= j1; ++j) {
+      double* cj = front + (tab[j - 1] - 1);
+      const int64_t p = (int64_t)n - j;
+      for (int32_t l = j0; l < j; ++l) t[l - 1] = d[l - 1] * front[tab[l - 1] - 1 + p];
+      updateRange(q1 - q0, q0, j - j0, front, tab, t, cj, false, j0 - 1);
+      const double r = 1.0 / d[j - 1];
+      for (int64_t i = q0; i < q1; ++i) cj[i] *= r;
+    }
+  }
+}
+
 void lkupcl(int64_t r, int32_t k, const double* front, const int64_t* tab, const double* t,
             double* target) {
   updateRange(r, 0, k, front, tab, t, target, false);

@@ -77,6 +77,24 @@ void lkldlp(int32_t n, int32_t npiv, int64_t factorLen, double* front, const int
             std::atomic<int32_t>& counterA, std::atomic<int32_t>& counterB, int32_t me,
             const int32_t* members, int32_t snode);
 
+// The pivot columns j0..j1 (one panel; columns before j0 factorised, D of them in d) in
+// three steps that together give what lkldsq gives them:
+//   lkpnup  positions pa .. pb-1 (pb <= n - j0 + 1) of the panel columns minus the columns
+//           before the panel (the whole panel: positions 0 .. n - j0, the last j1 - j0 + 1
+//           of them the panel's own rows, the triangle);
+//   lkpntr  then the triangle: factorised, D into d[j0-1 .. j1-1] (-1 on a bad pivot, the
+//           columns after it unfactorised);
+//   lkpnsc  then positions pa .. pb-1 (pb <= n - j1, rows below the panel) minus the panel
+//           columns before each column, scaled.
+// Calls of lkpnup (and of lkpnsc) for disjoint position ranges may run on several threads
+// at once (d read-only, t their own).
+void lkpnup(int32_t n, int32_t j0, int32_t j1, double* front, const int64_t* tab, const double* d,
+            double* t, int64_t pa, int64_t pb);
+int32_t lkpntr(int32_t n, int32_t j0, int32_t j1, double* front, const int64_t* tab, double* d,
+               double* t);
+void lkpnsc(int32_t n, int32_t j0, int32_t j1, double* front, const int64_t* tab, const double* d,
+            double* t, int64_t pa, int64_t pb);
+
 // target(1..r) -= sum_{l=1..k} column l (1..r) * T(l)
 void lkupcl(int64_t r, int32_t k, const double* front, const int64_t* tab, const double* t,
             double* target);

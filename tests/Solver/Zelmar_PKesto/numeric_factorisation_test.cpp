@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "Solver/Zelmar_PKesto/fe_systems.h"
+#include "Solver/Zelmar_PKesto/shared_blocks.h"
 #include "Solver/Zelmar_PKesto/solver_frame.h"
 #include "Solver/Zelmar_PKesto/solver_layout.h"
 #include "Solver/Zelmar_PKesto/symbolic_analysis.h"
@@ -186,15 +187,65 @@ TEST(NumericFactorisation, FewerThreadsThanMappedRunTheWholeSchedule) {
   EXPECT_LE(residual(s, solve(f, s)), 1e-12);
 }
 
+// The dense steps of large fronts, posted in pieces for free threads (here every front
+// that has two pieces, in pieces of 8 columns or rows, so that the small systems post
+// many): the factor and the second factorisation equal those of one thread without
+// sharing, for every thread count, every instruction set and the serial stand-in.
+TEST(NumericFactorisation, SharedPiecesGiveTheSameFactor) {
+  omp_set_dynamic(0);
+  const lk::KernelIsa start = lk::kernelIsa();
+  int64_t helped = 0;
+  for (int32_t c : {0, 1, 3}) {
+    System s = cases()[c].sys;
+    Factorised ref = analyse(s.m, 1);
+    ASSERT_EQ(factorise(ref, s), 0);
+    const std::vector<double> first(ref.rwork.begin(), ref.rwork.begin() + ref.an.nnzl);
+    System s2 = s;
+    for (double& v : s2.a) v *= 2.0;
+    ASSERT_EQ(factorise(ref, s2), 0);
+    const std::vector<double> second(ref.rwork.begin(), ref.rwork.begin() + ref.an.nnzl);
+    lk::setPieceSizesForTest(lk::PieceSizes::Small);
+    for (int32_t nt : {2, 3, 5, 8})
+      for (lk::KernelIsa isa : {lk::KernelIsa::Baseline, lk::KernelIsa::Avx2, lk::KernelIsa::Avx512}) {
+        if (!lk::setKernelIsa(isa)) continue;
+        Factorised f = analyse(s.m, nt);
+        ASSERT_EQ(factorise(f, s), 0);
+        const lk::FactorStats st = lk::factorStats();
+        EXPECT_GT(st.sharedBlocks, 0) << cases()[c].name << " " << nt;
+        EXPECT_GT(st.sharedPivots, 0) << cases()[c].name << " " << nt;
+        helped += st.helpedStrips;
+        EXPECT_EQ(0, std::memcmp(first.data(), f.rwork.data(), first.size() * sizeof(double)))
+            << cases()[c].name << " with " << nt << " threads, set " << (int)isa;
+        ASSERT_EQ(factorise(f, s2), 0);
+        EXPECT_EQ(0, std::memcmp(second.data(), f.rwork.data(), second.size() * sizeof(double)))
+            << cases()[c].name << " second, " << nt << " threads, set " << (int)isa;
+        if (nt == 8 && isa == start) {
+          lk::setGrantLimitForTest(3);
+          ASSERT_EQ(factorise(f, s), 0);
+          lk::setGrantLimitForTest(0);
+          EXPECT_TRUE(lk::factorStats().serialStandIn);
+          EXPECT_EQ(0, std::memcmp(first.data(), f.rwork.data(), first.size() * sizeof(double)))
+              << cases()[c].name << " serial stand-in";
+        }
+      }
+    lk::setPieceSizesForTest(lk::PieceSizes::Production);
+    lk::setKernelIsa(start);
+  }
+  RecordProperty("pieces formed by helpers", (int)helped);
+}
+
 // A zero, NaN or infinite pivot in level 0, 1 or 2: -40301, the level line before levels
 // 1 and 2, every thread leaves (the call returns).
 TEST(NumericFactorisation, BadPivotInEveryLevelFailsWithoutHanging) {
   omp_set_dynamic(0);
   lk::setPivotReport([](int32_t, double) {});
   const double inf = std::numeric_limits<double>::infinity();
+  // Also with the steps of the fronts shared in small pieces.
+  for (bool small : {false, true})
   for (int32_t nt : {1, 2, 4, 8})
     for (int32_t level : {0, 1, 2})
       for (double d : {0.0, std::nan(""), inf}) {
+        lk::setPieceSizesForTest(small ? lk::PieceSizes::Small : lk::PieceSizes::Production);
         System s = cases()[0].sys;
         Factorised f = analyse(s.m, nt);
         const int32_t e = equationInLevel(f, level);
@@ -210,6 +261,7 @@ TEST(NumericFactorisation, BadPivotInEveryLevelFailsWithoutHanging) {
           EXPECT_NE(out.find(" ERROR DURING NUMERICAL FACTORIZATION" + fmt::listInt(level + 1) + "\n"),
                     std::string::npos) << out;
       }
+  lk::setPieceSizesForTest(lk::PieceSizes::Production);
   lk::setPivotReport(nullptr);
 }
 

@@ -431,3 +431,62 @@ TEST(SupernodeKernels, EveryInstructionSetGivesTheSameBits) {
   EXPECT_FALSE(setKernelIsa(static_cast<KernelIsa>(7)));
   EXPECT_EQ(kernelIsa(), start);
 }
+
+// Panels of pivot columns (32 or 128) in the three steps lkpnup, lkpntr, lkpnsc, the
+// first and the last in pieces of any size formed concurrently, give the factor of lkldsq
+// bit for bit; a bad pivot in a later panel is reported by lkpntr.
+TEST(SupernodeKernels, PanelPiecesEqualSequentialFactor) {
+  // Runs f(pa, pb) for the pieces of 0 .. len on threads of their own.
+  auto pieces = [](int64_t len, int64_t piece, auto f) {
+    std::vector<std::thread> th;
+    for (int64_t pa = 0; pa < len; pa += piece)
+      th.emplace_back([&f, pa, len, piece] { f(pa, std::min(len, pa + piece)); });
+    for (auto& x : th) x.join();
+  };
+  for (int panel : {32, 128})
+    for (int npiv : {1, 31, 32, 45, 97, 140}) {
+      for (int m : {0, 5, 70}) {
+        const int n = npiv + m;
+        Dense a = randomSym(n, 7u * npiv + m, true);
+        auto f0 = pack(a);
+        auto tab = tabOf(n);
+        auto seq = f0;
+        std::vector<double> d(npiv), t(n);
+        int32_t ierr = 0;
+        lkldsq(n, npiv, seq.data(), tab.data(), d.data(), t.data(), ierr, 1, 1);
+        ASSERT_EQ(ierr, 0);
+        for (int64_t piece : {1, 8, 13, 1000}) {
+          auto f = f0;
+          std::vector<double> dd(npiv);
+          for (int j0 = 1; j0 <= npiv; j0 += panel) {
+            const int j1 = std::min(npiv, j0 + panel - 1);
+            pieces(n - j0 + 1, piece, [&](int64_t pa, int64_t pb) {
+              std::vector<double> tt(n);
+              lkpnup(n, j0, j1, f.data(), tab.data(), dd.data(), tt.data(), pa, pb);
+            });
+            ASSERT_EQ(lkpntr(n, j0, j1, f.data(), tab.data(), dd.data(), t.data()), 0);
+            pieces(n - j1, piece, [&](int64_t pa, int64_t pb) {
+              std::vector<double> tt(n);
+              lkpnsc(n, j0, j1, f.data(), tab.data(), dd.data(), tt.data(), pa, pb);
+            });
+          }
+          EXPECT_EQ(f, seq) << "panel " << panel << " npiv " << npiv << " m " << m << " piece " << piece;
+          EXPECT_EQ(dd, d);
+        }
+      }
+    }
+  const int n = 80, npiv = 60;
+  Dense a = randomSym(n, 5u, false);
+  a(40, 40) = 0.0;
+  for (int i = 1; i <= n; ++i)
+    if (i != 40) a(i, 40) = a(40, i) = 0.0;
+  auto f = pack(a);
+  auto tab = tabOf(n);
+  std::vector<double> d(npiv), t(n);
+  lkpnup(n, 1, 32, f.data(), tab.data(), d.data(), t.data(), 0, n);
+  ASSERT_EQ(lkpntr(n, 1, 32, f.data(), tab.data(), d.data(), t.data()), 0);
+  lkpnsc(n, 1, 32, f.data(), tab.data(), d.data(), t.data(), 0, n - 32);
+  lkpnup(n, 33, 60, f.data(), tab.data(), d.data(), t.data(), 0, n - 32);
+  EXPECT_EQ(lkpntr(n, 33, 60, f.data(), tab.data(), d.data(), t.data()), -1);
+  EXPECT_EQ(d[39], 0.0);
+}

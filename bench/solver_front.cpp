@@ -1,0 +1,161 @@
+// One large front of the own solver's factorisation on a team of threads: the pivot
+// columns (factorPivots) and the contribution block (formBlock) with the pieces of
+// shared_blocks.h, the owner on thread 1 and every other thread taking pieces; against
+// that, the same front on one thread (lkldsq, lkcbup). CSV, one row per front and
+// thread count, minimum over the repetitions.
+//
+//   bench_solver_front [--front N:NPIV[,N:NPIV...]] [--threads 1,8] [--reps 3]
+// Default fronts: the root and the largest fronts below it of the 311k cube
+// (9588:9588, 10152:3525, 8634:1725).
+#include <omp.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Solver/Zelmar_PKesto/shared_blocks.h"
+#include "Solver/Zelmar_PKesto/shared_top.h"
+#include "Solver/Zelmar_PKesto/supernode_kernels.h"
+
+using namespace kovran::lk;
+
+namespace {
+
+double now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::vector<int> intList(const std::string& s) {
+  std::vector<int> v;
+  std::stringstream in(s);
+  std::string x;
+  while (std::getline(in, x, ',')) v.push_back(std::atoi(x.c_str()));
+  return v;
+}
+
+// A diagonally dominant symmetric front (packed, bottom-up columns) of order n.
+void fill(std::vector<double>& f, const std::vector<int64_t>& tab, int32_t n) {
+  std::mt19937 g(3);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  for (int32_t c = 1; c <= n; ++c) {
+    double* col = f.data() + (tab[c - 1] - 1);
+    for (int64_t p = 0; p <= (int64_t)n - c; ++p) col[p] = u(g);
+    col[n - c] = 2.0 * n;
+  }
+}
+
+struct Times {
+  double pivots = 1e30, block = 1e30;
+};
+
+// The front on nt threads (nt = 1: the one-thread kernels).
+Times run(int32_t n, int32_t npiv, int32_t nt, std::vector<double>& front,
+          const std::vector<double>& start, std::vector<double>& cb) {
+  FactorArrays a;
+  a.nt = nt;
+  a.maxfront = n;
+  a.maxnpiv = npiv;
+  std::vector<double> scratch((size_t)nt * (n + npiv));
+  std::vector<int64_t> tabs((size_t)nt * n);
+  a.rscratch = scratch.data();
+  a.itab = tabs.data();
+  FactorShared sh;
+  std::vector<BlockSlot> slots(nt);
+  sh.slots = slots.data();
+  front = start;
+  Times t;
+  std::atomic<int32_t> finished{0};
+#pragma omp parallel num_threads(nt)
+  {
+    FactorThread me;
+    me.t0 = omp_get_thread_num();
+    me.intOff = (int64_t)me.t0 * n + 1;
+    me.realOff = (int64_t)me.t0 * (n + npiv) + 1;
+    if (me.t0 == 0) {
+      int64_t* tab = me.tab(a);
+      lkbtab(n, tab);
+      const double t0 = now();
+      if (nt == 1) {
+        int32_t err = 0;
+        lkldsq(n, npiv, front.data(), tab, me.d(a), me.t(a), err, 1, 1);
+      } else {
+        factorPivots(a, sh, me, n, npiv, front.data(), tab);
+      }
+      const double t1 = now();
+      if (npiv < n) {
+        if (nt == 1)
+          lkcbup(n, npiv, front.data(), tab, cb.data(), me.d(a), me.t(a));
+        else
+          formBlock(a, sh, me, n, npiv, front.data(), tab, cb.data());
+      }
+      t.pivots = t1 - t0;
+      t.block = now() - t1;
+      finished.store(1, std::memory_order_release);
+    } else {
+      while (finished.load(std::memory_order_acquire) == 0) helpBlocks(a, sh, me);
+    }
+  }
+  return t;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::pair<int32_t, int32_t>> fronts = {{9588, 9588}, {10152, 3525}, {8634, 1725}};
+  std::vector<int> threads = {1, 8};
+  int reps = 3;
+  for (int k = 1; k < argc; ++k) {
+    const std::string a = argv[k];
+    auto next = [&]() -> const char* { return k + 1 < argc ? argv[++k] : ""; };
+    if (a == "--front") {
+      fronts.clear();
+      std::stringstream in(next());
+      std::string x;
+      while (std::getline(in, x, ',')) {
+        const size_t c = x.find(':');
+        const int32_t n = std::atoi(x.substr(0, c).c_str());
+        fronts.push_back({n, c == std::string::npos ? n : std::atoi(x.substr(c + 1).c_str())});
+      }
+    } else if (a == "--threads") {
+      threads = intList(next());
+    } else if (a == "--reps") {
+      reps = std::max(1, std::atoi(next()));
+    }
+  }
+  omp_set_dynamic(0);
+  std::printf("n,npiv,threads,pivots_s,block_s,pivot_gflops,block_gflops,gflops\n");
+  for (auto [n, npiv] : fronts) {
+    std::vector<int64_t> tab(n);
+    lkbtab(n, tab.data());
+    std::vector<double> start((size_t)tab[n - 1]), front, cb;
+    fill(start, tab, n);
+    const double m = (double)n - npiv, w = npiv;
+    cb.assign((size_t)(m * (m + 1) / 2) + 1, 0.0);
+    // Flops as the solver benchmark counts them (c^2 + 2c per pivot column, c entries below
+    // the diagonal); the block's share m (m + 1) per pivot column.
+    const double fb = m * (m + 1) * w;
+    double fp = -fb;
+    for (int32_t j = 1; j <= npiv; ++j) {
+      const double c = (double)n - j;
+      fp += c * c + 2 * c;
+    }
+    for (int nt : threads) {
+      Times best;
+      for (int r = 0; r < reps; ++r) {
+        const Times t = run(n, npiv, nt, front, start, cb);
+        best.pivots = std::min(best.pivots, t.pivots);
+        best.block = std::min(best.block, t.block);
+      }
+      std::printf("%d,%d,%d,%.4f,%.4f,%.2f,%.2f,%.2f\n", n, npiv, nt, best.pivots, best.block,
+                  fp / best.pivots * 1e-9, best.block > 0 ? fb / best.block * 1e-9 : 0.0,
+                  (fp + fb) / (best.pivots + best.block) * 1e-9);
+      std::fflush(stdout);
+    }
+  }
+}

@@ -1,0 +1,75 @@
+// The dense steps of large fronts cut into pieces that every free thread may take,
+// whatever level the front belongs to.
+//
+//   formBlock     the owner's call for the contribution block of a front: a small block
+//                 by lkcbup alone; a large one (shareBlock) is posted in the owner's slot
+//                 and formed in column strips by the owner and by any thread that looks at
+//                 the slots meanwhile; returns when every strip is written
+//   factorPivots  the owner's call for the pivot columns: lkldsq alone for a small front;
+//                 for a large one (sharePivots), panel by panel: the update of the panel by
+//                 the columns before it in pieces (lkpnup), the triangle on the owner
+//                 (lkpntr), the rows below it by the panel's columns in pieces (lkpnsc)
+//   helpBlocks    a free thread (waiting at the barrier behind level 0, waiting for a
+//                 child, finished with its list): takes pieces of a posted job, if any
+//
+// Every piece is formed by the kernels that form it on one thread (per entry the same
+// operations in the same order), so the factor is the same bit for bit whoever forms
+// which piece. A slot is written only by its owner; helpers count themselves in and out
+// (users), so the owner reuses the slot only after the last helper has left it. Helpers
+// take no lock and never wait inside a slot.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace kovran::lk {
+
+struct FactorArrays;
+struct FactorShared;
+struct FactorThread;
+
+struct alignas(64) BlockSlot {
+  std::atomic<int32_t> open{0};   // 1 while strips are handed out
+  std::atomic<int32_t> users{0};  // helpers inside the slot
+  alignas(64) std::atomic<int32_t> next{0};  // next strip to take
+  alignas(64) std::atomic<int32_t> done{0};  // strips written
+  // The posted job (written by the owner before open is set): strips of a block (j0 = 0;
+  // rows columns per strip), or pieces of rows of the panel j0..j1 (rows positions per
+  // piece, rect positions below the panel; phase 1 lkpnup, phase 2 lkpnsc).
+  int32_t strips = 0, n = 0, npiv = 0, j0 = 0, j1 = 0, phase = 0;
+  int64_t rows = 0, rect = 0;
+  double* wfront = nullptr;
+  const double* front = nullptr;
+  const int64_t* tab = nullptr;
+  const double* d = nullptr;
+  double* cb = nullptr;
+};
+
+// Whether the block of a front of order n with npiv pivot columns is shared.
+bool shareBlock(int32_t n, int32_t npiv);
+
+// Block cb (overwritten) of the front, on thread me; d and tab are me's.
+void formBlock(const FactorArrays& a, FactorShared& sh, FactorThread& me, int32_t n, int32_t npiv,
+               const double* front, const int64_t* tab, double* cb);
+
+// Whether the pivot columns of such a front are shared.
+bool sharePivots(int32_t n, int32_t npiv);
+
+// The npiv pivot columns of the front, on thread me (D into me's d): 0, or -1 on a zero
+// or non-finite pivot (the columns after it stay unfactorised), as lkldsq.
+int32_t factorPivots(const FactorArrays& a, FactorShared& sh, FactorThread& me, int32_t n,
+                     int32_t npiv, double* front, const int64_t* tab);
+
+// Pieces of one posted job of another thread; false when none was open.
+bool helpBlocks(const FactorArrays& a, FactorShared& sh, FactorThread& me);
+
+// Test and benchmark hook: Small: every front with at least two strips or two panels
+// shares its steps, in pieces of 8 columns or 8 rows; None: no front shares them (the
+// teams and column ranges of shared_top.h only); Production: the sizes of production.
+enum class PieceSizes { Production, Small, None };
+void setPieceSizesForTest(PieceSizes sizes);
+
+// The region's barrier (teamBarrier) for a thread that forms posted strips while it waits.
+void helpingBarrier(const FactorArrays& a, FactorShared& sh, FactorThread& me);
+
+}  // namespace kovran::lk
