@@ -10,8 +10,10 @@ extra=()
 if [ "${KOVRAN_SANITIZE:-0}" = 1 ]; then
   build="$top/build-asan"
   extra+=(-DKOVRAN_SANITIZE=ON -DKOVRAN_CHECKED=ON)
-  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
-  export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+  # A finding ends the process with status 86, which the program never uses, so a test
+  # of the binary's own exit status cannot take it for a planned stop.
+  export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:exitcode=86}
+  export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1:exitcode=86}
 fi
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}"
 cmake --build "$build"

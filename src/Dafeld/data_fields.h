@@ -30,6 +30,7 @@
 #include <string_view>
 
 #include "Dafeld/field_table.h"
+#include "datamanagement/checked_build.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/typed_pools.h"
 
@@ -148,7 +149,10 @@ class FieldView {
    public:
     Row(T* p, int64_t stride, int64_t n) : p_(p), stride_(stride), n_(n) {}
     int64_t size() const { return n_; }
-    T& operator[](int64_t j) const { return p_[j * stride_]; }  // 0-based column
+    T& operator[](int64_t j) const {  // 0-based column
+      checkIndex("FieldView row", j + 1, n_);
+      return p_[j * stride_];
+    }
    private:
     T* p_;
     int64_t stride_, n_;

@@ -28,6 +28,7 @@
 #include <string_view>
 
 #include "datamanagement/array_store.h"
+#include "datamanagement/checked_build.h"
 #include "datamanagement/dms_area.h"
 
 namespace kovran {
@@ -47,8 +48,14 @@ std::string poolRoutine(PoolKind k, std::string_view head, std::string_view tail
 // The 30-word control record of a pool (a StoreControl; word numbers as hdr::).
 struct PoolControl {
   word_t w[kPoolHeaderWords] = {};
-  word_t& operator[](int i) { return w[i - 1]; }
-  word_t operator[](int i) const { return w[i - 1]; }
+  word_t& operator[](int i) {
+    checkIndex("PoolControl", i, kPoolHeaderWords);
+    return w[i - 1];
+  }
+  word_t operator[](int i) const {
+    checkIndex("PoolControl", i, kPoolHeaderWords);
+    return w[i - 1];
+  }
 };
 
 // Storage of the four pools.

@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "Dafeld/data_fields.h"
+#include "Element/hexa8/hexa8_layout.h"
 #include "Solver/Zelmar_PKesto/solver_layout.h"
+#include "datamanagement/typed_pools.h"
 #include "support/stop_capture.h"
 
 namespace kovran {
@@ -42,6 +45,17 @@ TEST(CheckedBuild, ViewIndicesAreCheckedInTheCheckedBuild) {
       {[] { (void)lk::OneBased<int32_t>{words, 10}[10]; }, false},
       {[] { (void)lk::OneBased<int32_t>{words, 10}[11]; }, true},
       {[] { (void)lk::OneBased<int32_t>{words + 10, 0}[1]; }, false},  // length not known
+      // A row of a field: columns 0..n-1 a stride apart.
+      {[] { (void)FieldView<int32_t>::Row(words, 2, 5)[4]; }, false},
+      {[] { (void)FieldView<int32_t>::Row(words, 2, 5)[5]; }, true},
+      {[] { (void)FieldView<int32_t>::Row(words, 1, 5)[-1]; }, true},
+      // An element block of 5 rows.
+      {[] { (void)hexa8::BlockView<int32_t>{words, 5}(5, 2); }, false},
+      {[] { (void)hexa8::BlockView<int32_t>{words, 5}(6, 1); }, true},
+      {[] { (void)hexa8::BlockView<int32_t>{words, 5}(0, 2); }, true},
+      // The control record of a pool (outside it only where the check stops first).
+      {[] { static PoolControl c; (void)c[kPoolHeaderWords]; }, false},
+      {[] { static PoolControl c; if (kCheckedBuild) (void)c[kPoolHeaderWords + 1]; }, true},
   };
   for (const Case& c : cases) {
     int st = 0;

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "datamanagement/checked_build.h"
+
 namespace kovran::hexa8 {
 
 constexpr int32_t nodal(int32_t a, int32_t j) { return a + 8 * (j - 1); }
@@ -36,7 +38,10 @@ template <class T>
 struct BlockView {
   T* base;
   int64_t nv;
-  T& operator()(int64_t e, int64_t col) const { return base[(e - 1) + nv * (col - 1)]; }
+  T& operator()(int64_t e, int64_t col) const {
+    checkIndex("BlockView", e, nv);
+    return base[(e - 1) + nv * (col - 1)];
+  }
   // Column col as a pointer to its first element.
   T* col(int64_t c) const { return base + nv * (c - 1); }
 };

@@ -409,6 +409,10 @@ TEST(SupernodeKernels, EveryInstructionSetGivesTheSameBits) {
     o.team = teamFactor(team, n, npiv, 3).front;
     return o;
   };
+  // memcmp never sees the null data() of an empty vector.
+  auto sameBits = [](const std::vector<double>& x, const std::vector<double>& y) {
+    return x.size() == y.size() && (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof(double)) == 0);
+  };
   const std::vector<std::pair<int, int>> sizes{{9, 3}, {41, 5}, {77, 33}, {120, 64}, {303, 150}, {250, 250}};
   ASSERT_TRUE(setKernelIsa(KernelIsa::Baseline));
   std::vector<Out> base;
@@ -420,10 +424,10 @@ TEST(SupernodeKernels, EveryInstructionSetGivesTheSameBits) {
     for (size_t k = 0; k < sizes.size(); ++k) {
       const Out o = run(sizes[k].first, sizes[k].second);
       const std::string what = "set " + std::to_string((int)isa) + " n " + std::to_string(sizes[k].first);
-      EXPECT_EQ(0, std::memcmp(o.front.data(), base[k].front.data(), o.front.size() * 8)) << what;
-      EXPECT_EQ(0, std::memcmp(o.cb.data(), base[k].cb.data(), o.cb.size() * 8)) << what;
-      EXPECT_EQ(0, std::memcmp(o.range.data(), base[k].cb.data(), o.cb.size() * 8)) << what;
-      EXPECT_EQ(0, std::memcmp(o.team.data(), base[k].front.data(), o.front.size() * 8)) << what;
+      EXPECT_TRUE(sameBits(o.front, base[k].front)) << what;
+      EXPECT_TRUE(sameBits(o.cb, base[k].cb)) << what;  // empty when every column is a pivot
+      EXPECT_TRUE(sameBits(o.range, base[k].cb)) << what;
+      EXPECT_TRUE(sameBits(o.team, base[k].front)) << what;
     }
   }
   setKernelIsa(start);
