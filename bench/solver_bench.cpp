@@ -21,6 +21,7 @@
 //     --spd yes|no        Matrix Market files: SPD or not (default: the signs of the own D)
 //     --pieces 0          own: no front posts its dense steps in pieces for free threads
 //                         (the teams and column ranges of the shared top only)
+//     --stacks            own analysis only: stack length and RWORK per case and thread count
 //   layer: the vendor-solver layer of the solver interface (its own METPAR ordering,
 //   phases 11, 22, 33; library threads set as the interface sets them).
 // Matrix Market files: coordinate real symmetric.

@@ -88,7 +88,7 @@ class Level {
       held(j).store(0, rlx);
     }
     sh_.thrwait[mi_ - 1].store(0, rel);
-    sh_.progress[mi_ - 1].store(0, rel);
+    if (mi_ <= kMaxWaitThreads) sh_.progress[mi_ - 1].store(0, rel);
     sh_.passcnt.fetch_add(-1, std::memory_order_acq_rel);
     sh_.thrstat[mi_ - 1].store(first == last ? kIdle : 0, rel);
     sh_.thrlock[mi_ - 1].lock();
@@ -96,7 +96,7 @@ class Level {
     published_ = 0;
     for (int32_t k = first; k < last; ++k) {
       if (!supernode(std::abs(a_.lists[k - 1]))) break;
-      sh_.progress[mi_ - 1].store(k - first + 1, rel);
+      if (mi_ <= kMaxWaitThreads) sh_.progress[mi_ - 1].store(k - first + 1, rel);
     }
     endLevel();
   }
@@ -377,6 +377,7 @@ class Level {
   // One supernode of the list; false when the thread must stop its list.
   bool supernode(int32_t s) {
     sh_.thrstat[mi_ - 1].store(0, rel);
+    // Before anything of s: while it waits the thread may serve jobs in its own scratch.
     if (!waitSpace(s)) return false;
     const int32_t h1 = recruitIdle(s);
     const int32_t nf = a_.nfront[s - 1], np = a_.npiv[s - 1], m = nf - np;

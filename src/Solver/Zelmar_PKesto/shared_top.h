@@ -58,7 +58,8 @@ struct FactorShared : ThreadTables {
   std::atomic<int64_t> sharedBlocks{0}, sharedPivots{0}, helpedStrips{0};  // statistics: shared_blocks.h
   BlockSlot* slots = nullptr;           // one per thread (shared_blocks.h)
   std::atomic<int64_t> spaceWaits{0};   // statistics: waits for stack space (STKWAIT)
-  // Level-1 supernodes each thread has finished (the space waits read them).
+  // Level-1 supernodes each of the first 64 threads has finished (the space waits read
+  // them; the analysis sets no waits for more threads).
   std::atomic<int32_t> progress[64] = {};
 };
 

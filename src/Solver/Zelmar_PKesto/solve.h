@@ -8,6 +8,8 @@
 //   lkbwd   backward solution with L^T, supernodes in reverse postorder (lkbwup, lkbwsn)
 //   lkuprm  B(PERM(i)) = WORK(i)
 //
+// The forward and backward passes run in the instruction set of the update kernels
+// (kernelIsa, KOVRAN_SOLVER_ISA, setKernelIsa); every set gives the same bits.
 // The column-start table of each supernode is scratch in IWORK from IWORK(29) + N on.
 // Returns 0, or ShortSolve (-50001) with IWORK(19) = IWORK(30) = the length that
 // passes when IWORK is too short; nothing else is checked (zero pivots are phase 3's).

@@ -7,9 +7,11 @@
 #include <omp.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 
 #include "Solver/Zelmar_PKesto/fe_systems.h"
+#include "Solver/Zelmar_PKesto/supernode_kernels.h"
 
 using namespace kovran;
 using namespace kovran::test;
@@ -115,4 +117,28 @@ TEST(Solve, DiagonalMatrix) {
     const auto x = solve(f, s);
     for (int32_t i = 0; i < 30; ++i) EXPECT_DOUBLE_EQ(x[i], s.b[i] / s.a[s.m.ia[i] - 1]);
   }
+}
+
+// The forward and backward passes of every instruction set the processor has give the
+// solution of the baseline set bit for bit (one factor, solved once per set).
+TEST(Solve, EveryInstructionSetGivesTheSameSolution) {
+  omp_set_dynamic(0);
+  const lk::KernelIsa start = lk::kernelIsa();
+  int32_t nn = 0;
+  const auto plate = hexElements(20, 16, 1, nn);
+  for (const System& s : {hexSystem(7, 6, 5, 9), elementSystem(nn, plate, 3, 7, 11, 2)})
+    for (int32_t nt : {1, 4}) {
+      Factorised f = analyse(s.m, nt);
+      ASSERT_EQ(factorise(f, s), 0);
+      ASSERT_TRUE(lk::setKernelIsa(lk::KernelIsa::Baseline));
+      const std::vector<double> base = solve(f, s);
+      EXPECT_LE(residual(s, base), 1e-10);
+      for (lk::KernelIsa isa : {lk::KernelIsa::Avx2, lk::KernelIsa::Avx512}) {
+        if (!lk::setKernelIsa(isa)) continue;
+        const std::vector<double> x = solve(f, s);
+        EXPECT_EQ(0, std::memcmp(base.data(), x.data(), base.size() * sizeof(double)))
+            << "set " << (int)isa << " with " << nt << " threads";
+      }
+    }
+  lk::setKernelIsa(start);
 }
