@@ -16,15 +16,8 @@ namespace {
 
 constexpr IntVar NAKSY = vars::intVar("NAKSY"), NAKEL = vars::intVar("NAKEL"), NAKKN = vars::intVar("NAKKN"),
                  ITEI = vars::intVar("ITEI"), ITEIK = vars::intVar("ITEIK");
-constexpr int32_t kStateValues = 19, kListing = 96;
+constexpr int32_t kListing = 96;
 
-int32_t thirdNode(const int32_t* en, int32_t erows, int32_t e, int32_t a, int32_t b) {
-  for (int k = 0; k < 3; ++k) {
-    const int32_t m = en[int64_t(k) * erows + (e - 1)];
-    if (m != a && m != b) return m;
-  }
-  return 0;
-}
 
 // K = S (a x d)(a x d)^T on the nine translations of NODES.
 void addStrip(const HingePositions& p, const int32_t nodes[3], const StripTerm& s, double* work) {
@@ -51,22 +44,8 @@ void AUFSYM(const double* x, int32_t rows, const int32_t* elemNodes, int32_t ero
   if (!x || !elemNodes || !start || !u || !sym || !work || ecols < 3 || symCols < 4) return;
   const HingePositions p{x, rows, start, srows, u, u, nsysfr};
   const double tol = 1e-12 * modelSize(x, rows, std::min(rows, NAKKN.get()));
-  auto S = [&](int32_t i, int32_t c) { return sym[int64_t(c - 1) * symRows + (i - 1)]; };
-  const int32_t naksy = std::min(NAKSY.get(), symRows);
-  for (int32_t i = 1; i <= naksy; ++i) {
-    const int32_t e = S(i, 1), m = std::min(S(i, 2), symCols >= 6 ? 2 : 1);
-    if (e < 1 || e > std::min(erows, NAKEL.get())) continue;
-    for (int32_t k = 1; k <= m; ++k) {
-      const int32_t a = S(i, 1 + 2 * k), b = S(i, 2 + 2 * k), c = thirdNode(elemNodes, erows, e, a, b);
-      if (!p.valid(a) || !p.valid(b) || !p.valid(c)) continue;
-      const double phi = state && int64_t(e) * kStateValues <= nstate ? state[int64_t(e) * kStateValues - 1] : 0.0;
-      StripTerm s;
-      if (!symmetryStrip(p.X(a), p.X(b), p.X(c), p.start1(a), p.start1(b), p.start1(c), thickness[e - 1], phi, tol, s))
-        continue;
-      const int32_t nodes[3] = {a, b, c};
-      addStrip(p, nodes, s, work);
-    }
-  }
+  forEachSymmetryStrip(p, elemNodes, erows, NAKEL.get(), sym, symRows, symCols, NAKSY.get(), thickness, state, nstate,
+                       tol, [&](const int32_t nodes[3], const StripTerm& s) { addStrip(p, nodes, s, work); });
 }
 
 int32_t AUFKRB(const double* x, int32_t rows, const int32_t* elemNodes, int32_t erows, int32_t ecols,

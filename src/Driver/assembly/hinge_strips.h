@@ -109,6 +109,16 @@ template <class Visit>
 void forEachWallEdge(const HingePositions& p, const int32_t* elemNodes, int32_t erows, int32_t nakel,
                      const WallFaces& w, double tol, const Visit& visit);
 
+// Every strip of the symmetry table SYM (SYMROWS x SYMCOLS, rows 1..NAKSY: element, edge
+// count, then the node pairs of up to two edges; two only with six columns) on an element
+// 1..NAKEL with three valid nodes and a strip of finite geometry: VISIT(nodes, strip) with
+// the edge nodes a, b and the third node c of the element. STATE holds 19 values per
+// element, the last the plastic strain of the strip (0 without STATE).
+template <class Visit>
+void forEachSymmetryStrip(const HingePositions& p, const int32_t* elemNodes, int32_t erows, int32_t nakel,
+                          const int32_t* sym, int32_t symRows, int32_t symCols, int32_t naksy, const double* thickness,
+                          const double* state, int64_t nstate, double tol, const Visit& visit);
+
 inline double dot3(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 inline Vec3 sub3(const Vec3& a, const Vec3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
 inline Vec3 cross3(const Vec3& a, const Vec3& b) {
@@ -164,6 +174,35 @@ void forEachWallEdge(const HingePositions& p, const int32_t* elemNodes, int32_t 
         tol, rec);
     for (int32_t r = 0; r < nrec; ++r)
       visit(e, nodes[rec[r].a - 1], nodes[rec[r].b - 1], nodes[6 - rec[r].a - rec[r].b - 1], w.normal(rec[r].face));
+  }
+}
+
+template <class Visit>
+void forEachSymmetryStrip(const HingePositions& p, const int32_t* elemNodes, int32_t erows, int32_t nakel,
+                          const int32_t* sym, int32_t symRows, int32_t symCols, int32_t naksy, const double* thickness,
+                          const double* state, int64_t nstate, double tol, const Visit& visit) {
+  constexpr int32_t kStateValues = 19;
+  auto S = [&](int32_t i, int32_t c) { return sym[int64_t(c - 1) * symRows + (i - 1)]; };
+  auto third = [&](int32_t e, int32_t a, int32_t b) {
+    for (int k = 0; k < 3; ++k) {
+      const int32_t m = elemNodes[int64_t(k) * erows + (e - 1)];
+      if (m != a && m != b) return m;
+    }
+    return 0;
+  };
+  for (int32_t i = 1; i <= std::min(naksy, symRows); ++i) {
+    const int32_t e = S(i, 1), m = std::min(S(i, 2), symCols >= 6 ? 2 : 1);
+    if (e < 1 || e > std::min(erows, nakel)) continue;
+    for (int32_t k = 1; k <= m; ++k) {
+      const int32_t a = S(i, 1 + 2 * k), b = S(i, 2 + 2 * k), c = third(e, a, b);
+      if (!p.valid(a) || !p.valid(b) || !p.valid(c)) continue;
+      const double phi = state && int64_t(e) * kStateValues <= nstate ? state[int64_t(e) * kStateValues - 1] : 0.0;
+      StripTerm s;
+      if (!symmetryStrip(p.X(a), p.X(b), p.X(c), p.start1(a), p.start1(b), p.start1(c), thickness[e - 1], phi, tol, s))
+        continue;
+      const int32_t nodes[3] = {a, b, c};
+      visit(nodes, s);
+    }
   }
 }
 

@@ -13,15 +13,7 @@ namespace {
 constexpr IntVar MEMTYP = vars::intVar("MEMTYP"), MOOKO = vars::intVar("MOOKO"), NAKSY = vars::intVar("NAKSY"),
                  NAKEL = vars::intVar("NAKEL"), NAKKN = vars::intVar("NAKKN");
 constexpr LogVar MITSYM = vars::logVar("MITSYM"), KNTSWC = vars::logVar("KNTSWC");
-constexpr int32_t kStateValues = 19;
 
-int32_t thirdNode(const int32_t* en, int32_t erows, int32_t e, int32_t a, int32_t b) {
-  for (int k = 0; k < 3; ++k) {
-    const int32_t m = en[int64_t(k) * erows + (e - 1)];
-    if (m != a && m != b) return m;
-  }
-  return 0;
-}
 
 void addForce(const HingePositions& p, const int32_t nodes[3], const StripTerm& s, double bracket, double* f) {
   for (int i = 0; i < 3; ++i) {
@@ -41,26 +33,15 @@ void NLAHB1(const double* x, int32_t rows, int32_t, const int32_t* elemNodes, in
   if (!x || !elemNodes || !start || !du || !u || !f || !sym || ecols < 3 || symCols < 4) return;
   const HingePositions p{x, rows, start, srows, u, du, nsysfr};
   const double tol = 1e-12 * modelSize(x, rows, std::min(rows, NAKKN.get()));
-  const int32_t naksy = std::min(NAKSY.get(), symRows);
-  auto S = [&](int32_t i, int32_t c) { return sym[int64_t(c - 1) * symRows + (i - 1)]; };
-  for (int32_t i = 1; i <= naksy; ++i) {
-    const int32_t e = S(i, 1), m = std::min(S(i, 2), symCols >= 6 ? 2 : 1);
-    if (e < 1 || e > std::min(erows, NAKEL.get())) continue;
-    for (int32_t k = 1; k <= m; ++k) {
-      const int32_t a = S(i, 1 + 2 * k), b = S(i, 2 + 2 * k), c = thirdNode(elemNodes, erows, e, a, b);
-      if (!p.valid(a) || !p.valid(b) || !p.valid(c)) continue;
-      const double phi = state && int64_t(e) * kStateValues <= nstate ? state[int64_t(e) * kStateValues - 1] : 0.0;
-      StripTerm s;
-      if (!symmetryStrip(p.X(a), p.X(b), p.X(c), p.start1(a), p.start1(b), p.start1(c), thickness[e - 1], phi, tol, s))
-        continue;
-      if (mode != 1) continue;
-      const int32_t nodes[3] = {a, b, c};
-      double bracket = 0;
-      for (int j = 0; j < 3; ++j)
-        bracket += s.a[j] * dot3(s.d, p.current(nodes[j])) - s.a0[j] * dot3(s.d0, p.X(nodes[j]));
-      addForce(p, nodes, s, bracket, f);
-    }
-  }
+  // Only the forces (MODE 1) come from the strips.
+  if (mode != 1) return;
+  forEachSymmetryStrip(p, elemNodes, erows, NAKEL.get(), sym, symRows, symCols, NAKSY.get(), thickness, state, nstate,
+                       tol, [&](const int32_t nodes[3], const StripTerm& s) {
+                         double bracket = 0;
+                         for (int j = 0; j < 3; ++j)
+                           bracket += s.a[j] * dot3(s.d, p.current(nodes[j])) - s.a0[j] * dot3(s.d0, p.X(nodes[j]));
+                         addForce(p, nodes, s, bracket, f);
+                       });
 }
 
 void NLAHB2(const double* x, int32_t rows, int32_t, const int32_t* elemNodes, int32_t erows, int32_t ecols,

@@ -57,6 +57,16 @@ double dist2(const double* a, const double* b) {
   for (int32_t k = 0; k < 3; ++k) s += (a[k] - b[k]) * (a[k] - b[k]);
   return s;
 }
+// KNOTSB(2): the node farthest from KNOTSB(1) (the first of equal distances).
+void farthestFromFirst() {
+  double x1[3], far = -1;
+  node(KNOTSB(1), x1);
+  for (int32_t j = 1; j <= NAKKN.get(); ++j) {
+    double x[3];
+    node(j, x);
+    if (dist2(x, x1) > far) far = dist2(x, x1), KNOTSB(2) = j;
+  }
+}
 
 // Prescribed directions of node n: their vectors into E, their number returned.
 int32_t prescribed(int32_t n, double e[3][3]) {
@@ -137,13 +147,7 @@ void STBNGF(const double* d, const double* top, bool& valid, bool& geo) {
     geo = false;
     return;
   }
-  double x1[3], far = -1;
-  node(KNOTSB(1), x1);
-  for (int32_t j = 1; j <= NAKKN.get(); ++j) {
-    double x[3];
-    node(j, x);
-    if (dist2(x, x1) > far) far = dist2(x, x1), KNOTSB(2) = j;
-  }
+  farthestFromFirst();
 }
 
 // Boundary conditions, one lateral direction.
@@ -209,13 +213,7 @@ void STBNBF(bool& valid) {
     node(j, x);
     if (dist2(x, c) < best) best = dist2(x, c), KNOTSB(1) = j;
   }
-  double x1[3], far = -1;
-  node(KNOTSB(1), x1);
-  for (int32_t j = 1; j <= NAKKN.get(); ++j) {
-    double x[3];
-    node(j, x);
-    if (dist2(x, x1) > far) far = dist2(x, x1), KNOTSB(2) = j;
-  }
+  farthestFromFirst();
 }
 
 // The node choice; false when the stabilisation is switched off.
