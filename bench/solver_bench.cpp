@@ -22,6 +22,11 @@
 //     --pieces 0          own: no front posts its dense steps in pieces for free threads
 //                         (the teams and column ranges of the shared top only)
 //     --stacks            own analysis only: stack length and RWORK per case and thread count
+//     --mapping           own thread mapping only: per thread the model load after the first
+//                         assignment and at the end, the level-0 flops and supernodes, the
+//                         flops of the shared top, how every balancing attempt ended
+//   bits (own): hash of the factor after both factorisations and of the solution; the same
+//   for every thread count.
 //   layer: the vendor-solver layer of the solver interface (its own METPAR ordering,
 //   phases 11, 22, 33; library threads set as the interface sets them).
 // Matrix Market files: coordinate real symmetric.
@@ -48,6 +53,7 @@
 #include "Solver/Zelmar_PKesto/shared_blocks.h"
 #include "Solver/Zelmar_PKesto/solve.h"
 #include "Solver/Zelmar_PKesto/symbolic_analysis.h"
+#include "Solver/Zelmar_PKesto/tree_mapping.h"
 #include "Solver/Zelmar_PKesto/vendor_layer.h"
 
 #ifdef KOVRAN_BENCH_CHOLMOD
@@ -213,8 +219,17 @@ struct Result {
   double order = 0, analysis = 0, symbolic = 0, mapping = 0, alloc = 0;
   double factor = 0, refactor = 0, solve = 0, entries = 0, residual = 0, peak = 0;
   double stack = -1;  // own: update-stack words
+  uint64_t bits = 0;  // own: hash of the factors and the solution
   bool ok = true;
 };
+
+// FNV-1a over the bytes of n doubles, continuing from h.
+uint64_t hashBits(uint64_t h, const double* v, int64_t n) {
+  const auto* b = reinterpret_cast<const unsigned char*>(v);
+  for (int64_t i = 0; i < n * (int64_t)sizeof(double); ++i) h = (h ^ b[i]) * 1099511628211ull;
+  return h;
+}
+constexpr uint64_t kHashStart = 14695981039346656037ull;
 
 // Own solver, as the frame drives it: phases 1 and 2 on IWORK, IWORK grown for phase 3
 // and RWORK allocated (as SDAFL does: values kept, nothing cleared), then phase 3 on
@@ -261,10 +276,12 @@ Result runOwn(System& s, int32_t nt, int reps) {
       return r;
     }
     tf.push_back(now() - t3);
+    if (rep == 0) r.bits = hashBits(kHashStart, rw.get(), an.nnzl);
     scaleValues(s, 2.0);
     t3 = now();
     const int32_t rc = phase3();
     trf.push_back(now() - t3);
+    if (rep == 0 && rc == 0) r.bits = hashBits(r.bits, rw.get(), an.nnzl);
     if (rc == 0) {
       x = s.b;
       std::vector<double> work(s.m.n);
@@ -273,7 +290,10 @@ Result runOwn(System& s, int32_t nt, int reps) {
                      s.m.n) != 0)
         r.ok = false;
       ts.push_back(now() - t3);
-      if (rep == 0) r.residual = test::residual(s, x);
+      if (rep == 0) {
+        r.residual = test::residual(s, x);
+        r.bits = hashBits(r.bits, x.data(), s.m.n);
+      }
     }
     scaleValues(s, 0.5);
     if (rc != 0) {
@@ -540,11 +560,96 @@ std::vector<int32_t> intList(const char* s) {
 
 }  // namespace
 
+// The own thread mapping of one system for every thread count: the tree of a one-thread
+// analysis, mapped again with the model's record. Loads in model units (the supernode
+// weights) and in flops (c^2 + 2c per column, c = entries below the diagonal).
+void mappingReport(const std::string& name, const test::UpperCsr& m, const std::vector<int32_t>& threads) {
+  static const char* const kEnd[] = {"balanced", "nothing-to-move", "zero-load", "few-left", "kept", "gave-up"};
+  const test::Analysis an = test::runAnalysis(m, 1);
+  if (an.rc != 0) {
+    std::printf("%s: analysis failed\n", name.c_str());
+    return;
+  }
+  const int32_t ns = an.nsup;
+  std::vector<int32_t> parent(ns), npiv(ns), nfront(ns);
+  std::vector<double> flops(ns);
+  for (int32_t s = 1; s <= ns; ++s) {
+    parent[s - 1] = an.at(iw::PARENT, s);
+    npiv[s - 1] = an.at(iw::NPIV, s);
+    nfront[s - 1] = an.at(iw::NFRONT, s);
+    for (int32_t i = 0; i < npiv[s - 1]; ++i) {
+      const double c = nfront[s - 1] - 1.0 - i;
+      flops[s - 1] += c * c + 2 * c;
+    }
+  }
+  std::printf("%s: n %d, %d supernodes\n", name.c_str(), m.n, ns);
+  for (int32_t nt : threads) {
+    if (nt < 2) continue;
+    std::vector<int32_t> firstch(ns), nextsib(ns), depth(ns), post(ns), owner(ns), lists(ns),
+        ptrs(3 * nt + 1), dep(2 * nt * nt);
+    lktlev(ns, parent.data(), nextsib.data(), firstch.data(), depth.data());
+    lkpost(ns, parent.data(), firstch.data(), nextsib.data(), post.data());
+    int32_t maxpiv2 = 0, a = 0;
+    MappingStats st;
+    if (lkmapt(m.n, ns, parent.data(), firstch.data(), nextsib.data(), post.data(), depth.data(),
+               nfront.data(), npiv.data(), owner.data(), lists.data(), ptrs.data(), dep.data(), maxpiv2,
+               a, nt, &st) != 0) {
+      std::printf("  threads %d: mapping failed\n", nt);
+      continue;
+    }
+    std::vector<double> priv(nt, 0.0);
+    std::vector<int32_t> count(nt, 0);
+    double shared = 0, roots = 0, total = 0;
+    for (int32_t s = 1; s <= ns; ++s) {
+      const int32_t t = st.thmark[s - 1];
+      total += flops[s - 1];
+      if (t > 0) {
+        priv[t - 1] += flops[s - 1];
+        ++count[t - 1];
+      } else if (t < 0) {
+        shared += flops[s - 1];
+      } else {
+        roots += flops[s - 1];
+      }
+    }
+    double level0 = 0, heaviest = 0;
+    for (double f : priv) {
+      level0 += f;
+      heaviest = std::max(heaviest, f);
+    }
+    auto list = [&](const std::vector<double>& v, double scale, const char* fmt) {
+      std::string out;
+      char b[32];
+      for (size_t t = 0; t < v.size(); ++t) {
+        std::snprintf(b, sizeof b, fmt, v[t] * scale);
+        if (t) out += ' ';
+        out += b;
+      }
+      return out;
+    };
+    std::string ends;
+    for (BalanceStep e : st.ends) {
+      if (!ends.empty()) ends += ' ';
+      ends += kEnd[(int)e];
+    }
+    std::vector<double> cnt(count.begin(), count.end());
+    std::printf("  threads %d\n    model load first  %s\n    model load final  %s\n"
+                "    level-0 Gflop     %s\n    level-0 supernodes %s\n"
+                "    level 0 %.1f Gflop (heaviest thread %.0f %%), shared top %.1f, roots %.1f, of %.1f\n"
+                "    balancing: %s; %d moves%s\n",
+                nt, list(st.firstLoad, 1e-9, "%.3g").c_str(), list(st.finalLoad, 1e-9, "%.3g").c_str(),
+                list(priv, 1e-9, "%.1f").c_str(), list(cnt, 1, "%.0f").c_str(), level0 * 1e-9,
+                level0 > 0 ? 100 * heaviest / level0 : 0.0, shared * 1e-9, roots * 1e-9, total * 1e-9,
+                ends.c_str(), st.moves, st.fellBack ? ", fell back to the first assignment" : "");
+    std::fflush(stdout);
+  }
+}
+
 int main(int argc, char** argv) {
   std::vector<int32_t> cubes, plates, shells, threads{1, 2, 4, 8};
   int32_t mult = 0, reps = 3;
   double mdiag = 0;
-  bool mlast = true, stacksOnly = false;
+  bool mlast = true, stacksOnly = false, mappingOnly = false;
   std::string solvers = "own,cholmod,mumps,layer", spdOpt;
   std::vector<std::string> files;
   for (int k = 1; k < argc; ++k) {
@@ -562,6 +667,7 @@ int main(int argc, char** argv) {
     else if (a == "--solvers") solvers = next();
     else if (a == "--spd") spdOpt = next();
     else if (a == "--stacks") stacksOnly = true;
+    else if (a == "--mapping") mappingOnly = true;
     else if (a == "--pieces") {
       if (std::atoi(next()) == 0) lk::setPieceSizesForTest(lk::PieceSizes::None);
     }
@@ -569,10 +675,10 @@ int main(int argc, char** argv) {
   }
   if (cubes.empty() && plates.empty() && shells.empty() && files.empty()) cubes = {19};
   omp_set_dynamic(0);
-  if (!stacksOnly)
+  if (!stacksOnly && !mappingOnly)
     std::printf(
       "case,n,solver,threads,order_s,analysis_s,factor_s,refactor_s,solve_s,residual,peak_mb,gflops,"
-      "nnz,symbolic_s,mapping_s,alloc_s,factor_entries,flops,stack_words,status\n");
+      "nnz,symbolic_s,mapping_s,alloc_s,factor_entries,flops,stack_words,status,bits\n");
   struct Named {
     std::string name;
     System sys;
@@ -613,6 +719,13 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
+  if (mappingOnly) {
+    for (Named& c : list) {
+      setMultiplierStart(mlast && c.mult > 0 ? c.sys.m.n - c.mult + 1 : 0);
+      mappingReport(c.name, c.sys.m, threads);
+    }
+    return 0;
+  }
   for (Named& c : list) {
     System& s = c.sys;
     // The one ordering of all solvers (the peers get the own analysis' order).
@@ -627,7 +740,9 @@ int main(int argc, char** argv) {
         };
         // A failed run gets no rate, residual or later times.
         const bool ok = r.ok;
-        std::printf("%s,%d,%s,%d,%s,%s,%s,%s,%s,%s,%s,%s,%lld,%s,%s,%s,%s,%.4g,%s,%s\n", c.name.c_str(),
+        char bits[20] = "";
+        if (r.bits != 0) std::snprintf(bits, sizeof bits, "%016llx", (unsigned long long)r.bits);
+        std::printf("%s,%d,%s,%d,%s,%s,%s,%s,%s,%s,%s,%s,%lld,%s,%s,%s,%s,%.4g,%s,%s,%s\n", c.name.c_str(),
                     s.m.n, who, nt, num(r.order, "%.4f").c_str(), num(r.analysis, "%.4f").c_str(),
                     ok ? num(r.factor, "%.4f").c_str() : "",
                     ok ? num(r.refactor, "%.4f").c_str() : "", ok ? num(r.solve, "%.4f").c_str() : "",
@@ -637,7 +752,7 @@ int main(int argc, char** argv) {
                     r.mapping > 0 ? num(r.mapping, "%.4f").c_str() : "",
                     r.alloc > 0 ? num(r.alloc, "%.4f").c_str() : "", num(r.entries, "%.0f").c_str(),
                     ord.flops, r.stack >= 0 ? num(r.stack, "%.0f").c_str() : "",
-                    ok ? "ok" : "failed");
+                    ok ? "ok" : "failed", bits);
         std::fflush(stdout);
       };
       if (solvers.find("own") != std::string::npos) row("own", runOwn(s, nt, reps));

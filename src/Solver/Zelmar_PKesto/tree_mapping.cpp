@@ -408,6 +408,8 @@ int32_t lkmapt(int32_t n, int32_t nsup, const int32_t* parentp, const int32_t* f
   double tol = 1.05;
   int32_t att = 0;
   bool done = false;
+  std::vector<BalanceStep> ends;
+  int32_t moves = 0;
   while (!done) {
     double mn = m.thload[1], mx = m.thload[1];
     for (int32_t t = 2; t <= nt; ++t) {
@@ -415,7 +417,10 @@ int32_t lkmapt(int32_t n, int32_t nsup, const int32_t* parentp, const int32_t* f
       mx = std::max(mx, m.thload[t]);
     }
     const int64_t thr = static_cast<int64_t>(static_cast<double>(static_cast<int64_t>(mn)) * tol);
-    if (thr >= static_cast<int64_t>(mx)) break;
+    if (thr >= static_cast<int64_t>(mx)) {
+      ends.push_back(BalanceStep::Balanced);
+      break;
+    }
     int32_t tm = 1;
     for (int32_t t = 2; t <= nt; ++t)
       if (m.thload[t] > m.thload[tm]) tm = t;
@@ -431,6 +436,7 @@ int32_t lkmapt(int32_t n, int32_t nsup, const int32_t* parentp, const int32_t* f
       m.thmark = mark0;
       positiveSubwgt();
       tol += 0.1;
+      ends.push_back(att >= 4 ? BalanceStep::GaveUp : BalanceStep::NoSupernode);
       if (att >= 4) break;
       continue;
     }
@@ -444,12 +450,15 @@ int32_t lkmapt(int32_t n, int32_t nsup, const int32_t* parentp, const int32_t* f
         m.thload[tm] -= static_cast<double>(m.snwgt[x]);
         m.subwgt[x] = -m.subwgt[x];
         --m.thcnt[tm];
+        ++moves;
         double nmn = m.thload[1];
         for (int32_t t = 2; t <= nt; ++t) nmn = std::min(nmn, m.thload[t]);
         if (static_cast<int64_t>(nmn) < 1 || m.thcnt[tm] < thmin[tm]) {
           if (att > 3) {
             done = true;
+            ends.push_back(BalanceStep::Kept);
           } else {
+            ends.push_back(static_cast<int64_t>(nmn) < 1 ? BalanceStep::ZeroLoad : BalanceStep::FewLeft);
             ++att;
             m.thload = load0;
             m.thcnt = cnt0;
@@ -470,7 +479,8 @@ int32_t lkmapt(int32_t n, int32_t nsup, const int32_t* parentp, const int32_t* f
       chain = next;
     }
   }
-  if (ratio0 < loadRatio(m.thload, nt)) {
+  const bool fellBack = ratio0 < loadRatio(m.thload, nt);
+  if (fellBack) {
     m.thload = load0;
     m.thcnt = cnt0;
     m.thmark = mark0;
@@ -483,6 +493,9 @@ int32_t lkmapt(int32_t n, int32_t nsup, const int32_t* parentp, const int32_t* f
     stats->thmark.assign(m.thmark.begin() + 1, m.thmark.end());
     stats->roots = roots;
     stats->metisCalled = m.metisCalled;
+    stats->ends = ends;
+    stats->moves = moves;
+    stats->fellBack = fellBack;
   }
   lkbldl(nt, nsup, m.thmark.data() + 1, postordp, firstchp, nextsibp, roots.data(),
          static_cast<int32_t>(roots.size()), m.thload.data() + 1, m.snwgt.data() + 1, lists, ptrs,

@@ -43,12 +43,25 @@ int64_t lkWeight(int32_t n, int32_t nsup, int32_t npiv, int32_t nfront);
 // at least 1.
 int32_t lkParts(int32_t t, int64_t subwgt, double total);
 
+// How a pass of the balancing loop ended.
+enum class BalanceStep : char {
+  Balanced,     // the largest load within the tolerance of the smallest
+  NoSupernode,  // the heaviest thread has nothing left to move: attempt undone
+  ZeroLoad,     // a move left the smallest load below 1: attempt undone
+  FewLeft,      // a move left the heaviest thread below its least count: attempt undone
+  Kept,         // as ZeroLoad or FewLeft after four undone attempts: the state stays
+  GaveUp,       // NoSupernode at the fourth attempt
+};
+
 // What the mapping decided, for reports and tests.
 struct MappingStats {
   std::vector<double> firstLoad;  // THLOAD after the first assignment (NT entries)
   std::vector<double> finalLoad;  // THLOAD at the end
   std::vector<int32_t> thmark;    // final marks (NSUP entries)
   std::vector<int32_t> roots;     // ROOTS order
+  std::vector<BalanceStep> ends;  // every undone attempt, then how the loop ended
+  int32_t moves = 0;              // supernodes moved into the shared top, undone ones included
+  bool fellBack = false;          // the loop ended worse than the first assignment
   bool metisCalled = false;
 };
 
