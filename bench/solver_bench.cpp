@@ -23,7 +23,8 @@
 //                         (the teams and column ranges of the shared top only)
 //     --stacks            own analysis only: stack length and RWORK per case and thread count
 //     --mapping           own thread mapping only: per thread the model load after the first
-//                         assignment and at the end, the level-0 flops and supernodes, the
+//                         assignment, after idle threads were given work, at the end; the
+//                         level-0 flops and supernodes, the
 //                         flops of the shared top, how every balancing attempt ended
 //   bits (own): hash of the factor after both factorisations and of the solution; the same
 //   for every thread count.
@@ -633,11 +634,13 @@ void mappingReport(const std::string& name, const test::UpperCsr& m, const std::
       ends += kEnd[(int)e];
     }
     std::vector<double> cnt(count.begin(), count.end());
-    std::printf("  threads %d\n    model load first  %s\n    model load final  %s\n"
+    std::printf("  threads %d\n    model load first  %s\n    model load start  %s (%d filled)\n"
+                "    model load final  %s\n"
                 "    level-0 Gflop     %s\n    level-0 supernodes %s\n"
                 "    level 0 %.1f Gflop (heaviest thread %.0f %%), shared top %.1f, roots %.1f, of %.1f\n"
                 "    balancing: %s; %d moves%s\n",
-                nt, list(st.firstLoad, 1e-9, "%.3g").c_str(), list(st.finalLoad, 1e-9, "%.3g").c_str(),
+                nt, list(st.firstLoad, 1e-9, "%.3g").c_str(), list(st.startLoad, 1e-9, "%.3g").c_str(),
+                st.filled, list(st.finalLoad, 1e-9, "%.3g").c_str(),
                 list(priv, 1e-9, "%.1f").c_str(), list(cnt, 1, "%.0f").c_str(), level0 * 1e-9,
                 level0 > 0 ? 100 * heaviest / level0 : 0.0, shared * 1e-9, roots * 1e-9, total * 1e-9,
                 ends.c_str(), st.moves, st.fellBack ? ", fell back to the first assignment" : "");

@@ -141,6 +141,56 @@ int32_t lkpart(Model& m, int32_t k, int32_t t, int32_t r) {
   return 0;
 }
 
+// Threads the first assignment left without a private supernode (the depth-2 subtrees
+// and their parts were fewer than the threads, or a part was all boundary) get work:
+// the heaviest thread's largest private subtree is split at its top. The top, down to
+// the first supernode with two or more children, joins the shared top; that
+// supernode's heaviest child subtree goes to the idle thread, the thread keeps the
+// other children. Without such a split (the subtree is a chain) the threads stay idle.
+// Runs only while a thread is idle, so any other first assignment stays as it is.
+// Returns the number of threads given work.
+int32_t lkfill(Model& m) {
+  int32_t filled = 0;
+  for (;;) {
+    int32_t z = 0;
+    for (int32_t t = 1; t <= m.nt && z == 0; ++t)
+      if (m.thcnt[t] == 0) z = t;
+    if (z == 0) return filled;
+    int32_t h = 1;
+    for (int32_t t = 2; t <= m.nt; ++t)
+      if (m.thload[t] > m.thload[h]) h = t;
+    int32_t r = 0;
+    for (int32_t k = 1; k <= m.nsup; ++k) {
+      const int32_t x = m.postord[k], p = m.parent[x];
+      if (m.thmark[x] == h && (p == 0 || m.thmark[p] != h) && (r == 0 || m.subwgt[x] > m.subwgt[r])) r = x;
+    }
+    if (r == 0) return filled;
+    auto take = [&](int32_t x, int32_t mark) {
+      m.thload[h] -= static_cast<double>(m.snwgt[x]);
+      --m.thcnt[h];
+      m.thmark[x] = mark;
+      if (mark > 0) {
+        m.thload[mark] += static_cast<double>(m.snwgt[x]);
+        ++m.thcnt[mark];
+      }
+    };
+    int32_t x = r;
+    while (m.firstch[x] != 0 && m.nextsib[m.firstch[x]] == 0) x = m.firstch[x];
+    if (m.firstch[x] == 0) return filled;
+    for (int32_t y = r;; y = m.firstch[y]) {
+      take(y, -h);
+      if (y == x) break;
+    }
+    int32_t c = m.firstch[x];
+    for (int32_t y = m.nextsib[c]; y != 0; y = m.nextsib[y])
+      if (m.subwgt[y] > m.subwgt[c]) c = y;
+    int32_t leaf = c;
+    while (m.firstch[leaf] != 0) leaf = m.firstch[leaf];
+    for (int32_t pos = m.invpost[leaf]; pos <= m.invpost[c]; ++pos) take(m.postord[pos], z);
+    ++filled;
+  }
+}
+
 }  // namespace
 
 void lkhsrt(int32_t* idxp, const int32_t* keyp, int32_t n) {
@@ -350,7 +400,7 @@ int32_t lkmapt(int32_t n, int32_t nsup, const int32_t* parentp, const int32_t* f
     if (stats) {
       double total = 0.0;
       for (int32_t s = 1; s <= nsup; ++s) total += static_cast<double>(m.snwgt[s]);
-      stats->firstLoad = stats->finalLoad = {total};
+      stats->firstLoad = stats->startLoad = stats->finalLoad = {total};
       stats->thmark.assign(nsup, 1);
       stats->roots = roots;
     }
@@ -387,6 +437,9 @@ int32_t lkmapt(int32_t n, int32_t nsup, const int32_t* parentp, const int32_t* f
       if (rc != 0) return rc;
     }
   }
+
+  const std::vector<double> assigned = m.thload;
+  const int32_t filled = lkfill(m);
 
   // D. Saved state, minimum counts, depth ranges.
   const std::vector<int32_t> mark0 = m.thmark, cnt0 = m.thcnt;
@@ -488,7 +541,8 @@ int32_t lkmapt(int32_t n, int32_t nsup, const int32_t* parentp, const int32_t* f
   positiveSubwgt();
 
   if (stats) {
-    stats->firstLoad.assign(load0.begin() + 1, load0.end());
+    stats->firstLoad.assign(assigned.begin() + 1, assigned.end());
+    stats->startLoad.assign(load0.begin() + 1, load0.end());
     stats->finalLoad.assign(m.thload.begin() + 1, m.thload.end());
     stats->thmark.assign(m.thmark.begin() + 1, m.thmark.end());
     stats->roots = roots;
@@ -496,6 +550,7 @@ int32_t lkmapt(int32_t n, int32_t nsup, const int32_t* parentp, const int32_t* f
     stats->ends = ends;
     stats->moves = moves;
     stats->fellBack = fellBack;
+    stats->filled = filled;
   }
   lkbldl(nt, nsup, m.thmark.data() + 1, postordp, firstchp, nextsibp, roots.data(),
          static_cast<int32_t>(roots.size()), m.thload.data() + 1, m.snwgt.data() + 1, lists, ptrs,

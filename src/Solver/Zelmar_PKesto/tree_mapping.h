@@ -5,8 +5,9 @@
 //   lktlev  depths and child lists (deeper subtrees first in every child list)
 //   lkpost  postorder along FIRSTCH/NEXTSIB, roots ascending, no recursion
 //   lkmapt  load-balance model: supernode weights, first assignment of depth-2
-//           subtrees (large ones split by METIS k-way, lkpart), balancing loop (lkasgn),
-//           then the work lists (work_lists.h)
+//           subtrees (large ones split by METIS k-way, lkpart), threads left idle by it
+//           filled from the heaviest thread (lkfill), balancing loop (lkasgn), then the
+//           work lists (work_lists.h)
 //   lkhsrt, lkbsrc, lkisrt  the sorting and search helpers of the model
 // Arrays are 1-based views (pointer to entry 1) or IWORK with its header words. Serial.
 // Error codes as in symbolic_analysis.h; a supernode weight that does not fit a 64-bit
@@ -56,12 +57,14 @@ enum class BalanceStep : char {
 // What the mapping decided, for reports and tests.
 struct MappingStats {
   std::vector<double> firstLoad;  // THLOAD after the first assignment (NT entries)
+  std::vector<double> startLoad;  // THLOAD where balancing starts (idle threads filled)
   std::vector<double> finalLoad;  // THLOAD at the end
   std::vector<int32_t> thmark;    // final marks (NSUP entries)
   std::vector<int32_t> roots;     // ROOTS order
   std::vector<BalanceStep> ends;  // every undone attempt, then how the loop ended
   int32_t moves = 0;              // supernodes moved into the shared top, undone ones included
   bool fellBack = false;          // the loop ended worse than the first assignment
+  int32_t filled = 0;             // threads left idle by the first assignment and given work
   bool metisCalled = false;
 };
 

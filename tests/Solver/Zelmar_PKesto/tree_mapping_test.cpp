@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -495,6 +496,88 @@ TEST(ThreadMappingTest, ChainOfAHundredThousandSupernodes) {
                    base.data(), stkpos.data(), stkwait.data(), waits.data(), ns, stklen),
             0);
   EXPECT_GT(stklen, 0);
+}
+
+// Depth-2 subtrees fewer than the threads, each a whole part (K = 1, no METIS): the first
+// assignment leaves threads without a private supernode. The heaviest thread's subtree is
+// split at its top for each of them, then the balancing trims every thread to one leaf.
+// Weights (10 pivots, DIV 42, F = 2): a leaf with 20 rows below 840, a top with 10 rows
+// 220, with 5 rows 60, the root 1.
+TEST(ThreadMappingTest, ThreadsLeftIdleByTheFirstAssignmentGetPrivateWork) {
+  struct Case {
+    const char* name;
+    int32_t nt;
+    std::vector<int32_t> parent, nfront;  // 10 pivots each
+    int32_t idle, filled;                 // idle after the first assignment, given work
+    std::vector<double> finalLoad;
+  };
+  auto subtrees = [](int32_t count, bool chain) {
+    // Two leaves under a top (chain: under a middle supernode, the only child of the top).
+    const int32_t size = chain ? 4 : 3, root = count * size + 1;
+    Case c{"", 0, {}, {}, 0, 0, {}};
+    for (int32_t k = 0; k < count; ++k) {
+      const int32_t b = k * size;
+      c.parent.insert(c.parent.end(), {b + 3, b + 3});
+      c.nfront.insert(c.nfront.end(), {30, 30, 20});
+      if (chain) {
+        c.parent.push_back(b + 4);
+        c.nfront.push_back(15);
+      }
+      c.parent.push_back(root);
+    }
+    c.parent.push_back(0);
+    c.nfront.push_back(10);
+    return c;
+  };
+  std::vector<Case> cases;
+  {
+    Case c = subtrees(3, false);
+    c.name = "three subtrees, four threads";
+    c.nt = 4;
+    c.idle = c.filled = 1;
+    c.finalLoad = {840, 840, 840, 840};
+    cases.push_back(c);
+  }
+  {
+    Case c = subtrees(3, true);
+    c.name = "split below a chain";
+    c.nt = 4;
+    c.idle = c.filled = 1;
+    c.finalLoad = {840, 840, 840, 840};
+    cases.push_back(c);
+  }
+  {
+    Case c = subtrees(6, false);
+    c.name = "six subtrees, eight threads";
+    c.nt = 8;
+    c.idle = c.filled = 2;
+    c.finalLoad = std::vector<double>(8, 840);
+    cases.push_back(c);
+  }
+  // Nothing to split (the subtrees are single leaves): mapped as without the filling, the
+  // fourth undone attempt's move kept.
+  cases.push_back({"leaves only", 4, {4, 4, 4, 0}, {30, 30, 30, 10}, 1, 0, {0, 840, 840, 0}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int32_t ns = static_cast<int32_t>(c.parent.size()), nt = c.nt;
+    const std::vector<int32_t> npiv(ns, 10);
+    Tree t = links(c.parent);
+    std::vector<int32_t> owner(ns), lists(ns), ptrs(3 * nt + 1), dep(2 * nt * nt);
+    int32_t maxpiv2 = 0, acount = 0;
+    MappingStats st;
+    ASSERT_EQ(lkmapt(10 * ns, ns, c.parent.data(), t.firstch.data(), t.nextsib.data(), t.post.data(),
+                     t.depth.data(), c.nfront.data(), npiv.data(), owner.data(), lists.data(), ptrs.data(),
+                     dep.data(), maxpiv2, acount, nt, &st),
+              0);
+    EXPECT_FALSE(st.metisCalled);
+    EXPECT_EQ(std::count(st.firstLoad.begin(), st.firstLoad.end(), 0.0), c.idle);
+    EXPECT_EQ(st.filled, c.filled);
+    EXPECT_EQ(st.finalLoad, c.finalLoad);
+    for (int32_t u = 1; u <= nt; ++u) {
+      const bool works = ptrs[u] > ptrs[u - 1];  // the thread's level-0 list
+      EXPECT_EQ(works, c.finalLoad[u - 1] > 0) << "thread " << u;
+    }
+  }
 }
 
 TEST(ThreadMappingTest, MetisFailureStopsTheMapping) {
