@@ -209,12 +209,29 @@ void scaleValues(System& s, double f) {
   for (double& v : s.a) v *= f;
 }
 
+std::string hex(uint64_t v) {
+  char b[20];
+  std::snprintf(b, sizeof b, "%016llx", (unsigned long long)v);
+  return b;
+}
+
 struct Result {
   double order = 0, analysis = 0, symbolic = 0, mapping = 0, alloc = 0;
   double factor = 0, refactor = 0, solve = 0, entries = 0, residual = 0, peak = 0;
   double stack = -1;  // own: update-stack words
+  uint64_t bits = 0;  // own: hash of the factor words of both factorisations and the solution
   bool ok = true;
 };
+
+// FNV-1a over the words of v[0..n).
+uint64_t hashWords(const double* v, int64_t n, uint64_t h = 1469598103934665603ull) {
+  for (int64_t i = 0; i < n; ++i) {
+    uint64_t w;
+    std::memcpy(&w, v + i, sizeof w);
+    for (int b = 0; b < 8; ++b, w >>= 8) h = (h ^ (w & 0xff)) * 1099511628211ull;
+  }
+  return h;
+}
 
 // Own solver, as the frame drives it: phases 1 and 2 on IWORK, IWORK grown for phase 3
 // and RWORK allocated (as SDAFL does: values kept, nothing cleared), then phase 3 on
@@ -261,11 +278,15 @@ Result runOwn(System& s, int32_t nt, int reps) {
       return r;
     }
     tf.push_back(now() - t3);
+    // The factor: N + IWORK(11) words at the start of RWORK.
+    const int64_t factorWords = n + iw[10];
+    uint64_t h = hashWords(rw.get(), factorWords);
     scaleValues(s, 2.0);
     t3 = now();
     const int32_t rc = phase3();
     trf.push_back(now() - t3);
     if (rc == 0) {
+      h = hashWords(rw.get(), factorWords, h);
       x = s.b;
       std::vector<double> work(s.m.n);
       t3 = now();
@@ -273,7 +294,10 @@ Result runOwn(System& s, int32_t nt, int reps) {
                      s.m.n) != 0)
         r.ok = false;
       ts.push_back(now() - t3);
-      if (rep == 0) r.residual = test::residual(s, x);
+      if (rep == 0) {
+        r.residual = test::residual(s, x);
+        r.bits = hashWords(x.data(), s.m.n, h);
+      }
     }
     scaleValues(s, 0.5);
     if (rc != 0) {
@@ -572,7 +596,7 @@ int main(int argc, char** argv) {
   if (!stacksOnly)
     std::printf(
       "case,n,solver,threads,order_s,analysis_s,factor_s,refactor_s,solve_s,residual,peak_mb,gflops,"
-      "nnz,symbolic_s,mapping_s,alloc_s,factor_entries,flops,stack_words,status\n");
+      "nnz,symbolic_s,mapping_s,alloc_s,factor_entries,flops,stack_words,status,bits\n");
   struct Named {
     std::string name;
     System sys;
@@ -627,7 +651,8 @@ int main(int argc, char** argv) {
         };
         // A failed run gets no rate, residual or later times.
         const bool ok = r.ok;
-        std::printf("%s,%d,%s,%d,%s,%s,%s,%s,%s,%s,%s,%s,%lld,%s,%s,%s,%s,%.4g,%s,%s\n", c.name.c_str(),
+        const std::string bits = ok && r.bits ? hex(r.bits) : "";
+        std::printf("%s,%d,%s,%d,%s,%s,%s,%s,%s,%s,%s,%s,%lld,%s,%s,%s,%s,%.4g,%s,%s,%s\n", c.name.c_str(),
                     s.m.n, who, nt, num(r.order, "%.4f").c_str(), num(r.analysis, "%.4f").c_str(),
                     ok ? num(r.factor, "%.4f").c_str() : "",
                     ok ? num(r.refactor, "%.4f").c_str() : "", ok ? num(r.solve, "%.4f").c_str() : "",
@@ -637,7 +662,7 @@ int main(int argc, char** argv) {
                     r.mapping > 0 ? num(r.mapping, "%.4f").c_str() : "",
                     r.alloc > 0 ? num(r.alloc, "%.4f").c_str() : "", num(r.entries, "%.0f").c_str(),
                     ord.flops, r.stack >= 0 ? num(r.stack, "%.0f").c_str() : "",
-                    ok ? "ok" : "failed");
+                    ok ? "ok" : "failed", bits.c_str());
         std::fflush(stdout);
       };
       if (solvers.find("own") != std::string::npos) row("own", runOwn(s, nt, reps));
