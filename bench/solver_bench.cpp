@@ -47,6 +47,7 @@
 #include "Solver/Zelmar_PKesto/numeric_factorisation.h"
 #include "Solver/Zelmar_PKesto/shared_blocks.h"
 #include "Solver/Zelmar_PKesto/solve.h"
+#include "Solver/Zelmar_PKesto/solver_memory.h"
 #include "Solver/Zelmar_PKesto/symbolic_analysis.h"
 #include "Solver/Zelmar_PKesto/vendor_layer.h"
 
@@ -257,7 +258,10 @@ Result runOwn(System& s, int32_t nt, int reps) {
     std::unique_ptr<int32_t[]> iw(new int32_t[liw]);
     std::copy(an.iw.begin(), an.iw.end(), iw.get());
     std::vector<int32_t>().swap(an.iw);
-    std::unique_ptr<double[]> rw(new double[lrw]);
+    // RWORK from the solver's own allocator, as the program takes it.
+    std::unique_ptr<double, void (*)(double*)> rw(
+        static_cast<double*>(solverAllocate((size_t)lrw * sizeof(double))),
+        [](double* p) { solverRelease(p); });
     const double t2 = now();
     const AnalysisTimes& at = analysisTimes();
     tord.push_back(at.ordering);
