@@ -24,10 +24,8 @@
 //     --stacks            own analysis only: stack length and RWORK per case and thread count
 //     --mapping           own thread mapping only: per thread the model load after the first
 //                         assignment, after idle threads were given work, at the end; the
-//                         level-0 flops and supernodes, the
-//                         flops of the shared top, how every balancing attempt ended
-//   bits (own): hash of the factor after both factorisations and of the solution; the same
-//   for every thread count.
+//                         level-0 flops and supernodes, the flops of the shared top, how every
+//                         balancing attempt ended
 //   layer: the vendor-solver layer of the solver interface (its own METPAR ordering,
 //   phases 11, 22, 33; library threads set as the interface sets them).
 // Matrix Market files: coordinate real symmetric.
@@ -53,6 +51,7 @@
 #include "Solver/Zelmar_PKesto/numeric_factorisation.h"
 #include "Solver/Zelmar_PKesto/shared_blocks.h"
 #include "Solver/Zelmar_PKesto/solve.h"
+#include "Solver/Zelmar_PKesto/solver_memory.h"
 #include "Solver/Zelmar_PKesto/symbolic_analysis.h"
 #include "Solver/Zelmar_PKesto/tree_mapping.h"
 #include "Solver/Zelmar_PKesto/vendor_layer.h"
@@ -216,21 +215,29 @@ void scaleValues(System& s, double f) {
   for (double& v : s.a) v *= f;
 }
 
+std::string hex(uint64_t v) {
+  char b[20];
+  std::snprintf(b, sizeof b, "%016llx", (unsigned long long)v);
+  return b;
+}
+
 struct Result {
   double order = 0, analysis = 0, symbolic = 0, mapping = 0, alloc = 0;
   double factor = 0, refactor = 0, solve = 0, entries = 0, residual = 0, peak = 0;
   double stack = -1;  // own: update-stack words
-  uint64_t bits = 0;  // own: hash of the factors and the solution
+  uint64_t bits = 0;  // own: hash of the factor words of both factorisations and the solution
   bool ok = true;
 };
 
-// FNV-1a over the bytes of n doubles, continuing from h.
-uint64_t hashBits(uint64_t h, const double* v, int64_t n) {
-  const auto* b = reinterpret_cast<const unsigned char*>(v);
-  for (int64_t i = 0; i < n * (int64_t)sizeof(double); ++i) h = (h ^ b[i]) * 1099511628211ull;
+// FNV-1a over the words of v[0..n).
+uint64_t hashWords(const double* v, int64_t n, uint64_t h = 1469598103934665603ull) {
+  for (int64_t i = 0; i < n; ++i) {
+    uint64_t w;
+    std::memcpy(&w, v + i, sizeof w);
+    for (int b = 0; b < 8; ++b, w >>= 8) h = (h ^ (w & 0xff)) * 1099511628211ull;
+  }
   return h;
 }
-constexpr uint64_t kHashStart = 14695981039346656037ull;
 
 // Own solver, as the frame drives it: phases 1 and 2 on IWORK, IWORK grown for phase 3
 // and RWORK allocated (as SDAFL does: values kept, nothing cleared), then phase 3 on
@@ -256,7 +263,10 @@ Result runOwn(System& s, int32_t nt, int reps) {
     std::unique_ptr<int32_t[]> iw(new int32_t[liw]);
     std::copy(an.iw.begin(), an.iw.end(), iw.get());
     std::vector<int32_t>().swap(an.iw);
-    std::unique_ptr<double[]> rw(new double[lrw]);
+    // RWORK from the solver's own allocator, as the program takes it.
+    std::unique_ptr<double, void (*)(double*)> rw(
+        static_cast<double*>(solverAllocate((size_t)lrw * sizeof(double))),
+        [](double* p) { solverRelease(p); });
     const double t2 = now();
     const AnalysisTimes& at = analysisTimes();
     tord.push_back(at.ordering);
@@ -277,13 +287,15 @@ Result runOwn(System& s, int32_t nt, int reps) {
       return r;
     }
     tf.push_back(now() - t3);
-    if (rep == 0) r.bits = hashBits(kHashStart, rw.get(), an.nnzl);
+    // The factor: N + IWORK(11) words at the start of RWORK.
+    const int64_t factorWords = n + iw[10];
+    uint64_t h = hashWords(rw.get(), factorWords);
     scaleValues(s, 2.0);
     t3 = now();
     const int32_t rc = phase3();
     trf.push_back(now() - t3);
-    if (rep == 0 && rc == 0) r.bits = hashBits(r.bits, rw.get(), an.nnzl);
     if (rc == 0) {
+      h = hashWords(rw.get(), factorWords, h);
       x = s.b;
       std::vector<double> work(s.m.n);
       t3 = now();
@@ -293,7 +305,7 @@ Result runOwn(System& s, int32_t nt, int reps) {
       ts.push_back(now() - t3);
       if (rep == 0) {
         r.residual = test::residual(s, x);
-        r.bits = hashBits(r.bits, x.data(), s.m.n);
+        r.bits = hashWords(x.data(), s.m.n, h);
       }
     }
     scaleValues(s, 0.5);
@@ -743,8 +755,7 @@ int main(int argc, char** argv) {
         };
         // A failed run gets no rate, residual or later times.
         const bool ok = r.ok;
-        char bits[20] = "";
-        if (r.bits != 0) std::snprintf(bits, sizeof bits, "%016llx", (unsigned long long)r.bits);
+        const std::string bits = ok && r.bits ? hex(r.bits) : "";
         std::printf("%s,%d,%s,%d,%s,%s,%s,%s,%s,%s,%s,%s,%lld,%s,%s,%s,%s,%.4g,%s,%s,%s\n", c.name.c_str(),
                     s.m.n, who, nt, num(r.order, "%.4f").c_str(), num(r.analysis, "%.4f").c_str(),
                     ok ? num(r.factor, "%.4f").c_str() : "",
@@ -755,7 +766,7 @@ int main(int argc, char** argv) {
                     r.mapping > 0 ? num(r.mapping, "%.4f").c_str() : "",
                     r.alloc > 0 ? num(r.alloc, "%.4f").c_str() : "", num(r.entries, "%.0f").c_str(),
                     ord.flops, r.stack >= 0 ? num(r.stack, "%.0f").c_str() : "",
-                    ok ? "ok" : "failed", bits);
+                    ok ? "ok" : "failed", bits.c_str());
         std::fflush(stdout);
       };
       if (solvers.find("own") != std::string::npos) row("own", runOwn(s, nt, reps));

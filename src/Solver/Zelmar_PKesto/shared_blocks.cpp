@@ -14,7 +14,7 @@ namespace {
 
 // Sizes of the pieces (setPieceSizesForTest changes them).
 struct Sizes {
-  int32_t strip = 32;         // columns per strip (a multiple of 4)
+  int32_t strip = 128;         // columns per strip (a multiple of 4)
   double shareFlops = 2.0e8;  // flops of a step from which it is shared
   int64_t pieceRows = 128;    // row positions per piece of a panel
   double pieceFlops = 2.0e6;  // panel rows times columns below which the owner works alone

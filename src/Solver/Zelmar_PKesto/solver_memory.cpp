@@ -1,14 +1,37 @@
 // The memory under the solver's own arrays and the reorganisation it asks for.
 #include "Solver/Zelmar_PKesto/solver_memory.h"
 
+#include <cstdint>
 #include <cstdlib>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include "datamanagement/pool_growth.h"
 
 namespace kovran {
 
 namespace {
-void* defaultAllocate(size_t bytes) { return std::malloc(bytes ? bytes : 1); }
+// Large arrays ask for transparent huge pages: the first touch of a factor of some GB
+// otherwise costs several seconds of page faults. Only a hint; failure is harmless.
+void adviseHugePages(void* p, size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr size_t kHuge = size_t(2) << 20;
+  if (p == nullptr || bytes < 8 * kHuge) return;
+  const uintptr_t a = (reinterpret_cast<uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
+  const uintptr_t e = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(kHuge - 1);
+  if (e > a) madvise(reinterpret_cast<void*>(a), e - a, MADV_HUGEPAGE);
+#else
+  (void)p;
+  (void)bytes;
+#endif
+}
+void* defaultAllocate(size_t bytes) {
+  void* p = std::malloc(bytes ? bytes : 1);
+  adviseHugePages(p, bytes);
+  return p;
+}
 bool defaultRelease(void* p) {
   std::free(p);
   return true;

@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace kovran::lk {
 
@@ -114,7 +115,7 @@ void countingBarrier(std::atomic<int32_t>& counter, int64_t target) {
 }
 
 constexpr int kChunk = 128;  // pivot columns per pass
-constexpr int kPanel = 32;   // rows per packed panel (a multiple of 8)
+constexpr int kBlockRows = 512;  // positions per packed block of source rows (a multiple of 16)
 typedef double v4 __attribute__((vector_size(32)));
 typedef double v8 __attribute__((vector_size(64)));
 template <int L> struct Lanes;
@@ -157,11 +158,9 @@ LK_INLINE void blockRows(int32_t kc, const double* __restrict pk, const double (
     loadv(x1, pk1 + 8 * q);
 #pragma GCC unroll 4
     for (int t = 0; t < 4; ++t) {
-      const double sv = tv[t][q];
-      VT sq;
-      for (int i = 0; i < L; ++i) sq[i] = sv;
-      a[t][0] -= x0 * sq;
-      a[t][1] -= x1 * sq;
+      const double sv = tv[t][q];  // broadcast by the vector-scalar product
+      a[t][0] -= x0 * sv;
+      a[t][1] -= x1 * sv;
     }
   }
 #pragma GCC unroll 4
@@ -182,14 +181,25 @@ LK_INLINE void blockRun(int32_t kc, const double* __restrict pk, const double (*
   for (; r < e; r += 8, pk += 8 * (int64_t)kc) blockRows<4>(kc, pk, tv, tg, r, fresh);
 }
 
+// Thread-local buffer of the packed source rows (kBlockRows x kChunk values).
+double* packBuffer() {
+  thread_local std::vector<double> buf;
+  if (buf.empty()) buf.resize((size_t)kBlockRows * kChunk + 8);
+  // 64-byte alignment for the packed blocks.
+  const auto a = reinterpret_cast<uintptr_t>(buf.data());
+  return buf.data() + ((64 - a % 64) % 64) / sizeof(double);
+}
+
 // Target columns first..last (front column numbers; column c at cb + TAB(c) - base)
 // updated by the front columns 1..k at the positions pLo .. min(pHi, length of the
-// column) - 1, in groups of four, the source columns packed panel by panel so that
-// every packed value serves all groups; with clear the targets start from 0 (a
-// contribution block), else from their values. Per target entry the operations are
-// those of the column-by-column form (start at 0, then x -= column l * T(l) for
-// l = 1..k in order; passes only store and reload x), so both give the same bits.
-// Returns the first column not done (the 0-3 columns left over go column by column).
+// column) - 1, in groups of four. The source columns are taken kChunk at a time and
+// packed kBlockRows positions at a time (held in L2 while every group of four target
+// columns runs down them, reading its target columns in order); with clear the targets
+// start from 0 (a contribution block), else from their values. Per target entry the
+// operations are those of the column-by-column form (start at 0, then
+// x -= column l * T(l) for l = 1..k in order; passes only store and reload x), so both
+// give the same bits. Returns the first column not done (the 0-3 columns left over go
+// column by column).
 template <int W>
 LK_INLINE int32_t groupsBody(int32_t first, int32_t last, int32_t n, int32_t k,
                              const double* front, const int64_t* tab, double* cb,
@@ -199,7 +209,7 @@ LK_INLINE int32_t groupsBody(int32_t first, int32_t last, int32_t n, int32_t k,
   if (groups == 0 || k <= 0) return first;
   const double* cp[kChunk];
   double tv[4][kChunk];
-  alignas(32) double pk[kPanel * kChunk];
+  double* const pk = packBuffer();
   // Group g is columns c..c+3, c = first + 4 g: positions pLo .. gEnd(g) - 1 exist in
   // all four; full blocks of 8 end at fullEnd(g).
   auto colOf = [first](int32_t g) { return first + 4 * g; };
@@ -213,18 +223,24 @@ LK_INLINE int32_t groupsBody(int32_t first, int32_t last, int32_t n, int32_t k,
     const bool fresh = clear && l0 == 0;
     for (int32_t q = 0; q < kc; ++q) cp[q] = front + (tab[l0 + q] - 1);
     const int64_t end0 = fullEnd(0);
-    for (int64_t p0 = pLo; p0 < end0; p0 += kPanel) {
-      const int64_t p1 = std::min<int64_t>(p0 + kPanel, end0);
-      for (int64_t r = p0; r < p1; r += 8)
-        for (int32_t q = 0; q < kc; ++q)
-          for (int i = 0; i < 8; ++i) pk[(r - p0) * kc + 8 * q + i] = cp[q][r + i];
+    for (int64_t p0 = pLo; p0 < end0; p0 += kBlockRows) {
+      const int64_t p1 = std::min<int64_t>(p0 + kBlockRows, end0);
+      // Value (position p0 + 8 b + i, column q) at pk[8 kc b + 8 q + i].
+      for (int32_t q = 0; q < kc; ++q) {
+        const double* src = cp[q] + p0;
+        double* dst = pk + 8 * q;
+        for (int64_t r = p0; r < p1; r += 8, src += 8, dst += 8 * (int64_t)kc)
+          for (int i = 0; i < 8; ++i) dst[i] = src[i];
+      }
       for (int32_t g = 0; g < groups && fullEnd(g) > p0; ++g) {
         const int32_t c = colOf(g);
         double* const tg[4] = {cb + (tab[c - 1] - base), cb + (tab[c] - base),
                                cb + (tab[c + 1] - base), cb + (tab[c + 2] - base)};
         // T of the group's columns for this pass.
-        for (int t = 0; t < 4; ++t)
-          for (int32_t q = 0; q < kc; ++q) tv[t][q] = d[l0 + q] * cp[q][n - (c + t)];
+        for (int32_t q = 0; q < kc; ++q) {
+          const double* v = cp[q] + (n - c - 3);
+          for (int t = 0; t < 4; ++t) tv[t][q] = d[l0 + q] * v[3 - t];
+        }
         const int64_t e = std::min<int64_t>(p1, fullEnd(g));
         blockRun<W>(kc, pk, tv, tg, p0, e, fresh);
       }
@@ -428,7 +444,7 @@ void lkldsq(int32_t n, int32_t npiv, double* front, const int64_t* tab, double* 
   // before the block (grouped and packed), then the block is factorised column by
   // column with the columns inside it. Per entry this is the order of the plain
   // left-looking form (columns 1, 2, ... in turn), so the factor is the same bit for bit.
-  constexpr int32_t kBlock = 32;
+  constexpr int32_t kBlock = 128;
   for (int32_t j0 = 1; j0 <= npiv; j0 += kBlock) {
     const int32_t j1 = std::min(npiv, j0 + kBlock - 1);
     const int32_t grouped = formGroups(j0, j1, n, j0 - 1, front, tab, front, d, 1, false);
