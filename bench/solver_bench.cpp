@@ -229,12 +229,13 @@ struct Result {
   bool ok = true;
 };
 
-// FNV-1a over the words of v[0..n).
+// FNV-1a style hash over the 64-bit words of v[0..n) (a word at a time).
 uint64_t hashWords(const double* v, int64_t n, uint64_t h = 1469598103934665603ull) {
   for (int64_t i = 0; i < n; ++i) {
     uint64_t w;
     std::memcpy(&w, v + i, sizeof w);
-    for (int b = 0; b < 8; ++b, w >>= 8) h = (h ^ (w & 0xff)) * 1099511628211ull;
+    h = (h ^ w) * 1099511628211ull;
+    h ^= h >> 29;
   }
   return h;
 }

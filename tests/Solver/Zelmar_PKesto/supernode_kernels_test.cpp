@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace kovran::lk;
@@ -133,7 +134,8 @@ TEST(SupernodeKernels, BlockRangesEqualWholeBlock) {
   struct Case {
     int npiv, m;
   };
-  for (Case k : {Case{11, 13}, Case{3, 40}, Case{130, 21}, Case{261, 9}}) {
+  // The last case: a block of more rows than one block of packed rows, two passes.
+  for (Case k : {Case{11, 13}, Case{3, 40}, Case{130, 21}, Case{261, 9}, Case{150, 621}}) {
     const int npiv = k.npiv, m = k.m, n = npiv + m;
     Dense a = randomSym(n, 7 + npiv, true);
     auto tab = tabOf(n);
@@ -358,12 +360,13 @@ TEST(SupernodeKernels, ExtendAddEqualsPlainScatter) {
   }
 }
 
-// Large pivot blocks (blocked updates over 32-column blocks, passes of 128 columns) give
-// the factor of the plain left-looking form bit for bit: the team form, whose members
-// update their chunks column by column, is that form.
+// Large pivot blocks (blocked updates over 128-column blocks, passes of 128 columns, source
+// rows packed 512 at a time) give the factor of the plain left-looking form bit for bit: the
+// team form, whose members update their chunks column by column, is that form. The last
+// case has three pivot blocks and columns longer than one block of packed rows.
 TEST(SupernodeKernels, BlockedPivotFactorEqualsColumnForm) {
-  for (int npiv : {33, 70, 161}) {
-    const int m = 12, n = npiv + m;
+  for (auto [npiv, m] : {std::pair{33, 12}, {70, 12}, {161, 12}, {300, 437}}) {
+    const int n = npiv + m;
     Dense a = randomSym(n, 900 + npiv, true);
     auto f0 = pack(a);
     auto tab = tabOf(n);
