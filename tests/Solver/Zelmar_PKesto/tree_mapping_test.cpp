@@ -529,31 +529,19 @@ TEST(ThreadMappingTest, ThreadsLeftIdleByTheFirstAssignmentGetPrivateWork) {
     c.nfront.push_back(10);
     return c;
   };
-  std::vector<Case> cases;
-  {
-    Case c = subtrees(3, false);
-    c.name = "three subtrees, four threads";
-    c.nt = 4;
-    c.idle = c.filled = 1;
-    c.finalLoad = {840, 840, 840, 840};
-    cases.push_back(c);
-  }
-  {
-    Case c = subtrees(3, true);
-    c.name = "split below a chain";
-    c.nt = 4;
-    c.idle = c.filled = 1;
-    c.finalLoad = {840, 840, 840, 840};
-    cases.push_back(c);
-  }
-  {
-    Case c = subtrees(6, false);
-    c.name = "six subtrees, eight threads";
-    c.nt = 8;
-    c.idle = c.filled = 2;
-    c.finalLoad = std::vector<double>(8, 840);
-    cases.push_back(c);
-  }
+  // count subtrees on nt threads: `idle` threads without work after the first assignment,
+  // all filled, every load equal at the end.
+  auto filledCase = [&](const char* name, int32_t count, bool chain, int32_t nt, int32_t idle) {
+    Case c = subtrees(count, chain);
+    c.name = name;
+    c.nt = nt;
+    c.idle = c.filled = idle;
+    c.finalLoad = std::vector<double>(nt, 840);
+    return c;
+  };
+  std::vector<Case> cases = {filledCase("three subtrees, four threads", 3, false, 4, 1),
+                             filledCase("split below a chain", 3, true, 4, 1),
+                             filledCase("six subtrees, eight threads", 6, false, 8, 2)};
   // Nothing to split (the subtrees are single leaves): mapped as without the filling, the
   // fourth undone attempt's move kept.
   cases.push_back({"leaves only", 4, {4, 4, 4, 0}, {30, 30, 30, 10}, 1, 0, {0, 840, 840, 0}});
