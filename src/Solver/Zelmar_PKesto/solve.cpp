@@ -2,6 +2,8 @@
 #include "Solver/Zelmar_PKesto/solve.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "Solver/Zelmar_PKesto/solver_layout.h"
 #include "Solver/Zelmar_PKesto/supernode_kernels.h"
@@ -89,11 +91,11 @@ struct Factor {
   const double* rwork;
   const int32_t *post, *xsuper, *nfront, *npiv, *snptr, *xlindx, *lindx;
   int32_t nsup;
-  int32_t* tab;
-  Sn node(int32_t s) const {
+  int32_t* tab;  // the calling thread's scratch of MAXPIV words
+  Sn node(int32_t s, int32_t* scratch) const {
     Sn z;
     z.blk = rwork + (snptr[s - 1] - 1);
-    z.tab = tab;
+    z.tab = scratch;
     z.rows = lindx + (xlindx[s - 1] - 1);
     z.f = xsuper[s - 1];
     z.m = nfront[s - 1];
@@ -105,7 +107,7 @@ struct Factor {
 // Forward pass: L y = b, supernodes in postorder.
 LK_INLINE void forwardBody(const Factor& a, double* x) {
   for (int32_t p = 1; p <= a.nsup; ++p) {
-    const Sn s = a.node(a.post[p - 1]);
+    const Sn s = a.node(a.post[p - 1], a.tab);
     fillTab(s.m, s.k, a.tab);
     for (int32_t j = 0; j + 1 < s.k; ++j) {
       const double xj = x[s.f + j - 1];
@@ -117,11 +119,15 @@ LK_INLINE void forwardBody(const Factor& a, double* x) {
   }
 }
 
-// Backward pass: L^T x = y, supernodes in reverse postorder.
-LK_INLINE void backwardBody(const Factor& a, double* x) {
-  for (int32_t p = a.nsup; p >= 1; --p) {
-    const Sn s = a.node(a.post[p - 1]);
-    fillTab(s.m, s.k, a.tab);
+// Backward pass: L^T x = y, the supernodes at postorder positions hi down to lo, those
+// marked in skip (if given) left out. A supernode reads x only at its own columns and
+// its rows (ancestors), so disjoint subtrees may run at once once their ancestors are done.
+LK_INLINE void backwardBody(const Factor& a, double* x, int32_t lo, int32_t hi,
+                            const uint8_t* skip, int32_t* tab) {
+  for (int32_t p = hi; p >= lo; --p) {
+    if (skip && skip[p - 1]) continue;
+    const Sn s = a.node(a.post[p - 1], tab);
+    fillTab(s.m, s.k, tab);
     if (s.m > s.k) groups<false>(s, x);
     for (int32_t j = s.k - 1; j >= 1; --j) {
       const double xj = x[s.f + j - 1];
@@ -130,9 +136,12 @@ LK_INLINE void backwardBody(const Factor& a, double* x) {
   }
 }
 
-#define LK_SOLVE_VARIANT(NAME, ATTR)                                             \
-  ATTR void forward##NAME(const Factor& a, double* x) { forwardBody(a, x); }    \
-  ATTR void backward##NAME(const Factor& a, double* x) { backwardBody(a, x); }
+#define LK_SOLVE_VARIANT(NAME, ATTR)                                                      \
+  ATTR void forward##NAME(const Factor& a, double* x) { forwardBody(a, x); }             \
+  ATTR void backward##NAME(const Factor& a, double* x, int32_t lo, int32_t hi,            \
+                           const uint8_t* skip, int32_t* tab) {                           \
+    backwardBody(a, x, lo, hi, skip, tab);                                                \
+  }
 LK_SOLVE_VARIANT(Baseline, )
 #ifdef LK_SOLVE_WIDE
 LK_SOLVE_VARIANT(Avx2, LK_AVX2)
@@ -158,7 +167,80 @@ const PassSet& passes() {
   return kPasses[k < sizeof kPasses / sizeof kPasses[0] ? k : 0];
 }
 
+// Disjoint subtrees for the parallel backward pass: postorder ranges [lo, hi], heaviest
+// first, and the marks of the positions they cover. Starting from the roots, the heaviest
+// subtree is opened (its top stays on the calling thread, its children become subtrees)
+// while it weighs more than a quarter of a thread's share and fewer than 16 subtrees
+// per thread exist. Weights are factor words.
+struct Split {
+  std::vector<int32_t> lo, hi;
+  std::vector<uint8_t> covered;  // by postorder position
+  double share = 0;              // weight share of the subtrees
+};
+Split splitTree(const Factor& a, const int32_t* parent, int32_t nt) {
+  const int32_t ns = a.nsup;
+  Split r;
+  std::vector<int32_t> pos(ns + 1), size(ns + 1, 0), first(ns + 1, 0), next(ns + 1, 0);
+  std::vector<double> wgt(ns + 1, 0.0);
+  std::vector<int32_t> roots;
+  for (int32_t p = 1; p <= ns; ++p) {
+    const int32_t s = a.post[p - 1];
+    pos[s] = p;
+    size[s] += 1;
+    wgt[s] += (double)(a.snptr[s] - a.snptr[s - 1]);
+    const int32_t q = parent[s - 1];
+    if (q > 0) {
+      size[q] += size[s];
+      wgt[q] += wgt[s];
+    } else {
+      roots.push_back(s);
+    }
+  }
+  for (int32_t s = ns; s >= 1; --s) {  // child lists
+    const int32_t q = parent[s - 1];
+    if (q > 0) {
+      next[s] = first[q];
+      first[q] = s;
+    }
+  }
+  double total = 0;
+  for (int32_t s : roots) total += wgt[s];
+  auto heavier = [&](int32_t u, int32_t v) { return wgt[u] < wgt[v]; };
+  std::vector<int32_t> heap(roots);
+  std::make_heap(heap.begin(), heap.end(), heavier);
+  const double limit = total / (4.0 * nt);
+  while (!heap.empty() && (int64_t)heap.size() < 16 * (int64_t)nt) {
+    const int32_t s = heap.front();
+    if (wgt[s] <= limit || first[s] == 0) break;
+    std::pop_heap(heap.begin(), heap.end(), heavier);
+    heap.pop_back();
+    for (int32_t c = first[s]; c != 0; c = next[c]) {
+      heap.push_back(c);
+      std::push_heap(heap.begin(), heap.end(), heavier);
+    }
+  }
+  std::sort(heap.begin(), heap.end(), [&](int32_t u, int32_t v) { return wgt[u] > wgt[v]; });
+  r.covered.assign(ns, 0);
+  for (int32_t s : heap) {
+    r.lo.push_back(pos[s] - size[s] + 1);
+    r.hi.push_back(pos[s]);
+    std::fill(r.covered.begin() + (pos[s] - size[s]), r.covered.begin() + pos[s], 1);
+    r.share += wgt[s];
+  }
+  if (total > 0) r.share /= total;
+  return r;
+}
+
+// Factors below this many words are solved on the calling thread alone.
+int64_t g_parallelSolveWords = int64_t(1) << 22;
+
 }  // namespace
+
+int64_t setParallelSolveWords(int64_t words) {
+  const int64_t old = g_parallelSolveWords;
+  g_parallelSolveWords = words;
+  return old;
+}
 
 int32_t KMPKTS(const double* rwork, int64_t lrw, int32_t* iwork, int64_t liw, double* work,
                int64_t lwork, double* b, int32_t n) {
@@ -197,8 +279,25 @@ int32_t KMPKTS(const double* rwork, int64_t lrw, int32_t* iwork, int64_t liw, do
     for (int32_t j = 0; j < npiv[s - 1]; ++j)
       x[xsuper[s - 1] + j - 1] /= blk[(2 * m - j) * (j + 1) / 2 - 1];
   }
-  // 5. Backward.
-  set.backward(fac, x);
+  // 5. Backward: on several threads the top first, then disjoint subtrees at once (the
+  // same operations per entry as the one-thread pass).
+  const int32_t nt = w(iw::NT);
+  const int64_t words = (int64_t)snptr[nsup] - snptr[0];
+  Split split;
+  if (nt >= 2 && words >= g_parallelSolveWords) split = splitTree(fac, w.array(iw::PARENT), nt);
+  if (split.lo.size() < 2 || split.share < 0.5) {
+    set.backward(fac, x, 1, nsup, nullptr, tab);
+  } else {
+    set.backward(fac, x, 1, nsup, split.covered.data(), tab);
+    const int32_t parts = (int32_t)split.lo.size(), maxpiv = std::max(1, (int32_t)w(iw::MAXPIV));
+#pragma omp parallel num_threads(nt)
+    {
+      std::vector<int32_t> own(maxpiv);
+#pragma omp for schedule(dynamic, 1)
+      for (int32_t k = 0; k < parts; ++k)
+        set.backward(fac, x, split.lo[k], split.hi[k], nullptr, own.data());
+    }
+  }
   // 6. Unpermute.
   for (int32_t i = 1; i <= n; ++i) b[perm[i - 1] - 1] = x[i - 1];
   return 0;

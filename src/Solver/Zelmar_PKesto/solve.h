@@ -1,5 +1,7 @@
 // Forward and backward solution of the own sparse solver (KMPKTS): L D L^T x = b with
-// the factor of phase 3, serial, on the calling thread.
+// the factor of phase 3. Serial on the calling thread, except the backward pass of a
+// large factor mapped for several threads: the top of the tree first, then disjoint
+// subtrees on the mapped threads, with the operations of the serial pass (same bits).
 //
 //   lkperm  WORK(INVP(i)) = B(i)
 //   lkfwd   forward solution with L, supernodes in postorder (lkfwsn the diagonal
@@ -21,5 +23,9 @@ namespace kovran::lk {
 
 int32_t KMPKTS(const double* rwork, int64_t lrw, int32_t* iwork, int64_t liw, double* work,
                int64_t lwork, double* b, int32_t n);
+
+// Factor words from which the backward pass runs on several threads (tests: 0 = always,
+// a huge value = never); returns the previous value.
+int64_t setParallelSolveWords(int64_t words);
 
 }  // namespace kovran::lk

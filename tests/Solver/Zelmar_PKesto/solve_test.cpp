@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 
 #include "Solver/Zelmar_PKesto/fe_systems.h"
@@ -141,4 +142,25 @@ TEST(Solve, EveryInstructionSetGivesTheSameSolution) {
       }
     }
   lk::setKernelIsa(start);
+}
+
+// The backward pass on several threads (the top of the tree, then disjoint subtrees at
+// once) gives the solution of the serial pass bit for bit.
+TEST(Solve, BackwardPassOnSeveralThreadsGivesTheSerialBits) {
+  omp_set_dynamic(0);
+  int32_t nn = 0;
+  const auto plate = hexElements(24, 18, 1, nn);
+  for (const System& s : {hexSystem(9, 8, 7, 5), elementSystem(nn, plate, 3, 7, 11, 2)})
+    for (int32_t nt : {2, 3, 8}) {
+      Factorised f = analyse(s.m, nt);
+      ASSERT_EQ(factorise(f, s), 0);
+      const int64_t old = lk::setParallelSolveWords(std::numeric_limits<int64_t>::max());
+      const std::vector<double> serial = solve(f, s);
+      lk::setParallelSolveWords(0);
+      const std::vector<double> x = solve(f, s);
+      lk::setParallelSolveWords(old);
+      EXPECT_LE(residual(s, x), 1e-10);
+      EXPECT_EQ(0, std::memcmp(serial.data(), x.data(), serial.size() * sizeof(double)))
+          << nt << " threads";
+    }
 }
