@@ -2,6 +2,7 @@
 #include "Solver/Zelmar_PKesto/solve.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -290,13 +291,20 @@ int32_t KMPKTS(const double* rwork, int64_t lrw, int32_t* iwork, int64_t liw, do
   } else {
     set.backward(fac, x, 1, nsup, split.covered.data(), tab);
     const int32_t parts = (int32_t)split.lo.size(), maxpiv = std::max(1, (int32_t)w(iw::MAXPIV));
+    // The hand-over into and out of the region through atomics of its own (as in the
+    // factorisation), so that race checkers see it.
+    std::atomic<int32_t> entered{0}, left{0};
+    entered.store(1, std::memory_order_release);
 #pragma omp parallel num_threads(nt)
     {
+      (void)entered.load(std::memory_order_acquire);
       std::vector<int32_t> own(maxpiv);
-#pragma omp for schedule(dynamic, 1)
+#pragma omp for schedule(dynamic, 1) nowait
       for (int32_t k = 0; k < parts; ++k)
         set.backward(fac, x, split.lo[k], split.hi[k], nullptr, own.data());
+      left.fetch_add(1, std::memory_order_release);
     }
+    (void)left.load(std::memory_order_acquire);
   }
   // 6. Unpermute.
   for (int32_t i = 1; i <= n; ++i) b[perm[i - 1] - 1] = x[i - 1];
