@@ -18,7 +18,6 @@ constexpr IntVar NAKSY = vars::intVar("NAKSY"), NAKEL = vars::intVar("NAKEL"), N
                  ITEI = vars::intVar("ITEI"), ITEIK = vars::intVar("ITEIK");
 constexpr int32_t kListing = 96;
 
-
 // K = S (a x d)(a x d)^T on the nine translations of NODES.
 void addStrip(const HingePositions& p, const int32_t nodes[3], const StripTerm& s, double* work) {
   int32_t eq[9];

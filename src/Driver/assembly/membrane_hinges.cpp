@@ -14,7 +14,6 @@ constexpr IntVar MEMTYP = vars::intVar("MEMTYP"), MOOKO = vars::intVar("MOOKO"),
                  NAKEL = vars::intVar("NAKEL"), NAKKN = vars::intVar("NAKKN");
 constexpr LogVar MITSYM = vars::logVar("MITSYM"), KNTSWC = vars::logVar("KNTSWC");
 
-
 void addForce(const HingePositions& p, const int32_t nodes[3], const StripTerm& s, double bracket, double* f) {
   for (int i = 0; i < 3; ++i) {
     const int32_t q = p.start[nodes[i] - 1];

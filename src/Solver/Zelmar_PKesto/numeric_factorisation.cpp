@@ -395,7 +395,8 @@ int32_t lkfdrv(int32_t mapsel, double* rwork, int64_t lrw, int32_t* iwork, int64
       teamBarrier(sh, nt);
       FactorThread me = startState(fa, t);
       lkfsubRun(fa, sh, me);
-      helpingBarrier(fa, sh, me);
+      // Threads done with level 0 take pieces of the large fronts still running.
+      teamBarrier(sh, nt, [&] { return helpBlocks(fa, sh, me); });
       for (int32_t level = 1; level <= 2; ++level) {
         if (anyError(sh)) {
           if (t == 0) levelMessage(level);

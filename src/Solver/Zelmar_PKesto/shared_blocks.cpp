@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <thread>
 
 #include "Solver/Zelmar_PKesto/shared_top.h"
 #include "Solver/Zelmar_PKesto/supernode_kernels.h"
@@ -26,13 +25,6 @@ Sizes g_sizes;
 constexpr auto acq = std::memory_order_acquire;
 constexpr auto rel = std::memory_order_release;
 constexpr auto rlx = std::memory_order_relaxed;
-
-void pause(int& n) {
-  if (++n >= 128) {
-    std::this_thread::yield();
-    n = 0;
-  }
-}
 
 // Takes pieces of the slot's job until none is left; t is the caller's scratch.
 // Returns the number formed.
@@ -68,10 +60,10 @@ int32_t runJob(BlockSlot& b, double* t) {
   b.done.store(0, rlx);
   b.open.store(1, rel);
   const int32_t own = formStrips(b, t);
-  int spins = 0;
-  while (b.done.load(acq) < b.strips) pause(spins);
+  Backoff wait;
+  while (b.done.load(acq) < b.strips) wait.pause();
   b.open.store(0, rel);
-  while (b.users.load(acq) != 0) pause(spins);
+  while (b.users.load(acq) != 0) wait.pause();
   return own;
 }
 
@@ -177,19 +169,6 @@ void setPieceSizesForTest(PieceSizes sizes) {
   g_sizes = Sizes{};
   if (sizes == PieceSizes::Small) g_sizes = Sizes{8, 0.0, 8, 0.0, 32};
   if (sizes == PieceSizes::None) g_sizes.shareFlops = std::numeric_limits<double>::infinity();
-}
-
-void helpingBarrier(const FactorArrays& a, FactorShared& sh, FactorThread& me) {
-  const int32_t nt = a.nt;
-  const int32_t gen = sh.barGen.load(acq);
-  if (sh.barCount.fetch_add(1, std::memory_order_acq_rel) == nt - 1) {
-    sh.barCount.store(0, rlx);
-    sh.barGen.fetch_add(1, std::memory_order_acq_rel);
-    return;
-  }
-  int spins = 0;
-  while (sh.barGen.load(acq) == gen)
-    if (!helpBlocks(a, sh, me)) pause(spins);
 }
 
 }  // namespace kovran::lk

@@ -69,7 +69,4 @@ bool helpBlocks(const FactorArrays& a, FactorShared& sh, FactorThread& me);
 enum class PieceSizes { Production, Small, None };
 void setPieceSizesForTest(PieceSizes sizes);
 
-// The region's barrier (teamBarrier) for a thread that forms posted strips while it waits.
-void helpingBarrier(const FactorArrays& a, FactorShared& sh, FactorThread& me);
-
 }  // namespace kovran::lk

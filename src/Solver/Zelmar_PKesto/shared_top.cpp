@@ -16,22 +16,11 @@ namespace kovran::lk {
 
 namespace {
 
-constexpr int kSpins = 128;  // busy passes before a yield
 constexpr int64_t kTeamFront = 8000;  // n * npiv from which a front recruits helpers
 
 constexpr auto acq = std::memory_order_acquire;
 constexpr auto rel = std::memory_order_release;
 constexpr auto rlx = std::memory_order_relaxed;
-
-struct Backoff {
-  int n = 0;
-  void pause() {
-    if (++n >= kSpins) {
-      std::this_thread::yield();
-      n = 0;
-    }
-  }
-};
 
 inline std::atomic_ref<int32_t> word(int32_t* p) { return std::atomic_ref<int32_t>(*p); }
 
@@ -441,7 +430,7 @@ class Level {
 
 }  // namespace
 
-void teamBarrier(FactorShared& sh, int32_t nt) {
+void teamBarrier(FactorShared& sh, int32_t nt, const std::function<bool()>& whileWaiting) {
   const int32_t gen = sh.barGen.load(acq);
   if (sh.barCount.fetch_add(1, std::memory_order_acq_rel) == nt - 1) {
     sh.barCount.store(0, rlx);
@@ -449,7 +438,8 @@ void teamBarrier(FactorShared& sh, int32_t nt) {
     return;
   }
   Backoff b;
-  while (sh.barGen.load(acq) == gen) b.pause();
+  while (sh.barGen.load(acq) == gen)
+    if (!whileWaiting || !whileWaiting()) b.pause();
 }
 
 void lkfct2(const FactorArrays& a, FactorShared& sh, FactorThread& me, int32_t level) {

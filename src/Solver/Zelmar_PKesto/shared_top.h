@@ -31,7 +31,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <thread>
 
 #include "Solver/Zelmar_PKesto/shared_blocks.h"
 #include "Solver/Zelmar_PKesto/solver_frame.h"
@@ -100,9 +102,22 @@ struct FactorThread {
   double* t(const FactorArrays& a) const { return a.rscratch + realOff - 1 + a.maxnpiv; }
 };
 
+// Busy wait of the solver's threads: a bounded number of passes, then a yield, so more
+// threads than cores still make progress.
+struct Backoff {
+  int n = 0;
+  void pause() {
+    if (++n >= 128) {
+      std::this_thread::yield();
+      n = 0;
+    }
+  }
+};
+
 // Barrier of the nt threads of the region, on atomics (visible to race checkers,
-// unlike the run time's own); spins a bounded number of times, then yields.
-void teamBarrier(FactorShared& sh, int32_t nt);
+// unlike the run time's own); a waiting thread calls whileWaiting (if given) and backs
+// off only when it found nothing to do.
+void teamBarrier(FactorShared& sh, int32_t nt, const std::function<bool()>& whileWaiting = {});
 
 // One thread's share of level 1 or 2 (called by every thread of the region).
 void lkfct2(const FactorArrays& a, FactorShared& sh, FactorThread& me, int32_t level);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Solver/Zelmar_PKesto/kernel_targets.h"
 #include "Solver/Zelmar_PKesto/solver_layout.h"
 #include "Solver/Zelmar_PKesto/supernode_kernels.h"
 
@@ -13,14 +14,8 @@ namespace kovran::lk {
 
 namespace {
 
-// The column passes in AVX-512 and AVX2 beside the baseline, chosen with the update
-// kernels' set (kernelIsa); the same operations in the same order in every set.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define LK_SOLVE_WIDE 1
-#define LK_AVX512 __attribute__((target("avx512f,prefer-vector-width=512")))
-#define LK_AVX2 __attribute__((target("avx2")))
-#endif
-#define LK_INLINE inline __attribute__((always_inline))
+// The column passes in the update kernels' instruction sets (kernel_targets.h), chosen
+// with their set (kernelIsa); the same operations in the same order in every set.
 
 struct Sn {
   const double* blk;   // the supernode's factor block, position 1
@@ -92,24 +87,24 @@ struct Factor {
   const double* rwork;
   const int32_t *post, *xsuper, *nfront, *npiv, *snptr, *xlindx, *lindx;
   int32_t nsup;
-  int32_t* tab;  // the calling thread's scratch of MAXPIV words
-  Sn node(int32_t s, int32_t* scratch) const {
+  // Supernode s with its column-start table built in tab (the caller's MAXPIV words).
+  Sn node(int32_t s, int32_t* tab) const {
     Sn z;
     z.blk = rwork + (snptr[s - 1] - 1);
-    z.tab = scratch;
     z.rows = lindx + (xlindx[s - 1] - 1);
     z.f = xsuper[s - 1];
     z.m = nfront[s - 1];
     z.k = npiv[s - 1];
+    fillTab(z.m, z.k, tab);
+    z.tab = tab;
     return z;
   }
 };
 
 // Forward pass: L y = b, supernodes in postorder.
-LK_INLINE void forwardBody(const Factor& a, double* x) {
+LK_INLINE void forwardBody(const Factor& a, double* x, int32_t* tab) {
   for (int32_t p = 1; p <= a.nsup; ++p) {
-    const Sn s = a.node(a.post[p - 1], a.tab);
-    fillTab(s.m, s.k, a.tab);
+    const Sn s = a.node(a.post[p - 1], tab);
     for (int32_t j = 0; j + 1 < s.k; ++j) {
       const double xj = x[s.f + j - 1];
       const double* c = s.col(j);
@@ -128,7 +123,6 @@ LK_INLINE void backwardBody(const Factor& a, double* x, int32_t lo, int32_t hi,
   for (int32_t p = hi; p >= lo; --p) {
     if (skip && skip[p - 1]) continue;
     const Sn s = a.node(a.post[p - 1], tab);
-    fillTab(s.m, s.k, tab);
     if (s.m > s.k) groups<false>(s, x);
     for (int32_t j = s.k - 1; j >= 1; --j) {
       const double xj = x[s.f + j - 1];
@@ -138,13 +132,13 @@ LK_INLINE void backwardBody(const Factor& a, double* x, int32_t lo, int32_t hi,
 }
 
 #define LK_SOLVE_VARIANT(NAME, ATTR)                                                      \
-  ATTR void forward##NAME(const Factor& a, double* x) { forwardBody(a, x); }             \
+  ATTR void forward##NAME(const Factor& a, double* x, int32_t* tab) { forwardBody(a, x, tab); } \
   ATTR void backward##NAME(const Factor& a, double* x, int32_t lo, int32_t hi,            \
                            const uint8_t* skip, int32_t* tab) {                           \
     backwardBody(a, x, lo, hi, skip, tab);                                                \
   }
 LK_SOLVE_VARIANT(Baseline, )
-#ifdef LK_SOLVE_WIDE
+#ifdef LK_WIDE
 LK_SOLVE_VARIANT(Avx2, LK_AVX2)
 LK_SOLVE_VARIANT(Avx512, LK_AVX512)
 #endif
@@ -156,7 +150,7 @@ struct PassSet {
 };
 constexpr PassSet kPasses[] = {
     {forwardBaseline, backwardBaseline},
-#ifdef LK_SOLVE_WIDE
+#ifdef LK_WIDE
     {forwardAvx2, backwardAvx2},
     {forwardAvx512, backwardAvx512},
 #endif
@@ -266,13 +260,13 @@ int32_t KMPKTS(const double* rwork, int64_t lrw, int32_t* iwork, int64_t liw, do
   const int32_t* xlindx = w.array(iw::XLINDX);
   const int32_t* lindx = w.array(iw::LINDX);
   int32_t* tab = w.at((int64_t)w(iw::FREE) + n);
-  const Factor fac{rwork, post, xsuper, nfront, npiv, snptr, xlindx, lindx, nsup, tab};
+  const Factor fac{rwork, post, xsuper, nfront, npiv, snptr, xlindx, lindx, nsup};
   const PassSet& set = passes();
   double* x = work;
   // 2. Permute.
   for (int32_t i = 1; i <= n; ++i) x[invp[i - 1] - 1] = b[i - 1];
   // 3. Forward.
-  set.forward(fac, x);
+  set.forward(fac, x, tab);
   // 4. Diagonal.
   for (int32_t s = 1; s <= nsup; ++s) {
     const double* blk = rwork + (snptr[s - 1] - 1);

@@ -9,6 +9,8 @@
 // set chosen at start (kernelIsa).
 #include "Solver/Zelmar_PKesto/supernode_kernels.h"
 
+#include "Solver/Zelmar_PKesto/kernel_targets.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -23,15 +25,6 @@
 namespace kovran::lk {
 
 namespace {
-
-// Wide variants of the hot kernels (x86-64 with GCC): the same source compiled for
-// AVX-512 and AVX2 beside the baseline; one set is chosen at start (kernelIsa).
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define LK_WIDE 1
-#define LK_AVX512 __attribute__((target("avx512f,prefer-vector-width=512")))
-#define LK_AVX2 __attribute__((target("avx2")))
-#endif
-#define LK_INLINE inline __attribute__((always_inline))
 
 // Column l (1-based) of the front, from position off + 1.
 LK_INLINE const double* col(const double* front, const int64_t* tab, int32_t l, int64_t off) {
@@ -501,7 +494,6 @@ void lkldlp(int32_t n, int32_t npiv, int64_t factorLen, double* front, const int
       break;
     }
   constexpr int32_t kBlock = 32;
-  constexpr int64_t kRows = 256;
   auto colp = [&](int32_t c) { return front + (tab[c - 1] - 1); };
   bool failed = false;
   int64_t panel = 0;
@@ -524,29 +516,10 @@ void lkldlp(int32_t n, int32_t npiv, int64_t factorLen, double* front, const int
     const int64_t pa = std::min(rect, 8 * b0);
     const int64_t pb = std::min(rect, 8 * b1);
     const int64_t pEnd = rank == 1 ? (int64_t)n - j0 + 1 : pb;
-    // 1. Update by the columns before the panel.
-    if (j0 > 1 && pEnd > pa) {
-      const int32_t grouped = rangeGroups(j0, j1, n, j0 - 1, front, tab, d, pa, pEnd);
-      for (int32_t c = grouped; c <= j1; ++c) {
-        const int64_t e = std::min<int64_t>(pEnd, (int64_t)n - c + 1);
-        if (e <= pa) continue;
-        rowVector(n, c, j0 - 1, front, tab, d, t);
-        updateRange(e - pa, pa, j0 - 1, front, tab, t, colp(c), false, 0);
-      }
-    }
-    if (rank == 1) {
-      for (int32_t j = j0; j <= j1; ++j) {
-        double* cj = colp(j);
-        const int64_t p = (int64_t)n - j;
-        for (int32_t l = j0; l < j; ++l) t[l - 1] = d[l - 1] * front[tab[l - 1] - 1 + p];
-        updateRange(j1 - j + 1, rect, j - j0, front, tab, t, cj, false, j0 - 1);
-        const double dj = cj[p];
-        d[j - 1] = dj;
-        if (badPivot(dj)) break;
-        const double r = 1.0 / dj;
-        for (int64_t i = rect; i < p; ++i) cj[i] *= r;
-      }
-    }
+    // 1. Update by the columns before the panel; the owner factorises the triangle (a
+    // bad pivot shows in step 2).
+    lkpnup(n, j0, j1, front, tab, d, t, pa, pEnd);
+    if (rank == 1) (void)lkpntr(n, j0, j1, front, tab, d, t);
     // 2. D of the panel.
     countingBarrier(counterA, (int64_t)w * panel);
     for (int32_t j = j0; j <= j1; ++j) {
@@ -562,18 +535,8 @@ void lkldlp(int32_t n, int32_t npiv, int64_t factorLen, double* front, const int
       }
     }
     if (failed) break;
-    // 3. Own rectangle rows by the panel columns, in blocks of rows.
-    for (int64_t q0 = pa; q0 < pb; q0 += kRows) {
-      const int64_t q1 = std::min(pb, q0 + kRows);
-      for (int32_t j = j0; j <= j1; ++j) {
-        double* cj = colp(j);
-        const int64_t p = (int64_t)n - j;
-        for (int32_t l = j0; l < j; ++l) t[l - 1] = d[l - 1] * front[tab[l - 1] - 1 + p];
-        updateRange(q1 - q0, q0, j - j0, front, tab, t, cj, false, j0 - 1);
-        const double r = 1.0 / d[j - 1];
-        for (int64_t i = q0; i < q1; ++i) cj[i] *= r;
-      }
-    }
+    // 3. Own rectangle rows by the panel columns.
+    lkpnsc(n, j0, j1, front, tab, d, t, pa, pb);
     // 4. The panel is complete before anyone reads it for the next one.
     countingBarrier(counterB, (int64_t)w * panel);
   }

@@ -62,6 +62,28 @@ struct Model {
   bool metisCalled = false;
 };
 
+// Mark supernode x: t > 0 private to thread t, t < 0 shared top taken from thread -t.
+// The weight of x leaves the thread x was private to and joins thread t (t > 0).
+void setMark(Model& m, int32_t x, int32_t t) {
+  const int32_t old = m.thmark[x];
+  if (old > 0) {
+    m.thload[old] -= static_cast<double>(m.snwgt[x]);
+    --m.thcnt[old];
+  }
+  m.thmark[x] = t;
+  if (t > 0) {
+    m.thload[t] += static_cast<double>(m.snwgt[x]);
+    ++m.thcnt[t];
+  }
+}
+
+// The whole subtree of s private to thread t, in POSTORD order from its leftmost leaf.
+void markSubtree(Model& m, int32_t s, int32_t t) {
+  int32_t leaf = s;
+  while (m.firstch[leaf] != 0) leaf = m.firstch[leaf];
+  for (int32_t pos = m.invpost[leaf]; pos <= m.invpost[s]; ++pos) setMark(m, m.postord[pos], t);
+}
+
 // Split the subtree of R into K parts with METIS and hand the parts to threads 1..T.
 int32_t lkpart(Model& m, int32_t k, int32_t t, int32_t r) {
   int32_t leaf = r;
@@ -132,9 +154,7 @@ int32_t lkpart(Model& m, int32_t k, int32_t t, int32_t r) {
           if (x == r) break;
         }
       } else if (m.thmark[s] == 0) {
-        m.thmark[s] = th;
-        m.thload[th] += static_cast<double>(m.snwgt[s]);
-        ++m.thcnt[th];
+        setMark(m, s, th);
       }
     }
   }
@@ -165,28 +185,17 @@ int32_t lkfill(Model& m) {
       if (m.thmark[x] == h && (p == 0 || m.thmark[p] != h) && (r == 0 || m.subwgt[x] > m.subwgt[r])) r = x;
     }
     if (r == 0) return filled;
-    auto take = [&](int32_t x, int32_t mark) {
-      m.thload[h] -= static_cast<double>(m.snwgt[x]);
-      --m.thcnt[h];
-      m.thmark[x] = mark;
-      if (mark > 0) {
-        m.thload[mark] += static_cast<double>(m.snwgt[x]);
-        ++m.thcnt[mark];
-      }
-    };
     int32_t x = r;
     while (m.firstch[x] != 0 && m.nextsib[m.firstch[x]] == 0) x = m.firstch[x];
     if (m.firstch[x] == 0) return filled;
     for (int32_t y = r;; y = m.firstch[y]) {
-      take(y, -h);
+      setMark(m, y, -h);
       if (y == x) break;
     }
     int32_t c = m.firstch[x];
     for (int32_t y = m.nextsib[c]; y != 0; y = m.nextsib[y])
       if (m.subwgt[y] > m.subwgt[c]) c = y;
-    int32_t leaf = c;
-    while (m.firstch[leaf] != 0) leaf = m.firstch[leaf];
-    for (int32_t pos = m.invpost[leaf]; pos <= m.invpost[c]; ++pos) take(m.postord[pos], z);
+    markSubtree(m, c, z);
     ++filled;
   }
 }
@@ -423,15 +432,7 @@ int32_t lkmapt(int32_t n, int32_t nsup, const int32_t* parentp, const int32_t* f
     const int32_t s = d2[q];
     const int32_t k = lkParts(tt, m.subwgt[s], total);
     if (k == 1) {
-      const int32_t t = leastLoaded(m.thload, nt);
-      int32_t leaf = s;
-      while (m.firstch[leaf] != 0) leaf = m.firstch[leaf];
-      for (int32_t pos = m.invpost[leaf]; pos <= m.invpost[s]; ++pos) {
-        const int32_t x = m.postord[pos];
-        m.thmark[x] = t;
-        m.thload[t] += static_cast<double>(m.snwgt[x]);
-        ++m.thcnt[t];
-      }
+      markSubtree(m, s, leastLoaded(m.thload, nt));
     } else {
       const int32_t rc = lkpart(m, k, tt, s);
       if (rc != 0) return rc;
@@ -499,10 +500,8 @@ int32_t lkmapt(int32_t n, int32_t nsup, const int32_t* parentp, const int32_t* f
     while (!restart && !done) {
       for (int32_t x = chain; x != 0 && !restart && !done; x = m.nextsib[x]) {
         if (m.thmark[x] != tm) continue;
-        m.thmark[x] = -tm;
-        m.thload[tm] -= static_cast<double>(m.snwgt[x]);
+        setMark(m, x, -tm);
         m.subwgt[x] = -m.subwgt[x];
-        --m.thcnt[tm];
         ++moves;
         double nmn = m.thload[1];
         for (int32_t t = 2; t <= nt; ++t) nmn = std::min(nmn, m.thload[t]);

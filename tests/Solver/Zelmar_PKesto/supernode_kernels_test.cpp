@@ -82,6 +82,19 @@ Ref reference(Dense m, int npiv) {
   return r;
 }
 
+// The one-thread factor of a copy of the front (lkldsq): front, D and the error flag.
+struct SeqFactor {
+  std::vector<double> front, d;
+  int32_t ierr = 0;
+};
+SeqFactor sequentialFactor(std::vector<double> front, int n, int npiv) {
+  SeqFactor r{std::move(front), std::vector<double>(npiv), 0};
+  std::vector<double> t(n);
+  const auto tab = tabOf(n);
+  lkldsq(n, npiv, r.front.data(), tab.data(), r.d.data(), t.data(), r.ierr, 1, 1);
+  return r;
+}
+
 void expectFactor(const std::vector<double>& f, const std::vector<int64_t>& tab, int n, int npiv,
                   const Ref& ref, const char* what) {
   Ref& rr = const_cast<Ref&>(ref);
@@ -245,13 +258,10 @@ TEST(SupernodeKernels, TeamFactorIsBitIdenticalToSequential) {
         Dense a = randomSym(n, 31u * w + npiv + m, true);
         auto f0 = pack(a);
         auto tab = tabOf(n);
-        auto seq = f0;
-        std::vector<double> d(npiv), t(n);
-        int32_t ierr = 0;
-        lkldsq(n, npiv, seq.data(), tab.data(), d.data(), t.data(), ierr, 1, 1);
-        ASSERT_EQ(ierr, 0);
+        const SeqFactor seq = sequentialFactor(f0, n, npiv);
+        ASSERT_EQ(seq.ierr, 0);
         TeamResult tr = teamFactor(f0, n, npiv, w);
-        EXPECT_EQ(tr.front, seq) << "w " << w << " npiv " << npiv << " m " << m;
+        EXPECT_EQ(tr.front, seq.front) << "w " << w << " npiv " << npiv << " m " << m;
         for (int32_t fl : tr.flags) EXPECT_EQ(fl, 0);
         expectFactor(tr.front, tab, n, npiv, reference(a, npiv), "lkldlp");
       }
@@ -275,14 +285,11 @@ TEST(SupernodeKernels, BadPivotsGiveErrorFlag) {
     a(1, 1) = p;
     auto f0 = pack(a);
     auto tab = tabOf(n);
-    auto seq = f0;
-    std::vector<double> d(npiv), t(n);
-    int32_t ierr = 0;
-    lkldsq(n, npiv, seq.data(), tab.data(), d.data(), t.data(), ierr, 1, 1);
-    EXPECT_EQ(ierr, -1);
-    for (size_t i = 0; i < seq.size(); ++i)
+    const SeqFactor seq = sequentialFactor(f0, n, npiv);
+    EXPECT_EQ(seq.ierr, -1);
+    for (size_t i = 0; i < seq.front.size(); ++i)
       if (!std::isnan(f0[i])) {
-        EXPECT_EQ(seq[i], f0[i]) << "nothing changed after column 1";
+        EXPECT_EQ(seq.front[i], f0[i]) << "nothing changed after column 1";
       }
 
     PivotReport old = setPivotReport(countReport);
@@ -308,17 +315,14 @@ TEST(SupernodeKernels, BadPivotInLaterPanelStopsWholeTeam) {
     a(38, 38) = p;
     auto f0 = pack(a);
     auto tab = tabOf(n);
-    auto seq = f0;
-    std::vector<double> d(npiv), t(n);
-    int32_t ierr = 0;
-    lkldsq(n, npiv, seq.data(), tab.data(), d.data(), t.data(), ierr, 1, 1);
-    EXPECT_EQ(ierr, -1);
+    const SeqFactor seq = sequentialFactor(f0, n, npiv);
+    EXPECT_EQ(seq.ierr, -1);
     PivotReport old = setPivotReport(countReport);
     for (int w : {1, 3, 8}) {
       TeamResult tr = teamFactor(f0, n, npiv, w);
       for (int k = 1; k <= w; ++k) EXPECT_EQ(tr.flags[k - 1], -1) << "member " << k;
       EXPECT_EQ(tr.flags[w], 0);
-      for (int64_t i = 0; i < tab[32] - 1; ++i) EXPECT_EQ(tr.front[i], seq[i]) << "w " << w;
+      for (int64_t i = 0; i < tab[32] - 1; ++i) EXPECT_EQ(tr.front[i], seq.front[i]) << "w " << w;
     }
     setPivotReport(old);
   }
@@ -370,16 +374,13 @@ TEST(SupernodeKernels, BlockedPivotFactorEqualsColumnForm) {
     Dense a = randomSym(n, 900 + npiv, true);
     auto f0 = pack(a);
     auto tab = tabOf(n);
-    auto seq = f0;
-    std::vector<double> d(npiv), t(n);
-    int32_t ierr = 0;
-    lkldsq(n, npiv, seq.data(), tab.data(), d.data(), t.data(), ierr, 1, 1);
-    ASSERT_EQ(ierr, 0);
+    const SeqFactor seq = sequentialFactor(f0, n, npiv);
+    ASSERT_EQ(seq.ierr, 0);
     TeamResult tr = teamFactor(f0, n, npiv, 1);
-    EXPECT_EQ(tr.front, seq) << npiv;
+    EXPECT_EQ(tr.front, seq.front) << npiv;
     Ref ref = reference(a, npiv);
     for (int c = 1; c <= npiv; ++c)
-      ASSERT_NEAR(at(seq, tab, n, c, c), ref.d[c - 1], 1e-10 * std::fabs(ref.d[c - 1])) << npiv;
+      ASSERT_NEAR(at(seq.front, tab, n, c, c), ref.d[c - 1], 1e-10 * std::fabs(ref.d[c - 1])) << npiv;
   }
 }
 
@@ -457,11 +458,9 @@ TEST(SupernodeKernels, PanelPiecesEqualSequentialFactor) {
         Dense a = randomSym(n, 7u * npiv + m, true);
         auto f0 = pack(a);
         auto tab = tabOf(n);
-        auto seq = f0;
-        std::vector<double> d(npiv), t(n);
-        int32_t ierr = 0;
-        lkldsq(n, npiv, seq.data(), tab.data(), d.data(), t.data(), ierr, 1, 1);
-        ASSERT_EQ(ierr, 0);
+        const SeqFactor seq = sequentialFactor(f0, n, npiv);
+        ASSERT_EQ(seq.ierr, 0);
+        std::vector<double> t(n);
         for (int64_t piece : {1, 8, 13, 1000}) {
           auto f = f0;
           std::vector<double> dd(npiv);
@@ -477,8 +476,8 @@ TEST(SupernodeKernels, PanelPiecesEqualSequentialFactor) {
               lkpnsc(n, j0, j1, f.data(), tab.data(), dd.data(), tt.data(), pa, pb);
             });
           }
-          EXPECT_EQ(f, seq) << "panel " << panel << " npiv " << npiv << " m " << m << " piece " << piece;
-          EXPECT_EQ(dd, d);
+          EXPECT_EQ(f, seq.front) << "panel " << panel << " npiv " << npiv << " m " << m << " piece " << piece;
+          EXPECT_EQ(dd, seq.d);
         }
       }
     }
