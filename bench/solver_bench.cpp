@@ -224,7 +224,8 @@ std::string hex(uint64_t v) {
 struct Result {
   double order = 0, analysis = 0, symbolic = 0, mapping = 0, alloc = 0;
   double factor = 0, refactor = 0, solve = 0, entries = 0, residual = 0, peak = 0;
-  double stack = -1;  // own: update-stack words
+  double stack = -1;    // own: update-stack words behind the factor (IWORK(18))
+  double inFactor = -1; // own: stack words in the roots' columns of the factor (IWORK(50))
   uint64_t bits = 0;  // own: hash of the factor words of both factorisations and the solution
   bool ok = true;
 };
@@ -316,6 +317,7 @@ Result runOwn(System& s, int32_t nt, int reps) {
     }
     r.entries = (double)an.nnzl;
     r.stack = an.stklen;
+    r.inFactor = iw[lk::iw::STKOVL - 1];
   }
   r.peak = peakMb();
   r.order = median(tord);
@@ -694,7 +696,7 @@ int main(int argc, char** argv) {
   if (!stacksOnly && !mappingOnly)
     std::printf(
       "case,n,solver,threads,order_s,analysis_s,factor_s,refactor_s,solve_s,residual,peak_mb,gflops,"
-      "nnz,symbolic_s,mapping_s,alloc_s,factor_entries,flops,stack_words,status,bits\n");
+      "nnz,symbolic_s,mapping_s,alloc_s,factor_entries,flops,stack_words,status,bits,stack_in_factor\n");
   struct Named {
     std::string name;
     System sys;
@@ -717,7 +719,7 @@ int main(int argc, char** argv) {
   }
   if (stacksOnly) {
     // The own analysis alone: the update stacks and the real work array it sizes.
-    std::printf("case,n,threads,stack_words,factor_words,rwork_mb\n");
+    std::printf("case,n,threads,stack_words,factor_words,rwork_mb,stack_in_factor\n");
     for (Named& c : list) {
       setMultiplierStart(mlast && c.mult > 0 ? c.sys.m.n - c.mult + 1 : 0);
       for (int32_t nt : threads) {
@@ -728,8 +730,8 @@ int main(int argc, char** argv) {
         }
         const int64_t lrw = an.nnzl + std::max<int64_t>(an.stklen, c.sys.m.n) +
                             ((int64_t)an.maxrow + an.maxpiv2) * nt;
-        std::printf("%s,%d,%d,%d,%lld,%.0f\n", c.name.c_str(), c.sys.m.n, nt, an.stklen,
-                    (long long)an.nnzl, lrw * 8e-6);
+        std::printf("%s,%d,%d,%d,%lld,%.0f,%d\n", c.name.c_str(), c.sys.m.n, nt, an.stklen,
+                    (long long)an.nnzl, lrw * 8e-6, an.word(lk::iw::STKOVL));
         std::fflush(stdout);
       }
     }
@@ -757,7 +759,7 @@ int main(int argc, char** argv) {
         // A failed run gets no rate, residual or later times.
         const bool ok = r.ok;
         const std::string bits = ok && r.bits ? hex(r.bits) : "";
-        std::printf("%s,%d,%s,%d,%s,%s,%s,%s,%s,%s,%s,%s,%lld,%s,%s,%s,%s,%.4g,%s,%s,%s\n", c.name.c_str(),
+        std::printf("%s,%d,%s,%d,%s,%s,%s,%s,%s,%s,%s,%s,%lld,%s,%s,%s,%s,%.4g,%s,%s,%s,%s\n", c.name.c_str(),
                     s.m.n, who, nt, num(r.order, "%.4f").c_str(), num(r.analysis, "%.4f").c_str(),
                     ok ? num(r.factor, "%.4f").c_str() : "",
                     ok ? num(r.refactor, "%.4f").c_str() : "", ok ? num(r.solve, "%.4f").c_str() : "",
@@ -767,7 +769,8 @@ int main(int argc, char** argv) {
                     r.mapping > 0 ? num(r.mapping, "%.4f").c_str() : "",
                     r.alloc > 0 ? num(r.alloc, "%.4f").c_str() : "", num(r.entries, "%.0f").c_str(),
                     ord.flops, r.stack >= 0 ? num(r.stack, "%.0f").c_str() : "",
-                    ok ? "ok" : "failed", bits.c_str());
+                    ok ? "ok" : "failed", bits.c_str(),
+                    r.inFactor >= 0 ? num(r.inFactor, "%.0f").c_str() : "");
         std::fflush(stdout);
       };
       if (solvers.find("own") != std::string::npos) row("own", runOwn(s, nt, reps));

@@ -92,6 +92,26 @@ void levelMessage(int32_t level) {
   std::fflush(stdout);
 }
 
+// The factor storage before the factorisation: cleared (extend-add adds into it) and the
+// matrix entries in their places. The last `spare` words hold stack blocks until level 1
+// has ended, so they are filled only when level 2 starts (tail true).
+struct FactorFill {
+  double* rwork;
+  const int32_t* entmap;
+  const double* a;
+  int64_t nnz, nfac, spare;
+  // Share t of nt of the clearing, then of the entries.
+  void clear(bool tail, int32_t t, int32_t nt) const {
+    const int64_t lo = tail ? nfac - spare : 0, len = tail ? spare : nfac - spare;
+    std::fill(rwork + lo + len * t / nt, rwork + lo + len * (t + 1) / nt, 0.0);
+  }
+  void scatter(bool tail, int32_t t, int32_t nt) const {
+    const int64_t split = nfac - spare;
+    for (int64_t k = nnz * t / nt; k < nnz * (t + 1) / nt; ++k)
+      if ((entmap[k] - 1 >= split) == tail) rwork[entmap[k] - 1] = a[k];
+  }
+};
+
 // Thread t's state at the start of the region.
 FactorThread startState(const FactorArrays& a, int32_t t0) {
   FactorThread th;
@@ -148,7 +168,7 @@ int32_t serialLevelOne(const FactorArrays& a, FactorShared& sh, std::vector<Fact
 // analysis ran it, level 2 in postorder, every supernode on its mapped thread's stack and
 // scratch.
 void serialSchedule(const FactorArrays& a, FactorShared& sh, const int32_t* postord,
-                    std::vector<FactorThread>& threads) {
+                    const FactorFill& fill, std::vector<FactorThread>& threads) {
   const int32_t nt = a.nt;
   std::vector<FactorThread>& th = threads;
   th.clear();
@@ -172,6 +192,8 @@ void serialSchedule(const FactorArrays& a, FactorShared& sh, const int32_t* post
     levelMessage(2);
     return;
   }
+  fill.clear(true, 0, 1);
+  fill.scatter(true, 0, 1);
   for (int32_t p = 1; p <= a.nsup; ++p) {
     const int32_t s = postord[p - 1];
     if (level[s] != 2) continue;
@@ -192,7 +214,7 @@ inline bool rootBlockInPlace(const FactorArrays& a, int32_t s) {
   return want == 0 || a.cbpos[s - 1] == want;
 }
 
-// Level 0 of one thread: its subtrees in postorder on its own stack; the dense steps of
+// Level 0 of one thread: its subtrees in the order of its list on its own stack; the dense steps of
 // large fronts are posted for threads that are free meanwhile (shared_blocks.h).
 void lkfsubRun(const FactorArrays& a, FactorShared& sh, FactorThread& me) {
   sh.threrr[me.t0].store(0, std::memory_order_relaxed);
@@ -231,7 +253,8 @@ void lkfsubRun(const FactorArrays& a, FactorShared& sh, FactorThread& me) {
             lkexcb(nf, np, cb, tab, a.ncb[c - 1], a.stack + (a.cbpos[c - 1] - 1),
                    a.relind + (a.relptr[c - 1] - 1), a.ninpiv[c - 1]);
         me.note0(me.stackTop + w - 1);
-        const int32_t dest = a.cbpos[fc - 1];
+        int32_t dest = a.cbpos[fc - 1];  // the lowest of the children's blocks
+        for (int32_t c = a.nextsib[fc - 1]; c != 0; c = a.nextsib[c - 1]) dest = std::min(dest, a.cbpos[c - 1]);
         // Copy down over the children's blocks, lowest address first.
         if (w > 0 && dest != me.stackTop)
           std::memmove(a.stack + (dest - 1), cb, (size_t)w * sizeof(double));
@@ -298,7 +321,7 @@ int32_t lkfdrv(int32_t mapsel, double* rwork, int64_t lrw, int32_t* iwork, int64
   IWork w{iwork, liw};
   const int32_t nsup = w(iw::NSUP);
   const int32_t nt = std::max<int32_t>(1, w(iw::NT));
-  const int64_t noff = w(iw::NOFF), stklen = w(iw::STKLEN);
+  const int64_t noff = w(iw::NOFF), stklen = w(iw::STKLEN), ovl = w(iw::STKOVL);
   const int32_t maxfront = w(iw::MAXFRONT), maxnpiv = w(iw::MAXNPIV);
 
   // 1. Length of IWORK.
@@ -309,9 +332,12 @@ int32_t lkfdrv(int32_t mapsel, double* rwork, int64_t lrw, int32_t* iwork, int64
     w(iw::NEED) = (int32_t)std::min<int64_t>(need, kMaxWord);
     return code::ShortPhase3;
   }
-  // The real work array must hold factor, stack and scratch; it is never overrun.
-  const int64_t span = stklen;
-  const int64_t needR = (int64_t)n + noff + span + (int64_t)nt * ((int64_t)maxfront + maxnpiv);
+  // The real work array must hold factor, stack and scratch; it is never overrun. The
+  // stack begins ovl words before the end of the factor.
+  const int64_t nfac = (int64_t)n + noff;
+  if (ovl < 0 || ovl > nfac || stklen < 0) return code::PositionTooLarge;
+  const int64_t span = stklen + ovl;
+  const int64_t needR = nfac + stklen + (int64_t)nt * ((int64_t)maxfront + maxnpiv);
   if (lrw < needR) {
     w(iw::NEED) = (int32_t)std::min<int64_t>(needR, kMaxWord);
     return code::ShortReal;
@@ -335,8 +361,8 @@ int32_t lkfdrv(int32_t mapsel, double* rwork, int64_t lrw, int32_t* iwork, int64
   fa.maxfront = maxfront;
   fa.maxnpiv = maxnpiv;
   fa.factor = rwork;
-  fa.stack = rwork + (n + noff);
-  fa.stackLen = stklen;
+  fa.stack = rwork + (nfac - ovl);
+  fa.stackLen = span;
   fa.rscratch = fa.stack + span;
   const size_t tabLen = (size_t)nt * (size_t)std::max(1, maxfront);
   if (g_tabs.size() < tabLen) g_tabs.assign(tabLen, 0);
@@ -372,7 +398,7 @@ int32_t lkfdrv(int32_t mapsel, double* rwork, int64_t lrw, int32_t* iwork, int64
   FactorShared& sh = words.sh;
   std::fill(fa.cbpos, fa.cbpos + nsup, 0);
 
-  const int64_t nfac = (int64_t)n + noff;
+  const FactorFill fill{rwork, entmap, a, nnz, nfac, ovl};
   int32_t granted = 0;
   const int32_t ask = g_grantLimit > 0 ? std::min(g_grantLimit, nt) : nt;
   sh.entered.store(1, std::memory_order_release);
@@ -387,11 +413,9 @@ int32_t lkfdrv(int32_t mapsel, double* rwork, int64_t lrw, int32_t* iwork, int64
       // Static shares of the clearing and the scatter; the barriers are the solver's own.
       // Only the factor storage is cleared (extend-add adds into it): every block on the
       // stack is written in full before it is read.
-      auto lo = [&](int64_t len) { return len * t / nt; };
-      auto hi = [&](int64_t len) { return len * (t + 1) / nt; };
-      std::fill(rwork + lo(nfac), rwork + hi(nfac), 0.0);
+      fill.clear(false, t, nt);
       teamBarrier(sh, nt);
-      for (int64_t k = lo(nnz); k < hi(nnz); ++k) rwork[entmap[k] - 1] = a[k];
+      fill.scatter(false, t, nt);
       teamBarrier(sh, nt);
       FactorThread me = startState(fa, t);
       lkfsubRun(fa, sh, me);
@@ -401,6 +425,12 @@ int32_t lkfdrv(int32_t mapsel, double* rwork, int64_t lrw, int32_t* iwork, int64
         if (anyError(sh)) {
           if (t == 0) levelMessage(level);
           break;
+        }
+        if (level == 2 && ovl > 0) {  // level 1 has consumed every block in the spare words
+          fill.clear(true, t, nt);
+          teamBarrier(sh, nt);
+          fill.scatter(true, t, nt);
+          teamBarrier(sh, nt);
         }
         lkfct2(fa, sh, me, level);
       }
@@ -413,9 +443,9 @@ int32_t lkfdrv(int32_t mapsel, double* rwork, int64_t lrw, int32_t* iwork, int64
   g_stats.serialStandIn = granted != nt;
   if (granted != nt) {
     // Fewer threads than mapped: the same schedule on the calling thread.
-    std::fill(rwork, rwork + nfac, 0.0);
-    for (int64_t k = 0; k < nnz; ++k) rwork[entmap[k] - 1] = a[k];
-    serialSchedule(fa, sh, w.array(iw::POSTORD), threads);
+    fill.clear(false, 0, 1);
+    fill.scatter(false, 0, 1);
+    serialSchedule(fa, sh, w.array(iw::POSTORD), fill, threads);
   }
   g_stats.stackUsed = 0;
   g_stats.levelZeroUsed.assign(nt, 0);

@@ -57,7 +57,7 @@ constexpr int RELIND = 14;   // position of RELIND (L - N)
 constexpr int LINDX = 15;    // position of LINDX
 constexpr int MAXROW = 16;   // phase 1: largest degree; phase 2: max(longest row of L, largest front)
 constexpr int MAXPIV = 17;   // largest number of pivot columns of a supernode
-constexpr int STKLEN = 18;   // length of the contribution stack of the factorisation
+constexpr int STKLEN = 18;   // length of the contribution stack behind the factor (RWORK)
 constexpr int NEED = 19;     // length of IWORK that a failed phase requires
 constexpr int NNZA = 20;     // stored entries of the input matrix
 constexpr int NSUP = 21;     // number of supernodes
@@ -89,6 +89,8 @@ constexpr int EMAPOK = 46;   // phase 3: entry map in place (bit 1 selector 1, b
 constexpr int STKPOS = 47;   // position of STKPOS (NSUP): fixed stack positions of the shared top's blocks
 constexpr int STKWAIT = 48;  // position of STKWAIT (NSUP): space waits of level 1 (work_lists.h)
 constexpr int WAITS = 49;    // position of WAITS (NSUP): the lists STKWAIT points into
+constexpr int STKOVL = 50;   // stack positions 1..STKOVL lie in the last words of the factor
+                             // (roots' columns, written only in level 2); 0 for one thread
 }  // namespace iw
 constexpr int kXadjStart = 100;
 

@@ -665,9 +665,20 @@ int32_t lksdrv(int32_t* iwork, int64_t liw, int32_t& maxrow, int32_t& maxpiv2, i
                           at(pNfront), at(pNpiv), at(pOwner), at(pLists), ptrs.data(), dep.data(),
                           maxpiv2, ncross, nt))
     return rc;
-  // 11. Update stacks.
+  lkliu(nsup, at(pFirstch), at(pNextsib), at(pNcb), nt, ptrs.data(), at(pLists));
+  // 11. Update stacks. The columns of the roots of level 2 at the end of the factor
+  // storage are written only once level 1 has ended: the stack may begin there.
+  int64_t spare = 0;
+  {
+    std::vector<char> rootOfLevel2(nsup + 1, 0);
+    for (int32_t k = ptrs[2 * nt]; k < ptrs[3 * nt]; ++k) rootOfLevel2[std::abs(at(pLists)[k - 1])] = 1;
+    const int32_t* snptr = at(pSnptr);
+    for (int32_t s = nsup; s >= 1 && rootOfLevel2[s]; --s) spare += snptr[s] - snptr[s - 1];
+  }
+  int32_t overlap = 0;
   if (int32_t rc = lkstck(nsup, at(pFirstch), at(pNextsib), at(pNcb), at(pOwner), at(pLists), ptrs.data(), nt,
-                          stkbase.data(), stkpos.data(), stkwait.data(), waits.data(), nsup, stklen))
+                          stkbase.data(), stkpos.data(), stkwait.data(), waits.data(), nsup, spare,
+                          overlap, stklen))
     return rc;
   // The stack positions, waits and wait lists of the shared top (NSUP each) and the done
   // lists (A words per thread) reuse the dead weight and stack scratch.
@@ -696,6 +707,7 @@ int32_t lksdrv(int32_t* iwork, int64_t liw, int32_t& maxrow, int32_t& maxpiv2, i
   iw[iw::WAITS] = static_cast<int32_t>(pWaits);
   iw[iw::NT] = nt;
   iw[iw::STKLEN] = stklen;
+  iw[iw::STKOVL] = overlap;
   iw[iw::FREE2] = static_cast<int32_t>(pFree);
   iw[iw::FREE] = static_cast<int32_t>(pFree);
   return 0;

@@ -146,10 +146,76 @@ void lkbldl(int32_t nt, int32_t nsup, const int32_t* thmarkp, const int32_t* pos
     }
 }
 
+void lkliu(int32_t nsup, const int32_t* firstchp, const int32_t* nextsibp, const int32_t* ncbp,
+           int32_t nt, const int32_t* ptrsp, int32_t* listsp) {
+  V1<const int32_t> firstch{firstchp}, nextsib{nextsibp}, ncb{ncbp}, ptrs{ptrsp};
+  V1<int32_t> lists{listsp};
+  std::vector<int64_t> peak(nsup + 1, 0), key(nsup + 1, 0);
+  std::vector<char> inList(nsup + 1, 0);
+  std::vector<int32_t> kids, roots, order;
+  std::vector<std::pair<int32_t, bool>> st;  // (supernode, its children are done)
+  auto block = [&](int32_t s) { return static_cast<int64_t>(ncb[s]) * (ncb[s] + 1) / 2; };
+  // Falling peak minus block; ties keep the present order.
+  auto byKey = [&](std::vector<int32_t>& v) {
+    std::stable_sort(v.begin(), v.end(), [&](int32_t x, int32_t y) { return key[x] > key[y]; });
+  };
+  auto peakOf = [&](const std::vector<int32_t>& v) {
+    int64_t below = 0, pk = 0;
+    for (int32_t c : v) {
+      pk = std::max(pk, below + peak[c]);
+      below += block(c);
+    }
+    return std::pair<int64_t, int64_t>{pk, below};
+  };
+  for (int32_t t = 1; t <= nt; ++t) {
+    const int32_t first = ptrs[t], last = ptrs[t + 1];
+    if (last - first < 2) continue;
+    for (int32_t k = first; k < last; ++k) inList[lists[k]] = 1;
+    roots.clear();
+    for (int32_t k = first; k < last; ++k) {  // children come before their parent
+      const int32_t s = lists[k];
+      kids.clear();
+      for (int32_t c = firstch[s]; c != 0; c = nextsib[c]) kids.push_back(c);
+      byKey(kids);
+      const auto [pk, below] = peakOf(kids);
+      peak[s] = std::max(pk, below + block(s));
+      key[s] = peak[s] - block(s);
+    }
+    // The subtrees of the thread, in their order (their blocks stay for the shared top:
+    // reordering them moved the top's blocks up): supernodes whose parent is not in the list.
+    for (int32_t k = first; k < last; ++k)
+      for (int32_t c = firstch[lists[k]]; c != 0; c = nextsib[c])
+        if (inList[c] != 0) inList[c] = 2;
+    for (int32_t k = first; k < last; ++k)
+      if (inList[lists[k]] == 1) roots.push_back(lists[k]);
+    // Postorder of every subtree, children by the same rule.
+    order.clear();
+    for (int32_t r : roots) {
+      st.assign(1, {r, false});
+      while (!st.empty()) {
+        auto [s, done] = st.back();
+        st.pop_back();
+        if (done) {
+          order.push_back(s);
+          continue;
+        }
+        st.push_back({s, true});
+        kids.clear();
+        for (int32_t c = firstch[s]; c != 0; c = nextsib[c]) kids.push_back(c);
+        byKey(kids);
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) st.push_back({*it, false});
+      }
+    }
+    for (int32_t k = first; k < last; ++k) inList[lists[k]] = 0;
+    if (order.size() != static_cast<size_t>(last - first)) continue;  // not whole subtrees
+    for (size_t q = 0; q < order.size(); ++q) lists[first + static_cast<int32_t>(q)] = order[q];
+  }
+}
+
 int32_t lkstck(int32_t nsup, const int32_t* firstchp, const int32_t* nextsibp, const int32_t* ncbp,
                const int32_t* ownerp, const int32_t* listsp, const int32_t* ptrsp, int32_t nt,
                int32_t* basep, int32_t* stkposp, int32_t* stkwaitp, int32_t* waitsp,
-               int32_t waitCap, int32_t& stklen) {
+               int32_t waitCap, int64_t spare, int32_t& overlap, int32_t& stklen) {
   V1<const int32_t> firstch{firstchp}, nextsib{nextsibp}, ncb{ncbp}, owner{ownerp}, lists{listsp},
       ptrs{ptrsp};
   V1<int32_t> base{basep}, stkpos{stkposp}, stkwait{stkwaitp}, waits{waitsp};
@@ -180,7 +246,7 @@ int32_t lkstck(int32_t nsup, const int32_t* firstchp, const int32_t* nextsibp, c
       tp += cbsize[s];
       pk = std::max(pk, tp);
       if (firstch[s] != 0) {
-        off[s] = off[firstch[s]];
+        for (int32_t c = firstch[s]; c != 0; c = nextsib[c]) off[s] = std::min(off[s], off[c]);
         tp = off[s] + cbsize[s];
       }
     }
@@ -193,6 +259,10 @@ int32_t lkstck(int32_t nsup, const int32_t* firstchp, const int32_t* nextsibp, c
     b += pk - 1;
   }
   int64_t end = b - 1;  // last position of the level-0 segments
+  // The positions below the first block that a root consumes lie in the spare words.
+  int64_t ovl = std::max<int64_t>(0, spare);
+  for (int32_t s = 1; s <= nsup; ++s)
+    if (pos[s] > 0 && level[parent[s]] == 2) ovl = std::min(ovl, pos[s] - 1);
 
   // The shared top: every block gets a fixed place in the whole stack, free of every block
   // that may be alive at the same time in some run of the schedule. Block x lives from
@@ -250,13 +320,15 @@ int32_t lkstck(int32_t nsup, const int32_t* firstchp, const int32_t* nextsibp, c
         if (level[c] == 1)
           for (size_t u = 0; u < ntz; ++u) vin[u] = std::max(vin[u], clock[shIndex[c] * ntz + u]);
       if (parent[x] != 0 && cbsize[x] > 0) {
+        // A root's child keeps its block into level 2: above the spare words.
+        const int64_t lowest = level[parent[x]] == 2 ? ovl + 1 : 1;
         auto firstFit = [&](auto keep) {
           conflict.clear();
           for (const Block& k : live)
             if (keep(k)) conflict.push_back(k);
           std::sort(conflict.begin(), conflict.end(),
                     [](const Block& p, const Block& q) { return p.at < q.at; });
-          int64_t at = 1;
+          int64_t at = lowest;
           for (const Block& k : conflict) {
             if (k.at - at >= cbsize[x]) break;
             at = std::max(at, k.at + k.len);
@@ -353,7 +425,9 @@ int32_t lkstck(int32_t nsup, const int32_t* firstchp, const int32_t* nextsibp, c
     stkwait[s] = wait[s];
   }
   if (end > kMax) return code::StackTooLarge;
-  stklen = static_cast<int32_t>(end);
+  ovl = std::min(ovl, end);
+  overlap = static_cast<int32_t>(ovl);
+  stklen = static_cast<int32_t>(end - ovl);
   return 0;
 }
 

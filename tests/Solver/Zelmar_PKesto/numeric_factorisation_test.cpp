@@ -357,7 +357,8 @@ TEST(NumericFactorisation, EveryInstructionSetGivesTheSameFactor) {
 
 // The stack length of the analysis is what the factorisation uses, for every thread
 // count: every thread's level-0 blocks reach the end of its segment, the highest
-// position any block takes (the shared top's included) is STKLEN, and the serial stand-in
+// position any block takes (the shared top's included) is STKOVL + STKLEN (the first
+// STKOVL positions in the roots' columns at the end of the factor), and the serial stand-in
 // (which follows the space waits) takes the same places. The lengths are recorded; they
 // are not monotone in the thread count on systems this small, since the level-0 part is
 // the sum of the peaks of the subtrees the mapping gives each thread.
@@ -378,8 +379,9 @@ TEST(NumericFactorisation, StackLengthIsWhatTheFactorisationUses) {
       ASSERT_EQ(factorise(f, sys), 0);
       const lk::FactorStats st = lk::factorStats();
       const Analysis& a = f.an;
-      const int32_t stklen = a.word(iw::STKLEN);
+      const int32_t stklen = a.word(iw::STKLEN) + a.word(iw::STKOVL);
       EXPECT_EQ(st.stackUsed, stklen);
+      if (nt > 1) EXPECT_GT(a.word(iw::STKOVL), 0) << "the stack begins in the roots' columns";
       ASSERT_EQ((int32_t)st.levelZeroUsed.size(), nt);
       for (int32_t t = 1; t < nt; ++t) {
         const int32_t first = a.at(iw::BASE, t), end = a.at(iw::BASE, t + 1);

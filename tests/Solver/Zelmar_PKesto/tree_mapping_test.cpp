@@ -124,9 +124,12 @@ std::vector<int32_t> segment(const Analysis& a, int32_t nt, int32_t level, int32
 // blocks that some run of the schedule may hold at the same time (neither block's
 // consumer certainly precedes the other block's producer, by the thread lists, the
 // child-parent waits and the space waits, found here by a plain search; that precedence
-// has no cycle), the places do not overlap. STKLEN is the highest position any block takes.
+// has no cycle), the places do not overlap. STKOVL + STKLEN is the highest position any
+// block takes; the first STKOVL positions lie in the columns of the roots at the end of
+// the factor, so no block a root reads lies there.
 void simulateStacks(const Analysis& a, int32_t nt) {
   const int32_t ns = a.nsup;
+  const int64_t ovl = a.word(iw::STKOVL), span = ovl + a.stklen;
   auto cb = [&](int32_t s) {
     const int64_t c = a.at(iw::NCB, s);
     return c * (c + 1) / 2;
@@ -143,7 +146,7 @@ void simulateStacks(const Analysis& a, int32_t nt) {
   int64_t highest = 0;
   for (int32_t t = 1; t <= nt; ++t) {
     const int64_t first = a.at(iw::BASE, t);
-    const int64_t end = t < nt ? a.at(iw::BASE, t + 1) : a.stklen + 1;
+    const int64_t end = t < nt ? a.at(iw::BASE, t + 1) : span + 1;
     ASSERT_LE(first, end);
     struct Entry {
       int32_t s;
@@ -222,9 +225,15 @@ void simulateStacks(const Analysis& a, int32_t nt) {
   for (int32_t x : blocks) {
     const int64_t at = a.at(iw::STKPOS, x);
     ASSERT_GE(at, 1) << "supernode " << x;
-    ASSERT_LE(at + cb(x) - 1, a.stklen) << "supernode " << x;
+    ASSERT_LE(at + cb(x) - 1, span) << "supernode " << x;
+    if (level[parent(x)] == 2) EXPECT_GT(at, ovl) << "the root's child " << x << " in the root's columns";
     highest = std::max(highest, at + cb(x) - 1);
   }
+  // The spare words are the columns of level-2 supernodes at the end of the factor.
+  int64_t spare = 0;
+  for (int32_t s = ns; s >= 1 && level[s] == 2; --s) spare += a.at(iw::SNPTR, s + 1) - a.at(iw::SNPTR, s);
+  EXPECT_LE(ovl, spare);
+  if (nt == 1) EXPECT_EQ(ovl, 0);
   for (size_t i = 0; i < blocks.size(); ++i)
     for (size_t j = i + 1; j < blocks.size(); ++j) {
       const int32_t x = blocks[i], y = blocks[j];
@@ -235,7 +244,27 @@ void simulateStacks(const Analysis& a, int32_t nt) {
     }
   for (int32_t s = 1; s <= ns; ++s)
     if (level[s] == 2) EXPECT_EQ(a.at(iw::STKPOS, s), 0) << "root " << s;
-  EXPECT_EQ(highest, a.stklen);
+  EXPECT_EQ(highest, span);
+}
+
+// Every thread's level-0 list holds whole subtrees, each in a postorder (children in any
+// order): the subtree of s is the run of list positions that ends at s.
+void expectWholeSubtrees(const Analysis& a, int32_t nt) {
+  const int32_t ns = a.nsup;
+  std::vector<int32_t> size(ns + 1, 0), low(ns + 1, 0), pos(ns + 1, 0);
+  for (int32_t k = a.at(iw::PTRS, 1); k < a.at(iw::PTRS, nt + 1); ++k) pos[a.at(iw::LISTS, k)] = k;
+  for (int32_t k = a.at(iw::PTRS, 1); k < a.at(iw::PTRS, nt + 1); ++k) {
+    const int32_t s = a.at(iw::LISTS, k);
+    size[s] = 1;
+    low[s] = k;
+    for (int32_t c = a.at(iw::FIRSTCH, s); c != 0; c = a.at(iw::NEXTSIB, c)) {
+      ASSERT_GT(pos[c], 0) << "child " << c << " of " << s << " not in level 0";
+      ASSERT_LT(pos[c], k) << "child " << c << " after its parent " << s;
+      size[s] += size[c];
+      low[s] = std::min(low[s], low[c]);
+    }
+    EXPECT_EQ(low[s], k - size[s] + 1) << "subtree of " << s << " not contiguous";
+  }
 }
 
 // The invariants phase 3 relies on.
@@ -263,20 +292,18 @@ void checkMapping(const UpperCsr& m, int32_t nt) {
       }
     }
   int32_t negative = 0;
+  expectWholeSubtrees(a, nt);
   for (int32_t s = 1; s <= ns; ++s) {
     ASSERT_NE(level[s], -1) << "supernode " << s << " not listed";
     const int32_t p = a.at(iw::PARENT, s), own = a.at(iw::OWNER, s);
     EXPECT_EQ(std::abs(own), thread[s]) << "supernode " << s;
     EXPECT_EQ(level[s] == 2, p == 0) << "supernode " << s;  // level 2 holds exactly the roots
-    if (level[s] == 0) {
-      // Whole subtrees in postorder: children private to the same thread, listed before.
+    if (level[s] == 0)
       for (int32_t c = a.at(iw::FIRSTCH, s); c != 0; c = a.at(iw::NEXTSIB, c)) {
         EXPECT_EQ(level[c], 0);
         EXPECT_EQ(thread[c], thread[s]);
-        EXPECT_LT(pos[c], pos[s]);
       }
-    }
-    if (level[s] <= 1 && pos[s] > a.at(iw::PTRS, level[s] * nt + thread[s]))
+    if (level[s] == 1 && pos[s] > a.at(iw::PTRS, level[s] * nt + thread[s]))
       EXPECT_GT(invpost[s], invpost[a.at(iw::LISTS, pos[s] - 1)]) << "not in postorder";
     // Negative exactly on the links between shared supernodes of different threads.
     const bool cross = level[s] == 1 && p != 0 && level[p] == 1 && thread[s] != thread[p];
@@ -316,8 +343,9 @@ TEST(ThreadMappingTest, OneThreadTakesEverythingInPostorder) {
   const UpperCsr m = test::quadMesh(6, 5, 4);
   Analysis a = test::runAnalysis(m, 1);
   ASSERT_EQ(a.rc, 0);
+  expectWholeSubtrees(a, 1);
+  EXPECT_EQ(a.at(iw::PTRS, 2) - a.at(iw::PTRS, 1), a.nsup);
   for (int32_t k = 1; k <= a.nsup; ++k) {
-    EXPECT_EQ(a.at(iw::LISTS, k), a.at(iw::POSTORD, k));
     EXPECT_EQ(a.at(iw::OWNER, k), 1);
     EXPECT_EQ(a.at(iw::DEPTH, k), 0);
   }
@@ -383,18 +411,28 @@ TEST(WorkListsTest, OwnersThreadCountsAndStacksOfAHandMadeTree) {
   // would go behind it, at 14; the blocks of 1 and 2 are consumed by 3 in the run, so 5
   // takes position 1 and waits until thread 1 has finished its first supernode of level
   // 1. 6 follows 3 and 5: only their blocks are alive, it takes position 2.
+  // With spare words at the end of the factor (the root's columns) the stack begins in
+  // them; only 6's block, which the root reads, must lie behind them.
   const std::vector<int32_t> ncb{2, 1, 2, 3, 1, 1, 0};
-  std::vector<int32_t> base(nt), stkpos(7, -1), stkwait(7, -1), waits(7, -1);
-  int32_t stklen = 0;
-  ASSERT_EQ(lkstck(7, firstch.data(), nextsib.data(), ncb.data(), owner.data(), lists.data(), ptrs.data(), nt,
-                   base.data(), stkpos.data(), stkwait.data(), waits.data(), 7, stklen),
-            0);
-  EXPECT_EQ(base, (std::vector<int32_t>{1, 4, 11}));
-  EXPECT_EQ(stkpos, (std::vector<int32_t>{1, 4, 11, 5, 1, 2, 0}));
-  EXPECT_EQ(stkwait, (std::vector<int32_t>{0, 0, 0, 0, 1, 0, 0}));
-  EXPECT_EQ(waits[0], 1);
-  EXPECT_EQ(waits[1], 1 * kMaxWaitThreads + 0) << "thread 1, its first supernode";
-  EXPECT_EQ(stklen, 13);
+  struct Case {
+    int64_t spare;
+    int32_t at6, overlap, stklen;
+  };
+  for (const Case& c : {Case{0, 2, 0, 13}, Case{4, 5, 4, 9}, Case{100, 101, 100, 1}}) {
+    SCOPED_TRACE(c.spare);
+    std::vector<int32_t> base(nt), stkpos(7, -1), stkwait(7, -1), waits(7, -1);
+    int32_t stklen = 0, overlap = -1;
+    ASSERT_EQ(lkstck(7, firstch.data(), nextsib.data(), ncb.data(), owner.data(), lists.data(), ptrs.data(), nt,
+                     base.data(), stkpos.data(), stkwait.data(), waits.data(), 7, c.spare, overlap, stklen),
+              0);
+    EXPECT_EQ(base, (std::vector<int32_t>{1, 4, 11}));
+    EXPECT_EQ(stkpos, (std::vector<int32_t>{1, 4, 11, 5, 1, c.at6, 0}));
+    EXPECT_EQ(stkwait, (std::vector<int32_t>{0, 0, 0, 0, 1, 0, 0}));
+    EXPECT_EQ(waits[0], 1);
+    EXPECT_EQ(waits[1], 1 * kMaxWaitThreads + 0) << "thread 1, its first supernode";
+    EXPECT_EQ(overlap, c.overlap);
+    EXPECT_EQ(stklen, c.stklen);
+  }
 }
 
 TEST(WorkListsTest, LevelZeroParentReplacesItsChildrensMatrices) {
@@ -402,15 +440,37 @@ TEST(WorkListsTest, LevelZeroParentReplacesItsChildrensMatrices) {
   const std::vector<int32_t> firstch{0, 0, 1, 3}, nextsib{2, 0, 0, 0}, ncb{4, 3, 2, 0}, owner(4, 1),
       lists{1, 2, 3, 4}, ptrs{1, 5, 5, 5};
   std::vector<int32_t> base(1), stkpos(4, -1), stkwait(4, -1), waits(4, 0);
-  int32_t stklen = 0;
+  int32_t stklen = 0, overlap = -1;
   ASSERT_EQ(lkstck(4, firstch.data(), nextsib.data(), ncb.data(), owner.data(), lists.data(), ptrs.data(), 1,
-                   base.data(), stkpos.data(), stkwait.data(), waits.data(), 4, stklen),
+                   base.data(), stkpos.data(), stkwait.data(), waits.data(), 4, 0, overlap, stklen),
             0);
+  EXPECT_EQ(overlap, 0);
   EXPECT_EQ(stkpos, (std::vector<int32_t>(4, 0))) << "nothing outlives level 0";
   EXPECT_EQ(stkwait, (std::vector<int32_t>(4, 0)));
   // 10 + 6 words for the children, 3 more while 3 is built: peak at 20.
   EXPECT_EQ(stklen, 19);
   EXPECT_EQ(base[0], 1);
+}
+
+TEST(WorkListsTest, ChildrenWithTheLargerPeakGoFirst) {
+  // One thread: leaf 1 (10 words) and 3 (1 word, over leaf 2 of 15 words) under root 4.
+  // In the tree's order 1's block waits below 2's and 3's: 26 words. 3's subtree first
+  // peaks at 16, then 1's block lies on 3's: 11.
+  const std::vector<int32_t> firstch{0, 0, 2, 1}, nextsib{3, 0, 0, 0}, ncb{4, 5, 1, 0}, owner(4, 1),
+      ptrs{1, 5, 5, 5};
+  std::vector<int32_t> lists{1, 2, 3, 4};
+  auto stack = [&] {
+    std::vector<int32_t> base(1), stkpos(4), stkwait(4), waits(4);
+    int32_t stklen = 0, overlap = 0;
+    EXPECT_EQ(lkstck(4, firstch.data(), nextsib.data(), ncb.data(), owner.data(), lists.data(), ptrs.data(), 1,
+                     base.data(), stkpos.data(), stkwait.data(), waits.data(), 4, 0, overlap, stklen),
+              0);
+    return stklen;
+  };
+  EXPECT_EQ(stack(), 26);
+  lkliu(4, firstch.data(), nextsib.data(), ncb.data(), 1, ptrs.data(), lists.data());
+  EXPECT_EQ(lists, (std::vector<int32_t>{2, 3, 1, 4}));
+  EXPECT_EQ(stack(), 16);
 }
 
 // Tree arrays of an analysis, with the depths recomputed.
@@ -480,7 +540,7 @@ TEST(ThreadMappingTest, ChainOfAHundredThousandSupernodes) {
   Tree t = links(parent);
   std::vector<int32_t> owner(ns), lists(ns), ptrs(3 * nt + 1), dep(2 * nt * nt), base(nt), stkpos(ns),
       stkwait(ns), waits(ns);
-  int32_t maxpiv2 = 0, acount = 0, stklen = 0;
+  int32_t maxpiv2 = 0, acount = 0, stklen = 0, overlap = 0;
   MappingStats st;
   ASSERT_EQ(lkmapt(ns * 50, ns, parent.data(), t.firstch.data(), t.nextsib.data(), t.post.data(), t.depth.data(),
                    nfront.data(), npiv.data(), owner.data(), lists.data(), ptrs.data(), dep.data(), maxpiv2, acount,
@@ -493,7 +553,7 @@ TEST(ThreadMappingTest, ChainOfAHundredThousandSupernodes) {
   EXPECT_EQ(lists[ns - 1], ns);  // the root, level 2
   EXPECT_LE(ratio(st.finalLoad), ratio(st.firstLoad));
   ASSERT_EQ(lkstck(ns, t.firstch.data(), t.nextsib.data(), ncb.data(), owner.data(), lists.data(), ptrs.data(), nt,
-                   base.data(), stkpos.data(), stkwait.data(), waits.data(), ns, stklen),
+                   base.data(), stkpos.data(), stkwait.data(), waits.data(), ns, 0, overlap, stklen),
             0);
   EXPECT_GT(stklen, 0);
 }
