@@ -15,7 +15,9 @@ namespace {
 struct Sizes {
   int32_t strip = 128;         // columns per strip (a multiple of 4)
   double shareFlops = 2.0e8;  // flops of a step from which it is shared
-  int64_t pieceRows = 128;    // row positions per piece of a panel
+  int64_t pieceRows = 512;    // row positions per piece of a panel at most (a piece forms T of
+                              // its groups once per 512 packed rows: long pieces pay it less)
+  int64_t pieceRowsMin = 128; // and at least; in between, two pieces for every thread
   double pieceFlops = 2.0e6;  // panel rows times columns below which the owner works alone
   int32_t panel = 128;        // pivot columns per panel (the pieces read the columns before
                               // the panel once per panel: wide panels save memory traffic)
@@ -110,10 +112,12 @@ int32_t factorPivots(const FactorArrays& a, FactorShared& sh, FactorThread& me, 
     return err;
   }
   BlockSlot& b = sh.slots[me.t0];
-  const int64_t rows = g_sizes.pieceRows;
   for (int32_t j0 = 1; j0 <= npiv; j0 += g_sizes.panel) {
     const int32_t j1 = std::min(npiv, j0 + g_sizes.panel - 1);
     const int64_t rect = (int64_t)n - j1;
+    // Two pieces per thread, in multiples of 16 rows, within the limits.
+    const int64_t share = (rect + 2 * a.nt - 1) / (2 * a.nt);
+    const int64_t rows = std::clamp((share + 15) / 16 * 16, g_sizes.pieceRowsMin, g_sizes.pieceRows);
     // Below two pieces (or little work) the owner forms the panel alone.
     if (rect < 2 * rows || (double)rect * j1 * g_sizes.panel < g_sizes.pieceFlops) {
       lkpnup(n, j0, j1, front, tab, d, t, 0, (int64_t)n - j0 + 1);
@@ -167,7 +171,7 @@ bool helpBlocks(const FactorArrays& a, FactorShared& sh, FactorThread& me) {
 
 void setPieceSizesForTest(PieceSizes sizes) {
   g_sizes = Sizes{};
-  if (sizes == PieceSizes::Small) g_sizes = Sizes{8, 0.0, 8, 0.0, 32};
+  if (sizes == PieceSizes::Small) g_sizes = Sizes{8, 0.0, 8, 8, 0.0, 32};
   if (sizes == PieceSizes::None) g_sizes.shareFlops = std::numeric_limits<double>::infinity();
 }
 
