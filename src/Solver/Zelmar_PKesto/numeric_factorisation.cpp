@@ -214,8 +214,9 @@ inline bool rootBlockInPlace(const FactorArrays& a, int32_t s) {
   return want == 0 || a.cbpos[s - 1] == want;
 }
 
-// Level 0 of one thread: its subtrees in the order of its list on its own stack; the dense steps of
-// large fronts are posted for threads that are free meanwhile (shared_blocks.h).
+// Level 0 of one thread: its subtrees in the order of its list on its own stack; the
+// dense steps of large fronts are posted for threads that are free meanwhile
+// (shared_blocks.h).
 void lkfsubRun(const FactorArrays& a, FactorShared& sh, FactorThread& me) {
   sh.threrr[me.t0].store(0, std::memory_order_relaxed);
   const int64_t stackBase = me.stackTop;
@@ -254,7 +255,8 @@ void lkfsubRun(const FactorArrays& a, FactorShared& sh, FactorThread& me) {
                    a.relind + (a.relptr[c - 1] - 1), a.ninpiv[c - 1]);
         me.note0(me.stackTop + w - 1);
         int32_t dest = a.cbpos[fc - 1];  // the lowest of the children's blocks
-        for (int32_t c = a.nextsib[fc - 1]; c != 0; c = a.nextsib[c - 1]) dest = std::min(dest, a.cbpos[c - 1]);
+        for (int32_t c = a.nextsib[fc - 1]; c != 0; c = a.nextsib[c - 1])
+          dest = std::min(dest, a.cbpos[c - 1]);
         // Copy down over the children's blocks, lowest address first.
         if (w > 0 && dest != me.stackTop)
           std::memmove(a.stack + (dest - 1), cb, (size_t)w * sizeof(double));

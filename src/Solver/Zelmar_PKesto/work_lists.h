@@ -46,8 +46,9 @@ constexpr int32_t kMaxWaitCount = std::numeric_limits<int32_t>::max() / kMaxWait
 // Returns 0, or code::StackTooLarge when a stack position would not fit 4 bytes.
 // Level 0: thread t's segment starts at BASE(t) and is as long as the peak of its
 // pushes and pops (every supernode pops its children, and its block moves down to the
-// lowest of theirs); the segments lie one behind the other. The shared top: every block that outlives level 0 (the subtree roots' blocks
-// and the blocks of levels 1 and 2) has a fixed position in STKPOS (0 for the others),
+// lowest of theirs); the segments lie one behind the other. The shared top: every block
+// that outlives level 0 (the subtree roots' blocks and the blocks of levels 1 and 2) has
+// a fixed position in STKPOS (0 for the others),
 // chosen so that no two blocks that any run of the schedule may hold at the same time
 // overlap. The places follow a run in which every thread takes its next supernode as soon
 // as it is ready; where space that this run has freed saves length but nothing yet makes
