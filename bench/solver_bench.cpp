@@ -257,11 +257,11 @@ Result runOwn(System& s, int32_t nt, int reps) {
       return r;
     }
     const double t1 = now();
-    const int64_t n = s.m.n, ns = an.nsup, nx = an.nlindx, l = s.m.nnz(), t = nt;
-    const int64_t liw3 = 23 * ns + 3 * n + 2 * nx + 2 * t * t + 5 * t + 107 + 2 * (int64_t)an.maxpiv +
-                         l + an.stklen + std::max<int64_t>(t, 2) * an.maxrow;
+    const int64_t n = s.m.n;
+    const int64_t liw3 = lk::phase3IworkLength(n, an.nsup, an.nlindx, s.m.nnz(), nt, an.maxpiv, an.stklen,
+                                               an.maxrow);
     const int64_t liw = std::max<int64_t>(liw3, (int64_t)an.iw.size());
-    const int64_t lrw = an.nnzl + std::max<int64_t>(an.stklen, n) + ((int64_t)an.maxrow + an.maxpiv2) * t;
+    const int64_t lrw = lk::realWorkLength(an.nnzl, an.stklen, n, an.maxrow, an.maxpiv2, nt);
     std::unique_ptr<int32_t[]> iw(new int32_t[liw]);
     std::copy(an.iw.begin(), an.iw.end(), iw.get());
     std::vector<int32_t>().swap(an.iw);
@@ -728,8 +728,7 @@ int main(int argc, char** argv) {
           std::printf("%s,%d,%d,,,failed\n", c.name.c_str(), c.sys.m.n, nt);
           continue;
         }
-        const int64_t lrw = an.nnzl + std::max<int64_t>(an.stklen, c.sys.m.n) +
-                            ((int64_t)an.maxrow + an.maxpiv2) * nt;
+        const int64_t lrw = lk::realWorkLength(an.nnzl, an.stklen, c.sys.m.n, an.maxrow, an.maxpiv2, nt);
         std::printf("%s,%d,%d,%d,%lld,%.0f,%d\n", c.name.c_str(), c.sys.m.n, nt, an.stklen,
                     (long long)an.nnzl, lrw * 8e-6, an.word(lk::iw::STKOVL));
         std::fflush(stdout);

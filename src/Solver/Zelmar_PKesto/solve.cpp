@@ -172,10 +172,12 @@ struct Split {
   std::vector<uint8_t> covered;  // by postorder position
   double share = 0;              // weight share of the subtrees
 };
-Split splitTree(const Factor& a, const int32_t* parent, int32_t nt) {
+// parent, firstch, nextsib: the tree of the analysis (1-based arrays, pointer to entry 1).
+Split splitTree(const Factor& a, const int32_t* parent, const int32_t* firstch,
+                const int32_t* nextsib, int32_t nt) {
   const int32_t ns = a.nsup;
   Split r;
-  std::vector<int32_t> pos(ns + 1), size(ns + 1, 0), first(ns + 1, 0), next(ns + 1, 0);
+  std::vector<int32_t> pos(ns + 1), size(ns + 1, 0);
   std::vector<double> wgt(ns + 1, 0.0);
   std::vector<int32_t> roots;
   for (int32_t p = 1; p <= ns; ++p) {
@@ -191,13 +193,6 @@ Split splitTree(const Factor& a, const int32_t* parent, int32_t nt) {
       roots.push_back(s);
     }
   }
-  for (int32_t s = ns; s >= 1; --s) {  // child lists
-    const int32_t q = parent[s - 1];
-    if (q > 0) {
-      next[s] = first[q];
-      first[q] = s;
-    }
-  }
   double total = 0;
   for (int32_t s : roots) total += wgt[s];
   auto heavier = [&](int32_t u, int32_t v) { return wgt[u] < wgt[v]; };
@@ -206,10 +201,10 @@ Split splitTree(const Factor& a, const int32_t* parent, int32_t nt) {
   const double limit = total / (4.0 * nt);
   while (!heap.empty() && (int64_t)heap.size() < 16 * (int64_t)nt) {
     const int32_t s = heap.front();
-    if (wgt[s] <= limit || first[s] == 0) break;
+    if (wgt[s] <= limit || firstch[s - 1] == 0) break;
     std::pop_heap(heap.begin(), heap.end(), heavier);
     heap.pop_back();
-    for (int32_t c = first[s]; c != 0; c = next[c]) {
+    for (int32_t c = firstch[s - 1]; c != 0; c = nextsib[c - 1]) {
       heap.push_back(c);
       std::push_heap(heap.begin(), heap.end(), heavier);
     }
@@ -279,7 +274,8 @@ int32_t KMPKTS(const double* rwork, int64_t lrw, int32_t* iwork, int64_t liw, do
   const int32_t nt = w(iw::NT);
   const int64_t words = (int64_t)snptr[nsup] - snptr[0];
   Split split;
-  if (nt >= 2 && words >= g_parallelSolveWords) split = splitTree(fac, w.array(iw::PARENT), nt);
+  if (nt >= 2 && words >= g_parallelSolveWords)
+    split = splitTree(fac, w.array(iw::PARENT), w.array(iw::FIRSTCH), w.array(iw::NEXTSIB), nt);
   if (split.lo.size() < 2 || split.share < 0.5) {
     set.backward(fac, x, 1, nsup, nullptr, tab);
   } else {

@@ -68,9 +68,7 @@ void KOMOPT() {
 
   // 3. IWORK for phase 2.
   const int64_t s = nsup, x = nlindx;
-  const int64_t common = 23 * s + 3 * n + 2 * x + 2 * t * t + 5 * t + 107;
-  const int32_t liw2 = checkedWord(std::max({2 * n + 13 * s + 2 * x + 105,
-                                             2 * l + 5 * n + 4 * s + x + 104, common}));
+  const int32_t liw2 = checkedWord(lk::phase2IworkLength(n, s, x, l, t));
   SDAFL(smem::FSRTB, liw2);
   if (TRCBCK("KOMOPT")) return;
 
@@ -90,12 +88,12 @@ void KOMOPT() {
           (int32_t)t, ierr);
 
   // 6. Length of RWORK: factor, stack and per-thread scratch, in 64 bits.
-  const int64_t lk1 = nnzl + std::max<int64_t>(stklen, n) + ((int64_t)maxrow + maxpiv2) * t;
+  const int64_t lk1 = lk::realWorkLength(nnzl, stklen, n, maxrow, maxpiv2, t);
   vars::intVar("LK2").set(0);
   vars::intVar("LK1").set(checkedWord(lk1));
 
   // 7. Room for phase 3 and the solution.
-  const int64_t liw3 = common + 2 * (int64_t)maxpiv + l + stklen + std::max<int64_t>(t, 2) * maxrow;
+  const int64_t liw3 = lk::phase3IworkLength(n, s, x, l, t, maxpiv, stklen, maxrow);
   if (liw3 > liw2) SDAFL(smem::FSRTB, checkedWord(liw3));
 }
 

@@ -121,6 +121,26 @@ constexpr int32_t NoPhase = -90001;           // frame: no routine wired in for 
 constexpr int64_t kMaxWord = std::numeric_limits<int32_t>::max();
 constexpr bool fitsWord(int64_t v) { return v >= 0 && v <= kMaxWord; }
 
+// The frame's sizing rules, in 64 bits (n equations, s supernodes, x = NLINDX, l stored
+// entries of the matrix, t threads): IWORK for phase 2, IWORK for phase 3 and the
+// solution, RWORK (factor, the stack behind it, per-thread scratch).
+constexpr int64_t sharedIworkWords(int64_t n, int64_t s, int64_t x, int64_t t) {
+  return 23 * s + 3 * n + 2 * x + 2 * t * t + 5 * t + 107;
+}
+constexpr int64_t phase2IworkLength(int64_t n, int64_t s, int64_t x, int64_t l, int64_t t) {
+  const int64_t a = 2 * n + 13 * s + 2 * x + 105, b = 2 * l + 5 * n + 4 * s + x + 104;
+  const int64_t c = sharedIworkWords(n, s, x, t);
+  return a > b ? (a > c ? a : c) : (b > c ? b : c);
+}
+constexpr int64_t phase3IworkLength(int64_t n, int64_t s, int64_t x, int64_t l, int64_t t,
+                                    int64_t maxpiv, int64_t stklen, int64_t maxrow) {
+  return sharedIworkWords(n, s, x, t) + 2 * maxpiv + l + stklen + (t > 2 ? t : 2) * maxrow;
+}
+constexpr int64_t realWorkLength(int64_t nnzl, int64_t stklen, int64_t n, int64_t maxrow,
+                                 int64_t maxpiv2, int64_t t) {
+  return nnzl + (stklen > n ? stklen : n) + (maxrow + maxpiv2) * t;
+}
+
 // IWORK: iw(k) is IWORK(k), with its length LIW.
 using IWork = OneBased<int32_t>;
 

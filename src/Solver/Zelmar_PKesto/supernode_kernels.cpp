@@ -433,7 +433,7 @@ void lkexcb(int32_t n, int32_t npiv, double* cbp, const int64_t* tab, int32_t m,
 
 void lkldsq(int32_t n, int32_t npiv, double* front, const int64_t* tab, double* d,
             double* t, int32_t& ierr, int32_t thread, int32_t snode) {
-  // Blocks of 32 columns: first every column of the block is updated by all columns
+  // Blocks of 128 columns: first every column of the block is updated by all columns
   // before the block (grouped and packed), then the block is factorised column by
   // column with the columns inside it. Per entry this is the order of the plain
   // left-looking form (columns 1, 2, ... in turn), so the factor is the same bit for bit.

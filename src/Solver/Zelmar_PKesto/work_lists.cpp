@@ -150,65 +150,60 @@ void lkliu(int32_t nsup, const int32_t* firstchp, const int32_t* nextsibp, const
            int32_t nt, const int32_t* ptrsp, int32_t* listsp) {
   V1<const int32_t> firstch{firstchp}, nextsib{nextsibp}, ncb{ncbp}, ptrs{ptrsp};
   V1<int32_t> lists{listsp};
+  // The children of every supernode of a list in the new order (first, next) and its
+  // parent in the list (up, 0 for the roots of the thread's subtrees).
   std::vector<int64_t> peak(nsup + 1, 0), key(nsup + 1, 0);
+  std::vector<int32_t> first(nsup + 1, 0), next(nsup + 1, 0), up(nsup + 1, 0), kids, order;
   std::vector<char> inList(nsup + 1, 0);
-  std::vector<int32_t> kids, roots, order;
-  std::vector<std::pair<int32_t, bool>> st;  // (supernode, its children are done)
   auto block = [&](int32_t s) { return static_cast<int64_t>(ncb[s]) * (ncb[s] + 1) / 2; };
-  // Falling peak minus block; ties keep the present order.
-  auto byKey = [&](std::vector<int32_t>& v) {
-    std::stable_sort(v.begin(), v.end(), [&](int32_t x, int32_t y) { return key[x] > key[y]; });
-  };
-  auto peakOf = [&](const std::vector<int32_t>& v) {
-    int64_t below = 0, pk = 0;
-    for (int32_t c : v) {
-      pk = std::max(pk, below + peak[c]);
-      below += block(c);
-    }
-    return std::pair<int64_t, int64_t>{pk, below};
-  };
   for (int32_t t = 1; t <= nt; ++t) {
-    const int32_t first = ptrs[t], last = ptrs[t + 1];
-    if (last - first < 2) continue;
-    for (int32_t k = first; k < last; ++k) inList[lists[k]] = 1;
-    roots.clear();
-    for (int32_t k = first; k < last; ++k) {  // children come before their parent
+    const int32_t lo = ptrs[t], hi = ptrs[t + 1];
+    if (hi - lo < 2) continue;
+    for (int32_t k = lo; k < hi; ++k) inList[lists[k]] = 1;
+    bool whole = true;  // every child in the list (whole subtrees)
+    for (int32_t k = lo; k < hi; ++k) {  // children come before their parent
       const int32_t s = lists[k];
       kids.clear();
-      for (int32_t c = firstch[s]; c != 0; c = nextsib[c]) kids.push_back(c);
-      byKey(kids);
-      const auto [pk, below] = peakOf(kids);
+      for (int32_t c = firstch[s]; c != 0; c = nextsib[c]) {
+        whole = whole && inList[c];
+        kids.push_back(c);
+        up[c] = s;
+      }
+      // Falling peak minus block; ties keep the tree's order.
+      std::stable_sort(kids.begin(), kids.end(), [&](int32_t x, int32_t y) { return key[x] > key[y]; });
+      int64_t below = 0, pk = 0;
+      for (size_t q = 0; q < kids.size(); ++q) {
+        pk = std::max(pk, below + peak[kids[q]]);
+        below += block(kids[q]);
+        next[kids[q]] = q + 1 < kids.size() ? kids[q + 1] : 0;
+      }
+      first[s] = kids.empty() ? 0 : kids[0];
       peak[s] = std::max(pk, below + block(s));
       key[s] = peak[s] - block(s);
     }
-    // The subtrees of the thread, in their order (their blocks stay for the shared top:
-    // reordering them moved the top's blocks up): supernodes whose parent is not in the list.
-    for (int32_t k = first; k < last; ++k)
-      for (int32_t c = firstch[lists[k]]; c != 0; c = nextsib[c])
-        if (inList[c] != 0) inList[c] = 2;
-    for (int32_t k = first; k < last; ++k)
-      if (inList[lists[k]] == 1) roots.push_back(lists[k]);
-    // Postorder of every subtree, children by the same rule.
+    for (int32_t k = lo; k < hi; ++k) inList[lists[k]] = 0;
+    if (!whole) continue;
+    // Postorder of every subtree along the new child order; the thread's subtrees keep
+    // their order (their blocks stay for the shared top: reordering them moved the top's
+    // blocks up).
     order.clear();
-    for (int32_t r : roots) {
-      st.assign(1, {r, false});
-      while (!st.empty()) {
-        auto [s, done] = st.back();
-        st.pop_back();
-        if (done) {
-          order.push_back(s);
-          continue;
+    for (int32_t k = lo; k < hi; ++k) {
+      const int32_t r = lists[k];
+      if (up[r] != 0) continue;
+      int32_t s = r;
+      while (first[s] != 0) s = first[s];
+      for (;;) {
+        order.push_back(s);
+        if (s == r) break;
+        if (next[s] != 0) {
+          s = next[s];
+          while (first[s] != 0) s = first[s];
+        } else {
+          s = up[s];
         }
-        st.push_back({s, true});
-        kids.clear();
-        for (int32_t c = firstch[s]; c != 0; c = nextsib[c]) kids.push_back(c);
-        byKey(kids);
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) st.push_back({*it, false});
       }
     }
-    for (int32_t k = first; k < last; ++k) inList[lists[k]] = 0;
-    if (order.size() != static_cast<size_t>(last - first)) continue;  // not whole subtrees
-    for (size_t q = 0; q < order.size(); ++q) lists[first + static_cast<int32_t>(q)] = order[q];
+    std::copy(order.begin(), order.end(), &lists[lo]);
   }
 }
 

@@ -98,9 +98,7 @@ inline Analysis runPhase1(const UpperCsr& m, int64_t liw = 0) {
 
 // Length of IWORK the frame gives phase 2 (LIW2 of the sizing rules).
 inline int64_t phase2Length(const UpperCsr& m, const Analysis& a, int32_t nt) {
-  const int64_t n = m.n, s = a.nsup, x = a.nlindx, l = m.nnz(), t = nt;
-  return std::max({2 * n + 13 * s + 2 * x + 105, 2 * l + 5 * n + 4 * s + x + 104,
-                   23 * s + 3 * n + 2 * x + 2 * t * t + 5 * t + 107});
+  return lk::phase2IworkLength(m.n, a.nsup, a.nlindx, m.nnz(), nt);
 }
 
 inline Analysis runAnalysis(const UpperCsr& m, int32_t nt) {

@@ -121,13 +121,10 @@ inline Factorised analyse(const UpperCsr& m, int32_t nt) {
     f.rc = f.an.rc;
     return f;
   }
-  const int64_t n = m.n, s = f.an.nsup, x = f.an.nlindx, l = m.nnz(), t = nt;
-  const int64_t common = 23 * s + 3 * n + 2 * x + 2 * t * t + 5 * t + 107;
-  const int64_t liw3 = common + 2 * (int64_t)f.an.maxpiv + l + f.an.stklen +
-                       std::max<int64_t>(t, 2) * f.an.maxrow;
+  const int64_t liw3 = lk::phase3IworkLength(m.n, f.an.nsup, f.an.nlindx, m.nnz(), nt, f.an.maxpiv,
+                                             f.an.stklen, f.an.maxrow);
   if ((int64_t)f.an.iw.size() < liw3) f.an.iw.resize(liw3, 0);
-  const int64_t lk1 = f.an.nnzl + std::max<int64_t>(f.an.stklen, n) +
-                      ((int64_t)f.an.maxrow + f.an.maxpiv2) * t;
+  const int64_t lk1 = lk::realWorkLength(f.an.nnzl, f.an.stklen, m.n, f.an.maxrow, f.an.maxpiv2, nt);
   f.rwork.assign(lk1, 0.0);
   return f;
 }
