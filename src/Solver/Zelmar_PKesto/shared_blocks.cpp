@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "Solver/Zelmar_PKesto/shared_top.h"
 #include "Solver/Zelmar_PKesto/supernode_kernels.h"
@@ -28,6 +30,43 @@ constexpr auto acq = std::memory_order_acquire;
 constexpr auto rel = std::memory_order_release;
 constexpr auto rlx = std::memory_order_relaxed;
 
+// Step w of a pivot job (phase 3). The steps are handed out in order and every step
+// waits only for earlier ones, so the earliest unfinished step can always go on.
+void pivotTask(BlockSlot& b, const PivotTask& w, double* t) {
+  const int32_t p = w.seq;
+  // Units of the rows lo..hi - 1 done with panel p - 1 (false: a bad pivot stopped the job).
+  auto ready = [&](int64_t lo, int64_t hi) {
+    Backoff wait;
+    for (int64_t u = lo / b.unit; u * b.unit < hi; ++u)
+      while (b.progress[u].load(acq) < p - 1) {
+        if (b.failed.load(acq) != 0) return false;
+        wait.pause();
+      }
+    return true;
+  };
+  const int64_t rect = (int64_t)b.n - w.j1, top = (int64_t)b.n - w.j0 + 1;
+  // The panel's own rows in the columns before it (its T) come from panel p - 1's top.
+  if (!ready(rect, top)) return;
+  if (w.kind == 0) {
+    lkpnup(b.n, w.j0, w.j1, b.wfront, b.tab, b.d, t, rect, top);
+    if (lkpntr(b.n, w.j0, w.j1, b.wfront, b.tab, b.d, t) < 0) {
+      b.failed.store(1, rel);
+      return;
+    }
+    b.tdone.store(p, rel);
+    return;
+  }
+  if (!ready(w.pa, w.pb)) return;
+  lkpnup(b.n, w.j0, w.j1, b.wfront, b.tab, b.d, t, w.pa, w.pb);
+  Backoff wait;
+  while (b.tdone.load(acq) < p) {
+    if (b.failed.load(acq) != 0) return;
+    wait.pause();
+  }
+  lkpnsc(b.n, w.j0, w.j1, b.wfront, b.tab, b.d, t, w.pa, w.pb);
+  for (int64_t u = w.pa / b.unit; u * b.unit < w.pb; ++u) b.progress[u].store(p, rel);
+}
+
 // Takes pieces of the slot's job until none is left; t is the caller's scratch.
 // Returns the number formed.
 int32_t formStrips(BlockSlot& b, double* t) {
@@ -39,14 +78,8 @@ int32_t formStrips(BlockSlot& b, double* t) {
       const int32_t firstm1 = b.npiv + k * (int32_t)b.rows;
       const int32_t last = std::min(b.n, firstm1 + (int32_t)b.rows);
       lkcbpt(last, firstm1, b.n, b.npiv, b.front, b.tab, b.cb, b.d, t, 0, 0);
-    } else if (b.phase == 1) {
-      // Piece 0: the triangle (the owner waits for it first), then the rows below it.
-      const int64_t pa = k == 0 ? b.rect : (k - 1) * b.rows;
-      const int64_t pb = k == 0 ? (int64_t)b.n - b.j0 + 1 : std::min(b.rect, pa + b.rows);
-      lkpnup(b.n, b.j0, b.j1, b.wfront, b.tab, b.d, t, pa, pb);
     } else {
-      const int64_t pa = k * b.rows;
-      lkpnsc(b.n, b.j0, b.j1, b.wfront, b.tab, b.d, t, pa, std::min(b.rect, pa + b.rows));
+      pivotTask(b, b.tasks[k], t);
     }
     b.done.fetch_add(1, rel);
     ++formed;
@@ -91,7 +124,7 @@ void formBlock(const FactorArrays& a, FactorShared& sh, FactorThread& me, int32_
   b.tab = tab;
   b.d = me.d(a);
   b.cb = cb;
-  b.j0 = b.j1 = 0;
+  b.j0 = 0;
   const int32_t own = runJob(b, me.t(a));
   sh.sharedBlocks.fetch_add(1, rlx);
   if (own < b.strips) sh.splitBlocks.fetch_add(1, rlx);
@@ -112,39 +145,65 @@ int32_t factorPivots(const FactorArrays& a, FactorShared& sh, FactorThread& me, 
     return err;
   }
   BlockSlot& b = sh.slots[me.t0];
-  for (int32_t j0 = 1; j0 <= npiv; j0 += g_sizes.panel) {
-    const int32_t j1 = std::min(npiv, j0 + g_sizes.panel - 1);
+  const int32_t width = g_sizes.panel;
+  const int64_t unit = g_sizes.pieceRowsMin, maxUnits = std::max<int64_t>(1, g_sizes.pieceRows / unit);
+  // A panel is shared when the rows below it make two units and enough work.
+  auto shared = [&](int32_t j0) {
+    const int32_t j1 = std::min(npiv, j0 + width - 1);
     const int64_t rect = (int64_t)n - j1;
-    // Two pieces per thread, in multiples of 16 rows, within the limits.
-    const int64_t share = (rect + 2 * a.nt - 1) / (2 * a.nt);
-    const int64_t rows = std::clamp((share + 15) / 16 * 16, g_sizes.pieceRowsMin, g_sizes.pieceRows);
-    // Below two pieces (or little work) the owner forms the panel alone.
-    if (rect < 2 * rows || (double)rect * j1 * g_sizes.panel < g_sizes.pieceFlops) {
+    return rect >= 2 * unit && (double)rect * j1 * width >= g_sizes.pieceFlops;
+  };
+  thread_local std::vector<PivotTask> tasks;
+  thread_local std::unique_ptr<std::atomic<int32_t>[]> progress;
+  thread_local int64_t progressLen = 0;
+  for (int32_t j0 = 1; j0 <= npiv;) {
+    if (!shared(j0)) {
+      const int32_t j1 = std::min(npiv, j0 + width - 1);
+      const int64_t rect = (int64_t)n - j1;
       lkpnup(n, j0, j1, front, tab, d, t, 0, (int64_t)n - j0 + 1);
       if (lkpntr(n, j0, j1, front, tab, d, t) < 0) return -1;
       lkpnsc(n, j0, j1, front, tab, d, t, 0, rect);
+      j0 = j1 + 1;
       continue;
     }
+    // A run of shared panels as one job: per panel its triangle, then its rows from the
+    // top down (the top holds the next panel's own rows), in pieces of whole units, about
+    // two pieces per thread.
+    const int32_t first = j0;
+    tasks.clear();
+    for (; j0 <= npiv && shared(j0); j0 += width) {
+      const int32_t j1 = std::min(npiv, j0 + width - 1), seq = (j0 - 1) / width + 1;
+      const int64_t rect = (int64_t)n - j1, units = (rect + unit - 1) / unit;
+      const int64_t g = std::clamp<int64_t>((units + 2 * a.nt - 1) / (2 * a.nt), 1, maxUnits);
+      tasks.push_back({j0, j1, seq, 0, 0, 0});
+      for (int64_t u1 = units; u1 > 0; u1 -= g) {
+        const int64_t u0 = std::max<int64_t>(0, u1 - g);
+        tasks.push_back({j0, j1, seq, 1, u0 * unit, std::min(rect, u1 * unit)});
+      }
+    }
+    const int64_t units = ((int64_t)n - first + 1 + unit - 1) / unit;
+    if (progressLen < units) {
+      progress.reset(new std::atomic<int32_t>[(size_t)units]);
+      progressLen = units;
+    }
+    const int32_t before = (first - 1) / width;  // panels done before the job
+    for (int64_t u = 0; u < units; ++u) progress[u].store(before, rlx);
     b.n = n;
     b.npiv = npiv;
-    b.j0 = j0;
-    b.j1 = j1;
-    b.rows = rows;
-    b.rect = rect;
     b.wfront = front;
     b.front = front;
     b.tab = tab;
     b.d = d;
     b.cb = nullptr;
-    // The panel minus the columns before it (the triangle and the rows below it), the
-    // triangle on the owner, then the rows below it minus the panel's own columns.
-    b.phase = 1;
-    b.strips = (int32_t)((rect + rows - 1) / rows) + 1;
+    b.j0 = first;
+    b.tasks = tasks.data();
+    b.progress = progress.get();
+    b.unit = unit;
+    b.tdone.store(before, rlx);
+    b.failed.store(0, rlx);
+    b.strips = (int32_t)tasks.size();
     runJob(b, t);
-    if (lkpntr(n, j0, j1, front, tab, d, t) < 0) return -1;
-    b.phase = 2;
-    b.strips = (int32_t)((rect + rows - 1) / rows);
-    runJob(b, t);
+    if (b.failed.load(acq) != 0) return -1;
   }
   sh.sharedPivots.fetch_add(1, rlx);
   return 0;

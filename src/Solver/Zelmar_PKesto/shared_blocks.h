@@ -28,20 +28,36 @@ struct FactorArrays;
 struct FactorShared;
 struct FactorThread;
 
+// One step of a posted pivot job: the triangle of a panel (phase 1 on the panel's own
+// rows, then lkpntr), or a piece of the rows below it (phase 1, then phase 2).
+struct PivotTask {
+  int32_t j0, j1;  // the panel
+  int32_t seq;     // panel number within the front (1 for columns 1..panel)
+  int32_t kind;    // 0 triangle, 1 rows pa..pb - 1
+  int64_t pa, pb;
+};
+
 struct alignas(64) BlockSlot {
   std::atomic<int32_t> open{0};   // 1 while strips are handed out
   std::atomic<int32_t> users{0};  // helpers inside the slot
   alignas(64) std::atomic<int32_t> next{0};  // next strip to take
   alignas(64) std::atomic<int32_t> done{0};  // strips written
   // The posted job (written by the owner before open is set): strips of a block (j0 = 0;
-  // rows columns per strip), or pieces of rows of the panel j0..j1 (rows positions per
-  // piece, rect positions below the panel; phase 1 lkpnup, phase 2 lkpnsc).
-  int32_t strips = 0, n = 0, npiv = 0, j0 = 0, j1 = 0, phase = 0;
-  int64_t rows = 0, rect = 0;
+  // rows columns per strip), or the steps of a run of pivot panels from column j0 on
+  // (tasks). A piece of rows waits until the same rows are done with the panel before
+  // (progress, per unit of rows) and until its panel's triangle is done (tdone: the last
+  // panel whose triangle is factorised).
+  int32_t strips = 0, n = 0, npiv = 0, j0 = 0;
+  int64_t rows = 0;
+  const PivotTask* tasks = nullptr;
+  std::atomic<int32_t>* progress = nullptr;
+  int64_t unit = 0;
+  alignas(64) std::atomic<int32_t> tdone{0};
+  std::atomic<int32_t> failed{0};  // a triangle met a bad pivot: later steps are skipped
   double* wfront = nullptr;
   const double* front = nullptr;
   const int64_t* tab = nullptr;
-  const double* d = nullptr;
+  double* d = nullptr;
   double* cb = nullptr;
 };
 

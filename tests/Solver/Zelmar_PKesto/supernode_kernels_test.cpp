@@ -1,6 +1,8 @@
 // Supernode kernels against a dense reference LDL^T and plain sums.
 #include "Solver/Zelmar_PKesto/supernode_kernels.h"
 
+#include <omp.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +15,9 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "Solver/Zelmar_PKesto/shared_blocks.h"
+#include "Solver/Zelmar_PKesto/shared_top.h"
 
 using namespace kovran::lk;
 
@@ -326,6 +331,95 @@ TEST(SupernodeKernels, BadPivotInLaterPanelStopsWholeTeam) {
     }
     setPivotReport(old);
   }
+}
+
+namespace {
+
+// The pivot columns of one front through factorPivots on nt threads: the owner on thread
+// 1, every other thread taking pieces until the owner is done. Returns the error flag.
+int32_t sharedPivotFactor(std::vector<double>& f, std::vector<double>& d, int n, int npiv, int nt,
+                          int64_t& helped) {
+  FactorArrays a;
+  a.nt = nt;
+  a.maxfront = n;
+  a.maxnpiv = npiv;
+  std::vector<double> scratch((size_t)nt * (n + npiv));
+  std::vector<int64_t> tabs((size_t)nt * n);
+  a.rscratch = scratch.data();
+  a.itab = tabs.data();
+  FactorShared sh;
+  std::vector<BlockSlot> slots(nt);
+  sh.slots = slots.data();
+  std::atomic<int32_t> finished{0};
+  int32_t err = 0;
+#pragma omp parallel num_threads(nt)
+  {
+    FactorThread me;
+    me.t0 = omp_get_thread_num();
+    me.intOff = (int64_t)me.t0 * n + 1;
+    me.realOff = (int64_t)me.t0 * (n + npiv) + 1;
+    if (me.t0 == 0) {
+      lkbtab(n, me.tab(a));
+      err = factorPivots(a, sh, me, n, npiv, f.data(), me.tab(a));
+      std::copy(me.d(a), me.d(a) + npiv, d.begin());
+      finished.store(1, std::memory_order_release);
+    } else {
+      while (finished.load(std::memory_order_acquire) == 0) helpBlocks(a, sh, me);
+    }
+  }
+  helped = sh.helpedStrips.load();
+  EXPECT_EQ(sh.sharedPivots.load(), err == 0 ? 1 : 0);
+  return err;
+}
+
+}  // namespace
+
+// Shared pivot columns (small pieces: panels of 32 columns, pieces of 8 rows, so that
+// every panel is shared and pieces of the next panel run while the last ones of a panel
+// are formed) give the factor of lkldsq bit for bit on 2 to 8 threads; a bad pivot in a
+// later panel ends every thread's steps (no one waits for the skipped ones) with -1 and
+// the columns before its panel as lkldsq leaves them.
+TEST(SupernodeKernels, SharedPivotStepsEqualSequentialFactor) {
+  omp_set_dynamic(0);
+  setPieceSizesForTest(PieceSizes::Small);
+  int64_t helped = 0;
+  for (auto [n, npiv] : {std::pair{97, 97}, {150, 140}, {300, 201}}) {
+    Dense a = randomSym(n, 11u * n + npiv, true);
+    const auto f0 = pack(a);
+    const SeqFactor seq = sequentialFactor(f0, n, npiv);
+    ASSERT_EQ(seq.ierr, 0);
+    for (int nt : {2, 3, 8}) {
+      auto f = f0;
+      std::vector<double> d(npiv);
+      int64_t h = 0;
+      ASSERT_EQ(sharedPivotFactor(f, d, n, npiv, nt, h), 0);
+      helped += h;
+      EXPECT_EQ(f, seq.front) << "n " << n << " npiv " << npiv << " threads " << nt;
+      EXPECT_EQ(d, seq.d);
+    }
+  }
+  EXPECT_GT(helped, 0);
+  for (double p : {0.0, std::numeric_limits<double>::quiet_NaN()}) {
+    const int n = 200, npiv = 150;
+    Dense a = randomSym(n, 13u, false);
+    for (int i = 1; i <= n; ++i) a(i, 100) = a(100, i) = 0.0;  // updates leave it alone
+    a(100, 100) = p;  // in the fourth panel (97..128)
+    const auto f0 = pack(a);
+    const SeqFactor seq = sequentialFactor(f0, n, npiv);
+    ASSERT_EQ(seq.ierr, -1);
+    const auto tab = tabOf(n);
+    PivotReport old = setPivotReport(countReport);
+    for (int nt : {2, 5, 8}) {
+      auto f = f0;
+      std::vector<double> d(npiv);
+      int64_t h = 0;
+      EXPECT_EQ(sharedPivotFactor(f, d, n, npiv, nt, h), -1) << nt;
+      for (int64_t i = 0; i < tab[96] - 1; ++i) ASSERT_EQ(f[i], seq.front[i]) << "threads " << nt;
+      for (int j = 0; j < 99; ++j) EXPECT_EQ(d[j], seq.d[j]) << j;
+    }
+    setPivotReport(old);
+  }
+  setPieceSizesForTest(PieceSizes::Production);
 }
 
 // Extend-add against a plain entry-by-entry scatter, for odd and even orders and every d.
