@@ -234,9 +234,7 @@ void lkfsubRun(const FactorArrays& a, FactorShared& sh, FactorThread& me) {
     int32_t err = 0;
     const int64_t w = (int64_t)m * (m + 1) / 2;
     if (fc != 0) {
-      for (int32_t c = fc; c != 0; c = a.nextsib[c - 1])
-        lkexad(nf, front, tab, a.ncb[c - 1], a.stack + (a.cbpos[c - 1] - 1),
-               a.relind + (a.relptr[c - 1] - 1), a.ninpiv[c - 1]);
+      addChildren(a, &sh, me, s, front, tab);
       err = factorPivots(a, sh, me, nf, np, front, tab);
       if (err < 0) {
         sh.threrr[me.t0].store(-1, std::memory_order_release);
@@ -249,10 +247,7 @@ void lkfsubRun(const FactorArrays& a, FactorShared& sh, FactorThread& me) {
         }
         double* cb = a.stack + (me.stackTop - 1);
         formBlock(a, sh, me, nf, np, front, tab, cb);
-        for (int32_t c = fc; c != 0; c = a.nextsib[c - 1])
-          if (a.cbspill[c - 1] < 0)
-            lkexcb(nf, np, cb, tab, a.ncb[c - 1], a.stack + (a.cbpos[c - 1] - 1),
-                   a.relind + (a.relptr[c - 1] - 1), a.ninpiv[c - 1]);
+        addSpills(a, &sh, me, s, cb, tab);
         me.note0(me.stackTop + w - 1);
         int32_t dest = a.cbpos[fc - 1];  // the lowest of the children's blocks
         for (int32_t c = a.nextsib[fc - 1]; c != 0; c = a.nextsib[c - 1])
@@ -460,6 +455,7 @@ int32_t lkfdrv(int32_t mapsel, double* rwork, int64_t lrw, int32_t* iwork, int64
   g_stats.childWaits = sh.childWaits.load();
   g_stats.sharedBlocks = sh.sharedBlocks.load();
   g_stats.sharedPivots = sh.sharedPivots.load();
+  g_stats.sharedAdds = sh.sharedAdds.load();
   g_stats.helpedStrips = sh.helpedStrips.load();
   g_stats.spaceWaits = sh.spaceWaits.load();
 

@@ -50,6 +50,7 @@ struct FactorStats {
   int64_t teamJobs = 0, splitBlocks = 0, childWaits = 0;
   int64_t sharedBlocks = 0;  // blocks posted for free threads (shared_blocks.h)
   int64_t sharedPivots = 0;  // pivot columns posted in pieces for free threads
+  int64_t sharedAdds = 0;    // children's extend-adds posted in pieces
   int64_t helpedStrips = 0;  // pieces of them formed by other threads than the owner
   int64_t spaceWaits = 0;              // waits for stack space of another thread's progress
   int64_t stackUsed = 0;               // highest stack position any block took

@@ -23,6 +23,8 @@ struct Sizes {
   double pieceFlops = 2.0e6;  // panel rows times columns below which the owner works alone
   int32_t panel = 128;        // pivot columns per panel (the pieces read the columns before
                               // the panel once per panel: wide panels save memory traffic)
+  int64_t addEntries = 1 << 20;   // child entries of an extend-add from which it is shared
+  int64_t addPiece = 1 << 18;     // and at least per piece
 };
 Sizes g_sizes;
 
@@ -74,7 +76,9 @@ int32_t formStrips(BlockSlot& b, double* t) {
   for (;;) {
     const int32_t k = b.next.fetch_add(1, rlx);
     if (k >= b.strips) break;
-    if (b.j0 == 0) {
+    if (b.kind == BlockSlot::Add) {
+      lkexrg(b.n, b.shift, b.wfront, b.tab, b.m, b.src, b.relind, b.cols[k], b.cols[k + 1] - 1);
+    } else if (b.kind == BlockSlot::Block) {
       const int32_t firstm1 = b.npiv + k * (int32_t)b.rows;
       const int32_t last = std::min(b.n, firstm1 + (int32_t)b.rows);
       lkcbpt(last, firstm1, b.n, b.npiv, b.front, b.tab, b.cb, b.d, t, 0, 0);
@@ -124,7 +128,7 @@ void formBlock(const FactorArrays& a, FactorShared& sh, FactorThread& me, int32_
   b.tab = tab;
   b.d = me.d(a);
   b.cb = cb;
-  b.j0 = 0;
+  b.kind = BlockSlot::Block;
   const int32_t own = runJob(b, me.t(a));
   sh.sharedBlocks.fetch_add(1, rlx);
   if (own < b.strips) sh.splitBlocks.fetch_add(1, rlx);
@@ -195,7 +199,7 @@ int32_t factorPivots(const FactorArrays& a, FactorShared& sh, FactorThread& me, 
     b.tab = tab;
     b.d = d;
     b.cb = nullptr;
-    b.j0 = first;
+    b.kind = BlockSlot::Pivots;
     b.tasks = tasks.data();
     b.progress = progress.get();
     b.unit = unit;
@@ -207,6 +211,66 @@ int32_t factorPivots(const FactorArrays& a, FactorShared& sh, FactorThread& me, 
   }
   sh.sharedPivots.fetch_add(1, rlx);
   return 0;
+}
+
+namespace {
+
+// Child columns k0..k1 of block src (order m) added at dst; in pieces of about equal
+// entries, four per thread, when the columns hold many entries.
+void addColumns(const FactorArrays& a, FactorShared* sh, FactorThread& me, int32_t n, int64_t shift,
+                double* dst, const int64_t* tab, int32_t m, const double* src,
+                const int32_t* relind, int32_t k0, int32_t k1) {
+  if (k0 > k1) return;
+  // Column k holds m - k + 1 entries.
+  const int64_t entries = ((int64_t)(m - k0 + 1) + (m - k1 + 1)) * (k1 - k0 + 1) / 2;
+  if (sh == nullptr || sh->slots == nullptr || a.nt < 2 || entries < g_sizes.addEntries) {
+    lkexrg(n, shift, dst, tab, m, src, relind, k0, k1);
+    return;
+  }
+  const int64_t piece = std::max(g_sizes.addPiece, entries / (4 * a.nt));
+  thread_local std::vector<int32_t> cols;
+  cols.assign(1, k0);
+  int64_t acc = 0;
+  for (int32_t k = k0; k <= k1; ++k) {
+    acc += m - k + 1;
+    if (acc >= piece && k < k1) {
+      cols.push_back(k + 1);
+      acc = 0;
+    }
+  }
+  cols.push_back(k1 + 1);
+  BlockSlot& b = sh->slots[me.t0];
+  b.kind = BlockSlot::Add;
+  b.n = n;
+  b.m = m;
+  b.shift = shift;
+  b.wfront = dst;
+  b.tab = tab;
+  b.src = src;
+  b.relind = relind;
+  b.cols = cols.data();
+  b.strips = (int32_t)cols.size() - 1;
+  runJob(b, me.t(a));
+  sh->sharedAdds.fetch_add(1, rlx);
+}
+
+}  // namespace
+
+void addChildren(const FactorArrays& a, FactorShared* sh, FactorThread& me, int32_t s,
+                 double* front, const int64_t* tab) {
+  const int32_t nf = a.nfront[s - 1];
+  for (int32_t c = a.firstch[s - 1]; c != 0; c = a.nextsib[c - 1])
+    addColumns(a, sh, me, nf, 0, front, tab, a.ncb[c - 1], a.stack + (a.cbpos[c - 1] - 1),
+               a.relind + (a.relptr[c - 1] - 1), 1, a.ninpiv[c - 1]);
+}
+
+void addSpills(const FactorArrays& a, FactorShared* sh, FactorThread& me, int32_t s, double* cb,
+               const int64_t* tab) {
+  const int32_t nf = a.nfront[s - 1], np = a.npiv[s - 1];
+  for (int32_t c = a.firstch[s - 1]; c != 0; c = a.nextsib[c - 1])
+    if (a.cbspill[c - 1] < 0)
+      addColumns(a, sh, me, nf, tab[np] - 1, cb, tab, a.ncb[c - 1], a.stack + (a.cbpos[c - 1] - 1),
+                 a.relind + (a.relptr[c - 1] - 1), a.ninpiv[c - 1] + 1, a.ncb[c - 1]);
 }
 
 bool helpBlocks(const FactorArrays& a, FactorShared& sh, FactorThread& me) {
@@ -230,8 +294,11 @@ bool helpBlocks(const FactorArrays& a, FactorShared& sh, FactorThread& me) {
 
 void setPieceSizesForTest(PieceSizes sizes) {
   g_sizes = Sizes{};
-  if (sizes == PieceSizes::Small) g_sizes = Sizes{8, 0.0, 8, 8, 0.0, 32};
-  if (sizes == PieceSizes::None) g_sizes.shareFlops = std::numeric_limits<double>::infinity();
+  if (sizes == PieceSizes::Small) g_sizes = Sizes{8, 0.0, 8, 8, 0.0, 32, 2, 1};
+  if (sizes == PieceSizes::None) {
+    g_sizes.shareFlops = std::numeric_limits<double>::infinity();
+    g_sizes.addEntries = std::numeric_limits<int64_t>::max();
+  }
 }
 
 }  // namespace kovran::lk

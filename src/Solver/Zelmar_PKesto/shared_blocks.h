@@ -9,6 +9,8 @@
 //                 for a large one (sharePivots), panel by panel: the update of the panel by
 //                 the columns before it in pieces (lkpnup), the triangle on the owner
 //                 (lkpntr), the rows below it by the panel's columns in pieces (lkpnsc)
+//   addChildren,  the extend-add of the children's blocks into a front or its block:
+//   addSpills     a large child's columns in pieces, child after child
 //   helpBlocks    a free thread (waiting at the barrier behind level 0, waiting for a
 //                 child, finished with its list): takes pieces of a posted job, if any
 //
@@ -42,13 +44,19 @@ struct alignas(64) BlockSlot {
   std::atomic<int32_t> users{0};  // helpers inside the slot
   alignas(64) std::atomic<int32_t> next{0};  // next strip to take
   alignas(64) std::atomic<int32_t> done{0};  // strips written
-  // The posted job (written by the owner before open is set): strips of a block (j0 = 0;
-  // rows columns per strip), or the steps of a run of pivot panels from column j0 on
-  // (tasks). A piece of rows waits until the same rows are done with the panel before
-  // (progress, per unit of rows) and until its panel's triangle is done (tdone: the last
-  // panel whose triangle is factorised).
-  int32_t strips = 0, n = 0, npiv = 0, j0 = 0;
-  int64_t rows = 0;
+  // The posted job (written by the owner before open is set): strips of a block (kind
+  // Block; rows columns per strip); the steps of a run of pivot panels (kind Pivots,
+  // tasks), where a piece of rows waits until the same rows are done with the panel
+  // before (progress, per unit of rows) and until its panel's triangle is done (tdone:
+  // the last panel whose triangle is factorised); or pieces of an extend-add (kind Add:
+  // child columns cols[k] .. cols[k + 1] - 1 of the block src at wfront, shifted by shift).
+  enum Kind : int32_t { Block, Pivots, Add };
+  Kind kind = Block;
+  int32_t strips = 0, n = 0, npiv = 0, m = 0;
+  int64_t rows = 0, shift = 0;
+  const int32_t* cols = nullptr;
+  const int32_t* relind = nullptr;
+  const double* src = nullptr;
   const PivotTask* tasks = nullptr;
   std::atomic<int32_t>* progress = nullptr;
   int64_t unit = 0;
@@ -75,6 +83,14 @@ bool sharePivots(int32_t n, int32_t npiv);
 // or non-finite pivot (the columns after it stay unfactorised), as lkldsq.
 int32_t factorPivots(const FactorArrays& a, FactorShared& sh, FactorThread& me, int32_t n,
                      int32_t npiv, double* front, const int64_t* tab);
+
+// Extend-add of the children's columns of s that are pivot columns of s into its front
+// (addChildren), or of the others into its block cb (addSpills); on thread me, large
+// children in pieces for free threads when sh is given.
+void addChildren(const FactorArrays& a, FactorShared* sh, FactorThread& me, int32_t s,
+                 double* front, const int64_t* tab);
+void addSpills(const FactorArrays& a, FactorShared* sh, FactorThread& me, int32_t s, double* cb,
+               const int64_t* tab);
 
 // Pieces of one posted job of another thread; false when none was open.
 bool helpBlocks(const FactorArrays& a, FactorShared& sh, FactorThread& me);

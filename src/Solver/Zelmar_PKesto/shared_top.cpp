@@ -35,23 +35,6 @@ int32_t blockPlace(const FactorArrays& a, int32_t s, int64_t w) {
   return at >= 1 && at + w - 1 <= a.stackLen ? (int32_t)at : -1;
 }
 
-// Extend-add of every child's pivot part into the front of s.
-void addChildren(const FactorArrays& a, int32_t s, double* front, const int64_t* tab) {
-  const int32_t nf = a.nfront[s - 1];
-  for (int32_t c = a.firstch[s - 1]; c != 0; c = a.nextsib[c - 1])
-    lkexad(nf, front, tab, a.ncb[c - 1], a.stack + (a.cbpos[c - 1] - 1),
-           a.relind + (a.relptr[c - 1] - 1), a.ninpiv[c - 1]);
-}
-
-// The children's columns outside the parent's pivot columns, into the block cb of s.
-void addSpills(const FactorArrays& a, int32_t s, double* cb, const int64_t* tab) {
-  const int32_t nf = a.nfront[s - 1], np = a.npiv[s - 1];
-  for (int32_t c = a.firstch[s - 1]; c != 0; c = a.nextsib[c - 1])
-    if (a.cbspill[c - 1] < 0)
-      lkexcb(nf, np, cb, tab, a.ncb[c - 1], a.stack + (a.cbpos[c - 1] - 1),
-             a.relind + (a.relptr[c - 1] - 1), a.ninpiv[c - 1]);
-}
-
 void buildTab(const FactorArrays& a, FactorThread& me, int32_t nf) {
   if (nf != me.tabN) {
     lkbtab(nf, me.tab(a));
@@ -399,7 +382,7 @@ class Level {
       const int32_t o = -a_.owner[c - 1];
       if (!published(c, o) && !waitChild(c, o)) return false;
     }
-    addChildren(a_, s, front, tab);
+    addChildren(a_, &sh_, me_, s, front, tab);
     pivotColumns(s, front, tab, h1, err);
     if (err < 0) {
       fail(kErrPivot);
@@ -407,7 +390,7 @@ class Level {
     }
     if (a_.parent[s - 1] == 0) return true;
     contribution(s, front, tab, h1, false, at);
-    addSpills(a_, s, a_.stack + (at - 1), tab);
+    addSpills(a_, &sh_, me_, s, a_.stack + (at - 1), tab);
     a_.cbpos[s - 1] = at;
     me_.note(at + w - 1);
     return publish(s);
@@ -454,14 +437,14 @@ int32_t lkfsn2(const FactorArrays& a, FactorThread& me, int32_t s) {
   buildTab(a, me, nf);
   const int64_t* tab = me.tab(a);
   double* front = a.factor + (a.snptr[s - 1] - 1);
-  addChildren(a, s, front, tab);
+  addChildren(a, nullptr, me, s, front, tab);
   int32_t err = 0;
   lkldsq(nf, np, front, tab, me.d(a), me.t(a), err, me.t0 + 1, s);
   if (err < 0) return kErrPivot;
   if (at == 0) return 0;
   double* cb = a.stack + (at - 1);
   lkcbup(nf, np, front, tab, cb, me.d(a), me.t(a));
-  addSpills(a, s, cb, tab);
+  addSpills(a, nullptr, me, s, cb, tab);
   a.cbpos[s - 1] = at;
   me.note(at + w - 1);
   return 0;

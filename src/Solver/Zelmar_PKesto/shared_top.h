@@ -57,7 +57,7 @@ struct FactorShared : ThreadTables {
   std::atomic<int64_t> teamJobs{0};     // statistics: team factorisations
   std::atomic<int64_t> splitBlocks{0};  // statistics: contribution blocks formed by several threads
   std::atomic<int64_t> childWaits{0};   // statistics: waits for a child of another thread
-  std::atomic<int64_t> sharedBlocks{0}, sharedPivots{0}, helpedStrips{0};  // statistics: shared_blocks.h
+  std::atomic<int64_t> sharedBlocks{0}, sharedPivots{0}, sharedAdds{0}, helpedStrips{0};  // statistics: shared_blocks.h
   BlockSlot* slots = nullptr;           // one per thread (shared_blocks.h)
   std::atomic<int64_t> spaceWaits{0};   // statistics: waits for stack space (STKWAIT)
   // Level-1 supernodes each of the first 64 threads has finished (the space waits read

@@ -431,6 +431,12 @@ void lkexcb(int32_t n, int32_t npiv, double* cbp, const int64_t* tab, int32_t m,
   extendAdd(n, tab[npiv] - 1, cbp, tab, m, cb, relind, d + 1, m);
 }
 
+void lkexrg(int32_t n, int64_t shift, double* dst, const int64_t* tab, int32_t m, const double* cb,
+            const int32_t* relind, int32_t k0, int32_t k1) {
+  if (k0 > k1) return;
+  extendAdd(n, shift, dst, tab, m, cb, relind, k0, k1);
+}
+
 void lkldsq(int32_t n, int32_t npiv, double* front, const int64_t* tab, double* d,
             double* t, int32_t& ierr, int32_t thread, int32_t snode) {
   // Blocks of 128 columns: first every column of the block is updated by all columns

@@ -3,6 +3,7 @@
 //   lkbtab  column-start table TAB of a front of order n
 //   lkexad  extend-add of child contribution columns 1..d into the parent's front
 //   lkexcb  extend-add of child contribution columns d+1..m into the parent's block
+//   lkexrg  extend-add of child contribution columns k0..k1 (pieces of either)
 //   lkldsq  factorisation of the pivot columns by one thread (left-looking)
 //   lkldlp  one member's share of a team factorisation of the pivot columns
 //   lkcbup  contribution block, all columns; lkcbpt a range of its columns
@@ -51,6 +52,12 @@ void lkexad(int32_t n, double* front, const int64_t* tab, int32_t m, const doubl
 // Adds child contribution columns d+1..m into the parent's contribution block cbp.
 void lkexcb(int32_t n, int32_t npiv, double* cbp, const int64_t* tab, int32_t m,
             const double* cb, const int32_t* relind, int32_t d);
+
+// Adds child contribution columns k0..k1 at dst, the front's entry e at dst[e - 1 - shift]
+// (lkexad: shift 0, columns 1..d; lkexcb: shift TAB(npiv + 1) - 1, columns d+1..m). Per
+// entry the one addition of either.
+void lkexrg(int32_t n, int64_t shift, double* dst, const int64_t* tab, int32_t m, const double* cb,
+            const int32_t* relind, int32_t k0, int32_t k1);
 
 // Factorises the npiv pivot columns of the front in place: multipliers of L below
 // the diagonal, D on the diagonal, D(l) also in d[l - 1]. ierr = -1 on a zero or

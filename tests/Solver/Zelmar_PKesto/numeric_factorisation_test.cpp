@@ -187,9 +187,9 @@ TEST(NumericFactorisation, FewerThreadsThanMappedRunTheWholeSchedule) {
   EXPECT_LE(residual(s, solve(f, s)), 1e-12);
 }
 
-// The dense steps of large fronts, posted in pieces for free threads (here every front
-// that has two pieces, in pieces of 8 columns or rows, so that the small systems post
-// many): the factor and the second factorisation equal those of one thread without
+// The dense steps of large fronts and the extend-adds of large children, posted in pieces
+// for free threads (here every front that has two pieces, in pieces of 8 columns or rows,
+// and every child, so that the small systems post many): the factor and the second factorisation equal those of one thread without
 // sharing, for every thread count, every instruction set and the serial stand-in.
 TEST(NumericFactorisation, SharedPiecesGiveTheSameFactor) {
   omp_set_dynamic(0);
@@ -213,6 +213,7 @@ TEST(NumericFactorisation, SharedPiecesGiveTheSameFactor) {
         const lk::FactorStats st = lk::factorStats();
         EXPECT_GT(st.sharedBlocks, 0) << cases()[c].name << " " << nt;
         EXPECT_GT(st.sharedPivots, 0) << cases()[c].name << " " << nt;
+        EXPECT_GT(st.sharedAdds, 0) << cases()[c].name << " " << nt;
         helped += st.helpedStrips;
         EXPECT_EQ(0, std::memcmp(first.data(), f.rwork.data(), first.size() * sizeof(double)))
             << cases()[c].name << " with " << nt << " threads, set " << (int)isa;
