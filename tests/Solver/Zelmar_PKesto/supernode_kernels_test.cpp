@@ -1,8 +1,6 @@
 // Supernode kernels against a dense reference LDL^T and plain sums.
 #include "Solver/Zelmar_PKesto/supernode_kernels.h"
 
-#include <omp.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -335,8 +333,8 @@ TEST(SupernodeKernels, BadPivotInLaterPanelStopsWholeTeam) {
 
 namespace {
 
-// The pivot columns of one front through factorPivots on nt threads: the owner on thread
-// 1, every other thread taking pieces until the owner is done. Returns the error flag.
+// The pivot columns of one front through factorPivots on nt threads: the owner on this
+// thread, nt - 1 others taking pieces until the owner is done. Returns the error flag.
 int32_t sharedPivotFactor(std::vector<double>& f, std::vector<double>& d, int n, int npiv, int nt,
                           int64_t& helped) {
   FactorArrays a;
@@ -351,22 +349,25 @@ int32_t sharedPivotFactor(std::vector<double>& f, std::vector<double>& d, int n,
   std::vector<BlockSlot> slots(nt);
   sh.slots = slots.data();
   std::atomic<int32_t> finished{0};
-  int32_t err = 0;
-#pragma omp parallel num_threads(nt)
-  {
+  auto thread = [&](int32_t t0) {
     FactorThread me;
-    me.t0 = omp_get_thread_num();
-    me.intOff = (int64_t)me.t0 * n + 1;
-    me.realOff = (int64_t)me.t0 * (n + npiv) + 1;
-    if (me.t0 == 0) {
-      lkbtab(n, me.tab(a));
-      err = factorPivots(a, sh, me, n, npiv, f.data(), me.tab(a));
-      std::copy(me.d(a), me.d(a) + npiv, d.begin());
-      finished.store(1, std::memory_order_release);
-    } else {
+    me.t0 = t0;
+    me.intOff = (int64_t)t0 * n + 1;
+    me.realOff = (int64_t)t0 * (n + npiv) + 1;
+    return me;
+  };
+  std::vector<std::thread> helpers;
+  for (int32_t t0 = 1; t0 < nt; ++t0)
+    helpers.emplace_back([&, t0] {
+      FactorThread me = thread(t0);
       while (finished.load(std::memory_order_acquire) == 0) helpBlocks(a, sh, me);
-    }
-  }
+    });
+  FactorThread me = thread(0);
+  lkbtab(n, me.tab(a));
+  const int32_t err = factorPivots(a, sh, me, n, npiv, f.data(), me.tab(a));
+  std::copy(me.d(a), me.d(a) + npiv, d.begin());
+  finished.store(1, std::memory_order_release);
+  for (auto& h : helpers) h.join();
   helped = sh.helpedStrips.load();
   EXPECT_EQ(sh.sharedPivots.load(), err == 0 ? 1 : 0);
   return err;
@@ -380,7 +381,6 @@ int32_t sharedPivotFactor(std::vector<double>& f, std::vector<double>& d, int n,
 // later panel ends every thread's steps (no one waits for the skipped ones) with -1 and
 // the columns before its panel as lkldsq leaves them.
 TEST(SupernodeKernels, SharedPivotStepsEqualSequentialFactor) {
-  omp_set_dynamic(0);
   setPieceSizesForTest(PieceSizes::Small);
   int64_t helped = 0;
   for (auto [n, npiv] : {std::pair{97, 97}, {150, 140}, {300, 201}}) {
