@@ -19,7 +19,7 @@ struct Sizes {
   double shareFlops = 2.0e8;  // flops of a step from which it is shared
   int64_t pieceRows = 512;    // row positions per piece of a panel at most (a piece forms T of
                               // its groups once per 512 packed rows: long pieces pay it less)
-  int64_t pieceRowsMin = 128; // and at least; in between, two pieces for every thread
+  int64_t pieceRowsMin = 128; // and the unit of rows: pieces are whole units, two per thread
   double pieceFlops = 2.0e6;  // panel rows times columns below which the owner works alone
   int32_t panel = 128;        // pivot columns per panel (the pieces read the columns before
                               // the panel once per panel: wide panels save memory traffic)
@@ -32,7 +32,7 @@ constexpr auto acq = std::memory_order_acquire;
 constexpr auto rel = std::memory_order_release;
 constexpr auto rlx = std::memory_order_relaxed;
 
-// Step w of a pivot job (phase 3). The steps are handed out in order and every step
+// Step w of a pivot job. The steps are handed out in order and every step
 // waits only for earlier ones, so the earliest unfinished step can always go on.
 void pivotTask(BlockSlot& b, const PivotTask& w, double* t) {
   const int32_t p = w.seq;

@@ -6,9 +6,10 @@
 //                 and formed in column strips by the owner and by any thread that looks at
 //                 the slots meanwhile; returns when every strip is written
 //   factorPivots  the owner's call for the pivot columns: lkldsq alone for a small front;
-//                 for a large one (sharePivots), panel by panel: the update of the panel by
-//                 the columns before it in pieces (lkpnup), the triangle on the owner
-//                 (lkpntr), the rows below it by the panel's columns in pieces (lkpnsc)
+//                 for a large one (sharePivots), the panels as one job of steps: per
+//                 panel its triangle (lkpnup on the panel's own rows, lkpntr), then pieces
+//                 of the rows below it (lkpnup, lkpnsc); a piece of the next panel starts
+//                 as soon as its rows and the next triangle are ready
 //   addChildren,  the extend-add of the children's blocks into a front or its block:
 //   addSpills     a large child's columns in pieces, child after child
 //   helpBlocks    a free thread (waiting at the barrier behind level 0, waiting for a
@@ -18,7 +19,8 @@
 // operations in the same order), so the factor is the same bit for bit whoever forms
 // which piece. A slot is written only by its owner; helpers count themselves in and out
 // (users), so the owner reuses the slot only after the last helper has left it. Helpers
-// take no lock and never wait inside a slot.
+// take no lock; the one wait inside a slot is a pivot step's wait for earlier steps, which
+// other threads have taken and are forming.
 #pragma once
 
 #include <atomic>
