@@ -19,8 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "Solver/Zelmar_PKesto/shared_blocks.h"
-#include "Solver/Zelmar_PKesto/shared_top.h"
+#include "Solver/Zelmar_PKesto/front_team.h"
 #include "Solver/Zelmar_PKesto/supernode_kernels.h"
 
 using namespace kovran::lk;
@@ -57,26 +56,15 @@ struct Times {
 // The front on nt threads (nt = 1: the one-thread kernels).
 Times run(int32_t n, int32_t npiv, int32_t nt, std::vector<double>& front,
           const std::vector<double>& start, std::vector<double>& cb) {
-  FactorArrays a;
-  a.nt = nt;
-  a.maxfront = n;
-  a.maxnpiv = npiv;
-  std::vector<double> scratch((size_t)nt * (n + npiv));
-  std::vector<int64_t> tabs((size_t)nt * n);
-  a.rscratch = scratch.data();
-  a.itab = tabs.data();
-  FactorShared sh;
-  std::vector<BlockSlot> slots(nt);
-  sh.slots = slots.data();
+  test::FrontTeam team(n, npiv, nt);
+  const FactorArrays& a = team.a;
+  FactorShared& sh = team.sh;
   front = start;
   Times t;
   std::atomic<int32_t> finished{0};
 #pragma omp parallel num_threads(nt)
   {
-    FactorThread me;
-    me.t0 = omp_get_thread_num();
-    me.intOff = (int64_t)me.t0 * n + 1;
-    me.realOff = (int64_t)me.t0 * (n + npiv) + 1;
+    FactorThread me = team.thread(omp_get_thread_num());
     if (me.t0 == 0) {
       int64_t* tab = me.tab(a);
       lkbtab(n, tab);
