@@ -101,8 +101,11 @@ int32_t runJob(BlockSlot& b, double* t) {
   const int32_t own = formStrips(b, t);
   Backoff wait;
   while (b.done.load(acq) < b.strips) wait.pause();
-  b.open.store(0, rel);
-  while (b.users.load(acq) != 0) wait.pause();
+  // Closing and entering form a store-then-load pair on each side (open, users): only
+  // sequentially consistent order keeps the owner from missing a helper that at the same
+  // moment still sees the slot open, and then reads the next job's words half written.
+  b.open.store(0, std::memory_order_seq_cst);
+  while (b.users.load(std::memory_order_seq_cst) != 0) wait.pause();
   return own;
 }
 
@@ -279,8 +282,8 @@ bool helpBlocks(const FactorArrays& a, FactorShared& sh, FactorThread& me) {
   for (int32_t k = 1; k < a.nt; ++k) {
     BlockSlot& b = sh.slots[(me.t0 + k) % a.nt];
     if (b.open.load(acq) == 0) continue;
-    b.users.fetch_add(1, std::memory_order_acq_rel);
-    if (b.open.load(acq) != 0) {
+    b.users.fetch_add(1, std::memory_order_seq_cst);
+    if (b.open.load(std::memory_order_seq_cst) != 0) {
       const int32_t formed = formStrips(b, me.t(a));
       if (formed > 0) {
         sh.helpedStrips.fetch_add(formed, rlx);

@@ -406,6 +406,70 @@ TEST(SupernodeKernels, SharedPivotStepsEqualSequentialFactor) {
   setPieceSizesForTest(PieceSizes::Production);
 }
 
+// One owner posting small jobs back to back while every other thread keeps looking at
+// the slots: the extend-adds of two children (a piece added twice or skipped shows) and a
+// block (a skipped piece shows) come out as formed on one thread, every time.
+TEST(SupernodeKernels, BackToBackJobsOfOneOwnerComeOutWhole) {
+  setPieceSizesForTest(PieceSizes::Small);
+  const int n = 40, npiv = 8, m = n - npiv, nt = 8, mc = 20;
+  const size_t cbLen = (size_t)m * (m + 1) / 2, ccLen = (size_t)mc * (mc + 1) / 2;
+  Dense a = randomSym(n, 21u, false);
+  const SeqFactor seq = sequentialFactor(pack(a), n, npiv);
+  const auto tab = tabOf(n);
+  std::vector<double> wantCb(cbLen), t(n);
+  lkcbup(n, npiv, seq.front.data(), tab.data(), wantCb.data(), seq.d.data(), t.data());
+  // Supernode 3 with children 1 and 2 (blocks of order mc side by side on the stack, rows
+  // 1..mc and 11..30 of the parent, 5 and 3 of their columns in its pivot part).
+  const std::vector<int32_t> firstch{0, 0, 1}, nextsib{2, 0, 0}, ncb{mc, mc, m}, ninpiv{5, 3, npiv},
+      nfront{0, 0, n}, cbpos{1, (int32_t)ccLen + 1, 0}, relptr{1, mc + 1, 2 * mc + 1};
+  std::vector<int32_t> relind;  // positions from the bottom of the parent, last row first
+  for (int p = 0; p < mc; ++p) relind.push_back(n - (mc - p));
+  for (int p = 0; p < mc; ++p) relind.push_back(n - (30 - p));
+  std::vector<double> stack(2 * ccLen);
+  for (size_t i = 0; i < stack.size(); ++i) stack[i] = 1.0 + (double)(i % 97) / 8.0;
+  test::FrontTeam team(n, npiv, nt);
+  FactorArrays& fa = team.a;
+  fa.firstch = firstch.data();
+  fa.nextsib = nextsib.data();
+  fa.ncb = ncb.data();
+  fa.ninpiv = ninpiv.data();
+  fa.nfront = nfront.data();
+  fa.cbpos = const_cast<int32_t*>(cbpos.data());
+  fa.relptr = relptr.data();
+  fa.relind = relind.data();
+  fa.stack = stack.data();
+  std::vector<double> wantFront(seq.front.size(), 0.0), front(seq.front.size());
+  for (int32_t c : {1, 2})
+    lkexad(n, wantFront.data(), tab.data(), mc, stack.data() + (cbpos[c - 1] - 1),
+           relind.data() + (relptr[c - 1] - 1), ninpiv[c - 1]);
+  std::atomic<int32_t> finished{0};
+  std::vector<std::thread> helpers;
+  for (int32_t t0 = 1; t0 < nt; ++t0)
+    helpers.emplace_back([&, t0] {
+      FactorThread me = team.thread(t0);
+      while (finished.load(std::memory_order_acquire) == 0) helpBlocks(fa, team.sh, me);
+    });
+  FactorThread me = team.thread(0);
+  lkbtab(n, me.tab(fa));
+  std::copy(seq.d.begin(), seq.d.end(), me.d(fa));  // as the pivot columns leave it
+  std::vector<double> cb(cbLen);
+  int wrong = 0;
+  for (int round = 0; round < 5000 && wrong == 0; ++round) {
+    std::fill(front.begin(), front.end(), 0.0);
+    addChildren(fa, &team.sh, me, 3, front.data(), me.tab(fa));
+    std::fill(cb.begin(), cb.end(), std::numeric_limits<double>::quiet_NaN());
+    formBlock(fa, team.sh, me, n, npiv, seq.front.data(), me.tab(fa), cb.data());
+    wrong += front != wantFront;
+    wrong += std::memcmp(cb.data(), wantCb.data(), cbLen * sizeof(double)) != 0;
+  }
+  finished.store(1, std::memory_order_release);
+  for (auto& h : helpers) h.join();
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GT(team.sh.sharedAdds.load(), 0);
+  EXPECT_GT(team.sh.sharedBlocks.load(), 0);
+  setPieceSizesForTest(PieceSizes::Production);
+}
+
 // Extend-add against a plain entry-by-entry scatter, for odd and even orders and every d.
 TEST(SupernodeKernels, ExtendAddEqualsPlainScatter) {
   std::mt19937 g(11);
