@@ -49,7 +49,7 @@ void pivotTask(BlockSlot& b, const PivotTask& w, double* t) {
   const int64_t rect = (int64_t)b.n - w.j1, top = (int64_t)b.n - w.j0 + 1;
   // The panel's own rows in the columns before it (its T) come from panel p - 1's top.
   if (!ready(rect, top)) return;
-  if (w.kind == 0) {
+  if (w.triangle) {
     lkpnup(b.n, w.j0, w.j1, b.wfront, b.tab, b.d, t, rect, top);
     if (lkpntr(b.n, w.j0, w.j1, b.wfront, b.tab, b.d, t) < 0) {
       b.failed.store(1, rel);
@@ -182,26 +182,23 @@ int32_t factorPivots(const FactorArrays& a, FactorShared& sh, FactorThread& me, 
       const int32_t j1 = std::min(npiv, j0 + width - 1), seq = (j0 - 1) / width + 1;
       const int64_t rect = (int64_t)n - j1, units = (rect + unit - 1) / unit;
       const int64_t g = std::clamp<int64_t>((units + 2 * a.nt - 1) / (2 * a.nt), 1, maxUnits);
-      tasks.push_back({j0, j1, seq, 0, 0, 0});
+      tasks.push_back({j0, j1, seq, true, 0, 0});
       for (int64_t u1 = units; u1 > 0; u1 -= g) {
         const int64_t u0 = std::max<int64_t>(0, u1 - g);
-        tasks.push_back({j0, j1, seq, 1, u0 * unit, std::min(rect, u1 * unit)});
+        tasks.push_back({j0, j1, seq, false, u0 * unit, std::min(rect, u1 * unit)});
       }
     }
-    const int64_t units = ((int64_t)n - first + 1 + unit - 1) / unit;
-    if (progressLen < units) {
-      progress.reset(new std::atomic<int32_t>[(size_t)units]);
-      progressLen = units;
+    const int64_t jobUnits = ((int64_t)n - first + 1 + unit - 1) / unit;  // every row of the job
+    if (progressLen < jobUnits) {
+      progress.reset(new std::atomic<int32_t>[(size_t)jobUnits]);
+      progressLen = jobUnits;
     }
     const int32_t before = (first - 1) / width;  // panels done before the job
-    for (int64_t u = 0; u < units; ++u) progress[u].store(before, rlx);
+    for (int64_t u = 0; u < jobUnits; ++u) progress[u].store(before, rlx);
     b.n = n;
-    b.npiv = npiv;
     b.wfront = front;
-    b.front = front;
     b.tab = tab;
     b.d = d;
-    b.cb = nullptr;
     b.kind = BlockSlot::Pivots;
     b.tasks = tasks.data();
     b.progress = progress.get();

@@ -32,12 +32,12 @@ struct FactorArrays;
 struct FactorShared;
 struct FactorThread;
 
-// One step of a posted pivot job: the triangle of a panel (phase 1 on the panel's own
-// rows, then lkpntr), or a piece of the rows below it (phase 1, then phase 2).
+// One step of a posted pivot job: the triangle of a panel (lkpnup on the panel's own
+// rows, then lkpntr), or the rows pa..pb - 1 below it (lkpnup, then lkpnsc).
 struct PivotTask {
   int32_t j0, j1;  // the panel
   int32_t seq;     // panel number within the front (1 for columns 1..panel)
-  int32_t kind;    // 0 triangle, 1 rows pa..pb - 1
+  bool triangle;
   int64_t pa, pb;
 };
 
@@ -98,8 +98,9 @@ void addSpills(const FactorArrays& a, FactorShared* sh, FactorThread& me, int32_
 bool helpBlocks(const FactorArrays& a, FactorShared& sh, FactorThread& me);
 
 // Test and benchmark hook: Small: every front with at least two strips or two panels
-// shares its steps, in pieces of 8 columns or 8 rows; None: no front shares them (the
-// teams and column ranges of shared_top.h only); Production: the sizes of production.
+// shares its steps, in pieces of 8 columns or 8 rows, and every child its extend-add;
+// None: no front or child shares them (the teams and column ranges of shared_top.h
+// only); Production: the sizes of production.
 enum class PieceSizes { Production, Small, None };
 void setPieceSizesForTest(PieceSizes sizes);
 

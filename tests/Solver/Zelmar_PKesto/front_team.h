@@ -2,7 +2,9 @@
 // on nt threads, outside a whole factorisation (kernel tests and the front benchmark).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "Solver/Zelmar_PKesto/shared_blocks.h"
@@ -37,6 +39,29 @@ struct FrontTeam {
     me.realOff = (int64_t)t0 * (a.maxfront + a.maxnpiv) + 1;
     return me;
   }
+
+  // Threads 1 .. nt - 1 on std::threads (race checkers see their start and join), each
+  // taking pieces of posted jobs until stopHelpers; the caller is thread 0, the owner.
+  void startHelpers() {
+    finished.store(0, std::memory_order_relaxed);
+    for (int32_t t0 = 1; t0 < a.nt; ++t0)
+      helpers.emplace_back([this, t0] {
+        FactorThread me = thread(t0);
+        while (finished.load(std::memory_order_acquire) == 0) helpBlocks(a, sh, me);
+      });
+  }
+  void stopHelpers() {
+    finished.store(1, std::memory_order_release);
+    for (auto& h : helpers) h.join();
+    helpers.clear();
+  }
+  ~FrontTeam() {
+    if (!helpers.empty()) stopHelpers();
+  }
+
+ private:
+  std::atomic<int32_t> finished{0};
+  std::vector<std::thread> helpers;
 };
 
 }  // namespace kovran::lk::test

@@ -339,19 +339,12 @@ int32_t sharedPivotFactor(std::vector<double>& f, std::vector<double>& d, int n,
   test::FrontTeam team(n, npiv, nt);
   const FactorArrays& a = team.a;
   FactorShared& sh = team.sh;
-  std::atomic<int32_t> finished{0};
-  std::vector<std::thread> helpers;
-  for (int32_t t0 = 1; t0 < nt; ++t0)
-    helpers.emplace_back([&, t0] {
-      FactorThread me = team.thread(t0);
-      while (finished.load(std::memory_order_acquire) == 0) helpBlocks(a, sh, me);
-    });
+  team.startHelpers();
   FactorThread me = team.thread(0);
   lkbtab(n, me.tab(a));
   const int32_t err = factorPivots(a, sh, me, n, npiv, f.data(), me.tab(a));
   std::copy(me.d(a), me.d(a) + npiv, d.begin());
-  finished.store(1, std::memory_order_release);
-  for (auto& h : helpers) h.join();
+  team.stopHelpers();
   helped = sh.helpedStrips.load();
   EXPECT_EQ(sh.sharedPivots.load(), err == 0 ? 1 : 0);
   return err;
@@ -442,13 +435,7 @@ TEST(SupernodeKernels, BackToBackJobsOfOneOwnerComeOutWhole) {
   for (int32_t c : {1, 2})
     lkexad(n, wantFront.data(), tab.data(), mc, stack.data() + (cbpos[c - 1] - 1),
            relind.data() + (relptr[c - 1] - 1), ninpiv[c - 1]);
-  std::atomic<int32_t> finished{0};
-  std::vector<std::thread> helpers;
-  for (int32_t t0 = 1; t0 < nt; ++t0)
-    helpers.emplace_back([&, t0] {
-      FactorThread me = team.thread(t0);
-      while (finished.load(std::memory_order_acquire) == 0) helpBlocks(fa, team.sh, me);
-    });
+  team.startHelpers();
   FactorThread me = team.thread(0);
   lkbtab(n, me.tab(fa));
   std::copy(seq.d.begin(), seq.d.end(), me.d(fa));  // as the pivot columns leave it
@@ -462,8 +449,7 @@ TEST(SupernodeKernels, BackToBackJobsOfOneOwnerComeOutWhole) {
     wrong += front != wantFront;
     wrong += std::memcmp(cb.data(), wantCb.data(), cbLen * sizeof(double)) != 0;
   }
-  finished.store(1, std::memory_order_release);
-  for (auto& h : helpers) h.join();
+  team.stopHelpers();
   EXPECT_EQ(wrong, 0);
   EXPECT_GT(team.sh.sharedAdds.load(), 0);
   EXPECT_GT(team.sh.sharedBlocks.load(), 0);
