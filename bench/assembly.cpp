@@ -17,7 +17,7 @@
 #include "Driver/assembly/assembly_driver.h"
 #include "Driver/assembly/element_dispatch.h"
 #include "Driver/assembly/recovery.h"
-#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "SystemArrays/solver_arrays.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/startup_variables.h"
 #include "startup/variable_blocks.h"

@@ -26,7 +26,7 @@
 #include "Driver/assembly/matrix_frames.h"
 #include "Driver/constraints/constraint_rebuild.h"
 #include "Driver/constraints/contact_topology.h"
-#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "SystemArrays/solver_arrays.h"
 #include "datamanagement/named_arrays.h"
 #include "startup/array_blocks.h"
 #include "startup/variable_blocks.h"

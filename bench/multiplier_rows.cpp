@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Driver/assembly/multiplier_rows.h"
-#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "SystemArrays/solver_arrays.h"
 #include "startup/variable_blocks.h"
 
 using namespace kovran;

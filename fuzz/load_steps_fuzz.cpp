@@ -11,7 +11,7 @@
 #include <string>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/constraints/node_element_sets.h"
+#include "Model/node_element_sets.h"
 #include "Input/load_steps/block_reader.h"
 #include "Input/load_steps/list_cards.h"
 #include "fuzz_support.h"

@@ -479,9 +479,8 @@ FieldView<double> tempRealField(int32_t n) {
   return {FieldFamily::Temporary, n};
 }
 
-namespace {
 // Data management calls the field manager after an image load and for its growth reports.
-const bool kHooksInstalled = [] {
+void installFieldManagerHooks() {
   FieldSyncHooks h;
   h.afterImage = [](int32_t redump) {
     DAFSYN(-1);
@@ -492,8 +491,6 @@ const bool kHooksInstalled = [] {
   h.afterGlobal = [] { DAFSYN(1); };
   setFieldSyncHooks(h);
   setGrowthReport(DAFFEH);
-  return true;
-}();
-}  // namespace
+}
 
 }  // namespace kovran

@@ -238,4 +238,8 @@ class ScratchField {
   int32_t num_;
 };
 
+// Installs the field manager's services of data management: the table sync after an
+// image or pool load and the growth reports (start-up).
+void installFieldManagerHooks();
+
 }  // namespace kovran

@@ -186,6 +186,12 @@ void DMCLOSE(word_t unit, std::string_view status) {
   if (int64_t e = unitEntryByNumber(unit)) Dms::word(e + ute::CLOSE) += 1;
 }
 
+void UNTCLS(std::string_view name, std::string_view status) {
+  word_t u = 0;
+  DMGET(name, u);
+  DMCLOSE(u, status);
+}
+
 void UNTNAM(word_t mode, word_t unit, std::string& name) {
   int64_t e = unitEntryByNumber(unit);
   if (e == 0) {

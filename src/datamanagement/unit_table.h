@@ -6,6 +6,7 @@
 //   DMGET    unit number of a name ("ERRDEV" gives 6 while it is not defined)
 //   DMOPEN   open a unit through the record-I/O layer; records the file name
 //   DMCLOSE  close a unit (5 and 6 are never closed)
+//   UNTCLS   close a unit by its symbolic name
 //   UNTNAM   file name of a unit, bare (mode 1) or with its directory (mode 2);
 //            a negative mode records a name opened elsewhere
 //   UNTLST   list of all units on the message unit
@@ -62,6 +63,7 @@ word_t DMGET(std::string_view name);
 void DMOPEN(word_t unit, std::string_view file, std::string_view status, std::string_view form,
             std::string_view access, word_t recl);
 void DMCLOSE(word_t unit, std::string_view status);
+void UNTCLS(std::string_view name, std::string_view status);
 
 // File-name query: MODE 0 whole name, 1 bare name, 2 last directory and name; "unknown"
 // for a unit in no entry. Negative MODE: NAME is recorded as the unit's file.

@@ -354,9 +354,7 @@ void FEHMLD(int32_t nr, std::string_view name, std::string_view text) {
   PRGEND(stop);
 }
 
-namespace {
 // Data management reports its numbered errors through the catalogue.
-const bool kErrorHookInstalled = (setNumberedError(FEHMLD), true);
-}  // namespace
+void installErrorCatalogue() { setNumberedError(FEHMLD); }
 
 }  // namespace kovran

@@ -32,4 +32,7 @@ std::string errorStopText(int32_t nr);
 // Tests only: forget that a list head was written.
 void resetErrorList();
 
+// Installs FEHMLD as data management's numbered-error service (start-up).
+void installErrorCatalogue();
+
 }  // namespace kovran

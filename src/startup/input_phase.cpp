@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "Driver/contact_search.h"
+#include "Driver/contact/contact_search.h"
 #include "Driver/constraints/contact_topology.h"
 #include "Driver/assembly/element_framework.h"
 #include "Driver/equations/equation_setup.h"

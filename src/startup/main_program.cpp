@@ -10,7 +10,7 @@
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/typed_pools.h"
 #include "startup/command_line.h"
-#include "startup/floating_point_mode.h"
+#include "datamanagement/floating_point_mode.h"
 #include "startup/input_phase.h"
 #include "startup/startup_sequence.h"
 
@@ -31,6 +31,7 @@ PoolLengths poolLengths(const RunOptions& o) {
 
 int mainProgram(int argc, char** argv) {
   setFloatingPointMode();
+  installLayerServices();
   Dms::clear();
 
   RunOptions options;

@@ -278,12 +278,6 @@ word_t PPOPEN(std::string_view name) {
   return u;
 }
 
-void UNTCLS(std::string_view name, std::string_view status) {
-  word_t u = 0;
-  DMGET(name, u);
-  DMCLOSE(u, status);
-}
-
 void UNTEND() {
   if (Dms::word(hdr::IDMINI) != 1) return;
   for (const char* n : {"IKEIN", "IKAUS", "IKLOG", "IKDBG", "IKRES", "IKTIM"}) closeAtEnd(n, "KEEP");
@@ -339,9 +333,9 @@ void UNTEND() {
   }
 }
 
-namespace {
-// Data management opens its scratch units by name (pool growth, reorganisation).
-const bool kOpenerInstalled = (setUnitOpener([](std::string_view name) { return PPOPEN(name); }), true);
-}  // namespace
+// Data management and the subsystems open units by name (pool growth, reorganisation, readers).
+void installUnitOpener() {
+  setUnitOpener([](std::string_view name) { return PPOPEN(name); });
+}
 
 }  // namespace kovran

@@ -3,7 +3,7 @@
 //   UNTDEF  initialise the unit table and define the 63 standard units
 //   PPOPEN  open a unit by its symbolic name; file name from the job, output or restart
 //           name; 0 for an optional file (IKFUN, IKSRTA) that does not exist
-//   UNTCLS  close a unit by its symbolic name
+//   UNTCLS  (datamanagement/unit_table.h) closes a unit by its symbolic name
 //   UNTEND  close the units at the normal end, end line with the date, compression
 //
 // Base names come from the arrays JOBNAM, OUTNAM, RESNAM (block JOBINFO) and the result
@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "datamanagement/dms_area.h"
+#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
@@ -28,7 +29,6 @@ extern const std::array<StandardUnit, 63> kStandardUnits;
 void UNTDEF(word_t& errUnit, word_t recLen, word_t reserve);
 void PPOPEN(std::string_view name, word_t& unit);
 word_t PPOPEN(std::string_view name);
-void UNTCLS(std::string_view name, std::string_view status);
 // Close every unit at the end of a run (message file gets the end date; compression).
 void UNTEND();
 
@@ -38,5 +38,8 @@ struct OpenerNames {
   std::string job, out, rst, datasc, datbin;
 };
 void setOpenerNames(const OpenerNames& names);
+
+// Installs PPOPEN as data management's opener of units by name (start-up).
+void installUnitOpener();
 
 }  // namespace kovran

@@ -16,6 +16,8 @@
 #include "startup/settings_report.h"
 #include "startup/standard_units.h"
 #include "startup/thread_count.h"
+#include "SystemArrays/solver_arrays.h"
+#include "messages/error_catalogue.h"
 #include "startup/variable_blocks.h"
 #include "datamanagement/unit_table.h"
 
@@ -39,6 +41,13 @@ std::string versionLine(std::string_view machine) {
   return "Kovran " + version + " (German output format) #" + rev + ", Built on " +
          rtrim(std::string(machine)) + " at " + std::string(buildDate()) + ", " +
          std::string(buildTime());
+}
+
+void installLayerServices() {
+  installErrorCatalogue();
+  installUnitOpener();
+  installFieldManagerHooks();
+  installSolverArrayHooks();
 }
 
 void ANLAUF(RunNames& names, RunOptions& o) {

@@ -19,4 +19,10 @@ void ANLAUF(RunNames& names, RunOptions& options);
 // "Kovran 1.0.3 (German output format) #432, Built on LINUX at <date>, <time>".
 std::string versionLine(std::string_view machine);
 
+// Installs the services that data management calls in the layers above (numbered
+// errors, the unit opener, the field manager, the solver arrays). Explicit, so a program
+// that links only some objects of the library still has every service: the first step
+// of the main program and of startupDataBase().
+void installLayerServices();
+
 }  // namespace kovran

@@ -10,7 +10,7 @@
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/fortran_format.h"
 #include "startup/command_line.h"
-#include "startup/floating_point_mode.h"
+#include "datamanagement/floating_point_mode.h"
 
 namespace kovran {
 

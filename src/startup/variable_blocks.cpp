@@ -7,6 +7,7 @@
 #include "startup/array_blocks.h"
 #include "startup/build_stamp.h"
 #include "startup/standard_units.h"
+#include "startup/startup_sequence.h"
 #include "datamanagement/startup_variables.h"
 
 namespace kovran {
@@ -100,6 +101,7 @@ void VARBLK() {
 }
 
 void startupDataBase(const DataBaseSetup& setup) {
+  installLayerServices();
   Dms::clear();
   setExitStatus(0);
   setIstop(false);

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "Dafeld/data_fields.h"
-#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "SystemArrays/solver_arrays.h"
 #include "messages/error_catalogue.h"
-#include "startup/standard_units.h"
+#include "startup/startup_sequence.h"
 #include "support/stop_capture.h"
 
 namespace kovran {
@@ -15,10 +15,9 @@ namespace {
 
 // The layers above install their services when the program starts.
 TEST(LayerHooks, TheOwningLayersInstallTheirServicesAtStartUp) {
-  // Objects of a static library are part of a program only when it uses them, as the
-  // program uses all of these; here the uses below bring them in.
-  EXPECT_EQ(kStandardUnits.size(), 63u);
-  EXPECT_EQ(smemName(1), "SCOLS ");
+  // Start-up installs every service explicitly, not through static initialisers that a
+  // static library may leave out of the program.
+  installLayerServices();
   const NumberedErrorFn error = setNumberedError(nullptr);
   setNumberedError(error);
   EXPECT_EQ(error, &FEHMLD);

@@ -6,7 +6,7 @@
 #include "Dafeld/data_fields.h"
 #include "Input/materials/material_parameters.h"
 #include "Solver/Zelmar_PKesto/matrix_structure.h"
-#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "SystemArrays/solver_arrays.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/startup_variables.h"

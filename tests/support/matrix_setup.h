@@ -5,7 +5,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Solver/Zelmar_PKesto/matrix_structure.h"
-#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "SystemArrays/solver_arrays.h"
 #include "startup/variable_blocks.h"
 
 namespace kovran::test {

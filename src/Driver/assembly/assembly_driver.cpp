@@ -17,8 +17,8 @@
 #include "Driver/equations/multiplier_fields.h"
 #include "Driver/equations/stabilisation_assembly.h"
 #include "Driver/equations/trim_stabilisation.h"
-#include "Element/plasticity/convergence_factor.h"
-#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "Element/common/convergence_factor.h"
+#include "SystemArrays/solver_arrays.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/phase_timers.h"
 #include "datamanagement/record_io.h"
@@ -27,8 +27,8 @@
 #include "datamanagement/startup_variables.h"
 #include "messages/error_catalogue.h"
 #include "messages/warning_catalogue.h"
-#include "startup/array_blocks.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/array_tables.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

@@ -7,8 +7,8 @@
 #include "Driver/assembly/nodal_damping.h"
 #include "Driver/equations/stabilisation_assembly.h"
 #include "datamanagement/named_arrays.h"
-#include "startup/array_blocks.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/array_tables.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

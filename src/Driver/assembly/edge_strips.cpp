@@ -8,7 +8,7 @@
 #include "Driver/equations/stabilisation_assembly.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

@@ -10,13 +10,13 @@
 #include "Driver/assembly/element_dispatch.h"
 #include "Driver/assembly/element_gather.h"
 #include "Driver/assembly/element_loops.h"
-#include "Driver/assembly/locks.h"
-#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "datamanagement/locks.h"
+#include "SystemArrays/solver_arrays.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/startup_variables.h"
-#include "startup/array_blocks.h"
-#include "startup/floating_point_mode.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/array_tables.h"
+#include "datamanagement/floating_point_mode.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

@@ -8,13 +8,13 @@
 #include "Dafeld/data_fields.h"
 #include "Element/hexa8/hexa8_element.h"
 #include "Element/hexa8/hexa8_nonlinear.h"
-#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "SystemArrays/solver_arrays.h"
 #include "datamanagement/array_io.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "messages/error_catalogue.h"
-#include "startup/array_blocks.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/array_tables.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

@@ -12,7 +12,7 @@
 #include "Driver/assembly/element_dispatch.h"
 #include "Driver/assembly/element_gather.h"
 #include "Driver/assembly/element_loops.h"
-#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "SystemArrays/solver_arrays.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
@@ -20,9 +20,9 @@
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/unit_table.h"
-#include "startup/array_blocks.h"
-#include "startup/floating_point_mode.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/array_tables.h"
+#include "datamanagement/floating_point_mode.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

@@ -3,11 +3,11 @@
 
 #include "Dafeld/data_fields.h"
 #include "Input/materials/material_parameters.h"
-#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "SystemArrays/solver_arrays.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/vector_utilities.h"
-#include "startup/array_blocks.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/array_tables.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
-#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "SystemArrays/solver_arrays.h"
 #include "Driver/assembly/address_tables.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/startup_variables.h"
-#include "startup/array_blocks.h"
-#include "startup/floating_point_mode.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/array_tables.h"
+#include "datamanagement/floating_point_mode.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

@@ -1,11 +1,9 @@
-// Parts of ELTABI, each filling named arrays of block ELEMTYP in place:
+// Parts of ELTABI, each filling named arrays of block ELEMTYP in place (the shape tables
+// ELTHX8, ELTQ4S and ELTH20 are in Element/common/shape_tables.h):
 //   ELTSTD  TYPSTD(type, model, k) as MXELTY x MXMATY x NPROP: the admissible pairings
 //           of type code and material model with their properties; REFMEM := 1.
 //           Rows are addressed through the type-code variables, column 6 is BLOCKL.
 //   ELTKNO  TYPNOD (nodes per type) and NKNDOF(j, type) (degrees of freedom per node)
-//   ELTHX8  SHAPE columns 1-8: the eight-node brick at its 2 x 2 x 2 Gauss points
-//   ELTQ4S  the four-node shell's 2 x 2 tables (HS1S2 ... DHDS2M)
-//   ELTH20  the 20-node brick at its 3 x 3 x 3 Gauss points (SHAP20, DSHP20R/S/T)
 // None reports an error; ELTSTD relies on a cleared TYPSTD.
 #pragma once
 
@@ -15,20 +13,7 @@
 
 namespace kovran {
 
-struct FourNodeShellTables {
-  arrays::RealArray hs1s2, dhds1, dhds2, dhsds1, dhsds2, dhds1m, dhds2m;
-};
-struct Hexa20Tables {
-  arrays::RealArray shap20, dshp20r, dshp20s, dshp20t;
-};
-
 void ELTSTD(const arrays::IntArray& typstd, int32_t mxelty, int32_t mxmaty, int32_t nprop);
 void ELTKNO(const arrays::IntArray& nkndof, int32_t mxknel, const arrays::IntArray& typnod, int32_t mxelty);
-void ELTHX8(const arrays::RealArray& shape);
-void ELTQ4S(const FourNodeShellTables& tables);
-void ELTH20(const Hexa20Tables& tables);
-
-// N and its derivatives of the 20 nodes at (r, s, t).
-void hexa20Shape(double r, double s, double t, double n[20], double dr[20], double ds[20], double dt[20]);
 
 }  // namespace kovran

@@ -10,14 +10,14 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/element_loops.h"
 #include "Driver/increment/tool_friction.h"
-#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "SystemArrays/solver_arrays.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
 #include "messages/error_catalogue.h"
-#include "startup/array_blocks.h"
-#include "startup/floating_point_mode.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/array_tables.h"
+#include "datamanagement/floating_point_mode.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

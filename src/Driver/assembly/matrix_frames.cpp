@@ -7,10 +7,10 @@
 #include <cstdint>
 
 #include "Dafeld/data_fields.h"
-#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "SystemArrays/solver_arrays.h"
 #include "datamanagement/dms_area.h"
-#include "startup/floating_point_mode.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/floating_point_mode.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "Driver/assembly/hinge_strips.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

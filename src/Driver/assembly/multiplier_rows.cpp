@@ -7,9 +7,9 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/constraints/contact_services.h"
-#include "Driver/constraints/node_element_sets.h"
+#include "Model/node_element_sets.h"
 #include "Driver/equations/stabilisation_assembly.h"
-#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "SystemArrays/solver_arrays.h"
 #include "Solver/Zelmar_PKesto/solver_interface.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
@@ -17,8 +17,8 @@
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
 #include "messages/error_catalogue.h"
-#include "startup/array_blocks.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/array_tables.h"
+#include "datamanagement/variable_tables.h"
 #include "datamanagement/unit_table.h"
 
 namespace kovran {

@@ -6,8 +6,8 @@
 
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/vector_utilities.h"
-#include "startup/array_blocks.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/array_tables.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "datamanagement/numeric_helpers.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

@@ -13,11 +13,11 @@
 #include "Driver/assembly/element_dispatch.h"
 #include "Driver/assembly/element_gather.h"
 #include "Driver/assembly/element_loops.h"
-#include "Driver/assembly/locks.h"
+#include "datamanagement/locks.h"
 #include "Driver/assembly/membrane_hinges.h"
 #include "Driver/assembly/nodal_damping.h"
 #include "Driver/equations/stabilisation_assembly.h"
-#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "SystemArrays/solver_arrays.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/phase_timers.h"
 #include "datamanagement/record_io.h"
@@ -26,9 +26,9 @@
 #include "datamanagement/startup_variables.h"
 #include "datamanagement/vector_utilities.h"
 #include "messages/warning_catalogue.h"
-#include "startup/array_blocks.h"
-#include "startup/floating_point_mode.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/array_tables.h"
+#include "datamanagement/floating_point_mode.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

@@ -15,8 +15,8 @@
 #include "datamanagement/unit_table.h"
 #include "messages/error_catalogue.h"
 #include "datamanagement/named_arrays.h"
-#include "startup/array_blocks.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/array_tables.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

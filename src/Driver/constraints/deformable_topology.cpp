@@ -9,15 +9,15 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/constraints/face_keys.h"
-#include "Driver/constraints/node_element_sets.h"
+#include "Model/node_element_sets.h"
 #include "Driver/constraints/contact_topology.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
 #include "messages/error_catalogue.h"
-#include "startup/array_blocks.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/array_tables.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

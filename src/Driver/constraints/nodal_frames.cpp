@@ -8,7 +8,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "datamanagement/named_variable.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

@@ -9,10 +9,11 @@
 #include "Dafeld/data_fields.h"
 #include "Dafeld/field_checks.h"
 #include "Solver/Zelmar_PKesto/matrix_structure.h"
-#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "SystemArrays/solver_arrays.h"
 #include "Solver/Zelmar_PKesto/solver_interface.h"
 #include "datamanagement/stop_routine.h"
-#include "startup/standard_units.h"
+#include "datamanagement/layer_hooks.h"
+#include "datamanagement/unit_table.h"
 #include "datamanagement/variable_tables.h"
 
 namespace kovran {
@@ -295,7 +296,7 @@ void FLSYSK() {
   bool fail = false;
   CHKMRS(need, "R", fail);
   if (fail) {
-    PPOPEN("IKSYSM");
+    openUnitByName("IKSYSM");
     vars::intVar("SYSMIO").set(1);
   }
   vars::intVar("LKMIN").set(vars::intVar("LKMAX").get());

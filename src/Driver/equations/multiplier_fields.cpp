@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
-#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "SystemArrays/solver_arrays.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/pool_growth.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/startup_variables.h"
 #include "datamanagement/stop_routine.h"
 #include "messages/error_catalogue.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

@@ -6,15 +6,15 @@
 #include <string>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/constraints/node_element_sets.h"
+#include "Model/node_element_sets.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/run_utilities.h"
 #include "datamanagement/stop_routine.h"
-#include "startup/array_blocks.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/array_tables.h"
+#include "datamanagement/variable_tables.h"
 #include "datamanagement/unit_table.h"
 
 namespace kovran {

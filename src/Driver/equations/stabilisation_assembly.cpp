@@ -9,10 +9,10 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/element_loops.h"
-#include "Driver/assembly/locks.h"
+#include "datamanagement/locks.h"
 #include "Driver/equations/stabilisation_hinges.h"
 #include "Driver/equations/stabilisation_setup.h"
-#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "SystemArrays/solver_arrays.h"
 #include "datamanagement/array_io.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
@@ -20,7 +20,7 @@
 #include "datamanagement/stop_routine.h"
 #include "messages/error_catalogue.h"
 #include "messages/warning_catalogue.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/variable_tables.h"
 #include "datamanagement/unit_table.h"
 
 namespace kovran {

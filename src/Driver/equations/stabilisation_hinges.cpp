@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/constraints/node_element_sets.h"
+#include "Model/node_element_sets.h"
 #include "datamanagement/named_arrays.h"
-#include "startup/array_blocks.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/array_tables.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

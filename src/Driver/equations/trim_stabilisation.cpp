@@ -6,14 +6,14 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/recovery.h"
-#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "SystemArrays/solver_arrays.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
-#include "startup/array_blocks.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/array_tables.h"
+#include "datamanagement/variable_tables.h"
 #include "datamanagement/unit_table.h"
 
 namespace kovran {

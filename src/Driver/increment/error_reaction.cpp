@@ -10,7 +10,7 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/equations/nodal_forces.h"
 #include "Driver/increment/increment_end.h"
-#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "SystemArrays/solver_arrays.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
@@ -20,7 +20,7 @@
 #include "datamanagement/unit_table.h"
 #include "datamanagement/vector_utilities.h"
 #include "messages/error_catalogue.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

@@ -6,14 +6,14 @@
 #include <algorithm>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/increment/block_modes.h"
+#include "Model/block_modes.h"
 #include "Driver/increment/increment_end.h"
 #include "Driver/increment/load_setup.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/vector_utilities.h"
 #include "messages/error_catalogue.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

@@ -6,11 +6,11 @@
 
 #include "Driver/equations/equation_structure.h"
 #include "Driver/equations/stabilisation.h"
-#include "Driver/increment/block_modes.h"
+#include "Model/block_modes.h"
 #include "Driver/increment/increment_steps.h"
 #include "Input/load_steps/block_reader.h"
 #include "Output/evaluation/evaluation_report.h"
-#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "SystemArrays/solver_arrays.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/phase_timers.h"
 #include "datamanagement/record_io.h"
@@ -19,10 +19,10 @@
 #include "messages/error_catalogue.h"
 #include "datamanagement/fortran_format.h"
 #include "messages/os_services.h"
-#include "startup/array_blocks.h"
+#include "datamanagement/array_tables.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/run_utilities.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

@@ -20,7 +20,7 @@
 #include "datamanagement/unit_table.h"
 #include "datamanagement/vector_utilities.h"
 #include "messages/error_catalogue.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

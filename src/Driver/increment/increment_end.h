@@ -34,7 +34,7 @@
 #include <string>
 #include <string_view>
 
-#include "Driver/increment/output_due.h"
+#include "Output/results/output_due.h"
 
 namespace kovran {
 

@@ -21,7 +21,7 @@
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_store.h"
 #include "datamanagement/vector_utilities.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "Driver/assembly/assembly_driver.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

@@ -7,11 +7,11 @@
 #include "Element/hexa8/hexa8_geometry.h"
 #include "Element/hexa8/hexa8_kernels.h"
 #include "Element/hexa8/hexa8_layout.h"
-#include "Element/plasticity/element_volumes.h"
-#include "Element/plasticity/element_warnings.h"
+#include "Element/common/element_volumes.h"
+#include "Element/common/element_warnings.h"
 #include "messages/error_catalogue.h"
 #include "datamanagement/fortran_format.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 namespace {

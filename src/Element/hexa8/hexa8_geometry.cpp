@@ -5,10 +5,10 @@
 #include <cmath>
 #include <vector>
 
-#include "Driver/assembly/through_thickness.h"
+#include "Element/common/through_thickness.h"
 #include "Element/hexa8/hexa8_layout.h"
-#include "Element/quadrilateral/weighted_sum.h"
-#include "startup/variable_blocks.h"
+#include "Element/common/weighted_sum.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "Driver/assembly/through_thickness.h"
+#include "Element/common/through_thickness.h"
 #include "Element/distortional/distortional_law.h"
 #include "Element/hexa8/hexa8_bbar.h"
 #include "Element/hexa8/hexa8_element.h"
@@ -12,12 +12,12 @@
 #include "Element/hexa8/hexa8_layout.h"
 #include "Element/hexa8/hexa8_strains.h"
 #include "Element/kinematic/kinematic_laws.h"
-#include "Element/plasticity/convergence_factor.h"
-#include "Element/plasticity/element_warnings.h"
+#include "Element/common/convergence_factor.h"
+#include "Element/common/element_warnings.h"
 #include "Element/plasticity/isotropic_tangent.h"
 #include "Element/plasticity/isotropic_update.h"
 #include "messages/error_catalogue.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 namespace {

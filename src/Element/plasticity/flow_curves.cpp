@@ -9,8 +9,8 @@
 #include "datamanagement/dms_area.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/fortran_format.h"
-#include "startup/array_blocks.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/array_tables.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

@@ -20,7 +20,7 @@
 
 #include <cstdint>
 
-#include "Element/plasticity/element_warnings.h"
+#include "Element/common/element_warnings.h"
 
 namespace kovran {
 

@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "Element/plasticity/flow_curves.h"
-#include "Element/plasticity/index_search.h"
+#include "Element/common/index_search.h"
 #include "Element/plasticity/point_tensors.h"
 #include "Element/plasticity/tensor_logarithm.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

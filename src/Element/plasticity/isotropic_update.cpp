@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Element/kinematic/deviator_exponential.h"
+#include "Element/plasticity/deviator_exponential.h"
 #include "Element/plasticity/flow_curves.h"
-#include "Element/plasticity/index_search.h"
+#include "Element/common/index_search.h"
 #include "Element/plasticity/point_tensors.h"
 #include "Element/plasticity/tensor_logarithm.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Element/plasticity/element_warnings.h"
+#include "Element/common/element_warnings.h"
 
 namespace kovran {
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "startup/variable_blocks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

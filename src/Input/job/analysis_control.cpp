@@ -8,15 +8,15 @@
 #include "Input/job/job_input.h"
 #include "Input/job/listing_lines.h"
 #include "Input/job/membrane_parameters.h"
-#include "Output/evaluation/report_lists.h"
+#include "Model/report_lists.h"
 #include "datamanagement/text_helpers.h"
 #include "messages/card_reader.h"
 #include "datamanagement/fortran_format.h"
 #include "messages/input_error_catalogue.h"
 #include "datamanagement/named_arrays.h"
-#include "startup/standard_units.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/layer_hooks.h"
 #include "datamanagement/unit_table.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 
@@ -342,9 +342,9 @@ void CTRCORE(int32_t unit) {
     if (ANZPRZ.get() > 1) EINFEH(15, "CTRCORE", "");
     ELGOOC = 1;
     word_t u = 0;
-    PPOPEN("IKEGT1", u);
-    PPOPEN("IKEGT2", u);
-    PPOPEN("IKDELG", u);
+    u = openUnitByName("IKEGT1");
+    u = openUnitByName("IKEGT2");
+    u = openUnitByName("IKDELG");
     listing::line(unit, "ELEMENTGROESSEN WERDEN \"OUT-OF-CORE\" GEHALTEN.");
   } else if (startsWith(cardState().card(), "--")) {
     ELGOOC = 0;

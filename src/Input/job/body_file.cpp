@@ -18,8 +18,9 @@
 #include "messages/error_catalogue.h"
 #include "messages/input_error_catalogue.h"
 #include "messages/record_readers.h"
-#include "startup/standard_units.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/layer_hooks.h"
+#include "datamanagement/unit_table.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 
@@ -104,7 +105,7 @@ void INPGEO(int32_t unit) {
 void INPDEF(int32_t unit) {
   TraceScope trace("INPDEF");
   word_t iktdef = 0;
-  PPOPEN("IKTDEF", iktdef);
+  iktdef = openUnitByName("IKTDEF");
   REAINI(iktdef);
   LININT("A32");
   const std::string header = text();

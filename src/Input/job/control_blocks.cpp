@@ -15,7 +15,7 @@
 #include "datamanagement/text_helpers.h"
 #include "messages/card_reader.h"
 #include "messages/input_error_catalogue.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

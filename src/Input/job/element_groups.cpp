@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/constraints/node_element_sets.h"
+#include "Model/node_element_sets.h"
 #include "Input/job/listing_lines.h"
 #include "Input/job/set_lists.h"
 #include "Input/materials/library_block.h"
@@ -19,7 +19,7 @@
 #include "messages/error_catalogue.h"
 #include "messages/input_error_catalogue.h"
 #include "messages/warning_catalogue.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/variable_tables.h"
 #include "datamanagement/unit_table.h"
 
 namespace kovran {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/constraints/node_element_sets.h"
+#include "Model/node_element_sets.h"
 #include "Driver/equations/element_sort.h"
 #include "Driver/equations/solution_fields.h"
 #include "Input/job/job_input.h"
@@ -17,7 +17,7 @@
 #include "datamanagement/routine_trace.h"
 #include "messages/error_catalogue.h"
 #include "messages/warning_catalogue.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/variable_tables.h"
 #include "datamanagement/unit_table.h"
 
 namespace kovran {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Driver/constraints/node_element_sets.h"
+#include "Model/node_element_sets.h"
 #include "datamanagement/card_state.h"
 #include "datamanagement/fortran_format.h"
 #include "messages/error_catalogue.h"

@@ -4,7 +4,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Dafeld/field_table.h"
-#include "Driver/constraints/node_element_sets.h"
+#include "Model/node_element_sets.h"
 #include "Input/job/body_file.h"
 #include "Input/job/integer_lists.h"
 #include "Input/job/job_input.h"
@@ -19,8 +19,8 @@
 #include "messages/error_catalogue.h"
 #include "messages/input_error_catalogue.h"
 #include "messages/record_readers.h"
-#include "startup/standard_units.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/layer_hooks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 
@@ -192,7 +192,7 @@ void INPPRJ(int32_t unit, int32_t mode) {
   if (MOOSI.get() == 0) return;
   TraceScope trace("INPPRJ");
   word_t in = 0;
-  PPOPEN("IKTPRL", in);
+  in = openUnitByName("IKTPRL");
   const word_t previous = LINUNT();
   REAINI(in);
   LININT("A32   ");
@@ -221,7 +221,7 @@ void INPDRK(int32_t mode) {
   listing::line(unit, "DIE DRUCKLASTELEMENTE WERDEN EINGELESEN");
   if (mode != 1) return;
   word_t in = 0;
-  PPOPEN("IKDL", in);
+  in = openUnitByName("IKDL");
   const word_t previous = LINUNT();
   REAINI(in);
   LININT("A34   ");
@@ -236,7 +236,7 @@ void INPDRK(int32_t mode) {
 
 void INPT56() {
   word_t in = 0;
-  PPOPEN("IKFUN", in);
+  in = openUnitByName("IKFUN");
   if (in == 0) return;
   TraceScope trace("INPT56");
   const word_t previous = LINUNT();

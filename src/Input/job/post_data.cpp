@@ -8,7 +8,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Dafeld/field_table.h"
-#include "Driver/assembly/through_thickness.h"
+#include "Element/common/through_thickness.h"
 #include "Input/job/control_blocks.h"
 #include "Input/job/listing_lines.h"
 #include "datamanagement/fortran_format.h"
@@ -16,7 +16,7 @@
 #include "messages/card_reader.h"
 #include "messages/error_catalogue.h"
 #include "messages/input_error_catalogue.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

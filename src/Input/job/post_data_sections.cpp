@@ -4,14 +4,14 @@
 #include <string>
 #include <string_view>
 
-#include "Driver/constraints/node_element_sets.h"
+#include "Model/node_element_sets.h"
 #include "Input/job/control_blocks.h"
 #include "Input/job/listing_lines.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "messages/card_reader.h"
 #include "messages/input_error_catalogue.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

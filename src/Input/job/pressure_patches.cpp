@@ -11,7 +11,7 @@
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/stop_routine.h"
 #include "messages/error_catalogue.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/constraints/node_element_sets.h"
+#include "Model/node_element_sets.h"
 #include "Input/job/integer_lists.h"
 #include "datamanagement/card_state.h"
 #include "datamanagement/fortran_format.h"

@@ -15,8 +15,8 @@
 #include "datamanagement/unit_table.h"
 #include "messages/card_reader.h"
 #include "messages/input_error_catalogue.h"
-#include "startup/standard_units.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/layer_hooks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 
@@ -53,7 +53,7 @@ void clear(const FieldView<int32_t>& f, int32_t v) {
 }
 
 std::string fileName(std::string_view unitName) {
-  const word_t unit = PPOPEN(unitName);
+  const word_t unit = openUnitByName(unitName);
   std::string name;
   UNTNAM(0, unit, name);
   return trimmedText(name);
@@ -136,7 +136,7 @@ void INPRIG(int32_t unit, int32_t requested) {
   }
 
   word_t in = 0;
-  PPOPEN("IKTSTA", in);
+  in = openUnitByName("IKTSTA");
   const word_t previous = LINUNT();
   REAINI(in);
   LININT("A25   ");

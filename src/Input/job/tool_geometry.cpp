@@ -14,7 +14,7 @@
 #include "messages/error_catalogue.h"
 #include "messages/input_error_catalogue.h"
 #include "messages/record_readers.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

@@ -14,7 +14,7 @@
 #include "messages/input_error_catalogue.h"
 #include "messages/warning_catalogue.h"
 #include "datamanagement/run_utilities.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/constraints/node_element_sets.h"
+#include "Model/node_element_sets.h"
 #include "Input/load_steps/echo_lines.h"
 #include "Input/load_steps/list_cards.h"
 #include "Input/load_steps/load_step_readers.h"
@@ -12,7 +12,7 @@
 #include "messages/card_reader.h"
 #include "messages/error_catalogue.h"
 #include "messages/input_error_catalogue.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

@@ -1,16 +1,16 @@
 // Keywords 1 and 24: number of increments and block name.
 #include <string>
 
-#include "Driver/increment/block_modes.h"
+#include "Model/block_modes.h"
 #include "Input/load_steps/block_reader.h"
 #include "Input/load_steps/echo_lines.h"
 #include "Input/load_steps/load_step_readers.h"
 #include "messages/card_reader.h"
 #include "datamanagement/fortran_format.h"
 #include "messages/input_error_catalogue.h"
-#include "startup/array_blocks.h"
+#include "datamanagement/array_tables.h"
 #include "datamanagement/named_arrays.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

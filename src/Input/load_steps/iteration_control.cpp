@@ -7,9 +7,9 @@
 #include "messages/card_reader.h"
 #include "datamanagement/fortran_format.h"
 #include "messages/input_error_catalogue.h"
-#include "startup/array_blocks.h"
+#include "datamanagement/array_tables.h"
 #include "datamanagement/named_arrays.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

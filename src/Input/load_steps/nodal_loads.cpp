@@ -4,14 +4,14 @@
 #include <string>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/constraints/node_element_sets.h"
+#include "Model/node_element_sets.h"
 #include "Input/load_steps/echo_lines.h"
 #include "Input/load_steps/list_cards.h"
 #include "Input/load_steps/load_step_readers.h"
 #include "datamanagement/fortran_format.h"
 #include "messages/card_reader.h"
 #include "messages/input_error_catalogue.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

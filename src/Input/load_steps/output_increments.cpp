@@ -7,7 +7,7 @@
 #include "datamanagement/fortran_format.h"
 #include "messages/card_reader.h"
 #include "messages/input_error_catalogue.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

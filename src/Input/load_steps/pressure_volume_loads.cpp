@@ -14,7 +14,7 @@
 #include "datamanagement/stop_routine.h"
 #include "messages/card_reader.h"
 #include "messages/input_error_catalogue.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

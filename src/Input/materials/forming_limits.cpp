@@ -10,8 +10,8 @@
 #include "datamanagement/unit_table.h"
 #include "messages/card_reader.h"
 #include "datamanagement/fortran_format.h"
-#include "startup/standard_units.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/layer_hooks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

@@ -9,7 +9,7 @@
 #include "Input/materials/material_store.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/fortran_format.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

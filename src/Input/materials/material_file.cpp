@@ -10,8 +10,9 @@
 #include "messages/card_reader.h"
 #include "datamanagement/fortran_format.h"
 #include "messages/input_error_catalogue.h"
-#include "startup/standard_units.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/layer_hooks.h"
+#include "datamanagement/unit_table.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

@@ -10,7 +10,7 @@
 #include "messages/error_catalogue.h"
 #include "datamanagement/fortran_format.h"
 #include "messages/input_error_catalogue.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

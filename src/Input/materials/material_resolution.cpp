@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/constraints/node_element_sets.h"
+#include "Model/node_element_sets.h"
 #include "Input/materials/flow_curve.h"
 #include "Input/materials/forming_limits.h"
 #include "Input/materials/material_documentation.h"
@@ -20,8 +20,8 @@
 #include "messages/error_catalogue.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/run_utilities.h"
-#include "startup/standard_units.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/layer_hooks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 
@@ -54,7 +54,7 @@ bool isFile(const std::string& path) {
 // Opens one of the two export files of the result directory.
 word_t openExport(std::string_view file, std::string_view unitName) {
   mat::DATASC.set(1, padded(file, 16));
-  return PPOPEN(unitName);
+  return openUnitByName(unitName);
 }
 
 }  // namespace

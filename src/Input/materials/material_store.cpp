@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "datamanagement/unit_table.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran::mat {
 

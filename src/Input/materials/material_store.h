@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "datamanagement/dms_area.h"
-#include "startup/array_blocks.h"
+#include "datamanagement/array_tables.h"
 #include "datamanagement/named_arrays.h"
 
 namespace kovran::mat {

@@ -8,7 +8,7 @@
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

@@ -13,7 +13,7 @@
 #include "datamanagement/record_io.h"
 #include "datamanagement/variable_tables.h"
 #include "messages/error_catalogue.h"
-#include "startup/standard_units.h"
+#include "datamanagement/layer_hooks.h"
 #include "datamanagement/unit_table.h"
 
 namespace kovran {
@@ -77,7 +77,7 @@ void table(const arrays::RealArray& a, int32_t n, int32_t ncol) {
 
 void STWAUS(int32_t mode) {
   if (IFPINP.get() == 0) return;
-  if (!rio::isOpen(kPostUnit)) PPOPEN("IKPOST");
+  if (!rio::isOpen(kPostUnit)) openUnitByName("IKPOST");
   if (mode == 0) {
     line(fmt::I(kIterationValueItems, 8));
     return;

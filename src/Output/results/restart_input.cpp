@@ -30,7 +30,7 @@
 #include "datamanagement/variable_tables.h"
 #include "messages/error_catalogue.h"
 #include "messages/gzip_reader.h"
-#include "startup/standard_units.h"
+#include "datamanagement/layer_hooks.h"
 
 namespace kovran {
 
@@ -329,7 +329,7 @@ void RESTIN(int32_t mode, std::string_view name) {
     if (w > 0) {
       if (mode == 3) {
         inc = INKI.get();
-        iu = PPOPEN("IKREST");
+        iu = openUnitByName("IKREST");
       } else {
         inc = w;
         iu = openRestartInput(name);

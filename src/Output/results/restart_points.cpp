@@ -8,7 +8,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Dafeld/field_table.h"
-#include "Driver/increment/output_due.h"
+#include "Output/results/output_due.h"
 #include "Output/results/restart_list.h"
 #include "datamanagement/array_io.h"
 #include "datamanagement/database_image.h"

@@ -6,7 +6,7 @@
 #include "datamanagement/unit_table.h"
 #include "messages/error_catalogue.h"
 #include "messages/result_stream.h"
-#include "startup/standard_units.h"
+#include "datamanagement/layer_hooks.h"
 
 namespace kovran {
 
@@ -30,10 +30,10 @@ std::string openResultFile(const std::string& base, int32_t mode) {
   DATASC.set(1, base + ".asc");
   DATBIN.set(1, base + std::string(resultExtension(mode)));
   if (mode == 1) {
-    PPOPEN("IKPFO1");
+    openUnitByName("IKPFO1");
     return base + ".asc";
   }
-  PPOPEN("IKPFO2");
+  openUnitByName("IKPFO2");
   std::string opened = UNTNAM(kResultBinUnit, 1);
   DATBIN.set(1, opened);
   return opened;

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/constraints/node_element_sets.h"
-#include "Driver/constraints/tool_rotations.h"
+#include "Model/node_element_sets.h"
+#include "Model/tools/tool_rotations.h"
 #include "Output/results/result_geometry.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/routine_trace.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

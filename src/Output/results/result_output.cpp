@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/increment/output_due.h"
+#include "Output/results/output_due.h"
 #include "Output/evaluation/evaluation_report.h"
 #include "Output/results/node_sums.h"
 #include "Output/results/restart_points.h"
@@ -15,7 +15,7 @@
 #include "Output/results/result_geometry.h"
 #include "Output/results/result_head.h"
 #include "Output/results/result_records.h"
-#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "SystemArrays/solver_arrays.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/phase_timers.h"
@@ -25,8 +25,8 @@
 #include "datamanagement/startup_variables.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/unit_table.h"
-#include "startup/standard_units.h"
-#include "startup/variable_blocks.h"
+#include "datamanagement/layer_hooks.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 

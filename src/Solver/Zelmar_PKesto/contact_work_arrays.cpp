@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "Dafeld/data_fields.h"
-#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "SystemArrays/solver_arrays.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/startup_variables.h"
 #include "datamanagement/variable_tables.h"

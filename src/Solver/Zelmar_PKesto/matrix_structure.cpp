@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
-#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "SystemArrays/solver_arrays.h"
 #include "Solver/Zelmar_PKesto/solver_interface.h"
 #include "datamanagement/stop_routine.h"
 #include "messages/error_catalogue.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Solver/Zelmar_PKesto/solver_layout.h"
-#include "Solver/Zelmar_PKesto/solver_memory.h"
+#include "SystemArrays/solver_memory.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/stop_routine.h"
 #include "messages/error_catalogue.h"

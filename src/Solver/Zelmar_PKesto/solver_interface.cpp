@@ -6,8 +6,8 @@
 #include <string>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/increment/conjugate_gradients.h"
-#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "Solver/conjugate_gradients.h"
+#include "SystemArrays/solver_arrays.h"
 #include "Solver/Zelmar_PKesto/solver_frame.h"
 #include "Solver/Zelmar_PKesto/solver_layout.h"
 #include "Solver/Zelmar_PKesto/vendor_layer.h"

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
-#include "Solver/Zelmar_PKesto/solver_arrays.h"
-#include "Solver/Zelmar_PKesto/solver_memory.h"
+#include "SystemArrays/solver_arrays.h"
+#include "SystemArrays/solver_memory.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/startup_variables.h"
 #include "startup/variable_blocks.h"

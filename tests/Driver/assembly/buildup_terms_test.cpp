@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
-#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "SystemArrays/solver_arrays.h"
 #include "datamanagement/named_arrays.h"
 #include "startup/array_blocks.h"
 #include "startup/variable_blocks.h"

@@ -14,7 +14,7 @@
 #include "Driver/assembly/element_framework.h"
 #include "Driver/assembly/element_gather.h"
 #include "Driver/assembly/recovery.h"
-#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "SystemArrays/solver_arrays.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/record_io.h"

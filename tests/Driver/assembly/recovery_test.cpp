@@ -14,8 +14,8 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/assembly_driver.h"
-#include "Solver/Zelmar_PKesto/solver_arrays.h"
-#include "Solver/Zelmar_PKesto/solver_memory.h"
+#include "SystemArrays/solver_arrays.h"
+#include "SystemArrays/solver_memory.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/startup_variables.h"
 #include "startup/variable_blocks.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Driver/increment/block_modes.h"
+#include "Model/block_modes.h"
 #include "Driver/increment/increment_end.h"
 #include "Driver/increment/increment_fixture.h"
 

@@ -9,7 +9,7 @@
 #include "Element/hexa8/hexa8_geometry.h"
 #include "Element/hexa8/hexa8_kernels.h"
 #include "Element/hexa8/hexa8_layout.h"
-#include "Element/quadrilateral/weighted_sum.h"
+#include "Element/common/weighted_sum.h"
 #include "startup/variable_blocks.h"
 
 using namespace kovran;

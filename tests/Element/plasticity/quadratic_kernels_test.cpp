@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "Element/plasticity/order5_solver.h"
+#include "Element/common/order5_solver.h"
 
 using namespace kovran;
 

@@ -6,7 +6,7 @@
 
 #include "Input/job/job_input.h"
 #include "datamanagement/record_io.h"
-#include "Output/evaluation/report_lists.h"
+#include "Model/report_lists.h"
 #include "datamanagement/named_arrays.h"
 #include "support/card_input.h"
 #include "support/stop_capture.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/constraints/node_element_sets.h"
+#include "Model/node_element_sets.h"
 #include "datamanagement/named_arrays.h"
 #include "messages/error_catalogue.h"
 #include "startup/variable_blocks.h"

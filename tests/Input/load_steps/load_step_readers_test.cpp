@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Driver/increment/block_modes.h"
+#include "Model/block_modes.h"
 #include "Input/load_steps/load_step_fixture.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"

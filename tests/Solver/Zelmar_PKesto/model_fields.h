@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
-#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "SystemArrays/solver_arrays.h"
 #include "Solver/Zelmar_PKesto/solver_interface.h"
 #include "Solver/Zelmar_PKesto/solver_test_setup.h"
 #include "datamanagement/dms_area.h"

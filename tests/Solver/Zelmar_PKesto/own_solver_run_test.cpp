@@ -8,7 +8,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Solver/Zelmar_PKesto/fe_systems.h"
-#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "SystemArrays/solver_arrays.h"
 #include "Solver/Zelmar_PKesto/solver_frame.h"
 #include "Solver/Zelmar_PKesto/solver_layout.h"
 #include "Solver/Zelmar_PKesto/symbolic_analysis.h"

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
-#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "SystemArrays/solver_arrays.h"
 #include "Solver/Zelmar_PKesto/solver_layout.h"
-#include "Solver/Zelmar_PKesto/solver_memory.h"
+#include "SystemArrays/solver_memory.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/typed_pools.h"

@@ -1,7 +1,7 @@
 // Test support of the solver tests: a fresh data base whose solver matrix arrays are released.
 #pragma once
 
-#include "Solver/Zelmar_PKesto/solver_arrays.h"
+#include "SystemArrays/solver_arrays.h"
 #include "startup/variable_blocks.h"
 #include "support/data_base.h"
 

@@ -1,8 +1,0 @@
-// Placeholder body until the contact search lands.
-#include "Driver/contact_search.h"
-
-namespace kovran {
-
-void KONSOR() {}
-
-}  // namespace kovran

@@ -1,0 +1,85 @@
+// Element warnings of the element and material routines.
+#include "Element/common/element_warnings.h"
+
+#include <atomic>
+
+#include "datamanagement/locks.h"
+#include "Model/node_element_sets.h"
+#include "datamanagement/dms_area.h"
+#include "datamanagement/record_io.h"
+#include "datamanagement/stop_routine.h"
+#include "datamanagement/text_helpers.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/startup_variables.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/unit_table.h"
+
+namespace kovran {
+
+namespace {
+constexpr IntVar kInki = vars::intVar("INKI");
+constexpr LogVar kStoff = vars::logVar("STOFF");
+constexpr LogVar kDirek = vars::logVar("DIREK");
+
+std::atomic<int64_t> g_withoutSet{0};
+
+void raise(const LogVar& flag) { std::atomic_ref<word_t>(Dms::word(flag.valueWord())).store(1); }
+}  // namespace
+
+std::vector<std::string> elementWarningLines(int32_t nr, std::string_view name, int32_t inki,
+                                             int32_t k, std::string_view setName) {
+  std::vector<std::string> l;
+  l.emplace_back("");
+  l.push_back(" WARNUNG: AUS DER SUBROUTINE " + std::string(name) + " IM INKREMENT" + fmt::I(inki, 8));
+  switch (nr) {
+    case 1:
+      l.push_back(" DURCHSCHLAG IM ?.TEN DIREKTOR DES ELEMENTES " + fmt::I(k, 8));
+      l.push_back(" IM SET " + std::string(setName) + ".");
+      break;
+    case 2:
+      l.emplace_back(" STOFFGESETZ-ITERATION NICHT KONVERGENT.");
+      break;
+    case 3:
+      l.emplace_back(" VERZERRUNGEN UEBERSCHREITEN DEN WERTEBEREICH DES");
+      l.emplace_back(" VORGEGEBENEN VERFESTIGUNGSPOLYGONS.");
+      break;
+    case 4:
+    case 5:
+    case 6:
+      l.emplace_back(" WIEDERHOLUNG DES ZEITSCHRITTES DA STOFFGESETZ-ITERATION NICHT KONVERGENT.");
+      break;
+    default:
+      l.emplace_back(" INTERNER FEHLER :");
+      l.push_back(" DIE WARNUNG MIT DER NUMMER" + fmt::I(nr, 8) + " IST NICHT BEKANNT!");
+  }
+  return l;
+}
+
+void ELWARN(int32_t nr, std::string_view name, int32_t iel) {
+  int32_t iset = 0, k = 0;
+  std::string setName;
+  if (findElementSet(iel, 1, iset, k)) {
+    GSETNAM(setName, iset, 1, kSetNameLength);
+    setName.resize(size_t(LENSTR(setName)));
+  } else {
+    k = iel;  // no set: the internal number, and the fault is counted
+    g_withoutSet.fetch_add(1);
+  }
+  setIstop(true);
+  bool known = nr >= 1 && nr <= 6;
+  std::vector<std::string> lines = elementWarningLines(nr, name, kInki.get(), k, setName);
+  {
+    LockScope lock(ParallelLock());
+    if (known)
+      for (const auto& s : lines) msgLine(s);
+    for (const auto& s : lines) rio::writeLine(kListing, s);
+    if (nr == 1) raise(kDirek);
+    if (nr >= 2 && nr <= 6) raise(kStoff);
+  }
+  if (nr >= 2 && nr <= 6 && Dms::hdr(hdr::DEBUG) > 0)
+    rio::writeLine(kListing, " INTELM =" + fmt::I(k, 8) + " IN " + setName);
+}
+
+int64_t elementsWithoutSet() { return g_withoutSet.load(); }
+
+}  // namespace kovran
