@@ -1,49 +1,97 @@
-// The layers of src/ are one-way: datamanagement <- messages <- Dafeld <- the subsystems
-// (startup, Solver, Input, Driver, Element, Output and the ones to come) <- main. Every
-// #include "folder/..." under src/ must name a folder of the same or a lower layer.
+// Which folder of src/ may include which. The foundation is one-way, datamanagement <-
+// messages <- Dafeld, and every subsystem may include it; between the subsystems only
+// the edges of kEdges are allowed:
+//   main -> startup -> {Driver, Input, Output, Solver, SystemArrays}
+//   Driver -> {Element, Input, Output, Solver, Model, SystemArrays}
+//   Input, Output, Element -> Model;  Solver, Output -> SystemArrays
+// A folder of src/ that is not in the table has no edges until it is added. Files
+// outside src/ (tests, benchmarks, fuzz targets) may include anything.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-int layerOf(const std::string& folder) {
-  static const std::map<std::string, int> kLayers = {
-      {"datamanagement", 0}, {"messages", 1}, {"Dafeld", 2}, {"main", 4}};
-  auto it = kLayers.find(folder);
-  return it == kLayers.end() ? 3 : it->second;  // a subsystem
+const std::map<std::string, int> kFoundation = {{"datamanagement", 0}, {"messages", 1}, {"Dafeld", 2}};
+
+const std::map<std::string, std::set<std::string>> kEdges = {
+    {"main", {"startup"}},
+    {"startup", {"Driver", "Input", "Output", "Solver", "SystemArrays"}},
+    {"Driver", {"Element", "Input", "Output", "Solver", "Model", "SystemArrays"}},
+    {"Input", {"Model"}},
+    {"Output", {"Model", "SystemArrays"}},
+    {"Element", {"Model"}},
+    {"Solver", {"SystemArrays"}},
+    {"Model", {}},
+    {"SystemArrays", {}},
+};
+
+// Whether FILE (a path from the repository root, "src/Input/job/tool_file.cpp") may
+// include a header of the src/ folder TARGET.
+bool includeAllowed(const fs::path& file, const std::string& target) {
+  auto part = file.begin();
+  if (part == file.end() || *part != "src" || ++part == file.end()) return true;
+  const std::string from = part->string();
+  if (from == target) return true;
+  const auto fromBase = kFoundation.find(from), toBase = kFoundation.find(target);
+  if (fromBase != kFoundation.end()) return toBase != kFoundation.end() && toBase->second < fromBase->second;
+  const auto edges = kEdges.find(from);
+  if (edges == kEdges.end()) return false;
+  return toBase != kFoundation.end() || edges->second.count(target) > 0;
 }
 
-TEST(IncludeOrder, EveryIncludeUnderSrcKeepsTheLayerOrder) {
-  const fs::path src = fs::path(KOVRAN_SOURCE_DIR) / "src";
+TEST(IncludeOrder, AllowedAndForbiddenEdges) {
+  struct Case {
+    const char* file;
+    const char* target;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"src/Input/job/tool_file.cpp", "Model", true},
+      {"src/Input/job/tool_file.cpp", "Driver", false},
+      {"src/Input/job/tool_file.cpp", "Input", true},
+      {"src/Output/results/restart_input.cpp", "SystemArrays", true},
+      {"src/Solver/conjugate_gradients.cpp", "Model", false},
+      {"src/Element/hexa8/hexa8_geometry.cpp", "Driver", false},
+      {"src/startup/startup_sequence.cpp", "SystemArrays", true},
+      {"src/main/main.cpp", "Driver", false},
+      {"src/Model/setup_actions.cpp", "messages", true},
+      {"src/Dafeld/data_fields.cpp", "messages", true},
+      {"src/messages/card_reader.cpp", "Dafeld", false},
+      {"src/datamanagement/unit_table.cpp", "Model", false},
+      {"src/Rezoning/criteria.cpp", "datamanagement", false},
+      {"tests/Input/job/tool_file_test.cpp", "Driver", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(includeAllowed(c.file, c.target), c.allowed) << c.file << " -> " << c.target;
+}
+
+TEST(IncludeOrder, EveryIncludeUnderSrcIsAnAllowedEdge) {
+  const fs::path root = KOVRAN_SOURCE_DIR;
+  const fs::path src = root / "src";
   ASSERT_TRUE(fs::is_directory(src)) << src;
-  const std::regex include(R"(^\s*#\s*include\s*"([^"/]+)/[^"]+")");
+  const std::regex include(R"re(^\s*#\s*include\s*"(([^"/]+)/[^"]+)")re");
   int files = 0;
   for (const auto& e : fs::recursive_directory_iterator(src)) {
     if (!e.is_regular_file()) continue;
     const std::string ext = e.path().extension().string();
     if (ext != ".cpp" && ext != ".h") continue;
     ++files;
-    const fs::path rel = fs::relative(e.path(), src);
-    const std::string folder = rel.begin()->string();
+    const fs::path rel = fs::relative(e.path(), root);
     std::ifstream in(e.path());
     int lineNo = 0;
     for (std::string line; std::getline(in, line);) {
       ++lineNo;
       std::smatch m;
-      if (!std::regex_search(line, m, include)) continue;
-      const std::string target = m[1].str();
-      const int from = layerOf(folder), to = layerOf(target);
-      if (to <= from) continue;
-      const std::string what = "src/" + rel.generic_string() + " -> " +
-                               line.substr(line.find('"') + 1, line.rfind('"') - line.find('"') - 1);
-      ADD_FAILURE() << what << " (line " << lineNo << ") includes a higher layer";
+      if (!std::regex_search(line, m, include) || includeAllowed(rel, m[2].str())) continue;
+      ADD_FAILURE() << rel.generic_string() << ":" << lineNo << ": #include \"" << m[1].str() << "\" ("
+                    << std::next(rel.begin())->string() << " may not include " << m[2].str() << ")";
     }
   }
   EXPECT_GT(files, 0);

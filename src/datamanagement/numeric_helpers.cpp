@@ -1,9 +1,12 @@
-// Small numeric helpers on caller-supplied arrays (no state, no allocation).
+// Small numeric helpers on caller-supplied arrays.
 #include "datamanagement/numeric_helpers.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "datamanagement/layer_hooks.h"
+#include "datamanagement/stop_routine.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 
@@ -145,5 +148,19 @@ void ITRANS(const int32_t* a, int32_t* b, int32_t n1, int32_t n2) { transpose(a,
 
 double ELMGET(const double* a, int64_t i) { return a[i - 1]; }
 void ELMSET(double* a, int64_t i, double x) { a[i - 1] = x; }
+
+void ADRSUM(const int32_t* counts, int32_t* start, int32_t n) {
+  int64_t sum = 0;
+  start[0] = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    if (counts[i] < 0 || sum + counts[i] > INT32_MAX) {
+      msgLine(" ADRSUM: the number of equations does not fit a 4-byte integer.");
+      PRGEND("ADRSUM: number of equations");
+    }
+    sum += counts[i];
+    start[i + 1] = (int32_t)sum;
+  }
+  vars::intVar("NSYSFR").set((int32_t)sum);
+}
 
 }  // namespace kovran

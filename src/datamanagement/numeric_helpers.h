@@ -1,4 +1,5 @@
-// Small numeric helpers on caller-supplied arrays (no state, no allocation).
+// Small numeric helpers on caller-supplied arrays (no allocation; only ADRSUM sets a
+// variable).
 //   BINSUC  binary search in an index list: last place whose key is <= X
 //   HEAPSR  heap sort of an index list by the keys it points to
 //   EINMAT / EINVEK  sets of unit 3x3 matrices / of the vector (0, 0, 1)
@@ -9,6 +10,8 @@
 //   ICOPYB / RCOPYB  serial copies in descending order (shift towards higher addresses)
 //   RTRANS / ITRANS  B(N1, N2) := transpose of A(N2, N1)
 //   ELMGET / ELMSET  read / write one 8-byte element
+//   ADRSUM  running sums of per-node counts (the degree-of-freedom starts); NSYSFR :=
+//           START(N+1); a sum beyond a 4-byte integer stops the run
 // Index lists hold 1-based positions into KEYS, as the data fields store them.
 // Matrices are column-major; "a set of N items" A(N, k) holds component k of item i
 // at a[(k - 1) * n + (i - 1)].
@@ -47,5 +50,8 @@ void ITRANS(const int32_t* a, int32_t* b, int32_t n1, int32_t n2);
 
 double ELMGET(const double* a, int64_t i);  // a(i), 1-based
 void ELMSET(double* a, int64_t i, double x);
+
+// start(1) := 0, start(i + 1) := start(i) + counts(i) for i = 1..n.
+void ADRSUM(const int32_t* counts, int32_t* start, int32_t n);
 
 }  // namespace kovran

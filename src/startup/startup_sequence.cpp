@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "Driver/equations/equation_rebuild.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
@@ -48,6 +49,7 @@ void installLayerServices() {
   installUnitOpener();
   installFieldManagerHooks();
   installSolverArrayHooks();
+  installSetupActions(standardSetupActions());
 }
 
 void ANLAUF(RunNames& names, RunOptions& o) {

@@ -20,9 +20,10 @@ void ANLAUF(RunNames& names, RunOptions& options);
 std::string versionLine(std::string_view machine);
 
 // Installs the services that data management calls in the layers above (numbered
-// errors, the unit opener, the field manager, the solver arrays). Explicit, so a program
-// that links only some objects of the library still has every service: the first step
-// of the main program and of startupDataBase().
+// errors, the unit opener, the field manager, the solver arrays) and the driver's
+// set-up actions that the readers call. Explicit, so a program that links only some
+// objects of the library still has every service: the first step of the main program
+// and of startupDataBase().
 void installLayerServices();
 
 }  // namespace kovran

@@ -10,6 +10,7 @@
 #include "datamanagement/layer_hooks.h"
 #include "datamanagement/record_io.h"
 #include "messages/error_catalogue.h"
+#include "startup/variable_blocks.h"
 #include "support/run_binary.h"
 #include "support/stop_capture.h"
 
@@ -139,6 +140,17 @@ TEST(Copies, AscendingDescendingAndTranspose) {
   double e[3] = {};
   ELMSET(e, 3, 2.5);
   EXPECT_EQ(ELMGET(e, 3), 2.5);
+}
+
+TEST(Adrsum, RunningSumsOfCountsAndTheOverflowStop) {
+  startupDataBase();
+  const int32_t counts[5] = {3, 0, 2, 6, 0};
+  int32_t start[6];
+  ADRSUM(counts, start, 5);
+  EXPECT_EQ(std::vector<int32_t>(start, start + 6), (std::vector<int32_t>{0, 3, 3, 5, 11, 11}));
+  EXPECT_EQ(vars::intVar("NSYSFR").get(), 11);
+  const int32_t huge[2] = {2000000000, 2000000000};
+  EXPECT_EQ(test::stopStatusOf([&] { ADRSUM(huge, start, 2); }), 6);
 }
 
 }  // namespace

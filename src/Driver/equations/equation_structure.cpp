@@ -12,6 +12,7 @@
 #include "SystemArrays/solver_arrays.h"
 #include "Solver/Zelmar_PKesto/solver_interface.h"
 #include "datamanagement/stop_routine.h"
+#include "datamanagement/numeric_helpers.h"
 #include "datamanagement/layer_hooks.h"
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_tables.h"

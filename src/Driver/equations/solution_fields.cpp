@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "Input/job/input_checks.h"
+#include "Model/sheet_thickness.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/routine_trace.h"

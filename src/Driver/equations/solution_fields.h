@@ -15,10 +15,9 @@
 #include <cstdint>
 
 #include "Dafeld/data_fields.h"
+#include "Model/element_blocks.h"
 
 namespace kovran {
-
-constexpr int32_t kMaxElementBlocks = 100;
 
 void VEKBLK1(const FieldView<int32_t>& type, const FieldView<int32_t>& model, const FieldView<int32_t>& mset,
              int32_t rows);

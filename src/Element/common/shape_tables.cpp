@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "Element/common/through_thickness.h"
+#include "Element/common/brick_shape.h"
 
 namespace kovran {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "Element/common/through_thickness.h"
+#include "Element/common/brick_shape.h"
 #include "Element/hexa8/hexa8_layout.h"
 #include "Element/common/weighted_sum.h"
 #include "datamanagement/variable_tables.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "Element/common/through_thickness.h"
+#include "Element/common/brick_shape.h"
 #include "Element/distortional/distortional_law.h"
 #include "Element/hexa8/hexa8_bbar.h"
 #include "Element/hexa8/hexa8_element.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "Driver/equations/element_sort.h"
 #include "Input/job/job_input.h"
 #include "Input/job/listing_lines.h"
 #include "Input/materials/library_block.h"
+#include "Model/setup_actions.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/routine_trace.h"
@@ -81,9 +81,9 @@ void INPCTR(int32_t unit, int32_t newsta, word_t seen[5], std::string_view keywo
         bool changed = false;
         BLOCKP(unit, changed);
         if (changed) {
-          RSOREL2();
+          setupActions().elementOrder(ElementOrder::Input);
           if (TRCBCK("INPCTR")) return;
-          VSOREL2();
+          setupActions().elementOrder(ElementOrder::Sorted);
           if (TRCBCK("INPCTR")) return;
         }
         break;

@@ -6,13 +6,15 @@
 #include <string>
 
 #include "Dafeld/data_fields.h"
-#include "Model/node_element_sets.h"
-#include "Driver/equations/element_sort.h"
-#include "Driver/equations/solution_fields.h"
 #include "Input/job/job_input.h"
-#include "Solver/Zelmar_PKesto/solver_interface.h"
+#include "Model/element_blocks.h"
+#include "Model/mesh_points.h"
+#include "Model/node_element_sets.h"
+#include "Model/setup_actions.h"
+#include "Model/sheet_thickness.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
+#include "datamanagement/numeric_helpers.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
 #include "messages/error_catalogue.h"
@@ -63,22 +65,8 @@ std::string elementText(int32_t e, size_t length) {
   return fmt::I(user, 8) + padded(name, length);
 }
 
-struct Vec {
-  double x = 0, y = 0, z = 0;
-};
-Vec operator-(const Vec& a, const Vec& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec operator+(const Vec& a, const Vec& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-double dot(const Vec& a, const Vec& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec cross(const Vec& a, const Vec& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-
-// Node K of element E.
-Vec point(int32_t e, int32_t k) {
-  const FieldView<double> xyz = realField(rfld::NodeCoords);
-  const int32_t n = intField(ifld::ElemNodes)(e, k);
-  return {xyz(n, 1), xyz(n, 2), xyz(n, 3)};
-}
-
-double length(const Vec& v) { return std::sqrt(dot(v, v)); }
+using mesh::Vec;
+using mesh::point;
 
 bool isSixNodeShell(int32_t t) { return t == ITSHL1.get() || t == ITSHL2.get() || t == ITSHL3.get(); }
 
@@ -118,8 +106,7 @@ void INPCHK(int32_t unit) {
   }
   AXISYM = axisym;
   PLANE = plane;
-  VSOREL2();
-  VEKBLK1(type, intField(ifld::TrimI4), intField(ifld::TrimI9), intField(ifld::TrimI9).rows());
+  setupActions().elementOrder(ElementOrder::NewMesh);
   MBDBER(unit, true);
   CHKGEO();
   CHKMOR(unit);
@@ -319,55 +306,6 @@ void CHKMOR(int32_t unit) {
   }
   rio::writeLine(unit, " MEMBRAN-ELEMENTE IN EBENER AUSGANGLAGE.");
   rio::writeLine(unit, " DIE ORIENTIERUNG VON " + fmt::I(turned, 6) + " ELEMENTEN WURDE UMGEDREHT.");
-}
-
-void MBDBER(int32_t unit, bool print) {
-  const FieldView<int32_t> type = intField(ifld::ElemTypeCode);
-  const FieldView<double> thick = realField(rfld::ElemThickness);
-  double sum = 0;
-  int64_t counted = 0, k = 0;
-  for (int32_t g = 1; g <= blocks(); ++g) {
-    const int32_t n = TYPINF(g, 2);
-    for (int32_t i = 0; i < n; ++i) {
-      const int32_t e = int32_t(++k);
-      const int32_t t = type(e);
-      if (t == ITRIA1.get() || t == ITSHL4.get() || t == ITSHL5.get()) {
-        sum += thick(e);
-      } else if (isSixNodeShell(t)) {
-        const Vec a = (point(e, 2) - point(e, 1)) + (point(e, 5) - point(e, 4));
-        const Vec b = (point(e, 3) - point(e, 1)) + (point(e, 6) - point(e, 4));
-        Vec nn = cross(a, b);
-        const double l = length(nn);
-        nn = {nn.x / l, nn.y / l, nn.z / l};
-        const Vec s = (point(e, 4) - point(e, 1)) + (point(e, 5) - point(e, 2)) + (point(e, 6) - point(e, 3));
-        sum += dot(s, nn) / 3.0;
-      } else if (t == IQSHL1.get()) {
-        const Vec d1 = (point(e, 3) - point(e, 1)) + (point(e, 7) - point(e, 5));
-        const Vec d2 = (point(e, 4) - point(e, 2)) + (point(e, 8) - point(e, 6));
-        Vec nn = cross(d1, d2);
-        const double l = length(nn);
-        nn = {nn.x / l, nn.y / l, nn.z / l};
-        const Vec s = (point(e, 5) - point(e, 1)) + (point(e, 6) - point(e, 2)) + (point(e, 7) - point(e, 3)) +
-                      (point(e, 8) - point(e, 4));
-        sum += dot(s, nn) / 4.0;
-      } else {
-        continue;
-      }
-      ++counted;
-    }
-  }
-  if (counted > 0) {
-    MBDICK = sum / double(counted);
-    if (!print) return;
-    rio::writeLine(unit, "");
-    rio::writeLine(unit, padded(" DIE MITTLERE BLECHDICKE BETRAEGT ", 50) + "MBDICK : " + fmt::PE(MBDICK.get(), 13, 6));
-    return;
-  }
-  MBDICK = 1.0;
-  if (!print) return;
-  rio::writeLine(unit, "");
-  rio::writeLine(unit, " ES LIEGEN KEINE SCHALEN- ODER MEMBRANELEMENTE VOR.");
-  rio::writeLine(unit, padded(" FUER DIE MITTLERE BLECHDICKE WIRD", 50) + "MBDICK :  1.0 ANGENOMMEN.");
 }
 
 }  // namespace kovran

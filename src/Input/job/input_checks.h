@@ -2,11 +2,11 @@
 // they complete: degrees of freedom per node and their starts (NSYSFR), the element
 // groups, the mean sheet thickness, the shell, membrane, plane and axisymmetry flags,
 // the orientation of two-dimensional elements and plane membranes.
-//   INPCHK  node limit, fields, element groups (VSOREL2, VEKBLK1), MBDBER, CHKGEO,
+//   INPCHK  node limit, fields, element order and groups (the set-up action
+//           elementOrder of a new mesh), MBDBER (Model/sheet_thickness.h), CHKGEO,
 //           CHKMOR, ADRSUM
 //   CHKGEO  CHKNOD, KNOFRW, CHKTYP, CHKMBE, CHKDIK (no membrane mesh), CHKAXI, CHKSHE,
 //           CHKSOL
-//   MBDBER  mean sheet thickness MBDICK (printed on UNIT when PRINT)
 // Faults are errors of the general catalogue (FEHMLD), which stop the run; warnings
 // 3 and 4 return.
 #pragma once
@@ -26,6 +26,5 @@ void CHKAXI();
 void CHKSHE();
 void CHKSOL();
 void CHKMOR(int32_t unit);
-void MBDBER(int32_t unit, bool print);
 
 }  // namespace kovran

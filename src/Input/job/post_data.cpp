@@ -8,9 +8,9 @@
 
 #include "Dafeld/data_fields.h"
 #include "Dafeld/field_table.h"
-#include "Element/common/through_thickness.h"
 #include "Input/job/control_blocks.h"
 #include "Input/job/listing_lines.h"
+#include "Model/through_thickness.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "messages/card_reader.h"

@@ -4,11 +4,11 @@
 
 #include "Dafeld/data_fields.h"
 #include "Dafeld/field_table.h"
-#include "Driver/constraints/contact_topology.h"
 #include "Input/job/body_file.h"
 #include "Input/job/job_input.h"
 #include "Input/job/listing_lines.h"
 #include "Input/job/tool_geometry.h"
+#include "Model/setup_actions.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
@@ -206,7 +206,7 @@ void INPRIG(int32_t unit, int32_t requested) {
       for (size_t k = 0; k < saved.size(); ++k)
         if (saved[k] >= lo && saved[k] < lo + n) faces.span()[k] = TOSOLO(s, 3) + saved[k] - lo;
     }
-    NUKGE1(mode);
+    setupActions().toolGeometry(mode);
   } else if (mode == 1) {
     listing::empty(unit);
     listing::empty(unit);
@@ -215,7 +215,7 @@ void INPRIG(int32_t unit, int32_t requested) {
     listing::line(unit, "VORHANDENE WERKZEUGE VOLLSTAENDIG ERSETZEN.");
     listing::line(unit, "NEUE WERKZEUG-DATEN AUS " + file + " EINGELESEN");
     clear(intField(ifld::NodeContactFaces), 0);
-    NUKGE1(mode);
+    setupActions().toolGeometry(mode);
   }
   if (mode >= 1) {
     IDAFL(1, ifld::FieldI63, 1, 1);

@@ -7,7 +7,7 @@
 #include "Dafeld/data_fields.h"
 #include "Input/load_steps/load_step_readers.h"
 #include "Input/load_steps/step_description.h"
-#include "Output/results/result_output.h"
+#include "Model/setup_actions.h"
 #include "datamanagement/unit_table.h"
 #include "messages/card_reader.h"
 #include "messages/error_catalogue.h"
@@ -189,7 +189,7 @@ void EININK() {
   }
 
   stopUnappliedLoads();
-  POSAUS(-1);
+  setupActions().blockReadForOutput();
   STPDSC();
 }
 

@@ -6,12 +6,9 @@
 #include <string>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/assembly/element_framework.h"
-#include "Driver/constraints/contact_topology.h"
-#include "Driver/equations/element_sort.h"
-#include "Driver/equations/solution_fields.h"
 #include "Input/load_steps/echo_lines.h"
 #include "Input/load_steps/load_step_readers.h"
+#include "Model/setup_actions.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/stop_routine.h"
 #include "messages/card_reader.h"
@@ -58,22 +55,6 @@ void echoCholesky(int32_t unit) {
 void echoCompact(int32_t unit) { echo(unit, " MIT KOMPAKTSPEICHERTECHNIK."); }
 void echoAccess(int32_t unit, bool on) {
   echo(unit, std::string(" ZEITOPTIMIERTER ZUGRIFF AUF DIE SYSTEMMATRIX") + (on ? " EINGESCHALTET." : " AUSGESCHALTET."));
-}
-
-// The ordered parallel assembly switches the element sorting off: the equation
-// structure is rebuilt while the block is read. False when an error is pending.
-bool rebuildWithoutSorting() {
-  RSOREL1();
-  if (TRCBCK("ARTOPN")) return false;
-  VSOREL1();
-  if (TRCBCK("ARTOPN")) return false;
-  VEKBLR(true, true);
-  if (TRCBCK("ARTOPN")) return false;
-  INIEL(1);
-  if (TRCBCK("ARTOPN")) return false;
-  NUKGE2();
-  if (TRCBCK("ARTOPN")) return false;
-  return true;
 }
 
 void finish(int method, int storage) {
@@ -201,7 +182,9 @@ void ARTOPN(int32_t unit, int32_t given) {
     echo(unit, " DIE ELEMENT-SORTIERUNG FUER DIE AUFBAUPHASE WIRD AUSGESCHALTET.");
     MOOFA = 0;
     LOENEU = true;
-    if (!rebuildWithoutSorting()) return;
+    // The ordered parallel assembly switches the element sorting off: the equation
+    // structure is rebuilt while the block is read.
+    if (!setupActions().rebuildEquationStructure("ARTOPN", true)) return;
   }
 
   LININT("A0    I5    ");

@@ -11,10 +11,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Dafeld/field_table.h"
-#include "Driver/assembly/element_framework.h"
-#include "Driver/constraints/contact_topology.h"
-#include "Driver/equations/element_sort.h"
-#include "Driver/equations/solution_fields.h"
+#include "Model/setup_actions.h"
 #include "Output/results/restart_points.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/database_image.h"
@@ -443,21 +440,6 @@ constexpr arrays::TextArray kTexts[] = {
 
 constexpr LogVar ASSINO = vars::logVar(":ASSINO");
 
-// Solution vectors, vector blocks, element initialisation and contact data anew (a
-// changed thread count or assembly order). Stops at the first pending error.
-void rebuildAfterRead(std::string_view caller) {
-  RSOREL1();
-  if (TRCBCK(caller)) return;
-  VSOREL1();
-  if (TRCBCK(caller)) return;
-  VEKBLR(true, false);
-  if (TRCBCK(caller)) return;
-  INIEL(1);
-  if (TRCBCK(caller)) return;
-  NUKGE2();
-  TRCBCK(caller);
-}
-
 // The machine key of the data-management header names the running machine.
 void keepMachineKey(const std::string& machine) {
   word_t key[2] = {Dms::word(hdr::MACKEY), Dms::word(hdr::MACKEY + 1)};
@@ -505,7 +487,7 @@ void INPRES(int32_t unit) {
   MOOFA = moofa;
   if (rebuild) {
     LOENEU = true;
-    rebuildAfterRead("INPRES");
+    setupActions().rebuildEquationStructure("INPRES", false);
     if (TRCBCK("INPRES")) return;
   }
   if (REITAU.get() == 3) FEHMLD(44, "INPRES", " ");
@@ -552,7 +534,7 @@ void RDDUMP() {
   INKI = inki;
   INKE = inke;
   DZEIT = dzeit;
-  if (MOOFA.get() > 0 && ASSINO.get() && !assino) rebuildAfterRead("RDDUMP");
+  if (MOOFA.get() > 0 && ASSINO.get() && !assino) setupActions().rebuildEquationStructure("RDDUMP", false);
   ASSINO = assino;
 }
 

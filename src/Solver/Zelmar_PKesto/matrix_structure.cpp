@@ -8,8 +8,8 @@
 
 #include "Dafeld/data_fields.h"
 #include "SystemArrays/solver_arrays.h"
-#include "Solver/Zelmar_PKesto/solver_interface.h"
 #include "datamanagement/stop_routine.h"
+#include "datamanagement/numeric_helpers.h"
 #include "messages/error_catalogue.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/variable_tables.h"

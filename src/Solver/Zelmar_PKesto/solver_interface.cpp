@@ -224,20 +224,6 @@ void resetSolverInterface() {
   g_cgConverged = false;
 }
 
-void ADRSUM(const int32_t* counts, int32_t* start, int32_t n) {
-  int64_t sum = 0;
-  start[0] = 0;
-  for (int32_t i = 0; i < n; ++i) {
-    if (counts[i] < 0 || sum + counts[i] > INT32_MAX) {
-      msgLine(" ADRSUM: the number of equations does not fit a 4-byte integer.");
-      PRGEND("ADRSUM: number of equations");
-    }
-    sum += counts[i];
-    start[i + 1] = (int32_t)sum;
-  }
-  vars::intVar("NSYSFR").set((int32_t)sum);
-}
-
 void RBRHS1(int32_t n, const int32_t* flags, double* rhs, double* u) {
   auto ia = smemInts(smem::SCOLS);
   auto ja = smemInts(smem::SROWI);

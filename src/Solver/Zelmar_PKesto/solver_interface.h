@@ -9,7 +9,6 @@
 //                 valid factorisation factorises the current matrix first.
 //   KOMLOS(MODE)  0 analysis, 1 factorisation, 2 solution: the own solver (LSTSOL not
 //                 0) or the vendor layer (LSTSOL 0); KOMLOB forwards to it
-//   ADRSUM        running sums of per-node counts; NSYSFR := START(N+1)
 //   RBRHS1/RBRHS2 the symmetric / row-wise right-hand-side correction
 //   RBMAT1/RBMAT3 prescribed equations into the stored matrix values
 //   HUL*/GRA*     the envelope and graph kinds: not implemented
@@ -34,7 +33,6 @@ void LINDIR(int32_t mode);
 void LINDIK(int32_t mode);
 void KOMLOS(int32_t mode);
 void KOMLOB(int32_t mode);
-void ADRSUM(const int32_t* counts, int32_t* start, int32_t n);
 
 void RBRHS1(int32_t n, const int32_t* flags, double* rhs, double* u);
 void RBRHS2(int32_t n, const int32_t* flags, double* rhs, double* u);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Input/load_steps/load_step_fixture.h"
 #include "Input/load_steps/load_step_readers.h"
+#include "Model/setup_actions.h"
 
 namespace kovran::test {
 namespace {
@@ -134,6 +137,20 @@ TEST_F(EquationSolver, AnErrorPendingInTheRebuildEndsTheReader) {
   EXPECT_TRUE(contains(messages(), "ARTOPN")) << messages();
   EXPECT_FALSE(contains(listing(), "LOESER (")) << "card 5 is not read";
   EXPECT_EQ(cardState().lineCount[95], 3);
+}
+
+TEST_F(EquationSolver, TheRebuildIsTheDriversSetUpAction) {
+  std::vector<std::pair<std::string, bool>> calls;
+  SetupActions table = setupActions();
+  table.rebuildEquationStructure = [&](std::string_view caller, bool thickness) {
+    calls.emplace_back(std::string(caller), thickness);
+    return false;
+  };
+  SetupActionsGuard guard(table);
+  MOOFA = 1;
+  ASSERT_EQ(read("CHOLESKY\nCOMPACT,2\nCONDITION NUMBER\nWITHOUT ITERATIVE METHOD"), -1) << messages();
+  EXPECT_EQ(calls, (std::vector<std::pair<std::string, bool>>{{"ARTOPN", true}}));
+  EXPECT_FALSE(contains(listing(), "LOESER (")) << "a failed rebuild ends the reader";
 }
 
 TEST_F(EquationSolver, ASetUpOfAnotherThreadCountIsRenewed) {

@@ -321,16 +321,6 @@ TEST_F(SolverInterface, TheOwnFactorSurvivesTheResultOutputAndAReleasedOneIsRebu
   EXPECT_EQ(test::fieldValues(rfld::DofIterDisp, s.m.n), x);
 }
 
-TEST_F(SolverInterface, RunningSumsOfCounts) {
-  const int32_t counts[5] = {3, 0, 2, 6, 0};
-  int32_t start[6];
-  ADRSUM(counts, start, 5);
-  EXPECT_EQ(std::vector<int32_t>(start, start + 6), (std::vector<int32_t>{0, 3, 3, 5, 11, 11}));
-  EXPECT_EQ(vars::intVar("NSYSFR").get(), 11);
-  const int32_t huge[2] = {2000000000, 2000000000};
-  EXPECT_EQ(test::stopStatusOf([&] { ADRSUM(huge, start, 2); }), 6);
-}
-
 TEST_F(SolverInterface, TheSolvePhaseTriesConjugateGradientsWhereAskedAndFallsBack) {
   test::UnitFile listing(kList, "loeser_cg", "cg.out");
   const test::Model m = test::hexModel(3, 3, 2);

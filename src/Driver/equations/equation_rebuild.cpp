@@ -1,0 +1,45 @@
+// The rebuild of the equation structure and the standard set-up actions.
+#include "Driver/equations/equation_rebuild.h"
+
+#include "Dafeld/data_fields.h"
+#include "Driver/assembly/element_framework.h"
+#include "Driver/constraints/contact_topology.h"
+#include "Driver/equations/element_sort.h"
+#include "Driver/equations/solution_fields.h"
+#include "Output/results/result_output.h"
+#include "datamanagement/stop_routine.h"
+
+namespace kovran {
+
+bool rebuildEquationStructure(std::string_view caller, bool thickness) {
+  RSOREL1();
+  if (TRCBCK(caller)) return false;
+  VSOREL1();
+  if (TRCBCK(caller)) return false;
+  VEKBLR(true, thickness);
+  if (TRCBCK(caller)) return false;
+  INIEL(1);
+  if (TRCBCK(caller)) return false;
+  NUKGE2();
+  return !TRCBCK(caller);
+}
+
+SetupActions standardSetupActions() {
+  SetupActions a;
+  a.rebuildEquationStructure = rebuildEquationStructure;
+  a.toolGeometry = [](int32_t mode) { NUKGE1(mode); };
+  a.elementOrder = [](ElementOrder order) {
+    if (order == ElementOrder::Input) {
+      RSOREL2();
+      return;
+    }
+    VSOREL2();
+    if (order != ElementOrder::NewMesh) return;
+    const FieldView<int32_t> type = intField(ifld::ElemTypeCode), mset = intField(ifld::TrimI9);
+    VEKBLK1(type, intField(ifld::TrimI4), mset, mset.rows());
+  };
+  a.blockReadForOutput = [] { POSAUS(-1); };
+  return a;
+}
+
+}  // namespace kovran

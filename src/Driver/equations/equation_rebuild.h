@@ -1,0 +1,20 @@
+// The equation structure rebuilt for a changed element order or thread count, and the
+// driver's standard set-up actions (Model/setup_actions.h) that readers reach it by.
+//   rebuildEquationStructure  RSOREL1, VSOREL1, VEKBLR(split, THICKNESS), INIEL(1),
+//                             NUKGE2; TRCBCK(CALLER) after each, false at the first
+//                             pending error
+//   standardSetupActions      the rebuild, NUKGE1, the element order (RSOREL2 / VSOREL2
+//                             / VSOREL2 and VEKBLK1 of the mesh as read), POSAUS(-1)
+// Main thread only.
+#pragma once
+
+#include <string_view>
+
+#include "Model/setup_actions.h"
+
+namespace kovran {
+
+bool rebuildEquationStructure(std::string_view caller, bool thickness);
+SetupActions standardSetupActions();
+
+}  // namespace kovran

@@ -1,0 +1,53 @@
+// The driver's set-up that readers and writers start, as one installable table: the
+// only way from Input and Output to the equation set-up, the contact geometry and the
+// result schedule. The driver's standard table is installed at start-up
+// (installLayerServices); before that every action stops with error 41. A test installs
+// doubles for the lifetime of a SetupActionsGuard.
+//   rebuildEquationStructure(CALLER, THICKNESS)  the equation structure anew for a
+//        changed element order or thread count: order of input with the element state
+//        (RSOREL1), the sort with the state (VSOREL1), the element blocks re-attached
+//        with their vector split and, with THICKNESS, the mean sheet thickness again
+//        (VEKBLR), the element groups (INIEL(1)), the contact data of the deformable
+//        bodies (NUKGE2). TRCBCK(CALLER) after each step; false at the first pending
+//        error (the rest is not done)
+//   toolGeometry(MODE)    contact geometry of the tools for tool-input mode MODE (NUKGE1)
+//   elementOrder(ORDER)   the element order without element state (ElementOrder)
+//   blockReadForOutput()  a load-step block was read: the geometry of the deformable
+//                         bodies goes with the next result output (POSAUS(-1))
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace kovran {
+
+enum class ElementOrder : int32_t {
+  Input,    // back to the order of input (RSOREL2)
+  Sorted,   // the sort for the parallel assembly (VSOREL2)
+  NewMesh,  // the sort of a mesh just read, then its element blocks (VSOREL2, VEKBLK1)
+};
+
+struct SetupActions {
+  std::function<bool(std::string_view caller, bool thickness)> rebuildEquationStructure;
+  std::function<void(int32_t mode)> toolGeometry;
+  std::function<void(ElementOrder order)> elementOrder;
+  std::function<void()> blockReadForOutput;
+};
+
+// The installed table.
+const SetupActions& setupActions();
+void installSetupActions(const SetupActions& table);
+
+class SetupActionsGuard {
+ public:
+  explicit SetupActionsGuard(const SetupActions& table);
+  ~SetupActionsGuard();
+  SetupActionsGuard(const SetupActionsGuard&) = delete;
+  SetupActionsGuard& operator=(const SetupActionsGuard&) = delete;
+
+ private:
+  SetupActions saved_;
+};
+
+}  // namespace kovran
