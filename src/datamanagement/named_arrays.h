@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,12 @@ class RealArray : public ArrayViewBase {
   double get(int64_t i, int64_t j) const { return Dms::real(p_.first + 2 * at(i, j)); }
   void set(int64_t i, double v) const { Dms::setReal(p_.first + 2 * at(i), v); }
   void set(int64_t i, int64_t j, double v) const { Dms::setReal(p_.first + 2 * at(i, j), v); }
+  // All values in storage order, for kernels that read the array whole.
+  std::span<const double> values() const {
+    if (size() == 0) return {};
+    Dms::word(p_.first + 2 * size() - 1);  // the last word is inside the area
+    return {reinterpret_cast<const double*>(&Dms::word(p_.first)), size_t(size())};
+  }
 };
 
 class TextArray : public ArrayViewBase {

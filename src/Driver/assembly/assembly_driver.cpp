@@ -29,6 +29,7 @@
 #include "messages/warning_catalogue.h"
 #include "datamanagement/array_tables.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
@@ -55,7 +56,6 @@ constexpr arrays::IntArray TYPINF{arrays::arrayAt("ELEMTYP:TYPINF")};
 constexpr arrays::IntArray GRPINF{arrays::arrayAt("ELEMTYP:GRPINF")};
 constexpr arrays::RealArray DAESFC{arrays::arrayAt("BESCHNIT:DAESFC")};
 
-constexpr int32_t kIkegt1 = 60, kIkegt2 = 61, kIkdelg = 62;
 
 int32_t vmemLength(int32_t n) { return vmemControl().length[n]; }
 
@@ -202,9 +202,9 @@ void AUFBA0() {
   }
   int32_t unit = 0;
   if (ELGOOC.get() == 1) {
-    unit = INKI.get() % 2 != 0 ? kIkegt1 : kIkegt2;
+    unit = INKI.get() % 2 != 0 ? kStateUnitOdd : kStateUnitEven;
     rio::rewind(unit);
-    rio::rewind(kIkdelg);
+    rio::rewind(kDeltaUnit);
   }
   if (ANZPRZ.get() > 1 || ANZPRZ.get() != ANZPRA.get()) PARMEM();
   ELMLEN(len, 0);

@@ -9,6 +9,7 @@
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
@@ -16,7 +17,6 @@ namespace {
 
 constexpr IntVar NAKSY = vars::intVar("NAKSY"), NAKEL = vars::intVar("NAKEL"), NAKKN = vars::intVar("NAKKN"),
                  ITEI = vars::intVar("ITEI"), ITEIK = vars::intVar("ITEIK");
-constexpr int32_t kListing = 96;
 
 // K = S (a x d)(a x d)^T on the nine translations of NODES.
 void addStrip(const HingePositions& p, const int32_t nodes[3], const StripTerm& s, double* work) {

@@ -15,6 +15,7 @@
 #include "messages/error_catalogue.h"
 #include "datamanagement/array_tables.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
@@ -29,8 +30,6 @@ constexpr arrays::IntArray BLKINF{arrays::arrayAt("ELEMTYP:BLKINF")};
 constexpr arrays::RealArray MZSTE{arrays::arrayAt("STOFFGB:MZSTE")};
 constexpr arrays::RealArray MALU{arrays::arrayAt("STOFFGB:MALU")};
 
-constexpr int32_t kIkdelg = 62;
-constexpr int32_t kIkegt1 = 60;
 
 // The sixteen type-code variables of block ELEMTYP.
 constexpr std::array<IntVar, 16> kTypeVars = {
@@ -169,13 +168,13 @@ void ELMINI(const BlockCall& c) {
   const ElementFamily* f = elementFamily(c.type);
   ModelRecords mr;
   if (f && f->init) f->init(makeBlock(c, mr));
-  if (ooc) stateRecord("ELMINI", 1, kIkegt1, rfld::ElemGroupState, c.stateLength);
+  if (ooc) stateRecord("ELMINI", 1, kStateUnitOdd, rfld::ElemGroupState, c.stateLength);
 }
 
 bool ELMAUF(const BlockCall& c) {
   if (ELGOOC.get() == 1) {
     stateRecord("ELMAUF", 2, c.unit, rfld::ElemGroupState, c.stateLength);
-    if (ITEI.get() > 1 || ITEIK.get() > 1) stateRecord("ELMAUF", 2, kIkdelg, tfld::ElemGroupStateOld, c.stateLength);
+    if (ITEI.get() > 1 || ITEIK.get() > 1) stateRecord("ELMAUF", 2, kDeltaUnit, tfld::ElemGroupStateOld, c.stateLength);
   }
   const ElementFamily* f = elementFamily(c.type);
   ModelRecords mr;
@@ -189,7 +188,7 @@ bool ELMRES(const BlockCall& c) {
   ModelRecords mr;
   const bool failed = f && f->residual ? f->residual(makeBlock(c, mr)) : false;
   if (!failed && ooc && !(BMFLAG.get() && BMSWCH.get()))
-    stateRecord("ELMRES", 1, kIkdelg, tfld::ElemGroupStateOld, c.stateLength);
+    stateRecord("ELMRES", 1, kDeltaUnit, tfld::ElemGroupStateOld, c.stateLength);
   return failed;
 }
 

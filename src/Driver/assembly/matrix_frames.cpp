@@ -11,6 +11,7 @@
 #include "datamanagement/dms_area.h"
 #include "datamanagement/floating_point_mode.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/fork_policy.h"
 
 namespace kovran {
 
@@ -131,7 +132,7 @@ void QMSKON() {
   const int32_t nakkn = vars::intVar("NAKKN").get();
   if (nakkn < 1) return;
   const Matrix a = matrixNow();
-  const bool region = !omp_in_parallel() && nakkn >= 200;
+  const bool region = forkWorthwhile(nakkn, ForkGrain::Node);
   const int32_t threads = std::max<int32_t>(1, vars::intVar("ANZPRZ").get());
   if (region) Dms::word(hdr::ParallelSwitch) = threads;
 #pragma omp parallel for schedule(dynamic, 100) num_threads(threads) if (region)

@@ -29,6 +29,7 @@
 #include "datamanagement/array_tables.h"
 #include "datamanagement/floating_point_mode.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
@@ -51,7 +52,6 @@ constexpr arrays::IntArray NKNDOF{arrays::arrayAt("ELEMTYP:NKNDOF")};
 constexpr arrays::IntArray KNOTSB{arrays::arrayAt("INCITER:KNOTSB")};
 constexpr arrays::RealArray FHAUPTA{arrays::arrayAt("INCITER:FHAUPT")};
 
-constexpr int32_t kIkegt1 = 60, kIkegt2 = 61, kIkdelg = 62;
 
 int32_t vmemLength(int32_t n) { return vmemControl().length[n]; }
 int64_t rhsadrRows() { return std::max<int32_t>(intField(ifld::ElemNodes).rows(), 1); }
@@ -271,9 +271,9 @@ void NACHLA() {
   PHZEIT("NACHLA", IRECOV.get(), 0);
   int32_t unit = 0;
   if (ELGOOC.get() == 1) {
-    unit = INKI.get() % 2 != 0 ? kIkegt1 : kIkegt2;
+    unit = INKI.get() % 2 != 0 ? kStateUnitOdd : kStateUnitEven;
     rio::rewind(unit);
-    rio::rewind(kIkdelg);
+    rio::rewind(kDeltaUnit);
   }
   if (ANZPRZ.get() > 1 || ANZPRZ.get() != ANZPRA.get()) PARMEM();
   VECMEM(3);

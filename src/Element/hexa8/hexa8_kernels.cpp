@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Element/hexa8/hexa8_layout.h"
+#include "datamanagement/fork_policy.h"
 
 #ifdef _OPENMP
 #include <omp.h>
@@ -16,8 +17,6 @@ namespace {
 
 using hexa8::nodal;
 
-// Blocks smaller than this run on the calling thread: a team costs more than it saves.
-constexpr int32_t kForkMin = 16;
 
 // One packed entry (r, c) of the linear element's point stiffness.
 struct StiffEntry {
@@ -127,7 +126,7 @@ void VKSTIF(int32_t NV, int32_t NEL, double C11, double ALAM, double GMOD, doubl
   const auto& s = sweeps();
   stiffSweep(s[0], dn, kp, 1, NEL, C11, ALAM, GMOD, lamG);
   for (int sw = 1; sw <= 3; ++sw) {
-#pragma omp parallel if (NEL >= kForkMin)
+#pragma omp parallel if (forkWorthwhile(NEL, ForkGrain::Element))
     {
       // Static split of 1..NEL into one contiguous piece per thread.
       int nt = 1, t = 0;
@@ -150,7 +149,7 @@ void VHOOKE(int32_t LD, int32_t N, const double* DN, const double* U, double* EP
   const auto sig = hexa8::block(SIG, LD);
   const auto f = hexa8::block(F, LD);
   const double c11 = C11, c12 = C12, g = G;
-#pragma omp parallel for schedule(static) if (N >= kForkMin)
+#pragma omp parallel for schedule(static) if (forkWorthwhile(N, ForkGrain::Element))
   for (int32_t e = 1; e <= N; ++e) {
     double exx = 0, eyy = 0, ezz = 0, gxy = 0, gyz = 0, gxz = 0;
     for (int k = 1; k <= 8; ++k) {
@@ -198,7 +197,7 @@ void VGEOMA(double* KE, int32_t NV, int32_t LENELM, int32_t NEL, double WG, int3
   const auto gab = hexa8::block(GAB, NV);
   const auto ke = hexa8::block(KE, NV);
   auto pair = [](int a, int b) { return 9 * (a - 1) - a * (a - 1) / 2 + (b - a + 1); };
-#pragma omp parallel for schedule(static) if (NEL >= kForkMin)
+#pragma omp parallel for schedule(static) if (forkWorthwhile(NEL, ForkGrain::Element))
   for (int32_t e = 1; e <= NEL; ++e) {
     const double s[3][3] = {{sig(e, 1), sig(e, 4), sig(e, 5)},
                             {sig(e, 4), sig(e, 2), sig(e, 6)},

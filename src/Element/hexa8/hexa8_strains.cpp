@@ -2,6 +2,7 @@
 #include "Element/hexa8/hexa8_strains.h"
 
 #include "Element/hexa8/hexa8_layout.h"
+#include "datamanagement/fork_policy.h"
 
 namespace kovran {
 namespace {
@@ -9,7 +10,6 @@ namespace {
 using hexa8::bmat;
 using hexa8::nodal;
 
-constexpr int32_t kForkMin = 16;
 
 inline int32_t grad(int p, int q) { return 3 * (p - 1) + q; }
 
@@ -33,7 +33,7 @@ void internalForces(double* RE, int32_t NV, int32_t NEL, double WG, const double
   const auto re = hexa8::block(RE, NV);
   for (int i = 1; i <= 6; ++i)
     for (int32_t e = 1; e <= NEL; ++e) sig(e, i) = sig(e, i) * WG * DETJ[e - 1];
-#pragma omp parallel for schedule(static) if (NEL >= kForkMin)
+#pragma omp parallel for schedule(static) if (forkWorthwhile(NEL, ForkGrain::Element))
   for (int k = 1; k <= 24; ++k)
     for (int32_t e = 1; e <= NEL; ++e) {
       double v = 0.0;
@@ -66,7 +66,7 @@ void VBETAL(const double* U, int32_t NV, int32_t NEL, bool HGIVEN, const double*
     for (int j = 1; j <= 3; ++j)
       for (int32_t e = 1; e <= NEL; ++e)
         bl(e, bmat(j, 3 * (a - 1) + j)) = dn(e, nodal(a, j)) * F(e, j, j);
-#pragma omp parallel for schedule(static) if (NEL >= kForkMin)
+#pragma omp parallel for schedule(static) if (forkWorthwhile(NEL, ForkGrain::Element))
   for (int a = 1; a <= 8; ++a)
     for (int j = 1; j <= 3; ++j) {
       const int c = 3 * (a - 1) + j;
@@ -91,7 +91,7 @@ void VGREEN(const double* DU, const double* U, int32_t NV, int32_t NEL, const do
   const auto de = hexa8::block(DE, NV);
   const auto h = hexa8::block(H, NV);
   const auto dh = hexa8::block(DH, NV);
-#pragma omp parallel for schedule(static) if (NEL >= kForkMin)
+#pragma omp parallel for schedule(static) if (forkWorthwhile(NEL, ForkGrain::Element))
   for (int32_t e = 1; e <= NEL; ++e) {
     double g[3][3], d[3][3], m[3][3];
     gradient(u, dn, e, g);

@@ -10,7 +10,9 @@
 #include "datamanagement/record_io.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/array_tables.h"
+#include "datamanagement/named_arrays.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/fork_policy.h"
 
 namespace kovran {
 
@@ -27,10 +29,7 @@ constexpr auto kAiso = arrays::arrayAt("STOFFGB:AISO");
 constexpr auto kBiso = arrays::arrayAt("STOFFGB:BISO");
 constexpr int kStdout = 6;
 
-const double* realsAt(const arrays::ArrayPos& p) {
-  Dms::word(p.first + 2 * p.rows - 1);  // bounds check of the whole array
-  return reinterpret_cast<const double*>(&Dms::word(p.first));
-}
+const double* realsAt(const arrays::ArrayPos& p) { return arrays::RealArray{p}.values().data(); }
 }  // namespace
 
 IsoPolygon isotropicPolygon() { return {realsAt(kGamma), realsAt(kAiso), realsAt(kBiso)}; }
@@ -52,7 +51,7 @@ void USOVER(int32_t, int32_t ifirst, int32_t ilast, int32_t mode, const double* 
     }
     return;
   }
-#pragma omp parallel for schedule(static) if (ilast - ifirst >= 63 && !omp_in_parallel())
+#pragma omp parallel for schedule(static) if (forkWorthwhile(int64_t(ilast) - ifirst + 1, ForkGrain::MaterialPoint))
   for (int32_t k = ifirst; k <= ilast; ++k) {
     double x = 1.0 + eps[k - 1];
     double y = a1 + a2 * std::log(x);

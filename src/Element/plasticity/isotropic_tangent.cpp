@@ -10,6 +10,7 @@
 #include "Element/plasticity/point_tensors.h"
 #include "Element/plasticity/tensor_logarithm.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/fork_policy.h"
 
 namespace kovran {
 
@@ -144,9 +145,6 @@ void logStrainMap(const double g0[3][3], const double c[3][3], double t6[6][6]) 
 }
 }  // namespace
 
-// A region of its own only outside another region and for a block worth a fork.
-bool regionWorthwhile(int32_t points) { return points >= 64 && !omp_in_parallel(); }
-
 IsoTangentWork::IsoTangentWork(int32_t nv)
     : lplas(size_t(nv), 0),
       lseg(size_t(nv), 0),
@@ -199,7 +197,7 @@ void ISOTVA(int32_t nv, int32_t nplas, double, double, double bulk, double, doub
     upperXYt(g, g, pstat, n, k);  // B = G G^T
     upperXYt(g, g0, ppg, n, k);   // P = upper(G G0^T)
   }
-#pragma omp parallel for schedule(static) if (regionWorthwhile(nplas))
+#pragma omp parallel for schedule(static) if (forkWorthwhile(nplas, ForkGrain::MaterialPoint))
   for (int32_t k = 0; k < nplas; ++k) {
     double g0[3][3], g[3][3], tau[3][3], nn[3][3], T[3][3], U[3][3], V[3][3];
     general(pkin + 6 * n, n, k, g0);
@@ -250,7 +248,7 @@ void ISOTMA(int32_t nv, int32_t npt, int32_t iel1, double emod, double pnu, doub
       for (int32_t i = 0; i < npt; ++i) d[i] = box(pwork, pwork, n, i, r, c);
     }
   // 3. Elastic tangent.
-#pragma omp parallel for schedule(static) if (regionWorthwhile(npt))
+#pragma omp parallel for schedule(static) if (forkWorthwhile(npt, ForkGrain::MaterialPoint))
   for (int c = 0; c < 6; ++c)
     for (int r = 0; r <= c; ++r) {
       double* d = D(dmat, r, c);
@@ -313,7 +311,7 @@ void ISOTMA(int32_t nv, int32_t npt, int32_t iel1, double emod, double pnu, doub
   double* c2 = pwork + 7 * n;
   double* c3 = pwork + 8 * n;
   // 9. Coefficients and -c1 (B0.Q + Q.B0).
-#pragma omp parallel for schedule(static) if (regionWorthwhile(nplas))
+#pragma omp parallel for schedule(static) if (forkWorthwhile(nplas, ForkGrain::MaterialPoint))
   for (int32_t k = 0; k < nplas; ++k) {
     double d = dstate[15 * n + k], q = pwork[9 * n + k];
     c1[k] = kRoot32 * mu * d / q;
@@ -323,7 +321,7 @@ void ISOTMA(int32_t nv, int32_t npt, int32_t iel1, double emod, double pnu, doub
       for (int r = 0; r < 6; ++r) D(pdmat, r, c)[k] = -c1[k] * (box(b0, q6, n, k, r, c) + box(q6, b0, n, k, r, c));
   }
   // 10. (2/3) c1 Q x B0 - 2 c2 R x N0.
-#pragma omp parallel for schedule(static) if (regionWorthwhile(nplas))
+#pragma omp parallel for schedule(static) if (forkWorthwhile(nplas, ForkGrain::MaterialPoint))
   for (int c = 0; c < 6; ++c) {
     for (int r = 0; r < 3; ++r) {
       double* d = D(pdmat, r, c);
@@ -331,7 +329,7 @@ void ISOTMA(int32_t nv, int32_t npt, int32_t iel1, double emod, double pnu, doub
         d[k] += c1[k] * kTwoThirds * q6[r * n + k] * b0[c * n + k] - 2.0 * c2[k] * r6[r * n + k] * n06[c * n + k];
     }
   }
-#pragma omp parallel for schedule(static) if (regionWorthwhile(nplas))
+#pragma omp parallel for schedule(static) if (forkWorthwhile(nplas, ForkGrain::MaterialPoint))
   for (int c = 0; c < 6; ++c) {
     for (int r = 3; r < 6; ++r) {
       double* d = D(pdmat, r, c);
@@ -344,7 +342,7 @@ void ISOTMA(int32_t nv, int32_t npt, int32_t iel1, double emod, double pnu, doub
     for (int c = 0; c < 6; ++c)
       for (int r = 0; r < 6; ++r) D(pdmat, r, c)[k] += c3[k] * box(p6, p6, n, k, r, c);
   // 12. Completion.
-#pragma omp parallel for schedule(static) if (regionWorthwhile(nplas))
+#pragma omp parallel for schedule(static) if (forkWorthwhile(nplas, ForkGrain::MaterialPoint))
   for (int c = 0; c < 6; ++c)
     for (int r = 0; r < 6; ++r) {
       double* d = D(pdmat, r, c);
@@ -354,7 +352,7 @@ void ISOTMA(int32_t nv, int32_t npt, int32_t iel1, double emod, double pnu, doub
     }
   // With the logarithmic elastic strain the tangent of Ce/2 is chained with d ln Ce.
   if (logStrain) {
-#pragma omp parallel for schedule(static) if (regionWorthwhile(nplas))
+#pragma omp parallel for schedule(static) if (forkWorthwhile(nplas, ForkGrain::MaterialPoint))
     for (int32_t k = 0; k < nplas; ++k) {
       double g0[3][3], c[3][3], t6[6][6], row[6];
       general(pkin + 6 * n, n, k, g0);

@@ -341,10 +341,9 @@ void CTRCORE(int32_t unit) {
   } else if (startsWith(t, "ELEMENTGROESSEN OUT-OF-CORE") || startsWith(t, "ELEMENT VARIABLES OUT-OF-CORE")) {
     if (ANZPRZ.get() > 1) EINFEH(15, "CTRCORE", "");
     ELGOOC = 1;
-    word_t u = 0;
-    u = openUnitByName("IKEGT1");
-    u = openUnitByName("IKEGT2");
-    u = openUnitByName("IKDELG");
+    openUnitByName("IKEGT1");
+    openUnitByName("IKEGT2");
+    openUnitByName("IKDELG");
     listing::line(unit, "ELEMENTGROESSEN WERDEN \"OUT-OF-CORE\" GEHALTEN.");
   } else if (startsWith(cardState().card(), "--")) {
     ELGOOC = 0;

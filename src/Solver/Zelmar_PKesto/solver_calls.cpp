@@ -13,13 +13,13 @@
 #include "messages/warning_catalogue.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/unit_table.h"
+#include "Dafeld/field_table.h"
 
 namespace kovran {
 
 namespace {
 
 constexpr int32_t kWorkField = 10;     // temporary real field WORK of the solution
-constexpr int32_t kDofIterDisp = 33;   // real field: right-hand side and solution
 
 // A length for a 4-byte word of the layout, or the box with the 64-bit value.
 int32_t checkedWord(int64_t v) {
@@ -124,7 +124,7 @@ void KOMCAL() {
     lk::IWork iw = currentIWork();
     auto rwork = smemReals(smem::SYSMTX);
     auto work = ScratchView<double>('R', kWorkField).span();
-    auto b = realField(kDofIterDisp).span();
+    auto b = realField(rfld::DofIterDisp).span();
     if ((int64_t)b.size() < n) {
       FEHMLD(41, "KOMCAL", "DofIterDisp holds fewer values than NSYSFR");
       return;

@@ -1,0 +1,24 @@
+// When a loop opens a parallel region: the one rule of the element, material and node
+// loops. A team costs about as much as a few elements' kernels, a few dozen material
+// points or a few hundred node transformations; below that the loop runs on the calling
+// thread. Inside a region a loop never forks again. The split changes no result.
+#pragma once
+
+#include <cstdint>
+
+#include <omp.h>
+
+namespace kovran {
+
+// Work of one item of the loop, and the items below which a team costs more than it saves.
+enum class ForkGrain : int32_t {
+  Element = 16,         // an element's kernels over a vector block
+  MaterialPoint = 64,   // a material law at one point
+  Node = 200,           // a nodal transformation
+};
+
+inline bool forkWorthwhile(int64_t items, ForkGrain grain) {
+  return items >= static_cast<int64_t>(grain) && !omp_in_parallel();
+}
+
+}  // namespace kovran
