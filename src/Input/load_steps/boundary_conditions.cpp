@@ -59,22 +59,16 @@ void RANDB1(int32_t unit, int32_t ngr) {
   FieldView<int32_t> map = intField(ifld::NodeNumMapA);
   FieldView<int32_t> kind = intField(ifld::DofI18);
   FieldView<double> value = realField(rfld::DofR43);
-  InputCardState& st = cardState();
 
   for (int32_t g = 1; g <= ngr; ++g) {
     int code[kPositions + 1] = {};
     double v[kPositions + 1] = {};
-    const std::vector<int32_t> nodes = readNodeList(NAKKN.get(), -1);
-    echoEmpty(unit);
-    echo(unit, " FUER DIE FOLGENDEN KNOTEN:");
-    echo(unit, listCardEcho());
+    const std::vector<int32_t> nodes = readNodeGroup(unit, NAKKN.get());
     echo(unit, " WURDEN FOLGENDE RANDBEDINGUNGEN MODIFIZIERT :");
     echo(unit, " FREIHEITSGRAD           VORGESCHRIEBENER WERT");
 
-    LININT("A24   ");
-    const std::string text(st.text());
+    const auto [text, p] = readPatternCard("A24   ");
     const std::string first24 = text.substr(0, 24);
-    const size_t p = std::min(text.find(' '), text.size());
     int j = 1, k = 0;
     for (size_t i = 0; i < p; ++i) {
       const char c = text[i];
@@ -91,15 +85,7 @@ void RANDB1(int32_t unit, int32_t ngr) {
       }
     }
 
-    LININT(valueDescriptor(k));
-    for (int i = 1; i <= k; ++i) {
-      if (code[i] == 1) {
-        v[i] = REAFLD(i, 0.0);
-        echo(unit, " " + fmt::I(i, 10) + std::string(18, ' ') + fmt::PE(v[i], 13, 6));
-      } else if (code[i] == -1) {
-        echo(unit, " " + fmt::I(i, 10) + std::string(16, ' ') + "WURDE GELOESCHT");
-      }
-    }
+    readPositionValues(unit, k, code, v);
 
     for (int32_t listed : nodes) {
       const int32_t n = map(listed);

@@ -7,6 +7,8 @@
 #include "Input/job/pressure_elements.h"
 #include "Input/job/integer_lists.h"
 #include "Input/job/set_lists.h"
+#include "Input/load_steps/echo_lines.h"
+#include "datamanagement/fortran_format.h"
 #include "messages/card_reader.h"
 
 namespace kovran::load_steps {
@@ -71,6 +73,33 @@ std::string valueDescriptor(int k) {
   std::string d;
   for (int i = 0; i < k; ++i) d += "E10.0 ";
   return d;
+}
+
+std::vector<int32_t> readNodeGroup(int32_t unit, int32_t nmax) {
+  std::vector<int32_t> nodes = readNodeList(nmax, -1);
+  echoEmpty(unit);
+  echo(unit, " FUER DIE FOLGENDEN KNOTEN:");
+  echo(unit, listCardEcho());
+  return nodes;
+}
+
+PatternCard readPatternCard(std::string_view descriptor) {
+  LININT(descriptor);
+  std::string text(cardState().text());
+  const size_t end = std::min(text.find(' '), text.size());
+  return {std::move(text), end};
+}
+
+void readPositionValues(int32_t unit, int k, const int code[], double value[]) {
+  LININT(valueDescriptor(k));
+  for (int i = 1; i <= k; ++i) {
+    if (code[i] == 1) {
+      value[i] = REAFLD(i, 0.0);
+      echo(unit, " " + fmt::I(i, 10) + std::string(18, ' ') + fmt::PE(value[i], 13, 6));
+    } else if (code[i] == -1) {
+      echo(unit, " " + fmt::I(i, 10) + std::string(16, ' ') + "WURDE GELOESCHT");
+    }
+  }
 }
 
 }  // namespace kovran::load_steps

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kovran::load_steps {
@@ -33,5 +34,21 @@ std::vector<int32_t> readPressureElementList(int32_t nmax);
 std::string listCardEcho();
 // A value card of K real fields: K items "E10.0 " (K = 0: an empty descriptor).
 std::string valueDescriptor(int k);
+
+// One group of a node-value card (boundary conditions, nodal loads).
+//   readNodeGroup       the node list (at most NMAX nodes), echoed under
+//                       " FUER DIE FOLGENDEN KNOTEN:"
+//   readPatternCard     the pattern card of unknown positions read with DESCRIPTOR: its
+//                       text and where the pattern ends (the first blank); the letters
+//                       are the caller's
+//   readPositionValues  the value card of positions 1..K: a position of code 1 gets its
+//                       value and one echo line, one of code -1 the line "WURDE GELOESCHT"
+std::vector<int32_t> readNodeGroup(int32_t unit, int32_t nmax);
+struct PatternCard {
+  std::string text;
+  size_t end;
+};
+PatternCard readPatternCard(std::string_view descriptor);
+void readPositionValues(int32_t unit, int k, const int code[], double value[]);
 
 }  // namespace kovran::load_steps

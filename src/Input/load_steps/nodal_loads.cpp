@@ -34,33 +34,27 @@ void KNOTL1(int32_t unit, int32_t ngr) {
   FieldView<int32_t> map = intField(ifld::NodeNumMapA);
   FieldView<int32_t> kind = intField(ifld::DofI18);
   FieldView<double> value = realField(rfld::DofR43);
-  InputCardState& st = cardState();
 
   const int64_t nsys = std::min<int64_t>({NSYSFR.get(), kind.size(), value.size()});
   for (int64_t k = 1; k <= nsys; ++k)
     if (kind(k) == 1) value(k) = 0.0;
 
   for (int32_t g = 1; g <= ngr; ++g) {
-    bool marked[kPositions + 1] = {};
+    int marked[kPositions + 1] = {};  // 1: a load at the position
     double v[kPositions + 1] = {};
-    const std::vector<int32_t> nodes = readNodeList(NAKKN.get(), -1);
-    echoEmpty(unit);
-    echo(unit, " FUER DIE FOLGENDEN KNOTEN:");
-    echo(unit, listCardEcho());
+    const std::vector<int32_t> nodes = readNodeGroup(unit, NAKKN.get());
     echoEmpty(unit);
     echo(unit, " WURDEN FOLGENDE KNOTENLASTEN VORGEGEBEN :");
     echoEmpty(unit);
     echo(unit, " FREIHEITSGRAD           VORGESCHRIEBENER WERT");
 
-    LININT("A15   ");
-    const std::string text(st.text());
+    const auto [text, end] = readPatternCard("A15   ");
     const std::string pattern = text.substr(0, 16);
-    const size_t end = std::min(text.find(' '), text.size());
     int p = 1, k = 0;
     for (size_t i = 0; i < end; ++i) {
       const char c = text[i];
       if (c == 'K') {
-        marked[p] = true;
+        marked[p] = 1;
         k = p;
       } else if (c == ',') {
         if (++p > kPositions) EINFEH(184, "KNOTL1", pattern);
@@ -69,12 +63,7 @@ void KNOTL1(int32_t unit, int32_t ngr) {
       }
     }
 
-    LININT(valueDescriptor(k));
-    for (int j = 1; j <= k; ++j) {
-      if (!marked[j]) continue;
-      v[j] = REAFLD(j, 0.0);
-      echo(unit, " " + fmt::I(j, 10) + std::string(18, ' ') + fmt::PE(v[j], 13, 6));
-    }
+    readPositionValues(unit, k, marked, v);
 
     for (int32_t listed : nodes) {
       const int32_t n = map(listed);
