@@ -1,22 +1,26 @@
-// Block direction of the backward mode; the block starts are placeholders until the
-// step modes land.
+// Block direction of the backward mode, kept in the data base (array BLKRIC) so a
+// restart point carries it; the block starts are placeholders until the step modes
+// land: a forward block stops the run.
 #include "Model/block_modes.h"
+
+#include "datamanagement/named_arrays.h"
+#include "messages/error_catalogue.h"
 
 namespace kovran {
 
 namespace {
-double g_direction[3] = {0.0, 0.0, 0.0};
+constexpr arrays::RealArray BLKRIC{arrays::arrayAt("ZUSTAND:BLKRIC")};
 }
 
 void BLKRUE() {}
-void BLKVOR() {}
+void BLKVOR() { notInThisBuild("BLKVOR", "the forward block mode (BLOTYP 2)"); }
 
 void BLKDIR(int32_t mode, double v[3]) {
   for (int i = 0; i < 3; ++i) {
     if (mode == 1)
-      g_direction[i] = v[i];
+      BLKRIC.set(i + 1, v[i]);
     else
-      v[i] = g_direction[i];
+      v[i] = BLKRIC.get(i + 1);
   }
 }
 

@@ -1,7 +1,8 @@
 // Backward and forward step modes of a load-step block.
 //   BLKRUE  block start of the backward mode (BLOTYP 1)
-//   BLKVOR  block start of the forward mode (BLOTYP 2)
-//   BLKDIR  block direction: MODE 1 stores V, any other MODE returns it in V
+//   BLKVOR  block start of the forward mode (BLOTYP 2): not in this build, stops
+//   BLKDIR  block direction: MODE 1 stores V, any other MODE returns it in V; the
+//           direction is array BLKRIC of the data base
 #pragma once
 
 #include <cstdint>

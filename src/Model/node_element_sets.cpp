@@ -31,8 +31,7 @@ constexpr arrays::IntArray BEOP{arrays::arrayAt("BESCHNIT:BEOP")};
 std::string i8(int64_t v) { return fmt::I(v, 8); }
 
 [[noreturn]] void unknown(const char* routine, int64_t value) {
-  FEHMLD(1, routine, i8(value));
-  std::abort();  // not reached: FEHMLD 1 stops
+  errorStop(1, routine, i8(value));
 }
 
 // Name table of a category (1, 2, 3, 6), nullptr for any other.
@@ -89,8 +88,7 @@ int32_t countOff(int64_t key, int32_t category, int col) {
 }
 
 [[noreturn]] void outsideSets(int nr, const char* routine, int64_t number, int32_t category) {
-  FEHMLD(nr, routine, i8(number) + i8(int64_t(setCount(category)) + 1));
-  std::abort();  // not reached: FEHMLD 12 and 13 stop
+  errorStop(nr, routine, i8(number) + i8(int64_t(setCount(category)) + 1));
 }
 
 // Entry (i, j) of a number table, or NOTFOUND when the row is outside the table.

@@ -782,6 +782,20 @@ inline constexpr VarDef kBlkCputime[] = {
     R("CPUTIM", 0.0),
 };
 
+// Words the increment driver keeps between calls that a restart point carries. The
+// block stands last, so the words of every other variable stay where they were.
+inline constexpr VarDef kBlkZustand[] = {
+    I("LAHRST", 0),   // restart mark of a look-ahead pass (made negative by a repetition)
+    I("LAHITS", 0),   // iteration counts of the last look-ahead pass
+    I("LAHITK", 0),
+    I("LAHITB", 0),
+    R("DZEIT0", 0.0), // time step of the first attempt of the increment
+    L("DTAUFW", false),  // repetitions enlarge the step again
+    L("LMULER", false),  // the matrix holds the appended multiplier structure
+    I("PICANZ", 0),   // entries of the picture-page lines (array PICLIN)
+    I("UVRANZ", 0),   // entries of the user report-variable lines (array UVRLIN)
+};
+
 inline constexpr BlockDef kBlocks[] = {
     {"MACHZAHL", kBlkMachzahl},
     {"GLSTEUR", kBlkGlsteur},
@@ -809,6 +823,7 @@ inline constexpr BlockDef kBlocks[] = {
     {"MATBAR89", kBlkMatbar89},
     {"MATBAN03", kBlkMatban03},
     {"CPUTIME", kBlkCputime},
+    {"ZUSTAND", kBlkZustand},
 };
 // clang-format on
 
@@ -821,8 +836,8 @@ consteval int countBlockVars() {
   return n;
 }
 static_assert(std::size(kGlobals) == 17);
-static_assert(std::size(kBlocks) == 26);
-static_assert(countBlockVars() == 643);
+static_assert(std::size(kBlocks) == 27);
+static_assert(countBlockVars() == 652);
 
 struct VarRef {
   int64_t entry = 0;  // first word of the entry

@@ -11,6 +11,7 @@
 #include "datamanagement/array_store.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/layer_hooks.h"
+#include "datamanagement/run_state.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/startup_variables.h"
@@ -218,8 +219,6 @@ const ListMessage kLists[] = {
 const char* const kListEntry = " Element = {1:8} Setname = {S}";
 
 std::mutex g_lock;
-int g_listFlag = 0;  // 1 once a list head and title were written
-int g_listNr = 0;    // the number of that list, for the closing stop text
 
 const ListMessage* listMessage(int32_t nr) {
   for (const ListMessage& l : kLists)
@@ -309,28 +308,22 @@ std::vector<std::string> generalErrorLines(int32_t nr, std::string_view text) {
   return lines;
 }
 
-void resetErrorList() {
-  std::lock_guard<std::mutex> g(g_lock);
-  g_listFlag = 0;
-  g_listNr = 0;
-}
-
 void FEHMLD(int32_t nr, std::string_view name, std::string_view text) {
   std::unique_lock<std::mutex> g(g_lock);
   if (nr == -1 || nr == 0) {
     // The closing call stops with the number of the list it closes.
-    int32_t shown = nr == -1 && g_listNr != 0 ? g_listNr : nr;
+    int32_t shown = nr == -1 && runState().errorListNr != 0 ? runState().errorListNr : nr;
     g.unlock();
     if (nr == -1) msgLine(kStarLine);
     PRGEND(errorStopText(shown));
   }
   const std::string stop = errorStopText(nr);
   if (const ListMessage* l = listMessage(nr)) {
-    if (g_listFlag == 0) {
+    if (runState().errorListFlag == 0) {
       head(name);
       for (const char* p : l->title) msgLine(p);
-      g_listFlag = 1;
-      g_listNr = nr;
+      runState().errorListFlag = 1;
+      runState().errorListNr = nr;
     }
     msgLine(expand(kListEntry, text));
     return;
@@ -352,6 +345,15 @@ void FEHMLD(int32_t nr, std::string_view name, std::string_view text) {
   msgLine(kStarLine);
   g.unlock();
   PRGEND(stop);
+}
+
+void errorStop(int32_t nr, std::string_view name, std::string_view text) {
+  FEHMLD(nr, name, text);
+  PRGEND(errorStopText(nr));  // a number that returns: stop all the same
+}
+
+void notInThisBuild(std::string_view routine, std::string_view feature) {
+  errorStop(41, routine, std::string(feature) + " is not available in this build");
 }
 
 // Data management reports its numbered errors through the catalogue.

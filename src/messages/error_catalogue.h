@@ -22,15 +22,21 @@ constexpr int kGeneralErrorCount = 169;
 
 void FEHMLD(int32_t nr, std::string_view name, std::string_view text);
 
+// FEHMLD for a number that stops (every number but the list entries 17, 18, 21, 71
+// and the memory reports 86..89): never returns.
+[[noreturn]] void errorStop(int32_t nr, std::string_view name, std::string_view text);
+
+// Error 41 for a feature the job asks for that this build does not have: TEXT is
+// FEATURE followed by " is not available in this build". ROUTINE is the routine that
+// would do it. Stops.
+[[noreturn]] void notInThisBuild(std::string_view routine, std::string_view feature);
+
 // The message lines of number nr for TEXT, without head and star line; for a list
 // message the title lines followed by the entry line. Empty for 56 and unknown numbers.
 std::vector<std::string> generalErrorLines(int32_t nr, std::string_view text);
 
 // The 32-character stop text "ERROR MESSAGE --->" with nr in 10 columns.
 std::string errorStopText(int32_t nr);
-
-// Tests only: forget that a list head was written.
-void resetErrorList();
 
 // Installs FEHMLD as data management's numbered-error service (start-up).
 void installErrorCatalogue();

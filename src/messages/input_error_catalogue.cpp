@@ -313,20 +313,15 @@ std::vector<std::string> inputErrorLines(int32_t nr, std::string_view text) {
   return out;
 }
 
-void EINFEH(int32_t nr, std::string_view name, std::string_view text) {
-  bool stop = true;
-  std::string stopText = "ERROR NUMBER --->" + fmt::I(nr, 10);
-  stopText.resize(32, ' ');
+namespace {
 
+constexpr int32_t kWarning = 3;
+
+void report(int32_t nr, std::string_view name, std::string_view text) {
   msgLine("");
   msgLine("");
   msgLine(kStarLine);
-  if (nr == 3) {
-    msgLine(" WARNING REPORTED BY SUBROUTINE " + std::string(name));
-    stop = false;
-  } else {
-    msgLine(" ERROR REPORTED BY SUBROUTINE " + std::string(name));
-  }
+  msgLine(std::string(nr == kWarning ? " WARNING" : " ERROR") + " REPORTED BY SUBROUTINE " + std::string(name));
   if (nr >= 1 && nr <= kInputErrorCount) {
     for (const std::string& l : inputErrorLines(nr, text)) msgLine(l);
   } else {
@@ -334,7 +329,17 @@ void EINFEH(int32_t nr, std::string_view name, std::string_view text) {
   }
   LINCTX(kMessageUnit);
   msgLine(kStarLine);
-  if (stop) PRGEND(stopText);
 }
+
+}  // namespace
+
+void EINFEH(int32_t nr, std::string_view name, std::string_view text) {
+  std::string stopText = "ERROR NUMBER --->" + fmt::I(nr, 10);
+  stopText.resize(32, ' ');
+  report(nr, name, text);
+  PRGEND(stopText);
+}
+
+void inputWarning(std::string_view name, std::string_view text) { report(kWarning, name, text); }
 
 }  // namespace kovran

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <vector>
 
+#include "datamanagement/run_state.h"
 #include "messages/deflate.h"
 #include "messages/gzip_reader.h"
 
@@ -24,12 +25,10 @@ namespace {
 std::time_t systemClock() { return std::time(nullptr); }
 WallClock g_clock = systemClock;
 std::time_t g_elapsedMark = 0;
-int32_t g_failures = 0;
 
 }  // namespace
 
-int32_t fileServiceFailures() { return g_failures; }
-void resetFileServiceFailures() { g_failures = 0; }
+int32_t fileServiceFailures() { return runState().fileServiceFailures; }
 
 // The 24-character local-time text of the ctime form.
 std::string ctimeText() {
@@ -191,7 +190,7 @@ void gzipFileByName(const std::string& name) {
   if (name.size() >= 5 && name.find("flcdat.asc") != std::string::npos) return;
   bool down = name.size() >= 5 && (endsWith(name, "gz") || endsWith(name, "GZ"));
   int rc = GZCONV(down ? -1 : 1, name);
-  if (rc < 0 || rc == 2) ++g_failures;  // not converted, or the source had to stay
+  if (rc < 0 || rc == 2) ++runState().fileServiceFailures;  // not converted, or the source had to stay
 }
 
 bool fileReadable(const std::string& name) { return ::access(name.c_str(), R_OK) == 0; }
@@ -251,7 +250,7 @@ bool deleteFile(const std::string& name) {
   if (::unlink(name.c_str()) == 0 || errno == ENOENT) return true;
   int e = errno;
   std::fprintf(stderr, "Can't delete file: %s: %s\n", name.c_str(), std::strerror(e));
-  ++g_failures;
+  ++runState().fileServiceFailures;
   return false;
 }
 
@@ -295,7 +294,7 @@ int deleteDirectoryFiles(const std::string& dir, bool removeDir) {
   if (removeDir && ::rmdir(dir.c_str()) != 0) {
     int e = errno;
     std::fprintf(stderr, "Can't remove directory: %s: %s\n", dir.c_str(), std::strerror(e));
-    ++g_failures;
+    ++runState().fileServiceFailures;
   }
   return count;
 }

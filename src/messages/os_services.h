@@ -63,9 +63,9 @@ bool makeDirectory(const std::string& dir);      // MKDIRF
 bool deleteFile(const std::string& name);        // UNLNKF
 
 // Files that the deletion and compression services failed to delete or convert since
-// the last reset (the utility modes end with the error-stop status when any did).
+// the count (RunState) was last cleared (the utility modes end with the error-stop
+// status when any did).
 int32_t fileServiceFailures();
-void resetFileServiceFailures();
 
 // The clock of the date, time and elapsed-time services (tests freeze it).
 using WallClock = std::time_t (*)();

@@ -191,7 +191,6 @@ class Record {
 [[noreturn]] void readError(Record& r, int32_t nr, const char* name, const std::string& text = " ") {
   r.finish();
   EINFEH(nr, name, text);
-  std::abort();  // EINFEH does not return for these numbers
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "datamanagement/run_state.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/record_io.h"
 #include "messages/os_services.h"
@@ -282,11 +283,11 @@ void KOMZEI(int argc, char** argv, RunNames& names, RunOptions& o) {
       else if (opt == "-tv") o.TraceVars = iv;
       else o.ZipLevel = iv;
     } else if (opt == "-del") {
-      resetFileServiceFailures();
+      runState().fileServiceFailures = 0;
       LOESCH(val, "ALL");
       endNow(fileServiceFailures() > 0 ? 6 : 0);
     } else if (opt == "-rem") {
-      resetFileServiceFailures();
+      runState().fileServiceFailures = 0;
       LOESCH(val, "TMP");
       endNow(fileServiceFailures() > 0 ? 6 : 0);
     } else if (opt == "-zip") {
@@ -296,7 +297,7 @@ void KOMZEI(int argc, char** argv, RunNames& names, RunOptions& o) {
   }
 
   if (zip) {
-    resetFileServiceFailures();
+    runState().fileServiceFailures = 0;
     KOMPRI(zipName, o.ZipLevel, 6);
     endNow(fileServiceFailures() > 0 ? 6 : 0);
   }

@@ -67,6 +67,19 @@ const char* const kMaker[] = {
     "E-Mail:  info@zelmar.de",
 };
 
+// What a job may ask for that this build stops on with error 41 (notInThisBuild).
+const char* const kNotInThisBuild[] = {
+    "contact with tools and between deformable bodies, tool contact geometry",
+    "friction of the tool contact, tying conditions",
+    "force-controlled, rotating and moved-back tools",
+    "trimming, rezoning and their repetitions",
+    "the forward block mode and the director rotations of the backward mode",
+    "volume loads, load-controlled and damped pressure loads",
+    "the bending/membrane coupling, nodal frames of meshes with rotations",
+    "material models 1 to 3 of the elements without their laws",
+    "the nodal force terms removed at an increment start",
+};
+
 // The local date and time as the 24-character text of CTIMET.
 std::string dateText() {
   char buf[32] = {};
@@ -113,6 +126,11 @@ std::vector<std::string> settingsLines(const RunOptions& o, int32_t navail, cons
   l.push_back(" Number of available vector-registers     : " + fmt::I(o.VectorRegs, 10));
   l.push_back(" Maximum record length of file .t3?, .t7? : " + fmt::I(v.lenrec, 10));
   l.push_back(" Library behind the PARDISO solver        : " + v.solverLibrary);
+  // With the debug option only: the reports of ordinary runs stay as they are.
+  if (o.DebugLevel > 0) {
+    l.push_back(" Not in this build (error 41 when the job asks for it):");
+    for (const char* f : kNotInThisBuild) l.push_back("   " + std::string(f));
+  }
   l.push_back("");
   l.push_back(" The Post-files will be stored in directory \"" + rtrim(v.out) + ".erg\".");
   l.push_back("");

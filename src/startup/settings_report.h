@@ -1,6 +1,7 @@
 // How the run was started.
 //   OPTSET  debug and trace options of the command line into data management
-//   EINSTL  the settings report on the message unit
+//   EINSTL  the settings report on the message unit; with the debug option it lists
+//           what a job may ask for that this build does not have
 //   BANNER  the banner on the listing (unit 96)
 #pragma once
 

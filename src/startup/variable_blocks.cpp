@@ -3,6 +3,7 @@
 
 #include "datamanagement/dms_area.h"
 #include "datamanagement/routine_trace.h"
+#include "datamanagement/run_state.h"
 #include "datamanagement/variable_store.h"
 #include "startup/array_blocks.h"
 #include "startup/build_stamp.h"
@@ -102,6 +103,7 @@ void VARBLK() {
 
 void startupDataBase(const DataBaseSetup& setup) {
   installLayerServices();
+  resetRunState();
   Dms::clear();
   setExitStatus(0);
   setIstop(false);

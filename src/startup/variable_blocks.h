@@ -43,7 +43,7 @@ struct DataBaseSetup {
   bool arrayBlocks = false;
   std::string job, out, rst, matdir = "./";
 };
-// Clears the area and runs the start-up definition sequence: UNTDEF, DMSINI, TRCINI and
+// A fresh RunState; clears the area and runs the start-up definition sequence: UNTDEF, DMSINI, TRCINI and
 // the options, VERSYS, STAVAR, MACHZL, VARBLK (and the array blocks when asked). The
 // message file is not opened; the pools are not allocated.
 void startupDataBase(const DataBaseSetup& setup = {});

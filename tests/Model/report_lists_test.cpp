@@ -3,11 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include "startup/variable_blocks.h"
+
 namespace kovran {
 namespace {
 
+void freshDataBase() {
+  DataBaseSetup setup;
+  setup.arrayBlocks = true;
+  startupDataBase(setup);
+}
+
 TEST(ReportLists, AppendAndFetch) {
-  clearReportLists();
+  freshDataBase();
   for (int i = 1; i <= 51; ++i) {
     std::string s = "PAGE" + std::to_string(i) + "   ";
     PICLST(0, s);
@@ -25,7 +33,8 @@ TEST(ReportLists, AppendAndFetch) {
   EXPECT_EQ(s, std::string(80, 'v'));
   UVRLST(2, s);
   EXPECT_EQ(s, std::string(80, ' '));
-  clearReportLists();
+  EXPECT_EQ(vars::intVar("PICANZ").get(), 50);
+  freshDataBase();
   PICLST(1, s);
   EXPECT_EQ(s, std::string(80, ' '));
 }

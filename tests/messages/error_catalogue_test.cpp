@@ -6,6 +6,7 @@
 
 #include "datamanagement/dms_area.h"
 #include "datamanagement/record_io.h"
+#include "datamanagement/run_state.h"
 #include "datamanagement/startup_variables.h"
 #include "support/run_binary.h"
 #include "support/stop_capture.h"
@@ -23,14 +24,14 @@ class Fehmld : public ::testing::Test {
   void SetUp() override { fresh(); }
   void TearDown() override {
     rio::close(kMsg);
-    resetErrorList();
+    resetRunState();
     Dms::setHdr(hdr::AbortFlag, 0);
     setIstop(false);
   }
   void fresh() {
     rio::close(kMsg);
     ASSERT_EQ(rio::open({kMsg, (dir / "msg.inf").string(), rio::Status::Replace}), 0);
-    resetErrorList();
+    resetRunState();
     Dms::setHdr(hdr::AbortFlag, 0);
     setIstop(false);
   }
@@ -358,4 +359,28 @@ TEST_F(Fehmld, ReadWriteErrorsReportTheDirectories) {
   EXPECT_EQ(m.rfind(head("WRTIMG") + " An error occurred while writing. UNIT :  30 ITEM : ARRAY NAME  \n", 0), 0u)
       << m;
   EXPECT_NE(m.find(stopLine(81)), std::string::npos);
+}
+
+TEST_F(Fehmld, NotInThisBuildIsErrorFortyOneNamingRoutineAndFeature) {
+  EXPECT_EQ(test::stopStatusOf([] { notInThisBuild("KONSOR", "the contact search grid of the tools"); }), 6);
+  EXPECT_EQ(messages(), head("KONSOR") +
+                            " Internal error : the contact search grid of the tools is not available in this build\n" +
+                            kStars + "\n" + stopLine(41));
+}
+
+// errorStop never returns, even for a number whose report returns.
+TEST_F(Fehmld, ErrorStopStopsForAListNumberToo) {
+  EXPECT_EQ(test::stopStatusOf([] { errorStop(17, "ELGRUP", "      11SHEET_A"); }), 6);
+  const std::string m = messages();
+  EXPECT_NE(m.find(" Element =       11 Setname = SHEET_A\n"), std::string::npos) << m;
+  EXPECT_EQ(m.substr(m.size() - stopLine(17).size()), stopLine(17));
+}
+
+// A fresh run state forgets the list head: the next list writes it again.
+TEST_F(Fehmld, AFreshRunStateBeginsTheListsAgain) {
+  EXPECT_EQ(test::stopStatusOf([] { FEHMLD(17, "ELGRUP", "      11"); }), -1);
+  resetRunState();
+  EXPECT_EQ(test::stopStatusOf([] { FEHMLD(18, "ELGRUP", "      12"); }), -1);
+  const std::string m = messages();
+  EXPECT_NE(m.find(head("ELGRUP"), 1), std::string::npos) << m;
 }

@@ -39,7 +39,7 @@ const std::string kContext =
 }  // namespace
 
 TEST_F(Einfeh, WarningThreeReturns) {
-  EXPECT_EQ(test::stopStatusOf([] { EINFEH(3, "INPCTR", "I5    "); }), -1);
+  EXPECT_EQ(test::stopStatusOf([] { inputWarning("INPCTR", "I5    "); }), -1);
   std::string m = messages();
   EXPECT_EQ(m.substr(0, m.find(kContext)),
             "\n\n" + kStars + "\n WARNING REPORTED BY SUBROUTINE INPCTR\n"

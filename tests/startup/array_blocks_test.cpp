@@ -48,6 +48,8 @@ TEST_F(ArrayBlocks, FirstDataWordsOfTheTable) {
       {"BESCHNIT:NDIR2", 188767}, {"DATPOST:VARNAM", 188845}, {"DATPOST:NLTYP", 192113},
       {"DATPOST:VARVAL", 264273}, {"OPTMNOD:STNUM", 264477}, {"MATLIB:MATNAM", 264581},
       {"MATLIB:KEYWRD", 268707}, {"CPUTIME:CTIMES", 269511},
+      // The block added last: every array above stays where it was.
+      {"ZUSTAND:BLKRIC", 269595}, {"ZUSTAND:UVRLIN", 270609},
   };
   for (const auto& p : pinned) {
     std::string path = p.path;
@@ -74,7 +76,7 @@ TEST_F(ArrayBlocks, EveryArrayWhereTheTablesPutIt) {
       ++count;
     }
   }
-  EXPECT_EQ(count, 202);
+  EXPECT_EQ(count, 205);
   // Dimensions that come from named variables and from header word 58.
   EXPECT_EQ(arrays::arrayPos("ELEMTYP:TYPSTD").rows, 500);
   EXPECT_EQ(arrays::arrayPos("MATLIB:KEYWRD").cols, 40);

@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "datamanagement/variable_store.h"
+#include "Element/common/element_warnings.h"
+#include "Output/results/element_state_tables.h"
+#include "Output/results/restart_points.h"
+#include "Output/results/result_output.h"
+#include "Solver/Zelmar_PKesto/solver_interface.h"
+#include "datamanagement/run_state.h"
 #include "datamanagement/startup_variables.h"
+#include "datamanagement/variable_store.h"
+#include "messages/os_services.h"
 
 using namespace kovran;
 
@@ -46,6 +53,8 @@ const Pos kPositions[] = {
     {"MATBAR89:M", 637, 0},         {"MATBAN03:R00", 638, 0},
     {"MATBAN03:M", 646, 0},         {"CPUTIME:IASSEM", 647, 0},
     {"CPUTIME:CPUTIM", 660, 274859},
+    // The block added last: every word above stays where it was.
+    {"ZUSTAND:LAHRST", 661, 274851}, {"ZUSTAND:UVRANZ", 669, 274787},
 };
 
 // Value word of variable number n with the start-up layout.
@@ -95,7 +104,7 @@ TEST_F(StartupBlocks, CompileTimeHandlesAgreeWithTheStore) {
   for (const auto& v : vars::kGlobals) check("", v);
   for (const auto& b : vars::kBlocks)
     for (const auto& v : b.vars) check(b.name, v);
-  EXPECT_EQ(n, 660);
+  EXPECT_EQ(n, 669);
 
   static constexpr IntVar ihexa4 = vars::intVar("IHEXA4");
   static_assert(ihexa4.valueWord() == 277219);
@@ -129,14 +138,15 @@ TEST_F(StartupBlocks, DefaultsAndStoreCounts) {
   VMVSTA(v);
   VMBSTA(b);
   EXPECT_EQ(v[0], 720);
-  EXPECT_EQ(v[2], 660);
+  EXPECT_EQ(v[2], 669);
   EXPECT_EQ(b[0], 40);
-  EXPECT_EQ(b[2], 26);
-  EXPECT_EQ(Dms::word(vmw::NEXTBLK), 27);
-  // CPUTIME is block 26 and the last block variable meets the block bottom.
-  word_t d = VMBIDX("CPUTIME");
-  EXPECT_EQ(Dms::word(d + vme::B_NUMBER), 26);
-  EXPECT_EQ(Dms::word(vmw::BOTTOM), 274857 - 1);
+  EXPECT_EQ(b[2], 27);
+  EXPECT_EQ(Dms::word(vmw::NEXTBLK), 28);
+  // CPUTIME is block 26, ZUSTAND block 27, and the last block variable meets the block
+  // bottom.
+  EXPECT_EQ(Dms::word(VMBIDX("CPUTIME") + vme::B_NUMBER), 26);
+  EXPECT_EQ(Dms::word(VMBIDX("ZUSTAND") + vme::B_NUMBER), 27);
+  EXPECT_EQ(Dms::word(vmw::BOTTOM), 274785 - 1);
 }
 
 TEST_F(StartupBlocks, HandlesWriteInPlace) {
@@ -163,4 +173,38 @@ TEST(BuildStamp, DayMonthYear) {
   EXPECT_EQ(buildStamp("Jun 16 2021"), "16.06.21");
   EXPECT_EQ(buildStamp("Dec 01 2026"), "01.12.26");
   EXPECT_EQ(VERSYS(0), "1.0.3");
+}
+
+// The one reset of the process state: startupDataBase() leaves every part as a new run
+// finds it, whatever the test before did.
+TEST(RunStateReset, StartupDataBaseGivesEveryPartItsFreshState) {
+  startupDataBase();
+  RunState& s = runState();
+  s.fileServiceFailures = 3;
+  s.restartBackup = 2;
+  s.dumpCalled = s.restartWalkListing = true;
+  s.nodeSumsLogBlock = 4;
+  s.elementTablesPending = false;
+  s.resultSwitches = {false, false, false, true, true};
+  s.ownSolverFirst = s.vendorSolverFirst = false;
+  s.ownFactor = s.cgConverged = true;
+  s.elementsWithoutSet += 5;
+  s.savedStructureFailure = 1;
+  s.stabCapFirst = 7;
+  startupDataBase();
+  const RunState& f = runState();
+  EXPECT_EQ(fileServiceFailures(), 0);
+  EXPECT_TRUE(elementTablesPending());
+  EXPECT_FALSE(lastCgConverged());
+  EXPECT_EQ(elementsWithoutSet(), 0);
+  EXPECT_TRUE(resultSwitches().deformGeometryPending && resultSwitches().headerPending);
+  EXPECT_FALSE(resultSwitches().fullGeometryPending || resultSwitches().currentGeometryPending);
+  vars::intVar("NBCKRS").set(3);
+  EXPECT_EQ(PPOPWR(), 31);  // the rotation begins again
+  EXPECT_FALSE(f.dumpCalled || f.restartWalkListing);
+  EXPECT_EQ(f.nodeSumsLogBlock, 0);
+  EXPECT_TRUE(f.ownSolverFirst && f.vendorSolverFirst);
+  EXPECT_EQ(f.ownFactorGeneration, -1);
+  EXPECT_EQ(f.savedStructureFailure, 0);
+  EXPECT_EQ(f.stabCapFirst, 2);
 }

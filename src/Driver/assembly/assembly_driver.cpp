@@ -116,10 +116,6 @@ void edgeStrips(int32_t n) {
 
 }  // namespace
 
-void notAvailable(std::string_view name, std::string_view what) {
-  FEHMLD(41, name, std::string(what) + " (" + std::string(name) + ") is not available in this build");
-}
-
 void PARMEM() {
   if (ELGOOC.get() == 1) FEHMLD(105, "PARMEM", "");
 }

@@ -145,13 +145,13 @@ const ElementFamily* elementFamily(int32_t type) {
 
 const ElementFamily& checkElementFamily(int32_t type, std::string_view name) {
   const ElementFamily* f = elementFamily(type);
-  if (!f) FEHMLD(41, name, "no element family for type code" + fmt::I(type, 4));
+  if (!f) errorStop(41, name, "no element family for type code" + fmt::I(type, 4));
   return *f;
 }
 
 ScopedElementFamily::ScopedElementFamily(std::string_view typeVar, ElementFamily family)
     : index_(indexOf(typeVar)) {
-  if (index_ < 0) FEHMLD(41, "ELMINI", "unknown element type variable " + std::string(typeVar));
+  if (index_ < 0) errorStop(41, "ELMINI", "unknown element type variable " + std::string(typeVar));
   saved_ = std::exchange(table()[size_t(index_)], std::move(family));
 }
 

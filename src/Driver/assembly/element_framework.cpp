@@ -23,6 +23,7 @@
 #include "datamanagement/array_tables.h"
 #include "datamanagement/floating_point_mode.h"
 #include "datamanagement/variable_tables.h"
+#include "messages/error_catalogue.h"
 
 namespace kovran {
 
@@ -111,7 +112,7 @@ void INIEL(int32_t n) {
     EMODMI();
     ZUSFLG.set(false);
   }
-  if (MKMITF.get() && MEMTYP.get() == 0 && MEMBRN.get() != 0) notAvailable("KNONOR", "nodal normals of the sheet");
+  if (MKMITF.get() && MEMTYP.get() == 0 && MEMBRN.get() != 0) notInThisBuild("KNONOR", "nodal normals of the sheet (KNONOR)");
 }
 
 }  // namespace kovran

@@ -65,7 +65,7 @@ void BELTOP(const int32_t* elemNodes, int32_t nrows, int32_t ncols, const int32_
   for (int32_t i = 1; i <= nakel; ++i) {
     const int32_t ty = typeCode[i - 1];
     const FaceBuilder build = faceBuilderOfType(ty);
-    if (!build || ty < 1 || ty > ntypes) FEHMLD(46, "BELTOP", fmt::I(ty, 8));
+    if (!build || ty < 1 || ty > ntypes) errorStop(46, "BELTOP", fmt::I(ty, 8));
     const int32_t nn = typnod[ty - 1];
     if (nn < 1 || nn > 20 || nn > ncols)
       FEHMLD(41, "BELTOP", "BELTOP: element " + std::to_string(i) + " has more nodes than its table");

@@ -25,6 +25,7 @@
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/startup_variables.h"
 #include "datamanagement/vector_utilities.h"
+#include "messages/error_catalogue.h"
 #include "messages/warning_catalogue.h"
 #include "datamanagement/array_tables.h"
 #include "datamanagement/floating_point_mode.h"
@@ -313,9 +314,9 @@ void NACHLA() {
   VECMEM(-3);
   f41 = vectorOf(rfld::DofR41);
   if (!istop()) {
-    if (BEDEVE.get() > 0) notAvailable("VKBAUS", "forces of the tying conditions");
-    if (MKDEF.get() == 2) notAvailable("SETDEF", "contact relations between deformable bodies");
-    if (MKDEF.get() == 1 && LAMUL.get() == 1) notAvailable("SETLM", "multiplier constraints of the contact");
+    if (BEDEVE.get() > 0) notInThisBuild("VKBAUS", "forces of the tying conditions (VKBAUS)");
+    if (MKDEF.get() == 2) notInThisBuild("SETDEF", "contact relations between deformable bodies (SETDEF)");
+    if (MKDEF.get() == 1 && LAMUL.get() == 1) notInThisBuild("SETLM", "multiplier constraints of the contact (SETLM)");
     if (FLGSFC.get()) V2PADD(f41, vectorOf(rfld::DofIncrDisp), vectorOf(rfld::DofR9), 1);
     V3PADD(vectorOf(rfld::DofDamping), f41, vectorOf(rfld::DofIncrDisp), vectorOf(rfld::DofR9), n, 1);
     if (!SHELLS.get() && !SHELLM.get() && MOOSI.get() != 0 && LKLEMM.get())

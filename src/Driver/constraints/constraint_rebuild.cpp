@@ -34,11 +34,6 @@ constexpr RealVar SPNLOS = vars::realVar("SPNLOS");
 constexpr arrays::IntArray TYPINF{arrays::arrayAt("ELEMTYP:TYPINF")};
 constexpr arrays::IntArray KNOTSB{arrays::arrayAt("INCITER:KNOTSB")};
 
-[[noreturn]] void notAvailable(const std::string& step) {
-  FEHMLD(41, "NEUTRA", step + " is not available in this version");
-  std::abort();  // not reached: FEHMLD 41 stops
-}
-
 // A per-node field with fewer rows than nodes is (re)defined at its full size.
 void ensureNodeField(FieldFamily f, int32_t n, int32_t cols) {
   const int32_t nakkn = std::max(NAKKN.get(), 1);
@@ -142,11 +137,11 @@ void NEUTRA() {
   const int32_t nakkn = NAKKN.get(), nsysfr = NSYSFR.get();
   const bool rigid = RIGFLA.get();
   // Steps whose constraints this version does not build.
-  if (MOOKO.get() != 0 && !rigid) notAvailable("Contact with tools (contact boundary conditions)");
+  if (MOOKO.get() != 0 && !rigid) notInThisBuild("NEUTRA", "Contact with tools (contact boundary conditions)");
   if (MOOKO.get() != 0 && MOODL.get() == 1 && MEMTYP.get() != -1)
-    notAvailable("The pressure-load direction at contact nodes");
-  if (BMFLAG.get()) notAvailable("The bending/membrane coupling");
-  if (MKDEF.get() == 1 || MKDEF.get() == 2) notAvailable("Contact between deformable bodies");
+    notInThisBuild("NEUTRA", "The pressure-load direction at contact nodes");
+  if (BMFLAG.get()) notInThisBuild("NEUTRA", "The bending/membrane coupling");
+  if (MKDEF.get() == 1 || MKDEF.get() == 2) notInThisBuild("NEUTRA", "Contact between deformable bodies");
 
   ensureNodeField(FieldFamily::Real, rfld::NodeFrames, 9);
   if (TRCBCK("NEUTRA")) return;

@@ -6,6 +6,7 @@
 
 #include "Driver/assembly/assembly_driver.h"
 #include "datamanagement/variable_tables.h"
+#include "messages/error_catalogue.h"
 
 namespace kovran {
 
@@ -51,7 +52,7 @@ void GKL2E(double w[4], const double n[3], const double s[3], const double p1[3]
 
 void GKL3E(double w[4], const double n[3], const double s[3], const double p1[3], const double p2[3],
            const double p3[3]) {
-  if (!source()) return notAvailable("GKL3E", "projection onto a deformable triangle");
+  if (!source()) notInThisBuild("GKL3E", "projection onto a deformable triangle (GKL3E)");
   const double* const p[4] = {p1, p2, p3, nullptr};
   source()(3, n, s, p, w);
   w[3] = 0.0;
@@ -59,7 +60,7 @@ void GKL3E(double w[4], const double n[3], const double s[3], const double p1[3]
 
 void GKL4E(double w[4], const double n[3], const double s[3], const double p1[3], const double p2[3],
            const double p3[3], const double p4[3]) {
-  if (!source()) return notAvailable("GKL4E", "projection onto a deformable quadrilateral");
+  if (!source()) notInThisBuild("GKL4E", "projection onto a deformable quadrilateral (GKL4E)");
   const double* const p[4] = {p1, p2, p3, p4};
   source()(4, n, s, p, w);
 }

@@ -54,8 +54,7 @@ Shape shapeOf(int32_t t) {
 }
 
 [[noreturn]] void badType(const char* routine, int32_t type) {
-  FEHMLD(46, routine, fmt::I(type, 8));
-  std::abort();  // not reached
+  errorStop(46, routine, fmt::I(type, 8));
 }
 
 // Error 45 with the corner node, the element's number in its set and the set name.
@@ -64,8 +63,7 @@ Shape shapeOf(int32_t t) {
   QSETELM(set, user, element, 1);
   std::string name;
   GSETNAM(name, set, 1, 64);
-  FEHMLD(45, "ECKWI", fmt::I(node, 8) + fmt::I(user, 8) + name);
-  std::abort();  // not reached
+  errorStop(45, "ECKWI", fmt::I(node, 8) + fmt::I(user, 8) + name);
 }
 
 double acosLimited(double c) { return std::acos(std::clamp(c, -1.0, 1.0)); }
@@ -449,7 +447,7 @@ void NUKGEA() {
   NUKGE2();
   if (TRCBCK("NUKGEA")) return;
   if (MOOKO.get() != 0 && NASSET.get() > 0)
-    FEHMLD(41, "NUKGEA", "The contact geometry of the tools is not available in this version");
+    notInThisBuild("NUKGEA", "The contact geometry of the tools");
 }
 
 }  // namespace kovran

@@ -11,6 +11,7 @@
 #include "datamanagement/dms_area.h"
 #include "datamanagement/pool_growth.h"
 #include "datamanagement/routine_trace.h"
+#include "datamanagement/run_state.h"
 #include "datamanagement/startup_variables.h"
 #include "datamanagement/stop_routine.h"
 #include "messages/error_catalogue.h"
@@ -26,15 +27,16 @@ constexpr IntVar NAKKN = vars::intVar("NAKKN"), NAKKNK = vars::intVar("NAKKNK"),
                  ITEIK = vars::intVar("ITEIK"), ITEI = vars::intVar("ITEI"), MAXITE = vars::intVar("MAXITE"),
                  NAKEL = vars::intVar("NAKEL"), MXKOKN = vars::intVar("MXKOKN");
 constexpr LogVar STOFF = vars::logVar("STOFF"), DIREK = vars::logVar("DIREK"), MODINZ = vars::logVar("MODINZ");
+// The matrix holds the appended multiplier structure; a data-base word, so a restart
+// point carries it.
+constexpr LogVar LMULER = vars::logVar("ZUSTAND:LMULER");
 
 std::vector<int32_t> g_rowPointers, g_columns;
-int32_t g_fail = 0;
-bool g_extended = false;  // the matrix holds the appended multiplier structure
 
 // WHICH: 1 the first and 2 the second attempt at the column indices, 3 the row pointers.
 bool take(std::vector<int32_t>& v, int64_t n, int32_t which) {
-  if (g_fail == which || (g_fail == 2 && which == 1)) {
-    if (g_fail != 2 || which == 2) g_fail = 0;
+  if (runState().savedStructureFailure == which || (runState().savedStructureFailure == 2 && which == 1)) {
+    if (runState().savedStructureFailure != 2 || which == 2) runState().savedStructureFailure = 0;
     return false;
   }
   try {
@@ -46,7 +48,7 @@ bool take(std::vector<int32_t>& v, int64_t n, int32_t which) {
 }
 
 void release() {
-  g_extended = false;
+  LMULER = false;
   std::vector<int32_t>().swap(g_rowPointers);
   std::vector<int32_t>().swap(g_columns);
 }
@@ -116,7 +118,7 @@ void extend() {
   SDAFL(smem::SYSMCP, -lenrow);
   if (TRCBCK(name)) return;
   std::copy_n(smemReals(smem::SYSMKB).begin(), nrg, smemReals(smem::SYSMCP).begin());
-  g_extended = true;
+  LMULER = true;
   SDAFL(smem::SCOLS, ncg + k);
   SDAFL(smem::SROWI, lenrow);
   SDAFL(smem::SYSMKB, lenrow);
@@ -141,10 +143,10 @@ void restore() {
   const int32_t ncg = NCG.get(), nrg = NRG.get(), nsg = NSG.get();
   auto cp = smemReals(smem::SYSMCP);
   // Nothing was extended since the last restore: the structure is the base one.
-  if (!g_extended || int64_t(cp.size()) < nrg || int64_t(g_rowPointers.size()) < ncg ||
+  if (!LMULER.get() || int64_t(cp.size()) < nrg || int64_t(g_rowPointers.size()) < ncg ||
       int64_t(g_columns.size()) < nrg)
     return;
-  g_extended = false;
+  LMULER = false;
   std::copy_n(cp.begin(), nrg, smemReals(smem::SYSMKB).begin());
   std::copy_n(g_rowPointers.begin(), ncg, smemInts(smem::SCOLS).begin());
   std::copy_n(g_columns.begin(), nrg, smemInts(smem::SROWI).begin());
@@ -167,7 +169,7 @@ void restore() {
 
 }  // namespace
 
-void setSavedStructureFailure(int32_t which) { g_fail = which; }
+void setSavedStructureFailure(int32_t which) { runState().savedStructureFailure = which; }
 
 void FLDLM(int32_t mode) {
   static const char* const names[] = {"FLDLM0", "FLDLM1", "FLDLM2", "FLDLM3"};

@@ -10,6 +10,7 @@
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
+#include "datamanagement/run_state.h"
 #include "datamanagement/stop_routine.h"
 #include "messages/error_catalogue.h"
 #include "datamanagement/variable_tables.h"
@@ -28,8 +29,6 @@ constexpr LogVar BMFLAG = vars::logVar("BMFLAG"), BMSTAB = vars::logVar("BMSTAB"
 constexpr double kFoldedCosine = -0.939693;
 // Scratch: node-list start, count, representative; candidates; node-element lists.
 constexpr int32_t kStart = 4, kCount = 5, kRep = 6, kNodes = 7, kPair = 8, kCopyNodes = 9, kLists = 10;
-
-int32_t g_capFirst = 2, g_capSecond = 4;
 
 bool defineTemp(int32_t n, int32_t rows, int32_t cols) {
   TDAFL(2, n, std::max(rows, 1), std::max(cols, 1));
@@ -128,7 +127,7 @@ bool buildList() {
     if (!defineTemp(n, nakkn, 1)) return false;
   int32_t nstael = 0;
   for (int32_t attempt = 1;; ++attempt) {
-    const int32_t cap = (attempt == 1 ? g_capFirst : g_capSecond) * nakel;
+    const int32_t cap = (attempt == 1 ? runState().stabCapFirst : runState().stabCapSecond) * nakel;
     if (!defineTemp(kNodes, cap, 4) || !defineTemp(kPair, cap, 2)) return false;
     auto count = tempIntField(kCount), rep = tempIntField(kRep);
     for (int32_t n = 1; n <= nakkn; ++n) count(n) = 0, rep(n) = n;
@@ -191,8 +190,8 @@ double stabNormalCosine(const double* xa, const double* xb, const double* xc, co
 }
 
 void setStabCapacityFactors(int32_t first, int32_t second) {
-  g_capFirst = first > 0 ? first : 2;
-  g_capSecond = second > 0 ? second : 4;
+  runState().stabCapFirst = first > 0 ? first : 2;
+  runState().stabCapSecond = second > 0 ? second : 4;
 }
 
 void INTSTA() {

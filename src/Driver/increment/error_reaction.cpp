@@ -61,6 +61,9 @@ constexpr LogVar SHELLM = vars::logVar("ELEMTYP:SHELLM");
 constexpr IntVar NCONTP = vars::intVar("KONTAKT:NCONTP");
 constexpr LogVar CTPATM = vars::logVar("KONTAKT:CTPATM");
 constexpr IntVar NASSET = vars::intVar("SETINFO:NASSET");
+constexpr IntVar LAHRST = vars::intVar("ZUSTAND:LAHRST");
+constexpr RealVar DZEIT0 = vars::realVar("ZUSTAND:DZEIT0");
+constexpr LogVar DTAUFW = vars::logVar("ZUSTAND:DTAUFW");
 
 constexpr arrays::IntArray kBstar{arrays::arrayAt("WERKZEUG:BSTAR")};
 constexpr arrays::RealArray kVstar{arrays::arrayAt("WERKZEUG:VSTAR")};
@@ -91,7 +94,7 @@ bool minimumStepReached() {
   const double dt = DZEIT.get();
   if (!(dt > 0.0)) return true;
   if (MINZEI.get() >= dt) return true;
-  return MINZEI.get() <= 0.0 && dt <= EPSDS.get() * repetitionState().dzeit0;
+  return MINZEI.get() <= 0.0 && dt <= EPSDS.get() * DZEIT0.get();
 }
 
 bool elementFlagSet() { return DIREK.get() || STOFF.get(); }
@@ -103,7 +106,7 @@ int32_t smallerStepDecision(bool countIterations) {
     minimumStepMessage();
     return 1;
   }
-  if (repetitionState().dtaufw) return 1;
+  if (DTAUFW.get()) return 1;
   if (countIterations) ITEIS += ITEI.get();
   return 2;
 }
@@ -111,17 +114,16 @@ int32_t smallerStepDecision(bool countIterations) {
 // "KRAWER", "INKPE" and "MAXITE": down to the minimum, then once back to the first
 // attempt's step and up to the maximum.
 int32_t upAndDownDecision(bool countIterations) {
-  RepetitionState& st = repetitionState();
   if (minimumStepReached()) {
-    if (!REZFLA.get() && !BESFLA.get() && !st.dtaufw) {
-      DZEIT = st.dzeit0;
-      st.dtaufw = true;
+    if (!REZFLA.get() && !BESFLA.get() && !DTAUFW.get()) {
+      DZEIT = DZEIT0.get();
+      DTAUFW = true;
       return 2;
     }
     minimumStepMessage();
     return 1;
   }
-  if (!st.dtaufw) {
+  if (!DTAUFW.get()) {
     if (countIterations) ITEIS += ITEI.get();
     return 2;
   }
@@ -129,7 +131,7 @@ int32_t upAndDownDecision(bool countIterations) {
     maximumStepMessage();
     return 1;
   }
-  if (DZEIT.get() == st.dzeit0) return 1;
+  if (DZEIT.get() == DZEIT0.get()) return 1;
   if (countIterations) ITEIS += ITEI.get();
   return 2;
 }
@@ -141,16 +143,6 @@ std::string_view trimmed(std::string_view s) {
 
 }  // namespace
 
-LookAheadWords& lookAheadWords() {
-  static LookAheadWords w;
-  return w;
-}
-
-RepetitionState& repetitionState() {
-  static RepetitionState s;
-  return s;
-}
-
 void RETTER(std::string_view phase, int32_t& iret) {
   TraceScope trace("RETTER");
   word_t debug = 0;
@@ -158,10 +150,9 @@ void RETTER(std::string_view phase, int32_t& iret) {
   int32_t ntry = iret;
   iret = 0;
   const int32_t abort0 = Dms::hdr(hdr::AbortFlag);
-  RepetitionState& st = repetitionState();
   if (ntry == 1) {
-    st.dzeit0 = DZEIT.get();
-    st.dtaufw = false;
+    DZEIT0 = DZEIT.get();
+    DTAUFW = false;
   }
   const std::string_view p = trimmed(phase);
 
@@ -181,7 +172,7 @@ void RETTER(std::string_view phase, int32_t& iret) {
               " DIE ANALYSE WIRD BEENDET, DA DER VERFUEGBARE SPEICHER NICHT MEHR AUSREICHT."});
       d = 1;
     } else {
-      FEHMLD(41, "RETTER", "the release of the rezoning fields is not available");
+      notInThisBuild("RETTER", "the release of the rezoning fields");
     }
   } else if (p == "AUFBAU") {
     reportFailure(" FATALER FEHLER WAEHREND DER AUFBAUPHASE.");
@@ -232,7 +223,7 @@ void RETTER(std::string_view phase, int32_t& iret) {
   iret = d;
 
   if (d == 2) {
-    RDBACK(repeat, st.dtaufw, ntry, abort0);
+    RDBACK(repeat, DTAUFW.get(), ntry, abort0);
     if (ntry == 0) {
       stopMessage();
       iret = 1;
@@ -241,7 +232,7 @@ void RETTER(std::string_view phase, int32_t& iret) {
     }
     iret = 2;
   } else if (d == -2 && ntry == 1) {
-    RDBACK(repeat, st.dtaufw, ntry, abort0);
+    RDBACK(repeat, DTAUFW.get(), ntry, abort0);
     FieldView<double> prev = realField(rfld::DofTotalDisp);
     RSETZ(prev.span().data(), prev.size(), 0.0);
     iret = 2;
@@ -265,8 +256,7 @@ void RDBACK(bool repeat, bool dtaufw, int32_t& ntry, int32_t) {
   ISTOP = false;
   if (repeat) {
     INKZUR();
-    LookAheadWords& w = lookAheadWords();
-    if (w.lahrst > 0) w.lahrst = -w.lahrst;
+    if (LAHRST.get() > 0) LAHRST = -LAHRST.get();
     if (IZEITS.get() == 0) {
       write({kListing}, {"", " DAS INKREMENT" + fmt::I(INKI.get(), 5) +
                                  " WIRD MIT VERAENDERTEN INTERNEN PARAMETERN WIEDERHOLT."});
@@ -278,12 +268,9 @@ void RDBACK(bool repeat, bool dtaufw, int32_t& ntry, int32_t) {
       write({kListing}, {"", line + fmt::PE(DZEIT.get(), 13, 6)});
     }
   } else if (BESFLA.get() && !REZFLA.get()) {
-    FEHMLD(41, "RDBACK", "the repetition of a trimming increment is not available");
-    ntry = 0;
-    return;
+    notInThisBuild("RDBACK", "the repetition of a trimming increment");
   } else if (REZFLA.get()) {
-    FEHMLD(41, "RDBACK", "the repetition without rezoning is not available");
-    return;
+    notInThisBuild("RDBACK", "the repetition without rezoning");
   } else {
     FEHMLD(41, "RDBACK", "REZFLA=F, BESFLA=F, REPEAT=F");
     return;
@@ -314,14 +301,14 @@ void WKZRUE(double factor) {
     if (kind == 8 || kind == 9) {
       const double angle = factor * kWstar.get(c, 7);
       kWstar.set(c, 8, kWstar.get(c, 8) + angle);
-      if (angle != 0.0) FEHMLD(41, "WKZRUE", "the rotation of a tool back to the increment start is not available");
+      if (angle != 0.0) notInThisBuild("WKZRUE", "the rotation of a tool back to the increment start");
     } else if (kind == 10) {
       if (kVstar.get(c, 7) != 0.0 || kVstar.get(c, 8) != 0.0 || kVstar.get(c, 9) != 0.0)
-        FEHMLD(41, "WKZRUE", "the rotation of a tool back to the increment start is not available");
+        notInThisBuild("WKZRUE", "the rotation of a tool back to the increment start");
     } else {
       const double v[3] = {factor * kWstar.get(c, 1), factor * kWstar.get(c, 2), factor * kWstar.get(c, 3)};
       if (v[0] != 0.0 || v[1] != 0.0 || v[2] != 0.0)
-        FEHMLD(41, "WKZRUE", "the move of a tool back to the increment start is not available");
+        notInThisBuild("WKZRUE", "the move of a tool back to the increment start");
     }
   }
 }

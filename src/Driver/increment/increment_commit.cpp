@@ -32,6 +32,8 @@ constexpr IntVar ITEIK = vars::intVar("KONTAKT:ITEIK");
 constexpr IntVar ITEIKS = vars::intVar("KONTAKT:ITEIKS");
 constexpr IntVar ITBKS = vars::intVar("KONTAKT:ITBKS");
 constexpr IntVar ITBKSS = vars::intVar("KONTAKT:ITBKSS");
+constexpr IntVar LAHRST = vars::intVar("ZUSTAND:LAHRST"), LAHITS = vars::intVar("ZUSTAND:LAHITS"),
+                 LAHITK = vars::intVar("ZUSTAND:LAHITK"), LAHITB = vars::intVar("ZUSTAND:LAHITB");
 constexpr IntVar INKI = vars::intVar("INCITER:INKI");
 constexpr IntVar INKE = vars::intVar("INCITER:INKE");
 constexpr IntVar NAKKN = vars::intVar("GLSTEUR:NAKKN");
@@ -98,14 +100,14 @@ void PHAKTN(std::string_view text) {
   if (!BMFLAG.get()) return;
   std::string_view t = trimmed(text);
   if (t != kToolLoads && t != kStrainRate) return;
-  FEHMLD(41, "PHAKTN", "the bending/membrane coupling is not available");
+  notInThisBuild("PHAKTN", "the bending/membrane coupling");
 }
 
 void WKLAST(bool accepted) {
   TraceScope trace("WKLAST");
   PHAKTN(kToolLoads);
   if (REITYP.get() == 1 && (REITAU.get() == 3 || REITAU.get() == 4))
-    FEHMLD(41, "WKLAST", "the reports of the user-defined friction models are not available");
+    notInThisBuild("WKLAST", "the reports of the user-defined friction models");
 
   // The step actually taken: a trimming increment may choose the next step in BESLEI.
   const double step = DZEIT.get();
@@ -115,19 +117,17 @@ void WKLAST(bool accepted) {
     AKVOL = AKVOL.get() + step * VOLNUG.get();
     LVFA = LVFA.get() + DLVFA.get();
   } else {
-    LookAheadWords& w = lookAheadWords();
-    w.lahits = ITEIS.get();
-    w.lahitk = ITEIK.get();
-    w.lahitb = ITBKS.get();
+    LAHITS = ITEIS.get();
+    LAHITK = ITEIK.get();
+    LAHITB = ITBKS.get();
   }
   ITEISS += ITEIS.get();
   ITEIKS += ITEIK.get();
   ITBKSS += ITBKS.get();
-  if (accepted && lookAheadWords().lahrst != 0) {
-    const LookAheadWords& w = lookAheadWords();
-    ITEIS += w.lahits;
-    ITEIK += w.lahitk;
-    ITBKS += w.lahitb;
+  if (accepted && LAHRST.get() != 0) {
+    ITEIS += LAHITS.get();
+    ITEIK += LAHITK.get();
+    ITBKS += LAHITB.get();
   }
 
   addToTotals();
@@ -146,7 +146,7 @@ void WKLAST(bool accepted) {
     const int64_t n = std::min(state.size(), delta.size());
     ELVADD(state.span().data(), delta.span().data(), n);
   }
-  if (BEDEVE.get() > 0) FEHMLD(41, "WKLAST", "the tying conditions are not available");
+  if (BEDEVE.get() > 0) notInThisBuild("WKLAST", "the tying conditions");
   if (BLOTYP.get() == 1) RUEEND();
 }
 

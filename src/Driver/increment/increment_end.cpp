@@ -86,7 +86,7 @@ std::string blockLine(std::string_view why) {
 // Without a volume load, or with the factor 1.0, the end test has nothing to do.
 void VOLEND(int32_t, int32_t) {
   if (vars::intVar("GLSTEUR:MOOVOL").get() != 1 || !(vars::realVar("GLSTEUR:MAGICF").get() > 1.0)) return;
-  FEHMLD(41, "VOLEND", "the damped volume load is not available");
+  notInThisBuild("VOLEND", "the damped volume load");
 }
 
 }  // namespace

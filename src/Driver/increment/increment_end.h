@@ -67,21 +67,11 @@ SignalFileActions& signalFileActions();
 // The CPU line of the increment end for CPU time T (seconds), without its empty lines.
 std::string cpuTimeLine(int32_t inki, double t);
 
-// State words of the increment kept by the driver while the increment runs: the
-// restart mark of a look-ahead pass (set by the increment start, made negative by a
-// repetition) and the iteration counts of the last look-ahead pass.
-struct LookAheadWords {
-  int32_t lahrst = 0;
-  int32_t lahits = 0, lahitk = 0, lahitb = 0;
-};
-LookAheadWords& lookAheadWords();
-
-// Time step of the first attempt of the increment and whether repetitions enlarge it
-// again (set at every first attempt by RETTER).
-struct RepetitionState {
-  double dzeit0 = 0.0;
-  bool dtaufw = false;
-};
-RepetitionState& repetitionState();
+// The words the driver keeps between calls are variables of block ZUSTAND, so a
+// restart point carries them: the restart mark of a look-ahead pass LAHRST (set by the
+// increment start, made negative by a repetition), the iteration counts of the last
+// look-ahead pass LAHITS, LAHITK, LAHITB, and the time step of the first attempt of the
+// increment DZEIT0 with DTAUFW, repetitions enlarge the step again (both set at every
+// first attempt by RETTER).
 
 }  // namespace kovran

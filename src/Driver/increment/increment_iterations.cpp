@@ -16,6 +16,7 @@
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/vector_utilities.h"
 #include "datamanagement/unit_table.h"
+#include "messages/error_catalogue.h"
 
 namespace kovran {
 
@@ -60,7 +61,7 @@ Newton newtonLoop(const int32_t* igste, int32_t n, int32_t inkcod, int32_t inkve
     ITEI += 1;
     BMCPS2("VEREINFACHTES IN-PLANE-SPANNUNGS-MODELL");
     if (ISTOP.get()) return Newton::Failed;
-    if (BLOTYP.get() == 1) featureNotBuilt("CPS02", "director rotations of the backward block mode (BLOTYP 1)");
+    if (BLOTYP.get() == 1) notInThisBuild("CPS02", "director rotations of the backward block mode (BLOTYP 1)");
     RSEITE();
     if (TRCBCK("CPS02 ")) return Newton::Failed;
     if (ITVERF.get() == 2) {
@@ -181,7 +182,7 @@ Attempt attempt(const int32_t* igste, int32_t n, int32_t inkcod, int32_t& inkver
 }
 
 void membraneMode(const char* hook) {
-  if (BMFLAG.get()) featureNotBuilt(hook, "uncoupled membrane mode (BMFLAG)");
+  if (BMFLAG.get()) notInThisBuild(hook, "uncoupled membrane mode (BMFLAG)");
 }
 
 }  // namespace

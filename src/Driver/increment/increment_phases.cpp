@@ -23,11 +23,6 @@ IncrementPhases& installed() {
 
 }  // namespace
 
-void featureNotBuilt(std::string_view routine, std::string_view feature) {
-  FEHMLD(41, routine, std::string(feature) + " is not available in this build");
-  PRGEND("");  // error 41 stops; never reached
-}
-
 IncrementPhases standardIncrementPhases() {
   IncrementPhases p;
   p.aufbau = [] { AUFBAU(); };
@@ -37,10 +32,10 @@ IncrementPhases standardIncrementPhases() {
   p.itsteu = [] { ITSTEU(); };
   p.retter = [](std::string_view phase, int32_t& iret) { RETTER(phase, iret); };
   p.bstend = [](int32_t mode) { BSTEND(mode); };
-  p.inkpa = [] { featureNotBuilt("INKPA", "contact preparation (MOOKO not 0)"); };
-  p.inkpes = [] { featureNotBuilt("INKPES", "contact status update (MOOKO not 0)"); };
-  p.krawer = [] { featureNotBuilt("KRAWER", "force-controlled tools (IFKA not 0)"); };
-  p.volste = [] { featureNotBuilt("VOLSTE", "volume-controlled pressure load (MOODL, VFLAG)"); };
+  p.inkpa = [] { notInThisBuild("INKPA", "contact preparation (MOOKO not 0)"); };
+  p.inkpes = [] { notInThisBuild("INKPES", "contact status update (MOOKO not 0)"); };
+  p.krawer = [] { notInThisBuild("KRAWER", "force-controlled tools (IFKA not 0)"); };
+  p.volste = [] { notInThisBuild("VOLSTE", "volume-controlled pressure load (MOODL, VFLAG)"); };
   return p;
 }
 

@@ -37,7 +37,4 @@ class PhaseTableGuard {
   IncrementPhases saved_;
 };
 
-// Error 41 under ROUTINE: FEATURE is not available in this build.
-[[noreturn]] void featureNotBuilt(std::string_view routine, std::string_view feature);
-
 }  // namespace kovran

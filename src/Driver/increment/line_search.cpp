@@ -19,6 +19,7 @@
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/vector_utilities.h"
 #include "datamanagement/unit_table.h"
+#include "messages/error_catalogue.h"
 
 namespace kovran {
 
@@ -29,7 +30,7 @@ namespace {
 bool multipliers() { return MKDEF.get() == 1 && LAMUL.get() == 1; }
 
 void noShellFrames(const char* routine) {
-  if (SHELLM.get()) featureNotBuilt(routine, "nodal frames of meshes with rotations (SHELLM)");
+  if (SHELLM.get()) notInThisBuild(routine, "nodal frames of meshes with rotations (SHELLM)");
 }
 
 void recover() { incrementPhases().nachla(); }

@@ -15,6 +15,7 @@
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/vector_utilities.h"
 #include "datamanagement/unit_table.h"
+#include "messages/error_catalogue.h"
 
 namespace kovran {
 
@@ -77,8 +78,8 @@ void LASTAU() {
       VECADD(fext, 1.0, d13, 1.0, fext, n);
     }
   }
-  if (MOOVOL.get() == 1) featureNotBuilt("LASTAU", "volume loads (MOOVOL 1)");
-  if (MOODL.get() == 1 && VFLAG.get() == 0) featureNotBuilt("LASTAU", "load-controlled pressure loads (MOODL 1)");
+  if (MOOVOL.get() == 1) notInThisBuild("LASTAU", "volume loads (MOOVOL 1)");
+  if (MOODL.get() == 1 && VFLAG.get() == 0) notInThisBuild("LASTAU", "load-controlled pressure loads (MOODL 1)");
   if (trimming) {
     clearD13(n);
     BESLEI(1);
@@ -86,7 +87,7 @@ void LASTAU() {
   }
   LASTZW(2);
   if (BLOTYP.get() == 2) FWDVOR();
-  if (RIGFLA.get()) featureNotBuilt("LASTAU", "rigid-body transformation of the blank (RIGFLA)");
+  if (RIGFLA.get()) notInThisBuild("LASTAU", "rigid-body transformation of the blank (RIGFLA)");
 }
 
 void FWDVOR() {

@@ -10,6 +10,7 @@
 #include "Driver/increment/iteration_variables.h"
 #include "Driver/increment/system_vectors.h"
 #include "datamanagement/vector_utilities.h"
+#include "messages/error_catalogue.h"
 
 namespace kovran {
 
@@ -113,7 +114,7 @@ void RESVEK() {
   KTRAT3(r, n);
   KTRAF2(r, n);
   if (REITYP.get() > 0 || (MOOSI.get() != 0 && LASTPL.get())) {
-    featureNotBuilt("RESVEK", "friction and projected-line forces (REIBRS)");
+    notInThisBuild("RESVEK", "friction and projected-line forces (REIBRS)");
   }
 }
 

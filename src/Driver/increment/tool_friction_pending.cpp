@@ -6,6 +6,7 @@
 
 #include "Driver/assembly/assembly_driver.h"
 #include "datamanagement/variable_tables.h"
+#include "messages/error_catalogue.h"
 
 namespace kovran {
 
@@ -19,15 +20,12 @@ ToolFrictionSource& source() {
 void setToolFrictionSource(ToolFrictionSource s) { source() = std::move(s); }
 
 double REIBEG(double* c, int32_t nakkn) {
-  if (!source().values) {
-    notAvailable("REIBEG", "friction values of the tool contact");
-    return 0.0;
-  }
+  if (!source().values) notInThisBuild("REIBEG", "friction values of the tool contact (REIBEG)");
   return source().values(c, nakkn);
 }
 
 void REIBKN(double* c, int32_t nakkn, double factor) {
-  if (!source().secondKind) return notAvailable("REIBKN", "friction terms of the second kind");
+  if (!source().secondKind) notInThisBuild("REIBKN", "friction terms of the second kind (REIBKN)");
   source().secondKind(c, nakkn, factor);
 }
 

@@ -7,6 +7,7 @@
 #include "Model/node_element_sets.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/record_io.h"
+#include "datamanagement/run_state.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/text_helpers.h"
 #include "datamanagement/fortran_format.h"
@@ -20,8 +21,6 @@ namespace {
 constexpr IntVar kInki = vars::intVar("INKI");
 constexpr LogVar kStoff = vars::logVar("STOFF");
 constexpr LogVar kDirek = vars::logVar("DIREK");
-
-std::atomic<int64_t> g_withoutSet{0};
 
 void raise(const LogVar& flag) { std::atomic_ref<word_t>(Dms::word(flag.valueWord())).store(1); }
 }  // namespace
@@ -63,7 +62,7 @@ void ELWARN(int32_t nr, std::string_view name, int32_t iel) {
     setName.resize(size_t(LENSTR(setName)));
   } else {
     k = iel;  // no set: the internal number, and the fault is counted
-    g_withoutSet.fetch_add(1);
+    runState().elementsWithoutSet.fetch_add(1);
   }
   setIstop(true);
   bool known = nr >= 1 && nr <= 6;
@@ -80,6 +79,6 @@ void ELWARN(int32_t nr, std::string_view name, int32_t iel) {
     rio::writeLine(kListing, " INTELM =" + fmt::I(k, 8) + " IN " + setName);
 }
 
-int64_t elementsWithoutSet() { return g_withoutSet.load(); }
+int64_t elementsWithoutSet() { return runState().elementsWithoutSet.load(); }
 
 }  // namespace kovran

@@ -5,9 +5,9 @@
 
 namespace kovran {
 
-void VEP14A(int32_t) { FEHMLD(41, "VEP14A", "material model 1 is not available for this element"); }
-void VEP34A(int32_t) { FEHMLD(41, "VEP34A", "material model 2 is not available for this element"); }
-void VST14A(int32_t) { FEHMLD(41, "VST14A", "material model 1 is not available for this element"); }
-void VZ340A(int32_t) { FEHMLD(41, "VZ340A", "material model 2 is not available for this element"); }
+void VEP14A(int32_t) { notInThisBuild("VEP14A", "material model 1 for this element"); }
+void VEP34A(int32_t) { notInThisBuild("VEP34A", "material model 2 for this element"); }
+void VST14A(int32_t) { notInThisBuild("VST14A", "material model 1 for this element"); }
+void VZ340A(int32_t) { notInThisBuild("VZ340A", "material model 2 for this element"); }
 
 }  // namespace kovran

@@ -36,7 +36,6 @@ std::string i8(int64_t v) { return fmt::I(v, 8); }
 
 [[noreturn]] void listError(int32_t nr, const std::string& text) {
   EINFEH(nr, "RDINTL", text);
-  std::abort();  // not reached: input errors stop
 }
 
 // Appends V; a full list is input error 60 with the capacity and the count needed.

@@ -46,8 +46,7 @@ void everyElement(F&& f) {
 }
 
 [[noreturn]] void patchError(int32_t nr, std::string_view routine, int32_t p) {
-  FEHMLD(nr, routine, fmt::I(p, 8));
-  std::abort();  // not reached: the catalogue stops
+  errorStop(nr, routine, fmt::I(p, 8));
 }
 
 }  // namespace

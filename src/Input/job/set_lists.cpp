@@ -98,7 +98,7 @@ void RDNPOS(int32_t pos, NodePosition& p, int32_t kind) {
   }
   if (!joined) s.setCard(saved);
   p.any = p.xGiven || p.yGiven || p.zGiven;
-  if (!p.any) EINFEH(3, "RDNPOS", "position is missing !");
+  if (!p.any) inputWarning("RDNPOS", "position is missing !");
 }
 
 void KNOPOS(std::span<int32_t> list, int32_t& count, const NodePosition& p) {

@@ -29,8 +29,7 @@ constexpr arrays::IntArray TOPOLO{arrays::arrayAt("SETINFO:TOPOLO")};
 constexpr arrays::IntArray TOPSIK{arrays::arrayAt("SETINFO:TOPSIK")};
 
 [[noreturn]] void listError(int32_t nr, std::string_view routine, std::string_view text) {
-  FEHMLD(nr, routine, text);
-  std::abort();  // not reached: these errors stop
+  errorStop(nr, routine, text);
 }
 
 std::string trimmed(std::string_view s) {

@@ -28,8 +28,7 @@ constexpr arrays::IntArray TOSOLO{arrays::arrayAt("SETINFO:TOSOLO")};
 constexpr arrays::IntArray TOLOIN{arrays::arrayAt("SETINFO:TOLOIN")};
 
 [[noreturn]] void internalError(std::string_view routine, std::string_view text) {
-  FEHMLD(41, routine, text);
-  std::abort();  // not reached: error 41 stops
+  errorStop(41, routine, text);
 }
 
 double distance2(int32_t a, int32_t b) {

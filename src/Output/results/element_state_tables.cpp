@@ -7,6 +7,7 @@
 #include "Dafeld/data_fields.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/routine_trace.h"
+#include "datamanagement/run_state.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/variable_tables.h"
 
@@ -29,8 +30,6 @@ constexpr arrays::IntArray TYPINF{arrays::arrayAt("ELEMTYP:TYPINF")};
 constexpr arrays::IntArray GRPINF{arrays::arrayAt("ELEMTYP:GRPINF")};
 constexpr arrays::IntArray TYPSTD{arrays::arrayAt("ELEMTYP:TYPSTD")};
 
-bool g_pending = true;
-
 int32_t nakblk() { return std::clamp<int32_t>(NAKBLK.get(), 0, int32_t(TYPINF.rows())); }
 
 int64_t recordLength(int32_t b) {
@@ -49,13 +48,12 @@ int32_t shapeCode(int32_t t, int32_t m) {
 
 }  // namespace
 
-bool elementTablesPending() { return g_pending; }
-void resetElementTables() { g_pending = true; }
+bool elementTablesPending() { return runState().elementTablesPending; }
 
 void AKTABR(int32_t mode) {
   TraceScope trace("AKTABR");
-  if (mode >= 2) g_pending = true;
-  if (!g_pending) return;
+  if (mode >= 2) runState().elementTablesPending = true;
+  if (!runState().elementTablesPending) return;
   const int32_t nakel = NAKEL.get(), nakkn = NAKKN.get(), nb = nakblk();
   // Without elements (or nodes) there is nothing to address yet: a field of no rows is
   // not defined, and the rebuild stays pending.
@@ -143,7 +141,7 @@ void AKTABR(int32_t mode) {
       mark(k, 2) = code;
     }
   }
-  g_pending = false;
+  runState().elementTablesPending = false;
 }
 
 }  // namespace kovran

@@ -15,8 +15,7 @@
 namespace kovran {
 
 void AKTABR(int32_t mode);
-// Whether a rebuild is pending; set it again (a new run; tests).
+// Whether a rebuild is pending (RunState: a new run starts with one).
 bool elementTablesPending();
-void resetElementTables();
 
 }  // namespace kovran

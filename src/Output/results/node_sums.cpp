@@ -13,6 +13,7 @@
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/record_io.h"
+#include "datamanagement/run_state.h"
 #include "datamanagement/run_utilities.h"
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_tables.h"
@@ -89,7 +90,6 @@ constexpr arrays::RealArray PRJDAT{arrays::arrayAt("PROJLINE:PRJDAT")};
 constexpr double kDegrees = 57.29577951308232;
 
 // Process state only: the block of the last log line.
-int32_t g_logBlock = 0;
 
 using Vec = std::array<double, 3>;
 
@@ -121,8 +121,6 @@ std::string trimmed(std::string s) {
 std::string percent(double p) { return " (" + fmt::F(p, 10, 6) + "%)"; }
 
 }  // namespace
-
-void resetNodeSums() { g_logBlock = 0; }
 
 namespace {
 
@@ -436,8 +434,8 @@ void NODSUM() {
   }
 
   if (rio::isOpen(kLogUnit)) {
-    if (AKBLO.get() == g_logBlock) rio::backspace(kLogUnit);
-    g_logBlock = AKBLO.get();
+    if (AKBLO.get() == runState().nodeSumsLogBlock) rio::backspace(kLogUnit);
+    runState().nodeSumsLogBlock = AKBLO.get();
     rio::writeLine(kLogUnit, " BLOCK :" + fmt::I(AKBLO.get(), 3) + ", ENDE DES INKREMENTES" + fmt::I(inki, 7) +
                                  ", VERBLEIBENDE PROZESSZEIT : " + fmt::PE(rest, 9, 2) + " (" + fmt::F(ps2, 6, 2) +
                                  "% ERLEDIGT)" + ", NAME : " + trimmed(BLONAM.get(1)));

@@ -15,7 +15,6 @@
 //           iteration counts in the listing (and ".nod" for WSELKN 1 or 4). A sum that
 //           is not a number or beyond ZAHLMX is error 136. A time step of 0 gives no
 //           damping force
-//   resetNodeSums  forgets the block of the last log line (start of a run)
 // Main thread only.
 #pragma once
 
@@ -27,6 +26,5 @@ void SUMAUS();
 void TOOSUM();
 void PRJSUM();
 void NODSUM();
-void resetNodeSums();
 
 }  // namespace kovran

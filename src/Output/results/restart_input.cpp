@@ -20,6 +20,7 @@
 #include "datamanagement/phase_timers.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
+#include "datamanagement/run_state.h"
 #include "datamanagement/run_utilities.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/typed_pools.h"
@@ -50,17 +51,13 @@ constexpr IntVar IREINP = vars::intVar("CPUTIME:IREINP");
 constexpr arrays::TextArray OUTNAM{arrays::arrayAt("JOBINFO:OUTNAM")};
 constexpr arrays::TextArray RESNAM{arrays::arrayAt("JOBINFO:RESNAM")};
 
-bool g_print = false;      // listing of the walk: every other walk
-std::string g_tempFile;    // uncompressed copy open on the found unit
-
 std::string trimmed(std::string s) {
   while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.pop_back();
   return s;
 }
 
 [[noreturn]] void notFound(std::string_view routine, int32_t inc, std::string_view file) {
-  FEHMLD(51, routine, fmt::I(inc, 8) + std::string(file));
-  std::abort();
+  errorStop(51, routine, fmt::I(inc, 8) + std::string(file));
 }
 
 // Words of a range of N words written as records; one empty record for none.
@@ -184,7 +181,7 @@ bool search(int32_t& unit, int32_t& last, int32_t& want, int32_t mode, std::stri
       tried = fn;
       if (walk(kRestartInputUnit, w, last, true, true)) {
         unit = kRestartInputUnit;
-        g_tempFile = temp;
+        runState().restartTempFile = temp;
         return true;
       }
       closeCandidate(kRestartInputUnit, temp);
@@ -195,7 +192,7 @@ bool search(int32_t& unit, int32_t& last, int32_t& want, int32_t mode, std::stri
   if (mode == 2) {
     if (AUST30.get() == w && rio::isOpen(kUserRestartUnit)) {
       rio::rewind(kUserRestartUnit);
-      if (walk(kUserRestartUnit, w, last, g_print, false)) {
+      if (walk(kUserRestartUnit, w, last, runState().restartWalkListing, false)) {
         unit = kUserRestartUnit;
         want = AUST30.get();
         return true;
@@ -209,9 +206,9 @@ bool search(int32_t& unit, int32_t& last, int32_t& want, int32_t mode, std::stri
       std::string fn = base + e, temp;
       if (!openCandidate(kRestartInputUnit, fn, true, temp)) continue;
       tried = fn;
-      if (walk(kRestartInputUnit, w, last, g_print, false)) {
+      if (walk(kRestartInputUnit, w, last, runState().restartWalkListing, false)) {
         unit = kRestartInputUnit;
-        g_tempFile = temp;
+        runState().restartTempFile = temp;
         return true;
       }
       closeCandidate(kRestartInputUnit, temp);
@@ -227,7 +224,7 @@ int32_t openRestartInput(std::string_view name) {
   for (const char* e : {".t40", ".t30"}) {
     std::string temp;
     if (openCandidate(kRestartInputUnit, base + e, true, temp)) {
-      g_tempFile = temp;
+      runState().restartTempFile = temp;
       return kRestartInputUnit;
     }
   }
@@ -256,8 +253,6 @@ void RESINP(int unit, int32_t inc, int32_t ooc, int32_t mode, bool final) {
 }
 
 }  // namespace
-
-void resetRestartInput() { g_print = false; }
 
 PointBody skipPointBody(int unit, int& records) {
   records = 0;
@@ -319,10 +314,10 @@ void RESTIN(int32_t mode, std::string_view name) {
   bool close = true;
   const int32_t sign = NEURES.get() >= 0 ? 1 : -1;
   int32_t last = 0, w = NEURES.get(), inc = 0, iu = 0;
-  g_tempFile.clear();
+  runState().restartTempFile.clear();
   for (;;) {
     bool found = false;
-    g_print = !g_print;
+    runState().restartWalkListing = !runState().restartWalkListing;
     if (w > 0) {
       if (mode == 3) {
         inc = INKI.get();
@@ -334,8 +329,8 @@ void RESTIN(int32_t mode, std::string_view name) {
       if (iu <= 0) {
         inc = -w;
       } else {
-        found = walk(iu, inc, last, g_print, false);
-        if (!found) closeCandidate(iu, g_tempFile);
+        found = walk(iu, inc, last, runState().restartWalkListing, false);
+        if (!found) closeCandidate(iu, runState().restartTempFile);
       }
     } else if (mode == 3) {
       // No increment-start point was listed: nothing to read.
@@ -370,7 +365,7 @@ void RESTIN(int32_t mode, std::string_view name) {
     rio::writeLine(kListing, col58(" DER RESTART ERFOLGT BEI INKREMENT") + ": " + std::string(5, ' ') + fmt::I(inc, 8));
     if (mode == 2) rio::writeLine(kListing, " " + std::string(71, '-'));
   }
-  if (close) closeCandidate(iu, g_tempFile);
+  if (close) closeCandidate(iu, runState().restartTempFile);
   PHZEIT("RESTIN", IREINP.get(), 1);
 }
 

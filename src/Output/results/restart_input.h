@@ -36,7 +36,4 @@ void RDDUMP();
 enum class PointBody { Whole, CutShort, Foreign };
 PointBody skipPointBody(int unit, int& records);
 
-// Tests: the listing switch of the walk starts on again.
-void resetRestartInput();
-
 }  // namespace kovran

@@ -31,8 +31,7 @@ struct Row {
 FieldView<int32_t> list() { return intField(ifld::RestartListI199); }
 
 [[noreturn]] void writeFailure() {
-  FEHMLD(81, "RESTOU", fmt::I(kResultListUnit, 3) + " from RESTOU.");
-  std::abort();  // not reached: FEHMLD 81 stops
+  errorStop(81, "RESTOU", fmt::I(kResultListUnit, 3) + " from RESTOU.");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/phase_timers.h"
 #include "datamanagement/record_io.h"
+#include "datamanagement/run_state.h"
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_tables.h"
 #include "messages/error_catalogue.h"
@@ -42,10 +43,6 @@ constexpr IntVar IREOUT = vars::intVar("CPUTIME:IREOUT");
 constexpr arrays::IntArray TYPINF{arrays::arrayAt("ELEMTYP:TYPINF")};
 constexpr arrays::TextArray OUTNAM{arrays::arrayAt("JOBINFO:OUTNAM")};
 
-// Process state only: a new run starts the rotation and the dump switch afresh.
-int32_t g_backup = 0;
-bool g_dumpCalled = false;
-
 std::string trimmed(std::string s) {
   while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.pop_back();
   return s;
@@ -59,8 +56,7 @@ std::string bareName(const std::string& path) {
 std::string pointFile(int32_t unit) { return trimmed(OUTNAM.get(1)) + ".t" + fmt::I(unit, 2); }
 
 [[noreturn]] void writeFailure(int32_t unit) {
-  FEHMLD(81, "RESTOU", fmt::I(unit, 3) + " from RESTOU.");
-  std::abort();  // not reached: FEHMLD 81 stops
+  errorStop(81, "RESTOU", fmt::I(unit, 3) + " from RESTOU.");
 }
 
 // Values of one vector-block record of block b, vector block i.
@@ -79,15 +75,10 @@ void writePoint(int32_t unit, int32_t oocUnit) {
 
 }  // namespace
 
-void resetRestartOutput() {
-  g_backup = 0;
-  g_dumpCalled = false;
-}
-
 int32_t PPOPWR() {
-  g_backup += 1;
-  if (g_backup > NBCKRS.get()) g_backup = 1;
-  int32_t unit = 30 + g_backup;
+  runState().restartBackup += 1;
+  if (runState().restartBackup > NBCKRS.get()) runState().restartBackup = 1;
+  int32_t unit = 30 + runState().restartBackup;
   if (unit > 39) FEHMLD(41, "PPOPWR", "NBCKRS");
   return unit;
 }
@@ -192,8 +183,8 @@ void RESTOU(int32_t mode) {
 }
 
 void DMPBAK(int32_t mode) {
-  if (!g_dumpCalled) {
-    g_dumpCalled = true;
+  if (!runState().dumpCalled) {
+    runState().dumpCalled = true;
     NEURES = 0;
   }
   const int32_t k = INKI.get();

@@ -20,7 +20,6 @@
 //           not opened here: RESTOU writes the file under a temporary name
 //   DMPBAK  dump before trimming (MODE 1) or rezoning (MODE 2), unless the last
 //           completed increment already has its restart point
-//   resetRestartOutput  process state of a new run: back-up rotation, first DMPBAK
 #pragma once
 
 #include <cstdint>
@@ -35,6 +34,5 @@ void writeDuePoint(bool user, bool back);
 void WRELGT(int32_t oocUnit, int32_t rstUnit, int32_t mode);
 int32_t PPOPWR();
 void DMPBAK(int32_t mode);
-void resetRestartOutput();
 
 }  // namespace kovran

@@ -21,6 +21,7 @@
 #include "datamanagement/phase_timers.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
+#include "datamanagement/run_state.h"
 #include "datamanagement/run_utilities.h"
 #include "datamanagement/startup_variables.h"
 #include "datamanagement/stop_routine.h"
@@ -53,8 +54,6 @@ constexpr IntVar ELGOOC = vars::intVar("ELGOOC");
 constexpr IntVar IPOSTD = vars::intVar("CPUTIME:IPOSTD");
 constexpr arrays::IntArray BSTAR{arrays::arrayAt("WERKZEUG:BSTAR")};
 
-ResultSwitches g_switches;
-
 void listingLine(const std::string& line) { rio::writeLine(kListing, line); }
 
 // " <WHAT> FUER DAS INKREMENT nnnnnnn IN <name> GESICHERT."
@@ -85,9 +84,8 @@ const SectionItem* firstSelectedSection() {
 
 }  // namespace
 
-ResultSwitches& resultSwitches() { return g_switches; }
-void resetResultSwitches() { g_switches = ResultSwitches{}; }
-bool newBlockNoted() { return g_switches.deformGeometryPending; }
+ResultSwitches& resultSwitches() { return runState().resultSwitches; }
+bool newBlockNoted() { return runState().resultSwitches.deformGeometryPending; }
 
 std::string resultFileName(const std::string& prefix, int32_t increment, int32_t mode) {
   char num[16];
@@ -141,7 +139,7 @@ GeometryDue POSFAE(ResultSwitches& s) {
 
 void POSAUS(int32_t mode) {
   TraceScope trace("POSAUS");
-  ResultSwitches& s = g_switches;
+  ResultSwitches& s = runState().resultSwitches;
   if (mode < 0) {
     s.deformGeometryPending = true;
     return;

@@ -21,18 +21,12 @@
 #include <cstdint>
 #include <string>
 
+#include "datamanagement/run_state.h"
+
 namespace kovran {
 
-struct ResultSwitches {
-  bool deformGeometryPending = true;
-  bool rigidGeometryPending = true;
-  bool headerPending = true;
-  bool fullGeometryPending = false;
-  bool currentGeometryPending = false;
-};
+// The switches of RunState (a new run starts with their start values).
 ResultSwitches& resultSwitches();
-// Start values (a new run; tests).
-void resetResultSwitches();
 
 // Geometry decisions of one output.
 struct GeometryDue {

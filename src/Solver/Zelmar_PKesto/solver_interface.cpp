@@ -15,6 +15,7 @@
 #include "datamanagement/dms_area.h"
 #include "datamanagement/phase_timers.h"
 #include "datamanagement/record_io.h"
+#include "datamanagement/run_state.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/unit_table.h"
 #include "messages/error_catalogue.h"
@@ -26,7 +27,9 @@ namespace kovran {
 
 namespace {
 
-// The vendor layer's parameters, kept for the run.
+// The vendor layer's parameters and handle, kept for the run. The first-call marks and
+// the factorisation flags are RunState's: the first vendor call after a reset releases
+// a handle still held.
 struct VendorState {
   void* pt[64] = {};
   int32_t msglvl = 0, maxfct = 1, mnum = 1, mtype = -2, nrhs = 1, phase = 0;
@@ -34,10 +37,6 @@ struct VendorState {
   bool factorised = false;
 };
 VendorState g_vendor;
-bool g_ownFirst = true, g_vendorFirst = true;
-bool g_ownFactor = false;
-int64_t g_ownFactorGeneration = -1;
-bool g_cgConverged = false;
 
 bool ownSolver() { return vars::intVar("LSTSOL").get() != 0; }
 
@@ -78,8 +77,9 @@ void vendorRelease() {
 
 void komlosVendor(int32_t mode) {
   VendorState& v = g_vendor;
-  if (g_vendorFirst) {
-    g_vendorFirst = false;
+  if (runState().vendorSolverFirst) {
+    runState().vendorSolverFirst = false;
+    vendorRelease();
     for (void*& w : v.pt) w = nullptr;
     vars::charVar("SOLVER").set("PARDISOL");
   }
@@ -124,23 +124,23 @@ void komlosVendor(int32_t mode) {
 }
 
 void komlosOwn(int32_t mode) {
-  if (g_ownFirst) {
-    g_ownFirst = false;
+  if (runState().ownSolverFirst) {
+    runState().ownSolverFirst = false;
     vars::charVar("SOLVER").set("KOMLOS  ");
     KOMINI(1);
   }
   if (mode == 0) {
-    g_ownFactor = false;
+    runState().ownFactor = false;
     auto iw = smemInts(smem::FSRTB);
     if (iw.size() >= (size_t)lk::iw::EMAPOK) iw[lk::iw::EMAPOK - 1] &= ~1;
     KOMOPT();
     TRCBCK("KOMLOS");
   } else if (mode == 1) {
-    g_ownFactor = false;
+    runState().ownFactor = false;
     KOMLDL();
     if (Dms::word(hdr::AbortFlag) == 0) {
-      g_ownFactor = true;
-      g_ownFactorGeneration = smemGeneration(smem::SYSMTX);
+      runState().ownFactor = true;
+      runState().ownFactorGeneration = smemGeneration(smem::SYSMTX);
     }
   } else if (mode == 2) {
     if (!factorisationValid()) {
@@ -201,27 +201,13 @@ void callSparse(int32_t mode) {
 }  // namespace
 
 void* const* vendorHandle() { return g_vendor.pt; }
-bool lastCgConverged() { return g_cgConverged; }
+bool lastCgConverged() { return runState().cgConverged; }
 
 bool factorisationValid() {
   if (ownSolver())
-    return g_ownFactor && g_ownFactorGeneration == smemGeneration(smem::SYSMTX) &&
+    return runState().ownFactor && runState().ownFactorGeneration == smemGeneration(smem::SYSMTX) &&
            !smemReals(smem::SYSMTX).empty();
-  return g_vendor.factorised && holdsAnalysis();
-}
-
-void resetSolverInterface() {
-  if (holdsAnalysis()) {
-    int32_t phase = -1, n = 0, perm = 0, error = 0;
-    vendor::pardiso(g_vendor.pt, &g_vendor.maxfct, &g_vendor.mnum, &g_vendor.mtype, &phase, &n,
-                    nullptr, nullptr, nullptr, &perm, &g_vendor.nrhs, g_vendor.iparm,
-                    &g_vendor.msglvl, nullptr, nullptr, &error);
-  }
-  g_vendor = VendorState{};
-  g_ownFirst = g_vendorFirst = true;
-  g_ownFactor = false;
-  g_ownFactorGeneration = -1;
-  g_cgConverged = false;
+  return !runState().vendorSolverFirst && g_vendor.factorised && holdsAnalysis();
 }
 
 void RBRHS1(int32_t n, const int32_t* flags, double* rhs, double* u) {
@@ -373,7 +359,7 @@ void LOESER() {
   auto tryCg = [] {
     bool converged = false;
     CEGEPC(converged);
-    g_cgConverged = converged;
+    runState().cgConverged = converged;
     return TRCBCK("LOESER") || converged;
   };
   [&] {
@@ -399,7 +385,7 @@ void LOESER() {
       direct();
       return;
     }
-    if (pcg && itei != 2 && g_cgConverged) {
+    if (pcg && itei != 2 && runState().cgConverged) {
       if (tryCg()) return;
       direct();
       return;

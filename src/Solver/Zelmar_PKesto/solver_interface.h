@@ -55,8 +55,5 @@ void GRADEL();
 void* const* vendorHandle();
 bool lastCgConverged();
 bool factorisationValid();
-// Tests only: forget the first-call marks and the factorisation, release the vendor
-// handle.
-void resetSolverInterface();
 
 }  // namespace kovran

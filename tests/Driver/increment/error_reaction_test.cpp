@@ -268,10 +268,9 @@ TEST_F(ErrorReaction, SimpleRestoreGivesBackTheIncrementStart) {
 }
 
 TEST_F(ErrorReaction, RepetitionMarksTheRestartOfTheLookAheadPass) {
-  lookAheadWords().lahrst = 1;
+  vars::intVar("LAHRST").set(1);
   EXPECT_EQ(fail("AUFBAU", 1), 2);
-  EXPECT_EQ(lookAheadWords().lahrst, -1);
-  lookAheadWords() = {};
+  EXPECT_EQ(vars::intVar("LAHRST").get(), -1);
 }
 
 TEST_F(ErrorReaction, TrimmingStabilisationRuns) {

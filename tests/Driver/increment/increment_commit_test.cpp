@@ -38,7 +38,6 @@ class Commit : public IncrementTest {
  protected:
   void SetUp() override {
     IncrementTest::SetUp();
-    lookAheadWords() = {};
     GZEIT = 1.0;
     DZEIT = 0.25;
     VOLNUG = 2.0;
@@ -84,14 +83,13 @@ TEST_F(Commit, LookAheadPassCommitsStateButNotTime) {
   EXPECT_EQ(values(rfld::DofTotalDisp), values(rfld::DofIncrDisp));
   EXPECT_EQ(values(rfld::DofR36)[0], 101.0);
   EXPECT_EQ(ITEISS.get(), 4);
-  const LookAheadWords w = lookAheadWords();
-  EXPECT_EQ(w.lahits, 4);
-  EXPECT_EQ(w.lahitk, 2);
-  EXPECT_EQ(w.lahitb, 1);
+  EXPECT_EQ(vars::intVar("LAHITS").get(), 4);
+  EXPECT_EQ(vars::intVar("LAHITK").get(), 2);
+  EXPECT_EQ(vars::intVar("LAHITB").get(), 1);
 
   // The repetition after the restart point: its report covers both passes, the sums
   // count each pass once.
-  lookAheadWords().lahrst = 1;
+  vars::intVar("LAHRST").set(1);
   ITEIS = 3;
   ITEIK = 1;
   ITBKS = 0;

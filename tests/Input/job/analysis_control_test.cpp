@@ -73,8 +73,7 @@ TEST(Title, JoinedLines) {
 }
 
 TEST(Title, EchoListsAndMissingCard) {
-  CardInput in("title2");
-  clearReportLists();
+  CardInput in("title2");  // a fresh data base: both lists empty
   in.read("titel\n%PAGE1\n&VAR 1\nmixed Case\n" + std::string(20, '-') + "\nTYPE OF ANALYSIS\n");
   INPTIT(CardInput::kListing);
   EXPECT_EQ(jobtit(), "%PAGE1 - &VAR 1 - mixed Case");

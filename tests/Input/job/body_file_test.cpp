@@ -10,6 +10,7 @@
 #include "Dafeld/data_fields.h"
 #include "Model/node_element_sets.h"
 #include "datamanagement/named_arrays.h"
+#include "datamanagement/run_state.h"
 #include "messages/error_catalogue.h"
 #include "startup/variable_blocks.h"
 #include "support/body_file.h"
@@ -190,7 +191,7 @@ TEST(BodyFile, InputErrorsStopWithStatus6) {
   for (const ErrorCase& c : errorCases()) {
     BodyFileInput in("t51err");
     test::StopCapture capture;
-    resetErrorList();
+    resetRunState();  // the list messages begin again
     EXPECT_EQ(test::stopStatusOf([&] { in.read(c.file); }), c.status) << c.what;
     const std::string msg = in.messages();
     for (const std::string& t : c.texts) EXPECT_TRUE(contains(msg, t)) << c.what << ": " << t << "\n" << msg;

@@ -55,7 +55,6 @@ class NodeSums : public ::testing::Test {
     test::freshDataFields(200000);
     setOpenerNames({path("job"), path("out"), path("rst"), "", ""});
     for (const char* n : {"IKAUS", "IKLOG", "IKTIM"}) PPOPEN(n);
-    resetNodeSums();
     vars::intVar("NAKKN") = 2;
     IDAFL(1, ifld::NodeDofStart, 2, 1);
     intField(ifld::NodeDofStart)(1) = 0;

@@ -9,6 +9,8 @@
 
 #include "Dafeld/data_fields.h"
 #include "Dafeld/field_table.h"
+#include "Model/block_modes.h"
+#include "Model/report_lists.h"
 #include "Output/results/restart_points.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/named_arrays.h"
@@ -61,8 +63,6 @@ class RestartInput : public ::testing::Test {
     test::freshDataFields(200000);
     setOpenerNames({path("A"), path("A"), path("A"), "", ""});
     for (const char* n : {"IKAUS", "IKRES", "IKSRTN"}) PPOPEN(n);
-    resetRestartOutput();
-    resetRestartInput();
     AKBLO = 1;
     INKA = 1;
     PTIMER = 0.5;
@@ -134,6 +134,52 @@ TEST_F(RestartInput, LastLoadsTheNewestPointOfAllFilesCompressedOnesToo) {
   EXPECT_EQ(dir_.read("A.t32.gz"), gz) << "another run's file is never changed";
   for (const auto& f : dir_.files()) EXPECT_FALSE(contains(f, "B.rin")) << "no temporary copy is left: " << f;
   EXPECT_FALSE(dir_.has("A.t32"));
+}
+
+// The words the driver keeps between calls, the block direction and the report lists
+// are the data base's: a restart point carries them.
+TEST_F(RestartInput, DriverStateAndReportListsComeBackFromThePoint) {
+  constexpr IntVar LAHRST = vars::intVar("LAHRST"), LAHITS = vars::intVar("LAHITS");
+  constexpr RealVar DZEIT0 = vars::realVar("DZEIT0");
+  constexpr LogVar DTAUFW = vars::logVar("DTAUFW"), LMULER = vars::logVar("LMULER");
+  std::string page = "PAGE A", var = "VAR A";
+  PICLST(0, page);
+  UVRLST(0, var);
+  LAHRST = 1;
+  LAHITS = 17;
+  DZEIT0 = 0.125;
+  DTAUFW = true;
+  LMULER = true;
+  double g[3] = {0.0, 0.0, -1.0};
+  BLKDIR(1, g);
+  runA();
+  startB();
+  page = "PAGE B";
+  PICLST(0, page);
+  LAHRST = -1;
+  LAHITS = 0;
+  DZEIT0 = 1.0;
+  DTAUFW = false;
+  LMULER = false;
+  double h[3] = {1.0, 0.0, 0.0};
+  BLKDIR(1, h);
+  RESTIN(1, path("A"));
+  ASSERT_EQ(MAXSET.get(), 600);
+  EXPECT_EQ(LAHRST.get(), 1);
+  EXPECT_EQ(LAHITS.get(), 17);
+  EXPECT_EQ(DZEIT0.get(), 0.125);
+  EXPECT_TRUE(DTAUFW.get());
+  EXPECT_TRUE(LMULER.get());
+  double v[3];
+  BLKDIR(0, v);
+  EXPECT_EQ(std::vector<double>(v, v + 3), (std::vector<double>{0.0, 0.0, -1.0}));
+  std::string s;
+  PICLST(1, s);
+  EXPECT_EQ(s, "PAGE A");
+  PICLST(2, s);
+  EXPECT_EQ(s, std::string(80, ' '));
+  UVRLST(1, s);
+  EXPECT_EQ(s, "VAR A");
 }
 
 TEST_F(RestartInput, UserPointIsReadFromTheRestartInputFile) {

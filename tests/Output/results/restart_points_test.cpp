@@ -48,7 +48,6 @@ class RestartPoints : public ::testing::Test {
     test::freshDataFields(200000);
     setOpenerNames({path("job"), path("out"), path("rst"), "", ""});
     for (const char* n : {"IKAUS", "IKRES", "IKSRTN"}) PPOPEN(n);
-    resetRestartOutput();
     AKBLO = 1;
     INKA = 1;
     PTIMER = 0.5;

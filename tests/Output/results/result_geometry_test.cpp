@@ -82,7 +82,7 @@ TEST_F(Geometry, WedgesHaveTheirOwnGroupAndConnectivity) {
   mesh(2, 1, 1);
   collapse(1, {{4, 1}, {8, 5}});
   AKTABR(2);
-  resetResultSwitches();
+  resultSwitches() = ResultSwitches{};
   t = geometryText();
   EXPECT_TRUE(contains(t, "Zwei Wuerfel\n2\n34 3\n64 4\n0 0 0 0\n")) << t;
 }
@@ -93,7 +93,7 @@ TEST_F(Geometry, LongBodyNamesEndInB) {
   std::string t = geometryText();
   EXPECT_TRUE(contains(t, "\nABCDEFGHIJKLMNOPQRSTUV_B  ")) << t;
   test::SETNAM.set(1, "ABCDEFGHIJKLMNOPQRSTUVW");
-  resetResultSwitches();
+  resultSwitches() = ResultSwitches{};
   t = geometryText();
   EXPECT_TRUE(contains(t, "\nABCDEFGHIJKLMNOPQRSTUV_B  ")) << t;  // a blank at 24 only: cut as well
 }

@@ -81,7 +81,7 @@ TEST_F(ResultsTest, CompressedBinaryEqualsBinary) {
   // Second run of the same job in mode -2 over the same files.
   std::filesystem::remove_all(bgzDir);
   std::filesystem::create_directories(bgzDir);
-  resetResultSwitches();
+  resultSwitches() = ResultSwitches{};
   IKPFLG = -2;
   ASSERT_EQ(run([&] { increments(7); }), -1) << messages();
   EXPECT_EQ(resultFiles(), (std::vector<std::string>{"header.bgz", "ink0007.bgz", "ndf0007.bgz"}));

@@ -50,8 +50,6 @@ class ResultsTest : public ::testing::Test {
     ASSERT_EQ(rio::open({kListing, (dir.path() / "job.out").string(), rio::Status::Replace}), 0);
     stop = std::make_unique<StopCapture>();
     setIstop(false);
-    resetResultSwitches();
-    resetElementTables();
     ELTABI();
     JOBTIT.set(1, "Zwei Wuerfel");
     vars::intVar("DATPOST:NINKPO") = 1;

@@ -13,6 +13,7 @@
 #include "Solver/Zelmar_PKesto/solver_interface.h"
 #include "Solver/Zelmar_PKesto/solver_test_setup.h"
 #include "datamanagement/dms_area.h"
+#include "datamanagement/run_state.h"
 #include "startup/variable_blocks.h"
 #include "support/matrix_setup.h"
 
@@ -149,7 +150,7 @@ inline Model hexModel(int32_t nx, int32_t ny, int32_t nz) {
 
 // Tear-down of the solver state a test built.
 inline void releaseSolver() {
-  resetSolverInterface();
+  resetRunState();
   Dms::word(hdr::AbortFlag) = 0;
 }
 

@@ -1,0 +1,60 @@
+// Process state of the run outside the data base, in one place. The data base holds
+// what a restart point carries; RunState holds what every run starts afresh and a
+// restart point does not carry:
+//   the open list of the general error catalogue (head and title written, its number)
+//   the file services that failed since the command line last cleared the count
+//   the restart-point rotation and the dump switch; the listing of the restart walk
+//   the log block of the node sums; the element tables and result geometry still due
+//   the first calls and the factorisation of the solver interface, the last CG result
+//   the elements reported without a set
+//   the switches tests set: a failing saved multiplier structure, the stabilisation caps
+// runState() is the one instance, fresh when the process starts; resetRunState() makes
+// it fresh again (startupDataBase(), so every test starts as a run does). Keep no
+// reference to it across a reset. Main thread, except where a member says otherwise.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+namespace kovran {
+
+// What the result output still has to write.
+struct ResultSwitches {
+  bool deformGeometryPending = true;
+  bool rigidGeometryPending = true;
+  bool headerPending = true;
+  bool fullGeometryPending = false;
+  bool currentGeometryPending = false;
+};
+
+struct RunState {
+  // Under the lock of the error catalogue.
+  int errorListFlag = 0;  // 1 once a list head and title were written
+  int errorListNr = 0;    // the number of that list, for the closing stop text
+  int32_t fileServiceFailures = 0;
+
+  int32_t restartBackup = 0;  // backup unit of the last restart point, 30 + it
+  bool dumpCalled = false;
+  bool restartWalkListing = false;  // every other walk of the restart input lists itself
+  std::string restartTempFile;      // uncompressed copy open on the unit found
+
+  int32_t nodeSumsLogBlock = 0;
+  bool elementTablesPending = true;
+  ResultSwitches resultSwitches;
+
+  bool ownSolverFirst = true, vendorSolverFirst = true;
+  bool ownFactor = false;  // a factorisation of the own solver is held ...
+  int64_t ownFactorGeneration = -1;  // ... for this generation of SYSMTX
+  bool cgConverged = false;
+
+  std::atomic<int64_t> elementsWithoutSet{0};  // any thread
+
+  int32_t savedStructureFailure = 0;  // 1, 2 or 3: that allocation fails (tests)
+  int32_t stabCapFirst = 2, stabCapSecond = 4;  // stabilisation lists: rows per element
+};
+
+RunState& runState();
+void resetRunState();
+
+}  // namespace kovran

@@ -1,0 +1,94 @@
+// Placeholders of subsystems not in this build: without their feature they do what the
+// jobs of this build need (nothing, or the identity of a rotation by 0); once a job asks
+// for the feature they stop with error 41 naming the routine and the feature.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "Dafeld/data_fields.h"
+#include "Driver/constraints/contact_topology.h"
+#include "Driver/contact/contact_search.h"
+#include "Driver/equations/nodal_forces.h"
+#include "Model/block_modes.h"
+#include "Model/tools/tool_rotations.h"
+#include "datamanagement/variable_tables.h"
+#include "startup/variable_blocks.h"
+#include "support/data_base.h"
+#include "support/stop_capture.h"
+#include "support/unit_files.h"
+
+namespace kovran {
+namespace {
+
+void freshModel() {
+  DataBaseSetup setup;
+  setup.arrayBlocks = true;
+  startupDataBase(setup);
+  test::freshDataFields(20000);
+  vars::intVar("NSYSFR").set(3);
+  RDAFL(1, rfld::DofDamping, 3, 1);
+}
+
+void rotate(double angle) {
+  double m[16];
+  DREMAT(0.0, 0.0, 1.0, 0.0, 0.0, 0.0, angle, m);
+  DREACH(0.6, 0.8, 0.0, 1.0, 2.0, 3.0, angle, m);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(m[i], i % 5 == 0 ? 1.0 : 0.0) << i;
+}
+
+struct Case {
+  const char* routine;
+  const char* feature;
+  std::function<void()> ask;   // what the job asks for
+  std::function<void()> call;  // the placeholder
+};
+
+TEST(Placeholders, StopWithError41OnlyWhenTheFeatureIsAskedFor) {
+  const Case cases[] = {
+      {"DREMAT", "the rotation of a tool about an axis", [] {}, [] {
+         double m[16];
+         DREMAT(0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.5, m);
+       }},
+      {"DREACH", "the rotation of a tool about an axis", [] {}, [] {
+         double m[16];
+         DREACH(0.6, 0.8, 0.0, 1.0, 2.0, 3.0, -0.1, m);
+       }},
+      {"BLKVOR", "the forward block mode (BLOTYP 2)", [] {}, [] { BLKVOR(); }},
+      {"KONSOR", "the contact search grid of the tools", [] { vars::intVar("MOOKO").set(1); }, [] { KONSOR(); }},
+      {"NUKGE1", "The contact geometry of the tools", [] { vars::intVar("MOOKO").set(1); }, [] { NUKGE1(1); }},
+      {"NACKRF", "the removal of the nodal damping from the nodal forces at the increment start",
+       [] { realField(rfld::DofDamping)(2) = 0.5; }, [] { NACKRF(); }},
+      {"NACKRF", "the removal of the stabilisation springs from the nodal forces at the increment start",
+       [] { vars::intVar("SPFLAG").set(1); }, [] { NACKRF(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.routine) + ": " + c.feature);
+    freshModel();
+    test::MessageFile msg;
+    c.ask();
+    EXPECT_EQ(test::stopStatusOf(c.call), 6);
+    const std::string text = msg.text();
+    EXPECT_NE(text.find(" ERROR REPORTED BY SUBROUTINE <" + std::string(c.routine) + "> :\n Internal error : " +
+                        c.feature + " is not available in this build\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("ERROR MESSAGE --->        41"), std::string::npos) << text;
+  }
+}
+
+TEST(Placeholders, WithoutTheirFeatureTheyLeaveTheJobAlone) {
+  freshModel();
+  test::MessageFile msg;
+  EXPECT_EQ(test::stopStatusOf([] {
+              rotate(0.0);
+              KONSOR();
+              NUKGE1(0);
+              NACKRF();
+            }),
+            -1);
+  EXPECT_EQ(msg.text(), "");
+}
+
+}  // namespace
+}  // namespace kovran
