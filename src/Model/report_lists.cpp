@@ -1,44 +1,32 @@
-// Picture-page and report-variable lists of the job title, kept in the data base
-// (arrays PICLIN and UVRLIN, counts PICANZ and UVRANZ) so a restart point carries them.
+// Picture-page and report-variable lists of the job title, in RunState.
 #include "Model/report_lists.h"
 
-#include "datamanagement/named_arrays.h"
-#include "datamanagement/variable_tables.h"
+#include <vector>
+
+#include "datamanagement/run_state.h"
 
 namespace kovran {
 
 namespace {
 
-struct ReportList {
-  arrays::TextArray lines;
-  IntVar count;
-
-  void access(int32_t index, std::string& text) const {
-    if (index == 0) {
-      if (count.get() >= kReportListEntries) return;
-      std::string s = text.substr(0, kReportListLength);
-      size_t end = s.find_last_not_of(' ');
-      s.resize(end == std::string::npos ? 0 : end + 1);
-      count.set(count.get() + 1);
-      lines.set(count.get(), s);
-      return;
-    }
-    if (index > 0 && index <= count.get()) {
-      text = lines.get(index);
-      size_t end = text.find_last_not_of(' ');
-      text.resize(end == std::string::npos ? 0 : end + 1);
-    } else {
-      text.assign(kReportListLength, ' ');
-    }
+void access(std::vector<std::string>& entries, int32_t index, std::string& text) {
+  if (index == 0) {
+    if (entries.size() >= size_t(kReportListEntries)) return;
+    std::string s = text.substr(0, kReportListLength);
+    size_t end = s.find_last_not_of(' ');
+    s.resize(end == std::string::npos ? 0 : end + 1);
+    entries.push_back(std::move(s));
+    return;
   }
-};
-
-const ReportList kPictures{arrays::TextArray(arrays::arrayAt("ZUSTAND:PICLIN")), vars::intVar("ZUSTAND:PICANZ")};
-const ReportList kVariables{arrays::TextArray(arrays::arrayAt("ZUSTAND:UVRLIN")), vars::intVar("ZUSTAND:UVRANZ")};
+  if (index > 0 && size_t(index) <= entries.size())
+    text = entries[size_t(index) - 1];
+  else
+    text.assign(kReportListLength, ' ');
+}
 
 }  // namespace
 
-void PICLST(int32_t index, std::string& text) { kPictures.access(index, text); }
-void UVRLST(int32_t index, std::string& text) { kVariables.access(index, text); }
+void PICLST(int32_t index, std::string& text) { access(runState().pictureLines, index, text); }
+void UVRLST(int32_t index, std::string& text) { access(runState().reportVariableLines, index, text); }
 
 }  // namespace kovran

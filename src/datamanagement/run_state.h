@@ -7,6 +7,8 @@
 //   the log block of the node sums; the element tables and result geometry still due
 //   the first calls and the factorisation of the solver interface, the last CG result
 //   the elements reported without a set
+//   the picture-page and report-variable lines of the job title (read again by every
+//   run, a restart run too, so a restart point must not bring back the old ones)
 //   the switches tests set: a failing saved multiplier structure, the stabilisation caps
 // runState() is the one instance, fresh when the process starts; resetRunState() makes
 // it fresh again (startupDataBase(), so every test starts as a run does). Keep no
@@ -16,6 +18,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kovran {
 
@@ -49,6 +52,8 @@ struct RunState {
   bool cgConverged = false;
 
   std::atomic<int64_t> elementsWithoutSet{0};  // any thread
+
+  std::vector<std::string> pictureLines, reportVariableLines;  // PICLST, UVRLST
 
   int32_t savedStructureFailure = 0;  // 1, 2 or 3: that allocation fails (tests)
   int32_t stabCapFirst = 2, stabCapSecond = 4;  // stabilisation lists: rows per element

@@ -792,8 +792,6 @@ inline constexpr VarDef kBlkZustand[] = {
     R("DZEIT0", 0.0), // time step of the first attempt of the increment
     L("DTAUFW", false),  // repetitions enlarge the step again
     L("LMULER", false),  // the matrix holds the appended multiplier structure
-    I("PICANZ", 0),   // entries of the picture-page lines (array PICLIN)
-    I("UVRANZ", 0),   // entries of the user report-variable lines (array UVRLIN)
 };
 
 inline constexpr BlockDef kBlocks[] = {
@@ -837,7 +835,7 @@ consteval int countBlockVars() {
 }
 static_assert(std::size(kGlobals) == 17);
 static_assert(std::size(kBlocks) == 27);
-static_assert(countBlockVars() == 652);
+static_assert(countBlockVars() == 650);
 
 struct VarRef {
   int64_t entry = 0;  // first word of the entry

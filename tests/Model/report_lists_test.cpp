@@ -33,8 +33,7 @@ TEST(ReportLists, AppendAndFetch) {
   EXPECT_EQ(s, std::string(80, 'v'));
   UVRLST(2, s);
   EXPECT_EQ(s, std::string(80, ' '));
-  EXPECT_EQ(vars::intVar("PICANZ").get(), 50);
-  freshDataBase();
+  freshDataBase();  // a fresh run state
   PICLST(1, s);
   EXPECT_EQ(s, std::string(80, ' '));
 }

@@ -49,7 +49,7 @@ TEST_F(ArrayBlocks, FirstDataWordsOfTheTable) {
       {"DATPOST:VARVAL", 264273}, {"OPTMNOD:STNUM", 264477}, {"MATLIB:MATNAM", 264581},
       {"MATLIB:KEYWRD", 268707}, {"CPUTIME:CTIMES", 269511},
       // The block added last: every array above stays where it was.
-      {"ZUSTAND:BLKRIC", 269595}, {"ZUSTAND:UVRLIN", 270609},
+      {"ZUSTAND:BLKRIC", 269595},
   };
   for (const auto& p : pinned) {
     std::string path = p.path;
@@ -76,7 +76,7 @@ TEST_F(ArrayBlocks, EveryArrayWhereTheTablesPutIt) {
       ++count;
     }
   }
-  EXPECT_EQ(count, 205);
+  EXPECT_EQ(count, 203);
   // Dimensions that come from named variables and from header word 58.
   EXPECT_EQ(arrays::arrayPos("ELEMTYP:TYPSTD").rows, 500);
   EXPECT_EQ(arrays::arrayPos("MATLIB:KEYWRD").cols, 40);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kovran {
 namespace {
 
@@ -57,6 +59,22 @@ TEST(SettingsReport, EveryLine) {
       " Start der Berechnung am : Wed Jun 16 17:41:42 2021",
   };
   EXPECT_EQ(settingsLines(o, 8, values()), expected);
+}
+
+// The debug option adds what this build does not have, after the solver library; an
+// ordinary run's report stays as above.
+TEST(SettingsReport, DebugOptionListsWhatIsNotInThisBuild) {
+  RunOptions o;
+  o.DebugLevel = 1;
+  const std::vector<std::string> l = settingsLines(o, 8, values());
+  size_t at = 0;
+  while (at < l.size() && l[at].find("Library behind the PARDISO solver") == std::string::npos) ++at;
+  ASSERT_LT(at + 2, l.size());
+  EXPECT_EQ(l[at + 1], " Not in this build (error 41 when the job asks for it):");
+  EXPECT_EQ(l[at + 2].substr(0, 3), "   ");
+  EXPECT_NE(std::find(l.begin(), l.end(), "   trimming, rezoning and their repetitions"), l.end());
+  o.DebugLevel = 0;
+  EXPECT_LT(settingsLines(o, 8, values()).size(), l.size());
 }
 
 TEST(Banner, Layout) {

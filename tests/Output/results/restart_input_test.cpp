@@ -10,7 +10,6 @@
 #include "Dafeld/data_fields.h"
 #include "Dafeld/field_table.h"
 #include "Model/block_modes.h"
-#include "Model/report_lists.h"
 #include "Output/results/restart_points.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/named_arrays.h"
@@ -136,15 +135,12 @@ TEST_F(RestartInput, LastLoadsTheNewestPointOfAllFilesCompressedOnesToo) {
   EXPECT_FALSE(dir_.has("A.t32"));
 }
 
-// The words the driver keeps between calls, the block direction and the report lists
-// are the data base's: a restart point carries them.
-TEST_F(RestartInput, DriverStateAndReportListsComeBackFromThePoint) {
+// The words the driver keeps between calls and the block direction are the data
+// base's: a restart point carries them.
+TEST_F(RestartInput, DriverStateAndBlockDirectionComeBackFromThePoint) {
   constexpr IntVar LAHRST = vars::intVar("LAHRST"), LAHITS = vars::intVar("LAHITS");
   constexpr RealVar DZEIT0 = vars::realVar("DZEIT0");
   constexpr LogVar DTAUFW = vars::logVar("DTAUFW"), LMULER = vars::logVar("LMULER");
-  std::string page = "PAGE A", var = "VAR A";
-  PICLST(0, page);
-  UVRLST(0, var);
   LAHRST = 1;
   LAHITS = 17;
   DZEIT0 = 0.125;
@@ -154,8 +150,6 @@ TEST_F(RestartInput, DriverStateAndReportListsComeBackFromThePoint) {
   BLKDIR(1, g);
   runA();
   startB();
-  page = "PAGE B";
-  PICLST(0, page);
   LAHRST = -1;
   LAHITS = 0;
   DZEIT0 = 1.0;
@@ -173,13 +167,6 @@ TEST_F(RestartInput, DriverStateAndReportListsComeBackFromThePoint) {
   double v[3];
   BLKDIR(0, v);
   EXPECT_EQ(std::vector<double>(v, v + 3), (std::vector<double>{0.0, 0.0, -1.0}));
-  std::string s;
-  PICLST(1, s);
-  EXPECT_EQ(s, "PAGE A");
-  PICLST(2, s);
-  EXPECT_EQ(s, std::string(80, ' '));
-  UVRLST(1, s);
-  EXPECT_EQ(s, "VAR A");
 }
 
 TEST_F(RestartInput, UserPointIsReadFromTheRestartInputFile) {
