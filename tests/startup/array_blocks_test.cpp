@@ -25,9 +25,11 @@ static_assert(arrays::arrayAt("CPUTIME:CTIMES").first == 269511);
 }  // namespace
 
 TEST_F(ArrayBlocks, StoreEndsAtItsFixedWords) {
-  EXPECT_EQ(s.c(hdr::NEXT), 269593);
-  EXPECT_EQ(s.c(hdr::IDIR), 271641);
-  EXPECT_EQ(s.c(hdr::NENTRY), 220);
+  // CPUTIME ended the store at 269593 (directory 271641, 220 entries); block ZUSTAND
+  // with BLKRIC follows it.
+  EXPECT_EQ(s.c(hdr::NEXT), 269603);
+  EXPECT_EQ(s.c(hdr::IDIR), 271621);
+  EXPECT_EQ(s.c(hdr::NENTRY), 222);
   EXPECT_EQ(s.c(hdr::IBLOPN), 0);
 }
 

@@ -1,7 +1,7 @@
 // Contact topology called by the INPUT phase.
 //   NUKGE1  contact geometry of the tools (patches, patch prisms and their fields) from
 //           the tool geometry; MODE is the tool-input mode, above 1 the data of the
-//           earlier tools are carried over
+//           earlier tools are carried over. Not in this build: stops with contact
 //   NUKGE2  contact data fields and contact topology of the deformable bodies; may
 //           set ISTOP
 //   NUKGEA  contact topology of the deformable bodies and the tools (new start, after
@@ -9,15 +9,11 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 namespace kovran {
 
 void NUKGE1(int32_t mode);
 void NUKGE2();
 void NUKGEA();
-
-// Tool-input modes of the NUKGE1 calls of this run, in call order.
-const std::vector<int32_t>& toolGeometryCalls();
 
 }  // namespace kovran

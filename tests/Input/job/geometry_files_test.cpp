@@ -2,13 +2,14 @@
 // splits, restart modes of the tools and the errors of the readers.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Dafeld/data_fields.h"
 #include "Dafeld/field_table.h"
 #include "Driver/assembly/element_framework.h"
-#include "Driver/constraints/contact_topology.h"
+#include "Model/setup_actions.h"
 #include "Input/job/job_input.h"
 #include "datamanagement/named_arrays.h"
 #include "startup/variable_blocks.h"
@@ -68,6 +69,10 @@ class GeometryFiles : public ::testing::Test {
   void SetUp() override {
     test::freshDataFields(200000);
     MOOKO = 1;
+    // The tools' contact geometry is the driver's: the reader only hands over the mode.
+    SetupActions a = setupActions();
+    a.toolGeometry = [this](int32_t mode) { toolModes.push_back(mode); };
+    actions = std::make_unique<SetupActionsGuard>(a);
   }
   void file(const std::string& name, const std::string& text) const { in.dir().write("t" + name, text); }
   // The stop leaves the file's unit open, as a run's end would close it.
@@ -78,6 +83,8 @@ class GeometryFiles : public ::testing::Test {
     return test::errorNumber(in.messages());
   }
   CardInput in{"geo"};
+  std::vector<int32_t> toolModes;
+  std::unique_ptr<SetupActionsGuard> actions;
 };
 
 TEST_F(GeometryFiles, ToolsWithoutContactAreNotRead) {
@@ -105,18 +112,18 @@ TEST_F(GeometryFiles, ToolFacetsAndTheirSplit) {
   EXPECT_EQ((std::vector<int>{rows(10, 1), rows(10, 2), rows(10, 3), code(10)}), (std::vector<int>{7, 8, 11, 0}));
   EXPECT_EQ(intField(ifld::ToolFacetI60).rows(), 6);
   EXPECT_EQ(realField(rfld::PointR65)(8, 3), -1.0);
-  EXPECT_TRUE(toolGeometryCalls().empty() || toolGeometryCalls().back() != 0);  // no contact geometry on a new start
+  EXPECT_TRUE(toolModes.empty() || toolModes.back() != 0);  // no contact geometry on a new start
 }
 
 TEST_F(GeometryFiles, RestartModesOfTheTools) {
   file(".t52", kHeader + tool("PUNCH", 0.0) + tool("DIE", -1.0));
   INPRIG(CardInput::kListing, 0);
   realField(rfld::ToolPointCoords)(1, 3) = -5.0;  // the punch has moved
-  const size_t calls = toolGeometryCalls().size();
+  const size_t calls = toolModes.size();
   INPRIG(CardInput::kListing, 3);
   EXPECT_EQ(realField(rfld::ToolPointCoords)(1, 3), -5.0);
-  EXPECT_EQ(toolGeometryCalls().size(), calls + 1);
-  EXPECT_EQ(toolGeometryCalls().back(), 3);
+  EXPECT_EQ(toolModes.size(), calls + 1);
+  EXPECT_EQ(toolModes.back(), 3);
   std::string out = in.listing();
   EXPECT_TRUE(contains(out, " WERKZEUG : PUNCH                                        : UNVERAENDERT\n")) << out;
   EXPECT_TRUE(contains(out, " WERKZEUG : DIE                                          : UNVERAENDERT\n")) << out;
@@ -133,7 +140,7 @@ TEST_F(GeometryFiles, RestartModesOfTheTools) {
   INPRIG(CardInput::kListing, 3);  // nothing matches: all tools replaced
   EXPECT_TRUE(contains(in.listing(), " VORHANDENE WERKZEUGE VOLLSTAENDIG ERSETZEN.\n"));
   EXPECT_EQ(NASSET.get(), 1);
-  EXPECT_EQ(toolGeometryCalls().back(), 1);
+  EXPECT_EQ(toolModes.back(), 1);
 
   file(".t52", kHeader + tool("HOLDER", 4.0));
   INPRIG(CardInput::kListing, 2);

@@ -157,6 +157,7 @@ TEST_F(RestartInput, DriverStateAndBlockDirectionComeBackFromThePoint) {
   LMULER = false;
   double h[3] = {1.0, 0.0, 0.0};
   BLKDIR(1, h);
+  NEURES = -999999999;  // the newest point
   RESTIN(1, path("A"));
   ASSERT_EQ(MAXSET.get(), 600);
   EXPECT_EQ(LAHRST.get(), 1);
