@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
     vars::intVar("DATPOST:IKPFLG") = mode;
     double best = 1e30;
     for (int rep = 0; rep < 2; ++rep) {
-      resetResultSwitches();
+      resultSwitches() = ResultSwitches{};
       const auto t0 = Clock::now();
       POSAUS(3);
       best = std::min(best, seconds(t0));
@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
     fs::remove_all(dir / "job.erg");
     fs::create_directories(dir / "job.erg");
     vars::intVar("DATPOST:IKPFLG") = 2;
-    resetResultSwitches();
+    resultSwitches() = ResultSwitches{};
     POSAUS(3);
     std::vector<uint8_t> in = slurp(dir / "job.erg" / "ndf0001.bin"), more = slurp(dir / "job.erg" / "ink0001.bin");
     in.insert(in.end(), more.begin(), more.end());

@@ -47,7 +47,7 @@ struct RunState {
   ResultSwitches resultSwitches;
 
   bool ownSolverFirst = true, vendorSolverFirst = true;
-  bool ownFactor = false;  // a factorisation of the own solver is held ...
+  bool ownFactor = false;            // a factorisation of the own solver is held ...
   int64_t ownFactorGeneration = -1;  // ... for this generation of SYSMTX
   bool cgConverged = false;
 
@@ -55,7 +55,7 @@ struct RunState {
 
   std::vector<std::string> pictureLines, reportVariableLines;  // PICLST, UVRLST
 
-  int32_t savedStructureFailure = 0;  // 1, 2 or 3: that allocation fails (tests)
+  int32_t savedStructureFailure = 0;            // 1, 2 or 3: that allocation fails (tests)
   int32_t stabCapFirst = 2, stabCapSecond = 4;  // stabilisation lists: rows per element
 };
 

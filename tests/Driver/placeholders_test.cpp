@@ -46,17 +46,21 @@ struct Case {
 
 TEST(Placeholders, StopWithError41OnlyWhenTheFeatureIsAskedFor) {
   const Case cases[] = {
-      {"DREMAT", "the rotation of a tool about an axis", [] {}, [] {
+      {"DREMAT", "the rotation of a tool about an axis", [] {},
+       [] {
          double m[16];
          DREMAT(0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.5, m);
        }},
-      {"DREACH", "the rotation of a tool about an axis", [] {}, [] {
+      {"DREACH", "the rotation of a tool about an axis", [] {},
+       [] {
          double m[16];
          DREACH(0.6, 0.8, 0.0, 1.0, 2.0, 3.0, -0.1, m);
        }},
       {"BLKVOR", "the forward block mode (BLOTYP 2)", [] {}, [] { BLKVOR(); }},
-      {"KONSOR", "the contact search grid of the tools", [] { vars::intVar("MOOKO").set(1); }, [] { KONSOR(); }},
-      {"NUKGE1", "The contact geometry of the tools", [] { vars::intVar("MOOKO").set(1); }, [] { NUKGE1(1); }},
+      {"KONSOR", "the contact search grid of the tools", [] { vars::intVar("MOOKO").set(1); },
+       [] { KONSOR(); }},
+      {"NUKGE1", "The contact geometry of the tools", [] { vars::intVar("MOOKO").set(1); },
+       [] { NUKGE1(1); }},
       {"NACKRF", "the removal of the nodal damping from the nodal forces at the increment start",
        [] { realField(rfld::DofDamping)(2) = 0.5; }, [] { NACKRF(); }},
       {"NACKRF", "the removal of the stabilisation springs from the nodal forces at the increment start",
@@ -69,8 +73,8 @@ TEST(Placeholders, StopWithError41OnlyWhenTheFeatureIsAskedFor) {
     c.ask();
     EXPECT_EQ(test::stopStatusOf(c.call), 6);
     const std::string text = msg.text();
-    EXPECT_NE(text.find(" ERROR REPORTED BY SUBROUTINE <" + std::string(c.routine) + "> :\n Internal error : " +
-                        c.feature + " is not available in this build\n"),
+    EXPECT_NE(text.find(" ERROR REPORTED BY SUBROUTINE <" + std::string(c.routine) +
+                        "> :\n Internal error : " + c.feature + " is not available in this build\n"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("ERROR MESSAGE --->        41"), std::string::npos) << text;

@@ -7,7 +7,8 @@
 namespace kovran {
 
 void KONSOR() {
-  if (vars::intVar("GLSTEUR:MOOKO").get() != 0) notInThisBuild("KONSOR", "the contact search grid of the tools");
+  if (vars::intVar("GLSTEUR:MOOKO").get() != 0)
+    notInThisBuild("KONSOR", "the contact search grid of the tools");
 }
 
 }  // namespace kovran

@@ -17,8 +17,8 @@ constexpr LogVar FLGSFC = vars::logVar("BESCHNIT:FLGSFC"), SHELLS = vars::logVar
                  SHELLM = vars::logVar("ELEMTYP:SHELLM"), LKLEMM = vars::logVar("GLSTEUR:LKLEMM"),
                  BMFLAG = vars::logVar("MEMBRAN:BMFLAG");
 constexpr IntVar MOOSI = vars::intVar("GLSTEUR:MOOSI"), SPFLAG = vars::intVar("SPFLAG"),
-                 MEMBRN = vars::intVar("MEMBRN"), MEMTYP = vars::intVar("MEMTYP"), INKI = vars::intVar("INCITER:INKI"),
-                 INKA = vars::intVar("INCITER:INKA");
+                 MEMBRN = vars::intVar("MEMBRN"), MEMTYP = vars::intVar("MEMTYP"),
+                 INKI = vars::intVar("INCITER:INKI"), INKA = vars::intVar("INCITER:INKA");
 
 // Which term of the recovery's nodal force vector the job has (empty: none).
 const char* termOfTheJob() {
@@ -37,7 +37,8 @@ const char* termOfTheJob() {
 
 void NACKRF() {
   if (const char* term = termOfTheJob())
-    notInThisBuild("NACKRF", std::string("the removal of ") + term + " from the nodal forces at the increment start");
+    notInThisBuild("NACKRF",
+                   std::string("the removal of ") + term + " from the nodal forces at the increment start");
 }
 
 }  // namespace kovran
