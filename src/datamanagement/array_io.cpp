@@ -5,6 +5,7 @@
 
 #include "datamanagement/record_io.h"
 #include "datamanagement/layer_hooks.h"
+#include "datamanagement/stop_routine.h"
 #include "datamanagement/fortran_format.h"
 
 namespace kovran {
@@ -22,6 +23,12 @@ void transfer(std::string_view name, int32_t mode, int32_t unit, void* a, int64_
     rc = rio::readRecord(unit, a, bytes, got);
     if (rc == -1) return;               // end of file: no message
     if (rc == 0 && got < bytes) rc = 1;  // the record holds fewer values than asked
+  }
+  if (rc > 0 && mode == 1) {
+    // The file and the system's reason ahead of the numbered error.
+    const std::string file = rio::fileName(unit), reason = rio::lastReason();
+    msgLine(" An error occurred while writing the file " + (file.empty() ? "(scratch) of unit " + std::to_string(unit) : file));
+    msgLine(" " + reason);
   }
   if (rc > 0) numberedError(mode == 1 ? 81 : 82, name, fmt::I(unit, 3) + fmt::I(n, 13));
 }

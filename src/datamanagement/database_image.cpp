@@ -32,15 +32,18 @@ int64_t lenrec() {
 
 void recordReport(int unit, std::string_view mode, int64_t n, int64_t first, int64_t len, bool write) {
   std::string m(mode.size() > 2 ? mode.substr(2) : std::string_view());
+  const std::string file = rio::fileName(unit), reason = rio::lastReason();
   auto block = [&](auto&& out) {
     out("");
     out(std::string(71, '*'));
     out(" Write error for " + m + "  UNIT=" + fmt::I(unit, 2) + " LENGTH=" + fmt::I(n, 10) +
         " IADSTA=" + fmt::I(first, 10) + " LENACT=" + fmt::I(len, 10));
+    if (write) out(" File " + (file.empty() ? std::string("(scratch)") : file) + " : " + reason);
     out(std::string(71, '*'));
   };
   block([](std::string_view l) {
-    if (rio::isOpen(7)) rio::writeLine(7, l);
+    if (rio::isOpen(7) && rio::writeLine(7, l) == 0 && rio::flush(7) == 0) return;
+    if (rio::isOpen(7)) std::fprintf(stderr, "%.*s\n", int(l.size()), l.data());
     else msgLine(l);
   });
   if (Dms::word(hdr::IDMINI) == 1) {

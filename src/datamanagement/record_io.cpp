@@ -40,6 +40,8 @@ struct Unit {
   bool tooLong = false;  // the last line read was beyond its bound
   LastOp last = LastOp::None;
   char* buffer = nullptr;  // stream buffer, freed after fclose
+  std::string writeError;  // the system's reason of the first failed write, kept to the close
+  bool written = false;    // a write reached the stream
 };
 
 constexpr size_t kDefaultMaxSub = 2147483639u;
@@ -51,6 +53,7 @@ Unit* const g_units = new Unit[kMaxUnit + 1];
 bool g_ready = false;
 size_t g_maxSub = kDefaultMaxSub;
 thread_local std::string t_err;
+thread_local std::string t_reason;
 
 void flushAtExit() { flushAll(); }
 
@@ -70,13 +73,31 @@ void prepare() {
 
 int fail(int code, const std::string& text) {
   t_err = text;
+  t_reason = text;
   return code;
 }
 
 int failErrno(const std::string& what) {
   int e = errno ? errno : EIO;
   t_err = what + ": " + std::strerror(e);
+  t_reason = std::strerror(e);
   return e;
+}
+
+// A failed write, flush or close of a unit: remembered, so that every later flush and
+// the close of the unit fail too.
+int failWrite(Unit& u, const std::string& what) {
+  int e = errno ? errno : EIO;
+  if (u.writeError.empty()) u.writeError = std::strerror(e);
+  t_err = what + ": " + std::strerror(e);
+  t_reason = std::strerror(e);
+  return e;
+}
+
+// A write failure that a flush of all C streams met first shows only in the stream's
+// error indicator.
+void noteStreamError(Unit& u) {
+  if (u.written && u.writeError.empty() && std::ferror(u.f)) u.writeError = std::strerror(EIO);
 }
 
 std::string trimName(const std::string& s) {
@@ -131,14 +152,15 @@ int beginSequentialWrite(Unit& u) {
     off_t pos = ::ftello(u.f);
     if (pos < 0) return failErrno("tell");
     if (::fseeko(u.f, pos, SEEK_SET) != 0) return failErrno("seek");
-    if (std::fflush(u.f) != 0) return failErrno("flush");
+    if (std::fflush(u.f) != 0) return failWrite(u, "flush");
     struct stat st;
     if (::fstat(::fileno(u.f), &st) == 0 && st.st_size > pos) {
-      if (::ftruncate(::fileno(u.f), pos) != 0) return failErrno("truncate");
+      if (::ftruncate(::fileno(u.f), pos) != 0) return failWrite(u, "truncate");
     }
     u.last = LastOp::Write;
   }
   u.atEof = false;
+  u.written = true;
   return 0;
 }
 
@@ -162,10 +184,10 @@ int32_t getLE(const unsigned char* p) {
   return (int32_t)x;
 }
 
-int writeMarker(FILE* f, int32_t v) {
+int writeMarker(Unit& u, int32_t v) {
   unsigned char b[4];
   putLE(b, v);
-  if (std::fwrite(b, 1, 4, f) != 4) return failErrno("write");
+  if (std::fwrite(b, 1, 4, u.f) != 4) return failWrite(u, "write");
   return 0;
 }
 
@@ -216,7 +238,15 @@ int closeLocked(int unit, bool keep) {
     return 0;
   }
   int rc = 0;
+  if (std::fflush(u.f) != 0) failWrite(u, "flush");
+  noteStreamError(u);
+  const std::string earlier = u.writeError;
   if (std::fclose(u.f) != 0) rc = failErrno("close " + u.name);
+  if (!earlier.empty()) {  // the first failure is the reason
+    t_err = "write " + u.name + ": " + earlier;
+    t_reason = earlier;
+    rc = EIO;
+  }
   std::free(u.buffer);
   if (!keep && !u.scratch && !u.name.empty()) {
     if (std::remove(u.name.c_str()) != 0 && rc == 0) rc = failErrno("delete " + u.name);
@@ -333,6 +363,7 @@ std::string fileName(int unit) {
 }
 
 const std::string& lastError() { return t_err; }
+const std::string& lastReason() { return t_reason; }
 
 int writeLine(int unit, std::string_view line) {
   std::lock_guard<std::recursive_mutex> g(g_lock);
@@ -341,8 +372,8 @@ int writeLine(int unit, std::string_view line) {
   if (!u) return err;
   if ((err = checkSequential(*u, Form::Formatted)) != 0) return err;
   if ((err = beginSequentialWrite(*u)) != 0) return err;
-  if (!line.empty() && std::fwrite(line.data(), 1, line.size(), u->f) != line.size()) return failErrno("write");
-  if (std::fputc('\n', u->f) == EOF) return failErrno("write");
+  if (!line.empty() && std::fwrite(line.data(), 1, line.size(), u->f) != line.size()) return failWrite(*u, "write");
+  if (std::fputc('\n', u->f) == EOF) return failWrite(*u, "write");
   return 0;
 }
 
@@ -420,7 +451,7 @@ int writeRecordParts(int unit, const void* const* parts, const size_t* sizes, si
   do {
     size_t sub = left < g_maxSub ? left : g_maxSub;
     bool more = left > sub;
-    if ((err = writeMarker(u->f, more ? -(int32_t)sub : (int32_t)sub)) != 0) return err;
+    if ((err = writeMarker(*u, more ? -(int32_t)sub : (int32_t)sub)) != 0) return err;
     size_t todo = sub;
     while (todo > 0) {
       while (part < n && inPart == sizes[part]) {
@@ -430,11 +461,11 @@ int writeRecordParts(int unit, const void* const* parts, const size_t* sizes, si
       size_t take = sizes[part] - inPart;
       if (take > todo) take = todo;
       const char* p = static_cast<const char*>(parts[part]) + inPart;
-      if (std::fwrite(p, 1, take, u->f) != take) return failErrno("write");
+      if (std::fwrite(p, 1, take, u->f) != take) return failWrite(*u, "write");
       inPart += take;
       todo -= take;
     }
-    if ((err = writeMarker(u->f, first ? (int32_t)sub : -(int32_t)sub)) != 0) return err;
+    if ((err = writeMarker(*u, first ? (int32_t)sub : -(int32_t)sub)) != 0) return err;
     left -= sub;
     first = false;
   } while (left > 0);
@@ -508,11 +539,12 @@ int writeDirect(int unit, int64_t rec, const void* data, size_t bytes) {
   if (rec < 1 || bytes > (size_t)u->recl) return fail(kBadRecord, "bad direct record or length");
   if (::fseeko(u->f, (off_t)((rec - 1) * u->recl), SEEK_SET) != 0) return failErrno("seek");
   u->last = LastOp::Write;
-  if (bytes > 0 && std::fwrite(data, 1, bytes, u->f) != bytes) return failErrno("write");
+  u->written = true;
+  if (bytes > 0 && std::fwrite(data, 1, bytes, u->f) != bytes) return failWrite(*u, "write");
   static const char zeros[512] = {};
   for (size_t pad = (size_t)u->recl - bytes; pad > 0;) {
     size_t k = pad < sizeof zeros ? pad : sizeof zeros;
-    if (std::fwrite(zeros, 1, k, u->f) != k) return failErrno("write");
+    if (std::fwrite(zeros, 1, k, u->f) != k) return failWrite(*u, "write");
     pad -= k;
   }
   return 0;
@@ -525,7 +557,7 @@ int readDirect(int unit, int64_t rec, void* buf, size_t bytes) {
   if (!u) return err;
   if (u->access != Access::Direct) return fail(kWrongAccess, "unit is not direct access");
   if (rec < 1 || bytes > (size_t)u->recl) return fail(kBadRecord, "bad direct record or length");
-  if (std::fflush(u->f) != 0) return failErrno("flush");
+  if (std::fflush(u->f) != 0) return failWrite(*u, "flush");
   struct stat st;
   off_t at = (off_t)((rec - 1) * u->recl);
   if (::fstat(::fileno(u->f), &st) == 0 && at + (off_t)bytes > st.st_size) return -1;
@@ -561,7 +593,7 @@ int backspace(int unit) {
     u->atEof = false;
     return 0;
   }
-  if (u->last == LastOp::Write && std::fflush(u->f) != 0) return failErrno("flush");
+  if (u->last == LastOp::Write && std::fflush(u->f) != 0) return failWrite(*u, "flush");
   off_t pos = ::ftello(u->f);
   if (pos < 0) return failErrno("tell");
   u->last = LastOp::None;
@@ -613,8 +645,21 @@ int flush(int unit) {
   int err;
   Unit* u = unitOf(unit, err);
   if (!u) return err;
-  if (std::fflush(u->f) != 0) return failErrno("flush");
+  if (std::fflush(u->f) != 0) return failWrite(*u, "flush");
+  noteStreamError(*u);
+  if (!u->writeError.empty()) {
+    t_err = "write " + u->name + ": " + u->writeError;
+    t_reason = u->writeError;
+    return EIO;
+  }
   return 0;
+}
+
+std::string writeError(int unit) {
+  std::lock_guard<std::recursive_mutex> g(g_lock);
+  prepare();
+  if (!validUnit(unit) || !g_units[unit].f) return std::string();
+  return g_units[unit].writeError;
 }
 
 void flushAll() {

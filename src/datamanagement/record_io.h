@@ -64,6 +64,7 @@ int close(int unit, bool keep = true);
 bool isOpen(int unit);
 std::string fileName(int unit);  // empty when not open
 const std::string& lastError();  // of the calling thread's last failed call
+const std::string& lastReason();  // the same without the operation: the system's reason
 
 // Formatted units.
 int writeLine(int unit, std::string_view line);  // one line, newline appended
@@ -96,7 +97,10 @@ int64_t bytesLeft(int unit);
 
 int backspace(int unit);  // one record (or line) back; after end of file: before it
 int rewind(int unit);
+// A unit whose write failed once fails every later flush and its close as well (the
+// data may be lost); writeError tells the system's reason ("" while none failed).
 int flush(int unit);
+std::string writeError(int unit);
 void flushAll();
 void closeAll();
 

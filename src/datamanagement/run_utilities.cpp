@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "datamanagement/record_io.h"
+#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
@@ -17,7 +18,7 @@ void UFLUSH(int32_t unit) {
     std::fflush(stdout);
     return;
   }
-  if (rio::isOpen(unit)) rio::flush(unit);
+  checkedFlush(unit, "UFLUSH");
 }
 
 void setCpuThreadCount(int32_t threads) { g_cpuThreads = threads > 0 ? threads : 1; }

@@ -37,6 +37,8 @@ void defaultHook(int status) {
 StopHook g_hook = defaultHook;
 StopStepFn g_solverRelease = nullptr;
 StopStepFn g_unitsEnd = nullptr;
+int g_progressEndLines = 0;  // lines of the end record already in the progress file
+std::string g_partFile;      // a file being written that an error stop removes
 
 void unitLine(int unit, std::string_view line) {
   if (rio::isOpen(unit))
@@ -56,12 +58,11 @@ std::string trimRight(std::string s) {
 
 void msgLine(std::string_view line) {
   int u = msgUnit();
-  if (rio::isOpen(u)) {
-    rio::writeLine(u, line);
-  } else {
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fputc('\n', stderr);
-  }
+  // Each line reaches the file at once; a line the file cannot take, and every one
+  // after it, goes to standard error.
+  if (rio::isOpen(u) && rio::writeLine(u, line) == 0 && rio::flush(u) == 0) return;
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fputc('\n', stderr);
 }
 
 StopHook setStopHook(StopHook hook) {
@@ -72,6 +73,8 @@ StopHook setStopHook(StopHook hook) {
 
 void setSolverRelease(StopStepFn fn) { g_solverRelease = fn; }
 void setUnitsEnd(StopStepFn fn) { g_unitsEnd = fn; }
+void noteProgressEnd(int lines) { g_progressEndLines = lines; }
+void setPartFile(std::string_view file) { g_partFile = file; }
 
 void resetStopGuard() {
   g_stopper.store(std::thread::id{});
@@ -79,6 +82,8 @@ void resetStopGuard() {
   g_finalStatus.store(6);
   g_finished.store(false);
   g_stopping.store(false);
+  g_progressEndLines = 0;
+  g_partFile.clear();
 }
 
 void endProcess(int status) {
@@ -189,18 +194,22 @@ void PRGEND(std::string_view text) {
     endProcess(status);
   }
   g_errorStop = true;
+  if (!g_partFile.empty()) std::remove(g_partFile.c_str());
+  g_partFile.clear();
   msgLine(" " + std::string(text));
   rio::flush(kListing);
-  rio::flush(msgUnit());
+  const bool messagesWritten = rio::isOpen(msgUnit()) && rio::flush(msgUnit()) == 0;
   setExitStatus(6);
   if (rio::isOpen(kProgressUnit)) {
+    // An end record written before the stop gives way to this one.
+    for (; g_progressEndLines > 0; --g_progressEndLines) rio::backspace(kProgressUnit);
     unitLine(kProgressUnit, "ENDE" + fmt::I(6, 3));
     unitLine(kProgressUnit, "");
     unitLine(kProgressUnit, " DIE ANALYSE WIRD AUFGRUND EINES FEHLERS BEENDET !");
     unitLine(kProgressUnit, "");
     unitLine(kProgressUnit, " Die \".inf\"-Datei enthaelt weitere Informationen.");
   }
-  if (rio::isOpen(msgUnit()))
+  if (messagesWritten)
     std::fputs(" An error occurred. Please see \".inf\" file.\n", stdout);
   else
     std::fputs(" An error occurred. Please see the messages on standard error.\n", stdout);

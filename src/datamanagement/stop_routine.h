@@ -19,9 +19,17 @@ bool TRCBCK(std::string_view name);
 void FLDBEL(int32_t mode);
 [[noreturn]] void PRGEND(std::string_view text);
 
-// Writes one line to the message file (unit MSGDEV, 7), or to standard error while
-// the message file is not open.
+// Writes one line to the message file (unit MSGDEV, 7) and flushes it; to standard
+// error while the message file is not open or cannot be written.
 void msgLine(std::string_view line);
+
+// The increment loop has written an end record of LINES lines to the progress file: an
+// error stop after it replaces that record with its own.
+void noteProgressEnd(int lines);
+
+// A file written under a temporary name until it is complete: an error stop removes it.
+// An empty name clears the note.
+void setPartFile(std::string_view file);
 
 // The final exit. The default flushes the C streams and ends the process; tests
 // install a hook that throws instead, and reset the first-caller guard.

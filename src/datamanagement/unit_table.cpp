@@ -169,13 +169,17 @@ void DMCLOSE(word_t unit, std::string_view status) {
   if (unit == 5 || unit == 6) return;
   bool keep = trimView(status) != "DELETE";
   // A unit that is not connected closes without error, as a Fortran close does.
+  std::string file = rio::fileName(unit);
   int rc = rio::isOpen(unit) ? rio::close(unit, keep) : 0;
-  if (rc != 0) {
+  // A file closed for deletion has no data to lose: its failure is no error.
+  if (rc != 0 && keep) {
     msgLine("");
     msgLine("");
     msgLine(stars());
     msgLine(" FATAL ERROR REPORTED BY SUBROUTINE PPCLOS " + std::string(status));
     msgLine(" An error occurred while closing unit " + fmt::I(unit, 5));
+    if (!file.empty()) msgLine(" " + file);
+    msgLine(" " + rio::lastReason());
     msgLine(stars());
     if (H(hdr::IDMINI) == 1) {
       UNTLST("DMCLOSE");
@@ -184,6 +188,24 @@ void DMCLOSE(word_t unit, std::string_view status) {
     PRGEND("DMCLOSE");
   }
   if (int64_t e = unitEntryByNumber(unit)) Dms::word(e + ute::CLOSE) += 1;
+}
+
+void writeFailureStop(std::string_view routine, std::string_view file, std::string_view reason) {
+  msgLine("");
+  msgLine("");
+  msgLine(stars());
+  msgLine(" FATAL ERROR REPORTED BY SUBROUTINE " + std::string(routine));
+  msgLine(" An error occurred while writing the file " + std::string(file));
+  msgLine(" " + std::string(reason));
+  msgLine(stars());
+  PRGEND(routine);
+}
+
+void checkedFlush(word_t unit, std::string_view routine) {
+  if (!rio::isOpen(unit) || rio::flush(unit) == 0) return;
+  std::string reason = rio::lastReason();
+  std::string file = rio::fileName(unit);
+  writeFailureStop(routine, file.empty() ? "of unit " + std::to_string(unit) : file, reason);
 }
 
 void UNTCLS(std::string_view name, std::string_view status) {

@@ -33,11 +33,13 @@ struct ResultStream {
 };
 
 ResultStream g_stream;
+ResultStreamFailure g_failure;  // of the last stream closed after a failed write
 
 void reportFailure() {
-  if (!g_stream.failed)
-    std::fprintf(stderr, "Error writing the result file %s : %s\n", g_stream.path.c_str(),
-                 std::strerror(errno ? errno : EIO));
+  if (!g_stream.failed) {
+    g_failure.file = g_stream.path;
+    g_failure.reason = std::strerror(errno ? errno : EIO);
+  }
   g_stream.failed = true;
 }
 
@@ -118,6 +120,8 @@ class TextLine {
 }  // namespace
 
 bool resultStreamOpen() { return g_stream.fd != 0; }
+
+const ResultStreamFailure& resultStreamFailure() { return g_failure; }
 
 void STROPN(int32_t mode, int32_t level, int32_t& len, std::span<char> path) {
   if (g_stream.fd != 0) {

@@ -6,7 +6,7 @@
 //   STRREA  |N| reals, STRINT |N| integers, STRTXT |LEN| characters; N <= 0 (LEN < 0)
 //           continues the line in the text forms
 //   STRCLS  close: UNIT := -1 when no stream was open, -2 when a write of the stream
-//           failed (reported on standard error); left as it is otherwise
+//           failed (resultStreamFailure tells file and reason); left as it is otherwise
 //   STRFLS  internal: hands N pending bytes to the compressor
 // Text: reals " 0.0" or %14.6e / %15.6e (16 values: " 1.0", " 0.0", %16.8e / %17.8e),
 // integers %d / " %d", then a line feed or, to continue, one blank. Binary: doubles and
@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace kovran {
 
@@ -26,5 +27,10 @@ void STRCLS(int32_t& unit);
 void STRFLS(int32_t n);
 
 bool resultStreamOpen();
+
+struct ResultStreamFailure {
+  std::string file, reason;
+};
+const ResultStreamFailure& resultStreamFailure();
 
 }  // namespace kovran

@@ -92,16 +92,18 @@ void AUSINI(int32_t msgUnit, std::string_view, std::string_view outName, std::st
             std::string_view restartName) {
   std::string out = rtrim(outName);
   int32_t count = 0, mode = 1;
-  // The restart files of a run that continues under its own name are its input.
-  bool keepRestart = !rtrim(restartName).empty() && rtrim(restartName) == out;
+  // The restart files of a run that continues under its own name are its input; the
+  // results of the increments before the restart stay with them.
+  bool keepRestart = restartsUnderOwnName(out, restartName);
   ALTDEL(out, count, mode, keepRestart);
 
   std::string erg = out + ".erg";
   bool postDeleted = false;
-  if (directoryExists(erg))
-    postDeleted = fsv::clearDirectory(erg, false);
-  else
+  if (directoryExists(erg)) {
+    if (!keepRestart) postDeleted = fsv::clearDirectory(erg, false);
+  } else {
     fsv::makeDirectory(erg);
+  }
 
   DMOPEN(msgUnit, out + ".inf", "UNKNOWN", "FORMATTED", "SEQUENTIAL", 0);
   DMOPEN(kProgressUnit, out + ".tim", "UNKNOWN", "FORMATTED", "SEQUENTIAL", 0);
@@ -185,10 +187,16 @@ void KOMPRI(std::string_view name, int32_t level, int32_t unit) {
   if (unit == 6) std::fflush(stdout);
 }
 
-void STDOPN() {
-  for (const char* n : {"IKEIN", "IKAUS", "IKLOG", "IKDBG", "IKRES", "IKKNOG", "IKELEG", "IKSRTN"})
-    PPOPEN(n);
-  int32_t len = rio::recordLength(DMGET("IKSRTN"));
+bool restartsUnderOwnName(std::string_view outName, std::string_view restartName) {
+  std::string rst = rtrim(restartName);
+  return !rst.empty() && rst == rtrim(outName);
+}
+
+void STDOPN(bool deferUserPoint) {
+  for (const char* n : {"IKEIN", "IKAUS", "IKLOG", "IKDBG", "IKRES", "IKKNOG", "IKELEG"}) PPOPEN(n);
+  if (!deferUserPoint) PPOPEN("IKSRTN");
+  // The record length of the unformatted unit IKSRTN, also while it is closed.
+  int32_t len = deferUserPoint ? rio::kImageRecordWords : rio::recordLength(DMGET("IKSRTN"));
   if (len > 100) Dms::word(hdr::LENREC) = static_cast<word_t>(evenDown(len));
   PPOPEN("IKSTAB");
   PPOPEN("IKRETT");

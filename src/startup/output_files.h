@@ -22,7 +22,9 @@ namespace kovran {
 // compressed forms): they are the input of a run whose restart name is its output name.
 void ALTDEL(std::string_view name, int32_t& count, int32_t& mode, bool keepRestart = false);
 
-// At start; MATDIR may become "./". RESTART is the restart name (blank: none).
+// At start; MATDIR may become "./". RESTART is the restart name (blank: none). A run
+// under its own restart name keeps its restart points and the files of its result
+// directory.
 void AUSINI(int32_t msgUnit, std::string_view machine, std::string_view outName,
             std::string& matDir, std::string_view restartName = std::string_view());
 
@@ -34,9 +36,14 @@ void LOESCH(std::string_view name, std::string_view kind);
 // UNIT other than 6 is closed before the message file is compressed.
 void KOMPRI(std::string_view name, int32_t level, int32_t unit);
 
+// Whether a run continues from the restart points of its own output name.
+bool restartsUnderOwnName(std::string_view outName, std::string_view restartName);
+
 // Opens the standard units IKEIN, IKAUS, IKLOG, IKDBG, IKRES, IKKNOG, IKELEG, IKSRTN,
-// sets LENREC from the record length of IKSRTN, then IKSTAB and IKRETT.
-void STDOPN();
+// sets LENREC from the record length of IKSRTN, then IKSTAB and IKRETT. With
+// DEFERUSERPOINT the user point IKSRTN, which is then the restart input, is left
+// closed: the restart read opens it once the point is read.
+void STDOPN(bool deferUserPoint = false);
 
 // The progress-file header line.
 extern const char* const kProgressHeader;

@@ -306,7 +306,9 @@ void UNTEND() {
       closeAtEnd("IKMEN1", "KEEP");
       closeAtEnd("IKMEN2", "KEEP");
     }
-    if (kAust30.get() == 0) closeAtEnd("IKSRTN", "DELETE");
+    // No user point of this run: the file goes, unless it is the restart input.
+    const bool ownInput = restartsUnderOwnName(arrayText("OUTNAM", g_names.out), arrayText("RESNAM", g_names.rst));
+    if (kAust30.get() == 0) closeAtEnd("IKSRTN", ownInput ? "KEEP" : "DELETE");
     if (kOocl.get()) closeAtEnd("IKOOL", "DELETE");
     if (kSysmio.get() == 1) closeAtEnd("IKSYSM", "DELETE");
     if (kRkooc.get() == 1) closeAtEnd("IKRKIO", "DELETE");

@@ -91,7 +91,7 @@ void ANLAUF(RunNames& names, RunOptions& o) {
 
   DAFINI();
 
-  STDOPN();
+  STDOPN(restartsUnderOwnName(names.out, names.restart));
   EINSTL(o, navail, kMessageUnit);
   BANNER(kListing);
   UFLUSH(kListing);

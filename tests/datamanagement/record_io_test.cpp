@@ -7,7 +7,9 @@
 
 #include <fcntl.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -428,6 +430,31 @@ TEST_F(RecordIo, OpenUnitsAreFlushedWhenTheProcessExits) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(dir.read("exit.inf"), " still buffered\n");
+}
+
+}  // namespace
+}  // namespace kovran::rio
+
+namespace kovran::rio {
+namespace {
+
+// A write that fails once fails every later flush and the close, with the system's
+// reason, also when a flush of all C streams met the failure first.
+TEST(RecordIoWriteFailure, IsKeptToTheClose) {
+  for (bool flushedByOthers : {false, true}) {
+    OpenSpec s;
+    s.unit = 44;
+    s.file = "/dev/full";
+    ASSERT_EQ(open(s), 0);
+    ASSERT_EQ(writeLine(44, "a line"), 0);
+    if (flushedByOthers) std::fflush(nullptr);
+    EXPECT_NE(flush(44), 0) << flushedByOthers;
+    EXPECT_FALSE(writeError(44).empty()) << flushedByOthers;
+    if (!flushedByOthers) EXPECT_EQ(lastReason(), std::strerror(ENOSPC));
+    EXPECT_NE(flush(44), 0) << flushedByOthers;
+    EXPECT_NE(close(44), 0) << flushedByOthers;
+    EXPECT_FALSE(isOpen(44));
+  }
 }
 
 }  // namespace

@@ -10,12 +10,16 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 
 #include "datamanagement/dms_area.h"
 #include "datamanagement/record_io.h"
+#include "datamanagement/run_utilities.h"
 #include "datamanagement/unit_table.h"
 #include "startup/variable_blocks.h"
 #include "support/stop_capture.h"
@@ -47,6 +51,70 @@ TEST(StopRoutine, FailedCloseAtTheNormalEndGoesOnAsErrorStop) {
   EXPECT_NE(text.find("\n DMCLOSE\n"), std::string::npos) << text;
   EXPECT_NE(out.find(" An error occurred. Please see \".inf\" file."), std::string::npos) << out;
   rio::close(kListing);
+}
+
+// A flush that fails stops the run with the file and the system's reason.
+TEST(StopRoutine, FailedFlushStopsNamingTheFileAndTheReason) {
+  test::MessageFile msg("flush");
+  listingOnFullDevice();
+  const int st = test::stopStatusOf([] { UFLUSH(kListing); });
+  EXPECT_EQ(st, 6);
+  const std::string text = msg.text();
+  EXPECT_NE(text.find(" An error occurred while writing the file /dev/full\n " + std::string(std::strerror(ENOSPC))),
+            std::string::npos)
+      << text;
+  rio::close(kListing);
+}
+
+// A scratch file closed for deletion has nothing to lose: its failed write is no error.
+TEST(StopRoutine, FailedCloseOfAFileBeingDeletedIsNoError) {
+  test::MessageFile msg("delete");
+  startupDataBase();
+  Dms::word(hdr::MSGDEV) = kMessageUnit;
+  const std::filesystem::path link = msg.dir() / "job.t29";
+  std::filesystem::create_symlink("/dev/full", link);
+  DMOPEN(kSaveUnit, link.string(), "UNKNOWN", "UNFORMATTED", "SEQUENTIAL", 0);
+  const char data[100] = {};
+  rio::writeRecord(kSaveUnit, data, sizeof data);
+  EXPECT_EQ(test::stopStatusOf([] { DMCLOSE(kSaveUnit, "DELETE"); }), -1);
+  EXPECT_FALSE(rio::isOpen(kSaveUnit));
+  EXPECT_FALSE(std::filesystem::is_symlink(link));
+}
+
+// An error stop after the end record of the progress file replaces that record: the
+// file never says success when the status is 6.
+TEST(StopRoutine, ErrorStopAfterTheEndRecordReplacesIt) {
+  test::MessageFile msg("endrecord");
+  startupDataBase();
+  Dms::word(hdr::MSGDEV) = kMessageUnit;
+  const std::string tim = (msg.dir() / "job.tim").string();
+  DMOPEN(kProgressUnit, tim, "UNKNOWN", "FORMATTED", "SEQUENTIAL", 0);
+  for (const char* l : {"$Step", "  1       1", "ENDE  0", "", " DIE ANALYSE ENDET ERFOLGREICH."})
+    rio::writeLine(kProgressUnit, l);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(test::stopStatusOf([] {
+              noteProgressEnd(3);
+              PRGEND("DMCLOSE");
+            }),
+            6);
+  testing::internal::GetCapturedStdout();
+  rio::close(kProgressUnit);
+  EXPECT_EQ(msg.dir().read("job.tim"),
+            "$Step\n  1       1\nENDE  6\n\n DIE ANALYSE WIRD AUFGRUND EINES FEHLERS BEENDET !\n\n Die \".inf\"-Datei "
+            "enthaelt weitere Informationen.\n");
+}
+
+// A message file that cannot be written: its lines go to standard error.
+TEST(StopRoutine, MessagesTheFileCannotTakeGoToStandardError) {
+  startupDataBase();
+  Dms::word(hdr::MSGDEV) = kMessageUnit;
+  DMOPEN(kMessageUnit, "/dev/full", "UNKNOWN", "FORMATTED", "SEQUENTIAL", 0);
+  testing::internal::CaptureStderr();
+  msgLine(" first");
+  msgLine(" second");
+  const std::string err = testing::internal::GetCapturedStderr();
+  rio::close(kMessageUnit);
+  EXPECT_EQ(err, " first\n second\n");
 }
 
 // Thread A stops; B calls in while A's stop is under way. B must not end before A's stop

@@ -497,6 +497,48 @@ TEST(BlockExample, QuitInBlockTwoThenBackContinuesAsTheWholeRun) {
   EXPECT_EQ(progressLines(dir.read("B.out")), progressLines(increments(whole.read("block.out"), 8)));
 }
 
+// A restart under the job's own output name (-r X -o X) reads its point before it opens
+// its own user point, keeps the earlier results and restart points, and gives the
+// results of the same restart under another output name.
+TEST(BlockExample, RestartUnderTheOwnOutputNameGivesTheResultsOfAnotherName) {
+  struct Card {
+    const char* text;
+    bool quitAtSeven;  // the first run ends with QUIT 7; the rest of block 2 has 3 increments
+  };
+  for (const Card card : {Card{"USER, 5", false}, Card{"LAST, 0", true}, Card{"BACK, 7", true}}) {
+    ExampleDir own;
+    if (card.quitAtSeven) own.write("block.sig", "QUIT 7\n");
+    ASSERT_EQ(runExample(own, 1).status, card.quitAtSeven ? 2 : 0) << card.text << own.read("block.inf");
+    fs::remove(own / "block.sig");
+    std::string job = fileText(kExample / "block.dat");
+    job.replace(job.find("NEWSTART"), 8, "RESTART\n" + std::string(card.text));
+    const size_t second = job.find("NUMBER OF INCREMENTS", job.find("NUMBER OF INCREMENTS") + 1);
+    job.erase(job.find("NUMBER OF INCREMENTS"), second - job.find("NUMBER OF INCREMENTS"));
+    if (card.quitAtSeven) job.replace(job.find("NUMBER OF INCREMENTS, 5"), 23, "NUMBER OF INCREMENTS, 3");
+    own.write("b.dat", job);
+    TempDir other;
+    other.copyFrom(own.path());
+    const auto before = results(own / "block.erg");
+    RunResult a = runExample(own, 1, {"-j", "b", "-r", "block", "-o", "block"});
+    ASSERT_EQ(a.status, 0) << card.text << a.out << own.read("block.inf");
+    RunResult b = runExample(other, 1, {"-j", "b", "-r", "block", "-o", "B"});
+    ASSERT_EQ(b.status, 0) << card.text << b.out << other.read("B.inf");
+    const auto got = results(own / "block.erg"), ref = results(other / "B.erg");
+    ASSERT_FALSE(ref.empty()) << card.text;
+    for (const auto& [name, bytes] : ref) {
+      const auto it = std::find_if(got.begin(), got.end(), [&](const auto& x) { return x.first == name; });
+      ASSERT_NE(it, got.end()) << card.text << " " << name;
+      EXPECT_TRUE(it->second == bytes) << card.text << " " << name;
+    }
+    // The increments before the restart keep their results; the first run's user point stays.
+    for (const auto& [name, bytes] : before)
+      if (std::none_of(ref.begin(), ref.end(), [&](const auto& x) { return x.first == name; }))
+        EXPECT_TRUE(std::any_of(got.begin(), got.end(), [&](const auto& x) { return x == std::pair(name, bytes); }))
+            << card.text << " " << name;
+    EXPECT_TRUE(own.has("block.t30")) << card.text;
+  }
+}
+
 TEST(BlockExample, CompressedRestartInputGivesTheSameResults) {
   ExampleDir dir;
   ASSERT_EQ(runExample(dir, 1, {"-j", "block", "-kg", "2"}).status, 0) << dir.read("block.inf");

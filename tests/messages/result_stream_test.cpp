@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -176,12 +177,11 @@ TEST(ResultStream, WriteErrorsAreReported) {
   for (int mode : {1, 2, -1, -2}) {
     Stream s("/dev/full", mode);
     ASSERT_GT(s.len, 0);
-    testing::internal::CaptureStderr();
     std::vector<int32_t> v(30000, 5);
     STRINT(v.data(), (int32_t)v.size());
     EXPECT_EQ(closeStream(), -2) << mode;
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("Error writing the result file /dev/full"),
-              std::string::npos);
+    EXPECT_EQ(resultStreamFailure().file, "/dev/full") << mode;
+    EXPECT_EQ(resultStreamFailure().reason, std::strerror(ENOSPC)) << mode;
   }
 }
 

@@ -1,11 +1,15 @@
 #include "support/run_binary.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -67,18 +71,32 @@ void TempDir::copyFrom(const fs::path& dir) const {
 fs::path fixtureDir(const std::string& name) { return fs::path(KOVRAN_SOURCE_DIR) / "tests" / "regression" / name; }
 
 RunResult runKovran(const fs::path& dir, const std::vector<std::string>& args,
-                    const std::map<std::string, std::string>& env) {
+                    const std::map<std::string, std::string>& env, long long fileSizeLimit) {
   fs::path outFile = dir.parent_path() / (dir.filename().string() + ".stdout");
   fs::path errFile = dir.parent_path() / (dir.filename().string() + ".stderr");
+  // Under a file-size limit the standard streams go through pipes: the limit is for
+  // the run's own files.
+  const bool piped = fileSizeLimit >= 0;
+  int pipes[2][2] = {{-1, -1}, {-1, -1}};
+  if (piped && (pipe(pipes[0]) != 0 || pipe(pipes[1]) != 0)) throw std::runtime_error("pipe failed");
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(127);
-    int o = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int e = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int o = piped ? pipes[0][1] : ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int e = piped ? pipes[1][1] : ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (o < 0 || e < 0) _exit(127);
     dup2(o, 1);
     dup2(e, 2);
+    if (piped) {
+      for (auto& p : pipes) {
+        ::close(p[0]);
+        ::close(p[1]);
+      }
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit lim{(rlim_t)fileSizeLimit, (rlim_t)fileSizeLimit};
+      if (setrlimit(RLIMIT_FSIZE, &lim) != 0) _exit(127);
+    }
     for (auto& [k, v] : env) {
       if (v.empty())
         unsetenv(k.c_str());
@@ -94,14 +112,41 @@ RunResult runKovran(const fs::path& dir, const std::vector<std::string>& args,
     execv(bin.c_str(), argv.data());
     _exit(127);
   }
+  RunResult r;
+  if (piped) {
+    ::close(pipes[0][1]);
+    ::close(pipes[1][1]);
+    pollfd fds[2] = {{pipes[0][0], POLLIN, 0}, {pipes[1][0], POLLIN, 0}};
+    std::string* into[2] = {&r.out, &r.err};
+    int open = 2;
+    char buf[4096];
+    while (open > 0) {
+      if (poll(fds, 2, -1) < 0) {
+        if (errno == EINTR) continue;
+        break;
+      }
+      for (int i = 0; i < 2; ++i) {
+        if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
+        if (n > 0) {
+          into[i]->append(buf, (size_t)n);
+        } else if (n == 0 || errno != EINTR) {
+          ::close(fds[i].fd);
+          fds[i].fd = -1;
+          --open;
+        }
+      }
+    }
+  }
   int ws = 0;
   waitpid(pid, &ws, 0);
-  RunResult r;
   r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
-  r.out = slurp(outFile);
-  r.err = slurp(errFile);
-  fs::remove(outFile);
-  fs::remove(errFile);
+  if (!piped) {
+    r.out = slurp(outFile);
+    r.err = slurp(errFile);
+    fs::remove(outFile);
+    fs::remove(errFile);
+  }
   return r;
 }
 

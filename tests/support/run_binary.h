@@ -37,8 +37,10 @@ class TempDir {
 };
 
 // Runs the kovran binary with args in dir; env entries are set (an empty value unsets).
+// A fileSizeLimit of 0 or more limits every file the run writes to that many bytes
+// (RLIMIT_FSIZE, SIGXFSZ ignored: a write beyond it fails with EFBIG), in the run only.
 RunResult runKovran(const std::filesystem::path& dir, const std::vector<std::string>& args,
-                    const std::map<std::string, std::string>& env = {});
+                    const std::map<std::string, std::string>& env = {}, long long fileSizeLimit = -1);
 
 std::filesystem::path fixtureDir(const std::string& name);  // tests/regression/<name>
 

@@ -87,6 +87,7 @@ void endStatus() {
   } else {
     progress(" DIE ANALYSE ENDET ERFOLGREICH.");
   }
+  noteProgressEnd(status == 0 ? 3 : 5);
   UFLUSH(kProgressUnit);
 }
 

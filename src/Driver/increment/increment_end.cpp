@@ -76,6 +76,7 @@ void flushEnd() {
 void endOfAnalysis(int32_t status, std::initializer_list<std::string> message) {
   rio::writeLine(kProgressUnit, "ENDE" + fmt::I(status, 3));
   write({kProgressUnit, kListing, kMessageUnit}, message);
+  noteProgressEnd(1 + int(message.size()));
   UFLUSH(kProgressUnit);
 }
 

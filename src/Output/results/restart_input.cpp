@@ -455,6 +455,8 @@ void INPRES(int32_t unit) {
   for (size_t i = 0; i < std::size(kTexts); ++i) texts[i] = kTexts[i].get(1);
   RESTIN(1, trimmed(texts[2]));
   if (TRCBCK("INPRES")) return;
+  // Under its own restart name the run opens its user point once the point is read.
+  if (!rio::isOpen(kUserRestartUnit)) openUnitByName("IKSRTN");
   if (REVNUM.get() != revnum) {
     msgLine("WARNING: YOU HAVE STARTED A RESTART WITH REVISION" + fmt::I(revnum, 5) + " ON REVISION" +
             fmt::I(REVNUM.get(), 5) + ".");

@@ -17,6 +17,7 @@
 #include "datamanagement/phase_timers.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/run_state.h"
+#include "datamanagement/stop_routine.h"
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_tables.h"
 #include "messages/error_catalogue.h"
@@ -55,8 +56,9 @@ std::string bareName(const std::string& path) {
 
 std::string pointFile(int32_t unit) { return trimmed(OUTNAM.get(1)) + ".t" + fmt::I(unit, 2); }
 
-[[noreturn]] void writeFailure(int32_t unit) {
-  errorStop(81, "RESTOU", fmt::I(unit, 3) + " from RESTOU.");
+[[noreturn]] void writeFailure(int32_t unit, const std::string& file) {
+  std::string reason = rio::lastReason();
+  writeFailureStop("RESTOU", file.empty() ? "of unit " + std::to_string(unit) : file, reason);
 }
 
 // Values of one vector-block record of block b, vector block i.
@@ -67,10 +69,20 @@ int64_t recordLength(int32_t b, int32_t i) {
 
 void writePoint(int32_t unit, int32_t oocUnit) {
   int32_t inki = INKI.get();
-  if (rio::writeRecord(unit, &inki, sizeof inki) != 0) writeFailure(unit);
+  if (rio::writeRecord(unit, &inki, sizeof inki) != 0) writeFailure(unit, rio::fileName(unit));
   DatDump(unit);
   if (ELGOOC.get() == 1) WRELGT(oocUnit, unit, 1);
-  if (rio::flush(unit) != 0) writeFailure(unit);
+  if (rio::flush(unit) != 0) writeFailure(unit, rio::fileName(unit));
+}
+
+// The point under a temporary name, renamed when complete; a failed write leaves
+// neither the temporary file nor a damaged point.
+void writeBesideFinal(int32_t unit, const std::string& temp, const std::string& final, int32_t ooc) {
+  DMOPEN(unit, temp, "REPLACE", "UNFORMATTED", "SEQUENTIAL", 0);
+  setPartFile(temp);
+  writePoint(unit, ooc);
+  if (rio::close(unit, true) != 0 || std::rename(temp.c_str(), final.c_str()) != 0) writeFailure(unit, temp);
+  setPartFile("");
 }
 
 }  // namespace
@@ -136,12 +148,7 @@ void writeDuePoint(bool user, bool back) {
     writePoint(unit, ooc);
   } else {
     std::string final = pointFile(unit), temp = final + ".tmp";
-    DMOPEN(unit, temp, "REPLACE", "UNFORMATTED", "SEQUENTIAL", 0);
-    writePoint(unit, ooc);
-    if (rio::close(unit, true) != 0 || std::rename(temp.c_str(), final.c_str()) != 0) {
-      std::remove(temp.c_str());
-      writeFailure(unit);
-    }
+    writeBesideFinal(unit, temp, final, ooc);
   }
   writeRestartList(base);
   rio::writeLine(kListing, "");
@@ -170,12 +177,7 @@ void RESTOU(int32_t mode) {
     updateRestartList(unit);
     NEURES = INKI.get();
   }
-  DMOPEN(unit, temp, "REPLACE", "UNFORMATTED", "SEQUENTIAL", 0);
-  writePoint(unit, ooc);
-  if (rio::close(unit, true) != 0 || std::rename(temp.c_str(), final.c_str()) != 0) {
-    std::remove(temp.c_str());
-    writeFailure(unit);
-  }
+  writeBesideFinal(unit, temp, final, ooc);
   if (mode != 0) writeRestartList(base);
   rio::writeLine(kListing, "");
   rio::writeLine(kListing, " RESTART DATEN   FUER DAS INKREMENT" + fmt::I(INKI.get(), 7) + " IN " + base + " GESICHERT.");

@@ -48,6 +48,7 @@ void closeResultFile(int32_t mode, std::string_view routine, std::string_view te
   STRCLS(status);
   DMCLOSE(kResultBinUnit, "KEEP");  // the unit table counts the close
   if (status == -1) FEHMLD(166, routine, text);
+  if (status == -2) writeFailureStop("STRCLS", resultStreamFailure().file, resultStreamFailure().reason);
 }
 
 void setGeometryNames(bool rigid, const std::string& asc, const std::string& bin) {

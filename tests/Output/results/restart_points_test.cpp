@@ -232,7 +232,9 @@ TEST_F(RestartPoints, FailedWriteKeepsThePreviousPointAndListsNothing) {
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(st, 6);
   EXPECT_TRUE(contains(err, "Write error for") || contains(err, "An error occurred while writing.")) << err;
+  EXPECT_TRUE(contains(err, "out.t31.tmp")) << err;
   EXPECT_EQ(dir_.read("out.t31"), before);
+  EXPECT_FALSE(std::filesystem::is_symlink(dir_ / "out.t31.tmp"));  // the part written is removed
   EXPECT_EQ(res(), resBefore);
   EXPECT_FALSE(contains(listing(), "INKREMENT      2"));
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <cstdlib>
 
 #include "Output/results/result_head.h"
@@ -121,6 +124,27 @@ TEST_F(ResultsTest, HeaderRecordsByMode) {
   const std::string want = l12 + "KOVRAN 1.0.3" + i4 + "NO  " + i1 + i4 + i4 + i8 + l12 + "17.12.2026  " +
                            std::string(len, 4) + jobRec + std::string("\0\0\0\0", 4);
   EXPECT_EQ(b, want);
+}
+
+// A result file that cannot be written stops the run with its name and the system's
+// reason, in each of the four forms.
+TEST_F(ResultsTest, AFailedWriteOfAResultFileStopsTheRun) {
+  mesh(1, 1, 1);
+  const struct {
+    int32_t mode;
+    const char* file;
+  } forms[] = {{1, "header.asc"}, {2, "header.bin"}, {-1, "header.agz"}, {-2, "header.bgz"}};
+  for (const auto& f : forms) {
+    const std::filesystem::path link = dir.path() / "job.erg" / f.file;
+    std::filesystem::create_symlink("/dev/full", link);
+    IKPFLG = f.mode;
+    EXPECT_EQ(run([] { POSHED(); }), 6) << f.mode;
+    const std::string m = messages();
+    EXPECT_TRUE(contains(m, f.file)) << f.mode << m;
+    EXPECT_TRUE(contains(m, std::strerror(ENOSPC))) << f.mode << m;
+    std::filesystem::remove(link);
+    rio::close(kResultAscUnit);
+  }
 }
 
 // Full and current-state output due together: only the full file.
