@@ -3,8 +3,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "datamanagement/array_store.h"
+#include "datamanagement/layer_hooks.h"
+#include "datamanagement/stop_routine.h"
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_store.h"
 
@@ -23,9 +26,20 @@ std::string Name8::trimmed() const {
 word_t* Dms::base() { return g_area; }
 
 void Dms::outOfRange(int64_t i, int64_t n) {
-  std::fprintf(stderr, " DMSAREA: word %lld (+%lld) outside 1..%lld\n", (long long)i, (long long)n,
-               (long long)kDmsWords);
-  std::abort();
+  // An error stop through the catalogue (status 6); a second fault while it reports
+  // ends the run at once.
+  static thread_local bool reporting = false;
+  const std::string text = "DMSAREA word " + std::to_string(i) + " (+" + std::to_string(n) + ") outside 1.." +
+                           std::to_string(kDmsWords);
+  std::fprintf(stderr, " %s\n", text.c_str());
+  if (!reporting) {
+    struct Reporting {
+      Reporting() { reporting = true; }
+      ~Reporting() { reporting = false; }
+    } scope;
+    numberedError(41, "DMSAREA", text);
+  }
+  endProcess(6);
 }
 
 word_t& Dms::word(int64_t i) {

@@ -65,3 +65,16 @@ TEST(StopRoutine, TraceBackIsQuietWithoutPendingError) {
   Dms::word(hdr::AbortFlag) = 0;
   EXPECT_FALSE(TRCBCK("X"));
 }
+
+// A word outside the area is an error stop with status 6, never an abort.
+TEST(DmsArea, AWordOutsideTheAreaIsAnErrorStop) {
+  Dms::clear();
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(test::stopStatusOf([] { Dms::word(kDmsWords + 1) = 1; }), 6);
+  EXPECT_EQ(test::stopStatusOf([] { Dms::real(0); }), 6);
+  testing::internal::GetCapturedStdout();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("DMSAREA word " + std::to_string(kDmsWords + 1) + " (+1) outside 1.."), std::string::npos) << err;
+  EXPECT_NE(err.find("DMSAREA word 0 (+2)"), std::string::npos) << err;
+}

@@ -8,6 +8,8 @@
 
 #include "Dafeld/data_fields.h"
 #include "Input/job/element_groups.h"
+#include "datamanagement/array_store.h"
+#include "datamanagement/record_io.h"
 #include "Input/job/input_checks.h"
 #include "Input/job/job_input.h"
 #include "datamanagement/card_state.h"
@@ -204,10 +206,23 @@ void RNODKEY(int32_t& nodes, int32_t& form, int32_t kind, int32_t set) {
   form = formLine("RNODKEY", nullptr);
 }
 
+namespace {
+// A count whose fields no pool can hold (a field has at most kMaxTotal words) is refused
+// at its card, before any field is asked for.
+// Every entry takes at least one character of the rest of the file, too.
+void checkFieldRows(int number, const char* routine, int32_t count, int64_t rows, int64_t columns) {
+  if (rows * std::max<int64_t>(columns, 2) > kMaxTotal)
+    EINFEH(number, routine, fmt::I(count, 11) + " : more than the integer and real pools can hold (-szi, -szr)");
+  const int64_t left = rio::bytesLeft(LINUNT());
+  if (left >= 0 && count > left) EINFEH(number, routine, fmt::I(count, 11) + " : more entries than the file holds");
+}
+}  // namespace
+
 void RKNOTEN(int32_t mxkokn, int32_t nodesSoFar, int32_t& nodes, int32_t set, int32_t kind) {
   int32_t form = 0;
   RNODKEY(nodes, form, kind, set);
   if (nodes <= 0) return;
+  checkFieldRows(32, "RNODKEY", nodes, int64_t(nodesSoFar) + nodes, mxkokn);
   const NodeFields f = nodeFields(kind);
   const int32_t rows = nodesSoFar + nodes;
   IDAFLU(1, f.table, rows, 2);
@@ -271,6 +286,7 @@ void RINZTAB(int32_t mxkn, int32_t elementsSoFar, int32_t nodesSoFar, int32_t no
              int32_t kind, int32_t set) {
   int32_t form = 0;
   RINZKEY(elements, form);
+  checkFieldRows(37, "RINZKEY", elements, int64_t(elementsSoFar) + elements, mxkn);
   if (kind != 1) FEHMLD(1, "RINZTAB", i8(kind));
   const int32_t rows = elementsSoFar + elements;
   IDAFLU(1, ifld::ElemNodes, rows, mxkn);

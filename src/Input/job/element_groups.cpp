@@ -71,6 +71,9 @@ int32_t keyLine(int32_t block, const char* routine) {
   }
   const int32_t n = INTFLD(1, 0);
   if (n < 0) EINFEH(53, routine, "NBLOCK=" + fmt::I(n, 5));
+  // Each group takes two lines: the file must hold at least two characters a group.
+  const int64_t left = rio::bytesLeft(cardState().currentUnit);
+  if (left >= 0 && 2 * int64_t(n) > left) EINFEH(53, routine, "NBLOCK=" + fmt::I(n, 11));
   return n;
 }
 
@@ -120,7 +123,7 @@ void UEBKOP() {
 
 void ELEGRP0(int32_t block) {
   const int32_t n = keyLine(block, "ELEGRP0");
-  for (int32_t k = 0; k < 2 * n; ++k) LININT("A78");
+  for (int64_t k = 0; k < 2 * int64_t(n); ++k) LININT("A78");
 }
 
 void RKOPDEF(int32_t unit) {

@@ -1,4 +1,5 @@
 // Keywords 1 and 24: number of increments and block name.
+#include <cstdint>
 #include <string>
 
 #include "Model/block_modes.h"
@@ -90,6 +91,8 @@ void ANZINK(int32_t unit, int32_t given) {
   INKANZ = INTFLD(1, 1000);
   BLOTYP = INTFLD(2, 0);
   if (INKANZ.get() < 0) EINFEH(95, "ANZINK", fmt::I(INKANZ.get(), 8));
+  // The last increment of the block and the one after it are increment numbers too.
+  if (int64_t(INKANZ.get()) + INKI.get() >= int64_t(INT32_MAX)) EINFEH(95, "ANZINK", fmt::I(INKANZ.get(), 11));
   INKE = INKANZ.get() + INKI.get();
   INKA = INKI.get() + 1;
 

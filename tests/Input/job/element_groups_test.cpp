@@ -94,6 +94,35 @@ TEST(ElementGroups, CrossSectionsAndTheirErrors) {
   }
 }
 
+// Counts of groups and sections, and of nodes and elements, that the rest of the file or
+// a pool cannot hold are refused at their card with the count.
+TEST(ElementGroups, CountsBeyondTheFileOrThePoolsAreInputErrorsAtTheCard) {
+  const std::string hex = test::hexBody(2, 1, 1);
+  const struct {
+    const char* from;
+    const char* to;
+    const char* text;
+  } cases[] = {
+      {"ELEMENT GROUPS, 1", "ELEMENT GROUPS, 2000000000", "NBLOCK= 2000000000"},
+      {"CROSS SECTION, 0", "CROSS SECTION, 2000000000", "NBLOCK= 2000000000"},
+      {"COORDINATES\n   12", "COORDINATES\n2000000000,", "2000000000 : more than the integer and real pools"},
+      {"COORDINATES\n   12", "COORDINATES\n 9000", "9000 : more entries than the file holds"},
+      {"CONNECTIVITIES\n    2", "CONNECTIVITIES\n2000000000,", "2000000000 : more than the integer and real pools"},
+  };
+  for (const auto& c : cases) {
+    BodyFileInput in("t51count");
+    std::string file = bodyFile({hex}, {{"BLANK", "    4"}});
+    ASSERT_NE(file.find(c.from), std::string::npos) << c.from << file;
+    file.replace(file.find(c.from), std::string(c.from).size(), c.to);
+    test::StopCapture capture;
+    EXPECT_EQ(test::stopStatusOf([&] { in.read(file); }), 6) << c.to;
+    const std::string msg = in.messages();
+    EXPECT_TRUE(contains(msg, c.text)) << c.to << "\n" << msg;
+    EXPECT_TRUE(contains(msg, "ERROR NUMBER --->")) << c.to << "\n" << msg;
+    EXPECT_FALSE(contains(msg, "AM-SYSTEM")) << c.to;
+  }
+}
+
 TEST(ElementGroups, IdenticalCornerNodesStop) {
   BodyFileInput in("t51zero");
   test::StopCapture capture;

@@ -144,6 +144,25 @@ TEST_F(Increments, NegativeCountIsInputError95) {
   EXPECT_TRUE(contains(messages(), " INKANZ=      -3"));
 }
 
+// A count whose last increment has no increment number after it is refused at its card.
+TEST_F(Increments, ACountBeyondTheIncrementNumbersIsInputError95) {
+  const struct {
+    int32_t inki;
+    const char* card;
+    int status;
+  } cases[] = {{40, "NUMBER OF INCREMENTS, 2147483647", 6},
+               {0, "NUMBER OF INCREMENTS, 2147483647", 6},
+               {40, "NUMBER OF INCREMENTS, 2147483607", 6},
+               {40, "NUMBER OF INCREMENTS, 2147483606", -1}};
+  for (const auto& c : cases) {
+    SetUp();
+    INKI = c.inki;
+    EXPECT_EQ(read(c.card), c.status) << c.card << messages();
+    if (c.status == 6) EXPECT_TRUE(contains(messages(), " ERROR REPORTED BY SUBROUTINE ANZINK")) << c.card;
+    else EXPECT_EQ(INKE.get(), 2147483646);
+  }
+}
+
 // ---- keyword 9 ---------------------------------------------------------------------
 
 class TimeStep : public LoadStepTest {
