@@ -208,22 +208,23 @@ int64_t absCount(int32_t v) { return v < 0 ? -(int64_t)v : (int64_t)v; }
 int lineBack(Unit& u, off_t pos, off_t& start) {
   off_t p = pos;
   char buf[4096];
-  bool skippedNewline = false;
+  int after = EOF;  // the character behind buf's last one
+  // A line ends at a newline or at a carriage return no newline follows; the end at
+  // pos - 1 is that of the line we step back over.
   while (p > 0) {
     off_t chunk = p < (off_t)sizeof buf ? p : (off_t)sizeof buf;
     off_t from = p - chunk;
     if (::fseeko(u.f, from, SEEK_SET) != 0) return failErrno("seek");
     if (std::fread(buf, 1, (size_t)chunk, u.f) != (size_t)chunk) return failErrno("read");
     for (off_t i = chunk - 1; i >= 0; --i) {
-      if (buf[i] == '\n') {
-        if (!skippedNewline && from + i == pos - 1) {
-          skippedNewline = true;  // the end of the line we step back over
-          continue;
-        }
+      const int next = i + 1 < chunk ? buf[i + 1] : after;
+      const bool end = buf[i] == '\n' || (buf[i] == '\r' && next != '\n');
+      if (end && from + i != pos - 1) {
         start = from + i + 1;
         return 0;
       }
     }
+    after = buf[0];
     p = from;
   }
   start = 0;
@@ -409,6 +410,16 @@ bool readLine(int unit, std::string& line, size_t maxLength) {
       }
       break;  // last line without its newline
     }
+    // A byte-order mark opening the file is no part of its first line.
+    if (!any && c == 0xEF && ::ftello(u->f) == 1) {
+      const int b1 = std::getc(u->f), b2 = b1 == 0xBB ? std::getc(u->f) : EOF;
+      if (b1 == 0xBB && b2 == 0xBF) continue;
+      std::clearerr(u->f);
+      if (::fseeko(u->f, 1, SEEK_SET) != 0) {
+        failErrno("seek");
+        return false;
+      }
+    }
     any = true;
     if (c == '\n') break;
     if (line.size() >= maxLength) {
@@ -418,9 +429,17 @@ bool readLine(int unit, std::string& line, size_t maxLength) {
                              " characters");
       return false;
     }
+    if (c == '\r') {  // a line end of its own unless a newline follows
+      const int d = std::getc(u->f);
+      if (d == '\n') break;
+      if (d == EOF)
+        std::clearerr(u->f);
+      else
+        std::ungetc(d, u->f);
+      break;
+    }
     line.push_back((char)c);
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;
 }
 

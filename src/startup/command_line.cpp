@@ -217,6 +217,8 @@ void SZWERT(RunOptions& options, std::string_view value, char letter) {
   // The real pool takes two words per value: its word count must fit as well.
   if (ok && letter == 'r' && 2 * v > kMaxInt) ok = false;
   if (!ok) {
+    std::fprintf(stderr, " Option -sz%c: the pool length \"%.*s\" is not a valid length\n", letter,
+                 static_cast<int>(value.size()), value.data());
     std::string field(value.substr(0, value.size() < kNameLength ? value.size() : kNameLength));
     field.resize(kNameLength, ' ');
     listLine(field);
@@ -276,6 +278,9 @@ void KOMZEI(int argc, char** argv, RunNames& names, RunOptions& o) {
     } else if (opt == "-dbg" || opt == "-lev" || opt == "-tb" || opt == "-tv" || opt == "-kg") {
       int64_t v = 0;
       if (!readListInteger(val, v)) continue;
+      if (opt == "-kg" && (v < -3 || v > 3))
+        std::fprintf(stderr, " Option -kg: the compression level \"%s\" is not within -3 to 3; %d is used\n",
+                     val.c_str(), v < 0 ? 0 : 3);
       int32_t iv = static_cast<int32_t>(v);
       if (opt == "-dbg") o.DebugLevel = iv;
       else if (opt == "-lev") o.TraceLevel = iv;

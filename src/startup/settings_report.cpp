@@ -14,6 +14,7 @@
 #include "datamanagement/unit_table.h"
 #include "Solver/Zelmar_PKesto/vendor_layer.h"
 
+#include <filesystem>
 #include <span>
 
 namespace kovran {
@@ -104,6 +105,7 @@ void OPTSET(int32_t debug, int32_t level, int32_t tblock, int32_t tvar) {
 
 std::vector<std::string> settingsLines(const RunOptions& o, int32_t navail, const ReportValues& v) {
   const std::string rule = " " + std::string(77, '-');
+  std::error_code ec;
   std::vector<std::string> l;
   l.push_back("");
   l.push_back(" Executing " + rtrim(v.prvnam) + " #" + revisionText(v.revnum) + " (" +
@@ -113,6 +115,8 @@ std::vector<std::string> settingsLines(const RunOptions& o, int32_t navail, cons
   l.push_back(" Name of the output-files              -o : " + rtrim(v.out));
   l.push_back(" Name of the RESTART-files             -r : " + rtrim(v.restart) + " ");
   l.push_back(" Directory for the material library  -mab : " + rtrim(v.matdir) + " ");
+  if (const std::string d = rtrim(v.matdir); d != "./matlib" && !std::filesystem::is_directory(d, ec))
+    l.push_back(" Directory " + d + " does not exist: the material files are looked for in ./matlib and .");
   l.push_back("");
   l.push_back(" Number of requiered LOGICAL-memory  -szl : " + fmt::I(o.SizeL, 10));
   l.push_back(" Number of requiered INTEGER-memory  -szi : " + fmt::I(o.SizeI, 10));

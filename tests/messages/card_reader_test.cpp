@@ -265,6 +265,60 @@ TEST_F(CardFile, OverlongLineIsInputErrorTwo) {
   EXPECT_EQ(INTFLD(1, 0), 12345);
 }
 
+// A value running on into the next column of a fixed field is refused with the
+// columns named, never split; a tab in the card is named in the context.
+TEST_F(CardFile, WideValuesAndTabsAreNamed) {
+  struct Case {
+    const char* desc;
+    const char* card;
+    const char* note;
+  };
+  const Case cases[] = {
+      {"I5    I5    ", "123456    7", " The value in columns 1 to 5 continues in column 6.\n"},
+      {"E10.0 E10.0 ", "  1.234567890123  2.", " The value in columns 1 to 10 continues in column 11.\n"},
+      {"I5    E10.0 ", "    1     2.5000001", " The value in columns 6 to 15 continues in column 16.\n"},
+  };
+  for (const Case& c : cases) {
+    input(std::string(c.card) + "\n");
+    EXPECT_EQ(test::stopStatusOf([&] { LININT(c.desc); }), 6) << c.card;
+    const std::string m = messages();
+    EXPECT_NE(m.find(c.note), std::string::npos) << m;
+    EXPECT_NE(m.find("ERROR NUMBER --->         2"), std::string::npos) << m;
+    EXPECT_NE(m.find(" Current line    :        1\n"), std::string::npos) << m;
+  }
+  // Fields that end before the next value, and free form, stay as they were.
+  input("   12    7\n1234567,8\n");
+  LININT("I5    I5    ");
+  EXPECT_EQ(INTFLD(2, 0), 7);
+  LININT("I5    I5    ");
+  EXPECT_EQ(INTFLD(1, 0), 1234567);
+
+  input("   12\t   7\n");
+  EXPECT_EQ(test::stopStatusOf([] { LININT("I5    I5    "); }), 6);
+  const std::string m = messages();
+  EXPECT_NE(m.find(" Column 6 holds a tab where blanks are expected.\n"), std::string::npos) << m;
+}
+
+// A byte-order mark opening the file is skipped; a carriage return alone ends a line.
+TEST_F(CardFile, ByteOrderMarkAndLoneCarriageReturns) {
+  input("\xEF\xBB\xBFTITLE\r   12\r\n$ c\r   34\r");
+  LININT("A0    ");
+  EXPECT_EQ(text(), "TITLE");
+  LININT("I5    ");
+  EXPECT_EQ(INTFLD(1, 0), 12);
+  LININT("I5    ");
+  EXPECT_EQ(INTFLD(1, 0), 34);
+  EXPECT_EQ(cardState().lineCount[kInput], 4);
+  LINBCK();
+  LINBCK();
+  LINBCK();
+  LININT("I5    ");
+  EXPECT_EQ(INTFLD(1, 0), 12);
+  LINRWD();
+  LININT("A0    ");
+  EXPECT_EQ(text(), "TITLE");
+}
+
 TEST_F(CardFile, DblvecNeedsEveryField) {
   input("1.,2.,3.\n1.,,3.\n");
   LININT("E10.0 E10.0 E10.0 ");

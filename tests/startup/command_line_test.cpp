@@ -189,6 +189,31 @@ TEST(Options, EarlyEnds) {
   EXPECT_EQ(parse({"-j", "j", "-h"}).status, 0);
 }
 
+// A refused or limited value is named on standard error.
+TEST(Options, BadValuesAreNamed) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{"-j", "j", "-szi", "99999999999"}, 20, " Option -szi: the pool length \"99999999999\" is not a valid length\n"},
+      {{"-j", "j", "-szi", "2X"}, 20, " Option -szi: the pool length \"2X\" is not a valid length\n"},
+      {{"-j", "j", "-kg", "99"}, -1, " Option -kg: the compression level \"99\" is not within -3 to 3; 3 is used\n"},
+      {{"-j", "j", "-kg", "-4"}, -1, " Option -kg: the compression level \"-4\" is not within -3 to 3; 0 is used\n"},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    const Parsed p = parse(c.args);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(p.status, c.status) << c.args[3];
+    EXPECT_NE(err.find(c.text), std::string::npos) << err;
+  }
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(parse({"-j", "j", "-kg", "-3"}).status, -1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST(ListDirected, Integers) {
   int64_t v = 0;
   EXPECT_TRUE(readListInteger(" 42", v));

@@ -23,6 +23,17 @@ ReportValues values() {
   return v;
 }
 
+// A material directory that does not exist gets one line naming both searched in its place.
+TEST(SettingsReport, MissingMaterialDirectoryIsNamed) {
+  ReportValues v = values();
+  v.matdir = "/no/such/kovran/matdir";
+  const std::vector<std::string> l = settingsLines(RunOptions{}, 1, v);
+  const std::string line = " Directory /no/such/kovran/matdir does not exist: the material files are looked for in ./matlib and .";
+  EXPECT_EQ(std::count(l.begin(), l.end(), line), 1);
+  v.matdir = ".";
+  EXPECT_EQ(settingsLines(RunOptions{}, 1, v).size() + 1, l.size());
+}
+
 TEST(SettingsReport, EveryLine) {
   RunOptions o;
   o.SizeL = 200000;

@@ -2,6 +2,7 @@
 #include "Input/job/body_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/routine_trace.h"
+#include "datamanagement/stop_routine.h"
 #include "messages/card_reader.h"
 #include "messages/error_catalogue.h"
 #include "messages/input_error_catalogue.h"
@@ -27,6 +29,42 @@
 namespace kovran {
 
 namespace {
+
+// A coordinate beyond 1e12 times the body's extent leaves no digit for its shape. The
+// extent leaves out the outermost node on each side, so one stray node cannot widen it.
+void checkCoordinateRange(const FieldView<double>& xyz, int32_t first, int32_t nodes, int32_t nc) {
+  if (nodes < 2) return;
+  double extent = 0.0, largest = 0.0;
+  int32_t where = 0;
+  for (int32_t k = 1; k <= nc; ++k) {
+    double lo[2] = {HUGE_VAL, HUGE_VAL}, hi[2] = {-HUGE_VAL, -HUGE_VAL};
+    for (int32_t j = 1; j <= nodes; ++j) {
+      const double x = xyz(first + j, k);
+      if (x < lo[0]) {
+        lo[1] = lo[0];
+        lo[0] = x;
+      } else if (x < lo[1]) {
+        lo[1] = x;
+      }
+      if (x > hi[0]) {
+        hi[1] = hi[0];
+        hi[0] = x;
+      } else if (x > hi[1]) {
+        hi[1] = x;
+      }
+      if (std::fabs(x) > largest) {
+        largest = std::fabs(x);
+        where = j;
+      }
+    }
+    extent = std::max(extent, nodes >= 4 ? hi[1] - lo[1] : hi[0] - lo[0]);
+  }
+  if (largest > 1e12 * extent) {
+    msgLine(" Node" + fmt::I(where, 9) + ": coordinate" + fmt::E(largest, 13, 5) +
+            " lies beyond 1E12 times the body's extent" + fmt::E(extent, 13, 5) + ".");
+    EINFEH(34, "RNODXYZ", " ");
+  }
+}
 
 constexpr IntVar NAKSET = vars::intVar("SETINFO:NAKSET");
 constexpr IntVar NAKKN = vars::intVar("GLSTEUR:NAKKN");
@@ -252,6 +290,7 @@ void RNODXYZ(int32_t coordField, int32_t mxkokn, int32_t numberField, int32_t ta
     scratch(j, 1) = j;
     scratch(j, 2) = number;
   }
+  checkCoordinateRange(xyz, nodesSoFar, nodes, std::min(mxkokn, 3));
   const FieldView<int32_t> table = intField(tableField), asRead = intField(numberField);
   for (int32_t j = 1; j <= nodes; ++j) {
     table(nodesSoFar + j, 1) = nodesSoFar + j;

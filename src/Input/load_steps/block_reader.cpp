@@ -14,6 +14,7 @@
 #include "messages/input_error_catalogue.h"
 #include "messages/warning_catalogue.h"
 #include "datamanagement/run_utilities.h"
+#include "datamanagement/stop_routine.h"
 #include "datamanagement/variable_tables.h"
 
 namespace kovran {
@@ -23,6 +24,7 @@ namespace {
 
 constexpr IntVar INKI = vars::intVar("INCITER:INKI");
 constexpr IntVar NEURES = vars::intVar(":NEURES");
+constexpr IntVar AKBLO = vars::intVar("INCITER:AKBLO");
 constexpr LogVar RIGFLA = vars::logVar("RIGFLA");
 constexpr LogVar LOENEU = vars::logVar("GLSTEUR:LOENEU");
 constexpr IntVar MOOKO = vars::intVar("GLSTEUR:MOOKO");
@@ -184,7 +186,13 @@ void EININK() {
   for (int k = 1; k <= kKeywords; ++k) {
     if (!s.admissible[k] || s.given[k]) continue;
     if (k == kBlockName) continue;  // counted as keyword 1
-    if (s.mandatory[k]) EINFEH(91, "EININK", padded40(keyword(k).english));
+    if (s.mandatory[k]) {
+      if (k == kIterationControl && AKBLO.get() > 1) {
+        msgLine(" No block before this one computed an increment, so this block still needs");
+        msgLine(" its ITERATION CONTROL (a block of 0 increments needs its cards as well).");
+      }
+      EINFEH(91, "EININK", padded40(keyword(k).english));
+    }
     callReader(k, 0, keyword(k).english);
   }
 

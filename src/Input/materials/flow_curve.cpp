@@ -83,6 +83,7 @@ void completeTable(mat::Curve& c, int32_t nmax, double limit, bool softening, st
 
 // Values of a sampled law that no flow curve may have.
 void checkSampled(const mat::Curve& c, std::string_view routine, std::string_view idtext) {
+  if (c.n > 0 && !(c.sig[0] > 0.0)) EINFEH(81, routine, std::string(idtext) + "sigma");
   for (int32_t i = 0; i < c.n; ++i)
     if (!(c.sig[i] >= 0.0) || !std::isfinite(c.sig[i])) EINFEH(81, routine, std::string(idtext) + "sigma");
 }
@@ -98,7 +99,7 @@ void readPairs(mat::Curve& c, int32_t n, int32_t nmax, bool firstChecks, bool& s
     double v[2];
     readReals(2, v);
     if (v[0] < 0.0) EINFEH(81, routine, id + "phi");
-    if (v[1] < 0.0) EINFEH(81, routine, id + "sigma");
+    if (v[1] < 0.0 || (i == 1 && !firstChecks && v[1] == 0.0)) EINFEH(81, routine, id + "sigma");
     if (i == 1 && firstChecks) {
       if (v[0] != 0.0) EINFEH(245, routine, id);
       if (v[1] == 0.0) EINFEH(246, routine, id);

@@ -2,6 +2,7 @@
 #include "Input/materials/material_file.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Input/materials/flow_curve.h"
 #include "Input/materials/material_library.h"
@@ -55,6 +56,37 @@ void readReals(int n, double* v) {
   DBLVEC(n, v);
 }
 
+
+// Values no material of the file may have; the report shows the line just read.
+void refuse(int32_t gtyp, std::string_view message) {
+  std::string t = fmt::I(gtyp, 3) + ": " + std::string(message);
+  t.resize(std::max<size_t>(t.size(), 80), ' ');
+  EINFEH(48, "MATEIN", t);
+}
+
+void checkElastic(int32_t gtyp) {
+  const double e = vars::realVar("HOOKE1"), nu = vars::realVar("HOOKE2");
+  if (!(e > 0.0) || !std::isfinite(e)) refuse(gtyp, " The Young Modulus is always greater than zero.");
+  if (!(nu >= 0.0 && nu < 0.5)) refuse(gtyp, " The Poisson Ratio has to be within range [0. - 0.499].");
+}
+
+// Initial yield stress of the kinematic models, flow curve (A1 + A2*PHI)**A3 of model 4
+// over 0 <= PHI <= 5 (the tables and laws are checked where they are read).
+void checkYield(int32_t mtyp, int32_t gtyp) {
+  auto positive = [](double v) { return v > 0.0 && std::isfinite(v); };
+  if (mtyp == 2 && !positive(vars::realVar("ZZNULL")))
+    refuse(gtyp, " The initial yield stress has to be positive and finite.");
+  if (mtyp == 3 && !positive(vars::realVar("Z0AL")))
+    refuse(gtyp, " The initial yield stress has to be positive and finite.");
+  if (mtyp == 4) {
+    const double a1 = vars::realVar("A1"), a2 = vars::realVar("A2"), a3 = vars::realVar("A3");
+    for (double phi : {0.0, 5.0}) {
+      const double base = a1 + a2 * phi;
+      if (!positive(base) || !positive(std::pow(base, a3)))
+        refuse(gtyp, " The flow curve (A1+A2*PHI)**A3 has to be positive and finite for PHI in [0 - 5].");
+    }
+  }
+}
 
 }  // namespace
 
@@ -192,6 +224,7 @@ void MATEIN(int32_t mtyp, int32_t gtyp, int32_t cls, std::string_view name) {
     }
     if (k == 1) {
       RNMBLE(0);
+      checkElastic(gtyp);
     } else {
       switch (mtyp) {
         case 1:
@@ -204,6 +237,7 @@ void MATEIN(int32_t mtyp, int32_t gtyp, int32_t cls, std::string_view name) {
         case 5: RNMBL5(mat::kNpt, id, name); break;
         default: break;
       }
+      checkYield(mtyp, gtyp);
     }
     for (;;) {
       LINRED(ieof);

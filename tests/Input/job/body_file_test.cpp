@@ -184,6 +184,11 @@ std::vector<ErrorCase> errorCases() {
       {"no header", "GEOMETRY\n" + bodyFile({hex}).substr(30), 6, {"could not recognized as a header line."}},
       {"no END", replaced(bodyFile({hex}), "END\n", "FINISH\n"), 6, {"expected keyword <END>."}},
       {"end of file in a node block", bodyFile({hex.substr(0, 184)}), 6, {"End of file is reached"}},
+      {"coordinate far beyond the body", bodyFile({replaced(hex, "    3    2.0000", "    3 2.000E+20")}), 6,
+       {"Node        3: coordinate  0.20000E+21 lies beyond 1E12 times the body's extent",
+        "ERROR NUMBER --->        34"}},
+      {"node number wider than its field", bodyFile({replaced(hex, "    3    2.0000", "1234562.0000")}), 6,
+       {"The value in columns 1 to 5 continues in column 6.", "ERROR NUMBER --->         2"}},
   };
 }
 

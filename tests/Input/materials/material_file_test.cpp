@@ -147,6 +147,52 @@ TEST_F(MaterialFile, LawsWithoutFiniteStressesStop) {
   }
 }
 
+// Constants no material has stop at the line that gives them, not later in the solver.
+TEST_F(MaterialFile, ImplausibleConstantsStopAtTheirLine) {
+  const std::string head = "MATERIAL CLASS -I-\nBEGIN SIMULATION\nLINEAR ELASTIC PROPERTY / ISOTROPIC\n";
+  const std::string model4 = "ISOTROPIC MODEL WITH HARDENING ACCORDING TO FUNCTION [4]\n";
+  struct Case {
+    int32_t mtyp;
+    std::string text;
+    int error;
+    int line;
+  };
+  const Case cases[] = {
+      {4, head + "0., 0.3\n" + model4 + "1., 2., 0.5\n" + kTail, 48, 4},
+      {4, head + "-1., 0.3\n" + model4 + "1., 2., 0.5\n" + kTail, 48, 4},
+      {4, head + "210000., 0.5\n" + model4 + "1., 2., 0.5\n" + kTail, 48, 4},
+      {4, head + "210000., 1.0\n" + model4 + "1., 2., 0.5\n" + kTail, 48, 4},
+      {4, head + "210000., -0.1\n" + model4 + "1., 2., 0.5\n" + kTail, 48, 4},
+      {4, head + "210000., 0.3\n" + model4 + "-1., 2., 0.5\n" + kTail, 48, 6},
+      {4, head + "210000., 0.3\n" + model4 + "2., 1., 1E300\n" + kTail, 48, 6},
+      {4, head + "210000., 0.3\n" + model4 + "1., -1., 0.5\n" + kTail, 48, 6},
+      {2, head + "210000., 0.3\nHILL-MODEL WITH VARIABLE KINEMATIC HARDENING [2]\n1., 2., 3., 0., 0.\n"
+                 "1., 2., 3., 4.\n1., 2., 3., 4.\n" + kTail, 48, 8},
+  };
+  for (const Case& c : cases) {
+    setUpDataBase((dir.path() / "mat").string());
+    MODTIT();
+    EXPECT_EQ(read(c.mtyp, c.text), 6) << c.text;
+    const std::string m = messages();
+    EXPECT_EQ(errorNumber(m), c.error) << c.text << m;
+    EXPECT_NE(m.find(" ERROR REPORTED BY SUBROUTINE MATEIN\n"), std::string::npos) << m;
+    EXPECT_NE(m.find(" Current line    : " + std::string(7, ' ') + std::to_string(c.line) + "\n"), std::string::npos)
+        << m;
+    EXPECT_NE(m.find("TEST.mbl"), std::string::npos) << m;
+  }
+  // A flow curve without a positive initial yield stress.
+  for (const char* card : {"SWIFT, 0., 0., 0.\n", "LINEAR, 100., 0.\n"}) {
+    setUpDataBase((dir.path() / "mat").string());
+    MODTIT();
+    EXPECT_EQ(law(card), 6) << card;
+    EXPECT_EQ(errorNumber(messages()), 81) << card;
+  }
+  setUpDataBase((dir.path() / "mat").string());
+  MODTIT();
+  EXPECT_EQ(polygon("2\n0.1, 0.\n1.0, 200.\n"), 6);
+  EXPECT_EQ(errorNumber(messages()), 81);
+}
+
 TEST_F(MaterialFile, ShortTableIsExtendedToPhi5) {
   std::string pairs = "10\n";
   for (int i = 0; i < 10; ++i) pairs += std::to_string(i / 9.0) + ", " + std::to_string(200 + 20 * i) + "\n";
