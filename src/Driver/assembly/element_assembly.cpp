@@ -10,6 +10,7 @@
 #include "Driver/assembly/element_dispatch.h"
 #include "Driver/assembly/element_gather.h"
 #include "Driver/assembly/element_loops.h"
+#include "Driver/assembly/locked_group_loop.h"
 #include "datamanagement/locks.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/named_arrays.h"
@@ -163,74 +164,15 @@ void ASSEK1(int32_t unit, int64_t m) {
 }
 
 void ASSEK2(int32_t unit) {
-  const int32_t nthr = teamSize();
-  const bool partitioned = MOOFA.get() > 0;
-  GroupCursor gc;
-  std::vector<ThreadRecord> rec;
-  for (int32_t g = 1; g <= NAKBLK.get() && !istop(); ++g) {
-    if (!setUpGroup(gc, g, "ASSEK2")) {
-      gc.advance();
-      continue;
-    }
-    if (partitioned) {
-      rec.resize(size_t(nthr));
-      for (int32_t t = 0; t < nthr; ++t) rec[size_t(t)] = THRPAR(g, t, nthr, gc.L);
-    }
-    {
-      LoopRegion region;
-#pragma omp parallel num_threads(nthr)
-      {
-        enterParallelRegion();
-        const int32_t t = omp_get_thread_num();
-        if (!partitioned) {
-#pragma omp for schedule(static)
-          for (int32_t b = 1; b <= gc.blocks; ++b) {
-            if (istop()) continue;
-            const BlockCall c = gc.block(b, t, unit);
-            ELGATH(gc.nodes, c.first, gc.type, c.count, t, 2);
-            const bool failed = ELMAUF(c);
-            LockScope lock(AssemblyLock());
-            if (failed)
-              setIstop(true);
-            else
-              ASSEKV(t, c.first, c.count, gc.type, gc.nodes, gc.dofs);
-          }
-        } else {
-          for (int32_t p = 0; p < 3; ++p) {
-            const ThreadRange& r = rec[size_t(t)].pass[p];
-            for (int32_t k = 0; k < r.blocks; ++k) {
-              if (istop()) break;
-              const int32_t b = r.firstBlock + k;
-              BlockCall c = gc.block(b, t, unit);
-              c.first = r.first + k * gc.L;
-              c.count = k == r.blocks - 1 ? r.lastSize : gc.L;
-              c.stateLength = int64_t(c.count) * gc.spe;
-              c.outputLength = int64_t(c.count) * gc.ope;
-              ELGATH(gc.nodes, c.first, gc.type, c.count, t, 2);
-              const bool failed = ELMAUF(c);
-              if (p < 2) {
-                if (failed)
-                  setIstop(true);
-                else
-                  ASSEKV(t, c.first, c.count, gc.type, gc.nodes, gc.dofs);
-              } else {
-                LockScope lock(AssemblyLock());
-                if (failed)
-                  setIstop(true);
-                else
-                  ASSEKV(t, c.first, c.count, gc.type, gc.nodes, gc.dofs);
-              }
-            }
-            if (p < 2) {
-#pragma omp barrier
-            }
-          }
-        }
-      }
-    }
-    if (istop()) break;
-    gc.advance();
-  }
+  lockedGroupLoop(
+      unit, NAKBLK.get(), MOOFA.get() > 0, [](GroupCursor& gc, int32_t g) { return setUpGroup(gc, g, "ASSEK2"); },
+      [](const BlockCall& c, const GroupCursor& gc, int32_t t) {
+        ELGATH(gc.nodes, c.first, gc.type, c.count, t, 2);
+        return !ELMAUF(c);
+      },
+      [](const BlockCall& c, const GroupCursor& gc, int32_t t) {
+        ASSEKV(t, c.first, c.count, gc.type, gc.nodes, gc.dofs);
+      });
 }
 
 }  // namespace kovran

@@ -13,6 +13,7 @@
 #include "Driver/assembly/element_dispatch.h"
 #include "Driver/assembly/element_gather.h"
 #include "Driver/assembly/element_loops.h"
+#include "Driver/assembly/locked_group_loop.h"
 #include "datamanagement/locks.h"
 #include "Driver/assembly/membrane_hinges.h"
 #include "Driver/assembly/nodal_damping.h"
@@ -179,73 +180,12 @@ void ASSER1(int32_t unit) {
 }
 
 void ASSER2(int32_t unit) {
-  const int32_t nthr = teamSize();
-  const bool partitioned = MOOFA.get() > 0;
-  GroupCursor gc;
-  std::vector<ThreadRecord> rec;
-  for (int32_t g = 1; g <= NAKBLK.get(); ++g) {
-    if (istop()) break;
-    if (!setUpGroup(gc, g, "ASSER2")) {
-      gc.advance();
-      continue;
-    }
-    if (partitioned) {
-      rec.resize(size_t(nthr));
-      for (int32_t t = 0; t < nthr; ++t) rec[size_t(t)] = THRPAR(g, t, nthr, gc.L);
-    }
-    {
-      LoopRegion region;
-#pragma omp parallel num_threads(nthr)
-      {
-        enterParallelRegion();
-        const int32_t t = omp_get_thread_num();
-        double* f = realField(rfld::DofR41).span().data();
-        if (!partitioned) {
-#pragma omp for schedule(static)
-          for (int32_t b = 1; b <= gc.blocks; ++b) {
-            if (istop()) continue;
-            const BlockCall c = gc.block(b, t, unit);
-            const bool ok = residualBlock(c, gc, t);
-            LockScope lock(AssemblyLock());
-            if (ok)
-              ASRADD(t, c.count, gc.type, gc.nodes, f);
-            else
-              setIstop(true);
-          }
-        } else {
-          for (int32_t p = 0; p < 3; ++p) {
-            const ThreadRange& r = rec[size_t(t)].pass[p];
-            for (int32_t k = 0; k < r.blocks; ++k) {
-              if (istop()) break;
-              BlockCall c = gc.block(r.firstBlock + k, t, unit);
-              c.first = r.first + k * gc.L;
-              c.count = k == r.blocks - 1 ? r.lastSize : gc.L;
-              c.stateLength = int64_t(c.count) * gc.spe;
-              c.outputLength = int64_t(c.count) * gc.ope;
-              const bool ok = residualBlock(c, gc, t);
-              if (p < 2) {
-                if (ok)
-                  ASRADD(t, c.count, gc.type, gc.nodes, f);
-                else
-                  setIstop(true);
-              } else {
-                LockScope lock(AssemblyLock());
-                if (ok)
-                  ASRADD(t, c.count, gc.type, gc.nodes, f);
-                else
-                  setIstop(true);
-              }
-            }
-            if (p < 2) {
-#pragma omp barrier
-            }
-          }
-        }
-      }
-    }
-    if (istop()) break;
-    gc.advance();
-  }
+  lockedGroupLoop(
+      unit, NAKBLK.get(), MOOFA.get() > 0, [](GroupCursor& gc, int32_t g) { return setUpGroup(gc, g, "ASSER2"); },
+      [](const BlockCall& c, const GroupCursor& gc, int32_t t) { return residualBlock(c, gc, t); },
+      [](const BlockCall& c, const GroupCursor& gc, int32_t t) {
+        ASRADD(t, c.count, gc.type, gc.nodes, realField(rfld::DofR41).span().data());
+      });
 }
 
 void NACHLC(int32_t unit) {
