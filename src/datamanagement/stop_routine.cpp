@@ -168,6 +168,16 @@ namespace {
 }
 }  // namespace
 
+void stopAtOnce(int status, StopStepFn lastWords) {
+  bool expected = false;
+  if (!g_stopping.compare_exchange_strong(expected, true)) awaitStop();
+  g_stopper.store(std::this_thread::get_id());
+  if (lastWords && g_progressEndLines == 0) lastWords();
+  setExitStatus(status);
+  rio::flushAll();
+  endProcess(status);
+}
+
 void PRGEND(std::string_view text) {
   bool expected = false;
   bool reentry = false;

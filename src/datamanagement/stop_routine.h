@@ -45,4 +45,9 @@ using StopStepFn = void (*)();
 void setSolverRelease(StopStepFn fn);
 void setUnitsEnd(StopStepFn fn);
 
+// Ends the run at once from any thread (a second termination signal): a stop under way
+// goes first; else LASTWORDS writes the end texts (skipped when the progress file has
+// its end record already), the open units are flushed and the process ends with STATUS.
+[[noreturn]] void stopAtOnce(int status, StopStepFn lastWords);
+
 }  // namespace kovran

@@ -3,11 +3,13 @@
 #include "startup/main_program.h"
 
 #include "Driver/increment/increment_driver.h"
+#include "Driver/increment/increment_end.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/phase_timers.h"
 #include "datamanagement/pool_growth.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
+#include "datamanagement/termination_signals.h"
 #include "datamanagement/typed_pools.h"
 #include "startup/command_line.h"
 #include "datamanagement/floating_point_mode.h"
@@ -30,6 +32,8 @@ PoolLengths poolLengths(const RunOptions& o) {
 }
 
 int mainProgram(int argc, char** argv) {
+  // Before any other thread: they all leave the termination signals to one thread.
+  installTerminationSignals(endAtOnceAfterSecondSignal);
   setFloatingPointMode();
   installLayerServices();
   Dms::clear();

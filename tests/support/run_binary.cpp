@@ -70,10 +70,57 @@ void TempDir::copyFrom(const fs::path& dir) const {
 
 fs::path fixtureDir(const std::string& name) { return fs::path(KOVRAN_SOURCE_DIR) / "tests" / "regression" / name; }
 
+namespace {
+fs::path outFileOf(const fs::path& dir) { return dir.parent_path() / (dir.filename().string() + ".stdout"); }
+fs::path errFileOf(const fs::path& dir) { return dir.parent_path() / (dir.filename().string() + ".stderr"); }
+}  // namespace
+
+pid_t startKovran(const fs::path& dir, const std::vector<std::string>& args,
+                  const std::map<std::string, std::string>& env) {
+  fs::path outFile = outFileOf(dir), errFile = errFileOf(dir);
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    int o = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int e = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (o < 0 || e < 0) _exit(127);
+    dup2(o, 1);
+    dup2(e, 2);
+    for (auto& [k, v] : env) {
+      if (v.empty())
+        unsetenv(k.c_str());
+      else
+        setenv(k.c_str(), v.c_str(), 1);
+    }
+    std::vector<char*> argv;
+    std::string bin = KOVRAN_BINARY;
+    argv.push_back(bin.data());
+    std::vector<std::string> copy = args;
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(bin.c_str(), argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+RunResult finishKovran(pid_t pid, const fs::path& dir) {
+  int ws = 0;
+  waitpid(pid, &ws, 0);
+  RunResult r;
+  r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
+  r.out = slurp(outFileOf(dir));
+  r.err = slurp(errFileOf(dir));
+  fs::remove(outFileOf(dir));
+  fs::remove(errFileOf(dir));
+  return r;
+}
+
 RunResult runKovran(const fs::path& dir, const std::vector<std::string>& args,
                     const std::map<std::string, std::string>& env, long long fileSizeLimit) {
-  fs::path outFile = dir.parent_path() / (dir.filename().string() + ".stdout");
-  fs::path errFile = dir.parent_path() / (dir.filename().string() + ".stderr");
+  if (fileSizeLimit < 0) return finishKovran(startKovran(dir, args, env), dir);
+  fs::path outFile = outFileOf(dir), errFile = errFileOf(dir);
   // Under a file-size limit the standard streams go through pipes: the limit is for
   // the run's own files.
   const bool piped = fileSizeLimit >= 0;

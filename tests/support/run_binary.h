@@ -2,6 +2,8 @@
 // temporary directory and look at its files, output and exit status.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -41,6 +43,12 @@ class TempDir {
 // (RLIMIT_FSIZE, SIGXFSZ ignored: a write beyond it fails with EFBIG), in the run only.
 RunResult runKovran(const std::filesystem::path& dir, const std::vector<std::string>& args,
                     const std::map<std::string, std::string>& env = {}, long long fileSizeLimit = -1);
+
+// The same in two steps, for a test that acts on the running job: startKovran returns
+// the child's process id, finishKovran waits for it and collects its output.
+pid_t startKovran(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                  const std::map<std::string, std::string>& env = {});
+RunResult finishKovran(pid_t pid, const std::filesystem::path& dir);
 
 std::filesystem::path fixtureDir(const std::string& name);  // tests/regression/<name>
 

@@ -17,6 +17,7 @@
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
+#include "datamanagement/termination_signals.h"
 #include "datamanagement/text_helpers.h"
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_store.h"
@@ -141,21 +142,52 @@ SignalFileActions& signalFileActions() {
   return a;
 }
 
+namespace {
+void readCommands(const std::string& name, int32_t inki, int32_t& ans, bool& save, bool& output);
+}  // namespace
+
+void endAtOnceAfterSecondSignal() {
+  stopAtOnce(2, [] {
+    const std::string text = " DIE ANALYSE WIRD BEENDET, DA \"USER-STOP\" = 2.";
+    if (rio::isOpen(kProgressUnit)) rio::writeLine(kProgressUnit, "ENDE  2");
+    for (int32_t u : {kProgressUnit, kListing, kMessageUnit})
+      if (rio::isOpen(u))
+        for (const std::string& l : {std::string(), text, std::string()}) rio::writeLine(u, l);
+  });
+}
+
 void USRCTR(int32_t& ans) {
   TraceScope scope("USRCTR");
   ans = 0;
+  // A termination signal acts as QUIT at once.
+  const bool terminated = terminationRequested();
+  const int32_t inki = INKI.get();
+  bool save = terminated, output = false;
+  if (terminated) ans = 2;
   const std::string name = signalFileName();
-  if (name.empty()) return;
   rio::OpenSpec spec;
   spec.unit = kSignalUnit;
   spec.file = name;
   spec.status = rio::Status::Old;
   spec.action = rio::Action::Read;
-  if (rio::open(spec) != 0) return;  // tried again after the next increment
+  // A file that cannot be opened is tried again after the next increment.
+  if (!name.empty() && rio::open(spec) == 0) readCommands(name, inki, ans, save, output);
 
-  const int32_t inki = INKI.get();
+  if (save && NEURES.get() < inki) signalFileActions().restou(4);
+  if (output && !AUSFAE("FORT", 1)) {
+    FieldView<double> incr = realField(rfld::DofIncrDisp);
+    RSETZ(incr.span().data(), incr.size(), 0.0);
+    AKTABR(1);
+    if (!TRCBCK("USRCTR")) signalFileActions().posaus(3);
+  }
+}
+
+namespace {
+
+// The commands of the opened signal file NAME at increment INKI.
+void readCommands(const std::string& name, int32_t inki, int32_t& ans, bool& save, bool& output) {
   std::vector<std::string> waiting;
-  bool executed = false, save = false, output = false;
+  bool executed = false;
   std::string line;
   while (rio::readLine(kSignalUnit, line)) {
     if (line.size() > kLineLength) line.resize(kLineLength);
@@ -201,14 +233,8 @@ void USRCTR(int32_t& ans) {
     rio::close(kSignalUnit, true);
     if (executed) rewrite(name, waiting);
   }
-
-  if (save && NEURES.get() < inki) signalFileActions().restou(4);
-  if (output && !AUSFAE("FORT", 1)) {
-    FieldView<double> incr = realField(rfld::DofIncrDisp);
-    RSETZ(incr.span().data(), incr.size(), 0.0);
-    AKTABR(1);
-    if (!TRCBCK("USRCTR")) signalFileActions().posaus(3);
-  }
 }
+
+}  // namespace
 
 }  // namespace kovran
