@@ -18,7 +18,7 @@ constexpr ElementTraits row(std::string_view name, IntVar code, int32_t nodes, i
 }
 
 #define KOVRAN_TYPE(n) #n, vars::intVar("ELEMTYP:" #n)
-constexpr std::array<ElementTraits, 16> kRows = {
+constexpr std::array<ElementTraits, kElementTypeCount> kRows = {
     row(KOVRAN_TYPE(IQSHL1), 8, 3, false, true, false, false, true, false, false, S::Hex8, MatrixStorage::Full),
     row(KOVRAN_TYPE(IQUAD2), 4, 3, false, false, false, false, true, false, false, S::Quad4),
     row(KOVRAN_TYPE(IQUAD1), 4, 3, false, false, false, false, true, false, true, S::Quad4),
@@ -42,7 +42,7 @@ constexpr ElementTraits kNone{};
 
 }  // namespace
 
-std::span<const ElementTraits> elementTypes() { return kRows; }
+std::span<const ElementTraits, kElementTypeCount> elementTypes() { return kRows; }
 
 int elementTypeIndex(int32_t type) {
   for (size_t i = 0; i < kRows.size(); ++i)

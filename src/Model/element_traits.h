@@ -8,6 +8,7 @@
 // type-code variable moves its row. Read-only; any thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -44,7 +45,8 @@ struct ElementTraits {
   bool rotations() const { return fourthUnknown || unknownsPerNode > 3; }
 };
 
-std::span<const ElementTraits> elementTypes();
+inline constexpr size_t kElementTypeCount = 16;
+std::span<const ElementTraits, kElementTypeCount> elementTypes();
 const ElementTraits& elementTraits(int32_t type);
 int elementTypeIndex(int32_t type);
 int elementTypeIndex(std::string_view typeVar);

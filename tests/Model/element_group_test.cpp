@@ -118,6 +118,7 @@ TEST_F(ElementGroupTest, GroupCountIsCut) {
 }
 
 TEST_F(ElementGroupTest, GroupOutsideTheTablesStops) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(ElementGroup(101).elementCount(), "DMSAREA");
   EXPECT_DEATH(ElementGroup(0).type(), "DMSAREA");
 }

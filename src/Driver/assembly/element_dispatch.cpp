@@ -33,7 +33,7 @@ constexpr arrays::RealArray MZSTE{arrays::arrayAt("STOFFGB:MZSTE")};
 constexpr arrays::RealArray MALU{arrays::arrayAt("STOFFGB:MALU")};
 
 
-constexpr size_t kTypes = 16;
+constexpr size_t kTypes = kElementTypeCount;
 
 // One row per element type that has a family or tables; the others stay empty.
 std::array<ElementFamily, kTypes> standardFamilies() {
