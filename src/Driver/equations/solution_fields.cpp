@@ -42,8 +42,6 @@ constexpr IntVar ANALYS = vars::intVar(":ANALYS");
 
 constexpr arrays::IntArray TYPSTD{arrays::arrayAt("ELEMTYP:TYPSTD")};
 
-int32_t blocks() { return std::clamp<int32_t>(NAKBLK.get(), 0, kMaxElementBlocks); }
-
 // Entry K of the type table for type T and model M (0 outside the table).
 int32_t typeEntry(int32_t t, int32_t m, int32_t k) {
   const int32_t mxelty = MXELTY.get();
@@ -114,7 +112,7 @@ void VEKBLK1(const FieldView<int32_t>& type, const FieldView<int32_t>& model, co
 
 void VEKBLR(bool split, bool thick) {
   TraceScope trace("VEKBLR");
-  const int32_t nb = blocks();
+  const int32_t nb = groupCount();
   for (int32_t g = 1; g <= nb; ++g) {
     ElementGroup(g).set(GroupCol::FirstElement, 0);
     ElementGroup(g).set(GroupCol::ElementCount, 0);
@@ -156,7 +154,7 @@ void VEKBLR(bool split, bool thick) {
 int32_t splitVectorBlocks() {
   int64_t l10 = 0;
   int32_t mxvrel = 0;
-  for (int32_t g = 1; g <= blocks(); ++g) {
+  for (int32_t g = 1; g <= groupCount(); ++g) {
     const ElementGroup grp(g);
     const int32_t n = grp.elementCount(), l = grp.vectorLength();
     if (n <= 0 || l <= 0) continue;
@@ -175,7 +173,7 @@ void FLDGR() {
   const int32_t l10 = splitVectorBlocks();
   int32_t rwok = 0, elfr = 0, lwok = 0, iwok = 0;
   int64_t sum = 0, largest = 0, grf = 0;
-  for (int32_t g = 1; g <= blocks(); ++g) {
+  for (int32_t g = 1; g <= groupCount(); ++g) {
     const ElementGroup grp(g);
     const int64_t n = grp.elementCount();
     if (n <= 0) continue;

@@ -7,7 +7,6 @@
 
 #include "Dafeld/data_fields.h"
 #include "Input/job/job_input.h"
-#include "Model/element_blocks.h"
 #include "Model/element_group.h"
 #include "Model/element_traits.h"
 #include "Model/mesh_points.h"
@@ -38,7 +37,7 @@ constexpr LogVar PLANE = vars::logVar("ELEMTYP:PLANE"), AXISYM = vars::logVar("E
                  SHELLM = vars::logVar("ELEMTYP:SHELLM");
 constexpr IntVar MEMBRN = vars::intVar("ELEMTYP:MEMBRN"),
                  MXELTY = vars::intVar("ELEMTYP:MXELTY");
-constexpr IntVar IQSHL1 = vars::intVar("ELEMTYP:IQSHL1"), ITRIA1 = vars::intVar("ELEMTYP:ITRIA1"),
+constexpr IntVar ITRIA1 = vars::intVar("ELEMTYP:ITRIA1"),
                  ITSHL1 = vars::intVar("ELEMTYP:ITSHL1"), ITSHL2 = vars::intVar("ELEMTYP:ITSHL2"),
                  ITSHL3 = vars::intVar("ELEMTYP:ITSHL3"), ITSHL4 = vars::intVar("ELEMTYP:ITSHL4"),
                  ITSHL5 = vars::intVar("ELEMTYP:ITSHL5"), IHEXA1 = vars::intVar("ELEMTYP:IHEXA1"),
