@@ -20,7 +20,7 @@ namespace kovran {
 // Columns of the group record (TYPINF); 17 and 21 are not used.
 enum class GroupCol : int32_t {
   FirstElement = 1,
-  ElementCount = 2,   // 0: the group is empty and skipped
+  ElementCount = 2,  // 0: the group is empty and skipped
   PointsPerLayer = 3,
   StateVariables = 4,  // per integration point
   StressComponents = 5,
@@ -34,7 +34,7 @@ enum class GroupCol : int32_t {
   Layers = 13,
   OutputValues = 14,  // per element
   Nodes = 15,
-  ThicknessRule = 16,  // 0 Gauss, otherwise Simpson
+  ThicknessRule = 16,    // 0 Gauss, otherwise Simpson
   FamilyProperty1 = 18,  // TYPSTD columns 13 to 15, read by the families
   FamilyProperty2 = 19,
   FamilyProperty3 = 20,
@@ -47,8 +47,8 @@ enum class GroupInfo : int32_t {
   Model = 2,
   MaterialSet = 3,  // calibration number
   MaterialClass = 4,
-  ParameterStart = 5,   // first position of the group's section of FieldR10
-  FlowCurvePoints = 6,  // NWPAAR of the group's material
+  ParameterStart = 5,    // first position of the group's section of FieldR10
+  FlowCurvePoints = 6,   // NWPAAR of the group's material
   FirstElementCopy = 7,  // membrane and Mindlin triangle only
 };
 inline constexpr int32_t kGroupInfoColumns = 7;

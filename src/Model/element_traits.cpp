@@ -12,14 +12,17 @@ using S = ElementShape;
 // One row: name, nodes, unknowns per node, fourth unknown, shell, triangular shell,
 // layered shell, layered, linear, given thickness, shape, storage.
 constexpr ElementTraits row(std::string_view name, IntVar code, int32_t nodes, int32_t unknowns, bool fourth,
-                            bool shell, bool tri, bool layeredShell, bool layered, bool linear, bool thickness,
-                            ElementShape shape, MatrixStorage storage = MatrixStorage::Packed) {
-  return {name, code, nodes, unknowns, fourth, shell, tri, layeredShell, layered, linear, thickness, shape, storage};
+                            bool shell, bool tri, bool layeredShell, bool layered, bool linear,
+                            bool thickness, ElementShape shape,
+                            MatrixStorage storage = MatrixStorage::Packed) {
+  return {name,         code,    nodes,  unknowns,  fourth, shell,  tri,
+          layeredShell, layered, linear, thickness, shape,  storage};
 }
 
 #define KOVRAN_TYPE(n) #n, vars::intVar("ELEMTYP:" #n)
 constexpr std::array<ElementTraits, kElementTypeCount> kRows = {
-    row(KOVRAN_TYPE(IQSHL1), 8, 3, false, true, false, false, true, false, false, S::Hex8, MatrixStorage::Full),
+    row(KOVRAN_TYPE(IQSHL1), 8, 3, false, true, false, false, true, false, false, S::Hex8,
+        MatrixStorage::Full),
     row(KOVRAN_TYPE(IQUAD2), 4, 3, false, false, false, false, true, false, false, S::Quad4),
     row(KOVRAN_TYPE(IQUAD1), 4, 3, false, false, false, false, true, false, true, S::Quad4),
     row(KOVRAN_TYPE(ITSHL2), 6, 3, true, true, true, false, true, false, false, S::Wedge6),

@@ -34,17 +34,20 @@ TEST_F(ElementGroupTest, NamedColumnsReadTheirWords) {
   struct Case {
     int32_t value, column;
   };
-  const Case record[] = {
-      {grp.firstElement(), 1},    {grp.elementCount(), 2},   {grp.pointsPerLayer(), 3},
-      {grp.stateVariables(), 4},  {grp.stressComponents(), 5}, {grp.dofsPerElement(), 6},
-      {grp.vectorLength(), 7},    {grp.lastBlockCount(), 8}, {grp.blockCount(), 9},
-      {grp.realWork(), 10},       {grp.integerWork(), 11},   {grp.logicalWork(), 12},
-      {grp.layers(), 13},         {grp.outputValues(), 14},  {grp.nodes(), 15},
-      {grp.thicknessRule(), 16},  {grp.familyProperty(1), 18}, {grp.familyProperty(2), 19},
-      {grp.familyProperty(3), 20}};
+  const Case record[] = {{grp.firstElement(), 1},    {grp.elementCount(), 2},     {grp.pointsPerLayer(), 3},
+                         {grp.stateVariables(), 4},  {grp.stressComponents(), 5}, {grp.dofsPerElement(), 6},
+                         {grp.vectorLength(), 7},    {grp.lastBlockCount(), 8},   {grp.blockCount(), 9},
+                         {grp.realWork(), 10},       {grp.integerWork(), 11},     {grp.logicalWork(), 12},
+                         {grp.layers(), 13},         {grp.outputValues(), 14},    {grp.nodes(), 15},
+                         {grp.thicknessRule(), 16},  {grp.familyProperty(1), 18}, {grp.familyProperty(2), 19},
+                         {grp.familyProperty(3), 20}};
   for (const Case& c : record) EXPECT_EQ(c.value, 100 + c.column) << c.column;
-  const Case info[] = {{grp.type(), 1},          {grp.model(), 2},           {grp.materialSet(), 3},
-                       {grp.materialClass(), 4}, {grp.parameterStart(), 5},  {grp.flowCurvePoints(), 6},
+  const Case info[] = {{grp.type(), 1},
+                       {grp.model(), 2},
+                       {grp.materialSet(), 3},
+                       {grp.materialClass(), 4},
+                       {grp.parameterStart(), 5},
+                       {grp.flowCurvePoints(), 6},
                        {grp.info(GroupInfo::FirstElementCopy), 7}};
   for (const Case& c : info) EXPECT_EQ(c.value, 200 + c.column) << c.column;
   // Writes land in the same words and nowhere else.
@@ -66,10 +69,10 @@ TEST_F(ElementGroupTest, SizesAndBlocks) {
   };
   constexpr int32_t big = std::numeric_limits<int32_t>::max();
   const Case cases[] = {
-      {4, 17, 6, 1, 100, 63, 4, 29, 116, 37, 2},           // nonlinear hexahedron, model 2
-      {8, 1, 6, 1, 126, 63, 8, 13, 104, 63, 2},            // linear hexahedron, full last block
-      {1, 11, 6, 5, 1, 63, 5, 23, 115, 1, 1},              // layered shell, one element
-      {0, 11, 6, 5, 0, 63, 0, 23, 0, 0, 0},                // empty group
+      {4, 17, 6, 1, 100, 63, 4, 29, 116, 37, 2},  // nonlinear hexahedron, model 2
+      {8, 1, 6, 1, 126, 63, 8, 13, 104, 63, 2},   // linear hexahedron, full last block
+      {1, 11, 6, 5, 1, 63, 5, 23, 115, 1, 1},     // layered shell, one element
+      {0, 11, 6, 5, 0, 63, 0, 23, 0, 0, 0},       // empty group
       {27, big, big, 10, 1, 1, 270, 3 * int64_t(big), 810 * int64_t(big), 1, 1},
   };
   for (const Case& c : cases) {

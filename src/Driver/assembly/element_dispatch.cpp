@@ -39,7 +39,8 @@ constexpr size_t kTypes = kElementTypeCount;
 std::array<ElementFamily, kTypes> standardFamilies() {
   const ElementFamily rows[] = {
       {"IHEXA1", VININL, VSTFNL, VRESNL,
-       [](int32_t model) { checkHexa8Group(model, LENELM.get(), MXELFR.get(), MXRWOK.get()); }, brickTables, {}},
+       [](int32_t model) { checkHexa8Group(model, LENELM.get(), MXELFR.get(), MXRWOK.get()); }, brickTables,
+       {}},
       {"IHEXA2", VINILN, VSTFLN, VRESLN,
        [](int32_t) { checkHexa8Sizes(false, LENELM.get(), MXELFR.get(), MXRWOK.get()); }, brickTables, {}},
       {"IQSHL1", {}, {}, {}, {}, fourNodeShellTables, {}},

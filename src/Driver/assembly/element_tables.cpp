@@ -76,7 +76,8 @@ void ELTKNO(const arrays::IntArray& nkndof, int32_t mxknel, const arrays::IntArr
   for (int32_t t = 1; t <= mxelty; ++t) {
     const int32_t n = std::min<int32_t>(typnod(t), mxknel);
     const ElementTraits& tr = elementTraits(t);
-    for (int32_t j = 1; j <= n; ++j) nkndof(j, t) = tr.unknownsPerNode + (tr.fourthUnknown && j <= n / 2 ? 1 : 0);
+    for (int32_t j = 1; j <= n; ++j)
+      nkndof(j, t) = tr.unknownsPerNode + (tr.fourthUnknown && j <= n / 2 ? 1 : 0);
   }
 }
 

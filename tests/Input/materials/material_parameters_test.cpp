@@ -24,7 +24,8 @@ constexpr int32_t kHexa = 6, kSolidShell = 9;
 
 class Parameters : public MaterialTest {
  protected:
-  double at(int32_t i, int32_t k) { return realField(rfld::FieldR10)(ElementGroup(i).parameterStart() + 1 + k); }  // Q + k - 1
+  // Q + k - 1
+  double at(int32_t i, int32_t k) { return realField(rfld::FieldR10)(ElementGroup(i).parameterStart() + 1 + k); }
 };
 
 TEST_F(Parameters, Model1RotationByRollingAngle) {
