@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "startup/variable_blocks.h"
+#include "support/stop_capture.h"
 
 namespace kovran {
 namespace {
@@ -121,9 +123,12 @@ TEST_F(ElementGroupTest, GroupCountIsCut) {
 }
 
 TEST_F(ElementGroupTest, GroupOutsideTheTablesStops) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_DEATH(ElementGroup(101).elementCount(), "DMSAREA");
-  EXPECT_DEATH(ElementGroup(0).type(), "DMSAREA");
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(test::stopStatusOf([] { ElementGroup(101).elementCount(); }), 6);
+  EXPECT_EQ(test::stopStatusOf([] { ElementGroup(0).type(); }), 6);
+  testing::internal::GetCapturedStdout();
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("DMSAREA"), std::string::npos);
 }
 
 }  // namespace
