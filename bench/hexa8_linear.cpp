@@ -92,7 +92,7 @@ ElementBlock blockCall(Model& m, Work& w, int b) {
   const size_t off = size_t(b) * kNv * 24;
   c.XE = m.xe.data() + off, c.U = m.u.data() + off, c.DU = m.du.data() + off;
   c.NV = kNv, c.KE = w.ke.data(), c.LENELM = 300, c.MXELFR = 24, c.RE = w.re.data(), c.WK = w.wk.data();
-  c.MXRWOK = 400, c.GR = m.gr.data(), c.IEL1 = 1 + b * kNv, c.NEL = std::min(kNv, m.nel - b * kNv);
+  c.MXRWOK = 400, c.GR = GroupRecord(m.gr.data()), c.IEL1 = 1 + b * kNv, c.NEL = std::min(kNv, m.nel - b * kNv);
   c.SE = m.se.data() + size_t(b) * kNv * 8 * 22, c.SD = m.sd.data() + size_t(b) * kNv * 8 * 22;
   c.MODEL = 6;
   return c;

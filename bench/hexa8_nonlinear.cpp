@@ -103,7 +103,7 @@ ElementBlock blockCall(Model& m, Work& w, int b) {
   c.XC = m.xc.data() + off, c.XM = m.xm.data() + off;
   c.NV = m.nv, c.KE = w.ke.data(), c.LENELM = 300, c.MXELFR = 24, c.RE = w.re.data(), c.WK = w.wk.data();
   c.MXRWOK = 600, c.IW = w.iw.data(), c.MXIWOK = 2, c.SE = m.se.data() + st, c.SD = m.sd.data() + st;
-  c.GR = m.gr.data(), c.IEL1 = 1 + b * m.nv, c.NEL = std::min(m.nv, m.nel - b * m.nv), c.MODEL = 4;
+  c.GR = GroupRecord(m.gr.data()), c.IEL1 = 1 + b * m.nv, c.NEL = std::min(m.nv, m.nel - b * m.nv), c.MODEL = 4;
   return c;
 }
 

@@ -8,6 +8,8 @@
 #pragma once
 #include <cstdint>
 
+#include "Model/element_group.h"
+
 namespace kovran {
 
 struct ElementBlock {
@@ -36,7 +38,7 @@ struct ElementBlock {
   double* VOL = nullptr;  // ElemR8, whole field: element i at VOL[i - 1]
   int32_t* IPF = nullptr;  // the block's point flags (FieldI10)
   // Element group.
-  const int32_t* GR = nullptr;  // element-group record, entry k at GR[k - 1]
+  GroupRecord GR;  // the group's record (a copy of its TYPINF row)
   const double* MZSTE = nullptr;  // material model 2 parameters (30)
   const double* MALU = nullptr;   // material model 3 parameters (40)
   int32_t IEL1 = 1;   // number of the block's first element

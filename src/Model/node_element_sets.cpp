@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "Dafeld/field_table.h"
+#include "Model/element_group.h"
 #include "datamanagement/stop_routine.h"
 #include "messages/error_catalogue.h"
 #include "datamanagement/fortran_format.h"
@@ -25,7 +26,6 @@ constexpr arrays::TextArray SETNAM{arrays::arrayAt("SETINFO:SETNAM")}, SESNAM{ar
     SIKNAM{arrays::arrayAt("SETINFO:SIKNAM")}, FUNNAM{arrays::arrayAt("SETINFO:FUNNAM")};
 constexpr arrays::IntArray TOPOLO{arrays::arrayAt("SETINFO:TOPOLO")}, TOSOLO{arrays::arrayAt("SETINFO:TOSOLO")},
     TOPSIK{arrays::arrayAt("SETINFO:TOPSIK")}, TOPDRU{arrays::arrayAt("SETINFO:TOPDRU")};
-constexpr arrays::IntArray TYPINF{arrays::arrayAt("ELEMTYP:TYPINF")};
 constexpr arrays::IntArray BEOP{arrays::arrayAt("BESCHNIT:BEOP")};
 
 std::string i8(int64_t v) { return fmt::I(v, 8); }
@@ -381,10 +381,10 @@ void KOPELE(std::span<int32_t> members, int32_t& count, const FieldView<int32_t>
 }
 
 int32_t INBLK(int32_t element) {
-  const int32_t n = std::min<int32_t>(NAKBLK.get(), int32_t(TYPINF.rows()));
+  const int32_t n = std::min<int32_t>(NAKBLK.get(), ElementGroup::capacity());
   int64_t last = 0;
   for (int32_t i = 1; i <= n && element >= 1; ++i) {
-    last += TYPINF(i, 2);
+    last += ElementGroup(i).elementCount();
     if (element <= last) return i;
   }
   FEHMLD(14, "INBLK", i8(element) + i8(int64_t(NAKBLK.get()) + 1));

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "Dafeld/data_fields.h"
-#include "Model/element_blocks.h"
+#include "Model/element_group.h"
+#include "Model/element_traits.h"
 #include "Model/mesh_points.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
@@ -19,23 +20,14 @@ namespace {
 using mesh::Vec;
 using mesh::point;
 
-constexpr IntVar NAKBLK = vars::intVar("ELEMTYP:NAKBLK");
-constexpr IntVar IQSHL1 = vars::intVar("ELEMTYP:IQSHL1"), ITRIA1 = vars::intVar("ELEMTYP:ITRIA1"),
-                 ITSHL1 = vars::intVar("ELEMTYP:ITSHL1"), ITSHL2 = vars::intVar("ELEMTYP:ITSHL2"),
-                 ITSHL3 = vars::intVar("ELEMTYP:ITSHL3"), ITSHL4 = vars::intVar("ELEMTYP:ITSHL4"),
-                 ITSHL5 = vars::intVar("ELEMTYP:ITSHL5");
+constexpr IntVar IQSHL1 = vars::intVar("ELEMTYP:IQSHL1");
 constexpr RealVar MBDICK = vars::realVar("KONTAKT:MBDICK");
-
-constexpr arrays::IntArray TYPINF{arrays::arrayAt("ELEMTYP:TYPINF")};
 
 std::string padded(std::string s, size_t n) {
   s.resize(n, ' ');
   return s;
 }
 
-int32_t blocks() { return std::clamp<int32_t>(NAKBLK.get(), 0, kMaxElementBlocks); }
-
-bool isSixNodeShell(int32_t t) { return t == ITSHL1.get() || t == ITSHL2.get() || t == ITSHL3.get(); }
 
 }  // namespace
 
@@ -44,14 +36,15 @@ void MBDBER(int32_t unit, bool print) {
   const FieldView<double> thick = realField(rfld::ElemThickness);
   double sum = 0;
   int64_t counted = 0, k = 0;
-  for (int32_t g = 1; g <= blocks(); ++g) {
-    const int32_t n = TYPINF(g, 2);
+  for (int32_t g = 1; g <= groupCount(); ++g) {
+    const int32_t n = ElementGroup(g).elementCount();
     for (int32_t i = 0; i < n; ++i) {
       const int32_t e = int32_t(++k);
       const int32_t t = type(e);
-      if (t == ITRIA1.get() || t == ITSHL4.get() || t == ITSHL5.get()) {
+      const ElementShape shape = elementTraits(t).shape;
+      if (shape == ElementShape::Tri3) {
         sum += thick(e);
-      } else if (isSixNodeShell(t)) {
+      } else if (shape == ElementShape::Wedge6) {
         const Vec a = (point(e, 2) - point(e, 1)) + (point(e, 5) - point(e, 4));
         const Vec b = (point(e, 3) - point(e, 1)) + (point(e, 6) - point(e, 4));
         Vec nn = cross(a, b);

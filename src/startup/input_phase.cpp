@@ -124,8 +124,7 @@ void EINGAB() {
   }
 
   CHKMBR();
-  WRETYP(kListing, 100, 7, 21, arrays::arrayAt("ELEMTYP:GRPINF").first,
-         arrays::arrayAt("ELEMTYP:TYPINF").first);
+  WRETYP(kListing);
   UFLUSH(kListing);
 
   if (newtol > 0) {

@@ -4,6 +4,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Input/materials/material_store.h"
+#include "Model/element_group.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/unit_table.h"
 #include "messages/card_reader.h"
@@ -45,12 +46,13 @@ void MaterialTest::writeLibrary(const std::string& name, const std::string& text
 }
 
 void MaterialTest::setGroup(int32_t i, int32_t etyp, int32_t mtyp, int32_t gtyp, int32_t sectionStart) const {
-  mat::GRPINF(i, 1) = etyp;
-  mat::GRPINF(i, 2) = mtyp;
-  mat::GRPINF(i, 3) = gtyp;
-  mat::GRPINF(i, 4) = 1;
-  mat::GRPINF(i, 5) = sectionStart > 0 ? sectionStart : 1 + (i - 1) * 320;
-  mat::TYPINF(i, 1) = i;
+  const ElementGroup g(i);
+  g.set(GroupInfo::Type, etyp);
+  g.set(GroupInfo::Model, mtyp);
+  g.set(GroupInfo::MaterialSet, gtyp);
+  g.set(GroupInfo::MaterialClass, 1);
+  g.set(GroupInfo::ParameterStart, sectionStart > 0 ? sectionStart : 1 + (i - 1) * 320);
+  g.set(GroupCol::FirstElement, i);
   if (vars::intVar("NAKBLK").get() < i) vars::intVar("NAKBLK") = i;
   if (vars::intVar("NAKEL").get() < i) vars::intVar("NAKEL") = i;
   intField(ifld::TrimI4)(i) = mtyp;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Model/element_group.h"
+#include "Model/element_traits.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/vector_utilities.h"
@@ -14,8 +16,6 @@ namespace kovran {
 
 namespace {
 
-constexpr arrays::IntArray kTypinf{arrays::arrayAt("ELEMTYP:TYPINF")};
-constexpr arrays::IntArray kGrpinf{arrays::arrayAt("ELEMTYP:GRPINF")};
 constexpr arrays::IntArray kNkndof{arrays::arrayAt("ELEMTYP:NKNDOF")};
 constexpr arrays::IntArray kAskidx{arrays::arrayAt("ELEMTYP:ASKIDX")};
 constexpr int32_t kNoPosition = 2147483647;
@@ -26,10 +26,11 @@ void ELMLEN(int32_t& len, int32_t flag) {
   bool a;
   if (flag == 0) {
     a = false;
-    const int32_t iqshl1 = vars::intVar("IQSHL1").get();
-    const int32_t nblk = std::min<int32_t>(vars::intVar("NAKBLK").get(), int32_t(kTypinf.rows()));
-    for (int32_t b = 1; b <= nblk; ++b)
-      if (kGrpinf(b, 1) == iqshl1 && kTypinf(b, 2) > 0) a = true;
+    const int32_t nblk = std::min<int32_t>(vars::intVar("NAKBLK").get(), ElementGroup::capacity());
+    for (int32_t b = 1; b <= nblk; ++b) {
+      const ElementGroup grp(b);
+      if (elementTraits(grp.type()).storage == MatrixStorage::Full && grp.elementCount() > 0) a = true;
+    }
   } else {
     a = vars::logVar("LKVOLL").get();
   }
@@ -44,7 +45,7 @@ void INSADR(const int32_t* elemNodes, int32_t nrows, int32_t ncols, const int32_
             int32_t* eiadr, int32_t lde, int32_t npack, const int32_t* scols, int32_t nsysfr,
             const int32_t* srowi, int32_t nnz, int32_t* adrken, int32_t ldk, int32_t nakblk, int32_t* cnte,
             int32_t* cntp, bool ordered) {
-  const int32_t nblk = std::min<int32_t>(nakblk, int32_t(kTypinf.rows()));
+  const int32_t nblk = std::min<int32_t>(nakblk, ElementGroup::capacity());
   if (ordered) {
     for (int32_t b = 1; b <= int32_t(kAskidx.rows()); ++b) {
       kAskidx(b, 1) = kNoPosition;
@@ -58,9 +59,10 @@ void INSADR(const int32_t* elemNodes, int32_t nrows, int32_t ncols, const int32_
   const int32_t nakkn = vars::intVar("NAKKN").get();
   std::vector<int32_t> u;
   for (int32_t b = 1; b <= nblk; ++b) {
-    if (kTypinf(b, 2) <= 0) continue;
-    const int32_t first = kTypinf(b, 1), count = kTypinf(b, 2);
-    const int32_t nf = kTypinf(b, 6), nn = std::min(kTypinf(b, 15), ncols), ty = kGrpinf(b, 1);
+    const ElementGroup grp(b);
+    if (grp.elementCount() <= 0) continue;
+    const int32_t first = grp.firstElement(), count = grp.elementCount();
+    const int32_t nf = grp.dofsPerElement(), nn = std::min(grp.nodes(), ncols), ty = grp.type();
     const int64_t need = int64_t(nf) * (nf + 1) / 2;
     if (need > npack || nf < 0) FEHMLD(112, "INSADR", fmt::I(npack, 8) + fmt::I(need, 8));
     for (int32_t e = first; e < first + count; ++e) {

@@ -1,7 +1,8 @@
 // Precomputed assembly addresses, thread schedules and element state addresses.
 //
 //   ELMLEN  storage form of an element matrix: full (MXELFR^2, LKVOLL set) with
-//           LSSODU = 2, SYMFLA = 0 or (FLAG = 0) an IQSHL1 block holding elements, else
+//           LSSODU = 2, SYMFLA = 0 or (FLAG = 0) a block holding elements of a type with
+//           full storage (IQSHL1), else
 //           the packed upper triangle (MXELFR(MXELFR+1)/2); LENELM := LEN
 //   INSADR  scatter table EIADR, and with ordered assembly the slot tables ADRKEN and
 //           ASKIDX

@@ -44,7 +44,7 @@ constexpr IntVar ITEI = vars::intVar("ITEI"), REITYP = vars::intVar("REITYP"), R
                  NAKEL = vars::intVar("NAKEL"), NAKBLK = vars::intVar("NAKBLK"), MXELFR = vars::intVar("MXELFR"),
                  LENELM = vars::intVar("LENELM"), LSSODU = vars::intVar("LSSODU"), SPFLAG = vars::intVar("SPFLAG"),
                  SYMFLA = vars::intVar("STOFFGB:SYMFLA"), MOOKO = vars::intVar("MOOKO"),
-                 IASSEM = vars::intVar("IASSEM"), NAKKN = vars::intVar("NAKKN"), IQSHL1 = vars::intVar("ELEMTYP:IQSHL1");
+                 IASSEM = vars::intVar("IASSEM"), NAKKN = vars::intVar("NAKKN");
 constexpr LogVar AUFFLA = vars::logVar("AUFFLA"), SHELLS = vars::logVar("ELEMTYP:SHELLS"),
                  SHELLM = vars::logVar("ELEMTYP:SHELLM"), LKLEMM = vars::logVar("LKLEMM"),
                  LASTPL = vars::logVar("LASTPL"), STOFF = vars::logVar("STOFF"), DIREK = vars::logVar("DIREK"),
@@ -52,8 +52,6 @@ constexpr LogVar AUFFLA = vars::logVar("AUFFLA"), SHELLS = vars::logVar("ELEMTYP
                  MITSYM = vars::logVar("MITSYM"), KNTSWC = vars::logVar("KNTSWC"), FLGSFC = vars::logVar("FLGSFC"),
                  LKVOLL = vars::logVar("ELEMTYP:LKVOLL"), LDEVOL = vars::logVar("ELEMTYP:LDEVOL");
 constexpr RealVar DIAS1 = vars::realVar("DIAS1"), DIAS2 = vars::realVar("DIAS2"), DZEIT = vars::realVar("DZEIT");
-constexpr arrays::IntArray TYPINF{arrays::arrayAt("ELEMTYP:TYPINF")};
-constexpr arrays::IntArray GRPINF{arrays::arrayAt("ELEMTYP:GRPINF")};
 constexpr arrays::RealArray DAESFC{arrays::arrayAt("BESCHNIT:DAESFC")};
 
 

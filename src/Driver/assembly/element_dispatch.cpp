@@ -6,8 +6,10 @@
 #include <utility>
 
 #include "Dafeld/data_fields.h"
+#include "Element/common/shape_tables.h"
 #include "Element/hexa8/hexa8_element.h"
 #include "Element/hexa8/hexa8_nonlinear.h"
+#include "Model/element_traits.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/array_io.h"
 #include "datamanagement/fortran_format.h"
@@ -31,29 +33,27 @@ constexpr arrays::RealArray MZSTE{arrays::arrayAt("STOFFGB:MZSTE")};
 constexpr arrays::RealArray MALU{arrays::arrayAt("STOFFGB:MALU")};
 
 
-// The sixteen type-code variables of block ELEMTYP.
-constexpr std::array<IntVar, 16> kTypeVars = {
-    vars::intVar("ELEMTYP:IQSHL1"), vars::intVar("ELEMTYP:IQUAD2"), vars::intVar("ELEMTYP:IQUAD1"),
-    vars::intVar("ELEMTYP:ITSHL2"), vars::intVar("ELEMTYP:ITSHL1"), vars::intVar("ELEMTYP:IHEXA1"),
-    vars::intVar("ELEMTYP:IHEXA2"), vars::intVar("ELEMTYP:ITRIA1"), vars::intVar("ELEMTYP:ITSHL3"),
-    vars::intVar("ELEMTYP:ITSHL4"), vars::intVar("ELEMTYP:ITSHL5"), vars::intVar("ELEMTYP:ITETA1"),
-    vars::intVar("ELEMTYP:ITETA2"), vars::intVar("ELEMTYP:ITETA3"), vars::intVar("ELEMTYP:IHEXA3"),
-    vars::intVar("ELEMTYP:IHEXA4")};
-constexpr std::array<std::string_view, 16> kTypeNames = {
-    "IQSHL1", "IQUAD2", "IQUAD1", "ITSHL2", "ITSHL1", "IHEXA1", "IHEXA2", "ITRIA1",
-    "ITSHL3", "ITSHL4", "ITSHL5", "ITETA1", "ITETA2", "ITETA3", "IHEXA3", "IHEXA4"};
+constexpr size_t kTypes = kElementTypeCount;
 
-std::array<ElementFamily, 16> standardFamilies() {
-  std::array<ElementFamily, 16> t{};
-  t[5] = {"IHEXA1", VININL, VSTFNL, VRESNL,
-          [](int32_t model) { checkHexa8Group(model, LENELM.get(), MXELFR.get(), MXRWOK.get()); }};
-  t[6] = {"IHEXA2", VINILN, VSTFLN, VRESLN,
-          [](int32_t) { checkHexa8Sizes(false, LENELM.get(), MXELFR.get(), MXRWOK.get()); }};
+// One row per element type that has a family or tables; the others stay empty.
+std::array<ElementFamily, kTypes> standardFamilies() {
+  const ElementFamily rows[] = {
+      {"IHEXA1", VININL, VSTFNL, VRESNL,
+       [](int32_t model) { checkHexa8Group(model, LENELM.get(), MXELFR.get(), MXRWOK.get()); }, brickTables,
+       {}},
+      {"IHEXA2", VINILN, VSTFLN, VRESLN,
+       [](int32_t) { checkHexa8Sizes(false, LENELM.get(), MXELFR.get(), MXRWOK.get()); }, brickTables, {}},
+      {"IQSHL1", {}, {}, {}, {}, fourNodeShellTables, {}},
+      {"IHEXA3", {}, {}, {}, {}, hexa20Tables, {}},
+      {"IHEXA4", {}, {}, {}, {}, hexa20Tables, {}},
+  };
+  std::array<ElementFamily, kTypes> t{};
+  for (const ElementFamily& f : rows) t[size_t(elementTypeIndex(f.name))] = f;
   return t;
 }
 
-std::array<ElementFamily, 16>& table() {
-  static std::array<ElementFamily, 16> t = standardFamilies();
+std::array<ElementFamily, kTypes>& table() {
+  static std::array<ElementFamily, kTypes> t = standardFamilies();
   return t;
 }
 
@@ -106,7 +106,7 @@ ElementBlock makeBlock(const BlockCall& c, ModelRecords& mr) {
   b.OUT = fieldData(realField(rfld::ElemOutputData), c.outputOffset);
   b.VOL = fieldData(realField(rfld::ElemR8), 1);
   b.IPF = fieldData(intField(ifld::FieldI10), c.pointOffset);
-  b.GR = &BLKINF(1);
+  b.GR = GroupRecord(&BLKINF(1));
   for (int i = 0; i < 30; ++i) mr.mzste[i] = MZSTE.get(i + 1);
   for (int i = 0; i < 40; ++i) mr.malu[i] = MALU.get(i + 1);
   b.MZSTE = mr.mzste;
@@ -114,8 +114,8 @@ ElementBlock makeBlock(const BlockCall& c, ModelRecords& mr) {
   b.IEL1 = c.first;
   b.NEL = c.count;
   b.MODEL = c.model;
-  b.NGP = c.npt;
-  b.LP = c.vpp;
+  b.NGP = int32_t(c.npt);
+  b.LP = int32_t(c.vpp);
   b.IMODE = c.mode;
   return b;
 }
@@ -129,18 +129,20 @@ void stateRecord(std::string_view name, int32_t mode, int32_t unit, int32_t fiel
   RARRIO(name, mode, unit, a, n);
 }
 
-int indexOf(std::string_view typeVar) {
-  for (size_t i = 0; i < kTypeNames.size(); ++i)
-    if (kTypeNames[i] == typeVar) return int(i);
-  return -1;
-}
-
 }  // namespace
 
 const ElementFamily* elementFamily(int32_t type) {
-  for (size_t i = 0; i < kTypeVars.size(); ++i)
-    if (kTypeVars[i].get() == type) return present(table()[i]) ? &table()[i] : nullptr;
-  return nullptr;
+  const int i = elementTypeIndex(type);
+  if (i < 0) return nullptr;
+  const ElementFamily& f = table()[size_t(i)];
+  return present(f) ? &f : nullptr;
+}
+
+std::vector<void (*)()> familyTableFills() {
+  std::vector<void (*)()> fills;
+  for (const ElementFamily& f : table())
+    if (f.tables && std::find(fills.begin(), fills.end(), f.tables) == fills.end()) fills.push_back(f.tables);
+  return fills;
 }
 
 const ElementFamily& checkElementFamily(int32_t type, std::string_view name) {
@@ -150,8 +152,9 @@ const ElementFamily& checkElementFamily(int32_t type, std::string_view name) {
 }
 
 ScopedElementFamily::ScopedElementFamily(std::string_view typeVar, ElementFamily family)
-    : index_(indexOf(typeVar)) {
+    : index_(elementTypeIndex(typeVar)) {
   if (index_ < 0) errorStop(41, "ELMINI", "unknown element type variable " + std::string(typeVar));
+  if (!family.tables) family.tables = table()[size_t(index_)].tables;
   saved_ = std::exchange(table()[size_t(index_)], std::move(family));
 }
 

@@ -9,9 +9,10 @@
 //           the state record and, unless the call failed or the bending/membrane coupling
 //           runs, writes the increment record on unit 62
 //
-// The family table is data: type-code variable of block ELEMTYP -> initialisation,
-// stiffness, residual and group set-up routine. The type code is compared with the
-// variable's value at each call. A type code without a family is internal error 41
+// The family table is data, one row per element type (Model/element_traits.h, same
+// order): initialisation, stiffness, residual and group set-up routine, the fill of the
+// type's interpolation tables and its derived results. The type code is compared with
+// the variable's value at each call. A type code without a family is internal error 41
 // (checkElementFamily, called by the group loops before their regions); the dispatchers
 // never pass a block over silently. Tests install their own families with
 // ScopedElementFamily; the table is read inside the regions and changed only outside.
@@ -25,6 +26,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Element/element_block.h"
 
@@ -37,14 +39,24 @@ struct ElementFamily {
   std::function<bool(const ElementBlock&)> residual;
   // Before the assembly's region of a group (material model of the group); may stop.
   std::function<void(int32_t model)> groupSetup;
+  // Fills the type's interpolation tables of block ELEMTYP (ELTABI, new start); types
+  // that share tables name the same routine, which then runs once.
+  void (*tables)() = nullptr;
+  // Derived result quantities of a block into its output data (true = failed); no
+  // family provides them yet.
+  std::function<bool(const ElementBlock&)> derived;
 };
+
+// The distinct table fills of the family table, in row order.
+std::vector<void (*)()> familyTableFills();
 
 // The family of type code TYPE, or null.
 const ElementFamily* elementFamily(int32_t type);
 // Internal error 41 from NAME when TYPE has no family (serial code only).
 const ElementFamily& checkElementFamily(int32_t type, std::string_view name);
 
-// Installs FAMILY for the type-code variable TYPEVAR ("IHEXA1", ...) for the scope's life.
+// Installs FAMILY for the type-code variable TYPEVAR ("IHEXA1", ...) for the scope's life;
+// the row keeps its table fill when FAMILY has none.
 class ScopedElementFamily {
  public:
   ScopedElementFamily(std::string_view typeVar, ElementFamily family);
@@ -65,13 +77,13 @@ struct BlockCall {
   int32_t count = 0;
   int32_t thread = 0;
   int64_t pointOffset = 1;  // FieldI10
-  int32_t npt = 0;
+  int64_t npt = 0;
   int64_t stateOffset = 1;  // ElemGroupState and ElemGroupStateOld
   int64_t stateLength = 0;  // count * spe
   int64_t outputOffset = 1;  // ElemOutputData
   int64_t outputLength = 0;
   int64_t elementOffset = 1;  // ElemThickness
-  int32_t vpp = 0;   // state values per point
+  int64_t vpp = 0;   // state values per point
   int32_t mode = 0;  // INIEL's N (ELMINI)
   int32_t unit = 0;  // state record unit (out of core)
 };

@@ -12,6 +12,7 @@
 #include "Driver/assembly/element_dispatch.h"
 #include "Driver/assembly/element_gather.h"
 #include "Driver/assembly/element_loops.h"
+#include "Model/element_group.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/fortran_format.h"
@@ -34,8 +35,6 @@ constexpr IntVar MXLELG = vars::intVar("MXLELG"), MXLGRF = vars::intVar("MXLGRF"
                  MEMBRN = vars::intVar("ELEMTYP:MEMBRN"), NAKEL = vars::intVar("NAKEL");
 constexpr LogVar ZUSFLG = vars::logVar("ZUSFLG"), MKMITF = vars::logVar("MKMITF");
 constexpr RealVar NHEEMD = vars::realVar("NHEEMD");
-constexpr arrays::IntArray TYPINF{arrays::arrayAt("ELEMTYP:TYPINF")};
-constexpr arrays::IntArray GRPINF{arrays::arrayAt("ELEMTYP:GRPINF")};
 
 }  // namespace
 
@@ -76,9 +75,10 @@ void EMODMI() {
   double sumEV = 0.0, sumV = 0.0;
   for (int32_t g = 1; g <= NAKBLK.get(); ++g) {
     double v = 0.0;
-    const int32_t first = TYPINF(g, 1), count = TYPINF(g, 2);
+    const ElementGroup grp(g);
+    const int32_t first = grp.firstElement(), count = grp.elementCount(), p = grp.parameterStart();
     for (int32_t e = first; e < first + count && e <= r8.size(); ++e) v += r8(e);
-    const double eg = GRPINF(g, 5) >= 1 && GRPINF(g, 5) <= r10.size() ? r10(GRPINF(g, 5)) : 0.0;
+    const double eg = p >= 1 && p <= r10.size() ? r10(p) : 0.0;
     sumEV += eg * v / 1e5;
     sumV += v;
   }

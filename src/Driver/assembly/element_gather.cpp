@@ -3,6 +3,8 @@
 
 #include "Dafeld/data_fields.h"
 #include "Input/materials/material_parameters.h"
+#include "Model/element_group.h"
+#include "Model/element_traits.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/vector_utilities.h"
@@ -18,13 +20,8 @@ constexpr IntVar MXVREL = vars::intVar("MXVREL"), MXKOEL = vars::intVar("MXKOEL"
                  MXKNEL = vars::intVar("MXKNEL"), CDILAT = vars::intVar("ELEMTYP:CDILAT"),
                  ISOMST = vars::intVar("ISOMST"), NWPAAR = vars::intVar("NWPAAR");
 constexpr LogVar MDILAT = vars::logVar("ELEMTYP:MDILAT"), SELRED = vars::logVar("ELEMTYP:SELRED");
-constexpr IntVar IQSHL1 = vars::intVar("ELEMTYP:IQSHL1"), ITSHL1 = vars::intVar("ELEMTYP:ITSHL1"),
-                 ITSHL2 = vars::intVar("ELEMTYP:ITSHL2"), ITSHL3 = vars::intVar("ELEMTYP:ITSHL3"),
-                 ITSHL4 = vars::intVar("ELEMTYP:ITSHL4"), ITSHL5 = vars::intVar("ELEMTYP:ITSHL5"),
-                 IHEXA1 = vars::intVar("ELEMTYP:IHEXA1"), IHEXA2 = vars::intVar("ELEMTYP:IHEXA2"),
-                 IHEXA3 = vars::intVar("ELEMTYP:IHEXA3"), ITETA1 = vars::intVar("ELEMTYP:ITETA1"),
-                 IQUAD1 = vars::intVar("ELEMTYP:IQUAD1"), IQUAD2 = vars::intVar("ELEMTYP:IQUAD2");
-constexpr arrays::IntArray GRPINF{arrays::arrayAt("ELEMTYP:GRPINF")};
+constexpr IntVar IHEXA1 = vars::intVar("ELEMTYP:IHEXA1"), IQUAD1 = vars::intVar("ELEMTYP:IQUAD1"),
+                 IQUAD2 = vars::intVar("ELEMTYP:IQUAD2");
 constexpr arrays::RealArray DIR1{arrays::arrayAt("STOFFGB:DIR1")};
 
 template <class T>
@@ -33,12 +30,6 @@ T* slice(std::span<T> a, int64_t t, int64_t len) {
   if (a.empty() || len <= 0 || off + nv * len > (int64_t)a.size()) return nullptr;
   return a.data() + off;
 }
-
-bool fourthDof(int32_t type) { return type == ITSHL1.get() || type == ITSHL2.get() || type == ITSHL3.get(); }
-bool shell(int32_t type) {
-  return type == IQSHL1.get() || fourthDof(type) || type == ITSHL4.get() || type == ITSHL5.get();
-}
-bool linear(int32_t type) { return type == IHEXA2.get() || type == ITETA1.get() || type == IHEXA3.get(); }
 
 // C := alpha A + beta B over COLS columns of the block (rows 1..COUNT only).
 void blockSum(const double* a, double alpha, const double* b, double beta, double* c, int64_t cols, int32_t count) {
@@ -90,7 +81,7 @@ void ELGDOF(double* target, const double* vector, const int32_t* uadr, int32_t m
       target[at + nv * m] = vector[a + 1];
       target[at + 2 * nv * m] = vector[a + 2];
     }
-  if (fourthDof(type))
+  if (elementTraits(type).fourthUnknown)
     for (int32_t k = 1; k <= 3; ++k)
       for (int32_t i = 1; i <= count; ++i)
         target[(i - 1) + nv * (3 * m + k - 1)] = vector[uadr[(i - 1) + nv * (k - 1)] + 3];
@@ -107,9 +98,10 @@ void ELGATH(int32_t m, int32_t first, int32_t type, int32_t count, int32_t threa
   if (mode != 4) ELGDOF(verxx, vectorData(rfld::DofIncrDisp), ua, m, type, count);
   ELGDOF(evryy, vectorData(rfld::DofR36), ua, m, type, count);
   if (!evryy) return;
-  const int64_t cols = 3 * int64_t(m) + (fourthDof(type) ? 3 : 0);
-  if (mode != 4 && !linear(type) && verxx) blockSum(evryy, 1.0, verxx, 1.0, evryy, cols, count);
-  if (shell(type) && xe) blockSum(evryy, 1.0, xe, 1.0, evryy, 3 * int64_t(m), count);
+  const ElementTraits& traits = elementTraits(type);
+  const int64_t cols = 3 * int64_t(m) + (traits.fourthUnknown ? 3 : 0);
+  if (mode != 4 && !traits.linear && verxx) blockSum(evryy, 1.0, verxx, 1.0, evryy, cols, count);
+  if (traits.shell && xe) blockSum(evryy, 1.0, xe, 1.0, evryy, 3 * int64_t(m), count);
   if (mode == 4) return;
   const bool quad = (type == IQUAD1.get() || type == IQUAD2.get()) && (MDILAT.get() || SELRED.get()) &&
                     (CDILAT.get() == 1 || SELRED.get());
@@ -130,16 +122,17 @@ void ELEMAP(const int32_t* conn, int32_t rows, int32_t cols, const int32_t* map,
 }
 
 void GRPMAT(int32_t g) {
-  const int32_t type = GRPINF(g, 1), model = GRPINF(g, 2);
-  const int64_t p = GRPINF(g, 5);
+  const ElementGroup grp(g);
+  const int32_t type = grp.type(), model = grp.model();
+  const int64_t p = grp.parameterStart();
   loadGroupWorkingStorage(g);
-  if (isLayeredShell(type)) {
+  if (elementTraits(type).layeredShell) {
     auto f = realField(rfld::FieldR10);
     for (int k = 1; k <= 3; ++k) DIR1.set(k, f(p + 1 + k));
   }
   if (model == 4) ISOMST.set(1);
   if (model == 5) ISOMST.set(0);
-  if (model == 5 || model == 7 || model == 8 || model == 9) NWPAAR.set(GRPINF(g, 6));
+  if (model == 5 || model == 7 || model == 8 || model == 9) NWPAAR.set(grp.flowCurvePoints());
 }
 
 }  // namespace kovran

@@ -9,6 +9,7 @@
 #include "Dafeld/data_fields.h"
 #include "SystemArrays/solver_arrays.h"
 #include "Driver/assembly/address_tables.h"
+#include "Model/element_group.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/startup_variables.h"
@@ -19,8 +20,6 @@
 namespace kovran {
 
 namespace {
-constexpr arrays::IntArray TYPINF{arrays::arrayAt("ELEMTYP:TYPINF")};
-constexpr arrays::IntArray GRPINF{arrays::arrayAt("ELEMTYP:GRPINF")};
 constexpr arrays::IntArray BLKINF{arrays::arrayAt("ELEMTYP:BLKINF")};
 constexpr arrays::IntArray TYPNOD{arrays::arrayAt("ELEMTYP:TYPNOD")};
 constexpr IntVar ANZPRZ = vars::intVar("ANZPRZ"), ELGOOC = vars::intVar("ELGOOC"), NAKBLK = vars::intVar("NAKBLK");
@@ -28,26 +27,27 @@ constexpr IntVar ANZPRZ = vars::intVar("ANZPRZ"), ELGOOC = vars::intVar("ELGOOC"
 
 void GroupCursor::load(int32_t group) {
   g = group;
-  for (int32_t k = 1; k <= 21; ++k) BLKINF(k) = TYPINF(g, k);
-  first = TYPINF(g, 1);
-  count = TYPINF(g, 2);
-  L = TYPINF(g, 7);
-  lastCount = TYPINF(g, 8);
-  blocks = TYPINF(g, 9);
-  npt = TYPINF(g, 3) * TYPINF(g, 13);
-  vpp = TYPINF(g, 4) + 2 * TYPINF(g, 5);
-  spe = vpp * npt;
-  ope = TYPINF(g, 14);
-  dofs = TYPINF(g, 6);
-  type = GRPINF(g, 1);
-  model = GRPINF(g, 2);
+  const ElementGroup eg(g);
+  eg.copyRecord(BLKINF);
+  first = eg.firstElement();
+  count = eg.elementCount();
+  L = eg.vectorLength();
+  lastCount = eg.lastBlockCount();
+  blocks = eg.blockCount();
+  npt = eg.pointsPerElement();
+  vpp = eg.pointRecordLength();
+  spe = eg.stateLength();
+  ope = eg.outputValues();
+  dofs = eg.dofsPerElement();
+  type = eg.type();
+  model = eg.model();
   nodes = type >= 1 && type <= TYPNOD.size() ? TYPNOD(type) : 0;
 }
 
 void GroupCursor::advance() {
-  state += int64_t(spe) * count;
+  state += spe * count;
   output += int64_t(ope) * count;
-  point += int64_t(npt) * blocks;
+  point += npt * blocks;
   element += count;
 }
 

@@ -20,10 +20,11 @@ namespace kovran {
 struct GroupCursor {
   int64_t state = 1, output = 1, point = 1, element = 1;
   int32_t g = 0;
-  // Values of group g (from its TYPINF row).
-  int32_t first = 0, count = 0, L = 0, lastCount = 0, blocks = 0, npt = 0, vpp = 0, ope = 0, spe = 0;
+  // Values of group g (its ElementGroup view).
+  int32_t first = 0, count = 0, L = 0, lastCount = 0, blocks = 0, ope = 0;
+  int64_t npt = 0, vpp = 0, spe = 0;  // points, point-record length, state values per element
   int32_t type = 0, model = 0, nodes = 0, dofs = 0;
-  void load(int32_t group);  // reads TYPINF/GRPINF/TYPNOD of the group
+  void load(int32_t group);  // the group's view and TYPNOD; copies its record to BLKINF
   void advance();            // past the group
   // Vector block b (1-based) for thread t; UNIT the state record unit.
   BlockCall block(int32_t b, int32_t t, int32_t unit) const;

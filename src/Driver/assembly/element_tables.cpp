@@ -1,11 +1,12 @@
-// Element-type property tables of block ELEMTYP; ELTABI fills them and the shape tables
-// (Element/common/shape_tables.h).
+// Element-type property tables of block ELEMTYP; ELTABI fills them, then runs the table
+// fills of the family table (the shape tables of Element/common/shape_tables.h).
 #include <algorithm>
 #include <cmath>
 
+#include "Driver/assembly/element_dispatch.h"
 #include "Driver/assembly/element_framework.h"
 #include "Driver/assembly/element_tables.h"
-#include "Element/common/shape_tables.h"
+#include "Model/element_traits.h"
 #include "datamanagement/variable_tables.h"
 
 namespace kovran {
@@ -70,32 +71,13 @@ void ELTSTD(const arrays::IntArray& typstd, int32_t mxelty, int32_t mxmaty, int3
 }
 
 void ELTKNO(const arrays::IntArray& nkndof, int32_t mxknel, const arrays::IntArray& typnod, int32_t mxelty) {
-  auto nodes = [&](int32_t type, int n) {
-    if (type >= 1 && type <= mxelty) typnod(type) = n;
-  };
-  nodes(IQSHL1, 8);
-  nodes(IQUAD2, 4);
-  nodes(IQUAD1, 4);
-  nodes(ITSHL2, 6);
-  nodes(ITSHL1, 6);
-  nodes(ITSHL3, 6);
-  nodes(IHEXA1, 8);
-  nodes(IHEXA2, 8);
-  nodes(ITRIA1, 3);
-  nodes(ITSHL4, 3);
-  nodes(ITSHL5, 3);
-  nodes(ITETA1, 4);
-  nodes(ITETA2, 4);
-  nodes(ITETA3, 10);
-  nodes(IHEXA3, 20);
-  nodes(IHEXA4, 20);
+  for (const ElementTraits& t : elementTypes())
+    if (t.code.get() >= 1 && t.code.get() <= mxelty) typnod(t.code.get()) = t.nodes;
   for (int32_t t = 1; t <= mxelty; ++t) {
     const int32_t n = std::min<int32_t>(typnod(t), mxknel);
-    for (int32_t j = 1; j <= n; ++j) nkndof(j, t) = 3;
-    if (t == ITSHL1 || t == ITSHL2 || t == ITSHL3)
-      for (int32_t j = 1; j <= n / 2; ++j) nkndof(j, t) = 4;
-    if (t == ITSHL4 || t == ITSHL5)
-      for (int32_t j = 1; j <= n; ++j) nkndof(j, t) = 5;
+    const ElementTraits& tr = elementTraits(t);
+    for (int32_t j = 1; j <= n; ++j)
+      nkndof(j, t) = tr.unknownsPerNode + (tr.fourthUnknown && j <= n / 2 ? 1 : 0);
   }
 }
 
@@ -104,14 +86,8 @@ void ELTABI() {
   typstd.fill(0);
   ELTKNO(arrays::IntArray{arrays::arrayAt("ELEMTYP:NKNDOF")}, 20,
          arrays::IntArray{arrays::arrayAt("ELEMTYP:TYPNOD")}, 50);
-  ELTH20({arrays::RealArray{arrays::arrayAt("ELEMTYP:SHAP20")}, arrays::RealArray{arrays::arrayAt("ELEMTYP:DSHP20R")},
-          arrays::RealArray{arrays::arrayAt("ELEMTYP:DSHP20S")}, arrays::RealArray{arrays::arrayAt("ELEMTYP:DSHP20T")}});
   ELTSTD(typstd, 50, MXMATY.get(), 21);
-  ELTHX8(arrays::RealArray{arrays::arrayAt("ELEMTYP:SHAPE")});
-  ELTQ4S({arrays::RealArray{arrays::arrayAt("ELEMTYP:HS1S2")}, arrays::RealArray{arrays::arrayAt("ELEMTYP:DHDS1")},
-          arrays::RealArray{arrays::arrayAt("ELEMTYP:DHDS2")}, arrays::RealArray{arrays::arrayAt("ELEMTYP:DHSDS1")},
-          arrays::RealArray{arrays::arrayAt("ELEMTYP:DHSDS2")}, arrays::RealArray{arrays::arrayAt("ELEMTYP:DHDS1M")},
-          arrays::RealArray{arrays::arrayAt("ELEMTYP:DHDS2M")}});
+  for (void (*fill)() : familyTableFills()) fill();
 }
 
 }  // namespace kovran

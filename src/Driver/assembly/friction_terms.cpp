@@ -10,6 +10,7 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/element_loops.h"
 #include "Driver/increment/tool_friction.h"
+#include "Model/element_group.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/routine_trace.h"
@@ -30,7 +31,6 @@ constexpr IntVar NAKKN = vars::intVar("NAKKN"), NAKEL = vars::intVar("NAKEL"), N
 constexpr LogVar LASTPL = vars::logVar("LASTPL"), SHELLS = vars::logVar("ELEMTYP:SHELLS"),
                  SHELLM = vars::logVar("ELEMTYP:SHELLM");
 constexpr RealVar BREIB = vars::realVar("BREIB");
-constexpr arrays::IntArray TYPINF{arrays::arrayAt("ELEMTYP:TYPINF")};
 constexpr arrays::RealArray TYPRNF{arrays::arrayAt("ELEMTYP:TYPRNF")};
 
 constexpr double kSqrt3 = 1.7320508075688772;
@@ -189,15 +189,16 @@ void BAUTA1(const int32_t* elemNodes, int32_t rows, int32_t cols, const double* 
   if (!SHELLS.get() && !SHELLM.get() && state) {
     int64_t pos = 0;
     for (int32_t g = 1; g <= NAKBLK.get(); ++g) {
-      const int32_t first = TYPINF(g, 1), n = TYPINF(g, 2);
-      const int32_t P = TYPINF(g, 3) * TYPINF(g, 13), L = TYPINF(g, 4) + 2 * TYPINF(g, 5);
+      const ElementGroup grp(g);
+      const int32_t first = grp.firstElement(), n = grp.elementCount();
+      const int64_t P = grp.pointsPerElement(), L = grp.pointRecordLength();
       for (int32_t e = first; e < first + n; ++e) {
-        if (P > 0 && L > 0 && pos + int64_t(L) * P <= stateLength && e >= 1 && e <= nakel) {
+        if (P > 0 && L > 0 && pos + L * P <= stateLength && e >= 1 && e <= nakel) {
           double s = 0;
-          for (int32_t p = 1; p <= P; ++p) s += state[pos + int64_t(p) * L - 1];
-          se[e - 1] = s / P;
+          for (int64_t p = 1; p <= P; ++p) s += state[pos + p * L - 1];
+          se[e - 1] = s / double(P);
         }
-        pos += int64_t(L) * P;
+        pos += L * P;
       }
     }
   }
@@ -205,7 +206,8 @@ void BAUTA1(const int32_t* elemNodes, int32_t rows, int32_t cols, const double* 
   std::fill(count, count + nakkn, 0);
   for (int32_t g = 1; g <= NAKBLK.get(); ++g) {
     const double t1 = TYPRNF.get(g, 1), t2 = TYPRNF.get(g, 2), t3 = TYPRNF.get(g, 3);
-    const int32_t first = TYPINF(g, 1), n = TYPINF(g, 2), nodes = std::min(TYPINF(g, 15), cols);
+    const ElementGroup grp(g);
+    const int32_t first = grp.firstElement(), n = grp.elementCount(), nodes = std::min(grp.nodes(), cols);
     for (int32_t e = first; e < first + n; ++e) {
       if (e < 1 || e > std::min(rows, nakel)) continue;
       // A flat curve (no uniform strain) gives the yield stress alone.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "Model/element_group.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/variable_tables.h"
@@ -12,8 +13,6 @@
 namespace kovran {
 
 namespace {
-constexpr arrays::IntArray kTypinf{arrays::arrayAt("ELEMTYP:TYPINF")};
-constexpr arrays::IntArray kGrpinf{arrays::arrayAt("ELEMTYP:GRPINF")};
 constexpr arrays::IntArray kNkndof{arrays::arrayAt("ELEMTYP:NKNDOF")};
 constexpr arrays::IntArray kAsridx{arrays::arrayAt("ELEMTYP:ASRIDX")};
 }  // namespace
@@ -21,7 +20,7 @@ constexpr arrays::IntArray kAsridx{arrays::arrayAt("ELEMTYP:ASRIDX")};
 void INSRHS(const int32_t* elemNodes, int32_t nrows, int32_t ncols, const int32_t* nodeDofStart,
             int32_t* adrren, int32_t nq, int32_t* rhsadr, int32_t* cnte, int32_t* cntq, int32_t nakblk,
             int32_t mxelfr) {
-  const int32_t nblk = std::min<int32_t>(nakblk, int32_t(kTypinf.rows()));
+  const int32_t nblk = std::min<int32_t>(nakblk, ElementGroup::capacity());
   const int32_t nakkn = vars::intVar("NAKKN").get();
   const int32_t nsysfr = nq - 1;
   ISETZ(cntq, nq, 0);
@@ -31,9 +30,10 @@ void INSRHS(const int32_t* elemNodes, int32_t nrows, int32_t ncols, const int32_
     // A block without elements keeps no stale range.
     kAsridx(b, 1) = 2147483647;
     kAsridx(b, 2) = 0;
-    if (kTypinf(b, 2) <= 0) continue;
-    const int32_t first = kTypinf(b, 1), last = first + kTypinf(b, 2) - 1;
-    const int32_t nn = std::min(kTypinf(b, 15), ncols), ty = kGrpinf(b, 1);
+    const ElementGroup grp(b);
+    if (grp.elementCount() <= 0) continue;
+    const int32_t first = grp.firstElement(), last = first + grp.elementCount() - 1;
+    const int32_t nn = std::min(grp.nodes(), ncols), ty = grp.type();
     int32_t lo = 2147483647, hi = 0;
     for (int32_t e = first; e <= last; ++e)
       for (int32_t j = 1; j <= nn; ++j) {

@@ -7,6 +7,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/constraints/nodal_frames.h"
+#include "Model/element_group.h"
 #include "Output/results/result_output.h"
 #include "datamanagement/array_io.h"
 #include "datamanagement/record_io.h"
@@ -31,7 +32,6 @@ constexpr IntVar NAKKN = vars::intVar("NAKKN"), NSYSFR = vars::intVar("NSYSFR"),
 constexpr LogVar RIGFLA = vars::logVar("RIGFLA"), LASTPL = vars::logVar("LASTPL"), BMFLAG = vars::logVar("BMFLAG"),
                  FHFLAG = vars::logVar("FHFLAG"), LAFLAG = vars::logVar("LAFLAG"), LBGFLG = vars::logVar("LBGFLG");
 constexpr RealVar SPNLOS = vars::realVar("SPNLOS");
-constexpr arrays::IntArray TYPINF{arrays::arrayAt("ELEMTYP:TYPINF")};
 constexpr arrays::IntArray KNOTSB{arrays::arrayAt("INCITER:KNOTSB")};
 
 // A per-node field with fewer rows than nodes is (re)defined at its full size.
@@ -75,7 +75,7 @@ void TRAKNO(const int32_t* nodeTrans, int32_t* flags, const double* table, int32
 void STABAU() {
   if (MOOKO.get() == 0 || SPFLAG.get() == 0 || !FHFLAG.get() || IFKC.get() == 0) return;
   if (!(LAFLAG.get() || (IFKD.get() == 0 && IFKE.get() == 0))) return;
-  const int32_t nblk = std::min<int32_t>(NAKBLK.get(), int32_t(TYPINF.rows()));
+  const int32_t nblk = std::min<int32_t>(NAKBLK.get(), ElementGroup::capacity());
   bool off = false;
   // Tests the last value of every integration-point record of COUNT elements at BASE.
   auto scan = [&](int64_t base, int64_t records, int64_t rec) {
@@ -86,10 +86,11 @@ void STABAU() {
   if (ELGOOC.get() == 0) {
     int64_t base = 0;
     for (int32_t b = 1; b <= nblk && !off; ++b) {
-      const int64_t nel = TYPINF(b, 2);
+      const ElementGroup grp(b);
+      const int64_t nel = grp.elementCount();
       if (nel <= 0) continue;
-      const int64_t rec = int64_t(TYPINF(b, 4)) + 2 * int64_t(TYPINF(b, 5));
-      const int64_t records = nel * TYPINF(b, 3) * TYPINF(b, 13);
+      const int64_t rec = grp.pointRecordLength();
+      const int64_t records = nel * grp.pointsPerElement();
       if (rec > 0) scan(base, records, rec);
       base += records * rec;
     }
@@ -97,12 +98,13 @@ void STABAU() {
     const int32_t unit = INKI.get() % 2 != 0 ? 60 : 61;
     rio::rewind(unit);
     for (int32_t b = 1; b <= nblk && !off; ++b) {
-      if (TYPINF(b, 2) <= 0) continue;
-      const int64_t rec = int64_t(TYPINF(b, 4)) + 2 * int64_t(TYPINF(b, 5));
-      const int64_t perElem = int64_t(TYPINF(b, 3)) * TYPINF(b, 13);
-      const int32_t nrec = TYPINF(b, 9);
+      const ElementGroup grp(b);
+      if (grp.elementCount() <= 0) continue;
+      const int64_t rec = grp.pointRecordLength();
+      const int64_t perElem = grp.pointsPerElement();
+      const int32_t nrec = grp.blockCount();
       for (int32_t r = 1; r <= nrec && !off; ++r) {
-        const int64_t nel = r == nrec ? TYPINF(b, 8) : TYPINF(b, 7);
+        const int64_t nel = grp.blockElements(r);
         const int64_t n = nel * perElem * rec;
         if (n <= 0) continue;
         RARRIO("STABAU", 2, unit, realField(rfld::ElemGroupState).span().data(), n);

@@ -9,6 +9,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/constraints/face_keys.h"
+#include "Model/element_traits.h"
 #include "Model/node_element_sets.h"
 #include "Driver/constraints/contact_topology.h"
 #include "datamanagement/fortran_format.h"
@@ -30,28 +31,13 @@ constexpr IntVar NAKKN = vars::intVar("NAKKN"), NAKEL = vars::intVar("NAKEL"), N
                  MEMBRN = vars::intVar("MEMBRN"), NASSET = vars::intVar("SETINFO:NASSET");
 constexpr LogVar PLANE = vars::logVar("PLANE"), AXISYM = vars::logVar("AXISYM"), MKMITF = vars::logVar("MKMITF"),
                  SHELLM = vars::logVar("SHELLM");
-constexpr IntVar IQSHL1 = vars::intVar("IQSHL1"), IQUAD2 = vars::intVar("IQUAD2"), ITSHL2 = vars::intVar("ITSHL2"),
-                 ITSHL1 = vars::intVar("ITSHL1"), IQUAD1 = vars::intVar("IQUAD1"), IHEXA1 = vars::intVar("IHEXA1"),
-                 IHEXA2 = vars::intVar("IHEXA2"), ITRIA1 = vars::intVar("ITRIA1"), ITSHL3 = vars::intVar("ITSHL3"),
-                 ITSHL4 = vars::intVar("ITSHL4"), ITSHL5 = vars::intVar("ITSHL5"), ITETA1 = vars::intVar("ITETA1"),
-                 ITETA2 = vars::intVar("ITETA2"), ITETA3 = vars::intVar("ITETA3"), IHEXA3 = vars::intVar("IHEXA3"),
-                 IHEXA4 = vars::intVar("IHEXA4");
 constexpr arrays::IntArray TOPOLO{arrays::arrayAt("SETINFO:TOPOLO")};
 constexpr arrays::IntArray AOBK{arrays::arrayAt("KONTAKT:AOBK")};
 
 // Element shapes of the contact topology.
-enum class Shape { Hex8, Wedge6, Tri3, Quad4, Tet4, Tet10, Hex20, None };
+using Shape = ElementShape;
 
-Shape shapeOf(int32_t t) {
-  if (t == IQSHL1.get() || t == IHEXA1.get() || t == IHEXA2.get()) return Shape::Hex8;
-  if (t == ITSHL1.get() || t == ITSHL2.get() || t == ITSHL3.get()) return Shape::Wedge6;
-  if (t == ITRIA1.get() || t == ITSHL4.get() || t == ITSHL5.get()) return Shape::Tri3;
-  if (t == IQUAD1.get() || t == IQUAD2.get()) return Shape::Quad4;
-  if (t == ITETA1.get() || t == ITETA2.get()) return Shape::Tet4;
-  if (t == ITETA3.get()) return Shape::Tet10;
-  if (t == IHEXA3.get() || t == IHEXA4.get()) return Shape::Hex20;
-  return Shape::None;
-}
+Shape shapeOf(int32_t t) { return elementTraits(t).shape; }
 
 [[noreturn]] void badType(const char* routine, int32_t type) {
   errorStop(46, routine, fmt::I(type, 8));

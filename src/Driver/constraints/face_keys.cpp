@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "Model/element_traits.h"
 #include "datamanagement/variable_tables.h"
 
 namespace kovran {
@@ -175,17 +176,16 @@ void HSORT3(int32_t* key, int32_t* c2, int32_t* c3, int64_t n) {
 }
 
 FaceBuilder faceBuilderOfType(int32_t t) {
-  using vars::intVar;
-  if (t == intVar("IQSHL1").get() || t == intVar("IHEXA1").get() || t == intVar("IHEXA2").get())
-    return FLHEX8;
-  if (t == intVar("ITSHL1").get() || t == intVar("ITSHL2").get() || t == intVar("ITSHL3").get())
-    return FLPEN6;
-  if (t == intVar("ITETA1").get() || t == intVar("ITETA2").get()) return FLTET4;
-  if (t == intVar("ITETA3").get()) return FLTE10;
-  if (t == intVar("IHEXA3").get() || t == intVar("IHEXA4").get()) return FLHX20;
-  if (t == intVar("ITRIA1").get() || t == intVar("ITSHL4").get() || t == intVar("ITSHL5").get())
-    return FLTRI3;
-  if (t == intVar("IQUAD1").get() || t == intVar("IQUAD2").get()) return FLQUA4;
+  switch (elementTraits(t).shape) {
+    case ElementShape::Hex8: return FLHEX8;
+    case ElementShape::Wedge6: return FLPEN6;
+    case ElementShape::Tet4: return FLTET4;
+    case ElementShape::Tet10: return FLTE10;
+    case ElementShape::Hex20: return FLHX20;
+    case ElementShape::Tri3: return FLTRI3;
+    case ElementShape::Quad4: return FLQUA4;
+    case ElementShape::None: break;
+  }
   return nullptr;
 }
 

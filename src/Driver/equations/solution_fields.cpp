@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
+#include "Model/element_group.h"
 #include "Model/sheet_thickness.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
@@ -38,11 +40,7 @@ constexpr LogVar SHELLS = vars::logVar("ELEMTYP:SHELLS"), SHELL3 = vars::logVar(
 constexpr IntVar IKPFLG = vars::intVar("DATPOST:IKPFLG");
 constexpr IntVar ANALYS = vars::intVar(":ANALYS");
 
-constexpr arrays::IntArray TYPINF{arrays::arrayAt("ELEMTYP:TYPINF")};
-constexpr arrays::IntArray GRPINF{arrays::arrayAt("ELEMTYP:GRPINF")};
 constexpr arrays::IntArray TYPSTD{arrays::arrayAt("ELEMTYP:TYPSTD")};
-
-int32_t blocks() { return std::clamp<int32_t>(NAKBLK.get(), 0, kMaxElementBlocks); }
 
 // Entry K of the type table for type T and model M (0 outside the table).
 int32_t typeEntry(int32_t t, int32_t m, int32_t k) {
@@ -69,19 +67,25 @@ int64_t materialLength(int32_t model, int32_t firstType) {
   }
 }
 
+// Record columns taken from the type table, with the type-table column of each.
+constexpr std::pair<GroupCol, int32_t> kFromTypeTable[] = {
+    {GroupCol::PointsPerLayer, 2},  {GroupCol::StateVariables, 3},  {GroupCol::StressComponents, 4},
+    {GroupCol::DofsPerElement, 5},  {GroupCol::VectorLength, 6},    {GroupCol::RealWork, 7},
+    {GroupCol::IntegerWork, 8},     {GroupCol::LogicalWork, 9},     {GroupCol::Layers, 10},
+    {GroupCol::OutputValues, 11},   {GroupCol::Nodes, 12},          {GroupCol::ThicknessRule, 17},
+    {GroupCol::FamilyProperty1, 13}, {GroupCol::FamilyProperty2, 14}, {GroupCol::FamilyProperty3, 15}};
+
 void writeBlock(int32_t g, int32_t t, int32_t m, int32_t s, int32_t first, int32_t count, int64_t start) {
-  GRPINF(g, 1) = t;
-  GRPINF(g, 2) = m;
-  GRPINF(g, 3) = s;
-  GRPINF(g, 4) = typeEntry(t, m, 18);
-  GRPINF(g, 5) = word_t(start);
-  if (t == 8 || t == 10) GRPINF(g, 7) = first;
-  TYPINF(g, 1) = first;
-  TYPINF(g, 2) = count;
-  for (int32_t k = 2; k <= 6; ++k) TYPINF(g, k + 1) = typeEntry(t, m, k);
-  for (int32_t k = 7; k <= 12; ++k) TYPINF(g, k + 3) = typeEntry(t, m, k);
-  TYPINF(g, 16) = typeEntry(t, m, 17);
-  for (int32_t k = 13; k <= 15; ++k) TYPINF(g, k + 5) = typeEntry(t, m, k);
+  const ElementGroup grp(g);
+  grp.set(GroupInfo::Type, t);
+  grp.set(GroupInfo::Model, m);
+  grp.set(GroupInfo::MaterialSet, s);
+  grp.set(GroupInfo::MaterialClass, typeEntry(t, m, 18));
+  grp.set(GroupInfo::ParameterStart, word_t(start));
+  if (t == 8 || t == 10) grp.set(GroupInfo::FirstElementCopy, first);
+  grp.set(GroupCol::FirstElement, first);
+  grp.set(GroupCol::ElementCount, count);
+  for (const auto& [col, k] : kFromTypeTable) grp.set(col, typeEntry(t, m, k));
 }
 
 }  // namespace
@@ -108,13 +112,17 @@ void VEKBLK1(const FieldView<int32_t>& type, const FieldView<int32_t>& model, co
 
 void VEKBLR(bool split, bool thick) {
   TraceScope trace("VEKBLR");
-  const int32_t nb = blocks();
-  for (int32_t g = 1; g <= nb; ++g) TYPINF(g, 1) = TYPINF(g, 2) = 0;
+  const int32_t nb = groupCount();
+  for (int32_t g = 1; g <= nb; ++g) {
+    ElementGroup(g).set(GroupCol::FirstElement, 0);
+    ElementGroup(g).set(GroupCol::ElementCount, 0);
+  }
   const FieldView<int32_t> type = intField(ifld::ElemTypeCode), model = intField(ifld::TrimI4),
                            mset = intField(ifld::TrimI9);
   const int32_t nakel = NAKEL.get();
   auto sameKey = [&](int32_t e, int32_t g) {
-    return GRPINF(g, 1) == type(e) && GRPINF(g, 2) == model(e) && GRPINF(g, 3) == mset(e);
+    const ElementGroup grp(g);
+    return grp.type() == type(e) && grp.model() == model(e) && grp.materialSet() == mset(e);
   };
   int32_t cur = 1;
   for (int32_t first = 1; first <= nakel && nb > 0;) {
@@ -122,8 +130,8 @@ void VEKBLR(bool split, bool thick) {
     while (last < nakel && type(last + 1) == type(first) && model(last + 1) == model(first) &&
            mset(last + 1) == mset(first))
       ++last;
-    TYPINF(cur, 1) = first;
-    TYPINF(cur, 2) = last - first + 1;
+    ElementGroup(cur).set(GroupCol::FirstElement, first);
+    ElementGroup(cur).set(GroupCol::ElementCount, last - first + 1);
     first = last + 1;
     if (first > nakel) break;
     int32_t next = cur + 1;
@@ -131,8 +139,8 @@ void VEKBLR(bool split, bool thick) {
     // Elements of no block would drop out of every element loop.
     if (next > nb) FEHMLD(41, "VEKBLR", "ELEMENTS WITHOUT AN ELEMENT BLOCK FROM ELEMENT" + fmt::I(first, 8));
     for (int32_t b = cur + 1; b < next; ++b) {
-      TYPINF(b, 1) = first;
-      TYPINF(b, 2) = 0;
+      ElementGroup(b).set(GroupCol::FirstElement, first);
+      ElementGroup(b).set(GroupCol::ElementCount, 0);
     }
     cur = next;
   }
@@ -146,13 +154,14 @@ void VEKBLR(bool split, bool thick) {
 int32_t splitVectorBlocks() {
   int64_t l10 = 0;
   int32_t mxvrel = 0;
-  for (int32_t g = 1; g <= blocks(); ++g) {
-    const int32_t n = TYPINF(g, 2), l = TYPINF(g, 7);
+  for (int32_t g = 1; g <= groupCount(); ++g) {
+    const ElementGroup grp(g);
+    const int32_t n = grp.elementCount(), l = grp.vectorLength();
     if (n <= 0 || l <= 0) continue;
     const int32_t nb = (n + l - 1) / l;
-    TYPINF(g, 9) = nb;
-    TYPINF(g, 8) = n - (nb - 1) * l;
-    l10 += int64_t(TYPINF(g, 3)) * TYPINF(g, 13) * nb;
+    grp.set(GroupCol::BlockCount, nb);
+    grp.set(GroupCol::LastBlockCount, n - (nb - 1) * l);
+    l10 += grp.pointsPerElement() * nb;
     mxvrel = std::max(mxvrel, std::min(n, l));
   }
   MXVREL = mxvrel;
@@ -164,17 +173,18 @@ void FLDGR() {
   const int32_t l10 = splitVectorBlocks();
   int32_t rwok = 0, elfr = 0, lwok = 0, iwok = 0;
   int64_t sum = 0, largest = 0, grf = 0;
-  for (int32_t g = 1; g <= blocks(); ++g) {
-    const int64_t n = TYPINF(g, 2);
+  for (int32_t g = 1; g <= groupCount(); ++g) {
+    const ElementGroup grp(g);
+    const int64_t n = grp.elementCount();
     if (n <= 0) continue;
-    rwok = std::max<int32_t>(rwok, TYPINF(g, 10));
-    elfr = std::max<int32_t>(elfr, TYPINF(g, 6));
-    lwok = std::max<int32_t>(lwok, TYPINF(g, 12));
-    iwok = std::max<int32_t>(iwok, TYPINF(g, 11));
-    const int64_t s = n * TYPINF(g, 13) * TYPINF(g, 3) * (TYPINF(g, 4) + 2 * int64_t(TYPINF(g, 5)));
+    rwok = std::max<int32_t>(rwok, grp.realWork());
+    elfr = std::max<int32_t>(elfr, grp.dofsPerElement());
+    lwok = std::max<int32_t>(lwok, grp.logicalWork());
+    iwok = std::max<int32_t>(iwok, grp.integerWork());
+    const int64_t s = n * grp.stateLength();
     sum += s;
     largest = std::max(largest, s);
-    grf += n * TYPINF(g, 14);
+    grf += n * grp.outputValues();
   }
   MXRWOK = rwok;
   MXELFR = elfr;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Dafeld/data_fields.h"
+#include "Model/element_traits.h"
 #include "Model/node_element_sets.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
@@ -23,10 +24,7 @@ namespace {
 
 constexpr IntVar SPFLAG = vars::intVar("SPFLAG"), MOOKO = vars::intVar("MOOKO"), IMELDE = vars::intVar("IMELDE"),
                  IFKD = vars::intVar("IFKD"), IFKE = vars::intVar("IFKE"), NASSET = vars::intVar("NASSET"),
-                 NAKKN = vars::intVar("NAKKN"), NAKEL = vars::intVar("NAKEL"), ITSHL1 = vars::intVar("ITSHL1"),
-                 ITSHL2 = vars::intVar("ITSHL2"), ITSHL3 = vars::intVar("ITSHL3"), ITSHL4 = vars::intVar("ITSHL4"),
-                 ITSHL5 = vars::intVar("ITSHL5"), IHEXA1 = vars::intVar("IHEXA1"), IHEXA2 = vars::intVar("IHEXA2"),
-                 ITRIA1 = vars::intVar("ITRIA1");
+                 NAKKN = vars::intVar("NAKKN"), NAKEL = vars::intVar("NAKEL");
 constexpr LogVar LAFLAG = vars::logVar("LAFLAG"), FHFLAG = vars::logVar("FHFLAG");
 constexpr RealVar SPNLOS = vars::realVar("SPNLOS");
 constexpr arrays::RealArray FHAUPT{arrays::arrayAt("INCITER:FHAUPT")}, VSTAR{arrays::arrayAt("WERKZEUG:VSTAR")},
@@ -185,11 +183,13 @@ void STBNBF(bool& valid) {
   for (int32_t e = 1; e <= NAKEL.get(); ++e) {
     const int32_t t = type(e);
     int32_t g = 0;
-    if (t == ITSHL1.get() || t == ITSHL2.get() || t == ITSHL3.get())
+    // The nodes of the solid and six-node shell cells and of the triangles.
+    const ElementTraits& tr = elementTraits(t);
+    if (tr.shape == ElementShape::Wedge6)
       g = 6;
-    else if (t == IHEXA1.get() || t == IHEXA2.get())
+    else if (tr.shape == ElementShape::Hex8 && !tr.shell)
       g = 8;
-    else if (t == ITRIA1.get() || t == ITSHL4.get() || t == ITSHL5.get())
+    else if (tr.shape == ElementShape::Tri3)
       g = 3;
     if (g == 0 || g > en.cols()) {
       valid = false;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
+#include "Model/element_group.h"
 #include "Model/node_element_sets.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/array_tables.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr RealVar BMSIGF = vars::realVar("BMSIGF"), BMZUGF = vars::realVar("BMZUGF"),
                   EPS30 = vars::realVar("EPS30"), CPSTAB = vars::realVar("CPSTAB");
 constexpr IntVar ELGOOC = vars::intVar("ELGOOC");
-constexpr arrays::IntArray GRPINF{arrays::arrayAt("ELEMTYP:GRPINF")};
 constexpr arrays::IntArray TYPSTD{arrays::arrayAt("ELEMTYP:TYPSTD")};
 
 // A height below this share of the edge length counts as none.
@@ -116,7 +116,7 @@ void STBSTF(const double* xref, int32_t nv, int32_t len, int32_t first, double* 
     const int32_t ba = INBLK(ea), bb = INBLK(eb);
     t[i] = 0.5 * (thick(ea) + thick(eb));
     hh[i] = 0.5 * t[i];
-    E[i] = 0.5 * (r10(GRPINF(ba, 5)) + r10(GRPINF(bb, 5)));
+    E[i] = 0.5 * (r10(ElementGroup(ba).parameterStart()) + r10(ElementGroup(bb).parameterStart()));
     D[i] = E[i] * t[i] * t[i] * t[i] / 12.0;
   }
   const double rp = BMSIGF.get(), ag = EPS30.get();

@@ -7,6 +7,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/increment/increment_end.h"
+#include "Model/element_group.h"
 #include "datamanagement/array_io.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
@@ -41,7 +42,6 @@ constexpr arrays::IntArray kItpos{arrays::arrayAt("WERKZEUG:ITPOS")};
 constexpr arrays::RealArray kVstar{arrays::arrayAt("WERKZEUG:VSTAR")};
 constexpr arrays::RealArray kFsoll{arrays::arrayAt("WERKZEUG:FSOLL")};
 constexpr arrays::RealArray kFstar{arrays::arrayAt("WERKZEUG:FSTAR")};
-constexpr arrays::IntArray kTypinf{arrays::arrayAt("ELEMTYP:TYPINF")};
 
 constexpr std::string_view kName = "LSRETT";
 
@@ -140,14 +140,13 @@ void ELVADD(double* state, double* delta, int64_t n) {
     const int32_t out = odd ? kStateUnitEven : kStateUnitOdd;
     for (int32_t u : {kStateUnitOdd, kStateUnitEven, kDeltaUnit}) rio::rewind(u);
     std::vector<double> s, d;
-    const int32_t groups = std::min<int32_t>(NAKBLK.get(), int32_t(kTypinf.rows()));
+    const int32_t groups = std::min<int32_t>(NAKBLK.get(), ElementGroup::capacity());
     for (int32_t i = 1; i <= groups; ++i) {
-      if (kTypinf(i, 2) == 0) continue;
-      const int32_t records = kTypinf(i, 9);
+      const ElementGroup grp(i);
+      if (grp.empty()) continue;
+      const int32_t records = grp.blockCount();
       for (int32_t j = 1; j <= records; ++j) {
-        const int64_t count = j == records ? kTypinf(i, 8) : kTypinf(i, 7);
-        const int64_t k = std::max<int64_t>(
-            0, count * (kTypinf(i, 4) + 2 * int64_t(kTypinf(i, 5))) * kTypinf(i, 3) * kTypinf(i, 13));
+        const int64_t k = std::max<int64_t>(0, grp.blockElements(j) * grp.stateLength());
         s.assign(size_t(k), 0.0);
         d.assign(size_t(k), 0.0);
         RARRIO("ELVADD", 2, in, s.data(), k);

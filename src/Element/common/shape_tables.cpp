@@ -89,4 +89,18 @@ void ELTH20(const Hexa20Tables& h) {
       }
 }
 
+void brickTables() { ELTHX8(arrays::RealArray{arrays::arrayAt("ELEMTYP:SHAPE")}); }
+
+void fourNodeShellTables() {
+  ELTQ4S({arrays::RealArray{arrays::arrayAt("ELEMTYP:HS1S2")}, arrays::RealArray{arrays::arrayAt("ELEMTYP:DHDS1")},
+          arrays::RealArray{arrays::arrayAt("ELEMTYP:DHDS2")}, arrays::RealArray{arrays::arrayAt("ELEMTYP:DHSDS1")},
+          arrays::RealArray{arrays::arrayAt("ELEMTYP:DHSDS2")}, arrays::RealArray{arrays::arrayAt("ELEMTYP:DHDS1M")},
+          arrays::RealArray{arrays::arrayAt("ELEMTYP:DHDS2M")}});
+}
+
+void hexa20Tables() {
+  ELTH20({arrays::RealArray{arrays::arrayAt("ELEMTYP:SHAP20")}, arrays::RealArray{arrays::arrayAt("ELEMTYP:DSHP20R")},
+          arrays::RealArray{arrays::arrayAt("ELEMTYP:DSHP20S")}, arrays::RealArray{arrays::arrayAt("ELEMTYP:DSHP20T")}});
+}
+
 }  // namespace kovran

@@ -115,7 +115,7 @@ bool VSTFLN(const ElementBlock& b) {
   const auto wk = hexa8::block(b.WK, b.NV);
   const auto ke = hexa8::block(b.KE, b.NV);
   const double* table = hexa8::linearShapeTable();
-  const int32_t ngp = std::min(b.GR[2], kLinearPoints);
+  const int32_t ngp = std::min(b.GR.pointsPerLayer(), kLinearPoints);
   for (int32_t g = 1; g <= ngp; ++g) {
     int32_t ipt = g;
     VJACOB(b.XE, b.NV, b.NEL, ipt, wk.col(kDetJ), wk.col(kDn), wk.col(kJw), table);
@@ -142,8 +142,8 @@ bool VRESLN(const ElementBlock& b) {
     for (int32_t e = 1; e <= b.NEL; ++e) wk(e, kDisp - 1 + k) = du(e, k) + ub(e, k);
   hexa8::clear(b.RE, int64_t(b.NV) * b.MXELFR);
   const double* table = hexa8::linearShapeTable();
-  const int32_t nrec = b.GR[2];
-  const int32_t lp = b.GR[3] + 2 * b.GR[4];
+  const int32_t nrec = b.GR.pointsPerLayer();
+  const int32_t lp = int32_t(b.GR.pointRecordLength());
   const int32_t ngp = std::min(nrec, kLinearPoints);
   // State order 11, 22, 33, 12, 13, 23 from the kernel's xx, yy, zz, xy, yz, zx.
   constexpr int kFromKernel[6] = {0, 1, 2, 3, 5, 4};

@@ -36,7 +36,7 @@ constexpr IntVar kIbbar = vars::intVar("ELEMTYP:IBBAR");
 
 // The group's points: NGP = 4 NLAGE, their shape table and layer weights.
 const BrickTable& pointTable(const ElementBlock& b) {
-  int32_t nlage = b.GR[12];
+  int32_t nlage = b.GR.layers();
   if (nlage < 1 || nlage > kMaxGaussPoints) {
     // Reports the layer count and stops (no replacement count for this element).
     double p[3], s[32], w[1];
@@ -124,9 +124,9 @@ void checkHexa8Group(int32_t model, int32_t lenelm, int32_t mxelfr, int32_t mxrw
 bool VSTFNL(const ElementBlock& b) {
   const double E = kHooke1.get(), nu = kHooke2.get();
   const double pw = (kItei.get() == 1 && kIteik.get() == 1) ? 0.0 : SKALFK(kSkald1.get(), kSkald2.get());
-  const int32_t lp = b.GR[3] + 2 * b.GR[4];
+  const int32_t lp = int32_t(b.GR.pointRecordLength());
   const BrickTable& pts = pointTable(b);
-  const int32_t ngp = b.GR[2] * pts.nlage;
+  const int32_t ngp = b.GR.pointsPerLayer() * pts.nlage;
   const int32_t symfla = kSymfla.get();
   const bool bbar = hexa8BbarMode();
   const auto wk = hexa8::block(b.WK, b.NV);
@@ -201,9 +201,9 @@ bool VSTFNL(const ElementBlock& b) {
 
 bool VRESNL(const ElementBlock& b) {
   const double E = kHooke1.get(), nu = kHooke2.get();
-  const int32_t lp = b.GR[3] + 2 * b.GR[4];
+  const int32_t lp = int32_t(b.GR.pointRecordLength());
   const BrickTable& pts = pointTable(b);
-  const int32_t ngp = b.GR[2] * pts.nlage;
+  const int32_t ngp = b.GR.pointsPerLayer() * pts.nlage;
   const bool bbar = hexa8BbarMode();
   if (ngp < 1) return false;
   const auto wk = hexa8::block(b.WK, b.NV);

@@ -7,6 +7,7 @@
 #include "Input/job/job_input.h"
 #include "Input/job/listing_lines.h"
 #include "Input/materials/library_block.h"
+#include "Model/element_group.h"
 #include "Model/setup_actions.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
@@ -31,8 +32,6 @@ constexpr LogVar MATLES = vars::logVar("MATLIB:MATLES");
 constexpr arrays::IntArray MATGRP{arrays::arrayAt("MATLIB:MATGRP")};
 constexpr arrays::TextArray MATNAM{arrays::arrayAt("MATLIB:MATNAM")};
 constexpr arrays::IntArray TYPSTD{arrays::arrayAt("ELEMTYP:TYPSTD")};
-constexpr arrays::IntArray TYPINF{arrays::arrayAt("ELEMTYP:TYPINF")};
-constexpr arrays::IntArray GRPINF{arrays::arrayAt("ELEMTYP:GRPINF")};
 
 struct Block {
   std::string_view german, english;
@@ -129,7 +128,8 @@ void BLOCKP(int32_t unit, bool& changed) {
     listing::pair(unit, "ELEMENT-/MATERIALTYP COMBINATION", ielty, imaty);
     listing::count(unit, "VEKTORLANGE", iblock);
     for (int32_t g = 1; g <= NAKBLK.get(); ++g)
-      if (GRPINF(g, 1) == ielty && GRPINF(g, 2) == imaty) TYPINF(g, 7) = iblock;
+      if (ElementGroup(g).type() == ielty && ElementGroup(g).model() == imaty)
+        ElementGroup(g).set(GroupCol::VectorLength, iblock);
     TYPSTD(row, 6) = iblock;
     if (iblock != BLOCKL.get()) changed = true;
   }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "Dafeld/data_fields.h"
+#include "Model/element_traits.h"
 #include "Model/node_element_sets.h"
 #include "Input/job/listing_lines.h"
 #include "Input/job/set_lists.h"
@@ -32,9 +33,7 @@ constexpr IntVar NAKEL = vars::intVar("GLSTEUR:NAKEL");
 constexpr IntVar MXMATY = vars::intVar("ELEMTYP:MXMATY");
 constexpr IntVar MXELTY = vars::intVar("ELEMTYP:MXELTY");
 constexpr IntVar ITSHL1 = vars::intVar("ELEMTYP:ITSHL1"), ITSHL2 = vars::intVar("ELEMTYP:ITSHL2"),
-                 ITSHL3 = vars::intVar("ELEMTYP:ITSHL3"), ITSHL4 = vars::intVar("ELEMTYP:ITSHL4"),
-                 ITSHL5 = vars::intVar("ELEMTYP:ITSHL5"), ITRIA1 = vars::intVar("ELEMTYP:ITRIA1"),
-                 IQUAD1 = vars::intVar("ELEMTYP:IQUAD1"), IHEXA1 = vars::intVar("ELEMTYP:IHEXA1");
+                 IHEXA1 = vars::intVar("ELEMTYP:IHEXA1");
 constexpr LogVar LDEVOL = vars::logVar("ELEMTYP:LDEVOL");
 constexpr LogVar SHELL3 = vars::logVar("ELEMTYP:SHELL3");
 constexpr LogVar ENGFLG = vars::logVar("STOFFGB:ENGFLG");
@@ -212,13 +211,13 @@ void RCSECT1(int32_t unit) {
   const double epsds = EPSDS.get();
   for (int32_t e = 1; e <= nakel; ++e) {
     const int32_t t = type(e);
-    const bool required = t == ITRIA1.get() || t == IQUAD1.get() || t == ITSHL4.get() || t == ITSHL5.get();
+    const bool required = elementTraits(t).givenThickness;
     if (required && std::fabs(thick(e)) < epsds) EINFEH(68, "RCSECT1", fmt::I(t, 3) + elementText(e, 69));
     if (!required && thick(e) > epsds) EINFEH(69, "RCSECT1", fmt::I(t, 3) + elementText(e, 69));
   }
   for (int32_t e = 1; e <= nakel; ++e) {
     const int32_t t = type(e);
-    if (t != ITSHL1.get() && t != ITSHL2.get() && t != ITSHL3.get()) continue;
+    if (elementTraits(t).shape != ElementShape::Wedge6) continue;
     double p[6][3];
     for (int k = 0; k < 6; ++k)
       for (int c = 0; c < 3; ++c) p[k][c] = xyz(conn(e, k + 1), c + 1);

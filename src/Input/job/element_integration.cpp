@@ -4,6 +4,8 @@
 
 #include "Input/job/control_blocks.h"
 #include "Input/job/listing_lines.h"
+#include "Model/element_group.h"
+#include "Model/element_traits.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "messages/card_reader.h"
@@ -25,34 +27,31 @@ constexpr LogVar FULRED = vars::logVar("ELEMTYP:FULRED");
 constexpr IntVar ISHEAR = vars::intVar("ELEMTYP:ISHEAR");
 constexpr RealVar FSHEAR = vars::realVar("ELEMTYP:FSHEAR");
 constexpr RealVar FSKF = vars::realVar("ELEMTYP:FSKF");
-constexpr IntVar ITSHL[5] = {vars::intVar("ELEMTYP:ITSHL1"), vars::intVar("ELEMTYP:ITSHL2"),
-                             vars::intVar("ELEMTYP:ITSHL3"), vars::intVar("ELEMTYP:ITSHL4"),
-                             vars::intVar("ELEMTYP:ITSHL5")};
+// The triangular shells that allow only one in-plane point.
+constexpr IntVar kOnePointShells[3] = {vars::intVar("ELEMTYP:ITSHL2"), vars::intVar("ELEMTYP:ITSHL3"),
+                                       vars::intVar("ELEMTYP:ITSHL4")};
 
 constexpr arrays::IntArray TYPSTD{arrays::arrayAt("ELEMTYP:TYPSTD")};
-constexpr arrays::IntArray TYPINF{arrays::arrayAt("ELEMTYP:TYPINF")};
-constexpr arrays::IntArray GRPINF{arrays::arrayAt("ELEMTYP:GRPINF")};
 
 constexpr std::string_view kName = "ANZPQI";
 
-bool triangularShell(int32_t type) {
-  for (const IntVar& t : ITSHL)
-    if (type == t.get()) return true;
-  return false;
-}
+bool triangularShell(int32_t type) { return elementTraits(type).triangularShell; }
 
 void inPlanePoints(int32_t unit, int32_t anipd2) {
   bool allowed = anipd2 == 1 || anipd2 == 3 || anipd2 == 4;
   if (anipd2 == 3 || anipd2 == 4)
     for (int32_t g = 1; g <= NAKBLK.get(); ++g) {
-      const int32_t t = GRPINF(g, 1);
-      if (t == ITSHL[1].get() || t == ITSHL[2].get() || t == ITSHL[3].get()) allowed = false;
+      const int32_t t = ElementGroup(g).type();
+      for (const IntVar& s : kOnePointShells)
+        if (t == s.get()) allowed = false;
     }
   if (!allowed) EINFEH(74, kName, fmt::I(anipd2, 8));
   for (int32_t g = 1; g <= NAKBLK.get(); ++g)
-    if (triangularShell(GRPINF(g, 1))) TYPINF(g, 3) = anipd2;
-  for (const IntVar& t : ITSHL)
-    for (int32_t m = 1; m <= MXMATY.get(); ++m) TYPSTD(int64_t(m - 1) * MXELTY.get() + t.get(), 2) = anipd2;
+    if (triangularShell(ElementGroup(g).type())) ElementGroup(g).set(GroupCol::PointsPerLayer, anipd2);
+  for (const ElementTraits& t : elementTypes())
+    if (t.triangularShell)
+      for (int32_t m = 1; m <= MXMATY.get(); ++m)
+        TYPSTD(int64_t(m - 1) * MXELTY.get() + t.code.get(), 2) = anipd2;
   listing::count(unit, "ANZAHL INTEGRATIONSPUNKTE FUER DAS SCHALENELEMENT VOM TYPE 3 AND 4", anipd2);
 }
 
@@ -94,7 +93,8 @@ void layerPair(int32_t unit) {
     EINFEH(73, kName, text);
   }
   for (int32_t g = 1; g <= NAKBLK.get(); ++g)
-    if (GRPINF(g, 1) == ielty && GRPINF(g, 2) == imaty) TYPINF(g, 13) = nlayer;
+    if (ElementGroup(g).type() == ielty && ElementGroup(g).model() == imaty)
+      ElementGroup(g).set(GroupCol::Layers, nlayer);
   TYPSTD(row, 10) = nlayer;
   listing::pair(unit, "ELEMENT-/MATERIALTYP COMBINATION", ielty, imaty);
   listing::count(unit, "ANZAHL DER SCHICHTEN", nlayer);
@@ -115,7 +115,8 @@ void layerPair(int32_t unit) {
     EINFEH(105, kName, rule);
   }
   for (int32_t g = 1; g <= NAKBLK.get(); ++g)
-    if (GRPINF(g, 1) == ielty && GRPINF(g, 2) == imaty) TYPINF(g, 16) = code;
+    if (ElementGroup(g).type() == ielty && ElementGroup(g).model() == imaty)
+      ElementGroup(g).set(GroupCol::ThicknessRule, code);
   TYPSTD(row, 17) = code;
 }
 

@@ -10,6 +10,7 @@
 
 #include "Input/job/job_input.h"
 #include "Input/materials/material_store.h"
+#include "Model/element_group.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
 #include "messages/error_catalogue.h"
@@ -143,11 +144,8 @@ void CHKMBR() {
   if (SHELLM.get()) MEMBRN = 1;
 }
 
-void WRETYP(int32_t unit, int32_t n1, int32_t n2, int32_t n3, int64_t table1, int64_t table2) {
+void WRETYP(int32_t unit) {
   TraceScope trace("WRETYP");
-  if (table1 <= 0 || table2 <= 0) return;
-  const mat::IntTable grp(arrays::ArrayPos{table1, n1, n2, 'I'});
-  const mat::IntTable typ(arrays::ArrayPos{table2, n1, n3, 'I'});
   const Listing out(unit);
   out.blank(2);
   out(" VERWENDETE ELEMENTTYPEN, MATERIAL-MODELLE UND ABGLEICH-NUMMERN");
@@ -191,10 +189,11 @@ void WRETYP(int32_t unit, int32_t n1, int32_t n2, int32_t n3, int64_t table1, in
       " BANABIC2003-MODELL MIT ISOTROPER VERFESTIGUNG NACH SIMO:",
   };
 
-  const int32_t nb = std::clamp<int32_t>(vars::intVar("NAKBLK").get(), 0, n1);
+  const int32_t nb = groupCount();
   for (int32_t b = 1; b <= nb; ++b) {
-    if (typ(b, 1) == 0) continue;
-    const int32_t etyp = grp(b, 1), mtyp = grp(b, 2);
+    const ElementGroup grp(b);
+    if (grp.firstElement() == 0) continue;
+    const int32_t etyp = grp.type(), mtyp = grp.model();
     const TypeTitle* hit = nullptr;
     for (const TypeTitle& t : titles)
       if (etyp == t.code.get()) {
@@ -227,13 +226,13 @@ void WRETYP(int32_t unit, int32_t n1, int32_t n2, int32_t n3, int64_t table1, in
     out.blank();
     out.group(" ELEMENTTYPNUMMER", etyp);
     out.group(" MATERIAL-MODELL", mtyp);
-    out.group(" ABGLEICH NUMMER", grp(b, 3));
-    out.group(" ANZAHL DER KNOTEN PRO ELEMENT", typ(b, 15));
-    out.group(" ANZAHL DER FREIWERTE PRO ELEMENT", typ(b, 6));
-    out.group(" ANZAHL DER SPANNUNGEN BZW. VERZERRUNGEN", typ(b, 5));
-    out.group(" ANZAHL DER INNEREN ZUSTANDSVARIABLEN", typ(b, 4));
-    out.group(" ANZAHL DER INTEGRATIONSPUNKTE", typ(b, 3));
-    out.group(" ANZAHL DER INTEGRATIONSSCHICHTEN", typ(b, 13));
+    out.group(" ABGLEICH NUMMER", grp.materialSet());
+    out.group(" ANZAHL DER KNOTEN PRO ELEMENT", grp.nodes());
+    out.group(" ANZAHL DER FREIWERTE PRO ELEMENT", grp.dofsPerElement());
+    out.group(" ANZAHL DER SPANNUNGEN BZW. VERZERRUNGEN", grp.stressComponents());
+    out.group(" ANZAHL DER INNEREN ZUSTANDSVARIABLEN", grp.stateVariables());
+    out.group(" ANZAHL DER INTEGRATIONSPUNKTE", grp.pointsPerLayer());
+    out.group(" ANZAHL DER INTEGRATIONSSCHICHTEN", grp.layers());
   }
   if (MEMBRN.get() == 0 || BMSTRD.get()) return;
   const int32_t memtyp = MEMTYP.get();

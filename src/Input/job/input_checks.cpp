@@ -7,7 +7,8 @@
 
 #include "Dafeld/data_fields.h"
 #include "Input/job/job_input.h"
-#include "Model/element_blocks.h"
+#include "Model/element_group.h"
+#include "Model/element_traits.h"
 #include "Model/mesh_points.h"
 #include "Model/node_element_sets.h"
 #include "Model/setup_actions.h"
@@ -34,9 +35,9 @@ constexpr LogVar PLANE = vars::logVar("ELEMTYP:PLANE"), AXISYM = vars::logVar("E
                  LDEVOL = vars::logVar("ELEMTYP:LDEVOL"), LKVOLL = vars::logVar("ELEMTYP:LKVOLL"),
                  SHELL3 = vars::logVar("ELEMTYP:SHELL3"), SHELLS = vars::logVar("ELEMTYP:SHELLS"),
                  SHELLM = vars::logVar("ELEMTYP:SHELLM");
-constexpr IntVar MEMBRN = vars::intVar("ELEMTYP:MEMBRN"), NAKBLK = vars::intVar("ELEMTYP:NAKBLK"),
+constexpr IntVar MEMBRN = vars::intVar("ELEMTYP:MEMBRN"),
                  MXELTY = vars::intVar("ELEMTYP:MXELTY");
-constexpr IntVar IQSHL1 = vars::intVar("ELEMTYP:IQSHL1"), ITRIA1 = vars::intVar("ELEMTYP:ITRIA1"),
+constexpr IntVar ITRIA1 = vars::intVar("ELEMTYP:ITRIA1"),
                  ITSHL1 = vars::intVar("ELEMTYP:ITSHL1"), ITSHL2 = vars::intVar("ELEMTYP:ITSHL2"),
                  ITSHL3 = vars::intVar("ELEMTYP:ITSHL3"), ITSHL4 = vars::intVar("ELEMTYP:ITSHL4"),
                  ITSHL5 = vars::intVar("ELEMTYP:ITSHL5"), IHEXA1 = vars::intVar("ELEMTYP:IHEXA1"),
@@ -44,8 +45,6 @@ constexpr IntVar IQSHL1 = vars::intVar("ELEMTYP:IQSHL1"), ITRIA1 = vars::intVar(
 constexpr IntVar MEMTYP = vars::intVar("MEMBRAN:MEMTYP");
 constexpr RealVar MBDICK = vars::realVar("KONTAKT:MBDICK");
 
-constexpr arrays::IntArray TYPINF{arrays::arrayAt("ELEMTYP:TYPINF")};
-constexpr arrays::IntArray GRPINF{arrays::arrayAt("ELEMTYP:GRPINF")};
 constexpr arrays::IntArray TYPNOD{arrays::arrayAt("ELEMTYP:TYPNOD")};
 constexpr arrays::IntArray TYPSTD{arrays::arrayAt("ELEMTYP:TYPSTD")};
 
@@ -54,7 +53,6 @@ std::string padded(std::string s, size_t n) {
   return s;
 }
 
-int32_t blocks() { return std::clamp<int32_t>(NAKBLK.get(), 0, kMaxElementBlocks); }
 
 int32_t nodesOf(int32_t type) { return type >= 1 && type <= MXELTY.get() ? TYPNOD(type) : 0; }
 
@@ -68,7 +66,7 @@ std::string elementText(int32_t e, size_t length) {
 using mesh::Vec;
 using mesh::point;
 
-bool isSixNodeShell(int32_t t) { return t == ITSHL1.get() || t == ITSHL2.get() || t == ITSHL3.get(); }
+bool isSixNodeShell(int32_t t) { return elementTraits(t).shape == ElementShape::Wedge6; }
 
 // Sides of an element whose second node must lie on the side of the first face's normal.
 void orientation(bool shells) {
@@ -165,23 +163,21 @@ void KNOFRW() {
   const int32_t nakkn = NAKKN.get();
   const FieldView<int32_t> dofs = intField(ifld::NodeI5), conn = intField(ifld::ElemNodes);
   for (int32_t i = 1; i <= nakkn; ++i) dofs(i) = 0;
-  for (int32_t g = 1; g <= blocks(); ++g) {
-    const int32_t n = TYPINF(g, 2), t = GRPINF(g, 1);
+  for (int32_t g = 1; g <= groupCount(); ++g) {
+    const ElementGroup grp(g);
+    const int32_t n = grp.elementCount(), t = grp.type();
     if (n <= 0) continue;
+    const ElementTraits& tr = elementTraits(t);
     int32_t pattern[20];
     std::fill(std::begin(pattern), std::end(pattern), 3);
-    if (isSixNodeShell(t)) {
-      const int32_t p[6] = {4, 4, 4, 3, 3, 3};
-      std::copy(p, p + 6, pattern);
-      L3FW = false;
-    } else if (t == ITSHL4.get() || t == ITSHL5.get()) {
-      pattern[0] = pattern[1] = pattern[2] = 5;
+    if (tr.rotations()) {
+      for (int32_t k = 1; k <= tr.nodes; ++k) pattern[k - 1] = tr.unknownsAt(k);
       L3FW = false;
     } else {
       EL4X = false;
     }
-    const int32_t m = std::min({TYPINF(g, 15), conn.cols(), 20});
-    for (int32_t e = TYPINF(g, 1); e < TYPINF(g, 1) + n; ++e)
+    const int32_t m = std::min({grp.nodes(), conn.cols(), 20});
+    for (int32_t e = grp.firstElement(); e < grp.firstElement() + n; ++e)
       for (int32_t k = 1; k <= m; ++k) {
         const int32_t node = conn(e, k);
         dofs(node) = std::max(dofs(node), pattern[k - 1]);
@@ -191,8 +187,8 @@ void KNOFRW() {
 
 void CHKTYP() {
   const int32_t mxelty = MXELTY.get();
-  for (int32_t b = 1; b <= blocks(); ++b) {
-    const int32_t t = GRPINF(b, 1), m = GRPINF(b, 2);
+  for (int32_t b = 1; b <= groupCount(); ++b) {
+    const int32_t t = ElementGroup(b).type(), m = ElementGroup(b).model();
     const bool inTable = t >= 1 && t <= mxelty && m >= 1 && m <= vars::intVar("ELEMTYP:MXMATY").get();
     if (!inTable || TYPSTD(int64_t(m - 1) * mxelty + t, 1) == 0) FEHMLD(26, "CHKTYP", fmt::I(t, 8) + fmt::I(m, 8));
   }
@@ -215,11 +211,12 @@ void CHKMBE() {
 }
 
 void CHKDIK(int32_t unit) {
-  for (int32_t g = 1; g <= blocks(); ++g) {
-    const int32_t t = GRPINF(g, 1), n = TYPINF(g, 2);
+  for (int32_t g = 1; g <= groupCount(); ++g) {
+    const ElementGroup grp(g);
+    const int32_t t = grp.type(), n = grp.elementCount();
     if ((t != ITSHL1.get() && t != ITSHL2.get()) || n <= 0) continue;
     double lo = 1e10, hi = -1e10;
-    for (int32_t e = TYPINF(g, 1); e < TYPINF(g, 1) + n; ++e)
+    for (int32_t e = grp.firstElement(); e < grp.firstElement() + n; ++e)
       for (int32_t k = 1; k <= 3; ++k) {
         const Vec d = point(e, k + 3) - point(e, k);
         lo = std::min(lo, dot(d, d));
@@ -230,7 +227,7 @@ void CHKDIK(int32_t unit) {
     if (!((hi - lo) / hi > double(0.01f))) continue;
     int32_t set = 0, user = 0;
     std::string name;
-    if (findElementSet(TYPINF(g, 1), 1, set, user)) GSETNAM(name, set, 1, 80);
+    if (findElementSet(grp.firstElement(), 1, set, user)) GSETNAM(name, set, 1, 80);
     name = padded(name, 80);
     rio::writeLine(unit, "");
     rio::writeLine(unit, " VERAENDERLICHE BLECHDICKE IN SET " + name);

@@ -32,8 +32,8 @@ void INPT56();
 void INPDRK(int32_t mode);
 void INPCTR(int32_t unit, int32_t newsta, word_t seen[5], std::string_view keyword);
 void CHKMBR();
-// TABLE1, TABLE2: first DmsArea words of the group tables GRPINF and TYPINF (0: none).
-void WRETYP(int32_t unit, int32_t n1, int32_t n2, int32_t n3, int64_t table1, int64_t table2);
+// The element groups 1..NAKBLK (at most MAXBLK) from their views.
+void WRETYP(int32_t unit);
 // Membrane settings of a mesh without membrane elements, as the input check leaves
 // them: MEMBRN 0, warning 3 when MEMTYP was neither -1 nor 1, MEMTYP -1, BMFLAG and
 // BMSMOD cleared, BMSTAB and BMSTBV set (their values for MEMTYP -1).

@@ -10,6 +10,8 @@
 #include "Dafeld/field_table.h"
 #include "Input/job/control_blocks.h"
 #include "Input/job/listing_lines.h"
+#include "Model/element_group.h"
+#include "Model/element_traits.h"
 #include "Model/through_thickness.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
@@ -55,14 +57,7 @@ constexpr LogVar FLCDST = vars::logVar("DATPOST:FLCDST");
 constexpr LogVar TEMPOK = vars::logVar("DATPOST:TEMPOK");
 constexpr LogVar PRESOK = vars::logVar("DATPOST:PRESOK");
 
-constexpr IntVar kLayeredTypes[9] = {
-    vars::intVar("ELEMTYP:IQUAD1"), vars::intVar("ELEMTYP:IQUAD2"), vars::intVar("ELEMTYP:IQSHL1"),
-    vars::intVar("ELEMTYP:ITSHL1"), vars::intVar("ELEMTYP:ITSHL2"), vars::intVar("ELEMTYP:ITSHL3"),
-    vars::intVar("ELEMTYP:ITSHL4"), vars::intVar("ELEMTYP:ITSHL5"), vars::intVar("ELEMTYP:IHEXA1")};
-
 constexpr arrays::IntArray TYPSTD{arrays::arrayAt("ELEMTYP:TYPSTD")};
-constexpr arrays::IntArray TYPINF{arrays::arrayAt("ELEMTYP:TYPINF")};
-constexpr arrays::IntArray GRPINF{arrays::arrayAt("ELEMTYP:GRPINF")};
 constexpr arrays::IntArray NPOET{arrays::arrayAt("DATPOST:NPOET")};
 constexpr arrays::IntArray NMERK{arrays::arrayAt("DATPOST:NMERK")};
 constexpr arrays::IntArray NLTYP{arrays::arrayAt("DATPOST:NLTYP")};
@@ -76,11 +71,7 @@ constexpr std::string_view kComponentNames[30] = {
     "N31",    "N32",     "KAPPA2",  "KVER11",  "KVER22",  "KVER33",  "KVER12",  "KVER13",    "KVER23",
     "KAPPA1"};
 
-bool layeredType(int32_t type) {
-  for (const IntVar& t : kLayeredTypes)
-    if (type == t.get()) return true;
-  return false;
-}
+bool layeredType(int32_t type) { return elementTraits(type).layered; }
 
 FieldView<int32_t> firstFlags() { return logicalField(lfld::RezL100); }
 
@@ -188,8 +179,10 @@ void indented(int32_t unit, std::string_view text) { listing::line(unit, "   : "
 
 void LAYPOS() {
   int32_t most = 1;
-  for (int32_t j = 1; j <= NAKBLK.get(); ++j)
-    if (TYPINF(j, 2) != 0 && layeredType(GRPINF(j, 1))) most = std::max<int32_t>(most, TYPINF(j, 13));
+  for (int32_t j = 1; j <= NAKBLK.get(); ++j) {
+    const ElementGroup grp(j);
+    if (!grp.empty() && layeredType(grp.type())) most = std::max<int32_t>(most, grp.layers());
+  }
   LAYSKA = most;
   LAYVEK = most;
 }
@@ -199,9 +192,11 @@ void CHKLAY(int32_t layer, bool explicitLayer, std::string_view routine) {
   if (layer > LAYSKA.get()) EINFEH(86, routine, fmt::I(layer, 4) + fmt::I(LAYSKA.get(), 4));
   // All layers of a mixed mesh are fine: a group without the layer has no position.
   if (!explicitLayer) return;
-  for (int32_t j = 1; j <= NAKBLK.get(); ++j)
-    if (TYPINF(j, 2) != 0 && layer > TYPINF(j, 13))
-      EINFEH(87, routine, fmt::I(layer, 4) + fmt::I(TYPINF(j, 13), 4) + fmt::I(GRPINF(j, 1), 4));
+  for (int32_t j = 1; j <= NAKBLK.get(); ++j) {
+    const ElementGroup grp(j);
+    if (!grp.empty() && layer > grp.layers())
+      EINFEH(87, routine, fmt::I(layer, 4) + fmt::I(grp.layers(), 4) + fmt::I(grp.type(), 4));
+  }
 }
 
 void POSTND(int32_t unit) {
@@ -451,9 +446,10 @@ void POSLTY() {
   IMREF = 2;
   const int32_t s = TYPSTD(int64_t(IMREF.get() - 1) * MXELTY.get() + IEREF.get(), 4);
   for (int32_t j = 1; j <= NAKBLK.get(); ++j) {
-    if (TYPINF(j, 2) == 0) continue;
-    const int32_t v = TYPINF(j, 4), w = TYPINF(j, 5), lj = TYPINF(j, 13), b = v + 2 * w;
-    const bool layered = layeredType(GRPINF(j, 1));
+    const ElementGroup grp(j);
+    if (grp.empty()) continue;
+    const int32_t v = grp.stateVariables(), w = grp.stressComponents(), lj = grp.layers(), b = v + 2 * w;
+    const bool layered = layeredType(grp.type());
     for (int32_t k = 1; k <= NZMERK.get() && k <= NLTYP.cols(); ++k) {
       const int32_t c = NMERK(k, 1), l = NMERK(k, 2);
       const bool missingLayer = layered && l > lj;
@@ -467,8 +463,8 @@ void POSLTY() {
           pos = c - 2 * s >= 1 && c - 2 * s <= v ? 2 * w + (c - 2 * s) : 0;
       }
       if (!missingLayer && c == 29) pos = b;
-      if (!missingLayer && c == 19 && TYPINF(j, 18) == 5) pos = 2 * w + 5;
-      NLTYP(j, k) = pos == 0 ? 0 : l > lj ? pos : pos + (l - 1) * b * TYPINF(j, 3);
+      if (!missingLayer && c == 19 && grp.familyProperty(1) == 5) pos = 2 * w + 5;
+      NLTYP(j, k) = pos == 0 ? 0 : l > lj ? pos : pos + (l - 1) * b * grp.pointsPerLayer();
     }
   }
 }

@@ -7,6 +7,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Dafeld/field_table.h"
+#include "Model/element_group.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/stop_routine.h"
@@ -21,7 +22,6 @@ constexpr IntVar NAKBLK = vars::intVar("ELEMTYP:NAKBLK");
 constexpr IntVar NAKKN = vars::intVar("GLSTEUR:NAKKN");
 constexpr IntVar NAKDE = vars::intVar("GLSTEUR:NAKDE");
 constexpr IntVar MXELTY = vars::intVar("ELEMTYP:MXELTY");
-constexpr arrays::IntArray TYPINF{arrays::arrayAt("ELEMTYP:TYPINF")};
 constexpr arrays::IntArray TYPNOD{arrays::arrayAt("ELEMTYP:TYPNOD")};
 
 constexpr int32_t kCountField = 8, kStartField = 9, kListField = 10;
@@ -42,7 +42,7 @@ template <class F>
 void everyElement(F&& f) {
   int32_t e = 0;
   for (int32_t g = 1; g <= NAKBLK.get(); ++g)
-    for (int32_t k = 1; k <= TYPINF(g, 2); ++k) f(++e, TYPINF(g, 15));
+    for (int32_t k = 1; k <= ElementGroup(g).elementCount(); ++k) f(++e, ElementGroup(g).nodes());
 }
 
 [[noreturn]] void patchError(int32_t nr, std::string_view routine, int32_t p) {

@@ -7,6 +7,7 @@
 
 #include "Input/materials/material_exports.h"
 #include "Input/materials/material_store.h"
+#include "Model/element_group.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/variable_tables.h"
@@ -130,7 +131,7 @@ void MATDOK(int32_t i, int32_t mtyp, int32_t gtyp, std::string_view name, int32_
     d.line("    INTEGRATIONSVERFAHREN: CLOSEST POINT PROJECTION NACH SIMO");
   }
   d.line("");
-  d.line("    ELEMENTTYP      : " + fmt::I(mat::GRPINF(i, 1), 4));
+  d.line("    ELEMENTTYP      : " + fmt::I(ElementGroup(i).type(), 4));
   d.line("    MATERIAL-MODELL : " + fmt::I(mtyp, 4));
   d.line("    ABGLEICH-NUMMER : " + fmt::I(gtyp, 4));
 

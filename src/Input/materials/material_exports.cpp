@@ -6,6 +6,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Input/materials/material_store.h"
+#include "Model/element_group.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/variable_tables.h"
@@ -44,7 +45,7 @@ double elementThickness(int32_t e) {
   return (e >= 1 && e <= t.size()) ? t(e) : 0.0;
 }
 
-double groupThickness(int32_t i) { return elementThickness(TYPINF(i, 1)); }
+double groupThickness(int32_t i) { return elementThickness(ElementGroup(i).firstElement()); }
 
 }  // namespace mat
 
@@ -97,8 +98,9 @@ void WRFLCD(int32_t i, int32_t mtyp, int32_t gtyp, std::string_view name, int32_
 }
 
 void WRMATA(int32_t i, int32_t mtyp, int32_t gtyp, std::string_view name, int32_t unit) {
-  put(unit, fmt::I(gtyp, 5) + fmt::I(mtyp, 5) + fmt::I(mat::GRPINF(i, 1), 5) + fmt::I(mat::TYPINF(i, 15), 5) +
-                fmt::I(mat::TYPINF(i, 3), 5) + fmt::I(mat::TYPINF(i, 13), 5));
+  const ElementGroup grp(i);
+  put(unit, fmt::I(gtyp, 5) + fmt::I(mtyp, 5) + fmt::I(grp.type(), 5) + fmt::I(grp.nodes(), 5) +
+                fmt::I(grp.pointsPerLayer(), 5) + fmt::I(grp.layers(), 5));
   if (mtyp < 1 || mtyp > 6) return;
   const bool noFile = mat::startsWith(name, "STANDARD") || mat::isInlineName(name, 1) || mat::isInlineName(name, 4) ||
                       mat::isInlineName(name, 6);

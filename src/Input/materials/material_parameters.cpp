@@ -6,6 +6,8 @@
 
 #include "Dafeld/data_fields.h"
 #include "Input/materials/material_store.h"
+#include "Model/element_group.h"
+#include "Model/element_traits.h"
 #include "datamanagement/routine_trace.h"
 #include "messages/error_catalogue.h"
 #include "datamanagement/fortran_format.h"
@@ -164,11 +166,6 @@ void notFinite(int32_t gtyp, int32_t model) {
 }
 
 }  // namespace
-
-bool isLayeredShell(int32_t etyp) {
-  return etyp == vars::intVar("ITSHL3").get() || etyp == vars::intVar("ITSHL4").get() ||
-         etyp == vars::intVar("ITSHL5").get();
-}
 
 int32_t modelPartLength(int32_t m) {
   static constexpr int32_t kLen[10] = {0, 47, 40, 68, 3, 300, 0, 220, 220, 220};
@@ -342,13 +339,14 @@ void InitHill48() {
 void MATVEK(int32_t i) {
   TraceScope trace("MATVEK");
   FieldView<double> f = field10();
-  const int64_t p = mat::GRPINF(i, 5);
-  const int32_t etyp = mat::GRPINF(i, 1), model = mat::GRPINF(i, 2), gtyp = mat::GRPINF(i, 3);
+  const ElementGroup grp(i);
+  const int64_t p = grp.parameterStart();
+  const int32_t etyp = grp.type(), model = grp.model(), gtyp = grp.materialSet();
   g_nonFinite = false;
   mvVar(vars::realVar("HOOKE1"), p, 0);
   mvVar(vars::realVar("HOOKE2"), p + 1, 0);
   int64_t q = p + 2;
-  if (isLayeredShell(etyp)) {
+  if (elementTraits(etyp).layeredShell) {
     const double th = WALZWK.get() * PI.get() / 180.0;
     const double s = std::sin(th), c = std::cos(th);
     WALZWK = 0.0;
@@ -366,12 +364,12 @@ void MATVEK(int32_t i) {
     case 5:
       POLSEG(NWPAAR.get());
       MPAK5(q, mat::kNpt, NWPAAR.get(), 0);
-      mat::GRPINF(i, 6) = NWPAAR.get();
+      grp.set(GroupInfo::FlowCurvePoints, NWPAAR.get());
       break;
     case 7:
     case 8:
     case 9:
-      mat::GRPINF(i, 6) = NWPAAR.get();
+      grp.set(GroupInfo::FlowCurvePoints, NWPAAR.get());
       MPAKAN(q, mat::kNpt, NWPAAR.get(), 0);
       if (model == 7) {
         InitHill48();
@@ -387,11 +385,12 @@ void MATVEK(int32_t i) {
 }
 
 void loadGroupWorkingStorage(int32_t i) {
-  const int64_t p = mat::GRPINF(i, 5);
-  const int32_t etyp = mat::GRPINF(i, 1), model = mat::GRPINF(i, 2), nw = mat::GRPINF(i, 6);
+  const ElementGroup grp(i);
+  const int64_t p = grp.parameterStart();
+  const int32_t etyp = grp.type(), model = grp.model(), nw = grp.flowCurvePoints();
   mvVar(vars::realVar("HOOKE1"), p, 1);
   mvVar(vars::realVar("HOOKE2"), p + 1, 1);
-  const int64_t q = isLayeredShell(etyp) ? p + 5 : p + 2;
+  const int64_t q = elementTraits(etyp).layeredShell ? p + 5 : p + 2;
   switch (model) {
     case 1: MPAK1(q, 1); break;
     case 2: MPAK2(q, 1); break;
@@ -413,12 +412,13 @@ GroupMaterial GroupMaterial::load(int32_t i) {
   FieldView<double> f = field10();
   GroupMaterial g;
   g.group_ = i;
-  g.model_ = mat::GRPINF(i, 2);
-  g.points_ = mat::GRPINF(i, 6);
-  const int64_t p = mat::GRPINF(i, 5);
+  const ElementGroup grp(i);
+  g.model_ = grp.model();
+  g.points_ = grp.flowCurvePoints();
+  const int64_t p = grp.parameterStart();
   g.e_ = f(p);
   g.nu_ = f(p + 1);
-  g.layered_ = isLayeredShell(mat::GRPINF(i, 1));
+  g.layered_ = elementTraits(grp.type()).layeredShell;
   int64_t q = p + 2;
   if (g.layered_) {
     g.cos_ = f(p + 2);

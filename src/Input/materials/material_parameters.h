@@ -43,8 +43,6 @@ void InitHill48();
 
 // Length of the model part of model M (0 for unknown numbers).
 int32_t modelPartLength(int32_t m);
-// True for the layered triangular shells (their section carries the rolling angle).
-bool isLayeredShell(int32_t etyp);
 
 // Loads group I's section into the working storage (the element gather).
 void loadGroupWorkingStorage(int32_t i);

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "Dafeld/data_fields.h"
+#include "Model/element_group.h"
 #include "Model/node_element_sets.h"
 #include "Input/materials/flow_curve.h"
 #include "Input/materials/forming_limits.h"
@@ -142,10 +143,11 @@ void CHKMBL() {
 
 GroupKind INTMBL(int32_t i) {
   GroupKind g;
-  g.etyp = mat::GRPINF(i, 1);
-  g.mtyp = mat::GRPINF(i, 2);
-  g.gtyp = mat::GRPINF(i, 3);
-  g.cls = mat::GRPINF(i, 4);
+  const ElementGroup grp(i);
+  g.etyp = grp.type();
+  g.mtyp = grp.model();
+  g.gtyp = grp.materialSet();
+  g.cls = grp.materialClass();
   if (g.gtyp < 1 || g.gtyp >= mat::kMaxGroups) FEHMLD(31, "INTMBL", fmt::I(g.gtyp, 8));
   g.name = mat::MATNAM.get(g.gtyp);
   const std::string_view n = g.name;

@@ -17,9 +17,7 @@ using IntTable = arrays::IntArray;
 using RealTable = arrays::RealArray;
 using CharTable = arrays::TextArray;
 
-// Group and material tables.
-inline constexpr IntTable GRPINF{arrays::arrayAt("ELEMTYP:GRPINF")};
-inline constexpr IntTable TYPINF{arrays::arrayAt("ELEMTYP:TYPINF")};
+// Material tables (the groups: Model/element_group.h).
 inline constexpr RealTable TYPRNF{arrays::arrayAt("ELEMTYP:TYPRNF")};
 inline constexpr CharTable MATNAM{arrays::arrayAt("MATLIB:MATNAM")};
 inline constexpr IntTable MATGRP{arrays::arrayAt("MATLIB:MATGRP")};

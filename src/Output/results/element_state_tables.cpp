@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
+#include "Model/element_group.h"
+#include "Model/element_traits.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/run_state.h"
@@ -17,28 +19,12 @@ namespace {
 
 constexpr IntVar NAKEL = vars::intVar("NAKEL");
 constexpr IntVar NAKKN = vars::intVar("NAKKN");
-constexpr IntVar NAKBLK = vars::intVar("NAKBLK");
 constexpr IntVar MXELTY = vars::intVar("MXELTY");
 constexpr IntVar MXMATY = vars::intVar("MXMATY");
 constexpr IntVar IHEXA1 = vars::intVar("ELEMTYP:IHEXA1");
-constexpr IntVar ITSHL1 = vars::intVar("ELEMTYP:ITSHL1");
-constexpr IntVar ITSHL2 = vars::intVar("ELEMTYP:ITSHL2");
-constexpr IntVar ITSHL3 = vars::intVar("ELEMTYP:ITSHL3");
-constexpr IntVar ITSHL4 = vars::intVar("ELEMTYP:ITSHL4");
-constexpr IntVar ITSHL5 = vars::intVar("ELEMTYP:ITSHL5");
-constexpr arrays::IntArray TYPINF{arrays::arrayAt("ELEMTYP:TYPINF")};
-constexpr arrays::IntArray GRPINF{arrays::arrayAt("ELEMTYP:GRPINF")};
 constexpr arrays::IntArray TYPSTD{arrays::arrayAt("ELEMTYP:TYPSTD")};
 
-int32_t nakblk() { return std::clamp<int32_t>(NAKBLK.get(), 0, int32_t(TYPINF.rows())); }
-
-int64_t recordLength(int32_t b) {
-  return int64_t(TYPINF(b, 4) + 2 * TYPINF(b, 5)) * TYPINF(b, 3) * TYPINF(b, 13);
-}
-
-bool isTriangularShell(int32_t t) {
-  return t == ITSHL1.get() || t == ITSHL2.get() || t == ITSHL3.get() || t == ITSHL4.get() || t == ITSHL5.get();
-}
+bool isTriangularShell(int32_t t) { return elementTraits(t).triangularShell; }
 
 int32_t shapeCode(int32_t t, int32_t m) {
   const int32_t mxelty = MXELTY.get(), mxmaty = MXMATY.get();
@@ -54,7 +40,7 @@ void AKTABR(int32_t mode) {
   TraceScope trace("AKTABR");
   if (mode >= 2) runState().elementTablesPending = true;
   if (!runState().elementTablesPending) return;
-  const int32_t nakel = NAKEL.get(), nakkn = NAKKN.get(), nb = nakblk();
+  const int32_t nakel = NAKEL.get(), nakkn = NAKKN.get(), nb = groupCount();
   // Without elements (or nodes) there is nothing to address yet: a field of no rows is
   // not defined, and the rebuild stays pending.
   if (nakel <= 0 || nakkn <= 0) return;
@@ -65,8 +51,9 @@ void AKTABR(int32_t mode) {
     const auto start = intField(ifld::TrimI57);
     int64_t p = 1, k = 1;
     for (int32_t b = 1; b <= nb; ++b) {
-      const int64_t len = recordLength(b);
-      for (int32_t i = 0; i < TYPINF(b, 2) && k <= start.size(); ++i, ++k) {
+      const ElementGroup grp(b);
+      const int64_t len = grp.stateLength();
+      for (int32_t i = 0; i < grp.elementCount() && k <= start.size(); ++i, ++k) {
         start(k) = int32_t(p);
         p += len;
       }
@@ -82,8 +69,9 @@ void AKTABR(int32_t mode) {
     const auto mapB = intField(ifld::NodeNumMapB);
     std::fill(count.span().begin(), count.span().end(), 0);
     for (int32_t b = 1; b <= nb; ++b) {
-      const int32_t slots = std::min<int32_t>(TYPINF(b, 15), nodes.cols());
-      for (int32_t e = TYPINF(b, 1); e < TYPINF(b, 1) + TYPINF(b, 2); ++e) {
+      const ElementGroup grp(b);
+      const int32_t slots = std::min<int32_t>(grp.nodes(), nodes.cols());
+      for (int32_t e = grp.firstElement(); e < grp.firstElement() + grp.elementCount(); ++e) {
         if (e < 1 || e > nodes.rows()) continue;
         for (int32_t s = 1; s <= slots; ++s) {
           const int32_t n = nodes(e, s);
@@ -104,7 +92,7 @@ void AKTABR(int32_t mode) {
     } else {
       std::vector<int32_t> list;
       for (int32_t b = 1; b <= nb; ++b)
-        for (int32_t i = 0; i < TYPINF(b, 2); ++i) list.push_back(b);
+        for (int32_t i = 0; i < ElementGroup(b).elementCount(); ++i) list.push_back(b);
       const auto order = intField(ifld::TrimI105);
       for (int32_t k = 1; k <= std::min(nakel, order.cols() >= 2 ? order.rows() : 0); ++k) {
         const int32_t e = order(k, 2);
@@ -123,8 +111,9 @@ void AKTABR(int32_t mode) {
     const auto order = intField(ifld::TrimI105);
     std::fill(mark.span().begin(), mark.span().end(), 0);
     for (int32_t b = 1; b <= nb; ++b) {
-      if (TYPINF(b, 2) <= 0 || GRPINF(b, 1) != IHEXA1.get() || nodes.cols() < 8) continue;
-      for (int32_t e = TYPINF(b, 1); e < TYPINF(b, 1) + TYPINF(b, 2); ++e) {
+      const ElementGroup grp(b);
+      if (grp.elementCount() <= 0 || grp.type() != IHEXA1.get() || nodes.cols() < 8) continue;
+      for (int32_t e = grp.firstElement(); e < grp.firstElement() + grp.elementCount(); ++e) {
         if (e < 1 || e > nodes.rows() || e > mark.rows()) continue;
         auto n = [&](int s) { return nodes(e, s); };
         if (n(4) == n(1) && n(5) == n(8)) mark(e, 1) = 1;

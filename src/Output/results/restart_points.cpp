@@ -8,6 +8,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Dafeld/field_table.h"
+#include "Model/element_group.h"
 #include "Output/results/output_due.h"
 #include "Output/results/restart_list.h"
 #include "datamanagement/array_io.h"
@@ -41,7 +42,6 @@ constexpr IntVar NBCKRS = vars::intVar("RESTART:NBCKRS");
 constexpr IntVar NINKRB = vars::intVar("RESTART:NINKRB");
 constexpr IntVar NINKRE = vars::intVar("RESTART:NINKRE");
 constexpr IntVar IREOUT = vars::intVar("CPUTIME:IREOUT");
-constexpr arrays::IntArray TYPINF{arrays::arrayAt("ELEMTYP:TYPINF")};
 constexpr arrays::TextArray OUTNAM{arrays::arrayAt("JOBINFO:OUTNAM")};
 
 std::string trimmed(std::string s) {
@@ -59,12 +59,6 @@ std::string pointFile(int32_t unit) { return trimmed(OUTNAM.get(1)) + ".t" + fmt
 [[noreturn]] void writeFailure(int32_t unit, const std::string& file) {
   std::string reason = rio::lastReason();
   writeFailureStop("RESTOU", file.empty() ? "of unit " + std::to_string(unit) : file, reason);
-}
-
-// Values of one vector-block record of block b, vector block i.
-int64_t recordLength(int32_t b, int32_t i) {
-  int64_t n = i < TYPINF(b, 9) ? TYPINF(b, 7) : TYPINF(b, 8);
-  return n * TYPINF(b, 3) * (TYPINF(b, 4) + 2 * int64_t(TYPINF(b, 5))) * TYPINF(b, 13);
 }
 
 void writePoint(int32_t unit, int32_t oocUnit) {
@@ -99,9 +93,10 @@ void WRELGT(int32_t oocUnit, int32_t rstUnit, int32_t mode) {
   if (mode == 0) ELGLEN = 1;
   if (oocUnit > 0) rio::rewind(oocUnit);
   for (int32_t b = 1; b <= NAKBLK.get(); ++b) {
-    if (TYPINF(b, 2) == 0) continue;
-    for (int32_t i = 1; i <= TYPINF(b, 9); ++i) {
-      int64_t n = recordLength(b, i);
+    const ElementGroup grp(b);
+    if (grp.empty()) continue;
+    for (int32_t i = 1; i <= grp.blockCount(); ++i) {
+      const int64_t n = grp.blockElements(i) * grp.stateLength();
       FieldView<double> state = realField(rfld::ElemGroupState);
       if (mode == 0) {
         if (rstUnit > 0) RARRIO("WRELGT", 2, rstUnit, &state(ELGLEN.get()), n);
@@ -119,8 +114,9 @@ void WRELGT(int32_t oocUnit, int32_t rstUnit, int32_t mode) {
   if (mode == 0 && (rstUnit > 0) != (oocUnit > 0)) {
     int64_t sum = 0, most = 0;
     for (int32_t b = 1; b <= NAKBLK.get(); ++b) {
-      if (TYPINF(b, 2) <= 0) continue;
-      int64_t l = int64_t(TYPINF(b, 2)) * TYPINF(b, 13) * TYPINF(b, 3) * (TYPINF(b, 4) + 2 * int64_t(TYPINF(b, 5)));
+      const ElementGroup grp(b);
+      if (grp.elementCount() <= 0) continue;
+      const int64_t l = grp.elementCount() * grp.stateLength();
       sum += l;
       most = std::max(most, l);
     }

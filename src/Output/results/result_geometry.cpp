@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
+#include "Model/element_group.h"
+#include "Model/element_traits.h"
 #include "Model/node_element_sets.h"
 #include "Output/results/result_files.h"
 #include "Output/results/result_head.h"
@@ -22,7 +24,6 @@ constexpr IntVar IKPFLG = vars::intVar("DATPOST:IKPFLG");
 constexpr IntVar NAKKN = vars::intVar("NAKKN");
 constexpr IntVar NAKEL = vars::intVar("NAKEL");
 constexpr IntVar NAKSET = vars::intVar("NAKSET");
-constexpr IntVar NAKBLK = vars::intVar("NAKBLK");
 constexpr IntVar NASSET = vars::intVar("NASSET");
 constexpr IntVar NASISE = vars::intVar("NASISE");
 constexpr IntVar NVERBE = vars::intVar("NVERBE");
@@ -44,15 +45,12 @@ constexpr IntVar NAKSI = vars::intVar("NAKSI");
 constexpr IntVar NASIL = vars::intVar("NASIL");
 constexpr IntVar IQUAD1 = vars::intVar("ELEMTYP:IQUAD1");
 constexpr IntVar IQUAD2 = vars::intVar("ELEMTYP:IQUAD2");
-constexpr IntVar ITSHL1 = vars::intVar("ELEMTYP:ITSHL1");
 constexpr IntVar ITSHL2 = vars::intVar("ELEMTYP:ITSHL2");
 constexpr IntVar ITSHL3 = vars::intVar("ELEMTYP:ITSHL3");
 constexpr IntVar ITSHL4 = vars::intVar("ELEMTYP:ITSHL4");
 constexpr IntVar ITSHL5 = vars::intVar("ELEMTYP:ITSHL5");
 constexpr IntVar ITRIA1 = vars::intVar("ELEMTYP:ITRIA1");
 constexpr IntVar IHEXA1 = vars::intVar("ELEMTYP:IHEXA1");
-constexpr arrays::IntArray TYPINF{arrays::arrayAt("ELEMTYP:TYPINF")};
-constexpr arrays::IntArray GRPINF{arrays::arrayAt("ELEMTYP:GRPINF")};
 constexpr arrays::IntArray TYPMAT{arrays::arrayAt("ELEMTYP:TYPMAT")};
 constexpr arrays::IntArray TOPOLO{arrays::arrayAt("SETINFO:TOPOLO")};
 constexpr arrays::IntArray TOSOLO{arrays::arrayAt("SETINFO:TOSOLO")};
@@ -64,11 +62,7 @@ constexpr arrays::TextArray JOBTIT{arrays::arrayAt("JOBINFO:JOBTIT")};
 constexpr arrays::TextArray MATNAM{arrays::arrayAt("MATLIB:MATNAM")};
 constexpr arrays::RealArray MDIR{arrays::arrayAt("MATLIB:MDIR")};
 
-int32_t nakblk() { return std::clamp<int32_t>(NAKBLK.get(), 0, int32_t(TYPINF.rows())); }
-
-bool isTriangularShell(int32_t t) {
-  return t == ITSHL1.get() || t == ITSHL2.get() || t == ITSHL3.get() || t == ITSHL4.get() || t == ITSHL5.get();
-}
+bool isTriangularShell(int32_t t) { return elementTraits(t).triangularShell; }
 
 int32_t wedgeCode() { return 10 * ITSHL2.get() + 4; }
 
@@ -76,10 +70,11 @@ int32_t wedgeCode() { return 10 * ITSHL2.get() + 4; }
 void countHexa(int64_t& hexa, int64_t& wedges) {
   hexa = wedges = 0;
   const auto mark = intField(ifld::ElemI59);
-  for (int32_t k = 1; k <= nakblk(); ++k) {
-    if (TYPINF(k, 2) <= 0 || GRPINF(k, 1) != IHEXA1.get()) continue;
-    hexa += TYPINF(k, 2);
-    for (int32_t e = TYPINF(k, 1); e < TYPINF(k, 1) + TYPINF(k, 2); ++e)
+  for (int32_t k = 1; k <= groupCount(); ++k) {
+    const ElementGroup grp(k);
+    if (grp.elementCount() <= 0 || grp.type() != IHEXA1.get()) continue;
+    hexa += grp.elementCount();
+    for (int32_t e = grp.firstElement(); e < grp.firstElement() + grp.elementCount(); ++e)
       if (e >= 1 && e <= mark.rows() && mark(e, 1) > 0) ++wedges;
   }
 }
@@ -122,9 +117,10 @@ void POSTIT(ResultRecords& rec) {
   TraceScope trace("POSTIT");
   TYPMAT.fill(0);
   int32_t groups = 0;
-  for (int32_t k = 1; k <= nakblk(); ++k) {
-    if (TYPINF(k, 2) <= 0) continue;
-    const int32_t t = GRPINF(k, 1), m = GRPINF(k, 2);
+  for (int32_t k = 1; k <= groupCount(); ++k) {
+    const ElementGroup grp(k);
+    if (grp.elementCount() <= 0) continue;
+    const int32_t t = grp.type(), m = grp.model();
     if (t < 1 || t > TYPMAT.rows() || m < 1 || m > TYPMAT.cols()) continue;
     if (TYPMAT(t, m) == 0) ++groups;
     TYPMAT(t, m) = 1;
@@ -145,12 +141,13 @@ void POSTIT(ResultRecords& rec) {
 void POSGRP(ResultRecords& rec, bool wedges, bool plainHexa) {
   TYPMAT.fill(0);
   bool wedgeLine = false;
-  for (int32_t k = 1; k <= nakblk(); ++k) {
-    if (TYPINF(k, 2) <= 0) continue;
-    const int32_t t = GRPINF(k, 1), m = GRPINF(k, 2);
+  for (int32_t k = 1; k <= groupCount(); ++k) {
+    const ElementGroup grp(k);
+    if (grp.elementCount() <= 0) continue;
+    const int32_t t = grp.type(), m = grp.model();
     if (t < 1 || t > TYPMAT.rows() || m < 1 || m > TYPMAT.cols() || TYPMAT(t, m) != 0) continue;
     TYPMAT(t, m) = 1;
-    int32_t points = TYPINF(k, 3);
+    int32_t points = grp.pointsPerLayer();
     if (isTriangularShell(t) && points == 4) points = 3;
     if (t == IHEXA1.get() && wedges && !wedgeLine) {
       pairRecord(rec, wedgeCode(), 3);
@@ -189,7 +186,7 @@ void POSGEO(ResultRecords& rec) {
       const int32_t e = order(pos, 2);
       if (e >= 1 && e <= thick.rows()) t = thick(e);
       const int32_t b = pos <= blockOf.rows() ? blockOf(pos) : 0;
-      const int32_t mat = b >= 1 && b <= GRPINF.rows() ? GRPINF(b, 3) : 0;
+      const int32_t mat = b >= 1 && b <= ElementGroup::capacity() ? ElementGroup(b).materialSet() : 0;
       if (mat >= 1 && mat <= MATNAM.cols()) {
         material = MATNAM.get(mat).substr(0, 41);
         dir = MDIR.get(mat, 10);
@@ -248,7 +245,7 @@ void POSGEO(ResultRecords& rec) {
     const bool wedge = type(e) == IHEXA1.get() && mark(e, 1) > 0;
     row.push_back(wedge ? wedgeCode() : groupCode(type(e), model(e)));
     static constexpr int kWedgeNodes[6] = {1, 2, 3, 5, 6, 7};
-    const int32_t slots = wedge ? 6 : std::min<int32_t>(TYPINF(b, 15), nodes.cols());
+    const int32_t slots = wedge ? 6 : std::min<int32_t>(ElementGroup(b).nodes(), nodes.cols());
     for (int32_t s = 1; s <= slots; ++s) {
       const int32_t k = nodes(e, wedge ? kWedgeNodes[s - 1] : s);
       row.push_back(k >= 1 && k <= mapB.rows() ? mapB(k) : 0);

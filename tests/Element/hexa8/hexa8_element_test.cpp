@@ -49,7 +49,7 @@ struct Block {
     ElementBlock b;
     b.XE = xe.data(), b.DU = du.data(), b.U = u.data(), b.NV = nv, b.KE = ke.data(),
     b.LENELM = lenelm, b.MXELFR = mxelfr, b.RE = re.data(), b.WK = wk.data(), b.MXRWOK = 600,
-    b.SE = se.data(), b.SD = sd.data(), b.VOL = vol.data(), b.IPF = ipf.data(), b.GR = gr.data(),
+    b.SE = se.data(), b.SD = sd.data(), b.VOL = vol.data(), b.IPF = ipf.data(), b.GR = GroupRecord(gr.data()),
     b.IEL1 = 1, b.NEL = nel, b.NGP = ngp, b.LP = lp, b.MODEL = 6;
     return b;
   }

@@ -63,7 +63,7 @@ struct One {
     b.XC = xc.data(), b.XM = xm.data();
     b.XE = xe.data(), b.U = u.data(), b.DU = du.data(), b.NV = NV, b.KE = ke.data(), b.LENELM = 600,
     b.MXELFR = 24, b.RE = re.data(), b.WK = wk.data(), b.MXRWOK = 600, b.IW = iw.data(), b.MXIWOK = 2,
-    b.SE = se.data(), b.SD = sd.data(), b.GR = gr.data(), b.IEL1 = 1, b.NEL = 1, b.MODEL = model;
+    b.SE = se.data(), b.SD = sd.data(), b.GR = GroupRecord(gr.data()), b.IEL1 = 1, b.NEL = 1, b.MODEL = model;
     return b;
   }
 };

@@ -3,6 +3,7 @@
 
 #include "Input/job/job_input.h"
 #include "Input/materials/material_store.h"
+#include "Model/element_group.h"
 #include "startup/array_blocks.h"
 #include "startup/variable_blocks.h"
 #include "support/material_fixture.h"
@@ -19,7 +20,7 @@ constexpr LogVar BMFLAG = vars::logVar("BMFLAG"), BMSTAB = vars::logVar("BMSTAB"
 constexpr RealVar EPS30 = vars::realVar("EPS30");
 
 void report() {
-  WRETYP(96, 100, 7, 21, arrays::arrayAt("ELEMTYP:GRPINF").first, arrays::arrayAt("ELEMTYP:TYPINF").first);
+  WRETYP(96);
 }
 
 TEST_F(MaterialTest, MembraneSettingsCheck) {
@@ -78,10 +79,10 @@ TEST_F(MaterialTest, SettingsWithoutMembranesPassTheCheck) {
 
 TEST_F(MaterialTest, HexahedralModel4Report) {
   setGroup(1, 6, 4, 3);
-  mat::TYPINF(1, 15) = 8;
-  mat::TYPINF(1, 6) = 24;
+  ElementGroup(1).set(GroupCol::Nodes, 8);
+  ElementGroup(1).set(GroupCol::DofsPerElement, 24);
   setGroup(2, 5, 4, 3);
-  mat::TYPINF(2, 1) = 0;  // skipped
+  ElementGroup(2).set(GroupCol::FirstElement, 0);  // skipped
   ASSERT_EQ(run(report), -1) << messages();
   const std::string out = listing();
   const std::string expect =

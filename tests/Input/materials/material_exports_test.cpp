@@ -6,6 +6,7 @@
 #include "Dafeld/data_fields.h"
 #include "Input/materials/material_library.h"
 #include "Input/materials/material_store.h"
+#include "Model/element_group.h"
 #include "startup/variable_blocks.h"
 #include "support/material_fixture.h"
 
@@ -53,9 +54,9 @@ TEST_F(MaterialTest, StandardModel6AndThickness) {
 }
 
 TEST_F(MaterialTest, Model7RecordIsOneLine) {
-  mat::TYPINF(1, 15) = 3;
-  mat::TYPINF(1, 3) = 1;
-  mat::TYPINF(1, 13) = 5;
+  ElementGroup(1).set(GroupCol::Nodes, 3);
+  ElementGroup(1).set(GroupCol::PointsPerLayer, 1);
+  ElementGroup(1).set(GroupCol::Layers, 5);
   setGroup(1, 9, 7, 7);
   assign(7, "STANDARD");
   ASSERT_EQ(run([] { MBLNEU(96); }), -1) << messages();

@@ -10,6 +10,7 @@
 #include "Dafeld/data_fields.h"
 #include "Input/materials/material_file.h"
 #include "Input/materials/material_store.h"
+#include "Model/element_group.h"
 #include "startup/variable_blocks.h"
 #include "support/material_fixture.h"
 
@@ -23,7 +24,8 @@ constexpr int32_t kHexa = 6, kSolidShell = 9;
 
 class Parameters : public MaterialTest {
  protected:
-  double at(int32_t i, int32_t k) { return realField(rfld::FieldR10)(mat::GRPINF(i, 5) + 1 + k); }  // Q + k - 1
+  // Q + k - 1
+  double at(int32_t i, int32_t k) { return realField(rfld::FieldR10)(ElementGroup(i).parameterStart() + 1 + k); }
 };
 
 TEST_F(Parameters, Model1RotationByRollingAngle) {
@@ -81,7 +83,7 @@ TEST_F(Parameters, LayeredShellStoresItsAngle) {
   setGroup(2, kSolidShell, 1, 1);
   MATVEK(2);
   FieldView<double> f = realField(rfld::FieldR10);
-  const int64_t p = mat::GRPINF(2, 5);
+  const int64_t p = ElementGroup(2).parameterStart();
   EXPECT_EQ(f(p + 2), std::cos(30.0 * vars::realVar("MACHZAHL:PI").get() / 180.0));
   EXPECT_NEAR(f(p + 3), 0.5, 1e-15);
   EXPECT_EQ(f(p + 4), 0.0);
@@ -107,7 +109,7 @@ TEST_F(Parameters, PolygonSegments) {
   EXPECT_NEAR(mat::GAMMA.get(2), 0.198, 1e-15);
   EXPECT_NEAR(mat::AISO.get(1), 200.0 / 0.198, 1e-9);
   EXPECT_NEAR(mat::BISO.get(1), 200.0, 1e-9);
-  EXPECT_EQ(mat::GRPINF(1, 6), 2);
+  EXPECT_EQ(ElementGroup(1).flowCurvePoints(), 2);
   EXPECT_EQ(at(1, 101), mat::AISO.get(1));
 }
 

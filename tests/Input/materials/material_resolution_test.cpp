@@ -8,6 +8,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Input/materials/material_store.h"
+#include "Model/element_group.h"
 #include "startup/variable_blocks.h"
 #include "support/material_fixture.h"
 
@@ -47,7 +48,7 @@ TEST_F(Resolution, LibraryFileGivesTheBuiltInModel4Values) {
       << out;
   // Both groups' model parts (positions Q = P+2 .. P+4) hold the same A1, A2, A3.
   FieldView<double> f = realField(rfld::FieldR10);
-  const int64_t p1 = mat::GRPINF(1, 5), p2 = mat::GRPINF(2, 5);
+  const int64_t p1 = ElementGroup(1).parameterStart(), p2 = ElementGroup(2).parameterStart();
   EXPECT_EQ(f(p1), 210000.0);
   for (int k = 0; k < 3; ++k) EXPECT_EQ(f(p1 + 2 + k), f(p2 + 2 + k)) << k;
   EXPECT_EQ(f(p1 + 2), 3.981e9);

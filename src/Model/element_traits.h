@@ -1,0 +1,54 @@
+// What the program knows of each element type, one row per type-code variable of
+// block ELEMTYP (in the order of the element-family table).
+//   elementTypes()        the sixteen rows
+//   elementTraits(type)   the row whose variable holds TYPE now; a code of no type
+//                         gets a row with no nodes and every property off
+//   elementTypeIndex      0-based row of a type code or of a variable name; -1: none
+// The codes are compared with the variables' current values at each call, so a changed
+// type-code variable moves its row. Read-only; any thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "datamanagement/variable_tables.h"
+
+namespace kovran {
+
+// The element's cell for faces, contact topology and node lists.
+enum class ElementShape : int8_t { None, Hex8, Wedge6, Tri3, Quad4, Tet4, Tet10, Hex20 };
+
+// How the element matrix is stored: the upper triangle packed, or the full square
+// (an element type whose matrix need not be symmetric).
+enum class MatrixStorage : int8_t { Packed, Full };
+
+struct ElementTraits {
+  std::string_view name;  // the type-code variable ("IHEXA1")
+  IntVar code;
+  int32_t nodes = 0;             // TYPNOD
+  int32_t unknownsPerNode = 3;   // NKNDOF at every node ...
+  bool fourthUnknown = false;    // ... and one more at the first half (the corners)
+  bool shell = false;            // works on current coordinates (EVRYY + VKNGE)
+  bool triangularShell = false;  // ITSHL1..5
+  bool layeredShell = false;     // own rolling direction in its material section
+  bool layered = false;          // its integration layers count for the result layers
+  bool linear = false;           // small strains: no increment added to EVRYY
+  bool givenThickness = false;   // the mesh gives its thickness (no thickness of its own)
+  ElementShape shape = ElementShape::None;
+  MatrixStorage storage = MatrixStorage::Packed;
+
+  // Unknowns at node J (1-based).
+  int32_t unknownsAt(int32_t j) const { return unknownsPerNode + (fourthUnknown && j <= nodes / 2 ? 1 : 0); }
+  // More than three unknowns at some node.
+  bool rotations() const { return fourthUnknown || unknownsPerNode > 3; }
+};
+
+inline constexpr size_t kElementTypeCount = 16;
+std::span<const ElementTraits, kElementTypeCount> elementTypes();
+const ElementTraits& elementTraits(int32_t type);
+int elementTypeIndex(int32_t type);
+int elementTypeIndex(std::string_view typeVar);
+
+}  // namespace kovran
