@@ -1,0 +1,108 @@
+// The job input as a run reads it: the text is split at "%%FILE%%" lines into job.dat,
+// job.t51 and matlib/STEEL4.mbl of a directory of this process, then start-up (ANLAUF)
+// and the INPUT phase (INPHAS) run on small pools. Every input error ends in the stop
+// hook; a crash, a hang or a stop status that no run has is a finding.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "datamanagement/dms_area.h"
+#include "datamanagement/run_state.h"
+#include "datamanagement/startup_variables.h"
+#include "datamanagement/stop_routine.h"
+#include "datamanagement/typed_pools.h"
+#include "fuzz_support.h"
+#include "startup/input_phase.h"
+#include "startup/startup_sequence.h"
+
+using namespace kovran;
+
+namespace {
+
+const std::string& runDirectory() {
+  static const std::string dir = [] {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string d = std::string(tmp && *tmp ? tmp : "/tmp") + "/kovran_fuzz_job_" + std::to_string(::getpid());
+    std::filesystem::create_directories(d + "/matlib");
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(runDirectory(), ec);
+    });
+    return d;
+  }();
+  return dir;
+}
+
+bool writeFile(const std::string& path, std::string_view text) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+// The three files of the input; a missing part leaves its file away.
+bool writeFiles(std::string_view text) {
+  const std::string& d = runDirectory();
+  const std::string names[3] = {d + "/job.dat", d + "/job.t51", d + "/matlib/STEEL4.mbl"};
+  for (const std::string& n : names) std::remove(n.c_str());
+  constexpr std::string_view kMark = "%%FILE%%";
+  for (int part = 0; part < 3; ++part) {
+    size_t end = text.find(kMark);
+    while (end != std::string_view::npos && end > 0 && text[end - 1] != '\n') end = text.find(kMark, end + 1);
+    if (!writeFile(names[part], text.substr(0, end))) return false;
+    if (end == std::string_view::npos) break;
+    const size_t next = text.find('\n', end);
+    text = next == std::string_view::npos ? std::string_view{} : text.substr(next + 1);
+  }
+  return true;
+}
+
+void releasePools() {
+  for (PoolKind k : kAllPools)
+    if (Pools::allocated(k)) poolRelease(poolDetach(k));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool quiet = std::freopen("/dev/null", "w", stdout) != nullptr;
+  (void)quiet;
+  if (!writeFiles(std::string_view(reinterpret_cast<const char*>(data), size))) return 0;
+  rio::closeAll();
+  releasePools();
+  installLayerServices();
+  resetRunState();
+  Dms::clear();
+  setExitStatus(0);
+  setIstop(false);
+
+  RunNames names;
+  names.machine = "LINUX";
+  names.job = names.out = runDirectory() + "/job";
+  names.matdir = runDirectory() + "/matlib";
+  RunOptions o;
+  o.SizeL = 20000;
+  o.SizeI = 400000;
+  o.SizeR = 800000;  // words
+  o.SizeT = 400000;
+  int64_t sizes[4] = {o.SizeL, o.SizeI, o.SizeR, o.SizeT};
+  for (int k = 0; k < 4; ++k) {
+    int64_t min = sizes[k];
+    CMALOC(sizes[k], min, k + 1);
+  }
+  const int status = test::stopStatusOf([&] {
+    ANLAUF(names, o);
+    INPHAS();
+  });
+  switch (status) {
+    case -1: case 0: case 1: case 2: case 4: case 5: case 6: case 17: case 20: break;
+    default: fuzz::finding("the input phase ended with a status no run has");
+  }
+  rio::closeAll();
+  releasePools();
+  return 0;
+}
