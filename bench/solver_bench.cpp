@@ -51,10 +51,10 @@
 #include "Solver/Zelmar_PKesto/numeric_factorisation.h"
 #include "Solver/Zelmar_PKesto/shared_blocks.h"
 #include "Solver/Zelmar_PKesto/solve.h"
-#include "SystemArrays/solver_memory.h"
 #include "Solver/Zelmar_PKesto/symbolic_analysis.h"
 #include "Solver/Zelmar_PKesto/tree_mapping.h"
 #include "Solver/Zelmar_PKesto/vendor_layer.h"
+#include "SystemArrays/solver_memory.h"
 
 #ifdef KOVRAN_BENCH_CHOLMOD
 #include <cholmod.h>

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "Dafeld/data_fields.h"
-#include "Model/node_element_sets.h"
 #include "Input/load_steps/block_reader.h"
 #include "Input/load_steps/list_cards.h"
+#include "Model/node_element_sets.h"
 #include "fuzz_support.h"
 #include "messages/card_reader.h"
 #include "messages/input_error_catalogue.h"

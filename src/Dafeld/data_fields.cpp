@@ -6,11 +6,11 @@
 #include <string>
 
 #include "datamanagement/array_store.h"
+#include "datamanagement/fortran_format.h"
 #include "datamanagement/layer_hooks.h"
 #include "datamanagement/pool_growth.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/stop_routine.h"
-#include "datamanagement/fortran_format.h"
 #include "datamanagement/unit_table.h"
 
 namespace kovran {

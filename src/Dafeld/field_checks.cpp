@@ -4,13 +4,13 @@
 #include <string>
 
 #include "datamanagement/array_store.h"
+#include "datamanagement/array_tables.h"
+#include "datamanagement/fortran_format.h"
 #include "datamanagement/pool_growth.h"
 #include "datamanagement/record_io.h"
-#include "messages/error_catalogue.h"
-#include "datamanagement/fortran_format.h"
-#include "datamanagement/array_tables.h"
 #include "datamanagement/startup_variables.h"
 #include "datamanagement/unit_table.h"
+#include "messages/error_catalogue.h"
 
 namespace kovran {
 

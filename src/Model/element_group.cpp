@@ -4,11 +4,13 @@
 #include <algorithm>
 
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 int32_t groupCount() {
-  constexpr IntVar NAKBLK = vars::intVar("NAKBLK");
   return std::clamp<int32_t>(NAKBLK.get(), 0, int32_t(ElementGroup::kRecord.rows()));
 }
 

@@ -6,21 +6,21 @@
 
 #include "Dafeld/field_table.h"
 #include "Model/element_group.h"
-#include "datamanagement/stop_routine.h"
-#include "messages/error_catalogue.h"
 #include "datamanagement/fortran_format.h"
-#include "messages/input_error_catalogue.h"
+#include "datamanagement/stop_routine.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/beschnit.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/reibung.h"
+#include "datamanagement/variables/setinfo.h"
+#include "messages/error_catalogue.h"
+#include "messages/input_error_catalogue.h"
 
 namespace kovran {
 
-namespace {
+using namespace kovran::var;
 
-constexpr IntVar NAKSET = vars::intVar("SETINFO:NAKSET"), NASSET = vars::intVar("SETINFO:NASSET"),
-                 NASISE = vars::intVar("SETINFO:NASISE"), NADSET = vars::intVar("SETINFO:NADSET");
-constexpr IntVar STADEF = vars::intVar("REIBUNG:STADEF");
-constexpr IntVar NAKBLK = vars::intVar("ELEMTYP:NAKBLK");
-constexpr IntVar NAKBES = vars::intVar("BESCHNIT:NAKBES");
+namespace {
 
 constexpr arrays::TextArray SETNAM{arrays::arrayAt("SETINFO:SETNAM")}, SESNAM{arrays::arrayAt("SETINFO:SESNAM")},
     SIKNAM{arrays::arrayAt("SETINFO:SIKNAM")}, FUNNAM{arrays::arrayAt("SETINFO:FUNNAM")};

@@ -12,22 +12,22 @@
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/kontakt.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 
 namespace {
 
 using mesh::Vec;
 using mesh::point;
 
-constexpr IntVar IQSHL1 = vars::intVar("ELEMTYP:IQSHL1");
-constexpr RealVar MBDICK = vars::realVar("KONTAKT:MBDICK");
-
 std::string padded(std::string s, size_t n) {
   s.resize(n, ' ');
   return s;
 }
-
 
 }  // namespace
 

@@ -6,14 +6,15 @@
 
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
 #include "messages/error_catalogue.h"
 #include "messages/warning_catalogue.h"
 
 namespace kovran {
 
-namespace {
+using namespace kovran::var;
 
-constexpr IntVar MAXLAG = vars::intVar("ELEMTYP:MAXLAG");
+namespace {
 
 // Gauss-Legendre abscissae (ascending) and weights on [-1, 1], 16 to 17 significant
 // digits; the two-point abscissa is the double of 1/sqrt(3), as the in-plane points.

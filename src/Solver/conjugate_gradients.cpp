@@ -7,16 +7,20 @@
 #include <cstring>
 
 #include "Dafeld/data_fields.h"
-#include "SystemArrays/solver_arrays.h"
 #include "Solver/Zelmar_PKesto/solver_interface.h"
+#include "SystemArrays/solver_arrays.h"
+#include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/unit_table.h"
-#include "messages/error_catalogue.h"
-#include "datamanagement/fortran_format.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "messages/error_catalogue.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 
 namespace {
 
@@ -105,7 +109,7 @@ void DIAPRO(double* out, const double* v, const int32_t* flags, int32_t n, int32
 
 void CEGEPC(bool& converged) {
   converged = true;
-  const int32_t n = vars::intVar("NSYSFR").get();
+  const int32_t n = NSYSFR.get();
   if (n < 1) return;
   if (tempRealField(tfld::DofD17).size() < n) TDAFL(0, tfld::DofD17, n, 1);
   ScratchField t1('R', 1, n, 1), t2('R', 2, n, 1), t3('R', 3, n, 1), t4('R', 4, n, 1);
@@ -131,8 +135,8 @@ void CEGEPC(bool& converged) {
   double res = 0.0, resOld = 0.0;
   int32_t i = 0;
   int32_t before1 = 0, before2 = 0;  // predictions of the two iterations before
-  const double tol = vars::realVar("CEGEAB").get() * vars::realVar("RESMAX").get();
-  const int32_t maxIter = vars::intVar("CEGEMA").get();
+  const double tol = CEGEAB.get() * RESMAX.get();
+  const int32_t maxIter = CEGEMA.get();
   bool done = false;
   for (;;) {
     ++i;

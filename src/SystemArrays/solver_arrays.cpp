@@ -9,18 +9,24 @@
 
 #include "Dafeld/data_fields.h"
 #include "datamanagement/array_io.h"
-#include "datamanagement/dms_area.h"
-#include "datamanagement/layer_hooks.h"
-#include "datamanagement/record_io.h"
-#include "datamanagement/stop_routine.h"
-#include "datamanagement/fortran_format.h"
-#include "datamanagement/unit_table.h"
-#include "datamanagement/startup_variables.h"
 #include "datamanagement/array_tables.h"
+#include "datamanagement/dms_area.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/layer_hooks.h"
 #include "datamanagement/named_arrays.h"
+#include "datamanagement/record_io.h"
+#include "datamanagement/startup_variables.h"
+#include "datamanagement/stop_routine.h"
+#include "datamanagement/unit_table.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/datpost.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/globals.h"
+#include "datamanagement/variables/glsteur.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 
 namespace {
 
@@ -323,9 +329,9 @@ void EXRMEM(int64_t n) {
 
 void SOLMEM(int32_t mode) {
   if (TRCBCK("SOLMEM")) return;
-  const int64_t nsysfr = vars::intVar("NSYSFR").get();
-  const int64_t nakkn = vars::intVar("NAKKN").get();
-  const int64_t lenrow = vars::intVar("LENROW").get();
+  const int64_t nsysfr = NSYSFR.get();
+  const int64_t nakkn = NAKKN.get();
+  const int64_t lenrow = LENROW.get();
   switch (mode) {
     case 0:
       SDAFL(smem::SCOLS, nsysfr + 1);
@@ -353,20 +359,20 @@ void SOLMEM(int32_t mode) {
 }
 
 void VECMEM(int32_t kind) {
-  const int64_t tv = (int64_t)vars::intVar("ANZPRZ").get() * vars::intVar("MXVREL").get();
-  const bool shells = vars::logVar("ELEMTYP:SHELLS").get() || vars::logVar("ELEMTYP:SHELL3").get();
+  const int64_t tv = (int64_t)ANZPRZ.get() * MXVREL.get();
+  const bool shells = SHELLS.get() || SHELL3.get();
   const int64_t x = shells ? (kind == 2 ? 3550 : (kind == 3 ? 132 : 0)) : 0;
-  const int64_t nsysfr = vars::intVar("NSYSFR").get();
-  const int64_t nthreads = vars::intVar("ANZPRZ").get();
+  const int64_t nsysfr = NSYSFR.get();
+  const int64_t nthreads = ANZPRZ.get();
   auto rel = [](int32_t n) { VDAFL(n, 0); };
   if (kind > 0) {
-    VDAFL(vmem::VIWOK, tv * vars::intVar("MXIWOK").get());
-    VDAFL(vmem::VUADR, tv * vars::intVar("MXKNEL").get());
-    VDAFL(vmem::VRWOK, tv * vars::intVar("MXRWOK").get());
-    VDAFL(vmem::VKNGE, tv * vars::intVar("MXKOEL").get());
+    VDAFL(vmem::VIWOK, tv * MXIWOK.get());
+    VDAFL(vmem::VUADR, tv * MXKNEL.get());
+    VDAFL(vmem::VRWOK, tv * MXRWOK.get());
+    VDAFL(vmem::VKNGE, tv * MXKOEL.get());
     if (TRCBCK("VECMEM")) return;
     if (kind == 1) return;
-    VDAFL(vmem::EVRYY, tv * vars::intVar("MXELFR").get());
+    VDAFL(vmem::EVRYY, tv * MXELFR.get());
     if (TRCBCK("VECMEM")) return;
   } else if (kind < 0) {
     rel(vmem::VIWOK);
@@ -377,12 +383,12 @@ void VECMEM(int32_t kind) {
     rel(vmem::EVRYY);
   }
   if (kind == 2 || kind == 3) {
-    if (vars::intVar("CDILAT").get() == 1 || vars::logVar("MDILAT").get() ||
-        vars::logVar("SELRED").get()) {
-      VDAFL(vmem::VKNGA, tv * vars::intVar("MXKOEL").get());
-      VDAFL(vmem::VKNGM, tv * vars::intVar("MXKOEL").get());
+    if (CDILAT.get() == 1 || MDILAT.get() ||
+        SELRED.get()) {
+      VDAFL(vmem::VKNGA, tv * MXKOEL.get());
+      VDAFL(vmem::VKNGM, tv * MXKOEL.get());
     }
-    VDAFL(vmem::VERXX, tv * vars::intVar("MXELFR").get());
+    VDAFL(vmem::VERXX, tv * MXELFR.get());
     if (TRCBCK("VECMEM")) return;
   }
   if (kind == -2 || kind == -3) {
@@ -390,16 +396,16 @@ void VECMEM(int32_t kind) {
     if (g_vmem.ctl.length[vmem::VKNGM] > 0) rel(vmem::VKNGM);
     rel(vmem::VERXX);
   }
-  const int64_t nstael = vars::intVar("NSTAEL").get();
+  const int64_t nstael = NSTAEL.get();
   if (kind == 2) {
-    VDAFL(vmem::EVRKK, tv * vars::intVar("LENELM").get());
-    const bool copies = nstael != 0 || vars::intVar("LSSODU").get() != 1 ||
-                        vars::intVar("OPTASS").get() <= 0;
+    VDAFL(vmem::EVRKK, tv * LENELM.get());
+    const bool copies = nstael != 0 || LSSODU.get() != 1 ||
+                        OPTASS.get() <= 0;
     VDAFL(vmem::VRTMP, copies ? nsysfr * nthreads : 0);
     VDAFL(vmem::VETMP, tv * x);
     if (TRCBCK("VECMEM")) return;
   } else if (kind == 3) {
-    VDAFL(vmem::VERBB, tv * vars::intVar("MXELFR").get());
+    VDAFL(vmem::VERBB, tv * MXELFR.get());
     VDAFL(vmem::VRTMP, nstael != 0 ? nsysfr * nthreads : 0);
     VDAFL(vmem::VETMP, tv * x);
     if (TRCBCK("VECMEM")) return;
@@ -407,20 +413,20 @@ void VECMEM(int32_t kind) {
     // The result output borrows the factor storage of the own solver.
     g_rememberedSysmtx = g_smem.ctl.length[smem::SYSMTX];
     constexpr arrays::IntArray kTypinf{arrays::arrayAt("ELEMTYP:TYPINF")};
-    const int32_t nakblk = std::clamp<int32_t>(vars::intVar("NAKBLK").get(), 0, 100);
+    const int32_t nakblk = std::clamp<int32_t>(NAKBLK.get(), 0, 100);
     int64_t c = 8;
     for (int32_t b = 1; b <= nakblk; ++b) c = std::max<int64_t>(c, kTypinf(b, 3));
-    const int64_t l = std::max<int64_t>(3 * (int64_t)vars::intVar("NAKEL").get() * c,
-                                        6 * (int64_t)vars::intVar("NAKKN").get());
-    const int64_t mxdelg = vars::intVar("MXDELG").get();
-    const std::string solver = vars::charVar("SOLVER").get();
+    const int64_t l = std::max<int64_t>(3 * (int64_t)NAKEL.get() * c,
+                                        6 * (int64_t)NAKKN.get());
+    const int64_t mxdelg = MXDELG.get();
+    const std::string solver = SOLVER.get();
     // Only storage that holds no factorisation is lent: the own solver keeps its factor
     // in SYSMTX, and a solve after the output must still find it.
     if (solver != "KOMLOS  " && solver != "PARDISOL" && g_rememberedSysmtx > mxdelg)
       SDAFL(smem::SYSMTX, 0);
     VDAFL(vmem::OELGT, mxdelg);
     VDAFL(vmem::VRTMP, l);
-    if (vars::logVar("POSTRG").get()) {
+    if (POSTRG.get()) {
       VDAFL(vmem::VBRKB, l);
       VDAFL(vmem::VETMP, l);
     }

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "datamanagement/fortran_format.h"
 #include "datamanagement/layer_hooks.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/typed_pools.h"
-#include "datamanagement/fortran_format.h"
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_store.h"
 

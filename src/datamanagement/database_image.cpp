@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "datamanagement/array_store.h"
+#include "datamanagement/array_tables.h"
+#include "datamanagement/fortran_format.h"
 #include "datamanagement/layer_hooks.h"
 #include "datamanagement/pool_growth.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_store.h"
-#include "datamanagement/fortran_format.h"
-#include "datamanagement/array_tables.h"
 
 namespace kovran {
 

@@ -6,10 +6,10 @@
 #include "datamanagement/fortran_format.h"
 
 #include <charconv>
-#include <system_error>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <system_error>
 
 namespace kovran::fmt {
 

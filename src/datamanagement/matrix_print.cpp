@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "datamanagement/record_io.h"
 #include "datamanagement/fortran_format.h"
+#include "datamanagement/record_io.h"
 
 namespace kovran {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "datamanagement/dms_area.h"
 #include "datamanagement/array_tables.h"
+#include "datamanagement/dms_area.h"
 
 namespace kovran::arrays {
 

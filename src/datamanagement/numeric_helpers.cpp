@@ -7,8 +7,11 @@
 #include "datamanagement/layer_hooks.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/glsteur.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 
 int32_t BINSUC(const int32_t* idx, const double* keys, int32_t n, double x) {
   if (n < 1) return 0;
@@ -160,7 +163,7 @@ void ADRSUM(const int32_t* counts, int32_t* start, int32_t n) {
     sum += counts[i];
     start[i + 1] = (int32_t)sum;
   }
-  vars::intVar("NSYSFR").set((int32_t)sum);
+  NSYSFR.set((int32_t)sum);
 }
 
 }  // namespace kovran

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "datamanagement/dms_area.h"
-#include "datamanagement/record_io.h"
-#include "datamanagement/fortran_format.h"
 #include "datamanagement/array_tables.h"
+#include "datamanagement/dms_area.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/record_io.h"
 #include "datamanagement/run_utilities.h"
 #include "datamanagement/unit_table.h"
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "datamanagement/record_io.h"
-#include "datamanagement/stop_routine.h"
 #include "datamanagement/fortran_format.h"
+#include "datamanagement/record_io.h"
 #include "datamanagement/run_utilities.h"
+#include "datamanagement/stop_routine.h"
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_store.h"
 

@@ -5,12 +5,15 @@
 
 #include "datamanagement/dms_area.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/globals.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace {
-constexpr IntVar kExierr = vars::intVar(":EXIERR");
-constexpr LogVar kIstop = vars::logVar(":ISTOP");
+constexpr IntVar kExierr = EXIERR;
+constexpr LogVar kIstop = ISTOP;
 
 int32_t g_exierr = 0;
 std::atomic<bool> g_istop{false};

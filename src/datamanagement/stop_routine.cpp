@@ -9,14 +9,14 @@
 #include <thread>
 
 #include "datamanagement/array_store.h"
+#include "datamanagement/card_state.h"
 #include "datamanagement/dms_area.h"
+#include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
+#include "datamanagement/startup_variables.h"
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_store.h"
-#include "datamanagement/card_state.h"
-#include "datamanagement/fortran_format.h"
-#include "datamanagement/startup_variables.h"
 
 namespace kovran {
 

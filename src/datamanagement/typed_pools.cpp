@@ -8,10 +8,10 @@
 #include <limits>
 #include <new>
 
-#include "datamanagement/record_io.h"
-#include "datamanagement/layer_hooks.h"
-#include "datamanagement/stop_routine.h"
 #include "datamanagement/fortran_format.h"
+#include "datamanagement/layer_hooks.h"
+#include "datamanagement/record_io.h"
+#include "datamanagement/stop_routine.h"
 
 namespace kovran {
 

@@ -3,11 +3,11 @@
 
 #include <string>
 
+#include "datamanagement/card_state.h"
+#include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
-#include "datamanagement/card_state.h"
-#include "datamanagement/fortran_format.h"
 
 namespace kovran {
 

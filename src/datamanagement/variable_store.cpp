@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
-#include "datamanagement/fortran_format.h"
 #include "datamanagement/unit_table.h"
 
 namespace kovran {

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/unit_table.h"
-#include "datamanagement/fortran_format.h"
 #include "messages/input_error_catalogue.h"
 
 namespace kovran {

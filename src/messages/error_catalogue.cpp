@@ -10,11 +10,11 @@
 
 #include "datamanagement/array_store.h"
 #include "datamanagement/dms_area.h"
+#include "datamanagement/fortran_format.h"
 #include "datamanagement/layer_hooks.h"
 #include "datamanagement/run_state.h"
-#include "datamanagement/stop_routine.h"
-#include "datamanagement/fortran_format.h"
 #include "datamanagement/startup_variables.h"
+#include "datamanagement/stop_routine.h"
 
 namespace kovran {
 

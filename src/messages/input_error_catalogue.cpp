@@ -5,10 +5,10 @@
 #include <initializer_list>
 #include <vector>
 
-#include "datamanagement/stop_routine.h"
-#include "messages/card_reader.h"
 #include "datamanagement/fortran_format.h"
+#include "datamanagement/stop_routine.h"
 #include "datamanagement/unit_table.h"
+#include "messages/card_reader.h"
 
 namespace kovran {
 

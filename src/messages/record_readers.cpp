@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
 #include "messages/card_reader.h"
-#include "datamanagement/fortran_format.h"
 #include "messages/input_error_catalogue.h"
 
 namespace kovran {

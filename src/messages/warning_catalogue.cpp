@@ -1,10 +1,10 @@
 // Warning catalogue: the texts of the numbered warnings and notes.
 #include "messages/warning_catalogue.h"
 
-#include "datamanagement/record_io.h"
-#include "datamanagement/stop_routine.h"
 #include "datamanagement/fortran_format.h"
+#include "datamanagement/record_io.h"
 #include "datamanagement/run_utilities.h"
+#include "datamanagement/stop_routine.h"
 #include "datamanagement/unit_table.h"
 
 namespace kovran {

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <limits>
 
+#include "datamanagement/record_io.h"
 #include "datamanagement/run_state.h"
 #include "datamanagement/stop_routine.h"
-#include "datamanagement/record_io.h"
 #include "messages/os_services.h"
 #include "startup/output_files.h"
 

@@ -4,9 +4,9 @@
 #include <span>
 #include <string>
 
-#include "Driver/contact/contact_search.h"
-#include "Driver/constraints/contact_topology.h"
 #include "Driver/assembly/element_framework.h"
+#include "Driver/constraints/contact_topology.h"
+#include "Driver/contact/contact_search.h"
 #include "Driver/equations/equation_setup.h"
 #include "Driver/increment/increment_driver.h"
 #include "Input/job/job_input.h"
@@ -15,31 +15,26 @@
 #include "Output/results/result_output.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/record_io.h"
+#include "datamanagement/run_utilities.h"
 #include "datamanagement/stop_routine.h"
+#include "datamanagement/text_helpers.h"
+#include "datamanagement/unit_table.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/globals.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/machzahl.h"
 #include "messages/card_reader.h"
 #include "messages/os_services.h"
-#include "datamanagement/run_utilities.h"
-#include "datamanagement/text_helpers.h"
 #include "startup/array_blocks.h"
 #include "startup/variable_blocks.h"
-#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace {
-
-
-constexpr IntVar NEWSTA = vars::intVar(":NEWSTA");
-constexpr LogVar ISTOP = vars::logVar(":ISTOP");
-constexpr IntVar MEMBRN = vars::intVar("ELEMTYP:MEMBRN");
-constexpr LogVar SHELLM = vars::logVar("ELEMTYP:SHELLM");
-constexpr IntVar NEWTOL = vars::intVar("KONTAKT:NEWTOL");
-constexpr IntVar MKDEF = vars::intVar("GLSTEUR:MKDEF");
-constexpr IntVar MOOSI = vars::intVar("GLSTEUR:MOOSI");
-constexpr LogVar PFLAG = vars::logVar("GLSTEUR:PFLAG");
-constexpr IntVar INKI = vars::intVar("INCITER:INKI");
-constexpr LogVar WEITER = vars::logVar("INCITER:WEITER");
-constexpr CharVar SLASH = vars::charVar("MACHZAHL:SLASH");
 
 void currentInput(int32_t unit) { REAINI(unit); }
 // The closing card of the control part; a card that is no dash line was most likely

@@ -5,6 +5,7 @@
 #include "Driver/increment/increment_driver.h"
 #include "Driver/increment/increment_end.h"
 #include "datamanagement/dms_area.h"
+#include "datamanagement/floating_point_mode.h"
 #include "datamanagement/phase_timers.h"
 #include "datamanagement/pool_growth.h"
 #include "datamanagement/routine_trace.h"
@@ -12,7 +13,6 @@
 #include "datamanagement/termination_signals.h"
 #include "datamanagement/typed_pools.h"
 #include "startup/command_line.h"
-#include "datamanagement/floating_point_mode.h"
 #include "startup/input_phase.h"
 #include "startup/startup_sequence.h"
 

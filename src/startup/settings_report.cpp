@@ -1,23 +1,26 @@
 // Settings report, banner and the debug and trace options.
 #include "startup/settings_report.h"
 
+#include "Solver/Zelmar_PKesto/vendor_layer.h"
 #include "datamanagement/array_store.h"
 #include "datamanagement/dms_area.h"
+#include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
-#include "datamanagement/variable_store.h"
-#include "datamanagement/fortran_format.h"
-#include "messages/os_services.h"
 #include "datamanagement/run_utilities.h"
+#include "datamanagement/unit_table.h"
+#include "datamanagement/variable_store.h"
+#include "datamanagement/variables/globals.h"
+#include "messages/os_services.h"
 #include "startup/array_blocks.h"
 #include "startup/variable_blocks.h"
-#include "datamanagement/unit_table.h"
-#include "Solver/Zelmar_PKesto/vendor_layer.h"
 
 #include <filesystem>
 #include <span>
 
 namespace kovran {
+
+using namespace kovran::var;
 
 namespace {
 
@@ -175,9 +178,9 @@ ReportValues currentReportValues() {
   ReportValues v;
   auto text = [](const arrays::ArrayPos& p) { return rtrim(Dms::chars(p.first, p.rows)); };
   v.prvnam = Dms::chars(arrays::arrayAt("JOBINFO:PRVNAM").first, 16);
-  v.revnum = vars::intVar(":REVNUM").get();
-  v.prstand = vars::charVar(":PRSTAND").get();
-  v.machine = vars::charVar(":MACHINE").get();
+  v.revnum = REVNUM.get();
+  v.prstand = PRSTAND.get();
+  v.machine = MACHINE.get();
   v.job = text(arrays::arrayAt("JOBINFO:JOBNAM"));
   v.out = text(arrays::arrayAt("JOBINFO:OUTNAM"));
   v.restart = text(arrays::arrayAt("JOBINFO:RESNAM"));

@@ -5,19 +5,26 @@
 #include <string>
 
 #include "datamanagement/array_store.h"
+#include "datamanagement/fortran_format.h"
 #include "datamanagement/layer_hooks.h"
 #include "datamanagement/record_io.h"
+#include "datamanagement/run_utilities.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/unit_table.h"
+#include "datamanagement/variables/datpost.h"
+#include "datamanagement/variables/globals.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/machzahl.h"
+#include "datamanagement/variables/restart.h"
 #include "messages/error_catalogue.h"
-#include "datamanagement/fortran_format.h"
 #include "messages/os_services.h"
 #include "messages/result_stream.h"
 #include "startup/output_files.h"
-#include "datamanagement/run_utilities.h"
 #include "startup/variable_blocks.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 
 namespace {
 
@@ -138,24 +145,11 @@ std::string toBlank(const std::string& s) {
 }
 
 // The named variables steering the opener and the end; they exist after start-up.
-constexpr CharVar kSlash = vars::charVar("SLASH");
-constexpr IntVar kMxrecl = vars::intVar("MXRECL");
-constexpr IntVar kHisplt = vars::intVar("HISPLT");
-constexpr IntVar kIkpflg = vars::intVar("IKPFLG");
-constexpr IntVar kLevzip = vars::intVar("LEVZIP");
-constexpr IntVar kWselkn = vars::intVar("WSELKN");
-constexpr LogVar kHpo[5] = {vars::logVar("HPOGEN"), vars::logVar("HPOCON"), vars::logVar("HPOTLO"),
-                            vars::logVar("HPOTTR"), vars::logVar("HPOTRO")};
-constexpr LogVar kXyplot = vars::logVar("XYPLOT");
-constexpr IntVar kIfpinp = vars::intVar("IFPINP");
-constexpr IntVar kIfpall = vars::intVar("IFPALL");
-constexpr IntVar kIfpmnt = vars::intVar("IFPMNT");
-constexpr IntVar kAust30 = vars::intVar("AUST30");
-constexpr LogVar kOocl = vars::logVar("OOCL");
-constexpr IntVar kSysmio = vars::intVar("SYSMIO");
-constexpr IntVar kRkooc = vars::intVar("RKOOC");
-constexpr IntVar kElgooc = vars::intVar("ELGOOC");
-constexpr IntVar kZiplev = vars::intVar("ZIPLEV");
+constexpr CharVar kSlash = SLASH;
+constexpr LogVar kHpo[5] = {HPOGEN, HPOCON, HPOTLO,
+                            HPOTTR, HPOTRO};
+constexpr IntVar kAust30 = AUST30;
+constexpr IntVar kZiplev = ZIPLEV;
 
 bool named(const NamedVar& v, std::string_view name) {
   return Dms::word(hdr::VMINIT_DONE) == 1 && Dms::key(v.entryWord()) == Name8(name);
@@ -219,7 +213,7 @@ void PPOPEN(std::string_view name, word_t& unit) {
       return;
     }
     case Kind::Direct:
-      DMOPEN(unit, out + std::string(s->ext), s->status, "UNFORMATTED", "DIRECT", 8 * kMxrecl.get());
+      DMOPEN(unit, out + std::string(s->ext), s->status, "UNFORMATTED", "DIRECT", 8 * MXRECL.get());
       return;
     case Kind::Scratch:
       DMOPEN(unit, name, "SCRATCH", "UNFORMATTED", "SEQUENTIAL", 0);
@@ -233,7 +227,7 @@ void PPOPEN(std::string_view name, word_t& unit) {
       std::string path = resultDir + toBlank(arrayText("DATBIN", g_names.datbin));
       int32_t n = (int32_t)path.size();
       path.resize(ute::FILE_CHARS, ' ');
-      STROPN(kIkpflg.get(), kLevzip.get(), n, std::span<char>(path.data(), path.size()));
+      STROPN(IKPFLG.get(), LEVZIP.get(), n, std::span<char>(path.data(), path.size()));
       if (n == 0) FEHMLD(164, "PPOPEN", trimRight(path));
       if (n < 0) FEHMLD(165, "PPOPEN", trimRight(path));
       if (n > 0 && n < (int32_t)path.size()) path[(size_t)n] = ' ';
@@ -242,7 +236,7 @@ void PPOPEN(std::string_view name, word_t& unit) {
       return;
     }
     case Kind::History: {
-      std::string file = resultDir + std::string(s->ext) + (kHisplt.get() == 2 ? ".dat" : ".csv");
+      std::string file = resultDir + std::string(s->ext) + (HISPLT.get() == 2 ? ".dat" : ".csv");
       DMOPEN(unit, file, "UNKNOWN", "FORMATTED", "SEQUENTIAL", 0);
       return;
     }
@@ -283,38 +277,38 @@ void UNTEND() {
   for (const char* n : {"IKEIN", "IKAUS", "IKLOG", "IKDBG", "IKRES", "IKTIM"}) closeAtEnd(n, "KEEP");
   int32_t zip = 0;
   if (variablesDefined()) {
-    switch (kWselkn.get()) {
+    switch (WSELKN.get()) {
       case 0: closeAtEnd("IKKNOG", "DELETE"); closeAtEnd("IKELEG", "DELETE"); break;
       case 1: closeAtEnd("IKKNOG", "KEEP"); closeAtEnd("IKELEG", "DELETE"); break;
       case 2: closeAtEnd("IKKNOG", "DELETE"); closeAtEnd("IKELEG", "KEEP"); break;
       case 4: closeAtEnd("IKKNOG", "KEEP"); closeAtEnd("IKELEG", "KEEP"); break;
       default: break;
     }
-    if (kHisplt.get() != 0) {
+    if (HISPLT.get() != 0) {
       closeAtEnd("IKHSP", "KEEP");
       const char* curves[5] = {"IKHGEN", "IKHCON", "IKHTLO", "IKHTTR", "IKHTRO"};
       for (int i = 0; i < 5; ++i)
         if (kHpo[i].get()) closeAtEnd(curves[i], "KEEP");
     }
-    if (kXyplot.get()) closeAtEnd("IKXYP", "KEEP");
-    if (kIfpinp.get() != 0) closeAtEnd("IKPOST", "KEEP");
-    if (kIfpall.get() == 2) {
+    if (XYPLOT.get()) closeAtEnd("IKXYP", "KEEP");
+    if (IFPINP.get() != 0) closeAtEnd("IKPOST", "KEEP");
+    if (IFPALL.get() == 2) {
       closeAtEnd("IKPBI1", "KEEP");
       closeAtEnd("IKPBI2", "KEEP");
     }
-    if (kIfpmnt.get() == 1) {
+    if (IFPMNT.get() == 1) {
       closeAtEnd("IKMEN1", "KEEP");
       closeAtEnd("IKMEN2", "KEEP");
     }
     // No user point of this run: the file goes, unless it is the restart input.
     const bool ownInput = restartsUnderOwnName(arrayText("OUTNAM", g_names.out), arrayText("RESNAM", g_names.rst));
     if (kAust30.get() == 0) closeAtEnd("IKSRTN", ownInput ? "KEEP" : "DELETE");
-    if (kOocl.get()) closeAtEnd("IKOOL", "DELETE");
-    if (kSysmio.get() == 1) closeAtEnd("IKSYSM", "DELETE");
-    if (kRkooc.get() == 1) closeAtEnd("IKRKIO", "DELETE");
+    if (OOCL.get()) closeAtEnd("IKOOL", "DELETE");
+    if (SYSMIO.get() == 1) closeAtEnd("IKSYSM", "DELETE");
+    if (RKOOC.get() == 1) closeAtEnd("IKRKIO", "DELETE");
     closeAtEnd("IKSTAB", "DELETE");
     closeAtEnd("IKRETT", "DELETE");
-    if (kElgooc.get() == 1) {
+    if (ELGOOC.get() == 1) {
       closeAtEnd("IKEGT1", "DELETE");
       closeAtEnd("IKEGT2", "DELETE");
       closeAtEnd("IKDELG", "DELETE");

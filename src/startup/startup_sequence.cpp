@@ -3,24 +3,24 @@
 
 #include <cstdio>
 
+#include "Dafeld/data_fields.h"
 #include "Driver/equations/equation_rebuild.h"
+#include "SystemArrays/solver_arrays.h"
 #include "datamanagement/dms_area.h"
+#include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
-#include "datamanagement/stop_routine.h"
-#include "Dafeld/data_fields.h"
-#include "datamanagement/typed_pools.h"
-#include "datamanagement/fortran_format.h"
-#include "startup/output_files.h"
 #include "datamanagement/run_utilities.h"
+#include "datamanagement/stop_routine.h"
+#include "datamanagement/typed_pools.h"
+#include "datamanagement/unit_table.h"
+#include "messages/error_catalogue.h"
 #include "startup/array_blocks.h"
+#include "startup/output_files.h"
 #include "startup/settings_report.h"
 #include "startup/standard_units.h"
 #include "startup/thread_count.h"
-#include "SystemArrays/solver_arrays.h"
-#include "messages/error_catalogue.h"
 #include "startup/variable_blocks.h"
-#include "datamanagement/unit_table.h"
 
 namespace kovran {
 

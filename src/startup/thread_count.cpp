@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "datamanagement/floating_point_mode.h"
+#include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/stop_routine.h"
-#include "datamanagement/fortran_format.h"
 #include "startup/command_line.h"
-#include "datamanagement/floating_point_mode.h"
 
 namespace kovran {
 

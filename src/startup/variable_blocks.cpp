@@ -4,12 +4,12 @@
 #include "datamanagement/dms_area.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/run_state.h"
+#include "datamanagement/startup_variables.h"
 #include "datamanagement/variable_store.h"
 #include "startup/array_blocks.h"
 #include "startup/build_stamp.h"
 #include "startup/standard_units.h"
 #include "startup/startup_sequence.h"
-#include "datamanagement/startup_variables.h"
 
 namespace kovran {
 

@@ -9,8 +9,8 @@
 #include "datamanagement/typed_pools.h"
 #include "startup/array_blocks.h"
 #include "startup/variable_blocks.h"
-#include "support/stop_capture.h"
 #include "support/data_base.h"
+#include "support/stop_capture.h"
 
 using namespace kovran;
 

@@ -7,8 +7,8 @@
 #include "Dafeld/data_fields.h"
 #include "startup/array_blocks.h"
 #include "startup/variable_blocks.h"
-#include "support/stop_capture.h"
 #include "support/data_base.h"
+#include "support/stop_capture.h"
 
 using namespace kovran;
 

@@ -15,15 +15,15 @@
 #include "Solver/Zelmar_PKesto/contact_work_arrays.h"
 #include "SystemArrays/solver_memory.h"
 #include "datamanagement/dms_area.h"
+#include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
+#include "datamanagement/startup_variables.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/typed_pools.h"
-#include "datamanagement/fortran_format.h"
-#include "datamanagement/startup_variables.h"
 #include "startup/variable_blocks.h"
+#include "support/data_base.h"
 #include "support/run_binary.h"
 #include "support/stop_capture.h"
-#include "support/data_base.h"
 
 using namespace kovran;
 

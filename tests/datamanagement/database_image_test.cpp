@@ -13,9 +13,9 @@
 #include "datamanagement/record_io.h"
 #include "startup/array_blocks.h"
 #include "startup/variable_blocks.h"
+#include "support/data_base.h"
 #include "support/run_binary.h"
 #include "support/stop_capture.h"
-#include "support/data_base.h"
 
 using namespace kovran;
 

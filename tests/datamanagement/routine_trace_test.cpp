@@ -4,8 +4,8 @@
 
 #include "datamanagement/record_io.h"
 #include "support/run_binary.h"
-#include "support/unit_files.h"
 #include "support/stop_capture.h"
+#include "support/unit_files.h"
 
 using namespace kovran;
 

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
 #include "messages/card_reader.h"
-#include "datamanagement/fortran_format.h"
 #include "support/run_binary.h"
-#include "support/unit_files.h"
 #include "support/stop_capture.h"
+#include "support/unit_files.h"
 
 using namespace kovran;
 

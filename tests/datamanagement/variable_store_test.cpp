@@ -6,8 +6,8 @@
 #include "datamanagement/routine_trace.h"
 #include "startup/variable_blocks.h"
 #include "support/run_binary.h"
-#include "support/unit_files.h"
 #include "support/stop_capture.h"
+#include "support/unit_files.h"
 
 using namespace kovran;
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "datamanagement/record_io.h"
 #include "datamanagement/fortran_format.h"
+#include "datamanagement/record_io.h"
 #include "support/run_binary.h"
 
 using namespace kovran;

@@ -6,10 +6,10 @@
 
 #include <filesystem>
 
+#include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_store.h"
-#include "datamanagement/fortran_format.h"
 #include "startup/variable_blocks.h"
 #include "support/run_binary.h"
 #include "support/stop_capture.h"

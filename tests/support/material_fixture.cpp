@@ -8,9 +8,9 @@
 #include "datamanagement/record_io.h"
 #include "datamanagement/unit_table.h"
 #include "messages/card_reader.h"
-#include "support/data_base.h"
 #include "startup/array_blocks.h"
 #include "startup/variable_blocks.h"
+#include "support/data_base.h"
 
 namespace kovran::test {
 

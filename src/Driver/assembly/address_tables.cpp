@@ -9,10 +9,15 @@
 #include "Model/element_traits.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/stoffgb.h"
 #include "datamanagement/vector_utilities.h"
 #include "messages/error_catalogue.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 
 namespace {
 
@@ -26,19 +31,19 @@ void ELMLEN(int32_t& len, int32_t flag) {
   bool a;
   if (flag == 0) {
     a = false;
-    const int32_t nblk = std::min<int32_t>(vars::intVar("NAKBLK").get(), ElementGroup::capacity());
+    const int32_t nblk = std::min<int32_t>(NAKBLK.get(), ElementGroup::capacity());
     for (int32_t b = 1; b <= nblk; ++b) {
       const ElementGroup grp(b);
       if (elementTraits(grp.type()).storage == MatrixStorage::Full && grp.elementCount() > 0) a = true;
     }
   } else {
-    a = vars::logVar("LKVOLL").get();
+    a = LKVOLL.get();
   }
-  const int64_t m = vars::intVar("MXELFR").get();
-  const bool full = vars::intVar("LSSODU").get() == 2 || vars::intVar("SYMFLA").get() == 0 || a;
+  const int64_t m = MXELFR.get();
+  const bool full = LSSODU.get() == 2 || SYMFLA.get() == 0 || a;
   len = int32_t(full ? m * m : m * (m + 1) / 2);
-  vars::logVar("LKVOLL").set(full);
-  vars::intVar("LENELM").set(len);
+  LKVOLL.set(full);
+  LENELM.set(len);
 }
 
 void INSADR(const int32_t* elemNodes, int32_t nrows, int32_t ncols, const int32_t* nodeDofStart,
@@ -56,7 +61,7 @@ void INSADR(const int32_t* elemNodes, int32_t nrows, int32_t ncols, const int32_
     // Cleared whole: the slot buffer is sized from the largest value of the table.
     ISETZ(adrken, int64_t(ldk) * nblk, 0);
   }
-  const int32_t nakkn = vars::intVar("NAKKN").get();
+  const int32_t nakkn = NAKKN.get();
   std::vector<int32_t> u;
   for (int32_t b = 1; b <= nblk; ++b) {
     const ElementGroup grp(b);

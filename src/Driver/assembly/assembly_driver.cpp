@@ -7,53 +7,47 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/address_tables.h"
 #include "Driver/assembly/buildup_terms.h"
-#include "Driver/assembly/recovery.h"
-#include "Driver/assembly/element_assembly.h"
 #include "Driver/assembly/edge_strips.h"
+#include "Driver/assembly/element_assembly.h"
 #include "Driver/assembly/element_loops.h"
 #include "Driver/assembly/friction_terms.h"
 #include "Driver/assembly/matrix_frames.h"
 #include "Driver/assembly/multiplier_rows.h"
+#include "Driver/assembly/recovery.h"
 #include "Driver/equations/multiplier_fields.h"
 #include "Driver/equations/stabilisation_assembly.h"
 #include "Driver/equations/trim_stabilisation.h"
 #include "Element/common/convergence_factor.h"
 #include "SystemArrays/solver_arrays.h"
+#include "datamanagement/array_tables.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/phase_timers.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
-#include "datamanagement/stop_routine.h"
 #include "datamanagement/startup_variables.h"
+#include "datamanagement/stop_routine.h"
+#include "datamanagement/unit_table.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/beschnit.h"
+#include "datamanagement/variables/cputime.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/globals.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/membran.h"
+#include "datamanagement/variables/reibung.h"
+#include "datamanagement/variables/stoffgb.h"
 #include "messages/error_catalogue.h"
 #include "messages/warning_catalogue.h"
-#include "datamanagement/array_tables.h"
-#include "datamanagement/variable_tables.h"
-#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace {
 
-constexpr IntVar ITEI = vars::intVar("ITEI"), REITYP = vars::intVar("REITYP"), REITAU = vars::intVar("REITAU"),
-                 MKDEF = vars::intVar("MKDEF"), LAMUL = vars::intVar("LAMUL"), BEDEVE = vars::intVar("BEDEVE"),
-                 MOOSI = vars::intVar("MOOSI"), MEMTYP = vars::intVar("MEMTYP"), ELGOOC = vars::intVar("ELGOOC"),
-                 ANZPRZ = vars::intVar("ANZPRZ"), ANZPRA = vars::intVar("ANZPRA"), OPTASS = vars::intVar("OPTASS"),
-                 NSTAEL = vars::intVar("NSTAEL"), EINSFC = vars::intVar("EINSFC"), NAKSFC = vars::intVar("NAKSFC"),
-                 IAKSFC = vars::intVar("IAKSFC"), INKI = vars::intVar("INKI"), NSYSFR = vars::intVar("NSYSFR"),
-                 NAKEL = vars::intVar("NAKEL"), NAKBLK = vars::intVar("NAKBLK"), MXELFR = vars::intVar("MXELFR"),
-                 LENELM = vars::intVar("LENELM"), LSSODU = vars::intVar("LSSODU"), SPFLAG = vars::intVar("SPFLAG"),
-                 SYMFLA = vars::intVar("STOFFGB:SYMFLA"), MOOKO = vars::intVar("MOOKO"),
-                 IASSEM = vars::intVar("IASSEM"), NAKKN = vars::intVar("NAKKN");
-constexpr LogVar AUFFLA = vars::logVar("AUFFLA"), SHELLS = vars::logVar("ELEMTYP:SHELLS"),
-                 SHELLM = vars::logVar("ELEMTYP:SHELLM"), LKLEMM = vars::logVar("LKLEMM"),
-                 LASTPL = vars::logVar("LASTPL"), STOFF = vars::logVar("STOFF"), DIREK = vars::logVar("DIREK"),
-                 LGETAD = vars::logVar("LGETAD"), ASSINO = vars::logVar("ASSINO"), FHFLAG = vars::logVar("FHFLAG"),
-                 MITSYM = vars::logVar("MITSYM"), KNTSWC = vars::logVar("KNTSWC"), FLGSFC = vars::logVar("FLGSFC"),
-                 LKVOLL = vars::logVar("ELEMTYP:LKVOLL"), LDEVOL = vars::logVar("ELEMTYP:LDEVOL");
-constexpr RealVar DIAS1 = vars::realVar("DIAS1"), DIAS2 = vars::realVar("DIAS2"), DZEIT = vars::realVar("DZEIT");
 constexpr arrays::RealArray DAESFC{arrays::arrayAt("BESCHNIT:DAESFC")};
-
 
 int32_t vmemLength(int32_t n) { return vmemControl().length[n]; }
 
@@ -101,14 +95,14 @@ void edgeStrips(int32_t n) {
     auto state = realField(rfld::ElemGroupState);
     AUFSYM(x.span().data(), x.rows(), en.span().data(), en.rows(), en.cols(), st.span().data(), st.rows(),
            t.span().data(), state.size() > 0 ? state.span().data() : nullptr, state.size(), u, n,
-           vars::intVar("LENROW").get(), sym.size() > 0 ? sym.span().data() : nullptr, sym.rows(), sym.cols(), work);
+           LENROW.get(), sym.size() > 0 ? sym.span().data() : nullptr, sym.rows(), sym.cols(), work);
   }
   if (KNTSWC.get() && MOOKO.get() != 0) {
     auto faces = realField(rfld::FieldR62);
     auto nf = intField(ifld::NodeContactFaces);
     AUFKRB(x.span().data(), x.rows(), en.span().data(), en.rows(), en.cols(), st.span().data(), st.rows(),
            t.span().data(), u, n, faces.size() > 0 ? faces.span().data() : nullptr, faces.rows(), faces.cols(),
-           nf.size() > 0 ? nf.span().data() : nullptr, nf.rows(), nf.cols(), vars::intVar("LENROW").get(), work);
+           nf.size() > 0 ? nf.span().data() : nullptr, nf.rows(), nf.cols(), LENROW.get(), work);
   }
 }
 

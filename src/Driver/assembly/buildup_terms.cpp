@@ -6,19 +6,19 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/nodal_damping.h"
 #include "Driver/equations/stabilisation_assembly.h"
-#include "datamanagement/named_arrays.h"
 #include "datamanagement/array_tables.h"
+#include "datamanagement/named_arrays.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace {
 
-constexpr IntVar NSYSFR = vars::intVar("NSYSFR"), BEDEVE = vars::intVar("GLSTEUR:BEDEVE"),
-                 SPFLAG = vars::intVar("SPFLAG"), NAKKN = vars::intVar("NAKKN"), NAKEL = vars::intVar("NAKEL");
-constexpr LogVar FHFLAG = vars::logVar("FHFLAG"), LAFLAG = vars::logVar("LAFLAG"),
-                 SHELLS = vars::logVar("ELEMTYP:SHELLS"), SHELL3 = vars::logVar("SHELL3");
-constexpr RealVar VMODUL = vars::realVar("VMODUL"), DZEIT = vars::realVar("DZEIT");
 constexpr arrays::RealArray FHAUPT{arrays::arrayAt("INCITER:FHAUPT")};
 constexpr arrays::IntArray KNOTSB{arrays::arrayAt("INCITER:KNOTSB")};
 

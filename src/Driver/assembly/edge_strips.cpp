@@ -8,15 +8,18 @@
 #include "Driver/equations/stabilisation_assembly.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
-#include "datamanagement/variable_tables.h"
 #include "datamanagement/unit_table.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/membran.h"
 
 namespace kovran {
 
-namespace {
+using namespace kovran::var;
 
-constexpr IntVar NAKSY = vars::intVar("NAKSY"), NAKEL = vars::intVar("NAKEL"), NAKKN = vars::intVar("NAKKN"),
-                 ITEI = vars::intVar("ITEI"), ITEIK = vars::intVar("ITEIK");
+namespace {
 
 // K = S (a x d)(a x d)^T on the nine translations of NODES.
 void addStrip(const HingePositions& p, const int32_t nodes[3], const StripTerm& s, double* work) {
@@ -38,7 +41,7 @@ void AUFSYM(const double* x, int32_t rows, const int32_t* elemNodes, int32_t ero
             const int32_t* start, int32_t srows, const double* thickness, const double* state, int64_t nstate,
             const double* u, int32_t nsysfr, int32_t, const int32_t* sym, int32_t symRows, int32_t symCols,
             double* work) {
-  if (!vars::logVar("MITSYM").get()) return;
+  if (!MITSYM.get()) return;
   if (work) std::fill(work, work + nsysfr, 0.0);
   if (!x || !elemNodes || !start || !u || !sym || !work || ecols < 3 || symCols < 4) return;
   const HingePositions p{x, rows, start, srows, u, u, nsysfr};
@@ -51,7 +54,7 @@ int32_t AUFKRB(const double* x, int32_t rows, const int32_t* elemNodes, int32_t 
                const int32_t* start, int32_t srows, const double* thickness, const double* u, int32_t nsysfr,
                const double* faces, int32_t frows, int32_t fcols, const int32_t* nodeFaces, int32_t nrows,
                int32_t ncols, int32_t, double* work) {
-  if (vars::intVar("MOOKO").get() == 0 || !vars::logVar("KNTSWC").get()) return 0;
+  if (MOOKO.get() == 0 || !KNTSWC.get()) return 0;
   if (work) std::fill(work, work + nsysfr, 0.0);
   if (!x || !elemNodes || !start || !u || !faces || !nodeFaces || !work || ecols < 3 || fcols < 3 || ncols < 1)
     return 0;

@@ -11,24 +11,22 @@
 #include "Driver/assembly/element_gather.h"
 #include "Driver/assembly/element_loops.h"
 #include "Driver/assembly/locked_group_loop.h"
-#include "datamanagement/locks.h"
 #include "SystemArrays/solver_arrays.h"
-#include "datamanagement/named_arrays.h"
-#include "datamanagement/startup_variables.h"
 #include "datamanagement/array_tables.h"
 #include "datamanagement/floating_point_mode.h"
+#include "datamanagement/locks.h"
+#include "datamanagement/named_arrays.h"
+#include "datamanagement/startup_variables.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/glsteur.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace {
 
-constexpr IntVar MXVREL = vars::intVar("MXVREL"), LENELM = vars::intVar("LENELM"),
-                 MXELFR = vars::intVar("MXELFR"), MXKNEL = vars::intVar("MXKNEL"),
-                 NAKEL = vars::intVar("NAKEL"), NAKBLK = vars::intVar("NAKBLK"),
-                 NSYSFR = vars::intVar("NSYSFR"), LSSODU = vars::intVar("LSSODU"),
-                 OPTASS = vars::intVar("OPTASS"), MOOFA = vars::intVar("MOOFA");
-constexpr LogVar LDEVOL = vars::logVar("ELEMTYP:LDEVOL");
 constexpr arrays::IntArray ASKIDX{arrays::arrayAt("ELEMTYP:ASKIDX")};
 constexpr arrays::IntArray NKNDOF{arrays::arrayAt("ELEMTYP:NKNDOF")};
 

@@ -12,26 +12,26 @@
 #include "Model/element_traits.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/array_io.h"
+#include "datamanagement/array_tables.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
-#include "messages/error_catalogue.h"
-#include "datamanagement/array_tables.h"
-#include "datamanagement/variable_tables.h"
 #include "datamanagement/unit_table.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/membran.h"
+#include "messages/error_catalogue.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace {
 
-constexpr IntVar MXVREL = vars::intVar("MXVREL"), MXKOEL = vars::intVar("MXKOEL"),
-                 MXELFR = vars::intVar("MXELFR"), LENELM = vars::intVar("LENELM"),
-                 MXIWOK = vars::intVar("MXIWOK"), MXRWOK = vars::intVar("MXRWOK"),
-                 ELGOOC = vars::intVar("ELGOOC"), ITEI = vars::intVar("ITEI"), ITEIK = vars::intVar("ITEIK");
-constexpr LogVar BMFLAG = vars::logVar("BMFLAG"), BMSWCH = vars::logVar("BMSWCH");
 constexpr arrays::IntArray BLKINF{arrays::arrayAt("ELEMTYP:BLKINF")};
 constexpr arrays::RealArray MZSTE{arrays::arrayAt("STOFFGB:MZSTE")};
 constexpr arrays::RealArray MALU{arrays::arrayAt("STOFFGB:MALU")};
-
 
 constexpr size_t kTypes = kElementTypeCount;
 
@@ -65,18 +65,6 @@ T* fieldData(const FieldView<T>& f, int64_t offset) {
   return f.span().data() + (offset - 1);
 }
 
-double* realSlice(int32_t n, int64_t t, int64_t len) {
-  auto a = vmemReals(n);
-  const int64_t nv = MXVREL.get(), off = t * nv * len;
-  if (a.empty() || len <= 0 || off + nv * len > (int64_t)a.size()) return nullptr;
-  return a.data() + off;
-}
-int32_t* intSlice(int32_t n, int64_t t, int64_t len) {
-  auto a = vmemInts(n);
-  const int64_t nv = MXVREL.get(), off = t * nv * len;
-  if (a.empty() || len <= 0 || off + nv * len > (int64_t)a.size()) return nullptr;
-  return a.data() + off;
-}
 
 // Material parameter records of models 2 and 3 as the families read them.
 struct ModelRecords {
@@ -87,20 +75,20 @@ ElementBlock makeBlock(const BlockCall& c, ModelRecords& mr) {
   const int64_t t = c.thread;
   ElementBlock b;
   b.NV = MXVREL.get();
-  b.XE = realSlice(vmem::VKNGE, t, MXKOEL.get());
-  b.XC = realSlice(vmem::VKNGA, t, MXKOEL.get());
-  b.XM = realSlice(vmem::VKNGM, t, MXKOEL.get());
+  b.XE = threadSlice(vmemReals(vmem::VKNGE), t, MXKOEL.get());
+  b.XC = threadSlice(vmemReals(vmem::VKNGA), t, MXKOEL.get());
+  b.XM = threadSlice(vmemReals(vmem::VKNGM), t, MXKOEL.get());
   b.ICO = int32_t(t * b.NV * MXKOEL.get() + 1);
-  b.DU = realSlice(vmem::VERXX, t, MXELFR.get());
-  b.U = realSlice(vmem::EVRYY, t, MXELFR.get());
+  b.DU = threadSlice(vmemReals(vmem::VERXX), t, MXELFR.get());
+  b.U = threadSlice(vmemReals(vmem::EVRYY), t, MXELFR.get());
   b.LENELM = LENELM.get();
   b.MXELFR = MXELFR.get();
-  b.KE = realSlice(vmem::EVRKK, t, b.LENELM);
-  b.RE = realSlice(vmem::VERBB, t, b.MXELFR);
+  b.KE = threadSlice(vmemReals(vmem::EVRKK), t, b.LENELM);
+  b.RE = threadSlice(vmemReals(vmem::VERBB), t, b.MXELFR);
   b.MXIWOK = MXIWOK.get();
-  b.IW = intSlice(vmem::VIWOK, t, b.MXIWOK);
+  b.IW = threadSlice(vmemInts(vmem::VIWOK), t, b.MXIWOK);
   b.MXRWOK = MXRWOK.get();
-  b.WK = realSlice(vmem::VRWOK, t, b.MXRWOK);
+  b.WK = threadSlice(vmemReals(vmem::VRWOK), t, b.MXRWOK);
   b.SE = fieldData(realField(rfld::ElemGroupState), c.stateOffset);
   b.SD = fieldData(tempRealField(tfld::ElemGroupStateOld), c.stateOffset);
   b.OUT = fieldData(realField(rfld::ElemOutputData), c.outputOffset);

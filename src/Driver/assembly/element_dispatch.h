@@ -24,11 +24,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Element/element_block.h"
+#include "datamanagement/variables/glsteur.h"
 
 namespace kovran {
 
@@ -87,6 +89,15 @@ struct BlockCall {
   int32_t mode = 0;  // INIEL's N (ELMINI)
   int32_t unit = 0;  // state record unit (out of core)
 };
+
+// Thread T's slice of a vector-block work array: LEN values per element of a block of
+// MXVREL, from T * MXVREL * LEN; null when the array is not sized for it.
+template <class T>
+T* threadSlice(std::span<T> a, int64_t t, int64_t len) {
+  const int64_t nv = var::MXVREL.get(), off = t * nv * len;
+  if (a.empty() || len <= 0 || off + nv * len > (int64_t)a.size()) return nullptr;
+  return a.data() + off;
+}
 
 void ELMINI(const BlockCall& c);
 // True when the family failed.

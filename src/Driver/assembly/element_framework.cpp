@@ -14,29 +14,27 @@
 #include "Driver/assembly/element_loops.h"
 #include "Model/element_group.h"
 #include "SystemArrays/solver_arrays.h"
+#include "datamanagement/array_tables.h"
 #include "datamanagement/dms_area.h"
+#include "datamanagement/floating_point_mode.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/unit_table.h"
-#include "datamanagement/array_tables.h"
-#include "datamanagement/floating_point_mode.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/membran.h"
+#include "datamanagement/variables/werkzeug.h"
 #include "messages/error_catalogue.h"
 
 namespace kovran {
 
-namespace {
-
-constexpr IntVar MXLELG = vars::intVar("MXLELG"), MXLGRF = vars::intVar("MXLGRF"), NAKBLK = vars::intVar("NAKBLK"),
-                 ELGOOC = vars::intVar("ELGOOC"), MOOKO = vars::intVar("MOOKO"), MEMTYP = vars::intVar("MEMTYP"),
-                 MEMBRN = vars::intVar("ELEMTYP:MEMBRN"), NAKEL = vars::intVar("NAKEL");
-constexpr LogVar ZUSFLG = vars::logVar("ZUSFLG"), MKMITF = vars::logVar("MKMITF");
-constexpr RealVar NHEEMD = vars::realVar("NHEEMD");
-
-}  // namespace
+using namespace kovran::var;
 
 void EARDIM(int32_t n) {
   Dms::word(hdr::ParallelSwitch) = 1;

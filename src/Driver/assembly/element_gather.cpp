@@ -2,34 +2,27 @@
 #include "Driver/assembly/element_gather.h"
 
 #include "Dafeld/data_fields.h"
+#include "Driver/assembly/element_dispatch.h"
 #include "Input/materials/material_parameters.h"
 #include "Model/element_group.h"
 #include "Model/element_traits.h"
 #include "SystemArrays/solver_arrays.h"
-#include "datamanagement/named_arrays.h"
-#include "datamanagement/vector_utilities.h"
 #include "datamanagement/array_tables.h"
+#include "datamanagement/named_arrays.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/stoffgb.h"
+#include "datamanagement/vector_utilities.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace {
 
-constexpr IntVar MXVREL = vars::intVar("MXVREL"), MXKOEL = vars::intVar("MXKOEL"),
-                 MXELFR = vars::intVar("MXELFR"), MXIWOK = vars::intVar("MXIWOK"),
-                 MXKNEL = vars::intVar("MXKNEL"), CDILAT = vars::intVar("ELEMTYP:CDILAT"),
-                 ISOMST = vars::intVar("ISOMST"), NWPAAR = vars::intVar("NWPAAR");
-constexpr LogVar MDILAT = vars::logVar("ELEMTYP:MDILAT"), SELRED = vars::logVar("ELEMTYP:SELRED");
-constexpr IntVar IHEXA1 = vars::intVar("ELEMTYP:IHEXA1"), IQUAD1 = vars::intVar("ELEMTYP:IQUAD1"),
-                 IQUAD2 = vars::intVar("ELEMTYP:IQUAD2");
 constexpr arrays::RealArray DIR1{arrays::arrayAt("STOFFGB:DIR1")};
 
-template <class T>
-T* slice(std::span<T> a, int64_t t, int64_t len) {
-  const int64_t nv = MXVREL.get(), off = t * nv * len;
-  if (a.empty() || len <= 0 || off + nv * len > (int64_t)a.size()) return nullptr;
-  return a.data() + off;
-}
 
 // C := alpha A + beta B over COLS columns of the block (rows 1..COUNT only).
 void blockSum(const double* a, double alpha, const double* b, double beta, double* c, int64_t cols, int32_t count) {
@@ -50,9 +43,9 @@ const double* vectorData(int32_t field) {
 
 void ELGKNO(int32_t m, int32_t first, int32_t count, int32_t thread) {
   const int64_t nv = MXVREL.get();
-  int32_t* iw = slice(vmemInts(vmem::VIWOK), thread, MXIWOK.get());
-  int32_t* ua = slice(vmemInts(vmem::VUADR), thread, MXKNEL.get());
-  double* xe = slice(vmemReals(vmem::VKNGE), thread, MXKOEL.get());
+  int32_t* iw = threadSlice(vmemInts(vmem::VIWOK), thread, MXIWOK.get());
+  int32_t* ua = threadSlice(vmemInts(vmem::VUADR), thread, MXKNEL.get());
+  double* xe = threadSlice(vmemReals(vmem::VKNGE), thread, MXKOEL.get());
   auto en = intField(ifld::ElemNodes);
   auto ds = intField(ifld::NodeDofStart);
   auto xyz = realField(rfld::NodeCoords);
@@ -91,10 +84,10 @@ void ELGATH(int32_t m, int32_t first, int32_t type, int32_t count, int32_t threa
   if (count < 1) return;
   ELGKNO(m, first, count, thread);
   if (mode == 1) return;
-  const int32_t* ua = slice(vmemInts(vmem::VUADR), thread, MXKNEL.get());
-  double* verxx = slice(vmemReals(vmem::VERXX), thread, MXELFR.get());
-  double* evryy = slice(vmemReals(vmem::EVRYY), thread, MXELFR.get());
-  const double* xe = slice(vmemReals(vmem::VKNGE), thread, MXKOEL.get());
+  const int32_t* ua = threadSlice(vmemInts(vmem::VUADR), thread, MXKNEL.get());
+  double* verxx = threadSlice(vmemReals(vmem::VERXX), thread, MXELFR.get());
+  double* evryy = threadSlice(vmemReals(vmem::EVRYY), thread, MXELFR.get());
+  const double* xe = threadSlice(vmemReals(vmem::VKNGE), thread, MXKOEL.get());
   if (mode != 4) ELGDOF(verxx, vectorData(rfld::DofIncrDisp), ua, m, type, count);
   ELGDOF(evryy, vectorData(rfld::DofR36), ua, m, type, count);
   if (!evryy) return;
@@ -107,8 +100,8 @@ void ELGATH(int32_t m, int32_t first, int32_t type, int32_t count, int32_t threa
                     (CDILAT.get() == 1 || SELRED.get());
   const bool hexa = type == IHEXA1.get() && (CDILAT.get() == 1 || SELRED.get());
   if (!quad && !hexa) return;
-  double* xa = slice(vmemReals(vmem::VKNGA), thread, MXKOEL.get());
-  double* xm = slice(vmemReals(vmem::VKNGM), thread, MXKOEL.get());
+  double* xa = threadSlice(vmemReals(vmem::VKNGA), thread, MXKOEL.get());
+  double* xm = threadSlice(vmemReals(vmem::VKNGM), thread, MXKOEL.get());
   if (!xa || !xm || !xe || !verxx) return;
   blockSum(xe, 1.0, evryy, 1.0, xa, 3 * int64_t(m), count);
   blockSum(xa, 1.0, verxx, -0.5, xm, 3 * int64_t(m), count);

@@ -7,22 +7,26 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
-#include "SystemArrays/solver_arrays.h"
 #include "Driver/assembly/address_tables.h"
 #include "Model/element_group.h"
+#include "SystemArrays/solver_arrays.h"
+#include "datamanagement/array_tables.h"
 #include "datamanagement/dms_area.h"
+#include "datamanagement/floating_point_mode.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/startup_variables.h"
-#include "datamanagement/array_tables.h"
-#include "datamanagement/floating_point_mode.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/globals.h"
+#include "datamanagement/variables/glsteur.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 
 namespace {
 constexpr arrays::IntArray BLKINF{arrays::arrayAt("ELEMTYP:BLKINF")};
 constexpr arrays::IntArray TYPNOD{arrays::arrayAt("ELEMTYP:TYPNOD")};
-constexpr IntVar ANZPRZ = vars::intVar("ANZPRZ"), ELGOOC = vars::intVar("ELGOOC"), NAKBLK = vars::intVar("NAKBLK");
 }  // namespace
 
 void GroupCursor::load(int32_t group) {

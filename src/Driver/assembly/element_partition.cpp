@@ -9,10 +9,13 @@
 #include "Solver/Zelmar_PKesto/metis_front_end.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/globals.h"
 #include "datamanagement/vector_utilities.h"
 #include "messages/error_catalogue.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 
 namespace {
 
@@ -350,7 +353,7 @@ int64_t graphAdjacencyCount() { return graph().nadj; }
 
 void ELGRAF(const int32_t* key, int32_t* perm, int32_t* blen, int32_t nakel, int32_t& ngrp,
             int32_t& nchg, int32_t& dopart) {
-  const int32_t nthr = vars::intVar("ANZPRZ").get();
+  const int32_t nthr = ANZPRZ.get();
   ASSINI(std::max(nthr, 1));
   if (TRCBCK("ELGRAF")) return;
   auto noPartition = [&] {

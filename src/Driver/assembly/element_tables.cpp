@@ -8,22 +8,14 @@
 #include "Driver/assembly/element_tables.h"
 #include "Model/element_traits.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/machzahl.h"
 
 namespace kovran {
 
-namespace {
+using namespace kovran::var;
 
-constexpr IntVar BLOCKL = vars::intVar("MACHZAHL:BLOCKL");
-constexpr IntVar MXMATY = vars::intVar("ELEMTYP:MXMATY");
-constexpr IntVar REFMEM = vars::intVar("ELEMTYP:REFMEM");
-constexpr IntVar IQSHL1 = vars::intVar("ELEMTYP:IQSHL1"), IQUAD2 = vars::intVar("ELEMTYP:IQUAD2"),
-                 ITSHL2 = vars::intVar("ELEMTYP:ITSHL2"), ITSHL1 = vars::intVar("ELEMTYP:ITSHL1"),
-                 IQUAD1 = vars::intVar("ELEMTYP:IQUAD1"), IHEXA1 = vars::intVar("ELEMTYP:IHEXA1"),
-                 IHEXA2 = vars::intVar("ELEMTYP:IHEXA2"), ITRIA1 = vars::intVar("ELEMTYP:ITRIA1"),
-                 ITSHL3 = vars::intVar("ELEMTYP:ITSHL3"), ITSHL4 = vars::intVar("ELEMTYP:ITSHL4"),
-                 ITSHL5 = vars::intVar("ELEMTYP:ITSHL5"), ITETA1 = vars::intVar("ELEMTYP:ITETA1"),
-                 ITETA2 = vars::intVar("ELEMTYP:ITETA2"), ITETA3 = vars::intVar("ELEMTYP:ITETA3"),
-                 IHEXA3 = vars::intVar("ELEMTYP:IHEXA3"), IHEXA4 = vars::intVar("ELEMTYP:IHEXA4");
+namespace {
 
 // One admissible pairing: properties 2-5, 7-15, 17 and 18 (1 and 6 are common).
 struct Row {

@@ -12,25 +12,25 @@
 #include "Driver/increment/tool_friction.h"
 #include "Model/element_group.h"
 #include "SystemArrays/solver_arrays.h"
+#include "datamanagement/array_tables.h"
+#include "datamanagement/floating_point_mode.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
-#include "messages/error_catalogue.h"
-#include "datamanagement/array_tables.h"
-#include "datamanagement/floating_point_mode.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/reibung.h"
+#include "messages/error_catalogue.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace {
 
-constexpr IntVar NAKKN = vars::intVar("NAKKN"), NAKEL = vars::intVar("NAKEL"), NAKBLK = vars::intVar("NAKBLK"),
-                 ITEI = vars::intVar("ITEI"), ITEIK = vars::intVar("ITEIK"), IPAR1 = vars::intVar("IPAR1"),
-                 MOOSI = vars::intVar("MOOSI"), LSSODU = vars::intVar("LSSODU"), LENROW = vars::intVar("LENROW"),
-                 NSYSFR = vars::intVar("NSYSFR"), ELGOOC = vars::intVar("ELGOOC");
-constexpr LogVar LASTPL = vars::logVar("LASTPL"), SHELLS = vars::logVar("ELEMTYP:SHELLS"),
-                 SHELLM = vars::logVar("ELEMTYP:SHELLM");
-constexpr RealVar BREIB = vars::realVar("BREIB");
 constexpr arrays::RealArray TYPRNF{arrays::arrayAt("ELEMTYP:TYPRNF")};
 
 constexpr double kSqrt3 = 1.7320508075688772;

@@ -21,8 +21,8 @@
 // S a_i d (sum_j a_j d.x_j - reference term).
 #pragma once
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 

@@ -10,10 +10,15 @@
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/floating_point_mode.h"
-#include "datamanagement/variable_tables.h"
 #include "datamanagement/fork_policy.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/globals.h"
+#include "datamanagement/variables/glsteur.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 
 namespace {
 
@@ -120,7 +125,7 @@ Matrix matrixNow() {
 }
 
 void serial(bool symmetric) {
-  const int32_t nakkn = vars::intVar("NAKKN").get();
+  const int32_t nakkn = NAKKN.get();
   if (nakkn < 1) return;
   const Matrix a = matrixNow();
   for (int32_t n = 1; n <= nakkn; ++n) transformNode(a, n, symmetric);
@@ -129,11 +134,11 @@ void serial(bool symmetric) {
 }  // namespace
 
 void QMSKON() {
-  const int32_t nakkn = vars::intVar("NAKKN").get();
+  const int32_t nakkn = NAKKN.get();
   if (nakkn < 1) return;
   const Matrix a = matrixNow();
   const bool region = forkWorthwhile(nakkn, ForkGrain::Node);
-  const int32_t threads = std::max<int32_t>(1, vars::intVar("ANZPRZ").get());
+  const int32_t threads = std::max<int32_t>(1, ANZPRZ.get());
   if (region) Dms::word(hdr::ParallelSwitch) = threads;
 #pragma omp parallel for schedule(dynamic, 100) num_threads(threads) if (region)
   for (int32_t n = 1; n <= nakkn; ++n) {
@@ -149,9 +154,9 @@ void QMSUNS() { serial(false); }
 void AUFTRA() {
   // No frame field of the mesh's size: every frame is the identity.
   FieldView<double> fr = realField(rfld::NodeFrames);
-  if (fr.start() < 1 || fr.rows() < vars::intVar("NAKKN").get() || fr.cols() < 9) return;
-  if (vars::intVar("LSSODU").get() == 1) {
-    if (vars::logVar("SHELLM").get())
+  if (fr.start() < 1 || fr.rows() < NAKKN.get() || fr.cols() < 9) return;
+  if (LSSODU.get() == 1) {
+    if (SHELLM.get())
       QMSKN5();
     else
       QMSKON();

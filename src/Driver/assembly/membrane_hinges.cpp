@@ -5,14 +5,15 @@
 
 #include "Driver/assembly/hinge_strips.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/membran.h"
 
 namespace kovran {
 
-namespace {
+using namespace kovran::var;
 
-constexpr IntVar MEMTYP = vars::intVar("MEMTYP"), MOOKO = vars::intVar("MOOKO"), NAKSY = vars::intVar("NAKSY"),
-                 NAKEL = vars::intVar("NAKEL"), NAKKN = vars::intVar("NAKKN");
-constexpr LogVar MITSYM = vars::logVar("MITSYM"), KNTSWC = vars::logVar("KNTSWC");
+namespace {
 
 void addForce(const HingePositions& p, const int32_t nodes[3], const StripTerm& s, double bracket, double* f) {
   for (int i = 0; i < 3; ++i) {

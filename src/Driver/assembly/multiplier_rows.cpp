@@ -7,32 +7,32 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/constraints/contact_services.h"
-#include "Model/node_element_sets.h"
 #include "Driver/equations/stabilisation_assembly.h"
-#include "SystemArrays/solver_arrays.h"
+#include "Model/node_element_sets.h"
 #include "Solver/Zelmar_PKesto/solver_interface.h"
+#include "SystemArrays/solver_arrays.h"
+#include "datamanagement/array_tables.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
-#include "messages/error_catalogue.h"
-#include "datamanagement/array_tables.h"
-#include "datamanagement/variable_tables.h"
 #include "datamanagement/unit_table.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/machzahl.h"
+#include "datamanagement/variables/reibung.h"
+#include "messages/error_catalogue.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace {
 
-constexpr IntVar NAKKN = vars::intVar("NAKKN"), NSG = vars::intVar("NSG"), NCG = vars::intVar("NCG"),
-                 NRG = vars::intVar("NRG"), NSYSFR = vars::intVar("NSYSFR"), NDEGLM = vars::intVar("NDEGLM"),
-                 LENROW = vars::intVar("LENROW"), LSSODU = vars::intVar("LSSODU"), REITYP = vars::intVar("REITYP"),
-                 REITAU = vars::intVar("REITAU"), ITEI = vars::intVar("ITEI");
-constexpr LogVar AXISYM = vars::logVar("AXISYM"), PLANE = vars::logVar("PLANE");
-constexpr RealVar DIAGLM = vars::realVar("DIAGLM"), WICHLM = vars::realVar("WICHLM"),
-                  NAKLOS = vars::realVar("NAKLOS"), DZEIT = vars::realVar("DZEIT"), EPSDS = vars::realVar("EPSDS"),
-                  PI = vars::realVar("PI");
 constexpr arrays::RealArray CREID{arrays::arrayAt("REIBUNG:CREID")};
 constexpr arrays::RealArray VKOND{arrays::arrayAt("REIBUNG:VKOND")};
 

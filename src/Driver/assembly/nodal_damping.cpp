@@ -4,19 +4,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "datamanagement/named_arrays.h"
-#include "datamanagement/vector_utilities.h"
 #include "datamanagement/array_tables.h"
+#include "datamanagement/named_arrays.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/vector_utilities.h"
 
 namespace kovran {
 
-namespace {
+using namespace kovran::var;
 
-constexpr IntVar SPFLAG = vars::intVar("SPFLAG"), NAKKN = vars::intVar("NAKKN");
-constexpr LogVar LAFLAG = vars::logVar("LAFLAG"), FHFLAG = vars::logVar("FHFLAG"),
-                 SHELLS = vars::logVar("ELEMTYP:SHELLS"), SHELL3 = vars::logVar("ELEMTYP:SHELL3");
-constexpr RealVar DZEIT = vars::realVar("DZEIT"), DZEITA = vars::realVar("DZEITA");
+namespace {
 
 constexpr double kDegenerate = 1e-4;
 

@@ -9,9 +9,12 @@
 #include "Driver/constraints/face_keys.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/glsteur.h"
 #include "messages/error_catalogue.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 
 namespace {
 
@@ -53,7 +56,7 @@ int64_t faceTableRows(const int32_t* typeCode, int32_t nakel) {
 
 void BELTOP(const int32_t* elemNodes, int32_t nrows, int32_t ncols, const int32_t* typeCode, int32_t* faces,
             int32_t nfrow, const int32_t* typnod, int32_t ntypes) {
-  const int32_t nakel = vars::intVar("NAKEL").get();
+  const int32_t nakel = NAKEL.get();
   const int32_t nakkn = vars::intVar("NAKKN").get();
   auto col = [&](int32_t c) { return faces + int64_t(c - 1) * nfrow; };
   auto at = [&](int32_t r, int32_t c) -> int32_t& { return faces[int64_t(c - 1) * nfrow + (r - 1)]; };
@@ -112,7 +115,7 @@ void BELTOP(const int32_t* elemNodes, int32_t nrows, int32_t ncols, const int32_
     if (kept != f)
       for (int32_t c = 1; c <= 5; ++c) at(kept, c) = at(f, c);
   }
-  vars::intVar("NAFLA").set(kept);
+  NAFLA.set(kept);
 }
 
 }  // namespace kovran

@@ -6,16 +6,13 @@
 
 #include "datamanagement/numeric_helpers.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/machzahl.h"
 
 namespace kovran {
 
-namespace {
-
-constexpr RealVar EPS3 = vars::realVar("EPS3"), EPSDS = vars::realVar("EPSDS"), EPS2 = vars::realVar("EPS2");
-constexpr IntVar NAFLA = vars::intVar("NAFLA");
-constexpr LogVar AXISYM = vars::logVar("AXISYM"), PLANE = vars::logVar("PLANE");
-
-}  // namespace
+using namespace kovran::var;
 
 int32_t PKTPAR(double nx, double ny, double nz, const double* pts, double* w, int32_t np, int32_t* idx, int32_t* par,
                double* w1, double* w2, double* w3, double* w4) {

@@ -7,53 +7,50 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/assembly/recovery_addresses.h"
-#include "Driver/equations/multiplier_fields.h"
 #include "Driver/assembly/assembly_driver.h"
 #include "Driver/assembly/element_dispatch.h"
 #include "Driver/assembly/element_gather.h"
 #include "Driver/assembly/element_loops.h"
 #include "Driver/assembly/locked_group_loop.h"
-#include "datamanagement/locks.h"
 #include "Driver/assembly/membrane_hinges.h"
 #include "Driver/assembly/nodal_damping.h"
+#include "Driver/assembly/recovery_addresses.h"
+#include "Driver/equations/multiplier_fields.h"
 #include "Driver/equations/stabilisation_assembly.h"
 #include "SystemArrays/solver_arrays.h"
+#include "datamanagement/array_tables.h"
+#include "datamanagement/floating_point_mode.h"
+#include "datamanagement/locks.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/phase_timers.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
-#include "datamanagement/stop_routine.h"
 #include "datamanagement/startup_variables.h"
+#include "datamanagement/stop_routine.h"
+#include "datamanagement/unit_table.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/beschnit.h"
+#include "datamanagement/variables/cputime.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/globals.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/membran.h"
 #include "datamanagement/vector_utilities.h"
 #include "messages/error_catalogue.h"
 #include "messages/warning_catalogue.h"
-#include "datamanagement/array_tables.h"
-#include "datamanagement/floating_point_mode.h"
-#include "datamanagement/variable_tables.h"
-#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace {
 
-constexpr IntVar MXVREL = vars::intVar("MXVREL"), MXELFR = vars::intVar("MXELFR"), MXKNEL = vars::intVar("MXKNEL"),
-                 NAKEL = vars::intVar("NAKEL"), NAKBLK = vars::intVar("NAKBLK"), NSYSFR = vars::intVar("NSYSFR"),
-                 MOOFA = vars::intVar("MOOFA"), ELGOOC = vars::intVar("ELGOOC"), INKI = vars::intVar("INKI"),
-                 ANZPRZ = vars::intVar("ANZPRZ"), ANZPRA = vars::intVar("ANZPRA"), NSTAEL = vars::intVar("NSTAEL"),
-                 OPTASS = vars::intVar("OPTASS"), BEDEVE = vars::intVar("BEDEVE"), MKDEF = vars::intVar("MKDEF"),
-                 LAMUL = vars::intVar("LAMUL"), MOOSI = vars::intVar("MOOSI"), SPFLAG = vars::intVar("SPFLAG"),
-                 MEMBRN = vars::intVar("ELEMTYP:MEMBRN"), MEMTYP = vars::intVar("MEMTYP"),
-                 MOOKO = vars::intVar("MOOKO"), IRECOV = vars::intVar("IRECOV");
-constexpr LogVar ASSINO = vars::logVar("ASSINO"), LBADRL = vars::logVar("LBADRL"), FLGSFC = vars::logVar("FLGSFC"),
-                 SHELLS = vars::logVar("ELEMTYP:SHELLS"), SHELLM = vars::logVar("ELEMTYP:SHELLM"),
-                 LKLEMM = vars::logVar("LKLEMM"), BMFLAG = vars::logVar("BMFLAG"), MITSYM = vars::logVar("MITSYM"),
-                 KNTSWC = vars::logVar("KNTSWC"), STOFF = vars::logVar("STOFF"), DIREK = vars::logVar("DIREK");
 constexpr arrays::IntArray ASRIDX{arrays::arrayAt("ELEMTYP:ASRIDX")};
 constexpr arrays::IntArray NKNDOF{arrays::arrayAt("ELEMTYP:NKNDOF")};
 constexpr arrays::IntArray KNOTSB{arrays::arrayAt("INCITER:KNOTSB")};
 constexpr arrays::RealArray FHAUPTA{arrays::arrayAt("INCITER:FHAUPT")};
-
 
 int32_t vmemLength(int32_t n) { return vmemControl().length[n]; }
 int64_t rhsadrRows() { return std::max<int32_t>(intField(ifld::ElemNodes).rows(), 1); }

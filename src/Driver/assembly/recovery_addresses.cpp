@@ -7,10 +7,13 @@
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/glsteur.h"
 #include "datamanagement/vector_utilities.h"
 #include "messages/error_catalogue.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 
 namespace {
 constexpr arrays::IntArray kNkndof{arrays::arrayAt("ELEMTYP:NKNDOF")};
@@ -21,7 +24,7 @@ void INSRHS(const int32_t* elemNodes, int32_t nrows, int32_t ncols, const int32_
             int32_t* adrren, int32_t nq, int32_t* rhsadr, int32_t* cnte, int32_t* cntq, int32_t nakblk,
             int32_t mxelfr) {
   const int32_t nblk = std::min<int32_t>(nakblk, ElementGroup::capacity());
-  const int32_t nakkn = vars::intVar("NAKKN").get();
+  const int32_t nakkn = NAKKN.get();
   const int32_t nsysfr = nq - 1;
   ISETZ(cntq, nq, 0);
   ISETZ(cnte, nrows, 0);

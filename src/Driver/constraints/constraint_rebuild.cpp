@@ -10,28 +10,29 @@
 #include "Model/element_group.h"
 #include "Output/results/result_output.h"
 #include "datamanagement/array_io.h"
+#include "datamanagement/array_tables.h"
+#include "datamanagement/named_arrays.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/unit_table.h"
-#include "messages/error_catalogue.h"
-#include "datamanagement/named_arrays.h"
-#include "datamanagement/array_tables.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/membran.h"
+#include "datamanagement/variables/reibung.h"
+#include "datamanagement/variables/rigtran.h"
+#include "datamanagement/variables/werkzeug.h"
+#include "messages/error_catalogue.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace {
 
-constexpr IntVar NAKKN = vars::intVar("NAKKN"), NSYSFR = vars::intVar("NSYSFR"), MOOKO = vars::intVar("MOOKO"),
-                 MKDEF = vars::intVar("MKDEF"), MOOSI = vars::intVar("MOOSI"), REITYP = vars::intVar("REITYP"),
-                 MOODL = vars::intVar("MOODL"), MEMTYP = vars::intVar("MEMTYP"), ITEIK = vars::intVar("ITEIK"),
-                 SPFLAG = vars::intVar("SPFLAG"), IFKC = vars::intVar("IFKC"), IFKD = vars::intVar("IFKD"),
-                 IFKE = vars::intVar("IFKE"), IMELDE = vars::intVar("IMELDE"), NAKBLK = vars::intVar("NAKBLK"),
-                 ELGOOC = vars::intVar("ELGOOC"), INKI = vars::intVar("INKI");
-constexpr LogVar RIGFLA = vars::logVar("RIGFLA"), LASTPL = vars::logVar("LASTPL"), BMFLAG = vars::logVar("BMFLAG"),
-                 FHFLAG = vars::logVar("FHFLAG"), LAFLAG = vars::logVar("LAFLAG"), LBGFLG = vars::logVar("LBGFLG");
-constexpr RealVar SPNLOS = vars::realVar("SPNLOS");
 constexpr arrays::IntArray KNOTSB{arrays::arrayAt("INCITER:KNOTSB")};
 
 // A per-node field with fewer rows than nodes is (re)defined at its full size.

@@ -6,9 +6,13 @@
 
 #include "Driver/assembly/assembly_driver.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/machzahl.h"
 #include "messages/error_catalogue.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 
 namespace {
 PatchWeightSource& source() {
@@ -66,8 +70,8 @@ void GKL4E(double w[4], const double n[3], const double s[3], const double p1[3]
 }
 
 double PENFKT(double scale, double gap, int32_t mode) {
-  const double p1 = vars::realVar("PEFUN1").get(), p2 = vars::realVar("PEFUN2").get(),
-               p3 = vars::realVar("PEFUN3").get(), eps = vars::realVar("EPSDS").get();
+  const double p1 = PEFUN1.get(), p2 = PEFUN2.get(),
+               p3 = PEFUN3.get(), eps = EPSDS.get();
   const double d = -p3;
   double q = 0, b = 0;
   const bool transition = p3 > eps * eps;

@@ -8,29 +8,29 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/constraints/contact_topology.h"
 #include "Driver/constraints/face_keys.h"
 #include "Model/element_traits.h"
 #include "Model/node_element_sets.h"
-#include "Driver/constraints/contact_topology.h"
+#include "datamanagement/array_tables.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
-#include "messages/error_catalogue.h"
-#include "datamanagement/array_tables.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/machzahl.h"
+#include "datamanagement/variables/setinfo.h"
+#include "messages/error_catalogue.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace {
 
-constexpr IntVar NAKKN = vars::intVar("NAKKN"), NAKEL = vars::intVar("NAKEL"), NSYSFR = vars::intVar("NSYSFR"),
-                 NAKSET = vars::intVar("SETINFO:NAKSET"), NAOKN = vars::intVar("NAOKN"),
-                 NAFLA = vars::intVar("NAFLA"), MOOKO = vars::intVar("MOOKO"), MKDEF = vars::intVar("MKDEF"),
-                 FLA2D = vars::intVar("FLA2D"), MXPRIS = vars::intVar("MXPRIS"), MXLSKO = vars::intVar("MXLSKO"),
-                 MEMBRN = vars::intVar("MEMBRN"), NASSET = vars::intVar("SETINFO:NASSET");
-constexpr LogVar PLANE = vars::logVar("PLANE"), AXISYM = vars::logVar("AXISYM"), MKMITF = vars::logVar("MKMITF"),
-                 SHELLM = vars::logVar("SHELLM");
 constexpr arrays::IntArray TOPOLO{arrays::arrayAt("SETINFO:TOPOLO")};
 constexpr arrays::IntArray AOBK{arrays::arrayAt("KONTAKT:AOBK")};
 
@@ -88,7 +88,7 @@ int32_t firstContactNode(int32_t set) {
 void ECKWI2(const double* p, const double* a, const double* b, int32_t element, int32_t node, double& angle) {
   const double u[3] = {a[0] - p[0], a[1] - p[1], a[2] - p[2]}, v[3] = {b[0] - p[0], b[1] - p[1], b[2] - p[2]};
   const double uu = u[0] * u[0] + u[1] * u[1] + u[2] * u[2], vv = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
-  const double epsq = vars::realVar("MACHZAHL:EPSQ").get();
+  const double epsq = EPSQ.get();
   if (!(uu >= epsq) || !(vv >= epsq)) degenerate(element, node);
   angle = acosLimited((u[0] * v[0] + u[1] * v[1] + u[2] * v[2]) / std::sqrt(uu * vv));
 }
@@ -99,7 +99,7 @@ void ECKWI3(const double* p, const double* a, const double* b, const double* c, 
          w[3] = {c[0] - p[0], c[1] - p[1], c[2] - p[2]};
   const double triple = u[0] * (v[1] * w[2] - v[2] * w[1]) + u[1] * (v[2] * w[0] - v[0] * w[2]) +
                         u[2] * (v[0] * w[1] - v[1] * w[0]);
-  if (!(std::abs(triple) >= vars::realVar("MACHZAHL:EPSQ").get())) degenerate(element, node);
+  if (!(std::abs(triple) >= EPSQ.get())) degenerate(element, node);
   for (double* x : {u, v, w}) {
     const double l = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
     for (int k = 0; k < 3; ++k) x[k] /= l;
@@ -111,7 +111,7 @@ void ECKWI3(const double* p, const double* a, const double* b, const double* c, 
   const double A = acosLimited((ca - cb * cg) / (sb * sg));
   const double B = acosLimited((cb - cg * ca) / (sg * sa));
   const double C = acosLimited((cg - ca * cb) / (sb * sa));
-  angle = A + B + C - vars::realVar("MACHZAHL:PI").get();
+  angle = A + B + C - PI.get();
 }
 
 namespace {
@@ -329,7 +329,7 @@ void planeEdges() {
   FieldView<double> x = realField(rfld::NodeCoords), r7 = realField(rfld::NodeR7);
   FieldView<double> th = realField(rfld::ElemThickness);
   for (int32_t i = 1; i <= r7.size(); ++i) r7(i) = 0.0;
-  const double pi = vars::realVar("MACHZAHL:PI").get();
+  const double pi = PI.get();
   for (int32_t r = 1; r <= nafla; ++r) {
     const int32_t a = f(r, 1), b = f(r, 2);
     const double dx = x(b, 1) - x(a, 1), dy = x(b, 2) - x(a, 2), dz = x(b, 3) - x(a, 3);

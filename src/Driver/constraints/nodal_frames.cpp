@@ -9,14 +9,22 @@
 #include "Dafeld/data_fields.h"
 #include "datamanagement/named_variable.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/machzahl.h"
+#include "datamanagement/variables/membran.h"
+#include "datamanagement/variables/werkzeug.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 
 namespace {
 
 constexpr double kFlip = -0.7071067811865475;  // cos 135 degrees
 
-int32_t nodeCount() { return vars::intVar("NAKKN").get(); }
+int32_t nodeCount() { return NAKKN.get(); }
 
 }  // namespace
 
@@ -99,7 +107,7 @@ void KNONOR(const double* coords, int32_t ldc, const int32_t* elem, int32_t lde,
     const int64_t s = dofStart[p - 1];
     for (int k = 0; k < 3; ++k) x[k] = coords[(int64_t)k * ldc + (p - 1)] + start[s + k] + incr[s + k];
   };
-  const int32_t nakel = vars::intVar("NAKEL").get();
+  const int32_t nakel = NAKEL.get();
   for (int32_t e = 1; e <= nakel; ++e) {
     int32_t p[3];
     for (int c = 0; c < 3; ++c) p[c] = elem[(int64_t)c * lde + (e - 1)];
@@ -142,9 +150,9 @@ void KNONOR(const double* coords, int32_t ldc, const int32_t* elem, int32_t lde,
     }
   }
 
-  const int32_t inki = vars::intVar("INKI").get();
-  if (vars::logVar("MKMITF").get() && side != nullptr && inki != 0 &&
-      (int64_t)inki * vars::intVar("ITEI").get() * vars::intVar("ITEIK").get() != 1) {
+  const int32_t inki = INKI.get();
+  if (MKMITF.get() && side != nullptr && inki != 0 &&
+      (int64_t)inki * ITEI.get() * ITEIK.get() != 1) {
     for (int32_t i = 1; i <= nakkn; ++i) {
       if (side[i - 1] == 0) continue;
       const double a = ang(i, 0), b = ang(i, 1);
@@ -155,13 +163,13 @@ void KNONOR(const double* coords, int32_t ldc, const int32_t* elem, int32_t lde,
     }
   }
 
-  const int32_t nverbe = vars::intVar("NVERBE").get();
+  const int32_t nverbe = NVERBE.get();
   if (nverbe > 0) {
     FieldView<int32_t> links = intField(ifld::FieldI112);
     VERNOR(links.span().data(), links.rows(), normals, ldn, std::min<int32_t>(nverbe, links.rows()));
   }
 
-  const double pi = vars::realVar("MACHZAHL:PI").get();
+  const double pi = PI.get();
   for (int32_t i = 1; i <= nakkn; ++i) {
     if (none[i - 1]) continue;
     const double n1 = nrm(i, 0), n2 = nrm(i, 1), n3 = nrm(i, 2);
@@ -191,10 +199,10 @@ void VERNOR(const int32_t* links, int32_t ldl, double* normals, int32_t ldn, int
 
 void VERKRB(const int32_t* links, int32_t ldl, int32_t* faces, int32_t ldf, int32_t* hold, int32_t* side,
             int32_t nverbe) {
-  const int32_t memtyp = vars::intVar("MEMTYP").get();
+  const int32_t memtyp = MEMTYP.get();
   if (memtyp != 0 && memtyp != 1) return;
-  const bool mid = vars::logVar("MKMITF").get() && side != nullptr;
-  const bool holding = vars::intVar("IFKB").get() > 0 && hold != nullptr;
+  const bool mid = MKMITF.get() && side != nullptr;
+  const bool holding = IFKB.get() > 0 && hold != nullptr;
   auto f = [&](int32_t node, int c) -> int32_t& { return faces[(int64_t)(c - 1) * ldf + (node - 1)]; };
   auto take = [&](int32_t to, int32_t from) {
     f(to, 1) = f(from, 1);

@@ -5,16 +5,19 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/constraints/nodal_frames.h"
-#include "datamanagement/vector_utilities.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/vector_utilities.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 
 namespace {
 
 // Node frames of NodeI50 / NodeFrames or boundary-condition frames of NodeI49 / FieldR49.
 void transform(double* v, int64_t n, bool nodeFrames, bool forward) {
-  const int32_t nodes = vars::intVar("GLSTEUR:NAKKN").get();
+  const int32_t nodes = NAKKN.get();
   if (nodes <= 0 || n <= 0) return;
   FieldView<int32_t> flagField = intField(nodeFrames ? ifld::NodeI50 : ifld::NodeI49);
   FieldView<int32_t> startField = intField(ifld::NodeDofStart);

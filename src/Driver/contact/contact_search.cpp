@@ -2,12 +2,15 @@
 #include "Driver/contact/contact_search.h"
 
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/glsteur.h"
 #include "messages/error_catalogue.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 void KONSOR() {
-  if (vars::intVar("GLSTEUR:MOOKO").get() != 0)
+  if (MOOKO.get() != 0)
     notInThisBuild("KONSOR", "the contact search grid of the tools");
 }
 

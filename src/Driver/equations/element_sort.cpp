@@ -15,10 +15,16 @@
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/globals.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/machzahl.h"
 #include "datamanagement/vector_utilities.h"
 #include "messages/error_catalogue.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 
 namespace {
 
@@ -26,7 +32,7 @@ constexpr arrays::IntArray kTypstd{arrays::arrayAt("ELEMTYP:TYPSTD")};
 constexpr arrays::IntArray kTypnod{arrays::arrayAt("ELEMTYP:TYPNOD")};
 constexpr int32_t kRealWork = 20;  // the tenth real temporary field
 
-int32_t nakel() { return vars::intVar("NAKEL").get(); }
+int32_t nakel() { return NAKEL.get(); }
 
 // A temporary field defined for a routine and released (1 x 1) when the scope ends.
 class TempField {
@@ -64,7 +70,7 @@ bool orderIsInput() {
 void stateAddresses(int32_t* start, int32_t* size) {
   const int32_t n = nakel();
   ELVADR(intField(ifld::ElemTypeCode).span().data(), intField(ifld::TrimI4).span().data(), start, size, n,
-         kTypstd, vars::intVar("MXELTY").get(), vars::intVar("MXMATY").get());
+         kTypstd, MXELTY.get(), MXMATY.get());
 }
 
 // ElemGroupState := its records moved: the record of length LEN(k) at FROM(k) of the
@@ -93,7 +99,7 @@ void moveStates(const std::vector<int64_t>& from, const std::vector<int64_t>& to
 // StabI181(e, j) := MAP(StabI181(e, j)) for the element references of the stabilisation
 // elements; MAP is column C of TrimI105.
 void renumberStabilisation(int32_t c) {
-  const int32_t nst = vars::intVar("NSTAEL").get();
+  const int32_t nst = NSTAEL.get();
   if (nst <= 0) return;
   FieldView<int32_t> st = intField(ifld::StabI181);
   FieldView<int32_t> t = intField(ifld::TrimI105);
@@ -170,7 +176,7 @@ void undoSort(bool state, const char* routine) {
     }
     // The starts now follow the restored order.
     ICOPYP(start, intField(ifld::TrimI57).span().data(), n);
-    if (vars::intVar("ELGOOC").get() == 0) moveStates(from, to, len, routine);
+    if (ELGOOC.get() == 0) moveStates(from, to, len, routine);
     if (TRCBCK(routine)) return;
   }
   renumberStabilisation(1);
@@ -183,8 +189,8 @@ void VSORELF() {
   TraceScope trace("VSORELF");
   const int32_t n = nakel();
   if (n < 1) {
-    vars::intVar("NAFLA").set(0);
-    vars::intVar("MOOFA").set(0);
+    NAFLA.set(0);
+    MOOFA.set(0);
     return;
   }
   FieldView<int32_t> en = intField(ifld::ElemNodes);
@@ -207,7 +213,7 @@ void VSORELF() {
     BELTOP(en.span().data(), nrows, ncols, tc.span().data(), tempIntField(8).span().data(), rows,
            typnod.data(), int32_t(typnod.size()));
     if (TRCBCK("VSORELF")) return;
-    const int32_t nafla = vars::intVar("NAFLA").get();
+    const int32_t nafla = NAFLA.get();
     IDAFL(1, ifld::FaceI68, std::max(nafla, 1), 6);
     if (TRCBCK("VSORELF")) return;
     FieldView<int32_t> f68 = intField(ifld::FaceI68);
@@ -217,7 +223,7 @@ void VSORELF() {
   // Keys, identity order and block lengths.
   TempField blenField(8, n, 1), permField(9, n, 1), keyField(10, n, 1);
   if (TRCBCK("VSORELF")) return;
-  const int32_t mxmaty = vars::intVar("MXMATY").get(), blockl = vars::intVar("BLOCKL").get();
+  const int32_t mxmaty = MXMATY.get(), blockl = BLOCKL.get();
   int32_t* blen = tempIntField(8).span().data();
   int32_t* perm = tempIntField(9).span().data();
   int32_t* key = tempIntField(10).span().data();
@@ -237,19 +243,19 @@ void VSORELF() {
   int32_t nchg = 0;
   for (int32_t i = 1; i < n; ++i)
     if (key[i] != key[i - 1]) ++nchg;
-  int32_t dopart = (!vars::logVar("ASSINO").get() && vars::intVar("MOOFA").get() > 0) ? 1 : 0;
+  int32_t dopart = (!ASSINO.get() && MOOFA.get() > 0) ? 1 : 0;
   int32_t ngrp = 0;
   ELGRAF(key, perm, blen, n, ngrp, nchg, dopart);
   if (TRCBCK("VSORELF")) return;
 
-  const int32_t nthr = vars::intVar("ANZPRZ").get();
+  const int32_t nthr = ANZPRZ.get();
   if (dopart > 0) {
     IDAFL(1, ifld::FieldI40, ngrp, 9 * nthr);
     if (TRCBCK("VSORELF")) return;
     FieldView<int32_t> f40 = intField(ifld::FieldI40);
     PRTCPY(f40.span().data(), f40.rows(), ngrp, nthr);
   } else {
-    vars::intVar("MOOFA").set(0);
+    MOOFA.set(0);
   }
 
   if (nchg > 0) {
@@ -323,7 +329,7 @@ void VSOREL1() {
       len[size_t(i - 1)] = d6(p);
     }
   }
-  if (vars::intVar("ELGOOC").get() == 0) moveStates(from, to, len, "VSOREL1");
+  if (ELGOOC.get() == 0) moveStates(from, to, len, "VSOREL1");
   if (TRCBCK("VSOREL1")) return;
   renumberStabilisation(2);
 }

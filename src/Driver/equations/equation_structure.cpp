@@ -9,19 +9,25 @@
 #include "Dafeld/data_fields.h"
 #include "Dafeld/field_checks.h"
 #include "Solver/Zelmar_PKesto/matrix_structure.h"
-#include "SystemArrays/solver_arrays.h"
 #include "Solver/Zelmar_PKesto/solver_interface.h"
-#include "datamanagement/stop_routine.h"
-#include "datamanagement/numeric_helpers.h"
+#include "SystemArrays/solver_arrays.h"
 #include "datamanagement/layer_hooks.h"
+#include "datamanagement/numeric_helpers.h"
+#include "datamanagement/stop_routine.h"
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/membran.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace {
 
-int32_t kind() { return vars::intVar("LSMEMO").get(); }
+int32_t kind() { return LSMEMO.get(); }
 
 // The two maps, checked to be inverse permutations of 1..N.
 struct Maps {
@@ -91,7 +97,7 @@ struct Reorder {
 
   // R2 EQREMP: equation numbers of the tying conditions.
   void eqremp() {
-    if (vars::intVar("BEDEVE").get() <= 0) return;
+    if (BEDEVE.get() <= 0) return;
     FieldView<int32_t> f = intField(ifld::FieldI74);
     auto s = f.span();
     const std::vector<int32_t>& q = second ? q8 : q7;
@@ -101,17 +107,17 @@ struct Reorder {
 
   // R3 FACREN, R4 SURREN and CNTPRM, R5 FRMPRM.
   void nodeData() {
-    if (vars::intVar("MKDEF").get() != 0) {
+    if (MKDEF.get() != 0) {
       FieldView<int32_t> f = intField(ifld::FaceI68);
-      const int32_t nafla = std::min(vars::intVar("NAFLA").get(), f.rows());
-      const bool flat = vars::logVar("AXISYM").get() || vars::logVar("PLANE").get();
+      const int32_t nafla = std::min(NAFLA.get(), f.rows());
+      const bool flat = AXISYM.get() || PLANE.get();
       const int32_t ncol = std::min(flat ? 2 : 4, f.cols());
       for (int32_t c = 1; c <= ncol && nafla > 0; ++c)
         renumber(f.column(c).data(), nafla, m1(), nakkn);
     }
-    if (vars::intVar("MOOKO").get() != 0) {
+    if (MOOKO.get() != 0) {
       FieldView<int32_t> f = intField(ifld::FieldI64);
-      renumber(f.span().data(), std::min<int64_t>(vars::intVar("NAOKN").get(), f.size()), m1(), nakkn);
+      renumber(f.span().data(), std::min<int64_t>(NAOKN.get(), f.size()), m1(), nakkn);
       gatherRows(intField(ifld::NodeContactFaces), m2(), nakkn);
       gatherRows(intField(ifld::NodeI66), m2(), nakkn);
       gatherRows(realField(rfld::NodeR7), m2(), nakkn);
@@ -157,12 +163,12 @@ struct Reorder {
   void vectors() {
     vecprm(intField(ifld::DofI18));
     vecprm(realField(rfld::DofIncrDisp));
-    if (vars::intVar("MOOKO").get() != 0) vecprm(realField(rfld::DofR67));
-    if (vars::logVar("MEMBRAN:BMFLAG").get()) vecprm(realField(rfld::DofR186));
+    if (MOOKO.get() != 0) vecprm(realField(rfld::DofR67));
+    if (BMFLAG.get()) vecprm(realField(rfld::DofR186));
     for (int32_t f : {rfld::DofR9, rfld::DofTotalDisp, rfld::DofR36, rfld::DofR41, rfld::DofR42,
                       rfld::DofR43, rfld::DofR45, rfld::DofDamping})
       vecprm(realField(f));
-    if (vars::intVar("MOOSI").get() != 0 && vars::logVar("LKLEMM").get())
+    if (MOOSI.get() != 0 && LKLEMM.get())
       vecprm(realField(rfld::DofR182));
   }
 
@@ -182,9 +188,9 @@ struct Reorder {
       renumber(s.data(), (int64_t)s.size(), m.b, nakkn);
     };
     nodren(ifld::ElemNodes, true);
-    nodren(ifld::StabElemNodes, vars::intVar("NSTAEL").get() > 0);
-    nodren(ifld::FieldI112, vars::intVar("NVERBE").get() > 0);
-    nodren(ifld::LinkNodes, vars::intVar("NVERKO").get() > 0);
+    nodren(ifld::StabElemNodes, NSTAEL.get() > 0);
+    nodren(ifld::FieldI112, NVERBE.get() > 0);
+    nodren(ifld::LinkNodes, NVERKO.get() > 0);
     gatherRows(realField(rfld::NodeCoords), m.a, nakkn);
     auto ndof = intField(ifld::NodeI5).span();
     std::copy(ndofNew.begin(), ndofNew.end(), ndof.begin());
@@ -203,9 +209,9 @@ bool pending(int32_t nakkn) {
 }
 
 void startsFromCounts() {
-  const int32_t nakkn = vars::intVar("NAKKN").get();
+  const int32_t nakkn = NAKKN.get();
   if (nakkn <= 0) {
-    vars::intVar("NSYSFR").set(0);
+    NSYSFR.set(0);
     return;
   }
   if (intField(ifld::NodeI5).size() < nakkn) return;
@@ -226,9 +232,9 @@ void MAPCHK(const int32_t* a, int32_t n, const int32_t* b, bool& changed) {
 
 void KEUST1() {
   // A model without nodes has no equations and nothing for the solver to analyse.
-  if (vars::intVar("NAKKN").get() <= 0) {
-    vars::intVar("NSYSFR").set(0);
-    vars::intVar("LENROW").set(0);
+  if (NAKKN.get() <= 0) {
+    NSYSFR.set(0);
+    LENROW.set(0);
     return;
   }
   const int32_t k = kind();
@@ -241,17 +247,17 @@ void KEUST1() {
   if (k == 1) HULLOS();
   SOLMEM(0);
   if (TRCBCK("KEUST1")) return;
-  const int32_t nakkn = vars::intVar("NAKKN").get();
+  const int32_t nakkn = NAKKN.get();
   int32_t total = 0;
   PTRBLD(total, nakkn, intField(ifld::NodeI21).span().data(), intField(ifld::NodeI22).span().data(),
          smemInts(smem::SXADJ).data());
   IDAFL(0, ifld::FieldI23, std::max(total + nakkn, 1), 1);
   if (TRCBCK("KEUST1")) return;
   if (k == 2) GRALOS();
-  const int32_t nsysfr = vars::intVar("NSYSFR").get();
+  const int32_t nsysfr = NSYSFR.get();
   OPKBEL(total, nsysfr, nakkn);
   if (TRCBCK("KEUST1")) return;
-  if (vars::logVar("MEMBRAN:BMFLAG").get())
+  if (BMFLAG.get())
     KOMLOB(0);
   else
     KOMLOS(0);
@@ -263,7 +269,7 @@ void KEUST1() {
     r.run();
   }
   if (TRCBCK("KEUST1")) return;
-  if (vars::intVar("IVLLGS").get() == 1) {
+  if (IVLLGS.get() == 1) {
     TDAFL(0, tfld::DofD17, std::max(nsysfr, 1), 1);
     if (TRCBCK("KEUST1")) return;
   }
@@ -275,11 +281,11 @@ void KEUST2(bool flag) {
   SOLMEM(2);
   if (TRCBCK("KEUST2")) return;
   if (kind() == 3) DLSYSK();
-  const int32_t nakkn = vars::intVar("NAKKN").get();
+  const int32_t nakkn = NAKKN.get();
   if (flag && pending(nakkn)) {
     startsFromCounts();
     const Maps m = readMaps(nakkn);
-    Reorder r{m, true, nakkn, vars::intVar("NSYSFR").get(), {}, {}, {}};
+    Reorder r{m, true, nakkn, NSYSFR.get(), {}, {}, {}};
     r.run();
     r.completeModel();
   }
@@ -287,23 +293,23 @@ void KEUST2(bool flag) {
 }
 
 void FLSYSK() {
-  const int64_t lk1 = vars::intVar("LK1").get(), lk2 = vars::intVar("LK2").get();
+  const int64_t lk1 = LK1.get(), lk2 = LK2.get();
   const int64_t lkmax = lk1 + lk2;
-  vars::intVar("LKMAX").set((int32_t)std::min<int64_t>(lkmax, INT32_MAX));
-  const int64_t mxelfr = vars::intVar("MXELFR").get();
-  const int64_t need = lkmax + (mxelfr * mxelfr + vars::intVar("MXRWOK").get()) *
-                                   (int64_t)vars::intVar("MXVREL").get() +
-                       vars::intVar("LENROW").get();
+  LKMAX.set((int32_t)std::min<int64_t>(lkmax, INT32_MAX));
+  const int64_t mxelfr = MXELFR.get();
+  const int64_t need = lkmax + (mxelfr * mxelfr + MXRWOK.get()) *
+                                   (int64_t)MXVREL.get() +
+                       LENROW.get();
   bool fail = false;
   CHKMRS(need, "R", fail);
   if (fail) {
     openUnitByName("IKSYSM");
-    vars::intVar("SYSMIO").set(1);
+    SYSMIO.set(1);
   }
-  vars::intVar("LKMIN").set(vars::intVar("LKMAX").get());
-  vars::intVar("LK").set(vars::intVar("LKMAX").get());
-  if (vars::intVar("SYSMIO").get() == 0) {
-    SDAFL(smem::SYSMCP, vars::intVar("LENROW").get());
+  LKMIN.set(LKMAX.get());
+  LK.set(LKMAX.get());
+  if (SYSMIO.get() == 0) {
+    SDAFL(smem::SYSMCP, LENROW.get());
     if (TRCBCK("FLSYSK")) return;
   }
   SDAFL(smem::SYSMTX, lk1);
@@ -313,11 +319,11 @@ void FLSYSK() {
 }
 
 void DLSYSK() {
-  const int32_t io = vars::intVar("SYSMIO").get();
+  const int32_t io = SYSMIO.get();
   if (io == 0) SDAFL(smem::SYSMCP, 0);
   if (io == 1) {
     UNTCLS("IKSYSM", "DELETE");
-    vars::intVar("SYSMIO").set(0);
+    SYSMIO.set(0);
   }
 }
 

@@ -14,22 +14,21 @@
 #include "datamanagement/run_state.h"
 #include "datamanagement/startup_variables.h"
 #include "datamanagement/stop_routine.h"
-#include "messages/error_catalogue.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/zustand.h"
+#include "messages/error_catalogue.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace {
 
-constexpr IntVar NAKKN = vars::intVar("NAKKN"), NAKKNK = vars::intVar("NAKKNK"), LAMUL = vars::intVar("LAMUL"),
-                 NCG = vars::intVar("NCG"), NRG = vars::intVar("NRG"), NSG = vars::intVar("NSG"),
-                 NSYSFR = vars::intVar("NSYSFR"), LENROW = vars::intVar("LENROW"), NDEGLM = vars::intVar("NDEGLM"),
-                 ITEIK = vars::intVar("ITEIK"), ITEI = vars::intVar("ITEI"), MAXITE = vars::intVar("MAXITE"),
-                 NAKEL = vars::intVar("NAKEL"), MXKOKN = vars::intVar("MXKOKN");
-constexpr LogVar STOFF = vars::logVar("STOFF"), DIREK = vars::logVar("DIREK"), MODINZ = vars::logVar("MODINZ");
 // The matrix holds the appended multiplier structure; a data-base word, so a restart
 // point carries it.
-constexpr LogVar LMULER = vars::logVar("ZUSTAND:LMULER");
 
 std::vector<int32_t> g_rowPointers, g_columns;
 

@@ -7,18 +7,18 @@
 
 #include "Dafeld/data_fields.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/beschnit.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/membran.h"
 #include "messages/error_catalogue.h"
 
 namespace kovran {
 
-namespace {
+using namespace kovran::var;
 
-constexpr LogVar FLGSFC = vars::logVar("BESCHNIT:FLGSFC"), SHELLS = vars::logVar("ELEMTYP:SHELLS"),
-                 SHELLM = vars::logVar("ELEMTYP:SHELLM"), LKLEMM = vars::logVar("GLSTEUR:LKLEMM"),
-                 BMFLAG = vars::logVar("MEMBRAN:BMFLAG");
-constexpr IntVar MOOSI = vars::intVar("GLSTEUR:MOOSI"), SPFLAG = vars::intVar("SPFLAG"),
-                 MEMBRN = vars::intVar("MEMBRN"), MEMTYP = vars::intVar("MEMTYP"),
-                 INKI = vars::intVar("INCITER:INKI"), INKA = vars::intVar("INCITER:INKA");
+namespace {
 
 // Which term of the recovery's nodal force vector the job has (empty: none).
 const char* termOfTheJob() {

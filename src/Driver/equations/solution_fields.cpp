@@ -11,34 +11,21 @@
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
-#include "messages/error_catalogue.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/datpost.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/globals.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/membran.h"
+#include "datamanagement/variables/stoffgb.h"
+#include "messages/error_catalogue.h"
 
 namespace kovran {
 
-namespace {
+using namespace kovran::var;
 
-constexpr IntVar NAKBLK = vars::intVar("ELEMTYP:NAKBLK");
-constexpr IntVar MXELTY = vars::intVar("ELEMTYP:MXELTY"), MXMATY = vars::intVar("ELEMTYP:MXMATY");
-constexpr IntVar ITSHL3 = vars::intVar("ELEMTYP:ITSHL3"), ITSHL4 = vars::intVar("ELEMTYP:ITSHL4");
-constexpr IntVar NPTMAT = vars::intVar("STOFFGB:NPTMAT");
-constexpr IntVar NAKEL = vars::intVar("GLSTEUR:NAKEL"), NAKKN = vars::intVar("GLSTEUR:NAKKN"),
-                 NSYSFR = vars::intVar("GLSTEUR:NSYSFR");
-constexpr IntVar MXVREL = vars::intVar("GLSTEUR:MXVREL"), MXRWOK = vars::intVar("GLSTEUR:MXRWOK"),
-                 MXELFR = vars::intVar("GLSTEUR:MXELFR"), MXLWOK = vars::intVar("GLSTEUR:MXLWOK"),
-                 MXIWOK = vars::intVar("GLSTEUR:MXIWOK"), MXLELG = vars::intVar("GLSTEUR:MXLELG"),
-                 MXDELG = vars::intVar("GLSTEUR:MXDELG"), MXLGRF = vars::intVar("GLSTEUR:MXLGRF"),
-                 MXKNEL = vars::intVar("GLSTEUR:MXKNEL"), MXKOKN = vars::intVar("GLSTEUR:MXKOKN"),
-                 ELGOOC = vars::intVar("GLSTEUR:ELGOOC"), MOOSI = vars::intVar("GLSTEUR:MOOSI"),
-                 NAPNT = vars::intVar("GLSTEUR:NAPNT");
-constexpr IntVar MXLSKO = vars::intVar("KONTAKT:MXLSKO");
-constexpr LogVar KNTSWC = vars::logVar("KONTAKT:KNTSWC"), MKMITF = vars::logVar("KONTAKT:MKMITF");
-constexpr IntVar MEMTYP = vars::intVar("MEMBRAN:MEMTYP");
-constexpr LogVar BMFLAG = vars::logVar("MEMBRAN:BMFLAG");
-constexpr LogVar SHELLS = vars::logVar("ELEMTYP:SHELLS"), SHELL3 = vars::logVar("ELEMTYP:SHELL3"),
-                 SHELLM = vars::logVar("ELEMTYP:SHELLM");
-constexpr IntVar IKPFLG = vars::intVar("DATPOST:IKPFLG");
-constexpr IntVar ANALYS = vars::intVar(":ANALYS");
+namespace {
 
 constexpr arrays::IntArray TYPSTD{arrays::arrayAt("ELEMTYP:TYPSTD")};
 

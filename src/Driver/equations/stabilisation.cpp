@@ -8,25 +8,27 @@
 #include "Dafeld/data_fields.h"
 #include "Model/element_traits.h"
 #include "Model/node_element_sets.h"
+#include "datamanagement/array_tables.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/run_utilities.h"
 #include "datamanagement/stop_routine.h"
-#include "datamanagement/array_tables.h"
-#include "datamanagement/variable_tables.h"
 #include "datamanagement/unit_table.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/setinfo.h"
+#include "datamanagement/variables/werkzeug.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace {
 
-constexpr IntVar SPFLAG = vars::intVar("SPFLAG"), MOOKO = vars::intVar("MOOKO"), IMELDE = vars::intVar("IMELDE"),
-                 IFKD = vars::intVar("IFKD"), IFKE = vars::intVar("IFKE"), NASSET = vars::intVar("NASSET"),
-                 NAKKN = vars::intVar("NAKKN"), NAKEL = vars::intVar("NAKEL");
-constexpr LogVar LAFLAG = vars::logVar("LAFLAG"), FHFLAG = vars::logVar("FHFLAG");
-constexpr RealVar SPNLOS = vars::realVar("SPNLOS");
 constexpr arrays::RealArray FHAUPT{arrays::arrayAt("INCITER:FHAUPT")}, VSTAR{arrays::arrayAt("WERKZEUG:VSTAR")},
     FSOLL{arrays::arrayAt("WERKZEUG:FSOLL")};
 constexpr arrays::IntArray KNOTSB{arrays::arrayAt("INCITER:KNOTSB")}, BSTAR{arrays::arrayAt("WERKZEUG:BSTAR")},

@@ -9,31 +9,30 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/element_loops.h"
-#include "datamanagement/locks.h"
 #include "Driver/equations/stabilisation_hinges.h"
 #include "Driver/equations/stabilisation_setup.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/array_io.h"
 #include "datamanagement/fortran_format.h"
+#include "datamanagement/locks.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
+#include "datamanagement/unit_table.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/globals.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/membran.h"
 #include "messages/error_catalogue.h"
 #include "messages/warning_catalogue.h"
-#include "datamanagement/variable_tables.h"
-#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
-namespace {
+using namespace kovran::var;
 
-constexpr IntVar NSTAEL = vars::intVar("NSTAEL"), NSTDEG = vars::intVar("NSTDEG"), NSYSFR = vars::intVar("NSYSFR"),
-                 LENROW = vars::intVar("LENROW"), LSSODU = vars::intVar("LSSODU"), MEMTYP = vars::intVar("MEMTYP"),
-                 ITEI = vars::intVar("ITEI"), ITEIK = vars::intVar("ITEIK"), NAKKN = vars::intVar("NAKKN"),
-                 NAKEL = vars::intVar("NAKEL"), MXVREL = vars::intVar("MXVREL"), MXRWOK = vars::intVar("MXRWOK"),
-                 MXIWOK = vars::intVar("MXIWOK"), MXKNEL = vars::intVar("MXKNEL"), MXELFR = vars::intVar("MXELFR"),
-                 ANZPRZ = vars::intVar("ANZPRZ");
-constexpr LogVar BAUSTB = vars::logVar("BAUSTB"), FILE28 = vars::logVar("FILE28"), BMFLAG = vars::logVar("BMFLAG");
+namespace {
 
 // Deformed geometry: normals more than 100 degrees apart.
 constexpr double kFoldedCosine = -0.173648;

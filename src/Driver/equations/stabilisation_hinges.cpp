@@ -8,17 +8,19 @@
 #include "Dafeld/data_fields.h"
 #include "Model/element_group.h"
 #include "Model/node_element_sets.h"
-#include "datamanagement/named_arrays.h"
 #include "datamanagement/array_tables.h"
+#include "datamanagement/named_arrays.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/membran.h"
+#include "datamanagement/variables/stoffgb.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace {
 
-constexpr RealVar BMSIGF = vars::realVar("BMSIGF"), BMZUGF = vars::realVar("BMZUGF"),
-                  EPS30 = vars::realVar("EPS30"), CPSTAB = vars::realVar("CPSTAB");
-constexpr IntVar ELGOOC = vars::intVar("ELGOOC");
 constexpr arrays::IntArray TYPSTD{arrays::arrayAt("ELEMTYP:TYPSTD")};
 
 // A height below this share of the edge length counts as none.

@@ -12,18 +12,18 @@
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/run_state.h"
 #include "datamanagement/stop_routine.h"
-#include "messages/error_catalogue.h"
-#include "datamanagement/variable_tables.h"
 #include "datamanagement/unit_table.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/membran.h"
+#include "messages/error_catalogue.h"
 
 namespace kovran {
 
-namespace {
+using namespace kovran::var;
 
-constexpr IntVar NAKEL = vars::intVar("NAKEL"), NAKKN = vars::intVar("NAKKN"), NSTAEL = vars::intVar("NSTAEL"),
-                 NSTDEG = vars::intVar("NSTDEG"), NVERBE = vars::intVar("NVERBE"), NVERKO = vars::intVar("NVERKO"),
-                 MEMBRN = vars::intVar("ELEMTYP:MEMBRN"), ITRIA1 = vars::intVar("ITRIA1");
-constexpr LogVar BMFLAG = vars::logVar("BMFLAG"), BMSTAB = vars::logVar("BMSTAB");
+namespace {
 
 // Reference geometry: normals more than 160 degrees apart.
 constexpr double kFoldedCosine = -0.939693;

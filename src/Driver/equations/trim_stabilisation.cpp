@@ -7,23 +7,26 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/recovery.h"
 #include "SystemArrays/solver_arrays.h"
+#include "datamanagement/array_tables.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
-#include "datamanagement/array_tables.h"
-#include "datamanagement/variable_tables.h"
 #include "datamanagement/unit_table.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/beschnit.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/membran.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace {
 
-constexpr IntVar EINSFC = vars::intVar("EINSFC"), IAKSFC = vars::intVar("IAKSFC"), NAKSFC = vars::intVar("NAKSFC"),
-                 ITEI = vars::intVar("ITEI"), ITEIK = vars::intVar("ITEIK"), NSYSFR = vars::intVar("NSYSFR");
-constexpr LogVar FLGSFC = vars::logVar("FLGSFC"), BMFLAG = vars::logVar("BMFLAG"), BMSWCH = vars::logVar("BMSWCH");
-constexpr RealVar DZEIT = vars::realVar("DZEIT");
 constexpr arrays::RealArray DAESFC{arrays::arrayAt("BESCHNIT:DAESFC")};
 
 constexpr int32_t kLevels = 20;

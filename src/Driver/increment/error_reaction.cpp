@@ -18,52 +18,24 @@
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/unit_table.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/beschnit.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/globals.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/machzahl.h"
+#include "datamanagement/variables/rezoning.h"
+#include "datamanagement/variables/setinfo.h"
+#include "datamanagement/variables/zustand.h"
 #include "datamanagement/vector_utilities.h"
 #include "messages/error_catalogue.h"
-#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 
-namespace {
+using namespace kovran::var;
 
-constexpr LogVar ISTOP = vars::logVar(":ISTOP");
-constexpr IntVar IZEITS = vars::intVar("INCITER:IZEITS");
-constexpr RealVar DZEIT = vars::realVar("INCITER:DZEIT");
-constexpr RealVar MINZEI = vars::realVar("INCITER:MINZEI");
-constexpr RealVar MAXZEI = vars::realVar("INCITER:MAXZEI");
-constexpr RealVar FAKZEI = vars::realVar("INCITER:FAKZEI");
-constexpr RealVar EPSDS = vars::realVar("MACHZAHL:EPSDS");
-constexpr IntVar INKI = vars::intVar("INCITER:INKI");
-constexpr IntVar ITEI = vars::intVar("INCITER:ITEI");
-constexpr IntVar ITEIS = vars::intVar("INCITER:ITEIS");
-constexpr IntVar ITEISS = vars::intVar("INCITER:ITEISS");
-constexpr IntVar ITEISF = vars::intVar("INCITER:ITEISF");
-constexpr IntVar ITEIK = vars::intVar("KONTAKT:ITEIK");
-constexpr IntVar ITEIKS = vars::intVar("KONTAKT:ITEIKS");
-constexpr IntVar ITEIKF = vars::intVar("KONTAKT:ITEIKF");
-constexpr IntVar ITBKS = vars::intVar("KONTAKT:ITBKS");
-constexpr IntVar ITBKSS = vars::intVar("KONTAKT:ITBKSS");
-constexpr IntVar ITBKSF = vars::intVar("KONTAKT:ITBKSF");
-constexpr LogVar WEITER = vars::logVar("INCITER:WEITER");
-constexpr LogVar DIREK = vars::logVar("INCITER:DIREK");
-constexpr LogVar STOFF = vars::logVar("INCITER:STOFF");
-constexpr LogVar REZFLA = vars::logVar("REZONING:REZFLA");
-constexpr LogVar LBREAK = vars::logVar("REZONING:LBREAK");
-constexpr LogVar BESFLA = vars::logVar("BESCHNIT:BESFLA");
-constexpr LogVar FLGSFC = vars::logVar("BESCHNIT:FLGSFC");
-constexpr IntVar EINSFC = vars::intVar("BESCHNIT:EINSFC");
-constexpr IntVar IAKSFC = vars::intVar("BESCHNIT:IAKSFC");
-constexpr IntVar NAKSFC = vars::intVar("BESCHNIT:NAKSFC");
-constexpr LogVar KRITEK = vars::logVar("KONTAKT:KRITEK");
-constexpr LogVar KRITER = vars::logVar("INCITER:KRITER");
-constexpr LogVar SHELLS = vars::logVar("ELEMTYP:SHELLS");
-constexpr LogVar SHELLM = vars::logVar("ELEMTYP:SHELLM");
-constexpr IntVar NCONTP = vars::intVar("KONTAKT:NCONTP");
-constexpr LogVar CTPATM = vars::logVar("KONTAKT:CTPATM");
-constexpr IntVar NASSET = vars::intVar("SETINFO:NASSET");
-constexpr IntVar LAHRST = vars::intVar("ZUSTAND:LAHRST");
-constexpr RealVar DZEIT0 = vars::realVar("ZUSTAND:DZEIT0");
-constexpr LogVar DTAUFW = vars::logVar("ZUSTAND:DTAUFW");
+namespace {
 
 constexpr arrays::IntArray kBstar{arrays::arrayAt("WERKZEUG:BSTAR")};
 constexpr arrays::RealArray kVstar{arrays::arrayAt("WERKZEUG:VSTAR")};

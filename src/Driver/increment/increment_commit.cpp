@@ -6,44 +6,27 @@
 #include <algorithm>
 
 #include "Dafeld/data_fields.h"
-#include "Model/block_modes.h"
 #include "Driver/increment/increment_end.h"
 #include "Driver/increment/load_setup.h"
+#include "Model/block_modes.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/routine_trace.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/membran.h"
+#include "datamanagement/variables/reibung.h"
+#include "datamanagement/variables/zustand.h"
 #include "datamanagement/vector_utilities.h"
 #include "messages/error_catalogue.h"
-#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 
-namespace {
+using namespace kovran::var;
 
-constexpr RealVar GZEIT = vars::realVar("INCITER:GZEIT");
-constexpr RealVar DZEIT = vars::realVar("INCITER:DZEIT");
-constexpr RealVar DZEITA = vars::realVar("INCITER:DZEITA");
-constexpr RealVar AKVOL = vars::realVar("KONTAKT:AKVOL");
-constexpr RealVar VOLNUG = vars::realVar("KONTAKT:VOLNUG");
-constexpr RealVar LVFA = vars::realVar("KONTAKT:LVFA");
-constexpr RealVar DLVFA = vars::realVar("KONTAKT:DLVFA");
-constexpr IntVar ITEIS = vars::intVar("INCITER:ITEIS");
-constexpr IntVar ITEISS = vars::intVar("INCITER:ITEISS");
-constexpr IntVar ITEIK = vars::intVar("KONTAKT:ITEIK");
-constexpr IntVar ITEIKS = vars::intVar("KONTAKT:ITEIKS");
-constexpr IntVar ITBKS = vars::intVar("KONTAKT:ITBKS");
-constexpr IntVar ITBKSS = vars::intVar("KONTAKT:ITBKSS");
-constexpr IntVar LAHRST = vars::intVar("ZUSTAND:LAHRST"), LAHITS = vars::intVar("ZUSTAND:LAHITS"),
-                 LAHITK = vars::intVar("ZUSTAND:LAHITK"), LAHITB = vars::intVar("ZUSTAND:LAHITB");
-constexpr IntVar INKI = vars::intVar("INCITER:INKI");
-constexpr IntVar INKE = vars::intVar("INCITER:INKE");
-constexpr IntVar NAKKN = vars::intVar("GLSTEUR:NAKKN");
-constexpr IntVar NSYSFR = vars::intVar("GLSTEUR:NSYSFR");
-constexpr IntVar BEDEVE = vars::intVar("GLSTEUR:BEDEVE");
-constexpr IntVar BLOTYP = vars::intVar("INCITER:BLOTYP");
-constexpr IntVar REITYP = vars::intVar("REIBUNG:REITYP");
-constexpr IntVar REITAU = vars::intVar("REIBUNG:REITAU");
-constexpr LogVar SHELLM = vars::logVar("ELEMTYP:SHELLM");
-constexpr LogVar BMFLAG = vars::logVar("MEMBRAN:BMFLAG");
+namespace {
 
 constexpr std::string_view kToolLoads = "WERKZEUGLASTEN HERSTELLEN";
 constexpr std::string_view kStrainRate = "VERGLEICHSFORM-AENDERUNGS-GESCHWINDIGKEIT";

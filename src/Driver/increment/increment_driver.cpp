@@ -6,57 +6,36 @@
 
 #include "Driver/equations/equation_structure.h"
 #include "Driver/equations/stabilisation.h"
-#include "Model/block_modes.h"
 #include "Driver/increment/increment_steps.h"
 #include "Input/load_steps/block_reader.h"
+#include "Model/block_modes.h"
 #include "Output/evaluation/evaluation_report.h"
 #include "SystemArrays/solver_arrays.h"
+#include "datamanagement/array_tables.h"
 #include "datamanagement/dms_area.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/named_arrays.h"
 #include "datamanagement/phase_timers.h"
 #include "datamanagement/record_io.h"
+#include "datamanagement/run_utilities.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/unit_table.h"
-#include "messages/error_catalogue.h"
-#include "datamanagement/fortran_format.h"
-#include "messages/os_services.h"
-#include "datamanagement/array_tables.h"
-#include "datamanagement/named_arrays.h"
-#include "datamanagement/run_utilities.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/globals.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/membran.h"
+#include "datamanagement/variables/restart.h"
+#include "datamanagement/variables/rezoning.h"
+#include "messages/error_catalogue.h"
+#include "messages/os_services.h"
 
 namespace kovran {
 
-namespace {
+using namespace kovran::var;
 
-constexpr IntVar ANALYS = vars::intVar(":ANALYS");
-constexpr IntVar EXIERR = vars::intVar(":EXIERR");
-constexpr LogVar ISTOP = vars::logVar(":ISTOP");
-constexpr IntVar NEWSTA = vars::intVar(":NEWSTA");
-constexpr IntVar NEURES = vars::intVar(":NEURES");
-constexpr IntVar INKA = vars::intVar("INCITER:INKA");
-constexpr IntVar INKE = vars::intVar("INCITER:INKE");
-constexpr IntVar INKB = vars::intVar("INCITER:INKB");
-constexpr IntVar INKI = vars::intVar("INCITER:INKI");
-constexpr IntVar AKBLO = vars::intVar("INCITER:AKBLO");
-constexpr IntVar BLOTYP = vars::intVar("INCITER:BLOTYP");
-constexpr RealVar INBZEI = vars::realVar("INCITER:INBZEI");
-constexpr LogVar WEITER = vars::logVar("INCITER:WEITER");
-constexpr RealVar RABKR = vars::realVar("INCITER:RABKR");
-constexpr IntVar REDUMP = vars::intVar("RESTART:REDUMP");
-constexpr IntVar REZFLG = vars::intVar("REZONING:REZFLG");
-constexpr LogVar SKIPRZ = vars::logVar("REZONING:SKIPRZ");
-constexpr LogVar LREZO = vars::logVar("REZONING:LREZO");
-constexpr LogVar LDREZO = vars::logVar("REZONING:LDREZO");
-constexpr LogVar BMFLAG = vars::logVar("MEMBRAN:BMFLAG");
-constexpr RealVar BMDTOL = vars::realVar("MEMBRAN:BMDTOL");
-constexpr RealVar RABKRB = vars::realVar("MEMBRAN:RABKRB");
-constexpr RealVar RABKRM = vars::realVar("MEMBRAN:RABKRM");
-constexpr LogVar LOENEU = vars::logVar("GLSTEUR:LOENEU");
-constexpr LogVar LBADRL = vars::logVar("GLSTEUR:LBADRL");
-constexpr LogVar LGETAD = vars::logVar("GLSTEUR:LGETAD");
-constexpr IntVar BEDEVE = vars::intVar("GLSTEUR:BEDEVE");
-constexpr IntVar MEMBRN = vars::intVar("ELEMTYP:MEMBRN");
-constexpr LogVar SHELLM = vars::logVar("ELEMTYP:SHELLM");
+namespace {
 
 constexpr arrays::IntArray kIgste{arrays::arrayAt("INCITER:IGSTE")};
 constexpr int32_t kIgsteLength = 15;

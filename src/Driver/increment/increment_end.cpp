@@ -18,49 +18,31 @@
 #include "datamanagement/run_utilities.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/unit_table.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/beschnit.h"
+#include "datamanagement/variables/cputime.h"
+#include "datamanagement/variables/datpost.h"
+#include "datamanagement/variables/globals.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/membran.h"
+#include "datamanagement/variables/rezoning.h"
+#include "datamanagement/variables/rigtran.h"
+#include "datamanagement/variables/setinfo.h"
+#include "datamanagement/variables/werkzeug.h"
 #include "datamanagement/vector_utilities.h"
 #include "messages/error_catalogue.h"
-#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 
-namespace {
+using namespace kovran::var;
 
-constexpr IntVar EXIERR = vars::intVar(":EXIERR");
-constexpr LogVar ISTOP = vars::logVar(":ISTOP");
-constexpr IntVar WSELKN = vars::intVar(":WSELKN");
-constexpr LogVar WEITER = vars::logVar("INCITER:WEITER");
-constexpr IntVar AKBLO = vars::intVar("INCITER:AKBLO");
-constexpr IntVar INKI = vars::intVar("INCITER:INKI");
-constexpr IntVar INKE = vars::intVar("INCITER:INKE");
-constexpr IntVar IZEITS = vars::intVar("INCITER:IZEITS");
-constexpr RealVar GZEIT = vars::realVar("INCITER:GZEIT");
-constexpr RealVar ZIEZEI = vars::realVar("INCITER:ZIEZEI");
-constexpr RealVar DZEIT = vars::realVar("INCITER:DZEIT");
-constexpr IntVar HIDVOL = vars::intVar("GLSTEUR:HIDVOL");
-constexpr IntVar MOOKO = vars::intVar("GLSTEUR:MOOKO");
-constexpr LogVar RIGFLA = vars::logVar("RIGTRAN:RIGFLA");
-constexpr IntVar IFPINP = vars::intVar("DATPOST:IFPINP");
-constexpr IntVar IFPALL = vars::intVar("DATPOST:IFPALL");
-constexpr IntVar IFPMNT = vars::intVar("DATPOST:IFPMNT");
-constexpr LogVar SKIPRZ = vars::logVar("REZONING:SKIPRZ");
-constexpr LogVar LEXTRI = vars::logVar("REZONING:LEXTRI");
-constexpr LogVar LREZO = vars::logVar("REZONING:LREZO");
-constexpr LogVar REZFLA = vars::logVar("REZONING:REZFLA");
-constexpr IntVar NREZLI = vars::intVar("REZONING:NREZLI");
-constexpr LogVar BESFLA = vars::logVar("BESCHNIT:BESFLA");
-constexpr IntVar NAKBES = vars::intVar("BESCHNIT:NAKBES");
-constexpr IntVar NASSET = vars::intVar("SETINFO:NASSET");
-constexpr IntVar IFKC = vars::intVar("WERKZEUG:IFKC");
-constexpr LogVar FKWKLM = vars::logVar("WERKZEUG:FKWKLM");
-constexpr LogVar BMFLAG = vars::logVar("MEMBRAN:BMFLAG");
-constexpr RealVar CPUTIM = vars::realVar("CPUTIME:CPUTIM");
+namespace {
 
 constexpr arrays::IntArray kRezkri{arrays::arrayAt("REZONING:REZKRI")};
 constexpr arrays::IntArray kTstar{arrays::arrayAt("WERKZEUG:TSTAR")};
 constexpr arrays::IntArray kBstar{arrays::arrayAt("WERKZEUG:BSTAR")};
 constexpr arrays::RealArray kVstar{arrays::arrayAt("WERKZEUG:VSTAR")};
-
 
 void write(std::initializer_list<int32_t> units, std::initializer_list<std::string> lines) {
   for (int32_t u : units)
@@ -86,7 +68,7 @@ std::string blockLine(std::string_view why) {
 
 // Without a volume load, or with the factor 1.0, the end test has nothing to do.
 void VOLEND(int32_t, int32_t) {
-  if (vars::intVar("GLSTEUR:MOOVOL").get() != 1 || !(vars::realVar("GLSTEUR:MAGICF").get() > 1.0)) return;
+  if (MOOVOL.get() != 1 || !(MAGICF.get() > 1.0)) return;
   notInThisBuild("VOLEND", "the damped volume load");
 }
 

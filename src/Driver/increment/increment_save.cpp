@@ -13,28 +13,21 @@
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
+#include "datamanagement/unit_table.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/werkzeug.h"
 #include "datamanagement/vector_utilities.h"
 #include "messages/error_catalogue.h"
-#include "datamanagement/variable_tables.h"
-#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
-namespace {
+using namespace kovran::var;
 
-constexpr IntVar IFKA = vars::intVar("WERKZEUG:IFKA");
-constexpr IntVar IFKB = vars::intVar("WERKZEUG:IFKB");
-constexpr IntVar IFKC = vars::intVar("WERKZEUG:IFKC");
-constexpr IntVar IFKD = vars::intVar("WERKZEUG:IFKD");
-constexpr RealVar DIST = vars::realVar("KONTAKT:DIST");
-constexpr IntVar MOODL = vars::intVar("GLSTEUR:MOODL");
-constexpr IntVar MOOVOL = vars::intVar("GLSTEUR:MOOVOL");
-constexpr IntVar MOOKO = vars::intVar("GLSTEUR:MOOKO");
-constexpr IntVar ELGOOC = vars::intVar("GLSTEUR:ELGOOC");
-constexpr LogVar MKMITF = vars::logVar("KONTAKT:MKMITF");
-constexpr LogVar SHELLM = vars::logVar("ELEMTYP:SHELLM");
-constexpr IntVar INKI = vars::intVar("INCITER:INKI");
-constexpr IntVar NAKBLK = vars::intVar("ELEMTYP:NAKBLK");
+namespace {
 
 constexpr arrays::IntArray kBstar{arrays::arrayAt("WERKZEUG:BSTAR")};
 constexpr arrays::IntArray kTstar{arrays::arrayAt("WERKZEUG:TSTAR")};

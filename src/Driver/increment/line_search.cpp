@@ -17,8 +17,8 @@
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
-#include "datamanagement/vector_utilities.h"
 #include "datamanagement/unit_table.h"
+#include "datamanagement/vector_utilities.h"
 #include "messages/error_catalogue.h"
 
 namespace kovran {

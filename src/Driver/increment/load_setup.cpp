@@ -13,19 +13,20 @@
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
-#include "datamanagement/vector_utilities.h"
 #include "datamanagement/unit_table.h"
+#include "datamanagement/variables/reibung.h"
+#include "datamanagement/variables/rigtran.h"
+#include "datamanagement/variables/setinfo.h"
+#include "datamanagement/vector_utilities.h"
 #include "messages/error_catalogue.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 using namespace itv;
 
 namespace {
-
-constexpr IntVar REITYP = vars::intVar("REIBUNG:REITYP");
-constexpr LogVar RIGFLA = vars::logVar("RIGTRAN:RIGFLA");
-constexpr IntVar NASSET = vars::intVar("SETINFO:NASSET");
 
 constexpr arrays::IntArray kTstar{arrays::arrayAt("WERKZEUG:TSTAR")};
 constexpr arrays::RealArray kVstar{arrays::arrayAt("WERKZEUG:VSTAR")};
@@ -33,7 +34,6 @@ constexpr arrays::RealArray kFsoll{arrays::arrayAt("WERKZEUG:FSOLL")};
 constexpr arrays::IntArray kBesch{arrays::arrayAt("BESCHNIT:BESCH")};
 constexpr arrays::IntArray kBesink{arrays::arrayAt("BESCHNIT:BESINK")};
 constexpr arrays::RealArray kBesze{arrays::arrayAt("BESCHNIT:BESZE")};
-
 
 void clearD13(int64_t n) {
   if (n > 0) RSETZ(sysData(tempRealField(tfld::DofD13), n, "LASTAU"), n, 0.0);

@@ -15,9 +15,9 @@
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/run_utilities.h"
 #include "datamanagement/stop_routine.h"
+#include "datamanagement/unit_table.h"
 #include "datamanagement/vector_utilities.h"
 #include "messages/error_catalogue.h"
-#include "datamanagement/unit_table.h"
 
 namespace kovran {
 

@@ -9,16 +9,17 @@
 #include "Driver/increment/increment_phases.h"
 #include "Driver/increment/iteration_variables.h"
 #include "Driver/increment/system_vectors.h"
+#include "datamanagement/variables/reibung.h"
 #include "datamanagement/vector_utilities.h"
 #include "messages/error_catalogue.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 using namespace itv;
 
 namespace {
-
-constexpr IntVar REITYP = vars::intVar("REIBUNG:REITYP");
 
 // RES := RES + F * other over the first N values of both.
 void addField(FieldView<double> res, int32_t other, double f, int64_t n) {

@@ -9,8 +9,8 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/increment/increment_end.h"
-#include "Output/results/restart_points.h"
 #include "Output/results/element_state_tables.h"
+#include "Output/results/restart_points.h"
 #include "Output/results/result_output.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/named_arrays.h"
@@ -21,18 +21,20 @@
 #include "datamanagement/text_helpers.h"
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_store.h"
-#include "datamanagement/vector_utilities.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/globals.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/vector_utilities.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 
 namespace {
 
 constexpr int32_t kSignalUnit = 99;
 constexpr size_t kLineLength = 80;
 
-constexpr IntVar NEURES = vars::intVar(":NEURES");
-constexpr IntVar INKI = vars::intVar("INCITER:INKI");
 constexpr arrays::TextArray kOutnam{arrays::arrayAt("JOBINFO:OUTNAM")};
 
 enum class Command { None, Stop, Quit, Save, Output, Print, Memory, BtraceOn, VtraceOn, BtraceOff, VtraceOff };

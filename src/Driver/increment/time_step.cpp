@@ -12,14 +12,15 @@
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/unit_table.h"
+#include "datamanagement/variables/restart.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 
 using namespace itv;
 
 namespace {
-
-constexpr LogVar LEINML = vars::logVar("RESTART:LEINML");
 
 constexpr arrays::IntArray kItsp{arrays::arrayAt("INCITER:ITSP")};
 constexpr arrays::RealArray kZesp{arrays::arrayAt("INCITER:ZESP")};
@@ -27,7 +28,6 @@ constexpr arrays::IntArray kBesch{arrays::arrayAt("BESCHNIT:BESCH")};
 constexpr arrays::IntArray kBesend{arrays::arrayAt("BESCHNIT:BESEND")};
 constexpr arrays::IntArray kBesink{arrays::arrayAt("BESCHNIT:BESINK")};
 constexpr arrays::RealArray kBesze{arrays::arrayAt("BESCHNIT:BESZE")};
-
 
 int32_t operations() { return std::min<int64_t>(NAKBES.get(), kBesch.rows()); }
 

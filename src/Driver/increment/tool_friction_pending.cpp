@@ -6,9 +6,12 @@
 
 #include "Driver/assembly/assembly_driver.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/inciter.h"
 #include "messages/error_catalogue.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 
 namespace {
 ToolFrictionSource& source() {
@@ -30,7 +33,7 @@ void REIBKN(double* c, int32_t nakkn, double factor) {
 }
 
 double REIFAK() {
-  const int32_t itei = vars::intVar("ITEI").get();
+  const int32_t itei = ITEI.get();
   return std::max(1.0 - 0.25 * (itei - 1), 0.1);
 }
 

@@ -2,11 +2,13 @@
 #include "Element/common/element_volumes.h"
 
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/machzahl.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace {
-constexpr RealVar kPi = vars::realVar("MACHZAHL:PI");
 constexpr double kGp = 1.5773502691896257, kGm = 0.42264973081037416;  // 1 +- 1/sqrt(3)
 // Parent coordinates of the hexahedron's nodes.
 constexpr int kXi[8] = {-1, 1, 1, -1, -1, 1, 1, -1};
@@ -79,7 +81,7 @@ void Q4INIH(const double* t, int32_t nel, double* vol, const double* xe, int32_t
     }
   }
   if (ityp == 2) {
-    double twoPi = 2.0 * kPi.get();
+    double twoPi = 2.0 * PI.get();
     for (int32_t i = 0; i < nel; ++i) {
       double s = 0.0;
       for (int g = 0; g < 4; ++g) {

@@ -3,24 +3,24 @@
 
 #include <atomic>
 
-#include "datamanagement/locks.h"
 #include "Model/node_element_sets.h"
 #include "datamanagement/dms_area.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/locks.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/run_state.h"
+#include "datamanagement/startup_variables.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/text_helpers.h"
-#include "datamanagement/fortran_format.h"
-#include "datamanagement/startup_variables.h"
-#include "datamanagement/variable_tables.h"
 #include "datamanagement/unit_table.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/inciter.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace {
-constexpr IntVar kInki = vars::intVar("INKI");
-constexpr LogVar kStoff = vars::logVar("STOFF");
-constexpr LogVar kDirek = vars::logVar("DIREK");
 
 void raise(const LogVar& flag) { std::atomic_ref<word_t>(Dms::word(flag.valueWord())).store(1); }
 }  // namespace
@@ -66,14 +66,14 @@ void ELWARN(int32_t nr, std::string_view name, int32_t iel) {
   }
   setIstop(true);
   bool known = nr >= 1 && nr <= 6;
-  std::vector<std::string> lines = elementWarningLines(nr, name, kInki.get(), k, setName);
+  std::vector<std::string> lines = elementWarningLines(nr, name, INKI.get(), k, setName);
   {
     LockScope lock(ParallelLock());
     if (known)
       for (const auto& s : lines) msgLine(s);
     for (const auto& s : lines) rio::writeLine(kListing, s);
-    if (nr == 1) raise(kDirek);
-    if (nr >= 2 && nr <= 6) raise(kStoff);
+    if (nr == 1) raise(DIREK);
+    if (nr >= 2 && nr <= 6) raise(STOFF);
   }
   if (nr >= 2 && nr <= 6 && Dms::hdr(hdr::DEBUG) > 0)
     rio::writeLine(kListing, " INTELM =" + fmt::I(k, 8) + " IN " + setName);

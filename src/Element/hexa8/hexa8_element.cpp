@@ -4,22 +4,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Element/common/element_volumes.h"
+#include "Element/common/element_warnings.h"
 #include "Element/hexa8/hexa8_geometry.h"
 #include "Element/hexa8/hexa8_kernels.h"
 #include "Element/hexa8/hexa8_layout.h"
-#include "Element/common/element_volumes.h"
-#include "Element/common/element_warnings.h"
-#include "messages/error_catalogue.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/stoffgb.h"
+#include "messages/error_catalogue.h"
 
 namespace kovran {
-namespace {
 
-constexpr RealVar kHooke1 = vars::realVar("STOFFGB:HOOKE1");
-constexpr RealVar kHooke2 = vars::realVar("STOFFGB:HOOKE2");
-constexpr IntVar kLssodu = vars::intVar("GLSTEUR:LSSODU");
-constexpr IntVar kSymfla = vars::intVar("STOFFGB:SYMFLA");
+using namespace kovran::var;
+namespace {
 
 // Work columns of the linear drivers.
 constexpr int32_t kDetJ = 1, kStrain = 2, kStress = 8, kDisp = 14, kDn = 38, kForce = 62,
@@ -75,8 +74,8 @@ HookeConstants hookeConstants(double e, double nu) {
 void checkHexa8Sizes(bool nonlinear, int32_t lenelm, int32_t mxelfr, int32_t mxrwok) {
   const char* name = nonlinear ? "VSTFNL" : "VSTFLN";
   if (mxelfr < 24) return reportSize(mxelfr, 24, name);
-  const bool full = kLssodu.get() == 2;
-  const bool fullPoints = nonlinear && kSymfla.get() == 0;  // full 24 x 24 during the point loop
+  const bool full = LSSODU.get() == 2;
+  const bool fullPoints = nonlinear && SYMFLA.get() == 0;  // full 24 x 24 during the point loop
   const int64_t needK = full ? 23LL * mxelfr + 24 : (fullPoints ? 576 : 300);
   if (lenelm < needK) return reportSize(lenelm, needK, name);
   const int32_t needW = nonlinear ? 579 : 385;
@@ -110,7 +109,7 @@ void VINILN(const ElementBlock& b) {
 }
 
 bool VSTFLN(const ElementBlock& b) {
-  const HookeConstants h = hookeConstants(kHooke1.get(), kHooke2.get());
+  const HookeConstants h = hookeConstants(HOOKE1.get(), HOOKE2.get());
   hexa8::clear(b.KE, int64_t(b.NV) * b.LENELM);
   const auto wk = hexa8::block(b.WK, b.NV);
   const auto ke = hexa8::block(b.KE, b.NV);
@@ -128,12 +127,12 @@ bool VSTFLN(const ElementBlock& b) {
       for (int32_t e = 0; e < b.NEL; ++e) out[e] += in[e] * detj[e];
     }
   }
-  if (kLssodu.get() == 2) packedToFull(b.KE, b.NV, b.NEL, b.MXELFR);
+  if (LSSODU.get() == 2) packedToFull(b.KE, b.NV, b.NEL, b.MXELFR);
   return false;
 }
 
 bool VRESLN(const ElementBlock& b) {
-  const HookeConstants h = hookeConstants(kHooke1.get(), kHooke2.get());
+  const HookeConstants h = hookeConstants(HOOKE1.get(), HOOKE2.get());
   const auto wk = hexa8::block(b.WK, b.NV);
   const auto du = hexa8::block(b.DU, b.NV);
   const auto ub = hexa8::block(b.U, b.NV);

@@ -6,15 +6,14 @@
 #include <vector>
 
 #include "Element/common/brick_shape.h"
-#include "Element/hexa8/hexa8_layout.h"
 #include "Element/common/weighted_sum.h"
+#include "Element/hexa8/hexa8_layout.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
 
 namespace kovran {
-namespace {
-constexpr LogVar kSelred = vars::logVar("ELEMTYP:SELRED");
-constexpr IntVar kCdilat = vars::intVar("ELEMTYP:CDILAT");
-}  // namespace
+
+using namespace kovran::var;
 
 namespace hexa8 {
 
@@ -25,7 +24,7 @@ const double* linearShapeTable() { return brickTable(2).shape.data(); }
 void VJACOB(const double* X, int32_t NV, int32_t NEL, int32_t& IPT, double* DETJ, double* DN,
             double* JW, const double* SHAPE) {
   double d[24];
-  if (kSelred.get() && IPT == kHexCentrePoint) {
+  if (SELRED.get() && IPT == kHexCentrePoint) {
     for (int a = 0; a < 8; ++a) {
       d[a] = hexa8::kNodeXi[a] * 0.125;
       d[8 + a] = hexa8::kNodeEta[a] * 0.125;
@@ -130,7 +129,7 @@ void VZENTR(const double* X, int32_t NV, int32_t NEL, int32_t NGP, double* BC, d
   double* dn = wz.col(30);
   double* bl = wz.col(54);
   const int64_t ld = NV;
-  if (kSelred.get()) {
+  if (SELRED.get()) {
     int32_t ipt = kHexCentrePoint;
     VJACOB(X, NV, NEL, ipt, detj, dn, jw, SHAPE);
     VBMLIN(NV, NEL, dn, BC);
@@ -142,7 +141,7 @@ void VZENTR(const double* X, int32_t NV, int32_t NEL, int32_t NGP, double* BC, d
       }
     return;
   }
-  if (kCdilat.get() != 1) return;
+  if (CDILAT.get() != 1) return;
   // Running weight sums: one per averaged quantity, in storage of their own (kept per
   // thread, so a block call allocates at most once per thread).
   thread_local std::array<std::vector<double>, 4> wsum;

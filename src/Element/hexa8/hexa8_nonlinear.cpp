@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "Element/common/brick_shape.h"
+#include "Element/common/convergence_factor.h"
+#include "Element/common/element_warnings.h"
 #include "Element/distortional/distortional_law.h"
 #include "Element/hexa8/hexa8_bbar.h"
 #include "Element/hexa8/hexa8_element.h"
@@ -12,27 +14,23 @@
 #include "Element/hexa8/hexa8_layout.h"
 #include "Element/hexa8/hexa8_strains.h"
 #include "Element/kinematic/kinematic_laws.h"
-#include "Element/common/convergence_factor.h"
-#include "Element/common/element_warnings.h"
 #include "Element/plasticity/isotropic_tangent.h"
 #include "Element/plasticity/isotropic_update.h"
-#include "messages/error_catalogue.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/stoffgb.h"
+#include "messages/error_catalogue.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 namespace {
 
-constexpr RealVar kHooke1 = vars::realVar("STOFFGB:HOOKE1");
-constexpr RealVar kHooke2 = vars::realVar("STOFFGB:HOOKE2");
-constexpr IntVar kSymfla = vars::intVar("STOFFGB:SYMFLA");
-constexpr RealVar kSkald1 = vars::realVar("STOFFGB:SKALD1");
-constexpr RealVar kSkald2 = vars::realVar("STOFFGB:SKALD2");
-constexpr IntVar kLssodu = vars::intVar("GLSTEUR:LSSODU");
-constexpr IntVar kItei = vars::intVar("ITEI");
-constexpr IntVar kIteik = vars::intVar("KONTAKT:ITEIK");
 constexpr LogVar kSelred = vars::logVar("ELEMTYP:SELRED");
 constexpr IntVar kCdilat = vars::intVar("ELEMTYP:CDILAT");
-constexpr IntVar kIbbar = vars::intVar("ELEMTYP:IBBAR");
 
 // The group's points: NGP = 4 NLAGE, their shape table and layer weights.
 const BrickTable& pointTable(const ElementBlock& b) {
@@ -116,18 +114,18 @@ bool spatialB(const ElementBlock& b, const double* X, int32_t g, int detCol, int
 bool hexa8BbarMode() { return kCdilat.get() == 1 || kSelred.get(); }
 
 void checkHexa8Group(int32_t model, int32_t lenelm, int32_t mxelfr, int32_t mxrwok) {
-  kIbbar.set(hexa8BbarMode() ? 1 : 0);
+  IBBAR.set(hexa8BbarMode() ? 1 : 0);
   if (model < 1 || model > 5) return FEHMLD(41, "VSTFNL", "material model not available for IHEXA1");
   checkHexa8Sizes(true, lenelm, mxelfr, mxrwok);
 }
 
 bool VSTFNL(const ElementBlock& b) {
-  const double E = kHooke1.get(), nu = kHooke2.get();
-  const double pw = (kItei.get() == 1 && kIteik.get() == 1) ? 0.0 : SKALFK(kSkald1.get(), kSkald2.get());
+  const double E = HOOKE1.get(), nu = HOOKE2.get();
+  const double pw = (ITEI.get() == 1 && ITEIK.get() == 1) ? 0.0 : SKALFK(SKALD1.get(), SKALD2.get());
   const int32_t lp = int32_t(b.GR.pointRecordLength());
   const BrickTable& pts = pointTable(b);
   const int32_t ngp = b.GR.pointsPerLayer() * pts.nlage;
-  const int32_t symfla = kSymfla.get();
+  const int32_t symfla = SYMFLA.get();
   const bool bbar = hexa8BbarMode();
   const auto wk = hexa8::block(b.WK, b.NV);
   const int64_t nv = b.NV;
@@ -195,12 +193,12 @@ bool VSTFNL(const ElementBlock& b) {
     VGEOMA(b.KE, b.NV, b.LENELM, b.NEL, wl, symfla, symfla != 0 ? wk.col(37) : detW, stress, wk.col(67),
            wk.col(182));
   }
-  if (kLssodu.get() == 2) toSolverStorage(b.KE, b.NV, b.NEL, b.MXELFR, symfla != 0);
+  if (LSSODU.get() == 2) toSolverStorage(b.KE, b.NV, b.NEL, b.MXELFR, symfla != 0);
   return false;
 }
 
 bool VRESNL(const ElementBlock& b) {
-  const double E = kHooke1.get(), nu = kHooke2.get();
+  const double E = HOOKE1.get(), nu = HOOKE2.get();
   const int32_t lp = int32_t(b.GR.pointRecordLength());
   const BrickTable& pts = pointTable(b);
   const int32_t ngp = b.GR.pointsPerLayer() * pts.nlage;

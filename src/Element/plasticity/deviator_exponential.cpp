@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/machzahl.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace {
-constexpr RealVar kRechgn = vars::realVar("MACHZAHL:RECHGN");
 constexpr double kLimit = 500.0;
 }  // namespace
 
@@ -20,7 +22,7 @@ void DEVEXP(int32_t nv, int32_t ia, int32_t ie, int32_t iel1, const int32_t* lis
   double* l2 = expa + n;      // lambda2
   double* l3 = expa + 2 * n;  // lambda3
   double* mm = expa + 3 * n;  // A:A
-  const double tiny = kRechgn.get();
+  const double tiny = RECHGN.get();
   // Steps 1-4: invariants, Newton, the other two eigenvalues.
   for (int32_t k = ia - 1; k < ie; ++k) {
     double a11 = A(0, k), a22 = A(1, k), a33 = A(2, k), a12 = A(3, k), a13 = A(4, k), a23 = A(5, k);

@@ -6,24 +6,21 @@
 #include <cmath>
 #include <string>
 
-#include "datamanagement/dms_area.h"
-#include "datamanagement/record_io.h"
-#include "datamanagement/fortran_format.h"
 #include "datamanagement/array_tables.h"
-#include "datamanagement/named_arrays.h"
-#include "datamanagement/variable_tables.h"
+#include "datamanagement/dms_area.h"
 #include "datamanagement/fork_policy.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/named_arrays.h"
+#include "datamanagement/record_io.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/matlib.h"
+#include "datamanagement/variables/stoffgb.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace {
-constexpr RealVar kA1 = vars::realVar("MATLIB:A1");
-constexpr RealVar kA2 = vars::realVar("MATLIB:A2");
-constexpr RealVar kA3 = vars::realVar("MATLIB:A3");
-constexpr LogVar kEngflg = vars::logVar("ENGFLG");
-constexpr IntVar kIsomst = vars::intVar("ISOMST");
-constexpr IntVar kNwpaar = vars::intVar("NWPAAR");
-constexpr IntVar kNptmat = vars::intVar("NPTMAT");
 constexpr auto kGamma = arrays::arrayAt("STOFFGB:GAMMA");
 constexpr auto kAiso = arrays::arrayAt("STOFFGB:AISO");
 constexpr auto kBiso = arrays::arrayAt("STOFFGB:BISO");
@@ -42,8 +39,8 @@ void USOVER(int32_t, int32_t ifirst, int32_t ilast, int32_t mode, const double* 
     return;
   }
   if (mode != 1) return;
-  const double a1 = kA1.get(), a2 = kA2.get(), a3 = kA3.get();
-  if (!kEngflg.get()) {
+  const double a1 = A1.get(), a2 = A2.get(), a3 = A3.get();
+  if (!ENGFLG.get()) {
     for (int32_t k = ifirst; k <= ilast; ++k) {
       double y = a1 + a2 * eps[k - 1];
       sigy[k - 1] = std::pow(y, a3);
@@ -94,15 +91,15 @@ void HARDEN(int32_t, int32_t ifirst, int32_t ilast, int32_t& ipoint, int32_t* is
 }
 
 int32_t checkIsotropicFlowCurve() {
-  if (kIsomst.get() != 0) {
-    double a1 = kA1.get(), a2 = kA2.get(), a3 = kA3.get();
+  if (ISOMST.get() != 0) {
+    double a1 = A1.get(), a2 = A2.get(), a3 = A3.get();
     if (!(a1 > 0.0) || !std::isfinite(a1)) return kA1NotPositive;
     if (!(a2 >= 0.0) || !std::isfinite(a2)) return kA2Negative;
     if (!std::isfinite(a3)) return kA3NotFinite;
     return kFlowCurveSound;
   }
-  int32_t n = kNwpaar.get();
-  if (n < 2 || n > kNptmat.get() || n > kGamma.rows) return kPolygonCount;
+  int32_t n = NWPAAR.get();
+  if (n < 2 || n > NPTMAT.get() || n > kGamma.rows) return kPolygonCount;
   IsoPolygon p = isotropicPolygon();
   for (int32_t j = 1; j <= n; ++j)
     if (!std::isfinite(p.gamma[j - 1]) || (j > 1 && !(p.gamma[j - 1] > p.gamma[j - 2]))) return kPolygonNotIncreasing;

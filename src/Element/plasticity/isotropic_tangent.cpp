@@ -5,20 +5,19 @@
 
 #include <cmath>
 
-#include "Element/plasticity/flow_curves.h"
 #include "Element/common/index_search.h"
+#include "Element/plasticity/flow_curves.h"
 #include "Element/plasticity/point_tensors.h"
 #include "Element/plasticity/tensor_logarithm.h"
-#include "datamanagement/variable_tables.h"
 #include "datamanagement/fork_policy.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/stoffgb.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace {
-constexpr IntVar kIsomst = vars::intVar("ISOMST");
-constexpr IntVar kNwpaar = vars::intVar("NWPAAR");
-constexpr IntVar kSymfla = vars::intVar("SYMFLA");
-constexpr LogVar kEngflg = vars::logVar("ENGFLG");
 constexpr double kRoot32 = 1.224744871391589;
 constexpr double kRoot6 = 2.0 * kRoot32;
 constexpr double kTwoThirds = 0.6666666666666666;
@@ -275,13 +274,13 @@ void ISOTMA(int32_t nv, int32_t npt, int32_t iel1, double emod, double pnu, doub
     dstate[15 * n + k] = deps[i];
   }
   // 7. Trial state and transformed tensors.
-  const bool logStrain = !kEngflg.get();
+  const bool logStrain = !ENGFLG.get();
   ISOTVA(nv, nplas, emod, pnu, bulk, 0.0, mu, kRoot32, dstate + 15 * n, pkin, prcg, pstat, state, dstate, pwork, ptau,
          pwork + 12 * n, dstate + 6 * n, pwork + 9 * n, pn0, logStrain);
   // 8. Flow-curve slope at eps_p.
   double* sy = pwork + 10 * n;
   double* hs = pwork + 11 * n;
-  if (kIsomst.get() != 0) {
+  if (ISOMST.get() != 0) {
     double e = emod, p = pnu;
     USOVER(nv, 1, nplas, 1, pstat + 15 * n, sy, hs, e, p);
     if (!flowValuesFinite(1, nplas, sy, hs)) {
@@ -294,7 +293,7 @@ void ISOTMA(int32_t nv, int32_t npt, int32_t iel1, double emod, double pnu, doub
   } else {
     IsoPolygon poly = isotropicPolygon();
     int32_t ipoint = 0;
-    HARDEN(nv, 1, nplas, ipoint, lseg, pstat + 15 * n, sy, hs, poly.gamma, poly.aiso, poly.biso, kNwpaar.get(), ifail);
+    HARDEN(nv, 1, nplas, ipoint, lseg, pstat + 15 * n, sy, hs, poly.gamma, poly.aiso, poly.biso, NWPAAR.get(), ifail);
     if (isTrue(ifail)) {
       ELWARN(3, "ISOTMA", iel1 + lplas[ipoint - 1] - 1);
       return;
@@ -368,7 +367,7 @@ void ISOTMA(int32_t nv, int32_t npt, int32_t iel1, double emod, double pnu, doub
     }
   }
   // 13. Blend.
-  const int32_t sym = kSymfla.get();
+  const int32_t sym = SYMFLA.get();
   if (sym < 0 || sym > 2) return;
   for (int32_t k = 0; k < nplas; ++k) {
     int32_t i = lplas[k] - 1;

@@ -4,20 +4,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Element/common/index_search.h"
 #include "Element/plasticity/deviator_exponential.h"
 #include "Element/plasticity/flow_curves.h"
-#include "Element/common/index_search.h"
 #include "Element/plasticity/point_tensors.h"
 #include "Element/plasticity/tensor_logarithm.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/stoffgb.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace {
-constexpr LogVar kEngflg = vars::logVar("ENGFLG");
-constexpr IntVar kIsomst = vars::intVar("ISOMST");
-constexpr IntVar kNwpaar = vars::intVar("NWPAAR");
-constexpr RealVar kFtol = vars::realVar("FTOL");
 constexpr double kRoot32 = 1.224744871391589;  // sqrt(3/2)
 constexpr double kRoot6 = 2.449489742783178;
 constexpr int kMaxPasses = 60;
@@ -75,7 +74,7 @@ void ISOPA(int32_t nv, int32_t npt, int32_t& nplas, int32_t iel1, int32_t* lplas
     }
   }
   // 2. A = I + 2 eps_e.
-  if (!kEngflg.get()) {
+  if (!ENGFLG.get()) {
     HPTWRT(nv, npt, wpt, ael, col(wten, n, 1), col(wten, n, 7), col(wten, n, 13), col(wten, n, 14));
     for (int c = 0; c < 3; ++c)
       for (int32_t i = 0; i < npt; ++i) ael[c * n + i] += 1.0;
@@ -90,7 +89,7 @@ void ISOPA(int32_t nv, int32_t npt, int32_t& nplas, int32_t iel1, int32_t* lplas
   }
   // 4. Flow curve at the stored eps_p.
   double* eps = col(state, n, 16);
-  if (kIsomst.get() != 0) {
+  if (ISOMST.get() != 0) {
     double e = emod, p = pnu;
     USOVER(nv, 1, npt, 1, eps, col(wpt, n, 5), col(wpt, n, 6), e, p);
     if (int32_t bad = firstNonFinite(1, npt, col(wpt, n, 5), col(wpt, n, 6))) {
@@ -102,7 +101,7 @@ void ISOPA(int32_t nv, int32_t npt, int32_t& nplas, int32_t iel1, int32_t* lplas
     IsoPolygon poly = isotropicPolygon();
     int32_t ipoint = 0;
     HARDEN(nv, 1, npt, ipoint, col(lplas, n, 2), eps, col(wpt, n, 5), col(wpt, n, 6), poly.gamma, poly.aiso,
-           poly.biso, kNwpaar.get(), ifail);
+           poly.biso, NWPAAR.get(), ifail);
     if (isTrue(ifail)) {
       ELWARN(3, "ISOPA", iel1 + ipoint - 1);
       return;
@@ -119,7 +118,7 @@ void ISOPA(int32_t nv, int32_t npt, int32_t& nplas, int32_t iel1, int32_t* lplas
     wpt[2 * n + i] = 1.5 * ss / (sy * sy) - 1.0;
   }
   // 6, 7. Plastic points.
-  GRLIST(npt, col(wpt, n, 3), 1, kFtol.get(), lplas, nplas);
+  GRLIST(npt, col(wpt, n, 3), 1, FTOL.get(), lplas, nplas);
   for (int32_t k = 0; k < nplas; ++k) pfyld[k] = wpt[2 * n + lplas[k] - 1];
 }
 
@@ -131,7 +130,7 @@ void ISONEA(int32_t nv, int32_t ifirst, int32_t ilast, int32_t iel1, int32_t* lp
   double* sy = col(wpt, n, 5);
   double* h = col(wpt, n, 6);
   for (int32_t step = 0; step < nstep; ++step) {
-    if (kIsomst.get() != 0) {
+    if (ISOMST.get() != 0) {
       double e = emod, p = pnu;
       USOVER(nv, ifirst, ilast, 1, peps, sy, h, e, p);
       if (int32_t bad = firstNonFinite(ifirst, ilast, sy, h)) {
@@ -143,7 +142,7 @@ void ISONEA(int32_t nv, int32_t ifirst, int32_t ilast, int32_t iel1, int32_t* lp
       IsoPolygon poly = isotropicPolygon();
       int32_t ipoint = 0;
       HARDEN(nv, ifirst, ilast, ipoint, col(lplas, n, 2), peps, sy, h, poly.gamma, poly.aiso, poly.biso,
-             kNwpaar.get(), ifail);
+             NWPAAR.get(), ifail);
       if (isTrue(ifail)) {
         ELWARN(3, "ISONEA", iel1 + lplas[ipoint - 1] - 1);
         return;
@@ -188,7 +187,7 @@ void ISOTA(int32_t nv, int32_t npt, int32_t iel1, double emod, double pnu, doubl
       }
     for (int32_t k = 0; k < nplas; ++k) psta1[15 * n + k] = state[15 * n + lplas[k] - 1];
     // 7. Return mapping.
-    const double ftol = kFtol.get();
+    const double ftol = FTOL.get();
     int32_t j = 1, m = 5, passes = 5;
     for (;;) {
       ISONEA(nv, j, nplas, iel1, lplas, m, col(psta0, n, 16), col(psta1, n, 16), col(pdsta, n, 16), pfyld, wpt, psnrm,
@@ -210,9 +209,9 @@ void ISOTA(int32_t nv, int32_t npt, int32_t iel1, double emod, double pnu, doubl
       int32_t bad = 0, nr = 2;
       for (int32_t k = 0; k < nplas && bad == 0; ++k)
         if (!std::isfinite(e[k]) || !std::isfinite(pdsta[15 * n + k])) bad = k + 1;
-      if (bad == 0 && kIsomst.get() == 0) {
+      if (bad == 0 && ISOMST.get() == 0) {
         IsoPolygon poly = isotropicPolygon();
-        int32_t np = kNwpaar.get();
+        int32_t np = NWPAAR.get();
         double lo = np >= 1 ? poly.gamma[0] : 0.0, hi = np >= 1 ? poly.gamma[np - 1] : 0.0;
         for (int32_t k = 0; k < nplas && bad == 0; ++k)
           if (!(e[k] >= lo && e[k] < hi)) bad = k + 1, nr = 3;

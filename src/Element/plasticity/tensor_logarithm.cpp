@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/machzahl.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace {
-constexpr RealVar kRechgn = vars::realVar("MACHZAHL:RECHGN");
 
 struct Sym {
   double c[6];
@@ -57,7 +59,7 @@ void HPTWRT(int32_t nv, int32_t n, const double* ct, double* tln, double* tq2, d
             double* dl23) {
   if (n <= 0) return;
   const int64_t ld = nv;
-  const double tol = kRechgn.get();
+  const double tol = RECHGN.get();
   bool anySpherical = false;
   for (int32_t k = 0; k < n; ++k) {
     double C[6];

@@ -9,47 +9,26 @@
 #include "Input/job/listing_lines.h"
 #include "Input/job/membrane_parameters.h"
 #include "Model/report_lists.h"
-#include "datamanagement/text_helpers.h"
-#include "messages/card_reader.h"
 #include "datamanagement/fortran_format.h"
-#include "messages/input_error_catalogue.h"
-#include "datamanagement/named_arrays.h"
 #include "datamanagement/layer_hooks.h"
+#include "datamanagement/named_arrays.h"
+#include "datamanagement/text_helpers.h"
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/globals.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/membran.h"
+#include "datamanagement/variables/restart.h"
+#include "datamanagement/variables/werkzeug.h"
+#include "messages/card_reader.h"
+#include "messages/input_error_catalogue.h"
 
 namespace kovran {
 
-namespace {
+using namespace kovran::var;
 
-constexpr IntVar ANZPRZ = vars::intVar(":ANZPRZ");
-constexpr IntVar ANALYS = vars::intVar(":ANALYS");
-constexpr IntVar NEWSTA = vars::intVar(":NEWSTA");
-constexpr IntVar NEURES = vars::intVar(":NEURES");
-constexpr IntVar MEMTYP = vars::intVar("MEMBRAN:MEMTYP");
-constexpr LogVar BMFLAG = vars::logVar("MEMBRAN:BMFLAG");
-constexpr LogVar BMSTAB = vars::logVar("MEMBRAN:BMSTAB");
-constexpr LogVar BMSTBV = vars::logVar("MEMBRAN:BMSTBV");
-constexpr LogVar BMSMOD = vars::logVar("MEMBRAN:BMSMOD");
-constexpr LogVar BMSTRD = vars::logVar("MEMBRAN:BMSTRD");
-constexpr IntVar MOOFA = vars::intVar("GLSTEUR:MOOFA");
-constexpr IntVar MOOKO = vars::intVar("GLSTEUR:MOOKO");
-constexpr IntVar MKDEF = vars::intVar("GLSTEUR:MKDEF");
-constexpr IntVar MOOSI = vars::intVar("GLSTEUR:MOOSI");
-constexpr LogVar LASTPL = vars::logVar("GLSTEUR:LASTPL");
-constexpr LogVar PFLAG = vars::logVar("GLSTEUR:PFLAG");
-constexpr IntVar ELGOOC = vars::intVar("GLSTEUR:ELGOOC");
-constexpr IntVar REDUMP = vars::intVar("RESTART:REDUMP");
-constexpr LogVar MKMITF = vars::logVar("KONTAKT:MKMITF");
-constexpr IntVar FLA2D = vars::intVar("KONTAKT:FLA2D");
-constexpr IntVar NEWTOL = vars::intVar("KONTAKT:NEWTOL");
-constexpr IntVar NCONTP = vars::intVar("KONTAKT:NCONTP");
-constexpr IntVar HIDCON = vars::intVar("KONTAKT:HIDCON");
-constexpr IntVar NHTEXT = vars::intVar("WERKZEUG:NHTEXT");
-constexpr RealVar NHEAG = vars::realVar("WERKZEUG:NHEAG");
-constexpr RealVar NHEYLD = vars::realVar("WERKZEUG:NHEYLD");
-constexpr RealVar NHEFST = vars::realVar("WERKZEUG:NHEFST");
-constexpr RealVar NHEGEW = vars::realVar("WERKZEUG:NHEGEW");
+namespace {
 
 constexpr arrays::TextArray JOBTIT{arrays::arrayAt("JOBINFO:JOBTIT")};
 constexpr arrays::TextArray DATUM{arrays::arrayAt("JOBINFO:DATUM")};

@@ -9,24 +9,29 @@
 
 #include "Dafeld/data_fields.h"
 #include "Input/job/element_groups.h"
-#include "datamanagement/array_store.h"
-#include "datamanagement/record_io.h"
 #include "Input/job/input_checks.h"
 #include "Input/job/job_input.h"
+#include "datamanagement/array_store.h"
 #include "datamanagement/card_state.h"
 #include "datamanagement/fortran_format.h"
+#include "datamanagement/layer_hooks.h"
 #include "datamanagement/named_arrays.h"
+#include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
+#include "datamanagement/unit_table.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/setinfo.h"
 #include "messages/card_reader.h"
 #include "messages/error_catalogue.h"
 #include "messages/input_error_catalogue.h"
 #include "messages/record_readers.h"
-#include "datamanagement/layer_hooks.h"
-#include "datamanagement/unit_table.h"
-#include "datamanagement/variable_tables.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 
 namespace {
 
@@ -65,13 +70,6 @@ void checkCoordinateRange(const FieldView<double>& xyz, int32_t first, int32_t n
     EINFEH(34, "RNODXYZ", " ");
   }
 }
-
-constexpr IntVar NAKSET = vars::intVar("SETINFO:NAKSET");
-constexpr IntVar NAKKN = vars::intVar("GLSTEUR:NAKKN");
-constexpr IntVar NAKEL = vars::intVar("GLSTEUR:NAKEL");
-constexpr IntVar MXKOKN = vars::intVar("GLSTEUR:MXKOKN");
-constexpr IntVar MXKNEL = vars::intVar("GLSTEUR:MXKNEL");
-constexpr IntVar MXELTY = vars::intVar("ELEMTYP:MXELTY");
 
 constexpr arrays::IntArray TOPOLO{arrays::arrayAt("SETINFO:TOPOLO")};
 constexpr arrays::IntArray TYPNOD{arrays::arrayAt("ELEMTYP:TYPNOD")};

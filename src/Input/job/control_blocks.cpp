@@ -14,20 +14,19 @@
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/text_helpers.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/machzahl.h"
+#include "datamanagement/variables/matlib.h"
+#include "datamanagement/variables/restart.h"
 #include "messages/card_reader.h"
 #include "messages/input_error_catalogue.h"
-#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 
-namespace {
+using namespace kovran::var;
 
-constexpr IntVar NAKBLK = vars::intVar("ELEMTYP:NAKBLK");
-constexpr IntVar MXELTY = vars::intVar("ELEMTYP:MXELTY");
-constexpr IntVar MXMATY = vars::intVar("ELEMTYP:MXMATY");
-constexpr IntVar BLOCKL = vars::intVar("MACHZAHL:BLOCKL");
-constexpr IntVar NBCKRS = vars::intVar("RESTART:NBCKRS");
-constexpr LogVar MATLES = vars::logVar("MATLIB:MATLES");
+namespace {
 
 constexpr arrays::IntArray MATGRP{arrays::arrayAt("MATLIB:MATGRP")};
 constexpr arrays::TextArray MATNAM{arrays::arrayAt("MATLIB:MATNAM")};

@@ -7,39 +7,34 @@
 #include <string_view>
 
 #include "Dafeld/data_fields.h"
-#include "Model/element_traits.h"
-#include "Model/node_element_sets.h"
 #include "Input/job/listing_lines.h"
 #include "Input/job/set_lists.h"
 #include "Input/materials/library_block.h"
+#include "Model/element_traits.h"
+#include "Model/node_element_sets.h"
 #include "datamanagement/card_state.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/record_io.h"
+#include "datamanagement/unit_table.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/machzahl.h"
+#include "datamanagement/variables/matlib.h"
+#include "datamanagement/variables/stoffgb.h"
 #include "messages/card_reader.h"
 #include "messages/error_catalogue.h"
 #include "messages/input_error_catalogue.h"
 #include "messages/warning_catalogue.h"
-#include "datamanagement/variable_tables.h"
-#include "datamanagement/unit_table.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 
 namespace {
 
 constexpr int32_t kMaxCalibration = 99;
-
-constexpr IntVar NAKEL = vars::intVar("GLSTEUR:NAKEL");
-constexpr IntVar MXMATY = vars::intVar("ELEMTYP:MXMATY");
-constexpr IntVar MXELTY = vars::intVar("ELEMTYP:MXELTY");
-constexpr IntVar ITSHL1 = vars::intVar("ELEMTYP:ITSHL1"), ITSHL2 = vars::intVar("ELEMTYP:ITSHL2"),
-                 IHEXA1 = vars::intVar("ELEMTYP:IHEXA1");
-constexpr LogVar LDEVOL = vars::logVar("ELEMTYP:LDEVOL");
-constexpr LogVar SHELL3 = vars::logVar("ELEMTYP:SHELL3");
-constexpr LogVar ENGFLG = vars::logVar("STOFFGB:ENGFLG");
-constexpr LogVar MATLES = vars::logVar("MATLIB:MATLES");
-constexpr RealVar EPSDS = vars::realVar("MACHZAHL:EPSDS");
-constexpr RealVar EPS2 = vars::realVar("MACHZAHL:EPS2");
 
 constexpr arrays::IntArray TYPSTD{arrays::arrayAt("ELEMTYP:TYPSTD")};
 

@@ -8,28 +8,20 @@
 #include "Model/element_traits.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
 #include "messages/card_reader.h"
 #include "messages/input_error_catalogue.h"
-#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace {
 
-constexpr IntVar NAKBLK = vars::intVar("ELEMTYP:NAKBLK");
-constexpr IntVar MXELTY = vars::intVar("ELEMTYP:MXELTY");
-constexpr IntVar MXMATY = vars::intVar("ELEMTYP:MXMATY");
-constexpr IntVar MAXLAG = vars::intVar("ELEMTYP:MAXLAG");
-constexpr IntVar CDILAT = vars::intVar("ELEMTYP:CDILAT");
-constexpr LogVar MDILAT = vars::logVar("ELEMTYP:MDILAT");
-constexpr LogVar SELRED = vars::logVar("ELEMTYP:SELRED");
-constexpr LogVar FULRED = vars::logVar("ELEMTYP:FULRED");
-constexpr IntVar ISHEAR = vars::intVar("ELEMTYP:ISHEAR");
-constexpr RealVar FSHEAR = vars::realVar("ELEMTYP:FSHEAR");
-constexpr RealVar FSKF = vars::realVar("ELEMTYP:FSKF");
 // The triangular shells that allow only one in-plane point.
-constexpr IntVar kOnePointShells[3] = {vars::intVar("ELEMTYP:ITSHL2"), vars::intVar("ELEMTYP:ITSHL3"),
-                                       vars::intVar("ELEMTYP:ITSHL4")};
+constexpr IntVar kOnePointShells[3] = {ITSHL2, ITSHL3,
+                                       ITSHL4};
 
 constexpr arrays::IntArray TYPSTD{arrays::arrayAt("ELEMTYP:TYPSTD")};
 

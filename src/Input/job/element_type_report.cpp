@@ -11,23 +11,21 @@
 #include "Input/job/job_input.h"
 #include "Input/materials/material_store.h"
 #include "Model/element_group.h"
+#include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
-#include "messages/error_catalogue.h"
-#include "datamanagement/fortran_format.h"
-#include "messages/warning_catalogue.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/membran.h"
+#include "datamanagement/variables/stoffgb.h"
+#include "messages/error_catalogue.h"
+#include "messages/warning_catalogue.h"
 
 namespace kovran {
 
-namespace {
+using namespace kovran::var;
 
-constexpr IntVar MEMBRN = vars::intVar("MEMBRN");
-constexpr IntVar MEMTYP = vars::intVar("MEMTYP");
-constexpr LogVar BMFLAG = vars::logVar("BMFLAG"), BMSTAB = vars::logVar("BMSTAB"), BMSTBV = vars::logVar("BMSTBV"),
-                 BMSTRD = vars::logVar("BMSTRD"), BMSMOD = vars::logVar("BMSMOD"), SHELLM = vars::logVar("SHELLM");
-constexpr RealVar EPS30 = vars::realVar("EPS30"), BMSIGF = vars::realVar("BMSIGF"), BMZUGF = vars::realVar("BMZUGF"),
-                  CPSTAB = vars::realVar("CPSTAB");
+namespace {
 
 void internalError(const char* what) { FEHMLD(41, "CHKMBR", what); }
 
@@ -77,19 +75,19 @@ void WRMBEN(int32_t unit, int32_t memtyp) {
   const Listing out(unit);
   out.blank(2);
   out(" STEUER-PARAMETER DER ENTKOPPELTEN MEMBRAN-SIMULATION");
-  out.param(" MAX. ZAHL ZUSAETZLICHER BIEGE-KONTAKT-ITERAT.", "MXBMKO", int64_t(vars::intVar("MXBMKO").get()));
-  out.param(" MAX. VERSCHNEIDUNG BIEGE-KONTAKT-ITERATIONEN", "BMVERK", -vars::realVar("BMVERK").get());
+  out.param(" MAX. ZAHL ZUSAETZLICHER BIEGE-KONTAKT-ITERAT.", "MXBMKO", int64_t(MXBMKO.get()));
+  out.param(" MAX. VERSCHNEIDUNG BIEGE-KONTAKT-ITERATIONEN", "BMVERK", -BMVERK.get());
   out.param(" DEHNGRENZE", "BMSIGF", BMSIGF.get());
   out.param(" ZUGFESTIGKEIT", "BMZUGF", BMZUGF.get());
-  out.param(" FIKTIVE ZUGSPANNUNGEN FUER DAS BIEGEMODELL", "BMSIG", vars::realVar("BMSIG").get());
-  out.param(" FAKTOR ZUM VORSCHAETZEN DER VERSCHIEBUNGEN", "BMVORS", vars::realVar("BMVORS").get());
-  out.param(" DIFFERENZ DER ABBRUCHTOLLERANZEN", "BMDTOL", vars::realVar("BMDTOL").get());
-  out.param(" MAX. ZAHL NEWTON-RAPHSON-SCHRITTE IN BIEGEPHASE", "BMMODV", int64_t(vars::intVar("BMMODV").get()));
-  out.param(" MAXIMUM NUMBER OF COUPLING ITERATIONS", "MAXIKP", int64_t(vars::intVar("MAXIKP").get()));
+  out.param(" FIKTIVE ZUGSPANNUNGEN FUER DAS BIEGEMODELL", "BMSIG", BMSIG.get());
+  out.param(" FAKTOR ZUM VORSCHAETZEN DER VERSCHIEBUNGEN", "BMVORS", BMVORS.get());
+  out.param(" DIFFERENZ DER ABBRUCHTOLLERANZEN", "BMDTOL", BMDTOL.get());
+  out.param(" MAX. ZAHL NEWTON-RAPHSON-SCHRITTE IN BIEGEPHASE", "BMMODV", int64_t(BMMODV.get()));
+  out.param(" MAXIMUM NUMBER OF COUPLING ITERATIONS", "MAXIKP", int64_t(MAXIKP.get()));
   if (memtyp == 2) standardValuesType2(out);
-  vars::realVar("BMSIGP") = BMSIGF.get() + (BMZUGF.get() - BMSIGF.get()) / 15.5;
-  for (RealVar v : {vars::realVar("BMDWRB"), vars::realVar("BMDWKO"), vars::realVar("BMGRZW")}) v.set(0.9553166181245092);
-  for (IntVar v : {vars::intVar("MAXBNV"), vars::intVar("MAXUNV"), vars::intVar("MINIKP")}) v.set(1);
+  BMSIGP = BMSIGF.get() + (BMZUGF.get() - BMSIGF.get()) / 15.5;
+  for (RealVar v : {BMDWRB, BMDWKO, BMGRZW}) v.set(0.9553166181245092);
+  for (IntVar v : {MAXBNV, MAXUNV, MINIKP}) v.set(1);
 }
 
 void WRMBGK(int32_t unit) {
@@ -159,23 +157,23 @@ void WRETYP(int32_t unit) {
     const char* line2;
   };
   const TypeTitle titles[] = {
-      {vars::intVar("IQSHL1"), 0, " VIERECK-SCHALENELEMENT", nullptr},
-      {vars::intVar("IQUAD2"), 0, " ROTATIONSSYMMETRISCHES 2D-ELEMENT", nullptr},
-      {vars::intVar("ITSHL2"), 0, " DREIECK-SCHALENELEMENT MIT ALLGEMEINER INITIALLAGE", nullptr},
-      {vars::intVar("ITSHL1"), 0, " DREIECK-SCHALENELEMENT MIT EINEM ZUSAETZLICHEN FREIWERT",
+      {IQSHL1, 0, " VIERECK-SCHALENELEMENT", nullptr},
+      {IQUAD2, 0, " ROTATIONSSYMMETRISCHES 2D-ELEMENT", nullptr},
+      {ITSHL2, 0, " DREIECK-SCHALENELEMENT MIT ALLGEMEINER INITIALLAGE", nullptr},
+      {ITSHL1, 0, " DREIECK-SCHALENELEMENT MIT EINEM ZUSAETZLICHEN FREIWERT",
        " PRO KNOTEN IN DER MITTELFLAECHE"},
-      {vars::intVar("ITSHL3"), 0, " CRISFIELD-DREIECK-SOLID-SCHALENELEMENT", nullptr},
-      {vars::intVar("ITSHL4"), 0, " CRISFIELD-DREIECK-MINDLIN-SCHALENELEMENT", nullptr},
-      {vars::intVar("ITSHL5"), 0, " CRISFIELD-DREIECK-KIRCHHOFF-SCHALENELEMENT", nullptr},
-      {vars::intVar("IQUAD1"), 0, " SCHEIBENELEMENT (PLANE-STRAIN)", nullptr},
-      {vars::intVar("IHEXA1"), 0, " NICHTLINEARES VOLUMENELEMENT", nullptr},
-      {vars::intVar("IHEXA2"), 0, " LINEARES VOLUMENELEMENT", nullptr},
-      {vars::intVar("ITRIA1"), 0, " DREIECK-MEMBRANELEMENT", nullptr},
-      {vars::intVar("ITETA1"), 2, " LINEARES TETRAHEDRAL ELEMENT MIT 4 KNOTEN", nullptr},
-      {vars::intVar("ITETA2"), 1, " NICHTLINEARES TETRAHEDRAL ELEMENT 4 KNOTEN", nullptr},
-      {vars::intVar("ITETA3"), 2, " NICHTLINEARES TETRAHEDRAL ELEMENT MIT 10 KNOTEN", nullptr},
-      {vars::intVar("IHEXA3"), 2, " LINEARES HEXAHEDRAL ELEMENT MIT 20 KNOTEN", nullptr},
-      {vars::intVar("IHEXA4"), 2, " NICHTLINEARES HEXAHEDRAL ELEMENT MIT 20 KNOTEN", nullptr},
+      {ITSHL3, 0, " CRISFIELD-DREIECK-SOLID-SCHALENELEMENT", nullptr},
+      {ITSHL4, 0, " CRISFIELD-DREIECK-MINDLIN-SCHALENELEMENT", nullptr},
+      {ITSHL5, 0, " CRISFIELD-DREIECK-KIRCHHOFF-SCHALENELEMENT", nullptr},
+      {IQUAD1, 0, " SCHEIBENELEMENT (PLANE-STRAIN)", nullptr},
+      {IHEXA1, 0, " NICHTLINEARES VOLUMENELEMENT", nullptr},
+      {IHEXA2, 0, " LINEARES VOLUMENELEMENT", nullptr},
+      {ITRIA1, 0, " DREIECK-MEMBRANELEMENT", nullptr},
+      {ITETA1, 2, " LINEARES TETRAHEDRAL ELEMENT MIT 4 KNOTEN", nullptr},
+      {ITETA2, 1, " NICHTLINEARES TETRAHEDRAL ELEMENT 4 KNOTEN", nullptr},
+      {ITETA3, 2, " NICHTLINEARES TETRAHEDRAL ELEMENT MIT 10 KNOTEN", nullptr},
+      {IHEXA3, 2, " LINEARES HEXAHEDRAL ELEMENT MIT 20 KNOTEN", nullptr},
+      {IHEXA4, 2, " NICHTLINEARES HEXAHEDRAL ELEMENT MIT 20 KNOTEN", nullptr},
   };
   static const char* const kModels[9] = {
       " HILL-MODELL MIT KONSTANTER KINEMATISCHER VERFESTIGUNG:",
@@ -204,10 +202,10 @@ void WRETYP(int32_t unit) {
     out.blank(hit->blanks);
     out(hit->line1);
     if (hit->line2) out(hit->line2);
-    if (etyp == vars::intVar("IQUAD2").get()) vars::logVar("AXISYM") = true;
-    if (etyp == vars::intVar("IQUAD1").get()) vars::logVar("PLANE") = true;
-    if (etyp == vars::intVar("ITSHL3").get() || etyp == vars::intVar("ITSHL4").get()) {
-      const int32_t ishear = vars::intVar("ISHEAR").get();
+    if (etyp == IQUAD2.get()) AXISYM = true;
+    if (etyp == IQUAD1.get()) PLANE = true;
+    if (etyp == ITSHL3.get() || etyp == ITSHL4.get()) {
+      const int32_t ishear = ISHEAR.get();
       out.blank();
       out(ishear == 1   ? " QUERSCHUBINTERPOLATION: BATHE/DVORKIN"
           : ishear == 2 ? " QUERSCHUBINTERPOLATION: KENNEDY/BELYTSCHKO/LIN (DYNA)"
@@ -215,10 +213,10 @@ void WRETYP(int32_t unit) {
                         : " QUERSCHUBINTERPOLATION: LOCKING");
       if (ishear > 0) {
         out.blank();
-        out("    LOCKING-FAKTOR        : " + fmt::F(vars::realVar("FSHEAR").get(), 10, 4));
+        out("    LOCKING-FAKTOR        : " + fmt::F(FSHEAR.get(), 10, 4));
       }
       out.blank();
-      out("    SCHUB-KORREKTUR-FAKTOR: " + fmt::F(vars::realVar("FSKF").get(), 10, 4));
+      out("    SCHUB-KORREKTUR-FAKTOR: " + fmt::F(FSKF.get(), 10, 4));
     }
     out.blank();
     if (mtyp < 1 || mtyp > 9) FEHMLD(38, "WRETYP", fmt::I(mtyp, 8) + "    ");

@@ -18,32 +18,21 @@
 #include "datamanagement/numeric_helpers.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
+#include "datamanagement/unit_table.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/globals.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/membran.h"
 #include "messages/error_catalogue.h"
 #include "messages/warning_catalogue.h"
-#include "datamanagement/variable_tables.h"
-#include "datamanagement/unit_table.h"
 
 namespace kovran {
 
-namespace {
+using namespace kovran::var;
 
-constexpr IntVar NODLIM = vars::intVar(":NODLIM");
-constexpr IntVar NAKKN = vars::intVar("GLSTEUR:NAKKN"), NAKEL = vars::intVar("GLSTEUR:NAKEL"),
-                 MKDEF = vars::intVar("GLSTEUR:MKDEF");
-constexpr LogVar L3FW = vars::logVar("GLSTEUR:L3FW"), EL4X = vars::logVar("GLSTEUR:EL4X");
-constexpr LogVar PLANE = vars::logVar("ELEMTYP:PLANE"), AXISYM = vars::logVar("ELEMTYP:AXISYM"),
-                 LDEVOL = vars::logVar("ELEMTYP:LDEVOL"), LKVOLL = vars::logVar("ELEMTYP:LKVOLL"),
-                 SHELL3 = vars::logVar("ELEMTYP:SHELL3"), SHELLS = vars::logVar("ELEMTYP:SHELLS"),
-                 SHELLM = vars::logVar("ELEMTYP:SHELLM");
-constexpr IntVar MEMBRN = vars::intVar("ELEMTYP:MEMBRN"),
-                 MXELTY = vars::intVar("ELEMTYP:MXELTY");
-constexpr IntVar ITRIA1 = vars::intVar("ELEMTYP:ITRIA1"),
-                 ITSHL1 = vars::intVar("ELEMTYP:ITSHL1"), ITSHL2 = vars::intVar("ELEMTYP:ITSHL2"),
-                 ITSHL3 = vars::intVar("ELEMTYP:ITSHL3"), ITSHL4 = vars::intVar("ELEMTYP:ITSHL4"),
-                 ITSHL5 = vars::intVar("ELEMTYP:ITSHL5"), IHEXA1 = vars::intVar("ELEMTYP:IHEXA1"),
-                 IHEXA2 = vars::intVar("ELEMTYP:IHEXA2");
-constexpr IntVar MEMTYP = vars::intVar("MEMBRAN:MEMTYP");
-constexpr RealVar MBDICK = vars::realVar("KONTAKT:MBDICK");
+namespace {
 
 constexpr arrays::IntArray TYPNOD{arrays::arrayAt("ELEMTYP:TYPNOD")};
 constexpr arrays::IntArray TYPSTD{arrays::arrayAt("ELEMTYP:TYPSTD")};
@@ -52,7 +41,6 @@ std::string padded(std::string s, size_t n) {
   s.resize(n, ' ');
   return s;
 }
-
 
 int32_t nodesOf(int32_t type) { return type >= 1 && type <= MXELTY.get() ? TYPNOD(type) : 0; }
 
@@ -189,7 +177,7 @@ void CHKTYP() {
   const int32_t mxelty = MXELTY.get();
   for (int32_t b = 1; b <= groupCount(); ++b) {
     const int32_t t = ElementGroup(b).type(), m = ElementGroup(b).model();
-    const bool inTable = t >= 1 && t <= mxelty && m >= 1 && m <= vars::intVar("ELEMTYP:MXMATY").get();
+    const bool inTable = t >= 1 && t <= mxelty && m >= 1 && m <= MXMATY.get();
     if (!inTable || TYPSTD(int64_t(m - 1) * mxelty + t, 1) == 0) FEHMLD(26, "CHKTYP", fmt::I(t, 8) + fmt::I(m, 8));
   }
 }

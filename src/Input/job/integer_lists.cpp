@@ -2,8 +2,8 @@
 #include "Input/job/integer_lists.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "Model/node_element_sets.h"

@@ -4,39 +4,32 @@
 
 #include "Dafeld/data_fields.h"
 #include "Dafeld/field_table.h"
-#include "Model/node_element_sets.h"
 #include "Input/job/body_file.h"
 #include "Input/job/integer_lists.h"
 #include "Input/job/job_input.h"
 #include "Input/job/listing_lines.h"
 #include "Input/job/polygons.h"
 #include "Input/job/pressure_patches.h"
+#include "Model/node_element_sets.h"
 #include "datamanagement/fortran_format.h"
+#include "datamanagement/layer_hooks.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/unit_table.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/setinfo.h"
 #include "messages/card_reader.h"
 #include "messages/error_catalogue.h"
 #include "messages/input_error_catalogue.h"
 #include "messages/record_readers.h"
-#include "datamanagement/layer_hooks.h"
-#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace {
 
-constexpr IntVar MOOSI = vars::intVar("GLSTEUR:MOOSI");
-constexpr IntVar MXKOKN = vars::intVar("GLSTEUR:MXKOKN");
-constexpr IntVar MXKNSI = vars::intVar("GLSTEUR:MXKNSI");
-constexpr IntVar NASISE = vars::intVar("SETINFO:NASISE");
-constexpr IntVar NADSET = vars::intVar("SETINFO:NADSET");
-constexpr IntVar NAFSET = vars::intVar("SETINFO:NAFSET");
-constexpr IntVar NAKSI = vars::intVar("GLSTEUR:NAKSI");
-constexpr IntVar NASIL = vars::intVar("GLSTEUR:NASIL");
-constexpr IntVar NAKDE = vars::intVar("GLSTEUR:NAKDE");
-constexpr IntVar NAKND = vars::intVar("GLSTEUR:NAKND");
-constexpr IntVar NAKNF = vars::intVar("GLSTEUR:NAKNF");
 constexpr arrays::IntArray TOPOLO{arrays::arrayAt("SETINFO:TOPOLO")};
 constexpr arrays::IntArray TOPSIK{arrays::arrayAt("SETINFO:TOPSIK")};
 constexpr arrays::IntArray TOPDRU{arrays::arrayAt("SETINFO:TOPDRU")};

@@ -5,34 +5,18 @@
 #include <string_view>
 
 #include "Input/job/listing_lines.h"
-#include "messages/card_reader.h"
 #include "datamanagement/fortran_format.h"
-#include "messages/input_error_catalogue.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/membran.h"
+#include "datamanagement/variables/stoffgb.h"
+#include "messages/card_reader.h"
+#include "messages/input_error_catalogue.h"
 
 namespace kovran {
 
-namespace {
+using namespace kovran::var;
 
-constexpr IntVar MEMTYP = vars::intVar("MEMBRAN:MEMTYP");
-constexpr IntVar MXBMKO = vars::intVar("MEMBRAN:MXBMKO");
-constexpr IntVar BMMODV = vars::intVar("MEMBRAN:BMMODV");
-constexpr IntVar MAXIKP = vars::intVar("MEMBRAN:MAXIKP");
-constexpr IntVar MINIKP = vars::intVar("MEMBRAN:MINIKP");
-constexpr IntVar MAXBNV = vars::intVar("MEMBRAN:MAXBNV");
-constexpr IntVar MAXUNV = vars::intVar("MEMBRAN:MAXUNV");
-constexpr RealVar BMVERK = vars::realVar("MEMBRAN:BMVERK");
-constexpr RealVar BMSIGF = vars::realVar("MEMBRAN:BMSIGF");
-constexpr RealVar BMZUGF = vars::realVar("MEMBRAN:BMZUGF");
-constexpr RealVar BMSIG = vars::realVar("MEMBRAN:BMSIG");
-constexpr RealVar BMVORS = vars::realVar("MEMBRAN:BMVORS");
-constexpr RealVar BMDTOL = vars::realVar("MEMBRAN:BMDTOL");
-constexpr RealVar BMSIGP = vars::realVar("MEMBRAN:BMSIGP");
-constexpr RealVar BMDWRB = vars::realVar("MEMBRAN:BMDWRB");
-constexpr RealVar BMDWKO = vars::realVar("MEMBRAN:BMDWKO");
-constexpr RealVar BMGRZW = vars::realVar("MEMBRAN:BMGRZW");
-constexpr RealVar EPS30 = vars::realVar("MEMBRAN:EPS30");
-constexpr RealVar CPSTAB = vars::realVar("STOFFGB:CPSTAB");
+namespace {
 
 // The angle limit of the bending model's director checks.
 constexpr double kDirectorLimit = 0.9553166181245092;

@@ -15,47 +15,19 @@
 #include "Model/through_thickness.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/datpost.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/glsteur.h"
 #include "messages/card_reader.h"
 #include "messages/error_catalogue.h"
 #include "messages/input_error_catalogue.h"
-#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 
-namespace {
+using namespace kovran::var;
 
-constexpr IntVar NAKBLK = vars::intVar("ELEMTYP:NAKBLK");
-constexpr IntVar MXELTY = vars::intVar("ELEMTYP:MXELTY");
-constexpr IntVar MOOKO = vars::intVar("GLSTEUR:MOOKO");
-constexpr IntVar IKPFLG = vars::intVar("DATPOST:IKPFLG");
-constexpr IntVar LEVZIP = vars::intVar("DATPOST:LEVZIP");
-constexpr IntVar HISPLT = vars::intVar("DATPOST:HISPLT");
-constexpr IntVar IFPMNT = vars::intVar("DATPOST:IFPMNT");
-constexpr IntVar MAGFAK = vars::intVar("DATPOST:MAGFAK");
-constexpr IntVar NLAUF = vars::intVar("DATPOST:NLAUF");
-constexpr IntVar NZMERK = vars::intVar("DATPOST:NZMERK");
-constexpr IntVar NZPOET = vars::intVar("DATPOST:NZPOET");
-constexpr IntVar NPOSVA = vars::intVar("DATPOST:NPOSVA");
-constexpr IntVar IEREF = vars::intVar("DATPOST:IEREF");
-constexpr IntVar IMREF = vars::intVar("DATPOST:IMREF");
-constexpr IntVar LAYSKA = vars::intVar("DATPOST:LAYSKA");
-constexpr IntVar LAYVEK = vars::intVar("DATPOST:LAYVEK");
-constexpr LogVar LCAUOK = vars::logVar("DATPOST:LCAUOK");
-constexpr LogVar LEPSOK = vars::logVar("DATPOST:LEPSOK");
-constexpr LogVar EPSPRZ = vars::logVar("DATPOST:EPSPRZ");
-constexpr LogVar XYPLOT = vars::logVar("DATPOST:XYPLOT");
-constexpr LogVar POSELE = vars::logVar("DATPOST:POSELE");
-constexpr LogVar DICKOK = vars::logVar("DATPOST:DICKOK");
-constexpr LogVar KONTOK = vars::logVar("DATPOST:KONTOK");
-constexpr LogVar STABOK = vars::logVar("DATPOST:STABOK");
-constexpr LogVar FLIEOK = vars::logVar("DATPOST:FLIEOK");
-constexpr LogVar HAUSOK = vars::logVar("DATPOST:HAUSOK");
-constexpr LogVar HAUEOK = vars::logVar("DATPOST:HAUEOK");
-constexpr LogVar VOLDOK = vars::logVar("DATPOST:VOLDOK");
-constexpr LogVar DEFNOK = vars::logVar("DATPOST:DEFNOK");
-constexpr LogVar FLCDST = vars::logVar("DATPOST:FLCDST");
-constexpr LogVar TEMPOK = vars::logVar("DATPOST:TEMPOK");
-constexpr LogVar PRESOK = vars::logVar("DATPOST:PRESOK");
+namespace {
 
 constexpr arrays::IntArray TYPSTD{arrays::arrayAt("ELEMTYP:TYPSTD")};
 constexpr arrays::IntArray NPOET{arrays::arrayAt("DATPOST:NPOET")};

@@ -4,30 +4,23 @@
 #include <string>
 #include <string_view>
 
-#include "Model/node_element_sets.h"
 #include "Input/job/control_blocks.h"
 #include "Input/job/listing_lines.h"
+#include "Model/node_element_sets.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/datpost.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/setinfo.h"
 #include "messages/card_reader.h"
 #include "messages/input_error_catalogue.h"
-#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 
-namespace {
+using namespace kovran::var;
 
-constexpr IntVar MOOKO = vars::intVar("GLSTEUR:MOOKO");
-constexpr IntVar NASSET = vars::intVar("SETINFO:NASSET");
-constexpr IntVar NPOVEK = vars::intVar("DATPOST:NPOVEK");
-constexpr IntVar NPOTRI = vars::intVar("DATPOST:NPOTRI");
-constexpr IntVar LAYVEK = vars::intVar("DATPOST:LAYVEK");
-constexpr LogVar POSVKG = vars::logVar("DATPOST:POSVKG");
-constexpr LogVar POSTRG = vars::logVar("DATPOST:POSTRG");
-constexpr LogVar LCAUOK = vars::logVar("DATPOST:LCAUOK");
-constexpr LogVar LEPSOK = vars::logVar("DATPOST:LEPSOK");
-constexpr LogVar XYPSTD = vars::logVar("DATPOST:XYPSTD");
-constexpr LogVar XYPDRU = vars::logVar("DATPOST:XYPDRU");
+namespace {
 
 constexpr arrays::IntArray PVEK{arrays::arrayAt("DATPOST:PVEK")};
 constexpr arrays::IntArray PTRI{arrays::arrayAt("DATPOST:PTRI")};

@@ -11,17 +11,17 @@
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/stop_routine.h"
-#include "messages/error_catalogue.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/glsteur.h"
+#include "messages/error_catalogue.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace {
 
-constexpr IntVar NAKBLK = vars::intVar("ELEMTYP:NAKBLK");
-constexpr IntVar NAKKN = vars::intVar("GLSTEUR:NAKKN");
-constexpr IntVar NAKDE = vars::intVar("GLSTEUR:NAKDE");
-constexpr IntVar MXELTY = vars::intVar("ELEMTYP:MXELTY");
 constexpr arrays::IntArray TYPNOD{arrays::arrayAt("ELEMTYP:TYPNOD")};
 
 constexpr int32_t kCountField = 8, kStartField = 9, kListField = 10;

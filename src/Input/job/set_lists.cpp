@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
-#include "Model/node_element_sets.h"
 #include "Input/job/integer_lists.h"
+#include "Model/node_element_sets.h"
 #include "datamanagement/card_state.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
+#include "datamanagement/unit_table.h"
 #include "messages/card_reader.h"
 #include "messages/input_error_catalogue.h"
-#include "datamanagement/unit_table.h"
 
 namespace kovran {
 

@@ -9,22 +9,22 @@
 
 #include "Dafeld/data_fields.h"
 #include "Dafeld/field_table.h"
-#include "Model/node_element_sets.h"
 #include "Input/job/integer_lists.h"
+#include "Model/node_element_sets.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/machzahl.h"
+#include "datamanagement/variables/setinfo.h"
 #include "messages/card_reader.h"
 #include "messages/error_catalogue.h"
-#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace {
 
-constexpr IntVar NAKSET = vars::intVar("SETINFO:NAKSET");
-constexpr IntVar NASSET = vars::intVar("SETINFO:NASSET");
-constexpr IntVar NASISE = vars::intVar("SETINFO:NASISE");
-constexpr RealVar PI = vars::realVar("MACHZAHL:PI");
 constexpr arrays::IntArray TOPOLO{arrays::arrayAt("SETINFO:TOPOLO")};
 constexpr arrays::IntArray TOPSIK{arrays::arrayAt("SETINFO:TOPSIK")};
 

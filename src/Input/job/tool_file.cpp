@@ -9,27 +9,24 @@
 #include "Input/job/listing_lines.h"
 #include "Input/job/tool_geometry.h"
 #include "Model/setup_actions.h"
+#include "datamanagement/layer_hooks.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/unit_table.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/setinfo.h"
 #include "messages/card_reader.h"
 #include "messages/input_error_catalogue.h"
-#include "datamanagement/layer_hooks.h"
-#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace {
 
-constexpr IntVar MOOKO = vars::intVar("GLSTEUR:MOOKO");
-constexpr IntVar MXKOKN = vars::intVar("GLSTEUR:MXKOKN");
-constexpr IntVar NASSET = vars::intVar("SETINFO:NASSET");
-constexpr IntVar NAPNT = vars::intVar("GLSTEUR:NAPNT");
-constexpr IntVar NAPAT = vars::intVar("GLSTEUR:NAPAT");
 constexpr arrays::IntArray TOSOLO{arrays::arrayAt("SETINFO:TOSOLO")};
-constexpr IntVar NAPATV = vars::intVar("GLSTEUR:NAPATV");
-constexpr IntVar MXKNST = vars::intVar("GLSTEUR:MXKNST");
 constexpr arrays::IntArray TOLOIN{arrays::arrayAt("SETINFO:TOLOIN")};
 constexpr arrays::TextArray SESNAM{arrays::arrayAt("SETINFO:SESNAM")};
 

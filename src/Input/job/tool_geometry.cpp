@@ -10,20 +10,20 @@
 #include "Dafeld/field_table.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/setinfo.h"
 #include "messages/card_reader.h"
 #include "messages/error_catalogue.h"
 #include "messages/input_error_catalogue.h"
 #include "messages/record_readers.h"
-#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace {
 
-constexpr IntVar NASSET = vars::intVar("SETINFO:NASSET");
-constexpr IntVar NAPAT = vars::intVar("GLSTEUR:NAPAT");
-constexpr IntVar NAPATV = vars::intVar("GLSTEUR:NAPATV");
-constexpr IntVar MXKNST = vars::intVar("GLSTEUR:MXKNST");
 constexpr arrays::IntArray TOSOLO{arrays::arrayAt("SETINFO:TOSOLO")};
 constexpr arrays::IntArray TOLOIN{arrays::arrayAt("SETINFO:TOLOIN")};
 

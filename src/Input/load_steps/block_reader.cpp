@@ -8,32 +8,28 @@
 #include "Input/load_steps/load_step_readers.h"
 #include "Input/load_steps/step_description.h"
 #include "Model/setup_actions.h"
+#include "datamanagement/run_utilities.h"
+#include "datamanagement/stop_routine.h"
 #include "datamanagement/unit_table.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/beschnit.h"
+#include "datamanagement/variables/globals.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/reibung.h"
+#include "datamanagement/variables/rezoning.h"
+#include "datamanagement/variables/rigtran.h"
 #include "messages/card_reader.h"
 #include "messages/error_catalogue.h"
 #include "messages/input_error_catalogue.h"
 #include "messages/warning_catalogue.h"
-#include "datamanagement/run_utilities.h"
-#include "datamanagement/stop_routine.h"
-#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace load_steps {
 namespace {
-
-constexpr IntVar INKI = vars::intVar("INCITER:INKI");
-constexpr IntVar NEURES = vars::intVar(":NEURES");
-constexpr IntVar AKBLO = vars::intVar("INCITER:AKBLO");
-constexpr LogVar RIGFLA = vars::logVar("RIGFLA");
-constexpr LogVar LOENEU = vars::logVar("GLSTEUR:LOENEU");
-constexpr IntVar MOOKO = vars::intVar("GLSTEUR:MOOKO");
-constexpr IntVar MOOSI = vars::intVar("GLSTEUR:MOOSI");
-constexpr IntVar MKDEF = vars::intVar("GLSTEUR:MKDEF");
-constexpr IntVar REITAU = vars::intVar("REITAU");
-constexpr LogVar LREZO = vars::logVar("LREZO");
-constexpr LogVar LDREZO = vars::logVar("LDREZO");
-constexpr IntVar NAKBES = vars::intVar("NAKBES");
 
 void timeStep(int32_t unit, int32_t) { ZEITSP(unit); }
 

@@ -11,37 +11,22 @@
 #include "Model/setup_actions.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/stop_routine.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/globals.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/membran.h"
 #include "messages/card_reader.h"
 #include "messages/input_error_catalogue.h"
-#include "datamanagement/variable_tables.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 
 namespace {
 
 using namespace load_steps;
-
-constexpr IntVar LSSODU = vars::intVar("GLSTEUR:LSSODU");
-constexpr IntVar LSVERF = vars::intVar("GLSTEUR:LSVERF");
-constexpr IntVar LSMEMO = vars::intVar("GLSTEUR:LSMEMO");
-constexpr IntVar LSTSOL = vars::intVar("GLSTEUR:LSTSOL");
-constexpr IntVar OPTASS = vars::intVar("GLSTEUR:OPTASS");
-constexpr IntVar MOOFA = vars::intVar("GLSTEUR:MOOFA");
-constexpr IntVar KONDI = vars::intVar("GLSTEUR:KONDI");
-constexpr IntVar IVLLGS = vars::intVar("GLSTEUR:IVLLGS");
-constexpr RealVar CEGEAB = vars::realVar("GLSTEUR:CEGEAB");
-constexpr IntVar CEGEMA = vars::intVar("GLSTEUR:CEGEMA");
-constexpr LogVar LOENEU = vars::logVar("GLSTEUR:LOENEU");
-constexpr IntVar NSYSFR = vars::intVar("GLSTEUR:NSYSFR");
-constexpr CharVar SOLVER = vars::charVar(":SOLVER");
-constexpr LogVar ASSINO = vars::logVar(":ASSINO");
-constexpr IntVar SOLCPU = vars::intVar(":SOLCPU");
-constexpr IntVar ANZPRZ = vars::intVar(":ANZPRZ");
-constexpr IntVar ANZPRA = vars::intVar(":ANZPRA");
-constexpr IntVar INKI = vars::intVar("INCITER:INKI");
-constexpr LogVar LKVOLL = vars::logVar("ELEMTYP:LKVOLL");
-constexpr LogVar LDEVOL = vars::logVar("ELEMTYP:LDEVOL");
-constexpr LogVar BMFLAG = vars::logVar("MEMBRAN:BMFLAG");
 
 constexpr int kCholesky = 1, kGaussSym = 2, kGaussUnsym = 3;
 constexpr int kCompact = 3;

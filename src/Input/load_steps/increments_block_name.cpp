@@ -2,29 +2,26 @@
 #include <cstdint>
 #include <string>
 
-#include "Model/block_modes.h"
 #include "Input/load_steps/block_reader.h"
 #include "Input/load_steps/echo_lines.h"
 #include "Input/load_steps/load_step_readers.h"
-#include "messages/card_reader.h"
-#include "datamanagement/fortran_format.h"
-#include "messages/input_error_catalogue.h"
+#include "Model/block_modes.h"
 #include "datamanagement/array_tables.h"
+#include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/inciter.h"
+#include "messages/card_reader.h"
+#include "messages/input_error_catalogue.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 
 namespace {
 
 using namespace load_steps;
 
-constexpr IntVar INKANZ = vars::intVar("INCITER:INKANZ");
-constexpr IntVar BLOTYP = vars::intVar("INCITER:BLOTYP");
-constexpr IntVar INKA = vars::intVar("INCITER:INKA");
-constexpr IntVar INKE = vars::intVar("INCITER:INKE");
-constexpr IntVar INKI = vars::intVar("INCITER:INKI");
-constexpr IntVar AKBLO = vars::intVar("INCITER:AKBLO");
 constexpr arrays::TextArray kBlonam{arrays::arrayAt("DATPOST:BLONAM")};
 constexpr size_t kNameLength = 64;
 

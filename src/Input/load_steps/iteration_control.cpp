@@ -4,49 +4,28 @@
 #include "Dafeld/data_fields.h"
 #include "Input/load_steps/echo_lines.h"
 #include "Input/load_steps/load_step_readers.h"
-#include "messages/card_reader.h"
-#include "datamanagement/fortran_format.h"
-#include "messages/input_error_catalogue.h"
 #include "datamanagement/array_tables.h"
+#include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/machzahl.h"
+#include "datamanagement/variables/membran.h"
+#include "messages/card_reader.h"
+#include "messages/input_error_catalogue.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 
 namespace {
 
 using namespace load_steps;
 
-constexpr IntVar MINITE = vars::intVar("INCITER:MINITE");
-constexpr IntVar MAXITE = vars::intVar("INCITER:MAXITE");
-constexpr RealVar ETAD2 = vars::realVar("ELEMTYP:ETAD2");
-constexpr IntVar SPFLAG = vars::intVar("INCITER:SPFLAG");
-constexpr RealVar DIAS1 = vars::realVar("INCITER:DIAS1");
-constexpr RealVar DIAS2 = vars::realVar("INCITER:DIAS2");
-constexpr IntVar IABKR1 = vars::intVar("INCITER:IABKR1");
-constexpr IntVar IABKR2 = vars::intVar("INCITER:IABKR2");
-constexpr RealVar RABKR = vars::realVar("INCITER:RABKR");
-constexpr IntVar SKFLAB = vars::intVar("INCITER:SKFLAB");
-constexpr IntVar ITVERF = vars::intVar("INCITER:ITVERF");
-constexpr IntVar ITLIN = vars::intVar("INCITER:ITLIN");
-constexpr IntVar NLIN = vars::intVar("INCITER:NLIN");
-constexpr RealVar XLIA = vars::realVar("INCITER:XLIA");
-constexpr RealVar XLIE = vars::realVar("INCITER:XLIE");
-constexpr RealVar XTOL = vars::realVar("INCITER:XTOL");
-constexpr RealVar VBGMAX = vars::realVar("INCITER:VBGMAX");
-constexpr IntVar IBGMAX = vars::intVar("INCITER:IBGMAX");
-constexpr LogVar SKIPLS = vars::logVar("INCITER:SKIPLS");
-constexpr LogVar LBGFLG = vars::logVar("INCITER:LBGFLG");
-constexpr IntVar INKI = vars::intVar("INCITER:INKI");
-constexpr IntVar BLOTYP = vars::intVar("INCITER:BLOTYP");
-constexpr LogVar BMFLAG = vars::logVar("MEMBRAN:BMFLAG");
-constexpr RealVar RABKRM = vars::realVar("MEMBRAN:RABKRM");
-constexpr RealVar EPS3 = vars::realVar("MACHZAHL:EPS3");
-constexpr IntVar NSYSFR = vars::intVar("GLSTEUR:NSYSFR");
-constexpr IntVar MXELTY = vars::intVar("ELEMTYP:MXELTY");
 constexpr arrays::IntArray kIgste{arrays::arrayAt("INCITER:IGSTE")};
 constexpr arrays::IntArray kTypstd{arrays::arrayAt("ELEMTYP:TYPSTD")};
-
 
 // TYPSTD(type, material slot, property): rows run over type and slot (MXELTY x MXMATY).
 int32_t typeProperty(int32_t type, int32_t slot, int32_t property) {

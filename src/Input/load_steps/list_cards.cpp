@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <span>
 
-#include "Input/job/pressure_elements.h"
 #include "Input/job/integer_lists.h"
+#include "Input/job/pressure_elements.h"
 #include "Input/job/set_lists.h"
 #include "Input/load_steps/echo_lines.h"
 #include "datamanagement/fortran_format.h"

@@ -8,26 +8,24 @@
 #include "Input/load_steps/load_step_readers.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/membran.h"
+#include "datamanagement/variables/stoffgb.h"
 #include "messages/card_reader.h"
 #include "messages/input_error_catalogue.h"
-#include "datamanagement/variable_tables.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 
 namespace {
 
 using namespace load_steps;
 
-constexpr RealVar FTOL = vars::realVar("STOFFGB:FTOL");
-constexpr IntVar SYMFLA = vars::intVar("STOFFGB:SYMFLA");
-constexpr RealVar SKALD1 = vars::realVar("STOFFGB:SKALD1");
-constexpr RealVar SKALD2 = vars::realVar("STOFFGB:SKALD2");
-constexpr IntVar INKI = vars::intVar("INCITER:INKI");
-constexpr IntVar MEMBRN = vars::intVar("MEMBRN");
-constexpr IntVar MEMTYP = vars::intVar("MEMBRAN:MEMTYP");
-constexpr IntVar LSSODU = vars::intVar("GLSTEUR:LSSODU");
 constexpr arrays::RealArray DIR1{arrays::arrayAt("STOFFGB:DIR1")};
-
 
 void echoTolerance(int32_t unit) {
   echo(unit, " ABBRUCHKRITERIUM DER NEWTON-ITERATION IN DEN");

@@ -4,25 +4,25 @@
 #include <string>
 
 #include "Dafeld/data_fields.h"
-#include "Model/node_element_sets.h"
 #include "Input/load_steps/echo_lines.h"
 #include "Input/load_steps/list_cards.h"
 #include "Input/load_steps/load_step_readers.h"
+#include "Model/node_element_sets.h"
 #include "datamanagement/fortran_format.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/machzahl.h"
 #include "messages/card_reader.h"
 #include "messages/input_error_catalogue.h"
-#include "datamanagement/variable_tables.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 
 namespace {
 
 using namespace load_steps;
-
-constexpr IntVar NAKKN = vars::intVar("GLSTEUR:NAKKN");
-constexpr IntVar NSYSFR = vars::intVar("GLSTEUR:NSYSFR");
-constexpr LogVar AXISYM = vars::logVar("ELEMTYP:AXISYM");
-constexpr RealVar PI = vars::realVar("MACHZAHL:PI");
 
 constexpr int kPositions = 8;
 

@@ -11,18 +11,19 @@
 #include "Input/load_steps/list_cards.h"
 #include "Input/load_steps/load_step_readers.h"
 #include "datamanagement/fortran_format.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/machzahl.h"
 #include "messages/card_reader.h"
 #include "messages/input_error_catalogue.h"
-#include "datamanagement/variable_tables.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 
 namespace {
 
 using namespace load_steps;
-
-constexpr IntVar NAKKN = vars::intVar("GLSTEUR:NAKKN");
-constexpr RealVar EPS3 = vars::realVar("MACHZAHL:EPS3");
 
 constexpr int kValues = 9;
 

@@ -5,29 +5,19 @@
 #include "Input/load_steps/echo_lines.h"
 #include "Input/load_steps/load_step_readers.h"
 #include "datamanagement/fortran_format.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/datpost.h"
+#include "datamanagement/variables/restart.h"
 #include "messages/card_reader.h"
 #include "messages/input_error_catalogue.h"
-#include "datamanagement/variable_tables.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 
 namespace {
 
 using namespace load_steps;
-
-constexpr IntVar NINKAK = vars::intVar("DATPOST:NINKAK");
-constexpr RealVar RINKAK = vars::realVar("DATPOST:RINKAK");
-constexpr RealVar FINKAK = vars::realVar("DATPOST:FINKAK");
-constexpr IntVar NINKPO = vars::intVar("DATPOST:NINKPO");
-constexpr RealVar RINKPO = vars::realVar("DATPOST:RINKPO");
-constexpr RealVar FINKPO = vars::realVar("DATPOST:FINKPO");
-constexpr IntVar NINKRB = vars::intVar("RESTART:NINKRB");
-constexpr RealVar RINKRB = vars::realVar("RESTART:RINKRB");
-constexpr IntVar FINKRB = vars::intVar("RESTART:FINKRB");
-constexpr IntVar NINKRE = vars::intVar("RESTART:NINKRE");
-constexpr RealVar RINKRE = vars::realVar("RESTART:RINKRE");
-constexpr IntVar FINKRE = vars::intVar("RESTART:FINKRE");
-
 
 // One result-file kind: interval lines and the end-of-block code, which for a value
 // other than 0 and 1 carries the final time block B and the interval S within it.

@@ -12,28 +12,22 @@
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/stop_routine.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/globals.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/kontakt.h"
 #include "messages/card_reader.h"
 #include "messages/input_error_catalogue.h"
-#include "datamanagement/variable_tables.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 
 namespace {
 
 using namespace load_steps;
 
-constexpr IntVar INKI = vars::intVar("INCITER:INKI");
-constexpr IntVar ANALYS = vars::intVar(":ANALYS");
-constexpr IntVar NSYSFR = vars::intVar("GLSTEUR:NSYSFR");
-constexpr IntVar NAKEL = vars::intVar("GLSTEUR:NAKEL");
-constexpr IntVar NAKDE = vars::intVar("GLSTEUR:NAKDE");
-constexpr RealVar MAGICF = vars::realVar("GLSTEUR:MAGICF");
-constexpr IntVar HIDVOL = vars::intVar("GLSTEUR:HIDVOL");
-constexpr IntVar MOOVOL = vars::intVar("GLSTEUR:MOOVOL");
-constexpr IntVar MOOLIT = vars::intVar("GLSTEUR:MOOLIT");
-constexpr IntVar MOODL = vars::intVar("GLSTEUR:MOODL");
-constexpr IntVar VFLAG = vars::intVar("GLSTEUR:VFLAG");
-constexpr RealVar VOLNUG = vars::realVar("KONTAKT:VOLNUG");
 constexpr arrays::RealArray kVwerk{arrays::arrayAt("WERKZEUG:VWERK")};
 
 constexpr int kComponents = 3;

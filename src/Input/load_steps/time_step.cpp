@@ -5,48 +5,31 @@
 #include "Input/load_steps/block_reader.h"
 #include "Input/load_steps/echo_lines.h"
 #include "Input/load_steps/load_step_readers.h"
-#include "messages/card_reader.h"
-#include "messages/error_catalogue.h"
-#include "datamanagement/fortran_format.h"
-#include "messages/input_error_catalogue.h"
 #include "datamanagement/array_tables.h"
+#include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/globals.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/machzahl.h"
+#include "datamanagement/variables/membran.h"
+#include "datamanagement/variables/restart.h"
+#include "messages/card_reader.h"
+#include "messages/error_catalogue.h"
+#include "messages/input_error_catalogue.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 
 namespace {
 
 using namespace load_steps;
 
-constexpr RealVar DZEIT = vars::realVar("INCITER:DZEIT");
-constexpr RealVar DZEITA = vars::realVar("INCITER:DZEITA");
-constexpr RealVar GZEIT = vars::realVar("INCITER:GZEIT");
-constexpr RealVar GZEITA = vars::realVar("INCITER:GZEITA");
-constexpr RealVar ZIEZEI = vars::realVar("INCITER:ZIEZEI");
-constexpr RealVar MINZEI = vars::realVar("INCITER:MINZEI");
-constexpr RealVar MAXZEI = vars::realVar("INCITER:MAXZEI");
-constexpr RealVar FAKZEI = vars::realVar("INCITER:FAKZEI");
-constexpr RealVar MAXVSB = vars::realVar("INCITER:MAXVSB");
-constexpr IntVar IZEITS = vars::intVar("INCITER:IZEITS");
-constexpr IntVar BEWZEI = vars::intVar("INCITER:BEWZEI");
-constexpr IntVar ZEIFLA = vars::intVar("INCITER:ZEIFLA");
-constexpr IntVar USIZEI = vars::intVar("INCITER:USIZEI");
-constexpr IntVar OSIZEI = vars::intVar("INCITER:OSIZEI");
-constexpr IntVar USAZEI = vars::intVar("INCITER:USAZEI");
-constexpr IntVar OSAZEI = vars::intVar("INCITER:OSAZEI");
-constexpr IntVar INKI = vars::intVar("INCITER:INKI");
-constexpr IntVar NEWSTA = vars::intVar(":NEWSTA");
-constexpr IntVar REDUMP = vars::intVar("RESTART:REDUMP");
-constexpr RealVar MBDICK = vars::realVar("KONTAKT:MBDICK");
-constexpr RealVar EPSDS = vars::realVar("MACHZAHL:EPSDS");
-constexpr IntVar MEMBRN = vars::intVar("ELEMTYP:MEMBRN");
-constexpr IntVar MEMTYP = vars::intVar("MEMBRAN:MEMTYP");
-constexpr LogVar SHELLS = vars::logVar("ELEMTYP:SHELLS");
-constexpr LogVar SHELLM = vars::logVar("ELEMTYP:SHELLM");
 constexpr arrays::IntArray kItsp{arrays::arrayAt("INCITER:ITSP")};
 constexpr arrays::RealArray kZesp{arrays::arrayAt("INCITER:ZESP")};
-
 
 void stepLine(int32_t unit) {
   echoEmpty(unit);

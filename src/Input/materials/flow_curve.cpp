@@ -7,22 +7,24 @@
 #include <cstring>
 
 #include "Input/materials/material_store.h"
+#include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/matban03.h"
+#include "datamanagement/variables/matlib.h"
+#include "datamanagement/variables/matst14.h"
+#include "datamanagement/variables/stoffgb.h"
 #include "messages/card_reader.h"
 #include "messages/error_catalogue.h"
-#include "datamanagement/fortran_format.h"
 #include "messages/input_error_catalogue.h"
 #include "messages/warning_catalogue.h"
-#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 
-namespace {
+using namespace kovran::var;
 
-constexpr RealVar HOOKE1 = vars::realVar("HOOKE1"), HOOKE2 = vars::realVar("HOOKE2");
-constexpr IntVar NWPAAR = vars::intVar("NWPAAR");
-constexpr RealVar WALZWK = vars::realVar("WALZWK");
+namespace {
 
 constexpr double kSteelPhi[24] = {0.0,     0.06897, 0.13793, 0.2069,  0.27586, 0.34483, 0.41379, 0.48276,
                                   0.55172, 0.62069, 0.68966, 0.75862, 0.82759, 0.89655, 0.96552, 1.03448,
@@ -165,17 +167,17 @@ mat::Curve readFlowCurve(int32_t nmax, std::string_view idtext, std::string_view
 }
 
 void builtinModel1() {
-  vars::realVar("SA1") = 0.8;
-  vars::realVar("SA2") = 55000.0;
-  vars::realVar("SA3") = -0.38;
-  vars::realVar("ZSNULL") = 40000.0;
+  SA1 = 0.8;
+  SA2 = 55000.0;
+  SA3 = -0.38;
+  ZSNULL = 40000.0;
   WALZWK = 0.0;
-  vars::realVar("ALPHA1") = 9.0;
-  vars::realVar("ALPHA2") = 11.0;
-  vars::realVar("SB11") = 1.75;
-  vars::realVar("SB22") = 1.78;
-  vars::realVar("SB12") = -1.02;
-  vars::realVar("SBS12") = 2.43;
+  ALPHA1 = 9.0;
+  ALPHA2 = 11.0;
+  SB11 = 1.75;
+  SB22 = 1.78;
+  SB12 = -1.02;
+  SBS12 = 2.43;
 }
 
 // Model 1 with r-values: the tensile values come from the curve's maximum of
@@ -265,12 +267,12 @@ void RYLDCRV(int32_t model, int32_t mode, int32_t nmax, std::string_view idtext,
         vars::realVar("MATBAN03:R00") = 0.7;
         vars::realVar("MATBAN03:R45") = 0.472;
         vars::realVar("MATBAN03:R90") = 0.838;
-        vars::realVar("MATBAN03:RBI") = 1.1;
+        RBI = 1.1;
         vars::realVar("MATBAN03:M") = 8.0;
-        vars::realVar("MATBAN03:Y00") = 99.5;
-        vars::realVar("MATBAN03:Y45") = 111.6;
-        vars::realVar("MATBAN03:Y90") = 104.7;
-        vars::realVar("MATBAN03:YBI") = 110.0;
+        Y00 = 99.5;
+        Y45 = 111.6;
+        Y90 = 104.7;
+        YBI = 110.0;
         setTable(kAluPhi, kAluSig, 30);
         break;
       default: break;
@@ -285,13 +287,13 @@ void RYLDCRV(int32_t model, int32_t mode, int32_t nmax, std::string_view idtext,
       vars::realVar("MATBAN03:R00") = v[1];
       vars::realVar("MATBAN03:R45") = v[2];
       vars::realVar("MATBAN03:R90") = v[3];
-      vars::realVar("MATBAN03:RBI") = v[4];
+      RBI = v[4];
       vars::realVar("MATBAN03:M") = v[5];
       readReals(4, v);
-      vars::realVar("MATBAN03:Y00") = v[0];
-      vars::realVar("MATBAN03:Y45") = v[1];
-      vars::realVar("MATBAN03:Y90") = v[2];
-      vars::realVar("MATBAN03:YBI") = v[3];
+      Y00 = v[0];
+      Y45 = v[1];
+      Y90 = v[2];
+      YBI = v[3];
       toWorkingTable(readFlowCurve(nmax, idtext, name));
       return;
     case 8:
@@ -309,10 +311,10 @@ void RYLDCRV(int32_t model, int32_t mode, int32_t nmax, std::string_view idtext,
       if (tensor) {
         readReals(5, v);
         WALZWK = v[0];
-        vars::realVar("SB11") = v[1];
-        vars::realVar("SB22") = v[2];
-        vars::realVar("SB12") = v[3];
-        vars::realVar("SBS12") = v[4];
+        SB11 = v[1];
+        SB22 = v[2];
+        SB12 = v[3];
+        SBS12 = v[4];
         vars::realVar("MATHIL48:R00") = 0.0;
         vars::realVar("MATHIL48:R45") = 0.0;
         vars::realVar("MATHIL48:R90") = 0.0;
@@ -322,10 +324,10 @@ void RYLDCRV(int32_t model, int32_t mode, int32_t nmax, std::string_view idtext,
         vars::realVar("MATHIL48:R00") = v[1];
         vars::realVar("MATHIL48:R45") = v[2];
         vars::realVar("MATHIL48:R90") = v[3];
-        vars::realVar("SB11") = 0.0;
-        vars::realVar("SB22") = 0.0;
-        vars::realVar("SB12") = 0.0;
-        vars::realVar("SBS12") = 0.0;
+        SB11 = 0.0;
+        SB22 = 0.0;
+        SB12 = 0.0;
+        SBS12 = 0.0;
       }
       toWorkingTable(readFlowCurve(nmax, idtext, name));
       return;
@@ -343,18 +345,18 @@ void RYLDCRV(int32_t model, int32_t mode, int32_t nmax, std::string_view idtext,
       }
       LINREP(descriptor(5));
       DBLVEC(5, v);
-      vars::realVar("SA1") = v[0];
-      vars::realVar("SA2") = v[1];
-      vars::realVar("SA3") = v[2];
-      vars::realVar("ZSNULL") = v[3];
+      SA1 = v[0];
+      SA2 = v[1];
+      SA3 = v[2];
+      ZSNULL = v[3];
       WALZWK = v[4];
       readReals(6, v);
-      vars::realVar("ALPHA1") = v[0];
-      vars::realVar("ALPHA2") = v[1];
-      vars::realVar("SB11") = v[2];
-      vars::realVar("SB22") = v[3];
-      vars::realVar("SB12") = v[4];
-      vars::realVar("SBS12") = v[5];
+      ALPHA1 = v[0];
+      ALPHA2 = v[1];
+      SB11 = v[2];
+      SB22 = v[3];
+      SB12 = v[4];
+      SBS12 = v[5];
       return;
     }
     default: return;
@@ -393,17 +395,17 @@ void fitHill(const TensileData& d, std::string_view gtypText) {
   }
   if (!converged) FEHMLD(34, "ABHILL", gtypText);
   const double q = x / (x + 1.0);
-  vars::realVar("ZSNULL") = d.rp02 * d.rp02;
-  vars::realVar("SA3") = -2.0 * q;
-  vars::realVar("SA2") = d.rp02 / (q - n * (1.0 - q));
+  ZSNULL = d.rp02 * d.rp02;
+  SA3 = -2.0 * q;
+  SA2 = d.rp02 / (q - n * (1.0 - q));
   const double sb12 = -r0 / (1.0 + r0);
-  vars::realVar("SB12") = sb12;
-  vars::realVar("SBS12") = (d.r45 + 0.5) * (r0 + r90) / (r90 * (1.0 + r0));
-  vars::realVar("SB22") = -sb12 * (1.0 + r90) / r90;
-  vars::realVar("SA1") = 1.0;
-  vars::realVar("ALPHA1") = 0.0;
-  vars::realVar("ALPHA2") = 0.0;
-  vars::realVar("SB11") = 1.0;
+  SB12 = sb12;
+  SBS12 = (d.r45 + 0.5) * (r0 + r90) / (r90 * (1.0 + r0));
+  SB22 = -sb12 * (1.0 + r90) / r90;
+  SA1 = 1.0;
+  ALPHA1 = 0.0;
+  ALPHA2 = 0.0;
+  SB11 = 1.0;
   WALZWK = 0.0;
 }
 
@@ -414,10 +416,10 @@ void ABHILL(int32_t mtyp, int32_t gtyp) {
     fitHill({v(3), v(4), v(5), v(6), v(7), v(8), v(10)}, fmt::I(gtyp, 3));
   } else if (mtyp == 4) {
     const double a3 = v(3);
-    vars::realVar("A3") = a3;
+    A3 = a3;
     const double a1 = std::pow(v(5), 1.0 / a3);
-    vars::realVar("A1") = a1;
-    vars::realVar("A2") = std::pow(v(4), 1.0 / a3) - a1;
+    A1 = a1;
+    A2 = std::pow(v(4), 1.0 / a3) - a1;
     WALZWK = 0.0;
   }
   HOOKE1 = v(1);

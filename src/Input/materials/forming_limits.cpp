@@ -5,19 +5,25 @@
 #include <cmath>
 
 #include "Input/materials/material_store.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/layer_hooks.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/unit_table.h"
-#include "messages/card_reader.h"
-#include "datamanagement/fortran_format.h"
-#include "datamanagement/layer_hooks.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/datpost.h"
+#include "datamanagement/variables/matalmg.h"
+#include "datamanagement/variables/matlib.h"
+#include "datamanagement/variables/matst14.h"
+#include "datamanagement/variables/matzste.h"
+#include "datamanagement/variables/stoffgb.h"
+#include "messages/card_reader.h"
 
 namespace kovran {
 
-namespace {
+using namespace kovran::var;
 
-constexpr LogVar FLCDST = vars::logVar("FLCDST");
+namespace {
 
 struct FlcPoint {
   double minor, major;
@@ -98,23 +104,23 @@ void GLMDEH(int32_t i, int32_t mtyp) {
   if (mtyp >= 1 && mtyp <= 3) {
     double p, q;
     if (mtyp == 1) {
-      s0 = std::sqrt(vars::realVar("ZSNULL").get());
-      p = vars::realVar("SA2");
-      q = vars::realVar("SA3");
+      s0 = std::sqrt(ZSNULL.get());
+      p = SA2;
+      q = SA3;
     } else if (mtyp == 2) {
-      s0 = std::sqrt(vars::realVar("ZZNULL").get());
-      p = vars::realVar("ZA2");
-      q = vars::realVar("ZA3");
+      s0 = std::sqrt(ZZNULL.get());
+      p = ZA2;
+      q = ZA3;
     } else {
-      s0 = vars::realVar("Z0AL");
-      p = vars::realVar("SALA2");
-      q = vars::realVar("SALA3");
+      s0 = Z0AL;
+      p = SALA2;
+      q = SALA3;
     }
     const double n = q / (2.0 + q), h = -n / (1.0 - n);
     phiU = (p * h - s0) / (p * (1.0 - h));
     sigU = s0 * std::pow(1.0 + phiU / n, n);
   } else if (mtyp == 4) {
-    const double a1 = vars::realVar("A1"), a2 = vars::realVar("A2"), a3 = vars::realVar("A3");
+    const double a1 = A1, a2 = A2, a3 = A3;
     s0 = std::pow(a1, a3);
     double phi = 0.0, e = s0;
     bool drop = false;
@@ -134,7 +140,7 @@ void GLMDEH(int32_t i, int32_t mtyp) {
       sigU = std::pow(a1 + a2 * phi, a3);
     }
   } else if (mtyp == 5 || (mtyp >= 7 && mtyp <= 9)) {
-    const int32_t n = vars::intVar("NWPAAR").get();
+    const int32_t n = NWPAAR.get();
     s0 = mat::SIGMA.get(1);
     if (n < 2) {
       phiU = mat::LDEF.get(1);
@@ -155,7 +161,7 @@ void GLMDEH(int32_t i, int32_t mtyp) {
   } else if (mtyp == 6) {
     s0 = 1.0;
     phiU = 0.5;
-    sigU = 0.5 * vars::realVar("HOOKE1").get();
+    sigU = 0.5 * HOOKE1.get();
   }
   mat::TYPRNF.set(i, 1, s0);
   mat::TYPRNF.set(i, 2, phiU);

@@ -6,24 +6,20 @@
 #include <string_view>
 
 #include "Input/materials/material_name.h"
-#include "datamanagement/record_io.h"
-#include "messages/card_reader.h"
 #include "datamanagement/fortran_format.h"
+#include "datamanagement/record_io.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/matlib.h"
+#include "messages/card_reader.h"
 #include "messages/input_error_catalogue.h"
 #include "messages/warning_catalogue.h"
-#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 
-namespace {
+using namespace kovran::var;
 
-constexpr LogVar MATLES = vars::logVar("MATLIB:MATLES");
-constexpr LogVar MATSTD = vars::logVar("MATLIB:MATSTD");
-constexpr LogVar MATDOC = vars::logVar("MATLIB:MATDOC");
-constexpr IntVar NAKGRP = vars::intVar("MATLIB:NAKGRP");
-constexpr IntVar MINMAT = vars::intVar("MATLIB:MINMAT");
-constexpr IntVar MAXMAT = vars::intVar("MATLIB:MAXMAT");
-constexpr IntVar MXMATY = vars::intVar("ELEMTYP:MXMATY");
+namespace {
 
 constexpr arrays::IntArray MATGRP{arrays::arrayAt("MATLIB:MATGRP")};
 constexpr arrays::RealArray MDIR{arrays::arrayAt("MATLIB:MDIR")};

@@ -8,11 +8,19 @@
 #include "Input/materials/material_exports.h"
 #include "Input/materials/material_store.h"
 #include "Model/element_group.h"
-#include "datamanagement/record_io.h"
 #include "datamanagement/fortran_format.h"
+#include "datamanagement/record_io.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/matalmg.h"
+#include "datamanagement/variables/matban03.h"
+#include "datamanagement/variables/matlib.h"
+#include "datamanagement/variables/matst14.h"
+#include "datamanagement/variables/matzste.h"
+#include "datamanagement/variables/stoffgb.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 
 namespace {
 
@@ -53,8 +61,8 @@ constexpr const char* kUserValues = "AUSGABE DER BENUTZERDEFINIERTEN MATERIAL-WE
 
 void elastic(const Doc& d) {
   d.heading("ELASTISCHE EIGENSCHAFTEN:");
-  d.var("E-MODUL", vars::realVar("HOOKE1"));
-  d.var("POISSON", vars::realVar("HOOKE2"));
+  d.var("E-MODUL", HOOKE1);
+  d.var("POISSON", HOOKE2);
 }
 
 void estimate(const Doc& d, const mat::Tensile& t) {
@@ -169,52 +177,52 @@ void MATDOK(int32_t i, int32_t mtyp, int32_t gtyp, std::string_view name, int32_
     case 1:
       elastic(d);
       d.heading("ISOTROPE VERFESTIGUNG:");
-      v("SA1", vars::realVar("SA1")); v("SA2", vars::realVar("SA2")); v("SA3", vars::realVar("SA3"));
-      v("ZSNULL", vars::realVar("ZSNULL"));
+      v("SA1", SA1); v("SA2", SA2); v("SA3", SA3);
+      v("ZSNULL", ZSNULL);
       d.heading("HILLSCHER ANISOTROPIE-TENSOR:");
-      v("SB11", vars::realVar("SB11")); v("SB22", vars::realVar("SB22")); v("SB12", vars::realVar("SB12"));
-      v("SBS12", vars::realVar("SBS12")); v("WALZWK", vars::realVar("WALZWK"));
+      v("SB11", SB11); v("SB22", SB22); v("SB12", SB12);
+      v("SBS12", SBS12); v("WALZWK", WALZWK);
       d.heading("KINEMATISCHE VERFESTIGUNG:");
-      v("ALPHA1", vars::realVar("ALPHA1")); v("ALPHA2", vars::realVar("ALPHA2"));
+      v("ALPHA1", ALPHA1); v("ALPHA2", ALPHA2);
       estimate(d, t);
       break;
     case 2:
       elastic(d);
       d.heading("ISOTROPE VERFESTIGUNG:");
-      v("ZA1", vars::realVar("ZA1")); v("ZA2", vars::realVar("ZA2")); v("ZA3", vars::realVar("ZA3"));
-      v("ZZNULL", vars::realVar("ZZNULL"));
+      v("ZA1", ZA1); v("ZA2", ZA2); v("ZA3", ZA3);
+      v("ZZNULL", ZZNULL);
       d.heading("HILLSCHER ANISOTROPIE-TENSOR:");
-      v("ZB11", vars::realVar("ZB11")); v("ZB22", vars::realVar("ZB22")); v("ZB12", vars::realVar("ZB12"));
-      v("ZBS12", vars::realVar("ZBS12")); v("WALZWK", vars::realVar("WALZWK"));
+      v("ZB11", ZB11); v("ZB22", ZB22); v("ZB12", ZB12);
+      v("ZBS12", ZBS12); v("WALZWK", WALZWK);
       d.heading("KINEMATISCHE VERFESTIGUNG:");
-      v("Z110", vars::realVar("Z110")); v("Z220", vars::realVar("Z220")); v("XMUE", vars::realVar("XMUE"));
-      v("Y1", vars::realVar("Y1"));
+      v("Z110", Z110); v("Z220", Z220); v("XMUE", XMUE);
+      v("Y1", Y1);
       estimate(d, t);
       break;
     case 3:
       elastic(d);
       d.heading("ISOTROPE VERFESTIGUNG:");
-      v("SALA1", vars::realVar("SALA1")); v("SALA2", vars::realVar("SALA2")); v("SALA3", vars::realVar("SALA3"));
-      v("ZOAL", vars::realVar("Z0AL"));
+      v("SALA1", SALA1); v("SALA2", SALA2); v("SALA3", SALA3);
+      v("ZOAL", Z0AL);
       d.heading("HILLSCHER ANISOTROPIE-TENSOR:");
-      v("SD11", vars::realVar("SD11")); v("SD22", vars::realVar("SD22")); v("SD12", vars::realVar("SD12"));
-      v("SD44", vars::realVar("SD44")); v("WALZWK", vars::realVar("WALZWK"));
+      v("SD11", SD11); v("SD22", SD22); v("SD12", SD12);
+      v("SD44", SD44); v("WALZWK", WALZWK);
       d.heading("KINEMATISCHE VERFESTIGUNG:");
-      v("ALZK1", vars::realVar("ALZK1")); v("ALZK2", vars::realVar("ALZK2")); v("XMUEAL", vars::realVar("XMUEAL"));
-      v("SALY1", vars::realVar("SALY1"));
+      v("ALZK1", ALZK1); v("ALZK2", ALZK2); v("XMUEAL", XMUEAL);
+      v("SALY1", SALY1);
       d.heading("GESTALTAENDERUNG DES FLIESSORTS:");
-      v("SALR1", vars::realVar("SALR1")); v("SALR2", vars::realVar("SALR2")); v("ALPHAL", vars::realVar("ALPHAL"));
-      d.line("    " + Doc::label("NALU") + fmt::I(vars::intVar("NALU").get(), 20));
+      v("SALR1", SALR1); v("SALR2", SALR2); v("ALPHAL", ALPHAL);
+      d.line("    " + Doc::label("NALU") + fmt::I(NALU.get(), 20));
       estimate(d, t);
       break;
     case 4:
       d.heading("ELASTISCHE EIGENSCHAFTEN:");
-      v("E-MODUL", vars::realVar("HOOKE1"));
-      v("POISSN", vars::realVar("HOOKE2"));
+      v("E-MODUL", HOOKE1);
+      v("POISSN", HOOKE2);
       d.heading("ISOTROPE VERFESTIGUNG:");
-      d.line("    " + Doc::label("A1") + fmt::G(vars::realVar("A1"), 20, 13));
-      d.line("    " + Doc::label("A2") + fmt::G(vars::realVar("A2"), 20, 13));
-      d.line("    " + Doc::label("A3") + fmt::F(vars::realVar("A3"), 20, 10));
+      d.line("    " + Doc::label("A1") + fmt::G(A1, 20, 13));
+      d.line("    " + Doc::label("A2") + fmt::G(A2, 20, 13));
+      d.line("    " + Doc::label("A3") + fmt::F(A3, 20, 10));
       estimate(d, t);
       break;
     case 5: {
@@ -235,8 +243,8 @@ void MATDOK(int32_t i, int32_t mtyp, int32_t gtyp, std::string_view name, int32_
       break;
     }
     case 6:
-      v("E-MODUL", vars::realVar("HOOKE1"));
-      v("POISSON", vars::realVar("HOOKE2"));
+      v("E-MODUL", HOOKE1);
+      v("POISSON", HOOKE2);
       d.heading("FLIESSKURVE FUER INTERNE ABSCHAETZUNGEN:");
       d.value("R_P02", t.rp02);
       d.value("AG", t.ag);
@@ -253,8 +261,8 @@ void MATDOK(int32_t i, int32_t mtyp, int32_t gtyp, std::string_view name, int32_
           v("R90", vars::realVar("MATHIL48:R90"));
         } else {
           d.heading("HILLSCHER ANISOTROPIE-TENSOR:");
-          v("SB11", vars::realVar("SB11")); v("SB22", vars::realVar("SB22")); v("SB12", vars::realVar("SB12"));
-          v("SBS12", vars::realVar("SBS12"));
+          v("SB11", SB11); v("SB22", SB22); v("SB12", SB12);
+          v("SBS12", SBS12);
         }
       } else if (mtyp == 8) {
         d.heading("R-WERTE");
@@ -265,15 +273,15 @@ void MATDOK(int32_t i, int32_t mtyp, int32_t gtyp, std::string_view name, int32_
       } else {
         d.heading("R-WERTE");
         v("R00", vars::realVar("MATBAN03:R00")); v("R45", vars::realVar("MATBAN03:R45"));
-        v("R90", vars::realVar("MATBAN03:R90")); v("RBI", vars::realVar("MATBAN03:RBI"));
+        v("R90", vars::realVar("MATBAN03:R90")); v("RBI", RBI);
         d.heading("FLIESS-SPANNUNGEN");
-        v("Y00", vars::realVar("MATBAN03:Y00")); v("Y45", vars::realVar("MATBAN03:Y45"));
-        v("Y90", vars::realVar("MATBAN03:Y90")); v("YBI", vars::realVar("MATBAN03:YBI"));
+        v("Y00", Y00); v("Y45", Y45);
+        v("Y90", Y90); v("YBI", YBI);
         d.heading("M-WERT");
         v("M", vars::realVar("MATBAN03:M"));
       }
       d.heading("WALZRICHTUNG");
-      v("WALZWK", vars::realVar("WALZWK"));
+      v("WALZWK", WALZWK);
       d.heading("POLYGONALE VERFESTIGUNGSKURVE");
       table(d, vars::intVar("NWPAAR").get(), "ANZAHL DER WERTEPAARE:", 6);
       break;

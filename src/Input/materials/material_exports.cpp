@@ -7,11 +7,18 @@
 #include "Dafeld/data_fields.h"
 #include "Input/materials/material_store.h"
 #include "Model/element_group.h"
-#include "datamanagement/record_io.h"
 #include "datamanagement/fortran_format.h"
+#include "datamanagement/record_io.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/matalmg.h"
+#include "datamanagement/variables/matlib.h"
+#include "datamanagement/variables/matst14.h"
+#include "datamanagement/variables/matzste.h"
+#include "datamanagement/variables/stoffgb.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 
 namespace {
 
@@ -105,32 +112,32 @@ void WRMATA(int32_t i, int32_t mtyp, int32_t gtyp, std::string_view name, int32_
   const bool noFile = mat::startsWith(name, "STANDARD") || mat::isInlineName(name, 1) || mat::isInlineName(name, 4) ||
                       mat::isInlineName(name, 6);
   put(unit, noFile ? std::string() : mat::libraryPath(name));
-  reals(unit, {vars::realVar("HOOKE1"), vars::realVar("HOOKE2")});
+  reals(unit, {HOOKE1, HOOKE2});
   if (mtyp == 6) return;
   const mat::Tensile ts = mat::tensileOf(i);
   reals(unit, {ts.rp02, ts.ag, ts.rm});
-  const double walzwk = vars::realVar("WALZWK");
+  const double walzwk = WALZWK;
   switch (mtyp) {
     case 1:
-      reals(unit, {vars::realVar("SA1"), vars::realVar("SA2"), vars::realVar("SA3"), vars::realVar("ZSNULL")});
-      reals(unit, {vars::realVar("SB11"), vars::realVar("SB22"), vars::realVar("SB12"), vars::realVar("SBS12"), walzwk});
-      reals(unit, {vars::realVar("ALPHA1"), vars::realVar("ALPHA2")});
+      reals(unit, {SA1, SA2, SA3, ZSNULL});
+      reals(unit, {SB11, SB22, SB12, SBS12, walzwk});
+      reals(unit, {ALPHA1, ALPHA2});
       break;
     case 2:
-      reals(unit, {vars::realVar("ZA1"), vars::realVar("ZA2"), vars::realVar("ZA3"), vars::realVar("ZZNULL")});
-      reals(unit, {vars::realVar("ZB11"), vars::realVar("ZB22"), vars::realVar("ZB12"), vars::realVar("ZBS12"), walzwk});
-      reals(unit, {vars::realVar("Z110"), vars::realVar("Z220"), vars::realVar("XMUE"), vars::realVar("Y1")});
+      reals(unit, {ZA1, ZA2, ZA3, ZZNULL});
+      reals(unit, {ZB11, ZB22, ZB12, ZBS12, walzwk});
+      reals(unit, {Z110, Z220, XMUE, Y1});
       break;
     case 3:
-      reals(unit, {vars::realVar("SALA1"), vars::realVar("SALA2"), vars::realVar("SALA3"), vars::realVar("Z0AL")});
-      reals(unit, {vars::realVar("SD11"), vars::realVar("SD22"), vars::realVar("SD12"), vars::realVar("SD44"), walzwk});
-      reals(unit, {vars::realVar("ALZK1"), vars::realVar("ALZK2"), vars::realVar("XMUEAL"), vars::realVar("SALY1")});
-      put(unit, fmt::PE(vars::realVar("SALR1"), 20, 12) + fmt::PE(vars::realVar("SALR2"), 20, 12) +
-                    fmt::PE(vars::realVar("ALPHAL"), 20, 12) + fmt::I(vars::intVar("NALU"), 10));
+      reals(unit, {SALA1, SALA2, SALA3, Z0AL});
+      reals(unit, {SD11, SD22, SD12, SD44, walzwk});
+      reals(unit, {ALZK1, ALZK2, XMUEAL, SALY1});
+      put(unit, fmt::PE(SALR1, 20, 12) + fmt::PE(SALR2, 20, 12) +
+                    fmt::PE(ALPHAL, 20, 12) + fmt::I(NALU, 10));
       break;
-    case 4: reals(unit, {vars::realVar("A1"), vars::realVar("A2"), vars::realVar("A3")}); break;
+    case 4: reals(unit, {A1, A2, A3}); break;
     case 5: {
-      const int32_t n = vars::intVar("NWPAAR");
+      const int32_t n = NWPAAR;
       put(unit, fmt::I(n, 5));
       for (int32_t k = 1; k <= std::min(n, mat::kNpt); ++k)
         put(unit, fmt::PE(mat::LDEF.get(k), 20, 12) + fmt::PE(mat::SIGMA.get(k), 20, 12));

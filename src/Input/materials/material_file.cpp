@@ -7,15 +7,21 @@
 #include "Input/materials/flow_curve.h"
 #include "Input/materials/material_library.h"
 #include "Input/materials/material_store.h"
-#include "datamanagement/routine_trace.h"
-#include "messages/card_reader.h"
 #include "datamanagement/fortran_format.h"
-#include "messages/input_error_catalogue.h"
 #include "datamanagement/layer_hooks.h"
+#include "datamanagement/routine_trace.h"
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/matalmg.h"
+#include "datamanagement/variables/matlib.h"
+#include "datamanagement/variables/matzste.h"
+#include "datamanagement/variables/stoffgb.h"
+#include "messages/card_reader.h"
+#include "messages/input_error_catalogue.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 
 namespace {
 
@@ -56,7 +62,6 @@ void readReals(int n, double* v) {
   DBLVEC(n, v);
 }
 
-
 // Values no material of the file may have; the report shows the line just read.
 void refuse(int32_t gtyp, std::string_view message) {
   std::string t = fmt::I(gtyp, 3) + ": " + std::string(message);
@@ -65,7 +70,7 @@ void refuse(int32_t gtyp, std::string_view message) {
 }
 
 void checkElastic(int32_t gtyp) {
-  const double e = vars::realVar("HOOKE1"), nu = vars::realVar("HOOKE2");
+  const double e = HOOKE1, nu = HOOKE2;
   if (!(e > 0.0) || !std::isfinite(e)) refuse(gtyp, " The Young Modulus is always greater than zero.");
   if (!(nu >= 0.0 && nu < 0.5)) refuse(gtyp, " The Poisson Ratio has to be within range [0. - 0.499].");
 }
@@ -74,9 +79,9 @@ void checkElastic(int32_t gtyp) {
 // over 0 <= PHI <= 5 (the tables and laws are checked where they are read).
 void checkYield(int32_t mtyp, int32_t gtyp) {
   auto positive = [](double v) { return v > 0.0 && std::isfinite(v); };
-  if (mtyp == 2 && !positive(vars::realVar("ZZNULL")))
+  if (mtyp == 2 && !positive(ZZNULL))
     refuse(gtyp, " The initial yield stress has to be positive and finite.");
-  if (mtyp == 3 && !positive(vars::realVar("Z0AL")))
+  if (mtyp == 3 && !positive(Z0AL))
     refuse(gtyp, " The initial yield stress has to be positive and finite.");
   if (mtyp == 4) {
     const double a1 = vars::realVar("A1"), a2 = vars::realVar("A2"), a3 = vars::realVar("A3");
@@ -112,19 +117,19 @@ void RNMBLE(int32_t mode) {
   if (mode == 0) {
     double v[2];
     readReals(2, v);
-    vars::realVar("HOOKE1") = v[0];
-    vars::realVar("HOOKE2") = v[1];
+    HOOKE1 = v[0];
+    HOOKE2 = v[1];
     return;
   }
-  vars::realVar("HOOKE2") = 0.3;
-  vars::realVar("HOOKE1") = (mode == 3 || mode == 8 || mode == 9) ? 72000.0 : 210000.0;
+  HOOKE2 = 0.3;
+  HOOKE1 = (mode == 3 || mode == 8 || mode == 9) ? 72000.0 : 210000.0;
 }
 
 void RNMBL2(int32_t mode) {
-  constexpr RealVar c1[5] = {vars::realVar("ZA1"), vars::realVar("ZA2"), vars::realVar("ZA3"),
-                             vars::realVar("ZZNULL"), vars::realVar("WALZWK")};
-  constexpr RealVar c2[4] = {vars::realVar("Z110"), vars::realVar("Z220"), vars::realVar("XMUE"), vars::realVar("Y1")};
-  constexpr RealVar c3[4] = {vars::realVar("ZB11"), vars::realVar("ZB22"), vars::realVar("ZB12"), vars::realVar("ZBS12")};
+  constexpr RealVar c1[5] = {ZA1, ZA2, ZA3,
+                             ZZNULL, WALZWK};
+  constexpr RealVar c2[4] = {Z110, Z220, XMUE, Y1};
+  constexpr RealVar c3[4] = {ZB11, ZB22, ZB12, ZBS12};
   double v1[5] = {1.0, 426280.0, -0.114, 121841.3, 0.0}, v2[4] = {23.08, 17.93, 372.6, 239.0},
          v3[4] = {1.202, 1.057, -0.388, 2.078};
   if (mode == 0) {
@@ -138,12 +143,12 @@ void RNMBL2(int32_t mode) {
 }
 
 void RNMBL3(int32_t mode) {
-  constexpr RealVar c1[5] = {vars::realVar("SALA1"), vars::realVar("SALA2"), vars::realVar("SALA3"),
-                             vars::realVar("Z0AL"), vars::realVar("WALZWK")};
-  constexpr RealVar c2[4] = {vars::realVar("ALZK1"), vars::realVar("ALZK2"), vars::realVar("XMUEAL"),
-                             vars::realVar("SALY1")};
-  constexpr RealVar c3[4] = {vars::realVar("SD11"), vars::realVar("SD22"), vars::realVar("SD12"), vars::realVar("SD44")};
-  constexpr RealVar c4[3] = {vars::realVar("SALR1"), vars::realVar("SALR2"), vars::realVar("ALPHAL")};
+  constexpr RealVar c1[5] = {SALA1, SALA2, SALA3,
+                             Z0AL, WALZWK};
+  constexpr RealVar c2[4] = {ALZK1, ALZK2, XMUEAL,
+                             SALY1};
+  constexpr RealVar c3[4] = {SD11, SD22, SD12, SD44};
+  constexpr RealVar c4[3] = {SALR1, SALR2, ALPHAL};
   double v1[5] = {1.0, 54647.407, -0.25, 173.383, 0.0}, v2[4] = {4.865, -0.903, 515.546, 115.882},
          v3[4] = {1.052, 1.049, -0.477, 0.786}, v4[3] = {1.1, 9.992, 0.026};
   int32_t nalu = 4;
@@ -160,7 +165,7 @@ void RNMBL3(int32_t mode) {
   for (int i = 0; i < 4; ++i) c2[i] = v2[i];
   for (int i = 0; i < 4; ++i) c3[i] = v3[i];
   for (int i = 0; i < 3; ++i) c4[i] = v4[i];
-  vars::intVar("NALU") = nalu;
+  NALU = nalu;
 }
 
 void RNMBL4(int32_t mode) {

@@ -8,18 +8,23 @@
 #include "Input/materials/material_store.h"
 #include "Model/element_group.h"
 #include "Model/element_traits.h"
-#include "datamanagement/routine_trace.h"
-#include "messages/error_catalogue.h"
 #include "datamanagement/fortran_format.h"
-#include "messages/input_error_catalogue.h"
+#include "datamanagement/routine_trace.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/machzahl.h"
+#include "datamanagement/variables/matalmg.h"
+#include "datamanagement/variables/matlib.h"
+#include "datamanagement/variables/matst14.h"
+#include "datamanagement/variables/matzste.h"
+#include "datamanagement/variables/stoffgb.h"
+#include "messages/error_catalogue.h"
+#include "messages/input_error_catalogue.h"
 
 namespace kovran {
 
-namespace {
+using namespace kovran::var;
 
-constexpr RealVar WALZWK = vars::realVar("WALZWK");
-constexpr RealVar PI = vars::realVar("MACHZAHL:PI");
+namespace {
 
 // Set by a store that meets a value that is not finite.
 bool g_nonFinite = false;
@@ -173,33 +178,33 @@ int32_t modelPartLength(int32_t m) {
 }
 
 void umatr1() {
-  rotate({vars::realVar("SB11"), vars::realVar("SB22"), vars::realVar("SB12"), vars::realVar("SBS12") / 2.0,
-          vars::realVar("ALPHA1"), vars::realVar("ALPHA2")},
+  rotate({SB11, SB22, SB12, SBS12 / 2.0,
+          ALPHA1, ALPHA2},
          mat::MST14);
-  setSlots(mat::MST14, {{10, vars::realVar("SA1")}, {11, vars::realVar("SA2")}, {12, vars::realVar("SA3")},
-                        {16, vars::realVar("ZSNULL")}});
+  setSlots(mat::MST14, {{10, SA1}, {11, SA2}, {12, SA3},
+                        {16, ZSNULL}});
 }
 
 void umatr2() {
-  rotate({vars::realVar("ZB11"), vars::realVar("ZB22"), vars::realVar("ZB12"), vars::realVar("ZBS12") / 2.0,
-          vars::realVar("Z110"), vars::realVar("Z220")},
+  rotate({ZB11, ZB22, ZB12, ZBS12 / 2.0,
+          Z110, Z220},
          mat::MZSTE);
-  setSlots(mat::MZSTE, {{10, vars::realVar("ZA1")}, {11, vars::realVar("ZA2")}, {12, vars::realVar("ZA3")},
-                        {16, vars::realVar("ZZNULL")}, {21, vars::realVar("XMUE")}, {22, vars::realVar("Y1")}});
+  setSlots(mat::MZSTE, {{10, ZA1}, {11, ZA2}, {12, ZA3},
+                        {16, ZZNULL}, {21, XMUE}, {22, Y1}});
 }
 
 void umatr3() {
-  rotate({vars::realVar("SD11"), vars::realVar("SD22"), vars::realVar("SD12"), vars::realVar("SD44"),
-          vars::realVar("ALZK1"), vars::realVar("ALZK2")},
+  rotate({SD11, SD22, SD12, SD44,
+          ALZK1, ALZK2},
          mat::MALU);
-  const double pi = PI.get(), al = vars::realVar("ALPHAL");
+  const double pi = PI.get(), al = ALPHAL;
   const double t1 = std::tan(pi / 6.0 - al), t2 = std::tan(-pi / 6.0 - al);
-  setSlots(mat::MALU, {{10, vars::realVar("SALA1")}, {11, vars::realVar("SALA2")}, {12, vars::realVar("SALA3")},
-                       {16, vars::realVar("Z0AL")}, {21, vars::realVar("SALR1")}, {22, vars::realVar("SALR2")},
+  setSlots(mat::MALU, {{10, SALA1}, {11, SALA2}, {12, SALA3},
+                       {16, Z0AL}, {21, SALR1}, {22, SALR2},
                        {23, 0.0}, {24, (t1 - t2) / 2.0}, {25, (t1 + t2) / 2.0}, {26, 0.0},
-                       {27, vars::realVar("XMUEAL")}, {28, vars::realVar("SALY1")}, {29, 0.0}, {30, 0.0},
+                       {27, XMUEAL}, {28, SALY1}, {29, 0.0}, {30, 0.0},
                        {31, al}});
-  vars::intVar("N0AL") = vars::intVar("NALU").get();
+  N0AL = NALU.get();
 }
 
 void BINV14() {
@@ -235,8 +240,8 @@ void BINVAL() {
 }
 
 void POLSEG(int32_t nw) {
-  const double e = vars::realVar("HOOKE1");
-  const bool eng = vars::logVar("ENGFLG").get();
+  const double e = HOOKE1;
+  const bool eng = ENGFLG.get();
   const mat::RealTable &S = mat::SIGMA, &L = mat::LDEF;
   L.set(1, eng ? 0.0 : S.get(1) / e);
   mat::GAMMA.set(1, 0.0);
@@ -276,17 +281,17 @@ void MPAK3(int64_t v, int32_t flag) {
   for (int k = 1; k <= 31; ++k) mv(mat::MALU, k, 1, v + k - 1, flag);
   FieldView<double> f = field10();
   if (flag == 0)
-    f(v + 31) = double(vars::intVar("N0AL").get());
+    f(v + 31) = double(N0AL.get());
   else
-    vars::intVar("N0AL") = int32_t(f(v + 31));
+    N0AL = int32_t(f(v + 31));
   mv6x6(mat::DIALU, v + 32, flag);
   mv6x6(mat::DIQALU, v + 50, flag);
 }
 
 void MPAK4(int64_t v, int32_t flag) {
-  mvVar(vars::realVar("A1"), v, flag);
-  mvVar(vars::realVar("A2"), v + 1, flag);
-  mvVar(vars::realVar("A3"), v + 2, flag);
+  mvVar(A1, v, flag);
+  mvVar(A2, v + 1, flag);
+  mvVar(A3, v + 2, flag);
 }
 
 void MPAK5(int64_t v, int32_t npt, int32_t nw, int32_t flag) {
@@ -324,8 +329,8 @@ void InitHill48() {
     m.set(8, h);
     m.set(9, h);
   } else {
-    const double b11 = vars::realVar("SB11"), b22 = vars::realVar("SB22"), b12 = vars::realVar("SB12"),
-                 bs = vars::realVar("SBS12");
+    const double b11 = SB11, b22 = SB22, b12 = SB12,
+                 bs = SBS12;
     m.set(4, -b12);
     m.set(5, b22 + b12);
     m.set(6, b11 + b12);
@@ -343,8 +348,8 @@ void MATVEK(int32_t i) {
   const int64_t p = grp.parameterStart();
   const int32_t etyp = grp.type(), model = grp.model(), gtyp = grp.materialSet();
   g_nonFinite = false;
-  mvVar(vars::realVar("HOOKE1"), p, 0);
-  mvVar(vars::realVar("HOOKE2"), p + 1, 0);
+  mvVar(HOOKE1, p, 0);
+  mvVar(HOOKE2, p + 1, 0);
   int64_t q = p + 2;
   if (elementTraits(etyp).layeredShell) {
     const double th = WALZWK.get() * PI.get() / 180.0;
@@ -388,8 +393,8 @@ void loadGroupWorkingStorage(int32_t i) {
   const ElementGroup grp(i);
   const int64_t p = grp.parameterStart();
   const int32_t etyp = grp.type(), model = grp.model(), nw = grp.flowCurvePoints();
-  mvVar(vars::realVar("HOOKE1"), p, 1);
-  mvVar(vars::realVar("HOOKE2"), p + 1, 1);
+  mvVar(HOOKE1, p, 1);
+  mvVar(HOOKE2, p + 1, 1);
   const int64_t q = elementTraits(etyp).layeredShell ? p + 5 : p + 2;
   switch (model) {
     case 1: MPAK1(q, 1); break;

@@ -14,8 +14,8 @@
 // identification exists. Serial: called outside parallel regions.
 #pragma once
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace kovran {

@@ -3,8 +3,6 @@
 #include <filesystem>
 
 #include "Dafeld/data_fields.h"
-#include "Model/element_group.h"
-#include "Model/node_element_sets.h"
 #include "Input/materials/flow_curve.h"
 #include "Input/materials/forming_limits.h"
 #include "Input/materials/material_documentation.h"
@@ -14,24 +12,26 @@
 #include "Input/materials/material_name.h"
 #include "Input/materials/material_parameters.h"
 #include "Input/materials/material_store.h"
+#include "Model/element_group.h"
+#include "Model/node_element_sets.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/layer_hooks.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
+#include "datamanagement/run_utilities.h"
 #include "datamanagement/unit_table.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/matlib.h"
 #include "messages/card_reader.h"
 #include "messages/error_catalogue.h"
-#include "datamanagement/fortran_format.h"
-#include "datamanagement/run_utilities.h"
-#include "datamanagement/layer_hooks.h"
-#include "datamanagement/variable_tables.h"
 
 namespace kovran {
 
-namespace {
+using namespace kovran::var;
 
-constexpr IntVar NAKBLK = vars::intVar("NAKBLK");
-constexpr IntVar NAKGRP = vars::intVar("NAKGRP");
-constexpr LogVar MATSTD = vars::logVar("MATSTD");
-constexpr LogVar MATDOC = vars::logVar("MATDOC");
+namespace {
 
 void listing(const std::string& line) {
   if (rio::isOpen(kListing)) rio::writeLine(kListing, line);
@@ -106,7 +106,7 @@ void CHKMBL() {
   TraceScope trace("CHKMBL");
   for (const char* reserved : {"STANDARD", "NO_MBL_1", "NO_MBL_4", "NO_MBL_6", "OHNE_MBL_1", "OHNE_MBL_4", "OHNE_MBL_6"})
     MLOPEN(false, reserved);
-  const int32_t nakel = vars::intVar("NAKEL").get();
+  const int32_t nakel = NAKEL.get();
   FieldView<int32_t> mtyp = intField(ifld::TrimI4), gtyp = intField(ifld::TrimI9);
   if (MATSTD.get()) {
     bool any = false;

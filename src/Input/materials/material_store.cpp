@@ -5,8 +5,11 @@
 
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/machzahl.h"
 
 namespace kovran::mat {
+
+using namespace kovran::var;
 
 int32_t materialUnit() { return DMGET("IKMAT"); }
 
@@ -15,7 +18,7 @@ std::string materialDirectory() {
 }
 
 char separatorChar() {
-  std::string s = vars::charVar("MACHZAHL:SLASH").get();
+  std::string s = SLASH.get();
   return s.empty() ? '/' : s[0];
 }
 

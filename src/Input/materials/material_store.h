@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "datamanagement/dms_area.h"
 #include "datamanagement/array_tables.h"
+#include "datamanagement/dms_area.h"
 #include "datamanagement/named_arrays.h"
 
 namespace kovran::mat {

@@ -12,16 +12,15 @@
 #include "datamanagement/run_state.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/glsteur.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace {
 
-constexpr IntVar NAKEL = vars::intVar("NAKEL");
-constexpr IntVar NAKKN = vars::intVar("NAKKN");
-constexpr IntVar MXELTY = vars::intVar("MXELTY");
-constexpr IntVar MXMATY = vars::intVar("MXMATY");
-constexpr IntVar IHEXA1 = vars::intVar("ELEMTYP:IHEXA1");
 constexpr arrays::IntArray TYPSTD{arrays::arrayAt("ELEMTYP:TYPSTD")};
 
 bool isTriangularShell(int32_t t) { return elementTraits(t).triangularShell; }

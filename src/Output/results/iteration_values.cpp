@@ -8,34 +8,25 @@
 #include "Dafeld/field_table.h"
 #include "Output/results/restart_points.h"
 #include "datamanagement/fortran_format.h"
+#include "datamanagement/layer_hooks.h"
 #include "datamanagement/matrix_print.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/record_io.h"
-#include "datamanagement/variable_tables.h"
-#include "messages/error_catalogue.h"
-#include "datamanagement/layer_hooks.h"
 #include "datamanagement/unit_table.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/datpost.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/setinfo.h"
+#include "messages/error_catalogue.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace {
 
-constexpr IntVar IFPINP = vars::intVar("DATPOST:IFPINP");
-constexpr IntVar INKI = vars::intVar("INCITER:INKI");
-constexpr IntVar ITEI = vars::intVar("INCITER:ITEI");
-constexpr IntVar ITEIK = vars::intVar("KONTAKT:ITEIK");
-constexpr LogVar KRITER = vars::logVar("INCITER:KRITER");
-constexpr LogVar KRITEK = vars::logVar("KONTAKT:KRITEK");
-constexpr RealVar REAMAX = vars::realVar("INCITER:REAMAX");
-constexpr RealVar RESMAX = vars::realVar("INCITER:RESMAX");
-constexpr RealVar RBMAX = vars::realVar("INCITER:RBMAX");
-constexpr RealVar RXMAX = vars::realVar("INCITER:RXMAX");
-constexpr RealVar DZEIT = vars::realVar("INCITER:DZEIT");
-constexpr RealVar SUMX = vars::realVar("INCITER:SUMX");
-constexpr RealVar SUMY = vars::realVar("INCITER:SUMY");
-constexpr RealVar SUMZ = vars::realVar("INCITER:SUMZ");
-constexpr IntVar NSYSFR = vars::intVar("GLSTEUR:NSYSFR");
-constexpr IntVar NASSET = vars::intVar("SETINFO:NASSET");
 constexpr arrays::RealArray FSTAR{arrays::arrayAt("WERKZEUG:FSTAR")};
 constexpr arrays::RealArray WSTAR{arrays::arrayAt("WERKZEUG:WSTAR")};
 

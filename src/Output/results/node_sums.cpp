@@ -17,64 +17,26 @@
 #include "datamanagement/run_utilities.h"
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/biegopt.h"
+#include "datamanagement/variables/globals.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/machzahl.h"
+#include "datamanagement/variables/membran.h"
+#include "datamanagement/variables/projline.h"
+#include "datamanagement/variables/setinfo.h"
 #include "messages/error_catalogue.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace {
 
-constexpr IntVar AKBLO = vars::intVar("INCITER:AKBLO");
-constexpr IntVar INKI = vars::intVar("INCITER:INKI");
-constexpr IntVar INKA = vars::intVar("INCITER:INKA");
-constexpr IntVar INKE = vars::intVar("INCITER:INKE");
-constexpr IntVar IZEITS = vars::intVar("IZEITS");
-constexpr RealVar DZEIT = vars::realVar("INCITER:DZEIT");
-constexpr RealVar GZEIT = vars::realVar("INCITER:GZEIT");
-constexpr RealVar GZEITA = vars::realVar("INCITER:GZEITA");
-constexpr RealVar INBZEI = vars::realVar("INCITER:INBZEI");
-constexpr RealVar INBTIM = vars::realVar("INCITER:INBTIM");
-constexpr RealVar ZIEZEI = vars::realVar("INCITER:ZIEZEI");
-constexpr RealVar SUMX = vars::realVar("INCITER:SUMX");
-constexpr RealVar SUMY = vars::realVar("INCITER:SUMY");
-constexpr RealVar SUMZ = vars::realVar("INCITER:SUMZ");
-constexpr RealVar PTIMER = vars::realVar("INCITER:PTIMER");
-constexpr RealVar ZAHLMX = vars::realVar("ZAHLMX");
-constexpr IntVar NAKKN = vars::intVar("NAKKN");
-constexpr IntVar MOOKO = vars::intVar("MOOKO");
-constexpr IntVar MKDEF = vars::intVar("MKDEF");
-constexpr IntVar MOODL = vars::intVar("MOODL");
-constexpr IntVar MOOVOL = vars::intVar("MOOVOL");
-constexpr IntVar VFLAG = vars::intVar("VFLAG");
-constexpr IntVar NASSET = vars::intVar("NASSET");
-constexpr IntVar WSELKN = vars::intVar("WSELKN");
-constexpr RealVar LVFA = vars::realVar("LVFA");
-constexpr RealVar DLVFA = vars::realVar("DLVFA");
-constexpr RealVar TOTPRA = vars::realVar("TOTPRA");
-constexpr RealVar ACTPRA = vars::realVar("ACTPRA");
-constexpr IntVar ITEIS = vars::intVar("ITEIS");
-constexpr IntVar ITEISS = vars::intVar("ITEISS");
-constexpr IntVar ITEISF = vars::intVar("ITEISF");
-constexpr IntVar ITEIK = vars::intVar("ITEIK");
-constexpr IntVar ITEIKP = vars::intVar("ITEIKP");
-constexpr IntVar ITEIKS = vars::intVar("ITEIKS");
-constexpr IntVar ITEIKF = vars::intVar("ITEIKF");
-constexpr IntVar ITBKS = vars::intVar("ITBKS");
-constexpr IntVar ITBKSS = vars::intVar("ITBKSS");
-constexpr IntVar ITBKSF = vars::intVar("ITBKSF");
-constexpr LogVar BMFLAG = vars::logVar("BMFLAG");
 constexpr arrays::RealArray FSTAR{arrays::arrayAt("WERKZEUG:FSTAR")};
 constexpr arrays::TextArray BLONAM{arrays::arrayAt("DATPOST:BLONAM")};
 
-constexpr IntVar NAKSET = vars::intVar("NAKSET");
-constexpr IntVar NASISE = vars::intVar("NASISE");
-constexpr IntVar MOOSI = vars::intVar("MOOSI");
-constexpr IntVar IMELDE = vars::intVar("IMELDE");
-constexpr IntVar DRNSET = vars::intVar("DRNSET");
-constexpr IntVar IDORA = vars::intVar("IDORA");
-constexpr IntVar NDORA = vars::intVar("NDORA");
-constexpr RealVar ADSALP = vars::realVar("ADSALP");
-constexpr RealVar FTBEAD = vars::realVar("FTBEAD");
-constexpr LogVar LASTPL = vars::logVar("LASTPL");
 constexpr arrays::IntArray TSTAR{arrays::arrayAt("WERKZEUG:TSTAR")};
 constexpr arrays::IntArray BSTAR{arrays::arrayAt("WERKZEUG:BSTAR")};
 constexpr arrays::RealArray FSOLL{arrays::arrayAt("WERKZEUG:FSOLL")};

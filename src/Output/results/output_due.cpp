@@ -4,44 +4,19 @@
 
 #include "Output/results/output_due.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/beschnit.h"
+#include "datamanagement/variables/datpost.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/machzahl.h"
+#include "datamanagement/variables/restart.h"
+#include "datamanagement/variables/rezoning.h"
+#include "datamanagement/variables/setinfo.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace {
-
-constexpr IntVar INKI = vars::intVar("INCITER:INKI");
-constexpr IntVar INKE = vars::intVar("INCITER:INKE");
-constexpr IntVar IZEITS = vars::intVar("INCITER:IZEITS");
-constexpr RealVar GZEIT = vars::realVar("INCITER:GZEIT");
-constexpr RealVar DZEIT = vars::realVar("INCITER:DZEIT");
-constexpr RealVar ZIEZEI = vars::realVar("INCITER:ZIEZEI");
-constexpr RealVar EPSDS = vars::realVar("MACHZAHL:EPSDS");
-constexpr LogVar BESFLA = vars::logVar("BESCHNIT:BESFLA");
-
-constexpr LogVar KNOAUS = vars::logVar("SETINFO:KNOAUS");
-constexpr IntVar INKKAU = vars::intVar("SETINFO:INKKAU");
-constexpr RealVar RNKKAU = vars::realVar("SETINFO:RNKKAU");
-constexpr IntVar FNKKAU = vars::intVar("SETINFO:FNKKAU");
-constexpr LogVar ELEAUS = vars::logVar("SETINFO:ELEAUS");
-constexpr IntVar INKEAU = vars::intVar("SETINFO:INKEAU");
-constexpr RealVar RNKEAU = vars::realVar("SETINFO:RNKEAU");
-constexpr IntVar FNKEAU = vars::intVar("SETINFO:FNKEAU");
-constexpr IntVar INKREZ = vars::intVar("REZONING:INKREZ");
-constexpr RealVar RNKREZ = vars::realVar("REZONING:RNKREZ");
-constexpr RealVar FNKREZ = vars::realVar("REZONING:FNKREZ");
-constexpr IntVar NINKPO = vars::intVar("DATPOST:NINKPO");
-constexpr RealVar RINKPO = vars::realVar("DATPOST:RINKPO");
-constexpr RealVar FINKPO = vars::realVar("DATPOST:FINKPO");
-constexpr IntVar NINKAK = vars::intVar("DATPOST:NINKAK");
-constexpr RealVar RINKAK = vars::realVar("DATPOST:RINKAK");
-constexpr RealVar FINKAK = vars::realVar("DATPOST:FINKAK");
-constexpr IntVar NBCKRS = vars::intVar("RESTART:NBCKRS");
-constexpr IntVar NINKRB = vars::intVar("RESTART:NINKRB");
-constexpr RealVar RINKRB = vars::realVar("RESTART:RINKRB");
-constexpr IntVar FINKRB = vars::intVar("RESTART:FINKRB");
-constexpr IntVar NINKRE = vars::intVar("RESTART:NINKRE");
-constexpr RealVar RINKRE = vars::realVar("RESTART:RINKRE");
-constexpr IntVar FINKRE = vars::intVar("RESTART:FINKRE");
 
 // Window W (process time before the block end) and finer interval I of a packed real,
 // both taken through single precision.

@@ -13,9 +13,10 @@
 #include "Dafeld/field_table.h"
 #include "Model/setup_actions.h"
 #include "Output/results/restart_points.h"
-#include "datamanagement/dms_area.h"
 #include "datamanagement/database_image.h"
+#include "datamanagement/dms_area.h"
 #include "datamanagement/fortran_format.h"
+#include "datamanagement/layer_hooks.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/phase_timers.h"
 #include "datamanagement/record_io.h"
@@ -26,28 +27,29 @@
 #include "datamanagement/typed_pools.h"
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/cputime.h"
+#include "datamanagement/variables/globals.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/machzahl.h"
+#include "datamanagement/variables/membran.h"
+#include "datamanagement/variables/reibung.h"
+#include "datamanagement/variables/restart.h"
+#include "datamanagement/variables/rezoning.h"
+#include "datamanagement/variables/rigtran.h"
+#include "datamanagement/variables/stoffgb.h"
 #include "messages/error_catalogue.h"
 #include "messages/gzip_reader.h"
-#include "datamanagement/layer_hooks.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 
 namespace {
 
 constexpr int32_t kNewest = 999999999;
 constexpr std::string_view kTitleHead = "Diroz Uvidovodar Udirer";
 
-constexpr IntVar INKI = vars::intVar("INCITER:INKI");
-constexpr IntVar INKE = vars::intVar("INCITER:INKE");
-constexpr IntVar NEURES = vars::intVar(":NEURES");
-constexpr IntVar NEWSTA = vars::intVar(":NEWSTA");
-constexpr IntVar NHFLAG = vars::intVar("NHFLAG");
-constexpr IntVar ELGOOC = vars::intVar("GLSTEUR:ELGOOC");
-constexpr IntVar ELGLEN = vars::intVar("RESTART:ELGLEN");
-constexpr IntVar MXLELG = vars::intVar("GLSTEUR:MXLELG");
-constexpr IntVar AUST30 = vars::intVar("RESTART:AUST30");
-constexpr IntVar ANZRES = vars::intVar("RESTART:ANZRES");
-constexpr IntVar IREINP = vars::intVar("CPUTIME:IREINP");
 constexpr arrays::TextArray OUTNAM{arrays::arrayAt("JOBINFO:OUTNAM")};
 constexpr arrays::TextArray RESNAM{arrays::arrayAt("JOBINFO:RESNAM")};
 
@@ -371,30 +373,17 @@ void RESTIN(int32_t mode, std::string_view name) {
 
 namespace {
 
-constexpr LogVar BMSTRD = vars::logVar("BMSTRD");
-constexpr LogVar SYSCMD = vars::logVar("SYSCMD");
-constexpr IntVar REVNUM = vars::intVar(":REVNUM");
-constexpr CharVar MACHINE = vars::charVar(":MACHINE");
-constexpr CharVar SLASH = vars::charVar("SLASH");
-constexpr IntVar MOOFA = vars::intVar("MOOFA");
-constexpr IntVar EXIERR = vars::intVar(":EXIERR");
-constexpr IntVar ANZPRA = vars::intVar(":ANZPRA");
-constexpr IntVar ANZPRZ = vars::intVar(":ANZPRZ");
-constexpr IntVar REITAU = vars::intVar("REITAU");
-constexpr LogVar RIGFLA = vars::logVar("RIGFLA");
-constexpr LogVar LOENEU = vars::logVar("LOENEU");
-
 // The control values a restart keeps from the running program.
-constexpr IntVar kBendInts[] = {vars::intVar("MAXIKP"), vars::intVar("MXBMKO"), vars::intVar("BMMODV")};
-constexpr RealVar kBendReals[] = {vars::realVar("BMDTOL"), vars::realVar("BMSIG"),  vars::realVar("BMSIGF"),
-                                  vars::realVar("BMSIGP"), vars::realVar("BMVERK"), vars::realVar("BMVORS"),
-                                  vars::realVar("BMZUGF"), vars::realVar("EPS30"),  vars::realVar("CPSTAB")};
-constexpr IntVar kInts[] = {vars::intVar(":ANALYS"), vars::intVar(":ANZPRZ"), vars::intVar("WSELKN"),
-                            vars::intVar("REDUMP"),  vars::intVar("BLOCKL"),  vars::intVar("MAX_V"),
-                            vars::intVar("AUSINT"),  vars::intVar("AUSREA"),  vars::intVar("AUSDBL"),
-                            vars::intVar("ZIPLEV")};
-constexpr RealVar kReals[] = {vars::realVar("EPSDS"), vars::realVar("EPSDQ"), vars::realVar("RECHGN"),
-                              vars::realVar("ZAHLMX")};
+constexpr IntVar kBendInts[] = {MAXIKP, MXBMKO, BMMODV};
+constexpr RealVar kBendReals[] = {BMDTOL, BMSIG,  BMSIGF,
+                                  BMSIGP, BMVERK, BMVORS,
+                                  BMZUGF, EPS30,  CPSTAB};
+constexpr IntVar kInts[] = {ANALYS, ANZPRZ, WSELKN,
+                            REDUMP,  BLOCKL,  MAX_V,
+                            AUSINT,  AUSREA,  AUSDBL,
+                            ZIPLEV};
+constexpr RealVar kReals[] = {EPSDS, EPSDQ, RECHGN,
+                              ZAHLMX};
 
 struct Kept {
   bool bmstrd = false, syscmd = false;
@@ -432,8 +421,6 @@ constexpr arrays::TextArray kTexts[] = {
     arrays::TextArray{arrays::arrayAt("JOBINFO:RESNAM")}, arrays::TextArray{arrays::arrayAt("JOBINFO:DATUM")},
     arrays::TextArray{arrays::arrayAt("JOBINFO:JOBTIT")}, arrays::TextArray{arrays::arrayAt("JOBINFO:MATDIR")},
     arrays::TextArray{arrays::arrayAt("JOBINFO:PRVNAM")}};
-
-constexpr LogVar ASSINO = vars::logVar(":ASSINO");
 
 // The machine key of the data-management header names the running machine.
 void keepMachineKey(const std::string& machine) {
@@ -492,12 +479,8 @@ void INPRES(int32_t unit) {
 
 namespace {
 
-constexpr IntVar NBCKRS = vars::intVar("RESTART:NBCKRS");
-constexpr IntVar NINKRB = vars::intVar("RESTART:NINKRB");
-constexpr IntVar NINKRE = vars::intVar("RESTART:NINKRE");
-constexpr RealVar DZEIT = vars::realVar("INCITER:DZEIT");
-constexpr LogVar kRezoningSwitches[] = {vars::logVar("REZONING:LREZO"), vars::logVar("REZONING:LDREZO"),
-                                        vars::logVar("REZONING:LEFLIP"), vars::logVar("REZONING:LSFOUR")};
+constexpr LogVar kRezoningSwitches[] = {LREZO, LDREZO,
+                                        LEFLIP, LSFOUR};
 constexpr arrays::TextArray kPostNames[] = {
     arrays::TextArray{arrays::arrayAt("DATPOST:TOPASC")}, arrays::TextArray{arrays::arrayAt("DATPOST:TOPBIN")},
     arrays::TextArray{arrays::arrayAt("DATPOST:TOPSTA")}, arrays::TextArray{arrays::arrayAt("DATPOST:TOPSTB")}};

@@ -10,19 +10,17 @@
 #include "Dafeld/field_table.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
-#include "datamanagement/variable_tables.h"
-#include "messages/error_catalogue.h"
 #include "datamanagement/unit_table.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/restart.h"
+#include "messages/error_catalogue.h"
 
 namespace kovran {
 
-namespace {
+using namespace kovran::var;
 
-constexpr IntVar INKI = vars::intVar("INCITER:INKI");
-constexpr IntVar INKA = vars::intVar("INCITER:INKA");
-constexpr IntVar AKBLO = vars::intVar("INCITER:AKBLO");
-constexpr RealVar PTIMER = vars::realVar("INCITER:PTIMER");
-constexpr IntVar ANZRES = vars::intVar("RESTART:ANZRES");
+namespace {
 
 struct Row {
   int32_t block, incr, file, percent;

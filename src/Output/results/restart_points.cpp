@@ -2,8 +2,8 @@
 #include "Output/results/restart_points.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "Dafeld/data_fields.h"
@@ -21,27 +21,20 @@
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/cputime.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/globals.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/restart.h"
 #include "messages/error_catalogue.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace {
 
-constexpr IntVar INKI = vars::intVar("INCITER:INKI");
-constexpr IntVar INKA = vars::intVar("INCITER:INKA");
-constexpr RealVar DZEIT = vars::realVar("INCITER:DZEIT");
-constexpr RealVar DZEITA = vars::realVar("INCITER:DZEITA");
-constexpr IntVar NEURES = vars::intVar(":NEURES");
-constexpr IntVar ELGOOC = vars::intVar("GLSTEUR:ELGOOC");
-constexpr IntVar MXLELG = vars::intVar("GLSTEUR:MXLELG");
-constexpr IntVar MXDELG = vars::intVar("GLSTEUR:MXDELG");
-constexpr IntVar NAKBLK = vars::intVar("ELEMTYP:NAKBLK");
-constexpr IntVar ELGLEN = vars::intVar("RESTART:ELGLEN");
-constexpr IntVar AUST30 = vars::intVar("RESTART:AUST30");
-constexpr IntVar NBCKRS = vars::intVar("RESTART:NBCKRS");
-constexpr IntVar NINKRB = vars::intVar("RESTART:NINKRB");
-constexpr IntVar NINKRE = vars::intVar("RESTART:NINKRE");
-constexpr IntVar IREOUT = vars::intVar("CPUTIME:IREOUT");
 constexpr arrays::TextArray OUTNAM{arrays::arrayAt("JOBINFO:OUTNAM")};
 
 std::string trimmed(std::string s) {

@@ -2,11 +2,11 @@
 #include "Output/results/result_files.h"
 
 #include "Output/results/result_records.h"
+#include "datamanagement/layer_hooks.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/unit_table.h"
 #include "messages/error_catalogue.h"
 #include "messages/result_stream.h"
-#include "datamanagement/layer_hooks.h"
 
 namespace kovran {
 

@@ -15,42 +15,18 @@
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/datpost.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/setinfo.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace {
 
-constexpr IntVar IKPFLG = vars::intVar("DATPOST:IKPFLG");
-constexpr IntVar NAKKN = vars::intVar("NAKKN");
-constexpr IntVar NAKEL = vars::intVar("NAKEL");
-constexpr IntVar NAKSET = vars::intVar("NAKSET");
-constexpr IntVar NASSET = vars::intVar("NASSET");
-constexpr IntVar NASISE = vars::intVar("NASISE");
-constexpr IntVar NVERBE = vars::intVar("NVERBE");
-constexpr IntVar NLAUF = vars::intVar("DATPOST:NLAUF");
-constexpr IntVar NPOVEK = vars::intVar("DATPOST:NPOVEK");
-constexpr IntVar NPOTRI = vars::intVar("DATPOST:NPOTRI");
-constexpr LogVar KONTOK = vars::logVar("DATPOST:KONTOK");
-constexpr LogVar DEFNOK = vars::logVar("DATPOST:DEFNOK");
-constexpr LogVar TEMPOK = vars::logVar("DATPOST:TEMPOK");
-constexpr LogVar PRESOK = vars::logVar("DATPOST:PRESOK");
-constexpr IntVar SPFLAG = vars::intVar("SPFLAG");
-constexpr LogVar FHFLAG = vars::logVar("FHFLAG");
-constexpr LogVar LAFLAG = vars::logVar("LAFLAG");
-constexpr IntVar MOOKO = vars::intVar("MOOKO");
-constexpr IntVar NAPNT = vars::intVar("NAPNT");
-constexpr IntVar NAPAT = vars::intVar("NAPAT");
-constexpr IntVar NAPATV = vars::intVar("NAPATV");
-constexpr IntVar NAKSI = vars::intVar("NAKSI");
-constexpr IntVar NASIL = vars::intVar("NASIL");
-constexpr IntVar IQUAD1 = vars::intVar("ELEMTYP:IQUAD1");
-constexpr IntVar IQUAD2 = vars::intVar("ELEMTYP:IQUAD2");
-constexpr IntVar ITSHL2 = vars::intVar("ELEMTYP:ITSHL2");
-constexpr IntVar ITSHL3 = vars::intVar("ELEMTYP:ITSHL3");
-constexpr IntVar ITSHL4 = vars::intVar("ELEMTYP:ITSHL4");
-constexpr IntVar ITSHL5 = vars::intVar("ELEMTYP:ITSHL5");
-constexpr IntVar ITRIA1 = vars::intVar("ELEMTYP:ITRIA1");
-constexpr IntVar IHEXA1 = vars::intVar("ELEMTYP:IHEXA1");
 constexpr arrays::IntArray TYPMAT{arrays::arrayAt("ELEMTYP:TYPMAT")};
 constexpr arrays::IntArray TOPOLO{arrays::arrayAt("SETINFO:TOPOLO")};
 constexpr arrays::IntArray TOSOLO{arrays::arrayAt("SETINFO:TOSOLO")};

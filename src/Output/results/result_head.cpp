@@ -13,29 +13,19 @@
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/biegopt.h"
+#include "datamanagement/variables/datpost.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/machzahl.h"
+#include "datamanagement/variables/setinfo.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace {
 
-constexpr IntVar IKPFLG = vars::intVar("DATPOST:IKPFLG");
-constexpr IntVar INKI = vars::intVar("INCITER:INKI");
-constexpr IntVar INKA = vars::intVar("INCITER:INKA");
-constexpr IntVar INKE = vars::intVar("INCITER:INKE");
-constexpr IntVar AKBLO = vars::intVar("INCITER:AKBLO");
-constexpr IntVar IZEITS = vars::intVar("INCITER:IZEITS");
-constexpr RealVar GZEIT = vars::realVar("INCITER:GZEIT");
-constexpr RealVar GZEITA = vars::realVar("INCITER:GZEITA");
-constexpr RealVar ZIEZEI = vars::realVar("INCITER:ZIEZEI");
-constexpr RealVar DZEIT = vars::realVar("INCITER:DZEIT");
-constexpr IntVar NAKKN = vars::intVar("NAKKN");
-constexpr IntVar NAKEL = vars::intVar("NAKEL");
-constexpr IntVar NAKSET = vars::intVar("NAKSET");
-constexpr IntVar NASSET = vars::intVar("NASSET");
-constexpr IntVar NASISE = vars::intVar("NASISE");
-constexpr LogVar POSBIE = vars::logVar("POSBIE");
-constexpr RealVar PI = vars::realVar("MACHZAHL:PI");
-constexpr RealVar EPSDS = vars::realVar("EPSDS");
 constexpr arrays::TextArray BLONAM{arrays::arrayAt("DATPOST:BLONAM")};
 constexpr arrays::TextArray TOPASC{arrays::arrayAt("DATPOST:TOPASC")};
 constexpr arrays::TextArray TOPBIN{arrays::arrayAt("DATPOST:TOPBIN")};

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "Dafeld/data_fields.h"
-#include "Output/results/output_due.h"
 #include "Output/evaluation/evaluation_report.h"
 #include "Output/results/node_sums.h"
+#include "Output/results/output_due.h"
 #include "Output/results/restart_points.h"
 #include "Output/results/result_files.h"
 #include "Output/results/result_geometry.h"
@@ -17,6 +17,7 @@
 #include "Output/results/result_records.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/fortran_format.h"
+#include "datamanagement/layer_hooks.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/phase_timers.h"
 #include "datamanagement/record_io.h"
@@ -26,32 +27,23 @@
 #include "datamanagement/startup_variables.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/unit_table.h"
-#include "datamanagement/layer_hooks.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/beschnit.h"
+#include "datamanagement/variables/biegopt.h"
+#include "datamanagement/variables/cputime.h"
+#include "datamanagement/variables/datpost.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/machzahl.h"
+#include "datamanagement/variables/rezoning.h"
+#include "datamanagement/variables/setinfo.h"
 
 namespace kovran {
 
+using namespace kovran::var;
+
 namespace {
 
-constexpr IntVar IKPFLG = vars::intVar("DATPOST:IKPFLG");
-constexpr IntVar NINKPO = vars::intVar("DATPOST:NINKPO");
-constexpr IntVar NINKAK = vars::intVar("DATPOST:NINKAK");
-constexpr RealVar FINKPO = vars::realVar("DATPOST:FINKPO");
-constexpr RealVar FINKAK = vars::realVar("DATPOST:FINKAK");
-constexpr IntVar VARANZ = vars::intVar("DATPOST:VARANZ");
-constexpr LogVar POSREZ = vars::logVar("POSREZ");
-constexpr LogVar POSBES = vars::logVar("POSBES");
-constexpr LogVar BESFLA = vars::logVar("BESFLA");
-constexpr LogVar REZFLA = vars::logVar("REZFLA");
-constexpr LogVar POSBIE = vars::logVar("POSBIE");
-constexpr IntVar NASSET = vars::intVar("NASSET");
-constexpr IntVar NASISE = vars::intVar("NASISE");
-constexpr IntVar INKI = vars::intVar("INCITER:INKI");
-constexpr RealVar DZEIT = vars::realVar("INCITER:DZEIT");
-constexpr RealVar DZEITA = vars::realVar("INCITER:DZEITA");
-constexpr IntVar MXRWOK = vars::intVar("MXRWOK");
-constexpr IntVar ELGOOC = vars::intVar("ELGOOC");
-constexpr IntVar IPOSTD = vars::intVar("CPUTIME:IPOSTD");
 constexpr arrays::IntArray BSTAR{arrays::arrayAt("WERKZEUG:BSTAR")};
 
 void listingLine(const std::string& line) { rio::writeLine(kListing, line); }
@@ -68,12 +60,12 @@ struct SectionItem {
   const char* what;
 };
 constexpr SectionItem kSections[] = {
-    {vars::logVar("DATPOST:DICKOK"), "DICKOK (THICKNESS AND THINNING)"},
-    {vars::logVar("DATPOST:LCAUOK"), "LCAUOK (STRESSES IN THE CURRENT CONFIGURATION)"},
-    {vars::logVar("DATPOST:FLIEOK"), "FLIEOK (YIELD STRESS)"},
-    {vars::logVar("DATPOST:POSELE"), "POSELE (SCALAR ELEMENT AND NODE DATA)"},
-    {vars::logVar("DATPOST:POSVKG"), "POSVKG (VECTOR NODE DATA)"},
-    {vars::logVar("DATPOST:POSTRG"), "POSTRG (PRINCIPAL VECTORS)"},
+    {DICKOK, "DICKOK (THICKNESS AND THINNING)"},
+    {LCAUOK, "LCAUOK (STRESSES IN THE CURRENT CONFIGURATION)"},
+    {FLIEOK, "FLIEOK (YIELD STRESS)"},
+    {POSELE, "POSELE (SCALAR ELEMENT AND NODE DATA)"},
+    {POSVKG, "POSVKG (VECTOR NODE DATA)"},
+    {POSTRG, "POSTRG (PRINCIPAL VECTORS)"},
 };
 
 const SectionItem* firstSelectedSection() {
@@ -270,8 +262,8 @@ void POSHED() {
   ResultRecords rec(mode);
   const std::string prvnam = arrays::TextArray{arrays::arrayAt("JOBINFO:PRVNAM")}.get();
   const int32_t one = 1;
-  const int32_t ausint = vars::intVar("AUSINT").get(), ausrea = vars::intVar("AUSREA").get(),
-                ausdbl = vars::intVar("AUSDBL").get();
+  const int32_t ausint = AUSINT.get(), ausrea = AUSREA.get(),
+                ausdbl = AUSDBL.get();
   if (rec.formatted()) rec.text(prvnam, 16);
   else rec.text(prvnam, 12);
   rec.title("JA", "NO");

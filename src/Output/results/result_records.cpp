@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "datamanagement/record_io.h"
-#include "messages/result_stream.h"
 #include "datamanagement/unit_table.h"
+#include "messages/result_stream.h"
 
 namespace kovran {
 

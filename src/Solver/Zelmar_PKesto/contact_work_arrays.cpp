@@ -9,8 +9,13 @@
 #include "datamanagement/dms_area.h"
 #include "datamanagement/startup_variables.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/globals.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/kontakt.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 
 namespace {
 
@@ -84,9 +89,9 @@ void fail(int64_t len, const bool (&mine)[kSlots]) {
 const ContactWork& contactWork() { return g_work; }
 
 void CONMEM(int32_t n, int32_t mode) {
-  const int64_t t = vars::intVar("ANZPRZ").get();
-  const int64_t napat = vars::intVar("NAPAT").get();
-  const int32_t imelde = vars::intVar("IMELDE").get();
+  const int64_t t = ANZPRZ.get();
+  const int64_t napat = NAPAT.get();
+  const int32_t imelde = IMELDE.get();
   const int64_t e = t * (int64_t)n;
 
   if (mode <= 0) {

@@ -8,13 +8,17 @@
 
 #include "Dafeld/data_fields.h"
 #include "SystemArrays/solver_arrays.h"
-#include "datamanagement/stop_routine.h"
-#include "datamanagement/numeric_helpers.h"
-#include "messages/error_catalogue.h"
 #include "datamanagement/fortran_format.h"
+#include "datamanagement/numeric_helpers.h"
+#include "datamanagement/stop_routine.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/optmnod.h"
+#include "messages/error_catalogue.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 
 namespace {
 
@@ -156,7 +160,7 @@ void fillColumns(int32_t nakkn, int32_t nsysfr, bool symmetric) {
     for (int32_t k = cols[e - 1]; k < cols[e]; ++k)
       if (rowi[k - 1] == e) dag[e - 1] = k;
   }
-  vars::intVar("LENROW").set(cols[nsysfr] - 1);
+  LENROW.set(cols[nsysfr] - 1);
 }
 
 }  // namespace
@@ -201,8 +205,8 @@ void NACHKP(int32_t* count, int32_t* offs, int32_t nakkn, int32_t* raw, int32_t 
     mn = std::min(mn, count[i - 1]);
   }
   if (nakkn < 1) mn = 0;
-  vars::intVar("MAXZGH").set(mx);
-  vars::intVar("MINZGH").set(mn);
+  MAXZGH.set(mx);
+  MINZGH.set(mn);
   total = checked32(packed, "OPKINI");
 }
 
@@ -228,7 +232,7 @@ void PTRBLD(int32_t& total, int32_t n, const int32_t* count, const int32_t* offs
 }
 
 void OPKINI() {
-  const int32_t nakkn = vars::intVar("NAKKN").get();
+  const int32_t nakkn = NAKKN.get();
   if (intField(ifld::NodeI5).size() < nakkn) structureStop("OPKINI: NodeI5 holds fewer values than NAKKN");
   if (intField(ifld::NodeDofStart).size() < (int64_t)nakkn + 1) {
     IDAFL(0, ifld::NodeDofStart, nakkn + 1, 1);
@@ -238,10 +242,10 @@ void OPKINI() {
   IDAFL(0, ifld::NodeI21, nakkn, 1);
   IDAFL(0, ifld::NodeI22, nakkn, 1);
   if (TRCBCK("OPKINI")) return;
-  const int32_t nakel = vars::intVar("NAKEL").get();
-  const int32_t nstael = vars::intVar("NSTAEL").get();
-  const int32_t nverbe = vars::intVar("NVERBE").get();
-  const int32_t nverko = vars::intVar("NVERKO").get();
+  const int32_t nakel = NAKEL.get();
+  const int32_t nstael = NSTAEL.get();
+  const int32_t nverbe = NVERBE.get();
+  const int32_t nverko = NVERKO.get();
   int32_t w = 20;
   for (;;) {
     w += 10;
@@ -268,7 +272,7 @@ void OPKINI() {
 }
 
 void OPKBEL(int32_t total, int32_t nsysfr, int32_t nakkn) {
-  const int32_t lssodu = vars::intVar("LSSODU").get();
+  const int32_t lssodu = LSSODU.get();
   if (lssodu != 1 && lssodu != 2)
     structureStop("OPKBEL: LSSODU =" + fmt::I(lssodu, 3) + " selects no matrix pattern (1 or 2)");
   // Work space only: old contents are not kept (no copy through the scratch unit).
@@ -276,7 +280,7 @@ void OPKBEL(int32_t total, int32_t nsysfr, int32_t nakkn) {
   if (TRCBCK("OPKBEL")) return;
   const int64_t len = lssodu == 1 ? GPRED1(nakkn) : GPRED2(nakkn);
   SDAFL(smem::SROWI, 0);
-  vars::intVar("LENROW").set(checked32(len, "OPKBEL"));
+  LENROW.set(checked32(len, "OPKBEL"));
   SOLMEM(1);
   if (TRCBCK("OPKBEL")) return;
   fillColumns(nakkn, nsysfr, lssodu == 1);

@@ -4,18 +4,22 @@
 #include <cstring>
 
 #include "Dafeld/data_fields.h"
-#include "SystemArrays/solver_arrays.h"
+#include "Dafeld/field_table.h"
 #include "Solver/Zelmar_PKesto/solver_frame.h"
 #include "Solver/Zelmar_PKesto/solver_layout.h"
 #include "Solver/Zelmar_PKesto/symbolic_analysis.h"
+#include "SystemArrays/solver_arrays.h"
 #include "datamanagement/stop_routine.h"
+#include "datamanagement/unit_table.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/globals.h"
+#include "datamanagement/variables/glsteur.h"
 #include "messages/error_catalogue.h"
 #include "messages/warning_catalogue.h"
-#include "datamanagement/variable_tables.h"
-#include "datamanagement/unit_table.h"
-#include "Dafeld/field_table.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 
 namespace {
 
@@ -46,9 +50,9 @@ void releaseWork() {
 }  // namespace
 
 void KOMOPT() {
-  const int64_t n = vars::intVar("NSYSFR").get();
-  const int64_t l = vars::intVar("LENROW").get();
-  const int64_t t = std::max<int32_t>(1, vars::intVar("ANZPRZ").get());
+  const int64_t n = NSYSFR.get();
+  const int64_t l = LENROW.get();
+  const int64_t t = std::max<int32_t>(1, ANZPRZ.get());
 
   // 1. Phase 1 runs in the cleared scratch SMEM 7.
   const int32_t liw1 = checkedWord(8 * n + 8 * l + 104);
@@ -89,8 +93,8 @@ void KOMOPT() {
 
   // 6. Length of RWORK: factor, stack and per-thread scratch, in 64 bits.
   const int64_t lk1 = lk::realWorkLength(nnzl, stklen, n, maxrow, maxpiv2, t);
-  vars::intVar("LK2").set(0);
-  vars::intVar("LK1").set(checkedWord(lk1));
+  LK2.set(0);
+  LK1.set(checkedWord(lk1));
 
   // 7. Room for phase 3 and the solution.
   const int64_t liw3 = lk::phase3IworkLength(n, s, x, l, t, maxpiv, stklen, maxrow);
@@ -100,7 +104,7 @@ void KOMOPT() {
 void KOMLDL() {
   // The factor storage must hold what the analysis asked for; its contents are
   // rebuilt by the factorisation, so a short array is replaced, never overrun.
-  const int64_t lk1 = vars::intVar("LK1").get();
+  const int64_t lk1 = LK1.get();
   if ((int64_t)smemReals(smem::SYSMTX).size() < lk1) {
     SDAFL(smem::SYSMTX, -lk1);
     if (TRCBCK("KOMLDL")) return;
@@ -114,7 +118,7 @@ void KOMLDL() {
 }
 
 void KOMCAL() {
-  const int32_t n = vars::intVar("NSYSFR").get();
+  const int32_t n = NSYSFR.get();
   int64_t n1 = n, start = 0;
   TDADEF("R", kWorkField, start, (int32_t)n1, 1);
   if (TRCBCK("KOMCAL")) return;

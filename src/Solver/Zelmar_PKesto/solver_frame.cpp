@@ -8,13 +8,16 @@
 
 #include "Solver/Zelmar_PKesto/solver_layout.h"
 #include "SystemArrays/solver_memory.h"
+#include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/stop_routine.h"
-#include "messages/error_catalogue.h"
-#include "datamanagement/fortran_format.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/globals.h"
+#include "messages/error_catalogue.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 
 namespace {
 
@@ -103,7 +106,7 @@ void KOMINI(int32_t flag) {
     return;
   }
   setSolverRelease([] { KOMINI(0); });
-  int32_t nt = vars::intVar("ANZPRZ").get();
+  int32_t nt = ANZPRZ.get();
   if (nt < 1) nt = 1;
   if (g_tables.allocated()) {
     if (g_tables.nt == nt) return;

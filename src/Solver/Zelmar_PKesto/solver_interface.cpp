@@ -6,24 +6,31 @@
 #include <string>
 
 #include "Dafeld/data_fields.h"
-#include "Solver/conjugate_gradients.h"
-#include "SystemArrays/solver_arrays.h"
 #include "Solver/Zelmar_PKesto/solver_frame.h"
 #include "Solver/Zelmar_PKesto/solver_layout.h"
 #include "Solver/Zelmar_PKesto/vendor_layer.h"
+#include "Solver/conjugate_gradients.h"
+#include "SystemArrays/solver_arrays.h"
 #include "datamanagement/array_io.h"
 #include "datamanagement/dms_area.h"
+#include "datamanagement/fortran_format.h"
 #include "datamanagement/phase_timers.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/run_state.h"
+#include "datamanagement/startup_variables.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/unit_table.h"
-#include "messages/error_catalogue.h"
-#include "datamanagement/fortran_format.h"
-#include "datamanagement/startup_variables.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/cputime.h"
+#include "datamanagement/variables/globals.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/membran.h"
+#include "messages/error_catalogue.h"
 
 namespace kovran {
+
+using namespace kovran::var;
 
 namespace {
 
@@ -38,7 +45,7 @@ struct VendorState {
 };
 VendorState g_vendor;
 
-bool ownSolver() { return vars::intVar("LSTSOL").get() != 0; }
+bool ownSolver() { return LSTSOL.get() != 0; }
 
 bool holdsAnalysis() { return g_vendor.pt[0] != nullptr; }
 
@@ -57,7 +64,7 @@ void vendorError(int32_t phase, int32_t error) {
 
 void vendorCall(int32_t phase, const double* a, double* b, double* x) {
   VendorState& v = g_vendor;
-  const int32_t n = vars::intVar("NSYSFR").get();
+  const int32_t n = NSYSFR.get();
   v.phase = phase;
   auto ia = smemInts(smem::SCOLS), ja = smemInts(smem::SROWI);
   int32_t perm = 0, error = 0;
@@ -81,7 +88,7 @@ void komlosVendor(int32_t mode) {
     runState().vendorSolverFirst = false;
     vendorRelease();
     for (void*& w : v.pt) w = nullptr;
-    vars::charVar("SOLVER").set("PARDISOL");
+    SOLVER.set("PARDISOL");
   }
   v.msglvl = 0;
   v.mnum = 1;
@@ -91,18 +98,18 @@ void komlosVendor(int32_t mode) {
   std::fill(std::begin(v.iparm), std::end(v.iparm), 0);
   v.iparm[0] = 1;
   v.iparm[1] = 2;
-  v.iparm[2] = vars::intVar("SOLCPU").get();
-  vendor::setVendorThreads(vars::intVar("SOLCPU").get());
-  const int64_t n = vars::intVar("NSYSFR").get();
+  v.iparm[2] = SOLCPU.get();
+  vendor::setVendorThreads(SOLCPU.get());
+  const int64_t n = NSYSFR.get();
   if (mode == 0) {
     vendorRelease();
     vendorCall(11, nullptr, nullptr, nullptr);
-    vars::intVar("LK1").set((int32_t)std::min<int64_t>((v.nrhs + 1) * n, INT32_MAX));
+    LK1.set((int32_t)std::min<int64_t>((v.nrhs + 1) * n, INT32_MAX));
   } else if (mode == 1) {
     vendorCall(22, smemReals(smem::SYSMKB).data(), nullptr, nullptr);
   } else if (mode == 2) {
     const int64_t lk1 = (v.nrhs + 1) * n;
-    vars::intVar("LK1").set((int32_t)std::min<int64_t>(lk1, INT32_MAX));
+    LK1.set((int32_t)std::min<int64_t>(lk1, INT32_MAX));
     SDAFL(smem::SYSMTX, -lk1);
     if (!TRCBCK("KOMLOS")) {
       auto b = realField(rfld::DofIterDisp).span();
@@ -120,13 +127,13 @@ void komlosVendor(int32_t mode) {
     }
   }
   if (Dms::word(hdr::AbortFlag) != 0 && holdsAnalysis()) vendorRelease();
-  vendor::setVendorThreads(vars::intVar("ANZPRZ").get());
+  vendor::setVendorThreads(ANZPRZ.get());
 }
 
 void komlosOwn(int32_t mode) {
   if (runState().ownSolverFirst) {
     runState().ownSolverFirst = false;
-    vars::charVar("SOLVER").set("KOMLOS  ");
+    SOLVER.set("KOMLOS  ");
     KOMINI(1);
   }
   if (mode == 0) {
@@ -153,7 +160,7 @@ void komlosOwn(int32_t mode) {
 
 // The assembled values: SMEM 11 onto unit 25 (SYSMIO set) or into SMEM 12.
 void saveMatrixValues(const char* name) {
-  const int64_t lenrow = vars::intVar("LENROW").get();
+  const int64_t lenrow = LENROW.get();
   auto a = smemReals(smem::SYSMKB);
   if ((int64_t)a.size() < lenrow) {
     FEHMLD(41, name, "SYSMKB holds fewer values than LENROW");
@@ -173,7 +180,7 @@ void saveMatrixValues(const char* name) {
 }
 
 void restoreMatrixValues(const char* name) {
-  const int64_t lenrow = vars::intVar("LENROW").get();
+  const int64_t lenrow = LENROW.get();
   auto a = smemReals(smem::SYSMKB);
   if (vars::intVar("SYSMIO").get() != 0) {
     rio::rewind(kSystemMatrixUnit);
@@ -192,7 +199,7 @@ FieldView<double> tempReals(int32_t num, int64_t n) {
 }
 
 void callSparse(int32_t mode) {
-  if (vars::logVar("MEMBRAN:BMFLAG").get())
+  if (BMFLAG.get())
     KOMLOB(mode);
   else
     KOMLOS(mode);
@@ -274,8 +281,8 @@ void RBMAT3(int32_t n, const int32_t* flags) {
 }
 
 void KOMLOS(int32_t mode) {
-  if (mode == 0 && vars::intVar("LSSODU").get() != 1) {
-    msgLine(" KOMLOS: LSSODU =" + fmt::I(vars::intVar("LSSODU").get(), 3) +
+  if (mode == 0 && LSSODU.get() != 1) {
+    msgLine(" KOMLOS: LSSODU =" + fmt::I(LSSODU.get(), 3) +
             " (full rows) cannot be solved: the sparse solvers take the upper triangle only.");
     PRGEND("KOMLOS: matrix pattern LSSODU not symmetric");
   }
@@ -288,7 +295,7 @@ void KOMLOS(int32_t mode) {
 void KOMLOB(int32_t mode) { KOMLOS(mode); }
 
 void LINDIK(int32_t mode) {
-  const int32_t n = vars::intVar("NSYSFR").get();
+  const int32_t n = NSYSFR.get();
   if (mode == 2 && !factorisationValid()) {
     // The factor was released (or never made): factorise the current matrix first.
     saveMatrixValues("LINDIK");
@@ -302,7 +309,7 @@ void LINDIK(int32_t mode) {
       FEHMLD(41, "LINDIK", "DofEqnNo holds fewer values than NSYSFR");
       return;
     }
-    const int32_t lsverf = vars::intVar("LSVERF").get();
+    const int32_t lsverf = LSVERF.get();
     if (lsverf == 1) RBMAT1(n, flags.data());
     if (lsverf == 3) RBMAT3(n, flags.data());
   }
@@ -312,8 +319,8 @@ void LINDIK(int32_t mode) {
 }
 
 void LINDIR(int32_t mode) {
-  const int32_t kind = vars::intVar("LSMEMO").get();
-  const int32_t n = vars::intVar("NSYSFR").get();
+  const int32_t kind = LSMEMO.get();
+  const int32_t n = NSYSFR.get();
   if (mode == 0) {
     auto flags = intField(ifld::DofEqnNo).span();
     auto rhs = realField(rfld::DofIterDisp).span();
@@ -326,7 +333,7 @@ void LINDIR(int32_t mode) {
     flags = intField(ifld::DofEqnNo).span();
     rhs = realField(rfld::DofIterDisp).span();
     auto u = scratch.span();
-    if (vars::intVar("LSSODU").get() == 1)
+    if (LSSODU.get() == 1)
       RBRHS1(n, flags.data(), rhs.data(), u.data());
     else
       RBRHS2(n, flags.data(), rhs.data(), u.data());
@@ -346,10 +353,10 @@ void LINDIR(int32_t mode) {
 }
 
 void LOESER() {
-  const int32_t slot = vars::intVar("CPUTIME:ISOLVE").get();
+  const int32_t slot = ISOLVE.get();
   PHZEIT("LOESER", slot, 0);
-  const int32_t itei = vars::intVar("ITEI").get();
-  const bool pcg = vars::intVar("IVLLGS").get() != 0;
+  const int32_t itei = ITEI.get();
+  const bool pcg = IVLLGS.get() != 0;
   auto direct = [] {
     LINDIR(1);
     if (TRCBCK("LOESER") || istop()) return;
@@ -363,8 +370,8 @@ void LOESER() {
     return TRCBCK("LOESER") || converged;
   };
   [&] {
-    if (vars::logVar("AUFFLA").get()) {
-      const int32_t kind = vars::intVar("LSMEMO").get();
+    if (AUFFLA.get()) {
+      const int32_t kind = LSMEMO.get();
       if (kind == 2 || kind == 3) {
         saveMatrixValues("LOESER");
         if (TRCBCK("LOESER")) return;
@@ -373,8 +380,8 @@ void LOESER() {
         LINDIR(0);
         if (TRCBCK("LOESER")) return;
       }
-      if (vars::intVar("ITLIN").get() == 4) {
-        const int32_t n = vars::intVar("NSYSFR").get();
+      if (ITLIN.get() == 4) {
+        const int32_t n = NSYSFR.get();
         FieldView<double> masked = tempReals(tfld::DofD15, n);
         if (TRCBCK("LOESER")) return;
         DIAPRO(masked.span().data(), realField(rfld::DofIterDisp).span().data(),

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/assembly/assembly_driver.h"
+#include "Driver/assembly/element_dispatch.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/named_arrays.h"
 #include "startup/array_blocks.h"
 #include "startup/variable_blocks.h"
-#include "Driver/assembly/assembly_driver.h"
-#include "Driver/assembly/element_dispatch.h"
 #include "support/element_families.h"
 
 using namespace kovran;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
-#include "datamanagement/unit_table.h"
 #include "datamanagement/named_arrays.h"
+#include "datamanagement/unit_table.h"
 #include "startup/array_blocks.h"
 #include "startup/variable_blocks.h"
 #include "support/data_base.h"

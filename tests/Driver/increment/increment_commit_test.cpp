@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "Model/block_modes.h"
 #include "Driver/increment/increment_end.h"
 #include "Driver/increment/increment_fixture.h"
+#include "Model/block_modes.h"
 
 namespace kovran::test {
 namespace {

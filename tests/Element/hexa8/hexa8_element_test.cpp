@@ -3,16 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <random>
 #include <vector>
 
 #include "Element/hexa8/hexa8_layout.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/record_io.h"
-#include "startup/array_blocks.h"
 #include "datamanagement/startup_variables.h"
+#include "startup/array_blocks.h"
 #include "startup/variable_blocks.h"
 #include "support/hex_mesh.h"
 #include "support/run_binary.h"

@@ -6,10 +6,10 @@
 #include <random>
 #include <vector>
 
+#include "Element/common/weighted_sum.h"
 #include "Element/hexa8/hexa8_geometry.h"
 #include "Element/hexa8/hexa8_kernels.h"
 #include "Element/hexa8/hexa8_layout.h"
-#include "Element/common/weighted_sum.h"
 #include "startup/variable_blocks.h"
 
 using namespace kovran;

@@ -11,8 +11,8 @@
 #include "Element/plasticity/iso_law_support.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/record_io.h"
-#include "startup/array_blocks.h"
 #include "datamanagement/startup_variables.h"
+#include "startup/array_blocks.h"
 #include "startup/variable_blocks.h"
 #include "support/run_binary.h"
 

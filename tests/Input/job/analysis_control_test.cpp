@@ -5,9 +5,9 @@
 #include <string>
 
 #include "Input/job/job_input.h"
-#include "datamanagement/record_io.h"
 #include "Model/report_lists.h"
 #include "datamanagement/named_arrays.h"
+#include "datamanagement/record_io.h"
 #include "support/card_input.h"
 #include "support/stop_capture.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "Model/block_modes.h"
 #include "Input/load_steps/load_step_fixture.h"
+#include "Model/block_modes.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 

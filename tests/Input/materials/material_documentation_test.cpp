@@ -7,8 +7,8 @@
 
 #include "Input/materials/material_file.h"
 #include "Input/materials/material_store.h"
-#include "startup/variable_blocks.h"
 #include "datamanagement/fortran_format.h"
+#include "startup/variable_blocks.h"
 #include "support/material_fixture.h"
 
 namespace kovran {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
-#include "SystemArrays/solver_arrays.h"
 #include "Solver/Zelmar_PKesto/solver_interface.h"
 #include "Solver/Zelmar_PKesto/solver_test_setup.h"
+#include "SystemArrays/solver_arrays.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/run_state.h"
 #include "startup/variable_blocks.h"

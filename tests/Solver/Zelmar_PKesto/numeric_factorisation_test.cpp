@@ -18,8 +18,8 @@
 #include "Solver/Zelmar_PKesto/shared_blocks.h"
 #include "Solver/Zelmar_PKesto/solver_frame.h"
 #include "Solver/Zelmar_PKesto/solver_layout.h"
-#include "Solver/Zelmar_PKesto/symbolic_analysis.h"
 #include "Solver/Zelmar_PKesto/supernode_kernels.h"
+#include "Solver/Zelmar_PKesto/symbolic_analysis.h"
 #include "datamanagement/fortran_format.h"
 #include "support/stop_capture.h"
 

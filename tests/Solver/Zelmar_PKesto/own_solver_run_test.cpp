@@ -8,16 +8,16 @@
 
 #include "Dafeld/data_fields.h"
 #include "Solver/Zelmar_PKesto/fe_systems.h"
-#include "SystemArrays/solver_arrays.h"
 #include "Solver/Zelmar_PKesto/solver_frame.h"
 #include "Solver/Zelmar_PKesto/solver_layout.h"
+#include "Solver/Zelmar_PKesto/solver_test_setup.h"
 #include "Solver/Zelmar_PKesto/symbolic_analysis.h"
+#include "SystemArrays/solver_arrays.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/typed_pools.h"
 #include "startup/variable_blocks.h"
 #include "support/run_binary.h"
-#include "Solver/Zelmar_PKesto/solver_test_setup.h"
 
 using namespace kovran;
 namespace iw = kovran::lk::iw;

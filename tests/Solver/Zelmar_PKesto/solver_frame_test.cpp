@@ -13,18 +13,18 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
-#include "SystemArrays/solver_arrays.h"
 #include "Solver/Zelmar_PKesto/solver_layout.h"
+#include "Solver/Zelmar_PKesto/solver_test_setup.h"
+#include "SystemArrays/solver_arrays.h"
 #include "SystemArrays/solver_memory.h"
 #include "datamanagement/dms_area.h"
-#include "datamanagement/record_io.h"
-#include "datamanagement/typed_pools.h"
 #include "datamanagement/fortran_format.h"
+#include "datamanagement/record_io.h"
 #include "datamanagement/startup_variables.h"
+#include "datamanagement/typed_pools.h"
 #include "startup/variable_blocks.h"
 #include "support/run_binary.h"
 #include "support/stop_capture.h"
-#include "Solver/Zelmar_PKesto/solver_test_setup.h"
 
 using namespace kovran;
 namespace iw = kovran::lk::iw;

@@ -1,0 +1,18 @@
+// Handles on the variables of block ZUSTAND (datamanagement/variable_tables.h).
+// Values live in the variable store; a handle is only its word.
+#pragma once
+
+#include "datamanagement/named_variable.h"
+#include "datamanagement/variable_tables.h"
+
+namespace kovran::var {
+
+inline constexpr IntVar LAHRST = vars::intVar("ZUSTAND:LAHRST");
+inline constexpr IntVar LAHITS = vars::intVar("ZUSTAND:LAHITS");
+inline constexpr IntVar LAHITK = vars::intVar("ZUSTAND:LAHITK");
+inline constexpr IntVar LAHITB = vars::intVar("ZUSTAND:LAHITB");
+inline constexpr RealVar DZEIT0 = vars::realVar("ZUSTAND:DZEIT0");
+inline constexpr LogVar DTAUFW = vars::logVar("ZUSTAND:DTAUFW");
+inline constexpr LogVar LMULER = vars::logVar("ZUSTAND:LMULER");
+
+}  // namespace kovran::var
