@@ -15,6 +15,7 @@
 #include "Dafeld/data_fields.h"
 #include "Input/materials/material_library.h"
 #include "Input/materials/material_store.h"
+#include "Model/element_group.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_tables.h"
@@ -60,12 +61,13 @@ void freshDataBase() {
 
 // Element group 1 of type ETYP and model MTYP, calibration 1 named FUZZ.
 void oneGroup(int32_t etyp, int32_t mtyp) {
-  mat::GRPINF(1, 1) = etyp;
-  mat::GRPINF(1, 2) = mtyp;
-  mat::GRPINF(1, 3) = 1;
-  mat::GRPINF(1, 4) = 1;
-  mat::GRPINF(1, 5) = 1;
-  mat::TYPINF(1, 1) = 1;
+  const ElementGroup g(1);
+  g.set(GroupInfo::Type, etyp);
+  g.set(GroupInfo::Model, mtyp);
+  g.set(GroupInfo::MaterialSet, 1);
+  g.set(GroupInfo::MaterialClass, 1);
+  g.set(GroupInfo::ParameterStart, 1);
+  g.set(GroupCol::FirstElement, 1);
   vars::intVar("NAKBLK") = 1;
   vars::intVar("NAKEL") = 1;
   intField(ifld::TrimI4)(1) = mtyp;
