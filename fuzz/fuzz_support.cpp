@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 namespace kovran::fuzz {
 
@@ -46,6 +48,21 @@ void finding(const char* what) {
   std::fprintf(stderr, "fuzz finding: %s\n", what);
   std::fflush(stderr);
   __builtin_trap();
+}
+
+const std::string& runDirectory(const char* tag, std::initializer_list<const char*> subdirs) {
+  static const std::string dir = [&] {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string d = std::string(tmp && *tmp ? tmp : "/tmp") + "/kovran_fuzz_" + tag + "_" + std::to_string(::getpid());
+    std::filesystem::create_directories(d);
+    for (const char* sub : subdirs) std::filesystem::create_directories(d + "/" + sub);
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(dir, ec);
+    });
+    return d;
+  }();
+  return dir;
 }
 
 }  // namespace kovran::fuzz

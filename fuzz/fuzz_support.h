@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "datamanagement/record_io.h"
@@ -17,6 +18,10 @@ bool openInput(int unit, const uint8_t* data, size_t size, rio::Form form = rio:
 
 // The message file (unit 7) on /dev/null and standard output quiet, once per process.
 void quietOutput();
+
+// This process's own run directory $TMPDIR/kovran_fuzz_<TAG>_<pid> with the sub-folders
+// SUBDIRS, made at the first call and removed at exit.
+const std::string& runDirectory(const char* tag, std::initializer_list<const char*> subdirs);
 
 // Ends the process through a trap: a finding of the target (libFuzzer saves the input).
 [[noreturn]] void finding(const char* what);

@@ -23,19 +23,7 @@ using namespace kovran;
 
 namespace {
 
-const std::string& runDirectory() {
-  static const std::string dir = [] {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string d = std::string(tmp && *tmp ? tmp : "/tmp") + "/kovran_fuzz_job_" + std::to_string(::getpid());
-    std::filesystem::create_directories(d + "/matlib");
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(runDirectory(), ec);
-    });
-    return d;
-  }();
-  return dir;
-}
+const std::string& runDirectory() { return fuzz::runDirectory("job", {"matlib"}); }
 
 bool writeFile(const std::string& path, std::string_view text) {
   FILE* f = std::fopen(path.c_str(), "wb");

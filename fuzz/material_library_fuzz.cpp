@@ -27,20 +27,7 @@ using namespace kovran;
 
 namespace {
 
-const std::string& runDirectory() {
-  static const std::string dir = [] {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string d = std::string(tmp && *tmp ? tmp : "/tmp") + "/kovran_fuzz_mat_" + std::to_string(::getpid());
-    std::filesystem::create_directories(d + "/mat");
-    std::filesystem::create_directories(d + "/job.erg");
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(runDirectory(), ec);
-    });
-    return d;
-  }();
-  return dir;
-}
+const std::string& runDirectory() { return fuzz::runDirectory("mat", {"mat", "job.erg"}); }
 
 // A data base with arrays and data fields, the message file and the listing quiet.
 void freshDataBase() {

@@ -73,6 +73,24 @@ fs::path fixtureDir(const std::string& name) { return fs::path(KOVRAN_SOURCE_DIR
 namespace {
 fs::path outFileOf(const fs::path& dir) { return dir.parent_path() / (dir.filename().string() + ".stdout"); }
 fs::path errFileOf(const fs::path& dir) { return dir.parent_path() / (dir.filename().string() + ".stderr"); }
+
+// In the child: the environment changes (an empty value unsets), then the binary.
+[[noreturn]] void execKovran(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
+  for (auto& [k, v] : env) {
+    if (v.empty())
+      unsetenv(k.c_str());
+    else
+      setenv(k.c_str(), v.c_str(), 1);
+  }
+  std::vector<char*> argv;
+  std::string bin = KOVRAN_BINARY;
+  argv.push_back(bin.data());
+  std::vector<std::string> copy = args;
+  for (auto& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  execv(bin.c_str(), argv.data());
+  _exit(127);
+}
 }  // namespace
 
 pid_t startKovran(const fs::path& dir, const std::vector<std::string>& args,
@@ -87,20 +105,7 @@ pid_t startKovran(const fs::path& dir, const std::vector<std::string>& args,
     if (o < 0 || e < 0) _exit(127);
     dup2(o, 1);
     dup2(e, 2);
-    for (auto& [k, v] : env) {
-      if (v.empty())
-        unsetenv(k.c_str());
-      else
-        setenv(k.c_str(), v.c_str(), 1);
-    }
-    std::vector<char*> argv;
-    std::string bin = KOVRAN_BINARY;
-    argv.push_back(bin.data());
-    std::vector<std::string> copy = args;
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(bin.c_str(), argv.data());
-    _exit(127);
+    execKovran(args, env);
   }
   return pid;
 }
@@ -120,47 +125,27 @@ RunResult finishKovran(pid_t pid, const fs::path& dir) {
 RunResult runKovran(const fs::path& dir, const std::vector<std::string>& args,
                     const std::map<std::string, std::string>& env, long long fileSizeLimit) {
   if (fileSizeLimit < 0) return finishKovran(startKovran(dir, args, env), dir);
-  fs::path outFile = outFileOf(dir), errFile = errFileOf(dir);
   // Under a file-size limit the standard streams go through pipes: the limit is for
   // the run's own files.
-  const bool piped = fileSizeLimit >= 0;
   int pipes[2][2] = {{-1, -1}, {-1, -1}};
-  if (piped && (pipe(pipes[0]) != 0 || pipe(pipes[1]) != 0)) throw std::runtime_error("pipe failed");
+  if (pipe(pipes[0]) != 0 || pipe(pipes[1]) != 0) throw std::runtime_error("pipe failed");
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(127);
-    int o = piped ? pipes[0][1] : ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int e = piped ? pipes[1][1] : ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (o < 0 || e < 0) _exit(127);
-    dup2(o, 1);
-    dup2(e, 2);
-    if (piped) {
-      for (auto& p : pipes) {
-        ::close(p[0]);
-        ::close(p[1]);
-      }
-      signal(SIGXFSZ, SIG_IGN);
-      rlimit lim{(rlim_t)fileSizeLimit, (rlim_t)fileSizeLimit};
-      if (setrlimit(RLIMIT_FSIZE, &lim) != 0) _exit(127);
+    dup2(pipes[0][1], 1);
+    dup2(pipes[1][1], 2);
+    for (auto& p : pipes) {
+      ::close(p[0]);
+      ::close(p[1]);
     }
-    for (auto& [k, v] : env) {
-      if (v.empty())
-        unsetenv(k.c_str());
-      else
-        setenv(k.c_str(), v.c_str(), 1);
-    }
-    std::vector<char*> argv;
-    std::string bin = KOVRAN_BINARY;
-    argv.push_back(bin.data());
-    std::vector<std::string> copy = args;
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(bin.c_str(), argv.data());
-    _exit(127);
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit lim{(rlim_t)fileSizeLimit, (rlim_t)fileSizeLimit};
+    if (setrlimit(RLIMIT_FSIZE, &lim) != 0) _exit(127);
+    execKovran(args, env);
   }
   RunResult r;
-  if (piped) {
+  {
     ::close(pipes[0][1]);
     ::close(pipes[1][1]);
     pollfd fds[2] = {{pipes[0][0], POLLIN, 0}, {pipes[1][0], POLLIN, 0}};
@@ -188,12 +173,6 @@ RunResult runKovran(const fs::path& dir, const std::vector<std::string>& args,
   int ws = 0;
   waitpid(pid, &ws, 0);
   r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
-  if (!piped) {
-    r.out = slurp(outFile);
-    r.err = slurp(errFile);
-    fs::remove(outFile);
-    fs::remove(errFile);
-  }
   return r;
 }
 
