@@ -11,6 +11,7 @@
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/record_io.h"
+#include "datamanagement/text_helpers.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/elemtyp.h"
 #include "datamanagement/variables/kontakt.h"
@@ -23,11 +24,6 @@ namespace {
 
 using mesh::Vec;
 using mesh::point;
-
-std::string padded(std::string s, size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "datamanagement/record_io.h"
 #include "datamanagement/run_utilities.h"
 #include "datamanagement/stop_routine.h"
+#include "datamanagement/text_helpers.h"
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_store.h"
 
@@ -83,11 +84,6 @@ void unitLine(int unit, std::string_view line) {
 
 void listLine(int unit, std::string_view s) { unitLine(unit, std::string(" ").append(s)); }
 
-std::string padTo(std::string s, size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
-
 // Length of s up to its first blank.
 size_t lenToBlank(std::string_view s) {
   size_t p = s.find(' ');
@@ -112,7 +108,7 @@ double cpuNow() { return CPUSEK(); }
 void traceLine(int depth, std::string_view mid, std::string_view name, int len) {
   if (depth > Dms::word(hdr::LEVEL)) return;
   std::string body = "LEVEL=" + fmt::I(depth, 2) + std::string(mid) + std::string(name);
-  body = padTo(body, (size_t)(19 + len));
+  body = padded(body, (size_t)(19 + len));
   int indent = std::min(2 * (depth - 1), kMaxIndent);
   msgLine(std::string((size_t)std::max(indent, 0), ' ') + body);
 }
@@ -283,7 +279,7 @@ void TRCTIM(std::string_view name) {
       return;
     }
     Watched w;
-    w.name = padTo(std::string(s.substr(0, kPatternLen)), kPatternLen);
+    w.name = padded(std::string(s.substr(0, kPatternLen)), kPatternLen);
     g_watched.push_back(w);
     return;
   }
@@ -295,7 +291,7 @@ void TRCTIM(std::string_view name) {
     unitLine(trc, "     NAME         TIME");
     for (const Watched& w : g_watched) {
       size_t len = std::max<size_t>(6, lenToBlank(w.name));
-      unitLine(trc, "   " + padTo(w.name, len) + "    " + fmt::F(w.total, 12, 3));
+      unitLine(trc, "   " + padded(w.name, len) + "    " + fmt::F(w.total, 12, 3));
     }
     return;
   }
@@ -313,7 +309,7 @@ void TRCTIM(std::string_view name) {
     }
     return;
   }
-  std::string key = padTo(std::string(name.substr(0, std::min<size_t>(name.size(), kPatternLen))), kPatternLen);
+  std::string key = padded(std::string(name.substr(0, std::min<size_t>(name.size(), kPatternLen))), kPatternLen);
   for (size_t i = 0; i < g_watched.size(); ++i) {
     if (g_watched[i].name == key) {
       g_watchStack.push_back((int)i);

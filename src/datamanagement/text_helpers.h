@@ -19,6 +19,11 @@ void CHRCPY(int32_t n, char* str, size_t len, void* words);
 // STR as a std::string of its current length (N <= 0 overwrites it in place).
 inline void CHRCPY(int32_t n, std::string& str, void* words) { CHRCPY(n, str.data(), str.size(), words); }
 void BLKFIL(int64_t n, void* buf);
+// S cut or padded with blanks to N characters.
+inline std::string padded(std::string s, size_t n) {
+  s.resize(n, ' ');
+  return s;
+}
 int32_t LENSTR(std::string_view str);
 
 }  // namespace kovran

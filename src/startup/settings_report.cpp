@@ -8,6 +8,7 @@
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/run_utilities.h"
+#include "datamanagement/text_helpers.h"
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_store.h"
 #include "datamanagement/variables/globals.h"
@@ -26,11 +27,6 @@ namespace {
 
 std::string rtrim(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
-  return s;
-}
-
-std::string padded(std::string s, size_t n) {
-  s.resize(n, ' ');
   return s;
 }
 

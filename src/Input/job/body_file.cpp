@@ -19,6 +19,7 @@
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
+#include "datamanagement/text_helpers.h"
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/elemtyp.h"
@@ -97,11 +98,6 @@ const arrays::TextArray& nameTable(int32_t category) {
 std::string upperCase(std::string s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return s;
-}
-
-std::string cut(std::string s, size_t n) {
-  s.resize(n, ' ');
   return s;
 }
 
@@ -203,18 +199,18 @@ void RSETNAM(int32_t first, int32_t maxSets, int32_t length, int32_t& count, std
   int32_t c = first;
   while (c <= kCardColumns && line[size_t(c - 1)] == ' ') ++c;
   if (c > kCardColumns) EINFEH(28, "RSETNAM", " ");
-  name = cut(line.substr(size_t(c - 1)), 64);
+  name = padded(line.substr(size_t(c - 1)), 64);
   const size_t blank = name.find(' ');
   if (blank != std::string::npos && int32_t(blank) > length) EINFEH(29, "RSETNAM", name);
   if (blank == std::string::npos && int32_t(line.size()) - (c - 1) > length) EINFEH(29, "RSETNAM", name);
   const arrays::TextArray& table = nameTable(category);
-  const std::string key = upperCase(cut(name, size_t(length)));
+  const std::string key = upperCase(padded(name, size_t(length)));
   for (int32_t s = 1; s <= count; ++s) {
-    const std::string old = upperCase(cut(table.get(s), size_t(length)));
-    if (old == key) table.set(s, cut("#" + old, size_t(length)));
+    const std::string old = upperCase(padded(table.get(s), size_t(length)));
+    if (old == key) table.set(s, padded("#" + old, size_t(length)));
   }
   if (++count > maxSets) EINFEH(31, "RSETNAM", i8(maxSets));
-  table.set(count, cut(name, size_t(length)));
+  table.set(count, padded(name, size_t(length)));
 }
 
 void RNODKEY(int32_t& nodes, int32_t& form, int32_t kind, int32_t set) {
@@ -363,7 +359,7 @@ void RINZDEF(int32_t elements, int32_t elementsSoFar, int32_t nodesSoFar, int32_
     for (int32_t k = 1; k <= m; ++k)
       if (local[k - 1] < 1 || local[k - 1] > nodes) {
         std::string body = nameTable(1).get(set);
-        FEHMLD(16, "RINZDEF", i8(j) + cut(body, 72));
+        FEHMLD(16, "RINZDEF", i8(j) + padded(body, 72));
       }
     type(elementsSoFar + j) = code;
     for (int32_t k = 1; k <= m; ++k) conn(elementsSoFar + j, k) = local[k - 1] + nodesSoFar;

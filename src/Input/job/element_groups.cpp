@@ -16,6 +16,7 @@
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/record_io.h"
+#include "datamanagement/text_helpers.h"
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/elemtyp.h"
@@ -41,11 +42,6 @@ constexpr arrays::IntArray TYPSTD{arrays::arrayAt("ELEMTYP:TYPSTD")};
 std::string text() { return std::string(cardState().text()); }
 std::string card() { return std::string(cardState().card()); }
 bool startsWith(std::string_view s, std::string_view key) { return s.substr(0, key.size()) == key; }
-
-std::string padded(std::string s, size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
 
 // A value line: label, ": " in column 58, the count in eight columns behind five blanks.
 void countLine(int32_t unit, std::string_view label, int64_t n) {

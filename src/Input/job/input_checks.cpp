@@ -18,6 +18,7 @@
 #include "datamanagement/numeric_helpers.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
+#include "datamanagement/text_helpers.h"
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/elemtyp.h"
@@ -36,11 +37,6 @@ namespace {
 
 constexpr arrays::IntArray TYPNOD{arrays::arrayAt("ELEMTYP:TYPNOD")};
 constexpr arrays::IntArray TYPSTD{arrays::arrayAt("ELEMTYP:TYPSTD")};
-
-std::string padded(std::string s, size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
 
 int32_t nodesOf(int32_t type) { return type >= 1 && type <= MXELTY.get() ? TYPNOD(type) : 0; }
 

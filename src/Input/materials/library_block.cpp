@@ -8,6 +8,7 @@
 #include "Input/materials/material_name.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
+#include "datamanagement/text_helpers.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/elemtyp.h"
 #include "datamanagement/variables/matlib.h"
@@ -44,11 +45,6 @@ std::string firstWord(std::string_view t) {
   if (a == std::string_view::npos) return {};
   const size_t b = t.find(' ', a);
   return std::string(t.substr(a, b == std::string_view::npos ? std::string_view::npos : b - a));
-}
-
-std::string padded(std::string s, size_t n) {
-  s.resize(n, ' ');
-  return s;
 }
 
 }  // namespace
