@@ -227,7 +227,8 @@ bool compareOne(const std::string& name, const std::string& blessed, const std::
     a = *ga;
   }
   if (!isText(b) || !isText(a)) {
-    if (a == b) return true;
+    // Dates stand in binary files too (the result header): masked the same way.
+    if (a == b || maskText(a, c.compare.masks) == maskText(b, c.compare.masks)) return true;
     report += name + ": binary contents differ (" + std::to_string(a.size()) + " bytes, blessed " +
               std::to_string(b.size()) + ")\n";
     return false;
