@@ -30,7 +30,7 @@ int famIndex(FieldFamily f) { return int(f); }
 // Entry type of field n: "LOG", "INT", "DBL".
 const char* typeOf(FieldFamily f, int32_t n) {
   switch (f) {
-    case FieldFamily::Logical: return "LOG";
+    case FieldFamily::Boolean: return "LOG";
     case FieldFamily::Integer: return "INT";
     case FieldFamily::Real: return "DBL";
     default: return temporaryIsReal(n) ? "DBL" : "INT";
@@ -39,7 +39,7 @@ const char* typeOf(FieldFamily f, int32_t n) {
 // Array type letter of the pool definition.
 const char* letterOf(FieldFamily f, int32_t n) {
   switch (f) {
-    case FieldFamily::Logical: return "L";
+    case FieldFamily::Boolean: return "L";
     case FieldFamily::Integer: return "I";
     case FieldFamily::Real: return "R";
     default: return temporaryIsReal(n) ? "R" : "I";
@@ -245,7 +245,7 @@ void fieldOutOfRange(FieldFamily f, int32_t n, int64_t i, int64_t size) {
 
 std::string fieldEntryName(int32_t n, std::string_view type) { return fmt::I(n, 4) + " " + std::string(type); }
 
-void LDAFL(int32_t kennu, int32_t numf, int32_t n1, int32_t n2) { define(FieldFamily::Logical, "LDAFL", kennu, numf, n1, n2); }
+void LDAFL(int32_t kennu, int32_t numf, int32_t n1, int32_t n2) { define(FieldFamily::Boolean, "LDAFL", kennu, numf, n1, n2); }
 void IDAFL(int32_t kennu, int32_t numf, int32_t n1, int32_t n2) { define(FieldFamily::Integer, "IDAFL", kennu, numf, n1, n2); }
 void RDAFL(int32_t kennu, int32_t numf, int32_t n1, int32_t n2) { define(FieldFamily::Real, "RDAFL", kennu, numf, n1, n2); }
 void TDAFL(int32_t kennu, int32_t numf, int32_t n1, int32_t n2) { define(FieldFamily::Temporary, "TDAFL", kennu, numf, n1, n2); }
@@ -316,7 +316,7 @@ void DAFINI() {
   solverArrayClear();
 }
 
-void LDAINI(int32_t flag) { familyInit(FieldFamily::Logical, flag); }
+void LDAINI(int32_t flag) { familyInit(FieldFamily::Boolean, flag); }
 void IDAINI(int32_t flag) { familyInit(FieldFamily::Integer, flag); }
 void RDAINI(int32_t flag) { familyInit(FieldFamily::Real, flag); }
 
@@ -362,7 +362,7 @@ void DAFSYN(int32_t mode) {
   }
   if (mode != -1) return;
   // The tables came back with the image; the logical and temporary pools did not.
-  for (FieldFamily f : {FieldFamily::Logical, FieldFamily::Temporary}) {
+  for (FieldFamily f : {FieldFamily::Boolean, FieldFamily::Temporary}) {
     DataFieldControl& c = g_control[famIndex(f)];
     for (int32_t n = 1; n <= c.count; ++n) {
       FieldEntry e = fieldEntry(f, n);
@@ -370,7 +370,7 @@ void DAFSYN(int32_t mode) {
       int32_t z = fieldRows(f, n), s = fieldCols(f, n);
       if (z == 1) z = e.rows;
       if (s == 1) s = e.cols;
-      if (f == FieldFamily::Logical)
+      if (f == FieldFamily::Boolean)
         LDAFL(-1, n, z, s);
       else
         TDAFL(-1, n, z, s);
@@ -460,7 +460,7 @@ void setFieldWorkCopyFailure(bool fail) { g_workCopyFails = fail; }
 
 FieldView<int32_t> logicalField(int32_t n) {
   if (n < 1 || n > kLogicalFields) DAFFEH(1, "LDAFL", n);
-  return {FieldFamily::Logical, n};
+  return {FieldFamily::Boolean, n};
 }
 FieldView<int32_t> intField(int32_t n) {
   if (n < 1 || n > kIntegerFields) DAFFEH(1, "IDAFL", n);

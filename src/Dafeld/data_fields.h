@@ -60,7 +60,7 @@ int64_t blockEntry(const DataFieldControl& c);
 int64_t memberEntry(const DataFieldControl& c, int64_t m);
 
 constexpr PoolKind poolOf(FieldFamily f) {
-  return f == FieldFamily::Logical   ? PoolKind::L
+  return f == FieldFamily::Boolean   ? PoolKind::L
          : f == FieldFamily::Integer ? PoolKind::I
          : f == FieldFamily::Real    ? PoolKind::R
                                      : PoolKind::T;

@@ -18,7 +18,7 @@ namespace {
 
 const char* tableName(FieldFamily f) {
   switch (f) {
-    case FieldFamily::Logical: return "IDATLA";
+    case FieldFamily::Boolean: return "IDATLA";
     case FieldFamily::Integer: return "IDATIA";
     case FieldFamily::Real: return "IDATRA";
     default: return "IDATDA";
@@ -27,7 +27,7 @@ const char* tableName(FieldFamily f) {
 
 const char* entryType(FieldFamily f, int32_t n) {
   switch (f) {
-    case FieldFamily::Logical: return "LOG";
+    case FieldFamily::Boolean: return "LOG";
     case FieldFamily::Integer: return "INT";
     case FieldFamily::Real: return "DBL";
     default: return n <= 10 ? "INT" : "DBL";

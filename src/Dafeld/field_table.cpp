@@ -8,15 +8,15 @@ namespace kovran {
 namespace {
 
 const FieldInfo kFields[] = {
-    {FieldFamily::Logical, 1, "FieldL1", "1 x 1 (no definer; re-dimensioned only after a data-base load)", "1", "1", "", "", "", "", "1"},
-    {FieldFamily::Logical, 81, "RezL81", "computed x 1; NAKEL x 1", "computed", "1", "", "0", "GEOKRV, REFELM, REZNOD", "", "31, 32"},
-    {FieldFamily::Logical, 82, "RezL82", "NAKEL x 1; computed x 1", "NAKEL", "1", "", "0", "GEOKRV, REFELM, REZDER, REZREF", "", "31, 32"},
-    {FieldFamily::Logical, 83, "RezL83", "computed x 1", "computed", "1", "", "0", "REZDER", "", "31, 32"},
-    {FieldFamily::Logical, 84, "RezL84", "computed x 1", "computed", "1", "", "0", "GEOCR4", "", "31"},
-    {FieldFamily::Logical, 85, "RezL85", "computed x 1", "computed", "1", "", "0", "GEOCR4", "", "31"},
-    {FieldFamily::Logical, 98, "RezL98", "computed x 1", "computed", "1", "", "0", "REFELM", "", "31"},
-    {FieldFamily::Logical, 99, "RezL99", "computed x 1", "computed", "1", "", "0", "DERELM, GEOKRV, REFELM, REFINV", "", "31, 32"},
-    {FieldFamily::Logical, 100, "RezL100", "computed x 1; 380 x 1", "computed", "1", "", "0", "DERELM, job input", "", "4, 31"},
+    {FieldFamily::Boolean, 1, "FieldL1", "1 x 1 (no definer; re-dimensioned only after a data-base load)", "1", "1", "", "", "", "", "1"},
+    {FieldFamily::Boolean, 81, "RezL81", "computed x 1; NAKEL x 1", "computed", "1", "", "0", "GEOKRV, REFELM, REZNOD", "", "31, 32"},
+    {FieldFamily::Boolean, 82, "RezL82", "NAKEL x 1; computed x 1", "NAKEL", "1", "", "0", "GEOKRV, REFELM, REZDER, REZREF", "", "31, 32"},
+    {FieldFamily::Boolean, 83, "RezL83", "computed x 1", "computed", "1", "", "0", "REZDER", "", "31, 32"},
+    {FieldFamily::Boolean, 84, "RezL84", "computed x 1", "computed", "1", "", "0", "GEOCR4", "", "31"},
+    {FieldFamily::Boolean, 85, "RezL85", "computed x 1", "computed", "1", "", "0", "GEOCR4", "", "31"},
+    {FieldFamily::Boolean, 98, "RezL98", "computed x 1", "computed", "1", "", "0", "REFELM", "", "31"},
+    {FieldFamily::Boolean, 99, "RezL99", "computed x 1", "computed", "1", "", "0", "DERELM, GEOKRV, REFELM, REFINV", "", "31, 32"},
+    {FieldFamily::Boolean, 100, "RezL100", "computed x 1; 380 x 1", "computed", "1", "", "0", "DERELM, job input", "", "4, 31"},
     {FieldFamily::Integer, 1, "ElemNodes", "NAKEL x MXKNEL; NAKEL x current; NEL5 x current; computed x computed", "NAKEL", "MXKNEL", "", "1", "UPDGEO, trimming, job input", "element connectivity: node numbers of each element (NAKEL rows, up to MXKNEL columns); read from the deformable-body geometry", "1, 3, 4, 6, 7, 8, 9, 10, 13, 14, 15, 16, 29, 31, 32, 33"},
     {FieldFamily::Integer, 2, "ElemTypeCode", "NAKEL x 1; NEL5 x 1; computed x 1", "NAKEL", "1", "", "1", "UPDGEO, trimming, job input", "element type code of each element (values = the ELEMTYP type-code variables, e.g. 2 and 5 set AXISYM/PLANE)", "3, 4, 8, 10, 13, 14, 15, 16, 31, 32, 33, 34"},
     {FieldFamily::Integer, 3, "PresElemNodes", "NAKDE x 6 (when MOOLIT); computed x current; NAKDE x MXKNDE; computed x 6", "NAKDE", "6", "MOOLIT", "1", "AKCUTG, AKTDRU, job input", "pressure-load element table (NAKDE rows: node numbers of each pressure element, MXKNDE columns, up to 6 when read from the pressure-load geometry file)", "4, 9, 32, 33"},
@@ -254,7 +254,7 @@ Range rangeOf(FieldFamily f) {
 }  // namespace
 
 std::span<const FieldInfo> fieldTable(FieldFamily f) {
-  static const Range ranges[kFieldFamilies] = {rangeOf(FieldFamily::Logical), rangeOf(FieldFamily::Integer),
+  static const Range ranges[kFieldFamilies] = {rangeOf(FieldFamily::Boolean), rangeOf(FieldFamily::Integer),
                                                rangeOf(FieldFamily::Real), rangeOf(FieldFamily::Temporary)};
   const Range& r = ranges[int(f)];
   return {kFields + r.first, r.count};

@@ -16,14 +16,14 @@
 
 namespace kovran {
 
-enum class FieldFamily : int { Logical = 0, Integer = 1, Real = 2, Temporary = 3 };
+enum class FieldFamily : int { Boolean = 0, Integer = 1, Real = 2, Temporary = 3 };
 constexpr int kFieldFamilies = 4;
 
 // Fields per family: logical, integer, real, temporary; scratch fields per type.
 constexpr int32_t kLogicalFields = 100, kIntegerFields = 220, kRealFields = 200,
                   kTemporaryFields = 20, kScratchFields = 10;
 constexpr int32_t fieldCount(FieldFamily f) {
-  return f == FieldFamily::Logical   ? kLogicalFields
+  return f == FieldFamily::Boolean   ? kLogicalFields
          : f == FieldFamily::Integer ? kIntegerFields
          : f == FieldFamily::Real    ? kRealFields
                                      : kTemporaryFields;

@@ -82,7 +82,7 @@ TEST_F(Fields, SetUpLeavesEveryFieldReleasedWithItsIdentifier) {
     }
   }
   // The tables are the DAFELD arrays at their fixed words.
-  EXPECT_EQ(&fieldIdent(FieldFamily::Logical, 1), &Dms::word(76421));
+  EXPECT_EQ(&fieldIdent(FieldFamily::Boolean, 1), &Dms::word(76421));
   EXPECT_EQ(&fieldStart(FieldFamily::Integer, 220), &Dms::word(77061 + 219));
   EXPECT_EQ(&fieldCols(FieldFamily::Temporary, 20), &Dms::word(78621 + 19));
   // Entries named by number and type, real temporaries 8-byte aligned in their words.
@@ -306,12 +306,12 @@ TEST_F(Fields, ResetAfterADataBaseLoad) {
   EXPECT_EQ(realField(174)(1), 174.0);
 
   // The logical pool came back 1 x 1: DAFSYN(-1) defines it again from the tables.
-  fieldRows(FieldFamily::Logical, 4) = 6;
-  fieldCols(FieldFamily::Logical, 4) = 2;
+  fieldRows(FieldFamily::Boolean, 4) = 6;
+  fieldCols(FieldFamily::Boolean, 4) = 2;
   fieldRows(FieldFamily::Temporary, 13) = 9;
   DAFSYN(-1);
-  EXPECT_EQ(fieldEntry(FieldFamily::Logical, 4).rows, 6);
-  EXPECT_EQ(fieldEntry(FieldFamily::Logical, 4).cols, 2);
+  EXPECT_EQ(fieldEntry(FieldFamily::Boolean, 4).rows, 6);
+  EXPECT_EQ(fieldEntry(FieldFamily::Boolean, 4).cols, 2);
   EXPECT_EQ(fieldEntry(FieldFamily::Temporary, 13).rows, 9);
   expectTablesMatchEntries();
 }

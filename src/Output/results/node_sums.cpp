@@ -435,8 +435,8 @@ void NODSUM() {
     out.push_back(timeLine(" VERBLEIBENDE PROZESSZEIT NACH INKR.", rest, " (  0.000000%) (  0.000000%)"));
   }
   out.push_back("");
-  auto counts = [&](const char* text, size_t column, int w, int32_t n, int32_t all) {
-    return col(text, column) + fmt::I(inki, w) + " :" + fmt::I(n, 4) + " /" + fmt::I(all, 8);
+  auto counts = [&](const char* text, size_t column, int width, int32_t n, int32_t all) {
+    return col(text, column) + fmt::I(inki, width) + " :" + fmt::I(n, 4) + " /" + fmt::I(all, 8);
   };
   auto repeat = [&](const char* first, int32_t n) {
     out.push_back(first);

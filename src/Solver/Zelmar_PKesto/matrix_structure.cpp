@@ -92,6 +92,7 @@ int64_t rowLengths(int32_t nakkn, bool symmetric) {
 
 int64_t GPRED1(int32_t nakkn) {
   auto sx = smemInts(smem::SXADJ);
+  if (nakkn < 0 || size_t(nakkn) >= sx.size()) errorStop(79, "GPRED1", "");
   int32_t* adj = ints(ifld::FieldI23);
   const int32_t total = sx[nakkn] - 1;
   int64_t lower = 0;

@@ -68,7 +68,7 @@ class StabSetup : public ::testing::Test {
 }  // namespace
 
 TEST_F(StabSetup, FlatPairGivesOneActiveElementAndPrintsNothing) {
-  load({{{1, 2, 3}, {2, 4, 3}}, kSquare});
+  load({{{1, 2, 3}, {2, 4, 3}}, kSquare, {}});
   INTSTA();
   ASSERT_EQ(vars::intVar("NSTAEL").get(), 1);
   EXPECT_EQ(vars::intVar("NSTDEG").get(), 0);
@@ -81,7 +81,7 @@ TEST_F(StabSetup, FlatPairGivesOneActiveElementAndPrintsNothing) {
 
 TEST_F(StabSetup, FoldedPairSitsInTheLastRowAndIsCounted) {
   // Element 2 lies folded onto element 1; element 3 is the flat neighbour.
-  load({{{1, 2, 3}, {2, 5, 3}, {2, 4, 3}}, kSquare});
+  load({{{1, 2, 3}, {2, 5, 3}, {2, 4, 3}}, kSquare, {}});
   INTSTA();
   ASSERT_EQ(vars::intVar("NSTAEL").get(), 3);
   EXPECT_EQ(vars::intVar("NSTDEG").get(), 1);
@@ -109,7 +109,7 @@ TEST_F(StabSetup, NoElementAcrossANodeOrAnotherElementType) {
 
 TEST_F(StabSetup, TiedEdgeNodesAreFoundThroughTheirRepresentatives) {
   // Nodes 4 and 5 lie on 2 and 3 and are tied to them; the row with third entry 1 is no tie.
-  load({{{1, 2, 3}, {4, 5, 6}}, {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0}});
+  load({{{1, 2, 3}, {4, 5, 6}}, {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0}, {}});
   vars::intVar("NVERBE").set(3);
   IDAFL(0, ifld::FieldI112, 3, 4);
   auto t = intField(ifld::FieldI112);
@@ -126,13 +126,13 @@ TEST_F(StabSetup, TiedEdgeNodesAreFoundThroughTheirRepresentatives) {
 }
 
 TEST_F(StabSetup, SingleElementAndNonMembraneMeshesAreLeftAlone) {
-  load({{{1, 2, 3}}, kSquare});
+  load({{{1, 2, 3}}, kSquare, {}});
   IDAFL(0, ifld::StabElemNodes, 2, 4);
   vars::intVar("NSTAEL").set(2);
   INTSTA();
   EXPECT_EQ(vars::intVar("NSTAEL").get(), 0);
   EXPECT_EQ(intField(ifld::StabElemNodes).rows(), 2);
-  load({{{1, 2, 3}, {2, 4, 3}}, kSquare});
+  load({{{1, 2, 3}, {2, 4, 3}}, kSquare, {}});
   vars::intVar("ELEMTYP:MEMBRN").set(0);
   vars::intVar("NSTAEL").set(5);
   INTSTA();
