@@ -36,12 +36,18 @@ constexpr auto rlx = std::memory_order_relaxed;
 // waits only for earlier ones, so the earliest unfinished step can always go on.
 void pivotTask(BlockSlot& b, const PivotTask& w, double* t) {
   const int32_t p = w.seq;
-  // Units of the rows lo..hi - 1 done with panel p - 1 (false: a bad pivot stopped the job).
+  // A bad pivot in panel f skips the steps of panels f and later; the earlier panels'
+  // steps still end, so their columns are those of the sequential factor.
+  auto skipped = [&] {
+    const int32_t f = b.failed.load(acq);
+    return f != 0 && f <= p;
+  };
+  // Units of the rows lo..hi - 1 done with panel p - 1 (false: the step is skipped).
   auto ready = [&](int64_t lo, int64_t hi) {
     Backoff wait;
     for (int64_t u = lo / b.unit; u * b.unit < hi; ++u)
       while (b.progress[u].load(acq) < p - 1) {
-        if (b.failed.load(acq) != 0) return false;
+        if (skipped()) return false;
         wait.pause();
       }
     return true;
@@ -52,7 +58,7 @@ void pivotTask(BlockSlot& b, const PivotTask& w, double* t) {
   if (w.triangle) {
     lkpnup(b.n, w.j0, w.j1, b.wfront, b.tab, b.d, t, rect, top);
     if (lkpntr(b.n, w.j0, w.j1, b.wfront, b.tab, b.d, t) < 0) {
-      b.failed.store(1, rel);
+      b.failed.store(p, rel);
       return;
     }
     b.tdone.store(p, rel);
@@ -62,7 +68,7 @@ void pivotTask(BlockSlot& b, const PivotTask& w, double* t) {
   lkpnup(b.n, w.j0, w.j1, b.wfront, b.tab, b.d, t, w.pa, w.pb);
   Backoff wait;
   while (b.tdone.load(acq) < p) {
-    if (b.failed.load(acq) != 0) return;
+    if (skipped()) return;
     wait.pause();
   }
   lkpnsc(b.n, w.j0, w.j1, b.wfront, b.tab, b.d, t, w.pa, w.pb);

@@ -63,7 +63,7 @@ struct alignas(64) BlockSlot {
   std::atomic<int32_t>* progress = nullptr;
   int64_t unit = 0;
   alignas(64) std::atomic<int32_t> tdone{0};
-  std::atomic<int32_t> failed{0};  // a triangle met a bad pivot: later steps are skipped
+  std::atomic<int32_t> failed{0};  // the panel whose triangle met a bad pivot (0: none)
   double* wfront = nullptr;
   const double* front = nullptr;
   const int64_t* tab = nullptr;
