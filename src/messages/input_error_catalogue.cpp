@@ -1,4 +1,4 @@
-// Input error catalogue: EINFEH with its 251 messages.
+// Input error catalogue: EINFEH with its 253 messages.
 #include "messages/input_error_catalogue.h"
 
 #include <algorithm>
@@ -273,6 +273,8 @@ const Message kMessages[kInputErrorCount] = {
     /* 249 */ {{" Negative volume encountered for Tetra4 Element." " Please check Element Connectivities."}},
     /* 250 */ {{" Negative volume encountered for Tetra10 Element." " Please check Element Connectivities."}},
     /* 251 */ {{" Negative volume encountered for Hexa20 Element." " Please check Element Connectivities."}},
+    /* 252 */ {{" The time step is not a finite number of a plausible size.", " ---> DZEIT = " "\0011:0\002"}},
+    /* 253 */ {{" A prescribed value is not a finite number of a plausible size.", " ---> " "\0011:0\002"}},
 
 };
 

@@ -66,7 +66,8 @@ TEST_F(Einfeh, MessagesCutTheirPiecesFromText) {
       {188, "ignored", ""},
       {251, "", " Negative volume encountered for Hexa20 Element. Please check Element Connectivities.\n"},
       {0, "x", " ERROR NUMBER           0 NOT DEFINED\n"},
-      {252, "x", " ERROR NUMBER         252 NOT DEFINED\n"},
+      {252, "  1.000000E+300", " The time step is not a finite number of a plausible size.\n ---> DZEIT =   1.000000E+300\n"},
+      {254, "x", " ERROR NUMBER         254 NOT DEFINED\n"},
   };
   for (const Case& c : cases) {
     rio::close(kMsg);

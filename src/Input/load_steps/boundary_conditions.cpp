@@ -83,7 +83,7 @@ void RANDB1(int32_t unit, int32_t ngr) {
       }
     }
 
-    readPositionValues(unit, k, code, v);
+    readPositionValues(unit, k, code, v, "RANDB1");
 
     for (int32_t listed : nodes) {
       const int32_t n = map(listed);

@@ -2,6 +2,7 @@
 #include "Input/load_steps/list_cards.h"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 
 #include "Input/job/integer_lists.h"
@@ -10,6 +11,7 @@
 #include "Input/load_steps/echo_lines.h"
 #include "datamanagement/fortran_format.h"
 #include "messages/card_reader.h"
+#include "messages/input_error_catalogue.h"
 
 namespace kovran::load_steps {
 
@@ -90,11 +92,13 @@ PatternCard readPatternCard(std::string_view descriptor) {
   return {std::move(text), end};
 }
 
-void readPositionValues(int32_t unit, int k, const int code[], double value[]) {
+void readPositionValues(int32_t unit, int k, const int code[], double value[], std::string_view routine) {
   LININT(valueDescriptor(k));
   for (int i = 1; i <= k; ++i) {
     if (code[i] == 1) {
       value[i] = REAFLD(i, 0.0);
+      if (!std::isfinite(value[i]) || std::abs(value[i]) > kLargestInputValue)
+        EINFEH(253, routine, fmt::PE(value[i], 14, 6));
       echo(unit, " " + fmt::I(i, 10) + std::string(18, ' ') + fmt::PE(value[i], 13, 6));
     } else if (code[i] == -1) {
       echo(unit, " " + fmt::I(i, 10) + std::string(16, ' ') + "WURDE GELOESCHT");

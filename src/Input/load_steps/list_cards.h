@@ -42,13 +42,17 @@ std::string valueDescriptor(int k);
 //                       text and where the pattern ends (the first blank); the letters
 //                       are the caller's
 //   readPositionValues  the value card of positions 1..K: a position of code 1 gets its
-//                       value and one echo line, one of code -1 the line "WURDE GELOESCHT"
+//                       value and one echo line, one of code -1 the line "WURDE GELOESCHT";
+//                       a value not finite or beyond kLargestInputValue is input error
+//                       253 of ROUTINE
 std::vector<int32_t> readNodeGroup(int32_t unit, int32_t nmax);
 struct PatternCard {
   std::string text;
   size_t end;
 };
 PatternCard readPatternCard(std::string_view descriptor);
-void readPositionValues(int32_t unit, int k, const int code[], double value[]);
+// Beyond this a time step or prescribed value is no forming process's.
+constexpr double kLargestInputValue = 1e30;
+void readPositionValues(int32_t unit, int k, const int code[], double value[], std::string_view routine);
 
 }  // namespace kovran::load_steps

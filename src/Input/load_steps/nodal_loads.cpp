@@ -63,7 +63,7 @@ void KNOTL1(int32_t unit, int32_t ngr) {
       }
     }
 
-    readPositionValues(unit, k, marked, v);
+    readPositionValues(unit, k, marked, v, "KNOTL1");
 
     for (int32_t listed : nodes) {
       const int32_t n = map(listed);

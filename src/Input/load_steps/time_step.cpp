@@ -4,6 +4,7 @@
 
 #include "Input/load_steps/block_reader.h"
 #include "Input/load_steps/echo_lines.h"
+#include "Input/load_steps/list_cards.h"
 #include "Input/load_steps/load_step_readers.h"
 #include "datamanagement/array_tables.h"
 #include "datamanagement/fortran_format.h"
@@ -102,6 +103,7 @@ void ZEITSP(int32_t unit) {
   warnTextAfterKeyword("ZEITSP", st.card(), st.card().starts_with(kw.german.substr(0, 8)) ? kw.german : kw.english);
   DZEIT = REAFLD(1, 0.1 * MBDICK.get());
   if (DZEIT.get() < 0.0) EINFEH(166, "ZEITSP", pe(DZEIT.get()));
+  if (!std::isfinite(DZEIT.get()) || DZEIT.get() > kLargestInputValue) EINFEH(252, "ZEITSP", pe(DZEIT.get()));
   if (DZEIT.get() == 0.0) {
     if (NEWSTA.get() == 1) EINFEH(166, "ZEITSP", pe(DZEIT.get()));
     if (std::abs(ZIEZEI.get() - GZEIT.get()) < 1e-6) FEHMLD(58, "ZEITSP", " ");

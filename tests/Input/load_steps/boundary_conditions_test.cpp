@@ -100,6 +100,17 @@ TEST_F(BoundaryConditions, CodeErrors) {
   }
 }
 
+TEST_F(BoundaryConditions, ValuesBeyondAnyProcessAreError253) {
+  for (const char* v : {"1E300", "-2E30"}) {
+    SCOPED_TRACE(v);
+    SetUp();
+    EXPECT_EQ(read(std::string("BOUNDARY CONDITIONS, 1\n1\nR\n") + v + "\n"), 6);
+    EXPECT_TRUE(contains(messages(), " A prescribed value is not a finite number of a plausible size.")) << messages();
+    EXPECT_TRUE(contains(messages(), "ERROR NUMBER --->       253")) << messages();
+  }
+  EXPECT_EQ(read("BOUNDARY CONDITIONS, 1\n1\nR\n1E30\n"), -1) << messages();
+}
+
 TEST_F(BoundaryConditions, SymmetryEdgeCodeStopsUntilBuilt) {
   MEMTYP = 0;
   EXPECT_EQ(read("BOUNDARY CONDITIONS, 1\n1\nS\n1.0\n"), 6);

@@ -187,6 +187,8 @@ TEST_F(TimeStep, ErrorsOfTheCards) {
   const Case cases[] = {
       {"TIME STEP, 0\n", 1, 0.0, " The time step must be greater than zero.\n ---> DZEIT =  0.000000E+00"},
       {"TIME STEP, -0.5\n", 0, 0.0, " ---> DZEIT = -5.000000E-01"},
+      {"TIME STEP, 1E300\n", 1, 0.0, " The time step is not a finite number of a plausible size.\n ---> DZEIT =  1.000000+300"},
+      {"TIME STEP, 1E31\n", 1, 0.0, " ---> DZEIT =  1.000000E+31"},
       {"TIME STEP, 0.1, 3\n", 1, 0.0, " The value for the parameter are not correct. IZEITS =             3"},
       {"TIME STEP, 0.1, 0, 2\n", 1, 0.0, " The flag has to have a value of either 0 or 1. GFLA =        2"},
       {"TIME STEP, 0.1, 1\n0.2, 1.0, 1.0\n", 1, 0.0,
