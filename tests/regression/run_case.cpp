@@ -29,7 +29,7 @@ struct CaseConfig {
   std::string args;
   std::vector<int> threads = {1, 4};
   std::map<std::string, std::string> env;
-  fs::path input;
+  std::vector<fs::path> inputs;  // copied in order: a later file replaces an earlier one
   CompareSettings compare;
   std::vector<std::regex> unchecked;  // files whose contents are not compared
 };
@@ -71,7 +71,6 @@ CaseConfig readConfig(const fs::path& dir) {
   std::ifstream in(dir / "case.cfg");
   if (!in) fail("no case.cfg in " + dir.string());
   CaseConfig c;
-  c.input = dir / "input";
   bool haveArgs = false;
   int n = 0;
   for (std::string line; std::getline(in, line);) {
@@ -95,7 +94,7 @@ CaseConfig readConfig(const fs::path& dir) {
         if (e == std::string::npos) fail("case.cfg line " + std::to_string(n) + ": env NAME=VALUE");
         c.env[value.substr(0, e)] = value.substr(e + 1);
       } else if (key == "input") {
-        c.input = dir / value;
+        c.inputs.push_back(dir / value);
       } else if (key == "abs") {
         c.compare.absTol = std::stod(value);
       } else if (key == "rel") {
@@ -114,6 +113,7 @@ CaseConfig readConfig(const fs::path& dir) {
     }
   }
   if (!haveArgs) fail("case.cfg of " + dir.string() + " has no args");
+  if (c.inputs.empty()) c.inputs.push_back(dir / "input");
   return c;
 }
 
@@ -193,7 +193,8 @@ std::string listing(const fs::path& dir) {
 
 RunOutput runCase(const CaseConfig& c, int threads) {
   TempDir dir("kovran-case");
-  if (fs::exists(c.input)) dir.copyFrom(c.input);
+  for (const fs::path& in : c.inputs)
+    if (fs::exists(in)) dir.copyFrom(in);
   std::map<std::string, std::string> inputs = readTree(dir.path());
   // Host settings stay out of the run unless the case sets them.
   std::map<std::string, std::string> env = {

@@ -1,0 +1,3 @@
+HALT 2
+STOP x
+garbage
