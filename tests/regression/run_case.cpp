@@ -101,6 +101,8 @@ CaseConfig readConfig(const fs::path& dir) {
         c.compare.relTol = std::stod(value);
       } else if (key == "mask") {
         c.compare.masks.emplace_back(value);
+      } else if (key == "sizes") {
+        c.compare.sizes.emplace_back(value);
       } else if (key == "drop") {
         c.compare.drops.emplace_back(value);
       } else if (key == "unchecked") {
@@ -311,8 +313,15 @@ int main(int argc, char** argv) {
                 << ", " << o.files.size() << " files)\n";
       continue;
     }
+    // Memory sizes hold at the blessed thread count; the per-thread work arrays move
+    // them at another, where their lines are left out.
+    CaseConfig at = c;
+    if (i > 0) {
+      at.compare.drops.insert(at.compare.drops.end(), c.compare.sizes.begin(), c.compare.sizes.end());
+      at.compare.sizes.clear();
+    }
     std::string report;
-    if (compareRun(caseDir, c, o, report)) {
+    if (compareRun(caseDir, at, o, report)) {
       std::cout << run << ": as blessed\n";
     } else {
       ok = false;

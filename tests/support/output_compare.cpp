@@ -102,7 +102,7 @@ std::string formatNumber(double x) {
 
 // Empty when the lines agree, else why they do not.
 std::string compareLine(const std::string& b, const std::string& a, double scale,
-                        const CompareSettings& s) {
+                        const CompareSettings& s, bool sizeLine) {
   if (a == b) return {};
   std::vector<Token> tb = tokens(b), ta = tokens(a);
   if (tb.size() != ta.size()) return "text differs";
@@ -115,8 +115,14 @@ std::string compareLine(const std::string& b, const std::string& a, double scale
           return "text differs";
         break;
       case Token::Int:
-        if (tb[i].text != ta[i].text) return "integer " + ta[i].text + " against blessed " + tb[i].text;
-        break;
+        if (tb[i].text == ta[i].text) break;
+        if (sizeLine) {
+          const double vb = std::stod(tb[i].text), va = std::stod(ta[i].text);
+          if (std::fabs(va - vb) <= s.sizeTol * std::fabs(vb)) break;
+          return "size " + ta[i].text + " against blessed " + tb[i].text + " (more than " +
+                 formatNumber(100 * s.sizeTol) + " % apart)";
+        }
+        return "integer " + ta[i].text + " against blessed " + tb[i].text;
       case Token::Real: {
         double diff = std::fabs(ta[i].value - tb[i].value);
         double allowed = s.absTol + s.relTol * scale;
@@ -245,7 +251,9 @@ CompareResult compareText(const std::string& blessed, const std::string& actual,
       note(where + "NaN or Inf in the blessed \"" + *bl + "\"");
       continue;
     }
-    std::string why = bl && al ? compareLine(*bl, *al, scale[i], s) : "missing";
+    const bool sizeLine = bl && std::any_of(s.sizes.begin(), s.sizes.end(),
+                                            [&](const std::regex& z) { return std::regex_search(*bl, z); });
+    std::string why = bl && al ? compareLine(*bl, *al, scale[i], s, sizeLine) : "missing";
     if (why.empty()) continue;
     note(where + why + "\n  blessed " + (bl ? "\"" + *bl + "\"" : "(none)") + "\n  actual  " +
          (al ? "\"" + *al + "\"" : "(none)"));

@@ -5,7 +5,9 @@
 //   a run of non-blank lines. The blanks in front of a real belong to its field and are
 //   not compared. Before that every match of a mask pattern (or only its first group,
 //   where the pattern has one) is replaced by "<masked>" on both sides, and the lines a
-//   drop pattern finds are left out on both sides (lines that differ with the thread count). A NaN or Inf in either text is a difference of its own.
+//   drop pattern finds are left out on both sides (lines that differ with the thread count).
+//   The integers of a line a size pattern finds (in the blessed text) compare within sizeTol
+//   of the blessed value: memory sizes may move a little, a regression fails. A NaN or Inf in either text is a difference of its own.
 #pragma once
 
 #include <regex>
@@ -19,6 +21,8 @@ struct CompareSettings {
   double relTol = 0;
   std::vector<std::regex> masks;
   std::vector<std::regex> drops;  // lines these find are left out on both sides
+  std::vector<std::regex> sizes;  // lines of memory sizes: their integers within sizeTol
+  double sizeTol = 0.05;          // relative to the blessed integer
   size_t maxReports = 5;  // differences described before the rest are only counted
 };
 

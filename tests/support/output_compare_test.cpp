@@ -131,6 +131,24 @@ TEST(OutputCompare, DroppedLinesOnEitherSide) {
   EXPECT_EQ(r.report[0].substr(0, 8), "line 3: ");  // numbered as in the actual text
 }
 
+TEST(OutputCompare, SizesWithinFivePercentOfTheBlessedValue) {
+  CompareSettings s;
+  s.sizes.emplace_back("^ LENSOL ");
+  const std::string blessed = " LENSOL             42130         58916\n INKREMENT 3\n";
+  struct Case {
+    const char* actual;
+    bool equal;
+  };
+  const Case cases[] = {
+      {" LENSOL             44009         61409\n INKREMENT 3\n", true},   // 4.5 % and 4.2 %
+      {" LENSOL             42130         62000\n INKREMENT 3\n", false},  // 5.2 %
+      {" LENSOL             40100         58916\n INKREMENT 3\n", true},   // smaller by 4.8 %
+      {" LENSOL             42130         58916\n INKREMENT 4\n", false},  // other lines exact
+  };
+  for (const Case& c : cases) EXPECT_EQ(compareText(blessed, c.actual, s).equal(), c.equal) << c.actual;
+  EXPECT_FALSE(compareText(blessed, cases[0].actual, {}).equal());
+}
+
 TEST(OutputCompare, NaNAndInfRejected) {
   for (const char* bad : {"NaN", "nan", "-nan", "Inf", "-Infinity", "+inf"}) {
     std::string actual = replaced(kBlessed, "5.0000E-01", bad);
