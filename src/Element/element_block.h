@@ -4,13 +4,24 @@
 // dimension NV = MXVREL, element index innermost; rows 1..NEL belong to the block) or the
 // block's parts of the element data fields. Pointers a family does not use may be null.
 // The family reports failure by its return value (true = failed); it then has printed its
-// element warning, which raised ISTOP.
+// element warning, which raised ISTOP. An initialisation that finds bad input leaves an
+// error in *INITFAIL (when given) for the element loop to raise after its region.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "Model/element_group.h"
 
 namespace kovran {
+
+// An error found by a family's initialisation: general error NR of ROUTINE with TEXT, for
+// ELEMENT (internal number; the lowest of a group is raised). Element 0: none.
+struct InitFailure {
+  int32_t element = 0;
+  int32_t nr = 0;
+  std::string routine, text;
+  bool failed() const { return element > 0; }
+};
 
 struct ElementBlock {
   // Gathered nodal arrays (NV x 24 for the eight-node element).
@@ -39,6 +50,7 @@ struct ElementBlock {
   int32_t* IPF = nullptr;  // the block's point flags (FieldI10)
   // Element group.
   GroupRecord GR;  // the group's record (a copy of its TYPINF row)
+  const double* MST14 = nullptr;  // material model 1 parameters (20)
   const double* MZSTE = nullptr;  // material model 2 parameters (30)
   const double* MALU = nullptr;   // material model 3 parameters (40)
   int32_t IEL1 = 1;   // number of the block's first element
@@ -47,6 +59,7 @@ struct ElementBlock {
   int32_t NGP = 0;    // integration points per element (initialisation)
   int32_t LP = 0;     // point-record length (initialisation)
   int32_t IMODE = 0;  // initialisation mode: 0 states, 1 volumes and output data, 2 both
+  InitFailure* INITFAIL = nullptr;  // initialisation: the block's first error, if any
 };
 
 }  // namespace kovran

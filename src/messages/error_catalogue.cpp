@@ -1,4 +1,4 @@
-// General error catalogue FEHMLD with its 169 messages.
+// General error catalogue FEHMLD with its 171 messages.
 // A message line is a fixed text with pieces of TEXT: {T} all of it, {a:b} and {a:}
 // its characters a..b or a..end (missing characters are left out), {S} the set name
 // (T(9:) fitted into 32 characters and cut before its first blank), {P1}/{P2} the
@@ -196,6 +196,8 @@ const Message kMessages[kGeneralErrorCount] = {
     /* 167 */ {{"", " Tool {P1} has no conjoining with tool {P2}", " in his move direction.", " Please check the input data in INITIAL MOVEMENT"}},
     /* 168 */ {{" Element {T}", " has two nodes with identical coordinates."}},
     /* 169 */ {{" Deformable body {T} can not find contact to any tool."}},
+    /* 170 */ {{" The shell element {1:8} does not lie in the x-y plane", " with its thickness along z. Setname = {9:}"}},
+    /* 171 */ {{" The thickness of the shell element {1:8} is not positive.", " Setname = {9:}"}},
 };
 
 struct ListMessage {

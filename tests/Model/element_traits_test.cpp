@@ -114,14 +114,14 @@ TEST_F(ElementTraitsTest, MovedAndUnknownCodes) {
 
 // The family table has the rows of the element types; shared tables are filled once.
 TEST_F(ElementTraitsTest, FamilyRows) {
-  for (const char* name : {"IHEXA1", "IHEXA2"}) {
+  for (const char* name : {"IHEXA1", "IHEXA2", "IQSHL1"}) {
     const ElementFamily* f = elementFamily(elementTypes()[size_t(elementTypeIndex(name))].code.get());
     ASSERT_NE(f, nullptr) << name;
     EXPECT_EQ(f->name, name);
     EXPECT_NE(f->tables, nullptr);
     EXPECT_FALSE(f->derived);
   }
-  EXPECT_EQ(elementFamily(vars::intVar("ELEMTYP:IQSHL1").get()), nullptr);  // tables only
+  EXPECT_EQ(elementFamily(vars::intVar("ELEMTYP:IHEXA3").get()), nullptr);  // tables only
   const auto fills = familyTableFills();
   EXPECT_EQ(fills.size(), 3u);
   EXPECT_EQ(std::set<void (*)()>(fills.begin(), fills.end()).size(), fills.size());

@@ -229,6 +229,8 @@ const Row kRows[] = {
     {167, false, " Tool    12345BLECH_01 rest has no conjoining with tool of the text"},
     {168, false, " Element    12345BLECH_01 rest:of the text"},
     {169, false, " Deformable body    12345BLECH_01 rest:of the text can not find contact to any tool."},
+    {170, false, " The shell element    12345 does not lie in the x-y plane"},
+    {171, false, " is not positive. Setname = BLECH_01 rest:of the text"},
 };
 
 }  // namespace

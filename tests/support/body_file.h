@@ -13,8 +13,8 @@ namespace kovran::test {
 // nodes numbered x fastest, formatted lines.
 std::string hexBody(int nx, int ny, int nz, const std::string& name = "BLANK");
 // One body block of nx * ny four-node shells of type 1 with two faces: the bottom
-// nodes first, then the top nodes at z = 1.
-std::string shellBody(int nx, int ny, const std::string& name = "BLANK");
+// nodes first, then the top nodes at z = 1; the sheet turned by TILT degrees about x.
+std::string shellBody(int nx, int ny, const std::string& name = "BLANK", double tilt = 0.0);
 // A whole file: header, element groups ("set, model" per entry), cross sections
 // ("set, thickness"), then the bodies.
 std::string bodyFile(const std::vector<std::string>& bodies,

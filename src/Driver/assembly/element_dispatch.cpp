@@ -9,6 +9,7 @@
 #include "Element/common/shape_tables.h"
 #include "Element/hexa8/hexa8_element.h"
 #include "Element/hexa8/hexa8_nonlinear.h"
+#include "Element/shell4/shell4_element.h"
 #include "Model/element_traits.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/array_io.h"
@@ -30,10 +31,14 @@ using namespace kovran::var;
 namespace {
 
 constexpr arrays::IntArray BLKINF{arrays::arrayAt("ELEMTYP:BLKINF")};
+constexpr arrays::RealArray MST14{arrays::arrayAt("STOFFGB:MST14")};
 constexpr arrays::RealArray MZSTE{arrays::arrayAt("STOFFGB:MZSTE")};
 constexpr arrays::RealArray MALU{arrays::arrayAt("STOFFGB:MALU")};
 
 constexpr size_t kTypes = kElementTypeCount;
+
+// The four-node shell's stiffness is not in this build.
+bool shell4Stiffness(const ElementBlock&) { notInThisBuild("ELMAUF", "the stiffness of the four-node shell IQSHL1"); }
 
 // One row per element type that has a family or tables; the others stay empty.
 std::array<ElementFamily, kTypes> standardFamilies() {
@@ -43,7 +48,8 @@ std::array<ElementFamily, kTypes> standardFamilies() {
        {}},
       {"IHEXA2", VINILN, VSTFLN, VRESLN,
        [](int32_t) { checkHexa8Sizes(false, LENELM.get(), MXELFR.get(), MXRWOK.get()); }, brickTables, {}},
-      {"IQSHL1", {}, {}, {}, {}, fourNodeShellTables, {}},
+      {"IQSHL1", ELMIQ4, shell4Stiffness, [](const ElementBlock& b) { return ELMRQ4(b); }, checkShell4Group,
+       fourNodeShellTables, {}},
       {"IHEXA3", {}, {}, {}, {}, hexa20Tables, {}},
       {"IHEXA4", {}, {}, {}, {}, hexa20Tables, {}},
   };
@@ -66,9 +72,9 @@ T* fieldData(const FieldView<T>& f, int64_t offset) {
 }
 
 
-// Material parameter records of models 2 and 3 as the families read them.
+// Material parameter records of models 1 to 3 as the families read them.
 struct ModelRecords {
-  double mzste[30], malu[40];
+  double mst14[20], mzste[30], malu[40];
 };
 
 ElementBlock makeBlock(const BlockCall& c, ModelRecords& mr) {
@@ -95,8 +101,10 @@ ElementBlock makeBlock(const BlockCall& c, ModelRecords& mr) {
   b.VOL = fieldData(realField(rfld::ElemR8), 1);
   b.IPF = fieldData(intField(ifld::FieldI10), c.pointOffset);
   b.GR = GroupRecord(&BLKINF(1));
+  for (int i = 0; i < 20; ++i) mr.mst14[i] = MST14.get(i + 1);
   for (int i = 0; i < 30; ++i) mr.mzste[i] = MZSTE.get(i + 1);
   for (int i = 0; i < 40; ++i) mr.malu[i] = MALU.get(i + 1);
+  b.MST14 = mr.mst14;
   b.MZSTE = mr.mzste;
   b.MALU = mr.malu;
   b.IEL1 = c.first;
@@ -148,7 +156,7 @@ ScopedElementFamily::ScopedElementFamily(std::string_view typeVar, ElementFamily
 
 ScopedElementFamily::~ScopedElementFamily() { table()[size_t(index_)] = std::move(saved_); }
 
-void ELMINI(const BlockCall& c) {
+InitFailure ELMINI(const BlockCall& c) {
   const bool ooc = ELGOOC.get() == 1;
   if (c.mode == 0 || c.mode == 2) {
     if (int32_t* p = fieldData(intField(ifld::FieldI10), c.pointOffset)) std::fill(p, p + c.npt, 0);
@@ -158,8 +166,14 @@ void ELMINI(const BlockCall& c) {
     if (double* o = fieldData(realField(rfld::ElemOutputData), c.outputOffset)) std::fill(o, o + c.outputLength, 0.0);
   const ElementFamily* f = elementFamily(c.type);
   ModelRecords mr;
-  if (f && f->init) f->init(makeBlock(c, mr));
+  InitFailure fail;
+  if (f && f->init) {
+    ElementBlock b = makeBlock(c, mr);
+    b.INITFAIL = &fail;
+    f->init(b);
+  }
   if (ooc) stateRecord("ELMINI", 1, kStateUnitOdd, rfld::ElemGroupState, c.stateLength);
+  return fail;
 }
 
 bool ELMAUF(const BlockCall& c) {

@@ -1,7 +1,8 @@
 // Element work dispatch: hands one vector block to the routine of its element family.
 //   ELMINI  initialisation of a block (group set-up of INIEL): clears the block's point
 //           flags and state (mode 0, 2) and output data (mode 1, 2), calls the family's
-//           initialisation; out of core writes the block's state record on unit 60
+//           initialisation; out of core writes the block's state record on unit 60;
+//           returns the error the family found in the block's input (none: element 0)
 //   ELMAUF  element matrices of a block into the thread's EVRKK slice; out of core reads
 //           the state record from the given unit first and, from the second Newton or
 //           contact iteration on, the increment record from unit 62
@@ -99,7 +100,8 @@ T* threadSlice(std::span<T> a, int64_t t, int64_t len) {
   return a.data() + off;
 }
 
-void ELMINI(const BlockCall& c);
+// The block's initialisation error, if the family found one (raised by the caller).
+InitFailure ELMINI(const BlockCall& c);
 // True when the family failed.
 bool ELMAUF(const BlockCall& c);
 bool ELMRES(const BlockCall& c);

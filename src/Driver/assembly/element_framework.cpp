@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/assembly_driver.h"
@@ -46,6 +47,8 @@ void EARDIM(int32_t n) {
     if (gc.count == 0) continue;
     checkElementFamily(gc.type, "EARDIM");
     GRPMAT(g);
+    // Each block's input error; the lowest element's is raised after the region.
+    std::vector<InitFailure> fails(size_t(std::max(gc.blocks, 0)));
     {
       LoopRegion region;
 #pragma omp parallel num_threads(nthr)
@@ -57,10 +60,12 @@ void EARDIM(int32_t n) {
           BlockCall c = gc.block(b, t, 0);
           c.mode = n;
           ELGATH(gc.nodes, c.first, gc.type, c.count, t, 1);
-          ELMINI(c);
+          fails[size_t(b - 1)] = ELMINI(c);
         }
       }
     }
+    for (const InitFailure& f : fails)
+      if (f.failed()) errorStop(f.nr, f.routine, f.text);
     gc.advance();
   }
   Dms::word(hdr::ParallelSwitch) = 1;

@@ -149,13 +149,13 @@ TEST_F(ElementDispatch, NonlinearHexahedronInitialisationSetsIdentityPointStates
 
 TEST_F(ElementDispatch, TypeWithoutFamilyIsInternalError41) {
   test::AssemblyModelSpec s = twoGroups(1);
-  s.groups[1].type = 1;  // four-node shell: no family in this build
+  s.groups[1].type = 2;  // axisymmetric quadrilateral: no family in this build
   test::buildAssemblyModel(s);
   test::MessageFile msg;
   test::StopCapture cap;
   EXPECT_EQ(test::stopStatusOf([] { INIEL(2); }), 6);
   EXPECT_NE(msg.text().find("Internal error"), std::string::npos) << msg.text();
-  EXPECT_NE(msg.text().find("no element family for type code   1"), std::string::npos);
+  EXPECT_NE(msg.text().find("no element family for type code   2"), std::string::npos);
 }
 
 TEST_F(ElementDispatch, OutOfCoreRecordsGiveTheInCoreResults) {

@@ -1,0 +1,24 @@
+// Initialisation checks of the shells whose reference sheet lies in the x-y plane with
+// its thickness along z (face nodes n and n + NC, NC corners).
+//   sheetFault       of one element from its reference coordinates x, y, z (2 NC each):
+//                    171 when t = |z(NC + 1) - z(1)| is not positive and finite, 170 when a
+//                    fibre is off +-z or the mid-surface corners are off one z-plane by
+//                    more than 1e-6 of the longest edge; 0 when sound (NaN is a fault)
+//   sheetFailure     the error for element IEL (internal number): the text of 170 and 171
+//                    (element number in its set, set name) or of 45 with CORNER
+// The checks read the element's coordinates only; sheetFailure reads the set tables
+// (any thread). The caller raises the error after its region (InitFailure).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "Element/element_block.h"
+
+namespace kovran {
+
+int32_t sheetFault(const double* x, const double* y, const double* z, int32_t nc);
+
+InitFailure sheetFailure(int32_t nr, std::string_view routine, int32_t iel, int32_t corner = 0);
+
+}  // namespace kovran

@@ -1,0 +1,143 @@
+// Test support: blocks of four-node shells (IQSHL1) with their own storage, sheet
+// geometries and an elastic stand-in for the shell's material laws.
+//
+//   ShellBlock      one vector block (LD rows, NB elements) of every array ELMIQ4 and
+//                   ELMRQ4 take; ref / cur set face node k's coordinates; call() hands
+//                   it on; init() runs ELMIQ4 mode 2 and copies the reference to cur
+//   setCorner       element e's corner n from its mid-surface point r and fibre d (cur
+//                   or ref): nodes n and n + 4 at r -+ d t/2
+//   convexQuad      a random convex quadrilateral, counter-clockwise in corner order
+//   rotation        the matrix of a rotation by ANGLE about the axis A (normalised)
+//   elasticStandIn  S = lambda tr(E) I + 2 mu E of E = (C - I)/2, components 11, 22, 33,
+//                   12; no history change (the interface of the shell's laws)
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "Element/shell4/shell4_element.h"
+#include "Element/shell4/shell4_layout.h"
+
+namespace kovran::test {
+
+struct ShellBlock {
+  int32_t ld, nb, nlage, mxelfr = 24, simpson = 0, nph = 6;
+  std::vector<double> xe, u, re, wk, se, sd, out, vol;
+  std::vector<int32_t> iw, gr = std::vector<int32_t>(21, 0);
+  ShellBlock(int32_t ldIn, int32_t nbIn, int32_t nlageIn = 5, int32_t rule = 0)
+      : ld(ldIn), nb(nbIn), nlage(nlageIn), simpson(rule), xe(size_t(ld) * 24), u(size_t(ld) * 24),
+        re(size_t(ld) * 24), wk(size_t(ld) * 770), out(size_t(std::max(nb, 1)) * 34), vol(size_t(nb) + 4, -1.0),
+        iw(size_t(ld) * 2) {
+    gr[2] = 4;       // points per layer
+    gr[3] = nph;     // history values
+    gr[4] = 4;       // stress components
+    gr[12] = nlage;  // layers
+    gr[13] = 34;     // output values
+    gr[15] = simpson;
+    se.assign(size_t(nb) * stateLength(), 0.0);
+    sd.assign(se.size(), 0.0);
+  }
+  int64_t npv() const { return nph + 8; }
+  int64_t stateLength() const { return 4 * int64_t(nlage) * npv(); }
+  double& ref(int32_t e, int32_t k, int32_t c) { return xe[size_t(e - 1) + size_t(ld) * (shell4::faceNode(k, c) - 1)]; }
+  double& cur(int32_t e, int32_t k, int32_t c) { return u[size_t(e - 1) + size_t(ld) * (shell4::faceNode(k, c) - 1)]; }
+  double& force(int32_t e, int32_t q) { return re[size_t(e - 1) + size_t(ld) * (q - 1)]; }
+  double& output(int32_t e, int32_t c) { return out[size_t(e - 1) + size_t(nb) * (c - 1)]; }
+  double& work(int32_t e, int32_t c) { return wk[size_t(e - 1) + size_t(ld) * (c - 1)]; }
+  // Entry (1-based) of the record of thickness point k, in-plane point g.
+  double& state(int32_t e, int32_t k, int32_t g, int32_t entry) {
+    return se[size_t(shell4::pointRecord(e, k, g, stateLength(), npv()) + entry - 1)];
+  }
+  double& change(int32_t e, int32_t k, int32_t g, int32_t entry) {
+    return sd[size_t(shell4::pointRecord(e, k, g, stateLength(), npv()) + entry - 1)];
+  }
+  ElementBlock call(int32_t mode = 2, InitFailure* fail = nullptr) {
+    ElementBlock b;
+    b.XE = xe.data(), b.U = u.data(), b.NV = ld, b.MXELFR = mxelfr, b.RE = re.data(), b.IW = iw.data();
+    b.MXIWOK = 2, b.WK = wk.data(), b.MXRWOK = 770, b.SE = se.data(), b.SD = sd.data(), b.OUT = out.data();
+    b.VOL = vol.data(), b.GR = GroupRecord(gr.data()), b.IEL1 = 1, b.NEL = nb, b.MODEL = 1;
+    b.NGP = 4 * nlage, b.LP = int32_t(npv()), b.IMODE = mode, b.INITFAIL = fail;
+    return b;
+  }
+  // ELMIQ4 mode 2 (an error fails the test's expectations through *fail), cur := ref.
+  InitFailure init() {
+    InitFailure f;
+    std::fill(se.begin(), se.end(), 0.0);
+    std::fill(out.begin(), out.end(), 0.0);
+    ELMIQ4(call(2, &f));
+    u = xe;
+    return f;
+  }
+};
+
+// Corner n of element e at r with fibre d: nodes n and n + 4 at r -+ d t/2.
+inline void setCorner(ShellBlock& b, bool reference, int32_t e, int32_t n, const double r[3], const double d[3],
+                      double t) {
+  for (int c = 1; c <= 3; ++c) {
+    double& lo = reference ? b.ref(e, n, c) : b.cur(e, n, c);
+    double& hi = reference ? b.ref(e, n + 4, c) : b.cur(e, n + 4, c);
+    lo = r[c - 1] - d[c - 1] * t / 2.0;
+    hi = r[c - 1] + d[c - 1] * t / 2.0;
+  }
+}
+
+// A random convex quadrilateral near the unit square, corners in the element's order
+// (+,+), (-,+), (-,-), (+,-), scaled by SIZE and shifted by (x0, y0).
+inline std::array<std::array<double, 2>, 4> convexQuad(std::mt19937& rng, double size = 1.0, double x0 = 0.0,
+                                                       double y0 = 0.0) {
+  std::uniform_real_distribution<double> u(-0.2, 0.2);
+  static constexpr double xi[4] = {1, -1, -1, 1}, eta[4] = {1, 1, -1, -1};
+  std::array<std::array<double, 2>, 4> p{};
+  for (int n = 0; n < 4; ++n) {
+    p[size_t(n)][0] = x0 + size * (xi[n] * 0.5 + u(rng));
+    p[size_t(n)][1] = y0 + size * (eta[n] * 0.5 + u(rng));
+  }
+  return p;
+}
+
+// A flat reference element at height z0 from a quadrilateral, thickness t.
+inline void flatElement(ShellBlock& b, int32_t e, const std::array<std::array<double, 2>, 4>& q, double t,
+                        double z0 = 0.0) {
+  for (int n = 1; n <= 4; ++n) {
+    const double r[3] = {q[size_t(n - 1)][0], q[size_t(n - 1)][1], z0}, d[3] = {0, 0, 1};
+    setCorner(b, true, e, n, r, d, t);
+  }
+}
+
+using Mat3 = std::array<std::array<double, 3>, 3>;
+inline Mat3 rotation(double angle, std::array<double, 3> a) {
+  const double l = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+  for (double& v : a) v /= l;
+  const double c = std::cos(angle), s = std::sin(angle), k = 1 - c;
+  return Mat3{{{c + a[0] * a[0] * k, a[0] * a[1] * k - a[2] * s, a[0] * a[2] * k + a[1] * s},
+               {a[1] * a[0] * k + a[2] * s, c + a[1] * a[1] * k, a[1] * a[2] * k - a[0] * s},
+               {a[2] * a[0] * k - a[1] * s, a[2] * a[1] * k + a[0] * s, c + a[2] * a[2] * k}}};
+}
+
+// x -> M x + a on every current face node of element e (from the reference).
+inline void mapElement(ShellBlock& b, int32_t e, const Mat3& m, const std::array<double, 3>& a) {
+  for (int k = 1; k <= 8; ++k) {
+    const double x[3] = {b.ref(e, k, 1), b.ref(e, k, 2), b.ref(e, k, 3)};
+    for (int i = 0; i < 3; ++i) b.cur(e, k, i + 1) = m[size_t(i)][0] * x[0] + m[size_t(i)][1] * x[1] + m[size_t(i)][2] * x[2] + a[size_t(i)];
+  }
+}
+
+inline ShellLaw elasticStandIn(double E, double nu) {
+  return [E, nu](const ShellLawCall& c) {
+    const double lambda = nu * E / ((1 + nu) * (1 - 2 * nu)), mu = E / (2 * (1 + nu));
+    for (int32_t e = 0; e < c.NB; ++e) {
+      const double e11 = (c.C[e] - 1) / 2, e22 = (c.C[e + c.LD] - 1) / 2, e33 = (c.C[e + 2 * c.LD] - 1) / 2;
+      const double e12 = c.C[e + 3 * c.LD] / 2, tr = e11 + e22 + e33;
+      c.stress[e] = lambda * tr + 2 * mu * e11;
+      c.stress[e + c.LD] = lambda * tr + 2 * mu * e22;
+      c.stress[e + 2 * c.LD] = lambda * tr + 2 * mu * e33;
+      c.stress[e + 3 * c.LD] = 2 * mu * e12;
+    }
+    return false;
+  };
+}
+
+}  // namespace kovran::test
