@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "Dafeld/data_fields.h"
@@ -145,6 +146,32 @@ TEST_F(ElementDispatch, NonlinearHexahedronInitialisationSetsIdentityPointStates
   auto st = realField(rfld::ElemGroupState);
   for (int64_t p = 0; p < 4 * 8; ++p)
     for (int k : {7, 8, 9, 13, 14, 15}) EXPECT_EQ(st(p * lp + k), 1.0) << p << " " << k;
+}
+
+// A family's initialisation that finds bad input: the group loop raises, after its region,
+// the error of the lowest failing element, whichever thread found it first.
+TEST_F(ElementDispatch, InitialisationErrorOfTheLowestElementIsRaised) {
+  for (int32_t threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    test::buildAssemblyModel(twoGroups(threads));
+    ElementFamily fam = test::syntheticFamily(24);
+    fam.init = [](const ElementBlock& b) {
+      for (int32_t e = b.IEL1; e < b.IEL1 + b.NEL; ++e)
+        if (e == 9 || e == 14 || e == 22) {
+          b.INITFAIL->element = e;
+          b.INITFAIL->nr = 168;
+          b.INITFAIL->routine = "TESTER";
+          b.INITFAIL->text = "element " + std::to_string(e);
+          return;
+        }
+    };
+    ScopedElementFamily scoped("IHEXA2", fam);
+    test::MessageFile msg;
+    test::StopCapture cap;
+    EXPECT_EQ(test::stopStatusOf([] { INIEL(2); }), 6);
+    EXPECT_NE(msg.text().find(" Element element 9\n"), std::string::npos) << msg.text();
+    EXPECT_EQ(msg.text().find("element 14"), std::string::npos);
+  }
 }
 
 TEST_F(ElementDispatch, TypeWithoutFamilyIsInternalError41) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "Element/common/shape_tables.h"
@@ -97,6 +98,28 @@ std::vector<double> operators(ShellBlock& b, const Tables& tb, double z) {
   return B;
 }
 
+// The twist term of the strain alone (E11, E22, E12 at the four points, E33 none), from
+// the unknowns: -z w tau, tau = r,xi,eta . f of the interpolated fibre.
+std::array<double, 16> twistStrain(ShellBlock& b, const Tables& tb, const Unknowns& x, double z) {
+  std::array<double, 16> e{};
+  double rxe[3];
+  for (int c = 0; c < 3; ++c) rxe[c] = (x[size_t(c)] - x[size_t(3 + c)] + x[size_t(6 + c)] - x[size_t(9 + c)]) / 4;
+  for (int g = 0; g < 4; ++g) {
+    double tau = 0;
+    for (int c = 0; c < 3; ++c) {
+      double f = 0;
+      for (int n = 0; n < 4; ++n) f += tb.hs1s2[n + 4 * g] * x[size_t(12 + 3 * n + c)];
+      tau += rxe[c] * f;
+    }
+    const int32_t pj = kOutPointInverseJacobian.first + 4 * g;
+    const double j1 = b.output(1, pj), j2 = b.output(1, pj + 1), j3 = b.output(1, pj + 2), j4 = b.output(1, pj + 3);
+    e[size_t(4 * g)] = -z * 2 * j1 * j2 * tau;
+    e[size_t(4 * g + 1)] = -z * 2 * j3 * j4 * tau;
+    e[size_t(4 * g + 2)] = -z * (j1 * j4 + j3 * j2) * tau;
+  }
+  return e;
+}
+
 ShellBlock randomElement(std::mt19937& rng, double amount) {
   ShellBlock b(3, 1, 3);
   test::flatElement(b, 1, test::convexQuad(rng, 1.3, 0.4, -0.2), 0.12, 0.3);
@@ -117,19 +140,29 @@ TEST_F(Shell4Operators, OperatorsAreTheDerivativesOfTheStrain) {
     double scale = 0;
     for (double v : B) scale = std::max(scale, std::fabs(v));
     const double h = 1e-6;
+    double partial = 0;  // the derivatives of the strain without its twist term
     for (int i = 0; i < 24; ++i) {
       Unknowns xp = x0, xm = x0;
       xp[size_t(i)] += h;
       xm[size_t(i)] -= h;
       place(b, xp);
       const auto ep = strain(b, tb, z);
+      const auto tp = twistStrain(b, tb, xp, z);
       place(b, xm);
       const auto em = strain(b, tb, z);
+      const auto tm = twistStrain(b, tb, xm, z);
       for (int r = 0; r < 16; ++r) {
         const double fd = (ep[size_t(r)] - em[size_t(r)]) / (2 * h);
         EXPECT_NEAR(B[size_t(24 * r + i)], fd, 1e-8 * scale) << trial << " row " << r << " unknown " << i;
+        const double fdPart = fd - (tp[size_t(r)] - tm[size_t(r)]) / (2 * h);
+        partial = std::max(partial, std::fabs(B[size_t(24 * r + i)] - fdPart) / scale);
       }
     }
+    // Without the twist term the strain's derivatives miss the operators by 3 to 5 % of
+    // their largest entry at z = +-0.05 (measured 0.034 to 0.051 on these elements); at
+    // z = 0 the term vanishes.
+    if (z != 0.0) EXPECT_GT(partial, 1e-4) << trial;
+    RecordProperty("uncompletedStrainMismatch" + std::to_string(trial), std::to_string(partial));
   }
 }
 

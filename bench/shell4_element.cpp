@@ -1,0 +1,223 @@
+// The four-node shell IQSHL1 against the eight-node element IHEXA1, residual phase only.
+// Shells: a sheet of 100k elements (316 x 317, nodes moved in the plane by up to 10 % of
+// the spacing, thickness 0.05), stretched by 1.0002 with a small bending and twist, NLAGE 5
+// Gauss points (20 points per element), an elastic law with the interface of the shell's
+// laws (S = lambda tr E I + 2 mu E). Hexahedra: 50 x 50 x 40, model 4 elastic (stretch
+// 1.0002), NLAGE 2 (8 points). One residual call per block (ELMRQ4, VRESNL), blocks of
+// MXVREL elements, each thread on its own force and work arrays; nodal arrays gathered once
+// before the timing; best of 3 runs. Rows: microseconds per element and per integration
+// point, MXVREL 32 to 256 for the shell, 128 for the hexahedron, at 1 and 8 threads.
+// Usage: bench_shell4_element [nx ny]
+#include <omp.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "Element/common/shape_tables.h"
+#include "Element/hexa8/hexa8_layout.h"
+#include "Element/hexa8/hexa8_nonlinear.h"
+#include "Element/shell4/shell4_element.h"
+#include "Element/shell4/shell4_layout.h"
+#include "startup/variable_blocks.h"
+
+using namespace kovran;
+
+namespace {
+constexpr double kE = 210000.0, kNu = 0.3;
+constexpr int kNlage = 5, kShellNpv = 14, kShellNps = 4 * kNlage * kShellNpv;
+constexpr int kHexNgp = 8, kHexLp = 22;
+
+double seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool elasticLaw(const ShellLawCall& c) {
+  const double lambda = c.nu * c.E / ((1 + c.nu) * (1 - 2 * c.nu)), mu = c.E / (2 * (1 + c.nu));
+  for (int32_t e = 0; e < c.NB; ++e) {
+    const double e11 = (c.C[e] - 1) / 2, e22 = (c.C[e + c.LD] - 1) / 2, e33 = (c.C[e + 2 * c.LD] - 1) / 2;
+    const double tr = e11 + e22 + e33;
+    c.stress[e] = lambda * tr + 2 * mu * e11;
+    c.stress[e + c.LD] = lambda * tr + 2 * mu * e22;
+    c.stress[e + 2 * c.LD] = lambda * tr + 2 * mu * e33;
+    c.stress[e + 3 * c.LD] = mu * c.C[e + 3 * c.LD];
+  }
+  return false;
+}
+
+struct Model {
+  int nv = 0, nel = 0, blocks = 0;
+  std::vector<double> xe, u, du, se, sd, out, vol;
+  std::vector<int32_t> gr = std::vector<int32_t>(21, 0);
+};
+
+struct Work {
+  std::vector<double> re, wk, ke;
+  std::vector<int32_t> iw;
+  Work(int nv, int cols) : re(size_t(nv) * 24), wk(size_t(nv) * size_t(cols)), ke(size_t(nv) * 300), iw(size_t(nv) * 2) {}
+};
+
+Model shellModel(int nv, int nx, int ny) {
+  Model m;
+  m.nv = nv, m.nel = nx * ny, m.blocks = (m.nel + nv - 1) / nv;
+  const size_t nodal = size_t(m.blocks) * size_t(nv) * 24;
+  m.xe.assign(nodal, 0.0), m.u.assign(nodal, 0.0);
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> shift(-0.1, 0.1);
+  std::vector<double> node(size_t(nx + 1) * size_t(ny + 1) * 2);
+  for (size_t i = 0; i < node.size(); ++i) node[i] = shift(rng);
+  const double t = 0.05;
+  const int di[4] = {1, 0, 0, 1}, dj[4] = {1, 1, 0, 0};
+  for (int e = 0; e < m.nel; ++e) {
+    const int i = e % nx, j = e / nx;
+    const size_t base = size_t(e / nv) * size_t(nv) * 24 + size_t(e % nv);
+    for (int n = 0; n < 4; ++n) {
+      const size_t p = size_t(i + di[n] + (nx + 1) * (j + dj[n])) * 2;
+      const double x = i + di[n] + node[p], y = j + dj[n] + node[p + 1];
+      for (int face = 0; face < 2; ++face) {
+        const double z = face ? t / 2 : -t / 2;
+        const double X[3] = {x, y, z};
+        // Stretch, bending and twist of the current configuration.
+        const double w = 1e-5 * (x * x + x * y);
+        const double U[3] = {1.0002 * x - 2e-5 * x * z, y - 1e-5 * y * z, z + w};
+        for (int c = 0; c < 3; ++c) {
+          const size_t pos = base + size_t(nv) * size_t(shell4::faceNode(n + 1 + 4 * face, c + 1) - 1);
+          m.xe[pos] = X[c];
+          m.u[pos] = U[c];
+        }
+      }
+    }
+  }
+  m.se.assign(size_t(m.nel) * kShellNps, 0.0), m.sd.assign(m.se.size(), 0.0);
+  m.out.assign(size_t(m.blocks) * size_t(nv) * shell4::kOutputValues, 0.0);
+  m.vol.assign(size_t(m.nel) + 1, 0.0);
+  m.gr[2] = 4, m.gr[3] = 6, m.gr[4] = 4, m.gr[12] = kNlage, m.gr[13] = shell4::kOutputValues;
+  return m;
+}
+
+ElementBlock shellCall(Model& m, Work& w, int b, int mode) {
+  ElementBlock c;
+  const size_t off = size_t(b) * size_t(m.nv) * 24;
+  c.XE = m.xe.data() + off, c.U = m.u.data() + off, c.NV = m.nv, c.MXELFR = 24, c.RE = w.re.data();
+  c.WK = w.wk.data(), c.MXRWOK = 770, c.IW = w.iw.data(), c.MXIWOK = 2;
+  c.SE = m.se.data() + size_t(b) * size_t(m.nv) * kShellNps, c.SD = m.sd.data() + size_t(b) * size_t(m.nv) * kShellNps;
+  c.OUT = m.out.data() + size_t(b) * size_t(m.nv) * shell4::kOutputValues, c.VOL = m.vol.data();
+  c.GR = GroupRecord(m.gr.data()), c.IEL1 = 1 + b * m.nv, c.NEL = std::min(m.nv, m.nel - b * m.nv), c.MODEL = 1;
+  c.NGP = 4 * kNlage, c.LP = kShellNpv, c.IMODE = mode;
+  return c;
+}
+
+Model hexModel(int nv, int nx, int ny, int nz) {
+  Model m;
+  m.nv = nv, m.nel = nx * ny * nz, m.blocks = (m.nel + nv - 1) / nv;
+  const size_t nodal = size_t(m.blocks) * size_t(nv) * 24;
+  m.xe.assign(nodal, 0.0), m.u.assign(nodal, 0.0), m.du.assign(nodal, 0.0);
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> shift(-0.1, 0.1);
+  const int di[8] = {0, 1, 1, 0, 0, 1, 1, 0}, dj[8] = {0, 0, 1, 1, 0, 0, 1, 1}, dk[8] = {0, 0, 0, 0, 1, 1, 1, 1};
+  std::vector<double> node(size_t(nx + 1) * (ny + 1) * (nz + 1) * 3);
+  for (double& v : node) v = shift(rng);
+  auto at = [&](int i, int j, int k) { return size_t(i + (nx + 1) * (j + (ny + 1) * k)) * 3; };
+  const double lam = 1.0002, lt = 1.0 / std::sqrt(lam);
+  for (int e = 0; e < m.nel; ++e) {
+    const int i = e % nx, j = (e / nx) % ny, k = e / (nx * ny);
+    const size_t base = size_t(e / nv) * size_t(nv) * 24 + size_t(e % nv);
+    for (int a = 0; a < 8; ++a) {
+      double x[3];
+      const size_t p = at(i + di[a], j + dj[a], k + dk[a]);
+      x[0] = i + di[a] + node[p], x[1] = j + dj[a] + node[p + 1], x[2] = k + dk[a] + node[p + 2];
+      const double d[3] = {(lam - 1) * x[0], (lt - 1) * x[1], (lt - 1) * x[2]};
+      for (int c = 0; c < 3; ++c) {
+        const size_t pos = base + size_t(nv) * size_t(hexa8::nodal(a + 1, c + 1) - 1);
+        m.xe[pos] = x[c], m.u[pos] = m.du[pos] = d[c];
+      }
+    }
+  }
+  m.se.assign(size_t(m.nel) * kHexNgp * kHexLp, 0.0);
+  for (size_t p = 0; p < size_t(m.nel) * kHexNgp; ++p)
+    for (int c : {7, 8, 9, 13, 14, 15}) m.se[p * kHexLp + size_t(c - 1)] = 1.0;
+  m.sd.assign(m.se.size(), 0.0);
+  m.gr[2] = 4, m.gr[3] = kHexLp, m.gr[4] = 0, m.gr[12] = 2;
+  return m;
+}
+
+ElementBlock hexCall(Model& m, Work& w, int b) {
+  ElementBlock c;
+  const size_t off = size_t(b) * size_t(m.nv) * 24, st = size_t(b) * size_t(m.nv) * kHexNgp * kHexLp;
+  c.XE = m.xe.data() + off, c.U = m.u.data() + off, c.DU = m.du.data() + off;
+  c.NV = m.nv, c.KE = w.ke.data(), c.LENELM = 300, c.MXELFR = 24, c.RE = w.re.data(), c.WK = w.wk.data();
+  c.MXRWOK = 600, c.IW = w.iw.data(), c.MXIWOK = 2, c.SE = m.se.data() + st, c.SD = m.sd.data() + st;
+  c.GR = GroupRecord(m.gr.data()), c.IEL1 = 1 + b * m.nv, c.NEL = std::min(m.nv, m.nel - b * m.nv), c.MODEL = 4;
+  return c;
+}
+
+template <class F>
+double bestOf3(int blocks, int threads, int cols, int nv, F call) {
+  omp_set_num_threads(threads);
+  std::vector<Work> w(size_t(threads), Work(nv, cols));
+  std::vector<char> failed(size_t(threads), 0);
+  double best = 1e30;
+  for (int rep = 0; rep < 3; ++rep) {
+    const double t0 = seconds();
+#pragma omp parallel for num_threads(threads) schedule(static)
+    for (int b = 0; b < blocks; ++b) {
+      const int t = omp_get_thread_num();
+      if (call(w[size_t(t)], b)) failed[size_t(t)] = 1;
+    }
+    best = std::min(best, seconds() - t0);
+  }
+  if (std::count(failed.begin(), failed.end(), 1) > 0) std::printf("a block failed\n");
+  return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int nx = argc > 2 ? std::atoi(argv[1]) : 316, ny = argc > 2 ? std::atoi(argv[2]) : 317;
+  DataBaseSetup s;
+  s.arrayBlocks = true;
+  startupDataBase(s);
+  fourNodeShellTables();
+  vars::realVar("STOFFGB:HOOKE1") = kE;
+  vars::realVar("STOFFGB:HOOKE2") = kNu;
+  vars::intVar("ISOMST") = 1;
+  vars::realVar("MATLIB:A1") = 3.981e9;
+  vars::realVar("MATLIB:A2") = 8.101e11;
+  vars::realVar("MATLIB:A3") = 0.227572209;
+  vars::realVar("FTOL") = 1e-5;
+  omp_set_max_active_levels(1);
+  const ShellLaw law = elasticLaw;
+  std::printf("element,MXVREL,threads,us/element,us/point\n");
+  double hex[2] = {}, shell128[2] = {};
+  {
+    Model m = hexModel(128, 50, 50, 40);
+    for (int ti = 0; ti < 2; ++ti) {
+      const int threads = ti ? 8 : 1;
+      hex[ti] = bestOf3(m.blocks, threads, 600, m.nv, [&](Work& w, int b) { return VRESNL(hexCall(m, w, b)); }) / m.nel;
+      std::printf("IHEXA1,128,%d,%.3f,%.4f\n", threads, hex[ti] * 1e6, hex[ti] / kHexNgp * 1e6);
+    }
+  }
+  for (int nv : {32, 64, 128, 256}) {
+    Model m = shellModel(nv, nx, ny);
+    {
+      Work w(nv, 770);
+      for (int b = 0; b < m.blocks; ++b) ELMIQ4(shellCall(m, w, b, 2));
+    }
+    for (int ti = 0; ti < 2; ++ti) {
+      const int threads = ti ? 8 : 1;
+      const double t =
+          bestOf3(m.blocks, threads, 770, nv, [&](Work& w, int b) { return ELMRQ4(shellCall(m, w, b, 0), law); }) /
+          m.nel;
+      if (nv == 128) shell128[ti] = t;
+      std::printf("IQSHL1,%d,%d,%.3f,%.4f\n", nv, threads, t * 1e6, t / (4 * kNlage) * 1e6);
+      std::fflush(stdout);
+    }
+  }
+  std::printf("per point, shell / hexahedron at MXVREL 128: 1 thread %.2f, 8 threads %.2f; shell speed-up %.2f\n",
+              (shell128[0] / 20) / (hex[0] / 8), (shell128[1] / 20) / (hex[1] / 8), shell128[0] / shell128[1]);
+  return 0;
+}
