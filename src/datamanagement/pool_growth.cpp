@@ -2,6 +2,7 @@
 // memory statistics.
 #include "datamanagement/pool_growth.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -52,6 +53,8 @@ GrowthLengths growthLengths(PoolKind k, int64_t length, int64_t need) {
   GrowthLengths g;
   g.fallback = b + 1000;
   g.first = g.fallback < r.smallest ? r.smallest : b + r.step;
+  // A large pool grows by half at least: the words its images move stay linear in its size.
+  g.first = std::max(g.first, (b + b / 2 + 999) / 1000 * 1000);
   return g;
 }
 

@@ -21,7 +21,7 @@ constexpr int32_t relocateCode(PoolKind k) { return 11 * (poolIndex(k) + 1); }
 void setFieldRelocate(FieldRelocateFn fn);
 
 struct GrowthLengths {
-  int64_t first = 0;     // length tried first
+  int64_t first = 0;     // length tried first: the fixed step, or half as much again when that is more
   int64_t fallback = 0;  // F: the smallest multiple of 1,000 above L + NEED
 };
 // Growth rule of pool K for present length L and NEED words.

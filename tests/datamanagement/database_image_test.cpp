@@ -359,7 +359,8 @@ TEST_F(DatabaseImage, GrowthThroughTheScratchUnitKeepsEveryStart) {
       {PoolKind::I, 9999500, 600, 20001000, 10001000},
       {PoolKind::L, 200000, 6, 1000000, 201000},
       {PoolKind::R, 8000000, 100, 20000000, 8001000},
-      {PoolKind::T, 30000000, 5, 40001000, 30001000},
+      {PoolKind::T, 30000000, 5, 45000000, 30001000},
+      {PoolKind::I, 100000000, 1000, 150002000, 100002000},
   };
   for (const auto& r : rules) {
     GrowthLengths g = growthLengths(r.k, r.length, r.need);
