@@ -129,6 +129,7 @@ std::vector<std::string> settingsLines(const RunOptions& o, int32_t navail, cons
   l.push_back(" Number of available vector-registers     : " + fmt::I(o.VectorRegs, 10));
   l.push_back(" Maximum record length of file .t3?, .t7? : " + fmt::I(v.lenrec, 10));
   l.push_back(" Library behind the PARDISO solver        : " + v.solverLibrary);
+  l.push_back(" Threads of its dense kernels (BLAS)      : " + fmt::I(v.blasThreaded ? o.Threads : 1, 10));
   // With the debug option only: the reports of ordinary runs stay as they are.
   if (o.DebugLevel > 0) {
     l.push_back(" Not in this build (error 41 when the job asks for it):");
@@ -184,6 +185,7 @@ ReportValues currentReportValues() {
   v.lenrec = Dms::word(hdr::LENREC);
   v.date = dateText();
   v.solverLibrary = vendor::vendorBackendName();
+  v.blasThreaded = vendor::blasThreads() != 0;
   return v;
 }
 

@@ -27,6 +27,7 @@ struct ReportValues {
   int32_t lenrec = 0;
   std::string date;     // 24 characters
   std::string solverLibrary;  // the library behind the vendor solver
+  bool blasThreaded = false;  // its BLAS takes the run's threads (OpenBLAS)
 };
 std::vector<std::string> settingsLines(const RunOptions& options, int32_t navail,
                                        const ReportValues& v);

@@ -64,12 +64,19 @@ TEST(SettingsReport, EveryLine) {
       " Number of available vector-registers     :        128",
       " Maximum record length of file .t3?, .t7? :      32768",
       " Library behind the PARDISO solver        : MUMPS 5.5.1 (sequential)",
+      " Threads of its dense kernels (BLAS)      :          1",
       "",
       " The Post-files will be stored in directory \"out.erg\".",
       "",
       " Start der Berechnung am : Wed Jun 16 17:41:42 2021",
   };
   EXPECT_EQ(settingsLines(o, 8, values()), expected);
+  // A BLAS that takes threads (OpenBLAS) gets those of the run.
+  ReportValues v = values();
+  v.blasThreaded = true;
+  std::vector<std::string> threaded = expected;
+  threaded[20] = " Threads of its dense kernels (BLAS)      :          4";
+  EXPECT_EQ(settingsLines(o, 8, v), threaded);
 }
 
 // The debug option adds what this build does not have, after the solver library; an
@@ -80,9 +87,9 @@ TEST(SettingsReport, DebugOptionListsWhatIsNotInThisBuild) {
   const std::vector<std::string> l = settingsLines(o, 8, values());
   size_t at = 0;
   while (at < l.size() && l[at].find("Library behind the PARDISO solver") == std::string::npos) ++at;
-  ASSERT_LT(at + 2, l.size());
-  EXPECT_EQ(l[at + 1], " Not in this build (error 41 when the job asks for it):");
-  EXPECT_EQ(l[at + 2].substr(0, 3), "   ");
+  ASSERT_LT(at + 3, l.size());
+  EXPECT_EQ(l[at + 2], " Not in this build (error 41 when the job asks for it):");
+  EXPECT_EQ(l[at + 3].substr(0, 3), "   ");
   EXPECT_NE(std::find(l.begin(), l.end(), "   trimming, rezoning and their repetitions"), l.end());
   o.DebugLevel = 0;
   EXPECT_LT(settingsLines(o, 8, values()).size(), l.size());

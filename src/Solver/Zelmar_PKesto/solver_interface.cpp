@@ -98,8 +98,10 @@ void komlosVendor(int32_t mode) {
   std::fill(std::begin(v.iparm), std::end(v.iparm), 0);
   v.iparm[0] = 1;
   v.iparm[1] = 2;
-  v.iparm[2] = SOLCPU.get();
-  vendor::setVendorThreads(SOLCPU.get());
+  // The threads of the solver card, else those of the run.
+  const int32_t threads = SOLCPU.get() > 0 ? SOLCPU.get() : std::max(ANZPRZ.get(), 1);
+  v.iparm[2] = threads;
+  vendor::setVendorThreads(threads);
   const int64_t n = NSYSFR.get();
   if (mode == 0) {
     vendorRelease();

@@ -196,6 +196,23 @@ TEST_F(SolverInterface, VendorCallsPhasesHandleAndThreads) {
   EXPECT_EQ(vars::intVar("LK1").get(), 2 * s.m.n);
 }
 
+// A job without a solver card (SOLCPU 0) gives the vendor layer the threads of the run.
+TEST_F(SolverInterface, VendorCallsWithoutSolverCardTakeTheRunsThreads) {
+  const test::System s = test::hexSystem(4, 4, 4, 0, 5);
+  test::solverSettings(0);
+  vars::intVar("SOLCPU").set(0);
+  vars::intVar("ANZPRZ").set(3);
+  load(s);
+  KOMLOS(0);
+  KOMLOS(1);
+  EXPECT_LE(test::residual(s, solveWith(s)), 1e-12);
+  ASSERT_FALSE(Seen::phases.empty());
+  for (size_t k = 0; k < Seen::phases.size(); ++k) {
+    EXPECT_EQ(Seen::ompThreads[k], 3) << k;
+    if (Seen::blas[k] != 0) EXPECT_EQ(Seen::blas[k], 3) << k;
+  }
+}
+
 TEST_F(SolverInterface, VendorMemoryFailureRaisesAbortAndReturns) {
   const test::System s = test::hexSystem(3, 3, 3, 0, 5);
   test::solverSettings(0);
