@@ -2,6 +2,7 @@
 // SKALD2) and the global orthotropy direction DIR1.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "Input/load_steps/echo_lines.h"
@@ -16,6 +17,7 @@
 #include "datamanagement/variables/stoffgb.h"
 #include "messages/card_reader.h"
 #include "messages/input_error_catalogue.h"
+#include "messages/warning_catalogue.h"
 
 namespace kovran {
 
@@ -60,6 +62,12 @@ void MATERP(int32_t unit, int32_t given) {
 
   // Negated tests: a NaN is never admissible.
   if (!(FTOL.get() > 0.0)) EINFEH(191, "MATERP", pe(FTOL.get()));
+  // The return mapping cannot meet a tolerance of a few rounding units.
+  constexpr double kReachable = 64.0 * std::numeric_limits<double>::epsilon();
+  if (FTOL.get() < kReachable) {
+    WRNMLD(1, "MATERP", " WARNING: the material tolerance FTOL =" + pe(FTOL.get()) + " is below what double");
+    WRNMLD(1, "MATERP", " precision reaches (" + pe(kReachable) + "): the return mapping may not converge.");
+  }
   echoTolerance(unit);
   const int32_t symfla = SYMFLA.get();
   if (symfla < 0 || symfla > 2) EINFEH(192, "MATERP", fmt::I(symfla, 8));
