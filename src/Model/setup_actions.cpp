@@ -20,6 +20,9 @@ SetupActions& installed() {
     t.toolGeometry = [](int32_t) { notInstalled("NUKGE1"); };
     t.elementOrder = [](ElementOrder) { notInstalled("VSOREL2"); };
     t.blockReadForOutput = [] { notInstalled("POSAUS"); };
+    t.deformableTopology = [] { notInstalled("NUKGEK"); };
+    t.toolMoved = [](int32_t) { notInstalled("KOOUEB"); };
+    t.toolLoads = [] { notInstalled("WKZKRF"); };
     return t;
   }();
   return table;

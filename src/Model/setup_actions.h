@@ -14,6 +14,12 @@
 //   elementOrder(ORDER)   the element order without element state (ElementOrder)
 //   blockReadForOutput()  a load-step block was read: the geometry of the deformable
 //                         bodies goes with the next result output (POSAUS(-1))
+//   deformableTopology()  the contact topology of the deformable bodies anew (NUKGEK);
+//                         a failure is left pending for the caller's TRCBCK
+//   toolMoved(K)          rigid body K's points copied from ToolPointCoords to PointR65,
+//                         then the mesh deck that is due at the block's end (KOOUEB)
+//   toolLoads()           the tools' actual loads FSTAR/PSTAR from the nodal forces
+//                         (WKZKRF)
 #pragma once
 
 #include <cstdint>
@@ -33,6 +39,9 @@ struct SetupActions {
   std::function<void(int32_t mode)> toolGeometry;
   std::function<void(ElementOrder order)> elementOrder;
   std::function<void()> blockReadForOutput;
+  std::function<void()> deformableTopology;
+  std::function<void(int32_t tool)> toolMoved;
+  std::function<void()> toolLoads;
 };
 
 // The installed table.

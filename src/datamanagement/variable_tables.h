@@ -792,6 +792,7 @@ inline constexpr VarDef kBlkZustand[] = {
     R("DZEIT0", 0.0), // time step of the first attempt of the increment
     L("DTAUFW", false),  // repetitions enlarge the step again
     L("LMULER", false),  // the matrix holds the appended multiplier structure
+    L("ERSTKI", false),  // the contact iteration is the first of its stabilisation run
 };
 
 inline constexpr BlockDef kBlocks[] = {
@@ -835,7 +836,7 @@ consteval int countBlockVars() {
 }
 static_assert(std::size(kGlobals) == 17);
 static_assert(std::size(kBlocks) == 27);
-static_assert(countBlockVars() == 650);
+static_assert(countBlockVars() == 651);
 
 struct VarRef {
   int64_t entry = 0;  // first word of the entry

@@ -4,8 +4,10 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/element_framework.h"
 #include "Driver/constraints/contact_topology.h"
+#include "Driver/constraints/deformable_topology.h"
 #include "Driver/equations/element_sort.h"
 #include "Driver/equations/solution_fields.h"
+#include "Driver/increment/tool_loads.h"
 #include "Output/results/result_output.h"
 #include "datamanagement/stop_routine.h"
 
@@ -39,6 +41,11 @@ SetupActions standardSetupActions() {
     VEKBLK1(type, intField(ifld::TrimI4), mset, mset.rows());
   };
   a.blockReadForOutput = [] { POSAUS(-1); };
+  a.deformableTopology = [] { NUKGEK(); };
+  a.toolMoved = [](int32_t k) {
+    KOOUEB(realField(rfld::ToolPointCoords), realField(rfld::PointR65), k);
+  };
+  a.toolLoads = [] { WKZKRF(); };
   return a;
 }
 

@@ -15,6 +15,7 @@
 #include "datamanagement/run_utilities.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/unit_table.h"
+#include "datamanagement/variables/zustand.h"
 #include "datamanagement/vector_utilities.h"
 #include "messages/error_catalogue.h"
 
@@ -135,8 +136,10 @@ Attempt attempt(const int32_t* igste, int32_t n, int32_t inkcod, int32_t& inkver
         if (ISTOP.get()) return errorReaction("MEMORY", inkver);
       }
     }
+    ERSTKI = true;
     for (;;) {  // contact iterations
       ITEIK += 1;
+      if (ITEIK.get() > 1) ERSTKI = false;
       BMCPS2("ITBMKO ZAEHLEN. KOPPLUNGITERATION INITIALISIEREN");
       p.neutra();
       if (ISTOP.get()) return errorReaction("MEMORY", inkver);

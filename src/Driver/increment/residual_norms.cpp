@@ -9,6 +9,7 @@
 #include "Driver/increment/increment_phases.h"
 #include "Driver/increment/iteration_variables.h"
 #include "Driver/increment/system_vectors.h"
+#include "Driver/increment/tool_friction.h"
 #include "datamanagement/variables/reibung.h"
 #include "datamanagement/vector_utilities.h"
 #include "messages/error_catalogue.h"
@@ -115,7 +116,8 @@ void RESVEK() {
   KTRAT3(r, n);
   KTRAF2(r, n);
   if (REITYP.get() > 0 || (MOOSI.get() != 0 && LASTPL.get())) {
-    notInThisBuild("RESVEK", "friction and projected-line forces (REIBRS)");
+    REIBRS();
+    addField(res, rfld::DofR67, 1.0, n);
   }
 }
 

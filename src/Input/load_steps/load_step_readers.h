@@ -35,10 +35,35 @@
 //           FINKPO); input errors 196, 197
 //   RESTID  keyword 19, restart increments (NINKRB, RINKRB, FINKRB, NINKRE, RINKRE,
 //           FINKRE); input errors 231-236
-// Every error ends the run; only ARTOPN makes the after-call check.
+//   KONTAP  keyword 4, contact (block KONTAKT): KONTAC the control data (IMELDE,
+//           MAXITK, VORDIS, penalty and multiplier values), KONTAL the release data
+//           (NAKLOS, NAKKRI, NAPRO, NOKKRI, DZUGLM, the copies MA*), KONTAF the
+//           constraint data (VERKRI, PATFES, ECKFES, KNTSWC, DISTLM, NodeR163), KONTAS
+//           the rigid/deformable exclusion rows (FieldI62 starts, FieldI63 tools),
+//           KONTAD the deformable pairs (KONTAB, DEFTAB); input errors 5, 53, 129-137
+//   FRICTP  keyword 5, friction (block REIBUNG: REITYP, REITAU, AREIB, BREIB, IPAR1,
+//           IPAR2 and the per-set tables); REIBPA the groups, REIBM3/REIBM4 the fields
+//           of the user models (NodeR121, NodeR122, NodeI121) after the contact
+//           topology; input errors 129, 131, 135, 138-144
+//   WERKZP  keyword 6, tool control (block WERKZEUG): WERKPO unloading/positioning,
+//           WERKZR initial movement, WERKZV the velocity/load groups with WERKZT (one
+//           tool's motion kind), WERKNH (blank-holder parameters) and WERKRS (closing
+//           distances); then WERK35 (couplings, internal initial movements), WERKCK
+//           (switched-off tools, load tools without force, counters, working
+//           directions) and WERKIN (blank-holder fields, GETYP); input errors 4, 127,
+//           131, 133, 145-156, 242, errors 54, 63, 122. Kind 6 (mandrel bending) stops
+//   ZAHTST  FLAG 0 when TEXT is written as a number, 1 when it is a name
+// Every error ends the run; ARTOPN and FRICTP (after the contact topology) make the
+// after-call check.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Dafeld/data_fields.h"
+#include "Input/load_steps/tool_card.h"
 
 namespace kovran {
 
@@ -65,11 +90,36 @@ void VOLUMP(int32_t unit, int32_t given);
 void VOLUM1(int32_t unit, int32_t ngr);
 void POSTID(int32_t unit, int32_t given);
 void RESTID(int32_t unit, int32_t given);
+void KONTAP(int32_t unit, int32_t given);
+void KONTAC(int32_t unit, int32_t nblock);
+void KONTAL(int32_t unit, int32_t nblock);
+void KONTAF(int32_t unit, int32_t nblock);
+void KONTAS(int32_t unit, int32_t nbloc1);
+void KONTAD(int32_t unit, int32_t nbloc2, int32_t maxset);
+void FRICTP(int32_t unit, int32_t given);
+void REIBPA(int32_t unit, int32_t nblock);
+void REIBM3(int32_t unit);
+void REIBM4(int32_t unit);
+void WERKZP(int32_t unit, int32_t given);
+void WERKPO(int32_t unit, int32_t n);
+void WERKZR(int32_t unit, int32_t n);
+void WERKZV(int32_t unit, int32_t n, load_steps::ToolCardState& card);
+void WERKZT(int32_t unit, const std::string& name, int32_t k, int32_t kind, int32_t ival);
+void WERKNH(int32_t unit, int32_t mode);
+void WERKRS(int32_t unit);
+void WERK35(int32_t unit);
+void WERKCK(const load_steps::ToolCardState& card);
+void WERKIN(int32_t unit);
+void ZAHTST(std::string_view text, int32_t& flag);
 
 namespace load_steps {
 // Input error 172 naming "PRESSURE LOAD" or "VOLUME LOAD" when such loads are defined
 // (MOODL, MOOVOL): called once the block has been read.
 void stopUnappliedLoads();
+// The rows of the rigid/deformable table after LISTED (nodes, each as often as listed)
+// got TOOL in front of their rows: STARTS the NAKKN + 1 row starts, ENTRIES the tools.
+void addToolRows(FieldView<int32_t> starts, std::vector<int32_t>& entries, const std::vector<int32_t>& listed,
+                 int32_t tool);
 }  // namespace load_steps
 
 }  // namespace kovran

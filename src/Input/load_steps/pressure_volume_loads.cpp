@@ -17,6 +17,7 @@
 #include "datamanagement/variables/glsteur.h"
 #include "datamanagement/variables/inciter.h"
 #include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/reibung.h"
 #include "messages/card_reader.h"
 #include "messages/input_error_catalogue.h"
 
@@ -267,10 +268,18 @@ void DRUCKP(int32_t unit, int32_t given) {
 }
 
 void load_steps::stopUnappliedLoads() {
-  const char* keyword = MOODL.get() == 1 ? "PRESSURE LOAD" : MOOVOL.get() == 1 ? "VOLUME LOAD" : nullptr;
+  const bool userFriction = MOOKO.get() != 0 && (REITAU.get() == 3 || REITAU.get() == 4);
+  const char* keyword = MOODL.get() == 1    ? "PRESSURE LOAD"
+                        : MOOVOL.get() == 1 ? "VOLUME LOAD"
+                        : userFriction      ? "FRICTION"
+                                            : nullptr;
   if (!keyword) return;
-  msgLine(std::string(" THE ") + keyword + " OF THIS BLOCK IS READ AND CHECKED, BUT LOADS OF THIS KIND CANNOT BE"
-                                            " APPLIED YET.");
+  if (userFriction && MOODL.get() != 1 && MOOVOL.get() != 1)
+    msgLine(" THE FRICTION OF THIS BLOCK IS READ AND CHECKED, BUT THE USER-DEFINED FRICTION MODELS 3 AND 4"
+            " CANNOT BE APPLIED YET.");
+  else
+    msgLine(std::string(" THE ") + keyword + " OF THIS BLOCK IS READ AND CHECKED, BUT LOADS OF THIS KIND CANNOT BE"
+                                              " APPLIED YET.");
   EINFEH(172, "EININK", keyword);
 }
 

@@ -10,6 +10,7 @@
 #include "Dafeld/data_fields.h"
 #include "Dafeld/field_table.h"
 #include "Model/node_element_sets.h"
+#include "Model/setup_actions.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/record_io.h"
@@ -291,7 +292,10 @@ void PRJSUM() {
 }
 
 void SUMAUS() {
-  if (MOOKO.get() != 0) TOOSUM();
+  if (MOOKO.get() != 0) {
+    setupActions().toolLoads();
+    TOOSUM();
+  }
   if (MOOSI.get() != 0 && LASTPL.get()) PRJSUM();
   if (MOOKO.get() != 0 && IMELDE.get() >= 2)
     contactCounts(NASSET.get(), 2, intField(ifld::NodeContactFaces), " GESAMTANZAHL GEFESSELTER KNOTEN AUF WERKZEUG ");

@@ -14,5 +14,6 @@ inline constexpr IntVar LAHITB = vars::intVar("ZUSTAND:LAHITB");
 inline constexpr RealVar DZEIT0 = vars::realVar("ZUSTAND:DZEIT0");
 inline constexpr LogVar DTAUFW = vars::logVar("ZUSTAND:DTAUFW");
 inline constexpr LogVar LMULER = vars::logVar("ZUSTAND:LMULER");
+inline constexpr LogVar ERSTKI = vars::logVar("ZUSTAND:ERSTKI");
 
 }  // namespace kovran::var

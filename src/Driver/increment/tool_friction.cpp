@@ -1,0 +1,264 @@
+// Friction of the blank against the rigid tools (REIBEG, REIBRS) and its helpers.
+#include "Driver/increment/tool_friction.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "Dafeld/data_fields.h"
+#include "Model/tools/tool_rotations.h"
+#include "Model/tools/tool_tables.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/record_io.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/machzahl.h"
+#include "datamanagement/variables/reibung.h"
+#include "datamanagement/variables/werkzeug.h"
+#include "datamanagement/variables/zustand.h"
+#include "messages/error_catalogue.h"
+
+namespace kovran {
+
+using namespace kovran::var;
+using namespace kovran::tools;
+
+namespace {
+
+constexpr int32_t kListing = 96;
+
+ToolFrictionSource& source() {
+  static ToolFrictionSource s;
+  return s;
+}
+
+// Entry I of an integer field, 0 beyond its values.
+int32_t valueOr0(const FieldView<int32_t>& f, int64_t i) { return i >= 1 && i <= f.size() ? f(i) : 0; }
+
+// The limited friction stress of this call.
+struct Report {
+  double largest = -1.0e10;
+  int32_t count = 0;
+  bool any = false;
+};
+
+void writeReport(const Report& r) {
+  rio::writeLine(kListing, "");
+  rio::writeLine(kListing, " REIBUNG   [STARR-DEFORMIERBAR]:");
+  rio::writeLine(kListing, " DIE MAXIMALE REIBSCHUBSPANNUNG WURDE AUF DIE SCHUBFLIESSGRENZE BEGRENZT (REITAU = 2).");
+  std::string a = " MAXIMALE REDUKTION DER AKTUELLEN REIBSPANNUNG";
+  a.resize(57, ' ');
+  rio::writeLine(kListing, a + ": " + fmt::F(r.largest, 13, 4) + "%");
+  std::string b = " ANZAHL KONTAKTKNOTEN MIT REDUZIERTER REIBSPANNUNG ";
+  b.resize(57, ' ');
+  rio::writeLine(kListing, b + ": " + fmt::I(r.count, 13));
+}
+
+}  // namespace
+
+void setToolFrictionSource(ToolFrictionSource s) { source() = std::move(s); }
+
+namespace friction {
+
+NodeLaw nodeLaw(FrictionMode mode, double x, double c, double d, double t, double n) {
+  NodeLaw r;
+  const double l = std::sqrt(x);
+  r.sliding = mode == FrictionMode::Stiffness ? l * x >= 1.0e-8 * t : l * x > 1.0e-8 * t;
+  if (r.sliding) {
+    r.g = c * std::atan(l / d) / l;
+    r.h = c * d / ((d * d + x) * x) - r.g / x;
+    r.z = n * c * std::atan(l / d) / l;
+  } else {
+    r.k0 = c * n / d;
+  }
+  return r;
+}
+
+}  // namespace friction
+
+void ROTPKT(int32_t set, int32_t facet, double t, double w[3]) {
+  const double angle = -VSTAR.get(set, 7) * t * PI.get() / 180.0;
+  double m[16];
+  DREMAT(VSTAR.get(set, 1), VSTAR.get(set, 2), VSTAR.get(set, 3), VSTAR.get(set, 4), VSTAR.get(set, 5),
+         VSTAR.get(set, 6), angle, m);
+  const FieldView<int32_t> corners = intField(ifld::ToolFacetNodes);
+  const FieldView<double> points = realField(rfld::ToolPointCoords);
+  double s[3] = {0.0, 0.0, 0.0};
+  for (int j = 1; j <= 3; ++j) {
+    const int32_t p = corners(facet, j);
+    const double xp[3] = {points(p, 1), points(p, 2), points(p, 3)};
+    for (int r = 0; r < 3; ++r) {
+      const double mx = m[r] * xp[0] + m[4 + r] * xp[1] + m[8 + r] * xp[2] + m[12 + r];
+      s[r] += xp[r] - mx;
+    }
+  }
+  for (int r = 0; r < 3; ++r) w[r] = s[r] / 3.0;
+}
+
+bool NORMTS(int32_t facet, int32_t node) {
+  const FieldView<double> normals = realField(rfld::FieldR62);
+  double d[3];
+  if (SHELLM.get()) {
+    const FieldView<double> rot = realField(rfld::NodeRotations);
+    for (int c = 0; c < 3; ++c) d[c] = rot(node, 7 + c);
+  } else {
+    const FieldView<double> ang = realField(rfld::NodeR184);
+    const double a = ang(node, 1), b = ang(node, 2);
+    d[0] = std::sin(b);
+    d[1] = -std::sin(a) * std::cos(b);
+    d[2] = std::cos(a) * std::cos(b);
+  }
+  const double cosine = normals(facet, 1) * d[0] + normals(facet, 2) * d[1] + normals(facet, 3) * d[2];
+  return std::fabs(cosine) > 0.71;
+}
+
+double REIBEG(FrictionMode mode, double* cterms, int32_t nakkn) {
+  if (IFKB.get() < 1 && REITYP.get() == 0) return 1.0;
+  const bool stiffness = mode == FrictionMode::Stiffness;
+  const bool first = stiffness && ITEI.get() == 1 && ITEIK.get() == 1;
+  const bool estimate = first && INKI.get() > 1 && ERSTKI.get();
+  const bool predictor = first && IPAR2.get() == 0;
+  const double dzeit = DZEIT.get(), pi = PI.get();
+  const double fb = IFKB.get() > 0 && NHBEID.get() != 0 ? 1.0 / NHBEID.get() : 1.0;
+  const int32_t model = REITAU.get();
+  const bool shells = SHELLM.get() || SHELLS.get();
+  const double naklos = NAKLOS.get(), areib = AREIB.get(), breib = BREIB.get();
+  Report report;
+  double t = dzeit;
+
+  const FieldView<int32_t> start = intField(ifld::NodeDofStart), eqn = intField(ifld::DofEqnNo);
+  const FieldView<int32_t> faces = intField(ifld::NodeContactFaces), toolOf = intField(ifld::PatchI67);
+  const FieldView<int32_t> holder = intField(ifld::NodeI69), local = intField(ifld::NodeI50);
+  const FieldView<double> rhs = realField(rfld::DofIterDisp), incr = realField(rfld::DofIncrDisp);
+  const FieldView<double> prev = realField(rfld::DofTotalDisp), res = realField(rfld::DofR45);
+  const FieldView<double> force = realField(rfld::DofR67), frames = realField(rfld::NodeFrames);
+  const FieldView<double> holderForce = realField(rfld::NodeR68), limit = realField(rfld::NodeR86);
+  const bool useHolder = IFKB.get() > 0, useContact = REITYP.get() > 0;
+  const int32_t nodes = std::min<int32_t>(nakkn, NAKKN.get());
+
+  for (int32_t n = 1; n <= nodes; ++n) {
+    int32_t f = 0;
+    bool holderNode = false;
+    const int32_t contact = faces.rows() >= n ? faces(n, 1) : 0;
+    if (useHolder && valueOr0(holder, n) > 0) {
+      f = holder(n);
+      holderNode = true;
+    } else if (useContact && contact > 0) {
+      f = contact;
+    } else {
+      continue;
+    }
+    const int32_t s = toolOf(f);
+    if (MKMITF.get() && contact != 0 && !NORMTS(contact, n)) continue;
+
+    const int64_t k = start(n);
+    const FieldView<double>& u = estimate ? prev : incr;
+    t = estimate ? DZEITA.get() : dzeit;
+    const double d = t * VKON.get(s), q = QREI.get(s);
+    if (!(d > 0.0)) continue;  // no regularisation slip: no friction
+    double normal = holderNode ? fb * holderForce(n) : -res(k + 1);
+    normal = std::max(naklos, normal);
+
+    double w[3];
+    if (kind::rotating(BSTAR(s))) {
+      ROTPKT(s, f, t, w);
+    } else {
+      const arrays::RealArray& motion = estimate ? WSTAR : VTPOS;
+      for (int c = 0; c < 3; ++c) w[c] = motion.get(s, c + 1);
+    }
+    const double slip[3] = {u(k + 1) - w[0], u(k + 2) - w[1], u(k + 3) - w[2]};
+    double e[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    if (frames.rows() >= n && frames.cols() >= 9)
+      for (int c = 0; c < 9; ++c) e[c] = frames(n, c + 1);
+    const bool framed = valueOr0(local, n) != 0;
+    const double a = e[3] * slip[0] + e[4] * slip[1] + e[5] * slip[2];
+    const double b = e[6] * slip[0] + e[7] * slip[1] + e[8] * slip[2];
+    const double p = framed ? 0.0 : e[0] * slip[0] + e[1] * slip[1] + e[2] * slip[2];
+
+    double mu = CREI.get(s);
+    if (model == 2) {
+      if (shells) {
+        if (normal * mu > limit(n)) mu = limit(n) / std::max(normal, 1.0e-4);
+      } else if (stiffness && ITEI.get() == 1) {
+        const double m0 = CREI.get(s);
+        if (normal * m0 <= limit(n)) {
+          mu = m0;
+        } else {
+          mu = limit(n) / std::max(normal, 1.0e-4);
+          ++report.count;
+          report.any = true;
+          report.largest = std::max(report.largest, (1.0 - mu / std::max(m0, 0.001)) * 100.0);
+        }
+        limit(n) = mu;
+      } else {
+        mu = limit(n);
+      }
+    } else if (model == 3) {
+      mu = (1.0 + realField(rfld::NodeR121)(n) / 100.0) * REIMUE.get() / (1.0 + realField(rfld::NodeR122)(n));
+    } else if (model == 4) {
+      const double x = realField(rfld::NodeCoords)(n, 1) + realField(rfld::DofR36)(k + 1);
+      if (-55.0 < x && x < 55.0) mu += 5.0 * mu * (1.0 - (x / 55.0) * (x / 55.0));
+    }
+
+    const double x = p * p + a * a + b * b;
+    const double cc = mu * q * 2.0 / pi;
+    const friction::NodeLaw law = friction::nodeLaw(mode, x, cc, d, t, normal);
+    if (stiffness) {
+      double* row[5];
+      for (int c = 0; c < 5; ++c) row[c] = cterms + int64_t(c) * nakkn + (n - 1);
+      if (law.sliding) {
+        if (!framed) {
+          *row[0] = normal * (law.g + law.h * p * p);
+        } else {
+          *row[0] = breib * law.g * a;
+          *row[1] = breib * law.g * b;
+          *row[3] = areib * normal * law.h * a * b;
+        }
+        *row[2] = normal * (law.g + law.h * a * a);
+        *row[4] = normal * (law.g + law.h * b * b);
+      } else {
+        *row[2] = law.k0;
+        *row[4] = law.k0;
+        if (!framed) *row[0] = law.k0;
+      }
+      if (predictor) {
+        rhs(k + 2) += (*row[2] * a + *row[3] * b) * eqn(k + 2);
+        rhs(k + 3) += (*row[3] * a + *row[4] * b) * eqn(k + 3);
+        if (!framed) rhs(k + 1) += p * *row[0] * eqn(k + 1);
+      }
+    } else if (law.sliding) {
+      force(k + 2) = -a * law.z;
+      force(k + 3) = -b * law.z;
+      if (!framed) force(k + 1) = -p * law.z;
+    }
+  }
+  if (report.any) writeReport(report);
+  return dzeit != 0.0 ? t / dzeit : 1.0;
+}
+
+double REIBEG(double* c, int32_t nakkn) {
+  if (source().values) return source().values(c, nakkn);
+  return REIBEG(FrictionMode::Stiffness, c, nakkn);
+}
+
+void REIBRS() {
+  for (double& v : realField(rfld::DofR67).span()) v = 0.0;
+  REIBEG(FrictionMode::Forces, nullptr, NAKKN.get());
+  if (MOOSI.get() != 0 && LASTPL.get())
+    notInThisBuild("REIBRS", "draw-bead restraining forces of the projected lines (REIBKN)");
+}
+
+void REIBKN(double* c, int32_t nakkn, double factor) {
+  if (!source().secondKind) notInThisBuild("REIBKN", "friction terms of the second kind (REIBKN)");
+  source().secondKind(c, nakkn, factor);
+}
+
+double REIFAK() {
+  const int32_t itei = ITEI.get();
+  return std::max(1.0 - 0.25 * (itei - 1), 0.1);
+}
+
+}  // namespace kovran
