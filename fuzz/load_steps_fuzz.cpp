@@ -2,8 +2,9 @@
 // every keyword reader, on a small node set built in the data fields (nodes with 3, 3,
 // 2 and 3 unknowns, two elements, two pressure elements once an element file is asked
 // for). List cards are read by a stand-in: the node or element numbers of the card.
-// The first byte sets the increment number (new start or later block) and the axis
-// flags. Checks: every DofI18 entry is 0 or 1, the prescribed and load values stay
+// The first byte sets the increment number (new start or later block), the axis
+// flags and contact (MOOKO, with two tools STEMPEL and MATRIZE for the contact, friction
+// and tool control keywords; their set-up actions are stubs). Checks: every DofI18 entry is 0 or 1, the prescribed and load values stay
 // finite (without the axisymmetric ring factor, which may overflow a huge card value),
 // and every node's system number lies within FieldR49.
 #include <cmath>
@@ -14,6 +15,8 @@
 #include "Input/load_steps/block_reader.h"
 #include "Input/load_steps/list_cards.h"
 #include "Model/node_element_sets.h"
+#include "Model/setup_actions.h"
+#include "datamanagement/named_arrays.h"
 #include "fuzz_support.h"
 #include "messages/card_reader.h"
 #include "messages/input_error_catalogue.h"
@@ -58,6 +61,17 @@ void setName(int32_t&, int32_t& set, int32_t, int32_t) {
 }
 void elementFile(int32_t m) {
   if (m == 1) vars::intVar("GLSTEUR:NAKDE").set(2);
+}
+
+void tools() {
+  vars::intVar("SETINFO:NASSET").set(2);
+  const arrays::TextArray names{arrays::arrayAt("SETINFO:SESNAM")};
+  names.set(1, "STEMPEL");
+  names.set(2, "MATRIZE");
+  SetupActions a = setupActions();
+  a.deformableTopology = [] {};
+  a.toolMoved = [](int32_t) {};
+  installSetupActions(a);
 }
 
 void mesh() {
@@ -131,6 +145,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vars::logVar("ELEMTYP:PLANE").set((sel & 4) != 0);
   vars::intVar("MEMBRAN:MEMTYP").set((sel & 8) != 0 ? 0 : 1);
   vars::intVar(":ANZPRZ").set(1 + sel % 8);
+  if ((sel & 16) != 0) {
+    vars::intVar("GLSTEUR:MOOKO").set(1);
+    tools();
+  }
 
   if (!fuzz::openInput(kUnit, data + 1, size - 1)) return 0;
   REAINI(kUnit);

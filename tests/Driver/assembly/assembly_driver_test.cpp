@@ -211,7 +211,7 @@ TEST_F(AssemblyDriver, TermsOfOtherSubsystemsStopNamingTheTermWhileSwitchedOn) {
     void (*on)();
   };
   const Case cases[] = {
-      {"REIBEG", [] { vars::intVar("ITEI").set(1), vars::intVar("REITYP").set(1), vars::intVar("REITAU").set(2); }},
+      {"REIBKN", [] { vars::intVar("MOOSI").set(1), vars::logVar("LASTPL").set(true); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term);

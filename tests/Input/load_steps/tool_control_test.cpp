@@ -97,11 +97,23 @@ TEST_F(ToolControl, UnloadingAndPositioning) {
   EXPECT_EQ(ITPOS(2), 1);
   EXPECT_TRUE(contains(listing(), " VERSCHIEBUNG FUER: STEMPEL" + std::string(28, ' ') + "X :  1.000000E+00\n"))
       << listing();
-  expectError("TOOL CONTROL\nENTLASTEN, 1\n", 4);
-  expectError("TOOL CONTROL\nUNLOADING, -1\n", 145);
-  expectError("TOOL CONTROL\nUNLOADING\nINITIAL MOVEMENT\nVELOCITY/LOADS, 0.0\n", 131);
-  expectError("TOOL CONTROL\nUNLOADING\nINITIAL MOVEMENT\nVELOCITY/LOADS, , -2\n", 145);
-  expectError("TOOL CONTROL\nUNLOADING\nINITIAL MOVEMENT\nVELOCITY/LOADS, , 0, 4\n", 127);
+  struct Case {
+    const char* cards;
+    int number;
+  };
+  const Case cases[] = {
+      {"TOOL CONTROL\nENTLASTEN, 1\n", 4},
+      {"TOOL CONTROL\nUNLOADING, -1\n", 145},
+      {"TOOL CONTROL\nUNLOADING\nINITIAL MOVEMENT\nVELOCITY/LOADS, 0.0\n", 131},
+      {"TOOL CONTROL\nUNLOADING\nINITIAL MOVEMENT\nVELOCITY/LOADS, , -2\n", 145},
+      {"TOOL CONTROL\nUNLOADING\nINITIAL MOVEMENT\nVELOCITY/LOADS, , 0, 4\n", 127},
+      {"TOOL CONTROL\nUNLOADING\nINITIAL\n", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cards);
+    SetUp();
+    expectError(c.cards, c.number);
+  }
 }
 
 TEST_F(ToolControl, InitialMovement) {

@@ -10,6 +10,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Dafeld/field_table.h"
+#include "Model/setup_actions.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/pool_growth.h"
 #include "datamanagement/record_io.h"
@@ -378,7 +379,18 @@ TEST_F(ToolSums, ContactCountsPerToolAndBody) {
   IDAFL(1, ifld::NodeContactFaces, 2, 1);
   intField(ifld::NodeContactFaces)(1, 1) = 3;
   intField(ifld::NodeContactFaces)(2, 1) = 1;
+  // The tool loads are summed anew before the listing (here a double: tool 1 carries
+  // (1, 2, 3)); the stale value goes.
+  int refreshed = 0;
+  SetupActions actions = setupActions();
+  actions.toolLoads = [&refreshed] {
+    ++refreshed;
+    for (int c = 1; c <= 3; ++c) FSTAR.set(1, c, double(c));
+  };
+  SetupActionsGuard guard(actions);
+  FSTAR.set(1, 1, 50.0);
   SUMAUS();
+  EXPECT_EQ(refreshed, 1);
   std::string out = read(96, "out.out");
   EXPECT_TRUE(contains(out, pad(" GESAMTANZAHL GEFESSELTER KNOTEN AUF WERKZEUG STEMPEL", 71) + ":             1\n")) << out;
   EXPECT_TRUE(contains(out, pad(" GESAMTANZAHL GEFESSELTER KNOTEN AUF WERKZEUG MATRIZE", 71) + ":             1\n"));
