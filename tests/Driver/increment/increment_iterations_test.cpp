@@ -8,9 +8,11 @@
 #include <array>
 #include <cmath>
 #include <tuple>
+#include <utility>
 
 #include "Driver/increment/newton_fixture.h"
 #include "datamanagement/fortran_format.h"
+#include "datamanagement/variables/zustand.h"
 
 namespace kovran::test {
 namespace {
@@ -257,6 +259,38 @@ TEST_F(IncrementBody, CountersFollowTheNesting) {
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "INKPA"), 1);
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "INKPES"), 4);
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "NEUTRA"), 4);
+}
+
+TEST_F(IncrementBody, TheFirstContactIterationOfEachStabilisationRunIsFlagged) {
+  spring(2.0, 0.0, 1.0);
+  MOOKO = 1;
+  MAXITK = 3;
+  MINITE = 2;
+  MAXITE = 2;
+  ITVERF = 0;
+  FLGSFC = true;
+  IAKSFC = 0;
+  ERSTKI = false;
+  int runs = 0;
+  std::vector<std::pair<int32_t, bool>> seen;
+  IncrementPhases p = phases();
+  p.inkpa = [] {};
+  p.inkpes = [] { KRITEK = ITEIK.get() >= 2; };
+  p.bstend = [&runs](int32_t) {
+    if (++runs == 2) FLGSFC = false;
+  };
+  p.itsteu = [&seen] {
+    ITSTEU();
+    seen.emplace_back(ITEIK.get(), ERSTKI.get());
+  };
+  PhaseTableGuard g(p);
+  run();
+  // Both Newton iterations of a contact iteration see the same flag; it is set again
+  // when the second run starts its contact iterations afresh.
+  const std::vector<std::pair<int32_t, bool>> expected = {{1, true}, {1, true}, {2, false}, {2, false},
+                                                          {1, true}, {1, true}, {2, false}, {2, false}};
+  EXPECT_EQ(seen, expected);
+  EXPECT_FALSE(ERSTKI.get());
 }
 
 TEST_F(IncrementBody, ARepeatedAttemptStartsItsCountersAgain) {
