@@ -1,5 +1,5 @@
 // Placeholders of subsystems not in this build: without their feature they do what the
-// jobs of this build need (nothing, or the identity of a rotation by 0); once a job asks
+// jobs of this build need (nothing); once a job asks
 // for the feature they stop with error 41 naming the routine and the feature.
 #include <gtest/gtest.h>
 
@@ -11,7 +11,6 @@
 #include "Driver/contact/contact_search.h"
 #include "Driver/equations/nodal_forces.h"
 #include "Model/block_modes.h"
-#include "Model/tools/tool_rotations.h"
 #include "datamanagement/variable_tables.h"
 #include "startup/variable_blocks.h"
 #include "support/data_base.h"
@@ -30,13 +29,6 @@ void freshModel() {
   RDAFL(1, rfld::DofDamping, 3, 1);
 }
 
-void rotate(double angle) {
-  double m[16];
-  DREMAT(0.0, 0.0, 1.0, 0.0, 0.0, 0.0, angle, m);
-  DREACH(0.6, 0.8, 0.0, 1.0, 2.0, 3.0, angle, m);
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(m[i], i % 5 == 0 ? 1.0 : 0.0) << i;
-}
-
 struct Case {
   const char* routine;
   const char* feature;
@@ -46,16 +38,6 @@ struct Case {
 
 TEST(Placeholders, StopWithError41OnlyWhenTheFeatureIsAskedFor) {
   const Case cases[] = {
-      {"DREMAT", "the rotation of a tool about an axis", [] {},
-       [] {
-         double m[16];
-         DREMAT(0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.5, m);
-       }},
-      {"DREACH", "the rotation of a tool about an axis", [] {},
-       [] {
-         double m[16];
-         DREACH(0.6, 0.8, 0.0, 1.0, 2.0, 3.0, -0.1, m);
-       }},
       {"BLKVOR", "the forward block mode (BLOTYP 2)", [] {}, [] { BLKVOR(); }},
       {"KONSOR", "the contact search grid of the tools", [] { vars::intVar("MOOKO").set(1); },
        [] { KONSOR(); }},
@@ -85,7 +67,6 @@ TEST(Placeholders, WithoutTheirFeatureTheyLeaveTheJobAlone) {
   freshModel();
   test::MessageFile msg;
   EXPECT_EQ(test::stopStatusOf([] {
-              rotate(0.0);
               KONSOR();
               NUKGE1(0);
               NACKRF();

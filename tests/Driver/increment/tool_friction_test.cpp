@@ -306,5 +306,41 @@ TEST_F(ToolFriction, TheResidualTakesTheFrictionForces) {
   EXPECT_EQ(stopStatusOf([] { RESVEK(); }), 6);
 }
 
+TEST_F(ToolFriction, ARotatingToolMovesAFacetByTheMeanTurnOfItsCorners) {
+  RDAFL(0, rfld::ToolPointCoords, 3, 3);
+  IDAFL(0, ifld::ToolFacetNodes, 1, 3);
+  const double pts[3][3] = {{2.0, 0.0, 1.0}, {0.0, 3.0, 1.0}, {-1.0, -1.0, 1.0}};
+  for (int32_t p = 1; p <= 3; ++p) {
+    intField(ifld::ToolFacetNodes)(1, p) = p;
+    for (int32_t c = 1; c <= 3; ++c) realField(rfld::ToolPointCoords)(p, c) = pts[p - 1][c - 1];
+  }
+  // 30 degrees per time unit about z through (1, 0, 0), and about the unit axis (0.6, 0, 0.8).
+  struct Axis {
+    double a[3];
+  };
+  for (const Axis& ax : {Axis{{0.0, 0.0, 1.0}}, Axis{{0.6, 0.0, 0.8}}}) {
+    for (int c = 0; c < 3; ++c) VSTAR.set(1, c + 1, ax.a[c]);
+    VSTAR.set(1, 4, 1.0);
+    VSTAR.set(1, 5, 0.0);
+    VSTAR.set(1, 6, 0.0);
+    VSTAR.set(1, 7, 30.0);
+    double w[3];
+    ROTPKT(1, 1, 0.5, w);
+    // The corners turned back by 15 degrees (Rodrigues), their mean displacement X - M X.
+    const double th = -15.0 * M_PI / 180.0, co = std::cos(th), si = std::sin(th);
+    double want[3] = {0.0, 0.0, 0.0};
+    for (const auto& x : pts) {
+      const double v[3] = {x[0] - 1.0, x[1], x[2]};
+      const double* a = ax.a;
+      const double dot = a[0] * v[0] + a[1] * v[1] + a[2] * v[2];
+      const double cr[3] = {a[1] * v[2] - a[2] * v[1], a[2] * v[0] - a[0] * v[2], a[0] * v[1] - a[1] * v[0]};
+      const double p0[3] = {1.0, 0.0, 0.0};
+      for (int k = 0; k < 3; ++k)
+        want[k] += (x[k] - (p0[k] + co * v[k] + si * cr[k] + (1.0 - co) * dot * a[k])) / 3.0;
+    }
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(w[k], want[k], 1e-14) << k;
+  }
+}
+
 }  // namespace
 }  // namespace kovran::test
