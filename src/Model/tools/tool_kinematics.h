@@ -1,0 +1,25 @@
+// Motion of one rigid tool T: its points, the planes of its patches, the point marks of
+// the smoothing (cleared by every motion) and MAXV, the largest point displacement of
+// the current motion step (raised here, never lowered).
+//   WKZVSB  translate by D; the patch planes shift their offsets, no prism is rebuilt;
+//           a zero D changes nothing, the marks included
+//   WKZDRE  turn by ANGLE degrees about the axis A through P (a coordinate axis as in
+//           DREMAT, any other as passed to DREACH), then rebuild the prisms
+//   WKZROT  step rotation: turn by OMEGA·DZEIT degrees about the unit axis through P0,
+//           then the radial feed VRADIAL·DZEIT away from the axis towards the reference
+//           point P1 turned by the accumulated angle ACCUMULATED (none when P1 turned lies
+//           on the axis), then the axial feed VAXIAL·DZEIT along the axis; rebuild the
+//           prisms; AXIS returns the axial displacement of the step
+// Prisms: flat (PRISMA) when NCONTP < 0, else smoothed for all patches.
+#pragma once
+
+#include <cstdint>
+
+namespace kovran {
+
+void WKZVSB(int32_t t, double dx, double dy, double dz);
+void WKZDRE(int32_t t, double ax, double ay, double az, double px, double py, double pz, double angle);
+void WKZROT(int32_t t, double axis[3], const double p0[3], const double p1[3], double omega, double vaxial,
+            double vradial, double accumulated);
+
+}  // namespace kovran

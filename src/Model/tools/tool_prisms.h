@@ -1,0 +1,22 @@
+// Flat prisms over the tool patches: the patch plane and one plane on each edge,
+// perpendicular to the patch, each plane (nx, ny, nz, d) with n·x = d on it and unit n.
+// A point lies over the patch when n·x - d <= 0 for the three edge planes.
+//   PRSM3E  the four planes of the triangle P1, P2, P3 (plane 1 the patch, 2-4 the edges
+//           1-2, 2-3, 3-1); false when it is degenerate (an edge of zero length, or a
+//           normal of squared length below 1e-12), the planes then left as far as made
+//   PRISMA  the planes of every patch into FieldR62 (plane k of patch p in row
+//           p + (k-1)·NAPAT); a degenerate patch is error 43 under the caller's name
+//   PRISMM  the smoothed prisms (not in this build: error 41)
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace kovran {
+
+bool PRSM3E(const double p1[3], const double p2[3], const double p3[3], double plane1[4], double plane2[4],
+            double plane3[4], double plane4[4]);
+void PRISMA(std::string_view caller = "PRISMA");
+void PRISMM(int32_t selector);
+
+}  // namespace kovran
