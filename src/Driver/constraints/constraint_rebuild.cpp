@@ -7,6 +7,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/constraints/nodal_frames.h"
+#include "Driver/constraints/pressure_direction.h"
 #include "Model/element_group.h"
 #include "Output/results/result_output.h"
 #include "datamanagement/array_io.h"
@@ -141,10 +142,11 @@ void NEUTRA() {
   const bool rigid = RIGFLA.get();
   // Steps whose constraints this version does not build.
   if (MOOKO.get() != 0 && !rigid) notInThisBuild("NEUTRA", "Contact with tools (contact boundary conditions)");
-  if (MOOKO.get() != 0 && MOODL.get() == 1 && MEMTYP.get() != -1)
-    notInThisBuild("NEUTRA", "The pressure-load direction at contact nodes");
   if (BMFLAG.get()) notInThisBuild("NEUTRA", "The bending/membrane coupling");
   if (MKDEF.get() == 1 || MKDEF.get() == 2) notInThisBuild("NEUTRA", "Contact between deformable bodies");
+
+  // Pressure loads of nodes on the tools act in the contact direction.
+  if (MOOKO.get() != 0 && MOODL.get() == 1 && MEMTYP.get() != -1) DRKPRO();
 
   ensureNodeField(FieldFamily::Real, rfld::NodeFrames, 9);
   if (TRCBCK("NEUTRA")) return;

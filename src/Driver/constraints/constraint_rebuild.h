@@ -4,7 +4,8 @@
 //           switch-off (STABAU, first contact iteration), the displacement-limitation
 //           flag (VSPRUE), and DofR67 rotated back to global components before and into
 //           the new frames after (friction or active projected lines).
-//           The steps of tool contact, pressure direction at contact nodes, blank
+//           With contact, pressure loads of nodes on the tools turn into the contact
+//           direction first (DRKPRO). The steps of tool contact, blank
 //           holder, bending/membrane coupling and deformable contact are not in this
 //           version: a job that switches one of them on stops with internal error 41
 //           naming the step.
