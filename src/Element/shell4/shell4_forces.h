@@ -6,6 +6,7 @@
 //   FACES4  corner forces (F on the mid-surface triple, G on the fibre) to the eight face
 //           nodes: 0.5 F - G/t on node n, 0.5 F + G/t on node n + 4 (t per element)
 // The order of the additions is fixed: the same bits for every thread count and block size.
+// INFOR4 runs each component as one unit-stride loop over the elements; FACES4 per element.
 // Rows NB + 1 .. LD and columns beyond 24 are neither read nor written.
 #pragma once
 

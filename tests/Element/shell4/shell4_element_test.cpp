@@ -17,7 +17,10 @@
 #include "datamanagement/startup_variables.h"
 #include "datamanagement/variable_tables.h"
 #include "startup/variable_blocks.h"
+#include "datamanagement/named_arrays.h"
 #include "support/shell_mesh.h"
+#include "support/stop_capture.h"
+#include "support/unit_files.h"
 
 using namespace kovran;
 using namespace kovran::shell4;
@@ -128,6 +131,32 @@ TEST_F(Shell4Element, InputErrorsOfTheInitialisation) {
     EXPECT_EQ(f.element, c.element) << c.what;
     EXPECT_EQ(f.routine, "ELMIQ4");
     if (c.nr == 45) EXPECT_EQ(f.text.substr(0, 8), fmt::I(c.corner, 8)) << c.what << f.text;
+  }
+}
+
+// Group set-up: the layout the element relies on and the layer count of its rule.
+TEST_F(Shell4Element, GroupSetUpChecksLayoutAndLayers) {
+  struct Case {
+    const char* what;
+    int32_t model, mxrwok, mxelfr, outputs, npt, layers, rule, nr;
+  };
+  const Case cases[] = {
+      {"sound, Gauss", 1, 770, 24, 34, 4, 10, 0, 0},     {"sound, Simpson", 2, 760, 24, 34, 4, 21, 1, 0},
+      {"work columns", 1, 759, 24, 34, 4, 5, 0, 112},    {"force columns", 1, 770, 23, 34, 4, 5, 0, 112},
+      {"output values", 1, 770, 24, 33, 4, 5, 0, 112},   {"stress components", 1, 770, 24, 34, 6, 5, 0, 112},
+      {"Gauss layers", 1, 770, 24, 34, 4, 11, 0, 112},   {"even Simpson", 1, 770, 24, 34, 4, 4, 1, 112},
+      {"Simpson layers", 1, 770, 24, 34, 4, 23, 1, 112}, {"material model 3", 3, 770, 24, 34, 4, 5, 0, 41},
+  };
+  const arrays::IntArray blkinf{arrays::arrayAt("ELEMTYP:BLKINF")};
+  for (const Case& c : cases) {
+    vars::intVar("GLSTEUR:MXRWOK") = c.mxrwok;
+    vars::intVar("GLSTEUR:MXELFR") = c.mxelfr;
+    blkinf(3) = 4, blkinf(5) = c.npt, blkinf(13) = c.layers, blkinf(14) = c.outputs, blkinf(16) = c.rule;
+    test::MessageFile msg;
+    test::StopCapture cap;
+    const int status = test::stopStatusOf([&] { checkShell4Group(c.model); });
+    EXPECT_EQ(status, c.nr ? 6 : -1) << c.what;
+    if (c.nr) EXPECT_NE(msg.text().find("ERROR MESSAGE --->" + fmt::I(c.nr, 10)), std::string::npos) << c.what;
   }
 }
 
@@ -335,6 +364,7 @@ TEST_F(Shell4Element, BlocksAndThreadsGiveTheSameBits) {
   // Gather the singles into a block of 128 and one of 2 (LD 128), NaN beyond the rows.
   auto gather = [&](ShellBlock& b, int32_t first) {
     std::fill(b.wk.begin(), b.wk.end(), std::numeric_limits<double>::quiet_NaN());
+    std::fill(b.re.begin(), b.re.end(), std::numeric_limits<double>::quiet_NaN());
     for (int32_t e = 1; e <= b.nb; ++e) {
       ShellBlock& s = single[size_t(first + e - 2)];
       for (int c = 1; c <= 24; ++c) {
@@ -356,8 +386,10 @@ TEST_F(Shell4Element, BlocksAndThreadsGiveTheSameBits) {
       for (int g = 1; g <= 4; ++g) b->state(e, 2, g, kRecStress) = 3.0 * (e + (b == &tail ? 128 : 0));
     ASSERT_FALSE(ELMRQ4(b->call(), test::elasticStandIn(E, NU)));
   }
-  for (int c = 1; c <= 770; ++c)
-    for (int32_t e = tail.nb + 1; e <= tail.ld; ++e) ASSERT_TRUE(std::isnan(tail.work(e, c))) << c << " " << e;
+  for (int32_t e = tail.nb + 1; e <= tail.ld; ++e) {
+    for (int c = 1; c <= 770; ++c) ASSERT_TRUE(std::isnan(tail.work(e, c))) << c << " " << e;
+    for (int q = 1; q <= 24; ++q) ASSERT_TRUE(std::isnan(tail.force(e, q))) << q << " " << e;
+  }
   // Singles on eight threads.
   std::vector<int> failed(size_t(n), 0);
   const ShellLaw law = test::elasticStandIn(E, NU);
