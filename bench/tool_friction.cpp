@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
   std::printf("| listed nodes | one pass (s) | shifting (s) | same rows |\n|---|---|---|---|\n");
   for (int32_t size = 1000; size <= m; size *= 10) {
     const int32_t nodes = size;
-    std::vector<int32_t> listed(size_t(size));
+    std::vector<int32_t> listed(static_cast<size_t>(size));
     for (int32_t k = 0; k < size; ++k) listed[size_t(k)] = 1 + int32_t((int64_t(k) * 7919) % nodes);
     IDAFL(1, ifld::FieldI62, nodes + 1, 1);
     for (int32_t& v : intField(ifld::FieldI62).span()) v = 1;

@@ -18,10 +18,20 @@
 #include <random>
 #include <vector>
 
+#include "Element/common/shape_tables.h"
 #include "Element/shell4/shell4_element.h"
 #include "Element/shell4/shell4_layout.h"
+#include "support/data_base.h"
 
 namespace kovran::test {
+
+// A data base with the array blocks and the four-node shell's shape tables.
+inline void shellDataBase() {
+  DataBaseSetup s;
+  s.arrayBlocks = true;
+  startupDataBase(s);
+  fourNodeShellTables();
+}
 
 struct ShellBlock {
   int32_t ld, nb, nlage, mxelfr = 24, simpson = 0, nph = 6;

@@ -33,10 +33,7 @@ constexpr double E = 210000.0, NU = 0.3;
 class Shell4Element : public ::testing::Test {
  protected:
   void SetUp() override {
-    DataBaseSetup s;
-    s.arrayBlocks = true;
-    startupDataBase(s);
-    fourNodeShellTables();
+    test::shellDataBase();
     vars::realVar("STOFFGB:HOOKE1") = E;
     vars::realVar("STOFFGB:HOOKE2") = NU;
     setIstop(false);

@@ -25,10 +25,7 @@ namespace {
 class Shell4Geometry : public ::testing::Test {
  protected:
   void SetUp() override {
-    DataBaseSetup s;
-    s.arrayBlocks = true;
-    startupDataBase(s);
-    fourNodeShellTables();
+    test::shellDataBase();
     tb = shell4Tables();
     setIstop(false);
     vars::logVar("INCITER:DIREK") = false;

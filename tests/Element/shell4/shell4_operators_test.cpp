@@ -29,10 +29,7 @@ namespace {
 class Shell4Operators : public ::testing::Test {
  protected:
   void SetUp() override {
-    DataBaseSetup s;
-    s.arrayBlocks = true;
-    startupDataBase(s);
-    fourNodeShellTables();
+    test::shellDataBase();
     tb = shell4Tables();
     setIstop(false);
   }
