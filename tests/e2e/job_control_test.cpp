@@ -32,10 +32,9 @@ TEST(JobControl, ListingOfTheControlPart) {
   dir.write("t.t52", kToolFile);
   std::filesystem::create_directories(dir / "matlib");
   RunResult r = runKovran(dir.path(), {"-j", "t", "-mab", "matlib"}, kOneThread);
-  // The control part is listed in full; the contact set-up of the tools then stops the
-  // run, as long as the tools' contact geometry is not built.
-  EXPECT_EQ(r.status, 6) << r.out << r.err << dir.read("t.inf");
-  EXPECT_TRUE(contains(dir.read("t.inf"), "The contact geometry of the tools is not available")) << dir.read("t.inf");
+  // The control part is listed in full and the contact set-up of the tools passes.
+  EXPECT_EQ(r.status, 0) << r.out << r.err << dir.read("t.inf");
+  EXPECT_FALSE(contains(dir.read("t.inf"), "is not available")) << dir.read("t.inf");
   const std::string out = dir.read("t.out");
   EXPECT_TRUE(contains(out, " TITEL\n -----\n\n Deep drawing\n %PAGE1\n")) << out;
   EXPECT_TRUE(contains(out, " ANALYSE MIT KONTAKT (STARRE/DEFORMIERBARE KOERPER).\n")) << out;

@@ -1,15 +1,72 @@
-// Least body until the tool geometry is built: without contact (MOOKO 0) NUKGE1 has
-// nothing to do, with contact the run stops. NUKGE2 and NUKGEA are in
-// deformable_topology.cpp.
+// Contact set-up of the tools: prisms, smoothing fields, the set of every patch and the
+// per-tool control data. NUKGE2 and NUKGEA are in deformable_topology.cpp.
 #include "Driver/constraints/contact_topology.h"
 
-#include "datamanagement/variable_tables.h"
+#include <algorithm>
+
+#include "Dafeld/data_fields.h"
+#include "Model/tools/tool_prisms.h"
+#include "Model/tools/tool_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/setinfo.h"
 #include "messages/error_catalogue.h"
 
 namespace kovran {
 
-void NUKGE1(int32_t) {
-  if (vars::intVar("GLSTEUR:MOOKO").get() != 0) notInThisBuild("NUKGE1", "The contact geometry of the tools");
+namespace {
+
+using namespace var;
+
+void resetToolData() {
+  using namespace tools;
+  const int32_t n = std::min(NASSET.get(), kMaxTools);
+  IQUA.fill(0);
+  BSTAR.fill(0);
+  INBE.fill(0);
+  for (const arrays::RealArray* a : {&FQUA, &CREI, &VSTAR, &VNULL, &FSOLL, &WSTAR, &FSTAR})
+    for (int64_t i = 1; i <= a->size(); ++i) a->set(i, 0.0);
+  for (int32_t s = 1; s <= n; ++s) {
+    VKON.set(s, 1.0);
+    TSTAR(s) = -1;
+  }
+}
+
+}  // namespace
+
+void NUKGE1(int32_t mode) {
+  if (MKMITF.get() && !SHELLM.get() && MEMBRN.get() != 1) errorStop(42, "NUKGE1", " ");
+  if (MOOKO.get() == 0) return;
+  if (mode >= 2) notInThisBuild("NUKGE1", "Tools carried over from the restart point");
+  const int32_t napat = NAPAT.get(), napnt = NAPNT.get(), nasset = NASSET.get();
+  const bool smoothed = NCONTP.get() >= 0;
+  if (!smoothed) {
+    IDAFL(1, ifld::PatchI100, 1, 1);
+    for (int32_t f : {rfld::PointR20, rfld::PointR21, rfld::PatchR22, rfld::ContactR23, rfld::ContactR24})
+      RDAFL(1, f, 1, 1);
+  } else {
+    IDAFL(1, ifld::PatchI100, std::max(napat, 1), 1);
+    RDAFL(1, rfld::PointR20, std::max(napnt, 1), 3);
+    RDAFL(1, rfld::PointR21, std::max(napnt, 1), 3);
+    RDAFL(1, rfld::PatchR22, std::max(napat, 1), 3);
+    RDAFL(1, rfld::ContactR23, std::max(6 * napat, 1), 3);
+    RDAFL(1, rfld::ContactR24, std::max(napat + nasset, 1), 1);
+    for (int32_t& c : intField(ifld::PatchI100).span()) c = 0;
+    for (double& v : realField(rfld::PatchR22).span()) v = 0.0;
+  }
+  RDAFL(1, rfld::FieldR62, std::max(4 * napat, 1), std::max(MXPRIS.get(), 4));
+  PRISMA();
+  if (smoothed) PRISMM(0);
+  IDAFL(1, ifld::PatchI67, std::max(napat, 1), 1);
+  {
+    const FieldView<int32_t> set = intField(ifld::PatchI67);
+    for (int32_t s = 1; s <= nasset; ++s)
+      for (int32_t p = tools::TOSOLO(s, 3); p < tools::TOSOLO(s, 3) + tools::TOSOLO(s, 4); ++p) set(p) = s;
+  }
+  DIST = 0.0;
+  RLMAX = 0.0;
+  resetToolData();
 }
 
 }  // namespace kovran

@@ -432,8 +432,7 @@ void NUKGEA() {
   TraceScope trace("NUKGEA");
   NUKGE2();
   if (TRCBCK("NUKGEA")) return;
-  if (MOOKO.get() != 0 && NASSET.get() > 0)
-    notInThisBuild("NUKGEA", "The contact geometry of the tools");
+  NUKGE1(0);
 }
 
 }  // namespace kovran

@@ -1,12 +1,15 @@
 #include "Model/tools/tool_prisms.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "Dafeld/data_fields.h"
 #include "Model/node_element_sets.h"
+#include "Model/tools/tool_tables.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/setinfo.h"
 #include "messages/error_catalogue.h"
 
 namespace kovran {
@@ -87,6 +90,320 @@ void PRISMA(std::string_view caller) {
   }
 }
 
-void PRISMM(int32_t) { notInThisBuild("PRISMM", "the smoothed contact geometry of the tools"); }
+namespace {
+
+[[noreturn]] void degeneratePatch(int32_t p, std::string_view caller) {
+  int32_t set = 0, user = 0;
+  QSETELM(set, user, p, 2);
+  std::string name;
+  GSETNAM(name, set, 2, 72);
+  errorStop(43, caller, fmt::I(user, 8) + name);
+}
+
+[[noreturn]] void undefinedNormal(int32_t point) {
+  int32_t set = 0, user = 0;
+  QSETNOD(set, user, point, 2);
+  std::string name;
+  GSETNAM(name, set, 2, 72);
+  errorStop(65, "PRISMM", fmt::I(user, 8) + name);
+}
+
+double area(const double a[3], const double b[3], const double c[3]) {
+  double u[3], v[3], w[3];
+  for (int k = 0; k < 3; ++k) {
+    u[k] = b[k] - a[k];
+    v[k] = c[k] - a[k];
+  }
+  cross(u, v, w);
+  return 0.5 * std::sqrt(dot(w, w));
+}
+
+// (NC × E) × NC scaled to unit length: E in the plane normal to NC.
+void tangent(const double nc[3], const double e[3], double t[3]) {
+  double a[3];
+  cross(nc, e, a);
+  cross(a, nc, t);
+  unit(t);
+}
+
+// Hermite length of the edge A -> B with chord E = B - A and unit end tangents TA, TB
+// at the length estimate L (two-point Gauss rule).
+double hermiteLength(const double e[3], const double ta[3], const double tb[3], double l) {
+  constexpr double c = 0.28867513459481287;  // 1 / (2·sqrt 3)
+  double r1[3], r2[3];
+  for (int k = 0; k < 3; ++k) {
+    r1[k] = e[k] + l * c * (ta[k] - tb[k]);
+    r2[k] = e[k] - l * c * (ta[k] - tb[k]);
+  }
+  return 0.5 * (std::sqrt(dot(r1, r1)) + std::sqrt(dot(r2, r2)));
+}
+
+}  // namespace
+
+void PRISMM(int32_t selector) {
+  const int32_t napat = var::NAPAT.get(), napnt = var::NAPNT.get(), nasset = var::NASSET.get();
+  const FieldView<int32_t> corners = intField(ifld::ToolFacetNodes);
+  const FieldView<int32_t> asRead = intField(ifld::ToolFacetI60);
+  const FieldView<int32_t> split = intField(ifld::FieldI101);
+  const FieldView<double> x = realField(rfld::ToolPointCoords);
+  FieldView<double> planes = realField(rfld::FieldR62);
+  FieldView<int32_t> code = intField(ifld::PatchI100);
+  FieldView<double> holderN = realField(rfld::PointR20), restN = realField(rfld::PointR21);
+  FieldView<double> lengths = realField(rfld::PatchR22), tangents = realField(rfld::ContactR23);
+  FieldView<double> bulge = realField(rfld::ContactR24);
+  if (napnt > 0 && FieldView<int32_t>(FieldFamily::Temporary, tfld::FieldD6).size() < napnt)
+    TDAFL(-1, tfld::FieldD6, napnt, 1);
+  FieldView<int32_t> marks(FieldFamily::Temporary, tfld::FieldD6);
+  auto point = [&](int32_t i, double p[3]) {
+    for (int k = 0; k < 3; ++k) p[k] = x(i, k + 1);
+  };
+  auto clearMarks = [&] {
+    for (int32_t i = 1; i <= napnt; ++i) marks(i) = 0;
+  };
+
+  // 1. marks, normals; the curved lengths of tool SELECTOR
+  clearMarks();
+  for (int32_t i = 1; i <= napnt; ++i)
+    for (int k = 1; k <= 3; ++k) holderN(i, k) = restN(i, k) = 0.0;
+  if (selector > 0)
+    for (int32_t p = tools::TOSOLO(selector, 3); p < tools::TOSOLO(selector, 3) + tools::TOSOLO(selector, 4); ++p)
+      for (int k = 1; k <= 3; ++k) lengths(p, k) = 0.0;
+
+  // 2. patch planes
+  if (selector <= 0)
+    for (int32_t p = 1; p <= napat; ++p) {
+      double c[3][3];
+      for (int j = 0; j < 3; ++j) point(corners(p, j + 1), c[j]);
+      double e12[3], e13[3], e23[3];
+      for (int k = 0; k < 3; ++k) {
+        e12[k] = c[1][k] - c[0][k];
+        e13[k] = c[2][k] - c[0][k];
+        e23[k] = c[2][k] - c[1][k];
+      }
+      double n[3], pl[4];
+      if (!unit(e12) || !unit(e13) || !unit(e23)) degeneratePatch(p, "PRISMM");
+      cross(e12, e13, n);
+      if (!plane(n, c[0], pl)) degeneratePatch(p, "PRISMM");
+      for (int k = 0; k < 4; ++k) planes(p, k + 1) = pl[k];
+    }
+
+  // 3. area-weighted normals at the points
+  int32_t held = 0;
+  auto add = [&](FieldView<double>& f, int32_t i, double a, const double n[3]) {
+    for (int k = 0; k < 3; ++k) f(i, k + 1) += a * n[k];
+  };
+  auto patchNormal = [&](int32_t p, double n[3]) {
+    for (int k = 0; k < 3; ++k) n[k] = planes(p, k + 1);
+  };
+  if (asRead.cols() == corners.cols() + 1) {
+    int32_t t = 0;
+    for (int32_t r = 1; r <= asRead.rows(); ++r) {
+      if (asRead(r, 4) < 1) {
+        if (t + 1 > napat) {
+          t += 1;
+          break;
+        }
+        double c[3][3], n[3];
+        for (int j = 0; j < 3; ++j) point(corners(t + 1, j + 1), c[j]);
+        const double a = area(c[0], c[1], c[2]);
+        patchNormal(t + 1, n);
+        if (code(t + 1) == -1) {
+          for (int j = 1; j <= 3; ++j) add(holderN, corners(t + 1, j), a, n);
+          ++held;
+        } else {
+          code(t + 1) = 0;
+          for (int j = 1; j <= 3; ++j) {
+            add(restN, corners(t + 1, j), a, n);
+            marks(corners(t + 1, j)) = 1;
+          }
+        }
+        t += 1;
+      } else {
+        if (t + 2 > napat) {
+          t += 2;
+          break;
+        }
+        for (int j = 1; j <= 4; ++j) {
+          const int prev = j == 1 ? 4 : j - 1, next = j == 4 ? 1 : j + 1;
+          double pp[3], pj[3], pn[3], u[3], v[3], n[3];
+          point(asRead(r, prev), pp);
+          point(asRead(r, j), pj);
+          point(asRead(r, next), pn);
+          const double a = area(pp, pj, pn);
+          for (int k = 0; k < 3; ++k) {
+            u[k] = pj[k] - pp[k];
+            v[k] = pn[k] - pp[k];
+          }
+          cross(u, v, n);
+          unit(n);
+          if (code(t + 1) == -1) {
+            add(holderN, asRead(r, j), a, n);
+            ++held;
+          } else {
+            code(t + 1) = code(t + 2) = 0;
+            add(restN, asRead(r, j), a, n);
+            marks(asRead(r, j)) = 1;
+          }
+        }
+        t += 2;
+      }
+    }
+    if (t != corners.rows()) errorStop(41, "PRISMM", "Dimension error for array INT060");
+  } else {
+    for (int32_t p = 1; p <= napat; ++p) {
+      double c[3][3], n[3];
+      for (int j = 0; j < 3; ++j) point(corners(p, j + 1), c[j]);
+      const double a = area(c[0], c[1], c[2]);
+      patchNormal(p, n);
+      if (code(p) == -1) {
+        for (int j = 1; j <= 3; ++j) add(holderN, corners(p, j), a, n);
+        ++held;
+      } else {
+        code(p) = 0;
+        for (int j = 1; j <= 3; ++j) {
+          add(restN, corners(p, j), a, n);
+          marks(corners(p, j)) = 1;
+        }
+      }
+    }
+  }
+
+  // 4., 5. unit normals
+  auto scale = [](FieldView<double>& f, int32_t i) {
+    double v[3] = {f(i, 1), f(i, 2), f(i, 3)};
+    if (dot(v, v) <= kTol) return false;
+    unit(v);
+    for (int k = 0; k < 3; ++k) f(i, k + 1) = v[k];
+    return true;
+  };
+  if (held > 0)
+    for (int32_t i = 1; i <= napnt; ++i) scale(holderN, i);
+  for (int32_t i = 1; i <= napnt; ++i)
+    if (marks(i) != 0 && !scale(restN, i)) undefinedNormal(i);
+
+  // 6., 7. flat patches: code 1
+  constexpr double kSame = 0.9999;
+  auto flatten = [&](int32_t group, FieldView<double>& f) {
+    clearMarks();
+    auto nrm = [&](int32_t i, double v[3]) {
+      for (int k = 0; k < 3; ++k) v[k] = f(i, k + 1);
+    };
+    for (int32_t p = 1; p <= napat; ++p) {
+      if (code(p) != group) continue;
+      double a[3], b[3], c[3];
+      nrm(corners(p, 1), a);
+      nrm(corners(p, 2), b);
+      nrm(corners(p, 3), c);
+      if (std::min({dot(a, b), dot(b, c), dot(a, c)}) > kSame) {
+        code(p) = 1;
+        for (int j = 1; j <= 3; ++j) marks(corners(p, j)) = 1;
+      }
+    }
+    for (int32_t p = 1; p <= napat; ++p) {
+      if (code(p) != group) continue;
+      double n[3];
+      patchNormal(p, n);
+      for (int j = 1; j <= 3; ++j) {
+        const int32_t i = corners(p, j);
+        double v[3];
+        nrm(i, v);
+        if (marks(i) != 0 && dot(v, n) > kSame) {
+          code(p) = 1;
+          break;
+        }
+      }
+    }
+  };
+  if (held > 0) flatten(-1, holderN);
+  flatten(0, restN);
+
+  // 8. edge planes, corner tangents, curved lengths
+  for (int32_t p = 1; p <= napat; ++p) {
+    double c[3][3], cn[3][3];
+    for (int j = 0; j < 3; ++j) {
+      point(corners(p, j + 1), c[j]);
+      for (int k = 0; k < 3; ++k) {
+        const int32_t i = corners(p, j + 1);
+        cn[j][k] = code(p) == 1 ? planes(p, k + 1) : code(p) == -1 ? holderN(i, k + 1) : restN(i, k + 1);
+      }
+    }
+    // edges a -> b: 1-2, 2-3, and 3-1 along -(P3 - P1) with its offset at P3
+    const int ea[3] = {0, 1, 2}, eb[3] = {1, 2, 0};
+    for (int e = 0; e < 3; ++e) {
+      const int a = ea[e], b = eb[e];
+      double d[3], s[3], m[3], pl[4];
+      for (int k = 0; k < 3; ++k) {
+        d[k] = e == 2 ? -(c[2][k] - c[0][k]) : c[b][k] - c[a][k];
+        s[k] = cn[a][k] + cn[b][k];
+      }
+      if (!unit(d)) degeneratePatch(p, "PRISMM");
+      cross(d, s, m);
+      if (!plane(m, c[a], pl)) degeneratePatch(p, "PRISMM");
+      for (int k = 0; k < 4; ++k) planes(p + (e + 1) * napat, k + 1) = pl[k];
+    }
+    double e12[3], e23[3], e13[3];
+    for (int k = 0; k < 3; ++k) {
+      e12[k] = c[1][k] - c[0][k];
+      e23[k] = c[2][k] - c[1][k];
+      e13[k] = c[2][k] - c[0][k];
+    }
+    double t[6][3];
+    tangent(cn[0], e12, t[0]);
+    tangent(cn[0], e13, t[1]);
+    tangent(cn[1], e12, t[2]);
+    tangent(cn[1], e23, t[3]);
+    tangent(cn[2], e13, t[4]);
+    tangent(cn[2], e23, t[5]);
+    for (int r = 0; r < 6; ++r)
+      for (int k = 0; k < 3; ++k) tangents(p + r * napat, k + 1) = t[r][k];
+    if (lengths(p, 1) * lengths(p, 2) * lengths(p, 3) > 1e-18) continue;
+    double l[3] = {std::sqrt(dot(e12, e12)), std::sqrt(dot(e23, e23)), std::sqrt(dot(e13, e13))};
+    if (code(p) != 1) {
+      const double* edge[3] = {e12, e23, e13};
+      const double* ta[3] = {t[0], t[3], t[1]};
+      const double* tb[3] = {t[2], t[5], t[4]};
+      for (int it = 0; it < 501; ++it) {
+        double change = 0.0, next[3];
+        for (int e = 0; e < 3; ++e) {
+          next[e] = hermiteLength(edge[e], ta[e], tb[e], l[e]);
+          change += std::abs(next[e] - l[e]) / next[e];
+        }
+        for (int e = 0; e < 3; ++e) l[e] = next[e];
+        if (change <= 0.001) break;
+      }
+    }
+    for (int k = 0; k < 3; ++k) lengths(p, k + 1) = l[k];
+  }
+
+  // 9. bulge measures
+  for (int32_t s = 1; s <= nasset; ++s) {
+    double most = 0.0;
+    const int32_t first = tools::TOSOLO(s, 3), count = tools::TOSOLO(s, 4);
+    for (int32_t p = first; p < first + count; ++p) {
+      const int32_t sc = split(p);
+      if (sc < 0) continue;
+      auto terms = [&](int32_t q, double v[3]) {
+        for (int k = 1; k <= 3; ++k)
+          v[k - 1] += lengths(q, 1) * (tangents(q, k) - tangents(q + 2 * napat, k)) +
+                      lengths(q, 2) * (tangents(q + 3 * napat, k) - tangents(q + 5 * napat, k));
+      };
+      double v[3] = {0.0, 0.0, 0.0};
+      terms(p, v);
+      double w;
+      if (sc == 0) {
+        for (int k = 1; k <= 3; ++k) v[k - 1] += lengths(p, 3) * (tangents(p + napat, k) - tangents(p + 4 * napat, k));
+        for (double& c : v) c /= 12.0;
+      } else {
+        terms(p + 1, v);
+        for (double& c : v) c /= 16.0;
+      }
+      w = std::sqrt(dot(v, v));
+      bulge(p) = w;
+      if (sc > 0) bulge(p + 1) = w;
+      most = std::max(most, w);
+    }
+    bulge(napat + s) = most;
+  }
+}
 
 }  // namespace kovran

@@ -6,7 +6,9 @@
 //           normal of squared length below 1e-12), the planes then left as far as made
 //   PRISMA  the planes of every patch into FieldR62 (plane k of patch p in row
 //           p + (k-1)·NAPAT); a degenerate patch is error 43 under the caller's name
-//   PRISMM  the smoothed prisms (not in this build: error 41)
+//   PRISMM  the smoothed prisms: edge planes through the averaged point normals, corner
+//           tangents, curved edge lengths and bulge measures; SELECTOR > 0 keeps the
+//           patch planes and recomputes the curved lengths of that tool
 #pragma once
 
 #include <cstdint>

@@ -217,12 +217,26 @@ TEST_F(ToolMotion, AZeroTimeStepMovesNothing) {
   EXPECT_EQ(point(2), (Vec{2, 0, 0}));
 }
 
-TEST_F(ToolMotion, SmoothedPrismsAreNotInThisBuild) {
+TEST_F(ToolMotion, ATurnRebuildsTheSmoothedPrisms) {
   plate();
   NCONTP = 0;
-  test::MessageFile msg;
-  EXPECT_EQ(test::stopStatusOf([] { WKZDRE(1, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 10.0); }), 6);
-  EXPECT_NE(msg.text().find("PRISMM"), std::string::npos) << msg.text();
+  IDAFL(1, ifld::PatchI100, NAPAT.get(), 1);
+  IDAFL(1, ifld::FieldI101, NAPAT.get(), 1);
+  IDAFL(0, ifld::ToolFacetI60, 1, 1);
+  RDAFL(1, rfld::PointR20, NAPNT.get(), 3);
+  RDAFL(1, rfld::PointR21, NAPNT.get(), 3);
+  RDAFL(1, rfld::PatchR22, NAPAT.get(), 3);
+  RDAFL(1, rfld::ContactR23, 6 * NAPAT.get(), 3);
+  RDAFL(1, rfld::ContactR24, NAPAT.get() + 2, 1);
+  vars::intVar("SETINFO:NASSET").set(2);
+  WKZDRE(1, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 90.0);
+  // The plate turned a quarter about z: its planes turned with it, as flat ones.
+  EXPECT_NEAR(std::abs(plane(1, 2, 1)), 1.0, 1e-14);
+  const std::vector<double> smoothed(realField(rfld::FieldR62).span().begin(), realField(rfld::FieldR62).span().end());
+  PRISMA();
+  for (size_t i = 0; i < smoothed.size(); ++i) EXPECT_NEAR(smoothed[i], realField(rfld::FieldR62).span()[i], 1e-14);
+  for (int32_t p = 1; p <= NAPAT.get(); ++p) EXPECT_EQ(intField(ifld::PatchI100)(p), 1);
+  EXPECT_GT(realField(rfld::PatchR22)(1, 1), 0.0);
 }
 
 }  // namespace
