@@ -178,6 +178,8 @@ void INPRIG(int32_t unit, int32_t requested) {
     }
   }
 
+  // The rows as read first: the contact set-up below smooths quadrilaterals by them.
+  SETI61();
   const std::string file = mode == 0 ? std::string() : fileName("IKTSTA");
   if (mode == 2 || mode == 3) {
     listing::empty(unit);
@@ -219,7 +221,6 @@ void INPRIG(int32_t unit, int32_t requested) {
     if (TRCBCK(kName)) return;
     clear(intField(ifld::FieldI62), 1);
   }
-  SETI61();
 }
 
 }  // namespace kovran

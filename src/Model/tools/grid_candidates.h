@@ -1,0 +1,34 @@
+// Candidate patches of one tool for one point from the contact search grid.
+//   SearchGrid   the grid and patch planes as read by SUGBER: taken once (serially) from
+//                the fields and variables, then shared read-only by the threads
+//   SUGBER       the patches of SET within T of P (|n·P - c| <= T) whose prism holds the
+//                projection of P along D (P itself for D zero), up to EPS3 outside an
+//                edge plane; a direction parallel to a patch drops it. The count is
+//                returned, the patches in CAND(1..count) in the order of the x list.
+//                MARK (NAPAT entries) is zero on entry and again on return; only MARK
+//                and CAND are written, so threads with slices of their own may call it
+//                at once. No grid (pointer tables of one row) gives 0.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace kovran {
+
+struct SearchGrid {
+  std::span<const double> planes;  // FieldR62, column-major
+  int32_t planeRows = 0;
+  std::span<const int32_t> list[3], ptr[3];  // per direction: patch list, pointer table
+  int32_t ptrRows[3] = {1, 1, 1};
+  double width[3] = {0.0, 0.0, 0.0};
+  double origin[3] = {0.0, 0.0, 0.0};
+  int32_t hidcon = 1;
+  double parallel = 1e-12, inside = 1e-3;  // EPSDS squared, EPS3
+};
+
+SearchGrid searchGrid();
+
+int32_t SUGBER(const SearchGrid& grid, std::span<int32_t> mark, std::span<int32_t> cand, int32_t napat,
+               const double p[3], double t, int32_t set, const double d[3]);
+
+}  // namespace kovran
