@@ -41,8 +41,6 @@ TEST(Placeholders, StopWithError41OnlyWhenTheFeatureIsAskedFor) {
       {"BLKVOR", "the forward block mode (BLOTYP 2)", [] {}, [] { BLKVOR(); }},
       {"KONSOR", "the contact search grid of the tools", [] { vars::intVar("MOOKO").set(1); },
        [] { KONSOR(); }},
-      {"NUKGE1", "Tools carried over from the restart point", [] { vars::intVar("MOOKO").set(1); },
-       [] { NUKGE1(2); }},
       {"NACKRF", "the removal of the nodal damping from the nodal forces at the increment start",
        [] { realField(rfld::DofDamping)(2) = 0.5; }, [] { NACKRF(); }},
       {"NACKRF", "the removal of the stabilisation springs from the nodal forces at the increment start",

@@ -1,4 +1,5 @@
 // The rigid-body file ".t52": INPRIG with the tool-input modes of a restart.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,16 @@ void INPRIG(int32_t unit, int32_t requested) {
       for (size_t k = 0; k < saved.size(); ++k)
         if (saved[k] >= lo && saved[k] < lo + n) faces.span()[k] = TOSOLO(s, 3) + saved[k] - lo;
     }
+    // Set map for the contact set-up: per new set 0 when carried over and its old set
+    // number; per old set its first patch.
+    ScratchField map('I', 1, 150, 5);
+    const ScratchView<int32_t> m = map.view<int32_t>();
+    for (int64_t i = 1; i <= 150 * 5; ++i) m(i) = 0;
+    for (int32_t s = 1; s <= std::min(NASSET.get(), 150); ++s) {
+      m(s) = marks[size_t(s - 1)] != 0 ? 0 : 1;
+      m(150 + s) = marks[size_t(s - 1)];
+    }
+    for (int32_t s = 1; s <= old.sets; ++s) m(2 * 150 + s) = old.tosolo[size_t(2 * 150 + s - 1)];
     setupActions().toolGeometry(mode);
   } else if (mode == 1) {
     listing::empty(unit);

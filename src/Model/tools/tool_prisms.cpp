@@ -140,6 +140,33 @@ double hermiteLength(const double e[3], const double ta[3], const double tb[3], 
 
 }  // namespace
 
+void PRISMB(std::span<const double> saved, int32_t savedRows, std::span<const int32_t> setMap) {
+  const int32_t napat = var::NAPAT.get(), oldNapat = savedRows / 4;
+  auto map = [&](int32_t j, int32_t c) { return setMap[size_t((c - 1) * tools::kMaxTools + j - 1)]; };
+  const FieldView<int32_t> corners = intField(ifld::ToolFacetNodes);
+  const FieldView<double> x = realField(rfld::ToolPointCoords);
+  FieldView<double> planes = realField(rfld::FieldR62);
+  for (int32_t l = 1; l <= var::NASSET.get(); ++l) {
+    const int32_t first = tools::TOSOLO(l, 3), count = tools::TOSOLO(l, 4);
+    if (map(l, 1) != 0) {
+      for (int32_t p = first; p < first + count; ++p) {
+        double c[3][3], pl[4][4];
+        for (int j = 0; j < 3; ++j)
+          for (int k = 0; k < 3; ++k) c[j][k] = x(corners(p, j + 1), k + 1);
+        if (!PRSM3E(c[0], c[1], c[2], pl[0], pl[1], pl[2], pl[3])) degeneratePatch(p, "PRISMB");
+        for (int k = 0; k < 4; ++k)
+          for (int v = 0; v < 4; ++v) planes(p + k * napat, v + 1) = pl[k][v];
+      }
+      continue;
+    }
+    const int32_t oldFirst = map(map(l, 2), 3);
+    for (int32_t i = 0; i < count; ++i)
+      for (int32_t k = 0; k < 4; ++k)
+        for (int32_t v = 0; v < 4; ++v)
+          planes(first + i + k * napat, v + 1) = saved[size_t(int64_t(v) * savedRows + (oldFirst + i + k * oldNapat) - 1)];
+  }
+}
+
 void PRISMM(int32_t selector) {
   const int32_t napat = var::NAPAT.get(), napnt = var::NAPNT.get(), nasset = var::NASSET.get();
   const FieldView<int32_t> corners = intField(ifld::ToolFacetNodes);

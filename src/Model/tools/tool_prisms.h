@@ -6,12 +6,16 @@
 //           normal of squared length below 1e-12), the planes then left as far as made
 //   PRISMA  the planes of every patch into FieldR62 (plane k of patch p in row
 //           p + (k-1)·NAPAT); a degenerate patch is error 43 under the caller's name
+//   PRISMB  the planes after a tool exchange: new tools (SETMAP column 1 not 0, the map
+//           150 x 5 by columns) built as by PRISMA, the others copied from the SAVED
+//           table (SAVEDROWS rows) from the old first patch of their old set
 //   PRISMM  the smoothed prisms: edge planes through the averaged point normals, corner
 //           tangents, curved edge lengths and bulge measures; SELECTOR > 0 keeps the
 //           patch planes and recomputes the curved lengths of that tool
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace kovran {
@@ -19,6 +23,7 @@ namespace kovran {
 bool PRSM3E(const double p1[3], const double p2[3], const double p3[3], double plane1[4], double plane2[4],
             double plane3[4], double plane4[4]);
 void PRISMA(std::string_view caller = "PRISMA");
+void PRISMB(std::span<const double> saved, int32_t savedRows, std::span<const int32_t> setMap);
 void PRISMM(int32_t selector);
 
 }  // namespace kovran

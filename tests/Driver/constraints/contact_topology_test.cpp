@@ -288,6 +288,46 @@ TEST_F(ToolSetUp, ResetsTheToolDataAndNothingWithoutContact) {
   EXPECT_EQ(intField(ifld::PatchI67)(1), 1);
 }
 
+TEST_F(ToolSetUp, AToolExchangeCarriesTheKeptToolsOverToTheirNewNumbers) {
+  NCONTP = -1;
+  // Before: set 1 patch 1 at z = 0, set 2 patch 2 at z = 1.
+  tool({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}}, {{1, 2, 3}, {4, 5, 6}});
+  NASSET = 2;
+  tools::TOSOLO(1, 2) = 3, tools::TOSOLO(1, 4) = 1;
+  tools::TOSOLO(2, 1) = 4, tools::TOSOLO(2, 2) = 3, tools::TOSOLO(2, 3) = 2, tools::TOSOLO(2, 4) = 1;
+  NUKGE1(0);
+  realField(rfld::FieldR62)(2, 4) = 9.25;  // kept as it stands, not rebuilt
+  tools::VSTAR.set(2, 3, 4.5);
+  tools::WSTAR.set(2, 8, -2.0);
+  tools::TSTAR(2) = 5;
+  tools::TSTAR(1) = 7;
+  DIST = 2.0;
+  RLMAX = 3.0;
+  // After: new set 1 is old set 2, new set 2 a new tool at z = 2.
+  tool({{0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {0, 0, 2}, {1, 0, 2}, {0, 1, 2}}, {{1, 2, 3}, {4, 5, 6}});
+  NASSET = 2;
+  tools::TOSOLO(1, 2) = 3, tools::TOSOLO(1, 4) = 1;
+  tools::TOSOLO(2, 1) = 4, tools::TOSOLO(2, 2) = 3, tools::TOSOLO(2, 3) = 2, tools::TOSOLO(2, 4) = 1;
+  ScratchField map('I', 1, 150, 5);
+  const ScratchView<int32_t> m = map.view<int32_t>();
+  for (int64_t i = 1; i <= 750; ++i) m(i) = 0;
+  m(1) = 0, m(151) = 2;  // new set 1: old set 2
+  m(2) = 1;              // new set 2: new
+  m(301) = 1, m(302) = 2;
+  NUKGE1(2);
+  EXPECT_EQ(plane(1, 1, 4), 9.25);
+  EXPECT_EQ(plane(2, 1, 4), 2.0);
+  EXPECT_EQ(tools::VSTAR.get(1, 3), 4.5);
+  EXPECT_EQ(tools::WSTAR.get(1, 8), -2.0);
+  EXPECT_EQ(tools::VSTAR.get(2, 3), 0.0);
+  EXPECT_EQ(tools::TSTAR(1), 5);
+  EXPECT_EQ(tools::TSTAR(2), -1);
+  EXPECT_EQ(tools::VKON.get(2), 1.0);
+  EXPECT_EQ(DIST.get(), 2.0);
+  EXPECT_EQ(RLMAX.get(), 3.0);
+  EXPECT_EQ(intField(ifld::PatchI67)(2), 2);
+}
+
 TEST_F(ToolSetUp, MiddleLayerContactWithoutMiddleLayerElementsIsRefused) {
   tool({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{1, 2, 3}});
   MKMITF = true;
