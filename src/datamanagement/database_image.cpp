@@ -21,9 +21,13 @@ namespace kovran {
 
 namespace {
 constexpr int kImageState = 55;
-constexpr std::string_view kTitleHead = "Diroz Uvidovodar Udirer 4.0 dumped - DATE : ";
+constexpr std::string_view kProduct = "Diroz Uvidovodar Udirer ";
+constexpr std::string_view kDumped = " dumped - DATE : ";
 constexpr std::string_view kMachineTag = " MACHINE : ";
-static_assert(kTitleHead.size() == 44);
+static_assert(kProduct.size() + kImageRevision.size() + kDumped.size() == 44);
+
+// Error code of the last failed record of a range (before its report wrote anything).
+int t_failCode = 0;
 
 int64_t lenrec() {
   word_t l = Dms::word(hdr::LENREC);
@@ -33,12 +37,13 @@ int64_t lenrec() {
 void recordReport(int unit, std::string_view mode, int64_t n, int64_t first, int64_t len, bool write) {
   std::string m(mode.size() > 2 ? mode.substr(2) : std::string_view());
   const std::string file = rio::fileName(unit), reason = rio::lastReason();
+  const bool checksum = !write && t_failCode == rio::kChecksum;
   auto block = [&](auto&& out) {
     out("");
     out(std::string(71, '*'));
     out(" Write error for " + m + "  UNIT=" + fmt::I(unit, 2) + " LENGTH=" + fmt::I(n, 10) +
         " IADSTA=" + fmt::I(first, 10) + " LENACT=" + fmt::I(len, 10));
-    if (write) out(" File " + (file.empty() ? std::string("(scratch)") : file) + " : " + reason);
+    if (write || checksum) out(" File " + (file.empty() ? std::string("(scratch)") : file) + " : " + reason);
     out(std::string(71, '*'));
   };
   block([](std::string_view l) {
@@ -58,9 +63,11 @@ void recordReport(int unit, std::string_view mode, int64_t n, int64_t first, int
 // One record of N words; false on failure (not reported).
 bool oneRecord(word_t* area, int64_t n, int unit, bool write) {
   size_t bytes = size_t(n) * sizeof(word_t);
+  t_failCode = 0;
   if (write) return rio::writeRecord(unit, area, bytes) == 0;
   size_t got = 0;
   int rc = rio::readRecord(unit, area, bytes, got);
+  if (rc > 0) t_failCode = rio::lastCode();
   // A record of another length is a damaged image, never a partial read.
   return rc == 0 && got == bytes;
 }
@@ -80,6 +87,26 @@ void checkMode(std::string_view mode, std::string_view routine) {
   PRGEND(routine);
 }
 
+// A record that fails its check sum: the file is named, then read error 82.
+[[noreturn]] void checksumFailed(int unit, std::string_view routine) {
+  std::string file = rio::fileName(unit);
+  msgLine(" >>> The restart file " + (file.empty() ? "of unit " + std::to_string(unit) : file) +
+          " is damaged: a record fails its check sum.");
+  numberedError(82, routine, fmt::I(unit, 3) + " from " + std::string(routine) + ".");
+  PRGEND(routine);
+}
+
+// A range that could not be read: damaged (check sum) or cut short (end of file).
+[[noreturn]] void rangeFailed(int unit, std::string_view routine) {
+  if (t_failCode == rio::kChecksum) checksumFailed(unit, routine);
+  DMERR(1, routine, " ");
+}
+
+// A single record (title, sizes) that could not be read.
+void recordFailed(int unit, int rc, std::string_view routine) {
+  if (rc > 0 && rio::lastCode() == rio::kChecksum) checksumFailed(unit, routine);
+}
+
 // Reads or writes the 16-byte sizes record; false at end of file or bad length.
 bool sizesRecord(int unit, int64_t v[4], bool write) {
   word_t w[4];
@@ -88,7 +115,9 @@ bool sizesRecord(int unit, int64_t v[4], bool write) {
     return rio::writeRecord(unit, w, sizeof w) == 0;
   }
   size_t got = 0;
-  if (rio::readRecord(unit, w, sizeof w, got) != 0 || got != sizeof w) return false;
+  int rc = rio::readRecord(unit, w, sizeof w, got);
+  recordFailed(unit, rc, "AMLOAD");
+  if (rc != 0 || got != sizeof w) return false;
   for (int i = 0; i < 4; ++i) v[i] = w[i];
   return true;
 }
@@ -131,6 +160,14 @@ void DMWR(word_t* area, int64_t n, int unit, std::string_view mode, int& ierr) {
 
 // ---- DmsArea image --------------------------------------------------------------------
 
+std::string imageRevision(std::string_view title) {
+  if (!title.starts_with(kProduct)) return {};
+  std::string_view rest = title.substr(kProduct.size());
+  size_t end = rest.find(kDumped);
+  if (end == std::string_view::npos || end > 8) return {};
+  return std::string(rest.substr(0, end));
+}
+
 std::string imageTitle() {
   std::time_t t = std::time(nullptr);
   char buf[32] = {};
@@ -139,7 +176,8 @@ std::string imageTitle() {
   std::strftime(buf, sizeof buf, "%a %b %e %H:%M:%S %Y", &tmv);  // "Wed Dec 16 00:13:48 2026"
   std::string c(buf);
   std::string date = c.substr(0, 3) + "," + c.substr(4, 3) + " " + c.substr(8, 2) + " " + c.substr(20, 4) + " ";
-  std::string s = std::string(kTitleHead) + date + std::string(kMachineTag) + machineName() + " ";
+  std::string s = std::string(kProduct) + std::string(kImageRevision) + std::string(kDumped) + date +
+                  std::string(kMachineTag) + machineName() + " ";
   s.resize(80, ' ');
   return s;
 }
@@ -184,10 +222,16 @@ void AMLOAD(int unit) {
   size_t got = 0;
   int rc = rio::readRecord(unit, title, sizeof title, got);
   if (rc == -1) AMERR(28, "AMLOAD", " ");
+  recordFailed(unit, rc, "AMLOAD");
   std::string_view t(title, rc == 0 ? (got < 80 ? got : 80) : 0);
   size_t at = t.find("MACHINE : ");
   if (rc != 0 || at == std::string_view::npos) {
     msgLine(" >>> Not an Kovran Restart file !!!");
+    PRGEND("AMLOAD");
+  }
+  if (std::string rev = imageRevision(t); !rev.empty() && rev != kImageRevision) {
+    msgLine(" >>> The restart file " + rio::fileName(unit) + " holds an image of revision " + rev +
+            "; this program reads revision " + std::string(kImageRevision) + " only.");
     PRGEND("AMLOAD");
   }
   std::string other(t.substr(at + 10, 8));
@@ -207,7 +251,7 @@ void AMLOAD(int unit) {
   std::vector<word_t> head(size_t(H) + 1);  // head[i] = word i + 1 of the image
   int ierr = 0;
   DMWR(head.data() + 1, H, unit, "R-L", ierr);
-  if (ierr) DMERR(1, "AMLOAD", " ");
+  if (ierr) rangeFailed(unit, "AMLOAD");
   auto hw = [&](int w) { return head[size_t(w) - 1]; };
   if (hw(hdr::LENREC) != s.c(hdr::LENREC) || hw(hdr::MACHTY) != s.c(hdr::MACHTY)) damaged("AMLOAD");
   if (hw(hdr::IDATA) != idata || int64_t(hw(hdr::NEXT)) - hw(hdr::IDATA) != D) damaged("AMLOAD");
@@ -225,7 +269,7 @@ void AMLOAD(int unit) {
   std::memcpy(Dms::base() + 1, head.data() + 1, size_t(H) * sizeof(word_t));
   for (size_t i = 0; i < std::size(kUnitWords); ++i) Dms::word(kUnitWords[i]) = units[i];
   DMWR(Dms::base() + (idata - 1), D, unit, "R-L", ierr);
-  if (ierr) DMERR(1, "AMLOAD", " ");
+  if (ierr) rangeFailed(unit, "AMLOAD");
   if (s.c(hdr::IAMINI) == 0) {
     s.c(hdr::IAMINI) = runIamini;
     Dms::word(hdr::VMINIT_DONE) = runVm;
@@ -238,7 +282,7 @@ void AMLOAD(int unit) {
   if (s.c(hdr::IBLDIR) > 0) s.c(hdr::IBLDIR) += word_t(F);
   Dms::word(hdr::VMINIT_DONE) = runVm;
   DMWR(Dms::base() + (s.c(hdr::IDIR) - 1), R, unit, "R-L", ierr);
-  if (ierr) DMERR(1, "AMLOAD", " ");
+  if (ierr) rangeFailed(unit, "AMLOAD");
   if (runVm == 1 && F != 0) {
     for (int w : {vmw::DIRFIRST, vmw::BOTTOM, vmw::DIREND, vmw::VARFIRST, vmw::NEXTGLOB})
       Dms::word(w) += word_t(F);
@@ -308,7 +352,7 @@ void AMSLOAD(int unit, PoolKind k, std::string_view label) {
   std::vector<word_t> head(static_cast<size_t>(lenhdr));  // head[i] = control word i + 1
   int ierr = 0;
   DMWR(head.data() + 1, H, unit, mode, ierr);
-  if (ierr) DMERR(1, "AMSLOAD", " ");
+  if (ierr) rangeFailed(unit, "AMSLOAD");
   auto hw = [&](int w) { return head[size_t(w) - 1]; };
   if (hw(hdr::LENHDR) != lenhdr || int64_t(hw(hdr::NEXT)) - lenhdr - 1 != D) damaged("AMSLOAD");
   if (hw(hdr::IAMINI) > 0 && int64_t(hw(hdr::IDIR)) != M - R + 1) damaged("AMSLOAD");
@@ -318,14 +362,14 @@ void AMSLOAD(int unit, PoolKind k, std::string_view label) {
   s.c(hdr::MAXC) = word_t(maxc);
   p[0] = word_t(maxc);
   DMWR(p + lenhdr, D, unit, mode, ierr);
-  if (ierr) DMERR(1, "AMSLOAD", " ");
+  if (ierr) rangeFailed(unit, "AMSLOAD");
   if (s.c(hdr::IAMINI) > 0) {
     int64_t F = maxc - M;
     s.c(hdr::IDIR) += word_t(F);
     s.c(hdr::ILAST) += word_t(F);
     if (s.c(hdr::IBLDIR) > 0) s.c(hdr::IBLDIR) += word_t(F);
     DMWR(p + (s.c(hdr::IDIR) - 1), R, unit, mode, ierr);
-    if (ierr) DMERR(1, "AMSLOAD", " ");
+    if (ierr) rangeFailed(unit, "AMSLOAD");
     int64_t use = H + D + R + 1;
     s.c(hdr::MAXUSE) = word_t(use < maxc ? use : maxc);
   }

@@ -7,8 +7,10 @@
 //   DatDump / DatLoad restart image: DmsArea, pool sizes, IGLOB and RGLOB
 //   GlobDump / GlobLoad  pool sizes and the named pools (reorganisation)
 //
-// A write error stops the run after the record report: no image that looks complete
-// is left behind. The loader checks every count and record length against the running
+// The first record names the image revision ("Diroz Uvidovodar Udirer 4.1 dumped");
+// an image of another revision is refused. A write error stops the run after the record
+// report: no image that looks complete is left behind. On a checked unit (restart
+// points) a record that fails its CRC-32 refuses the image as damaged (error 82). The loader checks every count and record length against the running
 // program (header length, first data word, ranges inside the area or the pool) before
 // it writes a word, and refuses a damaged file; end of file inside a range is an error.
 // Main thread only, between increments.
@@ -25,6 +27,12 @@ namespace kovran {
 // Word range AREA(1..N) on UNIT. IERR 0 on success, 1 when a record failed (reported).
 void DMWR(word_t* area, int64_t n, int unit, std::string_view mode, int& ierr);
 void DMWR1(word_t* area, int64_t n, int unit, std::string_view mode, int& ierr);
+
+// Revision of the image format; 4.1: the records of a restart point carry their CRC-32.
+inline constexpr std::string_view kImageRevision = "4.1";
+// The revision an image's first record names ("4.0", "4.1"), empty for a record that is
+// not the first record of an image.
+std::string imageRevision(std::string_view title);
 
 // The 80-character first record of a DmsArea image for the present date.
 std::string imageTitle();

@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "datamanagement/crc32.h"
+
 namespace kovran::rio {
 
 namespace {
@@ -42,6 +44,7 @@ struct Unit {
   char* buffer = nullptr;  // stream buffer, freed after fclose
   std::string writeError;  // the system's reason of the first failed write, kept to the close
   bool written = false;    // a write reached the stream
+  bool checked = false;    // records end in their CRC-32
 };
 
 constexpr size_t kDefaultMaxSub = 2147483639u;
@@ -54,6 +57,7 @@ bool g_ready = false;
 size_t g_maxSub = kDefaultMaxSub;
 thread_local std::string t_err;
 thread_local std::string t_reason;
+thread_local int t_code = 0;
 
 void flushAtExit() { flushAll(); }
 
@@ -74,6 +78,7 @@ void prepare() {
 int fail(int code, const std::string& text) {
   t_err = text;
   t_reason = text;
+  t_code = code;
   return code;
 }
 
@@ -81,6 +86,7 @@ int failErrno(const std::string& what) {
   int e = errno ? errno : EIO;
   t_err = what + ": " + std::strerror(e);
   t_reason = std::strerror(e);
+  t_code = e;
   return e;
 }
 
@@ -91,6 +97,7 @@ int failWrite(Unit& u, const std::string& what) {
   if (u.writeError.empty()) u.writeError = std::strerror(e);
   t_err = what + ": " + std::strerror(e);
   t_reason = std::strerror(e);
+  t_code = e;
   return e;
 }
 
@@ -246,6 +253,7 @@ int closeLocked(int unit, bool keep) {
   if (!earlier.empty()) {  // the first failure is the reason
     t_err = "write " + u.name + ": " + earlier;
     t_reason = earlier;
+    t_code = EIO;
     rc = EIO;
   }
   std::free(u.buffer);
@@ -333,6 +341,7 @@ int open(const OpenSpec& spec) {
   u.access = spec.access;
   u.action = action;
   u.recl = spec.recl;
+  u.checked = spec.checked && spec.form == Form::Unformatted && spec.access == Access::Sequential;
   u.buffer = static_cast<char*>(std::malloc(kStreamBuffer));
   if (u.buffer) std::setvbuf(f, u.buffer, _IOFBF, kStreamBuffer);
   if (spec.action == Action::Append && ::fseeko(f, 0, SEEK_END) != 0) {
@@ -365,6 +374,12 @@ std::string fileName(int unit) {
 
 const std::string& lastError() { return t_err; }
 const std::string& lastReason() { return t_reason; }
+int lastCode() { return t_code; }
+
+bool isChecked(int unit) {
+  std::lock_guard<std::recursive_mutex> g(g_lock);
+  return validUnit(unit) && g_units[unit].f && g_units[unit].checked;
+}
 
 int writeLine(int unit, std::string_view line) {
   std::lock_guard<std::recursive_mutex> g(g_lock);
@@ -462,6 +477,22 @@ int writeRecordParts(int unit, const void* const* parts, const size_t* sizes, si
   if (!u) return err;
   if ((err = checkSequential(*u, Form::Unformatted)) != 0) return err;
   if ((err = beginSequentialWrite(*u)) != 0) return err;
+  // A checked record ends in the CRC-32 of its pieces.
+  std::vector<const void*> withSum;
+  std::vector<size_t> withSize;
+  unsigned char sum[4];
+  if (u->checked) {
+    uint32_t crc = 0;
+    for (size_t i = 0; i < n; ++i) crc = crc32Update(crc, parts[i], sizes[i]);
+    putLE(sum, int32_t(crc));
+    withSum.assign(parts, parts + n);
+    withSize.assign(sizes, sizes + n);
+    withSum.push_back(sum);
+    withSize.push_back(4);
+    parts = withSum.data();
+    sizes = withSize.data();
+    n += 1;
+  }
   size_t total = 0;
   for (size_t i = 0; i < n; ++i) total += sizes[i];
   size_t part = 0, inPart = 0;  // current piece and bytes of it already written
@@ -497,8 +528,8 @@ int writeRecord(int unit, const void* data, size_t bytes) {
   return writeRecordParts(unit, parts, sizes, 1);
 }
 
-int readRecord(int unit, void* buf, size_t cap, size_t& got) {
-  std::lock_guard<std::recursive_mutex> g(g_lock);
+namespace {
+int readImpl(int unit, void* buf, size_t cap, size_t& got, bool judgeAlways) {
   got = 0;
   int err;
   Unit* u = unitOf(unit, err);
@@ -520,6 +551,10 @@ int readRecord(int unit, void* buf, size_t cap, size_t& got) {
   char* out = static_cast<char*>(buf);
   size_t total = 0;
   bool first = true;
+  // A checked record passes whole through its sum: the bytes beyond the caller's room
+  // are read into a scratch buffer instead of being skipped.
+  uint32_t crc = 0;
+  std::vector<char> scratch(u->checked ? 65536 : 0);
   for (;;) {
     int32_t lead;
     int r = readMarker(u->f, lead);
@@ -535,8 +570,17 @@ int readRecord(int unit, void* buf, size_t cap, size_t& got) {
     size_t room = total < cap ? cap - total : 0;
     size_t take = (size_t)len < room ? (size_t)len : room;
     if (take > 0 && std::fread(out + total, 1, take, u->f) != take) return corrupt("record cut short");
-    if ((int64_t)take < len && ::fseeko(u->f, (off_t)(len - (int64_t)take), SEEK_CUR) != 0)
+    if (u->checked) {
+      crc = crc32Update(crc, out + total, take);
+      for (int64_t rest = len - (int64_t)take; rest > 0;) {
+        size_t k = rest < (int64_t)scratch.size() ? (size_t)rest : scratch.size();
+        if (std::fread(scratch.data(), 1, k, u->f) != k) return corrupt("record cut short");
+        crc = crc32Update(crc, scratch.data(), k);
+        rest -= (int64_t)k;
+      }
+    } else if ((int64_t)take < len && ::fseeko(u->f, (off_t)(len - (int64_t)take), SEEK_CUR) != 0) {
       return corrupt("record cut short");
+    }
     int32_t trail;
     if (readMarker(u->f, trail) != 1) return corrupt("record cut short");
     if (absCount(trail) != len || (trail < 0) == first) return corrupt("byte counts do not match");
@@ -544,8 +588,40 @@ int readRecord(int unit, void* buf, size_t cap, size_t& got) {
     first = false;
     if (lead >= 0) break;
   }
+  if (u->checked) {
+    // The sum covers the whole record; a read that took only its start does not judge it.
+    if (total < 4) {
+      std::clearerr(u->f);
+      ::fseeko(u->f, start, SEEK_SET);
+      return fail(kChecksum, "record too short for its check sum");
+    }
+    total -= 4;
+    if ((judgeAlways || total <= cap) && crc != kCrc32Residue) {
+      std::clearerr(u->f);
+      ::fseeko(u->f, start, SEEK_SET);
+      return fail(kChecksum, "record fails its check sum");
+    }
+  }
   got = total;
   return 0;
+}
+}  // namespace
+
+int readRecord(int unit, void* buf, size_t cap, size_t& got) {
+  std::lock_guard<std::recursive_mutex> g(g_lock);
+  return readImpl(unit, buf, cap, got, false);
+}
+
+int readRecordVerified(int unit, void* buf, size_t cap, size_t& got) {
+  std::lock_guard<std::recursive_mutex> g(g_lock);
+  return readImpl(unit, buf, cap, got, true);
+}
+
+void setChecked(int unit, bool checked) {
+  std::lock_guard<std::recursive_mutex> g(g_lock);
+  if (validUnit(unit) && g_units[unit].f && g_units[unit].form == Form::Unformatted &&
+      g_units[unit].access == Access::Sequential)
+    g_units[unit].checked = checked;
 }
 
 int writeDirect(int unit, int64_t rec, const void* data, size_t bytes) {
@@ -669,6 +745,7 @@ int flush(int unit) {
   if (!u->writeError.empty()) {
     t_err = "write " + u->name + ": " + u->writeError;
     t_reason = u->writeError;
+    t_code = EIO;
     return EIO;
   }
   return 0;

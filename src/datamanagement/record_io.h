@@ -3,7 +3,10 @@
 // by a 4-byte little-endian byte count before and after (records longer than
 // 2,147,483,639 bytes are split into sub-records whose counts carry a minus sign:
 // leading count negative = another sub-record follows, trailing count negative =
-// one precedes). Every open unit is flushed on every way out of the process
+// one precedes). A unit opened with `checked` holds records whose last 4 bytes are
+// the CRC-32 of the rest, low byte first: written by every record write, cut off and
+// checked by every read that takes the whole record (kChecksum when it differs); a
+// read that takes only the start of a record does not check it. Every open unit is flushed on every way out of the process
 // (flushAll, called by the stop routine and registered with std::atexit).
 // Units 5 and 6 are connected to standard input and output until opened otherwise;
 // closing them does nothing.
@@ -32,6 +35,8 @@ struct OpenSpec {
   // Direct access: record length in bytes (the platform's unit for unformatted
   // direct files). Sequential: informational only.
   int32_t recl = 0;
+  // Unformatted sequential only: every record carries its CRC-32 (restart points).
+  bool checked = false;
 };
 
 constexpr int kMinUnit = 1, kMaxUnit = 99;
@@ -53,6 +58,7 @@ enum Error : int {
   kInUse = 1009,        // file already connected to another unit
   kBadRecord = 1010,    // direct record number < 1 or data longer than the record
   kLineTooLong = 1011,  // formatted line longer than the read's bound
+  kChecksum = 1012,     // a checked record whose CRC-32 differs (or too short for one)
 };
 
 // Bound of one formatted line read (far above the longest line any reader takes).
@@ -65,6 +71,8 @@ bool isOpen(int unit);
 std::string fileName(int unit);  // empty when not open
 const std::string& lastError();  // of the calling thread's last failed call
 const std::string& lastReason();  // the same without the operation: the system's reason
+int lastCode();  // error code of the calling thread's last failed call (0 before any)
+bool isChecked(int unit);  // records of the unit carry their CRC-32
 
 // Formatted units.
 int writeLine(int unit, std::string_view line);  // one line, newline appended
@@ -81,9 +89,15 @@ int writeRecord(int unit, const void* data, size_t bytes);
 // Several pieces written as one record.
 int writeRecordParts(int unit, const void* const* parts, const size_t* sizes, size_t n);
 // Reads the next record into buf (at most cap bytes; the rest of a longer record is
-// skipped). got := the record's full length. Returns 0, -1 at end of file, >0 error.
-// After an error the unit stays where the record began.
+// skipped). got := the record's full length (without the CRC of a checked unit).
+// Returns 0, -1 at end of file, >0 error. After an error the unit stays where the
+// record began.
 int readRecord(int unit, void* buf, size_t cap, size_t& got);
+// The same, but the sum of a checked record is judged even when only its start is kept.
+int readRecordVerified(int unit, void* buf, size_t cap, size_t& got);
+// Switches the CRC-32 of an open unformatted sequential unit's records on or off (a
+// look at a file written without them).
+void setChecked(int unit, bool checked);
 
 // Unformatted direct access: record rec (1-based) of the unit's record length.
 // A shorter write is padded with zero bytes. readDirect returns -1 for a record

@@ -152,6 +152,7 @@ void DMOPEN(word_t unit, std::string_view file, std::string_view status, std::st
   spec.form = unformatted ? rio::Form::Unformatted : rio::Form::Formatted;
   spec.access = sequential ? rio::Access::Sequential : rio::Access::Direct;
   spec.recl = recl;
+  spec.checked = restartPointUnit(unit) && unformatted && sequential;
   if (st == "SCRATCH") spec.file.clear();
   if (rio::open(spec) != 0) {
     // The system's reason on the line after the unit's description.

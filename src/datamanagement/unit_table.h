@@ -47,6 +47,11 @@ constexpr int32_t kScratchUnit = 67;       // SCRATCH
 constexpr int32_t kJobFile = 95;           // IKEIN
 constexpr int32_t kListing = 96;           // IKAUS
 
+// Units of restart points: the user file and the back-ups (30..39), the restart input
+// (40), the dumps before trimming and rezoning and the increment start (71..73). Their
+// records carry a CRC-32 (DMOPEN opens them checked).
+constexpr bool restartPointUnit(word_t unit) { return (unit >= 30 && unit <= 40) || (unit >= 71 && unit <= 73); }
+
 // Word offsets inside a UnitEntry (0-based).
 namespace ute {
 constexpr int NAME = 0, UNIT = 2, OPEN = 3, CLOSE = 4, ICALL = 5, FILE = 6;

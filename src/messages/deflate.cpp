@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "messages/crc32.h"
+#include "datamanagement/crc32.h"
 
 namespace kovran {
 

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "messages/crc32.h"
+#include "datamanagement/crc32.h"
 #include "messages/deflate.h"
 
 namespace kovran {

@@ -100,7 +100,7 @@ TEST_F(DatabaseImage, RecordLayout) {
   auto r = records();
   std::string title = r[0];
   ASSERT_EQ(title.size(), 80u);
-  EXPECT_EQ(title.substr(0, 44), "Diroz Uvidovodar Udirer 4.0 dumped - DATE : ");
+  EXPECT_EQ(title.substr(0, 44), "Diroz Uvidovodar Udirer 4.1 dumped - DATE : ");
   EXPECT_EQ(title.substr(47, 1), ",");
   EXPECT_EQ(title.substr(60), " MACHINE : LINUX    ");
   EXPECT_EQ(r[1], ints({99, int32_t(D), int32_t(R), 280000}));
@@ -200,6 +200,48 @@ TEST_F(DatabaseImage, FirstRecordDecidesWhetherItIsAnImage) {
   out = stderrOf([] { DatLoad(kUnit, 3); }, &st);
   EXPECT_EQ(st, -1);
   EXPECT_NE(out.find(" >>> FILE NOT COMPATIBLE WITH CURRENT MACHINE"), std::string::npos) << out;
+  // Another image revision is refused.
+  r[0] = good;
+  r[0].replace(24, 3, "4.0");
+  writeRecords(r);
+  openUnit(rio::Status::Old);
+  out = stderrOf([] { DatLoad(kUnit, 3); }, &st);
+  EXPECT_EQ(st, 6);
+  EXPECT_NE(out.find(" holds an image of revision 4.0; this program reads revision 4.1 only."), std::string::npos)
+      << out;
+}
+
+// On a checked unit (a restart point) a record that fails its sum refuses the image as
+// damaged, read error 82, before the range it belongs to is used.
+TEST_F(DatabaseImage, RecordThatFailsItsCheckSumIsReadErrorEightyTwo) {
+  auto checked = [&](rio::Status st) {
+    rio::close(kUnit);
+    rio::OpenSpec spec;
+    spec.unit = kUnit;
+    spec.file = file;
+    spec.status = st;
+    spec.form = rio::Form::Unformatted;
+    spec.checked = true;
+    ASSERT_EQ(rio::open(spec), 0) << rio::lastError();
+  };
+  checked(rio::Status::Replace);
+  ASSERT_EQ(test::stopStatusOf([] { DatDump(kUnit); }), -1);
+  rio::close(kUnit);
+  const auto good = records();
+  for (size_t rec : {size_t(1), size_t(2), good.size() - 1}) {
+    auto r = good;
+    r[rec][r[rec].size() / 2] ^= 1;
+    writeRecords(r);
+    checked(rio::Status::Old);
+    int st = 0;
+    std::string out = stderrOf([] { DatLoad(kUnit, 3); }, &st);
+    EXPECT_EQ(st, 6) << rec;
+    EXPECT_NE(out.find(" is damaged: a record fails its check sum."), std::string::npos) << rec << out;
+    EXPECT_NE(out.find(" record fails its check sum"), std::string::npos) << rec;
+  }
+  writeRecords(good);
+  checked(rio::Status::Old);
+  EXPECT_EQ(test::stopStatusOf([] { DatLoad(kUnit, 3); }), -1);
 }
 
 TEST_F(DatabaseImage, DamagedImagesAreRefusedBeforeAnyWordIsWritten) {

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "datamanagement/crc32.h"
 #include "support/run_binary.h"
 
 namespace kovran::rio {
@@ -151,6 +152,75 @@ TEST_F(RecordIo, PartsAndSubrecordsMakeOneRecord) {
   ASSERT_EQ(readRecord(30, buf, 4, got), 0);
   EXPECT_EQ(got, 36u);
   EXPECT_EQ(buf[0], 1);
+}
+
+// A checked unit ends every record in the CRC-32 of its bytes; a read that takes the
+// whole record (or a verified read) judges it, a read of its start alone does not.
+TEST_F(RecordIo, CheckedRecordsCarryTheirCrcAndAreJudgedWhenReadWhole) {
+  const std::string digits = "123456789";
+  EXPECT_EQ(crc32Update(crc32Update(0, digits.data(), 9), "\x26\x39\xf4\xcb", 4), kCrc32Residue);
+  for (size_t sub : {size_t(0), size_t(5)}) {  // one piece, and sub-records that split the sum
+    setMaxSubrecord(sub);
+    OpenSpec s;
+    s.unit = 30;
+    s.file = path("c.t30");
+    s.form = Form::Unformatted;
+    s.checked = true;
+    ASSERT_EQ(open(s), 0);
+    EXPECT_TRUE(isChecked(30));
+    ASSERT_EQ(writeRecord(30, digits.data(), 9), 0);
+    auto w = words(4, 1);
+    ASSERT_EQ(writeRecord(30, w.data(), 16), 0);
+    ASSERT_EQ(close(30), 0);
+    std::string bytes = dir.read("c.t30");
+    if (sub == 0) {
+      // 9 bytes and their sum 0xCBF43926 inside one frame of 13.
+      EXPECT_EQ(bytes.substr(0, 4), std::string("\x0d\0\0\0", 4));
+      EXPECT_EQ(bytes.substr(13, 4), "\x26\x39\xf4\xcb");
+    }
+    ASSERT_EQ(open(s), 0);
+    char buf[16];
+    size_t got = 0;
+    ASSERT_EQ(readRecord(30, buf, sizeof buf, got), 0) << sub;
+    EXPECT_EQ(got, 9u);
+    EXPECT_EQ(std::string(buf, 9), digits);
+    ASSERT_EQ(readRecord(30, buf, sizeof buf, got), 0);
+    EXPECT_EQ(got, 16u);
+    close(30);
+
+    // One flipped bit in the second record.
+    std::string bad = bytes;
+    bad[bad.size() - 6] ^= 4;  // inside the last piece of the record
+    dir.write("c.t30", bad);
+    ASSERT_EQ(open(s), 0);
+    ASSERT_EQ(readRecord(30, buf, sizeof buf, got), 0);
+    EXPECT_EQ(readRecord(30, buf, sizeof buf, got), kChecksum) << sub;
+    EXPECT_EQ(lastCode(), kChecksum);
+    EXPECT_EQ(lastReason(), "record fails its check sum");
+    // The unit stays before the record: its start alone is read without judgement, a
+    // verified read of its start judges it.
+    ASSERT_EQ(readRecord(30, buf, 4, got), 0);
+    EXPECT_EQ(got, 16u);
+    ASSERT_EQ(backspace(30), 0);
+    EXPECT_EQ(readRecordVerified(30, buf, 4, got), kChecksum);
+    // Without the check the record reads as it stands, its sum included.
+    setChecked(30, false);
+    ASSERT_EQ(readRecord(30, buf, sizeof buf, got), 0);
+    EXPECT_EQ(got, 20u);
+    close(30);
+  }
+  // A checked record needs room for its sum.
+  dir.write("short", std::string("\x02\0\0\0ab\x02\0\0\0", 10));
+  OpenSpec s;
+  s.unit = 31;
+  s.file = path("short");
+  s.status = Status::Old;
+  s.form = Form::Unformatted;
+  s.checked = true;
+  ASSERT_EQ(open(s), 0);
+  char buf[4];
+  size_t got = 0;
+  EXPECT_EQ(readRecord(31, buf, sizeof buf, got), kChecksum);
 }
 
 TEST_F(RecordIo, BrokenRecordsAreErrorsNotCrashes) {

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "messages/crc32.h"
+#include "datamanagement/crc32.h"
 #include "messages/gzip_corpus.h"
 #include "messages/gzip_reader.h"
 #include "support/run_binary.h"

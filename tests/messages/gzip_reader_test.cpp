@@ -12,7 +12,7 @@
 #include <iterator>
 #include <random>
 
-#include "messages/crc32.h"
+#include "datamanagement/crc32.h"
 #include "messages/deflate.h"
 #include "messages/gzip_corpus.h"
 #include "support/run_binary.h"

@@ -62,15 +62,29 @@ std::string trimmed(std::string s) {
   errorStop(51, routine, fmt::I(inc, 8) + std::string(file));
 }
 
+// One record of a point; a record that fails its check sum marks the point damaged.
+// VERIFY: every record's sum is judged, also of one whose start alone is kept.
+struct PointReader {
+  int unit;
+  bool verify;
+  int& records;
+  bool damaged = false;
+  int next(void* buf, size_t cap, size_t& got) {
+    int rc = verify ? rio::readRecordVerified(unit, buf, cap, got) : rio::readRecord(unit, buf, cap, got);
+    if (rc > 0 && rio::lastCode() == rio::kChecksum) damaged = true;
+    if (rc == 0) ++records;
+    return rc;
+  }
+};
+
 // Words of a range of N words written as records; one empty record for none.
-bool range(int unit, int64_t n, int& records, std::vector<char>* keep = nullptr) {
+bool range(PointReader& r, int64_t n, std::vector<char>* keep = nullptr) {
   if (n < 0) return false;
   int64_t left = n * 4;
   do {
     std::vector<char> buf(keep && keep->empty() ? size_t(std::min<int64_t>(left, 4096)) : 0);
     size_t got = 0;
-    if (rio::readRecord(unit, buf.data(), buf.size(), got) != 0) return false;
-    ++records;
+    if (r.next(buf.data(), buf.size(), got) != 0) return false;
     if (int64_t(got) > left || (got == 0 && n > 0)) return false;
     if (keep && keep->empty()) keep->assign(buf.begin(), buf.begin() + std::min(got, buf.size()));
     left -= int64_t(got);
@@ -78,11 +92,56 @@ bool range(int unit, int64_t n, int& records, std::vector<char>* keep = nullptr)
   return true;
 }
 
-bool sizes(int unit, int32_t v[4], int& records) {
+bool sizes(PointReader& r, int32_t v[4]) {
   size_t got = 0;
-  if (rio::readRecord(unit, v, 16, got) != 0) return false;
-  ++records;
+  if (r.next(v, 16, got) != 0) return false;
   return got == 16;
+}
+
+// A file read without check sums: an increment record and an image title of another
+// revision (a point of an older program), a first record of no image (not a restart
+// file), or neither (a damaged point). The unit goes back to where it stood.
+struct WithoutSums {
+  bool foreign = false;
+  std::string revision;
+};
+WithoutSums lookWithoutSums(int unit) {
+  rio::setChecked(unit, false);
+  int32_t n = 0;
+  char title[80];
+  size_t got = 0, got2 = 0;
+  WithoutSums w;
+  if (rio::readRecord(unit, &n, sizeof n, got) == 0) {
+    if (got == 4 && rio::readRecord(unit, title, sizeof title, got2) == 0) {
+      const std::string_view t(title, std::min<size_t>(got2, sizeof title));
+      if (got2 != 80 || t.find("MACHINE : ") == std::string_view::npos) w.foreign = true;
+      else w.revision = imageRevision(t);
+      rio::backspace(unit);
+    }
+    rio::backspace(unit);
+  }
+  rio::setChecked(unit, true);
+  return w;
+}
+
+// Refuses a point that fails its check sums or that another image revision wrote: the
+// message file says which, error 51 names the file with its extension. A file that
+// holds no point at all is no restart file.
+[[noreturn]] void refusePoint(int unit, const std::string& file, int32_t inc, bool atIncrementRecord) {
+  const WithoutSums w = atIncrementRecord ? lookWithoutSums(unit) : WithoutSums{};
+  if (w.foreign) {
+    msgLine(" >>> Not an Kovran Restart file !!!");
+    PRGEND("AMLOAD");
+  }
+  if (!w.revision.empty() && w.revision != kImageRevision) {
+    msgLine(" >>> The restart file " + file + " holds a point of image revision " + w.revision +
+            "; this program reads revision " + std::string(kImageRevision) + " only.");
+  } else {
+    msgLine(" >>> The restart file " + file + " is damaged: a record of " +
+            (atIncrementRecord ? std::string("the file") : "the point of increment " + std::to_string(inc)) +
+            " fails its check sum.");
+  }
+  errorStop(51, "RESPOS", fmt::I(inc, 8) + file);
 }
 
 void rewindTo(int unit, int records) {
@@ -99,18 +158,23 @@ void listingRead(int32_t n, const std::string& file) {
 }
 
 // Walks the points from the unit's position. LAST is raised over every whole point; on
-// a match the unit stands before its increment record. FIRSTONLY: a one-point file.
-bool walk(int unit, int32_t want, int32_t& last, bool print, bool firstOnly) {
+// a match the unit stands before its increment record, the whole point checked.
+// FIRSTONLY: a one-point file. SHOWN names the file in messages (the compressed file
+// rather than its uncompressed copy); empty: the unit's file.
+bool walk(int unit, int32_t want, int32_t& last, bool print, bool firstOnly, std::string shown = {}) {
   std::string file = trimmed(UNTNAM(unit, 0));
+  if (shown.empty()) shown = file;
   for (;;) {
     int32_t n = 0;
     size_t got = 0;
     int rc = rio::readRecord(unit, &n, sizeof n, got);
     if (rc == -1) return false;
+    if (rc > 0 && rio::lastCode() == rio::kChecksum) refusePoint(unit, shown, want, true);
     if (rc > 0) FEHMLD(82, "RESPOS", fmt::I(unit, 3) + " from RESPOS.");
     if (got != 4) return false;
     int records = 0;
-    PointBody body = skipPointBody(unit, records);
+    PointBody body = skipPointBody(unit, records, n == want);
+    if (body == PointBody::Damaged) refusePoint(unit, shown, n, false);
     if (body == PointBody::Foreign) {
       // Let the loader refuse it with its own message.
       rewindTo(unit, records);
@@ -140,9 +204,11 @@ bool uncompress(const std::string& from, const std::string& to) {
   return bool(o);
 }
 
-// Opens FN, or with GZ its ".gz" / ".GZ" form uncompressed into a file of this run.
-bool openCandidate(int unit, const std::string& fn, bool gz, std::string& temp) {
+// Opens FN, or with GZ its ".gz" / ".GZ" form uncompressed into a file of this run;
+// SHOWN is the name the messages give (the compressed file for a copy).
+bool openCandidate(int unit, const std::string& fn, bool gz, std::string& temp, std::string* shown = nullptr) {
   temp.clear();
+  if (shown) *shown = fn;
   if (rio::exists(fn)) {
     DMOPEN(unit, fn, "OLD", "UNFORMATTED", "SEQUENTIAL", 0);
     return true;
@@ -157,6 +223,7 @@ bool openCandidate(int unit, const std::string& fn, bool gz, std::string& temp) 
     }
     DMOPEN(unit, t, "OLD", "UNFORMATTED", "SEQUENTIAL", 0);
     temp = t;
+    if (shown) *shown = fn + ext;
     return true;
   }
   return false;
@@ -178,10 +245,10 @@ bool search(int32_t& unit, int32_t& last, int32_t& want, int32_t mode, std::stri
     for (int k = 31; k <= 39; ++k) exts.push_back(".t" + std::to_string(k));
     if (mode != 2) exts.insert(exts.end(), {".t72", ".t71"});
     for (const auto& e : exts) {
-      std::string fn = b + e, temp;
-      if (!openCandidate(kRestartInputUnit, fn, mode != 2, temp)) continue;
+      std::string fn = b + e, temp, shown;
+      if (!openCandidate(kRestartInputUnit, fn, mode != 2, temp, &shown)) continue;
       tried = fn;
-      if (walk(kRestartInputUnit, w, last, true, true)) {
+      if (walk(kRestartInputUnit, w, last, true, true, shown)) {
         unit = kRestartInputUnit;
         runState().restartTempFile = temp;
         return true;
@@ -205,10 +272,10 @@ bool search(int32_t& unit, int32_t& last, int32_t& want, int32_t mode, std::stri
   }
   if (mode == 1) {
     for (const char* e : {".t30", ".t40"}) {
-      std::string fn = base + e, temp;
-      if (!openCandidate(kRestartInputUnit, fn, true, temp)) continue;
+      std::string fn = base + e, temp, shown;
+      if (!openCandidate(kRestartInputUnit, fn, true, temp, &shown)) continue;
       tried = fn;
-      if (walk(kRestartInputUnit, w, last, runState().restartWalkListing, false)) {
+      if (walk(kRestartInputUnit, w, last, runState().restartWalkListing, false, shown)) {
         unit = kRestartInputUnit;
         runState().restartTempFile = temp;
         return true;
@@ -221,11 +288,11 @@ bool search(int32_t& unit, int32_t& last, int32_t& want, int32_t mode, std::stri
 }
 
 // The restart input file of the restart name: ".t40", else ".t30", each also compressed.
-int32_t openRestartInput(std::string_view name) {
+int32_t openRestartInput(std::string_view name, std::string& shown) {
   std::string base = trimmed(std::string(name));
   for (const char* e : {".t40", ".t30"}) {
     std::string temp;
-    if (openCandidate(kRestartInputUnit, base + e, true, temp)) {
+    if (openCandidate(kRestartInputUnit, base + e, true, temp, &shown)) {
       runState().restartTempFile = temp;
       return kRestartInputUnit;
     }
@@ -256,42 +323,39 @@ void RESINP(int unit, int32_t inc, int32_t ooc, int32_t mode, bool final) {
 
 }  // namespace
 
-PointBody skipPointBody(int unit, int& records) {
+PointBody skipPointBody(int unit, int& records, bool verify) {
   records = 0;
+  PointReader r{unit, verify, records};
+  const auto cut = [&] { return r.damaged ? PointBody::Damaged : PointBody::CutShort; };
   char title[80];
   size_t got = 0;
-  if (rio::readRecord(unit, title, sizeof title, got) != 0) return PointBody::CutShort;
-  ++records;
+  if (r.next(title, sizeof title, got) != 0) return cut();
   std::string_view t(title, std::min<size_t>(got, sizeof title));
   if (got != 80 || t.find("MACHINE : ") == std::string_view::npos) return PointBody::Foreign;
   int32_t v[4];
   std::vector<char> head;
-  if (!sizes(unit, v, records) || !range(unit, v[0], records, &head) || !range(unit, v[1], records) ||
-      !range(unit, v[2], records) || !sizes(unit, v, records))
-    return PointBody::CutShort;
+  if (!sizes(r, v) || !range(r, v[0], &head) || !range(r, v[1]) || !range(r, v[2]) || !sizes(r, v))
+    return cut();
   for (PoolKind k : {PoolKind::I, PoolKind::R}) {
     // Header words 2 ... of DmsArea lead the image: the pool switches are among them.
     size_t at = size_t(hdr::POOL_L_ACTIVE + poolIndex(k) - 2) * 4;
     int32_t activeWord = 0;
     if (head.size() >= at + 4) std::memcpy(&activeWord, head.data() + at, 4);
     if (activeWord <= 0) continue;
-    if (!sizes(unit, v, records) || !range(unit, v[0], records) || !range(unit, v[1], records) ||
-        !range(unit, v[2], records))
-      return PointBody::CutShort;
+    if (!sizes(r, v) || !range(r, v[0]) || !range(r, v[1]) || !range(r, v[2])) return cut();
   }
   // Element-state records up to the next point or the end of the file.
   for (;;) {
     char buf[80];
-    int rc = rio::readRecord(unit, buf, sizeof buf, got);
+    int rc = r.next(buf, sizeof buf, got);
     if (rc == -1) {
       rio::backspace(unit);  // off the end-of-file state, behind the last record
       return PointBody::Whole;
     }
-    if (rc != 0) return PointBody::CutShort;
-    ++records;
+    if (rc != 0) return cut();
     if (got != 4) continue;
     size_t got2 = 0;
-    rc = rio::readRecord(unit, buf, sizeof buf, got2);
+    rc = r.next(buf, sizeof buf, got2);
     if (rc == -1) {
       // A lone increment record: the start of a point cut short behind this one.
       rio::backspace(unit);
@@ -299,8 +363,7 @@ PointBody skipPointBody(int unit, int& records) {
       --records;
       return PointBody::Whole;
     }
-    if (rc != 0) return PointBody::CutShort;
-    ++records;
+    if (rc != 0) return cut();
     if (got2 == 80 && std::string_view(buf, 80).substr(0, kTitleHead.size()) == kTitleHead) {
       rio::backspace(unit);
       rio::backspace(unit);
@@ -319,6 +382,7 @@ void RESTIN(int32_t mode, std::string_view name) {
   runState().restartTempFile.clear();
   for (;;) {
     bool found = false;
+    std::string shown;
     runState().restartWalkListing = !runState().restartWalkListing;
     if (w > 0) {
       if (mode == 3) {
@@ -326,12 +390,12 @@ void RESTIN(int32_t mode, std::string_view name) {
         iu = openUnitByName("IKREST");
       } else {
         inc = w;
-        iu = openRestartInput(name);
+        iu = openRestartInput(name, shown);
       }
       if (iu <= 0) {
         inc = -w;
       } else {
-        found = walk(iu, inc, last, runState().restartWalkListing, false);
+        found = walk(iu, inc, last, runState().restartWalkListing, false, shown);
         if (!found) closeCandidate(iu, runState().restartTempFile);
       }
     } else if (mode == 3) {

@@ -4,7 +4,10 @@
 //           increment is NEURES: n > 0 the restart input file (".t40", else ".t30", also
 //           compressed), -n the back-up, rezoning and trimming files, -999999999 the
 //           newest point of all. Points are skipped by their record framing, never
-//           loaded; a point whose records are cut short counts as not found. A
+//           loaded; a point whose records are cut short counts as not found. The
+//           records carry their CRC-32: the wanted point is checked whole before it is
+//           loaded, a record that fails (or a point of another image revision) refuses
+//           the file with error 51 naming it, after a line that says why. A
 //           compressed file is uncompressed into a temporary file of this run, the
 //           original is never touched. On return the data base holds the point; modes
 //           1 and 2 set INKE and NEURES to its increment
@@ -32,8 +35,10 @@ void RESTIN(int32_t mode, std::string_view name);
 void RDDUMP();
 
 // The whole-point check behind an increment record: every record framed, the image
-// ranges of their declared lengths. Tests use it on a positioned unit.
-enum class PointBody { Whole, CutShort, Foreign };
-PointBody skipPointBody(int unit, int& records);
+// ranges of their declared lengths; a record that fails its check sum is Damaged (with
+// VERIFY every record's sum is judged, otherwise those read whole). Tests use it on a
+// positioned unit.
+enum class PointBody { Whole, CutShort, Foreign, Damaged };
+PointBody skipPointBody(int unit, int& records, bool verify = false);
 
 }  // namespace kovran

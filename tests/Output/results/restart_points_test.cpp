@@ -83,6 +83,7 @@ class RestartPoints : public ::testing::Test {
     s.file = path(f);
     s.status = rio::Status::Old;
     s.form = rio::Form::Unformatted;
+    s.checked = true;
     EXPECT_EQ(rio::open(s), 0);
     int32_t incr = -1;
     size_t got = 0;

@@ -1,7 +1,7 @@
 // CRC-32: carry-less multiplication folding (four 128-bit lanes, then Barrett
 // reduction) where the processor has it, slicing-by-8 tables otherwise and for the
 // ragged ends.
-#include "messages/crc32.h"
+#include "datamanagement/crc32.h"
 
 #include <cstring>
 
