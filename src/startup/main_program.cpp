@@ -48,7 +48,10 @@ int mainProgram(int argc, char** argv) {
   options.SizeI = static_cast<int32_t>(p.size[1]);
   options.SizeR = static_cast<int32_t>(p.size[2]);
   options.SizeT = static_cast<int32_t>(p.size[3]);
+  runPhases(names, options);
+}
 
+void runPhases(RunNames& names, RunOptions& options) {
   ANLAUF(names, options);
 
   DMSTRC("MAIN");

@@ -1,13 +1,18 @@
 // Restart points that cannot lie: the example job's user point (block.t30) damaged or
 // crafted, then restarted. A record that fails its check sum and a point of the older
-// image revision are refused naming the file.
+// image revision are refused naming the file; every integer variable of the point set
+// to -1 or to a huge value (with the sums made right again, as a crafted file has them)
+// is refused or runs, never a crash or a hang.
 #include <gtest/gtest.h>
+
+#include <sys/types.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -118,6 +123,51 @@ TEST(RestartPoint, APointOfTheOlderImageRevisionIsRefused) {
                             " this program reads revision 4.1 only.\n"))
       << inf;
   EXPECT_TRUE(contains(inf, " Searched in file : block.t30\n")) << inf;
+}
+
+// Each integer variable of the point, one at a time, to -1, 65536 and the largest
+// integer: the restart is refused (an error stop) or runs to an end status; a signal
+// (crash, abort) or a run beyond the time limit (hang) is a fault. Four runs at a time.
+TEST(RestartPoint, EveryIntegerVariableToMinusOneOrHugeIsRefusedOrRuns) {
+  const PointFile& good = userPoint();
+  const auto vars = good.integerVariables();
+  ASSERT_GT(vars.size(), 300u);
+  struct Run {
+    std::string what;
+    std::unique_ptr<RestartDir> dir;
+    pid_t pid;
+  };
+  std::vector<std::string> faults;
+  std::vector<Run> running;
+  int refused = 0, ran = 0;
+  auto reap = [&](Run& run) {
+    RunResult r = finishKovran(run.pid, run.dir->path());
+    if (r.status == 0 || r.status == 1 || r.status == 2 || r.status == 4 || r.status == 5) {
+      ++ran;
+    } else if (r.status == 6) {
+      ++refused;
+    } else {
+      faults.push_back(run.what + ": status " + std::to_string(r.status) + (r.status == 142 ? " (hang)" : ""));
+    }
+  };
+  for (const auto& v : vars) {
+    for (int32_t value : {-1, 65536, 2147483647}) {
+      PointFile p = good;
+      ASSERT_TRUE(p.setWord(v.word, value)) << v.name;
+      Run run{v.name + " = " + std::to_string(value), std::make_unique<RestartDir>(p), 0};
+      run.pid = startKovran(run.dir->path(), kRestart, kEnv, 60);
+      running.push_back(std::move(run));
+      if (running.size() == 4) {
+        for (Run& x : running) reap(x);
+        running.clear();
+      }
+    }
+  }
+  for (Run& x : running) reap(x);
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults (" << ran << " ran, " << refused << " refused):\n"
+                              << ::testing::PrintToString(faults);
+  EXPECT_GT(ran, 0);
+  EXPECT_GT(refused, 0);
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ fs::path errFileOf(const fs::path& dir) { return dir.parent_path() / (dir.filena
 }  // namespace
 
 pid_t startKovran(const fs::path& dir, const std::vector<std::string>& args,
-                  const std::map<std::string, std::string>& env) {
+                  const std::map<std::string, std::string>& env, unsigned timeLimit) {
   fs::path outFile = outFileOf(dir), errFile = errFileOf(dir);
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
@@ -105,6 +105,7 @@ pid_t startKovran(const fs::path& dir, const std::vector<std::string>& args,
     if (o < 0 || e < 0) _exit(127);
     dup2(o, 1);
     dup2(e, 2);
+    if (timeLimit > 0) alarm(timeLimit);  // a pending alarm survives the exec
     execKovran(args, env);
   }
   return pid;

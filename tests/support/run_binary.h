@@ -45,9 +45,10 @@ RunResult runKovran(const std::filesystem::path& dir, const std::vector<std::str
                     const std::map<std::string, std::string>& env = {}, long long fileSizeLimit = -1);
 
 // The same in two steps, for a test that acts on the running job: startKovran returns
-// the child's process id, finishKovran waits for it and collects its output.
+// the child's process id, finishKovran waits for it and collects its output. With a
+// TIMELIMIT (seconds) a run still going then ends by SIGALRM (status 142): a hang.
 pid_t startKovran(const std::filesystem::path& dir, const std::vector<std::string>& args,
-                  const std::map<std::string, std::string>& env = {});
+                  const std::map<std::string, std::string>& env = {}, unsigned timeLimit = 0);
 RunResult finishKovran(pid_t pid, const std::filesystem::path& dir);
 
 std::filesystem::path fixtureDir(const std::string& name);  // tests/regression/<name>

@@ -12,6 +12,7 @@
 #include "Dafeld/data_fields.h"
 #include "Dafeld/field_table.h"
 #include "Model/setup_actions.h"
+#include "Output/results/restart_checks.h"
 #include "Output/results/restart_points.h"
 #include "datamanagement/database_image.h"
 #include "datamanagement/dms_area.h"
@@ -308,6 +309,12 @@ void RESINP(int unit, int32_t inc, int32_t ooc, int32_t mode, bool final) {
   if (rc > 0 || got != 4) FEHMLD(82, "RESINP", fmt::I(unit, 3) + " from RESINP.");
   DatLoad(unit, mode);
   if (TRCBCK("RESINP")) return;
+  // The sizes the run takes from the point, before the element state is read by them.
+  if (const std::string fault = loadedPointFault(n); !fault.empty()) {
+    const std::string file = trimmed(UNTNAM(unit, 0));
+    msgLine(" >>> The restart point of increment " + std::to_string(n) + " in " + file + " is refused: " + fault + ".");
+    errorStop(51, "RESINP", fmt::I(std::abs(inc), 8) + file);
+  }
   const int32_t ku = n % 2 != 0 ? 61 : 60;
   const int32_t e = ELGOOC.get();
   if (e == 1 && ooc == 0) {

@@ -7,7 +7,9 @@
 //           loaded; a point whose records are cut short counts as not found. The
 //           records carry their CRC-32: the wanted point is checked whole before it is
 //           loaded, a record that fails (or a point of another image revision) refuses
-//           the file with error 51 naming it, after a line that says why. A
+//           the file with error 51 naming it, after a line that says why. A loaded
+//           point whose sizes this program cannot take (restart_checks.h) is refused
+//           the same way, before its element state is read. A
 //           compressed file is uncompressed into a temporary file of this run, the
 //           original is never touched. On return the data base holds the point; modes
 //           1 and 2 set INKE and NEURES to its increment

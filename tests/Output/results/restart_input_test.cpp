@@ -37,7 +37,8 @@ constexpr IntVar NEURES = vars::intVar(":NEURES");
 constexpr IntVar ANZRES = vars::intVar("RESTART:ANZRES");
 constexpr IntVar AUST30 = vars::intVar("RESTART:AUST30");
 constexpr IntVar NBCKRS = vars::intVar("RESTART:NBCKRS");
-constexpr IntVar MAXSET = vars::intVar("MAXSET");
+// Marks each point: an iteration sum, which nothing sizes.
+constexpr IntVar MARK = vars::intVar("INCITER:ITEISS");
 constexpr IntVar REVNUM = vars::intVar(":REVNUM");
 constexpr arrays::TextArray OUTNAM{arrays::arrayAt("JOBINFO:OUTNAM")};
 constexpr arrays::TextArray JOBNAM{arrays::arrayAt("JOBINFO:JOBNAM")};
@@ -73,13 +74,13 @@ class RestartInput : public ::testing::Test {
     Dms::word(hdr::AbortFlag) = 0;
   }
   std::string path(const std::string& f) const { return (dir_ / f).string(); }
-  // User points 2 and 4 in A.t30, back-up points 3 and 6 in A.t31 and A.t32; MAXSET
+  // User points 2 and 4 in A.t30, back-up points 3 and 6 in A.t31 and A.t32; MARK (ITEISS)
   // marks each point with 100 times its increment.
   void runA() {
     NBCKRS = 2;
     for (int32_t k : {2, 3, 4, 6}) {
       INKI = k;
-      MAXSET = 100 * k;
+      MARK = 100 * k;
       if (k % 2 == 0 && k != 6) writeDuePoint(true, false);
       else RESTOU(4);
     }
@@ -95,7 +96,7 @@ class RestartInput : public ::testing::Test {
     MATDIR.set(1, path("matB"));
     setOpenerNames({path("B"), path("B"), path("A"), "", ""});
     PPOPEN("IKAUS");
-    MAXSET = 1;
+    MARK = 1;
     INKE = 0;
   }
   std::string listing() {
@@ -124,7 +125,7 @@ TEST_F(RestartInput, LastLoadsTheNewestPointOfAllFilesCompressedOnesToo) {
   startB();
   NEURES = -999999999;
   RESTIN(1, path("A"));
-  EXPECT_EQ(MAXSET.get(), 600);
+  EXPECT_EQ(MARK.get(), 600);
   EXPECT_EQ(INKE.get(), 6);
   EXPECT_EQ(NEURES.get(), 6);
   std::string l = listing();
@@ -159,7 +160,7 @@ TEST_F(RestartInput, DriverStateAndBlockDirectionComeBackFromThePoint) {
   BLKDIR(1, h);
   NEURES = -999999999;  // the newest point
   RESTIN(1, path("A"));
-  ASSERT_EQ(MAXSET.get(), 600);
+  ASSERT_EQ(MARK.get(), 600);
   EXPECT_EQ(LAHRST.get(), 1);
   EXPECT_EQ(LAHITS.get(), 17);
   EXPECT_EQ(DZEIT0.get(), 0.125);
@@ -175,16 +176,16 @@ TEST_F(RestartInput, UserPointIsReadFromTheRestartInputFile) {
   startB();
   NEURES = 4;
   RESTIN(1, path("A"));
-  EXPECT_EQ(MAXSET.get(), 400);
+  EXPECT_EQ(MARK.get(), 400);
   EXPECT_EQ(INKE.get(), 4);
   // The compressed restart input file is accepted as well.
   std::filesystem::rename(dir_ / "A.t30", dir_ / "A.t40");
   gzipFileByName(path("A.t40"));
   ASSERT_TRUE(dir_.has("A.t40.gz"));
-  MAXSET = 1;
+  MARK = 1;
   NEURES = 2;
   RESTIN(1, path("A"));
-  EXPECT_EQ(MAXSET.get(), 200);
+  EXPECT_EQ(MARK.get(), 200);
 }
 
 TEST_F(RestartInput, MissingIncrementIsErrorFiftyOne) {
@@ -208,7 +209,7 @@ TEST_F(RestartInput, CutShortLastPointIsNotFound) {
   EXPECT_TRUE(contains(err, " The restart data of increment       4 could not be found.")) << err;
   NEURES = 2;
   EXPECT_EQ(stopOf([&] { RESTIN(1, path("A")); }, err), -1) << err;
-  EXPECT_EQ(MAXSET.get(), 200);
+  EXPECT_EQ(MARK.get(), 200);
 }
 
 TEST_F(RestartInput, FileWithoutMachineIsNotARestartFile) {
@@ -252,7 +253,7 @@ TEST_F(RestartInput, RestartRunKeepsTheRunningProgramsNames) {
   EXPECT_TRUE(contains(err, "WARNING: YOU HAVE STARTED A RESTART WITH REVISION  432 ON REVISION  400.\n"
                             "REVISIONS MIGHT BE INCOMPATIBLE !!"))
       << err;
-  EXPECT_EQ(MAXSET.get(), 400);
+  EXPECT_EQ(MARK.get(), 400);
   EXPECT_EQ(REVNUM.get(), 432);
   EXPECT_EQ(trimmed(OUTNAM.get(1)), path("B"));
   EXPECT_EQ(trimmed(JOBNAM.get(1)), path("B"));
@@ -282,7 +283,7 @@ void moveOn() {
   INKI = 7;
   INKE = 9;
   DZEIT = 0.25;
-  MAXSET = 1;
+  MARK = 1;
   NBCKRS = 5;
   TOPASC.set(1, "later");
   LREZO = true;
@@ -293,13 +294,13 @@ void moveOn() {
 TEST_F(RestartInput, ReturnToTheLatestBackupPointKeepsTheRunningAnalysis) {
   NBCKRS = 2;
   INKI = 3;
-  MAXSET = 300;
+  MARK = 300;
   RESTOU(4);
   ASSERT_EQ(NEURES.get(), 3);
   moveOn();
   std::string err;
   EXPECT_EQ(stopOf([] { RDDUMP(); }, err), -1) << err;
-  EXPECT_EQ(MAXSET.get(), 300) << "the data base of the point";
+  EXPECT_EQ(MARK.get(), 300) << "the data base of the point";
   EXPECT_EQ(NEURES.get(), 3);
   EXPECT_EQ(INKI.get(), 7);
   EXPECT_EQ(INKE.get(), 9);
@@ -318,25 +319,25 @@ TEST_F(RestartInput, ReturnToTheLatestBackupPointKeepsTheRunningAnalysis) {
 TEST_F(RestartInput, ReturnToTheLastUserPointReadsTheOpenUserFile) {
   for (int32_t k : {2, 4}) {
     INKI = k;
-    MAXSET = 100 * k;
+    MARK = 100 * k;
     writeDuePoint(true, false);
   }
   ASSERT_EQ(AUST30.get(), 4);
   moveOn();
   std::string err;
   EXPECT_EQ(stopOf([] { RDDUMP(); }, err), -1) << err;
-  EXPECT_EQ(MAXSET.get(), 400);
+  EXPECT_EQ(MARK.get(), 400);
   EXPECT_TRUE(rio::isOpen(30)) << "the user file stays open for the run";
   // The run goes on writing user points behind the one it read.
   INKI = 8;
-  MAXSET = 800;
+  MARK = 800;
   writeDuePoint(true, false);
   rio::close(30);
   for (int32_t k : {2, 4, 8}) {
     NEURES = k;
-    MAXSET = 1;
+    MARK = 1;
     EXPECT_EQ(stopOf([&] { RESTIN(1, path("A")); }, err), -1) << err;
-    EXPECT_EQ(MAXSET.get(), 100 * k);
+    EXPECT_EQ(MARK.get(), 100 * k);
   }
 }
 
@@ -359,7 +360,7 @@ TEST_F(RestartInput, RestartRunNamesTheRunningMachine) {
   NEURES = 4;
   std::string err;
   EXPECT_EQ(stopOf([&] { INPRES(96); }, err), -1) << err;
-  EXPECT_EQ(MAXSET.get(), 400);
+  EXPECT_EQ(MARK.get(), 400);
   EXPECT_EQ(Dms::key(hdr::MACKEY).trimmed(), "MACHB");
   EXPECT_FALSE(vars::logVar("LOENEU").get()) << "the same thread count rebuilds nothing";
 }
@@ -453,7 +454,7 @@ TEST_F(RestartInput, ElementStateOutOfCoreTravelsWithThePoint) {
   ELGOOC = 1;
   NBCKRS = 1;
   INKI = 3;
-  MAXSET = 300;
+  MARK = 300;
   RESTOU(4);
 
   // The increment after the point changed the state on the unit; the run goes back.
@@ -462,7 +463,7 @@ TEST_F(RestartInput, ElementStateOutOfCoreTravelsWithThePoint) {
   INKI = 4;
   std::string err;
   EXPECT_EQ(stopOf([] { RDDUMP(); }, err), -1) << err;
-  EXPECT_EQ(MAXSET.get(), 300);
+  EXPECT_EQ(MARK.get(), 300);
   EXPECT_EQ(ELGOOC.get(), 1);
   EXPECT_EQ(stateOnUnit(61), atPoint) << "the out-of-core state is that of the point";
 

@@ -1,0 +1,69 @@
+// The sizes a loaded restart point must have: the program's fixed sizes, the ranges of
+// the input readers and the rows of the loaded fields.
+#include "Output/results/restart_checks.h"
+
+#include <string_view>
+
+#include "Dafeld/data_fields.h"
+#include "Dafeld/field_table.h"
+#include "datamanagement/array_tables.h"
+#include "datamanagement/dms_area.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+
+namespace kovran {
+
+using namespace kovran::var;
+
+namespace {
+
+// Sizes of the element work arrays that no input changes.
+constexpr std::string_view kFixedSizes[] = {"MXKOEL", "MXKOKN", "MXKNST", "MXKNSI", "MXKNDE", "MXPRIS",
+                                            "MAXLAG", "MXDSET", "MXRSET", "MXLSET", "MXPSET"};
+
+// A named integer variable against its start-up value; empty when they agree.
+std::string fixed(std::string_view name) {
+  const int64_t entry = arrays::variableEntry(name);
+  if (entry == 0) return {};
+  const int32_t loaded = Dms::word(entry + 2), own = arrays::defaultValue(name);
+  if (loaded == own) return {};
+  return std::string(name) + " = " + std::to_string(loaded) + ", this program has " + std::to_string(own);
+}
+
+// The variables of a dimension ("MAXSET", "MXKNEL*MXELTY"); placeholders have none.
+template <class F>
+std::string forDimensionVariables(const arrays::Dim& d, F&& f) {
+  if (d.var.empty() || d.var.front() == '@') return {};
+  const size_t star = d.var.find('*');
+  std::string fault = f(d.var.substr(0, star));
+  if (fault.empty() && star != std::string_view::npos) fault = f(d.var.substr(star + 1));
+  return fault;
+}
+
+std::string range(std::string_view name, int64_t v, int64_t lo, int64_t hi, std::string_view hiName) {
+  if (v >= lo && v <= hi) return {};
+  return std::string(name) + " = " + std::to_string(v) + " outside " + std::to_string(lo) + " .. " +
+         std::string(hiName) + " = " + std::to_string(hi);
+}
+
+}  // namespace
+
+std::string loadedPointFault(int32_t increment) {
+  for (const auto& block : arrays::kArrayBlocks)
+    for (const auto& a : block.arrays)
+      for (const arrays::Dim* d : {&a.rows, &a.cols})
+        if (std::string f = forDimensionVariables(*d, fixed); !f.empty()) return f;
+  for (std::string_view name : kFixedSizes)
+    if (std::string f = fixed(name); !f.empty()) return f;
+  if (INKI.get() != increment)
+    return "INKI = " + std::to_string(INKI.get()) + ", the point's increment is " + std::to_string(increment);
+  std::string f = range("NAKBLK", NAKBLK.get(), 0, MAXBLK.get(), "MAXBLK");
+  if (f.empty()) f = range("MINITE", MINITE.get(), 0, MAXITE.get(), "MAXITE");
+  if (f.empty()) f = range("NAKKN", NAKKN.get(), 0, realField(rfld::NodeCoords).rows(), "rows of NodeCoords");
+  if (f.empty()) f = range("NAKEL", NAKEL.get(), 0, intField(ifld::ElemNodes).rows(), "rows of ElemNodes");
+  if (f.empty()) f = range("NSYSFR", NSYSFR.get(), 0, realField(rfld::DofTotalDisp).rows(), "rows of DofTotalDisp");
+  return f;
+}
+
+}  // namespace kovran

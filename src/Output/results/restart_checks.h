@@ -1,0 +1,21 @@
+// Checks of a loaded restart point: the sizes that the run's buffers and loops take
+// from the data base, before the run uses them.
+//   loadedPointFault  the first size of the loaded data base this program cannot take,
+//                     as a text ("MXKNEL = -1, this program has 20"); empty when all hold:
+//     - the dimensions of the named arrays and the fixed sizes of the element work
+//       arrays (MXKNEL, MXKOEL, MXELTY, MAXBLK, MAXSET, ...): the program's own values
+//     - INKI: the increment of the point's increment record
+//     - NAKBLK within 0..MAXBLK, MINITE within 0..MAXITE (the readers allow 1..MAXITE;
+//       0 is a data base before its first iteration control)
+//     - NAKKN, NAKEL and NSYSFR within 0 and the rows of their fields
+// Reads the data base only. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kovran {
+
+std::string loadedPointFault(int32_t increment);
+
+}  // namespace kovran
