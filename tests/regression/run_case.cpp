@@ -3,6 +3,8 @@
 //   kovran_regression <case folder>           each thread run against blessed/: status 0 when all agree
 //   kovran_regression --bless <case folder>   writes blessed/ from the first thread run, then
 //                                             compares the other thread runs with it
+// A case of several runs (run lines) runs them in order in one directory; its "same"
+// pairs of files must agree byte for byte (gzip files by their contents) in every run.
 #include <zlib.h>
 
 #include <algorithm>
@@ -25,13 +27,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CaseConfig {
+// One run of a case: its command line and thread count ("{threads}": the case's).
+struct Step {
+  std::string threads = "{threads}";
   std::string args;
+};
+
+struct CaseConfig {
+  std::vector<Step> steps;  // "args" (one run) or "run" lines (runs in order, one directory)
   std::vector<int> threads = {1, 4};
   std::map<std::string, std::string> env;
   std::vector<fs::path> inputs;  // copied in order: a later file replaces an earlier one
   CompareSettings compare;
   std::vector<std::regex> unchecked;  // files whose contents are not compared
+  std::vector<std::pair<std::string, std::string>> same;  // files of the run equal byte for byte
 };
 
 // What a run left behind, with the run directory's name replaced in its texts.
@@ -71,7 +80,7 @@ CaseConfig readConfig(const fs::path& dir) {
   std::ifstream in(dir / "case.cfg");
   if (!in) fail("no case.cfg in " + dir.string());
   CaseConfig c;
-  bool haveArgs = false;
+  bool haveArgs = false, haveRuns = false;
   int n = 0;
   for (std::string line; std::getline(in, line);) {
     ++n;
@@ -82,8 +91,19 @@ CaseConfig readConfig(const fs::path& dir) {
     std::string key = trim(t.substr(0, eq)), value = trim(t.substr(eq + 1));
     try {
       if (key == "args") {
-        c.args = value;
+        c.steps.push_back({"{threads}", value});
         haveArgs = true;
+      } else if (key == "run") {
+        const size_t blank = value.find(' ');
+        c.steps.push_back({value.substr(0, blank), blank == std::string::npos ? "" : trim(value.substr(blank))});
+        if (c.steps.back().threads != "{threads}" && std::stoi(c.steps.back().threads) < 1)
+          fail("case.cfg line " + std::to_string(n) + ": run THREADS ARGS");
+        haveRuns = true;
+      } else if (key == "same") {
+        std::istringstream v(value);
+        std::string a, b, extra;
+        if (!(v >> a >> b) || (v >> extra)) fail("case.cfg line " + std::to_string(n) + ": same FILE FILE");
+        c.same.emplace_back(a, b);
       } else if (key == "threads") {
         c.threads.clear();
         std::istringstream v(value);
@@ -114,7 +134,7 @@ CaseConfig readConfig(const fs::path& dir) {
       fail("case.cfg line " + std::to_string(n) + ": " + e.what());
     }
   }
-  if (!haveArgs) fail("case.cfg of " + dir.string() + " has no args");
+  if (haveArgs == haveRuns) fail("case.cfg of " + dir.string() + " needs args or run lines (not both)");
   if (c.inputs.empty()) c.inputs.push_back(dir / "input");
   return c;
 }
@@ -193,23 +213,34 @@ std::string listing(const fs::path& dir) {
   return t;
 }
 
-RunOutput runCase(const CaseConfig& c, int threads) {
+RunOutput runCase(const CaseConfig& c, int threads, std::string& sameReport) {
   TempDir dir("kovran-case");
   for (const fs::path& in : c.inputs)
     if (fs::exists(in)) dir.copyFrom(in);
   std::map<std::string, std::string> inputs = readTree(dir.path());
-  // Host settings stay out of the run unless the case sets them.
-  std::map<std::string, std::string> env = {
-      {"OMP_NUM_THREADS", std::to_string(threads)}, {"KOVRANMAT", ""}, {"KOVRAN_PATH", ""}};
-  for (auto& [k, v] : c.env) env[k] = v;
-  RunResult r = runKovran(dir.path(), splitArgs(c.args, threads), env);
-
   const std::string where = dir.path().string();
   auto clean = [&](const std::string& t) { return isText(t) ? replaceAll(t, where, kRunDirToken) : t; };
   RunOutput o;
-  o.status = std::to_string(r.status) + "\n";
-  o.out = clean(r.out);
-  o.err = clean(r.err);
+  for (size_t k = 0; k < c.steps.size(); ++k) {
+    const Step& step = c.steps[k];
+    const int t = step.threads == "{threads}" ? threads : std::stoi(step.threads);
+    // Host settings stay out of the run unless the case sets them.
+    std::map<std::string, std::string> env = {
+        {"OMP_NUM_THREADS", std::to_string(t)}, {"KOVRANMAT", ""}, {"KOVRAN_PATH", ""}};
+    for (auto& [name, v] : c.env) env[name] = v;
+    RunResult r = runKovran(dir.path(), splitArgs(step.args, t), env);
+    // A case of several runs keeps each run's status and streams under its own line.
+    const std::string head = c.steps.size() > 1 ? "--- run " + std::to_string(k + 1) + "\n" : "";
+    o.status += head + std::to_string(r.status) + "\n";
+    o.out += head + clean(r.out);
+    o.err += head + clean(r.err);
+  }
+  for (const auto& [a, b] : c.same) {
+    const std::string x = slurp(dir.path() / a), y = slurp(dir.path() / b);
+    const auto gx = gunzip(x), gy = gunzip(y);
+    if (x.empty() || y.empty()) sameReport += a + " and " + b + ": not both written\n";
+    else if ((gx && gy) ? *gx != *gy : x != y) sameReport += a + " and " + b + ": contents differ\n";
+  }
   o.listing = listing(dir.path());
   for (auto& [name, data] : readTree(dir.path())) {
     auto in = inputs.find(name);
@@ -305,8 +336,14 @@ int main(int argc, char** argv) {
   std::string name = caseDir.filename().string();
   bool ok = true;
   for (size_t i = 0; i < c.threads.size(); ++i) {
-    RunOutput o = runCase(c, c.threads[i]);
+    std::string sameReport;
+    RunOutput o = runCase(c, c.threads[i], sameReport);
     std::string run = name + " with " + std::to_string(c.threads[i]) + " thread(s)";
+    if (!sameReport.empty()) {
+      ok = false;
+      std::cout << run << ": files that must agree differ\n" << sameReport;
+      continue;
+    }
     if (blessing && i == 0) {
       bless(caseDir, c, o);
       std::cout << "blessed " << run << " (exit status " << o.status.substr(0, o.status.size() - 1)

@@ -8,6 +8,7 @@
 #include "Dafeld/data_fields.h"
 #include "Input/load_steps/echo_lines.h"
 #include "Input/load_steps/load_step_readers.h"
+#include "Model/assembly_order.h"
 #include "Model/setup_actions.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/stop_routine.h"
@@ -152,7 +153,7 @@ void ARTOPN(int32_t unit, int32_t given) {
   ASSINO = false;
   echoAccess(unit, OPTASS.get() != 0);
   if (OPTASS.get() == 2 && ANZPRZ.get() > 1) {
-    if (!LKVOLL.get() && !LDEVOL.get()) {
+    if (orderedParallelAssembly()) {
       ASSINO = true;
       echo(unit, " IM PARALLELEN FALL WERDEN ELEMENTMATRIZEN IN GLEICHER REIHENFOLGE AUFGEBAUT.");
     } else {

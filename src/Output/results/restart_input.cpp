@@ -11,6 +11,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Dafeld/field_table.h"
+#include "Model/assembly_order.h"
 #include "Model/setup_actions.h"
 #include "Output/results/restart_checks.h"
 #include "Output/results/restart_points.h"
@@ -538,8 +539,23 @@ void INPRES(int32_t unit) {
     }
   }
   const int32_t loadedMoofa = MOOFA.get();
-  const bool rebuild = ANZPRZ.get() != ANZPRA.get() || (ANZPRZ.get() > 1 && moofa != loadedMoofa);
+  bool rebuild = ANZPRZ.get() != ANZPRA.get() || (ANZPRZ.get() > 1 && moofa != loadedMoofa);
   MOOFA = moofa;
+  // The same-order assembly the job asked for holds on this run's thread count, with the
+  // element sorting off, as the equation-solver card sets it: a restart on more threads
+  // gives the results of the run in one piece bit for bit.
+  if (OPTASS.get() == 2) {
+    const bool ordered = orderedParallelAssembly();
+    if (ordered && !ASSINO.get())
+      rio::writeLine(kListing, " IM PARALLELEN FALL WERDEN ELEMENTMATRIZEN IN GLEICHER REIHENFOLGE AUFGEBAUT.");
+    rebuild = rebuild || ordered != ASSINO.get();
+    ASSINO = ordered;
+    if (ordered && MOOFA.get() > 0) {
+      rio::writeLine(kListing, " DIE ELEMENT-SORTIERUNG FUER DIE AUFBAUPHASE WIRD AUSGESCHALTET.");
+      MOOFA = 0;
+      rebuild = true;
+    }
+  }
   if (rebuild) {
     LOENEU = true;
     setupActions().rebuildEquationStructure("INPRES", false);
