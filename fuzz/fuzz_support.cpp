@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "datamanagement/typed_pools.h"
+
 namespace kovran::fuzz {
 
 namespace {
@@ -63,6 +65,11 @@ const std::string& runDirectory(const char* tag, std::initializer_list<const cha
     return d;
   }();
   return dir;
+}
+
+void releasePools() {
+  for (PoolKind k : kAllPools)
+    if (Pools::allocated(k)) poolRelease(poolDetach(k));
 }
 
 }  // namespace kovran::fuzz

@@ -23,6 +23,9 @@ void quietOutput();
 // SUBDIRS, made at the first call and removed at exit.
 const std::string& runDirectory(const char* tag, std::initializer_list<const char*> subdirs);
 
+// Releases every allocated pool, so that the next input starts the data base afresh.
+void releasePools();
+
 // Ends the process through a trap: a finding of the target (libFuzzer saves the input).
 [[noreturn]] void finding(const char* what);
 

@@ -49,11 +49,6 @@ bool writeFiles(std::string_view text) {
   return true;
 }
 
-void releasePools() {
-  for (PoolKind k : kAllPools)
-    if (Pools::allocated(k)) poolRelease(poolDetach(k));
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -61,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)quiet;
   if (!writeFiles(std::string_view(reinterpret_cast<const char*>(data), size))) return 0;
   rio::closeAll();
-  releasePools();
+  fuzz::releasePools();
   installLayerServices();
   resetRunState();
   Dms::clear();
@@ -91,6 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     default: fuzz::finding("the input phase ended with a status no run has");
   }
   rio::closeAll();
-  releasePools();
+  fuzz::releasePools();
   return 0;
 }

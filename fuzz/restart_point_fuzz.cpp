@@ -56,11 +56,6 @@ const std::string& runDirectory() {
   return dir;
 }
 
-void releasePools() {
-  for (PoolKind k : kAllPools)
-    if (Pools::allocated(k)) poolRelease(poolDetach(k));
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -79,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!out.flush()) return 0;
   }
   rio::closeAll();
-  releasePools();
+  fuzz::releasePools();
   installLayerServices();
   resetRunState();
   Dms::clear();
@@ -108,6 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     default: fuzz::finding("the restart ended with a status no run has");
   }
   rio::closeAll();
-  releasePools();
+  fuzz::releasePools();
   return 0;
 }

@@ -27,13 +27,6 @@ namespace fs = std::filesystem;
 
 const fs::path kExample = fs::path(KOVRAN_SOURCE_DIR) / "examples" / "block";
 
-std::string fileText(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
 bool contains(const std::string& t, const std::string& s) { return t.find(s) != std::string::npos; }
 
 // The restart job: USER, 5 and one increment of block 2.

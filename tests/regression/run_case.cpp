@@ -51,13 +51,6 @@ struct RunOutput {
 
 const char* const kRunDirToken = "<rundir>";
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 void spit(const fs::path& p, const std::string& text) {
   fs::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary) << text;
@@ -197,7 +190,7 @@ std::map<std::string, std::string> readTree(const fs::path& dir) {
   std::map<std::string, std::string> m;
   if (!fs::is_directory(dir)) return m;
   for (auto& e : fs::recursive_directory_iterator(dir))
-    if (e.is_regular_file()) m[fs::relative(e.path(), dir).generic_string()] = slurp(e.path());
+    if (e.is_regular_file()) m[fs::relative(e.path(), dir).generic_string()] = fileText(e.path());
   return m;
 }
 
@@ -236,7 +229,7 @@ RunOutput runCase(const CaseConfig& c, int threads, std::string& sameReport) {
     o.err += head + clean(r.err);
   }
   for (const auto& [a, b] : c.same) {
-    const std::string x = slurp(dir.path() / a), y = slurp(dir.path() / b);
+    const std::string x = fileText(dir.path() / a), y = fileText(dir.path() / b);
     const auto gx = gunzip(x), gy = gunzip(y);
     if (x.empty() || y.empty()) sameReport += a + " and " + b + ": not both written\n";
     else if ((gx && gy) ? *gx != *gy : x != y) sameReport += a + " and " + b + ": contents differ\n";
@@ -280,10 +273,10 @@ bool compareRun(const fs::path& caseDir, const CaseConfig& c, const RunOutput& o
     return false;
   }
   bool ok = true;
-  ok &= compareOne("exit status", slurp(bl / "status"), o.status, {}, report);
-  ok &= compareOne("standard output", slurp(bl / "stdout"), o.out, c, report);
-  ok &= compareOne("standard error", slurp(bl / "stderr"), o.err, c, report);
-  ok &= compareOne("files of the run directory", slurp(bl / "listing"), o.listing, {}, report);
+  ok &= compareOne("exit status", fileText(bl / "status"), o.status, {}, report);
+  ok &= compareOne("standard output", fileText(bl / "stdout"), o.out, c, report);
+  ok &= compareOne("standard error", fileText(bl / "stderr"), o.err, c, report);
+  ok &= compareOne("files of the run directory", fileText(bl / "listing"), o.listing, {}, report);
   std::map<std::string, std::string> blessed = readTree(bl / "files");
   for (auto& [name, data] : blessed) {
     auto it = o.files.find(name);

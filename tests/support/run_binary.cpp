@@ -19,14 +19,12 @@ namespace kovran::test {
 
 namespace fs = std::filesystem;
 
-namespace {
-std::string slurp(const fs::path& p) {
+std::string fileText(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
 }
-}  // namespace
 
 TempDir::TempDir(const std::string& name) {
   static std::atomic<int> counter{0};
@@ -53,7 +51,7 @@ void TempDir::write(const std::string& file, const std::string& text) const {
   out << text;
 }
 
-std::string TempDir::read(const std::string& file) const { return slurp(path_ / file); }
+std::string TempDir::read(const std::string& file) const { return fileText(path_ / file); }
 
 bool TempDir::has(const std::string& file) const { return fs::exists(path_ / file); }
 
@@ -116,8 +114,8 @@ RunResult finishKovran(pid_t pid, const fs::path& dir) {
   waitpid(pid, &ws, 0);
   RunResult r;
   r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
-  r.out = slurp(outFileOf(dir));
-  r.err = slurp(errFileOf(dir));
+  r.out = fileText(outFileOf(dir));
+  r.err = fileText(errFileOf(dir));
   fs::remove(outFileOf(dir));
   fs::remove(errFileOf(dir));
   return r;

@@ -51,6 +51,9 @@ pid_t startKovran(const std::filesystem::path& dir, const std::vector<std::strin
                   const std::map<std::string, std::string>& env = {}, unsigned timeLimit = 0);
 RunResult finishKovran(pid_t pid, const std::filesystem::path& dir);
 
+// The whole contents of a file; empty when it cannot be read.
+std::string fileText(const std::filesystem::path& p);
+
 std::filesystem::path fixtureDir(const std::string& name);  // tests/regression/<name>
 
 }  // namespace kovran::test
