@@ -8,6 +8,7 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/constraints/nodal_frames.h"
 #include "Driver/constraints/pressure_direction.h"
+#include "Driver/constraints/tool_contact_constraints.h"
 #include "Model/element_group.h"
 #include "Output/results/result_output.h"
 #include "datamanagement/array_io.h"
@@ -60,6 +61,18 @@ void rotateDofR67(bool forward) {
     KTRAF2(f, frames.rows(), flags, start, v.span().data());
   else
     KTRAT2(f, frames.rows(), flags, start, v.span().data());
+}
+
+// VERKRB over the link table; the holding patches and the sides only where they exist.
+void shareLinkedContacts(int32_t nakkn) {
+  FieldView<int32_t> links = intField(ifld::FieldI112);
+  FieldView<int32_t> faces = intField(ifld::NodeContactFaces);
+  FieldView<int32_t> hold = intField(ifld::NodeI69);
+  FieldView<int32_t> side = intField(ifld::NodeI166);
+  if (links.rows() < NVERBE.get() || links.cols() < 3) return;  // no table to share by
+  VERKRB(links.span().data(), links.rows(), faces.span().data(), faces.rows(),
+         IFKB.get() > 0 && hold.rows() >= nakkn ? hold.span().data() : nullptr,
+         MKMITF.get() && side.rows() >= nakkn ? side.span().data() : nullptr, NVERBE.get());
 }
 
 }  // namespace
@@ -141,7 +154,8 @@ void NEUTRA() {
   const int32_t nakkn = NAKKN.get(), nsysfr = NSYSFR.get();
   const bool rigid = RIGFLA.get();
   // Steps whose constraints this version does not build.
-  if (MOOKO.get() != 0 && !rigid) notInThisBuild("NEUTRA", "Contact with tools (contact boundary conditions)");
+  const bool tools = MOOKO.get() != 0 && !rigid;
+  if (tools && IFKB.get() > 0) notInThisBuild("NEUTRA", "The blank-holder substitute model (KAWEME)");
   if (BMFLAG.get()) notInThisBuild("NEUTRA", "The bending/membrane coupling");
   if (MKDEF.get() == 1 || MKDEF.get() == 2) notInThisBuild("NEUTRA", "Contact between deformable bodies");
 
@@ -173,6 +187,13 @@ void NEUTRA() {
     const bool haveTrans = !rigid && ni49.rows() >= nakkn && tab.cols() >= 9;
     TRAKNO(haveTrans ? ni49.span().data() : nullptr, flags, tab.span().data(), tab.rows(), frames.span().data(),
            frames.rows(), nakkn);
+  }
+
+  // Contact with tools: links share their contact data, then the contact conditions.
+  if (tools) {
+    if (NVERBE.get() != 0) shareLinkedContacts(nakkn);
+    toolContactStep();
+    if (TRCBCK("NEUTRA")) return;
   }
 
   if (ITEIK.get() == 1) {

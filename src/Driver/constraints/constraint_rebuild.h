@@ -5,8 +5,10 @@
 //           flag (VSPRUE), and DofR67 rotated back to global components before and into
 //           the new frames after (friction or active projected lines).
 //           With contact, pressure loads of nodes on the tools turn into the contact
-//           direction first (DRKPRO). The steps of tool contact, blank
-//           holder, bending/membrane coupling and deformable contact are not in this
+//           direction first (DRKPRO); after the frames, linked nodes share their
+//           contact patches (VERKRB) and the nodes on tool patches get their contact
+//           conditions (RBKON with scratch fields 8-10). The blank-holder model,
+//           the bending/membrane coupling and deformable contact are not in this
 //           version: a job that switches one of them on stops with internal error 41
 //           naming the step.
 //   TRAKNO  NodeI50 and NodeFrames from NodeI49 / FieldR49 (unit frame for number 0)

@@ -168,7 +168,12 @@ TEST_F(ConstraintRebuild, StepsNotInThisVersionStopWithTheirName) {
     void (*set)();
   };
   const C cases[] = {
-      {"Contact with tools", [] { vars::intVar("MOOKO").set(1); }},
+      {"projection of the nodes onto the tool patches", [] { vars::intVar("MOOKO").set(1); }},
+      {"blank-holder substitute model",
+       [] {
+         vars::intVar("MOOKO").set(1);
+         vars::intVar("IFKB").set(1);
+       }},
       {"bending/membrane", [] { vars::logVar("BMFLAG").set(true); }},
       {"deformable bodies", [] { vars::intVar("MKDEF").set(2); }},
   };
