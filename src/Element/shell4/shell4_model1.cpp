@@ -1,0 +1,254 @@
+// Material model 1 of the four-node shell: predictor, return mapping, stress update.
+#include "Element/shell4/shell4_model1.h"
+
+#include <cmath>
+
+#include "Element/common/index_search.h"
+#include "Element/common/order5_solver.h"
+#include "Element/shell4/shell4_components.h"
+
+namespace kovran {
+
+using namespace kovran::shell4;
+
+ShellElastic ShellElastic::of(double E, double nu) {
+  ShellElastic e;
+  const double den = (1.0 + nu) * (1.0 - 2.0 * nu);
+  e.C11 = E * (1.0 - nu) / den;
+  e.lambda = E * nu / den;
+  e.G = E / (2.0 * (1.0 + nu));
+  e.lambda2 = (e.G + e.G) * nu / (1.0 - 2.0 * nu);
+  e.nu = nu;
+  return e;
+}
+
+Model1Material Model1Material::of(const double* p) {
+  return {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[9], p[10], p[11], p[15], p[17], p[18], p[19]};
+}
+
+void VP14BB(int32_t nb, int32_t nel, int32_t& npl, double ftol, const ShellElastic& el, const double* C, double* X,
+            int32_t* LIST, double* SR, double* NW, double* RP, const Model1Material& mt) {
+  const double G = el.G, nu = el.nu;
+  for (int32_t i = 0; i < nel; ++i) {
+    const double F11 = col(X, nb, 5)[i], F22 = col(X, nb, 6)[i], F12 = col(X, nb, 8)[i], F21 = col(X, nb, 9)[i];
+    const double C11 = col(C, nb, 1)[i], C22 = col(C, nb, 2)[i], C12 = col(C, nb, 4)[i];
+    const double ce11 = F11 * (C11 * F11 + C12 * F21) + F21 * (C12 * F11 + C22 * F21);
+    const double ce22 = F12 * (C11 * F12 + C12 * F22) + F22 * (C12 * F12 + C22 * F22);
+    const double ce12 = F11 * (C11 * F12 + C12 * F22) + F21 * (C12 * F12 + C22 * F22);
+    col(SR, nb, 1)[i] = ce11 - 1.0;
+    col(SR, nb, 2)[i] = ce22 - 1.0;
+    col(X, nb, 4)[i] = G * ce12;
+  }
+  for (int32_t i = 0; i < nel; ++i) {
+    const double F33 = col(X, nb, 7)[i];
+    const double e33 = col(C, nb, 3)[i] * F33 * F33 - 1.0;
+    col(SR, nb, 3)[i] = e33;
+    const double e11 = col(SR, nb, 1)[i], e22 = col(SR, nb, 2)[i];
+    const double t = (e11 + e22 + e33) * G * nu / (1.0 - 2.0 * nu);
+    const double s11 = G * e11 + t, s22 = G * e22 + t, s33 = G * e33 + t, s12 = col(X, nb, 4)[i];
+    col(X, nb, 1)[i] = s11;
+    col(X, nb, 2)[i] = s22;
+    col(X, nb, 3)[i] = s33;
+    const double P = std::pow(mt.k0 + mt.k1 * col(X, nb, 10)[i], mt.m);
+    const double x1 = s11 - mt.a11, x2 = s22 - mt.a22, x3 = s33 - mt.a33;
+    const double n1 = P * (mt.H11 * x1 + mt.H12 * x2 + mt.H13 * x3);
+    const double n2 = P * (mt.H12 * x1 + mt.H22 * x2 + mt.H23 * x3);
+    const double n12 = P * mt.H44 * s12;
+    col(NW, nb, 1)[i] = n1;
+    col(NW, nb, 2)[i] = n2;
+    col(NW, nb, 3)[i] = n12;
+    col(SR, nb, 1)[i] = (x1 * n1 + x2 * n2 - x3 * (n1 + n2) + 2.0 * s12 * n12) / mt.Y - 1.0;
+  }
+  GRLIST(nel, SR, 1, ftol, LIST, npl);
+  for (int32_t p = 0; p < npl; ++p) RP[p] = SR[LIST[p] - 1];
+}
+
+void VNE14B(int32_t nb, int32_t i1, int32_t i2, int32_t npass, double* RP, const double* X0, double* X, double* D,
+            const double* C, double* JW, double* BW, double* NW, double* CE, double* MW, double* QW,
+            const ShellElastic& el, const Model1Material& mt) {
+  const double G = el.G, lam = el.lambda, C11e = el.C11, nu = el.nu;
+  auto x0 = [&](int c) { return col(X0, nb, c); };
+  auto x = [&](int c) { return col(X, nb, c); };
+  auto d = [&](int c) { return col(D, nb, c); };
+  auto jw = [&](int c) { return col(JW, nb, c); };
+  for (int32_t k = 1;; ++k) {
+    // Evaluation at X0 + D.
+    for (int32_t i = i1 - 1; i < i2; ++i) {
+      for (int c : {1, 2, 3, 4, 10}) x(c)[i] = x0(c)[i] + d(c)[i];
+      const double s11 = x(1)[i], s22 = x(2)[i], s33 = x(3)[i], s12 = x(4)[i], eps = x(10)[i], dl = d(10)[i];
+      const double P = std::pow(mt.k0 + mt.k1 * eps, mt.m);
+      RP[i] = P;
+      const double x1 = s11 - mt.a11, x2 = s22 - mt.a22, x3 = s33 - mt.a33;
+      const double n12 = s12 * mt.H44 * P;
+      const double n11 = (mt.H11 * x1 + mt.H12 * x2 + mt.H13 * x3) * P;
+      const double n22 = (mt.H12 * x1 + mt.H22 * x2 + mt.H23 * x3) * P;
+      const double n33 = -(n11 + n22);
+      col(NW, nb, 1)[i] = n11, col(NW, nb, 2)[i] = n22, col(NW, nb, 3)[i] = n33, col(NW, nb, 4)[i] = n12;
+      const double q33 = 1.0 / (1.0 + dl * n33);
+      const double det = (1.0 + dl * n11) * (1.0 + dl * n22) - (dl * n12) * (dl * n12);
+      const double rdet = 1.0 / det;
+      const double q11 = (1.0 + dl * n22) * rdet, q22 = (1.0 + dl * n11) * rdet, q12 = -dl * n12 * rdet;
+      col(QW, nb, 1)[i] = q11, col(QW, nb, 2)[i] = q22, col(QW, nb, 3)[i] = q33, col(QW, nb, 4)[i] = q12;
+      const double a11 = x0(5)[i], a22 = x0(6)[i], a33 = x0(7)[i], a12 = x0(8)[i], a21 = x0(9)[i];
+      const double F11 = a11 * q11 + a12 * q12, F12 = a11 * q12 + a12 * q22;
+      const double F21 = a21 * q11 + a22 * q12, F22 = a21 * q12 + a22 * q22, F33 = a33 * q33;
+      x(5)[i] = F11, x(6)[i] = F22, x(7)[i] = F33, x(8)[i] = F12, x(9)[i] = F21;
+      for (int c = 5; c <= 9; ++c) d(c)[i] = x(c)[i] - x0(c)[i];
+      const double C11 = col(C, nb, 1)[i], C22 = col(C, nb, 2)[i], C33 = col(C, nb, 3)[i], C12 = col(C, nb, 4)[i];
+      const double M11 = C11 * F11 + C12 * F21, M22 = C12 * F12 + C22 * F22, M33 = C33 * F33;
+      const double M12 = C11 * F12 + C12 * F22, M21 = C12 * F11 + C22 * F21;
+      col(MW, nb, 1)[i] = M11, col(MW, nb, 2)[i] = M22, col(MW, nb, 3)[i] = M33, col(MW, nb, 4)[i] = M12,
+                col(MW, nb, 5)[i] = M21;
+      const double ce11 = M11 * F11 + M21 * F21, ce22 = F12 * M12 + F22 * M22, ce33 = F33 * M33,
+                   ce12 = F11 * M12 + F21 * M22;
+      col(CE, nb, 1)[i] = ce11, col(CE, nb, 2)[i] = ce22, col(CE, nb, 3)[i] = ce33, col(CE, nb, 4)[i] = ce12;
+      // The stress equations: the elastic law of the current F minus the iterate.
+      const double e11 = ce11 - 1.0, e22 = ce22 - 1.0, e33 = ce33 - 1.0;
+      const double t = (e11 + e22 + e33) * G * nu / (1.0 - 2.0 * nu);
+      jw(26)[i] = G * e11 + t - s11;
+      jw(27)[i] = G * e22 + t - s22;
+      jw(28)[i] = G * e33 + t - s33;
+      jw(29)[i] = G * ce12 - s12;
+      const double q = x1 * n11 + x2 * n22 + x3 * n33 + 2.0 * s12 * n12;
+      jw(30)[i] = 1.0 - q / mt.Y;
+      // dP/deps over P: N carries P once.
+      const double pr = mt.k1 * mt.m / (mt.k1 * eps + mt.k0);
+      jw(25)[i] = pr * q / mt.Y;
+    }
+    if (k >= npass) {
+      for (int32_t i = i1 - 1; i < i2; ++i) RP[i] = std::fabs(jw(30)[i]);
+      return;
+    }
+    // Jacobian.
+    for (int32_t i = i1 - 1; i < i2; ++i) {
+      const double ce11 = col(CE, nb, 1)[i], ce22 = col(CE, nb, 2)[i], ce33 = col(CE, nb, 3)[i],
+                   ce12 = col(CE, nb, 4)[i];
+      const double q11 = col(QW, nb, 1)[i], q22 = col(QW, nb, 2)[i], q33 = col(QW, nb, 3)[i], q12 = col(QW, nb, 4)[i];
+      double B[4][4];  // B[r][j]
+      B[0][0] = C11e * ce11 * q11 + lam * ce12 * q12;
+      B[1][0] = lam * ce11 * q11 + C11e * ce12 * q12;
+      B[2][0] = lam * (ce11 * q11 + ce12 * q12);
+      B[3][0] = G * (ce11 * q12 + ce12 * q11);
+      B[0][1] = C11e * ce12 * q12 + lam * ce22 * q22;
+      B[1][1] = C11e * ce22 * q22 + lam * ce12 * q12;
+      B[2][1] = lam * (ce22 * q22 + ce12 * q12);
+      B[3][1] = G * (ce12 * q22 + q12 * ce22);
+      B[0][2] = lam * ce33 * q33;
+      B[1][2] = lam * ce33 * q33;
+      B[2][2] = C11e * ce33 * q33;
+      B[3][2] = 0.0;
+      B[0][3] = C11e * (ce11 * q12 + ce12 * q11) + lam * (ce12 * q22 + q12 * ce22);
+      B[1][3] = C11e * (ce12 * q22 + q12 * ce22) + lam * (ce11 * q12 + ce12 * q11);
+      B[2][3] = lam * (ce11 * q12 + ce12 * q22 + ce12 * q11 + q12 * ce22);
+      B[3][3] = G * (ce11 * q22 + ce12 * q12 + ce12 * q12 + ce22 * q11);
+      for (int j = 0; j < 3; ++j)
+        for (int r = 0; r < 4; ++r) col(BW, nb, 4 * j + r + 1)[i] = B[r][j];
+      const double n11 = col(NW, nb, 1)[i], n22 = col(NW, nb, 2)[i], n33 = col(NW, nb, 3)[i], n12 = col(NW, nb, 4)[i];
+      const double eps = x(10)[i], dl = d(10)[i], P = RP[i];
+      const double pr = mt.k1 * mt.m / (mt.k1 * eps + mt.k0);
+      for (int r = 0; r < 4; ++r) {
+        jw(jac5(r + 1, 5))[i] = (B[r][0] * n11 + B[r][1] * n22 + B[r][2] * n33 + B[r][3] * n12) * (pr * dl + 1.0);
+        const double dp = dl * P;
+        jw(jac5(r + 1, 1))[i] = (mt.H11 * B[r][0] + mt.H12 * B[r][1] + mt.H13 * B[r][2]) * dp;
+        jw(jac5(r + 1, 2))[i] = (mt.H12 * B[r][0] + mt.H22 * B[r][1] + mt.H23 * B[r][2]) * dp;
+        jw(jac5(r + 1, 3))[i] = (mt.H13 * B[r][0] + mt.H23 * B[r][1] + mt.H33 * B[r][2]) * dp;
+        jw(jac5(r + 1, 4))[i] = dp * mt.H44 * B[r][3];
+      }
+      for (int r = 1; r <= 4; ++r) jw(jac5(r, r))[i] += 1.0;
+      jw(jac5(5, 1))[i] = 2.0 * n11 / mt.Y;
+      jw(jac5(5, 2))[i] = 2.0 * n22 / mt.Y;
+      jw(jac5(5, 3))[i] = 2.0 * n33 / mt.Y;
+      jw(jac5(5, 4))[i] = n12 * 2.0 / mt.Y * 2.0;
+    }
+    VSOLV5(nb, i1, i2, JW);
+    for (int32_t i = i1 - 1; i < i2; ++i) {
+      for (int c = 1; c <= 4; ++c) d(c)[i] += jw(rhs5(c))[i];
+      d(10)[i] += jw(rhs5(5))[i];
+    }
+  }
+}
+
+namespace {
+
+// First position of I1..N (1-based) whose measure is not at or below FTOL (a NaN is
+// never converged); N + 1 when all are.
+int32_t firstUnconverged(int32_t i1, int32_t n, const double* r, double ftol) {
+  for (int32_t p = i1; p <= n; ++p)
+    if (!(r[p - 1] <= ftol)) return p;
+  return n + 1;
+}
+
+}  // namespace
+
+void VST14B(int32_t nb, int32_t nel, int32_t ioff, double E, double nu, int32_t* LIST, double* SR, const double* C,
+            double* X, double* D, const Model1Work& w, const double* mst14, double ftol, Logical& ifail,
+            int32_t* calls) {
+  ifail = kFalse;
+  if (nel <= 0) return;
+  const ShellElastic el = ShellElastic::of(E, nu);
+  const Model1Material mt = Model1Material::of(mst14);
+  int32_t npl = 0;
+  VP14BB(nb, nel, npl, ftol, el, C, X, LIST, SR, w.NW, w.RP, mt);
+  for (int32_t i = 0; i < nel; ++i)
+    if (!std::isfinite(SR[i])) {
+      ifail = kTrue;
+      ELWARN(2, "VST14B", ioff + i);
+      return;
+    }
+  if (npl > 0) {
+    for (int32_t p = 0; p < npl; ++p) {
+      const int32_t i = LIST[p] - 1;
+      for (int c = 1; c <= 4; ++c) col(w.CP, nb, c)[p] = col(C, nb, c)[i];
+      for (int c = 1; c <= 10; ++c) col(w.XP, nb, c)[p] = col(X, nb, c)[i];
+    }
+    int32_t i1 = 1, passes = 5, counter = 5;
+    for (;;) {
+      VNE14B(nb, i1, npl, passes, w.RP, w.XP, w.XN, w.DP, w.CP, w.JW, w.BW, w.NW, w.CE, w.MW, w.QW, el, mt);
+      if (calls) ++*calls;
+      const int32_t p = firstUnconverged(i1, npl, w.RP, ftol);
+      if (p > npl) break;
+      passes = 2;
+      counter += 2;
+      if (counter > 50) {
+        ifail = kTrue;
+        ELWARN(2, "VST14B", ioff + LIST[p - 1] - 1);
+        return;
+      }
+      i1 = p;
+    }
+    // A converged point must have flowed forward on a positive hardening base.
+    for (int32_t p = 0; p < npl; ++p) {
+      const double dl = col(w.DP, nb, 10)[p], base = mt.k0 + mt.k1 * col(w.XN, nb, 10)[p];
+      if (!(dl >= 0.0) || !(base > 0.0)) {
+        ifail = kTrue;
+        ELWARN(2, "VST14B", ioff + LIST[p] - 1);
+        return;
+      }
+    }
+    // Unit determinant of the stored F: XP + DP becomes c F.
+    for (int32_t p = 0; p < npl; ++p) {
+      const double det = (col(w.XN, nb, 5)[p] * col(w.XN, nb, 6)[p] - col(w.XN, nb, 8)[p] * col(w.XN, nb, 9)[p]) *
+                         col(w.XN, nb, 7)[p];
+      const double c = std::pow(det, -1.0 / 3.0);
+      for (int k = 5; k <= 9; ++k) col(w.DP, nb, k)[p] = c * col(w.DP, nb, k)[p] + (c - 1.0) * col(w.XP, nb, k)[p];
+    }
+    for (int32_t p = 0; p < npl; ++p) {
+      const int32_t i = LIST[p] - 1;
+      for (int c = 1; c <= 10; ++c) {
+        col(D, nb, c)[i] = col(w.DP, nb, c)[p];
+        col(X, nb, c)[i] = col(w.XN, nb, c)[p];
+      }
+    }
+  }
+  for (int32_t i = 0; i < nel; ++i) {
+    const double S11 = col(X, nb, 1)[i], S22 = col(X, nb, 2)[i], S33 = col(X, nb, 3)[i], S12 = col(X, nb, 4)[i];
+    const double F11 = col(X, nb, 5)[i], F22 = col(X, nb, 6)[i], F33 = col(X, nb, 7)[i], F12 = col(X, nb, 8)[i],
+                 F21 = col(X, nb, 9)[i];
+    col(SR, nb, 1)[i] = F11 * (S11 * F11 + S12 * F12) + F12 * (S12 * F11 + S22 * F12);
+    col(SR, nb, 2)[i] = F21 * (S11 * F21 + S12 * F22) + F22 * (S12 * F21 + S22 * F22);
+    col(SR, nb, 3)[i] = S33 * F33 * F33;
+    col(SR, nb, 4)[i] = F11 * (S11 * F21 + S12 * F22) + F12 * (S12 * F21 + S22 * F22);
+  }
+}
+
+}  // namespace kovran
