@@ -34,11 +34,14 @@ inline void shellDataBase() {
 }
 
 struct ShellBlock {
-  int32_t ld, nb, nlage, mxelfr = 24, simpson = 0, nph = 6;
+  int32_t ld, nb, nlage, mxelfr = 24, simpson = 0, model, nph;
   std::vector<double> xe, u, re, wk, se, sd, out, vol;
+  std::vector<double> mst14 = std::vector<double>(20, 0.0), mzste = std::vector<double>(30, 0.0);
   std::vector<int32_t> iw, gr = std::vector<int32_t>(21, 0);
-  ShellBlock(int32_t ldIn, int32_t nbIn, int32_t nlageIn = 5, int32_t rule = 0)
-      : ld(ldIn), nb(nbIn), nlage(nlageIn), simpson(rule), xe(size_t(ld) * 24), u(size_t(ld) * 24),
+  // MODEL 2 keeps ten history values per point, model 1 six.
+  ShellBlock(int32_t ldIn, int32_t nbIn, int32_t nlageIn = 5, int32_t rule = 0, int32_t modelIn = 1)
+      : ld(ldIn), nb(nbIn), nlage(nlageIn), simpson(rule), model(modelIn), nph(modelIn == 2 ? 10 : 6),
+        xe(size_t(ld) * 24), u(size_t(ld) * 24),
         re(size_t(ld) * 24), wk(size_t(ld) * 770), out(size_t(std::max(nb, 1)) * 34), vol(size_t(nb) + 4, -1.0),
         iw(size_t(ld) * 2) {
     gr[2] = 4;       // points per layer
@@ -68,7 +71,8 @@ struct ShellBlock {
     ElementBlock b;
     b.XE = xe.data(), b.U = u.data(), b.NV = ld, b.MXELFR = mxelfr, b.RE = re.data(), b.IW = iw.data();
     b.MXIWOK = 2, b.WK = wk.data(), b.MXRWOK = 770, b.SE = se.data(), b.SD = sd.data(), b.OUT = out.data();
-    b.VOL = vol.data(), b.GR = GroupRecord(gr.data()), b.IEL1 = 1, b.NEL = nb, b.MODEL = 1;
+    b.VOL = vol.data(), b.GR = GroupRecord(gr.data()), b.IEL1 = 1, b.NEL = nb, b.MODEL = model;
+    b.MST14 = mst14.data(), b.MZSTE = mzste.data();
     b.NGP = 4 * nlage, b.LP = int32_t(npv()), b.IMODE = mode, b.INITFAIL = fail;
     return b;
   }

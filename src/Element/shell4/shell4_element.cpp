@@ -9,6 +9,8 @@
 #include "Element/shell4/shell4_forces.h"
 #include "Element/shell4/shell4_geometry.h"
 #include "Element/shell4/shell4_layout.h"
+#include "Element/shell4/shell4_model1.h"
+#include "Element/shell4/shell4_model2.h"
 #include "Element/shell4/shell4_operators.h"
 #include "Element/shell4/shell4_strains.h"
 #include "Element/shell_common/sheet_checks.h"
@@ -30,6 +32,8 @@ using namespace kovran::shell4;
 namespace {
 
 constexpr arrays::IntArray BLKINF{arrays::arrayAt("ELEMTYP:BLKINF")};
+// Entries of MZSTE holding the initial back stress 11, 22, 33, 12.
+constexpr int32_t kInitialBackStress[4] = {18, 19, 20, 17};
 
 void fail(const ElementBlock& b, const InitFailure& f) {
   if (!b.INITFAIL) errorStop(f.nr, f.routine, f.text);
@@ -132,8 +136,24 @@ void layerTensor(const ElementBlock& b, WorkView wk, int32_t k, int64_t nps, int
 
 }  // namespace
 
-bool VST14B(const ShellLawCall&) { notInThisBuild("VST14B", "material model 1 for the four-node shell"); }
-bool VZ340B(const ShellLawCall&) { notInThisBuild("VZ340B", "material model 2 for the four-node shell"); }
+// The law's work arrays (its arguments 12 to 24) in the order of LawWork.
+bool VST14B(const ShellLawCall& c) {
+  double* const* w = c.work;
+  const Model1Work mw{w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], w[8], w[9], w[11]};
+  Logical ifail = kFalse;
+  VST14B(c.LD, c.NB, c.IEL1, c.E, c.nu, c.IW, c.stress, c.C, c.varsIn, c.varsOut, mw, c.params, FTOL.get(), ifail);
+  return isTrue(ifail);
+}
+
+bool VZ340B(const ShellLawCall& c) {
+  double* const* w = c.work;
+  // Ce - 1 in the unused columns 15-20 of the start records.
+  const Model2Work mw{w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], w[8], w[9], w[10], w[11], w[12],
+                      w[3] + int64_t(c.LD) * 14};
+  Logical ifail = kFalse;
+  VZ340B(c.LD, c.NB, c.IEL1, c.E, c.nu, c.IW, c.stress, c.C, c.varsIn, c.varsOut, mw, c.params, FTOL.get(), ifail);
+  return isTrue(ifail);
+}
 
 const ShellLaw& shellLaw() {
   static const ShellLaw law = [](const ShellLawCall& c) { return c.model == 2 ? VZ340B(c) : VST14B(c); };
@@ -173,6 +193,9 @@ void ELMIQ4(const ElementBlock& b) {
       for (int k : {kRecCauchyGreen, kRecCauchyGreen + 1, kRecCauchyGreen + 2, kRecHistory, kRecHistory + 1,
                     kRecHistory + 2})
         rec[k - 1] = 1.0;
+      // Model 2 starts from the material's back stress (11, 22, 33, 12).
+      if (b.MODEL == 2 && b.MZSTE && b.LP >= kRecHistory2 + 3)
+        for (int l = 0; l < 4; ++l) rec[kRecHistory2 - 1 + l] = b.MZSTE[kInitialBackStress[l] - 1];
     }
     if (b.IMODE == 0) return;
   }

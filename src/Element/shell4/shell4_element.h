@@ -1,6 +1,7 @@
 // The four-node quadrilateral shell IQSHL1: initialisation and residual phase.
 //
-//   ELMIQ4  mode 0/2: point states (C and the first three history values 1); mode 1/2: the
+//   ELMIQ4  mode 0/2: point states (C and the first three history values 1, model 2's back
+//           stress that of the material, MZSTE 18, 19, 20, 17); mode 1/2: the
 //           per-element record (edges, point weights = det of the mid-surface Jacobian at
 //           the point with Gauss weight 1, point and centre inverse Jacobians, thickness t
 //           = |z5 - z1|, centre determinant) and the volume (VOLHX8) into ElemR8.
@@ -19,9 +20,10 @@
 //           NPT 4, four in-plane points) and the layer count of the rule: error 112;
 //           models other than 1 and 2: error 41
 //
-// Material laws: models 1 and 2 (VST14B, VZ340B) are not in this build yet and stop the
-// run; tests pass their own law. No regions: the framework's block loop calls these, each
-// block on its own thread with its own slices; every loop is over the block's elements.
+// Material laws: models 1 and 2 (VST14B, VZ340B of shell4_model1/2 on the columns of
+// LawWork, with FTOL); tests may pass their own law. No regions: the framework's block loop
+// calls these, each block on its own thread with its own slices; every loop is over the
+// block's elements.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +51,7 @@ struct ShellLawCall {
 // True when the update failed (it printed warning 2, which raised ISTOP).
 using ShellLaw = std::function<bool(const ShellLawCall&)>;
 
-// The laws of models 1 and 2 of this build.
+// The laws of models 1 and 2; true when the update failed.
 bool VST14B(const ShellLawCall& c);
 bool VZ340B(const ShellLawCall& c);
 const ShellLaw& shellLaw();

@@ -405,3 +405,78 @@ TEST_F(Shell4Element, BlocksAndThreadsGiveTheSameBits) {
 }
 
 }  // namespace
+
+namespace {
+
+// Isotropic Hill form over Y = 200 with k = (1 + 10 eps)^-0.4, into the block's records.
+void hillMaterial(ShellBlock& b) {
+  const double h[7] = {1, -0.5, -0.5, 1, -0.5, 1, 1.5};
+  for (auto* p : {&b.mst14, &b.mzste}) {
+    for (int k = 0; k < 7; ++k) (*p)[size_t(k)] = h[k] / 200.0;
+    (*p)[9] = 1.0, (*p)[10] = 10.0, (*p)[11] = -0.4, (*p)[15] = 200.0;
+  }
+  b.mzste[20] = 2000.0;  // c
+}
+
+// Two unit squares stretched by 0.4 % along x.
+ShellBlock strip(int32_t model) {
+  ShellBlock b(4, 2, 3, 0, model);
+  for (int e = 1; e <= 2; ++e)
+    test::flatElement(b, e, {{{e + 0.5, 0.5}, {e - 0.5, 0.5}, {e - 0.5, -0.5}, {e + 0.5, -0.5}}}, 0.1, 0.05);
+  hillMaterial(b);
+  return b;
+}
+
+}  // namespace
+
+TEST_F(Shell4Element, ModelTwoStartsFromTheMaterialBackStress) {
+  ShellBlock b = strip(2);
+  b.mzste[17] = 11.0, b.mzste[18] = 22.0, b.mzste[19] = 33.0, b.mzste[16] = 12.0;
+  ASSERT_FALSE(b.init().failed());
+  for (int e = 1; e <= 2; ++e)
+    for (int k = 1; k <= 3; ++k)
+      for (int g = 1; g <= 4; ++g)
+        for (int l = 0; l < 4; ++l) EXPECT_EQ(b.state(e, k, g, kRecHistory2 + l), (l < 3 ? 11.0 * (l + 1) : 12.0));
+}
+
+TEST_F(Shell4Element, StretchedStripYieldsThroughTheLaws) {
+  test::MessageFile msg;
+  for (int model : {1, 2}) {
+    SCOPED_TRACE(model);
+    ShellBlock b = strip(model);
+    ASSERT_FALSE(b.init().failed());
+    for (int e = 1; e <= 2; ++e)
+      for (int k = 1; k <= 8; ++k) b.cur(e, k, 1) = 1.004 * b.ref(e, k, 1);
+    vars::realVar("STOFFGB:FTOL") = 1e-10;
+    ASSERT_FALSE(ELMRQ4(b.call()));
+    for (int e = 1; e <= 2; ++e)
+      for (int k = 1; k <= 3; ++k)
+        for (int g = 1; g <= 4; ++g) {
+          EXPECT_GT(b.change(e, k, g, kRecHistory + 5), 5e-4);  // eps_p
+          double f[5];
+          for (int c = 0; c < 5; ++c) f[c] = b.state(e, k, g, kRecHistory + c) + b.change(e, k, g, kRecHistory + c);
+          if (model == 1) EXPECT_NEAR((f[0] * f[1] - f[3] * f[4]) * f[2], 1.0, 1e-14);
+          // The sheet cannot contract: a pressure on top of a von Mises stress near the
+          // hardened yield stress (the back stress moves model 2's).
+          double s[4];
+          for (int c = 0; c < 4; ++c) s[c] = b.change(e, k, g, kRecStress + c);
+          const double vm = std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2] - s[0] * s[1] - s[1] * s[2] -
+                                      s[0] * s[2] + 3 * s[3] * s[3]);
+          EXPECT_GT(vm, 150.0);
+          EXPECT_LT(vm, 300.0);
+          EXPECT_GT(s[0], 500.0);
+        }
+    // The budget spent: the block fails with warning 2 of the law.
+    setIstop(false);
+    vars::realVar("STOFFGB:FTOL") = 1e-300;
+    for (int e = 1; e <= 2; ++e)
+      for (int k = 1; k <= 8; ++k) {
+        b.cur(e, k, 1) = 1.03 * b.ref(e, k, 1) + 0.02 * b.ref(e, k, 2);
+        b.cur(e, k, 2) = 0.998 * b.ref(e, k, 2);
+      }
+    EXPECT_TRUE(ELMRQ4(b.call()));
+    EXPECT_TRUE(istop());
+    EXPECT_NE(msg.text().find(model == 1 ? "AUS DER SUBROUTINE VST14B" : "AUS DER SUBROUTINE VZ340B"),
+              std::string::npos);
+  }
+}
