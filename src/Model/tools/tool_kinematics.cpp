@@ -1,17 +1,24 @@
 #include "Model/tools/tool_kinematics.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "Dafeld/data_fields.h"
+#include "Model/node_element_sets.h"
 #include "Model/tools/tool_prisms.h"
 #include "Model/tools/tool_rotations.h"
 #include "Model/tools/tool_tables.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/record_io.h"
 #include "datamanagement/variables/glsteur.h"
 #include "datamanagement/variables/inciter.h"
 #include "datamanagement/variables/kontakt.h"
 #include "datamanagement/variables/machzahl.h"
 #include "datamanagement/variables/werkzeug.h"
+#include "messages/error_catalogue.h"
 
 namespace kovran {
 
@@ -136,6 +143,84 @@ void WKZROT(int32_t t, double axis[3], const double p0[3], const double p1[3], d
   shiftPoints(t, alpha);
   rebuildPrisms();
   for (int k = 0; k < 3; ++k) axis[k] = alpha[k];
+}
+
+namespace {
+
+std::string reals(const double* v, int n) {
+  std::string s;
+  for (int k = 0; k < n; ++k) s += " " + fmt::PE(v[k], 22, 14, 3);
+  return s;
+}
+
+}  // namespace
+
+void WKZBAH(int32_t t, int32_t unit) {
+  using tools::VSTAR;
+  const double pi = PI.get(), dt = DZEIT.get(), span = ZIEZEI.get() - GZEIT.get();
+  const double omega = VSTAR.get(t, 7), vaxial = VSTAR.get(t, 8), vradial = VSTAR.get(t, 9);
+  int32_t segments = 36;
+  double tau = omega != 0.0 ? 1.0 / (pi / 180.0 * omega) : 1.0;
+  if (dt > 0.0 && span > 0.0) {
+    const double q = span / dt;
+    segments = q >= double(kMaxPathSegments) ? kMaxPathSegments : int32_t(q);
+    tau = segments > 0 ? span / segments : 0.0;
+  }
+  double n[3] = {VSTAR.get(t, 1), VSTAR.get(t, 2), VSTAR.get(t, 3)};
+  const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+  if (len > 0.0)
+    for (double& c : n) c /= len;
+  const double p0[3] = {VSTAR.get(t, 4), VSTAR.get(t, 5), VSTAR.get(t, 6)};
+  const double p1[3] = {VSTAR.get(t, 10), VSTAR.get(t, 11), VSTAR.get(t, 12)};
+  double m[16];
+  DREMAT(n[0], n[1], n[2], p0[0], p0[1], p0[2], omega * pi / 180.0 * tau, m);
+  const double radial = vradial * tau, axial = vaxial * tau;
+  const double e = EPSDS.get() * EPSDS.get();  // the near-axis tolerance of the rotations
+
+  std::vector<std::array<double, 3>> path(size_t(segments) + 1, {p1[0], p1[1], p1[2]});
+  for (int32_t j = 1; j <= segments; ++j) {
+    const double* x = path[size_t(j - 1)].data();
+    double xr[3], w[3];
+    for (int c = 0; c < 3; ++c) xr[c] = x[0] * m[c] + x[1] * m[4 + c] + x[2] * m[8 + c] + m[12 + c];
+    const double s = (xr[0] - p0[0]) * n[0] + (xr[1] - p0[1]) * n[1] + (xr[2] - p0[2]) * n[2];
+    // Radial direction: the axial part of the turned point taken out (not added, and
+    // no coordinate of P1 put back: w lies in the plane of P0 already).
+    for (int c = 0; c < 3; ++c) w[c] = xr[c] - s * n[c];
+    double u[3] = {w[0] - p0[0], w[1] - p0[1], w[2] - p0[2]};
+    const double ul = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+    for (double& c : u) c = ul > e ? c / ul : 0.0;  // on the axis: no radial step
+    double* y = path[size_t(j)].data();
+    for (int c = 0; c < 3; ++c) y[c] = xr[c] + radial * u[c] + axial * n[c];
+  }
+
+  // A line that cannot be written is a write error of the unit (stops).
+  auto put = [unit](const std::string& line) {
+    if (rio::writeLine(unit, line) != 0) errorStop(81, "WKZBAH", fmt::I(unit, 3) + " from WKZBAH.");
+  };
+  std::string name;
+  GSETNAM(name, t, 2, kSetNameLength);
+  const size_t blank = name.find(' ');
+  if (blank != std::string::npos) name.resize(blank);  // all 24 characters when none
+  put("BEGINN " + name);
+  put("KNOTENGEOMETRIE");
+  put(fmt::I(segments + 1, 8));
+  put("LISTENGESTEUERT");
+  for (int32_t j = 0; j <= segments; ++j) put(fmt::I(j + 1, 8) + reals(path[size_t(j)].data(), 3));
+  put("INZIDENZTAFEL");
+  put(fmt::I(segments, 8));
+  put("LISTENGESTEUERT");
+  for (int32_t j = 1; j <= segments; ++j)
+    put(fmt::I(j, 8) + fmt::I(39, 5) + fmt::I(j, 8) + fmt::I(j + 1, 8));
+  put("ENDE " + name);
+  const double v0[3] = {VSTAR.get(t, 1), VSTAR.get(t, 2), VSTAR.get(t, 3)};
+  put(" V0 : " + reals(v0, 3));
+  put(" P0 : " + reals(p0, 3));
+  put(" P1 : " + reals(p1, 3));
+  put(" Velocities : angular " + reals(&omega, 1));
+  put("              axial   " + reals(&vaxial, 1));
+  put("              radial  " + reals(&vradial, 1));
+  put(" Time block : " + reals(&span, 1));
+  put(" dt : " + reals(&dt, 1));
 }
 
 }  // namespace kovran

@@ -10,6 +10,10 @@
 //           point P1 turned by the accumulated angle ACCUMULATED (none when P1 turned lies
 //           on the axis), then the axial feed VAXIAL·DZEIT along the axis; rebuild the
 //           prisms; AXIS returns the axial displacement of the step
+//   WKZBAH  the path of the reference point of rotating tool T (VSTAR) over the time
+//           block as a line deck on UNIT, then the motion data; segments of the time
+//           step (none when it exceeds the block), else 36 of one radian each (of one
+//           time unit without rotation); at most kMaxPathSegments
 // Prisms: flat (PRISMA) when NCONTP < 0, else smoothed for all patches.
 #pragma once
 
@@ -21,5 +25,8 @@ void WKZVSB(int32_t t, double dx, double dy, double dz);
 void WKZDRE(int32_t t, double ax, double ay, double az, double px, double py, double pz, double angle);
 void WKZROT(int32_t t, double axis[3], const double p0[3], const double p1[3], double omega, double vaxial,
             double vradial, double accumulated);
+
+inline constexpr int32_t kMaxPathSegments = 100'000;
+void WKZBAH(int32_t t, int32_t unit);
 
 }  // namespace kovran

@@ -1,5 +1,6 @@
 // Flat prisms and the motion of a tool: planes of a triangle, degenerate patches,
-// translation, rotation and the step rotation with its feeds.
+// translation, rotation and the step rotation with its feeds; the path deck of a
+// rotating tool.
 #include "Model/tools/tool_kinematics.h"
 
 #include <gtest/gtest.h>
@@ -7,10 +8,13 @@
 #include <array>
 #include <cmath>
 #include <random>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "Dafeld/data_fields.h"
 #include "Model/tools/tool_prisms.h"
+#include "datamanagement/named_arrays.h"
 #include "Model/tools/tool_tables.h"
 #include "datamanagement/variable_tables.h"
 #include "startup/variable_blocks.h"
@@ -237,6 +241,107 @@ TEST_F(ToolMotion, ATurnRebuildsTheSmoothedPrisms) {
   for (size_t i = 0; i < smoothed.size(); ++i) EXPECT_NEAR(smoothed[i], realField(rfld::FieldR62).span()[i], 1e-14);
   for (int32_t p = 1; p <= NAPAT.get(); ++p) EXPECT_EQ(intField(ifld::PatchI100)(p), 1);
   EXPECT_GT(realField(rfld::PatchR22)(1, 1), 0.0);
+}
+
+// The path deck of tool 1 on a unit of its own: the points as written.
+struct PathDeck {
+  std::string text;
+  std::vector<Vec> points;
+  int32_t segments = -1;
+};
+
+PathDeck pathOf(const Vec& axis, const Vec& p0, const Vec& p1, double omega, double vaxial, double vradial,
+                double dt, double span) {
+  vars::realVar("INCITER:DZEIT").set(dt);
+  vars::realVar("INCITER:GZEIT").set(1.0);
+  vars::realVar("INCITER:ZIEZEI").set(1.0 + span);
+  const double v[12] = {axis[0], axis[1], axis[2], p0[0], p0[1], p0[2], omega, vaxial, vradial, p1[0], p1[1], p1[2]};
+  for (int c = 0; c < 12; ++c) tools::VSTAR.set(1, c + 1, v[c]);
+  UnitFile deck(44, "path", "path.t53");
+  WKZBAH(1, 44);
+  PathDeck d;
+  d.text = deck.text();
+  std::istringstream in(d.text);
+  std::string line;
+  std::vector<std::string> lines;
+  while (std::getline(in, line)) lines.push_back(line);
+  for (size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (lines[i] == "KNOTENGEOMETRIE") {
+      const int32_t n = std::stoi(lines[i + 1]);
+      for (int32_t j = 0; j < n; ++j) {
+        std::istringstream r(lines[i + 3 + size_t(j)]);
+        int32_t k = 0;
+        Vec x{};
+        r >> k >> x[0] >> x[1] >> x[2];
+        EXPECT_EQ(k, j + 1);
+        d.points.push_back(x);
+      }
+    }
+    if (lines[i] == "INZIDENZTAFEL") d.segments = std::stoi(lines[i + 1]);
+  }
+  return d;
+}
+
+double along(const Vec& x, const Vec& p0, const Vec& n) {
+  return (x[0] - p0[0]) * n[0] + (x[1] - p0[1]) * n[1] + (x[2] - p0[2]) * n[2];
+}
+double fromAxis(const Vec& x, const Vec& p0, const Vec& n) {
+  const double s = along(x, p0, n);
+  Vec r;
+  for (int c = 0; c < 3; ++c) r[c] = x[c] - p0[c] - s * n[c];
+  return std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+}
+
+TEST_F(ToolMotion, ThePathOfARotatingToolWindsAboutItsAxis) {
+  const arrays::TextArray sesnam{arrays::arrayAt("SETINFO:SESNAM")};
+  vars::intVar("SETINFO:NASSET").set(1);
+  sesnam.set(1, "PUNCH");
+  const double r3 = 1.0 / std::sqrt(3.0);
+  const Vec z{0, 0, 1}, oblique{r3, r3, r3}, origin{0, 0, 0}, p0{1.0, -2.0, 0.5};
+  struct Row {
+    const char* name;
+    Vec axis, p0, p1;
+    double omega, vaxial, vradial, dt, span;
+    int32_t segments;
+    double turn;  // angle of a segment, degrees
+  };
+  const Row rows[] = {
+      {"quarter turn about z", z, origin, {1, 0, 0}, 90, 0, 0, 0.25, 1.0, 4, 22.5},
+      {"radial feed off the centre's plane", z, origin, {1, 0, 2}, 90, 0, 1.0, 0.25, 1.0, 4, 22.5},
+      {"oblique axis, both feeds", oblique, p0, {2.0, 0.0, 3.0}, 30, 2.0, 0.5, 0.1, 1.0, 10, 3.0},
+      {"no time step: one radian a segment", oblique, p0, {2.0, 0.0, 3.0}, 45, 0.3, 0.2, 0.0, 1.0, 36,
+       180.0 / std::acos(-1.0)},
+      {"no rotation: one time unit a segment", z, origin, {1, 0, 0}, 0, 1.0, 0.5, 0.0, 0.0, 36, 0.0},
+      {"time step beyond the block: no segment", z, origin, {1, 0, 0}, 90, 1.0, 1.0, 2.0, 1.0, 0, 0.0},
+      {"reference point on the axis", oblique, p0, p0, 30, 2.0, 0.5, 0.1, 1.0, 10, 3.0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const PathDeck d = pathOf(r.axis, r.p0, r.p1, r.omega, r.vaxial, r.vradial, r.dt, r.span);
+    ASSERT_EQ(d.segments, r.segments);
+    ASSERT_EQ(d.points.size(), size_t(r.segments) + 1);
+    EXPECT_EQ(d.text.find("nan"), std::string::npos);
+    EXPECT_NE(d.text.find("BEGINN PUNCH\n"), std::string::npos);
+    EXPECT_NE(d.text.find("ENDE PUNCH\n"), std::string::npos);
+    // Each segment: the radial and axial steps of its time, the turn about the axis.
+    const double tau = r.turn != 0.0 ? r.turn / r.omega : (r.dt > 0.0 ? r.dt : 1.0);
+    const double step = r.vradial * tau, rise = r.vaxial * tau;
+    const bool onAxis = fromAxis(r.p1, r.p0, r.axis) == 0.0;
+    for (size_t j = 1; j < d.points.size(); ++j) {
+      const Vec& a = d.points[j - 1];
+      const Vec& b = d.points[j];
+      EXPECT_NEAR(along(b, r.p0, r.axis) - along(a, r.p0, r.axis), rise, 1e-12) << j;
+      EXPECT_NEAR(fromAxis(b, r.p0, r.axis) - fromAxis(a, r.p0, r.axis), onAxis ? 0.0 : step, 1e-12) << j;
+    }
+  }
+  // The end of the quarter turn, and a name without a blank whole.
+  const PathDeck q = pathOf(z, origin, {1, 0, 0}, 90, 0, 0, 0.25, 1.0);
+  EXPECT_NEAR(q.points.back()[0], 0.0, 1e-14);
+  EXPECT_NEAR(q.points.back()[1], 1.0, 1e-14);
+  sesnam.set(1, "ABCDEFGHIJKLMNOPQRSTUVWX");
+  const PathDeck w = pathOf(z, origin, {1, 0, 0}, 90, 0, 0, 0.25, 1.0);
+  EXPECT_NE(w.text.find("BEGINN ABCDEFGHIJKLMNOPQRSTUVWX\n"), std::string::npos);
+  EXPECT_NE(w.text.find(" dt : "), std::string::npos);
 }
 
 }  // namespace
