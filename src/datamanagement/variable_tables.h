@@ -793,6 +793,9 @@ inline constexpr VarDef kBlkZustand[] = {
     L("DTAUFW", false),  // repetitions enlarge the step again
     L("LMULER", false),  // the matrix holds the appended multiplier structure
     L("ERSTKI", false),  // the contact iteration is the first of its stabilisation run
+    L("BIEFLG", false),  // the angle rate of the bending line is fixed
+    R("BIERAT", 0.0),    // angle rate of the bending line
+    R("BIEOFF", 0.0),    // angle of the bending line at process time 0
 };
 
 inline constexpr BlockDef kBlocks[] = {
@@ -836,7 +839,7 @@ consteval int countBlockVars() {
 }
 static_assert(std::size(kGlobals) == 17);
 static_assert(std::size(kBlocks) == 27);
-static_assert(countBlockVars() == 651);
+static_assert(countBlockVars() == 654);
 
 struct VarRef {
   int64_t entry = 0;  // first word of the entry

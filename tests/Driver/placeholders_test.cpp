@@ -8,8 +8,6 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/constraints/contact_topology.h"
-#include "Driver/contact/contact_search.h"
-#include "Driver/equations/nodal_forces.h"
 #include "Model/block_modes.h"
 #include "datamanagement/variable_tables.h"
 #include "startup/variable_blocks.h"
@@ -39,12 +37,6 @@ struct Case {
 TEST(Placeholders, StopWithError41OnlyWhenTheFeatureIsAskedFor) {
   const Case cases[] = {
       {"BLKVOR", "the forward block mode (BLOTYP 2)", [] {}, [] { BLKVOR(); }},
-      {"KONSOR", "the contact search grid of the tools", [] { vars::intVar("MOOKO").set(1); },
-       [] { KONSOR(); }},
-      {"NACKRF", "the removal of the nodal damping from the nodal forces at the increment start",
-       [] { realField(rfld::DofDamping)(2) = 0.5; }, [] { NACKRF(); }},
-      {"NACKRF", "the removal of the stabilisation springs from the nodal forces at the increment start",
-       [] { vars::intVar("SPFLAG").set(1); }, [] { NACKRF(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.routine) + ": " + c.feature);
@@ -65,9 +57,7 @@ TEST(Placeholders, WithoutTheirFeatureTheyLeaveTheJobAlone) {
   freshModel();
   test::MessageFile msg;
   EXPECT_EQ(test::stopStatusOf([] {
-              KONSOR();
               NUKGE1(0);
-              NACKRF();
             }),
             -1);
   EXPECT_EQ(msg.text(), "");

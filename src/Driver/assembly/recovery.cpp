@@ -81,32 +81,36 @@ bool residualBlock(const BlockCall& c, const GroupCursor& gc, int32_t t) {
   return !ELMRES(c);
 }
 
-// STBKRA on the force vector F of N unknowns.
-void rigidBodyForces(double* f, int32_t n, int32_t mode) {
+void releaseSlotTables() {
+  VDAFL(vmem::ADRREN, 0);
+  VDAFL(vmem::RHSADR, 0);
+}
+
+}  // namespace
+
+void nodalSpringForces(double* f, int32_t n, const double* duPrev, const double* du, int32_t mode,
+                       const char* caller) {
   if (!f || n < 1) return;
   if (tempRealField(tfld::ElemD16).size() < n) {
     TDAFL(0, tfld::ElemD16, n, 1);
-    if (TRCBCK("NACHLA")) return;
+    if (TRCBCK(caller)) return;
     f = vectorOf(rfld::DofR41);
   }
   const double fh[3] = {FHAUPTA.get(1), FHAUPTA.get(2), FHAUPTA.get(3)};
   const int32_t knots[2] = {KNOTSB(1), KNOTSB(2)};
   auto x = realField(rfld::NodeCoords);
   auto st = intField(ifld::NodeDofStart);
-  STBKRA(x.span().data(), x.rows(), x.cols(), st.span().data(), st.rows(), vectorOf(rfld::DofR9), n,
-         vectorOf(rfld::DofTotalDisp), vectorOf(rfld::DofIncrDisp), f, tempRealField(tfld::ElemD16).span().data(),
-         knots, fh, mode);
+  STBKRA(x.span().data(), x.rows(), x.cols(), st.span().data(), st.rows(), vectorOf(rfld::DofR9), n, duPrev, du, f,
+         tempRealField(tfld::ElemD16).span().data(), knots, fh, mode);
 }
 
-// NLAHB1 and NLAHB2 on DofR41.
-void membraneHinges(int32_t n, int32_t mode) {
+void membraneHingeForces(int32_t n, const double* du, int32_t mode, const char* caller) {
   if (n < 1) return;
   if (tempRealField(tfld::ElemD16).size() < n) {
     TDAFL(0, tfld::ElemD16, n, 1);
-    if (TRCBCK("NACHLA")) return;
+    if (TRCBCK(caller)) return;
   }
   double* f = vectorOf(rfld::DofR41);
-  const double* du = vectorOf(rfld::DofIncrDisp);
   const double* u = vectorOf(rfld::DofR36);
   if (!f || !du || !u) return;
   auto x = realField(rfld::NodeCoords);
@@ -129,13 +133,6 @@ void membraneHinges(int32_t n, int32_t mode) {
            nf.size() > 0 ? nf.span().data() : nullptr, nf.rows(), nf.cols(), scratch, mode);
   }
 }
-
-void releaseSlotTables() {
-  VDAFL(vmem::ADRREN, 0);
-  VDAFL(vmem::RHSADR, 0);
-}
-
-}  // namespace
 
 void ASRSPE(int32_t t, int32_t first, int32_t count, int32_t type, int32_t nodes) {
   const int64_t nv = MXVREL.get(), rows = rhsadrRows();
@@ -258,9 +255,10 @@ void NACHLA() {
     V3PADD(vectorOf(rfld::DofDamping), f41, vectorOf(rfld::DofIncrDisp), vectorOf(rfld::DofR9), n, 1);
     if (!SHELLS.get() && !SHELLM.get() && MOOSI.get() != 0 && LKLEMM.get())
       V3PADD(vectorOf(rfld::DofR182), f41, vectorOf(rfld::DofIncrDisp), vectorOf(rfld::DofR9), n, 1);
-    if (SPFLAG.get() != 0) rigidBodyForces(f41, n, 1);
+    if (SPFLAG.get() != 0)
+      nodalSpringForces(f41, n, vectorOf(rfld::DofTotalDisp), vectorOf(rfld::DofIncrDisp), 1, "NACHLA");
     if (MEMBRN.get() == 1 && !BMFLAG.get() && MEMTYP.get() == 0) {
-      membraneHinges(n, 1);
+      membraneHingeForces(n, vectorOf(rfld::DofIncrDisp), 1, "NACHLA");
     }
   }
   if (MKDEF.get() == 1 && istop() && (STOFF.get() || DIREK.get())) {

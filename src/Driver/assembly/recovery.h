@@ -33,5 +33,12 @@ void ASSER1(int32_t unit);
 void ASSER2(int32_t unit);
 void ASRSPE(int32_t t, int32_t first, int32_t count, int32_t type, int32_t nodes);
 void ASRADD(int32_t t, int32_t count, int32_t type, int32_t nodes, double* f);
+// The nodal terms of the recovery on DofR41 (F for the springs), MODE 1 adding, 2 taking
+// them out: STBKRA with the displacements DUPREV and DU, NLAHB1 (MITSYM) and NLAHB2
+// (contact with KNTSWC) with DU; the work vector ElemD16 grown to N values first (a
+// failure unwinds under CALLER).
+void nodalSpringForces(double* f, int32_t n, const double* duPrev, const double* du, int32_t mode,
+                       const char* caller);
+void membraneHingeForces(int32_t n, const double* du, int32_t mode, const char* caller);
 
 }  // namespace kovran

@@ -10,6 +10,7 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/equations/nodal_forces.h"
 #include "Driver/increment/increment_end.h"
+#include "Model/tools/tool_kinematics.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/fortran_format.h"
@@ -273,14 +274,24 @@ void WKZRUE(double factor) {
     if (kind == 8 || kind == 9) {
       const double angle = factor * kWstar.get(c, 7);
       kWstar.set(c, 8, kWstar.get(c, 8) + angle);
-      if (angle != 0.0) notInThisBuild("WKZRUE", "the rotation of a tool back to the increment start");
+      if (angle == 0.0) continue;
+      WKZDRE(c, kVstar.get(c, 1), kVstar.get(c, 2), kVstar.get(c, 3), kVstar.get(c, 4), kVstar.get(c, 5),
+             kVstar.get(c, 6), angle);
     } else if (kind == 10) {
-      if (kVstar.get(c, 7) != 0.0 || kVstar.get(c, 8) != 0.0 || kVstar.get(c, 9) != 0.0)
-        notInThisBuild("WKZRUE", "the rotation of a tool back to the increment start");
+      const double accumulated = kWstar.get(c, 8) + factor * kWstar.get(c, 7);
+      kWstar.set(c, 8, accumulated);
+      if (kVstar.get(c, 7) == 0.0 && kVstar.get(c, 8) == 0.0 && kVstar.get(c, 9) == 0.0) continue;
+      double axis[3] = {kVstar.get(c, 1), kVstar.get(c, 2), kVstar.get(c, 3)};
+      const double p0[3] = {kVstar.get(c, 4), kVstar.get(c, 5), kVstar.get(c, 6)};
+      const double p1[3] = {kVstar.get(c, 10), kVstar.get(c, 11), kVstar.get(c, 12)};
+      WKZROT(c, axis, p0, p1, factor * kVstar.get(c, 7), factor * kVstar.get(c, 8), factor * kVstar.get(c, 9),
+             accumulated);
+      for (int k = 1; k <= 3; ++k) kWstar.set(c, k + 3, kWstar.get(c, k + 3) + axis[k - 1]);
     } else {
       const double v[3] = {factor * kWstar.get(c, 1), factor * kWstar.get(c, 2), factor * kWstar.get(c, 3)};
-      if (v[0] != 0.0 || v[1] != 0.0 || v[2] != 0.0)
-        notInThisBuild("WKZRUE", "the move of a tool back to the increment start");
+      if (v[0] == 0.0 && v[1] == 0.0 && v[2] == 0.0) continue;
+      WKZVSB(c, v[0], v[1], v[2]);
+      for (int k = 1; k <= 3; ++k) kWstar.set(c, k + 3, kWstar.get(c, k + 3) + v[k - 1]);
     }
   }
 }

@@ -25,6 +25,8 @@ using namespace itv;
 
 namespace {
 
+int32_t attemptOfIncrement = 0;
+
 // How an attempt ends: accepted (or given up by the error reaction, which CPS02 then
 // simply leaves), or to be started again from the restored increment start.
 enum class Attempt { Leave, Restart };
@@ -110,6 +112,7 @@ Attempt attempt(const int32_t* igste, int32_t n, int32_t inkcod, int32_t& inkver
   const IncrementPhases& p = incrementPhases();
   SKIPRZ = false;
   inkver += 1;
+  attemptOfIncrement = inkver;
   if (MOOKO.get() != 0) {
     p.inkpa();
     if (ISTOP.get()) return errorReaction("MEMORY", inkver);
@@ -198,6 +201,8 @@ void CPS02(int32_t* igste, int32_t n, int32_t& inkcod) {
   }
   TRCBCK("CPS02 ");
 }
+
+int32_t incrementAttempt() { return attemptOfIncrement; }
 
 void BMCPS2(std::string_view) { membraneMode("BMCPS2"); }
 void BMKOPL(std::string_view) { membraneMode("BMKOPL"); }

@@ -10,6 +10,7 @@
 //           force-controlled tools) is never changed. Without contact (MOOKO 0) the
 //           contact criterion KRITEK counts as met. SKIPRZ true on return: accepted
 //           with the contact criterion unmet
+//   incrementAttempt  the attempt of the increment's iterations CPS02 is in (1 first)
 //   BMCPS2, BMKOPL, BMVKRI  phase hooks of the uncoupled membrane mode; nothing unless
 //           BMFLAG is set (the mode is not in this build: error 41)
 #pragma once
@@ -20,6 +21,7 @@
 namespace kovran {
 
 void CPS02(int32_t* igste, int32_t n, int32_t& inkcod);
+int32_t incrementAttempt();
 void BMCPS2(std::string_view text);
 void BMKOPL(std::string_view text);
 void BMVKRI(std::string_view text);

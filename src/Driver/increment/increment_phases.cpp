@@ -6,10 +6,12 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/assembly_driver.h"
 #include "Driver/constraints/constraint_rebuild.h"
+#include "Driver/contact/contact_iteration.h"
 #include "Driver/increment/increment_end.h"
 #include "Driver/increment/newton_control.h"
 #include "Solver/Zelmar_PKesto/solver_interface.h"
 #include "datamanagement/stop_routine.h"
+#include "datamanagement/variables/membran.h"
 #include "messages/error_catalogue.h"
 
 namespace kovran {
@@ -32,8 +34,13 @@ IncrementPhases standardIncrementPhases() {
   p.itsteu = [] { ITSTEU(); };
   p.retter = [](std::string_view phase, int32_t& iret) { RETTER(phase, iret); };
   p.bstend = [](int32_t mode) { BSTEND(mode); };
-  p.inkpa = [] { notInThisBuild("INKPA", "contact preparation (MOOKO not 0)"); };
-  p.inkpes = [] { notInThisBuild("INKPES", "contact status update (MOOKO not 0)"); };
+  p.inkpa = [] { INKPA(); };
+  p.inkpes = [] {
+    if (var::BMFLAG.get())
+      INKPEM();
+    else
+      INKPES();
+  };
   p.krawer = [] { notInThisBuild("KRAWER", "force-controlled tools (IFKA not 0)"); };
   p.volste = [] { notInThisBuild("VOLSTE", "volume-controlled pressure load (MOODL, VFLAG)"); };
   return p;

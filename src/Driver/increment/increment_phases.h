@@ -5,7 +5,7 @@
 //   aufbau   AUFBAU     loeser   LOESER     nachla   NACHLA     neutra  NEUTRA
 //   itsteu   ITSTEU on DofIterDisp, DofIncrDisp, DofD13, DofEqnNo
 //   retter   RETTER(PHASE, IRET)            bstend   BSTEND(MODE)
-//   inkpa    contact preparation            inkpes   contact status update
+//   inkpa    INKPA                          inkpes   INKPES (INKPEM with BMFLAG)
 //   krawer   force-controlled tools         volste   volume-controlled pressure
 #pragma once
 

@@ -62,8 +62,7 @@ bool hits(const double c[3], const Direction& d, int32_t i) {
 std::string nameOf(int32_t s) {
   std::string n;
   GSETNAM(n, s, 2, 72);
-  const size_t blank = n.find(' ');
-  return blank == std::string::npos ? n : n.substr(0, blank);
+  return nameToBlank(n);
 }
 
 }  // namespace

@@ -36,6 +36,8 @@ inline constexpr arrays::IntArray WEGTYP{arrays::arrayAt("WERKZEUG:WEGTYP")};
 inline constexpr arrays::RealArray PSPACE{arrays::arrayAt("WERKZEUG:PSPACE")};
 inline constexpr arrays::IntArray CUPLED{arrays::arrayAt("WERKZEUG:CUPLED")};
 inline constexpr arrays::RealArray FSLAVE{arrays::arrayAt("WERKZEUG:FSLAVE")};
+inline constexpr arrays::IntArray SSTAR{arrays::arrayAt("WERKZEUG:SSTAR")};
+inline constexpr arrays::RealArray ZEICL{arrays::arrayAt("WERKZEUG:ZEICL")};
 
 inline constexpr arrays::IntArray IQUA{arrays::arrayAt("REIBUNG:IQUA")};
 inline constexpr arrays::RealArray FQUA{arrays::arrayAt("REIBUNG:FQUA")};

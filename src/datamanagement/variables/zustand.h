@@ -15,5 +15,8 @@ inline constexpr RealVar DZEIT0 = vars::realVar("ZUSTAND:DZEIT0");
 inline constexpr LogVar DTAUFW = vars::logVar("ZUSTAND:DTAUFW");
 inline constexpr LogVar LMULER = vars::logVar("ZUSTAND:LMULER");
 inline constexpr LogVar ERSTKI = vars::logVar("ZUSTAND:ERSTKI");
+inline constexpr LogVar BIEFLG = vars::logVar("ZUSTAND:BIEFLG");
+inline constexpr RealVar BIERAT = vars::realVar("ZUSTAND:BIERAT");
+inline constexpr RealVar BIEOFF = vars::realVar("ZUSTAND:BIEOFF");
 
 }  // namespace kovran::var

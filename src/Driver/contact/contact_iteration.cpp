@@ -1,0 +1,336 @@
+#include "Driver/contact/contact_iteration.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Dafeld/data_fields.h"
+#include "Driver/constraints/nodal_frames.h"
+#include "Driver/contact/contact_listing.h"
+#include "Driver/contact/contact_records.h"
+#include "Driver/contact/contact_search.h"
+#include "Driver/contact/tool_positioning.h"
+#include "Driver/contact/tool_step.h"
+#include "Driver/equations/multiplier_fields.h"
+#include "Model/tools/tool_tables.h"
+#include "datamanagement/phase_timers.h"
+#include "datamanagement/routine_trace.h"
+#include "datamanagement/stop_routine.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/beschnit.h"
+#include "datamanagement/variables/cputime.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/globals.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/membran.h"
+#include "datamanagement/variables/setinfo.h"
+#include "datamanagement/variables/werkzeug.h"
+#include "datamanagement/vector_utilities.h"
+#include "messages/error_catalogue.h"
+
+namespace kovran {
+
+using namespace kovran::var;
+
+namespace {
+
+ContactSteps& installed() {
+  static ContactSteps table = standardContactSteps();
+  return table;
+}
+
+// What the steps of this build's stops look at.
+bool anyNodeOnTools() {
+  const int32_t nakkn = NAKKN.get();
+  if (nakkn < 1) return false;
+  const contact::ToolContact c;
+  for (int32_t n = 1; n <= nakkn; ++n)
+    if (!c.free(n)) return true;
+  return false;
+}
+
+bool freeNodeAndActiveTool() {
+  const int32_t naokn = NAOKN.get(), napat = NAPAT.get();
+  if (naokn < 1 || napat < 1) return false;
+  bool active = false;
+  const FieldView<int32_t> toolOf = intField(ifld::PatchI67);
+  for (int32_t p = 1; p <= napat && !active; ++p) {
+    const int32_t t = toolOf(p);
+    active = t >= 1 && t <= tools::kMaxTools && tools::TSTAR(t) != -1;
+  }
+  if (!active) return false;
+  const FieldView<int32_t> surface = intField(ifld::FieldI64);
+  const contact::ToolContact c;
+  for (int32_t s = 1; s <= naokn; ++s)
+    if (c.free(surface(s, 1))) return true;
+  return false;
+}
+
+// A request names its coupled tools in columns 2 to 6: each within the tools.
+bool initialMotionRequested() {
+  bool any = false;
+  const int32_t sets = std::min(NASSET.get(), tools::kMaxTools);
+  for (int32_t s = 1; s <= sets; ++s) {
+    if (tools::INBE(s, 1) == 0) continue;
+    any = true;
+    for (int32_t c = 2; c <= 6; ++c) {
+      const int32_t e = tools::INBE(s, c);
+      if (e > sets || -e > sets)
+        errorStop(41, "NULLWK",
+               "INBE(" + std::to_string(s) + "," + std::to_string(c) + ") names tool " + std::to_string(e) +
+                   ", beyond NASSET");
+    }
+  }
+  return any;
+}
+
+void stopWhen(bool work, const char* routine, const char* feature) {
+  if (work) notInThisBuild(routine, feature);
+}
+
+// The standing work vector (temporary real field 16) with at least N values.
+double* workVector(int64_t n, const char* caller) {
+  if (tempRealField(tfld::ElemD16).size() < n) {
+    TDAFL(0, tfld::ElemD16, int32_t(n), 1);
+    if (TRCBCK(caller)) return nullptr;
+  }
+  return tempRealField(tfld::ElemD16).span().data();
+}
+
+double* systemVector(int32_t field) {
+  const FieldView<double> f = realField(field);
+  if (NSYSFR.get() < 1 || f.size() < NSYSFR.get()) return nullptr;
+  return f.span().data();
+}
+
+void nodalNormals() {
+  const int32_t nakkn = NAKKN.get();
+  if (nakkn < 1) return;
+  const FieldView<double> x = realField(rfld::NodeCoords), angles = realField(rfld::NodeR184);
+  const FieldView<int32_t> en = intField(ifld::ElemNodes), st = intField(ifld::NodeDofStart),
+                           side = intField(ifld::NodeI166);
+  std::vector<double> normals(size_t(nakkn) * 3);
+  KNONOR(x.span().data(), x.rows(), en.span().data(), en.rows(), st.span().data(), systemVector(rfld::DofIncrDisp),
+         systemVector(rfld::DofR36), side.size() >= nakkn ? side.span().data() : nullptr, angles.span().data(),
+         angles.rows(), normals.data(), nakkn, nakkn);
+}
+
+void linkCopy() {
+  const FieldView<int32_t> links = intField(ifld::FieldI112), faces = intField(ifld::NodeContactFaces),
+                           hold = intField(ifld::NodeI69), side = intField(ifld::NodeI166);
+  const int32_t nakkn = NAKKN.get();
+  VERKRB(links.span().data(), links.rows(), faces.span().data(), faces.rows(),
+         IFKB.get() > 0 && hold.size() >= nakkn ? hold.span().data() : nullptr,
+         side.size() >= nakkn ? side.span().data() : nullptr, NVERBE.get());
+}
+
+// Timer of a contact routine, stopped on every way out.
+class ContactTimer {
+ public:
+  explicit ContactTimer(const char* name) : name_(name) { PHZEIT(name_, ICONTA.get(), 0); }
+  ~ContactTimer() { PHZEIT(name_, ICONTA.get(), 1); }
+  ContactTimer(const ContactTimer&) = delete;
+  ContactTimer& operator=(const ContactTimer&) = delete;
+
+ private:
+  const char* name_;
+};
+
+}  // namespace
+
+ContactSteps standardContactSteps() {
+  ContactSteps s;
+  s.knonor = nodalNormals;
+  s.wkzpos = [] { WKZPOS(); };
+  s.mfplag = [] { stopWhen(NAOKN.get() > 0, "MFPLAG", "mid-surface contact at the first increment (MKMITF)"); };
+  s.nullwk = [] { stopWhen(initialMotionRequested(), "NULLWK", "the initial tool motion (INBE)"); };
+  s.schlst = [](int32_t) { stopWhen(IFKC.get() != 0, "SCHLST", "the closing control of closing tools (IFKC)"); };
+  s.wkzstp = [] { WKZSTP(); };
+  s.konsor = [] { KONSOR(); };
+  s.vorvec = [] { stopWhen(freeNodeAndActiveTool(), "VORVEC", "the pre-contact fixing of nodes on the tools"); };
+  s.loedop = [] {
+    stopWhen((SHELLS.get() || SHELLM.get() || SHELL3.get()) && anyNodeOnTools(), "LOEDOP",
+             "the release of doubly fixed shell nodes");
+  };
+  s.verdec = [](int32_t) {
+    stopWhen(NAOKN.get() > 0, "VERDEC", "the penetration check between deformable bodies (MKDEF)");
+  };
+  s.verkrb = linkCopy;
+  s.beadge = [] { notInThisBuild("BEADGE", "the draw-bead model (MOOSI, LASTPL)"); };
+  s.fldlm = [](int32_t mode) { FLDLM(mode); };
+  s.zuglos = [](const double*) {
+    stopWhen(anyNodeOnTools(), "ZUGLOS", "the release of nodes by tensile contact force");
+  };
+  s.loedef = [] { stopWhen(NAOKN.get() > 0, "LOEDEF", "the release from deformable patches (MKDEF)"); };
+  s.napavc = [] { stopWhen(anyNodeOnTools(), "NAPAVC", "the node-on-patch status update of tool contact"); };
+  s.patdec = [] { stopWhen(NAOKN.get() > 0, "PATDEC", "the status update between deformable bodies (MKDEF)"); };
+  s.naverc = [](int32_t, bool, double) {
+    stopWhen(freeNodeAndActiveTool(), "NAVERC", "the penetration check against the tools");
+  };
+  return s;
+}
+
+const ContactSteps& contactSteps() { return installed(); }
+
+ContactStepsGuard::ContactStepsGuard(const ContactSteps& table) : saved_(installed()) { installed() = table; }
+ContactStepsGuard::~ContactStepsGuard() { installed() = saved_; }
+
+int32_t defDefOrder() {
+  if (MKDEF.get() == 0) return 0;
+  if (MKDEF.get() == 2 && (AXISYM.get() || PLANE.get()) && (PEFUN1.get() + PEFUN2.get()) * 0.5 > 100000.0) return 2;
+  return 1;
+}
+
+void INKPA() {
+  TraceScope trace("INKPA");
+  const ContactSteps& s = contactSteps();
+  auto body = [&] {
+    ContactTimer timer("INKPA");
+    if (INKI.get() == 1 && MEMBRN.get() != 0 && MKMITF.get() && (MEMTYP.get() == 0 || MEMTYP.get() == 1))
+      s.knonor();
+    {
+      std::optional<ScratchField> releases;
+      if (IMELDE.get() >= 3) {
+        releases.emplace('I', 10, std::max(NAKKN.get(), 1), 2);
+        if (TRCBCK("INKPA")) return;
+      }
+      s.wkzpos();
+    }
+    if (MKMITF.get() && INKI.get() == 1) {
+      s.mfplag();
+      if (TRCBCK("INKPA")) return;
+    }
+    s.nullwk();
+    if (TRCBCK("INKPA")) return;
+    s.schlst(1);
+    if (TRCBCK("INKPA")) return;
+    // CPS01 of this build opens no increment by writing a restart point.
+    if (!BESFLA.get()) s.wkzstp();
+    s.konsor();
+    if (TRCBCK("INKPA")) return;
+    s.vorvec();
+    if (TRCBCK("INKPA")) return;
+    s.loedop();
+    if (TRCBCK("INKPA")) return;
+    contact::PERKON(1);
+    if (MKDEF.get() != 0) {
+      INZMOD = false;
+      s.verdec(1);
+    }
+    if (MKMITF.get() && NVERBE.get() != 0) s.verkrb();
+  };
+  body();
+  if (MOOSI.get() != 0 && LASTPL.get()) {
+    s.beadge();
+    TRCBCK("INKPA");
+  }
+}
+
+void INKPES() {
+  TraceScope trace("INKPES");
+  const ContactSteps& s = contactSteps();
+  ContactTimer timer("INKPES");
+  const int32_t order = defDefOrder();
+  if (MKMITF.get() && MEMTYP.get() == 0 && MEMBRN.get() != 0) s.knonor();
+  KRITEK = true;
+  s.schlst(2);
+  if (TRCBCK("INKPES")) return;
+  if (MKDEF.get() == 1 && LAMUL.get() == 1 && IFKC.get() == 0 && IFKD.get() > 0 && IFKA.get() == 0 &&
+      !FKWKLM.get()) {
+    s.fldlm(3);
+    if (TRCBCK("INKPES")) return;
+  }
+  if (!ISTOP.get()) {
+    if (KRITEK.get()) {
+      if (SHELL3.get()) {
+        // Reaction forces relaxed in global directions, handed on in local ones.
+        const double w1 = SHELLS.get() || SHELLM.get() ? 1.0 : 0.5, w2 = 1.0 - w1;
+        const int64_t n = NSYSFR.get();
+        double* work = workVector(n, "INKPES");
+        if (!work) return;
+        double* relaxed = systemVector(rfld::DofR91);
+        const double* forces = systemVector(rfld::DofR45);
+        const FieldView<double> frames = realField(rfld::NodeFrames);
+        const FieldView<int32_t> flags = intField(ifld::NodeI50), st = intField(ifld::NodeDofStart);
+        if (relaxed && forces) {
+          KTRAT1(frames.span().data(), frames.rows(), flags.span().data(), st.span().data(), forces, work);
+          VECADD(work, w1, relaxed, w2, relaxed, n);
+          KTRAF1(frames.span().data(), frames.rows(), flags.span().data(), st.span().data(), relaxed, work);
+          if (ITEIK.get() < MAXITK.get()) s.zuglos(work);
+        }
+      } else {
+        s.zuglos(systemVector(rfld::DofR45));
+      }
+      if (order == 2) {
+        INZMOD = false;
+        s.loedef();
+      }
+    }
+    const int32_t iteik = ITEIK.get();
+    const bool every3 = iteik == 3 || iteik == 6 || iteik == 9 || iteik == 12 || iteik == 15 || iteik == 18;
+    const bool full = KRITEK.get() || iteik >= MAXITK.get() ||
+                      (MEMTYP.get() == 0 && (iteik == 1 || (MOODL.get() == 1 && every3)));
+    if (full) {
+      s.napavc();
+      if (TRCBCK("INKPES")) return;
+      s.naverc(1, false, 0.0);
+      if (TRCBCK("INKPES")) return;
+      if (MKDEF.get() != 0) {
+        if (order == 1) {
+          INZMOD = false;
+          s.loedef();
+        }
+        s.patdec();
+        if (TRCBCK("INKPES")) return;
+        s.verdec(0);
+        if (TRCBCK("INKPES")) return;
+        if (order == 2 && INZMOD.get()) {
+          contact::listing("");
+          contact::listing(" DER KONTAKT DEF-DEF IST NOCH NICHT AUSITERIERT. WEGEN DER HOHEN");
+          contact::listing(" PENALTY-STEIFIGKEIT WIRD EINE WEITERE KONTAKTITERATION DURCHGEFUEHRT.");
+          KRITEK = false;
+        }
+      }
+    } else {
+      s.naverc(1, true, KONMAX.get());
+      if (TRCBCK("INKPES")) return;
+    }
+    s.loedop();
+    if (TRCBCK("INKPES")) return;
+    contact::PERKON(2);
+    if (KRITEK.get() || ITEIK.get() >= MAXITK.get()) {
+      s.schlst(3);
+      if (TRCBCK("INKPES")) return;
+    }
+  }
+  if (MKMITF.get() && NVERBE.get() != 0) s.verkrb();
+}
+
+void INKPEM() {
+  TraceScope trace("INKPEM");
+  const ContactSteps& s = contactSteps();
+  ContactTimer timer("INKPEM");
+  KRITEK = true;
+  s.schlst(2);
+  if (TRCBCK("INKPEM")) return;
+  if (!ISTOP.get()) {
+    if (KRITEK.get()) s.zuglos(systemVector(rfld::DofR45));
+    s.napavc();
+    if (TRCBCK("INKPEM")) return;
+    s.naverc(1, false, 0.0);
+    if (TRCBCK("INKPEM")) return;
+    s.loedop();
+    if (TRCBCK("INKPEM")) return;
+    contact::PERKON(2);
+    if (KRITEK.get() || ITEIK.get() >= MAXITK.get()) {
+      s.schlst(3);
+      if (TRCBCK("INKPEM")) return;
+    }
+  }
+  if (MKMITF.get() && NVERBE.get() != 0) s.verkrb();
+}
+
+}  // namespace kovran

@@ -1,0 +1,56 @@
+// The contact spine of an increment (timer slot ICONTA, after-call check under their
+// own names).
+//   INKPA   contact preparation at the start of each pass of the increment's
+//           iterations: tool positioning, first-increment mid-surface contact, initial
+//           motion, closing control, tool motion of the step, search grid, pre-contact
+//           fixing, release of doubly fixed shell nodes, PERKON(1), the penetration
+//           check between deformable bodies, the copy across links; an error after a
+//           checked step ends it, the draw-bead model still runs
+//   INKPES  status update after a contact iteration: KRITEK := true, closing start,
+//           release by tension (relaxed forces with SHELL3), the full tool update (status
+//           and penetration check, deformable contact) or the reduced one (penetration
+//           check with tolerance KONMAX), LOEDOP, PERKON(2), closing end, link copy.
+//           ISTOP on entry: only the steps before its test and the link copy run
+//   INKPEM  the same for the decoupled membrane mode: always the full tool update,
+//           no deformable contact, no relaxation
+// The steps of other contact routines come from an installable table; the standard
+// table stops with error 41 for a step that has work in this build's jobs.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace kovran {
+
+struct ContactSteps {
+  std::function<void()> knonor, wkzpos, mfplag, nullwk, wkzstp, konsor, vorvec, loedop, verkrb, beadge;
+  std::function<void(int32_t mode)> schlst, verdec, fldlm;
+  // Release by tension from the reaction forces FORCES (NSYSFR values, node-local).
+  std::function<void(const double* forces)> zuglos;
+  std::function<void()> loedef, napavc, patdec;
+  std::function<void(int32_t mode, bool tolerance, double limit)> naverc;
+};
+
+ContactSteps standardContactSteps();
+const ContactSteps& contactSteps();
+
+class ContactStepsGuard {
+ public:
+  explicit ContactStepsGuard(const ContactSteps& table);
+  ~ContactStepsGuard();
+  ContactStepsGuard(const ContactStepsGuard&) = delete;
+  ContactStepsGuard& operator=(const ContactStepsGuard&) = delete;
+
+ private:
+  ContactSteps saved_;
+};
+
+// The def-def order of INKPES: 0 without deformable contact, 2 for the penalty
+// treatment of a plane or axisymmetric analysis with a high penalty stiffness, else 1.
+int32_t defDefOrder();
+
+void INKPA();
+void INKPES();
+void INKPEM();
+
+}  // namespace kovran

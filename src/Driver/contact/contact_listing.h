@@ -1,0 +1,21 @@
+// Listing lines shared by the contact routines.
+//   setName      the 24-character name of set SET of CATEGORY (2 tools, 1 bodies)
+//   shortName    a tool's name up to its first blank; all 24 characters without one
+//   atColumn58   HEAD padded (or cut) to 57 characters, then ": "
+//   countLine    atColumn58, five blanks and COUNT in 8 digits (columns 65-72)
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kovran::contact {
+
+std::string setName(int32_t set, int32_t category = 2);
+std::string shortName(int32_t set);
+std::string atColumn58(std::string head);
+std::string countLine(std::string head, int64_t count);
+// Lines to the listing (IKAUS).
+void listing(std::string_view line);
+
+}  // namespace kovran::contact

@@ -1,0 +1,73 @@
+#include "Driver/contact/contact_records.h"
+
+#include <cstdlib>
+
+#include "datamanagement/record_io.h"
+#include "datamanagement/unit_table.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/kontakt.h"
+
+namespace kovran::contact {
+
+using namespace kovran::var;
+
+void ToolContact::set(int32_t n, int32_t a, int32_t b) {
+  f_(n, 1) = a;
+  if (f_.cols() >= 2) f_(n, 2) = a == 0 ? 0 : b;
+}
+
+void ToolContact::fix(int32_t n, int32_t p) { set(n, std::abs(p), 0); }
+
+void ToolContact::fixEdge(int32_t n, int32_t p, int32_t q) { set(n, std::abs(p), std::abs(q)); }
+
+void ToolContact::releaseP1(int32_t n) { set(n, p2(n), 0); }
+
+void ToolContact::releaseP2(int32_t n) {
+  if (f_.cols() >= 2) f_(n, 2) = 0;
+}
+
+int32_t ToolContact::releaseTool(int32_t n, int32_t tool) {
+  const int32_t a = p1(n), b = p2(n);
+  if (a != 0 && toolOfPatch(a) == tool) {
+    releaseP1(n);
+    if (b != 0 && toolOfPatch(b) == tool) releaseP1(n);
+    return a;
+  }
+  if (b != 0 && toolOfPatch(b) == tool) {
+    releaseP2(n);
+    return b;
+  }
+  return 0;
+}
+
+int32_t toolOfPatch(int32_t p) {
+  if (p == 0) return 0;
+  return intField(ifld::PatchI67)(std::abs(p));
+}
+
+void PERKON(int32_t mode) {
+  const int32_t nakkn = NAKKN.get();
+  if (nakkn < 1) return;
+  const FieldView<int32_t> faces = intField(ifld::NodeContactFaces), memory = intField(ifld::NodeI66);
+  const int32_t* c = faces.column(1).data();
+  int32_t* h1 = memory.column(1).data();
+  int32_t* h2 = memory.column(2).data();
+  if (mode != 1 && !KRITEK.get() && ITEIK.get() > 2) {
+    bool e1 = true, e2 = true;
+    for (int32_t n = 0; n < nakkn && e1; ++n) {
+      e1 = e1 && c[n] == h1[n];
+      e2 = e2 && c[n] == h2[n];
+    }
+    if (e1 && !e2) {
+      KRITEK = true;
+      rio::writeLine(kListing, "");
+      rio::writeLine(kListing, " INKREMENT WIRD WEGEN PERIODISCHER KONTAKTMENGE BEENDET.");
+    }
+  }
+  for (int32_t n = 0; n < nakkn; ++n) {
+    h1[n] = h2[n];
+    h2[n] = c[n];
+  }
+}
+
+}  // namespace kovran::contact

@@ -1,0 +1,117 @@
+// Tool positioning of a load-step block: release from contact, translation, the listing
+// lines, and the reference points of turning tools.
+#include "Driver/contact/tool_positioning.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Driver/contact/contact_fixture.h"
+#include "Driver/contact/contact_records.h"
+#include "datamanagement/fortran_format.h"
+
+namespace kovran::test {
+namespace {
+
+using namespace kovran::tools;
+
+class ToolPositioning : public ContactTest {
+ protected:
+  void SetUp() override {
+    ContactTest::SetUp();
+    blank(4);
+    toolSet({plate("PUNCH"), plate("DIE_WITHOUT_ANY_BLANK_24"), plate("HOLDER RING", 3.0)});
+    // Patches: 1, 2 punch; 3, 4 die; 5, 6 holder.
+    contact::ToolContact c;
+    c.fixEdge(1, 1, 3);  // punch and die
+    c.fixEdge(2, 1, 2);  // both punch
+    c.fix(3, 2);
+    c.fix(4, 5);
+  }
+  static std::vector<int32_t> faces() {
+    const contact::ToolContact c;
+    std::vector<int32_t> v;
+    for (int32_t n = 1; n <= 4; ++n) v.push_back(c.p1(n)), v.push_back(c.p2(n));
+    return v;
+  }
+  static std::string colon58(std::string head) {
+    head.resize(57, ' ');
+    return head + ": ";
+  }
+};
+
+TEST_F(ToolPositioning, UnloadingReleasesTheToolThenMovesIt) {
+  ITPOS(1) = -1;
+  VTPOS.set(1, 3, 2.0);
+  WKZPOS();
+  EXPECT_EQ(faces(), (std::vector<int32_t>{3, 0, 0, 0, 0, 0, 5, 0}));
+  EXPECT_EQ(ITPOS(1), 0);
+  EXPECT_EQ(point(1)[2], 2.0);
+  EXPECT_EQ(WSTAR.get(1, 6), 2.0);
+  const std::string text = listing();
+  std::string name = "PUNCH";
+  name.resize(24, ' ');
+  EXPECT_NE(text.find("\n\n" + colon58(" ANZAHL GELOESTER KNOTEN VOM WERKZEUG " + name) + "     " + fmt::I(3, 8) +
+                      "\n DIE VERSCHIEBUNG FUER WERKZEUG PUNCH\n BETRAEGT : " + std::string(18, ' ') +
+                      fmt::PE(0, 14, 6) + fmt::PE(0, 14, 6) + fmt::PE(2, 14, 6) +
+                      "\n WERKZEUG PUNCH WIRD VOM KONTAKT GELOEST.\n"),
+            std::string::npos)
+      << text;
+}
+
+TEST_F(ToolPositioning, NamesWithoutABlankPrintWholeAndEveryCountIsListed) {
+  ITPOS(2) = -1;
+  ITPOS(3) = 1;  // positioning only: contacts stay
+  VTPOS.set(3, 1, 1e-4);  // too short to move
+  vars::intVar("KONTAKT:IMELDE").set(0);
+  WKZPOS();
+  EXPECT_EQ(faces(), (std::vector<int32_t>{1, 0, 1, 2, 2, 0, 5, 0}));
+  const std::string text = listing();
+  EXPECT_NE(text.find(colon58(" ANZAHL GELOESTER KNOTEN VOM WERKZEUG DIE_WITHOUT_ANY_BLANK_24") + "     " +
+                      fmt::I(1, 8) + "\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\n WERKZEUG DIE_WITHOUT_ANY_BLANK_24 WIRD VOM KONTAKT GELOEST.\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n DIE VERSCHIEBUNG FUER WERKZEUG HOLDER\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("HOLDER RING WIRD"), std::string::npos) << text;
+  EXPECT_EQ(point(9)[0], 3.0);
+  EXPECT_EQ(WSTAR.get(3, 4), 1e-4);  // the reference point takes the vector all the same
+  EXPECT_EQ(ITPOS(2), 0);
+  EXPECT_EQ(ITPOS(3), 0);
+  // A tool without nodes in contact lists the count 0.
+  ITPOS(2) = -1;
+  WKZPOS();
+  EXPECT_NE(listing().find(colon58(" ANZAHL GELOESTER KNOTEN VOM WERKZEUG DIE_WITHOUT_ANY_BLANK_24") + "     " +
+                           fmt::I(0, 8) + "\n"),
+            std::string::npos);
+}
+
+TEST_F(ToolPositioning, TurningToolsRefreshTheirReferencePoints) {
+  BSTAR(1) = 8;
+  ITPOS(1) = 1;
+  VTPOS.set(1, 1, 0.5);
+  WSTAR.set(1, 4, 7.0);
+  WKZPOS();
+  EXPECT_EQ(WSTAR.get(1, 4), 7.0);
+  EXPECT_EQ(realField(rfld::PointR65)(1, 1), 0.5);
+  EXPECT_EQ(realField(rfld::PointR65)(2, 1), 1.5);
+  EXPECT_EQ(realField(rfld::PointR65)(5, 1), 0.0);  // other tools untouched
+}
+
+TEST_F(ToolPositioning, ToolToToolMotionTowardsAReleasedToolIsAStepOfItsOwn) {
+  MessageFile msg;
+  ITPOS(2) = -1;
+  INBE(3, 1) = -kMaxTools - 2;  // the holder to the die; the holder has a node in contact
+  EXPECT_EQ(stopStatusOf([] { WKZPOS(); }), -1);
+  contact::ToolContact().clear(4);
+  ITPOS(2) = -1;
+  EXPECT_EQ(stopStatusOf([] { WKZPOS(); }), 6);
+  EXPECT_NE(msg.text().find("<MOVETT>"), std::string::npos) << msg.text();
+  INBE(3, 1) = -kMaxTools - 7;
+  EXPECT_EQ(stopStatusOf([] { WKZPOS(); }), 6);
+  EXPECT_NE(msg.text().find("INBE(3,1) aims at tool 7"), std::string::npos) << msg.text();
+}
+
+}  // namespace
+}  // namespace kovran::test
