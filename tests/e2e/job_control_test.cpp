@@ -12,11 +12,6 @@ namespace {
 
 const std::map<std::string, std::string> kOneThread = {{"OMP_NUM_THREADS", "1"}};
 
-// One triangular tool facet: a job with contact reads its tools.
-const std::string kToolFile =
-    "GEOMETRY OF RIGID BODIES\nBEGIN PUNCH\nCOORDINATES\n3\nLISTED\n1 0 0 1\n2 1 0 1\n3 0 1 1\n"
-    "CONNECTIVITIES\n1\nLISTED\n1 1 1 2 3\nEND\n";
-
 bool contains(const std::string& t, const std::string& s) { return t.find(s) != std::string::npos; }
 
 std::string job(const std::string& type, const std::string& core = "") {
@@ -29,7 +24,7 @@ TEST(JobControl, ListingOfTheControlPart) {
   TempDir dir;
   dir.write("t.dat", job("TYPE OF ANALYSIS"));
   dir.write("t.t51", standardBodyFile());
-  dir.write("t.t52", kToolFile);
+  dir.write("t.t52", toolFile());  // a job with contact reads its tools
   std::filesystem::create_directories(dir / "matlib");
   RunResult r = runKovran(dir.path(), {"-j", "t", "-mab", "matlib"}, kOneThread);
   // The control part is listed in full and the contact set-up of the tools passes.

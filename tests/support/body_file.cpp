@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <sstream>
+#include <string>
 
 #include "Driver/assembly/element_framework.h"
 #include "Input/job/body_file.h"
@@ -81,6 +83,17 @@ std::string bodyFile(const std::vector<std::string>& bodies,
 }
 
 std::string standardBodyFile() { return bodyFile({hexBody(2, 2, 1)}); }
+
+std::string toolFile(const std::string& name, double z, double size) {
+  auto num = [](double v) {
+    std::ostringstream o;
+    o << v;
+    return o.str();
+  };
+  const std::string h = num(z), a = num(size);
+  return "GEOMETRY OF RIGID BODIES\nBEGIN " + name + "\nCOORDINATES\n3\nLISTED\n1 0 0 " + h + "\n2 " + a + " 0 " + h +
+         "\n3 0 " + a + " " + h + "\nCONNECTIVITIES\n1\nLISTED\n1 1 1 2 3\nEND\n";
+}
 
 std::string standardSupports() { return "BOUNDARY CONDITIONS, 1\nBLANK (, , 0.)\nR,R,R\n0., 0., 0.\n---\n"; }
 

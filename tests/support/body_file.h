@@ -22,6 +22,9 @@ std::string bodyFile(const std::vector<std::string>& bodies,
                      const std::vector<std::pair<std::string, std::string>>& sections = {});
 // The file the end-to-end jobs use: 2 x 2 x 1 hexahedra of model 4.
 std::string standardBodyFile();
+// A rigid-body file (.t52) of one tool NAME: the triangle (0, 0), (1, 0), (0, 1) scaled by
+// SIZE at height Z, its normal along +z.
+std::string toolFile(const std::string& name = "PUNCH", double z = 1.0, double size = 1.0);
 // The boundary-condition card of a load-step block that holds the base z = 0 of the
 // standard body in place (every increment of a job without loads then converges at once).
 std::string standardSupports();

@@ -113,5 +113,40 @@ TEST_F(ToolPositioning, ToolToToolMotionTowardsAReleasedToolIsAStepOfItsOwn) {
   EXPECT_NE(msg.text().find("INBE(3,1) aims at tool 7"), std::string::npos) << msg.text();
 }
 
+TEST_F(ToolPositioning, AtMessageLevel3EveryReleaseIsListedWithItsContactForce) {
+  // Body 1 of the four nodes with input numbers 101.., the tool patches numbered 11...
+  vars::intVar("SETINFO:NAKSET").set(1);
+  const arrays::IntArray topolo{arrays::arrayAt("SETINFO:TOPOLO")};
+  const arrays::TextArray setnam{arrays::arrayAt("SETINFO:SETNAM")};
+  topolo(1, 2) = 4;
+  setnam.set(1, "BLANK");
+  IDAFL(0, ifld::NodeNumMapB, 4, 1);
+  IDAFL(0, ifld::NodeI107, 4, 1);
+  IDAFL(0, ifld::FieldI110, 6, 1);
+  for (int32_t n = 1; n <= 4; ++n) intField(ifld::NodeNumMapB)(n) = n, intField(ifld::NodeI107)(n) = 100 + n;
+  for (int32_t p = 1; p <= 6; ++p) intField(ifld::FieldI110)(p) = 10 + (p - 1) % 2 + 1;
+  realField(rfld::DofR45)(1) = -12.5;
+  realField(rfld::DofR45)(7) = -0.25;
+  vars::intVar("KONTAKT:IMELDE").set(3);
+  ScratchField releases('I', 10, 4, 2);
+  ITPOS(1) = -1;
+  WKZPOS();
+  auto name = [](std::string n) {
+    n.resize(24, ' ');
+    return n;
+  };
+  const std::string text = listing();
+  EXPECT_NE(text.find("\n\n " + name("BLANK") + " KNOTEN " + fmt::I(101, 8) + " WIRD VON\n " + name("PUNCH") +
+                      " PATCH  " + fmt::I(11, 8) + " GELOEST. KONTAKTKRAFT = " + fmt::PE(12.5, 13, 6) + "\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\n\n " + name("BLANK") + " KNOTEN " + fmt::I(103, 8) + " WIRD VON\n " + name("PUNCH") +
+                      " PATCH  " + fmt::I(12, 8) + " GELOEST. KONTAKTKRAFT = " + fmt::PE(0.25, 13, 6) + "\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(ScratchView<int32_t>('I', 10)(3), 3);
+  EXPECT_EQ(ScratchView<int32_t>('I', 10)(4 + 3), 2);
+}
+
 }  // namespace
 }  // namespace kovran::test
