@@ -5,7 +5,9 @@
 // Invariant: P2 is 0 whenever P1 is 0. Releasing from P1 moves P2 up (a node on an edge
 // keeps the other patch, a node on a patch becomes free); releasing from P2 clears it.
 // Patches may be passed signed (a search's penetrated patch is negative); the stored
-// number is the magnitude. Every writer of NodeContactFaces goes through ToolContact.
+// number is the magnitude. The contact routines change a node's state only through
+// ToolContact (the field set-up, the increment save and the rigid-body transport clear or
+// restore the field whole).
 // A node's rows belong to one thread at a time: the views take no lock.
 #pragma once
 
