@@ -2,6 +2,7 @@
 // DRIVER and the end. The process ends in the stop routine or in an early exit.
 #include "startup/main_program.h"
 
+#include "Driver/contact/contact_search.h"
 #include "Driver/increment/increment_driver.h"
 #include "Driver/increment/increment_end.h"
 #include "datamanagement/dms_area.h"
@@ -53,6 +54,7 @@ int mainProgram(int argc, char** argv) {
 
 void runPhases(RunNames& names, RunOptions& options) {
   ANLAUF(names, options);
+  markContactGridFirstCall();  // a run in the process builds its search grid anew
 
   DMSTRC("MAIN");
   PHZEIT("MAIN", 0, 0);

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "Driver/contact/contact_fixture.h"
+#include "Driver/increment/increment_phases.h"
 #include "datamanagement/dms_area.h"
 
 namespace kovran::test {
@@ -181,6 +183,22 @@ TEST_F(ContactSpine, TheMembraneVariantAlwaysUpdatesFully) {
   INKPEM();
   EXPECT_EQ(calls, (Calls{"SCHLST2", "ZUGLOS", "NAPAVC", "NAVERC1F0.000000", "LOEDOP"}));
   EXPECT_FALSE(vars::logVar("KONTAKT:KRITEK").get());
+}
+
+TEST_F(ContactSpine, ThePhaseTableTakesTheMembraneVariantInTheMembraneMode) {
+  vars::intVar("KONTAKT:ITEIK").set(7);
+  vars::intVar("MEMBRAN:MEMTYP").set(1);
+  ContactStepsGuard guard(doubles(false));
+  for (bool bmflag : {false, true}) {
+    vars::logVar("MEMBRAN:BMFLAG").set(bmflag);
+    calls.clear();
+    standardIncrementPhases().inkpes();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "NAPAVC"), bmflag ? 1 : 0) << bmflag;
+  }
+  vars::logVar("MEMBRAN:BMFLAG").set(false);
+  calls.clear();
+  standardIncrementPhases().inkpa();
+  EXPECT_EQ(calls.front(), "WKZPOS");
 }
 
 TEST_F(ContactSpine, ThePreparationRunsItsStepsInOrder) {
