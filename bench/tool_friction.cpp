@@ -1,7 +1,8 @@
 // Tool friction and the rigid/deformable exclusion rows.
 //   1. REIBRS on N nodes (default 10^6), every fifth node sliding on a tool facet, against
-//      a plain loop over the same fields that computes the same arctangent law (identity
-//      frames, no local frames): first call and the best of 5 repeated calls.
+//      a plain loop over the same fields that computes the same arctangent law (the slip
+//      turned into the node frames, identity here; no local frames): first call and the
+//      best of 5 repeated calls.
 //   2. The exclusion rows of KONTAS for M listed nodes (default 10^5) in one pass per tool
 //      card against the node-by-node insertion that shifts the later rows (the quadratic
 //      form, timed up to a size the argument limits), with the rows compared.
@@ -73,14 +74,20 @@ void plain(int32_t n, std::vector<double>& out) {
   const double* u = realField(rfld::DofIncrDisp).span().data();
   const double* res = realField(rfld::DofR45).span().data();
   std::fill(out.begin(), out.end(), 0.0);
+  const double* frames = realField(rfld::NodeFrames).span().data();
   const double d = 0.1, c = 0.1 * 2.0 / M_PI;
   for (int32_t i = 0; i < n; ++i) {
     if (faces[i] <= 0) continue;
     const double* s = u + 3 * int64_t(i);
-    const double x = s[0] * s[0] + s[1] * s[1] + s[2] * s[2], l = std::sqrt(x);
+    // The slip in the node's frame (the nine columns of NodeFrames, as REIBEG reads them).
+    double e[9];
+    for (int k = 0; k < 9; ++k) e[k] = frames[int64_t(k) * n + i];
+    double r[3];
+    for (int k = 0; k < 3; ++k) r[k] = e[3 * k] * s[0] + e[3 * k + 1] * s[1] + e[3 * k + 2] * s[2];
+    const double x = r[0] * r[0] + r[1] * r[1] + r[2] * r[2], l = std::sqrt(x);
     if (!(l * x > 1e-8)) continue;
     const double z = std::max(0.1, -res[3 * int64_t(i)]) * c * std::atan(l / d) / l;
-    for (int k = 0; k < 3; ++k) out[3 * size_t(i) + k] = -s[k] * z;
+    for (int k = 0; k < 3; ++k) out[3 * size_t(i) + k] = -r[k] * z;
   }
 }
 

@@ -163,6 +163,35 @@ class FieldView {
     return Row(base(size()) + (i - 1), r, cols());
   }
 
+  // The field as it is now, for a loop that defines, grows and reloads nothing: start,
+  // dimensions and base read once; every access still checked against them.
+  class Pinned {
+   public:
+    Pinned(FieldFamily f, int32_t n, T* p, int64_t rows, int64_t cols)
+        : p_(p), rows_(rows), cols_(cols), fam_(f), num_(n) {}
+    int64_t rows() const { return rows_; }
+    int64_t cols() const { return cols_; }
+    int64_t size() const { return rows_ * cols_; }
+    T& operator()(int64_t i) const {
+      if (i < 1 || i > size()) fieldOutOfRange(fam_, num_, i, size());
+      return p_[i - 1];
+    }
+    T& operator()(int64_t i, int64_t j) const {
+      if (i < 1 || i > rows_ || j < 1 || j > cols_) fieldOutOfRange(fam_, num_, i, size());
+      return p_[(j - 1) * rows_ + i - 1];
+    }
+
+   private:
+    T* p_;
+    int64_t rows_, cols_;
+    FieldFamily fam_;
+    int32_t num_;
+  };
+  Pinned pinned() const {
+    const int64_t r = rows(), c = cols();
+    return Pinned(fam_, num_, r * c > 0 ? base(r * c) : nullptr, r, c);
+  }
+
  private:
   T* base(int64_t n) const {
     int64_t s = start();

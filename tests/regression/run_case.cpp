@@ -3,6 +3,8 @@
 //   kovran_regression <case folder>           each thread run against blessed/: status 0 when all agree
 //   kovran_regression --bless <case folder>   writes blessed/ from the first thread run, then
 //                                             compares the other thread runs with it
+// Restart points ("point" files) are compared as their text (support/point_text.h): every
+// variable and array by name, the other words and the fields by their sums.
 // A case of several runs (run lines) runs them in order in one directory; its "same"
 // pairs of files must agree byte for byte (gzip files by their contents) in every run.
 #include <zlib.h>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "support/output_compare.h"
+#include "support/point_text.h"
 #include "support/run_binary.h"
 
 namespace kovran::test {
@@ -40,6 +43,8 @@ struct CaseConfig {
   std::vector<fs::path> inputs;  // copied in order: a later file replaces an earlier one
   CompareSettings compare;
   std::vector<std::regex> unchecked;  // files whose contents are not compared
+  std::vector<std::regex> points;     // restart point files: compared as their text
+  std::vector<std::regex> threadWords;  // lines of a point's thread-count words: blessed count only
   std::vector<std::pair<std::string, std::string>> same;  // files of the run equal byte for byte
 };
 
@@ -120,6 +125,10 @@ CaseConfig readConfig(const fs::path& dir) {
         c.compare.drops.emplace_back(value);
       } else if (key == "unchecked") {
         c.unchecked.emplace_back(value);
+      } else if (key == "point") {
+        c.points.emplace_back(value);
+      } else if (key == "thread_words") {
+        c.threadWords.emplace_back(value);
       } else {
         fail("case.cfg line " + std::to_string(n) + ": unknown key " + key);
       }
@@ -238,8 +247,16 @@ RunOutput runCase(const CaseConfig& c, int threads, std::string& sameReport) {
   for (auto& [name, data] : readTree(dir.path())) {
     auto in = inputs.find(name);
     if (in != inputs.end() && in->second == data) continue;
-    if (std::any_of(c.unchecked.begin(), c.unchecked.end(), [&](const std::regex& u) { return std::regex_search(name, u); }))
-      continue;  // only named in the listing
+    auto finds = [&](const std::vector<std::regex>& v) {
+      return std::any_of(v.begin(), v.end(), [&](const std::regex& u) { return std::regex_search(name, u); });
+    };
+    if (finds(c.unchecked)) continue;  // only named in the listing
+    if (finds(c.points)) {
+      std::string why;
+      const auto text = pointText((dir.path() / name).string(), why);
+      o.files[name] = text ? *text : "not a loadable restart point: " + why + "\n";
+      continue;
+    }
     o.files[name] = clean(data);
   }
   return o;
@@ -348,6 +365,7 @@ int main(int argc, char** argv) {
     CaseConfig at = c;
     if (i > 0) {
       at.compare.drops.insert(at.compare.drops.end(), c.compare.sizes.begin(), c.compare.sizes.end());
+      at.compare.drops.insert(at.compare.drops.end(), c.threadWords.begin(), c.threadWords.end());
       at.compare.sizes.clear();
     }
     std::string report;

@@ -36,7 +36,7 @@ ToolFrictionSource& source() {
 }
 
 // Entry I of an integer field, 0 beyond its values.
-int32_t valueOr0(const FieldView<int32_t>& f, int64_t i) { return i >= 1 && i <= f.size() ? f(i) : 0; }
+int32_t valueOr0(const FieldView<int32_t>::Pinned& f, int64_t i) { return i >= 1 && i <= f.size() ? f(i) : 0; }
 
 // The limited friction stress of this call.
 struct Report {
@@ -129,15 +129,25 @@ double REIBEG(FrictionMode mode, double* cterms, int32_t nakkn) {
   Report report;
   double t = dzeit;
 
-  const FieldView<int32_t> start = intField(ifld::NodeDofStart), eqn = intField(ifld::DofEqnNo);
-  const FieldView<int32_t> faces = intField(ifld::NodeContactFaces), toolOf = intField(ifld::PatchI67);
-  const FieldView<int32_t> holder = intField(ifld::NodeI69), local = intField(ifld::NodeI50);
-  const FieldView<double> rhs = realField(rfld::DofIterDisp), incr = realField(rfld::DofIncrDisp);
-  const FieldView<double> prev = realField(rfld::DofTotalDisp), res = realField(rfld::DofR45);
-  const FieldView<double> force = realField(rfld::DofR67), frames = realField(rfld::NodeFrames);
-  const FieldView<double> holderForce = realField(rfld::NodeR68), limit = realField(rfld::NodeR86);
-  const bool useHolder = IFKB.get() > 0, useContact = REITYP.get() > 0;
+  // The loop defines no field: views pinned once (a hot loop over every contact node).
+  using IntPinned = FieldView<int32_t>::Pinned;
+  using RealPinned = FieldView<double>::Pinned;
+  const IntPinned start = intField(ifld::NodeDofStart).pinned(), eqn = intField(ifld::DofEqnNo).pinned();
+  const IntPinned faces = intField(ifld::NodeContactFaces).pinned(), toolOf = intField(ifld::PatchI67).pinned();
+  const IntPinned holder = intField(ifld::NodeI69).pinned(), local = intField(ifld::NodeI50).pinned();
+  const RealPinned rhs = realField(rfld::DofIterDisp).pinned(), incr = realField(rfld::DofIncrDisp).pinned();
+  const RealPinned prev = realField(rfld::DofTotalDisp).pinned(), res = realField(rfld::DofR45).pinned();
+  const RealPinned force = realField(rfld::DofR67).pinned(), frames = realField(rfld::NodeFrames).pinned();
+  const RealPinned holderForce = realField(rfld::NodeR68).pinned(), limit = realField(rfld::NodeR86).pinned();
+  const bool useHolder = IFKB.get() > 0, useContact = REITYP.get() > 0, facing = MKMITF.get();
+  const bool hasFrames = frames.cols() >= 9, itei1 = ITEI.get() == 1;
+  const double dzeita = DZEITA.get();
   const int32_t nodes = std::min<int32_t>(nakkn, NAKKN.get());
+  struct {
+    int32_t set = 0;
+    double d = 0.0, q = 0.0, mu = 0.0, w[3] = {0.0, 0.0, 0.0};
+    bool rotating = false;
+  } tool;
 
   for (int32_t n = 1; n <= nodes; ++n) {
     int32_t f = 0;
@@ -152,38 +162,42 @@ double REIBEG(FrictionMode mode, double* cterms, int32_t nakkn) {
       continue;
     }
     const int32_t s = toolOf(f);
-    if (MKMITF.get() && contact != 0 && !NORMTS(contact, n)) continue;
+    if (facing && contact != 0 && !NORMTS(contact, n)) continue;
 
     const int64_t k = start(n);
-    const FieldView<double>& u = estimate ? prev : incr;
-    t = estimate ? DZEITA.get() : dzeit;
-    const double d = t * VKON.get(s), q = QREI.get(s);
+    const RealPinned& u = estimate ? prev : incr;
+    t = estimate ? dzeita : dzeit;
+    if (s != tool.set) {  // the tool's terms, read again only when the tool changes
+      tool.set = s;
+      tool.d = t * VKON.get(s);
+      tool.q = QREI.get(s);
+      tool.mu = CREI.get(s);
+      tool.rotating = kind::rotating(BSTAR(s));
+      const arrays::RealArray& motion = estimate ? WSTAR : VTPOS;
+      for (int c = 0; c < 3; ++c) tool.w[c] = motion.get(s, c + 1);
+    }
+    const double d = tool.d, q = tool.q;
     if (!(d > 0.0)) continue;  // no regularisation slip: no friction
     double normal = holderNode ? fb * holderForce(n) : -res(k + 1);
     normal = std::max(naklos, normal);
 
-    double w[3];
-    if (kind::rotating(BSTAR(s))) {
-      ROTPKT(s, f, t, w);
-    } else {
-      const arrays::RealArray& motion = estimate ? WSTAR : VTPOS;
-      for (int c = 0; c < 3; ++c) w[c] = motion.get(s, c + 1);
-    }
+    double w[3] = {tool.w[0], tool.w[1], tool.w[2]};
+    if (tool.rotating) ROTPKT(s, f, t, w);
     const double slip[3] = {u(k + 1) - w[0], u(k + 2) - w[1], u(k + 3) - w[2]};
     double e[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    if (frames.rows() >= n && frames.cols() >= 9)
+    if (hasFrames && frames.rows() >= n)
       for (int c = 0; c < 9; ++c) e[c] = frames(n, c + 1);
     const bool framed = valueOr0(local, n) != 0;
     const double a = e[3] * slip[0] + e[4] * slip[1] + e[5] * slip[2];
     const double b = e[6] * slip[0] + e[7] * slip[1] + e[8] * slip[2];
     const double p = framed ? 0.0 : e[0] * slip[0] + e[1] * slip[1] + e[2] * slip[2];
 
-    double mu = CREI.get(s);
+    double mu = tool.mu;
     if (model == 2) {
       if (shells) {
         if (normal * mu > limit(n)) mu = limit(n) / std::max(normal, 1.0e-4);
-      } else if (stiffness && ITEI.get() == 1) {
-        const double m0 = CREI.get(s);
+      } else if (stiffness && itei1) {
+        const double m0 = tool.mu;
         if (normal * m0 <= limit(n)) {
           mu = m0;
         } else {
