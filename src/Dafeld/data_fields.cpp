@@ -20,7 +20,6 @@ namespace {
 constexpr int32_t kMaxIdent = 15;
 const char* const kBlockNames[kFieldFamilies] = {"LGLOB", "IGLOB", "RGLOB", "TGLOB"};
 constexpr const char* kScratchBlock = "DGLOB";
-const char* const kFamilyTypes[kFieldFamilies] = {"L", "I", "R", "T"};
 
 DataFieldControl g_control[5];
 bool g_workCopyFails = false;
