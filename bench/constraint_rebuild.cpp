@@ -5,7 +5,8 @@
 //   best of three further calls, and the best of three with contact (MOOKO 1: also the
 //   outer faces and the surface areas);
 //   NEUTRA per coupling iteration (ITEIK 2), minimum and median of CALLS calls, without and
-//   with the turns of DofR67 (REITYP 1);
+//   with the turns of DofR67 (REITYP 1), and with every node that is not held on one tool
+//   patch (MOOKO 1: the contact conditions, distances by a flat projection);
 //   AUFTRA per assembly with the frames of the boundary nodes and with a frame at every
 //   node (minimum and median of CALLS calls, ANZPRZ = THREADS).
 // The job: bottom face held, top face pulled along the local x axis of an input
@@ -26,6 +27,7 @@
 #include "Driver/assembly/matrix_frames.h"
 #include "Driver/constraints/constraint_rebuild.h"
 #include "Driver/constraints/contact_topology.h"
+#include "Driver/contact/tool_projection.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/named_arrays.h"
 #include "startup/array_blocks.h"
@@ -117,6 +119,37 @@ void constrain(int32_t n, bool every) {
       }
 }
 
+// One tool patch above the cube (z = N + 0.5, facing +z) touched by every node that keeps
+// a free translation; the distances of the flat planes.
+void toolContact(int32_t n) {
+  const int32_t nakkn = vars::intVar("NAKKN").get(), nsysfr = vars::intVar("NSYSFR").get();
+  vars::intVar("NAPAT").set(1);
+  RDAFL(1, rfld::FieldR62, 4, 4);
+  const double planes[4][4] = {{0, 0, 1, n + 0.5}, {0, -1, 0, 0}, {1, 0, 0, 1}, {-1, 0, 0, 0}};
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) realField(rfld::FieldR62)(r + 1, c + 1) = planes[r][c];
+  IDAFL(1, ifld::NodeContactFaces, nakkn, 2);
+  for (int32_t f : {rfld::DofIncrDisp, rfld::DofR36}) RDAFL(1, f, nsysfr, 1);
+  const int32_t* bc = intField(ifld::DofI18).span().data();
+  int32_t* faces = intField(ifld::NodeContactFaces).span().data();
+  for (int32_t i = 0; i < nakkn; ++i) faces[i] = bc[3 * i] + bc[3 * i + 1] + bc[3 * i + 2] > 0 ? 1 : 0;
+  setToolProjectionSource([](const double* x, int32_t ldc, const int32_t* start, const double* incr,
+                             const double* r36, const double* pl, int32_t ldp, const int32_t* f, int32_t ldf,
+                             double* gap1, int32_t nodes, bool& any, double* gap2, bool second, double*, int32_t,
+                             bool) {
+    any = false;
+    for (int32_t w = 0; w < nodes; ++w)
+      for (int pass = 0; pass < (second ? 2 : 1); ++pass) {
+        const int32_t p = f[pass * ldf + w];
+        if (p == 0) continue;
+        double g = -pl[3 * ldp + p - 1];
+        for (int c = 0; c < 3; ++c) g += pl[c * ldp + p - 1] * (x[c * ldc + w] + r36[start[w] + c] + incr[start[w] + c]);
+        (pass == 0 ? gap1 : gap2)[w] = g;
+        any = any || pass == 0;
+      }
+  });
+}
+
 void fillMatrix() {
   auto k = smemReals(smem::SYSMKB);
   for (size_t p = 0; p < k.size(); ++p) k[p] = 1.0 + 1e-3 * double(p % 101);
@@ -131,9 +164,9 @@ int main(int argc, char** argv) {
   if (edges.empty()) edges = {34, 43, 54, 69};
   std::printf("AUFTRA threads %d, %d calls per minimum/median (ms; ns per node in brackets)\n", threads, calls);
   std::printf("| edge | nodes | unknowns | NUKGE2 after input | NUKGE2 min | NUKGE2 with contact min | NEUTRA min |"
-              " NEUTRA median | NEUTRA with DofR67 turns min | AUFTRA boundary frames min |"
+              " NEUTRA median | NEUTRA with DofR67 turns min | NEUTRA with tool contact min | AUFTRA boundary frames min |"
               " AUFTRA every node min |\n");
-  std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (int32_t n : edges) {
     buildCube(n, threads);
     const int32_t nakkn = vars::intVar("NAKKN").get();
@@ -165,6 +198,10 @@ int main(int argc, char** argv) {
     vars::intVar("REITYP").set(1);
     const Times tTurns = repeat(calls, flag, [] { NEUTRA(); });
     vars::intVar("REITYP").set(0);
+    toolContact(n);
+    vars::intVar("MOOKO").set(1);
+    const Times tContact = repeat(calls, flag, [] { NEUTRA(); });
+    vars::intVar("MOOKO").set(0);
     NEUTRA();
 
     // Assemblies with frames.
@@ -175,9 +212,9 @@ int main(int argc, char** argv) {
     fillMatrix();
     const Times tEvery = repeat(calls, [] {}, [] { AUFTRA(); });
 
-    std::printf("| %d | %d | %d | %s | %s | %s | %s | %s | %s | %s | %s |\n", n, nakkn, vars::intVar("NSYSFR").get(),
+    std::printf("| %d | %d | %d | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", n, nakkn, vars::intVar("NSYSFR").get(),
                 cell(tTopo).c_str(), cell(tTopoAgain.min).c_str(), cell(tTopoContact.min).c_str(), cell(tNeutra.min).c_str(),
-                cell(tNeutra.median).c_str(), cell(tTurns.min).c_str(), cell(tFrames.min).c_str(),
+                cell(tNeutra.median).c_str(), cell(tTurns.min).c_str(), cell(tContact.min).c_str(), cell(tFrames.min).c_str(),
                 cell(tEvery.min).c_str());
     std::fprintf(stderr, "edge %d: NAOKN %d, NAFLA %d, matrix entries %zu, AUFTRA medians %.2f / %.2f ms\n", n,
                  naokn, nafla, smemReals(smem::SYSMKB).size(), 1e3 * tFrames.median, 1e3 * tEvery.median);

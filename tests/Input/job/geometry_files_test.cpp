@@ -9,6 +9,7 @@
 #include "Dafeld/data_fields.h"
 #include "Dafeld/field_table.h"
 #include "Driver/assembly/element_framework.h"
+#include "Driver/constraints/contact_topology.h"
 #include "Input/job/job_input.h"
 #include "Model/setup_actions.h"
 #include "datamanagement/named_arrays.h"
@@ -148,6 +149,48 @@ TEST_F(GeometryFiles, RestartModesOfTheTools) {
   EXPECT_EQ(NAPNT.get(), 12);
   EXPECT_EQ(TOSOLO(2, 3), 6);
   EXPECT_TRUE(contains(in.listing(), " ZUSAETZLICHE WERKZEUGE EINGELESEN.\n"));
+}
+
+// A tool exchanged on a restart is smoothed as on a new start: its quadrilaterals by the
+// rows as read, not per triangle.
+TEST_F(GeometryFiles, AnExchangedToolIsSmoothedAsOnANewStart) {
+  actions.reset();
+  SetupActions a = setupActions();
+  a.toolGeometry = [](int32_t mode) { NUKGE1(mode); };
+  SetupActionsGuard guard(a);
+  vars::intVar("KONTAKT:NCONTP").set(0);
+  // Two quadrilaterals side by side; the moved die has a corner lowered.
+  auto quads = [](const std::string& name, double z) {
+    std::string t = tool(name, z);
+    t.replace(t.find("CONNECTIVITIES"), std::string::npos,
+              "CONNECTIVITIES\n2\nFORMATTED\n    1    2    1    2    3    4\n    2    2    2    5    6    3\nEND\n");
+    return t;
+  };
+  std::string moved = quads("DIE", -1.0);
+  moved.replace(moved.find("1.000000, 1.000000, -1.000000"), 29, "1.000000, 1.000000, -1.200000");
+  auto dieNormals = [] {
+    std::vector<double> n;
+    for (int32_t p = TOSOLO(2, 1); p < TOSOLO(2, 1) + TOSOLO(2, 2); ++p)
+      for (int c = 1; c <= 3; ++c) n.push_back(realField(rfld::PointR21)(p, c));
+    return n;
+  };
+  file(".t52", kHeader + quads("PUNCH", 0.0) + moved);
+  ASSERT_EQ(test::stopStatusOf([] { INPRIG(CardInput::kListing, 0); }), -1) << in.messages();
+  ASSERT_EQ(test::stopStatusOf([] { NUKGE1(0); }), -1) << in.messages();
+  const std::vector<double> fresh = dieNormals();
+
+  test::freshDataFields(200000);
+  MOOKO = 1;
+  NASSET = 0;
+  file(".t52", kHeader + quads("PUNCH", 0.0) + quads("DIE", -1.0));
+  INPRIG(CardInput::kListing, 0);
+  NUKGE1(0);
+  const std::vector<double> before = dieNormals();
+  file(".t52", kHeader + quads("PUNCH", 0.0) + moved);
+  INPRIG(CardInput::kListing, 3);
+  EXPECT_TRUE(contains(in.listing(), " WERKZEUG : DIE                                          : MODIFIZIERT \n"));
+  EXPECT_NE(dieNormals(), before);
+  EXPECT_EQ(dieNormals(), fresh);
 }
 
 TEST_F(GeometryFiles, ToolFileErrors) {
