@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "datamanagement/variables/kontakt.h"
+
 #include "messages/error_catalogue.h"
 
 namespace kovran {
@@ -19,7 +21,27 @@ void setToolProjectionSource(ToolProjectionSource s) { source() = std::move(s); 
 void KNPROJ(const double* coords, int32_t ldc, const int32_t* start, const double* incr, const double* r36,
             const double* planes, int32_t ldp, const int32_t* faces, int32_t ldf, double* gap1, int32_t nakkn,
             bool& any, double* gap2, bool second, double* frames, int32_t ldfr, bool wantFrames) {
-  if (!source()) notInThisBuild("KNPROJ", "projection of the nodes onto the tool patches (KNPROJ)");
+  if (!source()) {
+    if (var::NCONTP.get() > 0) notInThisBuild("KNPROJ", "projection of the nodes onto the smoothed tool patches (KNPROJ)");
+    any = false;
+    for (int pass = 0; pass < (second ? 2 : 1); ++pass) {
+      const int32_t* face = faces + int64_t(pass) * ldf;
+      double* gap = pass == 0 ? gap1 : gap2;
+      for (int32_t w = 0; w < nakkn; ++w) {
+        const int32_t p = face[w];
+        if (p == 0) continue;
+        const int32_t k = start[w];
+        double d = 0.0;
+        for (int c = 0; c < 3; ++c) {
+          const double x = coords[int64_t(c) * ldc + w] + r36[k + c] + incr[k + c];
+          d += planes[int64_t(c) * ldp + p - 1] * x;
+        }
+        gap[w] = d - planes[int64_t(3) * ldp + p - 1];
+        if (pass == 0) any = true;
+      }
+    }
+    return;
+  }
   source()(coords, ldc, start, incr, r36, planes, ldp, faces, ldf, gap1, nakkn, any, gap2, second, frames, ldfr,
            wantFrames);
 }

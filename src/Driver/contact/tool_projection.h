@@ -5,9 +5,9 @@
 //           the distance from the smoothed surface and, when FRAMES are wanted, the frame
 //           at the foot point (normal, two tangents) in row w of FRAMES (ld LDFR, 9
 //           columns); the frame of the second patch stays for a node on two.
-// The projection onto the smoothed surface belongs to the contact search and is not
-// built yet: an installed source does the work (tests); without one KNPROJ stops with
-// internal error 41 naming itself.
+// The flat path (NCONTP <= 0) is built here; the projection onto the smoothed surface
+// is not built yet: an installed source does the whole work (tests), without one
+// KNPROJ stops with smoothed contact with internal error 41 naming itself.
 #pragma once
 
 #include <cstdint>

@@ -542,9 +542,10 @@ TEST_F(ToolContact, TheRebuildSharesLinkedContactsThenHoldsTheNodes) {
   EXPECT_EQ(switches(2), (std::array<int32_t, 3>{1, 1, 1}));
 }
 
-TEST_F(ToolContact, WithoutAProjectionTheStepStops) {
+TEST_F(ToolContact, WithoutASmoothedProjectionTheStepStops) {
   test::MessageFile msg;
   setToolProjectionSource({});
+  vars::intVar("NCONTP").set(1);
   contact(1, 1, 0);
   EXPECT_EQ(test::stopStatusOf([] { toolContactStep(); }), 6);
   EXPECT_NE(msg.text().find("KNPROJ"), std::string::npos);
