@@ -168,7 +168,11 @@ TEST_F(ConstraintRebuild, StepsNotInThisVersionStopWithTheirName) {
     void (*set)();
   };
   const C cases[] = {
-      {"projection of the nodes onto the tool patches", [] { vars::intVar("MOOKO").set(1); }},
+      {"projection of the nodes onto the smoothed tool patches",
+       [] {
+         vars::intVar("MOOKO").set(1);
+         vars::intVar("NCONTP").set(1);
+       }},
       {"blank-holder substitute model",
        [] {
          vars::intVar("MOOKO").set(1);

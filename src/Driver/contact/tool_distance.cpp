@@ -1,0 +1,273 @@
+// Distance of a blank node from the tool patches (flat contact).
+#include "Driver/contact/tool_distance.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Dafeld/data_fields.h"
+#include "Model/tools/tool_tables.h"
+#include "datamanagement/named_arrays.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/machzahl.h"
+#include "datamanagement/variables/membran.h"
+#include "datamanagement/variables/setinfo.h"
+#include "messages/error_catalogue.h"
+#include "messages/warning_catalogue.h"
+
+namespace kovran::contact {
+
+using namespace kovran::var;
+
+namespace {
+
+constexpr arrays::RealArray GMIN{arrays::arrayAt("KONTAKT:GMIN")};
+
+double dot3(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+double distance3(const double a[3], const double b[3]) {
+  const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+  return std::sqrt(dot3(d, d));
+}
+
+[[noreturn]] void smoothed() { notInThisBuild("FMTRAN", "distance from the smoothed tool patches (FMTRAN)"); }
+
+// Grid cell of V on axis A: clamped to 1..cells as a real.
+int32_t cellOf(const ToolGeometry& g, int a, double v) {
+  const double t = std::trunc((v - g.gmin[a]) / g.width[a]) + 1.0;
+  return int32_t(std::clamp(t, 1.0, double(g.cells[a])));
+}
+
+}  // namespace
+
+ToolGeometry ToolGeometry::current() {
+  ToolGeometry g;
+  g.napat = NAPAT.get();
+  g.sets = NASSET.get();
+  g.hidcon = std::clamp(HIDCON.get(), 1, 3);
+  g.ncontp = NCONTP.get();
+  g.eps3 = EPS3.get();
+  g.bmflag = BMFLAG.get();
+  if (g.napat < 1) return g;
+  const FieldView<double> planes = realField(rfld::FieldR62);
+  g.planes = planes.span().data();
+  g.ldPlanes = planes.rows();
+  g.corners = intField(ifld::ToolFacetNodes).span().data();
+  const FieldView<double> points = realField(rfld::ToolPointCoords);
+  g.points = points.span().data();
+  g.ldPoints = points.rows();
+  g.patchSet = intField(ifld::PatchI67).span().data();
+  const FieldView<double> margin = realField(rfld::ContactR24);
+  if (margin.rows() >= 2) g.margin = margin.span().data();
+  const int32_t lists[3] = {ifld::ContactI70, ifld::ContactI76, ifld::ContactI78};
+  const int32_t ptrs[3] = {ifld::ContactI71, ifld::ContactI77, ifld::ContactI79};
+  const IntVar cells[3] = {ANZGEX, ANZGEY, ANZGEZ};
+  const RealVar widths[3] = {DGEBIX, DGEBIY, DGEBIZ};
+  int64_t product = 1;
+  for (int a = 0; a < 3; ++a) product *= std::max(intField(ptrs[a]).rows(), 0);
+  g.grid = product > 1;
+  for (int a = 0; a < g.hidcon && g.grid; ++a) {
+    g.list[a] = intField(lists[a]).span().data();
+    g.ptr[a] = intField(ptrs[a]).span().data();
+    g.cells[a] = std::max(cells[a].get(), 1);
+    g.width[a] = widths[a].get();
+    g.gmin[a] = GMIN.get(a + 1);
+  }
+  g.tstar.resize(size_t(std::max(g.sets, 0)));
+  for (int32_t s = 1; s <= g.sets && s <= tools::kMaxTools; ++s) g.tstar[size_t(s - 1)] = int32_t(tools::TSTAR(s));
+  const FieldView<int32_t> map = intField(ifld::NodeNumMapB), start = intField(ifld::FieldI62);
+  if (map.rows() >= 1 && start.rows() >= NAKKN.get() + 1 && intField(ifld::FieldI63).rows() >= 1) {
+    g.mapB = map.span().data();
+    g.exclStart = start.span().data();
+    g.exclSets = intField(ifld::FieldI63).span().data();
+  }
+  return g;
+}
+
+double ToolGeometry::plane(int32_t p, int32_t row, const double x[3]) const {
+  const int64_t r = int64_t(row) * napat + p - 1;
+  return planes[r] * x[0] + planes[ldPlanes + r] * x[1] + planes[2 * ldPlanes + r] * x[2] - planes[3 * ldPlanes + r];
+}
+
+void ToolGeometry::point(int32_t i, double x[3]) const {
+  for (int c = 0; c < 3; ++c) x[c] = points[c * ldPoints + i - 1];
+}
+
+void DIKANT(const double x[3], const double a[3], const double b[3], double& dist, int32_t& endflag) {
+  const double e[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+  const double v[3] = {x[0] - a[0], x[1] - a[1], x[2] - a[2]};
+  const double ee = dot3(e, e);
+  if (!(ee > 0.0)) {
+    dist = distance3(x, a);
+    endflag = -1;
+    return;
+  }
+  const double lambda = dot3(v, e) / ee;
+  if (lambda < 0.0) {
+    dist = distance3(x, a);
+    endflag = -1;
+  } else if (lambda > 1.0) {
+    dist = distance3(x, b);
+    endflag = 1;
+  } else {
+    const double f[3] = {a[0] + lambda * e[0], a[1] + lambda * e[1], a[2] + lambda * e[2]};
+    dist = distance3(x, f);
+    endflag = 0;
+  }
+}
+
+void DIDREI(const double x[3], const double p1[3], const double p2[3], const double p3[3], double d0, double d1,
+            double d2, double d3, double& featdist, int32_t& cornerA, int32_t& cornerB, int32_t& feature) {
+  const bool o1 = d1 > 0.0, o2 = d2 > 0.0, o3 = d3 > 0.0;
+  const double* p[4] = {nullptr, p1, p2, p3};
+  // Edge K runs from corner K to corner K % 3 + 1.
+  auto edge = [&](int32_t k, int32_t& flag) {
+    double d;
+    DIKANT(x, p[k], p[k % 3 + 1], d, flag);
+    return d;
+  };
+  auto onEdge = [&](int32_t k, double d) {
+    featdist = d, feature = 1, cornerA = k, cornerB = k % 3 + 1;
+  };
+  auto atCorner = [&](int32_t k, double d) { featdist = d, feature = 2, cornerA = cornerB = k; };
+  const int32_t outside = int32_t(o1) + int32_t(o2) + int32_t(o3);
+  if (outside == 0) {
+    featdist = std::abs(d0), feature = 0, cornerA = cornerB = 0;
+    return;
+  }
+  if (outside == 3) {
+    feature = -1;
+    WRNMLD(18, "DIDREI", "");
+    return;
+  }
+  if (outside == 1) {
+    const int32_t k = o1 ? 1 : o2 ? 2 : 3;
+    int32_t flag;
+    const double d = edge(k, flag);
+    if (flag == 0)
+      onEdge(k, d);
+    else
+      atCorner(flag < 0 ? k : k % 3 + 1, d);
+    return;
+  }
+  // Two sides out: the first edge, then the second; the shared corner when both miss.
+  const int32_t first = !o1 ? 2 : !o2 ? 3 : 1;  // (2,3), (3,1), (1,2)
+  const int32_t second = first % 3 + 1, shared = second;
+  int32_t flag;
+  const double d = edge(first, flag);
+  if (flag == 0) return onEdge(first, d);
+  int32_t flag2;
+  const double e = edge(second, flag2);
+  if (flag2 == 0) return onEdge(second, e);
+  atCorner(shared, d);
+}
+
+void PATSUC(const ToolGeometry& g, int32_t s, const double x[3], double r0, int32_t* mark, int32_t* cand,
+            int32_t& ncand) {
+  ncand = 0;
+  if (!g.grid || g.napat < 1) return;
+  if (!std::isfinite(x[0]) || !std::isfinite(x[1]) || !std::isfinite(x[2])) return;
+  const double h = r0 + (g.margin ? g.margin[g.napat + s - 1] : 0.0);
+  const int32_t* from[3] = {};
+  const int32_t* to[3] = {};
+  for (int a = 0; a < g.hidcon; ++a) {
+    const int32_t lo = cellOf(g, a, x[a] - h), hi = cellOf(g, a, x[a] + h);
+    const int32_t* column = g.ptr[a] + int64_t(s - 1) * (g.cells[a] + 1);
+    from[a] = g.list[a] + column[lo - 1] - 1;
+    to[a] = g.list[a] + column[hi] - 1;
+  }
+  for (const int32_t* q = from[0]; q < to[0]; ++q) mark[*q - 1] = 1;
+  for (int a = 1; a < g.hidcon; ++a)
+    for (const int32_t* q = from[a]; q < to[a]; ++q)
+      if (mark[*q - 1] == a) mark[*q - 1] = a + 1;
+  for (const int32_t* q = from[0]; q < to[0]; ++q) {
+    const int32_t p = *q;
+    if (mark[p - 1] == g.hidcon) {
+      const double r = r0 + (g.margin ? g.margin[p - 1] : 0.0);
+      const double d = std::abs(g.plane(p, 0, x));
+      if (g.ncontp > 0) smoothed();
+      if (r >= d) cand[ncand++] = p;
+    }
+    mark[p - 1] = 0;
+  }
+  if (g.ncontp > 0) return;
+  int32_t kept = 0;
+  for (int32_t i = 0; i < ncand; ++i) {
+    const int32_t p = cand[i];
+    if (g.plane(p, 1, x) <= g.eps3 && g.plane(p, 2, x) <= g.eps3 && g.plane(p, 3, x) <= g.eps3) cand[kept++] = p;
+  }
+  ncand = kept;
+}
+
+void ABSWKZ(const ToolGeometry& g, int32_t node, const double x[3], double radius, int32_t currentPatch,
+            int32_t* mark, int32_t* cand, bool kntswc, int32_t searchMode, int32_t& bestPatch, double& bestDist) {
+  bestPatch = 0;
+  bestDist = 1e10;
+  if (g.sets < 1) return;
+  const int32_t current = std::abs(currentPatch);
+  const bool filter = searchMode == 1 && g.bmflag && !kntswc && current > 0;
+  int32_t exclFrom = 0, exclTo = 0;
+  if (g.exclStart) {
+    const int32_t k = g.mapB[node - 1];
+    exclFrom = g.exclStart[k - 1], exclTo = g.exclStart[k];
+  }
+  for (int32_t s = 1; s <= g.sets; ++s) {
+    bool excluded = g.tstar[size_t(s - 1)] == -1;
+    for (int32_t j = exclFrom; j < exclTo && !excluded; ++j) excluded = g.exclSets[j - 1] == s;
+    if (excluded) continue;
+    int32_t n;
+    PATSUC(g, s, x, radius, mark, cand, n);
+    if (filter) {
+      int32_t kept = 0;
+      for (int32_t i = 0; i < n; ++i) {
+        const int32_t p = cand[i];
+        const double c = g.normal(p, 0) * g.normal(current, 0) + g.normal(p, 1) * g.normal(current, 1) +
+                         g.normal(p, 2) * g.normal(current, 2);
+        if (g.patchSet[p - 1] == g.patchSet[current - 1] || c >= 1e-6) cand[kept++] = p;
+      }
+      n = kept;
+    }
+    int32_t setPatch = 0, setFeature = -1, pointA = 0, pointB = 0;
+    double setDist = 1e10;
+    for (int32_t i = 0; i < n; ++i) {
+      const int32_t p = cand[i];
+      const double d0 = g.plane(p, 0, x), d1 = g.plane(p, 1, x), d2 = g.plane(p, 2, x), d3 = g.plane(p, 3, x);
+      if (g.ncontp > 0 && d1 <= 0.0 && d2 <= 0.0 && d3 <= 0.0) smoothed();
+      if (d0 <= 0.0) cand[i] = -p;
+      double c1[3], c2[3], c3[3];
+      g.point(g.corner(p, 1), c1), g.point(g.corner(p, 2), c2), g.point(g.corner(p, 3), c3);
+      double q;
+      int32_t a, b, c;
+      DIDREI(x, c1, c2, c3, d0, d1, d2, d3, q, a, b, c);
+      if (c != -1 && q < setDist && (cand[i] < 0 || q < radius)) {
+        setPatch = cand[i], setFeature = c, setDist = q;
+        if (c != 0) pointA = g.corner(p, a), pointB = g.corner(p, b);
+      }
+    }
+    if (setPatch == 0) continue;
+    if (setFeature != 0) {
+      if (n == 1) continue;
+      const int32_t best = std::abs(setPatch);
+      int32_t found = 0, chosen = 0;
+      double lowest = 0.0;
+      for (int32_t i = 0; i < n; ++i) {
+        const int32_t p = std::abs(cand[i]);
+        int32_t hasA = 0, hasB = 0;
+        for (int32_t k = 1; k <= 3; ++k) hasA += g.corner(p, k) == pointA, hasB += g.corner(p, k) == pointB;
+        const bool around = setFeature == 1 ? hasA > 0 && hasB > 0 : p != best && hasA == 1;
+        if (!around) continue;
+        const double d0 = g.plane(p, 0, x);
+        if (d0 <= 0.0) cand[i] = -p;
+        if (found == 0 || d0 < lowest) chosen = cand[i], lowest = d0;
+        ++found;
+      }
+      if (found < (setFeature == 1 ? 2 : 3)) continue;
+      setPatch = chosen;
+    }
+    const double v = setPatch < 0 ? -std::abs(setDist) : std::abs(setDist);
+    const double w = bestPatch < 0 ? -std::abs(bestDist) : std::abs(bestDist);
+    if (v < w) bestPatch = setPatch, bestDist = setDist;
+  }
+}
+
+}  // namespace kovran::contact

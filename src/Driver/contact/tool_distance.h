@@ -1,0 +1,67 @@
+// Distance of a blank node from the tool patches (flat contact).
+//   DIKANT  distance from X to the edge A-B: ENDFLAG -1 before A (|X - A|; also for an
+//           edge of no length), +1 beyond B (|X - B|), 0 on the segment
+//   DIDREI  nearest feature of a patch from the side values d1..d3 (> 0 outside):
+//           FEATURE 0 face (|d0|), 1 edge (corners A, B), 2 corner (A = B), -1 when X is
+//           outside all three sides (warning 18)
+//   PATSUC  candidates of one set: the grid cells within r0 (plus the set's margin) on
+//           each of the HIDCON axes, marked and intersected; a patch listed twice is
+//           tested once; a candidate has |n·X - d| <= r0 (plus its margin) and, in flat
+//           contact, all side values <= EPS3. No grid, or X not finite: none.
+//   ABSWKZ  nearest patch over the sets the node may touch: BEST negative when
+//           penetrated, 0 for none (distance 1e10). An edge needs two, a corner three
+//           further candidates around it, else the set gives nothing; a penetration
+//           beats every outside distance, a deeper one a shallower one.
+// Smoothed contact (NCONTP > 0) needs the projection onto the smoothed patches, not
+// built yet: it stops with internal error 41.
+// The geometry is read through pointers taken before the parallel loops; the searches
+// are re-entrant, each thread passing its own mark and list slices (NAPAT entries).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace kovran::contact {
+
+struct ToolGeometry {
+  int32_t napat = 0, sets = 0, hidcon = 1, ncontp = -1;
+  const double* planes = nullptr;  // FieldR62, ld 4·NAPAT, columns n1 n2 n3 d
+  int64_t ldPlanes = 0;
+  const int32_t* corners = nullptr;  // ToolFacetNodes, ld NAPAT
+  const double* points = nullptr;    // ToolPointCoords
+  int64_t ldPoints = 0;
+  const int32_t* patchSet = nullptr;  // PatchI67
+  const double* margin = nullptr;     // ContactR24 (null when under two rows)
+  const int32_t* list[3] = {};        // ContactI70, 76, 78
+  const int32_t* ptr[3] = {};         // ContactI71, 77, 79, ld cells + 1
+  int32_t cells[3] = {1, 1, 1};
+  double width[3] = {1, 1, 1}, gmin[3] = {};
+  bool grid = false;
+  std::vector<int32_t> tstar;  // per set
+  const int32_t* mapB = nullptr;   // NodeNumMapB
+  const int32_t* exclStart = nullptr;  // FieldI62 (null when not there)
+  const int32_t* exclSets = nullptr;   // FieldI63
+  double eps3 = 1e-3;
+  bool bmflag = false;
+  // The fields as they are now (main thread).
+  static ToolGeometry current();
+
+  double plane(int32_t p, int32_t row, const double x[3]) const;  // row 0 the patch, 1..3 its sides
+  double normal(int32_t p, int c) const { return planes[c * ldPlanes + p - 1]; }
+  int32_t corner(int32_t p, int32_t k) const { return corners[int64_t(k - 1) * napat + p - 1]; }
+  void point(int32_t i, double x[3]) const;
+};
+
+void DIKANT(const double x[3], const double a[3], const double b[3], double& dist, int32_t& endflag);
+
+void DIDREI(const double x[3], const double p1[3], const double p2[3], const double p3[3], double d0, double d1,
+            double d2, double d3, double& featdist, int32_t& cornerA, int32_t& cornerB, int32_t& feature);
+
+void PATSUC(const ToolGeometry& g, int32_t set, const double x[3], double r0, int32_t* mark, int32_t* candidates,
+            int32_t& ncand);
+
+void ABSWKZ(const ToolGeometry& g, int32_t node, const double x[3], double radius, int32_t currentPatch,
+            int32_t* mark, int32_t* candidates, bool kntswc, int32_t searchMode, int32_t& bestPatch,
+            double& bestDist);
+
+}  // namespace kovran::contact

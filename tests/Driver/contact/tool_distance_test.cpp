@@ -1,0 +1,249 @@
+// Distance of a blank node from the tool patches: the feature table of one patch, the
+// edge and corner rules, sets against sets, and the grid search against a search over
+// every patch of a set.
+#include "Driver/contact/tool_distance.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Driver/contact/contact_fixture.h"
+#include "Driver/contact/contact_search.h"
+
+namespace kovran::test {
+namespace {
+
+using contact::ToolGeometry;
+
+class ToolDistance : public ContactTest {
+ protected:
+  void SetUp() override {
+    ContactTest::SetUp();
+    markContactGridFirstCall();
+    vars::intVar("INCITER:INKI").set(1);
+    vars::intVar("INCITER:INKA").set(1);
+    vars::intVar("KONTAKT:HIDCON").set(3);
+  }
+  // The tools, their grid and the geometry the search reads.
+  ToolGeometry tools(const std::vector<ToolShape>& shapes) {
+    toolSet(shapes);
+    markContactGridFirstCall();
+    for (int32_t s = 1; s <= int32_t(shapes.size()); ++s) tools::TSTAR(s) = 0;
+    KONSOR();
+    ToolGeometry g = ToolGeometry::current();
+    mark_.assign(size_t(g.napat), 0);
+    list_.assign(size_t(g.napat), 0);
+    return g;
+  }
+  struct Found {
+    int32_t patch;
+    double dist;
+  };
+  Found search(const ToolGeometry& g, Vec x, double radius) {
+    Found f{};
+    contact::ABSWKZ(g, 1, x.data(), radius, 0, mark_.data(), list_.data(), false, 0, f.patch, f.dist);
+    EXPECT_EQ(mark_, std::vector<int32_t>(mark_.size(), 0));
+    return f;
+  }
+  // A roof: two slopes of 45 degrees meeting in the ridge x = 0, z = 0 (y from 0 to 1).
+  static ToolShape roof() {
+    return {"ROOF",
+            {{-1, 0, -1}, {0, 0, 0}, {0, 1, 0}, {-1, 1, -1}, {1, 0, -1}, {1, 1, -1}},
+            {{{1, 2, 3}}, {{1, 3, 4}}, {{2, 5, 6}}, {{2, 6, 3}}}};
+  }
+  // A wavy sheet of N x N squares over [0, 4]^2 shifted by D.
+  static ToolShape wave(int32_t n, Vec d) {
+    ToolShape s{"WAVE", {}, {}};
+    for (int32_t j = 0; j <= n; ++j)
+      for (int32_t i = 0; i <= n; ++i) {
+        const double x = 4.0 * i / n, y = 4.0 * j / n;
+        s.points.push_back({x + d[0], y + d[1], 0.3 * std::sin(x) * std::cos(y) + d[2]});
+      }
+    auto at = [n](int32_t i, int32_t j) { return j * (n + 1) + i + 1; };
+    for (int32_t j = 0; j < n; ++j)
+      for (int32_t i = 0; i < n; ++i) {
+        s.patches.push_back({{at(i, j), at(i + 1, j), at(i + 1, j + 1)}});
+        s.patches.push_back({{at(i, j), at(i + 1, j + 1), at(i, j + 1)}});
+      }
+    return s;
+  }
+  std::vector<int32_t> mark_, list_;
+};
+
+TEST_F(ToolDistance, TheFeatureOfAPatchFromItsSides) {
+  const Vec p1{0, 0, 0}, p2{1, 0, 0}, p3{0, 1, 0};
+  toolSet({{"T", {p1, p2, p3}, {{{1, 2, 3}}}}});
+  const ToolGeometry g = ToolGeometry::current();
+  struct Case {
+    Vec x;
+    int32_t feature, a, b;
+    double dist;
+  };
+  const Case cases[] = {
+      {{0.2, 0.2, 0.1}, 0, 0, 0, 0.1},
+      {{0.5, 0.0, -0.2}, 0, 0, 0, 0.2},  // on a side plane: inside
+      {{0.5, -0.3, 0.4}, 1, 1, 2, 0.5},
+      {{0.6, 0.6, 0.0}, 1, 2, 3, 0.2 / std::sqrt(2.0)},
+      {{-0.3, 0.5, 0.4}, 1, 3, 1, 0.5},
+      {{-0.3, -0.4, 0.0}, 2, 1, 1, 0.5},                  // sides 1 and 3
+      {{1.5, -0.1, 0.0}, 2, 2, 2, std::sqrt(0.26)},       // sides 1 and 2
+      {{-0.1, 1.5, 0.0}, 2, 3, 3, std::sqrt(0.26)},       // sides 2 and 3
+      {{1.2, 0.3, 0.0}, 1, 2, 3, 0.5 / std::sqrt(2.0)},   // foot near P2
+      {{-2.0, -0.5, 0.0}, 2, 1, 1, std::sqrt(4.25)},      // sides 1 and 3, far off
+  };
+  for (const Case& c : cases) {
+    double q = -1;
+    int32_t a = -1, b = -1, f = -2;
+    contact::DIDREI(c.x.data(), p1.data(), p2.data(), p3.data(), g.plane(1, 0, c.x.data()), g.plane(1, 1, c.x.data()),
+                    g.plane(1, 2, c.x.data()), g.plane(1, 3, c.x.data()), q, a, b, f);
+    EXPECT_EQ(f, c.feature) << c.x[0] << " " << c.x[1];
+    EXPECT_EQ(a, c.a) << c.x[0] << " " << c.x[1];
+    EXPECT_EQ(b, c.b) << c.x[0] << " " << c.x[1];
+    EXPECT_NEAR(q, c.dist, 1e-14) << c.x[0] << " " << c.x[1];
+  }
+}
+
+TEST_F(ToolDistance, OutsideAllThreeSidesIsNotDeterminable) {
+  MessageFile msg;
+  const Vec p1{0, 0, 0}, p2{1, 0, 0}, p3{0, 1, 0}, x{5, 5, 5};
+  double q = 7.0;
+  int32_t a = 7, b = 7, f = 7;
+  contact::DIDREI(x.data(), p1.data(), p2.data(), p3.data(), 1.0, 0.5, 0.5, 0.5, q, a, b, f);
+  EXPECT_EQ(f, -1);
+  EXPECT_EQ(q, 7.0);
+  EXPECT_EQ(a, 7);
+  const std::string text = msg.text();
+  EXPECT_NE(text.find(" MELDUNG AUS DER SUBROUTINE DIDREI"), std::string::npos) << text;
+  EXPECT_NE(text.find(" The place of a node in regard to a patch prism"), std::string::npos) << text;
+  EXPECT_NE(text.find(" is not determinable."), std::string::npos) << text;
+}
+
+TEST_F(ToolDistance, AnEdgeOfNoLengthGivesTheCornerDistance) {
+  const Vec a{1, 2, 3}, x{1, 2, 5};
+  double d = 0;
+  int32_t flag = 7;
+  contact::DIKANT(x.data(), a.data(), a.data(), d, flag);
+  EXPECT_EQ(d, 2.0);
+  EXPECT_EQ(flag, -1);
+}
+
+TEST_F(ToolDistance, NearestPatchEdgeAndCornerRules) {
+  struct Case {
+    const char* what;
+    std::vector<ToolShape> shapes;
+    Vec x;
+    double radius;
+    int32_t patch;
+    double dist;
+  };
+  const Case cases[] = {
+      {"behind a patch", {plate("P")}, {0.3, 0.2, -0.1}, 0.5, -1, 0.1},
+      {"in front of a patch", {plate("P")}, {0.2, 0.7, 0.2}, 0.5, 2, 0.2},
+      {"nothing in reach", {plate("P")}, {0.3, 0.2, 5.0}, 1.0, 0, 1e10},
+      {"beyond the radius", {plate("P")}, {0.3, 0.2, 0.4}, 0.3, 0, 1e10},
+      {"open boundary edge", {plate("P")}, {0.5, -0.0005, 0.05}, 0.5, 0, 1e10},
+      {"corner of a plate", {plate("P")}, {-0.0003, -0.0003, 0.01}, 0.5, 0, 1e10},
+      {"ridge of a roof", {roof()}, {0.0, 0.5, 0.001}, 0.5, 1, 0.001},
+      {"penetrated beats nearer", {plate("A"), plate("B", 0.0, -0.25)}, {0.3, 0.2, -0.2}, 0.5, -1, 0.2},
+      {"deeper beats shallower", {plate("A", 0.0, -0.1), plate("B", 0.0, 0.0)}, {0.3, 0.2, -0.2}, 0.5, -3, 0.2},
+      {"nearer of two outside", {plate("A", 0.0, -0.3), plate("B", 0.0, -0.1)}, {0.3, 0.2, 0.0}, 0.5, 3, 0.1},
+  };
+  for (const Case& c : cases) {
+    const ToolGeometry g = tools(c.shapes);
+    const Found f = search(g, c.x, c.radius);
+    EXPECT_EQ(f.patch, c.patch) << c.what;
+    EXPECT_NEAR(f.dist, c.dist, 1e-12) << c.what;
+  }
+}
+
+TEST_F(ToolDistance, ExcludedSetsAndSetsOutOfTheSearchAreSkipped) {
+  const ToolGeometry all = tools({plate("A"), plate("B", 0.0, -0.05)});
+  EXPECT_EQ(search(all, {0.3, 0.2, 0.0}, 0.5).patch, -1);
+  tools::TSTAR(1) = -1;
+  EXPECT_EQ(search(ToolGeometry::current(), {0.3, 0.2, 0.0}, 0.5).patch, 3);
+  tools::TSTAR(1) = 0;
+  // Node 1 may not touch set 1.
+  IDAFL(1, ifld::NodeNumMapB, 1, 1);
+  IDAFL(1, ifld::FieldI62, 2, 1);
+  IDAFL(1, ifld::FieldI63, 1, 1);
+  intField(ifld::NodeNumMapB)(1) = 1;
+  intField(ifld::FieldI62)(1) = 1, intField(ifld::FieldI62)(2) = 2;
+  intField(ifld::FieldI63)(1) = 1;
+  vars::intVar("GLSTEUR:NAKKN").set(1);
+  EXPECT_EQ(search(ToolGeometry::current(), {0.3, 0.2, 0.0}, 0.5).patch, 3);
+}
+
+TEST_F(ToolDistance, FlatCandidatesLieInsideTheSidesWithinEps3) {
+  const ToolGeometry g = tools({plate("P")});
+  struct Case {
+    Vec x;
+    std::vector<int32_t> want;
+  };
+  const Case cases[] = {
+      {{0.5, -0.0009, 0.1}, {1}},
+      {{0.5, -0.0011, 0.1}, {}},
+      {{0.5, 0.5, 0.1}, {1, 2}},  // on the diagonal: both
+      {{0.3, 0.2, 0.6}, {}},      // farther than the radius from the plane
+      {{NAN, 0.2, 0.1}, {}},
+      {{1e300, 0.2, 0.1}, {}},
+  };
+  for (const Case& c : cases) {
+    int32_t n = -1;
+    contact::PATSUC(g, 1, c.x.data(), 0.5, mark_.data(), list_.data(), n);
+    EXPECT_EQ(std::vector<int32_t>(list_.begin(), list_.begin() + std::max(n, 0)), c.want) << c.x[1];
+    EXPECT_EQ(mark_, std::vector<int32_t>(mark_.size(), 0));
+  }
+}
+
+// The grid gives what a search over every patch of each set gives: for each HIDCON and
+// after moving tools and points alike.
+TEST_F(ToolDistance, TheGridSearchEqualsTheSearchOverAllPatches) {
+  std::mt19937_64 rng(5);
+  std::uniform_real_distribution<double> u(-0.5, 4.5), h(-0.4, 0.6);
+  std::vector<Vec> pts(400);
+  for (Vec& p : pts) p = {u(rng), u(rng), h(rng)};
+  const Vec shift{12.5, -3.25, 7.0};
+  std::vector<Found> first;
+  for (int32_t hidcon : {1, 2, 3, 3}) {
+    const bool moved = first.size() == 3 * pts.size();
+    vars::intVar("KONTAKT:HIDCON").set(hidcon);
+    markContactGridFirstCall();
+    const Vec d = moved ? shift : Vec{0, 0, 0};
+    ToolShape second = wave(6, {d[0] + 0.5, d[1], d[2] - 0.35});
+    second.name = "LOWER";
+    const ToolGeometry g = tools({wave(12, d), second});
+    // The same geometry with one cell holding every patch of its set.
+    ToolGeometry whole = g;
+    whole.hidcon = 1;
+    whole.cells[0] = 1;
+    std::vector<int32_t> list, ptr{1};
+    for (int32_t s = 1; s <= g.sets; ++s) {
+      for (int32_t p = tools::TOSOLO(s, 3); p < tools::TOSOLO(s, 3) + tools::TOSOLO(s, 4); ++p) list.push_back(p);
+      ptr.push_back(int32_t(list.size()) + 1);
+      if (s < g.sets) ptr.push_back(int32_t(list.size()) + 1);
+    }
+    whole.list[0] = list.data();
+    whole.ptr[0] = ptr.data();
+    int32_t hits = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+      const Vec x{pts[i][0] + d[0], pts[i][1] + d[1], pts[i][2] + d[2]};
+      const Found a = search(g, x, 0.3), b = search(whole, x, 0.3);
+      EXPECT_EQ(a.patch, b.patch) << i;
+      EXPECT_EQ(a.dist, b.dist) << i;
+      hits += a.patch != 0;
+      if (!moved) {
+        first.push_back(a);
+      } else {
+        EXPECT_EQ(a.patch, first[i].patch) << i;
+        EXPECT_NEAR(a.dist, first[i].dist, 1e-12) << i;
+      }
+    }
+    EXPECT_GT(hits, 100);
+  }
+}
+
+}  // namespace
+}  // namespace kovran::test
