@@ -59,6 +59,12 @@ ToolGeometry ToolGeometry::current() {
   g.patchSet = intField(ifld::PatchI67).span().data();
   const FieldView<double> margin = realField(rfld::ContactR24);
   if (margin.rows() >= 2) g.margin = margin.span().data();
+  if (g.ncontp >= 1 && realField(rfld::PatchR22).rows() >= g.napat && realField(rfld::ContactR23).rows() >= 6 * g.napat &&
+      intField(ifld::PatchI100).rows() >= g.napat) {
+    g.lengths = realField(rfld::PatchR22).span().data();
+    g.tangents = realField(rfld::ContactR23).span().data();
+    g.flatPatch = intField(ifld::PatchI100).span().data();
+  }
   const int32_t lists[3] = {ifld::ContactI70, ifld::ContactI76, ifld::ContactI78};
   const int32_t ptrs[3] = {ifld::ContactI71, ifld::ContactI77, ifld::ContactI79};
   const IntVar cells[3] = {ANZGEX, ANZGEY, ANZGEZ};
@@ -93,7 +99,55 @@ void ToolGeometry::point(int32_t i, double x[3]) const {
   for (int c = 0; c < 3; ++c) x[c] = points[c * ldPoints + i - 1];
 }
 
-void DIKANT(const double x[3], const double a[3], const double b[3], double& dist, int32_t& endflag) {
+namespace {
+
+// Newton refinement on the Hermite curve from A to B with end derivatives D0, D1,
+// from T; false when it gives no distance (the straight one stands).
+bool hermiteDistance(const double x[3], const double a[3], const double b[3], const double d0[3], const double d1[3],
+                     double t, double& dist) {
+  for (int32_t step = 0; step < 1000; ++step) {
+    const double t2 = t * t, t3 = t2 * t;
+    const double h00 = 2 * t3 - 3 * t2 + 1, h01 = -2 * t3 + 3 * t2, h10 = t3 - 2 * t2 + t, h11 = t3 - t2;
+    const double g00 = 6 * t2 - 6 * t, g01 = 6 * t - 6 * t2, g10 = 1 - 4 * t + 3 * t2, g11 = 3 * t2 - 2 * t;
+    const double s00 = 12 * t - 6, s01 = 6 - 12 * t, s10 = 6 * t - 4, s11 = 6 * t - 2;
+    double v[3], c1[3], c2[3];
+    for (int c = 0; c < 3; ++c) {
+      v[c] = x[c] - (h00 * a[c] + h01 * b[c] + h10 * d0[c] + h11 * d1[c]);
+      c1[c] = g00 * a[c] + g01 * b[c] + g10 * d0[c] + g11 * d1[c];
+      c2[c] = s00 * a[c] + s01 * b[c] + s10 * d0[c] + s11 * d1[c];
+    }
+    const double g = dot3(c1, v), h = dot3(c2, v) - dot3(c1, c1);
+    if (std::abs(h) < 1e-9) return false;
+    const double delta = -g / h;
+    if (std::abs(delta) <= 1e-6) {
+      const double n[3] = {c1[1] * v[2] - c1[2] * v[1], c1[2] * v[0] - c1[0] * v[2], c1[0] * v[1] - c1[1] * v[0]};
+      const double w[3] = {n[1] * c1[2] - n[2] * c1[1], n[2] * c1[0] - n[0] * c1[2], n[0] * c1[1] - n[1] * c1[0]};
+      const double ww = dot3(w, w);
+      dist = ww > 1e-12 ? std::abs(dot3(v, w) / std::sqrt(ww)) : std::sqrt(dot3(v, v));
+      return true;
+    }
+    t = std::clamp(t + delta, 0.0, 1.0);
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ToolGeometry::curves(int32_t p, EdgeCurves& e) const {
+  if (!lengths || flatPatch[p - 1] == 1) return false;
+  const int64_t ldt = int64_t(6) * napat;
+  auto tangent = [&](int32_t k, int c) { return tangents[c * ldt + int64_t(k) * napat + p - 1]; };
+  const double l1 = lengths[p - 1], l2 = lengths[napat + p - 1], l3 = lengths[2 * napat + p - 1];
+  for (int c = 0; c < 3; ++c) {
+    e.start[0][c] = l1 * tangent(0, c), e.end[0][c] = l1 * tangent(2, c);
+    e.start[1][c] = l2 * tangent(3, c), e.end[1][c] = l2 * tangent(5, c);
+    e.start[2][c] = -l3 * tangent(4, c), e.end[2][c] = -l3 * tangent(1, c);
+  }
+  return true;
+}
+
+void DIKANT(const double x[3], const double a[3], const double b[3], double& dist, int32_t& endflag,
+            const double* d0, const double* d1) {
   const double e[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
   const double v[3] = {x[0] - a[0], x[1] - a[1], x[2] - a[2]};
   const double ee = dot3(e, e);
@@ -113,17 +167,21 @@ void DIKANT(const double x[3], const double a[3], const double b[3], double& dis
     const double f[3] = {a[0] + lambda * e[0], a[1] + lambda * e[1], a[2] + lambda * e[2]};
     dist = distance3(x, f);
     endflag = 0;
+    double refined;
+    if (d0 && d1 && hermiteDistance(x, a, b, d0, d1, lambda, refined)) dist = refined;
   }
 }
 
 void DIDREI(const double x[3], const double p1[3], const double p2[3], const double p3[3], double d0, double d1,
-            double d2, double d3, double& featdist, int32_t& cornerA, int32_t& cornerB, int32_t& feature) {
+            double d2, double d3, double& featdist, int32_t& cornerA, int32_t& cornerB, int32_t& feature,
+            const EdgeCurves* curves) {
   const bool o1 = d1 > 0.0, o2 = d2 > 0.0, o3 = d3 > 0.0;
   const double* p[4] = {nullptr, p1, p2, p3};
   // Edge K runs from corner K to corner K % 3 + 1.
   auto edge = [&](int32_t k, int32_t& flag) {
     double d;
-    DIKANT(x, p[k], p[k % 3 + 1], d, flag);
+    DIKANT(x, p[k], p[k % 3 + 1], d, flag, curves ? curves->start[k - 1] : nullptr,
+           curves ? curves->end[k - 1] : nullptr);
     return d;
   };
   auto onEdge = [&](int32_t k, double d) {
@@ -199,75 +257,145 @@ void PATSUC(const ToolGeometry& g, int32_t s, const double x[3], double r0, int3
   ncand = kept;
 }
 
+namespace {
+
+// The result of set S for the point X: false when the set gives none.
+bool setResult(const ToolGeometry& g, int32_t s, const double x[3], double radius, int32_t filterPatch, int32_t* mark,
+               int32_t* cand, int32_t& setPatch, double& setDist) {
+  int32_t n;
+  PATSUC(g, s, x, radius, mark, cand, n);
+  if (filterPatch > 0) {
+    const int32_t current = filterPatch;
+    int32_t kept = 0;
+    for (int32_t i = 0; i < n; ++i) {
+      const int32_t p = cand[i];
+      const double c = g.normal(p, 0) * g.normal(current, 0) + g.normal(p, 1) * g.normal(current, 1) +
+                       g.normal(p, 2) * g.normal(current, 2);
+      if (g.patchSet[p - 1] == g.patchSet[current - 1] || c >= 1e-6) cand[kept++] = p;
+    }
+    n = kept;
+  }
+  int32_t setFeature = -1, pointA = 0, pointB = 0;
+  setPatch = 0;
+  setDist = 1e10;
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t p = cand[i];
+    const double d0 = g.plane(p, 0, x), d1 = g.plane(p, 1, x), d2 = g.plane(p, 2, x), d3 = g.plane(p, 3, x);
+    if (g.ncontp > 0 && d1 <= 0.0 && d2 <= 0.0 && d3 <= 0.0) smoothed();
+    if (d0 <= 0.0) cand[i] = -p;
+    double c1[3], c2[3], c3[3];
+    g.point(g.corner(p, 1), c1), g.point(g.corner(p, 2), c2), g.point(g.corner(p, 3), c3);
+    double q;
+    int32_t a, b, c;
+    EdgeCurves curves;
+    const bool curved = g.curves(p, curves);
+    DIDREI(x, c1, c2, c3, d0, d1, d2, d3, q, a, b, c, curved ? &curves : nullptr);
+    if (c != -1 && q < setDist && (cand[i] < 0 || q < radius)) {
+      setPatch = cand[i], setFeature = c, setDist = q;
+      if (c != 0) pointA = g.corner(p, a), pointB = g.corner(p, b);
+    }
+  }
+  if (setPatch == 0) return false;
+  if (setFeature == 0) return true;
+  if (n == 1) return false;
+  const int32_t best = std::abs(setPatch);
+  int32_t found = 0, chosen = 0;
+  double lowest = 0.0;
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t p = std::abs(cand[i]);
+    int32_t hasA = 0, hasB = 0;
+    for (int32_t k = 1; k <= 3; ++k) hasA += g.corner(p, k) == pointA, hasB += g.corner(p, k) == pointB;
+    const bool around = setFeature == 1 ? hasA > 0 && hasB > 0 : p != best && hasA == 1;
+    if (!around) continue;
+    const double d0 = g.plane(p, 0, x);
+    if (d0 <= 0.0) cand[i] = -p;
+    if (found == 0 || d0 < lowest) chosen = cand[i], lowest = d0;
+    ++found;
+  }
+  if (found < (setFeature == 1 ? 2 : 3)) return false;
+  setPatch = chosen;
+  return true;
+}
+
+// Penetrations rank below every outside distance, deeper ones first.
+double ranked(int32_t patch, double dist) { return patch < 0 ? -std::abs(dist) : std::abs(dist); }
+
+bool excludedSet(const ToolGeometry& g, int32_t node, int32_t s) {
+  if (g.tstar[size_t(s - 1)] == -1) return true;
+  if (!g.exclStart) return false;
+  const int32_t k = g.mapB[node - 1];
+  for (int32_t j = g.exclStart[k - 1]; j < g.exclStart[k]; ++j)
+    if (g.exclSets[j - 1] == s) return true;
+  return false;
+}
+
+}  // namespace
+
 void ABSWKZ(const ToolGeometry& g, int32_t node, const double x[3], double radius, int32_t currentPatch,
             int32_t* mark, int32_t* cand, bool kntswc, int32_t searchMode, int32_t& bestPatch, double& bestDist) {
   bestPatch = 0;
   bestDist = 1e10;
   if (g.sets < 1) return;
   const int32_t current = std::abs(currentPatch);
-  const bool filter = searchMode == 1 && g.bmflag && !kntswc && current > 0;
-  int32_t exclFrom = 0, exclTo = 0;
-  if (g.exclStart) {
-    const int32_t k = g.mapB[node - 1];
-    exclFrom = g.exclStart[k - 1], exclTo = g.exclStart[k];
+  const int32_t filterPatch = searchMode == 1 && g.bmflag && !kntswc ? current : 0;
+  for (int32_t s = 1; s <= g.sets; ++s) {
+    if (excludedSet(g, node, s)) continue;
+    int32_t p;
+    double q;
+    if (!setResult(g, s, x, radius, filterPatch, mark, cand, p, q)) continue;
+    if (ranked(p, q) < ranked(bestPatch, bestDist)) bestPatch = p, bestDist = q;
+  }
+}
+
+void midSurfaceNormal(bool shellm, const double* frame, const double* angles, double m[3]) {
+  if (shellm) {
+    m[0] = frame[6], m[1] = frame[7], m[2] = frame[8];
+    return;
+  }
+  const double a = angles[1], b = angles[0];
+  m[0] = std::sin(a), m[1] = -std::sin(b) * std::cos(a), m[2] = std::cos(b) * std::cos(a);
+}
+
+void ABSWKM(const ToolGeometry& g, int32_t node, const double x[3], double radius, int32_t currentPatch,
+            int32_t storedSide, const double m[3], double mbdick, const int32_t held[3], int32_t* mark,
+            int32_t* cand, int32_t& bestPatch, double& bestDist, int32_t& bestSide) {
+  bestPatch = 0;
+  bestDist = 1e10;
+  bestSide = currentPatch != 0 ? storedSide : -1;
+  if (g.sets < 1) return;
+  const int32_t sides[2] = {-1, 1};
+  const int32_t nsides = currentPatch != 0 ? 1 : 2;
+  double face[2][3];
+  for (int32_t f = 0; f < nsides; ++f) {
+    const int32_t side = currentPatch != 0 ? storedSide : sides[f];
+    double off[3];
+    for (int c = 0; c < 3; ++c) off[c] = side * (mbdick / 2) * m[c];
+    if (held[0] + held[1] + held[2] < 3)
+      for (int c = 0; c < 3; ++c)
+        if (held[c] == 0) off[c] = 0.0;
+    for (int c = 0; c < 3; ++c) face[f][c] = x[c] + off[c];
   }
   for (int32_t s = 1; s <= g.sets; ++s) {
-    bool excluded = g.tstar[size_t(s - 1)] == -1;
-    for (int32_t j = exclFrom; j < exclTo && !excluded; ++j) excluded = g.exclSets[j - 1] == s;
-    if (excluded) continue;
-    int32_t n;
-    PATSUC(g, s, x, radius, mark, cand, n);
-    if (filter) {
-      int32_t kept = 0;
-      for (int32_t i = 0; i < n; ++i) {
-        const int32_t p = cand[i];
-        const double c = g.normal(p, 0) * g.normal(current, 0) + g.normal(p, 1) * g.normal(current, 1) +
-                         g.normal(p, 2) * g.normal(current, 2);
-        if (g.patchSet[p - 1] == g.patchSet[current - 1] || c >= 1e-6) cand[kept++] = p;
-      }
-      n = kept;
-    }
-    int32_t setPatch = 0, setFeature = -1, pointA = 0, pointB = 0;
-    double setDist = 1e10;
-    for (int32_t i = 0; i < n; ++i) {
-      const int32_t p = cand[i];
-      const double d0 = g.plane(p, 0, x), d1 = g.plane(p, 1, x), d2 = g.plane(p, 2, x), d3 = g.plane(p, 3, x);
-      if (g.ncontp > 0 && d1 <= 0.0 && d2 <= 0.0 && d3 <= 0.0) smoothed();
-      if (d0 <= 0.0) cand[i] = -p;
-      double c1[3], c2[3], c3[3];
-      g.point(g.corner(p, 1), c1), g.point(g.corner(p, 2), c2), g.point(g.corner(p, 3), c3);
+    if (excludedSet(g, node, s)) continue;
+    for (int32_t f = 0; f < nsides; ++f) {
+      int32_t p;
       double q;
-      int32_t a, b, c;
-      DIDREI(x, c1, c2, c3, d0, d1, d2, d3, q, a, b, c);
-      if (c != -1 && q < setDist && (cand[i] < 0 || q < radius)) {
-        setPatch = cand[i], setFeature = c, setDist = q;
-        if (c != 0) pointA = g.corner(p, a), pointB = g.corner(p, b);
+      if (!setResult(g, s, face[f], radius, 0, mark, cand, p, q)) continue;
+      if (ranked(p, q) < ranked(bestPatch, bestDist)) {
+        bestPatch = p, bestDist = q;
+        bestSide = currentPatch != 0 ? storedSide : sides[f];
       }
     }
-    if (setPatch == 0) continue;
-    if (setFeature != 0) {
-      if (n == 1) continue;
-      const int32_t best = std::abs(setPatch);
-      int32_t found = 0, chosen = 0;
-      double lowest = 0.0;
-      for (int32_t i = 0; i < n; ++i) {
-        const int32_t p = std::abs(cand[i]);
-        int32_t hasA = 0, hasB = 0;
-        for (int32_t k = 1; k <= 3; ++k) hasA += g.corner(p, k) == pointA, hasB += g.corner(p, k) == pointB;
-        const bool around = setFeature == 1 ? hasA > 0 && hasB > 0 : p != best && hasA == 1;
-        if (!around) continue;
-        const double d0 = g.plane(p, 0, x);
-        if (d0 <= 0.0) cand[i] = -p;
-        if (found == 0 || d0 < lowest) chosen = cand[i], lowest = d0;
-        ++found;
-      }
-      if (found < (setFeature == 1 ? 2 : 3)) continue;
-      setPatch = chosen;
-    }
-    const double v = setPatch < 0 ? -std::abs(setDist) : std::abs(setDist);
-    const double w = bestPatch < 0 ? -std::abs(bestDist) : std::abs(bestDist);
-    if (v < w) bestPatch = setPatch, bestDist = setDist;
   }
+}
+
+double MAXBET(const double* totalDisp, const int32_t* start, int32_t nakkn) {
+  double most = -1e10;
+  for (int32_t w = 0; w < nakkn; ++w) {
+    const double* u = totalDisp + start[w];
+    most = std::max(most, std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]));
+  }
+  return most;
 }
 
 }  // namespace kovran::contact

@@ -12,6 +12,11 @@
 //           penetrated, 0 for none (distance 1e10). An edge needs two, a corner three
 //           further candidates around it, else the set gives nothing; a penetration
 //           beats every outside distance, a deeper one a shallower one.
+//   ABSWKM  the same from the two sheet faces X ± MBDICK/2·m (lower face first; a node
+//           on a patch only from its stored side), the offset dropped along directions
+//           whose unknown is held when not all three are free; a tie keeps the
+//           earlier face. BESTSIDE -1 lower, +1 upper.
+//   MAXBET  the largest length of the nodes' total translations, -1e10 for none
 // Smoothed contact (NCONTP > 0) needs the projection onto the smoothed patches, not
 // built yet: it stops with internal error 41.
 // The geometry is read through pointers taken before the parallel loops; the searches
@@ -23,6 +28,11 @@
 
 namespace kovran::contact {
 
+// End derivatives of the three edge curves (edge k from corner k to corner k % 3 + 1).
+struct EdgeCurves {
+  double start[3][3], end[3][3];
+};
+
 struct ToolGeometry {
   int32_t napat = 0, sets = 0, hidcon = 1, ncontp = -1;
   const double* planes = nullptr;  // FieldR62, ld 4·NAPAT, columns n1 n2 n3 d
@@ -32,6 +42,9 @@ struct ToolGeometry {
   int64_t ldPoints = 0;
   const int32_t* patchSet = nullptr;  // PatchI67
   const double* margin = nullptr;     // ContactR24 (null when under two rows)
+  const double* lengths = nullptr;    // PatchR22, ld NAPAT (smoothed contact)
+  const double* tangents = nullptr;   // ContactR23, ld 6·NAPAT
+  const int32_t* flatPatch = nullptr; // PatchI100
   const int32_t* list[3] = {};        // ContactI70, 76, 78
   const int32_t* ptr[3] = {};         // ContactI71, 77, 79, ld cells + 1
   int32_t cells[3] = {1, 1, 1};
@@ -50,12 +63,18 @@ struct ToolGeometry {
   double normal(int32_t p, int c) const { return planes[c * ldPlanes + p - 1]; }
   int32_t corner(int32_t p, int32_t k) const { return corners[int64_t(k - 1) * napat + p - 1]; }
   void point(int32_t i, double x[3]) const;
+  // The edge curves of patch P; false for a flat patch or flat contact.
+  bool curves(int32_t p, EdgeCurves& e) const;
 };
 
-void DIKANT(const double x[3], const double a[3], const double b[3], double& dist, int32_t& endflag);
+// With the end derivatives D0, D1 of the edge's cubic Hermite curve (smoothed contact,
+// a curved patch) a foot on the segment is refined by Newton steps on the curve.
+void DIKANT(const double x[3], const double a[3], const double b[3], double& dist, int32_t& endflag,
+            const double* d0 = nullptr, const double* d1 = nullptr);
 
 void DIDREI(const double x[3], const double p1[3], const double p2[3], const double p3[3], double d0, double d1,
-            double d2, double d3, double& featdist, int32_t& cornerA, int32_t& cornerB, int32_t& feature);
+            double d2, double d3, double& featdist, int32_t& cornerA, int32_t& cornerB, int32_t& feature,
+            const EdgeCurves* curves = nullptr);
 
 void PATSUC(const ToolGeometry& g, int32_t set, const double x[3], double r0, int32_t* mark, int32_t* candidates,
             int32_t& ncand);
@@ -63,5 +82,17 @@ void PATSUC(const ToolGeometry& g, int32_t set, const double x[3], double r0, in
 void ABSWKZ(const ToolGeometry& g, int32_t node, const double x[3], double radius, int32_t currentPatch,
             int32_t* mark, int32_t* candidates, bool kntswc, int32_t searchMode, int32_t& bestPatch,
             double& bestDist);
+
+// The node's unit normal for mid-surface contact: the third axis of its frame (9
+// values) with SHELLM, else from the angles (beta, alpha) of the nodal normal.
+void midSurfaceNormal(bool shellm, const double* frame, const double* angles, double m[3]);
+
+// HELD: the node's three translational unknown flags (0 held).
+void ABSWKM(const ToolGeometry& g, int32_t node, const double x[3], double radius, int32_t currentPatch,
+            int32_t storedSide, const double m[3], double mbdick, const int32_t held[3], int32_t* mark,
+            int32_t* candidates, int32_t& bestPatch, double& bestDist, int32_t& bestSide);
+
+// TOTAL the total displacements, START the nodes' first unknowns (from 0).
+double MAXBET(const double* totalDisp, const int32_t* start, int32_t nakkn);
 
 }  // namespace kovran::contact

@@ -18,6 +18,11 @@ namespace {
 
 using contact::ToolGeometry;
 
+struct FaceResult {
+  int32_t patch, side;
+  double dist;
+};
+
 class ToolDistance : public ContactTest {
  protected:
   void SetUp() override {
@@ -130,6 +135,41 @@ TEST_F(ToolDistance, AnEdgeOfNoLengthGivesTheCornerDistance) {
   EXPECT_EQ(flag, -1);
 }
 
+// On a curved edge the distance is that of the nearest point of the Hermite curve.
+TEST_F(ToolDistance, ACurvedEdgeMeasuresToItsCurve) {
+  const Vec a{0, 0, 0}, b{1, 0, 0}, d0{1, 0, 0.8}, d1{1, 0.3, -0.8};
+  auto at = [&](double t) {
+    const double t2 = t * t, t3 = t2 * t;
+    Vec c;
+    for (int k = 0; k < 3; ++k)
+      c[size_t(k)] = (2 * t3 - 3 * t2 + 1) * a[size_t(k)] + (-2 * t3 + 3 * t2) * b[size_t(k)] +
+                     (t3 - 2 * t2 + t) * d0[size_t(k)] + (t3 - t2) * d1[size_t(k)];
+    return c;
+  };
+  const Vec xs[] = {{0.3, 0.0, 0.4}, {0.5, 0.1, 0.05}, {0.8, -0.2, 0.3}, {0.5, 0.05, -0.3}};
+  for (const Vec& x : xs) {
+    double sampled = 1e300;
+    for (int32_t i = 0; i <= 200000; ++i) {
+      const Vec c = at(i / 200000.0);
+      const double dx = x[0] - c[0], dy = x[1] - c[1], dz = x[2] - c[2];
+      sampled = std::min(sampled, std::sqrt(dx * dx + dy * dy + dz * dz));
+    }
+    double d = 0, straight = 0;
+    int32_t flag = 7, flat = 7;
+    contact::DIKANT(x.data(), a.data(), b.data(), d, flag, d0.data(), d1.data());
+    contact::DIKANT(x.data(), a.data(), b.data(), straight, flat);
+    EXPECT_EQ(flag, 0);
+    EXPECT_NEAR(d, sampled, 1e-6) << x[0] << " " << x[2];
+    EXPECT_GT(std::abs(straight - sampled), 1e-3) << x[0] << " " << x[2];
+  }
+  // A point on the curve.
+  const Vec on = at(0.37);
+  double d = 1;
+  int32_t flag = 7;
+  contact::DIKANT(on.data(), a.data(), b.data(), d, flag, d0.data(), d1.data());
+  EXPECT_NEAR(d, 0.0, 1e-9);
+}
+
 TEST_F(ToolDistance, NearestPatchEdgeAndCornerRules) {
   struct Case {
     const char* what;
@@ -196,6 +236,61 @@ TEST_F(ToolDistance, FlatCandidatesLieInsideTheSidesWithinEps3) {
     EXPECT_EQ(std::vector<int32_t>(list_.begin(), list_.begin() + std::max(n, 0)), c.want) << c.x[1];
     EXPECT_EQ(mark_, std::vector<int32_t>(mark_.size(), 0));
   }
+}
+
+// Mid-surface contact: the two faces of a sheet 0.2 thick, the lower one first.
+TEST_F(ToolDistance, TheSheetFacesOfMidSurfaceContact) {
+  const Vec x{0.3, 0.2, 0.0}, m{0.0, 0.0, 1.0};
+  struct Case {
+    const char* what;
+    double plateAt;
+    int32_t current, stored;
+    std::array<int32_t, 3> held;
+    int32_t patch, side;
+    double dist;
+  };
+  const Case cases[] = {
+      {"free: the nearer face", -0.12, 0, 0, {1, 1, 1}, 1, -1, 0.02},
+      {"free: the lower face penetrates", -0.05, 0, 0, {1, 1, 1}, -1, -1, 0.05},
+      {"on a patch: its stored side", -0.12, 1, 1, {1, 1, 1}, 1, 1, 0.22},
+      {"z held: no offset in z", -0.12, 0, 0, {1, 1, 0}, 1, -1, 0.12},
+      {"all held: no offset", -0.12, 0, 0, {0, 0, 0}, 1, -1, 0.12},
+  };
+  for (const Case& c : cases) {
+    const ToolGeometry g = tools({plate("DOWN", 0.0, c.plateAt)});
+    FaceResult r{};
+    contact::ABSWKM(g, 1, x.data(), 0.3, c.current, c.stored, m.data(), 0.2, c.held.data(), mark_.data(),
+                    list_.data(), r.patch, r.dist, r.side);
+    EXPECT_EQ(r.patch, c.patch) << c.what;
+    EXPECT_EQ(r.side, c.side) << c.what;
+    EXPECT_NEAR(r.dist, c.dist, 1e-12) << c.what;
+  }
+  // The upper face 0.15 below a plate facing down, the lower face 0.15 above one facing
+  // up: the earlier result (set 1, upper face) keeps the tie.
+  ToolShape above = plate("UP", 0.0, 0.25);
+  above.patches = {{{1, 3, 2}}, {{1, 4, 3}}};
+  const ToolGeometry twin = tools({above, plate("DOWN", 0.0, -0.25)});
+  FaceResult r{};
+  const std::array<int32_t, 3> free{1, 1, 1};
+  contact::ABSWKM(twin, 1, x.data(), 0.5, 0, 0, m.data(), 0.2, free.data(), mark_.data(), list_.data(), r.patch,
+                  r.dist, r.side);
+  EXPECT_EQ(r.patch, 1);
+  EXPECT_EQ(r.side, 1);
+  EXPECT_NEAR(r.dist, 0.15, 1e-15);
+}
+
+TEST_F(ToolDistance, NormalsOfMidSurfaceContactAndTheLargestTranslation) {
+  const double frame[9] = {1, 0, 0, 0, 1, 0, 0.6, 0, 0.8}, angles[2] = {0.3, 0.2};
+  double m[3];
+  contact::midSurfaceNormal(true, frame, angles, m);
+  EXPECT_EQ(std::vector<double>(m, m + 3), (std::vector<double>{0.6, 0, 0.8}));
+  contact::midSurfaceNormal(false, frame, angles, m);
+  EXPECT_EQ(std::vector<double>(m, m + 3),
+            (std::vector<double>{std::sin(0.2), -std::sin(0.3) * std::cos(0.2), std::cos(0.3) * std::cos(0.2)}));
+  const double u[8] = {3, 4, 0, 9, 0, 1, 2, 2};
+  const int32_t start[2] = {0, 5};
+  EXPECT_EQ(contact::MAXBET(u, start, 2), 5.0);
+  EXPECT_EQ(contact::MAXBET(u, start, 0), -1e10);
 }
 
 // The grid gives what a search over every patch of each set gives: for each HIDCON and
