@@ -4,6 +4,8 @@
 // OMP_NUM_THREADS through availableThreads. -del, -rem and -zip would delete or
 // compress files of any name: they reach the target as "-x". A crash, an accepted
 // size outside the integer range or a thread count below 1 is a finding.
+#include <omp.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -46,6 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     readListInteger(a, v);
     readListReal(a, r);
   }
+  // The OpenMP runtime starts once, from the process's own environment, before the
+  // program reads OMP_NUM_THREADS itself (as in a run); a runtime started from the
+  // fuzzed value would test the runtime's parser, not the program's.
+  static const int procs = omp_get_num_procs();
+  (void)procs;
   const char* old = std::getenv("OMP_NUM_THREADS");
   const std::string saved = old ? old : "";
   setenv("OMP_NUM_THREADS", args.back().c_str(), 1);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "SystemArrays/solver_arrays.h"
 #include "datamanagement/typed_pools.h"
 
 namespace kovran::fuzz {
@@ -53,23 +54,28 @@ void finding(const char* what) {
 }
 
 const std::string& runDirectory(const char* tag, std::initializer_list<const char*> subdirs) {
-  static const std::string dir = [&] {
+  // Never destroyed: the exit handler that removes the directory runs after the static
+  // destructors of objects made later.
+  static const std::string* dir = [&] {
     const char* tmp = std::getenv("TMPDIR");
-    std::string d = std::string(tmp && *tmp ? tmp : "/tmp") + "/kovran_fuzz_" + tag + "_" + std::to_string(::getpid());
-    std::filesystem::create_directories(d);
-    for (const char* sub : subdirs) std::filesystem::create_directories(d + "/" + sub);
+    auto* d = new std::string(std::string(tmp && *tmp ? tmp : "/tmp") + "/kovran_fuzz_" + tag + "_" +
+                              std::to_string(::getpid()));
+    std::filesystem::create_directories(*d);
+    for (const char* sub : subdirs) std::filesystem::create_directories(*d + "/" + sub);
     std::atexit([] {
       std::error_code ec;
-      std::filesystem::remove_all(dir, ec);
+      std::filesystem::remove_all(*dir, ec);
     });
     return d;
   }();
-  return dir;
+  return *dir;
 }
 
 void releasePools() {
   for (PoolKind k : kAllPools)
     if (Pools::allocated(k)) poolRelease(poolDetach(k));
+  for (int32_t n = 1; n <= smem::kHighest; ++n) DELSMEM(n, 1);
+  for (int32_t n = 1; n <= vmem::kHighest; ++n) DELVMEM(n, 1);
 }
 
 }  // namespace kovran::fuzz

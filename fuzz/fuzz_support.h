@@ -23,7 +23,8 @@ void quietOutput();
 // SUBDIRS, made at the first call and removed at exit.
 const std::string& runDirectory(const char* tag, std::initializer_list<const char*> subdirs);
 
-// Releases every allocated pool, so that the next input starts the data base afresh.
+// Releases every allocated pool and solver array, so that the next input starts the data
+// base and the equation system afresh.
 void releasePools();
 
 // Ends the process through a trap: a finding of the target (libFuzzer saves the input).
