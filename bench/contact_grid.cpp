@@ -31,16 +31,6 @@ namespace {
 
 double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
-void pools(int64_t words) {
-  for (PoolKind k : kAllPools) {
-    if (Pools::allocated(k)) poolRelease(poolDetach(k));
-    int64_t size = words, min = 0;
-    CMALOC(size, min, int(k));
-    poolSetup(k, size, 1);
-  }
-  DAFINI();
-}
-
 // A wavy sheet of about N triangles on a square grid, split into four tools by rows.
 void sheet(int32_t n) {
   const int32_t side = std::max(2, int32_t(std::sqrt(n / 2.0)));
@@ -143,7 +133,7 @@ int main(int argc, char** argv) {
   setup.arrayBlocks = true;
   startupDataBase(setup);
   const int32_t largest = *std::max_element(sizes.begin(), sizes.end());
-  pools(std::max<int64_t>(int64_t(40) * largest, int64_t(12) * nodes) + 4000000);
+  freshFieldStore(std::max<int64_t>(int64_t(40) * largest, int64_t(12) * nodes) + 4000000);
   vars::intVar("INCITER:INKI").set(1);
   vars::intVar("INCITER:INKA").set(1);
 

@@ -33,13 +33,7 @@ void triad(const double* a, double alpha, const double* b, double beta, double* 
 void setUp(int32_t nodes) {
   const int32_t n = 3 * nodes;
   const int64_t words = 40 * int64_t(n) + 4 * int64_t(nodes) + 100000;
-  for (PoolKind k : kAllPools) {
-    if (Pools::allocated(k)) poolRelease(poolDetach(k));
-    int64_t size = words, min = 0;
-    CMALOC(size, min, int(k));
-    poolSetup(k, size, 1);
-  }
-  DAFINI();
+  freshFieldStore(words);
   vars::intVar("GLSTEUR:NAKKN").set(nodes);
   vars::intVar("GLSTEUR:NSYSFR").set(n);
   IDAFL(2, ifld::NodeDofStart, nodes + 1, 1);

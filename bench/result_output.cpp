@@ -31,16 +31,6 @@ namespace {
 
 double seconds(Clock::time_point a) { return std::chrono::duration<double>(Clock::now() - a).count(); }
 
-void pools(int64_t words) {
-  for (PoolKind k : kAllPools) {
-    if (Pools::allocated(k)) poolRelease(poolDetach(k));
-    int64_t size = words, min = 0;
-    CMALOC(size, min, int(k));
-    poolSetup(k, size, 1);
-  }
-  DAFINI();
-}
-
 // n x n x m hexahedra, one body, identity output order.
 void mesh(int32_t n, int32_t m) {
   const int32_t nn = (n + 1) * (n + 1) * (m + 1), ne = n * n * m;
@@ -123,7 +113,7 @@ int main(int argc, char** argv) {
   s.out = s.job;
   s.rst = s.job;
   startupDataBase(s);
-  pools(120'000'000);
+  freshFieldStore(120'000'000);
   rio::open({kMessageUnit, (dir / "msg.inf").string(), rio::Status::Replace});
   rio::open({kListing, (dir / "job.out").string(), rio::Status::Replace});
   ELTABI();

@@ -31,16 +31,6 @@ namespace {
 
 double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
-void pools(int64_t words) {
-  for (PoolKind k : kAllPools) {
-    if (Pools::allocated(k)) poolRelease(poolDetach(k));
-    int64_t size = words, min = 0;
-    CMALOC(size, min, int(k));
-    poolSetup(k, size, 1);
-  }
-  DAFINI();
-}
-
 constexpr double kSide = 100.0;
 
 // A wavy surface over [0, 100]^2 of M x M quadrilaterals, two triangles each.
@@ -254,7 +244,7 @@ int main(int argc, char** argv) {
   DataBaseSetup setup;
   setup.arrayBlocks = true;
   startupDataBase(setup);
-  pools(int64_t(200) * s.patches + 4000000);
+  freshFieldStore(int64_t(200) * s.patches + 4000000);
   toolFields(s);
   std::printf("\n| prisms of the turned tool | patches | first call (s) | best of 5 (s) |\n|---|---|---|---|\n");
   timed("PRISMA", s.patches, [] { PRISMA(); });

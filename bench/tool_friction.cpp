@@ -28,16 +28,6 @@ namespace {
 
 double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
-void pools(int64_t words) {
-  for (PoolKind k : kAllPools) {
-    if (Pools::allocated(k)) poolRelease(poolDetach(k));
-    int64_t size = words, min = 0;
-    CMALOC(size, min, int(k));
-    poolSetup(k, size, 1);
-  }
-  DAFINI();
-}
-
 void setUp(int32_t n) {
   vars::intVar("GLSTEUR:NAKKN").set(n);
   vars::intVar("GLSTEUR:NSYSFR").set(3 * n);
@@ -112,7 +102,7 @@ int main(int argc, char** argv) {
   const int32_t m = argc > 2 ? std::atoi(argv[2]) : 100000;
   const int32_t maxShift = argc > 3 ? std::atoi(argv[3]) : 30000;
   startupDataBase();
-  pools(int64_t(60) * n + 4000000);
+  freshFieldStore(int64_t(60) * n + 4000000);
   setUp(n);
   std::vector<double> ref(3 * size_t(n));
   std::printf("| %d nodes, a fifth sliding | first call (s) | best of 5 (s) |\n|---|---|---|\n", n);

@@ -293,6 +293,16 @@ void TDALOC(std::string_view type, int32_t n, int64_t& start, int32_t& n1, int32
   n2 = s.e(entry, ent::COLUMNS);
 }
 
+void freshFieldStore(int64_t words) {
+  for (PoolKind k : kAllPools) {
+    if (Pools::allocated(k)) poolRelease(poolDetach(k));
+    int64_t size = words, min = 0;
+    CMALOC(size, min, int(k));
+    poolSetup(k, size, 1);
+  }
+  DAFINI();
+}
+
 void DAFINI() {
   bool debug = debugOption() > 0;
   AMSALL(debug ? "CHECK_ON" : "CHECK_OFF");

@@ -97,6 +97,9 @@ void ICPDIM(const int32_t* a, int32_t n1a, int32_t n2a, int32_t* b, int32_t n1b,
 void RCPDIM(const double* a, int32_t n1a, int32_t n2a, double* b, int32_t n1b, int32_t n2b);
 
 void DAFINI();
+// Every pool, released first where allocated, allocated with WORDS words and set up, then
+// DAFINI: a fresh store of data fields on a data base made by start-up (tests, benchmarks).
+void freshFieldStore(int64_t words);
 void LDAINI(int32_t flag);
 void IDAINI(int32_t flag);
 void RDAINI(int32_t flag);

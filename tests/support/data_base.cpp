@@ -5,14 +5,6 @@
 
 namespace kovran::test {
 
-void freshDataFields(int64_t words) {
-  for (PoolKind k : kAllPools) {
-    if (Pools::allocated(k)) poolRelease(poolDetach(k));
-    int64_t size = words, min = 0;
-    CMALOC(size, min, int(k));
-    poolSetup(k, size, 1);
-  }
-  DAFINI();
-}
+void freshDataFields(int64_t words) { freshFieldStore(words); }
 
 }  // namespace kovran::test
