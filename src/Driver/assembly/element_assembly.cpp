@@ -54,8 +54,8 @@ bool setUpGroup(GroupCursor& gc, int32_t g, const char* name) {
   gc.load(g);
   if (gc.count == 0) return false;
   const ElementFamily& f = checkElementFamily(gc.type, name);
-  if (f.groupSetup) f.groupSetup(gc.model);
   GRPMAT(g);
+  if (f.groupSetup) f.groupSetup(g, gc.model);
   return true;
 }
 

@@ -44,10 +44,10 @@ bool shell4Stiffness(const ElementBlock&) { notInThisBuild("ELMAUF", "the stiffn
 std::array<ElementFamily, kTypes> standardFamilies() {
   const ElementFamily rows[] = {
       {"IHEXA1", VININL, VSTFNL, VRESNL,
-       [](int32_t model) { checkHexa8Group(model, LENELM.get(), MXELFR.get(), MXRWOK.get()); }, brickTables,
+       [](int32_t, int32_t model) { checkHexa8Group(model, LENELM.get(), MXELFR.get(), MXRWOK.get()); }, brickTables,
        {}},
       {"IHEXA2", VINILN, VSTFLN, VRESLN,
-       [](int32_t) { checkHexa8Sizes(false, LENELM.get(), MXELFR.get(), MXRWOK.get()); }, brickTables, {}},
+       [](int32_t, int32_t) { checkHexa8Sizes(false, LENELM.get(), MXELFR.get(), MXRWOK.get()); }, brickTables, {}},
       {"IQSHL1", ELMIQ4, shell4Stiffness, [](const ElementBlock& b) { return ELMRQ4(b); }, checkShell4Group,
        fourNodeShellTables, {}},
       {"IHEXA3", {}, {}, {}, {}, hexa20Tables, {}},

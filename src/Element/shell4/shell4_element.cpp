@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "Element/common/element_volumes.h"
 #include "Element/common/element_warnings.h"
@@ -32,6 +33,9 @@ using namespace kovran::shell4;
 namespace {
 
 constexpr arrays::IntArray BLKINF{arrays::arrayAt("ELEMTYP:BLKINF")};
+constexpr arrays::RealArray MST14{arrays::arrayAt("STOFFGB:MST14")};
+constexpr arrays::RealArray MZSTE{arrays::arrayAt("STOFFGB:MZSTE")};
+constexpr arrays::TextArray MATNAM{arrays::arrayAt("MATLIB:MATNAM")};
 // Entries of MZSTE holding the initial back stress 11, 22, 33, 12.
 constexpr int32_t kInitialBackStress[4] = {18, 19, 20, 17};
 
@@ -160,8 +164,26 @@ const ShellLaw& shellLaw() {
   return law;
 }
 
-void checkShell4Group(int32_t model) {
+void checkShell4Group(int32_t group, int32_t model) {
   if (model != 1 && model != 2) FEHMLD(41, "ELMRQ4", "material model not available for IQSHL1");
+  // The shell's Hill form has no couplings of the normal components with the shear (a
+  // rolling angle other than 0 or 90 degrees), nor model 1 a shear back stress.
+  const arrays::RealArray& rec = model == 1 ? MST14 : MZSTE;
+  double hill = 0.0, alpha = 0.0;
+  for (int k : {1, 2, 3, 4, 5, 6, 7}) hill = std::max(hill, std::fabs(rec.get(k)));
+  for (int k : {18, 19, 20}) alpha = std::max(alpha, std::fabs(rec.get(k)));
+  bool coupled = false;
+  for (int k : {13, 14, 15}) coupled = coupled || !(std::fabs(rec.get(k)) <= 1e-12 * hill);
+  if (model == 1) coupled = coupled || !(std::fabs(rec.get(17)) <= 1e-12 * alpha);
+  if (coupled) {
+    const ElementGroup grp(group);
+    const int32_t set = grp.materialSet();
+    std::string name = set >= 1 && set <= MATNAM.cols() ? MATNAM.get(set) : "";
+    name.erase(name.find_last_not_of(' ') + 1);
+    FEHMLD(26, "ELMRQ4",
+           fmt::I(grp.type(), 8) + fmt::I(model, 4) + " (material " + name +
+               ": rolling angle other than 0 or 90 degrees)");
+  }
   const GroupRecord gr(&BLKINF(1));
   auto need = [](int64_t have, int64_t want) {
     if (have < want) FEHMLD(112, "ELMRQ4", fmt::I(have, 8) + fmt::I(want, 8));

@@ -18,7 +18,10 @@
 //           the block are never written, and a block of none writes nothing
 //   checkShell4Group  group set-up: layout (MXRWOK >= 760, MXELFR >= 24, 34 output values,
 //           NPT 4, four in-plane points) and the layer count of the rule: error 112;
-//           models other than 1 and 2: error 41
+//           models other than 1 and 2: error 41; a material whose record (MST14, MZSTE,
+//           loaded) couples normal and shear components (entries 13-15, for model 1 also
+//           the shear back stress 17, beyond 1e-12 of the entries they go with): error 26
+//           naming the material
 //
 // Material laws: models 1 and 2 (VST14B, VZ340B of shell4_model1/2 on the columns of
 // LawWork, with FTOL); tests may pass their own law. No regions: the framework's block loop
@@ -60,6 +63,6 @@ void ELMIQ4(const ElementBlock& b);
 bool ELMRQ4(const ElementBlock& b, const ShellLaw& law);
 bool ELMRQ4(const ElementBlock& b);
 
-void checkShell4Group(int32_t model);
+void checkShell4Group(int32_t group, int32_t model);
 
 }  // namespace kovran

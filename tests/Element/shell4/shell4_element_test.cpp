@@ -151,7 +151,7 @@ TEST_F(Shell4Element, GroupSetUpChecksLayoutAndLayers) {
     blkinf(3) = 4, blkinf(5) = c.npt, blkinf(13) = c.layers, blkinf(14) = c.outputs, blkinf(16) = c.rule;
     test::MessageFile msg;
     test::StopCapture cap;
-    const int status = test::stopStatusOf([&] { checkShell4Group(c.model); });
+    const int status = test::stopStatusOf([&] { checkShell4Group(1, c.model); });
     EXPECT_EQ(status, c.nr ? 6 : -1) << c.what;
     if (c.nr) EXPECT_NE(msg.text().find("ERROR MESSAGE --->" + fmt::I(c.nr, 10)), std::string::npos) << c.what;
   }
@@ -478,5 +478,43 @@ TEST_F(Shell4Element, StretchedStripYieldsThroughTheLaws) {
     EXPECT_TRUE(istop());
     EXPECT_NE(msg.text().find(model == 1 ? "AUS DER SUBROUTINE VST14B" : "AUS DER SUBROUTINE VZ340B"),
               std::string::npos);
+  }
+}
+
+TEST_F(Shell4Element, GroupSetUpRefusesRolledAnisotropy) {
+  struct Case {
+    const char* what;
+    int32_t model, entry;
+    double value;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"no coupling", 1, 13, 0.0, false},        {"rounding of 90 degrees", 1, 14, 3e-17, false},
+      {"coupling 13", 1, 13, 0.05, true},        {"coupling 15", 2, 15, -0.02, true},
+      {"model 1 shear back stress", 1, 17, 4.0, true}, {"model 2 shear back stress", 2, 17, 4.0, false},
+  };
+  const arrays::IntArray blkinf{arrays::arrayAt("ELEMTYP:BLKINF")};
+  const arrays::RealArray mst14{arrays::arrayAt("STOFFGB:MST14")}, mzste{arrays::arrayAt("STOFFGB:MZSTE")};
+  const arrays::TextArray matnam{arrays::arrayAt("MATLIB:MATNAM")};
+  vars::intVar("GLSTEUR:MXRWOK") = 770;
+  vars::intVar("GLSTEUR:MXELFR") = 24;
+  blkinf(3) = 4, blkinf(5) = 4, blkinf(13) = 5, blkinf(14) = 34, blkinf(16) = 0;
+  ElementGroup(1).set(GroupInfo::MaterialSet, 3);
+  matnam.set(3, "DC04_ROLLED");
+  for (const Case& c : cases) {
+    const arrays::RealArray& rec = c.model == 1 ? mst14 : mzste;
+    for (int k = 1; k <= 20; ++k) rec.set(k, 0.0);
+    const double h[7] = {1, -0.5, -0.5, 1, -0.5, 1, 1.5};
+    for (int k = 1; k <= 7; ++k) rec.set(k, h[k - 1]);
+    rec.set(18, 10.0);
+    rec.set(c.entry, c.value);
+    test::MessageFile msg;
+    test::StopCapture cap;
+    const int status = test::stopStatusOf([&] { checkShell4Group(1, c.model); });
+    EXPECT_EQ(status, c.refused ? 6 : -1) << c.what;
+    if (c.refused) {
+      EXPECT_NE(msg.text().find("ERROR MESSAGE --->" + fmt::I(26, 10)), std::string::npos) << c.what;
+      EXPECT_NE(msg.text().find("DC04_ROLLED"), std::string::npos) << msg.text();
+    }
   }
 }
