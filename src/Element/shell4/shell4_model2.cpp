@@ -70,6 +70,7 @@ struct Views {
 void evaluate(const Views& v, int32_t i, const Model2Material& mt) {
   const double x1 = v.x(1, i), x2 = v.x(2, i), x3 = v.x(3, i), x4 = v.x(4, i), x5 = v.x(10, i), dl = v.d(10, i);
   const double h = std::pow(mt.k0 + mt.k1 * x5, mt.m);
+  v.Z[i] = h;  // for the Jacobian of the same state
   const double n11 = h * (mt.H11 * x1 + mt.H12 * x2 + mt.H13 * x3);
   const double n22 = h * (mt.H12 * x1 + mt.H22 * x2 + mt.H23 * x3);
   const double n33 = -(n11 + n22), n12 = h * mt.H44 * x4;
@@ -102,7 +103,7 @@ void evaluate(const Views& v, int32_t i, const Model2Material& mt) {
 // The exact Jacobian of evaluate's residuals into W(1..25).
 void jacobian(const Views& v, int32_t i, const Model2Material& mt) {
   const double x1 = v.x(1, i), x2 = v.x(2, i), x3 = v.x(3, i), x4 = v.x(4, i), x5 = v.x(10, i), dl = v.d(10, i);
-  const double h = std::pow(mt.k0 + mt.k1 * x5, mt.m), hp = h * (mt.k1 * mt.m) / (mt.k0 + mt.k1 * x5);
+  const double h = v.Z[i], hp = h * (mt.k1 * mt.m) / (mt.k0 + mt.k1 * x5);
   const double N[4] = {v.n(1, i), v.n(2, i), v.n(3, i), v.n(4, i)};
   const double A11 = v.a(1, i), A22 = v.a(2, i), A33 = v.a(3, i), A12 = v.a(4, i);
   const double B11 = v.b(1, i), B22 = v.b(2, i), B33 = v.b(3, i), B12 = v.b(4, i);
