@@ -9,7 +9,9 @@
 //           times FPL, added as SYMFLA chooses (0 as it is, 1 symmetric part, 2 the entry
 //           of smaller magnitude of each pair, else nothing)
 //   VEP34B  the same for model 2 (MZSTE, shell record of its elastic law: c = MZSTE(21))
-// HIS: the point record (model 1: F 5-9, eps_p 10; model 2: also the back stress 11-14).
+// Per point: DLAM the increment of eps_p within the load increment (the update's returned
+// increment), C the current tensor, HIS the stored record plus the update's increments
+// (model 1: F 5-9, eps_p 10; model 2: also the back stress 11-14).
 // A point whose correction is not finite (a zero pivot or determinant) keeps the elastic
 // tangent. LIST (NBLK integers) is work. No region, no allocation, nothing reported.
 #pragma once
