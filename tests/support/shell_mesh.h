@@ -1,15 +1,19 @@
 // Test support: blocks of four-node shells (IQSHL1) with their own storage, sheet
 // geometries and an elastic stand-in for the shell's material laws.
 //
-//   ShellBlock      one vector block (LD rows, NB elements) of every array ELMIQ4 and
-//                   ELMRQ4 take; ref / cur set face node k's coordinates; call() hands
-//                   it on; init() runs ELMIQ4 mode 2 and copies the reference to cur
+//   ShellBlock      one vector block (LD rows, NB elements) of every array ELMIQ4,
+//                   ELMRQ4 and ELMAQ4 take; ref / cur set face node k's coordinates;
+//                   call() hands it on; init() runs ELMIQ4 mode 2 and copies the
+//                   reference to cur; matrix(MXELFR) sizes EVRKK (LENELM = MXELFR^2)
 //   setCorner       element e's corner n from its mid-surface point r and fibre d (cur
 //                   or ref): nodes n and n + 4 at r -+ d t/2
 //   convexQuad      a random convex quadrilateral, counter-clockwise in corner order
 //   rotation        the matrix of a rotation by ANGLE about the axis A (normalised)
 //   elasticStandIn  S = lambda tr(E) I + 2 mu E of E = (C - I)/2, components 11, 22, 33,
 //                   12; no history change (the interface of the shell's laws)
+//   unknowns/place  element e's 24 mid-surface unknowns: r_n in 3(n - 1) + c - 1, fibres
+//                   d_n in 12 + 3(n - 1) + c - 1 (0-based), from and to cur
+//   eigenvalues     of a symmetric N x N matrix (cyclic Jacobi), unsorted
 #pragma once
 
 #include <array>
@@ -21,6 +25,7 @@
 #include "Element/common/shape_tables.h"
 #include "Element/shell4/shell4_element.h"
 #include "Element/shell4/shell4_layout.h"
+#include "startup/variable_blocks.h"
 #include "support/data_base.h"
 
 namespace kovran::test {
@@ -35,7 +40,7 @@ inline void shellDataBase() {
 
 struct ShellBlock {
   int32_t ld, nb, nlage, mxelfr = 24, simpson = 0, model, nph;
-  std::vector<double> xe, u, re, wk, se, sd, out, vol;
+  std::vector<double> xe, u, re, wk, se, sd, out, vol, ke;
   std::vector<double> mst14 = std::vector<double>(20, 0.0), mzste = std::vector<double>(30, 0.0);
   std::vector<int32_t> iw, gr = std::vector<int32_t>(21, 0);
   // MODEL 2 keeps ten history values per point, model 1 six.
@@ -52,7 +57,18 @@ struct ShellBlock {
     gr[15] = simpson;
     se.assign(size_t(nb) * stateLength(), 0.0);
     sd.assign(se.size(), 0.0);
+    matrix(24);
   }
+  void matrix(int32_t mxelfrIn) {
+    mxelfr = mxelfrIn;
+    ke.assign(size_t(ld) * lenelm(), 0.0);
+  }
+  int32_t lenelm() const { return mxelfr * mxelfr; }
+  // Entry (r, c) of element e's full square matrix, or position P of the packed form.
+  double& stiff(int32_t e, int32_t r, int32_t c) {
+    return ke[size_t(e - 1) + size_t(ld) * size_t(int64_t(c - 1) * mxelfr + r - 1)];
+  }
+  double& packed(int32_t e, int32_t p) { return ke[size_t(e - 1) + size_t(ld) * size_t(p - 1)]; }
   int64_t npv() const { return nph + 8; }
   int64_t stateLength() const { return 4 * int64_t(nlage) * npv(); }
   double& ref(int32_t e, int32_t k, int32_t c) { return xe[size_t(e - 1) + size_t(ld) * (shell4::faceNode(k, c) - 1)]; }
@@ -70,6 +86,7 @@ struct ShellBlock {
   ElementBlock call(int32_t mode = 2, InitFailure* fail = nullptr) {
     ElementBlock b;
     b.XE = xe.data(), b.U = u.data(), b.NV = ld, b.MXELFR = mxelfr, b.RE = re.data(), b.IW = iw.data();
+    b.KE = ke.data(), b.LENELM = lenelm();
     b.MXIWOK = 2, b.WK = wk.data(), b.MXRWOK = 770, b.SE = se.data(), b.SD = sd.data(), b.OUT = out.data();
     b.VOL = vol.data(), b.GR = GroupRecord(gr.data()), b.IEL1 = 1, b.NEL = nb, b.MODEL = model;
     b.MST14 = mst14.data(), b.MZSTE = mzste.data();
@@ -137,6 +154,58 @@ inline void mapElement(ShellBlock& b, int32_t e, const Mat3& m, const std::array
     const double x[3] = {b.ref(e, k, 1), b.ref(e, k, 2), b.ref(e, k, 3)};
     for (int i = 0; i < 3; ++i) b.cur(e, k, i + 1) = m[size_t(i)][0] * x[0] + m[size_t(i)][1] * x[1] + m[size_t(i)][2] * x[2] + a[size_t(i)];
   }
+}
+
+using Unknowns = std::array<double, 24>;
+
+inline Unknowns unknowns(ShellBlock& b, int32_t e = 1) {
+  Unknowns x{};
+  const double t = b.output(e, shell4::kOutRefThickness.first);
+  for (int n = 1; n <= 4; ++n)
+    for (int c = 1; c <= 3; ++c) {
+      x[size_t(shell4::triple(n, c) - 1)] = (b.cur(e, n, c) + b.cur(e, n + 4, c)) / 2;
+      x[size_t(12 + shell4::triple(n, c) - 1)] = (b.cur(e, n + 4, c) - b.cur(e, n, c)) / t;
+    }
+  return x;
+}
+
+inline void place(ShellBlock& b, const Unknowns& x, int32_t e = 1) {
+  const double t = b.output(e, shell4::kOutRefThickness.first);
+  for (int n = 1; n <= 4; ++n) {
+    const double r[3] = {x[size_t(3 * n - 3)], x[size_t(3 * n - 2)], x[size_t(3 * n - 1)]};
+    const double d[3] = {x[size_t(12 + 3 * n - 3)], x[size_t(12 + 3 * n - 2)], x[size_t(12 + 3 * n - 1)]};
+    setCorner(b, false, e, n, r, d, t);
+  }
+}
+
+inline std::vector<double> eigenvalues(std::vector<double> a, int n) {
+  for (int sweep = 0; sweep < 100; ++sweep) {
+    double off = 0;
+    for (int p = 0; p < n; ++p)
+      for (int q = p + 1; q < n; ++q) off += a[size_t(p * n + q)] * a[size_t(p * n + q)];
+    if (off < 1e-300) break;
+    for (int p = 0; p < n; ++p)
+      for (int q = p + 1; q < n; ++q) {
+        const double apq = a[size_t(p * n + q)];
+        if (apq == 0) continue;
+        const double th = (a[size_t(q * n + q)] - a[size_t(p * n + p)]) / (2 * apq);
+        const double t = (th >= 0 ? 1 : -1) / (std::fabs(th) + std::sqrt(th * th + 1));
+        const double c = 1 / std::sqrt(t * t + 1), s = t * c;
+        for (int k = 0; k < n; ++k) {
+          const double akp = a[size_t(k * n + p)], akq = a[size_t(k * n + q)];
+          a[size_t(k * n + p)] = c * akp - s * akq;
+          a[size_t(k * n + q)] = s * akp + c * akq;
+        }
+        for (int k = 0; k < n; ++k) {
+          const double apk = a[size_t(p * n + k)], aqk = a[size_t(q * n + k)];
+          a[size_t(p * n + k)] = c * apk - s * aqk;
+          a[size_t(q * n + k)] = s * apk + c * aqk;
+        }
+      }
+  }
+  std::vector<double> ev(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) ev[size_t(i)] = a[size_t(i * n + i)];
+  return ev;
 }
 
 inline ShellLaw elasticStandIn(double E, double nu) {

@@ -10,6 +10,7 @@
 #include "Element/hexa8/hexa8_element.h"
 #include "Element/hexa8/hexa8_nonlinear.h"
 #include "Element/shell4/shell4_element.h"
+#include "Element/shell4/shell4_stiffness.h"
 #include "Model/element_traits.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/array_io.h"
@@ -37,9 +38,6 @@ constexpr arrays::RealArray MALU{arrays::arrayAt("STOFFGB:MALU")};
 
 constexpr size_t kTypes = kElementTypeCount;
 
-// The four-node shell's stiffness is not in this build.
-bool shell4Stiffness(const ElementBlock&) { notInThisBuild("ELMAUF", "the stiffness of the four-node shell IQSHL1"); }
-
 // One row per element type that has a family or tables; the others stay empty.
 std::array<ElementFamily, kTypes> standardFamilies() {
   const ElementFamily rows[] = {
@@ -48,7 +46,8 @@ std::array<ElementFamily, kTypes> standardFamilies() {
        {}},
       {"IHEXA2", VINILN, VSTFLN, VRESLN,
        [](int32_t, int32_t) { checkHexa8Sizes(false, LENELM.get(), MXELFR.get(), MXRWOK.get()); }, brickTables, {}},
-      {"IQSHL1", ELMIQ4, shell4Stiffness, [](const ElementBlock& b) { return ELMRQ4(b); }, checkShell4Group,
+      {"IQSHL1", ELMIQ4, [](const ElementBlock& b) { return ELMAQ4(b); }, [](const ElementBlock& b) { return ELMRQ4(b); },
+       checkShell4Group,
        fourNodeShellTables, {}},
       {"IHEXA3", {}, {}, {}, {}, hexa20Tables, {}},
       {"IHEXA4", {}, {}, {}, {}, hexa20Tables, {}},

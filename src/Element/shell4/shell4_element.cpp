@@ -190,6 +190,7 @@ void checkShell4Group(int32_t group, int32_t model) {
   };
   need(MXRWOK.get(), kWorkColumns);
   need(MXELFR.get(), 24);
+  need(LENELM.get(), 23 * int64_t(MXELFR.get()) + 24);  // the stiffness phase's full square
   need(gr.outputValues(), kOutputValues);
   if (gr.stressComponents() != kStressComponents) FEHMLD(112, "ELMRQ4", fmt::I(gr.stressComponents(), 8) + fmt::I(4, 8));
   if (gr.pointsPerLayer() != 4) FEHMLD(112, "ELMRQ4", fmt::I(gr.pointsPerLayer(), 8) + fmt::I(4, 8));

@@ -16,7 +16,8 @@
 //           the increment's start. True when the block failed (warning printed, ISTOP).
 //           Clearing (forces, the law's returned values) is of rows 1..NB only: rows past
 //           the block are never written, and a block of none writes nothing
-//   checkShell4Group  group set-up: layout (MXRWOK >= 760, MXELFR >= 24, 34 output values,
+//   checkShell4Group  group set-up: layout (MXRWOK >= 760, MXELFR >= 24, LENELM >= 23
+//           MXELFR + 24, 34 output values,
 //           NPT 4, four in-plane points) and the layer count of the rule: error 112;
 //           models other than 1 and 2: error 41; a material whose record (MST14, MZSTE,
 //           loaded) couples normal and shear components (entries 13-15, for model 1 also

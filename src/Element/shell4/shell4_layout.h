@@ -12,6 +12,8 @@
 //                      (e - 1) NPS + ((k - 1) 4 + g - 1) NPV (0-based)
 // Element forces while the thickness points are summed: corner n's mid-surface triple in
 // 6(n - 1) + 1..3, its fibre triple in 6(n - 1) + 4..6; FACES4 turns them into face nodes.
+// The stiffness phase numbers its mid-surface unknowns the same way (cornerForce) until
+// ATTRA4 turns the matrix to the face nodes' unknowns 3(k - 1) + c (k = 1..8).
 #pragma once
 #include <cstdint>
 
@@ -67,6 +69,33 @@ inline constexpr Range kWorkCauchyScratch{"CauchyScratch", 471, 12};
 //   the material law's cleared second work range (its argument 16)
 inline constexpr Range kWorkLawWorkCleared{"LawWorkCleared", 610, 20};
 
+// The stiffness phase's ranges, each over columns that are dead while it lives.
+//   loop over the thickness points for the stress stiffness: second strain derivatives
+inline constexpr Range kWorkStrainSecondMid{"StrainSecondMid", 103, 192};    // d2E / dr dr
+inline constexpr Range kWorkStrainSecondBend{"StrainSecondBend", 295, 192};  // d2E / dr dd (per z)
+inline constexpr Range kWorkPointVolume{"PointVolume", 487, 4};              // dV of the point
+//   loop for the material stiffness: the tangent's inputs (current values) and output
+inline constexpr Range kWorkTangentCauchyGreen{"TangentCauchyGreen", 439, 16};  // C of the 4 points
+inline constexpr Range kWorkTangentHistory{"TangentHistory", 455, 20};  // a law record's entries 1..20
+inline constexpr Range kWorkTangentPlasticIncr{"TangentPlasticIncrement", 475, 1};  // eps_p's increment
+inline constexpr Range kWorkPointTangent{"PointTangent", 499, 64};     // 16 per point
+inline constexpr Range kWorkTangentTimesB{"TangentTimesB", 563, 32};   // C B of a column pair
+//   the transformation to face nodes, over everything
+inline constexpr Range kWorkMatrixRows{"MatrixRows", 1, 576};          // T^T K, (r, c) in r + 24(c - 1)
+inline constexpr Range kWorkInverseThickness{"InverseThickness", 577, 1};
+
+// The ranges live in each stage of the stiffness phase (the layout test checks each set).
+inline constexpr Range kStiffnessStressStage[] = {
+    kWorkNodeMidCoords, kWorkNodeFibres,       kWorkLayerZ,           kWorkCentreSurfaceGrad,
+    kWorkPointSurfaceGrad, kWorkPointStress,   kWorkStrainSecondMid,  kWorkStrainSecondBend,
+    kWorkPointVolume,   kWorkCornerSurfaceGrad, kWorkCornerInverseJacobian};
+inline constexpr Range kStiffnessMaterialStage[] = {
+    kWorkNodeMidCoords,      kWorkNodeFibres,         kWorkLayerZ,          kWorkCentreSurfaceGrad,
+    kWorkPointSurfaceGrad,   kWorkPointBOpMid,        kWorkPointBOpFibre,   kWorkPointBOpThick,
+    kWorkTangentCauchyGreen, kWorkTangentHistory,     kWorkTangentPlasticIncr, kWorkPointTangent,
+    kWorkTangentTimesB,      kWorkCornerSurfaceGrad,  kWorkCornerInverseJacobian};
+inline constexpr Range kStiffnessTransformStage[] = {kWorkMatrixRows, kWorkInverseThickness};
+
 // The work arrays of the material update (the law's arguments 12 to 24).
 inline constexpr int32_t kLawWorkColumns[13] = {543, 573, 585, 589, 609, 610, 630, 650, 654, 658, 663, 668, 672};
 
@@ -95,9 +124,22 @@ constexpr int64_t pointRecord(int64_t e, int64_t k, int64_t g, int64_t nps, int6
 inline constexpr int32_t kRecStress = 1, kRecCauchyGreen = 5, kRecHistory = 9, kRecHistory2 = 15;
 inline constexpr int32_t kStressComponents = 4;
 
+// Element matrices of a block (EVRKK): entry (r, c) of full square storage in column
+// (c - 1) MXELFR + r, packed upper triangle (r <= c) in column c (c - 1) / 2 + r.
+constexpr int64_t fullEntry(int32_t r, int32_t c, int32_t mxelfr) { return int64_t(c - 1) * mxelfr + r; }
+constexpr int64_t packedEntry(int32_t r, int32_t c) { return int64_t(c) * (c - 1) / 2 + r; }
+// Second strain derivatives: point g, component s (1: 11, 2: 22, 3: 12), node pair (a, b).
+constexpr int32_t pairColumn(int32_t g, int32_t s, int32_t a, int32_t b) {
+  return 48 * (g - 1) + 16 * (s - 1) + 4 * (a - 1) + b;
+}
+
 // Natural coordinates of the corners.
 inline constexpr double kCornerXi[4] = {1, -1, -1, 1};
 inline constexpr double kCornerEta[4] = {1, 1, -1, -1};
+// Twice the derivatives of N_n (0-based n) at corner k: xi_n (1 + eta_n eta_k) / 2 by xi,
+// eta_n (1 + xi_n xi_k) / 2 by eta.
+constexpr double sigmaXi(int n, int k) { return kCornerXi[n] * (1.0 + kCornerEta[n] * kCornerEta[k]) / 2.0; }
+constexpr double sigmaEta(int n, int k) { return kCornerEta[n] * (1.0 + kCornerXi[n] * kCornerXi[k]) / 2.0; }
 
 // A block array of leading dimension LD (the framework's block arrays and ShellWork).
 struct WorkView {

@@ -3,14 +3,6 @@
 
 namespace kovran::shell4 {
 
-namespace {
-
-// Twice the derivatives of N_n at corner k: xi_n (1 + eta_n eta_k) / 2, eta_n (1 + xi_n xi_k) / 2.
-constexpr double sigmaXi(int n, int k) { return kCornerXi[n] * (1.0 + kCornerEta[n] * kCornerEta[k]) / 2.0; }
-constexpr double sigmaEta(int n, int k) { return kCornerEta[n] * (1.0 + kCornerXi[n] * kCornerXi[k]) / 2.0; }
-
-}  // namespace
-
 void BOPER4(OutputView out, int32_t nb, WorkView wk, const OperatorColumns& c, const Tables& tb, int32_t zCol) {
   for (int32_t e = 1; e <= nb; ++e) {
     const double z = wk(e, zCol);

@@ -135,7 +135,7 @@ TEST_F(Shell4Element, InputErrorsOfTheInitialisation) {
 TEST_F(Shell4Element, GroupSetUpChecksLayoutAndLayers) {
   struct Case {
     const char* what;
-    int32_t model, mxrwok, mxelfr, outputs, npt, layers, rule, nr;
+    int32_t model, mxrwok, mxelfr, outputs, npt, layers, rule, nr, lenelm = 576;
   };
   const Case cases[] = {
       {"sound, Gauss", 1, 770, 24, 34, 4, 10, 0, 0},     {"sound, Simpson", 2, 760, 24, 34, 4, 21, 1, 0},
@@ -143,9 +143,14 @@ TEST_F(Shell4Element, GroupSetUpChecksLayoutAndLayers) {
       {"output values", 1, 770, 24, 33, 4, 5, 0, 112},   {"stress components", 1, 770, 24, 34, 6, 5, 0, 112},
       {"Gauss layers", 1, 770, 24, 34, 4, 11, 0, 112},   {"even Simpson", 1, 770, 24, 34, 4, 4, 1, 112},
       {"Simpson layers", 1, 770, 24, 34, 4, 23, 1, 112}, {"material model 3", 3, 770, 24, 34, 4, 5, 0, 41},
+      {"material model 0", 0, 770, 24, 34, 4, 5, 0, 41},
+      {"matrix columns", 1, 770, 24, 34, 4, 5, 0, 112, 575},
+      {"matrix columns of MXELFR 30", 1, 770, 30, 34, 4, 5, 0, 112, 713},
+      {"sound, MXELFR 30", 1, 770, 30, 34, 4, 5, 0, 0, 714},
   };
   const arrays::IntArray blkinf{arrays::arrayAt("ELEMTYP:BLKINF")};
   for (const Case& c : cases) {
+    vars::intVar("GLSTEUR:LENELM") = c.lenelm;
     vars::intVar("GLSTEUR:MXRWOK") = c.mxrwok;
     vars::intVar("GLSTEUR:MXELFR") = c.mxelfr;
     blkinf(3) = 4, blkinf(5) = c.npt, blkinf(13) = c.layers, blkinf(14) = c.outputs, blkinf(16) = c.rule;
@@ -498,6 +503,7 @@ TEST_F(Shell4Element, GroupSetUpRefusesRolledAnisotropy) {
   const arrays::TextArray matnam{arrays::arrayAt("MATLIB:MATNAM")};
   vars::intVar("GLSTEUR:MXRWOK") = 770;
   vars::intVar("GLSTEUR:MXELFR") = 24;
+  vars::intVar("GLSTEUR:LENELM") = 576;
   blkinf(3) = 4, blkinf(5) = 4, blkinf(13) = 5, blkinf(14) = 34, blkinf(16) = 0;
   ElementGroup(1).set(GroupInfo::MaterialSet, 3);
   matnam.set(3, "DC04_ROLLED");

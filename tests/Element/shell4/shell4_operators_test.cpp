@@ -36,28 +36,9 @@ class Shell4Operators : public ::testing::Test {
   Tables tb;
 };
 
-// The 24 unknowns of element 1: mid-surface r_n (0..11) and fibres d_n (12..23).
-using Unknowns = std::array<double, 24>;
-
-Unknowns unknowns(ShellBlock& b) {
-  Unknowns x{};
-  const double t = b.output(1, kOutRefThickness.first);
-  for (int n = 1; n <= 4; ++n)
-    for (int c = 1; c <= 3; ++c) {
-      x[size_t(triple(n, c) - 1)] = (b.cur(1, n, c) + b.cur(1, n + 4, c)) / 2;
-      x[size_t(12 + triple(n, c) - 1)] = (b.cur(1, n + 4, c) - b.cur(1, n, c)) / t;
-    }
-  return x;
-}
-
-void place(ShellBlock& b, const Unknowns& x) {
-  const double t = b.output(1, kOutRefThickness.first);
-  for (int n = 1; n <= 4; ++n) {
-    const double r[3] = {x[size_t(3 * n - 3)], x[size_t(3 * n - 2)], x[size_t(3 * n - 1)]};
-    const double d[3] = {x[size_t(12 + 3 * n - 3)], x[size_t(12 + 3 * n - 2)], x[size_t(12 + 3 * n - 1)]};
-    test::setCorner(b, false, 1, n, r, d, t);
-  }
-}
+using test::Unknowns;
+using test::place;
+using test::unknowns;
 
 // E11, E22, E12, E33 at the four points (index 4(g - 1) + s) for z.
 std::array<double, 16> strain(ShellBlock& b, const Tables& tb, double z) {
@@ -185,36 +166,7 @@ TEST_F(Shell4Operators, PureTwistStrainsTheSheet) {
   }
 }
 
-// Eigenvalues of a symmetric matrix (cyclic Jacobi).
-std::vector<double> eigenvalues(std::vector<double> a, int n) {
-  for (int sweep = 0; sweep < 100; ++sweep) {
-    double off = 0;
-    for (int p = 0; p < n; ++p)
-      for (int q = p + 1; q < n; ++q) off += a[size_t(p * n + q)] * a[size_t(p * n + q)];
-    if (off < 1e-300) break;
-    for (int p = 0; p < n; ++p)
-      for (int q = p + 1; q < n; ++q) {
-        const double apq = a[size_t(p * n + q)];
-        if (apq == 0) continue;
-        const double th = (a[size_t(q * n + q)] - a[size_t(p * n + p)]) / (2 * apq);
-        const double t = (th >= 0 ? 1 : -1) / (std::fabs(th) + std::sqrt(th * th + 1));
-        const double c = 1 / std::sqrt(t * t + 1), s = t * c;
-        for (int k = 0; k < n; ++k) {
-          const double akp = a[size_t(k * n + p)], akq = a[size_t(k * n + q)];
-          a[size_t(k * n + p)] = c * akp - s * akq;
-          a[size_t(k * n + q)] = s * akp + c * akq;
-        }
-        for (int k = 0; k < n; ++k) {
-          const double apk = a[size_t(p * n + k)], aqk = a[size_t(q * n + k)];
-          a[size_t(p * n + k)] = c * apk - s * aqk;
-          a[size_t(q * n + k)] = s * apk + c * aqk;
-        }
-      }
-  }
-  std::vector<double> ev(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) ev[size_t(i)] = a[size_t(i * n + i)];
-  return ev;
-}
+using test::eigenvalues;
 
 // The rest tangent sum_points B^T D B (no stress): six zero eigenvalues, the rigid modes.
 TEST_F(Shell4Operators, FlatElementHasSixZeroEnergyModes) {
