@@ -355,4 +355,36 @@ TEST_F(Shell4Stiffness, StorageFollowsTheSolverSettings) {
   }
 }
 
+// Element e of B alone in a block of LD rows.
+ShellBlock single(ShellBlock& b, int32_t e, int32_t ld) {
+  ShellBlock s(ld, 1, b.nlage, b.simpson, b.model);
+  s.mst14 = b.mst14, s.mzste = b.mzste;
+  for (int c = 1; c <= 24; ++c) {
+    s.xe[size_t(ld) * size_t(c - 1)] = b.xe[size_t(e - 1) + size_t(b.ld) * size_t(c - 1)];
+    s.u[size_t(ld) * size_t(c - 1)] = b.u[size_t(e - 1) + size_t(b.ld) * size_t(c - 1)];
+  }
+  for (int c = 1; c <= kOutputValues; ++c) s.output(1, c) = b.output(e, c);
+  const size_t n = size_t(b.stateLength());
+  std::copy_n(b.se.begin() + ptrdiff_t(size_t(e - 1) * n), n, s.se.begin());
+  std::copy_n(b.sd.begin() + ptrdiff_t(size_t(e - 1) * n), n, s.sd.begin());
+  return s;
+}
+
+TEST_F(Shell4Stiffness, BlocksAndThreadsGiveTheSameBits) {
+  vars::intVar("INCITER:ITEI") = 2;
+  ShellBlock b = distorted(8, 5, 3, 1, 0.01, 0.002, 12);
+  ASSERT_FALSE(ELMRQ4(b.call()));
+  ASSERT_FALSE(ELMAQ4(b.call()));
+  std::vector<ShellBlock> one;
+  for (int32_t e = 1; e <= 5; ++e) one.push_back(single(b, e, 3));
+  std::vector<int> failed(5, 0);
+#pragma omp parallel for num_threads(4) schedule(static, 1)
+  for (int32_t i = 0; i < 5; ++i) failed[size_t(i)] = ELMAQ4(one[size_t(i)].call());
+  for (int32_t e = 1; e <= 5; ++e) {
+    ASSERT_EQ(failed[size_t(e - 1)], 0);
+    for (int32_t r = 1; r <= 24; ++r)
+      for (int32_t c = 1; c <= 24; ++c) ASSERT_EQ(one[size_t(e - 1)].stiff(1, r, c), b.stiff(e, r, c)) << e << r << c;
+  }
+}
+
 }  // namespace
