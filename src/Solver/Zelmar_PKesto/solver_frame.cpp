@@ -232,54 +232,63 @@ void lkerrb(const int32_t* iwork, int64_t liw, int32_t unit, int32_t ierr, int64
   PRGEND("FEHLER IM LOESER (KMPKTF) :" + fmt::I(ierr, 8));
 }
 
-void KMPKTF1(const int32_t* ia, int32_t n, const int32_t* ja, int32_t* iwork, int64_t liw,
-             int64_t& nnzl, int32_t& noff, int32_t& nlindx, int32_t& nsup, int32_t unit,
-             int32_t& ierr) {
+int32_t runPhase1(const int32_t* ia, int32_t n, const int32_t* ja, int32_t* iwork, int64_t liw,
+                  int64_t& nnzl, int32_t& noff, int32_t& nlindx, int32_t& nsup) {
   lk::IWork w{iwork, liw};
+  nnzl = 0;
   if (liw < lk::kHeaderWords) {
     // Not even the header: nothing is written past LIW.
-    ierr = lk::code::ShortPhase1;
     if (liw >= lk::iw::NEED) w(lk::iw::NEED) = lk::kHeaderWords;
-    lkerrb(iwork, liw, unit, ierr, lk::kHeaderWords);
+    nnzl = lk::kHeaderWords;
+    return lk::code::ShortPhase1;
   }
   w(lk::iw::PHASE) = 1;
   const lk::Phase1Fn phase = lk::solverPhases().phase1;
-  if (!phase) lkerrb(iwork, liw, unit, lk::code::NoPhase);
-  nnzl = 0;
-  ierr = phase(ia, n, ja, iwork, liw, nnzl, noff, nlindx, nsup);
+  if (!phase) return lk::code::NoPhase;
+  return phase(ia, n, ja, iwork, liw, nnzl, noff, nlindx, nsup);
+}
+
+int32_t runPhase2(int32_t* iwork, int64_t liw, int32_t& maxrow, int32_t& maxpiv2, int32_t& maxpiv,
+                  int32_t& stklen, int32_t nt) {
+  lk::IWork w{iwork, liw};
+  if (liw < lk::kHeaderWords || w(lk::iw::PHASE) < 1) return lk::code::PhaseOrder;
+  w(lk::iw::PHASE) = 2;
+  w(lk::iw::FREE) = w(lk::iw::MAXNEED) = w(lk::iw::FREE1);
+  const lk::Phase2Fn phase = lk::solverPhases().phase2;
+  if (!phase) return lk::code::NoPhase;
+  return phase(iwork, liw, maxrow, maxpiv2, maxpiv, stklen, nt);
+}
+
+int32_t runPhase3(const int32_t* ia, const int32_t* ja, const double* a, int32_t* iwork,
+                  int64_t liw, double* rwork, int64_t lrw, int32_t mapsel) {
+  lk::IWork w{iwork, liw};
+  if (liw < lk::kHeaderWords || w(lk::iw::PHASE) < 2) return lk::code::PhaseOrder;
+  w(lk::iw::PHASE) = 3;
+  w(lk::iw::FREE) = w(lk::iw::MAXNEED) = w(lk::iw::FREE2);
+  const lk::Phase3Fn phase = lk::solverPhases().phase3;
+  if (!phase) return lk::code::NoPhase;
+  const int32_t n = w(lk::iw::N);
+  const int64_t nnz = (int64_t)ia[n] - 1;
+  return phase(mapsel, rwork, lrw, iwork, liw, ia, n, ja, a, nnz);
+}
+
+void KMPKTF1(const int32_t* ia, int32_t n, const int32_t* ja, int32_t* iwork, int64_t liw,
+             int64_t& nnzl, int32_t& noff, int32_t& nlindx, int32_t& nsup, int32_t unit,
+             int32_t& ierr) {
+  ierr = runPhase1(ia, n, ja, iwork, liw, nnzl, noff, nlindx, nsup);
   if (ierr < 0) lkerrb(iwork, liw, unit, ierr, nnzl);
 }
 
 void KMPKTF2(int32_t* iwork, int64_t liw, int32_t& maxrow, int32_t& maxpiv2, int32_t& maxpiv,
              int32_t& stklen, int32_t unit, int32_t nt, int32_t& ierr) {
-  lk::IWork w{iwork, liw};
-  if (liw < lk::kHeaderWords || w(lk::iw::PHASE) < 1) {
-    ierr = lk::code::PhaseOrder;
-    lkerrb(iwork, liw, unit, ierr);
-  }
-  w(lk::iw::PHASE) = 2;
-  w(lk::iw::FREE) = w(lk::iw::MAXNEED) = w(lk::iw::FREE1);
-  const lk::Phase2Fn phase = lk::solverPhases().phase2;
-  if (!phase) lkerrb(iwork, liw, unit, lk::code::NoPhase);
-  ierr = phase(iwork, liw, maxrow, maxpiv2, maxpiv, stklen, nt);
+  ierr = runPhase2(iwork, liw, maxrow, maxpiv2, maxpiv, stklen, nt);
   if (ierr < 0) lkerrb(iwork, liw, unit, ierr);
 }
 
 void KMPKTF3(const int32_t* ia, const int32_t* ja, const double* a, int32_t* iwork,
              int64_t liw, double* rwork, int64_t lrw, int32_t unit, int32_t& ierr,
              int32_t mapsel) {
-  lk::IWork w{iwork, liw};
-  if (liw < lk::kHeaderWords || w(lk::iw::PHASE) < 2) {
-    ierr = lk::code::PhaseOrder;
-    lkerrb(iwork, liw, unit, ierr);
-  }
-  w(lk::iw::PHASE) = 3;
-  w(lk::iw::FREE) = w(lk::iw::MAXNEED) = w(lk::iw::FREE2);
-  const lk::Phase3Fn phase = lk::solverPhases().phase3;
-  if (!phase) lkerrb(iwork, liw, unit, lk::code::NoPhase);
-  const int32_t n = w(lk::iw::N);
-  const int64_t nnz = (int64_t)ia[n] - 1;
-  ierr = phase(mapsel, rwork, lrw, iwork, liw, ia, n, ja, a, nnz);
+  ierr = runPhase3(ia, ja, a, iwork, liw, rwork, lrw, mapsel);
   if (ierr < 0) lkerrb(iwork, liw, unit, ierr, ierr == lk::code::ShortReal ? lrw : 0);
 }
 

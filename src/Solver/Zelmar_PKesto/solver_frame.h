@@ -54,6 +54,16 @@ void KMPKTF3(const int32_t* ia, const int32_t* ja, const double* a, int32_t* iwo
              int64_t liw, double* rwork, int64_t lrw, int32_t unit, int32_t& ierr,
              int32_t mapsel);
 
+// The same protocol without the error box, for a caller that reports the code itself:
+// 0 or the negative code (a missing phase routine is NoPhase; for ShortPhase1 without
+// room for the header, nnzl is the header's length).
+int32_t runPhase1(const int32_t* ia, int32_t n, const int32_t* ja, int32_t* iwork, int64_t liw,
+                  int64_t& nnzl, int32_t& noff, int32_t& nlindx, int32_t& nsup);
+int32_t runPhase2(int32_t* iwork, int64_t liw, int32_t& maxrow, int32_t& maxpiv2, int32_t& maxpiv,
+                  int32_t& stklen, int32_t nt);
+int32_t runPhase3(const int32_t* ia, const int32_t* ja, const double* a, int32_t* iwork,
+                  int64_t liw, double* rwork, int64_t lrw, int32_t mapsel);
+
 // The error box of code ierr < 0; never returns. need: for the codes of a length
 // that does not fit (-10003, -20003, -30003) the 64-bit length; for a short IWORK
 // the length it needs when IWORK is too short to hold IWORK(19); else unused. Header

@@ -1,17 +1,25 @@
-// The vendor-solver call over MUMPS (sequential): the handle holds one analysis with
-// its coordinate copy of the structure and the order; see vendor_layer.h.
+// The vendor-solver call: the own supernodal LDL^T for a positive definite matrix, MUMPS
+// (sequential) for any other; the handle holds one analysis of the own solver and, once
+// a matrix needed it, one of MUMPS with its coordinate copy of the structure and the
+// order; see vendor_layer.h.
 #include "Solver/Zelmar_PKesto/vendor_layer.h"
 
 #include <dlfcn.h>
 #include <dmumps_c.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
 
 #include "Solver/Zelmar_PKesto/metis_front_end.h"
+#include "Solver/Zelmar_PKesto/solve.h"
+#include "Solver/Zelmar_PKesto/solver_frame.h"
+#include "Solver/Zelmar_PKesto/solver_layout.h"
+#include "Solver/Zelmar_PKesto/supernode_kernels.h"
+#include "Solver/Zelmar_PKesto/symbolic_analysis.h"
 
 namespace kovran::vendor {
 
@@ -20,13 +28,27 @@ namespace {
 constexpr MUMPS_INT kUseCommWorld = -987654;
 constexpr int kWorkspaceRetries = 4;
 
-// What the handle's word 1 points at while an analysis is held.
-struct Analysis {
+// The MUMPS instance of an analysis.
+struct Mumps {
   DMUMPS_STRUC_C id;
   std::vector<MUMPS_INT> irn, jcn, order;
-  int32_t n = 0;
   bool initialised = false;
-  bool factorised = false;
+  ~Mumps() {
+    if (initialised) {
+      id.job = -2;
+      dmumps_c(&id);
+    }
+  }
+};
+
+// What the handle's word 1 points at while an analysis is held.
+struct Analysis {
+  int32_t n = 0;
+  std::vector<int32_t> iwork;  // the own solver's analysis, then its entry map
+  std::vector<double> rwork;   // its factor
+  std::vector<double> work;    // scratch of its solution
+  std::unique_ptr<Mumps> mumps;
+  enum class Factor { None, Own, Mumps } factor = Factor::None;
 };
 
 VendorCallHook g_hook = nullptr;
@@ -34,14 +56,7 @@ VendorCallHook g_hook = nullptr;
 Analysis* held(void* pt[64]) { return static_cast<Analysis*>(pt[0]); }
 
 void release(void* pt[64]) {
-  Analysis* s = held(pt);
-  if (s) {
-    if (s->initialised) {
-      s->id.job = -2;
-      dmumps_c(&s->id);
-    }
-    delete s;
-  }
+  delete held(pt);
   for (int k = 0; k < 64; ++k) pt[k] = nullptr;
 }
 
@@ -116,10 +131,92 @@ int32_t ndOrder(int32_t n, const int32_t* ia, const int32_t* ja, std::vector<MUM
   return 0;
 }
 
+// The own solver's code as an error code of the layer (its zero pivot is not met here).
+int32_t ownStatus(int32_t code) {
+  namespace c = lk::code;
+  switch (code) {
+    case 0:
+      return 0;
+    case c::BadInput:
+    case c::PhaseOrder:
+      return kInputError;
+    case c::FactorTooLarge:
+    case c::SizesTooLarge:
+    case c::StackTooLarge:
+    case c::PositionTooLarge:
+      return kNoMemory;
+    default:
+      return kInternalError;
+  }
+}
+
+// The threads the own analysis maps for: iparm(3), else the library's count.
+int32_t analysisThreads(const int32_t iparm[64]) {
+  return iparm[2] > 0 ? iparm[2] : std::max(1, omp_get_max_threads());
+}
+
+// Phases 1 and 2 of the own solver, with the work arrays sized as the frame sizes them.
+int32_t analyseOwn(Analysis& s, const int32_t* ia, const int32_t* ja, int32_t nt) {
+  const int64_t n = s.n, l = (int64_t)ia[s.n] - 1;
+  const int32_t keep = lk::multiplierStart();
+  lk::setMultiplierStart(0);  // the layer knows no multiplier equations
+  int32_t rc = 0;
+  try {
+    std::vector<int32_t> p1((size_t)(8 * n + 8 * l + 104), 0);
+    int64_t nnzl = 0;
+    int32_t noff = 0, nlindx = 0, nsup = 0;
+    rc = runPhase1(ia, s.n, ja, p1.data(), (int64_t)p1.size(), nnzl, noff, nlindx, nsup);
+    if (rc == 0) {
+      const int64_t sn = nsup, x = nlindx;
+      const int64_t liw2 = lk::phase2IworkLength(n, sn, x, l, nt);
+      s.iwork.assign((size_t)std::max<int64_t>(liw2, (int64_t)p1.size()), 0);
+      std::copy(p1.begin(), p1.end(), s.iwork.begin());
+      p1 = {};
+      int32_t maxrow = 0, maxpiv2 = 0, maxpiv = 0, stklen = 0;
+      rc = runPhase2(s.iwork.data(), liw2, maxrow, maxpiv2, maxpiv, stklen, nt);
+      if (rc == 0) {
+        const int64_t liw3 = lk::phase3IworkLength(n, sn, x, l, nt, maxpiv, stklen, maxrow);
+        const int64_t lrw = lk::realWorkLength(nnzl, stklen, n, maxrow, maxpiv2, nt);
+        if (!lk::fitsWord(liw3) || !lk::fitsWord(lrw)) {
+          rc = lk::code::SizesTooLarge;
+        } else {
+          if ((size_t)liw3 > s.iwork.size()) s.iwork.resize((size_t)liw3, 0);
+          s.rwork.resize((size_t)lrw);
+          s.work.resize((size_t)n);
+        }
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    lk::setMultiplierStart(keep);
+    return kNoMemory;
+  }
+  lk::setMultiplierStart(keep);
+  return ownStatus(rc);
+}
+
+// Entries of the own factor (diagonal included).
+int32_t ownFactorEntries(const Analysis& s) {
+  lk::IWork w{const_cast<int32_t*>(s.iwork.data()), (int64_t)s.iwork.size()};
+  return s.n + w(lk::iw::NOFF);
+}
+
 int32_t analyse(void* pt[64], int32_t n, const int32_t* ia, const int32_t* ja, int32_t iparm[64]) {
   release(pt);
   if (!validStructure(n, ia, ja)) return kInputError;
   std::unique_ptr<Analysis> s(new (std::nothrow) Analysis);
+  if (!s) return kNoMemory;
+  s->n = n;
+  if (const int32_t rc = analyseOwn(*s, ia, ja, analysisThreads(iparm))) return rc;
+  iparm[17] = ownFactorEntries(*s);  // factor entries
+  pt[0] = s.release();
+  return 0;
+}
+
+// The MUMPS analysis of the structure, made for the first matrix that needs it.
+int32_t analyseMumps(Analysis& a, const int32_t* ia, const int32_t* ja) {
+  const int32_t n = a.n;
+  if (!validStructure(n, ia, ja)) return kInputError;
+  std::unique_ptr<Mumps> s(new (std::nothrow) Mumps);
   if (!s) return kNoMemory;
   const int64_t nnz = (int64_t)ia[n] - 1;
   try {
@@ -134,7 +231,6 @@ int32_t analyse(void* pt[64], int32_t n, const int32_t* ia, const int32_t* ja, i
       s->jcn[k - 1] = ja[k - 1];
     }
   if (const int32_t rc = ndOrder(n, ia, ja, s->order)) return rc;
-  s->n = n;
   DMUMPS_STRUC_C& id = s->id;
   std::memset(&id, 0, sizeof id);
   id.comm_fortran = kUseCommWorld;
@@ -167,20 +263,14 @@ int32_t analyse(void* pt[64], int32_t n, const int32_t* ia, const int32_t* ja, i
   dmumps_c(&id);
   if (id.infog[0] < 0) {
     const int32_t rc = mapStatus(id.infog[0]);
-    pt[0] = s.release();
-    release(pt);
     return rc == kZeroPivot ? kInputError : rc;
   }
-  iparm[17] = id.infog[19] >= 0 ? id.infog[19] : -1;  // estimated factor entries
-  pt[0] = s.release();
+  a.mumps = std::move(s);
   return 0;
 }
 
-int32_t factorise(void* pt[64], const double* a, int32_t iparm[64]) {
-  Analysis* s = held(pt);
-  if (!s) return kInputError;
-  s->factorised = false;
-  DMUMPS_STRUC_C& id = s->id;
+int32_t factoriseMumps(Analysis& s, const double* a, int32_t iparm[64]) {
+  DMUMPS_STRUC_C& id = s.mumps->id;
   id.a = const_cast<double*>(a);
   id.job = 2;
   const int relax = id.icntl[13];
@@ -191,21 +281,79 @@ int32_t factorise(void* pt[64], const double* a, int32_t iparm[64]) {
   }
   id.icntl[13] = relax;
   id.a = nullptr;
-  if (id.infog[0] < 0) {
-    const int32_t rc = workspaceTooSmall(id.infog[0]) ? kNoMemory : mapStatus(id.infog[0]);
+  if (id.infog[0] < 0) return workspaceTooSmall(id.infog[0]) ? kNoMemory : mapStatus(id.infog[0]);
+  iparm[17] = id.infog[8] >= 0 ? id.infog[8] : -1;  // real entries of the factor
+  return 0;
+}
+
+// The own LDL^T of A: 0 when every pivot is positive (A positive definite), 1 when a
+// pivot is not, else an error code of the layer.
+int32_t factoriseOwn(Analysis& s, const int32_t* ia, const int32_t* ja, const double* a) {
+  const lk::PivotReport report = lk::setPivotReport([](int32_t, double) {});
+  const int32_t rc = runPhase3(ia, ja, a, s.iwork.data(), (int64_t)s.iwork.size(), s.rwork.data(),
+                               (int64_t)s.rwork.size(), 1);
+  lk::setPivotReport(report);
+  if (rc == lk::code::ZeroPivot) return 1;
+  if (rc != 0) return ownStatus(rc);
+  lk::IWork w{s.iwork.data(), (int64_t)s.iwork.size()};
+  const int32_t nsup = w(lk::iw::NSUP);
+  const int32_t *snptr = w.array(lk::iw::SNPTR), *nfront = w.array(lk::iw::NFRONT),
+                *npiv = w.array(lk::iw::NPIV);
+  for (int32_t k = 1; k <= nsup; ++k) {
+    const double* blk = s.rwork.data() + (snptr[k - 1] - 1);
+    const int64_t m = nfront[k - 1];
+    for (int32_t j = 0; j < npiv[k - 1]; ++j)
+      if (!(blk[(2 * m - j) * (j + 1) / 2 - 1] > 0.0)) return 1;
+  }
+  return 0;
+}
+
+// A positive definite matrix by the own solver, any other by MUMPS with its pivoting
+// (which also judges a singular one).
+int32_t factorise(void* pt[64], const int32_t* ia, const int32_t* ja, const double* a,
+                  int32_t iparm[64]) {
+  Analysis* s = held(pt);
+  if (!s) return kInputError;
+  s->factor = Analysis::Factor::None;
+  int32_t rc = a ? factoriseOwn(*s, ia, ja, a) : kInputError;
+  if (rc == 0) {
+    iparm[17] = ownFactorEntries(*s);
+    s->factor = Analysis::Factor::Own;
+    return 0;
+  }
+  if (rc == 1) {
+    rc = s->mumps ? 0 : analyseMumps(*s, ia, ja);
+    if (rc == 0) rc = factoriseMumps(*s, a, iparm);
+  }
+  if (rc != 0) {
     release(pt);
     return rc;
   }
-  iparm[17] = id.infog[8] >= 0 ? id.infog[8] : -1;  // real entries of the factor
-  s->factorised = true;
+  s->factor = Analysis::Factor::Mumps;
   return 0;
 }
 
 int32_t solve(void* pt[64], const double* b, double* x) {
   Analysis* s = held(pt);
-  if (!s || !s->factorised || !b || !x) return kInputError;
-  DMUMPS_STRUC_C& id = s->id;
+  if (!s || s->factor == Analysis::Factor::None || !b || !x) return kInputError;
   if (x != b) std::memmove(x, b, sizeof(double) * (size_t)s->n);
+  if (s->factor == Analysis::Factor::Own) {
+    for (;;) {
+      const int32_t rc = lk::KMPKTS(s->rwork.data(), (int64_t)s->rwork.size(), s->iwork.data(),
+                                    (int64_t)s->iwork.size(), s->work.data(),
+                                    (int64_t)s->work.size(), x, s->n);
+      if (rc != lk::code::ShortSolve) return ownStatus(rc);
+      // The solution's scratch behind the entry map: IWORK grows to what it asks for.
+      const int64_t need = s->iwork[lk::iw::MAXNEED - 1];
+      if (need <= (int64_t)s->iwork.size()) return kInternalError;
+      try {
+        s->iwork.resize((size_t)need, 0);
+      } catch (const std::bad_alloc&) {
+        return kNoMemory;
+      }
+    }
+  }
+  DMUMPS_STRUC_C& id = s->mumps->id;
   id.nrhs = 1;
   id.lrhs = s->n;
   id.rhs = x;
@@ -262,7 +410,7 @@ void pardiso(void* pt[64], const int32_t* maxfct, const int32_t* mnum, const int
         *error = kInputError;
         break;
       }
-      *error = factorise(pt, a, iparm);
+      *error = factorise(pt, ia, ja, a, iparm);
       break;
     case 33:
       if (held(pt) && held(pt)->n != *n) {
@@ -288,7 +436,9 @@ int32_t blasThreads() {
   return 0;
 }
 
-std::string vendorBackendName() { return std::string("MUMPS ") + MUMPS_VERSION + " (sequential)"; }
+std::string vendorBackendName() {
+  return std::string("own LDL^T, MUMPS ") + MUMPS_VERSION + " (sequential) if indefinite";
+}
 
 VendorCallHook setVendorCallHook(VendorCallHook hook) {
   VendorCallHook old = g_hook;

@@ -7,6 +7,7 @@
 #include <omp.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "Driver/equations/equation_structure.h"
@@ -168,6 +169,63 @@ TEST_F(SolverInterface, OwnSolverAndVendorLayerAgree) {
     }
     EXPECT_LE(maxDiff(x[1], x[0]), 1e-10);
     EXPECT_EQ(vars::charVar("SOLVER").get(), "PARDISOL");
+  }
+}
+
+// A positive definite matrix: the vendor layer gives the own solver's bits at every
+// thread count. An indefinite one (a zero pivot in any order, negative pivots) is solved
+// with pivoting.
+TEST_F(SolverInterface, VendorLayerGivesTheOwnBitsForPositiveDefiniteMatrices) {
+  omp_set_dynamic(0);
+  const test::System s = test::hexSystem(6, 5, 4, 0, 3);
+  test::solverSettings(1);
+  load(s);
+  KOMLOS(0);
+  KOMLOS(1);
+  ASSERT_EQ(Dms::word(hdr::AbortFlag), 0);
+  const std::vector<double> own = solveWith(s);
+  for (int32_t threads : {1, 2, 3, 4}) {
+    SCOPED_TRACE(threads);
+    test::solverSettings(0);
+    vars::intVar("SOLCPU").set(threads);
+    load(s);
+    KOMLOS(0);
+    KOMLOS(1);
+    ASSERT_EQ(Dms::word(hdr::AbortFlag), 0);
+    const std::vector<double> x = solveWith(s);
+    ASSERT_EQ(x.size(), own.size());
+    EXPECT_EQ(std::memcmp(x.data(), own.data(), sizeof(double) * x.size()), 0);
+  }
+}
+
+TEST_F(SolverInterface, VendorLayerPivotsIndefiniteMatrices) {
+  struct Case {
+    const char* name;
+    test::System s;
+  };
+  std::vector<Case> cases;
+  {
+    test::System s;  // [0 1; 1 0]: a zero first pivot in either order
+    s.m = test::fromRows({{2}, {}});
+    s.a = {0, 1, 0};
+    s.b = {1, 2};
+    cases.push_back({"zero diagonal", s});
+  }
+  {
+    test::System s = test::hexSystem(4, 4, 3, 0, 9);
+    for (int32_t i = 1; i <= s.m.n; i += 7) s.a[s.m.ia[i - 1] - 1] *= -1.0;
+    cases.push_back({"negative diagonal entries", s});
+  }
+  cases.push_back({"multiplier rows", test::hexSystem(4, 3, 3, 12, 4)});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::solverSettings(0);
+    vars::intVar("SOLCPU").set(2);
+    load(c.s);
+    KOMLOS(0);
+    KOMLOS(1);
+    ASSERT_EQ(Dms::word(hdr::AbortFlag), 0);
+    EXPECT_LE(test::residual(c.s, solveWith(c.s)), 1e-10);
   }
 }
 
