@@ -162,7 +162,7 @@ int32_t analyseOwn(Analysis& s, const int32_t* ia, const int32_t* ja, int32_t nt
   lk::setMultiplierStart(0);  // the layer knows no multiplier equations
   int32_t rc = 0;
   try {
-    std::vector<int32_t> p1((size_t)(8 * n + 8 * l + 104), 0);
+    std::vector<int32_t> p1((size_t)lk::lkPhase1Length(n, l), 0);
     int64_t nnzl = 0;
     int32_t noff = 0, nlindx = 0, nsup = 0;
     rc = runPhase1(ia, s.n, ja, p1.data(), (int64_t)p1.size(), nnzl, noff, nlindx, nsup);
