@@ -1,6 +1,7 @@
 // When a loop opens a parallel region: the one rule of the element, material and node
-// loops. A team costs about as much as a few elements' kernels, a few dozen material
-// points or a few hundred node transformations; below that the loop runs on the calling
+// loops and the vector utilities. A team costs about as much as a few elements' kernels,
+// a few dozen material points, a few hundred node transformations or some ten thousand
+// values copied (more with passive waiting); below that the loop runs on the calling
 // thread. Inside a region a loop never forks again. The split changes no result.
 #pragma once
 
@@ -15,6 +16,7 @@ enum class ForkGrain : int32_t {
   Element = 16,         // an element's kernels over a vector block
   MaterialPoint = 64,   // a material law at one point
   Node = 200,           // a nodal transformation
+  VectorValue = 32768,  // one value of a copy, fill or linear combination
 };
 
 inline bool forkWorthwhile(int64_t items, ForkGrain grain) {

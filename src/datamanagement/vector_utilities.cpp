@@ -3,18 +3,20 @@
 #include "datamanagement/vector_utilities.h"
 
 #include "datamanagement/dms_area.h"
+#include "datamanagement/fork_policy.h"
 
 namespace kovran {
 
 bool vectorRegionAllowed() { return Dms::base()[hdr::ParallelSwitch - 1] == 1; }
 
 namespace {
-// Runs body(lo, hi) over [0, n): one static block per thread in a region of its own when
-// allowed, else the whole range in the calling thread.
+// Runs body(i) over [0, n): one static block per thread in a region of its own when
+// allowed and the vector long enough to pay for the team, else the whole range in the
+// calling thread.
 template <class Body>
 inline void run(int64_t n, const Body& body) {
   if (n <= 0) return;
-  if (vectorRegionAllowed()) {
+  if (vectorRegionAllowed() && forkWorthwhile(n, ForkGrain::VectorValue)) {
 #pragma omp parallel for schedule(static)
     for (int64_t i = 0; i < n; ++i) body(i);
   } else {

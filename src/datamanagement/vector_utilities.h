@@ -3,8 +3,9 @@
 //   SKALIR  A := X*A (X = 1: nothing)                dimension LD, always serial
 //   RCOPYP / ICOPYP / LCOPYP  copies          RSETZ / ISETZ / LSETZ  fills
 // Each opens an OpenMP region (static schedule, one block per thread) only when
-// ParallelSwitch (DmsHeader word 57) is 1; inside another routine's region, or before the
-// data management is initialised, it runs in the calling thread. Every element is computed
+// ParallelSwitch (DmsHeader word 57) is 1 and N reaches the vector grain of fork_policy.h;
+// inside another routine's region, for a shorter vector, or before the data management is
+// initialised, it runs in the calling thread. Every element is computed
 // the same way on every path, so results do not depend on the thread count. C may be A or
 // B; other overlaps are not allowed. N <= 0 touches nothing.
 #pragma once

@@ -25,7 +25,7 @@ class VectorUtilities : public ::testing::Test {
     }
   }
   void TearDown() override { omp_set_num_threads(omp_get_num_procs()); }
-  const int64_t n = 10007;
+  const int64_t n = 40009;  // above the vector grain: a team of its own
   std::vector<double> a, b;
 };
 
