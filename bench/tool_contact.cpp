@@ -106,6 +106,7 @@ struct Grid {
       grid.list[k] = list[k];
       grid.ptr[k] = ptr[k];
     }
+    indexRuns(grid, napat);
   }
   double value(int32_t row, const double p[3]) const {
     const size_t r = size_t(4) * size_t(napat);

@@ -43,17 +43,18 @@ const Direction kDirections[3] = {{ifld::ContactI70, ifld::ContactI71, ANZGEX, D
 // KONRAU: the box of all patch corners, widened by EPSDS (no patches: the origin).
 void KONRAU(double lo[3], double hi[3]) {
   const int32_t napat = NAPAT.get();
-  for (int d = 0; d < 3; ++d) lo[d] = 1e10, hi[d] = -1e10;
-  const FieldView<int32_t> corners = intField(ifld::ToolFacetNodes);
-  const FieldView<double> x = realField(rfld::ToolPointCoords);
+  const auto corners = intField(ifld::ToolFacetNodes).pinned();
+  const auto x = realField(rfld::ToolPointCoords).pinned();
+  double l0 = 1e10, l1 = 1e10, l2 = 1e10, h0 = -1e10, h1 = -1e10, h2 = -1e10;  // kept in registers
   for (int32_t p = 1; p <= napat; ++p)
     for (int32_t c = 1; c <= 3; ++c) {
       const int32_t i = corners(p, c);
-      for (int d = 0; d < 3; ++d) {
-        lo[d] = std::min(lo[d], x(i, d + 1));
-        hi[d] = std::max(hi[d], x(i, d + 1));
-      }
+      const double a = x(i, 1), b = x(i, 2), e = x(i, 3);
+      l0 = std::min(l0, a), h0 = std::max(h0, a);
+      l1 = std::min(l1, b), h1 = std::max(h1, b);
+      l2 = std::min(l2, e), h2 = std::max(h2, e);
     }
+  lo[0] = l0, lo[1] = l1, lo[2] = l2, hi[0] = h0, hi[1] = h1, hi[2] = h2;
   for (int d = 0; d < 3; ++d) {
     if (napat < 1) lo[d] = hi[d] = 0.0;
     lo[d] -= EPSDS.get();
@@ -117,7 +118,9 @@ bool KONSO2(const double* emin, const double* emax, double gmin, double upper, i
   // both tests are monotone in J, so the slabs of a patch are one run found from an
   // estimate corrected by the tests themselves.
   const double half = w / 2;
-  auto centre = [&](int32_t j) { return XGEB.get(j); };
+  const std::span<const double> centres = XGEB.values();
+  if (int64_t(centres.size()) < int64_t(anz)) errorStop(41, "KONSO2", "XGEB");
+  auto centre = [&](int32_t j) { return centres[size_t(j - 1)]; };
   auto slabs = [&](int32_t p, int32_t& lo, int32_t& hi) {
     const double a = emin[p - 1], b = emax[p - 1];
     auto guess = [&](double v) {
@@ -132,14 +135,18 @@ bool KONSO2(const double* emin, const double* emax, double gmin, double upper, i
     while (hi >= 1 && !(centre(hi) - half <= b)) --hi;
   };
   std::vector<int64_t> count(size_t(anz) + 1);
+  std::vector<int32_t> first, last;  // the run of slabs of each patch of the set
   ptr[0] = 1;
   for (int32_t k = 1; k <= sets; ++k) {
     int32_t* s = ptr + int64_t(k - 1) * rows;
     const int32_t g = tools::TOSOLO(k, 3), h = tools::TOSOLO(k, 4);
     if (k > 1) s[0] = ptr[int64_t(k - 2) * rows + anz];
     std::fill(count.begin(), count.end(), 0);
+    first.resize(size_t(std::max(h, 0)));
+    last.resize(size_t(std::max(h, 0)));
     for (int32_t p = g; p < g + h; ++p) {
-      int32_t lo, hi;
+      int32_t& lo = first[size_t(p - g)];
+      int32_t& hi = last[size_t(p - g)];
       slabs(p, lo, hi);
       for (int32_t j = lo; j <= hi; ++j) ++count[size_t(j)];
     }
@@ -153,11 +160,8 @@ bool KONSO2(const double* emin, const double* emax, double gmin, double upper, i
       s[j] = int32_t(s[j - 1] + count[size_t(j)]);
     }
     std::vector<int32_t> at(s, s + anz);
-    for (int32_t p = g; p < g + h; ++p) {
-      int32_t lo, hi;
-      slabs(p, lo, hi);
-      for (int32_t j = lo; j <= hi; ++j) list[at[size_t(j - 1)]++ - 1] = p;
-    }
+    for (int32_t p = g; p < g + h; ++p)
+      for (int32_t j = first[size_t(p - g)]; j <= last[size_t(p - g)]; ++j) list[at[size_t(j - 1)]++ - 1] = p;
   }
   used = int64_t(ptr[int64_t(std::max(sets, 1) - 1) * rows + anz]) - 1;
   if (sets < 1) used = 0;
@@ -187,8 +191,8 @@ void KONSOR() {
     if (!keep) {
       {
         // Extents along D.
-        const FieldView<int32_t> corners = intField(ifld::ToolFacetNodes);
-        const FieldView<double> x = realField(rfld::ToolPointCoords);
+        const auto corners = intField(ifld::ToolFacetNodes).pinned();
+        const auto x = realField(rfld::ToolPointCoords).pinned();
         double* a = emin.view<double>().span().data();
         double* b = emax.view<double>().span().data();
         for (int32_t p = 1; p <= napat; ++p) {

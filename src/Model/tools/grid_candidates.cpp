@@ -1,10 +1,13 @@
 #include "Model/tools/grid_candidates.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "Dafeld/data_fields.h"
 #include "datamanagement/array_tables.h"
 #include "datamanagement/named_arrays.h"
+#include "datamanagement/variables/glsteur.h"
 #include "datamanagement/variables/kontakt.h"
 #include "datamanagement/variables/machzahl.h"
 
@@ -40,47 +43,75 @@ SearchGrid searchGrid() {
   g.hidcon = HIDCON.get();
   g.parallel = EPSDS.get() * EPSDS.get();
   g.inside = EPS3.get();
+  indexRuns(g, NAPAT.get());
   return g;
+}
+
+void indexRuns(SearchGrid& g, int32_t napat) {
+  for (int k = 0; k < 3; ++k) {
+    std::vector<int32_t>& run = g.runs[k];
+    run.assign(size_t(2) * size_t(std::max(napat, 0)), 0);
+    for (size_t f = 0; f < run.size(); f += 2) run[f] = 1;
+    if (k >= g.hidcon) continue;
+    const int32_t slabs = g.ptrRows[k] - 1;
+    const int64_t columns = slabs > 0 ? int64_t(g.ptr[k].size()) / g.ptrRows[k] : 0;
+    for (int64_t c = 0; c < columns; ++c)
+      for (int32_t j = 1; j <= slabs; ++j)
+        for (int64_t e = g.ptr[k][size_t(c * g.ptrRows[k] + j - 1)]; e < g.ptr[k][size_t(c * g.ptrRows[k] + j)]; ++e) {
+          const int32_t f = g.list[k][size_t(e - 1)];
+          if (f < 1 || f > napat) continue;
+          int32_t& first = run[size_t(2 * (f - 1))];
+          int32_t& last = run[size_t(2 * (f - 1) + 1)];
+          if (last == 0) first = j;
+          last = j;
+        }
+  }
+  g.entries.resize(g.list[0].size());
+  for (size_t e = 0; e < g.entries.size(); ++e) {
+    const int32_t f = g.list[0][e];
+    SearchGrid::Entry& x = g.entries[e];
+    x.patch = f;
+    const bool in = f >= 1 && f <= napat;
+    const size_t r = in ? size_t(2 * (f - 1)) : 0;
+    x.xFirst = in ? g.runs[0][r] : 1;
+    x.y[0] = in ? g.runs[1][r] : 1, x.y[1] = in ? g.runs[1][r + 1] : 0;
+    x.z[0] = in ? g.runs[2][r] : 1, x.z[1] = in ? g.runs[2][r + 1] : 0;
+  }
 }
 
 int32_t SUGBER(const SearchGrid& g, std::span<int32_t> mark, std::span<int32_t> cand, int32_t napat,
                const double p[3], double t, int32_t set, const double d[3]) {
+  (void)mark;  // the runs replace the marks
   if (int64_t(g.ptrRows[0]) * g.ptrRows[1] * g.ptrRows[2] <= 1) return 0;
-  // Entries [from, to) of direction K's list within T of P.
-  auto range = [&](int k, int64_t& from, int64_t& to) {
+  // Slabs [lo, hi] of direction K within T of P.
+  int32_t lo[3], hi[3];
+  for (int k = 0; k < 3; ++k) {
     const int32_t slabs = g.ptrRows[k] - 1;
     auto slab = [&](double v) {
       const int64_t i = int64_t((v - g.origin[k]) / g.width[k]) + 1;
-      return i > slabs ? slabs : i < 1 ? 1 : i;
+      return int32_t(i > slabs ? slabs : i < 1 ? 1 : i);
     };
-    const int64_t lo = slab(p[k] - t), hi = slab(p[k] + t);
-    const int64_t column = int64_t(set - 1) * g.ptrRows[k];
-    from = g.ptr[k][size_t(column + lo - 1)];
-    to = g.ptr[k][size_t(column + hi)];
-  };
+    lo[k] = slab(p[k] - t), hi[k] = slab(p[k] + t);
+  }
   auto plane = [&](int32_t row, int c) { return g.planes[size_t(int64_t(c - 1) * g.planeRows + row - 1)]; };
   auto value = [&](int32_t row, const double x[3]) {
     return plane(row, 1) * x[0] + plane(row, 2) * x[1] + plane(row, 3) * x[2] - plane(row, 4);
   };
 
-  int64_t xFrom, xTo;
-  range(0, xFrom, xTo);
-  for (int64_t e = xFrom; e < xTo; ++e) mark[size_t(g.list[0][size_t(e - 1)] - 1)] = 1;
-  for (int k = 1; k < g.hidcon && k < 3; ++k) {
-    int64_t from, to;
-    range(k, from, to);
-    for (int64_t e = from; e < to; ++e) {
-      int32_t& m = mark[size_t(g.list[k][size_t(e - 1)] - 1)];
-      if (m == k) m = k + 1;
-    }
-  }
+  // Directions not in use never reject.
+  const int32_t hidcon = std::clamp(g.hidcon, 1, 3);  // as the grid is built
+  const int32_t ylo = hidcon >= 2 ? lo[1] : INT32_MIN, yhi = hidcon >= 2 ? hi[1] : INT32_MAX;
+  const int32_t zlo = hidcon >= 3 ? lo[2] : INT32_MIN, zhi = hidcon >= 3 ? hi[2] : INT32_MAX;
+  const int64_t column = int64_t(set - 1) * g.ptrRows[0];
+  const SearchGrid::Entry* entries = g.entries.data();
   int32_t count = 0;
-  for (int64_t e = xFrom; e < xTo; ++e) {
-    const int32_t f = g.list[0][size_t(e - 1)];
-    int32_t& m = mark[size_t(f - 1)];
-    if (m == g.hidcon && std::abs(value(f, p)) <= t) cand[size_t(count++)] = f;
-    m = 0;
-  }
+  for (int32_t j = lo[0]; j <= hi[0]; ++j)
+    for (int64_t e = g.ptr[0][size_t(column + j - 1)]; e < g.ptr[0][size_t(column + j)]; ++e) {
+      const SearchGrid::Entry& x = entries[e - 1];
+      // Taken at its first slab in range; its runs reach the range in the other directions.
+      if (std::max(lo[0], x.xFirst) != j || x.y[0] > yhi || x.y[1] < ylo || x.z[0] > zhi || x.z[1] < zlo) continue;
+      if (std::abs(value(x.patch, p)) <= t) cand[size_t(count++)] = x.patch;
+    }
   const bool project = d[0] != 0.0 || d[1] != 0.0 || d[2] != 0.0;
   int32_t kept = 0;
   for (int32_t i = 0; i < count; ++i) {

@@ -69,9 +69,9 @@ bool PRSM3E(const double p1[3], const double p2[3], const double p3[3], double p
 
 void PRISMA(std::string_view caller) {
   const int32_t napat = var::NAPAT.get();
-  const FieldView<int32_t> corners = intField(ifld::ToolFacetNodes);
-  const FieldView<double> x = realField(rfld::ToolPointCoords);
-  FieldView<double> planes = realField(rfld::FieldR62);
+  const auto corners = intField(ifld::ToolFacetNodes).pinned();
+  const auto x = realField(rfld::ToolPointCoords).pinned();
+  const auto planes = realField(rfld::FieldR62).pinned();
   for (int32_t p = 1; p <= napat; ++p) {
     double c[3][3];
     for (int j = 0; j < 3; ++j)
@@ -169,18 +169,20 @@ void PRISMB(std::span<const double> saved, int32_t savedRows, std::span<const in
 
 void PRISMM(int32_t selector) {
   const int32_t napat = var::NAPAT.get(), napnt = var::NAPNT.get(), nasset = var::NASSET.get();
-  const FieldView<int32_t> corners = intField(ifld::ToolFacetNodes);
-  const FieldView<int32_t> asRead = intField(ifld::ToolFacetI60);
-  const FieldView<int32_t> split = intField(ifld::FieldI101);
-  const FieldView<double> x = realField(rfld::ToolPointCoords);
-  FieldView<double> planes = realField(rfld::FieldR62);
-  FieldView<int32_t> code = intField(ifld::PatchI100);
-  FieldView<double> holderN = realField(rfld::PointR20), restN = realField(rfld::PointR21);
-  FieldView<double> lengths = realField(rfld::PatchR22), tangents = realField(rfld::ContactR23);
-  FieldView<double> bulge = realField(rfld::ContactR24);
   if (napnt > 0 && FieldView<int32_t>(FieldFamily::Temporary, tfld::FieldD6).size() < napnt)
     TDAFL(-1, tfld::FieldD6, napnt, 1);
-  FieldView<int32_t> marks(FieldFamily::Temporary, tfld::FieldD6);
+  // No field is defined below: the views are pinned.
+  using RealPin = FieldView<double>::Pinned;
+  const auto corners = intField(ifld::ToolFacetNodes).pinned();
+  const auto asRead = intField(ifld::ToolFacetI60).pinned();
+  const auto split = intField(ifld::FieldI101).pinned();
+  const auto x = realField(rfld::ToolPointCoords).pinned();
+  const RealPin planes = realField(rfld::FieldR62).pinned();
+  const auto code = intField(ifld::PatchI100).pinned();
+  const RealPin holderN = realField(rfld::PointR20).pinned(), restN = realField(rfld::PointR21).pinned();
+  const RealPin lengths = realField(rfld::PatchR22).pinned(), tangents = realField(rfld::ContactR23).pinned();
+  const RealPin bulge = realField(rfld::ContactR24).pinned();
+  const auto marks = FieldView<int32_t>(FieldFamily::Temporary, tfld::FieldD6).pinned();
   auto point = [&](int32_t i, double p[3]) {
     for (int k = 0; k < 3; ++k) p[k] = x(i, k + 1);
   };
@@ -216,7 +218,7 @@ void PRISMM(int32_t selector) {
 
   // 3. area-weighted normals at the points
   int32_t held = 0;
-  auto add = [&](FieldView<double>& f, int32_t i, double a, const double n[3]) {
+  auto add = [&](const RealPin& f, int32_t i, double a, const double n[3]) {
     for (int k = 0; k < 3; ++k) f(i, k + 1) += a * n[k];
   };
   auto patchNormal = [&](int32_t p, double n[3]) {
@@ -296,7 +298,7 @@ void PRISMM(int32_t selector) {
   }
 
   // 4., 5. unit normals
-  auto scale = [](FieldView<double>& f, int32_t i) {
+  auto scale = [](const RealPin& f, int32_t i) {
     double v[3] = {f(i, 1), f(i, 2), f(i, 3)};
     if (dot(v, v) <= kTol) return false;
     unit(v);
@@ -310,7 +312,7 @@ void PRISMM(int32_t selector) {
 
   // 6., 7. flat patches: code 1
   constexpr double kSame = 0.9999;
-  auto flatten = [&](int32_t group, FieldView<double>& f) {
+  auto flatten = [&](int32_t group, const RealPin& f) {
     clearMarks();
     auto nrm = [&](int32_t i, double v[3]) {
       for (int k = 0; k < 3; ++k) v[k] = f(i, k + 1);

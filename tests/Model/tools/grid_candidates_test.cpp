@@ -69,6 +69,7 @@ struct Tools {
       grid.list[k] = list[k];
       grid.ptr[k] = ptr[k];
     }
+    indexRuns(grid, napat);
   }
   double value(int32_t row, const double x[3]) const {
     const int64_t r = 4 * napat;
@@ -169,6 +170,7 @@ struct OnePatch {
       grid.width[k] = 2.0;
       grid.origin[k] = -1.0;
     }
+    indexRuns(grid, 1);
   }
 };
 
