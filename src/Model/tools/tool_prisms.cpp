@@ -19,23 +19,23 @@ namespace {
 constexpr double kTol = 1e-12;
 
 // V scaled to unit length; false for a zero (or not finite) length.
-bool unit(double v[3]) {
+[[gnu::always_inline]] inline bool unit(double v[3]) {
   const double l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
   if (!(l > 0.0) || !std::isfinite(l)) return false;
   for (int k = 0; k < 3; ++k) v[k] /= l;
   return true;
 }
 
-void cross(const double a[3], const double b[3], double c[3]) {
+[[gnu::always_inline]] inline void cross(const double a[3], const double b[3], double c[3]) {
   c[0] = a[1] * b[2] - a[2] * b[1];
   c[1] = a[2] * b[0] - a[0] * b[2];
   c[2] = a[0] * b[1] - a[1] * b[0];
 }
 
-double dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+[[gnu::always_inline]] inline double dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 // PLANE := (unit M, M·P) unless M is too short.
-bool plane(double m[3], const double p[3], double out[4]) {
+[[gnu::always_inline]] inline bool plane(double m[3], const double p[3], double out[4]) {
   if (dot(m, m) < kTol) return false;
   unit(m);
   for (int k = 0; k < 3; ++k) out[k] = m[k];
