@@ -8,7 +8,11 @@
 #include <string>
 
 #include "SystemArrays/solver_arrays.h"
+#include "datamanagement/dms_area.h"
+#include "datamanagement/run_state.h"
+#include "datamanagement/startup_variables.h"
 #include "datamanagement/typed_pools.h"
+#include "startup/startup_sequence.h"
 
 namespace kovran::fuzz {
 
@@ -76,6 +80,16 @@ void releasePools() {
     if (Pools::allocated(k)) poolRelease(poolDetach(k));
   for (int32_t n = 1; n <= smem::kHighest; ++n) DELSMEM(n, 1);
   for (int32_t n = 1; n <= vmem::kHighest; ++n) DELVMEM(n, 1);
+}
+
+void freshRun() {
+  rio::closeAll();
+  releasePools();
+  installLayerServices();
+  resetRunState();
+  Dms::clear();
+  setExitStatus(0);
+  setIstop(false);
 }
 
 }  // namespace kovran::fuzz

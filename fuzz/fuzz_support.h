@@ -27,6 +27,11 @@ const std::string& runDirectory(const char* tag, std::initializer_list<const cha
 // base and the equation system afresh.
 void releasePools();
 
+// A whole run in this process as in a fresh one: files closed, pools and solver arrays
+// released, the layer's services installed, the run state, the area, the exit status and
+// the stop flag reset.
+void freshRun();
+
 // Ends the process through a trap: a finding of the target (libFuzzer saves the input).
 [[noreturn]] void finding(const char* what);
 

@@ -55,13 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = std::freopen("/dev/null", "w", stdout) != nullptr;
   (void)quiet;
   if (!writeFiles(std::string_view(reinterpret_cast<const char*>(data), size))) return 0;
-  rio::closeAll();
-  fuzz::releasePools();
-  installLayerServices();
-  resetRunState();
-  Dms::clear();
-  setExitStatus(0);
-  setIstop(false);
+  fuzz::freshRun();
 
   RunNames names;
   names.machine = "LINUX";

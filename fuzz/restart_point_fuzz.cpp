@@ -73,13 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     out.write(bytes.data(), std::streamsize(bytes.size()));
     if (!out.flush()) return 0;
   }
-  rio::closeAll();
-  fuzz::releasePools();
-  installLayerServices();
-  resetRunState();
-  Dms::clear();
-  setExitStatus(0);
-  setIstop(false);
+  fuzz::freshRun();
 
   RunNames names;
   names.machine = "LINUX";
