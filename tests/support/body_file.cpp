@@ -50,14 +50,14 @@ std::string hexBody(int nx, int ny, int nz, const std::string& name) {
   return s + "END\n";
 }
 
-std::string shellBody(int nx, int ny, const std::string& name, double tilt) {
+std::string shellBody(int nx, int ny, const std::string& name, double tilt, double dx, double dy, double t) {
   const int face = (nx + 1) * (ny + 1);
   std::string s = "BEGIN " + name + "\nCOORDINATES\n" + count(2 * face) + "FORMATTED\n";
   const double c = std::cos(tilt * M_PI / 180.0), sn = std::sin(tilt * M_PI / 180.0);
   int n = 0;
   for (int k = 0; k <= 1; ++k)
     for (int j = 0; j <= ny; ++j)
-      for (int i = 0; i <= nx; ++i) s += nodeLine(++n, i, j * c - k * sn, j * sn + k * c);
+      for (int i = 0; i <= nx; ++i) s += nodeLine(++n, i * dx, j * dy * c - k * t * sn, j * dy * sn + k * t * c);
   s += "CONNECTIVITIES\n" + count(nx * ny) + "FORMATTED\n";
   int e = 0;
   for (int j = 0; j < ny; ++j)

@@ -13,8 +13,10 @@ namespace kovran::test {
 // nodes numbered x fastest, formatted lines.
 std::string hexBody(int nx, int ny, int nz, const std::string& name = "BLANK");
 // One body block of nx * ny four-node shells of type 1 with two faces: the bottom
-// nodes first, then the top nodes at z = 1; the sheet turned by TILT degrees about x.
-std::string shellBody(int nx, int ny, const std::string& name = "BLANK", double tilt = 0.0);
+// nodes first, then the top nodes at z = T; the sheet turned by TILT degrees about x;
+// elements DX by DY.
+std::string shellBody(int nx, int ny, const std::string& name = "BLANK", double tilt = 0.0, double dx = 1.0,
+                      double dy = 1.0, double t = 1.0);
 // A whole file: header, element groups ("set, model" per entry), cross sections
 // ("set, thickness"), then the bodies.
 std::string bodyFile(const std::vector<std::string>& bodies,

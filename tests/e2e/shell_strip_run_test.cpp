@@ -1,0 +1,157 @@
+// Whole runs of a strip of four-node shells (100 x 10 x 1, model 1): an elastic end force
+// against its closed form, and a plastic stretch whose Newton iterations converge at a
+// quadratic rate with the shell's stiffness.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/body_file.h"
+#include "support/result_reading.h"
+#include "support/run_binary.h"
+
+namespace kovran::test {
+namespace {
+
+constexpr int kNx = 10, kNy = 2;
+constexpr double kL = 100.0, kB = 10.0, kT = 1.0, kE = 210000.0;
+
+bool contains(const std::string& t, const std::string& s) { return t.find(s) != std::string::npos; }
+
+std::string num(double v) {
+  std::ostringstream s;
+  s.precision(12);
+  s << v;
+  std::string t = s.str();
+  if (t.find('.') == std::string::npos && t.find('e') == std::string::npos) t += ".";
+  return t;
+}
+
+const std::string kControl =
+    "TITLE\nshell strip\n--------------------\nTYPE OF ANALYSIS\nANALYSIS\nNEWSTART\nWITHOUT CONTACT\n"
+    "WITHOUT PROJECTED LINES\nELEMENT VARIABLES IN-CORE\n--------------------\nMATERIAL LIBRARY, 1\n    1, HILL1\n"
+    "------\nPOST DATA, -2, 9\n------\n--------------------\n";
+
+// The end x = 0 held along x, its lower face along z, its corner (0, 0, 0) along y; the
+// tolerance of the material card 1e-12, the plastic tangent at full weight.
+std::string block(int increments, double step, const std::string& cards, const std::string& ftol = "1.0E-12") {
+  return "NUMBER OF INCREMENTS, " + std::to_string(increments) +
+         "\n---\nITERATION CONTROL\n    1   30\nFORCE\nRELATIVE\n1.E-8\nNEWTON\nWITHOUT LINE SEARCH\n---\n"
+         "MATERIAL, " + ftol + ", 1, 1.0, 5.0\n---\n" +
+         cards + "POST INCREMENT, 0, 0., 1., 1\n---\nTIME STEP, " + num(step) + "\n---\n------\n";
+}
+
+std::string supports(double rate = 0.0) {
+  std::string s = std::string("BOUNDARY CONDITIONS, ") + (rate > 0 ? "4" : "3") +
+                  "\nSTRIP (0., , )\nR\n0.\nSTRIP (0., , 0.)\n,,R\n0., 0., 0.\nSTRIP (0., 0., 0.)\n,R\n0., 0.\n";
+  if (rate > 0) s += "STRIP (" + num(kL) + ", , )\nR\n" + num(rate) + "\n";
+  return s + "---\n";
+}
+
+// End force rate F along x on the end x = L in the consistent shares of its edges, half
+// on each face.
+std::string endForce(double f) {
+  const double inner = f / kNy / 2, edge = inner / 2;
+  std::string s = "NODAL LOAD, " + std::to_string(kNy + 1) + "\n";
+  for (int j = 0; j <= kNy; ++j)
+    s += "STRIP (" + num(kL) + ", " + num(j * kB / kNy) + ", )\nK\n" + num(j == 0 || j == kNy ? edge : inner) + "\n";
+  return s + "---\n";
+}
+
+RunResult run(const TempDir& dir, const std::string& job, int threads = 1) {
+  dir.write("t.dat", job);
+  dir.write("t.t51", bodyFile({shellBody(kNx, kNy, "STRIP", 0.0, kL / kNx, kB / kNy, kT)}, {{"STRIP", "    1    1"}}));
+  std::filesystem::create_directories(dir / "matlib");
+  dir.write("matlib/HILL1.mbl",
+            "MATERIAL CLASS -I-\nBEGIN SIMULATION\nLINEAR ELASTIC PROPERTY / ISOTROPIC\n210000., 0.3\n"
+            "HILL-MODEL WITH CONSTANT KINEMATIC HARDENING [1]\nR-VALUES\n0., 1., 1., 1.\n"
+            "MIDDLE YIELD CURVE\nSWIFT, 550., 0.22, 0.\nEND SIMULATION\n");
+  return runKovran(dir.path(), {"-j", "t", "-mab", "matlib", "-c", std::to_string(threads)},
+                   {{"OMP_NUM_THREADS", std::to_string(threads)}, {"OMP_WAIT_POLICY", "passive"}});
+}
+
+// Nodes: lower face first, x fastest; the upper face follows.
+size_t node(int i, int j, int face) { return size_t(i + (kNx + 1) * j + face * (kNx + 1) * (kNy + 1)); }
+
+TEST(ShellStripRun, ElasticEndForceGivesTheClosedFormDisplacement) {
+  TempDir dir;
+  RunResult r = run(dir, kControl + block(1, 1.0, supports() + endForce(21.0)));
+  ASSERT_EQ(r.status, 0) << r.out << r.err << dir.read("t.inf");
+  EXPECT_TRUE(dir.read("t.tim").ends_with("\nENDE  0\n\n DIE ANALYSE ENDET ERFOLGREICH.\n"));
+  const auto u = displacements(dir / incrementFile(1, ".bgz"));
+  ASSERT_EQ(u.size(), node(kNx, kNy, 1) + 1);
+  // F L / (E b t) = 0.001 at every node of the end.
+  for (int j = 0; j <= kNy; ++j)
+    for (int face = 0; face < 2; ++face) EXPECT_NEAR(u[node(kNx, j, face)][0] / 0.001, 1.0, 1e-4) << j << face;
+}
+
+TEST(ShellStripRun, PlasticStretchConvergesQuadratically) {
+  TempDir dir;
+  // 20 % in four increments.
+  RunResult r = run(dir, kControl + block(4, 0.25, supports(0.2 * kL)));
+  ASSERT_EQ(r.status, 0) << r.out << r.err << dir.read("t.inf");
+  const std::string out = dir.read("t.out");
+  const auto u = displacements(dir / incrementFile(4, ".bgz"));
+  ASSERT_EQ(u.size(), node(kNx, kNy, 1) + 1);
+  EXPECT_NEAR(u[node(kNx, 0, 0)][0], 0.2 * kL, 1e-9);
+  // Uniaxial and isotropic: the sheet thins as much as it narrows (about 1.2^-1/2).
+  for (int i = 0; i <= kNx; ++i) {
+    const double width = (kB + u[node(i, kNy, 0)][1] - u[node(i, 0, 0)][1]) / kB;
+    for (int j = 0; j <= kNy; ++j) {
+      const double thick = (kT + u[node(i, j, 1)][2] - u[node(i, j, 0)][2]) / kT;
+      EXPECT_NEAR(thick / width, 1.0, 1e-6) << i << " " << j;
+      EXPECT_NEAR(thick, 1.0 / std::sqrt(1.2), 2e-3) << i << " " << j;
+    }
+  }
+  // Per increment the ratios r_k of the iteration reports: once r_k < 1e-2, log r_(k+1) /
+  // log r_k >= 1.8 while r_(k+1) lies above the rounding floor (ratios near 1e-9 stay
+  // there: the elastic run's second iteration ends at 8e-10).
+  const std::string start = " S T A R T    D E S    I N K R E M E N T E S", key = " QUOTIENT";
+  int increments = 0;
+  for (size_t at = out.find(start); at != std::string::npos; ++increments) {
+    const size_t next = out.find(start, at + 1);
+    std::vector<double> r;
+    for (size_t q = out.find(key, at); q != std::string::npos && q < next; q = out.find(key, q + 1))
+      r.push_back(std::stod(out.substr(q + key.size(), 80)));
+    int checked = 0;
+    for (size_t k = 0; k + 1 < r.size(); ++k)
+      if (r[k] < 1e-2 && r[k + 1] > 1e-8) {
+        EXPECT_GE(std::log(r[k + 1]) / std::log(r[k]), 1.8) << "increment " << increments + 1 << " " << k;
+        ++checked;
+      }
+    EXPECT_GE(checked, 1) << "increment " << increments + 1;
+    EXPECT_LT(r.back(), 1e-8);
+    at = next;
+  }
+  EXPECT_EQ(increments, 4);
+  // Three threads: the same bits.
+  TempDir three;
+  ASSERT_EQ(run(three, kControl + block(4, 0.25, supports(0.2 * kL)), 3).status, 0);
+  const auto u3 = displacements(three / incrementFile(4, ".bgz"));
+  ASSERT_EQ(u3.size(), u.size());
+  for (size_t k = 0; k < u.size(); ++k)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(u3[k][size_t(c)], u[k][size_t(c)]) << k << " " << c;
+}
+
+// A tolerance the return mapping cannot meet: the law's warning in the message file and the
+// listing, the increment tried again, the analysis given up.
+TEST(ShellStripRun, UnreachableLawToleranceEndsTheAnalysis) {
+  TempDir dir;
+  RunResult r = run(dir, kControl + block(4, 0.25, supports(0.2 * kL), "1.0E-300"));
+  EXPECT_NE(r.status, 0) << r.out << r.err;
+  for (const char* f : {"t.inf", "t.out"}) {
+    const std::string t = dir.read(f);
+    const std::string w = " WARNUNG: AUS DER SUBROUTINE VST14B IM INKREMENT       1";
+    EXPECT_TRUE(contains(t, w)) << f;
+    EXPECT_NE(t.find(w, t.find(w) + 1), std::string::npos) << f << ": one attempt only";
+    EXPECT_TRUE(contains(t, " STOFFGESETZ-ITERATION NICHT KONVERGENT.")) << f;
+  }
+  EXPECT_TRUE(contains(dir.read("t.tim"), " DIE ANALYSE WIRD")) << dir.read("t.tim");
+}
+
+}  // namespace
+}  // namespace kovran::test

@@ -1,0 +1,70 @@
+#include "support/result_reading.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "messages/gzip_reader.h"
+#include "support/run_binary.h"
+
+namespace kovran::test {
+
+namespace fs = std::filesystem;
+
+std::string resultBytes(const fs::path& p) {
+  std::string b = fileText(p);
+  if (p.extension() != ".bgz") return b;
+  std::vector<uint8_t> out;
+  EXPECT_EQ(gzipDecompress(b.data(), b.size(), out), 0) << p;
+  return std::string(out.begin(), out.end());
+}
+
+std::vector<std::array<double, 3>> displacements(const fs::path& p) {
+  const std::string b = resultBytes(p);
+  const size_t section = b.find("DISPLACEMENTS");
+  const size_t name = b.find("FILENAME", section);
+  if (section == std::string::npos || name == std::string::npos) {
+    ADD_FAILURE() << "no displacements in " << p;
+    return {};
+  }
+  size_t at = name + 8;
+  int32_t len = 0, n = 0;
+  std::memcpy(&len, b.data() + at, 4);
+  at += 4 + size_t((len + 3) / 4) * 4;
+  std::memcpy(&n, b.data() + at, 4);
+  at += 4;
+  std::vector<std::array<double, 3>> u(size_t(std::max(n, 0)));
+  if (at + u.size() * 24 > b.size()) {
+    ADD_FAILURE() << "short displacement section in " << p;
+    return {};
+  }
+  std::memcpy(u.data(), b.data() + at, u.size() * 24);
+  return u;
+}
+
+std::string incrementFile(int inc, const char* ext) {
+  char name[32];
+  std::snprintf(name, sizeof name, "t.erg/ink%04d%s", inc, ext);
+  return name;
+}
+
+std::vector<double> residuals(const std::string& out) {
+  std::vector<double> r;
+  const std::string key = " MAXIMALER ABSOLUTWERT DER RESTKRAEFTE";
+  for (size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + 1))
+    r.push_back(std::stod(out.substr(at + key.size(), 40)));
+  return r;
+}
+
+std::vector<double> convergenceRates(const std::vector<double>& r) {
+  std::vector<double> q;
+  for (size_t k = 1; k + 1 < r.size() && r[k + 1] > 1e-10 * r[0]; ++k)
+    q.push_back(std::log(r[k + 1] / r[k]) / std::log(r[k] / r[k - 1]));
+  return q;
+}
+
+}  // namespace kovran::test

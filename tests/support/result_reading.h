@@ -1,0 +1,25 @@
+// Test support: reading a whole run's outputs.
+//   resultBytes       the bytes of a binary result file (".bin", or ".bgz" uncompressed)
+//   displacements     the nodal displacements of its section "DISPLACEMENTS": the name of
+//                     the geometry file (a length word and its text), its node count, then
+//                     x, y, z of every node
+//   incrementFile     "t.erg/inkNNNN" + EXT, the result file of increment INC of job t
+//   residuals         the residual forces of the listing's iteration reports, in order
+//   convergenceRates  log(r[k+1]/r[k]) / log(r[k]/r[k-1]) while r[k+1] > 1e-10 r[0]
+// Failures are reported to GoogleTest (an empty result).
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kovran::test {
+
+std::string resultBytes(const std::filesystem::path& p);
+std::vector<std::array<double, 3>> displacements(const std::filesystem::path& p);
+std::string incrementFile(int inc, const char* ext = ".bin");
+std::vector<double> residuals(const std::string& out);
+std::vector<double> convergenceRates(const std::vector<double>& r);
+
+}  // namespace kovran::test
