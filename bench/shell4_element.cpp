@@ -1,12 +1,15 @@
-// The four-node shell IQSHL1 against the eight-node element IHEXA1, residual phase only.
+// The four-node shell IQSHL1 against the eight-node element IHEXA1: residual and stiffness.
 // Shells: a sheet of 100k elements (316 x 317, nodes moved in the plane by up to 10 % of
 // the spacing, thickness 0.05), stretched by 1.0002 with a small bending and twist, NLAGE 5
 // Gauss points (20 points per element), an elastic law with the interface of the shell's
 // laws (S = lambda tr E I + 2 mu E). Hexahedra: 50 x 50 x 40, model 4 elastic (stretch
-// 1.0002), NLAGE 2 (8 points). One residual call per block (ELMRQ4, VRESNL), blocks of
-// MXVREL elements, each thread on its own force and work arrays; nodal arrays gathered once
-// before the timing; best of 3 runs. Rows: microseconds per element and per integration
-// point, MXVREL 32 to 256 for the shell, 128 for the hexahedron, at 1 and 8 threads.
+// 1.0002), NLAGE 2 (8 points). One residual call per block (ELMRQ4, VRESNL), then one
+// stiffness call per block (ELMAQ4 with model 1's elastic tangent, VSTFNL), symmetric packed
+// storage (LSSODU 1, SYMFLA 1); blocks of MXVREL elements, each thread on its own force,
+// matrix and work arrays; nodal arrays gathered once before the timing; best of 3 runs.
+// Rows: microseconds per element and per integration point, MXVREL 32 to 256 for the shell,
+// 128 for the hexahedron, at 1 and 8 threads. Last ATTRA4's two sparse passes against a
+// dense T^T K T (element innermost) on blocks of 128 random matrices, one thread.
 // Usage: bench_shell4_element [nx ny]
 #include <omp.h>
 
@@ -23,6 +26,8 @@
 #include "Element/hexa8/hexa8_nonlinear.h"
 #include "Element/shell4/shell4_element.h"
 #include "Element/shell4/shell4_layout.h"
+#include "Element/shell4/shell4_stiffness.h"
+#include "Element/shell4/shell4_stiffness_kernels.h"
 #include "startup/variable_blocks.h"
 
 using namespace kovran;
@@ -49,6 +54,10 @@ bool elasticLaw(const ShellLawCall& c) {
   return false;
 }
 
+// Model 1's record: isotropic Hill form over Y = 200 (only its elastic tangent is timed).
+const std::vector<double> kMst14 = {1 / 200.0, -0.5 / 200.0, -0.5 / 200.0, 1 / 200.0, -0.5 / 200.0, 1 / 200.0,
+                                    1.5 / 200.0, 0, 0, 1.0, 10.0, -0.4, 0, 0, 0, 200.0, 0, 0, 0, 0};
+
 struct Model {
   int nv = 0, nel = 0, blocks = 0;
   std::vector<double> xe, u, du, se, sd, out, vol;
@@ -58,7 +67,7 @@ struct Model {
 struct Work {
   std::vector<double> re, wk, ke;
   std::vector<int32_t> iw;
-  Work(int nv, int cols) : re(size_t(nv) * 24), wk(size_t(nv) * size_t(cols)), ke(size_t(nv) * 300), iw(size_t(nv) * 2) {}
+  Work(int nv, int cols) : re(size_t(nv) * 24), wk(size_t(nv) * size_t(cols)), ke(size_t(nv) * 576), iw(size_t(nv) * 2) {}
 };
 
 Model shellModel(int nv, int nx, int ny) {
@@ -104,6 +113,7 @@ ElementBlock shellCall(Model& m, Work& w, int b, int mode) {
   const size_t off = size_t(b) * size_t(m.nv) * 24;
   c.XE = m.xe.data() + off, c.U = m.u.data() + off, c.NV = m.nv, c.MXELFR = 24, c.RE = w.re.data();
   c.WK = w.wk.data(), c.MXRWOK = 770, c.IW = w.iw.data(), c.MXIWOK = 2;
+  c.KE = w.ke.data(), c.LENELM = 576, c.MST14 = kMst14.data();
   c.SE = m.se.data() + size_t(b) * size_t(m.nv) * kShellNps, c.SD = m.sd.data() + size_t(b) * size_t(m.nv) * kShellNps;
   c.OUT = m.out.data() + size_t(b) * size_t(m.nv) * shell4::kOutputValues, c.VOL = m.vol.data();
   c.GR = GroupRecord(m.gr.data()), c.IEL1 = 1 + b * m.nv, c.NEL = std::min(m.nv, m.nel - b * m.nv), c.MODEL = 1;
@@ -174,6 +184,70 @@ double bestOf3(int blocks, int threads, int cols, int nv, F call) {
   return best;
 }
 
+// ATTRA4 against a dense T^T K T with the same element-innermost loops, on blocks of 128.
+void attra4Passes() {
+  constexpr int nv = 128, blocks = 400;
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  std::vector<double> k0(size_t(nv) * 576), k(k0.size()), out(size_t(nv) * shell4::kOutputValues, 0.0);
+  std::vector<double> wk(size_t(nv) * 770), dense(size_t(nv) * 576);
+  for (double& v : k0) v = u(rng);
+  for (int e = 0; e < nv; ++e) out[size_t(e) + size_t(nv) * size_t(shell4::kOutRefThickness.first - 1)] = 0.05;
+  // T (mid-surface row r, face column c), one value per element of thickness 0.05.
+  double T[24][24] = {};
+  for (int n = 1; n <= 4; ++n)
+    for (int c = 1; c <= 3; ++c) {
+      const int lo = shell4::triple(n, c) - 1, hi = 12 + lo;
+      const int ru = shell4::cornerForce(n, c, false) - 1, rd = shell4::cornerForce(n, c, true) - 1;
+      T[ru][lo] = T[ru][hi] = 0.5, T[rd][lo] = -20.0, T[rd][hi] = 20.0;
+    }
+  const shell4::MatrixView ke{k.data(), nv, 24};
+  double sparse = 1e30, full = 1e30, copy = 1e30;
+  for (int rep = 0; rep < 3; ++rep) {
+    double t0 = seconds();
+    for (int b = 0; b < blocks; ++b) {
+      k = k0;
+      if (k[size_t(b)] == 1e300) std::printf("!");  // keeps the copy
+    }
+    copy = std::min(copy, seconds() - t0);
+    t0 = seconds();
+    for (int b = 0; b < blocks; ++b) {
+      k = k0;
+      shell4::ATTRA4(ke, shell4::OutputView{out.data(), nv}, nv, shell4::WorkView{wk.data(), nv},
+                     shell4::kWorkMatrixRows.first, shell4::kWorkInverseThickness.first);
+    }
+    sparse = std::min(sparse, seconds() - t0);
+    t0 = seconds();
+    for (int b = 0; b < blocks; ++b) {
+      k = k0;
+      // (T^T K) into dense, then (T^T K) T back into k.
+      for (int j = 0; j < 24; ++j)
+        for (int i = 0; i < 24; ++i) {
+          double* d = dense.data() + size_t(nv) * size_t(i + 24 * j);
+          std::fill_n(d, nv, 0.0);
+          for (int r = 0; r < 24; ++r) {
+            const double* kr = k.data() + size_t(nv) * size_t(r + 24 * j);
+            for (int e = 0; e < nv; ++e) d[e] += T[r][i] * kr[e];
+          }
+        }
+      for (int j = 0; j < 24; ++j)
+        for (int i = 0; i < 24; ++i) {
+          double* o = k.data() + size_t(nv) * size_t(i + 24 * j);
+          std::fill_n(o, nv, 0.0);
+          for (int c = 0; c < 24; ++c) {
+            const double* d = dense.data() + size_t(nv) * size_t(i + 24 * c);
+            for (int e = 0; e < nv; ++e) o[e] += d[e] * T[c][j];
+          }
+        }
+    }
+    full = std::min(full, seconds() - t0);
+  }
+  sparse -= copy, full -= copy;
+  const double per = 1e6 / (double(blocks) * nv);
+  std::printf("ATTRA4 two sparse passes %.3f us/element, dense T^T K T %.3f us/element: %.1f times faster\n",
+              sparse * per, full * per, full / sparse);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -190,15 +264,21 @@ int main(int argc, char** argv) {
   vars::realVar("MATLIB:A3") = 0.227572209;
   vars::realVar("FTOL") = 1e-5;
   omp_set_max_active_levels(1);
+  vars::intVar("INCITER:ITEI") = 1;  // first iteration: the elastic tangent, no SKALFK
+  vars::intVar("KONTAKT:ITEIK") = 1;
+  vars::intVar("GLSTEUR:LSSODU") = 1;
+  vars::intVar("STOFFGB:SYMFLA") = 1;
   const ShellLaw law = elasticLaw;
-  std::printf("element,MXVREL,threads,us/element,us/point\n");
-  double hex[2] = {}, shell128[2] = {};
+  std::printf("element,phase,MXVREL,threads,us/element,us/point\n");
+  double hex[2] = {}, shell128[2] = {}, hexK[2] = {}, shellK128[2] = {};
   {
     Model m = hexModel(128, 50, 50, 40);
     for (int ti = 0; ti < 2; ++ti) {
       const int threads = ti ? 8 : 1;
       hex[ti] = bestOf3(m.blocks, threads, 600, m.nv, [&](Work& w, int b) { return VRESNL(hexCall(m, w, b)); }) / m.nel;
-      std::printf("IHEXA1,128,%d,%.3f,%.4f\n", threads, hex[ti] * 1e6, hex[ti] / kHexNgp * 1e6);
+      std::printf("IHEXA1,residual,128,%d,%.3f,%.4f\n", threads, hex[ti] * 1e6, hex[ti] / kHexNgp * 1e6);
+      hexK[ti] = bestOf3(m.blocks, threads, 600, m.nv, [&](Work& w, int b) { return VSTFNL(hexCall(m, w, b)); }) / m.nel;
+      std::printf("IHEXA1,stiffness,128,%d,%.3f,%.4f\n", threads, hexK[ti] * 1e6, hexK[ti] / kHexNgp * 1e6);
     }
   }
   for (int nv : {32, 64, 128, 256}) {
@@ -213,11 +293,19 @@ int main(int argc, char** argv) {
           bestOf3(m.blocks, threads, 770, nv, [&](Work& w, int b) { return ELMRQ4(shellCall(m, w, b, 0), law); }) /
           m.nel;
       if (nv == 128) shell128[ti] = t;
-      std::printf("IQSHL1,%d,%d,%.3f,%.4f\n", nv, threads, t * 1e6, t / (4 * kNlage) * 1e6);
+      std::printf("IQSHL1,residual,%d,%d,%.3f,%.4f\n", nv, threads, t * 1e6, t / (4 * kNlage) * 1e6);
+      // The stiffness of the states the residual calls left.
+      const double k =
+          bestOf3(m.blocks, threads, 770, nv, [&](Work& w, int b) { return ELMAQ4(shellCall(m, w, b, 0)); }) / m.nel;
+      if (nv == 128) shellK128[ti] = k;
+      std::printf("IQSHL1,stiffness,%d,%d,%.3f,%.4f\n", nv, threads, k * 1e6, k / (4 * kNlage) * 1e6);
       std::fflush(stdout);
     }
   }
   std::printf("per point, shell / hexahedron at MXVREL 128: 1 thread %.2f, 8 threads %.2f; shell speed-up %.2f\n",
               (shell128[0] / 20) / (hex[0] / 8), (shell128[1] / 20) / (hex[1] / 8), shell128[0] / shell128[1]);
+  std::printf("stiffness per point, shell / hexahedron at MXVREL 128: 1 thread %.2f, 8 threads %.2f; shell speed-up %.2f\n",
+              (shellK128[0] / 20) / (hexK[0] / 8), (shellK128[1] / 20) / (hexK[1] / 8), shellK128[0] / shellK128[1]);
+  attra4Passes();
   return 0;
 }
