@@ -137,8 +137,8 @@ Gate gate(ShellBlock& b, const ShellLaw& law) {
 // stretched by 5 % the stresses weigh in the matrix.
 TEST_F(Shell4Stiffness, ElasticMatrixIsTheJacobianOfTheForces) {
   vars::intVar("INCITER:ITEI") = 2;  // FAK = SKALFK(1, 5) = 1
-  for (int32_t nlage : {1, 3, 5}) {
-    ShellBlock b = distorted(5, 3, nlage, 1, 0.05, 0.01, 11 + uint32_t(nlage));
+  for (int32_t nlage : {1, 3, 5, 11}) {  // 11: Simpson's rule (past the Gauss rules' 10)
+    ShellBlock b = distorted(5, 3, nlage, 1, 0.05, 0.01, 11 + uint32_t(nlage), nlage == 11 ? 1 : 0);
     const Gate g = gate(b, test::elasticStandIn(E, NU));
     EXPECT_LT(g.worst, 1e-6) << nlage;
     RecordProperty("elasticMismatch" + std::to_string(nlage), sci(g.worst));
@@ -305,6 +305,20 @@ TEST_F(Shell4Stiffness, FailedGeometryLeavesTheMatricesAlone) {
   EXPECT_TRUE(istop());
   for (double v : b.ke) ASSERT_EQ(v, 3.5);
   EXPECT_EQ(steps, (std::vector<std::string>{"GAUINT", "GEOME4"}));
+}
+
+// The Gauss rule of a count it cannot give takes MAXLAG: the states are sized by the
+// group's count, so the block fails before it touches the matrices.
+TEST_F(Shell4Stiffness, ReplacedLayerCountFailsTheBlock) {
+  test::MessageFile msg;
+  vars::intVar("ELEMTYP:MAXLAG") = 5;
+  ShellBlock b = distorted(4, 2, 11, 1, 0.0, 0.0, 4);
+  for (double& v : b.ke) v = 2.5;
+  std::vector<std::string> steps;
+  EXPECT_TRUE(ELMAQ4(b.call(), shellTangent(), &steps));
+  EXPECT_TRUE(istop());
+  for (double v : b.ke) ASSERT_EQ(v, 2.5);
+  EXPECT_EQ(steps, (std::vector<std::string>{"GAUINT"}));
 }
 
 // A tangent with an unsymmetric part, so that every storage mode shows.
