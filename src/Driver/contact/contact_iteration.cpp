@@ -11,6 +11,7 @@
 #include "Driver/contact/contact_records.h"
 #include "Driver/contact/contact_search.h"
 #include "Driver/contact/tool_positioning.h"
+#include "Driver/contact/tool_status.h"
 #include "Driver/contact/tool_step.h"
 #include "Driver/equations/multiplier_fields.h"
 #include "Model/tools/tool_tables.h"
@@ -49,23 +50,6 @@ bool anyNodeOnTools() {
   const contact::ToolContact c;
   for (int32_t n = 1; n <= nakkn; ++n)
     if (!c.free(n)) return true;
-  return false;
-}
-
-bool freeNodeAndActiveTool() {
-  const int32_t naokn = NAOKN.get(), napat = NAPAT.get();
-  if (naokn < 1 || napat < 1) return false;
-  bool active = false;
-  const FieldView<int32_t> toolOf = intField(ifld::PatchI67);
-  for (int32_t p = 1; p <= napat && !active; ++p) {
-    const int32_t t = toolOf(p);
-    active = t >= 1 && t <= tools::kMaxTools && tools::TSTAR(t) != -1;
-  }
-  if (!active) return false;
-  const FieldView<int32_t> surface = intField(ifld::FieldI64);
-  const contact::ToolContact c;
-  for (int32_t s = 1; s <= naokn; ++s)
-    if (c.free(surface(s, 1))) return true;
   return false;
 }
 
@@ -150,7 +134,7 @@ ContactSteps standardContactSteps() {
   s.schlst = [](int32_t) { stopWhen(IFKC.get() != 0, "SCHLST", "the closing control of closing tools (IFKC)"); };
   s.wkzstp = [] { WKZSTP(); };
   s.konsor = [] { KONSOR(); };
-  s.vorvec = [] { stopWhen(freeNodeAndActiveTool(), "VORVEC", "the pre-contact fixing of nodes on the tools"); };
+  s.vorvec = [] { contact::VORVEC(); };
   s.loedop = [] {
     stopWhen((SHELLS.get() || SHELLM.get() || SHELL3.get()) && anyNodeOnTools(), "LOEDOP",
              "the release of doubly fixed shell nodes");
@@ -161,14 +145,13 @@ ContactSteps standardContactSteps() {
   s.verkrb = linkCopy;
   s.beadge = [] { notInThisBuild("BEADGE", "the draw-bead model (MOOSI, LASTPL)"); };
   s.fldlm = [](int32_t mode) { FLDLM(mode); };
-  s.zuglos = [](const double*) {
-    stopWhen(anyNodeOnTools(), "ZUGLOS", "the release of nodes by tensile contact force");
-  };
-  s.loedef = [] { stopWhen(NAOKN.get() > 0, "LOEDEF", "the release from deformable patches (MKDEF)"); };
-  s.napavc = [] { stopWhen(anyNodeOnTools(), "NAPAVC", "the node-on-patch status update of tool contact"); };
+  s.zuglos = [](const double* forces) { contact::ZUGLOS(forces, NSYSFR.get()); };
+  s.loedef = [] { contact::LOEDEF(); };
+  s.napavc = [] { contact::NAPAVC(); };
   s.patdec = [] { stopWhen(NAOKN.get() > 0, "PATDEC", "the status update between deformable bodies (MKDEF)"); };
-  s.naverc = [](int32_t, bool, double) {
-    stopWhen(freeNodeAndActiveTool(), "NAVERC", "the penetration check against the tools");
+  s.naverc = [](int32_t nodmin, bool tolerance, double limit) {
+    bool fixed = false;
+    contact::NAVERC(nodmin, tolerance, limit, fixed);
   };
   return s;
 }

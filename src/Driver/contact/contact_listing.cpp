@@ -24,6 +24,13 @@ std::string countLine(std::string head, int64_t count) {
   return atColumn58(std::move(head)) + "     " + fmt::I(count, 8);
 }
 
+std::string countOver(std::string line, int64_t count) {
+  if (line.size() < 72) line.resize(72, ' ');
+  line.replace(57, 2, ": ");
+  line.replace(64, 8, fmt::I(count, 8));
+  return line;
+}
+
 void listing(std::string_view line) { rio::writeLine(kListing, line); }
 
 }  // namespace kovran::contact

@@ -3,6 +3,9 @@
 //   shortName    a tool's name up to its first blank; all 24 characters without one
 //   atColumn58   HEAD padded (or cut) to 57 characters, then ": "
 //   countLine    atColumn58, five blanks and COUNT in 8 digits (columns 65-72)
+//   countOver    LINE with ": " in columns 58-59 and COUNT in 8 digits in columns 65-72
+//                written over it (columns 60-64 keep what LINE has there, blanks past
+//                its end)
 #pragma once
 
 #include <cstdint>
@@ -15,6 +18,7 @@ std::string setName(int32_t set, int32_t category = 2);
 std::string shortName(int32_t set);
 std::string atColumn58(std::string head);
 std::string countLine(std::string head, int64_t count);
+std::string countOver(std::string line, int64_t count);
 // Lines to the listing (IKAUS).
 void listing(std::string_view line);
 

@@ -11,9 +11,20 @@ namespace kovran::contact {
 
 using namespace kovran::var;
 
+ToolContact::ToolContact() {
+  const FieldView<int32_t> f = intField(ifld::NodeContactFaces);
+  rows_ = f.rows();
+  if (rows_ < 1 || f.cols() < 1) {
+    rows_ = 0;
+    return;
+  }
+  c1_ = f.column(1).data();
+  if (f.cols() >= 2) c2_ = f.column(2).data();
+}
+
 void ToolContact::set(int32_t n, int32_t a, int32_t b) {
-  f_(n, 1) = a;
-  if (f_.cols() >= 2) f_(n, 2) = a == 0 ? 0 : b;
+  c1_[n - 1] = a;
+  if (c2_) c2_[n - 1] = a == 0 ? 0 : b;
 }
 
 void ToolContact::fix(int32_t n, int32_t p) { set(n, std::abs(p), 0); }
@@ -23,7 +34,7 @@ void ToolContact::fixEdge(int32_t n, int32_t p, int32_t q) { set(n, std::abs(p),
 void ToolContact::releaseP1(int32_t n) { set(n, p2(n), 0); }
 
 void ToolContact::releaseP2(int32_t n) {
-  if (f_.cols() >= 2) f_(n, 2) = 0;
+  if (c2_) c2_[n - 1] = 0;
 }
 
 int32_t ToolContact::releaseTool(int32_t n, int32_t tool) {

@@ -8,7 +8,9 @@
 // number is the magnitude. The contact routines change a node's state only through
 // ToolContact (the field set-up, the increment save and the rigid-body transport clear or
 // restore the field whole).
-// A node's rows belong to one thread at a time: the views take no lock.
+// A node's rows belong to one thread at a time: the views take no lock. A view holds
+// the field's place as it was when made (make it after the field is defined; the
+// parallel loops make theirs before the region).
 #pragma once
 
 #include <cstdint>
@@ -19,10 +21,10 @@ namespace kovran::contact {
 
 class ToolContact {
  public:
-  ToolContact() : f_(intField(ifld::NodeContactFaces)) {}
-  int32_t nodes() const { return f_.rows(); }
-  int32_t p1(int32_t n) const { return f_(n, 1); }
-  int32_t p2(int32_t n) const { return f_.cols() >= 2 ? f_(n, 2) : 0; }
+  ToolContact();
+  int32_t nodes() const { return rows_; }
+  int32_t p1(int32_t n) const { return c1_[n - 1]; }
+  int32_t p2(int32_t n) const { return c2_ ? c2_[n - 1] : 0; }
   bool free(int32_t n) const { return p1(n) == 0; }
   // Fixed on patch P alone.
   void fix(int32_t n, int32_t p);
@@ -37,7 +39,9 @@ class ToolContact {
 
  private:
   void set(int32_t n, int32_t a, int32_t b);
-  FieldView<int32_t> f_;
+  int32_t* c1_ = nullptr;
+  int32_t* c2_ = nullptr;
+  int32_t rows_ = 0;
 };
 
 // Tool (rigid set) of patch P, 0 for no patch.

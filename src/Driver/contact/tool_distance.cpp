@@ -12,6 +12,7 @@
 #include "datamanagement/variables/machzahl.h"
 #include "datamanagement/variables/membran.h"
 #include "datamanagement/variables/setinfo.h"
+#include "datamanagement/locks.h"
 #include "messages/error_catalogue.h"
 #include "messages/warning_catalogue.h"
 
@@ -195,6 +196,7 @@ void DIDREI(const double x[3], const double p1[3], const double p2[3], const dou
   }
   if (outside == 3) {
     feature = -1;
+    LockScope lock(ParallelLock());  // the searches run on the team
     WRNMLD(18, "DIDREI", "");
     return;
   }
@@ -224,7 +226,7 @@ void PATSUC(const ToolGeometry& g, int32_t s, const double x[3], double r0, int3
             int32_t& ncand) {
   ncand = 0;
   if (!g.grid || g.napat < 1) return;
-  if (!std::isfinite(x[0]) || !std::isfinite(x[1]) || !std::isfinite(x[2])) return;
+  if (!std::isfinite(x[0]) || !std::isfinite(x[1]) || !std::isfinite(x[2]) || std::isnan(r0)) return;
   const double h = r0 + (g.margin ? g.margin[g.napat + s - 1] : 0.0);
   const int32_t* from[3] = {};
   const int32_t* to[3] = {};

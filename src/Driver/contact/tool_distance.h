@@ -7,7 +7,7 @@
 //   PATSUC  candidates of one set: the grid cells within r0 (plus the set's margin) on
 //           each of the HIDCON axes, marked and intersected; a patch listed twice is
 //           tested once; a candidate has |n·X - d| <= r0 (plus its margin) and, in flat
-//           contact, all side values <= EPS3. No grid, or X not finite: none.
+//           contact, all side values <= EPS3. No grid, X not finite or r0 NaN: none.
 //   ABSWKZ  nearest patch over the sets the node may touch: BEST negative when
 //           penetrated, 0 for none (distance 1e10). An edge needs two, a corner three
 //           further candidates around it, else the set gives nothing; a penetration

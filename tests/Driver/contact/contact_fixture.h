@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/contact/contact_search.h"
 #include "Model/tools/tool_prisms.h"
 #include "Model/tools/tool_tables.h"
 #include "datamanagement/named_arrays.h"
@@ -65,8 +66,10 @@ class ContactTest : public ::testing::Test {
       intField(ifld::FieldI64)(n, 2) = 1;
     }
     for (int32_t n = 1; n <= nodes + 1; ++n) intField(ifld::NodeDofStart)(n) = 3 * (n - 1);
-    for (int32_t f : {rfld::DofR45, rfld::DofR91, rfld::DofR41, rfld::DofTotalDisp, rfld::DofR9})
+    for (int32_t f : {rfld::DofR45, rfld::DofR91, rfld::DofR41, rfld::DofTotalDisp, rfld::DofR9, rfld::DofIncrDisp,
+                      rfld::DofR36})
       RDAFL(1, f, std::max(3 * nodes, 1), 1);
+    RDAFL(1, rfld::NodeCoords, rows, 3);
   }
 
   // The tools in set order, their points and patches one after the other.
@@ -110,6 +113,50 @@ class ContactTest : public ::testing::Test {
   // A unit square of two triangles at height Z, shifted by X along x.
   static ToolShape plate(const std::string& name, double x = 0.0, double z = 0.0) {
     return {name, {{x, 0, z}, {x + 1, 0, z}, {x + 1, 1, z}, {x, 1, z}}, {{{1, 2, 3}}, {{1, 3, 4}}}};
+  }
+
+  // Places of the blank's nodes (after blank()), their unknowns free, and the node
+  // fields of the status loops.
+  static void placeNodes(const std::vector<Vec>& x) {
+    const int32_t n = int32_t(x.size());
+    for (int32_t i = 1; i <= n; ++i)
+      for (int c = 0; c < 3; ++c) realField(rfld::NodeCoords)(i, c + 1) = x[size_t(i - 1)][size_t(c)];
+    IDAFL(1, ifld::DofI18, 3 * n, 1);
+    for (int32_t k = 1; k <= 3 * n; ++k) intField(ifld::DofI18)(k) = 1;
+    IDAFL(1, ifld::NodeI166, n, 1);
+    RDAFL(1, rfld::NodeR163, n, 1);
+    RDAFL(1, rfld::NodeR7, n, 1);
+    RDAFL(1, rfld::NodeFrames, n, 9);
+  }
+
+  // Body 1 "BLANK" of NODES nodes with input numbers 100 + n; tool patch p numbered 10 + p.
+  static void names(int32_t nodes, int32_t patches) {
+    vars::intVar("SETINFO:NAKSET").set(1);
+    const arrays::IntArray topolo{arrays::arrayAt("SETINFO:TOPOLO")};
+    const arrays::TextArray setnam{arrays::arrayAt("SETINFO:SETNAM")};
+    topolo(1, 2) = nodes;
+    setnam.set(1, "BLANK");
+    IDAFL(0, ifld::NodeNumMapB, nodes, 1);
+    IDAFL(0, ifld::NodeI107, nodes, 1);
+    IDAFL(0, ifld::FieldI110, patches, 1);
+    for (int32_t n = 1; n <= nodes; ++n) intField(ifld::NodeNumMapB)(n) = n, intField(ifld::NodeI107)(n) = 100 + n;
+    for (int32_t p = 1; p <= patches; ++p) intField(ifld::FieldI110)(p) = 10 + p;
+  }
+
+  // The search grid of the block's first increment, every tool taking part.
+  static void grid() {
+    vars::intVar("INCITER:INKI").set(1);
+    vars::intVar("INCITER:INKA").set(1);
+    vars::intVar("KONTAKT:HIDCON").set(3);
+    for (int32_t s = 1; s <= vars::intVar("SETINFO:NASSET").get(); ++s) tools::TSTAR(s) = 0;
+    markContactGridFirstCall();
+    KONSOR();
+  }
+
+  // NAME blank-padded to 24 characters.
+  static std::string padded(std::string name) {
+    name.resize(24, ' ');
+    return name;
   }
 
   static Vec point(int32_t i) {

@@ -239,21 +239,20 @@ TEST_F(ContactSpine, AnErrorInACheckedStepEndsThePreparationButTheDrawBeadsRun) 
 
 TEST_F(ContactSpine, TheStandardStepsStopOnlyWhenTheyHaveWork) {
   MessageFile msg;
-  // Two free nodes, one tool that takes part: the pre-contact fixing has work.
-  EXPECT_EQ(stopStatusOf([] { INKPA(); }), 6);
-  EXPECT_NE(msg.text().find("<VORVEC>"), std::string::npos) << msg.text();
-  // A tool out of contact: the preparation and the status update run through.
-  tools::TSTAR(1) = -1;
+  // Two free nodes above the tool, out of its reach: the tool steps run through.
+  realField(rfld::NodeCoords)(1, 3) = 5.0, realField(rfld::NodeCoords)(2, 3) = 5.0;
   EXPECT_EQ(stopStatusOf([] {
               INKPA();
               INKPES();
             }),
             -1);
   EXPECT_TRUE(vars::logVar("KONTAKT:KRITEK").get());
-  // A node on the tool: the release by tension has work.
+  EXPECT_EQ(intField(ifld::NodeContactFaces)(1, 1), 0);
+  // A shell node on the tool: the release of doubly fixed shell nodes has work.
+  vars::logVar("ELEMTYP:SHELLS").set(true);
   intField(ifld::NodeContactFaces)(1, 1) = 1;
   EXPECT_EQ(stopStatusOf([] { INKPES(); }), 6);
-  EXPECT_NE(msg.text().find("<ZUGLOS>"), std::string::npos) << msg.text();
+  EXPECT_NE(msg.text().find("<LOEDOP>"), std::string::npos) << msg.text();
 }
 
 }  // namespace

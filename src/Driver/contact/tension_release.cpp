@@ -1,0 +1,223 @@
+// Release of contact nodes by tensile force: from tool patches and from deformable
+// patches.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "Dafeld/data_fields.h"
+#include "Driver/contact/contact_listing.h"
+#include "Driver/contact/contact_records.h"
+#include "Driver/contact/tool_status.h"
+#include "Driver/contact/tool_status_loop.h"
+#include "Model/node_element_sets.h"
+#include "Model/tools/tool_tables.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/named_arrays.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/machzahl.h"
+#include "datamanagement/variables/setinfo.h"
+
+namespace kovran::contact {
+
+using namespace kovran::var;
+
+namespace {
+
+constexpr arrays::IntArray IKON{arrays::arrayAt("KONTAKT:IKON")};
+
+std::string at(std::string head, size_t column, const std::string& rest) {
+  head.resize(column - 1, ' ');
+  return head + rest;
+}
+
+struct Candidate {
+  int32_t node;
+  double p;
+};
+
+void listEdgeRelease(int32_t node, int32_t first, int32_t second, bool fromFirst) {
+  const detail::EventNames n = detail::nodeName(node), a = detail::patchName(first), b = detail::patchName(second);
+  listing("");
+  listing(" " + n.body + " KNOTEN " + fmt::I(n.user, 7) + " WIRD VON DER KANTE");
+  listing(" " + a.body + " PATCH  " + fmt::I(a.user, 7) + (fromFirst ? " UND " : " UND"));
+  listing(" " + b.body + " PATCH  " + fmt::I(b.user, 7) + " GELOEST.");
+}
+
+}  // namespace
+
+void ZUGLOS(const double* forces, int64_t length) {
+  const int32_t nakkn = NAKKN.get(), imelde = IMELDE.get();
+  const int32_t sets = std::min(NASSET.get(), 150);
+  for (int32_t k = 1; k <= sets; ++k) IKON(k, 1) = 0;
+  RLMAX = 0.0;
+  if (nakkn < 1) return;
+  const double eps3 = EPS3.get(), small = eps3 * eps3;
+  const FieldView<double> areaField = realField(rfld::NodeR7);
+  double* area = areaField.size() >= nakkn ? areaField.span().data() : nullptr;
+  double mean = small;
+  if (area) {
+    for (int32_t n = 0; n < nakkn; ++n) mean += area[n];
+    mean /= nakkn;
+  }
+  const int32_t* start = intField(ifld::NodeDofStart).span().data();
+  const FieldView<double> reactions = realField(rfld::DofR45);
+  const double* r45 = reactions.size() >= NSYSFR.get() && NSYSFR.get() >= 1 ? reactions.span().data() : nullptr;
+  const FieldView<double> frameField = realField(rfld::NodeFrames);
+  const double* frames = frameField.rows() >= nakkn && frameField.cols() >= 9 ? frameField.span().data() : nullptr;
+  const int64_t ldf = frameField.rows();
+  const FieldView<double> planes = realField(rfld::FieldR62);
+  const double naklos = NAKLOS.get(), spnlos = SPNLOS.get();
+  ToolContact c;
+  int32_t edgeReleases = 0, edgeNode = 0;
+  double edgeMin = 0.0, rlmax = 0.0;
+  std::vector<Candidate> candidates;
+  for (int32_t n = 1; n <= nakkn; ++n) {
+    if (area && area[n - 1] <= small) area[n - 1] = mean;
+    const int32_t p1 = c.p1(n), p2 = c.p2(n);
+    if (p1 == 0) continue;
+    const double a = area ? area[n - 1] : mean;
+    const int32_t dof = start[n - 1];
+    if (p2 != 0) {
+      double f[3] = {}, g[3] = {};
+      for (int k = 0; k < 3; ++k) f[k] = forces && dof + k < length ? forces[dof + k] : 0.0;
+      for (int k = 0; k < 3; ++k)
+        g[k] = frames ? frames[k * ldf + n - 1] * f[0] + frames[(k + 3) * ldf + n - 1] * f[1] +
+                            frames[(k + 6) * ldf + n - 1] * f[2]
+                      : f[k];
+      double e1g = 0.0, e2g = 0.0, cs = 0.0;
+      for (int k = 0; k < 3; ++k) {
+        e1g += planes(p1, k + 1) * g[k];
+        e2g += planes(p2, k + 1) * g[k];
+        cs += planes(p1, k + 1) * planes(p2, k + 1);
+      }
+      const double s1 = e1g / -a, s2 = e2g / -a;
+      const double sa = s1 - cs * s2, sb = s2 - cs * s1;
+      rlmax = std::max({rlmax, sa, sb});
+      double share = 0.0;
+      if (sa < 0.0 && (sb > 0.0 || (sb < 0.0 && sb > sa))) {
+        share = sa;
+        c.releaseP1(n);
+        if (imelde >= 3) listEdgeRelease(n, p1, p2, true);
+      } else if (sb < 0.0 && (sa > 0.0 || (sa < 0.0 && sa > sb))) {
+        share = sb;
+        c.releaseP2(n);
+        if (imelde >= 3) listEdgeRelease(n, p2, p1, false);
+      } else {
+        continue;
+      }
+      ++edgeReleases;
+      if (share < edgeMin) edgeMin = share, edgeNode = n;
+      continue;
+    }
+    const double p = -(r45 ? r45[dof] : 0.0) / a;
+    rlmax = std::max(rlmax, p);
+    const int32_t tool = toolOfPatch(p1);
+    const bool through = tool >= 1 && tool <= tools::kMaxTools && tools::BSTAR(tool) == 7;
+    if (p < (through ? -spnlos : -(naklos + spnlos))) candidates.push_back({n, p});
+  }
+  RLMAX = rlmax;
+  const int32_t j = int32_t(candidates.size());
+  if (j == 0 && edgeReleases == 0) return;
+  // The most tensile last; of equal values the earlier node first.
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const Candidate& x, const Candidate& y) { return x.p > y.p; });
+  double minnok = 0.0;
+  int32_t minNode = 0;
+  if (j > 0) {
+    const double napro = NAPRO.get();
+    int32_t q = std::max(j - int32_t(std::trunc(j * napro + 0.5)) + 1, 1);
+    if (napro > 1.0 - eps3)
+      q = 1;
+    else
+      q = std::min(q, j);
+    if (napro < eps3) q = j;
+    minnok = candidates.back().p, minNode = candidates.back().node;
+    for (int32_t i = q; i <= j; ++i) {
+      const Candidate& k = candidates[size_t(i - 1)];
+      const int32_t p1 = c.p1(k.node);
+      if (imelde >= 2) {
+        int32_t tool = 0, user = 0;
+        QSETELM(tool, user, p1, 2);
+        if (tool >= 1 && tool <= 150) IKON(tool, 1) += 1;
+      }
+      if (imelde >= 3) {
+        const detail::EventNames n = detail::nodeName(k.node), pt = detail::patchName(p1);
+        listing("");
+        listing(" " + n.body + " KNOTEN " + fmt::I(n.user, 7) + " WIRD VOM WERKZEUG");
+        listing(" " + pt.body + " PATCH  " + fmt::I(pt.user, 7));
+        listing(at(" GELOEST. DIE ZUGKRAFT BETRAEGT", 58, " :" + detail::pe(-k.p)));
+      }
+      c.clear(k.node);
+    }
+    if (imelde >= 2) {
+      listing("");
+      for (int32_t k = 1; k <= sets; ++k)
+        if (IKON(k, 1) > 0) listing(countOver(" ANZAHL GELOESTER KNOTEN VOM WERKZEUG " + setName(k), IKON(k, 1)));
+    }
+  }
+  if (imelde >= 2 && edgeReleases > 0) listing(countOver(" ANZAHL GELOESTER KNOTEN VON EINER KANTE ", edgeReleases));
+  if (edgeMin < minnok) minnok = edgeMin, minNode = edgeNode;
+  const double limit = std::max(naklos, NAKKRI.get() * rlmax);
+  const bool repeat = minnok < -limit && -minnok > NOKKRI.get();
+  if (repeat) KRITEK = false;
+  if (imelde < 1 || (!repeat && imelde < 2)) return;
+  const detail::EventNames n = detail::nodeName(minNode);
+  listing("");
+  listing(at(repeat ? " ITERATION WIRD WIEDERHOLT, DA MAXIMALE ZUGKRAFT" : " MAXIMALE ZUGKRAFT", 51,
+             "MINNOK = " + detail::pe(-minnok)));
+  listing(at(" IN " + n.body, 51, "KNOTEN : " + std::string(5, ' ') + fmt::I(n.user, 8)));
+  if (repeat)
+    listing(at(" GROESSER IST ALS DER ZULAESSIGE WERT", 45, "NAKKRI*RLMAX = " + detail::pe(limit)));
+  else if (minnok >= -limit)
+    listing(at(" IST KLEINER GLEICH DEN ZULAESSIGEN WERT", 45, "NAKKRI*RLMAX = " + detail::pe(limit)));
+  else
+    listing(at(" IST KLEINER GLEICH DEN ZULAESSIGEN WERT", 51, "NOKKR  = " + detail::pe(NOKKRI.get())));
+}
+
+void LOEDEF() {
+  const int32_t imelde = IMELDE.get(), mkdef = MKDEF.get(), naokn = NAOKN.get();
+  if (imelde >= 3) listing("");
+  const int32_t bodies = std::min(NAKSET.get(), 150);
+  for (int32_t b = 1; b <= bodies; ++b) IKON(b, 1) = 0;
+  const double h = mkdef == 2 && (PEFUN1.get() + PEFUN2.get()) * 0.5 <= 100000.0 ? EPS3.get() : 0.0;
+  const FieldView<int32_t> surface = intField(ifld::FieldI64), on = intField(ifld::NodeI72), faces = intField(ifld::FaceI68);
+  const FieldView<double> tension = realField(rfld::NodeR71), incr = realField(rfld::DofIncrDisp);
+  const int32_t nsg = NSG.get();
+  const bool flat = PLANE.get() || AXISYM.get();
+  for (int32_t i = 1; i <= naokn && (mkdef == 1 || mkdef == 2); ++i) {
+    const int32_t v = surface(i, 1), e = on(v, 1);
+    bool released = false;
+    if (mkdef == 2) {
+      on(v, 2) = 0;
+      released = e != 0 && tension(v) > h;
+    } else {
+      released = e != 0 && incr(int64_t(nsg) + v) > DZUGLM.get();
+    }
+    if (!released) continue;
+    int32_t body = 0, user = 0;
+    QSETNOD(body, user, faces(e, 1), 1);
+    if (body >= 1 && body <= 150) IKON(body, 1) += 1;
+    if (imelde >= 3) {
+      const detail::EventNames n = detail::nodeName(v);
+      std::string corners;
+      const int32_t count = flat ? 2 : faces(e, 4) == 0 ? 3 : 4;
+      for (int32_t k = 1; k <= count; ++k) corners += fmt::I(detail::nodeName(faces(e, k)).user, 6);
+      listing("");
+      listing(" " + n.body + " KNOTEN " + fmt::I(n.user, 7) + " WIRD VON ");
+      listing(" " + setName(body, 1) + " PATCH MIT DEN KNOTEN " + corners + " GELOEST.");
+    }
+    on(v, 1) = 0;
+    on(v, 2) = e;
+    if (mkdef == 1) incr(int64_t(nsg) + v) = 0.0;
+  }
+  if (imelde >= 2) {
+    listing("");
+    for (int32_t b = 1; b <= bodies; ++b)
+      if (IKON(b, 1) > 0) listing(countOver(" ANZAHL GELOESTER KNOTEN VOM DEF. KOERPER " + setName(b, 1), IKON(b, 1)));
+  }
+}
+
+}  // namespace kovran::contact

@@ -1,0 +1,77 @@
+// What the parallel loops of the tool-contact status share (pre-contact fixing,
+// node-on-patch status, penetration check).
+//   NodeFields   the node data a loop reads or writes, pointers taken on the calling
+//                thread before the region
+//   ThreadBook   per-thread counts (IKON columns, ICON, edge fixings) and the report
+//                records of the ContactWork arrays: thread t owns records N·t + 1 ..
+//                N·t + N; counts go to IKON and ICON after the region
+//   setOfPatch   the tool set a patch counts for: GESETE when NASSET > 1, else 1
+//   relativeMotion  NodeR163 := max over the tool sets with TSTAR >= 0 of
+//                |WSTAR(k, 1..3) - the node's increment|; MAXV := 0
+//   eventNames   a node's body name and number, a patch's tool name and number
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Solver/Zelmar_PKesto/contact_work_arrays.h"
+
+namespace kovran::contact::detail {
+
+struct NodeFields {
+  const double* coords = nullptr;  // NodeCoords (null: no node has a place; nothing is searched)
+  int64_t ldc = 0;
+  const int32_t* start = nullptr;  // NodeDofStart (unknowns from start + 1)
+  const double* incr = nullptr;    // DofIncrDisp (null: none)
+  const double* r36 = nullptr;     // DofR36 (null: none)
+  const int32_t* held = nullptr;   // DofI18 (null: none)
+  int32_t* side = nullptr;         // NodeI166 (null: none)
+  const double* dir = nullptr;     // director field (NodeRotations with SHELLM, else NodeR184)
+  int64_t ldd = 0;
+  bool shellm = false;
+  double* r163 = nullptr;  // NodeR163 (null: none)
+  int32_t nakkn = 0;
+  static NodeFields current();
+  // NodeCoords + DofR36 (+ DofIncrDisp when WITHINCR).
+  void position(int32_t n, double x[3], bool withIncr = true) const;
+  double incrLength(int32_t n) const;
+  // The node's sheet normal for mid-surface contact.
+  void director(int32_t n, double m[3]) const;
+  void heldFlags(int32_t n, int32_t f[3]) const;
+};
+
+struct ThreadBook {
+  int32_t threads = 1, n = 0;  // records per thread
+  std::vector<int32_t> ikon, icon, edges;  // 150 per thread; one per thread; one per thread
+  ContactWork w;
+  ThreadBook(int32_t team, int32_t recordsPerThread);
+  // Takes record ICON(t) + 1 of thread T (0-based): its index from 0.
+  int64_t take(int32_t t) { return int64_t(n) * t + icon[size_t(t)]++; }
+  void count(int32_t set, int32_t t) { ++ikon[size_t(t) * 150 + size_t(set - 1)]; }
+  void record(int64_t i, int32_t node, int32_t patch, int32_t other, int32_t kind, double dist, bool full);
+  // IKON and ICON of block KONTAKT from the books.
+  void store() const;
+  int32_t edgeTotal() const;
+  int32_t ikonSum(int32_t set) const;
+};
+
+int32_t setOfPatch(int32_t p);
+
+void relativeMotion(const NodeFields& f);
+
+struct EventNames {
+  std::string body;
+  int32_t user = 0;
+};
+EventNames nodeName(int32_t node);
+EventNames patchName(int32_t patch);
+
+// An E13.6 field in 1P form.
+std::string pe(double v);
+
+// The nodes' contact side field when it has a row per node, else null.
+int32_t* sideField();
+
+}  // namespace kovran::contact::detail

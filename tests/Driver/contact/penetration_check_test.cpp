@@ -1,0 +1,229 @@
+// Penetration check against the tools: the deepest penetration and the repeat decision,
+// the tolerance mode, the nodes left out, edge fixing at a concave corner, and the same
+// states and listing lines (as sets) for every thread count, together with the
+// node-on-patch status that follows it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Driver/contact/contact_fixture.h"
+#include "Driver/contact/contact_listing.h"
+#include "Driver/contact/contact_records.h"
+#include "Driver/contact/tool_status.h"
+#include "datamanagement/fortran_format.h"
+
+namespace kovran::test {
+namespace {
+
+class PenetrationCheck : public ContactTest {
+ protected:
+  void SetUp() override {
+    ContactTest::SetUp();
+    vars::realVar("KONTAKT:DIST").set(0.5);
+    vars::realVar("KONTAKT:VERKRI").set(-0.25);
+    vars::realVar("KONTAKT:PATFES").set(std::acos(-1.0) / 2);
+    vars::realVar("KONTAKT:ECKFES").set(269.0 * std::acos(-1.0) / 180);
+    vars::logVar("KONTAKT:KRITEK").set(true);
+  }
+  void model(const std::vector<Vec>& nodes, const std::vector<ToolShape>& shapes) {
+    blank(int32_t(nodes.size()));
+    for (int32_t f : {ifld::NodeContactFaces, ifld::NodeI66})
+      for (int32_t& v : intField(f).span()) v = 0;
+    for (double& v : realField(rfld::DofIncrDisp).span()) v = 0.0;
+    placeNodes(nodes);
+    toolSet(shapes);
+    int32_t patches = 0;
+    for (const ToolShape& s : shapes) patches += int32_t(s.patches.size());
+    names(int32_t(nodes.size()), patches);
+    grid();
+  }
+  static bool check(bool tolerance = false, double tolver = 0.0, int32_t nodmin = 1) {
+    bool fixed = true;
+    contact::NAVERC(nodmin, tolerance, tolver, fixed);
+    return fixed;
+  }
+  static std::vector<int32_t> state(int32_t n) {
+    const contact::ToolContact c;
+    return {c.p1(n), c.p2(n)};
+  }
+  static double anvest() { return vars::realVar("KONTAKT:ANVEST").get(); }
+  static bool kritek() { return vars::logVar("KONTAKT:KRITEK").get(); }
+  // The valley of two slopes of 50 degrees meeting in the line x = 0, z = 0.
+  static ToolShape valley() {
+    const double h = std::tan(50.0 * std::acos(-1.0) / 180);
+    return {"VALLEY",
+            {{-1, 0, h}, {0, 0, 0}, {0, 1, 0}, {-1, 1, h}, {1, 0, h}, {1, 1, h}},
+            {{{1, 2, 3}}, {{1, 3, 4}}, {{2, 5, 6}}, {{2, 6, 3}}}};
+  }
+};
+
+TEST_F(PenetrationCheck, TheDeepestPenetrationAgainstThePermittedOne) {
+  struct Case {
+    double depth;
+    bool repeat;
+  };
+  for (const Case& k : {Case{0.3, true}, Case{0.25, false}, Case{0.1, false}}) {
+    model({{0.3, 0.2, -k.depth}, {0.6, 0.7, 0.2}}, {plate("PUNCH")});
+    vars::logVar("KONTAKT:KRITEK").set(true);
+    const size_t from = listing().size();
+    EXPECT_TRUE(check()) << k.depth;
+    const std::string text = "\n" + listing().substr(from);
+    EXPECT_EQ(state(1), (std::vector<int32_t>{1, 0})) << k.depth;
+    EXPECT_EQ(state(2), (std::vector<int32_t>{0, 0})) << k.depth;
+    EXPECT_EQ(anvest(), k.depth);
+    EXPECT_EQ(kritek(), !k.repeat) << k.depth;
+    EXPECT_NE(text.find("\n" + contact::atColumn58(" MAXIMALE VERSCHNEIDUNG IN " + padded("BLANK")) +
+                        fmt::PE(k.depth, 13, 6) + "\n" + contact::atColumn58(" WURDE ERMITTELT AM KNOTEN ") +
+                        "          101\n"),
+              std::string::npos)
+        << text;
+    const std::string repeat = "\n\n" + contact::atColumn58(" ITERATION WIRD WIEDERHOLT, DA MAXIMALE VERSCHNEIDUNG") +
+                               fmt::PE(-k.depth, 13, 6) + "\n" +
+                               contact::atColumn58(" GROESSER IST ALS DER ZULAESSIGE WERT VON") + " 2.500000E-01\n";
+    EXPECT_EQ(text.find(repeat) != std::string::npos, k.repeat) << text;
+    EXPECT_NE(text.find("\n" + contact::countOver(" ANZAHL GEFESSELTER KNOTEN AUF WERKZEUG " + padded("PUNCH"), 1) +
+                        "\n"),
+              std::string::npos)
+        << text;
+  }
+}
+
+TEST_F(PenetrationCheck, NoPenetrationClearsTheWideningAndSaysSo) {
+  model({{0.3, 0.2, 0.1}}, {plate("PUNCH")});
+  vars::realVar("KONTAKT:ANVEST").set(0.2);
+  EXPECT_FALSE(check());
+  EXPECT_EQ(anvest(), 0.0);
+  EXPECT_TRUE(kritek());
+  EXPECT_NE(listing().find("\n\n ES LIEGT KEINE VERSCHNEIDUNG MIT EINEM STARREN KOERPER VOR.\n"), std::string::npos)
+      << listing();
+}
+
+TEST_F(PenetrationCheck, TheToleranceModeFixesOnlyNodesAtLeastThatDeep) {
+  model({{0.3, 0.2, -0.2}, {0.6, 0.7, -0.05}}, {plate("PUNCH")});
+  vars::realVar("KONTAKT:ANVEST").set(0.125);
+  EXPECT_TRUE(check(true, -0.1));
+  EXPECT_EQ(state(1), (std::vector<int32_t>{1, 0}));
+  EXPECT_EQ(state(2), (std::vector<int32_t>{0, 0}));
+  EXPECT_EQ(anvest(), 0.125);  // not tracked in the tolerance mode
+  EXPECT_EQ(listing().find("VERSCHNEIDUNG"), std::string::npos);
+  // A radius that cannot reach the depth: not searched.
+  contact::ToolContact().clear(1);
+  vars::realVar("KONTAKT:DIST").set(0.01);
+  vars::realVar("KONTAKT:ANVEST").set(0.0);
+  EXPECT_FALSE(check(true, -0.1));
+  EXPECT_EQ(state(1), (std::vector<int32_t>{0, 0}));
+  // A positive tolerance: nothing happens.
+  vars::realVar("KONTAKT:DIST").set(0.5);
+  const std::string before = listing();
+  EXPECT_FALSE(check(true, 0.1));
+  EXPECT_EQ(state(1), (std::vector<int32_t>{0, 0}));
+  EXPECT_EQ(listing(), before);
+}
+
+TEST_F(PenetrationCheck, ANodeReleasedSinceTheLastUpdateOrBelowNodminIsLeftOut) {
+  model({{0.3, 0.2, -0.1}, {0.6, 0.7, -0.1}}, {plate("PUNCH")});
+  intField(ifld::NodeI66)(1, 2) = 1;
+  EXPECT_TRUE(check());
+  EXPECT_EQ(state(1), (std::vector<int32_t>{0, 0}));
+  EXPECT_EQ(state(2), (std::vector<int32_t>{2, 0}));
+  // Input numbers 101 and 102: NODMIN 102 leaves out node 1 whatever its memory says.
+  intField(ifld::NodeI66)(1, 2) = 0;
+  contact::ToolContact().clear(2);
+  EXPECT_TRUE(check(false, 0.0, 102));
+  EXPECT_EQ(state(1), (std::vector<int32_t>{0, 0}));
+  EXPECT_EQ(state(2), (std::vector<int32_t>{2, 0}));
+}
+
+TEST_F(PenetrationCheck, FixingIsReportedAtEveryMessageLevel) {
+  model({{0.3, 0.2, -0.1}}, {plate("PUNCH")});
+  vars::intVar("KONTAKT:IMELDE").set(0);
+  EXPECT_TRUE(check());
+  EXPECT_EQ(state(1), (std::vector<int32_t>{1, 0}));
+  EXPECT_EQ(listing(), "\n");
+}
+
+TEST_F(PenetrationCheck, ANodeOnOnePatchIsFixedOnTheEdgeOfAConcaveCorner) {
+  for (bool kntswc : {true, false}) {
+    model({{0.05, 0.5, 0.02}}, {valley()});
+    vars::intVar("KONTAKT:IMELDE").set(3);
+    vars::logVar("KONTAKT:KNTSWC").set(kntswc);
+    contact::ToolContact().fix(1, 1);
+    const size_t from = listing().size();
+    check();
+    const std::string text = "\n" + listing().substr(from);
+    EXPECT_EQ(state(1), kntswc ? (std::vector<int32_t>{1, 4}) : (std::vector<int32_t>{1, 0}));
+    const std::string report = "\n\n DER KNOTEN      101 DES SETS BLANK WURDE AUF DIE\n"
+                               " GEMEINSAME KANTE DER PATCHE       11 UND       14 DES SETS VALLEY\n"
+                               " TROTZ SPITZEM WINKEL VON    280.000000 GEFESSELT.\n";
+    EXPECT_EQ(text.find(report) != std::string::npos, kntswc) << text;
+    const std::string entry = "\n\n " + padded("BLANK") + " KNOTEN     101 BEFINDET SICH AUF \n " + padded("VALLEY") +
+                              " PATCH       11 UND WIRD AUF \n " + padded("VALLEY") + " PATCH       14\n";
+    EXPECT_EQ(text.find(entry) != std::string::npos, kntswc) << text;
+    if (kntswc) EXPECT_NE(text.find(contact::countOver(" ANZAHL GEFESSELTER KNOTEN AUF EINER KANTE", 1)), std::string::npos);
+  }
+}
+
+// The lines of a listing as a sorted list.
+std::vector<std::string> lineSet(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+TEST_F(PenetrationCheck, EveryThreadCountGivesTheSameStatesAndLines) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> u(0.0, 4.0), z(-0.4, 0.4), step(-0.3, 0.3);
+  ToolShape wave{"WAVE", {}, {}};
+  const int32_t n = 12;
+  for (int32_t j = 0; j <= n; ++j)
+    for (int32_t i = 0; i <= n; ++i) {
+      const double x = 4.0 * i / n, y = 4.0 * j / n;
+      wave.points.push_back({x, y, 0.3 * std::sin(x) * std::cos(y)});
+    }
+  auto at = [n](int32_t i, int32_t j) { return j * (n + 1) + i + 1; };
+  for (int32_t j = 0; j < n; ++j)
+    for (int32_t i = 0; i < n; ++i) {
+      wave.patches.push_back({{at(i, j), at(i + 1, j), at(i + 1, j + 1)}});
+      wave.patches.push_back({{at(i, j), at(i + 1, j + 1), at(i, j + 1)}});
+    }
+  std::vector<Vec> nodes;
+  for (int32_t k = 0; k < 300; ++k) {
+    const double x = u(rng), y = u(rng);
+    nodes.push_back({x, y, 0.3 * std::sin(x) * std::cos(y) + z(rng)});
+  }
+  std::vector<double> moves;
+  for (int32_t k = 0; k < 900; ++k) moves.push_back(step(rng));
+  vars::intVar("KONTAKT:IMELDE").set(3);
+  vars::logVar("KONTAKT:KNTSWC").set(true);
+  std::vector<int32_t> want;
+  std::vector<std::string> wantLines;
+  for (int32_t threads : {1, 2, 7, 64}) {
+    model(nodes, {wave});
+    vars::intVar(":ANZPRZ").set(threads);
+    const size_t from = listing().size();
+    check();
+    for (int32_t k = 1; k <= 900; ++k) realField(rfld::DofIncrDisp)(k) = moves[size_t(k - 1)];
+    contact::NAPAVC();
+    check();
+    std::vector<int32_t> states;
+    for (int32_t k = 1; k <= 300; ++k)
+      for (int32_t p : state(k)) states.push_back(p);
+    // The per-thread header lines name the thread count.
+    std::vector<std::string> lines = lineSet(listing().substr(from));
+    if (threads == 1) want = states, wantLines = lines;
+    EXPECT_EQ(states, want) << threads;
+    EXPECT_EQ(lines, wantLines) << threads;
+  }
+  EXPECT_GT(std::count_if(want.begin(), want.end(), [](int32_t p) { return p != 0; }), 30);
+  vars::intVar(":ANZPRZ").set(1);
+}
+
+}  // namespace
+}  // namespace kovran::test
