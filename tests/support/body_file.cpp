@@ -37,7 +37,7 @@ std::string count(int n) {
 
 }  // namespace
 
-std::string hexBody(int nx, int ny, int nz, const std::string& name) {
+std::string hexBody(int nx, int ny, int nz, const std::string& name, int type) {
   int32_t nn = 0;
   const auto el = hexElements(nx, ny, nz, nn);
   std::string s = "BEGIN " + name + "\nCOORDINATES\n" + count(nn) + "FORMATTED\n";
@@ -46,7 +46,7 @@ std::string hexBody(int nx, int ny, int nz, const std::string& name) {
     for (int j = 0; j <= ny; ++j)
       for (int i = 0; i <= nx; ++i) s += nodeLine(++n, i, j, k);
   s += "CONNECTIVITIES\n" + count(int(el.size())) + "FORMATTED\n";
-  for (size_t e = 0; e < el.size(); ++e) s += elementLine(int(e) + 1, 6, el[e]);
+  for (size_t e = 0; e < el.size(); ++e) s += elementLine(int(e) + 1, type, el[e]);
   return s + "END\n";
 }
 

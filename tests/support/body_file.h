@@ -9,9 +9,9 @@
 
 namespace kovran::test {
 
-// One body block NAME of nx * ny * nz eight-node hexahedra (type 6) of unit spacing,
-// nodes numbered x fastest, formatted lines.
-std::string hexBody(int nx, int ny, int nz, const std::string& name = "BLANK");
+// One body block NAME of nx * ny * nz eight-node hexahedra (type 6, or TYPE) of unit
+// spacing, nodes numbered x fastest, formatted lines.
+std::string hexBody(int nx, int ny, int nz, const std::string& name = "BLANK", int type = 6);
 // One body block of nx * ny four-node shells of type 1 with two faces: the bottom
 // nodes first, then the top nodes at z = T; the sheet turned by TILT degrees about x;
 // elements DX by DY.
