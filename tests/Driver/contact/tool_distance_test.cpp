@@ -236,6 +236,11 @@ TEST_F(ToolDistance, FlatCandidatesLieInsideTheSidesWithinEps3) {
     EXPECT_EQ(std::vector<int32_t>(list_.begin(), list_.begin() + std::max(n, 0)), c.want) << c.x[1];
     EXPECT_EQ(mark_, std::vector<int32_t>(mark_.size(), 0));
   }
+  // A radius that is no number reaches nothing.
+  const Vec x{0.3, 0.2, 0.1};
+  int32_t n = -1;
+  contact::PATSUC(g, 1, x.data(), NAN, mark_.data(), list_.data(), n);
+  EXPECT_EQ(n, 0);
 }
 
 // Mid-surface contact: the two faces of a sheet 0.2 thick, the lower one first.
