@@ -139,6 +139,22 @@ TEST_F(PenetrationCheck, ANodeReleasedSinceTheLastUpdateOrBelowNodminIsLeftOut) 
   EXPECT_EQ(state(2), (std::vector<int32_t>{2, 0}));
 }
 
+TEST_F(PenetrationCheck, MidSurfaceContactFixesTheFaceThatPenetratesAndKeepsItsSide) {
+  // A sheet 0.2 thick: node 1's upper face 0.05 behind the die above it, node 2's lower
+  // face 0.05 behind the punch below it.
+  const ToolShape die{"DIE", {{0, 0, 0.3}, {0, 1, 0.3}, {1, 1, 0.3}, {1, 0, 0.3}}, {{{1, 2, 3}}, {{1, 3, 4}}}};
+  model({{0.3, 0.6, 0.25}, {2.3, 0.6, 0.05}}, {die, plate("PUNCH", 2.0)});
+  vars::logVar("KONTAKT:MKMITF").set(true);
+  vars::realVar("KONTAKT:MBDICK").set(0.2);
+  RDAFL(1, rfld::NodeR184, 2, 2);  // normals along +z
+  EXPECT_TRUE(check());
+  EXPECT_EQ(state(1), (std::vector<int32_t>{1, 0}));
+  EXPECT_EQ(state(2), (std::vector<int32_t>{4, 0}));
+  EXPECT_EQ(intField(ifld::NodeI166)(1), 1);
+  EXPECT_EQ(intField(ifld::NodeI166)(2), -1);
+  EXPECT_NEAR(anvest(), 0.05, 1e-12);
+}
+
 TEST_F(PenetrationCheck, FixingIsReportedAtEveryMessageLevel) {
   model({{0.3, 0.2, -0.1}}, {plate("PUNCH")});
   vars::intVar("KONTAKT:IMELDE").set(0);

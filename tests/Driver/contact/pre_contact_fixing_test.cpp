@@ -71,6 +71,25 @@ TEST_F(PreContactFixing, ALaterIncrementWithANodeOnAToolDoesNothing) {
   EXPECT_EQ(firstPatches(), (std::vector<int32_t>{1, 0, 0, 2, 3}));
 }
 
+TEST_F(PreContactFixing, MidSurfaceContactSearchesFromTheSheetFacesAndKeepsTheSide) {
+  // A sheet 0.2 thick whose node 3 lies 0.05 above the punch: its lower face 0.05 behind
+  // it, within the radius of a block's first increment (EPS3 + 0.1), beyond a later one's.
+  vars::logVar("KONTAKT:MKMITF").set(true);
+  vars::realVar("KONTAKT:MBDICK").set(0.2);
+  vars::realVar("KONTAKT:DIST").set(0.0);
+  RDAFL(1, rfld::NodeR184, 5, 2);  // normals along +z
+  realField(rfld::NodeCoords)(3, 3) = 0.05;
+  contact::VORVEC();
+  EXPECT_EQ(firstPatches()[2], 2);
+  EXPECT_EQ(intField(ifld::NodeI166)(3), -1);
+  vars::intVar("INCITER:INKI").set(2);
+  for (int32_t n = 1; n <= 5; ++n) contact::ToolContact().clear(n);
+  intField(ifld::NodeI166)(3) = 0;
+  contact::VORVEC();
+  EXPECT_EQ(firstPatches()[2], 0);
+  EXPECT_EQ(intField(ifld::NodeI166)(3), 0);
+}
+
 TEST_F(PreContactFixing, TheThreadCountChangesNeitherTheStatesNorTheListing) {
   std::vector<int32_t> want;
   std::string wantText;
