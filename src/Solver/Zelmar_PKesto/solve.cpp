@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <omp.h>
+
 #include "Solver/Zelmar_PKesto/kernel_targets.h"
 #include "Solver/Zelmar_PKesto/solver_layout.h"
 #include "Solver/Zelmar_PKesto/supernode_kernels.h"
@@ -101,10 +103,26 @@ struct Factor {
   }
 };
 
+// A supernode of many factor words on a team of its own (teamNode), with the operations
+// of the plain pass in the same order for every value (same bits).
+struct Team {
+  int32_t nt = 1;
+  int64_t words = 0;  // factor words from which a supernode takes the team
+  bool takes(const Sn& s) const {
+    return nt >= 2 && (int64_t)s.k * (2 * (int64_t)s.m - s.k + 1) / 2 >= words;
+  }
+};
+void forwardNode(const Sn& s, double* x, int32_t nt);
+void backwardNode(const Sn& s, double* x, int32_t nt);
+
 // Forward pass: L y = b, supernodes in postorder.
-LK_INLINE void forwardBody(const Factor& a, double* x, int32_t* tab) {
+LK_INLINE void forwardBody(const Factor& a, double* x, int32_t* tab, const Team& team) {
   for (int32_t p = 1; p <= a.nsup; ++p) {
     const Sn s = a.node(a.post[p - 1], tab);
+    if (team.takes(s)) {
+      forwardNode(s, x, team.nt);
+      continue;
+    }
     for (int32_t j = 0; j + 1 < s.k; ++j) {
       const double xj = x[s.f + j - 1];
       const double* c = s.col(j);
@@ -119,10 +137,14 @@ LK_INLINE void forwardBody(const Factor& a, double* x, int32_t* tab) {
 // marked in skip (if given) left out. A supernode reads x only at its own columns and
 // its rows (ancestors), so disjoint subtrees may run at once once their ancestors are done.
 LK_INLINE void backwardBody(const Factor& a, double* x, int32_t lo, int32_t hi,
-                            const uint8_t* skip, int32_t* tab) {
+                            const uint8_t* skip, int32_t* tab, const Team& team) {
   for (int32_t p = hi; p >= lo; --p) {
     if (skip && skip[p - 1]) continue;
     const Sn s = a.node(a.post[p - 1], tab);
+    if (team.takes(s)) {
+      backwardNode(s, x, team.nt);
+      continue;
+    }
     if (s.m > s.k) groups<false>(s, x);
     for (int32_t j = s.k - 1; j >= 1; --j) {
       const double xj = x[s.f + j - 1];
@@ -132,10 +154,12 @@ LK_INLINE void backwardBody(const Factor& a, double* x, int32_t lo, int32_t hi,
 }
 
 #define LK_SOLVE_VARIANT(NAME, ATTR)                                                      \
-  ATTR void forward##NAME(const Factor& a, double* x, int32_t* tab) { forwardBody(a, x, tab); } \
+  ATTR void forward##NAME(const Factor& a, double* x, int32_t* tab, const Team& team) {    \
+    forwardBody(a, x, tab, team);                                                         \
+  }                                                                                       \
   ATTR void backward##NAME(const Factor& a, double* x, int32_t lo, int32_t hi,            \
-                           const uint8_t* skip, int32_t* tab) {                           \
-    backwardBody(a, x, lo, hi, skip, tab);                                                \
+                           const uint8_t* skip, int32_t* tab, const Team& team) {         \
+    backwardBody(a, x, lo, hi, skip, tab, team);                                          \
   }
 LK_SOLVE_VARIANT(Baseline, )
 #ifdef LK_WIDE
@@ -155,6 +179,90 @@ constexpr PassSet kPasses[] = {
     {forwardAvx512, backwardAvx512},
 #endif
 };
+
+// Columns per step of the team's triangular part: within a step the plain pass on the
+// calling thread, then the rows after the step on the team.
+int32_t g_teamColumns = 256;
+
+// Rows i0 .. i1 - 1 below the diagonal block (the groups of the plain pass, in its order).
+void fwdRows(const Sn& s, int32_t i0, int32_t i1, double* x) {
+  auto group = [&](int32_t c0, int32_t cnt) {
+    for (int32_t i = i0; i < i1; ++i) {
+      double acc = 0.0;
+      for (int32_t q = 0; q < cnt; ++q) acc += s.col(c0 + q)[i] * x[s.f + c0 + q - 1];
+      x[s.rows[i] - 1] -= acc;
+    }
+  };
+  const int32_t lead = s.k % 8;
+  if (lead) group(0, lead);
+  for (int32_t c0 = lead; c0 < s.k; c0 += 8) group(c0, 8);
+}
+
+void forwardNode(const Sn& s, double* x, int32_t nt) {
+  // L(t, j) is s.col(j)[m - t - 1]; row t takes its updates in the order of j.
+  for (int32_t j0 = 0; j0 + 1 < s.k; j0 += g_teamColumns) {
+    const int32_t j1 = std::min(j0 + g_teamColumns, s.k);
+    for (int32_t j = j0; j + 1 < j1; ++j) {
+      const double xj = x[s.f + j - 1];
+      const double* c = s.col(j);
+      for (int32_t t = j + 1; t < j1; ++t) x[s.f + t - 1] -= c[s.m - t - 1] * xj;
+    }
+    const int32_t rows = s.k - j1;
+    if (rows <= 0) continue;
+#pragma omp parallel num_threads(nt)
+    {
+      const int32_t t = omp_get_thread_num(), n = omp_get_num_threads();
+      const int32_t t0 = j1 + (int32_t)((int64_t)rows * t / n);
+      const int32_t t1 = j1 + (int32_t)((int64_t)rows * (t + 1) / n);
+      for (int32_t j = j0; j < j1; ++j) {
+        const double xj = x[s.f + j - 1];
+        const double* c = s.col(j);
+        for (int32_t r = t0; r < t1; ++r) x[s.f + r - 1] -= c[s.m - r - 1] * xj;
+      }
+    }
+  }
+  const int32_t below = s.m - s.k;
+  if (below <= 0) return;
+#pragma omp parallel num_threads(nt)
+  {
+    const int32_t t = omp_get_thread_num(), n = omp_get_num_threads();
+    fwdRows(s, (int32_t)((int64_t)below * t / n), (int32_t)((int64_t)below * (t + 1) / n), x);
+  }
+}
+
+void backwardNode(const Sn& s, double* x, int32_t nt) {
+  // The groups read only the rows below and write their own columns: any split of them.
+  const int32_t below = s.m - s.k, lead = s.k % 8;
+  if (below > 0) {
+    const int32_t ngroups = (lead ? 1 : 0) + s.k / 8;
+#pragma omp parallel for schedule(static) num_threads(nt)
+    for (int32_t g = 0; g < ngroups; ++g) {
+      const int32_t c0 = lead ? (g == 0 ? 0 : lead + 8 * (g - 1)) : 8 * g;
+      const int32_t cnt = lead && g == 0 ? lead : 8;
+      double acc[8] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+      for (int32_t i = 0; i < below; ++i) {
+        const double xi = x[s.rows[i] - 1];
+        for (int32_t q = 0; q < cnt; ++q) acc[q] += s.col(c0 + q)[i] * xi;
+      }
+      for (int32_t q = 0; q < cnt; ++q) x[s.f + c0 + q - 1] -= acc[q];
+    }
+  }
+  // Column c takes its updates in the order of falling j.
+  for (int32_t j1 = s.k; j1 > 1; j1 -= g_teamColumns) {
+    const int32_t j0 = std::max(0, j1 - g_teamColumns);
+    for (int32_t j = j1 - 1; j > j0; --j) {
+      const double xj = x[s.f + j - 1];
+      for (int32_t c = j0; c < j; ++c) x[s.f + c - 1] -= s.col(c)[s.m - j - 1] * xj;
+    }
+#pragma omp parallel for schedule(static) num_threads(nt)
+    for (int32_t c = 0; c < j0; ++c) {
+      double v = x[s.f + c - 1];
+      const double* col = s.col(c);
+      for (int32_t j = j1 - 1; j >= j0; --j) v -= col[s.m - j - 1] * x[s.f + j - 1];
+      x[s.f + c - 1] = v;
+    }
+  }
+}
 
 // The set of the update kernels (a set this build lacks falls back to the baseline).
 const PassSet& passes() {
@@ -223,8 +331,17 @@ Split splitTree(const Factor& a, const int32_t* parent, const int32_t* firstch,
 
 // Factors below this many words are solved on the calling thread alone.
 int64_t g_parallelSolveWords = int64_t(1) << 22;
+// Supernodes of at least this many factor words are solved on the team.
+int64_t g_teamNodeWords = int64_t(1) << 19;
 
 }  // namespace
+
+int64_t setTeamNodeWords(int64_t words, int32_t stepColumns) {
+  const int64_t old = g_teamNodeWords;
+  g_teamNodeWords = words;
+  g_teamColumns = std::max(1, stepColumns);
+  return old;
+}
 
 int64_t setParallelSolveWords(int64_t words) {
   const int64_t old = g_parallelSolveWords;
@@ -261,7 +378,9 @@ int32_t KMPKTS(const double* rwork, int64_t lrw, int32_t* iwork, int64_t liw, do
   // 2. Permute.
   for (int32_t i = 1; i <= n; ++i) x[invp[i - 1] - 1] = b[i - 1];
   // 3. Forward.
-  set.forward(fac, x, tab);
+  const int32_t nt = w(iw::NT);
+  const Team team{omp_in_parallel() ? 1 : nt, g_teamNodeWords};
+  set.forward(fac, x, tab, team);
   // 4. Diagonal.
   for (int32_t s = 1; s <= nsup; ++s) {
     const double* blk = rwork + (snptr[s - 1] - 1);
@@ -271,15 +390,14 @@ int32_t KMPKTS(const double* rwork, int64_t lrw, int32_t* iwork, int64_t liw, do
   }
   // 5. Backward: on several threads the top first, then disjoint subtrees at once (the
   // same operations per entry as the one-thread pass).
-  const int32_t nt = w(iw::NT);
   const int64_t words = (int64_t)snptr[nsup] - snptr[0];
   Split split;
   if (nt >= 2 && words >= g_parallelSolveWords)
     split = splitTree(fac, w.array(iw::PARENT), w.array(iw::FIRSTCH), w.array(iw::NEXTSIB), nt);
   if (split.lo.size() < 2 || split.share < 0.5) {
-    set.backward(fac, x, 1, nsup, nullptr, tab);
+    set.backward(fac, x, 1, nsup, nullptr, tab, team);
   } else {
-    set.backward(fac, x, 1, nsup, split.covered.data(), tab);
+    set.backward(fac, x, 1, nsup, split.covered.data(), tab, team);
     const int32_t parts = (int32_t)split.lo.size(), maxpiv = std::max(1, (int32_t)w(iw::MAXPIV));
     // The hand-over into and out of the region through atomics of its own (as in the
     // factorisation), so that race checkers see it.
@@ -291,7 +409,7 @@ int32_t KMPKTS(const double* rwork, int64_t lrw, int32_t* iwork, int64_t liw, do
       std::vector<int32_t> own(maxpiv);
 #pragma omp for schedule(dynamic, 1) nowait
       for (int32_t k = 0; k < parts; ++k)
-        set.backward(fac, x, split.lo[k], split.hi[k], nullptr, own.data());
+        set.backward(fac, x, split.lo[k], split.hi[k], nullptr, own.data(), Team{});
       left.fetch_add(1, std::memory_order_release);
     }
     (void)left.load(std::memory_order_acquire);

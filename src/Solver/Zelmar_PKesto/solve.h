@@ -1,7 +1,8 @@
 // Forward and backward solution of the own sparse solver (KMPKTS): L D L^T x = b with
-// the factor of phase 3. Serial on the calling thread, except the backward pass of a
-// large factor mapped for several threads: the top of the tree first, then disjoint
-// subtrees on the mapped threads, with the operations of the serial pass (same bits).
+// the factor of phase 3. Serial on the calling thread, except on a factor mapped for
+// several threads: a large supernode's passes on the mapped threads, and the backward
+// pass of a large factor: the top of the tree first, then disjoint subtrees on the mapped
+// threads; always with the operations of the serial pass in its order (same bits).
 //
 //   lkperm  WORK(INVP(i)) = B(i)
 //   lkfwd   forward solution with L, supernodes in postorder (lkfwsn the diagonal
@@ -27,5 +28,9 @@ int32_t KMPKTS(const double* rwork, int64_t lrw, int32_t* iwork, int64_t liw, do
 // Factor words from which the backward pass runs on several threads (tests: 0 = always,
 // a huge value = never); returns the previous value.
 int64_t setParallelSolveWords(int64_t words);
+// Factor words from which one supernode's passes run on the team (its triangle in steps of
+// stepColumns columns, the rows below split among the threads; tests: 0 = every supernode,
+// a huge value = none); returns the previous value of the words.
+int64_t setTeamNodeWords(int64_t words, int32_t stepColumns = 256);
 
 }  // namespace kovran::lk

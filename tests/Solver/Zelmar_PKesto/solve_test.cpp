@@ -164,3 +164,29 @@ TEST(Solve, BackwardPassOnSeveralThreadsGivesTheSerialBits) {
           << nt << " threads";
     }
 }
+
+// Large supernodes on the team (the triangle in steps of columns, the rows below split),
+// alone and with the parallel backward pass, give the serial bits.
+TEST(Solve, LargeSupernodesOnTheTeamGiveTheSerialBits) {
+  omp_set_dynamic(0);
+  const int64_t maxWords = std::numeric_limits<int64_t>::max();
+  for (const System& s : {hexSystem(9, 8, 7, 5), hexSystem(14, 3, 12, 0)})
+    for (int32_t nt : {2, 3}) {
+      Factorised f = analyse(s.m, nt);
+      ASSERT_EQ(factorise(f, s), 0);
+      const int64_t oldSplit = lk::setParallelSolveWords(maxWords);
+      const int64_t oldTeam = lk::setTeamNodeWords(maxWords);
+      const std::vector<double> serial = solve(f, s);
+      for (int64_t split : {maxWords, int64_t(0)})
+        for (int32_t step : {7, 256}) {
+          lk::setParallelSolveWords(split);
+          lk::setTeamNodeWords(3000, step);
+          const std::vector<double> x = solve(f, s);
+          EXPECT_LE(residual(s, x), 1e-10);
+          EXPECT_EQ(0, std::memcmp(serial.data(), x.data(), serial.size() * sizeof(double)))
+              << nt << " threads, split " << split << ", steps of " << step << " columns";
+        }
+      lk::setParallelSolveWords(oldSplit);
+      lk::setTeamNodeWords(oldTeam);
+    }
+}
