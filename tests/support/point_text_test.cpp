@@ -88,6 +88,12 @@ TEST(PointText, EveryVariableArrayAndFieldByName) {
   std::string ra = *ta, rb = *tb;
   ra.replace(ra.find(fa), fa.size(), "");
   rb.replace(rb.find(fb), fb.size(), "");
+  // The clock's words, as the regression cases mask them: the second point is written later.
+  for (const char* clock : {"var CPUTIME:CPUTIM = ", "array CPUTIME:CTIMES ", "array JOBINFO:DATUM "})
+    for (std::string* r : {&ra, &rb}) {
+      const std::string line = lineWith(*r, clock);
+      if (!line.empty()) r->replace(r->find("\n" + line) + 1, line.size(), "");
+    }
   EXPECT_EQ(ra, rb);
 }
 

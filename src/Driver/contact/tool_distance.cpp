@@ -22,8 +22,6 @@ using namespace kovran::var;
 
 namespace {
 
-constexpr arrays::RealArray GMIN{arrays::arrayAt("KONTAKT:GMIN")};
-
 double dot3(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 double distance3(const double a[3], const double b[3]) {
@@ -32,12 +30,6 @@ double distance3(const double a[3], const double b[3]) {
 }
 
 [[noreturn]] void smoothed() { notInThisBuild("FMTRAN", "distance from the smoothed tool patches (FMTRAN)"); }
-
-// Grid cell of V on axis A: clamped to 1..cells as a real.
-int32_t cellOf(const ToolGeometry& g, int a, double v) {
-  const double t = std::trunc((v - g.gmin[a]) / g.width[a]) + 1.0;
-  return int32_t(std::clamp(t, 1.0, double(g.cells[a])));
-}
 
 }  // namespace
 
@@ -66,20 +58,11 @@ ToolGeometry ToolGeometry::current() {
     g.tangents = realField(rfld::ContactR23).span().data();
     g.flatPatch = intField(ifld::PatchI100).span().data();
   }
-  const int32_t lists[3] = {ifld::ContactI70, ifld::ContactI76, ifld::ContactI78};
   const int32_t ptrs[3] = {ifld::ContactI71, ifld::ContactI77, ifld::ContactI79};
-  const IntVar cells[3] = {ANZGEX, ANZGEY, ANZGEZ};
-  const RealVar widths[3] = {DGEBIX, DGEBIY, DGEBIZ};
   int64_t product = 1;
   for (int a = 0; a < 3; ++a) product *= std::max(intField(ptrs[a]).rows(), 0);
   g.grid = product > 1;
-  for (int a = 0; a < g.hidcon && g.grid; ++a) {
-    g.list[a] = intField(lists[a]).span().data();
-    g.ptr[a] = intField(ptrs[a]).span().data();
-    g.cells[a] = std::max(cells[a].get(), 1);
-    g.width[a] = widths[a].get();
-    g.gmin[a] = GMIN.get(a + 1);
-  }
+  if (g.grid) g.search = searchGrid();
   g.tstar.resize(size_t(std::max(g.sets, 0)));
   for (int32_t s = 1; s <= g.sets && s <= tools::kMaxTools; ++s) g.tstar[size_t(s - 1)] = int32_t(tools::TSTAR(s));
   const FieldView<int32_t> map = intField(ifld::NodeNumMapB), start = intField(ifld::FieldI62);
@@ -224,32 +207,17 @@ void DIDREI(const double x[3], const double p1[3], const double p2[3], const dou
 
 void PATSUC(const ToolGeometry& g, int32_t s, const double x[3], double r0, int32_t* mark, int32_t* cand,
             int32_t& ncand) {
+  (void)mark;  // the grid's slab runs serve in its place
   ncand = 0;
   if (!g.grid || g.napat < 1) return;
   if (!std::isfinite(x[0]) || !std::isfinite(x[1]) || !std::isfinite(x[2]) || std::isnan(r0)) return;
   const double h = r0 + (g.margin ? g.margin[g.napat + s - 1] : 0.0);
-  const int32_t* from[3] = {};
-  const int32_t* to[3] = {};
-  for (int a = 0; a < g.hidcon; ++a) {
-    const int32_t lo = cellOf(g, a, x[a] - h), hi = cellOf(g, a, x[a] + h);
-    const int32_t* column = g.ptr[a] + int64_t(s - 1) * (g.cells[a] + 1);
-    from[a] = g.list[a] + column[lo - 1] - 1;
-    to[a] = g.list[a] + column[hi] - 1;
-  }
-  for (const int32_t* q = from[0]; q < to[0]; ++q) mark[*q - 1] = 1;
-  for (int a = 1; a < g.hidcon; ++a)
-    for (const int32_t* q = from[a]; q < to[a]; ++q)
-      if (mark[*q - 1] == a) mark[*q - 1] = a + 1;
-  for (const int32_t* q = from[0]; q < to[0]; ++q) {
-    const int32_t p = *q;
-    if (mark[p - 1] == g.hidcon) {
-      const double r = r0 + (g.margin ? g.margin[p - 1] : 0.0);
-      const double d = std::abs(g.plane(p, 0, x));
-      if (g.ncontp > 0) smoothed();
-      if (r >= d) cand[ncand++] = p;
-    }
-    mark[p - 1] = 0;
-  }
+  gridPatches(g.search, s, x, h, [&](int32_t p) {
+    const double r = r0 + (g.margin ? g.margin[p - 1] : 0.0);
+    const double d = std::abs(g.plane(p, 0, x));
+    if (g.ncontp > 0) smoothed();
+    if (r >= d) cand[ncand++] = p;
+  });
   if (g.ncontp > 0) return;
   int32_t kept = 0;
   for (int32_t i = 0; i < ncand; ++i) {

@@ -4,10 +4,10 @@
 //   DIDREI  nearest feature of a patch from the side values d1..d3 (> 0 outside):
 //           FEATURE 0 face (|d0|), 1 edge (corners A, B), 2 corner (A = B), -1 when X is
 //           outside all three sides (warning 18)
-//   PATSUC  candidates of one set: the grid cells within r0 (plus the set's margin) on
-//           each of the HIDCON axes, marked and intersected; a patch listed twice is
-//           tested once; a candidate has |n·X - d| <= r0 (plus its margin) and, in flat
-//           contact, all side values <= EPS3. No grid, X not finite or r0 NaN: none.
+//   PATSUC  candidates of one set: the patches of the grid cells within r0 (plus the
+//           set's margin) on each of the HIDCON axes (gridPatches: a patch listed twice
+//           is tested once); a candidate has |n·X - d| <= r0 (plus its margin) and, in
+//           flat contact, all side values <= EPS3. No grid, X not finite or r0 NaN: none.
 //   ABSWKZ  nearest patch over the sets the node may touch: BEST negative when
 //           penetrated, 0 for none (distance 1e10). An edge needs two, a corner three
 //           further candidates around it, else the set gives nothing; a penetration
@@ -20,11 +20,14 @@
 // Smoothed contact (NCONTP > 0) needs the projection onto the smoothed patches, not
 // built yet: it stops with internal error 41.
 // The geometry is read through pointers taken before the parallel loops; the searches
-// are re-entrant, each thread passing its own mark and list slices (NAPAT entries).
+// are re-entrant, each thread passing its own mark and list slices (NAPAT entries; the
+// grid search needs no marks).
 #pragma once
 
 #include <cstdint>
 #include <vector>
+
+#include "Model/tools/grid_candidates.h"
 
 namespace kovran::contact {
 
@@ -45,10 +48,7 @@ struct ToolGeometry {
   const double* lengths = nullptr;    // PatchR22, ld NAPAT (smoothed contact)
   const double* tangents = nullptr;   // ContactR23, ld 6·NAPAT
   const int32_t* flatPatch = nullptr; // PatchI100
-  const int32_t* list[3] = {};        // ContactI70, 76, 78
-  const int32_t* ptr[3] = {};         // ContactI71, 77, 79, ld cells + 1
-  int32_t cells[3] = {1, 1, 1};
-  double width[3] = {1, 1, 1}, gmin[3] = {};
+  SearchGrid search;                  // lists ContactI70/76/78, pointers 71/77/79
   bool grid = false;
   std::vector<int32_t> tstar;  // per set
   const int32_t* mapB = nullptr;   // NodeNumMapB

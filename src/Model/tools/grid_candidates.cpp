@@ -40,7 +40,7 @@ SearchGrid searchGrid() {
     g.width[k] = widths[k];
     g.origin[k] = GMIN.get(k + 1);
   }
-  g.hidcon = HIDCON.get();
+  g.hidcon = std::clamp(HIDCON.get(), 1, 3);  // as KONSOR builds it
   g.parallel = EPSDS.get() * EPSDS.get();
   g.inside = EPS3.get();
   indexRuns(g, NAPAT.get());
@@ -52,7 +52,7 @@ void indexRuns(SearchGrid& g, int32_t napat) {
     std::vector<int32_t>& run = g.runs[k];
     run.assign(size_t(2) * size_t(std::max(napat, 0)), 0);
     for (size_t f = 0; f < run.size(); f += 2) run[f] = 1;
-    if (k >= g.hidcon) continue;
+    if (k >= std::clamp(g.hidcon, 1, 3)) continue;
     const int32_t slabs = g.ptrRows[k] - 1;
     const int64_t columns = slabs > 0 ? int64_t(g.ptr[k].size()) / g.ptrRows[k] : 0;
     for (int64_t c = 0; c < columns; ++c)
@@ -83,35 +83,15 @@ int32_t SUGBER(const SearchGrid& g, std::span<int32_t> mark, std::span<int32_t> 
                const double p[3], double t, int32_t set, const double d[3]) {
   (void)mark;  // the runs replace the marks
   if (int64_t(g.ptrRows[0]) * g.ptrRows[1] * g.ptrRows[2] <= 1) return 0;
-  // Slabs [lo, hi] of direction K within T of P.
-  int32_t lo[3], hi[3];
-  for (int k = 0; k < 3; ++k) {
-    const int32_t slabs = g.ptrRows[k] - 1;
-    auto slab = [&](double v) {
-      const int64_t i = int64_t((v - g.origin[k]) / g.width[k]) + 1;
-      return int32_t(i > slabs ? slabs : i < 1 ? 1 : i);
-    };
-    lo[k] = slab(p[k] - t), hi[k] = slab(p[k] + t);
-  }
   auto plane = [&](int32_t row, int c) { return g.planes[size_t(int64_t(c - 1) * g.planeRows + row - 1)]; };
   auto value = [&](int32_t row, const double x[3]) {
     return plane(row, 1) * x[0] + plane(row, 2) * x[1] + plane(row, 3) * x[2] - plane(row, 4);
   };
-
-  // Directions not in use never reject.
-  const int32_t hidcon = std::clamp(g.hidcon, 1, 3);  // as the grid is built
-  const int32_t ylo = hidcon >= 2 ? lo[1] : INT32_MIN, yhi = hidcon >= 2 ? hi[1] : INT32_MAX;
-  const int32_t zlo = hidcon >= 3 ? lo[2] : INT32_MIN, zhi = hidcon >= 3 ? hi[2] : INT32_MAX;
-  const int64_t column = int64_t(set - 1) * g.ptrRows[0];
-  const SearchGrid::Entry* entries = g.entries.data();
+  if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]) || !std::isfinite(t)) return 0;
   int32_t count = 0;
-  for (int32_t j = lo[0]; j <= hi[0]; ++j)
-    for (int64_t e = g.ptr[0][size_t(column + j - 1)]; e < g.ptr[0][size_t(column + j)]; ++e) {
-      const SearchGrid::Entry& x = entries[e - 1];
-      // Taken at its first slab in range; its runs reach the range in the other directions.
-      if (std::max(lo[0], x.xFirst) != j || x.y[0] > yhi || x.y[1] < ylo || x.z[0] > zhi || x.z[1] < zlo) continue;
-      if (std::abs(value(x.patch, p)) <= t) cand[size_t(count++)] = x.patch;
-    }
+  gridPatches(g, set, p, t, [&](int32_t f) {
+    if (std::abs(value(f, p)) <= t) cand[size_t(count++)] = f;
+  });
   const bool project = d[0] != 0.0 || d[1] != 0.0 || d[2] != 0.0;
   int32_t kept = 0;
   for (int32_t i = 0; i < count; ++i) {

@@ -13,8 +13,13 @@
 //                slab of its run in the point's range and kept when its runs reach the
 //                range in the other directions, so the cost is the x range's entries
 //                alone. SUGBER needs it after the lists are set (searchGrid calls it).
+//   gridPatches  the patches of SET in the slabs of P ± H in every direction in use, once
+//                each, in the order of the x list (SUGBER's and PATSUC's common search)
 #pragma once
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -41,6 +46,32 @@ struct SearchGrid {
 };
 
 void indexRuns(SearchGrid& grid, int32_t napat);
+
+// Slab of V in direction K: (V - origin) / width truncated, plus one, clamped to the slabs
+// as a real (a value far outside gives the end slab). Finite V only.
+inline int32_t slabOf(const SearchGrid& g, int k, double v) {
+  const double t = std::trunc((v - g.origin[k]) / g.width[k]) + 1.0;
+  return int32_t(std::clamp(t, 1.0, double(std::max(g.ptrRows[k] - 1, 1))));
+}
+
+// Calls TAKE(f) for each patch f of SET whose slab runs reach those of P ± H in every
+// direction in use, once each, in the order of the x list. P and H finite.
+template <class Take>
+void gridPatches(const SearchGrid& g, int32_t set, const double p[3], double h, Take&& take) {
+  const int32_t hidcon = std::clamp(g.hidcon, 1, 3);
+  int32_t lo[3] = {INT32_MIN, INT32_MIN, INT32_MIN}, hi[3] = {INT32_MAX, INT32_MAX, INT32_MAX};
+  for (int k = 0; k < hidcon; ++k) lo[k] = slabOf(g, k, p[k] - h), hi[k] = slabOf(g, k, p[k] + h);
+  const int64_t column = int64_t(set - 1) * g.ptrRows[0];
+  const SearchGrid::Entry* entries = g.entries.data();
+  for (int32_t j = lo[0]; j <= hi[0]; ++j)
+    for (int64_t e = g.ptr[0][size_t(column + j - 1)]; e < g.ptr[0][size_t(column + j)]; ++e) {
+      const SearchGrid::Entry& x = entries[e - 1];
+      // Taken at its first slab in range; its runs reach the range in the other directions.
+      if (std::max(lo[0], x.xFirst) != j || x.y[0] > hi[1] || x.y[1] < lo[1] || x.z[0] > hi[2] || x.z[1] < lo[2])
+        continue;
+      take(x.patch);
+    }
+}
 
 SearchGrid searchGrid();
 

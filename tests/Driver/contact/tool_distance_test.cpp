@@ -318,15 +318,17 @@ TEST_F(ToolDistance, TheGridSearchEqualsTheSearchOverAllPatches) {
     // The same geometry with one cell holding every patch of its set.
     ToolGeometry whole = g;
     whole.hidcon = 1;
-    whole.cells[0] = 1;
     std::vector<int32_t> list, ptr{1};
     for (int32_t s = 1; s <= g.sets; ++s) {
       for (int32_t p = tools::TOSOLO(s, 3); p < tools::TOSOLO(s, 3) + tools::TOSOLO(s, 4); ++p) list.push_back(p);
       ptr.push_back(int32_t(list.size()) + 1);
       if (s < g.sets) ptr.push_back(int32_t(list.size()) + 1);
     }
-    whole.list[0] = list.data();
-    whole.ptr[0] = ptr.data();
+    whole.search.hidcon = 1;
+    whole.search.ptrRows[0] = 2;
+    whole.search.list[0] = list;
+    whole.search.ptr[0] = ptr;
+    indexRuns(whole.search, g.napat);
     int32_t hits = 0;
     for (size_t i = 0; i < pts.size(); ++i) {
       const Vec x{pts[i][0] + d[0], pts[i][1] + d[1], pts[i][2] + d[2]};
