@@ -205,12 +205,7 @@ void NAPAVC() {
   detail::ThreadBook book(team, n);
   const ToolGeometry g = ToolGeometry::current();
   const int32_t napat = std::max(g.napat, 0);
-  std::vector<char> through(size_t(std::max(g.sets, 0)) + 1, 0);
-  for (int32_t s = 1; s <= g.sets && s <= tools::kMaxTools; ++s) through[size_t(s)] = tools::BSTAR(s) == 7;
-  auto passThrough = [&](int32_t p) {
-    const int32_t s = p > 0 ? g.patchSet[p - 1] : 0;
-    return s >= 1 && s <= g.sets && through[size_t(s)];
-  };
+  const detail::PassThrough passThrough(g);
   const bool mid = MKMITF.get(), kntswc = KNTSWC.get(), bmflag = BMFLAG.get();
   const double dist = DIST.get(), eps3 = EPS3.get(), h = MBDICK.get() / 2, eckfes = ECKFES.get(), pi = PI.get(),
                verkri = std::abs(VERKRI.get());

@@ -120,12 +120,7 @@ void NAVERC(int32_t nodmin, bool tolmod, double tolver, bool& fixed) {
   detail::ThreadBook book(team, count);
   const ToolGeometry g = ToolGeometry::current();
   const int32_t napat = std::max(g.napat, 0);
-  std::vector<char> through(size_t(std::max(g.sets, 0)) + 1, 0);
-  for (int32_t s = 1; s <= g.sets && s <= tools::kMaxTools; ++s) through[size_t(s)] = tools::BSTAR(s) == 7;
-  auto passThrough = [&](int32_t p) {
-    const int32_t s = p > 0 ? g.patchSet[p - 1] : 0;
-    return s >= 1 && s <= g.sets && through[size_t(s)];
-  };
+  const detail::PassThrough passThrough(g);
   const int32_t* memory = intField(ifld::NodeI66).cols() >= 2 ? intField(ifld::NodeI66).column(2).data() : nullptr;
   const bool mid = MKMITF.get(), kntswc = KNTSWC.get();
   const bool ifkf = IFKF.get() > 0;

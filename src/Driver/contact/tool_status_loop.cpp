@@ -167,4 +167,8 @@ int32_t* sideField() {
   return s.size() >= NAKKN.get() && NAKKN.get() >= 1 ? s.span().data() : nullptr;
 }
 
+PassThrough::PassThrough(const ToolGeometry& g) : g_(g), through_(size_t(std::max(g.sets, 0)) + 1, 0) {
+  for (int32_t s = 1; s <= g.sets && s <= tools::kMaxTools; ++s) through_[size_t(s)] = tools::BSTAR(s) == 7;
+}
+
 }  // namespace kovran::contact::detail

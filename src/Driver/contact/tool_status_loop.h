@@ -9,6 +9,7 @@
 //   relativeMotion  NodeR163 := max over the tool sets with TSTAR >= 0 of
 //                |WSTAR(k, 1..3) - the node's increment|; MAXV := 0
 //   eventNames   a node's body name and number, a patch's tool name and number
+//   PassThrough  whether a patch belongs to a pass-through tool (BSTAR 7), the sets read once
 #pragma once
 
 #include <atomic>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "Driver/contact/tool_distance.h"
 #include "Solver/Zelmar_PKesto/contact_work_arrays.h"
 
 namespace kovran::contact::detail {
@@ -73,5 +75,18 @@ std::string pe(double v);
 
 // The nodes' contact side field when it has a row per node, else null.
 int32_t* sideField();
+
+class PassThrough {
+ public:
+  explicit PassThrough(const ToolGeometry& g);
+  bool operator()(int32_t p) const {
+    const int32_t s = p > 0 ? g_.patchSet[p - 1] : 0;
+    return s >= 1 && s <= g_.sets && through_[size_t(s)];
+  }
+
+ private:
+  const ToolGeometry& g_;
+  std::vector<char> through_;  // per set, from 1
+};
 
 }  // namespace kovran::contact::detail
