@@ -74,11 +74,6 @@ ToolGeometry ToolGeometry::current() {
   return g;
 }
 
-double ToolGeometry::plane(int32_t p, int32_t row, const double x[3]) const {
-  const int64_t r = int64_t(row) * napat + p - 1;
-  return planes[r] * x[0] + planes[ldPlanes + r] * x[1] + planes[2 * ldPlanes + r] * x[2] - planes[3 * ldPlanes + r];
-}
-
 void ToolGeometry::point(int32_t i, double x[3]) const {
   for (int c = 0; c < 3; ++c) x[c] = points[c * ldPoints + i - 1];
 }

@@ -59,7 +59,10 @@ struct ToolGeometry {
   // The fields as they are now (main thread).
   static ToolGeometry current();
 
-  double plane(int32_t p, int32_t row, const double x[3]) const;  // row 0 the patch, 1..3 its sides
+  double plane(int32_t p, int32_t row, const double x[3]) const {  // row 0 the patch, 1..3 its sides
+    const int64_t r = int64_t(row) * napat + p - 1;
+    return planes[r] * x[0] + planes[ldPlanes + r] * x[1] + planes[2 * ldPlanes + r] * x[2] - planes[3 * ldPlanes + r];
+  }
   double normal(int32_t p, int c) const { return planes[c * ldPlanes + p - 1]; }
   int32_t corner(int32_t p, int32_t k) const { return corners[int64_t(k - 1) * napat + p - 1]; }
   void point(int32_t i, double x[3]) const;

@@ -66,16 +66,13 @@ void indexRuns(SearchGrid& g, int32_t napat) {
           last = j;
         }
   }
-  g.entries.resize(g.list[0].size());
-  for (size_t e = 0; e < g.entries.size(); ++e) {
-    const int32_t f = g.list[0][e];
-    SearchGrid::Entry& x = g.entries[e];
-    x.patch = f;
+  g.entries.clear();
+  g.entries.reserve(g.list[0].size());  // written once, not cleared first
+  for (const int32_t f : g.list[0]) {
     const bool in = f >= 1 && f <= napat;
     const size_t r = in ? size_t(2 * (f - 1)) : 0;
-    x.xFirst = in ? g.runs[0][r] : 1;
-    x.y[0] = in ? g.runs[1][r] : 1, x.y[1] = in ? g.runs[1][r + 1] : 0;
-    x.z[0] = in ? g.runs[2][r] : 1, x.z[1] = in ? g.runs[2][r + 1] : 0;
+    g.entries.push_back({f, in ? g.runs[0][r] : 1, {in ? g.runs[1][r] : 1, in ? g.runs[1][r + 1] : 0},
+                         {in ? g.runs[2][r] : 1, in ? g.runs[2][r + 1] : 0}});
   }
 }
 
