@@ -8,12 +8,17 @@
 #include "Input/job/integer_lists.h"
 #include "Input/job/pressure_elements.h"
 #include "Input/job/set_lists.h"
+#include "Dafeld/data_fields.h"
 #include "Input/load_steps/echo_lines.h"
+#include "Model/node_element_sets.h"
+#include "datamanagement/variables/glsteur.h"
 #include "datamanagement/fortran_format.h"
 #include "messages/card_reader.h"
 #include "messages/input_error_catalogue.h"
 
 namespace kovran::load_steps {
+
+using var::NAKKN;
 
 // The job input's readers take a span: the load-step buffers hold NMAX entries and one
 // more.
@@ -102,6 +107,48 @@ void readPositionValues(int32_t unit, int k, const int code[], double value[], s
       echo(unit, " " + fmt::I(i, 10) + std::string(18, ' ') + fmt::PE(value[i], 13, 6));
     } else if (code[i] == -1) {
       echo(unit, " " + fmt::I(i, 10) + std::string(16, ' ') + "WURDE GELOESCHT");
+    }
+  }
+}
+
+int scanPattern(std::string_view text, size_t end, const PatternRule& rule, std::string_view pattern, int marked[]) {
+  int p = 1, k = 0;
+  for (size_t i = 0; i < end && i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == rule.letter) {
+      if (p > rule.bound) EINFEH(rule.error, rule.routine, pattern);
+      marked[p] = 1;
+      k = p;
+    } else if (c == ',') {
+      ++p;
+      if (rule.commaBound && p > rule.bound) EINFEH(rule.error, rule.routine, pattern);
+    } else if (c != '*') {
+      EINFEH(rule.error, rule.routine, pattern);
+    }
+  }
+  return k;
+}
+
+void readNodeValueGroups(int32_t unit, int32_t ngr, const NodeValueMember& member) {
+  for (int32_t g = 1; g <= ngr; ++g) {
+    int marked[kMaxPatternPositions + 1] = {};
+    double v[kMaxPatternPositions + 1] = {};
+    const std::vector<int32_t> nodes = readNodeGroup(unit, NAKKN.get());
+    echoEmpty(unit);
+    echo(unit, member.valuesText);
+    echoEmpty(unit);
+    echo(unit, " FREIHEITSGRAD           VORGESCHRIEBENER WERT");
+
+    const auto [text, end] = readPatternCard(member.descriptor);
+    const int k = scanPattern(text, end, member.rule, text.substr(0, 16), marked);
+    readPositionValues(unit, k, marked, v, member.rule.routine);
+
+    FieldView<int32_t> dofs = intField(ifld::NodeI5);
+    FieldView<int32_t> map = intField(ifld::NodeNumMapA);
+    for (int32_t listed : nodes) {
+      const int32_t n = map(listed);
+      if (dofs(n) < k) member.tooFew(member.rule.routine, GENUMK(n, 1));
+      member.store(unit, n, k, marked, v);
     }
   }
 }

@@ -55,4 +55,33 @@ PatternCard readPatternCard(std::string_view descriptor);
 constexpr double kLargestInputValue = 1e30;
 void readPositionValues(int32_t unit, int k, const int code[], double value[], std::string_view routine);
 
+// The pattern of a value group: LETTER marks a position (marked[p] := 1), "," steps to
+// the next, "*" is a placeholder; the result is the last marked position. A position
+// beyond BOUND is input error ERROR of ROUTINE with PATTERN: on the comma that reaches
+// it when COMMABOUND, else on a letter there. Any other character is the same error.
+// MARKED holds kMaxPatternPositions + 1 entries.
+constexpr int kMaxPatternPositions = 8;
+struct PatternRule {
+  char letter;
+  int bound;
+  bool commaBound;
+  int32_t error;
+  std::string_view routine;
+};
+int scanPattern(std::string_view text, size_t end, const PatternRule& rule, std::string_view pattern, int marked[]);
+
+// The groups of a node-value card (nodal loads, damping): per group the node list, the
+// echo with VALUESTEXT, the pattern card (DESCRIPTOR, 16 columns in the errors), the value
+// card; a listed node with fewer unknowns than the last marked position goes to
+// TOOFEW(routine, its user number); STORE(unit, node, k, marked, values) for every listed
+// node (current numbers).
+struct NodeValueMember {
+  std::string_view valuesText;
+  std::string_view descriptor;
+  PatternRule rule;
+  void (*tooFew)(std::string_view routine, int32_t user);
+  void (*store)(int32_t unit, int32_t node, int k, const int marked[], const double value[]);
+};
+void readNodeValueGroups(int32_t unit, int32_t ngr, const NodeValueMember& member);
+
 }  // namespace kovran::load_steps

@@ -19,6 +19,8 @@
 //           input errors 129, 183, error 68; code "S" stops (symmetry edges not built)
 //   KNOTLP  keyword 14, nodal loads (DofR43 on free unknowns); KNOTL1 the groups; input
 //           errors 129, 184, 185
+//   DAMPFP  keyword 11, damping values (DofDamping, kept from block to block); DAMPF1
+//           the groups; input errors 129, 180, error 67
 //   TRANBP  keyword 12, nodal transformations (NodeI49 the system of each node, FieldR49
 //           the x, y, z axes of each system); TRANB1 the groups, TRANB2 one system;
 //           input errors 129, 181, 182
@@ -80,6 +82,8 @@ void RANDB0();
 void RANDB1(int32_t unit, int32_t ngr);
 void KNOTLP(int32_t unit, int32_t given);
 void KNOTL1(int32_t unit, int32_t ngr);
+void DAMPFP(int32_t unit, int32_t given);
+void DAMPF1(int32_t unit, int32_t ngr);
 void TRANBP(int32_t unit, int32_t given);
 void TRANB1(int32_t unit, int32_t ntr);
 void DRUCKP(int32_t unit, int32_t given);

@@ -24,14 +24,34 @@ namespace {
 
 using namespace load_steps;
 
-constexpr int kPositions = 8;
+void tooFewUnknowns(std::string_view routine, int32_t user) { EINFEH(185, routine, fmt::I(user, 8)); }
+
+// A load frees a prescribed unknown, with a warning.
+void storeLoad(int32_t unit, int32_t n, int k, const int marked[], const double v[]) {
+  FieldView<int32_t> kind = intField(ifld::DofI18);
+  FieldView<double> value = realField(rfld::DofR43);
+  const int32_t b = intField(ifld::NodeDofStart)(n);
+  int32_t user = 0;
+  for (int j = 1; j <= k; ++j) {
+    if (!marked[j]) continue;
+    if (kind(b + j) == 0) {
+      if (user == 0) user = GENUMK(n, 1);
+      echoEmpty(unit);
+      echo(unit, " A C H T U N G :");
+      echo(unit, " DIE RANDBEDINGUNG DES" + fmt::I(j, 2) + ". FREIWERTS IM KNOTEN" + fmt::I(user, 7));
+      echo(unit, " WIRD GELOESCHT, DA DORT EINE KNOTENLAST DEFINIERT");
+      echo(unit, " WURDE.");
+    }
+    kind(b + j) = 1;
+    value(b + j) = v[j];
+  }
+}
 
 }  // namespace
 
 void KNOTL1(int32_t unit, int32_t ngr) {
   FieldView<int32_t> dofs = intField(ifld::NodeI5);
   FieldView<int32_t> first = intField(ifld::NodeDofStart);
-  FieldView<int32_t> map = intField(ifld::NodeNumMapA);
   FieldView<int32_t> kind = intField(ifld::DofI18);
   FieldView<double> value = realField(rfld::DofR43);
 
@@ -39,52 +59,9 @@ void KNOTL1(int32_t unit, int32_t ngr) {
   for (int64_t k = 1; k <= nsys; ++k)
     if (kind(k) == 1) value(k) = 0.0;
 
-  for (int32_t g = 1; g <= ngr; ++g) {
-    int marked[kPositions + 1] = {};  // 1: a load at the position
-    double v[kPositions + 1] = {};
-    const std::vector<int32_t> nodes = readNodeGroup(unit, NAKKN.get());
-    echoEmpty(unit);
-    echo(unit, " WURDEN FOLGENDE KNOTENLASTEN VORGEGEBEN :");
-    echoEmpty(unit);
-    echo(unit, " FREIHEITSGRAD           VORGESCHRIEBENER WERT");
-
-    const auto [text, end] = readPatternCard("A15   ");
-    const std::string pattern = text.substr(0, 16);
-    int p = 1, k = 0;
-    for (size_t i = 0; i < end; ++i) {
-      const char c = text[i];
-      if (c == 'K') {
-        marked[p] = 1;
-        k = p;
-      } else if (c == ',') {
-        if (++p > kPositions) EINFEH(184, "KNOTL1", pattern);
-      } else if (c != '*') {
-        EINFEH(184, "KNOTL1", pattern);
-      }
-    }
-
-    readPositionValues(unit, k, marked, v, "KNOTL1");
-
-    for (int32_t listed : nodes) {
-      const int32_t n = map(listed);
-      if (dofs(n) < k) EINFEH(185, "KNOTL1", fmt::I(GENUMK(n, 1), 8));
-      const int32_t b = first(n);
-      int32_t user = 0;
-      for (int j = 1; j <= k; ++j) {
-        if (!marked[j]) continue;
-        if (kind(b + j) == 0) {
-          if (user == 0) user = GENUMK(n, 1);
-          echoEmpty(unit);
-          echo(unit, " A C H T U N G :");
-          echo(unit, " DIE RANDBEDINGUNG DES" + fmt::I(j, 2) + ". FREIWERTS IM KNOTEN" + fmt::I(user, 7));
-          echo(unit, " WIRD GELOESCHT, DA DORT EINE KNOTENLAST DEFINIERT");
-          echo(unit, " WURDE.");
-        }
-        kind(b + j) = 1;
-        value(b + j) = v[j];
-      }
-    }
-  }
+  readNodeValueGroups(unit, ngr,
+                      {" WURDEN FOLGENDE KNOTENLASTEN VORGEGEBEN :", "A15   ",
+                       {'K', kMaxPatternPositions, true, 184, "KNOTL1"}, tooFewUnknowns, storeLoad});
 
   if (!AXISYM.get()) return;
   // Axisymmetric: a load per radian becomes the load of the whole ring.

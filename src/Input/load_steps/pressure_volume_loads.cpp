@@ -57,7 +57,7 @@ void VOLUM1(int32_t unit, int32_t ngr) {
   fill(rates, 0.0);
   InputCardState& st = cardState();
   for (int32_t g = 1; g <= ngr; ++g) {
-    bool marked[kComponents + 1] = {};
+    int marked[kMaxPatternPositions + 1] = {};
     const std::vector<int32_t> elements = readElementList(NAKEL.get(), 1);
     echoEmpty(unit);
     echo(unit, " FUER DIE FOLGENDEN ELEMENTE:");
@@ -71,19 +71,7 @@ void VOLUM1(int32_t unit, int32_t ngr) {
     const std::string text(st.text());
     const std::string pattern = " " + text.substr(0, 15);
     const size_t end = std::min(text.find(' '), text.size());
-    int p = 1, k = 0;
-    for (size_t i = 0; i < end; ++i) {
-      const char c = text[i];
-      if (c == 'V') {
-        if (p > kComponents) EINFEH(189, "VOLUM1", pattern);
-        marked[p] = true;
-        k = p;
-      } else if (c == ',') {
-        ++p;
-      } else if (c != '*') {
-        EINFEH(189, "VOLUM1", pattern);
-      }
-    }
+    const int k = scanPattern(text, end, {'V', kComponents, false, 189, "VOLUM1"}, pattern, marked);
 
     LININT(valueDescriptor(k));
     double v[kComponents + 1] = {};
