@@ -82,6 +82,14 @@ void KREUZP(const double* a, const double* b, double* c) {
   c[2] = a1 * b2 - a2 * b1;
 }
 
+void DRE3X3(const double* a, double phi, double* r) {
+  const double c = std::cos(phi), s = std::sin(phi), t = 1.0 - c;
+  // [a]x: rows (0, -a3, a2), (a3, 0, -a1), (-a2, a1, 0)
+  const double cross[3][3] = {{0.0, -a[2], a[1]}, {a[2], 0.0, -a[0]}, {-a[1], a[0], 0.0}};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) r[j * 3 + i] = (i == j ? c : 0.0) + t * a[i] * a[j] + s * cross[i][j];
+}
+
 double DREIFL(const double* p1, const double* p2, const double* p3) {
   double u[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
   double v[3] = {p3[0] - p1[0], p3[1] - p1[1], p3[2] - p1[2]};

@@ -4,6 +4,7 @@
 //   HEAPSR  heap sort of an index list by the keys it points to
 //   EINMAT / EINVEK  sets of unit 3x3 matrices / of the vector (0, 0, 1)
 //   KREUZP  cross product; DREIFL  area of a triangle
+//   DRE3X3  rotation matrix about a unit axis
 //   VECNRM / VECNRC  normalise a vector (VECNRC stops with error 66 on a zero vector)
 //   VECABS  sum of absolute values
 //   ICOPYS / RCOPYS  serial copies in ascending order (the parallel ones: ICOPYP, RCOPYP)
@@ -32,6 +33,9 @@ void EINMAT(double* a, int32_t n);  // a(n, 9)
 void EINVEK(double* a, int32_t n);  // a(n, 3)
 // c := a x b; c may be a or b.
 void KREUZP(const double* a, const double* b, double* c);
+// r (3 x 3, column-major) := the right-handed rotation by phi (radians) about the unit
+// vector a: cos phi I + (1 - cos phi) a a^T + sin phi [a]x. a is not checked.
+void DRE3X3(const double* a, double phi, double* r);
 double DREIFL(const double* p1, const double* p2, const double* p3);
 // v := v / |v|; a zero vector stays as it is.
 void VECNRM(double* v, int32_t n);

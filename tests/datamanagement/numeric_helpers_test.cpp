@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -88,6 +89,33 @@ TEST(Vectors, CrossProductAreaAndNorms) {
   double w[2] = {0.0, 2.0};
   EXPECT_EQ(test::stopStatusOf([&] { VECNRC(w, 2, "NORMAL"); }), -1);
   EXPECT_DOUBLE_EQ(w[1], 1.0);
+}
+
+TEST(Vectors, RotationAboutAnAxis) {
+  double a[3] = {1.0, 2.0, -2.0};
+  VECNRM(a, 3);
+  for (double phi : {0.3, -1.2, 2.5}) {
+    double r[9], back[9];
+    DRE3X3(a, phi, r);
+    DRE3X3(a, -phi, back);
+    for (int i = 0; i < 3; ++i) {
+      double ra = 0.0;
+      for (int k = 0; k < 3; ++k) ra += r[k * 3 + i] * a[k];
+      EXPECT_NEAR(ra, a[i], 1e-15);  // the axis stays
+      for (int j = 0; j < 3; ++j) {
+        double p = 0.0;
+        for (int k = 0; k < 3; ++k) p += r[k * 3 + i] * back[j * 3 + k];
+        EXPECT_NEAR(p, i == j ? 1.0 : 0.0, 1e-15) << phi << " " << i << " " << j;
+      }
+    }
+  }
+  // Right-handed: a quarter turn about z takes x to y.
+  const double z[3] = {0.0, 0.0, 1.0};
+  double r[9];
+  DRE3X3(z, std::acos(0.0), r);
+  EXPECT_NEAR(r[0], 0.0, 1e-15);
+  EXPECT_NEAR(r[1], 1.0, 1e-15);
+  EXPECT_NEAR(r[3], -1.0, 1e-15);
 }
 
 TEST(Vectors, CheckedNormOfAZeroVectorIsErrorSixtySix) {

@@ -21,6 +21,15 @@
 //           errors 129, 184, 185
 //   DAMPFP  keyword 11, damping values (DofDamping, kept from block to block); DAMPF1
 //           the groups; input errors 129, 180, error 67
+//   INTELO  keyword 20, element listing selection (ELEAUS, NELAUS, AKELVA, INKEAU, RNKEAU,
+//           FNKEAU, NSETEA, ELVAUS, ELLIST, LAGEN; raises WSELKN); input errors 5,
+//           198-205
+//   INTKNO  keyword 21, node listing selection (KNOAUS, NKNAUS, AKKNVA, INKKAU, RNKKAU,
+//           FNKKAU, NSETKA, KNVAUS, KNLIST; raises WSELKN); input errors 198, 199,
+//           206-210
+//   RBMOVE  keyword 23, rigid-body move of the blank (RIGFLA, RIGDEL, RIGMA1, RIGMA2,
+//           RIGVE1, RIGVE2); RBMOV1 the points (coordinates, node positions, or a
+//           translation and a turn), RBMOV2 the two frames; input error 211, errors 69, 70
 //   TRANBP  keyword 12, nodal transformations (NodeI49 the system of each node, FieldR49
 //           the x, y, z axes of each system); TRANB1 the groups, TRANB2 one system;
 //           input errors 129, 181, 182
@@ -84,6 +93,11 @@ void KNOTLP(int32_t unit, int32_t given);
 void KNOTL1(int32_t unit, int32_t ngr);
 void DAMPFP(int32_t unit, int32_t given);
 void DAMPF1(int32_t unit, int32_t ngr);
+void INTELO(int32_t unit, int32_t given);
+void INTKNO(int32_t unit, int32_t given);
+void RBMOVE(int32_t unit, int32_t given);
+void RBMOV1(int32_t unit);
+void RBMOV2(int32_t unit);
 void TRANBP(int32_t unit, int32_t given);
 void TRANB1(int32_t unit, int32_t ntr);
 void DRUCKP(int32_t unit, int32_t given);
