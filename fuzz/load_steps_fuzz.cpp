@@ -6,7 +6,8 @@
 // flags and contact (MOOKO, with two tools STEMPEL and MATRIZE for the contact, friction
 // and tool control keywords; their set-up actions are stubs). Checks: every DofI18 entry is 0 or 1, the prescribed and load values stay
 // finite (without the axisymmetric ring factor, which may overflow a huge card value),
-// and every node's system number lies within FieldR49.
+// and every node's system number lies within FieldR49, the damping values stay finite.
+// Bit 32 of the first byte gives five unknowns per node to the damping pattern.
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -90,6 +91,8 @@ void mesh() {
   IDAFL(0, ifld::DofI18, sys, 1);
   RDAFL(0, rfld::DofR43, sys, 1);
   RDAFL(0, rfld::NodeCoords, kNodes, 3);
+  RDAFL(0, rfld::DofDamping, sys, 1);
+  RDAFL(0, rfld::DofR36, sys, 1);
   int32_t start = 0;
   for (int32_t i = 1; i <= kNodes; ++i) {
     intField(ifld::NodeI5)(i) = kDofs[i - 1];
@@ -99,10 +102,16 @@ void mesh() {
     intField(ifld::NodeNumMapB)(i) = i;
     intField(ifld::NodeI107)(i) = 10 * i;
     realField(rfld::NodeCoords)(i, 1) = double(i);
+    realField(rfld::NodeCoords)(i, 2) = double(i % 2);
+    realField(rfld::NodeCoords)(i, 3) = 0.0;
   }
   intField(ifld::NodeDofStart)(kNodes + 1) = start;
   intField(ifld::ElemTypeCode)(1) = 4;
-  for (int32_t k = 1; k <= sys; ++k) intField(ifld::DofI18)(k) = 1;
+  for (int32_t k = 1; k <= sys; ++k) {
+    intField(ifld::DofI18)(k) = 1;
+    realField(rfld::DofDamping)(k) = 0.0;
+    realField(rfld::DofR36)(k) = 0.0;
+  }
 }
 
 void check() {
@@ -113,6 +122,8 @@ void check() {
     if (kind(k) != 0 && kind(k) != 1) fuzz::finding("DofI18 outside 0 and 1");
     if (!axisym && !std::isfinite(value(k))) fuzz::finding("DofR43 not finite");
   }
+  for (double d : realField(rfld::DofDamping).span())
+    if (!std::isfinite(d)) fuzz::finding("DofDamping not finite");
   const int32_t systems = realField(rfld::FieldR49).rows();
   for (int32_t n = 1; n <= kNodes; ++n) {
     const int32_t s = intField(ifld::NodeI49)(n);
@@ -145,6 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vars::logVar("ELEMTYP:PLANE").set((sel & 4) != 0);
   vars::intVar("MEMBRAN:MEMTYP").set((sel & 8) != 0 ? 0 : 1);
   vars::intVar(":ANZPRZ").set(1 + sel % 8);
+  vars::logVar("ELEMTYP:SHELLM").set((sel & 32) != 0);
   if ((sel & 16) != 0) {
     vars::intVar("GLSTEUR:MOOKO").set(1);
     tools();

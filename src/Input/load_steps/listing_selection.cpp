@@ -206,8 +206,8 @@ void readSelection(int32_t unit, int32_t given, const Member& m) {
     listReaders().setName(pos, set, 1, 1);
     m.sets(k) = set;
     const std::string t = cardText80();
-    // POS is the column of the "(".
-    const size_t open = size_t(pos - 1);
+    // POS is the column of the "(" (one beyond the card: no room for a list).
+    const size_t open = pos >= 1 && pos <= 80 ? size_t(pos - 1) : 79;
     const size_t close = open + 1 < 80 ? t.find(')', open + 1) : std::string::npos;
     if (open + 1 >= 80 || close == std::string::npos)
       EINFEH(m.listError, m.routine, trimmed(open + 1 < 80 ? t.substr(open + 1) : ""));
