@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
+#include <vector>
 #include <string>
 
 #include "support/body_file.h"
@@ -52,6 +54,37 @@ TEST(LoadStepCardsRun, PressureLoadsStopUntilTheyCanBeApplied) {
   const std::string inf = dir.read("t.inf");
   EXPECT_TRUE(contains(inf, " ERROR REPORTED BY SUBROUTINE DRUCKP")) << inf;
   EXPECT_TRUE(contains(inf, " The connectivities describing pressure load patches are missing.")) << inf;
+}
+
+// The three sums of a force line in the last force table of the increment summaries.
+std::vector<double> forceLine(const std::string& out, const std::string& label) {
+  const size_t table = out.rfind("\n REAKTIONSKRAFT IN FESSELN");
+  const size_t at = table == std::string::npos ? table : out.find("\n " + label, table);
+  if (at == std::string::npos) return {};
+  const size_t from = at + 2 + label.size();
+  std::istringstream in(out.substr(from, out.find('\n', from) - from));
+  std::vector<double> v(3);
+  for (double& x : v) in >> x;
+  return v;
+}
+
+TEST(LoadStepCardsRun, VolumeLoadOnABlockHeldAtItsBase) {
+  TempDir dir;
+  const std::string block = "NUMBER OF INCREMENTS, 2\n---\n" + kControl + standardSupports() +
+                            "VOLUME LOAD, 1, 0\nBLANK\n,,V\n0.,0.,-2.0\n---\nTIME STEP, 0.1\n---\n------\n";
+  RunResult r = run(dir, kControlPart + block);
+  ASSERT_EQ(r.status, 0) << r.out << r.err << dir.read("t.inf");
+  const std::string out = dir.read("t.out");
+  // The rate times the process time times the volume of the four unit cubes, split equally
+  // over the nodes: the listing sums the free unknowns, the top half of the nodes, and the
+  // held base balances them.
+  const std::vector<double> load = forceLine(out, "VOLUMENLASTEN"), reaction = forceLine(out, "REAKTIONSKRAFT IN FESSELN");
+  ASSERT_EQ(load.size(), 3u) << out;
+  ASSERT_EQ(reaction.size(), 3u) << out;
+  EXPECT_NEAR(load[2], -0.5 * 2.0 * 0.2 * 4.0, 1e-9) << out;
+  EXPECT_NEAR(reaction[2], -load[2], 1e-6) << out;
+  EXPECT_NEAR(load[0], 0.0, 1e-12);
+  EXPECT_NEAR(reaction[0], 0.0, 1e-6);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "Dafeld/data_fields.h"
 #include "Dafeld/field_checks.h"
 #include "Driver/increment/increment_end.h"
+#include "Driver/increment/volume_load.h"
 #include "Output/results/element_state_tables.h"
 #include "Output/results/result_output.h"
 #include "datamanagement/fortran_format.h"
@@ -64,12 +65,6 @@ void endOfAnalysis(int32_t status, std::initializer_list<std::string> message) {
 
 std::string blockLine(std::string_view why) {
   return " DER INKREMENTBLOCK" + fmt::I(AKBLO.get(), 3) + std::string(why);
-}
-
-// Without a volume load, or with the factor 1.0, the end test has nothing to do.
-void VOLEND(int32_t, int32_t) {
-  if (MOOVOL.get() != 1 || !(MAGICF.get() > 1.0)) return;
-  notInThisBuild("VOLEND", "the damped volume load");
 }
 
 }  // namespace

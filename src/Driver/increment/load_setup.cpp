@@ -1,5 +1,6 @@
 // Load set-up of a contact iteration and the right-hand side of the Newton step.
 #include "Driver/increment/load_setup.h"
+#include "Driver/increment/volume_load.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,7 +79,16 @@ void LASTAU() {
       VECADD(fext, 1.0, d13, 1.0, fext, n);
     }
   }
-  if (MOOVOL.get() == 1) notInThisBuild("LASTAU", "volume loads (MOOVOL 1)");
+  if (MOOVOL.get() == 1) {
+    if (!trimming) {
+      FieldView<double> a = realField(rfld::ElemVolumeLoadA), b = realField(rfld::ElemVolumeLoadB);
+      std::span<double> to = a.span();
+      std::span<const double> rate = b.span();
+      const double dt = DZEIT.get();
+      for (size_t i = 0; i < std::min(to.size(), rate.size()); ++i) to[i] += dt * rate[i];
+    }
+    VOLAUF();
+  }
   if (MOODL.get() == 1 && VFLAG.get() == 0) notInThisBuild("LASTAU", "load-controlled pressure loads (MOODL 1)");
   if (trimming) {
     clearD13(n);

@@ -1,6 +1,6 @@
 // Keywords 15 and 16: pressure loads (load or volume control) and volume loads. The
-// cards are read, checked and stored; their application in the increments is not built,
-// so a block that leaves loads of either kind defined stops once it has been read.
+// cards are read, checked and stored; the pressure loads are not applied in the
+// increments yet, so a block that leaves them defined stops once it has been read.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -257,12 +257,9 @@ void DRUCKP(int32_t unit, int32_t given) {
 
 void load_steps::stopUnappliedLoads() {
   const bool userFriction = MOOKO.get() != 0 && (REITAU.get() == 3 || REITAU.get() == 4);
-  const char* keyword = MOODL.get() == 1    ? "PRESSURE LOAD"
-                        : MOOVOL.get() == 1 ? "VOLUME LOAD"
-                        : userFriction      ? "FRICTION"
-                                            : nullptr;
+  const char* keyword = MOODL.get() == 1 ? "PRESSURE LOAD" : userFriction ? "FRICTION" : nullptr;
   if (!keyword) return;
-  if (userFriction && MOODL.get() != 1 && MOOVOL.get() != 1)
+  if (userFriction && MOODL.get() != 1)
     msgLine(" THE FRICTION OF THIS BLOCK IS READ AND CHECKED, BUT THE USER-DEFINED FRICTION MODELS 3 AND 4"
             " CANNOT BE APPLIED YET.");
   else
