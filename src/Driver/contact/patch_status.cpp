@@ -216,8 +216,8 @@ void NAPAVC() {
     {
       enterParallelRegion();
       const int32_t t = omp_get_thread_num();
-      int32_t* mark = book.w.kwpat1.data() + int64_t(napat) * t;
-      int32_t* list = book.w.kwpat2.data() + int64_t(napat) * t;
+      int32_t* mark = book.marks(t, napat);
+      int32_t* list = book.candidates(t, napat);
       auto releaseNode = [&](int32_t v, int32_t p1, int32_t kind) {
         if (imelde >= 2) book.count(detail::setOfPatch(p1), t);
         if (imelde >= 3) book.record(book.take(t), v, p1, 0, kind, 0.0, true);

@@ -137,8 +137,8 @@ void NAVERC(int32_t nodmin, bool tolmod, double tolver, bool& fixed) {
     {
       enterParallelRegion();
       const int32_t t = omp_get_thread_num();
-      int32_t* mark = book.w.kwpat1.data() + int64_t(napat) * t;
-      int32_t* list = book.w.kwpat2.data() + int64_t(napat) * t;
+      int32_t* mark = book.marks(t, napat);
+      int32_t* list = book.candidates(t, napat);
 #pragma omp for schedule(dynamic, 1)
       for (int32_t i = 0; i < count; ++i) {
         const int32_t v = nodes[size_t(i)];

@@ -90,8 +90,8 @@ void VORVEC() {
     {
       enterParallelRegion();
       const int32_t t = omp_get_thread_num();
-      int32_t* mark = book.w.kwpat1.data() + int64_t(napat) * t;
-      int32_t* list = book.w.kwpat2.data() + int64_t(napat) * t;
+      int32_t* mark = book.marks(t, napat);
+      int32_t* list = book.candidates(t, napat);
 #pragma omp for schedule(static)
       for (int32_t i = 1; i <= naokn; ++i) {
         const int32_t v = surface[i - 1];

@@ -51,6 +51,9 @@ struct ThreadBook {
   ThreadBook(int32_t team, int32_t recordsPerThread);
   // Takes record ICON(t) + 1 of thread T (0-based): its index from 0.
   int64_t take(int32_t t) { return int64_t(n) * t + icon[size_t(t)]++; }
+  // Thread T's slices (NAPAT entries each) of the patch marks and the candidate list.
+  int32_t* marks(int32_t t, int32_t napat) const { return w.kwpat1.data() + int64_t(napat) * t; }
+  int32_t* candidates(int32_t t, int32_t napat) const { return w.kwpat2.data() + int64_t(napat) * t; }
   void count(int32_t set, int32_t t) { ++ikon[size_t(t) * 150 + size_t(set - 1)]; }
   void record(int64_t i, int32_t node, int32_t patch, int32_t other, int32_t kind, double dist, bool full);
   // IKON and ICON of block KONTAKT from the books.

@@ -48,8 +48,10 @@ SearchGrid searchGrid() {
 }
 
 void indexRuns(SearchGrid& g, int32_t napat) {
+  // Per direction and patch f: first and last slab at 2(f-1), 2(f-1)+1 (none: 1, 0).
+  std::vector<int32_t> runs[3];
   for (int k = 0; k < 3; ++k) {
-    std::vector<int32_t>& run = g.runs[k];
+    std::vector<int32_t>& run = runs[k];
     run.assign(size_t(2) * size_t(std::max(napat, 0)), 0);
     for (size_t f = 0; f < run.size(); f += 2) run[f] = 1;
     if (k >= std::clamp(g.hidcon, 1, 3)) continue;
@@ -71,8 +73,8 @@ void indexRuns(SearchGrid& g, int32_t napat) {
   for (const int32_t f : g.list[0]) {
     const bool in = f >= 1 && f <= napat;
     const size_t r = in ? size_t(2 * (f - 1)) : 0;
-    g.entries.push_back({f, in ? g.runs[0][r] : 1, {in ? g.runs[1][r] : 1, in ? g.runs[1][r + 1] : 0},
-                         {in ? g.runs[2][r] : 1, in ? g.runs[2][r + 1] : 0}});
+    g.entries.push_back({f, in ? runs[0][r] : 1, {in ? runs[1][r] : 1, in ? runs[1][r + 1] : 0},
+                         {in ? runs[2][r] : 1, in ? runs[2][r + 1] : 0}});
   }
 }
 

@@ -35,8 +35,6 @@ struct SearchGrid {
   double origin[3] = {0.0, 0.0, 0.0};
   int32_t hidcon = 1;
   double parallel = 1e-12, inside = 1e-3;  // EPSDS squared, EPS3
-  // Per direction and patch f: first and last slab at 2(f-1), 2(f-1)+1 (none: 1, 0).
-  std::vector<int32_t> runs[3];
   // Beside each entry of the x list: its patch's x run start and y and z runs, so the
   // search reads one stream.
   struct Entry {
