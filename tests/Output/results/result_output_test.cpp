@@ -280,7 +280,7 @@ TEST_F(ResultsTest, LargeIncrementNumbersWiden) {
 TEST_F(ResultsTest, FailedSectionLeavesNoEndMark) {
   mesh(1, 1, 1);
   IKPFLG = -1;
-  vars::logVar("DATPOST:DICKOK") = true;
+  vars::logVar("DATPOST:POSELE") = true;
   INKI = 1;
   ASSERT_EQ(run([] { POSAUS(1); }), -1) << messages();
   const std::string t = inflate("ink0001.agz");
