@@ -60,20 +60,24 @@ void savedLine(std::string_view what, const std::string& name) {
 }
 
 // The derived result sections not written yet, in the order the result file would carry
-// them.
+// them. The element data are wanted only when they have an item: a selection of the
+// thickness alone switches them on with nothing to write.
+bool elementDataWanted() {
+  return POSELE.get() && (NZPOET.get() > 0 || NZMERK.get() > 0 || LEPSOK.get() || KONTOK.get() || PRESOK.get());
+}
 struct SectionItem {
-  LogVar flag;
+  bool (*wanted)();
   const char* what;
 };
 constexpr SectionItem kSections[] = {
-    {POSELE, "POSELE (SCALAR ELEMENT AND NODE DATA)"},
-    {POSVKG, "POSVKG (VECTOR NODE DATA)"},
-    {POSTRG, "POSTRG (PRINCIPAL VECTORS)"},
+    {elementDataWanted, "POSELE (SCALAR ELEMENT AND NODE DATA)"},
+    {[] { return POSVKG.get(); }, "POSVKG (VECTOR NODE DATA)"},
+    {[] { return POSTRG.get(); }, "POSTRG (PRINCIPAL VECTORS)"},
 };
 
 const SectionItem* firstSelectedSection() {
   for (const auto& s : kSections)
-    if (s.flag.get()) return &s;
+    if (s.wanted()) return &s;
   return nullptr;
 }
 
