@@ -361,12 +361,11 @@ void TRASIG() {
         b.XE = threadSlice(vmemReals(vmem::VKNGE), t, mxkoel);
         b.U = threadSlice(vmemReals(vmem::EVRYY), t, mxelfr);
         b.WK = threadSlice(vmemReals(vmem::VRWOK), t, cols);
-        const int64_t before = int64_t(c.L) * (v - 1);
-        b.SE = oelgt + (c.state - 1) + before * c.spe;
+        b.SE = oelgt + (c.copyOffset(v) - 1);
         b.spe = c.spe;
-        b.OUT = out ? out + (c.output - 1) + before * c.ope : nullptr;
+        b.OUT = out ? out + (c.outputOffset(v) - 1) : nullptr;
         b.ope = c.ope;
-        const int64_t at = c.element - 1 + before;
+        const int64_t at = c.elementOffset(v) - 1;
         b.thickness = th && at < thRows ? th[at] : 0.0;
         if (TRADSP(b, offsets)) failed.store(true);
       }

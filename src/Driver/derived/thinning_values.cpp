@@ -251,10 +251,9 @@ void POSDIC(int32_t m) {
         b.XE = threadSlice(vmemReals(vmem::VKNGE), t, mxkoel);
         b.U = threadSlice(vmemReals(vmem::EVRYY), t, mxelfr);
         b.WK = threadSlice(vmemReals(vmem::VRWOK), t, mxrwok);
-        const int64_t before = int64_t(c.L) * (v - 1);
-        b.SE = oelgt + (c.state - 1) + before * c.spe;
+        b.SE = oelgt + (c.copyOffset(v) - 1);
         b.spe = c.spe;
-        b.OUT = out ? out + (c.output - 1) + before * c.ope : nullptr;
+        b.OUT = out ? out + (c.outputOffset(v) - 1) : nullptr;
         b.ope = c.ope;
         b.weights = weights;
         zeros += DICTYP(b, vrtmp, nakel, i59c, i59Rows);
