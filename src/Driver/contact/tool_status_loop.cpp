@@ -4,10 +4,13 @@
 #include <cmath>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/assembly/element_loops.h"
 #include "Driver/contact/contact_listing.h"
 #include "Driver/contact/tool_distance.h"
 #include "Model/node_element_sets.h"
 #include "Model/tools/tool_tables.h"
+#include "datamanagement/floating_point_mode.h"
+#include "datamanagement/fork_policy.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/variables/elemtyp.h"
@@ -133,18 +136,26 @@ void relativeMotion(const NodeFields& f) {
   for (int32_t k = 1; k <= sets; ++k)
     if (tools::TSTAR(k) >= 0)
       for (int c = 1; c <= 3; ++c) w.push_back(tools::WSTAR.get(k, c));
-  for (int32_t j = 1; j <= f.nakkn; ++j) {
-    double most = 0.0;
-    const double* u = f.incr && f.start ? f.incr + f.start[j - 1] : nullptr;
-    for (size_t k = 0; k < w.size(); k += 3) {
-      double s = 0.0;
-      for (int c = 0; c < 3; ++c) {
-        const double d = w[k + size_t(c)] - (u ? u[c] : 0.0);
-        s += d * d;
+  // Each node's value alone: the team splits the nodes and changes no value.
+  const int32_t team = forkWorthwhile(f.nakkn, ForkGrain::Node) ? teamSize() : 1;
+  LoopRegion region;
+#pragma omp parallel num_threads(team) if (team > 1)
+  {
+    enterParallelRegion();
+#pragma omp for schedule(static)
+    for (int32_t j = 1; j <= f.nakkn; ++j) {
+      double most = 0.0;
+      const double* u = f.incr && f.start ? f.incr + f.start[j - 1] : nullptr;
+      for (size_t k = 0; k < w.size(); k += 3) {
+        double s = 0.0;
+        for (int c = 0; c < 3; ++c) {
+          const double d = w[k + size_t(c)] - (u ? u[c] : 0.0);
+          s += d * d;
+        }
+        most = std::max(most, std::sqrt(s));
       }
-      most = std::max(most, std::sqrt(s));
+      f.r163[j - 1] = most;
     }
-    f.r163[j - 1] = most;
   }
 }
 

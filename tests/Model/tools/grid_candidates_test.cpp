@@ -4,6 +4,7 @@
 #include "Model/tools/grid_candidates.h"
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -147,6 +148,35 @@ TEST(GridCandidates, AgreeWithABruteForceFilter) {
     }
   }
   EXPECT_GT(found, 100);
+}
+
+// A grid large enough for the team: the slab runs beside the x list are the one
+// thread's, entry for entry, at every team size.
+TEST(GridCandidates, SlabRunsAreTheSameOnATeam) {
+  std::mt19937 rng(7);
+  const int slabs[3] = {40, 30, 20};
+  Tools tools(rng, 12000, 3, slabs);
+  ASSERT_GE(tools.grid.list[0].size() + tools.grid.list[1].size() + tools.grid.list[2].size(), size_t(32768));
+  auto entries = [&](int threads) {
+    omp_set_num_threads(threads);
+    SearchGrid g = tools.grid;
+    indexRuns(g, tools.napat);
+    return g.entries;
+  };
+  const std::vector<SearchGrid::Entry> one = entries(1);
+  for (int threads : {2, 4, 7}) {
+    const std::vector<SearchGrid::Entry> team = entries(threads);
+    ASSERT_EQ(team.size(), one.size());
+    for (size_t i = 0; i < one.size(); ++i) {
+      ASSERT_EQ(team[i].patch, one[i].patch) << i;
+      ASSERT_EQ(team[i].xFirst, one[i].xFirst) << i;
+      ASSERT_EQ(team[i].y[0], one[i].y[0]) << i;
+      ASSERT_EQ(team[i].y[1], one[i].y[1]) << i;
+      ASSERT_EQ(team[i].z[0], one[i].z[0]) << i;
+      ASSERT_EQ(team[i].z[1], one[i].z[1]) << i;
+    }
+  }
+  omp_set_num_threads(1);
 }
 
 // One patch: the unit triangle at z = 0; its x, y, z lists of one slab each.
