@@ -110,7 +110,8 @@ bool countSlabs(const double* emin, const double* emax, double gmin, double uppe
   // The slab edges as the tests form them, and the estimate by a multiplication (the
   // tests correct it, so its rounding does not matter).
   std::vector<double> low(size_t(anz) + 2), high(size_t(anz) + 2);
-  for (int32_t j = 1; j <= anz; ++j) low[size_t(j)] = centres[size_t(j - 1)] - half, high[size_t(j)] = centres[size_t(j - 1)] + half;
+  for (int32_t j = 1; j <= anz; ++j)
+    low[size_t(j)] = centres[size_t(j - 1)] - half, high[size_t(j)] = centres[size_t(j - 1)] + half;
   const double* lw = low.data();
   const double* hg = high.data();
   const double inv = 1.0 / w, top = double(anz);
@@ -166,7 +167,8 @@ void fillSlabs(const SlabRuns& runs, int32_t anz, int32_t* list, const int32_t* 
     const int32_t g = tools::TOSOLO(k, 3), h = tools::TOSOLO(k, 4);
     for (int32_t j = 0; j < anz; ++j) at[size_t(j)] = s[j] - 1;
     for (int32_t p = g; p < g + h; ++p)
-      for (int32_t j = runs.first[size_t(p - 1)]; j <= runs.last[size_t(p - 1)]; ++j) list[at[size_t(j - 1)]++] = p;
+      for (int32_t j = runs.first[size_t(p - 1)]; j <= runs.last[size_t(p - 1)]; ++j)
+        list[at[size_t(j - 1)]++] = p;
   }
 }
 
@@ -254,7 +256,8 @@ void KONSOR() {
         if (TRCBCK("KONSOR")) return;
         const FieldView<int32_t> ptr = intField(dir.ptrField);
         std::fill(ptr.span().begin(), ptr.span().end(), 1);
-        if (countSlabs(a, b, lo[d - 1], hi[d - 1], anz, w, capacity, ptr.span().data(), sets, napat, runs)) break;
+        if (countSlabs(a, b, lo[d - 1], hi[d - 1], anz, w, capacity, ptr.span().data(), sets, napat, runs))
+          break;
       }
       // The list at its length: counted first, so no list of 5·NAPAT entries is held. The
       // second definition leaves the field's table entry as the restart image has it.

@@ -97,7 +97,8 @@ ThreadBook::ThreadBook(int32_t team, int32_t recordsPerThread)
       edges(size_t(threads), 0),
       w(contactWork()) {}
 
-void ThreadBook::record(int64_t i, int32_t node, int32_t patch, int32_t other, int32_t kind, double dist, bool full) {
+void ThreadBook::record(int64_t i, int32_t node, int32_t patch, int32_t other, int32_t kind, double dist,
+                        bool full) {
   if (size_t(i) < w.kwmelr.size()) w.kwmelr[size_t(i)] = dist;
   if (!full) return;
   if (size_t(i) < w.kwmel1.size()) w.kwmel1[size_t(i)] = node;
@@ -109,7 +110,8 @@ void ThreadBook::record(int64_t i, int32_t node, int32_t patch, int32_t other, i
 void ThreadBook::store() const {
   const int32_t cols = int32_t(std::min<int64_t>(threads, IKON.cols()));
   for (int32_t t = 0; t < cols; ++t) {
-    for (int32_t k = 1; k <= 150 && k <= IKON.rows(); ++k) IKON(k, t + 1) = ikon[size_t(t) * 150 + size_t(k - 1)];
+    for (int32_t k = 1; k <= 150 && k <= IKON.rows(); ++k)
+      IKON(k, t + 1) = ikon[size_t(t) * 150 + size_t(k - 1)];
     if (t < ICON.rows()) ICON(t + 1) = icon[size_t(t)];
   }
 }

@@ -62,7 +62,8 @@ struct Tools {
           ptr[k][size_t((s - 1) * (slabs[k] + 1) + i - 1)] = int32_t(list[k].size()) + 1;
           const double a = (i - 1) * grid.width[k], b = i * grid.width[k];
           for (int32_t f = 1; f <= napat; ++f)
-            if (setOf[size_t(f - 1)] == s && hi[size_t(f - 1)][size_t(k)] >= a && lo[size_t(f - 1)][size_t(k)] <= b)
+            if (setOf[size_t(f - 1)] == s && hi[size_t(f - 1)][size_t(k)] >= a &&
+                lo[size_t(f - 1)][size_t(k)] <= b)
               list[k].push_back(f);
         }
         ptr[k][size_t((s - 1) * (slabs[k] + 1) + slabs[k])] = int32_t(list[k].size()) + 1;
@@ -74,8 +75,8 @@ struct Tools {
   }
   double value(int32_t row, const double x[3]) const {
     const int64_t r = 4 * napat;
-    return planes[size_t(row - 1)] * x[0] + planes[size_t(r + row - 1)] * x[1] + planes[size_t(2 * r + row - 1)] * x[2] -
-           planes[size_t(3 * r + row - 1)];
+    return planes[size_t(row - 1)] * x[0] + planes[size_t(r + row - 1)] * x[1] +
+           planes[size_t(2 * r + row - 1)] * x[2] - planes[size_t(3 * r + row - 1)];
   }
   // The x-list order of the patches of SET near P in all directions in use, filtered.
   std::vector<int32_t> brute(const double p[3], double t, int32_t set, const double d[3]) const {
@@ -106,7 +107,8 @@ struct Tools {
       double q[3] = {p[0], p[1], p[2]};
       if (d[0] != 0.0 || d[1] != 0.0 || d[2] != 0.0) {
         const int64_t r = 4 * napat;
-        const double den = d[0] * planes[size_t(f - 1)] + d[1] * planes[size_t(r + f - 1)] + d[2] * planes[size_t(2 * r + f - 1)];
+        const double den = d[0] * planes[size_t(f - 1)] + d[1] * planes[size_t(r + f - 1)] +
+                           d[2] * planes[size_t(2 * r + f - 1)];
         if (std::abs(den) < grid.parallel) {
           out.push_back(-f);
           continue;
@@ -126,27 +128,30 @@ struct Tools {
 TEST(GridCandidates, AgreeWithABruteForceFilter) {
   std::mt19937 rng(2026);
   std::uniform_real_distribution<double> u(-0.5, 4.5), dist(0.0, 1.5), dir(-1.0, 1.0);
-  const int slabs[3] = {7, 5, 3};
+  // One slab a direction holds more entries of a point's range than the y lists put
+  // back in order at once: the x list is read instead.
+  const int grids[2][3] = {{7, 5, 3}, {1, 1, 1}};
   int64_t found = 0;
-  for (int hidcon = 1; hidcon <= 3; ++hidcon) {
-    Tools tools(rng, 150, hidcon, slabs);
-    std::vector<int32_t> mark(size_t(tools.napat), 0), cand(size_t(tools.napat), -7);
-    for (int trial = 0; trial < 400; ++trial) {
-      SCOPED_TRACE(testing::Message() << "HIDCON " << hidcon << " trial " << trial);
-      const double p[3] = {u(rng), u(rng), u(rng)};
-      const double t = trial % 10 == 0 ? 0.0 : dist(rng);
-      const int32_t set = 1 + trial % 2;
-      double d[3] = {0.0, 0.0, 0.0};
-      if (trial % 3 == 1) {
-        d[0] = dir(rng), d[1] = dir(rng), d[2] = dir(rng);
+  for (int hidcon = 1; hidcon <= 3; ++hidcon)
+    for (const auto& slabs : grids) {
+      Tools tools(rng, 150, hidcon, slabs);
+      std::vector<int32_t> mark(size_t(tools.napat), 0), cand(size_t(tools.napat), -7);
+      for (int trial = 0; trial < 400; ++trial) {
+        SCOPED_TRACE(testing::Message() << "HIDCON " << hidcon << " trial " << trial);
+        const double p[3] = {u(rng), u(rng), u(rng)};
+        const double t = trial % 10 == 0 ? 0.0 : dist(rng);
+        const int32_t set = 1 + trial % 2;
+        double d[3] = {0.0, 0.0, 0.0};
+        if (trial % 3 == 1) {
+          d[0] = dir(rng), d[1] = dir(rng), d[2] = dir(rng);
+        }
+        const int32_t n = SUGBER(tools.grid, mark, cand, tools.napat, p, t, set, d);
+        const std::vector<int32_t> got(cand.begin(), cand.begin() + n);
+        EXPECT_EQ(got, tools.brute(p, t, set, d));
+        EXPECT_TRUE(std::all_of(mark.begin(), mark.end(), [](int32_t m) { return m == 0; }));
+        found += n;
       }
-      const int32_t n = SUGBER(tools.grid, mark, cand, tools.napat, p, t, set, d);
-      const std::vector<int32_t> got(cand.begin(), cand.begin() + n);
-      EXPECT_EQ(got, tools.brute(p, t, set, d));
-      EXPECT_TRUE(std::all_of(mark.begin(), mark.end(), [](int32_t m) { return m == 0; }));
-      found += n;
     }
-  }
   EXPECT_GT(found, 100);
 }
 
