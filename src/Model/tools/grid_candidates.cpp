@@ -26,7 +26,7 @@ std::span<const int32_t> whole(int32_t f) {
 
 }  // namespace
 
-SearchGrid searchGrid() {
+SearchGrid gridFields() {
   using namespace var;
   SearchGrid g;
   const FieldView<double> planes = realField(rfld::FieldR62);
@@ -45,7 +45,12 @@ SearchGrid searchGrid() {
   g.hidcon = std::clamp(HIDCON.get(), 1, 3);  // as KONSOR builds it
   g.parallel = EPSDS.get() * EPSDS.get();
   g.inside = EPS3.get();
-  indexRuns(g, NAPAT.get());
+  return g;
+}
+
+SearchGrid searchGrid() {
+  SearchGrid g = gridFields();
+  indexRuns(g, var::NAPAT.get());
   return g;
 }
 
@@ -91,9 +96,10 @@ void indexRuns(SearchGrid& g, int32_t napat) {
     for (size_t f = 0; f < run.size(); f += 2)
       if (run[f + 1] == 0) run[f] = 1;
   }
+  auto made = std::make_shared<SearchGrid::Runs>();
   const int64_t n = int64_t(g.list[0].size());
-  g.entries.resize(size_t(n));  // every entry written below
-  SearchGrid::Entry* out = g.entries.data();
+  made->entries.resize(size_t(n));  // every entry written below
+  SearchGrid::Entry* out = made->entries.data();
   const int32_t* x = g.list[0].data();
 #pragma omp parallel for schedule(static) if (team)
   for (int64_t i = 0; i < n; ++i) {
@@ -107,8 +113,7 @@ void indexRuns(SearchGrid& g, int32_t napat) {
   }
   // The y lists of each x slab: counted, offsets by a prefix in slab order, then filled by
   // slab (each slab's part its own), entries ascending within each y slab.
-  g.yPtr.clear();
-  g.yList.clear();
+  g.runs = made;
   const int32_t rows = g.ptrRows[0], xs = rows - 1, ys = g.ptrRows[1] - 1;
   const int64_t columns = xs > 0 ? int64_t(g.ptr[0].size()) / rows : 0;
   if (hidcon < 2 || xs < 1 || ys < 1 || columns < 1) return;
@@ -131,10 +136,10 @@ void indexRuns(SearchGrid& g, int32_t napat) {
     sizes[size_t(cj) + 1] = std::max<int64_t>(s, 0);
   }
   for (int64_t cj = 0; cj < pairs; ++cj) sizes[size_t(cj) + 1] += sizes[size_t(cj)];
-  g.yPtr.resize(size_t(pairs * stride));
-  g.yList.resize(size_t(sizes[size_t(pairs)]));
-  int64_t* yp = g.yPtr.data();
-  int32_t* yl = g.yList.data();
+  made->yPtr.resize(size_t(pairs * stride));
+  made->yList.resize(size_t(sizes[size_t(pairs)]));
+  int64_t* yp = made->yPtr.data();
+  int32_t* yl = made->yList.data();
 #pragma omp parallel for schedule(static) if (team)
   for (int64_t cj = 0; cj < pairs; ++cj) {
     int64_t e0, e1;

@@ -24,6 +24,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -43,12 +44,16 @@ struct SearchGrid {
   struct Entry {
     int32_t patch, xFirst, y[2], z[2];
   };
-  std::vector<Entry> entries;
-  // With y in use: for set column c and x slab j the entries (0-based indices) whose y run
-  // holds y slab m, ascending, at yList[yPtr[(c·X + j - 1)·(Y + 1) + m - 1] ..
-  // yPtr[.. + m] - 1] (X, Y the slab counts); empty when not built.
-  std::vector<int64_t> yPtr;
-  std::vector<int32_t> yList;
+  // What indexRuns derives from the lists; shared by copies of the grid, never changed.
+  struct Runs {
+    std::vector<Entry> entries;
+    // With y in use: for set column c and x slab j the entries (0-based indices) whose y
+    // run holds y slab m, ascending, at yList[yPtr[(c·X + j - 1)·(Y + 1) + m - 1] ..
+    // yPtr[.. + m] - 1] (X, Y the slab counts); empty when not built.
+    std::vector<int64_t> yPtr;
+    std::vector<int32_t> yList;
+  };
+  std::shared_ptr<const Runs> runs;
 };
 
 void indexRuns(SearchGrid& grid, int32_t napat);
@@ -68,27 +73,30 @@ void gridPatches(const SearchGrid& g, int32_t set, const double p[3], double h, 
   int32_t lo[3] = {INT32_MIN, INT32_MIN, INT32_MIN}, hi[3] = {INT32_MAX, INT32_MAX, INT32_MAX};
   for (int k = 0; k < hidcon; ++k) lo[k] = slabOf(g, k, p[k] - h), hi[k] = slabOf(g, k, p[k] + h);
   const int64_t column = int64_t(set - 1) * g.ptrRows[0];
-  const SearchGrid::Entry* entries = g.entries.data();
+  if (!g.runs) return;
+  const SearchGrid::Entry* entries = g.runs->entries.data();
   // Taken at its first slab in range; its runs reach the range in the other directions.
   auto taken = [&](const SearchGrid::Entry& x, int32_t j) {
     return std::max(lo[0], x.xFirst) == j && x.y[0] <= hi[1] && x.y[1] >= lo[1] && x.z[0] <= hi[2] &&
            x.z[1] >= lo[2];
   };
   const int32_t xs = g.ptrRows[0] - 1, ys = g.ptrRows[1] - 1;
-  const bool byY = hidcon >= 2 && !g.yPtr.empty() && ys >= 1;
+  const std::vector<int64_t>& yPtr = g.runs->yPtr;
+  const std::vector<int32_t>& yList = g.runs->yList;
+  const bool byY = hidcon >= 2 && !yPtr.empty() && ys >= 1;
   constexpr int kHeld = 256;
   for (int32_t j = lo[0]; j <= hi[0]; ++j) {
     const int64_t e0 = g.ptr[0][size_t(column + j - 1)], e1 = g.ptr[0][size_t(column + j)];
     if (byY) {
       // The entries of the y range, each at the first y slab of its run in the range, put
       // back in x-list order; a slab of more than kHeld reads the x list instead.
-      const int64_t* yp = g.yPtr.data() + (int64_t(set - 1) * xs + j - 1) * (ys + 1);
+      const int64_t* yp = yPtr.data() + (int64_t(set - 1) * xs + j - 1) * (ys + 1);
       int32_t held[kHeld];
       int n = 0;
       bool fits = true;
       for (int32_t m = lo[1]; m <= hi[1] && fits; ++m)
         for (int64_t q = yp[m - 1]; q < yp[m]; ++q) {
-          const int32_t i = g.yList[size_t(q)];
+          const int32_t i = yList[size_t(q)];
           const SearchGrid::Entry& x = entries[i];
           if (std::max(lo[1], x.y[0]) != m || !taken(x, j)) continue;
           if (n == kHeld) {
@@ -110,6 +118,8 @@ void gridPatches(const SearchGrid& g, int32_t set, const double p[3], double h, 
   }
 }
 
+// The grid's fields and variables without the runs; searchGrid adds them (indexRuns).
+SearchGrid gridFields();
 SearchGrid searchGrid();
 
 int32_t SUGBER(const SearchGrid& grid, std::span<int32_t> mark, std::span<int32_t> cand, int32_t napat,

@@ -166,7 +166,7 @@ TEST(GridCandidates, SlabRunsAreTheSameOnATeam) {
     omp_set_num_threads(threads);
     SearchGrid g = tools.grid;
     indexRuns(g, tools.napat);
-    return g.entries;
+    return g.runs->entries;
   };
   const std::vector<SearchGrid::Entry> one = entries(1);
   for (int threads : {2, 4, 7}) {
