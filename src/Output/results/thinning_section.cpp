@@ -98,6 +98,9 @@ void DAEBER(ResultRecords& rec, int32_t m) {
   const auto type = intField(ifld::ElemTypeCode);
   const std::span<const double> vrtmp = vmemReals(vmem::VRTMP);
   const int32_t hexa3 = IHEXA3.get(), hexa4 = IHEXA4.get();
+  // Values no routine computes (zeros) stay out of the extremes: the continuum
+  // quadrilaterals' rows and the Mindlin shell's columns after the first.
+  const int32_t quad1 = IQUAD1.get(), quad2 = IQUAD2.get(), mindlin = ITSHL4.get();
   double lo = kExtremeStart, hi = -kExtremeStart;
   std::vector<double> v;
   for (int32_t p = 1; p <= nakel; ++p) {
@@ -117,6 +120,7 @@ void DAEBER(ResultRecords& rec, int32_t m) {
         }
         asc += zeros ? fmt::F(0.0, 4, 1) : fmt::PE(v[size_t(c - 1)], 14, 6, 3) + " ";
       }
+      if (t == quad1 || t == quad2 || (t == mindlin && c > 1)) continue;
       lo = std::min(lo, v[size_t(c - 1)]);
       hi = std::max(hi, v[size_t(c - 1)]);
     }

@@ -8,6 +8,8 @@
 //   DAEBER  the values of VRTMP (NAKEL rows, M columns) position by position, n =
 //           ElemI59(k, 2) of element k = TrimI105(p, 2); zeros for 20-node hexahedra;
 //           then "THINNING_MIN" and "THINNING_MAX" (from +-1.0E30 in single precision)
+//           over the values computed: the zeros of IQUAD1/2 and of ITSHL4's columns
+//           after the first are written but not taken
 // Values outside the tables (an element or count out of range) write as count 0.
 #pragma once
 

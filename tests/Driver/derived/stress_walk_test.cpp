@@ -22,11 +22,14 @@ constexpr double kLambda = 1.1;
 // stretched along x; the output copy holds the stresses and C = diag(l^2, 1, 1).
 class StressWalk : public ResultsTest {
  protected:
-  std::vector<double> walk(int32_t threads, bool thinning);
+  std::vector<double> walk(int32_t threads, bool thinning, bool collapsed = false);
 };
 
-std::vector<double> StressWalk::walk(int32_t threads, bool thinning) {
+std::vector<double> StressWalk::walk(int32_t threads, bool thinning, bool collapsed) {
   mesh(4, 1, 1);
+  if (collapsed)  // element 4 flat: its corners on one line
+    for (int32_t n = 1; n <= realField(rfld::NodeCoords).rows(); ++n)
+      if (realField(rfld::NodeCoords)(n, 1) >= 4.0) realField(rfld::NodeCoords)(n, 2) = 0.0;
   const int32_t rows[3][2] = {{1, 2}, {3, 1}, {4, 1}};
   for (int32_t g = 1; g <= 3; ++g) {
     const int32_t row[] = {rows[g - 1][0], rows[g - 1][1], 4, 4, 6, 0, 1, 1, rows[g - 1][1], 0, 0, 0, 2, 0, 8};
@@ -88,6 +91,15 @@ TEST_F(StressWalk, ThicknessValuesOfEveryGroupWhateverItsModel) {
   for (int32_t e = 0; e < 4; ++e)
     for (int32_t c = 0; c < 4; ++c) EXPECT_NEAR(one[size_t(e + 4 * c)], 0.0, 1e-12) << e << " " << c;
   EXPECT_EQ(one, walk(3, true));
+}
+
+TEST_F(StressWalk, ZeroNormalsGiveFiniteValuesAndOneWarning) {
+  const std::vector<double> v = walk(1, true, true);
+  for (double x : v) EXPECT_TRUE(std::isfinite(x));
+  const std::string m = messages();
+  const size_t at = m.find("NORMALE DER LAENGE 0");
+  EXPECT_NE(at, std::string::npos) << m;
+  EXPECT_EQ(m.find("NORMALE DER LAENGE 0", at + 1), std::string::npos) << m;
 }
 
 }  // namespace

@@ -110,6 +110,29 @@ TEST_F(ResultsTest, TwentyNodeHexahedraAndElementsWithoutValues) {
   EXPECT_EQ(VARVAL.get(2), 0.0);
 }
 
+TEST_F(ResultsTest, ValuesNothingComputesStayOutOfTheExtremes) {
+  mesh(3, 1, 1);
+  intField(ifld::ElemTypeCode)(1) = vars::intVar("IQUAD1").get();
+  intField(ifld::ElemTypeCode)(3) = vars::intVar("ITSHL4").get();
+  vars::logVar("DATPOST:DICKOK") = true;
+  Calls calls;
+  SetupActions a = doubles(calls);
+  a.thinningValues = [](int32_t m) {
+    auto v = vmemReals(vmem::VRTMP);
+    for (int32_t c = 1; c <= m; ++c) {
+      v[size_t(0 + 3 * (c - 1))] = 0.0;                // the quadrilateral's zeros
+      v[size_t(1 + 3 * (c - 1))] = -5.0 - c;           // a brick: -6 .. -9
+      v[size_t(2 + 3 * (c - 1))] = c == 1 ? -2.0 : 0;  // the Mindlin shell: column 1 only
+    }
+  };
+  SetupActionsGuard guard(a);
+  IKPFLG = 2;
+  INKI = 1;
+  ASSERT_EQ(run([] { POSAUS(3); }), -1) << messages();
+  EXPECT_EQ(VARVAL.get(1), -9.0);
+  EXPECT_EQ(VARVAL.get(2), -2.0);
+}
+
 TEST_F(ResultsTest, NoElementsRegisterTheStartingExtremes) {
   mesh(1, 1, 1);
   vars::intVar("NAKEL") = 0;
