@@ -46,11 +46,17 @@ TEST(LoadStepCardsRun, SolverAndOutputCardsAreEchoed) {
   EXPECT_TRUE(contains(out, " DIE WERTE FUER \"RANDBEDINGUNGEN\" WERDEN NICHT MODIFIZIERT.")) << out;
 }
 
-TEST(LoadStepCardsRun, PressureLoadsStopUntilTheyCanBeApplied) {
+// The top face of the standard body (nodes 10-18 at z = 1) as four quadrilaterals whose
+// corner order gives the outward normal +z.
+const std::string kTopFace =
+    "GEOMETRY OF PRESSURE LOAD ELEMENTS\nBEGIN BLANK_TOP\nCONNECTIVITIES\n4\nLISTED\n"
+    "1, 2, 10, 11, 14, 13\n2, 2, 11, 12, 15, 14\n3, 2, 13, 14, 17, 16\n4, 2, 14, 15, 18, 17\nEND\n";
+
+TEST(LoadStepCardsRun, PressureLoadsNeedTheirElements) {
   TempDir dir;
   RunResult r = run(dir, kControlPart + kControl + "PRESSURE LOAD, 1\n---\nTIME STEP, 0.1\n---\n------\n");
   EXPECT_EQ(r.status, 6);
-  // Without pressure-load elements the card itself is refused first.
+  // Without pressure-load elements the card itself is refused.
   const std::string inf = dir.read("t.inf");
   EXPECT_TRUE(contains(inf, " ERROR REPORTED BY SUBROUTINE DRUCKP")) << inf;
   EXPECT_TRUE(contains(inf, " The connectivities describing pressure load patches are missing.")) << inf;
@@ -85,6 +91,28 @@ TEST(LoadStepCardsRun, VolumeLoadOnABlockHeldAtItsBase) {
   EXPECT_NEAR(reaction[2], -load[2], 1e-6) << out;
   EXPECT_NEAR(load[0], 0.0, 1e-12);
   EXPECT_NEAR(reaction[0], 0.0, 1e-6);
+}
+
+TEST(LoadStepCardsRun, PressureOnTheTopOfABlockHeldAtItsBase) {
+  TempDir dir;
+  dir.write("t.t54", kTopFace);
+  const std::string block = "NUMBER OF INCREMENTS, 2\n---\n" + kControl + standardSupports() +
+                            "PRESSURE LOAD, 1, 1\nBLANK\n-2.0\n---\nTIME STEP, 0.1\n---\n------\n";
+  RunResult r = run(dir, kControlPart + block);
+  ASSERT_EQ(r.status, 0) << r.out << r.err << dir.read("t.inf");
+  const std::string out = dir.read("t.out");
+  EXPECT_TRUE(contains(out, " DRUCKLASTEN MIT LASTSTEUERUNG.")) << out;
+  // p = rate * GZEIT = -2 * 0.2 on the area 4 along +z, all of it on free unknowns; the
+  // held base balances it. The area is that of the increment's start: the compressed top
+  // has widened by a few 1e-7 (Poisson), and the iteration stops at its tolerance.
+  const std::vector<double> load = forceLine(out, "DRUCKLASTEN"), reaction = forceLine(out, "REAKTIONSKRAFT IN FESSELN");
+  ASSERT_EQ(load.size(), 3u) << out;
+  ASSERT_EQ(reaction.size(), 3u) << out;
+  EXPECT_NEAR(load[2], -2.0 * 0.2 * 4.0, 1e-5) << out;
+  EXPECT_NEAR(reaction[2], -load[2], 1e-5) << out;
+  EXPECT_NEAR(load[0], 0.0, 1e-12);
+  EXPECT_NEAR(reaction[0], 0.0, 1e-6);
+  EXPECT_TRUE(contains(out, " AKTUELLE DRUCKBEAUFSCHLAGTE FLAECHE          4.000000E+00 ( 100.00000% )")) << out;
 }
 
 }  // namespace

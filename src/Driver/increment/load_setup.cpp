@@ -1,5 +1,6 @@
 // Load set-up of a contact iteration and the right-hand side of the Newton step.
 #include "Driver/increment/load_setup.h"
+#include "Driver/increment/pressure_load.h"
 #include "Driver/increment/volume_load.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
+#include "datamanagement/stop_routine.h"
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variables/reibung.h"
 #include "datamanagement/variables/rigtran.h"
@@ -89,7 +91,19 @@ void LASTAU() {
     }
     VOLAUF();
   }
-  if (MOODL.get() == 1 && VFLAG.get() == 0) notInThisBuild("LASTAU", "load-controlled pressure loads (MOODL 1)");
+  if (MOODL.get() == 1 && VFLAG.get() == 0) {
+    if (!trimming) {
+      FieldView<double> a = realField(rfld::PresElemLoadA), b = realField(rfld::PresElemLoadB);
+      std::span<double> to = a.span();
+      std::span<const double> rate = b.span();
+      const double dt = DZEIT.get();
+      for (size_t i = 0; i < std::min(to.size(), rate.size()); ++i) to[i] += dt * rate[i];
+    }
+    FieldView<double> p = realField(rfld::PresElemLoadA);
+    if (p.size() < NAKDE.get()) FEHMLD(41, "LASTAU", "PresElemLoadA holds fewer values than NAKDE");
+    DRUCKA(sysData(realField(rfld::DofPressureLoad), n, "LASTAU"), p.span().data());
+    if (!trimming) DLVFA = MDLAST.get() - LVFA.get();
+  }
   if (trimming) {
     clearD13(n);
     BESLEI(1);
