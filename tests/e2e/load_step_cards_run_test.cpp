@@ -115,5 +115,77 @@ TEST(LoadStepCardsRun, PressureOnTheTopOfABlockHeldAtItsBase) {
   EXPECT_TRUE(contains(out, " AKTUELLE DRUCKBEAUFSCHLAGTE FLAECHE          4.000000E+00 ( 100.00000% )")) << out;
 }
 
+TEST(LoadStepCardsRun, VolumeControlledPressureFindsItsLevel) {
+  TempDir dir;
+  dir.write("t.t54", kTopFace);
+  // The top swept up by 0.5 per unit of time: the level is the pressure on it (a
+  // distribution of 1), and the held base carries the level times the area.
+  const std::string block = "NUMBER OF INCREMENTS, 2\n---\n" + kControl + standardSupports() +
+                            "PRESSURE LOAD, 1, 1, 1, 0.5\nBLANK\n1.0\n---\nTIME STEP, 0.1\n---\n------\n";
+  RunResult r = run(dir, kControlPart + block);
+  ASSERT_EQ(r.status, 0) << r.out << r.err << dir.read("t.inf");
+  const std::string out = dir.read("t.out");
+  EXPECT_TRUE(contains(out, " DRUCKLASTEN MIT VOLUMENSTEUERUNG.")) << out;
+  EXPECT_TRUE(contains(out, "\n VOLUMENSTEUERUNG:\n")) << out;
+  const size_t at = out.rfind(" WERT GESAMTE / INKREMENTELLE DRUCKLAST");
+  ASSERT_NE(at, std::string::npos) << out;
+  const size_t areaAt = out.rfind(" AKTUELLE DRUCKBEAUFSCHLAGTE FLAECHE");
+  ASSERT_NE(areaAt, std::string::npos) << out;
+  const double level = std::stod(out.substr(at + 46, 13)), area = std::stod(out.substr(areaAt + 46, 13));
+  EXPECT_GT(level, 0.0);
+  // The top has narrowed as it rose: the area of the last increment's start.
+  EXPECT_LT(area, 4.0);
+  EXPECT_GT(area, 3.8);
+  const std::vector<double> load = forceLine(out, "DRUCKLASTEN"), reaction = forceLine(out, "REAKTIONSKRAFT IN FESSELN");
+  ASSERT_EQ(load.size(), 3u) << out;
+  EXPECT_NEAR(load[2], area * level, 1e-5 * load[2]) << out;
+  EXPECT_NEAR(reaction[2], -load[2], 2e-3 * load[2]) << out;
+}
+
+// A control part that writes results and restart points.
+std::string withOutput(std::string control) {
+  control.insert(control.rfind("--------------------\n"), "POST DATA, -2, 9\n------\nRESTART DATA, 2\n---\n");
+  return control;
+}
+
+TEST(LoadStepCardsRun, ARunStoppedInItsSecondBlockKeepsWhatTheFirstWrote) {
+  const std::string first = "NUMBER OF INCREMENTS, 2\n---\n" + kControl + standardSupports() +
+                            "POST INCREMENT, 0, 0., 1., 1\n---\nRESTART INCREMENT, 0, 0., 1, 0, 0., 1\n---\n"
+                            "TIME STEP, 0.1\n---\n------\n";
+  struct Case {
+    const char* what;
+    std::string second;
+    const char* routine;
+    int number;
+  };
+  const Case cases[] = {
+      {"bad card", "NUMBER OF INCREMENTS, 2\n---\nWHAT IS THIS\n---\n------\n", "EININK\n", 0},
+      {"zero pressure distribution",
+       "NUMBER OF INCREMENTS, 2\n---\nPRESSURE LOAD, 1, 1, 1, 0.5\nBLANK\n0.0\n---\nTIME STEP, 0.1\n---\n------\n",
+       "<AUFVOL> :", 134},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.write("t.t54", kTopFace);
+    RunResult r = run(dir, withOutput(kControlPart) + first + c.second);
+    EXPECT_EQ(r.status, 6) << r.out << r.err;
+    const std::string inf = dir.read("t.inf");
+    EXPECT_TRUE(contains(inf, std::string(" ERROR REPORTED BY SUBROUTINE ") + c.routine)) << inf;
+    if (c.number == 134) {
+      EXPECT_TRUE(contains(inf, " The given pressure load spread has a mean value of zero.")) << inf;
+      EXPECT_TRUE(contains(inf, "ERROR MESSAGE --->       134")) << inf;
+      EXPECT_TRUE(contains(dir.read("t.out"), "S T A R T    D E S    I N K R E M E N T E S             :             3"))
+          << "stopped in increment 3";
+    }
+    EXPECT_TRUE(contains(dir.read("t.tim"), "ENDE  6"));
+    // The listing, block 1's results and its restart point stay.
+    EXPECT_TRUE(contains(dir.read("t.out"), " BLOCK-NAME : BLOCK_0001"));
+    for (const char* f : {"t.erg/ink0001.bgz", "t.erg/ink0002.bgz", "t.erg/ndf0001.bgz", "t.erg/header.bgz", "t.t30"})
+      EXPECT_TRUE(std::filesystem::exists(dir / f)) << f;
+    if (std::filesystem::exists(dir / "t.t30")) EXPECT_GT(std::filesystem::file_size(dir / "t.t30"), 1000u);
+  }
+}
+
 }  // namespace
 }  // namespace kovran::test
