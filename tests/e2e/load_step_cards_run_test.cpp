@@ -142,6 +142,35 @@ TEST(LoadStepCardsRun, VolumeControlledPressureFindsItsLevel) {
   EXPECT_NEAR(reaction[2], -load[2], 2e-3 * load[2]) << out;
 }
 
+TEST(LoadStepCardsRun, RigidBodyMoveOfTheBlank) {
+  const std::string move = "RIGID BODY TRANSFORMATIONS, 1\nTRANSLATE_ROTATE\n1,0,0\n0,0,0\n0,0,1\n90\n---\n";
+  {
+    TempDir dir;
+    const std::string block = "NUMBER OF INCREMENTS, 1\n---\n" + kControl + standardSupports() + move +
+                              "TIME STEP, 0.1\n---\n------\nNUMBER OF INCREMENTS, 1\n---\nTIME STEP, 0.1\n---\n------\n";
+    RunResult r = run(dir, kControlPart + block);
+    ASSERT_EQ(r.status, 0) << r.out << r.err << dir.read("t.inf");
+    const std::string out = dir.read("t.out");
+    EXPECT_TRUE(contains(out, " TRANSFORMATIONEN MITTELS TRANSLATION UND ROTATION UM EINE ACHSE DEFINIERT.")) << out;
+    // A turned and shifted body carries no forces.
+    const std::vector<double> reaction = forceLine(out, "REAKTIONSKRAFT IN FESSELN");
+    ASSERT_EQ(reaction.size(), 3u) << out;
+    for (double f : reaction) EXPECT_NEAR(f, 0.0, 1e-6) << out;
+    // The corner (2, 2) shifted to (3, 2) and turned to (-2, 3): the largest move, sqrt 17.
+    EXPECT_TRUE(contains(out, " MAXIMALER ABSOLUTWERT DER INKREMENTELLEN VERSCHIEBUNGEN    4.123106E+00\n")) << out;
+  }
+  {
+    TempDir dir;
+    const std::string block = "NUMBER OF INCREMENTS, 2\n---\n" + kControl + standardSupports() + move +
+                              "TIME STEP, 0.1\n---\n------\n";
+    RunResult r = run(dir, kControlPart + block);
+    EXPECT_EQ(r.status, 6);
+    const std::string inf = dir.read("t.inf");
+    EXPECT_TRUE(contains(inf, " ERROR REPORTED BY SUBROUTINE <RIGIDE> :")) << inf;
+    EXPECT_TRUE(contains(inf, " in an incremental block with only one increment!")) << inf;
+  }
+}
+
 // A control part that writes results and restart points.
 std::string withOutput(std::string control) {
   control.insert(control.rfind("--------------------\n"), "POST DATA, -2, 9\n------\nRESTART DATA, 2\n---\n");

@@ -3,8 +3,9 @@
 //           DofD13 (turned into the boundary-condition frames) and DofR42, then the
 //           prescribed displacement increments into DofD13; the volume loads (VOLAUF)
 //           and the load-controlled pressure loads (DRUCKA) over the step; FORWARD
-//           prescriptions; a trimming increment (BESFLA) adds nothing and runs the
-//           empty-increment test. The rigid-body move (RIGFLA) stops with error 41.
+//           prescriptions; the rigid-body move (RIGIDE, RIGIDR with SHELLM) with the
+//           contact and damping state cleared; a trimming increment (BESFLA) adds
+//           nothing and runs the empty-increment test
 //   LASTZW  MODE 1: DofD13 := DofR43 * DZEIT on the free unknowns (DofI18 1), 0
 //           elsewhere; MODE 2: the same on the prescribed ones (DofI18 0)
 //   FWDVOR  FORWARD block: every unknown prescribed, -DZEIT * TrimR197 on the translations
