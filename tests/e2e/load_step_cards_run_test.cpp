@@ -1,12 +1,14 @@
 // Whole runs whose blocks give the solver, boundary-condition, load and output cards.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <sstream>
 #include <vector>
 #include <string>
 
 #include "support/body_file.h"
+#include "support/result_reading.h"
 #include "support/run_binary.h"
 
 namespace kovran::test {
@@ -115,14 +117,27 @@ TEST(LoadStepCardsRun, PressureOnTheTopOfABlockHeldAtItsBase) {
   EXPECT_TRUE(contains(out, " AKTUELLE DRUCKBEAUFSCHLAGTE FLAECHE          4.000000E+00 ( 100.00000% )")) << out;
 }
 
+// The volume swept by the top face of the standard body under the displacements U: each
+// unit quadrilateral's mean rise (the volume control's measure, to first order).
+double sweptVolume(const std::vector<std::array<double, 3>>& u) {
+  const int quads[4][4] = {{10, 11, 14, 13}, {11, 12, 15, 14}, {13, 14, 17, 16}, {14, 15, 18, 17}};
+  double v = 0.0;
+  for (const auto& q : quads)
+    for (int n : q) v += 0.25 * u[size_t(n - 1)][2];
+  return v;
+}
+
 TEST(LoadStepCardsRun, VolumeControlledPressureFindsItsLevel) {
   TempDir dir;
   dir.write("t.t54", kTopFace);
   // The top swept up by 0.5 per unit of time: the level is the pressure on it (a
   // distribution of 1), and the held base carries the level times the area.
+  std::string control = kControlPart;
+  control.insert(control.rfind("--------------------\n"), "POST DATA, 2\n------\n");
   const std::string block = "NUMBER OF INCREMENTS, 2\n---\n" + kControl + standardSupports() +
-                            "PRESSURE LOAD, 1, 1, 1, 0.5\nBLANK\n1.0\n---\nTIME STEP, 0.1\n---\n------\n";
-  RunResult r = run(dir, kControlPart + block);
+                            "PRESSURE LOAD, 1, 1, 1, 0.5\nBLANK\n1.0\n---\nPOST INCREMENT, 0, 0., 1., 1\n---\n"
+                            "TIME STEP, 0.1\n---\n------\n";
+  RunResult r = run(dir, control + block);
   ASSERT_EQ(r.status, 0) << r.out << r.err << dir.read("t.inf");
   const std::string out = dir.read("t.out");
   EXPECT_TRUE(contains(out, " DRUCKLASTEN MIT VOLUMENSTEUERUNG.")) << out;
@@ -140,6 +155,13 @@ TEST(LoadStepCardsRun, VolumeControlledPressureFindsItsLevel) {
   ASSERT_EQ(load.size(), 3u) << out;
   EXPECT_NEAR(load[2], area * level, 1e-5 * load[2]) << out;
   EXPECT_NEAR(reaction[2], -load[2], 2e-3 * load[2]) << out;
+  // The top swept 0.5 * DZEIT in each increment: exactly so in the first (the measure at
+  // the start positions), to first order in the second (the top has narrowed).
+  for (int inc : {1, 2}) {
+    const auto u = displacements(dir / incrementFile(inc));
+    ASSERT_EQ(u.size(), 18u);
+    EXPECT_NEAR(sweptVolume(u), 0.05 * inc, inc == 1 ? 1e-12 : 1e-3) << inc;
+  }
 }
 
 TEST(LoadStepCardsRun, RigidBodyMoveOfTheBlank) {
