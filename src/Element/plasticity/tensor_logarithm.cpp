@@ -12,9 +12,7 @@ using namespace kovran::var;
 
 namespace {
 
-struct Sym {
-  double c[6];
-};
+constexpr double kClamp = 1e-8;  // smallest principal value taken by the logarithm
 
 // M(a, b) = (C - aI)(C - bI), symmetric.
 inline void product(const double C[6], double a, double b, double m[6]) {
@@ -96,6 +94,84 @@ void HPTWRT(int32_t nv, int32_t n, const double* ct, double* tln, double* tq2, d
       tp1[c * ld + k] = p[c];
     }
   }
+}
+
+void symmetricEigen(const double a0[3][3], double l[3], double v[3][3]) {
+  double a[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      a[i][j] = a0[i][j];
+      v[i][j] = i == j ? 1.0 : 0.0;
+    }
+  for (int sweep = 0; sweep < 50; ++sweep) {
+    double off = std::fabs(a[0][1]) + std::fabs(a[0][2]) + std::fabs(a[1][2]);
+    double diag = std::fabs(a[0][0]) + std::fabs(a[1][1]) + std::fabs(a[2][2]);
+    if (!(off > 1e-300) || off <= 1e-18 * diag) break;
+    for (int p = 0; p < 2; ++p)
+      for (int q = p + 1; q < 3; ++q) {
+        if (a[p][q] == 0.0) continue;
+        double theta = (a[q][q] - a[p][p]) / (2.0 * a[p][q]);
+        double t = (theta >= 0.0 ? 1.0 : -1.0) / (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
+        double c = 1.0 / std::sqrt(t * t + 1.0), s = t * c;
+        for (int k = 0; k < 3; ++k) {  // a := a J
+          double akp = a[k][p], akq = a[k][q];
+          a[k][p] = c * akp - s * akq;
+          a[k][q] = s * akp + c * akq;
+        }
+        for (int k = 0; k < 3; ++k) {  // a := J^T a
+          double apk = a[p][k], aqk = a[q][k];
+          a[p][k] = c * apk - s * aqk;
+          a[q][k] = s * apk + c * aqk;
+        }
+        for (int k = 0; k < 3; ++k) {
+          double vkp = v[k][p], vkq = v[k][q];
+          v[k][p] = c * vkp - s * vkq;
+          v[k][q] = s * vkp + c * vkq;
+        }
+      }
+  }
+  for (int i = 0; i < 3; ++i) l[i] = a[i][i];
+}
+
+void SpectralDerivative::apply(const double x[3][3], double out[3][3]) const {
+  double xv[3][3], y[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int b = 0; b < 3; ++b) xv[i][b] = x[i][0] * v[0][b] + x[i][1] * v[1][b] + x[i][2] * v[2][b];
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 3; ++b) y[a][b] = f[a][b] * (v[0][a] * xv[0][b] + v[1][a] * xv[1][b] + v[2][a] * xv[2][b]);
+  for (int i = 0; i < 3; ++i)
+    for (int b = 0; b < 3; ++b) xv[i][b] = v[i][0] * y[0][b] + v[i][1] * y[1][b] + v[i][2] * y[2][b];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) out[i][j] = xv[i][0] * v[j][0] + xv[i][1] * v[j][1] + xv[i][2] * v[j][2];
+}
+
+SpectralDerivative logDerivative(const double cm[3][3]) {
+  SpectralDerivative d;
+  symmetricEigen(cm, d.l, d.v);
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 3; ++b) {
+      double la = 1.0 + d.l[a], lb = 1.0 + d.l[b];
+      if (la < kClamp || lb < kClamp) {  // the clamped logarithm
+        la = std::fmax(la, kClamp);
+        lb = std::fmax(lb, kClamp);
+        d.f[a][b] = la == lb ? (1.0 + d.l[a] < kClamp ? 0.0 : 1.0 / la) : (std::log(la) - std::log(lb)) / (la - lb);
+        continue;
+      }
+      double h = d.l[a] - d.l[b], t = h / lb;
+      d.f[a][b] = t == 0.0 ? 1.0 / lb : std::log1p(t) / h;
+    }
+  return d;
+}
+
+SpectralDerivative expDerivative(const double a0[3][3]) {
+  SpectralDerivative d;
+  symmetricEigen(a0, d.l, d.v);
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 3; ++b) {
+      double h = d.l[a] - d.l[b];
+      d.f[a][b] = std::exp(d.l[b]) * (h == 0.0 ? 1.0 : std::expm1(h) / h);
+    }
+  return d;
 }
 
 }  // namespace kovran

@@ -216,24 +216,19 @@ TEST_F(Hexa8Nonlinear, TangentMatchesDifferencesOfTheResidual) {
     distort(o, 1.05, 3);
     EXPECT_LE(tangentMismatch(o), 1e-6) << "elastic, NLAGE " << nlage;
   }
-  // Plastic, weight 1, the unsymmetric consistent tangent in full storage. The law's tangent
-  // is the exact derivative of its update with the exponential of the plastic flow taken as
-  // I + D, so the mismatch is of second order in the plastic strain increment: measured
-  // 1.3e-4 at a 4 % stretch and 1.15e-3 at 8 %, the same for steps of 1e-5 to 1e-8 (a
-  // missing first-order term would shrink only by half).
-  vars::realVar("FTOL") = 1e-10;  // a converged return, so the differences see the exact update
+  // Plastic, weight 1, the unsymmetric consistent tangent in full storage: the derivative
+  // of the residual at stretches of 1 %, 5 % and 20 %.
+  vars::realVar("FTOL") = 1e-12;  // a converged return, so the differences see the exact update
   vars::intVar("STOFFGB:SYMFLA") = 0;
-  double plastic[2];
-  for (int i = 0; i < 2; ++i) {
+  for (double lam : {1.01, 1.05, 1.2}) {
     One p(2);
     p.fullK = true;
-    distort(p, i == 0 ? 1.04 : 1.08, 5);
-    plastic[i] = tangentMismatch(p);
+    distort(p, lam, 5);
+    const double m = tangentMismatch(p);
     EXPECT_GT(p.sd[21], 0.0);  // the point yielded
+    std::printf("tangent mismatch (standard, plastic, stretch %g): %.2e\n", lam, m);
+    EXPECT_LE(m, 1e-6) << "plastic, stretch " << lam;
   }
-  EXPECT_LE(plastic[0], 1e-3) << "plastic, 4 %";
-  EXPECT_LE(plastic[1], 2e-3) << "plastic, 8 %";
-  EXPECT_LT(plastic[0], 0.25 * plastic[1]);
 }
 
 // B-bar: the strain is linearised at mid-increment and the tangent taken at the current

@@ -149,4 +149,77 @@ TEST_F(Hptwrt, AgreesWithAnIndependentEigenDecomposition) {
   }
 }
 
+// exp of a symmetric tensor by its Taylor series after scaling (1/2^10) and squaring.
+void seriesExp(const double a[3][3], double out[3][3]) {
+  double x[3][3], term[3][3], sum[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) x[i][j] = a[i][j] / 1024.0, term[i][j] = sum[i][j] = i == j;
+  for (int k = 1; k < 20; ++k) {
+    double t[3][3] = {};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        for (int l = 0; l < 3; ++l) t[i][j] += term[i][l] * x[l][j] / k;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) term[i][j] = t[i][j], sum[i][j] += t[i][j];
+  }
+  for (int s = 0; s < 10; ++s) {
+    double t[3][3] = {};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        for (int l = 0; l < 3; ++l) t[i][j] += sum[i][l] * sum[l][j];
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) sum[i][j] = t[i][j];
+  }
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) out[i][j] = sum[i][j];
+}
+
+// The spectral derivatives against central differences of independent ln and exp, with
+// distinct, two equal, three equal and nearly equal principal values.
+TEST(SpectralDerivative, LogAndExpMatchDifferences) {
+  const double cases[][6] = {{1.5, 1.2, 0.9, 0.1, 0.05, -0.2},
+                             {4, 1, 1, 0, 0, 0},
+                             {1, 1, 1, 0, 0, 0},
+                             {1, 1 + 1e-9, 2, 0, 0, 0},
+                             {1 + 2e-5, 1 - 1e-5, 1, 3e-6, 0, -1e-6}};
+  const int I[6] = {0, 1, 2, 0, 0, 1}, J[6] = {0, 1, 2, 1, 2, 2};
+  auto full = [&](const double* v, double m[3][3]) {
+    for (int c = 0; c < 6; ++c) m[I[c]][J[c]] = m[J[c]][I[c]] = v[c];
+  };
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> u(-1, 1);
+  for (const auto& c6 : cases) {
+    double x6[6];
+    for (double& v : x6) v = u(rng);
+    double c[3][3], x[3][3], cm[3][3];
+    full(c6, c);
+    full(x6, x);
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) cm[i][j] = c[i][j] - (i == j);
+    double dl[3][3], de[3][3];
+    logDerivative(cm).apply(x, dl);
+    expDerivative(c).apply(x, de);
+    const double h = 1e-6;
+    double lp[6], lm[6], cp[6], cmm[6];
+    for (int k = 0; k < 6; ++k) cp[k] = c6[k] + h * x6[k], cmm[k] = c6[k] - h * x6[k];
+    jacobiLog(cp, lp);
+    jacobiLog(cmm, lm);
+    double ap[3][3], am[3][3], ep[3][3], em[3][3];
+    full(cp, ap);
+    full(cmm, am);
+    seriesExp(ap, ep);
+    seriesExp(am, em);
+    for (int k = 0; k < 6; ++k) {
+      EXPECT_NEAR(dl[I[k]][J[k]], (lp[k] - lm[k]) / (2 * h), 1e-8) << c6[0] << " " << k;
+      EXPECT_NEAR(de[I[k]][J[k]], (ep[I[k]][J[k]] - em[I[k]][J[k]]) / (2 * h), 1e-7 * std::exp(4.0)) << c6[0] << " " << k;
+      EXPECT_NEAR(dl[I[k]][J[k]], dl[J[k]][I[k]], 1e-14);
+    }
+  }
+  // At the identity the derivative of ln is the identity map, exactly.
+  double zero[3][3] = {}, x[3][3] = {{0.3, 0.1, -0.2}, {0.1, 0.5, 0.7}, {-0.2, 0.7, -0.4}}, d[3][3];
+  logDerivative(zero).apply(x, d);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) EXPECT_NEAR(d[i][j], x[i][j], 1e-15);
+}
+
 }  // namespace
