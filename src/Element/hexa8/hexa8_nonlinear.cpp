@@ -138,11 +138,11 @@ bool VSTFNL(const ElementBlock& b) {
   if (bbar && pointTangents.size() < size_t(42 * ngp) * size_t(nv)) pointTangents.resize(size_t(42 * ngp) * size_t(nv));
   for (int32_t g = 1; g <= ngp; ++g) {
     const double wl = pts.weights[size_t((g - 1) / 4)];
-    // 5. Current C of the point.
+    // 5. Current C - I of the point, formed as in the residual.
     for (int k = 0; k < 6; ++k)
       for (int32_t e = 1; e <= b.NEL; ++e) {
         const int64_t r = hexa8::pointRecord(e, g, ngp, lp) - 1;
-        wk(e, 38 + k) = b.SE[r + 6 + k] + b.SD[r + 6 + k];
+        wk(e, 38 + k) = (b.SE[r + 6 + k] - (k < 3 ? 1.0 : 0.0)) + b.SD[r + 6 + k];
       }
     // 6. Material tangent.
     if (b.MODEL == 4 || b.MODEL == 5) {
@@ -229,12 +229,13 @@ bool VRESNL(const ElementBlock& b) {
       if (badDeterminant(b, wk.col(7), "VRESNL")) return true;
       VGREEN(b.DU, b.U, b.NV, b.NEL, wk.col(152), wk.col(8), wk.col(407), wk.col(23));
     }
-    // 5. SD(7-12) = 2 dE in tensor form; the new C.
+    // 5. SD(7-12) = 2 dE in tensor form; the new C - I for the law (the stored C less I is
+    // exact, so the increment keeps its digits).
     for (int32_t e = 1; e <= b.NEL; ++e) {
       const int64_t r = hexa8::pointRecord(e, g, ngp, lp) - 1;
       for (int k = 0; k < 6; ++k) {
         b.SD[r + 6 + k] = k < 3 ? 2.0 * wk(e, 8 + k) : wk(e, 8 + k);
-        wk(e, 14 + k) = b.SE[r + 6 + k] + b.SD[r + 6 + k];
+        wk(e, 14 + k) = (b.SE[r + 6 + k] - (k < 3 ? 1.0 : 0.0)) + b.SD[r + 6 + k];
       }
     }
     // 6. Stress update from the start state.

@@ -54,15 +54,16 @@ struct PlasticPoint {
 };
 
 // dS/dE (columns in engineering shears) of the stress update S = G sigma G^T at one point,
-// C the right Cauchy-Green tensor and G0 the G of the start. Elastic (pl null): sigma is
+// c = C - I of the right Cauchy-Green tensor C and G0 the G of the start. Elastic (pl null): sigma is
 // Hooke's law of e = ln Ce (or Ce - I), Ce = G0^T C G0. Plastic: the radial return with
 // d(d eps_p) = sqrt(3/2) dq / (3 mu + H) and G = G0 exp(D), D = -sqrt(3/2) d eps_p n.
 void pointTangent(const Mat c, const Mat g0, bool logStrain, double mu, double bulk, const PlasticPoint* pl,
                   double out[6][6]) {
   SpectralDerivative lnd{};
-  Mat cm;
+  Mat cm;  // Ce - I = G0^T (C - I) G0 + (G0^T G0 - I), as in the update
   congruent(g0, c, cm);
-  for (int i = 0; i < 3; ++i) cm[i][i] -= 1.0;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) cm[i][j] += g0[0][i] * g0[0][j] + g0[1][i] * g0[1][j] + g0[2][i] * g0[2][j] - (i == j);
   if (logStrain) lnd = logDerivative(cm);
   Mat nn{}, sigma{};
   SpectralDerivative expd{};

@@ -14,7 +14,7 @@ namespace {
 
 constexpr double kClamp = 1e-8;  // smallest principal value taken by the logarithm
 
-// M(a, b) = (C - aI)(C - bI), symmetric.
+// M(a, b) = (C - aI)(C - bI), symmetric (C and the shifts taken alike from the identity).
 inline void product(const double C[6], double a, double b, double m[6]) {
   double c11 = C[0], c22 = C[1], c33 = C[2], c12 = C[3], c13 = C[4], c23 = C[5];
   m[0] = (c11 - a) * (c11 - b) + c12 * c12 + c13 * c13;
@@ -25,24 +25,29 @@ inline void product(const double C[6], double a, double b, double m[6]) {
   m[5] = ((c22 - a) + (c33 - b)) * c23 + c12 * c13;
 }
 
-// Steps 5 to 13 for one point, from the work values d, u, m.
-inline void general(const double C[6], double d, double u, double mean, double tln[6], double tq2[6],
+// ln of a principal value 1 + x: log1p keeps the digits of x near the identity.
+inline double logOf(double x) { return 1.0 + x < kClamp ? std::log(kClamp) : std::log1p(x); }
+
+// Steps 5 to 13 for one point, from Cm = C - I and the work values d, u and the mean m of
+// Cm: the principal values are 1 + l1, 1 + l2, 1 + l3.
+inline void general(const double Cm[6], double d, double u, double mean, double tln[6], double tq2[6],
                     double tp1[6], double& dl13, double& dl23) {
   double x = d >= 0.0 ? 0.76 * std::sqrt(u) : -0.76 * std::sqrt(u);
   for (int k = 0; k < 10; ++k) x = 2.0 * (2.0 * x * x * x + d) / (6.0 * x * x - u);
   double l1 = mean + x;
   double r = std::sqrt(std::fmax(0.0, u / 2.0 - 0.75 * x * x));
   double l2 = mean - x / 2.0 + r, l3 = mean - x / 2.0 - r;
-  double g1 = std::log(std::fmax(l1, 1e-8)), g2 = std::log(std::fmax(l2, 1e-8)), g3 = std::log(std::fmax(l3, 1e-8));
+  double g1 = logOf(l1), g2 = logOf(l2), g3 = logOf(l3);
   dl13 = g1 - g3;
   double m[6];
-  product(C, l2, l3, m);
+  product(Cm, l2, l3, m);
   double den = (l1 - l3) * (l1 - l2);
   for (int c = 0; c < 6; ++c) tp1[c] = m[c] / den;
-  product(C, l1, l3, m);
+  product(Cm, l1, l3, m);
   if (std::fabs(l2 - l3) <= 1e-6) {
-    double w = (l2 - l3) / l3;
-    dl23 = (1.0 - w / 2.0 + w * w / 3.0 - w * w * w / 4.0 + w * w * w * w / 5.0 - w * w * w * w * w / 6.0) / l3;
+    const double lam3 = 1.0 + l3;
+    double w = (l2 - l3) / lam3;
+    dl23 = (1.0 - w / 2.0 + w * w / 3.0 - w * w * w / 4.0 + w * w * w * w / 5.0 - w * w * w * w * w / 6.0) / lam3;
     for (int c = 0; c < 6; ++c) tq2[c] = m[c] / (l2 - l1);
   } else {
     dl23 = g2 - g3;
@@ -60,7 +65,7 @@ void HPTWRT(int32_t nv, int32_t n, const double* ct, double* tln, double* tq2, d
   const double tol = RECHGN.get();
   bool anySpherical = false;
   for (int32_t k = 0; k < n; ++k) {
-    double C[6];
+    double C[6];  // C - I
     for (int c = 0; c < 6; ++c) C[c] = ct[c * ld + k];
     double m = (C[0] + C[1] + C[2]) / 3.0;
     double s11 = C[0] - m, s22 = C[1] - m, s33 = C[2] - m;
@@ -78,11 +83,11 @@ void HPTWRT(int32_t nv, int32_t n, const double* ct, double* tln, double* tq2, d
     anySpherical |= std::fabs(d) <= tol && std::fabs(u) <= tol;
   }
   for (int32_t k = 0; k < n; ++k) {
-    double C[6];
+    double C[6];  // C - I
     for (int c = 0; c < 6; ++c) C[c] = ct[c * ld + k];
     double d = tln[0 * ld + k], u = tln[2 * ld + k], m = tln[4 * ld + k];
     if (anySpherical && std::fabs(d) <= tol && std::fabs(u) <= tol) {
-      for (int c = 0; c < 3; ++c) tln[c * ld + k] = std::log(std::fmax(C[c], 1e-8));
+      for (int c = 0; c < 3; ++c) tln[c * ld + k] = logOf(C[c]);
       for (int c = 3; c < 6; ++c) tln[c * ld + k] = 0.0;
       continue;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <vector>
 
@@ -21,7 +22,7 @@ Out logOf(const std::vector<std::vector<double>>& cs) {
   int nv = int(cs.size()) + 1;  // one spare row
   std::vector<double> ct(6 * nv, 0.0);
   for (size_t k = 0; k < cs.size(); ++k)
-    for (int c = 0; c < 6; ++c) ct[c * nv + k] = cs[k][c];
+    for (int c = 0; c < 6; ++c) ct[c * nv + k] = cs[k][c] - (c < 3 ? 1.0 : 0.0);  // C - I
   Out o(nv);
   HPTWRT(nv, int(cs.size()), ct.data(), o.tln.data(), o.tq2.data(), o.tp1.data(), o.dl13.data(), o.dl23.data());
   return o;
@@ -147,6 +148,48 @@ TEST_F(Hptwrt, AgreesWithAnIndependentEigenDecomposition) {
         EXPECT_LE(err, 1e-8) << scale << " " << k;
     }
   }
+}
+
+// ln C at small strains keeps its digits: against the series of ln(I + X) in long double,
+// X = C - I of strains about 1e-5 (general, uniaxial with two equal principal values,
+// and nearly equal ones), at most 1e-13 of the largest entry.
+TEST_F(Hptwrt, SmallStrainsKeepTheirDigits) {
+  std::mt19937 rng(8);
+  std::uniform_real_distribution<double> u(-1, 1);
+  std::vector<std::vector<double>> cs;
+  for (int n = 0; n < 100; ++n) {
+    std::vector<double> c(6);
+    for (int k = 0; k < 6; ++k) c[k] = 2e-5 * u(rng) + (k < 3 ? 1.0 : 0.0);
+    if (n % 3 == 1) c[3] = c[4] = c[5] = 0.0, c[2] = c[1];              // two equal
+    if (n % 3 == 2) c[3] = c[4] = 0.0, c[5] = 1e-12, c[2] = c[1] + 3e-12;  // nearly equal
+    cs.push_back(c);
+  }
+  Out o = logOf(cs);
+  const int nv = int(cs.size()) + 1;
+  const int I[6] = {0, 1, 2, 0, 0, 1}, J[6] = {0, 1, 2, 1, 2, 2};
+  double worst = 0;
+  for (size_t k = 0; k < cs.size(); ++k) {
+    long double x[3][3], p[3][3], ln[3][3];
+    for (int c = 0; c < 6; ++c) x[I[c]][J[c]] = x[J[c]][I[c]] = (long double)cs[k][c] - (c < 3 ? 1.0L : 0.0L);
+    for (int a = 0; a < 3; ++a)
+      for (int b = 0; b < 3; ++b) p[a][b] = ln[a][b] = x[a][b];
+    for (int t = 2; t <= 8; ++t) {
+      long double q[3][3] = {};
+      for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b)
+          for (int m = 0; m < 3; ++m) q[a][b] += p[a][m] * x[m][b];
+      for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b) p[a][b] = q[a][b], ln[a][b] += (t % 2 ? 1 : -1) * q[a][b] / t;
+    }
+    double nrm = 0, err = 0;
+    for (int c = 0; c < 6; ++c) {
+      nrm = std::fmax(nrm, std::fabs(double(ln[I[c]][J[c]])));
+      err = std::fmax(err, std::fabs(double((long double)o.tln[c * nv + k] - ln[I[c]][J[c]])));
+    }
+    worst = std::fmax(worst, err / nrm);
+    EXPECT_LE(err, 1e-13 * nrm) << k;
+  }
+  std::printf("ln C at strains of 1e-5: largest relative error %.1e\n", worst);
 }
 
 // exp of a symmetric tensor by its Taylor series after scaling (1/2^10) and squaring.
