@@ -367,6 +367,19 @@ TEST(BlockConvergence, SmallStrainCantileverMeetsATightTolerance) {
   EXPECT_TRUE(contains(out, "ANZAHL DER ITERATIONEN FUER DAS INKREMENT             2 :   2 /")) << out;
 }
 
+// A material tolerance below what double precision reaches: the message file warns at the
+// card, the return mapping then fails as before (its stop texts, status 5).
+TEST(BlockConvergence, UnreachableMaterialToleranceIsWarnedAboutAndStops) {
+  CubeDir dir;
+  RunResult r = run(dir, controlPart() + block(1, "MATERIAL,1.0E-14,1,0.5,5.0\n---\n" + iterationControl() + supports(2.0)));
+  EXPECT_EQ(r.status, 5) << r.err;
+  const std::string inf = dir.read("t.inf");
+  const size_t warned = inf.find("the material tolerance FTOL = 1.000000E-14 is below what double");
+  ASSERT_NE(warned, std::string::npos) << inf;
+  EXPECT_GT(inf.find("STOFFGESETZ-ITERATION NICHT KONVERGENT", warned), warned) << inf;
+  EXPECT_TRUE(contains(inf, "FATALER FEHLER WAEHREND DER NACHLAUFRECHNUNG")) << inf;
+}
+
 // ---- The example job: statuses, restarts, threads ---------------------------------------
 
 struct ExampleDir : TempDir {
