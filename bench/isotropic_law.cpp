@@ -48,7 +48,7 @@ void fill(Block& b, int plasticPercent) {
     bool plastic = i * 100 < plasticPercent * kNv;
     double l = plastic ? 1.02 : 1.0002;
     double c[6] = {l * l, 1 / l, 1 / l, plastic ? 0.004 : 0.0, 0.0, 0.0};
-    for (int k = 0; k < 6; ++k) b.rcg[k * kNv + i] = c[k];
+    for (int k = 0; k < 6; ++k) b.rcg[k * kNv + i] = c[k] - (k < 3 ? 1.0 : 0.0);  // C - I
     b.state0[6 * kNv + i] = b.state0[7 * kNv + i] = b.state0[8 * kNv + i] = 1.0;
   }
   b.update();

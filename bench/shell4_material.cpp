@@ -91,7 +91,7 @@ struct IsoBlock {
     for (int i = 0; i < kNv; ++i) {
       const double l = plastic ? 1.02 : 1.0002;
       const double c[6] = {l * l, 1 / l, 1 / l, plastic ? 0.004 : 0.0, 0.0, 0.0};
-      for (int k = 0; k < 6; ++k) rcg[size_t(k * kNv + i)] = c[k];
+      for (int k = 0; k < 6; ++k) rcg[size_t(k * kNv + i)] = c[k] - (k < 3 ? 1.0 : 0.0);  // C - I
       state0[size_t(6 * kNv + i)] = state0[size_t(7 * kNv + i)] = state0[size_t(8 * kNv + i)] = 1.0;
     }
     update();

@@ -327,6 +327,59 @@ TEST(BlockConvergence, ElasticNewtonIterationConvergesQuadratically) {
   for (double rate : q) EXPECT_GE(rate, 1.8) << ::testing::PrintToString(res);
 }
 
+// A cantilever of 2 x 2 x 20 hexahedra (0.5 mm, length 10 along z), clamped at z = 0, its
+// tip moved 2e-4 mm in x (strains of about 1e-6): the residual floor is round-off, so a
+// relative force tolerance of 1e-10 is met in two iterations per increment (it stagnated
+// at 1e-10 when C carried the strain as its difference from 1).
+TEST(BlockConvergence, SmallStrainCantileverMeetsATightTolerance) {
+  TempDir dir;
+  std::ostringstream b;
+  const int nx = 2, nz = 20, mx = nx + 1;
+  auto id = [&](int i, int j, int k) { return 1 + i + mx * (j + mx * k); };
+  b << "GEOMETRY OF DEFORMABLE BODIES\nELEMENT GROUPS, 1\nBLOCK\n    4    1\nCROSS SECTION, 0\nBEGIN BLOCK\n"
+    << "COORDINATES\n" << mx * mx * (nz + 1) << "\nFORMATTED\n";
+  char line[128];
+  for (int k = 0; k <= nz; ++k)
+    for (int j = 0; j <= nx; ++j)
+      for (int i = 0; i <= nx; ++i) {
+        std::snprintf(line, sizeof line, "%5d%10.4f%10.4f%10.4f\n", id(i, j, k), 0.5 * i, 0.5 * j, 0.5 * k);
+        b << line;
+      }
+  b << "CONNECTIVITIES\n" << nx * nx * nz << "\nFORMATTED\n";
+  int e = 0;
+  for (int k = 0; k < nz; ++k)
+    for (int j = 0; j < nx; ++j)
+      for (int i = 0; i < nx; ++i) {
+        std::snprintf(line, sizeof line, "%5d%5d%5d%5d%5d%5d%5d%5d%5d%5d\n", ++e, 6, id(i, j, k), id(i + 1, j, k),
+                      id(i + 1, j + 1, k), id(i, j + 1, k), id(i, j, k + 1), id(i + 1, j, k + 1), id(i + 1, j + 1, k + 1),
+                      id(i, j + 1, k + 1));
+        b << line;
+      }
+  b << "END\n";
+  dir.write("t.t51", b.str());
+  std::filesystem::create_directories(dir / "matlib");
+  std::filesystem::copy(kExample / "matlib", dir / "matlib");
+  const std::string bc = "BOUNDARY CONDITIONS, 2\nBLOCK (, , 0.)\nR,R,R\n0., 0., 0.\nBLOCK (, , 10.)\nR\n0.0002\n---\n";
+  RunResult r = run(dir, controlPart() + block(2, iterationControl("1.0E-10", 60) + bc, 0.5));
+  ASSERT_EQ(r.status, 0) << r.err << dir.read("t.inf");
+  const std::string out = dir.read("t.out");
+  EXPECT_TRUE(contains(out, "ANZAHL DER ITERATIONEN FUER DAS INKREMENT             1 :   2 /")) << out;
+  EXPECT_TRUE(contains(out, "ANZAHL DER ITERATIONEN FUER DAS INKREMENT             2 :   2 /")) << out;
+}
+
+// A material tolerance below what double precision reaches: the message file warns at the
+// card, the return mapping then fails as before (its stop texts, status 5).
+TEST(BlockConvergence, UnreachableMaterialToleranceIsWarnedAboutAndStops) {
+  CubeDir dir;
+  RunResult r = run(dir, controlPart() + block(1, "MATERIAL,1.0E-14,1,0.5,5.0\n---\n" + iterationControl() + supports(2.0)));
+  EXPECT_EQ(r.status, 5) << r.err;
+  const std::string inf = dir.read("t.inf");
+  const size_t warned = inf.find("the material tolerance FTOL = 1.000000E-14 is below what double");
+  ASSERT_NE(warned, std::string::npos) << inf;
+  EXPECT_GT(inf.find("STOFFGESETZ-ITERATION NICHT KONVERGENT", warned), warned) << inf;
+  EXPECT_TRUE(contains(inf, "FATALER FEHLER WAEHREND DER NACHLAUFRECHNUNG")) << inf;
+}
+
 // ---- The example job: statuses, restarts, threads ---------------------------------------
 
 struct ExampleDir : TempDir {

@@ -1,13 +1,16 @@
 // The nonlinear eight-node volume element IHEXA1 (total Lagrangian, large strains).
 #include "Element/hexa8/hexa8_nonlinear.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Element/common/brick_shape.h"
 #include "Element/common/convergence_factor.h"
 #include "Element/common/element_warnings.h"
 #include "Element/distortional/distortional_law.h"
 #include "Element/hexa8/hexa8_bbar.h"
+#include "Element/hexa8/hexa8_bbar_stiffness.h"
 #include "Element/hexa8/hexa8_element.h"
 #include "Element/hexa8/hexa8_geometry.h"
 #include "Element/hexa8/hexa8_kernels.h"
@@ -130,14 +133,16 @@ bool VSTFNL(const ElementBlock& b) {
   const auto wk = hexa8::block(b.WK, b.NV);
   const int64_t nv = b.NV;
   if (symfla == 0) hexa8::clear(b.KE, nv * b.LENELM);
-  if (bbar) centreOperators(b, b.XC, ngp, pts);
+  // B-bar: the law's tangent and stress of every point, then the derivative of the residual.
+  static thread_local std::vector<double> pointTangents;
+  if (bbar && pointTangents.size() < size_t(42 * ngp) * size_t(nv)) pointTangents.resize(size_t(42 * ngp) * size_t(nv));
   for (int32_t g = 1; g <= ngp; ++g) {
     const double wl = pts.weights[size_t((g - 1) / 4)];
-    // 5. Current C of the point.
+    // 5. Current C - I of the point, formed as in the residual.
     for (int k = 0; k < 6; ++k)
       for (int32_t e = 1; e <= b.NEL; ++e) {
         const int64_t r = hexa8::pointRecord(e, g, ngp, lp) - 1;
-        wk(e, 38 + k) = b.SE[r + 6 + k] + b.SD[r + 6 + k];
+        wk(e, 38 + k) = (b.SE[r + 6 + k] - (k < 3 ? 1.0 : 0.0)) + b.SD[r + 6 + k];
       }
     // 6. Material tangent.
     if (b.MODEL == 4 || b.MODEL == 5) {
@@ -156,18 +161,21 @@ bool VSTFNL(const ElementBlock& b) {
       missingLaw(b.MODEL, b.IEL1, true);
       return true;
     }
+    if (bbar) {
+      double* pt = pointTangents.data() + size_t(42 * (g - 1)) * size_t(nv);
+      std::copy(wk.col(1), wk.col(1) + 36 * nv, pt);
+      for (int k = 0; k < 6; ++k)
+        for (int32_t e = 1; e <= b.NEL; ++e) {
+          const int64_t r = hexa8::pointRecord(e, g, ngp, lp) - 1;
+          pt[(36 + k) * nv + e - 1] = b.SE[r + k] + b.SD[r + k];
+        }
+      continue;
+    }
     // 7. Geometry of the point.
     int32_t ipt = g;
     VJACOB(b.XE, b.NV, b.NEL, ipt, wk.col(37), wk.col(182), wk.col(67), pts.shape.data());
     if (badDeterminant(b, wk.col(37), "VSTFNL")) return true;
-    if (bbar) {
-      // Spatial form at the current configuration: pushed-forward tangent, B-bar matrix.
-      if (deformationGradient(b, b.XC, "VSTFNL")) return true;
-      VUPDMA(b.NV, b.NEL, wk.col(570), wk.col(579), wk.col(1), wk.col(100), wk.col(181));
-      if (spatialB(b, b.XC, g, 37, 38, 206, pts, "VSTFNL")) return true;
-    } else {
-      VBETAL(b.U, b.NV, b.NEL, false, wk.col(182), wk.col(38), wk.col(206));
-    }
+    VBETAL(b.U, b.NV, b.NEL, false, wk.col(182), wk.col(38), wk.col(206));
     // 8. Material stiffness; the full form gets the layer weight through its factor.
     double* detW = wk.col(298);
     for (int32_t e = 0; e < b.NEL; ++e) detW[e] = wk.col(37)[e] * wl;
@@ -185,14 +193,10 @@ bool VSTFNL(const ElementBlock& b) {
         const int64_t r = hexa8::pointRecord(e, g, ngp, lp) - 1;
         wk(e, 61 + k) = b.SE[r + k] + b.SD[r + k];
       }
-    double* stress = wk.col(61);
-    if (bbar) {
-      VPI2CA(b.NV, b.NEL, wk.col(579), wk.col(570), wk.col(61), wk.col(211), wk.col(220), wk.col(230));
-      stress = wk.col(211);
-    }
-    VGEOMA(b.KE, b.NV, b.LENELM, b.NEL, wl, symfla, symfla != 0 ? wk.col(37) : detW, stress, wk.col(67),
+    VGEOMA(b.KE, b.NV, b.LENELM, b.NEL, wl, symfla, symfla != 0 ? wk.col(37) : detW, wk.col(61), wk.col(67),
            wk.col(182));
   }
+  if (bbar && VSTFBB(b, ngp, pts, pointTangents.data(), symfla != 0)) return true;
   if (LSSODU.get() == 2) toSolverStorage(b.KE, b.NV, b.NEL, b.MXELFR, symfla != 0);
   return false;
 }
@@ -225,12 +229,13 @@ bool VRESNL(const ElementBlock& b) {
       if (badDeterminant(b, wk.col(7), "VRESNL")) return true;
       VGREEN(b.DU, b.U, b.NV, b.NEL, wk.col(152), wk.col(8), wk.col(407), wk.col(23));
     }
-    // 5. SD(7-12) = 2 dE in tensor form; the new C.
+    // 5. SD(7-12) = 2 dE in tensor form; the new C - I for the law (the stored C less I is
+    // exact, so the increment keeps its digits).
     for (int32_t e = 1; e <= b.NEL; ++e) {
       const int64_t r = hexa8::pointRecord(e, g, ngp, lp) - 1;
       for (int k = 0; k < 6; ++k) {
         b.SD[r + 6 + k] = k < 3 ? 2.0 * wk(e, 8 + k) : wk(e, 8 + k);
-        wk(e, 14 + k) = b.SE[r + 6 + k] + b.SD[r + 6 + k];
+        wk(e, 14 + k) = (b.SE[r + 6 + k] - (k < 3 ? 1.0 : 0.0)) + b.SD[r + 6 + k];
       }
     }
     // 6. Stress update from the start state.

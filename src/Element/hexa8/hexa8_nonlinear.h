@@ -15,11 +15,10 @@
 // positive and finite (warning 1); ISTOP is raised either way. Models 1-3 stop the run
 // until their laws exist; other models are refused at group set-up.
 //
-// B-bar mode (SELRED, CDILAT = 1): spatial form. VSTFNL takes the tangent pushed forward
-// by F of XC, the linear B at XC corrected by the centre or averaged matrix of XC, and the
-// Cauchy stress. VRESNL forms the strain increment as F^T (Bbar dU) F at XM, with the
-// dilatation operator of XM, updates all points, then forms the internal forces with
-// Bbar and the Cauchy stress at XC.
+// B-bar mode (SELRED, CDILAT = 1): VRESNL forms the strain increment as F^T (Bbar dU) F at
+// XM, with the dilatation operator of XM, updates all points, then forms the internal
+// forces with Bbar and the Cauchy stress at XC. VSTFNL takes the law's tangent at every
+// point and VSTFBB differentiates that residual over U (hexa8_bbar_stiffness.h).
 #pragma once
 
 #include "Element/element_block.h"

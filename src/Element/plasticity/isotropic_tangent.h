@@ -1,20 +1,22 @@
 // Tangent of the isotropic elasto-plastic law (material models 4 and 5) for a block of
-// points, in the reference configuration (6x6 per point in 36 columns, entry (r, c) in
-// column 6(c-1)+r, order 11 22 33 12 13 23):
-//   ISOTVA  for the packed plastic points: the closed-form trial state and radial return
-//           (p, q, n, tau) and the transported tensors B, P, Q, R, N0, N
-//   ISOTMA  elastic tangent De = 2mu B0.B0 + (K - 2mu/3) B0 x B0 of every point with
-//           B0 = G0 G0^T; for the points with d eps_p > 0 (and WTAN >= 1e-10) the
-//           consistent tangent Dep, blended De + WTAN (Dep - De) after the symmetrisation
-//           chosen by SYMFLA (0 none, 1 symmetric part, 2 entry of smaller magnitude,
-//           other values no blend). With the logarithmic elastic strain (ENGFLG false)
-//           the trial state is that of the update, A = I + ln Ce, and Dep is chained with
-//           the derivative of ln at Ce, so it matches the update at finite trial strains
-// ISOTMA overwrites the packed rows of STATE and DSTATE: pass the block copies, never
-// views of the stored state. Failure (after its element warning, IFAIL true, DMAT
-// elastic): polygon left (warning 3), non-finite flow values (warning 2). The column
-// and point loops run in static parallel regions for blocks of 64 points or more outside
-// another region, else on the calling thread; the results are the same.
+// points: the derivative dS/dE of the stress update ISOTA, in the reference configuration
+// (6x6 per point in 36 columns, entry (r, c) in column 6(c-1)+r, order 11 22 33 12 13 23,
+// engineering shears in the columns):
+//   ISOTMA  elastic tangent De of every point (the derivative of S = G0 sigma G0^T, sigma
+//           Hooke's law of ln Ce, or of Ce - I with ENGFLG; G0 = G - dG), for the points with
+//           d eps_p > 0 (and WTAN >= 1e-10) the consistent tangent Dep, blended
+//           De + WTAN (Dep - De); De and Dep after the symmetrisation chosen by SYMFLA (0
+//           none, 1 symmetric part, 2 entry of smaller magnitude, other values no blend).
+//           Both are unsymmetric at finite elastic strain (sigma is Hooke's law of the
+//           logarithmic strain, not the derivative of a potential in Ce)
+//   ISOTVA  Dep of the packed plastic points: the radial return differentiated with the
+//           flow slope at the updated eps_p, G = G0 exp(D) with the derivative of exp
+// The logarithm and the exponential are differentiated in their eigen-projection form
+// (tensor_logarithm.h), so De and Dep are the derivatives of the update at any strain.
+// RCG is C - I, as for ISOTA. STATE and DSTATE are read only. Failure (after its element warning, IFAIL true, DMAT
+// elastic): polygon left (warning 3), non-finite flow values (warning 2). The point loops
+// run in static parallel regions for blocks of 64 points or more outside another region,
+// else on the calling thread; the results are the same.
 #pragma once
 
 #include <cstdint>
@@ -24,9 +26,8 @@
 
 namespace kovran {
 
-void ISOTVA(int32_t nv, int32_t nplas, double emod, double pnu, double bulk, double xlam, double shear, double root32,
-            const double* pdeps, const double* pkin, double* prcg, double* pstat, double* pq, double* ppg, double* png,
-            double* ptau, double* pprs, double* pgn, double* pnrm, double* pn0, bool logStrain);
+void ISOTVA(int32_t nv, int32_t nplas, double mu, double bulk, const double* pdeps, const double* pslope,
+            const double* prcg, const double* pg0, const double* pstat, double* pdmat, bool logStrain);
 void ISOTMA(int32_t nv, int32_t npt, int32_t iel1, double emod, double pnu, double wtan, double* dmat, const double* rcg,
             double* state, double* dstate, const double* deps, int32_t* lplas, int32_t* lseg, const void* idum,
             double* pstat, double* prcg, double* ptau, double* pkin, double* pwork, double* pn0, double* pdmat,

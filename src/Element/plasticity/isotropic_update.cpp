@@ -59,33 +59,30 @@ void ISOPA(int32_t nv, int32_t npt, int32_t& nplas, int32_t iel1, int32_t* lplas
            double* ael, double* wpt, double* pfyld, double* psnrm, double* wten, double emod, double pnu,
            double alamb, double gmod, Logical& ifail) {
   const int64_t n = nv;
-  // 1. Ce = G^T C G.
+  // 1. Ce - I = G^T (C - I) G + (G^T G - I): the part that changes with C keeps its digits.
   for (int32_t i = 0; i < npt; ++i) {
     double g[3][3], c[3][3], t[3][3];
     general(col(state, n, 7), n, i, g);
     symmetric(rcg, n, i, c);
     for (int a = 0; a < 3; ++a)
-      for (int b = 0; b < 3; ++b) t[a][b] = c[a][0] * g[0][b] + c[a][1] * g[1][b] + c[a][2] * g[2][b];  // C G
+      for (int b = 0; b < 3; ++b) t[a][b] = c[a][0] * g[0][b] + c[a][1] * g[1][b] + c[a][2] * g[2][b];  // (C - I) G
     for (int s = 0; s < 6; ++s) {
       int a = kSymI[s], b = kSymJ[s];
-      double v = g[0][a] * t[0][b] + g[1][a] * t[1][b] + g[2][a] * t[2][b];
+      double gg = g[0][a] * g[0][b] + g[1][a] * g[1][b] + g[2][a] * g[2][b] - (a == b ? 1.0 : 0.0);
+      double v = (g[0][a] * t[0][b] + g[1][a] * t[1][b] + g[2][a] * t[2][b]) + gg;
       ael[s * n + i] = v;
       wpt[s * n + i] = v;
     }
   }
-  // 2. A = I + 2 eps_e.
-  if (!ENGFLG.get()) {
-    HPTWRT(nv, npt, wpt, ael, col(wten, n, 1), col(wten, n, 7), col(wten, n, 13), col(wten, n, 14));
-    for (int c = 0; c < 3; ++c)
-      for (int32_t i = 0; i < npt; ++i) ael[c * n + i] += 1.0;
-  }
+  // 2. A - I = 2 eps_e: ln Ce, or Ce - I with ENGFLG.
+  if (!ENGFLG.get()) HPTWRT(nv, npt, wpt, ael, col(wten, n, 1), col(wten, n, 7), col(wten, n, 13), col(wten, n, 14));
   // 3. Trial stress.
   const double bulk3 = 2.0 * gmod + 3.0 * alamb;
   for (int32_t i = 0; i < npt; ++i) {
     double m = (ael[0 * n + i] + ael[1 * n + i] + ael[2 * n + i]) / 3.0;
     for (int c = 0; c < 3; ++c) state[c * n + i] = gmod * (ael[c * n + i] - m);
     for (int c = 3; c < 6; ++c) state[c * n + i] = gmod * ael[c * n + i];
-    wpt[i] = (m - 1.0) * bulk3 * 1.5;
+    wpt[i] = m * bulk3 * 1.5;
   }
   // 4. Flow curve at the stored eps_p.
   double* eps = col(state, n, 16);

@@ -1,7 +1,8 @@
 // Stress update of the isotropic elasto-plastic law (material models 4 and 5) for a
 // block of points (point index innermost, leading dimension NV; rows 1..NPT):
 //   ISOPA   elastic predictor and yield test: Ce = G^T C G, A = I + 2 eps_e (ln Ce by
-//           HPTWRT, or Ce itself with ENGFLG), Hooke's law in the intermediate
+//           HPTWRT, or Ce itself with ENGFLG), formed as A - I from RCG = C - I so that
+//           small strains keep their digits, Hooke's law in the intermediate
 //           configuration, flow curve at the stored eps_p, plastic points f > FTOL
 //   ISONEA  NSTEP Newton steps of the radial return on eps_p for the packed rows
 //           IFIRST..ILAST; f of the updated rows uses the flow stress of the iterate
@@ -9,7 +10,7 @@
 //   ISOTA   the driver: predictor, return mapping (5 steps, then one per pass from the
 //           first unconverged row, at most 60), radial return of the stress, G := G exp(D)
 //           with D = -d eps_p N (DEVEXP), scatter, pull-back S = G sigma G^T
-// PointIsoState (STATE, 16 columns): 1-6 stress in the intermediate configuration,
+// RCG is C - I (11 22 33 12 13 23, tensor shears). PointIsoState (STATE, 16 columns): 1-6 stress in the intermediate configuration,
 // 7-15 the inverse plastic deformation gradient G (11 22 33 12 13 23 21 31 32), 16 eps_p.
 // DSTATE: what the plastic correction changed (zero at elastic points).
 // Failures (each after its element warning, IFAIL true, history and DSTATE untouched):

@@ -12,11 +12,9 @@ using namespace kovran::var;
 
 namespace {
 
-struct Sym {
-  double c[6];
-};
+constexpr double kClamp = 1e-8;  // smallest principal value taken by the logarithm
 
-// M(a, b) = (C - aI)(C - bI), symmetric.
+// M(a, b) = (C - aI)(C - bI), symmetric (C and the shifts taken alike from the identity).
 inline void product(const double C[6], double a, double b, double m[6]) {
   double c11 = C[0], c22 = C[1], c33 = C[2], c12 = C[3], c13 = C[4], c23 = C[5];
   m[0] = (c11 - a) * (c11 - b) + c12 * c12 + c13 * c13;
@@ -27,24 +25,29 @@ inline void product(const double C[6], double a, double b, double m[6]) {
   m[5] = ((c22 - a) + (c33 - b)) * c23 + c12 * c13;
 }
 
-// Steps 5 to 13 for one point, from the work values d, u, m.
-inline void general(const double C[6], double d, double u, double mean, double tln[6], double tq2[6],
+// ln of a principal value 1 + x: log1p keeps the digits of x near the identity.
+inline double logOf(double x) { return 1.0 + x < kClamp ? std::log(kClamp) : std::log1p(x); }
+
+// Steps 5 to 13 for one point, from Cm = C - I and the work values d, u and the mean m of
+// Cm: the principal values are 1 + l1, 1 + l2, 1 + l3.
+inline void general(const double Cm[6], double d, double u, double mean, double tln[6], double tq2[6],
                     double tp1[6], double& dl13, double& dl23) {
   double x = d >= 0.0 ? 0.76 * std::sqrt(u) : -0.76 * std::sqrt(u);
   for (int k = 0; k < 10; ++k) x = 2.0 * (2.0 * x * x * x + d) / (6.0 * x * x - u);
   double l1 = mean + x;
   double r = std::sqrt(std::fmax(0.0, u / 2.0 - 0.75 * x * x));
   double l2 = mean - x / 2.0 + r, l3 = mean - x / 2.0 - r;
-  double g1 = std::log(std::fmax(l1, 1e-8)), g2 = std::log(std::fmax(l2, 1e-8)), g3 = std::log(std::fmax(l3, 1e-8));
+  double g1 = logOf(l1), g2 = logOf(l2), g3 = logOf(l3);
   dl13 = g1 - g3;
   double m[6];
-  product(C, l2, l3, m);
+  product(Cm, l2, l3, m);
   double den = (l1 - l3) * (l1 - l2);
   for (int c = 0; c < 6; ++c) tp1[c] = m[c] / den;
-  product(C, l1, l3, m);
+  product(Cm, l1, l3, m);
   if (std::fabs(l2 - l3) <= 1e-6) {
-    double w = (l2 - l3) / l3;
-    dl23 = (1.0 - w / 2.0 + w * w / 3.0 - w * w * w / 4.0 + w * w * w * w / 5.0 - w * w * w * w * w / 6.0) / l3;
+    const double lam3 = 1.0 + l3;
+    double w = (l2 - l3) / lam3;
+    dl23 = (1.0 - w / 2.0 + w * w / 3.0 - w * w * w / 4.0 + w * w * w * w / 5.0 - w * w * w * w * w / 6.0) / lam3;
     for (int c = 0; c < 6; ++c) tq2[c] = m[c] / (l2 - l1);
   } else {
     dl23 = g2 - g3;
@@ -62,7 +65,7 @@ void HPTWRT(int32_t nv, int32_t n, const double* ct, double* tln, double* tq2, d
   const double tol = RECHGN.get();
   bool anySpherical = false;
   for (int32_t k = 0; k < n; ++k) {
-    double C[6];
+    double C[6];  // C - I
     for (int c = 0; c < 6; ++c) C[c] = ct[c * ld + k];
     double m = (C[0] + C[1] + C[2]) / 3.0;
     double s11 = C[0] - m, s22 = C[1] - m, s33 = C[2] - m;
@@ -80,11 +83,11 @@ void HPTWRT(int32_t nv, int32_t n, const double* ct, double* tln, double* tq2, d
     anySpherical |= std::fabs(d) <= tol && std::fabs(u) <= tol;
   }
   for (int32_t k = 0; k < n; ++k) {
-    double C[6];
+    double C[6];  // C - I
     for (int c = 0; c < 6; ++c) C[c] = ct[c * ld + k];
     double d = tln[0 * ld + k], u = tln[2 * ld + k], m = tln[4 * ld + k];
     if (anySpherical && std::fabs(d) <= tol && std::fabs(u) <= tol) {
-      for (int c = 0; c < 3; ++c) tln[c * ld + k] = std::log(std::fmax(C[c], 1e-8));
+      for (int c = 0; c < 3; ++c) tln[c * ld + k] = logOf(C[c]);
       for (int c = 3; c < 6; ++c) tln[c * ld + k] = 0.0;
       continue;
     }
@@ -96,6 +99,84 @@ void HPTWRT(int32_t nv, int32_t n, const double* ct, double* tln, double* tq2, d
       tp1[c * ld + k] = p[c];
     }
   }
+}
+
+void symmetricEigen(const double a0[3][3], double l[3], double v[3][3]) {
+  double a[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      a[i][j] = a0[i][j];
+      v[i][j] = i == j ? 1.0 : 0.0;
+    }
+  for (int sweep = 0; sweep < 50; ++sweep) {
+    double off = std::fabs(a[0][1]) + std::fabs(a[0][2]) + std::fabs(a[1][2]);
+    double diag = std::fabs(a[0][0]) + std::fabs(a[1][1]) + std::fabs(a[2][2]);
+    if (!(off > 1e-300) || off <= 1e-18 * diag) break;
+    for (int p = 0; p < 2; ++p)
+      for (int q = p + 1; q < 3; ++q) {
+        if (a[p][q] == 0.0) continue;
+        double theta = (a[q][q] - a[p][p]) / (2.0 * a[p][q]);
+        double t = (theta >= 0.0 ? 1.0 : -1.0) / (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
+        double c = 1.0 / std::sqrt(t * t + 1.0), s = t * c;
+        for (int k = 0; k < 3; ++k) {  // a := a J
+          double akp = a[k][p], akq = a[k][q];
+          a[k][p] = c * akp - s * akq;
+          a[k][q] = s * akp + c * akq;
+        }
+        for (int k = 0; k < 3; ++k) {  // a := J^T a
+          double apk = a[p][k], aqk = a[q][k];
+          a[p][k] = c * apk - s * aqk;
+          a[q][k] = s * apk + c * aqk;
+        }
+        for (int k = 0; k < 3; ++k) {
+          double vkp = v[k][p], vkq = v[k][q];
+          v[k][p] = c * vkp - s * vkq;
+          v[k][q] = s * vkp + c * vkq;
+        }
+      }
+  }
+  for (int i = 0; i < 3; ++i) l[i] = a[i][i];
+}
+
+void SpectralDerivative::apply(const double x[3][3], double out[3][3]) const {
+  double xv[3][3], y[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int b = 0; b < 3; ++b) xv[i][b] = x[i][0] * v[0][b] + x[i][1] * v[1][b] + x[i][2] * v[2][b];
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 3; ++b) y[a][b] = f[a][b] * (v[0][a] * xv[0][b] + v[1][a] * xv[1][b] + v[2][a] * xv[2][b]);
+  for (int i = 0; i < 3; ++i)
+    for (int b = 0; b < 3; ++b) xv[i][b] = v[i][0] * y[0][b] + v[i][1] * y[1][b] + v[i][2] * y[2][b];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) out[i][j] = xv[i][0] * v[j][0] + xv[i][1] * v[j][1] + xv[i][2] * v[j][2];
+}
+
+SpectralDerivative logDerivative(const double cm[3][3]) {
+  SpectralDerivative d;
+  symmetricEigen(cm, d.l, d.v);
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 3; ++b) {
+      double la = 1.0 + d.l[a], lb = 1.0 + d.l[b];
+      if (la < kClamp || lb < kClamp) {  // the clamped logarithm
+        la = std::fmax(la, kClamp);
+        lb = std::fmax(lb, kClamp);
+        d.f[a][b] = la == lb ? (1.0 + d.l[a] < kClamp ? 0.0 : 1.0 / la) : (std::log(la) - std::log(lb)) / (la - lb);
+        continue;
+      }
+      double h = d.l[a] - d.l[b], t = h / lb;
+      d.f[a][b] = t == 0.0 ? 1.0 / lb : std::log1p(t) / h;
+    }
+  return d;
+}
+
+SpectralDerivative expDerivative(const double a0[3][3]) {
+  SpectralDerivative d;
+  symmetricEigen(a0, d.l, d.v);
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 3; ++b) {
+      double h = d.l[a] - d.l[b];
+      d.f[a][b] = std::exp(d.l[b]) * (h == 0.0 ? 1.0 : std::expm1(h) / h);
+    }
+  return d;
 }
 
 }  // namespace kovran

@@ -1,10 +1,11 @@
-// HPTWRT  ln C of the symmetric tensor C (order 11 22 33 12 13 23, tensor shears) at the
-//         points 1..N of a block, in closed form from the principal values (the isolated
+// HPTWRT  ln C of the symmetric tensor C (order 11 22 33 12 13 23, tensor shears), given as
+//         CT = C - I, at the points 1..N of a block, in closed form from the principal values (the isolated
 //         one, lambda1, by ten Newton steps on the deviatoric cubic) and eigenprojections:
 //           ln C = ln(lambda3) I + DL13 * TP1 + DL23 * TQ2
 //         A spherical point (|det s|, s:s <= RECHGN) takes ln of its own diagonal and
 //         leaves TP1, DL13, DL23 alone. Principal values below 1e-8 are clamped for the
-//         logarithm only. No failure path; no state.
+//         logarithm only. The work is done on C - I and ln(1 + x) by log1p, so ln C keeps
+//         the digits of a small strain. No failure path; no state.
 #pragma once
 
 #include <cstdint>
@@ -13,5 +14,26 @@ namespace kovran {
 
 void HPTWRT(int32_t nv, int32_t n, const double* ct, double* tln, double* tq2, double* tp1, double* dl13,
             double* dl23);
+
+// Spectral forms of isotropic functions of a symmetric 3 x 3 tensor, for the derivatives
+// of the isotropic law (one point, no state):
+//   symmetricEigen      eigenvalues l and eigenvectors (columns of v) by cyclic Jacobi
+//                       rotations (orthonormal also for equal eigenvalues)
+//   SpectralDerivative  d f(A)[X] = V (F o V^T X V) V^T with F(a, b) the divided difference
+//                       (f(la) - f(lb)) / (la - lb), and f'(la) where la = lb (the limit,
+//                       formed without dividing by a difference that vanishes)
+//   logDerivative       f = ln of C = I + Cm, from Cm = C - I (log1p: no digits lost near
+//                       the identity); eigenvalues below 1e-8 clamped as in HPTWRT
+//   expDerivative       f = exp of A
+struct SpectralDerivative {
+  double l[3];     // eigenvalues of the argument as given (of C - I for the logarithm)
+  double v[3][3];  // eigenvectors, columns
+  double f[3][3];  // divided differences
+  void apply(const double x[3][3], double out[3][3]) const;
+};
+
+void symmetricEigen(const double a[3][3], double l[3], double v[3][3]);
+SpectralDerivative logDerivative(const double cm[3][3]);
+SpectralDerivative expDerivative(const double a[3][3]);
 
 }  // namespace kovran

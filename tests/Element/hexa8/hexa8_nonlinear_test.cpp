@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "Element/hexa8/hexa8_element.h"
@@ -216,38 +217,47 @@ TEST_F(Hexa8Nonlinear, TangentMatchesDifferencesOfTheResidual) {
     distort(o, 1.05, 3);
     EXPECT_LE(tangentMismatch(o), 1e-6) << "elastic, NLAGE " << nlage;
   }
-  // Plastic, weight 1, the unsymmetric consistent tangent in full storage. The law's tangent
-  // is the exact derivative of its update with the exponential of the plastic flow taken as
-  // I + D, so the mismatch is of second order in the plastic strain increment: measured
-  // 1.3e-4 at a 4 % stretch and 1.15e-3 at 8 %, the same for steps of 1e-5 to 1e-8 (a
-  // missing first-order term would shrink only by half).
-  vars::realVar("FTOL") = 1e-10;  // a converged return, so the differences see the exact update
+  // Plastic, weight 1, the unsymmetric consistent tangent in full storage: the derivative
+  // of the residual at stretches of 1 %, 5 % and 20 %.
+  vars::realVar("FTOL") = 1e-12;  // a converged return, so the differences see the exact update
   vars::intVar("STOFFGB:SYMFLA") = 0;
-  double plastic[2];
-  for (int i = 0; i < 2; ++i) {
+  for (double lam : {1.01, 1.05, 1.2}) {
     One p(2);
     p.fullK = true;
-    distort(p, i == 0 ? 1.04 : 1.08, 5);
-    plastic[i] = tangentMismatch(p);
+    distort(p, lam, 5);
+    const double m = tangentMismatch(p);
     EXPECT_GT(p.sd[21], 0.0);  // the point yielded
+    std::printf("tangent mismatch (standard, plastic, stretch %g): %.2e\n", lam, m);
+    EXPECT_LE(m, 1e-6) << "plastic, stretch " << lam;
   }
-  EXPECT_LE(plastic[0], 1e-3) << "plastic, 4 %";
-  EXPECT_LE(plastic[1], 2e-3) << "plastic, 8 %";
-  EXPECT_LT(plastic[0], 0.25 * plastic[1]);
 }
 
-// B-bar: the strain is linearised at mid-increment and the tangent taken at the current
-// configuration, so the match is approximate; it tightens as the increment shrinks.
-TEST_F(Hexa8Nonlinear, BbarTangentIsCloseToDifferencesOfTheResidual) {
-  vars::logVar("ENGFLG") = true;
-  vars::realVar("FTOL") = 1e10;  // elastic
+// B-bar: the tangent is the derivative of the residual, whose strain is linearised at
+// mid-increment with the dilatation operator of that configuration and whose forces are
+// taken at the current one (unsymmetric, so in full storage): elastic and plastic.
+TEST_F(Hexa8Nonlinear, BbarTangentMatchesDifferencesOfTheResidual) {
+  vars::intVar("STOFFGB:SYMFLA") = 0;
   for (Mode mode : {Mode::Selred, Mode::Cdilat}) {
     const char* name = setMode(mode);
+    vars::logVar("ENGFLG") = true;
+    vars::realVar("FTOL") = 1e10;  // elastic
     One o(2);
+    o.fullK = true;
     distort(o, 1.05, 3);
     const double m = tangentMismatch(o);
-    std::printf("B-bar tangent mismatch (%s, elastic, 5 %% increment): %.3e\n", name, m);
-    EXPECT_LE(m, 0.1) << name;
+    std::printf("B-bar tangent mismatch (%s, elastic, 5 %% increment): %.2e\n", name, m);
+    EXPECT_LE(m, 1e-6) << name;
+    vars::logVar("ENGFLG") = false;
+    vars::realVar("FTOL") = 1e-12;
+    for (double lam : {1.01, 1.05, 1.2}) {
+      One p(2);
+      p.fullK = true;
+      distort(p, lam, 5);
+      const double mp = tangentMismatch(p);
+      EXPECT_GT(p.sd[21], 0.0);
+      std::printf("B-bar tangent mismatch (%s, plastic, stretch %g): %.2e\n", name, lam, mp);
+      EXPECT_LE(mp, 1e-6) << name << " plastic, stretch " << lam;
+    }
   }
 }
 
@@ -340,8 +350,8 @@ Response respond(One& o) {
 }
 
 // b against a: the same SD (to 1e-12 of each quantity's current size), RE rotated node by
-// node and K = Q K Q^T with the node-wise rotation.
-void expectRotated(const One& o, const Response& a, const Response& b, const char* what) {
+// node and (withK) K = Q K Q^T with the node-wise rotation.
+void expectRotated(const One& o, const Response& a, const Response& b, const char* what, bool withK = true) {
   SCOPED_TRACE(what);
   // Entries 1-6 stress, 7-12 C, 13-21 inverse plastic gradient, 22 plastic strain.
   const int groups[5] = {0, 6, 12, 21, 22};
@@ -375,7 +385,7 @@ void expectRotated(const One& o, const Response& a, const Response& b, const cha
     }
   EXPECT_GT(remax, 1.0);
   EXPECT_LE(rediff, 1e-12 * remax);
-  EXPECT_LE(kdiff, 1e-12 * kmax);
+  if (withK) EXPECT_LE(kdiff, 1e-12 * kmax);
 }
 
 TEST_F(Hexa8Nonlinear, SuperposedRotationOfAPrestressedState) {
@@ -395,6 +405,8 @@ TEST_F(Hexa8Nonlinear, SuperposedRotationOfAPrestressedState) {
     expectRotated(a, ra, rb, "standard, plastic increment");
   }
   // A pure rotation increment on the prestressed state: no strain increment in any mode.
+  // The B-bar tangent is the derivative of a strain linearised at mid-increment, which a
+  // rotation increment moves, so K rotates only in the standard mode.
   for (Mode mode : kModes) {
     const char* name = setMode(mode);
     One a(2), b(2);
@@ -403,14 +415,15 @@ TEST_F(Hexa8Nonlinear, SuperposedRotationOfAPrestressedState) {
     const Response ra = respond(a), rb = respond(b);
     for (int g = 0; g < b.ngp; ++g)
       for (int k = 6; k < 12; ++k) EXPECT_NEAR(rb.sd[size_t(g * b.lp + k)], 0.0, 1e-12) << name;
-    expectRotated(a, ra, rb, name);
+    expectRotated(a, ra, rb, name, mode == Mode::Standard);
   }
 }
 
 // Tip force of a cantilever of m x m x 10m elements (cross-section 1 x 1, length 10 along z,
 // face z = 0 clamped) whose tip face is moved by delta in x, in increments, each solved by
 // Newton's method with the element tangent and a banded solve of the free unknowns.
-double cantileverTipForce(int m, double delta, int increments) {
+// history: the largest free residual of every iteration, per increment.
+double cantileverTipForce(int m, double delta, int increments, std::vector<std::vector<double>>* history = nullptr) {
   int nn = 0;
   const auto el = test::hexElements(m, m, 10 * m, nn);
   const int n = 3 * nn;
@@ -463,6 +476,7 @@ double cantileverTipForce(int m, double delta, int increments) {
     // The first step takes the tip's move through the tangent of the start state.
     U0 = U;
     const double step = delta / increments;
+    if (history) history->emplace_back();
     for (int it = 0;; ++it) {
       residual();
       double rmax = 0;
@@ -471,6 +485,7 @@ double cantileverTipForce(int m, double delta, int increments) {
         if (freeIdx[size_t(d)] >= 0) rmax = std::max(rmax, std::abs(R[size_t(d)]));
         if (fixedTip[size_t(d)] == 2) tip += R[size_t(d)];
       }
+      if (history) history->back().push_back(rmax);
       if (it > 0 && rmax <= 1e-9 * std::abs(tip) + 1e-11) break;
       if (it == 40) {
         ADD_FAILURE() << "no convergence, m " << m << " increment " << inc << " residual " << rmax;
@@ -536,6 +551,36 @@ TEST_F(Hexa8Nonlinear, BbarModesRelieveLockingOfAPlasticCantilever) {
     EXPECT_LT(f, standard);
     EXPECT_LT(std::abs(f - fine), std::abs(standard - fine));
   }
+}
+
+// Newton's method with the element tangent converges quadratically in every mode, elastic
+// (the selective-reduced mode converged linearly when its tangent was not the derivative of
+// its residual) and plastic with the full plastic weight: once the residual is below 1e-3 of
+// the first, each is at most 100 times the square of the one before (relative to the first;
+// the round-off floor is 1e-12 to 1e-11 of it).
+TEST_F(Hexa8Nonlinear, NewtonConvergesQuadraticallyInEveryMode) {
+  vars::intVar("STOFFGB:SYMFLA") = 0;
+  for (bool plastic : {false, true})
+    for (Mode mode : kModes) {
+      const char* name = setMode(mode);
+      vars::realVar("FTOL") = plastic ? 1e-12 : 1e10;
+      std::vector<std::vector<double>> h;
+      cantileverTipForce(1, plastic ? 0.1 : 0.5, plastic ? 4 : 2, &h);
+      for (size_t inc = 0; inc < h.size(); ++inc) {
+        const std::vector<double>& r = h[inc];
+        std::string text;
+        for (double v : r) {
+          char buf[16];
+          std::snprintf(buf, sizeof buf, " %.1e", v / r[1]);
+          text += buf;
+        }
+        std::printf("%s %s increment %zu: residuals relative to the first%s\n", name, plastic ? "plastic" : "elastic",
+                    inc + 1, text.c_str());
+        EXPECT_LE(r.size(), 6u) << name << " increment " << inc + 1;
+        for (size_t k = 2; k < r.size(); ++k)
+          if (r[k - 1] < 1e-3 * r[1]) EXPECT_LE(r[k] / r[1], 100 * std::pow(r[k - 1] / r[1], 2) + 1e-10) << name << " " << k;
+      }
+    }
 }
 
 TEST_F(Hexa8Nonlinear, FailuresAndRefusals) {

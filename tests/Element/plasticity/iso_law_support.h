@@ -29,7 +29,7 @@ struct IsoBlock {
       : nv(nv_), npt(int32_t(c.size())), rcg(size_t(6 * nv_), 0.0), state(size_t(16 * nv_), 0.0),
         dstate(size_t(16 * nv_), 99.0), spk2(size_t(6 * nv_), 0.0), work(nv_) {
     for (int32_t i = 0; i < npt; ++i) {
-      for (int k = 0; k < 6; ++k) rcg[k * nv + i] = c[i][k];
+      for (int k = 0; k < 6; ++k) rcg[k * nv + i] = c[i][k] - (k < 3 ? 1.0 : 0.0);  // the law takes C - I
       for (int k = 0; k < 16; ++k) state[k * nv + i] = s[i][k];
     }
   }

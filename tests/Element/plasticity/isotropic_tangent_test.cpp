@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -78,7 +79,7 @@ class Isotma : public ::testing::Test {
 };
 
 TEST_F(Isotma, ElasticTangentIsHookeForAVirginPointAndTouchesNothingElse) {
-  IsoBlock b(3, {stretched(1.001, 1.0, 1.0, 0.0), stretched(1.2, 0.95, 0.95, 0.01)}, {virginState(), virginState()});
+  IsoBlock b(3, {stretched(1.0, 1.0, 1.0, 0.0), stretched(1.2, 0.95, 0.95, 0.01)}, {virginState(), virginState()});
   b.update(kE, kNu);
   ASSERT_GT(b.ds(1, 15), 0.0);
   // Elastic weight: only DMAT changes, even with a polygon that the flow curve would leave.
@@ -132,15 +133,16 @@ TEST_F(Isotma, SymmetrisationAndBlendOfThePlasticPoint) {
   EXPECT_GT(diff, 0.1 * kMu);  // and differs from the elastic one
 }
 
-// Central differences of the stress update from the start state against the tangent.
-double mismatch(const State16& start, const Sym6& c, bool eng) {
+// Central differences of the stress update from the start state against the tangent
+// (a return converged to round-off, so the differences see the exact update).
+double mismatch(const State16& start, const Sym6& c, bool eng, double h = 1e-7) {
   standardMaterial(eng);
+  vars::realVar("FTOL") = 1e-12;
   IsoBlock b(1, {c}, {start});
   b.update(kE, kNu);
   EXPECT_GT(b.ds(0, 15), 0.0);
   Tangent t = tangentOf(b, 1.0);
   double err = 0, nrm = 0;
-  const double h = 1e-6;
   for (int col = 0; col < 6; ++col) {
     Sym6 cp = c, cm = c;
     cp[col] += h;
@@ -157,57 +159,65 @@ double mismatch(const State16& start, const Sym6& c, bool eng) {
   return err / nrm;
 }
 
-// The tangent's own accuracy: it is close to, not equal to, the derivative of the update,
-// and the mismatch grows with the increment.
-TEST_F(Isotma, ConsistentWithTheStressUpdate) {
+// The tangent is the derivative of the update: plastic steps of 1 %, 5 % and 20 % from a
+// virgin point and from a plastic history (G != I), with both strain measures.
+TEST_F(Isotma, DerivativeOfTheStressUpdate) {
   auto step = [](double l) { return stretched(l, 1 - (l - 1) * 0.4, 1 - (l - 1) * 0.5, 0.3 * (l - 1)); };
-  IsoBlock pre(1, {stretched(1.03, 0.99, 0.985, -0.03)}, {virginState()});
   standardMaterial(true);
+  IsoBlock pre(1, {stretched(1.03, 0.99, 0.985, -0.03)}, {virginState()});
   pre.update(kE, kNu);
   State16 hist = pre.pointState(0);
   ASSERT_GT(hist[15], 0.0);
-  double virgin = mismatch(virginState(), step(1.003), true);
-  double later = mismatch(hist, stretched(1.03 * 1.005, 0.99, 0.985, -0.03 + 0.01 * 0.005), true);
-  double logStrain = mismatch(virginState(), step(1.005), false);
-  double logLater = mismatch(hist, stretched(1.03 * 1.005, 0.99, 0.985, -0.03 + 0.01 * 0.005), false);
-  EXPECT_LE(virgin, 3e-6);
-  EXPECT_LE(later, 1e-4);
-  EXPECT_LE(logStrain, 2e-5);  // about 1e-2 when the tangent ignored the logarithm
-  EXPECT_LE(logLater, 1e-4);
-  RecordProperty("mismatch_eng_virgin", std::to_string(virgin));
-  RecordProperty("mismatch_eng_history", std::to_string(later));
-  RecordProperty("mismatch_log", std::to_string(logStrain));
-  RecordProperty("mismatch_log_history", std::to_string(logLater));
+  for (bool eng : {false, true})
+    for (double inc : {0.01, 0.05, 0.2}) {
+      double virgin = mismatch(virginState(), step(1 + inc), eng);
+      double later = mismatch(hist, stretched(1.03 * (1 + inc), 0.99 * (1 - 0.3 * inc), 0.985, -0.03 + 0.2 * inc), eng);
+      std::printf("tangent mismatch, ENGFLG %d, increment %g: %.2e virgin, %.2e from a history\n", int(eng), inc,
+                  virgin, later);
+      EXPECT_LE(virgin, 1e-6) << "ENGFLG " << eng << " increment " << inc;
+      EXPECT_LE(later, 1e-6) << "ENGFLG " << eng << " increment " << inc << " from a history";
+    }
 }
 
-// Uniaxial plastic step from a pre-strained point: the trial elastic strain is of the
-// size of the plastic increment, so the tangent must differentiate the logarithm of the
-// trial tensor (a tangent of Ce/2 is off by about 1500 in the normal entries, more than
-// the axial plastic stiffness). Both strain measures match the differences to 1e-5.
+// Uniaxial plastic step from a pre-strained point (two equal principal values of Ce, the
+// limit of the divided differences), both strain measures.
 TEST_F(Isotma, UniaxialStepMatchesTheUpdateWithBothStrainMeasures) {
   for (bool eng : {true, false}) {
     standardMaterial(eng);
     IsoBlock pre(1, {stretched(1.04, 0.9805, 0.9805, 0)}, {virginState()});
     pre.update(kE, kNu);
     const State16 start = pre.pointState(0);
-    const Sym6 c = stretched(1.04 * 1.004, 0.9805 * 0.998, 0.9805 * 0.998, 0);
-    IsoBlock b(1, {c}, {start});
+    EXPECT_LE(mismatch(start, stretched(1.04 * 1.004, 0.9805 * 0.998, 0.9805 * 0.998, 0), eng), 1e-6) << eng;
+  }
+}
+
+// The elastic tangent is the derivative of the elastic update at finite strain (it was
+// Hooke's law on Ce/2, 1e-3 off at an elastic strain of 1e-3).
+TEST_F(Isotma, ElasticTangentIsTheDerivativeOfTheElasticUpdate) {
+  for (bool eng : {false, true}) {
+    standardMaterial(eng);
+    vars::realVar("MATLIB:A1") = 3.981e12;  // a yield stress that keeps the points elastic
+    const Sym6 c = stretched(1.001, 0.9995, 0.9993, 0.0008);
+    IsoBlock b(1, {c}, {virginState()});
     b.update(kE, kNu);
-    ASSERT_GT(b.ds(0, 15), 0.003) << eng;
+    ASSERT_EQ(b.ds(0, 15), 0.0);
     Tangent t = tangentOf(b, 1.0);
     const double h = 1e-7;
+    double err = 0, nrm = 0;
     for (int col = 0; col < 6; ++col) {
       Sym6 cp = c, cm = c;
       cp[col] += h;
       cm[col] -= h;
-      IsoBlock p(1, {cp}, {start}), m(1, {cm}, {start});
+      IsoBlock p(1, {cp}, {virginState()}), m(1, {cm}, {virginState()});
       p.update(kE, kNu);
       m.update(kE, kNu);
       for (int r = 0; r < 6; ++r) {
         double fd = (p.S(0, r) - m.S(0, r)) / (2 * h) * (col < 3 ? 2.0 : 1.0);
-        EXPECT_NEAR(D(t, 1, 0, r, col), fd, 2.0) << "ENGFLG " << eng << " entry " << r << col;
+        err = std::max(err, std::fabs(fd - D(t, 1, 0, r, col)));
+        nrm = std::max(nrm, std::fabs(D(t, 1, 0, r, col)));
       }
     }
+    EXPECT_LE(err / nrm, 1e-7) << "ENGFLG " << eng;
   }
 }
 

@@ -224,7 +224,7 @@ TEST_F(Isota, FailuresLeaveTheHistoryAndReportTheElement) {
       {"ISOPA", 3, [] { setPolygon({0.0, 0.01}, {1000.0}, {100.0}); }, 400.0, 0.05},
       {"ISONEA", 3, [] { setPolygon({0.0, 0.01}, {1000.0}, {100.0}); }, 4000.0, 0.0},
       {"ISOTA", 2, [] { vars::realVar("FTOL") = -0.5; }, 400.0, 0.0},
-      {"ISOTA", 2, [] { vars::realVar("FTOL") = 1e-30; }, 500.0, 0.0},
+      {"ISOTA", 2, [] { vars::realVar("FTOL") = -1e-12; }, 500.0, 0.0},  // below the round-off of f
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

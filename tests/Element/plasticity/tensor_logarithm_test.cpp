@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <vector>
 
@@ -21,7 +22,7 @@ Out logOf(const std::vector<std::vector<double>>& cs) {
   int nv = int(cs.size()) + 1;  // one spare row
   std::vector<double> ct(6 * nv, 0.0);
   for (size_t k = 0; k < cs.size(); ++k)
-    for (int c = 0; c < 6; ++c) ct[c * nv + k] = cs[k][c];
+    for (int c = 0; c < 6; ++c) ct[c * nv + k] = cs[k][c] - (c < 3 ? 1.0 : 0.0);  // C - I
   Out o(nv);
   HPTWRT(nv, int(cs.size()), ct.data(), o.tln.data(), o.tq2.data(), o.tp1.data(), o.dl13.data(), o.dl23.data());
   return o;
@@ -147,6 +148,121 @@ TEST_F(Hptwrt, AgreesWithAnIndependentEigenDecomposition) {
         EXPECT_LE(err, 1e-8) << scale << " " << k;
     }
   }
+}
+
+// ln C at small strains keeps its digits: against the series of ln(I + X) in long double,
+// X = C - I of strains about 1e-5 (general, uniaxial with two equal principal values,
+// and nearly equal ones), at most 1e-13 of the largest entry.
+TEST_F(Hptwrt, SmallStrainsKeepTheirDigits) {
+  std::mt19937 rng(8);
+  std::uniform_real_distribution<double> u(-1, 1);
+  std::vector<std::vector<double>> cs;
+  for (int n = 0; n < 100; ++n) {
+    std::vector<double> c(6);
+    for (int k = 0; k < 6; ++k) c[k] = 2e-5 * u(rng) + (k < 3 ? 1.0 : 0.0);
+    if (n % 3 == 1) c[3] = c[4] = c[5] = 0.0, c[2] = c[1];              // two equal
+    if (n % 3 == 2) c[3] = c[4] = 0.0, c[5] = 1e-12, c[2] = c[1] + 3e-12;  // nearly equal
+    cs.push_back(c);
+  }
+  Out o = logOf(cs);
+  const int nv = int(cs.size()) + 1;
+  const int I[6] = {0, 1, 2, 0, 0, 1}, J[6] = {0, 1, 2, 1, 2, 2};
+  double worst = 0;
+  for (size_t k = 0; k < cs.size(); ++k) {
+    long double x[3][3], p[3][3], ln[3][3];
+    for (int c = 0; c < 6; ++c) x[I[c]][J[c]] = x[J[c]][I[c]] = (long double)cs[k][c] - (c < 3 ? 1.0L : 0.0L);
+    for (int a = 0; a < 3; ++a)
+      for (int b = 0; b < 3; ++b) p[a][b] = ln[a][b] = x[a][b];
+    for (int t = 2; t <= 8; ++t) {
+      long double q[3][3] = {};
+      for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b)
+          for (int m = 0; m < 3; ++m) q[a][b] += p[a][m] * x[m][b];
+      for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b) p[a][b] = q[a][b], ln[a][b] += (t % 2 ? 1 : -1) * q[a][b] / t;
+    }
+    double nrm = 0, err = 0;
+    for (int c = 0; c < 6; ++c) {
+      nrm = std::fmax(nrm, std::fabs(double(ln[I[c]][J[c]])));
+      err = std::fmax(err, std::fabs(double((long double)o.tln[c * nv + k] - ln[I[c]][J[c]])));
+    }
+    worst = std::fmax(worst, err / nrm);
+    EXPECT_LE(err, 1e-13 * nrm) << k;
+  }
+  std::printf("ln C at strains of 1e-5: largest relative error %.1e\n", worst);
+}
+
+// exp of a symmetric tensor by its Taylor series after scaling (1/2^10) and squaring.
+void seriesExp(const double a[3][3], double out[3][3]) {
+  double x[3][3], term[3][3], sum[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) x[i][j] = a[i][j] / 1024.0, term[i][j] = sum[i][j] = i == j;
+  for (int k = 1; k < 20; ++k) {
+    double t[3][3] = {};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        for (int l = 0; l < 3; ++l) t[i][j] += term[i][l] * x[l][j] / k;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) term[i][j] = t[i][j], sum[i][j] += t[i][j];
+  }
+  for (int s = 0; s < 10; ++s) {
+    double t[3][3] = {};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        for (int l = 0; l < 3; ++l) t[i][j] += sum[i][l] * sum[l][j];
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) sum[i][j] = t[i][j];
+  }
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) out[i][j] = sum[i][j];
+}
+
+// The spectral derivatives against central differences of independent ln and exp, with
+// distinct, two equal, three equal and nearly equal principal values.
+TEST(SpectralDerivative, LogAndExpMatchDifferences) {
+  const double cases[][6] = {{1.5, 1.2, 0.9, 0.1, 0.05, -0.2},
+                             {4, 1, 1, 0, 0, 0},
+                             {1, 1, 1, 0, 0, 0},
+                             {1, 1 + 1e-9, 2, 0, 0, 0},
+                             {1 + 2e-5, 1 - 1e-5, 1, 3e-6, 0, -1e-6}};
+  const int I[6] = {0, 1, 2, 0, 0, 1}, J[6] = {0, 1, 2, 1, 2, 2};
+  auto full = [&](const double* v, double m[3][3]) {
+    for (int c = 0; c < 6; ++c) m[I[c]][J[c]] = m[J[c]][I[c]] = v[c];
+  };
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> u(-1, 1);
+  for (const auto& c6 : cases) {
+    double x6[6];
+    for (double& v : x6) v = u(rng);
+    double c[3][3], x[3][3], cm[3][3];
+    full(c6, c);
+    full(x6, x);
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) cm[i][j] = c[i][j] - (i == j);
+    double dl[3][3], de[3][3];
+    logDerivative(cm).apply(x, dl);
+    expDerivative(c).apply(x, de);
+    const double h = 1e-6;
+    double lp[6], lm[6], cp[6], cmm[6];
+    for (int k = 0; k < 6; ++k) cp[k] = c6[k] + h * x6[k], cmm[k] = c6[k] - h * x6[k];
+    jacobiLog(cp, lp);
+    jacobiLog(cmm, lm);
+    double ap[3][3], am[3][3], ep[3][3], em[3][3];
+    full(cp, ap);
+    full(cmm, am);
+    seriesExp(ap, ep);
+    seriesExp(am, em);
+    for (int k = 0; k < 6; ++k) {
+      EXPECT_NEAR(dl[I[k]][J[k]], (lp[k] - lm[k]) / (2 * h), 1e-8) << c6[0] << " " << k;
+      EXPECT_NEAR(de[I[k]][J[k]], (ep[I[k]][J[k]] - em[I[k]][J[k]]) / (2 * h), 1e-7 * std::exp(4.0)) << c6[0] << " " << k;
+      EXPECT_NEAR(dl[I[k]][J[k]], dl[J[k]][I[k]], 1e-14);
+    }
+  }
+  // At the identity the derivative of ln is the identity map, exactly.
+  double zero[3][3] = {}, x[3][3] = {{0.3, 0.1, -0.2}, {0.1, 0.5, 0.7}, {-0.2, 0.7, -0.4}}, d[3][3];
+  logDerivative(zero).apply(x, d);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) EXPECT_NEAR(d[i][j], x[i][j], 1e-15);
 }
 
 }  // namespace
