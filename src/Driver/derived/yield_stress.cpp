@@ -264,8 +264,13 @@ void POSFLC(int32_t layer) {
   const int32_t nthr = teamSize(), nakel = std::max<int32_t>(0, NAKEL.get());
   const int32_t nv = MXVREL.get(), mxrwok = MXRWOK.get();
   {
-    auto v = vmemReals(vmem::VRTMP);
-    std::fill(v.begin(), v.end(), 0.0);
+    // Cleared on the team: rows of elements without values stay 0.
+    const std::span<double> v = vmemReals(vmem::VRTMP);
+    const int64_t size = int64_t(v.size());
+    double* a = v.data();
+    LoopRegion region;
+#pragma omp parallel for num_threads(nthr) schedule(static)
+    for (int64_t i = 0; i < size; ++i) a[i] = 0.0;
   }
   if (FieldView<int32_t>(FieldFamily::Temporary, tfld::FieldD6).size() < std::max(nakel, 1)) {
     TDAFL(0, tfld::FieldD6, std::max(nakel, 1), 1);
