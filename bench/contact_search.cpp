@@ -21,6 +21,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/contact/contact_search.h"
+#include "Driver/contact/tool_distance.h"
 #include "Driver/contact/tool_status.h"
 #include "Model/tools/tool_prisms.h"
 #include "Model/tools/tool_tables.h"
@@ -32,7 +33,9 @@ using namespace kovran;
 
 namespace {
 
-double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+double now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 constexpr double kSize = 100.0;
 
@@ -99,7 +102,8 @@ State sheet(int32_t s, double patchSide) {
     for (int32_t& v : intField(f).span()) v = 0;
   for (int32_t f : {rfld::DofR36, rfld::NodeFrames})
     for (double& v : realField(f).span()) v = 0.0;
-  FieldView<double> x = realField(rfld::NodeCoords), area = realField(rfld::NodeR7), frames = realField(rfld::NodeFrames);
+  FieldView<double> x = realField(rfld::NodeCoords), area = realField(rfld::NodeR7),
+                    frames = realField(rfld::NodeFrames);
   FieldView<int32_t> surfaceNodes = intField(ifld::FieldI64), start = intField(ifld::NodeDofStart),
                      freeDof = intField(ifld::DofI18);
   const int32_t napat = vars::intVar("GLSTEUR:NAPAT").get();
@@ -190,8 +194,10 @@ int main(int argc, char** argv) {
   vars::realVar("KONTAKT:NAKLOS").set(0.5);
   tool(patches);
   const double patchSide = kSize / std::sqrt(vars::intVar("GLSTEUR:NAPAT").get() / 2.0);
-  std::printf("| nodes | patches | HIDCON | threads | NAVERC best (s) | NAPAVC best (s) | ZUGLOS best (s) | sum first (s) | sum best (s) | on the tool before / after |\n"
-              "|---|---|---|---|---|---|---|---|---|---|\n");
+  std::printf(
+      "| nodes | patches | HIDCON | threads | NAVERC best (s) | NAPAVC best (s) | ZUGLOS best (s) | sum "
+      "first (s) | sum best (s) | on the tool before / after |\n"
+      "|---|---|---|---|---|---|---|---|---|---|\n");
   const int32_t sides[4] = {s / 4, s / 2, int32_t(s / std::sqrt(2.0)), s};
   for (int32_t side : sides) {
     if (side < 2) continue;
@@ -214,6 +220,7 @@ int main(int argc, char** argv) {
         const Timing all = timed(st, [&] {
           const FieldView<double> f = realField(rfld::DofR45);
           contact::ZUGLOS(f.span().data(), f.size());
+          contact::ToolGeometryScope sameGrid;  // as the status update holds it
           contact::NAPAVC();
           contact::NAVERC(1, false, 0.0, fixed);
         });
@@ -221,8 +228,8 @@ int main(int argc, char** argv) {
         for (size_t v = 0; v < size_t(side) * side; ++v) before += st.faces[v] != 0;
         for (int32_t v = 1; v <= side * side; ++v) after += intField(ifld::NodeContactFaces)(v, 1) != 0;
         std::printf("| %d | %d | %d | %d | %.4g | %.4g | %.4g | %.4g | %.4g | %d / %d |\n", side * side,
-                    vars::intVar("GLSTEUR:NAPAT").get(), hidcon, threads, a.best, b.best, c.best, all.first, all.best,
-                    before, after);
+                    vars::intVar("GLSTEUR:NAPAT").get(), hidcon, threads, a.best, b.best, c.best, all.first,
+                    all.best, before, after);
         if (team == 1) break;
       }
     }

@@ -23,6 +23,8 @@ SetupActions& installed() {
     t.deformableTopology = [] { notInstalled("NUKGEK"); };
     t.toolMoved = [](int32_t) { notInstalled("KOOUEB"); };
     t.toolLoads = [] { notInstalled("WKZKRF"); };
+    t.thinningValues = [](int32_t) { notInstalled("POSDIC"); };
+    t.stressTransformation = [] { notInstalled("TRASIG"); };
     return t;
   }();
   return table;

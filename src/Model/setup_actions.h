@@ -20,6 +20,10 @@
 //                         then the mesh deck that is due at the block's end (KOOUEB)
 //   toolLoads()           the tools' actual loads FSTAR/PSTAR from the nodal forces
 //                         (WKZKRF)
+//   thinningValues(M)     the thickness change of every element into VRTMP (NAKEL rows,
+//                         M columns) from the output copy OELGT (POSDIC)
+//   stressTransformation()  the stresses of OELGT pushed forward in place, element type
+//                         by element type (TRASIG); a failure raises ISTOP
 #pragma once
 
 #include <cstdint>
@@ -42,6 +46,8 @@ struct SetupActions {
   std::function<void()> deformableTopology;
   std::function<void(int32_t tool)> toolMoved;
   std::function<void()> toolLoads;
+  std::function<void(int32_t m)> thinningValues;
+  std::function<void()> stressTransformation;
 };
 
 // The installed table.

@@ -103,8 +103,10 @@ void PCGERG(const int32_t* freeFlags, int32_t n, double* u, const double* b, con
 }
 
 void DIAPRO(double* out, const double* v, const int32_t* flags, int32_t n, int32_t mode) {
-  if (mode != 1) return;
-  for (int32_t i = 0; i < n; ++i) out[i] = flags[i] * v[i];
+  if (mode == 1)
+    for (int32_t i = 0; i < n; ++i) out[i] = flags[i] * v[i];
+  else if (mode == -1)
+    for (int32_t i = 0; i < n; ++i) out[i] = -flags[i] * v[i];
 }
 
 void CEGEPC(bool& converged) {

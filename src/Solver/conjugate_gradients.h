@@ -10,7 +10,8 @@
 //   PCGRIC  direction update (MODE 1 first direction)
 //   PCGMVP  product and step; returns false when p.q is 0 or not finite (no step)
 //   PCGERG  result: X at the free unknowns, B elsewhere
-//   DIAPRO  MODE 1: OUT(i) = FLAGS(i) V(i)
+//   DIAPRO  MODE 1: OUT(i) = FLAGS(i) V(i); MODE -1: OUT(i) = -FLAGS(i) V(i); other
+//           modes do nothing
 //
 // A zero p.q (or a zero rho before the next direction) ends the iteration: converged
 // when the residual already meets the tolerance CEGEAB RESMAX, else given up.

@@ -640,5 +640,49 @@ TEST(BlockExample, ExitStatuses) {
   }
 }
 
+// ---- The thickness section ---------------------------------------------------------------
+
+// The values of "THINNING [%]" of a binary result file: the counts (1 and the body's
+// count) before the name, then the values, element by element.
+std::vector<double> thinningSection(const std::string& bytes) {
+  const std::string name = std::string("\x0c\0\0\0", 4) + "THINNING [%]";
+  const size_t at = bytes.find(name);
+  EXPECT_NE(at, std::string::npos);
+  if (at == std::string::npos || at < 8) return {};
+  int32_t counts[2];
+  std::memcpy(counts, bytes.data() + at - 8, 8);
+  EXPECT_EQ(counts[0], 1);
+  std::vector<double> v(size_t(std::max(counts[1], 0)));
+  if (at + name.size() + 8 * v.size() > bytes.size()) return {};
+  std::memcpy(v.data(), bytes.data() + at + name.size(), 8 * v.size());
+  return v;
+}
+
+// The example job with the thickness selected: at every corner of every element the
+// lateral stretch of the closed form, the same with eight threads and out of core.
+TEST(BlockExample, ThinningIsTheLateralStretchOfTheClosedForm) {
+  std::string job = fileText(kExample / "block.dat");
+  job.replace(job.find("POST DATA, -2, 9\n------"), 23, "POST DATA, -2, 9\nSCALAR, 1\nDDICK\n------");
+  std::vector<std::string> files[3];
+  for (int run = 0; run < 3; ++run) {
+    ExampleDir dir;
+    std::string j = job;
+    if (run == 2) j.replace(j.find("ELEMENT VARIABLES IN-CORE"), 25, "ELEMENT VARIABLES OUT-OF-CORE");
+    dir.write("block.dat", j);
+    RunResult r = runExample(dir, run == 1 ? 8 : 1);
+    ASSERT_EQ(r.status, 0) << r.out << dir.read("block.inf");
+    for (int inc : {5, 10}) {
+      files[run].push_back(resultBytes(dir / ("block.erg/ink" + std::string(inc == 5 ? "0005" : "0010") + ".bgz")));
+      const std::vector<double> v = thinningSection(files[run].back());
+      ASSERT_EQ(v.size(), 256u);
+      const double want = 100.0 * (closedForm(inc == 5 ? 1.1 : 1.2).lateral - 1.0);
+      EXPECT_NEAR(want, inc == 5 ? -4.6262 : -8.6825, 5e-5);
+      for (double t : v) ASSERT_NEAR(t, want, 1e-3) << inc;
+    }
+  }
+  EXPECT_TRUE(files[0] == files[1]);  // one and eight threads
+  EXPECT_TRUE(files[0] == files[2]);  // in core and out of core
+}
+
 }  // namespace
 }  // namespace kovran::test

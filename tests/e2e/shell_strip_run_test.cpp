@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -89,10 +90,26 @@ TEST(ShellStripRun, ElasticEndForceGivesTheClosedFormDisplacement) {
     for (int face = 0; face < 2; ++face) EXPECT_NEAR(u[node(kNx, j, face)][0] / 0.001, 1.0, 1e-4) << j << face;
 }
 
+// The values of "THINNING [%]" of a binary result file, element by element.
+std::vector<double> thinningSection(const std::string& bytes) {
+  const std::string name = std::string("\x0c\0\0\0", 4) + "THINNING [%]";
+  const size_t at = bytes.find(name);
+  EXPECT_NE(at, std::string::npos);
+  if (at == std::string::npos || at < 8) return {};
+  int32_t counts[2];
+  std::memcpy(counts, bytes.data() + at - 8, 8);
+  std::vector<double> v(size_t(std::max(counts[1], 0)));
+  if (at + name.size() + 8 * v.size() > bytes.size()) return {};
+  std::memcpy(v.data(), bytes.data() + at + name.size(), 8 * v.size());
+  return v;
+}
+
 TEST(ShellStripRun, PlasticStretchConvergesQuadratically) {
   TempDir dir;
-  // 20 % in four increments.
-  RunResult r = run(dir, kControl + block(4, 0.25, supports(0.2 * kL)));
+  // 20 % in four increments, the thickness in the result files.
+  std::string control = kControl;
+  control.replace(control.find("POST DATA, -2, 9\n"), 17, "POST DATA, -2, 9\nSCALAR, 1\nDDICK\n");
+  RunResult r = run(dir, control + block(4, 0.25, supports(0.2 * kL)));
   ASSERT_EQ(r.status, 0) << r.out << r.err << dir.read("t.inf");
   const std::string out = dir.read("t.out");
   const auto u = displacements(dir / incrementFile(4, ".bgz"));
@@ -107,6 +124,22 @@ TEST(ShellStripRun, PlasticStretchConvergesQuadratically) {
       EXPECT_NEAR(thick, 1.0 / std::sqrt(1.2), 2e-3) << i << " " << j;
     }
   }
+  // The thinning section at every corner: 100 (t_now / t - 1) of its face nodes' distance.
+  const std::vector<double> thin = thinningSection(resultBytes(dir / incrementFile(4, ".bgz")));
+  ASSERT_EQ(thin.size(), size_t(4 * kNx * kNy));
+  for (int j = 0; j < kNy; ++j)
+    for (int i = 0; i < kNx; ++i) {
+      const int corner[4][2] = {{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}};
+      for (int n = 0; n < 4; ++n) {
+        const size_t lo = node(corner[n][0], corner[n][1], 0), hi = node(corner[n][0], corner[n][1], 1);
+        double d = 0.0;
+        for (int c = 0; c < 3; ++c) {
+          const double x = (c == 2 ? kT : 0.0) + u[hi][size_t(c)] - u[lo][size_t(c)];
+          d += x * x;
+        }
+        EXPECT_NEAR(thin[size_t(4 * (i + kNx * j) + n)], 100.0 * (std::sqrt(d) / kT - 1.0), 1e-6) << i << " " << j << " " << n;
+      }
+    }
   // Per increment the ratios r_k of the iteration reports: once r_k < 1e-2, log r_(k+1) /
   // log r_k >= 1.8 while r_(k+1) lies above the rounding floor (ratios near 1e-9 stay
   // there: the elastic run's second iteration ends at 8e-10).
@@ -130,7 +163,7 @@ TEST(ShellStripRun, PlasticStretchConvergesQuadratically) {
   EXPECT_EQ(increments, 4);
   // Three threads: the same bits.
   TempDir three;
-  ASSERT_EQ(run(three, kControl + block(4, 0.25, supports(0.2 * kL)), 3).status, 0);
+  ASSERT_EQ(run(three, control + block(4, 0.25, supports(0.2 * kL)), 3).status, 0);
   const auto u3 = displacements(three / incrementFile(4, ".bgz"));
   ASSERT_EQ(u3.size(), u.size());
   for (size_t k = 0; k < u.size(); ++k)

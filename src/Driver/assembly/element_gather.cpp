@@ -46,9 +46,10 @@ void ELGKNO(int32_t m, int32_t first, int32_t count, int32_t thread) {
   int32_t* iw = threadSlice(vmemInts(vmem::VIWOK), thread, MXIWOK.get());
   int32_t* ua = threadSlice(vmemInts(vmem::VUADR), thread, MXKNEL.get());
   double* xe = threadSlice(vmemReals(vmem::VKNGE), thread, MXKOEL.get());
-  auto en = intField(ifld::ElemNodes);
-  auto ds = intField(ifld::NodeDofStart);
-  auto xyz = realField(rfld::NodeCoords);
+  // Pinned views: the loop defines no field, and each access would read the tables again.
+  const auto en = intField(ifld::ElemNodes).pinned();
+  const auto ds = intField(ifld::NodeDofStart).pinned();
+  const auto xyz = realField(rfld::NodeCoords).pinned();
   for (int32_t j = 1; j <= m; ++j)
     for (int32_t i = 1; i <= count; ++i) {
       const int32_t node = en(first + i - 1, j);

@@ -10,6 +10,7 @@
 #include "Driver/contact/contact_listing.h"
 #include "Driver/contact/contact_records.h"
 #include "Driver/contact/contact_search.h"
+#include "Driver/contact/tool_distance.h"
 #include "Driver/contact/tool_positioning.h"
 #include "Driver/contact/tool_status.h"
 #include "Driver/contact/tool_step.h"
@@ -64,8 +65,8 @@ bool initialMotionRequested() {
       const int32_t e = tools::INBE(s, c);
       if (e > sets || -e > sets)
         errorStop(41, "NULLWK",
-               "INBE(" + std::to_string(s) + "," + std::to_string(c) + ") names tool " + std::to_string(e) +
-                   ", beyond NASSET");
+                  "INBE(" + std::to_string(s) + "," + std::to_string(c) + ") names tool " +
+                      std::to_string(e) + ", beyond NASSET");
     }
   }
   return any;
@@ -97,9 +98,10 @@ void nodalNormals() {
   const FieldView<int32_t> en = intField(ifld::ElemNodes), st = intField(ifld::NodeDofStart),
                            side = intField(ifld::NodeI166);
   std::vector<double> normals(size_t(nakkn) * 3);
-  KNONOR(x.span().data(), x.rows(), en.span().data(), en.rows(), st.span().data(), systemVector(rfld::DofIncrDisp),
-         systemVector(rfld::DofR36), side.size() >= nakkn ? side.span().data() : nullptr, angles.span().data(),
-         angles.rows(), normals.data(), nakkn, nakkn);
+  KNONOR(x.span().data(), x.rows(), en.span().data(), en.rows(), st.span().data(),
+         systemVector(rfld::DofIncrDisp), systemVector(rfld::DofR36),
+         side.size() >= nakkn ? side.span().data() : nullptr, angles.span().data(), angles.rows(),
+         normals.data(), nakkn, nakkn);
 }
 
 void linkCopy() {
@@ -129,9 +131,13 @@ ContactSteps standardContactSteps() {
   ContactSteps s;
   s.knonor = nodalNormals;
   s.wkzpos = [] { WKZPOS(); };
-  s.mfplag = [] { stopWhen(NAOKN.get() > 0, "MFPLAG", "mid-surface contact at the first increment (MKMITF)"); };
+  s.mfplag = [] {
+    stopWhen(NAOKN.get() > 0, "MFPLAG", "mid-surface contact at the first increment (MKMITF)");
+  };
   s.nullwk = [] { stopWhen(initialMotionRequested(), "NULLWK", "the initial tool motion (INBE)"); };
-  s.schlst = [](int32_t) { stopWhen(IFKC.get() != 0, "SCHLST", "the closing control of closing tools (IFKC)"); };
+  s.schlst = [](int32_t) {
+    stopWhen(IFKC.get() != 0, "SCHLST", "the closing control of closing tools (IFKC)");
+  };
   s.wkzstp = [] { WKZSTP(); };
   s.konsor = [] { KONSOR(); };
   s.vorvec = [] { contact::VORVEC(); };
@@ -148,7 +154,9 @@ ContactSteps standardContactSteps() {
   s.zuglos = [](const double* forces) { contact::ZUGLOS(forces, NSYSFR.get()); };
   s.loedef = [] { contact::LOEDEF(); };
   s.napavc = [] { contact::NAPAVC(); };
-  s.patdec = [] { stopWhen(NAOKN.get() > 0, "PATDEC", "the status update between deformable bodies (MKDEF)"); };
+  s.patdec = [] {
+    stopWhen(NAOKN.get() > 0, "PATDEC", "the status update between deformable bodies (MKDEF)");
+  };
   s.naverc = [](int32_t nodmin, bool tolerance, double limit) {
     bool fixed = false;
     contact::NAVERC(nodmin, tolerance, limit, fixed);
@@ -163,7 +171,8 @@ ContactStepsGuard::~ContactStepsGuard() { installed() = saved_; }
 
 int32_t defDefOrder() {
   if (MKDEF.get() == 0) return 0;
-  if (MKDEF.get() == 2 && (AXISYM.get() || PLANE.get()) && (PEFUN1.get() + PEFUN2.get()) * 0.5 > 100000.0) return 2;
+  if (MKDEF.get() == 2 && (AXISYM.get() || PLANE.get()) && (PEFUN1.get() + PEFUN2.get()) * 0.5 > 100000.0)
+    return 2;
   return 1;
 }
 
@@ -257,10 +266,13 @@ void INKPES() {
     const bool full = KRITEK.get() || iteik >= MAXITK.get() ||
                       (MEMTYP.get() == 0 && (iteik == 1 || (MOODL.get() == 1 && every3)));
     if (full) {
-      s.napavc();
-      if (TRCBCK("INKPES")) return;
-      s.naverc(1, false, 0.0);
-      if (TRCBCK("INKPES")) return;
+      {
+        contact::ToolGeometryScope sameGrid;
+        s.napavc();
+        if (TRCBCK("INKPES")) return;
+        s.naverc(1, false, 0.0);
+        if (TRCBCK("INKPES")) return;
+      }
       if (MKDEF.get() != 0) {
         if (order == 1) {
           INZMOD = false;
@@ -301,10 +313,13 @@ void INKPEM() {
   if (TRCBCK("INKPEM")) return;
   if (!ISTOP.get()) {
     if (KRITEK.get()) s.zuglos(systemVector(rfld::DofR45));
-    s.napavc();
-    if (TRCBCK("INKPEM")) return;
-    s.naverc(1, false, 0.0);
-    if (TRCBCK("INKPEM")) return;
+    {
+      contact::ToolGeometryScope sameGrid;
+      s.napavc();
+      if (TRCBCK("INKPEM")) return;
+      s.naverc(1, false, 0.0);
+      if (TRCBCK("INKPEM")) return;
+    }
     s.loedop();
     if (TRCBCK("INKPEM")) return;
     contact::PERKON(2);

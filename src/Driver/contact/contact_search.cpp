@@ -40,28 +40,6 @@ const Direction kDirections[3] = {{ifld::ContactI70, ifld::ContactI71, ANZGEX, D
                                   {ifld::ContactI76, ifld::ContactI77, ANZGEY, DGEBIY},
                                   {ifld::ContactI78, ifld::ContactI79, ANZGEZ, DGEBIZ}};
 
-// KONRAU: the box of all patch corners, widened by EPSDS (no patches: the origin).
-void KONRAU(double lo[3], double hi[3]) {
-  const int32_t napat = NAPAT.get();
-  const auto corners = intField(ifld::ToolFacetNodes).pinned();
-  const auto x = realField(rfld::ToolPointCoords).pinned();
-  double l0 = 1e10, l1 = 1e10, l2 = 1e10, h0 = -1e10, h1 = -1e10, h2 = -1e10;  // kept in registers
-  for (int32_t p = 1; p <= napat; ++p)
-    for (int32_t c = 1; c <= 3; ++c) {
-      const int32_t i = corners(p, c);
-      const double a = x(i, 1), b = x(i, 2), e = x(i, 3);
-      l0 = std::min(l0, a), h0 = std::max(h0, a);
-      l1 = std::min(l1, b), h1 = std::max(h1, b);
-      l2 = std::min(l2, e), h2 = std::max(h2, e);
-    }
-  lo[0] = l0, lo[1] = l1, lo[2] = l2, hi[0] = h0, hi[1] = h1, hi[2] = h2;
-  for (int d = 0; d < 3; ++d) {
-    if (napat < 1) lo[d] = hi[d] = 0.0;
-    lo[d] -= EPSDS.get();
-    hi[d] += EPSDS.get();
-  }
-}
-
 // KONGRZ: width and centres.
 double KONGRZ(double gmin, double upper, int32_t anz) {
   const double w = (upper - gmin) / anz;
@@ -111,8 +89,17 @@ void KONBEL(int32_t d, const int32_t* ptr, int32_t anz, int64_t used) {
 
 void markContactGridFirstCall() { firstCall = true; }
 
-bool KONSO2(const double* emin, const double* emax, double gmin, double upper, int32_t& anz, double& w,
-            int32_t* list, int64_t capacity, int64_t& used, int32_t* ptr, int32_t sets) {
+namespace {
+
+// The runs of slabs of the patches and the slab pointers of one direction: the count
+// and prefix of KONSO2 before any list entry is written. False when ANZ was halved.
+struct SlabRuns {
+  std::vector<int32_t> first, last;  // per patch, from 1 (index p - 1)
+  int64_t used = 0;
+};
+
+bool countSlabs(const double* emin, const double* emax, double gmin, double upper, int32_t& anz, double& w,
+                int64_t capacity, int32_t* ptr, int32_t sets, int32_t napat, SlabRuns& runs) {
   const int32_t rows = anz + 1;
   // Slab J reaches patch P when XGEB(J) - W/2 <= EMAX(P) and XGEB(J) + W/2 >= EMIN(P);
   // both tests are monotone in J, so the slabs of a patch are one run found from an
@@ -120,33 +107,40 @@ bool KONSO2(const double* emin, const double* emax, double gmin, double upper, i
   const double half = w / 2;
   const std::span<const double> centres = XGEB.values();
   if (int64_t(centres.size()) < int64_t(anz)) errorStop(41, "KONSO2", "XGEB");
-  auto centre = [&](int32_t j) { return centres[size_t(j - 1)]; };
+  // The slab edges as the tests form them, and the estimate by a multiplication (the
+  // tests correct it, so its rounding does not matter).
+  std::vector<double> low(size_t(anz) + 2), high(size_t(anz) + 2);
+  for (int32_t j = 1; j <= anz; ++j)
+    low[size_t(j)] = centres[size_t(j - 1)] - half, high[size_t(j)] = centres[size_t(j - 1)] + half;
+  const double* lw = low.data();
+  const double* hg = high.data();
+  const double inv = 1.0 / w, top = double(anz);
   auto slabs = [&](int32_t p, int32_t& lo, int32_t& hi) {
     const double a = emin[p - 1], b = emax[p - 1];
     auto guess = [&](double v) {
-      const double s = std::floor((v - gmin) / w) + 1.0;
-      return int32_t(std::clamp(s, 1.0, double(anz)));
+      const double s = (v - gmin) * inv + 1.0;
+      return s >= top ? anz : s >= 1.0 ? int32_t(s) : 1;
     };
     lo = guess(a);
-    while (lo > 1 && centre(lo - 1) + half >= a) --lo;
-    while (lo <= anz && !(centre(lo) + half >= a)) ++lo;
+    while (lo > 1 && hg[lo - 1] >= a) --lo;
+    while (lo <= anz && !(hg[lo] >= a)) ++lo;
     hi = guess(b);
-    while (hi < anz && centre(hi + 1) - half <= b) ++hi;
-    while (hi >= 1 && !(centre(hi) - half <= b)) --hi;
+    while (hi < anz && lw[hi + 1] <= b) ++hi;
+    while (hi >= 1 && !(lw[hi] <= b)) --hi;
   };
+  runs.first.resize(size_t(std::max(napat, 0)));
+  runs.last.resize(size_t(std::max(napat, 0)));
   std::vector<int64_t> count(size_t(anz) + 1);
-  std::vector<int32_t> first, last;  // the run of slabs of each patch of the set
   ptr[0] = 1;
   for (int32_t k = 1; k <= sets; ++k) {
     int32_t* s = ptr + int64_t(k - 1) * rows;
     const int32_t g = tools::TOSOLO(k, 3), h = tools::TOSOLO(k, 4);
     if (k > 1) s[0] = ptr[int64_t(k - 2) * rows + anz];
     std::fill(count.begin(), count.end(), 0);
-    first.resize(size_t(std::max(h, 0)));
-    last.resize(size_t(std::max(h, 0)));
     for (int32_t p = g; p < g + h; ++p) {
-      int32_t& lo = first[size_t(p - g)];
-      int32_t& hi = last[size_t(p - g)];
+      if (p < 1 || p > napat) errorStop(41, "KONSO2", "TOSOLO");
+      int32_t& lo = runs.first[size_t(p - 1)];
+      int32_t& hi = runs.last[size_t(p - 1)];
       slabs(p, lo, hi);
       for (int32_t j = lo; j <= hi; ++j) ++count[size_t(j)];
     }
@@ -159,12 +153,73 @@ bool KONSO2(const double* emin, const double* emax, double gmin, double upper, i
       }
       s[j] = int32_t(s[j - 1] + count[size_t(j)]);
     }
-    std::vector<int32_t> at(s, s + anz);
-    for (int32_t p = g; p < g + h; ++p)
-      for (int32_t j = first[size_t(p - g)]; j <= last[size_t(p - g)]; ++j) list[at[size_t(j - 1)]++ - 1] = p;
   }
-  used = int64_t(ptr[int64_t(std::max(sets, 1) - 1) * rows + anz]) - 1;
-  if (sets < 1) used = 0;
+  runs.used = sets < 1 ? 0 : int64_t(ptr[int64_t(sets - 1) * rows + anz]) - 1;
+  return true;
+}
+
+// Each set's patches into its slabs, in ascending order, from the counted runs.
+void fillSlabs(const SlabRuns& runs, int32_t anz, int32_t* list, const int32_t* ptr, int32_t sets) {
+  const int32_t rows = anz + 1;
+  std::vector<int32_t> at(static_cast<size_t>(anz));
+  for (int32_t k = 1; k <= sets; ++k) {
+    const int32_t* s = ptr + int64_t(k - 1) * rows;
+    const int32_t g = tools::TOSOLO(k, 3), h = tools::TOSOLO(k, 4);
+    for (int32_t j = 0; j < anz; ++j) at[size_t(j)] = s[j] - 1;
+    for (int32_t p = g; p < g + h; ++p)
+      for (int32_t j = runs.first[size_t(p - 1)]; j <= runs.last[size_t(p - 1)]; ++j)
+        list[at[size_t(j - 1)]++] = p;
+  }
+}
+
+// The patches' extents along x, y and z in one pass over the corners: column d of EMIN
+// and EMAX (leading dimension LD); with them KONRAU, the box of all patch corners widened
+// by EPSDS (no patches: the origin). A corner outside the tool points is an internal error.
+void patchExtents(int32_t napat, double* emin, double* emax, int64_t ld, double lo[3], double hi[3]) {
+  double l[3] = {1e10, 1e10, 1e10}, h[3] = {-1e10, -1e10, -1e10};
+  if (napat < 1) l[0] = l[1] = l[2] = h[0] = h[1] = h[2] = 0.0;
+  for (int d = 0; d < 3; ++d) lo[d] = l[d] - EPSDS.get(), hi[d] = h[d] + EPSDS.get();
+  const FieldView<int32_t> corners = intField(ifld::ToolFacetNodes);
+  const FieldView<double> x = realField(rfld::ToolPointCoords);
+  if (napat < 1) return;
+  if (corners.rows() < napat || corners.cols() < 3 || x.cols() < 3) errorStop(41, "KONSOR", "ToolFacetNodes");
+  const uint32_t points = uint32_t(x.rows());
+  const int32_t* c[3] = {corners.column(1).data(), corners.column(2).data(), corners.column(3).data()};
+  const double* xs[3] = {x.column(1).data(), x.column(2).data(), x.column(3).data()};
+  bool bad = false;
+  double l0 = l[0], l1 = l[1], l2 = l[2], h0 = h[0], h1 = h[1], h2 = h[2];  // kept in registers
+  for (int32_t p = 0; p < napat; ++p) {
+    const uint32_t i1 = uint32_t(c[0][p] - 1), i2 = uint32_t(c[1][p] - 1), i3 = uint32_t(c[2][p] - 1);
+    if (i1 >= points || i2 >= points || i3 >= points) {
+      bad = true;
+      continue;
+    }
+    double mn[3], mx[3];
+    for (int d = 0; d < 3; ++d) {
+      const double a = xs[d][i1], b = xs[d][i2], e = xs[d][i3];
+      mn[d] = std::min(std::min(a, b), e);
+      mx[d] = std::max(std::max(a, b), e);
+      emin[d * ld + p] = mn[d];
+      emax[d * ld + p] = mx[d];
+    }
+    l0 = std::min(l0, mn[0]), l1 = std::min(l1, mn[1]), l2 = std::min(l2, mn[2]);
+    h0 = std::max(h0, mx[0]), h1 = std::max(h1, mx[1]), h2 = std::max(h2, mx[2]);
+  }
+  if (bad) errorStop(41, "KONSOR", "ToolFacetNodes");
+  lo[0] = l0 - EPSDS.get(), lo[1] = l1 - EPSDS.get(), lo[2] = l2 - EPSDS.get();
+  hi[0] = h0 + EPSDS.get(), hi[1] = h1 + EPSDS.get(), hi[2] = h2 + EPSDS.get();
+}
+
+}  // namespace
+
+bool KONSO2(const double* emin, const double* emax, double gmin, double upper, int32_t& anz, double& w,
+            int32_t* list, int64_t capacity, int64_t& used, int32_t* ptr, int32_t sets) {
+  int32_t napat = 0;
+  for (int32_t k = 1; k <= sets; ++k) napat = std::max(napat, tools::TOSOLO(k, 3) + tools::TOSOLO(k, 4) - 1);
+  SlabRuns runs;
+  if (!countSlabs(emin, emax, gmin, upper, anz, w, capacity, ptr, sets, napat, runs)) return false;
+  fillSlabs(runs, anz, list, ptr, sets);
+  used = runs.used;
   return true;
 }
 
@@ -178,50 +233,41 @@ void KONSOR() {
     ANZGEY = 100;
     ANZGEZ = 100;
   }
-  double lo[3], hi[3];
-  KONRAU(lo, hi);
-  for (int d = 0; d < 3; ++d) GMIN.set(d + 1, lo[d]);
-  ScratchField emin('R', 9, std::max(napat, 1), 1), emax('R', 10, std::max(napat, 1), 1);
-  if (TRCBCK("KONSOR")) return;
-  IXYZ = 1;
   const int32_t hidcon = std::clamp(HIDCON.get(), 1, 3);
+  const int64_t ld = std::max(napat, 1);
+  ScratchField emin('R', 9, int32_t(ld), 3), emax('R', 10, int32_t(ld), 3);
+  if (TRCBCK("KONSOR")) return;
+  double lo[3], hi[3];
+  patchExtents(napat, emin.view<double>().span().data(), emax.view<double>().span().data(), ld, lo, hi);
+  for (int d = 0; d < 3; ++d) GMIN.set(d + 1, lo[d]);
+  IXYZ = 1;
+  SlabRuns runs;
   for (int32_t d = 1; d <= hidcon; ++d) {
     const Direction& dir = kDirections[d - 1];
     const bool keep = !blockStart && !firstCall && intField(dir.ptrField).rows() >= 2 && KONNEU(d);
     if (!keep) {
-      {
-        // Extents along D.
-        const auto corners = intField(ifld::ToolFacetNodes).pinned();
-        const auto x = realField(rfld::ToolPointCoords).pinned();
-        double* a = emin.view<double>().span().data();
-        double* b = emax.view<double>().span().data();
-        for (int32_t p = 1; p <= napat; ++p) {
-          double mn = x(corners(p, 1), d), mx = mn;
-          for (int32_t c = 2; c <= 3; ++c) {
-            mn = std::min(mn, x(corners(p, c), d));
-            mx = std::max(mx, x(corners(p, c), d));
-          }
-          a[p - 1] = mn;
-          b[p - 1] = mx;
-        }
-      }
+      const double* a = emin.view<double>().span().data() + (d - 1) * ld;
+      const double* b = emax.view<double>().span().data() + (d - 1) * ld;
       int32_t anz = std::clamp(dir.count.get(), 1, 100);
       double w = KONGRZ(lo[d - 1], hi[d - 1], anz);
       const int64_t capacity = 5 * int64_t(napat);
-      int64_t used = 0;
       for (;;) {
-        IDAFL(0, dir.listField, int32_t(std::max<int64_t>(capacity, 1)), 1);
         IDAFL(1, dir.ptrField, anz + 1, std::max(sets, 1));
         if (TRCBCK("KONSOR")) return;
         const FieldView<int32_t> ptr = intField(dir.ptrField);
         std::fill(ptr.span().begin(), ptr.span().end(), 1);
-        if (KONSO2(emin.view<double>().span().data(), emax.view<double>().span().data(), lo[d - 1], hi[d - 1], anz,
-                   w, intField(dir.listField).span().data(), capacity, used, ptr.span().data(), sets))
+        if (countSlabs(a, b, lo[d - 1], hi[d - 1], anz, w, capacity, ptr.span().data(), sets, napat, runs))
           break;
       }
-      IDAFL(1, dir.listField, int32_t(std::max<int64_t>(used, 1)), 1);
+      // The list at its length: counted first, so no list of 5·NAPAT entries is held. The
+      // second definition leaves the field's table entry as the restart image has it.
+      IDAFL(0, dir.listField, int32_t(std::max<int64_t>(runs.used, 1)), 1);
       if (TRCBCK("KONSOR")) return;
-      if (IMELDE.get() >= 3 && (blockStart || firstCall)) KONBEL(d, intField(dir.ptrField).span().data(), anz, used);
+      IDAFL(1, dir.listField, int32_t(std::max<int64_t>(runs.used, 1)), 1);
+      if (TRCBCK("KONSOR")) return;
+      fillSlabs(runs, anz, intField(dir.listField).span().data(), intField(dir.ptrField).span().data(), sets);
+      if (IMELDE.get() >= 3 && (blockStart || firstCall))
+        KONBEL(d, intField(dir.ptrField).span().data(), anz, runs.used);
       dir.count = anz;
       dir.width = w;
     }

@@ -186,7 +186,7 @@ void NAPAVC() {
   std::vector<int32_t> nodes;
   int32_t edgeNodes = 0;
   {
-    const FieldView<int32_t> surface = intField(ifld::FieldI64);
+    const auto surface = intField(ifld::FieldI64).pinned();
     for (int32_t i = 1; i <= naokn; ++i) {
       const int32_t v = surface(i, 1);
       if (c.p1(v) == 0) continue;

@@ -102,7 +102,7 @@ void NAVERC(int32_t nodmin, bool tolmod, double tolver, bool& fixed) {
   const bool relative = KNTSWC.get() || MEMTYP.get() == 0;
   if (relative) MAXV = 0.0;
   std::vector<int32_t> nodes;
-  const FieldView<int32_t> surface = intField(ifld::FieldI64);
+  const auto surface = intField(ifld::FieldI64).pinned();
   for (int32_t i = 1; i <= naokn; ++i) {
     const int32_t v = surface(i, 1);
     if (nodmin < 2 || GENUMK(v, 1) >= nodmin) nodes.push_back(v);

@@ -6,13 +6,13 @@
 
 #include "Dafeld/data_fields.h"
 #include "Model/tools/tool_tables.h"
+#include "datamanagement/locks.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/variables/glsteur.h"
 #include "datamanagement/variables/kontakt.h"
 #include "datamanagement/variables/machzahl.h"
 #include "datamanagement/variables/membran.h"
 #include "datamanagement/variables/setinfo.h"
-#include "datamanagement/locks.h"
 #include "messages/error_catalogue.h"
 #include "messages/warning_catalogue.h"
 
@@ -31,7 +31,50 @@ double distance3(const double a[3], const double b[3]) {
 
 [[noreturn]] void smoothed() { notInThisBuild("FMTRAN", "distance from the smoothed tool patches (FMTRAN)"); }
 
+// The grid of the live scopes (main thread).
+struct ScopedGrid {
+  int depth = 0;
+  bool held = false;
+  int32_t napat = 0;
+  SearchGrid grid;
+};
+ScopedGrid scoped;
+
+template <class T>
+bool sameSpan(std::span<const T> a, std::span<const T> b) {
+  return a.data() == b.data() && a.size() == b.size();
+}
+
+bool sameFields(const SearchGrid& a, const SearchGrid& b) {
+  bool same = sameSpan(a.planes, b.planes) && a.planeRows == b.planeRows && a.hidcon == b.hidcon &&
+              a.parallel == b.parallel && a.inside == b.inside;
+  for (int k = 0; k < 3 && same; ++k)
+    same = sameSpan(a.list[k], b.list[k]) && sameSpan(a.ptr[k], b.ptr[k]) && a.ptrRows[k] == b.ptrRows[k] &&
+           a.width[k] == b.width[k] && a.origin[k] == b.origin[k];
+  return same;
+}
+
+// The grid with its runs: the scope's when its fields are the same, else built.
+SearchGrid gridWithRuns(int32_t napat) {
+  SearchGrid g = gridFields();
+  if (scoped.depth > 0 && scoped.held && scoped.napat == napat && sameFields(g, scoped.grid))
+    return scoped.grid;
+  indexRuns(g, napat);
+  if (scoped.depth > 0) {
+    scoped.grid = g;
+    scoped.napat = napat;
+    scoped.held = true;
+  }
+  return g;
+}
+
 }  // namespace
+
+ToolGeometryScope::ToolGeometryScope() { ++scoped.depth; }
+
+ToolGeometryScope::~ToolGeometryScope() {
+  if (--scoped.depth == 0) scoped = ScopedGrid{};
+}
 
 ToolGeometry ToolGeometry::current() {
   ToolGeometry g;
@@ -52,8 +95,8 @@ ToolGeometry ToolGeometry::current() {
   g.patchSet = intField(ifld::PatchI67).span().data();
   const FieldView<double> margin = realField(rfld::ContactR24);
   if (margin.rows() >= 2) g.margin = margin.span().data();
-  if (g.ncontp >= 1 && realField(rfld::PatchR22).rows() >= g.napat && realField(rfld::ContactR23).rows() >= 6 * g.napat &&
-      intField(ifld::PatchI100).rows() >= g.napat) {
+  if (g.ncontp >= 1 && realField(rfld::PatchR22).rows() >= g.napat &&
+      realField(rfld::ContactR23).rows() >= 6 * g.napat && intField(ifld::PatchI100).rows() >= g.napat) {
     g.lengths = realField(rfld::PatchR22).span().data();
     g.tangents = realField(rfld::ContactR23).span().data();
     g.flatPatch = intField(ifld::PatchI100).span().data();
@@ -62,9 +105,10 @@ ToolGeometry ToolGeometry::current() {
   int64_t product = 1;
   for (int a = 0; a < 3; ++a) product *= std::max(intField(ptrs[a]).rows(), 0);
   g.grid = product > 1;
-  if (g.grid) g.search = searchGrid();
+  if (g.grid) g.search = gridWithRuns(g.napat);
   g.tstar.resize(size_t(std::max(g.sets, 0)));
-  for (int32_t s = 1; s <= g.sets && s <= tools::kMaxTools; ++s) g.tstar[size_t(s - 1)] = int32_t(tools::TSTAR(s));
+  for (int32_t s = 1; s <= g.sets && s <= tools::kMaxTools; ++s)
+    g.tstar[size_t(s - 1)] = int32_t(tools::TSTAR(s));
   const FieldView<int32_t> map = intField(ifld::NodeNumMapB), start = intField(ifld::FieldI62);
   if (map.rows() >= 1 && start.rows() >= NAKKN.get() + 1 && intField(ifld::FieldI63).rows() >= 1) {
     g.mapB = map.span().data();
@@ -82,8 +126,8 @@ namespace {
 
 // Newton refinement on the Hermite curve from A to B with end derivatives D0, D1,
 // from T; false when it gives no distance (the straight one stands).
-bool hermiteDistance(const double x[3], const double a[3], const double b[3], const double d0[3], const double d1[3],
-                     double t, double& dist) {
+bool hermiteDistance(const double x[3], const double a[3], const double b[3], const double d0[3],
+                     const double d1[3], double t, double& dist) {
   for (int32_t step = 0; step < 1000; ++step) {
     const double t2 = t * t, t3 = t2 * t;
     const double h00 = 2 * t3 - 3 * t2 + 1, h01 = -2 * t3 + 3 * t2, h10 = t3 - 2 * t2 + t, h11 = t3 - t2;
@@ -99,8 +143,10 @@ bool hermiteDistance(const double x[3], const double a[3], const double b[3], co
     if (std::abs(h) < 1e-9) return false;
     const double delta = -g / h;
     if (std::abs(delta) <= 1e-6) {
-      const double n[3] = {c1[1] * v[2] - c1[2] * v[1], c1[2] * v[0] - c1[0] * v[2], c1[0] * v[1] - c1[1] * v[0]};
-      const double w[3] = {n[1] * c1[2] - n[2] * c1[1], n[2] * c1[0] - n[0] * c1[2], n[0] * c1[1] - n[1] * c1[0]};
+      const double n[3] = {c1[1] * v[2] - c1[2] * v[1], c1[2] * v[0] - c1[0] * v[2],
+                           c1[0] * v[1] - c1[1] * v[0]};
+      const double w[3] = {n[1] * c1[2] - n[2] * c1[1], n[2] * c1[0] - n[0] * c1[2],
+                           n[0] * c1[1] - n[1] * c1[0]};
       const double ww = dot3(w, w);
       dist = ww > 1e-12 ? std::abs(dot3(v, w) / std::sqrt(ww)) : std::sqrt(dot3(v, v));
       return true;
@@ -151,9 +197,9 @@ void DIKANT(const double x[3], const double a[3], const double b[3], double& dis
   }
 }
 
-void DIDREI(const double x[3], const double p1[3], const double p2[3], const double p3[3], double d0, double d1,
-            double d2, double d3, double& featdist, int32_t& cornerA, int32_t& cornerB, int32_t& feature,
-            const EdgeCurves* curves) {
+void DIDREI(const double x[3], const double p1[3], const double p2[3], const double p3[3], double d0,
+            double d1, double d2, double d3, double& featdist, int32_t& cornerA, int32_t& cornerB,
+            int32_t& feature, const EdgeCurves* curves) {
   const bool o1 = d1 > 0.0, o2 = d2 > 0.0, o3 = d3 > 0.0;
   const double* p[4] = {nullptr, p1, p2, p3};
   // Edge K runs from corner K to corner K % 3 + 1.
@@ -163,9 +209,7 @@ void DIDREI(const double x[3], const double p1[3], const double p2[3], const dou
            curves ? curves->end[k - 1] : nullptr);
     return d;
   };
-  auto onEdge = [&](int32_t k, double d) {
-    featdist = d, feature = 1, cornerA = k, cornerB = k % 3 + 1;
-  };
+  auto onEdge = [&](int32_t k, double d) { featdist = d, feature = 1, cornerA = k, cornerB = k % 3 + 1; };
   auto atCorner = [&](int32_t k, double d) { featdist = d, feature = 2, cornerA = cornerB = k; };
   const int32_t outside = int32_t(o1) + int32_t(o2) + int32_t(o3);
   if (outside == 0) {
@@ -217,7 +261,8 @@ void PATSUC(const ToolGeometry& g, int32_t s, const double x[3], double r0, int3
   int32_t kept = 0;
   for (int32_t i = 0; i < ncand; ++i) {
     const int32_t p = cand[i];
-    if (g.plane(p, 1, x) <= g.eps3 && g.plane(p, 2, x) <= g.eps3 && g.plane(p, 3, x) <= g.eps3) cand[kept++] = p;
+    if (g.plane(p, 1, x) <= g.eps3 && g.plane(p, 2, x) <= g.eps3 && g.plane(p, 3, x) <= g.eps3)
+      cand[kept++] = p;
   }
   ncand = kept;
 }
@@ -225,8 +270,8 @@ void PATSUC(const ToolGeometry& g, int32_t s, const double x[3], double r0, int3
 namespace {
 
 // The result of set S for the point X: false when the set gives none.
-bool setResult(const ToolGeometry& g, int32_t s, const double x[3], double radius, int32_t filterPatch, int32_t* mark,
-               int32_t* cand, int32_t& setPatch, double& setDist) {
+bool setResult(const ToolGeometry& g, int32_t s, const double x[3], double radius, int32_t filterPatch,
+               int32_t* mark, int32_t* cand, int32_t& setPatch, double& setDist) {
   int32_t n;
   PATSUC(g, s, x, radius, mark, cand, n);
   if (filterPatch > 0) {
@@ -297,7 +342,8 @@ bool excludedSet(const ToolGeometry& g, int32_t node, int32_t s) {
 }  // namespace
 
 void ABSWKZ(const ToolGeometry& g, int32_t node, const double x[3], double radius, int32_t currentPatch,
-            int32_t* mark, int32_t* cand, bool kntswc, int32_t searchMode, int32_t& bestPatch, double& bestDist) {
+            int32_t* mark, int32_t* cand, bool kntswc, int32_t searchMode, int32_t& bestPatch,
+            double& bestDist) {
   bestPatch = 0;
   bestDist = 1e10;
   if (g.sets < 1) return;

@@ -43,15 +43,15 @@ struct ToolGeometry {
   const int32_t* corners = nullptr;  // ToolFacetNodes, ld NAPAT
   const double* points = nullptr;    // ToolPointCoords
   int64_t ldPoints = 0;
-  const int32_t* patchSet = nullptr;  // PatchI67
-  const double* margin = nullptr;     // ContactR24 (null when under two rows)
-  const double* lengths = nullptr;    // PatchR22, ld NAPAT (smoothed contact)
-  const double* tangents = nullptr;   // ContactR23, ld 6·NAPAT
-  const int32_t* flatPatch = nullptr; // PatchI100
-  SearchGrid search;                  // lists ContactI70/76/78, pointers 71/77/79
+  const int32_t* patchSet = nullptr;   // PatchI67
+  const double* margin = nullptr;      // ContactR24 (null when under two rows)
+  const double* lengths = nullptr;     // PatchR22, ld NAPAT (smoothed contact)
+  const double* tangents = nullptr;    // ContactR23, ld 6·NAPAT
+  const int32_t* flatPatch = nullptr;  // PatchI100
+  SearchGrid search;                   // lists ContactI70/76/78, pointers 71/77/79
   bool grid = false;
-  std::vector<int32_t> tstar;  // per set
-  const int32_t* mapB = nullptr;   // NodeNumMapB
+  std::vector<int32_t> tstar;          // per set
+  const int32_t* mapB = nullptr;       // NodeNumMapB
   const int32_t* exclStart = nullptr;  // FieldI62 (null when not there)
   const int32_t* exclSets = nullptr;   // FieldI63
   double eps3 = 1e-3;
@@ -61,7 +61,8 @@ struct ToolGeometry {
 
   double plane(int32_t p, int32_t row, const double x[3]) const {  // row 0 the patch, 1..3 its sides
     const int64_t r = int64_t(row) * napat + p - 1;
-    return planes[r] * x[0] + planes[ldPlanes + r] * x[1] + planes[2 * ldPlanes + r] * x[2] - planes[3 * ldPlanes + r];
+    return planes[r] * x[0] + planes[ldPlanes + r] * x[1] + planes[2 * ldPlanes + r] * x[2] -
+           planes[3 * ldPlanes + r];
   }
   double normal(int32_t p, int c) const { return planes[c * ldPlanes + p - 1]; }
   int32_t corner(int32_t p, int32_t k) const { return corners[int64_t(k - 1) * napat + p - 1]; }
@@ -70,17 +71,28 @@ struct ToolGeometry {
   bool curves(int32_t p, EdgeCurves& e) const;
 };
 
+// While a scope lives (the status update of one contact iteration, on the main thread:
+// no tool moves and no grid is built inside it) ToolGeometry::current() takes the grid's
+// runs of the first call again when the grid's fields are where they were.
+class ToolGeometryScope {
+ public:
+  ToolGeometryScope();
+  ~ToolGeometryScope();
+  ToolGeometryScope(const ToolGeometryScope&) = delete;
+  ToolGeometryScope& operator=(const ToolGeometryScope&) = delete;
+};
+
 // With the end derivatives D0, D1 of the edge's cubic Hermite curve (smoothed contact,
 // a curved patch) a foot on the segment is refined by Newton steps on the curve.
 void DIKANT(const double x[3], const double a[3], const double b[3], double& dist, int32_t& endflag,
             const double* d0 = nullptr, const double* d1 = nullptr);
 
-void DIDREI(const double x[3], const double p1[3], const double p2[3], const double p3[3], double d0, double d1,
-            double d2, double d3, double& featdist, int32_t& cornerA, int32_t& cornerB, int32_t& feature,
-            const EdgeCurves* curves = nullptr);
+void DIDREI(const double x[3], const double p1[3], const double p2[3], const double p3[3], double d0,
+            double d1, double d2, double d3, double& featdist, int32_t& cornerA, int32_t& cornerB,
+            int32_t& feature, const EdgeCurves* curves = nullptr);
 
-void PATSUC(const ToolGeometry& g, int32_t set, const double x[3], double r0, int32_t* mark, int32_t* candidates,
-            int32_t& ncand);
+void PATSUC(const ToolGeometry& g, int32_t set, const double x[3], double r0, int32_t* mark,
+            int32_t* candidates, int32_t& ncand);
 
 void ABSWKZ(const ToolGeometry& g, int32_t node, const double x[3], double radius, int32_t currentPatch,
             int32_t* mark, int32_t* candidates, bool kntswc, int32_t searchMode, int32_t& bestPatch,

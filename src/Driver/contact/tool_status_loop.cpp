@@ -4,10 +4,13 @@
 #include <cmath>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/assembly/element_loops.h"
 #include "Driver/contact/contact_listing.h"
 #include "Driver/contact/tool_distance.h"
 #include "Model/node_element_sets.h"
 #include "Model/tools/tool_tables.h"
+#include "datamanagement/floating_point_mode.h"
+#include "datamanagement/fork_policy.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/variables/elemtyp.h"
@@ -94,7 +97,8 @@ ThreadBook::ThreadBook(int32_t team, int32_t recordsPerThread)
       edges(size_t(threads), 0),
       w(contactWork()) {}
 
-void ThreadBook::record(int64_t i, int32_t node, int32_t patch, int32_t other, int32_t kind, double dist, bool full) {
+void ThreadBook::record(int64_t i, int32_t node, int32_t patch, int32_t other, int32_t kind, double dist,
+                        bool full) {
   if (size_t(i) < w.kwmelr.size()) w.kwmelr[size_t(i)] = dist;
   if (!full) return;
   if (size_t(i) < w.kwmel1.size()) w.kwmel1[size_t(i)] = node;
@@ -106,7 +110,8 @@ void ThreadBook::record(int64_t i, int32_t node, int32_t patch, int32_t other, i
 void ThreadBook::store() const {
   const int32_t cols = int32_t(std::min<int64_t>(threads, IKON.cols()));
   for (int32_t t = 0; t < cols; ++t) {
-    for (int32_t k = 1; k <= 150 && k <= IKON.rows(); ++k) IKON(k, t + 1) = ikon[size_t(t) * 150 + size_t(k - 1)];
+    for (int32_t k = 1; k <= 150 && k <= IKON.rows(); ++k)
+      IKON(k, t + 1) = ikon[size_t(t) * 150 + size_t(k - 1)];
     if (t < ICON.rows()) ICON(t + 1) = icon[size_t(t)];
   }
 }
@@ -133,18 +138,26 @@ void relativeMotion(const NodeFields& f) {
   for (int32_t k = 1; k <= sets; ++k)
     if (tools::TSTAR(k) >= 0)
       for (int c = 1; c <= 3; ++c) w.push_back(tools::WSTAR.get(k, c));
-  for (int32_t j = 1; j <= f.nakkn; ++j) {
-    double most = 0.0;
-    const double* u = f.incr && f.start ? f.incr + f.start[j - 1] : nullptr;
-    for (size_t k = 0; k < w.size(); k += 3) {
-      double s = 0.0;
-      for (int c = 0; c < 3; ++c) {
-        const double d = w[k + size_t(c)] - (u ? u[c] : 0.0);
-        s += d * d;
+  // Each node's value alone: the team splits the nodes and changes no value.
+  const int32_t team = forkWorthwhile(f.nakkn, ForkGrain::Node) ? teamSize() : 1;
+  LoopRegion region;
+#pragma omp parallel num_threads(team) if (team > 1)
+  {
+    enterParallelRegion();
+#pragma omp for schedule(static)
+    for (int32_t j = 1; j <= f.nakkn; ++j) {
+      double most = 0.0;
+      const double* u = f.incr && f.start ? f.incr + f.start[j - 1] : nullptr;
+      for (size_t k = 0; k < w.size(); k += 3) {
+        double s = 0.0;
+        for (int c = 0; c < 3; ++c) {
+          const double d = w[k + size_t(c)] - (u ? u[c] : 0.0);
+          s += d * d;
+        }
+        most = std::max(most, std::sqrt(s));
       }
-      most = std::max(most, std::sqrt(s));
+      f.r163[j - 1] = most;
     }
-    f.r163[j - 1] = most;
   }
 }
 

@@ -5,6 +5,8 @@
 #include "Driver/assembly/element_framework.h"
 #include "Driver/constraints/contact_topology.h"
 #include "Driver/constraints/deformable_topology.h"
+#include "Driver/derived/stress_transformation.h"
+#include "Driver/derived/thinning_values.h"
 #include "Driver/equations/element_sort.h"
 #include "Driver/equations/solution_fields.h"
 #include "Driver/increment/tool_loads.h"
@@ -46,6 +48,8 @@ SetupActions standardSetupActions() {
     KOOUEB(realField(rfld::ToolPointCoords), realField(rfld::PointR65), k);
   };
   a.toolLoads = [] { WKZKRF(); };
+  a.thinningValues = [](int32_t m) { POSDIC(m); };
+  a.stressTransformation = [] { TRASIG(); };
   return a;
 }
 

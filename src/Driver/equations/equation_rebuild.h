@@ -4,7 +4,8 @@
 //                             NUKGE2; TRCBCK(CALLER) after each, false at the first
 //                             pending error
 //   standardSetupActions      the rebuild, NUKGE1, the element order (RSOREL2 / VSOREL2
-//                             / VSOREL2 and VEKBLK1 of the mesh as read), POSAUS(-1)
+//                             / VSOREL2 and VEKBLK1 of the mesh as read), POSAUS(-1),
+//                             the derived results POSDIC and TRASIG
 // Main thread only.
 #pragma once
 

@@ -1,6 +1,8 @@
 // The computing phases of the increment body and the line searches.
 #include "Driver/increment/increment_phases.h"
 
+#include <algorithm>
+#include <span>
 #include <string>
 
 #include "Dafeld/data_fields.h"
@@ -9,7 +11,9 @@
 #include "Driver/contact/contact_iteration.h"
 #include "Driver/increment/increment_end.h"
 #include "Driver/increment/newton_control.h"
+#include "Driver/increment/pressure_load.h"
 #include "Solver/Zelmar_PKesto/solver_interface.h"
+#include "datamanagement/named_arrays.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/variables/membran.h"
 #include "messages/error_catalogue.h"
@@ -42,7 +46,11 @@ IncrementPhases standardIncrementPhases() {
       INKPES();
   };
   p.krawer = [] { notInThisBuild("KRAWER", "force-controlled tools (IFKA not 0)"); };
-  p.volste = [] { notInThisBuild("VOLSTE", "volume-controlled pressure load (MOODL, VFLAG)"); };
+  p.volste = [] {
+    static constexpr arrays::RealArray kVwerk{arrays::arrayAt("WERKZEUG:VWERK")};
+    const std::span<const double> vwerk = kVwerk.values();
+    VOLSTE(vwerk.data(), int32_t(std::min<size_t>(vwerk.size(), 150)));
+  };
   return p;
 }
 

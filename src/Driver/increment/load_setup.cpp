@@ -1,5 +1,7 @@
 // Load set-up of a contact iteration and the right-hand side of the Newton step.
 #include "Driver/increment/load_setup.h"
+#include "Driver/increment/pressure_load.h"
+#include "Driver/increment/rigid_move.h"
 #include "Driver/increment/volume_load.h"
 
 #include <algorithm>
@@ -14,7 +16,9 @@
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
+#include "datamanagement/stop_routine.h"
 #include "datamanagement/unit_table.h"
+#include "datamanagement/variables/elemtyp.h"
 #include "datamanagement/variables/reibung.h"
 #include "datamanagement/variables/rigtran.h"
 #include "datamanagement/variables/setinfo.h"
@@ -47,6 +51,34 @@ void addInto(double* a, int32_t field, double f, int64_t n, const char* routine)
 }
 
 bool exceeds(double v) { return std::fabs(v) > 1.0e-4; }
+
+template <class T>
+void clearField(const FieldView<T>& f) {
+  for (T& v : f.span()) v = T(0);
+}
+
+// The blank moved as a rigid body: room for one more transformation, the move, the
+// transformations cut to those used, the shell frames turned; then the contact and
+// damping state of the old position cleared.
+void rigidMove() {
+  const FieldView<double> tab = realField(rfld::FieldR49);
+  int32_t rows = tab.rows(), cols = tab.cols();
+  if (cols == 9)
+    RDAFLU(1, rfld::FieldR49, rows + 1, 9);
+  else
+    RDAFL(1, rfld::FieldR49, 1, 9);
+  if (TRCBCK("LASTAU")) return;
+  RIGIDE(rows, cols);
+  if (cols == 9)
+    RDAFLU(1, rfld::FieldR49, std::max(rows, 1), 9);
+  else
+    RDAFL(0, rfld::FieldR49, 1, 1);
+  if (TRCBCK("LASTAU")) return;
+  if (SHELLM.get()) RIGIDR();
+  for (int32_t f : {rfld::DofDamping, rfld::DofR67, rfld::DofR182}) clearField(realField(f));
+  for (int32_t f : {ifld::NodeContactFaces, ifld::NodeI66, ifld::NodeI72}) clearField(intField(f));
+  for (int64_t s = 1; s <= kTstar.size(); ++s) kTstar(s) = -1;
+}
 
 }  // namespace
 
@@ -89,7 +121,19 @@ void LASTAU() {
     }
     VOLAUF();
   }
-  if (MOODL.get() == 1 && VFLAG.get() == 0) notInThisBuild("LASTAU", "load-controlled pressure loads (MOODL 1)");
+  if (MOODL.get() == 1 && VFLAG.get() == 0) {
+    if (!trimming) {
+      FieldView<double> a = realField(rfld::PresElemLoadA), b = realField(rfld::PresElemLoadB);
+      std::span<double> to = a.span();
+      std::span<const double> rate = b.span();
+      const double dt = DZEIT.get();
+      for (size_t i = 0; i < std::min(to.size(), rate.size()); ++i) to[i] += dt * rate[i];
+    }
+    FieldView<double> p = realField(rfld::PresElemLoadA);
+    if (p.size() < NAKDE.get()) FEHMLD(41, "LASTAU", "PresElemLoadA holds fewer values than NAKDE");
+    DRUCKA(sysData(realField(rfld::DofPressureLoad), n, "LASTAU"), p.span().data());
+    if (!trimming) DLVFA = MDLAST.get() - LVFA.get();
+  }
   if (trimming) {
     clearD13(n);
     BESLEI(1);
@@ -97,7 +141,7 @@ void LASTAU() {
   }
   LASTZW(2);
   if (BLOTYP.get() == 2) FWDVOR();
-  if (RIGFLA.get()) notInThisBuild("LASTAU", "rigid-body transformation of the blank (RIGFLA)");
+  if (RIGFLA.get()) rigidMove();
 }
 
 void FWDVOR() {

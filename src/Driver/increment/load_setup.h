@@ -1,8 +1,11 @@
 // Load set-up of a contact iteration and the right-hand side of the Newton step.
 //   LASTAU  rates -> increments of the time step DZEIT: nodal load increments into
 //           DofD13 (turned into the boundary-condition frames) and DofR42, then the
-//           prescribed displacement increments into DofD13; FORWARD prescriptions;
-//           a trimming increment (BESFLA) adds nothing and runs the empty-increment test
+//           prescribed displacement increments into DofD13; the volume loads (VOLAUF)
+//           and the load-controlled pressure loads (DRUCKA) over the step; FORWARD
+//           prescriptions; the rigid-body move (RIGIDE, RIGIDR with SHELLM) with the
+//           contact and damping state cleared; a trimming increment (BESFLA) adds
+//           nothing and runs the empty-increment test
 //   LASTZW  MODE 1: DofD13 := DofR43 * DZEIT on the free unknowns (DofI18 1), 0
 //           elsewhere; MODE 2: the same on the prescribed ones (DofI18 0)
 //   FWDVOR  FORWARD block: every unknown prescribed, -DZEIT * TrimR197 on the translations
@@ -14,8 +17,6 @@
 //   RSEITE  DofIterDisp := DofR42 - DofR41 (+ volume, pressure and contact terms), in the
 //           nodal frames, plus friction forces; DofD13 at the prescribed unknowns
 //           (DofEqnNo 0)
-// Features not in this build (volume and pressure loads, rigid-body transformation,
-// friction) stop with error 41 when their switches are on.
 #pragma once
 
 #include <cstdint>

@@ -38,8 +38,6 @@
 //           tool volume rates; input errors 129, 186, 187
 //   VOLUMP  keyword 16, volume loads (MAGICF, HIDVOL, MOOVOL, fields 48, 59, 60);
 //           VOLUM1 the groups; input errors 129, 189
-//           Pressure loads are not applied in the increments yet: stopUnappliedLoads
-//           ends the run after a block that leaves them defined
 //   MATERP  keyword 17, material parameters (FTOL, SYMFLA, SKALD1, SKALD2, DIR1); input
 //           errors 191-195
 //   POSTID  keyword 18, post increments (NINKAK, RINKAK, FINKAK, NINKPO, RINKPO,
@@ -131,8 +129,8 @@ void WERKIN(int32_t unit);
 void ZAHTST(std::string_view text, int32_t& flag);
 
 namespace load_steps {
-// Input error 172 naming "PRESSURE LOAD" when such loads are defined (MOODL), or
-// "FRICTION" for the user-defined friction models: called once the block has been read.
+// Input error 172 naming "FRICTION" for the user-defined friction models 3 and 4 (they
+// cannot be applied yet): called once the block has been read.
 void stopUnappliedLoads();
 // The rows of the rigid/deformable table after LISTED (nodes, each as often as listed)
 // got TOOL in front of their rows: STARTS the NAKKN + 1 row starts, ENTRIES the tools.

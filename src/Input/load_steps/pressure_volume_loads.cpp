@@ -1,6 +1,5 @@
-// Keywords 15 and 16: pressure loads (load or volume control) and volume loads. The
-// cards are read, checked and stored; the pressure loads are not applied in the
-// increments yet, so a block that leaves them defined stops once it has been read.
+// Keywords 15 and 16: pressure loads (load or volume control) and volume loads: the
+// cards are read, checked and stored; the increments apply them.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -256,16 +255,10 @@ void DRUCKP(int32_t unit, int32_t given) {
 }
 
 void load_steps::stopUnappliedLoads() {
-  const bool userFriction = MOOKO.get() != 0 && (REITAU.get() == 3 || REITAU.get() == 4);
-  const char* keyword = MOODL.get() == 1 ? "PRESSURE LOAD" : userFriction ? "FRICTION" : nullptr;
-  if (!keyword) return;
-  if (userFriction && MOODL.get() != 1)
-    msgLine(" THE FRICTION OF THIS BLOCK IS READ AND CHECKED, BUT THE USER-DEFINED FRICTION MODELS 3 AND 4"
-            " CANNOT BE APPLIED YET.");
-  else
-    msgLine(std::string(" THE ") + keyword + " OF THIS BLOCK IS READ AND CHECKED, BUT LOADS OF THIS KIND CANNOT BE"
-                                              " APPLIED YET.");
-  EINFEH(172, "EININK", keyword);
+  if (MOOKO.get() == 0 || (REITAU.get() != 3 && REITAU.get() != 4)) return;
+  msgLine(" THE FRICTION OF THIS BLOCK IS READ AND CHECKED, BUT THE USER-DEFINED FRICTION MODELS 3 AND 4"
+          " CANNOT BE APPLIED YET.");
+  EINFEH(172, "EININK", "FRICTION");
 }
 
 }  // namespace kovran

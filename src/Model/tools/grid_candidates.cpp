@@ -1,11 +1,13 @@
 #include "Model/tools/grid_candidates.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 
 #include "Dafeld/data_fields.h"
 #include "datamanagement/array_tables.h"
+#include "datamanagement/fork_policy.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/variables/glsteur.h"
 #include "datamanagement/variables/kontakt.h"
@@ -24,7 +26,7 @@ std::span<const int32_t> whole(int32_t f) {
 
 }  // namespace
 
-SearchGrid searchGrid() {
+SearchGrid gridFields() {
   using namespace var;
   SearchGrid g;
   const FieldView<double> planes = realField(rfld::FieldR62);
@@ -43,38 +45,119 @@ SearchGrid searchGrid() {
   g.hidcon = std::clamp(HIDCON.get(), 1, 3);  // as KONSOR builds it
   g.parallel = EPSDS.get() * EPSDS.get();
   g.inside = EPS3.get();
-  indexRuns(g, NAPAT.get());
+  return g;
+}
+
+SearchGrid searchGrid() {
+  SearchGrid g = gridFields();
+  indexRuns(g, var::NAPAT.get());
   return g;
 }
 
 void indexRuns(SearchGrid& g, int32_t napat) {
-  // Per direction and patch f: first and last slab at 2(f-1), 2(f-1)+1 (none: 1, 0).
+  // Per direction and patch f: first and last slab at 2(f-1), 2(f-1)+1 (none: 1, 0). The
+  // first is the least slab listing f and the last the greatest, whatever the order the
+  // slabs are read in, so the team splits the slabs and the result is the serial one.
+  const int32_t hidcon = std::clamp(g.hidcon, 1, 3);
+  int64_t total = int64_t(g.list[0].size());
+  for (int k = 1; k < hidcon; ++k) total += int64_t(g.list[k].size());
+  const bool team = forkWorthwhile(total, ForkGrain::VectorValue);
   std::vector<int32_t> runs[3];
   for (int k = 0; k < 3; ++k) {
     std::vector<int32_t>& run = runs[k];
-    run.assign(size_t(2) * size_t(std::max(napat, 0)), 0);
-    for (size_t f = 0; f < run.size(); f += 2) run[f] = 1;
-    if (k >= std::clamp(g.hidcon, 1, 3)) continue;
-    const int32_t slabs = g.ptrRows[k] - 1;
-    const int64_t columns = slabs > 0 ? int64_t(g.ptr[k].size()) / g.ptrRows[k] : 0;
-    for (int64_t c = 0; c < columns; ++c)
-      for (int32_t j = 1; j <= slabs; ++j)
-        for (int64_t e = g.ptr[k][size_t(c * g.ptrRows[k] + j - 1)]; e < g.ptr[k][size_t(c * g.ptrRows[k] + j)]; ++e) {
-          const int32_t f = g.list[k][size_t(e - 1)];
-          if (f < 1 || f > napat) continue;
-          int32_t& first = run[size_t(2 * (f - 1))];
-          int32_t& last = run[size_t(2 * (f - 1) + 1)];
-          if (last == 0) first = j;
-          last = j;
+    const bool used = k < hidcon;
+    run.resize(size_t(2) * size_t(std::max(napat, 0)));
+    for (size_t f = 0; f < run.size(); f += 2) run[f] = used ? INT32_MAX : 1, run[f + 1] = 0;
+    if (!used) continue;
+    const int32_t rows = g.ptrRows[k], slabs = rows - 1;
+    const int64_t columns = slabs > 0 ? int64_t(g.ptr[k].size()) / rows : 0;
+    const int32_t* ptr = g.ptr[k].data();
+    const int32_t* list = g.list[k].data();
+    const int64_t listSize = int64_t(g.list[k].size());
+    int32_t* r = run.data();
+#pragma omp parallel for schedule(static) if (team)
+    for (int64_t cj = 0; cj < columns * slabs; ++cj) {
+      const int64_t c = cj / slabs;
+      const int32_t j = int32_t(cj % slabs) + 1;
+      const int64_t e0 = std::max<int64_t>(ptr[c * rows + j - 1], 1),
+                    e1 = std::min<int64_t>(ptr[c * rows + j], listSize + 1);
+      for (int64_t e = e0; e < e1; ++e) {
+        const int32_t f = list[e - 1];
+        if (f < 1 || f > napat) continue;
+        std::atomic_ref<int32_t> first(r[2 * (f - 1)]), last(r[2 * (f - 1) + 1]);
+        for (int32_t v = first.load(std::memory_order_relaxed);
+             j < v && !first.compare_exchange_weak(v, j, std::memory_order_relaxed);) {
         }
+        for (int32_t v = last.load(std::memory_order_relaxed);
+             j > v && !last.compare_exchange_weak(v, j, std::memory_order_relaxed);) {
+        }
+      }
+    }
+    for (size_t f = 0; f < run.size(); f += 2)
+      if (run[f + 1] == 0) run[f] = 1;
   }
-  g.entries.clear();
-  g.entries.reserve(g.list[0].size());  // written once, not cleared first
-  for (const int32_t f : g.list[0]) {
+  auto made = std::make_shared<SearchGrid::Runs>();
+  const int64_t n = int64_t(g.list[0].size());
+  made->entries.resize(size_t(n));  // every entry written below
+  SearchGrid::Entry* out = made->entries.data();
+  const int32_t* x = g.list[0].data();
+#pragma omp parallel for schedule(static) if (team)
+  for (int64_t i = 0; i < n; ++i) {
+    const int32_t f = x[i];
     const bool in = f >= 1 && f <= napat;
     const size_t r = in ? size_t(2 * (f - 1)) : 0;
-    g.entries.push_back({f, in ? runs[0][r] : 1, {in ? runs[1][r] : 1, in ? runs[1][r + 1] : 0},
-                         {in ? runs[2][r] : 1, in ? runs[2][r + 1] : 0}});
+    out[i] = {f,
+              in ? runs[0][r] : 1,
+              {in ? runs[1][r] : 1, in ? runs[1][r + 1] : 0},
+              {in ? runs[2][r] : 1, in ? runs[2][r + 1] : 0}};
+  }
+  // The y lists of each x slab: counted, offsets by a prefix in slab order, then filled by
+  // slab (each slab's part its own), entries ascending within each y slab.
+  g.runs = made;
+  const int32_t rows = g.ptrRows[0], xs = rows - 1, ys = g.ptrRows[1] - 1;
+  const int64_t columns = xs > 0 ? int64_t(g.ptr[0].size()) / rows : 0;
+  if (hidcon < 2 || xs < 1 || ys < 1 || columns < 1) return;
+  const int64_t pairs = columns * xs, stride = ys + 1;
+  const int32_t* ptr = g.ptr[0].data();
+  auto range = [&](int64_t cj, int64_t& e0, int64_t& e1) {
+    const int64_t c = cj / xs, j = cj % xs + 1;
+    e0 = std::clamp<int64_t>(ptr[c * rows + j - 1], 1, n + 1);
+    e1 = std::clamp<int64_t>(ptr[c * rows + j], e0, n + 1);
+  };
+  std::vector<int64_t> sizes(size_t(pairs) + 1, 0);
+#pragma omp parallel for schedule(static) if (team)
+  for (int64_t cj = 0; cj < pairs; ++cj) {
+    int64_t e0, e1, s = 0;
+    range(cj, e0, e1);
+    for (int64_t e = e0; e < e1; ++e) {
+      const SearchGrid::Entry& en = out[e - 1];
+      if (en.y[1] >= en.y[0]) s += std::min<int64_t>(en.y[1], ys) - std::max<int64_t>(en.y[0], 1) + 1;
+    }
+    sizes[size_t(cj) + 1] = std::max<int64_t>(s, 0);
+  }
+  for (int64_t cj = 0; cj < pairs; ++cj) sizes[size_t(cj) + 1] += sizes[size_t(cj)];
+  made->yPtr.resize(size_t(pairs * stride));
+  made->yList.resize(size_t(sizes[size_t(pairs)]));
+  int64_t* yp = made->yPtr.data();
+  int32_t* yl = made->yList.data();
+#pragma omp parallel for schedule(static) if (team)
+  for (int64_t cj = 0; cj < pairs; ++cj) {
+    int64_t e0, e1;
+    range(cj, e0, e1);
+    int64_t* at = yp + cj * stride;
+    std::fill(at, at + stride, 0);
+    for (int64_t e = e0; e < e1; ++e) {
+      const SearchGrid::Entry& en = out[e - 1];
+      for (int64_t m = std::max<int64_t>(en.y[0], 1); m <= std::min<int64_t>(en.y[1], ys); ++m) ++at[m];
+    }
+    at[0] = sizes[size_t(cj)];
+    for (int64_t m = 1; m <= ys; ++m) at[m] += at[m - 1];
+    std::vector<int64_t> next(at, at + ys);
+    for (int64_t e = e0; e < e1; ++e) {
+      const SearchGrid::Entry& en = out[e - 1];
+      for (int64_t m = std::max<int64_t>(en.y[0], 1); m <= std::min<int64_t>(en.y[1], ys); ++m)
+        yl[next[size_t(m - 1)]++] = int32_t(e - 1);
+    }
   }
 }
 

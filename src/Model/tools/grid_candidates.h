@@ -13,6 +13,9 @@
 //                slab of its run in the point's range and kept when its runs reach the
 //                range in the other directions, so the cost is the x range's entries
 //                alone. SUGBER needs it after the lists are set (searchGrid calls it).
+//                With y in use, each x slab's entries are also listed per y slab of their
+//                y run (entry indices, ascending), so a point reads the entries of its
+//                y range only.
 //   gridPatches  the patches of SET in the slabs of P ± H in every direction in use, once
 //                each, in the order of the x list (SUGBER's and PATSUC's common search)
 #pragma once
@@ -21,6 +24,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -40,7 +44,16 @@ struct SearchGrid {
   struct Entry {
     int32_t patch, xFirst, y[2], z[2];
   };
-  std::vector<Entry> entries;
+  // What indexRuns derives from the lists; shared by copies of the grid, never changed.
+  struct Runs {
+    std::vector<Entry> entries;
+    // With y in use: for set column c and x slab j the entries (0-based indices) whose y
+    // run holds y slab m, ascending, at yList[yPtr[(c·X + j - 1)·(Y + 1) + m - 1] ..
+    // yPtr[.. + m] - 1] (X, Y the slab counts); empty when not built.
+    std::vector<int64_t> yPtr;
+    std::vector<int32_t> yList;
+  };
+  std::shared_ptr<const Runs> runs;
 };
 
 void indexRuns(SearchGrid& grid, int32_t napat);
@@ -60,17 +73,53 @@ void gridPatches(const SearchGrid& g, int32_t set, const double p[3], double h, 
   int32_t lo[3] = {INT32_MIN, INT32_MIN, INT32_MIN}, hi[3] = {INT32_MAX, INT32_MAX, INT32_MAX};
   for (int k = 0; k < hidcon; ++k) lo[k] = slabOf(g, k, p[k] - h), hi[k] = slabOf(g, k, p[k] + h);
   const int64_t column = int64_t(set - 1) * g.ptrRows[0];
-  const SearchGrid::Entry* entries = g.entries.data();
-  for (int32_t j = lo[0]; j <= hi[0]; ++j)
-    for (int64_t e = g.ptr[0][size_t(column + j - 1)]; e < g.ptr[0][size_t(column + j)]; ++e) {
-      const SearchGrid::Entry& x = entries[e - 1];
-      // Taken at its first slab in range; its runs reach the range in the other directions.
-      if (std::max(lo[0], x.xFirst) != j || x.y[0] > hi[1] || x.y[1] < lo[1] || x.z[0] > hi[2] || x.z[1] < lo[2])
+  if (!g.runs) return;
+  const SearchGrid::Entry* entries = g.runs->entries.data();
+  // Taken at its first slab in range; its runs reach the range in the other directions.
+  auto taken = [&](const SearchGrid::Entry& x, int32_t j) {
+    return std::max(lo[0], x.xFirst) == j && x.y[0] <= hi[1] && x.y[1] >= lo[1] && x.z[0] <= hi[2] &&
+           x.z[1] >= lo[2];
+  };
+  const int32_t xs = g.ptrRows[0] - 1, ys = g.ptrRows[1] - 1;
+  const std::vector<int64_t>& yPtr = g.runs->yPtr;
+  const std::vector<int32_t>& yList = g.runs->yList;
+  const bool byY = hidcon >= 2 && !yPtr.empty() && ys >= 1;
+  constexpr int kHeld = 256;
+  for (int32_t j = lo[0]; j <= hi[0]; ++j) {
+    const int64_t e0 = g.ptr[0][size_t(column + j - 1)], e1 = g.ptr[0][size_t(column + j)];
+    if (byY) {
+      // The entries of the y range, each at the first y slab of its run in the range, put
+      // back in x-list order; a slab of more than kHeld reads the x list instead.
+      const int64_t* yp = yPtr.data() + (int64_t(set - 1) * xs + j - 1) * (ys + 1);
+      int32_t held[kHeld];
+      int n = 0;
+      bool fits = true;
+      for (int32_t m = lo[1]; m <= hi[1] && fits; ++m)
+        for (int64_t q = yp[m - 1]; q < yp[m]; ++q) {
+          const int32_t i = yList[size_t(q)];
+          const SearchGrid::Entry& x = entries[i];
+          if (std::max(lo[1], x.y[0]) != m || !taken(x, j)) continue;
+          if (n == kHeld) {
+            fits = false;
+            break;
+          }
+          held[n++] = i;
+        }
+      if (fits) {
+        if (lo[1] != hi[1]) std::sort(held, held + n);
+        for (int k = 0; k < n; ++k) take(entries[held[k]].patch);
         continue;
-      take(x.patch);
+      }
     }
+    for (int64_t e = e0; e < e1; ++e) {
+      const SearchGrid::Entry& x = entries[e - 1];
+      if (taken(x, j)) take(x.patch);
+    }
+  }
 }
 
+// The grid's fields and variables without the runs; searchGrid adds them (indexRuns).
+SearchGrid gridFields();
 SearchGrid searchGrid();
 
 int32_t SUGBER(const SearchGrid& grid, std::span<int32_t> mark, std::span<int32_t> cand, int32_t napat,

@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "Dafeld/data_fields.h"
+#include "Model/element_group.h"
+#include "Model/setup_actions.h"
 #include "Output/evaluation/evaluation_report.h"
 #include "Output/results/node_sums.h"
 #include "Output/results/output_due.h"
@@ -15,7 +17,9 @@
 #include "Output/results/result_geometry.h"
 #include "Output/results/result_head.h"
 #include "Output/results/result_records.h"
+#include "Output/results/thinning_section.h"
 #include "SystemArrays/solver_arrays.h"
+#include "datamanagement/array_io.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/layer_hooks.h"
 #include "datamanagement/named_arrays.h"
@@ -37,6 +41,7 @@
 #include "datamanagement/variables/machzahl.h"
 #include "datamanagement/variables/rezoning.h"
 #include "datamanagement/variables/setinfo.h"
+#include "messages/error_catalogue.h"
 
 namespace kovran {
 
@@ -54,23 +59,25 @@ void savedLine(std::string_view what, const std::string& name) {
   listingLine(std::string(what) + fmt::I(INKI.get(), 7) + " IN " + name + " GESICHERT.");
 }
 
-// The derived result sections in the order the result file would carry them.
+// The derived result sections not written yet, in the order the result file would carry
+// them. The element data are wanted only when they have an item: a selection of the
+// thickness alone switches them on with nothing to write.
+bool elementDataWanted() {
+  return POSELE.get() && (NZPOET.get() > 0 || NZMERK.get() > 0 || LEPSOK.get() || KONTOK.get() || PRESOK.get());
+}
 struct SectionItem {
-  LogVar flag;
+  bool (*wanted)();
   const char* what;
 };
 constexpr SectionItem kSections[] = {
-    {DICKOK, "DICKOK (THICKNESS AND THINNING)"},
-    {LCAUOK, "LCAUOK (STRESSES IN THE CURRENT CONFIGURATION)"},
-    {FLIEOK, "FLIEOK (YIELD STRESS)"},
-    {POSELE, "POSELE (SCALAR ELEMENT AND NODE DATA)"},
-    {POSVKG, "POSVKG (VECTOR NODE DATA)"},
-    {POSTRG, "POSTRG (PRINCIPAL VECTORS)"},
+    {elementDataWanted, "POSELE (SCALAR ELEMENT AND NODE DATA)"},
+    {[] { return POSVKG.get(); }, "POSVKG (VECTOR NODE DATA)"},
+    {[] { return POSTRG.get(); }, "POSTRG (PRINCIPAL VECTORS)"},
 };
 
 const SectionItem* firstSelectedSection() {
   for (const auto& s : kSections)
-    if (s.flag.get()) return &s;
+    if (s.wanted()) return &s;
   return nullptr;
 }
 
@@ -277,9 +284,55 @@ void POSHED() {
   closeResultFile(mode, "POSHED", trimmedText(datbinName()));
 }
 
+void REAELG() {
+  TraceScope trace("REAELG");
+  const int32_t unit = INKI.get() % 2 == 0 ? kStateUnitOdd : kStateUnitEven;
+  rio::rewind(unit);
+  std::span<double> out = vmemReals(vmem::OELGT);
+  int64_t at = 0;
+  for (int32_t k = 1; k <= groupCount(); ++k) {
+    const ElementGroup grp(k);
+    if (grp.empty()) continue;
+    for (int32_t j = 1; j <= grp.blockCount(); ++j) {
+      const int64_t n = std::max<int64_t>(0, grp.blockElements(j) * grp.stateLength());
+      auto buffer = realField(rfld::ElemGroupState);
+      if (n > buffer.size() || at + n > int64_t(out.size())) {
+        errorStop(41, "REAELG", "element state records longer than their arrays");
+      }
+      RARRIO("REAELG", 2, unit, buffer.span().data(), n);
+      if (TRCBCK("REAELG")) return;
+      std::copy_n(buffer.span().data(), n, out.data() + at);
+      at += n;
+    }
+  }
+}
+
 void POSSEC() {
-  // The derived result sections come with their writers; until then a section that is
-  // still selected here fails the output (POSCHK stops such a job after its input).
+  TraceScope trace("POSSEC");
+  // The output copy of the element state; the run's own state is never changed here.
+  if (ELGOOC.get() == 0) {
+    const auto state = realField(rfld::ElemGroupState);
+    std::span<double> out = vmemReals(vmem::OELGT);
+    const int64_t n = std::min<int64_t>(state.size(), int64_t(out.size()));
+    if (n > 0) std::copy_n(state.span().data(), n, out.data());
+  } else {
+    REAELG();
+    if (TRCBCK("POSSEC")) return;
+  }
+  const int32_t mode = IKPFLG.get();
+  if (DICKOK.get()) {
+    ResultRecords rec(mode);
+    const int32_t m = POSDAE(rec, 1);
+    setupActions().thinningValues(m);
+    if (TRCBCK("POSSEC")) return;
+    DAEBER(rec, m);
+  }
+  if (LCAUOK.get() || FLIEOK.get()) {
+    setupActions().stressTransformation();
+    if (TRCBCK("POSSEC") || istop()) return;
+  }
+  // The element data and vector sections come with their writers; until then a section
+  // that is still selected here fails the output (POSCHK stops such a job after its input).
   if (const SectionItem* s = firstSelectedSection()) {
     listingLine(" RESULT SECTION " + std::string(s->what) + " IS NOT AVAILABLE.");
     setIstop(true);

@@ -11,9 +11,13 @@
 //   POSNAM  names (DATASC / DATBIN, TOPASC / TOPBIN, TOPSTA / TOPSTB) and opens a file;
 //           the name the stream opener left (an uncompressed fallback) is the one kept
 //   POSHED  the result header file
-//   POSSEC  the result sections after the head
-//   POSCHK  end of the INPUT phase: derived result sections selected by the post data
-//           cannot be written yet; the job stops (status 6) naming the first one
+//   POSSEC  the result sections after the head: the element state into OELGT (REAELG
+//           out of core), the thickness section (DICKOK), the stress transformation
+//           (LCAUOK or FLIEOK; a failure ends the sections), then the sections not
+//           written yet, which fail the output
+//   REAELG  the element state records of the increment (unit 60 even, 61 odd) into OELGT
+//   POSCHK  end of the INPUT phase: element data and vector sections selected by the post
+//           data cannot be written yet; the job stops (status 6) naming the first one
 // The switches below live in the process, not in the data base: a return to a dump
 // keeps them, a new run starts with the header and both geometries pending.
 #pragma once
@@ -44,6 +48,7 @@ void POSOUT(int32_t fullKind, int32_t currentKind, ResultSwitches& s, GeometryDu
 std::string POSNAM(bool deformGeometry, bool rigidGeometry, int32_t fullKind, int32_t currentKind);
 void POSHED();
 void POSSEC();
+void REAELG();
 void POSCHK();
 
 // Name of a numbered result file: PREFIX, the increment in at least four digits, the

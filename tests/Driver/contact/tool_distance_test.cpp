@@ -93,17 +93,18 @@ TEST_F(ToolDistance, TheFeatureOfAPatchFromItsSides) {
       {{0.5, -0.3, 0.4}, 1, 1, 2, 0.5},
       {{0.6, 0.6, 0.0}, 1, 2, 3, 0.2 / std::sqrt(2.0)},
       {{-0.3, 0.5, 0.4}, 1, 3, 1, 0.5},
-      {{-0.3, -0.4, 0.0}, 2, 1, 1, 0.5},                  // sides 1 and 3
-      {{1.5, -0.1, 0.0}, 2, 2, 2, std::sqrt(0.26)},       // sides 1 and 2
-      {{-0.1, 1.5, 0.0}, 2, 3, 3, std::sqrt(0.26)},       // sides 2 and 3
-      {{1.2, 0.3, 0.0}, 1, 2, 3, 0.5 / std::sqrt(2.0)},   // foot near P2
-      {{-2.0, -0.5, 0.0}, 2, 1, 1, std::sqrt(4.25)},      // sides 1 and 3, far off
+      {{-0.3, -0.4, 0.0}, 2, 1, 1, 0.5},                 // sides 1 and 3
+      {{1.5, -0.1, 0.0}, 2, 2, 2, std::sqrt(0.26)},      // sides 1 and 2
+      {{-0.1, 1.5, 0.0}, 2, 3, 3, std::sqrt(0.26)},      // sides 2 and 3
+      {{1.2, 0.3, 0.0}, 1, 2, 3, 0.5 / std::sqrt(2.0)},  // foot near P2
+      {{-2.0, -0.5, 0.0}, 2, 1, 1, std::sqrt(4.25)},     // sides 1 and 3, far off
   };
   for (const Case& c : cases) {
     double q = -1;
     int32_t a = -1, b = -1, f = -2;
-    contact::DIDREI(c.x.data(), p1.data(), p2.data(), p3.data(), g.plane(1, 0, c.x.data()), g.plane(1, 1, c.x.data()),
-                    g.plane(1, 2, c.x.data()), g.plane(1, 3, c.x.data()), q, a, b, f);
+    contact::DIDREI(c.x.data(), p1.data(), p2.data(), p3.data(), g.plane(1, 0, c.x.data()),
+                    g.plane(1, 1, c.x.data()), g.plane(1, 2, c.x.data()), g.plane(1, 3, c.x.data()), q, a, b,
+                    f);
     EXPECT_EQ(f, c.feature) << c.x[0] << " " << c.x[1];
     EXPECT_EQ(a, c.a) << c.x[0] << " " << c.x[1];
     EXPECT_EQ(b, c.b) << c.x[0] << " " << c.x[1];
@@ -188,7 +189,12 @@ TEST_F(ToolDistance, NearestPatchEdgeAndCornerRules) {
       {"corner of a plate", {plate("P")}, {-0.0003, -0.0003, 0.01}, 0.5, 0, 1e10},
       {"ridge of a roof", {roof()}, {0.0, 0.5, 0.001}, 0.5, 1, 0.001},
       {"penetrated beats nearer", {plate("A"), plate("B", 0.0, -0.25)}, {0.3, 0.2, -0.2}, 0.5, -1, 0.2},
-      {"deeper beats shallower", {plate("A", 0.0, -0.1), plate("B", 0.0, 0.0)}, {0.3, 0.2, -0.2}, 0.5, -3, 0.2},
+      {"deeper beats shallower",
+       {plate("A", 0.0, -0.1), plate("B", 0.0, 0.0)},
+       {0.3, 0.2, -0.2},
+       0.5,
+       -3,
+       0.2},
       {"nearer of two outside", {plate("A", 0.0, -0.3), plate("B", 0.0, -0.1)}, {0.3, 0.2, 0.0}, 0.5, 3, 0.1},
   };
   for (const Case& c : cases) {
@@ -223,12 +229,10 @@ TEST_F(ToolDistance, FlatCandidatesLieInsideTheSidesWithinEps3) {
     std::vector<int32_t> want;
   };
   const Case cases[] = {
-      {{0.5, -0.0009, 0.1}, {1}},
-      {{0.5, -0.0011, 0.1}, {}},
+      {{0.5, -0.0009, 0.1}, {1}}, {{0.5, -0.0011, 0.1}, {}},
       {{0.5, 0.5, 0.1}, {1, 2}},  // on the diagonal: both
       {{0.3, 0.2, 0.6}, {}},      // farther than the radius from the plane
-      {{NAN, 0.2, 0.1}, {}},
-      {{1e300, 0.2, 0.1}, {}},
+      {{NAN, 0.2, 0.1}, {}},      {{1e300, 0.2, 0.1}, {}},
   };
   for (const Case& c : cases) {
     int32_t n = -1;
@@ -277,8 +281,8 @@ TEST_F(ToolDistance, TheSheetFacesOfMidSurfaceContact) {
   const ToolGeometry twin = tools({above, plate("DOWN", 0.0, -0.25)});
   FaceResult r{};
   const std::array<int32_t, 3> free{1, 1, 1};
-  contact::ABSWKM(twin, 1, x.data(), 0.5, 0, 0, m.data(), 0.2, free.data(), mark_.data(), list_.data(), r.patch,
-                  r.dist, r.side);
+  contact::ABSWKM(twin, 1, x.data(), 0.5, 0, 0, m.data(), 0.2, free.data(), mark_.data(), list_.data(),
+                  r.patch, r.dist, r.side);
   EXPECT_EQ(r.patch, 1);
   EXPECT_EQ(r.side, 1);
   EXPECT_NEAR(r.dist, 0.15, 1e-15);
@@ -290,8 +294,8 @@ TEST_F(ToolDistance, NormalsOfMidSurfaceContactAndTheLargestTranslation) {
   contact::midSurfaceNormal(true, frame, angles, m);
   EXPECT_EQ(std::vector<double>(m, m + 3), (std::vector<double>{0.6, 0, 0.8}));
   contact::midSurfaceNormal(false, frame, angles, m);
-  EXPECT_EQ(std::vector<double>(m, m + 3),
-            (std::vector<double>{std::sin(0.2), -std::sin(0.3) * std::cos(0.2), std::cos(0.3) * std::cos(0.2)}));
+  EXPECT_EQ(std::vector<double>(m, m + 3), (std::vector<double>{std::sin(0.2), -std::sin(0.3) * std::cos(0.2),
+                                                                std::cos(0.3) * std::cos(0.2)}));
   const double u[8] = {3, 4, 0, 9, 0, 1, 2, 2};
   const int32_t start[2] = {0, 5};
   EXPECT_EQ(contact::MAXBET(u, start, 2), 5.0);
@@ -320,7 +324,8 @@ TEST_F(ToolDistance, TheGridSearchEqualsTheSearchOverAllPatches) {
     whole.hidcon = 1;
     std::vector<int32_t> list, ptr{1};
     for (int32_t s = 1; s <= g.sets; ++s) {
-      for (int32_t p = tools::TOSOLO(s, 3); p < tools::TOSOLO(s, 3) + tools::TOSOLO(s, 4); ++p) list.push_back(p);
+      for (int32_t p = tools::TOSOLO(s, 3); p < tools::TOSOLO(s, 3) + tools::TOSOLO(s, 4); ++p)
+        list.push_back(p);
       ptr.push_back(int32_t(list.size()) + 1);
       if (s < g.sets) ptr.push_back(int32_t(list.size()) + 1);
     }
@@ -345,6 +350,29 @@ TEST_F(ToolDistance, TheGridSearchEqualsTheSearchOverAllPatches) {
     }
     EXPECT_GT(hits, 100);
   }
+}
+
+// Inside a scope the status routines share the grid's runs while the grid's fields stay
+// where they are; a grid built anew (other lists) gives new runs; outside, every call
+// builds its own.
+TEST_F(ToolDistance, AScopeSharesTheGridRunsUntilTheGridIsBuiltAnew) {
+  const ToolGeometry g = tools({wave(8, {0, 0, 0})});
+  EXPECT_NE(ToolGeometry::current().search.runs, ToolGeometry::current().search.runs);
+  {
+    contact::ToolGeometryScope scope;
+    const ToolGeometry a = ToolGeometry::current(), b = ToolGeometry::current();
+    ASSERT_TRUE(a.search.runs);
+    EXPECT_EQ(a.search.runs, b.search.runs);
+    vars::intVar("KONTAKT:HIDCON").set(2);
+    markContactGridFirstCall();
+    KONSOR();
+    const ToolGeometry c = ToolGeometry::current();
+    EXPECT_NE(c.search.runs, a.search.runs);
+    const Found f = search(c, {2.0, 2.0, 0.1}, 0.3), h = search(g, {2.0, 2.0, 0.1}, 0.3);
+    EXPECT_EQ(f.patch, h.patch);
+    EXPECT_EQ(f.dist, h.dist);
+  }
+  EXPECT_NE(ToolGeometry::current().search.runs, ToolGeometry::current().search.runs);
 }
 
 }  // namespace

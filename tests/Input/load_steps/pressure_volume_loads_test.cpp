@@ -185,21 +185,17 @@ TEST_F(Loads, PressureValuesAndControl) {
   EXPECT_EQ(kVwerk.get(3), 0.75);  // kept
 }
 
-TEST_F(Loads, ABlockWithPressureLoadsStopsOnceRead) {
-  INKI = 3;
-  job("PRESSURE LOAD, 1, 1\n1\n2.0\n-\nTIME STEP, 0.1\n-\n-\n");
-  EXPECT_EQ(stopStatusOf([] { EININK(); }), 6);
-  EXPECT_TRUE(contains(messages(), " The keyword <PRESSURE LOAD> is not yet implemented !")) << messages();
-  EXPECT_TRUE(contains(messages(), "CANNOT BE APPLIED YET.")) << messages();
-  EXPECT_TRUE(contains(listing(), " ZEITSCHRITT")) << "the block was read to its end";
-  // Volume loads are applied in the increments; without pressure loads the block passes.
-  for (const char* cards : {"VOLUME LOAD, 1\n1\nV\n1.0\n-\nTIME STEP, 0.1\n-\n-\n",
+TEST_F(Loads, BlocksWithPressureOrVolumeLoadsPass) {
+  for (const char* cards : {"PRESSURE LOAD, 1, 1\n1\n2.0\n-\nTIME STEP, 0.1\n-\n-\n",
+                            "PRESSURE LOAD, 1, 1, 1, 0.5\n1\n2.0\n-\nTIME STEP, 0.1\n-\n-\n",
+                            "VOLUME LOAD, 1\n1\nV\n1.0\n-\nTIME STEP, 0.1\n-\n-\n",
                             "PRESSURE LOAD, -2\n-\nVOLUME LOAD, -1\n-\nTIME STEP, 0.1\n-\n-\n"}) {
     SCOPED_TRACE(cards);
     SetUp();
     INKI = 3;
     job(cards);
     EXPECT_EQ(stopStatusOf([] { EININK(); }), -1) << messages();
+    EXPECT_TRUE(contains(listing(), " ZEITSCHRITT")) << "the block was read to its end";
   }
 }
 

@@ -4,6 +4,7 @@
 #include "Model/tools/grid_candidates.h"
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -61,7 +62,8 @@ struct Tools {
           ptr[k][size_t((s - 1) * (slabs[k] + 1) + i - 1)] = int32_t(list[k].size()) + 1;
           const double a = (i - 1) * grid.width[k], b = i * grid.width[k];
           for (int32_t f = 1; f <= napat; ++f)
-            if (setOf[size_t(f - 1)] == s && hi[size_t(f - 1)][size_t(k)] >= a && lo[size_t(f - 1)][size_t(k)] <= b)
+            if (setOf[size_t(f - 1)] == s && hi[size_t(f - 1)][size_t(k)] >= a &&
+                lo[size_t(f - 1)][size_t(k)] <= b)
               list[k].push_back(f);
         }
         ptr[k][size_t((s - 1) * (slabs[k] + 1) + slabs[k])] = int32_t(list[k].size()) + 1;
@@ -73,8 +75,8 @@ struct Tools {
   }
   double value(int32_t row, const double x[3]) const {
     const int64_t r = 4 * napat;
-    return planes[size_t(row - 1)] * x[0] + planes[size_t(r + row - 1)] * x[1] + planes[size_t(2 * r + row - 1)] * x[2] -
-           planes[size_t(3 * r + row - 1)];
+    return planes[size_t(row - 1)] * x[0] + planes[size_t(r + row - 1)] * x[1] +
+           planes[size_t(2 * r + row - 1)] * x[2] - planes[size_t(3 * r + row - 1)];
   }
   // The x-list order of the patches of SET near P in all directions in use, filtered.
   std::vector<int32_t> brute(const double p[3], double t, int32_t set, const double d[3]) const {
@@ -105,7 +107,8 @@ struct Tools {
       double q[3] = {p[0], p[1], p[2]};
       if (d[0] != 0.0 || d[1] != 0.0 || d[2] != 0.0) {
         const int64_t r = 4 * napat;
-        const double den = d[0] * planes[size_t(f - 1)] + d[1] * planes[size_t(r + f - 1)] + d[2] * planes[size_t(2 * r + f - 1)];
+        const double den = d[0] * planes[size_t(f - 1)] + d[1] * planes[size_t(r + f - 1)] +
+                           d[2] * planes[size_t(2 * r + f - 1)];
         if (std::abs(den) < grid.parallel) {
           out.push_back(-f);
           continue;
@@ -125,28 +128,60 @@ struct Tools {
 TEST(GridCandidates, AgreeWithABruteForceFilter) {
   std::mt19937 rng(2026);
   std::uniform_real_distribution<double> u(-0.5, 4.5), dist(0.0, 1.5), dir(-1.0, 1.0);
-  const int slabs[3] = {7, 5, 3};
+  // One slab a direction holds more entries of a point's range than the y lists put
+  // back in order at once: the x list is read instead.
+  const int grids[2][3] = {{7, 5, 3}, {1, 1, 1}};
   int64_t found = 0;
-  for (int hidcon = 1; hidcon <= 3; ++hidcon) {
-    Tools tools(rng, 150, hidcon, slabs);
-    std::vector<int32_t> mark(size_t(tools.napat), 0), cand(size_t(tools.napat), -7);
-    for (int trial = 0; trial < 400; ++trial) {
-      SCOPED_TRACE(testing::Message() << "HIDCON " << hidcon << " trial " << trial);
-      const double p[3] = {u(rng), u(rng), u(rng)};
-      const double t = trial % 10 == 0 ? 0.0 : dist(rng);
-      const int32_t set = 1 + trial % 2;
-      double d[3] = {0.0, 0.0, 0.0};
-      if (trial % 3 == 1) {
-        d[0] = dir(rng), d[1] = dir(rng), d[2] = dir(rng);
+  for (int hidcon = 1; hidcon <= 3; ++hidcon)
+    for (const auto& slabs : grids) {
+      Tools tools(rng, 150, hidcon, slabs);
+      std::vector<int32_t> mark(size_t(tools.napat), 0), cand(size_t(tools.napat), -7);
+      for (int trial = 0; trial < 400; ++trial) {
+        SCOPED_TRACE(testing::Message() << "HIDCON " << hidcon << " trial " << trial);
+        const double p[3] = {u(rng), u(rng), u(rng)};
+        const double t = trial % 10 == 0 ? 0.0 : dist(rng);
+        const int32_t set = 1 + trial % 2;
+        double d[3] = {0.0, 0.0, 0.0};
+        if (trial % 3 == 1) {
+          d[0] = dir(rng), d[1] = dir(rng), d[2] = dir(rng);
+        }
+        const int32_t n = SUGBER(tools.grid, mark, cand, tools.napat, p, t, set, d);
+        const std::vector<int32_t> got(cand.begin(), cand.begin() + n);
+        EXPECT_EQ(got, tools.brute(p, t, set, d));
+        EXPECT_TRUE(std::all_of(mark.begin(), mark.end(), [](int32_t m) { return m == 0; }));
+        found += n;
       }
-      const int32_t n = SUGBER(tools.grid, mark, cand, tools.napat, p, t, set, d);
-      const std::vector<int32_t> got(cand.begin(), cand.begin() + n);
-      EXPECT_EQ(got, tools.brute(p, t, set, d));
-      EXPECT_TRUE(std::all_of(mark.begin(), mark.end(), [](int32_t m) { return m == 0; }));
-      found += n;
+    }
+  EXPECT_GT(found, 100);
+}
+
+// A grid large enough for the team: the slab runs beside the x list are the one
+// thread's, entry for entry, at every team size.
+TEST(GridCandidates, SlabRunsAreTheSameOnATeam) {
+  std::mt19937 rng(7);
+  const int slabs[3] = {40, 30, 20};
+  Tools tools(rng, 12000, 3, slabs);
+  ASSERT_GE(tools.grid.list[0].size() + tools.grid.list[1].size() + tools.grid.list[2].size(), size_t(32768));
+  auto entries = [&](int threads) {
+    omp_set_num_threads(threads);
+    SearchGrid g = tools.grid;
+    indexRuns(g, tools.napat);
+    return g.runs->entries;
+  };
+  const std::vector<SearchGrid::Entry> one = entries(1);
+  for (int threads : {2, 4, 7}) {
+    const std::vector<SearchGrid::Entry> team = entries(threads);
+    ASSERT_EQ(team.size(), one.size());
+    for (size_t i = 0; i < one.size(); ++i) {
+      ASSERT_EQ(team[i].patch, one[i].patch) << i;
+      ASSERT_EQ(team[i].xFirst, one[i].xFirst) << i;
+      ASSERT_EQ(team[i].y[0], one[i].y[0]) << i;
+      ASSERT_EQ(team[i].y[1], one[i].y[1]) << i;
+      ASSERT_EQ(team[i].z[0], one[i].z[0]) << i;
+      ASSERT_EQ(team[i].z[1], one[i].z[1]) << i;
     }
   }
-  EXPECT_GT(found, 100);
+  omp_set_num_threads(1);
 }
 
 // One patch: the unit triangle at z = 0; its x, y, z lists of one slab each.

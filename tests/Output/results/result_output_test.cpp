@@ -280,7 +280,8 @@ TEST_F(ResultsTest, LargeIncrementNumbersWiden) {
 TEST_F(ResultsTest, FailedSectionLeavesNoEndMark) {
   mesh(1, 1, 1);
   IKPFLG = -1;
-  vars::logVar("DATPOST:DICKOK") = true;
+  vars::logVar("DATPOST:POSELE") = true;
+  vars::intVar("DATPOST:NZMERK") = 1;
   INKI = 1;
   ASSERT_EQ(run([] { POSAUS(1); }), -1) << messages();
   const std::string t = inflate("ink0001.agz");
@@ -316,8 +317,10 @@ TEST_F(ResultsTest, CompressorFallbackNamesThePlainFile) {
 TEST_F(ResultsTest, SelectedDerivedSectionStopsAfterInput) {
   IKPFLG = -2;
   EXPECT_EQ(run([] { POSCHK(); }), -1);
-  vars::logVar("DATPOST:POSELE") = true;
+  vars::logVar("DATPOST:POSELE") = true;  // without an item nothing is written
+  EXPECT_EQ(run([] { POSCHK(); }), -1);
   vars::logVar("DATPOST:POSVKG") = true;
+  vars::intVar("DATPOST:NZPOET") = 1;
   EXPECT_EQ(run([] { POSCHK(); }), 6);
   EXPECT_TRUE(contains(messages(), "POSELE")) << messages();
   EXPECT_FALSE(contains(messages(), "POSVKG"));

@@ -1,0 +1,244 @@
+// The thickness values (POSDIC) and the stress transformation (TRASIG) of a block of
+// nonlinear eight-node hexahedra at 1 to 16 threads, against a plain loop of the same
+// arithmetic over the same fields (the kernels per element, no vector blocks, no
+// gather), and the identity of VRTMP and OELGT across the thread counts.
+// Usage: bench_derived_results [elements in thousands, default 1000]
+#include <omp.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "Dafeld/data_fields.h"
+#include "Driver/assembly/element_framework.h"
+#include "Driver/derived/result_kernels.h"
+#include "Driver/derived/stress_transformation.h"
+#include "Driver/derived/thinning_values.h"
+#include "Element/common/brick_shape.h"
+#include "Output/results/element_state_tables.h"
+#include "SystemArrays/solver_arrays.h"
+#include "datamanagement/named_arrays.h"
+#include "datamanagement/record_io.h"
+#include "datamanagement/unit_table.h"
+#include "startup/variable_blocks.h"
+
+using namespace kovran;
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kNV = 128, kSpe = 128, kRec = 16;
+
+double seconds(Clock::time_point a) { return std::chrono::duration<double>(Clock::now() - a).count(); }
+
+// n x n x m hexahedra, one group in vector blocks of 128, a stretched and sheared state.
+void mesh(int32_t n, int32_t m) {
+  const int32_t nn = (n + 1) * (n + 1) * (m + 1), ne = n * n * m;
+  const arrays::IntArray typinf{arrays::arrayAt("ELEMTYP:TYPINF")}, grpinf{arrays::arrayAt("ELEMTYP:GRPINF")},
+      topolo{arrays::arrayAt("SETINFO:TOPOLO")};
+  vars::intVar("NAKKN") = nn;
+  vars::intVar("NAKEL") = ne;
+  vars::intVar("NAKBLK") = 1;
+  vars::intVar("NAKSET") = 1;
+  const int32_t blocks = (ne + kNV - 1) / kNV, last = ne - kNV * (blocks - 1);
+  const int32_t row[] = {1, ne, 4, 4, 6, 0, kNV, last, blocks, 0, 0, 0, 2, 0, 8};
+  for (int c = 0; c < 15; ++c) typinf(1, c + 1) = row[c];
+  grpinf(1, 1) = 6, grpinf(1, 2) = 4, grpinf(1, 3) = 1;
+  topolo(1, 1) = 1, topolo(1, 2) = nn, topolo(1, 3) = 1, topolo(1, 4) = ne;
+  IDAFL(1, ifld::ElemNodes, ne, 8);
+  IDAFL(1, ifld::ElemTypeCode, ne, 1);
+  IDAFL(1, ifld::TrimI4, ne, 1);
+  IDAFL(1, ifld::TrimI105, ne, 2);
+  IDAFL(1, ifld::NodeNumMapA, nn, 1);
+  IDAFL(1, ifld::NodeNumMapB, nn, 1);
+  IDAFL(1, ifld::NodeDofStart, nn + 1, 1);
+  RDAFL(1, rfld::NodeCoords, nn, 3);
+  RDAFL(1, rfld::DofR36, 3 * nn, 1);
+  RDAFL(1, rfld::ElemThickness, ne, 1);
+  const auto en = intField(ifld::ElemNodes).span();
+  auto node = [&](int32_t i, int32_t j, int32_t k) { return 1 + i + (n + 1) * (j + (n + 1) * k); };
+  int64_t e = 0;
+  for (int32_t k = 0; k < m; ++k)
+    for (int32_t j = 0; j < n; ++j)
+      for (int32_t i = 0; i < n; ++i, ++e) {
+        const int32_t v[8] = {node(i, j, k),         node(i + 1, j, k),         node(i + 1, j + 1, k),
+                              node(i, j + 1, k),     node(i, j, k + 1),         node(i + 1, j, k + 1),
+                              node(i + 1, j + 1, k + 1), node(i, j + 1, k + 1)};
+        for (int s = 0; s < 8; ++s) en[size_t(e + int64_t(ne) * s)] = v[s];
+      }
+  const auto t = intField(ifld::ElemTypeCode).span(), md = intField(ifld::TrimI4).span(),
+             ord = intField(ifld::TrimI105).span();
+  for (int32_t i = 0; i < ne; ++i) t[size_t(i)] = 6, md[size_t(i)] = 4, ord[size_t(i)] = ord[size_t(ne + i)] = i + 1;
+  const auto a = intField(ifld::NodeNumMapA).span(), b = intField(ifld::NodeNumMapB).span(),
+             d = intField(ifld::NodeDofStart).span();
+  for (int32_t i = 0; i < nn; ++i) a[size_t(i)] = b[size_t(i)] = i + 1;
+  for (int32_t i = 0; i <= nn; ++i) d[size_t(i)] = 3 * i;
+  const auto x = realField(rfld::NodeCoords), u = realField(rfld::DofR36);
+  for (int32_t i = 1; i <= nn; ++i) {
+    const int32_t ix = (i - 1) % (n + 1), iy = ((i - 1) / (n + 1)) % (n + 1), iz = (i - 1) / ((n + 1) * (n + 1));
+    x(i, 1) = ix + 0.05 * std::sin(1.3 * i), x(i, 2) = iy + 0.05 * std::cos(0.7 * i), x(i, 3) = 0.1 * iz;
+    u(3 * i - 2) = 0.1 * x(i, 1) + 0.02 * x(i, 2), u(3 * i - 1) = -0.04 * x(i, 2), u(3 * i) = -0.08 * x(i, 3);
+  }
+  realField(rfld::ElemThickness).span()[0] = 1.0;
+  AKTABR(2);
+}
+
+// The output copy: stresses, C and four further values per point.
+void fillState(std::vector<double>& s) {
+  for (size_t e = 0; e < s.size() / kSpe; ++e)
+    for (int p = 0; p < 8; ++p) {
+      double* r = s.data() + e * kSpe + size_t(p) * kRec;
+      for (int c = 0; c < 6; ++c) r[c] = 100.0 * (c + 1) + double(e % 17) + p;
+      const double c6[6] = {1.21, 0.92, 0.85, 0.01, -0.02, 0.005};
+      for (int c = 0; c < 6; ++c) r[6 + c] = c6[c] + 1e-4 * double(e % 5);
+      for (int c = 12; c < 16; ++c) r[c] = 0.0;
+    }
+}
+
+uint64_t hash(const double* v, size_t n) {
+  uint64_t h = 1469598103934665603ull;
+  for (size_t i = 0; i < n; ++i) {
+    uint64_t b;
+    std::memcpy(&b, v + i, 8);
+    h = (h ^ b) * 1099511628211ull;
+  }
+  return h;
+}
+
+void workArrays(int32_t threads) {
+  vars::intVar("ANZPRZ") = threads;
+  const int64_t tv = int64_t(threads) * kNV;
+  VDAFL(vmem::VIWOK, -tv * 8);
+  VDAFL(vmem::VUADR, -tv * 8);
+  VDAFL(vmem::VKNGE, -tv * 24);
+  VDAFL(vmem::EVRYY, -tv * 24);
+  VDAFL(vmem::VRWOK, -tv * 459);
+}
+
+// The same arithmetic as one loop over the elements: nodes read from the fields, the
+// kernels on one row each, no vector blocks.
+void plainThinning(int32_t threads, double* out, const double* state, const double* hs) {
+  const auto nodes = intField(ifld::ElemNodes);
+  const auto x = realField(rfld::NodeCoords);
+  const int32_t ne = nodes.rows();
+  const int32_t* en = nodes.span().data();
+  const double* xy = x.span().data();
+  const int64_t nn = x.rows();
+#pragma omp parallel for num_threads(threads) schedule(static)
+  for (int32_t e = 0; e < ne; ++e) {
+    double xe[24], w[39];
+    for (int k = 0; k < 8; ++k)
+      for (int c = 0; c < 3; ++c) xe[k + 8 * c] = xy[en[e + int64_t(ne) * k] - 1 + nn * c];
+    HWCVNK(1, 1, 1, xe, 1, xe, nullptr, 0, w, w + 12, w + 15, w + 27, hs);
+    for (int j = 0; j < 4; ++j) {
+      double s = 0.0;
+      for (int i = 0; i < 2; ++i) {
+        const double* c = state + int64_t(e) * kSpe + (4 * i + j) * kRec + 6;
+        const double* d = w + 3 * j;
+        const double q = c[0] * d[0] * d[0] + c[1] * d[1] * d[1] + c[2] * d[2] * d[2] + 2.0 * c[3] * d[0] * d[1] +
+                         2.0 * c[4] * d[0] * d[2] + 2.0 * c[5] * d[1] * d[2];
+        s += 0.5 * (100.0 * (std::sqrt(std::max(0.0, q)) - 1.0));
+      }
+      out[e + int64_t(ne) * j] = s;
+    }
+  }
+}
+
+void plainStresses(int32_t threads, double* state, const double* shape) {
+  const auto nodes = intField(ifld::ElemNodes);
+  const auto x = realField(rfld::NodeCoords), u = realField(rfld::DofR36);
+  const int32_t ne = nodes.rows();
+  const int32_t* en = nodes.span().data();
+  const double* xy = x.span().data();
+  const double* uu = u.span().data();
+  const int64_t nn = x.rows();
+#pragma omp parallel for num_threads(threads) schedule(static)
+  for (int32_t e = 0; e < ne; ++e) {
+    double xe[24], xc[24], w[43];
+    for (int k = 0; k < 8; ++k) {
+      const int32_t nd = en[e + int64_t(ne) * k] - 1;
+      for (int c = 0; c < 3; ++c) {
+        xe[k + 8 * c] = xy[nd + nn * c];
+        xc[k + 8 * c] = xe[k + 8 * c] + uu[3 * nd + c];
+      }
+    }
+    const DeformationGradient dg{w, w + 1, w + 10, w + 19, w + 28};
+    for (int32_t p = 1; p <= 8; ++p) {
+      DEFGR6(xe, 1, 1, p, dg, xc, shape);
+      TRALOK(w + 10, w + 13, w + 16, w + 37, 1, 1, state + int64_t(e) * kSpe, kSpe, (p - 1) * kRec);
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int64_t thousands = argc > 1 ? std::atoll(argv[1]) : 1000;
+  int32_t n = 1;
+  while (int64_t(n + 1) * (n + 1) * 10 <= thousands * 1000) ++n;
+  const int32_t m = 10;
+  const fs::path dir = fs::temp_directory_path() / "kovran_bench_derived";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  DataBaseSetup s;
+  s.arrayBlocks = true;
+  s.job = (dir / "job").string();
+  s.out = s.job;
+  s.rst = s.job;
+  startupDataBase(s);
+  freshFieldStore(int64_t(n) * n * m * 40 + 20'000'000);
+  rio::open({kMessageUnit, (dir / "msg.inf").string(), rio::Status::Replace});
+  rio::open({kListing, (dir / "job.out").string(), rio::Status::Replace});
+  ELTABI();
+  mesh(n, m);
+  const int64_t ne = vars::intVar("NAKEL").get();
+  vars::intVar("MXVREL") = kNV;
+  vars::intVar("MXKOEL") = 24;
+  vars::intVar("MXELFR") = 24;
+  vars::intVar("MXKNEL") = 8;
+  vars::intVar("MXIWOK") = 8;
+  vars::intVar("MXRWOK") = 459;
+  vars::logVar("DATPOST:LCAUOK") = true;
+  std::vector<double> state(size_t(ne) * kSpe);
+  fillState(state);
+  VDAFL(vmem::OELGT, -int64_t(state.size()));
+  VDAFL(vmem::VRTMP, -ne * 8);
+  std::printf("mesh: %lld elements IHEXA1, MXVREL %d\n", (long long)ne, kNV);
+  std::printf("| threads | POSDIC s | plain s | ratio | TRASIG s | plain s | ratio | VRTMP hash | OELGT hash |\n"
+              "|---|---|---|---|---|---|---|---|---|\n");
+  const double* hs = arrays::RealArray{arrays::arrayAt("ELEMTYP:HS1S2")}.values().data();
+  const double* shape = brickTable(2).shape.data();
+  std::vector<double> plainOut(size_t(ne) * 4), plainState(state.size());
+  for (int32_t threads : {1, 2, 4, 8, 16}) {
+    workArrays(threads);
+    double tp = 1e30, tq = 1e30, ts = 1e30, tr = 1e30;
+    for (int rep = 0; rep < 3; ++rep) {
+      std::copy(state.begin(), state.end(), vmemReals(vmem::OELGT).begin());
+      auto t0 = Clock::now();
+      POSDIC(4);
+      tp = std::min(tp, seconds(t0));
+      t0 = Clock::now();
+      plainThinning(threads, plainOut.data(), state.data(), hs);
+      tq = std::min(tq, seconds(t0));
+      t0 = Clock::now();
+      TRASIG();
+      ts = std::min(ts, seconds(t0));
+      std::copy(state.begin(), state.end(), plainState.begin());
+      t0 = Clock::now();
+      plainStresses(threads, plainState.data(), shape);
+      tr = std::min(tr, seconds(t0));
+    }
+    const auto v = vmemReals(vmem::VRTMP), o = vmemReals(vmem::OELGT);
+    std::printf("| %d | %.4f | %.4f | %.2f | %.4f | %.4f | %.2f | %016llx | %016llx |\n", threads, tp, tq, tp / tq, ts,
+                tr, ts / tr, (unsigned long long)hash(v.data(), size_t(ne) * 4),
+                (unsigned long long)hash(o.data(), state.size()));
+  }
+  rio::closeAll();
+  fs::remove_all(dir);
+  return 0;
+}

@@ -1,0 +1,28 @@
+// A vector block of the output copy of the element state, as the derived result
+// writers hand it to the per-type routines: the calling thread's work slices and the
+// block's parts of OELGT and ElemOutputData.
+#pragma once
+
+#include <cstdint>
+
+#include "Model/element_group.h"
+
+namespace kovran {
+
+struct ResultBlock {
+  GroupRecord GR;  // BLKINF
+  int32_t type = 0, model = 0, first = 1, NEL = 0, thread = 0;
+  int32_t NV = 0, MXKOEL = 0, MXELFR = 0, MXRWOK = 0;
+  const double* XE = nullptr;  // VKNGE slice: reference coordinates
+  const double* U = nullptr;   // EVRYY slice (ELGATH mode 4: DofR36, plus X for shells)
+  const int32_t* UADR = nullptr;  // VUADR slice
+  double* WK = nullptr;        // VRWOK slice, MXRWOK columns
+  double* SE = nullptr;        // the block's part of OELGT
+  int64_t spe = 0;             // state values per element
+  const double* OUT = nullptr;  // the block's part of ElemOutputData
+  int64_t ope = 0;              // output values per element
+  double thickness = 0.0;       // ElemThickness of the block's first element
+  const double* weights = nullptr;  // through-thickness weights of the group (layers)
+};
+
+}  // namespace kovran
