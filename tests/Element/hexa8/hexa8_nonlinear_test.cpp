@@ -589,6 +589,13 @@ TEST_F(Hexa8Nonlinear, FailuresAndRefusals) {
   EXPECT_TRUE(VRESNL(inv.call()));
   EXPECT_TRUE(istop());
   setIstop(false);
+  for (Mode mode : {Mode::Selred, Mode::Cdilat}) {  // the B-bar tangent checks its geometry too
+    const char* name = setMode(mode);
+    EXPECT_TRUE(VSTFNL(inv.call())) << name;
+    EXPECT_TRUE(istop()) << name;
+    setIstop(false);
+  }
+  setMode(Mode::Standard);
   // A material failure: the polygon ends before the strain reached.
   vars::intVar("ISOMST") = 0;
   vars::intVar("NWPAAR") = 2;
