@@ -75,7 +75,8 @@ void pointTangent(const Mat c, const Mat g0, bool logStrain, double mu, double b
       for (int a = 0; a < 3; ++a) g[a] = 1.0 + lnd.l[a] < 1e-8 ? std::log(1e-8) : std::log1p(lnd.l[a]);
       for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-          e[i][j] = g[0] * lnd.v[i][0] * lnd.v[j][0] + g[1] * lnd.v[i][1] * lnd.v[j][1] + g[2] * lnd.v[i][2] * lnd.v[j][2];
+          e[i][j] = g[0] * lnd.v[i][0] * lnd.v[j][0] + g[1] * lnd.v[i][1] * lnd.v[j][1] +
+                    g[2] * lnd.v[i][2] * lnd.v[j][2];
     } else {
       std::copy(&cm[0][0], &cm[0][0] + 9, &e[0][0]);
     }
@@ -113,7 +114,8 @@ void pointTangent(const Mat c, const Mat g0, bool logStrain, double mu, double b
         for (int u = r; u < 3; ++u) y[r][u] = y[u][r] = lnd.f[r][u] * (w[a][r] * w[b][u] + w[b][r] * w[a][u]);
       mul(lnd.v, y, t);
       for (int i = 0; i < 3; ++i)
-        for (int j = i; j < 3; ++j) de[i][j] = de[j][i] = t[i][0] * lnd.v[j][0] + t[i][1] * lnd.v[j][1] + t[i][2] * lnd.v[j][2];
+        for (int j = i; j < 3; ++j)
+          de[i][j] = de[j][i] = t[i][0] * lnd.v[j][0] + t[i][1] * lnd.v[j][1] + t[i][2] * lnd.v[j][2];
     } else {
       for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) de[i][j] = g0[a][i] * g0[b][j] + g0[b][i] * g0[a][j];
@@ -147,7 +149,8 @@ void pointTangent(const Mat c, const Mat g0, bool logStrain, double mu, double b
       pushed(pl->g1, dsig, ds0);
       mul(dg, sigma, t1);
       for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) t2[i][j] = t1[i][0] * pl->g1[j][0] + t1[i][1] * pl->g1[j][1] + t1[i][2] * pl->g1[j][2];
+        for (int j = 0; j < 3; ++j)
+          t2[i][j] = t1[i][0] * pl->g1[j][0] + t1[i][1] * pl->g1[j][1] + t1[i][2] * pl->g1[j][2];
       for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) ds0[i][j] += t2[i][j] + t2[j][i];
     }
