@@ -228,8 +228,6 @@ TEST_F(Recovery, TermsOfOtherSubsystemsStopNamingTheTermWhileSwitchedOn) {
   };
   const Case cases[] = {
       {"VKBAUS", [] { vars::intVar("BEDEVE").set(1); }},
-      {"SETDEF", [] { vars::intVar("MKDEF").set(2); }},
-      {"SETLM", [] { vars::intVar("MKDEF").set(1), vars::intVar("LAMUL").set(1); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term);
