@@ -458,6 +458,18 @@ TEST_F(Contact, DegenerateFaceStopsEveryRelation) {
   }
 }
 
+TEST_F(Contact, AQuadrilateralWithoutCoordinatesIsError114NotADivision) {
+  // Corners 1 and 2 of the quadrilateral (1, 2, 5, 3) at one point: the diagonals still
+  // give a normal, the face has no first axis.
+  quadrilateralFace();
+  realField(rfld::NodeCoords)(2, 1) = 0.0;
+  FLDLM(1);
+  test::MessageFile msg;
+  test::StopCapture cap;
+  EXPECT_EQ(test::stopStatusOf([] { SETLM(); }), 6);
+  EXPECT_NE(msg.text().find(" The deformable patch        1 is degenerated."), std::string::npos) << msg.text();
+}
+
 TEST_F(Contact, PairsThroughTheConstraintRebuild) {
   // Changed pairs: the links in node order and the structure anew; then the multiplier
   // fields and relations (MKDEF 1) or the penalty forces (MKDEF 2).

@@ -310,10 +310,13 @@ TEST_F(HolderSearch, AForcelessHolderIsSkippedAndTheReSearchHasNoNotice) {
   listing = call();
   EXPECT_EQ(listing.find("NEUE KONTAKTSUCHE"), std::string::npos);
   EXPECT_NEAR(sum(forces()), 600.0, 1e-10);
-  // A node under the skipped holder keeps the mark of the full search? No: it was never
-  // found, so its mark is 0 and it is no candidate.
+  // Nodes under the skipped holder were never found: mark 0, no candidates.
   for (int32_t i = 1; i <= nakkn; ++i)
     if (x(i) > 2.5) EXPECT_EQ(marks()[size_t(i - 1)], 0);
+  // A cleared NHFLAG (a holder closed) searches all nodes again within the increment.
+  vars::intVar("NHFLAG").set(0);
+  listing = call();
+  EXPECT_NE(listing.find("NEUE KONTAKTSUCHE"), std::string::npos);
 }
 
 TEST_F(HolderSearch, ATieKeepsTheEarlierPatch) {
