@@ -360,12 +360,20 @@ TEST_F(HolderSearch, ThroughTheConstraintRebuild) {
   IDAFL(0, ifld::NodeContactFaces, nakkn, 2);
   for (int32_t& v : intField(ifld::NodeContactFaces).span()) v = 0;
   TDAFL(1, tfld::DofD13, vars::intVar("NSYSFR").get(), 1);
+  // Top nodes a little thicker here and there: the distribution by classes.
+  for (int32_t i = 1; i <= nakkn; ++i)
+    if (realField(rfld::NodeCoords)(i, 3) > 0.05)
+      realField(rfld::DofR36)(intField(ifld::NodeDofStart)(i) + 3) = 0.002 * (i % 3);
+  vars::realVar("NHEGEW").set(0.2);
   test::UnitFile out(96, "lst", "run.out");
   NEUTRA();
   const std::string listing = out.text();
   EXPECT_NE(listing.find(" ANZAHL DER KNOTEN UNTER DEM BLECHHALTER HOLDER_LEFT_WITH"), std::string::npos) << listing;
-  EXPECT_NE(listing.find(" GLEICHMAESSIGE VERTEILUNG DER BLECHHALTERLAST"), std::string::npos);
-  EXPECT_NEAR(sum(forces()), 600.0, 1e-10);
+  EXPECT_NE(listing.find(" AUSGABE DER DATEN DES BLECHHALTERERSATZMODELLES : HOLDER_LEFT_WITH_A_LONG_"),
+            std::string::npos)
+      << listing;
+  EXPECT_NE(listing.find(" (NUR LASTANTEIL AUS DICKENVERTEILUNG:           80.000% DER GESAMTLAST)"), std::string::npos);
+  EXPECT_NEAR(sum(forces()), 600.0, 1e-8);
   // The scratch positions are released again.
   EXPECT_LE(ScratchView<double>('R', 10).span().size(), 1u);
 }
