@@ -59,6 +59,16 @@ struct Scratch {
 
 Scratch scratch(int32_t nakkn) {
   const int64_t need = 2 * int64_t(std::max(nakkn, 1));
+  // Marks, forces and areas of every node (a full search when the marks are new).
+  if (intField(ifld::NodeI69).size() < nakkn) {
+    IDAFL(1, ifld::NodeI69, std::max(nakkn, 1), 1);
+    NHFLAG.set(0);
+  }
+  if (realField(rfld::NodeR68).size() < nakkn) RDAFL(1, rfld::NodeR68, std::max(nakkn, 1), 1);
+  if (const int64_t had = realField(rfld::NodeR7).size(); had < nakkn) {
+    RDAFL(1, rfld::NodeR7, std::max(nakkn, 1), 1);
+    if (!TRCBCK("KAWEME")) std::fill(realField(rfld::NodeR7).span().begin() + had, realField(rfld::NodeR7).span().end(), 0.0);
+  }
   if (tempIntField(tfld::FieldD6).size() < need) TDAFL(1, tfld::FieldD6, int32_t(need), 1);
   if (tempRealField(tfld::ElemD16).size() < need) TDAFL(1, tfld::ElemD16, int32_t(need), 1);
   Scratch s;
