@@ -604,6 +604,28 @@ TEST(BlockExample, ThreadCountsAgree) {
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(d[k][c], u[k][c], 2e-10) << k << " " << c;
 }
 
+// The B-bar modes (ELEMENT INTEGRATION 1, averaged, and 2, selective-reduced), whose tangent
+// is the derivative of their residual: the example converges in four iterations per
+// increment as the standard element does, with the same results at 1 and 4 threads.
+TEST(BlockExample, BbarModesConvergeAndAgreeAcrossThreadCounts) {
+  for (const char* mode : {"1", "2"}) {
+    std::vector<std::string> bytes;
+    for (int threads : {1, 4}) {
+      ExampleDir dir;
+      std::string job = fileText(kExample / "block.dat");
+      job.insert(job.find("MATERIAL LIBRARY"), std::string("ELEMENT INTEGRATION, 0, , ") + mode + "\n---\n");
+      dir.write("block.dat", job);
+      RunResult r = runExample(dir, threads);
+      ASSERT_EQ(r.status, 0) << mode << " " << threads << r.out << dir.read("block.inf");
+      const std::string out = dir.read("block.out");
+      EXPECT_TRUE(contains(out, "B-BAR") || contains(out, "MEAN-DILATATION")) << mode;
+      EXPECT_TRUE(contains(out, "ANZAHL DER ITERATIONEN FUER DAS INKREMENT            10 :   4 /      40")) << mode;
+      bytes.push_back(resultBytes(dir / "block.erg/ink0010.bgz"));
+    }
+    EXPECT_TRUE(bytes[0] == bytes[1]) << mode;
+  }
+}
+
 TEST(BlockExample, ExitStatuses) {
   {
     // Two iterations cannot reach 1e-12: the increment is repeated once, then given up.

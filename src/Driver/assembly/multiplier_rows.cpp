@@ -36,18 +36,8 @@ namespace {
 constexpr arrays::RealArray CREID{arrays::arrayAt("REIBUNG:CREID")};
 constexpr arrays::RealArray VKOND{arrays::arrayAt("REIBUNG:VKOND")};
 
-const double* reals(int32_t f) {
-  auto v = realField(f);
-  return v.size() > 0 ? v.span().data() : nullptr;
-}
 
-// Slave and patch nodes of one contact node.
-struct Contact {
-  int32_t patch = 0, c = 0, nodes = 0;
-  int32_t eq[15] = {};
-  double P[5][3] = {}, Q[5][3] = {}, D[5][3] = {};
-  double n[3] = {}, w[4] = {};
-};
+using Contact = ContactPair;
 
 void cross(const double a[3], const double b[3], double c[3]) {
   c[0] = a[1] * b[2] - a[2] * b[1];
@@ -55,49 +45,7 @@ void cross(const double a[3], const double b[3], double c[3]) {
   c[2] = a[0] * b[1] - a[1] * b[0];
 }
 
-// Step 1 for node J; false (after error 114) on a degenerate patch.
-bool contactOf(int32_t j, const char* name, Contact& k) {
-  auto faces = intField(ifld::FaceI68);
-  auto x = realField(rfld::NodeCoords);
-  const int32_t* start = intField(ifld::NodeDofStart).span().data();
-  const double *r = reals(rfld::DofR36), *d = reals(rfld::DofIncrDisp);
-  const int32_t f = intField(ifld::NodeI72)(j, 1);
-  k.patch = f;
-  const bool flat = AXISYM.get() || PLANE.get();
-  k.c = flat ? 9 : faces(f, 4) != 0 ? 15 : 12;
-  int32_t nodes[5] = {j, faces(f, 1), faces(f, 2), 0, 0};
-  if (!flat) nodes[3] = faces(f, 3), nodes[4] = faces(f, 4);
-  k.nodes = k.c / 3;
-  for (int32_t i = 0; i < 5; ++i) {
-    if (nodes[i] == 0 || i >= k.nodes) continue;
-    double t[3];
-    HOLKNO(x.span().data(), x.rows(), start, d, r, d, k.P[i], k.Q[i], t, k.eq + 3 * i, nodes[i], false);
-    for (int m = 0; m < 3; ++m) k.D[i][m] = t[m];
-  }
-  double a[3], b[3];
-  if (k.c == 15) {
-    for (int m = 0; m < 3; ++m) a[m] = k.P[3][m] - k.P[1][m], b[m] = k.P[4][m] - k.P[2][m];
-    cross(a, b, k.n);
-  } else if (k.c == 12) {
-    for (int m = 0; m < 3; ++m) a[m] = k.P[2][m] - k.P[1][m], b[m] = k.P[3][m] - k.P[1][m];
-    cross(a, b, k.n);
-  } else {
-    k.n[0] = -(k.P[2][1] - k.P[1][1]), k.n[1] = k.P[2][0] - k.P[1][0], k.n[2] = 0;
-  }
-  const double len = std::sqrt(k.n[0] * k.n[0] + k.n[1] * k.n[1] + k.n[2] * k.n[2]);
-  if (!(len >= EPSDS.get())) {
-    FEHMLD(114, name, fmt::I(f, 8));
-    return false;
-  }
-  for (double& v : k.n) v /= len;
-  if (k.c == 9)
-    GKL2E(k.w, k.n, k.P[0], k.P[1], k.P[2]);
-  else if (k.c == 12)
-    GKL3E(k.w, k.n, k.P[0], k.P[1], k.P[2], k.P[3]);
-  else
-    GKL4E(k.w, k.n, k.P[0], k.P[1], k.P[2], k.P[3], k.P[4]);
-  return !TRCBCK(name);
-}
+bool contactOf(int32_t j, const char* name, Contact& k) { return contactPair(j, name, k) && !TRCBCK(name); }
 
 // c x c matrix (row-major) into the stored matrix.
 void scatter(const Contact& k, const double* K) {

@@ -15,6 +15,7 @@
 #include "Driver/assembly/membrane_hinges.h"
 #include "Driver/assembly/nodal_damping.h"
 #include "Driver/assembly/recovery_addresses.h"
+#include "Driver/constraints/contact_services.h"
 #include "Driver/equations/multiplier_fields.h"
 #include "Driver/equations/stabilisation_assembly.h"
 #include "SystemArrays/solver_arrays.h"
@@ -37,6 +38,7 @@
 #include "datamanagement/variables/inciter.h"
 #include "datamanagement/variables/kontakt.h"
 #include "datamanagement/variables/membran.h"
+#include "datamanagement/variables/reibung.h"
 #include "datamanagement/vector_utilities.h"
 #include "messages/error_catalogue.h"
 #include "messages/warning_catalogue.h"
@@ -249,8 +251,11 @@ void NACHLA() {
   f41 = vectorOf(rfld::DofR41);
   if (!istop()) {
     if (BEDEVE.get() > 0) notInThisBuild("VKBAUS", "forces of the tying conditions (VKBAUS)");
-    if (MKDEF.get() == 2) notInThisBuild("SETDEF", "contact relations between deformable bodies (SETDEF)");
-    if (MKDEF.get() == 1 && LAMUL.get() == 1) notInThisBuild("SETLM", "multiplier constraints of the contact (SETLM)");
+    if (MKDEF.get() == 2) SETDEF();
+    if (MKDEF.get() == 1 && LAMUL.get() == 1) {
+      if (REITYP.get() != 0) SETREI();
+      SETLM();
+    }
     if (FLGSFC.get()) V2PADD(f41, vectorOf(rfld::DofIncrDisp), vectorOf(rfld::DofR9), 1);
     V3PADD(vectorOf(rfld::DofDamping), f41, vectorOf(rfld::DofIncrDisp), vectorOf(rfld::DofR9), n, 1);
     if (!SHELLS.get() && !SHELLM.get() && MOOSI.get() != 0 && LKLEMM.get())

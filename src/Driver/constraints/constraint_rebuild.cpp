@@ -4,12 +4,19 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/constraints/blank_holder.h"
+#include "Driver/constraints/contact_services.h"
+#include "Driver/constraints/director_frames.h"
 #include "Driver/constraints/nodal_frames.h"
 #include "Driver/constraints/pressure_direction.h"
 #include "Driver/constraints/tool_contact_constraints.h"
+#include "Driver/equations/equation_structure.h"
+#include "Driver/equations/multiplier_fields.h"
 #include "Model/element_group.h"
+#include "SystemArrays/solver_arrays.h"
 #include "Output/results/result_output.h"
 #include "datamanagement/array_io.h"
 #include "datamanagement/array_tables.h"
@@ -75,7 +82,125 @@ void shareLinkedContacts(int32_t nakkn) {
          MKMITF.get() && side.rows() >= nakkn ? side.span().data() : nullptr, NVERBE.get());
 }
 
+// Nodal normals of the sheet and their angles (NodeR184) from the current shape.
+void sheetNormals(int32_t nakkn) {
+  if (nakkn < 1) return;
+  ensureNodeField(FieldFamily::Real, rfld::NodeR184, 2);
+  const FieldView<double> x = realField(rfld::NodeCoords), angles = realField(rfld::NodeR184);
+  const FieldView<int32_t> en = intField(ifld::ElemNodes), st = intField(ifld::NodeDofStart),
+                           side = intField(ifld::NodeI166);
+  std::vector<double> normals(size_t(nakkn) * 3);
+  KNONOR(x.span().data(), x.rows(), en.span().data(), en.rows(), st.span().data(),
+         realField(rfld::DofIncrDisp).span().data(), realField(rfld::DofR36).span().data(),
+         side.size() >= nakkn ? side.span().data() : nullptr, angles.span().data(), angles.rows(), normals.data(),
+         nakkn, nakkn);
+}
+
+// Step 7: the frames of the bending/membrane coupling.
+void directorFrames(int32_t nakkn, int32_t nsysfr) {
+  const int32_t n = std::max(nsysfr, 1);
+  if (realField(rfld::DofR185).size() < n) RDAFL(1, rfld::DofR185, n, 1);
+  if (intField(ifld::DofI184).size() < n) IDAFL(1, ifld::DofI184, n, 1);
+  ensureNodeField(FieldFamily::Real, rfld::NodeR184, 2);
+  if (TRCBCK("NEUTRA")) return;
+  auto r185 = realField(rfld::DofR185).span();
+  std::fill(r185.begin(), r185.end(), 0.0);
+  FieldView<double> frames = realField(rfld::NodeFrames), angles = realField(rfld::NodeR184);
+  FieldView<int32_t> map = intField(ifld::NodeNumMapB), faces = intField(ifld::NodeContactFaces),
+                     hold = intField(ifld::NodeI69);
+  DirectorFrameArrays a;
+  a.dofStart = intField(ifld::NodeDofStart).span().data();
+  a.numMapB = map.size() >= nakkn ? map.span().data() : nullptr;
+  a.i18 = intField(ifld::DofI18).span().data();
+  a.eqn = intField(ifld::DofEqnNo).span().data();
+  a.incr = realField(rfld::DofIncrDisp).span().data();
+  a.d13 = tempRealField(tfld::DofD13).span().data();
+  a.flags = intField(ifld::NodeI50).span().data();
+  a.frames = frames.span().data(), a.ldf = frames.rows();
+  a.i184 = intField(ifld::DofI184).span().data();
+  a.angles = angles.span().data(), a.lda = angles.rows();
+  a.r185 = r185.data();
+  a.nakkn = nakkn;
+  if (MOOKO.get() != 0) {
+    a.contactFaces = faces.size() >= nakkn ? faces.span().data() : nullptr;
+    a.hold = IFKB.get() > 0 && hold.size() >= nakkn ? hold.span().data() : nullptr;
+    BMRBKO(a);
+  } else {
+    BMRBNK(a);
+  }
+}
+
+// Step 11: the relations of the contact between deformable bodies.
+void deformableContact(int32_t nakkn) {
+  if (INZMOD.get() || MODINZ.get()) {
+    DEFINZ();
+    if (TRCBCK("NEUTRA")) return;
+    INZMOD.set(false);
+    MODINZ.set(false);
+  }
+  if (MKDEF.get() == 2) {
+    if (REITYP.get() > 0 && REITAU.get() == 2 && realField(rfld::NodeR86).rows() < nakkn) {
+      RDAFL(0, rfld::NodeR86, std::max(nakkn, 1), 1);
+      if (TRCBCK("NEUTRA")) return;
+      auto v = realField(rfld::NodeR86).span();
+      std::fill(v.begin(), v.end(), 0.0);
+    }
+    SETDEF();
+    return;
+  }
+  FLDLM(1);
+  if (TRCBCK("NEUTRA")) return;
+  if (LAMUL.get() == 1) {
+    if (REITYP.get() != 0) SETREI();
+    SETLM();
+  }
+}
+
 }  // namespace
+
+int32_t ANZUNG(const int32_t* v, int32_t n) {
+  int32_t c = 0;
+  for (int32_t i = 0; i < n; ++i) c += v[i] != 0;
+  return c;
+}
+
+void VERKLI(int32_t* links, int32_t ldl, int32_t cols, const int32_t* faces, int32_t ldf, const int32_t* i72,
+            int32_t nakkn) {
+  int32_t r = 0;
+  for (int32_t i = 1; i <= nakkn && r < ldl; ++i) {
+    const int32_t f = i72[i - 1];
+    if (f == 0) continue;
+    links[r] = i;
+    for (int32_t c = 2; c <= cols; ++c) links[int64_t(c - 1) * ldl + r] = faces[int64_t(c - 2) * ldf + (f - 1)];
+    ++r;
+  }
+}
+
+void DEFINZ() {
+  TraceScope trace("DEFINZ");
+  KEUST2(true);
+  if (TRCBCK("DEFINZ")) return;
+  const int32_t nakkn = NAKKN.get();
+  FieldView<int32_t> i72 = intField(ifld::NodeI72);
+  const int32_t nverko = nakkn > 0 && i72.rows() >= nakkn ? ANZUNG(i72.span().data(), nakkn) : 0;
+  NVERKO.set(nverko);
+  if (nverko > 0) {
+    const int32_t cols = AXISYM.get() || PLANE.get() ? 3 : 5;
+    IDAFL(0, ifld::LinkNodes, nverko, cols);
+    if (TRCBCK("DEFINZ")) return;
+    FieldView<int32_t> links = intField(ifld::LinkNodes), faces = intField(ifld::FaceI68);
+    VERKLI(links.span().data(), links.rows(), cols, faces.span().data(), faces.rows(), intField(ifld::NodeI72).span().data(),
+           nakkn);
+  } else {
+    IDAFL(1, ifld::LinkNodes, 1, 1);
+    if (TRCBCK("DEFINZ")) return;
+  }
+  VDAFL(1, 0);
+  LBADRL.set(true);
+  LGETAD.set(true);
+  KEUST1();
+  TRCBCK("DEFINZ");
+}
 
 void TRAKNO(const int32_t* nodeTrans, int32_t* flags, const double* table, int32_t ldt, double* frames,
             int32_t ldf, int32_t nakkn) {
@@ -153,14 +278,19 @@ void NEUTRA() {
   TraceScope trace("NEUTRA");
   const int32_t nakkn = NAKKN.get(), nsysfr = NSYSFR.get();
   const bool rigid = RIGFLA.get();
-  // Steps whose constraints this version does not build.
   const bool tools = MOOKO.get() != 0 && !rigid;
-  if (tools && IFKB.get() > 0) notInThisBuild("NEUTRA", "The blank-holder substitute model (KAWEME)");
-  if (BMFLAG.get()) notInThisBuild("NEUTRA", "The bending/membrane coupling");
-  if (MKDEF.get() == 1 || MKDEF.get() == 2) notInThisBuild("NEUTRA", "Contact between deformable bodies");
 
   // Pressure loads of nodes on the tools act in the contact direction.
   if (MOOKO.get() != 0 && MOODL.get() == 1 && MEMTYP.get() != -1) DRKPRO();
+
+  // Bending/membrane coupling: the sheet normals of a membrane mesh anew.
+  if (BMFLAG.get()) {
+    if (MEMBRN.get() != 0) sheetNormals(nakkn);
+    if (TRCBCK("NEUTRA")) return;
+    RABKR.set(RABKRB.get());
+    BMSWCH.set(true);
+    BMVCHK.set(false);
+  }
 
   ensureNodeField(FieldFamily::Real, rfld::NodeFrames, 9);
   if (TRCBCK("NEUTRA")) return;
@@ -191,8 +321,19 @@ void NEUTRA() {
 
   // Contact with tools: links share their contact data, then the contact conditions.
   if (tools) {
+    if (IFKB.get() > 0) {
+      ScratchField positions('R', 10, std::max(nakkn, 1), 3);
+      if (TRCBCK("NEUTRA")) return;
+      KAWEME();
+      if (TRCBCK("NEUTRA")) return;
+    }
     if (NVERBE.get() != 0) shareLinkedContacts(nakkn);
     toolContactStep();
+    if (TRCBCK("NEUTRA")) return;
+  }
+
+  if (BMFLAG.get()) {
+    directorFrames(nakkn, nsysfr);
     if (TRCBCK("NEUTRA")) return;
   }
 
@@ -208,6 +349,8 @@ void NEUTRA() {
   }
 
   if (rotate) rotateDofR67(true);
+
+  if (MKDEF.get() == 1 || MKDEF.get() == 2) deformableContact(nakkn);
 }
 
 }  // namespace kovran

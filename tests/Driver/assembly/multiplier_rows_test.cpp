@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "Driver/constraints/constraint_rebuild.h"
 #include "Driver/constraints/contact_services.h"
 #include "Driver/equations/multiplier_fields.h"
 #include "Solver/Zelmar_PKesto/model_fields.h"
@@ -29,21 +30,6 @@ namespace {
 constexpr arrays::IntArray TOPOLO{arrays::arrayAt("SETINFO:TOPOLO")};
 constexpr arrays::RealArray CREID{arrays::arrayAt("REIBUNG:CREID")};
 constexpr arrays::RealArray VKOND{arrays::arrayAt("REIBUNG:VKOND")};
-
-// Area coordinates of the projection onto a triangle.
-void areaCoordinates(int32_t corners, const double n[3], const double s[3], const double* const p[4], double w[4]) {
-  auto sub = [](const double* a, const double* b, double* c) {
-    for (int j = 0; j < 3; ++j) c[j] = a[j] - b[j];
-  };
-  auto tri = [&](const double* a, const double* b, const double* c) {
-    double u[3], v[3];
-    sub(b, a, u), sub(c, a, v);
-    return (u[1] * v[2] - u[2] * v[1]) * n[0] + (u[2] * v[0] - u[0] * v[2]) * n[1] + (u[0] * v[1] - u[1] * v[0]) * n[2];
-  };
-  const double all = tri(p[0], p[1], p[2]);
-  w[0] = tri(s, p[1], p[2]) / all, w[1] = tri(p[0], s, p[2]) / all, w[2] = tri(p[0], p[1], s) / all, w[3] = 0;
-  (void)corners;
-}
 
 struct Contact : ::testing::Test {
   test::Model m;
@@ -82,11 +68,9 @@ struct Contact : ::testing::Test {
     vars::realVar("DIAGLM").set(4.0), vars::realVar("WICHLM").set(2.0);
     vars::intVar("MKDEF").set(1), vars::intVar("ITEIK").set(1), vars::intVar("ITEI").set(1);
     vars::intVar("MAXITE").set(20);
-    setPatchWeightSource(areaCoordinates);
     test::assembleElements(m, 5);
   }
   void TearDown() override {
-    setPatchWeightSource({});
     test::releaseSolver();
   }
   struct Snapshot {
@@ -329,4 +313,198 @@ TEST_F(Contact, SavedRowPointersThatCannotBeHadStopTheRun) {
   EXPECT_NE(msg.text().find("Der erforderliche Speicher konnte nicht angelegt werden!"), std::string::npos)
       << msg.text();
   setSavedStructureFailure(0);
+}
+
+namespace {
+
+// Equation of translation J (0..2) of node I.
+int32_t dof(int32_t i, int32_t j) { return intField(ifld::NodeDofStart)(i) + j + 1; }
+
+// Face 1 made the quadrilateral (1, 2, 5, 3) of the unit square: slave 4 at (0.3, 0.2)
+// has the weights (0.56, 0.24, 0.06, 0.14); slave 6 over the triangle (2, 5, 3) the
+// weights (0.4, 0.2, 0.4). Both normals (0, 0, 1).
+void quadrilateralFace() {
+  const int32_t q[4] = {1, 2, 5, 3};
+  for (int j = 0; j < 4; ++j) intField(ifld::FaceI68)(1, j + 1) = q[j];
+}
+
+struct Pair {
+  int32_t slave;
+  std::vector<int32_t> nodes;
+  std::vector<double> w;
+  double g0;
+};
+const Pair kPairs[2] = {{4, {1, 2, 5, 3}, {0.56, 0.24, 0.06, 0.14}, 0.01}, {6, {2, 5, 3}, {0.4, 0.2, 0.4}, -0.02}};
+
+}  // namespace
+
+TEST_F(Contact, MultiplierRelationsAndTheirRightHandSides) {
+  quadrilateralFace();
+  FLDLM(1);
+  const int32_t nsg = vars::intVar("NSG").get();
+  auto du = realField(rfld::DofIncrDisp);
+  std::mt19937 gen(7);
+  std::uniform_real_distribution<double> r(-0.01, 0.01);
+  for (int32_t e = 1; e <= nsg; ++e) du(e) = r(gen);
+  du(nsg + 4) = -3.0, du(nsg + 6) = 1.5;
+  for (int32_t& v : intField(ifld::DofEqnNo).span()) v = 1;
+  const int32_t fixed = dof(5, 2);  // the normal translation of a face node, prescribed
+  intField(ifld::DofEqnNo)(fixed) = 0;
+  vars::intVar("NDEGLM").set(0);
+  SETLM();
+  const double wich = 2.0, diag = 4.0;
+  std::vector<double> rhs(size_t(nsg) + 1, 0.0);
+  for (int c = 1; c <= 2; ++c) {
+    const Pair& p = kPairs[c - 1];
+    const double lambda = du(nsg + p.slave);
+    // Only z takes part: the row is (n, -w1 n, ...) with n = (0, 0, 1).
+    double rdu = du(dof(p.slave, 2));
+    for (size_t k = 0; k < p.nodes.size(); ++k) rdu -= p.w[k] * du(dof(p.nodes[k], 2));
+    const double value = wich * rdu - lambda / diag;
+    EXPECT_NEAR(realField(rfld::NodeR77)(c), value, 1e-15) << c;
+    EXPECT_NEAR(realField(rfld::FieldR76)(nsg + c), -value - wich * p.g0, 1e-14) << c;
+    rhs[size_t(dof(p.slave, 2))] -= lambda * wich;
+    for (size_t k = 0; k < p.nodes.size(); ++k) rhs[size_t(dof(p.nodes[k], 2))] += p.w[k] * lambda * wich;
+  }
+  rhs[size_t(fixed)] = 0.0;
+  for (int32_t e = 1; e <= nsg; ++e) EXPECT_NEAR(realField(rfld::FieldR76)(e), rhs[size_t(e)], 1e-13) << e;
+  // The largest row, not the last pair's.
+  EXPECT_EQ(vars::intVar("NDEGLM").get(), 15);
+  // Without pairs the fields are cleared and the row length stays.
+  for (int32_t& v : intField(ifld::NodeI72).span()) v = 0;
+  SETLM();
+  SETREI();
+  EXPECT_EQ(vars::intVar("NDEGLM").get(), 15);
+  for (double v : realField(rfld::FieldR76).span()) EXPECT_EQ(v, 0.0);
+}
+
+TEST_F(Contact, FrictionForcesOfThePairs) {
+  intField(ifld::NodeI72)(6, 1) = 0;  // slave 4 over the triangle (1, 2, 3): weights (0.5, 0.3, 0.2)
+  FLDLM(1);
+  const int32_t nsg = vars::intVar("NSG").get();
+  vars::intVar("REITYP").set(1), vars::intVar("REITAU").set(1);
+  CREID.set(1, 0.1), VKOND.set(1, 0.1);
+  vars::realVar("NAKLOS").set(0.0);
+  RDAFL(1, rfld::DofR9, nsg, 1), RDAFL(1, rfld::DofR73, nsg, 1);
+  struct Case {
+    const char* name;
+    double dt, slip;  // the slave's x increment
+    double magnitude;
+  };
+  const Case cases[] = {
+      {"|v| = vref", 0.5, 0.05, 5.0},
+      {"|v| below EPSDS", 0.5, 1e-7 * 0.5 * 0.5, 0.0},
+      {"no time step", 0.0, 0.05, 0.0},
+  };
+  const double w[3] = {0.5, 0.3, 0.2};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vars::realVar("DZEIT").set(c.dt);
+    auto du = realField(rfld::DofIncrDisp);
+    for (double& v : du.span()) v = 0.0;
+    du(dof(4, 0)) = c.slip;
+    du(dof(4, 2)) = -0.003;  // normal motion gives no friction
+    du(nsg + 4) = -50.0;     // N = WICHLM lambda = -100
+    SETREI();
+    auto r73 = realField(rfld::DofR73);
+    EXPECT_NEAR(r73(dof(4, 0)), -c.magnitude, 1e-13);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(r73(dof(k + 1, 0)), w[k] * c.magnitude, 1e-13);
+    double sum = 0;
+    for (int32_t e = 1; e <= nsg; ++e) sum += std::fabs(r73(e));
+    EXPECT_NEAR(sum, 2 * c.magnitude, 1e-12);
+  }
+}
+
+TEST_F(Contact, PenaltyForcesFromTheCurrentGap) {
+  quadrilateralFace();
+  vars::intVar("MKDEF").set(2);
+  vars::realVar("PEFUN1").set(1000.0), vars::realVar("PEFUN2").set(10.0), vars::realVar("PEFUN3").set(0.0);
+  RDAFL(1, rfld::DofR70, neq, 1), RDAFL(1, rfld::DofR73, neq, 1), RDAFL(1, rfld::NodeR71, 6, 1);
+  RDAFL(1, rfld::DofR9, neq, 1);
+  for (double& v : realField(rfld::DofR9).span()) v = 2.0;
+  auto du = realField(rfld::DofIncrDisp);
+  du(dof(4, 2)) = -0.03;  // slave 4 goes 0.02 through its face
+  du(dof(6, 2)) = 0.05;   // slave 6 comes off to 0.03
+  SETDEF();
+  const double g[2] = {-0.02, 0.03};
+  for (int c = 0; c < 2; ++c) {
+    const Pair& p = kPairs[c];
+    const double force = PENFKT(2.0, g[c], 1);
+    EXPECT_NEAR(realField(rfld::NodeR71)(p.slave), g[c], 1e-15);
+    EXPECT_DOUBLE_EQ(force, 2.0 * (g[c] < 0 ? 1000.0 : 10.0) * g[c]);
+  }
+  auto r70 = realField(rfld::DofR70);
+  EXPECT_NEAR(r70(dof(4, 2)), -PENFKT(2.0, g[0], 1), 1e-13);
+  EXPECT_NEAR(r70(dof(6, 2)), -PENFKT(2.0, g[1], 1), 1e-13);
+  // Node 5 is corner 3 of the quadrilateral and corner 2 of the triangle.
+  EXPECT_NEAR(r70(dof(5, 2)), 0.06 * PENFKT(2.0, g[0], 1) + 0.2 * PENFKT(2.0, g[1], 1), 1e-13);
+  double sum = 0;
+  for (int32_t e = 1; e <= neq; ++e) sum += r70(e);
+  EXPECT_NEAR(sum, 0.0, 1e-13);
+  for (int32_t e = 1; e <= neq; ++e) EXPECT_EQ(realField(rfld::DofR73)(e), 0.0);  // no friction
+}
+
+TEST_F(Contact, DegenerateFaceStopsEveryRelation) {
+  realField(rfld::NodeCoords)(3, 1) = 2.0, realField(rfld::NodeCoords)(3, 2) = 0.0;  // corner 3 on the edge 1-2
+  FLDLM(1);
+  for (const char* name : {"SETLM ", "SETREI", "SETDEF"}) {
+    SCOPED_TRACE(name);
+    test::MessageFile msg;
+    test::StopCapture cap;
+    const std::string n(name);
+    EXPECT_EQ(test::stopStatusOf([&] { n == "SETLM " ? SETLM() : n == "SETREI" ? SETREI() : SETDEF(); }), 6);
+    EXPECT_NE(msg.text().find(" The deformable patch        1 is degenerated."), std::string::npos) << msg.text();
+    EXPECT_NE(msg.text().find(name), std::string::npos);
+  }
+}
+
+TEST_F(Contact, AQuadrilateralWithoutCoordinatesIsError114NotADivision) {
+  // Corners 1 and 2 of the quadrilateral (1, 2, 5, 3) at one point: the diagonals still
+  // give a normal, the face has no first axis.
+  quadrilateralFace();
+  realField(rfld::NodeCoords)(2, 1) = 0.0;
+  FLDLM(1);
+  test::MessageFile msg;
+  test::StopCapture cap;
+  EXPECT_EQ(test::stopStatusOf([] { SETLM(); }), 6);
+  EXPECT_NE(msg.text().find(" The deformable patch        1 is degenerated."), std::string::npos) << msg.text();
+}
+
+TEST_F(Contact, PairsThroughTheConstraintRebuild) {
+  // Changed pairs: the links in node order and the structure anew; then the multiplier
+  // fields and relations (MKDEF 1) or the penalty forces (MKDEF 2).
+  for (int32_t& v : intField(ifld::DofEqnNo).span()) v = 1;
+  vars::logVar("INZMOD").set(true), vars::logVar("MODINZ").set(true);
+  vars::intVar("NDEGLM").set(0);
+  NEUTRA();
+  ASSERT_EQ(Dms::word(hdr::AbortFlag), 0);
+  EXPECT_FALSE(vars::logVar("INZMOD").get());
+  EXPECT_FALSE(vars::logVar("MODINZ").get());
+  EXPECT_EQ(vars::intVar("NVERKO").get(), 2);
+  auto links = intField(ifld::LinkNodes);
+  ASSERT_EQ(links.rows(), 2);
+  ASSERT_EQ(links.cols(), 5);
+  const int32_t want[2][5] = {{4, 1, 2, 3, 0}, {6, 2, 5, 3, 0}};
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(links(r + 1, c + 1), want[r][c]);
+  EXPECT_EQ(vars::intVar("LAMUL").get(), 1);
+  EXPECT_EQ(vars::intVar("NDEGLM").get(), 12);
+  const int32_t nsg = vars::intVar("NSG").get();
+  EXPECT_NEAR(realField(rfld::FieldR76)(nsg + 1), -2.0 * 0.01, 1e-15);  // -WICHLM g0, nothing moved yet
+  EXPECT_NEAR(realField(rfld::FieldR76)(nsg + 2), 2.0 * 0.02, 1e-15);
+
+  // Penalty: slave 6 lies 0.02 under its face.
+  vars::intVar("MKDEF").set(2);
+  vars::realVar("PEFUN1").set(100.0), vars::realVar("PEFUN2").set(100.0), vars::realVar("PEFUN3").set(0.0);
+  RDAFL(1, rfld::DofR70, neq, 1), RDAFL(1, rfld::DofR73, neq, 1), RDAFL(1, rfld::NodeR71, 6, 1);
+  NEUTRA();
+  EXPECT_NEAR(realField(rfld::NodeR71)(6), -0.02, 1e-15);
+  EXPECT_NEAR(realField(rfld::DofR70)(dof(6, 2)), 100.0 * 0.02, 1e-12);
+
+  // Without pairs after a change the links are released.
+  for (int32_t& v : intField(ifld::NodeI72).span()) v = 0;
+  vars::logVar("INZMOD").set(true);
+  NEUTRA();
+  EXPECT_EQ(vars::intVar("NVERKO").get(), 0);
+  EXPECT_EQ(intField(ifld::LinkNodes).size(), 1);
 }

@@ -52,6 +52,56 @@ struct ConstraintRebuild : ::testing::Test {
   double frame(int32_t n, int c) { return realField(rfld::NodeFrames)(n, c); }
 };
 
+TEST_F(ConstraintRebuild, BendingMembraneFramesFollowTheDirectors) {
+  // Shell mesh with face nodes (MEMBRN 0): the angles stand; node 1 fully held, node 3
+  // free; every node ends with a frame, DofR185 holds the in-plane values.
+  vars::logVar("BMFLAG").set(true);
+  vars::intVar("MEMBRN").set(0);
+  vars::realVar("BMDWRB").set(0.9553166181245092), vars::realVar("BMDWKO").set(0.9553166181245092);
+  vars::realVar("RABKRB").set(0.25);
+  RDAFL(1, rfld::NodeR184, 3, 2);
+  for (int32_t i = 1; i <= 3; ++i) realField(rfld::NodeR184)(i, 1) = 0.1 * i, realField(rfld::NodeR184)(i, 2) = -0.05 * i;
+  for (int32_t k = 1; k <= 3; ++k) intField(ifld::DofI18)(k) = 0;
+  tempRealField(tfld::DofD13)(1) = 0.01, tempRealField(tfld::DofD13)(2) = 0.02, tempRealField(tfld::DofD13)(3) = 0.03;
+  RDAFL(1, rfld::DofR185, 9, 1);
+  realField(rfld::DofR185)(9) = 5.0;  // cleared first
+  NEUTRA();
+  for (int32_t i = 1; i <= 3; ++i) EXPECT_EQ(intField(ifld::NodeI50)(i), 1);
+  EXPECT_TRUE(vars::logVar("BMARFB").get());
+  EXPECT_TRUE(vars::logVar("BMSWCH").get());
+  EXPECT_EQ(vars::realVar("RABKR").get(), 0.25);
+  // Node 1 keeps its displacement (0.01, 0.02, 0.03) split over the director frame.
+  double g[3] = {0, 0, 0};
+  for (int j = 0; j < 3; ++j)
+    g[j] = frame(1, 1 + j) * tempRealField(tfld::DofD13)(1) + frame(1, 4 + j) * realField(rfld::DofR185)(2) +
+           frame(1, 7 + j) * realField(rfld::DofR185)(3);
+  EXPECT_NEAR(g[0], 0.01, 1e-15);
+  EXPECT_NEAR(g[1], 0.02, 1e-15);
+  EXPECT_NEAR(g[2], 0.03, 1e-15);
+  // Node 3 (free but for its third unknown of DofI18 = k % 4) and the cleared vector.
+  EXPECT_EQ(realField(rfld::DofR185)(9), 0.0);
+  EXPECT_EQ(intField(ifld::DofI184)(1), 0);
+}
+
+TEST(DeformableLinks, OneRowPerSlaveInNodeOrder) {
+  // Faces (1, 2, 3, 0) and (4, 5, 6, 7); slaves 9 and 8 on them, node 2 none.
+  const int32_t faces[2][4] = {{1, 2, 3, 0}, {4, 5, 6, 7}};
+  std::vector<int32_t> f(8);
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 4; ++c) f[size_t(c * 2 + r)] = faces[r][c];
+  std::vector<int32_t> i72(9, 0);
+  i72[8] = 1, i72[7] = 2;
+  EXPECT_EQ(ANZUNG(i72.data(), 9), 2);
+  EXPECT_EQ(ANZUNG(i72.data(), 0), 0);
+  for (int32_t cols : {3, 5}) {
+    std::vector<int32_t> links(size_t(2 * cols), -1);
+    VERKLI(links.data(), 2, cols, f.data(), 2, i72.data(), 9);
+    const int32_t want[2][5] = {{8, 4, 5, 6, 7}, {9, 1, 2, 3, 0}};
+    for (int r = 0; r < 2; ++r)
+      for (int c = 0; c < cols; ++c) EXPECT_EQ(links[size_t(c * 2 + r)], want[r][c]) << cols << " " << r << " " << c;
+  }
+}
+
 TEST_F(ConstraintRebuild, SwitchesAndFramesFromTheInput) {
   NEUTRA();
   for (int32_t k = 1; k <= 9; ++k) EXPECT_EQ(intField(ifld::DofEqnNo)(k), intField(ifld::DofI18)(k)) << k;
@@ -173,13 +223,6 @@ TEST_F(ConstraintRebuild, StepsNotInThisVersionStopWithTheirName) {
          vars::intVar("MOOKO").set(1);
          vars::intVar("NCONTP").set(1);
        }},
-      {"blank-holder substitute model",
-       [] {
-         vars::intVar("MOOKO").set(1);
-         vars::intVar("IFKB").set(1);
-       }},
-      {"bending/membrane", [] { vars::logVar("BMFLAG").set(true); }},
-      {"deformable bodies", [] { vars::intVar("MKDEF").set(2); }},
   };
   for (const C& c : cases) {
     SetUp();
