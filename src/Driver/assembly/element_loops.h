@@ -30,6 +30,11 @@ struct GroupCursor {
   BlockCall block(int32_t b, int32_t t, int32_t unit) const;
   int32_t blockCount(int32_t b) const { return b >= blocks ? lastCount : L; }
   int32_t blockFirst(int32_t b) const { return first + L * (b - 1); }
+  // Positions (1-based) of vector block b in a whole copy of the state (the output copy
+  // OELGT, in core whatever ELGOOC says), in ElemOutputData and in ElemThickness.
+  int64_t copyOffset(int32_t b) const { return state + int64_t(L) * (b - 1) * spe; }
+  int64_t outputOffset(int32_t b) const { return output + int64_t(L) * (b - 1) * ope; }
+  int64_t elementOffset(int32_t b) const { return element + int64_t(L) * (b - 1); }
 };
 
 struct ThreadRange {

@@ -1,6 +1,8 @@
 #include "Driver/contact/contact_records.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "datamanagement/record_io.h"
 #include "datamanagement/unit_table.h"
@@ -57,9 +59,10 @@ int32_t toolOfPatch(int32_t p) {
 }
 
 void PERKON(int32_t mode) {
-  const int32_t nakkn = NAKKN.get();
-  if (nakkn < 1) return;
   const FieldView<int32_t> faces = intField(ifld::NodeContactFaces), memory = intField(ifld::NodeI66);
+  // The nodes both fields hold (a field shorter than NAKKN is never read past its end).
+  const int32_t nakkn = int32_t(std::min<int64_t>({NAKKN.get(), faces.rows(), memory.rows()}));
+  if (nakkn < 1 || faces.cols() < 1 || memory.cols() < 2) return;
   const int32_t* c = faces.column(1).data();
   int32_t* h1 = memory.column(1).data();
   int32_t* h2 = memory.column(2).data();
@@ -75,10 +78,9 @@ void PERKON(int32_t mode) {
       rio::writeLine(kListing, " INKREMENT WIRD WEGEN PERIODISCHER KONTAKTMENGE BEENDET.");
     }
   }
-  for (int32_t n = 0; n < nakkn; ++n) {
-    h1[n] = h2[n];
-    h2[n] = c[n];
-  }
+  // Columns of two fields, never overlapping: two block copies in place of one loop.
+  std::memcpy(h1, h2, size_t(nakkn) * sizeof(int32_t));
+  std::memcpy(h2, c, size_t(nakkn) * sizeof(int32_t));
 }
 
 }  // namespace kovran::contact

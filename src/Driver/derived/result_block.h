@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "Driver/assembly/element_loops.h"
 #include "Model/element_group.h"
 
 namespace kovran {
@@ -24,5 +25,12 @@ struct ResultBlock {
   double thickness = 0.0;       // ElemThickness of the block's first element
   const double* weights = nullptr;  // through-thickness weights of the group (layers)
 };
+
+// Vector block V of the group under cursor C for thread T: its elements, the thread's
+// VKNGE, EVRYY and VRWOK slices (WORK columns of the last), its part of OELGT (STATE, the
+// whole copy) and of ElemOutputData (OUT, null when there is none). The caller sets the
+// thickness and the weights where its routine reads them.
+ResultBlock resultBlock(const GroupCursor& c, const GroupRecord& gr, int32_t type, int32_t v, int32_t t,
+                        int32_t work, double* state, const double* out);
 
 }  // namespace kovran

@@ -300,7 +300,7 @@ bool TRADSP(const ResultBlock& b, const int32_t* offsets) {
 
 void TRASIG() {
   TraceScope trace("TRASIG");
-  const int32_t nthr = teamSize(), nv = MXVREL.get(), mxkoel = MXKOEL.get(), mxelfr = MXELFR.get();
+  const int32_t nthr = teamSize(), nv = MXVREL.get();
   // The work columns of the widest block (the shell's geometry and its pushed values).
   int32_t cols = MXRWOK.get();
   for (int32_t g = 1; g <= groupCount(); ++g) {
@@ -347,26 +347,8 @@ void TRASIG() {
       for (int32_t v = 1; v <= c.blocks; ++v) {
         const int32_t f = c.blockFirst(v), n = c.blockCount(v);
         ELGATH(c.nodes, f, type, n, t, 4);
-        ResultBlock b;
-        b.GR = gr;
-        b.type = type;
-        b.model = c.model;
-        b.first = f;
-        b.NEL = n;
-        b.thread = t;
-        b.NV = nv;
-        b.MXKOEL = mxkoel;
-        b.MXELFR = mxelfr;
-        b.MXRWOK = cols;
-        b.XE = threadSlice(vmemReals(vmem::VKNGE), t, mxkoel);
-        b.U = threadSlice(vmemReals(vmem::EVRYY), t, mxelfr);
-        b.WK = threadSlice(vmemReals(vmem::VRWOK), t, cols);
-        const int64_t before = int64_t(c.L) * (v - 1);
-        b.SE = oelgt + (c.state - 1) + before * c.spe;
-        b.spe = c.spe;
-        b.OUT = out ? out + (c.output - 1) + before * c.ope : nullptr;
-        b.ope = c.ope;
-        const int64_t at = c.element - 1 + before;
+        ResultBlock b = resultBlock(c, gr, type, v, t, cols, oelgt, out);
+        const int64_t at = c.elementOffset(v) - 1;
         b.thickness = th && at < thRows ? th[at] : 0.0;
         if (TRADSP(b, offsets)) failed.store(true);
       }

@@ -191,7 +191,7 @@ void POSDIC(int32_t m) {
   TraceScope trace("POSDIC");
   (void)m;
   const int32_t nthr = teamSize(), nakel = NAKEL.get();
-  const int32_t nv = MXVREL.get(), mxkoel = MXKOEL.get(), mxelfr = MXELFR.get(), mxrwok = MXRWOK.get();
+  const int32_t mxrwok = MXRWOK.get();
   const auto i59 = intField(ifld::ElemI59);
   const int32_t* i59c = i59.size() > 0 ? i59.span().data() : nullptr;
   const int32_t i59Rows = i59.size() > 0 ? i59.rows() : 0;
@@ -237,25 +237,7 @@ void POSDIC(int32_t m) {
       for (int32_t v = 1; v <= c.blocks; ++v) {
         const int32_t f = c.blockFirst(v), n = c.blockCount(v);
         if (gather) ELGATH(c.nodes, f, type, n, t, 4);
-        ResultBlock b;
-        b.GR = gr;
-        b.type = type;
-        b.model = c.model;
-        b.first = f;
-        b.NEL = n;
-        b.thread = t;
-        b.NV = nv;
-        b.MXKOEL = mxkoel;
-        b.MXELFR = mxelfr;
-        b.MXRWOK = mxrwok;
-        b.XE = threadSlice(vmemReals(vmem::VKNGE), t, mxkoel);
-        b.U = threadSlice(vmemReals(vmem::EVRYY), t, mxelfr);
-        b.WK = threadSlice(vmemReals(vmem::VRWOK), t, mxrwok);
-        const int64_t before = int64_t(c.L) * (v - 1);
-        b.SE = oelgt + (c.state - 1) + before * c.spe;
-        b.spe = c.spe;
-        b.OUT = out ? out + (c.output - 1) + before * c.ope : nullptr;
-        b.ope = c.ope;
+        ResultBlock b = resultBlock(c, gr, type, v, t, mxrwok, oelgt, out);
         b.weights = weights;
         zeros += DICTYP(b, vrtmp, nakel, i59c, i59Rows);
       }

@@ -27,22 +27,9 @@ bool pointGeometry(const Nodes x, const double* d, double dn[8][3], double& det)
       for (int a = 0; a < 8; ++a) s += d[8 * k + a] * x[a][i];
       J[i][k] = s;
     }
-  const double c1 = J[1][1] * J[2][2] - J[2][1] * J[1][2];
-  const double c2 = J[2][1] * J[0][2] - J[0][1] * J[2][2];
-  const double c3 = J[0][1] * J[1][2] - J[1][1] * J[0][2];
-  det = J[0][0] * c1 + J[1][0] * c2 + J[2][0] * c3;
-  if (!(det > 0.0) || !std::isfinite(det)) return false;
-  const double r = 1.0 / det;
   double inv[3][3];
-  inv[0][0] = c1 * r;
-  inv[0][1] = c2 * r;
-  inv[0][2] = c3 * r;
-  inv[1][0] = (J[2][0] * J[1][2] - J[1][0] * J[2][2]) * r;
-  inv[1][1] = (J[0][0] * J[2][2] - J[2][0] * J[0][2]) * r;
-  inv[1][2] = (J[1][0] * J[0][2] - J[0][0] * J[1][2]) * r;
-  inv[2][0] = (J[1][0] * J[2][1] - J[2][0] * J[1][1]) * r;
-  inv[2][1] = (J[2][0] * J[0][1] - J[0][0] * J[2][1]) * r;
-  inv[2][2] = (J[0][0] * J[1][1] - J[1][0] * J[0][1]) * r;
+  det = hexa8::cofactorInverse(J, inv);
+  if (!(det > 0.0) || !std::isfinite(det)) return false;
   for (int a = 0; a < 8; ++a)
     for (int k = 0; k < 3; ++k) dn[a][k] = d[a] * inv[0][k] + d[8 + a] * inv[1][k] + d[16 + a] * inv[2][k];
   return true;
@@ -141,7 +128,8 @@ bool VSTFBB(const ElementBlock& b, int32_t ngp, const BrickTable& pts, const dou
       const double wl = pts.weights[size_t((g - 1) / 4)];
       const double* d = shape + int64_t(hexa8::kShapeRows) * (g - 1);
       double dn0[8][3], dnc[8][3], dnm[8][3], det0, detc, detm;
-      if (!pointGeometry(x0, d, dn0, det0) || !pointGeometry(xc, d, dnc, detc) || !pointGeometry(xm, d, dnm, detm)) {
+      if (!pointGeometry(x0, d, dn0, det0) || !pointGeometry(xc, d, dnc, detc) ||
+          !pointGeometry(xm, d, dnm, detm)) {
         ELWARN(1, "VSTFNL", b.IEL1 + e - 1);
         return true;
       }
@@ -164,14 +152,16 @@ bool VSTFBB(const ElementBlock& b, int32_t ngp, const BrickTable& pts, const dou
       const double trg = gm[0][0] + gm[1][1] + gm[2][2];
       double eps[3][3], epsFm[3][3], fs[3][3], T[3][3];
       for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) eps[i][j] = 0.5 * (gm[i][j] + gm[j][i]) + (i == j ? (bcdu - trg) / 3.0 : 0.0);
+        for (int j = 0; j < 3; ++j)
+          eps[i][j] = 0.5 * (gm[i][j] + gm[j][i]) + (i == j ? (bcdu - trg) / 3.0 : 0.0);
       for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
           epsFm[i][j] = eps[i][0] * fm[0][j] + eps[i][1] * fm[1][j] + eps[i][2] * fm[2][j];
           fs[i][j] = fc[i][0] * S[0][j] + fc[i][1] * S[1][j] + fc[i][2] * S[2][j];
         }
       for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) T[i][j] = det0 * (fs[i][0] * fc[j][0] + fs[i][1] * fc[j][1] + fs[i][2] * fc[j][2]);
+        for (int j = 0; j < 3; ++j)
+          T[i][j] = det0 * (fs[i][0] * fc[j][0] + fs[i][1] * fc[j][1] + fs[i][2] * fc[j][2]);
       const double trT = T[0][0] + T[1][1] + T[2][2];
       for (int bn = 0; bn < 8; ++bn)
         for (int i = 0; i < 3; ++i) {
@@ -185,12 +175,14 @@ bool VSTFBB(const ElementBlock& b, int32_t ngp, const BrickTable& pts, const dou
             for (int k = 0; k < 3; ++k)
               deps[q][k] = 0.5 * (dg[q][k] + dg[k][q]) + (q == k ? (dubc[bn][i] - trdg) / 3.0 : 0.0);
           for (int q = 0; q < 3; ++q)
-            for (int k = 0; k < 3; ++k) t1[q][k] = deps[q][0] * fm[0][k] + deps[q][1] * fm[1][k] + deps[q][2] * fm[2][k];
+            for (int k = 0; k < 3; ++k)
+              t1[q][k] = deps[q][0] * fm[0][k] + deps[q][1] * fm[1][k] + deps[q][2] * fm[2][k];
           for (int q = 0; q < 3; ++q)
             for (int k = 0; k < 3; ++k)
               dde[q][k] = fm[0][q] * t1[0][k] + fm[1][q] * t1[1][k] + fm[2][q] * t1[2][k] +
                           0.5 * (dn0[bn][q] * epsFm[i][k] + epsFm[i][q] * dn0[bn][k]);
-          const double dv[6] = {dde[0][0], dde[1][1], dde[2][2], 2.0 * dde[0][1], 2.0 * dde[0][2], 2.0 * dde[1][2]};
+          const double dv[6] = {dde[0][0],       dde[1][1],       dde[2][2],
+                                2.0 * dde[0][1], 2.0 * dde[0][2], 2.0 * dde[1][2]};
           double dS[3][3];
           for (int r = 0; r < 6; ++r) {
             double s = 0.0;
@@ -199,9 +191,11 @@ bool VSTFBB(const ElementBlock& b, int32_t ngp, const BrickTable& pts, const dou
           }
           // T = detJ0 F S F^T of XC.
           double w[3], fds[3][3], dT[3][3];
-          for (int q = 0; q < 3; ++q) w[q] = fs[q][0] * dn0[bn][0] + fs[q][1] * dn0[bn][1] + fs[q][2] * dn0[bn][2];
           for (int q = 0; q < 3; ++q)
-            for (int k = 0; k < 3; ++k) fds[q][k] = fc[q][0] * dS[0][k] + fc[q][1] * dS[1][k] + fc[q][2] * dS[2][k];
+            w[q] = fs[q][0] * dn0[bn][0] + fs[q][1] * dn0[bn][1] + fs[q][2] * dn0[bn][2];
+          for (int q = 0; q < 3; ++q)
+            for (int k = 0; k < 3; ++k)
+              fds[q][k] = fc[q][0] * dS[0][k] + fc[q][1] * dS[1][k] + fc[q][2] * dS[2][k];
           for (int q = 0; q < 3; ++q)
             for (int k = 0; k < 3; ++k)
               dT[q][k] = det0 * (fds[q][0] * fc[k][0] + fds[q][1] * fc[k][1] + fds[q][2] * fc[k][2] +

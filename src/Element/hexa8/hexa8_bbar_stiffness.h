@@ -9,9 +9,8 @@
 //           DMAT (36 columns) and S (6) of point g of the block start at column 42 (g-1) + 1
 //           of PT. Packed storage takes the symmetric part, full storage the matrix itself.
 //
-// Failure (true): a det J of XC or XM that is not positive and finite (warning 1, ISTOP is
-// raised by the caller's warning path as for the other element checks). No state, no locks;
-// runs on the calling thread.
+// Failure (true): a det J of XE, XC or XM that is not positive and finite (warning 1, which
+// raises ISTOP); KE is then incomplete. No state, no locks; runs on the calling thread.
 #pragma once
 
 #include <cstdint>

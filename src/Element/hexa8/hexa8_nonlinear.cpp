@@ -135,7 +135,8 @@ bool VSTFNL(const ElementBlock& b) {
   if (symfla == 0) hexa8::clear(b.KE, nv * b.LENELM);
   // B-bar: the law's tangent and stress of every point, then the derivative of the residual.
   static thread_local std::vector<double> pointTangents;
-  if (bbar && pointTangents.size() < size_t(42 * ngp) * size_t(nv)) pointTangents.resize(size_t(42 * ngp) * size_t(nv));
+  if (bbar && pointTangents.size() < size_t(42 * ngp) * size_t(nv))
+    pointTangents.resize(size_t(42 * ngp) * size_t(nv));
   for (int32_t g = 1; g <= ngp; ++g) {
     const double wl = pts.weights[size_t((g - 1) / 4)];
     // 5. Current C - I of the point, formed as in the residual.

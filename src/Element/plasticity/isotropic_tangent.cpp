@@ -75,7 +75,8 @@ void pointTangent(const Mat c, const Mat g0, bool logStrain, double mu, double b
       for (int a = 0; a < 3; ++a) g[a] = 1.0 + lnd.l[a] < 1e-8 ? std::log(1e-8) : std::log1p(lnd.l[a]);
       for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-          e[i][j] = g[0] * lnd.v[i][0] * lnd.v[j][0] + g[1] * lnd.v[i][1] * lnd.v[j][1] + g[2] * lnd.v[i][2] * lnd.v[j][2];
+          e[i][j] = g[0] * lnd.v[i][0] * lnd.v[j][0] + g[1] * lnd.v[i][1] * lnd.v[j][1] +
+                    g[2] * lnd.v[i][2] * lnd.v[j][2];
     } else {
       std::copy(&cm[0][0], &cm[0][0] + 9, &e[0][0]);
     }
@@ -96,18 +97,29 @@ void pointTangent(const Mat c, const Mat g0, bool logStrain, double mu, double b
       }
     expd = expDerivative(d);
   }
+  bool identity = true;  // G0 = I (a point that never yielded): no transport
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) identity &= g0[i][j] == (i == j ? 1.0 : 0.0);
+  Mat w;  // W = G0 V: the eigenbasis seen from the reference configuration
+  if (logStrain) mul(g0, lnd.v, w);
   for (int col = 0; col < 6; ++col) {
-    Mat x{}, dce, de;
+    Mat de;
     int a = kI[col], b = kJ[col];
-    if (a == b)
-      x[a][a] = 2.0;
-    else
-      x[a][b] = x[b][a] = 1.0;
-    congruent(g0, x, dce);
-    if (logStrain)
-      lnd.apply(dce, de);
-    else
-      std::copy(&dce[0][0], &dce[0][0] + 9, &de[0][0]);
+    // The unit strain X of the column (2 e_a e_a, or e_a e_b + e_b e_a): dCe = G0^T X G0 =
+    // g_a g_b^T + g_b g_a^T with g_a the row a of G0, and in the eigenbasis
+    // V^T dCe V = w_a w_b^T + w_b w_a^T with w_a the row a of W.
+    if (logStrain) {
+      Mat y, t;
+      for (int r = 0; r < 3; ++r)
+        for (int u = r; u < 3; ++u) y[r][u] = y[u][r] = lnd.f[r][u] * (w[a][r] * w[b][u] + w[b][r] * w[a][u]);
+      mul(lnd.v, y, t);
+      for (int i = 0; i < 3; ++i)
+        for (int j = i; j < 3; ++j)
+          de[i][j] = de[j][i] = t[i][0] * lnd.v[j][0] + t[i][1] * lnd.v[j][1] + t[i][2] * lnd.v[j][2];
+    } else {
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) de[i][j] = g0[a][i] * g0[b][j] + g0[b][i] * g0[a][j];
+    }
     double tr = de[0][0] + de[1][1] + de[2][2];
     Mat ds, dsig, ds0;
     for (int i = 0; i < 3; ++i)
@@ -116,7 +128,10 @@ void pointTangent(const Mat c, const Mat g0, bool logStrain, double mu, double b
     if (!pl) {
       for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) dsig[i][j] = ds[i][j] + (i == j ? dp : 0.0);
-      pushed(g0, dsig, ds0);
+      if (identity)
+        std::copy(&dsig[0][0], &dsig[0][0] + 9, &ds0[0][0]);
+      else
+        pushed(g0, dsig, ds0);
     } else {
       double dq = 0.0;
       for (int i = 0; i < 3; ++i)
@@ -134,7 +149,8 @@ void pointTangent(const Mat c, const Mat g0, bool logStrain, double mu, double b
       pushed(pl->g1, dsig, ds0);
       mul(dg, sigma, t1);
       for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) t2[i][j] = t1[i][0] * pl->g1[j][0] + t1[i][1] * pl->g1[j][1] + t1[i][2] * pl->g1[j][2];
+        for (int j = 0; j < 3; ++j)
+          t2[i][j] = t1[i][0] * pl->g1[j][0] + t1[i][1] * pl->g1[j][1] + t1[i][2] * pl->g1[j][2];
       for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) ds0[i][j] += t2[i][j] + t2[j][i];
     }

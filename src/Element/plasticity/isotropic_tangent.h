@@ -13,10 +13,10 @@
 //           flow slope at the updated eps_p, G = G0 exp(D) with the derivative of exp
 // The logarithm and the exponential are differentiated in their eigen-projection form
 // (tensor_logarithm.h), so De and Dep are the derivatives of the update at any strain.
-// RCG is C - I, as for ISOTA. STATE and DSTATE are read only. Failure (after its element warning, IFAIL true, DMAT
-// elastic): polygon left (warning 3), non-finite flow values (warning 2). The point loops
-// run in static parallel regions for blocks of 64 points or more outside another region,
-// else on the calling thread; the results are the same.
+// RCG is C - I, as for ISOTA. STATE and DSTATE are read only. Failure (after its element
+// warning, IFAIL true, DMAT elastic): polygon left (warning 3), non-finite flow values
+// (warning 2). The point loops run in static parallel regions for blocks of 64 points or
+// more outside another region, else on the calling thread; the results are the same.
 #pragma once
 
 #include <cstdint>

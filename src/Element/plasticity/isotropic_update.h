@@ -10,8 +10,9 @@
 //   ISOTA   the driver: predictor, return mapping (5 steps, then one per pass from the
 //           first unconverged row, at most 60), radial return of the stress, G := G exp(D)
 //           with D = -d eps_p N (DEVEXP), scatter, pull-back S = G sigma G^T
-// RCG is C - I (11 22 33 12 13 23, tensor shears). PointIsoState (STATE, 16 columns): 1-6 stress in the intermediate configuration,
-// 7-15 the inverse plastic deformation gradient G (11 22 33 12 13 23 21 31 32), 16 eps_p.
+// RCG is C - I (11 22 33 12 13 23, tensor shears). PointIsoState (STATE, 16 columns):
+// 1-6 stress in the intermediate configuration, 7-15 the inverse plastic deformation
+// gradient G (11 22 33 12 13 23 21 31 32), 16 eps_p.
 // DSTATE: what the plastic correction changed (zero at elastic points).
 // Failures (each after its element warning, IFAIL true, history and DSTATE untouched):
 // polygon left in the predictor, a Newton step or by the converged eps_p (warning 3),

@@ -130,6 +130,32 @@ TEST_F(Thinning, ThicknessStretchByType) {
   }
 }
 
+// C = F^T F of a general F on a turned cube: 100 (|F n| - 1) along the reference normal n,
+// whatever rotation follows F (C does not see it).
+TEST_F(Thinning, BrickThinningIsTheStretchOfTheReferenceNormal) {
+  const double F[3][3] = {{1.1, 0.05, 0.02}, {-0.03, 0.97, 0.08}, {0.04, -0.06, 0.88}};
+  const double angle = 0.4, n[3] = {0.0, -std::sin(angle), std::cos(angle)};
+  double C[3][3] = {};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      for (int k = 0; k < 3; ++k) C[i][j] += F[k][i] * F[k][j];
+  double fn[3] = {};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) fn[i] += F[i][j] * n[j];
+  const double want = 100.0 * (std::sqrt(fn[0] * fn[0] + fn[1] * fn[1] + fn[2] * fn[2]) - 1.0);
+  Case k(IHEXA1.get(), 4, 4, 6, 2);
+  k.cube(angle);
+  const double c6[6] = {C[0][0], C[1][1], C[2][2], C[0][1], C[0][2], C[1][2]};
+  for (int32_t e = 1; e <= 2; ++e)
+    for (int32_t i = 1; i <= 2; ++i)
+      for (int32_t j = 1; j <= 4; ++j)
+        for (int c = 0; c < 6; ++c) k.rec(e, i, j, 7 + c) = c6[c];
+  k.run();
+  for (int32_t el : {2, 3})
+    for (int32_t c = 1; c <= 4; ++c) EXPECT_NEAR(k.v(el, c), want, 1e-12) << el << " " << c;
+  EXPECT_LT(want, -5.0);
+}
+
 TEST_F(Thinning, TwentyNodeHexahedraLeaveTheirRows) {
   for (const int32_t t : {IHEXA3.get(), IHEXA4.get()}) {
     Case k(t, 27, 0, 6, 1);

@@ -578,7 +578,8 @@ TEST_F(Hexa8Nonlinear, NewtonConvergesQuadraticallyInEveryMode) {
                     inc + 1, text.c_str());
         EXPECT_LE(r.size(), 6u) << name << " increment " << inc + 1;
         for (size_t k = 2; k < r.size(); ++k)
-          if (r[k - 1] < 1e-3 * r[1]) EXPECT_LE(r[k] / r[1], 100 * std::pow(r[k - 1] / r[1], 2) + 1e-10) << name << " " << k;
+          if (r[k - 1] < 1e-3 * r[1])
+            EXPECT_LE(r[k] / r[1], 100 * std::pow(r[k - 1] / r[1], 2) + 1e-10) << name << " " << k;
       }
     }
 }
@@ -589,6 +590,13 @@ TEST_F(Hexa8Nonlinear, FailuresAndRefusals) {
   EXPECT_TRUE(VRESNL(inv.call()));
   EXPECT_TRUE(istop());
   setIstop(false);
+  for (Mode mode : {Mode::Selred, Mode::Cdilat}) {  // the B-bar tangent checks its geometry too
+    const char* name = setMode(mode);
+    EXPECT_TRUE(VSTFNL(inv.call())) << name;
+    EXPECT_TRUE(istop()) << name;
+    setIstop(false);
+  }
+  setMode(Mode::Standard);
   // A material failure: the polygon ends before the strain reached.
   vars::intVar("ISOMST") = 0;
   vars::intVar("NWPAAR") = 2;

@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# Rate of the Newton iteration on two plastic jobs of nonlinear hexahedra (IHEXA1, model 4,
+# the example's STEEL4), with the default MATERIAL card and with the full plastic weight
+# (MATERIAL,1.0E-12,1,1.0,0.0), force criterion RELATIVE 1.E-8:
+#   compression  plane-strain compression of a 10 x 10 x 1 mm block (10 x 10 x 1 elements)
+#                to 50 % of its height under a force on its top face, 50 increments; the
+#                force of the closed form (homogeneous flow, sigma_y = 2/sqrt(3) sigma_eq)
+#   plate        a quarter of a 20 x 20 x 1 mm plate with a hole of radius 2.5 (8 x 12 x 1
+#                elements), pulled to 2 % nominal strain in 50 increments by displacement:
+#                the ligament yields through at about 0.1 %, so most increments lie past
+#                the limit load of the elastic-plastic transition
+# Prints per job and card the iterations per increment (list, mean, largest), the total,
+# and for the iterations whose force ratio (QUOTIENT) is below 1e-3 the smallest
+# log(q[k+1]) / log(q[k]) (2 for a quadratic rate), the largest q[k+1] / q[k] (the factor
+# of a linear rate) and the largest q[k+1] / q[k]^2.
+#
+#   bench/newton_rate.sh            KOVRAN=path/to/kovran (default build/kovran)
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+kovran=${KOVRAN:-$top/build/kovran}
+work=$(mktemp -d "${TMPDIR:-/tmp}/kovran-newton-rate.XXXXXX")
+trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+cp -r "$top/examples/block/matlib" "$work/"
+
+# Control part of the example job (title to the start of the load-step block).
+control=$(sed -n '1,/^NUMBER OF INCREMENTS/p' "$top/examples/block/block.dat" | sed '$d' | grep -v '^\$')
+
+# Body of NX x NY x 1 elements of 1 mm, nodes x fastest, layer z = 0 then z = 1.
+block_body() {
+  awk -v nx="$1" -v ny="$2" 'BEGIN {
+    mx = nx + 1; my = ny + 1
+    print "GEOMETRY OF DEFORMABLE BODIES"; print "ELEMENT GROUPS, 1"; print "BLOCK"; print "    4    1"
+    print "CROSS SECTION, 0"; print "BEGIN BLOCK"; print "COORDINATES"; printf "%d,\n", 2 * mx * my; print "LISTED"
+    for (k = 0; k <= 1; k++) for (j = 0; j <= ny; j++) for (i = 0; i <= nx; i++)
+      printf "%d %.6f %.6f %.6f\n", 1 + i + mx * (j + my * k), i, j, k
+    print "CONNECTIVITIES"; printf "%d,\n", nx * ny; print "LISTED"
+    e = 0
+    for (j = 0; j < ny; j++) for (i = 0; i < nx; i++) {
+      a = 1 + i + mx * j; t = mx * my
+      printf "%d 6 %d %d %d %d %d %d %d %d\n", ++e, a, a + 1, a + 1 + mx, a + mx, a + t, a + 1 + t, a + 1 + mx + t, a + mx + t
+    }
+    print "END"
+  }'
+}
+
+# Quarter plate 10 x 10 (of a 20 x 20 plate) with a hole of radius R at the origin:
+# NR elements from the hole to the edge, NT around the quarter, one element thick.
+plate_body() {
+  awk -v nr="$1" -v nt="$2" -v R=2.5 -v W=10 'BEGIN {
+    pi = atan2(0, -1); mr = nr + 1; mt = nt + 1
+    print "GEOMETRY OF DEFORMABLE BODIES"; print "ELEMENT GROUPS, 1"; print "BLOCK"; print "    4    1"
+    print "CROSS SECTION, 0"; print "BEGIN BLOCK"; print "COORDINATES"; printf "%d,\n", 2 * mr * mt; print "LISTED"
+    for (k = 0; k <= 1; k++) for (j = 0; j <= nt; j++) for (i = 0; i <= nr; i++) {
+      th = 0.5 * pi * j / nt
+      if (2 * j <= nt) { ox = W; oy = W * sin(th) / cos(th) } else { ox = W * cos(th) / sin(th); oy = W }
+      if (j == nt) ox = 0
+      s = (i / nr) ^ 1.5  # finer near the hole
+      x = (1 - s) * R * cos(th) + s * ox; y = (1 - s) * R * sin(th) + s * oy
+      if (j == nt) x = 0
+      printf "%d %.6f %.6f %.6f\n", 1 + i + mr * (j + mt * k), x, y, k
+    }
+    print "CONNECTIVITIES"; printf "%d,\n", nr * nt; print "LISTED"
+    e = 0
+    for (j = 0; j < nt; j++) for (i = 0; i < nr; i++) {
+      a = 1 + i + mr * j; t = mr * mt
+      printf "%d 6 %d %d %d %d %d %d %d %d\n", ++e, a, a + 1, a + 1 + mr, a + mr, a + t, a + 1 + t, a + 1 + mr + t, a + mr + t
+    }
+    print "END"
+  }'
+}
+
+iteration_control='ITERATION CONTROL
+    1  400
+FORCE
+RELATIVE
+1.E-8
+NEWTON
+WITHOUT LINE SEARCH
+---'
+
+# Force on the top face y = 10 of the compression block at 50 %: homogeneous plane-strain
+# flow, eps_eq = 2/sqrt(3) ln 2 (less the elastic part), sigma_eq of STEEL4, area 10 x 2 x 1.
+force=$(awk 'BEGIN { e = 2 / sqrt(3) * log(2); s = (3.981e9 + 8.101e11 * e) ^ 0.227572209
+  s = (3.981e9 + 8.101e11 * (e - s / 210000)) ^ 0.227572209; printf "%.2f", 2 / sqrt(3) * s * 20 }')
+
+# Nodal loads in -y on the top face's 2 x 11 nodes: half shares on the x = 0 and x = 10 edges
+# (a later selection replaces the value of an earlier one).
+compression_cards() {
+  local unit
+  unit=$(awk -v f="$force" 'BEGIN { printf "%.6f", f / 20 }')
+  printf 'BOUNDARY CONDITIONS, 4\nBLOCK (0., , )\nR\n0.\nBLOCK (, 0., )\n,R\n0., 0.\nBLOCK (, , 0.)\n,,R\n0., 0., 0.\nBLOCK (, , 1.)\n,,R\n0., 0., 0.\n---\n'
+  printf 'NODAL LOAD, 3\nBLOCK (, 10., )\n,K\n0., -%s\nBLOCK (0., 10., )\n,K\n0., -%s\nBLOCK (10., 10., )\n,K\n0., -%s\n---\n' \
+    "$unit" "$(awk -v u="$unit" 'BEGIN { printf "%.6f", u / 2 }')" "$(awk -v u="$unit" 'BEGIN { printf "%.6f", u / 2 }')"
+}
+
+plate_cards() {
+  printf 'BOUNDARY CONDITIONS, 4\nBLOCK (0., , )\nR\n0.\nBLOCK (, 0., )\n,R\n0., 0.\nBLOCK (, , 0.)\n,,R\n0., 0., 0.\nBLOCK (10., , )\nR\n0.2\n---\n'
+}
+
+run_case() {  # name, body function output file, cards, material card or empty
+  local name=$1 cards=$2 material=$3 label=$4
+  {
+    printf '%s\n' "$control"
+    printf 'NUMBER OF INCREMENTS, 50\n---\n'
+    [ -n "$material" ] && printf '%s\n---\n' "$material"
+    printf '%s\n' "$iteration_control"
+    printf '%s\n' "$cards"
+    printf 'POST INCREMENT, 0, 0., 1., 1\n---\nRESTART INCREMENT, 0, 0., 0, 0, 0., 0\n---\nTIME STEP, 0.02\n---\n------\n'
+  } > "$work/$name.dat"
+  rm -rf "$work/$name".{out,inf,tim,dbg,log,res,erg}
+  local status=0
+  ( cd "$work" && OMP_NUM_THREADS=1 "$kovran" -j "$name" -c 1 > /dev/null 2>&1 ) || status=$?
+  awk -v label="$label" -v status="$status" '
+    / ZEITSCHRITT IM INKREMENT/ { flush(); n = 0 }
+    / QUOTIENT / { q[++n] = $2 + 0 }
+    / ANZAHL DER ITERATIONEN FUER DAS INKREMENT/ { it[++ninc] = $(NF - 2); total = $NF }
+    function flush(   k, r, p) {
+      for (k = 1; k < n; ++k) if (q[k] < 1e-3 && q[k] > 0 && q[k + 1] > 0) {
+        r = log(q[k + 1]) / log(q[k]); p = q[k + 1] / (q[k] * q[k])
+        if (r < worst || nr == 0) worst = r
+        if (p > worstp) worstp = p
+        if (q[k + 1] / q[k] > worstl) worstl = q[k + 1] / q[k]
+        ++nr
+      }
+    }
+    END {
+      flush()
+      list = ""; mx = 0; s = 0
+      for (k = 1; k <= ninc; ++k) { list = list " " it[k]; s += it[k]; if (it[k] > mx) mx = it[k] }
+      printf "%s: status %d, %d increments, %d iterations, mean %.2f, largest %d per increment\n", label, status, ninc, s, ninc ? s / ninc : 0, mx
+      printf "    iterations per increment:%s\n", list
+      if (nr) printf "    ratios below 1e-3 (%d): smallest log(q[k+1])/log(q[k]) %.2f, largest q[k+1]/q[k] %.3g, largest q[k+1]/q[k]^2 %.3g\n", nr, worst, worstl, worstp
+    }' "$work/$name.out"
+}
+
+echo "kovran $("$kovran" -v 2>/dev/null | head -1 || true); load $(cut -d' ' -f1-3 /proc/loadavg)"
+block_body 10 10 > "$work/comp.t51"
+cp "$work/comp.t51" "$work/compw.t51"
+plate_body 8 12 > "$work/plate.t51"
+cp "$work/plate.t51" "$work/platew.t51"
+echo "plane-strain compression to 50 % under a force of $force N (10 x 10 x 1 elements)"
+run_case comp "$(compression_cards)" "" "  default card"
+run_case compw "$(compression_cards)" "MATERIAL,1.0E-12,1,1.0,0.0" "  MATERIAL,1.0E-12,1,1.0,0.0"
+echo "plate with a hole pulled to 2 % (8 x 12 x 1 elements of a quarter)"
+run_case plate "$(plate_cards)" "" "  default card"
+run_case platew "$(plate_cards)" "MATERIAL,1.0E-12,1,1.0,0.0" "  MATERIAL,1.0E-12,1,1.0,0.0"

@@ -1,0 +1,34 @@
+#include "Driver/derived/result_block.h"
+
+#include "Driver/assembly/element_dispatch.h"
+#include "SystemArrays/solver_arrays.h"
+#include "datamanagement/variables/glsteur.h"
+
+namespace kovran {
+
+using namespace kovran::var;
+
+ResultBlock resultBlock(const GroupCursor& c, const GroupRecord& gr, int32_t type, int32_t v, int32_t t,
+                        int32_t work, double* state, const double* out) {
+  ResultBlock b;
+  b.GR = gr;
+  b.type = type;
+  b.model = c.model;
+  b.first = c.blockFirst(v);
+  b.NEL = c.blockCount(v);
+  b.thread = t;
+  b.NV = MXVREL.get();
+  b.MXKOEL = MXKOEL.get();
+  b.MXELFR = MXELFR.get();
+  b.MXRWOK = work;
+  b.XE = threadSlice(vmemReals(vmem::VKNGE), t, b.MXKOEL);
+  b.U = threadSlice(vmemReals(vmem::EVRYY), t, b.MXELFR);
+  b.WK = threadSlice(vmemReals(vmem::VRWOK), t, work);
+  b.SE = state + (c.copyOffset(v) - 1);
+  b.spe = c.spe;
+  b.OUT = out ? out + (c.outputOffset(v) - 1) : nullptr;
+  b.ope = c.ope;
+  return b;
+}
+
+}  // namespace kovran
