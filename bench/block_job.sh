@@ -45,7 +45,7 @@ fi
 printf '%s\n%s\n' "$job" "$block" > "$work/t.dat"
 cp -r "$top/examples/block/matlib" "$work/"
 
-echo "cube ${n}^3 ($(( 3 * (n + 1) ** 3 )) unknowns before supports), $inc increments, solver path $solver, post data $post, thickness ${KOVRAN_BENCH_THICKNESS:-0}, load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "cube ${n}^3 ($(( 3 * (n + 1) ** 3 )) unknowns before supports), $inc increments, solver path $solver, post data $post, thickness ${KOVRAN_BENCH_THICKNESS:-0}, scalar items ${KOVRAN_BENCH_SCALAR:-0}, load $(cut -d' ' -f1-3 /proc/loadavg)"
 for t in "${threads[@]}"; do
   rm -rf "$work"/t.{out,inf,tim,dbg,log,res,erg,t3?}
   start=$(date +%s.%N)

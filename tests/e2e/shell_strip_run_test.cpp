@@ -240,10 +240,12 @@ TEST(ShellStripRun, CauchyStressOfTheStretchedStripIsUniaxial) {
   EXPECT_GT(t.s11[0], 500.0);
 }
 
-// Disabled: after the turn the values are not those before it (STRESS11 514.51 becomes
-// 275.52 and STRESS22 0 becomes -236.56, not a rotation of the tensor either), although
-// the geometry has turned exactly; pushed forward into the current frames they should
-// stay as they were.
+// Disabled: the values after block 2 are not those before it (STRESS11 514.51 becomes
+// 275.52 and STRESS22 0 becomes -236.56, for a turn of any angle, 0 included, while the
+// geometry turns exactly); a block of one increment that only holds the stretched end,
+// without a turn, already changes STRESS11 to 295.07. The stored stresses change alike
+// (S11 357.30, so that 514.51 = 1.2^2 S11 before, becomes 191.33): the state, not the
+// push-forward. Pushed forward into the current frames the values should stay as they were.
 TEST(ShellStripRun, DISABLED_RigidTurnLeavesTheCauchyStressesAsTheyWere) {
   const TurnedStrip t = turnedStrip();
   ASSERT_EQ(t.t11.size(), t.s11.size());
