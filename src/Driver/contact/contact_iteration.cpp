@@ -10,6 +10,7 @@
 #include "Driver/contact/contact_listing.h"
 #include "Driver/contact/contact_records.h"
 #include "Driver/contact/contact_search.h"
+#include "Driver/contact/mid_surface.h"
 #include "Driver/contact/tool_distance.h"
 #include "Driver/contact/tool_positioning.h"
 #include "Driver/contact/tool_status.h"
@@ -131,9 +132,7 @@ ContactSteps standardContactSteps() {
   ContactSteps s;
   s.knonor = nodalNormals;
   s.wkzpos = [] { WKZPOS(); };
-  s.mfplag = [] {
-    stopWhen(NAOKN.get() > 0, "MFPLAG", "mid-surface contact at the first increment (MKMITF)");
-  };
+  s.mfplag = [] { contact::MFPLAG(); };
   s.nullwk = [] { stopWhen(initialMotionRequested(), "NULLWK", "the initial tool motion (INBE)"); };
   s.schlst = [](int32_t) {
     stopWhen(IFKC.get() != 0, "SCHLST", "the closing control of closing tools (IFKC)");

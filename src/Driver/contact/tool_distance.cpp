@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/contact/smoothed_projection.h"
 #include "Model/tools/tool_tables.h"
 #include "datamanagement/locks.h"
 #include "datamanagement/named_arrays.h"
@@ -29,7 +30,6 @@ double distance3(const double a[3], const double b[3]) {
   return std::sqrt(dot3(d, d));
 }
 
-[[noreturn]] void smoothed() { notInThisBuild("FMTRAN", "distance from the smoothed tool patches (FMTRAN)"); }
 
 // The grid of the live scopes (main thread).
 struct ScopedGrid {
@@ -101,6 +101,7 @@ ToolGeometry ToolGeometry::current() {
     g.tangents = realField(rfld::ContactR23).span().data();
     g.flatPatch = intField(ifld::PatchI100).span().data();
   }
+  if (g.ncontp >= 1) g.smooth = g.surface.load();
   const int32_t ptrs[3] = {ifld::ContactI71, ifld::ContactI77, ifld::ContactI79};
   int64_t product = 1;
   for (int a = 0; a < 3; ++a) product *= std::max(intField(ptrs[a]).rows(), 0);
@@ -253,9 +254,14 @@ void PATSUC(const ToolGeometry& g, int32_t s, const double x[3], double r0, int3
   const double h = r0 + (g.margin ? g.margin[g.napat + s - 1] : 0.0);
   gridPatches(g.search, s, x, h, [&](int32_t p) {
     const double r = r0 + (g.margin ? g.margin[p - 1] : 0.0);
-    const double d = std::abs(g.plane(p, 0, x));
-    if (g.ncontp > 0) smoothed();
-    if (r >= d) cand[ncand++] = p;
+    double d = std::abs(g.plane(p, 0, x));
+    double frame[9] = {1.0};
+    if (g.ncontp > 0) {
+      if (!g.smooth) noSmoothingFields("FMTRAN");
+      double limit = r;
+      FMTRAN(g.surface, g.ncontp, g.eps3, 0, p, x, d, limit, frame, -2);
+    }
+    if (r >= d && frame[0] > 0.9) cand[ncand++] = p;
   });
   if (g.ncontp > 0) return;
   int32_t kept = 0;
@@ -290,8 +296,13 @@ bool setResult(const ToolGeometry& g, int32_t s, const double x[3], double radiu
   setDist = 1e10;
   for (int32_t i = 0; i < n; ++i) {
     const int32_t p = cand[i];
-    const double d0 = g.plane(p, 0, x), d1 = g.plane(p, 1, x), d2 = g.plane(p, 2, x), d3 = g.plane(p, 3, x);
-    if (g.ncontp > 0 && d1 <= 0.0 && d2 <= 0.0 && d3 <= 0.0) smoothed();
+    double d0 = g.plane(p, 0, x);
+    const double d1 = g.plane(p, 1, x), d2 = g.plane(p, 2, x), d3 = g.plane(p, 3, x);
+    if (g.ncontp > 0 && d1 <= 0.0 && d2 <= 0.0 && d3 <= 0.0) {
+      if (!g.smooth) noSmoothingFields("FMTRAN");
+      double limit = radius, frame[9] = {};
+      FMTRAN(g.surface, g.ncontp, g.eps3, 0, p, x, d0, limit, frame, 0);
+    }
     if (d0 <= 0.0) cand[i] = -p;
     double c1[3], c2[3], c3[3];
     g.point(g.corner(p, 1), c1), g.point(g.corner(p, 2), c2), g.point(g.corner(p, 3), c3);

@@ -17,8 +17,9 @@
 //           whose unknown is held when not all three are free; a tie keeps the
 //           earlier face. BESTSIDE -1 lower, +1 upper.
 //   MAXBET  the largest length of the nodes' total translations, -1e10 for none
-// Smoothed contact (NCONTP > 0) needs the projection onto the smoothed patches, not
-// built yet: it stops with internal error 41.
+// Smoothed contact (NCONTP > 0): PATSUC filters by FMTRAN mode -2 (LIMIT the patch's
+// radius), ABSWKZ takes FMTRAN mode 0 for a point inside a candidate's prism; without
+// the smoothing fields of the patches the search stops with internal error 41.
 // The geometry is read through pointers taken before the parallel loops; the searches
 // are re-entrant, each thread passing its own mark and list slices (NAPAT entries; the
 // grid search needs no marks).
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "Model/tools/grid_candidates.h"
+#include "Model/tools/hermite_patch.h"
 
 namespace kovran::contact {
 
@@ -48,6 +50,8 @@ struct ToolGeometry {
   const double* lengths = nullptr;     // PatchR22, ld NAPAT (smoothed contact)
   const double* tangents = nullptr;    // ContactR23, ld 6·NAPAT
   const int32_t* flatPatch = nullptr;  // PatchI100
+  tools::PatchSurfaceFields surface;   // smoothed contact
+  bool smooth = false;
   SearchGrid search;                   // lists ContactI70/76/78, pointers 71/77/79
   bool grid = false;
   std::vector<int32_t> tstar;          // per set

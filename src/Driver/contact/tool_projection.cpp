@@ -3,7 +3,9 @@
 
 #include <utility>
 
+#include "Driver/contact/smoothed_projection.h"
 #include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/machzahl.h"
 
 #include "messages/error_catalogue.h"
 
@@ -22,7 +24,10 @@ void KNPROJ(const double* coords, int32_t ldc, const int32_t* start, const doubl
             const double* planes, int32_t ldp, const int32_t* faces, int32_t ldf, double* gap1, int32_t nakkn,
             bool& any, double* gap2, bool second, double* frames, int32_t ldfr, bool wantFrames) {
   if (!source()) {
-    if (var::NCONTP.get() > 0) notInThisBuild("KNPROJ", "projection of the nodes onto the smoothed tool patches (KNPROJ)");
+    const int32_t ncontp = var::NCONTP.get();
+    tools::PatchSurfaceFields surface;
+    if (ncontp > 0 && !surface.load()) contact::noSmoothingFields("KNPROJ");
+    const double eps3 = var::EPS3.get();
     any = false;
     for (int pass = 0; pass < (second ? 2 : 1); ++pass) {
       const int32_t* face = faces + int64_t(pass) * ldf;
@@ -38,6 +43,12 @@ void KNPROJ(const double* coords, int32_t ldc, const int32_t* start, const doubl
         }
         gap[w] = d - planes[int64_t(3) * ldp + p - 1];
         if (pass == 0) any = true;
+        if (ncontp <= 0) continue;
+        double x[3], frame[9], limit = 1e10;
+        for (int c = 0; c < 3; ++c) x[c] = coords[int64_t(c) * ldc + w] + r36[k + c] + incr[k + c];
+        contact::FMTRAN(surface, ncontp, eps3, w + 1, p, x, gap[w], limit, frame, wantFrames ? 1 : -1);
+        if (wantFrames)
+          for (int c = 0; c < 9; ++c) frames[int64_t(c) * ldfr + w] = frame[c];
       }
     }
     return;

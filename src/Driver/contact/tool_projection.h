@@ -5,9 +5,9 @@
 //           the distance from the smoothed surface and, when FRAMES are wanted, the frame
 //           at the foot point (normal, two tangents) in row w of FRAMES (ld LDFR, 9
 //           columns); the frame of the second patch stays for a node on two.
-// The flat path (NCONTP <= 0) is built here; the projection onto the smoothed surface
-// is not built yet: an installed source does the whole work (tests), without one
-// KNPROJ stops with smoothed contact with internal error 41 naming itself.
+// With smoothed contact FMTRAN (mode 1 with frames, else -1) refines the plane distance
+// as preset; a node whose foot is not on the patch keeps it (its frame all zero).
+// An installed source does the whole work in its place (tests).
 #pragma once
 
 #include <cstdint>

@@ -218,7 +218,7 @@ TEST_F(ConstraintRebuild, StepsNotInThisVersionStopWithTheirName) {
     void (*set)();
   };
   const C cases[] = {
-      {"projection of the nodes onto the smoothed tool patches",
+      {"without the smoothing fields of the tool patches",
        [] {
          vars::intVar("MOOKO").set(1);
          vars::intVar("NCONTP").set(1);

@@ -542,7 +542,7 @@ TEST_F(ToolContact, TheRebuildSharesLinkedContactsThenHoldsTheNodes) {
   EXPECT_EQ(switches(2), (std::array<int32_t, 3>{1, 1, 1}));
 }
 
-TEST_F(ToolContact, WithoutASmoothedProjectionTheStepStops) {
+TEST_F(ToolContact, SmoothedContactWithoutTheSmoothingFieldsStops) {
   test::MessageFile msg;
   setToolProjectionSource({});
   vars::intVar("NCONTP").set(1);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,6 +109,39 @@ class ContactTest : public ::testing::Test {
       f0 += int32_t(s.patches.size());
     }
     if (nf > 0) PRISMA();
+  }
+
+  // The smoothing fields of straight edges (unit edge directions, edge lengths, the patch
+  // normal at the corners); LIFT tilts the tangents at every patch's first point upwards.
+  static void straightSmoothing(double lift) {
+    const int32_t napat = vars::intVar("GLSTEUR:NAPAT").get(), napnt = vars::intVar("GLSTEUR:NAPNT").get();
+    RDAFL(0, rfld::PatchR22, napat, 3);
+    RDAFL(0, rfld::ContactR23, 6 * napat, 3);
+    IDAFL(0, ifld::PatchI100, napat, 1);
+    RDAFL(0, rfld::PointR20, napnt, 3);
+    RDAFL(0, rfld::PointR21, napnt, 3);
+    for (int32_t p = 1; p <= napat; ++p) {
+      Vec c[3];
+      const FieldView<double> pts = realField(rfld::ToolPointCoords);
+      for (int k = 0; k < 3; ++k) {
+        const int32_t i = intField(ifld::ToolFacetNodes)(p, k + 1);
+        c[k] = {pts(i, 1), pts(i, 2), pts(i, 3)};
+      }
+      const int ends[3][2] = {{0, 1}, {1, 2}, {0, 2}};
+      const int tangent[3][2] = {{0, 2}, {3, 5}, {1, 4}};
+      for (int e = 0; e < 3; ++e) {
+        Vec d;
+        for (int k = 0; k < 3; ++k) d[size_t(k)] = c[ends[e][1]][size_t(k)] - c[ends[e][0]][size_t(k)];
+        const double l = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        realField(rfld::PatchR22)(p, e + 1) = l;
+        for (int s = 0; s < 2; ++s)
+          for (int k = 0; k < 3; ++k) {
+            const double up = (k == 2 && tangent[e][s] <= 1) ? lift : 0.0;
+            realField(rfld::ContactR23)(p + tangent[e][s] * napat, k + 1) = d[size_t(k)] / l + up;
+          }
+      }
+      intField(ifld::PatchI100)(p) = 1;
+    }
   }
 
   // A unit square of two triangles at height Z, shifted by X along x.

@@ -12,6 +12,7 @@
 
 #include "Driver/contact/contact_fixture.h"
 #include "Driver/contact/contact_search.h"
+#include "Driver/contact/smoothed_projection.h"
 
 namespace kovran::test {
 namespace {
@@ -373,6 +374,68 @@ TEST_F(ToolDistance, AScopeSharesTheGridRunsUntilTheGridIsBuiltAnew) {
     EXPECT_EQ(f.dist, h.dist);
   }
   EXPECT_NE(ToolGeometry::current().search.runs, ToolGeometry::current().search.runs);
+}
+
+}  // namespace
+}  // namespace kovran::test
+
+namespace kovran::test {
+namespace {
+
+TEST_F(ToolDistance, SmoothedContactMeasuresFromTheSmoothedPatch) {
+  for (int32_t ncontp : {1, 2, 8, 500}) {
+    vars::intVar("KONTAKT:NCONTP").set(ncontp);
+    tools({plate("PLATE")});
+    straightSmoothing(0.0);
+    ToolGeometry g = ToolGeometry::current();
+    ASSERT_TRUE(g.smooth);
+    // Straight edges: the plane distance, below and above.
+    EXPECT_EQ(search(g, {0.7, 0.2, 0.25}, 0.5).patch, 1);
+    EXPECT_NEAR(search(g, {0.7, 0.2, 0.25}, 0.5).dist, 0.25, 1e-12);
+    EXPECT_EQ(search(g, {0.2, 0.7, -0.1}, 0.5).patch, -2);
+    EXPECT_NEAR(search(g, {0.2, 0.7, -0.1}, 0.5).dist, 0.1, 1e-12);
+    // Lifted tangents at the first corners bulge the patches upwards: nearer from above.
+    straightSmoothing(0.5);
+    g = ToolGeometry::current();
+    const Vec x = {0.6, 0.3, 0.25};
+    const Found f = search(g, x, 0.5);
+    EXPECT_EQ(f.patch, 1);
+    double d = 0.25, limit = 0.5, frame[9] = {};
+    contact::FMTRAN(g.surface, ncontp, 1e-3, 1, 1, x.data(), d, limit, frame, 0);
+    EXPECT_EQ(f.dist, d);
+    EXPECT_LT(f.dist, 0.25 - 1e-3);
+  }
+}
+
+TEST_F(ToolDistance, SmoothedCandidatesPassTheGridFilter) {
+  vars::intVar("KONTAKT:NCONTP").set(1);
+  const ToolGeometry flat = tools({plate("PLATE")});
+  (void)flat;
+  straightSmoothing(0.0);
+  const ToolGeometry g = ToolGeometry::current();
+  struct Case {
+    Vec x;
+    std::vector<int32_t> candidates;
+  };
+  // Inside a patch, within EPS3 of its flat triangle, beyond it, beyond the radius.
+  const Case cases[] = {{{0.7, 0.2, 0.2}, {1}},
+                        {{0.5, 0.5004, 0.2}, {1, 2}},
+                        {{0.5, 0.51, 0.2}, {2}},
+                        {{0.7, 0.2, 0.7}, {}}};
+  for (const Case& c : cases) {
+    int32_t n = 0;
+    contact::PATSUC(g, 1, c.x.data(), 0.5, mark_.data(), list_.data(), n);
+    EXPECT_EQ(std::vector<int32_t>(list_.begin(), list_.begin() + n), c.candidates) << c.x[1];
+  }
+}
+
+TEST_F(ToolDistance, SmoothedContactWithoutItsFieldsStops) {
+  MessageFile msg;
+  vars::intVar("KONTAKT:NCONTP").set(1);
+  const ToolGeometry g = tools({plate("PLATE")});
+  EXPECT_FALSE(g.smooth);
+  EXPECT_EQ(stopStatusOf([&] { search(g, {0.7, 0.2, 0.25}, 0.5); }), 6);
+  EXPECT_NE(msg.text().find("FMTRAN"), std::string::npos);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -55,7 +56,7 @@ TEST_F(FlatProjection, DistancesOfTheFixedNodesOnly) {
   }
 }
 
-TEST_F(FlatProjection, SmoothedContactWithoutAProjectionStops) {
+TEST_F(FlatProjection, SmoothedContactWithoutTheSmoothingFieldsStops) {
   MessageFile msg;
   vars::intVar("KONTAKT:NCONTP").set(1);
   Input in;
@@ -69,6 +70,41 @@ TEST_F(FlatProjection, SmoothedContactWithoutAProjectionStops) {
             }),
             6);
   EXPECT_NE(msg.text().find("KNPROJ"), std::string::npos);
+}
+
+// Smoothed contact over the unit plate at z = 0: the distance from the smoothed patch
+// and its frame; a node off its patch's flat triangle keeps the plane distance and an
+// all-zero frame.
+TEST_F(FlatProjection, SmoothedContactProjectsOntoTheSmoothedPatch) {
+  vars::intVar("KONTAKT:NCONTP").set(2);
+  toolSet({plate("PLATE")});
+  straightSmoothing(0.0);
+  const std::vector<double> coords{0.7, 0.2, 0.3, 0.2, 0.7, 0.6, 0.3, -0.2, 0.4};  // by column
+  const std::vector<int32_t> start{0, 3, 6, 9}, faces{1, 2, 1, 0, 0, 0};
+  const std::vector<double> zero(9, 0.0);
+  const FieldView<double> planes = realField(rfld::FieldR62);
+  for (const bool wantFrames : {false, true}) {
+    std::vector<double> gap1(kNodes, -7.0), gap2(kNodes, -7.0), frames(9 * kNodes, 0.75);
+    bool any = false;
+    KNPROJ(coords.data(), kNodes, start.data(), zero.data(), zero.data(), planes.span().data(), planes.rows(),
+           faces.data(), kNodes, gap1.data(), kNodes, any, gap2.data(), false, frames.data(), kNodes, wantFrames);
+    EXPECT_TRUE(any);
+    EXPECT_NEAR(gap1[0], 0.3, 1e-12);
+    EXPECT_NEAR(gap1[1], -0.2, 1e-12);
+    EXPECT_DOUBLE_EQ(gap1[2], 0.4);  // node 3 lies beside patch 1: the plane distance
+    for (int32_t w = 0; w < kNodes; ++w) {
+      std::array<double, 9> f;
+      for (int c = 0; c < 9; ++c) f[size_t(c)] = frames[size_t(c * kNodes + w)];
+      if (!wantFrames || w == 2) {
+        EXPECT_TRUE(std::all_of(f.begin(), f.end(), [&](double v) { return v == (wantFrames ? 0.0 : 0.75); }));
+        continue;
+      }
+      // The plate's normal; t1 a unit tangent in the plate, t2 = n x t1.
+      const std::array<double, 9> expect{0, 0, 1, f[3], f[4], 0, -f[4], f[3], 0};
+      for (int c = 0; c < 9; ++c) EXPECT_NEAR(f[size_t(c)], expect[size_t(c)], 1e-12) << w << " " << c;
+      EXPECT_NEAR(f[3] * f[3] + f[4] * f[4], 1.0, 1e-12);
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,89 @@
+// Distance of a point from one smoothed tool patch.
+#include "Driver/contact/smoothed_projection.h"
+
+#include <cmath>
+
+#include "datamanagement/numeric_helpers.h"
+#include "messages/error_catalogue.h"
+
+namespace kovran::contact {
+
+using namespace kovran::tools;
+
+void noSmoothingFields(std::string_view routine) {
+  errorStop(41, routine, "smoothed contact without the smoothing fields of the tool patches");
+}
+
+void FMTRAN(const PatchSurfaceFields& f, int32_t ncontp, double eps3, int32_t node, int32_t patch,
+            const double x[3], double& sdist, double& limit, double frame[9], int32_t mode) {
+  int32_t iterations;
+  FMTRAN(f, ncontp, eps3, node, patch, x, sdist, limit, frame, mode, iterations);
+}
+
+void FMTRAN(const PatchSurfaceFields& f, int32_t ncontp, double eps3, int32_t node, int32_t patch,
+            const double x[3], double& sdist, double& limit, double frame[9], int32_t mode,
+            int32_t& iterations) {
+  (void)node;
+  iterations = 0;
+  const double tol = mode == -2 ? -eps3 : 0.0;
+  if (mode > 0)
+    for (int k = 0; k < 9; ++k) frame[k] = 0.0;
+  CurvedTriangle t;
+  DREKOO(f, patch, t);
+  if (mode != -9 && mode != 0) {
+    double measure;
+    bool outside;
+    INEXPT(x, t, measure, outside, tol);
+    if (outside) {
+      if (mode == -2) frame[0] = 0.0;
+      return;
+    }
+  }
+  HermiteQuad q;
+  double xi = 0.5, eta = 0.5;
+  if (isPairPatch(f, patch)) {
+    PATKOO(f, patch, q);
+    double measure = 0.0;
+    bool outside;
+    INEXPQ(x, q, xi, eta, measure, outside);
+  } else {
+    double m12[3], m23[3], m13[3], g[3];
+    triangleCentre(t, m12, m23, m13, g);
+    if (mode == -2) {
+      const double h = (g[0] - t.p[0][0]) * t.normal[0] + (g[1] - t.p[0][1]) * t.normal[1] +
+                       (g[2] - t.p[0][2]) * t.normal[2];
+      sdist -= 2 * std::abs(h);
+      return;
+    }
+    MidEdge mid[3];
+    RPQTRI(t, mid);
+    double ng[3];
+    centreNormal(mid, ng);
+    int32_t chosen = 0;
+    double best = -1e20, bxi = 0.5, beta = 0.5;
+    HermiteQuad part;
+    for (int32_t k = 1; k <= 3; ++k) {
+      subPatch(t, mid, m12, m23, m13, g, ng, k, part);
+      double a = 0.5, b = 0.5, measure = 0.0;
+      bool outside;
+      INEXPQ(x, part, a, b, measure, outside);
+      if (!outside) {
+        chosen = k, q = part, xi = a, eta = b;
+        break;
+      }
+      if (mode == -9 && measure > best) best = measure, chosen = -k, q = part, bxi = a, beta = b;
+    }
+    if (chosen == 0) return;
+    if (chosen < 0) xi = bxi, eta = beta;
+  }
+  double foot[3], n[3], t1[3];
+  PRJVIE(x, q, xi, eta, foot, n, t1, sdist, limit, frame, ncontp, iterations, mode);
+  if (mode > 0) {
+    VECNRC(t1, 3, "FMTRAN");
+    double t2[3] = {n[1] * t1[2] - n[2] * t1[1], n[2] * t1[0] - n[0] * t1[2], n[0] * t1[1] - n[1] * t1[0]};
+    VECNRC(t2, 3, "FMTRAN");
+    for (int c = 0; c < 3; ++c) frame[c] = n[c], frame[3 + c] = t1[c], frame[6 + c] = t2[c];
+  }
+}
+
+}  // namespace kovran::contact
