@@ -11,6 +11,7 @@
 #include "Driver/contact/contact_records.h"
 #include "Driver/contact/contact_search.h"
 #include "Driver/contact/mid_surface.h"
+#include "Driver/contact/shell_release.h"
 #include "Driver/contact/tool_distance.h"
 #include "Driver/contact/tool_positioning.h"
 #include "Driver/contact/tool_status.h"
@@ -46,15 +47,6 @@ ContactSteps& installed() {
 }
 
 // What the steps of this build's stops look at.
-bool anyNodeOnTools() {
-  const int32_t nakkn = NAKKN.get();
-  if (nakkn < 1) return false;
-  const contact::ToolContact c;
-  for (int32_t n = 1; n <= nakkn; ++n)
-    if (!c.free(n)) return true;
-  return false;
-}
-
 // A request names its coupled tools in columns 2 to 6: each within the tools.
 bool initialMotionRequested() {
   bool any = false;
@@ -140,10 +132,7 @@ ContactSteps standardContactSteps() {
   s.wkzstp = [] { WKZSTP(); };
   s.konsor = [] { KONSOR(); };
   s.vorvec = [] { contact::VORVEC(); };
-  s.loedop = [] {
-    stopWhen((SHELLS.get() || SHELLM.get() || SHELL3.get()) && anyNodeOnTools(), "LOEDOP",
-             "the release of doubly fixed shell nodes");
-  };
+  s.loedop = [] { contact::LOEDOP(); };
   s.verdec = [](int32_t) {
     stopWhen(NAOKN.get() > 0, "VERDEC", "the penetration check between deformable bodies (MKDEF)");
   };

@@ -67,6 +67,26 @@ bool PRSM3E(const double p1[3], const double p2[3], const double p3[3], double p
   return plane(m, p3, plane4);
 }
 
+bool PRSM4E(const double p1[3], const double p2[3], const double p3[3], const double p4[3], double planes[5][4]) {
+  const double* p[4] = {p1, p2, p3, p4};
+  double d1[3], d2[3];
+  for (int k = 0; k < 3; ++k) d1[k] = p3[k] - p1[k], d2[k] = p4[k] - p2[k];
+  if (!unit(d1) || !unit(d2)) return false;
+  double n[3];
+  cross(d1, d2, n);
+  const double mean[3] = {(p1[0] + p2[0] + p3[0] + p4[0]) / 4, (p1[1] + p2[1] + p3[1] + p4[1]) / 4,
+                          (p1[2] + p2[2] + p3[2] + p4[2]) / 4};
+  if (!plane(n, mean, planes[0])) return false;
+  for (int e = 0; e < 4; ++e) {
+    double d[3], m[3];
+    for (int k = 0; k < 3; ++k) d[k] = p[(e + 1) % 4][k] - p[e][k];
+    if (!unit(d)) return false;
+    cross(d, n, m);
+    if (!plane(m, p[e], planes[e + 1])) return false;
+  }
+  return true;
+}
+
 void PRISMA(std::string_view caller) {
   const int32_t napat = var::NAPAT.get();
   const auto corners = intField(ifld::ToolFacetNodes).pinned();

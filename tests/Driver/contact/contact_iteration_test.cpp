@@ -248,11 +248,12 @@ TEST_F(ContactSpine, TheStandardStepsStopOnlyWhenTheyHaveWork) {
             -1);
   EXPECT_TRUE(vars::logVar("KONTAKT:KRITEK").get());
   EXPECT_EQ(intField(ifld::NodeContactFaces)(1, 1), 0);
-  // A shell node on the tool: the release of doubly fixed shell nodes has work.
+  // A shell run with a node on the tool: the release of doubly fixed shell nodes runs
+  // (no shell element here, nothing to release).
   vars::logVar("ELEMTYP:SHELLS").set(true);
   intField(ifld::NodeContactFaces)(1, 1) = 1;
-  EXPECT_EQ(stopStatusOf([] { INKPES(); }), 6);
-  EXPECT_NE(msg.text().find("<LOEDOP>"), std::string::npos) << msg.text();
+  EXPECT_EQ(stopStatusOf([] { INKPES(); }), -1);
+  EXPECT_EQ(msg.text().find("LOEDOP"), std::string::npos) << msg.text();
 }
 
 }  // namespace

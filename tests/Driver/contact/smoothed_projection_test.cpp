@@ -204,6 +204,19 @@ TEST(SmoothedProjection, OutsideTheFlatTriangle) {
   EXPECT_EQ(g.sdist, 0.3);
 }
 
+TEST(SmoothedProjection, OverTheFlatTriangleButInNoSubPatch) {
+  // Edge 1's tangents turned into the plane towards P3: its mid-point moves inwards, and a
+  // point just inside the flat edge lies in none of the three sub-patches.
+  Patches s = straight({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+  const double a = 0.5;
+  s.k[0][0] = {std::cos(a), std::sin(a), 0}, s.k[0][2] = {std::cos(a), -std::sin(a), 0};
+  const PatchSurfaceFields f = s.view();
+  EXPECT_EQ(measure(f, 1, {0.5, 0.03, 0.1}, -1, 500, 0.3).sdist, 0.3);
+  EXPECT_EQ(measure(f, 1, {0.5, 0.03, 0.1}, -1, 500, 0.3).iterations, 0);
+  // Further in, the projection runs.
+  EXPECT_NEAR(measure(f, 1, {0.3, 0.3, 0.1}, -1, 500, 0.3).sdist, 0.1, 1e-12);
+}
+
 TEST(SmoothedProjection, GridFilterLowersBySingleTrianglesBulge) {
   Patches s = cylinder(2.0, 0.4, 0.5, false);
   const PatchSurfaceFields f = s.view();
