@@ -251,3 +251,24 @@ TEST_F(Model1, IsotropicHillIsObjectiveInThePlane) {
   EXPECT_NEAR(b.sr(0, 3), a.sr(0, 3), 1e-10 * 200);
   }
 }
+
+// Disabled: the committed state does not give back the stress of its step. The stored F
+// is scaled to unit determinant while the step's stress uses the unscaled F (whose
+// determinant is 1 + O(dlam^2)); evaluated again at the same C, the point falls inside the
+// yield surface with a stress lower by about 2 G (1 - c^2) in the normal components
+// (here SR11 129.06 becomes 83.04). A block that only holds a stretched sheet shows it.
+TEST_F(Model1, DISABLED_CommittedStateGivesBackTheStressOfItsStep) {
+  const auto p = HillLaw{}.mst14();
+  const Vec4 c = stretchC(1.02, 0.99, 0.99);
+  ShellBlock step(1, 1, {at(c)});
+  step.update(kE, kNu, p.data(), 1e-10);
+  ASSERT_FALSE(isTrue(step.ifail));
+  ASSERT_GT(step.d(0, 10), 0.01);
+  ShellPoint committed = at(c);
+  for (int k = 0; k < 5; ++k) committed.F[size_t(k)] = step.start[size_t((4 + k) * 1)] + step.d(0, 5 + k);
+  committed.eps = step.d(0, 10);
+  ShellBlock again(1, 1, {committed});
+  again.update(kE, kNu, p.data(), 1e-10);
+  ASSERT_FALSE(isTrue(again.ifail));
+  for (int k = 1; k <= 4; ++k) EXPECT_NEAR(again.sr(0, k), step.sr(0, k), 1e-8 * 200.0) << k;
+}

@@ -216,3 +216,25 @@ TEST_F(Model2, FailuresWarnAndUpdateNoElement) {
     EXPECT_NE(l.find(" INTELM =      41", l.rfind(" WARNUNG: AUS DER SUBROUTINE VZ340B")), std::string::npos) << l;
   }
 }
+
+// Evaluated again at the same C, the committed state (start plus increments) gives back
+// the stress of its step.
+TEST_F(Model2, CommittedStateGivesBackTheStressOfItsStep) {
+  HillLaw h;
+  h.c = 2000.0;
+  const auto p = h.mzste();
+  const Vec4 c = stretchC(1.02, 0.99, 0.99);
+  ShellBlock step(2, 1, {at(c)});
+  step.update(kE, kNu, p.data(), 1e-10);
+  ASSERT_FALSE(isTrue(step.ifail));
+  ASSERT_GT(step.d(0, 10), 0.01);
+  ShellPoint committed = at(c);
+  for (int k = 0; k < 5; ++k) committed.F[size_t(k)] = step.start[size_t(4 + k)] + step.d(0, 5 + k);
+  committed.eps = step.d(0, 10);
+  for (int k = 0; k < 4; ++k) committed.alpha[size_t(k)] = step.start[size_t(10 + k)] + step.d(0, 11 + k);
+  ShellBlock again(2, 1, {committed});
+  again.update(kE, kNu, p.data(), 1e-10);
+  ASSERT_FALSE(isTrue(again.ifail));
+  EXPECT_EQ(again.calls, 0);
+  for (int k = 1; k <= 4; ++k) EXPECT_NEAR(again.sr(0, k), step.sr(0, k), 1e-8 * 200.0) << k;
+}
