@@ -1,7 +1,9 @@
-// The thickness values (POSDIC) and the stress transformation (TRASIG) of a block of
-// nonlinear eight-node hexahedra at 1 to 16 threads, against a plain loop of the same
-// arithmetic over the same fields (the kernels per element, no vector blocks, no
-// gather), and the identity of VRTMP and OELGT across the thread counts.
+// The thickness values (POSDIC), the stress transformation (TRASIG), the yield stress
+// (POSFLC, models 4, 7 and 9) and the logarithmic strains (TLNEPS) of a block of nonlinear
+// eight-node hexahedra at 1 to 16 threads, against a plain loop of the same arithmetic
+// over the same fields (the kernels per element, no vector blocks, no gather), and the
+// identity of VRTMP and OELGT across the thread counts; then POSSKE writing ten items
+// (FLIESS of two layers, STRESS11..33, 12, STRAIN11..33, KAPPA1) in each output form, MB/s.
 // Usage: bench_derived_results [elements in thousands, default 1000]
 #include <omp.h>
 
@@ -17,7 +19,15 @@
 #include "Driver/assembly/element_framework.h"
 #include "Driver/derived/result_kernels.h"
 #include "Driver/derived/stress_transformation.h"
+#include "Driver/derived/log_strains.h"
 #include "Driver/derived/thinning_values.h"
+#include "Driver/derived/yield_stress.h"
+#include "Element/plasticity/tensor_logarithm.h"
+#include "Input/materials/material_store.h"
+#include "Model/setup_actions.h"
+#include "Output/results/element_data_section.h"
+#include "Output/results/result_files.h"
+#include "Output/results/result_records.h"
 #include "Element/common/brick_shape.h"
 #include "Output/results/element_state_tables.h"
 #include "SystemArrays/solver_arrays.h"
@@ -175,6 +185,48 @@ void plainStresses(int32_t threads, double* state, const double* shape) {
   }
 }
 
+// The yield stress of layer 1 as one loop over the elements (model 4, 7 or 9, t = 3).
+void plainYield(int32_t threads, int32_t model, double* out, const double* state, const double* p) {
+  const int32_t ne = vars::intVar("NAKEL").get();
+#pragma omp parallel for num_threads(threads) schedule(static)
+  for (int32_t e = 0; e < ne; ++e)
+    for (int j = 0; j < 4; ++j) {
+      const double* r = state + int64_t(e) * kSpe + j * kRec;
+      double v;
+      if (model == 4) {
+        const double m = (r[0] + r[1] + r[2]) / 3.0, a = r[0] - m, b = r[1] - m, c = r[2] - m;
+        v = std::sqrt(1.5 * (a * a + b * b + c * c + 2.0 * (r[3] * r[3] + r[4] * r[4] + r[5] * r[5])));
+      } else if (model == 7) {
+        v = std::sqrt(p[4] * (r[0] - r[1]) * (r[0] - r[1]) + p[5] * (r[1] - r[2]) * (r[1] - r[2]) +
+                      p[6] * (r[2] - r[0]) * (r[2] - r[0]) + p[7] * r[3] * r[3] + p[8] * r[4] * r[4] +
+                      p[9] * r[5] * r[5]);
+      } else {
+        const double x = r[0] - r[2], y = r[1] - r[2];
+        const double g = p[13] * x + p[14] * y, u = p[15] * x - p[16] * y, w = p[15] * x - p[17] * y;
+        const double psi = std::sqrt(p[18] * r[3] * r[3] + u * u), lam = std::sqrt(p[19] * r[3] * r[3] + w * w);
+        const double phi = p[11] * std::pow(std::fabs(g + psi), p[9]) + p[11] * std::pow(std::fabs(g - psi), p[9]) +
+                           p[12] * std::pow(std::fabs(2.0 * lam), p[9]) + std::pow(std::fabs(p[20] * r[4]), p[9]) +
+                           std::pow(std::fabs(p[20] * r[5]), p[9]);
+        v = std::pow(phi, p[10]);
+      }
+      out[e + int64_t(ne) * j] = v;
+    }
+}
+
+// 1/2 ln C of every point, one point at a time.
+void plainLog(int32_t threads, double* state) {
+  const int32_t ne = vars::intVar("NAKEL").get();
+#pragma omp parallel for num_threads(threads) schedule(static)
+  for (int32_t e = 0; e < ne; ++e)
+    for (int p = 0; p < 8; ++p) {
+      double* r = state + int64_t(e) * kSpe + p * kRec + 6;
+      double w[26];
+      for (int c = 0; c < 6; ++c) w[c] = r[c] - (c < 3 ? 1.0 : 0.0);
+      HPTWRT(1, 1, w, w + 6, w + 12, w + 18, w + 24, w + 25);
+      for (int c = 0; c < 6; ++c) r[c] = 0.5 * w[6 + c];
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -237,6 +289,95 @@ int main(int argc, char** argv) {
     std::printf("| %d | %.4f | %.4f | %.2f | %.4f | %.4f | %.2f | %016llx | %016llx |\n", threads, tp, tq, tp / tq, ts,
                 tr, ts / tr, (unsigned long long)hash(v.data(), size_t(ne) * 4),
                 (unsigned long long)hash(o.data(), state.size()));
+  }
+
+  // Yield stress by model and logarithmic strains.
+  for (int k = 1; k <= 20; ++k) mat::MHIL48.set(k, k <= 3 ? 0.0 : k <= 6 ? 0.5 : 3.0), mat::MBAN03.set(k, 0.0);
+  const double bbc[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 8.0, 0.125, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 1.0, 1.0, 1.7320508};
+  for (int k = 9; k <= 20; ++k) mat::MBAN03.set(k, bbc[k]);
+  const arrays::IntArray grpinf{arrays::arrayAt("ELEMTYP:GRPINF")};
+  std::printf("\n| threads | model | POSFLC s | plain s | ratio | VRTMP hash |\n|---|---|---|---|---|---|\n");
+  for (int32_t model : {4, 7, 9}) {
+    grpinf(1, 2) = model;
+    double p[21] = {};
+    for (int k = 1; k <= 20; ++k) p[k] = (model == 7 ? mat::MHIL48 : mat::MBAN03).get(k);
+    for (int32_t threads : {1, 2, 4, 8, 16}) {
+      workArrays(threads);
+      std::copy(state.begin(), state.end(), vmemReals(vmem::OELGT).begin());
+      double tp = 1e30, tq = 1e30;
+      for (int rep = 0; rep < 3; ++rep) {
+        auto t0 = Clock::now();
+        POSFLC(1);
+        tp = std::min(tp, seconds(t0));
+        t0 = Clock::now();
+        plainYield(threads, model, plainOut.data(), state.data(), p);
+        tq = std::min(tq, seconds(t0));
+      }
+      const auto v = vmemReals(vmem::VRTMP);
+      std::printf("| %d | %d | %.4f | %.4f | %.2f | %016llx |\n", threads, model, tp, tq, tp / tq,
+                  (unsigned long long)hash(v.data(), size_t(ne) * 4));
+    }
+  }
+  grpinf(1, 2) = 4;
+  std::printf("\n| threads | TLNEPS s | plain s | ratio | OELGT hash |\n|---|---|---|---|---|\n");
+  for (int32_t threads : {1, 2, 4, 8, 16}) {
+    workArrays(threads);
+    double tp = 1e30, tq = 1e30;
+    for (int rep = 0; rep < 3; ++rep) {
+      std::copy(state.begin(), state.end(), vmemReals(vmem::OELGT).begin());
+      auto t0 = Clock::now();
+      TLNEPS();
+      tp = std::min(tp, seconds(t0));
+      std::copy(state.begin(), state.end(), plainState.begin());
+      t0 = Clock::now();
+      plainLog(threads, plainState.data());
+      tq = std::min(tq, seconds(t0));
+    }
+    const auto o = vmemReals(vmem::OELGT);
+    std::printf("| %d | %.4f | %.4f | %.2f | %016llx |\n", threads, tp, tq, tp / tq,
+                (unsigned long long)hash(o.data(), state.size()));
+  }
+
+  // POSSKE: ten items in each output form at 8 threads.
+  workArrays(8);
+  const arrays::IntArray npoet{arrays::arrayAt("DATPOST:NPOET")}, nmerk{arrays::arrayAt("DATPOST:NMERK")},
+      nltyp{arrays::arrayAt("DATPOST:NLTYP")}, typstd{arrays::arrayAt("ELEMTYP:TYPSTD")};
+  typstd(6 + 3 * vars::intVar("MXELTY").get(), 3) = 4;  // the bench's point records
+  npoet(1, 1) = npoet(2, 1) = 2, npoet(1, 2) = 1, npoet(2, 2) = 2;
+  vars::intVar("DATPOST:NZPOET") = 2;
+  const int32_t codes[8] = {1, 2, 3, 4, 7, 8, 9, 29};
+  for (int m = 1; m <= 8; ++m) nmerk(m, 1) = codes[m - 1], nmerk(m, 2) = 1, nltyp(1, m) = codes[m - 1] == 29 ? 16 : codes[m - 1];
+  vars::intVar("DATPOST:NZMERK") = 8;
+  vars::intVar("DATPOST:LAYSKA") = 2;
+  VDAFL(vmem::VRTMP, -ne * 27);
+  SetupActions actions = setupActions();
+  actions.yieldStresses = [](int32_t layer) { POSFLC(layer); };
+  actions.logStrains = [] { TLNEPS(); };
+  SetupActionsGuard guard(actions);
+  fs::create_directories(dir / "job.erg");
+  // MB/s of the uncompressed stream (the compressed forms carry the text and binary bytes).
+  std::printf("\n| form | POSSKE s | file MB | stream MB/s |\n|---|---|---|---|\n");
+  uintmax_t plainBytes[2] = {0, 0};
+  for (int32_t mode : {1, 2, -1, -2}) {
+    std::copy(state.begin(), state.end(), vmemReals(vmem::OELGT).begin());
+    vars::intVar("DATPOST:IKPFLG") = mode;
+    vars::intVar("DATPOST:VARANZ") = 0;
+    const std::string name = openResultFile("bench", mode);
+    auto t0 = Clock::now();
+    {
+      ResultRecords rec(mode);
+      POSSKE(rec);
+    }
+    closeResultFile(mode, "BENCH", "bench");
+    const double t = seconds(t0);
+    uintmax_t bytes = 0;
+    for (const auto& f : fs::directory_iterator(dir / "job.erg"))
+      if (f.path().filename().string().starts_with("bench")) bytes += fs::file_size(f.path());
+    for (const auto& f : fs::directory_iterator(dir / "job.erg")) fs::remove(f.path());
+    if (mode > 0) plainBytes[mode - 1] = bytes;
+    const uintmax_t stream = mode > 0 ? bytes : plainBytes[-mode - 1];
+    std::printf("| %s | %.3f | %.1f | %.1f |\n", std::string(resultExtension(mode)).c_str(), t, bytes / 1e6,
+                stream / 1e6 / t);
   }
   rio::closeAll();
   fs::remove_all(dir);

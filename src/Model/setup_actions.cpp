@@ -25,6 +25,8 @@ SetupActions& installed() {
     t.toolLoads = [] { notInstalled("WKZKRF"); };
     t.thinningValues = [](int32_t) { notInstalled("POSDIC"); };
     t.stressTransformation = [] { notInstalled("TRASIG"); };
+    t.yieldStresses = [](int32_t) { notInstalled("POSFLC"); };
+    t.logStrains = [] { notInstalled("TLNEPS"); };
     return t;
   }();
   return table;

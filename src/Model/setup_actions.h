@@ -24,6 +24,10 @@
 //                         M columns) from the output copy OELGT (POSDIC)
 //   stressTransformation()  the stresses of OELGT pushed forward in place, element type
 //                         by element type (TRASIG); a failure raises ISTOP
+//   yieldStresses(U)      the equivalent stress of every point of layer U into VRTMP
+//                         (NAKEL rows), temporary field 6 marking the elements with
+//                         values (POSFLC)
+//   logStrains()          the strains of OELGT replaced by 1/2 ln A in place (TLNEPS)
 #pragma once
 
 #include <cstdint>
@@ -48,6 +52,8 @@ struct SetupActions {
   std::function<void()> toolLoads;
   std::function<void(int32_t m)> thinningValues;
   std::function<void()> stressTransformation;
+  std::function<void(int32_t layer)> yieldStresses;
+  std::function<void()> logStrains;
 };
 
 // The installed table.

@@ -57,6 +57,8 @@ struct RunState {
 
   int32_t savedStructureFailure = 0;            // 1, 2 or 3: that allocation fails (tests)
   int32_t stabCapFirst = 2, stabCapSecond = 4;  // stabilisation lists: rows per element
+
+  std::vector<int32_t> yieldLayersWarned;  // layers of "FLIESS" items past a block's layers
 };
 
 RunState& runState();

@@ -706,5 +706,90 @@ TEST(BlockExample, ThinningIsTheLateralStretchOfTheClosedForm) {
   EXPECT_TRUE(files[0] == files[2]);  // in core and out of core
 }
 
+
+// ---- The scalar element items ------------------------------------------------------------
+
+// The 256 values (64 bricks, four corners) of section NAME: binary forms after the name's
+// text record (padded to four bytes), text forms after the name's line.
+std::vector<double> scalarSection(const std::string& file, const std::string& name, bool binary) {
+  std::vector<double> v(256);
+  if (binary) {
+    const int32_t len = int32_t((name.size() + 3) / 4 * 4);
+    std::string rec(4, '\0');
+    std::memcpy(rec.data(), &len, 4);
+    rec += name + std::string(size_t(len) - name.size(), ' ');
+    const size_t at = file.find(rec);
+    EXPECT_NE(at, std::string::npos) << name;
+    if (at == std::string::npos || at + rec.size() + 8 * v.size() > file.size()) return {};
+    std::memcpy(v.data(), file.data() + at + rec.size(), 8 * v.size());
+    return v;
+  }
+  const size_t at = file.find("\n" + name + "\n");
+  EXPECT_NE(at, std::string::npos) << name;
+  if (at == std::string::npos) return {};
+  std::istringstream in(file.substr(at + name.size() + 2));
+  for (double& x : v) in >> x;
+  EXPECT_TRUE(bool(in)) << name;
+  return v;
+}
+
+// The example job with the yield stress, two stress and two strain components selected
+// (Cauchy stresses, logarithmic strains) in the four output forms: under uniaxial tension
+// the yield stress and the axial stress are lambda times the nominal stress of the closed
+// form, the lateral stresses vanish, the strains are ln lambda and ln of the lateral
+// stretch; one and eight threads write the same bytes.
+TEST(BlockExample, ScalarItemsAreTheCauchyStressAndLogarithmicStrainOfTheClosedForm) {
+  std::string job = fileText(kExample / "block.dat");
+  job.replace(job.find("POST DATA, -2, 9\n------"), 23,
+              "POST DATA, MODE, 9\nSCALAR, 5\nFLIESS\nSTRESS11\nSTRESS22\nSTRAIN11\nSTRAIN22\n------");
+  job.replace(job.find("\n0.0001\n"), 8, "\n1.0E-9\n");  // equilibrium far below the checks
+  const struct {
+    int mode, threads;
+    const char* ext;
+    double tol;
+  } runs[] = {{-2, 1, ".bgz", 1e-5}, {-2, 8, ".bgz", 1e-5}, {2, 1, ".bin", 1e-5}, {-1, 1, ".agz", 1e-5},
+              {1, 1, ".asc", 2e-4}};
+  std::vector<std::pair<std::string, std::string>> files[2];
+  for (int i = 0; i < 5; ++i) {
+    const auto& run = runs[i];
+    ExampleDir dir;
+    std::string j = job;
+    j.replace(j.find("MODE"), 4, std::to_string(run.mode));
+    dir.write("block.dat", j);
+    RunResult r = runExample(dir, run.threads);
+    ASSERT_EQ(r.status, 0) << r.out << dir.read("block.inf");
+    if (i < 2) files[i] = results(dir / "block.erg");
+    for (int inc : {5, 10}) {
+      const fs::path p = dir / ("block.erg/ink" + std::string(inc == 5 ? "0005" : "0010") + run.ext);
+      const std::string t = run.mode == 1 ? fileText(p) : resultBytes(p);
+      const bool binary = run.mode == 2 || run.mode == -2;
+      const double lambda = inc == 5 ? 1.1 : 1.2;
+      const Uniaxial c = closedForm(lambda);
+      const double cauchy = lambda * c.nominal;
+      EXPECT_NEAR(cauchy, inc == 5 ? 303.754 : 350.777, 5e-4);
+      for (const char* layer : {"-S1", "-S2"}) {
+        const std::vector<double> fl = scalarSection(t, std::string("FLIESS") + layer, binary);
+        const std::vector<double> s11 = scalarSection(t, std::string("STRESS11") + layer, binary);
+        const std::vector<double> s22 = scalarSection(t, std::string("STRESS22") + layer, binary);
+        const std::vector<double> e11 = scalarSection(t, std::string("STRAIN11") + layer, binary);
+        const std::vector<double> e22 = scalarSection(t, std::string("STRAIN22") + layer, binary);
+        ASSERT_EQ(fl.size() + s11.size() + s22.size() + e11.size() + e22.size(), 5 * 256u) << run.mode;
+        for (size_t k = 0; k < 256; ++k) {
+          ASSERT_NEAR(fl[k] / cauchy, 1.0, run.tol) << run.mode << " " << inc << " " << k;
+          ASSERT_NEAR(s11[k] / cauchy, 1.0, run.tol) << run.mode << " " << inc << " " << k;
+          ASSERT_NEAR(s22[k] / cauchy, 0.0, run.tol) << run.mode << " " << inc << " " << k;
+          ASSERT_NEAR(e11[k] / std::log(lambda), 1.0, run.tol) << run.mode << " " << inc << " " << k;
+          ASSERT_NEAR(e22[k] / std::log(c.lateral), 1.0, run.tol) << run.mode << " " << inc << " " << k;
+        }
+      }
+      if (inc == 5) {
+        EXPECT_NEAR(std::log(lambda), 0.0953102, 1e-7);
+        EXPECT_NEAR(std::log(c.lateral), -0.0473666, 1e-7);
+      }
+    }
+  }
+  EXPECT_TRUE(files[0] == files[1]);  // one and eight threads
+}
+
 }  // namespace
 }  // namespace kovran::test

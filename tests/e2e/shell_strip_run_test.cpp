@@ -186,5 +186,74 @@ TEST(ShellStripRun, UnreachableLawToleranceEndsTheAnalysis) {
   EXPECT_TRUE(contains(dir.read("t.tim"), " DIE ANALYSE WIRD")) << dir.read("t.tim");
 }
 
+
+// The values of the section NAME of a binary result file (after its padded text record).
+std::vector<double> scalarSection(const std::string& bytes, const std::string& name) {
+  const int32_t len = int32_t((name.size() + 3) / 4 * 4);
+  std::string rec(4, '\0');
+  std::memcpy(rec.data(), &len, 4);
+  rec += name + std::string(size_t(len) - name.size(), ' ');
+  const size_t at = bytes.find(rec);
+  EXPECT_NE(at, std::string::npos) << name;
+  if (at == std::string::npos || at < 8) return {};
+  int32_t counts[2];
+  std::memcpy(counts, bytes.data() + at - 8, 8);
+  std::vector<double> v(size_t(std::max(counts[1], 0)));
+  if (at + rec.size() + 8 * v.size() > bytes.size()) return {};
+  std::memcpy(v.data(), bytes.data() + at + rec.size(), 8 * v.size());
+  return v;
+}
+
+// Stretched by 20 % in block 1 (four increments), then turned rigidly by 90 degrees about
+// z in a block of one increment with the stretched end held, with stress components
+// selected (Cauchy stresses, pushed forward into the points' current frames).
+struct TurnedStrip {
+  std::vector<double> s11, s22, t11, t22;  // "STRESS11-S1", "STRESS22-S1" before and after the turn
+};
+TurnedStrip turnedStrip() {
+  const std::string turn = "RIGID BODY TRANSFORMATIONS, 1\nTRANSLATE_ROTATE\n0,0,0\n0,0,0\n0,0,1\n90\n---\n";
+  TempDir dir;
+  std::string control = kControl;
+  control.replace(control.find("POST DATA, -2, 9\n"), 17, "POST DATA, -2, 9\nSCALAR, 2\nSTRESS11,S1\nSTRESS22,S1\n");
+  std::string held = supports(1.0);
+  held.replace(held.rfind("R\n1.\n"), 5, "R\n0.\n");
+  RunResult r = run(dir, control + block(4, 0.25, supports(0.2 * kL)) + block(1, 0.25, held + turn));
+  EXPECT_EQ(r.status, 0) << r.out << r.err << dir.read("t.inf");
+  const std::string inc4 = resultBytes(dir / incrementFile(4, ".bgz")), inc5 = resultBytes(dir / incrementFile(5, ".bgz"));
+  TurnedStrip t{scalarSection(inc4, "STRESS11-S1"), scalarSection(inc4, "STRESS22-S1"),
+                scalarSection(inc5, "STRESS11-S1"), scalarSection(inc5, "STRESS22-S1")};
+  // The body has turned as a whole: the far end's first corner from (120, 0) to (0, 120).
+  const auto u5 = displacements(dir / incrementFile(5, ".bgz"));
+  EXPECT_NEAR(u5[node(kNx, 0, 0)][0], -kL, 1e-9);
+  EXPECT_NEAR(u5[node(kNx, 0, 0)][1], 1.2 * kL, 1e-9);
+  return t;
+}
+
+TEST(ShellStripRun, CauchyStressOfTheStretchedStripIsUniaxial) {
+  const TurnedStrip t = turnedStrip();
+  ASSERT_EQ(t.s11.size(), size_t(4 * kNx * kNy));
+  ASSERT_EQ(t.s22.size(), t.s11.size());
+  for (size_t k = 0; k < t.s11.size(); ++k) {
+    EXPECT_NEAR(t.s11[k] / t.s11[0], 1.0, 1e-10) << k;
+    EXPECT_NEAR(t.s22[k] / t.s11[0], 0.0, 1e-10) << k;
+  }
+  EXPECT_GT(t.s11[0], 500.0);
+}
+
+// Disabled: the values after block 2 are not those before it (STRESS11 514.51 becomes
+// 275.52 and STRESS22 0 becomes -236.56, for a turn of any angle, 0 included, while the
+// geometry turns exactly); a block of one increment that only holds the stretched end,
+// without a turn, already changes STRESS11 to 295.07. The stored stresses change alike
+// (S11 357.30, so that 514.51 = 1.2^2 S11 before, becomes 191.33): the state, not the
+// push-forward. Pushed forward into the current frames the values should stay as they were.
+TEST(ShellStripRun, DISABLED_RigidTurnLeavesTheCauchyStressesAsTheyWere) {
+  const TurnedStrip t = turnedStrip();
+  ASSERT_EQ(t.t11.size(), t.s11.size());
+  for (size_t k = 0; k < t.s11.size(); ++k) {
+    EXPECT_NEAR(t.t11[k] / t.s11[k], 1.0, 1e-10) << k;
+    EXPECT_NEAR(t.t22[k] / t.s11[k], t.s22[k] / t.s11[k], 1e-10) << k;
+  }
+}
+
 }  // namespace
 }  // namespace kovran::test

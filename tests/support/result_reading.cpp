@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 std::string resultBytes(const fs::path& p) {
   std::string b = fileText(p);
-  if (p.extension() != ".bgz") return b;
+  if (p.extension() != ".bgz" && p.extension() != ".agz") return b;
   std::vector<uint8_t> out;
   EXPECT_EQ(gzipDecompress(b.data(), b.size(), out), 0) << p;
   return std::string(out.begin(), out.end());

@@ -1,5 +1,5 @@
 // Test support: reading a whole run's outputs.
-//   resultBytes       the bytes of a binary result file (".bin", or ".bgz" uncompressed)
+//   resultBytes       the bytes of a result file (".bin", ".asc", or ".bgz", ".agz" uncompressed)
 //   displacements     the nodal displacements of its section "DISPLACEMENTS": the name of
 //                     the geometry file (a length word and its text), its node count, then
 //                     x, y, z of every node

@@ -59,6 +59,16 @@ struct Scratch {
 
 Scratch scratch(int32_t nakkn) {
   const int64_t need = 2 * int64_t(std::max(nakkn, 1));
+  // Marks, forces and areas of every node (a full search when the marks are new).
+  if (intField(ifld::NodeI69).size() < nakkn) {
+    IDAFL(1, ifld::NodeI69, std::max(nakkn, 1), 1);
+    NHFLAG.set(0);
+  }
+  if (realField(rfld::NodeR68).size() < nakkn) RDAFL(1, rfld::NodeR68, std::max(nakkn, 1), 1);
+  if (const int64_t had = realField(rfld::NodeR7).size(); had < nakkn) {
+    RDAFL(1, rfld::NodeR7, std::max(nakkn, 1), 1);
+    if (!TRCBCK("KAWEME")) std::fill(realField(rfld::NodeR7).span().begin() + had, realField(rfld::NodeR7).span().end(), 0.0);
+  }
   if (tempIntField(tfld::FieldD6).size() < need) TDAFL(1, tfld::FieldD6, int32_t(need), 1);
   if (tempRealField(tfld::ElemD16).size() < need) TDAFL(1, tfld::ElemD16, int32_t(need), 1);
   Scratch s;
@@ -95,14 +105,17 @@ int32_t NHSUCH(const Scratch& s, int32_t nakkn) {
   }
   std::fill_n(s.dist.begin(), nakkn, 0.0);
   std::fill_n(r68.begin(), nakkn, 0.0);
-  auto x = realField(rfld::NodeCoords);
+  const FieldView<double> xf = realField(rfld::NodeCoords);
+  const std::span<const double> x = xf.span();
+  const size_t ldx = size_t(xf.rows());
   auto st = intField(ifld::NodeDofStart).span();
   auto r36 = realField(rfld::DofR36).span(), du = realField(rfld::DofIncrDisp).span();
   for (int32_t j = 0; j < nc; ++j) {
     const int32_t i = s.cand[size_t(j)];
     const int64_t e = st[size_t(i - 1)];
     for (int k = 0; k < 3; ++k)
-      s.pos[size_t(k) * size_t(nakkn) + size_t(i - 1)] = x(i, k + 1) + r36[size_t(e + k)] + du[size_t(e + k)];
+      s.pos[size_t(k) * size_t(nakkn) + size_t(i - 1)] =
+          x[size_t(k) * ldx + size_t(i - 1)] + r36[size_t(e + k)] + du[size_t(e + k)];
   }
   return nc;
 }
@@ -165,21 +178,18 @@ void holderSearch(const SearchGrid& grid, const Scratch& s, int32_t nc, int32_t 
   CONMEM(0, -1);
 }
 
-// Whether patch F (positive) belongs to holder S.
-bool ofHolder(int32_t f, int32_t s) {
-  auto toolOf = intField(ifld::PatchI67);
-  return toolOf.size() < f || toolOf(f) == s;
-}
-
 // Holder S's own nodes into the node list, the count line and the area; error 128 when
 // there is none. Returns N.
 int32_t holderCollect(const Scratch& s, int32_t nakkn, int32_t set, double& A) {
   auto i69 = intField(ifld::NodeI69).span();
   auto r7 = realField(rfld::NodeR7).span();
+  const std::span<const int32_t> toolOf = intField(ifld::PatchI67).span();
+  // Whether patch F (positive) belongs to the holder.
+  auto own = [&](int32_t f) { return int64_t(toolOf.size()) < f || toolOf[size_t(f - 1)] == set; };
   int32_t n = 0;
   A = 0.0;
   for (int32_t c = 1; c <= nakkn; ++c)
-    if (i69[size_t(c - 1)] > 0 && ofHolder(i69[size_t(c - 1)], set)) {
+    if (i69[size_t(c - 1)] > 0 && own(i69[size_t(c - 1)])) {
       s.nodes[size_t(n++)] = c;
       A += r7.size() >= size_t(c) ? r7[size_t(c - 1)] : 0.0;
     }

@@ -101,6 +101,12 @@ void directorFrames(int32_t nakkn, int32_t nsysfr) {
   const int32_t n = std::max(nsysfr, 1);
   if (realField(rfld::DofR185).size() < n) RDAFL(1, rfld::DofR185, n, 1);
   if (intField(ifld::DofI184).size() < n) IDAFL(1, ifld::DofI184, n, 1);
+  if (tempRealField(tfld::DofD13).size() < n) {
+    TDAFL(1, tfld::DofD13, n, 1);
+    if (TRCBCK("NEUTRA")) return;
+    auto d = tempRealField(tfld::DofD13).span();
+    std::fill(d.begin(), d.end(), 0.0);
+  }
   ensureNodeField(FieldFamily::Real, rfld::NodeR184, 2);
   if (TRCBCK("NEUTRA")) return;
   auto r185 = realField(rfld::DofR185).span();

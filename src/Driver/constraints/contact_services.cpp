@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <string>
 
 #include "Dafeld/data_fields.h"
 #include "Model/node_element_sets.h"
@@ -296,21 +298,24 @@ void frictionForces(const ContactPair& k, int32_t j, double N, double* out, int6
 
 int32_t slaveRows() { return std::min(NAKKN.get(), intField(ifld::NodeI72).rows()); }
 
+
 }  // namespace
 
 void SETLM() {
   TraceScope trace("SETLM");
-  auto r76 = realField(rfld::FieldR76), r77 = realField(rfld::NodeR77);
-  clearReal(rfld::FieldR76, r76.rows());
-  clearReal(rfld::NodeR77, r77.rows());
-  auto i72 = intField(ifld::NodeI72);
-  auto du = realField(rfld::DofIncrDisp);
-  auto eqn = intField(ifld::DofEqnNo);
+  auto r76f = realField(rfld::FieldR76), r77f = realField(rfld::NodeR77);
+  clearReal(rfld::FieldR76, r76f.rows());
+  clearReal(rfld::NodeR77, r77f.rows());
+  const std::span<double> r76 = r76f.span(), r77 = r77f.span();
+  const std::span<const double> du = realField(rfld::DofIncrDisp).span();
+  const std::span<const int32_t> eqn = intField(ifld::DofEqnNo).span();
+  const std::span<const int32_t> i72 = intField(ifld::NodeI72).span();
+  const int64_t n76 = int64_t(r76.size()), n77 = int64_t(r77.size()), ndu = int64_t(du.size()), neq = int64_t(eqn.size());
   const int32_t nsg = NSG.get();
   const double wich = WICHLM.get(), diag = DIAGLM.get();
   int32_t c = 0, largest = 0;
   for (int32_t i = 1; i <= slaveRows(); ++i) {
-    if (i72(i, 1) == 0) continue;
+    if (i72[size_t(i - 1)] == 0) continue;
     ContactPair k;
     if (!contactPair(i, "SETLM", k)) return;
     ++c;
@@ -318,23 +323,23 @@ void SETLM() {
     double r[16];
     NORZEI(k.n, k.w, k.c, r);
     r[k.c] = -1.0 / diag;
-    const double lambda = du.size() >= nsg + i ? du(nsg + i) : 0.0;
+    const double lambda = ndu >= int64_t(nsg) + i ? du[size_t(nsg + i - 1)] : 0.0;
     double sum = 0;
-    for (int32_t m = 0; m < k.c; ++m) sum += r[m] * du(k.eq[m]);
+    for (int32_t m = 0; m < k.c; ++m) sum += r[m] * du[size_t(k.eq[m] - 1)];
     const double value = wich * sum + r[k.c] * lambda;
-    if (r77.size() >= c) r77(c) = value;
+    if (n77 >= c) r77[size_t(c - 1)] = value;
     double g0 = 0;
     for (int m = 0; m < 3; ++m) {
       double a = k.P[0][m];
       for (int32_t q = 1; q < k.nodes; ++q) a -= k.w[q - 1] * k.P[q][m];
       g0 += k.n[m] * a;
     }
-    if (r76.size() >= nsg + c) r76(nsg + c) = r76(nsg + c) - value - wich * g0;
+    if (n76 >= int64_t(nsg) + c) r76[size_t(nsg + c - 1)] = r76[size_t(nsg + c - 1)] - value - wich * g0;
     for (int32_t m = 0; m < k.c; ++m) {
       const int32_t e = k.eq[m];
-      if (e > r76.size()) continue;
-      r76(e) = r76(e) - r[m] * lambda * wich;
-      if (eqn.size() >= e && eqn(e) == 0) r76(e) = 0.0;
+      if (e > n76) continue;
+      r76[size_t(e - 1)] = r76[size_t(e - 1)] - r[m] * lambda * wich;
+      if (neq >= e && eqn[size_t(e - 1)] == 0) r76[size_t(e - 1)] = 0.0;
     }
   }
   if (largest > 0) NDEGLM.set(largest);
@@ -368,11 +373,13 @@ void SETDEF() {
   clearReal(rfld::DofR73, n);
   clearReal(rfld::NodeR71, NAKKN.get());
   clearWork(n);
-  auto i72 = intField(ifld::NodeI72);
-  auto r9 = realField(rfld::DofR9), r70 = realField(rfld::DofR70), r71 = realField(rfld::NodeR71),
-       r73 = realField(rfld::DofR73);
+  const std::span<const int32_t> i72 = intField(ifld::NodeI72).span();
+  const std::span<const double> r9 = realField(rfld::DofR9).span();
+  const std::span<double> r70 = realField(rfld::DofR70).span(), r71 = realField(rfld::NodeR71).span(),
+                          r73 = realField(rfld::DofR73).span();
+  const int64_t n70 = int64_t(r70.size());
   for (int32_t i = 1; i <= slaveRows(); ++i) {
-    if (i72(i, 1) == 0) continue;
+    if (i72[size_t(i - 1)] == 0) continue;
     ContactPair k;
     if (!contactPair(i, "SETDEF", k)) return;
     double g = 0;
@@ -381,16 +388,16 @@ void SETDEF() {
       for (int32_t q = 1; q < k.nodes; ++q) b -= k.w[q - 1] * k.Q[q][m];
       g += k.n[m] * b;
     }
-    const double s = r9.size() >= k.eq[0] ? r9(k.eq[0]) : 1.0;
+    const double s = int64_t(r9.size()) >= k.eq[0] ? r9[size_t(k.eq[0] - 1)] : 1.0;
     const double p = PENFKT(s, g, 1);
-    if (r71.size() >= i) r71(i) = g;
+    if (int64_t(r71.size()) >= i) r71[size_t(i - 1)] = g;
     for (int32_t q = 0; q < k.nodes; ++q)
       for (int m = 0; m < 3; ++m) {
         const int32_t e = k.eq[3 * q + m];
-        if (e > r70.size()) continue;
-        r70(e) = r70(e) + (q == 0 ? -p * k.n[m] : k.w[q - 1] * p * k.n[m]);
+        if (e > n70) continue;
+        r70[size_t(e - 1)] += q == 0 ? -p * k.n[m] : k.w[q - 1] * p * k.n[m];
       }
-    frictionForces(k, i, std::min(p, -NAKLOS.get()), r73.span().data(), std::min<int64_t>(n, r73.size()));
+    frictionForces(k, i, std::min(p, -NAKLOS.get()), r73.data(), std::min<int64_t>(n, int64_t(r73.size())));
   }
 }
 

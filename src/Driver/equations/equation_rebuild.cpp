@@ -5,8 +5,10 @@
 #include "Driver/assembly/element_framework.h"
 #include "Driver/constraints/contact_topology.h"
 #include "Driver/constraints/deformable_topology.h"
+#include "Driver/derived/log_strains.h"
 #include "Driver/derived/stress_transformation.h"
 #include "Driver/derived/thinning_values.h"
+#include "Driver/derived/yield_stress.h"
 #include "Driver/equations/element_sort.h"
 #include "Driver/equations/solution_fields.h"
 #include "Driver/increment/tool_loads.h"
@@ -50,6 +52,8 @@ SetupActions standardSetupActions() {
   a.toolLoads = [] { WKZKRF(); };
   a.thinningValues = [](int32_t m) { POSDIC(m); };
   a.stressTransformation = [] { TRASIG(); };
+  a.yieldStresses = [](int32_t layer) { POSFLC(layer); };
+  a.logStrains = [] { TLNEPS(); };
   return a;
 }
 

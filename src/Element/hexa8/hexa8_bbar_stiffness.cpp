@@ -27,22 +27,9 @@ bool pointGeometry(const Nodes x, const double* d, double dn[8][3], double& det)
       for (int a = 0; a < 8; ++a) s += d[8 * k + a] * x[a][i];
       J[i][k] = s;
     }
-  const double c1 = J[1][1] * J[2][2] - J[2][1] * J[1][2];
-  const double c2 = J[2][1] * J[0][2] - J[0][1] * J[2][2];
-  const double c3 = J[0][1] * J[1][2] - J[1][1] * J[0][2];
-  det = J[0][0] * c1 + J[1][0] * c2 + J[2][0] * c3;
-  if (!(det > 0.0) || !std::isfinite(det)) return false;
-  const double r = 1.0 / det;
   double inv[3][3];
-  inv[0][0] = c1 * r;
-  inv[0][1] = c2 * r;
-  inv[0][2] = c3 * r;
-  inv[1][0] = (J[2][0] * J[1][2] - J[1][0] * J[2][2]) * r;
-  inv[1][1] = (J[0][0] * J[2][2] - J[2][0] * J[0][2]) * r;
-  inv[1][2] = (J[1][0] * J[0][2] - J[0][0] * J[1][2]) * r;
-  inv[2][0] = (J[1][0] * J[2][1] - J[2][0] * J[1][1]) * r;
-  inv[2][1] = (J[2][0] * J[0][1] - J[0][0] * J[2][1]) * r;
-  inv[2][2] = (J[0][0] * J[1][1] - J[1][0] * J[0][1]) * r;
+  det = hexa8::cofactorInverse(J, inv);
+  if (!(det > 0.0) || !std::isfinite(det)) return false;
   for (int a = 0; a < 8; ++a)
     for (int k = 0; k < 3; ++k) dn[a][k] = d[a] * inv[0][k] + d[8 + a] * inv[1][k] + d[16 + a] * inv[2][k];
   return true;

@@ -51,23 +51,8 @@ void VJACOB(const double* X, int32_t NV, int32_t NEL, int32_t& IPT, double* DETJ
         jw(e, hexa8::jinv(i, k)) = J[i - 1][k - 1];
         jw(e, hexa8::jac(i, k)) = J[i - 1][k - 1];
       }
-    const double c1 = J[1][1] * J[2][2] - J[2][1] * J[1][2];
-    const double c2 = J[2][1] * J[0][2] - J[0][1] * J[2][2];
-    const double c3 = J[0][1] * J[1][2] - J[1][1] * J[0][2];
-    const double det = J[0][0] * c1 + J[1][0] * c2 + J[2][0] * c3;
-    DETJ[e - 1] = det;
-    const double r = 1.0 / det;
-    // Inverse by cofactors: inv(i, k) = cof(k, i) / det.
     double inv[3][3];
-    inv[0][0] = c1 * r;
-    inv[0][1] = c2 * r;
-    inv[0][2] = c3 * r;
-    inv[1][0] = (J[2][0] * J[1][2] - J[1][0] * J[2][2]) * r;
-    inv[1][1] = (J[0][0] * J[2][2] - J[2][0] * J[0][2]) * r;
-    inv[1][2] = (J[1][0] * J[0][2] - J[0][0] * J[1][2]) * r;
-    inv[2][0] = (J[1][0] * J[2][1] - J[2][0] * J[1][1]) * r;
-    inv[2][1] = (J[2][0] * J[0][1] - J[0][0] * J[2][1]) * r;
-    inv[2][2] = (J[0][0] * J[1][1] - J[1][0] * J[0][1]) * r;
+    DETJ[e - 1] = hexa8::cofactorInverse(J, inv);
     for (int i = 1; i <= 3; ++i)
       for (int k = 1; k <= 3; ++k) {
         jw(e, 18 + hexa8::jinv(i, k)) = inv[i - 1][k - 1];

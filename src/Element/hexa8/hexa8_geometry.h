@@ -27,6 +27,26 @@ void VZENTR(const double* X, int32_t NV, int32_t NEL, int32_t NGP, double* BC, d
             double* DYC, double* DZC, double* WZ, const double* SHAPE);
 
 namespace hexa8 {
+
+// det J and the inverse by cofactors, inv(i, k) = cof(k, i) / det (not finite for det 0:
+// the caller tests det).
+inline double cofactorInverse(const double J[3][3], double inv[3][3]) {
+  const double c1 = J[1][1] * J[2][2] - J[2][1] * J[1][2];
+  const double c2 = J[2][1] * J[0][2] - J[0][1] * J[2][2];
+  const double c3 = J[0][1] * J[1][2] - J[1][1] * J[0][2];
+  const double det = J[0][0] * c1 + J[1][0] * c2 + J[2][0] * c3;
+  const double r = 1.0 / det;
+  inv[0][0] = c1 * r;
+  inv[0][1] = c2 * r;
+  inv[0][2] = c3 * r;
+  inv[1][0] = (J[2][0] * J[1][2] - J[1][0] * J[2][2]) * r;
+  inv[1][1] = (J[0][0] * J[2][2] - J[2][0] * J[0][2]) * r;
+  inv[1][2] = (J[1][0] * J[0][2] - J[0][0] * J[1][2]) * r;
+  inv[2][0] = (J[1][0] * J[2][1] - J[2][0] * J[1][1]) * r;
+  inv[2][1] = (J[2][0] * J[0][1] - J[0][0] * J[2][1]) * r;
+  inv[2][2] = (J[0][0] * J[1][1] - J[1][0] * J[0][1]) * r;
+  return det;
+}
 // 32 x 8 table of the 2 x 2 x 2 rule (the shared brick table of two layers: points
 // +-1/sqrt(3), all weights 1). Immutable; safe from any thread.
 const double* linearShapeTable();

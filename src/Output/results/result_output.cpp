@@ -10,6 +10,7 @@
 #include "Model/element_group.h"
 #include "Model/setup_actions.h"
 #include "Output/evaluation/evaluation_report.h"
+#include "Output/results/element_data_section.h"
 #include "Output/results/node_sums.h"
 #include "Output/results/output_due.h"
 #include "Output/results/restart_points.h"
@@ -60,17 +61,20 @@ void savedLine(std::string_view what, const std::string& name) {
 }
 
 // The derived result sections not written yet, in the order the result file would carry
-// them. The element data are wanted only when they have an item: a selection of the
-// thickness alone switches them on with nothing to write.
-bool elementDataWanted() {
-  return POSELE.get() && (NZPOET.get() > 0 || NZMERK.get() > 0 || LEPSOK.get() || KONTOK.get() || PRESOK.get());
+// them: of the element data, the principal stresses and strains (first-list kinds 3, 6).
+constexpr arrays::IntArray NPOET{arrays::arrayAt("DATPOST:NPOET")};
+bool principalValuesWanted() {
+  if (!POSELE.get()) return false;
+  for (int32_t j = 1; j <= std::min<int32_t>(NZPOET.get(), int32_t(NPOET.rows())); ++j)
+    if (NPOET(j, 1) == 3 || NPOET(j, 1) == 6) return true;
+  return false;
 }
 struct SectionItem {
   bool (*wanted)();
   const char* what;
 };
 constexpr SectionItem kSections[] = {
-    {elementDataWanted, "POSELE (SCALAR ELEMENT AND NODE DATA)"},
+    {principalValuesWanted, "POSELE (PRINCIPAL STRESSES AND STRAINS)"},
     {[] { return POSVKG.get(); }, "POSVKG (VECTOR NODE DATA)"},
     {[] { return POSTRG.get(); }, "POSTRG (PRINCIPAL VECTORS)"},
 };
@@ -331,7 +335,12 @@ void POSSEC() {
     setupActions().stressTransformation();
     if (TRCBCK("POSSEC") || istop()) return;
   }
-  // The element data and vector sections come with their writers; until then a section
+  if (POSELE.get()) {
+    ResultRecords rec(mode);
+    POSSKE(rec);
+    if (TRCBCK("POSSEC")) return;
+  }
+  // The principal values and vector sections come with their writers; until then a section
   // that is still selected here fails the output (POSCHK stops such a job after its input).
   if (const SectionItem* s = firstSelectedSection()) {
     listingLine(" RESULT SECTION " + std::string(s->what) + " IS NOT AVAILABLE.");

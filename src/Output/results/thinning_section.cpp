@@ -36,8 +36,9 @@ int32_t elementAt(const FieldView<int32_t>& order, int32_t p) {
   return order(p, 2);
 }
 
-// (I2,100I12), the layout repeated after 101 integers.
-void countLines(ResultRecords& rec, const std::vector<int32_t>& v) {
+}  // namespace
+
+void sectionCounts(ResultRecords& rec, const std::vector<int32_t>& v, int32_t width) {
   if (!rec.formatted()) {
     rec.ints(v, int32_t(v.size()), {});
     return;
@@ -49,12 +50,10 @@ void countLines(ResultRecords& rec, const std::vector<int32_t>& v) {
       rec.ints({}, 0, line);
       line.clear();
     }
-    line += fmt::I(v[i], first ? 2 : 12);
+    line += fmt::I(v[i], first ? 2 : width);
   }
   rec.ints(v, int32_t(v.size()), line);
 }
-
-}  // namespace
 
 std::vector<int32_t> KRPSKA(int32_t factor) {
   std::vector<int32_t> b(static_cast<size_t>(bodies()));
@@ -80,7 +79,7 @@ int32_t POSDAE(ResultRecords& rec, int32_t mode) {
     const std::vector<int32_t> b = KRPSUM(1);
     counts.insert(counts.end(), b.begin(), b.end());
     rec.title("SKALARE-ELEMENTGROESSE", "SCALAR ELEMENT DATA");
-    countLines(rec, counts);
+    sectionCounts(rec, counts, 12);
     rec.title("DICKENAENDERUNG [%]", "THINNING [%]");
   }
   int32_t m = 0;

@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "Driver/constraints/constraint_rebuild.h"
 #include "Driver/constraints/contact_services.h"
 #include "Driver/equations/multiplier_fields.h"
 #include "Solver/Zelmar_PKesto/model_fields.h"
@@ -455,4 +456,55 @@ TEST_F(Contact, DegenerateFaceStopsEveryRelation) {
     EXPECT_NE(msg.text().find(" The deformable patch        1 is degenerated."), std::string::npos) << msg.text();
     EXPECT_NE(msg.text().find(name), std::string::npos);
   }
+}
+
+TEST_F(Contact, AQuadrilateralWithoutCoordinatesIsError114NotADivision) {
+  // Corners 1 and 2 of the quadrilateral (1, 2, 5, 3) at one point: the diagonals still
+  // give a normal, the face has no first axis.
+  quadrilateralFace();
+  realField(rfld::NodeCoords)(2, 1) = 0.0;
+  FLDLM(1);
+  test::MessageFile msg;
+  test::StopCapture cap;
+  EXPECT_EQ(test::stopStatusOf([] { SETLM(); }), 6);
+  EXPECT_NE(msg.text().find(" The deformable patch        1 is degenerated."), std::string::npos) << msg.text();
+}
+
+TEST_F(Contact, PairsThroughTheConstraintRebuild) {
+  // Changed pairs: the links in node order and the structure anew; then the multiplier
+  // fields and relations (MKDEF 1) or the penalty forces (MKDEF 2).
+  for (int32_t& v : intField(ifld::DofEqnNo).span()) v = 1;
+  vars::logVar("INZMOD").set(true), vars::logVar("MODINZ").set(true);
+  vars::intVar("NDEGLM").set(0);
+  NEUTRA();
+  ASSERT_EQ(Dms::word(hdr::AbortFlag), 0);
+  EXPECT_FALSE(vars::logVar("INZMOD").get());
+  EXPECT_FALSE(vars::logVar("MODINZ").get());
+  EXPECT_EQ(vars::intVar("NVERKO").get(), 2);
+  auto links = intField(ifld::LinkNodes);
+  ASSERT_EQ(links.rows(), 2);
+  ASSERT_EQ(links.cols(), 5);
+  const int32_t want[2][5] = {{4, 1, 2, 3, 0}, {6, 2, 5, 3, 0}};
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(links(r + 1, c + 1), want[r][c]);
+  EXPECT_EQ(vars::intVar("LAMUL").get(), 1);
+  EXPECT_EQ(vars::intVar("NDEGLM").get(), 12);
+  const int32_t nsg = vars::intVar("NSG").get();
+  EXPECT_NEAR(realField(rfld::FieldR76)(nsg + 1), -2.0 * 0.01, 1e-15);  // -WICHLM g0, nothing moved yet
+  EXPECT_NEAR(realField(rfld::FieldR76)(nsg + 2), 2.0 * 0.02, 1e-15);
+
+  // Penalty: slave 6 lies 0.02 under its face.
+  vars::intVar("MKDEF").set(2);
+  vars::realVar("PEFUN1").set(100.0), vars::realVar("PEFUN2").set(100.0), vars::realVar("PEFUN3").set(0.0);
+  RDAFL(1, rfld::DofR70, neq, 1), RDAFL(1, rfld::DofR73, neq, 1), RDAFL(1, rfld::NodeR71, 6, 1);
+  NEUTRA();
+  EXPECT_NEAR(realField(rfld::NodeR71)(6), -0.02, 1e-15);
+  EXPECT_NEAR(realField(rfld::DofR70)(dof(6, 2)), 100.0 * 0.02, 1e-12);
+
+  // Without pairs after a change the links are released.
+  for (int32_t& v : intField(ifld::NodeI72).span()) v = 0;
+  vars::logVar("INZMOD").set(true);
+  NEUTRA();
+  EXPECT_EQ(vars::intVar("NVERKO").get(), 0);
+  EXPECT_EQ(intField(ifld::LinkNodes).size(), 1);
 }

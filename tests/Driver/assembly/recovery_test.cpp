@@ -243,6 +243,37 @@ TEST_F(Recovery, TermsOfOtherSubsystemsStopNamingTheTermWhileSwitchedOn) {
   }
 }
 
+TEST_F(Recovery, PenaltyContactIsRebuiltWithTheNewDisplacements) {
+  // Slave node 12 over the face (1, 2, 5, 4) of the block's bottom, 0.05 below it after
+  // the increment: the recovery writes the penalty force and the gap.
+  auto spec = test::hexBlock(2, 1, 1);
+  spec.groups = {GroupSpec{2, kHexa2, 2}};
+  test::buildAssemblyModel(spec);
+  recoverySettings(false, 1);
+  const int32_t nakkn = vars::intVar("NAKKN").get(), n = vars::intVar("NSYSFR").get();
+  vars::intVar("MKDEF").set(2);
+  vars::realVar("PEFUN1").set(10.0), vars::realVar("PEFUN2").set(10.0), vars::realVar("PEFUN3").set(0.0);
+  IDAFL(0, ifld::FaceI68, 1, 4);
+  const int32_t face[4] = {1, 2, 5, 4};
+  for (int j = 0; j < 4; ++j) intField(ifld::FaceI68)(1, j + 1) = face[j];
+  IDAFL(0, ifld::NodeI72, nakkn, 2);
+  for (int32_t& v : intField(ifld::NodeI72).span()) v = 0;
+  const int32_t slave = nakkn;  // a top corner, moved down onto the bottom face
+  intField(ifld::NodeI72)(slave, 1) = 1;
+  RDAFL(0, rfld::DofR70, n, 1), RDAFL(0, rfld::DofR73, n, 1), RDAFL(0, rfld::NodeR71, nakkn, 1);
+  for (double& v : realField(rfld::DofR70).span()) v = 7.0;
+  const int32_t ez = intField(ifld::NodeDofStart)(slave) + 3;
+  const double z = realField(rfld::NodeCoords)(slave, 3), zf = realField(rfld::NodeCoords)(1, 3);
+  realField(rfld::DofIncrDisp)(ez) = zf - z - 0.05;
+  NACHLA();
+  const double g = realField(rfld::NodeR71)(slave);
+  EXPECT_NEAR(std::fabs(g), 0.05, 1e-12);
+  EXPECT_NEAR(std::fabs(realField(rfld::DofR70)(ez)), 10.0 * 0.05, 1e-10);
+  double sum = 0;
+  for (double v : realField(rfld::DofR70).span()) sum += v;
+  EXPECT_NEAR(sum, 0.0, 1e-12);
+}
+
 TEST_F(Recovery, DampingForcesAddAndSubtract) {
   startupDataBase();
   vars::realVar("DZEIT").set(0.5);

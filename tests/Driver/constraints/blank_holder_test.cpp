@@ -1,7 +1,9 @@
 // Blank-holder substitute model: the load distribution sums to the holder force in each
 // of its branches and reports them; the search under two holders on a layer of
 // hexahedra (count lines, each holder its own nodes, thickness 0.1, identical marks and
-// forces on 1 and 8 threads), the re-search, a tie, and errors 128 and 129.
+// forces on 1 and 8 threads), the re-search, a tie, errors 128 and 129, and the model
+// run by the constraint rebuild; the thickness of six-node shells and of membranes (state
+// in core and on the state unit).
 #include "Driver/constraints/blank_holder.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +15,11 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/constraints/constraint_rebuild.h"
 #include "Model/node_element_sets.h"
 #include "Model/tools/tool_prisms.h"
 #include "Model/tools/tool_tables.h"
+#include "datamanagement/record_io.h"
 #include "datamanagement/variable_tables.h"
 #include "startup/variable_blocks.h"
 #include "support/data_base.h"
@@ -26,6 +30,8 @@
 using namespace kovran;
 
 namespace {
+
+constexpr arrays::RealArray GMIN{arrays::arrayAt("KONTAKT:GMIN")};
 
 void nameSet(int32_t s, const std::string& name) {
   static constexpr arrays::TextArray SESNAM{arrays::arrayAt("SETINFO:SESNAM")};
@@ -304,10 +310,13 @@ TEST_F(HolderSearch, AForcelessHolderIsSkippedAndTheReSearchHasNoNotice) {
   listing = call();
   EXPECT_EQ(listing.find("NEUE KONTAKTSUCHE"), std::string::npos);
   EXPECT_NEAR(sum(forces()), 600.0, 1e-10);
-  // A node under the skipped holder keeps the mark of the full search? No: it was never
-  // found, so its mark is 0 and it is no candidate.
+  // Nodes under the skipped holder were never found: mark 0, no candidates.
   for (int32_t i = 1; i <= nakkn; ++i)
     if (x(i) > 2.5) EXPECT_EQ(marks()[size_t(i - 1)], 0);
+  // A cleared NHFLAG (a holder closed) searches all nodes again within the increment.
+  vars::intVar("NHFLAG").set(0);
+  listing = call();
+  EXPECT_NE(listing.find("NEUE KONTAKTSUCHE"), std::string::npos);
 }
 
 TEST_F(HolderSearch, ATieKeepsTheEarlierPatch) {
@@ -333,4 +342,101 @@ TEST_F(HolderSearch, NeitherShellsNorMembranesIsError129) {
   test::StopCapture cap;
   EXPECT_EQ(test::stopStatusOf([&] { call(); }), 6);
   EXPECT_NE(msg.text().find(" With the blank holder model you can either use"), std::string::npos) << msg.text();
+}
+
+TEST_F(HolderSearch, ThroughTheConstraintRebuild) {
+  // The grid in its fields, holder 1 closed by hand (holder 2 open).
+  RDAFL(0, rfld::FieldR62, 4 * napat, 4);
+  std::copy(planes.begin(), planes.end(), realField(rfld::FieldR62).span().begin());
+  IDAFL(0, ifld::ContactI70, 4, 1), IDAFL(0, ifld::ContactI71, 2, 2);
+  for (int k = 0; k < 4; ++k) intField(ifld::ContactI70)(k + 1) = list[size_t(k)], intField(ifld::ContactI71)(k + 1) = ptr[size_t(k)];
+  IDAFL(0, ifld::ContactI76, 1, 1), IDAFL(0, ifld::ContactI77, 1, 2), IDAFL(0, ifld::ContactI78, 1, 1), IDAFL(0, ifld::ContactI79, 1, 2);
+  vars::realVar("DGEBIX").set(100.0);
+  GMIN.set(1, -50.0);
+  vars::intVar("HIDCON").set(1);
+  tools::TSTAR(2) = 0;
+  vars::intVar("MOOKO").set(1), vars::intVar("IFKB").set(1), vars::intVar("NCONTP").set(-1);
+  vars::intVar("ITEIK").set(2);
+  IDAFL(0, ifld::NodeContactFaces, nakkn, 2);
+  for (int32_t& v : intField(ifld::NodeContactFaces).span()) v = 0;
+  TDAFL(1, tfld::DofD13, vars::intVar("NSYSFR").get(), 1);
+  // Top nodes a little thicker here and there: the distribution by classes.
+  for (int32_t i = 1; i <= nakkn; ++i)
+    if (realField(rfld::NodeCoords)(i, 3) > 0.05)
+      realField(rfld::DofR36)(intField(ifld::NodeDofStart)(i) + 3) = 0.002 * (i % 3);
+  vars::realVar("NHEGEW").set(0.2);
+  test::UnitFile out(96, "lst", "run.out");
+  NEUTRA();
+  const std::string listing = out.text();
+  EXPECT_NE(listing.find(" ANZAHL DER KNOTEN UNTER DEM BLECHHALTER HOLDER_LEFT_WITH"), std::string::npos) << listing;
+  EXPECT_NE(listing.find(" AUSGABE DER DATEN DES BLECHHALTERERSATZMODELLES : HOLDER_LEFT_WITH_A_LONG_"),
+            std::string::npos)
+      << listing;
+  EXPECT_NE(listing.find(" (NUR LASTANTEIL AUS DICKENVERTEILUNG:           80.000% DER GESAMTLAST)"), std::string::npos);
+  EXPECT_NEAR(sum(forces()), 600.0, 1e-8);
+  // The scratch positions are released again.
+  EXPECT_LE(ScratchView<double>('R', 10).span().size(), 1u);
+}
+
+TEST(SheetThickness, FaceNodePairsOfSixNodeShells) {
+  // Two six-node shells: face nodes 4-6 over 1-3 at heights 0.2 and 0.3 (node 2 shared:
+  // the later element overwrites it); a four-node element gives nothing.
+  test::AssemblyModelSpec spec;
+  spec.elements = {{1, 2, 3, 4, 5, 6}, {2, 7, 8, 5, 9, 10}, {11, 12, 13, 14, 0, 0}};
+  spec.coords.assign(3 * 14, 0.0);
+  auto at = [&](int32_t n, double x, double y, double z) {
+    spec.coords[size_t(3 * (n - 1))] = x, spec.coords[size_t(3 * (n - 1) + 1)] = y, spec.coords[size_t(3 * (n - 1) + 2)] = z;
+  };
+  at(1, 0, 0, 0), at(2, 1, 0, 0), at(3, 0, 1, 0), at(4, 0, 0, 0.2), at(5, 1, 0, 0.2), at(6, 0, 1, 0.2);
+  at(7, 2, 0, 0), at(8, 2, 1, 0), at(9, 2, 0, 0.3), at(10, 2, 1, 0.3);
+  spec.groups = {test::GroupSpec{3, 9, 3}};
+  test::buildAssemblyModel(spec);
+  std::vector<int32_t> flags(14);
+  std::vector<double> thick(14, -1.0);
+  NHDIKS(flags.data(), thick.data());
+  const double want[14] = {0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.3, 0.3, 0.3, 0.3, 0, 0, 0, 0};
+  for (int i = 0; i < 14; ++i) EXPECT_NEAR(thick[size_t(i)], want[i], 1e-15) << i + 1;
+}
+
+TEST(SheetThickness, MembraneStateInCoreAndOnTheStateUnit) {
+  // Five triangles in two groups of vector length 2 (blocks of 2, 1 and 2): element e
+  // has thickness 0.1 e and squared stretch (1 + 0.1 e)^2 in word 4 of its record.
+  test::AssemblyModelSpec spec;
+  spec.elements = {{1, 2, 3}, {2, 3, 4}, {3, 4, 5}, {4, 5, 6}, {5, 6, 1}};
+  spec.groups = {test::GroupSpec{3, 3, 2}, test::GroupSpec{2, 3, 2}};
+  test::TempDir dir;
+  for (int32_t elgooc : {0, 1}) {
+    SCOPED_TRACE(elgooc);
+    test::buildAssemblyModel(spec);
+    vars::intVar("ELGOOC").set(elgooc), vars::intVar("INKI").set(3);
+    std::vector<double> state(20, 0.0);
+    for (int32_t e = 1; e <= 5; ++e) {
+      realField(rfld::ElemThickness)(e) = 0.1 * e;
+      state[size_t(4 * (e - 1) + 3)] = (1 + 0.1 * e) * (1 + 0.1 * e);
+    }
+    if (elgooc == 0) {
+      RDAFL(1, rfld::ElemGroupState, 20, 1);
+      std::copy(state.begin(), state.end(), realField(rfld::ElemGroupState).span().begin());
+    } else {
+      rio::OpenSpec u;
+      u.unit = 60, u.file = (dir / "t60").string(), u.status = rio::Status::Replace, u.form = rio::Form::Unformatted;
+      ASSERT_EQ(rio::open(u), 0);
+      const int32_t blocks[3][2] = {{1, 2}, {3, 1}, {4, 2}};  // first element, count
+      for (const auto& b : blocks) rio::writeRecord(60, state.data() + 4 * (b[0] - 1), size_t(4 * b[1]) * 8);
+      RDAFL(1, rfld::ElemGroupState, 8, 1);  // room for one block
+      for (double& v : realField(rfld::ElemGroupState).span()) v = 0.0;
+    }
+    std::vector<int32_t> count(6);
+    std::vector<double> thick(6);
+    NHDIKM(count.data(), thick.data());
+    if (elgooc == 1) rio::close(60);
+    std::vector<double> sumT(6, 0.0);
+    std::vector<int> n(6, 0);
+    for (int32_t e = 1; e <= 5; ++e)
+      for (int32_t k : spec.elements[size_t(e - 1)]) sumT[size_t(k - 1)] += 0.1 * e * (1 + 0.1 * e), ++n[size_t(k - 1)];
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(count[size_t(i)], n[size_t(i)]);
+      EXPECT_NEAR(thick[size_t(i)], sumT[size_t(i)] / n[size_t(i)], 1e-15) << i + 1;
+    }
+  }
 }

@@ -232,3 +232,27 @@ TEST_F(DirectorFrames, ContactNodesUseTheirAngleTheEquationFlagsAndLoseTheirIncr
   EXPECT_NEAR(d13[3], 0.17, 1e-15);
   EXPECT_NE(out.text().find(" FUER KNOTEN        2 WURDE"), std::string::npos);
 }
+
+TEST_F(DirectorFrames, EqualityAtTheThresholdsGoesInBetween) {
+  // Director ez, one constraint q = (0.6, 0, 0.8) or (0.8, 0, 0.6) with |d1.q| exactly cos
+  // theta or exactly sin theta: neither near the director nor near the plane.
+  struct Edge {
+    V q;
+    double t;
+    bool cosine;
+  };
+  const Edge edges[] = {{{0.6, 0, 0.8}, 0.8, true}, {{0.8, 0, 0.6}, 0.6, false}};
+  for (const Edge& e : edges) {
+    double theta = e.cosine ? std::acos(e.t) : std::asin(e.t);
+    for (int k = 0; k < 8 && (e.cosine ? std::cos(theta) : std::sin(theta)) != e.t; ++k)
+      theta = std::nextafter(theta, (e.cosine ? std::cos(theta) > e.t : std::sin(theta) < e.t) ? 4.0 : -4.0);
+    ASSERT_EQ(e.cosine ? std::cos(theta) : std::sin(theta), e.t);
+    const V r2 = ey, r3 = cross(e.q, ey);
+    const Case c{"edge", theta, 0.0, 0.0, {r2, r3, e.q}, {1, 1, 0}, {0, 0, 0.5}, 1, nullptr};
+    std::string listing;
+    const Result r = run(c, &listing);
+    EXPECT_EQ(r.full, (std::array<int32_t, 3>{0, 0, 1})) << e.t;
+    EXPECT_NEAR(r.d13[0], e.t * 0.5, 1e-15);
+    EXPECT_NE(listing.find(" 1 AUF 2 ERHOEHT."), std::string::npos);
+  }
+}

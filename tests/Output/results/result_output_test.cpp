@@ -281,7 +281,8 @@ TEST_F(ResultsTest, FailedSectionLeavesNoEndMark) {
   mesh(1, 1, 1);
   IKPFLG = -1;
   vars::logVar("DATPOST:POSELE") = true;
-  vars::intVar("DATPOST:NZMERK") = 1;
+  vars::intVar("DATPOST:NZPOET") = 1;  // principal strains: not written yet
+  arrays::IntArray{arrays::arrayAt("DATPOST:NPOET")}(1, 1) = 6;
   INKI = 1;
   ASSERT_EQ(run([] { POSAUS(1); }), -1) << messages();
   const std::string t = inflate("ink0001.agz");
@@ -317,12 +318,15 @@ TEST_F(ResultsTest, CompressorFallbackNamesThePlainFile) {
 TEST_F(ResultsTest, SelectedDerivedSectionStopsAfterInput) {
   IKPFLG = -2;
   EXPECT_EQ(run([] { POSCHK(); }), -1);
-  vars::logVar("DATPOST:POSELE") = true;  // without an item nothing is written
-  EXPECT_EQ(run([] { POSCHK(); }), -1);
-  vars::logVar("DATPOST:POSVKG") = true;
+  vars::logVar("DATPOST:POSELE") = true;  // the scalar items are written
   vars::intVar("DATPOST:NZPOET") = 1;
+  arrays::IntArray NPOET{arrays::arrayAt("DATPOST:NPOET")};
+  NPOET(1, 1) = 2;
+  EXPECT_EQ(run([] { POSCHK(); }), -1);
+  NPOET(1, 1) = 3;  // principal stresses are not
+  vars::logVar("DATPOST:POSVKG") = true;
   EXPECT_EQ(run([] { POSCHK(); }), 6);
-  EXPECT_TRUE(contains(messages(), "POSELE")) << messages();
+  EXPECT_TRUE(contains(messages(), "POSELE (PRINCIPAL STRESSES AND STRAINS)")) << messages();
   EXPECT_FALSE(contains(messages(), "POSVKG"));
   IKPFLG = 0;  // no result files: nothing to stop for
   EXPECT_EQ(run([] { POSCHK(); }), -1);

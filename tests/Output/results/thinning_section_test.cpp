@@ -167,7 +167,9 @@ TEST_F(ResultsTest, DerivedStepsInOrderAndAFailedTransformationEndsTheSections) 
   vars::logVar("DATPOST:DICKOK") = true;
   vars::logVar("DATPOST:FLIEOK") = true;
   vars::logVar("DATPOST:POSELE") = true;
-  vars::intVar("DATPOST:NZPOET") = 1;  // an element data item, not written yet
+  vars::intVar("DATPOST:NZPOET") = 1;  // principal stresses, not written yet
+  arrays::IntArray{arrays::arrayAt("DATPOST:NPOET")}(1, 1) = 3;
+  arrays::IntArray{arrays::arrayAt("DATPOST:NPOET")}(1, 2) = 1;
   Calls calls;
   {
     SetupActionsGuard guard(doubles(calls, true));
@@ -182,7 +184,7 @@ TEST_F(ResultsTest, DerivedStepsInOrderAndAFailedTransformationEndsTheSections) 
   SetupActionsGuard guard(doubles(calls, false));
   INKI = 2;
   ASSERT_EQ(run([] { POSAUS(3); }), -1) << messages();
-  EXPECT_TRUE(contains(listing(), " RESULT SECTION POSELE (SCALAR ELEMENT AND NODE DATA) IS NOT AVAILABLE.")) << listing();
+  EXPECT_TRUE(contains(listing(), " RESULT SECTION POSELE (PRINCIPAL STRESSES AND STRAINS) IS NOT AVAILABLE.")) << listing();
 }
 
 TEST_F(ResultsTest, OutOfCoreStateReachesTheOutputCopyAsInCore) {

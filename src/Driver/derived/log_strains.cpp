@@ -1,0 +1,123 @@
+// Logarithmic strains of the output copy of the element state.
+#include "Driver/derived/log_strains.h"
+
+#include <omp.h>
+
+#include <algorithm>
+
+#include "Dafeld/data_fields.h"
+#include "Driver/assembly/element_loops.h"
+#include "Driver/derived/result_kernels.h"
+#include "Element/plasticity/tensor_logarithm.h"
+#include "SystemArrays/solver_arrays.h"
+#include "datamanagement/floating_point_mode.h"
+#include "datamanagement/named_arrays.h"
+#include "datamanagement/routine_trace.h"
+#include "datamanagement/stop_routine.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/glsteur.h"
+#include "messages/error_catalogue.h"
+
+namespace kovran {
+
+using namespace kovran::var;
+
+namespace {
+
+constexpr arrays::IntArray BLKINF{arrays::arrayAt("ELEMTYP:BLKINF")};
+
+// 1/2 ln A of record N of every element, the strain at word H of the record; COMPONENTS
+// 4 (quadrilaterals) or 6. TURN: the strain in element axes, turned to global first.
+void logRecords(const ResultBlock& b, const int32_t* offsets, int32_t components, bool turn) {
+  const int32_t nv = b.NV;
+  double* w = b.WK;
+  auto col = [&](int32_t c) { return w + int64_t(nv) * (c - 1); };
+  const int64_t h = b.GR.stressComponents();
+  const int64_t nrec = b.GR.pointsPerElement();
+  const int64_t u = b.spe;
+  for (int64_t n = 1; n <= nrec; ++n) {
+    const int64_t at = offsets[n - 1];
+    if (turn) {
+      ORTHDU(b.OUT, b.NEL, col(24), nv, 4);
+      ORTHDT(b.SE + at, b.GR.stateVariables(), int32_t(h), 2, col(1), nv, col(24), b.NEL);
+    } else {
+      for (int32_t c = 1; c <= 6; ++c)
+        for (int32_t e = 1; e <= b.NEL; ++e)
+          col(c)[e - 1] = c <= components ? b.SE[(e - 1) * u + at + h + (c - 1)] : 0.0;
+    }
+    for (int32_t c = 1; c <= 3; ++c)
+      for (int32_t e = 1; e <= b.NEL; ++e) col(c)[e - 1] -= 1.0;
+    if (turn) HPTWRT(nv, b.NEL, col(1), col(7), col(22), col(28), col(34), col(35));
+    else HPTWRT(nv, b.NEL, col(1), col(7), col(13), col(19), col(25), col(26));
+    for (int32_t c = 1; c <= components; ++c)
+      for (int32_t e = 1; e <= b.NEL; ++e) b.SE[(e - 1) * u + at + h + (c - 1)] = 0.5 * col(6 + c)[e - 1];
+  }
+}
+
+}  // namespace
+
+void TLNTYP(const ResultBlock& b, const int32_t* offsets) {
+  std::fill_n(b.WK, int64_t(b.NV) * b.MXRWOK, 0.0);
+  const int32_t t = b.type;
+  if (t == IQUAD1.get() || t == IQUAD2.get()) logRecords(b, offsets, 4, false);
+  else if (t == ITSHL1.get() || t == ITSHL2.get() || t == ITSHL3.get() || t == ITSHL4.get() || t == ITSHL5.get() ||
+           t == IHEXA1.get() || t == ITETA2.get() || t == ITETA3.get() || t == IHEXA4.get())
+    logRecords(b, offsets, 6, false);
+  else if (t == ITRIA1.get() && b.OUT != nullptr)
+    logRecords(b, offsets, 6, true);
+  // IQSHL1 and the linear types keep their strains.
+}
+
+void TLNEPS() {
+  TraceScope trace("TLNEPS");
+  const int32_t nthr = teamSize(), nv = MXVREL.get(), mxrwok = MXRWOK.get();
+  if (mxrwok < 35) errorStop(41, "TLNEPS", "MXRWOK");
+  GroupCursor gc;
+  for (int32_t g = 1; g <= groupCount(); ++g, gc.advance()) {
+    gc.load(g);
+    if (gc.count <= 0) continue;
+    const int32_t type = gc.type;
+    if (gc.model == 7 || gc.model == 8 || gc.model == 9) continue;
+    if (gc.model == 6 && (type == ITSHL3.get() || type == ITSHL4.get() || type == ITSHL5.get())) continue;
+    const int32_t points = int32_t(gc.npt);
+    if (points <= 0) continue;
+    if (FieldView<int32_t>(FieldFamily::Temporary, tfld::FieldD6).size() < points) {
+      TDAFL(0, tfld::FieldD6, points, 1);
+      if (TRCBCK("TLNEPS")) return;
+    }
+    const auto table = FieldView<int32_t>(FieldFamily::Temporary, tfld::FieldD6);
+    for (int32_t m = 1; m <= points; ++m) table(m) = int32_t((m - 1) * gc.vpp);
+    const int32_t* offsets = table.span().data();
+    double* oelgt = vmemReals(vmem::OELGT).data();
+    const auto output = realField(rfld::ElemOutputData);
+    const double* out = output.size() > 0 ? output.span().data() : nullptr;
+    const GroupCursor c = gc;
+    const GroupRecord gr(&BLKINF(1));
+    LoopRegion region;
+#pragma omp parallel num_threads(nthr)
+    {
+      enterParallelRegion();
+      const int32_t t = omp_get_thread_num();
+#pragma omp for schedule(static)
+      for (int32_t v = 1; v <= c.blocks; ++v) {
+        ResultBlock b;
+        b.GR = gr;
+        b.type = type;
+        b.model = c.model;
+        b.first = c.blockFirst(v);
+        b.NEL = c.blockCount(v);
+        b.thread = t;
+        b.NV = nv;
+        b.MXRWOK = mxrwok;
+        b.WK = threadSlice(vmemReals(vmem::VRWOK), t, mxrwok);
+        b.SE = oelgt + (c.copyOffset(v) - 1);
+        b.spe = c.spe;
+        b.OUT = out ? out + (c.outputOffset(v) - 1) : nullptr;
+        b.ope = c.ope;
+        if (b.WK != nullptr) TLNTYP(b, offsets);
+      }
+    }
+  }
+}
+
+}  // namespace kovran

@@ -1,0 +1,336 @@
+// Equivalent stress of the points of one layer by material model.
+#include "Driver/derived/yield_stress.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "Dafeld/data_fields.h"
+#include "Driver/assembly/element_gather.h"
+#include "Driver/assembly/element_loops.h"
+#include "Input/materials/material_store.h"
+#include "SystemArrays/solver_arrays.h"
+#include "datamanagement/floating_point_mode.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/named_arrays.h"
+#include "datamanagement/routine_trace.h"
+#include "datamanagement/run_state.h"
+#include "datamanagement/stop_routine.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/glsteur.h"
+
+namespace kovran {
+
+using namespace kovran::var;
+
+namespace {
+
+constexpr arrays::IntArray BLKINF{arrays::arrayAt("ELEMTYP:BLKINF")};
+
+struct Points {
+  const ResultBlock& b;
+  int64_t first;  // offset of the layer's first record in an element
+  int64_t D;
+  // Word w (0-based) of point j's record of element e (1-based).
+  double operator()(int32_t e, int32_t j, int32_t w) const {
+    return b.SE[(e - 1) * b.spe + first + (j - 1) * D + w];
+  }
+};
+
+double powAbs(double x, double p) { return std::pow(std::fabs(x), p); }
+
+// Models 1 and 2: Hill form about the back stress, scaled to the uniaxial stress.
+void YLDHI(const Points& s, const YieldRecord& r, int32_t m, bool ownBackStress, int64_t backAt, double* V,
+           int32_t nv) {
+  const double* p = r.p;
+  const double a0[6] = {p[18], p[19], p[20], p[17], 0.0, 0.0};
+  for (int32_t j = 1; j <= m; ++j)
+    for (int32_t e = 1; e <= s.b.NEL; ++e) {
+      double d[6];
+      for (int c = 0; c < 6; ++c) d[c] = s(e, j, c) - (ownBackStress ? s(e, j, int32_t(backAt) + c) : a0[c]);
+      const double a1 = p[1] * d[0] + p[2] * d[1] + p[3] * d[2] + 2.0 * p[13] * d[3];
+      const double a2 = p[2] * d[0] + p[4] * d[1] + p[5] * d[2] + 2.0 * p[14] * d[3];
+      const double a3 = -(a1 + a2);
+      const double a4 = p[13] * d[0] + p[14] * d[1] + p[15] * d[2] + 2.0 * p[7] * d[3];
+      const double q = a1 * d[0] + a2 * d[1] + a3 * d[2] + 2.0 * a4 * d[3] + 4.0 * p[8] * d[4] * d[4] +
+                       4.0 * p[9] * d[5] * d[5];
+      V[(e - 1) + int64_t(nv) * (j - 1)] = std::sqrt(std::max(q, 0.0)) * r.G;
+    }
+}
+
+// Model 3: norm of the mapped stress about the back stress.
+void YLDDIS(const Points& s, const YieldRecord& r, int32_t m, int64_t backAt, double* V, int32_t nv) {
+  const double* p = r.p;
+  for (int32_t j = 1; j <= m; ++j)
+    for (int32_t e = 1; e <= s.b.NEL; ++e) {
+      double d[6];
+      for (int c = 0; c < 6; ++c) d[c] = s(e, j, c) - s(e, j, int32_t(backAt) + c);
+      const double a1 = p[1] * d[0] + p[2] * d[1] + p[3] * d[2] + 2.0 * p[13] * d[3];
+      const double a2 = p[2] * d[0] + p[4] * d[1] + p[5] * d[2] + 2.0 * p[14] * d[3];
+      const double a3 = -(a1 + a2);
+      const double a4 = p[13] * d[0] + p[14] * d[1] + p[15] * d[2] + 2.0 * p[7] * d[3];
+      const double a5 = 2.0 * p[8] * d[4], a6 = 2.0 * p[9] * d[5];
+      V[(e - 1) + int64_t(nv) * (j - 1)] =
+          std::sqrt(a1 * a1 + a2 * a2 + a3 * a3 + 2.0 * (a4 * a4 + a5 * a5 + a6 * a6)) / p[1];
+    }
+}
+
+void YLDMIS(const Points& s, int32_t m, double* V, int32_t nv) {
+  for (int32_t j = 1; j <= m; ++j)
+    for (int32_t e = 1; e <= s.b.NEL; ++e) {
+      const double s11 = s(e, j, 0), s22 = s(e, j, 1), s33 = s(e, j, 2);
+      const double t12 = s(e, j, 3), t13 = s(e, j, 4), t23 = s(e, j, 5);
+      const double mean = (s11 + s22 + s33) / 3.0;
+      const double d1 = s11 - mean, d2 = s22 - mean, d3 = s33 - mean;
+      V[(e - 1) + int64_t(nv) * (j - 1)] =
+          std::sqrt(1.5 * (d1 * d1 + d2 * d2 + d3 * d3 + 2.0 * (t12 * t12 + t13 * t13 + t23 * t23)));
+    }
+}
+
+void YLDMI6(const Points& s, int32_t m, int32_t t, double* V, int32_t nv) {
+  for (int32_t j = 1; j <= m; ++j)
+    for (int32_t e = 1; e <= s.b.NEL; ++e) {
+      const double s11 = s(e, j, 0), s22 = s(e, j, 1), s12 = s(e, j, 3);
+      double v2;
+      if (t == 3) {
+        const double s33 = s(e, j, 2), s13 = s(e, j, 4), s23 = s(e, j, 5);
+        v2 = ((s11 - s22) * (s11 - s22) + (s22 - s33) * (s22 - s33) + (s33 - s11) * (s33 - s11)) / 2.0 +
+             3.0 * (s12 * s12 + s13 * s13 + s23 * s23);
+      } else {
+        v2 = ((s11 - s22) * (s11 - s22) + s11 * s11 + s22 * s22) / 2.0 + 3.0 * s12 * s12;
+        if (t == 2) v2 += 3.0 * (s(e, j, 4) * s(e, j, 4) + s(e, j, 5) * s(e, j, 5));
+      }
+      V[(e - 1) + int64_t(nv) * (j - 1)] = std::sqrt(v2);
+    }
+}
+
+void YLDH48(const Points& s, const YieldRecord& r, int32_t m, int32_t t, double* V, int32_t nv) {
+  const double* p = r.p;
+  for (int32_t j = 1; j <= m; ++j)
+    for (int32_t e = 1; e <= s.b.NEL; ++e) {
+      const double s11 = s(e, j, 0), s22 = s(e, j, 1), s12 = s(e, j, 3);
+      double v2;
+      if (t == 3) {
+        const double s33 = s(e, j, 2), s13 = s(e, j, 4), s23 = s(e, j, 5);
+        v2 = p[4] * (s11 - s22) * (s11 - s22) + p[5] * (s22 - s33) * (s22 - s33) + p[6] * (s33 - s11) * (s33 - s11) +
+             p[7] * s12 * s12 + p[8] * s13 * s13 + p[9] * s23 * s23;
+      } else {
+        v2 = p[4] * (s11 - s22) * (s11 - s22) + p[6] * s11 * s11 + p[5] * s22 * s22 + p[7] * s12 * s12;
+        if (t == 2) v2 += p[8] * s(e, j, 4) * s(e, j, 4) + p[9] * s(e, j, 5) * s(e, j, 5);
+      }
+      V[(e - 1) + int64_t(nv) * (j - 1)] = std::sqrt(v2);
+    }
+}
+
+void YLDB89(const Points& s, const YieldRecord& r, int32_t m, int32_t t, double* V, int32_t nv) {
+  const double* p = r.p;
+  for (int32_t j = 1; j <= m; ++j)
+    for (int32_t e = 1; e <= s.b.NEL; ++e) {
+      double x = s(e, j, 0), y = s(e, j, 1);
+      if (t == 3) x -= s(e, j, 2), y -= s(e, j, 2);
+      const double s12 = s(e, j, 3);
+      const double k1 = (x + p[8] * y) / 2.0;
+      const double h = (x - p[8] * y) / 2.0;
+      const double k2 = std::sqrt(h * h + p[9] * s12 * s12);
+      double phi = p[6] * powAbs(k1 + k2, p[4]) + p[6] * powAbs(k1 - k2, p[4]) + p[7] * powAbs(2.0 * k2, p[4]);
+      if (t != 1) phi += powAbs(p[10] * s(e, j, 4), p[4]) + powAbs(p[10] * s(e, j, 5), p[4]);
+      V[(e - 1) + int64_t(nv) * (j - 1)] = powAbs(phi, p[5]);
+    }
+}
+
+void YLDBBC(const Points& s, const YieldRecord& r, int32_t m, int32_t t, double* V, int32_t nv) {
+  const double* p = r.p;
+  for (int32_t j = 1; j <= m; ++j)
+    for (int32_t e = 1; e <= s.b.NEL; ++e) {
+      double x = s(e, j, 0), y = s(e, j, 1);
+      if (t == 3) x -= s(e, j, 2), y -= s(e, j, 2);
+      const double s12 = s(e, j, 3);
+      const double gam = p[13] * x + p[14] * y;
+      const double u = p[15] * x - p[16] * y, w = p[15] * x - p[17] * y;
+      const double psi = std::sqrt(p[18] * s12 * s12 + u * u);
+      const double lam = std::sqrt(p[19] * s12 * s12 + w * w);
+      double phi =
+          p[11] * powAbs(gam + psi, p[9]) + p[11] * powAbs(gam - psi, p[9]) + p[12] * powAbs(2.0 * lam, p[9]);
+      if (t != 1) phi += powAbs(p[20] * s(e, j, 4), p[9]) + powAbs(p[20] * s(e, j, 5), p[9]);
+      V[(e - 1) + int64_t(nv) * (j - 1)] = powAbs(phi, p[10]);
+    }
+}
+
+// Work columns into the element rows of VRTMP.
+void YLDCPY(const ResultBlock& b, int32_t m, const double* V, double* vrtmp, int32_t nakel, int64_t size,
+            const int32_t* i59, int32_t i59Rows) {
+  auto v = [&](int32_t e, int32_t j) { return V[(e - 1) + int64_t(b.NV) * (j - 1)]; };
+  for (int32_t e = 1; e <= b.NEL; ++e) {
+    const int32_t k = b.first + e - 1;
+    if (k < 1 || k > nakel) continue;
+    auto put = [&](int32_t c, double x) {
+      const int64_t at = int64_t(k - 1) + int64_t(nakel) * (c - 1);
+      if (at < size) vrtmp[at] = x;
+    };
+    if (b.type == IHEXA1.get()) {
+      const int32_t flag = i59 && k <= i59Rows ? i59[k - 1] : 0;
+      put(2, v(e, 2));
+      put(4, v(e, 4));
+      if (flag == 1) {
+        put(1, (v(e, 1) + v(e, 3)) / 2.0);
+        put(3, v(e, 3));
+      } else if (flag == 2) {
+        put(1, v(e, 1));
+        put(3, (v(e, 3) + v(e, 4)) / 2.0);
+      } else {
+        put(1, v(e, 1));
+        put(3, v(e, 3));
+      }
+    } else {
+      for (int32_t c = 1; c <= m; ++c) put(c, v(e, c));
+    }
+  }
+}
+
+bool evaluatedType(int32_t t) {
+  return t == ITSHL1.get() || t == ITSHL2.get() || t == ITSHL3.get() || t == ITSHL4.get() || t == ITSHL5.get() ||
+         t == ITETA1.get() || t == ITETA2.get() || t == ITETA3.get() || t == IHEXA1.get() || t == IHEXA2.get() ||
+         t == IHEXA3.get() || t == IHEXA4.get() || t == ITRIA1.get();
+}
+
+bool needsRecord(int32_t model) { return (model >= 1 && model <= 3) || (model >= 7 && model <= 9); }
+
+}  // namespace
+
+YieldRecord yieldRecord(int32_t model) {
+  YieldRecord r;
+  const arrays::RealArray* rec = nullptr;
+  switch (model) {
+    case 1: rec = &mat::MST14; break;
+    case 2: rec = &mat::MZSTE; break;
+    case 3: rec = &mat::MALU; break;
+    case 7: rec = &mat::MHIL48; break;
+    case 8: rec = &mat::MBAR89; break;
+    case 9: rec = &mat::MBAN03; break;
+    default: return r;
+  }
+  const int64_t n = std::min<int64_t>(20, rec->size());
+  for (int64_t k = 1; k <= n; ++k) r.p[k] = rec->get(k);
+  if (model == 1 || model == 2) {
+    const double* p = r.p;
+    const double a11 = p[18], a22 = p[19], a33 = p[20], a12 = p[17];
+    const double k = std::sqrt(p[16]) * std::pow(p[10], -p[12] / 2.0);
+    const double lin = p[2] * a22 + p[3] * a33 + 2.0 * p[13] * a12;
+    const double R = p[1] * (k * k - p[4] * a22 * a22 - 2.0 * p[5] * a22 * a33 - 4.0 * p[14] * a22 * a12 -
+                             p[6] * a33 * a33 - 4.0 * p[15] * a33 * a12 - 4.0 * p[7] * a12 * a12) +
+                     lin * lin;
+    const double su = (p[1] * a11 + lin + std::sqrt(R)) / p[1];
+    r.G = su / k;
+  }
+  return r;
+}
+
+bool YLDTYP(const ResultBlock& b, int32_t layer, const YieldRecord& r, double* vrtmp, int32_t nakel,
+            const int32_t* i59, int32_t i59Rows) {
+  const int32_t t = b.type;
+  if (!evaluatedType(t)) return false;
+  const int32_t n = b.GR.pointsPerLayer();
+  const bool faceShell = t == ITSHL1.get() || t == ITSHL2.get() || t == ITSHL3.get() || t == ITSHL4.get() ||
+                         t == ITSHL5.get();
+  const int32_t m = std::min(faceShell ? std::min(n, 3) : n, b.MXRWOK);
+  const int32_t variant = t == ITSHL4.get() ? 2 : t == ITSHL5.get() ? 1 : 3;
+  const int64_t D = b.GR.pointRecordLength();
+  const Points s{b, int64_t(layer - 1) * n * D, D};
+  const int64_t backAt = int64_t(b.GR.familyProperty(1)) + 2 * b.GR.stressComponents() + 1;
+  double* V = b.WK;
+  switch (b.model) {
+    case 1: YLDHI(s, r, m, false, backAt, V, b.NV); break;
+    case 2: YLDHI(s, r, m, true, backAt, V, b.NV); break;
+    case 3: YLDDIS(s, r, m, backAt, V, b.NV); break;
+    case 4:
+    case 5: YLDMIS(s, m, V, b.NV); break;
+    case 6:
+      if (variant != 3 || t == ITSHL3.get()) YLDMI6(s, m, variant, V, b.NV);
+      else YLDMIS(s, m, V, b.NV);
+      break;
+    case 7: YLDH48(s, r, m, variant, V, b.NV); break;
+    case 8: YLDB89(s, r, m, variant, V, b.NV); break;
+    case 9: YLDBBC(s, r, m, variant, V, b.NV); break;
+    default: return false;  // no values: the rows stay cleared
+  }
+  YLDCPY(b, m, V, vrtmp, nakel, int64_t(vmemReals(vmem::VRTMP).size()), i59, i59Rows);
+  return true;
+}
+
+void POSFLC(int32_t layer) {
+  TraceScope trace("POSFLC");
+  const int32_t nthr = teamSize(), nakel = std::max<int32_t>(0, NAKEL.get());
+  const int32_t nv = MXVREL.get(), mxrwok = MXRWOK.get();
+  {
+    // Cleared on the team: rows of elements without values stay 0.
+    const std::span<double> v = vmemReals(vmem::VRTMP);
+    const int64_t size = int64_t(v.size());
+    double* a = v.data();
+    LoopRegion region;
+#pragma omp parallel for num_threads(nthr) schedule(static)
+    for (int64_t i = 0; i < size; ++i) a[i] = 0.0;
+  }
+  if (FieldView<int32_t>(FieldFamily::Temporary, tfld::FieldD6).size() < std::max(nakel, 1)) {
+    TDAFL(0, tfld::FieldD6, std::max(nakel, 1), 1);
+    if (TRCBCK("POSFLC")) return;
+  }
+  const auto mark = FieldView<int32_t>(FieldFamily::Temporary, tfld::FieldD6);
+  for (int32_t k = 1; k <= nakel; ++k) mark(k) = 0;
+  const auto i59 = intField(ifld::ElemI59);
+  const int32_t* i59c = i59.size() > 0 ? i59.span().data() : nullptr;
+  const int32_t i59Rows = i59.size() > 0 ? i59.rows() : 0;
+  GroupCursor gc;
+  for (int32_t g = 1; g <= groupCount(); ++g, gc.advance()) {
+    gc.load(g);
+    if (gc.count <= 0) continue;
+    const ElementGroup grp(g);
+    if (layer < 1 || layer > grp.layers()) {
+      // The layer's records would lie past the element: zero rows, one warning per run.
+      auto& warned = runState().yieldLayersWarned;
+      if (std::find(warned.begin(), warned.end(), layer) == warned.end()) {
+        warned.push_back(layer);
+        msgLine(" WARNUNG: FLIESS-S" + std::to_string(layer) + ": ELEMENTBLOCK" + fmt::I(g, 4) + " HAT NUR" +
+                fmt::I(grp.layers(), 3) + " SCHICHTEN (WERTE 0 GESETZT)");
+      }
+      continue;
+    }
+    if (!evaluatedType(gc.type) || gc.model < 1 || gc.model > 9) continue;
+    // Each block with its own material.
+    if (needsRecord(gc.model) && grp.parameterStart() >= 1) {
+      GRPMAT(g);
+      gc.load(g);  // BLKINF again
+    }
+    const YieldRecord rec = yieldRecord(gc.model);
+    double* vrtmp = vmemReals(vmem::VRTMP).data();
+    double* oelgt = vmemReals(vmem::OELGT).data();
+    const GroupCursor c = gc;
+    const GroupRecord gr(&BLKINF(1));
+    LoopRegion region;
+#pragma omp parallel num_threads(nthr)
+    {
+      enterParallelRegion();
+      const int32_t t = omp_get_thread_num();
+#pragma omp for schedule(static)
+      for (int32_t v = 1; v <= c.blocks; ++v) {
+        ResultBlock b;
+        b.GR = gr;
+        b.type = c.type;
+        b.model = c.model;
+        b.first = c.blockFirst(v);
+        b.NEL = c.blockCount(v);
+        b.thread = t;
+        b.NV = nv;
+        b.MXRWOK = mxrwok;
+        b.WK = threadSlice(vmemReals(vmem::VRWOK), t, mxrwok);
+        b.SE = oelgt + (c.copyOffset(v) - 1);
+        b.spe = c.spe;
+        if (b.WK != nullptr) YLDTYP(b, layer, rec, vrtmp, nakel, i59c, i59Rows);
+      }
+    }
+    for (int32_t k = std::max(gc.first, 1); k < gc.first + gc.count && k <= nakel; ++k) mark(k) = 1;
+  }
+}
+
+}  // namespace kovran

@@ -1,0 +1,282 @@
+// The scalar element and node sections of a result file.
+#include "Output/results/element_data_section.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Dafeld/data_fields.h"
+#include "Model/element_group.h"
+#include "Model/setup_actions.h"
+#include "Output/evaluation/evaluation_variables.h"
+#include "Output/results/thinning_section.h"
+#include "SystemArrays/solver_arrays.h"
+#include "datamanagement/array_tables.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/named_arrays.h"
+#include "datamanagement/routine_trace.h"
+#include "datamanagement/stop_routine.h"
+#include "datamanagement/variables/datpost.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/setinfo.h"
+
+namespace kovran {
+
+using namespace kovran::var;
+
+namespace {
+
+constexpr arrays::IntArray NPOET{arrays::arrayAt("DATPOST:NPOET")};
+constexpr arrays::IntArray NMERK{arrays::arrayAt("DATPOST:NMERK")};
+constexpr arrays::IntArray NLTYP{arrays::arrayAt("DATPOST:NLTYP")};
+constexpr arrays::IntArray TYPSTD{arrays::arrayAt("ELEMTYP:TYPSTD")};
+
+constexpr int32_t kSecondListColumns = 8;
+
+template <class T>
+T at(const FieldView<T>& f, int64_t i, int64_t j = 1) {
+  if (i < 1 || i > f.rows() || j < 1 || j > f.cols()) return T{};
+  return f(i, j);
+}
+
+int32_t elementAt(const FieldView<int32_t>& order, int32_t p) { return at(order, p, 2); }
+int32_t valueCount(const FieldView<int32_t>& i59, int32_t k) { return std::max<int32_t>(0, at(i59, k, 2)); }
+
+FieldView<int32_t> itemMarks() { return FieldView<int32_t>(FieldFamily::Temporary, tfld::FieldD6); }
+
+// FieldD6 with at least one entry per element, cleared.
+bool clearMarks(int32_t nakel) {
+  if (itemMarks().size() < std::max(nakel, 1)) {
+    TDAFL(0, tfld::FieldD6, std::max(nakel, 1), 1);
+    if (TRCBCK("POSSKE")) return false;
+  }
+  const auto marks = itemMarks();
+  for (int32_t k = 1; k <= nakel; ++k) marks(k) = 0;
+  return true;
+}
+
+double vrtmpAt(std::span<const double> v, int32_t nakel, int32_t k, int32_t c) {
+  const int64_t i = int64_t(k - 1) + int64_t(nakel) * (c - 1);
+  return i >= 0 && i < int64_t(v.size()) ? v[size_t(i)] : 0.0;
+}
+
+void head(ResultRecords& rec, const std::string& name) {
+  std::vector<int32_t> counts{1};
+  const std::vector<int32_t> b = KRPSUM(1);
+  counts.insert(counts.end(), b.begin(), b.end());
+  rec.title("SKALARE-ELEMENTGROESSE", "SCALAR ELEMENT DATA");
+  sectionCounts(rec, counts, 12);
+  rec.text(name);
+}
+
+// One value per corner for every position; elements whose mark is 0 write zeros
+// (" 0.0" in the formatted form) when ZEROS_UNMARKED. The extremes over the marked
+// elements (all elements with n >= 1 when ALL).
+struct Extremes {
+  double lo = kExtremeStart, hi = -kExtremeStart;
+};
+Extremes values(ResultRecords& rec, bool zerosUnmarked, bool all) {
+  const int32_t nakel = std::max<int32_t>(0, NAKEL.get());
+  const auto i59 = intField(ifld::ElemI59);
+  const auto order = intField(ifld::TrimI105);
+  const auto marks = itemMarks();
+  const std::span<const double> vrtmp = vmemReals(vmem::VRTMP);
+  Extremes x;
+  std::vector<double> v;
+  std::string asc;
+  for (int32_t p = 1; p <= nakel; ++p) {
+    const int32_t k = elementAt(order, p);
+    const int32_t n = k >= 1 && k <= nakel ? valueCount(i59, k) : 0;
+    const bool marked = n > 0 && at(marks, k) != 0;
+    v.assign(size_t(n), 0.0);
+    asc.clear();
+    for (int32_t c = 1; c <= n; ++c) {
+      const bool zero = zerosUnmarked && !marked;
+      if (!zero) v[size_t(c - 1)] = vrtmpAt(vrtmp, nakel, k, c);
+      if (rec.formatted()) {
+        if (c > 1 && (c - 1) % 27 == 0) {
+          rec.reals({}, 0, asc);
+          asc.clear();
+        }
+        asc += zero ? fmt::F(0.0, 4, 1) : fmt::PE(v[size_t(c - 1)], 12, 4, 3) + " ";
+      }
+      if (marked || (all && n > 0)) {
+        x.lo = std::min(x.lo, v[size_t(c - 1)]);
+        x.hi = std::max(x.hi, v[size_t(c - 1)]);
+      }
+    }
+    rec.reals(v, n, asc);
+  }
+  return x;
+}
+
+// BASE_L_MIN and BASE_L_MAX registered with 0, then set; a full table stores neither.
+void extremes(const std::string& base, int32_t layer, const Extremes& x) {
+  const std::string l = layerName(layer);
+  if (l.empty()) return;
+  const bool lo = EVVREG(base + "_" + l + "_MIN", 0.0);
+  const bool hi = lo && EVVREG(base + "_" + l + "_MAX", 0.0);
+  if (hi) {
+    EVVSET(-1, x.lo);
+    EVVSET(0, x.hi);
+  } else if (lo) {
+    EVVSET(0, x.lo);
+  }
+}
+
+void contactArea(ResultRecords& rec) {
+  std::vector<int32_t> counts{1};
+  const std::vector<int32_t> b = KRPSKA(1);
+  counts.insert(counts.end(), b.begin(), b.end());
+  rec.title("SKALARE-KNOTENGROESSE", "SCALAR NODE DATA");
+  sectionCounts(rec, counts, 9);
+  rec.title("KONTAKTZONEN", "CONTACT AREA");
+  const auto map = intField(ifld::NodeNumMapA);
+  const auto faces = intField(ifld::NodeContactFaces);
+  const auto i72 = intField(ifld::NodeI72);
+  const bool mkdef = MKDEF.get() != 0;
+  for (int32_t i = 1; i <= std::max<int32_t>(0, NAKKN.get()); ++i) {
+    const int32_t g = at(map, i);
+    const int32_t a = at(faces, g) != 0 || (mkdef && at(i72, g) != 0) ? 2 : 0;
+    const double v = a;
+    rec.reals({&v, 1}, 1, fmt::I(a, 1));
+  }
+}
+
+}  // namespace
+
+std::string layerName(int32_t layer) {
+  const int32_t layers = std::max<int32_t>(1, LAYSKA.get());
+  if (layer == 1) return "BOT";
+  if (layer == layers / 2 + 1) return "MID";
+  if (layer == layers) return "TOP";
+  return "";
+}
+
+std::string itemName(bool first, int32_t code, int32_t layer) {
+  static constexpr const char* kComponent[6] = {"11", "22", "33", "12", "13", "23"};
+  std::string base;
+  if (first) {
+    if (code == 2) base = "FLIESS";
+  } else if (code >= 1 && code <= 12) {
+    base = std::string(code <= 6 ? "STRESS" : "STRAIN") + kComponent[(code - 1) % 6];
+  } else if (code == 29) {
+    base = "KAPPA1";
+  }
+  if (base.empty()) return base;
+  return base + "-S" + std::to_string(layer);
+}
+
+ItemAddress itemAddress(int32_t p, int32_t k, int32_t m) {
+  ItemAddress a;
+  const int32_t block = at(intField(ifld::ElemI58), p);
+  if (block < 1 || block > NLTYP.rows() || m < 1 || m > NLTYP.cols()) return a;
+  a.base = NLTYP(block, m);
+  a.start = at(intField(ifld::TrimI57), k);
+  const int32_t type = at(intField(ifld::ElemTypeCode), k), model = at(intField(ifld::TrimI4), k);
+  const int64_t row = int64_t(model - 1) * MXELTY.get() + type;
+  if (type >= 1 && type <= MXELTY.get() && model >= 1 && row <= TYPSTD.rows())
+    a.R = int64_t(TYPSTD(row, 3)) + 2 * int64_t(TYPSTD(row, 4));
+  return a;
+}
+
+void POSSEX(int32_t m) {
+  const int32_t nakel = std::max<int32_t>(0, NAKEL.get());
+  if (!clearMarks(nakel)) return;
+  const auto marks = itemMarks();
+  const auto i59 = intField(ifld::ElemI59);
+  const auto order = intField(ifld::TrimI105);
+  const auto type = intField(ifld::ElemTypeCode);
+  const std::span<const double> state = vmemReals(vmem::OELGT);
+  const std::span<double> vrtmp = vmemReals(vmem::VRTMP);
+  const int32_t hexa1 = IHEXA1.get(), hexa2 = IHEXA2.get();
+  auto word = [&](int64_t i) { return i >= 1 && i <= int64_t(state.size()) ? state[size_t(i - 1)] : 0.0; };
+  auto put = [&](int32_t k, int32_t c, double v) {
+    const int64_t i = int64_t(k - 1) + int64_t(nakel) * (c - 1);
+    if (i >= 0 && i < int64_t(vrtmp.size())) vrtmp[size_t(i)] = v;
+  };
+  for (int32_t p = 1; p <= nakel; ++p) {
+    const int32_t k = elementAt(order, p);
+    if (k < 1 || k > nakel) continue;
+    const ItemAddress a = itemAddress(p, k, m);
+    marks(k) = a.base;
+    if (a.base <= 0) continue;
+    auto corner = [&](int32_t c) { return word(a.start + a.base - 1 + int64_t(c - 1) * a.R); };
+    const int32_t t = at(type, k);
+    if (t == hexa1) {
+      const int32_t flag = at(i59, k, 1);
+      if (flag == 1) {
+        put(k, 1, (corner(1) + corner(3)) / 2.0);
+        put(k, 2, corner(2));
+        put(k, 3, corner(4));
+      } else if (flag == 2) {
+        put(k, 1, corner(1));
+        put(k, 2, corner(2));
+        put(k, 3, (corner(3) + corner(4)) / 2.0);
+      } else {
+        for (int32_t c = 1; c <= 4; ++c) put(k, c, corner(c));
+      }
+    } else {
+      const int32_t n = t == hexa2 ? 8 : std::min(valueCount(i59, k), kSecondListColumns);
+      for (int32_t c = 1; c <= n; ++c) put(k, c, corner(c));
+    }
+  }
+}
+
+void POSKDR(ResultRecords& rec) {
+  std::vector<int32_t> counts{1};
+  const std::vector<int32_t> b = KRPSKA(1);
+  counts.insert(counts.end(), b.begin(), b.end());
+  rec.title("SKALARE-KNOTENGROESSE", "SCALAR NODE DATA");
+  sectionCounts(rec, counts, 9);
+  rec.title("KONTAKT-DRUCKSPANNUNG", "CONTACT_PRESSURE");
+  const auto faces = intField(ifld::NodeContactFaces);
+  const auto area = realField(rfld::NodeR7);
+  const auto force = realField(rfld::DofR45);
+  const auto dofs = intField(ifld::NodeDofStart);
+  const double low = NAKLOS.get();
+  for (int32_t k = 1; k <= std::max<int32_t>(0, NAKKN.get()); ++k) {
+    double p = 0.0;
+    const double a = at(area, k);
+    if (at(faces, k) != 0 && a > 0.0) p = std::max(-at(force, int64_t(at(dofs, k)) + 1) / a, low);
+    rec.reals({&p, 1}, 1, fmt::E(p, 15, 8));
+  }
+}
+
+void POSSKE(ResultRecords& rec) {
+  TraceScope trace("POSSKE");
+  const int32_t nakel = std::max<int32_t>(0, NAKEL.get());
+  bool logDone = false;
+  // First list: the yield stress (principal values come with their writer).
+  for (int32_t j = 1; j <= std::min<int32_t>(NZPOET.get(), NPOET.rows()); ++j) {
+    const int32_t kind = NPOET(j, 1), layer = NPOET(j, 2);
+    if (kind != 2) continue;
+    head(rec, itemName(true, 2, layer));
+    setupActions().yieldStresses(layer);
+    if (TRCBCK("POSSKE")) return;
+    const Extremes x = values(rec, false, false);
+    extremes("YIELDSTRESS", layer, x);
+  }
+  if (LEPSOK.get() && !logDone) {
+    setupActions().logStrains();
+    if (TRCBCK("POSSKE")) return;
+    logDone = true;
+  }
+  for (int32_t m = 1; m <= std::min<int32_t>(NZMERK.get(), NMERK.rows()); ++m) {
+    const int32_t code = NMERK(m, 1), layer = NMERK(m, 2);
+    const std::string name = itemName(false, code, layer);
+    if (name.empty()) continue;
+    head(rec, name);
+    POSSEX(m);
+    if (TRCBCK("POSSKE")) return;
+    const Extremes x = values(rec, true, false);
+    if (code == 29) extremes("KAPPA1", layer, x);
+  }
+  if (KONTOK.get()) contactArea(rec);
+  if (PRESOK.get()) POSKDR(rec);
+  (void)nakel;
+}
+
+}  // namespace kovran
