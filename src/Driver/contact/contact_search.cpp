@@ -172,10 +172,10 @@ void fillSlabs(const SlabRuns& runs, int32_t anz, int32_t* list, const int32_t* 
   }
 }
 
-// The patches' extents along x, y and z in one pass over the corners: column d of EMIN
-// and EMAX (leading dimension LD); with them KONRAU, the box of all patch corners widened
+// The patches' extents along the first HIDCON directions in one pass over the corners:
+// column d of EMIN and EMAX (leading dimension LD); with them KONRAU, the box of all patch corners widened
 // by EPSDS (no patches: the origin). A corner outside the tool points is an internal error.
-void patchExtents(int32_t napat, double* emin, double* emax, int64_t ld, double lo[3], double hi[3]) {
+void patchExtents(int32_t napat, int32_t hidcon, double* emin, double* emax, int64_t ld, double lo[3], double hi[3]) {
   double l[3] = {1e10, 1e10, 1e10}, h[3] = {-1e10, -1e10, -1e10};
   if (napat < 1) l[0] = l[1] = l[2] = h[0] = h[1] = h[2] = 0.0;
   for (int d = 0; d < 3; ++d) lo[d] = l[d] - EPSDS.get(), hi[d] = h[d] + EPSDS.get();
@@ -199,9 +199,8 @@ void patchExtents(int32_t napat, double* emin, double* emax, int64_t ld, double 
       const double a = xs[d][i1], b = xs[d][i2], e = xs[d][i3];
       mn[d] = std::min(std::min(a, b), e);
       mx[d] = std::max(std::max(a, b), e);
-      emin[d * ld + p] = mn[d];
-      emax[d * ld + p] = mx[d];
     }
+    for (int d = 0; d < hidcon; ++d) emin[d * ld + p] = mn[d], emax[d * ld + p] = mx[d];
     l0 = std::min(l0, mn[0]), l1 = std::min(l1, mn[1]), l2 = std::min(l2, mn[2]);
     h0 = std::max(h0, mx[0]), h1 = std::max(h1, mx[1]), h2 = std::max(h2, mx[2]);
   }
@@ -235,10 +234,10 @@ void KONSOR() {
   }
   const int32_t hidcon = std::clamp(HIDCON.get(), 1, 3);
   const int64_t ld = std::max(napat, 1);
-  ScratchField emin('R', 9, int32_t(ld), 3), emax('R', 10, int32_t(ld), 3);
+  ScratchField emin('R', 9, int32_t(ld), hidcon), emax('R', 10, int32_t(ld), hidcon);
   if (TRCBCK("KONSOR")) return;
   double lo[3], hi[3];
-  patchExtents(napat, emin.view<double>().span().data(), emax.view<double>().span().data(), ld, lo, hi);
+  patchExtents(napat, hidcon, emin.view<double>().span().data(), emax.view<double>().span().data(), ld, lo, hi);
   for (int d = 0; d < 3; ++d) GMIN.set(d + 1, lo[d]);
   IXYZ = 1;
   SlabRuns runs;
