@@ -70,7 +70,7 @@ void TLNTYP(const ResultBlock& b, const int32_t* offsets) {
 
 void TLNEPS() {
   TraceScope trace("TLNEPS");
-  const int32_t nthr = teamSize(), nv = MXVREL.get(), mxrwok = MXRWOK.get();
+  const int32_t nthr = teamSize(), mxrwok = MXRWOK.get();
   if (mxrwok < 35) errorStop(41, "TLNEPS", "MXRWOK");
   GroupCursor gc;
   for (int32_t g = 1; g <= groupCount(); ++g, gc.advance()) {
@@ -100,20 +100,7 @@ void TLNEPS() {
       const int32_t t = omp_get_thread_num();
 #pragma omp for schedule(static)
       for (int32_t v = 1; v <= c.blocks; ++v) {
-        ResultBlock b;
-        b.GR = gr;
-        b.type = type;
-        b.model = c.model;
-        b.first = c.blockFirst(v);
-        b.NEL = c.blockCount(v);
-        b.thread = t;
-        b.NV = nv;
-        b.MXRWOK = mxrwok;
-        b.WK = threadSlice(vmemReals(vmem::VRWOK), t, mxrwok);
-        b.SE = oelgt + (c.copyOffset(v) - 1);
-        b.spe = c.spe;
-        b.OUT = out ? out + (c.outputOffset(v) - 1) : nullptr;
-        b.ope = c.ope;
+        const ResultBlock b = resultBlock(c, gr, type, v, t, mxrwok, oelgt, out);
         if (b.WK != nullptr) TLNTYP(b, offsets);
       }
     }

@@ -1,6 +1,7 @@
 #include "Driver/derived/result_block.h"
 
 #include "Driver/assembly/element_dispatch.h"
+#include "Driver/derived/family_services.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/variables/glsteur.h"
 
@@ -29,6 +30,24 @@ ResultBlock resultBlock(const GroupCursor& c, const GroupRecord& gr, int32_t typ
   b.OUT = out ? out + (c.outputOffset(v) - 1) : nullptr;
   b.ope = c.ope;
   return b;
+}
+
+LayeredBlock layered(const ResultBlock& b) {
+  LayeredBlock l;
+  l.U = b.U;
+  l.NV = b.NV;
+  l.MXELFR = b.MXELFR;
+  l.SE = b.SE;
+  l.stateLength = b.spe * b.NEL;
+  l.OUT = b.OUT;
+  l.outputLength = b.ope * b.NEL;
+  l.WK = b.WK;
+  l.MXRWOK = b.MXRWOK;
+  l.first = b.first;
+  l.NEL = b.NEL;
+  l.model = b.model;
+  l.GR = b.GR;
+  return l;
 }
 
 }  // namespace kovran

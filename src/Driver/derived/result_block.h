@@ -33,4 +33,8 @@ struct ResultBlock {
 ResultBlock resultBlock(const GroupCursor& c, const GroupRecord& gr, int32_t type, int32_t v, int32_t t,
                         int32_t work, double* state, const double* out);
 
+struct LayeredBlock;
+// The block as the layered shells' family services take it.
+LayeredBlock layered(const ResultBlock& b);
+
 }  // namespace kovran

@@ -275,21 +275,7 @@ bool TRADSP(const ResultBlock& b, const int32_t* offsets) {
   if (t == IQUAD1.get() || t == IQUAD2.get()) TRAQUA(b, offsets);
   else if (t == ITSHL1.get() || t == ITSHL2.get()) return TRACA4(b, offsets);
   else if (const int32_t i = layeredIndex(t); i >= 0) {
-    LayeredBlock l;
-    l.U = b.U;
-    l.NV = b.NV;
-    l.MXELFR = b.MXELFR;
-    l.SE = b.SE;
-    l.stateLength = b.spe * b.NEL;
-    l.OUT = b.OUT;
-    l.outputLength = b.ope * b.NEL;
-    l.WK = b.WK;
-    l.MXRWOK = b.MXRWOK;
-    l.first = b.first;
-    l.NEL = b.NEL;
-    l.model = b.model;
-    l.GR = b.GR;
-    return familyServices().layeredStress[i](l);
+    return familyServices().layeredStress[i](layered(b));
   } else if (t == IHEXA1.get()) TRAHEX(b, offsets);
   else if (t == IHEXA4.get()) TRAH20(b, offsets);
   else if (t == ITETA2.get()) TRATE4(b, offsets);

@@ -104,24 +104,6 @@ void DICMEM(const ResultBlock& b, int32_t n) {
 
 void POSNUL(const ResultBlock& b, int32_t n) { clearValues(b, n); }
 
-LayeredBlock layered(const ResultBlock& b) {
-  LayeredBlock l;
-  l.U = b.U;
-  l.NV = b.NV;
-  l.MXELFR = b.MXELFR;
-  l.SE = b.SE;
-  l.stateLength = b.spe * b.NEL;
-  l.OUT = b.OUT;
-  l.outputLength = b.ope * b.NEL;
-  l.WK = b.WK;
-  l.MXRWOK = b.MXRWOK;
-  l.first = b.first;
-  l.NEL = b.NEL;
-  l.model = b.model;
-  l.GR = b.GR;
-  return l;
-}
-
 // Work row e into row first + e - 1 of VRTMP.
 void DICKOP(const ResultBlock& b, int32_t n, double* vrtmp, int32_t nakel, const int32_t* i59, int32_t i59Rows,
             int32_t computed) {

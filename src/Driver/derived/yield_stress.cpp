@@ -262,7 +262,7 @@ bool YLDTYP(const ResultBlock& b, int32_t layer, const YieldRecord& r, double* v
 void POSFLC(int32_t layer) {
   TraceScope trace("POSFLC");
   const int32_t nthr = teamSize(), nakel = std::max<int32_t>(0, NAKEL.get());
-  const int32_t nv = MXVREL.get(), mxrwok = MXRWOK.get();
+  const int32_t mxrwok = MXRWOK.get();
   {
     // Cleared on the team: rows of elements without values stay 0.
     const std::span<double> v = vmemReals(vmem::VRTMP);
@@ -314,18 +314,7 @@ void POSFLC(int32_t layer) {
       const int32_t t = omp_get_thread_num();
 #pragma omp for schedule(static)
       for (int32_t v = 1; v <= c.blocks; ++v) {
-        ResultBlock b;
-        b.GR = gr;
-        b.type = c.type;
-        b.model = c.model;
-        b.first = c.blockFirst(v);
-        b.NEL = c.blockCount(v);
-        b.thread = t;
-        b.NV = nv;
-        b.MXRWOK = mxrwok;
-        b.WK = threadSlice(vmemReals(vmem::VRWOK), t, mxrwok);
-        b.SE = oelgt + (c.copyOffset(v) - 1);
-        b.spe = c.spe;
+        const ResultBlock b = resultBlock(c, gr, c.type, v, t, mxrwok, oelgt, nullptr);
         if (b.WK != nullptr) YLDTYP(b, layer, rec, vrtmp, nakel, i59c, i59Rows);
       }
     }
