@@ -47,8 +47,10 @@ void logRecords(const ResultBlock& b, const int32_t* offsets, int32_t components
     }
     for (int32_t c = 1; c <= 3; ++c)
       for (int32_t e = 1; e <= b.NEL; ++e) col(c)[e - 1] -= 1.0;
-    if (turn) HPTWRT(nv, b.NEL, col(1), col(7), col(22), col(28), col(34), col(35));
-    else HPTWRT(nv, b.NEL, col(1), col(7), col(13), col(19), col(25), col(26));
+    if (turn)
+      HPTWRT(nv, b.NEL, col(1), col(7), col(22), col(28), col(34), col(35));
+    else
+      HPTWRT(nv, b.NEL, col(1), col(7), col(13), col(19), col(25), col(26));
     for (int32_t c = 1; c <= components; ++c)
       for (int32_t e = 1; e <= b.NEL; ++e) b.SE[(e - 1) * u + at + h + (c - 1)] = 0.5 * col(6 + c)[e - 1];
   }
@@ -59,9 +61,11 @@ void logRecords(const ResultBlock& b, const int32_t* offsets, int32_t components
 void TLNTYP(const ResultBlock& b, const int32_t* offsets) {
   std::fill_n(b.WK, int64_t(b.NV) * b.MXRWOK, 0.0);
   const int32_t t = b.type;
-  if (t == IQUAD1.get() || t == IQUAD2.get()) logRecords(b, offsets, 4, false);
-  else if (t == ITSHL1.get() || t == ITSHL2.get() || t == ITSHL3.get() || t == ITSHL4.get() || t == ITSHL5.get() ||
-           t == IHEXA1.get() || t == ITETA2.get() || t == ITETA3.get() || t == IHEXA4.get())
+  if (t == IQUAD1.get() || t == IQUAD2.get())
+    logRecords(b, offsets, 4, false);
+  else if (t == ITSHL1.get() || t == ITSHL2.get() || t == ITSHL3.get() || t == ITSHL4.get() ||
+           t == ITSHL5.get() || t == IHEXA1.get() || t == ITETA2.get() || t == ITETA3.get() ||
+           t == IHEXA4.get())
     logRecords(b, offsets, 6, false);
   else if (t == ITRIA1.get() && b.OUT != nullptr)
     logRecords(b, offsets, 6, true);
@@ -70,7 +74,7 @@ void TLNTYP(const ResultBlock& b, const int32_t* offsets) {
 
 void TLNEPS() {
   TraceScope trace("TLNEPS");
-  const int32_t nthr = teamSize(), mxrwok = MXRWOK.get();
+  const int32_t mxrwok = MXRWOK.get();
   if (mxrwok < 35) errorStop(41, "TLNEPS", "MXRWOK");
   GroupCursor gc;
   for (int32_t g = 1; g <= groupCount(); ++g, gc.advance()) {
@@ -79,31 +83,16 @@ void TLNEPS() {
     const int32_t type = gc.type;
     if (gc.model == 7 || gc.model == 8 || gc.model == 9) continue;
     if (gc.model == 6 && (type == ITSHL3.get() || type == ITSHL4.get() || type == ITSHL5.get())) continue;
-    const int32_t points = int32_t(gc.npt);
-    if (points <= 0) continue;
-    if (FieldView<int32_t>(FieldFamily::Temporary, tfld::FieldD6).size() < points) {
-      TDAFL(0, tfld::FieldD6, points, 1);
-      if (TRCBCK("TLNEPS")) return;
-    }
-    const auto table = FieldView<int32_t>(FieldFamily::Temporary, tfld::FieldD6);
-    for (int32_t m = 1; m <= points; ++m) table(m) = int32_t((m - 1) * gc.vpp);
-    const int32_t* offsets = table.span().data();
+    const int32_t* offsets = pointOffsets(gc, "TLNEPS");
+    if (TRCBCK("TLNEPS")) return;
+    if (!offsets) continue;
     double* oelgt = vmemReals(vmem::OELGT).data();
     const auto output = realField(rfld::ElemOutputData);
     const double* out = output.size() > 0 ? output.span().data() : nullptr;
-    const GroupCursor c = gc;
-    const GroupRecord gr(&BLKINF(1));
-    LoopRegion region;
-#pragma omp parallel num_threads(nthr)
-    {
-      enterParallelRegion();
-      const int32_t t = omp_get_thread_num();
-#pragma omp for schedule(static)
-      for (int32_t v = 1; v <= c.blocks; ++v) {
-        const ResultBlock b = resultBlock(c, gr, type, v, t, mxrwok, oelgt, out);
-        if (b.WK != nullptr) TLNTYP(b, offsets);
-      }
-    }
+    forEachResultBlock(gc, GroupRecord(&BLKINF(1)), type, mxrwok, oelgt, out,
+                       [&](ResultBlock& b, int32_t, int32_t) {
+                         if (b.WK != nullptr) TLNTYP(b, offsets);
+                       });
   }
 }
 

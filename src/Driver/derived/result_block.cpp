@@ -1,8 +1,10 @@
 #include "Driver/derived/result_block.h"
 
+#include "Dafeld/data_fields.h"
 #include "Driver/assembly/element_dispatch.h"
 #include "Driver/derived/family_services.h"
 #include "SystemArrays/solver_arrays.h"
+#include "datamanagement/stop_routine.h"
 #include "datamanagement/variables/glsteur.h"
 
 namespace kovran {
@@ -30,6 +32,18 @@ ResultBlock resultBlock(const GroupCursor& c, const GroupRecord& gr, int32_t typ
   b.OUT = out ? out + (c.outputOffset(v) - 1) : nullptr;
   b.ope = c.ope;
   return b;
+}
+
+const int32_t* pointOffsets(const GroupCursor& c, const char* caller) {
+  const int32_t points = int32_t(c.npt);
+  if (points <= 0) return nullptr;
+  if (FieldView<int32_t>(FieldFamily::Temporary, tfld::FieldD6).size() < points) {
+    TDAFL(0, tfld::FieldD6, points, 1);
+    if (TRCBCK(caller)) return nullptr;
+  }
+  const auto table = FieldView<int32_t>(FieldFamily::Temporary, tfld::FieldD6);
+  for (int32_t m = 1; m <= points; ++m) table(m) = int32_t((m - 1) * c.vpp);
+  return table.span().data();
 }
 
 LayeredBlock layered(const ResultBlock& b) {

@@ -36,8 +36,8 @@ using namespace kovran::var;
 namespace {
 
 constexpr arrays::IntArray BLKINF{arrays::arrayAt("ELEMTYP:BLKINF")};
-constexpr arrays::RealArray DSHP20R{arrays::arrayAt("ELEMTYP:DSHP20R")}, DSHP20S{arrays::arrayAt("ELEMTYP:DSHP20S")},
-    DSHP20T{arrays::arrayAt("ELEMTYP:DSHP20T")};
+constexpr arrays::RealArray DSHP20R{arrays::arrayAt("ELEMTYP:DSHP20R")},
+    DSHP20S{arrays::arrayAt("ELEMTYP:DSHP20S")}, DSHP20T{arrays::arrayAt("ELEMTYP:DSHP20T")};
 
 struct Block {
   double* a;
@@ -103,11 +103,15 @@ bool TRACA4(const ResultBlock& b, const int32_t* offsets) {
   const double t = b.thickness;
   double z[kMaxGaussPoints + 11] = {}, w[kMaxGaussPoints + 11] = {};
   int32_t nl = layers;
-  if (b.GR.thicknessRule() != 0) SIMINT(nl, t, z, w);
-  else GAUINT(nl, t, z, w);
+  if (b.GR.thicknessRule() != 0)
+    SIMINT(nl, t, z, w);
+  else
+    GAUINT(nl, t, z, w);
   if (familyServices().TRIGEO(b.U, b.NV, b.GR, t, b.OUT, b.NEL, b.first, b.WK)) return true;
   const Block W{b.WK, b.NV};
-  const double lam[4][3] = {{2.0 / 3, 1.0 / 6, 1.0 / 6}, {1.0 / 6, 2.0 / 3, 1.0 / 6}, {1.0 / 6, 1.0 / 6, 2.0 / 3},
+  const double lam[4][3] = {{2.0 / 3, 1.0 / 6, 1.0 / 6},
+                            {1.0 / 6, 2.0 / 3, 1.0 / 6},
+                            {1.0 / 6, 1.0 / 6, 2.0 / 3},
                             {1.0 / 3, 1.0 / 3, 1.0 / 3}};
   for (int32_t k = 1; k <= layers; ++k)
     for (int32_t j = 1; j <= n; ++j) {
@@ -125,7 +129,8 @@ bool TRACA4(const ResultBlock& b, const int32_t* offsets) {
           W(e, 36 + c) = (1.0 + 2.0 * chi * zk) * d[c];
         }
       }
-      TRALOK(W.col(30), W.col(33), W.col(36), W.col(39), b.NV, b.NEL, b.SE, b.spe, offsets[(k - 1) * n + j - 1]);
+      TRALOK(W.col(30), W.col(33), W.col(36), W.col(39), b.NV, b.NEL, b.SE, b.spe,
+             offsets[(k - 1) * n + j - 1]);
     }
   return false;
 }
@@ -158,7 +163,8 @@ void gradientF(const ResultBlock& b, int32_t nodes, const Block& grad, const Blo
       }
   for (int32_t e = 1; e <= b.NEL; ++e) {
     auto F = [&](int32_t i, int32_t k) { return f(e, i + 3 * (k - 1)); };
-    det(e, 1) = F(1, 1) * (F(2, 2) * F(3, 3) - F(3, 2) * F(2, 3)) + F(2, 1) * (F(3, 2) * F(1, 3) - F(1, 2) * F(3, 3)) +
+    det(e, 1) = F(1, 1) * (F(2, 2) * F(3, 3) - F(3, 2) * F(2, 3)) +
+                F(2, 1) * (F(3, 2) * F(1, 3) - F(1, 2) * F(3, 3)) +
                 F(3, 1) * (F(1, 2) * F(2, 3) - F(2, 2) * F(1, 3));
   }
 }
@@ -226,7 +232,8 @@ void TRAMEM(const ResultBlock& b, const int32_t* offsets) {
     for (int32_t c = 7; c <= 9; ++c) W(e, c) = 0.0;
   }
   const int64_t points = b.GR.pointsPerElement();
-  for (int64_t m = 0; m < points; ++m) TRALOK(W.col(1), W.col(4), W.col(7), W.col(10), b.NV, b.NEL, b.SE, b.spe, offsets[m]);
+  for (int64_t m = 0; m < points; ++m)
+    TRALOK(W.col(1), W.col(4), W.col(7), W.col(10), b.NV, b.NEL, b.SE, b.spe, offsets[m]);
 }
 
 // Four-node shell: the stored stresses into the points' current frames.
@@ -250,7 +257,8 @@ bool TRASHL(const ResultBlock& b) {
     for (int32_t k = 1; k <= layers; ++k)
       for (int32_t g = 1; g <= 4; ++g) {
         double* r = b.SE + shell4::pointRecord(e, k, g, nps, npv) + shell4::kRecStress - 1;
-        for (int32_t c = 0; c < shell4::kStressComponents; ++c) r[c] = V(e, 16 * (k - 1) + 4 * (g - 1) + c + 1);
+        for (int32_t c = 0; c < shell4::kStressComponents; ++c)
+          r[c] = V(e, 16 * (k - 1) + 4 * (g - 1) + c + 1);
       }
   return false;
 }
@@ -272,15 +280,22 @@ int32_t resultWorkColumns(int32_t type, int32_t layers) {
 bool TRADSP(const ResultBlock& b, const int32_t* offsets) {
   const int32_t t = b.type;
   if (t == IQSHL1.get()) return LCAUOK.get() ? TRASHL(b) : false;
-  if (t == IQUAD1.get() || t == IQUAD2.get()) TRAQUA(b, offsets);
-  else if (t == ITSHL1.get() || t == ITSHL2.get()) return TRACA4(b, offsets);
+  if (t == IQUAD1.get() || t == IQUAD2.get())
+    TRAQUA(b, offsets);
+  else if (t == ITSHL1.get() || t == ITSHL2.get())
+    return TRACA4(b, offsets);
   else if (const int32_t i = layeredIndex(t); i >= 0) {
     return familyServices().layeredStress[i](layered(b));
-  } else if (t == IHEXA1.get()) TRAHEX(b, offsets);
-  else if (t == IHEXA4.get()) TRAH20(b, offsets);
-  else if (t == ITETA2.get()) TRATE4(b, offsets);
-  else if (t == ITETA3.get()) TRAT10(b, offsets);
-  else if (t == ITRIA1.get()) TRAMEM(b, offsets);
+  } else if (t == IHEXA1.get())
+    TRAHEX(b, offsets);
+  else if (t == IHEXA4.get())
+    TRAH20(b, offsets);
+  else if (t == ITETA2.get())
+    TRATE4(b, offsets);
+  else if (t == ITETA3.get())
+    TRAT10(b, offsets);
+  else if (t == ITRIA1.get())
+    TRAMEM(b, offsets);
   return false;
 }
 
@@ -307,15 +322,8 @@ void TRASIG() {
     const int32_t type = gc.type;
     if ((type == ITSHL1.get() || type == ITSHL2.get()) && BLKINF(3) != 1 && BLKINF(3) != 3 && BLKINF(3) != 4)
       errorStop(111, "TRACA4", fmt::I(BLKINF(3), 2));
-    const int32_t points = int32_t(gc.npt);
-    if (FieldView<int32_t>(FieldFamily::Temporary, tfld::FieldD6).size() < points) {
-      TDAFL(0, tfld::FieldD6, points, 1);
-      if (TRCBCK("TRASIG")) return;
-    }
-    const auto table = FieldView<int32_t>(FieldFamily::Temporary, tfld::FieldD6);
-    for (int32_t m = 1; m <= points; ++m) table(m) = 0;
-    for (int32_t m = 1; m <= points; ++m) table(m) = int32_t((m - 1) * gc.vpp);
-    const int32_t* offsets = points > 0 ? table.span().data() : nullptr;
+    const int32_t* offsets = pointOffsets(gc, "TRASIG");
+    if (TRCBCK("TRASIG")) return;
     double* oelgt = vmemReals(vmem::OELGT).data();
     const auto output = realField(rfld::ElemOutputData);
     const double* out = output.size() > 0 ? output.span().data() : nullptr;
@@ -323,22 +331,13 @@ void TRASIG() {
     const double* th = thick.size() > 0 ? thick.span().data() : nullptr;
     const int64_t thRows = thick.size();
     const GroupCursor c = gc;
-    const GroupRecord gr(&BLKINF(1));
-    LoopRegion region;
-#pragma omp parallel num_threads(nthr)
-    {
-      enterParallelRegion();
-      const int32_t t = omp_get_thread_num();
-#pragma omp for schedule(static)
-      for (int32_t v = 1; v <= c.blocks; ++v) {
-        const int32_t f = c.blockFirst(v), n = c.blockCount(v);
-        ELGATH(c.nodes, f, type, n, t, 4);
-        ResultBlock b = resultBlock(c, gr, type, v, t, cols, oelgt, out);
-        const int64_t at = c.elementOffset(v) - 1;
-        b.thickness = th && at < thRows ? th[at] : 0.0;
-        if (TRADSP(b, offsets)) failed.store(true);
-      }
-    }
+    forEachResultBlock(c, GroupRecord(&BLKINF(1)), type, cols, oelgt, out,
+                       [&](ResultBlock& b, int32_t v, int32_t t) {
+                         ELGATH(c.nodes, b.first, type, b.NEL, t, 4);
+                         const int64_t at = c.elementOffset(v) - 1;
+                         b.thickness = th && at < thRows ? th[at] : 0.0;
+                         if (TRADSP(b, offsets)) failed.store(true);
+                       });
     if (failed.load()) {
       setIstop(true);
       return;

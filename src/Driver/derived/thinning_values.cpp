@@ -68,13 +68,14 @@ void DICVNL(const ResultBlock& b, int32_t n) {
   clearValues(b, n);
   for (int32_t j = 1; j <= n; ++j)
     for (int32_t e = 1; e <= b.NEL; ++e) {
-      const double d[3] = {b.WK[(e - 1) + int64_t(b.NV) * (3 * j - 3)], b.WK[(e - 1) + int64_t(b.NV) * (3 * j - 2)],
+      const double d[3] = {b.WK[(e - 1) + int64_t(b.NV) * (3 * j - 3)],
+                           b.WK[(e - 1) + int64_t(b.NV) * (3 * j - 2)],
                            b.WK[(e - 1) + int64_t(b.NV) * (3 * j - 1)]};
       double s = 0.0;
       for (int32_t i = 1; i <= layers; ++i) {
         const double* c = record(b, e, i, j) + h4;
-        const double q = c[0] * d[0] * d[0] + c[1] * d[1] * d[1] + c[2] * d[2] * d[2] + 2.0 * c[3] * d[0] * d[1] +
-                         2.0 * c[4] * d[0] * d[2] + 2.0 * c[5] * d[1] * d[2];
+        const double q = c[0] * d[0] * d[0] + c[1] * d[1] * d[1] + c[2] * d[2] * d[2] +
+                         2.0 * c[3] * d[0] * d[1] + 2.0 * c[4] * d[0] * d[2] + 2.0 * c[5] * d[1] * d[2];
         s += b.weights[i - 1] * rootChange(q);
       }
       value(b, e, j) = s;
@@ -87,7 +88,8 @@ void DICVLI(const ResultBlock& b, int32_t n) {
   const int32_t h4 = b.GR.stressComponents();
   for (int32_t j = 1; j <= n; ++j)
     for (int32_t e = 1; e <= b.NEL; ++e) {
-      const double d[3] = {b.WK[(e - 1) + int64_t(b.NV) * (3 * j - 3)], b.WK[(e - 1) + int64_t(b.NV) * (3 * j - 2)],
+      const double d[3] = {b.WK[(e - 1) + int64_t(b.NV) * (3 * j - 3)],
+                           b.WK[(e - 1) + int64_t(b.NV) * (3 * j - 2)],
                            b.WK[(e - 1) + int64_t(b.NV) * (3 * j - 1)]};
       const double* g = record(b, e, 1, j) + h4;
       const double q = g[0] * d[0] * d[0] + g[1] * d[1] * d[1] + g[2] * d[2] * d[2] + g[3] * d[0] * d[1] +
@@ -105,8 +107,8 @@ void DICMEM(const ResultBlock& b, int32_t n) {
 void POSNUL(const ResultBlock& b, int32_t n) { clearValues(b, n); }
 
 // Work row e into row first + e - 1 of VRTMP.
-void DICKOP(const ResultBlock& b, int32_t n, double* vrtmp, int32_t nakel, const int32_t* i59, int32_t i59Rows,
-            int32_t computed) {
+void DICKOP(const ResultBlock& b, int32_t n, double* vrtmp, int32_t nakel, const int32_t* i59,
+            int32_t i59Rows, int32_t computed) {
   for (int32_t e = 1; e <= b.NEL; ++e) {
     const int32_t r = b.first + e - 1;
     if (r < 1 || r > nakel) continue;
@@ -124,8 +126,8 @@ void DICKOP(const ResultBlock& b, int32_t n, double* vrtmp, int32_t nakel, const
 
 int32_t DICTYP(const ResultBlock& b, double* vrtmp, int32_t nakel, const int32_t* i59, int32_t i59Rows) {
   const int32_t t = b.type, npl = b.GR.pointsPerLayer();
-  const bool triangle = t == ITSHL1.get() || t == ITSHL2.get() || t == ITSHL3.get() || t == ITSHL4.get() ||
-                        t == ITSHL5.get();
+  const bool triangle =
+      t == ITSHL1.get() || t == ITSHL2.get() || t == ITSHL3.get() || t == ITSHL4.get() || t == ITSHL5.get();
   const int32_t n = triangle && npl == 4 ? 3 : (t == IHEXA2.get() ? 8 : npl);
   int32_t computed = n, zeros = 0;
   double* thick = b.WK + int64_t(b.NV) * (kThinningColumn - 1);
@@ -172,7 +174,7 @@ int32_t DICTYP(const ResultBlock& b, double* vrtmp, int32_t nakel, const int32_t
 void POSDIC(int32_t m) {
   TraceScope trace("POSDIC");
   (void)m;
-  const int32_t nthr = teamSize(), nakel = NAKEL.get();
+  const int32_t nakel = NAKEL.get();
   const int32_t mxrwok = MXRWOK.get();
   const auto i59 = intField(ifld::ElemI59);
   const int32_t* i59c = i59.size() > 0 ? i59.span().data() : nullptr;
@@ -196,10 +198,13 @@ void POSDIC(int32_t m) {
       double t = 1.0;
       if (gc.first >= 1 && gc.first <= nodes.rows() && nodes.cols() >= 4) {
         const int32_t n1 = nodes(gc.first, 1), n4 = nodes(gc.first, 4);
-        if (n1 >= 1 && n4 >= 1 && n1 <= xyz.rows() && n4 <= xyz.rows()) t = std::fabs(xyz(n1, 3) - xyz(n4, 3));
+        if (n1 >= 1 && n4 >= 1 && n1 <= xyz.rows() && n4 <= xyz.rows())
+          t = std::fabs(xyz(n1, 3) - xyz(n4, 3));
       }
-      if (shell && ElementGroup(g).thicknessRule() != 0) SIMINT(layers, t, z, w);
-      else GAUINT(layers, t, z, w);
+      if (shell && ElementGroup(g).thicknessRule() != 0)
+        SIMINT(layers, t, z, w);
+      else
+        GAUINT(layers, t, z, w);
     }
     const bool gather = type == IHEXA1.get() || type == IHEXA2.get() || type == ITETA1.get() ||
                         type == ITETA2.get() || type == ITETA3.get() || type == ITSHL3.get() ||
@@ -209,21 +214,12 @@ void POSDIC(int32_t m) {
     double* oelgt = vmemReals(vmem::OELGT).data();
     const double* out = output.size() > 0 ? output.span().data() : nullptr;
     const GroupCursor c = gc;
-    const GroupRecord gr(&BLKINF(1));
-    LoopRegion region;
-#pragma omp parallel num_threads(nthr)
-    {
-      enterParallelRegion();
-      const int32_t t = omp_get_thread_num();
-#pragma omp for schedule(static)
-      for (int32_t v = 1; v <= c.blocks; ++v) {
-        const int32_t f = c.blockFirst(v), n = c.blockCount(v);
-        if (gather) ELGATH(c.nodes, f, type, n, t, 4);
-        ResultBlock b = resultBlock(c, gr, type, v, t, mxrwok, oelgt, out);
-        b.weights = weights;
-        zeros += DICTYP(b, vrtmp, nakel, i59c, i59Rows);
-      }
-    }
+    forEachResultBlock(c, GroupRecord(&BLKINF(1)), type, mxrwok, oelgt, out,
+                       [&](ResultBlock& b, int32_t, int32_t t) {
+                         if (gather) ELGATH(c.nodes, b.first, type, b.NEL, t, 4);
+                         b.weights = weights;
+                         zeros += DICTYP(b, vrtmp, nakel, i59c, i59Rows);
+                       });
   }
   if (zeros.load() > 0)
     msgLine(" WARNUNG: " + fmt::I(zeros.load(), 8) +

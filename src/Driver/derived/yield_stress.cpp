@@ -114,8 +114,8 @@ void YLDH48(const Points& s, const YieldRecord& r, int32_t m, int32_t t, double*
       double v2;
       if (t == 3) {
         const double s33 = s(e, j, 2), s13 = s(e, j, 4), s23 = s(e, j, 5);
-        v2 = p[4] * (s11 - s22) * (s11 - s22) + p[5] * (s22 - s33) * (s22 - s33) + p[6] * (s33 - s11) * (s33 - s11) +
-             p[7] * s12 * s12 + p[8] * s13 * s13 + p[9] * s23 * s23;
+        v2 = p[4] * (s11 - s22) * (s11 - s22) + p[5] * (s22 - s33) * (s22 - s33) +
+             p[6] * (s33 - s11) * (s33 - s11) + p[7] * s12 * s12 + p[8] * s13 * s13 + p[9] * s23 * s23;
       } else {
         v2 = p[4] * (s11 - s22) * (s11 - s22) + p[6] * s11 * s11 + p[5] * s22 * s22 + p[7] * s12 * s12;
         if (t == 2) v2 += p[8] * s(e, j, 4) * s(e, j, 4) + p[9] * s(e, j, 5) * s(e, j, 5);
@@ -134,7 +134,8 @@ void YLDB89(const Points& s, const YieldRecord& r, int32_t m, int32_t t, double*
       const double k1 = (x + p[8] * y) / 2.0;
       const double h = (x - p[8] * y) / 2.0;
       const double k2 = std::sqrt(h * h + p[9] * s12 * s12);
-      double phi = p[6] * powAbs(k1 + k2, p[4]) + p[6] * powAbs(k1 - k2, p[4]) + p[7] * powAbs(2.0 * k2, p[4]);
+      double phi =
+          p[6] * powAbs(k1 + k2, p[4]) + p[6] * powAbs(k1 - k2, p[4]) + p[7] * powAbs(2.0 * k2, p[4]);
       if (t != 1) phi += powAbs(p[10] * s(e, j, 4), p[4]) + powAbs(p[10] * s(e, j, 5), p[4]);
       V[(e - 1) + int64_t(nv) * (j - 1)] = powAbs(phi, p[5]);
     }
@@ -190,9 +191,10 @@ void YLDCPY(const ResultBlock& b, int32_t m, const double* V, double* vrtmp, int
 }
 
 bool evaluatedType(int32_t t) {
-  return t == ITSHL1.get() || t == ITSHL2.get() || t == ITSHL3.get() || t == ITSHL4.get() || t == ITSHL5.get() ||
-         t == ITETA1.get() || t == ITETA2.get() || t == ITETA3.get() || t == IHEXA1.get() || t == IHEXA2.get() ||
-         t == IHEXA3.get() || t == IHEXA4.get() || t == ITRIA1.get();
+  return t == ITSHL1.get() || t == ITSHL2.get() || t == ITSHL3.get() || t == ITSHL4.get() ||
+         t == ITSHL5.get() || t == ITETA1.get() || t == ITETA2.get() || t == ITETA3.get() ||
+         t == IHEXA1.get() || t == IHEXA2.get() || t == IHEXA3.get() || t == IHEXA4.get() ||
+         t == ITRIA1.get();
 }
 
 bool needsRecord(int32_t model) { return (model >= 1 && model <= 3) || (model >= 7 && model <= 9); }
@@ -232,8 +234,8 @@ bool YLDTYP(const ResultBlock& b, int32_t layer, const YieldRecord& r, double* v
   const int32_t t = b.type;
   if (!evaluatedType(t)) return false;
   const int32_t n = b.GR.pointsPerLayer();
-  const bool faceShell = t == ITSHL1.get() || t == ITSHL2.get() || t == ITSHL3.get() || t == ITSHL4.get() ||
-                         t == ITSHL5.get();
+  const bool faceShell =
+      t == ITSHL1.get() || t == ITSHL2.get() || t == ITSHL3.get() || t == ITSHL4.get() || t == ITSHL5.get();
   const int32_t m = std::min(faceShell ? std::min(n, 3) : n, b.MXRWOK);
   const int32_t variant = t == ITSHL4.get() ? 2 : t == ITSHL5.get() ? 1 : 3;
   const int64_t D = b.GR.pointRecordLength();
@@ -247,8 +249,10 @@ bool YLDTYP(const ResultBlock& b, int32_t layer, const YieldRecord& r, double* v
     case 4:
     case 5: YLDMIS(s, m, V, b.NV); break;
     case 6:
-      if (variant != 3 || t == ITSHL3.get()) YLDMI6(s, m, variant, V, b.NV);
-      else YLDMIS(s, m, V, b.NV);
+      if (variant != 3 || t == ITSHL3.get())
+        YLDMI6(s, m, variant, V, b.NV);
+      else
+        YLDMIS(s, m, V, b.NV);
       break;
     case 7: YLDH48(s, r, m, variant, V, b.NV); break;
     case 8: YLDB89(s, r, m, variant, V, b.NV); break;
@@ -305,19 +309,10 @@ void POSFLC(int32_t layer) {
     const YieldRecord rec = yieldRecord(gc.model);
     double* vrtmp = vmemReals(vmem::VRTMP).data();
     double* oelgt = vmemReals(vmem::OELGT).data();
-    const GroupCursor c = gc;
-    const GroupRecord gr(&BLKINF(1));
-    LoopRegion region;
-#pragma omp parallel num_threads(nthr)
-    {
-      enterParallelRegion();
-      const int32_t t = omp_get_thread_num();
-#pragma omp for schedule(static)
-      for (int32_t v = 1; v <= c.blocks; ++v) {
-        const ResultBlock b = resultBlock(c, gr, c.type, v, t, mxrwok, oelgt, nullptr);
-        if (b.WK != nullptr) YLDTYP(b, layer, rec, vrtmp, nakel, i59c, i59Rows);
-      }
-    }
+    forEachResultBlock(gc, GroupRecord(&BLKINF(1)), gc.type, mxrwok, oelgt, nullptr,
+                       [&](ResultBlock& b, int32_t, int32_t) {
+                         if (b.WK != nullptr) YLDTYP(b, layer, rec, vrtmp, nakel, i59c, i59Rows);
+                       });
     for (int32_t k = std::max(gc.first, 1); k < gc.first + gc.count && k <= nakel; ++k) mark(k) = 1;
   }
 }
