@@ -1,4 +1,5 @@
-// Contact between deformable bodies in the system matrix: multiplier rows, penalty and friction (AUFLM, AUFREI, AUFDEF).
+// Contact between deformable bodies in the system matrix: multiplier rows, penalty and friction (AUFLM,
+// AUFREI, AUFDEF).
 #include "Driver/assembly/multiplier_rows.h"
 
 #include <algorithm>
@@ -35,7 +36,6 @@ namespace {
 
 constexpr arrays::RealArray CREID{arrays::arrayAt("REIBUNG:CREID")};
 constexpr arrays::RealArray VKOND{arrays::arrayAt("REIBUNG:VKOND")};
-
 
 using Contact = ContactPair;
 
@@ -92,17 +92,7 @@ void friction(const Contact& k, int32_t j, double N, double fp, bool coupling, d
   const int32_t set = std::max(GESETK(j, 1), 1);
   const double eps = VKOND.get(std::min<int64_t>(set, VKOND.size()));
   double t1[3], t2[3];
-  if (k.c == 9) {
-    for (int m = 0; m < 3; ++m) t1[m] = k.P[2][m] - k.P[1][m];
-    t1[2] = 0;
-  } else {
-    double a[3];
-    for (int m = 0; m < 3; ++m) a[m] = k.P[3][m] - k.P[1][m];
-    cross(a, k.n, t1);
-  }
-  const double l = std::sqrt(t1[0] * t1[0] + t1[1] * t1[1] + t1[2] * t1[2]);
-  if (!(l > 0)) return;
-  for (double& v : t1) v /= l;
+  if (!pairTangent(k, t1)) return;
   cross(t1, k.n, t2);
   double r1[15], r2[15], rn[15];
   NORZEI(t1, k.w, k.c, r1);
@@ -133,9 +123,11 @@ void reportReduction(const Reduction& red) {
   line.resize(56, ' ');
   rio::writeLine(kListing, "");
   rio::writeLine(kListing, " REIBUNG   [DEFORMIERBAR-DEFORMIERBAR]:");
-  rio::writeLine(kListing, " DIE MAXIMALE REIBSCHUBSPANNUNG WURDE AUF DIE SCHUBFLIESSGRENZE BEGRENZT (REITAU = 2).");
+  rio::writeLine(kListing,
+                 " DIE MAXIMALE REIBSCHUBSPANNUNG WURDE AUF DIE SCHUBFLIESSGRENZE BEGRENZT (REITAU = 2).");
   rio::writeLine(kListing, line + fmt::F(red.largest, 13, 4) + " %.");
-  rio::writeLine(kListing, " DIE REDUKTION WURDE AN " + fmt::I(red.count, 8) + " KONTAKTKNOTEN DURCHGEFUEHRT.");
+  rio::writeLine(kListing,
+                 " DIE REDUKTION WURDE AN " + fmt::I(red.count, 8) + " KONTAKTKNOTEN DURCHGEFUEHRT.");
 }
 
 void clearField(int32_t f) {

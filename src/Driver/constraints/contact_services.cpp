@@ -15,17 +15,18 @@
 #include "datamanagement/variables/elemtyp.h"
 #include "datamanagement/variables/glsteur.h"
 #include "datamanagement/variables/inciter.h"
-#include "datamanagement/variables/reibung.h"
 #include "datamanagement/variables/kontakt.h"
 #include "datamanagement/variables/machzahl.h"
+#include "datamanagement/variables/reibung.h"
 #include "messages/error_catalogue.h"
 
 namespace kovran {
 
 using namespace kovran::var;
 
-void HOLKNO(const double* x, int32_t rows, const int32_t* start, const double* d, const double* r, const double* t,
-            double p1[3], double p2[3], double p3[3], int32_t eq[3], int32_t node, bool flag) {
+void HOLKNO(const double* x, int32_t rows, const int32_t* start, const double* d, const double* r,
+            const double* t, double p1[3], double p2[3], double p3[3], int32_t eq[3], int32_t node,
+            bool flag) {
   for (int j = 0; j < 3; ++j) {
     eq[j] = start[node - 1] + j + 1;
     const int32_t e = eq[j] - 1;
@@ -163,8 +164,7 @@ bool GKL4EP(const double x[4], const double y[4], double px, double py, double w
 }
 
 double PENFKT(double scale, double gap, int32_t mode) {
-  const double p1 = PEFUN1.get(), p2 = PEFUN2.get(),
-               p3 = PEFUN3.get(), eps = EPSDS.get();
+  const double p1 = PEFUN1.get(), p2 = PEFUN2.get(), p3 = PEFUN3.get(), eps = EPSDS.get();
   const double d = -p3;
   double q = 0, b = 0;
   const bool transition = p3 > eps * eps;
@@ -200,8 +200,8 @@ bool contactPair(int32_t j, const char* name, ContactPair& k) {
   for (int32_t i = 1; i < k.nodes; ++i) k.node[i] = faces(f, i);
   for (int32_t i = 0; i < k.nodes; ++i) {
     double t[3];
-    HOLKNO(x.span().data(), x.rows(), start, du.span().data(), r36.span().data(), du.span().data(), k.P[i], k.Q[i], t,
-           k.eq + 3 * i, k.node[i], false);
+    HOLKNO(x.span().data(), x.rows(), start, du.span().data(), r36.span().data(), du.span().data(), k.P[i],
+           k.Q[i], t, k.eq + 3 * i, k.node[i], false);
     for (int m = 0; m < 3; ++m) k.D[i][m] = t[m];
   }
   double a[3], b[3];
@@ -231,6 +231,21 @@ bool contactPair(int32_t j, const char* name, ContactPair& k) {
     FEHMLD(114, t, fmt::I(f, 8));
     return false;
   }
+  return true;
+}
+
+bool pairTangent(const ContactPair& k, double t1[3]) {
+  if (k.c == 9) {
+    for (int m = 0; m < 3; ++m) t1[m] = k.P[2][m] - k.P[1][m];
+    t1[2] = 0;
+  } else {
+    double a[3];
+    for (int m = 0; m < 3; ++m) a[m] = k.P[3][m] - k.P[1][m];
+    cross(a, k.n, t1);
+  }
+  const double l = length(t1);
+  if (!(l > 0)) return false;
+  for (int m = 0; m < 3; ++m) t1[m] /= l;
   return true;
 }
 
@@ -269,17 +284,7 @@ void frictionForces(const ContactPair& k, int32_t j, double N, double* out, int6
     for (int32_t i = 1; i < k.nodes; ++i) u[m] -= k.w[i - 1] * k.D[i][m];
   }
   double t1[3], t2[3];
-  if (k.c == 9) {
-    for (int m = 0; m < 3; ++m) t1[m] = k.P[2][m] - k.P[1][m];
-    t1[2] = 0;
-  } else {
-    double a[3];
-    for (int m = 0; m < 3; ++m) a[m] = k.P[3][m] - k.P[1][m];
-    cross(a, k.n, t1);
-  }
-  const double l = length(t1);
-  if (!(l > 0)) return;
-  for (double& v : t1) v /= l;
+  if (!pairTangent(k, t1)) return;
   cross(k.n, t1, t2);
   const double u1 = dot(u, t1), u2 = dot(u, t2);
   double v[3];
@@ -298,7 +303,6 @@ void frictionForces(const ContactPair& k, int32_t j, double N, double* out, int6
 
 int32_t slaveRows() { return std::min(NAKKN.get(), intField(ifld::NodeI72).rows()); }
 
-
 }  // namespace
 
 void SETLM() {
@@ -310,7 +314,8 @@ void SETLM() {
   const std::span<const double> du = realField(rfld::DofIncrDisp).span();
   const std::span<const int32_t> eqn = intField(ifld::DofEqnNo).span();
   const std::span<const int32_t> i72 = intField(ifld::NodeI72).span();
-  const int64_t n76 = int64_t(r76.size()), n77 = int64_t(r77.size()), ndu = int64_t(du.size()), neq = int64_t(eqn.size());
+  const int64_t n76 = int64_t(r76.size()), n77 = int64_t(r77.size()), ndu = int64_t(du.size()),
+                neq = int64_t(eqn.size());
   const int32_t nsg = NSG.get();
   const double wich = WICHLM.get(), diag = DIAGLM.get();
   int32_t c = 0, largest = 0;

@@ -35,8 +35,9 @@
 
 namespace kovran {
 
-void HOLKNO(const double* x, int32_t rows, const int32_t* start, const double* d, const double* r, const double* t,
-            double p1[3], double p2[3], double p3[3], int32_t eq[3], int32_t node, bool flag);
+void HOLKNO(const double* x, int32_t rows, const int32_t* start, const double* d, const double* r,
+            const double* t, double p1[3], double p2[3], double p3[3], int32_t eq[3], int32_t node,
+            bool flag);
 void NORZEI(const double v[3], const double w[4], int32_t c, double* row);
 void GKL2E(double w[4], const double n[3], const double s[3], const double p1[3], const double p2[3]);
 void GKL3E(double w[4], const double n[3], const double s[3], const double p1[3], const double p2[3],
@@ -55,6 +56,9 @@ struct ContactPair {
   double n[3] = {}, w[4] = {};
 };
 bool contactPair(int32_t j, const char* name, ContactPair& k);
+// The pair's first unit tangent: along the face's first edge in 2D (c 9), else normal to
+// its diagonal and the normal; false when it has no length.
+bool pairTangent(const ContactPair& k, double t1[3]);
 
 void SETLM();
 void SETREI();
