@@ -319,7 +319,7 @@ void SETLM() {
   const int32_t nsg = NSG.get();
   const double wich = WICHLM.get(), diag = DIAGLM.get();
   int32_t c = 0, largest = 0;
-  for (int32_t i = 1; i <= slaveRows(); ++i) {
+  for (int32_t i = 1, rows = slaveRows(); i <= rows; ++i) {
     if (i72[size_t(i - 1)] == 0) continue;
     ContactPair k;
     if (!contactPair(i, "SETLM", k)) return;
@@ -359,7 +359,7 @@ void SETREI() {
   auto r73 = realField(rfld::DofR73);
   const int32_t nsg = NSG.get();
   int32_t largest = 0;
-  for (int32_t i = 1; i <= slaveRows(); ++i) {
+  for (int32_t i = 1, rows = slaveRows(); i <= rows; ++i) {
     if (i72(i, 1) == 0) continue;
     ContactPair k;
     if (!contactPair(i, "SETREI", k)) return;
@@ -383,7 +383,7 @@ void SETDEF() {
   const std::span<double> r70 = realField(rfld::DofR70).span(), r71 = realField(rfld::NodeR71).span(),
                           r73 = realField(rfld::DofR73).span();
   const int64_t n70 = int64_t(r70.size());
-  for (int32_t i = 1; i <= slaveRows(); ++i) {
+  for (int32_t i = 1, rows = slaveRows(); i <= rows; ++i) {
     if (i72[size_t(i - 1)] == 0) continue;
     ContactPair k;
     if (!contactPair(i, "SETDEF", k)) return;

@@ -19,7 +19,6 @@ ResultBlock resultBlock(const GroupCursor& c, const GroupRecord& gr, int32_t typ
   b.model = c.model;
   b.first = c.blockFirst(v);
   b.NEL = c.blockCount(v);
-  b.thread = t;
   b.NV = MXVREL.get();
   b.MXKOEL = MXKOEL.get();
   b.MXELFR = MXELFR.get();

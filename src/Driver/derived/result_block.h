@@ -15,11 +15,10 @@ namespace kovran {
 
 struct ResultBlock {
   GroupRecord GR;  // BLKINF
-  int32_t type = 0, model = 0, first = 1, NEL = 0, thread = 0;
+  int32_t type = 0, model = 0, first = 1, NEL = 0;
   int32_t NV = 0, MXKOEL = 0, MXELFR = 0, MXRWOK = 0;
   const double* XE = nullptr;       // VKNGE slice: reference coordinates
   const double* U = nullptr;        // EVRYY slice (ELGATH mode 4: DofR36, plus X for shells)
-  const int32_t* UADR = nullptr;    // VUADR slice
   double* WK = nullptr;             // VRWOK slice, MXRWOK columns
   double* SE = nullptr;             // the block's part of OELGT
   int64_t spe = 0;                  // state values per element

@@ -52,6 +52,14 @@ void addInto(double* a, int32_t field, double f, int64_t n, const char* routine)
 
 bool exceeds(double v) { return std::fabs(v) > 1.0e-4; }
 
+// An element load of field TO advanced over the time step by its rate in field RATE.
+void advanceByRate(int32_t to, int32_t rate) {
+  const std::span<double> a = realField(to).span();
+  const std::span<const double> r = realField(rate).span();
+  const double dt = DZEIT.get();
+  for (size_t i = 0; i < std::min(a.size(), r.size()); ++i) a[i] += dt * r[i];
+}
+
 template <class T>
 void clearField(const FieldView<T>& f) {
   for (T& v : f.span()) v = T(0);
@@ -113,21 +121,13 @@ void LASTAU() {
   }
   if (MOOVOL.get() == 1) {
     if (!trimming) {
-      FieldView<double> a = realField(rfld::ElemVolumeLoadA), b = realField(rfld::ElemVolumeLoadB);
-      std::span<double> to = a.span();
-      std::span<const double> rate = b.span();
-      const double dt = DZEIT.get();
-      for (size_t i = 0; i < std::min(to.size(), rate.size()); ++i) to[i] += dt * rate[i];
+      advanceByRate(rfld::ElemVolumeLoadA, rfld::ElemVolumeLoadB);
     }
     VOLAUF();
   }
   if (MOODL.get() == 1 && VFLAG.get() == 0) {
     if (!trimming) {
-      FieldView<double> a = realField(rfld::PresElemLoadA), b = realField(rfld::PresElemLoadB);
-      std::span<double> to = a.span();
-      std::span<const double> rate = b.span();
-      const double dt = DZEIT.get();
-      for (size_t i = 0; i < std::min(to.size(), rate.size()); ++i) to[i] += dt * rate[i];
+      advanceByRate(rfld::PresElemLoadA, rfld::PresElemLoadB);
     }
     FieldView<double> p = realField(rfld::PresElemLoadA);
     if (p.size() < NAKDE.get()) FEHMLD(41, "LASTAU", "PresElemLoadA holds fewer values than NAKDE");

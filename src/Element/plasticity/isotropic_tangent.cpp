@@ -72,7 +72,7 @@ void pointTangent(const Mat c, const Mat g0, bool logStrain, double mu, double b
     Mat e;
     if (logStrain) {
       double g[3];
-      for (int a = 0; a < 3; ++a) g[a] = 1.0 + lnd.l[a] < 1e-8 ? std::log(1e-8) : std::log1p(lnd.l[a]);
+      for (int a = 0; a < 3; ++a) g[a] = logOfPrincipal(lnd.l[a]);
       for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
           e[i][j] = g[0] * lnd.v[i][0] * lnd.v[j][0] + g[1] * lnd.v[i][1] * lnd.v[j][1] +

@@ -25,8 +25,7 @@ inline void product(const double C[6], double a, double b, double m[6]) {
   m[5] = ((c22 - a) + (c33 - b)) * c23 + c12 * c13;
 }
 
-// ln of a principal value 1 + x: log1p keeps the digits of x near the identity.
-inline double logOf(double x) { return 1.0 + x < kClamp ? std::log(kClamp) : std::log1p(x); }
+inline double logOf(double x) { return logOfPrincipal(x); }
 
 // Steps 5 to 13 for one point, from Cm = C - I and the work values d, u and the mean m of
 // Cm: the principal values are 1 + l1, 1 + l2, 1 + l3.
@@ -47,7 +46,8 @@ inline void general(const double Cm[6], double d, double u, double mean, double 
   if (std::fabs(l2 - l3) <= 1e-6) {
     const double lam3 = 1.0 + l3;
     double w = (l2 - l3) / lam3;
-    dl23 = (1.0 - w / 2.0 + w * w / 3.0 - w * w * w / 4.0 + w * w * w * w / 5.0 - w * w * w * w * w / 6.0) / lam3;
+    dl23 = (1.0 - w / 2.0 + w * w / 3.0 - w * w * w / 4.0 + w * w * w * w / 5.0 - w * w * w * w * w / 6.0) /
+           lam3;
     for (int c = 0; c < 6; ++c) tq2[c] = m[c] / (l2 - l1);
   } else {
     dl23 = g2 - g3;
@@ -70,7 +70,8 @@ void HPTWRT(int32_t nv, int32_t n, const double* ct, double* tln, double* tq2, d
     double m = (C[0] + C[1] + C[2]) / 3.0;
     double s11 = C[0] - m, s22 = C[1] - m, s33 = C[2] - m;
     double u = s11 * s11 + s22 * s22 + s33 * s33 + 2.0 * (C[3] * C[3] + C[4] * C[4] + C[5] * C[5]);
-    double d = s11 * (s22 * s33 - C[5] * C[5]) - s33 * C[3] * C[3] - s22 * C[4] * C[4] + 2.0 * C[3] * C[4] * C[5];
+    double d =
+        s11 * (s22 * s33 - C[5] * C[5]) - s33 * C[3] * C[3] - s22 * C[4] * C[4] + 2.0 * C[3] * C[4] * C[5];
     tln[0 * ld + k] = d;
     tln[2 * ld + k] = u;
     tln[4 * ld + k] = m;
@@ -143,7 +144,8 @@ void SpectralDerivative::apply(const double x[3][3], double out[3][3]) const {
   for (int i = 0; i < 3; ++i)
     for (int b = 0; b < 3; ++b) xv[i][b] = x[i][0] * v[0][b] + x[i][1] * v[1][b] + x[i][2] * v[2][b];
   for (int a = 0; a < 3; ++a)
-    for (int b = 0; b < 3; ++b) y[a][b] = f[a][b] * (v[0][a] * xv[0][b] + v[1][a] * xv[1][b] + v[2][a] * xv[2][b]);
+    for (int b = 0; b < 3; ++b)
+      y[a][b] = f[a][b] * (v[0][a] * xv[0][b] + v[1][a] * xv[1][b] + v[2][a] * xv[2][b]);
   for (int i = 0; i < 3; ++i)
     for (int b = 0; b < 3; ++b) xv[i][b] = v[i][0] * y[0][b] + v[i][1] * y[1][b] + v[i][2] * y[2][b];
   for (int i = 0; i < 3; ++i)
@@ -159,7 +161,8 @@ SpectralDerivative logDerivative(const double cm[3][3]) {
       if (la < kClamp || lb < kClamp) {  // the clamped logarithm
         la = std::fmax(la, kClamp);
         lb = std::fmax(lb, kClamp);
-        d.f[a][b] = la == lb ? (1.0 + d.l[a] < kClamp ? 0.0 : 1.0 / la) : (std::log(la) - std::log(lb)) / (la - lb);
+        d.f[a][b] =
+            la == lb ? (1.0 + d.l[a] < kClamp ? 0.0 : 1.0 / la) : (std::log(la) - std::log(lb)) / (la - lb);
         continue;
       }
       double h = d.l[a] - d.l[b], t = h / lb;

@@ -9,6 +9,7 @@
 //         the digits of a small strain. No failure path; no state.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace kovran {
@@ -34,6 +35,13 @@ struct SpectralDerivative {
 };
 
 void symmetricEigen(const double a[3][3], double l[3], double v[3][3]);
+
+// ln of a principal value 1 + x: log1p keeps the digits of x near the identity; a value
+// below 1e-8 is taken as 1e-8.
+inline double logOfPrincipal(double x) {
+  constexpr double kClamp = 1e-8;
+  return 1.0 + x < kClamp ? std::log(kClamp) : std::log1p(x);
+}
 SpectralDerivative logDerivative(const double cm[3][3]);
 SpectralDerivative expDerivative(const double a[3][3]);
 

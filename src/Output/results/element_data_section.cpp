@@ -73,11 +73,11 @@ void head(ResultRecords& rec, const std::string& name) {
 
 // One value per corner for every position; elements whose mark is 0 write zeros
 // (" 0.0" in the formatted form) when ZEROS_UNMARKED. The extremes over the marked
-// elements (all elements with n >= 1 when ALL).
+// elements.
 struct Extremes {
   double lo = kExtremeStart, hi = -kExtremeStart;
 };
-Extremes values(ResultRecords& rec, bool zerosUnmarked, bool all) {
+Extremes values(ResultRecords& rec, bool zerosUnmarked) {
   const int32_t nakel = std::max<int32_t>(0, NAKEL.get());
   const auto i59 = intField(ifld::ElemI59);
   const auto order = intField(ifld::TrimI105);
@@ -102,7 +102,7 @@ Extremes values(ResultRecords& rec, bool zerosUnmarked, bool all) {
         }
         asc += zero ? fmt::F(0.0, 4, 1) : fmt::PE(v[size_t(c - 1)], 12, 4, 3) + " ";
       }
-      if (marked || (all && n > 0)) {
+      if (marked) {
         x.lo = std::min(x.lo, v[size_t(c - 1)]);
         x.hi = std::max(x.hi, v[size_t(c - 1)]);
       }
@@ -247,8 +247,6 @@ void POSKDR(ResultRecords& rec) {
 
 void POSSKE(ResultRecords& rec) {
   TraceScope trace("POSSKE");
-  const int32_t nakel = std::max<int32_t>(0, NAKEL.get());
-  bool logDone = false;
   // First list: the yield stress (principal values come with their writer).
   for (int32_t j = 1; j <= std::min<int32_t>(NZPOET.get(), NPOET.rows()); ++j) {
     const int32_t kind = NPOET(j, 1), layer = NPOET(j, 2);
@@ -256,13 +254,12 @@ void POSSKE(ResultRecords& rec) {
     head(rec, itemName(true, 2, layer));
     setupActions().yieldStresses(layer);
     if (TRCBCK("POSSKE")) return;
-    const Extremes x = values(rec, false, false);
+    const Extremes x = values(rec, false);
     extremes("YIELDSTRESS", layer, x);
   }
-  if (LEPSOK.get() && !logDone) {
+  if (LEPSOK.get()) {
     setupActions().logStrains();
     if (TRCBCK("POSSKE")) return;
-    logDone = true;
   }
   for (int32_t m = 1; m <= std::min<int32_t>(NZMERK.get(), NMERK.rows()); ++m) {
     const int32_t code = NMERK(m, 1), layer = NMERK(m, 2);
@@ -271,12 +268,11 @@ void POSSKE(ResultRecords& rec) {
     head(rec, name);
     POSSEX(m);
     if (TRCBCK("POSSKE")) return;
-    const Extremes x = values(rec, true, false);
+    const Extremes x = values(rec, true);
     if (code == 29) extremes("KAPPA1", layer, x);
   }
   if (KONTOK.get()) contactArea(rec);
   if (PRESOK.get()) POSKDR(rec);
-  (void)nakel;
 }
 
 }  // namespace kovran
