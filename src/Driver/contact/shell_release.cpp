@@ -150,6 +150,17 @@ void LOEVER(const int32_t* links, int32_t ldl, int32_t* faces, int32_t ldf, cons
 
 void LOEDOP() {
   TraceScope trace("LOEDOP");
+  // Only shell corners are released (the links only after one is): a blank without shells
+  // needs neither the scratch fields nor the projection of every node.
+  std::vector<ShellBlock> blocks;
+  bool shells = false;
+  const int32_t shellTypes[4] = {IQSHL1.get(), ITSHL1.get(), ITSHL2.get(), ITSHL3.get()};
+  for (int32_t g = 1; g <= groupCount(); ++g) {
+    const ElementGroup grp(g);
+    blocks.push_back({grp.type(), grp.firstElement(), grp.elementCount()});
+    for (int32_t t : shellTypes) shells = shells || (grp.elementCount() > 0 && grp.type() == t);
+  }
+  if (!shells) return;
   const int32_t nakkn = NAKKN.get(), rows = std::max(nakkn, 1);
   ScratchField mark('I', kShellNodeMark, rows, 1);
   ScratchField dist('R', kShellFaceDistance, rows, 1);
@@ -177,11 +188,6 @@ void LOEDOP() {
   f.quadShell = IQSHL1.get(), f.triShells[0] = ITSHL1.get(), f.triShells[1] = ITSHL2.get(),
   f.triShells[2] = ITSHL3.get();
   f.imelde = IMELDE.get();
-  std::vector<ShellBlock> blocks;
-  for (int32_t g = 1; g <= groupCount(); ++g) {
-    const ElementGroup grp(g);
-    blocks.push_back({grp.type(), grp.firstElement(), grp.elementCount()});
-  }
   int32_t* m = mark.view<int32_t>().span().data();
   int32_t count = 0;
   LOESHL(f, blocks, d, m, count);
