@@ -796,6 +796,8 @@ inline constexpr VarDef kBlkZustand[] = {
     L("BIEFLG", false),  // the angle rate of the bending line is fixed
     R("BIERAT", 0.0),    // angle rate of the bending line
     R("BIEOFF", 0.0),    // angle of the bending line at process time 0
+    I("KRAITK", 0),      // contact iteration and increment of the last tool feed step
+    I("KRAINK", 0),
 };
 
 inline constexpr BlockDef kBlocks[] = {
@@ -839,7 +841,7 @@ consteval int countBlockVars() {
 }
 static_assert(std::size(kGlobals) == 17);
 static_assert(std::size(kBlocks) == 27);
-static_assert(countBlockVars() == 654);
+static_assert(countBlockVars() == 656);
 
 struct VarRef {
   int64_t entry = 0;  // first word of the entry

@@ -10,6 +10,7 @@
 #include "Driver/constraints/constraint_rebuild.h"
 #include "Driver/contact/contact_iteration.h"
 #include "Driver/increment/increment_end.h"
+#include "Driver/increment/load_control.h"
 #include "Driver/increment/newton_control.h"
 #include "Driver/increment/pressure_load.h"
 #include "Solver/Zelmar_PKesto/solver_interface.h"
@@ -45,12 +46,13 @@ IncrementPhases standardIncrementPhases() {
     else
       INKPES();
   };
-  p.krawer = [] { notInThisBuild("KRAWER", "force-controlled tools (IFKA not 0)"); };
+  p.krawer = [] { KRAWER(); };
   p.volste = [] {
     static constexpr arrays::RealArray kVwerk{arrays::arrayAt("WERKZEUG:VWERK")};
     const std::span<const double> vwerk = kVwerk.values();
     VOLSTE(vwerk.data(), int32_t(std::min<size_t>(vwerk.size(), 150)));
   };
+  p.lindir = [](int32_t mode) { LINDIR(mode); };
   return p;
 }
 

@@ -6,7 +6,8 @@
 //   itsteu   ITSTEU on DofIterDisp, DofIncrDisp, DofD13, DofEqnNo
 //   retter   RETTER(PHASE, IRET)            bstend   BSTEND(MODE)
 //   inkpa    INKPA                          inkpes   INKPES (INKPEM with BMFLAG)
-//   krawer   force-controlled tools         volste   volume-controlled pressure
+//   krawer   KRAWER (force-controlled tools) volste   volume-controlled pressure
+//   lindir   LINDIR(MODE): the solves of the tool feed on the last factorisation
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,7 @@ struct IncrementPhases {
   std::function<void(std::string_view phase, int32_t& iret)> retter;
   std::function<void(int32_t mode)> bstend;
   std::function<void()> inkpa, inkpes, krawer, volste;
+  std::function<void(int32_t mode)> lindir;
 };
 
 IncrementPhases standardIncrementPhases();

@@ -35,23 +35,10 @@ void noShellFrames(const char* routine) {
 
 void recover() { incrementPhases().nachla(); }
 
-// C := A + F * DofIterDisp over the update length (multiplier form with VECADL).
-void combine(const FieldView<double>& a, double f, const char* routine) {
-  const int64_t n = NSYSFR.get();
-  FieldView<double> u = realField(rfld::DofIncrDisp);
-  FieldView<double> du = realField(rfld::DofIterDisp);
-  if (multipliers()) {
-    const int64_t m = u.rows();
-    VECADL(sysData(a, m, routine), 1.0, sysData(du, n, routine), f, sysData(u, m, routine), m);
-  } else {
-    VECADD(sysData(a, n, routine), 1.0, sysData(du, n, routine), f, sysData(u, n, routine), n);
-  }
-}
-
 // The trial state of factor F from the saved start DofD14.
-void applyFactor(double f, const char* routine) { combine(tempRealField(tfld::DofD14), f, routine); }
+void applyFactor(double f, const char* routine) { combineIter(tempRealField(tfld::DofD14), f, routine); }
 // DofIncrDisp := DofIncrDisp + F * DofIterDisp.
-void addStep(double f, const char* routine) { combine(realField(rfld::DofIncrDisp), f, routine); }
+void addStep(double f, const char* routine) { combineIter(realField(rfld::DofIncrDisp), f, routine); }
 
 void saveStart(const char* routine) {
   const FieldView<double> u = realField(rfld::DofIncrDisp);
@@ -72,6 +59,18 @@ void reportBeta() {
 }
 
 }  // namespace
+
+void combineIter(const FieldView<double>& a, double f, const char* routine) {
+  const int64_t n = NSYSFR.get();
+  FieldView<double> u = realField(rfld::DofIncrDisp);
+  FieldView<double> du = realField(rfld::DofIterDisp);
+  if (multipliers()) {
+    const int64_t m = u.rows();
+    VECADL(sysData(a, m, routine), 1.0, sysData(du, n, routine), f, sysData(u, m, routine), m);
+  } else {
+    VECADD(sysData(a, n, routine), 1.0, sysData(du, n, routine), f, sysData(u, n, routine), n);
+  }
+}
 
 void VECADL(const double* a, double alpha, const double* b, double betaf, double* c, int64_t n) {
   const int64_t nsg = std::min<int64_t>(NSG.get(), n);

@@ -16,12 +16,16 @@
 //   VECADL  C := ALPHA*A + BETAF*B over the NSG displacement entries; the multiplier
 //           entries of the nodes flagged in NodeI72 take B's packed entries
 //   SKAPRO  sum of A(i)*B(i)
+//   combineIter  DofIncrDisp := A + F * DofIterDisp over the update length (VECADL
+//           with contact multipliers)
 // A failing recovery leaves ISTOP set where the variant does not retry it. Meshes with
 // rotational unknowns (SHELLM) need the nodal-frame update, which is not in this build
 // (error 41).
 #pragma once
 
 #include <cstdint>
+
+#include "Dafeld/data_fields.h"
 
 namespace kovran {
 
@@ -33,5 +37,6 @@ void LINES3();
 void LINES4();
 void VECADL(const double* a, double alpha, const double* b, double betaf, double* c, int64_t n);
 double SKAPRO(const double* a, const double* b, int64_t n);
+void combineIter(const FieldView<double>& a, double f, const char* routine);
 
 }  // namespace kovran

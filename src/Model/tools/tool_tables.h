@@ -31,6 +31,7 @@ inline constexpr arrays::RealArray FSOLL{arrays::arrayAt("WERKZEUG:FSOLL")};
 inline constexpr arrays::RealArray WSTAR{arrays::arrayAt("WERKZEUG:WSTAR")};
 inline constexpr arrays::RealArray FSTAR{arrays::arrayAt("WERKZEUG:FSTAR")};
 inline constexpr arrays::RealArray PSTAR{arrays::arrayAt("WERKZEUG:PSTAR")};
+inline constexpr arrays::RealArray WEFOA{arrays::arrayAt("WERKZEUG:WEFOA")};
 inline constexpr arrays::IntArray TSCOPY{arrays::arrayAt("WERKZEUG:TSCOPY")};
 inline constexpr arrays::IntArray WEGTYP{arrays::arrayAt("WERKZEUG:WEGTYP")};
 inline constexpr arrays::RealArray PSPACE{arrays::arrayAt("WERKZEUG:PSPACE")};

@@ -18,5 +18,7 @@ inline constexpr LogVar ERSTKI = vars::logVar("ZUSTAND:ERSTKI");
 inline constexpr LogVar BIEFLG = vars::logVar("ZUSTAND:BIEFLG");
 inline constexpr RealVar BIERAT = vars::realVar("ZUSTAND:BIERAT");
 inline constexpr RealVar BIEOFF = vars::realVar("ZUSTAND:BIEOFF");
+inline constexpr IntVar KRAITK = vars::intVar("ZUSTAND:KRAITK");
+inline constexpr IntVar KRAINK = vars::intVar("ZUSTAND:KRAINK");
 
 }  // namespace kovran::var
