@@ -6,7 +6,10 @@
 // flags and contact (MOOKO, with two tools STEMPEL and MATRIZE for the contact, friction
 // and tool control keywords; their set-up actions are stubs). Checks: every DofI18 entry is 0 or 1, the prescribed and load values stay
 // finite (without the axisymmetric ring factor, which may overflow a huge card value),
-// and every node's system number lies within FieldR49, the damping values stay finite.
+// and every node's system number lies within FieldR49, the damping values stay finite,
+// and every tying row starts after the one before it with its unknowns among the
+// system's (the nodes form one set "BLECH"; the elements give segments for TYPS, the
+// candidates FieldI64 are the nodes).
 // Bit 32 of the first byte gives five unknowns per node to the damping pattern.
 #include <cmath>
 #include <cstring>
@@ -107,6 +110,15 @@ void mesh() {
   }
   intField(ifld::NodeDofStart)(kNodes + 1) = start;
   intField(ifld::ElemTypeCode)(1) = 4;
+  IDAFL(0, ifld::ElemNodes, kElements, 8);
+  IDAFL(0, ifld::FieldI64, kNodes, 1);
+  const int32_t elem[kElements][8] = {{1, 2, 3, 4, 3, 4, 0, 0}, {2, 3, 4, 0, 0, 0, 0, 0}};
+  for (int32_t e = 1; e <= kElements; ++e)
+    for (int32_t c = 1; c <= 8; ++c) intField(ifld::ElemNodes)(e, c) = elem[e - 1][c - 1];
+  for (int32_t i = 1; i <= kNodes; ++i) intField(ifld::FieldI64)(i) = i;
+  vars::intVar("SETINFO:NAKSET").set(1);
+  arrays::IntArray{arrays::arrayAt("SETINFO:TOPOLO")}(1, 2) = kNodes;
+  arrays::TextArray{arrays::arrayAt("SETINFO:SETNAM")}.set(1, "BLECH");
   for (int32_t k = 1; k <= sys; ++k) {
     intField(ifld::DofI18)(k) = 1;
     realField(rfld::DofDamping)(k) = 0.0;
@@ -128,6 +140,16 @@ void check() {
   for (int32_t n = 1; n <= kNodes; ++n) {
     const int32_t s = intField(ifld::NodeI49)(n);
     if (s < 0 || (s > 0 && s > systems)) fuzz::finding("a node refers to no nodal system");
+  }
+  const int32_t rows = vars::intVar("GLSTEUR:BEDEVE").get(), sys = vars::intVar("GLSTEUR:NSYSFR").get();
+  if (rows > 0) {
+    FieldView<int32_t> first = intField(ifld::FieldI73), unknown = intField(ifld::FieldI74);
+    if (first.size() <= rows || first(1) != 1) fuzz::finding("tying row starts missing");
+    for (int32_t r = 1; r <= rows; ++r) {
+      if (first(r + 1) <= first(r) || first(r + 1) - 1 > unknown.size()) fuzz::finding("tying row out of order");
+      for (int32_t p = first(r); p < first(r + 1); ++p)
+        if (unknown(p) < 1 || unknown(p) > sys) fuzz::finding("tying term beyond the system");
+    }
   }
 }
 

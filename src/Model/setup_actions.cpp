@@ -27,6 +27,7 @@ SetupActions& installed() {
     t.stressTransformation = [] { notInstalled("TRASIG"); };
     t.yieldStresses = [](int32_t) { notInstalled("POSFLC"); };
     t.logStrains = [] { notInstalled("TLNEPS"); };
+    t.tyingsChanged = [] { notInstalled("INTSTA"); };
     return t;
   }();
   return table;

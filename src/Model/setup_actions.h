@@ -28,6 +28,9 @@
 //                         (NAKEL rows), temporary field 6 marking the elements with
 //                         values (POSFLC)
 //   logStrains()          the strains of OELGT replaced by 1/2 ln A in place (TLNEPS)
+//   tyingsChanged()       the tyings changed in a mesh with membranes: the stabilisation
+//                         elements anew (INTSTA) and, with mid-surface contact and
+//                         MEMTYP 0 or 1, the nodal normals (KNONOR)
 #pragma once
 
 #include <cstdint>
@@ -54,6 +57,7 @@ struct SetupActions {
   std::function<void()> stressTransformation;
   std::function<void(int32_t layer)> yieldStresses;
   std::function<void()> logStrains;
+  std::function<void()> tyingsChanged;
 };
 
 // The installed table.

@@ -18,6 +18,7 @@
 #include "Driver/constraints/contact_services.h"
 #include "Driver/equations/multiplier_fields.h"
 #include "Driver/equations/stabilisation_assembly.h"
+#include "Driver/increment/tying_values.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/array_tables.h"
 #include "datamanagement/floating_point_mode.h"
@@ -250,7 +251,7 @@ void NACHLA() {
   VECMEM(-3);
   f41 = vectorOf(rfld::DofR41);
   if (!istop()) {
-    if (BEDEVE.get() > 0) notInThisBuild("VKBAUS", "forces of the tying conditions (VKBAUS)");
+    if (BEDEVE.get() > 0) VKBAUS(1);
     if (MKDEF.get() == 2) SETDEF();
     if (MKDEF.get() == 1 && LAMUL.get() == 1) {
       if (REITYP.get() != 0) SETREI();

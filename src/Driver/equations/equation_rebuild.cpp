@@ -4,6 +4,8 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/element_framework.h"
 #include "Driver/constraints/contact_topology.h"
+#include "Driver/contact/contact_iteration.h"
+#include "Driver/equations/equation_setup.h"
 #include "Driver/constraints/deformable_topology.h"
 #include "Driver/derived/log_strains.h"
 #include "Driver/derived/stress_transformation.h"
@@ -14,6 +16,8 @@
 #include "Driver/increment/tool_loads.h"
 #include "Output/results/result_output.h"
 #include "datamanagement/stop_routine.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/membran.h"
 
 namespace kovran {
 
@@ -54,6 +58,10 @@ SetupActions standardSetupActions() {
   a.stressTransformation = [] { TRASIG(); };
   a.yieldStresses = [](int32_t layer) { POSFLC(layer); };
   a.logStrains = [] { TLNEPS(); };
+  a.tyingsChanged = [] {
+    INTSTA();
+    if (var::MKMITF.get() && (var::MEMTYP.get() == 0 || var::MEMTYP.get() == 1)) contactSteps().knonor();
+  };
   return a;
 }
 

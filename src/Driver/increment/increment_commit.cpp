@@ -1,13 +1,14 @@
 // Commit of a converged increment (tool-load step): process time, totals, previous
 // increment, element states, iteration sums; the end test of the backward step mode.
-// The friction-model reports (REITYP 1, REITAU 3 / 4), the tying values (BEDEVE > 0)
-// and the phase actions of the bending/membrane coupling (BMFLAG) stop with a message
-// until their subsystems exist.
+// The tying values take the increment (VKBAUS 2). The friction-model reports (REITYP 1,
+// REITAU 3 / 4) and the phase actions of the bending/membrane coupling (BMFLAG) stop
+// with a message until their subsystems exist.
 #include <algorithm>
 
 #include "Dafeld/data_fields.h"
 #include "Driver/increment/increment_end.h"
 #include "Driver/increment/load_setup.h"
+#include "Driver/increment/tying_values.h"
 #include "Model/block_modes.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/routine_trace.h"
@@ -129,7 +130,7 @@ void WKLAST(bool accepted) {
     const int64_t n = std::min(state.size(), delta.size());
     ELVADD(state.span().data(), delta.span().data(), n);
   }
-  if (BEDEVE.get() > 0) notInThisBuild("WKLAST", "the tying conditions");
+  if (BEDEVE.get() > 0) VKBAUS(2);
   if (BLOTYP.get() == 1) RUEEND();
 }
 

@@ -6,6 +6,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Input/load_steps/load_step_readers.h"
+#include "Input/load_steps/tying_card.h"
 #include "Input/load_steps/step_description.h"
 #include "Model/setup_actions.h"
 #include "datamanagement/run_utilities.h"
@@ -44,7 +45,7 @@ const std::array<Keyword, kKeywords> kTable = {{
     {"PROJEZIERTE LINIEN", "PROJECTED LINES", 8, 8, nullptr},
     {"BESCHNITT-OPERATION", "TRIMMING OPERATION", 8, 8, nullptr},
     {"ZEITSCHRITT", "TIME STEP", 8, 8, timeStep},
-    {"VERKNUEPFUNGSBEDINGUNGEN", "TYING CONDITIONS", 8, 8, nullptr},
+    {"VERKNUEPFUNGSBEDINGUNGEN", "TYING CONDITIONS", 8, 8, VERKNB},
     {"DAEMPFUNG", "DAMPING", 8, 7, DAMPFP},
     {"TRANSFORMATIONEN", "NODAL TRANSFORMATIONS", 8, 8, TRANBP},
     {"RANDBEDINGUNGEN", "BOUNDARY CONDITIONS", 8, 8, RANDBP},

@@ -26,7 +26,7 @@ namespace {
 
 using namespace load_steps;
 
-constexpr int kPositions = 8;
+constexpr int kPositions = kMaxPatternPositions;
 
 // The symmetry-edge set-up of coupled membranes is not built: code "S" stops the run.
 void symmetryEdgeStop(std::string_view code) {
@@ -66,22 +66,9 @@ void RANDB1(int32_t unit, int32_t ngr) {
     echo(unit, " FREIHEITSGRAD           VORGESCHRIEBENER WERT");
 
     const auto [text, p] = readPatternCard("A24   ");
-    const std::string first24 = text.substr(0, 24);
-    int j = 1, k = 0;
-    for (size_t i = 0; i < p; ++i) {
-      const char c = text[i];
-      if (c == 'S' && MEMTYP.get() == 0) symmetryEdgeStop(first24);
-      if (c == 'R' || c == '-') {
-        if (j > kPositions) EINFEH(183, "RANDB1", first24);
-        code[j] = c == 'R' ? 1 : -1;
-        k = j;
-        if (i + 1 < p && text[i + 1] != ',') ++i;
-      } else if (c == ',') {
-        ++j;
-      } else if (c != '*') {
-        EINFEH(183, "RANDB1", first24);
-      }
-    }
+    const int k = scanCodeCard(text, p, 'R', 183, "RANDB1", code, [](char c, std::string_view card) {
+      if (c == 'S' && MEMTYP.get() == 0) symmetryEdgeStop(card);
+    });
 
     readPositionValues(unit, k, code, v, "RANDB1");
 

@@ -90,6 +90,28 @@ std::vector<int32_t> readNodeGroup(int32_t unit, int32_t nmax) {
   return nodes;
 }
 
+int scanCodeCard(std::string_view text, size_t end, char letter, int32_t error, std::string_view routine, int code[],
+                 void (*special)(char c, std::string_view card)) {
+  const std::string_view first24 = text.substr(0, std::min<size_t>(24, text.size()));
+  end = std::min(end, text.size());
+  int j = 1, k = 0;
+  for (size_t i = 0; i < end; ++i) {
+    const char c = text[i];
+    if (c == letter || c == '-') {
+      if (j > kMaxPatternPositions) EINFEH(error, routine, first24);
+      code[j] = c == letter ? 1 : -1;
+      k = j;
+      if (i + 1 < end && text[i + 1] != ',') ++i;
+    } else if (c == ',') {
+      ++j;
+    } else if (c != '*') {
+      if (special) special(c, first24);
+      EINFEH(error, routine, first24);
+    }
+  }
+  return k;
+}
+
 PatternCard readPatternCard(std::string_view descriptor) {
   LININT(descriptor);
   std::string text(cardState().text());

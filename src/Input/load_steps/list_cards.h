@@ -70,6 +70,16 @@ struct PatternRule {
 };
 int scanPattern(std::string_view text, size_t end, const PatternRule& rule, std::string_view pattern, int marked[]);
 
+// The code card of a node group (boundary conditions, tyings): positions separated by
+// commas up to END; LETTER or "-" names the position (CODE 1 or -1), a character
+// directly after either that is not a comma is skipped, "*" holds the place. SPECIAL,
+// when given, sees every other character first (it may stop the run). A name beyond
+// kMaxPatternPositions or any other character is input error ERROR of ROUTINE with the
+// card's 24 columns. Result: the last named position (0: none). CODE holds
+// kMaxPatternPositions + 1 entries.
+int scanCodeCard(std::string_view text, size_t end, char letter, int32_t error, std::string_view routine, int code[],
+                 void (*special)(char c, std::string_view card) = nullptr);
+
 // The groups of a node-value card (nodal loads, damping): per group the node list, the
 // echo with VALUESTEXT, the pattern card (DESCRIPTOR, 16 columns in the errors), the value
 // card; a listed node with fewer unknowns than the last marked position goes to

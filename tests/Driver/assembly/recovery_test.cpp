@@ -221,26 +221,38 @@ TEST_F(Recovery, SpringFamilyForcesAndNodalDamping) {
   EXPECT_LE(maxRelative(forces(), ref), 1e-14);
 }
 
-TEST_F(Recovery, TermsOfOtherSubsystemsStopNamingTheTermWhileSwitchedOn) {
-  struct Case {
-    const char* term;
-    void (*on)();
-  };
-  const Case cases[] = {
-      {"VKBAUS", [] { vars::intVar("BEDEVE").set(1); }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.term);
-    auto spec = test::hexBlock(2, 1, 1);
-    spec.groups = {GroupSpec{2, kHexa2, 2}};
-    test::buildAssemblyModel(spec);
-    recoverySettings(false, 1);
-    c.on();
-    test::MessageFile msg;
-    test::StopCapture cap;
-    EXPECT_EQ(test::stopStatusOf([] { NACHLA(); }), 6);
-    EXPECT_NE(msg.text().find(std::string("(") + c.term + ") is not available"), std::string::npos) << msg.text();
+TEST_F(Recovery, TyingPenaltyForcesJoinTheInternalForces) {
+  // One row u(1) - u(7) with the value g0 and the increment: the penalty of the row's
+  // first unknown's weight times VMODUL on both terms, against the recovery without it.
+  auto spec = test::hexBlock(2, 1, 1);
+  spec.groups = {GroupSpec{2, kHexa2, 2}};
+  test::buildAssemblyModel(spec);
+  recoverySettings(false, 1);
+  FieldView<double> du = realField(rfld::DofIncrDisp);
+  du(1) = 0.01;
+  du(7) = -0.02;
+  NACHLA();
+  const std::vector<double> plain = forces();
+  IDAFL(0, ifld::FieldI73, 2, 1);
+  IDAFL(0, ifld::FieldI74, 2, 1);
+  RDAFL(0, rfld::FieldR74, 2, 1);
+  RDAFL(0, rfld::FieldR75, 1, 1);
+  intField(ifld::FieldI73)(1) = 1, intField(ifld::FieldI73)(2) = 3;
+  intField(ifld::FieldI74)(1) = 1, intField(ifld::FieldI74)(2) = 7;
+  realField(rfld::FieldR74)(1) = -1.0, realField(rfld::FieldR74)(2) = 1.0;
+  realField(rfld::FieldR75)(1) = 0.5;
+  vars::intVar("BEDEVE").set(1);
+  vars::realVar("VMODUL").set(1000.0);
+  const double w = realField(rfld::DofR9)(1);
+  ASSERT_GT(w, 0.0);
+  NACHLA();
+  const std::vector<double> tied = forces();
+  const double g = 0.5 + (-0.01 + -0.02), s = w * 1000.0;
+  for (size_t k = 0; k < tied.size(); ++k) {
+    const double expected = plain[k] + (k == 0 ? -s * g : k == 6 ? s * g : 0.0);
+    EXPECT_NEAR(tied[k], expected, 1e-12 * std::max(1.0, std::abs(expected))) << k;
   }
+  EXPECT_EQ(realField(rfld::FieldR75)(1), 0.5) << "the recovery leaves the values";
 }
 
 TEST_F(Recovery, PenaltyContactIsRebuiltWithTheNewDisplacements) {

@@ -177,10 +177,29 @@ TEST_F(BackwardEnd, MeshWithoutNodesEndsAtOnce) {
   EXPECT_EQ(INKE.get(), 3);
 }
 
-TEST_F(Commit, FeaturesNotBuiltStopWithAMessage) {
-  BEDEVE = 1;
-  EXPECT_EQ(stopStatusOf([] { WKLAST(true); }), 6);
-  EXPECT_TRUE(contains(messages(), "tying conditions")) << messages();
+TEST_F(Commit, TyingValuesTakeTheIncrement) {
+  // Rows u(2) - 0.5 u(4) - 0.5 u(7) and -u(3) + u(12): each value grows by its row of
+  // the increment; a row whose terms cancel stays.
+  IDAFL(0, ifld::FieldI73, 3, 1);
+  IDAFL(0, ifld::FieldI74, 5, 1);
+  RDAFL(0, rfld::FieldR74, 5, 1);
+  RDAFL(0, rfld::FieldR75, 2, 1);
+  const int32_t first[3] = {1, 4, 6}, unknown[5] = {2, 4, 7, 3, 12};
+  const double weight[5] = {1.0, -0.5, -0.5, -1.0, 1.0};
+  for (int i = 0; i < 3; ++i) intField(ifld::FieldI73)(i + 1) = first[i];
+  for (int i = 0; i < 5; ++i) {
+    intField(ifld::FieldI74)(i + 1) = unknown[i];
+    realField(rfld::FieldR74)(i + 1) = weight[i];
+  }
+  realField(rfld::FieldR75)(1) = 0.25;
+  realField(rfld::FieldR75)(2) = -1.0;
+  BEDEVE = 2;
+  FieldView<double> du = realField(rfld::DofIncrDisp);
+  for (int64_t k = 1; k <= du.size(); ++k) du(k) = 0.0;
+  du(2) = 1.0, du(4) = 0.5, du(7) = 0.25, du(3) = 2.0, du(12) = 2.0;
+  WKLAST(true);
+  EXPECT_DOUBLE_EQ(realField(rfld::FieldR75)(1), 0.25 + 1.0 - 0.25 - 0.125);
+  EXPECT_EQ(realField(rfld::FieldR75)(2), -1.0);
 }
 
 }  // namespace
