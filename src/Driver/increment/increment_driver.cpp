@@ -1,5 +1,5 @@
 // Increment driver: block loop, increment loop with the increment code, end status and
-// final report. NORSYS stays a placeholder until the nodal frames land.
+// final report.
 #include "Driver/increment/increment_driver.h"
 
 #include <string>
@@ -7,6 +7,7 @@
 #include "Driver/equations/equation_structure.h"
 #include "Driver/equations/stabilisation.h"
 #include "Driver/increment/increment_steps.h"
+#include "Driver/increment/step_modes.h"
 #include "Input/load_steps/block_reader.h"
 #include "Model/block_modes.h"
 #include "Output/evaluation/evaluation_report.h"
@@ -199,7 +200,5 @@ void BMDRIV(std::string_view phase) {
   RABKRB = RABKR.get() * BMDTOL.get();
   RABKRM = RABKR.get();
 }
-
-void NORSYS() {}
 
 }  // namespace kovran

@@ -8,6 +8,7 @@
 #include "Driver/increment/increment_phases.h"
 #include "Driver/increment/iteration_variables.h"
 #include "Driver/increment/load_setup.h"
+#include "Driver/increment/step_modes.h"
 #include "Driver/increment/system_vectors.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
@@ -64,7 +65,7 @@ Newton newtonLoop(const int32_t* igste, int32_t n, int32_t inkcod, int32_t inkve
     ITEI += 1;
     BMCPS2("VEREINFACHTES IN-PLANE-SPANNUNGS-MODELL");
     if (ISTOP.get()) return Newton::Failed;
-    if (BLOTYP.get() == 1) notInThisBuild("CPS02", "director rotations of the backward block mode (BLOTYP 1)");
+    if (BLOTYP.get() == 1) RUEROT();
     RSEITE();
     if (TRCBCK("CPS02 ")) return Newton::Failed;
     if (ITVERF.get() == 2) {

@@ -12,6 +12,7 @@
 #include "Driver/increment/increment_phases.h"
 #include "Driver/increment/iteration_variables.h"
 #include "Driver/increment/residual_norms.h"
+#include "Driver/increment/step_modes.h"
 #include "Driver/increment/system_vectors.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
@@ -29,18 +30,39 @@ namespace {
 
 bool multipliers() { return MKDEF.get() == 1 && LAMUL.get() == 1; }
 
-void noShellFrames(const char* routine) {
-  if (SHELLM.get()) notInThisBuild(routine, "nodal frames of meshes with rotations (SHELLM)");
+// With rotations (SHELLM) the nodal frames follow every trial: turned from the frames
+// saved at the start of the search (RESTORE) or from the current ones by FACTOR times
+// the rotational part of DofIterDisp.
+void turnFrames(bool restore, double factor) {
+  if (!SHELLM.get()) return;
+  if (restore) ROTKOP(0);
+  const int64_t n = NSYSFR.get();
+  ROTAKT(realField(rfld::DofIterDisp).span().data(), std::min<int64_t>(n, realField(rfld::DofIterDisp).size()), factor);
 }
 
 void recover() { incrementPhases().nachla(); }
 
-// The trial state of factor F from the saved start DofD14.
-void applyFactor(double f, const char* routine) { combineIter(tempRealField(tfld::DofD14), f, routine); }
-// DofIncrDisp := DofIncrDisp + F * DofIterDisp.
-void addStep(double f, const char* routine) { combineIter(realField(rfld::DofIncrDisp), f, routine); }
+// The trial state of factor F from the saved start DofD14 (the frames from theirs).
+void applyFactor(double f, const char* routine) {
+  turnFrames(true, f);
+  combineIter(tempRealField(tfld::DofD14), f, routine);
+}
+// The full step onto the unchanged start: DofIncrDisp += DofIterDisp; the frames are
+// saved first, so that a halving can go back to them.
+void fullStep(const char* routine) {
+  if (SHELLM.get()) ROTKOP(1);
+  turnFrames(false, 1.0);
+  combineIter(realField(rfld::DofIncrDisp), 1.0, routine);
+}
+// Back by the halved DofIterDisp: DofIncrDisp -= DofIterDisp, the frames turned from the
+// saved ones by what stays.
+void halfBack(const char* routine) {
+  turnFrames(true, 1.0);
+  combineIter(realField(rfld::DofIncrDisp), -1.0, routine);
+}
 
 void saveStart(const char* routine) {
+  if (SHELLM.get()) ROTKOP(1);
   const FieldView<double> u = realField(rfld::DofIncrDisp);
   const int64_t m = multipliers() ? u.rows() : NSYSFR.get();
   RCOPYP(sysData(u, m, routine), sysData(tempRealField(tfld::DofD14), m, routine), m);
@@ -98,8 +120,7 @@ double SKAPRO(const double* a, const double* b, int64_t n) {
 
 void LINESF() {
   TraceScope trace("LINESF");
-  noShellFrames("LINESF");
-  addStep(1.0, "LINESF");
+  fullStep("LINESF");
   recover();
   if (ISTOP.get()) return;
   RESTKR(3);
@@ -108,8 +129,7 @@ void LINESF() {
 
 void LINES0() {
   TraceScope trace("LINES0");
-  noShellFrames("LINES0");
-  addStep(1.0, "LINES0");
+  fullStep("LINES0");
   recover();
   if (ISTOP.get()) return;
   RESTKR(3);
@@ -118,7 +138,6 @@ void LINES0() {
 
 void LINES1() {
   TraceScope trace("LINES1");
-  noShellFrames("LINES1");
   saveStart("LINES1");
   const int32_t samples = std::max<int32_t>(NLIN.get(), 1);
   const double xlia = XLIA.get(), xlie = XLIE.get();
@@ -155,12 +174,11 @@ void LINES1() {
 
 void LINES2() {
   TraceScope trace("LINES2");
-  noShellFrames("LINES2");
   BETA = 1.0;
   const int32_t budget = NLIN.get();
   const double eps2 = EPS2.get();
   if (ITEI.get() == 1) {
-    addStep(1.0, "LINES2");
+    fullStep("LINES2");
     recover();
     if (ISTOP.get()) return;
     RESTKR(1);
@@ -223,8 +241,7 @@ void LINES2() {
 void LINES3() {
   TraceScope trace("LINES3");
   if (SHELLM.get() || SHELLS.get()) SKIPLS = true;
-  noShellFrames("LINES3");
-  addStep(1.0, "LINES3");
+  fullStep("LINES3");
   const double rprev = RESMAX.get();
   BETA = 1.0;
   int32_t evals = 0;
@@ -248,7 +265,7 @@ void LINES3() {
     if (!(grown && evals <= budget && ITEI.get() > 1)) break;
     BETA = BETA.get() / 2.0;
     scaleStep(0.5, "LINES3");
-    addStep(-1.0, "LINES3");
+    halfBack("LINES3");
   }
   if (!failed) reportBeta();
   if (SKIPLS.get() && evals >= budget)
@@ -259,7 +276,6 @@ void LINES3() {
 
 void LINES4() {
   TraceScope trace("LINES4");
-  noShellFrames("LINES4");
   const int64_t n = NSYSFR.get();
   std::vector<double> w;
   try {

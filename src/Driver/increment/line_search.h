@@ -18,9 +18,9 @@
 //   SKAPRO  sum of A(i)*B(i)
 //   combineIter  DofIncrDisp := A + F * DofIterDisp over the update length (VECADL
 //           with contact multipliers)
-// A failing recovery leaves ISTOP set where the variant does not retry it. Meshes with
-// rotational unknowns (SHELLM) need the nodal-frame update, which is not in this build
-// (error 41).
+// A failing recovery leaves ISTOP set where the variant does not retry it. With
+// rotational unknowns (SHELLM) every trial turns the nodal frames too (ROTAKT): from the
+// frames saved at the start of the search (ROTKOP), by the trial's factor.
 #pragma once
 
 #include <cstdint>
