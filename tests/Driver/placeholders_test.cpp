@@ -8,7 +8,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/constraints/contact_topology.h"
-#include "Driver/increment/increment_iterations.h"
+#include "Driver/increment/membrane_coupling.h"
 #include "datamanagement/variable_tables.h"
 #include "startup/variable_blocks.h"
 #include "support/data_base.h"
@@ -36,8 +36,8 @@ struct Case {
 
 TEST(Placeholders, StopWithError41OnlyWhenTheFeatureIsAskedFor) {
   const Case cases[] = {
-      {"BMCPS2", "uncoupled membrane mode (BMFLAG)", [] { vars::logVar("MEMBRAN:BMFLAG").set(true); },
-       [] { BMCPS2("VEREINFACHTES IN-PLANE-SPANNUNGS-MODELL"); }},
+      {"AKTELM", "element marks of out-of-core element data (ELGOOC 1)", [] { vars::intVar("GLSTEUR:ELGOOC").set(1); },
+       [] { AKTELM(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.routine) + ": " + c.feature);

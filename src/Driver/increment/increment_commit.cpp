@@ -1,8 +1,8 @@
 // Commit of a converged increment (tool-load step): process time, totals, previous
 // increment, element states, iteration sums; the end test of the backward step mode.
-// The tying values take the increment (VKBAUS 2). The friction-model reports (REITYP 1,
-// REITAU 3 / 4) and the phase actions of the bending/membrane coupling (BMFLAG) stop
-// with a message until their subsystems exist.
+// The tying values take the increment (VKBAUS 2); the phase actions of the coupling
+// (PHAKTN) are membrane_coupling.cpp's. The friction-model reports (REITYP 1, REITAU 3
+// / 4) stop with a message until their subsystem exists.
 #include <algorithm>
 
 #include "Dafeld/data_fields.h"
@@ -31,11 +31,6 @@ namespace {
 
 constexpr std::string_view kToolLoads = "WERKZEUGLASTEN HERSTELLEN";
 constexpr std::string_view kStrainRate = "VERGLEICHSFORM-AENDERUNGS-GESCHWINDIGKEIT";
-
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
 
 // Totals: with shell rotations only the three translations of each node.
 void addToTotals() {
@@ -79,13 +74,6 @@ void RUEEND() {
 }
 
 }  // namespace
-
-void PHAKTN(std::string_view text) {
-  if (!BMFLAG.get()) return;
-  std::string_view t = trimmed(text);
-  if (t != kToolLoads && t != kStrainRate) return;
-  notInThisBuild("PHAKTN", "the bending/membrane coupling");
-}
 
 void WKLAST(bool accepted) {
   TraceScope trace("WKLAST");

@@ -8,6 +8,7 @@
 #include "Driver/increment/increment_phases.h"
 #include "Driver/increment/iteration_variables.h"
 #include "Driver/increment/load_setup.h"
+#include "Driver/increment/membrane_coupling.h"
 #include "Driver/increment/step_modes.h"
 #include "Driver/increment/system_vectors.h"
 #include "datamanagement/fortran_format.h"
@@ -150,23 +151,34 @@ Attempt attempt(const int32_t* igste, int32_t n, int32_t inkcod, int32_t& inkver
       if (TRCBCK("CPS02 ")) return Attempt::Leave;
 
       // Coupling iterations: one pass unless the membrane mode asks for more.
-      BMKOPL("KOPPLUNGITERATION ZAEHLEN. VERSCHBG SCHAETZEN");
-      if (ISTOP.get()) return Attempt::Leave;
-      ITEI = 0;
-      Attempt reaction = Attempt::Leave;
-      const Newton how = newtonLoop(igste, n, inkcod, inkver, reaction);
-      switch (how) {
-        case Newton::Failed: return Attempt::Leave;
-        case Newton::Restart:
-        case Newton::Leave: return reaction;
-        case Newton::ByBending: break;
-        case Newton::Converged:
-        case Newton::Unconverged:
-          ITEIS += ITEI.get();
-          if (ITEIK.get() == 1 && (!BMFLAG.get() || ITKPM.get() == 1)) ITEI1 = ITEI.get();
-          if (how == Newton::Unconverged) return errorReaction("MAXITE", inkver);
-          break;
+      int32_t coupling = 0;
+      for (;;) {
+        BMKOPL("KOPPLUNGITERATION ZAEHLEN. VERSCHBG SCHAETZEN");
+        if (ISTOP.get()) return Attempt::Leave;
+        ITEI = 0;
+        Attempt reaction = Attempt::Leave;
+        const Newton how = newtonLoop(igste, n, inkcod, inkver, reaction);
+        switch (how) {
+          case Newton::Failed: return Attempt::Leave;
+          case Newton::Restart:
+          case Newton::Leave: return reaction;
+          case Newton::ByBending: break;
+          case Newton::Converged:
+          case Newton::Unconverged:
+            ITEIS += ITEI.get();
+            if (ITEIK.get() == 1 && (!BMFLAG.get() || ITKPM.get() == 1)) ITEI1 = ITEI.get();
+            if (how == Newton::Unconverged) return errorReaction("MAXITE", inkver);
+            break;
+        }
+        coupling = 0;
+        if (how == Newton::ByBending || !BMFLAG.get()) break;
+        BMITST(coupling);
+        if (ISTOP.get()) return errorReaction("MEMORY", inkver);
+        if (TRCBCK("CPS02 ")) return Attempt::Leave;
+        if (coupling != 1) break;
       }
+      // The bending contact changed: the next contact iteration, no status update.
+      if (coupling == 2) continue;
 
       if (MOOKO.get() == 0) {
         // Without contact there is no contact status to settle.
@@ -188,10 +200,6 @@ Attempt attempt(const int32_t* igste, int32_t n, int32_t inkcod, int32_t& inkver
   return Attempt::Leave;
 }
 
-void membraneMode(const char* hook) {
-  if (BMFLAG.get()) notInThisBuild(hook, "uncoupled membrane mode (BMFLAG)");
-}
-
 }  // namespace
 
 void CPS02(int32_t* igste, int32_t n, int32_t& inkcod) {
@@ -204,9 +212,5 @@ void CPS02(int32_t* igste, int32_t n, int32_t& inkcod) {
 }
 
 int32_t incrementAttempt() { return attemptOfIncrement; }
-
-void BMCPS2(std::string_view) { membraneMode("BMCPS2"); }
-void BMKOPL(std::string_view) { membraneMode("BMKOPL"); }
-void BMVKRI(std::string_view) { membraneMode("BMVKRI"); }
 
 }  // namespace kovran

@@ -12,7 +12,9 @@
 //           with the contact criterion unmet
 //   incrementAttempt  the attempt of the increment's iterations CPS02 is in (1 first)
 //   BMCPS2, BMKOPL, BMVKRI  phase hooks of the uncoupled membrane mode; nothing unless
-//           BMFLAG is set (the mode is not in this build: error 41)
+//           BMFLAG is set and the text is their own (membrane_coupling.cpp); after each
+//           coupling pass BMITST decides: another pass, another contact iteration
+//           without the status update, or on
 #pragma once
 
 #include <cstdint>
