@@ -55,6 +55,29 @@ int main(int argc, char** argv) {
       }
     std::printf("%zu nodes\n", x.size());
     timed("coincident pairs (TYPN)", [&] { return coincidentPairs(x, eps).size(); });
+    if (x.size() <= 20000) {
+      const double t0 = now();
+      std::vector<char> marked(x.size() + 1, 0);
+      std::vector<TiedPair> ref;
+      for (size_t i = 1; i <= x.size(); ++i) {
+        if (marked[i]) continue;
+        for (size_t j = i + 1; j <= x.size(); ++j) {
+          const Point &p = x[i - 1], &q = x[j - 1];
+          if (!marked[j] && std::abs(p[0] - q[0]) <= eps && std::abs(p[1] - q[1]) <= eps &&
+              std::abs(p[2] - q[2]) <= eps) {
+            marked[j] = 1;
+            ref.push_back({int32_t(i), int32_t(j)});
+            break;
+          }
+        }
+      }
+      const double t = now() - t0;
+      const auto hashed = coincidentPairs(x, eps);
+      bool same = hashed.size() == ref.size();
+      for (size_t i = 0; same && i < ref.size(); ++i) same = hashed[i].tied == ref[i].tied && hashed[i].master == ref[i].master;
+      std::printf("  %-28s %9zu found   once  %8.4f s   %s\n", "pairwise search in order", ref.size(), t,
+                  same ? "same pairs" : "PAIRS DIFFER");
+    }
 
     // On segments: six-node triangles on a grid; candidates are all nodes.
     std::vector<Point> y;

@@ -10,7 +10,7 @@
 #include "Driver/increment/newton_control.h"
 #include "Driver/increment/tool_feed.h"
 #include "Driver/increment/tool_loads.h"
-#include "Model/node_element_sets.h"
+#include "Input/load_steps/tool_card.h"
 #include "Model/tools/tool_tables.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
@@ -27,11 +27,8 @@ using namespace kovran::tools;
 
 namespace {
 
-std::string toolText(int32_t k) {
-  std::string name;
-  GSETNAM(name, k, 2, kSetNameLength);
-  return nameToBlank(name);
-}
+// The set name up to its first blank (all 24 characters when it has none).
+std::string toolText(int32_t k) { return load_steps::shortName(load_steps::toolName(k)); }
 
 void valueLine(std::string text, double v) {
   if (text.size() < 59) text.resize(59, ' ');

@@ -14,7 +14,7 @@
 #include "Driver/increment/residual_norms.h"
 #include "Driver/increment/system_vectors.h"
 #include "Driver/increment/tool_loads.h"
-#include "Model/node_element_sets.h"
+#include "Input/load_steps/tool_card.h"
 #include "Model/tools/grid_candidates.h"
 #include "Model/tools/tool_kinematics.h"
 #include "Model/tools/tool_rotations.h"
@@ -44,11 +44,8 @@ double loadAlong(int32_t k, const double d[3]) {
   return d[0] * FSTAR.get(k, 1) + d[1] * FSTAR.get(k, 2) + d[2] * FSTAR.get(k, 3);
 }
 
-std::string toolText(int32_t k) {
-  std::string name;
-  GSETNAM(name, k, 2, kSetNameLength);
-  return nameToBlank(name);
-}
+// The set name up to its first blank (all 24 characters when it has none).
+std::string toolText(int32_t k) { return load_steps::shortName(load_steps::toolName(k)); }
 
 // LINE padded to column COL - 1.
 std::string& padTo(std::string& line, size_t col) {
