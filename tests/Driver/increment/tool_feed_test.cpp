@@ -272,6 +272,25 @@ TEST_F(ToolFeed, AToolNameWithoutBlankIsPrintedWhole) {
   EXPECT_TRUE(contains(listing(), " ITERATIVER WERKZEUGVORSCHUB ABCDEFGHIJKLMNOPQRSTUVWX"));
 }
 
+TEST_F(ToolFeed, APressureToolMeasuresAlongItsForceAndMovesAlongItsPressure) {
+  // The force standing for the pressure (PSTAR) along z; the pressure vector, and so the
+  // feed, tilted in the x-z plane.
+  contactModel(100.0);
+  BSTAR(1) = 14;
+  FSOLL.set(1, 4, 3.0);
+  FSOLL.set(1, 6, -4.0);
+  PSTAR.set(1, 3, -20.0);
+  const double step = feed();
+  const double u[3] = {0.6, 0.0, -0.8};
+  // The trial moves by h u, the load along -z grows by 100 * 0.8 h: sigma = 20 / 80.
+  EXPECT_NEAR(step, 0.25, 1e-9);
+  EXPECT_NEAR(WSTAR.get(1, 1), step * u[0], 1e-15);
+  EXPECT_NEAR(WSTAR.get(1, 3), step * u[2], 1e-15);
+  const double d[3] = {0.0, 0.0, -1.0};
+  EXPECT_NEAR(along(1, d), 20.0, 1e-9);
+  EXPECT_EQ(PSTAR.get(1, 3), -20.0) << "a force once computed is kept";
+}
+
 // ---- the load control around the feed ---------------------------------------
 
 TEST_F(ToolFeed, ToolsInBalanceKeepTheNewtonCriterion) {
@@ -333,6 +352,31 @@ TEST_F(ToolFeed, SmallLoadsAreMeasuredAgainstTheFloor) {
   LODACT(open, 2);
   EXPECT_TRUE(open);
   EXPECT_TRUE(contains(listing(), " DAS ABBRUCHKRITERIUM FUER PUNCH IST NICHT ERFUELLT."));
+}
+
+TEST_F(ToolFeed, AMomentToolAtItsStopIsReported) {
+  // Mode 1: a turn already made in the sense of the moment is the stop; mode 2: no turn.
+  struct Case {
+    int32_t mode;
+    double moment, turned;
+    bool stop, open;
+  } cases[] = {{1, 2.0, 0.5, true, true}, {1, 2.0, -0.5, false, true}, {2, 2.0, 0.0, true, false},
+               {2, -2.0, 0.5, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode * 10 + (c.stop ? 1 : 0));
+    SetUp();
+    contactModel(100.0);
+    BSTAR(1) = 9;
+    FSOLL.set(1, 4, c.moment);
+    WSTAR.set(1, 8, c.turned);
+    bool open = false;
+    LODACT(open, c.mode);
+    EXPECT_EQ(open, c.open);
+    EXPECT_EQ(contains("\n" + listing(), "\n\n MOMENTGESTEUERTES WERKZEUG HAT ANSCHLAG ERREICHT: \n"
+                                  " ABBRUCHKRITERIUM FUER MOMENTGESTEUERTES WERKZEUG IST ERFUELLT.\n"),
+              c.stop)
+        << listing();
+  }
 }
 
 TEST_F(ToolFeed, ARequiredLoadOfZeroIsAnError) {
