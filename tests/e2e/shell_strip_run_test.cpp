@@ -177,11 +177,12 @@ TEST(ShellStripRun, PlasticStretchConvergesQuadratically) {
 }
 
 // A tolerance the return mapping cannot meet: the law's warning in the message file and the
-// listing, the increment tried again, the analysis given up.
+// listing, the increment tried again, the analysis given up with the law's stop pending
+// (status 5).
 TEST(ShellStripRun, UnreachableLawToleranceEndsTheAnalysis) {
   TempDir dir;
   RunResult r = run(dir, kControl + block(4, 0.25, supports(0.2 * kL), "1.0E-300"));
-  EXPECT_NE(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.status, 5) << r.out << r.err;
   for (const char* f : {"t.inf", "t.out"}) {
     const std::string t = dir.read(f);
     const std::string w = " WARNUNG: AUS DER SUBROUTINE VST14B IM INKREMENT       1";
