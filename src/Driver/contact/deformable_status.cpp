@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,7 +91,154 @@ void NORDEF(const DeformablePatches& p, double* normals, int32_t ldn, int32_t na
   }
 }
 
-int32_t PATKAN(const DeformablePatches& p, const double x[3], double s, int32_t v, int32_t body, int32_t* list) {
+namespace {
+
+// The box of { x : |n1 x - d1| <= S, n_k x - d_k <= S } of patch J from the vertices of
+// that polyhedron (every triple of its planes); false when it has none or is too large.
+bool regionBox(const DeformablePatches& p, int32_t j, double s, double lo[3], double hi[3]) {
+  double a[6][3], b[6];
+  int m = 0;
+  for (int32_t k = 1; k <= 5; ++k) {
+    const int64_t row = int64_t(k - 1) * p.nafla + j;
+    const double n[3] = {planeCol(p, row, 0), planeCol(p, row, 1), planeCol(p, row, 2)}, d = planeCol(p, row, 3);
+    if (n[0] == 0.0 && n[1] == 0.0 && n[2] == 0.0) continue;
+    for (int c = 0; c < 3; ++c) a[m][c] = n[c];
+    b[m++] = d + s;
+    if (k == 1) {
+      for (int c = 0; c < 3; ++c) a[m][c] = -n[c];
+      b[m++] = s - d;
+    }
+  }
+  bool any = false;
+  for (int i = 0; i < m; ++i)
+    for (int k = i + 1; k < m; ++k)
+      for (int l = k + 1; l < m; ++l) {
+        const double* r[3] = {a[i], a[k], a[l]};
+        const double det = r[0][0] * (r[1][1] * r[2][2] - r[1][2] * r[2][1]) -
+                           r[0][1] * (r[1][0] * r[2][2] - r[1][2] * r[2][0]) +
+                           r[0][2] * (r[1][0] * r[2][1] - r[1][1] * r[2][0]);
+        if (!(std::abs(det) > 1e-12)) continue;
+        const double rhs[3] = {b[i], b[k], b[l]};
+        double x[3];
+        for (int c = 0; c < 3; ++c) {
+          double q[3][3];
+          for (int rr = 0; rr < 3; ++rr)
+            for (int cc = 0; cc < 3; ++cc) q[rr][cc] = cc == c ? rhs[rr] : r[rr][cc];
+          x[c] = (q[0][0] * (q[1][1] * q[2][2] - q[1][2] * q[2][1]) - q[0][1] * (q[1][0] * q[2][2] - q[1][2] * q[2][0]) +
+                  q[0][2] * (q[1][0] * q[2][1] - q[1][1] * q[2][0])) /
+                 det;
+        }
+        bool inside = true;
+        for (int t = 0; t < m && inside; ++t)
+          inside = a[t][0] * x[0] + a[t][1] * x[1] + a[t][2] * x[2] <= b[t] + 1e-9 * (1.0 + std::abs(b[t]));
+        if (!inside) continue;
+        for (int c = 0; c < 3; ++c) {
+          lo[c] = any ? std::min(lo[c], x[c]) : x[c];
+          hi[c] = any ? std::max(hi[c], x[c]) : x[c];
+        }
+        any = true;
+      }
+  if (!any) return false;
+  for (int c = 0; c < 3; ++c) {
+    if (!std::isfinite(lo[c]) || !std::isfinite(hi[c])) return false;
+    const double pad = 1e-9 * (1.0 + std::abs(lo[c]) + std::abs(hi[c]));
+    lo[c] -= pad, hi[c] += pad;
+  }
+  return true;
+}
+
+}  // namespace
+
+PatchGrid::PatchGrid(const DeformablePatches& p, double smax) : nafla_(p.nafla) {
+  if (p.twoD || p.nafla < 64) return;
+  std::vector<double> box(size_t(p.nafla) * 6), extent(size_t(p.nafla));
+  std::vector<char> ok(size_t(p.nafla));
+  {
+    LoopRegion region;
+#pragma omp parallel for num_threads(teamSize()) schedule(static)
+    for (int32_t j = 1; j <= p.nafla; ++j) {
+      enterParallelRegion();
+      double* bx = box.data() + size_t(j - 1) * 6;
+      ok[size_t(j - 1)] = regionBox(p, j, smax, bx, bx + 3);
+    }
+  }
+  if (std::find(ok.begin(), ok.end(), 0) != ok.end()) return;
+  double glo[3] = {}, ghi[3] = {};
+  for (int32_t j = 1; j <= p.nafla; ++j) {
+    const double* bx = box.data() + size_t(j - 1) * 6;
+    double e = 0.0;
+    for (int c = 0; c < 3; ++c) {
+      e = std::max(e, bx[3 + c] - bx[c]);
+      glo[c] = j == 1 ? bx[c] : std::min(glo[c], bx[c]);
+      ghi[c] = j == 1 ? bx[3 + c] : std::max(ghi[c], bx[3 + c]);
+    }
+    extent[size_t(j - 1)] = e;
+  }
+  // Cells of the median region's extent, at most about 4 per patch.
+  std::nth_element(extent.begin(), extent.begin() + p.nafla / 2, extent.end());
+  h_ = std::max(extent[size_t(p.nafla / 2)], 1e-12);
+  for (;;) {
+    int64_t cells = 1;
+    for (int c = 0; c < 3; ++c) n_[c] = std::max<int64_t>(1, int64_t(std::ceil((ghi[c] - glo[c]) / h_)));
+    for (int c = 0; c < 3; ++c) cells *= n_[c];
+    if (cells <= 4 * int64_t(p.nafla) + 8) break;
+    h_ *= 1.5;
+  }
+  for (int c = 0; c < 3; ++c) lo_[c] = glo[c];
+  auto cellRange = [&](const double* bx, int64_t from[3], int64_t to[3]) {
+    for (int c = 0; c < 3; ++c) {
+      from[c] = std::clamp<int64_t>(int64_t(std::floor((bx[c] - lo_[c]) / h_)), 0, n_[c] - 1);
+      to[c] = std::clamp<int64_t>(int64_t(std::floor((bx[3 + c] - lo_[c]) / h_)), 0, n_[c] - 1);
+    }
+  };
+  const int64_t cells = n_[0] * n_[1] * n_[2];
+  start_.assign(size_t(cells) + 1, 0);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int32_t j = 1; j <= p.nafla; ++j) {
+      int64_t f[3], t[3];
+      cellRange(box.data() + size_t(j - 1) * 6, f, t);
+      for (int64_t k = f[2]; k <= t[2]; ++k)
+        for (int64_t jj = f[1]; jj <= t[1]; ++jj)
+          for (int64_t i = f[0]; i <= t[0]; ++i) {
+            const int64_t cell = i + n_[0] * (jj + n_[1] * k);
+            if (pass == 0)
+              ++start_[size_t(cell) + 1];
+            else
+              entries_[size_t(start_[size_t(cell)]++)] = j;
+          }
+    }
+    if (pass == 0) {
+      for (int64_t c = 0; c < cells; ++c) start_[size_t(c) + 1] += start_[size_t(c)];
+      entries_.assign(size_t(start_[size_t(cells)]), 0);
+    } else {
+      for (int64_t c = cells; c > 0; --c) start_[size_t(c)] = start_[size_t(c) - 1];
+      start_[0] = 0;
+    }
+  }
+  all_ = false;
+}
+
+const int32_t* PatchGrid::at(const double x[3], int32_t& count) const {
+  if (all_) {
+    count = nafla_;
+    return nullptr;
+  }
+  int64_t c[3];
+  for (int k = 0; k < 3; ++k) {
+    const double u = std::floor((x[k] - lo_[k]) / h_);
+    if (!(u >= 0.0) || u >= double(n_[k])) {
+      count = 0;
+      return entries_.data();
+    }
+    c[k] = int64_t(u);
+  }
+  const int64_t cell = c[0] + n_[0] * (c[1] + n_[1] * c[2]);
+  count = int32_t(start_[size_t(cell) + 1] - start_[size_t(cell)]);
+  return entries_.data() + start_[size_t(cell)];
+}
+
+int32_t PATKAN(const DeformablePatches& p, const double x[3], double s, int32_t v, int32_t body, int32_t* list,
+               const PatchGrid* grid) {
   int32_t n = 0;
   if (p.twoD) {
     for (int32_t j = 1; j <= p.nafla; ++j) {
@@ -106,7 +254,10 @@ int32_t PATKAN(const DeformablePatches& p, const double x[3], double s, int32_t 
     return b1 >= 1 && b2 >= 1 && b1 <= kMaxSets && b2 <= kMaxSets && p.kontab[int64_t(b2 - 1) * kMaxSets + b1 - 1] != 0;
   };
   const bool self = allowed(body, body);
-  for (int32_t j = 1; j <= p.nafla; ++j) {
+  int32_t count = p.nafla;
+  const int32_t* only = grid ? grid->at(x, count) : nullptr;
+  for (int32_t q = 0; q < count; ++q) {
+    const int32_t j = only ? only[q] : q + 1;
     if (!allowed(body, face(p, j, 6))) continue;
     if (self && isCorner(p, j, v)) continue;
     const double a = planeValue(p, j, 1, x);
@@ -246,6 +397,13 @@ double lengthOf(const double u[3]) { return std::sqrt(u[0] * u[0] + u[1] * u[1] 
 
 int32_t bodyOfPatch(const DeformablePatches& p, int32_t j) { return face(p, j, 6); }
 
+// A grid for the candidate search of NODES nodes when scanning every patch for each would
+// cost more than building it.
+std::optional<PatchGrid> searchGrid(const DeformablePatches& p, int64_t nodes, double smax) {
+  if (p.twoD || nodes * int64_t(p.nafla) < 4000000) return std::nullopt;
+  return PatchGrid(p, smax);
+}
+
 // Per-body net counts into IKON (column 1; the other columns cleared) and the count of
 // events into ICON(1).
 std::vector<int64_t> bodyCounts(const DeformablePatches& p, const std::vector<NodeEvent>& ev, int32_t imelde) {
@@ -305,7 +463,31 @@ void PATDEC() {
   int32_t* on = s.on.span().data();
   const int64_t ldo = s.on.rows();
   bool changed = false;
+  int32_t released = 0;
+  double longest = 0.0;
   {
+    LoopRegion region;
+#pragma omp parallel for num_threads(team) schedule(dynamic, 64) reduction(+ : released) reduction(max : longest)
+    for (int32_t i = 0; i < naokn; ++i) {
+      enterParallelRegion();
+      const int32_t v = s.surface[size_t(i)];
+      const int32_t q0 = on[v - 1];
+      if (q0 == 0) continue;
+      double x[3], du[3];
+      f.position(v, x);
+      int32_t out = 0;
+      OUTTST(p.planes, p.ldp, p.twoD ? 3 : 4, x, q0, out);
+      if (!out) continue;
+      on[ldo + v - 1] = q0;
+      on[v - 1] = 0;
+      ev[size_t(i)].left = q0;
+      ++released;
+      displacementOf(f, v, du);
+      longest = std::max(longest, lengthOf(du));
+    }
+  }
+  const std::optional<PatchGrid> grid = searchGrid(p, released, reach + longest);
+  if (released > 0) {
     LoopRegion region;
 #pragma omp parallel num_threads(team) reduction(|| : changed)
     {
@@ -313,20 +495,13 @@ void PATDEC() {
       int32_t* list = lists.data() + size_t(omp_get_thread_num()) * size_t(p.nafla);
 #pragma omp for schedule(dynamic, 1)
       for (int32_t i = 0; i < naokn; ++i) {
+        NodeEvent& e = ev[size_t(i)];
+        if (e.left == 0) continue;
         const int32_t v = s.surface[size_t(i)], b = s.surface[size_t(naokn + i)];
-        const int32_t q0 = on[v - 1];
-        if (q0 == 0) continue;
         double x[3], du[3];
         f.position(v, x);
-        int32_t out = 0;
-        OUTTST(p.planes, p.ldp, p.twoD ? 3 : 4, x, q0, out);
-        if (!out) continue;
-        on[ldo + v - 1] = q0;
-        on[v - 1] = 0;
-        NodeEvent& e = ev[size_t(i)];
-        e.left = q0;
         displacementOf(f, v, du);
-        const int32_t n = PATKAN(p, x, reach + lengthOf(du), v, b, list);
+        const int32_t n = PATKAN(p, x, reach + lengthOf(du), v, b, list, grid ? &*grid : nullptr);
         if (n == 0) continue;
         double w = 0.0;
         const int32_t q = PATWAH(p, list, n, x, du, v, f.incr, f.start, false, w);
@@ -385,6 +560,17 @@ void VERDEC(int32_t mode) {
   const int64_t ldo = s.on.rows();
   int32_t free = 0;
   bool changed = false;
+  double longest = 0.0;
+  for (int32_t i = 0; i < naokn; ++i) {
+    const int32_t v = s.surface[size_t(i)];
+    if (on[v - 1] != 0) continue;
+    ++free;
+    double du[3];
+    displacementOf(f, v, du);
+    longest = std::max(longest, lengthOf(du));
+  }
+  const std::optional<PatchGrid> grid = searchGrid(p, free, s0 + longest);
+  free = 0;
   {
     LoopRegion region;
 #pragma omp parallel num_threads(team) reduction(+ : free) reduction(|| : changed)
@@ -399,7 +585,7 @@ void VERDEC(int32_t mode) {
         double x[3], du[3];
         f.position(v, x);
         displacementOf(f, v, du);
-        const int32_t n = PATKAN(p, x, s0 + lengthOf(du), v, b, list);
+        const int32_t n = PATKAN(p, x, s0 + lengthOf(du), v, b, list, grid ? &*grid : nullptr);
         if (n == 0) continue;
         double w = 0.0;
         const int32_t q = PATWAH(p, list, n, x, du, v, f.incr, f.start, true, w);

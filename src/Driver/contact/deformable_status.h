@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace kovran::contact {
 
@@ -46,7 +47,27 @@ struct DeformablePatches {
 
 void NORDEF(const DeformablePatches& p, double* normals, int32_t ldn, int32_t nakkn);
 
-int32_t PATKAN(const DeformablePatches& p, const double x[3], double s, int32_t v, int32_t body, int32_t* list);
+// The patches whose search region for every distance up to SMAX reaches a cell of a
+// uniform grid, each cell's list in patch order (3D only; 2D and an unbounded region scan
+// all patches). PATKAN with a grid examines the patches of X's cell only: the same
+// candidates in the same order as the scan.
+class PatchGrid {
+ public:
+  PatchGrid(const DeformablePatches& p, double smax);
+  // The patches to examine at X, or null when every patch is (COUNT then NAFLA).
+  const int32_t* at(const double x[3], int32_t& count) const;
+
+ private:
+  bool all_ = true;
+  double lo_[3] = {}, h_ = 1.0;
+  int64_t n_[3] = {1, 1, 1};
+  std::vector<int64_t> start_;
+  std::vector<int32_t> entries_;
+  int32_t nafla_ = 0;
+};
+
+int32_t PATKAN(const DeformablePatches& p, const double x[3], double s, int32_t v, int32_t body, int32_t* list,
+               const PatchGrid* grid = nullptr);
 
 // DU the node's increment, INCR/START the increments of the patch nodes (DofIncrDisp,
 // NodeDofStart). Returns the chosen patch (0: none) and its signed distance in W.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Driver/contact/contact_fixture.h"
+#include "Driver/contact/deformable_prisms.h"
 
 namespace kovran::test {
 namespace {
@@ -248,6 +249,65 @@ TEST_F(DeformableStatus, SegmentsInThePlaneAndTies) {
   const double x[3] = {0.5, -0.05, 0.0};
   int32_t list[3];
   EXPECT_EQ(contact::PATKAN(p, x, 0.1, 2, 1, list), 0);
+}
+
+TEST_F(DeformableStatus, TheGridGivesTheCandidatesOfTheScan) {
+  // A wavy sheet of 30 x 30 cells, quadrilaterals and pairs of triangles in turn.
+  const int32_t m = 30, nn = (m + 1) * (m + 1);
+  std::vector<double> coords(size_t(3 * nn)), zero(size_t(3 * nn) + 3, 0.0);
+  std::vector<int32_t> start;
+  for (int32_t j = 0; j <= m; ++j)
+    for (int32_t i = 0; i <= m; ++i) {
+      const size_t k = size_t(i + (m + 1) * j);
+      coords[k] = 0.1 * i, coords[size_t(nn) + k] = 0.1 * j;
+      coords[2 * size_t(nn) + k] = 0.3 * std::sin(0.4 * i) * std::cos(0.3 * j);
+    }
+  for (int32_t k = 0; k <= nn; ++k) start.push_back(3 * k);
+  std::vector<std::array<int32_t, 4>> quads;
+  for (int32_t j = 0; j < m; ++j)
+    for (int32_t i = 0; i < m; ++i) {
+      const int32_t a = 1 + i + (m + 1) * j, b = a + 1, c = b + m + 1, d = a + m + 1;
+      if ((i + j) % 3 == 0)
+        quads.push_back({a, b, c, 0}), quads.push_back({a, c, d, 0});
+      else
+        quads.push_back({a, b, c, d});
+    }
+  const int32_t nafla = int32_t(quads.size());
+  std::vector<int32_t> faces(size_t(6 * nafla), 0);
+  for (int32_t f = 0; f < nafla; ++f) {
+    for (int c = 0; c < 4; ++c) faces[size_t(c * nafla + f)] = quads[size_t(f)][size_t(c)];
+    faces[size_t(5 * nafla + f)] = 1;
+  }
+  std::vector<double> planes(size_t(5 * nafla) * 4);
+  contact::PRIDEF(coords.data(), nn, start.data(), zero.data(), zero.data(), planes.data(), 5 * nafla, faces.data(),
+                  nafla, nafla, false);
+  std::vector<int32_t> kontab(150 * 150, 1);
+  contact::DeformablePatches p;
+  p.planes = planes.data(), p.ldp = 5 * nafla, p.faces = faces.data(), p.ldf = nafla, p.nafla = nafla;
+  p.kontab = kontab.data();
+  const double smax = 0.05;
+  const contact::PatchGrid grid(p, smax);
+  uint32_t r = 12345;
+  auto uniform = [&r] {
+    r = r * 1664525u + 1013904223u;
+    return double(r >> 8) / double(1u << 24);
+  };
+  std::vector<int32_t> a(static_cast<size_t>(nafla)), b(static_cast<size_t>(nafla));
+  int64_t total = 0, examined = 0;
+  for (int k = 0; k < 3000; ++k) {
+    const double px = -0.1 + 3.2 * uniform(), py = -0.1 + 3.2 * uniform();
+    const double x[3] = {px, py, 0.3 * std::sin(4.0 * px) * std::cos(3.0 * py) - 0.06 + 0.12 * uniform()};
+    const double s = smax * uniform();
+    const int32_t na = contact::PATKAN(p, x, s, 0, 1, a.data());
+    const int32_t nb = contact::PATKAN(p, x, s, 0, 1, b.data(), &grid);
+    ASSERT_EQ(std::vector<int32_t>(a.begin(), a.begin() + na), std::vector<int32_t>(b.begin(), b.begin() + nb)) << k;
+    total += na;
+    int32_t cnt = 0;
+    grid.at(x, cnt);
+    examined += cnt;
+  }
+  EXPECT_GT(total, 3000);
+  EXPECT_LT(examined, 3000 * int64_t(nafla) / 20);  // a few cells' patches, not all
 }
 
 TEST_F(DeformableStatus, ThreadCountsGiveTheSameFixings) {
