@@ -173,7 +173,9 @@ double REIBEG(FrictionMode mode, double* cterms, int32_t nakkn) {
       tool.q = QREI.get(s);
       tool.mu = CREI.get(s);
       tool.rotating = kind::rotating(BSTAR(s));
-      const arrays::RealArray& motion = estimate ? WSTAR : VTPOS;
+      // The tool's move of the increment whose displacement U is: this one's (WSTAR since
+      // the step start) or, for the estimate, the previous one's (VTPOS).
+      const arrays::RealArray& motion = estimate ? VTPOS : WSTAR;
       for (int c = 0; c < 3; ++c) tool.w[c] = motion.get(s, c + 1);
     }
     const double d = tool.d, q = tool.q;
