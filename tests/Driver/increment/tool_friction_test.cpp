@@ -199,9 +199,13 @@ TEST_F(ToolFriction, StickingGivesNoForceAndTheConstantStiffness) {
   EXPECT_EQ(col(c, 3, 1), 0.0) << "no normal term at a framed node";
   EXPECT_DOUBLE_EQ(col(c, 3, 3), k0);
   EXPECT_EQ(forces(), std::vector<double>(3 * kNodes, 0.0));
-  // A slip just inside the sticking bound: L X < 1e-8 T.
-  slip(1, 1e-3, 0.0, 0.0);  // L X = 1e-9 < 5e-9
+  // A slip just inside the sticking bound (1e-4 of D = 0.05) gives no force; just above
+  // it the arctangent law, there equal to the linear spring k0 L (no jump to pass).
+  slip(1, 4e-6, 0.0, 0.0);
   EXPECT_EQ(forces()[0], 0.0);
+  intField(ifld::NodeI50)(3) = 0;
+  slip(1, 6e-6, 0.0, 0.0);
+  EXPECT_NEAR(-forces()[0] / (k0 * 6e-6), 1.0, 1e-8);
 }
 
 TEST_F(ToolFriction, CoefficientModels) {

@@ -1,0 +1,192 @@
+// Whole jobs with tools against closed forms. A 20 x 10 x 8 block of 5 x 5 x 4 linear
+// hexahedra (elastic, E 210000, nu 0.3) stands on a flat DIE with nothing else holding it
+// in z, held in x on x = 0 and in y on y = 0, and a flat PUNCH on its top comes down by
+// 0.01 in each of four increments: the tools carry -/+ E A d / H, the block shortens
+// uniformly and widens by nu times its strain, and every node of both faces stays on its
+// tool.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Dafeld/data_fields.h"
+#include "support/body_file.h"
+#include "support/point_text.h"
+#include "support/run_binary.h"
+
+namespace kovran::test {
+namespace {
+
+constexpr double kE = 210000.0, kNu = 0.3, kL = 20.0, kB = 10.0, kH = 8.0, kStep = 0.01;
+constexpr int kIncrements = 4, kNx = 5, kNy = 5, kNz = 4;
+
+bool contains(const std::string& t, const std::string& s) { return t.find(s) != std::string::npos; }
+
+// A tool of two triangles over [-5, 25] x [-5, 15] at height Z, its normal along NZ.
+std::string plate(const std::string& name, double z, int nz) {
+  const std::string h = std::to_string(z);
+  std::string s = "BEGIN " + name + "\nCOORDINATES\n4\nLISTED\n1 -5 -5 " + h + "\n2 25 -5 " + h + "\n3 25 15 " + h +
+                  "\n4 -5 15 " + h + "\nCONNECTIVITIES\n2\nLISTED\n";
+  s += nz > 0 ? "1 1 1 2 3\n2 1 1 3 4\n" : "1 1 1 3 2\n2 1 1 4 3\n";
+  return s + "END\n";
+}
+
+std::string tools() { return "GEOMETRY OF RIGID BODIES\n" + plate("DIE", 0.0, 1) + plate("PUNCH", kH, -1); }
+
+// FRICTION: the friction card of the first block (empty: none); SLIDE: a second block of
+// ten increments in which the punch slides by 0.5 along x in each.
+std::string job(const std::string& friction = "", bool slide = false) {
+  std::string second;
+  if (slide)
+    second =
+        "NUMBER OF INCREMENTS, 10\n---\nFRICTION, 0\n---\nTOOL CONTROL\nUNLOADING, 0\nINITIAL MOVEMENT, 0\n"
+        "VELOCITY/LOADS, , 2\nPUNCH\n0, 0.5, 0, 0\nDIE\n0, 0, 0, 0\n---\nPOST INCREMENT, 0, 0., 1., 1\n---\n"
+        "TIME STEP, 1.0\n---\n------\n";
+  return "TITLE\nBlock between a die and a punch\n--------------------\nTYPE OF ANALYSIS\nANALYSIS\nNEWSTART\n"
+         "WITH CONTACT\nWITHOUT PROJECTED LINES\nELEMENT VARIABLES IN-CORE\n--------------------\nMATERIAL LIBRARY, 1\n"
+         "    1, NO_MBL_6\n210000., 0.3\n------\nPOST DATA, -2, 9\n------\nRESTART DATA, 2\n---\n"
+         "--------------------\nNUMBER OF INCREMENTS, " +
+         std::to_string(kIncrements) +
+         "\n---\nEQUATION SOLVER\nCHOLESKY,1\nCOMPACT,2\nCONDITION NUMBER\nWITHOUT ITERATIVE METHOD,1\n---\n"
+         "ITERATION CONTROL\n    1   20\nFORCE\nRELATIVE\n" + std::string(slide ? "1.0E-9" : "0.0001") +
+         "\nNEWTON\nWITHOUT LINE SEARCH\n---\n" +
+         friction +
+         "TOOL CONTROL\nUNLOADING, 0\nINITIAL MOVEMENT, 0\nVELOCITY/LOADS, , 2\nPUNCH\n0, 0, 0, -0.01\nDIE\n0, 0, 0, 0\n---\n"
+         // Sliding: x held on the bottom edge x = 0 only, so every node under the punch
+         // is free along the slide.
+         "BOUNDARY CONDITIONS, 2\nBLANK (0., , " + std::string(slide ? "0." : "") + ")\nR\n0.\nBLANK (, 0., )\n,R\n0., 0.\n"
+         "---\nPOST INCREMENT, 0, 0., 1., 1\n---\nRESTART INCREMENT, 0, 0., 1, 0, 0., 1\n---\nTIME STEP, 1.0\n---\n"
+         "------\n" +
+         second;
+}
+
+struct Outcome {
+  int status = -1;
+  std::vector<double> x, y, z;
+  std::string out, inf;
+};
+
+Outcome run(int threads, const std::string& text = job()) {
+  TempDir dir;
+  dir.write("t.dat", text);
+  dir.write("t.t51", bodyFile({hexBody(kNx, kNy, kNz, "BLANK", 7, 0, 0, 0, kL / kNx, kB / kNy, kH / kNz)},
+                              {{"BLANK", "    6    1"}}));
+  dir.write("t.t52", tools());
+  const RunResult r = runKovran(dir.path(), {"-j", "t", "-c", std::to_string(threads)},
+                                {{"OMP_NUM_THREADS", std::to_string(threads)}});
+  Outcome o;
+  o.status = r.status;
+  o.out = dir.read("t.out");
+  o.inf = dir.read("t.inf");
+  std::string why;
+  if (!pointText((dir / "t.t30").string(), why)) {
+    ADD_FAILURE() << why;
+    return o;
+  }
+  const FieldView<int32_t> start = intField(ifld::NodeDofStart);
+  const FieldView<double> x = realField(rfld::NodeCoords), total = realField(rfld::DofR36);
+  for (int32_t n = 1; n <= x.rows(); ++n) {
+    o.x.push_back(x(n, 1) + total(start(n) + 1));
+    o.y.push_back(x(n, 2) + total(start(n) + 2));
+    o.z.push_back(x(n, 3) + total(start(n) + 3));
+  }
+  return o;
+}
+
+// The three reals of the line beginning with HEAD in the last block of the tool sums of
+// TOOL.
+std::vector<double> toolValues(const std::string& out, const std::string& tool, const std::string& head) {
+  const size_t named = out.rfind(" STARRER KOERPER  " + tool + " ");
+  if (named == std::string::npos) return {};
+  const size_t at = out.find("\n" + head, named);
+  if (at == std::string::npos) return {};
+  const size_t end = out.find('\n', at + 1);
+  std::istringstream in(out.substr(at + 1 + 44, end - at - 45));
+  std::vector<double> v;
+  for (double d; in >> d;) v.push_back(d);
+  return v;
+}
+
+TEST(FormingJob, ABlockBetweenDieAndPunchIsTheClosedForm) {
+  const Outcome one = run(1);
+  ASSERT_EQ(one.status, 0) << one.inf << one.out.substr(one.out.size() > 8000 ? one.out.size() - 8000 : 0);
+  const size_t nodes = size_t((kNx + 1) * (kNy + 1) * (kNz + 1));
+  ASSERT_EQ(one.z.size(), nodes);
+  const double depth = kIncrements * kStep, strain = depth / kH;
+  for (size_t n = 0; n < nodes; ++n) {
+    const double x0 = double(n % (kNx + 1)) * kL / kNx, y0 = double(n / (kNx + 1) % (kNy + 1)) * kB / kNy,
+                 z0 = double(n / ((kNx + 1) * (kNy + 1))) * kH / kNz;
+    EXPECT_NEAR(one.z[n], z0 * (1.0 - strain), 1e-8) << n + 1;
+    EXPECT_NEAR(one.x[n], x0 * (1.0 + kNu * strain), 1e-8) << n + 1;
+    EXPECT_NEAR(one.y[n], y0 * (1.0 + kNu * strain), 1e-8) << n + 1;
+  }
+  const double force = kE * kL * kB * strain;  // 210000
+  const std::vector<double> punch = toolValues(one.out, "PUNCH", " LAST"), die = toolValues(one.out, "DIE", " LAST");
+  ASSERT_EQ(punch.size(), 3u) << one.out;
+  ASSERT_EQ(die.size(), 3u) << one.out;
+  EXPECT_NEAR(punch[2], -force, 1e-6 * force);
+  EXPECT_NEAR(die[2], force, 1e-6 * force);
+  for (const char* t : {"DIE  ", "PUNCH"}) {
+    const std::string line = " GESAMTANZAHL GEFESSELTER KNOTEN AUF WERKZEUG " + std::string(t) +
+                             "                    :            36\n";
+    EXPECT_TRUE(contains(one.out.substr(one.out.rfind(" STARRER KOERPER  DIE ")), line)) << t;
+  }
+  const Outcome four = run(4);
+  ASSERT_EQ(four.status, 0) << four.inf;
+  EXPECT_EQ(four.x, one.x);
+  EXPECT_EQ(four.z, one.z);
+}
+
+// The tool loads of every increment's tool sums: (x, z) of TOOL, in order.
+std::vector<std::array<double, 2>> toolLoads(const std::string& out, const std::string& tool) {
+  std::vector<std::array<double, 2>> v;
+  for (size_t at = out.find(" STARRER KOERPER  " + tool + " "); at != std::string::npos;
+       at = out.find(" STARRER KOERPER  " + tool + " ", at + 1)) {
+    const size_t l = out.find("\n LAST", at);
+    if (l == std::string::npos) break;
+    std::istringstream in(out.substr(l + 1 + 44, out.find('\n', l + 1) - l - 45));
+    double x = 0, y = 0, z = 0;
+    in >> x >> y >> z;
+    v.push_back({x, z});
+  }
+  return v;
+}
+
+// The block is pressed with Coulomb friction (mu 0.1, regularising speed 0.001), then the
+// punch slides over it: from the first sliding increment on its x load is mu (2/pi)
+// atan(v / VKON) times its z load, and the x supports carry it.
+TEST(FormingJob, ASlidingPunchDragsByTheRegularisedCoulombLaw) {
+  const Outcome r = run(1, job("FRICTION, 1, 1\nPUNCH\n0.1, 0.001\n---\n", true));
+  ASSERT_EQ(r.status, 0) << r.inf << r.out.substr(r.out.size() > 8000 ? r.out.size() - 8000 : 0);
+  EXPECT_TRUE(contains(r.out, "\n ANALYSE WIRD MIT  REIBUNG DURCHGEFUEHRT.\n"));
+  EXPECT_TRUE(contains(r.out, "\n COULOMBSCHES REIBMODELL.\n"));
+  std::string mu = " COULOMBSCHER REIBKOEFFIZIENT", vk = " GLAETTUNGSPARAMETER";
+  mu.resize(57, ' '), vk.resize(57, ' ');
+  EXPECT_TRUE(contains(r.out, mu + ":  1.000000E-01\n")) << r.out.substr(0, 20000);
+  EXPECT_TRUE(contains(r.out, vk + ":  1.000000E-03\n"));
+  EXPECT_TRUE(contains(r.out, "\n DIE WERTE FUER \"REIBUNG\" WERDEN NICHT MODIFIZIERT.\n"));
+  const std::vector<std::array<double, 2>> loads = toolLoads(r.out, "PUNCH");
+  ASSERT_EQ(loads.size(), size_t(kIncrements + 10)) << r.out;
+  const double ratio = 0.1 * 2.0 / M_PI * std::atan(0.5 / 0.001);  // 0.0998727
+  for (size_t k = kIncrements; k < loads.size(); ++k) {
+    SCOPED_TRACE(k);
+    const double got = std::abs(loads[k][0]) / std::abs(loads[k][1]);
+    // The first sliding increment shears the block (its top follows by about 0.014, the
+    // slip is a little below 0.5); then the slip is the punch's 0.5.
+    EXPECT_NEAR(got / ratio, 1.0, k == kIncrements ? 2e-4 : k == kIncrements + 1 ? 1e-4 : 1e-6);
+  }
+  // The supports carry the drag of the last increment.
+  const size_t last = r.out.rfind(" STARRER KOERPER  PUNCH ");
+  const size_t at = r.out.find("\n REAKTIONSKRAFT IN FESSELN", last);
+  ASSERT_NE(at, std::string::npos);
+  std::istringstream in(r.out.substr(at + 1 + 44, 60));
+  double rx = 0.0;
+  in >> rx;
+  EXPECT_NEAR(rx, -loads.back()[0], 1e-6 * std::abs(loads.back()[0]));
+}
+
+}  // namespace
+}  // namespace kovran::test
