@@ -188,5 +188,56 @@ TEST(FormingJob, ASlidingPunchDragsByTheRegularisedCoulombLaw) {
   EXPECT_NEAR(rx, -loads.back()[0], 1e-6 * std::abs(loads.back()[0]));
 }
 
+// Broken tool input: each case stops with status 6, the pointer to the message file on
+// standard output and its message there.
+TEST(FormingJob, BrokenToolInputStopsWithItsMessage) {
+  auto replaced = [](std::string t, const std::string& from, const std::string& to) {
+    const size_t at = t.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) t.replace(at, from.size(), to);
+    return t;
+  };
+  const std::string t52 = tools();
+  struct Case {
+    const char* what;
+    std::string tools, job;
+    std::vector<std::string> inf;
+  } cases[] = {
+      {"header", replaced(t52, "GEOMETRY OF RIGID BODIES", "RIGID BODIES"), job(), {" ERROR REPORTED BY SUBROUTINE INPRIG", " <RIGID BODIES            >", "ERROR NUMBER --->        27"}},
+      {"facet numbers 1, 3", replaced(t52, "2 1 1 3 4", "3 1 1 3 4"), job(), {" beginning at element number        1,", "ERROR NUMBER --->        38"}},
+      {"no END before BEGIN", replaced(t52, "END\nBEGIN PUNCH", "BEGIN PUNCH"), job(),
+       {" ---> DIE ", "ERROR NUMBER --->        40"}},
+      {"no END at the end", t52.substr(0, t52.rfind("END")), job(), {" Expected Format : A3", "ERROR NUMBER --->         1"}},
+      {"no COORDINATES", replaced(t52, "BEGIN DIE\nCOORDINATES", "BEGIN DIE"), job(),
+       {" The option <COORDINATES> is missing! Please check syntax.", "ERROR NUMBER --->         4"}},
+      {"facet type 3", replaced(t52, "1 1 1 2 3", "1 3 1 2 3"), job(), {" ---> ETYP =        3", "ERROR NUMBER --->        39"}},
+      {"point 9 of 4", replaced(t52, "2 1 1 3 4", "2 1 1 3 9"), job(),
+       {" ERROR REPORTED BY SUBROUTINE <RINZRIG> :", " has a node number that is out of the admissible range.",
+        "ERROR MESSAGE --->        16"}},
+      {"collinear triangle", replaced(t52, "3 25 15 0.000000", "3 55 -5 0.000000"), job(),
+       {" The patch        1 of tool (rigid body) is degenerated.", " Setname = DIE", "ERROR MESSAGE --->        43"}},
+      {"group card PUNCH2", t52, replaced(job(), "PUNCH\n0, 0, 0, -0.01", "PUNCH2\n0, 0, 0, -0.01"),
+       {" The setname <PUNCH2> does not exist.", " Current File    : t.dat", "ERROR NUMBER --->        56"}},
+      {"CONTACT cards in a job WITHOUT CONTACT", t52,
+       replaced(replaced(job(), "WITH CONTACT\n", "WITHOUT CONTACT\n"), "TOOL CONTROL\n",
+                "CONTACT\nCONTROL, 1\n2, 10, 0.25\nRELEASE, 0\nCONSTRAIN, 0\n---\nTOOL CONTROL\n"),
+       {"ERROR NUMBER --->         4"}},
+      {"no tool file", "", job(), {" FATAL ERROR REPORTED BY SUBROUTINE DMOPEN", "The following required file does not exist :\n t.t52\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.write("t.dat", c.job);
+    dir.write("t.t51", bodyFile({hexBody(kNx, kNy, kNz, "BLANK", 7, 0, 0, 0, kL / kNx, kB / kNy, kH / kNz)},
+                                {{"BLANK", "    6    1"}}));
+    if (!c.tools.empty()) dir.write("t.t52", c.tools);
+    const RunResult r = runKovran(dir.path(), {"-j", "t"});
+    const std::string inf = dir.read("t.inf");
+    EXPECT_EQ(r.status, 6) << inf;
+    EXPECT_TRUE(contains(r.out, " An error occurred. Please see \".inf\" file.")) << r.out;
+    for (const std::string& m : c.inf) EXPECT_TRUE(contains(inf, m)) << m << "\n" << inf;
+  }
+}
+
 }  // namespace
 }  // namespace kovran::test
