@@ -15,6 +15,7 @@
 #include "Dafeld/data_fields.h"
 #include "support/body_file.h"
 #include "support/point_text.h"
+#include "support/result_reading.h"
 #include "support/run_binary.h"
 
 namespace kovran::test {
@@ -47,7 +48,8 @@ std::string job(const std::string& friction = "", bool slide = false) {
         "TIME STEP, 1.0\n---\n------\n";
   return "TITLE\nBlock between a die and a punch\n--------------------\nTYPE OF ANALYSIS\nANALYSIS\nNEWSTART\n"
          "WITH CONTACT\nWITHOUT PROJECTED LINES\nELEMENT VARIABLES IN-CORE\n--------------------\nMATERIAL LIBRARY, 1\n"
-         "    1, NO_MBL_6\n210000., 0.3\n------\nPOST DATA, -2, 9\n------\nRESTART DATA, 2\n---\n"
+         "    1, NO_MBL_6\n210000., 0.3\n------\nPOST DATA, -2, 9\nSCALAR, 1\nCONTACT_PRESSURE\n------\n"
+         "RESTART DATA, 2\n---\n"
          "--------------------\nNUMBER OF INCREMENTS, " +
          std::to_string(kIncrements) +
          "\n---\nEQUATION SOLVER\nCHOLESKY,1\nCOMPACT,2\nCONDITION NUMBER\nWITHOUT ITERATIVE METHOD,1\n---\n"
@@ -66,7 +68,7 @@ std::string job(const std::string& friction = "", bool slide = false) {
 struct Outcome {
   int status = -1;
   std::vector<double> x, y, z;
-  std::string out, inf;
+  std::string out, inf, last;  // listing, message file, the last result file
 };
 
 Outcome run(int threads, const std::string& text = job()) {
@@ -81,6 +83,7 @@ Outcome run(int threads, const std::string& text = job()) {
   o.status = r.status;
   o.out = dir.read("t.out");
   o.inf = dir.read("t.inf");
+  if (o.status == 0) o.last = resultBytes(dir / incrementFile(kIncrements, ".bgz"));
   std::string why;
   if (!pointText((dir / "t.t30").string(), why)) {
     ADD_FAILURE() << why;
@@ -134,10 +137,26 @@ TEST(FormingJob, ABlockBetweenDieAndPunchIsTheClosedForm) {
                              "                    :            36\n";
     EXPECT_TRUE(contains(one.out.substr(one.out.rfind(" STARRER KOERPER  DIE ")), line)) << t;
   }
+  // The contact pressure E strain = 1050 at the interior nodes of both faces; a border
+  // node's force is spread over its share of the whole surface (side faces too).
+  const std::vector<double> p = scalarSection(one.last, "CONTACT_PRESSURE");
+  ASSERT_EQ(p.size(), nodes);
+  const double pressure = kE * strain;
+  for (size_t n = 0; n < nodes; ++n) {
+    const int i = int(n % (kNx + 1)), j = int(n / (kNx + 1) % (kNy + 1)), k = int(n / ((kNx + 1) * (kNy + 1)));
+    const bool face = k == 0 || k == kNz, inner = i > 0 && i < kNx && j > 0 && j < kNy;
+    if (face && inner)
+      EXPECT_NEAR(p[n], pressure, 1e-6 * pressure) << n + 1;
+    else if (!face)
+      EXPECT_EQ(p[n], 0.0) << n + 1;
+    else
+      EXPECT_GT(p[n], 0.0) << n + 1;
+  }
   const Outcome four = run(4);
   ASSERT_EQ(four.status, 0) << four.inf;
   EXPECT_EQ(four.x, one.x);
   EXPECT_EQ(four.z, one.z);
+  EXPECT_EQ(four.last, one.last);
 }
 
 // The tool loads of every increment's tool sums: (x, z) of TOOL, in order.
