@@ -207,6 +207,47 @@ TEST(FormingJob, ASlidingPunchDragsByTheRegularisedCoulombLaw) {
   EXPECT_NEAR(rx, -loads.back()[0], 1e-6 * std::abs(loads.back()[0]));
 }
 
+// Restart in contact: the sliding job's user point at the end of the pressing block (every
+// node of both faces on its tool, friction acting), restarted with the sliding block on 1
+// and 4 threads: every result file of the sliding increments equals the whole run's.
+TEST(FormingJob, ARestartInContactContinuesTheRun) {
+  TempDir dir;
+  const std::string whole = job("FRICTION, 1, 1\nPUNCH\n0.1, 0.001\n---\n", true);
+  dir.write("t.dat", whole);
+  dir.write("t.t51", bodyFile({hexBody(kNx, kNy, kNz, "BLANK", 7, 0, 0, 0, kL / kNx, kB / kNy, kH / kNz)},
+                              {{"BLANK", "    6    1"}}));
+  dir.write("t.t52", tools());
+  const RunResult a = runKovran(dir.path(), {"-j", "t", "-c", "1"}, {{"OMP_NUM_THREADS", "1"}});
+  ASSERT_EQ(a.status, 0) << dir.read("t.inf");
+  // The restart job: RESTART, USER, 4 and the second block alone.
+  std::string again = whole;
+  again.replace(again.find("NEWSTART"), 8, "RESTART\nUSER, " + std::to_string(kIncrements));
+  const size_t first = again.find("NUMBER OF INCREMENTS");
+  again.erase(first, again.find("NUMBER OF INCREMENTS", first + 1) - first);
+  dir.write("b.dat", again);
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    const std::string out = "B" + std::to_string(threads);
+    const RunResult b = runKovran(dir.path(), {"-j", "b", "-r", "t", "-o", out, "-c", std::to_string(threads)},
+                                  {{"OMP_NUM_THREADS", std::to_string(threads)}});
+    ASSERT_EQ(b.status, 0) << dir.read(out + ".inf");
+    // The restart run's directory holds its own copy of the tools' geometry, written at
+    // its first increment: its result files name that copy.
+    const std::string tools = "nst" + std::string(incrementFile(kIncrements + 1, "")).substr(9);
+    EXPECT_TRUE(resultBytes(dir / (out + ".erg/" + tools + ".bgz")) == resultBytes(dir / "t.erg/nst0001.bgz"));
+    for (int inc = kIncrements + 1; inc <= kIncrements + 10; ++inc) {
+      std::string name = incrementFile(inc, ".bgz");
+      const std::string mine = resultBytes(dir / name);
+      name.replace(0, 1, out);
+      std::string theirs = resultBytes(dir / name);
+      const size_t at = theirs.find(tools + ".bgz");
+      ASSERT_NE(at, std::string::npos) << inc;
+      theirs.replace(at, tools.size(), "nst0001");
+      EXPECT_TRUE(theirs == mine) << inc << " " << name;
+    }
+  }
+}
+
 // Broken tool input: each case stops with status 6, the pointer to the message file on
 // standard output and its message there.
 TEST(FormingJob, BrokenToolInputStopsWithItsMessage) {
