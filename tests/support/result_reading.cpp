@@ -23,6 +23,24 @@ std::string resultBytes(const fs::path& p) {
   return std::string(out.begin(), out.end());
 }
 
+std::vector<double> scalarSection(const std::string& bytes, const std::string& name) {
+  const int32_t len = int32_t((name.size() + 3) / 4 * 4);
+  std::string rec(4, '\0');
+  std::memcpy(rec.data(), &len, 4);
+  rec += name + std::string(size_t(len) - name.size(), ' ');
+  const size_t at = bytes.find(rec);
+  if (at == std::string::npos || at < 8) {
+    ADD_FAILURE() << "no section " << name;
+    return {};
+  }
+  int32_t counts[2];
+  std::memcpy(counts, bytes.data() + at - 8, 8);
+  std::vector<double> v(size_t(std::max(counts[1], 0)));
+  if (at + rec.size() + 8 * v.size() > bytes.size()) return {};
+  std::memcpy(v.data(), bytes.data() + at + rec.size(), 8 * v.size());
+  return v;
+}
+
 std::vector<std::array<double, 3>> displacements(const fs::path& p) {
   const std::string b = resultBytes(p);
   const size_t section = b.find("DISPLACEMENTS");
