@@ -233,7 +233,8 @@ void VERKN2(const TyingGroup& g) {
     // Every node of the tying, masters too: a short master would reach its neighbour's unknowns.
     for (int32_t n : {tied, m[0], m[1], m[2]}) {
       if (n == 0 && n != tied) continue;
-      if (n < 1 || n > NAKKN.get() || dofs(n) < g.k) FEHMLD(59, routine, fmt::I(n >= 1 ? GENUMK(n, 1) : n, 8));
+      if (n < 1 || n > NAKKN.get()) FEHMLD(59, routine, fmt::I(n, 8));
+      if (dofs(n) < g.k) FEHMLD(59, routine, fmt::I(GENUMK(n, 1), 8));
     }
     double c[3] = {0.0, 0.0, 0.0};
     coefficients(g, size_t(type == 0 ? j + 1 : j), routine.c_str(), c);
@@ -377,6 +378,8 @@ void VERKNB(int32_t unit, int32_t given) {
     BEDEVE = 0;
   }
   VMODUL = REAFLD(1, VMODUL.get());
+  if (!std::isfinite(VMODUL.get()) || std::abs(VMODUL.get()) > kLargestInputValue)
+    EINFEH(253, "VERKNB", fmt::PE(VMODUL.get(), 14, 6));
   echoEmpty(unit);
   if (ngr == -1) {
     echo(unit, " DIE WERTE FUER \"VERKNUEPFUNGSBEDINGUNGEN\" WERDEN GELOESCHT.");

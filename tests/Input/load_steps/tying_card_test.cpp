@@ -211,6 +211,8 @@ TEST_F(TyingCard, ErrorsEndTheRun) {
       {"bad code", {3, 3, 3}, false, "TYING CONDITIONS, 1\nTYP1\n1\nV,Q\n2\n", "affected degrees of freedom"},
       {"type 0 of one node", {3, 3, 3}, false, "TYING CONDITIONS, 1\nTYP0\n1\nV\n", "more than only one node"},
       {"group count", {3, 3, 3}, false, "TYING CONDITIONS, -2\n", "TYING CONDITIONS"},
+      {"stiffness beyond any", {3, 3, 3}, false, "TYING CONDITIONS, 0, 1.0E+300\n", "not a finite number of a plausible size"},
+      {"node beyond the mesh", {3, 3, 3}, false, "TYING CONDITIONS, 1\nTYP1\n1\nV\n7\n", "for node        7 is"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
