@@ -1,6 +1,7 @@
 // Result output at the end of an increment and the files of the post-processor.
-//   AUSGAB  per-increment output sequence (timer IPOSTD, restart points, iteration
-//           values, DofIncrDisp cleared, POSAUS(1))
+//   AUSGAB  per-increment output sequence (timer IPOSTD, node listing KNOLST and element
+//           listing when due, the sums with the history files, restart points,
+//           iteration values, DofIncrDisp cleared, POSAUS(1))
 //   POSAUS  MODE -1: geometry of the deformable bodies goes with the next output;
 //           0: rigid geometry with the next output; 1 regular output; 2 current-state
 //           output now; 3 full output now (signal "OUTPUT")
