@@ -152,7 +152,8 @@ void AELERG(const ElementAt& a, std::span<const int32_t> layers, int32_t code, i
   }
 }
 
-void titles(int32_t code, int32_t unit) {
+// NVAR: the state variables the head of code 3 names.
+void titles(int32_t code, int32_t unit, int32_t nvar) {
   auto put = [unit](const std::string& l) { rio::writeLine(unit, l); };
   put("");
   put("");
@@ -175,7 +176,7 @@ void titles(int32_t code, int32_t unit) {
     put(" Z U S T A N D S V A R I A B L E N");
     put(" ---------------------------------");
     put("");
-    const int32_t n = std::max<int32_t>(blk(4), 0);
+    const int32_t n = std::max<int32_t>(nvar, 0);
     std::string head = " ELEMENT SCHICHT IP";
     for (int32_t j = 1; j <= n; ++j) head += "   VAR" + fmt::I(j, 2) + (j < n ? "      " : "");
     put(head);
@@ -355,7 +356,11 @@ void ELELST(int32_t maxaus, int32_t, const arrays::IntArray& topolo, int32_t max
       for (int32_t k = 0; k < maxlag; ++k) layers[size_t(k)] = k + 1;
     for (int32_t q = 1; q <= std::min(codes, 3); ++q) {
       if ((elvaus(r, q) & 1) == 0) continue;
-      titles(q, unit);
+      // The head names the variables of the first listed element's block (not those of
+      // the block listed last before it).
+      const int32_t nvar =
+          count > 0 ? TYPINF(INBLK(intField(ifld::ElemNumMapA)(list[0])), 4) : blk(4);
+      titles(q, unit, nvar);
       for (int32_t k = 0; k < count; ++k) {
         const ElementAt a = ELEADR(list[size_t(k)], cache);
         const int32_t n = allLayers ? std::min(blk(13), maxlag) : nl;

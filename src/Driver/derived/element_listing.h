@@ -5,7 +5,8 @@
 //           head, per request the body's name block and per wanted code (1 stresses,
 //           2 strains, 3 state variables) a title, a column head and the element lines.
 //           A blank list, ALL or VAR lists every element of the body in its order; a
-//           layer list of ALL prints each element's own layers
+//           layer list of ALL prints each element's own layers; the head of the state
+//           variables names those of the first listed element's block
 //   ELEADR  internal and user number, block (BLKINF := its TYPINF row), type, the start
 //           of the block in ElemOutputData and the element's state record; out of core
 //           (ELGOOC 1) the records of unit 60 (even increments) or 61 are read on, the
