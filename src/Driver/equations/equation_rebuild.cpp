@@ -14,6 +14,7 @@
 #include "Driver/derived/thinning_values.h"
 #include "Driver/derived/yield_stress.h"
 #include "Driver/equations/element_sort.h"
+#include "Driver/equations/equation_structure.h"
 #include "Driver/equations/solution_fields.h"
 #include "Driver/increment/tool_loads.h"
 #include "Input/job/integer_lists.h"
@@ -60,6 +61,18 @@ SetupActions standardSetupActions() {
   a.stressTransformation = [] { TRASIG(); };
   a.yieldStresses = [](int32_t layer) { POSFLC(layer); };
   a.logStrains = [] { TLNEPS(); };
+  a.meshDeckSetup = [](bool before, std::string_view caller) {
+    if (before) {
+      KEUST2(true);
+      if (TRCBCK(caller)) return false;
+      RSOREL2();
+      return !TRCBCK(caller);
+    }
+    VSOREL2();
+    if (TRCBCK(caller)) return false;
+    KEUST1();
+    return !TRCBCK(caller);
+  };
   a.elementListing = [] { ELELST(); };
   a.integerList = [](std::string_view text, std::span<int32_t> list, int32_t capacity, int32_t& count, bool& all) {
     // A text never set holds zero bytes: blank, as the card reader sees an empty card.

@@ -12,6 +12,7 @@
 #include "Model/setup_actions.h"
 #include "Output/evaluation/evaluation_report.h"
 #include "Output/results/element_data_section.h"
+#include "Output/results/mesh_decks.h"
 #include "Output/results/node_listing.h"
 #include "Output/results/node_sums.h"
 #include "Output/results/output_due.h"
@@ -188,7 +189,12 @@ void POSAUS(int32_t mode) {
       MXRWOK = saved;
     }
   }
-  // Mesh decks at the end of a block come with their own writer.
+  // The mesh deck at the end of a block.
+  if (DEFNOK.get() && ((IZEITS.get() > 0 && GZEIT.get() >= ZIEZEI.get()) || INKI.get() >= INKE.get())) {
+    const std::string name = WRTINM(2);
+    if (TRCBCK("POSAUS")) return;
+    savedLine(" DEFORM. NETZ    FUER DAS INKREMENT", name);
+  }
 }
 
 void WRPOST(int32_t mode) {
