@@ -316,38 +316,18 @@ void KOSHEX(int32_t e, int32_t point, Frame& g) {
 void ELELST(int32_t maxaus, int32_t, const arrays::IntArray& topolo, int32_t maxset, int32_t,
             const arrays::IntArray& elvaus, const arrays::IntArray& nsetea, const arrays::TextArray& ellist) {
   TraceScope trace("ELELST");
-  const int32_t sel = WSELKN.get();
-  int32_t unit = 0;
-  if (sel == 0) unit = kListing;
-  else if (sel == 2 || sel == 4) unit = kElementListing;
-  else return;
-  auto put = [unit](const std::string& l) { rio::writeLine(unit, l); };
-  put(listingHead(16));
-  put("");
-  put("");
-  put(std::string(" E L E M E N T G R O E S S E N   F U R   D A S") + " I N K R E M E N T :" +
-      fmt::I(INKI.get(), 8));
-  put(" " + std::string(65, '-'));
+  const int32_t unit = listingUnit(kElementListing);
+  if (unit == 0) return;
+  listingTitle(unit, 16, " E L E M E N T G R O E S S E N   F U R   D A S", 65);
   RecordCache cache;
   const int32_t maxlag = std::max<int32_t>(vars::intVar("MAXLAG").get(), 1);
   const int32_t requests = std::clamp<int32_t>(NELAUS.get(), 0, std::min<int32_t>(maxaus, int32_t(nsetea.rows())));
   const int32_t codes = std::clamp<int32_t>(AKELVA.get(), 0, int32_t(elvaus.cols()));
   for (int32_t r = 1; r <= requests; ++r) {
     const int32_t s = nsetea(r);
-    std::string name;
-    GSETNAM(name, s, 1, kSetNameLength);
-    put("");
-    put("");
-    put(" ***************");
-    put(" S E T N A M E : " + name);
-    put(" ***************");
-    const int32_t capacity = s >= 1 && s <= maxset ? std::max<int32_t>(topolo(s, 4), 0) : 0;
-    std::vector<int32_t> list(static_cast<size_t>(capacity));
-    int32_t count = 0;
-    bool all = false;
-    setupActions().integerList(ellist.get(r).substr(0, 80), list, capacity, count, all);
-    LSTELE(list, count, intField(ifld::TrimI105), s, !all);
-    count = std::min<int32_t>(count, capacity);
+    setNameBlock(unit, s);
+    const int32_t capacity = s >= 1 && s <= maxset ? topolo(s, 4) : 0;
+    const std::vector<int32_t> list = requestList(ellist.get(r), s, capacity, false);
     std::vector<int32_t> layers(static_cast<size_t>(maxlag));
     int32_t nl = 0;
     bool allLayers = false;
@@ -358,11 +338,10 @@ void ELELST(int32_t maxaus, int32_t, const arrays::IntArray& topolo, int32_t max
       if ((elvaus(r, q) & 1) == 0) continue;
       // The head names the variables of the first listed element's block (not those of
       // the block listed last before it).
-      const int32_t nvar =
-          count > 0 ? TYPINF(INBLK(intField(ifld::ElemNumMapA)(list[0])), 4) : blk(4);
+      const int32_t nvar = !list.empty() ? TYPINF(INBLK(intField(ifld::ElemNumMapA)(list[0])), 4) : blk(4);
       titles(q, unit, nvar);
-      for (int32_t k = 0; k < count; ++k) {
-        const ElementAt a = ELEADR(list[size_t(k)], cache);
+      for (const int32_t entry : list) {
+        const ElementAt a = ELEADR(entry, cache);
         const int32_t n = allLayers ? std::min(blk(13), maxlag) : nl;
         AELERG(a, std::span<const int32_t>(layers).first(size_t(std::clamp(n, 0, maxlag))), q, unit);
       }

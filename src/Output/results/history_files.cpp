@@ -69,6 +69,16 @@ bool on(const arrays::IntArray& a, int32_t k) { return (a(k) & 1) != 0; }
 // The header and the data lines of the history files, each followed by a flush.
 void put(int32_t unit, const std::string& line) { rio::writeLine(unit, line); }
 
+// The first six lines of the XY history file and the history plot file.
+void historyHead(int32_t unit) {
+  put(unit, ruler());
+  put(unit, "$----");
+  put(unit, "$---- History-data for job : " + jobName());
+  put(unit, "$----");
+  put(unit, ruler());
+  put(unit, "$");
+}
+
 // Fields joined by SEP.
 std::string joined(const std::vector<std::string>& fields, const char* sep) {
   std::string s;
@@ -87,12 +97,7 @@ void XYPAUS() {
   if (rs.xyHistoryFirst) {
     rs.xyHistoryFirst = false;
     const int32_t unit = openUnitByName("IKXYP");
-    put(unit, ruler());
-    put(unit, "$----");
-    put(unit, "$---- History-data for job : " + jobName());
-    put(unit, "$----");
-    put(unit, ruler());
-    put(unit, "$");
+    historyHead(unit);
     put(unit, "$Increment     Time step     Total time    CPU-time     ");
     if (XYPSTD.get()) put(unit, "$Equilib.-ite  Contact-ite   Total nodes   Total elems  ");
     for (int32_t k = 1; k <= nasset; ++k) {
@@ -330,12 +335,7 @@ void HISAUS() {
     // Flags a restart point brought from an earlier run name units this run has not opened.
     for (const auto& c : kCurves) c.openFlag = false;
     const int32_t unit = openUnitByName("IKHSP");
-    put(unit, ruler());
-    put(unit, "$----");
-    put(unit, "$---- History-data for job : " + jobName());
-    put(unit, "$----");
-    put(unit, ruler());
-    put(unit, "$");
+    historyHead(unit);
     for (size_t f = 0; f < kCurves.size(); ++f) {
       if (!curveWanted(s, f)) continue;
       const int32_t cu = openUnitByName(kCurves[f].unitName);

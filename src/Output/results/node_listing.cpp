@@ -41,12 +41,47 @@ constexpr Quantity kQuantities[5] = {
 
 }  // namespace
 
-std::string listingHead(size_t chars) {
+int32_t listingUnit(int32_t own) {
+  const int32_t sel = WSELKN.get();
+  if (sel == 0) return kListing;
+  if (sel == 4 || sel == (own == kNodeListing ? 1 : 2)) return own;
+  return 0;
+}
+
+void listingTitle(int32_t unit, size_t chars, std::string_view title, int dashes) {
   const std::string prv = arrays::TextArray{arrays::arrayAt("JOBINFO:PRVNAM")}.get();
   const std::string datum = arrays::TextArray{arrays::arrayAt("JOBINFO:DATUM")}.get();
-  const std::string title = arrays::TextArray{arrays::arrayAt("JOBINFO:JOBTIT")}.get();
-  return " " + prv.substr(0, chars) + " : " + datum.substr(0, 10) + "        J O B : " +
-         title.substr(0, size_t(LENSTR(title)));
+  const std::string job = arrays::TextArray{arrays::arrayAt("JOBINFO:JOBTIT")}.get();
+  rio::writeLine(unit, " " + prv.substr(0, chars) + " : " + datum.substr(0, 10) + "        J O B : " +
+                           job.substr(0, size_t(LENSTR(job))));
+  rio::writeLine(unit, "");
+  rio::writeLine(unit, "");
+  rio::writeLine(unit, std::string(title) + " I N K R E M E N T :" + fmt::I(INKI.get(), 8));
+  rio::writeLine(unit, " " + std::string(size_t(dashes), '-'));
+}
+
+void setNameBlock(int32_t unit, int32_t set) {
+  std::string name;
+  GSETNAM(name, set, 1, kSetNameLength);
+  for (const std::string& l : {std::string(), std::string(), std::string(" ***************"),
+                               " S E T N A M E : " + name, std::string(" ***************")})
+    rio::writeLine(unit, l);
+}
+
+std::vector<int32_t> requestList(std::string_view text, int32_t set, int32_t capacity, bool nodes) {
+  std::vector<int32_t> list(static_cast<size_t>(std::max(capacity, 0)));
+  int32_t count = 0;
+  bool all = false;
+  setupActions().integerList(text.substr(0, 80), list, capacity, count, all);
+  if (nodes) {
+    const FieldView<int32_t> table = intField(ifld::NodeI102);
+    if (all) KOPKNO(list, count, table, set, 1);
+    else LSTKNO(std::span<int32_t>(list).first(size_t(count)), table, set);
+  } else {
+    LSTELE(list, count, intField(ifld::TrimI105), set, !all);
+  }
+  list.resize(size_t(std::clamp(count, 0, capacity)));
+  return list;
 }
 
 bool KNOWRT(int32_t entry, int32_t code, int32_t& user, Vec& v) {
@@ -110,37 +145,17 @@ std::string KNOZEI(int32_t user, const Vec& v) {
 
 void KNOLST(int32_t maxaus, int32_t, const arrays::IntArray& topolo, int32_t maxset, int32_t,
             const arrays::IntArray& knvaus, const arrays::IntArray& nsetka, const arrays::TextArray& knlist) {
-  const int32_t sel = WSELKN.get();
-  int32_t unit = 0;
-  if (sel == 0) unit = kListing;
-  else if (sel == 1 || sel == 4) unit = kNodeListing;
-  else return;
+  const int32_t unit = listingUnit(kNodeListing);
+  if (unit == 0) return;
   auto put = [unit](const std::string& l) { rio::writeLine(unit, l); };
-  put(listingHead(12));
-  put("");
-  put("");
-  put(std::string(" K N O T E N G R O E S S E N   F U R   D A S") + " I N K R E M E N T :" + fmt::I(INKI.get(), 8));
-  put(" " + std::string(63, '-'));
+  listingTitle(unit, 12, " K N O T E N G R O E S S E N   F U R   D A S", 63);
   const int32_t requests = std::clamp<int32_t>(NKNAUS.get(), 0, std::min<int32_t>(maxaus, int32_t(nsetka.rows())));
   const int32_t codes = std::clamp<int32_t>(AKKNVA.get(), 0, int32_t(knvaus.cols()));
   for (int32_t r = 1; r <= requests; ++r) {
     const int32_t s = nsetka(r);
-    std::string name;
-    GSETNAM(name, s, 1, kSetNameLength);
-    put("");
-    put("");
-    put(" ***************");
-    put(" S E T N A M E : " + name);
-    put(" ***************");
-    const int32_t capacity = s >= 1 && s <= maxset ? std::max<int32_t>(topolo(s, 2), 0) : 0;
-    std::vector<int32_t> list(static_cast<size_t>(capacity));
-    int32_t count = 0;
-    bool all = false;
-    setupActions().integerList(knlist.get(r).substr(0, 80), list, capacity, count, all);
-    const FieldView<int32_t> table = intField(ifld::NodeI102);
-    if (all) KOPKNO(list, count, table, s, 1);
-    else LSTKNO(std::span<int32_t>(list).first(size_t(count)), table, s);
-    count = std::min<int32_t>(count, capacity);
+    setNameBlock(unit, s);
+    const int32_t capacity = s >= 1 && s <= maxset ? topolo(s, 2) : 0;
+    const std::vector<int32_t> list = requestList(knlist.get(r), s, capacity, true);
     for (int32_t q = 1; q <= std::min(codes, 5); ++q) {
       if ((knvaus(r, q) & 1) == 0) continue;
       if (q == 5 && MOOKO.get() == 0) continue;
@@ -157,10 +172,10 @@ void KNOLST(int32_t maxaus, int32_t, const arrays::IntArray& topolo, int32_t max
         put("   KNOTEN    KONTAKTKRAFT  REIBKRAFT");
         put(" ---------- n ----------- x ----------- y ---------");
       }
-      for (int32_t e = 0; e < count; ++e) {
+      for (const int32_t e : list) {
         int32_t user = 0;
         Vec v{};
-        if (KNOWRT(list[size_t(e)], q, user, v)) put(KNOZEI(user, v));
+        if (KNOWRT(e, q, user, v)) put(KNOZEI(user, v));
       }
     }
   }

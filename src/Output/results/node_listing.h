@@ -17,6 +17,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "datamanagement/named_arrays.h"
 
@@ -29,7 +31,16 @@ void KNOLST(int32_t maxaus, int32_t ld, const arrays::IntArray& topolo, int32_t 
 bool KNOWRT(int32_t entry, int32_t code, int32_t& user, std::array<double, 3>& values);
 std::string KNOZEI(int32_t user, const std::array<double, 3>& values);
 
-// The listings' head: PRVNAM (its first CHARS characters), the date and the job title.
-std::string listingHead(size_t chars);
+// Shared by the node and the element listing:
+//   listingUnit   OWN (the node or element listing file) or the listing by WSELKN; 0: none
+//   listingTitle  the head (PRVNAM's first CHARS characters, the date, the job title) and
+//                 TITLE with the increment, under DASHES dashes
+//   setNameBlock  the name block of a request's body
+//   requestList   the internal numbers of a request's list TEXT (CAPACITY at most; "all"
+//                 is every member of body SET); NODES: nodes, else elements
+int32_t listingUnit(int32_t own);
+void listingTitle(int32_t unit, size_t chars, std::string_view title, int dashes);
+void setNameBlock(int32_t unit, int32_t set);
+std::vector<int32_t> requestList(std::string_view text, int32_t set, int32_t capacity, bool nodes);
 
 }  // namespace kovran
