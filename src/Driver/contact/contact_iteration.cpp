@@ -10,6 +10,7 @@
 #include "Driver/contact/contact_listing.h"
 #include "Driver/contact/contact_records.h"
 #include "Driver/contact/contact_search.h"
+#include "Driver/contact/deformable_status.h"
 #include "Driver/contact/mid_surface.h"
 #include "Driver/contact/shell_release.h"
 #include "Driver/contact/tool_distance.h"
@@ -133,18 +134,14 @@ ContactSteps standardContactSteps() {
   s.konsor = [] { KONSOR(); };
   s.vorvec = [] { contact::VORVEC(); };
   s.loedop = [] { contact::LOEDOP(); };
-  s.verdec = [](int32_t) {
-    stopWhen(NAOKN.get() > 0, "VERDEC", "the penetration check between deformable bodies (MKDEF)");
-  };
+  s.verdec = [](int32_t mode) { contact::VERDEC(mode); };
   s.verkrb = linkCopy;
   s.beadge = [] { notInThisBuild("BEADGE", "the draw-bead model (MOOSI, LASTPL)"); };
   s.fldlm = [](int32_t mode) { FLDLM(mode); };
   s.zuglos = [](const double* forces) { contact::ZUGLOS(forces, NSYSFR.get()); };
   s.loedef = [] { contact::LOEDEF(); };
   s.napavc = [] { contact::NAPAVC(); };
-  s.patdec = [] {
-    stopWhen(NAOKN.get() > 0, "PATDEC", "the status update between deformable bodies (MKDEF)");
-  };
+  s.patdec = [] { contact::PATDEC(); };
   s.naverc = [](int32_t nodmin, bool tolerance, double limit) {
     bool fixed = false;
     contact::NAVERC(nodmin, tolerance, limit, fixed);
