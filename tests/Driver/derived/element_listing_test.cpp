@@ -122,6 +122,46 @@ TEST_F(ElementListing, StoredStrainsOfTheNonlinearBrickWithLayersAndPoints) {
   EXPECT_EQ(w[0], "       2   2  1" + values({221, 221, 221, 221}));
 }
 
+TEST_F(ElementListing, AllLayersAreEachBlocksOwnInAndOutOfCore) {
+  mesh(2, 1, 1);
+  // Element 1 in a block of 2 layers, element 2 in one of 3 layers; 1 point, 1 variable.
+  state(6, 1, 2, 1, [](int32_t, int32_t, int32_t, int32_t) { return 0.0; });
+  for (int c = 1; c <= 15; ++c) TYPINF(2, c) = TYPINF(1, c);
+  TYPINF(1, 2) = 1, TYPINF(1, 7) = 1, TYPINF(1, 8) = 1, TYPINF(1, 9) = 1;
+  TYPINF(2, 1) = 2, TYPINF(2, 2) = 1, TYPINF(2, 7) = 1, TYPINF(2, 8) = 1, TYPINF(2, 9) = 1, TYPINF(2, 13) = 3;
+  GRPINF(2, 1) = 6;
+  vars::intVar("NAKBLK") = 2;
+  const int32_t point = 13;
+  RDAFL(1, rfld::ElemGroupState, 5 * point, 1);
+  for (int32_t l = 1; l <= 5; ++l) realField(rfld::ElemGroupState)(l * point) = 10.0 * l;  // the variable
+  const std::string inCore = show(3);
+  const auto v = valueLines(inCore);
+  ASSERT_EQ(v.size(), 5u);
+  EXPECT_EQ(v[1], "       1   2  1" + values({20}));
+  EXPECT_EQ(v[2], "       2   1  1" + values({30}));
+  EXPECT_EQ(v[4], "       2   3  1" + values({50}));
+  // The same from the unit: block 2's record follows block 1's.
+  const std::vector<double> all(realField(rfld::ElemGroupState).span().begin(),
+                                realField(rfld::ElemGroupState).span().end());
+  ASSERT_EQ(rio::open({kStateUnitOdd, (dir.path() / "job.t60").string(), rio::Status::Replace, rio::Form::Unformatted}),
+            0);
+  RARRIO("TEST", 1, kStateUnitOdd, const_cast<double*>(all.data()), 2 * point);
+  RARRIO("TEST", 1, kStateUnitOdd, const_cast<double*>(all.data()) + 2 * point, 3 * point);
+  RDAFL(1, rfld::ElemGroupState, 3 * point, 1);
+  vars::intVar("ELGOOC") = 1;
+  EXPECT_EQ(show(3, "2 1"), [&] {
+    // Element 2 first, then element 1: the earlier record read again.
+    const auto l = lines(inCore);
+    std::string t;
+    size_t k = 0;
+    for (; k < l.size() && l[k].rfind("       1   1", 0) != 0; ++k) t += l[k] + "\n";
+    const size_t first = k;
+    for (k = first + 2; k < l.size(); ++k) t += l[k] + "\n";
+    for (k = first; k < first + 2; ++k) t += l[k] + "\n";
+    return t;
+  }());
+}
+
 TEST_F(ElementListing, ALayerBeyondTheElementStops) {
   mesh(1, 1, 1);
   state(6, 4, 5, 4, [](int32_t, int32_t, int32_t, int32_t) { return 0.0; });
