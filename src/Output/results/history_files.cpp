@@ -66,6 +66,10 @@ int32_t toolCount() {
 
 bool on(const arrays::IntArray& a, int32_t k) { return (a(k) & 1) != 0; }
 
+// All contact iterations of the increment: ITEIK counts only those since a bending-contact
+// iteration last reset it, the ones before are in ITEIKP.
+int32_t contactIterations() { return ITEIK.get() + ITEIKP.get(); }
+
 // The header and the data lines of the history files, each followed by a flush.
 void put(int32_t unit, const std::string& line) { rio::writeLine(unit, line); }
 
@@ -117,7 +121,7 @@ void XYPAUS() {
   const int32_t unit = DMGET("IKXYP");
   put(unit, joined({fmt::I(INKI.get(), 13, 13), real13(DZEIT.get()), real13(GZEIT.get()), real13(CPUTIM.get())}, " "));
   if (XYPSTD.get())
-    put(unit, joined({fmt::I(ITEIS.get(), 13, 13), fmt::I(ITEIK.get() + ITEIKP.get(), 13, 13),
+    put(unit, joined({fmt::I(ITEIS.get(), 13, 13), fmt::I(contactIterations(), 13, 13),
                       fmt::I(NAKKN.get(), 13, 13), fmt::I(NAKEL.get(), 13, 13)},
                      " "));
   for (int32_t k = 1; k <= nasset; ++k) {
@@ -219,7 +223,7 @@ void curveColumns(const Selection& s, size_t file, std::vector<std::string>* lab
     if (HPTOTE.get()) add("Total number of elements", int13(NAKEL.get()));
     if (HPTMST.get()) add("Time step", real13(DZEIT.get()));
     if (HPEQLI.get()) add(std::string("Number of equilibrium ") + "iterations", int13(ITEIS.get()));
-    if (HPCNTI.get()) add(std::string("Number of contact ") + "iterations", int13(ITEIK.get()));
+    if (HPCNTI.get()) add(std::string("Number of contact ") + "iterations", int13(contactIterations()));
     return;
   }
   if (file == 1) {
@@ -280,7 +284,7 @@ void plotBlocks(const Selection& s, int32_t unit, bool labels) {
   if (s.g1 >= 1) {
     const LogVar sw[5] = {HPINCR, HPEQLI, HPCNTI, HPTOTN, HPTOTE};
     const char* text[5] = {"INCREMENT    ", "EQUILIB.ITER ", "CONTACT_ITER ", "TOTAL_NODES  ", "TOTAL_ELEMS  "};
-    const int32_t value[5] = {INKI.get(), ITEIS.get(), ITEIK.get(), NAKKN.get(), NAKEL.get()};
+    const int32_t value[5] = {INKI.get(), ITEIS.get(), contactIterations(), NAKKN.get(), NAKEL.get()};
     std::vector<std::string> cells;
     for (int j = 0; j < 5; ++j)
       if (sw[j].get()) cells.push_back(labels ? std::string(text[j]) : int13(value[j]));

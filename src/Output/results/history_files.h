@@ -11,7 +11,8 @@
 //           increment) and the columns the switches select; HISPLT 2 the plot-data form
 //           ".dat". The open flags HPOGEN ... HPOTRO are cleared at the first call, then
 //           set for the files this run opens: a restart run never writes to units an
-//           earlier run opened
+//           earlier run opened. The contact iterations are those of the whole increment
+//           (ITEIK + ITEIKP) in every history file
 // Fields: SP,E13.6 reals, I13 integers (".xyp": I13.13). Lines grow as long as their
 // fields need. The first-call switches are process state (runState()): every run, a
 // restart run too, rewrites its history files with a new header. A failed write is an

@@ -181,10 +181,21 @@ TEST_F(HistoryFiles, PlotFileWithOnlyTheIncrementOpensNoCurveFile) {
   EXPECT_FALSE(vars::logVar("HPOGEN").get());
 }
 
+TEST_F(HistoryFiles, NoContactIterationsAreTwelveBlanksAndZero) {
+  vars::intVar("HISPLT") = 1;
+  vars::logVar("HPCNTI") = true;
+  vars::intVar("ITEIK") = 0;
+  vars::intVar("ITEIKP") = 0;
+  HISAUS();
+  EXPECT_EQ(lines(file("job.hsp")).back(), std::string(12, ' ') + "0 ");
+}
+
 TEST_F(HistoryFiles, GeneralCurveOverTotalTimeInBothForms) {
   vars::logVar("HPINCR") = true;
   vars::logVar("HPTOTT") = true;
-  vars::intVar("ITEIK") = 0;
+  // Two contact iterations before a bending-contact iteration reset the count, one after.
+  vars::intVar("ITEIK") = 1;
+  vars::intVar("ITEIKP") = 2;
   vars::logVar("HPCNTI") = true;
   struct Case {
     int32_t form;
@@ -210,10 +221,9 @@ TEST_F(HistoryFiles, GeneralCurveOverTotalTimeInBothForms) {
     auto l = lines(file(c.file));
     ASSERT_EQ(l.size(), c.head.size() + 1);
     for (size_t i = 0; i < c.head.size(); ++i) EXPECT_EQ(l[i], c.head[i]);
-    EXPECT_EQ(l.back(), "+0.600000E+01,            12,             0");
+    EXPECT_EQ(l.back(), "+0.600000E+01,            12,             3");
     EXPECT_EQ(l.back().size(), 15u * 3 - 2);
-    // The contact count in the plot file: twelve blanks and "0".
-    EXPECT_NE(file("job.hsp").find("           12             0 "), std::string::npos);
+    EXPECT_NE(file("job.hsp").find("           12             3 "), std::string::npos);
   }
 }
 
