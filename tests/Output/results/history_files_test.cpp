@@ -15,7 +15,7 @@
 #include "datamanagement/variable_tables.h"
 #include "startup/standard_units.h"
 #include "startup/variable_blocks.h"
-#include "support/data_base.h"
+#include "results_fixture.h"
 #include "support/run_binary.h"
 #include "support/stop_capture.h"
 
@@ -49,21 +49,11 @@ const std::string kRuler = "$" + std::string(79, '-');
 
 // Two tools: "STEMPEL" and a 24-character name without blanks; job "job" in a
 // temporary directory with its result directory.
-class HistoryFiles : public ::testing::Test {
+class HistoryFiles : public test::ResultsTest {
  protected:
   void SetUp() override {
-    rio::closeAll();
-    DataBaseSetup s;
-    s.arrayBlocks = true;
-    s.job = (dir.path() / "job").string();
-    s.out = s.job;
-    s.rst = s.job;
-    startupDataBase(s);
-    test::freshDataFields(100000);
+    ResultsTest::SetUp();
     installUnitOpener();
-    std::filesystem::create_directories(dir.path() / "job.erg");
-    ASSERT_EQ(rio::open({kMessageUnit, (dir.path() / "msg.inf").string(), rio::Status::Replace}), 0);
-    stop = std::make_unique<test::StopCapture>();
     vars::intVar("NASSET") = 2;
     SESNAM.set(1, "STEMPEL");
     SESNAM.set(2, "MATRIZE_MIT_LANGEM_NAMEN");
@@ -82,16 +72,10 @@ class HistoryFiles : public ::testing::Test {
     for (int32_t k = 1; k <= 2; ++k)
       for (int c = 1; c <= 8; ++c) WSTAR.set(k, c, 0.25 * c + k);
   }
-  void TearDown() override {
-    stop.reset();
-    rio::closeAll();
-  }
   std::string file(const std::string& f) const {
     rio::flushAll();
     return dir.read(f);
   }
-  test::TempDir dir{"history"};
-  std::unique_ptr<test::StopCapture> stop;
 };
 
 TEST_F(HistoryFiles, XyHeaderAndBlockOfOnlyTheStandardLine) {

@@ -17,7 +17,7 @@
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_tables.h"
 #include "startup/variable_blocks.h"
-#include "support/data_base.h"
+#include "results_fixture.h"
 #include "support/run_binary.h"
 #include "support/stop_capture.h"
 
@@ -25,12 +25,12 @@ using namespace kovran;
 
 namespace {
 
-const arrays::IntArray TOPOLO{arrays::arrayAt("SETINFO:TOPOLO")};
-const arrays::TextArray SETNAM{arrays::arrayAt("SETINFO:SETNAM")};
+using test::SETNAM;
+using test::TOPOLO;
 const arrays::IntArray KNVAUS{arrays::arrayAt("SETINFO:KNVAUS")};
 const arrays::IntArray NSETKA{arrays::arrayAt("SETINFO:NSETKA")};
 const arrays::TextArray KNLIST{arrays::arrayAt("SETINFO:KNLIST")};
-const arrays::TextArray JOBTIT{arrays::arrayAt("JOBINFO:JOBTIT")};
+using test::JOBTIT;
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> v;
@@ -41,21 +41,11 @@ std::vector<std::string> lines(const std::string& text) {
 
 // Two bodies: "BLECH" with nodes 1, 2 (users 101, 102), "PLATTE" with nodes 3, 4, 5
 // (users 7, 8, 9). Node n has the total displacement (n, 10 n, 100 n).
-class NodeListing : public ::testing::Test {
+class NodeListing : public test::ResultsTest {
  protected:
   void SetUp() override {
-    rio::closeAll();
-    DataBaseSetup s;
-    s.arrayBlocks = true;
-    s.job = (dir.path() / "job").string();
-    s.out = s.job;
-    s.rst = s.job;
-    startupDataBase(s);
-    test::freshDataFields(100000);
-    ASSERT_EQ(rio::open({kMessageUnit, (dir.path() / "msg.inf").string(), rio::Status::Replace}), 0);
-    ASSERT_EQ(rio::open({kListing, (dir.path() / "job.out").string(), rio::Status::Replace}), 0);
+    ResultsTest::SetUp();
     ASSERT_EQ(rio::open({kNodeListing, (dir.path() / "job.nod").string(), rio::Status::Replace}), 0);
-    stop = std::make_unique<test::StopCapture>();
     JOBTIT.set(1, "Zwei Koerper");
     const int32_t nn = 5, users[nn] = {101, 102, 7, 8, 9};
     vars::intVar("NAKKN") = nn;
@@ -90,10 +80,6 @@ class NodeListing : public ::testing::Test {
     vars::intVar("AKKNVA") = 5;
     NSETKA(1) = 2;
   }
-  void TearDown() override {
-    stop.reset();
-    rio::closeAll();
-  }
   std::string file(const std::string& f) const {
     rio::flushAll();
     return dir.read(f);
@@ -106,8 +92,6 @@ class NodeListing : public ::testing::Test {
       if (l.size() == 52 && l[8] != ' ' && l[8] != '-') u.push_back(std::stoi(l.substr(1, 8)));
     return u;
   }
-  test::TempDir dir{"nodelisting"};
-  std::unique_ptr<test::StopCapture> stop;
   SetupActionsGuard actions{standardSetupActions()};
 };
 
