@@ -11,6 +11,7 @@
 #include "Dafeld/data_fields.h"
 #include "support/body_file.h"
 #include "support/point_text.h"
+#include "support/result_reading.h"
 #include "support/run_binary.h"
 
 namespace kovran::test {
@@ -63,12 +64,10 @@ Outcome run(int threads) {
     ADD_FAILURE() << why;
     return o;
   }
-  const FieldView<int32_t> start = intField(ifld::NodeDofStart), on = intField(ifld::NodeI72);
-  const FieldView<double> x = realField(rfld::NodeCoords), total = realField(rfld::DofR36);
-  for (int32_t n = 1; n <= x.rows(); ++n) {
-    o.x.push_back(x(n, 1) + total(start(n) + 1));
-    o.y.push_back(x(n, 2) + total(start(n) + 2));
-    o.z.push_back(x(n, 3) + total(start(n) + 3));
+  const FieldView<int32_t> on = intField(ifld::NodeI72);
+  for (const auto& p : currentPositions()) {
+    o.x.push_back(p[0]), o.y.push_back(p[1]), o.z.push_back(p[2]);
+    const int32_t n = int32_t(o.x.size());
     o.fixedOn.push_back(on.rows() >= n ? on(n, 1) : 0);
   }
   return o;

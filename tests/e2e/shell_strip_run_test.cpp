@@ -91,18 +91,7 @@ TEST(ShellStripRun, ElasticEndForceGivesTheClosedFormDisplacement) {
 }
 
 // The values of "THINNING [%]" of a binary result file, element by element.
-std::vector<double> thinningSection(const std::string& bytes) {
-  const std::string name = std::string("\x0c\0\0\0", 4) + "THINNING [%]";
-  const size_t at = bytes.find(name);
-  EXPECT_NE(at, std::string::npos);
-  if (at == std::string::npos || at < 8) return {};
-  int32_t counts[2];
-  std::memcpy(counts, bytes.data() + at - 8, 8);
-  std::vector<double> v(size_t(std::max(counts[1], 0)));
-  if (at + name.size() + 8 * v.size() > bytes.size()) return {};
-  std::memcpy(v.data(), bytes.data() + at + name.size(), 8 * v.size());
-  return v;
-}
+std::vector<double> thinningSection(const std::string& bytes) { return scalarSection(bytes, "THINNING [%]"); }
 
 TEST(ShellStripRun, PlasticStretchConvergesQuadratically) {
   TempDir dir;
@@ -193,23 +182,6 @@ TEST(ShellStripRun, UnreachableLawToleranceEndsTheAnalysis) {
   EXPECT_TRUE(contains(dir.read("t.tim"), " DIE ANALYSE WIRD")) << dir.read("t.tim");
 }
 
-
-// The values of the section NAME of a binary result file (after its padded text record).
-std::vector<double> scalarSection(const std::string& bytes, const std::string& name) {
-  const int32_t len = int32_t((name.size() + 3) / 4 * 4);
-  std::string rec(4, '\0');
-  std::memcpy(rec.data(), &len, 4);
-  rec += name + std::string(size_t(len) - name.size(), ' ');
-  const size_t at = bytes.find(rec);
-  EXPECT_NE(at, std::string::npos) << name;
-  if (at == std::string::npos || at < 8) return {};
-  int32_t counts[2];
-  std::memcpy(counts, bytes.data() + at - 8, 8);
-  std::vector<double> v(size_t(std::max(counts[1], 0)));
-  if (at + rec.size() + 8 * v.size() > bytes.size()) return {};
-  std::memcpy(v.data(), bytes.data() + at + rec.size(), 8 * v.size());
-  return v;
-}
 
 // Stretched by 20 % in block 1 (four increments), then in a block of one increment the
 // stretched end held where it is now (x = 1.2 L), with or without a rigid turn by 90
