@@ -57,17 +57,12 @@ Outcome run(int threads) {
   dir.write("t.t51", bodyFile({hexBody(2, 2, 2, "BLANK", 7)}, {{"BLANK", "    6    1"}}));
   dir.write("t.t52", punch());
   std::filesystem::create_directories(dir / "matlib");
-  const RunResult r = runKovran(dir.path(), {"-j", "t", "-c", std::to_string(threads)},
-                                {{"OMP_NUM_THREADS", std::to_string(threads)}});
+  const JobRun r = runJob(dir, threads);
   Outcome o;
   o.status = r.status;
-  o.out = dir.read("t.out");
-  o.inf = dir.read("t.inf");
-  std::string why;
-  if (!pointText((dir / "t.t30").string(), why)) {
-    ADD_FAILURE() << why;
-    return o;
-  }
+  o.out = r.out;
+  o.inf = r.inf;
+  if (!r.loaded) return o;
   const FieldView<int32_t> faces = intField(ifld::NodeContactFaces), start = intField(ifld::NodeDofStart);
   const FieldView<double> x = realField(rfld::NodeCoords), total = realField(rfld::DofR36),
                           forces = realField(rfld::DofR45);
