@@ -7,9 +7,11 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/constraints/nodal_frames.h"
+#include "Driver/contact/closing_control.h"
 #include "Driver/contact/contact_listing.h"
 #include "Driver/contact/contact_records.h"
 #include "Driver/contact/contact_search.h"
+#include "Driver/contact/initial_motion.h"
 #include "Driver/contact/mid_surface.h"
 #include "Driver/contact/shell_release.h"
 #include "Driver/contact/tool_distance.h"
@@ -125,10 +127,10 @@ ContactSteps standardContactSteps() {
   s.knonor = nodalNormals;
   s.wkzpos = [] { WKZPOS(); };
   s.mfplag = [] { contact::MFPLAG(); };
-  s.nullwk = [] { stopWhen(initialMotionRequested(), "NULLWK", "the initial tool motion (INBE)"); };
-  s.schlst = [](int32_t) {
-    stopWhen(IFKC.get() != 0, "SCHLST", "the closing control of closing tools (IFKC)");
+  s.nullwk = [] {
+    if (initialMotionRequested()) contact::NULLWK();
   };
+  s.schlst = [](int32_t mode) { contact::SCHLST(mode); };
   s.wkzstp = [] { WKZSTP(); };
   s.konsor = [] { KONSOR(); };
   s.vorvec = [] { contact::VORVEC(); };
