@@ -1,0 +1,458 @@
+// Closing tools: the closing path between the tools through the sheet, the closing
+// pass with its time step, and the stop, force-control switch and substitute load of
+// the closed tools.
+#include "Driver/contact/closing_control.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Driver/contact/closing_path.h"
+#include "Driver/contact/contact_fixture.h"
+#include "Driver/contact/contact_records.h"
+#include "Driver/increment/increment_iterations.h"
+#include "Model/tools/tool_kinematics.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/globals.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/membran.h"
+#include "datamanagement/variables/werkzeug.h"
+
+namespace kovran::test {
+namespace {
+
+using namespace kovran::tools;
+using namespace kovran::var;
+
+std::string at58(std::string head) {
+  head.resize(57, ' ');
+  return head + ": ";
+}
+
+
+// Work of NIEABS in vectors.
+struct Work {
+  explicit Work(int32_t naokn, int32_t nakkn)
+      : order(size_t(naokn)), partner(size_t(naokn)), nearest(2 * size_t(naokn)), side(size_t(nakkn)),
+        opposite(size_t(nakkn)), points(4 * size_t(naokn)), planes(4 * size_t(naokn)), pairing(4 * size_t(naokn)) {}
+  contact::ClosingWork view() {
+    return {order.data(), partner.data(), nearest.data(), side.data(), opposite.data(),
+            points.data(), planes.data(),  pairing.data()};
+  }
+  std::vector<int32_t> order, partner, nearest;
+  std::vector<double> side, opposite, points, planes, pairing;
+};
+
+class Closing : public ContactTest {
+ protected:
+  void SetUp() override {
+    ContactTest::SetUp();
+    MEMTYP = -1;
+    MBDICK = 1.0;
+    MAXITK = 10;
+    INKI = 2;
+    INKA = 2;
+    contact::closingControl() = {};
+  }
+  // A sheet of four shell nodes at z 0 between a punch (tool 1) and a die (tool 2).
+  void sheet(double punchZ, double dieZ, int32_t punchKind) {
+    SHELLM = true;
+    blank(4);
+    placeNodes({{0.3, 0.2, 0}, {0.8, 0.25, 0}, {0.75, 0.8, 0}, {0.25, 0.75, 0}});
+    toolSet({plate("PUNCH", 0, punchZ), plate("DIE", 0, dieZ), plate("RING", 5, 9)});
+    if (punchKind != 0) closingTool(1, punchKind);
+  }
+  static void closingTool(int32_t k, int32_t kind) {
+    BSTAR(k) = kind;
+    VSTAR.set(k, 3, -1.0);
+    PSPACE.set(k, -1.0);
+    IFKC = IFKC.get() + 1;
+    if (kind == 4 || kind == 14) IFKD = IFKD.get() + 1;
+    if (kind == 5 || kind == 15) IFKE = IFKE.get() + 1;
+  }
+  static double closingPath(int32_t k, contact::ToolClosingStats& stats) {
+    Work w(vars::intVar("KONTAKT:NAOKN").get(), vars::intVar("GLSTEUR:NAKKN").get());
+    return contact::NIEABS(contact::ToolGeometry::current(), k, w.view(), stats);
+  }
+  std::string since(size_t before) const { return listing().substr(before); }
+};
+
+TEST_F(Closing, TheClosingPathIsTheSmallestGapThroughTheSheet) {
+  struct Case {
+    const char* what;
+    bool mkmitf;
+    int32_t fixedNode;  // fixed on the die's first patch
+    double path;
+    int32_t node;
+  };
+  const Case cases[] = {
+      {"plain gaps", false, 0, 5.0, 1},
+      {"a node fixed on the opposite tool counts 0", false, 2, 3.0, 2},
+      {"with mid-surface contact it counts half the thickness", true, 2, 3.5, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sheet(3.0, -2.0, 3);
+    MKMITF = c.mkmitf;
+    if (c.fixedNode) contact::ToolContact().fix(c.fixedNode, 3);
+    contact::ToolClosingStats stats;
+    EXPECT_DOUBLE_EQ(closingPath(1, stats), c.path);
+    EXPECT_DOUBLE_EQ(stats.smallest, c.path);
+    EXPECT_DOUBLE_EQ(stats.largest, 5.0);
+    EXPECT_DOUBLE_EQ(stats.mean, (3 * 5.0 + c.path) / 4);
+    EXPECT_EQ(stats.count, 4);
+    EXPECT_EQ(stats.node, c.node);
+    EXPECT_EQ(stats.at[0], realField(rfld::NodeCoords)(c.node, 1));
+  }
+}
+
+TEST_F(Closing, OnAVolumeMeshThePairedThicknessIsSubtracted) {
+  blank(8);
+  std::vector<Vec> x;
+  for (double z : {0.0, 1.0})
+    for (Vec p : std::vector<Vec>{{0.3, 0.2, 0}, {0.8, 0.25, 0}, {0.75, 0.8, 0}, {0.25, 0.75, 0}})
+      x.push_back({p[0], p[1], z});
+  placeNodes(x);
+  IDAFL(1, ifld::ElemNodes, 1, 8);
+  for (int32_t k = 1; k <= 8; ++k) intField(ifld::ElemNodes)(1, k) = k;
+  toolSet({plate("PUNCH", 0, 4), plate("DIE", 0, -2)});
+  closingTool(1, 3);
+  contact::ToolClosingStats stats;
+  // Bottom nodes 4 - 1 + 2, top nodes 3 - 1 + 3; without the thickness 6 and 6.
+  EXPECT_DOUBLE_EQ(closingPath(1, stats), 5.0);
+  EXPECT_DOUBLE_EQ(stats.largest, 5.0);
+  EXPECT_EQ(stats.count, 8);
+  EXPECT_EQ(stats.node, 1);
+}
+
+TEST_F(Closing, PatchesSteeperThan85DegreesAndSlavesAreNoOpposite) {
+  sheet(3.0, -2.0, 3);
+  // A wall whose normal lies 86 degrees from the motion crosses the sheet below node 1,
+  // nearer than the die.
+  const double s = std::tan(4.0 * 3.141592653589793 / 180.0);
+  auto wx = [s](double z) { return 0.3 + s * (z + 0.5); };
+  toolSet({plate("PUNCH", 0, 3), plate("DIE", 0, -2),
+           {"WALL", {{wx(-3), -1, -3}, {wx(3), -1, 3}, {wx(3), 2, 3}, {wx(-3), 2, -3}}, {{{1, 2, 3}}, {{1, 3, 4}}}}});
+  contact::ToolClosingStats stats;
+  EXPECT_DOUBLE_EQ(closingPath(1, stats), 5.0);
+  // A slave of the punch is never its opposite tool: none left, error 121.
+  MessageFile msg;
+  CUPLED(1, 1) = 1;
+  CUPLED(1, 2) = 2;
+  EXPECT_EQ(stopStatusOf([&] { closingPath(1, stats); }), 6);
+  EXPECT_NE(msg.text().find(" There are no nodes within the projection of tool PUNCH.\n"
+                            " Therefore, no closing stroke could be calculated."),
+            std::string::npos)
+      << msg.text();
+}
+
+TEST_F(Closing, AClosingToolSetsUpTheTimeStepControlAtItsFirstPass) {
+  sheet(3.0, -2.0, 3);
+  IFKCFL = true;
+  contact::SCHLST(1);
+  EXPECT_DOUBLE_EQ(ZEICL.get(1), 4.8);  // gap 5 less the rest 0.2, at speed 1
+  EXPECT_DOUBLE_EQ(ZEI90.get(1), 0.9 * 4.8);
+  EXPECT_DOUBLE_EQ(CLWEG.get(1), 4.8);
+  EXPECT_DOUBLE_EQ(ZIEZEI.get(), 4.8);
+  EXPECT_EQ(IZEITS.get(), 1);
+  EXPECT_DOUBLE_EQ(DZEIT.get(), 0.1);
+  EXPECT_DOUBLE_EQ(MINZEI.get(), 0.01);
+  EXPECT_DOUBLE_EQ(MAXZEI.get(), 0.96);
+  EXPECT_EQ(USAZEI.get(), 9);
+  EXPECT_EQ(SSTAR(1), 0);
+  EXPECT_FALSE(IFKCFL.get());
+  const std::string text = listing();
+  const std::string expected =
+      "\n\n" + at58(" DER MINIMALE SCHLIESSWEG DES WERKZEUGES PUNCH") + fmt::PE(4.8, 13, 6) + "\n" +
+      at58(" DER MITTLERE SCHLIESSWEG DES WERKZEUGES ") + fmt::PE(5.0, 13, 6) + "\n" +
+      at58(" DIE ENTSPRECHENDE STREUUNG BETRAEGT     ") + fmt::PE(0.0, 13, 6) + "\n" +
+      " ERMITTELT AM KNOTEN :        " + fmt::PE(0.3, 14, 6) + fmt::PE(0.2, 14, 6) + fmt::PE(0.0, 14, 6) +
+      "\n\n\n\n WERKZEUG PUNCH WIRD WEGGESTEUERT KONTROLLIERT.\n\n"
+      " ES WIRD EINE ZEITSCHRITTSTEUERUNG MIT FOLGENDEN PARAMETERN VERWENDET :\n"
+      " DZEIT  = " + fmt::PE(0.1, 13, 6) + " MINZEI = " + fmt::PE(0.01, 13, 6) + " MAXZEI = " + fmt::PE(0.96, 13, 6) +
+      "\n FAKZEI = " + fmt::PE(1.5, 13, 6) + " MAXVSB = " + fmt::PE(10, 13, 6) + "\n USIZEI =   6" +
+      std::string(10, ' ') + " OSIZEI =  15\n USAZEI =   9" + std::string(10, ' ') + " OSAZEI =  10\n\n";
+  EXPECT_NE(text.find(expected), std::string::npos) << text;
+  EXPECT_EQ(text.find("SCHLIESSVEKTOR"), std::string::npos);  // a motion along z only
+}
+
+TEST_F(Closing, AShortStepIsStretchedToTheClosingAndTheToolStopsAtTheNextStatusUpdate) {
+  sheet(0.25, 0.0, 3);  // the gap left of 5 at the process time 4.75
+  CUPLED(1, 1) = 1;
+  CUPLED(1, 2) = 3;  // the ring rides as a slave
+  VSTAR.set(3, 3, -1.0);
+  GZEIT = 4.75;
+  IZEITS = 1;
+  DZEIT = 0.046;
+  MINZEI = 0.01;
+  IFKCFL = true;
+  contact::SCHLST(1);
+  EXPECT_NEAR(DZEIT.get(), 0.05, 1e-12);  // short by 0.004, at most 10 % of the step
+  EXPECT_NEAR(ZEICL.get(1), 4.8, 1e-12);
+  EXPECT_EQ(SSTAR(1), 1);
+  EXPECT_TRUE(STAFLA.get());
+  const size_t before = listing().size();
+  contact::SCHLST(2);
+  EXPECT_EQ(BSTAR(1), 0);
+  EXPECT_EQ(SSTAR(1), 0);
+  EXPECT_EQ(IFKC.get(), 0);
+  EXPECT_EQ(VSTAR.get(1, 3), 0.0);
+  EXPECT_EQ(VSTAR.get(3, 3), 0.0);
+  EXPECT_EQ(CUPLED(1, 2), 3);  // the stop leaves the list
+  EXPECT_EQ(since(before), "\n WERKZEUG PUNCH IST GESCHLOSSEN.\n GESCHWINDIGKEIT WIRD AUF NULL GESETZT.\n");
+}
+
+TEST_F(Closing, AToolClosedInThePassEndsTheBlockWhenItWasTheLast) {
+  struct Case {
+    const char* what;
+    int32_t kind;
+    double gap;
+    double moved;  // of the punch by the pass
+    int32_t kindAfter, tstar;
+    const char* lastLine;
+  };
+  const Case cases[] = {
+      {"kind 3 already below the rest", 3, 0.1, 0.0, 0, 0, " GESCHWINDIGKEIT WIRD AUF NULL GESETZT."},
+      {"kind 5 moved back by its negative rest", 5, 0.05, 0.05, 2, 2,
+       " GESCHWINDIGKEIT WIRD AUF NULL GESETZT. ERSATZLAST WIRD AUFGEBRACHT."},
+      {"kind 15", 15, 0.05, 0.05, 12, 2, " GESCHWINDIGKEIT WIRD AUF NULL GESETZT. ERSATZLAST WIRD AUFGEBRACHT."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    IFKC = 0, IFKE = 0, IFKB = 0;
+    IZEITS = 1, INKI = 4, INKE = 9;
+    sheet(c.gap, 0.0, c.kind);
+    CUPLED(1, 1) = 1;
+    CUPLED(1, 2) = 3;
+    VSTAR.set(3, 3, -1.0);
+    VSTAR.set(2, 1, 0.5);  // every tool stops with the block's end
+    IFKCFL = true;
+    const size_t before = listing().size();
+    contact::SCHLST(1);
+    EXPECT_NEAR(point(1)[2], c.gap + c.moved, 1e-12);
+    EXPECT_EQ(BSTAR(1), c.kindAfter);
+    EXPECT_EQ(TSTAR(1), c.tstar);
+    EXPECT_EQ(SSTAR(1), -1);
+    EXPECT_EQ(IFKC.get(), 0);
+    EXPECT_EQ(CUPLED(1, 1), 0);
+    EXPECT_EQ(VSTAR.get(1, 3), 0.0);
+    EXPECT_EQ(VSTAR.get(3, 3), 0.0);
+    EXPECT_EQ(VSTAR.get(2, 1), 0.0);
+    EXPECT_EQ(INKE.get(), 4);
+    EXPECT_EQ(IZEITS.get(), 0);
+    EXPECT_EQ(DZEIT.get(), 1.0);
+    const std::string text = since(before);
+    EXPECT_EQ(text.find("\n WERKZEUG PUNCH IST GESCHLOSSEN.\n" + std::string(c.lastLine) + "\n ERMITTELT AM KNOTEN"),
+              0u)
+        << text;
+    if (c.kind != 3) {
+      EXPECT_EQ(IFKB.get(), 1);
+      EXPECT_EQ(realField(rfld::NodeR68).rows(), 4);
+      EXPECT_EQ(intField(ifld::NodeI69).rows(), 4);
+    }
+  }
+}
+
+TEST_F(Closing, AClosingToolWithoutVelocityIsAnError) {
+  MessageFile msg;
+  sheet(3.0, -2.0, 3);
+  VSTAR.set(1, 3, 0.0);
+  IFKCFL = true;
+  EXPECT_EQ(stopStatusOf([] { contact::SCHLST(1); }), 6);
+  EXPECT_NE(msg.text().find(" The working direction of tool PUNCH should have a magnitude greater zero."),
+            std::string::npos)
+      << msg.text();
+}
+
+TEST_F(Closing, WithoutClosingToolsThePreparationOnlyClearsTheFlags) {
+  sheet(3.0, -2.0, 0);
+  IFKC = 0;
+  SSTAR(1) = 1;
+  STAFLA = true, SWIFLA = true, MEMFLA = true;
+  contact::closingControl().switchReady = true;
+  contact::SCHLST(1);
+  EXPECT_FALSE(STAFLA.get());
+  EXPECT_FALSE(SWIFLA.get());
+  EXPECT_FALSE(MEMFLA.get());
+  EXPECT_FALSE(contact::closingControl().switchReady);
+  EXPECT_EQ(SSTAR(1), 1);
+}
+
+// The force-control switch with a double of the feed iteration.
+class Switch : public Closing {
+ protected:
+  void SetUp() override {
+    Closing::SetUp();
+    sheet(3.0, -2.0, 0);
+    contact::setFeedIteration([this](double& feed, double& tol) {
+      tolerances.push_back(tol);
+      tools.push_back(TSTAR(1));
+      feed = feeds.empty() ? 0.0 : feeds.front();
+      if (!feeds.empty()) feeds.erase(feeds.begin());
+      if (fail) ISTOP = true;
+    });
+  }
+  void TearDown() override {
+    contact::setFeedIteration({});
+    ISTOP = false;
+    Closing::TearDown();
+  }
+  void marked(int32_t kind) {
+    closingTool(1, kind);
+    SSTAR(1) = 1;
+    WEFOB.set(1, 1e10);
+    WEFOC.set(1, 0.0);
+    SWIFLA = true;
+  }
+  std::vector<double> feeds, tolerances;
+  std::vector<int32_t> tools;
+  bool fail = false;
+};
+
+TEST_F(Switch, ALoadNotYetAppliedAsksForAnIterationThenASmallFeedSwitches) {
+  for (const int32_t kind : {4, 14}) {
+    SCOPED_TRACE(kind);
+    contact::closingControl() = {};
+    marked(kind);
+    ITEIK = 3, ITEIKP = 1, ITEIKS = 2;
+    KRITEK = true;
+    feeds = {0.3, 1e-4};
+    size_t before = listing().size();
+    contact::SCHLST(3);
+    EXPECT_EQ(since(before), "\n DIE LAST FUER WERKZEUG PUNCH IST NOCH NICHT VOLLSTAENDIG AUFGEBRACHT.\n"
+                             " ES WIRD NOCH EINE KONTAKT ITERATION DURCHGEFUEHRT.\n");
+    EXPECT_EQ(ITEIK.get(), 0);
+    EXPECT_EQ(ITEIKP.get(), 4);
+    EXPECT_EQ(ITEIKS.get(), 5);
+    EXPECT_FALSE(KRITEK.get());
+    EXPECT_TRUE(FKWKLM.get());
+    EXPECT_TRUE(contact::closingControl().switchReady);
+    // The feed 0.3 stays above the tolerance: the tool stays marked, reported again.
+    contact::SCHLST(2);
+    EXPECT_EQ(BSTAR(1), kind);
+    EXPECT_EQ(TSTAR(1), 0);
+    EXPECT_FALSE(contact::closingControl().switchReady);
+    EXPECT_TRUE(SWIFLA.get());
+    EXPECT_EQ(WEFOB.get(1), 0.3);
+    EXPECT_EQ(WEFOC.get(1), 1e10);
+    contact::SCHLST(3);
+    EXPECT_TRUE(contact::closingControl().switchReady);
+    ITEIK = 2;
+    before = listing().size();
+    contact::SCHLST(2);
+    EXPECT_EQ(since(before), "\n WERKZEUG PUNCH WIRD AUF KRAFTSTEUERUNG UMGESCHALTET.\n"
+                             " ES WIRD NOCH EINE KONTAKT ITERATION DURCHGEFUEHRT.\n\n");
+    EXPECT_EQ(BSTAR(1), kind - 3);
+    EXPECT_EQ(SSTAR(1), 0);
+    EXPECT_EQ(IFKA.get(), 1);
+    EXPECT_EQ(IFKC.get(), 0);
+    EXPECT_EQ(IFKD.get(), 0);
+    EXPECT_EQ(VSTAR.get(1, 3), -1.0);  // the last closing tool keeps its velocity
+    EXPECT_EQ(ITEIK.get(), 0);
+    EXPECT_FALSE(SWIFLA.get());
+    EXPECT_EQ(tools, (std::vector<int32_t>{1, 1}));
+    const double base = std::min(std::max(0.0, 0.01 * std::pow(0.1, incrementAttempt())), 0.05);
+    ASSERT_EQ(tolerances.size(), 2u);
+    EXPECT_DOUBLE_EQ(tolerances[0], base);
+    tolerances.clear(), tools.clear();
+    IFKA = 0;
+  }
+}
+
+TEST_F(Switch, EqualAndOppositeFeedsHalveTheToleranceAndAFailedIterationEndsTheSwitch) {
+  closingTool(2, 4);  // a second closing tool: the switched one stops
+  marked(4);
+  CUPLED(1, 1) = 1;
+  CUPLED(1, 2) = -3;  // the punch follows the ring
+  WEFOB.set(1, 0.3);
+  WEFOC.set(1, -0.3);
+  contact::closingControl().switchReady = true;
+  feeds = {1e-5};
+  contact::SCHLST(2);
+  const double base = std::min(std::max(0.0, 0.01 * std::pow(0.1, incrementAttempt())), 0.05);
+  ASSERT_EQ(tolerances.size(), 1u);
+  EXPECT_DOUBLE_EQ(tolerances[0], 0.5 * base);
+  EXPECT_EQ(BSTAR(1), 1);
+  EXPECT_EQ(VSTAR.get(1, 3), 0.0);
+  EXPECT_EQ(CUPLED(3, 1), 1);  // a switched follower becomes its master's slave
+  EXPECT_EQ(CUPLED(3, 2), 1);
+  EXPECT_EQ(FSLAVE.get(1, 2), 1.0);
+  EXPECT_EQ(CUPLED(1, 1), 0);
+  // The feed iteration of the second tool fails: it stays marked, the switch not ready.
+  SSTAR(2) = 1;
+  BSTAR(2) = 4;
+  SWIFLA = true;
+  contact::closingControl().switchReady = true;
+  fail = true;
+  contact::SCHLST(2);
+  EXPECT_EQ(BSTAR(2), 4);
+  EXPECT_EQ(SSTAR(2), 1);
+  EXPECT_FALSE(contact::closingControl().switchReady);
+  EXPECT_TRUE(SWIFLA.get());
+}
+
+TEST_F(Closing, TheSubstituteLoadReplacesAClosedToolAndItsFollowerJoinsTheMaster) {
+  for (const int32_t kind : {5, 15}) {
+    SCOPED_TRACE(kind);
+    IFKB = 0, IFKC = 0, IFKE = 0;
+    CUPLED(2, 1) = 0;
+    sheet(3.0, -2.0, kind);
+    SSTAR(1) = 1;
+    CUPLED(1, 1) = 1;
+    CUPLED(1, 2) = -2;
+    NHFLAG = 1;
+    MEMFLA = true;
+    const size_t before = listing().size();
+    contact::SCHLST(3);
+    EXPECT_EQ(since(before), "\n WERKZEUG PUNCH IST GESCHLOSSEN. ERSATZLAST WIRD AUFGEBRACHT.\n");
+    EXPECT_EQ(BSTAR(1), kind - 3);
+    EXPECT_EQ(TSTAR(1), 2);
+    EXPECT_EQ(SSTAR(1), 0);
+    EXPECT_EQ(IFKB.get(), 1);
+    EXPECT_EQ(IFKE.get(), 0);
+    EXPECT_EQ(NHFLAG.get(), 0);
+    EXPECT_EQ(CUPLED(2, 1), 1);
+    EXPECT_EQ(CUPLED(2, 2), 1);
+    EXPECT_EQ(CUPLED(1, 1), 0);
+    EXPECT_EQ(realField(rfld::NodeR68).rows(), 4);
+    for (double v : realField(rfld::NodeR68).span()) EXPECT_EQ(v, 0.0);
+    for (int32_t v : intField(ifld::NodeI69).span()) EXPECT_EQ(v, 0);
+  }
+}
+
+TEST_F(Closing, AFullCouplingListTakesNoMoreEntries) {
+  sheet(3.0, -2.0, 0);
+  CUPLED(2, 1) = 5;
+  for (int32_t c = 2; c <= 6; ++c) CUPLED(2, c) = 10 + c;
+  FSLAVE.set(1, 1, 0.5);
+  const size_t before = listing().size();
+  EXPECT_FALSE(contact::appendCoupling(2, 1));
+  EXPECT_EQ(CUPLED(2, 1), 5);
+  EXPECT_EQ(CUPLED(2, 6), 16);
+  EXPECT_EQ(FSLAVE.get(1, 1), 0.5);
+  EXPECT_EQ(since(before), "\n WARNUNG: DIE KOPPLUNGSLISTE VON WERKZEUG DIE IST VOLL,\n"
+                           " WERKZEUG PUNCH WIRD NICHT ANGEKOPPELT.\n");
+  CUPLED(2, 1) = 4;
+  EXPECT_TRUE(contact::appendCoupling(2, 1));
+  EXPECT_EQ(CUPLED(2, 6), 1);
+  EXPECT_EQ(FSLAVE.get(1, 1), 1.0);
+}
+
+TEST_F(Closing, NamesWithoutABlankPrintWhole) {
+  SHELLM = true;
+  blank(4);
+  placeNodes({{0.3, 0.2, 0}, {0.8, 0.25, 0}, {0.75, 0.8, 0}, {0.25, 0.75, 0}});
+  toolSet({plate("DIE_WITHOUT_ANY_BLANK_24", 0, 3)});
+  closingTool(1, 3);
+  SSTAR(1) = 1;
+  STAFLA = true;
+  contact::SCHLST(2);
+  EXPECT_NE(listing().find("\n WERKZEUG DIE_WITHOUT_ANY_BLANK_24 IST GESCHLOSSEN.\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kovran::test
