@@ -9,6 +9,7 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/contact/contact_listing.h"
 #include "Driver/contact/contact_records.h"
+#include "Driver/contact/mid_surface.h"
 #include "Driver/contact/smoothed_projection.h"
 #include "Driver/increment/tool_loads.h"
 #include "Model/node_element_sets.h"
@@ -524,8 +525,181 @@ void NULLI(const std::vector<int32_t>& list) {
   ZEINBE(time);
 }
 
-void NULLMF(const std::vector<int32_t>&) {
-  notInThisBuild("NULLMF", "the initial tool motion with mid-surface contact (MKMITF)");
+namespace {
+
+// One motion of NULLMF: tool S by W with its reference point (turning tools: their
+// point copy), the request consumed.
+void moveEntry(int32_t s, const double w[3]) {
+  INBE(s, 1) = 0;
+  WKZVSB(s, w[0], w[1], w[2]);
+  if (kind::rotating(BSTAR(s)))
+    KOOUEB(realField(rfld::ToolPointCoords), realField(rfld::PointR65), s);
+  else
+    shiftReference(s, w);
+  listMotion(s, w, false);
+}
+
+// The coupled tools of S (its list consumed): by W scaled for a negative entry, by W
+// without a direction of their own, else by TRAVEL along it in the sense of W.
+void moveCoupled(int32_t s, const double w[3], double travel) {
+  const double ds[3] = {VNULL.get(s, 1), VNULL.get(s, 2), VNULL.get(s, 3)};
+  const double sense = dot3(w, ds) <= 0.0 ? -1.0 : 1.0;
+  for (int32_t k = 2; k <= 6; ++k) {
+    const int32_t c = INBE(s, k);
+    if (c == 0) break;
+    INBE(s, k) = 0;
+    const int32_t t = std::abs(c);
+    if (t > sets()) continue;
+    const double dc[3] = {VNULL.get(t, 1), VNULL.get(t, 2), VNULL.get(t, 3)};
+    const double l = std::sqrt(dot3(dc, dc));
+    double v[3];
+    for (int i = 0; i < 3; ++i) {
+      if (c > 0 && l < 1e-12)
+        v[i] = w[i];
+      else if (c < 0)
+        v[i] = w[i] * FSLAVE.get(t, i + 1);
+      else
+        v[i] = sense * std::abs(travel) * dc[i] / l;
+    }
+    moveTool(t, v, true);
+  }
+}
+
+}  // namespace
+
+void NULLMF(const std::vector<int32_t>& list) {
+  const int32_t n = sets(), naokn = NAOKN.get(), rows = std::max(naokn, 1);
+  int32_t moving = 0, kind3 = 0, closing = 0;
+  for (int32_t s = 1; s <= n; ++s) {
+    if (movesByVelocity(s)) ++moving;
+    if (BSTAR(s) == 3) ++kind3;
+    if (kind::closing(BSTAR(s))) ++closing;
+  }
+  if (closing > 0 && (moving == 0 || kind3 > 0)) BEWZEI = 0;
+  // The two faces of the sheet, half the contact thickness along the director.
+  const ScratchView<int32_t> marks('I', kWorkField);
+  const ScratchView<double> positions('R', kWorkField);
+  int32_t* perm = marks.span().data();
+  int32_t* mark = perm + rows;
+  double* lower = positions.span().data();
+  double* upper = realField(rfld::SurfNodeR200).span().data();
+  std::fill(mark, mark + naokn, 1);
+  std::vector<int32_t> nodeOf(size_t(rows), 0);
+  {
+    surfacePositions(lower, rows, naokn);
+    std::vector<double> director(size_t(std::max(NAKKN.get(), 1)) * 3, 0.0);
+    nodeDirectors(director.data(), std::max(NAKKN.get(), 1));
+    const double h = 0.5 * MBDICK.get();
+    const int64_t ldd = std::max(NAKKN.get(), 1);
+    for (int32_t i = 1; i <= naokn; ++i) {
+      const int32_t node = intField(ifld::FieldI64)(i, 1);
+      nodeOf[size_t(i - 1)] = node;
+      for (int c = 0; c < 3; ++c) {
+        const double x = lower[c * int64_t(rows) + i - 1], m = director[c * ldd + node - 1];
+        lower[c * int64_t(rows) + i - 1] = x - h * m;
+        upper[c * int64_t(rows) + i - 1] = x + h * m;
+      }
+    }
+  }
+  const ToolGeometry g = ToolGeometry::current();
+  if (NCONTP.get() > 0 && !g.smooth) noSmoothingFields("NULLAB");
+  double* key = lower + 3 * int64_t(rows);
+  const SurfaceFace faces[2] = {{lower, rows, key, perm, mark, nodeOf.data(), naokn},
+                                {upper, rows, key, perm, mark, nodeOf.data(), naokn}};
+  int32_t nneg = 0, failed = 0;
+  for (int32_t s : list)
+    if (INBE(s, 1) < 0) ++nneg;
+  int32_t mode = 0;
+  MotionRow best;
+  best.dist = -1e20;
+  auto book = [&] {
+    if (BEWZEI.get() == 1 && (mode == 2 || mode == -2)) {
+      double t = bookedTime(std::abs(best.dist), best.tool);
+      ZEINBE(t);
+    }
+    best = MotionRow{};
+    best.dist = -1e20;
+  };
+  for (size_t j = 0; j < list.size(); ++j) {
+    const int32_t s = list[j];
+    const int32_t request = INBE(s, 1);
+    if (request == 0) continue;
+    double d[3], e[3];
+    direction(s, "NULLMF", d);
+    sideDirection(d, e);
+    markEligible(g, s, mark, nodeOf.data(), naokn, false);
+    MotionRow row;
+    row.tool = s;
+    row.request = request;
+    row.dist = -ZAHLMX.get();
+    for (const SurfaceFace& f : faces) NULLAB(g, s, f, d, e, row.dist, row.position, row.patch, row.point);
+    if (nothingFound(row.dist)) {
+      ++failed;
+      if (request > 0 || failed == nneg) errorStop(120, "NULLMF", shortName(s));
+    }
+    row.dist = scaled(row.dist);
+    const bool more = j + 1 < list.size();
+    if (request < 0) {
+      if (mode == 0 || request == -2) mode = request;
+      if (row.dist > best.dist) best = row;
+      if (more && INBE(list[j + 1], 1) < 0) continue;
+      // The blank to the best of its targets.
+      double db[3];
+      direction(best.tool, "NULLMF", db);
+      const double u[3] = {best.dist * db[0], best.dist * db[1], best.dist * db[2]};
+      int32_t flag = mode == -2 ? -2 : -1;
+      NULLPL(u, shortName(best.tool), flag);
+      auto dropBlankRequests = [&] {
+        for (size_t i = 0; i <= j; ++i)
+          if (INBE(list[i], 1) < 0) INBE(list[i], 1) = 0;
+      };
+      if (flag != 1) {
+        dropBlankRequests();
+      } else {
+        for (int c = 0; c < 3; ++c)
+          for (int32_t i = 0; i < naokn; ++i) lower[c * int64_t(rows) + i] += u[c], upper[c * int64_t(rows) + i] += u[c];
+        INBE(best.tool, 2) = 0;
+        INIKAU(best.position, best.patch, best.point);
+        if (mode == -2)
+          for (int32_t t = 1; t <= n; ++t) {
+            if (TSTAR(t) < 0) continue;
+            if (INBE(t, 1) < 0) {
+              INBE(t, 1) = 0;
+              continue;
+            }
+            // Every tool follows the blank once: coupled tools ride as tools of their own.
+            moveEntry(t, u);
+            for (int32_t k = 2; k <= 6; ++k) INBE(t, k) = 0;
+          }
+        dropBlankRequests();
+      }
+      book();
+      continue;
+    }
+    if (BEWZEI.get() == 1) {
+      mode = 2;
+      if (row.dist > best.dist) best = row;
+      if (more) continue;
+      for (int32_t t = 1; t <= n; ++t) {
+        if (INBE(t, 1) == 0) continue;
+        double dt[3];
+        direction(t, "NULLMF", dt);
+        const double w[3] = {-best.dist * dt[0], -best.dist * dt[1], -best.dist * dt[2]};
+        moveEntry(t, w);
+        if (t == best.tool) INIKAU(best.position, best.patch, best.point);
+        moveCoupled(t, w, best.dist);
+      }
+      book();
+      continue;
+    }
+    mode = 1;
+    const double w[3] = {-row.dist * d[0], -row.dist * d[1], -row.dist * d[2]};
+    moveEntry(s, w);
+    INIKAU(row.position, row.patch, row.point);
+    moveCoupled(s, w, row.dist);
+    best = MotionRow{};
+    best.dist = -1e20;
+  }
 }
 
 void NULLWK() {

@@ -344,3 +344,108 @@ TEST_F(InitialMotion, AClosingToolKeepsTheTravelOffTheProcessTime) {
 
 }  // namespace
 }  // namespace kovran::test
+
+namespace kovran::test {
+namespace {
+
+using namespace kovran::tools;
+
+// Mid-surface contact: the sheet's faces lie MBDICK/2 = 0.5 below and above the nodes
+// (directors +z from the angles 0 of NodeR184).
+class MidSurfaceMotion : public InitialMotion {
+ protected:
+  void SetUp() override {
+    InitialMotion::SetUp();
+    vars::logVar("KONTAKT:MKMITF").set(true);
+    vars::realVar("KONTAKT:MBDICK").set(1.0);
+    RDAFL(1, rfld::NodeR184, 4, 2);
+  }
+};
+
+TEST_F(MidSurfaceMotion, TheNearerFaceCountsAndCoupledToolsFollowEachInItsWay) {
+  toolSet({plate("PUNCH", 0, 10), plate("HALF", 3, 20), plate("FLAT", 5, 20), plate("SIDE", 7, 20),
+           plate("SPIN", 9, 20)});
+  down(1);
+  VNULL.set(4, 1, 1.0);
+  INBE(1, 1) = 1;
+  INBE(1, 2) = -2;  // scaled by FSLAVE(2)
+  INBE(1, 3) = 3;   // no direction: the master's vector
+  INBE(1, 4) = 4;   // its own direction, the master's travel
+  FSLAVE.set(2, 1, 1.0), FSLAVE.set(2, 2, 1.0), FSLAVE.set(2, 3, 0.5);
+  contact::NULLWK();
+  const double t = -9.5 * 1.0000000001;  // to the upper face
+  EXPECT_DOUBLE_EQ(z(1), 10 + t);
+  EXPECT_DOUBLE_EQ(z(5), 20 + 0.5 * t);
+  EXPECT_DOUBLE_EQ(z(9), 20 + t);
+  EXPECT_DOUBLE_EQ(point(13)[0], 7 - t);
+  EXPECT_EQ(z(17), 20.0);
+  EXPECT_EQ(INBE(1, 2), 0);
+  EXPECT_EQ(realField(rfld::SurfNodeR200).rows(), 1);  // the upper face lives for the call only
+  const std::string text = listing();
+  EXPECT_NE(text.find("\n\n DIE INITIALBEWEGUNG FUER WERKZEUG PUNCH\n" + at30(" BETRAEGT : ") + vec(0, 0, t) + "\n" +
+                      at30(" INITIALKONTAKT AM KNOTEN : ") + vec(0.8, 0.25, 0.5) + "\n"),
+            std::string::npos)
+      << text;
+}
+
+TEST_F(MidSurfaceMotion, OneUncheckedRequestTakesTheFarthestDistAndCarriesEveryToolAlong) {
+  toolSet({plate("NEAR", 0, -3), plate("FAR", 0, -6), plate("PUNCH", 0, 10), plate("ROTOR", 4, 10)});
+  VNULL.set(1, 3, 1.0);
+  VNULL.set(2, 3, 1.0);
+  INBE(1, 1) = -1;
+  INBE(2, 1) = -2;
+  BSTAR(4) = 8;  // turning: its point copy follows, not its reference point
+  intField(ifld::DofI18)(3) = 0;  // held in z: no matter without the checks
+  contact::NULLWK();
+  const double u = -2.5 * 1.0000000001;  // the lower face to the near die
+  EXPECT_DOUBLE_EQ(blankShift(2, 3), u);
+  EXPECT_EQ(INBE(1, 1), 0);
+  EXPECT_EQ(INBE(2, 1), 0);
+  EXPECT_EQ(z(1), -3.0);
+  EXPECT_EQ(z(5), -6.0);
+  EXPECT_DOUBLE_EQ(z(9), 10 + u);
+  EXPECT_DOUBLE_EQ(WSTAR.get(3, 6), u);
+  EXPECT_DOUBLE_EQ(realField(rfld::PointR65)(13, 3), 10 + u);
+  EXPECT_EQ(WSTAR.get(4, 6), 0.0);
+}
+
+TEST_F(MidSurfaceMotion, BookingTheTimeMovesEveryToolByTheShortestTravel) {
+  toolSet({plate("A", 0, 12), plate("B", 0, 10), plate("C", 0, 15)});
+  for (int32_t s = 1; s <= 3; ++s) {
+    down(s);
+    VSTAR.set(s, 3, -1.0);
+    INBE(s, 1) = 1;
+  }
+  vars::intVar("INCITER:BEWZEI").set(1);
+  vars::intVar("INCITER:IZEITS").set(1);
+  vars::realVar("INCITER:ZIEZEI").set(100.0);
+  contact::NULLWK();
+  const double t = -9.5 * 1.0000000001;
+  EXPECT_DOUBLE_EQ(z(1), 12 + t);
+  EXPECT_DOUBLE_EQ(z(5), 10 + t);
+  EXPECT_DOUBLE_EQ(z(9), 15 + t);
+  EXPECT_NEAR(vars::realVar("INCITER:GZEIT").get(), 9.5, 1e-8);
+  EXPECT_EQ(vars::intVar("INCITER:BEWZEI").get(), 0);
+}
+
+TEST_F(MidSurfaceMotion, ARefusedBlankDropsItsRequestsAndATargetOutOfReachStops) {
+  toolSet({plate("DIE", 0, -3), plate("PUNCH", 0, 10), plate("AWAY", 6, 10)});
+  VNULL.set(1, 3, 1.0);
+  down(2);
+  INBE(1, 1) = -1;
+  INBE(2, 1) = 1;
+  intField(ifld::DofI18)(3) = 0;
+  contact::NULLWK();
+  EXPECT_EQ(INBE(1, 1), 0);
+  EXPECT_EQ(blankShift(1, 3), 0.0);
+  EXPECT_DOUBLE_EQ(z(5), 10 - 9.5 * 1.0000000001);
+  MessageFile msg;
+  down(3);
+  INBE(3, 1) = 1;
+  EXPECT_EQ(stopStatusOf([] { contact::NULLWK(); }), 6);
+  EXPECT_NE(msg.text().find("ERROR REPORTED BY SUBROUTINE <NULLMF>"), std::string::npos) << msg.text();
+  EXPECT_NE(msg.text().find(" Tool AWAY can not find contact to a deformable body."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kovran::test
