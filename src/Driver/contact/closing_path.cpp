@@ -70,14 +70,22 @@ double NIEABS(const ToolGeometry& g, int32_t k, const ClosingWork& w, ToolClosin
     for (int c = 0; c < 3; ++c) x[c] = coords(node, c + 1) + r36(start(node) + c + 1);
   };
   double* key = w.points + 3 * ld;
+  // A second key across the first (n x e): a candidate beyond a patch's range in it
+  // lies outside the patch and is passed over before any other work.
+  const double e2[3] = {n[1] * e[2] - n[2] * e[1], n[2] * e[0] - n[0] * e[2], n[0] * e[1] - n[1] * e[0]};
+  double* key2 = w.pairing;
   for (int32_t i = 1; i <= naokn; ++i) {
     double x[3];
     current(surface(i, 1), x);
     for (int c = 0; c < 3; ++c) w.points[c * ld + i - 1] = x[c];
     key[i - 1] = dot3(x, e);
+    key2[i - 1] = dot3(x, e2);
     w.order[i - 1] = i;
   }
   HEAPSR(w.order, key, naokn);
+  const int32_t* pointNode = surface.span().data();
+  double* sorted2 = w.pairing + ld;
+  for (int32_t place = 1; place <= naokn; ++place) sorted2[place - 1] = key2[w.order[place - 1] - 1];
 
   // Distances from the nodes to the tool patches.
   const ToolContact contact;
@@ -92,33 +100,32 @@ double NIEABS(const ToolGeometry& g, int32_t k, const ClosingWork& w, ToolClosin
     const double pn[3] = {g.normal(p, 0), g.normal(p, 1), g.normal(p, 2)};
     const double c = dot3(n, pn);
     if (std::abs(c) < cos85) continue;
-    double lo = 1e300, hi = -1e300;
+    double lo = 1e300, hi = -1e300, lo2 = 1e300, hi2 = -1e300;
     for (int32_t j = 1; j <= 3; ++j) {
       double q[3];
       g.point(g.corner(p, j), q);
       lo = std::min(lo, dot3(q, e)), hi = std::max(hi, dot3(q, e));
+      lo2 = std::min(lo2, dot3(q, e2)), hi2 = std::max(hi2, dot3(q, e2));
     }
+    lo2 -= epsds, hi2 += epsds;
     const int32_t from = BINSUC(w.order, key, naokn, lo - epsds), to = BINSUC(w.order, key, naokn, hi + epsds);
+    // One sweep: the projection of a candidate and its use (the values of the projected
+    // point kept in the plane values).
     for (int32_t place = from + 1; place <= to; ++place) {
+      if (sorted2[place - 1] < lo2 || sorted2[place - 1] > hi2) continue;
       const int32_t i = w.order[place - 1];
       const double x[3] = {w.points[i - 1], w.points[ld + i - 1], w.points[2 * ld + i - 1]};
       const double tt = -g.plane(p, 0, x) / c;
       const double q[3] = {x[0] + tt * n[0], x[1] + tt * n[1], x[2] + tt * n[2]};
       for (int32_t r = 1; r <= 3; ++r) w.planes[(r - 1) * ld + i - 1] = g.plane(p, r, q);
       w.planes[3 * ld + i - 1] = tt;
-    }
-    for (int32_t place = from + 1; place <= to; ++place) {
-      const int32_t i = w.order[place - 1];
       if (w.planes[i - 1] > rechgn || w.planes[ld + i - 1] > rechgn || w.planes[2 * ld + i - 1] > rechgn)
         continue;
-      const int32_t node = surface(i, 1);
-      const double tt = w.planes[3 * ld + i - 1];
+      const int32_t node = pointNode[i - 1];
       double dist = h;
       if (contact.p1(node) != p) {
         dist = std::abs(tt);
         if (ncontp > 0) {
-          const double q[3] = {w.points[i - 1] + tt * n[0], w.points[ld + i - 1] + tt * n[1],
-                               w.points[2 * ld + i - 1] + tt * n[2]};
           double sdist = 0.0, limit = 0.0, frame[9] = {n[0], n[1], n[2]};
           FMTRAN(g.surface, ncontp, eps3, node, p, q, sdist, limit, frame, -9);
           // Almost tangent to the smoothed patch: this point only is left out.

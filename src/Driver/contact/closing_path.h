@@ -29,7 +29,7 @@ struct ClosingWork {
   double* opposite = nullptr;    // NAKKN: distance to the other tools
   double* points = nullptr;      // NAOKN x 4: position, key (later the thickness)
   double* planes = nullptr;      // NAOKN x 4: side-plane values and t of the projected point
-  double* pairing = nullptr;     // NAOKN x 4: the work of PKTPAR
+  double* pairing = nullptr;     // NAOKN x 4: the work of PKTPAR (first the second sort key)
 };
 
 struct ToolClosingStats {

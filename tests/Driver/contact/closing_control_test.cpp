@@ -150,6 +150,25 @@ TEST_F(Closing, PatchesSteeperThan85DegreesAndSlavesAreNoOpposite) {
       << msg.text();
 }
 
+TEST_F(Closing, ASmoothedCandidateAlmostTangentIsLeftOutAloneNotTheRestOfItsPatch) {
+  // A steep punch patch (80 degrees from the motion) whose smoothed surface turns
+  // tangent to the motion near its first corner, over a flat die.
+  SHELLM = true;
+  blank(2);
+  placeNodes({{0.1, 0.1, 0}, {0.6, 0.05, 0}});  // node 1 first in the sort, tangent there
+  toolSet({{"PUNCH", {{0, 0, 0}, {1, 0, 5.67}, {0, 1, 0}}, {{{1, 2, 3}}}}, plate("DIE", 0, -1)});
+  closingTool(1, 3);
+  straightSmoothing(0.0);
+  const int32_t napat = vars::intVar("GLSTEUR:NAPAT").get();
+  for (int32_t t = 0; t <= 1; ++t) realField(rfld::ContactR23)(1 + t * napat, 3) += 2.0;
+  NCONTP = 5;
+  contact::ToolClosingStats stats;
+  const double c = closingPath(1, stats);
+  EXPECT_EQ(stats.count, 1);
+  EXPECT_EQ(stats.node, 2);
+  EXPECT_GT(c, 1.0);
+}
+
 TEST_F(Closing, AClosingToolSetsUpTheTimeStepControlAtItsFirstPass) {
   sheet(3.0, -2.0, 3);
   IFKCFL = true;
@@ -254,6 +273,32 @@ TEST_F(Closing, AToolClosedInThePassEndsTheBlockWhenItWasTheLast) {
       EXPECT_EQ(realField(rfld::NodeR68).rows(), 4);
       EXPECT_EQ(intField(ifld::NodeI69).rows(), 4);
     }
+  }
+}
+
+TEST_F(Closing, AFollowerTakesItsClosingTimeFromTheToolItFollows) {
+  struct Case {
+    double masterVelocity[3];
+    double zeicl;
+    bool followed;
+  };
+  const Case cases[] = {
+      {{0, 0, -0.5}, 10.0, true},  // half the speed along the punch: twice the time
+      {{1, 0, 0}, 5.0, false},     // across the punch: not following
+  };
+  for (const Case& c : cases) {
+    sheet(3.0, -2.0, 0);
+    IFKC = 0, IFKD = 0;
+    closingTool(1, 4);
+    CUPLED(1, 1) = 1;
+    CUPLED(1, 2) = -3;
+    for (int k = 0; k < 3; ++k) VSTAR.set(3, k + 1, c.masterVelocity[k]);
+    IFKCFL = true;
+    const size_t before = listing().size();
+    contact::SCHLST(1);
+    EXPECT_DOUBLE_EQ(ZEICL.get(1), c.zeicl);
+    EXPECT_DOUBLE_EQ(CLWEG.get(1), 5.0);
+    EXPECT_EQ(since(before).find(" SCHLIESSVEKTOR VOM RING") != std::string::npos, c.followed) << since(before);
   }
 }
 

@@ -326,6 +326,22 @@ TEST_F(InitialMotion, TheTravelIsBookedAsTimeAtTheToolsSpeed) {
   }
 }
 
+TEST_F(InitialMotion, AMovingToolOutsideTheListBooksTheLargestTravelAtItsSpeed) {
+  toolSet({plate("PUNCH", 0, 10), plate("RING", 3, 5)});
+  down(1);
+  BSTAR(1) = 1;  // force-controlled: no speed of its own
+  VSTAR.set(2, 3, -2.0);
+  INBE(1, 1) = 1;
+  vars::intVar("INCITER:BEWZEI").set(1);
+  vars::intVar("INCITER:IZEITS").set(1);
+  vars::realVar("INCITER:ZIEZEI").set(100.0);
+  contact::NULLWK();
+  EXPECT_NEAR(vars::realVar("INCITER:GZEIT").get(), 5.0, 1e-8);
+  EXPECT_NE(listing().find("\n\n DIE WEITESTE INITIALBEWEGUNG ALLER WERKZEUGE WIRD VON DER PROZESSZEIT\n"
+                           " ABGEZOGEN. MOEGLICHERWEISE SIND DANACH EINIGE WERZEUGE NOCH OFFEN!\n"),
+            std::string::npos);
+}
+
 TEST_F(InitialMotion, AClosingToolKeepsTheTravelOffTheProcessTime) {
   toolSet({plate("PUNCH", 0, 10), plate("HOLDER", 3, 5)});
   down(1);
