@@ -81,6 +81,45 @@ void moveTool(int32_t s, const double w[3], bool coupled) {
   listMotion(s, w, coupled);
 }
 
+// One motion of NULLMF: tool S by W with its reference point (turning tools: their
+// point copy), the request consumed.
+void moveEntry(int32_t s, const double w[3]) {
+  INBE(s, 1) = 0;
+  WKZVSB(s, w[0], w[1], w[2]);
+  if (kind::rotating(BSTAR(s)))
+    KOOUEB(realField(rfld::ToolPointCoords), realField(rfld::PointR65), s);
+  else
+    shiftReference(s, w);
+  listMotion(s, w, false);
+}
+
+// The coupled tools of S (its list consumed): by W scaled for a negative entry, by W
+// without a direction of their own, else by TRAVEL along it in the sense of W
+// (negative when W·VNULL(S) <= 0).
+void moveCoupled(int32_t s, const double w[3], double travel) {
+  const double ds[3] = {VNULL.get(s, 1), VNULL.get(s, 2), VNULL.get(s, 3)};
+  const double sense = dot3(w, ds) <= 0.0 ? -1.0 : 1.0;
+  for (int32_t k = 2; k <= 6; ++k) {
+    const int32_t c = INBE(s, k);
+    if (c == 0) break;
+    INBE(s, k) = 0;
+    const int32_t t = std::abs(c);
+    if (t > sets()) continue;
+    const double dc[3] = {VNULL.get(t, 1), VNULL.get(t, 2), VNULL.get(t, 3)};
+    const double l = std::sqrt(dot3(dc, dc));
+    double v[3];
+    for (int i = 0; i < 3; ++i) {
+      if (c > 0 && l < 1e-12)
+        v[i] = w[i];
+      else if (c < 0)
+        v[i] = w[i] * FSLAVE.get(t, i + 1);
+      else
+        v[i] = sense * std::abs(travel) * dc[i] / l;
+    }
+    moveTool(t, v, true);
+  }
+}
+
 // The blank's current surface positions into POS (ld LD).
 void surfacePositions(double* pos, int64_t ld, int32_t naokn) {
   const FieldView<double> x = realField(rfld::NodeCoords), r36 = realField(rfld::DofR36);
@@ -259,26 +298,7 @@ void MOVETT(int32_t s) {
   listing(vectorLine(" BETRAEGT : ", w));
   listing(vectorLine(" UEBEREINSTIMMENDE POSITION :", p));
   shiftReference(s, w);
-  const double ws = dot3(w, d);
-  for (int32_t k = 2; k <= 6; ++k) {
-    const int32_t c = INBE(s, k);
-    if (c == 0) break;
-    INBE(s, k) = 0;
-    const int32_t t = std::abs(c);
-    if (t > sets()) continue;
-    double v[3];
-    const double dv[3] = {VNULL.get(t, 1), VNULL.get(t, 2), VNULL.get(t, 3)};
-    const double l = std::sqrt(dot3(dv, dv)), lw = std::sqrt(dot3(w, w));
-    for (int i = 0; i < 3; ++i) {
-      if (c < 0)
-        v[i] = w[i] * FSLAVE.get(t, i + 1);
-      else if (l < 1e-12)
-        v[i] = w[i];
-      else
-        v[i] = (ws > 0.0 ? lw : -lw) * dv[i] / l;
-    }
-    moveTool(t, v, true);
-  }
+  moveCoupled(s, w, std::sqrt(dot3(w, w)));
 }
 
 void NULLPL(const double u[3], const std::string& toolName, int32_t& flag) {
@@ -524,48 +544,6 @@ void NULLI(const std::vector<int32_t>& list) {
   }
   ZEINBE(time);
 }
-
-namespace {
-
-// One motion of NULLMF: tool S by W with its reference point (turning tools: their
-// point copy), the request consumed.
-void moveEntry(int32_t s, const double w[3]) {
-  INBE(s, 1) = 0;
-  WKZVSB(s, w[0], w[1], w[2]);
-  if (kind::rotating(BSTAR(s)))
-    KOOUEB(realField(rfld::ToolPointCoords), realField(rfld::PointR65), s);
-  else
-    shiftReference(s, w);
-  listMotion(s, w, false);
-}
-
-// The coupled tools of S (its list consumed): by W scaled for a negative entry, by W
-// without a direction of their own, else by TRAVEL along it in the sense of W.
-void moveCoupled(int32_t s, const double w[3], double travel) {
-  const double ds[3] = {VNULL.get(s, 1), VNULL.get(s, 2), VNULL.get(s, 3)};
-  const double sense = dot3(w, ds) <= 0.0 ? -1.0 : 1.0;
-  for (int32_t k = 2; k <= 6; ++k) {
-    const int32_t c = INBE(s, k);
-    if (c == 0) break;
-    INBE(s, k) = 0;
-    const int32_t t = std::abs(c);
-    if (t > sets()) continue;
-    const double dc[3] = {VNULL.get(t, 1), VNULL.get(t, 2), VNULL.get(t, 3)};
-    const double l = std::sqrt(dot3(dc, dc));
-    double v[3];
-    for (int i = 0; i < 3; ++i) {
-      if (c > 0 && l < 1e-12)
-        v[i] = w[i];
-      else if (c < 0)
-        v[i] = w[i] * FSLAVE.get(t, i + 1);
-      else
-        v[i] = sense * std::abs(travel) * dc[i] / l;
-    }
-    moveTool(t, v, true);
-  }
-}
-
-}  // namespace
 
 void NULLMF(const std::vector<int32_t>& list) {
   const int32_t n = sets(), naokn = NAOKN.get(), rows = std::max(naokn, 1);
