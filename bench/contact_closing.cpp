@@ -29,7 +29,9 @@ using namespace kovran;
 
 namespace {
 
-double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+double now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 struct Timing {
   double first, best;
@@ -135,10 +137,10 @@ int main(int argc, char** argv) {
 
   // 1. NIEABS against one sort of the points.
   std::vector<int32_t> order(static_cast<size_t>(n)), partner(static_cast<size_t>(n)), nearest(2 * size_t(n));
-  std::vector<double> side1(static_cast<size_t>(n)), side2(static_cast<size_t>(n)), points(4 * size_t(n)), planes(4 * size_t(n)),
-      pairing(4 * size_t(n));
-  contact::ClosingWork w{order.data(),  partner.data(), nearest.data(), side1.data(),
-                         side2.data(),  points.data(),  planes.data(),  pairing.data()};
+  std::vector<double> side1(static_cast<size_t>(n)), side2(static_cast<size_t>(n)), points(4 * size_t(n)),
+      planes(4 * size_t(n)), pairing(4 * size_t(n));
+  contact::ClosingWork w{order.data(), partner.data(), nearest.data(), side1.data(),
+                         side2.data(), points.data(),  planes.data(),  pairing.data()};
   const contact::ToolGeometry g = contact::ToolGeometry::current();
   contact::ToolClosingStats stats;
   double path = 0.0;
@@ -181,12 +183,14 @@ int main(int argc, char** argv) {
       const int32_t s = g.patchSet[k - 1] == 1 ? 0 : 1;
       best[s] = std::min(best[s], std::abs(t));
     }
-    worst = std::max({worst, std::abs(best[0] - side1[size_t(node - 1)]), std::abs(best[1] - side2[size_t(node - 1)])});
+    worst = std::max(
+        {worst, std::abs(best[0] - side1[size_t(node - 1)]), std::abs(best[1] - side2[size_t(node - 1)])});
   }
-  std::printf("| NIEABS first (s) | best of 5 (s) | one HEAPSR (s) | sort + bisections (s) | ratio to HEAPSR | "
-              "candidates | path | sample | max diff |\n|---|---|---|---|---|---|---|---|---|\n"
-              "| %.4f | %.4f | %.4f | %.4f | %.2f | %d | %.6f | %d | %.3g |\n",
-              nie.first, nie.best, sort.best, search.best, search.best / sort.best, sink / 6, path, checked, worst);
+  std::printf(
+      "| NIEABS first (s) | best of 5 (s) | one HEAPSR (s) | sort + bisections (s) | ratio to HEAPSR | "
+      "candidates | path | sample | max diff |\n|---|---|---|---|---|---|---|---|---|\n"
+      "| %.4f | %.4f | %.4f | %.4f | %.2f | %d | %.6f | %d | %.3g |\n",
+      nie.first, nie.best, sort.best, search.best, search.best / sort.best, sink / 6, path, checked, worst);
 
   // 2. NULLAB of the punch over all points, and on the sample against brute force.
   std::vector<int32_t> mark(static_cast<size_t>(n), 1), nodeOf(static_cast<size_t>(n));
@@ -197,7 +201,8 @@ int main(int argc, char** argv) {
   const double d[3] = {0, 0, -1};
   double e[3];
   contact::sideDirection(d, e);
-  contact::SurfaceFace all{pos.data(), n, pos.data() + 3 * int64_t(n), order.data(), mark.data(), nodeOf.data(), n};
+  contact::SurfaceFace all{pos.data(),    n, pos.data() + 3 * int64_t(n), order.data(), mark.data(),
+                           nodeOf.data(), n};
   double dist = 0.0, at[3];
   int32_t patch = -1, point = -1;
   const Timing ab = timed([&] {
@@ -211,7 +216,8 @@ int main(int argc, char** argv) {
   spos.assign(4 * size_t(m), 0.0);
   for (int32_t i = 0; i < m; ++i)
     for (int c = 0; c < 3; ++c) spos[size_t(c) * size_t(m) + size_t(i)] = x(sample1[size_t(i)], c + 1);
-  contact::SurfaceFace few{spos.data(), m, spos.data() + 3 * int64_t(m), order.data(), mark.data(), sample1.data(), m};
+  contact::SurfaceFace few{spos.data(),    m, spos.data() + 3 * int64_t(m), order.data(), mark.data(),
+                           sample1.data(), m};
   double sdist = -1e30, sat[3];
   int32_t spatch = -1, spoint = -1;
   contact::NULLAB(g, 1, few, d, e, sdist, sat, spatch, spoint);
@@ -222,14 +228,16 @@ int main(int argc, char** argv) {
       const double nd = g.normal(k, 0) * d[0] + g.normal(k, 1) * d[1] + g.normal(k, 2) * d[2];
       if (std::abs(nd) < 1e-12) continue;
       const double v = (g.planes[3 * g.ldPlanes + k - 1] -
-                        (g.normal(k, 0) * p[0] + g.normal(k, 1) * p[1] + g.normal(k, 2) * p[2])) / nd;
+                        (g.normal(k, 0) * p[0] + g.normal(k, 1) * p[1] + g.normal(k, 2) * p[2])) /
+                       nd;
       const double q[3] = {p[0] + v * d[0], p[1] + v * d[1], p[2] + v * d[2]};
       if (g.plane(k, 1, q) > 0.0 || g.plane(k, 2, q) > 0.0 || g.plane(k, 3, q) > 0.0) continue;
       brute = std::max(brute, v);
     }
   }
-  std::printf("\n| NULLAB first (s) | best of 5 (s) | DIST | sample DIST | brute force | equal |\n"
-              "|---|---|---|---|---|---|\n| %.4f | %.4f | %.6f | %.9f | %.9f | %s |\n",
-              ab.first, ab.best, dist, sdist, brute, sdist == brute ? "yes" : "no");
+  std::printf(
+      "\n| NULLAB first (s) | best of 5 (s) | DIST | sample DIST | brute force | equal |\n"
+      "|---|---|---|---|---|---|\n| %.4f | %.4f | %.6f | %.9f | %.9f | %s |\n",
+      ab.first, ab.best, dist, sdist, brute, sdist == brute ? "yes" : "no");
   return 0;
 }

@@ -123,8 +123,10 @@ void timeStepSetup(double tmax, int32_t last) {
   listing(" DZEIT  = " + fmt::PE(DZEIT.get(), 13, 6) + " MINZEI = " + fmt::PE(MINZEI.get(), 13, 6) +
           " MAXZEI = " + fmt::PE(MAXZEI.get(), 13, 6));
   listing(" FAKZEI = " + fmt::PE(FAKZEI.get(), 13, 6) + " MAXVSB = " + fmt::PE(MAXVSB.get(), 13, 6));
-  listing(" USIZEI = " + fmt::I(USIZEI.get(), 3) + std::string(10, ' ') + " OSIZEI = " + fmt::I(OSIZEI.get(), 3));
-  listing(" USAZEI = " + fmt::I(USAZEI.get(), 3) + std::string(10, ' ') + " OSAZEI = " + fmt::I(OSAZEI.get(), 3));
+  listing(" USIZEI = " + fmt::I(USIZEI.get(), 3) + std::string(10, ' ') +
+          " OSIZEI = " + fmt::I(OSIZEI.get(), 3));
+  listing(" USAZEI = " + fmt::I(USAZEI.get(), 3) + std::string(10, ' ') +
+          " OSAZEI = " + fmt::I(OSAZEI.get(), 3));
   listing("");
 }
 

@@ -108,7 +108,8 @@ double NIEABS(const ToolGeometry& g, int32_t k, const ClosingWork& w, ToolClosin
       lo2 = std::min(lo2, dot3(q, e2)), hi2 = std::max(hi2, dot3(q, e2));
     }
     lo2 -= epsds, hi2 += epsds;
-    const int32_t from = BINSUC(w.order, key, naokn, lo - epsds), to = BINSUC(w.order, key, naokn, hi + epsds);
+    const int32_t from = BINSUC(w.order, key, naokn, lo - epsds),
+                  to = BINSUC(w.order, key, naokn, hi + epsds);
     // One sweep: the projection of a candidate and its use (the values of the projected
     // point kept in the plane values).
     for (int32_t place = from + 1; place <= to; ++place) {

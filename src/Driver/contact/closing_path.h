@@ -22,14 +22,14 @@ namespace kovran::contact {
 
 // The work of one call: NAOKN values per column unless named otherwise.
 struct ClosingWork {
-  int32_t* order = nullptr;      // the sorted index list
-  int32_t* partner = nullptr;    // the partner on the other face, below 1 for none
-  int32_t* nearest = nullptr;    // NAOKN x 2: the nearest patch of K, the nearest opposite patch
-  double* toolSide = nullptr;    // NAKKN: distance to K
-  double* opposite = nullptr;    // NAKKN: distance to the other tools
-  double* points = nullptr;      // NAOKN x 4: position, key (later the thickness)
-  double* planes = nullptr;      // NAOKN x 4: side-plane values and t of the projected point
-  double* pairing = nullptr;     // NAOKN x 4: the work of PKTPAR (first the second sort key)
+  int32_t* order = nullptr;    // the sorted index list
+  int32_t* partner = nullptr;  // the partner on the other face, below 1 for none
+  int32_t* nearest = nullptr;  // NAOKN x 2: the nearest patch of K, the nearest opposite patch
+  double* toolSide = nullptr;  // NAKKN: distance to K
+  double* opposite = nullptr;  // NAKKN: distance to the other tools
+  double* points = nullptr;    // NAOKN x 4: position, key (later the thickness)
+  double* planes = nullptr;    // NAOKN x 4: side-plane values and t of the projected point
+  double* pairing = nullptr;   // NAOKN x 4: the work of PKTPAR (first the second sort key)
 };
 
 struct ToolClosingStats {

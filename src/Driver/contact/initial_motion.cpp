@@ -69,8 +69,9 @@ void shiftReference(int32_t s, const double w[3]) {
 
 void listMotion(int32_t s, const double w[3], bool coupled) {
   listing("");
-  listing((coupled ? " DIE GEKOPPELTE INITIALBEWEGUNG FUER WERKZEUG " : " DIE INITIALBEWEGUNG FUER WERKZEUG ") +
-          shortName(s));
+  listing(
+      (coupled ? " DIE GEKOPPELTE INITIALBEWEGUNG FUER WERKZEUG " : " DIE INITIALBEWEGUNG FUER WERKZEUG ") +
+      shortName(s));
   listing(vectorLine(" BETRAEGT : ", w));
 }
 
@@ -286,8 +287,9 @@ void MOVETT(int32_t s) {
   const int32_t partner = -INBE(s, 1) - kMaxTools;
   INBE(s, 1) = 0;
   if (partner < 1 || partner > sets())
-    errorStop(41, "MOVETT", "INBE(" + std::to_string(s) + ",1) aims at tool " + std::to_string(partner) +
-                                ", beyond NASSET");
+    errorStop(
+        41, "MOVETT",
+        "INBE(" + std::to_string(s) + ",1) aims at tool " + std::to_string(partner) + ", beyond NASSET");
   double d[3];
   direction(s, "MOVETT", d);
   double w[3], p[3];
@@ -475,8 +477,7 @@ void NULLI(const std::vector<int32_t>& list) {
     for (const MotionRow& row : table) {
       if (row.request >= 0) continue;
       if (row.request == -2) unchecked = true;
-      if (row.found && (!best || std::abs(row.dist) < std::abs(best->dist)))
-        best = &row;
+      if (row.found && (!best || std::abs(row.dist) < std::abs(best->dist))) best = &row;
     }
     if (best) {
       const int32_t t = best->tool;
@@ -533,7 +534,8 @@ void NULLI(const std::vector<int32_t>& list) {
   if (single) {
     const int32_t t = single->tool;
     double shift[3], d[3];
-    for (int c = 0; c < 3; ++c) shift[c] = WSTAR.get(t, c + 4) - single->reference[c], d[c] = VNULL.get(t, c + 1);
+    for (int c = 0; c < 3; ++c)
+      shift[c] = WSTAR.get(t, c + 4) - single->reference[c], d[c] = VNULL.get(t, c + 1);
     time = bookedTime(std::abs(single->dist), t);
     if (dot3(shift, d) < 0.0) time = -time;
   } else {
@@ -635,7 +637,8 @@ void NULLMF(const std::vector<int32_t>& list) {
         dropBlankRequests();
       } else {
         for (int c = 0; c < 3; ++c)
-          for (int32_t i = 0; i < naokn; ++i) lower[c * int64_t(rows) + i] += u[c], upper[c * int64_t(rows) + i] += u[c];
+          for (int32_t i = 0; i < naokn; ++i)
+            lower[c * int64_t(rows) + i] += u[c], upper[c * int64_t(rows) + i] += u[c];
         INBE(best.tool, 2) = 0;
         INIKAU(best.position, best.patch, best.point);
         if (mode == -2)

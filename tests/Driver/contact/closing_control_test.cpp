@@ -33,15 +33,20 @@ std::string at58(std::string head) {
   return head + ": ";
 }
 
-
 // Work of NIEABS in vectors.
 struct Work {
   explicit Work(int32_t naokn, int32_t nakkn)
-      : order(size_t(naokn)), partner(size_t(naokn)), nearest(2 * size_t(naokn)), side(size_t(nakkn)),
-        opposite(size_t(nakkn)), points(4 * size_t(naokn)), planes(4 * size_t(naokn)), pairing(4 * size_t(naokn)) {}
+      : order(size_t(naokn)),
+        partner(size_t(naokn)),
+        nearest(2 * size_t(naokn)),
+        side(size_t(nakkn)),
+        opposite(size_t(nakkn)),
+        points(4 * size_t(naokn)),
+        planes(4 * size_t(naokn)),
+        pairing(4 * size_t(naokn)) {}
   contact::ClosingWork view() {
-    return {order.data(), partner.data(), nearest.data(), side.data(), opposite.data(),
-            points.data(), planes.data(),  pairing.data()};
+    return {order.data(),    partner.data(), nearest.data(), side.data(),
+            opposite.data(), points.data(),  planes.data(),  pairing.data()};
   }
   std::vector<int32_t> order, partner, nearest;
   std::vector<double> side, opposite, points, planes, pairing;
@@ -111,22 +116,45 @@ TEST_F(Closing, TheClosingPathIsTheSmallestGapThroughTheSheet) {
 }
 
 TEST_F(Closing, OnAVolumeMeshThePairedThicknessIsSubtracted) {
-  blank(8);
-  std::vector<Vec> x;
-  for (double z : {0.0, 1.0})
-    for (Vec p : std::vector<Vec>{{0.3, 0.2, 0}, {0.8, 0.25, 0}, {0.75, 0.8, 0}, {0.25, 0.75, 0}})
-      x.push_back({p[0], p[1], z});
-  placeNodes(x);
-  IDAFL(1, ifld::ElemNodes, 1, 8);
-  for (int32_t k = 1; k <= 8; ++k) intField(ifld::ElemNodes)(1, k) = k;
-  toolSet({plate("PUNCH", 0, 4), plate("DIE", 0, -2)});
-  closingTool(1, 3);
+  for (const bool plane : {false, true}) {
+    SCOPED_TRACE(plane ? "plane strain: pairs of points" : "volume mesh");
+    PLANE = plane;
+    blank(8);
+    std::vector<Vec> x;
+    for (double z : {0.0, 1.0})
+      for (Vec p : std::vector<Vec>{{0.3, 0.2, 0}, {0.8, 0.25, 0}, {0.75, 0.8, 0}, {0.25, 0.75, 0}})
+        x.push_back({p[0], p[1], z});
+    placeNodes(x);
+    IDAFL(1, ifld::ElemNodes, 1, 8);
+    for (int32_t k = 1; k <= 8; ++k) intField(ifld::ElemNodes)(1, k) = k;
+    toolSet({plate("PUNCH", 0, 4), plate("DIE", 0, -2)});
+    closingTool(1, 3);
+    contact::ToolClosingStats stats;
+    // Bottom nodes 4 - 1 + 2, top nodes 3 - 1 + 3; without the thickness 6 and 6. In a
+    // plane analysis a pair counts the nearer of its two distances on each side, 3 + 2.
+    EXPECT_DOUBLE_EQ(closingPath(1, stats), 5.0);
+    EXPECT_DOUBLE_EQ(stats.largest, 5.0);
+    EXPECT_EQ(stats.count, 8);
+    EXPECT_EQ(stats.node, plane ? 0 : 1);
+    IFKC = 0;
+  }
+}
+
+TEST_F(Closing, AMovingOppositeToolTakesTheClosingToolAlong) {
+  sheet(3.0, -2.0, 4);
+  VSTAR.set(2, 1, 0.5);  // the die moves
+  NHLFLA = 3;
   contact::ToolClosingStats stats;
-  // Bottom nodes 4 - 1 + 2, top nodes 3 - 1 + 3; without the thickness 6 and 6.
-  EXPECT_DOUBLE_EQ(closingPath(1, stats), 5.0);
-  EXPECT_DOUBLE_EQ(stats.largest, 5.0);
-  EXPECT_EQ(stats.count, 8);
-  EXPECT_EQ(stats.node, 1);
+  closingPath(1, stats);
+  EXPECT_EQ(CUPLED(2, 1), 1);
+  EXPECT_EQ(CUPLED(2, 2), 1);
+  EXPECT_EQ(FSLAVE.get(1, 3), 1.0);
+  EXPECT_EQ(NHLFLA.get(), 4);
+  // Already its slave: not appended again.
+  NHLFLA = 3;
+  closingPath(1, stats);
+  EXPECT_EQ(CUPLED(2, 1), 1);
+  EXPECT_EQ(NHLFLA.get(), 4);
 }
 
 TEST_F(Closing, PatchesSteeperThan85DegreesAndSlavesAreNoOpposite) {
@@ -135,8 +163,11 @@ TEST_F(Closing, PatchesSteeperThan85DegreesAndSlavesAreNoOpposite) {
   // nearer than the die.
   const double s = std::tan(4.0 * 3.141592653589793 / 180.0);
   auto wx = [s](double z) { return 0.3 + s * (z + 0.5); };
-  toolSet({plate("PUNCH", 0, 3), plate("DIE", 0, -2),
-           {"WALL", {{wx(-3), -1, -3}, {wx(3), -1, 3}, {wx(3), 2, 3}, {wx(-3), 2, -3}}, {{{1, 2, 3}}, {{1, 3, 4}}}}});
+  toolSet({plate("PUNCH", 0, 3),
+           plate("DIE", 0, -2),
+           {"WALL",
+            {{wx(-3), -1, -3}, {wx(3), -1, 3}, {wx(3), 2, 3}, {wx(-3), 2, -3}},
+            {{{1, 2, 3}}, {{1, 3, 4}}}}});
   contact::ToolClosingStats stats;
   EXPECT_DOUBLE_EQ(closingPath(1, stats), 5.0);
   // A slave of the punch is never its opposite tool: none left, error 121.
@@ -192,7 +223,8 @@ TEST_F(Closing, AClosingToolSetsUpTheTimeStepControlAtItsFirstPass) {
       " ERMITTELT AM KNOTEN :        " + fmt::PE(0.3, 14, 6) + fmt::PE(0.2, 14, 6) + fmt::PE(0.0, 14, 6) +
       "\n\n\n\n WERKZEUG PUNCH WIRD WEGGESTEUERT KONTROLLIERT.\n\n"
       " ES WIRD EINE ZEITSCHRITTSTEUERUNG MIT FOLGENDEN PARAMETERN VERWENDET :\n"
-      " DZEIT  = " + fmt::PE(0.1, 13, 6) + " MINZEI = " + fmt::PE(0.01, 13, 6) + " MAXZEI = " + fmt::PE(0.96, 13, 6) +
+      " DZEIT  = " +
+      fmt::PE(0.1, 13, 6) + " MINZEI = " + fmt::PE(0.01, 13, 6) + " MAXZEI = " + fmt::PE(0.96, 13, 6) +
       "\n FAKZEI = " + fmt::PE(1.5, 13, 6) + " MAXVSB = " + fmt::PE(10, 13, 6) + "\n USIZEI =   6" +
       std::string(10, ' ') + " OSIZEI =  15\n USAZEI =   9" + std::string(10, ' ') + " OSAZEI =  10\n\n";
   EXPECT_NE(text.find(expected), std::string::npos) << text;
@@ -238,7 +270,8 @@ TEST_F(Closing, AToolClosedInThePassEndsTheBlockWhenItWasTheLast) {
       {"kind 3 already below the rest", 3, 0.1, 0.0, 0, 0, " GESCHWINDIGKEIT WIRD AUF NULL GESETZT."},
       {"kind 5 moved back by its negative rest", 5, 0.05, 0.05, 2, 2,
        " GESCHWINDIGKEIT WIRD AUF NULL GESETZT. ERSATZLAST WIRD AUFGEBRACHT."},
-      {"kind 15", 15, 0.05, 0.05, 12, 2, " GESCHWINDIGKEIT WIRD AUF NULL GESETZT. ERSATZLAST WIRD AUFGEBRACHT."},
+      {"kind 15", 15, 0.05, 0.05, 12, 2,
+       " GESCHWINDIGKEIT WIRD AUF NULL GESETZT. ERSATZLAST WIRD AUFGEBRACHT."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -265,7 +298,8 @@ TEST_F(Closing, AToolClosedInThePassEndsTheBlockWhenItWasTheLast) {
     EXPECT_EQ(IZEITS.get(), 0);
     EXPECT_EQ(DZEIT.get(), 1.0);
     const std::string text = since(before);
-    EXPECT_EQ(text.find("\n WERKZEUG PUNCH IST GESCHLOSSEN.\n" + std::string(c.lastLine) + "\n ERMITTELT AM KNOTEN"),
+    EXPECT_EQ(text.find("\n WERKZEUG PUNCH IST GESCHLOSSEN.\n" + std::string(c.lastLine) +
+                        "\n ERMITTELT AM KNOTEN"),
               0u)
         << text;
     if (c.kind != 3) {
@@ -298,7 +332,8 @@ TEST_F(Closing, AFollowerTakesItsClosingTimeFromTheToolItFollows) {
     contact::SCHLST(1);
     EXPECT_DOUBLE_EQ(ZEICL.get(1), c.zeicl);
     EXPECT_DOUBLE_EQ(CLWEG.get(1), 5.0);
-    EXPECT_EQ(since(before).find(" SCHLIESSVEKTOR VOM RING") != std::string::npos, c.followed) << since(before);
+    EXPECT_EQ(since(before).find(" SCHLIESSVEKTOR VOM RING") != std::string::npos, c.followed)
+        << since(before);
   }
 }
 
@@ -368,8 +403,9 @@ TEST_F(Switch, ALoadNotYetAppliedAsksForAnIterationThenASmallFeedSwitches) {
     feeds = {0.3, 1e-4};
     size_t before = listing().size();
     contact::SCHLST(3);
-    EXPECT_EQ(since(before), "\n DIE LAST FUER WERKZEUG PUNCH IST NOCH NICHT VOLLSTAENDIG AUFGEBRACHT.\n"
-                             " ES WIRD NOCH EINE KONTAKT ITERATION DURCHGEFUEHRT.\n");
+    EXPECT_EQ(since(before),
+              "\n DIE LAST FUER WERKZEUG PUNCH IST NOCH NICHT VOLLSTAENDIG AUFGEBRACHT.\n"
+              " ES WIRD NOCH EINE KONTAKT ITERATION DURCHGEFUEHRT.\n");
     EXPECT_EQ(ITEIK.get(), 0);
     EXPECT_EQ(ITEIKP.get(), 4);
     EXPECT_EQ(ITEIKS.get(), 5);
@@ -389,8 +425,9 @@ TEST_F(Switch, ALoadNotYetAppliedAsksForAnIterationThenASmallFeedSwitches) {
     ITEIK = 2;
     before = listing().size();
     contact::SCHLST(2);
-    EXPECT_EQ(since(before), "\n WERKZEUG PUNCH WIRD AUF KRAFTSTEUERUNG UMGESCHALTET.\n"
-                             " ES WIRD NOCH EINE KONTAKT ITERATION DURCHGEFUEHRT.\n\n");
+    EXPECT_EQ(since(before),
+              "\n WERKZEUG PUNCH WIRD AUF KRAFTSTEUERUNG UMGESCHALTET.\n"
+              " ES WIRD NOCH EINE KONTAKT ITERATION DURCHGEFUEHRT.\n\n");
     EXPECT_EQ(BSTAR(1), kind - 3);
     EXPECT_EQ(SSTAR(1), 0);
     EXPECT_EQ(IFKA.get(), 1);
@@ -479,8 +516,9 @@ TEST_F(Closing, AFullCouplingListTakesNoMoreEntries) {
   EXPECT_EQ(CUPLED(2, 1), 5);
   EXPECT_EQ(CUPLED(2, 6), 16);
   EXPECT_EQ(FSLAVE.get(1, 1), 0.5);
-  EXPECT_EQ(since(before), "\n WARNUNG: DIE KOPPLUNGSLISTE VON WERKZEUG DIE IST VOLL,\n"
-                           " WERKZEUG PUNCH WIRD NICHT ANGEKOPPELT.\n");
+  EXPECT_EQ(since(before),
+            "\n WARNUNG: DIE KOPPLUNGSLISTE VON WERKZEUG DIE IST VOLL,\n"
+            " WERKZEUG PUNCH WIRD NICHT ANGEKOPPELT.\n");
   CUPLED(2, 1) = 4;
   EXPECT_TRUE(contact::appendCoupling(2, 1));
   EXPECT_EQ(CUPLED(2, 6), 1);

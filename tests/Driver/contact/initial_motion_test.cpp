@@ -17,7 +17,9 @@ namespace {
 
 using namespace kovran::tools;
 
-std::string vec(double x, double y, double z) { return fmt::PE(x, 14, 6) + fmt::PE(y, 14, 6) + fmt::PE(z, 14, 6); }
+std::string vec(double x, double y, double z) {
+  return fmt::PE(x, 14, 6) + fmt::PE(y, 14, 6) + fmt::PE(z, 14, 6);
+}
 
 std::string at30(std::string head) {
   head.resize(30, ' ');
@@ -102,11 +104,29 @@ TEST_F(InitialMotion, RequestsThatCannotBeServedStopTheRun) {
     const char* text;
   };
   const Case cases[] = {
-      {"zero direction", {0, 0, 0}, 1, 0, 119,
+      {"zero direction",
+       {0, 0, 0},
+       1,
+       0,
+       119,
        " The working direction of tool PUNCH should have a magnitude greater zero."},
-      {"no blank under the tool", {0, 0, -1}, 1, 5, 120, " Tool PUNCH can not find contact to a deformable body."},
-      {"patch parallel to the motion", {1, 0, 0}, 1, 0, 120, " Tool PUNCH can not find contact to a deformable body."},
-      {"the only blank request finds nothing", {0, 0, -1}, -1, 5, 169,
+      {"no blank under the tool",
+       {0, 0, -1},
+       1,
+       5,
+       120,
+       " Tool PUNCH can not find contact to a deformable body."},
+      {"patch parallel to the motion",
+       {1, 0, 0},
+       1,
+       0,
+       120,
+       " Tool PUNCH can not find contact to a deformable body."},
+      {"the only blank request finds nothing",
+       {0, 0, -1},
+       -1,
+       5,
+       169,
        " Deformable body BLANK can not find contact to any tool."},
   };
   for (const Case& c : cases) {
@@ -121,6 +141,25 @@ TEST_F(InitialMotion, RequestsThatCannotBeServedStopTheRun) {
     EXPECT_NE(msg.text().find(std::to_string(c.number)), std::string::npos);
     INBE(1, 1) = 0;
   }
+}
+
+TEST_F(InitialMotion, PointsTheExclusionTableKeepsAwayFindNoContact) {
+  MessageFile msg;
+  toolSet({plate("PUNCH", 0, 10), plate("DIE", 0, -10)});
+  down(1);
+  INBE(1, 1) = 1;
+  IDAFL(0, ifld::FieldI62, 5, 1);
+  IDAFL(0, ifld::FieldI63, 4, 1);
+  for (int32_t m = 1; m <= 5; ++m) intField(ifld::FieldI62)(m) = m;
+  for (int32_t m = 1; m <= 4; ++m) intField(ifld::FieldI63)(m) = 1;  // every node: never the punch
+  EXPECT_EQ(stopStatusOf([] { contact::NULLWK(); }), 6);
+  EXPECT_NE(msg.text().find(" Tool PUNCH can not find contact to a deformable body."), std::string::npos);
+  // The die is not excluded.
+  INBE(1, 1) = 0;
+  VNULL.set(2, 3, 1.0);
+  INBE(2, 1) = 1;
+  contact::NULLWK();
+  EXPECT_DOUBLE_EQ(z(5), -10 + 10.000000001);
 }
 
 TEST_F(InitialMotion, TheBlankMovesToItsNearestTargetAndTheToolsInContactRideAlong) {
@@ -144,9 +183,10 @@ TEST_F(InitialMotion, TheBlankMovesToItsNearestTargetAndTheToolsInContactRideAlo
   EXPECT_DOUBLE_EQ(z(9), 4 + u - 4.0000000004);
   EXPECT_EQ(z(13), 2.0);  // the target's coupled tool is not moved
   const std::string text = listing();
-  EXPECT_NE(text.find("\n\n DIE INITIALBEWEGUNG DER PLATINE BLANK ZUM WERKZEUG NEAR\n" + at30(" BETRAEGT : ") +
-                      vec(0, 0, u) + "\n" + at30(" INITIALKONTAKT AM KNOTEN : ") + vec(0.3, 0.2, 0) + "\n"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find("\n\n DIE INITIALBEWEGUNG DER PLATINE BLANK ZUM WERKZEUG NEAR\n" + at30(" BETRAEGT : ") +
+                vec(0, 0, u) + "\n" + at30(" INITIALKONTAKT AM KNOTEN : ") + vec(0.3, 0.2, 0) + "\n"),
+      std::string::npos)
       << text;
 }
 
@@ -165,8 +205,8 @@ TEST_F(InitialMotion, OneUncheckedRequestMovesTheBlankPastItsHolds) {
 TEST_F(InitialMotion, TheBlankMoveIsRefusedByWhatHoldsANode) {
   struct Case {
     const char* what;
-    int32_t heldDof;    // unknown of node 2 held, 0 none
-    bool transformed;   // node 2 in a frame turned 90 degrees about x (S along z)
+    int32_t heldDof;   // unknown of node 2 held, 0 none
+    bool transformed;  // node 2 in a frame turned 90 degrees about x (S along z)
     bool inContact;
     int32_t flag;
     double u[3];
@@ -207,7 +247,8 @@ TEST_F(InitialMotion, TheBlankMoveIsRefusedByWhatHoldsANode) {
     } else {
       EXPECT_EQ(flag, 1);
       for (int k = 0; k < 3; ++k) EXPECT_EQ(blankShift(4, k + 1), c.u[k]);
-      EXPECT_NE(text.find(" DIE INITIALBEWEGUNG DER PLATINE BLANK ZUM WERKZEUG DIE\n"), std::string::npos) << text;
+      EXPECT_NE(text.find(" DIE INITIALBEWEGUNG DER PLATINE BLANK ZUM WERKZEUG DIE\n"), std::string::npos)
+          << text;
     }
   }
 }
@@ -215,10 +256,10 @@ TEST_F(InitialMotion, TheBlankMoveIsRefusedByWhatHoldsANode) {
 TEST_F(InitialMotion, AToolMovesToItsPartnerTheFirstAngleThatFindsOneEndsTheWidening) {
   // The insert faces down; below it the die: flat at z 0 and, nearer, tilted 8 degrees.
   const double rise = std::tan(8.0 * 3.141592653589793 / 180.0);
-  const ToolShape die{"DIE",
-                      {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 2}, {1, 0, 2 + rise}, {1, 1, 2 + rise},
-                       {0, 1, 2}},
-                      {{{1, 2, 3}}, {{1, 3, 4}}, {{5, 6, 7}}, {{5, 7, 8}}}};
+  const ToolShape die{
+      "DIE",
+      {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 2}, {1, 0, 2 + rise}, {1, 1, 2 + rise}, {0, 1, 2}},
+      {{{1, 2, 3}}, {{1, 3, 4}}, {{5, 6, 7}}, {{5, 7, 8}}}};
   toolSet({downPlate("INSERT", 0, 5), die, plate("RING", 4, 9)});
   down(1);
   INBE(1, 1) = -kMaxTools - 2;
@@ -231,10 +272,11 @@ TEST_F(InitialMotion, AToolMovesToItsPartnerTheFirstAngleThatFindsOneEndsTheWide
   EXPECT_DOUBLE_EQ(z(13), 4.0);
   EXPECT_DOUBLE_EQ(WSTAR.get(1, 6), -5.0);
   const std::string text = listing();
-  EXPECT_NE(text.find("\n\n DIE INITIALBEWEGUNG VOM WERKZEUG INSERT ZUM WERKZEUG DIE\n" + at30(" BETRAEGT : ") +
-                      vec(0, 0, -5) + "\n" + at30(" UEBEREINSTIMMENDE POSITION :") +
-                      vec(2.0 / 3.0, 1.0 / 3.0, 0) + "\n\n DIE GEKOPPELTE INITIALBEWEGUNG FUER WERKZEUG RING\n"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find("\n\n DIE INITIALBEWEGUNG VOM WERKZEUG INSERT ZUM WERKZEUG DIE\n" + at30(" BETRAEGT : ") +
+                vec(0, 0, -5) + "\n" + at30(" UEBEREINSTIMMENDE POSITION :") + vec(2.0 / 3.0, 1.0 / 3.0, 0) +
+                "\n\n DIE GEKOPPELTE INITIALBEWEGUNG FUER WERKZEUG RING\n"),
+      std::string::npos)
       << text;
 }
 
@@ -398,8 +440,8 @@ TEST_F(MidSurfaceMotion, TheNearerFaceCountsAndCoupledToolsFollowEachInItsWay) {
   EXPECT_EQ(INBE(1, 2), 0);
   EXPECT_EQ(realField(rfld::SurfNodeR200).rows(), 1);  // the upper face lives for the call only
   const std::string text = listing();
-  EXPECT_NE(text.find("\n\n DIE INITIALBEWEGUNG FUER WERKZEUG PUNCH\n" + at30(" BETRAEGT : ") + vec(0, 0, t) + "\n" +
-                      at30(" INITIALKONTAKT AM KNOTEN : ") + vec(0.8, 0.25, 0.5) + "\n"),
+  EXPECT_NE(text.find("\n\n DIE INITIALBEWEGUNG FUER WERKZEUG PUNCH\n" + at30(" BETRAEGT : ") + vec(0, 0, t) +
+                      "\n" + at30(" INITIALKONTAKT AM KNOTEN : ") + vec(0.8, 0.25, 0.5) + "\n"),
             std::string::npos)
       << text;
 }
@@ -410,7 +452,7 @@ TEST_F(MidSurfaceMotion, OneUncheckedRequestTakesTheFarthestDistAndCarriesEveryT
   VNULL.set(2, 3, 1.0);
   INBE(1, 1) = -1;
   INBE(2, 1) = -2;
-  BSTAR(4) = 8;  // turning: its point copy follows, not its reference point
+  BSTAR(4) = 8;                   // turning: its point copy follows, not its reference point
   intField(ifld::DofI18)(3) = 0;  // held in z: no matter without the checks
   contact::NULLWK();
   const double u = -2.5 * 1.0000000001;  // the lower face to the near die
