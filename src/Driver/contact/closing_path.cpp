@@ -28,6 +28,7 @@ using namespace kovran::tools;
 namespace {
 
 constexpr double kNone = 1e10 + 0.01;
+constexpr int32_t kBlock = 64;  // places of the sort bisected by the second key together
 
 double dot3(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
@@ -84,8 +85,17 @@ double NIEABS(const ToolGeometry& g, int32_t k, const ClosingWork& w, ToolClosin
   }
   HEAPSR(w.order, key, naokn);
   const int32_t* pointNode = surface.span().data();
+  // Blocks of kBlock places of the sort, each ordered by the second key in ACROSS (the
+  // partner list, filled only later) with its keys in SORTED2: a patch bisects the blocks
+  // inside its strip instead of looking at every point of it.
+  int32_t* across = w.partner;
   double* sorted2 = w.pairing + ld;
-  for (int32_t place = 1; place <= naokn; ++place) sorted2[place - 1] = key2[w.order[place - 1] - 1];
+  for (int32_t b0 = 0; b0 < naokn; b0 += kBlock) {
+    const int32_t len = std::min(kBlock, naokn - b0);
+    std::copy(w.order + b0, w.order + b0 + len, across + b0);
+    HEAPSR(across + b0, key2, len);
+    for (int32_t j = b0; j < b0 + len; ++j) sorted2[j] = key2[across[j] - 1];
+  }
 
   // Distances from the nodes to the tool patches.
   const ToolContact contact;
@@ -110,18 +120,15 @@ double NIEABS(const ToolGeometry& g, int32_t k, const ClosingWork& w, ToolClosin
     lo2 -= epsds, hi2 += epsds;
     const int32_t from = BINSUC(w.order, key, naokn, lo - epsds),
                   to = BINSUC(w.order, key, naokn, hi + epsds);
-    // One sweep: the projection of a candidate and its use (the values of the projected
+    // One visit per candidate: its projection and its use (the values of the projected
     // point kept in the plane values).
-    for (int32_t place = from + 1; place <= to; ++place) {
-      if (sorted2[place - 1] < lo2 || sorted2[place - 1] > hi2) continue;
-      const int32_t i = w.order[place - 1];
+    auto visit = [&](int32_t i) {
       const double x[3] = {w.points[i - 1], w.points[ld + i - 1], w.points[2 * ld + i - 1]};
       const double tt = -g.plane(p, 0, x) / c;
       const double q[3] = {x[0] + tt * n[0], x[1] + tt * n[1], x[2] + tt * n[2]};
       for (int32_t r = 1; r <= 3; ++r) w.planes[(r - 1) * ld + i - 1] = g.plane(p, r, q);
       w.planes[3 * ld + i - 1] = tt;
-      if (w.planes[i - 1] > rechgn || w.planes[ld + i - 1] > rechgn || w.planes[2 * ld + i - 1] > rechgn)
-        continue;
+      if (w.planes[i - 1] > rechgn || w.planes[ld + i - 1] > rechgn || w.planes[2 * ld + i - 1] > rechgn) return;
       const int32_t node = pointNode[i - 1];
       double dist = h;
       if (contact.p1(node) != p) {
@@ -130,7 +137,7 @@ double NIEABS(const ToolGeometry& g, int32_t k, const ClosingWork& w, ToolClosin
           double sdist = 0.0, limit = 0.0, frame[9] = {n[0], n[1], n[2]};
           FMTRAN(g.surface, ncontp, eps3, node, p, q, sdist, limit, frame, -9);
           // Almost tangent to the smoothed patch: this point only is left out.
-          if (limit > 0.9) continue;
+          if (limit > 0.9) return;
           dist = std::abs(sdist + std::abs(tt));
         }
       }
@@ -138,6 +145,23 @@ double NIEABS(const ToolGeometry& g, int32_t k, const ClosingWork& w, ToolClosin
         if (dist < w.toolSide[node - 1]) w.toolSide[node - 1] = dist, w.nearest[i - 1] = p;
       } else if (dist < w.opposite[node - 1]) {
         w.opposite[node - 1] = dist, w.nearest[ld + i - 1] = p;
+      }
+    };
+    // Places from .. to - 1 (from 0): whole blocks by bisection, the ends point by point.
+    for (int32_t a = from; a < to;) {
+      const int32_t b0 = a - a % kBlock, b1 = std::min(b0 + kBlock, naokn);
+      if (a == b0 && b1 <= to) {
+        const double* s0 = sorted2 + b0;
+        const int32_t l = int32_t(std::lower_bound(s0, s0 + (b1 - b0), lo2) - s0);
+        const int32_t u = int32_t(std::upper_bound(s0, s0 + (b1 - b0), hi2) - s0);
+        for (int32_t j = l; j < u; ++j) visit(across[b0 + j]);
+        a = b1;
+      } else {
+        const int32_t end = std::min(b1, to);
+        for (; a < end; ++a) {
+          const int32_t i = w.order[a];
+          if (!(key2[i - 1] < lo2 || key2[i - 1] > hi2)) visit(i);
+        }
       }
     }
   }
