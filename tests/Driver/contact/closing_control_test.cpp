@@ -115,6 +115,64 @@ TEST_F(Closing, TheClosingPathIsTheSmallestGapThroughTheSheet) {
   }
 }
 
+// A wavy grid tool of 2 x SIDE x SIDE triangles over [-0.5, 10.5]^2 at height Z.
+ToolShape wavyTool(const std::string& name, int32_t side, double z) {
+  ToolShape t{name, {}, {}};
+  for (int32_t i = 0; i <= side; ++i)
+    for (int32_t j = 0; j <= side; ++j)
+      t.points.push_back(
+          {-0.5 + 11.0 * j / side, -0.5 + 11.0 * i / side, z + 0.3 * std::sin(0.7 * j) * std::cos(0.4 * i)});
+  for (int32_t i = 0; i < side; ++i)
+    for (int32_t j = 0; j < side; ++j) {
+      const int32_t a = i * (side + 1) + j + 1, b = a + 1, c = a + side + 2, d = a + side + 1;
+      t.patches.push_back({{a, b, c}});
+      t.patches.push_back({{a, c, d}});
+    }
+  return t;
+}
+
+TEST_F(Closing, OnAManyPointSheetTheDistancesAreThoseOfEveryPatch) {
+  // Enough points that a patch's strip holds whole blocks of the sort.
+  SHELLM = true;
+  const int32_t side = 40;
+  blank(side * side);
+  std::vector<Vec> x;
+  for (int32_t i = 0; i < side; ++i)
+    for (int32_t j = 0; j < side; ++j)
+      x.push_back({10.0 * (j + 0.3) / side, 10.0 * (i + 0.45) / side, 0.01 * j});
+  placeNodes(x);
+  toolSet({wavyTool("PUNCH", 23, 2.0), wavyTool("DIE", 17, -2.0)});
+  closingTool(1, 3);
+  VSTAR.set(1, 1, 0.1);  // slightly oblique
+  Work w(side * side, side * side);
+  contact::ToolClosingStats stats;
+  const contact::ToolGeometry g = contact::ToolGeometry::current();
+  contact::NIEABS(g, 1, w.view(), stats);
+  double n[3] = {0.1, 0.0, -1.0};
+  const double l = std::sqrt(n[0] * n[0] + n[2] * n[2]);
+  n[0] /= l, n[2] /= l;
+  const double cos85 = std::cos(3.141592653589793 * 85.0 / 180.0);
+  int32_t reached = 0;
+  for (int32_t node = 1; node <= side * side; ++node) {
+    const Vec& p = x[size_t(node - 1)];
+    double best[2] = {1e10 + 0.01, 1e10 + 0.01};
+    for (int32_t k = 1; k <= g.napat; ++k) {
+      const double c = g.normal(k, 0) * n[0] + g.normal(k, 1) * n[1] + g.normal(k, 2) * n[2];
+      if (std::abs(c) < cos85) continue;
+      const double t = -g.plane(k, 0, p.data()) / c;
+      const double q[3] = {p[0] + t * n[0], p[1] + t * n[1], p[2] + t * n[2]};
+      if (g.plane(k, 1, q) > 1e-18 || g.plane(k, 2, q) > 1e-18 || g.plane(k, 3, q) > 1e-18) continue;
+      double& b = best[g.patchSet[k - 1] == 1 ? 0 : 1];
+      b = std::min(b, std::abs(t));
+    }
+    EXPECT_EQ(w.side[size_t(node - 1)], best[0]) << node;
+    EXPECT_EQ(w.opposite[size_t(node - 1)], best[1]) << node;
+    if (best[0] < 1e10 && best[1] < 1e10) ++reached;
+  }
+  EXPECT_EQ(stats.count, reached);
+  EXPECT_GT(reached, side * side / 2);
+}
+
 TEST_F(Closing, OnAVolumeMeshThePairedThicknessIsSubtracted) {
   for (const bool plane : {false, true}) {
     SCOPED_TRACE(plane ? "plane strain: pairs of points" : "volume mesh");
