@@ -269,7 +269,7 @@ void SCHLWG(bool first) {
       c = NIEABS(ToolGeometry::current(), k, fields.work(), stats);
     }
     const double p = PSPACE.get(k);
-    bool now = false, substitute = false;
+    bool now = false;
     if (b == 3) {
       const double d = MKMITF.get() ? c - t : c;
       const double r = p >= 0.0 ? 0.01 * p * t : (MKMITF.get() ? 0.1 * t : 0.2 * t);
@@ -297,7 +297,7 @@ void SCHLWG(bool first) {
       c = d - (p < 0.0 ? 0.1 * t : 0.01 * p * t);
       const double limit = firstIncrement ? DZEIT.get() : 0.0;
       if (c < limit) {
-        now = substitute = true;
+        now = true;
         listClosed(k, true);
         if (c != 0.0) SCHVSB(c, k);
         KOPANH(k);
@@ -306,7 +306,6 @@ void SCHLWG(bool first) {
         NHFLAG = 0;
       }
     }
-    (void)substitute;
     if (now) {
       closed = true;
       stopTool(k);

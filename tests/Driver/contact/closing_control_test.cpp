@@ -395,6 +395,72 @@ TEST_F(Closing, AFollowerTakesItsClosingTimeFromTheToolItFollows) {
   }
 }
 
+TEST_F(Closing, WithSeveralClosingToolsTheStepEndsAtTheFirstClosing) {
+  struct Case {
+    double dzeit, dzeitAfter;
+    bool marked;
+  };
+  // Closing times 1 (punch A) and 2 (punch B); the target time becomes 2.
+  const Case cases[] = {{0.95, 0.95, false}, {0.999995, 1.0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dzeit);
+    SHELLM = true;
+    blank(8);
+    placeNodes({{0.3, 0.2, 0},
+                {0.8, 0.25, 0},
+                {0.75, 0.8, 0},
+                {0.25, 0.75, 0},
+                {5.3, 0.2, 0},
+                {5.8, 0.25, 0},
+                {5.75, 0.8, 0},
+                {5.25, 0.75, 0}});
+    const ToolShape die{"DIE", {{-1, -1, 0}, {7, -1, 0}, {7, 2, 0}, {-1, 2, 0}}, {{{1, 2, 3}}, {{1, 3, 4}}}};
+    toolSet({plate("A", 0, 1.2), plate("B", 5, 2.2), die});
+    IFKC = 0, IFKD = 0, IFKE = 0;
+    closingTool(1, 3);
+    closingTool(2, 3);
+    IZEITS = 1, GZEIT = 0.0, DZEIT = c.dzeit, MINZEI = 0.01;
+    FKWKLM = false, STAFLA = false;
+    IFKCFL = true;
+    contact::SCHLST(1);
+    EXPECT_DOUBLE_EQ(ZEICL.get(1), 1.0);
+    EXPECT_DOUBLE_EQ(ZEICL.get(2), 2.0);
+    EXPECT_DOUBLE_EQ(ZIEZEI.get(), 2.0);
+    EXPECT_DOUBLE_EQ(DZEIT.get(), c.dzeitAfter);
+    EXPECT_EQ(SSTAR(1), c.marked ? 1 : 0);
+    EXPECT_EQ(SSTAR(2), 0);
+    EXPECT_EQ(STAFLA.get(), c.marked);
+    EXPECT_TRUE(FKWKLM.get());
+  }
+}
+
+TEST_F(Closing, TheFirstIncrementOfABlockClosesWithinTheMinimumStepOrTheStep) {
+  struct Case {
+    int32_t kind;
+    double gap;
+    bool firstIncrement, closed;
+  };
+  // Kind 4: the rest 0.005 below MINZEI 0.01; kind 5: the rest 0.05 (gap less 0.1) below DZEIT 0.1.
+  const Case cases[] = {
+      {4, 0.005, true, true}, {4, 0.005, false, false}, {5, 0.15, true, true}, {5, 0.15, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.kind) + (c.firstIncrement ? " first" : " later"));
+    IFKC = 0, IFKD = 0, IFKE = 0, IFKB = 0, SWIFLA = false;
+    IZEITS = 1, DZEIT = 0.1, MINZEI = 0.01, INKI = c.firstIncrement ? 2 : 3;
+    sheet(c.gap, 0.0, c.kind);
+    IFKCFL = true;
+    contact::SCHLST(1);
+    if (c.kind == 4) {
+      // Closed in the pass, or left with its closing path (and marked by the step).
+      EXPECT_EQ(CLWEG.get(1), c.closed ? 1e10 : 0.005);
+      EXPECT_EQ(SSTAR(1), 1);
+      EXPECT_EQ(BSTAR(1), 4);
+    } else {
+      EXPECT_EQ(BSTAR(1), c.closed ? 2 : 5);
+    }
+  }
+}
+
 TEST_F(Closing, AClosingToolWithoutVelocityIsAnError) {
   MessageFile msg;
   sheet(3.0, -2.0, 3);
