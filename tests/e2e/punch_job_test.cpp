@@ -12,6 +12,7 @@
 #include "Dafeld/data_fields.h"
 #include "support/body_file.h"
 #include "support/point_text.h"
+#include "support/result_reading.h"
 #include "support/run_binary.h"
 
 namespace kovran::test {
@@ -80,17 +81,6 @@ Outcome run(int threads, const std::string& punchZ = "2", const std::string& ini
   return o;
 }
 
-// The three reals of the last listing line that begins with HEAD.
-std::vector<double> lastValues(const std::string& out, const std::string& head) {
-  const size_t at = out.rfind("\n" + head);
-  if (at == std::string::npos) return {};
-  const size_t end = out.find('\n', at + 1);
-  std::istringstream in(out.substr(at + 1 + 44, end - at - 45));
-  std::vector<double> v;
-  for (double d; in >> d;) v.push_back(d);
-  return v;
-}
-
 TEST(PunchJob, TheContactForceOfAFlatPunchIsTheClosedForm) {
   const Outcome one = run(1);
   ASSERT_EQ(one.status, 0) << one.inf;
@@ -108,7 +98,8 @@ TEST(PunchJob, TheContactForceOfAFlatPunchIsTheClosedForm) {
   const double closedForm = kE * kSide * kSide * depth / kHeight;
   EXPECT_NEAR(contact, closedForm, 1e-3 * closedForm);
   // The tool's load of the last increment and the reaction of the held unknowns balance.
-  const std::vector<double> load = lastValues(one.out, " LAST  "), held = lastValues(one.out, " REAKTIONSKRAFT IN FESSELN");
+  const std::vector<double> load = listingValues(one.out, " LAST  "),
+                            held = listingValues(one.out, " REAKTIONSKRAFT IN FESSELN");
   ASSERT_EQ(load.size(), 3u) << one.out;
   ASSERT_EQ(held.size(), 3u) << one.out;
   EXPECT_NEAR(load[2], -closedForm, 1e-3 * closedForm);

@@ -91,18 +91,7 @@ TEST(ShellStripRun, ElasticEndForceGivesTheClosedFormDisplacement) {
 }
 
 // The values of "THINNING [%]" of a binary result file, element by element.
-std::vector<double> thinningSection(const std::string& bytes) {
-  const std::string name = std::string("\x0c\0\0\0", 4) + "THINNING [%]";
-  const size_t at = bytes.find(name);
-  EXPECT_NE(at, std::string::npos);
-  if (at == std::string::npos || at < 8) return {};
-  int32_t counts[2];
-  std::memcpy(counts, bytes.data() + at - 8, 8);
-  std::vector<double> v(size_t(std::max(counts[1], 0)));
-  if (at + name.size() + 8 * v.size() > bytes.size()) return {};
-  std::memcpy(v.data(), bytes.data() + at + name.size(), 8 * v.size());
-  return v;
-}
+std::vector<double> thinningSection(const std::string& bytes) { return scalarSection(bytes, "THINNING [%]"); }
 
 TEST(ShellStripRun, PlasticStretchConvergesQuadratically) {
   TempDir dir;
@@ -141,8 +130,8 @@ TEST(ShellStripRun, PlasticStretchConvergesQuadratically) {
       }
     }
   // Per increment the ratios r_k of the iteration reports: once r_k < 1e-2, log r_(k+1) /
-  // log r_k >= 1.8 while r_(k+1) lies above the rounding floor (ratios near 1e-9 stay
-  // there: the elastic run's second iteration ends at 8e-10).
+  // log r_k >= 1.8 while r_(k+1) lies above the rounding floor (1e-13; the plastic
+  // iterations here go 0.3, 6e-6, 5e-12).
   const std::string start = " S T A R T    D E S    I N K R E M E N T E S", key = " QUOTIENT";
   int increments = 0;
   for (size_t at = out.find(start); at != std::string::npos; ++increments) {
@@ -152,11 +141,17 @@ TEST(ShellStripRun, PlasticStretchConvergesQuadratically) {
       r.push_back(std::stod(out.substr(q + key.size(), 80)));
     int checked = 0;
     for (size_t k = 0; k + 1 < r.size(); ++k)
-      if (r[k] < 1e-2 && r[k + 1] > 1e-8) {
+      if (r[k] < 1e-2 && r[k + 1] > 1e-13) {
         EXPECT_GE(std::log(r[k + 1]) / std::log(r[k]), 1.8) << "increment " << increments + 1 << " " << k;
         ++checked;
       }
-    EXPECT_GE(checked, 1) << "increment " << increments + 1;
+    std::string seen;
+    for (double v : r) {
+      char b[32];
+      std::snprintf(b, sizeof b, " %.3g", v);
+      seen += b;
+    }
+    EXPECT_GE(checked, 1) << "increment " << increments + 1 << ":" << seen;
     EXPECT_LT(r.back(), 1e-8);
     at = next;
   }
@@ -171,11 +166,12 @@ TEST(ShellStripRun, PlasticStretchConvergesQuadratically) {
 }
 
 // A tolerance the return mapping cannot meet: the law's warning in the message file and the
-// listing, the increment tried again, the analysis given up.
+// listing, the increment tried again, the analysis given up with the law's stop pending
+// (status 5).
 TEST(ShellStripRun, UnreachableLawToleranceEndsTheAnalysis) {
   TempDir dir;
   RunResult r = run(dir, kControl + block(4, 0.25, supports(0.2 * kL), "1.0E-300"));
-  EXPECT_NE(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.status, 5) << r.out << r.err;
   for (const char* f : {"t.inf", "t.out"}) {
     const std::string t = dir.read(f);
     const std::string w = " WARNUNG: AUS DER SUBROUTINE VST14B IM INKREMENT       1";
@@ -186,23 +182,6 @@ TEST(ShellStripRun, UnreachableLawToleranceEndsTheAnalysis) {
   EXPECT_TRUE(contains(dir.read("t.tim"), " DIE ANALYSE WIRD")) << dir.read("t.tim");
 }
 
-
-// The values of the section NAME of a binary result file (after its padded text record).
-std::vector<double> scalarSection(const std::string& bytes, const std::string& name) {
-  const int32_t len = int32_t((name.size() + 3) / 4 * 4);
-  std::string rec(4, '\0');
-  std::memcpy(rec.data(), &len, 4);
-  rec += name + std::string(size_t(len) - name.size(), ' ');
-  const size_t at = bytes.find(rec);
-  EXPECT_NE(at, std::string::npos) << name;
-  if (at == std::string::npos || at < 8) return {};
-  int32_t counts[2];
-  std::memcpy(counts, bytes.data() + at - 8, 8);
-  std::vector<double> v(size_t(std::max(counts[1], 0)));
-  if (at + rec.size() + 8 * v.size() > bytes.size()) return {};
-  std::memcpy(v.data(), bytes.data() + at + rec.size(), 8 * v.size());
-  return v;
-}
 
 // Stretched by 20 % in block 1 (four increments), then in a block of one increment the
 // stretched end held where it is now (x = 1.2 L), with or without a rigid turn by 90
@@ -243,12 +222,9 @@ TEST(ShellStripRun, CauchyStressOfTheStretchedStripIsUniaxial) {
   EXPECT_GT(t.s11[0], 500.0);
 }
 
-// Disabled: block 2 changes the stresses although the strip only stays or turns as a
-// whole (STRESS11 514.51 becomes 418.35 when held, 275.52 with STRESS22 -236.56 when
-// turned). Material model 1 stores the plastic F scaled to unit determinant while the
-// stress of the step is that of the unscaled F, so the stored state does not give back
-// its stress: evaluated again, the points lie inside the yield surface and unload.
-TEST(ShellStripRun, DISABLED_HoldingTheStretchedEndLeavesTheCauchyStressesAsTheyWere) {
+// Block 2 only holds the stretched end or turns the strip as a whole: the Cauchy stresses
+// stay as they were.
+TEST(ShellStripRun, HoldingTheStretchedEndLeavesTheCauchyStressesAsTheyWere) {
   const TurnedStrip t = turnedStrip(false);
   ASSERT_EQ(t.t11.size(), t.s11.size());
   for (size_t k = 0; k < t.s11.size(); ++k) {
@@ -257,7 +233,7 @@ TEST(ShellStripRun, DISABLED_HoldingTheStretchedEndLeavesTheCauchyStressesAsThey
   }
 }
 
-TEST(ShellStripRun, DISABLED_RigidTurnLeavesTheCauchyStressesAsTheyWere) {
+TEST(ShellStripRun, RigidTurnLeavesTheCauchyStressesAsTheyWere) {
   const TurnedStrip t = turnedStrip();
   ASSERT_EQ(t.t11.size(), t.s11.size());
   for (size_t k = 0; k < t.s11.size(); ++k) {

@@ -37,14 +37,17 @@ std::string count(int n) {
 
 }  // namespace
 
-std::string hexBody(int nx, int ny, int nz, const std::string& name, int type) {
+std::string hexBody(int nx, int ny, int nz, const std::string& name, int type, double x0, double y0, double z0,
+                    double h, double hy, double hz) {
+  if (hy <= 0.0) hy = h;
+  if (hz <= 0.0) hz = h;
   int32_t nn = 0;
   const auto el = hexElements(nx, ny, nz, nn);
   std::string s = "BEGIN " + name + "\nCOORDINATES\n" + count(nn) + "FORMATTED\n";
   int n = 0;
   for (int k = 0; k <= nz; ++k)
     for (int j = 0; j <= ny; ++j)
-      for (int i = 0; i <= nx; ++i) s += nodeLine(++n, i, j, k);
+      for (int i = 0; i <= nx; ++i) s += nodeLine(++n, x0 + i * h, y0 + j * hy, z0 + k * hz);
   s += "CONNECTIVITIES\n" + count(int(el.size())) + "FORMATTED\n";
   for (size_t e = 0; e < el.size(); ++e) s += elementLine(int(e) + 1, type, el[e]);
   return s + "END\n";

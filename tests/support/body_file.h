@@ -10,8 +10,10 @@
 namespace kovran::test {
 
 // One body block NAME of nx * ny * nz eight-node hexahedra (type 6, or TYPE) of unit
-// spacing, nodes numbered x fastest, formatted lines.
-std::string hexBody(int nx, int ny, int nz, const std::string& name = "BLANK", int type = 6);
+// spacing (or H; HY, HZ along y and z when positive) from the origin (or X0, Y0, Z0),
+// nodes numbered x fastest, formatted lines.
+std::string hexBody(int nx, int ny, int nz, const std::string& name = "BLANK", int type = 6, double x0 = 0.0,
+                    double y0 = 0.0, double z0 = 0.0, double h = 1.0, double hy = 0.0, double hz = 0.0);
 // One body block of nx * ny four-node shells of type 1 with two faces: the bottom
 // nodes first, then the top nodes at z = T; the sheet turned by TILT degrees about x;
 // elements DX by DY.

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 
+#include "Dafeld/data_fields.h"
 #include "messages/gzip_reader.h"
 #include "support/run_binary.h"
 
@@ -21,6 +23,24 @@ std::string resultBytes(const fs::path& p) {
   std::vector<uint8_t> out;
   EXPECT_EQ(gzipDecompress(b.data(), b.size(), out), 0) << p;
   return std::string(out.begin(), out.end());
+}
+
+std::vector<double> scalarSection(const std::string& bytes, const std::string& name) {
+  const int32_t len = int32_t((name.size() + 3) / 4 * 4);
+  std::string rec(4, '\0');
+  std::memcpy(rec.data(), &len, 4);
+  rec += name + std::string(size_t(len) - name.size(), ' ');
+  const size_t at = bytes.find(rec);
+  if (at == std::string::npos || at < 8) {
+    ADD_FAILURE() << "no section " << name;
+    return {};
+  }
+  int32_t counts[2];
+  std::memcpy(counts, bytes.data() + at - 8, 8);
+  std::vector<double> v(size_t(std::max(counts[1], 0)));
+  if (at + rec.size() + 8 * v.size() > bytes.size()) return {};
+  std::memcpy(v.data(), bytes.data() + at + rec.size(), 8 * v.size());
+  return v;
 }
 
 std::vector<std::array<double, 3>> displacements(const fs::path& p) {
@@ -50,6 +70,25 @@ std::string incrementFile(int inc, const char* ext) {
   char name[32];
   std::snprintf(name, sizeof name, "t.erg/ink%04d%s", inc, ext);
   return name;
+}
+
+std::vector<double> listingValues(const std::string& out, const std::string& head, size_t from) {
+  const size_t at = from == std::string::npos ? out.rfind("\n" + head) : out.find("\n" + head, from);
+  if (at == std::string::npos) return {};
+  const size_t end = out.find('\n', at + 1);
+  std::istringstream in(out.substr(at + 1 + 44, end == std::string::npos ? std::string::npos : end - at - 45));
+  std::vector<double> v;
+  for (double d; in >> d;) v.push_back(d);
+  return v;
+}
+
+std::vector<std::array<double, 3>> currentPositions() {
+  const FieldView<int32_t> start = intField(ifld::NodeDofStart);
+  const FieldView<double> x = realField(rfld::NodeCoords), total = realField(rfld::DofR36);
+  std::vector<std::array<double, 3>> p;
+  for (int32_t n = 1; n <= x.rows(); ++n)
+    p.push_back({x(n, 1) + total(start(n) + 1), x(n, 2) + total(start(n) + 2), x(n, 3) + total(start(n) + 3)});
+  return p;
 }
 
 std::vector<double> residuals(const std::string& out) {

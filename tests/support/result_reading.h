@@ -3,7 +3,13 @@
 //   displacements     the nodal displacements of its section "DISPLACEMENTS": the name of
 //                     the geometry file (a length word and its text), its node count, then
 //                     x, y, z of every node
+//   scalarSection     the values of the section NAME of a result file's bytes (the count
+//                     words before its padded text record, the reals after it)
 //   incrementFile     "t.erg/inkNNNN" + EXT, the result file of increment INC of job t
+//   listingValues     the reals from column 46 of the listing line beginning with HEAD: the
+//                     first one after FROM, or with FROM npos the last one
+//   currentPositions  NodeCoords + DofR36 of every node of the data base in this process
+//                     (after pointText has loaded a point)
 //   residuals         the residual forces of the listing's iteration reports, in order
 //   convergenceRates  log(r[k+1]/r[k]) / log(r[k]/r[k-1]) while r[k+1] > 1e-10 r[0]
 // Failures are reported to GoogleTest (an empty result).
@@ -18,7 +24,10 @@ namespace kovran::test {
 
 std::string resultBytes(const std::filesystem::path& p);
 std::vector<std::array<double, 3>> displacements(const std::filesystem::path& p);
+std::vector<double> scalarSection(const std::string& bytes, const std::string& name);
 std::string incrementFile(int inc, const char* ext = ".bin");
+std::vector<double> listingValues(const std::string& out, const std::string& head, size_t from = std::string::npos);
+std::vector<std::array<double, 3>> currentPositions();
 std::vector<double> residuals(const std::string& out);
 std::vector<double> convergenceRates(const std::vector<double>& r);
 

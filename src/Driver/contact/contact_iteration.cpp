@@ -11,6 +11,7 @@
 #include "Driver/contact/contact_listing.h"
 #include "Driver/contact/contact_records.h"
 #include "Driver/contact/contact_search.h"
+#include "Driver/contact/deformable_status.h"
 #include "Driver/contact/initial_motion.h"
 #include "Driver/contact/mid_surface.h"
 #include "Driver/contact/shell_release.h"
@@ -48,8 +49,8 @@ ContactSteps& installed() {
   return table;
 }
 
-// What the steps of this build's stops look at.
-// A request names its coupled tools in columns 2 to 6: each within the tools.
+// Some tool has an initial-motion request; its coupled tools in columns 2 to 6 are each
+// within the tools.
 bool initialMotionRequested() {
   bool any = false;
   const int32_t sets = std::min(NASSET.get(), tools::kMaxTools);
@@ -65,10 +66,6 @@ bool initialMotionRequested() {
     }
   }
   return any;
-}
-
-void stopWhen(bool work, const char* routine, const char* feature) {
-  if (work) notInThisBuild(routine, feature);
 }
 
 // The standing work vector (temporary real field 16) with at least N values.
@@ -135,18 +132,14 @@ ContactSteps standardContactSteps() {
   s.konsor = [] { KONSOR(); };
   s.vorvec = [] { contact::VORVEC(); };
   s.loedop = [] { contact::LOEDOP(); };
-  s.verdec = [](int32_t) {
-    stopWhen(NAOKN.get() > 0, "VERDEC", "the penetration check between deformable bodies (MKDEF)");
-  };
+  s.verdec = [](int32_t mode) { contact::VERDEC(mode); };
   s.verkrb = linkCopy;
   s.beadge = [] { notInThisBuild("BEADGE", "the draw-bead model (MOOSI, LASTPL)"); };
   s.fldlm = [](int32_t mode) { FLDLM(mode); };
   s.zuglos = [](const double* forces) { contact::ZUGLOS(forces, NSYSFR.get()); };
   s.loedef = [] { contact::LOEDEF(); };
   s.napavc = [] { contact::NAPAVC(); };
-  s.patdec = [] {
-    stopWhen(NAOKN.get() > 0, "PATDEC", "the status update between deformable bodies (MKDEF)");
-  };
+  s.patdec = [] { contact::PATDEC(); };
   s.naverc = [](int32_t nodmin, bool tolerance, double limit) {
     bool fixed = false;
     contact::NAVERC(nodmin, tolerance, limit, fixed);

@@ -66,7 +66,11 @@ namespace friction {
 NodeLaw nodeLaw(FrictionMode mode, double x, double c, double d, double t, double n) {
   NodeLaw r;
   const double l = std::sqrt(x);
-  r.sliding = mode == FrictionMode::Stiffness ? l * x >= 1.0e-8 * t : l * x > 1.0e-8 * t;
+  // The linear branch c n / d only where it equals the arctangent law (to 3e-9): a fixed
+  // slip threshold (l^3 against 1e-8 t) would switch between them at slips larger than d
+  // when the regularising speed is small, a jump of the force the Newton loop cannot pass.
+  r.sliding = mode == FrictionMode::Stiffness ? l >= 1.0e-4 * d : l > 1.0e-4 * d;
+  (void)t;
   if (r.sliding) {
     r.g = c * std::atan(l / d) / l;
     r.h = c * d / ((d * d + x) * x) - r.g / x;
@@ -173,7 +177,9 @@ double REIBEG(FrictionMode mode, double* cterms, int32_t nakkn) {
       tool.q = QREI.get(s);
       tool.mu = CREI.get(s);
       tool.rotating = kind::rotating(BSTAR(s));
-      const arrays::RealArray& motion = estimate ? WSTAR : VTPOS;
+      // The tool's move of the increment whose displacement U is: this one's (WSTAR since
+      // the step start) or, for the estimate, the previous one's (VTPOS).
+      const arrays::RealArray& motion = estimate ? VTPOS : WSTAR;
       for (int c = 0; c < 3; ++c) tool.w[c] = motion.get(s, c + 1);
     }
     const double d = tool.d, q = tool.q;

@@ -11,6 +11,10 @@ namespace kovran {
 
 using namespace kovran::shell4;
 
+namespace {
+constexpr double kMinusThird = -1.0 / 3.0;  // the double nearest -1/3
+}  // namespace
+
 ShellElastic ShellElastic::of(double E, double nu) {
   ShellElastic e;
   const double den = (1.0 + nu) * (1.0 - 2.0 * nu);
@@ -90,8 +94,12 @@ void VNE14B(int32_t nb, int32_t i1, int32_t i2, int32_t npass, double* RP, const
       const double q11 = (1.0 + dl * n22) * rdet, q22 = (1.0 + dl * n11) * rdet, q12 = -dl * n12 * rdet;
       col(QW, nb, 1)[i] = q11, col(QW, nb, 2)[i] = q22, col(QW, nb, 3)[i] = q33, col(QW, nb, 4)[i] = q12;
       const double a11 = x0(5)[i], a22 = x0(6)[i], a33 = x0(7)[i], a12 = x0(8)[i], a21 = x0(9)[i];
-      const double F11 = a11 * q11 + a12 * q12, F12 = a11 * q12 + a12 * q22;
-      const double F21 = a21 * q11 + a22 * q12, F22 = a21 * q12 + a22 * q22, F33 = a33 * q33;
+      // F = c F0 Q with c = det(F0 Q)^(-1/3): unit determinant inside the equations, so the
+      // stored F gives back the stress it was solved with.
+      const double u11 = a11 * q11 + a12 * q12, u12 = a11 * q12 + a12 * q22;
+      const double u21 = a21 * q11 + a22 * q12, u22 = a21 * q12 + a22 * q22, u33 = a33 * q33;
+      const double sc = std::pow((u11 * u22 - u12 * u21) * u33, kMinusThird);
+      const double F11 = sc * u11, F12 = sc * u12, F21 = sc * u21, F22 = sc * u22, F33 = sc * u33;
       x(5)[i] = F11, x(6)[i] = F22, x(7)[i] = F33, x(8)[i] = F12, x(9)[i] = F21;
       for (int c = 5; c <= 9; ++c) d(c)[i] = x(c)[i] - x0(c)[i];
       const double C11 = col(C, nb, 1)[i], C22 = col(C, nb, 2)[i], C33 = col(C, nb, 3)[i], C12 = col(C, nb, 4)[i];
@@ -141,6 +149,13 @@ void VNE14B(int32_t nb, int32_t i1, int32_t i2, int32_t npass, double* RP, const
       B[1][3] = C11e * (ce12 * q22 + q12 * ce22) + lam * (ce11 * q12 + ce12 * q11);
       B[2][3] = lam * (ce11 * q12 + ce12 * q22 + ce12 * q11 + q12 * ce22);
       B[3][3] = G * (ce11 * q22 + ce12 * q12 + ce12 * q12 + ce22 * q11);
+      // The scale c: d ln c = (q11 dw11 + q22 dw22 + q33 dw33 + 2 q12 dw12) / 3 and Ce grows
+      // by 2 d ln c Ce, so each column loses (Cel (Ce11, Ce22, Ce33, 2 Ce12) / 3) times its q.
+      const double v1 = (C11e * ce11 + lam * (ce22 + ce33)) / 3.0, v2 = (C11e * ce22 + lam * (ce11 + ce33)) / 3.0,
+                   v3 = (C11e * ce33 + lam * (ce11 + ce22)) / 3.0, v4 = 2.0 * G * ce12 / 3.0;
+      const double gq[4] = {q11, q22, q33, 2.0 * q12}, vs[4] = {v1, v2, v3, v4};
+      for (int r = 0; r < 4; ++r)
+        for (int j = 0; j < 4; ++j) B[r][j] -= vs[r] * gq[j];
       for (int j = 0; j < 3; ++j)
         for (int r = 0; r < 4; ++r) col(BW, nb, 4 * j + r + 1)[i] = B[r][j];
       const double n11 = col(NW, nb, 1)[i], n22 = col(NW, nb, 2)[i], n33 = col(NW, nb, 3)[i], n12 = col(NW, nb, 4)[i];
@@ -224,13 +239,6 @@ void VST14B(int32_t nb, int32_t nel, int32_t ioff, double E, double nu, int32_t*
         ELWARN(2, "VST14B", ioff + LIST[p] - 1);
         return;
       }
-    }
-    // Unit determinant of the stored F: XP + DP becomes c F.
-    for (int32_t p = 0; p < npl; ++p) {
-      const double det = (col(w.XN, nb, 5)[p] * col(w.XN, nb, 6)[p] - col(w.XN, nb, 8)[p] * col(w.XN, nb, 9)[p]) *
-                         col(w.XN, nb, 7)[p];
-      const double c = std::pow(det, -1.0 / 3.0);
-      for (int k = 5; k <= 9; ++k) col(w.DP, nb, k)[p] = c * col(w.DP, nb, k)[p] + (c - 1.0) * col(w.XP, nb, k)[p];
     }
     for (int32_t p = 0; p < npl; ++p) {
       const int32_t i = LIST[p] - 1;

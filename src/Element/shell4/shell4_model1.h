@@ -6,11 +6,10 @@
 //           yield value f = xi:N / Y - 1 into SR(1), plastic points f > FTOL into LIST
 //   VNE14B  return mapping of the compressed points I1..I2: NPASS evaluations, a full
 //           Newton correction (VSOLV5) after each but the last; unknowns S and eps_p,
-//           equations S(Ce(F)) - S = 0 with F = F0 (I + dlam N)^-1 and the yield condition.
-//           RP: |1 - xi:N / Y| of the final state
+//           equations S(Ce(F)) - S = 0 with F = c F0 (I + dlam N)^-1, c the scale to unit
+//           determinant, and the yield condition. RP: |1 - xi:N / Y| of the final state
 //   VST14B  the driver: predictor, return mapping (5 passes, then 2 from the first
-//           unconverged point while the counter 5 + 2k stays <= 50), F scaled to unit
-//           determinant in the returned increments (X keeps the unscaled F), scatter,
+//           unconverged point while the counter 5 + 2k stays <= 50), scatter,
 //           SR = F S F^T for every element
 // X: stress 1-4, F 5-9 (11 22 33 12 21), eps_p 10; columns 5-10 in. D (cleared by the
 // caller) receives the increments of the plastic rows. Failure (IFAIL true after warning 2

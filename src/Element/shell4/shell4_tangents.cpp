@@ -25,10 +25,12 @@ Elastic elasticOf(double E, double nu) {
 struct Law {
   double H[4][4];
   double k0, k1, m, c;
+  bool unitDet;  // model 1: F = c F0 (I + dlam N)^-1 scaled to unit determinant
 };
 
-Law lawOf(const double* p, double c) {
+Law lawOf(const double* p, double c, bool unitDet) {
   Law l{};
+  l.unitDet = unitDet;
   l.H[0][0] = p[0], l.H[0][1] = l.H[1][0] = p[1], l.H[0][2] = l.H[2][0] = p[2];
   l.H[1][1] = p[3], l.H[1][2] = l.H[2][1] = p[4], l.H[2][2] = p[5], l.H[3][3] = p[6];
   l.k0 = p[9], l.k1 = p[10], l.m = p[11], l.c = c;
@@ -105,6 +107,20 @@ bool correction(const Elastic& el, const Law& lw, const double F[5], double eps,
     celTimes(el, wc, o);
     for (int r = 0; r < 4; ++r) K[r][c] = o[r];
   }
+  double P[4][4];
+  pushForward(F, P);
+  // The unit-determinant scale: d ln c = gq . dw / 3 grows Ce by 2 d ln c Ce and S_ref
+  // by 2 d ln c S_ref.
+  const double gq[4] = {Q11, Q22, Q33, 2.0 * Q12};
+  double sref[4] = {};
+  if (lw.unitDet) {
+    const double ce4[4] = {ce11 / 3.0, ce22 / 3.0, ce33 / 3.0, 2.0 * ce12 / 3.0};
+    double v[4];
+    celTimes(el, ce4, v);
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c) K[r][c] -= v[r] * gq[c];
+    for (int r = 0; r < 4; ++r) sref[r] = P[r][0] * S[0] + P[r][1] * S[1] + P[r][2] * S[2] + P[r][3] * S[3];
+  }
   // R = F S Q (11 22 33 12 21).
   const double fs11 = F11 * S[0] + F12 * S[3], fs12 = F11 * S[3] + F12 * S[1];
   const double fs21 = F21 * S[0] + F22 * S[3], fs22 = F21 * S[3] + F22 * S[1];
@@ -124,8 +140,12 @@ bool correction(const Elastic& el, const Law& lw, const double F[5], double eps,
     y[r] = Ku[r] / d;
     av[r] = (Ku[r] + lw.c * u[r]) / d;
   }
-  const double s[4] = {2.0 * (R11 * V11 + R12 * V12) / d, 2.0 * (R21 * V21 + R22 * V22) / d, 2.0 * R33 * V33 / d,
-                       (R11 * V21 + R12 * V22 + R21 * V11 + R22 * V12) / d};
+  double s[4] = {2.0 * (R11 * V11 + R12 * V12) / d, 2.0 * (R21 * V21 + R22 * V22) / d, 2.0 * R33 * V33 / d,
+                 (R11 * V21 + R12 * V22 + R21 * V11 + R22 * V12) / d};
+  if (lw.unitDet) {
+    const double gu = gq[0] * u[0] + gq[1] * u[1] + gq[2] * u[2] + gq[3] * u[3];
+    for (int r = 0; r < 4; ++r) s[r] -= (2.0 / 3.0) * sref[r] * gu / d;
+  }
   // M0 = dlam h K H, M = M0 + dlam c H.
   double M0[4][4], M[4][4];
   mul4(K, lw.H, M0);
@@ -154,8 +174,6 @@ bool correction(const Elastic& el, const Law& lw, const double F[5], double eps,
     for (int c = 0; c < 4; ++c) Psi[r][c] -= y[r] * g[c];
   double bv[4];
   for (int c = 0; c < 4; ++c) bv[c] = X[0][c] * w[0] + X[1][c] * w[1] + X[2][c] * w[2] + X[3][c] * w[3] - g[c];
-  double P[4][4];
-  pushForward(F, P);
   double PPsi[4][4], HX[4][4];
   mul4(P, Psi, PPsi);
   mul4(lw.H, X, HX);
@@ -169,7 +187,7 @@ bool correction(const Elastic& el, const Law& lw, const double F[5], double eps,
   dP[3][0] = F11 * R21 + F21 * R11, dP[3][1] = F12 * R22 + F22 * R12;
   dP[3][3] = F11 * R22 + F21 * R12 + F12 * R21 + F22 * R11;
   for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) dP[r][c] *= dl;
+    for (int c = 0; c < 4; ++c) dP[r][c] = dl * (lw.unitDet ? dP[r][c] - (2.0 / 3.0) * sref[r] * gq[c] : dP[r][c]);
   double dPHX[4][4];
   mul4(dP, HX, dPHX);
   // Dp = Z Cel P^T, Z = P Psi - dP h H X + s b^T.
@@ -232,12 +250,12 @@ void tangent(int32_t nblk, int32_t nel, double E, double nu, double fpl, double*
 void VEP14B(int32_t nblk, int32_t nel, double E, double nu, double fpl, double* DT, const double* DLAM,
             const double* C, const double* HIS, int32_t* LIST, const double* mst14, int32_t symfla) {
   const double alpha[4] = {mst14[17], mst14[18], mst14[19], 0.0};
-  tangent(nblk, nel, E, nu, fpl, DT, DLAM, C, HIS, LIST, lawOf(mst14, 0.0), alpha, symfla);
+  tangent(nblk, nel, E, nu, fpl, DT, DLAM, C, HIS, LIST, lawOf(mst14, 0.0, true), alpha, symfla);
 }
 
 void VEP34B(int32_t nblk, int32_t nel, double E, double nu, double fpl, double* DT, const double* DLAM,
             const double* C, const double* HIS, int32_t* LIST, const double* mzste, int32_t symfla) {
-  tangent(nblk, nel, E, nu, fpl, DT, DLAM, C, HIS, LIST, lawOf(mzste, mzste[20]), nullptr, symfla);
+  tangent(nblk, nel, E, nu, fpl, DT, DLAM, C, HIS, LIST, lawOf(mzste, mzste[20], false), nullptr, symfla);
 }
 
 }  // namespace kovran

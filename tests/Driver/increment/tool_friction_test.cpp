@@ -126,15 +126,18 @@ TEST_F(ToolFriction, SlidingForceIsTheArctangentLaw) {
   EXPECT_NEAR(f[1], -0.4 / l * mag, 1e-14);
   EXPECT_EQ(f[2], 0.0);
   EXPECT_EQ(f[3], 0.0) << "node 2 does not slip: no force";
-  // The tool's own motion is subtracted; the scale factor multiplies.
-  VTPOS.set(1, 1, 0.3);
-  VTPOS.set(1, 2, 0.4);
+  // The tool's own motion of this increment (WSTAR) is subtracted, not the previous
+  // increment's (VTPOS); the scale factor multiplies.
+  WSTAR.set(1, 1, 0.3);
+  WSTAR.set(1, 2, 0.4);
+  VTPOS.set(1, 1, -2.0);
   slip(2, 0.3, 0.4, 0.0);
   const std::vector<double> g = forces();
   EXPECT_EQ(g[0], 0.0);
   EXPECT_EQ(g[3], 0.0);
+  WSTAR.set(1, 1, 0.0);
+  WSTAR.set(1, 2, 0.0);
   VTPOS.set(1, 1, 0.0);
-  VTPOS.set(1, 2, 0.0);
   QREI.set(1, 0.5);
   EXPECT_NEAR(forces()[0], -0.3 / l * mag / 2, 1e-14);
   QREI.set(1, 1.0);
@@ -196,9 +199,13 @@ TEST_F(ToolFriction, StickingGivesNoForceAndTheConstantStiffness) {
   EXPECT_EQ(col(c, 3, 1), 0.0) << "no normal term at a framed node";
   EXPECT_DOUBLE_EQ(col(c, 3, 3), k0);
   EXPECT_EQ(forces(), std::vector<double>(3 * kNodes, 0.0));
-  // A slip just inside the sticking bound: L X < 1e-8 T.
-  slip(1, 1e-3, 0.0, 0.0);  // L X = 1e-9 < 5e-9
+  // A slip just inside the sticking bound (1e-4 of D = 0.05) gives no force; just above
+  // it the arctangent law, there equal to the linear spring k0 L (no jump to pass).
+  slip(1, 4e-6, 0.0, 0.0);
   EXPECT_EQ(forces()[0], 0.0);
+  intField(ifld::NodeI50)(3) = 0;
+  slip(1, 6e-6, 0.0, 0.0);
+  EXPECT_NEAR(-forces()[0] / (k0 * 6e-6), 1.0, 1e-8);
 }
 
 TEST_F(ToolFriction, CoefficientModels) {
@@ -265,7 +272,8 @@ TEST_F(ToolFriction, FirstIterationEstimateAndPredictor) {
   ERSTKI = true;
   IPAR2 = 0;
   DZEITA = 0.25;
-  WSTAR.set(1, 2, 0.1);
+  VTPOS.set(1, 2, 0.1);  // the previous increment's tool move, against its displacement
+  WSTAR.set(1, 2, -5.0);
   realField(rfld::DofTotalDisp)(2) = 0.3;  // the previous increment's slip of node 1: (0, 0.2, 0)
   std::vector<double> c(5 * kNodes, 0.0);
   EXPECT_DOUBLE_EQ(REIBEG(FrictionMode::Stiffness, c.data(), kNodes), 0.5);

@@ -128,21 +128,23 @@ TEST_F(Model1, PlasticPointsObeyTheirEquations) {
     const double n1 = P * (mt.H11 * x1 + mt.H12 * x2 + mt.H13 * x3), n2 = P * (mt.H12 * x1 + mt.H22 * x2 + mt.H23 * x3);
     const double n3 = -(n1 + n2), n12 = P * mt.H44 * S[3];
     EXPECT_LE(std::fabs((x1 * n1 + x2 * n2 + x3 * n3 + 2 * S[3] * n12) / mt.Y - 1.0), ftol);
-    // F (I + dlam N) = F0.
+    // F (I + dlam N) = c F0, c = (det F0 / det(I + dlam N))^(-1/3).
     const M2 F = mat(fOf(b, i)), A = {{{1 + dl * n1, dl * n12}, {dl * n12, 1 + dl * n2}}};
     const M2 FA = mul(F, A);
     const std::array<double, 5> F0 = pts[size_t(i)].F;
-    EXPECT_NEAR(FA[0][0], F0[0], 1e-14);
-  EXPECT_NEAR(FA[0][1], F0[3], 1e-14);
-    EXPECT_NEAR(FA[1][0], F0[4], 1e-14);
-  EXPECT_NEAR(FA[1][1], F0[1], 1e-14);
-    EXPECT_NEAR(b.x(i, 7) * (1 + dl * n3), F0[2], 1e-14);
-    // The stored increments give det 1; X keeps the unscaled F.
-    double g[5];
-    for (int k = 0; k < 5; ++k) g[k] = F0[size_t(k)] + b.d(i, 5 + k);
-    EXPECT_NEAR((g[0] * g[1] - g[3] * g[4]) * g[2], 1.0, 1e-14);
+    const double detF0 = (F0[0] * F0[1] - F0[3] * F0[4]) * F0[2];
+    const double detA = (A[0][0] * A[1][1] - A[0][1] * A[1][0]) * (1 + dl * n3);
+    const double c = std::cbrt(detA / detF0);
+    EXPECT_GT(std::fabs(c - 1.0), 1e-12);
+    EXPECT_NEAR(FA[0][0], c * F0[0], 1e-14);
+    EXPECT_NEAR(FA[0][1], c * F0[3], 1e-14);
+    EXPECT_NEAR(FA[1][0], c * F0[4], 1e-14);
+    EXPECT_NEAR(FA[1][1], c * F0[1], 1e-14);
+    EXPECT_NEAR(b.x(i, 7) * (1 + dl * n3), c * F0[2], 1e-14);
+    // Unit determinant, and the stored increments give the F of X.
     const double detX = (b.x(i, 5) * b.x(i, 6) - b.x(i, 8) * b.x(i, 9)) * b.x(i, 7);
-    EXPECT_NE(detX, 1.0);
+    EXPECT_NEAR(detX, 1.0, 1e-14);
+    for (int k = 0; k < 5; ++k) EXPECT_NEAR(F0[size_t(k)] + b.d(i, 5 + k), b.x(i, 5 + k), 1e-15);
     // S obeys the elastic law of Ce = F^T C F, SR = F S F^T.
     const Vec4 C = cOf(b, i);
     const M2 ce = mul(tr(F), mul(sym(C), F)), sr = mul(F, mul(sym(S), tr(F)));
@@ -252,12 +254,9 @@ TEST_F(Model1, IsotropicHillIsObjectiveInThePlane) {
   }
 }
 
-// Disabled: the committed state does not give back the stress of its step. The stored F
-// is scaled to unit determinant while the step's stress uses the unscaled F (whose
-// determinant is 1 + O(dlam^2)); evaluated again at the same C, the point falls inside the
-// yield surface with a stress lower by about 2 G (1 - c^2) in the normal components
-// (here SR11 129.06 becomes 83.04). A block that only holds a stretched sheet shows it.
-TEST_F(Model1, DISABLED_CommittedStateGivesBackTheStressOfItsStep) {
+// The committed state (start plus increments) gives back the stress of its step: evaluated
+// again at the same C the point lies on the yield surface with the same stress.
+TEST_F(Model1, CommittedStateGivesBackTheStressOfItsStep) {
   const auto p = HillLaw{}.mst14();
   const Vec4 c = stretchC(1.02, 0.99, 0.99);
   ShellBlock step(1, 1, {at(c)});

@@ -184,8 +184,8 @@ TEST_F(ShellTangent, TangentsAreTheDerivativesOfTheUpdates) {
     ShellPoint point;
     double tol;
   } cases[] = {
-      {1, at(stretchC(1.0012, 0.9995, 0.998, 3e-4)), 1e-5},
-      {1, deformed(stretchC(1.0012, 0.9995, 0.998, -3e-4), 0.02), 1e-5},
+      {1, at(stretchC(1.0012, 0.9995, 0.998, 3e-4)), 1e-7},
+      {1, deformed(stretchC(1.0012, 0.9995, 0.998, -3e-4), 0.02), 1e-7},
       {2, at(stretchC(1.0012, 0.9995, 0.998, 3e-4)), 2e-3},
       {2, deformed(stretchC(1.0012, 0.9995, 0.998, -3e-4), 0.02, {10.0, -4.0, -6.0, 3.0}), 2e-3},
       {2, at(stretchC(1.00065, 0.9995, 0.998, 3e-4)), 1e-3},
@@ -205,4 +205,14 @@ TEST_F(ShellTangent, TangentsAreTheDerivativesOfTheUpdates) {
     EXPECT_LT(mis[k], c.tol);
   }
   EXPECT_NEAR(mis[4] / mis[2], dls[4] / dls[2], 0.15);
+  // Model 1 stays exact at large plastic steps (the unit-determinant scale included).
+  for (const ShellPoint& pt : {at(stretchC(1.03, 0.99, 0.985, 2e-3)), deformed(stretchC(1.02, 0.995, 0.99, -4e-3), 0.1)}) {
+    ShellBlock b(1, 1, {pt});
+    b.update(kE, kNu, p1.data(), 1e-13);
+    ASSERT_FALSE(isTrue(b.ifail));
+    ASSERT_GT(b.d(0, 10), 5e-3);
+    const double m = relativeMismatch(tangentsOf(b, p1.data(), 1.0, 0).at(0), differences(1, pt, p1.data(), 1e-13));
+    std::printf("model 1, dlam %.3g: tangent against differences %.2e\n", b.d(0, 10), m);
+    EXPECT_LT(m, 1e-7);
+  }
 }

@@ -1,0 +1,283 @@
+// Whole jobs with tools against closed forms. A 20 x 10 x 8 block of 5 x 5 x 4 linear
+// hexahedra (elastic, E 210000, nu 0.3) stands on a flat DIE with nothing else holding it
+// in z, held in x on x = 0 and in y on y = 0, and a flat PUNCH on its top comes down by
+// 0.01 in each of four increments: the tools carry -/+ E A d / H, the block shortens
+// uniformly and widens by nu times its strain, and every node of both faces stays on its
+// tool.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Dafeld/data_fields.h"
+#include "support/body_file.h"
+#include "support/point_text.h"
+#include "support/result_reading.h"
+#include "support/run_binary.h"
+
+namespace kovran::test {
+namespace {
+
+constexpr double kE = 210000.0, kNu = 0.3, kL = 20.0, kB = 10.0, kH = 8.0, kStep = 0.01;
+constexpr int kIncrements = 4, kNx = 5, kNy = 5, kNz = 4;
+
+bool contains(const std::string& t, const std::string& s) { return t.find(s) != std::string::npos; }
+
+// A tool of two triangles over [-5, 25] x [-5, 15] at height Z, its normal along NZ.
+std::string plate(const std::string& name, double z, int nz) {
+  const std::string h = std::to_string(z);
+  std::string s = "BEGIN " + name + "\nCOORDINATES\n4\nLISTED\n1 -5 -5 " + h + "\n2 25 -5 " + h + "\n3 25 15 " + h +
+                  "\n4 -5 15 " + h + "\nCONNECTIVITIES\n2\nLISTED\n";
+  s += nz > 0 ? "1 1 1 2 3\n2 1 1 3 4\n" : "1 1 1 3 2\n2 1 1 4 3\n";
+  return s + "END\n";
+}
+
+std::string tools() { return "GEOMETRY OF RIGID BODIES\n" + plate("DIE", 0.0, 1) + plate("PUNCH", kH, -1); }
+
+// FRICTION: the friction card of the first block (empty: none); SLIDE: a second block of
+// ten increments in which the punch slides by 0.5 along x in each.
+std::string job(const std::string& friction = "", bool slide = false) {
+  std::string second;
+  if (slide)
+    second =
+        "NUMBER OF INCREMENTS, 10\n---\nFRICTION, 0\n---\nTOOL CONTROL\nUNLOADING, 0\nINITIAL MOVEMENT, 0\n"
+        "VELOCITY/LOADS, , 2\nPUNCH\n0, 0.5, 0, 0\nDIE\n0, 0, 0, 0\n---\nPOST INCREMENT, 0, 0., 1., 1\n---\n"
+        "TIME STEP, 1.0\n---\n------\n";
+  return "TITLE\nBlock between a die and a punch\n--------------------\nTYPE OF ANALYSIS\nANALYSIS\nNEWSTART\n"
+         "WITH CONTACT\nWITHOUT PROJECTED LINES\nELEMENT VARIABLES IN-CORE\n--------------------\nMATERIAL LIBRARY, 1\n"
+         "    1, NO_MBL_6\n210000., 0.3\n------\nPOST DATA, -2, 9\nSCALAR, 1\nCONTACT_PRESSURE\n------\n"
+         "RESTART DATA, 2\n---\n"
+         "--------------------\nNUMBER OF INCREMENTS, " +
+         std::to_string(kIncrements) +
+         "\n---\nEQUATION SOLVER\nCHOLESKY,1\nCOMPACT,2\nCONDITION NUMBER\nWITHOUT ITERATIVE METHOD,1\n---\n"
+         "ITERATION CONTROL\n    1   20\nFORCE\nRELATIVE\n" + std::string(slide ? "1.0E-9" : "0.0001") +
+         "\nNEWTON\nWITHOUT LINE SEARCH\n---\n" +
+         friction +
+         "TOOL CONTROL\nUNLOADING, 0\nINITIAL MOVEMENT, 0\nVELOCITY/LOADS, , 2\nPUNCH\n0, 0, 0, -0.01\nDIE\n0, 0, 0, 0\n---\n"
+         // Sliding: x held on the bottom edge x = 0 only, so every node under the punch
+         // is free along the slide.
+         "BOUNDARY CONDITIONS, 2\nBLANK (0., , " + std::string(slide ? "0." : "") + ")\nR\n0.\nBLANK (, 0., )\n,R\n0., 0.\n"
+         "---\nPOST INCREMENT, 0, 0., 1., 1\n---\nRESTART INCREMENT, 0, 0., 1, 0, 0., 1\n---\nTIME STEP, 1.0\n---\n"
+         "------\n" +
+         second;
+}
+
+struct Outcome {
+  int status = -1;
+  std::vector<double> x, y, z;
+  std::string out, inf, last;  // listing, message file, the last result file
+};
+
+Outcome run(int threads, const std::string& text = job()) {
+  TempDir dir;
+  dir.write("t.dat", text);
+  dir.write("t.t51", bodyFile({hexBody(kNx, kNy, kNz, "BLANK", 7, 0, 0, 0, kL / kNx, kB / kNy, kH / kNz)},
+                              {{"BLANK", "    6    1"}}));
+  dir.write("t.t52", tools());
+  const RunResult r = runKovran(dir.path(), {"-j", "t", "-c", std::to_string(threads)},
+                                {{"OMP_NUM_THREADS", std::to_string(threads)}});
+  Outcome o;
+  o.status = r.status;
+  o.out = dir.read("t.out");
+  o.inf = dir.read("t.inf");
+  if (o.status == 0) o.last = resultBytes(dir / incrementFile(kIncrements, ".bgz"));
+  std::string why;
+  if (!pointText((dir / "t.t30").string(), why)) {
+    ADD_FAILURE() << why;
+    return o;
+  }
+  for (const auto& p : currentPositions()) o.x.push_back(p[0]), o.y.push_back(p[1]), o.z.push_back(p[2]);
+  return o;
+}
+
+// The three reals of the line beginning with HEAD in the last block of the tool sums of
+// TOOL.
+std::vector<double> toolValues(const std::string& out, const std::string& tool, const std::string& head) {
+  const size_t named = out.rfind(" STARRER KOERPER  " + tool + " ");
+  return named == std::string::npos ? std::vector<double>{} : listingValues(out, head, named);
+}
+
+TEST(FormingJob, ABlockBetweenDieAndPunchIsTheClosedForm) {
+  const Outcome one = run(1);
+  ASSERT_EQ(one.status, 0) << one.inf << one.out.substr(one.out.size() > 8000 ? one.out.size() - 8000 : 0);
+  const size_t nodes = size_t((kNx + 1) * (kNy + 1) * (kNz + 1));
+  ASSERT_EQ(one.z.size(), nodes);
+  const double depth = kIncrements * kStep, strain = depth / kH;
+  for (size_t n = 0; n < nodes; ++n) {
+    const double x0 = double(n % (kNx + 1)) * kL / kNx, y0 = double(n / (kNx + 1) % (kNy + 1)) * kB / kNy,
+                 z0 = double(n / ((kNx + 1) * (kNy + 1))) * kH / kNz;
+    EXPECT_NEAR(one.z[n], z0 * (1.0 - strain), 1e-8) << n + 1;
+    EXPECT_NEAR(one.x[n], x0 * (1.0 + kNu * strain), 1e-8) << n + 1;
+    EXPECT_NEAR(one.y[n], y0 * (1.0 + kNu * strain), 1e-8) << n + 1;
+  }
+  const double force = kE * kL * kB * strain;  // 210000
+  const std::vector<double> punch = toolValues(one.out, "PUNCH", " LAST"), die = toolValues(one.out, "DIE", " LAST");
+  ASSERT_EQ(punch.size(), 3u) << one.out;
+  ASSERT_EQ(die.size(), 3u) << one.out;
+  EXPECT_NEAR(punch[2], -force, 1e-6 * force);
+  EXPECT_NEAR(die[2], force, 1e-6 * force);
+  for (const char* t : {"DIE  ", "PUNCH"}) {
+    const std::string line = " GESAMTANZAHL GEFESSELTER KNOTEN AUF WERKZEUG " + std::string(t) +
+                             "                    :            36\n";
+    EXPECT_TRUE(contains(one.out.substr(one.out.rfind(" STARRER KOERPER  DIE ")), line)) << t;
+  }
+  // The contact pressure E strain = 1050 at the interior nodes of both faces; a border
+  // node's force is spread over its share of the whole surface (side faces too).
+  const std::vector<double> p = scalarSection(one.last, "CONTACT_PRESSURE");
+  ASSERT_EQ(p.size(), nodes);
+  const double pressure = kE * strain;
+  for (size_t n = 0; n < nodes; ++n) {
+    const int i = int(n % (kNx + 1)), j = int(n / (kNx + 1) % (kNy + 1)), k = int(n / ((kNx + 1) * (kNy + 1)));
+    const bool face = k == 0 || k == kNz, inner = i > 0 && i < kNx && j > 0 && j < kNy;
+    if (face && inner)
+      EXPECT_NEAR(p[n], pressure, 1e-6 * pressure) << n + 1;
+    else if (!face)
+      EXPECT_EQ(p[n], 0.0) << n + 1;
+    else
+      EXPECT_GT(p[n], 0.0) << n + 1;
+  }
+  const Outcome four = run(4);
+  ASSERT_EQ(four.status, 0) << four.inf;
+  EXPECT_EQ(four.x, one.x);
+  EXPECT_EQ(four.z, one.z);
+  EXPECT_EQ(four.last, one.last);
+}
+
+// The tool loads of every increment's tool sums: (x, z) of TOOL, in order.
+std::vector<std::array<double, 2>> toolLoads(const std::string& out, const std::string& tool) {
+  std::vector<std::array<double, 2>> v;
+  for (size_t at = out.find(" STARRER KOERPER  " + tool + " "); at != std::string::npos;
+       at = out.find(" STARRER KOERPER  " + tool + " ", at + 1)) {
+    const std::vector<double> l = listingValues(out, " LAST", at);
+    if (l.size() != 3) break;
+    v.push_back({l[0], l[2]});
+  }
+  return v;
+}
+
+// The block is pressed with Coulomb friction (mu 0.1, regularising speed 0.001), then the
+// punch slides over it: from the first sliding increment on its x load is mu (2/pi)
+// atan(v / VKON) times its z load, and the x supports carry it.
+TEST(FormingJob, ASlidingPunchDragsByTheRegularisedCoulombLaw) {
+  const Outcome r = run(1, job("FRICTION, 1, 1\nPUNCH\n0.1, 0.001\n---\n", true));
+  ASSERT_EQ(r.status, 0) << r.inf << r.out.substr(r.out.size() > 8000 ? r.out.size() - 8000 : 0);
+  EXPECT_TRUE(contains(r.out, "\n ANALYSE WIRD MIT  REIBUNG DURCHGEFUEHRT.\n"));
+  EXPECT_TRUE(contains(r.out, "\n COULOMBSCHES REIBMODELL.\n"));
+  std::string mu = " COULOMBSCHER REIBKOEFFIZIENT", vk = " GLAETTUNGSPARAMETER";
+  mu.resize(57, ' '), vk.resize(57, ' ');
+  EXPECT_TRUE(contains(r.out, mu + ":  1.000000E-01\n")) << r.out.substr(0, 20000);
+  EXPECT_TRUE(contains(r.out, vk + ":  1.000000E-03\n"));
+  EXPECT_TRUE(contains(r.out, "\n DIE WERTE FUER \"REIBUNG\" WERDEN NICHT MODIFIZIERT.\n"));
+  const std::vector<std::array<double, 2>> loads = toolLoads(r.out, "PUNCH");
+  ASSERT_EQ(loads.size(), size_t(kIncrements + 10)) << r.out;
+  const double ratio = 0.1 * 2.0 / M_PI * std::atan(0.5 / 0.001);  // 0.0998727
+  for (size_t k = kIncrements; k < loads.size(); ++k) {
+    SCOPED_TRACE(k);
+    const double got = std::abs(loads[k][0]) / std::abs(loads[k][1]);
+    // The first sliding increment shears the block (its top follows by about 0.014, the
+    // slip is a little below 0.5); then the slip is the punch's 0.5.
+    EXPECT_NEAR(got / ratio, 1.0, k == kIncrements ? 2e-4 : k == kIncrements + 1 ? 1e-4 : 1e-6);
+  }
+  // The supports carry the drag of the last increment.
+  const std::vector<double> held = toolValues(r.out, "PUNCH", " REAKTIONSKRAFT IN FESSELN");
+  ASSERT_EQ(held.size(), 3u);
+  EXPECT_NEAR(held[0], -loads.back()[0], 1e-6 * std::abs(loads.back()[0]));
+}
+
+// Restart in contact: the sliding job's user point at the end of the pressing block (every
+// node of both faces on its tool, friction acting), restarted with the sliding block on 1
+// and 4 threads: every result file of the sliding increments equals the whole run's.
+TEST(FormingJob, ARestartInContactContinuesTheRun) {
+  TempDir dir;
+  const std::string whole = job("FRICTION, 1, 1\nPUNCH\n0.1, 0.001\n---\n", true);
+  dir.write("t.dat", whole);
+  dir.write("t.t51", bodyFile({hexBody(kNx, kNy, kNz, "BLANK", 7, 0, 0, 0, kL / kNx, kB / kNy, kH / kNz)},
+                              {{"BLANK", "    6    1"}}));
+  dir.write("t.t52", tools());
+  const RunResult a = runKovran(dir.path(), {"-j", "t", "-c", "1"}, {{"OMP_NUM_THREADS", "1"}});
+  ASSERT_EQ(a.status, 0) << dir.read("t.inf");
+  // The restart job: RESTART, USER, 4 and the second block alone.
+  std::string again = whole;
+  again.replace(again.find("NEWSTART"), 8, "RESTART\nUSER, " + std::to_string(kIncrements));
+  const size_t first = again.find("NUMBER OF INCREMENTS");
+  again.erase(first, again.find("NUMBER OF INCREMENTS", first + 1) - first);
+  dir.write("b.dat", again);
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    const std::string out = "B" + std::to_string(threads);
+    const RunResult b = runKovran(dir.path(), {"-j", "b", "-r", "t", "-o", out, "-c", std::to_string(threads)},
+                                  {{"OMP_NUM_THREADS", std::to_string(threads)}});
+    ASSERT_EQ(b.status, 0) << dir.read(out + ".inf");
+    // The restart run's directory holds its own copy of the tools' geometry, written at
+    // its first increment: its result files name that copy.
+    const std::string tools = "nst" + std::string(incrementFile(kIncrements + 1, "")).substr(9);
+    EXPECT_TRUE(resultBytes(dir / (out + ".erg/" + tools + ".bgz")) == resultBytes(dir / "t.erg/nst0001.bgz"));
+    for (int inc = kIncrements + 1; inc <= kIncrements + 10; ++inc) {
+      std::string name = incrementFile(inc, ".bgz");
+      const std::string mine = resultBytes(dir / name);
+      name.replace(0, 1, out);
+      std::string theirs = resultBytes(dir / name);
+      const size_t at = theirs.find(tools + ".bgz");
+      ASSERT_NE(at, std::string::npos) << inc;
+      theirs.replace(at, tools.size(), "nst0001");
+      EXPECT_TRUE(theirs == mine) << inc << " " << name;
+    }
+  }
+}
+
+// Broken tool input: each case stops with status 6, the pointer to the message file on
+// standard output and its message there.
+TEST(FormingJob, BrokenToolInputStopsWithItsMessage) {
+  auto replaced = [](std::string t, const std::string& from, const std::string& to) {
+    const size_t at = t.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) t.replace(at, from.size(), to);
+    return t;
+  };
+  const std::string t52 = tools();
+  struct Case {
+    const char* what;
+    std::string tools, job;
+    std::vector<std::string> inf;
+  } cases[] = {
+      {"header", replaced(t52, "GEOMETRY OF RIGID BODIES", "RIGID BODIES"), job(), {" ERROR REPORTED BY SUBROUTINE INPRIG", " <RIGID BODIES            >", "ERROR NUMBER --->        27"}},
+      {"facet numbers 1, 3", replaced(t52, "2 1 1 3 4", "3 1 1 3 4"), job(), {" beginning at element number        1,", "ERROR NUMBER --->        38"}},
+      {"no END before BEGIN", replaced(t52, "END\nBEGIN PUNCH", "BEGIN PUNCH"), job(),
+       {" ---> DIE ", "ERROR NUMBER --->        40"}},
+      {"no END at the end", t52.substr(0, t52.rfind("END")), job(), {" Expected Format : A3", "ERROR NUMBER --->         1"}},
+      {"no COORDINATES", replaced(t52, "BEGIN DIE\nCOORDINATES", "BEGIN DIE"), job(),
+       {" The option <COORDINATES> is missing! Please check syntax.", "ERROR NUMBER --->         4"}},
+      {"facet type 3", replaced(t52, "1 1 1 2 3", "1 3 1 2 3"), job(), {" ---> ETYP =        3", "ERROR NUMBER --->        39"}},
+      {"point 9 of 4", replaced(t52, "2 1 1 3 4", "2 1 1 3 9"), job(),
+       {" ERROR REPORTED BY SUBROUTINE <RINZRIG> :", " has a node number that is out of the admissible range.",
+        "ERROR MESSAGE --->        16"}},
+      {"collinear triangle", replaced(t52, "3 25 15 0.000000", "3 55 -5 0.000000"), job(),
+       {" The patch        1 of tool (rigid body) is degenerated.", " Setname = DIE", "ERROR MESSAGE --->        43"}},
+      {"group card PUNCH2", t52, replaced(job(), "PUNCH\n0, 0, 0, -0.01", "PUNCH2\n0, 0, 0, -0.01"),
+       {" The setname <PUNCH2> does not exist.", " Current File    : t.dat", "ERROR NUMBER --->        56"}},
+      {"CONTACT cards in a job WITHOUT CONTACT", t52,
+       replaced(replaced(job(), "WITH CONTACT\n", "WITHOUT CONTACT\n"), "TOOL CONTROL\n",
+                "CONTACT\nCONTROL, 1\n2, 10, 0.25\nRELEASE, 0\nCONSTRAIN, 0\n---\nTOOL CONTROL\n"),
+       {"ERROR NUMBER --->         4"}},
+      {"no tool file", "", job(), {" FATAL ERROR REPORTED BY SUBROUTINE DMOPEN", "The following required file does not exist :\n t.t52\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.write("t.dat", c.job);
+    dir.write("t.t51", bodyFile({hexBody(kNx, kNy, kNz, "BLANK", 7, 0, 0, 0, kL / kNx, kB / kNy, kH / kNz)},
+                                {{"BLANK", "    6    1"}}));
+    if (!c.tools.empty()) dir.write("t.t52", c.tools);
+    const RunResult r = runKovran(dir.path(), {"-j", "t"});
+    const std::string inf = dir.read("t.inf");
+    EXPECT_EQ(r.status, 6) << inf;
+    EXPECT_TRUE(contains(r.out, " An error occurred. Please see \".inf\" file.")) << r.out;
+    for (const std::string& m : c.inf) EXPECT_TRUE(contains(inf, m)) << m << "\n" << inf;
+  }
+}
+
+}  // namespace
+}  // namespace kovran::test
