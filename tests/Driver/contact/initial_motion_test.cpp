@@ -190,6 +190,33 @@ TEST_F(InitialMotion, TheBlankMovesToItsNearestTargetAndTheToolsInContactRideAlo
       << text;
 }
 
+TEST_F(InitialMotion, ARefusedBlankKeepsItsRequestsAndTheToolsStillMove) {
+  toolSet({plate("DIE", 0, -3), plate("PUNCH", 0, 4)});
+  VNULL.set(1, 3, 1.0);
+  down(2);
+  INBE(1, 1) = -1;
+  INBE(2, 1) = 1;
+  intField(ifld::DofI18)(3) = 0;  // node 1 held in z
+  contact::NULLWK();
+  EXPECT_EQ(INBE(1, 1), -1);  // tried again at the next pass
+  EXPECT_EQ(blankShift(1, 3), 0.0);
+  EXPECT_DOUBLE_EQ(z(5), 4 - 4.0000000004);
+  EXPECT_NE(listing().find("\n\n AUFGRUND VON BOUNDARY CONDITIONS-Z\n"), std::string::npos);
+}
+
+TEST_F(InitialMotion, AtMessageLevel3TheInitialContactNamesThePatchCorners) {
+  vars::intVar("KONTAKT:IMELDE").set(3);
+  toolSet({plate("DIE", 0, -3)});
+  VNULL.set(1, 3, 1.0);
+  INBE(1, 1) = -1;
+  contact::NULLWK();
+  EXPECT_NE(listing().find(at30(" INITIALKONTAKT AM KNOTEN : ") + vec(0.3, 0.2, 0) + "\n" +
+                           at30(" ZUM PATCH VON DREIKNOTEN : ") + vec(0, 0, -3) + "\n" + at30("") +
+                           vec(1, 0, -3) + "\n" + at30("") + vec(1, 1, -3) + "\n"),
+            std::string::npos)
+      << listing();
+}
+
 TEST_F(InitialMotion, OneUncheckedRequestMovesTheBlankPastItsHolds) {
   toolSet({plate("NEAR", 0, -3), plate("FAR", 0, -6)});
   VNULL.set(1, 3, 1.0);
