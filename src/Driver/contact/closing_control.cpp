@@ -174,7 +174,7 @@ void KRASTB(double& feed, double& tol) {
 }
 
 bool appendCoupling(int32_t master, int32_t slave) {
-  const int32_t n = CUPLED(master, 1);
+  const int32_t n = std::max(int32_t(CUPLED(master, 1)), 0);
   if (n >= kCouplingColumns - 1) {
     listing("");
     listing(" WARNUNG: DIE KOPPLUNGSLISTE VON WERKZEUG " + shortName(master) + " IST VOLL,");

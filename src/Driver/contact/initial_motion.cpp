@@ -132,9 +132,8 @@ void surfacePositions(double* pos, int64_t ld, int32_t naokn) {
 }
 
 // Eligibility of the points for tool S: all, less those the exclusion table keeps away.
-void markEligible(const ToolGeometry& g, int32_t s, int32_t* mark, const int32_t* node, int32_t naokn,
-                  bool always) {
-  if (!always && intField(ifld::FieldI63).rows() <= 1) return;
+void markEligible(const ToolGeometry& g, int32_t s, int32_t* mark, const int32_t* node, int32_t naokn) {
+  if (intField(ifld::FieldI63).rows() <= 1) return;
   for (int32_t i = 0; i < naokn; ++i) mark[i] = excludedPair(g, node[i], s) ? 0 : 1;
 }
 
@@ -459,7 +458,7 @@ void NULLI(const std::vector<int32_t>& list) {
     double d[3], e[3];
     direction(s, "NULLI", d);
     sideDirection(d, e);
-    markEligible(g, s, mark, nodeOf.data(), naokn, false);
+    markEligible(g, s, mark, nodeOf.data(), naokn);
     row.dist = -ZAHLMX.get();
     NULLAB(g, s, face, d, e, row.dist, row.position, row.patch, row.point);
     if (nothingFound(row.dist)) {
@@ -607,7 +606,7 @@ void NULLMF(const std::vector<int32_t>& list) {
     double d[3], e[3];
     direction(s, "NULLMF", d);
     sideDirection(d, e);
-    markEligible(g, s, mark, nodeOf.data(), naokn, false);
+    markEligible(g, s, mark, nodeOf.data(), naokn);
     MotionRow row;
     row.tool = s;
     row.request = request;
