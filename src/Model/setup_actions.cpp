@@ -27,6 +27,9 @@ SetupActions& installed() {
     t.stressTransformation = [] { notInstalled("TRASIG"); };
     t.yieldStresses = [](int32_t) { notInstalled("POSFLC"); };
     t.logStrains = [] { notInstalled("TLNEPS"); };
+    t.meshDeckSetup = [](bool, std::string_view) -> bool { notInstalled("WRTINM"); };
+    t.elementListing = [] { notInstalled("ELELST"); };
+    t.integerList = [](std::string_view, std::span<int32_t>, int32_t, int32_t&, bool&) { notInstalled("RDINTL"); };
     return t;
   }();
   return table;
