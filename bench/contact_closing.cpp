@@ -7,7 +7,6 @@
 //   2. NULLAB of the punch: first call and best of 5; on the sample against brute force.
 //   bench_contact_closing [-e E] [-p P] [-s S]
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
+#include "bench_timing.h"
 #include "Driver/contact/closing_path.h"
 #include "Driver/contact/initial_motion.h"
 #include "Model/tools/tool_prisms.h"
@@ -26,30 +26,10 @@
 #include "startup/variable_blocks.h"
 
 using namespace kovran;
+using kovran::bench::Timing;
+using kovran::bench::timed;
 
 namespace {
-
-double now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-struct Timing {
-  double first, best;
-};
-
-Timing timed(const std::function<void()>& fn) {
-  Timing t{0.0, 1e300};
-  for (int r = 0; r < 6; ++r) {
-    const double t0 = now();
-    fn();
-    const double dt = now() - t0;
-    if (r == 0)
-      t.first = dt;
-    else
-      t.best = std::min(t.best, dt);
-  }
-  return t;
-}
 
 // Nodes of a SIDE x SIDE grid over [0, 100]^2 at z 0.
 void sheet(int32_t side) {
