@@ -1,7 +1,12 @@
 // One result output (deformable geometry and result file) of a block of eight-node
 // hexahedra per output mode, against plain references: std::to_chars formatting of the
 // same reals and zlib at the same level on the same bytes.
-// Usage: bench_result_output [elements in thousands, default 1000]
+// Then the history files of one increment (XYPAUS + HISAUS, 20 tools, every switch) and
+// the node and element listings: all nodes of the mesh (codes 1-4), and 10^5 IHEXA1 of
+// 8 points (stresses, strains, state variables) in core and out of core, in list order
+// and in the reverse order (the records read again from the start for every earlier one).
+// Usage: bench_result_output [elements in thousands, default 1000] [listed elements in
+// thousands, default 100]
 #include <zlib.h>
 
 #include <charconv>
@@ -15,12 +20,20 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/element_framework.h"
+#include "Driver/derived/element_listing.h"
+#include "Driver/equations/equation_rebuild.h"
+#include "Model/setup_actions.h"
+#include "Output/results/history_files.h"
+#include "Output/results/node_listing.h"
 #include "Output/results/element_state_tables.h"
 #include "Output/results/result_output.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/typed_pools.h"
 #include "datamanagement/unit_table.h"
+#include "datamanagement/array_io.h"
+#include "datamanagement/run_state.h"
+#include "startup/standard_units.h"
 #include "startup/variable_blocks.h"
 
 using namespace kovran;
@@ -95,6 +108,60 @@ uintmax_t dirBytes(const fs::path& dir) {
 std::vector<uint8_t> slurp(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// XYPAUS + HISAUS of REPS increments with 20 tools and every switch; seconds per increment.
+double historyPerIncrement(int reps) {
+  const arrays::TextArray names{arrays::arrayAt("SETINFO:SESNAM")};
+  const arrays::IntArray switches[8] = {
+      arrays::IntArray{arrays::arrayAt("DATPOST:XYPWKZ")}, arrays::IntArray{arrays::arrayAt("DATPOST:HPTFOX")},
+      arrays::IntArray{arrays::arrayAt("DATPOST:HPTFOY")}, arrays::IntArray{arrays::arrayAt("DATPOST:HPTFOZ")},
+      arrays::IntArray{arrays::arrayAt("DATPOST:HPTTRX")}, arrays::IntArray{arrays::arrayAt("DATPOST:HPTTRY")},
+      arrays::IntArray{arrays::arrayAt("DATPOST:HPTTRZ")}, arrays::IntArray{arrays::arrayAt("DATPOST:HPTROT")}};
+  const arrays::RealArray fstar{arrays::arrayAt("WERKZEUG:FSTAR")}, wstar{arrays::arrayAt("WERKZEUG:WSTAR")};
+  vars::intVar("NASSET") = 20;
+  for (int32_t k = 1; k <= 20; ++k) {
+    names.set(k, "WERKZEUG_NUMMER_" + std::to_string(k));
+    for (const auto& a : switches) a(k) = -1;
+    for (int c = 1; c <= 3; ++c) fstar.set(k, c, -1234.5 * k + c);
+    for (int c = 1; c <= 8; ++c) wstar.set(k, c, 0.01 * k * c);
+  }
+  for (const LogVar& v : {vars::logVar("XYPSTD"), vars::logVar("XYPDRU"), vars::logVar("HPINCR"),
+                          vars::logVar("HPEQLI"), vars::logVar("HPCNTI"), vars::logVar("HPTOTN"),
+                          vars::logVar("HPTOTE"), vars::logVar("HPTMST"), vars::logVar("HPTOTT"),
+                          vars::logVar("HPCPUT"), vars::logVar("HPINCV"), vars::logVar("HPTOTV"),
+                          vars::logVar("HPINVL"), vars::logVar("HPTOVL")})
+    v = true;
+  vars::intVar("MOOKO") = 1;
+  vars::intVar("MOODL") = 1;
+  vars::intVar("HISPLT") = 1;
+  runState().xyHistoryFirst = runState().historyPlotFirst = true;
+  XYPAUS();
+  HISAUS();
+  const auto t0 = Clock::now();
+  for (int i = 1; i <= reps; ++i) {
+    vars::intVar("INCITER:INKI") = i;
+    vars::realVar("INCITER:GZEIT") = 0.01 * i;
+    XYPAUS();
+    HISAUS();
+  }
+  const double t = seconds(t0) / reps;
+  vars::intVar("MOOKO") = 0;
+  vars::intVar("MOODL") = 0;
+  return t;
+}
+
+// Bytes a listing added to UNIT's file, and the seconds it took.
+template <typename F>
+void listing(const char* what, int32_t unit, F&& run) {
+  rio::flush(unit);
+  const int64_t before = int64_t(fs::file_size(rio::fileName(unit)));
+  const auto t0 = Clock::now();
+  run();
+  rio::flush(unit);
+  const double t = seconds(t0);
+  const int64_t bytes = int64_t(fs::file_size(rio::fileName(unit))) - before;
+  std::printf("| %s | %lld | %.3f | %.1f |\n", what, (long long)bytes, t, double(bytes) / t / 1e6);
 }
 
 }  // namespace
@@ -178,6 +245,84 @@ int main(int argc, char** argv) {
                 in.size(), t, double(in.size()) / t / 1e6, (unsigned long)z.total_out, binSeconds);
     deflateEnd(&z);
     (void)bin;
+  }
+  // History files and listings.
+  installUnitOpener();
+  installSetupActions(standardSetupActions());
+  const double perIncrement = historyPerIncrement(200);
+  std::printf("XYPAUS + HISAUS, 20 tools, every switch: %.1f us per increment\n", perIncrement * 1e6);
+  rio::open({kNodeListing, (dir / "job.nod").string(), rio::Status::Replace});
+  rio::open({kElementListing, (dir / "job.ele").string(), rio::Status::Replace});
+  vars::intVar("WSELKN") = 4;
+  {
+    IDAFL(1, ifld::NodeI102, nn, 2);
+    IDAFL(1, ifld::NodeI107, nn, 1);
+    RDAFL(1, rfld::DofIncrDisp, 3 * nn, 1);
+    RDAFL(1, rfld::DofR41, 3 * nn, 1);
+    RDAFL(1, rfld::DofR42, 3 * nn, 1);
+    RDAFL(1, rfld::DofVolumeLoad, 1, 1);
+    RDAFL(1, rfld::DofPressureLoad, 1, 1);
+    RDAFL(1, rfld::FieldR49, 1, 9);
+    for (int32_t i = 1; i <= nn; ++i) {
+      intField(ifld::NodeI102)(i, 1) = i;
+      intField(ifld::NodeI102)(i, 2) = i;
+      intField(ifld::NodeI107)(i) = i;
+    }
+    const arrays::IntArray knvaus{arrays::arrayAt("SETINFO:KNVAUS")}, nsetka{arrays::arrayAt("SETINFO:NSETKA")};
+    vars::intVar("NKNAUS") = 1;
+    vars::intVar("AKKNVA") = 4;
+    nsetka(1) = 1;
+    for (int q = 1; q <= 4; ++q) knvaus(1, q) = -1;
+    std::printf("| listing | bytes | seconds | MB/s |\n|---|---|---|---|\n");
+    listing("nodes, codes 1-4", kNodeListing, [] {
+      KNOLST(50, 10, arrays::IntArray{arrays::arrayAt("SETINFO:TOPOLO")}, 150, 5,
+             arrays::IntArray{arrays::arrayAt("SETINFO:KNVAUS")}, arrays::IntArray{arrays::arrayAt("SETINFO:NSETKA")},
+             arrays::TextArray{arrays::arrayAt("SETINFO:KNLIST")});
+    });
+  }
+  {
+    // 10^5 elements of 2 layers x 4 points, records of 128 elements.
+    const int64_t listed = argc > 2 ? std::atoll(argv[2]) : 100;
+    int32_t n2 = 1;
+    while (int64_t(n2 + 1) * (n2 + 1) * 10 <= listed * 1000) ++n2;
+    mesh(n2, m);
+    const int32_t ne2 = vars::intVar("NAKEL").get();
+    const arrays::IntArray typinf{arrays::arrayAt("ELEMTYP:TYPINF")};
+    const int32_t records = (ne2 + 127) / 128;
+    typinf(1, 7) = 128, typinf(1, 8) = ne2 - 128 * (records - 1), typinf(1, 9) = records;
+    const int64_t rec = 8 * 16;
+    RDAFL(1, rfld::ElemGroupState, ne2 * rec, 1);
+    const auto st = realField(rfld::ElemGroupState).span();
+    for (size_t i = 0; i < st.size(); ++i) st[i] = 1e-3 * double(i % 7919) + 0.5;
+    IDAFL(1, ifld::ElemNumMapA, ne2, 1);
+    for (int32_t e = 1; e <= ne2; ++e) intField(ifld::ElemNumMapA)(e) = e;
+    const arrays::IntArray elvaus{arrays::arrayAt("SETINFO:ELVAUS")}, nsetea{arrays::arrayAt("SETINFO:NSETEA")};
+    const arrays::TextArray ellist{arrays::arrayAt("SETINFO:ELLIST")};
+    vars::intVar("NELAUS") = 1;
+    vars::intVar("AKELVA") = 3;
+    nsetea(1) = 1;
+    for (int q = 1; q <= 3; ++q) elvaus(1, q) = -1;
+    std::printf("%d elements listed\n", ne2);
+    listing("elements in core", kElementListing, [] { ELELST(); });
+    ellist.set(1, std::to_string(ne2) + " TO 1 BY -1");
+    listing("elements in core, reversed", kElementListing, [] { ELELST(); });
+    // Out of core: the records of an even increment on unit 60, the state field one record.
+    rio::open({kStateUnitOdd, (dir / "job.t60").string(), rio::Status::Replace, rio::Form::Unformatted});
+    std::vector<double> all(st.begin(), st.end());
+    for (int32_t k = 0; k < records; ++k) {
+      const int64_t count = k + 1 < records ? 128 : typinf(1, 8);
+      RARRIO("BENCH", 1, kStateUnitOdd, all.data() + int64_t(k) * 128 * rec, count * rec);
+    }
+    RDAFL(1, rfld::ElemGroupState, 128 * rec, 1);
+    vars::intVar("ELGOOC") = 1;
+    vars::intVar("INCITER:INKI") = 2;
+    ellist.set(1, "");
+    listing("elements out of core", kElementListing, [] { ELELST(); });
+    const int32_t few = std::min<int32_t>(ne2, 20 * 128);
+    ellist.set(1, std::to_string(few) + " TO 1 BY -1");
+    std::printf("(reversed out of core: the first %d elements only)\n", few);
+    listing("elements out of core, reversed", kElementListing, [] { ELELST(); });
+    vars::intVar("ELGOOC") = 0;
   }
   rio::closeAll();
   fs::remove_all(dir);

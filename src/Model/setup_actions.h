@@ -31,10 +31,19 @@
 //   tyingsChanged()       the tyings changed in a mesh with membranes: the stabilisation
 //                         elements anew (INTSTA) and, with mid-surface contact and
 //                         MEMTYP 0 or 1, the nodal normals (KNONOR)
+//   meshDeckSetup(BEFORE, CALLER)  the equation set-up around a mesh deck: before it
+//                         kept in the node order of input (KEUST2, RSOREL2), after it
+//                         sorted and numbered again (VSOREL2, KEUST1); TRCBCK(CALLER)
+//                         after each step, false at the first pending error
+//   elementListing()      the element listing of the requests of SETINFO (ELELST)
+//   integerList(TEXT, LIST, CAPACITY, COUNT, ALL)  the integer list of an 80-character
+//                         request text (a listing's nodes, elements or layers): TEXT into
+//                         the card buffer, RDINTL from column 1; its input errors stop
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 
 namespace kovran {
@@ -58,6 +67,10 @@ struct SetupActions {
   std::function<void(int32_t layer)> yieldStresses;
   std::function<void()> logStrains;
   std::function<void()> tyingsChanged;
+  std::function<bool(bool before, std::string_view caller)> meshDeckSetup;
+  std::function<void()> elementListing;
+  std::function<void(std::string_view text, std::span<int32_t> list, int32_t capacity, int32_t& count, bool& all)>
+      integerList;
 };
 
 // The installed table.

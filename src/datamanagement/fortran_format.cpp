@@ -182,11 +182,30 @@ std::string I(int64_t v, int w) {
   return (int)s.size() <= w ? pad(s, w) : stars(w);
 }
 
+std::string I(int64_t v, int w, int m) {
+  std::string d = std::to_string(v < 0 ? -(v + 1) + uint64_t(1) : uint64_t(v));
+  if ((int)d.size() < m) d.insert(0, (size_t)(m - (int)d.size()), '0');
+  if (v < 0) d.insert(0, 1, '-');
+  if (w <= 0) return d;
+  return (int)d.size() <= w ? pad(d, w) : stars(w);
+}
+
 std::string F(double v, int w, int d) { return Fimpl(v, w, d); }
 
 std::string E(double v, int w, int d, int expDigits) { return Eimpl(v, w, d, expDigits, 0); }
 
 std::string PE(double v, int w, int d, int expDigits) { return Eimpl(v, w, d, expDigits, 1); }
+
+std::string SE(double v, int w, int d) {
+  std::string out;
+  if (infNan(v, w, out)) return out;
+  if (w <= 1) return stars(w);
+  const std::string body = Eimpl(std::fabs(v), w - 1, d, 0, 0);
+  if (body.find('*') != std::string::npos) return stars(w);
+  // The unsigned field is right-aligned in w - 1: the sign goes before its first digit.
+  const size_t first = body.find_first_not_of(' ');
+  return std::string(first + 0, ' ') + (v < 0 ? "-" : "+") + body.substr(first);
+}
 
 std::string G(double v, int w, int d) {
   if (w <= 0 || d <= 0) return stars(w);

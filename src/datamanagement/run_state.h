@@ -4,7 +4,8 @@
 //   the open list of the general error catalogue (head and title written, its number)
 //   the file services that failed since the command line last cleared the count
 //   the restart-point rotation and the dump switch; the listing of the restart walk
-//   the log block of the node sums; the element tables and result geometry still due
+//   the log block of the node sums; the first calls of the history writers; the
+//   number of the last mesh deck; the element tables and result geometry still due
 //   the first calls and the factorisation of the solver interface, the last CG result
 //   the elements reported without a set
 //   the picture-page and report-variable lines of the job title (read again by every
@@ -43,6 +44,8 @@ struct RunState {
   std::string restartTempFile;      // uncompressed copy open on the unit found
 
   int32_t nodeSumsLogBlock = 0;
+  bool xyHistoryFirst = true, historyPlotFirst = true;  // XYPAUS / HISAUS not called yet
+  int32_t lastMeshDeck = 0;                             // number of the last mesh deck
   bool elementTablesPending = true;
   ResultSwitches resultSwitches;
 

@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/contact/closing_control.h"
 #include "Driver/equations/equation_rebuild.h"
+#include "Driver/increment/tool_feed.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/fortran_format.h"
@@ -50,6 +52,9 @@ void installLayerServices() {
   installFieldManagerHooks();
   installSolverArrayHooks();
   installSetupActions(standardSetupActions());
+  // The closing control's switch to force control steps by the feed iteration, with
+  // its tolerance as the step limit.
+  contact::setFeedIteration([](double& feed, double& tol) { KRASTB(feed, tol); });
 }
 
 void ANLAUF(RunNames& names, RunOptions& o) {

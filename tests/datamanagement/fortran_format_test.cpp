@@ -148,6 +148,36 @@ TEST(FortranFormat, IntegersAndCharacters) {
   for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(cases[i].got, cases[i].want) << "case " << i;
 }
 
+// The history files' fields: SP,E13.6 with "+" for zero, and I13.13.
+TEST(FortranFormat, SignedExponentAndZeroFilledIntegers) {
+  struct Case {
+    std::string got, want;
+  };
+  const std::vector<Case> cases = {
+      {SE(1.5, 13, 6), "+0.150000E+01"},
+      {SE(-123.4567, 13, 6), "-0.123457E+03"},
+      {SE(0.0, 13, 6), "+0.000000E+00"},
+      {SE(-0.0, 13, 6), "+0.000000E+00"},
+      {SE(1.5e99, 13, 6), "+0.150000+100"},
+      {SE(1.5e100, 13, 6), "+0.150000+101"},
+      {SE(-2.5e-200, 13, 6), "-0.250000-199"},
+      {SE(0.99999996, 13, 6), "+0.100000E+01"},
+      {SE(0.1, 13, 6), "+0.100000E+00"},
+      {SE(1.5, 15, 6), "  +0.150000E+01"},
+      {SE(1.5, 12, 6), "+.150000E+01"},
+      {SE(1.5, 11, 6), "***********"},
+      {SE(kNaN, 13, 6), "          NaN"},
+      {SE(-kInf, 13, 6), "    -Infinity"},
+      {I(12, 13, 13), "0000000000012"},
+      {I(0, 13, 13), "0000000000000"},
+      {I(5, 6, 3), "   005"},
+      {I(-5, 6, 3), "  -005"},
+      {I(-5, 3, 3), "***"},
+      {I(0, 13), "            0"},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(cases[i].got, cases[i].want) << "case " << i;
+}
+
 TEST(FortranFormat, IndependentOfTheLocale) {
   const char* old = std::setlocale(LC_NUMERIC, nullptr);
   std::string saved = old ? old : "C";

@@ -11,6 +11,7 @@
 #include "Dafeld/data_fields.h"
 #include "support/body_file.h"
 #include "support/point_text.h"
+#include "support/result_reading.h"
 #include "support/run_binary.h"
 
 namespace kovran::test {
@@ -52,23 +53,16 @@ Outcome run(int threads) {
   dir.write("t.t51", bodyFile({hexBody(2, 2, 1, "LOWER", 7), hexBody(2, 2, 1, "UPPER", 7, 0.5, 0.5, 1.0, 0.5)},
                               {{"LOWER", "    6    1"}, {"UPPER", "    6    1"}}));
   dir.write("t.t52", punch());
-  const RunResult r = runKovran(dir.path(), {"-j", "t", "-c", std::to_string(threads)},
-                                {{"OMP_NUM_THREADS", std::to_string(threads)}});
+  const JobRun r = runJob(dir, threads);
   Outcome o;
   o.status = r.status;
-  o.out = dir.read("t.out");
-  o.inf = dir.read("t.inf");
-  std::string why;
-  if (!pointText((dir / "t.t30").string(), why)) {
-    ADD_FAILURE() << why;
-    return o;
-  }
-  const FieldView<int32_t> start = intField(ifld::NodeDofStart), on = intField(ifld::NodeI72);
-  const FieldView<double> x = realField(rfld::NodeCoords), total = realField(rfld::DofR36);
-  for (int32_t n = 1; n <= x.rows(); ++n) {
-    o.x.push_back(x(n, 1) + total(start(n) + 1));
-    o.y.push_back(x(n, 2) + total(start(n) + 2));
-    o.z.push_back(x(n, 3) + total(start(n) + 3));
+  o.out = r.out;
+  o.inf = r.inf;
+  if (!r.loaded) return o;
+  const FieldView<int32_t> on = intField(ifld::NodeI72);
+  for (const auto& p : currentPositions()) {
+    o.x.push_back(p[0]), o.y.push_back(p[1]), o.z.push_back(p[2]);
+    const int32_t n = int32_t(o.x.size());
     o.fixedOn.push_back(on.rows() >= n ? on(n, 1) : 0);
   }
   return o;

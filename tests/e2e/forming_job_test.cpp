@@ -77,25 +77,14 @@ Outcome run(int threads, const std::string& text = job()) {
   dir.write("t.t51", bodyFile({hexBody(kNx, kNy, kNz, "BLANK", 7, 0, 0, 0, kL / kNx, kB / kNy, kH / kNz)},
                               {{"BLANK", "    6    1"}}));
   dir.write("t.t52", tools());
-  const RunResult r = runKovran(dir.path(), {"-j", "t", "-c", std::to_string(threads)},
-                                {{"OMP_NUM_THREADS", std::to_string(threads)}});
+  const JobRun r = runJob(dir, threads);
   Outcome o;
   o.status = r.status;
-  o.out = dir.read("t.out");
-  o.inf = dir.read("t.inf");
+  o.out = r.out;
+  o.inf = r.inf;
   if (o.status == 0) o.last = resultBytes(dir / incrementFile(kIncrements, ".bgz"));
-  std::string why;
-  if (!pointText((dir / "t.t30").string(), why)) {
-    ADD_FAILURE() << why;
-    return o;
-  }
-  const FieldView<int32_t> start = intField(ifld::NodeDofStart);
-  const FieldView<double> x = realField(rfld::NodeCoords), total = realField(rfld::DofR36);
-  for (int32_t n = 1; n <= x.rows(); ++n) {
-    o.x.push_back(x(n, 1) + total(start(n) + 1));
-    o.y.push_back(x(n, 2) + total(start(n) + 2));
-    o.z.push_back(x(n, 3) + total(start(n) + 3));
-  }
+  if (!r.loaded) return o;
+  for (const auto& p : currentPositions()) o.x.push_back(p[0]), o.y.push_back(p[1]), o.z.push_back(p[2]);
   return o;
 }
 
@@ -103,14 +92,7 @@ Outcome run(int threads, const std::string& text = job()) {
 // TOOL.
 std::vector<double> toolValues(const std::string& out, const std::string& tool, const std::string& head) {
   const size_t named = out.rfind(" STARRER KOERPER  " + tool + " ");
-  if (named == std::string::npos) return {};
-  const size_t at = out.find("\n" + head, named);
-  if (at == std::string::npos) return {};
-  const size_t end = out.find('\n', at + 1);
-  std::istringstream in(out.substr(at + 1 + 44, end - at - 45));
-  std::vector<double> v;
-  for (double d; in >> d;) v.push_back(d);
-  return v;
+  return named == std::string::npos ? std::vector<double>{} : listingValues(out, head, named);
 }
 
 TEST(FormingJob, ABlockBetweenDieAndPunchIsTheClosedForm) {
@@ -164,12 +146,9 @@ std::vector<std::array<double, 2>> toolLoads(const std::string& out, const std::
   std::vector<std::array<double, 2>> v;
   for (size_t at = out.find(" STARRER KOERPER  " + tool + " "); at != std::string::npos;
        at = out.find(" STARRER KOERPER  " + tool + " ", at + 1)) {
-    const size_t l = out.find("\n LAST", at);
-    if (l == std::string::npos) break;
-    std::istringstream in(out.substr(l + 1 + 44, out.find('\n', l + 1) - l - 45));
-    double x = 0, y = 0, z = 0;
-    in >> x >> y >> z;
-    v.push_back({x, z});
+    const std::vector<double> l = listingValues(out, " LAST", at);
+    if (l.size() != 3) break;
+    v.push_back({l[0], l[2]});
   }
   return v;
 }
@@ -198,13 +177,9 @@ TEST(FormingJob, ASlidingPunchDragsByTheRegularisedCoulombLaw) {
     EXPECT_NEAR(got / ratio, 1.0, k == kIncrements ? 2e-4 : k == kIncrements + 1 ? 1e-4 : 1e-6);
   }
   // The supports carry the drag of the last increment.
-  const size_t last = r.out.rfind(" STARRER KOERPER  PUNCH ");
-  const size_t at = r.out.find("\n REAKTIONSKRAFT IN FESSELN", last);
-  ASSERT_NE(at, std::string::npos);
-  std::istringstream in(r.out.substr(at + 1 + 44, 60));
-  double rx = 0.0;
-  in >> rx;
-  EXPECT_NEAR(rx, -loads.back()[0], 1e-6 * std::abs(loads.back()[0]));
+  const std::vector<double> held = toolValues(r.out, "PUNCH", " REAKTIONSKRAFT IN FESSELN");
+  ASSERT_EQ(held.size(), 3u);
+  EXPECT_NEAR(held[0], -loads.back()[0], 1e-6 * std::abs(loads.back()[0]));
 }
 
 // Restart in contact: the sliding job's user point at the end of the pressing block (every

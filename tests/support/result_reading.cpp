@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 
+#include "Dafeld/data_fields.h"
 #include "messages/gzip_reader.h"
+#include "support/point_text.h"
 #include "support/run_binary.h"
 
 namespace kovran::test {
@@ -68,6 +71,38 @@ std::string incrementFile(int inc, const char* ext) {
   char name[32];
   std::snprintf(name, sizeof name, "t.erg/ink%04d%s", inc, ext);
   return name;
+}
+
+std::vector<double> listingValues(const std::string& out, const std::string& head, size_t from) {
+  const size_t at = from == std::string::npos ? out.rfind("\n" + head) : out.find("\n" + head, from);
+  if (at == std::string::npos) return {};
+  const size_t end = out.find('\n', at + 1);
+  std::istringstream in(out.substr(at + 1 + 44, end == std::string::npos ? std::string::npos : end - at - 45));
+  std::vector<double> v;
+  for (double d; in >> d;) v.push_back(d);
+  return v;
+}
+
+std::vector<std::array<double, 3>> currentPositions() {
+  const FieldView<int32_t> start = intField(ifld::NodeDofStart);
+  const FieldView<double> x = realField(rfld::NodeCoords), total = realField(rfld::DofR36);
+  std::vector<std::array<double, 3>> p;
+  for (int32_t n = 1; n <= x.rows(); ++n)
+    p.push_back({x(n, 1) + total(start(n) + 1), x(n, 2) + total(start(n) + 2), x(n, 3) + total(start(n) + 3)});
+  return p;
+}
+
+JobRun runJob(const TempDir& dir, int threads) {
+  const RunResult r = runKovran(dir.path(), {"-j", "t", "-c", std::to_string(threads)},
+                                {{"OMP_NUM_THREADS", std::to_string(threads)}});
+  JobRun j;
+  j.status = r.status;
+  j.out = dir.read("t.out");
+  j.inf = dir.read("t.inf");
+  std::string why;
+  j.loaded = pointText((dir / "t.t30").string(), why).has_value();
+  if (!j.loaded) ADD_FAILURE() << why;
+  return j;
 }
 
 std::vector<double> residuals(const std::string& out) {

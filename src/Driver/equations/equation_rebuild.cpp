@@ -1,20 +1,27 @@
 // The rebuild of the equation structure and the standard set-up actions.
 #include "Driver/equations/equation_rebuild.h"
 
+#include <algorithm>
+#include <string>
+
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/element_framework.h"
 #include "Driver/constraints/contact_topology.h"
 #include "Driver/contact/contact_iteration.h"
 #include "Driver/equations/equation_setup.h"
 #include "Driver/constraints/deformable_topology.h"
+#include "Driver/derived/element_listing.h"
 #include "Driver/derived/log_strains.h"
 #include "Driver/derived/stress_transformation.h"
 #include "Driver/derived/thinning_values.h"
 #include "Driver/derived/yield_stress.h"
 #include "Driver/equations/element_sort.h"
+#include "Driver/equations/equation_structure.h"
 #include "Driver/equations/solution_fields.h"
 #include "Driver/increment/tool_loads.h"
+#include "Input/job/integer_lists.h"
 #include "Output/results/result_output.h"
+#include "datamanagement/card_state.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/variables/kontakt.h"
 #include "datamanagement/variables/membran.h"
@@ -61,6 +68,27 @@ SetupActions standardSetupActions() {
   a.tyingsChanged = [] {
     INTSTA();
     if (var::MKMITF.get() && (var::MEMTYP.get() == 0 || var::MEMTYP.get() == 1)) contactSteps().knonor();
+  };
+  a.meshDeckSetup = [](bool before, std::string_view caller) {
+    if (before) {
+      KEUST2(true);
+      if (TRCBCK(caller)) return false;
+      RSOREL2();
+      return !TRCBCK(caller);
+    }
+    VSOREL2();
+    if (TRCBCK(caller)) return false;
+    KEUST1();
+    return !TRCBCK(caller);
+  };
+  a.elementListing = [] { ELELST(); };
+  a.integerList = [](std::string_view text, std::span<int32_t> list, int32_t capacity, int32_t& count, bool& all) {
+    // A text never set holds zero bytes: blank, as the card reader sees an empty card.
+    std::string card(text);
+    std::replace(card.begin(), card.end(), '\0', ' ');
+    cardState().setCard(card);
+    int32_t pos = 1;
+    RDINTL(pos, list, capacity, count, all);
   };
   return a;
 }

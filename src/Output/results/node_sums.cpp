@@ -11,6 +11,7 @@
 #include "Dafeld/field_table.h"
 #include "Model/node_element_sets.h"
 #include "Model/setup_actions.h"
+#include "Output/results/history_files.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/record_io.h"
@@ -19,6 +20,7 @@
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/biegopt.h"
+#include "datamanagement/variables/datpost.h"
 #include "datamanagement/variables/globals.h"
 #include "datamanagement/variables/glsteur.h"
 #include "datamanagement/variables/inciter.h"
@@ -302,6 +304,8 @@ void SUMAUS() {
   if (MKDEF.get() != 0 && IMELDE.get() >= 2)
     contactCounts(NAKSET.get(), 1, intField(ifld::NodeI72), " GESAMTANZAHL GEFESSELTER KNOTEN AUF KOERPER  ");
   NODSUM();
+  if (XYPLOT.get()) XYPAUS();
+  if (HISPLT.get() != 0) HISAUS();
 }
 
 void NODSUM() {

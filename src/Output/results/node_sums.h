@@ -1,8 +1,8 @@
 // Tool and node sums at the end of an increment.
 //   SUMAUS  with contact the tool listing (TOOSUM), with projected lines and LASTPL their
 //           forces (PRJSUM), from message level 2 the nodes in contact per tool and per
-//           deformable body, then the force balance (NODSUM). The tool loads are taken
-//           as they stand in FSTAR/PSTAR; the history files are not built yet
+//           deformable body, then the force balance (NODSUM), then with XYPLOT the XY
+//           history file (XYPAUS), with HISPLT the history plot files (HISAUS)
 //   TOOSUM  per tool (names beginning with "#" skipped) its control block, then the
 //           bending table of the bending tool or the feed and rotation lines; a load
 //           or feed beyond ZAHLMX or not a number is error 136

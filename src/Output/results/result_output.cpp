@@ -8,9 +8,12 @@
 
 #include "Dafeld/data_fields.h"
 #include "Model/element_group.h"
+#include "Model/node_element_sets.h"
 #include "Model/setup_actions.h"
 #include "Output/evaluation/evaluation_report.h"
 #include "Output/results/element_data_section.h"
+#include "Output/results/mesh_decks.h"
+#include "Output/results/node_listing.h"
 #include "Output/results/node_sums.h"
 #include "Output/results/output_due.h"
 #include "Output/results/restart_points.h"
@@ -51,6 +54,11 @@ using namespace kovran::var;
 namespace {
 
 constexpr arrays::IntArray BSTAR{arrays::arrayAt("WERKZEUG:BSTAR")};
+constexpr arrays::IntArray TOPOLO{arrays::arrayAt("SETINFO:TOPOLO")};
+constexpr arrays::IntArray KNVAUS{arrays::arrayAt("SETINFO:KNVAUS")};
+constexpr arrays::IntArray NSETKA{arrays::arrayAt("SETINFO:NSETKA")};
+constexpr arrays::TextArray KNLIST{arrays::arrayAt("SETINFO:KNLIST")};
+constexpr int32_t kMaxRequests = 50;  // MAXAUS
 
 void listingLine(const std::string& line) { rio::writeLine(kListing, line); }
 
@@ -98,7 +106,8 @@ std::string resultFileName(const std::string& prefix, int32_t increment, int32_t
 
 void AUSGAB() {
   PHZEIT("AUSGAB", IPOSTD.get(), 0);
-  // Node and element listings come with their writers.
+  if (AUSFAE("NODE", 1)) KNOLST(kMaxRequests, 10, TOPOLO, kMaxSets, 5, KNVAUS, NSETKA, KNLIST);
+  if (AUSFAE("ELEM", 1)) setupActions().elementListing();
   SUMAUS();
   // Restart points: never the trimming and rezoning points from here.
   const bool rez = REZFLA.get(), bes = BESFLA.get();
@@ -180,7 +189,12 @@ void POSAUS(int32_t mode) {
       MXRWOK = saved;
     }
   }
-  // Mesh decks at the end of a block come with their own writer.
+  // The mesh deck at the end of a block.
+  if (DEFNOK.get() && ((IZEITS.get() > 0 && GZEIT.get() >= ZIEZEI.get()) || INKI.get() >= INKE.get())) {
+    const std::string name = WRTINM(2);
+    if (TRCBCK("POSAUS")) return;
+    savedLine(" DEFORM. NETZ    FUER DAS INKREMENT", name);
+  }
 }
 
 void WRPOST(int32_t mode) {

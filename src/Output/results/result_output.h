@@ -1,9 +1,11 @@
 // Result output at the end of an increment and the files of the post-processor.
-//   AUSGAB  per-increment output sequence (timer IPOSTD, restart points, iteration
-//           values, DofIncrDisp cleared, POSAUS(1))
+//   AUSGAB  per-increment output sequence (timer IPOSTD, node listing KNOLST and element
+//           listing when due, the sums with the history files, restart points,
+//           iteration values, DofIncrDisp cleared, POSAUS(1))
 //   POSAUS  MODE -1: geometry of the deformable bodies goes with the next output;
 //           0: rigid geometry with the next output; 1 regular output; 2 current-state
-//           output now; 3 full output now (signal "OUTPUT")
+//           output now; 3 full output now (signal "OUTPUT"); then with DEFNOK at the
+//           end of a block the mesh deck (WRTINM(2)), also with IKPFLG 0
 //   WRPOST  the result file of an increment after the fact (1 full, 2 current state),
 //           unless the schedule wrote it already
 //   POSFAE  geometry decisions of one output from the run flags
