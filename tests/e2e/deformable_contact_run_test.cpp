@@ -10,7 +10,6 @@
 
 #include "Dafeld/data_fields.h"
 #include "support/body_file.h"
-#include "support/point_text.h"
 #include "support/result_reading.h"
 #include "support/run_binary.h"
 

@@ -14,7 +14,6 @@
 
 #include "Dafeld/data_fields.h"
 #include "support/body_file.h"
-#include "support/point_text.h"
 #include "support/result_reading.h"
 #include "support/run_binary.h"
 
@@ -219,6 +218,96 @@ TEST(FormingJob, ARestartInContactContinuesTheRun) {
       ASSERT_NE(at, std::string::npos) << inc;
       theirs.replace(at, tools.size(), "nst0001");
       EXPECT_TRUE(theirs == mine) << inc << " " << name;
+    }
+  }
+}
+
+// The strip example: block 1 closes the holder and switches it to force control, block 2
+// draws the strip under the held holder. Every drawing increment the holder carries its
+// 2000 N, the tools' loads balance each other and the supports, the XY history file holds
+// the listing's loads and feeds, and no node stays inside a tool.
+TEST(FormingJob, TheStripIsDrawnUnderAForceControlledHolder) {
+  TempDir dir;
+  dir.copyFrom(std::filesystem::path(KOVRAN_SOURCE_DIR) / "examples" / "strip");
+  const RunResult r = runKovran(dir.path(), {"-j", "strip", "-c", "2"}, {{"OMP_NUM_THREADS", "2"}});
+  const std::string out = dir.read("strip.out");
+  ASSERT_EQ(r.status, 0) << dir.read("strip.inf") << out.substr(out.size() > 8000 ? out.size() - 8000 : 0);
+  const size_t generated = out.find(" INTERN GENERIERTE INITIALBEWEGUNG FUER WERKZEUG HOLDER");
+  ASSERT_NE(generated, std::string::npos);
+  EXPECT_NE(out.find(" WERKZEUG HOLDER WIRD AUF KRAFTSTEUERUNG UMGESCHALTET.", generated), std::string::npos);
+  // The tool sums of every increment of the drawing block. An increment whose contact
+  // iterations end at their limit (a node released by tension and fixed again in turn), or
+  // whose last status update releases nodes (by tension, or off a tool's edge) without
+  // another contact iteration, is accepted with loads that leave the released nodes out:
+  // only the others must balance, within the Newton loop's tolerance.
+  const std::string head = " STARRER KOERPER  HOLDER                   IST KRAFTGESTEUERT :";
+  const std::string limit = " DIE MAXIMALE ANZAHL DER KONTAKT ITERATIONEN ERREICHT";
+  const size_t drawing = out.find(" S T A R T    D E S    I N K R E M E N T E S             :             2");
+  ASSERT_NE(drawing, std::string::npos);
+  int increments = 0, unconverged = 0;
+  for (size_t at = out.find(head, drawing), from = drawing; at != std::string::npos;
+       from = at, at = out.find(head, at + 1)) {
+    ++increments;
+    SCOPED_TRACE(increments);
+    const std::string increment = out.substr(from, at - from);
+    const size_t settled = increment.rfind(" QUOTIENT");
+    if (increment.find(limit) != std::string::npos ||
+        increment.find(" ANZAHL FREIGEGEBENER KNOTEN VOM WERKZEUG", settled) != std::string::npos ||
+        increment.find(" ANZAHL GELOESTER KNOTEN VOM WERKZEUG", settled) != std::string::npos) {
+      ++unconverged;
+      continue;
+    }
+    const std::vector<double> holder = listingValues(out, " LAST", at);
+    ASSERT_EQ(holder.size(), 3u);
+    EXPECT_NEAR(holder[2], -2000.0, 0.005 * 2000.0);
+    const size_t block = out.rfind(" STARRER KOERPER  DIE ", at);
+    const std::vector<double> die = listingValues(out, " LAST", block),
+                              punch = listingValues(out, " LAST", out.find(" STARRER KOERPER  PUNCH ", block)),
+                              held = listingValues(out, " REAKTIONSKRAFT IN FESSELN", at);
+    ASSERT_EQ(die.size(), 3u);
+    ASSERT_EQ(punch.size(), 3u);
+    ASSERT_EQ(held.size(), 3u);
+    const double largest = std::max({std::abs(die[2]), std::abs(punch[2]), std::abs(holder[2])});
+    EXPECT_NEAR(die[2] + punch[2] + holder[2], 0.0, 5e-3 * largest);
+    EXPECT_NEAR(die[0] + punch[0] + holder[0], -held[0], 5e-3 * largest);
+  }
+  EXPECT_EQ(increments, 40);
+  EXPECT_LE(unconverged, 20);
+  std::printf("drawing increments accepted with released nodes or at the contact limit: %d of %d\n", unconverged,
+              increments);
+  const size_t last = out.rfind("VERSCHNEIDUNG");
+  ASSERT_NE(last, std::string::npos);
+  const size_t line = out.rfind('\n', last) + 1;
+  const std::string report = out.substr(line, out.find('\n', line) - line);
+  if (report != " ES LIEGT KEINE VERSCHNEIDUNG MIT EINEM STARREN KOERPER VOR.") {
+    ASSERT_EQ(report.rfind(" MAXIMALE VERSCHNEIDUNG IN ", 0), 0u) << report;
+    EXPECT_LE(std::stod(report.substr(59)), 1e-2) << report;
+  }
+  // The XY history file: per increment a line of increment, step, time and CPU time, then
+  // per listed tool (PUNCH, HOLDER) its load and feed as the listing has them.
+  std::istringstream xy(dir.read("strip.xyp"));
+  std::vector<std::vector<double>> rows;
+  for (std::string l; std::getline(xy, l);) {
+    if (l.empty() || l[0] == '$') continue;
+    std::istringstream in(l);
+    std::vector<double> v;
+    for (double d; in >> d;) v.push_back(d);
+    rows.push_back(v);
+  }
+  ASSERT_EQ(rows.size(), size_t(3 * 41));
+  size_t at = 0;
+  for (size_t k = 0; k < 41; ++k) {
+    at = out.find(" STARRER KOERPER  PUNCH ", at + 1);
+    ASSERT_NE(at, std::string::npos);
+    for (int t = 0; t < 2; ++t) {
+      const size_t tool = t == 0 ? at : out.find(" STARRER KOERPER  HOLDER ", at);
+      const std::vector<double> load = listingValues(out, " LAST", tool), feed = listingValues(out, " GESAMTER VORSCHUB", tool);
+      const std::vector<double>& row = rows[3 * k + 1 + size_t(t)];
+      ASSERT_EQ(row.size(), 6u);
+      for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(row[size_t(c)], load[size_t(c)], 1e-5 * std::abs(load[size_t(c)]) + 1e-9) << k << " " << t << " " << c;
+        EXPECT_NEAR(row[size_t(3 + c)], feed[size_t(c)], 1e-5 * std::abs(feed[size_t(c)]) + 1e-9) << k << " " << t;
+      }
     }
   }
 }
