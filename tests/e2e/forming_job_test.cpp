@@ -183,7 +183,8 @@ TEST(FormingJob, ASlidingPunchDragsByTheRegularisedCoulombLaw) {
 
 // Restart in contact: the sliding job's user point at the end of the pressing block (every
 // node of both faces on its tool, friction acting), restarted with the sliding block on 1
-// and 4 threads: every result file of the sliding increments equals the whole run's.
+// and 4 threads: every result file of the sliding increments equals the whole run's, as
+// every result file of the whole run on 8 threads does.
 TEST(FormingJob, ARestartInContactContinuesTheRun) {
   TempDir dir;
   const std::string whole = job("FRICTION, 1, 1\nPUNCH\n0.1, 0.001\n---\n", true);
@@ -193,6 +194,18 @@ TEST(FormingJob, ARestartInContactContinuesTheRun) {
   dir.write("t.t52", tools());
   const RunResult a = runKovran(dir.path(), {"-j", "t", "-c", "1"}, {{"OMP_NUM_THREADS", "1"}});
   ASSERT_EQ(a.status, 0) << dir.read("t.inf");
+  // The whole job on 8 threads writes the same result files (the ordered assembly).
+  {
+    TempDir eight;
+    eight.write("t.dat", whole);
+    eight.write("t.t51", dir.read("t.t51"));
+    eight.write("t.t52", dir.read("t.t52"));
+    const RunResult e = runKovran(eight.path(), {"-j", "t", "-c", "8"}, {{"OMP_NUM_THREADS", "8"}});
+    ASSERT_EQ(e.status, 0) << eight.read("t.inf");
+    for (int inc = 1; inc <= kIncrements + 10; ++inc)
+      EXPECT_TRUE(resultBytes(eight / incrementFile(inc, ".bgz")) == resultBytes(dir / incrementFile(inc, ".bgz")))
+          << inc;
+  }
   // The restart job: RESTART, USER, 4 and the second block alone.
   std::string again = whole;
   again.replace(again.find("NEWSTART"), 8, "RESTART\nUSER, " + std::to_string(kIncrements));
