@@ -28,6 +28,10 @@
 //                         (NAKEL rows), temporary field 6 marking the elements with
 //                         values (POSFLC)
 //   logStrains()          the strains of OELGT replaced by 1/2 ln A in place (TLNEPS)
+//   principalValues(KIND, U, COLUMNS, LOG, MARKS)  principal stresses (KIND 1) or strains
+//                         (2) of layer U, three per point, into VRTMP (NAKEL rows, COLUMNS),
+//                         per cent when EPSPRZ is set (LOG: the strains are logarithmic
+//                         already), the rows written marked 1 in MARKS (POSHWC)
 //   meshDeckSetup(BEFORE, CALLER)  the equation set-up around a mesh deck: before it
 //                         kept in the node order of input (KEUST2, RSOREL2), after it
 //                         sorted and numbered again (VSOREL2, KEUST1); TRCBCK(CALLER)
@@ -63,6 +67,8 @@ struct SetupActions {
   std::function<void()> stressTransformation;
   std::function<void(int32_t layer)> yieldStresses;
   std::function<void()> logStrains;
+  std::function<void(int32_t kind, int32_t layer, int32_t columns, bool logarithmic, int32_t* marks)>
+      principalValues;
   std::function<bool(bool before, std::string_view caller)> meshDeckSetup;
   std::function<void()> elementListing;
   std::function<void(std::string_view text, std::span<int32_t> list, int32_t capacity, int32_t& count, bool& all)>

@@ -10,6 +10,7 @@
 #include "Driver/constraints/deformable_topology.h"
 #include "Driver/derived/element_listing.h"
 #include "Driver/derived/log_strains.h"
+#include "Driver/derived/principal_values.h"
 #include "Driver/derived/stress_transformation.h"
 #include "Driver/derived/thinning_values.h"
 #include "Driver/derived/yield_stress.h"
@@ -61,6 +62,9 @@ SetupActions standardSetupActions() {
   a.stressTransformation = [] { TRASIG(); };
   a.yieldStresses = [](int32_t layer) { POSFLC(layer); };
   a.logStrains = [] { TLNEPS(); };
+  a.principalValues = [](int32_t kind, int32_t layer, int32_t columns, bool logarithmic, int32_t* marks) {
+    POSHWC(kind, layer, columns, logarithmic, marks);
+  };
   a.meshDeckSetup = [](bool before, std::string_view caller) {
     if (before) {
       KEUST2(true);

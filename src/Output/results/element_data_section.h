@@ -1,12 +1,18 @@
 // The scalar element and node sections of a result file, for the items of the post
-// data's SCALAR card: the first list NPOET (kind 2 "FLIESS"), the second list NMERK
+// data's SCALAR card: the first list NPOET (kind 2 "FLIESS", 3 "X.HAUPTSPANNUNG", 6
+// "X.HAUPTVERZERRUNG", a negative layer in per cent " [%]"), the second list NMERK
 // (codes 1-6 "STRESS"ij, 7-12 "STRAIN"ij, 29 "KAPPA1"), then "CONTACT AREA" and the
 // contact pressure.
 //   POSSKE        every item in list order: head (title, NAKSET + 1 counts by KRPSUM,
 //                 name with "-S" and the layer), values position by position (n =
 //                 ElemI59(k, 2) per element), evaluation variables "_BOT/MID/TOP_MIN/MAX"
 //                 of kind 2 and code 29 from +-1.0E30 over the elements with values;
-//                 TLNEPS once when LEPSOK is set, before the second list
+//                 principal values three a point (POSHWC), rows it did not write as
+//                 zeros outside the extremes, "PSTRESS"/"PSTRAIN"i and "FLCDIST" (the
+//                 forming-limit curve of the element's material; one point: its major
+//                 strain; none or a limit <= 0: 100); TLNEPS once when LEPSOK is set,
+//                 before the first principal-strain item not in per cent, else before
+//                 the second list (per-cent items after it convert the logarithmic strains)
 //   itemAddress   where item M of the second list lies for element K at position P:
 //                 the element's first word in OELGT (TrimI57), the item's word in it
 //                 (NLTYP of the position's block ElemI58, 0 = not carried) and the record

@@ -68,21 +68,12 @@ void savedLine(std::string_view what, const std::string& name) {
   listingLine(std::string(what) + fmt::I(INKI.get(), 7) + " IN " + name + " GESICHERT.");
 }
 
-// The derived result sections not written yet, in the order the result file would carry
-// them: of the element data, the principal stresses and strains (first-list kinds 3, 6).
-constexpr arrays::IntArray NPOET{arrays::arrayAt("DATPOST:NPOET")};
-bool principalValuesWanted() {
-  if (!POSELE.get()) return false;
-  for (int32_t j = 1; j <= std::min<int32_t>(NZPOET.get(), int32_t(NPOET.rows())); ++j)
-    if (NPOET(j, 1) == 3 || NPOET(j, 1) == 6) return true;
-  return false;
-}
+// The derived result sections not written yet, in the order the result file would carry them.
 struct SectionItem {
   bool (*wanted)();
   const char* what;
 };
 constexpr SectionItem kSections[] = {
-    {principalValuesWanted, "POSELE (PRINCIPAL STRESSES AND STRAINS)"},
     {[] { return POSVKG.get(); }, "POSVKG (VECTOR NODE DATA)"},
     {[] { return POSTRG.get(); }, "POSTRG (PRINCIPAL VECTORS)"},
 };
@@ -354,7 +345,7 @@ void POSSEC() {
     POSSKE(rec);
     if (TRCBCK("POSSEC")) return;
   }
-  // The principal values and vector sections come with their writers; until then a section
+  // The vector sections come with their writers; until then a section
   // that is still selected here fails the output (POSCHK stops such a job after its input).
   if (const SectionItem* s = firstSelectedSection()) {
     listingLine(" RESULT SECTION " + std::string(s->what) + " IS NOT AVAILABLE.");

@@ -15,10 +15,11 @@
 //   POSHED  the result header file
 //   POSSEC  the result sections after the head: the element state into OELGT (REAELG
 //           out of core), the thickness section (DICKOK), the stress transformation
-//           (LCAUOK or FLIEOK; a failure ends the sections), then the sections not
+//           (LCAUOK or FLIEOK; a failure ends the sections), the element data (POSELE),
+//           then the sections not
 //           written yet, which fail the output
 //   REAELG  the element state records of the increment (unit 60 even, 61 odd) into OELGT
-//   POSCHK  end of the INPUT phase: element data and vector sections selected by the post
+//   POSCHK  end of the INPUT phase: vector sections selected by the post
 //           data cannot be written yet; the job stops (status 6) naming the first one
 // The switches below live in the process, not in the data base: a return to a dump
 // keeps them, a new run starts with the header and both geometries pending.

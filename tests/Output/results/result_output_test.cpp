@@ -280,9 +280,7 @@ TEST_F(ResultsTest, LargeIncrementNumbersWiden) {
 TEST_F(ResultsTest, FailedSectionLeavesNoEndMark) {
   mesh(1, 1, 1);
   IKPFLG = -1;
-  vars::logVar("DATPOST:POSELE") = true;
-  vars::intVar("DATPOST:NZPOET") = 1;  // principal strains: not written yet
-  arrays::IntArray{arrays::arrayAt("DATPOST:NPOET")}(1, 1) = 6;
+  vars::logVar("DATPOST:POSVKG") = true;  // vector node data: not written yet
   INKI = 1;
   ASSERT_EQ(run([] { POSAUS(1); }), -1) << messages();
   const std::string t = inflate("ink0001.agz");
@@ -323,11 +321,13 @@ TEST_F(ResultsTest, SelectedDerivedSectionStopsAfterInput) {
   arrays::IntArray NPOET{arrays::arrayAt("DATPOST:NPOET")};
   NPOET(1, 1) = 2;
   EXPECT_EQ(run([] { POSCHK(); }), -1);
-  NPOET(1, 1) = 3;  // principal stresses are not
-  vars::logVar("DATPOST:POSVKG") = true;
+  NPOET(1, 1) = 3;  // and the principal stresses
+  EXPECT_EQ(run([] { POSCHK(); }), -1);
+  vars::logVar("DATPOST:POSVKG") = true;  // the vector sections are not
+  vars::logVar("DATPOST:POSTRG") = true;
   EXPECT_EQ(run([] { POSCHK(); }), 6);
-  EXPECT_TRUE(contains(messages(), "POSELE (PRINCIPAL STRESSES AND STRAINS)")) << messages();
-  EXPECT_FALSE(contains(messages(), "POSVKG"));
+  EXPECT_TRUE(contains(messages(), "POSVKG (VECTOR NODE DATA)")) << messages();
+  EXPECT_FALSE(contains(messages(), "POSTRG"));
   IKPFLG = 0;  // no result files: nothing to stop for
   EXPECT_EQ(run([] { POSCHK(); }), -1);
 }
