@@ -711,8 +711,8 @@ TEST(BlockExample, ThinningIsTheLateralStretchOfTheClosedForm) {
 
 // The 256 values (64 bricks, four corners) of section NAME: binary forms after the name's
 // text record (padded to four bytes), text forms after the name's line.
-std::vector<double> scalarSection(const std::string& file, const std::string& name, bool binary) {
-  std::vector<double> v(256);
+std::vector<double> scalarSection(const std::string& file, const std::string& name, bool binary, size_t count = 256) {
+  std::vector<double> v(count);
   if (binary) {
     const int32_t len = int32_t((name.size() + 3) / 4 * 4);
     std::string rec(4, '\0');
@@ -789,6 +789,42 @@ TEST(BlockExample, ScalarItemsAreTheCauchyStressAndLogarithmicStrainOfTheClosedF
     }
   }
   EXPECT_TRUE(files[0] == files[1]);  // one and eight threads
+}
+
+// Principal stresses and (logarithmic) strains of the example under uniaxial tension: per
+// corner the in-plane pair and the normal value, lambda times the nominal stress and 0, 0;
+// ln lambda and ln of the lateral stretch twice; one and four threads write the same bytes.
+TEST(BlockExample, PrincipalValuesOfTheClosedForm) {
+  std::string job = fileText(kExample / "block.dat");
+  job.replace(job.find("POST DATA, -2, 9\n------"), 23, "POST DATA, -2, 9\nSCALAR, 2\nPSTRESS\nPSTRAIN\n------");
+  job.replace(job.find("\n0.0001\n"), 8, "\n1.0E-9\n");
+  std::vector<std::pair<std::string, std::string>> files[2];
+  for (int run = 0; run < 2; ++run) {
+    ExampleDir dir;
+    dir.write("block.dat", job);
+    RunResult r = runExample(dir, run == 0 ? 1 : 4);
+    ASSERT_EQ(r.status, 0) << r.out << dir.read("block.inf");
+    files[run] = results(dir / "block.erg");
+    const std::string t = resultBytes(dir / "block.erg/ink0005.bgz");
+    const double lambda = 1.1;
+    const Uniaxial c = closedForm(lambda);
+    const double cauchy = lambda * c.nominal;
+    EXPECT_NEAR(cauchy, 303.754, 5e-4);
+    for (const char* layer : {"-S1", "-S2"}) {
+      const std::vector<double> s = scalarSection(t, std::string("3.HAUPTSPANNUNG") + layer, true, 768);
+      const std::vector<double> e = scalarSection(t, std::string("3.HAUPTVERZERRUNG") + layer, true, 768);
+      ASSERT_EQ(s.size() + e.size(), 2 * 768u);
+      for (size_t k = 0; k < 256; ++k) {
+        ASSERT_NEAR(s[3 * k] / cauchy, 1.0, 1e-5) << k;
+        ASSERT_NEAR(s[3 * k + 1] / cauchy, 0.0, 1e-5) << k;
+        ASSERT_NEAR(s[3 * k + 2] / cauchy, 0.0, 1e-5) << k;
+        ASSERT_NEAR(e[3 * k] / std::log(lambda), 1.0, 1e-5) << k;
+        ASSERT_NEAR(e[3 * k + 1] / std::log(c.lateral), 1.0, 1e-5) << k;
+        ASSERT_NEAR(e[3 * k + 2] / std::log(c.lateral), 1.0, 1e-5) << k;
+      }
+    }
+  }
+  EXPECT_TRUE(files[0] == files[1]);  // one and four threads
 }
 
 }  // namespace
