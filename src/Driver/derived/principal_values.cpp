@@ -498,10 +498,67 @@ bool HWSPEI(const double* values, int32_t nv, const int32_t* flags, int32_t flag
   return true;
 }
 
-void POSHWC(int32_t kind, int32_t layer, int32_t columns, bool logarithmic, int32_t* marks) {
+int32_t vectorPoints(int32_t t, int32_t n) {
+  if (t == IQUAD1.get() || t == IQUAD2.get()) return n;
+  if (isTriangularShell(t)) return n == 1 ? 1 : (n == 3 || n == 4 ? 3 : 0);
+  if (t == ITRIA1.get()) return n == 1 ? 1 : 0;
+  if (t == IHEXA1.get() || t == ITETA3.get()) return 4;
+  if (t == IHEXA2.get()) return 8;
+  if (t == IHEXA3.get() || t == IHEXA4.get()) return 27;
+  if (t == ITETA1.get() || t == ITETA2.get()) return 1;
+  return 0;
+}
+
+void POSVK4(double* vectors, int32_t nv, const double* values, const double* first, const double* second,
+            int32_t n, int32_t type, int32_t nel) {
+  const Cols W{vectors, nv}, V{const_cast<double*>(values), nv}, F{const_cast<double*>(first), nv},
+      S{const_cast<double*>(second), nv};
+  const int32_t points = vectorPoints(type, n);
+  for (int32_t i = 1; i <= points; ++i)
+    for (int32_t k = 1; k <= 3; ++k)
+      for (int32_t e = 1; e <= nel; ++e) {
+        W(e, 6 * (i - 1) + k) = V(e, 5 * (i - 1) + 1) * F(e, 3 * (i - 1) + k);
+        W(e, 6 * (i - 1) + 3 + k) = V(e, 5 * (i - 1) + 2) * S(e, 3 * (i - 1) + k);
+      }
+}
+
+void POSVKU(double* out, int32_t nakel, int32_t offset, const double* vectors, int32_t nv, const int32_t* flags,
+            int32_t flagRows, int32_t nel, int32_t m, int32_t first, int32_t type, int32_t columns) {
+  int32_t n = 0;
+  if (type == IHEXA1.get())
+    n = 4;
+  else if (type == IHEXA2.get())
+    n = 8;
+  else if (type == IHEXA3.get() || type == IHEXA4.get())
+    n = m >= 1 ? m : 0;
+  else if (m == 1 || m == 3 || m == 4)
+    n = m;
+  const Cols W{const_cast<double*>(vectors), nv};
+  for (int32_t e = 1; e <= nel; ++e) {
+    const int32_t j = first + e - 1;
+    if (j < 1 || j > nakel) continue;
+    auto dst = [&](int32_t c) -> double& { return out[(j - 1) + int64_t(nakel) * (c - 1)]; };
+    for (int32_t i = 1; i <= n; ++i)
+      for (int32_t k = 1; k <= 3; ++k)
+        if (3 * (i - 1) + k <= columns) dst(3 * (i - 1) + k) = W(e, 6 * (i - 1) + offset + k);
+    const int32_t f = type == IHEXA1.get() && flags && j <= flagRows ? flags[j - 1] : 0;
+    if (f != 1 && f != 2) continue;
+    // The mean of points A and B into point A; a direction has no sign, so B is turned
+    // when it points against A.
+    const int32_t a = f == 1 ? 1 : 3, b = f == 1 ? 3 : 4;
+    double d = 0.0;
+    for (int32_t k = 1; k <= 3; ++k) d += W(e, 6 * (a - 1) + offset + k) * W(e, 6 * (b - 1) + offset + k);
+    const double sign = d < 0.0 ? -1.0 : 1.0;
+    for (int32_t k = 1; k <= 3; ++k)
+      if (3 * (a - 1) + k <= columns)
+        dst(3 * (a - 1) + k) = 0.5 * (W(e, 6 * (a - 1) + offset + k) + sign * W(e, 6 * (b - 1) + offset + k));
+  }
+}
+
+void POSHWC(int32_t kind, int32_t layer, int32_t columns, bool vector, bool logarithmic, int32_t* marks) {
   TraceScope trace("POSHWC");
   const int32_t nakel = NAKEL.get(), mxrwok = MXRWOK.get(), mxelfr = MXELFR.get();
-  const bool percent = kind == 2 && EPSPRZ.get();
+  const bool percent = kind == 2 && EPSPRZ.get() && !vector;
   const auto i59 = intField(ifld::ElemI59);
   const int32_t* flags = i59.size() > 0 ? i59.span().data() : nullptr;
   const int32_t flagRows = i59.size() > 0 ? int32_t(i59.rows()) : 0;
@@ -515,7 +572,8 @@ void POSHWC(int32_t kind, int32_t layer, int32_t columns, bool logarithmic, int3
     const int32_t type = gc.type;
     const PrincipalRows rows = principalRows(type);
     if (rows.H == 0) continue;
-    if (mxrwok < rows.H + 2 * rows.K + principalScratch(type, mxelfr)) errorStop(41, "POSHWC", "MXRWOK");
+    const int32_t scratch = std::max(principalScratch(type, mxelfr), vector ? 2 * rows.K : 0);
+    if (mxrwok < rows.H + 2 * rows.K + scratch) errorStop(41, "POSHWC", "MXRWOK");
     const bool gather = !(type == ITETA1.get() || type == ITETA2.get() || type == ITETA3.get() ||
                           type == IHEXA3.get() || type == IHEXA4.get());
     PercentMeasure measure = PercentMeasure::Stretch;
@@ -523,10 +581,16 @@ void POSHWC(int32_t kind, int32_t layer, int32_t columns, bool logarithmic, int3
       measure = PercentMeasure::Green;
     else if (logarithmic && logStrainsConvert(type, gc.model))
       measure = PercentMeasure::Logarithmic;
+    // The columns each output array holds.
+    auto fit = [&](std::span<double> a, int32_t c) {
+      return nakel > 0 ? int32_t(std::min<int64_t>(c, int64_t(a.size()) / nakel)) : 0;
+    };
     const std::span<double> vr = vmemReals(vmem::VRTMP);
     double* vrtmp = vr.data();
-    // The columns the output array holds.
-    const int32_t cols = nakel > 0 ? int32_t(std::min<int64_t>(columns, int64_t(vr.size()) / nakel)) : 0;
+    const int32_t cols = fit(vr, columns);
+    const std::span<double> vb = vector ? vmemReals(vmem::VBRKB) : std::span<double>{};
+    const std::span<double> ve = vector ? vmemReals(vmem::VETMP) : std::span<double>{};
+    const int32_t colsB = fit(vb, 3 * columns), colsE = fit(ve, columns);
     double* oelgt = vmemReals(vmem::OELGT).data();
     const double* out = output.size() > 0 ? output.span().data() : nullptr;
     const GroupCursor c = gc;
@@ -539,6 +603,15 @@ void POSHWC(int32_t kind, int32_t layer, int32_t columns, bool logarithmic, int3
       if (st.unconverged > 0) unconverged += st.unconverged;
       if (st.layerBeyond) beyond = true;
       if (n <= 0) return;
+      if (vector) {
+        POSVK4(p.scratch, p.nv, p.values, p.first, p.second, b.GR.pointsPerLayer(), type, b.NEL);
+        POSVKU(vrtmp, nakel, 0, p.scratch, p.nv, flags, flagRows, b.NEL, n, b.first, type, cols);
+        POSVKU(ve.data(), nakel, 3, p.scratch, p.nv, flags, flagRows, b.NEL, n, b.first, type, colsE);
+        if (HWSPEI(p.values, p.nv, flags, flagRows, b.NEL, n, vb.data(), nakel, colsB, b.first, type) && marks)
+          for (int32_t e = 1; e <= b.NEL; ++e)
+            if (b.first + e - 1 >= 1 && b.first + e - 1 <= nakel) marks[b.first + e - 2] = 1;
+        return;
+      }
       if (percent) percentStrains(p.values, p.nv, b.NEL, n, measure);
       if (HWSPEI(p.values, p.nv, flags, flagRows, b.NEL, n, vrtmp, nakel, cols, b.first, type) && marks)
         for (int32_t e = 1; e <= b.NEL; ++e)

@@ -20,8 +20,16 @@
 //   HWSPEI   rows 1-3 of every copied record into the element's row of the output array
 //            (IHEXA1 4 with the wedge means of ElemI59, IHEXA2 8, ITETA3 4, IHEXA3/4 27,
 //            else R when R is 1, 3 or 4); false when it stored nothing
+//   POSVK4   the first and second principal vectors (value times direction) of every point
+//            of the type into VECTORS, six columns a point
+//   POSVKU   the vectors at OFFSET (0 first, 3 second) of the copied points into the
+//            element's row of the output array, three columns a point (IHEXA1 4 with the
+//            wedge means, the second vector turned when it points against the first;
+//            IHEXA2 8; IHEXA3/4 M; else M when M is 1, 3 or 4)
 //   POSHWC   every group with principal-value output, one region over its vector blocks
-//            (static): per cent of strains when EPSPRZ is set (the stretches of the
+//            (static). VECTOR form: the first vectors into VRTMP, the second into VETMP,
+//            the values into VBRKB (3 x COLUMNS), never in per cent. Element form:
+//            per cent of strains when EPSPRZ is set (the stretches of the
 //            stored tensor; exp(v) - 1 of logarithmic strains when LOGARITHMIC, the
 //            Green-Lagrange stretch for IHEXA2), the rows written marked 1 in MARKS
 //            (NAKEL entries, may be null). A layer beyond a block's layers reads nothing:
@@ -77,7 +85,13 @@ void POSSK4(double* values, int32_t nv, int32_t nel, int32_t records);
 bool HWSPEI(const double* values, int32_t nv, const int32_t* flags, int32_t flagRows, int32_t nel, int32_t records,
             double* out, int32_t nakel, int32_t columns, int32_t first, int32_t type);
 
-void POSHWC(int32_t kind, int32_t layer, int32_t columns, bool logarithmic, int32_t* marks);
+int32_t vectorPoints(int32_t type, int32_t n);
+void POSVK4(double* vectors, int32_t nv, const double* values, const double* first, const double* second,
+            int32_t n, int32_t type, int32_t nel);
+void POSVKU(double* out, int32_t nakel, int32_t offset, const double* vectors, int32_t nv, const int32_t* flags,
+            int32_t flagRows, int32_t nel, int32_t m, int32_t first, int32_t type, int32_t columns);
+
+void POSHWC(int32_t kind, int32_t layer, int32_t columns, bool vector, bool logarithmic, int32_t* marks);
 // The once-per-run warning of a layer beyond the layers, armed again (tests).
 void rearmPrincipalWarnings();
 

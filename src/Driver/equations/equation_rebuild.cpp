@@ -5,9 +5,11 @@
 #include <string>
 
 #include "Dafeld/data_fields.h"
+#include "messages/error_catalogue.h"
 #include "Driver/assembly/element_framework.h"
 #include "Driver/constraints/contact_topology.h"
 #include "Driver/constraints/deformable_topology.h"
+#include "Driver/constraints/nodal_frames.h"
 #include "Driver/derived/element_listing.h"
 #include "Driver/derived/log_strains.h"
 #include "Driver/derived/principal_values.h"
@@ -62,9 +64,18 @@ SetupActions standardSetupActions() {
   a.stressTransformation = [] { TRASIG(); };
   a.yieldStresses = [](int32_t layer) { POSFLC(layer); };
   a.logStrains = [] { TLNEPS(); };
-  a.principalValues = [](int32_t kind, int32_t layer, int32_t columns, bool logarithmic, int32_t* marks) {
-    POSHWC(kind, layer, columns, logarithmic, marks);
+  a.principalValues = [](int32_t kind, int32_t layer, int32_t columns, bool vector, bool logarithmic,
+                         int32_t* marks) { POSHWC(kind, layer, columns, vector, logarithmic, marks); };
+  a.globalNodalVector = [](int32_t field, double* target) {
+    const auto frames = realField(rfld::NodeFrames);
+    const auto flags = intField(ifld::NodeI50);
+    const auto start = intField(ifld::NodeDofStart);
+    const auto source = realField(field);
+    KTRAT1(frames.span().data(), int32_t(frames.rows()), flags.span().data(), start.span().data(),
+           source.span().data(), target);
   };
+  // The draw beads' nodal forces come with the draw-bead model.
+  a.drawBeadForces = [](double*) { notInThisBuild("VEKKNO", "the draw-bead forces of the vector node data"); };
   a.meshDeckSetup = [](bool before, std::string_view caller) {
     if (before) {
       KEUST2(true);

@@ -183,7 +183,7 @@ bool principalItem(ResultRecords& rec, int32_t kind, int32_t layer, bool percent
   }
   const int32_t nakel = std::max<int32_t>(0, NAKEL.get());
   if (!clearMarks(nakel)) return false;
-  setupActions().principalValues(kind, layer, 81, logarithmic, itemMarks().span().data());
+  setupActions().principalValues(kind, layer, 81, false, logarithmic, itemMarks().span().data());
   if (TRCBCK("POSSKE")) return false;
   const auto i59 = intField(ifld::ElemI59);
   const auto order = intField(ifld::TrimI105);

@@ -446,3 +446,79 @@ TEST_F(Principal, CopyIntoTheElementRows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Principal, PrincipalVectorsOfThePoints) {
+  // Point i of element e: values (i + e, -i), directions (1, 0, 0)-ish and (0, 1, 0)-ish.
+  std::vector<double> values(size_t(NV) * 135), first(size_t(NV) * 81), second(size_t(NV) * 81);
+  for (int32_t i = 1; i <= 27; ++i)
+    for (int32_t e = 1; e <= 2; ++e) {
+      values[size_t(e - 1 + NV * (5 * (i - 1)))] = i + e;
+      values[size_t(e - 1 + NV * (5 * (i - 1) + 1))] = -i;
+      for (int32_t k = 1; k <= 3; ++k) {
+        first[size_t(e - 1 + NV * (3 * (i - 1) + k - 1))] = k == 1 ? 0.6 : (k == 2 ? 0.8 : 0.0);
+        second[size_t(e - 1 + NV * (3 * (i - 1) + k - 1))] = k == 1 ? -0.8 : (k == 2 ? 0.6 : 0.0);
+      }
+    }
+  struct Row {
+    std::string what;
+    int32_t type, n, points;
+  };
+  const std::vector<Row> rows = {
+      {"IQSHL1", IQSHL1.get(), 4, 0},        {"ITSHL1, 2 points a layer", ITSHL1.get(), 2, 0},
+      {"ITSHL3, 4 points a layer", ITSHL3.get(), 4, 3}, {"ITRIA1, 3 points", ITRIA1.get(), 3, 0},
+      {"IQUAD1", IQUAD1.get(), 4, 4},        {"IHEXA2", IHEXA2.get(), 8, 8},
+      {"IHEXA3", IHEXA3.get(), 27, 27},      {"ITETA3", ITETA3.get(), 4, 4},
+  };
+  for (const Row& w : rows) {
+    std::vector<double> vec(size_t(NV) * 162, kSentinel);
+    POSVK4(vec.data(), NV, values.data(), first.data(), second.data(), w.n, w.type, 2);
+    for (int32_t i = 1; i <= 27; ++i)
+      for (int32_t e = 1; e <= 2; ++e)
+        for (int32_t c = 1; c <= 6; ++c) {
+          const double got = vec[size_t(e - 1 + NV * (6 * (i - 1) + c - 1))];
+          const int32_t k = (c - 1) % 3 + 1;
+          const double want = c <= 3 ? (i + e) * (k == 1 ? 0.6 : k == 2 ? 0.8 : 0.0)
+                                     : -i * (k == 1 ? -0.8 : k == 2 ? 0.6 : 0.0);
+          if (i <= w.points)
+            EXPECT_EQ(got, want) << w.what << " " << i << " " << c;
+          else
+            EXPECT_EQ(got, kSentinel) << w.what << " " << i << " " << c;
+        }
+  }
+}
+
+TEST_F(Principal, PrincipalVectorsIntoTheElementRowsWithTheWedges) {
+  // Point i, column c of element e: 10 i + c + 0.1 e; point 3 of element 1 points back.
+  std::vector<double> vec(size_t(NV) * 162);
+  for (int32_t i = 1; i <= 27; ++i)
+    for (int32_t c = 1; c <= 6; ++c)
+      for (int32_t e = 1; e <= 2; ++e) vec[size_t(e - 1 + NV * (6 * (i - 1) + c - 1))] = 10 * i + c + 0.1 * e;
+  auto v = [&](int32_t e, int32_t i, int32_t c) { return vec[size_t(e - 1 + NV * (6 * (i - 1) + c - 1))]; };
+  for (int32_t c = 1; c <= 6; ++c) vec[size_t(NV * (6 * 2 + c - 1))] *= -1.0;
+  for (int32_t offset : {0, 3})
+    for (int32_t flag : {0, 1, 2}) {
+      std::vector<int32_t> flags(NAKEL, 0);
+      flags[2] = flag;  // element 3 is block element 1
+      std::vector<double> out(size_t(NAKEL) * 81, kSentinel);
+      POSVKU(out.data(), NAKEL, offset, vec.data(), NV, flags.data(), NAKEL, 2, 4, 3, IHEXA1.get(), 81);
+      for (int32_t i = 1; i <= 4; ++i)
+        for (int32_t k = 1; k <= 3; ++k) {
+          double want = v(1, i, offset + k);
+          // Point 3 is turned before the mean: (p1 - p3) / 2 with p3 as stored.
+          if (flag == 1 && i == 1) want = 0.5 * (v(1, 1, offset + k) - v(1, 3, offset + k));
+          if (flag == 2 && i == 3) want = 0.5 * (v(1, 3, offset + k) + v(1, 4, offset + k) * -1.0);
+          EXPECT_DOUBLE_EQ(out[size_t(2 + NAKEL * (3 * (i - 1) + k - 1))], want) << offset << " " << flag << " " << i;
+          EXPECT_EQ(out[size_t(3 + NAKEL * (3 * (i - 1) + k - 1))], v(2, i, offset + k));
+        }
+      EXPECT_EQ(out[size_t(2 + NAKEL * 12)], kSentinel);
+    }
+  std::vector<double> out(size_t(NAKEL) * 81, kSentinel);
+  POSVKU(out.data(), NAKEL, 0, vec.data(), NV, nullptr, 0, 2, 5, 3, IQUAD2.get(), 81);
+  for (double x : out) EXPECT_EQ(x, kSentinel);
+  POSVKU(out.data(), NAKEL, 0, vec.data(), NV, nullptr, 0, 2, 27, 3, IHEXA3.get(), 81);
+  EXPECT_EQ(out[size_t(3 + NAKEL * 80)], v(2, 27, 3));
+}
+
+}  // namespace

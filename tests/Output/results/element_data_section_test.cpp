@@ -66,7 +66,7 @@ SetupActions doubles(Calls& calls, std::vector<int32_t> marked = {}) {
   };
   // Principal values of element k, corner c, value i: kind 1000 + 100 i + 10 k + c (the
   // third of kind 2 is 0.5); element 2 unmarked.
-  a.principalValues = [&calls](int32_t kind, int32_t layer, int32_t columns, bool logarithmic, int32_t* marks) {
+  a.principalValues = [&calls](int32_t kind, int32_t layer, int32_t columns, bool, bool logarithmic, int32_t* marks) {
     calls.order.push_back("POSHWC" + std::to_string(kind) + "/" + std::to_string(layer) + "/" +
                           std::to_string(columns) + (logarithmic ? "/log" : "") +
                           (vars::logVar("DATPOST:EPSPRZ").get() ? "/%" : ""));
