@@ -791,13 +791,19 @@ TEST(BlockExample, ScalarItemsAreTheCauchyStressAndLogarithmicStrainOfTheClosedF
   EXPECT_TRUE(files[0] == files[1]);  // one and eight threads
 }
 
+// The example job with the post data items POST, equilibrium far below the checks.
+std::string exampleWithPostItems(const std::string& post) {
+  std::string job = fileText(kExample / "block.dat");
+  job.replace(job.find("POST DATA, -2, 9\n------"), 23, "POST DATA, -2, 9\n" + post + "------");
+  job.replace(job.find("\n0.0001\n"), 8, "\n1.0E-9\n");
+  return job;
+}
+
 // Principal stresses and (logarithmic) strains of the example under uniaxial tension: per
 // corner the in-plane pair and the normal value, lambda times the nominal stress and 0, 0;
 // ln lambda and ln of the lateral stretch twice; one and four threads write the same bytes.
 TEST(BlockExample, PrincipalValuesOfTheClosedForm) {
-  std::string job = fileText(kExample / "block.dat");
-  job.replace(job.find("POST DATA, -2, 9\n------"), 23, "POST DATA, -2, 9\nSCALAR, 2\nPSTRESS\nPSTRAIN\n------");
-  job.replace(job.find("\n0.0001\n"), 8, "\n1.0E-9\n");
+  const std::string job = exampleWithPostItems("SCALAR, 2\nPSTRESS\nPSTRAIN\n");
   std::vector<std::pair<std::string, std::string>> files[2];
   for (int run = 0; run < 2; ++run) {
     ExampleDir dir;
@@ -832,10 +838,7 @@ TEST(BlockExample, PrincipalValuesOfTheClosedForm) {
 // third vanish; the reaction forces sum to the listing's reaction in the supports of the
 // last increment; one and four threads write the same bytes.
 TEST(BlockExample, PrincipalVectorsAndReactionForces) {
-  std::string job = fileText(kExample / "block.dat");
-  job.replace(job.find("POST DATA, -2, 9\n------"), 23,
-              "POST DATA, -2, 9\nVECTOR, 2\nPRINCIPAL STRESS\nREACTION FORCE\n------");
-  job.replace(job.find("\n0.0001\n"), 8, "\n1.0E-9\n");
+  const std::string job = exampleWithPostItems("VECTOR, 2\nPRINCIPAL STRESS\nREACTION FORCE\n");
   std::vector<std::pair<std::string, std::string>> files[2];
   for (int run = 0; run < 2; ++run) {
     ExampleDir dir;

@@ -49,19 +49,6 @@ T at(const FieldView<T>& f, int64_t i, int64_t j = 1) {
 int32_t elementAt(const FieldView<int32_t>& order, int32_t p) { return at(order, p, 2); }
 int32_t valueCount(const FieldView<int32_t>& i59, int32_t k) { return std::max<int32_t>(0, at(i59, k, 2)); }
 
-FieldView<int32_t> itemMarks() { return FieldView<int32_t>(FieldFamily::Temporary, tfld::FieldD6); }
-
-// FieldD6 with at least one entry per element, cleared.
-bool clearMarks(int32_t nakel) {
-  if (itemMarks().size() < std::max(nakel, 1)) {
-    TDAFL(0, tfld::FieldD6, std::max(nakel, 1), 1);
-    if (TRCBCK("POSSKE")) return false;
-  }
-  const auto marks = itemMarks();
-  for (int32_t k = 1; k <= nakel; ++k) marks(k) = 0;
-  return true;
-}
-
 double vrtmpAt(std::span<const double> v, int32_t nakel, int32_t k, int32_t c) {
   const int64_t i = int64_t(k - 1) + int64_t(nakel) * (c - 1);
   return i >= 0 && i < int64_t(v.size()) ? v[size_t(i)] : 0.0;
@@ -84,17 +71,12 @@ struct Extremes {
 };
 Extremes values(ResultRecords& rec, bool zerosUnmarked) {
   const int32_t nakel = std::max<int32_t>(0, NAKEL.get());
-  const auto i59 = intField(ifld::ElemI59);
-  const auto order = intField(ifld::TrimI105);
-  const auto marks = itemMarks();
   const std::span<const double> vrtmp = vmemReals(vmem::VRTMP);
   Extremes x;
   std::vector<double> v;
   std::string asc;
   for (int32_t p = 1; p <= nakel; ++p) {
-    const int32_t k = elementAt(order, p);
-    const int32_t n = k >= 1 && k <= nakel ? valueCount(i59, k) : 0;
-    const bool marked = n > 0 && at(marks, k) != 0;
+    const auto [k, n, marked] = elementPosition(p);
     v.assign(size_t(n), 0.0);
     asc.clear();
     for (int32_t c = 1; c <= n; ++c) {
@@ -182,21 +164,16 @@ bool principalItem(ResultRecords& rec, int32_t kind, int32_t layer, bool percent
     rec.text(name);
   }
   const int32_t nakel = std::max<int32_t>(0, NAKEL.get());
-  if (!clearMarks(nakel)) return false;
+  if (!clearMarks(nakel, "POSSKE")) return false;
   setupActions().principalValues(kind, layer, 81, false, logarithmic, itemMarks().span().data());
   if (TRCBCK("POSSKE")) return false;
-  const auto i59 = intField(ifld::ElemI59);
-  const auto order = intField(ifld::TrimI105);
   const auto block = intField(ifld::ElemI58);
-  const auto marks = itemMarks();
   const std::span<const double> vrtmp = vmemReals(vmem::VRTMP);
   Extremes x[4];
   std::vector<double> v;
   std::string asc;
   for (int32_t p = 1; p <= nakel; ++p) {
-    const int32_t k = elementAt(order, p);
-    const int32_t n = k >= 1 && k <= nakel ? valueCount(i59, k) : 0;
-    const bool marked = n > 0 && at(marks, k) != 0;
+    const auto [k, n, marked] = elementPosition(p);
     const int32_t g = at(block, p);
     const int32_t mat = g >= 1 && g <= ElementGroup::capacity() ? ElementGroup(g).materialSet() : 0;
     v.assign(size_t(3 * n), 0.0);
@@ -242,6 +219,27 @@ bool principalItem(ResultRecords& rec, int32_t kind, int32_t layer, bool percent
 
 }  // namespace
 
+FieldView<int32_t> itemMarks() { return FieldView<int32_t>(FieldFamily::Temporary, tfld::FieldD6); }
+
+bool clearMarks(int32_t nakel, std::string_view caller) {
+  if (itemMarks().size() < std::max(nakel, 1)) {
+    TDAFL(0, tfld::FieldD6, std::max(nakel, 1), 1);
+    if (TRCBCK(caller)) return false;
+  }
+  const auto marks = itemMarks();
+  for (int32_t k = 1; k <= nakel; ++k) marks(k) = 0;
+  return true;
+}
+
+ElementPosition elementPosition(int32_t p) {
+  const int32_t nakel = std::max<int32_t>(0, NAKEL.get());
+  ElementPosition e;
+  e.k = elementAt(intField(ifld::TrimI105), p);
+  e.n = e.k >= 1 && e.k <= nakel ? valueCount(intField(ifld::ElemI59), e.k) : 0;
+  e.marked = e.n > 0 && at(itemMarks(), e.k) != 0;
+  return e;
+}
+
 std::string layerName(int32_t layer) {
   const int32_t layers = std::max<int32_t>(1, LAYSKA.get());
   if (layer == 1) return "BOT";
@@ -279,7 +277,7 @@ ItemAddress itemAddress(int32_t p, int32_t k, int32_t m) {
 
 void POSSEX(int32_t m) {
   const int32_t nakel = std::max<int32_t>(0, NAKEL.get());
-  if (!clearMarks(nakel)) return;
+  if (!clearMarks(nakel, "POSSKE")) return;
   const auto marks = itemMarks();
   const auto i59 = intField(ifld::ElemI59);
   const auto order = intField(ifld::TrimI105);

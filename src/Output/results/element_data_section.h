@@ -28,6 +28,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "Dafeld/data_fields.h"
 
 #include "Output/results/result_records.h"
 
@@ -39,6 +42,17 @@ struct ItemAddress {
   int64_t R = 0;      // point record length
 };
 ItemAddress itemAddress(int32_t p, int32_t k, int32_t m);
+
+// The marks of the item in hand (temporary field 6, one entry per element): sized to
+// NAKEL and cleared (false after a failed definition, CALLER's after-call check).
+FieldView<int32_t> itemMarks();
+bool clearMarks(int32_t nakel, std::string_view caller);
+// Position P of the element order: the element, its corner count, whether it is marked.
+struct ElementPosition {
+  int32_t k = 0, n = 0;
+  bool marked = false;
+};
+ElementPosition elementPosition(int32_t p);
 
 std::string layerName(int32_t layer);
 // Section name of a first-list kind (FIRST) or a second-list code, "" when none.

@@ -10,6 +10,7 @@
 #include "Dafeld/data_fields.h"
 #include "Model/element_group.h"
 #include "Model/setup_actions.h"
+#include "Output/results/element_data_section.h"
 #include "Output/results/thinning_section.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/fortran_format.h"
@@ -158,8 +159,6 @@ void nodeSection(ResultRecords& rec, int32_t code, const std::vector<double>& v)
   }
 }
 
-FieldView<int32_t> itemMarks() { return FieldView<int32_t>(FieldFamily::Temporary, tfld::FieldD6); }
-
 bool multiVector(ResultRecords& rec, int32_t kind, int32_t layer, bool& logDone) {
   const int32_t passes = vectorPasses(kind);
   std::vector<int32_t> counts{passes};
@@ -174,14 +173,7 @@ bool multiVector(ResultRecords& rec, int32_t kind, int32_t layer, bool& logDone)
     if (TRCBCK("POSVKN")) return false;
   }
   const int32_t nakel = std::max<int32_t>(0, NAKEL.get());
-  if (itemMarks().size() < std::max(nakel, 1)) {
-    TDAFL(0, tfld::FieldD6, std::max(nakel, 1), 1);
-    if (TRCBCK("POSVKN")) return false;
-  }
-  {
-    const auto marks = itemMarks();
-    for (int32_t k = 1; k <= nakel; ++k) marks(k) = 0;
-  }
+  if (!clearMarks(nakel, "POSVKN")) return false;
   setupActions().principalValues(kind, layer, 27, true, logDone, itemMarks().span().data());
   if (TRCBCK("POSVKN")) return false;
   const std::span<const double> v1 = vmemReals(vmem::VRTMP), v2 = vmemReals(vmem::VETMP),
@@ -190,16 +182,11 @@ bool multiVector(ResultRecords& rec, int32_t kind, int32_t layer, bool& logDone)
     const int64_t i = int64_t(k - 1) + int64_t(nakel) * (c - 1);
     return i >= 0 && i < int64_t(a.size()) ? a[size_t(i)] : 0.0;
   };
-  const auto i59 = intField(ifld::ElemI59);
-  const auto order = intField(ifld::TrimI105);
-  const auto marks = itemMarks();
   std::vector<double> row;
   std::string asc;
   for (int32_t u = 1; u <= passes; ++u)
     for (int32_t p = 1; p <= nakel; ++p) {
-      const int32_t k = at(order, p, 2);
-      const int32_t n = k >= 1 && k <= nakel ? std::max<int32_t>(0, at(i59, k, 2)) : 0;
-      const bool marked = n > 0 && at(marks, k) != 0;
+      const auto [k, n, marked] = elementPosition(p);
       row.assign(size_t(4 * n), 0.0);
       asc.clear();
       for (int32_t c = 1; c <= n && marked; ++c) {

@@ -36,19 +36,7 @@ class PrincipalWalk : public ResultsTest {
       test::GRPINF(g, 1) = types[g - 1], test::GRPINF(g, 2) = 4;
     }
     vars::intVar("NAKBLK") = 4;
-    vars::intVar("ANZPRZ") = threads;
-    vars::intVar("MXVREL") = 1;
-    vars::intVar("MXKOEL") = 24;
-    vars::intVar("MXELFR") = 24;
-    vars::intVar("MXKNEL") = 8;
-    vars::intVar("MXIWOK") = 8;
-    vars::intVar("MXRWOK") = 459;
-    const int64_t tv = threads;
-    VDAFL(vmem::VIWOK, tv * 8);
-    VDAFL(vmem::VUADR, tv * 8);
-    VDAFL(vmem::VKNGE, tv * 24);
-    VDAFL(vmem::EVRYY, tv * 24);
-    VDAFL(vmem::VRWOK, tv * 459);
+    brickWorkArrays(threads);
     VDAFL(vmem::OELGT, 4 * 128);
     VDAFL(vmem::VRTMP, 4 * 24);
     auto o = vmemReals(vmem::OELGT);
