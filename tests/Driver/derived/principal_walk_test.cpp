@@ -26,7 +26,7 @@ class PrincipalWalk : public ResultsTest {
     std::vector<double> vrtmp;
     std::vector<int32_t> marks;
   };
-  Walk walk(int32_t threads, int32_t kind, int32_t layer) {
+  Walk walk(int32_t threads, int32_t kind, int32_t layer, bool logarithmic = false) {
     mesh(4, 1, 1);
     const int32_t types[4] = {1, 6, 33, 7};
     for (int32_t g = 1; g <= 4; ++g) {
@@ -50,7 +50,7 @@ class PrincipalWalk : public ResultsTest {
     std::fill(v.begin(), v.end(), kSentinel);
     Walk w;
     w.marks.assign(4, 0);
-    POSHWC(kind, layer, 81, false, false, w.marks.data());
+    POSHWC(kind, layer, 81, false, logarithmic, w.marks.data());
     w.vrtmp.assign(v.begin(), v.end());
     return w;
   }
@@ -76,6 +76,21 @@ TEST_F(PrincipalWalk, EachTypeFromItsOwnRecords) {
   const Walk strains = walk(3, 2, 2);
   EXPECT_NEAR(strains.vrtmp[size_t(1)], 1.02, 1e-12);
   EXPECT_EQ(strains.vrtmp, walk(1, 2, 2).vrtmp);
+}
+
+// Per cent of the stored tensor by type: stretches of C, the Green-Lagrange stretch of the
+// linear brick, and exp(v) - 1 once the strains are logarithmic (the linear brick keeps its).
+TEST_F(PrincipalWalk, PerCentStrainsByType) {
+  vars::logVar("DATPOST:EPSPRZ") = true;
+  for (bool logarithmic : {false, true}) {
+    const Walk w = walk(2, 2, 1, logarithmic);
+    auto first = [&](int32_t e) { return w.vrtmp[size_t(e - 1)]; };
+    auto stretch = [&](double v) { return logarithmic ? 100.0 * (std::exp(v) - 1.0) : 100.0 * (std::sqrt(v) - 1.0); };
+    EXPECT_NEAR(first(2), stretch(1.02), 1e-12) << logarithmic;
+    EXPECT_NEAR(first(3), stretch(1.03), 1e-12) << logarithmic;
+    EXPECT_NEAR(first(4), 100.0 * (std::sqrt(1.0 + 2.0 * 1.04) - 1.0), 1e-12) << logarithmic;
+  }
+  vars::logVar("DATPOST:EPSPRZ") = false;
 }
 
 TEST_F(PrincipalWalk, LayerPastTheBlocksIsReadNowhereAndWarnedOnce) {
