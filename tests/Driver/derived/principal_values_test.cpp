@@ -82,12 +82,12 @@ struct Case {
     static const double cube[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
                                       {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
     static const double tri[3][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
-    if (nodes == 8)
-      for (int32_t k = 1; k <= 8; ++k) node(k, times(q, cube[k - 1]));
+    if (nodes == 8 || nodes == 4)
+      for (int32_t k = 1; k <= nodes; ++k) node(k, times(q, cube[k - 1]));
     else
-      for (int32_t k = 1; k <= 6; ++k) node(k, times(q, tri[(k - 1) % 3]));
-    // Displacements of the volume elements are 0 (EVRYY holds them, not positions).
-    if (nodes == 8) std::fill(u.begin(), u.end(), 0.0);
+      for (int32_t k = 1; k <= std::min(nodes, 6); ++k) node(k, times(q, tri[(k - 1) % 3]));
+    // EVRYY holds displacements (0 here) but for the triangular shells, positions.
+    if (nodes != 6) std::fill(u.begin(), u.end(), 0.0);
   }
   ResultBlock block() {
     ResultBlock b;
@@ -282,6 +282,7 @@ TEST_F(Principal, UniaxialStressAlongXByType) {
       {"IHEXA1", IHEXA1.get(), 4, 4, 6, 8, 4, false},  {"IHEXA2", IHEXA2.get(), 8, 0, 6, 8, 8, false},
       {"ITSHL1", ITSHL1.get(), 3, 2, 6, 6, 3, false},  {"ITETA3", ITETA3.get(), 4, 0, 6, 10, 4, true},
       {"IHEXA3", IHEXA3.get(), 27, 0, 6, 20, 27, true}, {"ITETA1", ITETA1.get(), 1, 0, 6, 4, 1, true},
+      {"IQUAD1", IQUAD1.get(), 4, 0, 4, 4, 4, false},   {"ITRIA1", ITRIA1.get(), 1, 3, 6, 3, 1, false},
   };
   for (const Row& w : rows) {
     Case k(w.type, w.npl, w.h3, w.h4, 1, w.nodes);
