@@ -178,20 +178,27 @@ int32_t shellKernel(const ResultBlock& b, const PrincipalParts& p, int32_t kind,
 }
 
 // HWCMBP: ITRIA1, the tensor turned into the element frame (ORTHDT).
-int32_t membraneKernel(const ResultBlock& b, const PrincipalParts& p, int32_t kind, int32_t layer) {
+// Strains still in the stored element axes (not TURNED to global by the strain
+// preparation, or without the stored frame) are taken as they stand.
+int32_t membraneKernel(const ResultBlock& b, const PrincipalParts& p, int32_t kind, int32_t layer, bool turned) {
   const Cols W{p.scratch, p.nv};
   double* triad = W(1);
   ORTHDM(b.XE, b.NV, b.U, b.NEL, triad, W(10), W(13), W(16), 1);
   double* matrix = W(18);
+  const bool local = kind == 2 && (!turned || b.OUT == nullptr);
   if (kind == 1)
     ORTHDV(triad, b.NEL, matrix, b.NV, 1);
-  else
+  else if (!local)
     ORTHDU(b.OUT, b.NEL, matrix, b.NV, 3);
   const int32_t a = b.GR.stateVariables(), c = b.GR.stressComponents();
   const int64_t rec = int64_t(layer - 1) * b.GR.pointsPerLayer();
-  for (int32_t e = 1; e <= b.NEL; ++e)
-    ORTHDT(b.SE + (e - 1) * b.spe + rec * b.GR.pointRecordLength(), a, c, kind, W(27) + (e - 1), b.NV,
-           matrix + (e - 1), 1);
+  for (int32_t e = 1; e <= b.NEL; ++e) {
+    const double* r = b.SE + (e - 1) * b.spe + rec * b.GR.pointRecordLength();
+    if (local)
+      for (int32_t k = 0; k < 6; ++k) W(e, 27 + k) = k < c ? r[c + k] : 0.0;
+    else
+      ORTHDT(r, a, c, kind, W(27) + (e - 1), b.NV, matrix + (e - 1), 1);
+  }
   const double rechgn = RECHGN.get();
   const double e1[3] = {1, 0, 0}, e2[3] = {0, 1, 0}, e3[3] = {0, 0, 1};
   for (int32_t e = 1; e <= b.NEL; ++e) {
@@ -382,7 +389,8 @@ PrincipalParts principalParts(const ResultBlock& b, PrincipalRows r) {
   return p;
 }
 
-int32_t HWCTYP(const ResultBlock& b, const PrincipalParts& p, int32_t kind, int32_t layer, PrincipalStatus& st) {
+int32_t HWCTYP(const ResultBlock& b, const PrincipalParts& p, int32_t kind, int32_t layer, PrincipalStatus& st,
+               bool turned) {
   const int32_t t = b.type;
   const PrincipalRows rows = principalRows(t);
   if (rows.H == 0) return 0;
@@ -440,7 +448,7 @@ int32_t HWCTYP(const ResultBlock& b, const PrincipalParts& p, int32_t kind, int3
     inPlaneKernel(b, p, ref, cur, n, 0, kind, [](int32_t j) { return j <= 4 ? 1 : 2; });
     return n;
   }
-  if (t == ITRIA1.get()) return membraneKernel(b, p, kind, layer);
+  if (t == ITRIA1.get()) return membraneKernel(b, p, kind, layer, turned);
   if (t == ITETA1.get() || t == ITETA2.get()) return jacobiKernel(b, p, kind, layer, 1, st);
   if (t == ITETA3.get()) return jacobiKernel(b, p, kind, layer, 4, st);
   if (t == IHEXA3.get() || t == IHEXA4.get()) return jacobiKernel(b, p, kind, layer, 27, st);
@@ -576,10 +584,11 @@ void POSHWC(int32_t kind, int32_t layer, int32_t columns, bool vector, bool loga
     if (mxrwok < rows.H + 2 * rows.K + scratch) errorStop(41, "POSHWC", "MXRWOK");
     const bool gather = !(type == ITETA1.get() || type == ITETA2.get() || type == ITETA3.get() ||
                           type == IHEXA3.get() || type == IHEXA4.get());
+    const bool turned = logarithmic && logStrainsConvert(type, gc.model);
     PercentMeasure measure = PercentMeasure::Stretch;
     if (type == IHEXA2.get())
       measure = PercentMeasure::Green;
-    else if (logarithmic && logStrainsConvert(type, gc.model))
+    else if (turned)
       measure = PercentMeasure::Logarithmic;
     // The columns each output array holds.
     auto fit = [&](std::span<double> a, int32_t c) {
@@ -599,7 +608,7 @@ void POSHWC(int32_t kind, int32_t layer, int32_t columns, bool vector, bool loga
       if (gather) ELGATH(c.nodes, b.first, type, b.NEL, t, 4);
       const PrincipalParts p = principalParts(b, rows);
       PrincipalStatus st;
-      const int32_t n = HWCTYP(b, p, kind, layer, st);
+      const int32_t n = HWCTYP(b, p, kind, layer, st, turned);
       if (st.unconverged > 0) unconverged += st.unconverged;
       if (st.layerBeyond) beyond = true;
       if (n <= 0) return;

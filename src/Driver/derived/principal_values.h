@@ -77,7 +77,10 @@ struct PrincipalStatus {
   int32_t unconverged = 0;    // Jacobi sweeps that did not converge
   bool layerBeyond = false;   // the layer lies past the block's layers: nothing read
 };
-int32_t HWCTYP(const ResultBlock& b, const PrincipalParts& p, int32_t kind, int32_t layer, PrincipalStatus& s);
+// TURNED: the strain preparation has turned the membrane's strains into global axes;
+// before it they are in the stored element axes and taken as they stand.
+int32_t HWCTYP(const ResultBlock& b, const PrincipalParts& p, int32_t kind, int32_t layer, PrincipalStatus& s,
+               bool turned = true);
 
 enum class PercentMeasure { Stretch, Green, Logarithmic };
 void percentStrains(double* values, int32_t nv, int32_t nel, int32_t records, PercentMeasure m);

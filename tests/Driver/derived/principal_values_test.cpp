@@ -89,8 +89,10 @@ struct Case {
     // EVRYY holds displacements (0 here) but for the triangular shells, positions.
     if (nodes != 6) std::fill(u.begin(), u.end(), 0.0);
   }
+  std::vector<double> out;  // ElemOutputData of the block, value c of element e at e + NEL (c - 1)
   ResultBlock block() {
     ResultBlock b;
+    b.OUT = out.empty() ? nullptr : out.data();
     b.GR = GroupRecord(gr.data());
     b.type = type;
     b.first = 2;
@@ -108,10 +110,10 @@ struct Case {
   }
   PrincipalStatus st;
   PrincipalParts parts;
-  int32_t run(int32_t kind, int32_t layer = 1) {
+  int32_t run(int32_t kind, int32_t layer = 1, bool turned = true) {
     const ResultBlock b = block();
     parts = principalParts(b, principalRows(type));
-    return HWCTYP(b, parts, kind, layer, st);
+    return HWCTYP(b, parts, kind, layer, st, turned);
   }
   double value(int32_t e, int32_t j, int32_t r) const { return parts.values[(e - 1) + NV * (5 * (j - 1) + r - 1)]; }
   std::array<double, 3> dir(bool first, int32_t e, int32_t j) const {
@@ -344,6 +346,24 @@ TEST_F(Principal, RigidRotationTurnsTheDirections) {
         }
       }
     }
+}
+
+// Membrane strains in the stored element axes (frame: 90 degrees about x) before the
+// strain preparation, in global axes after it.
+TEST_F(Principal, MembraneStrainsBeforeAndAfterTheirTurn) {
+  for (bool turned : {false, true}) {
+    Case k(ITRIA1.get(), 1, 3, 6, 1, 3);
+    k.geometry(rotationOf(0, {0, 0, 1}));
+    k.tensor({1.21, 1.0, 0.8, 0, 0, 0}, 2);
+    const double frame[9] = {1, 0, 0, 0, 0, 1, 0, -1, 0};
+    k.out.assign(size_t(k.nel) * 9, 0.0);
+    for (int32_t e = 1; e <= k.nel; ++e)
+      for (int c = 0; c < 9; ++c) k.out[size_t(e - 1 + k.nel * c)] = frame[c];
+    ASSERT_EQ(k.run(2, 1, turned), 1);
+    EXPECT_NEAR(k.value(1, 1, 1), 1.21, 1e-14) << turned;
+    EXPECT_NEAR(k.value(1, 1, 2), turned ? 0.8 : 1.0, 1e-14) << turned;
+    EXPECT_NEAR(k.value(1, 1, 3), turned ? 1.0 : 0.8, 1e-14) << turned;
+  }
 }
 
 TEST_F(Principal, BrickOfTheLinearElementHalvesItsShears) {
