@@ -7,7 +7,6 @@
 //      (the traffic PERKON needs at least).
 //   bench_contact_grid [N1 N2 ...] [-m M]
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
+#include "bench_timing.h"
 #include "Driver/contact/contact_records.h"
 #include "Driver/contact/contact_search.h"
 #include "Model/tools/tool_tables.h"
@@ -26,10 +26,10 @@
 #include "startup/variable_blocks.h"
 
 using namespace kovran;
+using kovran::bench::Timing;
+using kovran::bench::timed;
 
 namespace {
-
-double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 // A wavy sheet of about N triangles on a square grid, split into four tools by rows.
 void sheet(int32_t n) {
@@ -97,24 +97,6 @@ void binning(int32_t d, int32_t anz, double g, double w, std::vector<int32_t>& l
       for (int32_t j = lo[size_t(p)]; j <= hi[size_t(p)]; ++j) list[size_t(at[size_t(j - 1)]++ - 1)] = p;
     q = s[anz];
   }
-}
-
-struct Timing {
-  double first, best;
-};
-
-Timing timed(const std::function<void()>& fn) {
-  Timing t{0.0, 1e300};
-  for (int r = 0; r < 6; ++r) {
-    const double t0 = now();
-    fn();
-    const double dt = now() - t0;
-    if (r == 0)
-      t.first = dt;
-    else
-      t.best = std::min(t.best, dt);
-  }
-  return t;
 }
 
 }  // namespace

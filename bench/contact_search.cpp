@@ -12,7 +12,6 @@
 #include <omp.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
+#include "bench_timing.h"
 #include "Driver/contact/contact_search.h"
 #include "Driver/contact/tool_distance.h"
 #include "Driver/contact/tool_status.h"
@@ -30,12 +30,10 @@
 #include "startup/variable_blocks.h"
 
 using namespace kovran;
+using kovran::bench::Timing;
 
 namespace {
 
-double now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 constexpr double kSize = 100.0;
 
@@ -150,23 +148,8 @@ void restore(const State& st) {
   vars::realVar("KONTAKT:ANVEST").set(0.0);
 }
 
-struct Timing {
-  double first = 0.0, best = 1e300;
-};
-
 Timing timed(const State& st, const std::function<void()>& fn) {
-  Timing t;
-  for (int r = 0; r < 6; ++r) {
-    restore(st);
-    const double t0 = now();
-    fn();
-    const double dt = now() - t0;
-    if (r == 0)
-      t.first = dt;
-    else
-      t.best = std::min(t.best, dt);
-  }
-  return t;
+  return bench::timed(fn, [&] { restore(st); });
 }
 
 }  // namespace

@@ -53,17 +53,12 @@ Outcome run(int threads) {
   dir.write("t.t51", bodyFile({hexBody(2, 2, 1, "LOWER", 7), hexBody(2, 2, 1, "UPPER", 7, 0.5, 0.5, 1.0, 0.5)},
                               {{"LOWER", "    6    1"}, {"UPPER", "    6    1"}}));
   dir.write("t.t52", punch());
-  const RunResult r = runKovran(dir.path(), {"-j", "t", "-c", std::to_string(threads)},
-                                {{"OMP_NUM_THREADS", std::to_string(threads)}});
+  const JobRun r = runJob(dir, threads);
   Outcome o;
   o.status = r.status;
-  o.out = dir.read("t.out");
-  o.inf = dir.read("t.inf");
-  std::string why;
-  if (!pointText((dir / "t.t30").string(), why)) {
-    ADD_FAILURE() << why;
-    return o;
-  }
+  o.out = r.out;
+  o.inf = r.inf;
+  if (!r.loaded) return o;
   const FieldView<int32_t> on = intField(ifld::NodeI72);
   for (const auto& p : currentPositions()) {
     o.x.push_back(p[0]), o.y.push_back(p[1]), o.z.push_back(p[2]);

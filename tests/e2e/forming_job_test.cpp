@@ -77,18 +77,13 @@ Outcome run(int threads, const std::string& text = job()) {
   dir.write("t.t51", bodyFile({hexBody(kNx, kNy, kNz, "BLANK", 7, 0, 0, 0, kL / kNx, kB / kNy, kH / kNz)},
                               {{"BLANK", "    6    1"}}));
   dir.write("t.t52", tools());
-  const RunResult r = runKovran(dir.path(), {"-j", "t", "-c", std::to_string(threads)},
-                                {{"OMP_NUM_THREADS", std::to_string(threads)}});
+  const JobRun r = runJob(dir, threads);
   Outcome o;
   o.status = r.status;
-  o.out = dir.read("t.out");
-  o.inf = dir.read("t.inf");
+  o.out = r.out;
+  o.inf = r.inf;
   if (o.status == 0) o.last = resultBytes(dir / incrementFile(kIncrements, ".bgz"));
-  std::string why;
-  if (!pointText((dir / "t.t30").string(), why)) {
-    ADD_FAILURE() << why;
-    return o;
-  }
+  if (!r.loaded) return o;
   for (const auto& p : currentPositions()) o.x.push_back(p[0]), o.y.push_back(p[1]), o.z.push_back(p[2]);
   return o;
 }

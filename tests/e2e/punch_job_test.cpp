@@ -25,12 +25,13 @@ bool contains(const std::string& t, const std::string& s) { return t.find(s) != 
 
 // The punch: one triangle over the whole top face at z = H, its normal down (towards the
 // block).
-std::string punch() {
-  return "GEOMETRY OF RIGID BODIES\nBEGIN PUNCH\nCOORDINATES\n3\nLISTED\n1 -1 -1 2\n2 -1 6 2\n3 6 -1 2\n"
-         "CONNECTIVITIES\n1\nLISTED\n1 1 1 2 3\nEND\n";
+std::string punch(const std::string& z = "2") {
+  return "GEOMETRY OF RIGID BODIES\nBEGIN PUNCH\nCOORDINATES\n3\nLISTED\n1 -1 -1 " + z + "\n2 -1 6 " + z +
+         "\n3 6 -1 " + z + "\nCONNECTIVITIES\n1\nLISTED\n1 1 1 2 3\nEND\n";
 }
 
-std::string job() {
+// The tool control's initial movement: none, or the punch down to first contact.
+std::string job(const std::string& initial = "INITIAL MOVEMENT, 0\n") {
   return "TITLE\nFlat punch on a block\n--------------------\nTYPE OF ANALYSIS\nANALYSIS\nNEWSTART\nWITH CONTACT\n"
          "WITHOUT PROJECTED LINES\nELEMENT VARIABLES IN-CORE\n--------------------\nMATERIAL LIBRARY, 1\n"
          "    1, NO_MBL_6\n210000., 0.3\n------\nPOST DATA, -2, 9\n------\nRESTART DATA, 2\n---\n"
@@ -38,7 +39,7 @@ std::string job() {
          std::to_string(kIncrements) +
          "\n---\nEQUATION SOLVER\nCHOLESKY,1\nCOMPACT,2\nCONDITION NUMBER\nWITHOUT ITERATIVE METHOD,1\n---\n"
          "ITERATION CONTROL\n    1   20\nFORCE\nRELATIVE\n0.0001\nNEWTON\nWITHOUT LINE SEARCH\n---\n"
-         "TOOL CONTROL\nUNLOADING, 0\nINITIAL MOVEMENT, 0\nVELOCITY/LOADS, , 1\nPUNCH\n0, 0, 0, -0.01\n---\n"
+         "TOOL CONTROL\nUNLOADING, 0\n" + initial + "VELOCITY/LOADS, , 1\nPUNCH\n0, 0, 0, -0.01\n---\n"
          "BOUNDARY CONDITIONS, 3\nBLANK (0., , )\nR\n0.\nBLANK (, 0., )\n,R\n0., 0.\nBLANK (, , 0.)\n,,R\n0., 0., 0.\n"
          "---\nPOST INCREMENT, 0, 0., 1., 1\n---\nRESTART INCREMENT, 0, 0., 1, 0, 0., 1\n---\nTIME STEP, 1.0\n---\n"
          "------\n";
@@ -51,23 +52,18 @@ struct Outcome {
   std::string out, inf;
 };
 
-Outcome run(int threads) {
+Outcome run(int threads, const std::string& punchZ = "2", const std::string& initial = "INITIAL MOVEMENT, 0\n") {
   TempDir dir;
-  dir.write("t.dat", job());
+  dir.write("t.dat", job(initial));
   dir.write("t.t51", bodyFile({hexBody(2, 2, 2, "BLANK", 7)}, {{"BLANK", "    6    1"}}));
-  dir.write("t.t52", punch());
+  dir.write("t.t52", punch(punchZ));
   std::filesystem::create_directories(dir / "matlib");
-  const RunResult r = runKovran(dir.path(), {"-j", "t", "-c", std::to_string(threads)},
-                                {{"OMP_NUM_THREADS", std::to_string(threads)}});
+  const JobRun r = runJob(dir, threads);
   Outcome o;
   o.status = r.status;
-  o.out = dir.read("t.out");
-  o.inf = dir.read("t.inf");
-  std::string why;
-  if (!pointText((dir / "t.t30").string(), why)) {
-    ADD_FAILURE() << why;
-    return o;
-  }
+  o.out = r.out;
+  o.inf = r.inf;
+  if (!r.loaded) return o;
   const FieldView<int32_t> faces = intField(ifld::NodeContactFaces), start = intField(ifld::NodeDofStart);
   const FieldView<double> x = realField(rfld::NodeCoords), total = realField(rfld::DofR36),
                           forces = realField(rfld::DofR45);
@@ -110,6 +106,24 @@ TEST(PunchJob, TheContactForceOfAFlatPunchIsTheClosedForm) {
   EXPECT_EQ(four.z, one.z);
   EXPECT_EQ(four.reaction, one.reaction);
   EXPECT_EQ(four.zForce, one.zForce);
+}
+
+// The punch starts 1.5 above the block and is moved down to first contact before the
+// first increment: the same contact force as a punch that starts on the block.
+TEST(PunchJob, AnInitialMovementBringsAnOpenPunchToTheBlock) {
+  const Outcome o = run(1, "3.5", "INITIAL MOVEMENT, 1\nPUNCH\n0., 0., -1.\n");
+  ASSERT_EQ(o.status, 0) << o.inf;
+  EXPECT_TRUE(contains(o.out, "\n\n DIE INITIALBEWEGUNG FUER WERKZEUG PUNCH\n BETRAEGT :                     "
+                              "0.000000E+00  0.000000E+00 -1.500000E+00\n"))
+      << o.out;
+  ASSERT_EQ(o.faces.size(), 27u);
+  double contact = 0.0;
+  for (size_t n = 18; n < 27; ++n) {
+    EXPECT_EQ(o.faces[n], 1) << n + 1;
+    contact -= o.reaction[n];
+  }
+  const double closedForm = kE * kSide * kSide * kIncrements * kStep / kHeight;
+  EXPECT_NEAR(contact, closedForm, 1e-3 * closedForm);
 }
 
 }  // namespace

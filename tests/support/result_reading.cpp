@@ -11,6 +11,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "messages/gzip_reader.h"
+#include "support/point_text.h"
 #include "support/run_binary.h"
 
 namespace kovran::test {
@@ -89,6 +90,19 @@ std::vector<std::array<double, 3>> currentPositions() {
   for (int32_t n = 1; n <= x.rows(); ++n)
     p.push_back({x(n, 1) + total(start(n) + 1), x(n, 2) + total(start(n) + 2), x(n, 3) + total(start(n) + 3)});
   return p;
+}
+
+JobRun runJob(const TempDir& dir, int threads) {
+  const RunResult r = runKovran(dir.path(), {"-j", "t", "-c", std::to_string(threads)},
+                                {{"OMP_NUM_THREADS", std::to_string(threads)}});
+  JobRun j;
+  j.status = r.status;
+  j.out = dir.read("t.out");
+  j.inf = dir.read("t.inf");
+  std::string why;
+  j.loaded = pointText((dir / "t.t30").string(), why).has_value();
+  if (!j.loaded) ADD_FAILURE() << why;
+  return j;
 }
 
 std::vector<double> residuals(const std::string& out) {

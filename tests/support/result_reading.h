@@ -10,6 +10,9 @@
 //                     first one after FROM, or with FROM npos the last one
 //   currentPositions  NodeCoords + DofR36 of every node of the data base in this process
 //                     (after pointText has loaded a point)
+//   runJob            runs job t of DIR on THREADS threads, reads its listing and message
+//                     file and loads its restart point t.t30 into this process (a failure
+//                     to load is reported; LOADED tells)
 //   residuals         the residual forces of the listing's iteration reports, in order
 //   convergenceRates  log(r[k+1]/r[k]) / log(r[k]/r[k-1]) while r[k+1] > 1e-10 r[0]
 // Failures are reported to GoogleTest (an empty result).
@@ -20,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "support/run_binary.h"
+
 namespace kovran::test {
 
 std::string resultBytes(const std::filesystem::path& p);
@@ -28,6 +33,12 @@ std::vector<double> scalarSection(const std::string& bytes, const std::string& n
 std::string incrementFile(int inc, const char* ext = ".bin");
 std::vector<double> listingValues(const std::string& out, const std::string& head, size_t from = std::string::npos);
 std::vector<std::array<double, 3>> currentPositions();
+struct JobRun {
+  int status = -1;
+  std::string out, inf;
+  bool loaded = false;
+};
+JobRun runJob(const TempDir& dir, int threads);
 std::vector<double> residuals(const std::string& out);
 std::vector<double> convergenceRates(const std::vector<double>& r);
 

@@ -7,10 +7,12 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/constraints/nodal_frames.h"
+#include "Driver/contact/closing_control.h"
 #include "Driver/contact/contact_listing.h"
 #include "Driver/contact/contact_records.h"
 #include "Driver/contact/contact_search.h"
 #include "Driver/contact/deformable_status.h"
+#include "Driver/contact/initial_motion.h"
 #include "Driver/contact/mid_surface.h"
 #include "Driver/contact/shell_release.h"
 #include "Driver/contact/tool_distance.h"
@@ -47,8 +49,8 @@ ContactSteps& installed() {
   return table;
 }
 
-// What the steps of this build's stops look at.
-// A request names its coupled tools in columns 2 to 6: each within the tools.
+// Some tool has an initial-motion request; its coupled tools in columns 2 to 6 are each
+// within the tools.
 bool initialMotionRequested() {
   bool any = false;
   const int32_t sets = std::min(NASSET.get(), tools::kMaxTools);
@@ -64,10 +66,6 @@ bool initialMotionRequested() {
     }
   }
   return any;
-}
-
-void stopWhen(bool work, const char* routine, const char* feature) {
-  if (work) notInThisBuild(routine, feature);
 }
 
 // The standing work vector (temporary real field 16) with at least N values.
@@ -126,10 +124,10 @@ ContactSteps standardContactSteps() {
   s.knonor = nodalNormals;
   s.wkzpos = [] { WKZPOS(); };
   s.mfplag = [] { contact::MFPLAG(); };
-  s.nullwk = [] { stopWhen(initialMotionRequested(), "NULLWK", "the initial tool motion (INBE)"); };
-  s.schlst = [](int32_t) {
-    stopWhen(IFKC.get() != 0, "SCHLST", "the closing control of closing tools (IFKC)");
+  s.nullwk = [] {
+    if (initialMotionRequested()) contact::NULLWK();
   };
+  s.schlst = [](int32_t mode) { contact::SCHLST(mode); };
   s.wkzstp = [] { WKZSTP(); };
   s.konsor = [] { KONSOR(); };
   s.vorvec = [] { contact::VORVEC(); };

@@ -112,17 +112,8 @@ void MFVERS(const int32_t* start, const int32_t* free, double* r36, int32_t nsys
     for (int32_t n = 0; n < nakkn; ++n) faces[int64_t(c) * ldf + n] = 0;
 }
 
-void MFPLAG() {
-  TraceScope trace("MFPLAG");
-  KONSOR();
-  if (TRCBCK("MFPLAG")) return;
-  VORVEC();
-  if (TRCBCK("MFPLAG")) return;
-  const int32_t nakkn = NAKKN.get(), rows = std::max(nakkn, 1);
-  ScratchField gap('R', kMidSurfaceGap, rows, 1);
-  if (TRCBCK("MFPLAG")) return;
-  // The directors: the third axis of the node frames with SHELLM, else from the angles.
-  std::vector<double> director(size_t(rows) * 3, 0.0);
+void nodeDirectors(double* director, int64_t ld) {
+  const int32_t nakkn = NAKKN.get();
   const bool shellm = SHELLM.get();
   const FieldView<double> rot = realField(rfld::NodeRotations), ang = realField(rfld::NodeR184);
   for (int32_t n = 1; n <= nakkn; ++n) {
@@ -133,8 +124,21 @@ void MFPLAG() {
       angles[0] = ang(n, 1), angles[1] = ang(n, 2);
     double m[3];
     midSurfaceNormal(shellm, frame, angles, m);
-    for (int c = 0; c < 3; ++c) director[size_t(c) * size_t(rows) + size_t(n - 1)] = m[c];
+    for (int c = 0; c < 3; ++c) director[c * ld + n - 1] = m[c];
   }
+}
+
+void MFPLAG() {
+  TraceScope trace("MFPLAG");
+  KONSOR();
+  if (TRCBCK("MFPLAG")) return;
+  VORVEC();
+  if (TRCBCK("MFPLAG")) return;
+  const int32_t nakkn = NAKKN.get(), rows = std::max(nakkn, 1);
+  ScratchField gap('R', kMidSurfaceGap, rows, 1);
+  if (TRCBCK("MFPLAG")) return;
+  std::vector<double> director(size_t(rows) * 3, 0.0);
+  nodeDirectors(director.data(), rows);
   bool flag = false;
   {
     const FieldView<double> x = realField(rfld::NodeCoords), planes = realField(rfld::FieldR62);

@@ -22,6 +22,10 @@ namespace kovran::contact {
 
 void MFPLAG();
 
+// The unit director of every node into DIRECTOR (NAKKN x 3, ld LD): the third axis of
+// the node frame (NodeRotations 7-9) with SHELLM, else from the angles of NodeR184.
+void nodeDirectors(double* director, int64_t ld);
+
 // Fields as the data base holds them: COORDS NAKKN x 3 (ld LDC), START the first
 // unknowns (from 0), PLANES FieldR62 (ld LDP), FACES NodeContactFaces (ld LDF), SIDE
 // NodeI166, DIRECTOR the per-node unit director (NAKKN x 3, ld LDD).

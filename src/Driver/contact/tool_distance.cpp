@@ -342,15 +342,18 @@ bool setResult(const ToolGeometry& g, int32_t s, const double x[3], double radiu
 double ranked(int32_t patch, double dist) { return patch < 0 ? -std::abs(dist) : std::abs(dist); }
 
 bool excludedSet(const ToolGeometry& g, int32_t node, int32_t s) {
-  if (g.tstar[size_t(s - 1)] == -1) return true;
+  return g.tstar[size_t(s - 1)] == -1 || excludedPair(g, node, s);
+}
+
+}  // namespace
+
+bool excludedPair(const ToolGeometry& g, int32_t node, int32_t s) {
   if (!g.exclStart) return false;
   const int32_t k = g.mapB[node - 1];
   for (int32_t j = g.exclStart[k - 1]; j < g.exclStart[k]; ++j)
     if (g.exclSets[j - 1] == s) return true;
   return false;
 }
-
-}  // namespace
 
 void ABSWKZ(const ToolGeometry& g, int32_t node, const double x[3], double radius, int32_t currentPatch,
             int32_t* mark, int32_t* cand, bool kntswc, int32_t searchMode, int32_t& bestPatch,

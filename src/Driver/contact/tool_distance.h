@@ -86,6 +86,9 @@ class ToolGeometryScope {
   ToolGeometryScope& operator=(const ToolGeometryScope&) = delete;
 };
 
+// True when the contact exclusion table (FieldI62/FieldI63) keeps NODE from set S.
+bool excludedPair(const ToolGeometry& g, int32_t node, int32_t s);
+
 // With the end derivatives D0, D1 of the edge's cubic Hermite curve (smoothed contact,
 // a curved patch) a foot on the segment is refined by Newton steps on the curve.
 void DIKANT(const double x[3], const double a[3], const double b[3], double& dist, int32_t& endflag,

@@ -5,6 +5,7 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/contact/contact_listing.h"
 #include "Driver/contact/contact_records.h"
+#include "Driver/contact/initial_motion.h"
 #include "Driver/increment/tool_loads.h"
 #include "Model/node_element_sets.h"
 #include "Model/tools/tool_kinematics.h"
@@ -39,8 +40,7 @@ void pendingToolToTool(int32_t sets) {
     const int32_t k = -INBE(l, 1) - kMaxTools;
     if (k > sets)
       errorStop(41, "WKZPOS", "INBE(" + std::to_string(l) + ",1) aims at tool " + std::to_string(k) + ", beyond NASSET");
-    if (ITPOS(k) < 0 && !toolInContact(l))
-      notInThisBuild("MOVETT", "the initial motion of a tool to another tool (INBE)");
+    if (ITPOS(k) < 0 && !toolInContact(l)) contact::MOVETT(l);
   }
 }
 

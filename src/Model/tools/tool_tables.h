@@ -38,6 +38,12 @@ inline constexpr arrays::IntArray CUPLED{arrays::arrayAt("WERKZEUG:CUPLED")};
 inline constexpr arrays::RealArray FSLAVE{arrays::arrayAt("WERKZEUG:FSLAVE")};
 inline constexpr arrays::IntArray SSTAR{arrays::arrayAt("WERKZEUG:SSTAR")};
 inline constexpr arrays::RealArray ZEICL{arrays::arrayAt("WERKZEUG:ZEICL")};
+inline constexpr arrays::RealArray CLWEG{arrays::arrayAt("WERKZEUG:CLWEG")};
+inline constexpr arrays::RealArray STREU{arrays::arrayAt("WERKZEUG:STREU")};
+inline constexpr arrays::RealArray ZEI90{arrays::arrayAt("WERKZEUG:ZEI90")};
+inline constexpr arrays::RealArray WEFOA{arrays::arrayAt("WERKZEUG:WEFOA")};
+inline constexpr arrays::RealArray WEFOB{arrays::arrayAt("WERKZEUG:WEFOB")};
+inline constexpr arrays::RealArray WEFOC{arrays::arrayAt("WERKZEUG:WEFOC")};
 
 inline constexpr arrays::IntArray IQUA{arrays::arrayAt("REIBUNG:IQUA")};
 inline constexpr arrays::RealArray FQUA{arrays::arrayAt("REIBUNG:FQUA")};

@@ -106,8 +106,11 @@ TEST_F(ToolPositioning, ToolToToolMotionTowardsAReleasedToolIsAStepOfItsOwn) {
   EXPECT_EQ(stopStatusOf([] { WKZPOS(); }), -1);
   contact::ToolContact().clear(4);
   ITPOS(2) = -1;
-  EXPECT_EQ(stopStatusOf([] { WKZPOS(); }), 6);
+  EXPECT_EQ(stopStatusOf([] { WKZPOS(); }), 6);  // served: the holder has no direction
   EXPECT_NE(msg.text().find("<MOVETT>"), std::string::npos) << msg.text();
+  EXPECT_NE(msg.text().find(" The working direction of tool HOLDER should have a magnitude greater zero."),
+            std::string::npos)
+      << msg.text();
   INBE(3, 1) = -kMaxTools - 7;
   EXPECT_EQ(stopStatusOf([] { WKZPOS(); }), 6);
   EXPECT_NE(msg.text().find("INBE(3,1) aims at tool 7"), std::string::npos) << msg.text();
