@@ -11,6 +11,9 @@
 #   KOVRAN_BENCH_POST="-2, 6"             the output form and options of the POST DATA card
 #                                         (default the example's "-2, 9")
 #   KOVRAN_BENCH_THICKNESS=1              the thickness section in every result file
+#   KOVRAN_BENCH_PRINCIPAL=1              the principal stresses and strains of both
+#                                         layers as scalar items and as vectors, with the
+#                                         reaction forces and incremental displacements
 #   KOVRAN_BENCH_SCALAR=1                 ten scalar element items in every result file:
 #                                         FLIESS of both layers, STRESS11, 22, 33, 12,
 #                                         STRAIN11, 22, 33 and KAPPA1 of layer 1
@@ -42,10 +45,13 @@ fi
 if [ "${KOVRAN_BENCH_SCALAR:-0}" = 1 ]; then
   job=$(printf '%s\n' "$job" | sed "s/^POST DATA, .*/&\nSCALAR, 9\nFLIESS\nSTRESS11,S1\nSTRESS22,S1\nSTRESS33,S1\nSTRESS12,S1\nSTRAIN11,S1\nSTRAIN22,S1\nSTRAIN33,S1\nKAPPA1,S1/")
 fi
+if [ "${KOVRAN_BENCH_PRINCIPAL:-0}" = 1 ]; then
+  job=$(printf '%s\n' "$job" | sed "s/^POST DATA, .*/&\nSCALAR, 2\nPSTRESS\nPSTRAIN\nVECTOR, 4\nPRINCIPAL STRESS\nPRINCIPAL STRAIN\nREACTION FORCE\nINCREMENTAL DISPLACEMENT/")
+fi
 printf '%s\n%s\n' "$job" "$block" > "$work/t.dat"
 cp -r "$top/examples/block/matlib" "$work/"
 
-echo "cube ${n}^3 ($(( 3 * (n + 1) ** 3 )) unknowns before supports), $inc increments, solver path $solver, post data $post, thickness ${KOVRAN_BENCH_THICKNESS:-0}, scalar items ${KOVRAN_BENCH_SCALAR:-0}, load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "cube ${n}^3 ($(( 3 * (n + 1) ** 3 )) unknowns before supports), $inc increments, solver path $solver, post data $post, thickness ${KOVRAN_BENCH_THICKNESS:-0}, scalar items ${KOVRAN_BENCH_SCALAR:-0}, principal items ${KOVRAN_BENCH_PRINCIPAL:-0}, load $(cut -d' ' -f1-3 /proc/loadavg)"
 for t in "${threads[@]}"; do
   rm -rf "$work"/t.{out,inf,tim,dbg,log,res,erg,t3?}
   start=$(date +%s.%N)

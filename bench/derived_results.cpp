@@ -3,7 +3,10 @@
 // eight-node hexahedra at 1 to 16 threads, against a plain loop of the same arithmetic
 // over the same fields (the kernels per element, no vector blocks, no gather), and the
 // identity of VRTMP and OELGT across the thread counts; then POSSKE writing ten items
-// (FLIESS of two layers, STRESS11..33, 12, STRAIN11..33, KAPPA1) in each output form, MB/s.
+// (FLIESS of two layers, STRESS11..33, 12, STRAIN11..33, KAPPA1) in each output form, MB/s;
+// the principal values (POSHWC kinds 1, 2) of the same hexahedra and of the block taken as
+// ten-node tetrahedra (Jacobi sweeps on the same records), against a loop of the same
+// kernel one element at a time, with the compiler's vector width.
 // Usage: bench_derived_results [elements in thousands, default 1000]
 #include <omp.h>
 
@@ -20,6 +23,7 @@
 #include "Driver/derived/result_kernels.h"
 #include "Driver/derived/stress_transformation.h"
 #include "Driver/derived/log_strains.h"
+#include "Driver/derived/principal_values.h"
 #include "Driver/derived/thinning_values.h"
 #include "Driver/derived/yield_stress.h"
 #include "Element/plasticity/tensor_logarithm.h"
@@ -128,6 +132,47 @@ void workArrays(int32_t threads) {
   VDAFL(vmem::VKNGE, -tv * 24);
   VDAFL(vmem::EVRYY, -tv * 24);
   VDAFL(vmem::VRWOK, -tv * 459);
+}
+
+// POSHWC's kernel one element at a time: the element's nodes, no displacements, a block
+// of one, the copy into its row.
+void plainPrincipal(int32_t threads, int32_t type, int32_t kind, double* out, double* state) {
+  const auto nodes = intField(ifld::ElemNodes);
+  const auto x = realField(rfld::NodeCoords);
+  const int32_t ne = nodes.rows();
+  const int32_t* en = nodes.span().data();
+  const double* xy = x.span().data();
+  const int64_t nn = x.rows();
+  const arrays::IntArray typinf{arrays::arrayAt("ELEMTYP:TYPINF")};
+  int32_t gr[21];
+  for (int c = 0; c < 21; ++c) gr[c] = typinf(1, c + 1);
+  const PrincipalRows rows = principalRows(type);
+#pragma omp parallel num_threads(threads)
+  {
+    std::vector<double> wk(459), xe(24), u(24, 0.0);
+#pragma omp for schedule(static)
+    for (int32_t e = 0; e < ne; ++e) {
+      for (int k = 0; k < 8; ++k)
+        for (int c = 0; c < 3; ++c) xe[size_t(k + 8 * c)] = xy[en[e + int64_t(ne) * k] - 1 + nn * c];
+      ResultBlock b;
+      b.GR = GroupRecord(gr);
+      b.type = type;
+      b.first = e + 1;
+      b.NEL = 1;
+      b.NV = 1;
+      b.MXKOEL = b.MXELFR = 24;
+      b.MXRWOK = 459;
+      b.XE = xe.data();
+      b.U = u.data();
+      b.WK = wk.data();
+      b.SE = state + int64_t(e) * kSpe;
+      b.spe = kSpe;
+      const PrincipalParts p = principalParts(b, rows);
+      PrincipalStatus st;
+      const int32_t n = HWCTYP(b, p, kind, 1, st);
+      HWSPEI(p.values, 1, nullptr, 0, 1, n, out, ne, 81, e + 1, type);
+    }
+  }
 }
 
 // The same arithmetic as one loop over the elements: nodes read from the fields, the
@@ -336,6 +381,49 @@ int main(int argc, char** argv) {
     const auto o = vmemReals(vmem::OELGT);
     std::printf("| %d | %.4f | %.4f | %.2f | %016llx |\n", threads, tp, tq, tp / tq,
                 (unsigned long long)hash(o.data(), state.size()));
+  }
+
+  // Principal values: IHEXA1 and the block taken as ITETA3 (no gather, Jacobi sweeps).
+#if defined(__AVX512F__)
+  const char* width = "512 bits (AVX-512)";
+#elif defined(__AVX2__)
+  const char* width = "256 bits (AVX2)";
+#elif defined(__AVX__)
+  const char* width = "256 bits (AVX)";
+#else
+  const char* width = "128 bits (SSE2)";
+#endif
+  std::printf("\nvector width of this build: %s\n", width);
+  std::printf("\n| type | kind | threads | POSHWC s | plain s | ratio | efficiency | VRTMP hash |\n"
+              "|---|---|---|---|---|---|---|---|\n");
+  VDAFL(vmem::VRTMP, -ne * 12);
+  {
+    std::vector<double> plainRows(size_t(ne) * 12);
+    for (const int32_t type : {vars::intVar("ELEMTYP:IHEXA1").get(), vars::intVar("ELEMTYP:ITETA3").get()}) {
+      grpinf(1, 1) = type;
+      for (int32_t kind : {1, 2}) {
+        double t1 = 0.0;
+        for (int32_t threads : {1, 2, 4, 8, 16}) {
+          workArrays(threads);
+          std::copy(state.begin(), state.end(), vmemReals(vmem::OELGT).begin());
+          double tp = 1e30, tq = 1e30;
+          for (int rep = 0; rep < 3; ++rep) {
+            auto t0 = Clock::now();
+            POSHWC(kind, 1, 81, false, false, nullptr);
+            tp = std::min(tp, seconds(t0));
+            t0 = Clock::now();
+            plainPrincipal(threads, type, kind, plainRows.data(), state.data());
+            tq = std::min(tq, seconds(t0));
+          }
+          if (threads == 1) t1 = tp;
+          const auto v = vmemReals(vmem::VRTMP);
+          std::printf("| %s | %d | %d | %.4f | %.4f | %.2f | %.2f | %016llx |\n",
+                      type == vars::intVar("ELEMTYP:IHEXA1").get() ? "IHEXA1" : "ITETA3", kind, threads, tp, tq,
+                      tq / tp, t1 / tp / threads, (unsigned long long)hash(v.data(), size_t(ne) * 12));
+        }
+      }
+    }
+    grpinf(1, 1) = vars::intVar("ELEMTYP:IHEXA1").get();
   }
 
   // POSSKE: ten items in each output form at 8 threads.

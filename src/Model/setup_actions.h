@@ -31,6 +31,16 @@
 //   tyingsChanged()       the tyings changed in a mesh with membranes: the stabilisation
 //                         elements anew (INTSTA) and, with mid-surface contact and
 //                         MEMTYP 0 or 1, the nodal normals (KNONOR)
+//   principalValues(KIND, U, COLUMNS, VECTOR, LOG, MARKS)  principal stresses (KIND 1) or
+//                         strains (2) of layer U, three per point, into VRTMP (NAKEL rows,
+//                         COLUMNS), per cent when EPSPRZ is set (LOG: the strains are
+//                         logarithmic already), the rows written marked 1 in MARKS; VECTOR:
+//                         the first and second principal vectors into VRTMP and VETMP, the
+//                         values into VBRKB (POSHWC)
+//   globalNodalVector(FIELD, TARGET)  the system vector of real field FIELD turned node by
+//                         node from the nodal frames into global axes (KTRAT1 on NodeFrames,
+//                         NodeI50, NodeDofStart), NSYSFR values into TARGET
+//   drawBeadForces(TARGET)  the draw-bead forces of every output node, NAKKN x 3 (VEKKNO)
 //   meshDeckSetup(BEFORE, CALLER)  the equation set-up around a mesh deck: before it
 //                         kept in the node order of input (KEUST2, RSOREL2), after it
 //                         sorted and numbered again (VSOREL2, KEUST1); TRCBCK(CALLER)
@@ -67,6 +77,10 @@ struct SetupActions {
   std::function<void(int32_t layer)> yieldStresses;
   std::function<void()> logStrains;
   std::function<void()> tyingsChanged;
+  std::function<void(int32_t kind, int32_t layer, int32_t columns, bool vector, bool logarithmic, int32_t* marks)>
+      principalValues;
+  std::function<void(int32_t field, double* target)> globalNodalVector;
+  std::function<void(double* target)> drawBeadForces;
   std::function<bool(bool before, std::string_view caller)> meshDeckSetup;
   std::function<void()> elementListing;
   std::function<void(std::string_view text, std::span<int32_t> list, int32_t capacity, int32_t& count, bool& all)>

@@ -151,7 +151,6 @@ void INPHAS() {
     NUKGEA();
   }
   STWAUS(0);
-  POSCHK();
 }
 
 }  // namespace kovran

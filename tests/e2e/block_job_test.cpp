@@ -711,8 +711,8 @@ TEST(BlockExample, ThinningIsTheLateralStretchOfTheClosedForm) {
 
 // The 256 values (64 bricks, four corners) of section NAME: binary forms after the name's
 // text record (padded to four bytes), text forms after the name's line.
-std::vector<double> scalarSection(const std::string& file, const std::string& name, bool binary) {
-  std::vector<double> v(256);
+std::vector<double> scalarSection(const std::string& file, const std::string& name, bool binary, size_t count = 256) {
+  std::vector<double> v(count);
   if (binary) {
     const int32_t len = int32_t((name.size() + 3) / 4 * 4);
     std::string rec(4, '\0');
@@ -789,6 +789,107 @@ TEST(BlockExample, ScalarItemsAreTheCauchyStressAndLogarithmicStrainOfTheClosedF
     }
   }
   EXPECT_TRUE(files[0] == files[1]);  // one and eight threads
+}
+
+// The example job with the post data items POST, equilibrium far below the checks.
+std::string exampleWithPostItems(const std::string& post) {
+  std::string job = fileText(kExample / "block.dat");
+  job.replace(job.find("POST DATA, -2, 9\n------"), 23, "POST DATA, -2, 9\n" + post + "------");
+  job.replace(job.find("\n0.0001\n"), 8, "\n1.0E-9\n");
+  return job;
+}
+
+// Principal stresses and (logarithmic) strains of the example under uniaxial tension: per
+// corner the in-plane pair and the normal value, lambda times the nominal stress and 0, 0;
+// ln lambda and ln of the lateral stretch twice; one and four threads write the same bytes.
+TEST(BlockExample, PrincipalValuesOfTheClosedForm) {
+  const std::string job = exampleWithPostItems("SCALAR, 2\nPSTRESS\nPSTRAIN\n");
+  std::vector<std::pair<std::string, std::string>> files[2];
+  for (int run = 0; run < 2; ++run) {
+    ExampleDir dir;
+    dir.write("block.dat", job);
+    RunResult r = runExample(dir, run == 0 ? 1 : 4);
+    ASSERT_EQ(r.status, 0) << r.out << dir.read("block.inf");
+    files[run] = results(dir / "block.erg");
+    const std::string t = resultBytes(dir / "block.erg/ink0005.bgz");
+    const double lambda = 1.1;
+    const Uniaxial c = closedForm(lambda);
+    const double cauchy = lambda * c.nominal;
+    EXPECT_NEAR(cauchy, 303.754, 5e-4);
+    for (const char* layer : {"-S1", "-S2"}) {
+      const std::vector<double> s = scalarSection(t, std::string("3.HAUPTSPANNUNG") + layer, true, 768);
+      const std::vector<double> e = scalarSection(t, std::string("3.HAUPTVERZERRUNG") + layer, true, 768);
+      ASSERT_EQ(s.size() + e.size(), 2 * 768u);
+      for (size_t k = 0; k < 256; ++k) {
+        ASSERT_NEAR(s[3 * k] / cauchy, 1.0, 1e-5) << k;
+        ASSERT_NEAR(s[3 * k + 1] / cauchy, 0.0, 1e-5) << k;
+        ASSERT_NEAR(s[3 * k + 2] / cauchy, 0.0, 1e-5) << k;
+        ASSERT_NEAR(e[3 * k] / std::log(lambda), 1.0, 1e-5) << k;
+        ASSERT_NEAR(e[3 * k + 1] / std::log(c.lateral), 1.0, 1e-5) << k;
+        ASSERT_NEAR(e[3 * k + 2] / std::log(c.lateral), 1.0, 1e-5) << k;
+      }
+    }
+  }
+  EXPECT_TRUE(files[0] == files[1]);  // one and four threads
+}
+
+// The principal stresses as vectors and the reaction forces of the example: per corner the
+// first vector is lambda times the nominal stress along x with that value, the second and
+// third vanish; the reaction forces sum to the listing's reaction in the supports of the
+// last increment; one and four threads write the same bytes.
+TEST(BlockExample, PrincipalVectorsAndReactionForces) {
+  const std::string job = exampleWithPostItems("VECTOR, 2\nPRINCIPAL STRESS\nREACTION FORCE\n");
+  std::vector<std::pair<std::string, std::string>> files[2];
+  for (int run = 0; run < 2; ++run) {
+    ExampleDir dir;
+    dir.write("block.dat", job);
+    RunResult r = runExample(dir, run == 0 ? 1 : 4);
+    ASSERT_EQ(r.status, 0) << r.out << dir.read("block.inf");
+    files[run] = results(dir / "block.erg");
+    const std::string t = resultBytes(dir / "block.erg/ink0005.bgz");
+    const double cauchy = 1.1 * closedForm(1.1).nominal;
+    for (const char* layer : {"-S1", "-S2"}) {
+      const std::vector<double> v = scalarSection(t, std::string("HAUPTSPANNUNGEN") + layer, true, 3 * 1024);
+      ASSERT_EQ(v.size(), 3 * 1024u);
+      for (size_t k = 0; k < 256; ++k) {
+        const double* a = v.data() + 4 * k;
+        ASSERT_NEAR(std::fabs(a[0]) / cauchy, 1.0, 1e-5) << k;
+        ASSERT_NEAR(a[1] / cauchy, 0.0, 1e-5) << k;
+        ASSERT_NEAR(a[2] / cauchy, 0.0, 1e-5) << k;
+        ASSERT_NEAR(a[3] / cauchy, 1.0, 1e-5) << k;
+        for (int pass = 1; pass <= 2; ++pass)
+          for (int c = 0; c < 4; ++c) ASSERT_NEAR(v[1024 * size_t(pass) + 4 * k + size_t(c)] / cauchy, 0.0, 1e-5) << k;
+      }
+    }
+    // The reaction forces of the last increment against the listing's sum.
+    const std::string last = resultBytes(dir / "block.erg/ink0010.bgz");
+    const std::string name = "REAKTIONSKRAFT";
+    const std::string rec = std::string("\x10\0\0\0", 4) + name + "  ";
+    const size_t at = last.find(rec);
+    ASSERT_NE(at, std::string::npos);
+    const std::string out = dir.read("block.out");
+    const size_t line = out.rfind(" REAKTIONSKRAFT IN FESSELN");
+    ASSERT_NE(line, std::string::npos);
+    std::istringstream in(out.substr(line + 46, 60));
+    double sum[3] = {}, want[3], magnitude = 0.0;
+    in >> want[0] >> want[1] >> want[2];
+    // The count record before the name: 1, then 3 x the nodes of the body.
+    int32_t counts[2];
+    std::memcpy(counts, last.data() + at - 8, 8);
+    ASSERT_EQ(counts[0], 1);
+    const size_t nodes = size_t(counts[1] / 3);
+    for (size_t i = 0; i < nodes; ++i)
+      for (int c = 0; c < 3; ++c) {
+        double x;
+        std::memcpy(&x, last.data() + at + rec.size() + 8 * (3 * i + size_t(c)), 8);
+        sum[c] += x;
+        magnitude += std::fabs(x);
+      }
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(sum[c], want[c], 1e-6 * magnitude) << c;
+    // Pulled at one face and held at the other: the supports balance, the forces do not vanish.
+    EXPECT_GT(magnitude, 100.0);
+  }
+  EXPECT_TRUE(files[0] == files[1]);  // one and four threads
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ const std::string kAnalysisControl =
     "WITHOUT CONTACT\nWITHOUT PROJECTED LINES\nELEMENT VARIABLES IN-CORE\n--------------------\n";
 
 const std::string kBlocks = "POST DATA, -2, 12\n------\nRESTART DATA, 2\n---\n";
-// Post data selecting a derived result section, which cannot be written yet.
+// Post data selecting a vector result section.
 const std::string kVectorBlocks =
     "POST DATA, -2, 12\nVECTOR, 1\nINCREMENTAL DISPLACEMENT\n------\nRESTART DATA, 2\n---\n";
 
@@ -47,15 +47,15 @@ TEST(ControlBlocksRun, BlocksAreReadAndListed) {
   EXPECT_FALSE(contains(dir.read("t.inf"), "closing card"));
 }
 
-TEST(ControlBlocksRun, DerivedResultSectionStopsAfterTheInput) {
+TEST(ControlBlocksRun, VectorResultSectionIsListedAndTheJobGoesOn) {
   TempDir dir;
   RunResult r = run(dir, kAnalysisControl + kVectorBlocks + "--------------------\n" + kFirstBlock);
-  EXPECT_EQ(r.status, 6) << r.out << r.err;
+  EXPECT_EQ(r.status, 0) << r.out << r.err << dir.read("t.inf");
   const std::string out = dir.read("t.out");
   EXPECT_TRUE(contains(out, "   1: INCREMENTAL DISPLACEMENTS\n")) << out;
   EXPECT_TRUE(contains(out, "\n RESTART-DATEN\n")) << out;
-  EXPECT_TRUE(contains(dir.read("t.inf"), "POSVKG (VECTOR NODE DATA)")) << dir.read("t.inf");
-  EXPECT_FALSE(contains(out, "BLOCK-NAME")) << out;
+  EXPECT_FALSE(contains(dir.read("t.inf"), "POSVKG (VECTOR NODE DATA)")) << dir.read("t.inf");
+  EXPECT_TRUE(contains(out, "\n BLOCK-NAME : BLOCK_0001\n")) << out;
 }
 
 TEST(ControlBlocksRun, MissingClosingCardIsReported) {

@@ -21,9 +21,13 @@ FamilyServices& installed() {
     };
     const char* stress[3] = {"crs_Stress", "crm_Stress", "crk_Stress"};
     const char* thick[3] = {"crs_Thick", "crm_Thick", "crk_Thick"};
+    const char* princ[3] = {"crs_Princ", "crm_Princ", "crk_Princ"};
     for (int i = 0; i < 3; ++i) {
       t.layeredStress[i] = [n = stress[i]](const LayeredBlock&) -> bool { stop(n); };
       t.layeredThick[i] = [n = thick[i]](const LayeredBlock&, double*) { stop(n); };
+      t.layeredPrinc[i] = [n = princ[i]](const LayeredBlock&, double*, double*, double*, int32_t, int32_t) {
+        stop(n);
+      };
     }
     return t;
   }();

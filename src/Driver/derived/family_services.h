@@ -15,6 +15,9 @@
 //                ITSHL3, ITSHL4, ITSHL5 in place into the output form; true when failed
 //   layeredThick[3]   crs_Thick, crm_Thick, crk_Thick: thickness change in per cent into
 //                THICK (NV x 8): crs columns 1-8 cleared, value in 1; crm column 1; crk 1-3
+//   layeredPrinc[3]   crs_Princ, crm_Princ, crk_Princ: principal values (5 per point) and
+//                the two directions (3 per point) of 3 points of layer LAYER, kind 1
+//                stresses, 2 strains, into the three parts of the principal-value work
 // Called inside the regions of the result writers, one vector block per call.
 #pragma once
 
@@ -53,6 +56,9 @@ struct FamilyServices {
       ELMC20SHPD;
   std::function<bool(const LayeredBlock& b)> layeredStress[3];
   std::function<void(const LayeredBlock& b, double* thick)> layeredThick[3];
+  std::function<void(const LayeredBlock& b, double* values, double* first, double* second, int32_t layer,
+                     int32_t kind)>
+      layeredPrinc[3];
 };
 
 const FamilyServices& familyServices();

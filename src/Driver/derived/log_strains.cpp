@@ -58,6 +58,14 @@ void logRecords(const ResultBlock& b, const int32_t* offsets, int32_t components
 
 }  // namespace
 
+bool logStrainsConvert(int32_t t, int32_t model) {
+  if (model == 7 || model == 8 || model == 9) return false;
+  const bool layered = t == ITSHL3.get() || t == ITSHL4.get() || t == ITSHL5.get();
+  if (model == 6 && layered) return false;
+  return t == IQUAD1.get() || t == IQUAD2.get() || t == ITSHL1.get() || t == ITSHL2.get() || layered ||
+         t == IHEXA1.get() || t == ITETA2.get() || t == ITETA3.get() || t == IHEXA4.get() || t == ITRIA1.get();
+}
+
 void TLNTYP(const ResultBlock& b, const int32_t* offsets) {
   std::fill_n(b.WK, int64_t(b.NV) * b.MXRWOK, 0.0);
   const int32_t t = b.type;
@@ -81,8 +89,7 @@ void TLNEPS() {
     gc.load(g);
     if (gc.count <= 0) continue;
     const int32_t type = gc.type;
-    if (gc.model == 7 || gc.model == 8 || gc.model == 9) continue;
-    if (gc.model == 6 && (type == ITSHL3.get() || type == ITSHL4.get() || type == ITSHL5.get())) continue;
+    if (!logStrainsConvert(type, gc.model)) continue;
     const int32_t* offsets = pointOffsets(gc, "TLNEPS");
     if (TRCBCK("TLNEPS")) return;
     if (!offsets) continue;

@@ -17,6 +17,8 @@
 
 namespace kovran {
 
+// Whether TLNEPS turns the strains of a group of TYPE and MODEL into logarithmic ones.
+bool logStrainsConvert(int32_t type, int32_t model);
 void TLNTYP(const ResultBlock& b, const int32_t* offsets);
 void TLNEPS();
 

@@ -5,13 +5,16 @@
 #include <string>
 
 #include "Dafeld/data_fields.h"
+#include "messages/error_catalogue.h"
 #include "Driver/assembly/element_framework.h"
 #include "Driver/constraints/contact_topology.h"
 #include "Driver/contact/contact_iteration.h"
 #include "Driver/equations/equation_setup.h"
 #include "Driver/constraints/deformable_topology.h"
+#include "Driver/constraints/nodal_frames.h"
 #include "Driver/derived/element_listing.h"
 #include "Driver/derived/log_strains.h"
+#include "Driver/derived/principal_values.h"
 #include "Driver/derived/stress_transformation.h"
 #include "Driver/derived/thinning_values.h"
 #include "Driver/derived/yield_stress.h"
@@ -69,6 +72,18 @@ SetupActions standardSetupActions() {
     INTSTA();
     if (var::MKMITF.get() && (var::MEMTYP.get() == 0 || var::MEMTYP.get() == 1)) contactSteps().knonor();
   };
+  a.principalValues = [](int32_t kind, int32_t layer, int32_t columns, bool vector, bool logarithmic,
+                         int32_t* marks) { POSHWC(kind, layer, columns, vector, logarithmic, marks); };
+  a.globalNodalVector = [](int32_t field, double* target) {
+    const auto frames = realField(rfld::NodeFrames);
+    const auto flags = intField(ifld::NodeI50);
+    const auto start = intField(ifld::NodeDofStart);
+    const auto source = realField(field);
+    KTRAT1(frames.span().data(), int32_t(frames.rows()), flags.span().data(), start.span().data(),
+           source.span().data(), target);
+  };
+  // The draw beads' nodal forces come with the draw-bead model.
+  a.drawBeadForces = [](double*) { notInThisBuild("VEKKNO", "the draw-bead forces of the vector node data"); };
   a.meshDeckSetup = [](bool before, std::string_view caller) {
     if (before) {
       KEUST2(true);

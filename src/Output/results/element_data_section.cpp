@@ -2,6 +2,8 @@
 #include "Output/results/element_data_section.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,9 @@ constexpr arrays::IntArray NPOET{arrays::arrayAt("DATPOST:NPOET")};
 constexpr arrays::IntArray NMERK{arrays::arrayAt("DATPOST:NMERK")};
 constexpr arrays::IntArray NLTYP{arrays::arrayAt("DATPOST:NLTYP")};
 constexpr arrays::IntArray TYPSTD{arrays::arrayAt("ELEMTYP:TYPSTD")};
+constexpr arrays::IntArray FLCPTS{arrays::arrayAt("DATPOST:FLCPTS")};
+constexpr arrays::RealArray FLCP1{arrays::arrayAt("DATPOST:FLCP1")};
+constexpr arrays::RealArray FLCP2{arrays::arrayAt("DATPOST:FLCP2")};
 
 constexpr int32_t kSecondListColumns = 8;
 
@@ -43,19 +48,6 @@ T at(const FieldView<T>& f, int64_t i, int64_t j = 1) {
 
 int32_t elementAt(const FieldView<int32_t>& order, int32_t p) { return at(order, p, 2); }
 int32_t valueCount(const FieldView<int32_t>& i59, int32_t k) { return std::max<int32_t>(0, at(i59, k, 2)); }
-
-FieldView<int32_t> itemMarks() { return FieldView<int32_t>(FieldFamily::Temporary, tfld::FieldD6); }
-
-// FieldD6 with at least one entry per element, cleared.
-bool clearMarks(int32_t nakel) {
-  if (itemMarks().size() < std::max(nakel, 1)) {
-    TDAFL(0, tfld::FieldD6, std::max(nakel, 1), 1);
-    if (TRCBCK("POSSKE")) return false;
-  }
-  const auto marks = itemMarks();
-  for (int32_t k = 1; k <= nakel; ++k) marks(k) = 0;
-  return true;
-}
 
 double vrtmpAt(std::span<const double> v, int32_t nakel, int32_t k, int32_t c) {
   const int64_t i = int64_t(k - 1) + int64_t(nakel) * (c - 1);
@@ -79,17 +71,12 @@ struct Extremes {
 };
 Extremes values(ResultRecords& rec, bool zerosUnmarked) {
   const int32_t nakel = std::max<int32_t>(0, NAKEL.get());
-  const auto i59 = intField(ifld::ElemI59);
-  const auto order = intField(ifld::TrimI105);
-  const auto marks = itemMarks();
   const std::span<const double> vrtmp = vmemReals(vmem::VRTMP);
   Extremes x;
   std::vector<double> v;
   std::string asc;
   for (int32_t p = 1; p <= nakel; ++p) {
-    const int32_t k = elementAt(order, p);
-    const int32_t n = k >= 1 && k <= nakel ? valueCount(i59, k) : 0;
-    const bool marked = n > 0 && at(marks, k) != 0;
+    const auto [k, n, marked] = elementPosition(p);
     v.assign(size_t(n), 0.0);
     asc.clear();
     for (int32_t c = 1; c <= n; ++c) {
@@ -145,7 +132,113 @@ void contactArea(ResultRecords& rec) {
   }
 }
 
+// Forming-limit distance 100 e1 / Y of a corner, Y the curve's major strain at e2 on
+// material MAT; 100 without points or for a limit Y <= 0.
+double formingLimitDistance(int32_t mat, double e1, double e2) {
+  if (mat < 1 || mat > FLCPTS.size()) return 100.0;
+  const int32_t n = std::min<int32_t>(FLCPTS(mat), int32_t(FLCP2.rows()));
+  if (n < 1 || mat > FLCP2.cols() || mat > FLCP1.cols()) return 100.0;
+  double y = FLCP1.get(1, mat);
+  if (n >= 2) {
+    int32_t lo = n - 1;
+    while (e2 < FLCP2.get(lo, mat) && lo > 1) --lo;
+    const double x1 = FLCP2.get(lo, mat), x2 = FLCP2.get(lo + 1, mat), y1 = FLCP1.get(lo, mat), y2 = FLCP1.get(lo + 1, mat);
+    y = x2 != x1 ? ((e2 - x1) * y2 - (e2 - x2) * y1) / (x2 - x1) : y1;
+  }
+  if (!(y > 0.0)) return 100.0;
+  return 100.0 * e1 / y;
+}
+
+// A principal-value item: three name lines, 3n values a position (rows POSHWC did not
+// write as zeros, outside the extremes), the PSTRESS or PSTRAIN (and FLCDIST) variables.
+bool principalItem(ResultRecords& rec, int32_t kind, int32_t layer, bool percent, bool logarithmic) {
+  std::string name = std::string(kind == 1 ? "X.HAUPTSPANNUNG" : "X.HAUPTVERZERRUNG") + "-S" + std::to_string(layer);
+  if (percent) name += " [%]";
+  std::vector<int32_t> counts{3};
+  const std::vector<int32_t> b = KRPSUM(3);
+  counts.insert(counts.end(), b.begin(), b.end());
+  rec.title("SKALARE-ELEMENTGROESSE", "SCALAR ELEMENT DATA");
+  sectionCounts(rec, counts, 12);
+  for (char c : {'1', '2', '3'}) {
+    name[0] = c;
+    rec.text(name);
+  }
+  const int32_t nakel = std::max<int32_t>(0, NAKEL.get());
+  if (!clearMarks(nakel, "POSSKE")) return false;
+  setupActions().principalValues(kind, layer, 81, false, logarithmic, itemMarks().span().data());
+  if (TRCBCK("POSSKE")) return false;
+  const auto block = intField(ifld::ElemI58);
+  const std::span<const double> vrtmp = vmemReals(vmem::VRTMP);
+  Extremes x[4];
+  std::vector<double> v;
+  std::string asc;
+  for (int32_t p = 1; p <= nakel; ++p) {
+    const auto [k, n, marked] = elementPosition(p);
+    const int32_t g = at(block, p);
+    const int32_t mat = g >= 1 && g <= ElementGroup::capacity() ? ElementGroup(g).materialSet() : 0;
+    v.assign(size_t(3 * n), 0.0);
+    asc.clear();
+    for (int32_t c = 1; c <= 3 * n; ++c) {
+      if (marked) v[size_t(c - 1)] = vrtmpAt(vrtmp, nakel, k, c);
+      if (rec.formatted()) asc += fmt::PE(v[size_t(c - 1)], 12, 4, 3) + (c < 81 ? " " : "");
+    }
+    if (marked)
+      for (int32_t c = 1; c <= n; ++c) {
+        for (int32_t i = 0; i < 3; ++i) {
+          x[i].lo = std::min(x[i].lo, v[size_t(3 * c - 3 + i)]);
+          x[i].hi = std::max(x[i].hi, v[size_t(3 * c - 3 + i)]);
+        }
+        if (kind == 2) {
+          const double d = formingLimitDistance(mat, v[size_t(3 * c - 3)], v[size_t(3 * c - 2)]);
+          x[3].lo = std::min(x[3].lo, d);
+          x[3].hi = std::max(x[3].hi, d);
+        }
+      }
+    rec.reals(v, 3 * n, asc);
+  }
+  const std::string l = layerName(layer);
+  if (l.empty()) return true;
+  const char* base = kind == 1 ? "PSTRESS" : "PSTRAIN";
+  std::vector<std::pair<std::string, double>> names;
+  for (int32_t i = 0; i < 3; ++i) {
+    names.push_back({std::string(base) + char('1' + i) + "_" + l + "_MIN", x[i].lo});
+    names.push_back({std::string(base) + char('1' + i) + "_" + l + "_MAX", x[i].hi});
+  }
+  if (kind == 2) {
+    names.push_back({"FLCDIST_" + l + "_MIN", x[3].lo});
+    names.push_back({"FLCDIST_" + l + "_MAX", x[3].hi});
+  }
+  int32_t stored = 0;
+  for (const auto& nv : names) {
+    if (!EVVREG(nv.first, 0.0)) break;
+    ++stored;
+  }
+  for (int32_t i = 0; i < stored; ++i) EVVSET(i - (stored - 1), names[size_t(i)].second);
+  return true;
+}
+
 }  // namespace
+
+FieldView<int32_t> itemMarks() { return FieldView<int32_t>(FieldFamily::Temporary, tfld::FieldD6); }
+
+bool clearMarks(int32_t nakel, std::string_view caller) {
+  if (itemMarks().size() < std::max(nakel, 1)) {
+    TDAFL(0, tfld::FieldD6, std::max(nakel, 1), 1);
+    if (TRCBCK(caller)) return false;
+  }
+  const auto marks = itemMarks();
+  for (int32_t k = 1; k <= nakel; ++k) marks(k) = 0;
+  return true;
+}
+
+ElementPosition elementPosition(int32_t p) {
+  const int32_t nakel = std::max<int32_t>(0, NAKEL.get());
+  ElementPosition e;
+  e.k = elementAt(intField(ifld::TrimI105), p);
+  e.n = e.k >= 1 && e.k <= nakel ? valueCount(intField(ifld::ElemI59), e.k) : 0;
+  e.marked = e.n > 0 && at(itemMarks(), e.k) != 0;
+  return e;
+}
 
 std::string layerName(int32_t layer) {
   const int32_t layers = std::max<int32_t>(1, LAYSKA.get());
@@ -184,7 +277,7 @@ ItemAddress itemAddress(int32_t p, int32_t k, int32_t m) {
 
 void POSSEX(int32_t m) {
   const int32_t nakel = std::max<int32_t>(0, NAKEL.get());
-  if (!clearMarks(nakel)) return;
+  if (!clearMarks(nakel, "POSSKE")) return;
   const auto marks = itemMarks();
   const auto i59 = intField(ifld::ElemI59);
   const auto order = intField(ifld::TrimI105);
@@ -247,20 +340,32 @@ void POSKDR(ResultRecords& rec) {
 
 void POSSKE(ResultRecords& rec) {
   TraceScope trace("POSSKE");
-  // First list: the yield stress (principal values come with their writer).
-  for (int32_t j = 1; j <= std::min<int32_t>(NZPOET.get(), NPOET.rows()); ++j) {
-    const int32_t kind = NPOET(j, 1), layer = NPOET(j, 2);
-    if (kind != 2) continue;
-    head(rec, itemName(true, 2, layer));
-    setupActions().yieldStresses(layer);
-    if (TRCBCK("POSSKE")) return;
-    const Extremes x = values(rec, false);
-    extremes("YIELDSTRESS", layer, x);
-  }
-  if (LEPSOK.get()) {
+  bool logDone = false;
+  auto logStrains = [&] {
     setupActions().logStrains();
-    if (TRCBCK("POSSKE")) return;
+    logDone = true;
+    return !TRCBCK("POSSKE");
+  };
+  for (int32_t j = 1; j <= std::min<int32_t>(NZPOET.get(), NPOET.rows()); ++j) {
+    const int32_t kind = NPOET(j, 1);
+    int32_t layer = NPOET(j, 2);
+    if (kind == 2) {
+      head(rec, itemName(true, 2, layer));
+      setupActions().yieldStresses(layer);
+      if (TRCBCK("POSSKE")) return;
+      const Extremes x = values(rec, false);
+      extremes("YIELDSTRESS", layer, x);
+    } else if (kind == 3) {
+      if (!principalItem(rec, 1, layer, false, logDone)) return;
+    } else if (kind == 6) {
+      const bool percent = layer < 0;
+      layer = std::abs(layer);
+      EPSPRZ = percent;
+      if (LEPSOK.get() && !logDone && !percent && !logStrains()) return;
+      if (!principalItem(rec, 2, layer, percent, logDone)) return;
+    }
   }
+  if (LEPSOK.get() && !logDone && !logStrains()) return;
   for (int32_t m = 1; m <= std::min<int32_t>(NZMERK.get(), NMERK.rows()); ++m) {
     const int32_t code = NMERK(m, 1), layer = NMERK(m, 2);
     const std::string name = itemName(false, code, layer);

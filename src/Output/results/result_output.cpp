@@ -12,6 +12,7 @@
 #include "Model/setup_actions.h"
 #include "Output/evaluation/evaluation_report.h"
 #include "Output/results/element_data_section.h"
+#include "Output/results/vector_sections.h"
 #include "Output/results/mesh_decks.h"
 #include "Output/results/node_listing.h"
 #include "Output/results/node_sums.h"
@@ -66,31 +67,6 @@ void listingLine(const std::string& line) { rio::writeLine(kListing, line); }
 void savedLine(std::string_view what, const std::string& name) {
   listingLine("");
   listingLine(std::string(what) + fmt::I(INKI.get(), 7) + " IN " + name + " GESICHERT.");
-}
-
-// The derived result sections not written yet, in the order the result file would carry
-// them: of the element data, the principal stresses and strains (first-list kinds 3, 6).
-constexpr arrays::IntArray NPOET{arrays::arrayAt("DATPOST:NPOET")};
-bool principalValuesWanted() {
-  if (!POSELE.get()) return false;
-  for (int32_t j = 1; j <= std::min<int32_t>(NZPOET.get(), int32_t(NPOET.rows())); ++j)
-    if (NPOET(j, 1) == 3 || NPOET(j, 1) == 6) return true;
-  return false;
-}
-struct SectionItem {
-  bool (*wanted)();
-  const char* what;
-};
-constexpr SectionItem kSections[] = {
-    {principalValuesWanted, "POSELE (PRINCIPAL STRESSES AND STRAINS)"},
-    {[] { return POSVKG.get(); }, "POSVKG (VECTOR NODE DATA)"},
-    {[] { return POSTRG.get(); }, "POSTRG (PRINCIPAL VECTORS)"},
-};
-
-const SectionItem* firstSelectedSection() {
-  for (const auto& s : kSections)
-    if (s.wanted()) return &s;
-  return nullptr;
 }
 
 }  // namespace
@@ -354,24 +330,12 @@ void POSSEC() {
     POSSKE(rec);
     if (TRCBCK("POSSEC")) return;
   }
-  // The principal values and vector sections come with their writers; until then a section
-  // that is still selected here fails the output (POSCHK stops such a job after its input).
-  if (const SectionItem* s = firstSelectedSection()) {
-    listingLine(" RESULT SECTION " + std::string(s->what) + " IS NOT AVAILABLE.");
-    setIstop(true);
+  if (POSVKG.get() || POSTRG.get()) {
+    ResultRecords rec(mode);
+    POSVKN(rec, POSELE.get());
+    if (TRCBCK("POSSEC")) return;
   }
 }
 
-void POSCHK() {
-  if (IKPFLG.get() == 0) return;
-  const SectionItem* s = firstSelectedSection();
-  if (s == nullptr) return;
-  const std::string text = " THE RESULT ITEM " + std::string(s->what) + " SELECTED BY THE POST DATA CANNOT BE WRITTEN.";
-  listingLine("");
-  listingLine(text);
-  UFLUSH(kListing);
-  msgLine(text);
-  PRGEND("POSCHK");
-}
 
 }  // namespace kovran

@@ -15,11 +15,9 @@
 //   POSHED  the result header file
 //   POSSEC  the result sections after the head: the element state into OELGT (REAELG
 //           out of core), the thickness section (DICKOK), the stress transformation
-//           (LCAUOK or FLIEOK; a failure ends the sections), then the sections not
-//           written yet, which fail the output
+//           (LCAUOK or FLIEOK; a failure ends the sections), the element data (POSELE),
+//           the vector sections (POSVKG or POSTRG)
 //   REAELG  the element state records of the increment (unit 60 even, 61 odd) into OELGT
-//   POSCHK  end of the INPUT phase: element data and vector sections selected by the post
-//           data cannot be written yet; the job stops (status 6) naming the first one
 // The switches below live in the process, not in the data base: a return to a dump
 // keeps them, a new run starts with the header and both geometries pending.
 #pragma once
@@ -51,7 +49,6 @@ std::string POSNAM(bool deformGeometry, bool rigidGeometry, int32_t fullKind, in
 void POSHED();
 void POSSEC();
 void REAELG();
-void POSCHK();
 
 // Name of a numbered result file: PREFIX, the increment in at least four digits, the
 // extension of MODE ("ink0007.bgz", "ink12345.bgz").

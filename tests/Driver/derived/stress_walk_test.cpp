@@ -37,19 +37,7 @@ std::vector<double> StressWalk::walk(int32_t threads, bool thinning, bool collap
     test::GRPINF(g, 1) = 6, test::GRPINF(g, 2) = g == 2 ? 7 : 4;
   }
   vars::intVar("NAKBLK") = 3;
-  vars::intVar("ANZPRZ") = threads;
-  vars::intVar("MXVREL") = 1;
-  vars::intVar("MXKOEL") = 24;
-  vars::intVar("MXELFR") = 24;
-  vars::intVar("MXKNEL") = 8;
-  vars::intVar("MXIWOK") = 8;
-  vars::intVar("MXRWOK") = 459;
-  const int64_t tv = threads;
-  VDAFL(vmem::VIWOK, tv * 8);
-  VDAFL(vmem::VUADR, tv * 8);
-  VDAFL(vmem::VKNGE, tv * 24);
-  VDAFL(vmem::EVRYY, tv * 24);
-  VDAFL(vmem::VRWOK, tv * 459);
+  brickWorkArrays(threads);
   VDAFL(vmem::OELGT, 4 * 128);
   VDAFL(vmem::VRTMP, 4 * 8);
   const auto x = realField(rfld::NodeCoords);

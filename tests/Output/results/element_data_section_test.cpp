@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Model/element_group.h"
 #include "Model/setup_actions.h"
 #include "Output/results/result_files.h"
 #include "SystemArrays/solver_arrays.h"
@@ -62,6 +63,20 @@ SetupActions doubles(Calls& calls, std::vector<int32_t> marked = {}) {
       mark(k) = marked.empty() || std::find(marked.begin(), marked.end(), k) != marked.end();
       for (int32_t c = 1; c <= 4 && mark(k); ++c) v[size_t(k - 1 + nakel * (c - 1))] = yield(layer, k, c);
     }
+  };
+  // Principal values of element k, corner c, value i: kind 1000 + 100 i + 10 k + c (the
+  // third of kind 2 is 0.5); element 2 unmarked.
+  a.principalValues = [&calls](int32_t kind, int32_t layer, int32_t columns, bool, bool logarithmic, int32_t* marks) {
+    calls.order.push_back("POSHWC" + std::to_string(kind) + "/" + std::to_string(layer) + "/" +
+                          std::to_string(columns) + (logarithmic ? "/log" : "") +
+                          (vars::logVar("DATPOST:EPSPRZ").get() ? "/%" : ""));
+    const int32_t nakel = vars::intVar("NAKEL").get();
+    auto v = vmemReals(vmem::VRTMP);
+    std::fill(v.begin(), v.end(), -5.0);
+    for (int32_t c = 1; c <= 4; ++c)
+      for (int32_t i = 1; i <= 3; ++i)
+        v[size_t(nakel * (3 * c - 4 + i))] = i == 3 && kind == 2 ? 0.5 : 1000.0 * kind + 100 * i + 10 + c;
+    marks[0] = 1;
   };
   a.logStrains = [&calls] {
     calls.order.push_back("TLNEPS");
@@ -251,6 +266,89 @@ TEST_F(ElementData, StrainPreparationRunsOnceBeforeTheSecondList) {
   double v[8];
   std::memcpy(v, t.data() + at + name.size(), 64);
   for (double x : v) EXPECT_EQ(x, 0.5 * std::log(1.21));
+}
+
+TEST_F(ElementData, PrincipalValuesTheirNamesVariablesAndTheStrainPreparation) {
+  vars::logVar("DATPOST:LEPSOK") = true;
+  item(true, 1, 3, 1);
+  item(true, 2, 6, -3);  // per cent, before the preparation
+  item(true, 3, 6, 1);
+  item(true, 4, 6, -1);  // per cent of the logarithmic strains
+  LAYSKA = 3;
+  Calls calls;
+  const std::string t = output(1, calls);
+  EXPECT_EQ(calls.order, (std::vector<std::string>{"POSHWC1/1/81", "POSHWC2/3/81/%", "TLNEPS", "POSHWC2/1/81/log",
+                                                   "POSHWC2/1/81/log/%"}));
+  auto lines = [](int32_t kind) {
+    std::string l;
+    for (int32_t c = 1; c <= 4; ++c)
+      for (int32_t i = 1; i <= 3; ++i)
+        l += fmt::PE(i == 3 && kind == 2 ? 0.5 : 1000.0 * kind + 100 * i + 10 + c, 12, 4, 3) + " ";
+    l += "\n";
+    for (int32_t c = 1; c <= 12; ++c) l += fmt::PE(0.0, 12, 4, 3) + " ";  // not written: zeros
+    return l + "\n";
+  };
+  EXPECT_TRUE(contains(t, "SKALARE-ELEMENTGROESSE\n 3          24\n1.HAUPTSPANNUNG-S1\n2.HAUPTSPANNUNG-S1\n"
+                          "3.HAUPTSPANNUNG-S1\n" + lines(1)))
+      << t;
+  EXPECT_TRUE(contains(t, "1.HAUPTVERZERRUNG-S3 [%]\n2.HAUPTVERZERRUNG-S3 [%]\n3.HAUPTVERZERRUNG-S3 [%]\n" +
+                              lines(2)))
+      << t;
+  EXPECT_TRUE(contains(t, "3.HAUPTVERZERRUNG-S1\n" + lines(2))) << t;
+  // PSTRESS (BOT), PSTRAIN of layer 3 (TOP), layer 1 twice: 6 + 8 + 8 + 8 entries.
+  ASSERT_EQ(VARANZ.get(), 30);
+  const char* stress[6] = {"PSTRESS1_BOT_MIN", "PSTRESS1_BOT_MAX", "PSTRESS2_BOT_MIN",
+                           "PSTRESS2_BOT_MAX", "PSTRESS3_BOT_MIN", "PSTRESS3_BOT_MAX"};
+  const double sv[6] = {1111, 1114, 1211, 1214, 1311, 1314};
+  for (int32_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(VARNAM.get(i + 1), pad(stress[i]));
+    EXPECT_EQ(VARVAL.get(i + 1), sv[i]);
+  }
+  EXPECT_EQ(VARNAM.get(7), pad("PSTRAIN1_TOP_MIN"));
+  EXPECT_EQ(VARVAL.get(7), 2111);
+  EXPECT_EQ(VARNAM.get(12), pad("PSTRAIN3_TOP_MAX"));
+  EXPECT_EQ(VARVAL.get(12), 0.5);
+  EXPECT_EQ(VARNAM.get(13), pad("FLCDIST_TOP_MIN"));
+  EXPECT_EQ(VARNAM.get(14), pad("FLCDIST_TOP_MAX"));
+  // No forming-limit points: 100 at every corner.
+  EXPECT_EQ(VARVAL.get(13), 100.0);
+  EXPECT_EQ(VARVAL.get(14), 100.0);
+}
+
+TEST_F(ElementData, FormingLimitDistanceOnTheCurve) {
+  const arrays::IntArray FLCPTS{arrays::arrayAt("DATPOST:FLCPTS")};
+  const arrays::RealArray FLCP1{arrays::arrayAt("DATPOST:FLCP1")}, FLCP2{arrays::arrayAt("DATPOST:FLCP2")};
+  const int32_t mat = ElementGroup(1).materialSet() >= 1 ? ElementGroup(1).materialSet() : 1;
+  ElementGroup(1).set(GroupInfo::MaterialSet, mat);
+  item(true, 1, 6, 1);
+  // e1 = 2111 + ..., e2 = 2211 + ... at the corners of element 1; curve points (X, Y).
+  struct Row {
+    const char* what;
+    std::vector<std::pair<double, double>> curve;
+    double lo, hi;
+  };
+  // On the segment (2000, 1000)-(3000, 3000): Y = 2 e2 - 3000.
+  auto dist = [](double e1, double e2, double y) { (void)e2; return 100.0 * e1 / y; };
+  const std::vector<Row> rows = {
+      {"two points", {{2000, 1000}, {3000, 3000}}, dist(2114, 2214, 2 * 2214 - 3000), dist(2111, 2211, 2 * 2211 - 3000)},
+      {"below the curve's start: the first segment extrapolated",
+       {{2300, 1600}, {2400, 1800}, {2500, 2000}},
+       dist(2114, 2214, 2 * 2214 - 3000), dist(2111, 2211, 2 * 2211 - 3000)},
+      {"one point: its major strain", {{0, 4000}}, 100.0 * 2111 / 4000, 100.0 * 2114 / 4000},
+      {"a limit at or below 0", {{0, 0}}, 100.0, 100.0},
+  };
+  for (const Row& r : rows) {
+    FLCPTS(mat) = int32_t(r.curve.size());
+    for (size_t j = 0; j < r.curve.size(); ++j) {
+      FLCP2.set(int64_t(j + 1), mat, r.curve[j].first);
+      FLCP1.set(int64_t(j + 1), mat, r.curve[j].second);
+    }
+    Calls calls;
+    output(2, calls);
+    ASSERT_EQ(VARANZ.get(), 8) << r.what;
+    EXPECT_NEAR(VARVAL.get(7), r.lo, 1e-9) << r.what;
+    EXPECT_NEAR(VARVAL.get(8), r.hi, 1e-9) << r.what;
+  }
 }
 
 TEST_F(ElementData, ContactAreaInBothForms) {

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "Model/setup_actions.h"
 #include "Output/results/result_head.h"
 #include "messages/deflate.h"
 #include "results_fixture.h"
@@ -280,9 +281,10 @@ TEST_F(ResultsTest, LargeIncrementNumbersWiden) {
 TEST_F(ResultsTest, FailedSectionLeavesNoEndMark) {
   mesh(1, 1, 1);
   IKPFLG = -1;
-  vars::logVar("DATPOST:POSELE") = true;
-  vars::intVar("DATPOST:NZPOET") = 1;  // principal strains: not written yet
-  arrays::IntArray{arrays::arrayAt("DATPOST:NPOET")}(1, 1) = 6;
+  vars::logVar("DATPOST:LCAUOK") = true;  // a stress transformation that fails
+  SetupActions a = setupActions();
+  a.stressTransformation = [] { setIstop(true); };
+  SetupActionsGuard guard(a);
   INKI = 1;
   ASSERT_EQ(run([] { POSAUS(1); }), -1) << messages();
   const std::string t = inflate("ink0001.agz");
@@ -315,21 +317,25 @@ TEST_F(ResultsTest, CompressorFallbackNamesThePlainFile) {
   EXPECT_TRUE(contains(inflate("ink0002.bgz"), std::string("\x10\0\0\0", 4) + "ndf0001.bin     "));
 }
 
-TEST_F(ResultsTest, SelectedDerivedSectionStopsAfterInput) {
-  IKPFLG = -2;
-  EXPECT_EQ(run([] { POSCHK(); }), -1);
-  vars::logVar("DATPOST:POSELE") = true;  // the scalar items are written
-  vars::intVar("DATPOST:NZPOET") = 1;
-  arrays::IntArray NPOET{arrays::arrayAt("DATPOST:NPOET")};
-  NPOET(1, 1) = 2;
-  EXPECT_EQ(run([] { POSCHK(); }), -1);
-  NPOET(1, 1) = 3;  // principal stresses are not
+// Every derived section the post data select is written: nothing stops the job after its
+// input, and a vector node entry comes with the result file (a pressure-load entry without
+// pressure loads leaves no trace).
+TEST_F(ResultsTest, SelectedVectorSectionsAreWrittenWithTheResults) {
+  mesh(1, 1, 1);
+  IKPFLG = 1;
   vars::logVar("DATPOST:POSVKG") = true;
-  EXPECT_EQ(run([] { POSCHK(); }), 6);
-  EXPECT_TRUE(contains(messages(), "POSELE (PRINCIPAL STRESSES AND STRAINS)")) << messages();
-  EXPECT_FALSE(contains(messages(), "POSVKG"));
-  IKPFLG = 0;  // no result files: nothing to stop for
-  EXPECT_EQ(run([] { POSCHK(); }), -1);
+  vars::intVar("DATPOST:NPOVEK") = 2;
+  arrays::IntArray PVEK{arrays::arrayAt("DATPOST:PVEK")};
+  PVEK(1) = 6;  // DRUCKLAST
+  PVEK(2) = 4;  // AEUSSERE LAST
+  INKI = 1;
+  ASSERT_EQ(run([] { POSAUS(3); }), -1) << messages();
+  const std::string t = result("ink0001.asc");
+  EXPECT_TRUE(contains(t, "VEKTOR-KNOTENGROESSE\n 1")) << t;
+  EXPECT_TRUE(contains(t, "\nAEUSSERE LAST\n")) << t;
+  EXPECT_FALSE(contains(t, "DRUCKLAST")) << t;
+  EXPECT_FALSE(contains(listing(), "NOT AVAILABLE")) << listing();
+  EXPECT_TRUE(contains(listing(), "ink0001.asc GESICHERT.")) << listing();
 }
 
 }  // namespace

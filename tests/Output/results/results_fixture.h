@@ -14,6 +14,7 @@
 #include "Driver/assembly/element_framework.h"
 #include "Output/results/element_state_tables.h"
 #include "Output/results/result_output.h"
+#include "SystemArrays/solver_arrays.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/startup_variables.h"
@@ -120,6 +121,24 @@ class ResultsTest : public ::testing::Test {
       realField(rfld::NodeCoords)(n, 3) = k;
     }
     AKTABR(2);
+  }
+
+  // The per-thread work arrays of the derived results for THREADS threads and vector
+  // blocks of one brick.
+  void brickWorkArrays(int32_t threads) {
+    vars::intVar("ANZPRZ") = threads;
+    vars::intVar("MXVREL") = 1;
+    vars::intVar("MXKOEL") = 24;
+    vars::intVar("MXELFR") = 24;
+    vars::intVar("MXKNEL") = 8;
+    vars::intVar("MXIWOK") = 8;
+    vars::intVar("MXRWOK") = 459;
+    const int64_t tv = threads;
+    VDAFL(vmem::VIWOK, tv * 8);
+    VDAFL(vmem::VUADR, tv * 8);
+    VDAFL(vmem::VKNGE, tv * 24);
+    VDAFL(vmem::EVRYY, tv * 24);
+    VDAFL(vmem::VRWOK, tv * 459);
   }
 
   // Increments 1..N: process time and displacements move, AUSGAB writes.

@@ -167,7 +167,8 @@ TEST_F(ResultsTest, DerivedStepsInOrderAndAFailedTransformationEndsTheSections) 
   vars::logVar("DATPOST:DICKOK") = true;
   vars::logVar("DATPOST:FLIEOK") = true;
   vars::logVar("DATPOST:POSELE") = true;
-  vars::intVar("DATPOST:NZPOET") = 1;  // principal stresses, not written yet
+  vars::intVar("DATPOST:NZPOET") = 1;  // principal stresses
+  vars::logVar("DATPOST:POSVKG") = true;  // vector node data, an empty list
   arrays::IntArray{arrays::arrayAt("DATPOST:NPOET")}(1, 1) = 3;
   arrays::IntArray{arrays::arrayAt("DATPOST:NPOET")}(1, 2) = 1;
   Calls calls;
@@ -179,12 +180,13 @@ TEST_F(ResultsTest, DerivedStepsInOrderAndAFailedTransformationEndsTheSections) 
   EXPECT_EQ(calls.order, (std::vector<std::string>{"POSDIC4", "TRASIG"}));
   EXPECT_FALSE(contains(listing(), "IS NOT AVAILABLE")) << listing();
   EXPECT_TRUE(contains(listing(), "SIND UNVOLLSTAENDIG")) << listing();
-  // Without the failure the element data item is what fails.
+  // Without the failure every section is written.
   setIstop(false);
   SetupActionsGuard guard(doubles(calls, false));
   INKI = 2;
   ASSERT_EQ(run([] { POSAUS(3); }), -1) << messages();
-  EXPECT_TRUE(contains(listing(), " RESULT SECTION POSELE (PRINCIPAL STRESSES AND STRAINS) IS NOT AVAILABLE.")) << listing();
+  EXPECT_FALSE(contains(listing(), "NOT AVAILABLE")) << listing();
+  EXPECT_TRUE(contains(listing(), "ink0002.agz GESICHERT.")) << listing();
 }
 
 TEST_F(ResultsTest, OutOfCoreStateReachesTheOutputCopyAsInCore) {
