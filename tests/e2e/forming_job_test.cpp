@@ -325,6 +325,45 @@ TEST(FormingJob, TheStripIsDrawnUnderAForceControlledHolder) {
   }
 }
 
+// Stopped in mid-block by the signal file (QUIT after increment 9, status 2) and restarted
+// from that back-up point in the old block (BACK, -9, the block's cards for its last five
+// increments): displacements, tool transformations and contact pressures of increments 10
+// to 14 are the uninterrupted run's, bit for bit, apart from the names of the geometry
+// copies the restart run writes.
+TEST(FormingJob, AQuitInMidBlockRestartsFromItsBackUpPoint) {
+  const std::string whole = job("FRICTION, 1, 1\nPUNCH\n0.1, 0.001\n---\n", true);
+  const std::string body = bodyFile({hexBody(kNx, kNy, kNz, "BLANK", 7, 0, 0, 0, kL / kNx, kB / kNy, kH / kNz)},
+                                    {{"BLANK", "    6    1"}});
+  TempDir dir;
+  dir.write("t.dat", whole);
+  dir.write("t.t51", body);
+  dir.write("t.t52", tools());
+  const RunResult w = runKovran(dir.path(), {"-j", "t", "-o", "W", "-c", "2"}, {{"OMP_NUM_THREADS", "2"}});
+  ASSERT_EQ(w.status, 0) << dir.read("W.inf");
+  dir.write("t.sig", "QUIT 9\n");
+  const RunResult q = runKovran(dir.path(), {"-j", "t", "-c", "2"}, {{"OMP_NUM_THREADS", "2"}});
+  EXPECT_EQ(q.status, 2) << dir.read("t.inf");
+  std::string again = whole.substr(0, whole.find("NUMBER OF INCREMENTS"));
+  again.replace(again.find("NEWSTART"), 8, "RESTART\nBACK, -9");
+  std::string block = whole.substr(whole.find("NUMBER OF INCREMENTS, 10"));
+  block.replace(0, 24, "NUMBER OF INCREMENTS, 5");
+  dir.write("r.dat", again + block);
+  const RunResult r = runKovran(dir.path(), {"-j", "r", "-r", "t", "-o", "R", "-c", "2"}, {{"OMP_NUM_THREADS", "2"}});
+  ASSERT_EQ(r.status, 0) << dir.read("R.inf");
+  EXPECT_NE(dir.read("R.out").find(" RESTART-ANALYSE STARTED AUF DEM ALTEN BLOCK."), std::string::npos);
+  for (int inc = 10; inc <= kIncrements + 10; ++inc) {
+    std::string name = incrementFile(inc, ".bgz");
+    const std::string mine = resultBytes(dir / ("W" + name.substr(1)));
+    std::string theirs = resultBytes(dir / ("R" + name.substr(1)));
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"ndf0010", "ndf0005"}, {"nst0010", "nst0001"}}) {
+      const size_t at = theirs.find(from);
+      ASSERT_NE(at, std::string::npos) << inc << " " << from;
+      theirs.replace(at, from.size(), to);
+    }
+    EXPECT_TRUE(theirs == mine) << inc;
+  }
+}
+
 // Broken tool input: each case stops with status 6, the pointer to the message file on
 // standard output and its message there.
 TEST(FormingJob, BrokenToolInputStopsWithItsMessage) {
