@@ -39,6 +39,7 @@
 #include "datamanagement/record_io.h"
 #include "datamanagement/unit_table.h"
 #include "startup/variable_blocks.h"
+#include "support/hex_fields.h"
 
 using namespace kovran;
 using Clock = std::chrono::steady_clock;
@@ -52,53 +53,14 @@ double seconds(Clock::time_point a) { return std::chrono::duration<double>(Clock
 
 // n x n x m hexahedra, one group in vector blocks of 128, a stretched and sheared state.
 void mesh(int32_t n, int32_t m) {
-  const int32_t nn = (n + 1) * (n + 1) * (m + 1), ne = n * n * m;
-  const arrays::IntArray typinf{arrays::arrayAt("ELEMTYP:TYPINF")}, grpinf{arrays::arrayAt("ELEMTYP:GRPINF")},
-      topolo{arrays::arrayAt("SETINFO:TOPOLO")};
-  vars::intVar("NAKKN") = nn;
-  vars::intVar("NAKEL") = ne;
-  vars::intVar("NAKBLK") = 1;
-  vars::intVar("NAKSET") = 1;
-  const int32_t blocks = (ne + kNV - 1) / kNV, last = ne - kNV * (blocks - 1);
-  const int32_t row[] = {1, ne, 4, 4, 6, 0, kNV, last, blocks, 0, 0, 0, 2, 0, 8};
-  for (int c = 0; c < 15; ++c) typinf(1, c + 1) = row[c];
-  grpinf(1, 1) = 6, grpinf(1, 2) = 4, grpinf(1, 3) = 1;
-  topolo(1, 1) = 1, topolo(1, 2) = nn, topolo(1, 3) = 1, topolo(1, 4) = ne;
-  IDAFL(1, ifld::ElemNodes, ne, 8);
-  IDAFL(1, ifld::ElemTypeCode, ne, 1);
-  IDAFL(1, ifld::TrimI4, ne, 1);
-  IDAFL(1, ifld::TrimI105, ne, 2);
-  IDAFL(1, ifld::NodeNumMapA, nn, 1);
-  IDAFL(1, ifld::NodeNumMapB, nn, 1);
-  IDAFL(1, ifld::NodeDofStart, nn + 1, 1);
-  RDAFL(1, rfld::NodeCoords, nn, 3);
-  RDAFL(1, rfld::DofR36, 3 * nn, 1);
-  RDAFL(1, rfld::ElemThickness, ne, 1);
-  const auto en = intField(ifld::ElemNodes).span();
-  auto node = [&](int32_t i, int32_t j, int32_t k) { return 1 + i + (n + 1) * (j + (n + 1) * k); };
-  int64_t e = 0;
-  for (int32_t k = 0; k < m; ++k)
-    for (int32_t j = 0; j < n; ++j)
-      for (int32_t i = 0; i < n; ++i, ++e) {
-        const int32_t v[8] = {node(i, j, k),         node(i + 1, j, k),         node(i + 1, j + 1, k),
-                              node(i, j + 1, k),     node(i, j, k + 1),         node(i + 1, j, k + 1),
-                              node(i + 1, j + 1, k + 1), node(i, j + 1, k + 1)};
-        for (int s = 0; s < 8; ++s) en[size_t(e + int64_t(ne) * s)] = v[s];
-      }
-  const auto t = intField(ifld::ElemTypeCode).span(), md = intField(ifld::TrimI4).span(),
-             ord = intField(ifld::TrimI105).span();
-  for (int32_t i = 0; i < ne; ++i) t[size_t(i)] = 6, md[size_t(i)] = 4, ord[size_t(i)] = ord[size_t(ne + i)] = i + 1;
-  const auto a = intField(ifld::NodeNumMapA).span(), b = intField(ifld::NodeNumMapB).span(),
-             d = intField(ifld::NodeDofStart).span();
-  for (int32_t i = 0; i < nn; ++i) a[size_t(i)] = b[size_t(i)] = i + 1;
-  for (int32_t i = 0; i <= nn; ++i) d[size_t(i)] = 3 * i;
+  const int32_t nn = (n + 1) * (n + 1) * (m + 1);
+  test::hexBlockFields(n, n, m, kNV);
   const auto x = realField(rfld::NodeCoords), u = realField(rfld::DofR36);
   for (int32_t i = 1; i <= nn; ++i) {
     const int32_t ix = (i - 1) % (n + 1), iy = ((i - 1) / (n + 1)) % (n + 1), iz = (i - 1) / ((n + 1) * (n + 1));
     x(i, 1) = ix + 0.05 * std::sin(1.3 * i), x(i, 2) = iy + 0.05 * std::cos(0.7 * i), x(i, 3) = 0.1 * iz;
     u(3 * i - 2) = 0.1 * x(i, 1) + 0.02 * x(i, 2), u(3 * i - 1) = -0.04 * x(i, 2), u(3 * i) = -0.08 * x(i, 3);
   }
-  realField(rfld::ElemThickness).span()[0] = 1.0;
   AKTABR(2);
 }
 

@@ -35,6 +35,7 @@
 #include "datamanagement/run_state.h"
 #include "startup/standard_units.h"
 #include "startup/variable_blocks.h"
+#include "support/hex_fields.h"
 
 using namespace kovran;
 using Clock = std::chrono::steady_clock;
@@ -46,56 +47,15 @@ double seconds(Clock::time_point a) { return std::chrono::duration<double>(Clock
 
 // n x n x m hexahedra, one body, identity output order.
 void mesh(int32_t n, int32_t m) {
-  const int32_t nn = (n + 1) * (n + 1) * (m + 1), ne = n * n * m;
-  const arrays::IntArray typinf{arrays::arrayAt("ELEMTYP:TYPINF")}, grpinf{arrays::arrayAt("ELEMTYP:GRPINF")},
-      topolo{arrays::arrayAt("SETINFO:TOPOLO")};
-  vars::intVar("NAKKN") = nn;
-  vars::intVar("NAKEL") = ne;
-  vars::intVar("NAKBLK") = 1;
-  vars::intVar("NAKSET") = 1;
-  vars::intVar("NSYSFR") = 3 * nn;
-  const int32_t row[] = {1, ne, 4, 4, 6, 0, 128, 128, 1, 0, 0, 0, 2, 0, 8};
-  for (int c = 0; c < 15; ++c) typinf(1, c + 1) = row[c];
-  grpinf(1, 1) = 6, grpinf(1, 2) = 4, grpinf(1, 3) = 1;
+  const int32_t nn = (n + 1) * (n + 1) * (m + 1);
+  test::hexBlockFields(n, n, m, 128);
   arrays::TextArray{arrays::arrayAt("SETINFO:SETNAM")}.set(1, "BLECH");
-  topolo(1, 1) = 1, topolo(1, 2) = nn, topolo(1, 3) = 1, topolo(1, 4) = ne;
-  IDAFL(1, ifld::ElemNodes, ne, 8);
-  IDAFL(1, ifld::ElemTypeCode, ne, 1);
-  IDAFL(1, ifld::TrimI4, ne, 1);
-  IDAFL(1, ifld::TrimI105, ne, 2);
-  IDAFL(1, ifld::NodeNumMapA, nn, 1);
-  IDAFL(1, ifld::NodeNumMapB, nn, 1);
-  IDAFL(1, ifld::NodeDofStart, nn + 1, 1);
-  IDAFL(1, ifld::DofI18, 3 * nn, 1);
-  IDAFL(1, ifld::NodeI49, nn, 1);
-  RDAFL(1, rfld::NodeCoords, nn, 3);
-  RDAFL(1, rfld::ElemThickness, ne, 1);
-  RDAFL(1, rfld::DofR36, 3 * nn, 1);
-  const auto en = intField(ifld::ElemNodes).span();
-  auto node = [&](int32_t i, int32_t j, int32_t k) { return 1 + i + (n + 1) * (j + (n + 1) * k); };
-  int64_t e = 0;
-  for (int32_t k = 0; k < m; ++k)
-    for (int32_t j = 0; j < n; ++j)
-      for (int32_t i = 0; i < n; ++i, ++e) {
-        const int32_t v[8] = {node(i, j, k),         node(i + 1, j, k),         node(i + 1, j + 1, k),
-                              node(i, j + 1, k),     node(i, j, k + 1),         node(i + 1, j, k + 1),
-                              node(i + 1, j + 1, k + 1), node(i, j + 1, k + 1)};
-        for (int s = 0; s < 8; ++s) en[size_t(e + int64_t(ne) * s)] = v[s];
-      }
-  const auto t = intField(ifld::ElemTypeCode).span(), md = intField(ifld::TrimI4).span(),
-             ord = intField(ifld::TrimI105).span();
-  for (int32_t i = 0; i < ne; ++i) t[size_t(i)] = 6, md[size_t(i)] = 4, ord[size_t(i)] = ord[size_t(ne + i)] = i + 1;
-  const auto a = intField(ifld::NodeNumMapA).span(), b = intField(ifld::NodeNumMapB).span(),
-             d = intField(ifld::NodeDofStart).span(), f = intField(ifld::DofI18).span();
-  for (int32_t i = 0; i < nn; ++i) a[size_t(i)] = b[size_t(i)] = i + 1;
-  for (int32_t i = 0; i <= nn; ++i) d[size_t(i)] = 3 * i;
+  const auto f = intField(ifld::DofI18).span();
   for (int32_t i = 0; i < 3 * nn; ++i) f[size_t(i)] = (i % 7 == 0) ? 0 : 1;
-  const auto x = realField(rfld::NodeCoords).span(), u = realField(rfld::DofR36).span(),
-             th = realField(rfld::ElemThickness).span();
+  const auto x = realField(rfld::NodeCoords).span(), u = realField(rfld::DofR36).span();
   for (int32_t i = 0; i < nn; ++i)
     for (int c = 0; c < 3; ++c) x[size_t(i + int64_t(nn) * c)] = 0.37 * (i % (n + 1)) + 1.1 * c + 1e-3 * i;
   for (int64_t i = 0; i < 3 * int64_t(nn); ++i) u[size_t(i)] = 1e-4 * double(i % 9973) - 0.3;
-  for (int32_t i = 0; i < ne; ++i) th[size_t(i)] = 1.0;
   AKTABR(2);
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/point_pairing.h"
@@ -184,18 +185,15 @@ double NIEABS(const ToolGeometry& g, int32_t k, const ClosingWork& w, ToolClosin
   double* pw = w.pairing;
   if (reached > 0) {
     if (MEMBRN.get() != 0 || SHELLM.get()) {
-      // The surface point of each node, for the opposite patch at the smallest gap.
-      for (int32_t node = 1; node <= nakkn; ++node) {
-        if (!both(node)) continue;
-        int32_t point = 0;
-        if (node <= naokn && surface(node, 1) == node) {
-          point = node;
-        } else {
-          for (int32_t i = 1; i <= naokn && point == 0; ++i)
-            if (surface(i, 1) == node) point = i;
-        }
-        take(w.toolSide[node - 1] + w.opposite[node - 1], node, point);
+      // The surface point of each node (its first, 0 for none), for the opposite patch at
+      // the smallest gap.
+      std::vector<int32_t> pointOf(static_cast<size_t>(std::max(nakkn, 0)), 0);
+      for (int32_t i = naokn; i >= 1; --i) {
+        const int32_t node = surface(i, 1);
+        if (node >= 1 && node <= nakkn) pointOf[size_t(node - 1)] = i;
       }
+      for (int32_t node = 1; node <= nakkn; ++node)
+        if (both(node)) take(w.toolSide[node - 1] + w.opposite[node - 1], node, pointOf[size_t(node - 1)]);
     } else if (planar) {
       PKTPAR(n[0], n[1], n[2], w.points, pw, naokn, w.order, w.partner, w.planes, w.planes + ld,
              w.planes + 2 * ld, w.planes + 3 * ld);

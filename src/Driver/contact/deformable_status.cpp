@@ -393,7 +393,6 @@ void displacementOf(const detail::NodeFields& f, int32_t v, double du[3]) {
   for (int c = 0; c < 3; ++c) du[c] = f.incr[st + c];
 }
 
-double lengthOf(const double u[3]) { return std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]); }
 
 int32_t bodyOfPatch(const DeformablePatches& p, int32_t j) { return face(p, j, 6); }
 
@@ -473,7 +472,7 @@ void PATDEC() {
       const int32_t v = s.surface[size_t(i)];
       const int32_t q0 = on[v - 1];
       if (q0 == 0) continue;
-      double x[3], du[3];
+      double x[3];
       f.position(v, x);
       int32_t out = 0;
       OUTTST(p.planes, p.ldp, p.twoD ? 3 : 4, x, q0, out);
@@ -482,8 +481,7 @@ void PATDEC() {
       on[v - 1] = 0;
       ev[size_t(i)].left = q0;
       ++released;
-      displacementOf(f, v, du);
-      longest = std::max(longest, lengthOf(du));
+      longest = std::max(longest, f.incrLength(v));
     }
   }
   const std::optional<PatchGrid> grid = searchGrid(p, released, reach + longest);
@@ -501,7 +499,7 @@ void PATDEC() {
         double x[3], du[3];
         f.position(v, x);
         displacementOf(f, v, du);
-        const int32_t n = PATKAN(p, x, reach + lengthOf(du), v, b, list, grid ? &*grid : nullptr);
+        const int32_t n = PATKAN(p, x, reach + f.incrLength(v), v, b, list, grid ? &*grid : nullptr);
         if (n == 0) continue;
         double w = 0.0;
         const int32_t q = PATWAH(p, list, n, x, du, v, f.incr, f.start, false, w);
@@ -539,11 +537,7 @@ void VERDEC(int32_t mode) {
     const detail::NodeFields f = detail::NodeFields::current();
     double umax = 0.0;
     if (f.coords && f.incr)
-      for (int32_t k = 1; k <= nakkn; ++k) {
-        double u[3];
-        displacementOf(f, k, u);
-        umax = std::max(umax, lengthOf(u));
-      }
+      for (int32_t k = 1; k <= nakkn; ++k) umax = std::max(umax, f.incrLength(k));
     s0 = MKDEF.get() == 1 ? umax * DISTLM.get() + EPS3.get() + VORDIS.get() : umax + VORDIS.get() + EPS3.get();
     record = true;
   }
@@ -565,9 +559,7 @@ void VERDEC(int32_t mode) {
     const int32_t v = s.surface[size_t(i)];
     if (on[v - 1] != 0) continue;
     ++free;
-    double du[3];
-    displacementOf(f, v, du);
-    longest = std::max(longest, lengthOf(du));
+    longest = std::max(longest, f.incrLength(v));
   }
   const std::optional<PatchGrid> grid = searchGrid(p, free, s0 + longest);
   free = 0;
@@ -585,7 +577,7 @@ void VERDEC(int32_t mode) {
         double x[3], du[3];
         f.position(v, x);
         displacementOf(f, v, du);
-        const int32_t n = PATKAN(p, x, s0 + lengthOf(du), v, b, list, grid ? &*grid : nullptr);
+        const int32_t n = PATKAN(p, x, s0 + f.incrLength(v), v, b, list, grid ? &*grid : nullptr);
         if (n == 0) continue;
         double w = 0.0;
         const int32_t q = PATWAH(p, list, n, x, du, v, f.incr, f.start, true, w);
@@ -620,7 +612,7 @@ void VERDEC(int32_t mode) {
       const detail::EventNames d = detail::nodeName(deepest);
       listing("");
       listing(atColumn58(" MAXIMALE VERSCHNEIDUNG IN " + d.body) + detail::pe(largest));
-      listing(atColumn58(" WURDE ERMITTELT AM KNOTEN") + "     " + fmt::I(d.user, 8));
+      listing(countLine(" WURDE ERMITTELT AM KNOTEN", d.user));
     } else {
       listing(" ES LIEGT KEINE VERSCHNEIDUNG MIT EINEM DEFORMIERBAREN  KOERPER VOR.");
     }

@@ -63,14 +63,13 @@ void setToolFrictionSource(ToolFrictionSource s) { source() = std::move(s); }
 
 namespace friction {
 
-NodeLaw nodeLaw(FrictionMode mode, double x, double c, double d, double t, double n) {
+NodeLaw nodeLaw(FrictionMode mode, double x, double c, double d, double n) {
   NodeLaw r;
   const double l = std::sqrt(x);
   // The linear branch c n / d only where it equals the arctangent law (to 3e-9): a fixed
   // slip threshold (l^3 against 1e-8 t) would switch between them at slips larger than d
   // when the regularising speed is small, a jump of the force the Newton loop cannot pass.
   r.sliding = mode == FrictionMode::Stiffness ? l >= 1.0e-4 * d : l > 1.0e-4 * d;
-  (void)t;
   if (r.sliding) {
     r.g = c * std::atan(l / d) / l;
     r.h = c * d / ((d * d + x) * x) - r.g / x;
@@ -225,7 +224,7 @@ double REIBEG(FrictionMode mode, double* cterms, int32_t nakkn) {
 
     const double x = p * p + a * a + b * b;
     const double cc = mu * q * 2.0 / pi;
-    const friction::NodeLaw law = friction::nodeLaw(mode, x, cc, d, t, normal);
+    const friction::NodeLaw law = friction::nodeLaw(mode, x, cc, d, normal);
     if (stiffness) {
       double* row[5];
       for (int c = 0; c < 5; ++c) row[c] = cterms + int64_t(c) * nakkn + (n - 1);

@@ -39,13 +39,13 @@ bool NORMTS(int32_t facet, int32_t node);
 
 namespace friction {
 // One node: the slip X = p² + a² + b², L = sqrt(X), C = mu·q·2/pi, D = T·VKON, the
-// normal force N. Sliding (L·X >= 1e-8·T in the stiffness, > in the forces): the force
-// factor z = N·C·atan(L/D)/L and the tangent terms g, h; sticking: k0 = C·N/D.
+// normal force N. Sliding (L >= 1e-4·D in the stiffness, > in the forces): the force
+// factor z = N·C·atan(L/D)/L and the tangent terms g, h; sticking: k0 = C·N/D (no force).
 struct NodeLaw {
   bool sliding = false;
   double g = 0.0, h = 0.0, z = 0.0, k0 = 0.0;
 };
-NodeLaw nodeLaw(FrictionMode mode, double x, double c, double d, double t, double n);
+NodeLaw nodeLaw(FrictionMode mode, double x, double c, double d, double n);
 }  // namespace friction
 
 struct ToolFrictionSource {

@@ -22,6 +22,7 @@
 #include "messages/gzip_reader.h"
 #include "startup/variable_blocks.h"
 #include "support/data_base.h"
+#include "support/hex_fields.h"
 #include "support/hex_mesh.h"
 #include "support/run_binary.h"
 #include "support/stop_capture.h"
@@ -69,57 +70,15 @@ class ResultsTest : public ::testing::Test {
     int32_t nn = 0;
     elements = hexElements(nx, ny, nz, nn);
     const int32_t ne = int32_t(elements.size());
-    if (order.empty())
-      for (int32_t i = 1; i <= nn; ++i) order.push_back(i);
-    vars::intVar("NAKKN") = nn;
-    vars::intVar("NAKEL") = ne;
-    vars::intVar("NAKBLK") = 1;
-    vars::intVar("NAKSET") = 1;
-    vars::intVar("NSYSFR") = 3 * nn;
-    const int32_t row[] = {1, ne, 4, 4, 6, 0, ne, ne, 1, 0, 0, 0, 2, 0, 8};
-    for (int c = 0; c < 15; ++c) TYPINF(1, c + 1) = row[c];
-    GRPINF(1, 1) = 6, GRPINF(1, 2) = 4, GRPINF(1, 3) = 1;
+    hexBlockFields(nx, ny, nz, ne, order);
     MATNAM.set(1, "DC04");
     SETNAM.set(1, "BLECH");
-    TOPOLO(1, 1) = 1, TOPOLO(1, 2) = nn, TOPOLO(1, 3) = 1, TOPOLO(1, 4) = ne;
-    IDAFL(1, ifld::ElemNodes, ne, 8);
-    IDAFL(1, ifld::ElemTypeCode, ne, 1);
-    IDAFL(1, ifld::TrimI4, ne, 1);
-    IDAFL(1, ifld::TrimI105, ne, 2);
-    IDAFL(1, ifld::NodeNumMapA, nn, 1);
-    IDAFL(1, ifld::NodeNumMapB, nn, 1);
-    IDAFL(1, ifld::NodeDofStart, nn + 1, 1);
-    IDAFL(1, ifld::DofI18, 3 * nn, 1);
-    IDAFL(1, ifld::NodeI49, nn, 1);
-    RDAFL(1, rfld::NodeCoords, nn, 3);
-    RDAFL(1, rfld::ElemThickness, ne, 1);
-    RDAFL(1, rfld::DofR36, 3 * nn, 1);
     RDAFL(1, rfld::DofIncrDisp, 3 * nn, 1);
     RDAFL(1, rfld::DofR43, 3 * nn, 1);
     RDAFL(1, rfld::DofDamping, 3 * nn, 1);
     // Reactions and residual forces, which the sums of the increment output read.
     RDAFL(1, rfld::DofR41, 3 * nn, 1);
     RDAFL(1, rfld::DofR42, 3 * nn, 1);
-    for (int32_t e = 1; e <= ne; ++e) {
-      for (int s = 1; s <= 8; ++s) intField(ifld::ElemNodes)(e, s) = elements[size_t(e - 1)][size_t(s - 1)];
-      intField(ifld::ElemTypeCode)(e) = 6;
-      intField(ifld::TrimI4)(e) = 4;
-      intField(ifld::TrimI105)(e, 1) = e;
-      intField(ifld::TrimI105)(e, 2) = e;
-      realField(rfld::ElemThickness)(e) = 1.0;
-    }
-    for (int32_t j = 1; j <= nn; ++j) {
-      intField(ifld::NodeNumMapA)(j) = order[size_t(j - 1)];
-      intField(ifld::NodeNumMapB)(order[size_t(j - 1)]) = j;
-    }
-    for (int32_t n = 1; n <= nn + 1; ++n) intField(ifld::NodeDofStart)(n) = 3 * (n - 1);
-    for (int32_t d = 1; d <= 3 * nn; ++d) intField(ifld::DofI18)(d) = 1;
-    for (int32_t n = 1; n <= nn; ++n) {
-      const int32_t i = (n - 1) % (nx + 1), j = ((n - 1) / (nx + 1)) % (ny + 1), k = (n - 1) / ((nx + 1) * (ny + 1));
-      realField(rfld::NodeCoords)(n, 1) = i;
-      realField(rfld::NodeCoords)(n, 2) = j;
-      realField(rfld::NodeCoords)(n, 3) = k;
-    }
     AKTABR(2);
   }
 
