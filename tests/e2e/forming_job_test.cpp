@@ -233,6 +233,28 @@ TEST(FormingJob, ARestartInContactContinuesTheRun) {
       EXPECT_TRUE(theirs == mine) << inc << " " << name;
     }
   }
+  // The same restart reading the tools again (WITH CONTACT, 3) from the same file: both
+  // are recognised, keep the positions they reached and the run goes on as before.
+  std::string reread = again;
+  reread.replace(reread.find("WITH CONTACT\n"), 13, "WITH CONTACT, 3\n");
+  dir.write("c.dat", reread);
+  dir.write("c.t52", tools());
+  const RunResult c = runKovran(dir.path(), {"-j", "c", "-r", "t", "-o", "C", "-c", "1"}, {{"OMP_NUM_THREADS", "1"}});
+  ASSERT_EQ(c.status, 0) << dir.read("C.inf");
+  const std::string listed = dir.read("C.out");
+  for (std::string tool : {" WERKZEUG : DIE", " WERKZEUG : PUNCH"}) {
+    tool.resize(57, ' ');
+    EXPECT_TRUE(contains(listed, tool + ": UNVERAENDERT\n")) << tool;
+  }
+  for (int inc = kIncrements + 1; inc <= kIncrements + 10; inc += 9) {
+    std::string name = incrementFile(inc, ".bgz");
+    const auto mine = displacements(dir / name);
+    name.replace(0, 1, "C");
+    const auto theirs = displacements(dir / name);
+    ASSERT_EQ(theirs.size(), mine.size()) << inc;
+    for (size_t n = 0; n < mine.size(); ++n)
+      for (int k = 0; k < 3; ++k) EXPECT_NEAR(theirs[n][size_t(k)], mine[n][size_t(k)], 1e-10) << inc << " " << n;
+  }
 }
 
 // The strip example: block 1 closes the holder and switches it to force control, block 2

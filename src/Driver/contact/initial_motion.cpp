@@ -63,10 +63,6 @@ void direction(int32_t s, const char* routine, double d[3]) {
   for (int c = 0; c < 3; ++c) d[c] /= l;
 }
 
-void shiftReference(int32_t s, const double w[3]) {
-  for (int c = 0; c < 3; ++c) WSTAR.set(s, c + 4, WSTAR.get(s, c + 4) + w[c]);
-}
-
 void listMotion(int32_t s, const double w[3], bool coupled) {
   listing("");
   listing(
@@ -75,23 +71,11 @@ void listMotion(int32_t s, const double w[3], bool coupled) {
   listing(vectorLine(" BETRAEGT : ", w));
 }
 
-// Tool S translated by W: its points and planes, its reference point, the listing.
+// Tool S translated by W with its reference (keepReference), the listing.
 void moveTool(int32_t s, const double w[3], bool coupled) {
   WKZVSB(s, w[0], w[1], w[2]);
-  shiftReference(s, w);
+  keepReference(s, w);
   listMotion(s, w, coupled);
-}
-
-// One motion of NULLMF: tool S by W with its reference point (turning tools: their
-// point copy), the request consumed.
-void moveEntry(int32_t s, const double w[3]) {
-  INBE(s, 1) = 0;
-  WKZVSB(s, w[0], w[1], w[2]);
-  if (kind::rotating(BSTAR(s)))
-    KOOUEB(realField(rfld::ToolPointCoords), realField(rfld::PointR65), s);
-  else
-    shiftReference(s, w);
-  listMotion(s, w, false);
 }
 
 // The coupled tools of S (its list consumed): by W scaled for a negative entry, by W
@@ -152,6 +136,14 @@ double scaled(double dist) { return dist <= 0.0 ? dist * 1.0000000001 : dist * 0
 bool nothingFound(double dist) { return std::abs(ZAHLMX.get() + dist) < 1e-12; }
 
 }  // namespace
+
+void keepReference(int32_t s, const double w[3]) {
+  if (kind::rotating(BSTAR(s))) {
+    KOOUEB(realField(rfld::ToolPointCoords), realField(rfld::PointR65), s);
+    return;
+  }
+  for (int c = 0; c < 3; ++c) WSTAR.set(s, c + 4, WSTAR.get(s, c + 4) + w[c]);
+}
 
 std::string vectorLine(std::string head, const double v[3]) {
   if (head.size() < 30) head.resize(30, ' ');
@@ -298,7 +290,7 @@ void MOVETT(int32_t s) {
   listing(" DIE INITIALBEWEGUNG VOM WERKZEUG " + shortName(s) + " ZUM WERKZEUG " + shortName(partner));
   listing(vectorLine(" BETRAEGT : ", w));
   listing(vectorLine(" UEBEREINSTIMMENDE POSITION :", p));
-  shiftReference(s, w);
+  keepReference(s, w);
   moveCoupled(s, w, std::sqrt(dot3(w, w)));
 }
 
@@ -648,7 +640,8 @@ void NULLMF(const std::vector<int32_t>& list) {
               continue;
             }
             // Every tool follows the blank once: coupled tools ride as tools of their own.
-            moveEntry(t, u);
+            INBE(t, 1) = 0;
+            moveTool(t, u, false);
             for (int32_t k = 2; k <= 6; ++k) INBE(t, k) = 0;
           }
         dropBlankRequests();
@@ -665,7 +658,8 @@ void NULLMF(const std::vector<int32_t>& list) {
         double dt[3];
         direction(t, "NULLMF", dt);
         const double w[3] = {-best.dist * dt[0], -best.dist * dt[1], -best.dist * dt[2]};
-        moveEntry(t, w);
+        INBE(t, 1) = 0;
+        moveTool(t, w, false);
         if (t == best.tool) INIKAU(best.position, best.patch, best.point);
         moveCoupled(t, w, best.dist);
       }
@@ -674,7 +668,8 @@ void NULLMF(const std::vector<int32_t>& list) {
     }
     mode = 1;
     const double w[3] = {-row.dist * d[0], -row.dist * d[1], -row.dist * d[2]};
-    moveEntry(s, w);
+    INBE(s, 1) = 0;
+    moveTool(s, w, false);
     INIKAU(row.position, row.patch, row.point);
     moveCoupled(s, w, row.dist);
     best = MotionRow{};
