@@ -40,7 +40,6 @@ constexpr int32_t kWorkField = 10;  // temporary integer and real field of the s
 
 double dot3(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
-int32_t sets() { return std::min(NASSET.get(), kMaxTools); }
 
 double speed(int32_t s) {
   const double v[3] = {VSTAR.get(s, 1), VSTAR.get(s, 2), VSTAR.get(s, 3)};
@@ -89,7 +88,7 @@ void moveCoupled(int32_t s, const double w[3], double travel) {
     if (c == 0) break;
     INBE(s, k) = 0;
     const int32_t t = std::abs(c);
-    if (t > sets()) continue;
+    if (t > toolsInUse()) continue;
     const double dc[3] = {VNULL.get(t, 1), VNULL.get(t, 2), VNULL.get(t, 3)};
     const double l = std::sqrt(dot3(dc, dc));
     double v[3];
@@ -165,7 +164,7 @@ double bookedTime(double travel, int32_t s) {
   double v = s >= 1 ? speed(s) : 0.0;
   if (!(v > EPSDS.get())) {
     v = 0.0;
-    for (int32_t k = 1; k <= sets(); ++k)
+    for (int32_t k = 1; k <= toolsInUse(); ++k)
       if (movesByVelocity(k)) v = std::max(v, speed(k));
   }
   return v > 0.0 ? travel / v : 0.0;
@@ -277,7 +276,7 @@ void MOVETT(int32_t s) {
   if (INBE(s, 1) >= -kMaxTools) return;
   const int32_t partner = -INBE(s, 1) - kMaxTools;
   INBE(s, 1) = 0;
-  if (partner < 1 || partner > sets())
+  if (partner < 1 || partner > toolsInUse())
     errorStop(
         41, "MOVETT",
         "INBE(" + std::to_string(s) + ",1) aims at tool " + std::to_string(partner) + ", beyond NASSET");
@@ -356,7 +355,7 @@ void ZEINBE(double& t) {
     const double floor = EPS3.get() * MINZEI.get();
     if (DZEIT.get() + GZEIT.get() >= ZIEZEI.get() - floor) {
       if (ZIEZEI.get() - GZEIT.get() <= 1e-6)
-        for (int32_t s = 1; s <= sets(); ++s)
+        for (int32_t s = 1; s <= toolsInUse(); ++s)
           for (int32_t k = 1; k <= 3; ++k) VSTAR.set(s, k, 0.0);
       IZEITS = 0;
       DZEIT = std::max(floor, ZIEZEI.get() - GZEIT.get());
@@ -372,7 +371,7 @@ void ZEINBE(double& t) {
 }
 
 std::vector<int32_t> NULLVB() {
-  const int32_t n = sets(), naokn = NAOKN.get();
+  const int32_t n = toolsInUse(), naokn = NAOKN.get();
   const FieldView<int32_t> node = intField(ifld::FieldI64);
   const ToolContact contact;
   for (int32_t s = 1; s <= n; ++s) {
@@ -409,7 +408,7 @@ std::vector<int32_t> NULLVB() {
 }
 
 void NULLI(const std::vector<int32_t>& list) {
-  const int32_t n = sets(), naokn = NAOKN.get(), rows = std::max(naokn, 1);
+  const int32_t n = toolsInUse(), naokn = NAOKN.get(), rows = std::max(naokn, 1);
   // 1. Booking the travel as process time needs velocity-driven tools and no closing one.
   int32_t moving = 0, closing = 0;
   for (int32_t s = 1; s <= n; ++s) {
@@ -539,7 +538,7 @@ void NULLI(const std::vector<int32_t>& list) {
 }
 
 void NULLMF(const std::vector<int32_t>& list) {
-  const int32_t n = sets(), naokn = NAOKN.get(), rows = std::max(naokn, 1);
+  const int32_t n = toolsInUse(), naokn = NAOKN.get(), rows = std::max(naokn, 1);
   int32_t moving = 0, kind3 = 0, closing = 0;
   for (int32_t s = 1; s <= n; ++s) {
     if (movesByVelocity(s)) ++moving;

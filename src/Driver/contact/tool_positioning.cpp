@@ -80,7 +80,7 @@ void release(int32_t i, const std::string& name) {
 }  // namespace
 
 void WKZPOS() {
-  const int32_t sets = std::min(NASSET.get(), kMaxTools);
+  const int32_t sets = toolsInUse();
   pendingToolToTool(sets);
   for (int32_t i = 1; i <= sets; ++i) {
     if (ITPOS(i) == 0) continue;
