@@ -371,18 +371,10 @@ void ZEINBE(double& t) {
 }
 
 std::vector<int32_t> NULLVB() {
-  const int32_t n = toolsInUse(), naokn = NAOKN.get();
-  const FieldView<int32_t> node = intField(ifld::FieldI64);
-  const ToolContact contact;
+  const int32_t n = toolsInUse();
   for (int32_t s = 1; s <= n; ++s) {
     if (INBE(s, 1) == 0) continue;
-    bool touched = false;
-    if (INBE(s, 1) != -1)
-      for (int32_t i = 1; i <= naokn && !touched; ++i) {
-        const int32_t p = contact.p1(node(i, 1));
-        touched = p != 0 && toolOfPatch(p) == s;
-      }
-    if (touched) {
+    if (INBE(s, 1) != -1 && WKZBER(s)) {
       listing("");
       listing(" FUER DAS WERKZEUG " + shortName(s) + ", WIRD KEINE INITIALBEWEGUNG DURCHGEFUEHRT,");
       listing(" DA ES BEREITS KONTAKT MIT EINEM DEFORMIERBAREN KOERPER BESITZT.");
