@@ -58,7 +58,7 @@ int32_t LOKAL3(const double* X, double* G, double* A, const double dir[3], doubl
     const double B = u * v - w * w;
     A[e] = 0.5 * std::sqrt(B);
     const double D = dir[0] * a[0] + dir[1] * a[1] + dir[2] * a[2], E = dir[0] * b[0] + dir[1] * b[1] + dir[2] * b[2];
-    if (f * A[e] > D * D + E * E) return 1;
+    if (f * A[e] > D * D + E * E) return e + 1;
     double a1[3], a2[3], p[3];
     for (int c = 0; c < 3; ++c) {
       a1[c] = (v / B) * a[c] - (w / B) * b[c];
@@ -80,8 +80,8 @@ int32_t LOKAL3(const double* X, double* G, double* A, const double dir[3], doubl
   return 0;
 }
 
-void KERN31(const double* G, double* K, double* S, const double* A, double T, double* Q, double* L2, int32_t nblk,
-            int32_t nel) {
+void KERN31(const double* G, double* K, double* S, const double* A, const double* T, double* Q, double* L2,
+            int32_t nblk, int32_t nel) {
   const ConstBlock g{G, nblk};
   const Block k{K, nblk}, s{S, nblk}, q{Q, nblk}, l2{L2, nblk};
   for (int n = 1; n <= 3; ++n)
@@ -92,11 +92,10 @@ void KERN31(const double* G, double* K, double* S, const double* A, double T, do
       q(e, g23(1, n)) = y / l;
       q(e, g23(2, n)) = -x / l;
     }
-  const double c = T * T * 0.125;
   for (int j = 1; j <= 3; ++j) {
     const int L = kNext[j], P = kPrev[j];
     for (int32_t e = 0; e < nel; ++e) {
-      const double C = (c / A[e] + 1.0) * c;
+      const double c = T[e] * T[e] * 0.125, C = (c / A[e] + 1.0) * c;
       for (int al = 1; al <= 2; ++al) {
         const double h = 3.0 * (g(e, g23(al, j)) - g(e, g23(al, L))) / l2(e, P);
         const double i = 3.0 * (g(e, g23(al, j)) - g(e, g23(al, P))) / l2(e, L);

@@ -4,11 +4,11 @@
 // comp = 1..3 global components, a = comp + 3 (k - 1), alpha = 1, 2 local directions.
 //   LOKAL3  X (3, 3) reference points -> G (2, 3) shape-function gradients in the local
 //           frame (e1 = DIR projected into the plane), A the area; EA, EB (3) work.
-//           Returns 1 (and stops there) at the first element nearly perpendicular to
-//           DIR: 1e-6 |DIR|^2 A > (DIR.a)^2 + (DIR.b)^2; else 0
+//           Returns the number (1-based) of the first element nearly perpendicular to
+//           DIR, 1e-6 |DIR|^2 A > (DIR.a)^2 + (DIR.b)^2, and stops there; else 0
 //   KERN31  the bending kernel K (3, 3, 3) and the transverse-shear kernel S (2, 3, 3) of
-//           the reference triangle, thickness T; Q (2, 3), L2 (3) work (L2: the squared
-//           length of the edge opposite each node)
+//           the reference triangle, each element's thickness T (1); Q (2, 3), L2 (3) work
+//           (L2: the squared length of the edge opposite each node)
 //   KRUEM3  curvature kappa (3) and shear gamma (2) of a configuration x (3, 3) with
 //           directors d (3, 3): sum over k, j of K(c, k, j) x_k . d_j (S for gamma)
 //   BIEG31  their first variations: BX, SX by x_k(comp), BD, SD by d_j(comp)
@@ -26,8 +26,8 @@ namespace kovran::shell3 {
 
 int32_t LOKAL3(const double* X, double* G, double* A, const double dir[3], double* EA, double* EB, int32_t nblk,
                int32_t nel);
-void KERN31(const double* G, double* K, double* S, const double* A, double T, double* Q, double* L2, int32_t nblk,
-            int32_t nel);
+void KERN31(const double* G, double* K, double* S, const double* A, const double* T, double* Q, double* L2,
+            int32_t nblk, int32_t nel);
 void KRUEM3(const double* x, const double* K, double* kappa, const double* d, const double* S, double* gamma,
             int32_t nblk, int32_t nel);
 void BIEG31(const double* x, const double* K, double* BX, double* SX, const double* d, const double* S, double* BD,

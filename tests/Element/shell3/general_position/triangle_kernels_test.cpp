@@ -112,7 +112,7 @@ TEST(TriangleFrame, GradientsReproduceLinearFieldsAndTheFirstDegenerateElementSt
   put(y, 2, Tri{{{0, 0, 0}, {0, 0, 1}, {0, 1, 0}}});  // in the y-z plane, its normal along x
   const double along[3] = {1, 0, 0};
   Frame g(nb);
-  EXPECT_EQ(g.run(y, along, nel), 1);
+  EXPECT_EQ(g.run(y, along, nel), 3);
   EXPECT_NEAR(g.G(1, g23(1, 2)), 1.0, 1e-12);
   EXPECT_NEAR(g.A(2, 1), 0.5, 1e-15);
   EXPECT_TRUE(std::isnan(g.G(2, 1)));
@@ -123,7 +123,8 @@ struct Kernels {
   Cols K, S, Q, L2;
   explicit Kernels(int32_t nb) : K(nb, 27), S(nb, 18), Q(nb, 6), L2(nb, 3) {}
   void run(Frame& f, double t, int32_t nel) {
-    KERN31(f.G.data(), K.data(), S.data(), f.A.data(), t, Q.data(), L2.data(), f.G.nb, nel);
+    const std::vector<double> thick(size_t(f.G.nb), t);
+    KERN31(f.G.data(), K.data(), S.data(), f.A.data(), thick.data(), Q.data(), L2.data(), f.G.nb, nel);
   }
 };
 
