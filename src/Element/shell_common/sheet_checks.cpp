@@ -29,13 +29,20 @@ int32_t sheetFault(const double* x, const double* y, const double* z, int32_t nc
   return 0;
 }
 
-InitFailure sheetFailure(int32_t nr, std::string_view routine, int32_t iel, int32_t corner) {
-  int32_t set = 0, user = iel;
+std::string elementSetName(int32_t iel, int32_t& user) {
+  int32_t set = 0;
+  user = iel;
   std::string name;
   if (findElementSet(iel, 1, set, user)) {
     GSETNAM(name, set, 1, kSetNameLength);
     name.resize(size_t(LENSTR(name)));
   }
+  return name;
+}
+
+InitFailure sheetFailure(int32_t nr, std::string_view routine, int32_t iel, int32_t corner) {
+  int32_t user = iel;
+  const std::string name = elementSetName(iel, user);
   InitFailure f;
   f.element = iel;
   f.nr = nr;
