@@ -244,6 +244,10 @@ struct TriangleShellBlock {
   int32_t ld, nel, type, model, ngaus, nlage, lp;
   std::vector<double> xe, se, out, vol, th, mzste = std::vector<double>(30, 0.0), malu = std::vector<double>(40, 0.0);
   std::vector<int32_t> ipf, gr = std::vector<int32_t>(21, 0);
+  // The residual phase's arrays: current nodal values (21 slots), state changes, forces
+  // (21 per element), work (450 columns) and integer work.
+  std::vector<double> u, sd, re, wk;
+  std::vector<int32_t> iw;
   // TYPE the code value (ITSHL1.get() or ITSHL2.get()); thickness 1 for every element.
   TriangleShellBlock(int32_t ldIn, int32_t nelIn, int32_t typeIn, int32_t modelIn = 4, int32_t ngausIn = 1,
                      int32_t nlageIn = 5)
@@ -252,6 +256,22 @@ struct TriangleShellBlock {
         vol(size_t(nel) + 4, -1.0), th(size_t(std::max(nel, 1)), 1.0), ipf(size_t(ngausIn * nlageIn), 0) {
     gr[2] = ngaus, gr[3] = lp - 12, gr[4] = 6, gr[5] = 21, gr[12] = nlage, gr[13] = 8;
     se.assign(size_t(nel) * size_t(ngaus * nlage * lp), 0.0);
+    sd.assign(se.size(), 0.0), u.assign(xe.size(), 0.0), re.assign(size_t(ld) * 21, 0.0);
+    wk.assign(size_t(ld) * shell3::kWorkColumns, 0.0), iw.assign(size_t(ld) * 2, 0);
+  }
+  // Current position of node n (component k), extra value of corner c, force q, work slot.
+  double& cur(int32_t e, int32_t n, int32_t k) { return u[size_t(e - 1) + size_t(ld) * size_t(shell3::nodal(n, k) - 1)]; }
+  double& extra(int32_t e, int32_t c) { return u[size_t(e - 1) + size_t(ld) * size_t(shell3::nodalExtra(c) - 1)]; }
+  double& force(int32_t e, int32_t q) { return re[size_t(e - 1) + size_t(ld) * size_t(q - 1)]; }
+  double& work(int32_t e, int32_t c) { return wk[size_t(e - 1) + size_t(ld) * size_t(c - 1)]; }
+  double& change(int32_t e, int32_t k, int32_t p, int32_t v) {
+    return sd[size_t(shell3::pointRecord(e, k, p, ngaus, nlage, lp) + v - 1)];
+  }
+  // Current := reference, extra values 0.
+  void rest() {
+    for (int32_t e = 1; e <= nel; ++e)
+      for (int32_t n = 1; n <= 6; ++n)
+        for (int32_t k = 1; k <= 3; ++k) cur(e, n, k) = ref(e, n, k);
   }
   int32_t points() const { return ngaus * nlage; }
   double& ref(int32_t e, int32_t n, int32_t k) { return xe[size_t(e - 1) + size_t(ld) * size_t(shell3::nodal(n, k) - 1)]; }
@@ -277,6 +297,8 @@ struct TriangleShellBlock {
     b.XE = xe.data(), b.NV = ld, b.SE = se.data(), b.OUT = out.data(), b.VOL = vol.data(), b.TH = th.data();
     b.IPF = ipf.data(), b.GR = GroupRecord(gr.data()), b.IEL1 = 1, b.NEL = nel, b.MODEL = model;
     b.MZSTE = mzste.data(), b.MALU = malu.data(), b.NGP = points(), b.LP = lp, b.IMODE = mode, b.INITFAIL = fail;
+    b.U = u.data(), b.SD = sd.data(), b.RE = re.data(), b.MXELFR = 21, b.WK = wk.data();
+    b.MXRWOK = shell3::kWorkColumns, b.IW = iw.data(), b.MXIWOK = 2;
     return b;
   }
   InitFailure init(int32_t mode = 2) {

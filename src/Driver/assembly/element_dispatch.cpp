@@ -10,6 +10,7 @@
 #include "Element/hexa8/hexa8_element.h"
 #include "Element/hexa8/hexa8_nonlinear.h"
 #include "Element/shell3/shell3_init.h"
+#include "Element/shell3/shell3_residual.h"
 #include "Element/shell4/shell4_element.h"
 #include "Element/shell4/shell4_stiffness.h"
 #include "Model/element_traits.h"
@@ -53,14 +54,14 @@ std::array<ElementFamily, kTypes> standardFamilies() {
        fourNodeShellTables, {}},
       {"IHEXA3", {}, {}, {}, {}, hexa20Tables, {}},
       {"IHEXA4", {}, {}, {}, {}, hexa20Tables, {}},
-      // ---- face-node triangular shells: initialisation; their phases stop at group set-up
+      // ---- face-node triangular shells: initialisation; ITSHL1 residual phase
       {"ITSHL2", [](const ElementBlock& b) { ELMID2(b, ITSHL2.get()); },
        [](const ElementBlock&) -> bool { notInThisBuild("ELMAD3", "the stiffness phase of ITSHL2"); },
        [](const ElementBlock&) -> bool { notInThisBuild("ELMRD3", "the residual phase of ITSHL2"); },
        [](int32_t, int32_t model) { checkShell3Group(ITSHL2.get(), model); }, nullptr, {}},
       {"ITSHL1", [](const ElementBlock& b) { ELMID2(b, ITSHL1.get()); },
        [](const ElementBlock&) -> bool { notInThisBuild("ELMAD2", "the stiffness phase of ITSHL1"); },
-       [](const ElementBlock&) -> bool { notInThisBuild("ELMRD2", "the residual phase of ITSHL1"); },
+       [](const ElementBlock& b) { return ELMRD2(b); },
        [](int32_t, int32_t model) { checkShell3Group(ITSHL1.get(), model); }, nullptr, {}},
       // ---- end of the face-node triangular shells
   };

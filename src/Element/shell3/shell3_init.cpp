@@ -7,7 +7,9 @@
 #include <string>
 
 #include "Element/common/element_volumes.h"
+#include "Element/shell3/shell3_gathers.h"
 #include "Element/shell3/shell3_layout.h"
+#include "Element/shell3/shell3_points.h"
 #include "Element/shell_common/sheet_checks.h"
 #include "Element/shell_common/thickness_points.h"
 #include "Model/element_group.h"
@@ -150,17 +152,25 @@ int32_t elementData(const ElementBlock& b, int32_t type, int32_t e, const double
 }  // namespace
 
 void checkShell3Group(int32_t type, int32_t model) {
-  const bool d2 = type == ITSHL1.get();
-  const char* name = d2 ? "ELMAD2" : "ELMAD3";
-  if (model >= 1 && model <= 3) FEHMLD(26, name, fmt::I(type, 8) + fmt::I(model, 8));
-  if (d2) {
-    const GroupRecord gr(&BLKINF(1));
-    if (MXRWOK.get() < kWorkColumns) FEHMLD(112, name, fmt::I(MXRWOK.get(), 8) + fmt::I(kWorkColumns, 8));
-    const bool simpson = gr.thicknessRule() != 0;
-    if (layerRuleFault(gr.layers(), simpson))
-      FEHMLD(112, name, fmt::I(gr.layers(), 8) + fmt::I(simpson ? kMaxShellLayers : kMaxGaussPoints, 8));
+  if (type != ITSHL1.get()) {
+    if (model >= 1 && model <= 3) FEHMLD(26, "ELMAD3", fmt::I(type, 8) + fmt::I(model, 8));
+    notInThisBuild("ELMAD3", "the stiffness and residual phases of ITSHL2");
   }
-  notInThisBuild(name, d2 ? "the stiffness and residual phases of ITSHL1" : "the stiffness and residual phases of ITSHL2");
+  if (model != 4 && model != 5) FEHMLD(26, "ELMRD2", fmt::I(type, 8) + fmt::I(model, 8));
+  const GroupRecord gr(&BLKINF(1));
+  if (!inPlaneRule(gr.pointsPerLayer())) FEHMLD(111, "ELMRD2", fmt::I(gr.pointsPerLayer(), 2));
+  // The rule through the thickness refuses its counts here, once.
+  thicknessPoints(gr.layers(), gr.thicknessRule() != 0);
+  auto need = [](int64_t have, int64_t want) {
+    if (have < want) FEHMLD(112, "ELMRD2", fmt::I(have, 8) + fmt::I(want, 8));
+  };
+  need(MXRWOK.get(), kWorkColumns);
+  need(MXELFR.get(), kUnknowns);
+  need(MXIWOK.get(), 2);
+  need(gr.outputValues(), kOutputValues);
+  need(gr.stateVariables(), triangleHistoryCount(model));
+  if (gr.stressComponents() != kStressComponents)
+    FEHMLD(112, "ELMRD2", fmt::I(gr.stressComponents(), 8) + fmt::I(kStressComponents, 8));
 }
 
 void ELMID2(const ElementBlock& b, int32_t type) {

@@ -15,9 +15,11 @@
 //           region, a note naming element and set): t not positive or not finite (171),
 //           collinear corners or a zero direction (49), the direction within 60 degrees
 //           of the normal (163), an element outside the bodies (13), record layout (112)
-//   checkShell3Group  group set-up (serial): models 1-3 error 26; ITSHL1 needs MXRWOK
-//           >= 450 and a layer count its rule can give (error 112); then the phases not
-//           in this build (error 41)
+//   checkShell3Group  group set-up (serial, before the assembly's and the recovery's
+//           regions): ITSHL2 refuses models 1-3 (26) and stops before its phases, not in
+//           this build (41); ITSHL1 refuses models other than 4 and 5 (26), an in-plane
+//           rule other than 1, 3 or 4 points (111), a layer count its rule cannot give
+//           (error 1 of GAUINT or SIMINT), and a layout too small for its phases (112)
 // No region, no lock; writes only the block's sections and its elements' volumes.
 #pragma once
 

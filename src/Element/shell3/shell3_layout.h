@@ -66,6 +66,15 @@ inline constexpr Range kWorkExtraStrainOp{"ExtraStrainOp", 170, 15};
 inline constexpr Range kWorkDirThickOp{"DirThickOp", 185, 9};
 inline constexpr Range kWorkExtraThickOp{"ExtraThickOp", 194, 3};
 inline constexpr Range kWorkTang{"TANG", 410, 36};
+// The residual phase's further ranges (each over columns dead while it lives).
+inline constexpr Range kWorkPointZ{"PointZ", 36, 1};            // z of each element's point
+inline constexpr Range kWorkLawChange{"LawChange", 218, 16};    // the update's change block
+inline constexpr Range kWorkHistoryIncr{"HistoryIncrement", 224, 10};  // in the change block
+inline constexpr Range kWorkPointWeight{"PointWeight", 245, 1};  // after the update
+inline constexpr Range kWorkLawStrain{"LawStrain", 321, 6};      // C - I for the update
+inline constexpr Range kWorkFaceForces{"FaceForces", 1, 18};     // on return, over the geometry
+// The update's work arrays (ISOTA's arguments 12 to 19).
+inline constexpr int32_t kIsoWorkColumns[8] = {245, 261, 262, 278, 294, 300, 306, 307};
 inline constexpr int32_t kWorkColumns = 450;
 // The geometry's outputs, valid from the geometry call to the transformation.
 inline constexpr Range kWorkGeometry[] = {kWorkMidCornerCoords,   kWorkCornerDirectors,   kWorkMidTangents,

@@ -257,31 +257,39 @@ TEST_F(Shell3Init, RecordLayoutThatCannotHoldTheStateIsError112) {
   EXPECT_EQ(f.text, "      20      26");
 }
 
-// Group set-up: the laws of models 1-3 are refused (26, naming type and model), the work
-// area and the layer rule of ITSHL1 checked (112); the phases are not in this build (41).
-TEST_F(Shell3Init, GroupSetUpChecksModelLayoutAndLayers) {
+// Group set-up: ITSHL1 takes models 4 and 5 (26 otherwise, naming type and model), the
+// in-plane rules of 1, 3 and 4 points (111), the counts of its thickness rule (1) and a
+// layout that holds its phases (112); ITSHL2 stops before the phases not in this build.
+TEST_F(Shell3Init, GroupSetUpChecksModelRulesAndLayout) {
   struct Case {
     const char* what;
-    int32_t type, model, mxrwok, layers, rule, nr;
+    int32_t type, model, ngaus, layers, rule, mxrwok, nr;
     const char* line;
   };
   const Case cases[] = {
-      {"model 1", 4, 1, 450, 5, 0, 26, " ELEMENT TYPE=       4  MATERIAL MODEL=       1"},
-      {"model 3 of ITSHL2", 3, 3, 962, 5, 0, 26, " ELEMENT TYPE=       3  MATERIAL MODEL=       3"},
-      {"work area", 4, 4, 449, 5, 0, 112, " The dimension of the element matrix:      449"},
-      {"Gauss layers", 4, 5, 450, 11, 0, 112, " The dimension of the element matrix:       11"},
-      {"even Simpson", 4, 4, 450, 4, 1, 112, " The dimension of the element matrix:        4"},
-      {"sound ITSHL1", 4, 4, 450, 5, 0, 41, " the stiffness and residual phases of ITSHL1 is not available"},
-      {"sound ITSHL2", 3, 5, 100, 11, 0, 41, " the stiffness and residual phases of ITSHL2 is not available"},
+      {"model 1", 4, 1, 1, 5, 0, 450, 26, " ELEMENT TYPE=       4  MATERIAL MODEL=       1"},
+      {"model 6", 4, 6, 1, 5, 0, 450, 26, " ELEMENT TYPE=       4  MATERIAL MODEL=       6"},
+      {"model 3 of ITSHL2", 3, 3, 1, 5, 0, 962, 26, " ELEMENT TYPE=       3  MATERIAL MODEL=       3"},
+      {"five in-plane points", 4, 4, 5, 5, 0, 450, 111, " The number of Gauss points:  5 is not correct."},
+      {"Gauss layers", 4, 5, 1, 11, 0, 450, 1, " Uknown operation: NLAGE=    11"},
+      {"even Simpson", 4, 4, 3, 4, 1, 450, 1, " Uknown operation: NLAGE=     4"},
+      {"Simpson of one", 4, 4, 3, 1, 1, 450, 1, " Uknown operation: NLAGE=     1"},
+      {"work area", 4, 4, 4, 5, 0, 449, 112, " The dimension of the element matrix:      449"},
+      {"ITSHL2", 3, 5, 1, 5, 0, 962, 41, " the stiffness and residual phases of ITSHL2 is not available"},
+      {"sound ITSHL1", 4, 5, 4, 7, 1, 450, 0, ""},
   };
   const arrays::IntArray blkinf{arrays::arrayAt("ELEMTYP:BLKINF")};
   for (const Case& c : cases) {
     vars::intVar("GLSTEUR:MXRWOK") = c.mxrwok;
-    blkinf(13) = c.layers, blkinf(16) = c.rule;
+    vars::intVar("GLSTEUR:MXELFR") = 21;
+    vars::intVar("GLSTEUR:MXIWOK") = 2;
+    blkinf(3) = c.ngaus, blkinf(4) = c.model == 5 || c.model == 4 ? 10 : 17, blkinf(5) = 6, blkinf(13) = c.layers;
+    blkinf(14) = 8, blkinf(16) = c.rule;
     MessageFile msg;
     StopCapture cap;
     const int status = stopStatusOf([&] { checkShell3Group(c.type, c.model); });
-    EXPECT_EQ(status, 6) << c.what;
+    EXPECT_EQ(status, c.nr ? 6 : -1) << c.what << msg.text();
+    if (!c.nr) continue;
     EXPECT_NE(msg.text().find("ERROR MESSAGE --->" + fmt::I(c.nr, 10)), std::string::npos) << c.what << msg.text();
     EXPECT_NE(msg.text().find(c.line), std::string::npos) << c.what << msg.text();
   }
