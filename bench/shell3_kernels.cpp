@@ -2,9 +2,9 @@
 // face-node transformation (ATRASY), per element on 100k elements in blocks of MXVREL 32
 // to 256, one thread; against a dense T^T K T of the same matrices (element innermost,
 // full storage) and the eight-node element's stiffness VSTFNL per integration point
-// (50 x 50 x 40, MXVREL 128, one thread) in the same run. Sheet: triangles of a 224 x 224
-// grid (cells cut along the diagonal, nodes moved in the plane by up to 10 % of the
-// spacing, thicknesses 0.05 +- 1 %), a random symmetric matrix per element of the block.
+// (50 x 50 x 40, MXVREL 128, one thread) in the same run. Sheet: the triangles of
+// bench/triangle_sheet.h on a 224 x 224 grid, initialised by ELMID2; a random symmetric
+// matrix per element of the block.
 // The matrix copy in front of every call is timed alone and taken off. Best of 3 runs.
 // Usage: bench_shell3_kernels [cells per side]
 #include <omp.h>
@@ -23,52 +23,12 @@
 #include "bench_timing.h"
 #include "hexa8_block.h"
 #include "startup/variable_blocks.h"
+#include "triangle_sheet.h"
 
 using namespace kovran;
 using namespace kovran::shell3;
 
 namespace {
-
-struct Sheet {
-  int nv = 0, nel = 0, blocks = 0;
-  std::vector<double> curv, sgrad, th;
-};
-
-Sheet sheet(int nv, int n) {
-  Sheet s;
-  s.nv = nv, s.nel = 2 * n * n, s.blocks = (s.nel + nv - 1) / nv;
-  s.curv.assign(size_t(s.blocks) * size_t(nv) * 21, 0.0);
-  s.sgrad.assign(size_t(s.blocks) * size_t(nv) * 6, 0.0);
-  s.th.assign(size_t(s.blocks) * size_t(nv), 0.05);
-  std::mt19937 rng(7);
-  std::uniform_real_distribution<double> shift(-0.1, 0.1), spread(-0.01, 0.01);
-  std::vector<double> node(size_t(n + 1) * size_t(n + 1) * 2);
-  for (double& v : node) v = shift(rng);
-  auto at = [&](int i, int j) { return size_t(i + (n + 1) * j) * 2; };
-  for (int e = 0; e < s.nel; ++e) {
-    const int cell = e / 2, i = cell % n, j = cell / n;
-    const int di[2][3] = {{0, 1, 1}, {0, 1, 0}}, dj[2][3] = {{0, 0, 1}, {0, 1, 1}};
-    const int b = e / nv, r = e % nv, nb = std::min(nv, s.nel - b * nv);
-    const size_t base = size_t(b) * size_t(nv) * 21 + size_t(r);
-    const double t = 0.05 * (1.0 + spread(rng));
-    s.th[size_t(e)] = t;
-    double x[3], y[3];
-    for (int c = 0; c < 3; ++c) {
-      const size_t p = at(i + di[e % 2][c], j + dj[e % 2][c]);
-      x[c] = 0.01 * (i + di[e % 2][c] + node[p]), y[c] = 0.01 * (j + dj[e % 2][c] + node[p + 1]);
-      const double X[2][3] = {{x[c], y[c], -t / 2}, {x[c], y[c], t / 2}};
-      for (int f = 0; f < 2; ++f)
-        for (int k = 0; k < 3; ++k) s.curv[base + size_t(nv) * size_t(nodal(c + 1 + 3 * f, k + 1) - 1)] = X[f][k];
-      s.curv[base + size_t(nv) * size_t(nodalExtra(c + 1) - 1)] = 0.0;
-    }
-    // Shape derivatives in x, y (leading dimension: the block's elements).
-    const double P = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
-    const double g[6] = {(y[1] - y[2]) / P, (x[2] - x[1]) / P, (y[2] - y[0]) / P,
-                         (x[0] - x[2]) / P, (y[0] - y[1]) / P, (x[1] - x[0]) / P};
-    for (int q = 0; q < 6; ++q) s.sgrad[size_t(b) * size_t(nv) * 6 + size_t(r) + size_t(nb) * size_t(q)] = g[q];
-  }
-  return s;
-}
 
 // Dense T^T K T of a block in full storage, element innermost; T per element (1/t).
 void denseProduct(double* k, double* d, const double* th, int nv) {
@@ -117,7 +77,7 @@ struct Figures {
 };
 
 Figures triangles(int nv, int n) {
-  const Sheet s = sheet(nv, n);
+  const bench::TriangleSheet s = bench::triangleSheet(nv, n, 1, 1, 4);
   std::mt19937 rng(3);
   std::uniform_real_distribution<double> u(-1.0, 1.0);
   std::vector<double> p0(size_t(nv) * 231), f0(size_t(nv) * 441);
@@ -133,8 +93,8 @@ Figures triangles(int nv, int n) {
   auto geometry = [&](int b, int nb) {
     double* w = wk.data();
     auto c = [&](const Range& r) { return w + size_t(nv) * size_t(r.first - 1); };
-    TRIGEO(s.curv.data() + size_t(b) * size_t(nv) * 21, nv, s.th.data() + size_t(b) * size_t(nv),
-           s.sgrad.data() + size_t(b) * size_t(nv) * 6, nb,
+    TRIGEO(s.u.data() + size_t(b) * size_t(nv) * 21, nv, s.th.data() + size_t(b) * size_t(nv),
+           s.out.data() + size_t(b) * size_t(nv) * 8, nb,
            {c(kWorkMidCornerCoords), c(kWorkCornerDirectors), c(kWorkCornerExtraValues), c(kWorkMidTangents),
             c(kWorkDirectorGradients), c(kWorkExtraGradient), c(kWorkNormal)});
   };

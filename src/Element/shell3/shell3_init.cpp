@@ -44,22 +44,9 @@ Vec cross(const Vec& a, const Vec& b) {
 }
 Vec scaled(const Vec& a, double s) { return {a[0] * s, a[1] * s, a[2] * s}; }
 
-void fail(const ElementBlock& b, const InitFailure& f) {
-  if (!b.INITFAIL) {
-    if (!f.note.empty()) msgLine(f.note);
-    errorStop(f.nr, f.routine, f.text);
-  }
-  *b.INITFAIL = f;
-}
+void fail(const ElementBlock& b, const InitFailure& f) { recordFailure(b, f); }
 
-InitFailure sizeFailure(int32_t iel, int64_t have, int64_t need) {
-  InitFailure f;
-  f.element = iel;
-  f.nr = 112;
-  f.routine = "ELMID2";
-  f.text = fmt::I(have, 8) + fmt::I(need, 8);
-  return f;
-}
+InitFailure sizeFailure(int32_t iel, int64_t have, int64_t need) { return layoutFailure("ELMID2", iel, have, need); }
 
 // Error NR for element IEL with a note naming it and its set.
 InitFailure elementFailure(int32_t nr, int32_t iel) {

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "Element/common/block_view.h"
 #include "Element/shell_common/column_range.h"
 #include "datamanagement/checked_build.h"
 
@@ -103,19 +104,7 @@ constexpr int64_t pointRecord(int64_t e, int64_t k, int64_t p, int64_t ngaus, in
 // ---- views ----------------------------------------------------------------------------
 // A block array: (element, column), both 1-based, leading dimension NBLK.
 template <class T>
-struct BlockArray {
-  T* base;
-  int64_t ld;
-  T& operator()(int64_t e, int64_t c) const {
-    checkIndex("TriangleBlock", e, ld);
-    return base[(e - 1) + ld * (c - 1)];
-  }
-  T* col(int64_t c) const { return base + ld * (c - 1); }
-};
-template <class T>
-BlockArray<T> blockArray(T* base, int64_t ld) {
-  return {base, ld};
-}
+using BlockArray = BlockView<T>;
 
 // The block's ElemOutputData section: leading dimension NEL.
 template <class T>

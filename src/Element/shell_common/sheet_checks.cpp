@@ -7,7 +7,9 @@
 
 #include "Model/node_element_sets.h"
 #include "datamanagement/fortran_format.h"
+#include "datamanagement/stop_routine.h"
 #include "datamanagement/text_helpers.h"
+#include "messages/error_catalogue.h"
 
 namespace kovran {
 
@@ -27,6 +29,24 @@ int32_t sheetFault(const double* x, const double* y, const double* z, int32_t nc
     if (!(std::fabs(fx) <= tol) || !(std::fabs(fy) <= tol) || !(std::fabs(zm - z1) <= tol)) return 170;
   }
   return 0;
+}
+
+InitFailure layoutFailure(std::string_view routine, int32_t iel, int64_t have, int64_t need) {
+  InitFailure f;
+  f.element = iel;
+  f.nr = 112;
+  f.routine = std::string(routine);
+  f.text = fmt::I(have, 8) + fmt::I(need, 8);
+  return f;
+}
+
+void recordFailure(const ElementBlock& b, const InitFailure& f) {
+  if (b.INITFAIL) {
+    *b.INITFAIL = f;
+    return;
+  }
+  if (!f.note.empty()) msgLine(f.note);
+  errorStop(f.nr, f.routine, f.text);
 }
 
 std::string elementSetName(int32_t iel, int32_t& user) {
