@@ -348,6 +348,35 @@ TEST_F(Shell3Residual, SameBitsForEveryBlockLengthAndSentinelsSurvive) {
   }
 }
 
+// Blocks recovered by a team, each thread on its own work and force arrays, as the
+// framework's loop runs them: the bits of one thread.
+TEST_F(Shell3Residual, SameBitsForOneAndEightThreads) {
+  constexpr int kBlocks = 8;
+  std::vector<TriangleShellBlock> blocks;
+  for (int k = 0; k < kBlocks; ++k) {
+    blocks.emplace_back(16, 9, itshl1(), 5, 3, 5);
+    std::mt19937 rng(uint32_t(30 + k));
+    std::uniform_real_distribution<double> u(-1, 1);
+    deformedBlock(
+        blocks.back(), uint32_t(40 + k),
+        [&](std::array<double, 3> x) { return std::array<double, 3>{1.015 * x[0] + 0.01 * u(rng), x[1], x[2]}; }, 0.2);
+  }
+  std::vector<std::vector<double>> sd[2], re[2];
+  for (int run = 0; run < 2; ++run) {
+    const int threads = run ? 8 : 1;
+    std::vector<char> failed(kBlocks, 0);
+#pragma omp parallel for num_threads(threads) schedule(static)
+    for (int k = 0; k < kBlocks; ++k) failed[size_t(k)] = ELMRD2(blocks[size_t(k)].call()) ? 1 : 0;
+    for (int k = 0; k < kBlocks; ++k) {
+      EXPECT_EQ(failed[size_t(k)], 0);
+      sd[run].push_back(blocks[size_t(k)].sd);
+      re[run].push_back(blocks[size_t(k)].re);
+    }
+  }
+  EXPECT_EQ(sd[0], sd[1]);
+  EXPECT_EQ(re[0], re[1]);
+}
+
 TEST_F(Shell3Residual, AffineFieldOnADistortedPatchLeavesInteriorNodesFree) {
   // 3 x 3 cells of size h, interior grid nodes moved, cut into 18 triangles; every face
   // node follows the in-plane field u = B x. At the interior nodes the elements' forces
