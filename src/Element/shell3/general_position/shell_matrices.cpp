@@ -1,16 +1,13 @@
 #include "Element/shell3/general_position/shell_matrices.h"
 
+#include "Element/shell3/general_position/block_columns.h"
+
 #include <algorithm>
 
 namespace kovran::shell3 {
 
 namespace {
 
-struct Block {
-  double* p;
-  int64_t ld;
-  double& operator()(int64_t e, int64_t c) const { return p[(c - 1) * ld + e]; }
-};
 
 constexpr int kRow[3] = {1, 2, 4};  // strain rows of the in-plane components 11, 22, 12
 constexpr int kChunk = 16;          // elements whose D B are held at once

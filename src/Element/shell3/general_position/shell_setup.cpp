@@ -1,28 +1,9 @@
 #include "Element/shell3/general_position/shell_setup.h"
 
+#include "Element/shell3/general_position/block_columns.h"
 #include "Element/shell3/general_position/triangle_kernels.h"
 
 namespace kovran::shell3 {
-
-namespace {
-
-struct Block {
-  double* p;
-  int64_t ld;
-  double& operator()(int64_t e, int64_t c) const { return p[(c - 1) * ld + e]; }
-};
-struct ConstBlock {
-  const double* p;
-  int64_t ld;
-  double operator()(int64_t e, int64_t c) const { return p[(c - 1) * ld + e]; }
-};
-
-constexpr int x33(int comp, int k) { return comp + 3 * (k - 1); }
-constexpr int g23(int alpha, int k) { return alpha + 2 * (k - 1); }
-constexpr int c333(int c, int k, int l) { return c + 3 * (k - 1) + 9 * (l - 1); }
-constexpr int c233(int c, int k, int l) { return c + 2 * (k - 1) + 6 * (l - 1); }
-
-}  // namespace
 
 SetupStatus SHEINI(int32_t mode, const double* thick, const double dir1[3], int32_t nblk, int32_t nel,
                    const ShellSetup& a) {
@@ -40,11 +21,11 @@ SetupStatus SHEINI(int32_t mode, const double* thick, const double dir1[3], int3
         for (int32_t e = 0; e < nel; ++e) {
           const double rt = 1.0 / thick[e];
           const double lo = ref(e, c + 6 * (k - 1)), up = ref(e, c + 3 + 6 * (k - 1));
-          mr(e, x33(c, k)) = (lo + up) * 0.5;
-          dr(e, x33(c, k)) = (up - lo) * rt;
+          mr(e, col33(c, k)) = (lo + up) * 0.5;
+          dr(e, col33(c, k)) = (up - lo) * rt;
           const double clo = cur(e, c + 7 * (k - 1)), cup = cur(e, c + 3 + 7 * (k - 1));
-          mc(e, x33(c, k)) = (clo + cup) * 0.5;
-          dc(e, x33(c, k)) = (cup - clo) * rt;
+          mc(e, col33(c, k)) = (clo + cup) * 0.5;
+          dc(e, col33(c, k)) = (cup - clo) * rt;
         }
       for (int32_t e = 0; e < nel; ++e) xc(e, k) = cur(e, 7 * k);
     }
@@ -63,8 +44,8 @@ SetupStatus SHEINI(int32_t mode, const double* thick, const double dir1[3], int3
   for (int al = 1; al <= 2; ++al)
     for (int c = 1; c <= 3; ++c)
       for (int32_t e = 0; e < nel; ++e)
-        base(e, g23(al, c)) =
-            g(e, g23(al, 1)) * mc(e, x33(c, 1)) + g(e, g23(al, 2)) * mc(e, x33(c, 2)) + g(e, g23(al, 3)) * mc(e, x33(c, 3));
+        base(e, col23(al, c)) =
+            g(e, col23(al, 1)) * mc(e, col33(c, 1)) + g(e, col23(al, 2)) * mc(e, col33(c, 2)) + g(e, col23(al, 3)) * mc(e, col33(c, 3));
   for (int32_t e = 0; e < nel; ++e) {
     const double g1[3] = {base(e, 1), base(e, 3), base(e, 5)}, g2[3] = {base(e, 2), base(e, 4), base(e, 6)};
     metric(e, 1) = g1[0] * g1[0] + g1[1] * g1[1] + g1[2] * g1[2];
@@ -73,7 +54,7 @@ SetupStatus SHEINI(int32_t mode, const double* thick, const double dir1[3], int3
     if (st.status == 0) {
       const double w[3] = {g1[1] * g2[2] - g1[2] * g2[1], g1[2] * g2[0] - g1[0] * g2[2], g1[0] * g2[1] - g1[1] * g2[0]};
       for (int k = 1; k <= 3 && st.status == 0; ++k)
-        if (w[0] * dc(e, x33(1, k)) + w[1] * dc(e, x33(2, k)) + w[2] * dc(e, x33(3, k)) < 0.0)
+        if (w[0] * dc(e, col33(1, k)) + w[1] * dc(e, col33(2, k)) + w[2] * dc(e, col33(3, k)) < 0.0)
           st.status = 2, st.element = e + 1, st.director = k;
     }
   }
@@ -106,17 +87,17 @@ SetupStatus SHEINI(int32_t mode, const double* thick, const double dir1[3], int3
   for (int32_t e = 0; e < nel; ++e) {
     const double rt2 = 1.0 / (thick[e] * thick[e]);
     for (int k = 1; k <= 3; ++k) {
-      dnc(e, k) = n(e, 1) * dc(e, x33(1, k)) + n(e, 2) * dc(e, x33(2, k)) + n(e, 3) * dc(e, x33(3, k));
-      dnr(e, k) = nr(e, 1) * dr(e, x33(1, k)) + nr(e, 2) * dr(e, x33(2, k)) + nr(e, 3) * dr(e, x33(3, k));
+      dnc(e, k) = n(e, 1) * dc(e, col33(1, k)) + n(e, 2) * dc(e, col33(2, k)) + n(e, 3) * dc(e, col33(3, k));
+      dnr(e, k) = nr(e, 1) * dr(e, col33(1, k)) + nr(e, 2) * dr(e, col33(2, k)) + nr(e, 3) * dr(e, col33(3, k));
       stretch(e, k) = (dnc(e, k) - dnr(e, k)) * 2.0 + 1.0;
     }
-    for (int c = 1; c <= 3; ++c) mean(e, c) = (dc(e, x33(c, 1)) + dc(e, x33(c, 2)) + dc(e, x33(c, 3))) * (1.0 / 3.0);
+    for (int c = 1; c <= 3; ++c) mean(e, c) = (dc(e, col33(c, 1)) + dc(e, col33(c, 2)) + dc(e, col33(c, 3))) * (1.0 / 3.0);
     a.StretchCur[e] = (stretch(e, 1) + stretch(e, 2) + stretch(e, 3)) * (1.0 / 3.0);
     for (int al = 1; al <= 2; ++al) {
-      lin(e, al) = 0.5 * (gctr(e, g23(al, 1)) * stretch(e, 1) + gctr(e, g23(al, 2)) * stretch(e, 2) +
-                          gctr(e, g23(al, 3)) * stretch(e, 3));
-      quad(e, al) = (0.5 * rt2) * (gctr2(e, g23(al, 1)) * xc(e, 1) + gctr2(e, g23(al, 2)) * xc(e, 2) +
-                                   gctr2(e, g23(al, 3)) * xc(e, 3));
+      lin(e, al) = 0.5 * (gctr(e, col23(al, 1)) * stretch(e, 1) + gctr(e, col23(al, 2)) * stretch(e, 2) +
+                          gctr(e, col23(al, 3)) * stretch(e, 3));
+      quad(e, al) = (0.5 * rt2) * (gctr2(e, col23(al, 1)) * xc(e, 1) + gctr2(e, col23(al, 2)) * xc(e, 2) +
+                                   gctr2(e, col23(al, 3)) * xc(e, 3));
     }
     a.StretchLin[e] = (xc(e, 1) + xc(e, 2) + xc(e, 3)) * (1.0 / 3.0) * rt2;
   }
@@ -129,16 +110,16 @@ SetupStatus SHEINI(int32_t mode, const double* thick, const double dir1[3], int3
   for (int k = 1; k <= 3; ++k) {
     for (int c = 1; c <= 3; ++c)
       for (int32_t e = 0; e < nel; ++e) {
-        const double g1 = base(e, g23(1, c)), g2 = base(e, g23(2, c));
-        memb(e, c333(1, c, k)) = g(e, g23(1, k)) * g1;
-        memb(e, c333(2, c, k)) = g(e, g23(2, k)) * g2;
-        memb(e, c333(3, c, k)) = g(e, g23(1, k)) * g2 + g(e, g23(2, k)) * g1;
+        const double g1 = base(e, col23(1, c)), g2 = base(e, col23(2, c));
+        memb(e, col333(1, c, k)) = g(e, col23(1, k)) * g1;
+        memb(e, col333(2, c, k)) = g(e, col23(2, k)) * g2;
+        memb(e, col333(3, c, k)) = g(e, col23(1, k)) * g2 + g(e, col23(2, k)) * g1;
       }
     for (int l = 1; l <= 3; ++l)
       for (int32_t e = 0; e < nel; ++e) {
-        mhess(e, c333(1, k, l)) = g(e, g23(1, k)) * g(e, g23(1, l));
-        mhess(e, c333(2, k, l)) = g(e, g23(2, k)) * g(e, g23(2, l));
-        mhess(e, c333(3, k, l)) = g(e, g23(1, k)) * g(e, g23(2, l)) + g(e, g23(2, k)) * g(e, g23(1, l));
+        mhess(e, col333(1, k, l)) = g(e, col23(1, k)) * g(e, col23(1, l));
+        mhess(e, col333(2, k, l)) = g(e, col23(2, k)) * g(e, col23(2, l));
+        mhess(e, col333(3, k, l)) = g(e, col23(1, k)) * g(e, col23(2, l)) + g(e, col23(2, k)) * g(e, col23(1, l));
       }
   }
 
@@ -147,8 +128,8 @@ SetupStatus SHEINI(int32_t mode, const double* thick, const double dir1[3], int3
   for (int al = 1; al <= 2; ++al)
     for (int c = 1; c <= 3; ++c)
       for (int32_t e = 0; e < nel; ++e)
-        dgrad(e, g23(al, c)) = gctr(e, g23(al, 1)) * dc(e, x33(c, 1)) + gctr(e, g23(al, 2)) * dc(e, x33(c, 2)) +
-                               gctr(e, g23(al, 3)) * dc(e, x33(c, 3));
+        dgrad(e, col23(al, c)) = gctr(e, col23(al, 1)) * dc(e, col33(c, 1)) + gctr(e, col23(al, 2)) * dc(e, col33(c, 2)) +
+                               gctr(e, col23(al, 3)) * dc(e, col33(c, 3));
 
   // 18. second variations of the director-normal terms
   const Block nhess = B(a.NormalHess), shess = B(a.ShearHessMid), thess = B(a.ThickHessMid);
@@ -159,7 +140,7 @@ SetupStatus SHEINI(int32_t mode, const double* thick, const double dir1[3], int3
         const double h1 = nhess(e, h), h2 = nhess(e, h + 1), h3 = nhess(e, h + 2);
         for (int al = 1; al <= 2; ++al)
           shess(e, al + 2 * (aa - 1) + 18 * (b - 1)) =
-              h1 * dgrad(e, g23(al, 1)) + h2 * dgrad(e, g23(al, 2)) + h3 * dgrad(e, g23(al, 3));
+              h1 * dgrad(e, col23(al, 1)) + h2 * dgrad(e, col23(al, 2)) + h3 * dgrad(e, col23(al, 3));
         thess(e, aa + 9 * (b - 1)) = h1 * mean(e, 1) + h2 * mean(e, 2) + h3 * mean(e, 3);
       }
     }
@@ -176,13 +157,13 @@ SetupStatus SHEINI(int32_t mode, const double* thick, const double dir1[3], int3
       const int d = 1 + 3 * (aa - 1);
       const double d1 = nderiv(e, d), d2 = nderiv(e, d + 1), d3 = nderiv(e, d + 2);
       for (int al = 1; al <= 2; ++al)
-        smz(e, al + 2 * (aa - 1)) = d1 * dgrad(e, g23(al, 1)) + d2 * dgrad(e, g23(al, 2)) + d3 * dgrad(e, g23(al, 3));
+        smz(e, al + 2 * (aa - 1)) = d1 * dgrad(e, col23(al, 1)) + d2 * dgrad(e, col23(al, 2)) + d3 * dgrad(e, col23(al, 3));
       tom(e, aa) = d1 * mean(e, 1) + d2 * mean(e, 2) + d3 * mean(e, 3);
     }
   for (int k = 1; k <= 3; ++k)
     for (int c = 1; c <= 3; ++c)
       for (int al = 1; al <= 2; ++al)
-        for (int32_t e = 0; e < nel; ++e) sdz(e, c233(al, c, k)) = n(e, c) * gctr(e, g23(al, k));
+        for (int32_t e = 0; e < nel; ++e) sdz(e, col233(al, c, k)) = n(e, c) * gctr(e, col23(al, k));
   return st;
 }
 
