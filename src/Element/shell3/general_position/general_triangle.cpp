@@ -84,7 +84,10 @@ Rule thicknessRule(const GroupRecord& gr) {
 // SHEINI with the block's faces; false (error 163 raised, or warning 1) when it failed.
 bool setUp(const ElementBlock& b, const Work& w, const ShellSetup& a, int32_t mode, const char* name) {
   PRMI21(w.X(1), b.XE, b.NV, w.X(19), b.U, b.NEL);
-  const double dir[3] = {kDir1.get(1), kDir1.get(2), kDir1.get(3)};
+  // The MATERIAL card's direction; without one, x (as the card takes a direction too
+  // short to normalise).
+  double dir[3] = {kDir1.get(1), kDir1.get(2), kDir1.get(3)};
+  if (!(dir[0] * dir[0] + dir[1] * dir[1] + dir[2] * dir[2] >= 1e-10)) dir[0] = 1.0, dir[1] = dir[2] = 0.0;
   const SetupStatus st = SHEINI(mode, b.TH, dir, b.NV, b.NEL, a);
   if (st.status == 1) FEHMLD(163, name, " ");
   if (st.status == 2) {
