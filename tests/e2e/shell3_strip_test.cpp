@@ -57,5 +57,41 @@ TEST(Shell3Strip, AnInclinedStripInTensionStretchesByTheClosedForm) {
     for (size_t c = 0; c < 3; ++c) EXPECT_NEAR(solutions[1][n][c], solutions[0][n][c], 1e-12) << n << " " << c;
 }
 
+// The flat strip of model 5 (nu 0.3, the polygon 200 + 1000 eps_p) held only against rigid
+// motions at x = 0 and pulled at x = 10 by a force that stretches it by about 10 % (the
+// full plastic tangent from the first iteration): the true stress F L / (A0 L0) follows
+// the polygon at the logarithmic plastic strain.
+TEST(Shell3Strip, APlasticStripFollowsTheFlowCurve) {
+  constexpr double kForce = 267.0, kSteps = 20;
+  char load[64];
+  std::snprintf(load, sizeof load, "%.10g", kForce / 4.0 / kSteps);
+  const std::string text =
+      "TITLE\nplastic strip\n--------------------\nTYPE OF ANALYSIS\nANALYSIS\nNEWSTART\n"
+      "WITHOUT CONTACT\nWITHOUT PROJECTED LINES\nELEMENT VARIABLES IN-CORE\n--------------------\n"
+      "MATERIAL LIBRARY, 1\n    1, POLY5\n------\nPOST DATA, -2, 9\n------\n--------------------\n"
+      "NUMBER OF INCREMENTS, 20\n---\nMATERIAL,1.0E-10,1,1.0,5.0\n---\nITERATION CONTROL\n    1   40\nFORCE\nRELATIVE\n1.E-8\nNEWTON\n"
+      "WITHOUT LINE SEARCH\n---\nBOUNDARY CONDITIONS, 2\nSHEET (0., , )\nR\n0.\nSHEET (0., 0., 0.)\n,R,R\n0., 0., 0.\n"
+      "---\nNODAL LOAD, 1\nSHEET (10., , )\nK\n" + std::string(load) +
+      "\n---\nPOST INCREMENT, 0, 0., 1., 1\n---\nTIME STEP, 1.0\n---\n------\n";
+  TempDir dir;
+  dir.write("t.dat", text);
+  dir.write("t.t51", bodyFile({triangleBody(10, 1, "SHEET", 3, 0.0)}, {{"SHEET", "    5    1"}}));
+  std::filesystem::create_directories(dir / "matlib");
+  dir.write("matlib/POLY5.mbl",
+            "MATERIAL CLASS -I-\nBEGIN SIMULATION\nLINEAR ELASTIC PROPERTY / ISOTROPIC\n210000., 0.3\n"
+            "MIDDLE YIELD CURVE\n2\n0.0, 200.\n0.5, 700.\nEND SIMULATION\n");
+  const RunResult r = runKovran(dir.path(), {"-j", "t", "-c", "2"}, {{"OMP_NUM_THREADS", "2"}});
+  const std::string out = dir.read("t.out");
+  ASSERT_EQ(r.status, 0) << r.err << dir.read("t.inf") << out.substr(out.size() > 20000 ? out.size() - 20000 : 0);
+  const auto u = displacements(dir / incrementFile(20, ".bgz"));
+  ASSERT_EQ(u.size(), 44u);
+  const double stretch = 1.0 + u[10][0] / kLength, strain = std::log(stretch);
+  const double stress = kForce * stretch / 1.0;  // A0 = 1, volume kept
+  const double plastic = strain - stress / kE;
+  EXPECT_GT(strain, 0.08);
+  EXPECT_NEAR(stress, 200.0 + 1000.0 * plastic, 0.01 * stress);
+  for (int n : {22, 33, 44}) EXPECT_NEAR(u[size_t(n - 1)][0], u[10][0], 1e-6) << n;
+}
+
 }  // namespace
 }  // namespace kovran::test
