@@ -17,14 +17,14 @@ namespace {
 
 constexpr double kE = 210000.0, kEps = 1e-4, kLength = 10.0;
 
-std::string job(bool full) {
+std::string job(bool full, const std::string& material = "") {
   const double f = kE * kEps * 1.0 * 1.0 / 4.0;  // four nodes at the loaded end
   char load[64];
   std::snprintf(load, sizeof load, "%.10g", f);
   return "TITLE\nstrip of triangles\n--------------------\nTYPE OF ANALYSIS\nANALYSIS\nNEWSTART\n"
          "WITHOUT CONTACT\nWITHOUT PROJECTED LINES\nELEMENT VARIABLES IN-CORE\n--------------------\n"
          "MATERIAL LIBRARY, 1\n    1, ELASTIC4\n------\nPOST DATA, -2, 9\n------\n--------------------\n"
-         "NUMBER OF INCREMENTS, 1\n---\nEQUATION SOLVER\n" +
+         "NUMBER OF INCREMENTS, 1\n---\n" + material + "EQUATION SOLVER\n" +
          std::string(full ? "GAUSS/UNSYM\nCOMPACT,2\nCONDITION NUMBER\n"
                           : "CHOLESKY,1\nCOMPACT,2\nCONDITION NUMBER\nWITHOUT ITERATIVE METHOD,1\n") +
          "---\nITERATION CONTROL\n    1   20\nFORCE\nRELATIVE\n1.E-10\nNEWTON\nWITHOUT LINE SEARCH\n---\n"
@@ -55,6 +55,24 @@ TEST(Shell3Strip, AnInclinedStripInTensionStretchesByTheClosedForm) {
   }
   for (size_t n = 0; n < solutions[0].size(); ++n)
     for (size_t c = 0; c < 3; ++c) EXPECT_NEAR(solutions[1][n][c], solutions[0][n][c], 1e-12) << n << " " << c;
+}
+
+// The MATERIAL card's direction along the inclined strip's normal: error 163 from the
+// first phase, the element and its body named ahead of it.
+TEST(Shell3Strip, ADirectionAlongTheNormalStopsNamingElementAndSet) {
+  TempDir dir;
+  dir.write("t.dat", job(false, "MATERIAL,1.0E-5,1,0.5,5.0,0.,-0.5,0.8660254\n---\n"));
+  dir.write("t.t51", bodyFile({triangleBody(10, 1, "SHEET", 3, 30.0)}, {{"SHEET", "    4    1"}}));
+  std::filesystem::create_directories(dir / "matlib");
+  dir.write("matlib/ELASTIC4.mbl",
+            "MATERIAL CLASS -I-\nBEGIN SIMULATION\nLINEAR ELASTIC PROPERTY / ISOTROPIC\n210000., 0.\n"
+            "ISOTROPIC MODEL WITH HARDENING ACCORDING TO FUNCTION [4]\n1.E30, 0., 0.5\nEND SIMULATION\n");
+  const RunResult r = runKovran(dir.path(), {"-j", "t", "-c", "2"}, {{"OMP_NUM_THREADS", "2"}});
+  EXPECT_EQ(r.status, 6) << r.out << r.err;
+  const std::string inf = dir.read("t.inf");
+  EXPECT_NE(inf.find(" Element       1  Setname = SHEET\n"), std::string::npos) << inf;
+  EXPECT_NE(inf.find(" Orthotropic direction is perpendicular to element.\n"), std::string::npos) << inf;
+  EXPECT_NE(r.out.find(" An error occurred. Please see \".inf\" file."), std::string::npos) << r.out;
 }
 
 // The flat strip of model 5 (nu 0.3, the polygon 200 + 1000 eps_p) held only against rigid

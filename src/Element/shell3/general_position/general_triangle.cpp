@@ -12,11 +12,13 @@
 #include "Element/shell3/shell3_layout.h"
 #include "Element/shell3/shell3_orders.h"
 #include "Element/shell3/shell3_residual.h"
+#include "Element/shell_common/sheet_checks.h"
 #include "Element/shell_common/thickness_points.h"
 #include "datamanagement/array_tables.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/named_arrays.h"
+#include "datamanagement/stop_routine.h"
 #include "datamanagement/variables/elemtyp.h"
 #include "datamanagement/variables/glsteur.h"
 #include "datamanagement/variables/inciter.h"
@@ -89,7 +91,13 @@ bool setUp(const ElementBlock& b, const Work& w, const ShellSetup& a, int32_t mo
   double dir[3] = {kDir1.get(1), kDir1.get(2), kDir1.get(3)};
   if (!(dir[0] * dir[0] + dir[1] * dir[1] + dir[2] * dir[2] >= 1e-10)) dir[0] = 1.0, dir[1] = dir[2] = 0.0;
   const SetupStatus st = SHEINI(mode, b.TH, dir, b.NV, b.NEL, a);
-  if (st.status == 1) FEHMLD(163, name, " ");
+  if (st.status == 1) {
+    // The message file names the element and its body ahead of the error.
+    int32_t user = 0;
+    const std::string set = elementSetName(b.IEL1 + st.element - 1, user);
+    msgLine(" Element" + fmt::I(user, 8) + "  Setname = " + set);
+    FEHMLD(163, name, " ");
+  }
   if (st.status == 2) {
     ELWARN(1, "SHEINI", b.IEL1 + st.element - 1);
     return false;
