@@ -33,18 +33,27 @@ std::string job(bool full, const std::string& material = "") {
          std::string(load) + "\n---\nPOST INCREMENT, 0, 0., 1., 1\n---\nTIME STEP, 1.0\n---\n------\n";
 }
 
+const std::string kElastic =
+    "MATERIAL CLASS -I-\nBEGIN SIMULATION\nLINEAR ELASTIC PROPERTY / ISOTROPIC\n210000., 0.\n"
+    "ISOTROPIC MODEL WITH HARDENING ACCORDING TO FUNCTION [4]\n1.E30, 0., 0.5\nEND SIMULATION\n";
+
+// The job TEXT on a strip of 10 x 1 triangles turned by TILT, material model MODEL of the
+// library file NAME.mbl holding LIBRARY, in DIR.
+RunResult runStrip(const TempDir& dir, const std::string& text, double tilt, const std::string& group,
+                   const std::string& name, const std::string& library) {
+  dir.write("t.dat", text);
+  dir.write("t.t51", bodyFile({triangleBody(10, 1, "SHEET", 3, tilt)}, {{"SHEET", group}}));
+  std::filesystem::create_directories(dir / "matlib");
+  dir.write("matlib/" + name + ".mbl", library);
+  return runKovran(dir.path(), {"-j", "t", "-c", "2"}, {{"OMP_NUM_THREADS", "2"}});
+}
+
 TEST(Shell3Strip, AnInclinedStripInTensionStretchesByTheClosedForm) {
   std::vector<std::vector<std::array<double, 3>>> solutions;
   for (bool full : {false, true}) {
     SCOPED_TRACE(full);
     TempDir dir;
-    dir.write("t.dat", job(full));
-    dir.write("t.t51", bodyFile({triangleBody(10, 1, "SHEET", 3, 30.0)}, {{"SHEET", "    4    1"}}));
-    std::filesystem::create_directories(dir / "matlib");
-    dir.write("matlib/ELASTIC4.mbl",
-              "MATERIAL CLASS -I-\nBEGIN SIMULATION\nLINEAR ELASTIC PROPERTY / ISOTROPIC\n210000., 0.\n"
-              "ISOTROPIC MODEL WITH HARDENING ACCORDING TO FUNCTION [4]\n1.E30, 0., 0.5\nEND SIMULATION\n");
-    const RunResult r = runKovran(dir.path(), {"-j", "t", "-c", "2"}, {{"OMP_NUM_THREADS", "2"}});
+    const RunResult r = runStrip(dir, job(full), 30.0, "    4    1", "ELASTIC4", kElastic);
     ASSERT_EQ(r.status, 0) << r.err << dir.read("t.inf") << dir.read("t.out").substr(0, 20000);
     EXPECT_NE(dir.read("t.out").find(" DREIECK-SCHALENELEMENT MIT ALLGEMEINER INITIALLAGE"), std::string::npos);
     const auto u = displacements(dir / incrementFile(1, ".bgz"));
@@ -61,13 +70,8 @@ TEST(Shell3Strip, AnInclinedStripInTensionStretchesByTheClosedForm) {
 // first phase, the element and its body named ahead of it.
 TEST(Shell3Strip, ADirectionAlongTheNormalStopsNamingElementAndSet) {
   TempDir dir;
-  dir.write("t.dat", job(false, "MATERIAL,1.0E-5,1,0.5,5.0,0.,-0.5,0.8660254\n---\n"));
-  dir.write("t.t51", bodyFile({triangleBody(10, 1, "SHEET", 3, 30.0)}, {{"SHEET", "    4    1"}}));
-  std::filesystem::create_directories(dir / "matlib");
-  dir.write("matlib/ELASTIC4.mbl",
-            "MATERIAL CLASS -I-\nBEGIN SIMULATION\nLINEAR ELASTIC PROPERTY / ISOTROPIC\n210000., 0.\n"
-            "ISOTROPIC MODEL WITH HARDENING ACCORDING TO FUNCTION [4]\n1.E30, 0., 0.5\nEND SIMULATION\n");
-  const RunResult r = runKovran(dir.path(), {"-j", "t", "-c", "2"}, {{"OMP_NUM_THREADS", "2"}});
+  const RunResult r = runStrip(dir, job(false, "MATERIAL,1.0E-5,1,0.5,5.0,0.,-0.5,0.8660254\n---\n"), 30.0,
+                               "    4    1", "ELASTIC4", kElastic);
   EXPECT_EQ(r.status, 6) << r.out << r.err;
   const std::string inf = dir.read("t.inf");
   EXPECT_NE(inf.find(" Element       1  Setname = SHEET\n"), std::string::npos) << inf;
@@ -92,13 +96,9 @@ TEST(Shell3Strip, APlasticStripFollowsTheFlowCurve) {
       "---\nNODAL LOAD, 1\nSHEET (10., , )\nK\n" + std::string(load) +
       "\n---\nPOST INCREMENT, 0, 0., 1., 1\n---\nTIME STEP, 1.0\n---\n------\n";
   TempDir dir;
-  dir.write("t.dat", text);
-  dir.write("t.t51", bodyFile({triangleBody(10, 1, "SHEET", 3, 0.0)}, {{"SHEET", "    5    1"}}));
-  std::filesystem::create_directories(dir / "matlib");
-  dir.write("matlib/POLY5.mbl",
-            "MATERIAL CLASS -I-\nBEGIN SIMULATION\nLINEAR ELASTIC PROPERTY / ISOTROPIC\n210000., 0.3\n"
-            "MIDDLE YIELD CURVE\n2\n0.0, 200.\n0.5, 700.\nEND SIMULATION\n");
-  const RunResult r = runKovran(dir.path(), {"-j", "t", "-c", "2"}, {{"OMP_NUM_THREADS", "2"}});
+  const RunResult r = runStrip(dir, text, 0.0, "    5    1", "POLY5",
+                               "MATERIAL CLASS -I-\nBEGIN SIMULATION\nLINEAR ELASTIC PROPERTY / ISOTROPIC\n210000., 0.3\n"
+                               "MIDDLE YIELD CURVE\n2\n0.0, 200.\n0.5, 700.\nEND SIMULATION\n");
   const std::string out = dir.read("t.out");
   ASSERT_EQ(r.status, 0) << r.err << dir.read("t.inf") << out.substr(out.size() > 20000 ? out.size() - 20000 : 0);
   const auto u = displacements(dir / incrementFile(20, ".bgz"));
