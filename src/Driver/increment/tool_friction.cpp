@@ -80,6 +80,35 @@ NodeLaw nodeLaw(FrictionMode mode, double x, double c, double d, double n) {
   return r;
 }
 
+void stiffnessRow(const NodeLaw& law, double normal, double p, double a, double b, bool framed, double areib,
+                  double breib, double* c, int32_t nakkn, int32_t n) {
+  double* row[5];
+  for (int k = 0; k < 5; ++k) row[k] = c + int64_t(k) * nakkn + (n - 1);
+  if (law.sliding) {
+    if (!framed) {
+      *row[0] = normal * (law.g + law.h * p * p);
+    } else {
+      *row[0] = breib * law.g * a;
+      *row[1] = breib * law.g * b;
+      *row[3] = areib * normal * law.h * a * b;
+    }
+    *row[2] = normal * (law.g + law.h * a * a);
+    *row[4] = normal * (law.g + law.h * b * b);
+  } else {
+    *row[2] = law.k0;
+    *row[4] = law.k0;
+    if (!framed) *row[0] = law.k0;
+  }
+}
+
+void predictorOf(const double* c, int32_t nakkn, int32_t n, double p, double a, double b, bool framed,
+                 double out[3]) {
+  auto col = [&](int k) { return c[int64_t(k - 1) * nakkn + (n - 1)]; };
+  out[0] = framed ? 0.0 : p * col(1);
+  out[1] = col(3) * a + col(4) * b;
+  out[2] = col(4) * a + col(5) * b;
+}
+
 }  // namespace friction
 
 void ROTPKT(int32_t set, int32_t facet, double t, double w[3]) {
@@ -226,27 +255,13 @@ double REIBEG(FrictionMode mode, double* cterms, int32_t nakkn) {
     const double cc = mu * q * 2.0 / pi;
     const friction::NodeLaw law = friction::nodeLaw(mode, x, cc, d, normal);
     if (stiffness) {
-      double* row[5];
-      for (int c = 0; c < 5; ++c) row[c] = cterms + int64_t(c) * nakkn + (n - 1);
-      if (law.sliding) {
-        if (!framed) {
-          *row[0] = normal * (law.g + law.h * p * p);
-        } else {
-          *row[0] = breib * law.g * a;
-          *row[1] = breib * law.g * b;
-          *row[3] = areib * normal * law.h * a * b;
-        }
-        *row[2] = normal * (law.g + law.h * a * a);
-        *row[4] = normal * (law.g + law.h * b * b);
-      } else {
-        *row[2] = law.k0;
-        *row[4] = law.k0;
-        if (!framed) *row[0] = law.k0;
-      }
+      friction::stiffnessRow(law, normal, p, a, b, framed, areib, breib, cterms, nakkn, n);
       if (predictor) {
-        rhs(k + 2) += (*row[2] * a + *row[3] * b) * eqn(k + 2);
-        rhs(k + 3) += (*row[3] * a + *row[4] * b) * eqn(k + 3);
-        if (!framed) rhs(k + 1) += p * *row[0] * eqn(k + 1);
+        double r[3];
+        friction::predictorOf(cterms, nakkn, n, p, a, b, framed, r);
+        rhs(k + 2) += r[1] * eqn(k + 2);
+        rhs(k + 3) += r[2] * eqn(k + 3);
+        if (!framed) rhs(k + 1) += r[0] * eqn(k + 1);
       }
     } else if (law.sliding) {
       force(k + 2) = -a * law.z;
@@ -266,18 +281,22 @@ double REIBEG(double* c, int32_t nakkn) {
 void REIBRS() {
   for (double& v : realField(rfld::DofR67).span()) v = 0.0;
   REIBEG(FrictionMode::Forces, nullptr, NAKKN.get());
-  if (MOOSI.get() != 0 && LASTPL.get())
-    notInThisBuild("REIBRS", "draw-bead restraining forces of the projected lines (REIBKN)");
+  if (MOOSI.get() == 0 || !LASTPL.get()) return;
+  auto beads = realField(rfld::DofR183), lift = realField(rfld::BeadR187);
+  for (double& v : beads.span()) v = 0.0;
+  for (double& v : lift.span()) v = 0.0;
+  REIBKN(FrictionMode::Forces, nullptr, NAKKN.get(), REIFAK());
+  auto sum = realField(rfld::DofR67);
+  const int64_t n = std::min<int64_t>({NSYSFR.get(), sum.size(), beads.size()});
+  for (int64_t k = 1; k <= n; ++k) sum(k) += beads(k);
 }
 
 void REIBKN(double* c, int32_t nakkn, double factor) {
-  if (!source().secondKind) notInThisBuild("REIBKN", "friction terms of the second kind (REIBKN)");
-  source().secondKind(c, nakkn, factor);
-}
-
-double REIFAK() {
-  const int32_t itei = ITEI.get();
-  return std::max(1.0 - 0.25 * (itei - 1), 0.1);
+  if (source().secondKind) {
+    source().secondKind(c, nakkn, factor);
+    return;
+  }
+  REIBKN(FrictionMode::Stiffness, c, nakkn, factor);
 }
 
 }  // namespace kovran

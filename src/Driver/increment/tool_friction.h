@@ -9,10 +9,18 @@
 //           (DZEITA / DZEIT for the first-iteration estimate with ERSTKI, else 1). With
 //           REITAU 2 on solids the first iteration stores the effective coefficient in
 //           NodeR86 and reports the limited nodes in the listing
-//   REIBRS  DofR67 := 0, then REIBEG's forces (the draw-bead forces of the projected
-//           lines are not built: MOOSI with LASTPL stops)
-//   REIBKN  terms of the draw beads (not built: an installed source, else error 41)
-//   REIFAK  ramp factor of the current iteration: 1, 0.75, 0.5, 0.25, then 0.1
+//   REIBRS  DofR67 := 0, then REIBEG's forces; with MOOSI and LASTPL also the bead forces
+//           (DofR183 and BeadR187 cleared, REIBKN's forces added to DofR67)
+//   REIBKN  the same law for the nodes on a draw bead (NodeI178 column 1 / 1000 = 1),
+//           the bead force Fb of NodeR180 in place of the normal force, the slip taken
+//           across the bead (NodeR181), D = T * FACTOR. Mode Stiffness: rows of C and
+//           the predictor as REIBEG (a lifted-off holder tool's nodes are skipped); mode
+//           Forces: DofR183 (assigned), FTBEAD and PRJDAT(.,4) the sums of |F|, per
+//           non-rotating tool VSTAR(.,7..9) the lift and (.,10..12) the bead forces
+//           (twice each without MKMITF), BeadR187 the lift vector of kinds 1 and 2, then
+//           the lift-off test of those tools (TSCOPY 1: their nodes lose the forces)
+//   REIFAK  ramp factor of the block's increments: max(VGPARA, 1, 0.75, 0.5, 0.25, 0.1)
+//           at INKI - INKA = 0 .. 4, then VGPARA
 //   ROTPKT  displacement of a facet of rotating tool S during T, the mean over its three
 //           corner points of X - M X (M the rotation by -VSTAR(S,7)·T degrees)
 //   NORMTS  true when the facet normal and the node's director make |cos| > 0.71
@@ -32,7 +40,9 @@ double REIBEG(FrictionMode mode, double* c, int32_t nakkn);
 // Mode Stiffness, as the friction-stiffness assembly calls it.
 double REIBEG(double* c, int32_t nakkn);
 void REIBRS();
+// Mode Stiffness, as the friction-stiffness assembly calls it.
 void REIBKN(double* c, int32_t nakkn, double factor);
+void REIBKN(FrictionMode mode, double* c, int32_t nakkn, double factor);
 double REIFAK();
 void ROTPKT(int32_t set, int32_t facet, double t, double w[3]);
 bool NORMTS(int32_t facet, int32_t node);
@@ -46,6 +56,13 @@ struct NodeLaw {
   double g = 0.0, h = 0.0, z = 0.0, k0 = 0.0;
 };
 NodeLaw nodeLaw(FrictionMode mode, double x, double c, double d, double n);
+// Row N of C (NAKKN x 5, column-major) from LAW at the slip (p, a, b) under the normal
+// force NORMAL; FRAMED: the node has a local frame (columns 1, 2, 4 with BREIB, AREIB).
+void stiffnessRow(const NodeLaw& law, double normal, double p, double a, double b, bool framed, double areib,
+                  double breib, double* c, int32_t nakkn, int32_t n);
+// The predictor of row N at that slip: the terms of the node's unknowns 1 .. 3.
+void predictorOf(const double* c, int32_t nakkn, int32_t n, double p, double a, double b, bool framed,
+                 double out[3]);
 }  // namespace friction
 
 struct ToolFrictionSource {
