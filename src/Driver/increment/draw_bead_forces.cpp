@@ -89,7 +89,7 @@ void REIBKN(FrictionMode mode, double* cterms, int32_t nakkn, double factor) {
   const RealPinned lift = realField(rfld::BeadR187).pinned();
   const double t = estimate ? DZEITA.get() : DZEIT.get(), d = t * factor, cc = 2.0 / PI.get();
   const double areib = AREIB.get(), breib = BREIB.get();
-  const bool facing = MKMITF.get(), hasFrames = frames.cols() >= 9;
+  const bool facing = MKMITF.get();
   const int32_t nodes = std::min<int32_t>({nakkn, NAKKN.get(), int32_t(beads.code.rows())});
   if (!(d > 0.0) || force.rows() < nodes || across.rows() < nodes || onTool.rows() < nodes) return;
   if (!stiffness && (lift.rows() < nodes || out.size() < NSYSFR.get())) return;
@@ -114,31 +114,21 @@ void REIBKN(FrictionMode mode, double* cterms, int32_t nakkn, double factor) {
     double along = 0.0;
     for (int j = 0; j < 3; ++j) along += (u(k + 1 + j) - motion.get(s, j + 1)) * c[j];
     const double slip[3] = {along * c[0], along * c[1], along * c[2]};
-    double e[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    if (hasFrames && frames.rows() >= n)
-      for (int j = 0; j < 9; ++j) e[j] = frames(n, j + 1);
+    double e[9];
+    friction::nodeAxes(frames, n, e);
     const bool framed = entryOr0(local, n) != 0;
-    const double a = e[3] * slip[0] + e[4] * slip[1] + e[5] * slip[2];
-    const double b = e[6] * slip[0] + e[7] * slip[1] + e[8] * slip[2];
-    const double p = framed ? 0.0 : e[0] * slip[0] + e[1] * slip[1] + e[2] * slip[2];
+    const friction::FrameSlip fs = friction::frameSlip(e, slip, framed);
+    const double a = fs.a, b = fs.b, p = fs.p;
     const double x = p * p + a * a + b * b, fb = force(n, 1), fl = force(n, 2);
     const friction::NodeLaw law = friction::nodeLaw(mode, x, cc, d, fb);
 
     if (stiffness) {
-      friction::stiffnessRow(law, fb, p, a, b, framed, areib, breib, cterms, nakkn, n);
-      if (predictor) {
-        double r[3];
-        friction::predictorOf(cterms, nakkn, n, p, a, b, framed, r);
-        rhs(k + 2) += r[1] * eqn(k + 2);
-        rhs(k + 3) += r[2] * eqn(k + 3);
-        if (!framed) rhs(k + 1) += r[0] * eqn(k + 1);
-      }
+      const friction::Predictor pf{rhs, eqn, k};
+      friction::stiffnessTerms(law, fb, fs, framed, areib, breib, cterms, nakkn, n, predictor ? &pf : nullptr);
       continue;
     }
     if (!law.sliding) continue;
-    out(k + 2) = -a * law.z;
-    out(k + 3) = -b * law.z;
-    if (!framed) out(k + 1) = -p * law.z;
+    friction::forceTerms(law, fs, framed, out, k);
     const double fm = std::fabs(law.z * std::sqrt(x));
     FTBEAD += fm;
     const int32_t line = beads.code(n, 1) - 1000;

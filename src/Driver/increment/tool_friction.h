@@ -32,6 +32,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "Dafeld/data_fields.h"
+
 namespace kovran {
 
 enum class FrictionMode : int32_t { Stiffness = 1, Forces = 2 };
@@ -56,13 +58,27 @@ struct NodeLaw {
   double g = 0.0, h = 0.0, z = 0.0, k0 = 0.0;
 };
 NodeLaw nodeLaw(FrictionMode mode, double x, double c, double d, double n);
-// Row N of C (NAKKN x 5, column-major) from LAW at the slip (p, a, b) under the normal
-// force NORMAL; FRAMED: the node has a local frame (columns 1, 2, 4 with BREIB, AREIB).
-void stiffnessRow(const NodeLaw& law, double normal, double p, double a, double b, bool framed, double areib,
-                  double breib, double* c, int32_t nakkn, int32_t n);
-// The predictor of row N at that slip: the terms of the node's unknowns 1 .. 3.
-void predictorOf(const double* c, int32_t nakkn, int32_t n, double p, double a, double b, bool framed,
-                 double out[3]);
+// The axes e1, e2, e3 of node N's frame (NodeFrames; identity without the field).
+void nodeAxes(const FieldView<double>::Pinned& frames, int32_t n, double e[9]);
+// A slip S in the node frame: a = e2 . s, b = e3 . s, p = e1 . s (0 for a node with a local
+// frame, whose normal carries no friction).
+struct FrameSlip {
+  double p = 0.0, a = 0.0, b = 0.0;
+};
+FrameSlip frameSlip(const double e[9], const double s[3], bool framed);
+// The first iteration's predictor: RHS(K+1..K+3) += the row times the slip, free unknowns.
+struct Predictor {
+  const FieldView<double>::Pinned& rhs;
+  const FieldView<int32_t>::Pinned& eqn;
+  int64_t k;
+};
+// Row N of C (NAKKN x 5, column-major) from LAW at slip U under the normal force NORMAL
+// (columns 1, 2, 4 with BREIB, AREIB at a framed node), then the PREDICTOR when given.
+void stiffnessTerms(const NodeLaw& law, double normal, const FrameSlip& u, bool framed, double areib, double breib,
+                    double* c, int32_t nakkn, int32_t n, const Predictor* predictor);
+// The force of a sliding node: OUT(K+1..K+3) := -(p, a, b) z, p only without local frame.
+void forceTerms(const NodeLaw& law, const FrameSlip& u, bool framed, const FieldView<double>::Pinned& out,
+                int64_t k);
 }  // namespace friction
 
 struct ToolFrictionSource {

@@ -105,6 +105,19 @@ class ToolFriction : public ::testing::Test {
   static void slip(int32_t n, double x, double y, double z) {
     for (int c = 0; c < 3; ++c) realField(rfld::DofIncrDisp)(3 * (n - 1) + 1 + c) = (c == 0 ? x : c == 1 ? y : z);
   }
+  // The fields of the residual (RESVEK): every unknown free, no element forces.
+  static void residualFields() {
+  RDAFL(0, rfld::DofR41, 3 * kNodes, 1);
+  RDAFL(0, rfld::DofR42, 3 * kNodes, 1);
+  RDAFL(0, rfld::DofR9, 3 * kNodes, 1);
+  IDAFL(0, ifld::DofI18, 3 * kNodes, 1);
+  IDAFL(0, ifld::NodeI5, kNodes, 1);
+  for (int32_t& v : intField(ifld::DofI18).span()) v = 1;
+  for (int32_t& v : intField(ifld::NodeI5).span()) v = 3;
+  for (double& v : realField(rfld::DofR9).span()) v = 1.0;
+  for (double& v : realField(rfld::DofR41).span()) v = 0.0;
+  for (double& v : realField(rfld::DofR42).span()) v = 0.0;
+  }
   static std::vector<double> forces() {
     REIBRS();
     auto s = realField(rfld::DofR67).span();
@@ -292,16 +305,7 @@ TEST_F(ToolFriction, FirstIterationEstimateAndPredictor) {
 }
 
 TEST_F(ToolFriction, TheResidualTakesTheFrictionForces) {
-  RDAFL(0, rfld::DofR41, 3 * kNodes, 1);
-  RDAFL(0, rfld::DofR42, 3 * kNodes, 1);
-  RDAFL(0, rfld::DofR9, 3 * kNodes, 1);
-  IDAFL(0, ifld::DofI18, 3 * kNodes, 1);
-  IDAFL(0, ifld::NodeI5, kNodes, 1);
-  for (int32_t& v : intField(ifld::DofI18).span()) v = 1;
-  for (int32_t& v : intField(ifld::NodeI5).span()) v = 3;
-  for (double& v : realField(rfld::DofR9).span()) v = 1.0;
-  for (double& v : realField(rfld::DofR41).span()) v = 0.0;
-  for (double& v : realField(rfld::DofR42).span()) v = 0.0;
+  residualFields();
   realField(rfld::DofR42)(1) = -10.0;  // RES(1) = -10: the normal force 10
   slip(1, 0.0, 0.5, 0.0);
   TDAFL(0, tfld::DofD12, 3 * kNodes, 1);
@@ -507,16 +511,7 @@ TEST_F(DrawBeads, BeadsOfALoadControlledToolLiftOff) {
 }
 
 TEST_F(DrawBeads, TheResidualAddsTheBeadForces) {
-  RDAFL(0, rfld::DofR41, 3 * kNodes, 1);
-  RDAFL(0, rfld::DofR42, 3 * kNodes, 1);
-  RDAFL(0, rfld::DofR9, 3 * kNodes, 1);
-  IDAFL(0, ifld::DofI18, 3 * kNodes, 1);
-  IDAFL(0, ifld::NodeI5, kNodes, 1);
-  for (int32_t& v : intField(ifld::DofI18).span()) v = 1;
-  for (int32_t& v : intField(ifld::NodeI5).span()) v = 3;
-  for (double& v : realField(rfld::DofR9).span()) v = 1.0;
-  for (double& v : realField(rfld::DofR41).span()) v = 0.0;
-  for (double& v : realField(rfld::DofR42).span()) v = 0.0;
+  residualFields();
   slip(2, 0.0, 0.4, 0.0);
   TDAFL(0, tfld::DofD12, 3 * kNodes, 1);
   RESVEK();
