@@ -257,7 +257,9 @@ void BEADRT(const std::vector<int32_t>& codes) {
   }
 }
 
-void KNGPAT() {
+void KNGPAT() { KNGPAT(searchGrid()); }
+
+void KNGPAT(const SearchGrid& grid) {
   const int32_t nakkn = NAKKN.get(), napat = NAPAT.get();
   const FieldView<int32_t> code = intField(ifld::NodeI178);
   const bool facing = MKMITF.get();
@@ -283,7 +285,6 @@ void KNGPAT() {
   for (size_t j = 0; j < list.size(); ++j) tools::TSCOPY(int32_t(j) + 1) = list[j];
   if (list.empty() || nodes.empty() || napat <= 0) return;
 
-  const SearchGrid grid = searchGrid();
   CONMEM(0, 1);
   if (TRCBCK("KNGPAT")) return;
   int32_t* second = code.column(2).data();

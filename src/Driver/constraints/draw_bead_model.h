@@ -49,6 +49,9 @@ std::vector<CutForce> BEADKR(const std::vector<BeadCut>& cuts);
 void BEADKN(const std::vector<CutForce>& forces);
 void BEADRT(const std::vector<int32_t>& codes);
 void KNGPAT();
+struct SearchGrid;
+// KNGPAT on GRID (tests give their own grid).
+void KNGPAT(const SearchGrid& grid);
 void VEKKNO(std::span<const int32_t> list, std::span<double> out);
 
 namespace beads {

@@ -7,11 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Dafeld/data_fields.h"
+#include "Model/tools/grid_candidates.h"
+#include "Model/tools/tool_prisms.h"
+#include "Model/tools/tool_tables.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/named_variable.h"
@@ -236,6 +240,112 @@ TEST_F(DrawBeadModel, TheOutputTakesClampsAndBeadForcesInTheNodeFrame) {
   EXPECT_EQ(row(1), (std::vector<double>{4, 5, 6}));
   EXPECT_EQ(row(2), (std::vector<double>{8, -7, 9}));
   EXPECT_EQ(row(3), (std::vector<double>{0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace kovran::test
+
+namespace kovran::test {
+namespace {
+
+// Two bead nodes at (0.5, 0.5, 0) and (1.5, 0.5, 0) with normals along z, a node off the
+// beads, and three tools of one patch each over the whole blank: patch 1 the plane z = 0.5,
+// patch 2 at exactly 60 degrees to z (cosine 0.5), 0.3 from node 1 and 0.566 from node 2,
+// patch 3 at a cosine of 0.49, 0.1 from both.
+class BeadPatches : public ::testing::Test {
+ protected:
+  std::vector<double> planes;
+  std::vector<int32_t> list = {1, 2, 3}, ptr = {1, 2, 2, 3, 3, 4};
+  SearchGrid grid;
+  static constexpr int32_t kPatches = 3;
+
+  void SetUp() override { build(1); }
+  void build(int32_t threads) {
+    DataBaseSetup setup;
+    setup.arrayBlocks = true;
+    setup.threads = threads;
+    startupDataBase(setup);
+    freshDataFields(40000);
+    vars::intVar("ANZPRZ").set(threads);
+    NAKKN = 3;
+    vars::intVar("NAPAT").set(kPatches);
+    vars::intVar("NASSET").set(3);
+    vars::realVar("DIST").set(1.0), vars::realVar("MBDICK").set(0.2);
+    vars::logVar("MKMITF").set(false);
+    IDAFL(0, ifld::NodeI178, 3, 2);
+    RDAFL(0, rfld::BeadR187, 3, 3);
+    RDAFL(0, rfld::NodeR188, 3, 3);
+    for (int32_t& v : intField(ifld::NodeI178).span()) v = 0;
+    for (double& v : realField(rfld::NodeR188).span()) v = 0.0;
+    for (int32_t n = 1; n <= 3; ++n) {
+      intField(ifld::NodeI178)(n, 1) = n < 3 ? 1001 : 0;
+      realField(rfld::BeadR187)(n, 1) = n - 0.5, realField(rfld::BeadR187)(n, 2) = 0.5;
+      realField(rfld::BeadR187)(n, 3) = 0.0;
+      realField(rfld::NodeR188)(n, 3) = 1.0;
+    }
+    planes.assign(size_t(16 * kPatches), 0.0);
+    const double big[3][3] = {{-10, -10, 0}, {10, -10, 0}, {0, 10, 0}};
+    for (int32_t f = 1; f <= kPatches; ++f) {
+      double pl[4][4];
+      ASSERT_TRUE(PRSM3E(big[0], big[1], big[2], pl[0], pl[1], pl[2], pl[3]));
+      for (int k = 0; k < 4; ++k)
+        for (int col = 0; col < 4; ++col) planes[size_t(col * 4 * kPatches + f - 1 + k * kPatches)] = pl[k][col];
+      tools::TSTAR(f) = 0;
+      tools::BSTAR(f) = 0;
+    }
+    patch(1, 0.0, 1.0, 0.5);
+    patch(2, std::sqrt(0.75), 0.5, std::sqrt(0.75) * 0.5 + 0.3);
+    patch(3, std::sqrt(1.0 - 0.49 * 0.49), 0.49, std::sqrt(1.0 - 0.49 * 0.49) * 0.5 + 0.1);
+    grid = SearchGrid{};
+    grid.planes = planes;
+    grid.planeRows = 4 * kPatches;
+    grid.hidcon = 1;
+    grid.origin[0] = -50, grid.width[0] = 100;
+    grid.ptrRows[0] = 2;
+    grid.list[0] = list, grid.ptr[0] = ptr;
+    indexRuns(grid, kPatches);
+  }
+  // The plane of patch F: normal (nx, 0, nz), constant D.
+  void patch(int32_t f, double nx, double nz, double d) {
+    planes[size_t(f - 1)] = nx;
+    planes[size_t(4 * kPatches + f - 1)] = 0.0;
+    planes[size_t(8 * kPatches + f - 1)] = nz;
+    planes[size_t(12 * kPatches + f - 1)] = d;
+  }
+  static std::vector<int32_t> chosen() { return {intField(ifld::NodeI178)(1, 2), intField(ifld::NodeI178)(2, 2)}; }
+  void TearDown() override { Dms::word(hdr::AbortFlag) = 0; }
+};
+
+TEST_F(BeadPatches, TheNearestFacingPatchOfTheSearchedTools) {
+  KNGPAT(grid);
+  ASSERT_EQ(Dms::word(hdr::AbortFlag), 0);
+  EXPECT_EQ(chosen(), (std::vector<int32_t>{2, 1})) << "a cosine of 0.5 is taken, 0.49 is not";
+  EXPECT_EQ(intField(ifld::NodeI178)(3, 2), 0);
+  // A node in contact keeps its contact face without MKMITF.
+  intField(ifld::NodeI178)(1, 2) = 9;
+  KNGPAT(grid);
+  EXPECT_EQ(chosen(), (std::vector<int32_t>{9, 1}));
+  // With MKMITF only the tools of type 2 are searched, nodes in contact too, and the node
+  // normals turn to them.
+  vars::logVar("MKMITF").set(true);
+  tools::TSTAR(3) = 2;
+  patch(3, 0.0, 1.0, 0.1);
+  grid.planes = planes;
+  realField(rfld::NodeR188)(2, 3) = -1.0;
+  KNGPAT(grid);
+  EXPECT_EQ(chosen(), (std::vector<int32_t>{3, 3}));
+  EXPECT_EQ(realField(rfld::NodeR188)(2, 3), 1.0);
+  EXPECT_EQ(tools::TSCOPY(1), 3) << "the tool list";
+}
+
+TEST_F(BeadPatches, OneAndEightThreadsChooseTheSame) {
+  std::vector<std::vector<int32_t>> got;
+  for (int32_t threads : {1, 8}) {
+    build(threads);
+    KNGPAT(grid);
+    got.push_back(chosen());
+  }
+  EXPECT_EQ(got[0], got[1]);
 }
 
 }  // namespace
