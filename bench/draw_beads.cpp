@@ -3,8 +3,13 @@
 // (default 10^6) of which every tenth lies on a bead line and slides across it, against
 // one residual recovery (NACHLA with ASSINO, that is ASSER1) of the registered linear
 // hexahedron on a block of n^3 elements (default 40), scaled to N nodes by the node
-// count. First call and best of five.
-//   bench_draw_beads [N] [n]
+// count. Then the cut search BEADSN of S bead segments (default 2,000) over a blank of F
+// three-node faces (default 200,000) against one pass that reads every face's corners
+// and box, and KNGPAT for B bead nodes (default 20,000) over a tool of 20,000 patches at
+// 1 and 8 threads (the same choices). First call and best of five.
+//   bench_draw_beads [N] [n] [F] [S] [B]
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +18,10 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/assembly_driver.h"
 #include "Driver/assembly/recovery.h"
+#include "Driver/constraints/draw_bead_cuts.h"
+#include "Driver/constraints/draw_bead_model.h"
+#include "Model/tools/grid_candidates.h"
+#include "Model/tools/tool_prisms.h"
 #include "Driver/increment/tool_friction.h"
 #include "Model/tools/tool_tables.h"
 #include "bench_timing.h"
@@ -72,6 +81,105 @@ void beadBlank(int32_t n) {
   tools::FSOLL.set(2, 6, -1e9);
 }
 
+// A blank of about F triangles (m x m squares split along a diagonal) of side 1 in z = 0,
+// the surface faces all of them, and S segments along y across it.
+void cutModel(int32_t f, int32_t segments) {
+  const int32_t m = std::max(1, int32_t(std::sqrt(double(f) / 2.0)));
+  const int32_t nodes = (m + 1) * (m + 1), faces = 2 * m * m;
+  vars::intVar("GLSTEUR:NAKKN").set(nodes);
+  vars::intVar("GLSTEUR:NAKEL").set(faces);
+  RDAFL(0, rfld::BeadR187, nodes, 3);
+  IDAFL(0, ifld::ElemNodes, faces, 3);
+  IDAFL(0, ifld::ElemTypeCode, faces, 1);
+  IDAFL(0, ifld::SurfElemI179, faces, 2);
+  for (int32_t j = 0; j <= m; ++j)
+    for (int32_t i = 0; i <= m; ++i) {
+      const int32_t n = j * (m + 1) + i + 1;
+      realField(rfld::BeadR187)(n, 1) = i, realField(rfld::BeadR187)(n, 2) = j;
+      realField(rfld::BeadR187)(n, 3) = 0.01 * std::sin(0.1 * i + 0.2 * j);
+    }
+  int32_t e = 0;
+  for (int32_t j = 0; j < m; ++j)
+    for (int32_t i = 0; i < m; ++i) {
+      const int32_t a = j * (m + 1) + i + 1, b = a + 1, c = a + m + 2, d = a + m + 1;
+      const int32_t tri[2][3] = {{a, b, c}, {a, c, d}};
+      for (const auto& t : tri) {
+        ++e;
+        for (int k = 0; k < 3; ++k) intField(ifld::ElemNodes)(e, k + 1) = t[k];
+        intField(ifld::ElemTypeCode)(e) = 8;
+        intField(ifld::SurfElemI179)(e, 1) = e, intField(ifld::SurfElemI179)(e, 2) = 0;
+      }
+    }
+  vars::intVar("GLSTEUR:NAOBEL").set(faces);
+  RDAFL(0, rfld::BeadR177, 2 * segments, 3);
+  IDAFL(0, ifld::BeadI177, segments, 2);
+  RDAFL(0, rfld::LineR178, 1, 2);
+  realField(rfld::LineR178)(1, 1) = 0.0, realField(rfld::LineR178)(1, 2) = 1.0;
+  for (int32_t s = 1; s <= segments; ++s) {
+    const double x = (s - 0.5) * m / segments + 0.013;
+    realField(rfld::BeadR177)(2 * s - 1, 1) = x, realField(rfld::BeadR177)(2 * s - 1, 2) = 0.25 * m;
+    realField(rfld::BeadR177)(2 * s, 1) = x + 0.3, realField(rfld::BeadR177)(2 * s, 2) = 0.75 * m;
+    intField(ifld::BeadI177)(s, 1) = 1, intField(ifld::BeadI177)(s, 2) = 1;
+  }
+}
+
+// B bead nodes under one tool of P patches (a 100 x P/200 strip of triangles at z = 0.5)
+// in the grid's x slabs of width 1.
+struct PatchModel {
+  std::vector<double> planes;
+  std::vector<int32_t> list, ptr;
+  SearchGrid grid;
+};
+void patchModel(PatchModel& pm, int32_t beads, int32_t patches, int32_t threads) {
+  vars::intVar("ANZPRZ").set(threads);
+  const int32_t w = std::max(1, patches / 200), np = 200 * w;
+  vars::intVar("GLSTEUR:NAKKN").set(beads);
+  vars::intVar("GLSTEUR:NAPAT").set(np);
+  vars::intVar("SETINFO:NASSET").set(1);
+  vars::realVar("KONTAKT:DIST").set(1.0);
+  tools::TSTAR(1) = 0;
+  tools::BSTAR(1) = 0;
+  IDAFL(0, ifld::NodeI178, beads, 2);
+  RDAFL(0, rfld::BeadR187, beads, 3);
+  RDAFL(0, rfld::NodeR188, beads, 3);
+  for (int32_t n = 1; n <= beads; ++n) {
+    intField(ifld::NodeI178)(n, 1) = 1001, intField(ifld::NodeI178)(n, 2) = 0;
+    realField(rfld::BeadR187)(n, 1) = 100.0 * (n - 0.5) / beads;
+    realField(rfld::BeadR187)(n, 2) = w * std::fmod(0.37 * n, 1.0), realField(rfld::BeadR187)(n, 3) = 0.0;
+    for (int c = 1; c <= 3; ++c) realField(rfld::NodeR188)(n, c) = c == 3 ? 1.0 : 0.0;
+  }
+  pm.planes.assign(size_t(16) * size_t(np), 0.0);
+  std::vector<std::vector<int32_t>> slabs(100);
+  int32_t f = 0;
+  for (int32_t i = 0; i < 100; ++i)
+    for (int32_t j = 0; j < w; ++j) {
+      const double c[4][3] = {{double(i), double(j), 0.5}, {i + 1.0, double(j), 0.5}, {i + 1.0, j + 1.0, 0.5},
+                              {double(i), j + 1.0, 0.5}};
+      for (const auto& t : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{0, 2, 3}}) {
+        ++f;
+        double pl[4][4];
+        PRSM3E(c[t[0]], c[t[1]], c[t[2]], pl[0], pl[1], pl[2], pl[3]);
+        for (int k = 0; k < 4; ++k)
+          for (int col = 0; col < 4; ++col) pm.planes[size_t(col) * 4 * np + size_t(f - 1 + k * np)] = pl[k][col];
+        slabs[size_t(i)].push_back(f);
+      }
+    }
+  pm.list.clear();
+  pm.ptr.assign(1, 1);
+  for (const auto& sl : slabs) {
+    pm.list.insert(pm.list.end(), sl.begin(), sl.end());
+    pm.ptr.push_back(int32_t(pm.list.size()) + 1);
+  }
+  pm.grid = SearchGrid{};
+  pm.grid.planes = pm.planes;
+  pm.grid.planeRows = 4 * np;
+  pm.grid.hidcon = 1;
+  pm.grid.origin[0] = 0.0, pm.grid.width[0] = 1.0;
+  pm.grid.ptrRows[0] = 101;
+  pm.grid.list[0] = pm.list, pm.grid.ptr[0] = pm.ptr;
+  indexRuns(pm.grid, np);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,6 +216,51 @@ int main(int argc, char** argv) {
   std::printf("| REIBKN stiffness | %.5f | %.5f | %.2f %% |\n", rows.first, rows.best, 100.0 * rows.best / scaled);
   std::printf("| NACHLA (ASSER1), %d nodes | %.5f | %.5f | scaled to %d nodes: %.5f s |\n", blockNodes, recovery.first,
               recovery.best, n, scaled);
-  std::printf("FTBEAD %.6e\n", vars::realVar("PROJLINE:FTBEAD").get());
+  std::printf("FTBEAD %.6e\n\n", vars::realVar("PROJLINE:FTBEAD").get());
+
+  const int32_t f = argc > 3 ? std::atoi(argv[3]) : 200000, segments = argc > 4 ? std::atoi(argv[4]) : 2000;
+  const int32_t beads = argc > 5 ? std::atoi(argv[5]) : 20000;
+  freshFieldStore(int64_t(60) * f + 4000000);
+  cutModel(f, segments);
+  const int32_t faces = vars::intVar("GLSTEUR:NAOBEL").get();
+  std::vector<BeadCut> cuts;
+  int32_t npara = 0;
+  const bench::Timing search = bench::timed([&] {
+    cuts.clear();
+    CutResume resume;
+    BEADSN(cuts, size_t(2 * segments + faces), resume, npara);
+  });
+  double sink = 0.0;
+  const bench::Timing pass = bench::timed([&] {
+    const auto pos = realField(rfld::BeadR187).pinned();
+    const auto en = intField(ifld::ElemNodes).pinned(), list = intField(ifld::SurfElemI179).pinned();
+    for (int32_t k = 1; k <= faces; ++k) {
+      const int32_t e = list(k, 1);
+      double lo = 1e300, hi = -1e300;
+      for (int c = 1; c <= 3; ++c) lo = std::min(lo, pos(en(e, c), 1)), hi = std::max(hi, pos(en(e, c), 2));
+      sink += hi - lo;
+    }
+    for (const BeadCut& c : cuts) sink += c.p2[1] - c.p1[1];
+  });
+  std::printf("| %d segments over %d faces, %zu cuts | first (s) | best of 5 (s) |\n|---|---|---|\n", segments,
+              faces, cuts.size());
+  std::printf("| BEADSN | %.5f | %.5f |\n| one pass over the faces and the cuts | %.5f | %.5f |\n", search.first,
+              search.best, pass.first, pass.best);
+  std::printf("ratio %.2f (sink %.3g)\n\n", search.best / pass.best, sink);
+
+  std::printf("| %d bead nodes, 20000 patches | threads | first (s) | best of 5 (s) |\n|---|---|---|---|\n", beads);
+  std::vector<int32_t> first;
+  for (int32_t threads : {1, 8}) {
+    freshFieldStore(int64_t(40) * beads + 4000000);
+    PatchModel pm;
+    patchModel(pm, beads, 20000, threads);
+    const bench::Timing t = bench::timed([&] { KNGPAT(pm.grid); }, [] {
+      for (int32_t& v : intField(ifld::NodeI178).column(2)) v = 0;  // no node in contact
+    });
+    const auto chosen = intField(ifld::NodeI178).column(2);
+    const std::vector<int32_t> got(chosen.begin(), chosen.end());
+    if (first.empty()) first = got;
+    std::printf("| KNGPAT | %d | %.5f | %.5f |%s\n", threads, t.first, t.best, got == first ? "" : " DIFFERENT");
+  }
   return 0;
 }

@@ -142,11 +142,59 @@ bool DREIPU(const double p1[3], const double p2[3], const double p3[3], double q
 
 bool BEADSN(std::vector<BeadCut>& cuts, size_t capacity, CutResume& resume, int32_t& npara) {
   const double eps3 = EPS3.get(), eps2 = eps3 * eps3;
-  const FieldView<double> pts = realField(rfld::BeadR177), pos = realField(rfld::BeadR187);
-  const FieldView<double> tangent = realField(rfld::LineR178);
-  const FieldView<int32_t> segs = intField(ifld::BeadI177), faces = intField(ifld::SurfElemI179);
-  const FieldView<int32_t> en = intField(ifld::ElemNodes), types = intField(ifld::ElemTypeCode);
-  const int32_t nseg = std::min(segs.rows(), pts.rows() / 2), nfaces = std::min(NAOBEL.get(), faces.rows());
+  // The search defines no field: views pinned once.
+  const auto pts = realField(rfld::BeadR177).pinned(), pos = realField(rfld::BeadR187).pinned();
+  const auto tangent = realField(rfld::LineR178).pinned();
+  const auto segs = intField(ifld::BeadI177).pinned(), faces = intField(ifld::SurfElemI179).pinned();
+  const auto en = intField(ifld::ElemNodes).pinned(), types = intField(ifld::ElemTypeCode).pinned();
+  const int32_t nseg = int32_t(std::min<int64_t>(segs.rows(), pts.rows() / 2));
+  const int32_t nfaces = int32_t(std::min<int64_t>(NAOBEL.get(), faces.rows()));
+
+  // The faces' (u, v) boxes in bins: a segment visits the faces of the bins its box
+  // meets, in face order, which gives the cuts of a visit of every face.
+  struct Box {
+    double lo[2], hi[2];
+  };
+  std::vector<Box> boxes(size_t(std::max(nfaces, 0)) + 1, Box{{1.0, 1.0}, {0.0, 0.0}});
+  double glo[2] = {1e300, 1e300}, ghi[2] = {-1e300, -1e300};
+  for (int32_t k = 1; k <= nfaces; ++k) {
+    const int32_t e = faces(k, 1);
+    if (e < 1 || e > en.rows() || e > types.rows()) continue;
+    const beads::FaceCorners fc = beads::faceCorners(types(e), faces(k, 2));
+    if (fc.first + fc.count - 1 > en.cols()) continue;
+    Box bx{{1e300, 1e300}, {-1e300, -1e300}};
+    bool ok = true;
+    for (int i = 0; i < fc.count && ok; ++i) {
+      const int32_t n = en(e, fc.first + i);
+      ok = n >= 1 && n <= pos.rows() && std::isfinite(pos(n, 1)) && std::isfinite(pos(n, 2));
+      for (int j = 0; ok && j < 2; ++j) bx.lo[j] = std::min(bx.lo[j], pos(n, j + 1)), bx.hi[j] = std::max(bx.hi[j], pos(n, j + 1));
+    }
+    if (!ok) continue;
+    boxes[size_t(k)] = bx;
+    for (int j = 0; j < 2; ++j) glo[j] = std::min(glo[j], bx.lo[j]), ghi[j] = std::max(ghi[j], bx.hi[j]);
+  }
+  const int32_t nb = std::clamp(int32_t(std::sqrt(double(std::max(nfaces, 1)))), 1, 1024);
+  const double span[2] = {std::max(ghi[0] - glo[0], 1e-300), std::max(ghi[1] - glo[1], 1e-300)};
+  auto bin = [&](int j, double x) {
+    const double t = std::floor((x - glo[j]) / span[j] * nb);
+    return int32_t(std::clamp(std::isfinite(t) ? t : 0.0, 0.0, double(nb - 1)));
+  };
+  std::vector<int32_t> binStart(size_t(nb) * size_t(nb) + 1, 0), items;
+  auto eachBin = [&](const double lo[2], const double hi[2], auto&& f) {
+    for (int32_t i = bin(0, lo[0]); i <= bin(0, hi[0]); ++i)
+      for (int32_t j = bin(1, lo[1]); j <= bin(1, hi[1]); ++j) f(size_t(i) * size_t(nb) + size_t(j));
+  };
+  auto valid = [&](int32_t k) { return boxes[size_t(k)].lo[0] <= boxes[size_t(k)].hi[0]; };
+  for (int32_t k = 1; k <= nfaces; ++k)
+    if (valid(k)) eachBin(boxes[size_t(k)].lo, boxes[size_t(k)].hi, [&](size_t bi) { ++binStart[bi + 1]; });
+  for (size_t bi = 1; bi < binStart.size(); ++bi) binStart[bi] += binStart[bi - 1];
+  items.resize(size_t(binStart.back()));
+  {
+    std::vector<int32_t> fill(binStart.begin(), binStart.end() - 1);
+    for (int32_t k = 1; k <= nfaces; ++k)
+      if (valid(k)) eachBin(boxes[size_t(k)].lo, boxes[size_t(k)].hi, [&](size_t bi) { items[size_t(fill[bi]++)] = k; });
+  }
+  std::vector<int32_t> near;
 
   for (int32_t s = resume.segment; s <= nseg; ++s) {
     const double a[3] = {pts(2 * s - 1, 1), pts(2 * s - 1, 2), 0.0}, b[3] = {pts(2 * s, 1), pts(2 * s, 2), 0.0};
@@ -160,7 +208,15 @@ bool BEADSN(std::vector<BeadCut>& cuts, size_t capacity, CutResume& resume, int3
     const int32_t line = segs(s, 1);
     const double t1 = line >= 1 && line <= tangent.rows() ? tangent(line, 1) : 0.0;
     const double t2 = line >= 1 && line <= tangent.rows() ? tangent(line, 2) : 0.0;
-    for (int32_t k = resume.face; k <= nfaces; ++k) {
+    near.clear();
+    if (lo[0] <= ghi[0] && hi[0] >= glo[0] && lo[1] <= ghi[1] && hi[1] >= glo[1])
+      eachBin(lo, hi, [&](size_t bi) {
+        near.insert(near.end(), items.begin() + binStart[bi], items.begin() + binStart[bi + 1]);
+      });
+    std::sort(near.begin(), near.end());
+    near.erase(std::unique(near.begin(), near.end()), near.end());
+    for (int32_t k : near) {
+      if (k < resume.face) continue;
       const int32_t e = faces(k, 1);
       if (e < 1 || e > en.rows() || e > types.rows()) continue;
       const beads::FaceCorners fc = beads::faceCorners(types(e), faces(k, 2));

@@ -16,7 +16,9 @@
 //           the segment's line element, LineR178), in (segment, face) order. Crossings
 //           of the face boundary that repeat an earlier one within EPS3 are dropped and
 //           of more than two the extreme ones along the segment kept; four-corner faces
-//           are quadrilaterals (triangles 1-2-3 and 1-3-4). A further cut that finds the
+//           are quadrilaterals (triangles 1-2-3 and 1-3-4). A segment meets the faces of
+//           the bins of a 2D grid over the face boxes that its box meets, in face order
+//           (the cuts of a visit of every face). A further cut that finds the
 //           list at CAPACITY returns false with RESUME at its (segment, face); after the
 //           last segment the repeated cuts of a segment (same side flag, same ends or
 //           same midpoint within EPS3) are removed and counted in NPARA
