@@ -20,8 +20,8 @@ void BEADAU(const std::vector<BeadCut>& cuts, const std::vector<int32_t>& codes)
   const int32_t inki = INKI.get();
   const std::string number = inki > 9999 ? std::to_string(inki) : fmt::I(inki, 4, 4);
   const std::string file = load_steps::resultDirectoryFile("beadcut_" + number + ".t53");
-  if (!load_steps::openResultText("BEADAU", file)) return;
-  const int u = kScratchUnit;
+  const int u = kBeadCutUnit;
+  if (!load_steps::openResultText("BEADAU", file, u)) return;
   const FieldView<int32_t> faces = intField(ifld::SurfElemI179), en = intField(ifld::ElemNodes);
   const FieldView<int32_t> types = intField(ifld::ElemTypeCode), segs = intField(ifld::BeadI177);
   const int32_t n = int32_t(cuts.size());
@@ -66,7 +66,7 @@ void BEADAU(const std::vector<BeadCut>& cuts, const std::vector<int32_t>& codes)
     rio::close(u, true);
     FEHMLD(81, "BEADAU", fmt::I(u, 3) + fmt::A("beadcut", 13));
   }
-  load_steps::closeResultText("BEADAU");
+  load_steps::closeResultText("BEADAU", u);
 }
 
 }  // namespace kovran

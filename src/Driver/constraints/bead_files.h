@@ -2,8 +2,9 @@
 //   BEADAU  the cut file "beadcut_NNNN.t53" of increment INKI (all digits beyond 9999):
 //           every cut a line element (type 39) between its two end points, turned back
 //           to global axes with the axis code of the cut face's first corner; written on
-//           unit 67 anew in every call. A file that cannot be opened is left out with a
-//           warning; a failed write is error 81
+//           a unit of its own (not SCRATCH, which pool growth may hold) anew in every
+//           call. A file that cannot be opened is left out with a warning; a failed write
+//           is error 81
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,8 @@
 #include "Driver/constraints/draw_bead_cuts.h"
 
 namespace kovran {
+
+constexpr int32_t kBeadCutUnit = 76;
 
 void BEADAU(const std::vector<BeadCut>& cuts, const std::vector<int32_t>& codes);
 

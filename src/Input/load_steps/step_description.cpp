@@ -64,9 +64,9 @@ std::string resultDirectoryFile(std::string_view name) {
   return trimmedRight(OUTNAM.get(1)) + ".erg" + SLASH.get().substr(0, 1) + std::string(name);
 }
 
-bool openResultText(std::string_view routine, const std::string& file) {
+bool openResultText(std::string_view routine, const std::string& file, int32_t unit) {
   rio::OpenSpec spec;
-  spec.unit = kScratchUnit;
+  spec.unit = unit;
   spec.file = file;
   spec.status = rio::Status::Replace;
   spec.action = rio::Action::Write;
@@ -76,10 +76,10 @@ bool openResultText(std::string_view routine, const std::string& file) {
   return false;
 }
 
-void closeResultText(std::string_view routine) {
-  const std::string file = rio::fileName(kScratchUnit);
-  checkedFlush(kScratchUnit, routine);
-  if (rio::close(kScratchUnit, true) != 0) writeFailureStop(routine, file, rio::lastReason());
+void closeResultText(std::string_view routine, int32_t unit) {
+  const std::string file = rio::fileName(unit);
+  checkedFlush(unit, routine);
+  if (rio::close(unit, true) != 0) writeFailureStop(routine, file, rio::lastReason());
 }
 
 }  // namespace load_steps

@@ -24,11 +24,11 @@ void STPLIN(int32_t unit);
 namespace load_steps {
 // OUTNAM + ".erg" + the first character of SLASH + NAME.
 std::string resultDirectoryFile(std::string_view name);
-// Opens FILE formatted on unit 67 (an existing file is replaced). False, after a warning
-// of ROUTINE naming the file in the message file, when it cannot be opened.
-bool openResultText(std::string_view routine, const std::string& file);
-// Closes unit 67 keeping the file; a failed write of it is an error stop of ROUTINE.
-void closeResultText(std::string_view routine);
+// Opens FILE formatted on UNIT (67 unless given; an existing file is replaced). False,
+// after a warning of ROUTINE naming the file in the message file, when it cannot be opened.
+bool openResultText(std::string_view routine, const std::string& file, int32_t unit = 67);
+// Closes UNIT keeping the file; a failed write of it is an error stop of ROUTINE.
+void closeResultText(std::string_view routine, int32_t unit = 67);
 }  // namespace load_steps
 
 }  // namespace kovran
