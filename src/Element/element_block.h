@@ -15,11 +15,12 @@
 namespace kovran {
 
 // An error found by a family's initialisation: general error NR of ROUTINE with TEXT, for
-// ELEMENT (internal number; the lowest of a group is raised). Element 0: none.
+// ELEMENT (internal number; the lowest of a group is raised). Element 0: none. A NOTE
+// (element and set, for a message without them) goes to the message file ahead of it.
 struct InitFailure {
   int32_t element = 0;
   int32_t nr = 0;
-  std::string routine, text;
+  std::string routine, text, note;
   bool failed() const { return element > 0; }
 };
 
@@ -42,11 +43,14 @@ struct ElementBlock {
   int32_t MXIWOK = 0;
   double* WK = nullptr;  // NV x MXRWOK (VKNGM / VRWOK section)
   int32_t MXRWOK = 0;
+  double* TW = nullptr;  // NV x MXTWOK (VETMP section; shells only)
+  int32_t MXTWOK = 0;
   // The block's parts of the element data fields.
   double* SE = nullptr;   // ElemGroupState: point records at the start of the increment
   double* SD = nullptr;   // their changes during the increment (temporary field 11)
   double* OUT = nullptr;  // ElemOutputData
   double* VOL = nullptr;  // ElemR8, whole field: element i at VOL[i - 1]
+  double* TH = nullptr;   // ElemThickness from the block's first element (one per element)
   int32_t* IPF = nullptr;  // the block's point flags (FieldI10)
   // Element group.
   GroupRecord GR;  // the group's record (a copy of its TYPINF row)

@@ -65,7 +65,10 @@ void EARDIM(int32_t n) {
       }
     }
     for (const InitFailure& f : fails)
-      if (f.failed()) errorStop(f.nr, f.routine, f.text);
+      if (f.failed()) {
+        if (!f.note.empty()) msgLine(f.note);
+        errorStop(f.nr, f.routine, f.text);
+      }
     gc.advance();
   }
   Dms::word(hdr::ParallelSwitch) = 1;
