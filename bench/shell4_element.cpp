@@ -28,6 +28,7 @@
 #include "Element/shell4/shell4_layout.h"
 #include "Element/shell4/shell4_stiffness.h"
 #include "Element/shell4/shell4_stiffness_kernels.h"
+#include "hex_reference.h"
 #include "startup/variable_blocks.h"
 
 using namespace kovran;
@@ -35,7 +36,7 @@ using namespace kovran;
 namespace {
 constexpr double kE = 210000.0, kNu = 0.3;
 constexpr int kNlage = 5, kShellNpv = 14, kShellNps = 4 * kNlage * kShellNpv;
-constexpr int kHexNgp = 8, kHexLp = 22;
+using bench::kHexNgp;
 
 double seconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -118,50 +119,6 @@ ElementBlock shellCall(Model& m, Work& w, int b, int mode) {
   c.OUT = m.out.data() + size_t(b) * size_t(m.nv) * shell4::kOutputValues, c.VOL = m.vol.data();
   c.GR = GroupRecord(m.gr.data()), c.IEL1 = 1 + b * m.nv, c.NEL = std::min(m.nv, m.nel - b * m.nv), c.MODEL = 1;
   c.NGP = 4 * kNlage, c.LP = kShellNpv, c.IMODE = mode;
-  return c;
-}
-
-Model hexModel(int nv, int nx, int ny, int nz) {
-  Model m;
-  m.nv = nv, m.nel = nx * ny * nz, m.blocks = (m.nel + nv - 1) / nv;
-  const size_t nodal = size_t(m.blocks) * size_t(nv) * 24;
-  m.xe.assign(nodal, 0.0), m.u.assign(nodal, 0.0), m.du.assign(nodal, 0.0);
-  std::mt19937 rng(7);
-  std::uniform_real_distribution<double> shift(-0.1, 0.1);
-  const int di[8] = {0, 1, 1, 0, 0, 1, 1, 0}, dj[8] = {0, 0, 1, 1, 0, 0, 1, 1}, dk[8] = {0, 0, 0, 0, 1, 1, 1, 1};
-  std::vector<double> node(size_t(nx + 1) * (ny + 1) * (nz + 1) * 3);
-  for (double& v : node) v = shift(rng);
-  auto at = [&](int i, int j, int k) { return size_t(i + (nx + 1) * (j + (ny + 1) * k)) * 3; };
-  const double lam = 1.0002, lt = 1.0 / std::sqrt(lam);
-  for (int e = 0; e < m.nel; ++e) {
-    const int i = e % nx, j = (e / nx) % ny, k = e / (nx * ny);
-    const size_t base = size_t(e / nv) * size_t(nv) * 24 + size_t(e % nv);
-    for (int a = 0; a < 8; ++a) {
-      double x[3];
-      const size_t p = at(i + di[a], j + dj[a], k + dk[a]);
-      x[0] = i + di[a] + node[p], x[1] = j + dj[a] + node[p + 1], x[2] = k + dk[a] + node[p + 2];
-      const double d[3] = {(lam - 1) * x[0], (lt - 1) * x[1], (lt - 1) * x[2]};
-      for (int c = 0; c < 3; ++c) {
-        const size_t pos = base + size_t(nv) * size_t(hexa8::nodal(a + 1, c + 1) - 1);
-        m.xe[pos] = x[c], m.u[pos] = m.du[pos] = d[c];
-      }
-    }
-  }
-  m.se.assign(size_t(m.nel) * kHexNgp * kHexLp, 0.0);
-  for (size_t p = 0; p < size_t(m.nel) * kHexNgp; ++p)
-    for (int c : {7, 8, 9, 13, 14, 15}) m.se[p * kHexLp + size_t(c - 1)] = 1.0;
-  m.sd.assign(m.se.size(), 0.0);
-  m.gr[2] = 4, m.gr[3] = kHexLp, m.gr[4] = 0, m.gr[12] = 2;
-  return m;
-}
-
-ElementBlock hexCall(Model& m, Work& w, int b) {
-  ElementBlock c;
-  const size_t off = size_t(b) * size_t(m.nv) * 24, st = size_t(b) * size_t(m.nv) * kHexNgp * kHexLp;
-  c.XE = m.xe.data() + off, c.U = m.u.data() + off, c.DU = m.du.data() + off;
-  c.NV = m.nv, c.KE = w.ke.data(), c.LENELM = 300, c.MXELFR = 24, c.RE = w.re.data(), c.WK = w.wk.data();
-  c.MXRWOK = 600, c.IW = w.iw.data(), c.MXIWOK = 2, c.SE = m.se.data() + st, c.SD = m.sd.data() + st;
-  c.GR = GroupRecord(m.gr.data()), c.IEL1 = 1 + b * m.nv, c.NEL = std::min(m.nv, m.nel - b * m.nv), c.MODEL = 4;
   return c;
 }
 
@@ -272,12 +229,12 @@ int main(int argc, char** argv) {
   std::printf("element,phase,MXVREL,threads,us/element,us/point\n");
   double hex[2] = {}, shell128[2] = {}, hexK[2] = {}, shellK128[2] = {};
   {
-    Model m = hexModel(128, 50, 50, 40);
+    bench::HexModel m = bench::hexModel(128, 50, 50, 40);
     for (int ti = 0; ti < 2; ++ti) {
       const int threads = ti ? 8 : 1;
-      hex[ti] = bestOf3(m.blocks, threads, 600, m.nv, [&](Work& w, int b) { return VRESNL(hexCall(m, w, b)); }) / m.nel;
+      hex[ti] = bench::hexIteration(m, threads, false) / m.nel;
       std::printf("IHEXA1,residual,128,%d,%.3f,%.4f\n", threads, hex[ti] * 1e6, hex[ti] / kHexNgp * 1e6);
-      hexK[ti] = bestOf3(m.blocks, threads, 600, m.nv, [&](Work& w, int b) { return VSTFNL(hexCall(m, w, b)); }) / m.nel;
+      hexK[ti] = bench::hexIteration(m, threads, true) / m.nel;
       std::printf("IHEXA1,stiffness,128,%d,%.3f,%.4f\n", threads, hexK[ti] * 1e6, hexK[ti] / kHexNgp * 1e6);
     }
   }

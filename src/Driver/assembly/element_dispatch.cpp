@@ -9,6 +9,7 @@
 #include "Element/common/shape_tables.h"
 #include "Element/hexa8/hexa8_element.h"
 #include "Element/hexa8/hexa8_nonlinear.h"
+#include "Element/membrane/membrane_element.h"
 #include "Element/shell4/shell4_element.h"
 #include "Element/shell4/shell4_stiffness.h"
 #include "Model/element_traits.h"
@@ -49,6 +50,12 @@ std::array<ElementFamily, kTypes> standardFamilies() {
       {"IQSHL1", ELMIQ4, [](const ElementBlock& b) { return ELMAQ4(b); }, [](const ElementBlock& b) { return ELMRQ4(b); },
        checkShell4Group,
        fourNodeShellTables, {}},
+      // ---- triangular membrane ----
+      {"ITRIA1", ELMIDM,
+       [](const ElementBlock&) -> bool { notInThisBuild("ELMADM", "the stiffness phase of the membrane ITRIA1"); },
+       [](const ElementBlock&) -> bool { notInThisBuild("ELMRDM", "the residual phase of the membrane ITRIA1"); },
+       checkMembraneGroup, nullptr, {}},
+      // ---- end of the triangular membrane ----
       {"IHEXA3", {}, {}, {}, {}, hexa20Tables, {}},
       {"IHEXA4", {}, {}, {}, {}, hexa20Tables, {}},
   };
@@ -98,6 +105,7 @@ ElementBlock makeBlock(const BlockCall& c, ModelRecords& mr) {
   b.SD = fieldData(tempRealField(tfld::ElemGroupStateOld), c.stateOffset);
   b.OUT = fieldData(realField(rfld::ElemOutputData), c.outputOffset);
   b.VOL = fieldData(realField(rfld::ElemR8), 1);
+  b.THK = fieldData(realField(rfld::ElemThickness), c.elementOffset);
   b.IPF = fieldData(intField(ifld::FieldI10), c.pointOffset);
   b.GR = GroupRecord(&BLKINF(1));
   for (int i = 0; i < 20; ++i) mr.mst14[i] = MST14.get(i + 1);
