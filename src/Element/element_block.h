@@ -66,6 +66,7 @@ struct ElementBlock {
   double* OUT = nullptr;  // ElemOutputData
   double* VOL = nullptr;  // ElemR8, whole field: element i at VOL[i - 1]
   const double* THK = nullptr;  // ElemThickness from the block's first element
+  const int32_t* I185 = nullptr;  // ElemI185, whole field: element i at I185[i - 1]
   int32_t* IPF = nullptr;  // the block's point flags (FieldI10)
   // Element group.
   GroupRecord GR;  // the group's record (a copy of its TYPINF row)

@@ -5,8 +5,9 @@
 //                  direction d), element data (97 values, leading dimension NEL), point
 //                  state, ElemR8, thickness, the work array and the element matrices;
 //                  call() hands it to ELMIDM, init() runs mode 2 and returns the failure
-//                  record; views give the kernels' arguments; setTriangle copies a
-//                  triangle of a TriangleSheet
+//                  record, phase() hands everything to ELMADM and ELMRDM (the state
+//                  changes in sd, ElemI185 in i185); views give the kernels' arguments;
+//                  setTriangle copies a triangle of a TriangleSheet
 //   fillRandom     a random triangle of size about SIZE near the origin, its normal well
 //                  off the XY-plane
 #pragma once
@@ -24,14 +25,14 @@
 namespace kovran::test {
 
 struct MembraneBlock {
-  int32_t ld, nel, outputValues, model = 1;
-  std::vector<double> xe, u, out, se, vol, thick, wk, ke, re;
-  std::vector<int32_t> gr = std::vector<int32_t>(21, 0);
+  int32_t ld, nel, outputValues, model = 1, mxelfr = 9;
+  std::vector<double> xe, u, out, se, vol, thick, wk, ke, re, sd, mst14 = std::vector<double>(20, 0.0);
+  std::vector<int32_t> gr = std::vector<int32_t>(21, 0), i185, iw;
   MembraneBlock(int32_t ldIn, int32_t nelIn, int32_t outputValuesIn = membrane::kDataValuesOperators)
       : ld(ldIn), nel(nelIn), outputValues(outputValuesIn), xe(size_t(ld) * 9), u(size_t(ld) * 9),
         out(size_t(std::max(nel, 1)) * size_t(outputValues)), se(size_t(std::max(nel, 1)) * 19),
         vol(size_t(nel) + 4, -1.0), thick(size_t(std::max(nel, 1)), 1.0), wk(size_t(ld) * 200),
-        ke(size_t(ld) * 81), re(size_t(ld) * 9) {
+        ke(size_t(ld) * 81), re(size_t(ld) * 9), sd(se.size(), 0.0), i185(size_t(nel) + 4, 0), iw(size_t(ld), 0) {
     gr[2] = 1;   // points per layer
     gr[3] = membrane::kHistoryValues;
     gr[4] = membrane::kStressComponents;
@@ -54,6 +55,19 @@ struct MembraneBlock {
     b.GR = GroupRecord(gr.data()), b.IEL1 = 1, b.NEL = nel, b.MODEL = model, b.NGP = 1, b.LP = 19, b.IMODE = mode;
     b.INITFAIL = fail;
     return b;
+  }
+  // The arrays of the stiffness and residual phases (after init()).
+  ElementBlock phase() {
+    ElementBlock b = call(0);
+    b.U = u.data(), b.KE = ke.data(), b.LENELM = int32_t(ke.size() / size_t(ld)), b.MXELFR = mxelfr;
+    b.RE = re.data(), b.WK = wk.data(), b.MXRWOK = 200, b.SD = sd.data(), b.I185 = i185.data(), b.IW = iw.data();
+    b.MXIWOK = 1, b.MST14 = mst14.data();
+    return b;
+  }
+  // Full storage in rows of MX (the scatter's), MX x MX positions.
+  void rows(int32_t mx) {
+    mxelfr = mx;
+    ke.assign(size_t(ld) * size_t(mx) * size_t(mx), 0.0);
   }
   InitFailure init() {
     InitFailure f;

@@ -10,6 +10,7 @@
 #include "Element/hexa8/hexa8_element.h"
 #include "Element/hexa8/hexa8_nonlinear.h"
 #include "Element/membrane/membrane_element.h"
+#include "Element/membrane/membrane_phases.h"
 #include "Element/shell4/shell4_element.h"
 #include "Element/shell4/shell4_stiffness.h"
 #include "Model/element_traits.h"
@@ -51,10 +52,8 @@ std::array<ElementFamily, kTypes> standardFamilies() {
        checkShell4Group,
        fourNodeShellTables, {}},
       // ---- triangular membrane ----
-      {"ITRIA1", ELMIDM,
-       [](const ElementBlock&) -> bool { notInThisBuild("ELMADM", "the stiffness phase of the membrane ITRIA1"); },
-       [](const ElementBlock&) -> bool { notInThisBuild("ELMRDM", "the residual phase of the membrane ITRIA1"); },
-       checkMembraneGroup, nullptr, {}},
+      {"ITRIA1", ELMIDM, [](const ElementBlock& b) { return ELMADM(b, membraneModel1Law()); },
+       [](const ElementBlock& b) { return ELMRDM(b, membraneModel1Law()); }, checkMembraneGroup, nullptr, {}},
       // ---- end of the triangular membrane ----
       {"IHEXA3", {}, {}, {}, {}, hexa20Tables, {}},
       {"IHEXA4", {}, {}, {}, {}, hexa20Tables, {}},
@@ -106,6 +105,7 @@ ElementBlock makeBlock(const BlockCall& c, ModelRecords& mr) {
   b.OUT = fieldData(realField(rfld::ElemOutputData), c.outputOffset);
   b.VOL = fieldData(realField(rfld::ElemR8), 1);
   b.THK = fieldData(realField(rfld::ElemThickness), c.elementOffset);
+  b.I185 = fieldData(intField(ifld::ElemI185), 1);
   b.IPF = fieldData(intField(ifld::FieldI10), c.pointOffset);
   b.GR = GroupRecord(&BLKINF(1));
   for (int i = 0; i < 20; ++i) mr.mst14[i] = MST14.get(i + 1);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "Element/common/matrix_storage.h"
 #include "Element/membrane/membrane_kernels.h"
 #include "Element/membrane/membrane_layout.h"
 #include "Model/element_group.h"
@@ -129,15 +130,17 @@ void ELMIDM(const ElementBlock& b) {
            OperatorRows<double>{data.col(kDataLinStrain.first), nel});
 }
 
-void checkMembraneGroup(int32_t, int32_t) {
+void checkMembraneGroup(int32_t, int32_t model) {
+  if (model != 1) FEHMLD(113, "ELMRDM", fmt::I(model, 8));
   const GroupRecord gr(&BLKINF(1));
   auto need = [](int64_t have, int64_t want) {
     if (have < want) FEHMLD(112, "ELMADM", fmt::I(have, 8) + fmt::I(want, 8));
   };
   need(MXRWOK.get(), kWorkColumns);
   need(MXELFR.get(), kUnknowns);
+  need(LENELM.get(), elementMatricesPacked() ? 45 : 8 * int64_t(MXELFR.get()) + kUnknowns);
   if (!membraneOperatorsRebuilt()) need(gr.outputValues(), kDataValuesOperators);
-  notInThisBuild("ELMADM", "the stiffness and residual phases of the membrane ITRIA1");
+  notInThisBuild("ELMADM", "material model 1 of the membrane ITRIA1");
 }
 
 }  // namespace kovran

@@ -12,8 +12,9 @@
 //           Errors into *INITFAIL, warnings into its list (the element loop issues both
 //           after its region, in element order); without INITFAIL they are issued here.
 //           The messages name the element by its number in its set
-//   checkMembraneGroup  group set-up of the phases: work columns and, with the operators
-//           stored, the output area (error 112)
+//   checkMembraneGroup  group set-up of the phases: a model other than 1 (error 113),
+//           work columns, element-matrix room and, with the operators stored, the output
+//           area (error 112); stops while model 1's law is not in the build
 //
 // Reads REFMEM and RECHGN. No region: the element loop calls it per block on its thread.
 #pragma once

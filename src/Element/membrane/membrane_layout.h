@@ -94,55 +94,36 @@ inline constexpr EntryPos kFullEntryPos = fullEntryPos();
 inline constexpr EntryPos kPackedEntryPos = packedEntryPos();
 
 // ---- views, one per leading dimension ------------------------------------------------------
-// A block array with leading dimension LD (work arrays, nodal arrays, matrices, forces).
-template <class T>
-struct WorkRows {
+// A block array seen through 1-based (element, value) indices with leading dimension ld;
+// NAME tells the three apart (a distinct type each) and names the array in the checked
+// build's index message.
+template <class T, const char* NAME>
+struct Rows {
   T* base;
   int64_t ld;
   T& operator()(int64_t e, int64_t v) const {
-    checkIndex("MembraneWork", e, ld);
+    checkIndex(NAME, e, ld);
     return base[(e - 1) + ld * (v - 1)];
   }
   T* col(int64_t v) const { return base + ld * (v - 1); }
+  Rows at(int64_t v) const { return {col(v), ld}; }  // from value v on
   template <class U = T>
     requires(!std::is_const_v<U>)
-  operator WorkRows<const U>() const {
+  operator Rows<const U, NAME>() const {
     return {base, ld};
   }
-  WorkRows at(int64_t v) const { return {col(v), ld}; }  // from column v on
 };
+inline constexpr char kWorkRowsName[] = "MembraneWork", kDataRowsName[] = "ElemOutputData",
+                      kOperatorRowsName[] = "MembraneOperator";
+// Work arrays, nodal arrays, matrices and forces: leading dimension LD (MXVREL).
+template <class T>
+using WorkRows = Rows<T, kWorkRowsName>;
 // The block's element data: leading dimension NEL.
 template <class T>
-struct DataRows {
-  T* base;
-  int64_t nel;
-  T& operator()(int64_t e, int64_t v) const {
-    checkIndex("ElemOutputData", e, nel);
-    return base[(e - 1) + nel * (v - 1)];
-  }
-  T* col(int64_t v) const { return base + nel * (v - 1); }
-  template <class U = T>
-    requires(!std::is_const_v<U>)
-  operator DataRows<const U>() const {
-    return {base, nel};
-  }
-};
+using DataRows = Rows<T, kDataRowsName>;
 // DofGrad and DofLinStrain: leading dimension LDG.
 template <class T>
-struct OperatorRows {
-  T* base;
-  int64_t ldg;
-  T& operator()(int64_t e, int64_t v) const {
-    checkIndex("MembraneOperator", e, ldg);
-    return base[(e - 1) + ldg * (v - 1)];
-  }
-  T* col(int64_t v) const { return base + ldg * (v - 1); }
-  template <class U = T>
-    requires(!std::is_const_v<U>)
-  operator OperatorRows<const U>() const {
-    return {base, ldg};
-  }
-};
+using OperatorRows = Rows<T, kOperatorRowsName>;
 
 // The two reference operators of a block, wherever they live.
 struct Operators {

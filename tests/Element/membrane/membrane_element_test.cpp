@@ -271,6 +271,12 @@ TEST_F(MembraneInit, DirectCallsReportThemselves) {
   test::StopCapture capture;
   EXPECT_EQ(test::stopStatusOf([&] { ELMIDM(bad.call(2)); }), 6);
   EXPECT_NE(msg.text().find(" The element        1 is degenerated."), std::string::npos) << msg.text();
+  MembraneBlock other(4, 1);
+  other.model = 2;
+  EXPECT_EQ(test::stopStatusOf([&] { ELMIDM(other.call(0)); }), 6);
+  EXPECT_NE(msg.text().find(" ERROR REPORTED BY SUBROUTINE <ELMIDM> :\n As of now, calculations can only use material ST14."),
+            std::string::npos)
+      << msg.text();
 }
 
 }  // namespace

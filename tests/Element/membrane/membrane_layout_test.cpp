@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <type_traits>
 #include <vector>
 
 using namespace kovran::membrane;
@@ -73,6 +74,7 @@ TEST(MembraneLayout, ViewsPerLeadingDimension) {
   EXPECT_EQ(w.at(4)(2, 2), w(2, 5));
   EXPECT_EQ(d.col(2)[0], 3);
   EXPECT_EQ(o.col(2)[1], 6);
+  static_assert(!std::is_same_v<WorkRows<double>, DataRows<double>> && !std::is_same_v<DataRows<double>, OperatorRows<double>>);
   const WorkRows<const double> wc = w;
   const DataRows<const double> dc = d;
   const OperatorRows<const double> oc = o;
