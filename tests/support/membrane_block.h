@@ -31,7 +31,7 @@ struct MembraneBlock {
   MembraneBlock(int32_t ldIn, int32_t nelIn, int32_t outputValuesIn = membrane::kDataValuesOperators)
       : ld(ldIn), nel(nelIn), outputValues(outputValuesIn), xe(size_t(ld) * 9), u(size_t(ld) * 9),
         out(size_t(std::max(nel, 1)) * size_t(outputValues)), se(size_t(std::max(nel, 1)) * 19),
-        vol(size_t(nel) + 4, -1.0), thick(size_t(std::max(nel, 1)), 1.0), wk(size_t(ld) * 200),
+        vol(size_t(nel) + 4, -1.0), thick(size_t(std::max(nel, 1)), 1.0), wk(size_t(ld) * 300),
         ke(size_t(ld) * 81), re(size_t(ld) * 9), sd(se.size(), 0.0), i185(size_t(nel) + 4, 0), iw(size_t(ld), 0) {
     gr[2] = 1;   // points per layer
     gr[3] = membrane::kHistoryValues;
@@ -60,7 +60,7 @@ struct MembraneBlock {
   ElementBlock phase() {
     ElementBlock b = call(0);
     b.U = u.data(), b.KE = ke.data(), b.LENELM = int32_t(ke.size() / size_t(ld)), b.MXELFR = mxelfr;
-    b.RE = re.data(), b.WK = wk.data(), b.MXRWOK = 200, b.SD = sd.data(), b.I185 = i185.data(), b.IW = iw.data();
+    b.RE = re.data(), b.WK = wk.data(), b.MXRWOK = 300, b.SD = sd.data(), b.I185 = i185.data(), b.IW = iw.data();
     b.MXIWOK = 1, b.MST14 = mst14.data();
     return b;
   }

@@ -52,8 +52,8 @@ std::array<ElementFamily, kTypes> standardFamilies() {
        checkShell4Group,
        fourNodeShellTables, {}},
       // ---- triangular membrane ----
-      {"ITRIA1", ELMIDM, [](const ElementBlock& b) { return ELMADM(b, membraneModel1Law()); },
-       [](const ElementBlock& b) { return ELMRDM(b, membraneModel1Law()); }, checkMembraneGroup, nullptr, {}},
+      {"ITRIA1", ELMIDM, [](const ElementBlock& b) { return ELMADM(b, membraneModel1Tangent()); },
+       [](const ElementBlock& b) { return ELMRDM(b, membraneModel1Update()); }, checkMembraneGroup, nullptr, {}},
       // ---- end of the triangular membrane ----
       {"IHEXA3", {}, {}, {}, {}, hexa20Tables, {}},
       {"IHEXA4", {}, {}, {}, {}, hexa20Tables, {}},

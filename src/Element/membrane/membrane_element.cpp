@@ -27,6 +27,8 @@ using namespace kovran::membrane;
 namespace {
 
 constexpr arrays::IntArray BLKINF{arrays::arrayAt("ELEMTYP:BLKINF")};
+constexpr arrays::RealArray MST14{arrays::arrayAt("STOFFGB:MST14")};
+constexpr arrays::TextArray MATNAM{arrays::arrayAt("MATLIB:MATNAM")};
 
 // The element's number as the messages give it (its number in its set, which the element
 // sort of a threaded run keeps) and its order key (set, number).
@@ -130,7 +132,7 @@ void ELMIDM(const ElementBlock& b) {
            OperatorRows<double>{data.col(kDataLinStrain.first), nel});
 }
 
-void checkMembraneGroup(int32_t, int32_t model) {
+void checkMembraneGroup(int32_t group, int32_t model) {
   if (model != 1) FEHMLD(113, "ELMRDM", fmt::I(model, 8));
   const GroupRecord gr(&BLKINF(1));
   auto need = [](int64_t have, int64_t want) {
@@ -140,7 +142,18 @@ void checkMembraneGroup(int32_t, int32_t model) {
   need(MXELFR.get(), kUnknowns);
   need(LENELM.get(), elementMatricesPacked() ? 45 : 8 * int64_t(MXELFR.get()) + kUnknowns);
   if (!membraneOperatorsRebuilt()) need(gr.outputValues(), kDataValuesOperators);
-  notInThisBuild("ELMADM", "material model 1 of the membrane ITRIA1");
+  // The material: a positive scale and a regular Hill matrix, named when not.
+  auto p = [](int k) { return MST14.get(k); };
+  const double det = p(1) * (p(4) * p(7) - p(14) * p(14)) - p(2) * (p(2) * p(7) - p(14) * p(13)) +
+                     p(13) * (p(2) * p(14) - p(4) * p(13));
+  const char* fault = !(p(16) > 0.0) ? "ZSNULL not positive" : !(p(1) != 0.0 && det != 0.0 && std::isfinite(det)) ? "singular Hill matrix" : nullptr;
+  if (fault) {
+    const ElementGroup grp(group);
+    const int32_t set = grp.materialSet();
+    std::string name = set >= 1 && set <= MATNAM.cols() ? MATNAM.get(set) : "";
+    name.erase(name.find_last_not_of(' ') + 1);
+    FEHMLD(26, "ELMRDM", fmt::I(grp.type(), 8) + fmt::I(model, 4) + " (material " + name + ": " + fault + ")");
+  }
 }
 
 }  // namespace kovran

@@ -14,7 +14,8 @@
 //           The messages name the element by its number in its set
 //   checkMembraneGroup  group set-up of the phases: a model other than 1 (error 113),
 //           work columns, element-matrix room and, with the operators stored, the output
-//           area (error 112); stops while model 1's law is not in the build
+//           area (error 112); a ZSNULL that is not positive or a singular Hill matrix of
+//           the group's material (error 26 naming the material)
 //
 // Reads REFMEM and RECHGN. No region: the element loop calls it per block on its thread.
 #pragma once

@@ -54,6 +54,9 @@ constexpr int32_t historyEntry(int32_t h, int32_t ns = kStressComponents) { retu
 inline constexpr Range kWorkGrad{"DofGrad", 116, 54};
 inline constexpr Range kWorkLinStrain{"DofLinStrain", 170, 27};
 inline constexpr int32_t kWorkColumns = 196;
+// Reused: the scratch of the tangent of material model 1, over the columns the stiffness
+// phase leaves to it (GSTFDM's scratch is dead, MSTFDM's operators not yet formed).
+inline constexpr Range kLawScratch{"LawScratch", 37, 72};
 
 // ---- indices ------------------------------------------------------------------------------
 constexpr int32_t unknown(int32_t a, int32_t k) { return 3 * (a - 1) + k; }

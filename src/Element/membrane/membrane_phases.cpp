@@ -8,12 +8,14 @@
 #include "Element/common/matrix_storage.h"
 #include "Element/membrane/membrane_element.h"
 #include "Element/membrane/membrane_kernels.h"
+#include "Element/membrane/membrane_model1.h"
+#include "Element/membrane/membrane_tangent.h"
+#include "datamanagement/named_arrays.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/inciter.h"
 #include "datamanagement/variables/kontakt.h"
 #include "datamanagement/variables/membran.h"
 #include "datamanagement/variables/stoffgb.h"
-#include "messages/error_catalogue.h"
 
 namespace kovran {
 
@@ -85,9 +87,34 @@ void toScatterRows(WorkRows<double> ke, int32_t nel, int32_t mxelfr) {
 
 bool membraneStabilisation() { return BMFLAG.get() && BMSTBV.get() && BMSWCH.get(); }
 
-const MembraneLaw& membraneModel1Law() {
-  static const MembraneLaw law = [](const MembraneLawCall&) -> bool {
-    notInThisBuild("ELMADM", "material model 1 of the membrane ITRIA1");
+namespace {
+
+constexpr arrays::RealArray BIM14{arrays::arrayAt("STOFFGB:BIM14")};
+
+Model1 groupModel1(const MembraneLawCall& c) {
+  double bim[16];
+  for (int32_t j = 1; j <= 4; ++j)
+    for (int32_t i = 1; i <= 4; ++i) bim[(j - 1) * 4 + i - 1] = BIM14.get(i, j);
+  return model1(c.MST14, bim);
+}
+
+}  // namespace
+
+const MembraneLaw& membraneModel1Tangent() {
+  static const MembraneLaw law = [](const MembraneLawCall& c) {
+    const WorkRows<double>& W = c.W;
+    const Model1Tangent t{W.at(22), W.at(5), W.at(15), W.at(31), W.at(3), W.at(110), W.at(kLawScratch.first)};
+    return VEP14M(c.LD, c.NEL, c.IEL0, c.E, c.nu, c.f, c.IW, t, groupModel1(c), SYMFLA.get(), MEMTYP.get() == 0);
+  };
+  return law;
+}
+
+const MembraneLaw& membraneModel1Update() {
+  static const MembraneLaw law = [](const MembraneLawCall& c) {
+    const WorkRows<double>& W = c.W;
+    const Model1Update u{W.at(1),  W.at(5),  W.at(11),  W.at(22),  W.at(33),
+                         W.at(73), W.at(84), W.at(95), W.at(106), W.at(110)};
+    return VST14M(c.LD, c.NEL, c.IEL0, c.E, c.nu, c.IW, u, groupModel1(c), FTOL.get());
   };
   return law;
 }

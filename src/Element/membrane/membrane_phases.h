@@ -56,8 +56,9 @@ bool ELMRDM(const ElementBlock& b, const MembraneLaw& update);
 // The stabilisation mode: BMFLAG, BMSTBV and BMSWCH all set.
 bool membraneStabilisation();
 
-// The law of material model 1 for both phases; not yet in this build (checkMembraneGroup
-// stops before the phases are reached).
-const MembraneLaw& membraneModel1Law();
+// Material model 1 on the phases' columns: the tangent VEP14M (its scratch in the law
+// columns of the work array) and the stress update VST14M.
+const MembraneLaw& membraneModel1Tangent();
+const MembraneLaw& membraneModel1Update();
 
 }  // namespace kovran

@@ -10,7 +10,9 @@ namespace kovran::membrane {
 
 namespace {
 
-// Scratch columns of the work array.
+// Scratch columns of the work array (72): per element the values before the increment
+// and the metric, per plastic point the rest. EXPDIM's work lies over K, D and J, which it
+// precedes.
 enum Col : int32_t {
   kOld = 1,      // 6: values before the increment
   kMetric = 7,   // 3: g11, g22, g12
@@ -20,16 +22,14 @@ enum Col : int32_t {
   kPtE0 = 21, kPtE1 = 22, kPtEps = 23, kPtS33 = 24,
   kPtG = 25,     // 3: the metric
   kPtD = 28,     // 4: D = U E
-  kPtQ = 32,     // 3: Q, then R
+  kPtQ = 32,     // 3: Q
   kPtK = 35,     // 9: K
   kPtH = 44,     // 6: H
-  kPtJ = 50,     // 9: J, then the correction V
+  kPtJ = 50,     // 9: J
   kPtZ = 59,     // 4: z
   kPtExp = 63,   // 4: exp(z) (unused)
   kPtXi = 67,    // 3: the relative stress
-  kExpWork = 70, // 16: EXPDIM's work
-  kPtH0 = 86, kPtH1 = 87, kPtW = 88,  // h, h', w
-  kPtM = 89,     // 9: M
+  kPtH0 = 70, kPtH1 = 71, kPtW = 72,  // h, h', w
 };
 
 struct Kernel {
@@ -67,7 +67,7 @@ bool VP14AM(int32_t np, int32_t iel0, const int32_t* list, const WorkRows<double
     w(i, kPtH0) = h, w(i, kPtH1) = hp;
     w(i, kPtW) = -(z1 * xi11 + z2 * xi22 + 2.0 * z4 * xi12) / (h * m.Z);
   }
-  const ExpWork ew{w.at(kExpWork), w.at(kExpWork + 9), w.at(kExpWork + 12)};
+  const ExpWork ew{w.at(kPtK), w.at(kPtD), w.at(kPtJ)};
   if (EXPDIM(1, np, iel0, list, w.at(kPtZ), w.at(kPtExp), w.at(kPtH), ew)) return true;
   const double sz = std::sqrt(m.Z);
   const double B[3][3] = {{m.Q11, m.Q12, m.Q13}, {m.Q12, m.Q22, m.Q23}, {m.Q13, m.Q23, m.Q33}};

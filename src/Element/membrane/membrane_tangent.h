@@ -30,7 +30,7 @@ struct Model1Tangent {
   WorkRows<double> incr;  // their increments
   WorkRows<double> s33;   // normal stress (1 value)
   WorkRows<double> scale; // per-element damping (1 value, MEMTYP 0)
-  WorkRows<double> work;  // 80 columns of scratch
+  WorkRows<double> work;  // 72 columns of scratch
 };
 
 // True when the kernel failed (the tangent is then elastic for every element).

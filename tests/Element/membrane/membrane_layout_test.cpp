@@ -54,6 +54,9 @@ TEST(MembraneLayout, IndexFormulas) {
   EXPECT_EQ(kDataGrad.last(), kDataValuesOperators);
   EXPECT_EQ(kWorkGrad.last() + 1, kWorkLinStrain.first);
   EXPECT_EQ(kWorkLinStrain.last(), kWorkColumns);
+  // The tangent's scratch lies between the tangent (22-36) and its per-element scale (110).
+  EXPECT_EQ(kLawScratch.first, 37);
+  EXPECT_EQ(kLawScratch.last(), 108);
   EXPECT_EQ(kPointValues, 19);
   EXPECT_EQ(cauchyGreenEntry(1), 7);
   EXPECT_EQ(historyEntry(7), 19);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Element/membrane/membrane_kernels.h"
+#include "datamanagement/named_arrays.h"
 #include "datamanagement/startup_variables.h"
 #include "datamanagement/variable_tables.h"
 #include "support/membrane_block.h"
@@ -335,12 +336,29 @@ TEST_F(MembranePhases, StateChangesAndFailures) {
   }
 }
 
-// A model other than 1 stops at group set-up with error 113.
-TEST_F(MembranePhases, OtherModelStopsAtGroupSetUp) {
+// At group set-up: a model other than 1 (error 113), a scale ZSNULL that is not positive
+// and a singular Hill matrix (error 26 naming them) stop before any region.
+TEST_F(MembranePhases, GroupSetUpRefusals) {
   test::MessageFile msg;
   test::StopCapture stop;
   EXPECT_EQ(test::stopStatusOf([] { checkMembraneGroup(1, 2); }), 6);
   EXPECT_NE(msg.text().find(" The material typ MTYP =        2 is not correct."), std::string::npos) << msg.text();
+  vars::intVar("GLSTEUR:MXRWOK") = 300;
+  vars::intVar("GLSTEUR:MXELFR") = 9;
+  vars::intVar("GLSTEUR:LENELM") = 81;
+  const arrays::IntArray blkinf{arrays::arrayAt("ELEMTYP:BLKINF")};
+  blkinf(14) = 97;
+  const arrays::RealArray mst14{arrays::arrayAt("STOFFGB:MST14")};
+  const double vm[20] = {1, -0.5, 0, 1, 0, 0, 0.75, 0, 0, 0.01, 1.0, -0.44, 0, 0, 0, 302500.0, 0, 0, 0, 0};
+  for (int k = 1; k <= 20; ++k) mst14.set(k, vm[k - 1]);
+  EXPECT_EQ(test::stopStatusOf([] { checkMembraneGroup(1, 1); }), -1) << msg.text();
+  mst14.set(16, 0.0);
+  EXPECT_EQ(test::stopStatusOf([] { checkMembraneGroup(1, 1); }), 6);
+  EXPECT_NE(msg.text().find("ZSNULL not positive"), std::string::npos) << msg.text();
+  mst14.set(16, 302500.0);
+  mst14.set(2, -1.0);  // P11 P22 - P12^2 = 0
+  EXPECT_EQ(test::stopStatusOf([] { checkMembraneGroup(1, 1); }), 6);
+  EXPECT_NE(msg.text().find("singular Hill matrix"), std::string::npos) << msg.text();
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ struct Point {
     std::vector<double> cur, inc;
     std::array<double, 3> C;
     stress(E, &cur, &inc, &C);
-    std::vector<double> D(9), Cv(C.begin(), C.end()), s33(1, 0.0), scale(1, 1.0), work(100);
+    std::vector<double> D(9), Cv(C.begin(), C.end()), s33(1, 0.0), scale(1, 1.0), work(72);
     std::vector<int32_t> list(1);
     auto v = [](std::vector<double>& x) { return WorkRows<double>{x.data(), 1}; };
     const Model1Tangent t{v(D), v(Cv), v(cur), v(inc), v(s33), v(scale), v(work)};
@@ -142,7 +142,7 @@ TEST_F(MembraneTangent, TangentIsTheDerivativeOfTheUpdate) {
 // a damping below 1e-10 or no growth of the hardening variable: elastic.
 TEST_F(MembraneTangent, ElasticTangents) {
   const Model1 vm = material(1, -0.5, 1, 0.75, 0, 0);
-  std::vector<double> D(9), C = {1, 1, 0}, cur = {1, 1, 0, 0, 0, 0}, inc(6, 0.0), s33(1), scale(1, 1), work(100);
+  std::vector<double> D(9), C = {1, 1, 0}, cur = {1, 1, 0, 0, 0, 0}, inc(6, 0.0), s33(1), scale(1, 1), work(72);
   std::vector<int32_t> list(1);
   auto v = [](std::vector<double>& x) { return WorkRows<double>{x.data(), 1}; };
   const Model1Tangent t{v(D), v(C), v(cur), v(inc), v(s33), v(scale), v(work)};
@@ -167,7 +167,7 @@ TEST_F(MembraneTangent, ElasticTangents) {
   std::vector<double> c2, i2;
   std::array<double, 3> Cs;
   p.stress(E, &c2, &i2, &Cs);
-  std::vector<double> D2(9), Cv(Cs.begin(), Cs.end()), s2(1), sc(1, 1), w2(100);
+  std::vector<double> D2(9), Cv(Cs.begin(), Cs.end()), s2(1), sc(1, 1), w2(72);
   const Model1Tangent t2{v(D2), v(Cv), v(c2), v(i2), v(s2), v(sc), v(w2)};
   ASSERT_FALSE(VEP14M(1, 1, 1, kE, kNu, 1e-11, list.data(), t2, vm, 0, false));
   for (int k = 0; k < 9; ++k) EXPECT_EQ(D2[size_t(k)], damped[size_t(k)]);
