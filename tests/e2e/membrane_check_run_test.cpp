@@ -39,10 +39,7 @@ RunResult run(const TempDir& dir, char bad, int threads) {
   dir.write("t.t51", bodyFile({triangleBody(s.nodes, s.triangles, "SHEET")}, {{"SHEET", "    1    1"}},
                               {{"SHEET", "       0.8"}}));
   std::filesystem::create_directories(dir / "matlib");
-  dir.write("matlib/HILL1.mbl",
-            "MATERIAL CLASS -I-\nBEGIN SIMULATION\nLINEAR ELASTIC PROPERTY / ISOTROPIC\n210000., 0.3\n"
-            "HILL-MODEL WITH CONSTANT KINEMATIC HARDENING [1]\nR-VALUES\n0., 1., 1., 1.\n"
-            "MIDDLE YIELD CURVE\nSWIFT, 550., 0.22, 0.\nEND SIMULATION\n");
+  dir.write("matlib/HILL1.mbl", hillModel1Library());
   return runKovran(dir.path(), {"-j", "t", "-mab", "matlib", "-c", std::to_string(threads)},
                    {{"OMP_NUM_THREADS", std::to_string(threads)}, {"OMP_WAIT_POLICY", "passive"}});
 }

@@ -83,6 +83,21 @@ std::string triangleBody(const std::vector<std::array<double, 3>>& nodes, const 
   return s + "END\n";
 }
 
+std::string hillModel1Library() {
+  return "MATERIAL CLASS -I-\nBEGIN SIMULATION\nLINEAR ELASTIC PROPERTY / ISOTROPIC\n210000., 0.3\n"
+         "HILL-MODEL WITH CONSTANT KINEMATIC HARDENING [1]\nR-VALUES\n0., 1., 1., 1.\n"
+         "MIDDLE YIELD CURVE\nSWIFT, 550., 0.22, 0.\nEND SIMULATION\n";
+}
+
+std::string cardNumber(double v) {
+  std::ostringstream s;
+  s.precision(12);
+  s << v;
+  std::string t = s.str();
+  if (t.find('.') == std::string::npos && t.find('e') == std::string::npos) t += ".";
+  return t;
+}
+
 std::string bodyFile(const std::vector<std::string>& bodies,
                      const std::vector<std::pair<std::string, std::string>>& groups,
                      const std::vector<std::pair<std::string, std::string>>& sections) {

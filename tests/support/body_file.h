@@ -26,6 +26,11 @@ std::string shellBody(int nx, int ny, const std::string& name = "BLANK", double 
 std::string triangleBody(const std::vector<std::array<double, 3>>& nodes, const std::vector<std::array<int, 3>>& tris,
                          const std::string& name = "BLANK", int type = 8);
 // ---- end of triangle bodies ----
+// The material library file HILL1.mbl of the whole runs with model 1: E 210000, nu 0.3,
+// isotropic Hill with constant kinematic hardening, Swift's curve 550 eps^0.22.
+std::string hillModel1Library();
+// V as a number of a job-file card: 12 significant digits, with a decimal point.
+std::string cardNumber(double v);
 // A whole file: header, element groups ("set, model" per entry), cross sections
 // ("set, thickness"), then the bodies.
 std::string bodyFile(const std::vector<std::string>& bodies,
