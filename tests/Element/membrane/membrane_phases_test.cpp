@@ -138,6 +138,52 @@ TEST_F(MembranePhases, TangentIsTheDerivativeOfTheResidual) {
   }
 }
 
+// With material model 1 itself (von Mises, Swift's curve) on plastic elements, the full
+// plastic tangent (SYMFLA 0, damping 1) is the derivative of the forces.
+TEST_F(MembranePhases, ModelOneTangentIsTheDerivativeOfTheResidual) {
+  vars::intVar("STOFFGB:SYMFLA") = 0;
+  vars::intVar("INCITER:ITEI") = 2;
+  vars::realVar("STOFFGB:SKALD1") = 1.0;
+  vars::realVar("STOFFGB:FTOL") = 1e-12;
+  const arrays::RealArray bim{arrays::arrayAt("STOFFGB:BIM14")};
+  for (int j = 1; j <= 4; ++j)
+    for (int i = 1; i <= 4; ++i) bim.set(i, j, 0.0);
+  bim.set(1, 1, 4.0 / 3.0), bim.set(2, 2, 4.0 / 3.0), bim.set(1, 2, 2.0 / 3.0), bim.set(2, 1, 2.0 / 3.0);
+  bim.set(4, 4, 1.0 / 3.0);
+  MembraneBlock b = randomBlock(6, 3, 21);
+  const double m[20] = {1, -0.5, 0, 1, 0, 0, 0.75, 0, 0, 0.01, 1.0, -0.44, 0, 0, 0, 302500.0, 0, 0, 0, 0};
+  std::copy(m, m + 20, b.mst14.begin());
+  // 3 % stretch of every element along x, 1 % along y, a little shear.
+  for (int e = 1; e <= 3; ++e)
+    for (int n = 1; n <= 3; ++n) {
+      const double x = b.x(e, n, 1) - b.x(e, 1, 1), y = b.x(e, n, 2) - b.x(e, 1, 2);
+      b.disp(e, n, 1) = 0.03 * x + 0.005 * y, b.disp(e, n, 2) = 0.01 * y, b.disp(e, n, 3) = 0.0;
+    }
+  ASSERT_FALSE(ELMRDM(b.phase(), membraneModel1Update()));
+  for (int e = 1; e <= 3; ++e) EXPECT_GT(b.sd[size_t(e - 1) * 19 + 2 * kNs + 5], 0.0) << "plastic";
+  ASSERT_FALSE(ELMADM(b.phase(), membraneModel1Tangent()));
+  const std::vector<double> k = b.ke;
+  const double h = 1e-7;
+  for (int e = 1; e <= 3; ++e) {
+    double scale = 0;
+    for (int p = 1; p <= 81; ++p) scale = std::max(scale, std::fabs(k[size_t(e - 1) + 6 * size_t(p - 1)]));
+    for (int j = 1; j <= 9; ++j) {
+      const double u0 = b.dof(e, j);
+      double r[2][9];
+      for (int s = 0; s < 2; ++s) {
+        b.dof(e, j) = u0 + (s ? -h : h);
+        ASSERT_FALSE(ELMRDM(b.phase(), membraneModel1Update()));
+        for (int i = 0; i < 9; ++i) r[s][i] = b.force(e, i + 1);
+      }
+      b.dof(e, j) = u0;
+      for (int i = 1; i <= 9; ++i)
+        EXPECT_NEAR((r[0][i - 1] - r[1][i - 1]) / (2 * h), k[size_t(e - 1) + 6 * size_t((i - 1) * 9 + j - 1)],
+                    1e-5 * scale)
+            << e << " " << i << " " << j;
+    }
+  }
+}
+
 // MEMTYP 0 at h = 1.1 adds 625 = 2 (0.1)^2 31250 to D11 and D22; h <= 1 nothing.
 TEST_F(MembranePhases, DampingPenaltyOfMemtypZero) {
   MembraneBlock b = randomBlock(4, 2, 5);
