@@ -40,9 +40,21 @@ std::string block(int increments, const std::string& ftol) {
          "\n---\nPOST INCREMENT, 0, 0., 1., 1\n---\nTIME STEP, " + num(step) + "\n---\n------\n";
 }
 
-RunResult run(const TempDir& dir, int increments, int threads = 1, const std::string& ftol = "1.0E-10") {
+// The edge x = 0 clamped in the plane, x = L pulled by 0.1 L: a stretch that is not uniform.
+std::string clampedBlock(int increments) {
+  const double step = 1.0 / increments;
+  return "NUMBER OF INCREMENTS, " + std::to_string(increments) +
+         "\n---\nITERATION CONTROL\n    1   30\nFORCE\nRELATIVE\n1.E-10\nNEWTON\nWITHOUT LINE SEARCH\n---\n"
+         "MATERIAL, 1.0E-12, 1, 1.0, 5.0\n---\n"
+         "BOUNDARY CONDITIONS, 3\nSHEET (, , 0.)\n,,R\n0., 0., 0.\nSHEET (0., , )\nR,R\n0., 0.\n"
+         "SHEET (" + num(kL) + ", , )\nR\n" + num(0.1 * kL) +
+         "\n---\nPOST INCREMENT, 0, 0., 1., 1\n---\nTIME STEP, " + num(step) + "\n---\n------\n";
+}
+
+RunResult run(const TempDir& dir, int increments, int threads = 1, const std::string& ftol = "1.0E-10",
+              const std::string& job = "") {
   const TriangleSheet s = triangleSheet(kN, kN, kL / kN, kL / kN);
-  dir.write("t.dat", kControl + block(increments, ftol));
+  dir.write("t.dat", job.empty() ? kControl + block(increments, ftol) : job);
   dir.write("t.t51", bodyFile({triangleBody(s.nodes, s.triangles, "SHEET")}, {{"SHEET", "    1    1"}},
                               {{"SHEET", "       " + num(kT)}}));
   std::filesystem::create_directories(dir / "matlib");
@@ -77,6 +89,37 @@ TEST(MembraneStretchRun, EquibiaxialStretchThinsUniformly) {
   TempDir four;
   ASSERT_EQ(run(four, 10, 4).status, 0);
   EXPECT_EQ(resultBytes(four / incrementFile(10, ".bgz")), resultBytes(dir / incrementFile(10, ".bgz")));
+}
+
+// A stretch that is not uniform: the Newton iterations converge superlinearly once the
+// residual is small. The tangent is the derivative of the forces (plastic points too); the
+// symmetric solver takes its symmetrised part (SYMFLA 1), so the order stays below 2 (the
+// quotients go 0.17, 0.025, 2.6e-4, 7.9e-7, 3e-10: orders 1.4 to 1.6).
+TEST(MembraneStretchRun, ClampedStretchConvergesSuperlinearly) {
+  TempDir dir;
+  RunResult r = run(dir, 4, 1, "", kControl + clampedBlock(4));
+  ASSERT_EQ(r.status, 0) << r.out << r.err << dir.read("t.inf");
+  const std::string out = dir.read("t.out");
+  const std::string start = " S T A R T    D E S    I N K R E M E N T E S", key = " QUOTIENT";
+  int increments = 0, checked = 0;
+  for (size_t at = out.find(start); at != std::string::npos; ++increments) {
+    const size_t next = out.find(start, at + 1);
+    std::vector<double> q;
+    for (size_t k = out.find(key, at); k != std::string::npos && k < next; k = out.find(key, k + 1))
+      q.push_back(std::stod(out.substr(k + key.size(), 80)));
+    EXPECT_GE(q.size(), 2u) << "increment " << increments + 1;
+    for (size_t k = 0; k + 1 < q.size(); ++k)
+      if (q[k] < 1e-2 && q[k + 1] > 1e-13) {
+        EXPECT_GE(std::log(q[k + 1]) / std::log(q[k]), 1.2) << "increment " << increments + 1 << " " << k;
+        ++checked;
+      }
+    if (!q.empty()) EXPECT_LT(q.back(), 1e-10);
+    EXPECT_LE(q.size(), 8u);
+    at = next;
+  }
+  EXPECT_EQ(increments, 4);
+  EXPECT_GE(checked, 1);
+  EXPECT_FALSE(contains(out, "STOFFGESETZ-ITERATION NICHT KONVERGENT."));
 }
 
 // A material tolerance below reach: the return mapping fails with its warning, the
