@@ -79,34 +79,40 @@ Sheet sheet(int nv, int nel) {
   return s;
 }
 
-// The block's kernels on one thread's arrays.
+// The block's operators rebuilt in one thread's work array, and its other views.
+struct BlockKernels {
+  int nel, ld;
+  WorkRows<double> W;
+  DataRows<const double> G;
+  Operators op;
+  WorkRows<const double> u;
+  BlockKernels(Sheet& s, Work& w, int b)
+      : nel(s.count(b)), ld(s.nv), W{w.wk.data(), ld}, G{s.blockData(b), nel},
+        op{{W.col(kWorkGrad.first), ld}, {W.col(kWorkLinStrain.first), ld}},
+        u{s.u.data() + size_t(b) * size_t(ld) * 9, ld} {
+    GEOMDM(nel, G, {W.col(kWorkGrad.first), ld}, {W.col(kWorkLinStrain.first), ld});
+  }
+};
+
 void residual(Sheet& s, Work& w, int b) {
-  const int nel = s.count(b), ld = s.nv;
-  const WorkRows<double> W{w.wk.data(), ld};
-  const DataRows<const double> G{s.blockData(b), nel};
-  GEOMDM(nel, G, {W.col(kWorkGrad.first), ld}, {W.col(kWorkLinStrain.first), ld});
-  const Operators op{{W.col(kWorkGrad.first), ld}, {W.col(kWorkLinStrain.first), ld}};
-  const WorkRows<const double> u{s.u.data() + size_t(b) * size_t(ld) * 9, ld};
-  RCGTDM(u, nel, op.grad, W.at(5), W.at(100));
+  const BlockKernels k(s, w, b);
+  const WorkRows<double>& W = k.W;
+  RCGTDM(k.u, k.nel, k.op.grad, W.at(5), W.at(100));
   // A stress of the tensor's order of magnitude (the law is not timed).
-  for (int e = 1; e <= nel; ++e) W(e, 1) = 1e5 * (W(e, 5) - 1.0), W(e, 2) = 1e5 * (W(e, 6) - 1.0), W(e, 4) = 4e4 * W(e, 8);
-  IFORDM({w.re.data(), ld}, u, G, nel, op, {W.at(50), W.at(53), W.at(83), W.at(86)}, W.at(56), W.at(1));
+  for (int e = 1; e <= k.nel; ++e) W(e, 1) = 1e5 * (W(e, 5) - 1.0), W(e, 2) = 1e5 * (W(e, 6) - 1.0), W(e, 4) = 4e4 * W(e, 8);
+  IFORDM({w.re.data(), k.ld}, k.u, k.G, k.nel, k.op, {W.at(50), W.at(53), W.at(83), W.at(86)}, W.at(56), W.at(1));
 }
 
 void stiffness(Sheet& s, Work& w, int b) {
-  const int nel = s.count(b), ld = s.nv;
-  const WorkRows<double> W{w.wk.data(), ld};
-  const DataRows<const double> G{s.blockData(b), nel};
-  GEOMDM(nel, G, {W.col(kWorkGrad.first), ld}, {W.col(kWorkLinStrain.first), ld});
-  const Operators op{{W.col(kWorkGrad.first), ld}, {W.col(kWorkLinStrain.first), ld}};
-  const WorkRows<const double> u{s.u.data() + size_t(b) * size_t(ld) * 9, ld};
-  const WorkRows<double> ke{w.ke.data(), ld};
-  GSTFDM(ke, nel, op.grad, kPackedEntryPos, W.at(1), W.at(10));
+  const BlockKernels k(s, w, b);
+  const WorkRows<double>& W = k.W;
+  const WorkRows<double> ke{w.ke.data(), k.ld};
+  GSTFDM(ke, k.nel, k.op.grad, kPackedEntryPos, W.at(1), W.at(10));
   const double D[9] = {2.3e5, 6.9e4, 0, 6.9e4, 2.3e5, 0, 0, 0, 8.1e4};
-  for (int k = 0; k < 9; ++k)
-    for (int e = 1; e <= nel; ++e) W(e, 22 + k) = D[k];
-  MSTFDM(ke, u, G, nel, op, {W.at(50), W.at(53), W.at(56), W.at(59)}, W.at(62), W.at(89), W.at(22), kPackedEntryPos, 1,
-         false);
+  for (int c = 0; c < 9; ++c)
+    for (int e = 1; e <= k.nel; ++e) W(e, 22 + c) = D[c];
+  MSTFDM(ke, k.u, k.G, k.nel, k.op, {W.at(50), W.at(53), W.at(56), W.at(59)}, W.at(62), W.at(89), W.at(22),
+         kPackedEntryPos, 1, false);
 }
 
 // The phases on the sheet's blocks: model 1 (von Mises, Swift 550 (0.01 + eps)^0.22),
