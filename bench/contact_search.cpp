@@ -7,7 +7,9 @@
 //   ZUGLOS as a contact iteration runs them (the state put back before every call), on one
 //   thread and on the team of T threads (default 8), HIDCON 1 to 3; first call and best of
 //   5, in seconds; the nodes on the tool before and after. Four sheet sizes (S/4, S/2,
-//   S/sqrt(2), S, HIDCON 3 only below S) show the growth.
+//   S/sqrt(2), S, HIDCON 3 only below S) show the growth. Then the whole status update of
+//   the largest sheet (HIDCON 3) on the flat patches (NCONTP -1, PRISMA's prisms) against the
+//   smoothed surface (NCONTP 2, PRISMM's prisms and smoothing fields).
 //   bench_contact_search [S] [P] [T]
 #include <omp.h>
 
@@ -52,6 +54,15 @@ void tool(int32_t n) {
   IDAFL(0, ifld::PatchI67, nf, 1);
   RDAFL(0, rfld::FieldR62, 4 * nf, 4);
   TDAFL(0, tfld::FieldD6, np, 1);
+  // The smoothing fields PRISMM fills (the smoothed search, NCONTP >= 0).
+  IDAFL(1, ifld::PatchI100, nf, 1);
+  IDAFL(1, ifld::FieldI101, nf, 1);
+  IDAFL(0, ifld::ToolFacetI60, 1, 1);
+  RDAFL(1, rfld::PointR20, np, 3);
+  RDAFL(1, rfld::PointR21, np, 3);
+  RDAFL(1, rfld::PatchR22, nf, 3);
+  RDAFL(1, rfld::ContactR23, 6 * nf, 3);
+  RDAFL(1, rfld::ContactR24, nf + 1, 1);
   FieldView<double> x = realField(rfld::ToolPointCoords), y = realField(rfld::PointR65);
   FieldView<int32_t> f = intField(ifld::ToolFacetNodes);
   for (int32_t i = 0; i <= side; ++i)
@@ -215,6 +226,37 @@ int main(int argc, char** argv) {
                     all.best, before, after);
         if (team == 1) break;
       }
+    }
+  }
+  std::printf(
+      "\n| nodes | patches | NCONTP | threads | sum first (s) | sum best (s) | on the tool after |\n"
+      "|---|---|---|---|---|---|---|\n");
+  const State st = sheet(s, patchSide);
+  vars::intVar("KONTAKT:HIDCON").set(3);
+  for (int32_t ncontp : {-1, 2}) {
+    vars::intVar("KONTAKT:NCONTP").set(ncontp);
+    if (ncontp < 0)
+      PRISMA();
+    else
+      PRISMM(0);
+    markContactGridFirstCall();
+    KONSOR();
+    for (int32_t threads : {1, team}) {
+      vars::intVar(":ANZPRZ").set(threads);
+      omp_set_num_threads(threads);
+      bool fixed = false;
+      const Timing all = timed(st, [&] {
+        const FieldView<double> f = realField(rfld::DofR45);
+        contact::ZUGLOS(f.span().data(), f.size());
+        contact::ToolGeometryScope sameGrid;
+        contact::NAPAVC();
+        contact::NAVERC(1, false, 0.0, fixed);
+      });
+      int32_t after = 0;
+      for (int32_t v = 1; v <= s * s; ++v) after += intField(ifld::NodeContactFaces)(v, 1) != 0;
+      std::printf("| %d | %d | %d | %d | %.4g | %.4g | %d |\n", s * s, vars::intVar("GLSTEUR:NAPAT").get(), ncontp,
+                  threads, all.first, all.best, after);
+      if (team == 1) break;
     }
   }
   return 0;

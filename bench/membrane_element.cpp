@@ -72,7 +72,7 @@ Sheet sheet(int nv, int nel) {
   for (int b = 0; b < s.blocks; ++b) {
     ElementBlock c;
     c.XE = s.xe.data() + size_t(b) * size_t(nv) * 9, c.NV = nv, c.OUT = s.blockData(b), c.VOL = s.vol.data();
-    c.THK = s.thick.data() + size_t(b) * size_t(nv), c.GR = GroupRecord(gr.data()), c.IEL1 = 1 + b * nv;
+    c.TH = s.thick.data() + size_t(b) * size_t(nv), c.GR = GroupRecord(gr.data()), c.IEL1 = 1 + b * nv;
     c.NEL = s.count(b), c.MODEL = 1, c.NGP = 1, c.LP = kPointValues, c.IMODE = 1;
     ELMIDM(c);
   }

@@ -28,8 +28,8 @@
 #include "Element/shell4/shell4_layout.h"
 #include "Element/shell4/shell4_stiffness.h"
 #include "Element/shell4/shell4_stiffness_kernels.h"
-#include "hex_reference.h"
 #include "startup/variable_blocks.h"
+#include "hexa8_block.h"
 
 using namespace kovran;
 
@@ -120,6 +120,10 @@ ElementBlock shellCall(Model& m, Work& w, int b, int mode) {
   c.GR = GroupRecord(m.gr.data()), c.IEL1 = 1 + b * m.nv, c.NEL = std::min(m.nv, m.nel - b * m.nv), c.MODEL = 1;
   c.NGP = 4 * kNlage, c.LP = kShellNpv, c.IMODE = mode;
   return c;
+}
+
+ElementBlock hexCall(bench::HexModel& m, Work& w, int b) {
+  return bench::hexCall(m, w.ke.data(), w.re.data(), w.wk.data(), w.iw.data(), b);
 }
 
 template <class F>
@@ -232,9 +236,9 @@ int main(int argc, char** argv) {
     bench::HexModel m = bench::hexModel(128, 50, 50, 40);
     for (int ti = 0; ti < 2; ++ti) {
       const int threads = ti ? 8 : 1;
-      hex[ti] = bench::hexIteration(m, threads, false) / m.nel;
+      hex[ti] = bestOf3(m.blocks, threads, 600, m.nv, [&](Work& w, int b) { return VRESNL(hexCall(m, w, b)); }) / m.nel;
       std::printf("IHEXA1,residual,128,%d,%.3f,%.4f\n", threads, hex[ti] * 1e6, hex[ti] / kHexNgp * 1e6);
-      hexK[ti] = bench::hexIteration(m, threads, true) / m.nel;
+      hexK[ti] = bestOf3(m.blocks, threads, 600, m.nv, [&](Work& w, int b) { return VSTFNL(hexCall(m, w, b)); }) / m.nel;
       std::printf("IHEXA1,stiffness,128,%d,%.3f,%.4f\n", threads, hexK[ti] * 1e6, hexK[ti] / kHexNgp * 1e6);
     }
   }

@@ -10,6 +10,8 @@
 //     --cube K[,K...]     3D hexahedral elasticity, K^3 elements, 3 (K+1)^3 unknowns
 //     --plate N[,N...]    thin plate of N x N x 1 hexahedra, 6 (N+1)^2 unknowns
 //     --shell N[,N...]    shell mesh of N x N quadrilaterals, 6 unknowns per node
+//     --irregular K[,K...] K^3 hexahedra graded 1:100 along x, an eighth removed at
+//                         random, shuffled node numbers
 //     --mult M            multiplier rows per generated system (quasi-definite), default 0
 //     --mdiag R           multiplier diagonal -R times the mean diagonal (default: -0.5)
 //     --mcoup C           multiplier coupling C times the mean diagonal (default: 1)
@@ -43,6 +45,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -98,8 +101,11 @@ double peakMb() {
 // (coupling 1, diagonal -0.5, or -mdiag times the mean diagonal).
 double g_mcoup = 0;  // multiplier coupling relative to the mean diagonal (0: 1.0)
 
+// FIXED (when given) names the prescribed nodes instead of the first FIXEDNODES; SCALE
+// (when given) the factor of each element instead of the gentle default spread.
 System meshSystem(int32_t nn, const std::vector<std::vector<int32_t>>& el, int32_t dpn,
-                  int32_t fixedNodes, int32_t mult, double mdiag) {
+                  int32_t fixedNodes, int32_t mult, double mdiag, const std::vector<int32_t>* fixedList = nullptr,
+                  const std::vector<double>* elemScale = nullptr) {
   System s;
   s.m = test::assemble(nn, el, std::vector<int32_t>(nn, dpn), mult);
   s.a.assign(s.m.ja.size(), 0.0);
@@ -120,7 +126,7 @@ System meshSystem(int32_t nn, const std::vector<std::vector<int32_t>>& el, int32
   std::vector<int32_t> eq(24);
   int64_t e = 0;
   for (const auto& nodes : el) {
-    const double scale = 1.0 + 0.5 * std::sin(0.37 * (double)e++);
+    const double scale = elemScale ? (*elemScale)[size_t(e++)] : 1.0 + 0.5 * std::sin(0.37 * (double)e++);
     const int q = (int)nodes.size();
     for (int a = 0; a < q; ++a)
       for (int d = 0; d < dpn; ++d) eq[a * dpn + d] = (nodes[a] - 1) * dpn + d + 1;
@@ -130,7 +136,10 @@ System meshSystem(int32_t nn, const std::vector<std::vector<int32_t>>& el, int32
   }
   const int32_t neq = nn * dpn;
   std::vector<char> fixed(s.m.n + 1, 0);
-  for (int32_t k = 1; k <= fixedNodes; ++k)
+  std::vector<int32_t> first;
+  if (!fixedList)
+    for (int32_t k = 1; k <= fixedNodes; ++k) first.push_back(k);
+  for (int32_t k : fixedList ? *fixedList : first)
     for (int d = 0; d < dpn; ++d) fixed[(k - 1) * dpn + d + 1] = 1;
   double diagSum = 0;
   for (int32_t i = 1; i <= s.m.n; ++i)
@@ -155,6 +164,43 @@ System hexahedra(int32_t nx, int32_t ny, int32_t nz, int32_t mult, double mdiag)
   int32_t nn = 0;
   const auto el = test::hexElements(nx, ny, nz, nn);
   return meshSystem(nn, el, 3, (nx + 1) * (ny + 1), mult, mdiag);
+}
+
+// An irregular solid part: K^3 hexahedra whose sizes grow by a factor of 100 along x
+// (geometrically), about an eighth of them removed at random (nodes left without an
+// element dropped), the nodes numbered in a shuffled order; the element factors follow
+// the sizes (stiffness of a solid element grows with its length); the remaining nodes of
+// the face z = 0 prescribed.
+System irregular(int32_t k, int32_t mult, double mdiag) {
+  int32_t nn = 0;
+  const auto all = test::hexElements(k, k, k, nn);
+  std::mt19937 gen(7);
+  std::uniform_real_distribution<double> u(0, 1);
+  std::vector<std::vector<int32_t>> kept;
+  std::vector<double> scale;
+  for (size_t e = 0; e < all.size(); ++e) {
+    // Keep the bottom layer whole so the part stays held.
+    const int32_t ez = int32_t(e / (size_t(k) * k));
+    if (ez > 0 && u(gen) < 0.125) continue;
+    kept.push_back(all[e]);
+    const double ex = double(e % size_t(k)) / std::max(1, k - 1);
+    scale.push_back(std::pow(100.0, ex) * (0.75 + 0.5 * u(gen)));
+  }
+  std::vector<int32_t> used(size_t(nn) + 1, 0);
+  for (const auto& el : kept)
+    for (int32_t n : el) used[size_t(n)] = 1;
+  std::vector<int32_t> order;
+  for (int32_t n = 1; n <= nn; ++n)
+    if (used[size_t(n)]) order.push_back(n);
+  std::shuffle(order.begin(), order.end(), gen);
+  std::vector<int32_t> number(size_t(nn) + 1, 0);
+  for (size_t i = 0; i < order.size(); ++i) number[size_t(order[i])] = int32_t(i) + 1;
+  for (auto& el : kept)
+    for (int32_t& n : el) n = number[size_t(n)];
+  std::vector<int32_t> fixed;
+  for (int32_t n = 1; n <= (k + 1) * (k + 1); ++n)
+    if (number[size_t(n)] > 0) fixed.push_back(number[size_t(n)]);
+  return meshSystem(int32_t(order.size()), kept, 3, 0, mult, mdiag, &fixed, &scale);
 }
 
 // N x N four-node shell elements, 6 unknowns per node; the edge y = 0 clamped.
@@ -664,7 +710,7 @@ void mappingReport(const std::string& name, const test::UpperCsr& m, const std::
 }
 
 int main(int argc, char** argv) {
-  std::vector<int32_t> cubes, plates, shells, threads{1, 2, 4, 8};
+  std::vector<int32_t> cubes, plates, shells, irregulars, threads{1, 2, 4, 8};
   int32_t mult = 0, reps = 3;
   double mdiag = 0;
   bool mlast = true, stacksOnly = false, mappingOnly = false;
@@ -676,6 +722,7 @@ int main(int argc, char** argv) {
     if (a == "--cube") cubes = intList(next());
     else if (a == "--plate") plates = intList(next());
     else if (a == "--shell") shells = intList(next());
+    else if (a == "--irregular") irregulars = intList(next());
     else if (a == "--mult") mult = std::atoi(next());
     else if (a == "--mdiag") mdiag = std::atof(next());
     else if (a == "--mcoup") g_mcoup = std::atof(next());
@@ -691,7 +738,7 @@ int main(int argc, char** argv) {
     }
     else files.push_back(a);
   }
-  if (cubes.empty() && plates.empty() && shells.empty() && files.empty()) cubes = {19};
+  if (cubes.empty() && plates.empty() && shells.empty() && irregulars.empty() && files.empty()) cubes = {19};
   omp_set_dynamic(0);
   if (!stacksOnly && !mappingOnly)
     std::printf(
@@ -711,6 +758,8 @@ int main(int argc, char** argv) {
     list.push_back({"plate" + std::to_string(k) + suffix, hexahedra(k, k, 1, mult, mdiag), mult == 0, mult});
   for (int32_t k : shells)
     list.push_back({"shell" + std::to_string(k) + suffix, shell(k, mult, mdiag), mult == 0, mult});
+  for (int32_t k : irregulars)
+    list.push_back({"irregular" + std::to_string(k) + suffix, irregular(k, mult, mdiag), mult == 0, mult});
   for (const auto& f : files) {
     Named nm{f, {}, false};
     if (!readMatrixMarket(f, nm.sys)) continue;

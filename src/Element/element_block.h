@@ -30,11 +30,12 @@ struct InitWarning {
 // An error found by a family's initialisation: general error NR of ROUTINE with TEXT, for
 // ELEMENT (internal number). Element 0: none. The element loop raises the group's error
 // of the lowest order after its region, behind the group's warnings that come before it,
-// so the messages follow the element order for every thread count.
+// so the messages follow the element order for every thread count. A NOTE (element and
+// set, for a message without them) goes to the message file ahead of it.
 struct InitFailure {
   int32_t element = 0;
   int32_t nr = 0;
-  std::string routine, text;
+  std::string routine, text, note;
   int64_t key = 0;
   std::vector<InitWarning> warnings;  // the block's, in element order
   bool failed() const { return element > 0; }
@@ -60,12 +61,14 @@ struct ElementBlock {
   int32_t MXIWOK = 0;
   double* WK = nullptr;  // NV x MXRWOK (VKNGM / VRWOK section)
   int32_t MXRWOK = 0;
+  double* TW = nullptr;  // NV x MXTWOK (VETMP section; shells only)
+  int32_t MXTWOK = 0;
   // The block's parts of the element data fields.
   double* SE = nullptr;   // ElemGroupState: point records at the start of the increment
   double* SD = nullptr;   // their changes during the increment (temporary field 11)
   double* OUT = nullptr;  // ElemOutputData
   double* VOL = nullptr;  // ElemR8, whole field: element i at VOL[i - 1]
-  const double* THK = nullptr;  // ElemThickness from the block's first element
+  double* TH = nullptr;   // ElemThickness from the block's first element (one per element)
   const int32_t* I185 = nullptr;  // ElemI185, whole field: element i at I185[i - 1]
   int32_t* IPF = nullptr;  // the block's point flags (FieldI10)
   // Element group.

@@ -140,6 +140,42 @@ TEST(FormingJob, ABlockBetweenDieAndPunchIsTheClosedForm) {
   EXPECT_EQ(four.last, one.last);
 }
 
+// The same block of linear hexahedra of model 4 (a yield stress out of reach) between the
+// frictionless tools and without tools, its base held in z and its top moved by the
+// punch's travel: the same displacements.
+TEST(FormingJob, TheToolsActAsTheTravelPrescribedWithoutThem) {
+  auto positions = [](bool withTools) {
+    TempDir dir;
+    std::string text = job();
+    text.replace(text.find("NO_MBL_6\n210000., 0.3"), 21, "ELASTIC4");
+    if (!withTools) {
+      text.replace(text.find("WITH CONTACT"), 12, "WITHOUT CONTACT");
+      const size_t tc = text.find("TOOL CONTROL");
+      text.erase(tc, text.find("---\n", tc) + 4 - tc);
+      const size_t bc = text.find("BOUNDARY CONDITIONS, 2\n");
+      text.replace(bc, 23, "BOUNDARY CONDITIONS, 4\nBLANK (, , 0.)\n,,R\n0., 0., 0.\nBLANK (, , 8.)\n,,R\n0., 0., -0.01\n");
+    }
+    dir.write("t.dat", text);
+    dir.write("t.t51", bodyFile({hexBody(kNx, kNy, kNz, "BLANK", 6, 0, 0, 0, kL / kNx, kB / kNy, kH / kNz)},
+                                {{"BLANK", "    4    1"}}));
+    if (withTools) dir.write("t.t52", tools());
+    std::string lib = fileText(std::filesystem::path(KOVRAN_SOURCE_DIR) / "examples" / "block" / "matlib" / "STEEL4.mbl");
+    lib.replace(lib.find("3.981E9, 8.101E11, 0.227572209"), 30, "1.E30, 0., 0.5");
+    std::filesystem::create_directories(dir / "matlib");
+    dir.write("matlib/ELASTIC4.mbl", lib);
+    const RunResult r = runKovran(dir.path(), {"-j", "t", "-c", "1"}, {{"OMP_NUM_THREADS", "1"}});
+    EXPECT_EQ(r.status, 0) << dir.read("t.inf") << r.err;
+    return r.status == 0 ? displacements(dir / incrementFile(kIncrements, ".bgz"))
+                         : std::vector<std::array<double, 3>>{};
+  };
+  const auto tools = positions(true), free = positions(false);
+  ASSERT_EQ(tools.size(), size_t((kNx + 1) * (kNy + 1) * (kNz + 1)));
+  ASSERT_EQ(free.size(), tools.size());
+  for (size_t n = 0; n < tools.size(); ++n)
+    for (size_t c = 0; c < 3; ++c) EXPECT_NEAR(tools[n][c], free[n][c], 1e-6 * kIncrements * kStep) << n + 1 << " " << c;
+  EXPECT_NEAR(tools.back()[2], -kIncrements * kStep, 1e-12);
+}
+
 // The tool loads of every increment's tool sums: (x, z) of TOOL, in order.
 std::vector<std::array<double, 2>> toolLoads(const std::string& out, const std::string& tool) {
   std::vector<std::array<double, 2>> v;
@@ -232,6 +268,28 @@ TEST(FormingJob, ARestartInContactContinuesTheRun) {
       theirs.replace(at, tools.size(), "nst0001");
       EXPECT_TRUE(theirs == mine) << inc << " " << name;
     }
+  }
+  // The same restart reading the tools again (WITH CONTACT, 3) from the same file: both
+  // are recognised, keep the positions they reached and the run goes on as before.
+  std::string reread = again;
+  reread.replace(reread.find("WITH CONTACT\n"), 13, "WITH CONTACT, 3\n");
+  dir.write("c.dat", reread);
+  dir.write("c.t52", tools());
+  const RunResult c = runKovran(dir.path(), {"-j", "c", "-r", "t", "-o", "C", "-c", "1"}, {{"OMP_NUM_THREADS", "1"}});
+  ASSERT_EQ(c.status, 0) << dir.read("C.inf");
+  const std::string listed = dir.read("C.out");
+  for (std::string tool : {" WERKZEUG : DIE", " WERKZEUG : PUNCH"}) {
+    tool.resize(57, ' ');
+    EXPECT_TRUE(contains(listed, tool + ": UNVERAENDERT\n")) << tool;
+  }
+  for (int inc = kIncrements + 1; inc <= kIncrements + 10; inc += 9) {
+    std::string name = incrementFile(inc, ".bgz");
+    const auto mine = displacements(dir / name);
+    name.replace(0, 1, "C");
+    const auto theirs = displacements(dir / name);
+    ASSERT_EQ(theirs.size(), mine.size()) << inc;
+    for (size_t n = 0; n < mine.size(); ++n)
+      for (int k = 0; k < 3; ++k) EXPECT_NEAR(theirs[n][size_t(k)], mine[n][size_t(k)], 1e-10) << inc << " " << n;
   }
 }
 

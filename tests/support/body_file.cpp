@@ -140,3 +140,33 @@ void BodyFileInput::read(const std::string& text) {
 }
 
 }  // namespace kovran::test
+
+// ---- face-node triangular shells --------------------------------------------------------
+namespace kovran::test {
+
+std::string triangleBody(int nx, int ny, const std::string& name, int type, double tilt, std::array<double, 3> axis,
+                         double dx, double dy, double t) {
+  const int face = (nx + 1) * (ny + 1);
+  char head[64];
+  std::snprintf(head, sizeof head, "%5d%10.4f%10.4f%10.4f\n", 2 * face, axis[0], axis[1], axis[2]);
+  std::string s = "BEGIN " + name + "\nCOORDINATES\n" + head + "FORMATTED\n";
+  const double c = std::cos(tilt * M_PI / 180.0), sn = std::sin(tilt * M_PI / 180.0);
+  int n = 0;
+  for (int k = 0; k <= 1; ++k)
+    for (int j = 0; j <= ny; ++j)
+      for (int i = 0; i <= nx; ++i) s += nodeLine(++n, i * dx, j * dy * c - k * t * sn, j * dy * sn + k * t * c);
+  s += "CONNECTIVITIES\n" + count(2 * nx * ny) + "FORMATTED\n";
+  int e = 0;
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
+      const int a = 1 + i + (nx + 1) * j;
+      for (const std::vector<int32_t>& tri : {std::vector<int32_t>{a, a + 1, a + nx + 2}, {a, a + nx + 2, a + nx + 1}}) {
+        std::vector<int32_t> nodes = tri;
+        for (int v : tri) nodes.push_back(v + face);
+        s += elementLine(++e, type, nodes);
+      }
+    }
+  return s + "END\n";
+}
+
+}  // namespace kovran::test

@@ -51,7 +51,7 @@ struct MembraneBlock {
 
   ElementBlock call(int32_t mode = 2, InitFailure* fail = nullptr) {
     ElementBlock b;
-    b.XE = xe.data(), b.NV = ld, b.OUT = out.data(), b.SE = se.data(), b.VOL = vol.data(), b.THK = thick.data();
+    b.XE = xe.data(), b.NV = ld, b.OUT = out.data(), b.SE = se.data(), b.VOL = vol.data(), b.TH = thick.data();
     b.GR = GroupRecord(gr.data()), b.IEL1 = 1, b.NEL = nel, b.MODEL = model, b.NGP = 1, b.LP = 19, b.IMODE = mode;
     b.INITFAIL = fail;
     return b;

@@ -258,3 +258,112 @@ inline TriangleSheet triangleSheet(int nx, int ny, double dx = 1.0, double dy = 
 // ---- end of triangle sheets ----------------------------------------------------------------
 
 }  // namespace kovran::test
+
+// ---- face-node triangular shells (ITSHL2, ITSHL1) -------------------------------------
+//   TriangleShellBlock  one vector block (LD rows, NEL elements) of every array ELMID2
+//                       takes: ref sets node n's coordinates, corner() a corner from its
+//                       mid-surface point and director, init() runs ELMID2 (mode 2)
+//   triangleBodies      deformable bodies in the data base: consecutive elements per set,
+//                       with names and orthotropy directions (DEFAXI)
+#include "Dafeld/data_fields.h"
+#include "Element/shell3/shell3_gathers.h"
+#include "Element/shell3/shell3_init.h"
+#include "Element/shell3/shell3_layout.h"
+#include "datamanagement/named_arrays.h"
+#include "datamanagement/variable_tables.h"
+
+namespace kovran::test {
+
+struct TriangleShellBlock {
+  int32_t ld, nel, type, model, ngaus, nlage, lp;
+  std::vector<double> xe, se, out, vol, th, mzste = std::vector<double>(30, 0.0), malu = std::vector<double>(40, 0.0);
+  std::vector<int32_t> ipf, gr = std::vector<int32_t>(21, 0);
+  // The residual phase's arrays: current nodal values (21 slots), state changes, forces
+  // (21 per element), work (450 columns) and integer work.
+  std::vector<double> u, sd, re, wk;
+  std::vector<int32_t> iw;
+  // TYPE the code value (ITSHL1.get() or ITSHL2.get()); thickness 1 for every element.
+  TriangleShellBlock(int32_t ldIn, int32_t nelIn, int32_t typeIn, int32_t modelIn = 4, int32_t ngausIn = 1,
+                     int32_t nlageIn = 5)
+      : ld(ldIn), nel(nelIn), type(typeIn), model(modelIn), ngaus(ngausIn), nlage(nlageIn),
+        lp(triangleHistoryCount(modelIn) + 12), xe(size_t(ld) * 21), out(size_t(std::max(nel, 1)) * 8),
+        vol(size_t(nel) + 4, -1.0), th(size_t(std::max(nel, 1)), 1.0), ipf(size_t(ngausIn * nlageIn), 0) {
+    gr[2] = ngaus, gr[3] = lp - 12, gr[4] = 6, gr[5] = 21, gr[12] = nlage, gr[13] = 8;
+    se.assign(size_t(nel) * size_t(ngaus * nlage * lp), 0.0);
+    sd.assign(se.size(), 0.0), u.assign(xe.size(), 0.0), re.assign(size_t(ld) * 21, 0.0);
+    wk.assign(size_t(ld) * shell3::kWorkColumns, 0.0), iw.assign(size_t(ld) * 2, 0);
+  }
+  // Current position of node n (component k), extra value of corner c, force q, work slot.
+  double& cur(int32_t e, int32_t n, int32_t k) { return u[size_t(e - 1) + size_t(ld) * size_t(shell3::nodal(n, k) - 1)]; }
+  double& extra(int32_t e, int32_t c) { return u[size_t(e - 1) + size_t(ld) * size_t(shell3::nodalExtra(c) - 1)]; }
+  double& force(int32_t e, int32_t q) { return re[size_t(e - 1) + size_t(ld) * size_t(q - 1)]; }
+  double& work(int32_t e, int32_t c) { return wk[size_t(e - 1) + size_t(ld) * size_t(c - 1)]; }
+  double& change(int32_t e, int32_t k, int32_t p, int32_t v) {
+    return sd[size_t(shell3::pointRecord(e, k, p, ngaus, nlage, lp) + v - 1)];
+  }
+  // Current := reference, extra values 0.
+  void rest() {
+    for (int32_t e = 1; e <= nel; ++e)
+      for (int32_t n = 1; n <= 6; ++n)
+        for (int32_t k = 1; k <= 3; ++k) cur(e, n, k) = ref(e, n, k);
+  }
+  int32_t points() const { return ngaus * nlage; }
+  double& ref(int32_t e, int32_t n, int32_t k) { return xe[size_t(e - 1) + size_t(ld) * size_t(shell3::nodal(n, k) - 1)]; }
+  double& output(int32_t e, int32_t c) { return out[size_t(e - 1) + size_t(nel) * size_t(c - 1)]; }
+  // Value V (1-based) of the record of point (K, P) of element e.
+  double& state(int32_t e, int32_t k, int32_t p, int32_t v) {
+    return se[size_t(shell3::pointRecord(e, k, p, ngaus, nlage, lp) + v - 1)];
+  }
+  // Corner c of element e at r with director d: nodes c and c + 3 at r -+ d t/2.
+  void corner(int32_t e, int32_t c, const std::array<double, 3>& r, const std::array<double, 3>& d, double t) {
+    for (int k = 1; k <= 3; ++k) {
+      ref(e, c, k) = r[size_t(k - 1)] - d[size_t(k - 1)] * t / 2.0;
+      ref(e, c + 3, k) = r[size_t(k - 1)] + d[size_t(k - 1)] * t / 2.0;
+    }
+  }
+  // A flat element: mid-surface corners (x, y, z0), faces at z0 -+ t/2, ElemThickness t.
+  void flat(int32_t e, const std::array<std::array<double, 2>, 3>& p, double t, double z0 = 0.0) {
+    for (int c = 1; c <= 3; ++c) corner(e, c, {p[size_t(c - 1)][0], p[size_t(c - 1)][1], z0}, {0, 0, 1}, t);
+    th[size_t(e - 1)] = t;
+  }
+  ElementBlock call(int32_t mode = 2, InitFailure* fail = nullptr) {
+    ElementBlock b;
+    b.XE = xe.data(), b.NV = ld, b.SE = se.data(), b.OUT = out.data(), b.VOL = vol.data(), b.TH = th.data();
+    b.IPF = ipf.data(), b.GR = GroupRecord(gr.data()), b.IEL1 = 1, b.NEL = nel, b.MODEL = model;
+    b.MZSTE = mzste.data(), b.MALU = malu.data(), b.NGP = points(), b.LP = lp, b.IMODE = mode, b.INITFAIL = fail;
+    b.U = u.data(), b.SD = sd.data(), b.RE = re.data(), b.MXELFR = 21, b.WK = wk.data();
+    b.MXRWOK = shell3::kWorkColumns, b.IW = iw.data(), b.MXIWOK = 2;
+    return b;
+  }
+  InitFailure init(int32_t mode = 2) {
+    InitFailure f;
+    ELMID2(call(mode, &f), type);
+    return f;
+  }
+};
+
+struct TriangleBody {
+  std::string name;
+  int32_t elements;
+  std::array<double, 3> axis{1.0, 0.0, 0.0};
+};
+
+// The bodies hold elements 1, 2, ... in order (input order = internal order).
+inline void triangleBodies(const std::vector<TriangleBody>& bodies) {
+  const arrays::TextArray setnam{arrays::arrayAt("SETINFO:SETNAM")};
+  const arrays::IntArray topolo{arrays::arrayAt("SETINFO:TOPOLO")};
+  const arrays::RealArray defaxi{arrays::arrayAt("SETINFO:DEFAXI")};
+  int32_t first = 1;
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    const int32_t s = int32_t(i) + 1;
+    setnam.set(s, bodies[i].name);
+    topolo(s, 3) = first, topolo(s, 4) = bodies[i].elements;
+    for (int k = 1; k <= 3; ++k) defaxi.set(s, k, bodies[i].axis[size_t(k - 1)]);
+    first += bodies[i].elements;
+  }
+  vars::intVar("SETINFO:NAKSET").set(int32_t(bodies.size()));
+  IDAFL(0, ifld::TrimI105, first - 1, 2);
+  for (int32_t e = 1; e < first; ++e) intField(ifld::TrimI105)(e, 1) = e, intField(ifld::TrimI105)(e, 2) = e;
+}
+
+}  // namespace kovran::test

@@ -11,6 +11,9 @@
 #include "Element/hexa8/hexa8_nonlinear.h"
 #include "Element/membrane/membrane_element.h"
 #include "Element/membrane/membrane_phases.h"
+#include "Element/shell3/general_position/general_triangle.h"
+#include "Element/shell3/shell3_init.h"
+#include "Element/shell3/shell3_residual.h"
 #include "Element/shell4/shell4_element.h"
 #include "Element/shell4/shell4_stiffness.h"
 #include "Model/element_traits.h"
@@ -21,6 +24,8 @@
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/globals.h"
 #include "datamanagement/variables/glsteur.h"
 #include "datamanagement/variables/inciter.h"
 #include "datamanagement/variables/kontakt.h"
@@ -57,6 +62,15 @@ std::array<ElementFamily, kTypes> standardFamilies() {
       // ---- end of the triangular membrane ----
       {"IHEXA3", {}, {}, {}, {}, hexa20Tables, {}},
       {"IHEXA4", {}, {}, {}, {}, hexa20Tables, {}},
+      // ---- face-node triangular shells: initialisation; ITSHL1 residual phase
+      {"ITSHL2", [](const ElementBlock& b) { ELMID2(b, ITSHL2.get()); },
+       [](const ElementBlock& b) { return ELMAD3(b); }, [](const ElementBlock& b) { return ELMRD3(b); },
+       [](int32_t, int32_t model) { checkShell3Group(ITSHL2.get(), model); }, nullptr, {}},
+      {"ITSHL1", [](const ElementBlock& b) { ELMID2(b, ITSHL1.get()); },
+       [](const ElementBlock&) -> bool { notInThisBuild("ELMAD2", "the stiffness phase of ITSHL1"); },
+       [](const ElementBlock& b) { return ELMRD2(b); },
+       [](int32_t, int32_t model) { checkShell3Group(ITSHL1.get(), model); }, nullptr, {}},
+      // ---- end of the face-node triangular shells
   };
   std::array<ElementFamily, kTypes> t{};
   for (const ElementFamily& f : rows) t[size_t(elementTypeIndex(f.name))] = f;
@@ -100,11 +114,17 @@ ElementBlock makeBlock(const BlockCall& c, ModelRecords& mr) {
   b.IW = threadSlice(vmemInts(vmem::VIWOK), t, b.MXIWOK);
   b.MXRWOK = MXRWOK.get();
   b.WK = threadSlice(vmemReals(vmem::VRWOK), t, b.MXRWOK);
+  {
+    const std::span<double> tw = vmemReals(vmem::VETMP);
+    const int64_t tv = int64_t(ANZPRZ.get()) * b.NV;
+    b.MXTWOK = tv > 0 ? int32_t(int64_t(tw.size()) / tv) : 0;
+    b.TW = threadSlice(tw, t, b.MXTWOK);
+  }
   b.SE = fieldData(realField(rfld::ElemGroupState), c.stateOffset);
   b.SD = fieldData(tempRealField(tfld::ElemGroupStateOld), c.stateOffset);
   b.OUT = fieldData(realField(rfld::ElemOutputData), c.outputOffset);
   b.VOL = fieldData(realField(rfld::ElemR8), 1);
-  b.THK = fieldData(realField(rfld::ElemThickness), c.elementOffset);
+  b.TH = fieldData(realField(rfld::ElemThickness), c.elementOffset);
   b.I185 = fieldData(intField(ifld::ElemI185), 1);
   b.IPF = fieldData(intField(ifld::FieldI10), c.pointOffset);
   b.GR = GroupRecord(&BLKINF(1));

@@ -40,8 +40,8 @@ struct ElementFamily {
   std::function<void(const ElementBlock&)> init;
   std::function<bool(const ElementBlock&)> stiffness;
   std::function<bool(const ElementBlock&)> residual;
-  // Before the assembly's region of group GROUP, its material loaded (GRPMAT), MODEL its
-  // material model; may stop.
+  // Before the assembly's and the recovery's regions of group GROUP, its material loaded
+  // (GRPMAT), MODEL its material model; may stop.
   std::function<void(int32_t group, int32_t model)> groupSetup;
   // Fills the type's interpolation tables of block ELEMTYP (ELTABI, new start); types
   // that share tables name the same routine, which then runs once.

@@ -76,7 +76,10 @@ void EARDIM(int32_t n) {
                      [](const InitWarning* a, const InitWarning* b) { return a->order() < b->order(); });
     for (const InitWarning* w : warnings)
       if (!first || w->order() < first->order()) WRNMLD(w->nr, w->routine, w->text);
-    if (first) errorStop(first->nr, first->routine, first->text);
+    if (first) {
+      if (!first->note.empty()) msgLine(first->note);
+      errorStop(first->nr, first->routine, first->text);
+    }
     gc.advance();
   }
   Dms::word(hdr::ParallelSwitch) = 1;

@@ -73,8 +73,9 @@ void stopTimer() { PHZEIT("NACHLA", IRECOV.get(), 1); }
 bool setUpGroup(GroupCursor& gc, int32_t g, const char* name) {
   gc.load(g);
   if (gc.count == 0) return false;
-  checkElementFamily(gc.type, name);
+  const ElementFamily& f = checkElementFamily(gc.type, name);
   GRPMAT(g);
+  if (f.groupSetup) f.groupSetup(g, gc.model);
   return true;
 }
 

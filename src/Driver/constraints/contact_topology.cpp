@@ -22,7 +22,7 @@ using namespace var;
 
 void resetToolData() {
   using namespace tools;
-  const int32_t n = std::min(NASSET.get(), kMaxTools);
+  const int32_t n = toolsInUse();
   IQUA.fill(0);
   BSTAR.fill(0);
   INBE.fill(0);
@@ -42,7 +42,7 @@ int32_t setMap(int32_t j, int32_t c) { return ScratchView<int32_t>('I', 1)(int64
 // all other rows get the reset values.
 void carryToolData() {
   using namespace tools;
-  const int32_t n = std::min(NASSET.get(), kMaxTools);
+  const int32_t n = toolsInUse();
   std::vector<std::vector<word_t>> ints;
   for (const arrays::IntArray* a : {&IQUA, &TSTAR, &BSTAR, &INBE}) {
     ints.emplace_back();

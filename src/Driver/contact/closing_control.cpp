@@ -36,7 +36,6 @@ namespace {
 ClosingControl state;
 FeedIteration feedHook;
 
-int32_t sets() { return std::min(NASSET.get(), kMaxTools); }
 
 double speedOf(int32_t k) {
   double s = 0.0;
@@ -198,7 +197,7 @@ void substituteLoadFields() {
 
 void MINZ90(double& t90, double& tcl) {
   t90 = 1e30, tcl = -1e30;
-  for (int32_t k = 1; k <= sets(); ++k)
+  for (int32_t k = 1; k <= toolsInUse(); ++k)
     if (kind::closing(BSTAR(k)) && ZEI90.get(k) < t90) t90 = ZEI90.get(k), tcl = ZEICL.get(k);
 }
 
@@ -228,7 +227,7 @@ void KOPANH(int32_t k) {
 }
 
 void SCHMRK() {
-  for (int32_t k = 1; k <= sets(); ++k) {
+  for (int32_t k = 1; k <= toolsInUse(); ++k) {
     const int32_t b = BSTAR(k);
     if (SSTAR(k) != 0 || !kind::closing(b)) continue;
     if (ZEICL.get(k) - GZEIT.get() > DZEIT.get() + MINZEI.get()) continue;
@@ -245,7 +244,7 @@ void SCHLWG(bool first) {
   bool closed = false;
   const double t = MBDICK.get(), epsds = EPSDS.get();
   const bool firstIncrement = INKI.get() == INKA.get();
-  for (int32_t k = 1; k <= sets(); ++k) {
+  for (int32_t k = 1; k <= toolsInUse(); ++k) {
     const int32_t b = BSTAR(k);
     if (b == 0) {
       for (int32_t c = 1; c <= 3; ++c)
@@ -355,7 +354,7 @@ void SCHLWG(bool first) {
       m = NHLFLA.get() == 1 ? ZIEZEI.get() : g + tmin;
       if (NHLFLA.get() != 1 && later) m = std::min(m, ZIEZEI.get());
     } else if (tmin > tmax) {
-      for (int32_t k = 1; k <= sets(); ++k) stopTool(k);
+      for (int32_t k = 1; k <= toolsInUse(); ++k) stopTool(k);
       IZEITS = 0;
       INKE = INKI.get();
       DZEIT = 1.0;
@@ -389,7 +388,7 @@ void SCHLWG(bool first) {
 }
 
 void STOPWK() {
-  for (int32_t k = 1; k <= sets(); ++k) {
+  for (int32_t k = 1; k <= toolsInUse(); ++k) {
     if (SSTAR(k) <= 0 || BSTAR(k) != 3) continue;
     listClosed(k, false);
     IFKC = IFKC.get() - 1;
@@ -402,7 +401,7 @@ void STOPWK() {
 
 void LASTNV(bool& ready) {
   ready = false;
-  for (int32_t k = 1; k <= sets(); ++k) {
+  for (int32_t k = 1; k <= toolsInUse(); ++k) {
     if (SSTAR(k) <= 0 || !switchKind(BSTAR(k))) continue;
     listing("");
     listing(" DIE LAST FUER WERKZEUG " + shortName(k) + " IST NOCH NICHT VOLLSTAENDIG AUFGEBRACHT.");
@@ -418,7 +417,7 @@ void KRAUMS(bool& ready) {
   const double t = MBDICK.get();
   const int32_t attempt = std::max(incrementAttempt(), 0);
   int32_t pending = 0, switched = 0;
-  for (int32_t k = 1; k <= sets(); ++k) {
+  for (int32_t k = 1; k <= toolsInUse(); ++k) {
     if (SSTAR(k) <= 0 || !switchKind(BSTAR(k))) continue;
     double tol = std::min(std::max(0.1 * t * STREU.get(k), 0.01 * t * std::pow(0.1, attempt)), 0.05 * t);
     if (WEFOB.get(k) == -WEFOC.get(k)) tol *= 0.5;
@@ -456,7 +455,7 @@ void KRAUMS(bool& ready) {
 
 void ERSLST() {
   int32_t handled = 0;
-  for (int32_t k = 1; k <= sets(); ++k) {
+  for (int32_t k = 1; k <= toolsInUse(); ++k) {
     if (SSTAR(k) <= 0 || !loadKind(BSTAR(k))) continue;
     listing("");
     listing(" WERKZEUG " + shortName(k) + " IST GESCHLOSSEN. ERSATZLAST WIRD AUFGEBRACHT.");

@@ -40,7 +40,6 @@ constexpr int32_t kWorkField = 10;  // temporary integer and real field of the s
 
 double dot3(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
-int32_t sets() { return std::min(NASSET.get(), kMaxTools); }
 
 double speed(int32_t s) {
   const double v[3] = {VSTAR.get(s, 1), VSTAR.get(s, 2), VSTAR.get(s, 3)};
@@ -63,10 +62,6 @@ void direction(int32_t s, const char* routine, double d[3]) {
   for (int c = 0; c < 3; ++c) d[c] /= l;
 }
 
-void shiftReference(int32_t s, const double w[3]) {
-  for (int c = 0; c < 3; ++c) WSTAR.set(s, c + 4, WSTAR.get(s, c + 4) + w[c]);
-}
-
 void listMotion(int32_t s, const double w[3], bool coupled) {
   listing("");
   listing(
@@ -75,23 +70,11 @@ void listMotion(int32_t s, const double w[3], bool coupled) {
   listing(vectorLine(" BETRAEGT : ", w));
 }
 
-// Tool S translated by W: its points and planes, its reference point, the listing.
+// Tool S translated by W with its reference (keepReference), the listing.
 void moveTool(int32_t s, const double w[3], bool coupled) {
   WKZVSB(s, w[0], w[1], w[2]);
-  shiftReference(s, w);
+  keepReference(s, w);
   listMotion(s, w, coupled);
-}
-
-// One motion of NULLMF: tool S by W with its reference point (turning tools: their
-// point copy), the request consumed.
-void moveEntry(int32_t s, const double w[3]) {
-  INBE(s, 1) = 0;
-  WKZVSB(s, w[0], w[1], w[2]);
-  if (kind::rotating(BSTAR(s)))
-    KOOUEB(realField(rfld::ToolPointCoords), realField(rfld::PointR65), s);
-  else
-    shiftReference(s, w);
-  listMotion(s, w, false);
 }
 
 // The coupled tools of S (its list consumed): by W scaled for a negative entry, by W
@@ -105,7 +88,7 @@ void moveCoupled(int32_t s, const double w[3], double travel) {
     if (c == 0) break;
     INBE(s, k) = 0;
     const int32_t t = std::abs(c);
-    if (t > sets()) continue;
+    if (t > toolsInUse()) continue;
     const double dc[3] = {VNULL.get(t, 1), VNULL.get(t, 2), VNULL.get(t, 3)};
     const double l = std::sqrt(dot3(dc, dc));
     double v[3];
@@ -153,6 +136,14 @@ bool nothingFound(double dist) { return std::abs(ZAHLMX.get() + dist) < 1e-12; }
 
 }  // namespace
 
+void keepReference(int32_t s, const double w[3]) {
+  if (kind::rotating(BSTAR(s))) {
+    KOOUEB(realField(rfld::ToolPointCoords), realField(rfld::PointR65), s);
+    return;
+  }
+  for (int c = 0; c < 3; ++c) WSTAR.set(s, c + 4, WSTAR.get(s, c + 4) + w[c]);
+}
+
 std::string vectorLine(std::string head, const double v[3]) {
   if (head.size() < 30) head.resize(30, ' ');
   // + 0.0: a negative zero prints as zero.
@@ -173,7 +164,7 @@ double bookedTime(double travel, int32_t s) {
   double v = s >= 1 ? speed(s) : 0.0;
   if (!(v > EPSDS.get())) {
     v = 0.0;
-    for (int32_t k = 1; k <= sets(); ++k)
+    for (int32_t k = 1; k <= toolsInUse(); ++k)
       if (movesByVelocity(k)) v = std::max(v, speed(k));
   }
   return v > 0.0 ? travel / v : 0.0;
@@ -285,7 +276,7 @@ void MOVETT(int32_t s) {
   if (INBE(s, 1) >= -kMaxTools) return;
   const int32_t partner = -INBE(s, 1) - kMaxTools;
   INBE(s, 1) = 0;
-  if (partner < 1 || partner > sets())
+  if (partner < 1 || partner > toolsInUse())
     errorStop(
         41, "MOVETT",
         "INBE(" + std::to_string(s) + ",1) aims at tool " + std::to_string(partner) + ", beyond NASSET");
@@ -298,7 +289,7 @@ void MOVETT(int32_t s) {
   listing(" DIE INITIALBEWEGUNG VOM WERKZEUG " + shortName(s) + " ZUM WERKZEUG " + shortName(partner));
   listing(vectorLine(" BETRAEGT : ", w));
   listing(vectorLine(" UEBEREINSTIMMENDE POSITION :", p));
-  shiftReference(s, w);
+  keepReference(s, w);
   moveCoupled(s, w, std::sqrt(dot3(w, w)));
 }
 
@@ -364,7 +355,7 @@ void ZEINBE(double& t) {
     const double floor = EPS3.get() * MINZEI.get();
     if (DZEIT.get() + GZEIT.get() >= ZIEZEI.get() - floor) {
       if (ZIEZEI.get() - GZEIT.get() <= 1e-6)
-        for (int32_t s = 1; s <= sets(); ++s)
+        for (int32_t s = 1; s <= toolsInUse(); ++s)
           for (int32_t k = 1; k <= 3; ++k) VSTAR.set(s, k, 0.0);
       IZEITS = 0;
       DZEIT = std::max(floor, ZIEZEI.get() - GZEIT.get());
@@ -380,18 +371,10 @@ void ZEINBE(double& t) {
 }
 
 std::vector<int32_t> NULLVB() {
-  const int32_t n = sets(), naokn = NAOKN.get();
-  const FieldView<int32_t> node = intField(ifld::FieldI64);
-  const ToolContact contact;
+  const int32_t n = toolsInUse();
   for (int32_t s = 1; s <= n; ++s) {
     if (INBE(s, 1) == 0) continue;
-    bool touched = false;
-    if (INBE(s, 1) != -1)
-      for (int32_t i = 1; i <= naokn && !touched; ++i) {
-        const int32_t p = contact.p1(node(i, 1));
-        touched = p != 0 && toolOfPatch(p) == s;
-      }
-    if (touched) {
+    if (INBE(s, 1) != -1 && WKZBER(s)) {
       listing("");
       listing(" FUER DAS WERKZEUG " + shortName(s) + ", WIRD KEINE INITIALBEWEGUNG DURCHGEFUEHRT,");
       listing(" DA ES BEREITS KONTAKT MIT EINEM DEFORMIERBAREN KOERPER BESITZT.");
@@ -417,7 +400,7 @@ std::vector<int32_t> NULLVB() {
 }
 
 void NULLI(const std::vector<int32_t>& list) {
-  const int32_t n = sets(), naokn = NAOKN.get(), rows = std::max(naokn, 1);
+  const int32_t n = toolsInUse(), naokn = NAOKN.get(), rows = std::max(naokn, 1);
   // 1. Booking the travel as process time needs velocity-driven tools and no closing one.
   int32_t moving = 0, closing = 0;
   for (int32_t s = 1; s <= n; ++s) {
@@ -547,7 +530,7 @@ void NULLI(const std::vector<int32_t>& list) {
 }
 
 void NULLMF(const std::vector<int32_t>& list) {
-  const int32_t n = sets(), naokn = NAOKN.get(), rows = std::max(naokn, 1);
+  const int32_t n = toolsInUse(), naokn = NAOKN.get(), rows = std::max(naokn, 1);
   int32_t moving = 0, kind3 = 0, closing = 0;
   for (int32_t s = 1; s <= n; ++s) {
     if (movesByVelocity(s)) ++moving;
@@ -648,7 +631,8 @@ void NULLMF(const std::vector<int32_t>& list) {
               continue;
             }
             // Every tool follows the blank once: coupled tools ride as tools of their own.
-            moveEntry(t, u);
+            INBE(t, 1) = 0;
+            moveTool(t, u, false);
             for (int32_t k = 2; k <= 6; ++k) INBE(t, k) = 0;
           }
         dropBlankRequests();
@@ -665,7 +649,8 @@ void NULLMF(const std::vector<int32_t>& list) {
         double dt[3];
         direction(t, "NULLMF", dt);
         const double w[3] = {-best.dist * dt[0], -best.dist * dt[1], -best.dist * dt[2]};
-        moveEntry(t, w);
+        INBE(t, 1) = 0;
+        moveTool(t, w, false);
         if (t == best.tool) INIKAU(best.position, best.patch, best.point);
         moveCoupled(t, w, best.dist);
       }
@@ -674,7 +659,8 @@ void NULLMF(const std::vector<int32_t>& list) {
     }
     mode = 1;
     const double w[3] = {-row.dist * d[0], -row.dist * d[1], -row.dist * d[2]};
-    moveEntry(s, w);
+    INBE(s, 1) = 0;
+    moveTool(s, w, false);
     INIKAU(row.position, row.patch, row.point);
     moveCoupled(s, w, row.dist);
     best = MotionRow{};

@@ -56,6 +56,9 @@ struct SurfaceFace {
 void NULLAB(const ToolGeometry& g, int32_t s, const SurfaceFace& face, const double d[3], const double e[3],
             double& dist, double position[3], int32_t& patch, int32_t& point);
 bool WKZBER(int32_t s);
+// After tool S is translated by W: kinds 8-10 refresh their reference points PointR65
+// from the current points (KOOUEB), the others shift WSTAR(S, 4..6) by W.
+void keepReference(int32_t s, const double w[3]);
 void INIKAU(const double position[3], int32_t patch, int32_t point);
 
 void MOVETT(int32_t s);

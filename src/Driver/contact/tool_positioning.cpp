@@ -6,7 +6,6 @@
 #include "Driver/contact/contact_listing.h"
 #include "Driver/contact/contact_records.h"
 #include "Driver/contact/initial_motion.h"
-#include "Driver/increment/tool_loads.h"
 #include "Model/node_element_sets.h"
 #include "Model/tools/tool_kinematics.h"
 #include "Model/tools/tool_tables.h"
@@ -81,7 +80,7 @@ void release(int32_t i, const std::string& name) {
 }  // namespace
 
 void WKZPOS() {
-  const int32_t sets = std::min(NASSET.get(), kMaxTools);
+  const int32_t sets = toolsInUse();
   pendingToolToTool(sets);
   for (int32_t i = 1; i <= sets; ++i) {
     if (ITPOS(i) == 0) continue;
@@ -95,11 +94,7 @@ void WKZPOS() {
     contact::listing(moved + fmt::PE(v[0], 14, 6) + fmt::PE(v[1], 14, 6) + fmt::PE(v[2], 14, 6));
     if (v[0] * v[0] + v[1] * v[1] + v[2] * v[2] > 1e-6) WKZVSB(i, v[0], v[1], v[2]);
     if (ITPOS(i) < 0) contact::listing(" WERKZEUG " + shortName + " WIRD VOM KONTAKT GELOEST.");
-    if (kind::rotating(BSTAR(i))) {
-      KOOUEB(realField(rfld::ToolPointCoords), realField(rfld::PointR65), i);
-    } else {
-      for (int c = 1; c <= 3; ++c) WSTAR.set(i, c + 3, WSTAR.get(i, c + 3) + v[c - 1]);
-    }
+    contact::keepReference(i, v);
     ITPOS(i) = 0;
   }
 }

@@ -119,7 +119,7 @@ double dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b
 }  // namespace
 
 void WKZSTP() {
-  const int32_t sets = std::min(NASSET.get(), kMaxTools);
+  const int32_t sets = toolsInUse();
   const double dz = DZEIT.get();
   for (int32_t k = 1; k <= sets; ++k) {
     double q = 1.0;

@@ -63,7 +63,7 @@ void pressureForce(int32_t k) {
 }  // namespace
 
 void LODACT(bool& open, int32_t mode) {
-  const int32_t tools = std::min(NASSET.get(), kMaxTools);
+  const int32_t tools = toolsInUse();
   if (mode == 0) {
     for (int32_t k = 1; k <= tools; ++k)
       if (BSTAR(k) == 11 || BSTAR(k) == 14) pressureForce(k);

@@ -67,7 +67,7 @@ std::vector<int32_t> coupledTools(int32_t k) {
   const int32_t n = std::clamp(CUPLED(k, 1), 0, kCouplingColumns - 1);
   for (int32_t c = 2; c <= n + 1; ++c) {
     const int32_t e = CUPLED(k, c);
-    if (e > 0 && e <= std::min(NASSET.get(), kMaxTools)) s.push_back(e);
+    if (e > 0 && e <= toolsInUse()) s.push_back(e);
   }
   return s;
 }
@@ -289,7 +289,7 @@ bool momentStep(int32_t k, double limit, double& step) {
 
 void KRASTB(double& step, double limit) {
   TraceScope trace("KRASTB");
-  const int32_t tools = std::min(NASSET.get(), kMaxTools);
+  const int32_t tools = toolsInUse();
   for (int pass = 1; pass <= 2; ++pass) {
     for (int32_t k = 1; k <= tools; ++k) {
       if (TSTAR(k) != 1) continue;

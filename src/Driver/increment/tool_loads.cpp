@@ -25,7 +25,7 @@ double at(const FieldView<double>& v, int64_t i) { return i < v.size() ? v.span(
 }  // namespace
 
 void WKZKRF() {
-  const int32_t tools = std::min(NASSET.get(), kMaxTools);
+  const int32_t tools = toolsInUse();
   for (int32_t k = 1; k <= kMaxTools; ++k) {
     for (int c = 1; c <= 3; ++c) FSTAR.set(k, c, 0.0);
     for (int c = 4; c <= 7; ++c) PSTAR.set(k, c, 0.0);

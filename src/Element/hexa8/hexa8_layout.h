@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "Element/common/block_view.h"
 #include "datamanagement/checked_build.h"
 
 namespace kovran::hexa8 {
@@ -34,21 +35,8 @@ constexpr int64_t pointRecord(int64_t e, int64_t g, int64_t ngp, int64_t lp) {
 }
 
 // A block array seen through 1-based (element, column) indices.
-template <class T>
-struct BlockView {
-  T* base;
-  int64_t nv;
-  T& operator()(int64_t e, int64_t col) const {
-    checkIndex("BlockView", e, nv);
-    return base[(e - 1) + nv * (col - 1)];
-  }
-  // Column col as a pointer to its first element.
-  T* col(int64_t c) const { return base + nv * (c - 1); }
-};
-template <class T>
-BlockView<T> block(T* base, int64_t nv) {
-  return {base, nv};
-}
+using kovran::block;
+using kovran::BlockView;
 
 // Clears n reals of a block array on the calling thread. Block arrays are the thread's own,
 // so no region is opened whatever the caller's context (RSETZ would fork a team of all

@@ -96,7 +96,7 @@ bool elementGeometry(const ElementBlock& b, DataRows<double> data, int32_t e, do
   const double D = x2 * y3 - y2 * x3;
   const double dn[6] = {(y2 - y3) / D, (x3 - x2) / D, y3 / D, -x3 / D, -y2 / D, x2 / D};
   for (int k = 0; k < 6; ++k) data(e, kDataShapeDeriv.first + k) = dn[k];
-  const double t = b.THK ? b.THK[e - 1] : 0.0;
+  const double t = b.TH ? b.TH[e - 1] : 0.0;
   data(e, kDataVolFactor.first) = D * t;
   b.VOL[iel - 1] = 0.5 * L * t;
   return true;

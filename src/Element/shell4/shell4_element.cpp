@@ -39,19 +39,9 @@ constexpr arrays::TextArray MATNAM{arrays::arrayAt("MATLIB:MATNAM")};
 // Entries of MZSTE holding the initial back stress 11, 22, 33, 12.
 constexpr int32_t kInitialBackStress[4] = {18, 19, 20, 17};
 
-void fail(const ElementBlock& b, const InitFailure& f) {
-  if (!b.INITFAIL) errorStop(f.nr, f.routine, f.text);
-  *b.INITFAIL = f;
-}
+void fail(const ElementBlock& b, const InitFailure& f) { recordFailure(b, f); }
 
-InitFailure sizeFailure(int32_t iel, int64_t have, int64_t need) {
-  InitFailure f;
-  f.element = iel;
-  f.nr = 112;
-  f.routine = "ELMIQ4";
-  f.text = fmt::I(have, 8) + fmt::I(need, 8);
-  return f;
-}
+InitFailure sizeFailure(int32_t iel, int64_t have, int64_t need) { return layoutFailure("ELMIQ4", iel, have, need); }
 
 // The record of one element from its reference coordinates (x, y, z of nodes 1-8); 0 when
 // sound, else the error number with the corner in *corner.

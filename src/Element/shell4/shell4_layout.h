@@ -17,16 +17,13 @@
 #pragma once
 #include <cstdint>
 
+#include "Element/shell_common/column_range.h"
 #include "datamanagement/checked_build.h"
 
 namespace kovran::shell4 {
 
 // A column range of a block array: first column (1-based) and width.
-struct Range {
-  const char* name;
-  int32_t first, width;
-  constexpr int32_t last() const { return first + width - 1; }
-};
+using Range = ColumnRange;
 
 // ---- ElemOutputData (NB rows) --------------------------------------------------------
 inline constexpr Range kOutEdgeInvVectors{"EdgeInvVectors", 1, 8};

@@ -7,7 +7,9 @@
 
 #include "Model/node_element_sets.h"
 #include "datamanagement/fortran_format.h"
+#include "datamanagement/stop_routine.h"
 #include "datamanagement/text_helpers.h"
+#include "messages/error_catalogue.h"
 
 namespace kovran {
 
@@ -29,13 +31,38 @@ int32_t sheetFault(const double* x, const double* y, const double* z, int32_t nc
   return 0;
 }
 
-InitFailure sheetFailure(int32_t nr, std::string_view routine, int32_t iel, int32_t corner) {
-  int32_t set = 0, user = iel;
+InitFailure layoutFailure(std::string_view routine, int32_t iel, int64_t have, int64_t need) {
+  InitFailure f;
+  f.element = iel;
+  f.nr = 112;
+  f.routine = std::string(routine);
+  f.text = fmt::I(have, 8) + fmt::I(need, 8);
+  return f;
+}
+
+void recordFailure(const ElementBlock& b, const InitFailure& f) {
+  if (b.INITFAIL) {
+    *b.INITFAIL = f;
+    return;
+  }
+  if (!f.note.empty()) msgLine(f.note);
+  errorStop(f.nr, f.routine, f.text);
+}
+
+std::string elementSetName(int32_t iel, int32_t& user) {
+  int32_t set = 0;
+  user = iel;
   std::string name;
   if (findElementSet(iel, 1, set, user)) {
     GSETNAM(name, set, 1, kSetNameLength);
     name.resize(size_t(LENSTR(name)));
   }
+  return name;
+}
+
+InitFailure sheetFailure(int32_t nr, std::string_view routine, int32_t iel, int32_t corner) {
+  int32_t user = iel;
+  const std::string name = elementSetName(iel, user);
   InitFailure f;
   f.element = iel;
   f.nr = nr;

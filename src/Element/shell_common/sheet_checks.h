@@ -6,11 +6,17 @@
 //                    more than 1e-6 of the longest edge; 0 when sound (NaN is a fault)
 //   sheetFailure     the error for element IEL (internal number): the text of 170 and 171
 //                    (element number in its set, set name) or of 45 with CORNER
+//   elementSetName   the name of the deformable body holding IEL (trimmed; empty when
+//                    none) and IEL's number in it (IEL when none)
+//   layoutFailure    error 112 of ROUTINE for element IEL: HAVE and NEED, 8 characters each
+//   recordFailure    F into the block's *INITFAIL, or raised at once (its note first)
+//                    when the caller keeps none
 // The checks read the element's coordinates only; sheetFailure reads the set tables
 // (any thread). The caller raises the error after its region (InitFailure).
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "Element/element_block.h"
@@ -18,6 +24,12 @@
 namespace kovran {
 
 int32_t sheetFault(const double* x, const double* y, const double* z, int32_t nc);
+
+std::string elementSetName(int32_t iel, int32_t& user);
+
+InitFailure layoutFailure(std::string_view routine, int32_t iel, int64_t have, int64_t need);
+
+void recordFailure(const ElementBlock& b, const InitFailure& f);
 
 InitFailure sheetFailure(int32_t nr, std::string_view routine, int32_t iel, int32_t corner = 0);
 

@@ -89,7 +89,7 @@ void REIBPA(int32_t unit, int32_t nblock) {
     echo(unit, " FUER DIE BESCHREIBUNG DER REIBUNG WURDE EINE BENUTZER- DEFINIERTE ROUTINE ANGEBUNDEN.");
     echoEmpty(unit);
     echo(unit, " ZUORDNUNG WERKZEUGE ZU SET-NUMMERN (LIST \"IWER\"):");
-    for (int32_t s = 1; s <= std::min(NASSET.get(), kMaxTools); ++s)
+    for (int32_t s = 1; s <= toolsInUse(); ++s)
       echo(unit, "   " + fmt::I(s, 3) + "  " + setName(s, 2));
   }
   if (ELGOOC.get() == 1 && (model == 2 || model == 3)) EINFEH(143, "REIBPA", " ");
@@ -106,7 +106,7 @@ void REIBPA(int32_t unit, int32_t nblock) {
     if (!FLDGIV(1, 2)) return;
     const double v = REAFLD(1, 0.0);
     if (!(v > 0.0)) EINFEH(144, "REIBPA", pe(v));
-    for (int32_t s = 1; s <= std::min(NASSET.get(), kMaxTools); ++s) {
+    for (int32_t s = 1; s <= toolsInUse(); ++s) {
       VKON.set(s, v);
       IQUA(s) = 0;
       CREI.set(s, 0.0);

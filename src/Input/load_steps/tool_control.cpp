@@ -285,7 +285,7 @@ void WERKZP(int32_t unit, int32_t given) {
     IFKE = 0;
     IFKF = 0;
     IFKCFL = false;
-    for (int32_t k = 1; k <= std::min(NASSET.get(), kMaxTools); ++k) {
+    for (int32_t k = 1; k <= toolsInUse(); ++k) {
       TSTAR(k) = std::min<int32_t>(TSTAR(k), 0);
       BSTAR(k) = 0;
     }

@@ -186,7 +186,7 @@ void WERKNH(int32_t unit, int32_t mode) {
 
 void WERKRS(int32_t unit) {
   int32_t closing = 0;
-  for (int32_t i = 1; i <= std::min(NASSET.get(), kMaxTools); ++i) {
+  for (int32_t i = 1; i <= toolsInUse(); ++i) {
     const int32_t kind = BSTAR(i);
     if (kind::closing(kind)) ++closing;
     if (kind != 3 && kind != 4 && kind != 5) continue;

@@ -41,7 +41,7 @@ using namespace load_steps;
 
 constexpr int32_t kNvals = kCouplingColumns;
 
-int32_t toolCount() { return std::min(NASSET.get(), kMaxTools); }
+int32_t toolCount() { return toolsInUse(); }
 double rowNorm(const arrays::RealArray& t, int32_t k, int first) {
   const double a = t.get(k, first), b = t.get(k, first + 1), c = t.get(k, first + 2);
   return std::sqrt(a * a + b * b + c * c);

@@ -9,14 +9,18 @@
 // A kind outside 0 .. 15 (or 13) belongs to no group.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "datamanagement/array_tables.h"
 #include "datamanagement/named_arrays.h"
+#include "datamanagement/variables/setinfo.h"
 
 namespace kovran::tools {
 
 inline constexpr int32_t kMaxTools = 150;
+// The tools in use: NASSET, at most the tables' rows.
+inline int32_t toolsInUse() { return std::min(var::NASSET.get(), kMaxTools); }
 inline constexpr int32_t kCouplingColumns = 6;  // NVALS: count and five coupled tools
 
 inline constexpr arrays::IntArray TSTAR{arrays::arrayAt("WERKZEUG:TSTAR")};

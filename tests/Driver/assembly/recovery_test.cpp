@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "SystemArrays/solver_memory.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/startup_variables.h"
+#include "messages/error_catalogue.h"
 #include "startup/variable_blocks.h"
 #include "support/element_families.h"
 #include "support/stop_capture.h"
@@ -183,6 +185,38 @@ TEST_F(Recovery, AFailingBlockRaisesIstopAndSkipsTheNodalTerms) {
     EXPECT_TRUE(istop());
     EXPECT_EQ(fail->fired.load(), 1);
     setIstop(false);
+  }
+}
+
+// The family's group set-up runs before the recovery's region, once per group, in both
+// loops; a set-up that stops does so before any block is computed.
+TEST_F(Recovery, GroupSetUpRunsBeforeAnyBlock) {
+  auto spec = test::hexBlock(4, 3, 2);
+  spec.groups = {GroupSpec{10, kHexa2, 7}, GroupSpec{14, kHexa2, 7}};
+  spec.threads = 2;
+  for (bool assino : {true, false}) {
+    SCOPED_TRACE(assino);
+    test::buildAssemblyModel(spec);
+    auto log = std::make_shared<test::CallLog>();
+    std::vector<int32_t> setups;
+    ElementFamily f = test::recordingFamily(log);
+    f.groupSetup = [&](int32_t g, int32_t) {
+      setups.push_back(g);
+      EXPECT_EQ(log->calls.size(), size_t(g == 1 ? 0 : 2)) << g;  // blocks of the groups before it
+    };
+    ScopedElementFamily fam{"IHEXA2", f};
+    recoverySettings(assino, 2);
+    NACHLA();
+    EXPECT_EQ(setups, (std::vector<int32_t>{1, 2}));
+    ElementFamily stop = test::recordingFamily(log);
+    stop.groupSetup = [](int32_t, int32_t) { FEHMLD(111, "ELMRD2", " 5"); };
+    ScopedElementFamily stopping{"IHEXA2", stop};
+    log->calls.clear();
+    test::MessageFile msg;
+    test::StopCapture cap;
+    EXPECT_EQ(test::stopStatusOf([] { NACHLA(); }), 6);
+    EXPECT_TRUE(log->calls.empty());
+    EXPECT_NE(msg.text().find(" The number of Gauss points:  5 is not correct."), std::string::npos) << msg.text();
   }
 }
 

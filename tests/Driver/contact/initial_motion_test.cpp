@@ -307,6 +307,28 @@ TEST_F(InitialMotion, AToolMovesToItsPartnerTheFirstAngleThatFindsOneEndsTheWide
       << text;
 }
 
+// Turning tools keep their reference point in every translation: the copy of their
+// points follows instead (a jump to the blank, a coupled move, a move to a partner).
+TEST_F(InitialMotion, ATurningToolRefreshesItsPointCopyInsteadOfItsReferencePoint) {
+  const ToolShape die{"DIE", {{0, 0, -2}, {1, 0, -2}, {1, 1, -2}, {0, 1, -2}}, {{{1, 2, 3}}, {{1, 3, 4}}}};
+  toolSet({plate("PUNCH", 0, 10), plate("RING", 5, 20), downPlate("INSERT", 0, 5), die});
+  BSTAR(1) = 8;
+  BSTAR(2) = 10;
+  BSTAR(3) = 9;
+  down(1);
+  down(3);
+  INBE(1, 1) = 1;
+  INBE(1, 2) = 2;
+  INBE(3, 1) = -kMaxTools - 4;
+  contact::NULLWK();
+  const double w = -10.000000001;
+  EXPECT_DOUBLE_EQ(z(1), 10 + w);
+  EXPECT_DOUBLE_EQ(z(5), 20 + w);
+  EXPECT_DOUBLE_EQ(z(9), -2.0);
+  for (int32_t p = 1; p <= 12; ++p) EXPECT_EQ(realField(rfld::PointR65)(p, 3), z(p)) << p;
+  for (int32_t s = 1; s <= 3; ++s) EXPECT_EQ(WSTAR.get(s, 6), 0.0) << s;
+}
+
 TEST_F(InitialMotion, APartnerNotReachedWithin85DegreesStopsTheRun) {
   MessageFile msg;
   toolSet({plate("INSERT", 0, 5), plate("DIE", 0, 0)});  // the insert faces away from its motion

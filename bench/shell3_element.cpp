@@ -1,0 +1,176 @@
+// The residual phase ELMRD2 of the face-node triangle ITSHL1 against the eight-node
+// element's VRESNL, per element and per integration point. Triangles: a flat sheet of
+// 2 N^2 elements (N = 224: 100,352; nodes moved in the plane by up to 10 % of the
+// spacing, thicknesses 0.05 +- 1 %), model 5 with the function flow curve, stretched by
+// 1.0002 (all elastic) or by 1.02 with a shear of 0.01 (all plastic), in-plane rules of
+// 1, 3 and 4 points times NLAGE 2, 5 and 7 Gauss points, MXVREL 128, 1 and 8 threads;
+// MXVREL 32, 64 and 256 for 3 x 5 points; the same runs with a law that only copies the
+// stresses of the start give ISOTA's share. Hexahedra: 50 x 50 x 40, model 4 elastic
+// (stretch 1.0002), NLAGE 2, MXVREL 128. Blocks of MXVREL elements, one per loop iteration,
+// each thread on its own force and work arrays; best of 3 runs.
+// Then the general-position triangle ITSHL2 on the same sheet, one in-plane point: ELMRD3
+// and ELMAD3 (packed) per point against VRESNL + VSTFNL per point.
+// Usage: bench_shell3_element [N]
+#include <omp.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "Element/hexa8/hexa8_nonlinear.h"
+#include "Element/shell3/general_position/general_triangle.h"
+#include "Element/shell3/shell3_layout.h"
+#include "Element/shell3/shell3_residual.h"
+#include "bench_timing.h"
+#include "hexa8_block.h"
+#include "startup/variable_blocks.h"
+#include "triangle_sheet.h"
+
+using namespace kovran;
+
+namespace {
+
+struct Work {
+  std::vector<double> re, wk, ke, tw;
+  std::vector<int32_t> iw;
+  Work(int nv, int cols, int twCols = 0)
+      : re(size_t(nv) * 24), wk(size_t(nv) * size_t(cols)), ke(size_t(nv) * 576), tw(size_t(nv) * size_t(twCols)),
+        iw(size_t(nv) * 2) {}
+};
+
+template <class F>
+double bestOf3(int blocks, int threads, int cols, int nv, F call, int twCols = 0) {
+  omp_set_num_threads(threads);  // also the size of the kernels' nested teams
+  std::vector<Work> w(size_t(threads), Work(nv, cols, twCols));
+  std::vector<char> failed(size_t(threads), 0);
+  double best = 1e30;
+  for (int rep = 0; rep < 3; ++rep) {
+    const double t0 = bench::now();
+#pragma omp parallel for num_threads(threads) schedule(static)
+    for (int b = 0; b < blocks; ++b) {
+      const int t = omp_get_thread_num();
+      if (call(w[size_t(t)], b)) failed[size_t(t)] = 1;
+    }
+    best = std::min(best, bench::now() - t0);
+  }
+  if (std::count(failed.begin(), failed.end(), 1) > 0) std::printf("a block failed\n");
+  return best;
+}
+
+// Stresses of the start, no history change: the element's own cost.
+bool startStresses(const TriangleLawCall& c) {
+  for (int k = 0; k < 6; ++k) std::fill_n(c.stress + size_t(k) * size_t(c.nblk), c.nel, 0.0);
+  return false;
+}
+
+struct Row {
+  double perElement, perPoint;
+};
+
+Row triangles(int nv, int n, int ngaus, int nlage, bool plastic, int threads, bool law) {
+  bench::TriangleSheet s = bench::triangleSheet(nv, n, ngaus, nlage, 5);
+  bench::deform(s, plastic ? 1.02 : 1.0002, plastic ? 0.01 : 0.0);
+  const TriangleLaw own = startStresses;
+  const double t = bestOf3(s.blocks, threads, shell3::kWorkColumns, nv, [&](Work& w, int b) {
+    ElementBlock c = s.block(b);
+    c.RE = w.re.data(), c.WK = w.wk.data(), c.MXRWOK = shell3::kWorkColumns, c.IW = w.iw.data(), c.MXIWOK = 2;
+    return law ? ELMRD2(c) : ELMRD2(c, own);
+  });
+  const double pe = t / s.nel;
+  return {pe, pe / (ngaus * nlage)};
+}
+
+// The general-position triangle ITSHL2 on the same sheet (one in-plane point): ELMRD3 and
+// ELMAD3 (packed matrices) per element.
+Row generalTriangles(int nv, int n, int nlage, bool plastic, int threads, bool stiffness) {
+  bench::TriangleSheet s = bench::triangleSheet(nv, n, 1, nlage, 5);
+  bench::deform(s, plastic ? 1.02 : 1.0002, plastic ? 0.01 : 0.0);
+  auto phase = [&](Work& w, int b) {
+    ElementBlock c = s.block(b);
+    c.RE = w.re.data(), c.WK = w.wk.data(), c.MXRWOK = kGeneralTriangleWork, c.IW = w.iw.data(), c.MXIWOK = 2;
+    c.TW = w.tw.data(), c.MXTWOK = kGeneralTriangleStiffnessTemp, c.KE = w.ke.data(), c.LENELM = 231;
+    return c;
+  };
+  // The residual first: the stiffness works on the state it leaves.
+  bestOf3(s.blocks, threads, kGeneralTriangleWork, nv, [&](Work& w, int b) { return ELMRD3(phase(w, b)); },
+          kGeneralTriangleStiffnessTemp);
+  const double t = bestOf3(
+      s.blocks, threads, kGeneralTriangleWork, nv,
+      [&](Work& w, int b) { return stiffness ? ELMAD3(phase(w, b)) : ELMRD3(phase(w, b)); },
+      kGeneralTriangleStiffnessTemp);
+  return {t / s.nel, t / s.nel / nlage};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int n = argc > 1 ? std::atoi(argv[1]) : 224;
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  DataBaseSetup setup;
+  setup.arrayBlocks = true;
+  startupDataBase(setup);
+  vars::realVar("STOFFGB:HOOKE1") = 210000.0;
+  vars::realVar("STOFFGB:HOOKE2") = 0.3;
+  vars::intVar("ISOMST") = 1;
+  vars::realVar("MATLIB:A1") = 3.981e9;
+  vars::realVar("MATLIB:A2") = 8.101e11;
+  vars::realVar("MATLIB:A3") = 0.227572209;
+  vars::realVar("FTOL") = 1e-5;
+  omp_set_max_active_levels(1);
+  double hex[2] = {};
+  {
+    bench::HexModel h = bench::hexModel(128, 50, 50, 40);
+    for (int ti = 0; ti < 2; ++ti) {
+      const int threads = ti ? 8 : 1;
+      hex[ti] = bestOf3(h.blocks, threads, 600, h.nv, [&](Work& w, int b) {
+                  return VRESNL(bench::hexCall(h, w.ke.data(), w.re.data(), w.wk.data(), w.iw.data(), b));
+                }) /
+                h.nel / bench::kHexNgp;
+      std::printf("IHEXA1 VRESNL, MXVREL 128, %d threads: %.4f us per point\n", threads, hex[ti] * 1e6);
+    }
+  }
+  double hexK[2] = {};
+  {
+    bench::HexModel h = bench::hexModel(128, 50, 50, 40);
+    vars::intVar("GLSTEUR:LSSODU") = 1;
+    for (int ti = 0; ti < 2; ++ti) {
+      const int threads = ti ? 8 : 1;
+      hexK[ti] = bestOf3(h.blocks, threads, 600, h.nv, [&](Work& w, int b) {
+                   return VSTFNL(bench::hexCall(h, w.ke.data(), w.re.data(), w.wk.data(), w.iw.data(), b));
+                 }) /
+                 h.nel / bench::kHexNgp;
+      std::printf("IHEXA1 VSTFNL, MXVREL 128, %d threads: %.4f us per point\n", threads, hexK[ti] * 1e6);
+    }
+  }
+  std::printf("ITSHL2,state,NLAGE,threads,ELMRD3 us/point,ELMAD3 us/point,both/hexahedron point (VRESNL+VSTFNL)\n");
+  for (bool plastic : {false, true})
+    for (int nlage : {2, 5, 7})
+      for (int threads : {1, 8}) {
+        const int ti = threads == 8 ? 1 : 0;
+        const Row r = generalTriangles(128, n, nlage, plastic, threads, false);
+        const Row k = generalTriangles(128, n, nlage, plastic, threads, true);
+        std::printf("ITSHL2,%s,%d,%d,%.4f,%.4f,%.2f\n", plastic ? "plastic" : "elastic", nlage, threads,
+                    r.perPoint * 1e6, k.perPoint * 1e6, (r.perPoint + k.perPoint) / (hex[ti] + hexK[ti]));
+      }
+  std::printf("state,NGAUS,NLAGE,MXVREL,threads,us/element,us/point,point/hexahedron point,ISOTA share\n");
+  auto line = [&](bool plastic, int ngaus, int nlage, int nv, int threads) {
+    const Row r = triangles(nv, n, ngaus, nlage, plastic, threads, true);
+    const Row own = triangles(nv, n, ngaus, nlage, plastic, threads, false);
+    std::printf("%s,%d,%d,%d,%d,%.3f,%.4f,%.2f,%.2f\n", plastic ? "plastic" : "elastic", ngaus, nlage, nv, threads,
+                r.perElement * 1e6, r.perPoint * 1e6, r.perPoint / hex[threads == 8 ? 1 : 0],
+                1.0 - own.perElement / r.perElement);
+    return r;
+  };
+  for (bool plastic : {false, true})
+    for (int ngaus : {1, 3, 4})
+      for (int nlage : {2, 5, 7}) {
+        const Row one = line(plastic, ngaus, nlage, 128, 1);
+        const Row eight = line(plastic, ngaus, nlage, 128, 8);
+        std::printf("  speed-up at 8 threads: %.2f\n", one.perElement / eight.perElement);
+      }
+  for (bool plastic : {false, true})
+    for (int nv : {32, 64, 256})
+      for (int threads : {1, 8}) line(plastic, 3, 5, nv, threads);
+  return 0;
+}

@@ -1,0 +1,163 @@
+// The residual phase of the face-node triangle ITSHL1.
+#include "Element/shell3/shell3_residual.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Element/common/element_warnings.h"
+#include "Element/plasticity/isotropic_update.h"
+#include "Element/shell3/shell3_gathers.h"
+#include "Element/shell3/shell3_geometry.h"
+#include "Element/shell3/shell3_layout.h"
+#include "Element/shell3/shell3_points.h"
+#include "Element/shell_common/face_nodes.h"
+#include "Element/shell_common/thickness_points.h"
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/stoffgb.h"
+
+namespace kovran {
+
+using namespace kovran::var;
+using namespace kovran::shell3;
+
+namespace {
+
+// Rows 1..NEL of columns FIRST.. FIRST + N - 1.
+void clearRows(const BlockArray<double>& a, int32_t first, int32_t n, int32_t nel) {
+  for (int32_t c = first; c < first + n; ++c) std::fill_n(a.col(c), nel, 0.0);
+}
+
+}  // namespace
+
+int32_t lawResultNotFinite(const double* work, int32_t nblk, int32_t nel, int32_t nh) {
+  const BlockArray<const double> wk{work, nblk};
+  for (int32_t e = 1; e <= nel; ++e) {
+    for (int32_t c = 0; c < 6; ++c)
+      if (!std::isfinite(wk(e, kWorkPointStress.first + c))) return e;
+    for (int32_t j = 0; j < nh; ++j)
+      if (!std::isfinite(wk(e, kWorkHistoryIncr.first + j))) return e;
+  }
+  return 0;
+}
+
+const TriangleLaw& triangleLaw() {
+  static const TriangleLaw law = [](const TriangleLawCall& c) {
+    Logical fail = kFalse;
+    double* const* w = c.work;
+    const int32_t point = c.point;
+    ISOTA(c.nblk, c.nel, c.iel1, c.E, c.nu, c.stress, c.rcg, c.state, c.change, c.iw, &point, w[0], w[1], w[2], w[3],
+          w[4], w[5], w[6], w[7], fail);
+    return isTrue(fail);
+  };
+  return law;
+}
+
+void IFOR32(double* re, int32_t nblk, int32_t ngaus, int32_t p, const double* area, int32_t nel, double wthk,
+            const double* thick, double etad2, const TriangleOperators& op, const double* stress, double* weight) {
+  const double w = inPlaneWeight(ngaus, p, etad2);
+  const BlockArray<double> f{re, nblk};
+  const BlockArray<const double> D{op.trans, nblk}, R{op.dir, nblk}, X{op.extra, nblk}, T{op.dirThick, nblk},
+      U{op.extraThick, nblk}, S{stress, nblk};
+  for (int32_t e = 1; e <= nel; ++e) {
+    const double W = w * area[e - 1] * wthk * thick[e - 1];
+    weight[e - 1] = W;
+    const double S1 = S(e, 1), S2 = S(e, 2), S3 = S(e, 3), S4 = S(e, 4), S5 = S(e, 5), S6 = S(e, 6);
+    for (int32_t n = 1; n <= 3; ++n) {
+      for (int32_t i = 1; i <= 3; ++i) {
+        const int32_t j = 3 * (n - 1) + i;
+        f(e, 6 * (n - 1) + i) +=
+            W * (D(e, j) * S1 + D(e, 9 + j) * S2 + 2.0 * (D(e, 18 + j) * S4 + D(e, 27 + j) * S5 + D(e, 36 + j) * S6));
+        f(e, 6 * (n - 1) + 3 + i) += W * (R(e, j) * S1 + R(e, 9 + j) * S2 + T(e, j) * S3 +
+                                          2.0 * (R(e, 18 + j) * S4 + R(e, 27 + j) * S5 + R(e, 36 + j) * S6));
+      }
+      f(e, 18 + n) += W * (X(e, n) * S1 + X(e, 3 + n) * S2 + U(e, n) * S3 +
+                           2.0 * (X(e, 6 + n) * S4 + X(e, 9 + n) * S5 + X(e, 12 + n) * S6));
+    }
+  }
+}
+
+void FTRA32(double* re, int32_t nblk, int32_t nel, double* face, const double* thick) {
+  const BlockArray<double> f{re, nblk}, g{face, nblk};
+  for (int32_t e = 1; e <= nel; ++e) {
+    double F[21];
+    for (int32_t q = 1; q <= 21; ++q) F[q - 1] = f(e, q);
+    const double a = 1.0 / thick[e - 1];
+    for (int32_t n = 1; n <= 3; ++n) {
+      double lo[3], hi[3];
+      pairForces(F + 6 * (n - 1), F + 6 * (n - 1) + 3, a, lo, hi);
+      for (int32_t i = 1; i <= 3; ++i) {
+        g(e, 3 * (n - 1) + i) = lo[i - 1];
+        g(e, 9 + 3 * (n - 1) + i) = hi[i - 1];
+        f(e, firstFaceUnknown(n, i)) = lo[i - 1];
+        f(e, secondFaceUnknown(n, i)) = hi[i - 1];
+      }
+      f(e, faceExtraUnknown(n)) = F[18 + n - 1];
+    }
+  }
+}
+
+bool ELMRD2(const ElementBlock& b) { return ELMRD2(b, triangleLaw()); }
+
+bool ELMRD2(const ElementBlock& b, const TriangleLaw& law) {
+  const int32_t nel = b.NEL, nv = b.NV;
+  const double E = HOOKE1.get(), nu = HOOKE2.get(), etad2 = ETAD2.get();
+  const int32_t ngaus = b.GR.pointsPerLayer(), nlage = b.GR.layers(), ncomp = b.GR.stressComponents();
+  const int64_t lp = b.GR.pointRecordLength();
+  const int32_t nh = triangleHistoryCount(b.MODEL);
+  const ThicknessPoints tp = thicknessPoints(nlage, b.GR.thicknessRule() != 0);
+  const BlockArray<double> wk{b.WK, nv};
+  auto col = [&](const Range& r) { return wk.col(r.first); };
+  // The whole force section, also the rows past the block.
+  std::fill_n(b.RE, int64_t(nv) * b.MXELFR, 0.0);
+  if (nel < 1) return false;
+  TRIGEO(b.U, nv, b.TH, b.OUT, nel,
+         {col(kWorkMidCornerCoords), col(kWorkCornerDirectors), col(kWorkCornerExtraValues), col(kWorkMidTangents),
+          col(kWorkDirectorGradients), col(kWorkExtraGradient), col(kWorkNormal)});
+  const TrianglePointInput geo{col(kWorkCornerDirectors), col(kWorkCornerExtraValues), col(kWorkMidTangents),
+                               col(kWorkDirectorGradients), col(kWorkExtraGradient)};
+  const TriangleOperators ops{col(kWorkTransStrainOp), col(kWorkDirStrainOp), col(kWorkExtraStrainOp),
+                              col(kWorkDirThickOp), col(kWorkExtraThickOp)};
+  const double* area = b.OUT + int64_t(nel) * (kOutArea.first - 1);
+  double* z = col(kWorkPointZ);
+  TriangleLawCall call;
+  call.nblk = nv, call.nel = nel, call.iel1 = b.IEL1, call.model = b.MODEL, call.E = E, call.nu = nu;
+  call.stress = col(kWorkPointStress), call.rcg = col(kWorkLawStrain), call.state = col(kWorkLawState);
+  call.change = col(kWorkLawChange), call.iw = b.IW;
+  for (int i = 0; i < 8; ++i) call.work[i] = wk.col(kIsoWorkColumns[i]);
+  auto record = [&](int32_t e, int32_t k, int32_t p) { return pointRecord(e, k, p, ngaus, nlage, lp); };
+  for (int32_t k = 1; k <= tp.n; ++k) {
+    for (int32_t e = 1; e <= nel; ++e) z[e - 1] = tp.z(k, b.TH[e - 1]);
+    for (int32_t p = 1; p <= ngaus; ++p) {
+      METR32(nel, nv, ngaus, p, z, b.TH, geo, col(kWorkPointMetric));
+      for (int32_t e = 1; e <= nel; ++e) {
+        const int64_t r = record(e, k, p) + ncomp;
+        for (int32_t c = 1; c <= 6; ++c) {
+          const double C = wk(e, kWorkPointMetric.first + c - 1);
+          b.SD[r + c - 1] = C - b.SE[r + c - 1];
+          wk(e, kWorkLawStrain.first + c - 1) = c <= 3 ? C - 1.0 : C;
+        }
+      }
+      GATPTR(nv, nel, 1, k, p, b.SE, b.SD, wk.col(kWorkLawState.first + 6), nullptr, b.MODEL, b.GR);
+      clearRows(wk, kWorkLawChange.first, kWorkLawChange.width, nel);
+      call.point = p;
+      if (law(call)) return true;
+      if (const int32_t bad = lawResultNotFinite(b.WK, nv, nel, nh)) {
+        ELWARN(2, "ELMRD2", b.IEL1 + bad - 1);
+        return true;
+      }
+      GATPTR(nv, nel, 2, k, p, b.SE, b.SD, nullptr, col(kWorkHistoryIncr), b.MODEL, b.GR);
+      for (int32_t e = 1; e <= nel; ++e) {
+        const int64_t r = record(e, k, p);
+        for (int32_t c = 1; c <= 6; ++c) b.SD[r + c - 1] = wk(e, kWorkPointStress.first + c - 1) - b.SE[r + c - 1];
+      }
+      DEPS32(nel, nv, ngaus, p, b.OUT, z, b.TH, geo, ops);
+      IFOR32(b.RE, nv, ngaus, p, area, nel, tp.w[k - 1], b.TH, etad2, ops, col(kWorkPointStress),
+             col(kWorkPointWeight));
+    }
+  }
+  FTRA32(b.RE, nv, nel, col(kWorkFaceForces), b.TH);
+  return false;
+}
+
+}  // namespace kovran
