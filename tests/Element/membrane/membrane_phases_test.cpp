@@ -103,6 +103,31 @@ MembraneBlock randomBlock(int ld, int nel, uint32_t seed) {
 // Entry (i, j) of element e in the scatter's full rows.
 double K(MembraneBlock& b, int e, int i, int j) { return b.matrix(e, (i - 1) * b.mxelfr + j); }
 
+// The matrices in b.ke (full rows of 9) against central differences (step H) of the forces
+// of ELMRDM with UPDATE, to TOL of each element's largest entry.
+void expectForceDerivative(MembraneBlock& b, const MembraneLaw& update, double h, double tol) {
+  const std::vector<double> k = b.ke;
+  const size_t ld = size_t(b.ld);
+  for (int e = 1; e <= b.nel; ++e) {
+    double scale = 0;
+    for (int p = 1; p <= 81; ++p) scale = std::max(scale, std::fabs(k[size_t(e - 1) + ld * size_t(p - 1)]));
+    for (int j = 1; j <= 9; ++j) {
+      const double u0 = b.dof(e, j);
+      double r[2][9];
+      for (int s = 0; s < 2; ++s) {
+        b.dof(e, j) = u0 + (s ? -h : h);
+        ASSERT_FALSE(ELMRDM(b.phase(), update));
+        for (int i = 0; i < 9; ++i) r[s][i] = b.force(e, i + 1);
+      }
+      b.dof(e, j) = u0;
+      for (int i = 1; i <= 9; ++i)
+        EXPECT_NEAR((r[0][i - 1] - r[1][i - 1]) / (2 * h), k[size_t(e - 1) + ld * size_t((i - 1) * 9 + j - 1)],
+                    tol * scale)
+            << e << " " << i << " " << j;
+    }
+  }
+}
+
 // The normal mode's matrix is the derivative of its forces (the stand-in law's tangent is
 // that of its update); with MEMTYP 0 also above h = 1, where the residual adds d dC11 and
 // the tangent 2 d.
@@ -115,26 +140,7 @@ TEST_F(MembranePhases, TangentIsTheDerivativeOfTheResidual) {
     Laws laws;
     ASSERT_FALSE(ELMRDM(b.phase(), laws.update()));
     ASSERT_FALSE(ELMADM(b.phase(), laws.tangent()));
-    const std::vector<double> k = b.ke;
-    const double h = 1e-6;
-    for (int e = 1; e <= 3; ++e) {
-      double scale = 0;
-      for (int p = 1; p <= 81; ++p) scale = std::max(scale, std::fabs(k[size_t(e - 1) + 6 * size_t(p - 1)]));
-      for (int j = 1; j <= 9; ++j) {
-        const double u0 = b.dof(e, j);
-        double r[2][9];
-        for (int s = 0; s < 2; ++s) {
-          b.dof(e, j) = u0 + (s ? -h : h);
-          ASSERT_FALSE(ELMRDM(b.phase(), laws.update()));
-          for (int i = 0; i < 9; ++i) r[s][i] = b.force(e, i + 1);
-        }
-        b.dof(e, j) = u0;
-        for (int i = 1; i <= 9; ++i)
-          EXPECT_NEAR((r[0][i - 1] - r[1][i - 1]) / (2 * h), k[size_t(e - 1) + 6 * size_t((i - 1) * 9 + j - 1)],
-                      2e-6 * scale)
-              << e << " " << i << " " << j;
-      }
-    }
+    expectForceDerivative(b, laws.update(), 1e-6, 2e-6);
   }
 }
 
@@ -162,26 +168,7 @@ TEST_F(MembranePhases, ModelOneTangentIsTheDerivativeOfTheResidual) {
   ASSERT_FALSE(ELMRDM(b.phase(), membraneModel1Update()));
   for (int e = 1; e <= 3; ++e) EXPECT_GT(b.sd[size_t(e - 1) * 19 + 2 * kNs + 5], 0.0) << "plastic";
   ASSERT_FALSE(ELMADM(b.phase(), membraneModel1Tangent()));
-  const std::vector<double> k = b.ke;
-  const double h = 1e-7;
-  for (int e = 1; e <= 3; ++e) {
-    double scale = 0;
-    for (int p = 1; p <= 81; ++p) scale = std::max(scale, std::fabs(k[size_t(e - 1) + 6 * size_t(p - 1)]));
-    for (int j = 1; j <= 9; ++j) {
-      const double u0 = b.dof(e, j);
-      double r[2][9];
-      for (int s = 0; s < 2; ++s) {
-        b.dof(e, j) = u0 + (s ? -h : h);
-        ASSERT_FALSE(ELMRDM(b.phase(), membraneModel1Update()));
-        for (int i = 0; i < 9; ++i) r[s][i] = b.force(e, i + 1);
-      }
-      b.dof(e, j) = u0;
-      for (int i = 1; i <= 9; ++i)
-        EXPECT_NEAR((r[0][i - 1] - r[1][i - 1]) / (2 * h), k[size_t(e - 1) + 6 * size_t((i - 1) * 9 + j - 1)],
-                    1e-5 * scale)
-            << e << " " << i << " " << j;
-    }
-  }
+  expectForceDerivative(b, membraneModel1Update(), 1e-7, 1e-5);
 }
 
 // MEMTYP 0 at h = 1.1 adds 625 = 2 (0.1)^2 31250 to D11 and D22; h <= 1 nothing.
