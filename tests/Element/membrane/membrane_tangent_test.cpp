@@ -175,6 +175,11 @@ TEST_F(MembraneTangent, ElasticTangents) {
   i2[4] = 0.0;
   ASSERT_FALSE(VEP14M(1, 1, 1, kE, kNu, 1.0, list.data(), t2, vm, 0, false));
   for (int k = 0; k < 9; ++k) EXPECT_EQ(D2[size_t(k)], damped[size_t(k)]);
+  // A listed point without plastic work (no growth of the measure): the correction is not
+  // finite, the point keeps its elastic tangent.
+  i2[4] = 0.01, i2[5] = 0.0;
+  ASSERT_FALSE(VEP14M(1, 1, 1, kE, kNu, 1.0, list.data(), t2, vm, 0, false));
+  for (int k = 0; k < 9; ++k) EXPECT_EQ(D2[size_t(k)], damped[size_t(k)]);
   // SYMFLA 1 and 2 give symmetric tangents.
   for (int sym : {1, 2}) {
     const auto s = p.tangent(E, sym, 1.0);
