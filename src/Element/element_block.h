@@ -9,19 +9,37 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Model/element_group.h"
 
 namespace kovran {
 
+// A warning found by a family's initialisation: warning NR of ROUTINE with TEXT, for
+// ELEMENT (internal number). KEY orders the messages of a group (the element's set and
+// number in its set, which the element sort of a threaded run does not change); 0: the
+// internal number.
+struct InitWarning {
+  int32_t element = 0;
+  int32_t nr = 0;
+  std::string routine, text;
+  int64_t key = 0;
+  int64_t order() const { return key ? key : element; }
+};
+
 // An error found by a family's initialisation: general error NR of ROUTINE with TEXT, for
-// ELEMENT (internal number; the lowest of a group is raised). Element 0: none. A NOTE
-// (element and set, for a message without them) goes to the message file ahead of it.
+// ELEMENT (internal number). Element 0: none. The element loop raises the group's error
+// of the lowest order after its region, behind the group's warnings that come before it,
+// so the messages follow the element order for every thread count. A NOTE (element and
+// set, for a message without them) goes to the message file ahead of it.
 struct InitFailure {
   int32_t element = 0;
   int32_t nr = 0;
   std::string routine, text, note;
+  int64_t key = 0;
+  std::vector<InitWarning> warnings;  // the block's, in element order
   bool failed() const { return element > 0; }
+  int64_t order() const { return key ? key : element; }
 };
 
 struct ElementBlock {
@@ -51,6 +69,7 @@ struct ElementBlock {
   double* OUT = nullptr;  // ElemOutputData
   double* VOL = nullptr;  // ElemR8, whole field: element i at VOL[i - 1]
   double* TH = nullptr;   // ElemThickness from the block's first element (one per element)
+  const int32_t* I185 = nullptr;  // ElemI185, whole field: element i at I185[i - 1]
   int32_t* IPF = nullptr;  // the block's point flags (FieldI10)
   // Element group.
   GroupRecord GR;  // the group's record (a copy of its TYPINF row)

@@ -23,14 +23,7 @@ constexpr double kL = 100.0, kB = 10.0, kT = 1.0, kE = 210000.0;
 
 bool contains(const std::string& t, const std::string& s) { return t.find(s) != std::string::npos; }
 
-std::string num(double v) {
-  std::ostringstream s;
-  s.precision(12);
-  s << v;
-  std::string t = s.str();
-  if (t.find('.') == std::string::npos && t.find('e') == std::string::npos) t += ".";
-  return t;
-}
+std::string num(double v) { return cardNumber(v); }
 
 const std::string kControl =
     "TITLE\nshell strip\n--------------------\nTYPE OF ANALYSIS\nANALYSIS\nNEWSTART\nWITHOUT CONTACT\n"
@@ -67,10 +60,7 @@ RunResult run(const TempDir& dir, const std::string& job, int threads = 1) {
   dir.write("t.dat", job);
   dir.write("t.t51", bodyFile({shellBody(kNx, kNy, "STRIP", 0.0, kL / kNx, kB / kNy, kT)}, {{"STRIP", "    1    1"}}));
   std::filesystem::create_directories(dir / "matlib");
-  dir.write("matlib/HILL1.mbl",
-            "MATERIAL CLASS -I-\nBEGIN SIMULATION\nLINEAR ELASTIC PROPERTY / ISOTROPIC\n210000., 0.3\n"
-            "HILL-MODEL WITH CONSTANT KINEMATIC HARDENING [1]\nR-VALUES\n0., 1., 1., 1.\n"
-            "MIDDLE YIELD CURVE\nSWIFT, 550., 0.22, 0.\nEND SIMULATION\n");
+  dir.write("matlib/HILL1.mbl", hillModel1Library());
   return runKovran(dir.path(), {"-j", "t", "-mab", "matlib", "-c", std::to_string(threads)},
                    {{"OMP_NUM_THREADS", std::to_string(threads)}, {"OMP_WAIT_POLICY", "passive"}});
 }

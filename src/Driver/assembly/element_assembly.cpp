@@ -11,6 +11,7 @@
 #include "Driver/assembly/element_gather.h"
 #include "Driver/assembly/element_loops.h"
 #include "Driver/assembly/locked_group_loop.h"
+#include "Element/common/matrix_storage.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/array_tables.h"
 #include "datamanagement/floating_point_mode.h"
@@ -141,7 +142,7 @@ void ASSEKS(int32_t t, int32_t count, int32_t type, int32_t nodes) { scatterRows
 void ASSEKU(int32_t t, int32_t count, int32_t type, int32_t nodes) { scatterRows<false>(t, count, type, nodes); }
 
 void ASSEKV(int32_t t, int32_t first, int32_t count, int32_t type, int32_t nodes, int32_t n) {
-  if (LSSODU.get() != 1)
+  if (!elementMatricesPacked())
     ASSEKU(t, count, type, nodes);
   else if (OPTASS.get() > 0)
     ASSEKA(t, first, count, n);

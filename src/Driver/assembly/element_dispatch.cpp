@@ -9,6 +9,8 @@
 #include "Element/common/shape_tables.h"
 #include "Element/hexa8/hexa8_element.h"
 #include "Element/hexa8/hexa8_nonlinear.h"
+#include "Element/membrane/membrane_element.h"
+#include "Element/membrane/membrane_phases.h"
 #include "Element/shell3/general_position/general_triangle.h"
 #include "Element/shell3/shell3_init.h"
 #include "Element/shell3/shell3_residual.h"
@@ -54,6 +56,10 @@ std::array<ElementFamily, kTypes> standardFamilies() {
       {"IQSHL1", ELMIQ4, [](const ElementBlock& b) { return ELMAQ4(b); }, [](const ElementBlock& b) { return ELMRQ4(b); },
        checkShell4Group,
        fourNodeShellTables, {}},
+      // ---- triangular membrane ----
+      {"ITRIA1", ELMIDM, [](const ElementBlock& b) { return ELMADM(b, membraneModel1Tangent()); },
+       [](const ElementBlock& b) { return ELMRDM(b, membraneModel1Update()); }, checkMembraneGroup, nullptr, {}},
+      // ---- end of the triangular membrane ----
       {"IHEXA3", {}, {}, {}, {}, hexa20Tables, {}},
       {"IHEXA4", {}, {}, {}, {}, hexa20Tables, {}},
       // ---- face-node triangular shells: initialisation; ITSHL1 residual phase
@@ -119,6 +125,7 @@ ElementBlock makeBlock(const BlockCall& c, ModelRecords& mr) {
   b.OUT = fieldData(realField(rfld::ElemOutputData), c.outputOffset);
   b.VOL = fieldData(realField(rfld::ElemR8), 1);
   b.TH = fieldData(realField(rfld::ElemThickness), c.elementOffset);
+  b.I185 = fieldData(intField(ifld::ElemI185), 1);
   b.IPF = fieldData(intField(ifld::FieldI10), c.pointOffset);
   b.GR = GroupRecord(&BLKINF(1));
   for (int i = 0; i < 20; ++i) mr.mst14[i] = MST14.get(i + 1);

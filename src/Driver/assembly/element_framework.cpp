@@ -32,6 +32,7 @@
 #include "datamanagement/variables/membran.h"
 #include "datamanagement/variables/werkzeug.h"
 #include "messages/error_catalogue.h"
+#include "messages/warning_catalogue.h"
 
 namespace kovran {
 
@@ -47,7 +48,7 @@ void EARDIM(int32_t n) {
     if (gc.count == 0) continue;
     checkElementFamily(gc.type, "EARDIM");
     GRPMAT(g);
-    // Each block's input error; the lowest element's is raised after the region.
+    // Each block's input error and warnings, issued after the region.
     std::vector<InitFailure> fails(size_t(std::max(gc.blocks, 0)));
     {
       LoopRegion region;
@@ -64,11 +65,21 @@ void EARDIM(int32_t n) {
         }
       }
     }
-    for (const InitFailure& f : fails)
-      if (f.failed()) {
-        if (!f.note.empty()) msgLine(f.note);
-        errorStop(f.nr, f.routine, f.text);
-      }
+    // The group's warnings in element order up to its first error, then that error.
+    const InitFailure* first = nullptr;
+    std::vector<const InitWarning*> warnings;
+    for (const InitFailure& f : fails) {
+      if (f.failed() && (!first || f.order() < first->order())) first = &f;
+      for (const InitWarning& w : f.warnings) warnings.push_back(&w);
+    }
+    std::stable_sort(warnings.begin(), warnings.end(),
+                     [](const InitWarning* a, const InitWarning* b) { return a->order() < b->order(); });
+    for (const InitWarning* w : warnings)
+      if (!first || w->order() < first->order()) WRNMLD(w->nr, w->routine, w->text);
+    if (first) {
+      if (!first->note.empty()) msgLine(first->note);
+      errorStop(first->nr, first->routine, first->text);
+    }
     gc.advance();
   }
   Dms::word(hdr::ParallelSwitch) = 1;

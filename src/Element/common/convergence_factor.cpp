@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "Element/common/matrix_storage.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/glsteur.h"
@@ -40,7 +41,7 @@ double SKALFK(double fstart, double fexp) {
 
 void ELMSPP(int32_t& iflag, int64_t navail, int32_t n, std::string_view name) {
   int64_t need;
-  if (LSSODU.get() != 2 && SYMFLA.get() != 0) {
+  if (elementMatricesPacked()) {
     iflag = -1;
     need = int64_t(n) * (int64_t(n) + 1) / 2;
   } else {

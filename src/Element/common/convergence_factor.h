@@ -4,7 +4,7 @@
 //           1 + (FSTART - 1) / (1 - FEXP*log10 q). q is the force ratio RESMAX/REAMAX
 //           (IABKR1 = 1) or the displacement ratio RBMAX/RXMAX.
 //   ELMSPP  storage of one element matrix of order N: IFLAG -1 packed symmetric
-//           (LSSODU != 2 and SYMFLA != 0, N(N+1)/2 entries), 0 full (N*N); too little
+//           (elementMatricesPacked, N(N+1)/2 entries), 0 full (N*N); too little
 //           room (NAVAIL) is error 112 in the caller's NAME, which ends the run.
 // Both only read named variables; callable from any thread.
 #pragma once

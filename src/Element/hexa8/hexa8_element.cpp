@@ -6,6 +6,7 @@
 
 #include "Element/common/element_volumes.h"
 #include "Element/common/element_warnings.h"
+#include "Element/common/matrix_storage.h"
 #include "Element/hexa8/hexa8_geometry.h"
 #include "Element/hexa8/hexa8_kernels.h"
 #include "Element/hexa8/hexa8_layout.h"
@@ -74,7 +75,7 @@ HookeConstants hookeConstants(double e, double nu) {
 void checkHexa8Sizes(bool nonlinear, int32_t lenelm, int32_t mxelfr, int32_t mxrwok) {
   const char* name = nonlinear ? "VSTFNL" : "VSTFLN";
   if (mxelfr < 24) return reportSize(mxelfr, 24, name);
-  const bool full = LSSODU.get() == 2;
+  const bool full = !elementMatricesPacked();
   const bool fullPoints = nonlinear && SYMFLA.get() == 0;  // full 24 x 24 during the point loop
   const int64_t needK = full ? 23LL * mxelfr + 24 : (fullPoints ? 576 : 300);
   if (lenelm < needK) return reportSize(lenelm, needK, name);
@@ -127,7 +128,7 @@ bool VSTFLN(const ElementBlock& b) {
       for (int32_t e = 0; e < b.NEL; ++e) out[e] += in[e] * detj[e];
     }
   }
-  if (LSSODU.get() == 2) packedToFull(b.KE, b.NV, b.NEL, b.MXELFR);
+  if (!elementMatricesPacked()) packedToFull(b.KE, b.NV, b.NEL, b.MXELFR);
   return false;
 }
 

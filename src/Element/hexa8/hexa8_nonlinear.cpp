@@ -8,6 +8,7 @@
 #include "Element/common/brick_shape.h"
 #include "Element/common/convergence_factor.h"
 #include "Element/common/element_warnings.h"
+#include "Element/common/matrix_storage.h"
 #include "Element/distortional/distortional_law.h"
 #include "Element/hexa8/hexa8_bbar.h"
 #include "Element/hexa8/hexa8_bbar_stiffness.h"
@@ -198,7 +199,7 @@ bool VSTFNL(const ElementBlock& b) {
            wk.col(182));
   }
   if (bbar && VSTFBB(b, ngp, pts, pointTangents.data(), symfla != 0)) return true;
-  if (LSSODU.get() == 2) toSolverStorage(b.KE, b.NV, b.NEL, b.MXELFR, symfla != 0);
+  if (!elementMatricesPacked()) toSolverStorage(b.KE, b.NV, b.NEL, b.MXELFR, symfla != 0);
   return false;
 }
 

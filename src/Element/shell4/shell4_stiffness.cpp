@@ -3,6 +3,7 @@
 
 #include "Element/common/convergence_factor.h"
 #include "Element/common/element_warnings.h"
+#include "Element/common/matrix_storage.h"
 #include "Element/shell4/shell4_geometry.h"
 #include "Element/shell4/shell4_layout.h"
 #include "Element/shell4/shell4_operators.h"
@@ -138,11 +139,11 @@ bool ELMAQ4(const ElementBlock& b, const ShellTangent& tangent, std::vector<std:
     note(steps, "LSTIF4");
     LSTIF4(ke, out, nb, wk, kStiffnessMaterial, tp.w[k - 1]);
   }
-  const int32_t lssodu = LSSODU.get();
-  if (lssodu == 1 || (lssodu == 2 && call.SYMFLA != 0)) symmetrise(ke, nb);
+  const bool packed = elementMatricesPacked();
+  if (packed || (LSSODU.get() == 2 && call.SYMFLA != 0)) symmetrise(ke, nb);
   note(steps, "ATTRA4");
   ATTRA4(ke, out, nb, wk, kWorkMatrixRows.first, kWorkInverseThickness.first);
-  if (lssodu == 1) pack(ke, nb);
+  if (packed) pack(ke, nb);
   return false;
 }
 

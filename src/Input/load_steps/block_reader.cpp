@@ -20,6 +20,7 @@
 #include "datamanagement/variables/reibung.h"
 #include "datamanagement/variables/rezoning.h"
 #include "datamanagement/variables/rigtran.h"
+#include "datamanagement/variables/stoffgb.h"
 #include "messages/card_reader.h"
 #include "messages/error_catalogue.h"
 #include "messages/input_error_catalogue.h"
@@ -192,6 +193,11 @@ void EININK() {
     }
     callReader(k, 0, keyword(k).english);
   }
+  // Packed element matrices need a symmetrised material matrix: checked once the block's
+  // solver and material settings both stand, when this block set either.
+  constexpr int kEquationSolver = 2, kMaterial = 17;
+  const bool settings = INKI.get() == 0 || s.given[kEquationSolver] || s.given[kMaterial];
+  if (settings && SYMFLA.get() == 0 && LSSODU.get() == 1) EINFEH(193, "MATERP", " ");
 
   stopUnappliedLoads();
   setupActions().blockReadForOutput();

@@ -1,5 +1,7 @@
 // Keyword 17, MATERIAL: the parameters every material law reads (FTOL, SYMFLA, SKALD1,
-// SKALD2) and the global orthotropy direction DIR1.
+// SKALD2) and the global orthotropy direction DIR1. The pairing of SYMFLA 0 with the
+// symmetric solver (input error 193) is checked when the whole block is read (EININK),
+// whatever the order of the MATERIAL and EQUATION SOLVER cards.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -71,7 +73,6 @@ void MATERP(int32_t unit, int32_t given) {
   echoTolerance(unit);
   const int32_t symfla = SYMFLA.get();
   if (symfla < 0 || symfla > 2) EINFEH(192, "MATERP", fmt::I(symfla, 8));
-  if (symfla == 0 && LSSODU.get() == 1) EINFEH(193, "MATERP", " ");
   if (symfla == 0)
     echo(unit, " DIE STOFFMATRIX WIRD NICHT SYMMETRISIERT.");
   else if (symfla == 1)

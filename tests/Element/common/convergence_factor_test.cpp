@@ -61,7 +61,7 @@ TEST_F(Skalfk, ElmsppChoosesStorageAndStopsWhenShort) {
     int symfla, lssodu;
     int64_t avail;
     int flag;
-  } cases[] = {{1, 0, 171, -1}, {1, 2, 324, 0}, {0, 0, 324, 0}, {2, 1, 500, -1}};
+  } cases[] = {{1, 1, 171, -1}, {1, 2, 324, 0}, {0, 0, 324, 0}, {1, 0, 324, 0}, {2, 1, 500, -1}};
   for (const auto& c : cases) {
     vars::intVar("SYMFLA") = c.symfla;
     vars::intVar("LSSODU") = c.lssodu;

@@ -63,7 +63,7 @@ class Hexa8Element : public ::testing::Test {
     startupDataBase(s);
     vars::realVar("STOFFGB:HOOKE1") = E;
     vars::realVar("STOFFGB:HOOKE2") = NU;
-    vars::intVar("GLSTEUR:LSSODU") = 0;
+    vars::intVar("GLSTEUR:LSSODU") = 1;
     setIstop(false);
   }
 };
@@ -203,7 +203,7 @@ TEST_F(Hexa8Element, ConstantsTranslationAndFullStorage) {
     std::vector<double> packed = b.ke;
     vars::intVar("GLSTEUR:LSSODU") = 2;
     ASSERT_FALSE(VSTFLN(c));
-    vars::intVar("GLSTEUR:LSSODU") = 0;
+    vars::intVar("GLSTEUR:LSSODU") = 1;
     for (int e = 1; e <= 2; ++e)
       for (int r = 1; r <= 24; ++r)
         for (int cc = 1; cc <= 24; ++cc) {
@@ -242,9 +242,9 @@ TEST_F(Hexa8Element, WorkSizesAreCheckedAtGroupSetUp) {
     bool ok;
   };
   const Case cases[] = {
-      {false, 0, 300, 24, 385, true},  {false, 0, 299, 24, 385, false}, {false, 0, 300, 23, 385, false},
-      {false, 0, 300, 24, 384, false}, {false, 2, 576, 24, 385, true},  {false, 2, 713, 30, 385, false},
-      {true, 0, 576, 24, 579, true},   {true, 0, 576, 24, 578, false},  {true, 2, 714, 30, 579, true}};
+      {false, 1, 300, 24, 385, true},  {false, 1, 299, 24, 385, false}, {false, 1, 300, 23, 385, false},
+      {false, 1, 300, 24, 384, false}, {false, 2, 576, 24, 385, true},  {false, 2, 713, 30, 385, false},
+      {true, 1, 576, 24, 579, true},   {true, 1, 576, 24, 578, false},  {true, 2, 714, 30, 579, true}};
   for (const Case& k : cases) {
     vars::intVar("GLSTEUR:LSSODU") = k.lssodu;
     const int status = test::stopStatusOf([&] { checkHexa8Sizes(k.nonlinear, k.lenelm, k.mxelfr, k.mxrwok); });

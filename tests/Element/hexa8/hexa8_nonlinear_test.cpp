@@ -79,7 +79,7 @@ class Hexa8Nonlinear : public ::testing::Test {
     vars::realVar("STOFFGB:HOOKE1") = kE;
     vars::realVar("STOFFGB:HOOKE2") = kNu;
     vars::intVar("STOFFGB:SYMFLA") = 1;
-    vars::intVar("GLSTEUR:LSSODU") = 0;
+    vars::intVar("GLSTEUR:LSSODU") = 1;
     vars::intVar("ISOMST") = 1;
     vars::realVar("MATLIB:A1") = kA1;
     vars::realVar("MATLIB:A2") = kA2;

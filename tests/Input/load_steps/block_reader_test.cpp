@@ -91,6 +91,35 @@ TEST_F(BlockReader, BlockWithItsKeywordsAndDefaults) {
   EXPECT_EQ(std::string(cardState().card().substr(0, 9)), "NEXT CARD");
 }
 
+// SYMFLA 0 with the symmetric solver is input error 193 in either order of the cards (the
+// unsymmetric Gauss solver runs as the symmetric one).
+TEST_F(BlockReader, UnsymmetrisedMaterialNeedsTheUnsymmetricSolver) {
+  constexpr IntVar LSSODU = vars::intVar("GLSTEUR:LSSODU");
+  const std::string material = "MATERIAL, 1.0E-5, 0\n-\n";
+  const std::string symmetric = "EQUATION SOLVER\nCHOLESKY,1\nKOMPAKT\nKONDITIONSZAHL\nOHNE ITERATIVES VERFAHREN\n-\n";
+  const std::string unsymmetric = "EQUATION SOLVER\nGAUSS/UNSYM\nCOMPACT\nCONDITION NUMBER, 2\n-\n";
+  struct Case {
+    const char* what;
+    std::string cards;
+    int status;
+  };
+  const Case cases[] = {
+      {"material, then the symmetric solver", material + symmetric, 6},
+      {"the symmetric solver, then material", symmetric + material, 6},
+      {"material and the default solver", material, 6},
+      {"material, then the unsymmetric solver", material + unsymmetric, 6},
+      {"the symmetric solver, symmetrised material", symmetric + "MATERIAL, 1.0E-5, 1\n-\n", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    LSSODU = 1;
+    job(c.cards + kControl + kTime + "-\n");
+    EXPECT_EQ(stopStatusOf([] { EININK(); }), c.status) << messages();
+    EXPECT_EQ(contains(messages(), " When using equation solver for symmetric matrices"), c.status == 6) << messages();
+  }
+}
+
 TEST_F(BlockReader, KeywordsAreReadOncePerBlock) {
   job(kControl + kTime + "-\n" + kTime + "-\n");
   ASSERT_EQ(stopStatusOf([] { EININK(); }), -1) << messages();

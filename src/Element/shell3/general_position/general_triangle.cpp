@@ -5,6 +5,7 @@
 
 #include "Element/common/convergence_factor.h"
 #include "Element/common/element_warnings.h"
+#include "Element/common/matrix_storage.h"
 #include "Element/plasticity/isotropic_tangent.h"
 #include "Element/shell3/general_position/shell_matrices.h"
 #include "Element/shell3/general_position/shell_setup.h"
@@ -131,8 +132,8 @@ void checkGeneralTriangleGroup(int32_t type, int32_t model) {
   need(MXIWOK.get(), 2);
   need(gr.stateVariables(), triangleHistoryCount(model));
   need(gr.stressComponents(), 6);
-  need(LSSODU.get() == 1 ? int64_t(LENELM.get()) : int64_t(LENELM.get()) / std::max(MXELFR.get(), 1),
-       LSSODU.get() == 1 ? 231 : 21);
+  need(elementMatricesPacked() ? int64_t(LENELM.get()) : int64_t(LENELM.get()) / std::max(MXELFR.get(), 1),
+       elementMatricesPacked() ? 231 : 21);
 }
 
 bool ELMAD3(const ElementBlock& b) {
@@ -167,7 +168,7 @@ bool ELMAD3(const ElementBlock& b) {
   if (!setUp(b, w, a, 22, "ELMAD3")) return true;
   std::fill_n(T(463), (2646 + 441) * nv, 0.0);
   SHESTI(rule.view(), b.TH, T(1), T(67), T(463), a, w.X(173), w.X(299), T(3109), b.NV, nel);
-  if (LSSODU.get() == 1) {
+  if (elementMatricesPacked()) {
     PRMK21(T(3109), b.KE, b.NV, nel);
   } else {
     // Full with row length MXELFR, in the element order.

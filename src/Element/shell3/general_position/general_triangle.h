@@ -4,7 +4,7 @@
 //   ELMAD3  per through-thickness point the state (GATPTA) and the tangent of material
 //           models 4 and 5 (ISOTMA; factor 0 in the first iteration of the first contact
 //           iteration, else SKALFK), then the shell set-up (SHEINI mode 22) and the
-//           element matrix (SHESTI), packed (LSSODU 1) or full with row length MXELFR
+//           element matrix (SHESTI), packed (elementMatricesPacked) or full with row length MXELFR
 //   ELMRD3  set-up (mode 11), the Cauchy-Green tensor of every point (SHECAU), per point
 //           the stress update (ISOTA on C - I) with its changes against the stored state
 //           in ElemGroupStateOld, the complete set-up (mode 44) and the forces (SHEFOR)

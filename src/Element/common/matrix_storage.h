@@ -1,0 +1,12 @@
+// The storage of the element matrices the assembly scatters: packed symmetric (the upper
+// triangle by columns, (r, c) with r <= c at c (c - 1) / 2 + r) when the equation solver is
+// symmetric (LSSODU 1), full rows of MXELFR otherwise. The families and the scatter ask
+// this one predicate; a packed run has a symmetrised material matrix (SYMFLA other than 0,
+// input error 193 when a load-step block asks for it without).
+#pragma once
+
+namespace kovran {
+
+bool elementMatricesPacked();
+
+}  // namespace kovran
