@@ -55,7 +55,8 @@ void WKZNRM(std::span<const double> normals, std::span<const int32_t> corners, i
   const std::span<const double> tables[2] = {first, second};
   for (int b = 0; b < 2; ++b) {
     std::vector<std::array<double, 6>> lines;
-    for (int32_t i = 1; i <= s && tables[b].size() >= size_t(3) * size_t(s); ++i) {
+    for (int32_t i = 1; i <= s && tables[b].size() >= size_t(3) * size_t(s) && points.size() >= size_t(3) * size_t(s);
+         ++i) {
       double v[3], x[3];
       for (int c = 1; c <= 3; ++c) v[c - 1] = at(tables[b], s, i, c), x[c - 1] = at(points, s, i, c);
       if (std::fabs(v[0]) + std::fabs(v[1]) + std::fabs(v[2]) <= 0.0) continue;
@@ -132,7 +133,11 @@ void WKZSMO(std::span<const int32_t> tools, int32_t ntools, std::span<const int3
     name.resize(size_t(kSetNameLength), ' ');
     const size_t blank = name.find(' ');
     const std::string body = "SUB_" + (blank == std::string::npos ? std::string() : name.substr(0, blank));
-    const int32_t fp = tool(t, 1), o = tool(t, 2), fq = tool(t, 3), np = tool(t, 4);
+    const int32_t fp = tool(t, 1), o = tool(t, 2), fq = tool(t, 3);
+    // A patch range past the tables (a tool table that does not fit them) is cut there.
+    const bool fits = fq >= 1 && fq <= napat + 1 && corners.size() >= size_t(3) * size_t(napat) &&
+                      lengths.size() >= size_t(3) * size_t(napat) && tangents.size() >= size_t(18) * size_t(napat);
+    const int32_t np = fits ? std::clamp(tool(t, 4), 0, napat - fq + 1) : 0;
     put("BEGIN " + body);
     put("COORDINATES");
     put(fmt::I(int64_t(o) + 4 * int64_t(np), 8));
@@ -262,7 +267,9 @@ void RCPMAP(std::span<double> a, std::span<double> b, int32_t n2, double fill, s
       const int32_t from = map[size_t(n1) + size_t(j - 1)];
       // A row map pointing outside the table leaves the fill value.
       if (map[size_t(j - 1)] != 0 || from < 1 || from > n1) continue;
-      a[size_t(i - 1) * size_t(n1) + size_t(j - 1)] = b[size_t(i - 1) * size_t(n1) + size_t(from - 1)];
+      const size_t to = size_t(i - 1) * size_t(n1) + size_t(j - 1), at = size_t(i - 1) * size_t(n1) + size_t(from - 1);
+      if (to >= n || at >= n) continue;  // past the tables as given
+      a[to] = b[at];
     }
 }
 

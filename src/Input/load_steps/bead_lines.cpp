@@ -54,8 +54,9 @@ struct Polygon {
 };
 Polygon polygon(int32_t p) {
   const FieldView<double> t = realField(rfld::FieldR172);
+  if (p < 1 || p > int32_t(TOPFUN.rows())) return {};
   const int32_t first = TOPFUN(p, 1), n = TOPFUN(p, 2);
-  if (p < 1 || p > int32_t(TOPFUN.rows()) || first < 1 || n < 1 || first + n - 1 > t.rows()) return {};
+  if (first < 1 || n < 1 || first + n - 1 > t.rows()) return {};
   auto col = [&](int j) { return std::span<const double>(t.column(j).subspan(size_t(first - 1), size_t(n))); };
   return Polygon{col(1), col(2), col(3)};
 }
