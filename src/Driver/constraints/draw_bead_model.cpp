@@ -282,7 +282,8 @@ void KNGPAT(const SearchGrid& grid) {
     if (tools::TSTAR(j) >= 0 && tools::TSTAR(j) != 2 && tools::BSTAR(j) != 7) list.push_back(j);
   if (facing && n2 > 0) list.resize(size_t(n2));
   if (!facing) n2 = 0;
-  for (size_t j = 0; j < list.size(); ++j) tools::TSCOPY(int32_t(j) + 1) = list[j];
+  // The list stays local: TSCOPY holds the tools' copies of TSTAR and the lift-off marks
+  // of the bead forces.
   if (list.empty() || nodes.empty() || napat <= 0) return;
 
   CONMEM(0, 1);

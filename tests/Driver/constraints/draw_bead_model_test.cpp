@@ -332,10 +332,11 @@ TEST_F(BeadPatches, TheNearestFacingPatchOfTheSearchedTools) {
   patch(3, 0.0, 1.0, 0.1);
   grid.planes = planes;
   realField(rfld::NodeR188)(2, 3) = -1.0;
+  tools::TSCOPY(1) = -1;
   KNGPAT(grid);
   EXPECT_EQ(chosen(), (std::vector<int32_t>{3, 3}));
   EXPECT_EQ(realField(rfld::NodeR188)(2, 3), 1.0);
-  EXPECT_EQ(tools::TSCOPY(1), 3) << "the tool list";
+  EXPECT_EQ(tools::TSCOPY(1), -1) << "the tools' copies of TSTAR stay";
 }
 
 TEST_F(BeadPatches, OneAndEightThreadsChooseTheSame) {
