@@ -282,6 +282,7 @@ TEST_F(Shell3Init, GroupSetUpChecksModelRulesAndLayout) {
   for (const Case& c : cases) {
     vars::intVar("GLSTEUR:MXRWOK") = c.mxrwok;
     vars::intVar("GLSTEUR:MXELFR") = 21;
+    vars::intVar("GLSTEUR:LENELM") = 441;
     vars::intVar("GLSTEUR:MXIWOK") = 2;
     blkinf(3) = c.ngaus, blkinf(4) = c.model == 5 || c.model == 4 ? 10 : 17, blkinf(5) = 6, blkinf(13) = c.layers;
     blkinf(14) = 8, blkinf(16) = c.rule;

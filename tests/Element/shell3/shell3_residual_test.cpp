@@ -174,24 +174,6 @@ TEST_F(Shell3Residual, FaceNodeForces) {
   }
 }
 
-// A block of N flat random triangles (thickness per element), initialised, with a current
-// configuration MAP(x) of the reference and random extra values of size ETA.
-template <class Map>
-void deformedBlock(TriangleShellBlock& b, uint32_t seed, Map map, double eta = 0.0) {
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<double> u(-0.2, 0.2);
-  for (int32_t e = 1; e <= b.nel; ++e)
-    b.flat(e, {{{u(rng), u(rng)}, {1 + u(rng), u(rng)}, {u(rng), 1 + u(rng)}}}, 0.05 + 0.01 * (e % 4), u(rng));
-  ASSERT_FALSE(b.init().failed());
-  for (int32_t e = 1; e <= b.nel; ++e) {
-    for (int32_t n = 1; n <= 6; ++n) {
-      const std::array<double, 3> x = map({b.ref(e, n, 1), b.ref(e, n, 2), b.ref(e, n, 3)});
-      for (int k = 1; k <= 3; ++k) b.cur(e, n, k) = x[size_t(k - 1)];
-    }
-    for (int c = 1; c <= 3; ++c) b.extra(e, c) = eta * u(rng);
-  }
-}
-
 TEST_F(Shell3Residual, ElementForcesBalanceForAnyState) {
   std::mt19937 rng(21);
   std::uniform_real_distribution<double> u(-1, 1);
