@@ -132,13 +132,8 @@ TEST(ShellStripRun, PlasticStretchConvergesQuadratically) {
   // Per increment the ratios r_k of the iteration reports: once r_k < 1e-2, log r_(k+1) /
   // log r_k >= 1.8 while r_(k+1) lies above the rounding floor (1e-13; the plastic
   // iterations here go 0.3, 6e-6, 5e-12).
-  const std::string start = " S T A R T    D E S    I N K R E M E N T E S", key = " QUOTIENT";
   int increments = 0;
-  for (size_t at = out.find(start); at != std::string::npos; ++increments) {
-    const size_t next = out.find(start, at + 1);
-    std::vector<double> r;
-    for (size_t q = out.find(key, at); q != std::string::npos && q < next; q = out.find(key, q + 1))
-      r.push_back(std::stod(out.substr(q + key.size(), 80)));
+  for (const std::vector<double>& r : incrementRatios(out)) {
     int checked = 0;
     for (size_t k = 0; k + 1 < r.size(); ++k)
       if (r[k] < 1e-2 && r[k + 1] > 1e-13) {
@@ -153,7 +148,7 @@ TEST(ShellStripRun, PlasticStretchConvergesQuadratically) {
     }
     EXPECT_GE(checked, 1) << "increment " << increments + 1 << ":" << seen;
     EXPECT_LT(r.back(), 1e-8);
-    at = next;
+    ++increments;
   }
   EXPECT_EQ(increments, 4);
   // Three threads: the same bits.
