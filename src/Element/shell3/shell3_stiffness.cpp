@@ -250,14 +250,6 @@ void geometricStiffness(const Store& K, const TrianglePoint& pt, const double* s
   }
 }
 
-int32_t exactRoot(int64_t len) {
-  if (len < 0) return -1;
-  int64_t n = int64_t(std::sqrt(double(len)));
-  while (n * n > len) --n;
-  while ((n + 1) * (n + 1) <= len) ++n;
-  return n * n == len ? int32_t(n) : -1;
-}
-
 }  // namespace
 
 void MSTFSY(double* ke, int32_t ipkt, const TrianglePoint& pt, const TriangleOperators& op, double* tang) {
@@ -281,7 +273,7 @@ void GSTFUS(double* ke, int32_t n, const TrianglePoint& pt, const double* sgrad,
 TriangleMatrixForm triangleMatrixForm(int64_t lenelm) {
   TriangleMatrixForm f;
   f.packed = LSSODU.get() == 1;
-  f.n = f.packed ? kUnknowns : exactRoot(lenelm);
+  f.n = f.packed ? kUnknowns : fullMatrixOrder(lenelm);
   return f;
 }
 
