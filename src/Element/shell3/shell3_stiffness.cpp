@@ -33,64 +33,79 @@ namespace {
 constexpr int32_t kWorkPlasticIncrement = 100;
 constexpr int32_t kTangentWork[7] = {103, 119, 125, 131, 147, 163, 172};
 
-constexpr bool isTranslation(int32_t u) { return u <= 18 && (u - 1) % 6 < 3; }
 
-// Row c (0-based: 11, 22, 33, 12, 13, 23) of B for every unknown of element e.
-void strainMatrix(const TriangleOperators& op, int64_t nblk, int32_t e, double B[6][21]) {
-  const BlockArray<const double> tr{op.trans, nblk}, dr{op.dir, nblk}, ex{op.extra, nblk}, dt{op.dirThick, nblk},
-      et{op.extraThick, nblk};
-  static constexpr int32_t kComp[5] = {0, 1, 3, 4, 5};
-  for (int32_t n = 1; n <= 3; ++n) {
-    for (int32_t k = 1; k <= 3; ++k) {
-      const int32_t m = 3 * (n - 1) + k;
-      B[2][midUnknown(n, k) - 1] = 0.0;
-      B[2][directorUnknown(n, k) - 1] = dt(e, m);
-      for (int32_t r = 1; r <= 5; ++r) {
-        B[kComp[r - 1]][midUnknown(n, k) - 1] = tr(e, m + 9 * (r - 1));
-        B[kComp[r - 1]][directorUnknown(n, k) - 1] = dr(e, m + 9 * (r - 1));
+// Column of B(c, u) (c 0-based: 11, 22, 33, 12, 13, 23) in the operator arrays, one value
+// per element; null where B is zero (the thickness row of a translation).
+struct StrainColumns {
+  const double* b[6][21];
+  StrainColumns(const TriangleOperators& op, int64_t nblk) {
+    static constexpr int32_t kComp[5] = {0, 1, 3, 4, 5};
+    for (int32_t n = 1; n <= 3; ++n) {
+      for (int32_t k = 1; k <= 3; ++k) {
+        const int32_t m = 3 * (n - 1) + k, t = midUnknown(n, k) - 1, d = directorUnknown(n, k) - 1;
+        b[2][t] = nullptr;
+        b[2][d] = op.dirThick + nblk * (m - 1);
+        for (int32_t r = 1; r <= 5; ++r) {
+          b[kComp[r - 1]][t] = op.trans + nblk * (m + 9 * (r - 1) - 1);
+          b[kComp[r - 1]][d] = op.dir + nblk * (m + 9 * (r - 1) - 1);
+        }
       }
+      const int32_t x = extraUnknown(n) - 1;
+      b[2][x] = op.extraThick + nblk * (n - 1);
+      for (int32_t r = 1; r <= 5; ++r) b[kComp[r - 1]][x] = op.extra + nblk * (n + 3 * (r - 1) - 1);
     }
-    B[2][extraUnknown(n) - 1] = et(e, n);
-    for (int32_t r = 1; r <= 5; ++r) B[kComp[r - 1]][extraUnknown(n) - 1] = ex(e, n + 3 * (r - 1));
   }
-}
+};
 
-// Material stiffness into STORE(e, i, j) for the pairs that FULL asks for.
+constexpr int32_t kChunk = 32;
+
+// Material stiffness into STORE(e, i, j) for the pairs that FULL asks for: per chunk of
+// elements and column j, Dw B(:, j) once, then every row's dot product with it.
 template <bool FULL, class Store>
 void materialStiffness(const Store& K, int32_t ipkt, const TrianglePoint& pt, const TriangleOperators& op,
                        double* tang) {
   if (pt.nel < 1) return;
   const double wI = inPlaneWeight(pt.ngaus, pt.igaus, pt.etad2);
-  const BlockArray<double> D{tang, pt.nblk};
+  const int64_t nb = pt.nblk;
   static constexpr double f[6] = {1, 1, 1, 2, 2, 2};
-  for (int32_t e = 1; e <= pt.nel; ++e) {
-    const double w = ((wI * pt.area[e - 1]) * pt.wthk) * pt.thick[e - 1];
-    double Dw[6][6];
-    for (int32_t d = 0; d < 6; ++d)
-      for (int32_t c = 0; c < 6; ++c) {
-        double& v = D(e, c + 1 + 6 * d);
-        v = (f[c] * f[d] * w) * v;
-        Dw[c][d] = v;
-      }
-    double B[6][21];
-    strainMatrix(op, pt.nblk, e, B);
+  for (int32_t d = 0; d < 6; ++d)
+    for (int32_t c = 0; c < 6; ++c) {
+      double* v = tang + nb * (c + 6 * d);
+      const double fcd = f[c] * f[d];
+      for (int32_t e = 0; e < pt.nel; ++e) v[e] = (fcd * (((wI * pt.area[e]) * pt.wthk) * pt.thick[e])) * v[e];
+    }
+  const StrainColumns B(op, nb);
+  const bool store = ipkt == 1;
+  for (int32_t e0 = 0; e0 < pt.nel; e0 += kChunk) {
+    const int32_t ne = std::min(kChunk, pt.nel - e0);
     for (int32_t j = 1; j <= kUnknowns; ++j) {
-      const bool jt = isTranslation(j);
-      double DB[6];
+      double DB[6][kChunk];
       for (int32_t c = 0; c < 6; ++c) {
-        double s = 0.0;
-        for (int32_t d = 0; d < 6; ++d)
-          if (!(jt && d == 2)) s += Dw[c][d] * B[d][j - 1];
-        DB[c] = s;
+        double* out = DB[c];
+        std::fill_n(out, ne, 0.0);
+        for (int32_t d = 0; d < 6; ++d) {
+          const double* b = B.b[d][j - 1];
+          if (!b) continue;
+          const double* Dw = tang + nb * (c + 6 * d) + e0;
+          b += e0;
+          for (int32_t k = 0; k < ne; ++k) out[k] += Dw[k] * b[k];
+        }
       }
       const int32_t last = FULL ? kUnknowns : j;
       for (int32_t i = 1; i <= last; ++i) {
-        const bool it = isTranslation(i);
-        double s = 0.0;
-        for (int32_t c = 0; c < 6; ++c)
-          if (!(it && c == 2)) s += B[c][i - 1] * DB[c];
-        double& slot = K(e, i, j);
-        slot = ipkt == 1 ? s : slot + s;
+        double s[kChunk] = {};
+        for (int32_t c = 0; c < 6; ++c) {
+          const double* b = B.b[c][i - 1];
+          if (!b) continue;
+          b += e0;
+          const double* db = DB[c];
+          for (int32_t k = 0; k < ne; ++k) s[k] += b[k] * db[k];
+        }
+        double* slot = &K(1, i, j) + e0;
+        if (store)
+          std::copy_n(s, ne, slot);
+        else
+          for (int32_t k = 0; k < ne; ++k) slot[k] += s[k];
       }
     }
   }
