@@ -233,6 +233,7 @@ inline ShellLaw elasticStandIn(double E, double nu) {
 //                       mid-surface point and director, init() runs ELMID2 (mode 2);
 //                       matrix(LENELM) sizes the element matrices of the stiffness phase
 //   deformedBlock       random flat triangles, initialised, moved by a map, random extra values
+//   triangleMaterial    E 210000, nu 0.3, model 4's function flow curve, FTOL 1e-5, ETAD2 0.5
 //   triangleBodies      deformable bodies in the data base: consecutive elements per set,
 //                       with names and orthotropy directions (DEFAXI)
 #include "Dafeld/data_fields.h"
@@ -348,6 +349,17 @@ inline void triangleBodies(const std::vector<TriangleBody>& bodies) {
   vars::intVar("SETINFO:NAKSET").set(int32_t(bodies.size()));
   IDAFL(0, ifld::TrimI105, first - 1, 2);
   for (int32_t e = 1; e < first; ++e) intField(ifld::TrimI105)(e, 1) = e, intField(ifld::TrimI105)(e, 2) = e;
+}
+
+inline void triangleMaterial() {
+  vars::realVar("STOFFGB:HOOKE1") = 210000.0;
+  vars::realVar("STOFFGB:HOOKE2") = 0.3;
+  vars::intVar("ISOMST") = 1;
+  vars::realVar("MATLIB:A1") = 3.981e9;
+  vars::realVar("MATLIB:A2") = 8.101e11;
+  vars::realVar("MATLIB:A3") = 0.227572209;
+  vars::realVar("FTOL") = 1e-5;
+  vars::realVar("ELEMTYP:ETAD2") = 0.5;
 }
 
 // A block of N flat random triangles (thickness per element), initialised, with a current

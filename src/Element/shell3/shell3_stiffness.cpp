@@ -8,7 +8,6 @@
 #include "Element/common/element_warnings.h"
 #include "Element/plasticity/isotropic_tangent.h"
 #include "Element/shell3/shell3_gathers.h"
-#include "Element/shell3/shell3_geometry.h"
 #include "Element/shell3/shell3_layout.h"
 #include "Element/shell3/shell3_points.h"
 #include "Element/shell3/shell3_transform.h"
@@ -335,13 +334,7 @@ bool ELMAD2(const ElementBlock& b, const TriangleTangent& tangent) {
   const ThicknessPoints tp = thicknessPoints(nlage, b.GR.thicknessRule() != 0);
   const BlockArray<double> wk{b.WK, nv};
   auto col = [&](const Range& r) { return wk.col(r.first); };
-  TRIGEO(b.U, nv, b.TH, b.OUT, nel,
-         {col(kWorkMidCornerCoords), col(kWorkCornerDirectors), col(kWorkCornerExtraValues), col(kWorkMidTangents),
-          col(kWorkDirectorGradients), col(kWorkExtraGradient), col(kWorkNormal)});
-  const TrianglePointInput geo{col(kWorkCornerDirectors), col(kWorkCornerExtraValues), col(kWorkMidTangents),
-                               col(kWorkDirectorGradients), col(kWorkExtraGradient)};
-  const TriangleOperators ops{col(kWorkTransStrainOp), col(kWorkDirStrainOp), col(kWorkExtraStrainOp),
-                              col(kWorkDirThickOp), col(kWorkExtraThickOp)};
+  const auto [geo, ops] = triangleBlockGeometry(b);
   const double fac = (ITEI.get() == 1 && ITEIK.get() == 1) ? 0.0 : SKALFK(SKALD1.get(), SKALD2.get());
   const int32_t nh = triangleHistoryCount(b.MODEL);
   TriangleTangentCall call;

@@ -24,7 +24,7 @@ namespace {
 
 using namespace kovran::shell3;
 
-constexpr double kE = 210000.0, kNu = 0.3;
+constexpr double kE = 210000.0;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 class Shell3Residual : public ::testing::Test {
@@ -33,14 +33,7 @@ class Shell3Residual : public ::testing::Test {
     shellDataBase();
     freshDataFields(400000);
     triangleBodies({{"SHEET", 64, {1, 0, 0}}});
-    vars::realVar("STOFFGB:HOOKE1") = kE;
-    vars::realVar("STOFFGB:HOOKE2") = kNu;
-    vars::intVar("ISOMST") = 1;
-    vars::realVar("MATLIB:A1") = 3.981e9;
-    vars::realVar("MATLIB:A2") = 8.101e11;
-    vars::realVar("MATLIB:A3") = 0.227572209;
-    vars::realVar("FTOL") = 1e-5;
-    vars::realVar("ELEMTYP:ETAD2") = 0.5;
+    triangleMaterial();
     setIstop(false);
   }
   int32_t itshl1() const { return vars::intVar("ELEMTYP:ITSHL1").get(); }

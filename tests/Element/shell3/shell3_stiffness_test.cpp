@@ -29,7 +29,6 @@ namespace {
 
 using namespace kovran::shell3;
 
-constexpr double kE = 210000.0, kNu = 0.3;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 class Shell3Stiffness : public ::testing::Test {
@@ -38,14 +37,7 @@ class Shell3Stiffness : public ::testing::Test {
     shellDataBase();
     freshDataFields(400000);
     triangleBodies({{"SHEET", 200, {1, 0, 0}}});
-    vars::realVar("STOFFGB:HOOKE1") = kE;
-    vars::realVar("STOFFGB:HOOKE2") = kNu;
-    vars::intVar("ISOMST") = 1;
-    vars::realVar("MATLIB:A1") = 3.981e9;
-    vars::realVar("MATLIB:A2") = 8.101e11;
-    vars::realVar("MATLIB:A3") = 0.227572209;
-    vars::realVar("FTOL") = 1e-5;
-    vars::realVar("ELEMTYP:ETAD2") = 0.5;
+    triangleMaterial();
     vars::intVar("GLSTEUR:LSSODU") = 0;
     vars::intVar("GLSTEUR:MXRWOK") = kWorkColumns;
     vars::intVar("INCITER:ITEI") = 2;
