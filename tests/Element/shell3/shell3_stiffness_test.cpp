@@ -13,12 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "Element/shell3/shell3_init.h"
 #include "Element/shell3/shell3_kinematics.h"
 #include "Element/shell3/shell3_layout.h"
 #include "Element/shell3/shell3_points.h"
 #include "Element/shell3/shell3_residual.h"
 #include "Element/shell3/shell3_stiffness.h"
 #include "datamanagement/fortran_format.h"
+#include "datamanagement/named_arrays.h"
 #include "datamanagement/startup_variables.h"
 #include "support/shell_mesh.h"
 #include "support/stop_capture.h"
@@ -700,6 +702,32 @@ TEST_F(Shell3Stiffness, RuleAndMatrixLengthErrors) {
     }
     EXPECT_NE(m.text().find("ERROR MESSAGE --->" + fmt::I(c.nr, 10)), std::string::npos) << c.what << m.text();
     for (const std::string& l : c.lines) EXPECT_NE(m.text().find(l), std::string::npos) << c.what << "\n" << m.text();
+  }
+}
+
+// The group set-up finds a matrix length the stiffness phase cannot use, once, before
+// the assembly's region; a sound length passes.
+TEST_F(Shell3Stiffness, GroupSetUpChecksTheMatrixLength) {
+  struct Case {
+    int32_t lssodu, lenelm, nr;
+    const char* line;
+  };
+  const arrays::IntArray blkinf{arrays::arrayAt("ELEMTYP:BLKINF")};
+  for (const Case& c : {Case{1, 200, 112, " The dimension of the element matrix:      200"}, Case{0, 231, 112, "Required is:      441"},
+                        Case{0, 441, 0, ""}, Case{1, 231, 0, ""}}) {
+    vars::intVar("GLSTEUR:LSSODU") = c.lssodu;
+    vars::intVar("GLSTEUR:LENELM") = c.lenelm;
+    vars::intVar("GLSTEUR:MXELFR") = 21;
+    vars::intVar("GLSTEUR:MXIWOK") = 2;
+    blkinf(3) = 1, blkinf(4) = 10, blkinf(5) = 6, blkinf(13) = 3, blkinf(14) = 8, blkinf(16) = 0;
+    MessageFile m;
+    StopCapture cap;
+    const int status = stopStatusOf([&] { checkShell3Group(itshl1(), 5); });
+    EXPECT_EQ(status, c.nr ? 6 : -1) << c.lenelm << m.text();
+    if (c.nr) {
+      EXPECT_NE(m.text().find(c.line), std::string::npos) << m.text();
+      EXPECT_NE(m.text().find("ELMAD2"), std::string::npos) << m.text();
+    }
   }
 }
 
