@@ -156,6 +156,13 @@ TEST(Shell3StripRun, PlasticStretchConvergesQuadratically) {
   EXPECT_EQ(increments, 4);
   // Plastic: the sheet has thinned.
   EXPECT_LT(kT + u[node(kNx / 2, 1, 1)][2] - u[node(kNx / 2, 1, 0)][2], 0.95 * kT);
+  // Three threads: the same bits.
+  TempDir three;
+  ASSERT_EQ(run(three, kControl + block(4, 0.25, stripSupports(0.2 * kL)), stripBodies(), 3).status, 0);
+  const auto u3 = displacements(three / incrementFile(4, ".bgz"));
+  ASSERT_EQ(u3.size(), u.size());
+  for (size_t k = 0; k < u.size(); ++k)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(u3[k][size_t(c)], u[k][size_t(c)]) << k << " " << c;
 }
 
 }  // namespace
