@@ -7,27 +7,20 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/body_file.h"
 #include "support/result_reading.h"
 #include "support/run_binary.h"
+#include "support/strip_cards.h"
 
 namespace kovran::test {
 namespace {
 
 constexpr double kE = 210000.0;
 
-std::string num(double v) {
-  std::ostringstream s;
-  s.precision(12);
-  s << v;
-  std::string t = s.str();
-  if (t.find('.') == std::string::npos && t.find('e') == std::string::npos) t += ".";
-  return t;
-}
+std::string num(double v) { return cardNumber(v); }
 
 const std::string kControl =
     "TITLE\ntriangle sheet\n--------------------\nTYPE OF ANALYSIS\nANALYSIS\nNEWSTART\nWITHOUT CONTACT\n"
@@ -96,31 +89,14 @@ std::string stripBodies() {
                   {{"STRIP", "    5    1    1"}});
 }
 
-// The end x = 0 held along x, its lower face along z, its corner (0, 0, 0) along y; the
-// end x = L moved at RATE along x when RATE is positive.
-std::string stripSupports(double rate = 0.0) {
-  std::string s = std::string("BOUNDARY CONDITIONS, ") + (rate > 0 ? "4" : "3") +
-                  "\nSTRIP (0., , )\nR\n0.\nSTRIP (0., , 0.)\n,,R\n0., 0., 0.\nSTRIP (0., 0., 0.)\n,R\n0., 0.\n";
-  if (rate > 0) s += "STRIP (" + num(kL) + ", , )\nR\n" + num(rate) + "\n";
-  return s + "---\n";
-}
 
-// End force F along x on the end x = L in the consistent shares of its edges, half on
-// each face.
-std::string endForce(double f) {
-  const double inner = f / kNy / 2, edge = inner / 2;
-  std::string s = "NODAL LOAD, " + std::to_string(kNy + 1) + "\n";
-  for (int j = 0; j <= kNy; ++j)
-    s += "STRIP (" + num(kL) + ", " + num(j * kB / kNy) + ", )\nK\n" + num(j == 0 || j == kNy ? edge : inner) + "\n";
-  return s + "---\n";
-}
 
 // Nodes: first face, x fastest; the second face follows.
 size_t node(int i, int j, int face) { return size_t(i + (kNx + 1) * j + face * (kNx + 1) * (kNy + 1)); }
 
 TEST(Shell3StripRun, ElasticEndForceGivesTheClosedFormDisplacement) {
   TempDir dir;
-  RunResult r = run(dir, kControl + block(1, 1.0, stripSupports() + endForce(21.0)), stripBodies());
+  RunResult r = run(dir, kControl + block(1, 1.0, stripSupports(kL) + stripEndForce(21.0, kL, kB, kNy)), stripBodies());
   ASSERT_EQ(r.status, 0) << r.out << r.err << dir.read("t.inf");
   EXPECT_TRUE(dir.read("t.tim").ends_with("\nENDE  0\n\n DIE ANALYSE ENDET ERFOLGREICH.\n"));
   const auto u = displacements(dir / incrementFile(1, ".bgz"));
@@ -132,7 +108,7 @@ TEST(Shell3StripRun, ElasticEndForceGivesTheClosedFormDisplacement) {
 
 TEST(Shell3StripRun, PlasticStretchConvergesQuadratically) {
   TempDir dir;
-  RunResult r = run(dir, kControl + block(4, 0.25, stripSupports(0.2 * kL)), stripBodies());
+  RunResult r = run(dir, kControl + block(4, 0.25, stripSupports(kL, 0.2 * kL)), stripBodies());
   ASSERT_EQ(r.status, 0) << r.out << r.err << dir.read("t.inf");
   const auto u = displacements(dir / incrementFile(4, ".bgz"));
   ASSERT_EQ(u.size(), node(kNx, kNy, 1) + 1);
@@ -158,7 +134,7 @@ TEST(Shell3StripRun, PlasticStretchConvergesQuadratically) {
   EXPECT_LT(kT + u[node(kNx / 2, 1, 1)][2] - u[node(kNx / 2, 1, 0)][2], 0.95 * kT);
   // Three threads: the same bits.
   TempDir three;
-  ASSERT_EQ(run(three, kControl + block(4, 0.25, stripSupports(0.2 * kL)), stripBodies(), 3).status, 0);
+  ASSERT_EQ(run(three, kControl + block(4, 0.25, stripSupports(kL, 0.2 * kL)), stripBodies(), 3).status, 0);
   const auto u3 = displacements(three / incrementFile(4, ".bgz"));
   ASSERT_EQ(u3.size(), u.size());
   for (size_t k = 0; k < u.size(); ++k)

@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/body_file.h"
 #include "support/result_reading.h"
 #include "support/run_binary.h"
+#include "support/strip_cards.h"
 
 namespace kovran::test {
 namespace {
@@ -23,22 +23,14 @@ constexpr double kL = 100.0, kB = 10.0, kT = 1.0, kE = 210000.0;
 
 bool contains(const std::string& t, const std::string& s) { return t.find(s) != std::string::npos; }
 
-std::string num(double v) {
-  std::ostringstream s;
-  s.precision(12);
-  s << v;
-  std::string t = s.str();
-  if (t.find('.') == std::string::npos && t.find('e') == std::string::npos) t += ".";
-  return t;
-}
+std::string num(double v) { return cardNumber(v); }
 
 const std::string kControl =
     "TITLE\nshell strip\n--------------------\nTYPE OF ANALYSIS\nANALYSIS\nNEWSTART\nWITHOUT CONTACT\n"
     "WITHOUT PROJECTED LINES\nELEMENT VARIABLES IN-CORE\n--------------------\nMATERIAL LIBRARY, 1\n    1, HILL1\n"
     "------\nPOST DATA, -2, 9\n------\n--------------------\n";
 
-// The end x = 0 held along x, its lower face along z, its corner (0, 0, 0) along y; the
-// tolerance of the material card 1e-12, the plastic tangent at full weight.
+// The tolerance of the material card 1e-12, the plastic tangent at full weight.
 std::string block(int increments, double step, const std::string& cards, const std::string& ftol = "1.0E-12") {
   return "NUMBER OF INCREMENTS, " + std::to_string(increments) +
          "\n---\nITERATION CONTROL\n    1   30\nFORCE\nRELATIVE\n1.E-8\nNEWTON\nWITHOUT LINE SEARCH\n---\n"
@@ -46,22 +38,9 @@ std::string block(int increments, double step, const std::string& cards, const s
          cards + "POST INCREMENT, 0, 0., 1., 1\n---\nTIME STEP, " + num(step) + "\n---\n------\n";
 }
 
-std::string supports(double rate = 0.0) {
-  std::string s = std::string("BOUNDARY CONDITIONS, ") + (rate > 0 ? "4" : "3") +
-                  "\nSTRIP (0., , )\nR\n0.\nSTRIP (0., , 0.)\n,,R\n0., 0., 0.\nSTRIP (0., 0., 0.)\n,R\n0., 0.\n";
-  if (rate > 0) s += "STRIP (" + num(kL) + ", , )\nR\n" + num(rate) + "\n";
-  return s + "---\n";
-}
+std::string supports(double rate = 0.0) { return stripSupports(kL, rate); }
 
-// End force rate F along x on the end x = L in the consistent shares of its edges, half
-// on each face.
-std::string endForce(double f) {
-  const double inner = f / kNy / 2, edge = inner / 2;
-  std::string s = "NODAL LOAD, " + std::to_string(kNy + 1) + "\n";
-  for (int j = 0; j <= kNy; ++j)
-    s += "STRIP (" + num(kL) + ", " + num(j * kB / kNy) + ", )\nK\n" + num(j == 0 || j == kNy ? edge : inner) + "\n";
-  return s + "---\n";
-}
+std::string endForce(double f) { return stripEndForce(f, kL, kB, kNy); }
 
 RunResult run(const TempDir& dir, const std::string& job, int threads = 1) {
   dir.write("t.dat", job);

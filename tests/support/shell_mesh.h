@@ -234,12 +234,15 @@ inline ShellLaw elasticStandIn(double E, double nu) {
 //                       matrix(LENELM) sizes the element matrices of the stiffness phase
 //   deformedBlock       random flat triangles, initialised, moved by a map, random extra values
 //   triangleMaterial    E 210000, nu 0.3, model 4's function flow curve, FTOL 1e-5, ETAD2 0.5
+//   triangleElasticLaw  S = lambda tr(E) I + 2 mu E of E = (C - I)/2 (tensor shears), no
+//                       history change: a stand-in for the residual phase's law
 //   triangleBodies      deformable bodies in the data base: consecutive elements per set,
 //                       with names and orthotropy directions (DEFAXI)
 #include "Dafeld/data_fields.h"
 #include "Element/shell3/shell3_gathers.h"
 #include "Element/shell3/shell3_init.h"
 #include "Element/shell3/shell3_layout.h"
+#include "Element/shell3/shell3_residual.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/variable_tables.h"
 
@@ -349,6 +352,19 @@ inline void triangleBodies(const std::vector<TriangleBody>& bodies) {
   vars::intVar("SETINFO:NAKSET").set(int32_t(bodies.size()));
   IDAFL(0, ifld::TrimI105, first - 1, 2);
   for (int32_t e = 1; e < first; ++e) intField(ifld::TrimI105)(e, 1) = e, intField(ifld::TrimI105)(e, 2) = e;
+}
+
+inline TriangleLaw triangleElasticLaw() {
+  return [](const TriangleLawCall& c) {
+    const double lambda = c.nu * c.E / ((1 + c.nu) * (1 - 2 * c.nu)), mu = c.E / (2 * (1 + c.nu));
+    for (int32_t e = 0; e < c.nel; ++e) {
+      double E[6];
+      for (int k = 0; k < 6; ++k) E[k] = 0.5 * c.rcg[e + k * c.nblk];
+      const double tr = E[0] + E[1] + E[2];
+      for (int k = 0; k < 6; ++k) c.stress[e + k * c.nblk] = (k < 3 ? lambda * tr : 0.0) + 2 * mu * E[k];
+    }
+    return false;
+  };
 }
 
 inline void triangleMaterial() {

@@ -41,19 +41,6 @@ class Shell3Residual : public ::testing::Test {
   UnitFile out{96, "listing", "run.out"};
 };
 
-// S = lambda tr(E) I + 2 mu E from C - I (tensor shears); no history change.
-TriangleLaw elastic() {
-  return [](const TriangleLawCall& c) {
-    const double lambda = c.nu * c.E / ((1 + c.nu) * (1 - 2 * c.nu)), mu = c.E / (2 * (1 + c.nu));
-    for (int32_t e = 0; e < c.nel; ++e) {
-      double E[6];
-      for (int k = 0; k < 6; ++k) E[k] = 0.5 * c.rcg[e + k * c.nblk];
-      const double tr = E[0] + E[1] + E[2];
-      for (int k = 0; k < 6; ++k) c.stress[e + k * c.nblk] = (k < 3 ? lambda * tr : 0.0) + 2 * mu * E[k];
-    }
-    return false;
-  };
-}
 
 // Element e: the triangle P (mid-surface at z0) of thickness t, flat.
 const std::array<std::array<double, 2>, 3> kUnit = {{{0, 0}, {1, 0}, {0, 1}}};
@@ -177,7 +164,7 @@ TEST_F(Shell3Residual, ElementForcesBalanceForAnyState) {
         return std::array<double, 3>{x[0] + 0.02 * u(rng), x[1] + 0.02 * u(rng), x[2] + 0.002 * u(rng)};
       },
       0.5);
-  ASSERT_FALSE(ELMRD2(b.call(), elastic()));
+  ASSERT_FALSE(ELMRD2(b.call(), triangleElasticLaw()));
   for (int32_t e = 1; e <= b.nel; ++e) {
     double F[3] = {}, M[3] = {}, scale = 0;
     for (int32_t m = 1; m <= 6; ++m) {
@@ -255,7 +242,7 @@ TEST_F(Shell3Residual, FailingLawStoresThePointsBeforeIt) {
       ELWARN(2, "TESTLAW", c.iel1);
       return true;
     }
-    if (!elastic()(c)) {
+    if (!triangleElasticLaw()(c)) {
       for (int32_t e = 0; e < c.nel; ++e)
         for (int32_t j = 0; j < 10; ++j) c.change[e + (6 + j) * c.nblk] = 0.125 * j;
     }
@@ -276,7 +263,7 @@ TEST_F(Shell3Residual, NotFiniteStressFromTheLawIsAFailure) {
   deformedBlock(b, 7, [](std::array<double, 3> x) { return x; });
   std::fill(b.sd.begin(), b.sd.end(), -5.0);
   const TriangleLaw law = [&](const TriangleLawCall& c) {
-    elastic()(c);
+    triangleElasticLaw()(c);
     c.stress[1 + 3 * c.nblk] = kNaN;  // element 2, S12
     return false;
   };

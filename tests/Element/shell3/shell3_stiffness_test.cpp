@@ -426,19 +426,7 @@ TEST_F(Shell3Stiffness, GeometricStiffnessOfTheFirstStressAlone) {
 
 // ---- the driver ----------------------------------------------------------------------
 
-// S = lambda tr(E) I + 2 mu E of E = (C - I)/2 and its tangent (engineering shears).
-TriangleLaw standInLaw() {
-  return [](const TriangleLawCall& c) {
-    const double lambda = c.nu * c.E / ((1 + c.nu) * (1 - 2 * c.nu)), mu = c.E / (2 * (1 + c.nu));
-    for (int32_t e = 0; e < c.nel; ++e) {
-      double E[6];
-      for (int k = 0; k < 6; ++k) E[k] = 0.5 * c.rcg[e + k * c.nblk];
-      const double tr = E[0] + E[1] + E[2];
-      for (int k = 0; k < 6; ++k) c.stress[e + k * c.nblk] = (k < 3 ? lambda * tr : 0.0) + 2 * mu * E[k];
-    }
-    return false;
-  };
-}
+// The tangent of triangleElasticLaw (engineering shears).
 TriangleTangent standInTangent() {
   return [](const TriangleTangentCall& c) {
     const double lambda = c.nu * c.E / ((1 + c.nu) * (1 - 2 * c.nu)), mu = c.E / (2 * (1 + c.nu));
@@ -481,7 +469,7 @@ TEST_F(Shell3Stiffness, ElementMatrixIsTheDerivativeOfTheResidualForces) {
                         Case{"stand-in, four points (small stresses: within the bound)", 4, 4, 2, true}}) {
     TriangleShellBlock b(8, 3, itshl1(), c.model, c.ngaus, c.nlage);
     prestressed(b, 31);
-    const TriangleLaw law = c.standIn ? standInLaw() : triangleLaw();
+    const TriangleLaw law = c.standIn ? triangleElasticLaw() : triangleLaw();
     const TriangleTangent tangent = c.standIn ? standInTangent() : triangleTangent();
     auto forces = [&]() {
       EXPECT_FALSE(ELMRD2(b.call(), law));
@@ -607,7 +595,7 @@ TEST_F(Shell3Stiffness, DriverFactorPointsAndFailure) {
     vars::intVar("KONTAKT:ITEIK") = c.iteik;
     TriangleShellBlock b(8, 2, itshl1(), 5, c.ngaus, c.nlage);
     prestressed(b, 4);
-    ASSERT_FALSE(ELMRD2(b.call(), standInLaw()));
+    ASSERT_FALSE(ELMRD2(b.call(), triangleElasticLaw()));
     std::fill(b.ke.begin(), b.ke.end(), kNaN);
     calls.clear();
     failAt = c.failAt;
@@ -683,7 +671,7 @@ TEST_F(Shell3Stiffness, RuleAndMatrixLengthErrors) {
     vars::intVar("GLSTEUR:MXRWOK") = c.mxrwok;
     TriangleShellBlock b(8, 2, itshl1(), 5, c.ngaus == 2 ? 1 : c.ngaus, 2);
     prestressed(b, 6);
-    ASSERT_FALSE(ELMRD2(b.call(), standInLaw()));
+    ASSERT_FALSE(ELMRD2(b.call(), triangleElasticLaw()));
     b.gr[2] = c.ngaus;
     b.matrix(c.lenelm);
     b.wk.assign(size_t(b.ld) * size_t(c.mxrwok), 0.0);
