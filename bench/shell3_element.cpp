@@ -12,7 +12,9 @@
 // eight-node element's VSTFNL per point, after one recovery of every block; and the point
 // kernel MSTFSY against a plain element-outer dense B^T (D B) on random operators (an N
 // below 224 takes 20 x 20 x 10 hexahedra).
-// Usage: bench_shell3_element [N] [residual|stiffness|kernels]
+// Then the general-position triangle ITSHL2 on the same sheet, one in-plane point: ELMRD3
+// and ELMAD3 (packed) per point against VRESNL + VSTFNL per point.
+// Usage: bench_shell3_element [N] [stiffness|kernels]
 #include <omp.h>
 
 #include <algorithm>
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "Element/hexa8/hexa8_nonlinear.h"
+#include "Element/shell3/general_position/general_triangle.h"
 #include "Element/shell3/shell3_layout.h"
 #include "Element/shell3/shell3_residual.h"
 #include "Element/shell3/shell3_stiffness.h"
@@ -37,15 +40,17 @@ using namespace kovran;
 namespace {
 
 struct Work {
-  std::vector<double> re, wk, ke;
+  std::vector<double> re, wk, ke, tw;
   std::vector<int32_t> iw;
-  Work(int nv, int cols) : re(size_t(nv) * 24), wk(size_t(nv) * size_t(cols)), ke(size_t(nv) * 576), iw(size_t(nv) * 2) {}
+  Work(int nv, int cols, int twCols = 0)
+      : re(size_t(nv) * 24), wk(size_t(nv) * size_t(cols)), ke(size_t(nv) * 576), tw(size_t(nv) * size_t(twCols)),
+        iw(size_t(nv) * 2) {}
 };
 
 template <class F>
-double bestOf3(int blocks, int threads, int cols, int nv, F call) {
+double bestOf3(int blocks, int threads, int cols, int nv, F call, int twCols = 0) {
   omp_set_num_threads(threads);  // also the size of the kernels' nested teams
-  std::vector<Work> w(size_t(threads), Work(nv, cols));
+  std::vector<Work> w(size_t(threads), Work(nv, cols, twCols));
   std::vector<char> failed(size_t(threads), 0);
   double best = 1e30;
   for (int rep = 0; rep < 3; ++rep) {
@@ -167,6 +172,27 @@ void kernels(int nv, int reps) {
               dense / per * 1e6, dense / best, sink);
 }
 
+// The general-position triangle ITSHL2 on the same sheet (one in-plane point): ELMRD3 and
+// ELMAD3 (packed matrices) per element.
+Row generalTriangles(int nv, int n, int nlage, bool plastic, int threads, bool stiffness) {
+  bench::TriangleSheet s = bench::triangleSheet(nv, n, 1, nlage, 5);
+  bench::deform(s, plastic ? 1.02 : 1.0002, plastic ? 0.01 : 0.0);
+  auto phase = [&](Work& w, int b) {
+    ElementBlock c = s.block(b);
+    c.RE = w.re.data(), c.WK = w.wk.data(), c.MXRWOK = kGeneralTriangleWork, c.IW = w.iw.data(), c.MXIWOK = 2;
+    c.TW = w.tw.data(), c.MXTWOK = kGeneralTriangleStiffnessTemp, c.KE = w.ke.data(), c.LENELM = 231;
+    return c;
+  };
+  // The residual first: the stiffness works on the state it leaves.
+  bestOf3(s.blocks, threads, kGeneralTriangleWork, nv, [&](Work& w, int b) { return ELMRD3(phase(w, b)); },
+          kGeneralTriangleStiffnessTemp);
+  const double t = bestOf3(
+      s.blocks, threads, kGeneralTriangleWork, nv,
+      [&](Work& w, int b) { return stiffness ? ELMAD3(phase(w, b)) : ELMRD3(phase(w, b)); },
+      kGeneralTriangleStiffnessTemp);
+  return {t / s.nel, t / s.nel / nlage};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -241,6 +267,29 @@ int main(int argc, char** argv) {
       std::printf("IHEXA1 VRESNL, MXVREL 128, %d threads: %.4f us per point\n", threads, hex[ti] * 1e6);
     }
   }
+  double hexK[2] = {};
+  {
+    bench::HexModel h = bench::hexModel(128, 50, 50, 40);
+    vars::intVar("GLSTEUR:LSSODU") = 1;
+    for (int ti = 0; ti < 2; ++ti) {
+      const int threads = ti ? 8 : 1;
+      hexK[ti] = bestOf3(h.blocks, threads, 600, h.nv, [&](Work& w, int b) {
+                   return VSTFNL(bench::hexCall(h, w.ke.data(), w.re.data(), w.wk.data(), w.iw.data(), b));
+                 }) /
+                 h.nel / bench::kHexNgp;
+      std::printf("IHEXA1 VSTFNL, MXVREL 128, %d threads: %.4f us per point\n", threads, hexK[ti] * 1e6);
+    }
+  }
+  std::printf("ITSHL2,state,NLAGE,threads,ELMRD3 us/point,ELMAD3 us/point,both/hexahedron point (VRESNL+VSTFNL)\n");
+  for (bool plastic : {false, true})
+    for (int nlage : {2, 5, 7})
+      for (int threads : {1, 8}) {
+        const int ti = threads == 8 ? 1 : 0;
+        const Row r = generalTriangles(128, n, nlage, plastic, threads, false);
+        const Row k = generalTriangles(128, n, nlage, plastic, threads, true);
+        std::printf("ITSHL2,%s,%d,%d,%.4f,%.4f,%.2f\n", plastic ? "plastic" : "elastic", nlage, threads,
+                    r.perPoint * 1e6, k.perPoint * 1e6, (r.perPoint + k.perPoint) / (hex[ti] + hexK[ti]));
+      }
   std::printf("state,NGAUS,NLAGE,MXVREL,threads,us/element,us/point,point/hexahedron point,ISOTA share\n");
   auto line = [&](bool plastic, int ngaus, int nlage, int nv, int threads) {
     const Row r = triangles(nv, n, ngaus, nlage, plastic, threads, true);

@@ -10,9 +10,14 @@
 // and every tying row starts after the one before it with its unknowns among the
 // system's (the nodes form one set "BLECH"; the elements give segments for TYPS, the
 // candidates FieldI64 are the nodes).
-// Bit 32 of the first byte gives five unknowns per node to the damping pattern.
+// Bit 32 of the first byte gives five unknowns per node to the damping pattern. Bit 64
+// switches the projected lines on (MOOSI): line set 1 "LINIE" (3 points, 2 elements) and
+// a polygon "LINIE"; checks: every bead kind is 0, -1, -2, -3 or the polygon, the bead
+// sums stay finite and every bead segment lies on a line element.
 #include <cmath>
 #include <cstring>
+
+#include "datamanagement/record_io.h"
 #include <string>
 
 #include "Dafeld/data_fields.h"
@@ -126,6 +131,41 @@ void mesh() {
   }
 }
 
+void projectedLines() {
+  vars::intVar("GLSTEUR:MOOSI").set(1);
+  vars::intVar("SETINFO:NASISE").set(1);
+  vars::intVar("GLSTEUR:NAKSI").set(3);
+  vars::intVar("GLSTEUR:NASIL").set(2);
+  arrays::TextArray{arrays::arrayAt("SETINFO:SIKNAM")}.set(1, "LINIE");
+  const arrays::IntArray topsik{arrays::arrayAt("SETINFO:TOPSIK")};
+  topsik(1, 1) = 1, topsik(1, 2) = 3, topsik(1, 3) = 1, topsik(1, 4) = 2;
+  IDAFL(1, ifld::FieldI170, 2, 1);
+  IDAFL(1, ifld::LineSegNodes, 2, 2);
+  RDAFL(1, rfld::LinePointCoords, 3, 3);
+  for (int32_t e = 1; e <= 2; ++e) intField(ifld::LineSegNodes)(e, 1) = e, intField(ifld::LineSegNodes)(e, 2) = e + 1;
+  for (int32_t n = 1; n <= 3; ++n) realField(rfld::LinePointCoords)(n, 1) = double(n), realField(rfld::LinePointCoords)(n, 2) = double(n % 2);
+  vars::intVar("SETINFO:NAFSET").set(1);
+  arrays::TextArray{arrays::arrayAt("SETINFO:FUNNAM")}.set(1, "LINIE");
+  const arrays::IntArray topfun{arrays::arrayAt("SETINFO:TOPFUN")};
+  topfun(1, 1) = 1, topfun(1, 2) = 2;
+  RDAFL(1, rfld::FieldR172, 2, 3);
+  auto p = realField(rfld::FieldR172);
+  p(1, 1) = 0.0, p(1, 2) = 1.0, p(1, 3) = 1.0, p(2, 1) = 0.5, p(2, 2) = 2.0, p(2, 3) = 2.0;
+}
+
+void checkBeads() {
+  if (vars::intVar("GLSTEUR:MOOSI").get() == 0) return;
+  for (int32_t k : intField(ifld::FieldI170).span())
+    if (k < -3 || k > 1) fuzz::finding("a bead kind of no kind");
+  const arrays::RealArray prjdat{arrays::arrayAt("PROJLINE:PRJDAT")};
+  for (int c = 1; c <= 2; ++c)
+    if (!std::isfinite(prjdat.get(1, c))) fuzz::finding("bead sums not finite");
+  if (!vars::logVar("GLSTEUR:LASTPL").get()) return;
+  FieldView<int32_t> segs = intField(ifld::BeadI177);
+  for (int32_t i = 1; i <= segs.rows(); ++i)
+    if (segs(i, 1) < 1 || segs(i, 1) > 2 || segs(i, 2) != 1) fuzz::finding("a bead segment on no line element");
+}
+
 void check() {
   const bool axisym = vars::logVar("ELEMTYP:AXISYM").get();
   FieldView<int32_t> kind = intField(ifld::DofI18);
@@ -183,6 +223,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vars::intVar("GLSTEUR:MOOKO").set(1);
     tools();
   }
+  if ((sel & 64) != 0) projectedLines();
 
   if (!fuzz::openInput(kUnit, data + 1, size - 1)) return 0;
   REAINI(kUnit);
@@ -194,6 +235,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (end) return;
       EININK();
       check();
+      checkBeads();
     }
   });
   Dms::word(hdr::AbortFlag) = 0;

@@ -43,6 +43,8 @@ struct ElementBlock {
   int32_t MXIWOK = 0;
   double* WK = nullptr;  // NV x MXRWOK (VKNGM / VRWOK section)
   int32_t MXRWOK = 0;
+  double* TW = nullptr;  // NV x MXTWOK (VETMP section; shells only)
+  int32_t MXTWOK = 0;
   // The block's parts of the element data fields.
   double* SE = nullptr;   // ElemGroupState: point records at the start of the increment
   double* SD = nullptr;   // their changes during the increment (temporary field 11)

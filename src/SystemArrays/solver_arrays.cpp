@@ -361,7 +361,9 @@ void SOLMEM(int32_t mode) {
 void VECMEM(int32_t kind) {
   const int64_t tv = (int64_t)ANZPRZ.get() * MXVREL.get();
   const bool shells = SHELLS.get() || SHELL3.get();
-  const int64_t x = shells ? (kind == 2 ? 3550 : (kind == 3 ? 132 : 0)) : 0;
+  // The general-position triangle keeps its layers' tensors and stresses there in the
+  // residual phase too.
+  const int64_t x = shells ? (kind == 2 ? 3550 : (kind == 3 ? (SHELL3.get() ? 462 : 132) : 0)) : 0;
   const int64_t nsysfr = NSYSFR.get();
   const int64_t nthreads = ANZPRZ.get();
   auto rel = [](int32_t n) { VDAFL(n, 0); };

@@ -9,6 +9,7 @@
 #include "Element/common/shape_tables.h"
 #include "Element/hexa8/hexa8_element.h"
 #include "Element/hexa8/hexa8_nonlinear.h"
+#include "Element/shell3/general_position/general_triangle.h"
 #include "Element/shell3/shell3_init.h"
 #include "Element/shell3/shell3_residual.h"
 #include "Element/shell3/shell3_stiffness.h"
@@ -23,6 +24,7 @@
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/globals.h"
 #include "datamanagement/variables/glsteur.h"
 #include "datamanagement/variables/inciter.h"
 #include "datamanagement/variables/kontakt.h"
@@ -55,10 +57,9 @@ std::array<ElementFamily, kTypes> standardFamilies() {
        fourNodeShellTables, {}},
       {"IHEXA3", {}, {}, {}, {}, hexa20Tables, {}},
       {"IHEXA4", {}, {}, {}, {}, hexa20Tables, {}},
-      // ---- face-node triangular shells: initialisation; ITSHL1 stiffness and residual phases
+      // ---- face-node triangular shells
       {"ITSHL2", [](const ElementBlock& b) { ELMID2(b, ITSHL2.get()); },
-       [](const ElementBlock&) -> bool { notInThisBuild("ELMAD3", "the stiffness phase of ITSHL2"); },
-       [](const ElementBlock&) -> bool { notInThisBuild("ELMRD3", "the residual phase of ITSHL2"); },
+       [](const ElementBlock& b) { return ELMAD3(b); }, [](const ElementBlock& b) { return ELMRD3(b); },
        [](int32_t, int32_t model) { checkShell3Group(ITSHL2.get(), model); }, nullptr, {}},
       {"ITSHL1", [](const ElementBlock& b) { ELMID2(b, ITSHL1.get()); },
        [](const ElementBlock& b) { return ELMAD2(b); }, [](const ElementBlock& b) { return ELMRD2(b); },
@@ -107,6 +108,12 @@ ElementBlock makeBlock(const BlockCall& c, ModelRecords& mr) {
   b.IW = threadSlice(vmemInts(vmem::VIWOK), t, b.MXIWOK);
   b.MXRWOK = MXRWOK.get();
   b.WK = threadSlice(vmemReals(vmem::VRWOK), t, b.MXRWOK);
+  {
+    const std::span<double> tw = vmemReals(vmem::VETMP);
+    const int64_t tv = int64_t(ANZPRZ.get()) * b.NV;
+    b.MXTWOK = tv > 0 ? int32_t(int64_t(tw.size()) / tv) : 0;
+    b.TW = threadSlice(tw, t, b.MXTWOK);
+  }
   b.SE = fieldData(realField(rfld::ElemGroupState), c.stateOffset);
   b.SD = fieldData(tempRealField(tfld::ElemGroupStateOld), c.stateOffset);
   b.OUT = fieldData(realField(rfld::ElemOutputData), c.outputOffset);

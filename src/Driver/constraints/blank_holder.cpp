@@ -11,6 +11,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/element_loops.h"
+#include "Driver/constraints/patch_search_loop.h"
 #include "Model/element_group.h"
 #include "Model/node_element_sets.h"
 #include "Model/tools/tool_tables.h"
@@ -138,43 +139,27 @@ void holderSearch(const SearchGrid& grid, const Scratch& s, int32_t nc, int32_t 
   if (nc <= 0 || napat <= 0) return;
   CONMEM(0, 1);
   if (TRCBCK("KAWEM2")) return;
-  const ContactWork& w = contactWork();
-  // The team is at most the slices the work arrays hold.
-  const int32_t nthr =
-      std::max<int32_t>(1, std::min<int64_t>(teamSize(), int64_t(std::min(w.kwpat1.size(), w.kwpat2.size())) / napat));
   int32_t* i69 = intField(ifld::NodeI69).span().data();
   double shift[3] = {0, 0, 0};
   if (ITEIS.get() == 0)
     for (int k = 0; k < 3; ++k) shift[k] = tools::WSTAR.get(set, 1 + k);
   const double* planes = grid.planes.data();
   const int64_t pr = grid.planeRows;
-  {
-    LockScope lock(ParallelLock());
-    LoopRegion region;
-#pragma omp parallel num_threads(nthr)
-    {
-      enterParallelRegion();
-      const int32_t t = omp_get_thread_num();
-      std::span<int32_t> mark = w.kwpat1.subspan(size_t(t) * size_t(napat), size_t(napat));
-      std::span<int32_t> cand = w.kwpat2.subspan(size_t(t) * size_t(napat), size_t(napat));
-#pragma omp for schedule(static)
-      for (int32_t j = 0; j < nc; ++j) {
-        const int32_t i = s.cand[size_t(j)];
-        double p[3];
-        for (int k = 0; k < 3; ++k) p[k] = s.pos[size_t(k) * size_t(nakkn) + size_t(i - 1)] + shift[k];
-        const int32_t m = SUGBER(grid, mark, cand, napat, p, R, set, dir);
-        for (int32_t k = 0; k < m; ++k) {
-          const int32_t f = cand[size_t(k)];
-          const double d = std::fabs(planes[f - 1] * p[0] + planes[pr + f - 1] * p[1] + planes[2 * pr + f - 1] * p[2] -
-                                     planes[3 * pr + f - 1]);
-          if (s.dist[size_t(i - 1)] > d || i69[i - 1] <= 0) {
-            s.dist[size_t(i - 1)] = d;
-            i69[i - 1] = f;
-          }
-        }
+  patchSearchLoop(napat, nc, [&](int64_t j, std::span<int32_t> mark, std::span<int32_t> cand) {
+    const int32_t i = s.cand[size_t(j)];
+    double p[3];
+    for (int k = 0; k < 3; ++k) p[k] = s.pos[size_t(k) * size_t(nakkn) + size_t(i - 1)] + shift[k];
+    const int32_t m = SUGBER(grid, mark, cand, napat, p, R, set, dir);
+    for (int32_t k = 0; k < m; ++k) {
+      const int32_t f = cand[size_t(k)];
+      const double d = std::fabs(planes[f - 1] * p[0] + planes[pr + f - 1] * p[1] + planes[2 * pr + f - 1] * p[2] -
+                                 planes[3 * pr + f - 1]);
+      if (s.dist[size_t(i - 1)] > d || i69[i - 1] <= 0) {
+        s.dist[size_t(i - 1)] = d;
+        i69[i - 1] = f;
       }
     }
-  }
+  });
   CONMEM(0, -1);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/constraints/draw_bead_model.h"
 #include "Driver/constraints/nodal_frames.h"
 #include "Driver/contact/closing_control.h"
 #include "Driver/contact/contact_listing.h"
@@ -134,7 +135,7 @@ ContactSteps standardContactSteps() {
   s.loedop = [] { contact::LOEDOP(); };
   s.verdec = [](int32_t mode) { contact::VERDEC(mode); };
   s.verkrb = linkCopy;
-  s.beadge = [] { notInThisBuild("BEADGE", "the draw-bead model (MOOSI, LASTPL)"); };
+  s.beadge = [] { BEADGE(); };
   s.fldlm = [](int32_t mode) { FLDLM(mode); };
   s.zuglos = [](const double* forces) { contact::ZUGLOS(forces, NSYSFR.get()); };
   s.loedef = [] { contact::LOEDEF(); };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Dafeld/data_fields.h"
 #include "messages/error_catalogue.h"
@@ -11,6 +12,7 @@
 #include "Driver/contact/contact_iteration.h"
 #include "Driver/equations/equation_setup.h"
 #include "Driver/constraints/deformable_topology.h"
+#include "Driver/constraints/draw_bead_model.h"
 #include "Driver/constraints/nodal_frames.h"
 #include "Driver/derived/element_listing.h"
 #include "Driver/derived/log_strains.h"
@@ -82,8 +84,17 @@ SetupActions standardSetupActions() {
     KTRAT1(frames.span().data(), int32_t(frames.rows()), flags.span().data(), start.span().data(),
            source.span().data(), target);
   };
-  // The draw beads' nodal forces come with the draw-bead model.
-  a.drawBeadForces = [](double*) { notInThisBuild("VEKKNO", "the draw-bead forces of the vector node data"); };
+  // The draw-bead and clamping forces of the output nodes (NodeNumMapA), three per node.
+  a.drawBeadForces = [](double* target) {
+    const auto map = intField(ifld::NodeNumMapA);
+    const int32_t n = std::max<int32_t>(var::NAKKN.get(), 0);
+    std::vector<int32_t> list(size_t(n), 0);
+    for (int32_t i = 1; i <= std::min<int32_t>(n, int32_t(map.size())); ++i) list[size_t(i - 1)] = map(i);
+    std::vector<double> out(size_t(n) * 3, 0.0);
+    VEKKNO(list, out);
+    for (int32_t i = 0; i < n; ++i)
+      for (int c = 0; c < 3; ++c) target[3 * size_t(i) + size_t(c)] = out[size_t(c) * size_t(n) + size_t(i)];
+  };
   a.meshDeckSetup = [](bool before, std::string_view caller) {
     if (before) {
       KEUST2(true);

@@ -80,6 +80,55 @@ NodeLaw nodeLaw(FrictionMode mode, double x, double c, double d, double n) {
   return r;
 }
 
+void nodeAxes(const FieldView<double>::Pinned& frames, int32_t n, double e[9]) {
+  const bool has = frames.cols() >= 9 && frames.rows() >= n;
+  for (int c = 0; c < 9; ++c) e[c] = has ? frames(n, c + 1) : (c % 4 == 0 ? 1.0 : 0.0);
+}
+
+FrameSlip frameSlip(const double e[9], const double s[3], bool framed) {
+  FrameSlip r;
+  r.a = e[3] * s[0] + e[4] * s[1] + e[5] * s[2];
+  r.b = e[6] * s[0] + e[7] * s[1] + e[8] * s[2];
+  r.p = framed ? 0.0 : e[0] * s[0] + e[1] * s[1] + e[2] * s[2];
+  return r;
+}
+
+void stiffnessTerms(const NodeLaw& law, double normal, const FrameSlip& u, bool framed, double areib, double breib,
+                    double* c, int32_t nakkn, int32_t n, const Predictor* predictor) {
+  double* row[5];
+  for (int k = 0; k < 5; ++k) row[k] = c + int64_t(k) * nakkn + (n - 1);
+  const double p = u.p, a = u.a, b = u.b;
+  if (law.sliding) {
+    if (!framed) {
+      *row[0] = normal * (law.g + law.h * p * p);
+    } else {
+      *row[0] = breib * law.g * a;
+      *row[1] = breib * law.g * b;
+      *row[3] = areib * normal * law.h * a * b;
+    }
+    *row[2] = normal * (law.g + law.h * a * a);
+    *row[4] = normal * (law.g + law.h * b * b);
+  } else {
+    *row[2] = law.k0;
+    *row[4] = law.k0;
+    if (!framed) *row[0] = law.k0;
+  }
+  if (!predictor) return;
+  const int64_t k = predictor->k;
+  const auto& rhs = predictor->rhs;
+  const auto& eqn = predictor->eqn;
+  rhs(k + 2) += (*row[2] * a + *row[3] * b) * eqn(k + 2);
+  rhs(k + 3) += (*row[3] * a + *row[4] * b) * eqn(k + 3);
+  if (!framed) rhs(k + 1) += p * *row[0] * eqn(k + 1);
+}
+
+void forceTerms(const NodeLaw& law, const FrameSlip& u, bool framed, const FieldView<double>::Pinned& out,
+                int64_t k) {
+  out(k + 2) = -u.a * law.z;
+  out(k + 3) = -u.b * law.z;
+  if (!framed) out(k + 1) = -u.p * law.z;
+}
+
 }  // namespace friction
 
 void ROTPKT(int32_t set, int32_t facet, double t, double w[3]) {
@@ -143,7 +192,7 @@ double REIBEG(FrictionMode mode, double* cterms, int32_t nakkn) {
   const RealPinned force = realField(rfld::DofR67).pinned(), frames = realField(rfld::NodeFrames).pinned();
   const RealPinned holderForce = realField(rfld::NodeR68).pinned(), limit = realField(rfld::NodeR86).pinned();
   const bool useHolder = IFKB.get() > 0, useContact = REITYP.get() > 0, facing = MKMITF.get();
-  const bool hasFrames = frames.cols() >= 9, itei1 = ITEI.get() == 1;
+  const bool itei1 = ITEI.get() == 1;
   const double dzeita = DZEITA.get();
   const int32_t nodes = std::min<int32_t>(nakkn, NAKKN.get());
   struct {
@@ -189,13 +238,11 @@ double REIBEG(FrictionMode mode, double* cterms, int32_t nakkn) {
     double w[3] = {tool.w[0], tool.w[1], tool.w[2]};
     if (tool.rotating) ROTPKT(s, f, t, w);
     const double slip[3] = {u(k + 1) - w[0], u(k + 2) - w[1], u(k + 3) - w[2]};
-    double e[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    if (hasFrames && frames.rows() >= n)
-      for (int c = 0; c < 9; ++c) e[c] = frames(n, c + 1);
+    double e[9];
+    friction::nodeAxes(frames, n, e);
     const bool framed = valueOr0(local, n) != 0;
-    const double a = e[3] * slip[0] + e[4] * slip[1] + e[5] * slip[2];
-    const double b = e[6] * slip[0] + e[7] * slip[1] + e[8] * slip[2];
-    const double p = framed ? 0.0 : e[0] * slip[0] + e[1] * slip[1] + e[2] * slip[2];
+    const friction::FrameSlip fs = friction::frameSlip(e, slip, framed);
+    const double a = fs.a, b = fs.b, p = fs.p;
 
     double mu = tool.mu;
     if (model == 2) {
@@ -226,32 +273,10 @@ double REIBEG(FrictionMode mode, double* cterms, int32_t nakkn) {
     const double cc = mu * q * 2.0 / pi;
     const friction::NodeLaw law = friction::nodeLaw(mode, x, cc, d, normal);
     if (stiffness) {
-      double* row[5];
-      for (int c = 0; c < 5; ++c) row[c] = cterms + int64_t(c) * nakkn + (n - 1);
-      if (law.sliding) {
-        if (!framed) {
-          *row[0] = normal * (law.g + law.h * p * p);
-        } else {
-          *row[0] = breib * law.g * a;
-          *row[1] = breib * law.g * b;
-          *row[3] = areib * normal * law.h * a * b;
-        }
-        *row[2] = normal * (law.g + law.h * a * a);
-        *row[4] = normal * (law.g + law.h * b * b);
-      } else {
-        *row[2] = law.k0;
-        *row[4] = law.k0;
-        if (!framed) *row[0] = law.k0;
-      }
-      if (predictor) {
-        rhs(k + 2) += (*row[2] * a + *row[3] * b) * eqn(k + 2);
-        rhs(k + 3) += (*row[3] * a + *row[4] * b) * eqn(k + 3);
-        if (!framed) rhs(k + 1) += p * *row[0] * eqn(k + 1);
-      }
+      const friction::Predictor pf{rhs, eqn, k};
+      friction::stiffnessTerms(law, normal, fs, framed, areib, breib, cterms, nakkn, n, predictor ? &pf : nullptr);
     } else if (law.sliding) {
-      force(k + 2) = -a * law.z;
-      force(k + 3) = -b * law.z;
-      if (!framed) force(k + 1) = -p * law.z;
+      friction::forceTerms(law, fs, framed, force, k);
     }
   }
   if (report.any) writeReport(report);
@@ -266,18 +291,22 @@ double REIBEG(double* c, int32_t nakkn) {
 void REIBRS() {
   for (double& v : realField(rfld::DofR67).span()) v = 0.0;
   REIBEG(FrictionMode::Forces, nullptr, NAKKN.get());
-  if (MOOSI.get() != 0 && LASTPL.get())
-    notInThisBuild("REIBRS", "draw-bead restraining forces of the projected lines (REIBKN)");
+  if (MOOSI.get() == 0 || !LASTPL.get()) return;
+  auto beads = realField(rfld::DofR183), lift = realField(rfld::BeadR187);
+  for (double& v : beads.span()) v = 0.0;
+  for (double& v : lift.span()) v = 0.0;
+  REIBKN(FrictionMode::Forces, nullptr, NAKKN.get(), REIFAK());
+  auto sum = realField(rfld::DofR67);
+  const int64_t n = std::min<int64_t>({NSYSFR.get(), sum.size(), beads.size()});
+  for (int64_t k = 1; k <= n; ++k) sum(k) += beads(k);
 }
 
 void REIBKN(double* c, int32_t nakkn, double factor) {
-  if (!source().secondKind) notInThisBuild("REIBKN", "friction terms of the second kind (REIBKN)");
-  source().secondKind(c, nakkn, factor);
-}
-
-double REIFAK() {
-  const int32_t itei = ITEI.get();
-  return std::max(1.0 - 0.25 * (itei - 1), 0.1);
+  if (source().secondKind) {
+    source().secondKind(c, nakkn, factor);
+    return;
+  }
+  REIBKN(FrictionMode::Stiffness, c, nakkn, factor);
 }
 
 }  // namespace kovran

@@ -1,6 +1,8 @@
 // Initialisation of the face-node triangular shells.
 #include "Element/shell3/shell3_init.h"
 
+#include "Element/shell3/general_position/general_triangle.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -140,10 +142,7 @@ int32_t elementData(const ElementBlock& b, int32_t type, int32_t e, const double
 }  // namespace
 
 void checkShell3Group(int32_t type, int32_t model) {
-  if (type != ITSHL1.get()) {
-    if (model >= 1 && model <= 3) FEHMLD(26, "ELMAD3", fmt::I(type, 8) + fmt::I(model, 8));
-    notInThisBuild("ELMAD3", "the stiffness and residual phases of ITSHL2");
-  }
+  if (type != ITSHL1.get()) return checkGeneralTriangleGroup(type, model);
   if (model != 4 && model != 5) FEHMLD(26, "ELMRD2", fmt::I(type, 8) + fmt::I(model, 8));
   const GroupRecord gr(&BLKINF(1));
   if (!inPlaneRule(gr.pointsPerLayer())) FEHMLD(111, "ELMRD2", fmt::I(gr.pointsPerLayer(), 2));

@@ -27,8 +27,10 @@ void clearRows(const BlockArray<double>& a, int32_t first, int32_t n, int32_t ne
   for (int32_t c = first; c < first + n; ++c) std::fill_n(a.col(c), nel, 0.0);
 }
 
-// The first element of the block whose new stresses or history increments are not finite.
-int32_t notFinite(const BlockArray<double>& wk, int32_t nel, int32_t nh) {
+}  // namespace
+
+int32_t lawResultNotFinite(const double* work, int32_t nblk, int32_t nel, int32_t nh) {
+  const BlockArray<const double> wk{work, nblk};
   for (int32_t e = 1; e <= nel; ++e) {
     for (int32_t c = 0; c < 6; ++c)
       if (!std::isfinite(wk(e, kWorkPointStress.first + c))) return e;
@@ -37,8 +39,6 @@ int32_t notFinite(const BlockArray<double>& wk, int32_t nel, int32_t nh) {
   }
   return 0;
 }
-
-}  // namespace
 
 const TriangleLaw& triangleLaw() {
   static const TriangleLaw law = [](const TriangleLawCall& c) {
@@ -135,7 +135,7 @@ bool ELMRD2(const ElementBlock& b, const TriangleLaw& law) {
       clearRows(wk, kWorkLawChange.first, kWorkLawChange.width, nel);
       call.point = p;
       if (law(call)) return true;
-      if (const int32_t bad = notFinite(wk, nel, nh)) {
+      if (const int32_t bad = lawResultNotFinite(b.WK, nv, nel, nh)) {
         ELWARN(2, "ELMRD2", b.IEL1 + bad - 1);
         return true;
       }

@@ -44,6 +44,9 @@ struct TriangleLawCall {
 // True when the update failed (it printed its warning, which raised ISTOP).
 using TriangleLaw = std::function<bool(const TriangleLawCall&)>;
 const TriangleLaw& triangleLaw();
+// The first element (1-based) whose new stresses (work columns 40-45) or NH history
+// increments (from column 224) are not finite, else 0.
+int32_t lawResultNotFinite(const double* work, int32_t nblk, int32_t nel, int32_t nh);
 
 void IFOR32(double* re, int32_t nblk, int32_t ngaus, int32_t p, const double* area, int32_t nel, double wthk,
             const double* thick, double etad2, const TriangleOperators& op, const double* stress, double* weight);

@@ -61,6 +61,12 @@
 //           (switched-off tools, load tools without force, counters, working
 //           directions) and WERKIN (blank-holder fields, GETYP); input errors 4, 127,
 //           131, 133, 145-156, 242, errors 54, 63, 122. Kind 6 (mandrel bending) stops
+//   PROJLP  keyword 7, projected lines as draw beads (block PROJLINE: VGPARA, FKLEMM,
+//           PLKAUS, NAKPRJ; LASTPL, LKLEMM; SIKDIR, TOPSIK column 5, FieldI170, LineR175,
+//           the bead-line geometry); PROJL1 the groups (GROUPS per set: -1 named, 9999
+//           with "VAR"), PROJL2 the kinds (-1 uniform, -2 locking, -3 varying, else the
+//           polygon of the same name) and NPROJ := the sets named; input errors 56, 70,
+//           129, 159 (a set above 100), 241
 //   ZAHTST  FLAG 0 when TEXT is written as a number, 1 when it is a name
 // Every error ends the run; ARTOPN and FRICTP (after the contact topology) make the
 // after-call check.
@@ -126,6 +132,9 @@ void WERKRS(int32_t unit);
 void WERK35(int32_t unit);
 void WERKCK(const load_steps::ToolCardState& card);
 void WERKIN(int32_t unit);
+void PROJLP(int32_t unit, int32_t given);
+void PROJL1(int32_t unit, int32_t nproj, std::vector<int32_t>& groups);
+void PROJL2(int32_t unit, const std::vector<int32_t>& groups, int32_t& nproj);
 void ZAHTST(std::string_view text, int32_t& flag);
 
 namespace load_steps {

@@ -205,24 +205,7 @@ TEST_F(AssemblyDriver, AClosedAssemblyLeavesTheMatrixAlone) {
   EXPECT_EQ(matrix(), before);
 }
 
-TEST_F(AssemblyDriver, TermsOfOtherSubsystemsStopNamingTheTermWhileSwitchedOn) {
-  struct Case {
-    const char* term;
-    void (*on)();
-  };
-  const Case cases[] = {
-      {"REIBKN", [] { vars::intVar("MOOSI").set(1), vars::logVar("LASTPL").set(true); }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.term);
-    test::buildAssemblyModel(model(1));
-    elementOnlyAssembly(false, 1);
-    c.on();
-    test::MessageFile msg;
-    test::StopCapture cap;
-    EXPECT_EQ(test::stopStatusOf([] { AUFBAU(); }), 6);
-    EXPECT_NE(msg.text().find(std::string("(") + c.term + ") is not available"), std::string::npos) << msg.text();
-  }
+TEST_F(AssemblyDriver, NodalFramesEnterTheMatrixAndDrawBeadsWithoutBeadNodesDoNot) {
   // Identity frames are no transformation.
   test::buildAssemblyModel(model(1));
   elementOnlyAssembly(false, 1);
@@ -233,6 +216,16 @@ TEST_F(AssemblyDriver, TermsOfOtherSubsystemsStopNamingTheTermWhileSwitchedOn) {
   test::StopCapture cap;
   EXPECT_EQ(test::stopStatusOf([] { AUFBAU(); }), -1);
   const auto plain = matrix();
+  // Draw beads switched on before their set-up gave them nodes: the same matrix.
+  test::buildAssemblyModel(model(1));
+  elementOnlyAssembly(false, 1);
+  RDAFL(0, rfld::NodeFrames, vars::intVar("NAKKN").get(), 9);
+  for (double& v : f.span()) v = 0.0;
+  for (int32_t n = 1; n <= f.rows(); ++n) f(n, 1) = f(n, 5) = f(n, 9) = 1.0;
+  vars::intVar("MOOSI").set(1), vars::logVar("LASTPL").set(true);
+  EXPECT_EQ(test::stopStatusOf([] { AUFBAU(); }), -1);
+  EXPECT_EQ(matrix(), plain);
+  vars::intVar("MOOSI").set(0), vars::logVar("LASTPL").set(false);
   // A turned frame at node 3 enters the assembled matrix.
   test::buildAssemblyModel(model(1));
   elementOnlyAssembly(false, 1);

@@ -193,7 +193,7 @@ TEST_F(FrictionStiffness, ReibstTakesTheValuesOfTheToolFrictionAndItsSwitches) {
                            return 0.25;
                          },
                          [&](double* v, int32_t n, double factor) {
-                           EXPECT_DOUBLE_EQ(factor, 0.5);  // third iteration
+                           EXPECT_DOUBLE_EQ(factor, 0.5);  // third increment of the block
                            for (int32_t k = 0; k < 5 * n; ++k) v[k] = c[size_t(k)];
                          }});
   const Dense K = dense(true);
@@ -202,8 +202,9 @@ TEST_F(FrictionStiffness, ReibstTakesTheValuesOfTheToolFrictionAndItsSwitches) {
   REIBST();
   EXPECT_EQ(calls, 0);
   expectStored(K, 0.0);
-  // Third iteration with the second kind: the values count twice.
+  // Third increment of the block with the draw beads: the values count twice.
   vars::intVar("ITEI").set(3);
+  vars::intVar("INKA").set(4), vars::intVar("INKI").set(6);
   vars::intVar("MOOSI").set(1), vars::logVar("LASTPL").set(true);
   const std::vector<double> once = c;
   for (double& v : c) v *= 2;
@@ -230,12 +231,27 @@ TEST_F(FrictionStiffness, ReibstTakesTheValuesOfTheToolFrictionAndItsSwitches) {
   setToolFrictionSource({});
 }
 
-TEST(FrictionRamp, FallsByAQuarterToATenth) {
+TEST(FrictionRamp, EasesInOverTheBlocksFirstIncrementsToTheSmoothingParameter) {
   startupDataBase();
-  const double want[] = {1.0, 0.75, 0.5, 0.25, 0.1, 0.1};
-  for (int32_t i = 1; i <= 6; ++i) {
-    vars::intVar("ITEI").set(i);
-    EXPECT_DOUBLE_EQ(REIFAK(), want[i - 1]);
+  struct Case {
+    double vgpara;
+    double want[6];  // INKI - INKA = 0 .. 5
+  };
+  const Case cases[] = {{0.1, {1.0, 0.75, 0.5, 0.25, 0.1, 0.1}},
+                        {0.6, {1.0, 0.75, 0.6, 0.6, 0.6, 0.6}},
+                        {0.05, {1.0, 0.75, 0.5, 0.25, 0.1, 0.05}},
+                        {2.0, {2.0, 2.0, 2.0, 2.0, 2.0, 2.0}}};
+  vars::intVar("INKA").set(7);
+  for (const Case& c : cases) {
+    vars::realVar("VGPARA").set(c.vgpara);
+    for (int32_t i = 0; i < 6; ++i) {
+      SCOPED_TRACE(testing::Message() << "VGPARA " << c.vgpara << " increment " << i);
+      vars::intVar("INKI").set(7 + i);
+      for (int32_t itei : {1, 4, 9}) {  // the Newton iteration does not count
+        vars::intVar("ITEI").set(itei);
+        EXPECT_DOUBLE_EQ(REIFAK(), c.want[i]);
+      }
+    }
   }
 }
 

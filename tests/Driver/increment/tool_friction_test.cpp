@@ -22,6 +22,7 @@
 #include "support/data_base.h"
 #include "support/stop_capture.h"
 #include "support/unit_files.h"
+#include "datamanagement/named_arrays.h"
 
 namespace kovran::test {
 namespace {
@@ -39,6 +40,7 @@ constexpr RealVar DZEIT = vars::realVar("INCITER:DZEIT");
 constexpr RealVar DZEITA = vars::realVar("INCITER:DZEITA");
 constexpr IntVar ITEI = vars::intVar("INCITER:ITEI");
 constexpr IntVar INKI = vars::intVar("INCITER:INKI");
+constexpr IntVar INKA = vars::intVar("INCITER:INKA");
 constexpr IntVar ITEIK = vars::intVar("KONTAKT:ITEIK");
 constexpr RealVar NAKLOS = vars::realVar("KONTAKT:NAKLOS");
 constexpr LogVar MKMITF = vars::logVar("KONTAKT:MKMITF");
@@ -102,6 +104,19 @@ class ToolFriction : public ::testing::Test {
   }
   static void slip(int32_t n, double x, double y, double z) {
     for (int c = 0; c < 3; ++c) realField(rfld::DofIncrDisp)(3 * (n - 1) + 1 + c) = (c == 0 ? x : c == 1 ? y : z);
+  }
+  // The fields of the residual (RESVEK): every unknown free, no element forces.
+  static void residualFields() {
+  RDAFL(0, rfld::DofR41, 3 * kNodes, 1);
+  RDAFL(0, rfld::DofR42, 3 * kNodes, 1);
+  RDAFL(0, rfld::DofR9, 3 * kNodes, 1);
+  IDAFL(0, ifld::DofI18, 3 * kNodes, 1);
+  IDAFL(0, ifld::NodeI5, kNodes, 1);
+  for (int32_t& v : intField(ifld::DofI18).span()) v = 1;
+  for (int32_t& v : intField(ifld::NodeI5).span()) v = 3;
+  for (double& v : realField(rfld::DofR9).span()) v = 1.0;
+  for (double& v : realField(rfld::DofR41).span()) v = 0.0;
+  for (double& v : realField(rfld::DofR42).span()) v = 0.0;
   }
   static std::vector<double> forces() {
     REIBRS();
@@ -290,28 +305,18 @@ TEST_F(ToolFriction, FirstIterationEstimateAndPredictor) {
 }
 
 TEST_F(ToolFriction, TheResidualTakesTheFrictionForces) {
-  RDAFL(0, rfld::DofR41, 3 * kNodes, 1);
-  RDAFL(0, rfld::DofR42, 3 * kNodes, 1);
-  RDAFL(0, rfld::DofR9, 3 * kNodes, 1);
-  IDAFL(0, ifld::DofI18, 3 * kNodes, 1);
-  IDAFL(0, ifld::NodeI5, kNodes, 1);
-  for (int32_t& v : intField(ifld::DofI18).span()) v = 1;
-  for (int32_t& v : intField(ifld::NodeI5).span()) v = 3;
-  for (double& v : realField(rfld::DofR9).span()) v = 1.0;
-  for (double& v : realField(rfld::DofR41).span()) v = 0.0;
-  for (double& v : realField(rfld::DofR42).span()) v = 0.0;
+  residualFields();
   realField(rfld::DofR42)(1) = -10.0;  // RES(1) = -10: the normal force 10
   slip(1, 0.0, 0.5, 0.0);
   TDAFL(0, tfld::DofD12, 3 * kNodes, 1);
   RESVEK();
   const double z = 10.0 * 0.2 * 2.0 / M_PI * std::atan(0.5 / 0.05);
   EXPECT_NEAR(realField(rfld::DofR45)(2), -z, 1e-13);
-  // Draw beads are not built: a run with them stops.
+  // Draw beads switched on before the bead set-up built their node data: no bead force.
   vars::intVar("GLSTEUR:MOOSI").set(1);
   vars::logVar("GLSTEUR:LASTPL").set(true);
-  MessageFile msg;
-  StopCapture cap;
-  EXPECT_EQ(stopStatusOf([] { RESVEK(); }), 6);
+  RESVEK();
+  EXPECT_NEAR(realField(rfld::DofR45)(2), -z, 1e-13);
 }
 
 TEST_F(ToolFriction, ARotatingToolMovesAFacetByTheMeanTurnOfItsCorners) {
@@ -348,6 +353,170 @@ TEST_F(ToolFriction, ARotatingToolMovesAFacetByTheMeanTurnOfItsCorners) {
     }
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(w[k], want[k], 1e-14) << k;
   }
+}
+
+
+// Draw beads: nodes 1 and 2 on projected line 1 (node 3 on none), bead force 50 and lift
+// force 5 per node, the slip taken across the bead along y, the bead forces acting on the
+// tool along z. Tool friction is off, so DofR67 holds the bead forces alone.
+class DrawBeads : public ToolFriction {
+ protected:
+  static constexpr arrays::RealArray PRJDAT{arrays::arrayAt("PROJLINE:PRJDAT")};
+  void SetUp() override {
+    ToolFriction::SetUp();
+    REITYP = 0;
+    vars::intVar("GLSTEUR:MOOSI").set(1);
+    vars::logVar("GLSTEUR:LASTPL").set(true);
+    vars::intVar("SETINFO:NASSET").set(2);
+    INKA = 1;  // INKI 3: the third increment of the block, factor 0.5
+    IDAFL(0, ifld::NodeI178, kNodes, 2);
+    RDAFL(0, rfld::NodeR180, kNodes, 2);
+    RDAFL(0, rfld::NodeR181, kNodes, 3);
+    RDAFL(0, rfld::NodeR188, kNodes, 3);
+    RDAFL(0, rfld::BeadR187, kNodes, 3);
+    RDAFL(0, rfld::DofR183, 3 * kNodes, 1);
+    RDAFL(0, rfld::NodeR184, kNodes, 2);
+    for (double& v : realField(rfld::NodeR184).span()) v = 0.0;
+    for (int32_t n = 1; n <= kNodes; ++n) {
+      intField(ifld::NodeI178)(n, 1) = n < 3 ? 1001 : 0;
+      intField(ifld::NodeI178)(n, 2) = 0;
+      realField(rfld::NodeR180)(n, 1) = 50.0;
+      realField(rfld::NodeR180)(n, 2) = 5.0;
+      across(n, 0.0, 1.0, 0.0);
+      for (int c = 1; c <= 3; ++c) realField(rfld::NodeR188)(n, c) = c == 3 ? 1.0 : 0.0;
+    }
+  }
+  static void across(int32_t n, double x, double y, double z) {
+    realField(rfld::NodeR181)(n, 1) = x;
+    realField(rfld::NodeR181)(n, 2) = y;
+    realField(rfld::NodeR181)(n, 3) = z;
+  }
+  static std::vector<double> beadStiffness() {
+    std::vector<double> c(5 * kNodes, 0.0);
+    REIBKN(FrictionMode::Stiffness, c.data(), kNodes, REIFAK());
+    return c;
+  }
+  // |F| = Fb (2/pi) atan(L/D), D = DZEIT * 0.5.
+  static double magnitude(double l) { return 50.0 * 2.0 / M_PI * std::atan(l / 0.25); }
+};
+
+TEST_F(DrawBeads, SlidingNodesGetTheArctangentForceAcrossTheLine) {
+  slip(1, 0.3, 0.4, 0.0);  // across the bead: 0.4
+  slip(3, 0.0, 0.4, 0.0);  // not on a line
+  const std::vector<double> f = forces();
+  EXPECT_EQ(f[0], 0.0) << "the slip along the bead is free";
+  EXPECT_NEAR(f[1], -magnitude(0.4), 1e-12);
+  EXPECT_EQ(f[4], 0.0) << "node 2 does not slip";
+  EXPECT_EQ(f[7], 0.0);
+  EXPECT_NEAR(PRJDAT.get(1, 4), magnitude(0.4), 1e-12);
+  EXPECT_NEAR(vars::realVar("PROJLINE:FTBEAD").get(), magnitude(0.4), 1e-12);
+  // Each bead force counts twice in the tool's sum, the lift force once.
+  EXPECT_DOUBLE_EQ(VSTAR.get(1, 12), -100.0);
+  EXPECT_DOUBLE_EQ(VSTAR.get(1, 9), -5.0);
+  // Both nodes slide: the line's sum holds both magnitudes; a node on no facet gets nothing.
+  slip(2, 0.0, -0.2, 0.0);
+  intField(ifld::NodeContactFaces)(1, 1) = 0;
+  const std::vector<double> g = forces();
+  EXPECT_EQ(g[1], 0.0);
+  EXPECT_NEAR(g[4], magnitude(0.2), 1e-12);
+  EXPECT_NEAR(PRJDAT.get(1, 4), magnitude(0.2), 1e-12);
+  // The bead's own second facet stands in for a missing contact facet.
+  intField(ifld::NodeI178)(1, 2) = 2;
+  EXPECT_NEAR(forces()[1], -magnitude(0.4), 1e-12);
+  EXPECT_NEAR(PRJDAT.get(1, 4), magnitude(0.2) + magnitude(0.4), 1e-12);
+}
+
+TEST_F(DrawBeads, LinkedNodesBookTheBeadForceOnceOnTheSecondFacetsTool) {
+  intField(ifld::PatchI67)(2) = 2;
+  MKMITF = true;
+  slip(1, 0.0, 0.4, 0.0);
+  forces();
+  EXPECT_DOUBLE_EQ(VSTAR.get(1, 12), -50.0);
+  intField(ifld::NodeI178)(1, 2) = 2;
+  forces();
+  EXPECT_DOUBLE_EQ(VSTAR.get(1, 12), 0.0);
+  EXPECT_DOUBLE_EQ(VSTAR.get(2, 12), -50.0);
+  EXPECT_DOUBLE_EQ(VSTAR.get(2, 9), -5.0);
+  // A turning tool keeps its axis, centre and speed.
+  BSTAR(2) = 8;
+  VSTAR.set(2, 7, 30.0);
+  VSTAR.set(2, 12, 0.0);
+  forces();
+  EXPECT_DOUBLE_EQ(VSTAR.get(2, 7), 30.0);
+  EXPECT_DOUBLE_EQ(VSTAR.get(2, 12), 0.0);
+}
+
+TEST_F(DrawBeads, StiffnessAgainstCentralDifferencesOfTheForces) {
+  // Each node slides across its bead along one axis: x, y and z (node 3 framed).
+  intField(ifld::NodeI178)(3, 1) = 1001;
+  intField(ifld::NodeI50)(3) = 1;
+  across(1, 1.0, 0.0, 0.0);
+  across(3, 0.0, 0.0, 1.0);
+  slip(1, 0.02, 0.0, 0.0);
+  slip(2, 0.0, -0.03, 0.0);
+  slip(3, 0.0, 0.0, 0.015);
+  const std::vector<double> c = beadStiffness();
+  const double eps = 1e-7;
+  struct Case {
+    int32_t node;
+    int column, i;
+  };
+  for (const Case& t : {Case{1, 1, 1}, Case{2, 3, 2}, Case{3, 5, 3}}) {
+    SCOPED_TRACE(testing::Message() << "node " << t.node << " column " << t.column);
+    const int32_t k = 3 * (t.node - 1) + t.i;
+    const double u0 = realField(rfld::DofIncrDisp)(k);
+    realField(rfld::DofIncrDisp)(k) = u0 + eps;
+    const double fp = forces()[size_t(k - 1)];
+    realField(rfld::DofIncrDisp)(k) = u0 - eps;
+    const double fm = forces()[size_t(k - 1)];
+    realField(rfld::DofIncrDisp)(k) = u0;
+    const double fd = -(fp - fm) / (2 * eps);
+    EXPECT_NEAR(col(c, t.node, t.column), fd, 1e-6 * std::fabs(fd));
+  }
+  // Sticking: the spring Fb C / D.
+  slip(2, 0.0, 0.0, 0.0);
+  EXPECT_DOUBLE_EQ(col(beadStiffness(), 2, 3), 50.0 * 2.0 / M_PI / 0.25);
+}
+
+TEST_F(DrawBeads, BeadsOfALoadControlledToolLiftOff) {
+  BSTAR(1) = 1;
+  slip(1, 0.0, 0.4, 0.0);
+  // The lift force 5 stays below the tool's load 1000: the beads act.
+  FSOLL.set(1, 6, -1000.0);
+  std::vector<double> f = forces();
+  EXPECT_NE(f[1], 0.0);
+  EXPECT_EQ(TSCOPY(1), 0);
+  EXPECT_DOUBLE_EQ(VSTAR.get(1, 6), -5.0);
+  EXPECT_DOUBLE_EQ(realField(rfld::BeadR187)(1, 3), -5.0);
+  EXPECT_NE(col(beadStiffness(), 1, 3), 0.0);
+  // Above a load of 2 they lift off: no force, no lift vector, no stiffness.
+  FSOLL.set(1, 6, -2.0);
+  f = forces();
+  EXPECT_EQ(f[1], 0.0);
+  EXPECT_EQ(realField(rfld::BeadR187)(1, 3), 0.0);
+  EXPECT_EQ(TSCOPY(1), 1);
+  EXPECT_DOUBLE_EQ(VSTAR.get(1, 12), -5.0);
+  EXPECT_EQ(VSTAR.get(1, 9), 0.0);
+  EXPECT_EQ(col(beadStiffness(), 1, 3), 0.0);
+  // A load below 1.0 ends every call lifted off.
+  FSOLL.set(1, 6, 0.5);
+  forces();
+  EXPECT_EQ(TSCOPY(1), 1);
+  EXPECT_DOUBLE_EQ(VSTAR.get(1, 12), -5.0);
+  // A prescribed tool never lifts off.
+  BSTAR(1) = 0;
+  forces();
+  EXPECT_EQ(TSCOPY(1), 0);
+  EXPECT_NE(col(beadStiffness(), 1, 3), 0.0);
+}
+
+TEST_F(DrawBeads, TheResidualAddsTheBeadForces) {
+  residualFields();
+  slip(2, 0.0, 0.4, 0.0);
+  TDAFL(0, tfld::DofD12, 3 * kNodes, 1);
+  RESVEK();
+  EXPECT_NEAR(realField(rfld::DofR45)(5), -magnitude(0.4), 1e-12);
+  EXPECT_NEAR(realField(rfld::DofR183)(5), -magnitude(0.4), 1e-12);
 }
 
 }  // namespace

@@ -259,7 +259,7 @@ TEST_F(Shell3Init, RecordLayoutThatCannotHoldTheStateIsError112) {
 
 // Group set-up: ITSHL1 takes models 4 and 5 (26 otherwise, naming type and model), the
 // in-plane rules of 1, 3 and 4 points (111), the counts of its thickness rule (1) and a
-// layout that holds its phases (112); ITSHL2 stops before the phases not in this build.
+// layout that holds its phases (112); ITSHL2 one in-plane point and at most 11 layers.
 TEST_F(Shell3Init, GroupSetUpChecksModelRulesAndLayout) {
   struct Case {
     const char* what;
@@ -275,7 +275,10 @@ TEST_F(Shell3Init, GroupSetUpChecksModelRulesAndLayout) {
       {"even Simpson", 4, 4, 3, 4, 1, 450, 1, " Uknown operation: NLAGE=     4"},
       {"Simpson of one", 4, 4, 3, 1, 1, 450, 1, " Uknown operation: NLAGE=     1"},
       {"work area", 4, 4, 4, 5, 0, 449, 112, " The dimension of the element matrix:      449"},
-      {"ITSHL2", 3, 5, 1, 5, 0, 962, 41, " the stiffness and residual phases of ITSHL2 is not available"},
+      {"ITSHL2 with three in-plane points", 3, 4, 3, 5, 0, 962, 111, " The number of Gauss points:  3 is not correct."},
+      {"ITSHL2 with 13 layers", 3, 4, 1, 13, 1, 962, 111, " The number of Gauss points: 13 is not correct."},
+      {"ITSHL2 work area", 3, 5, 1, 5, 0, 961, 112, " The dimension of the element matrix:      961"},
+      {"sound ITSHL2", 3, 5, 1, 5, 0, 962, 0, ""},
       {"sound ITSHL1", 4, 5, 4, 7, 1, 450, 0, ""},
   };
   const arrays::IntArray blkinf{arrays::arrayAt("ELEMTYP:BLKINF")};
@@ -284,6 +287,8 @@ TEST_F(Shell3Init, GroupSetUpChecksModelRulesAndLayout) {
     vars::intVar("GLSTEUR:MXELFR") = 21;
     vars::intVar("GLSTEUR:LENELM") = 441;
     vars::intVar("GLSTEUR:MXIWOK") = 2;
+    vars::intVar("GLSTEUR:LSSODU") = 1;
+    vars::intVar("GLSTEUR:LENELM") = 231;
     blkinf(3) = c.ngaus, blkinf(4) = c.model == 5 || c.model == 4 ? 10 : 17, blkinf(5) = 6, blkinf(13) = c.layers;
     blkinf(14) = 8, blkinf(16) = c.rule;
     MessageFile msg;

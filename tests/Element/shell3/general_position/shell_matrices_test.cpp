@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Element/shell3/general_position/setup_arrays.h"
+#include "support/shell_mesh.h"
 
 namespace kovran::test {
 namespace {
@@ -194,11 +195,7 @@ TEST(TriangleMatrices, RigidMotions) {
   const int32_t nb = 2, nel = 2;
   const std::vector<double> thick = {1.0, 0.7};
   std::vector<Sheet> ref, turned;
-  const double angle = 37.0 * std::acos(-1.0) / 180.0, ax[3] = {1 / std::sqrt(14.0), 2 / std::sqrt(14.0), 3 / std::sqrt(14.0)};
-  const double c = std::cos(angle), sn = std::sin(angle), k1 = 1 - c;
-  const double R[3][3] = {{c + ax[0] * ax[0] * k1, ax[0] * ax[1] * k1 - ax[2] * sn, ax[0] * ax[2] * k1 + ax[1] * sn},
-                          {ax[1] * ax[0] * k1 + ax[2] * sn, c + ax[1] * ax[1] * k1, ax[1] * ax[2] * k1 - ax[0] * sn},
-                          {ax[2] * ax[0] * k1 - ax[1] * sn, ax[2] * ax[1] * k1 + ax[0] * sn, c + ax[2] * ax[2] * k1}};
+  const Mat3 R = rotation(37.0 * std::acos(-1.0) / 180.0, {1, 2, 3});
   for (int32_t e = 0; e < nel; ++e) {
     Sheet s = randomSheet(rng);
     s.cm = s.m, s.cf = s.f, s.extra = {0, 0, 0};
@@ -206,7 +203,7 @@ TEST(TriangleMatrices, RigidMotions) {
     for (auto* set : {&s.cm, &s.cf})
       for (auto& p : *set) {
         const Vec q = p;
-        for (int i = 0; i < 3; ++i) p[size_t(i)] = R[i][0] * q[0] + R[i][1] * q[1] + R[i][2] * q[2];
+        for (int i = 0; i < 3; ++i) p[size_t(i)] = R[size_t(i)][0] * q[0] + R[size_t(i)][1] * q[1] + R[size_t(i)][2] * q[2];
       }
     for (auto& p : s.cm) p[0] += 2.0, p[2] -= 1.0;
     turned.push_back(s);

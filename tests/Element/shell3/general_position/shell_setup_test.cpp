@@ -4,6 +4,7 @@
 #include "Element/shell3/general_position/shell_setup.h"
 
 #include "Element/shell3/general_position/setup_arrays.h"
+#include "support/shell_mesh.h"
 
 #include <gtest/gtest.h>
 
@@ -72,12 +73,7 @@ TEST(TriangleSetup, OverlappingInputsAndARigidMotion) {
   std::mt19937 rng(2);
   const int32_t nb = 4, nel = 3;
   SetupArrays apart(nb), shared(nb, true), turned(nb);
-  const double angle = 37.0 * std::acos(-1.0) / 180.0;
-  const double ax[3] = {1 / std::sqrt(14.0), 2 / std::sqrt(14.0), 3 / std::sqrt(14.0)};
-  const double c = std::cos(angle), sn = std::sin(angle), k1 = 1 - c;
-  const double R[3][3] = {{c + ax[0] * ax[0] * k1, ax[0] * ax[1] * k1 - ax[2] * sn, ax[0] * ax[2] * k1 + ax[1] * sn},
-                          {ax[1] * ax[0] * k1 + ax[2] * sn, c + ax[1] * ax[1] * k1, ax[1] * ax[2] * k1 - ax[0] * sn},
-                          {ax[2] * ax[0] * k1 - ax[1] * sn, ax[2] * ax[1] * k1 + ax[0] * sn, c + ax[2] * ax[2] * k1}};
+  const Mat3 R = rotation(37.0 * std::acos(-1.0) / 180.0, {1, 2, 3});
   for (int32_t e = 0; e < nel; ++e) {
     Sheet sh = randomSheet(rng);
     put(apart, e, sh, 0.8 + 0.1 * e);
@@ -85,7 +81,7 @@ TEST(TriangleSetup, OverlappingInputsAndARigidMotion) {
     for (auto* set : {&sh.cm, &sh.cf})
       for (auto& p : *set) {
         const Vec q = p;
-        for (int i = 0; i < 3; ++i) p[size_t(i)] = R[i][0] * q[0] + R[i][1] * q[1] + R[i][2] * q[2];
+        for (int i = 0; i < 3; ++i) p[size_t(i)] = R[size_t(i)][0] * q[0] + R[size_t(i)][1] * q[1] + R[size_t(i)][2] * q[2];
       }
     for (auto& p : sh.cm)
       for (int i = 0; i < 3; ++i) p[size_t(i)] += 3.0 + i;
