@@ -193,6 +193,22 @@ Row generalTriangles(int nv, int n, int nlage, bool plastic, int threads, bool s
   return {t / s.nel, t / s.nel / nlage};
 }
 
+// The rows of a phase: every rule and state at MXVREL 128 on 1 and 8 threads, then MXVREL
+// 32, 64 and 256 for 3 x 5 points. LINE(plastic, NGAUS, NLAGE, MXVREL, threads) prints one.
+template <class Line>
+void sweep(Line line) {
+  for (bool plastic : {false, true})
+    for (int ngaus : {1, 3, 4})
+      for (int nlage : {2, 5, 7}) {
+        const Row one = line(plastic, ngaus, nlage, 128, 1);
+        const Row eight = line(plastic, ngaus, nlage, 128, 8);
+        std::printf("  speed-up at 8 threads: %.2f\n", one.perElement / eight.perElement);
+      }
+  for (bool plastic : {false, true})
+    for (int nv : {32, 64, 256})
+      for (int threads : {1, 8}) line(plastic, 3, 5, nv, threads);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -242,16 +258,7 @@ int main(int argc, char** argv) {
                   r.perElement * 1e6, r.perPoint * 1e6, r.perPoint / hexk[threads == 8 ? 1 : 0]);
       return r;
     };
-    for (bool plastic : {false, true})
-      for (int ngaus : {1, 3, 4})
-        for (int nlage : {2, 5, 7}) {
-          const Row one = line(plastic, ngaus, nlage, 128, 1);
-          const Row eight = line(plastic, ngaus, nlage, 128, 8);
-          std::printf("  speed-up at 8 threads: %.2f\n", one.perElement / eight.perElement);
-        }
-    for (bool plastic : {false, true})
-      for (int nv : {32, 64, 256})
-        for (int threads : {1, 8}) line(plastic, 3, 5, nv, threads);
+    sweep(line);
     kernels(128, 2000);
     return 0;
   }
@@ -299,15 +306,6 @@ int main(int argc, char** argv) {
                 1.0 - own.perElement / r.perElement);
     return r;
   };
-  for (bool plastic : {false, true})
-    for (int ngaus : {1, 3, 4})
-      for (int nlage : {2, 5, 7}) {
-        const Row one = line(plastic, ngaus, nlage, 128, 1);
-        const Row eight = line(plastic, ngaus, nlage, 128, 8);
-        std::printf("  speed-up at 8 threads: %.2f\n", one.perElement / eight.perElement);
-      }
-  for (bool plastic : {false, true})
-    for (int nv : {32, 64, 256})
-      for (int threads : {1, 8}) line(plastic, 3, 5, nv, threads);
+  sweep(line);
   return 0;
 }
