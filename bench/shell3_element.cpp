@@ -8,20 +8,28 @@
 // stresses of the start give ISOTA's share. Hexahedra: 50 x 50 x 40, model 4 elastic
 // (stretch 1.0002), NLAGE 2, MXVREL 128. Blocks of MXVREL elements, one per loop iteration,
 // each thread on its own force and work arrays; best of 3 runs.
+// The stiffness phase ELMAD2 (full storage, the tangent ISOTMA) the same way against the
+// eight-node element's VSTFNL per point, after one recovery of every block; and the point
+// kernel MSTFSY against a plain element-outer dense B^T (D B) on random operators (an N
+// below 224 takes 20 x 20 x 10 hexahedra).
 // Then the general-position triangle ITSHL2 on the same sheet, one in-plane point: ELMRD3
 // and ELMAD3 (packed) per point against VRESNL + VSTFNL per point.
-// Usage: bench_shell3_element [N]
+// Usage: bench_shell3_element [N] [stiffness|kernels]
 #include <omp.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "Element/hexa8/hexa8_nonlinear.h"
 #include "Element/shell3/general_position/general_triangle.h"
 #include "Element/shell3/shell3_layout.h"
 #include "Element/shell3/shell3_residual.h"
+#include "Element/shell3/shell3_stiffness.h"
 #include "bench_timing.h"
 #include "hexa8_block.h"
 #include "startup/variable_blocks.h"
@@ -81,6 +89,89 @@ Row triangles(int nv, int n, int ngaus, int nlage, bool plastic, int threads, bo
   return {pe, pe / (ngaus * nlage)};
 }
 
+// ELMAD2 per element and point, after ELMRD2 has set the block's state changes.
+Row stiffness(int nv, int n, int ngaus, int nlage, bool plastic, int threads) {
+  bench::TriangleSheet s = bench::triangleSheet(nv, n, ngaus, nlage, 5);
+  bench::deform(s, plastic ? 1.02 : 1.0002, plastic ? 0.01 : 0.0);
+  {
+    Work w(nv, shell3::kWorkColumns);
+    for (int b = 0; b < s.blocks; ++b) {
+      ElementBlock c = s.block(b);
+      c.RE = w.re.data(), c.WK = w.wk.data(), c.MXRWOK = shell3::kWorkColumns, c.IW = w.iw.data(), c.MXIWOK = 2;
+      ELMRD2(c);
+    }
+  }
+  const double t = bestOf3(s.blocks, threads, shell3::kWorkColumns, nv, [&](Work& w, int b) {
+    ElementBlock c = s.block(b);
+    c.KE = w.ke.data(), c.LENELM = shell3::kFullEntries;
+    c.RE = w.re.data(), c.WK = w.wk.data(), c.MXRWOK = shell3::kWorkColumns, c.IW = w.iw.data(), c.MXIWOK = 2;
+    return ELMAD2(c);
+  });
+  const double pe = t / s.nel;
+  return {pe, pe / (ngaus * nlage)};
+}
+
+// MSTFSY against the dense element-outer product, per element; NV elements, REPS calls.
+void kernels(int nv, int reps) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> u(-1, 1);
+  std::vector<double> ops(size_t(nv) * 117), tang(size_t(nv) * 36), t(tang.size()), ke(size_t(nv) * 231);
+  for (double& v : ops) v = u(rng);
+  for (double& v : tang) v = u(rng);
+  std::vector<double> area(size_t(nv), 0.5), th(size_t(nv), 0.05);
+  TrianglePoint pt;
+  pt.nblk = nv, pt.nel = nv, pt.area = area.data(), pt.thick = th.data();
+  double* o = ops.data();
+  const TriangleOperators op{o, o + 45 * nv, o + 90 * nv, o + 105 * nv, o + 114 * nv};
+  double best = 1e30, dense = 1e30, sink = 0;
+  for (int rep = 0; rep < 3; ++rep) {
+    double t0 = bench::now();
+    for (int r = 0; r < reps; ++r) {
+      std::memcpy(t.data(), tang.data(), tang.size() * sizeof(double));
+      MSTFSY(ke.data(), 1, pt, op, t.data());
+    }
+    best = std::min(best, bench::now() - t0);
+    sink += ke[7];
+    t0 = bench::now();
+    for (int r = 0; r < reps; ++r)
+      for (int e = 0; e < nv; ++e) {
+        // B in the stress order, all 6 x 21 entries, then D B and the upper triangle of B^T (D B).
+        double B[6][21] = {}, DB[6][21];
+        static const int row[6] = {1, 2, 0, 3, 4, 5};
+        for (int c = 0; c < 6; ++c)
+          for (int m = 0; m < 9; ++m) {
+            const int nn = m / 3, k = m % 3;
+            if (row[c]) B[c][6 * nn + k] = ops[size_t(e) + size_t(nv) * size_t(m + 9 * (row[c] - 1))];
+            B[c][6 * nn + 3 + k] = row[c] ? ops[size_t(e) + size_t(nv) * size_t(45 + m + 9 * (row[c] - 1))]
+                                          : ops[size_t(e) + size_t(nv) * size_t(105 + m)];
+          }
+        for (int c = 0; c < 6; ++c)
+          for (int nn = 0; nn < 3; ++nn)
+            B[c][18 + nn] = row[c] ? ops[size_t(e) + size_t(nv) * size_t(90 + nn + 3 * (row[c] - 1))]
+                                   : ops[size_t(e) + size_t(nv) * size_t(114 + nn)];
+        static const double f[6] = {1, 1, 1, 2, 2, 2};
+        const double w = 0.5 * 0.05;
+        for (int c = 0; c < 6; ++c)
+          for (int j = 0; j < 21; ++j) {
+            double a = 0;
+            for (int d = 0; d < 6; ++d) a += w * f[c] * f[d] * tang[size_t(e) + size_t(nv) * size_t(c + 6 * d)] * B[d][j];
+            DB[c][j] = a;
+          }
+        for (int j = 0; j < 21; ++j)
+          for (int i = 0; i <= j; ++i) {
+            double a = 0;
+            for (int c = 0; c < 6; ++c) a += B[c][i] * DB[c][j];
+            ke[size_t(e) + size_t(nv) * size_t(shell3::packed(i + 1, j + 1) - 1)] = a;
+          }
+      }
+    dense = std::min(dense, bench::now() - t0);
+    sink += ke[7];
+  }
+  const double per = double(reps) * nv;
+  std::printf("MSTFSY %.4f us per element, dense element-outer %.4f us: %.2f x (sink %g)\n", best / per * 1e6,
+              dense / per * 1e6, dense / best, sink);
+}
+
 // The general-position triangle ITSHL2 on the same sheet (one in-plane point): ELMRD3 and
 // ELMAD3 (packed matrices) per element.
 Row generalTriangles(int nv, int n, int nlage, bool plastic, int threads, bool stiffness) {
@@ -102,6 +193,22 @@ Row generalTriangles(int nv, int n, int nlage, bool plastic, int threads, bool s
   return {t / s.nel, t / s.nel / nlage};
 }
 
+// The rows of a phase: every rule and state at MXVREL 128 on 1 and 8 threads, then MXVREL
+// 32, 64 and 256 for 3 x 5 points. LINE(plastic, NGAUS, NLAGE, MXVREL, threads) prints one.
+template <class Line>
+void sweep(Line line) {
+  for (bool plastic : {false, true})
+    for (int ngaus : {1, 3, 4})
+      for (int nlage : {2, 5, 7}) {
+        const Row one = line(plastic, ngaus, nlage, 128, 1);
+        const Row eight = line(plastic, ngaus, nlage, 128, 8);
+        std::printf("  speed-up at 8 threads: %.2f\n", one.perElement / eight.perElement);
+      }
+  for (bool plastic : {false, true})
+    for (int nv : {32, 64, 256})
+      for (int threads : {1, 8}) line(plastic, 3, 5, nv, threads);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,6 +225,43 @@ int main(int argc, char** argv) {
   vars::realVar("MATLIB:A3") = 0.227572209;
   vars::realVar("FTOL") = 1e-5;
   omp_set_max_active_levels(1);
+  const std::string mode = argc > 2 ? argv[2] : "";
+  if (mode == "kernels") {
+    kernels(128, 2000);
+    return 0;
+  }
+  if (mode == "stiffness") {
+    vars::intVar("STOFFGB:SYMFLA") = 1;
+    vars::intVar("INCITER:ITEI") = 2;
+    vars::intVar("KONTAKT:ITEIK") = 1;
+    vars::intVar("GLSTEUR:MXRWOK") = shell3::kWorkColumns;
+    double hexk[2] = {};
+    // A small N (a sanity run) takes a small block of hexahedra too.
+    const int hx = n >= 224 ? 50 : 20, hz = n >= 224 ? 40 : 10;
+    bench::HexModel h = bench::hexModel(128, hx, hx, hz);
+    {
+      Work w(h.nv, 600);
+      for (int b = 0; b < h.blocks; ++b) VRESNL(bench::hexCall(h, w.ke.data(), w.re.data(), w.wk.data(), w.iw.data(), b));
+    }
+    for (int ti = 0; ti < 2; ++ti) {
+      const int threads = ti ? 8 : 1;
+      hexk[ti] = bestOf3(h.blocks, threads, 600, h.nv, [&](Work& w, int b) {
+                   return VSTFNL(bench::hexCall(h, w.ke.data(), w.re.data(), w.wk.data(), w.iw.data(), b));
+                 }) /
+                 h.nel / bench::kHexNgp;
+      std::printf("IHEXA1 VSTFNL, MXVREL 128, %d threads: %.4f us per point\n", threads, hexk[ti] * 1e6);
+    }
+    std::printf("state,NGAUS,NLAGE,MXVREL,threads,us/element,us/point,point/hexahedron point\n");
+    auto line = [&](bool plastic, int ngaus, int nlage, int nv, int threads) {
+      const Row r = stiffness(nv, n, ngaus, nlage, plastic, threads);
+      std::printf("%s,%d,%d,%d,%d,%.3f,%.4f,%.2f\n", plastic ? "plastic" : "elastic", ngaus, nlage, nv, threads,
+                  r.perElement * 1e6, r.perPoint * 1e6, r.perPoint / hexk[threads == 8 ? 1 : 0]);
+      return r;
+    };
+    sweep(line);
+    kernels(128, 2000);
+    return 0;
+  }
   double hex[2] = {};
   {
     bench::HexModel h = bench::hexModel(128, 50, 50, 40);
@@ -162,15 +306,6 @@ int main(int argc, char** argv) {
                 1.0 - own.perElement / r.perElement);
     return r;
   };
-  for (bool plastic : {false, true})
-    for (int ngaus : {1, 3, 4})
-      for (int nlage : {2, 5, 7}) {
-        const Row one = line(plastic, ngaus, nlage, 128, 1);
-        const Row eight = line(plastic, ngaus, nlage, 128, 8);
-        std::printf("  speed-up at 8 threads: %.2f\n", one.perElement / eight.perElement);
-      }
-  for (bool plastic : {false, true})
-    for (int nv : {32, 64, 256})
-      for (int threads : {1, 8}) line(plastic, 3, 5, nv, threads);
+  sweep(line);
   return 0;
 }

@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/body_file.h"
 #include "support/result_reading.h"
 #include "support/run_binary.h"
+#include "support/strip_cards.h"
 
 namespace kovran::test {
 namespace {
@@ -30,8 +30,7 @@ const std::string kControl =
     "WITHOUT PROJECTED LINES\nELEMENT VARIABLES IN-CORE\n--------------------\nMATERIAL LIBRARY, 1\n    1, HILL1\n"
     "------\nPOST DATA, -2, 9\n------\n--------------------\n";
 
-// The end x = 0 held along x, its lower face along z, its corner (0, 0, 0) along y; the
-// tolerance of the material card 1e-12, the plastic tangent at full weight.
+// The tolerance of the material card 1e-12, the plastic tangent at full weight.
 std::string block(int increments, double step, const std::string& cards, const std::string& ftol = "1.0E-12") {
   return "NUMBER OF INCREMENTS, " + std::to_string(increments) +
          "\n---\nITERATION CONTROL\n    1   30\nFORCE\nRELATIVE\n1.E-8\nNEWTON\nWITHOUT LINE SEARCH\n---\n"
@@ -39,22 +38,9 @@ std::string block(int increments, double step, const std::string& cards, const s
          cards + "POST INCREMENT, 0, 0., 1., 1\n---\nTIME STEP, " + num(step) + "\n---\n------\n";
 }
 
-std::string supports(double rate = 0.0) {
-  std::string s = std::string("BOUNDARY CONDITIONS, ") + (rate > 0 ? "4" : "3") +
-                  "\nSTRIP (0., , )\nR\n0.\nSTRIP (0., , 0.)\n,,R\n0., 0., 0.\nSTRIP (0., 0., 0.)\n,R\n0., 0.\n";
-  if (rate > 0) s += "STRIP (" + num(kL) + ", , )\nR\n" + num(rate) + "\n";
-  return s + "---\n";
-}
+std::string supports(double rate = 0.0) { return stripSupports(kL, rate); }
 
-// End force rate F along x on the end x = L in the consistent shares of its edges, half
-// on each face.
-std::string endForce(double f) {
-  const double inner = f / kNy / 2, edge = inner / 2;
-  std::string s = "NODAL LOAD, " + std::to_string(kNy + 1) + "\n";
-  for (int j = 0; j <= kNy; ++j)
-    s += "STRIP (" + num(kL) + ", " + num(j * kB / kNy) + ", )\nK\n" + num(j == 0 || j == kNy ? edge : inner) + "\n";
-  return s + "---\n";
-}
+std::string endForce(double f) { return stripEndForce(f, kL, kB, kNy); }
 
 RunResult run(const TempDir& dir, const std::string& job, int threads = 1) {
   dir.write("t.dat", job);
@@ -122,13 +108,8 @@ TEST(ShellStripRun, PlasticStretchConvergesQuadratically) {
   // Per increment the ratios r_k of the iteration reports: once r_k < 1e-2, log r_(k+1) /
   // log r_k >= 1.8 while r_(k+1) lies above the rounding floor (1e-13; the plastic
   // iterations here go 0.3, 6e-6, 5e-12).
-  const std::string start = " S T A R T    D E S    I N K R E M E N T E S", key = " QUOTIENT";
   int increments = 0;
-  for (size_t at = out.find(start); at != std::string::npos; ++increments) {
-    const size_t next = out.find(start, at + 1);
-    std::vector<double> r;
-    for (size_t q = out.find(key, at); q != std::string::npos && q < next; q = out.find(key, q + 1))
-      r.push_back(std::stod(out.substr(q + key.size(), 80)));
+  for (const std::vector<double>& r : incrementRatios(out)) {
     int checked = 0;
     for (size_t k = 0; k + 1 < r.size(); ++k)
       if (r[k] < 1e-2 && r[k + 1] > 1e-13) {
@@ -143,7 +124,7 @@ TEST(ShellStripRun, PlasticStretchConvergesQuadratically) {
     }
     EXPECT_GE(checked, 1) << "increment " << increments + 1 << ":" << seen;
     EXPECT_LT(r.back(), 1e-8);
-    at = next;
+    ++increments;
   }
   EXPECT_EQ(increments, 4);
   // Three threads: the same bits.

@@ -145,16 +145,26 @@ void BodyFileInput::read(const std::string& text) {
 namespace kovran::test {
 
 std::string triangleBody(int nx, int ny, const std::string& name, int type, double tilt, std::array<double, 3> axis,
-                         double dx, double dy, double t) {
+                         double dx, double dy, double t, double tiltY, double y0) {
   const int face = (nx + 1) * (ny + 1);
   char head[64];
   std::snprintf(head, sizeof head, "%5d%10.4f%10.4f%10.4f\n", 2 * face, axis[0], axis[1], axis[2]);
-  std::string s = "BEGIN " + name + "\nCOORDINATES\n" + head + "FORMATTED\n";
+  // Listed at full precision: a turned sheet keeps its directors normal and of length t.
+  std::string s = "BEGIN " + name + "\nCOORDINATES\n" + head + "LISTED\n";
+  auto listed = [](int k, double x, double y, double z) {
+    char b[96];
+    std::snprintf(b, sizeof b, "%d %.17g %.17g %.17g\n", k, x, y, z);
+    return std::string(b);
+  };
   const double c = std::cos(tilt * M_PI / 180.0), sn = std::sin(tilt * M_PI / 180.0);
+  const double cy = std::cos(tiltY * M_PI / 180.0), sy = std::sin(tiltY * M_PI / 180.0);
   int n = 0;
   for (int k = 0; k <= 1; ++k)
     for (int j = 0; j <= ny; ++j)
-      for (int i = 0; i <= nx; ++i) s += nodeLine(++n, i * dx, j * dy * c - k * t * sn, j * dy * sn + k * t * c);
+      for (int i = 0; i <= nx; ++i) {
+        const double x = i * dx, y = y0 + j * dy * c - k * t * sn, z = j * dy * sn + k * t * c;
+        s += listed(++n, x * cy + z * sy, y, z * cy - x * sy);
+      }
   s += "CONNECTIVITIES\n" + count(2 * nx * ny) + "FORMATTED\n";
   int e = 0;
   for (int j = 0; j < ny; ++j)

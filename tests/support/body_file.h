@@ -69,10 +69,10 @@ namespace kovran::test {
 
 // One body block of nx * ny * 2 six-node triangles of type TYPE (4 ITSHL1, 3 ITSHL2):
 // each cell DX by DY cut along its diagonal, first-face nodes at z = 0, second-face nodes
-// at z = T, the sheet turned by TILT degrees about x; AXIS the body's orthotropy
-// direction on its COORDINATES card.
+// at z = T, the sheet turned by TILT degrees about x, then by TILTY degrees about y;
+// AXIS the body's orthotropy direction on its COORDINATES card; Y0 shifts the sheet along y.
 std::string triangleBody(int nx, int ny, const std::string& name, int type, double tilt = 0.0,
                          std::array<double, 3> axis = {1.0, 0.0, 0.0}, double dx = 1.0, double dy = 1.0,
-                         double t = 1.0);
+                         double t = 1.0, double tiltY = 0.0, double y0 = 0.0);
 
 }  // namespace kovran::test

@@ -120,4 +120,18 @@ std::vector<double> convergenceRates(const std::vector<double>& r) {
   return q;
 }
 
+std::vector<std::vector<double>> incrementRatios(const std::string& out) {
+  const std::string start = " S T A R T    D E S    I N K R E M E N T E S", key = " QUOTIENT";
+  std::vector<std::vector<double>> all;
+  for (size_t at = out.find(start); at != std::string::npos;) {
+    const size_t next = out.find(start, at + 1);
+    std::vector<double> r;
+    for (size_t q = out.find(key, at); q != std::string::npos && q < next; q = out.find(key, q + 1))
+      r.push_back(std::stod(out.substr(q + key.size(), 80)));
+    all.push_back(r);
+    at = next;
+  }
+  return all;
+}
+
 }  // namespace kovran::test

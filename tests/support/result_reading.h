@@ -15,6 +15,8 @@
 //                     to load is reported; LOADED tells)
 //   residuals         the residual forces of the listing's iteration reports, in order
 //   convergenceRates  log(r[k+1]/r[k]) / log(r[k]/r[k-1]) while r[k+1] > 1e-10 r[0]
+//   incrementRatios   per increment of the listing, the ratios of its iteration reports
+//                     (" QUOTIENT"), in order
 // Failures are reported to GoogleTest (an empty result).
 #pragma once
 
@@ -41,5 +43,6 @@ struct JobRun {
 JobRun runJob(const TempDir& dir, int threads);
 std::vector<double> residuals(const std::string& out);
 std::vector<double> convergenceRates(const std::vector<double>& r);
+std::vector<std::vector<double>> incrementRatios(const std::string& out);
 
 }  // namespace kovran::test

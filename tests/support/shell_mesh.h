@@ -17,6 +17,8 @@
 //   triangleSheet   a flat sheet of triangles (two per cell), counter-clockwise from +z
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -262,13 +264,19 @@ inline TriangleSheet triangleSheet(int nx, int ny, double dx = 1.0, double dy = 
 // ---- face-node triangular shells (ITSHL2, ITSHL1) -------------------------------------
 //   TriangleShellBlock  one vector block (LD rows, NEL elements) of every array ELMID2
 //                       takes: ref sets node n's coordinates, corner() a corner from its
-//                       mid-surface point and director, init() runs ELMID2 (mode 2)
+//                       mid-surface point and director, init() runs ELMID2 (mode 2);
+//                       matrix(LENELM) sizes the element matrices of the stiffness phase
+//   deformedBlock       random flat triangles, initialised, moved by a map, random extra values
+//   triangleMaterial    E 210000, nu 0.3, model 4's function flow curve, FTOL 1e-5, ETAD2 0.5
+//   triangleElasticLaw  S = lambda tr(E) I + 2 mu E of E = (C - I)/2 (tensor shears), no
+//                       history change: a stand-in for the residual phase's law
 //   triangleBodies      deformable bodies in the data base: consecutive elements per set,
 //                       with names and orthotropy directions (DEFAXI)
 #include "Dafeld/data_fields.h"
 #include "Element/shell3/shell3_gathers.h"
 #include "Element/shell3/shell3_init.h"
 #include "Element/shell3/shell3_layout.h"
+#include "Element/shell3/shell3_residual.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/variable_tables.h"
 
@@ -282,6 +290,9 @@ struct TriangleShellBlock {
   // (21 per element), work (450 columns) and integer work.
   std::vector<double> u, sd, re, wk;
   std::vector<int32_t> iw;
+  // The stiffness phase's element matrices, LENELM values per element (441 by default).
+  int32_t lenelm = 441;
+  std::vector<double> ke;
   // TYPE the code value (ITSHL1.get() or ITSHL2.get()); thickness 1 for every element.
   TriangleShellBlock(int32_t ldIn, int32_t nelIn, int32_t typeIn, int32_t modelIn = 4, int32_t ngausIn = 1,
                      int32_t nlageIn = 5)
@@ -292,7 +303,17 @@ struct TriangleShellBlock {
     se.assign(size_t(nel) * size_t(ngaus * nlage * lp), 0.0);
     sd.assign(se.size(), 0.0), u.assign(xe.size(), 0.0), re.assign(size_t(ld) * 21, 0.0);
     wk.assign(size_t(ld) * shell3::kWorkColumns, 0.0), iw.assign(size_t(ld) * 2, 0);
+    matrix(441);
   }
+  void matrix(int32_t len) {
+    lenelm = len;
+    ke.assign(size_t(ld) * size_t(len), 0.0);
+  }
+  // Entry (i, j) of element e's full matrix of order n, or packed position p.
+  double& full(int32_t e, int32_t i, int32_t j, int32_t n = 21) {
+    return ke[size_t(e - 1) + size_t(ld) * size_t(shell3::full(i, j, n) - 1)];
+  }
+  double& packedAt(int32_t e, int32_t p) { return ke[size_t(e - 1) + size_t(ld) * size_t(p - 1)]; }
   // Current position of node n (component k), extra value of corner c, force q, work slot.
   double& cur(int32_t e, int32_t n, int32_t k) { return u[size_t(e - 1) + size_t(ld) * size_t(shell3::nodal(n, k) - 1)]; }
   double& extra(int32_t e, int32_t c) { return u[size_t(e - 1) + size_t(ld) * size_t(shell3::nodalExtra(c) - 1)]; }
@@ -333,6 +354,7 @@ struct TriangleShellBlock {
     b.MZSTE = mzste.data(), b.MALU = malu.data(), b.NGP = points(), b.LP = lp, b.IMODE = mode, b.INITFAIL = fail;
     b.U = u.data(), b.SD = sd.data(), b.RE = re.data(), b.MXELFR = 21, b.WK = wk.data();
     b.MXRWOK = shell3::kWorkColumns, b.IW = iw.data(), b.MXIWOK = 2;
+    b.KE = ke.data(), b.LENELM = lenelm;
     return b;
   }
   InitFailure init(int32_t mode = 2) {
@@ -364,6 +386,48 @@ inline void triangleBodies(const std::vector<TriangleBody>& bodies) {
   vars::intVar("SETINFO:NAKSET").set(int32_t(bodies.size()));
   IDAFL(0, ifld::TrimI105, first - 1, 2);
   for (int32_t e = 1; e < first; ++e) intField(ifld::TrimI105)(e, 1) = e, intField(ifld::TrimI105)(e, 2) = e;
+}
+
+inline TriangleLaw triangleElasticLaw() {
+  return [](const TriangleLawCall& c) {
+    const double lambda = c.nu * c.E / ((1 + c.nu) * (1 - 2 * c.nu)), mu = c.E / (2 * (1 + c.nu));
+    for (int32_t e = 0; e < c.nel; ++e) {
+      double E[6];
+      for (int k = 0; k < 6; ++k) E[k] = 0.5 * c.rcg[e + k * c.nblk];
+      const double tr = E[0] + E[1] + E[2];
+      for (int k = 0; k < 6; ++k) c.stress[e + k * c.nblk] = (k < 3 ? lambda * tr : 0.0) + 2 * mu * E[k];
+    }
+    return false;
+  };
+}
+
+inline void triangleMaterial() {
+  vars::realVar("STOFFGB:HOOKE1") = 210000.0;
+  vars::realVar("STOFFGB:HOOKE2") = 0.3;
+  vars::intVar("ISOMST") = 1;
+  vars::realVar("MATLIB:A1") = 3.981e9;
+  vars::realVar("MATLIB:A2") = 8.101e11;
+  vars::realVar("MATLIB:A3") = 0.227572209;
+  vars::realVar("FTOL") = 1e-5;
+  vars::realVar("ELEMTYP:ETAD2") = 0.5;
+}
+
+// A block of N flat random triangles (thickness per element), initialised, with a current
+// configuration MAP(x) of the reference and random extra values of size ETA.
+template <class Map>
+void deformedBlock(TriangleShellBlock& b, uint32_t seed, Map map, double eta = 0.0) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> u(-0.2, 0.2);
+  for (int32_t e = 1; e <= b.nel; ++e)
+    b.flat(e, {{{u(rng), u(rng)}, {1 + u(rng), u(rng)}, {u(rng), 1 + u(rng)}}}, 0.05 + 0.01 * (e % 4), u(rng));
+  EXPECT_FALSE(b.init().failed());
+  for (int32_t e = 1; e <= b.nel; ++e) {
+    for (int32_t n = 1; n <= 6; ++n) {
+      const std::array<double, 3> x = map({b.ref(e, n, 1), b.ref(e, n, 2), b.ref(e, n, 3)});
+      for (int k = 1; k <= 3; ++k) b.cur(e, n, k) = x[size_t(k - 1)];
+    }
+    for (int c = 1; c <= 3; ++c) b.extra(e, c) = eta * u(rng);
+  }
 }
 
 }  // namespace kovran::test

@@ -11,6 +11,7 @@
 #include "Driver/assembly/element_gather.h"
 #include "Driver/assembly/element_loops.h"
 #include "Driver/assembly/locked_group_loop.h"
+#include "Element/common/convergence_factor.h"
 #include "Element/common/matrix_storage.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/array_tables.h"
@@ -100,7 +101,9 @@ void ASSEKA(int32_t t, int32_t first, int32_t count, int32_t n) {
 // columns at or right of the row's equation) and ASSEKU (full element matrix).
 template <bool PACKED>
 void scatterRows(int32_t t, int32_t count, int32_t type, int32_t nodes) {
-  const int64_t nv = MXVREL.get(), ld = MXELFR.get();
+  // Full matrices of order sqrt(LENELM), the order the element families write (never
+  // less than the largest element's).
+  const int64_t nv = MXVREL.get(), ld = std::max<int64_t>(fullMatrixOrder(LENELM.get()), MXELFR.get());
   const double* ke = matrixSlice(t);
   const int32_t* ia = smemInts(smem::SCOLS).data();
   const int32_t* ja = smemInts(smem::SROWI).data();

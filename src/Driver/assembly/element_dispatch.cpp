@@ -14,6 +14,7 @@
 #include "Element/shell3/general_position/general_triangle.h"
 #include "Element/shell3/shell3_init.h"
 #include "Element/shell3/shell3_residual.h"
+#include "Element/shell3/shell3_stiffness.h"
 #include "Element/shell4/shell4_element.h"
 #include "Element/shell4/shell4_stiffness.h"
 #include "Model/element_traits.h"
@@ -62,13 +63,12 @@ std::array<ElementFamily, kTypes> standardFamilies() {
       // ---- end of the triangular membrane ----
       {"IHEXA3", {}, {}, {}, {}, hexa20Tables, {}},
       {"IHEXA4", {}, {}, {}, {}, hexa20Tables, {}},
-      // ---- face-node triangular shells: initialisation; ITSHL1 residual phase
+      // ---- face-node triangular shells
       {"ITSHL2", [](const ElementBlock& b) { ELMID2(b, ITSHL2.get()); },
        [](const ElementBlock& b) { return ELMAD3(b); }, [](const ElementBlock& b) { return ELMRD3(b); },
        [](int32_t, int32_t model) { checkShell3Group(ITSHL2.get(), model); }, nullptr, {}},
       {"ITSHL1", [](const ElementBlock& b) { ELMID2(b, ITSHL1.get()); },
-       [](const ElementBlock&) -> bool { notInThisBuild("ELMAD2", "the stiffness phase of ITSHL1"); },
-       [](const ElementBlock& b) { return ELMRD2(b); },
+       [](const ElementBlock& b) { return ELMAD2(b); }, [](const ElementBlock& b) { return ELMRD2(b); },
        [](int32_t, int32_t model) { checkShell3Group(ITSHL1.get(), model); }, nullptr, {}},
       // ---- end of the face-node triangular shells
   };

@@ -52,4 +52,12 @@ void ELMSPP(int32_t& iflag, int64_t navail, int32_t n, std::string_view name) {
   FEHMLD(112, name, fmt::I(navail, 8) + fmt::I(need, 8));
 }
 
+int32_t fullMatrixOrder(int64_t len) {
+  if (len < 0) return -1;
+  int64_t n = int64_t(std::sqrt(double(len)));
+  while (n * n > len) --n;
+  while ((n + 1) * (n + 1) <= len) ++n;
+  return n * n == len ? int32_t(n) : -1;
+}
+
 }  // namespace kovran

@@ -12,6 +12,7 @@
 #include "Element/shell3/shell3_gathers.h"
 #include "Element/shell3/shell3_layout.h"
 #include "Element/shell3/shell3_points.h"
+#include "Element/shell3/shell3_stiffness.h"
 #include "Element/shell_common/sheet_checks.h"
 #include "Element/shell_common/thickness_points.h"
 #include "Model/element_group.h"
@@ -157,6 +158,7 @@ void checkShell3Group(int32_t type, int32_t model) {
   need(gr.stateVariables(), triangleHistoryCount(model));
   if (gr.stressComponents() != kStressComponents)
     FEHMLD(112, "ELMRD2", fmt::I(gr.stressComponents(), 8) + fmt::I(kStressComponents, 8));
+  checkTriangleMatrix(LENELM.get());
 }
 
 void ELMID2(const ElementBlock& b, int32_t type) {

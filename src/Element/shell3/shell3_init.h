@@ -19,7 +19,8 @@
 //           regions): ITSHL2 refuses models 1-3 (26) and stops before its phases, not in
 //           this build (41); ITSHL1 refuses models other than 4 and 5 (26), an in-plane
 //           rule other than 1, 3 or 4 points (111), a layer count its rule cannot give
-//           (error 1 of GAUINT or SIMINT), and a layout too small for its phases (112)
+//           (error 1 of GAUINT or SIMINT), a layout too small for its phases (112) and
+//           an element-matrix length its stiffness phase cannot use (112, ELMAD2)
 // No region, no lock; writes only the block's sections and its elements' volumes.
 #pragma once
 

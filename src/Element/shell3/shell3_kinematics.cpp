@@ -1,6 +1,7 @@
 // Kinematics of one integration point of a block of ITSHL1 shells.
 #include "Element/shell3/shell3_kinematics.h"
 
+#include "Element/shell3/shell3_geometry.h"
 #include "Element/shell3/shell3_layout.h"
 #include "Element/shell3/shell3_points.h"
 
@@ -62,6 +63,18 @@ Base centreBase(const Corners& c, double z, double f) {
 double dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 }  // namespace
+
+TriangleBlockViews triangleBlockGeometry(const ElementBlock& b) {
+  const BlockArray<double> wk{b.WK, b.NV};
+  auto col = [&](const Range& r) { return wk.col(r.first); };
+  TRIGEO(b.U, b.NV, b.TH, b.OUT, b.NEL,
+         {col(kWorkMidCornerCoords), col(kWorkCornerDirectors), col(kWorkCornerExtraValues), col(kWorkMidTangents),
+          col(kWorkDirectorGradients), col(kWorkExtraGradient), col(kWorkNormal)});
+  return {{col(kWorkCornerDirectors), col(kWorkCornerExtraValues), col(kWorkMidTangents), col(kWorkDirectorGradients),
+           col(kWorkExtraGradient)},
+          {col(kWorkTransStrainOp), col(kWorkDirStrainOp), col(kWorkExtraStrainOp), col(kWorkDirThickOp),
+           col(kWorkExtraThickOp)}};
+}
 
 void METR32(int32_t nel, int32_t nblk, int32_t ngaus, int32_t igaus, const double* z, const double* thick,
             const TrianglePointInput& g, double* metric) {

@@ -17,6 +17,8 @@
 
 #include <cstdint>
 
+#include "Element/element_block.h"
+
 namespace kovran {
 
 struct TrianglePointInput {
@@ -34,6 +36,13 @@ struct TriangleOperators {
   double* dirThick;    // DirThickOp (9)
   double* extraThick;  // ExtraThickOp (3)
 };
+
+// TRIGEO of block B into its work area and the views of the point routines on it.
+struct TriangleBlockViews {
+  TrianglePointInput geo;
+  TriangleOperators ops;
+};
+TriangleBlockViews triangleBlockGeometry(const ElementBlock& b);
 
 void METR32(int32_t nel, int32_t nblk, int32_t ngaus, int32_t igaus, const double* z, const double* thick,
             const TrianglePointInput& g, double* metric);

@@ -7,7 +7,6 @@
 #include "Element/common/element_warnings.h"
 #include "Element/plasticity/isotropic_update.h"
 #include "Element/shell3/shell3_gathers.h"
-#include "Element/shell3/shell3_geometry.h"
 #include "Element/shell3/shell3_layout.h"
 #include "Element/shell3/shell3_points.h"
 #include "Element/shell_common/face_nodes.h"
@@ -111,13 +110,7 @@ bool ELMRD2(const ElementBlock& b, const TriangleLaw& law) {
   // The whole force section, also the rows past the block.
   std::fill_n(b.RE, int64_t(nv) * b.MXELFR, 0.0);
   if (nel < 1) return false;
-  TRIGEO(b.U, nv, b.TH, b.OUT, nel,
-         {col(kWorkMidCornerCoords), col(kWorkCornerDirectors), col(kWorkCornerExtraValues), col(kWorkMidTangents),
-          col(kWorkDirectorGradients), col(kWorkExtraGradient), col(kWorkNormal)});
-  const TrianglePointInput geo{col(kWorkCornerDirectors), col(kWorkCornerExtraValues), col(kWorkMidTangents),
-                               col(kWorkDirectorGradients), col(kWorkExtraGradient)};
-  const TriangleOperators ops{col(kWorkTransStrainOp), col(kWorkDirStrainOp), col(kWorkExtraStrainOp),
-                              col(kWorkDirThickOp), col(kWorkExtraThickOp)};
+  const auto [geo, ops] = triangleBlockGeometry(b);
   const double* area = b.OUT + int64_t(nel) * (kOutArea.first - 1);
   double* z = col(kWorkPointZ);
   TriangleLawCall call;

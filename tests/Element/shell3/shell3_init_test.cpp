@@ -285,6 +285,7 @@ TEST_F(Shell3Init, GroupSetUpChecksModelRulesAndLayout) {
   for (const Case& c : cases) {
     vars::intVar("GLSTEUR:MXRWOK") = c.mxrwok;
     vars::intVar("GLSTEUR:MXELFR") = 21;
+    vars::intVar("GLSTEUR:LENELM") = 441;
     vars::intVar("GLSTEUR:MXIWOK") = 2;
     vars::intVar("GLSTEUR:LSSODU") = 1;
     vars::intVar("GLSTEUR:LENELM") = 231;

@@ -24,7 +24,7 @@ namespace {
 
 using namespace kovran::shell3;
 
-constexpr double kE = 210000.0, kNu = 0.3;
+constexpr double kE = 210000.0;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 class Shell3Residual : public ::testing::Test {
@@ -33,14 +33,7 @@ class Shell3Residual : public ::testing::Test {
     shellDataBase();
     freshDataFields(400000);
     triangleBodies({{"SHEET", 64, {1, 0, 0}}});
-    vars::realVar("STOFFGB:HOOKE1") = kE;
-    vars::realVar("STOFFGB:HOOKE2") = kNu;
-    vars::intVar("ISOMST") = 1;
-    vars::realVar("MATLIB:A1") = 3.981e9;
-    vars::realVar("MATLIB:A2") = 8.101e11;
-    vars::realVar("MATLIB:A3") = 0.227572209;
-    vars::realVar("FTOL") = 1e-5;
-    vars::realVar("ELEMTYP:ETAD2") = 0.5;
+    triangleMaterial();
     setIstop(false);
   }
   int32_t itshl1() const { return vars::intVar("ELEMTYP:ITSHL1").get(); }
@@ -48,19 +41,6 @@ class Shell3Residual : public ::testing::Test {
   UnitFile out{96, "listing", "run.out"};
 };
 
-// S = lambda tr(E) I + 2 mu E from C - I (tensor shears); no history change.
-TriangleLaw elastic() {
-  return [](const TriangleLawCall& c) {
-    const double lambda = c.nu * c.E / ((1 + c.nu) * (1 - 2 * c.nu)), mu = c.E / (2 * (1 + c.nu));
-    for (int32_t e = 0; e < c.nel; ++e) {
-      double E[6];
-      for (int k = 0; k < 6; ++k) E[k] = 0.5 * c.rcg[e + k * c.nblk];
-      const double tr = E[0] + E[1] + E[2];
-      for (int k = 0; k < 6; ++k) c.stress[e + k * c.nblk] = (k < 3 ? lambda * tr : 0.0) + 2 * mu * E[k];
-    }
-    return false;
-  };
-}
 
 // Element e: the triangle P (mid-surface at z0) of thickness t, flat.
 const std::array<std::array<double, 2>, 3> kUnit = {{{0, 0}, {1, 0}, {0, 1}}};
@@ -174,24 +154,6 @@ TEST_F(Shell3Residual, FaceNodeForces) {
   }
 }
 
-// A block of N flat random triangles (thickness per element), initialised, with a current
-// configuration MAP(x) of the reference and random extra values of size ETA.
-template <class Map>
-void deformedBlock(TriangleShellBlock& b, uint32_t seed, Map map, double eta = 0.0) {
-  std::mt19937 rng(seed);
-  std::uniform_real_distribution<double> u(-0.2, 0.2);
-  for (int32_t e = 1; e <= b.nel; ++e)
-    b.flat(e, {{{u(rng), u(rng)}, {1 + u(rng), u(rng)}, {u(rng), 1 + u(rng)}}}, 0.05 + 0.01 * (e % 4), u(rng));
-  ASSERT_FALSE(b.init().failed());
-  for (int32_t e = 1; e <= b.nel; ++e) {
-    for (int32_t n = 1; n <= 6; ++n) {
-      const std::array<double, 3> x = map({b.ref(e, n, 1), b.ref(e, n, 2), b.ref(e, n, 3)});
-      for (int k = 1; k <= 3; ++k) b.cur(e, n, k) = x[size_t(k - 1)];
-    }
-    for (int c = 1; c <= 3; ++c) b.extra(e, c) = eta * u(rng);
-  }
-}
-
 TEST_F(Shell3Residual, ElementForcesBalanceForAnyState) {
   std::mt19937 rng(21);
   std::uniform_real_distribution<double> u(-1, 1);
@@ -202,7 +164,7 @@ TEST_F(Shell3Residual, ElementForcesBalanceForAnyState) {
         return std::array<double, 3>{x[0] + 0.02 * u(rng), x[1] + 0.02 * u(rng), x[2] + 0.002 * u(rng)};
       },
       0.5);
-  ASSERT_FALSE(ELMRD2(b.call(), elastic()));
+  ASSERT_FALSE(ELMRD2(b.call(), triangleElasticLaw()));
   for (int32_t e = 1; e <= b.nel; ++e) {
     double F[3] = {}, M[3] = {}, scale = 0;
     for (int32_t m = 1; m <= 6; ++m) {
@@ -280,7 +242,7 @@ TEST_F(Shell3Residual, FailingLawStoresThePointsBeforeIt) {
       ELWARN(2, "TESTLAW", c.iel1);
       return true;
     }
-    if (!elastic()(c)) {
+    if (!triangleElasticLaw()(c)) {
       for (int32_t e = 0; e < c.nel; ++e)
         for (int32_t j = 0; j < 10; ++j) c.change[e + (6 + j) * c.nblk] = 0.125 * j;
     }
@@ -301,7 +263,7 @@ TEST_F(Shell3Residual, NotFiniteStressFromTheLawIsAFailure) {
   deformedBlock(b, 7, [](std::array<double, 3> x) { return x; });
   std::fill(b.sd.begin(), b.sd.end(), -5.0);
   const TriangleLaw law = [&](const TriangleLawCall& c) {
-    elastic()(c);
+    triangleElasticLaw()(c);
     c.stress[1 + 3 * c.nblk] = kNaN;  // element 2, S12
     return false;
   };
