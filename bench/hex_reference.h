@@ -7,18 +7,14 @@
 #include <omp.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
 #include "Element/hexa8/hexa8_nonlinear.h"
+#include "bench_timing.h"
 #include "hexa8_block.h"
 
 namespace kovran::bench {
-
-inline double wallSeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 struct HexWork {
   std::vector<double> ke, re, wk;
@@ -32,14 +28,14 @@ inline double hexIteration(HexModel& m, int threads, bool stiffness) {
   std::vector<char> failed(size_t(threads), 0);
   double best = 1e30;
   for (int rep = 0; rep < 3; ++rep) {
-    const double t0 = wallSeconds();
+    const double t0 = now();
 #pragma omp parallel for num_threads(threads) schedule(static)
     for (int b = 0; b < m.blocks; ++b) {
       HexWork& h = w[size_t(omp_get_thread_num())];
       const ElementBlock c = hexCall(m, h.ke.data(), h.re.data(), h.wk.data(), h.iw.data(), b);
       if (stiffness ? VSTFNL(c) : VRESNL(c)) failed[size_t(omp_get_thread_num())] = 1;
     }
-    best = std::min(best, wallSeconds() - t0);
+    best = std::min(best, now() - t0);
   }
   if (std::count(failed.begin(), failed.end(), 1) > 0) std::printf("a hexahedron block failed\n");
   return best;

@@ -24,6 +24,7 @@
 #include "Element/hexa8/hexa8_layout.h"
 #include "Element/hexa8/hexa8_nonlinear.h"
 #include "startup/variable_blocks.h"
+#include "support/steel_law.h"
 
 using namespace kovran;
 
@@ -140,15 +141,9 @@ int main(int argc, char** argv) {
   DataBaseSetup s;
   s.arrayBlocks = true;
   startupDataBase(s);
-  vars::realVar("STOFFGB:HOOKE1") = kE;
-  vars::realVar("STOFFGB:HOOKE2") = kNu;
+  test::steelLaw(kE, kNu);
   vars::intVar("STOFFGB:SYMFLA") = 1;
   vars::intVar("GLSTEUR:LSSODU") = 0;
-  vars::intVar("ISOMST") = 1;
-  vars::realVar("MATLIB:A1") = 3.981e9;
-  vars::realVar("MATLIB:A2") = 8.101e11;
-  vars::realVar("MATLIB:A3") = 0.227572209;
-  vars::realVar("FTOL") = 1e-5;
   vars::intVar("ITEI") = 1;
   vars::intVar("KONTAKT:ITEIK") = 0;
   vars::realVar("STOFFGB:SKALD1") = 1.0;

@@ -28,6 +28,7 @@
 #include "hex_reference.h"
 #include "datamanagement/named_arrays.h"
 #include "startup/variable_blocks.h"
+#include "support/steel_law.h"
 
 using namespace kovran;
 using namespace kovran::membrane;
@@ -170,14 +171,14 @@ double phaseBestOf3(Sheet& s, PhaseModel& p, int threads, bool stiffness) {
   std::vector<char> failed(size_t(threads), 0);
   double best = 1e30;
   for (int rep = 0; rep < 3; ++rep) {
-    const double t0 = bench::wallSeconds();
+    const double t0 = bench::now();
 #pragma omp parallel for num_threads(threads) schedule(static)
     for (int b = 0; b < s.blocks; ++b) {
       const int t = omp_get_thread_num();
       const ElementBlock c = phaseCall(s, p, w[size_t(t)], b);
       if (stiffness ? ELMADM(c, membraneModel1Tangent()) : ELMRDM(c, membraneModel1Update())) failed[size_t(t)] = 1;
     }
-    best = std::min(best, bench::wallSeconds() - t0);
+    best = std::min(best, bench::now() - t0);
   }
   if (std::count(failed.begin(), failed.end(), 1) > 0) std::printf("a membrane block failed\n");
   return best;
@@ -189,10 +190,10 @@ double bestOf3(Sheet& s, int threads, F call) {
   std::vector<Work> w(size_t(threads), Work(s.nv));
   double best = 1e30;
   for (int rep = 0; rep < 3; ++rep) {
-    const double t0 = bench::wallSeconds();
+    const double t0 = bench::now();
 #pragma omp parallel for num_threads(threads) schedule(static)
     for (int b = 0; b < s.blocks; ++b) call(s, w[size_t(omp_get_thread_num())], b);
-    best = std::min(best, bench::wallSeconds() - t0);
+    best = std::min(best, bench::now() - t0);
   }
   return best;
 }
@@ -204,13 +205,7 @@ int main(int argc, char** argv) {
   DataBaseSetup ds;
   ds.arrayBlocks = true;
   startupDataBase(ds);
-  vars::realVar("STOFFGB:HOOKE1") = 210000.0;
-  vars::realVar("STOFFGB:HOOKE2") = 0.3;
-  vars::intVar("ISOMST") = 1;
-  vars::realVar("MATLIB:A1") = 3.981e9;
-  vars::realVar("MATLIB:A2") = 8.101e11;
-  vars::realVar("MATLIB:A3") = 0.227572209;
-  vars::realVar("FTOL") = 1e-5;
+  test::steelLaw();
   // A later Newton iteration: the damping factor SKALD1 = 1, the plastic tangent in full.
   vars::intVar("INCITER:ITEI") = 2;
   vars::intVar("KONTAKT:ITEIK") = 1;

@@ -34,6 +34,7 @@
 #include "hexa8_block.h"
 #include "startup/variable_blocks.h"
 #include "triangle_sheet.h"
+#include "support/steel_law.h"
 
 using namespace kovran;
 
@@ -217,13 +218,7 @@ int main(int argc, char** argv) {
   DataBaseSetup setup;
   setup.arrayBlocks = true;
   startupDataBase(setup);
-  vars::realVar("STOFFGB:HOOKE1") = 210000.0;
-  vars::realVar("STOFFGB:HOOKE2") = 0.3;
-  vars::intVar("ISOMST") = 1;
-  vars::realVar("MATLIB:A1") = 3.981e9;
-  vars::realVar("MATLIB:A2") = 8.101e11;
-  vars::realVar("MATLIB:A3") = 0.227572209;
-  vars::realVar("FTOL") = 1e-5;
+  test::steelLaw();
   omp_set_max_active_levels(1);
   const std::string mode = argc > 2 ? argv[2] : "";
   if (mode == "kernels") {

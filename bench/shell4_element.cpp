@@ -30,6 +30,7 @@
 #include "Element/shell4/shell4_stiffness_kernels.h"
 #include "startup/variable_blocks.h"
 #include "hexa8_block.h"
+#include "support/steel_law.h"
 
 using namespace kovran;
 
@@ -217,13 +218,7 @@ int main(int argc, char** argv) {
   s.arrayBlocks = true;
   startupDataBase(s);
   fourNodeShellTables();
-  vars::realVar("STOFFGB:HOOKE1") = kE;
-  vars::realVar("STOFFGB:HOOKE2") = kNu;
-  vars::intVar("ISOMST") = 1;
-  vars::realVar("MATLIB:A1") = 3.981e9;
-  vars::realVar("MATLIB:A2") = 8.101e11;
-  vars::realVar("MATLIB:A3") = 0.227572209;
-  vars::realVar("FTOL") = 1e-5;
+  test::steelLaw(kE, kNu);
   omp_set_max_active_levels(1);
   vars::intVar("INCITER:ITEI") = 1;  // first iteration: the elastic tangent, no SKALFK
   vars::intVar("KONTAKT:ITEIK") = 1;

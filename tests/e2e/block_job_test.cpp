@@ -792,6 +792,23 @@ TEST(BlockExample, ScalarItemsAreTheCauchyStressAndLogarithmicStrainOfTheClosedF
 }
 
 // The example job with the post data items POST, equilibrium far below the checks.
+// The example JOB on one and on four threads: CHECK(dir) on each run (its assertions end
+// it), then both runs must have written the same result files.
+template <class Check>
+void onOneAndFourThreads(const std::string& job, Check check) {
+  std::vector<std::pair<std::string, std::string>> files[2];
+  for (int run = 0; run < 2; ++run) {
+    ExampleDir dir;
+    dir.write("block.dat", job);
+    RunResult r = runExample(dir, run == 0 ? 1 : 4);
+    ASSERT_EQ(r.status, 0) << r.out << dir.read("block.inf");
+    files[run] = results(dir / "block.erg");
+    check(dir);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  EXPECT_TRUE(files[0] == files[1]);  // one and four threads
+}
+
 std::string exampleWithPostItems(const std::string& post) {
   std::string job = fileText(kExample / "block.dat");
   job.replace(job.find("POST DATA, -2, 9\n------"), 23, "POST DATA, -2, 9\n" + post + "------");
@@ -803,14 +820,7 @@ std::string exampleWithPostItems(const std::string& post) {
 // corner the in-plane pair and the normal value, lambda times the nominal stress and 0, 0;
 // ln lambda and ln of the lateral stretch twice; one and four threads write the same bytes.
 TEST(BlockExample, PrincipalValuesOfTheClosedForm) {
-  const std::string job = exampleWithPostItems("SCALAR, 2\nPSTRESS\nPSTRAIN\n");
-  std::vector<std::pair<std::string, std::string>> files[2];
-  for (int run = 0; run < 2; ++run) {
-    ExampleDir dir;
-    dir.write("block.dat", job);
-    RunResult r = runExample(dir, run == 0 ? 1 : 4);
-    ASSERT_EQ(r.status, 0) << r.out << dir.read("block.inf");
-    files[run] = results(dir / "block.erg");
+  onOneAndFourThreads(exampleWithPostItems("SCALAR, 2\nPSTRESS\nPSTRAIN\n"), [](const ExampleDir& dir) {
     const std::string t = resultBytes(dir / "block.erg/ink0005.bgz");
     const double lambda = 1.1;
     const Uniaxial c = closedForm(lambda);
@@ -829,8 +839,7 @@ TEST(BlockExample, PrincipalValuesOfTheClosedForm) {
         ASSERT_NEAR(e[3 * k + 2] / std::log(c.lateral), 1.0, 1e-5) << k;
       }
     }
-  }
-  EXPECT_TRUE(files[0] == files[1]);  // one and four threads
+  });
 }
 
 // The principal stresses as vectors and the reaction forces of the example: per corner the
@@ -838,14 +847,7 @@ TEST(BlockExample, PrincipalValuesOfTheClosedForm) {
 // third vanish; the reaction forces sum to the listing's reaction in the supports of the
 // last increment; one and four threads write the same bytes.
 TEST(BlockExample, PrincipalVectorsAndReactionForces) {
-  const std::string job = exampleWithPostItems("VECTOR, 2\nPRINCIPAL STRESS\nREACTION FORCE\n");
-  std::vector<std::pair<std::string, std::string>> files[2];
-  for (int run = 0; run < 2; ++run) {
-    ExampleDir dir;
-    dir.write("block.dat", job);
-    RunResult r = runExample(dir, run == 0 ? 1 : 4);
-    ASSERT_EQ(r.status, 0) << r.out << dir.read("block.inf");
-    files[run] = results(dir / "block.erg");
+  onOneAndFourThreads(exampleWithPostItems("VECTOR, 2\nPRINCIPAL STRESS\nREACTION FORCE\n"), [](const ExampleDir& dir) {
     const std::string t = resultBytes(dir / "block.erg/ink0005.bgz");
     const double cauchy = 1.1 * closedForm(1.1).nominal;
     for (const char* layer : {"-S1", "-S2"}) {
@@ -888,8 +890,7 @@ TEST(BlockExample, PrincipalVectorsAndReactionForces) {
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(sum[c], want[c], 1e-6 * magnitude) << c;
     // Pulled at one face and held at the other: the supports balance, the forces do not vanish.
     EXPECT_GT(magnitude, 100.0);
-  }
-  EXPECT_TRUE(files[0] == files[1]);  // one and four threads
+  });
 }
 
 }  // namespace

@@ -279,6 +279,7 @@ inline TriangleSheet triangleSheet(int nx, int ny, double dx = 1.0, double dy = 
 #include "Element/shell3/shell3_residual.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/variable_tables.h"
+#include "support/steel_law.h"
 
 namespace kovran::test {
 
@@ -402,13 +403,7 @@ inline TriangleLaw triangleElasticLaw() {
 }
 
 inline void triangleMaterial() {
-  vars::realVar("STOFFGB:HOOKE1") = 210000.0;
-  vars::realVar("STOFFGB:HOOKE2") = 0.3;
-  vars::intVar("ISOMST") = 1;
-  vars::realVar("MATLIB:A1") = 3.981e9;
-  vars::realVar("MATLIB:A2") = 8.101e11;
-  vars::realVar("MATLIB:A3") = 0.227572209;
-  vars::realVar("FTOL") = 1e-5;
+  steelLaw();
   vars::realVar("ELEMTYP:ETAD2") = 0.5;
 }
 

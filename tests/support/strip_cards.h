@@ -1,25 +1,16 @@
 // Test support: load-step cards of the strip runs (a body STRIP, L along x, B along y,
 // NY cells across, nodes selected by their coordinates).
-//   cardNumber     a real for a card: 12 digits, with a decimal point
 //   stripSupports  the end x = 0 held along x, its lower face along z, its corner
 //                  (0, 0, 0) along y; the end x = L moved at RATE along x when RATE > 0
 //   stripEndForce  the force F along x on the end x = L in the consistent shares of its
 //                  edges, half on each face
 #pragma once
 
-#include <sstream>
 #include <string>
 
-namespace kovran::test {
+#include "support/body_file.h"  // cardNumber
 
-inline std::string cardNumber(double v) {
-  std::ostringstream s;
-  s.precision(12);
-  s << v;
-  std::string t = s.str();
-  if (t.find('.') == std::string::npos && t.find('e') == std::string::npos) t += ".";
-  return t;
-}
+namespace kovran::test {
 
 inline std::string stripSupports(double L, double rate = 0.0) {
   std::string s = std::string("BOUNDARY CONDITIONS, ") + (rate > 0 ? "4" : "3") +

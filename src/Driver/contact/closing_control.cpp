@@ -37,11 +37,6 @@ ClosingControl state;
 FeedIteration feedHook;
 
 
-double speedOf(int32_t k) {
-  double s = 0.0;
-  for (int32_t c = 1; c <= 3; ++c) s += VSTAR.get(k, c) * VSTAR.get(k, c);
-  return std::sqrt(s);
-}
 
 void stopTool(int32_t k) {
   for (int32_t c = 1; c <= 3; ++c) VSTAR.set(k, c, 0.0);
@@ -258,7 +253,7 @@ void SCHLWG(bool first) {
     ++j;
     if (b == 3) ++h;
     last = k;
-    const double v = speedOf(k);
+    const double v = toolSpeed(k);
     // The direction of motion, and the closing time of kind 3, come from the velocity.
     if (!(v > 0.0)) errorStop(119, "SCHLWG", shortName(k));
     ToolClosingStats stats;

@@ -54,7 +54,7 @@ ContactSteps& installed() {
 // within the tools.
 bool initialMotionRequested() {
   bool any = false;
-  const int32_t sets = std::min(NASSET.get(), tools::kMaxTools);
+  const int32_t sets = tools::toolsInUse();
   for (int32_t s = 1; s <= sets; ++s) {
     if (tools::INBE(s, 1) == 0) continue;
     any = true;

@@ -41,11 +41,6 @@ constexpr int32_t kWorkField = 10;  // temporary integer and real field of the s
 double dot3(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 
-double speed(int32_t s) {
-  const double v[3] = {VSTAR.get(s, 1), VSTAR.get(s, 2), VSTAR.get(s, 3)};
-  return std::sqrt(dot3(v, v));
-}
-
 bool movesByVelocity(int32_t s) {
   if (BSTAR(s) != 0) return false;
   const double eps = EPSDS.get();
@@ -161,11 +156,11 @@ void sideDirection(const double d[3], double e[3]) {
 }
 
 double bookedTime(double travel, int32_t s) {
-  double v = s >= 1 ? speed(s) : 0.0;
+  double v = s >= 1 ? toolSpeed(s) : 0.0;
   if (!(v > EPSDS.get())) {
     v = 0.0;
     for (int32_t k = 1; k <= toolsInUse(); ++k)
-      if (movesByVelocity(k)) v = std::max(v, speed(k));
+      if (movesByVelocity(k)) v = std::max(v, toolSpeed(k));
   }
   return v > 0.0 ? travel / v : 0.0;
 }
@@ -482,7 +477,7 @@ void NULLI(const std::vector<int32_t>& list) {
         }
         if (BEWZEI.get() == 1 && moving > 0)
           for (int32_t s = 1; s <= n; ++s) {
-            if (s == t || riding[size_t(s)] || BSTAR(s) != 0 || speed(s) * speed(s) < 1e-12) continue;
+            if (s == t || riding[size_t(s)] || BSTAR(s) != 0 || toolSpeed(s) * toolSpeed(s) < 1e-12) continue;
             moveTool(s, b, false);
             INBE(s, 1) = 0;
           }

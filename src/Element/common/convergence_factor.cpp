@@ -48,8 +48,11 @@ void ELMSPP(int32_t& iflag, int64_t navail, int32_t n, std::string_view name) {
     iflag = 0;
     need = int64_t(n) * n;
   }
-  if (navail >= need) return;
-  FEHMLD(112, name, fmt::I(navail, 8) + fmt::I(need, 8));
+  requireSize(navail, need, name);
+}
+
+void requireSize(int64_t have, int64_t need, std::string_view name) {
+  if (have < need) FEHMLD(112, name, fmt::I(have, 8) + fmt::I(need, 8));
 }
 
 int32_t fullMatrixOrder(int64_t len) {

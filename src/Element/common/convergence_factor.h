@@ -6,6 +6,8 @@
 //   ELMSPP  storage of one element matrix of order N: IFLAG -1 packed symmetric
 //           (elementMatricesPacked, N(N+1)/2 entries), 0 full (N*N); too little
 //           room (NAVAIL) is error 112 in the caller's NAME, which ends the run.
+//   requireSize  HAVE below NEED (a work area, a matrix length, a count of columns) is
+//           error 112 in the caller's NAME, which ends the run
 //   fullMatrixOrder  the order n of full element matrices of length LEN (n * n = LEN,
 //           exact in integers), -1 when LEN is not a square
 // Both only read named variables; callable from any thread.
@@ -18,6 +20,7 @@ namespace kovran {
 
 double SKALFK(double fstart, double fexp);
 void ELMSPP(int32_t& iflag, int64_t navail, int32_t n, std::string_view name);
+void requireSize(int64_t have, int64_t need, std::string_view name);
 int32_t fullMatrixOrder(int64_t len);
 
 }  // namespace kovran

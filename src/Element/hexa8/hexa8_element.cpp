@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Element/common/convergence_factor.h"
 #include "Element/common/element_volumes.h"
 #include "Element/common/element_warnings.h"
 #include "Element/common/matrix_storage.h"
@@ -61,9 +62,7 @@ void packedToFull(double* KE, int32_t NV, int32_t NEL, int32_t ld) {
   }
 }
 
-void reportSize(int64_t have, int64_t need, const char* name) {
-  FEHMLD(112, name, fmt::I(have, 8) + fmt::I(need, 8));
-}
+void reportSize(int64_t have, int64_t need, const char* name) { requireSize(have, need, name); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "Element/common/convergence_factor.h"
 #include "Element/common/matrix_storage.h"
 #include "Element/membrane/membrane_kernels.h"
 #include "Element/membrane/membrane_layout.h"
@@ -135,9 +136,7 @@ void ELMIDM(const ElementBlock& b) {
 void checkMembraneGroup(int32_t group, int32_t model) {
   if (model != 1) FEHMLD(113, "ELMRDM", fmt::I(model, 8));
   const GroupRecord gr(&BLKINF(1));
-  auto need = [](int64_t have, int64_t want) {
-    if (have < want) FEHMLD(112, "ELMADM", fmt::I(have, 8) + fmt::I(want, 8));
-  };
+  auto need = [](int64_t have, int64_t want) { requireSize(have, want, "ELMADM"); };
   need(MXRWOK.get(), kWorkColumns);
   need(MXELFR.get(), kUnknowns);
   need(LENELM.get(), elementMatricesPacked() ? 45 : 8 * int64_t(MXELFR.get()) + kUnknowns);

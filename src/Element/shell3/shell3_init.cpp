@@ -1,14 +1,14 @@
 // Initialisation of the face-node triangular shells.
 #include "Element/shell3/shell3_init.h"
 
-#include "Element/shell3/general_position/general_triangle.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 
+#include "Element/common/convergence_factor.h"
 #include "Element/common/element_volumes.h"
+#include "Element/shell3/general_position/general_triangle.h"
 #include "Element/shell3/shell3_gathers.h"
 #include "Element/shell3/shell3_layout.h"
 #include "Element/shell3/shell3_points.h"
@@ -148,9 +148,7 @@ void checkShell3Group(int32_t type, int32_t model) {
   if (!inPlaneRule(gr.pointsPerLayer())) FEHMLD(111, "ELMRD2", fmt::I(gr.pointsPerLayer(), 2));
   // The rule through the thickness refuses its counts here, once.
   thicknessPoints(gr.layers(), gr.thicknessRule() != 0);
-  auto need = [](int64_t have, int64_t want) {
-    if (have < want) FEHMLD(112, "ELMRD2", fmt::I(have, 8) + fmt::I(want, 8));
-  };
+  auto need = [](int64_t have, int64_t want) { requireSize(have, want, "ELMRD2"); };
   need(MXRWOK.get(), kWorkColumns);
   need(MXELFR.get(), kUnknowns);
   need(MXIWOK.get(), 2);

@@ -6,6 +6,7 @@
 
 #include "Element/common/convergence_factor.h"
 #include "Element/common/element_warnings.h"
+#include "Element/common/matrix_storage.h"
 #include "Element/plasticity/isotropic_tangent.h"
 #include "Element/shell3/shell3_gathers.h"
 #include "Element/shell3/shell3_layout.h"
@@ -286,7 +287,7 @@ void GSTFUS(double* ke, int32_t n, const TrianglePoint& pt, const double* sgrad,
 
 TriangleMatrixForm triangleMatrixForm(int64_t lenelm) {
   TriangleMatrixForm f;
-  f.packed = LSSODU.get() == 1;
+  f.packed = elementMatricesPacked();
   f.n = f.packed ? kUnknowns : fullMatrixOrder(lenelm);
   return f;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "Element/common/convergence_factor.h"
 #include "Element/common/element_volumes.h"
 #include "Element/common/element_warnings.h"
 #include "Element/shell4/shell4_forces.h"
@@ -175,9 +176,7 @@ void checkShell4Group(int32_t group, int32_t model) {
                ": rolling angle other than 0 or 90 degrees)");
   }
   const GroupRecord gr(&BLKINF(1));
-  auto need = [](int64_t have, int64_t want) {
-    if (have < want) FEHMLD(112, "ELMRQ4", fmt::I(have, 8) + fmt::I(want, 8));
-  };
+  auto need = [](int64_t have, int64_t want) { requireSize(have, want, "ELMRQ4"); };
   need(MXRWOK.get(), kWorkColumns);
   need(MXELFR.get(), 24);
   need(LENELM.get(), 23 * int64_t(MXELFR.get()) + 24);  // the stiffness phase's full square

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "datamanagement/array_tables.h"
@@ -26,6 +27,11 @@ inline constexpr int32_t kCouplingColumns = 6;  // NVALS: count and five coupled
 inline constexpr arrays::IntArray TSTAR{arrays::arrayAt("WERKZEUG:TSTAR")};
 inline constexpr arrays::IntArray BSTAR{arrays::arrayAt("WERKZEUG:BSTAR")};
 inline constexpr arrays::RealArray VSTAR{arrays::arrayAt("WERKZEUG:VSTAR")};
+// |VSTAR(K, 1..3)|: the speed of a velocity-driven tool K.
+inline double toolSpeed(int32_t k) {
+  const double a = VSTAR.get(k, 1), b = VSTAR.get(k, 2), c = VSTAR.get(k, 3);
+  return std::sqrt(a * a + b * b + c * c);
+}
 inline constexpr arrays::IntArray INBE{arrays::arrayAt("WERKZEUG:INBE")};
 inline constexpr arrays::IntArray ITPOS{arrays::arrayAt("WERKZEUG:ITPOS")};
 inline constexpr arrays::RealArray VTPOS{arrays::arrayAt("WERKZEUG:VTPOS")};

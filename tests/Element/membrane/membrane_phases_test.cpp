@@ -182,6 +182,7 @@ TEST_F(MembranePhases, DampingPenaltyOfMemtypZero) {
   vars::intVar("MEMBRAN:MEMTYP") = 0;
   ASSERT_FALSE(ELMADM(b.phase(), laws.tangent()));
   for (int e = 1; e <= 2; ++e) {
+    // d = 2 (1.1 - 1)^2 31250: the penalty of the stretched element 1, none for element 2.
     const double w = 0.5 * b.data(e, kDataVolFactor.first), d = e == 1 ? 625.0 : 0.0;
     for (int i = 1; i <= 9; ++i)
       for (int j = 1; j <= 9; ++j) {
@@ -192,7 +193,6 @@ TEST_F(MembranePhases, DampingPenaltyOfMemtypZero) {
             << e << " " << i << " " << j;
       }
   }
-  EXPECT_NEAR(2 * (1.1 - 1) * (1.1 - 1) * 31250.000000000015, 625.0, 1e-9);
 }
 
 // Stabilisation: K = 0.5 W K_geo(BMSIG), R = 0.5 W B^T (BMSIG, BMSIG, 0); no law, no change

@@ -124,9 +124,7 @@ void checkGeneralTriangleGroup(int32_t type, int32_t model) {
   if (gr.pointsPerLayer() != 1) FEHMLD(111, "ELMAD3", fmt::I(gr.pointsPerLayer(), 2));
   if (gr.layers() > kMaxPoints) FEHMLD(111, "ELMAD3", fmt::I(gr.layers(), 2));
   thicknessPoints(gr.layers(), gr.thicknessRule() != 0);
-  auto need = [](int64_t have, int64_t want) {
-    if (have < want) FEHMLD(112, "ELMAD3", fmt::I(have, 8) + fmt::I(want, 8));
-  };
+  auto need = [](int64_t have, int64_t want) { requireSize(have, want, "ELMAD3"); };
   need(MXRWOK.get(), kGeneralTriangleWork);
   need(MXELFR.get(), 21);
   need(MXIWOK.get(), 2);
