@@ -50,8 +50,8 @@ ClosingControl& closingControl();
 bool appendCoupling(int32_t master, int32_t slave);
 
 // The feed iteration of force-controlled tools (KRASTB) for the tool whose TSTAR is 1:
-// FEED out, TOL in and out; a failure sets ISTOP. Installed by the force control; an
-// empty hook brings back the stop of this build.
+// FEED out, TOL in (the step's limit, only read); a failure sets ISTOP. Installed by the
+// force control; an empty hook brings back the stop of this build.
 using FeedIteration = std::function<void(double& feed, double& tol)>;
 void setFeedIteration(FeedIteration f);
 void KRASTB(double& feed, double& tol);
