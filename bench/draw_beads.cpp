@@ -4,9 +4,10 @@
 // one residual recovery (NACHLA with ASSINO, that is ASSER1) of the registered linear
 // hexahedron on a block of n^3 elements (default 40), scaled to N nodes by the node
 // count. Then the cut search BEADSN of S bead segments (default 2,000) over a blank of F
-// three-node faces (default 200,000) against one pass that reads every face's corners
-// and box, and KNGPAT for B bead nodes (default 20,000) over a tool of 20,000 patches at
-// 1 and 8 threads (the same choices). First call and best of five.
+// three-node faces (default 200,000), no limit on the list, against one pass that reads
+// every face's corners and every cut and against that pass with each cut computed over
+// its face, and KNGPAT for B bead nodes (default 20,000) over a tool of 20,000 patches at
+// 1, 2, 4 and 8 threads (the same choices). First call and best of five.
 //   bench_draw_beads [N] [n] [F] [S] [B]
 #include <algorithm>
 #include <array>
@@ -274,7 +275,7 @@ int main(int argc, char** argv) {
 
   std::printf("| %d bead nodes, 20000 patches | threads | first (s) | best of 5 (s) |\n|---|---|---|---|\n", beads);
   std::vector<int32_t> first;
-  for (int32_t threads : {1, 8}) {
+  for (int32_t threads : {1, 2, 4, 8}) {
     freshFieldStore(int64_t(40) * beads + 4000000);
     PatchModel pm;
     patchModel(pm, beads, 20000, threads);
