@@ -232,7 +232,9 @@ int main(int argc, char** argv) {
     if (!BEADSN(cuts, SIZE_MAX, resume, npara)) std::abort();
   });
   double sink = 0.0;
-  const bench::Timing pass = bench::timed([&] {
+  // One pass that reads every face's corners; then each cut read, or computed once more
+  // over its own face (the work of the cuts found).
+  auto facePass = [&] {
     const auto pos = realField(rfld::BeadR187).pinned();
     const auto en = intField(ifld::ElemNodes).pinned(), list = intField(ifld::SurfElemI179).pinned();
     for (int32_t k = 1; k <= faces; ++k) {
@@ -241,18 +243,15 @@ int main(int argc, char** argv) {
       for (int c = 1; c <= 3; ++c) lo = std::min(lo, pos(en(e, c), 1)), hi = std::max(hi, pos(en(e, c), 2));
       sink += hi - lo;
     }
+  };
+  const bench::Timing pass = bench::timed([&] {
+    facePass();
     for (const BeadCut& c : cuts) sink += c.p2[1] - c.p1[1];
   });
-  // The same pass, each cut computed once more over its own face: the work of the cuts found.
   const bench::Timing computed = bench::timed([&] {
+    facePass();
     const auto pts = realField(rfld::BeadR177).pinned(), pos = realField(rfld::BeadR187).pinned();
     const auto en = intField(ifld::ElemNodes).pinned(), list = intField(ifld::SurfElemI179).pinned();
-    for (int32_t k = 1; k <= faces; ++k) {
-      const int32_t e = list(k, 1);
-      double lo = 1e300, hi = -1e300;
-      for (int c = 1; c <= 3; ++c) lo = std::min(lo, pos(en(e, c), 1)), hi = std::max(hi, pos(en(e, c), 2));
-      sink += hi - lo;
-    }
     const double t[2] = {0.0, 1.0};
     for (const BeadCut& c : cuts) {
       const double a[2] = {pts(2 * c.segment - 1, 1), pts(2 * c.segment - 1, 2)};
