@@ -258,11 +258,13 @@ size_t removeRepeats(std::vector<BeadCut>& cuts, size_t r0, size_t r1, const Sid
     finite = finite && std::isfinite(k);
     if (i > 0) up = up && w.key[size_t(i - 1)] <= k, down = down && w.key[size_t(i - 1)] >= k;
   }
-  for (int32_t i = 0; i < n; ++i) w.order[size_t(i)] = down && !up ? n - 1 - i : i;
-  if (finite && !up && !down)
+  const bool sorted = finite && (up || down);
+  if (finite && !sorted) {
+    for (int32_t i = 0; i < n; ++i) w.order[size_t(i)] = i;
     std::stable_sort(w.order.begin(), w.order.end(),
                      [&](int32_t x, int32_t y) { return w.key[size_t(x)] < w.key[size_t(y)]; });
-  for (int32_t i = 0; i < n; ++i) w.place[size_t(w.order[size_t(i)])] = i;
+    for (int32_t i = 0; i < n; ++i) w.place[size_t(w.order[size_t(i)])] = i;
+  }
   // Beyond 2 EPS3 by a margin for the rounding of the sums.
   const double window = 2.0 * eps3 * (1.0 + 1e-12) +
                         4.0 * std::numeric_limits<double>::epsilon() * std::max(std::fabs(lo[axis]), std::fabs(hi[axis]));
@@ -285,6 +287,11 @@ size_t removeRepeats(std::vector<BeadCut>& cuts, size_t r0, size_t r1, const Sid
       continue;
     }
     const double kj = w.key[size_t(j)];
+    if (sorted) {
+      // The later cuts lie on one side of j.
+      for (int32_t m = j + 1; m < n && std::fabs(w.key[size_t(m)] - kj) <= window; ++m) visit(m);
+      continue;
+    }
     for (int32_t i = w.place[size_t(j)] + 1; i < n && w.key[size_t(w.order[size_t(i)])] - kj <= window; ++i)
       visit(w.order[size_t(i)]);
     for (int32_t i = w.place[size_t(j)] - 1; i >= 0 && kj - w.key[size_t(w.order[size_t(i)])] <= window; --i)

@@ -293,6 +293,8 @@ TEST_F(BeadCuts, TheGridSearchFindsTheCutsOfAVisitOfEveryFace) {
       {{12, 0}, {0, 12}},           {{-1, 12}, {13, 12}},       {{3, 7}, {3, 7.5}},        {{0.5, 11.5}, {11.5, 0.5}},
       {{40.5, 39}, {40.5, 42}},     {{5, -10}, {5, 30}},        {{-1.5, 2.5}, {9, 2.5}},   {{7.2, 1.1}, {7.9, 10.3}},
       {{-1, 5.5}, {13, 5.6}},       {{0.2, 5.1}, {12.3, 5.9}}};
+  // Short ones over a moved copy and its first: runs of a few cuts, some already in order.
+  for (int32_t i = 0; i < m; ++i) segs.push_back({{i + 0.2, 5.45}, {i + 0.8, 5.4 + 0.01 * i}});
   for (int r = 0; r < 40; ++r) {
     const P2 a{14 * random() - 1, 14 * random() - 1};
     const double len = r % 3 == 0 ? 0.3 * random() : 8 * random(), phi = 6.283185307179586 * random();
