@@ -158,9 +158,8 @@ bool faceCut(const double a[2], const double b[2], const double tangent[2], cons
     const double det = du * sv - dv * su;
     if (std::fabs(det) < eps2) continue;
     const double tau = ((a[0] - p[0]) * sv - (a[1] - p[1]) * su) / det;
-    if (tau < 0.0 || tau > 1.0) continue;
     const double sigma = ((a[0] - p[0]) * dv - (a[1] - p[1]) * du) / det;
-    if (sigma < 0.0 || sigma > 1.0) continue;
+    if (tau < 0.0 || tau > 1.0 || sigma < 0.0 || sigma > 1.0) continue;
     Crossing x{{p[0] + tau * du, p[1] + tau * dv, p[2] + tau * dw}, sigma};
     bool again = false;
     for (int i = 0; i < nx; ++i)
