@@ -378,7 +378,9 @@ void BEADGE() {
   std::vector<BeadCut> cuts;
   CutResume resume;
   int32_t npara = 0;
-  // The list grows as a vector: without a limit the search runs to its end in one call.
+  // The list grows as a vector, from room for two cuts per bead segment and one per face:
+  // without a limit the search runs to its end in one call.
+  cuts.reserve(size_t(2) * size_t(std::max(NASIL.get(), 0)) + size_t(std::max(NAOBEL.get(), 0)));
   BEADSN(cuts, SIZE_MAX, resume, npara);
   NCUT = int32_t(cuts.size());
   NPARA = npara;
