@@ -25,7 +25,9 @@ struct HexModel {
   std::vector<int32_t> gr = std::vector<int32_t>(21, 0);
 };
 
-inline HexModel hexModel(int nv, int nx, int ny, int nz) {
+// LAM the stretch along x (1.0002 elastic; the triangle benchmarks' 1.02 with SHEAR 0.01
+// in the xy-plane makes the steel law plastic at every point).
+inline HexModel hexModel(int nv, int nx, int ny, int nz, double lam = 1.0002, double shear = 0.0) {
   HexModel m;
   m.nv = nv, m.nel = nx * ny * nz, m.blocks = (m.nel + nv - 1) / nv;
   const size_t nodal = size_t(m.blocks) * size_t(nv) * 24;
@@ -36,7 +38,7 @@ inline HexModel hexModel(int nv, int nx, int ny, int nz) {
   std::vector<double> node(size_t(nx + 1) * (ny + 1) * (nz + 1) * 3);
   for (double& v : node) v = shift(rng);
   auto at = [&](int i, int j, int k) { return size_t(i + (nx + 1) * (j + (ny + 1) * k)) * 3; };
-  const double lam = 1.0002, lt = 1.0 / std::sqrt(lam);
+  const double lt = 1.0 / std::sqrt(lam);
   for (int e = 0; e < m.nel; ++e) {
     const int i = e % nx, j = (e / nx) % ny, k = e / (nx * ny);
     const size_t base = size_t(e / nv) * size_t(nv) * 24 + size_t(e % nv);
@@ -44,7 +46,7 @@ inline HexModel hexModel(int nv, int nx, int ny, int nz) {
       double x[3];
       const size_t p = at(i + di[a], j + dj[a], k + dk[a]);
       x[0] = i + di[a] + node[p], x[1] = j + dj[a] + node[p + 1], x[2] = k + dk[a] + node[p + 2];
-      const double d[3] = {(lam - 1) * x[0], (lt - 1) * x[1], (lt - 1) * x[2]};
+      const double d[3] = {(lam - 1) * x[0] + shear * x[1], (lt - 1) * x[1], (lt - 1) * x[2]};
       for (int c = 0; c < 3; ++c) {
         const size_t pos = base + size_t(nv) * size_t(hexa8::nodal(a + 1, c + 1) - 1);
         m.xe[pos] = x[c], m.u[pos] = m.du[pos] = d[c];

@@ -5,8 +5,9 @@
 // 1.0002 (all elastic) or by 1.02 with a shear of 0.01 (all plastic), in-plane rules of
 // 1, 3 and 4 points times NLAGE 2, 5 and 7 Gauss points, MXVREL 128, 1 and 8 threads;
 // MXVREL 32, 64 and 256 for 3 x 5 points; the same runs with a law that only copies the
-// stresses of the start give ISOTA's share. Hexahedra: 50 x 50 x 40, model 4 elastic
-// (stretch 1.0002), NLAGE 2, MXVREL 128. Blocks of MXVREL elements, one per loop iteration,
+// stresses of the start give ISOTA's share. Hexahedra: 50 x 50 x 40, model 4, NLAGE 2,
+// MXVREL 128, elastic (stretch 1.0002) and plastic (the triangles' 1.02 and shear 0.01):
+// the ratios are given to the elastic hexahedron and to the hexahedron in the same state. Blocks of MXVREL elements, one per loop iteration,
 // each thread on its own force and work arrays; best of 3 runs.
 // The stiffness phase ELMAD2 (full storage, the tangent ISOTMA) the same way against the
 // eight-node element's VSTFNL per point, after one recovery of every block; and the point
@@ -230,75 +231,80 @@ int main(int argc, char** argv) {
     vars::intVar("INCITER:ITEI") = 2;
     vars::intVar("KONTAKT:ITEIK") = 1;
     vars::intVar("GLSTEUR:MXRWOK") = shell3::kWorkColumns;
-    double hexk[2] = {};
+    double hexk[2][2] = {};  // [state][threads]: elastic, plastic (the triangles' stretch and shear)
     // A small N (a sanity run) takes a small block of hexahedra too.
     const int hx = n >= 224 ? 50 : 20, hz = n >= 224 ? 40 : 10;
-    bench::HexModel h = bench::hexModel(128, hx, hx, hz);
-    {
-      Work w(h.nv, 600);
-      for (int b = 0; b < h.blocks; ++b) VRESNL(bench::hexCall(h, w.ke.data(), w.re.data(), w.wk.data(), w.iw.data(), b));
+    for (int st = 0; st < 2; ++st) {
+      bench::HexModel h = st ? bench::hexModel(128, hx, hx, hz, 1.02, 0.01) : bench::hexModel(128, hx, hx, hz);
+      {
+        Work w(h.nv, 600);
+        for (int b = 0; b < h.blocks; ++b)
+          VRESNL(bench::hexCall(h, w.ke.data(), w.re.data(), w.wk.data(), w.iw.data(), b));
+      }
+      for (int ti = 0; ti < 2; ++ti) {
+        const int threads = ti ? 8 : 1;
+        hexk[st][ti] = bestOf3(h.blocks, threads, 600, h.nv, [&](Work& w, int b) {
+                         return VSTFNL(bench::hexCall(h, w.ke.data(), w.re.data(), w.wk.data(), w.iw.data(), b));
+                       }) /
+                       h.nel / bench::kHexNgp;
+        std::printf("IHEXA1 VSTFNL %s, MXVREL 128, %d threads: %.4f us per point\n", st ? "plastic" : "elastic",
+                    threads, hexk[st][ti] * 1e6);
+      }
     }
-    for (int ti = 0; ti < 2; ++ti) {
-      const int threads = ti ? 8 : 1;
-      hexk[ti] = bestOf3(h.blocks, threads, 600, h.nv, [&](Work& w, int b) {
-                   return VSTFNL(bench::hexCall(h, w.ke.data(), w.re.data(), w.wk.data(), w.iw.data(), b));
-                 }) /
-                 h.nel / bench::kHexNgp;
-      std::printf("IHEXA1 VSTFNL, MXVREL 128, %d threads: %.4f us per point\n", threads, hexk[ti] * 1e6);
-    }
-    std::printf("state,NGAUS,NLAGE,MXVREL,threads,us/element,us/point,point/hexahedron point\n");
+    std::printf("state,NGAUS,NLAGE,MXVREL,threads,us/element,us/point,point/elastic hexahedron point,"
+                "point/hexahedron point in the same state\n");
     auto line = [&](bool plastic, int ngaus, int nlage, int nv, int threads) {
       const Row r = stiffness(nv, n, ngaus, nlage, plastic, threads);
-      std::printf("%s,%d,%d,%d,%d,%.3f,%.4f,%.2f\n", plastic ? "plastic" : "elastic", ngaus, nlage, nv, threads,
-                  r.perElement * 1e6, r.perPoint * 1e6, r.perPoint / hexk[threads == 8 ? 1 : 0]);
+      const int ti = threads == 8 ? 1 : 0;
+      std::printf("%s,%d,%d,%d,%d,%.3f,%.4f,%.2f,%.2f\n", plastic ? "plastic" : "elastic", ngaus, nlage, nv, threads,
+                  r.perElement * 1e6, r.perPoint * 1e6, r.perPoint / hexk[0][ti], r.perPoint / hexk[plastic ? 1 : 0][ti]);
       return r;
     };
     sweep(line);
     kernels(128, 2000);
     return 0;
   }
-  double hex[2] = {};
-  {
-    bench::HexModel h = bench::hexModel(128, 50, 50, 40);
+  // hex[state][threads], hexK the same of VSTFNL: state 0 elastic, 1 plastic.
+  double hex[2][2] = {}, hexK[2][2] = {};
+  vars::intVar("GLSTEUR:LSSODU") = 1;
+  for (int st = 0; st < 2; ++st) {
+    bench::HexModel h = st ? bench::hexModel(128, 50, 50, 40, 1.02, 0.01) : bench::hexModel(128, 50, 50, 40);
     for (int ti = 0; ti < 2; ++ti) {
       const int threads = ti ? 8 : 1;
-      hex[ti] = bestOf3(h.blocks, threads, 600, h.nv, [&](Work& w, int b) {
-                  return VRESNL(bench::hexCall(h, w.ke.data(), w.re.data(), w.wk.data(), w.iw.data(), b));
-                }) /
-                h.nel / bench::kHexNgp;
-      std::printf("IHEXA1 VRESNL, MXVREL 128, %d threads: %.4f us per point\n", threads, hex[ti] * 1e6);
+      hex[st][ti] = bestOf3(h.blocks, threads, 600, h.nv, [&](Work& w, int b) {
+                      return VRESNL(bench::hexCall(h, w.ke.data(), w.re.data(), w.wk.data(), w.iw.data(), b));
+                    }) /
+                    h.nel / bench::kHexNgp;
+      hexK[st][ti] = bestOf3(h.blocks, threads, 600, h.nv, [&](Work& w, int b) {
+                       return VSTFNL(bench::hexCall(h, w.ke.data(), w.re.data(), w.wk.data(), w.iw.data(), b));
+                     }) /
+                     h.nel / bench::kHexNgp;
+      std::printf("IHEXA1 %s, MXVREL 128, %d threads: VRESNL %.4f, VSTFNL %.4f us per point\n",
+                  st ? "plastic" : "elastic", threads, hex[st][ti] * 1e6, hexK[st][ti] * 1e6);
     }
   }
-  double hexK[2] = {};
-  {
-    bench::HexModel h = bench::hexModel(128, 50, 50, 40);
-    vars::intVar("GLSTEUR:LSSODU") = 1;
-    for (int ti = 0; ti < 2; ++ti) {
-      const int threads = ti ? 8 : 1;
-      hexK[ti] = bestOf3(h.blocks, threads, 600, h.nv, [&](Work& w, int b) {
-                   return VSTFNL(bench::hexCall(h, w.ke.data(), w.re.data(), w.wk.data(), w.iw.data(), b));
-                 }) /
-                 h.nel / bench::kHexNgp;
-      std::printf("IHEXA1 VSTFNL, MXVREL 128, %d threads: %.4f us per point\n", threads, hexK[ti] * 1e6);
-    }
-  }
-  std::printf("ITSHL2,state,NLAGE,threads,ELMRD3 us/point,ELMAD3 us/point,both/hexahedron point (VRESNL+VSTFNL)\n");
+  // Ratios to the elastic hexahedron and to the hexahedron in the same state.
+  std::printf("ITSHL2,state,NLAGE,threads,ELMRD3 us/point,ELMAD3 us/point,both/elastic hexahedron point "
+              "(VRESNL+VSTFNL),both/hexahedron point in the same state\n");
   for (bool plastic : {false, true})
     for (int nlage : {2, 5, 7})
       for (int threads : {1, 8}) {
-        const int ti = threads == 8 ? 1 : 0;
+        const int ti = threads == 8 ? 1 : 0, st = plastic ? 1 : 0;
         const Row r = generalTriangles(128, n, nlage, plastic, threads, false);
         const Row k = generalTriangles(128, n, nlage, plastic, threads, true);
-        std::printf("ITSHL2,%s,%d,%d,%.4f,%.4f,%.2f\n", plastic ? "plastic" : "elastic", nlage, threads,
-                    r.perPoint * 1e6, k.perPoint * 1e6, (r.perPoint + k.perPoint) / (hex[ti] + hexK[ti]));
+        std::printf("ITSHL2,%s,%d,%d,%.4f,%.4f,%.2f,%.2f\n", plastic ? "plastic" : "elastic", nlage, threads,
+                    r.perPoint * 1e6, k.perPoint * 1e6, (r.perPoint + k.perPoint) / (hex[0][ti] + hexK[0][ti]),
+                    (r.perPoint + k.perPoint) / (hex[st][ti] + hexK[st][ti]));
       }
-  std::printf("state,NGAUS,NLAGE,MXVREL,threads,us/element,us/point,point/hexahedron point,ISOTA share\n");
+  std::printf("state,NGAUS,NLAGE,MXVREL,threads,us/element,us/point,point/elastic hexahedron point,"
+              "point/hexahedron point in the same state,ISOTA share\n");
   auto line = [&](bool plastic, int ngaus, int nlage, int nv, int threads) {
     const Row r = triangles(nv, n, ngaus, nlage, plastic, threads, true);
     const Row own = triangles(nv, n, ngaus, nlage, plastic, threads, false);
-    std::printf("%s,%d,%d,%d,%d,%.3f,%.4f,%.2f,%.2f\n", plastic ? "plastic" : "elastic", ngaus, nlage, nv, threads,
-                r.perElement * 1e6, r.perPoint * 1e6, r.perPoint / hex[threads == 8 ? 1 : 0],
-                1.0 - own.perElement / r.perElement);
+    const int ti = threads == 8 ? 1 : 0;
+    std::printf("%s,%d,%d,%d,%d,%.3f,%.4f,%.2f,%.2f,%.2f\n", plastic ? "plastic" : "elastic", ngaus, nlage, nv,
+                threads, r.perElement * 1e6, r.perPoint * 1e6, r.perPoint / hex[0][ti],
+                r.perPoint / hex[plastic ? 1 : 0][ti], 1.0 - own.perElement / r.perElement);
     return r;
   };
   sweep(line);
