@@ -4,9 +4,10 @@
 // one residual recovery (NACHLA with ASSINO, that is ASSER1) of the registered linear
 // hexahedron on a block of n^3 elements (default 40), scaled to N nodes by the node
 // count. Then the cut search BEADSN of S bead segments (default 2,000) over a blank of F
-// three-node faces (default 200,000) against one pass that reads every face's corners
-// and box, and KNGPAT for B bead nodes (default 20,000) over a tool of 20,000 patches at
-// 1 and 8 threads (the same choices). First call and best of five.
+// three-node faces (default 200,000), no limit on the list, against one pass that reads
+// every face's corners and every cut and against that pass with each cut computed over
+// its face, and KNGPAT for B bead nodes (default 20,000) over a tool of 20,000 patches at
+// 1, 2, 4 and 8 threads (the same choices). First call and best of five.
 //   bench_draw_beads [N] [n] [F] [S] [B]
 #include <algorithm>
 #include <array>
@@ -228,10 +229,12 @@ int main(int argc, char** argv) {
   const bench::Timing search = bench::timed([&] {
     cuts.clear();
     CutResume resume;
-    BEADSN(cuts, size_t(2 * segments + faces), resume, npara);
+    if (!BEADSN(cuts, SIZE_MAX, resume, npara)) std::abort();
   });
   double sink = 0.0;
-  const bench::Timing pass = bench::timed([&] {
+  // One pass that reads every face's corners; then each cut read, or computed once more
+  // over its own face (the work of the cuts found).
+  auto facePass = [&] {
     const auto pos = realField(rfld::BeadR187).pinned();
     const auto en = intField(ifld::ElemNodes).pinned(), list = intField(ifld::SurfElemI179).pinned();
     for (int32_t k = 1; k <= faces; ++k) {
@@ -240,17 +243,38 @@ int main(int argc, char** argv) {
       for (int c = 1; c <= 3; ++c) lo = std::min(lo, pos(en(e, c), 1)), hi = std::max(hi, pos(en(e, c), 2));
       sink += hi - lo;
     }
+  };
+  const bench::Timing pass = bench::timed([&] {
+    facePass();
     for (const BeadCut& c : cuts) sink += c.p2[1] - c.p1[1];
   });
-  std::printf("| %d segments over %d faces, %zu cuts | first (s) | best of 5 (s) |\n|---|---|---|\n", segments,
-              faces, cuts.size());
+  const bench::Timing computed = bench::timed([&] {
+    facePass();
+    const auto pts = realField(rfld::BeadR177).pinned(), pos = realField(rfld::BeadR187).pinned();
+    const auto en = intField(ifld::ElemNodes).pinned(), list = intField(ifld::SurfElemI179).pinned();
+    const double t[2] = {0.0, 1.0};
+    for (const BeadCut& c : cuts) {
+      const double a[2] = {pts(2 * c.segment - 1, 1), pts(2 * c.segment - 1, 2)};
+      const double b[2] = {pts(2 * c.segment, 1), pts(2 * c.segment, 2)};
+      double x[4][3], p1[3], p2[3];
+      const int32_t e = list(c.face, 1);
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) x[i][j] = pos(en(e, i + 1), j + 1);
+      if (beads::faceCut(a, b, t, x, 3, p1, p2)) sink += p2[1] - p1[1];
+    }
+  });
+  std::printf("| %d segments over %d faces, %zu cuts (%d repeated ones removed) | first (s) | best of 5 (s) |\n"
+              "|---|---|---|\n",
+              segments, faces, cuts.size(), npara);
   std::printf("| BEADSN | %.5f | %.5f |\n| one pass over the faces and the cuts | %.5f | %.5f |\n", search.first,
               search.best, pass.first, pass.best);
-  std::printf("ratio %.2f (sink %.3g)\n\n", search.best / pass.best, sink);
+  std::printf("| the pass, each cut computed over its face | %.5f | %.5f |\n", computed.first, computed.best);
+  std::printf("ratio %.2f to the pass, %.2f to the pass with the cuts computed (sink %.3g)\n\n",
+              search.best / pass.best, search.best / computed.best, sink);
 
   std::printf("| %d bead nodes, 20000 patches | threads | first (s) | best of 5 (s) |\n|---|---|---|---|\n", beads);
   std::vector<int32_t> first;
-  for (int32_t threads : {1, 8}) {
+  for (int32_t threads : {1, 2, 4, 8}) {
     freshFieldStore(int64_t(40) * beads + 4000000);
     PatchModel pm;
     patchModel(pm, beads, 20000, threads);

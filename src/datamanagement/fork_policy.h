@@ -2,7 +2,9 @@
 // loops and the vector utilities. A team costs about as much as a few elements' kernels,
 // a few dozen material points, a few hundred node transformations or some ten thousand
 // values copied (more with passive waiting); below that the loop runs on the calling
-// thread. Inside a region a loop never forks again. The split changes no result.
+// thread. Inside a region a loop never forks again, also in a team of one thread (whose
+// region is not active, so a nested team would start fresh threads on every call). The
+// split changes no result.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +22,7 @@ enum class ForkGrain : int32_t {
 };
 
 inline bool forkWorthwhile(int64_t items, ForkGrain grain) {
-  return items >= static_cast<int64_t>(grain) && !omp_in_parallel();
+  return items >= static_cast<int64_t>(grain) && omp_get_level() == 0;
 }
 
 }  // namespace kovran

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "datamanagement/dms_area.h"
+#include "datamanagement/fork_policy.h"
 
 using namespace kovran;
 
@@ -71,6 +72,29 @@ TEST_F(VectorUtilities, InsideAnotherRegionAndBeforeInitialisationRunSerially) {
   Dms::word(hdr::ParallelSwitch) = 0;
   VECADD(a.data(), 0.25, b.data(), 4.0, d.data(), n);
   EXPECT_TRUE(sameBits(d, ref));
+}
+
+TEST(ForkPolicy, NoLoopForksInsideARegionEvenOfOneThread) {
+  omp_set_num_threads(4);
+  EXPECT_TRUE(forkWorthwhile(1000000, ForkGrain::Element));
+  EXPECT_FALSE(forkWorthwhile(15, ForkGrain::Element));
+  // A team of one is not an active region: a nested team would start threads of its own.
+  for (int team : {1, 3}) {
+    bool forks = true;
+    int inner = 0;
+#pragma omp parallel num_threads(team)
+    {
+#pragma omp master
+      {
+        forks = forkWorthwhile(1000000, ForkGrain::Element);
+#pragma omp parallel if (forks)
+        inner = omp_get_num_threads();
+      }
+    }
+    EXPECT_FALSE(forks) << "team of " << team;
+    EXPECT_EQ(inner, 1) << "team of " << team;
+  }
+  omp_set_num_threads(omp_get_num_procs());
 }
 
 TEST_F(VectorUtilities, ScaleFillAndCopy) {

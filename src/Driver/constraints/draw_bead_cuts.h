@@ -16,12 +16,17 @@
 //           the segment's line element, LineR178), in (segment, face) order. Crossings
 //           of the face boundary that repeat an earlier one within EPS3 are dropped and
 //           of more than two the extreme ones along the segment kept; four-corner faces
-//           are quadrilaterals (triangles 1-2-3 and 1-3-4). A segment meets the faces of
-//           the bins of a 2D grid over the face boxes that its box meets, in face order
-//           (the cuts of a visit of every face). A further cut that finds the
-//           list at CAPACITY returns false with RESUME at its (segment, face); after the
-//           last segment the repeated cuts of a segment (same side flag, same ends or
-//           same midpoint within EPS3) are removed and counted in NPARA
+//           are quadrilaterals (triangles 1-2-3 and 1-3-4). A segment meets only the
+//           faces near its path in a grid of the faces' box centres (levels by face
+//           size), its cuts put in face order: the cuts of a visit of every face. A
+//           further cut that finds the list at CAPACITY returns false with RESUME at its
+//           (segment, face); after the last segment the repeated cuts of a segment (same
+//           side flag, same ends or same midpoint within EPS3) are removed and counted in
+//           NPARA, each cut compared with those of its segment whose end sums lie near.
+//           Cost: one pass over the faces to build the grid (again in a resumed call)
+//           plus the faces near the segments
+//   beads::faceCut  the cut of segment A B over one face of COUNT corners (u, v, w) whose
+//           box meets the segment's: P1, P2 along TANGENT, or false
 // Serial; the fields are read in place.
 #pragma once
 
@@ -50,6 +55,8 @@ struct FaceCorners {
   int first, count;
 };
 FaceCorners faceCorners(int32_t type, int32_t side);
+bool faceCut(const double a[2], const double b[2], const double tangent[2], const double (*corners)[3], int count,
+             double p1[3], double p2[3]);
 }  // namespace beads
 
 }  // namespace kovran

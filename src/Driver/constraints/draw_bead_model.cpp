@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "Dafeld/data_fields.h"
 #include "Driver/constraints/bead_files.h"
@@ -377,8 +378,10 @@ void BEADGE() {
   std::vector<BeadCut> cuts;
   CutResume resume;
   int32_t npara = 0;
-  size_t capacity = size_t(2) * size_t(std::max(NASIL.get(), 0)) + size_t(std::max(NAOBEL.get(), 0));
-  while (!BEADSN(cuts, capacity, resume, npara)) capacity += size_t(std::max(NAOBEL.get(), 1));
+  // The list grows as a vector, from room for two cuts per bead segment and one per face:
+  // without a limit the search runs to its end in one call.
+  cuts.reserve(size_t(2) * size_t(std::max(NASIL.get(), 0)) + size_t(std::max(NAOBEL.get(), 0)));
+  BEADSN(cuts, SIZE_MAX, resume, npara);
   NCUT = int32_t(cuts.size());
   NPARA = npara;
   for (int32_t f : {rfld::NodeR180, rfld::NodeR181})

@@ -2,8 +2,8 @@
 // values of the bead nodes from the cuts of the bead lines with the blank surface.
 //   BEADGE  the entry (end of every contact iteration with MOOSI and LASTPL): bead
 //           frame, set-up (BEADIN) on the run's first call, in a block's first
-//           increment and after results of a rezoning or trimming step, the cut search,
-//           the cut file (PLKAUS), BEADKR, BEADKN, BEADRT and KNGPAT; without cuts the
+//           increment and after results of a rezoning or trimming step, the cut search
+//           (one call, the list grows as it needs), the cut file (PLKAUS), BEADKR, BEADKN, BEADRT and KNGPAT; without cuts the
 //           fields 178, 180, 181 and DofR182/DofR183 are zero. Phase timer IDRAWB, stopped
 //           on every way out
 //   BEADIN  NodeI178 (NAKKN x 2), the surface faces (OBEREL), NodeR180, NodeR181

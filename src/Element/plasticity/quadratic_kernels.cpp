@@ -1,6 +1,8 @@
 // Kernels lent to the ten-node tetrahedron and the twenty-node hexahedron.
 #include "Element/plasticity/quadratic_kernels.h"
 
+#include "datamanagement/fork_policy.h"
+
 namespace kovran {
 
 namespace {
@@ -72,7 +74,7 @@ void ELMT10RHSADD(double* re, int32_t nv, const void*, int32_t nel, double wg, i
                   const double* b, double* sig) {
   if (nel >= 1) weightStresses(nv, nel, wg, detj, sig);
   const int64_t n = nv;
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (forkWorthwhile(nel, ForkGrain::Element))
   for (int k = 0; k < 30; ++k)
     for (int32_t e = 0; e < nel; ++e) {
       double t = 0.0;
@@ -85,7 +87,7 @@ void ELMC20NRHSADD(double* re, int32_t nv, int32_t nel, const void*, double wg, 
                    const double* b, double* sig) {
   if (nel >= 1) weightStresses(nv, nel, wg, detj, sig);
   const int64_t n = nv;
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (forkWorthwhile(nel, ForkGrain::Element))
   for (int k = 0; k < 60; ++k)
     for (int32_t e = 0; e < nel; ++e) {
       double t = 0.0;

@@ -8,7 +8,8 @@
 //   ELMC20NRHSADD  the same for 60 dofs (B column 60(c-1)+k), always adds
 // Both force kernels leave SIG weighted by WG*DETJ. DU, U, DN: column j + n(a-1) holds
 // component a of node j. The force loop runs in a static parallel region over the dofs
-// (on the calling thread inside another region); no state, no failure path.
+// (on the calling thread inside another region, also one of a single thread, and for
+// blocks too small to pay for a team); no state, no failure path.
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -171,6 +173,153 @@ TEST_F(BeadCuts, RepeatedCutsAreRemovedAndTheResumedSearchFindsTheSameList) {
   CutResume resume;
   int32_t n = 0;
   EXPECT_TRUE(BEADSN(cuts, 8, resume, n)) << "2 + 4 + 2 cuts before the repeated ones go";
+}
+
+// The plain search: every segment against every face entry in order, the box test the only
+// rejection, then the repeated cuts of each segment compared pair by pair.
+std::vector<BeadCut> visitEveryFace(int32_t& npara) {
+  const double eps3 = vars::realVar("MACHZAHL:EPS3").get();
+  const auto pts = realField(rfld::BeadR177), pos = realField(rfld::BeadR187), tan = realField(rfld::LineR178);
+  const auto segs = intField(ifld::BeadI177), list = intField(ifld::SurfElemI179);
+  const auto en = intField(ifld::ElemNodes), types = intField(ifld::ElemTypeCode);
+  std::vector<BeadCut> cuts;
+  for (int32_t s = 1; s <= segs.rows(); ++s) {
+    const double a[2] = {pts(2 * s - 1, 1), pts(2 * s - 1, 2)}, b[2] = {pts(2 * s, 1), pts(2 * s, 2)};
+    if ((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) <= eps3 * eps3) continue;
+    const double t[2] = {tan(segs(s, 1), 1), tan(segs(s, 1), 2)};
+    for (int32_t k = 1; k <= NAOBEL.get(); ++k) {
+      const int32_t e = list(k, 1);
+      const beads::FaceCorners fc = beads::faceCorners(types(e), list(k, 2));
+      double c[4][3], lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+      bool ok = true;
+      for (int i = 0; i < fc.count; ++i) {
+        const int32_t n = en(e, fc.first + i);
+        ok = ok && n >= 1 && n <= pos.rows() && std::isfinite(pos(n, 1)) && std::isfinite(pos(n, 2));
+        if (!ok) break;
+        for (int j = 0; j < 3; ++j) c[i][j] = pos(n, j + 1);
+        for (int j = 0; j < 2; ++j) lo[j] = std::min(lo[j], c[i][j]), hi[j] = std::max(hi[j], c[i][j]);
+      }
+      if (!ok || !(lo[0] < std::max(a[0], b[0]) + eps3 && hi[0] > std::min(a[0], b[0]) - eps3 &&
+                   lo[1] < std::max(a[1], b[1]) + eps3 && hi[1] > std::min(a[1], b[1]) - eps3))
+        continue;
+      BeadCut x;
+      if (!beads::faceCut(a, b, t, c, fc.count, x.p1, x.p2)) continue;
+      x.face = k, x.segment = s;
+      cuts.push_back(x);
+    }
+  }
+  npara = 0;
+  std::vector<char> dropped(cuts.size(), 0);
+  auto close2 = [&](const double* x, const double* y) {
+    return (x[0] - y[0]) * (x[0] - y[0]) + (x[1] - y[1]) * (x[1] - y[1]) < eps3 * eps3;
+  };
+  for (size_t j = 0; j < cuts.size(); ++j)
+    for (size_t m = j + 1; !dropped[j] && m < cuts.size() && cuts[m].segment == cuts[j].segment; ++m) {
+      const BeadCut &x = cuts[j], &y = cuts[m];
+      if (dropped[m] || list(x.face, 2) != list(y.face, 2)) continue;
+      const bool ends = close2(x.p1, y.p1) && close2(x.p2, y.p2);
+      const bool middle = std::fabs((x.p1[0] + x.p2[0]) - (y.p1[0] + y.p2[0])) < eps3 &&
+                          std::fabs((x.p1[1] + x.p2[1]) - (y.p1[1] + y.p2[1])) < eps3;
+      if (ends || middle) dropped[m] = 1, ++npara;
+    }
+  std::vector<BeadCut> kept;
+  for (size_t j = 0; j < cuts.size(); ++j)
+    if (!dropped[j]) kept.push_back(cuts[j]);
+  return kept;
+}
+
+TEST_F(BeadCuts, TheGridSearchFindsTheCutsOfAVisitOfEveryFace) {
+  // A 12 x 12 patch of shifted nodes in cells of triangles and hexahedral faces (some entered
+  // twice, some with a second side at the same place), faces of 3 and 10 cells, a far cluster,
+  // a face without finite corners and one without a node; segments along the node lines, through
+  // nodes, horizontal, vertical, long and short, beside the blank and degenerate.
+  uint64_t state = 12345;
+  auto random = [&] {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return double(state >> 11) / double(1ull << 53);
+  };
+  const int32_t m = 12;
+  std::vector<P2> nodes;
+  for (int32_t j = 0; j <= m; ++j)
+    for (int32_t i = 0; i <= m; ++i) {
+      const bool inner = i > 0 && j > 0 && i < m && j < m && (i + j) % 3 != 0;
+      nodes.push_back({i + (inner ? 0.3 * (random() - 0.5) : 0.0), j + (inner ? 0.3 * (random() - 0.5) : 0.0)});
+    }
+  auto at = [&](int32_t i, int32_t j) { return j * (m + 1) + i + 1; };
+  std::vector<std::pair<int32_t, std::vector<int32_t>>> faces;
+  std::vector<int32_t> sides;
+  for (int32_t j = 0; j < m; ++j)
+    for (int32_t i = 0; i < m; ++i) {
+      const int32_t a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
+      if ((i + 2 * j) % 5 < 2) {
+        faces.push_back({kHexahedron, {a, b, c, d, a, b, c, d}}), sides.push_back(0);
+        if (i % 4 == 0) faces.push_back({kHexahedron, {a, b, c, d, a, b, c, d}}), sides.push_back(0);
+        if (j % 4 == 1) faces.push_back({kHexahedron, {a, b, c, d, a, b, c, d}}), sides.push_back(1);
+      } else {
+        faces.push_back({kTriangle, {a, b, c}}), sides.push_back(0);
+        faces.push_back({kTriangle, {a, c, d}}), sides.push_back(0);
+      }
+    }
+  // Along row 5 copies of triangles moved by less than EPS3: their cuts repeat the first ones
+  // without being equal.
+  for (int32_t i = 0; i < m; ++i) {
+    const int32_t first = int32_t(nodes.size()) + 1;
+    for (int32_t n : {at(i, 5), at(i + 1, 5), at(i + 1, 6)})
+      nodes.push_back({nodes[size_t(n - 1)][0] + 0.0004, nodes[size_t(n - 1)][1] - 0.0003});
+    faces.push_back({kTriangle, {first, first + 1, first + 2}}), sides.push_back(0);
+  }
+  const int32_t n0 = int32_t(nodes.size());
+  for (const P2& p : {P2{-1, -1}, P2{2, -1}, P2{-1, 2}, P2{-2, 3}, P2{8, 3}, P2{3, 13}, P2{40, 40}, P2{41, 40},
+                      P2{41, 41}, P2{5, 5}, P2{std::nan(""), 1}})
+    nodes.push_back(p);
+  faces.push_back({kTriangle, {n0 + 1, n0 + 2, n0 + 3}}), sides.push_back(0);
+  faces.push_back({kTriangle, {n0 + 4, n0 + 5, n0 + 6}}), sides.push_back(0);
+  faces.push_back({kTriangle, {n0 + 7, n0 + 8, n0 + 9}}), sides.push_back(0);
+  faces.push_back({kTriangle, {n0 + 10, n0 + 10, n0 + 10}}), sides.push_back(0);
+  faces.push_back({kTriangle, {n0 + 11, n0 + 1, n0 + 2}}), sides.push_back(0);
+  faces.push_back({kTriangle, {0, n0 + 1, n0 + 2}}), sides.push_back(0);
+  // Hand the faces over in a shuffled order: the grid's cells do not follow the entries.
+  std::vector<size_t> shuffled(faces.size());
+  for (size_t i = 0; i < shuffled.size(); ++i) shuffled[i] = i;
+  for (size_t i = shuffled.size() - 1; i > 0; --i) std::swap(shuffled[i], shuffled[size_t(random() * double(i + 1))]);
+  std::vector<std::pair<int32_t, std::vector<int32_t>>> entries;
+  for (size_t i : shuffled) entries.push_back(faces[i]);
+  surface(nodes, entries);
+  for (size_t k = 0; k < shuffled.size(); ++k) intField(ifld::SurfElemI179)(int32_t(k) + 1, 2) = sides[shuffled[k]];
+
+  std::vector<std::pair<P2, P2>> segs = {
+      {{-0.5, 3}, {12.5, 3}},       {{4, -0.5}, {4, 12.5}},     {{0, 0}, {12, 12}},        {{1, 0}, {1, 12}},
+      {{-3, -2}, {14, 11}},         {{6, 6}, {6.0004, 6}},      {{20, 20}, {30, 21}},      {{2.5, 2.5}, {2.7, 2.6}},
+      {{12, 0}, {0, 12}},           {{-1, 12}, {13, 12}},       {{3, 7}, {3, 7.5}},        {{0.5, 11.5}, {11.5, 0.5}},
+      {{40.5, 39}, {40.5, 42}},     {{5, -10}, {5, 30}},        {{-1.5, 2.5}, {9, 2.5}},   {{7.2, 1.1}, {7.9, 10.3}},
+      {{-1, 5.5}, {13, 5.6}},       {{0.2, 5.1}, {12.3, 5.9}}};
+  // Short ones over a moved copy and its first: runs of a few cuts, some already in order.
+  for (int32_t i = 0; i < m; ++i) segs.push_back({{i + 0.2, 5.45}, {i + 0.8, 5.4 + 0.01 * i}});
+  for (int r = 0; r < 40; ++r) {
+    const P2 a{14 * random() - 1, 14 * random() - 1};
+    const double len = r % 3 == 0 ? 0.3 * random() : 8 * random(), phi = 6.283185307179586 * random();
+    segs.push_back({a, {a[0] + len * std::cos(phi), a[1] + len * std::sin(phi)}});
+  }
+  segments(segs, 0.6, 0.8);
+  int32_t plainNpara = 0;
+  const std::vector<BeadCut> plain = visitEveryFace(plainNpara);
+  ASSERT_GT(plain.size(), 200u);
+  ASSERT_GT(plainNpara, 20);
+  for (size_t capacity : {size_t(100000000), size_t(1), size_t(37)}) {
+    SCOPED_TRACE(capacity);
+    int32_t npara = -1;
+    const std::vector<BeadCut> got = search(capacity, npara);
+    EXPECT_EQ(npara, plainNpara);
+    ASSERT_EQ(got.size(), plain.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      ASSERT_EQ(got[i].segment, plain[i].segment) << i;
+      ASSERT_EQ(got[i].face, plain[i].face) << i;
+      for (int j = 0; j < 3; ++j) {
+        ASSERT_EQ(got[i].p1[j], plain[i].p1[j]) << i;
+        ASSERT_EQ(got[i].p2[j], plain[i].p2[j]) << i;
+      }
+    }
+  }
 }
 
 TEST(PointInTriangle, InterpolatesAPlaneAndTakesItsEdges) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -260,28 +261,33 @@ class BeadPatches : public ::testing::Test {
   static constexpr int32_t kPatches = 3;
 
   void SetUp() override { build(1); }
-  void build(int32_t threads) {
+  // NODES bead nodes: the three above, then nodes over the blank at heights and normals that
+  // make their choices differ.
+  void build(int32_t threads, int32_t nodes = 3) {
     DataBaseSetup setup;
     setup.arrayBlocks = true;
     setup.threads = threads;
     startupDataBase(setup);
     freshDataFields(40000);
     vars::intVar("ANZPRZ").set(threads);
-    NAKKN = 3;
+    NAKKN = nodes;
     vars::intVar("NAPAT").set(kPatches);
     vars::intVar("NASSET").set(3);
     vars::realVar("DIST").set(1.0), vars::realVar("MBDICK").set(0.2);
     vars::logVar("MKMITF").set(false);
-    IDAFL(0, ifld::NodeI178, 3, 2);
-    RDAFL(0, rfld::BeadR187, 3, 3);
-    RDAFL(0, rfld::NodeR188, 3, 3);
+    IDAFL(0, ifld::NodeI178, nodes, 2);
+    RDAFL(0, rfld::BeadR187, nodes, 3);
+    RDAFL(0, rfld::NodeR188, nodes, 3);
     for (int32_t& v : intField(ifld::NodeI178).span()) v = 0;
     for (double& v : realField(rfld::NodeR188).span()) v = 0.0;
-    for (int32_t n = 1; n <= 3; ++n) {
-      intField(ifld::NodeI178)(n, 1) = n < 3 ? 1001 : 0;
-      realField(rfld::BeadR187)(n, 1) = n - 0.5, realField(rfld::BeadR187)(n, 2) = 0.5;
-      realField(rfld::BeadR187)(n, 3) = 0.0;
-      realField(rfld::NodeR188)(n, 3) = 1.0;
+    for (int32_t n = 1; n <= nodes; ++n) {
+      intField(ifld::NodeI178)(n, 1) = n < 3 || (n > 3 && n % 7 != 0) ? 1001 : 0;
+      realField(rfld::BeadR187)(n, 1) = n <= 3 ? n - 0.5 : std::fmod(0.37 * n, 8.0) - 4.0;
+      realField(rfld::BeadR187)(n, 2) = n <= 3 ? 0.5 : std::fmod(0.61 * n, 6.0) - 3.0;
+      realField(rfld::BeadR187)(n, 3) = n <= 3 ? 0.0 : std::fmod(0.13 * n, 0.8) - 0.4;
+      const double tilt = n <= 3 ? 0.0 : std::fmod(0.29 * n, 2.4) - 1.2;
+      realField(rfld::NodeR188)(n, 1) = std::sin(tilt);
+      realField(rfld::NodeR188)(n, 3) = n % 5 == 4 ? -std::cos(tilt) : std::cos(tilt);
     }
     planes.assign(size_t(16 * kPatches), 0.0);
     const double big[3][3] = {{-10, -10, 0}, {10, -10, 0}, {0, 10, 0}};
@@ -340,13 +346,28 @@ TEST_F(BeadPatches, TheNearestFacingPatchOfTheSearchedTools) {
 }
 
 TEST_F(BeadPatches, OneAndEightThreadsChooseTheSame) {
-  std::vector<std::vector<int32_t>> got;
-  for (int32_t threads : {1, 8}) {
-    build(threads);
-    KNGPAT(grid);
-    got.push_back(chosen());
+  // 1,000 nodes, without and with MKMITF (the nodes' normals turn to the tool of type 2).
+  for (const bool facing : {false, true}) {
+    SCOPED_TRACE(facing);
+    std::vector<int32_t> chosenBy[2];
+    std::vector<double> normals[2];
+    for (int32_t threads : {1, 8}) {
+      build(threads, 1000);
+      vars::logVar("MKMITF").set(facing);
+      if (facing) tools::TSTAR(3) = 2;
+      KNGPAT(grid);
+      ASSERT_EQ(Dms::word(hdr::AbortFlag), 0);
+      const auto c = intField(ifld::NodeI178).column(2);
+      const auto v = realField(rfld::NodeR188).span();
+      chosenBy[threads == 8] = std::vector<int32_t>(c.begin(), c.end());
+      normals[threads == 8] = std::vector<double>(v.begin(), v.end());
+    }
+    EXPECT_EQ(chosenBy[0], chosenBy[1]);
+    EXPECT_EQ(normals[0], normals[1]);
+    // Every patch searched is chosen by some node, and some nodes choose none.
+    for (int32_t p : facing ? std::vector<int32_t>{0, 3} : std::vector<int32_t>{0, 1, 2, 3})
+      EXPECT_NE(std::find(chosenBy[0].begin(), chosenBy[0].end(), p), chosenBy[0].end()) << p;
   }
-  EXPECT_EQ(got[0], got[1]);
 }
 
 }  // namespace
