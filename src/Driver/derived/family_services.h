@@ -1,7 +1,8 @@
-// Services of element families not built yet that the derived results call, as one
-// installable table. Each standard entry stops with error 41 (the family is not in this
-// build); tests install doubles for the lifetime of a FamilyServicesGuard.
-//   TRIGEO       triangular shells with face nodes: per element the corner directors
+// Services of element families that the derived results call, as one installable table.
+// The standard entry of a family not in this build stops with error 41; tests install
+// doubles for the lifetime of a FamilyServicesGuard.
+//   TRIGEO       triangular shells with face nodes (the family's own TRIGEO, every element
+//                at the block's thickness T): per element the corner directors
 //                d_a (columns 3(a - 1) + c), corner values chi_a (10-12), in-plane
 //                derivatives A1 (13-15), A2 (16-18), B1 (19-21), B2 (22-24), c1 (25),
 //                c2 (26) of the mid-surface, director and chi, the unit normal (27-29)

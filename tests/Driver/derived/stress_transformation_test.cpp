@@ -11,6 +11,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/derived/family_services.h"
+#include "Element/shell3/shell3_layout.h"
 #include "Element/shell4/shell4_element.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/named_arrays.h"
@@ -167,6 +168,33 @@ TEST_F(StressTransformation, IdentityAndStretchByType) {
         const double f = m <= points ? r.factor : 1.0;
         EXPECT_NEAR(s1[0], f * s0[0], 1e-12 * s0[0]) << r.what << " " << e << " " << m;
         for (int32_t c = comps; c < k.R(); ++c) EXPECT_EQ(s1[c], s0[c]) << r.what;  // strains and values stay
+      }
+  }
+}
+
+// The standard service: the face-node triangles' own geometry. Flat triangles (0, 0),
+// (1, 0), (0, 1) of thickness 1, stretched by lambda along x: S11 grows by lambda^2, S22
+// stays, as with the doubles.
+TEST_F(StressTransformation, FaceNodeTrianglesTakeTheFamilyGeometry) {
+  const double lambda = 1.2, corner[3][2] = {{0, 0}, {1, 0}, {0, 1}}, grad[6] = {-1, -1, 1, 0, 0, 1};
+  for (const int32_t type : {ITSHL1.get(), ITSHL2.get()}) {
+    Case k(type, 6, 3, 3);
+    k.u.assign(size_t(NV) * 21, 0.0);  // current positions of the six nodes, then the extra values
+    for (int32_t e = 1; e <= k.nel; ++e) {
+      for (int32_t n = 1; n <= 6; ++n) {
+        const double* p = corner[(n - 1) % 3];
+        const double x[3] = {lambda * p[0], p[1], n > 3 ? 0.5 : -0.5};
+        for (int32_t c = 1; c <= 3; ++c) k.u[size_t(e - 1 + NV * (shell3::nodal(n, c) - 1))] = x[c - 1];
+      }
+      for (int32_t j = 0; j < 6; ++j) k.out[size_t(j * k.nel + e - 1)] = grad[j];
+    }
+    const std::vector<double> before = k.se;
+    ASSERT_FALSE(k.run()) << type;
+    for (int32_t e = 1; e <= k.nel; ++e)
+      for (int32_t m = 1; m <= 9; ++m) {
+        const double *s0 = before.data() + (e - 1) * k.spe() + (m - 1) * k.R(), *s1 = k.rec(e, m);
+        EXPECT_NEAR(s1[0], lambda * lambda * s0[0], 1e-12 * std::fabs(s0[0])) << type << " " << e << " " << m;
+        EXPECT_NEAR(s1[1], s0[1], 1e-12 * std::fabs(s0[1])) << type << " " << e << " " << m;
       }
   }
 }
