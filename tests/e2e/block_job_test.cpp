@@ -23,6 +23,7 @@
 
 #include "support/result_reading.h"
 #include "support/run_binary.h"
+#include "support/steel_law.h"
 
 namespace kovran::test {
 namespace {
@@ -35,37 +36,14 @@ bool contains(const std::string& t, const std::string& s) { return t.find(s) != 
 
 // ---- The closed form -------------------------------------------------------------------
 
-constexpr double kE = 210000.0, kNu = 0.3, kA1 = 3.981e9, kA2 = 8.101e11, kA3 = 0.227572209;
-
-double yieldStress(double phi) { return std::pow(kA1 + kA2 * phi, kA3); }
-
-struct Uniaxial {
-  double nominal = 0, lateral = 0;
-};
-
-Uniaxial closedForm(double lambda) {
-  const double l = std::log(lambda);
-  double phi = 0, s = kE * l;
-  if (s > yieldStress(0.0)) {
-    double lo = 0, hi = l;
-    for (int i = 0; i < 200; ++i) {
-      const double m = 0.5 * (lo + hi);
-      (m + yieldStress(m) / kE > l ? hi : lo) = m;
-    }
-    phi = lo;
-    s = yieldStress(phi);
-  }
-  return {s * std::exp(2 * s / kE) / lambda, std::exp(-kNu * s / kE - phi / 2)};
-}
-
 TEST(BlockClosedForm, ReproducesTheFiguresOfTheLaw) {
   const double lambda[3] = {1.1, 1.2, 1.5}, p[3] = {276.14, 292.31, 280.02}, lat[3] = {0.953738, 0.913175, 0.816822};
   for (int i = 0; i < 3; ++i) {
-    const Uniaxial u = closedForm(lambda[i]);
+    const Uniaxial u = uniaxialSteel(lambda[i]);
     EXPECT_NEAR(u.nominal, p[i], 0.005) << lambda[i];
     EXPECT_NEAR(u.lateral, lat[i], 5e-7) << lambda[i];
   }
-  EXPECT_NEAR(yieldStress(0.0), 153.0, 1e-5);
+  EXPECT_NEAR(steelYieldStress(0.0), 153.0, 1e-5);
 }
 
 // ---- Jobs --------------------------------------------------------------------------------
@@ -160,7 +138,7 @@ TEST(BlockUniaxial, DisplacementControlGivesTheLateralStretchOfTheClosedForm) {
     for (const auto& [inc, lambda] : {std::pair{5, 1.1}, std::pair{10, 1.2}, std::pair{25, 1.5}}) {
       const auto u = displacements(dir / incrementFile(inc));
       ASSERT_EQ(u.size(), 125u);
-      const Uniaxial c = closedForm(lambda);
+      const Uniaxial c = uniaxialSteel(lambda);
       EXPECT_NEAR(1 + u[kCorner][0] / 10, lambda, 1e-12) << material << inc;
       EXPECT_NEAR((1 + u[kCorner][1] / 10) / c.lateral, 1.0, 1e-5) << material << inc;
       EXPECT_NEAR((1 + u[kCorner][2] / 10) / c.lateral, 1.0, 1e-5) << material << inc;
@@ -184,7 +162,7 @@ TEST(BlockUniaxial, NodalLoadsGiveTheNominalStressOfTheClosedForm) {
     const auto u = displacements(dir / incrementFile(inc));
     ASSERT_EQ(u.size(), 125u);
     const double lambda = 1 + u[kCorner][0] / 10;
-    EXPECT_NEAR(closedForm(lambda).nominal / (force / 100.0), 1.0, 1e-4) << inc << " lambda " << lambda;
+    EXPECT_NEAR(uniaxialSteel(lambda).nominal / (force / 100.0), 1.0, 1e-4) << inc << " lambda " << lambda;
   }
   const std::string out = dir.read("t.out");
   EXPECT_TRUE(contains(out, " KNOTENLASTEN")) << out.substr(out.size() > 4000 ? out.size() - 4000 : 0);
@@ -429,7 +407,7 @@ TEST(BlockExample, RunsToTheEndWithItsResultsAndRestartPoints) {
   const auto u = displacements(dir / "block.erg/ink0010.bgz");
   ASSERT_EQ(u.size(), 125u);
   EXPECT_NEAR(1 + u[kCorner][0] / 10, 1.2, 1e-12);
-  EXPECT_NEAR((1 + u[kCorner][1] / 10) / closedForm(1.2).lateral, 1.0, 1e-4);
+  EXPECT_NEAR((1 + u[kCorner][1] / 10) / uniaxialSteel(1.2).lateral, 1.0, 1e-4);
   EXPECT_TRUE(dir.has("block.t30"));  // the user point of block 1
   EXPECT_TRUE(contains(dir.read("block.res"), "      5")) << dir.read("block.res");
 }
@@ -697,7 +675,7 @@ TEST(BlockExample, ThinningIsTheLateralStretchOfTheClosedForm) {
       files[run].push_back(resultBytes(dir / ("block.erg/ink" + std::string(inc == 5 ? "0005" : "0010") + ".bgz")));
       const std::vector<double> v = thinningSection(files[run].back());
       ASSERT_EQ(v.size(), 256u);
-      const double want = 100.0 * (closedForm(inc == 5 ? 1.1 : 1.2).lateral - 1.0);
+      const double want = 100.0 * (uniaxialSteel(inc == 5 ? 1.1 : 1.2).lateral - 1.0);
       EXPECT_NEAR(want, inc == 5 ? -4.6262 : -8.6825, 5e-5);
       for (double t : v) ASSERT_NEAR(t, want, 1e-3) << inc;
     }
@@ -764,7 +742,7 @@ TEST(BlockExample, ScalarItemsAreTheCauchyStressAndLogarithmicStrainOfTheClosedF
       const std::string t = run.mode == 1 ? fileText(p) : resultBytes(p);
       const bool binary = run.mode == 2 || run.mode == -2;
       const double lambda = inc == 5 ? 1.1 : 1.2;
-      const Uniaxial c = closedForm(lambda);
+      const Uniaxial c = uniaxialSteel(lambda);
       const double cauchy = lambda * c.nominal;
       EXPECT_NEAR(cauchy, inc == 5 ? 303.754 : 350.777, 5e-4);
       for (const char* layer : {"-S1", "-S2"}) {
@@ -823,7 +801,7 @@ TEST(BlockExample, PrincipalValuesOfTheClosedForm) {
   onOneAndFourThreads(exampleWithPostItems("SCALAR, 2\nPSTRESS\nPSTRAIN\n"), [](const ExampleDir& dir) {
     const std::string t = resultBytes(dir / "block.erg/ink0005.bgz");
     const double lambda = 1.1;
-    const Uniaxial c = closedForm(lambda);
+    const Uniaxial c = uniaxialSteel(lambda);
     const double cauchy = lambda * c.nominal;
     EXPECT_NEAR(cauchy, 303.754, 5e-4);
     for (const char* layer : {"-S1", "-S2"}) {
@@ -849,7 +827,7 @@ TEST(BlockExample, PrincipalValuesOfTheClosedForm) {
 TEST(BlockExample, PrincipalVectorsAndReactionForces) {
   onOneAndFourThreads(exampleWithPostItems("VECTOR, 2\nPRINCIPAL STRESS\nREACTION FORCE\n"), [](const ExampleDir& dir) {
     const std::string t = resultBytes(dir / "block.erg/ink0005.bgz");
-    const double cauchy = 1.1 * closedForm(1.1).nominal;
+    const double cauchy = 1.1 * uniaxialSteel(1.1).nominal;
     for (const char* layer : {"-S1", "-S2"}) {
       const std::vector<double> v = scalarSection(t, std::string("HAUPTSPANNUNGEN") + layer, true, 3 * 1024);
       ASSERT_EQ(v.size(), 3 * 1024u);
