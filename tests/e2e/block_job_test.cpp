@@ -371,34 +371,6 @@ RunResult runExample(const TempDir& dir, int threads, std::vector<std::string> a
   return runKovran(dir.path(), args, {{"OMP_NUM_THREADS", std::to_string(threads)}, {"OMP_WAIT_POLICY", "passive"}});
 }
 
-// The decompressed result files of a result directory, by name.
-std::vector<std::pair<std::string, std::string>> results(const fs::path& erg) {
-  std::vector<std::pair<std::string, std::string>> r;
-  // The head names its run's geometry file: the increments are compared.
-  for (const auto& e : fs::directory_iterator(erg))
-    if (e.path().filename().string().starts_with("ink")) r.emplace_back(e.path().filename().string(), resultBytes(e.path()));
-  std::sort(r.begin(), r.end());
-  return r;
-}
-
-// The progress lines of a listing: the banners, iteration reports and sums of every
-// increment, from the first increment start on.
-std::vector<std::string> progressLines(const std::string& out) {
-  std::vector<std::string> lines;
-  std::istringstream in(out.substr(std::min(out.size(), out.find(" S T A R T    D E S"))));
-  for (std::string l; std::getline(in, l);)
-    if (contains(l, "ABSOLUTWERT") || contains(l, "QUOTIENT") || contains(l, "I N K R E M E N T E S") ||
-        contains(l, "KNOTENLASTEN") || contains(l, "REAKTIONSKRAFT"))
-      lines.push_back(l);
-  return lines;
-}
-
-std::string increments(const std::string& out, int from) {
-  const std::string key = " S T A R T    D E S    I N K R E M E N T E S             :" + std::string(14 - std::to_string(from).size(), ' ') + std::to_string(from);
-  const size_t at = out.find(key);
-  return at == std::string::npos ? std::string() : out.substr(at);
-}
-
 TEST(BlockExample, RunsToTheEndWithItsResultsAndRestartPoints) {
   ExampleDir dir;
   RunResult r = runExample(dir, 1);
@@ -424,15 +396,15 @@ TEST(BlockExample, RestartFromTheUserPointGivesTheSameResults) {
     dir.write("b.dat", job);
     RunResult b = runExample(dir, threads, {"-j", "b", "-r", "block", "-o", "B"});
     ASSERT_EQ(b.status, 0) << b.out << dir.read("B.inf");
-    auto a = results(dir / "block.erg");
-    const auto rb = results(dir / "B.erg");
+    auto a = incrementResults(dir / "block.erg");
+    const auto rb = incrementResults(dir / "B.erg");
     for (const auto& [name, bytes] : rb) {
       const auto it = std::find_if(a.begin(), a.end(), [&](const auto& x) { return x.first == name; });
       ASSERT_NE(it, a.end()) << name;
       EXPECT_TRUE(it->second == bytes) << name << " differs at " << threads << " threads";
     }
     EXPECT_TRUE(std::any_of(rb.begin(), rb.end(), [](const auto& x) { return x.first == "ink0010.bgz"; }));
-    EXPECT_EQ(progressLines(dir.read("B.out")), progressLines(increments(dir.read("block.out"), 6))) << threads;
+    EXPECT_EQ(progressLines(dir.read("B.out")), progressLines(fromIncrement(dir.read("block.out"), 6))) << threads;
   }
 }
 
@@ -460,7 +432,7 @@ TEST(BlockExample, QuitInBlockTwoThenBackContinuesAsTheWholeRun) {
     ASSERT_EQ(w.size(), 125u) << inc;
     EXPECT_TRUE(std::memcmp(u.data(), w.data(), u.size() * 24) == 0) << inc;
   }
-  EXPECT_EQ(progressLines(dir.read("B.out")), progressLines(increments(whole.read("block.out"), 8)));
+  EXPECT_EQ(progressLines(dir.read("B.out")), progressLines(fromIncrement(whole.read("block.out"), 8)));
 }
 
 // A restart under the job's own output name (-r X -o X) reads its point before it opens
@@ -484,12 +456,12 @@ TEST(BlockExample, RestartUnderTheOwnOutputNameGivesTheResultsOfAnotherName) {
     own.write("b.dat", job);
     TempDir other;
     other.copyFrom(own.path());
-    const auto before = results(own / "block.erg");
+    const auto before = incrementResults(own / "block.erg");
     RunResult a = runExample(own, 1, {"-j", "b", "-r", "block", "-o", "block"});
     ASSERT_EQ(a.status, 0) << card.text << a.out << own.read("block.inf");
     RunResult b = runExample(other, 1, {"-j", "b", "-r", "block", "-o", "B"});
     ASSERT_EQ(b.status, 0) << card.text << b.out << other.read("B.inf");
-    const auto got = results(own / "block.erg"), ref = results(other / "B.erg");
+    const auto got = incrementResults(own / "block.erg"), ref = incrementResults(other / "B.erg");
     ASSERT_FALSE(ref.empty()) << card.text;
     for (const auto& [name, bytes] : ref) {
       const auto it = std::find_if(got.begin(), got.end(), [&](const auto& x) { return x.first == name; });
@@ -519,8 +491,8 @@ TEST(BlockExample, CompressedRestartInputGivesTheSameResults) {
   RunResult b = runExample(dir, 1, {"-j", "b", "-r", "block", "-o", "B"});
   ASSERT_EQ(b.status, 0) << b.out << dir.read("B.inf");
   EXPECT_TRUE(dir.has("block.t30.gz"));  // the other run's file is left as it was
-  const auto ref = results(plain / "block.erg");
-  for (const auto& [name, bytes] : results(dir / "B.erg")) {
+  const auto ref = incrementResults(plain / "block.erg");
+  for (const auto& [name, bytes] : incrementResults(dir / "B.erg")) {
     const auto it = std::find_if(ref.begin(), ref.end(), [&](const auto& x) { return x.first == name; });
     ASSERT_NE(it, ref.end()) << name;
     EXPECT_TRUE(it->second == bytes) << name;
@@ -532,7 +504,7 @@ TEST(BlockExample, CompressedRestartInputGivesTheSameResults) {
 TEST(BlockExample, PointsTravelBetweenOutOfCoreAndInCoreRuns) {
   ExampleDir whole;
   ASSERT_EQ(runExample(whole, 1).status, 0);
-  const auto reference = results(whole / "block.erg");
+  const auto reference = incrementResults(whole / "block.erg");
   for (bool outOfCoreFirst : {true, false}) {
     ExampleDir dir;
     std::string a = fileText(kExample / "block.dat"), b = a;
@@ -545,7 +517,7 @@ TEST(BlockExample, PointsTravelBetweenOutOfCoreAndInCoreRuns) {
     dir.write("b.dat", b);
     RunResult r = runExample(dir, 1, {"-j", "b", "-r", "block", "-o", "B"});
     ASSERT_EQ(r.status, 0) << r.out << dir.read("B.inf");
-    const auto got = results(dir / "B.erg");
+    const auto got = incrementResults(dir / "B.erg");
     ASSERT_FALSE(got.empty());
     for (const auto& [name, bytes] : got) {
       const auto it = std::find_if(reference.begin(), reference.end(), [&](const auto& x) { return x.first == name; });
@@ -736,7 +708,7 @@ TEST(BlockExample, ScalarItemsAreTheCauchyStressAndLogarithmicStrainOfTheClosedF
     dir.write("block.dat", j);
     RunResult r = runExample(dir, run.threads);
     ASSERT_EQ(r.status, 0) << r.out << dir.read("block.inf");
-    if (i < 2) files[i] = results(dir / "block.erg");
+    if (i < 2) files[i] = incrementResults(dir / "block.erg");
     for (int inc : {5, 10}) {
       const fs::path p = dir / ("block.erg/ink" + std::string(inc == 5 ? "0005" : "0010") + run.ext);
       const std::string t = run.mode == 1 ? fileText(p) : resultBytes(p);
@@ -780,7 +752,7 @@ void onOneAndFourThreads(const std::string& job, Check check) {
     dir.write("block.dat", job);
     RunResult r = runExample(dir, run == 0 ? 1 : 4);
     ASSERT_EQ(r.status, 0) << r.out << dir.read("block.inf");
-    files[run] = results(dir / "block.erg");
+    files[run] = incrementResults(dir / "block.erg");
     check(dir);
     if (::testing::Test::HasFatalFailure()) return;
   }

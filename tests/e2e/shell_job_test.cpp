@@ -246,22 +246,33 @@ double naviersFactor() {
 // held in the plane, q h^2 at the inner nodes (half on each face; the edge nodes' shares go
 // to the supports). ITSHL1 is left out: its transverse shear locks (16 x 16 gives 0.11 of
 // the closed form, 64 x 64 0.61).
-TEST(ShellJob, SimplySupportedPlateUnderUniformLoad) {
-  EXPECT_NEAR(naviersFactor(), 0.0040624, 1e-7);
-  constexpr int kN = 16;
-  constexpr double a = 100.0, q = 0.001, h = a / kN;
+constexpr int kPlateCells = 16;
+constexpr double kPlateSide = 100.0, kPlateLoad = 0.001;
+
+std::string plateCards() {
+  constexpr double a = kPlateSide, h = a / kPlateCells;
   std::vector<std::string> supports;
   for (const std::string& edge : {at(0.0, kOpen), at(a, kOpen), at(kOpen, 0.0), at(kOpen, a)})
     supports.push_back(edge + ",,R\n0., 0., 0.\n");
   supports.push_back(at(0.0, 0.0) + "R,R,R\n0., 0., 0.\n");
   supports.push_back(at(a, 0.0) + ",R,R\n0., 0., 0.\n");
   std::vector<std::string> loads;
-  for (int j = 1; j < kN; ++j)
-    for (int i = 1; i < kN; ++i) loads.push_back(at(i * h, j * h) + ",,K\n0., 0., " + num(q * h * h / 2) + "\n");
-  const std::string cards = groups("BOUNDARY CONDITIONS", supports) + groups("NODAL LOAD", loads);
+  for (int j = 1; j < kPlateCells; ++j)
+    for (int i = 1; i < kPlateCells; ++i)
+      loads.push_back(at(i * h, j * h) + ",,K\n0., 0., " + num(kPlateLoad * h * h / 2) + "\n");
+  return groups("BOUNDARY CONDITIONS", supports) + groups("NODAL LOAD", loads);
+}
+
+FlatSheet plateSheet() { return gridSheet(kPlateCells, kPlateCells, kPlateSide / kPlateCells, kPlateSide / kPlateCells); }
+
+TEST(ShellJob, SimplySupportedPlateUnderUniformLoad) {
+  EXPECT_NEAR(naviersFactor(), 0.0040624, 1e-7);
+  constexpr int kN = kPlateCells;
+  constexpr double a = kPlateSide, q = kPlateLoad;
+  const std::string cards = plateCards();
   for (const auto& [k, nu] : {std::pair{kQuad, 0.0}, std::pair{kGeneral, 0.3}}) {
     SCOPED_TRACE(k.name);
-    const FlatSheet s = gridSheet(kN, kN, h, h);
+    const FlatSheet s = plateSheet();
     TempDir dir;
     const RunResult r = run(dir, k, s, control(k) + block(1, 1.0, cards), elasticLibrary(k.model, nu));
     ASSERT_EQ(r.status, 0) << r.out << r.err << dir.read("t.inf");
@@ -353,6 +364,191 @@ TEST(ShellJob, PlasticStripFollowsTheUniaxialClosedForm) {
       const std::vector<double> thin = scalarSection(bytes, "THINNING [%]");
       ASSERT_FALSE(thin.empty());
       for (double v : thin) EXPECT_NEAR(v / (100 * (c.lateral - 1)), 1.0, 1e-4);
+    }
+  }
+}
+
+// ---- threads, restart, failures -----------------------------------------------------------
+
+struct Job {
+  std::string what;
+  Kind kind;
+  FlatSheet sheet;
+  std::string text, library;
+};
+
+std::vector<Job> jobs() {
+  std::vector<Job> j;
+  const Strip strip{20, 2};
+  j.push_back({"IQSHL1 tip force", kQuad, strip.sheet(), control(kQuad) + block(1, 1.0, stripCards(strip, 0.1, 0.0)),
+               elasticLibrary(1, 0.0)});
+  for (const auto& [k, nu] : {std::pair{kQuad, 0.0}, std::pair{kGeneral, 0.3}, std::pair{kTriangle, 0.3}})
+    j.push_back({std::string(k.name) + " plate", k, plateSheet(), control(k) + block(1, 1.0, plateCards()),
+                 elasticLibrary(k.model, nu)});
+  for (const Kind& k : {kQuad, kTriangle, kGeneral, kMembrane})
+    j.push_back({std::string(k.name) + " plastic strip", k, kTension.sheet(), plasticJob(k), steelLibrary(k.model)});
+  return j;
+}
+
+// The job without its solver card: the default solver path.
+std::string defaultSolver(std::string job) {
+  for (size_t at = job.find("EQUATION SOLVER\n"); at != std::string::npos; at = job.find("EQUATION SOLVER\n", at))
+    job.erase(at, job.find("---\n", at) + 4 - at);
+  return job;
+}
+
+// 1 and 8 threads give the same result files under CHOLESKY,1 and COMPACT,2; the default
+// solver path the same displacements to 1e-10 of the largest.
+TEST(ShellJob, ThreadsGiveTheSameResultFiles) {
+  for (const Job& j : jobs()) {
+    SCOPED_TRACE(j.what);
+    TempDir one, eight, other;
+    ASSERT_EQ(run(one, j.kind, j.sheet, j.text, j.library, 1).status, 0) << one.read("t.inf");
+    ASSERT_EQ(run(eight, j.kind, j.sheet, j.text, j.library, 8).status, 0) << eight.read("t.inf");
+    ASSERT_EQ(run(other, j.kind, j.sheet, defaultSolver(j.text), j.library, 8).status, 0) << other.read("t.inf");
+    const auto a = incrementResults(one / "t.erg"), b = incrementResults(eight / "t.erg");
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_FALSE(a.empty());
+    for (size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(a[i].first, b[i].first);
+      EXPECT_TRUE(a[i].second == b[i].second) << a[i].first;
+    }
+    const std::string last = a.back().first;
+    const auto u = displacements(one / "t.erg" / last), v = displacements(other / "t.erg" / last);
+    ASSERT_EQ(u.size(), v.size());
+    double largest = 0.0;
+    for (const auto& x : u)
+      for (double c : x) largest = std::max(largest, std::fabs(c));
+    for (size_t m = 0; m < u.size(); ++m)
+      for (size_t c = 0; c < 3; ++c) EXPECT_NEAR(v[m][c], u[m][c], 1e-10 * largest) << m << " " << c;
+  }
+}
+
+// The plastic strip of every kind with a restart point after block 1, run again from it
+// with blocks 2 and 3: the same result files and progress lines. The thinning section
+// holds what the thickness (ElemThickness as the initialisation rewrote it, IQSHL1's
+// reference thickness of its output) gives after the restart.
+TEST(ShellJob, RestartAfterBlockOneGivesTheSameResults) {
+  for (const Kind& k : {kQuad, kTriangle, kGeneral, kMembrane}) {
+    SCOPED_TRACE(k.name);
+    TempDir dir;
+    const std::string job = plasticJob(k, true);
+    ASSERT_EQ(run(dir, k, kTension.sheet(), job, steelLibrary(k.model)).status, 0) << dir.read("t.inf");
+    ASSERT_TRUE(dir.has("t.t30"));
+    std::string b = job;
+    b.replace(b.find("NEWSTART"), 8, "RESTART\nUSER, 20");
+    const size_t first = b.find("NUMBER OF INCREMENTS"), second = b.find("NUMBER OF INCREMENTS", first + 1);
+    b.erase(first, second - first);
+    dir.write("b.dat", b);
+    const RunResult r = runKovran(dir.path(), {"-j", "b", "-r", "t", "-o", "B", "-mab", "matlib", "-c", "1"},
+                                  {{"OMP_NUM_THREADS", "1"}});
+    ASSERT_EQ(r.status, 0) << r.out << dir.read("B.inf");
+    const auto a = incrementResults(dir / "t.erg"), got = incrementResults(dir / "B.erg");
+    ASSERT_EQ(got.size(), 60u);
+    for (const auto& [name, bytes] : got) {
+      const auto it = std::find_if(a.begin(), a.end(), [&](const auto& x) { return x.first == name; });
+      ASSERT_NE(it, a.end()) << name;
+      EXPECT_TRUE(it->second == bytes) << name;
+    }
+    EXPECT_EQ(progressLines(dir.read("B.out")), progressLines(fromIncrement(dir.read("t.out"), 21)));
+  }
+}
+
+// An IQSHL1 sheet whose second face lies below the first at the corner of element 1: the
+// initialisation stops with error 45 naming corner, element and body, status 6.
+TEST(ShellJob, FacesTheWrongWayRoundStopAtTheInitialisation) {
+  FlatSheet s = gridSheet(4, 2, 5.0, 5.0);
+  s.normals.assign(s.nodes.size(), {0.0, 0.0, 1.0});
+  s.normals[0] = {0.0, 0.0, -1.0};
+  TempDir dir;
+  const RunResult r = run(dir, kQuad, s, control(kQuad) + block(1, 1.0, groups("BOUNDARY CONDITIONS", {at(0.0, kOpen) + "R,R,R\n0., 0., 0.\n"})),
+                          elasticLibrary(1, 0.3));
+  EXPECT_EQ(r.status, 6) << r.out << r.err;
+  EXPECT_NE(r.out.find(" An error occurred. Please see \".inf\" file."), std::string::npos) << r.out;
+  const std::string inf = dir.read("t.inf");
+  EXPECT_NE(inf.find(" The corner        1 of the element        1 is degenerated.\n Setname = SHEET\n"), std::string::npos) << inf;
+  EXPECT_NE(inf.find("ERROR MESSAGE --->        45"), std::string::npos) << inf;
+  EXPECT_FALSE(dir.has("t.erg/ink0001.bgz"));
+}
+
+// ITSHL2's strip of five cells necks past the load maximum: its iterations stop
+// converging near lambda 1.45 and the increment is tried again until the run gives up.
+// Every result file written holds finite values only.
+TEST(ShellJob, FailedIncrementsLeaveOnlyFiniteResults) {
+  TempDir dir;
+  const RunResult r = run(dir, kGeneral, Strip{5, 1}.sheet(), plasticJob(kGeneral), steelLibrary(4));
+  EXPECT_NE(r.status, 0) << dir.read("t.inf");
+  EXPECT_NE(dir.read("t.out").find("WIRD MIT VERAENDERTEN INTERNEN PARAMETERN WIEDERHOLT."), std::string::npos);
+  const auto files = incrementResults(dir / "t.erg");
+  EXPECT_GT(files.size(), 40u);
+  for (const auto& [name, bytes] : files) {
+    for (const char* item : {"THINNING [%]", "REAKTIONSKRAFT"})
+      for (double v : scalarSection(bytes, item)) ASSERT_TRUE(std::isfinite(v)) << name << " " << item;
+    for (const auto& u : displacements(dir / "t.erg" / name))
+      for (double c : u) ASSERT_TRUE(std::isfinite(c)) << name;
+  }
+}
+
+// ---- the ring ------------------------------------------------------------------------------
+
+// The strip (nu 0, 40 x 2) rolled into a ring: in 36 blocks of one increment the tip's face
+// nodes are moved to the section turned by theta = 10, 20, ... 360 degrees on the circle of
+// radius L / theta through the root (nodes named by number: the ring passes the root's
+// plane). After every increment each mid-surface node lies on that circle (0.5 %), the
+// root reaction is the pure moment EI theta / L (2 %, forces within 1e-3 M / t).
+TEST(ShellJob, StripRolledIntoARing) {
+  const Strip ring{40, 2};
+  const FlatSheet s = ring.sheet();
+  const size_t n = s.nodes.size();
+  constexpr int kSteps = 36;
+  const double EI = kE * kB * kT * kT * kT / 12.0;
+  auto section = [&](double theta, double y, double z) -> Point3 {
+    if (theta == 0.0) return {kL, y, z};
+    const double R = kL / theta;
+    return {R * std::sin(theta) - z * std::sin(theta), y, R * (1 - std::cos(theta)) + z * std::cos(theta)};
+  };
+  auto number = [&](int i, int j, int face) { return std::to_string(s.grid(i, j) + 1 + face * int(n)); };
+  std::string root;
+  for (int face = 0; face < 2; ++face)
+    for (int j = 0; j <= ring.ny; ++j) root += (root.empty() ? "" : ", ") + number(0, j, face);
+  for (const Kind& k : {kGeneral, kQuad}) {
+    SCOPED_TRACE(k.name);
+    std::string job = control(k, "VECTOR, 1\nREACTION FORCE\n");
+    for (int step = 1; step <= kSteps; ++step) {
+      std::vector<std::string> g = {"SHEET (" + root + ")\nR,R,R\n0., 0., 0.\n"};
+      const double from = (step - 1) * M_PI / 18, to = step * M_PI / 18;
+      for (int j = 0; j <= ring.ny; ++j)
+        for (int face = 0; face < 2; ++face) {
+          const double y = j * kB / ring.ny, z = face ? kT / 2 : -kT / 2;
+          const Point3 a = section(from, y, z), b = section(to, y, z);
+          g.push_back("SHEET (" + number(ring.nx, j, face) + ")\nR,R,R\n" + num(b[0] - a[0]) + ", 0., " + num(b[2] - a[2]) + "\n");
+        }
+      job += block(1, 1.0, groups("BOUNDARY CONDITIONS", g));
+    }
+    TempDir dir;
+    const RunResult r = run(dir, k, s, job, elasticLibrary(k.model, 0.0));
+    ASSERT_EQ(r.status, 0) << r.out << dir.read("t.inf");
+    EXPECT_TRUE(dir.read("t.tim").ends_with(kSuccess));
+    for (int step = 1; step <= kSteps; ++step) {
+      SCOPED_TRACE(step);
+      const double theta = step * M_PI / 18, R = kL / theta, M = EI * theta / kL;
+      const auto u = displacements(dir / incrementFile(step, ".bgz"));
+      const std::vector<double> f = scalarSection(resultBytes(dir / incrementFile(step, ".bgz")), "REAKTIONSKRAFT");
+      ASSERT_EQ(u.size(), 2 * n);
+      ASSERT_EQ(f.size(), 6 * n);
+      for (size_t m = 0; m < n; ++m) {
+        const double x = s.nodes[m][0] + (u[m][0] + u[m + n][0]) / 2, z = (u[m][2] + u[m + n][2]) / 2;
+        EXPECT_NEAR(std::hypot(x, z - R) / R, 1.0, 5e-3) << m;
+      }
+      double fx = 0.0, fz = 0.0, moment = 0.0;
+      for (size_t m = 0; m < 2 * n; ++m)
+        if (s.nodes[m % n][0] == 0.0) {
+          fx += f[3 * m], fz += f[3 * m + 2];
+          moment += (m < n ? -kT / 2 : kT / 2) * f[3 * m];
+        }
+      EXPECT_NEAR(moment / M, 1.0, 0.02);
+      EXPECT_LE(std::fabs(fx), 1e-3 * M / kT);
+      EXPECT_LE(std::fabs(fz), 1e-3 * M / kT);
     }
   }
 }
