@@ -553,5 +553,27 @@ TEST(ShellJob, StripRolledIntoARing) {
   }
 }
 
+// ---- the examples ---------------------------------------------------------------------------
+
+// examples/shell: the strip of every kind pulled to 1.1 and 1.2 in two blocks runs to the
+// end with the closed form's thinning in every element.
+TEST(ShellJob, ExamplesOfEveryKindRunToTheEnd) {
+  const std::filesystem::path examples = std::filesystem::path(KOVRAN_SOURCE_DIR) / "examples" / "shell";
+  for (const char* job : {"shell", "triangle", "general", "membrane"}) {
+    SCOPED_TRACE(job);
+    TempDir dir;
+    dir.copyFrom(examples);
+    const RunResult r = runKovran(dir.path(), {"-j", job, "-c", "2"}, {{"OMP_NUM_THREADS", "2"}});
+    ASSERT_EQ(r.status, 0) << r.out << dir.read(std::string(job) + ".inf");
+    EXPECT_TRUE(dir.read(std::string(job) + ".tim").ends_with(kSuccess));
+    for (const auto& [inc, lambda] : {std::pair{5, 1.1}, std::pair{10, 1.2}}) {
+      const std::string file = std::string(job) + ".erg/ink00" + (inc < 10 ? "0" : "") + std::to_string(inc) + ".bgz";
+      const std::vector<double> thin = scalarSection(resultBytes(dir / file), "THINNING [%]");
+      ASSERT_FALSE(thin.empty()) << file;
+      for (double v : thin) EXPECT_NEAR(v / (100 * (uniaxialSteel(lambda).lateral - 1)), 1.0, 1e-4) << file;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kovran::test
