@@ -16,6 +16,7 @@
 #include "support/run_binary.h"
 #include "support/sheet_body.h"
 #include "support/steel_law.h"
+#include "support/strip_cards.h"
 
 namespace kovran::test {
 namespace {
@@ -311,15 +312,12 @@ constexpr int kStretchIncrement[3] = {20, 40, 80};
 // increments), block 2 to 1.2 (20), block 3 to 1.5 (40). With RESTART a restart point at
 // the end of block 1. The thickness and the reactions in the result files.
 std::string plasticJob(const Kind& k, bool restart = false) {
-  std::vector<std::string> g;
-  if (k.faces()) {
-    g = {at(0.0, kOpen) + "R\n0.\n", at(0.0, kOpen, -kT / 2) + ",,R\n0., 0., 0.\n", at(0.0, 0.0, -kT / 2) + ",R\n0., 0.\n"};
-  } else {
-    g = {at(kOpen, kOpen, 0.0) + ",,R\n0., 0., 0.\n", at(0.0, kOpen) + "R\n0.\n", at(0.0, 0.0) + ",R\n0., 0.\n"};
-  }
-  g.push_back(at(kL, kOpen) + "R\n10.\n");
+  const std::string supports =
+      k.faces() ? stripSupports(kL, 10.0, -kT / 2, "SHEET")
+                : groups("BOUNDARY CONDITIONS", {at(kOpen, kOpen, 0.0) + ",,R\n0., 0., 0.\n", at(0.0, kOpen) + "R\n0.\n",
+                                                 at(0.0, 0.0) + ",R\n0., 0.\n", at(kL, kOpen) + "R\n10.\n"});
   const std::string material = "MATERIAL, 1.0E-10, 1, 1.0, 5.0\n---\n";
-  std::string first = block(20, 0.05, material + groups("BOUNDARY CONDITIONS", g));
+  std::string first = block(20, 0.05, material + supports);
   if (restart)
     first.replace(first.find("TIME STEP"), 0, "RESTART INCREMENT, 0, 0., 1, 0, 0., 1\n---\n");
   std::string c = control(k, "SCALAR, 1\nDDICK\nVECTOR, 1\nREACTION FORCE\n");
