@@ -469,6 +469,29 @@ TEST(ShellJob, FacesTheWrongWayRoundStopAtTheInitialisation) {
   EXPECT_FALSE(dir.has("t.erg/ink0001.bgz"));
 }
 
+// Membranes run alone: a body file of membranes and four-node shells, in either order,
+// stops at the input check with error 23, status 6.
+TEST(ShellJob, MembranesWithOtherElementsStopAtTheInputCheck) {
+  const FlatSheet s = gridSheet(2, 2, 5.0, 5.0);
+  const std::string membrane = sheetBody(s, kMembraneType, kT, "SHEET"), quad = sheetBody(s, kQuadShellType, kT, "PLATE");
+  for (const bool first : {true, false}) {
+    SCOPED_TRACE(first);
+    TempDir dir;
+    dir.write("t.dat", control(first ? kMembrane : kQuad) +
+                           block(1, 1.0, groups("BOUNDARY CONDITIONS", {at(0.0, kOpen) + "R,R,R\n0., 0., 0.\n"})));
+    dir.write("t.t51", bodyFile(first ? std::vector{membrane, quad} : std::vector{quad, membrane},
+                                {{"SHEET", "    1    1"}, {"PLATE", "    1    1"}}, {{"SHEET", "       1."}}));
+    std::filesystem::create_directories(dir / "matlib");
+    dir.write("matlib/MAT.mbl", elasticLibrary(1, 0.3));
+    const RunResult r = runKovran(dir.path(), {"-j", "t", "-mab", "matlib", "-c", "1"}, {{"OMP_NUM_THREADS", "1"}});
+    EXPECT_EQ(r.status, 6) << r.out << r.err;
+    const std::string inf = dir.read("t.inf");
+    EXPECT_NE(inf.find(" Membrane elements can not be used in combination with other element types.\n"), std::string::npos)
+        << inf;
+    EXPECT_NE(inf.find("ERROR MESSAGE --->        23"), std::string::npos) << inf;
+  }
+}
+
 // ITSHL2's strip of five cells necks past the load maximum: its iterations stop
 // converging near lambda 1.45 and the increment is tried again until the run gives up.
 // Every result file written holds finite values only.
