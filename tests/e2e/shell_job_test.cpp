@@ -366,6 +366,41 @@ TEST(ShellJob, PlasticStripFollowsTheUniaxialClosedForm) {
   }
 }
 
+// ---- the ring job ---------------------------------------------------------------------------
+
+// The strip (nu 0, 40 x 2) rolled up: STEPS blocks of one increment move the tip's face nodes
+// to the section turned by theta = 10, 20, ... degrees on the circle of radius L / theta
+// through the root, the root's face nodes held (nodes named by number: the ring passes the
+// root's plane); the reactions in the result files.
+const Strip kRing{40, 2};
+
+std::string ringJob(const Kind& k, int steps) {
+  const FlatSheet s = kRing.sheet();
+  const int n = int(s.nodes.size());
+  auto section = [&](double theta, double y, double z) -> Point3 {
+    if (theta == 0.0) return {kL, y, z};
+    const double R = kL / theta;
+    return {R * std::sin(theta) - z * std::sin(theta), y, R * (1 - std::cos(theta)) + z * std::cos(theta)};
+  };
+  auto number = [&](int i, int j, int face) { return std::to_string(s.grid(i, j) + 1 + face * n); };
+  std::string root;
+  for (int face = 0; face < 2; ++face)
+    for (int j = 0; j <= kRing.ny; ++j) root += (root.empty() ? "" : ", ") + number(0, j, face);
+  std::string job = control(k, "VECTOR, 1\nREACTION FORCE\n");
+  for (int step = 1; step <= steps; ++step) {
+    std::vector<std::string> g = {"SHEET (" + root + ")\nR,R,R\n0., 0., 0.\n"};
+    const double from = (step - 1) * M_PI / 18, to = step * M_PI / 18;
+    for (int j = 0; j <= kRing.ny; ++j)
+      for (int face = 0; face < 2; ++face) {
+        const double y = j * kB / kRing.ny, z = face ? kT / 2 : -kT / 2;
+        const Point3 a = section(from, y, z), b = section(to, y, z);
+        g.push_back("SHEET (" + number(kRing.nx, j, face) + ")\nR,R,R\n" + num(b[0] - a[0]) + ", 0., " + num(b[2] - a[2]) + "\n");
+      }
+    job += block(1, 1.0, groups("BOUNDARY CONDITIONS", g));
+  }
+  return job;
+}
+
 // ---- threads, restart, failures -----------------------------------------------------------
 
 struct Job {
@@ -512,40 +547,17 @@ TEST(ShellJob, FailedIncrementsLeaveOnlyFiniteResults) {
 
 // ---- the ring ------------------------------------------------------------------------------
 
-// The strip (nu 0, 40 x 2) rolled into a ring: in 36 blocks of one increment the tip's face
-// nodes are moved to the section turned by theta = 10, 20, ... 360 degrees on the circle of
-// radius L / theta through the root (nodes named by number: the ring passes the root's
-// plane). After every increment each mid-surface node lies on that circle (0.5 %), the
-// root reaction is the pure moment EI theta / L (2 %, forces within 1e-3 M / t).
+// The strip rolled into a ring in 36 increments (to 360 degrees): after every increment
+// each mid-surface node lies on the circle (0.5 %), the root reaction is the pure moment
+// EI theta / L (2 %, forces within 1e-3 M / t).
 TEST(ShellJob, StripRolledIntoARing) {
-  const Strip ring{40, 2};
-  const FlatSheet s = ring.sheet();
+  const FlatSheet s = kRing.sheet();
   const size_t n = s.nodes.size();
   constexpr int kSteps = 36;
   const double EI = kE * kB * kT * kT * kT / 12.0;
-  auto section = [&](double theta, double y, double z) -> Point3 {
-    if (theta == 0.0) return {kL, y, z};
-    const double R = kL / theta;
-    return {R * std::sin(theta) - z * std::sin(theta), y, R * (1 - std::cos(theta)) + z * std::cos(theta)};
-  };
-  auto number = [&](int i, int j, int face) { return std::to_string(s.grid(i, j) + 1 + face * int(n)); };
-  std::string root;
-  for (int face = 0; face < 2; ++face)
-    for (int j = 0; j <= ring.ny; ++j) root += (root.empty() ? "" : ", ") + number(0, j, face);
   for (const Kind& k : {kGeneral, kQuad}) {
     SCOPED_TRACE(k.name);
-    std::string job = control(k, "VECTOR, 1\nREACTION FORCE\n");
-    for (int step = 1; step <= kSteps; ++step) {
-      std::vector<std::string> g = {"SHEET (" + root + ")\nR,R,R\n0., 0., 0.\n"};
-      const double from = (step - 1) * M_PI / 18, to = step * M_PI / 18;
-      for (int j = 0; j <= ring.ny; ++j)
-        for (int face = 0; face < 2; ++face) {
-          const double y = j * kB / ring.ny, z = face ? kT / 2 : -kT / 2;
-          const Point3 a = section(from, y, z), b = section(to, y, z);
-          g.push_back("SHEET (" + number(ring.nx, j, face) + ")\nR,R,R\n" + num(b[0] - a[0]) + ", 0., " + num(b[2] - a[2]) + "\n");
-        }
-      job += block(1, 1.0, groups("BOUNDARY CONDITIONS", g));
-    }
+    const std::string job = ringJob(k, kSteps);
     TempDir dir;
     const RunResult r = run(dir, k, s, job, elasticLibrary(k.model, 0.0));
     ASSERT_EQ(r.status, 0) << r.out << dir.read("t.inf");
