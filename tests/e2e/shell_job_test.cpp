@@ -1,7 +1,9 @@
 // Whole jobs of sheets of every shell and membrane kind (IQSHL1, ITSHL1, ITSHL2, ITRIA1)
 // against closed forms computed here: the patch test, the clamped strip under a tip force
 // and an end couple, the simply supported plate under a uniform load, the plastic strip in
-// uniaxial tension (the isotropic law of STEEL4) with its thinning section.
+// uniaxial tension (the isotropic law of STEEL4) with its thinning section, the strip
+// rolled into a ring. Then the same result files at 1 and 8 threads, the restart after
+// block 1, the input and initialisation stops, failed increments, and examples/shell.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,8 +36,9 @@ constexpr double kOpen = std::numeric_limits<double>::quiet_NaN();
 
 std::string num(double v) { return cardNumber(v); }
 
-// Hooke's E and NU with a flow stress of 1e9: model 1 from SA1 = 1, SA3 = 0, ZSNULL = 1e18
-// (r-values 1, no back stress), model 4 as (1e18 + 0 phi)^0.5.
+// Hooke's E and NU with a flow stress of 1e9: models 1 and 2 from SA1 = 1, SA3 = 0, ZSNULL
+// = 1e18 (r-values 1; model 1 without back stress, model 2 with the default kinematic
+// constants), model 4 as (1e18 + 0 phi)^0.5.
 std::string elasticLibrary(int model, double nu) {
   const std::string head = "MATERIAL CLASS -I-\nBEGIN SIMULATION\nLINEAR ELASTIC PROPERTY / ISOTROPIC\n" + num(kE) +
                            ", " + num(nu) + "\n";
