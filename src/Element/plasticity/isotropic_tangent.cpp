@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Element/common/index_search.h"
 #include "Element/plasticity/flow_curves.h"
@@ -57,14 +58,25 @@ struct PlasticPoint {
 // c = C - I of the right Cauchy-Green tensor C and G0 the G of the start. Elastic (pl null): sigma is
 // Hooke's law of e = ln Ce (or Ce - I), Ce = G0^T C G0. Plastic: the radial return with
 // d(d eps_p) = sqrt(3/2) dq / (3 mu + H) and G = G0 exp(D), D = -sqrt(3/2) d eps_p n.
-void pointTangent(const Mat c, const Mat g0, bool logStrain, double mu, double bulk, const PlasticPoint* pl,
-                  double out[6][6]) {
-  SpectralDerivative lnd{};
+// Ce - I and, with the logarithmic strain, its spectral derivative: shared by the elastic
+// and the plastic tangent of a point.
+struct ElasticStrain {
   Mat cm;  // Ce - I = G0^T (C - I) G0 + (G0^T G0 - I), as in the update
-  congruent(g0, c, cm);
+  SpectralDerivative lnd{};
+};
+
+void elasticStrain(const Mat c, const Mat g0, bool logStrain, ElasticStrain& es) {
+  congruent(g0, c, es.cm);
   for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) cm[i][j] += g0[0][i] * g0[0][j] + g0[1][i] * g0[1][j] + g0[2][i] * g0[2][j] - (i == j);
-  if (logStrain) lnd = logDerivative(cm);
+    for (int j = 0; j < 3; ++j)
+      es.cm[i][j] += g0[0][i] * g0[0][j] + g0[1][i] * g0[1][j] + g0[2][i] * g0[2][j] - (i == j);
+  if (logStrain) es.lnd = logDerivative(es.cm);
+}
+
+void pointTangent(const ElasticStrain& es, const Mat g0, bool logStrain, double mu, double bulk,
+                  const PlasticPoint* pl, double out[6][6]) {
+  const Mat& cm = es.cm;
+  const SpectralDerivative& lnd = es.lnd;
   Mat nn{}, sigma{};
   SpectralDerivative expd{};
   double q = 0.0;
@@ -170,8 +182,26 @@ IsoTangentWork::IsoTangentWork(int32_t nv)
       pn0(size_t(9 * nv)),
       pdmat(size_t(36 * nv)) {}
 
-void ISOTVA(int32_t nv, int32_t nplas, double mu, double bulk, const double* pdeps, const double* pslope,
-            const double* prcg, const double* pg0, const double* pstat, double* pdmat, bool logStrain) {
+namespace {
+
+// The elastic tangent of point I of C and G0 into DMAT (leading dimension N).
+void elasticPoint(int64_t n, int32_t i, const double* rcg, const Mat g0, bool logStrain, double mu, double bulk,
+                  double* dmat) {
+  Mat c;
+  symmetric(rcg, n, i, c);
+  ElasticStrain es;
+  elasticStrain(c, g0, logStrain, es);
+  double t[6][6];
+  pointTangent(es, g0, logStrain, mu, bulk, nullptr, t);
+  for (int cc = 0; cc < 6; ++cc)
+    for (int r = 0; r < 6; ++r) dmat[(6 * cc + r) * n + i] = t[r][cc];
+}
+
+// The plastic tangents of the gathered points into PDMAT; with DMAT also their elastic
+// tangents, at row LPLAS(k) of DMAT, from the same decomposition.
+void plasticPoints(int32_t nv, int32_t nplas, double mu, double bulk, const double* pdeps, const double* pslope,
+                   const double* prcg, const double* pg0, const double* pstat, double* pdmat, bool logStrain,
+                   const int32_t* lplas, double* dmat) {
   const int64_t n = nv;
 #pragma omp parallel for schedule(static) if (forkWorthwhile(nplas, ForkGrain::MaterialPoint))
   for (int32_t k = 0; k < nplas; ++k) {
@@ -182,11 +212,26 @@ void ISOTVA(int32_t nv, int32_t nplas, double mu, double bulk, const double* pde
     general(pstat + 6 * n, n, k, pl.g1);
     pl.deps = pdeps[k];
     pl.slope = pslope[k];
+    ElasticStrain es;
+    elasticStrain(c, g0, logStrain, es);
     double t[6][6];
-    pointTangent(c, g0, logStrain, mu, bulk, &pl, t);
+    if (dmat) {
+      const int64_t i = lplas[k] - 1;
+      pointTangent(es, g0, logStrain, mu, bulk, nullptr, t);
+      for (int cc = 0; cc < 6; ++cc)
+        for (int r = 0; r < 6; ++r) dmat[(6 * cc + r) * n + i] = t[r][cc];
+    }
+    pointTangent(es, g0, logStrain, mu, bulk, &pl, t);
     for (int cc = 0; cc < 6; ++cc)
       for (int r = 0; r < 6; ++r) pdmat[(6 * cc + r) * n + k] = t[r][cc];
   }
+}
+
+}  // namespace
+
+void ISOTVA(int32_t nv, int32_t nplas, double mu, double bulk, const double* pdeps, const double* pslope,
+            const double* prcg, const double* pg0, const double* pstat, double* pdmat, bool logStrain) {
+  plasticPoints(nv, nplas, mu, bulk, pdeps, pslope, prcg, pg0, pstat, pdmat, logStrain, nullptr, nullptr);
 }
 
 void ISOTMA(int32_t nv, int32_t npt, int32_t iel1, double emod, double pnu, double wtan, double* dmat, const double* rcg,
@@ -198,23 +243,31 @@ void ISOTMA(int32_t nv, int32_t npt, int32_t iel1, double emod, double pnu, doub
   const double mu = emod / (2.0 * (1.0 + pnu));
   const bool logStrain = !ENGFLG.get();
   auto D = [&](double* m, int r, int c) { return m + (6 * c + r) * n; };  // 0-based (r, c) column
-  // Elastic tangent of every point, at G0 = G - dG of its update.
-#pragma omp parallel for schedule(static) if (forkWorthwhile(npt, ForkGrain::MaterialPoint))
-  for (int32_t i = 0; i < npt; ++i) {
-    Mat g, dg, g0, c;
+  auto startOf = [&](int32_t i, Mat g0) {  // G0 = G - dG of the point's update
+    Mat g, dg;
     general(state + 6 * n, n, i, g);
     general(dstate + 6 * n, n, i, dg);
     for (int a = 0; a < 3; ++a)
       for (int b = 0; b < 3; ++b) g0[a][b] = g[a][b] - dg[a][b];
-    symmetric(rcg, n, i, c);
-    double t[6][6];
-    pointTangent(c, g0, logStrain, mu, bulk, nullptr, t);
-    for (int cc = 0; cc < 6; ++cc)
-      for (int r = 0; r < 6; ++r) D(dmat, r, cc)[i] = t[r][cc];
+  };
+  // The plastic points get their elastic tangent with the plastic one, from one
+  // decomposition; every other point here.
+  const bool plastic = !(1e-10 > wtan);
+  int32_t nplas = 0;
+  if (plastic) GRLIST(npt, deps, 1, 0.0, lplas, nplas);
+  std::vector<char> inList(size_t(std::max(npt, 0)), 0);
+  for (int32_t k = 0; k < nplas; ++k) inList[size_t(lplas[k] - 1)] = 1;
+#pragma omp parallel for schedule(static) if (forkWorthwhile(npt, ForkGrain::MaterialPoint))
+  for (int32_t i = 0; i < npt; ++i) {
+    if (inList[size_t(i)]) continue;
+    Mat g0;
+    startOf(i, g0);
+    elasticPoint(n, i, rcg, g0, logStrain, mu, bulk, dmat);
   }
   // The elastic tangent is unsymmetric at finite elastic strain: symmetrised as Dep is.
   const int32_t sym = SYMFLA.get();
-  if (sym == 1 || sym == 2)
+  auto symmetrise = [&] {
+    if (sym != 1 && sym != 2) return;
     for (int c = 0; c < 6; ++c)
       for (int r = 0; r < c; ++r) {
         double* u = D(dmat, r, c);
@@ -225,11 +278,20 @@ void ISOTMA(int32_t nv, int32_t npt, int32_t iel1, double emod, double pnu, doub
           u[i] = l[i] = v;
         }
       }
-  // Plastic points.
-  if (1e-10 > wtan) return;
-  int32_t nplas = 0;
-  GRLIST(npt, deps, 1, 0.0, lplas, nplas);
-  if (nplas == 0) return;
+  };
+  // A failed flow curve leaves the elastic tangent at every point.
+  auto elasticOnly = [&] {
+    for (int32_t k = 0; k < nplas; ++k) {
+      Mat g0;
+      startOf(lplas[k] - 1, g0);
+      elasticPoint(n, lplas[k] - 1, rcg, g0, logStrain, mu, bulk, dmat);
+    }
+    symmetrise();
+  };
+  if (nplas == 0) {
+    symmetrise();
+    return;
+  }
   // Gather C, G0, the updated stress, G and eps_p.
   for (int32_t k = 0; k < nplas; ++k) {
     int32_t i = lplas[k] - 1;
@@ -247,6 +309,7 @@ void ISOTMA(int32_t nv, int32_t npt, int32_t iel1, double emod, double pnu, doub
     if (!flowValuesFinite(1, nplas, sy, hs)) {
       int32_t bad = 1;
       while (bad <= nplas && std::isfinite(sy[bad - 1]) && std::isfinite(hs[bad - 1])) ++bad;
+      elasticOnly();
       ifail = kTrue;
       ELWARN(2, "ISOTMA", iel1 + lplas[bad - 1] - 1);
       return;
@@ -256,11 +319,13 @@ void ISOTMA(int32_t nv, int32_t npt, int32_t iel1, double emod, double pnu, doub
     int32_t ipoint = 0;
     HARDEN(nv, 1, nplas, ipoint, lseg, pstat + 15 * n, sy, hs, poly.gamma, poly.aiso, poly.biso, NWPAAR.get(), ifail);
     if (isTrue(ifail)) {
+      elasticOnly();
       ELWARN(3, "ISOTMA", iel1 + lplas[ipoint - 1] - 1);
       return;
     }
   }
-  ISOTVA(nv, nplas, mu, bulk, pwork + 2 * n, hs, prcg, pkin, pstat, pdmat, logStrain);
+  plasticPoints(nv, nplas, mu, bulk, pwork + 2 * n, hs, prcg, pkin, pstat, pdmat, logStrain, lplas, dmat);
+  symmetrise();
   // Blend.
   if (sym < 0 || sym > 2) return;
   for (int32_t k = 0; k < nplas; ++k) {
