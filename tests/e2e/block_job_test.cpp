@@ -23,6 +23,7 @@
 
 #include "support/result_reading.h"
 #include "support/run_binary.h"
+#include "support/steel_law.h"
 
 namespace kovran::test {
 namespace {
@@ -35,37 +36,14 @@ bool contains(const std::string& t, const std::string& s) { return t.find(s) != 
 
 // ---- The closed form -------------------------------------------------------------------
 
-constexpr double kE = 210000.0, kNu = 0.3, kA1 = 3.981e9, kA2 = 8.101e11, kA3 = 0.227572209;
-
-double yieldStress(double phi) { return std::pow(kA1 + kA2 * phi, kA3); }
-
-struct Uniaxial {
-  double nominal = 0, lateral = 0;
-};
-
-Uniaxial closedForm(double lambda) {
-  const double l = std::log(lambda);
-  double phi = 0, s = kE * l;
-  if (s > yieldStress(0.0)) {
-    double lo = 0, hi = l;
-    for (int i = 0; i < 200; ++i) {
-      const double m = 0.5 * (lo + hi);
-      (m + yieldStress(m) / kE > l ? hi : lo) = m;
-    }
-    phi = lo;
-    s = yieldStress(phi);
-  }
-  return {s * std::exp(2 * s / kE) / lambda, std::exp(-kNu * s / kE - phi / 2)};
-}
-
 TEST(BlockClosedForm, ReproducesTheFiguresOfTheLaw) {
   const double lambda[3] = {1.1, 1.2, 1.5}, p[3] = {276.14, 292.31, 280.02}, lat[3] = {0.953738, 0.913175, 0.816822};
   for (int i = 0; i < 3; ++i) {
-    const Uniaxial u = closedForm(lambda[i]);
+    const Uniaxial u = uniaxialSteel(lambda[i]);
     EXPECT_NEAR(u.nominal, p[i], 0.005) << lambda[i];
     EXPECT_NEAR(u.lateral, lat[i], 5e-7) << lambda[i];
   }
-  EXPECT_NEAR(yieldStress(0.0), 153.0, 1e-5);
+  EXPECT_NEAR(steelYieldStress(0.0), 153.0, 1e-5);
 }
 
 // ---- Jobs --------------------------------------------------------------------------------
@@ -160,7 +138,7 @@ TEST(BlockUniaxial, DisplacementControlGivesTheLateralStretchOfTheClosedForm) {
     for (const auto& [inc, lambda] : {std::pair{5, 1.1}, std::pair{10, 1.2}, std::pair{25, 1.5}}) {
       const auto u = displacements(dir / incrementFile(inc));
       ASSERT_EQ(u.size(), 125u);
-      const Uniaxial c = closedForm(lambda);
+      const Uniaxial c = uniaxialSteel(lambda);
       EXPECT_NEAR(1 + u[kCorner][0] / 10, lambda, 1e-12) << material << inc;
       EXPECT_NEAR((1 + u[kCorner][1] / 10) / c.lateral, 1.0, 1e-5) << material << inc;
       EXPECT_NEAR((1 + u[kCorner][2] / 10) / c.lateral, 1.0, 1e-5) << material << inc;
@@ -184,7 +162,7 @@ TEST(BlockUniaxial, NodalLoadsGiveTheNominalStressOfTheClosedForm) {
     const auto u = displacements(dir / incrementFile(inc));
     ASSERT_EQ(u.size(), 125u);
     const double lambda = 1 + u[kCorner][0] / 10;
-    EXPECT_NEAR(closedForm(lambda).nominal / (force / 100.0), 1.0, 1e-4) << inc << " lambda " << lambda;
+    EXPECT_NEAR(uniaxialSteel(lambda).nominal / (force / 100.0), 1.0, 1e-4) << inc << " lambda " << lambda;
   }
   const std::string out = dir.read("t.out");
   EXPECT_TRUE(contains(out, " KNOTENLASTEN")) << out.substr(out.size() > 4000 ? out.size() - 4000 : 0);
@@ -393,34 +371,6 @@ RunResult runExample(const TempDir& dir, int threads, std::vector<std::string> a
   return runKovran(dir.path(), args, {{"OMP_NUM_THREADS", std::to_string(threads)}, {"OMP_WAIT_POLICY", "passive"}});
 }
 
-// The decompressed result files of a result directory, by name.
-std::vector<std::pair<std::string, std::string>> results(const fs::path& erg) {
-  std::vector<std::pair<std::string, std::string>> r;
-  // The head names its run's geometry file: the increments are compared.
-  for (const auto& e : fs::directory_iterator(erg))
-    if (e.path().filename().string().starts_with("ink")) r.emplace_back(e.path().filename().string(), resultBytes(e.path()));
-  std::sort(r.begin(), r.end());
-  return r;
-}
-
-// The progress lines of a listing: the banners, iteration reports and sums of every
-// increment, from the first increment start on.
-std::vector<std::string> progressLines(const std::string& out) {
-  std::vector<std::string> lines;
-  std::istringstream in(out.substr(std::min(out.size(), out.find(" S T A R T    D E S"))));
-  for (std::string l; std::getline(in, l);)
-    if (contains(l, "ABSOLUTWERT") || contains(l, "QUOTIENT") || contains(l, "I N K R E M E N T E S") ||
-        contains(l, "KNOTENLASTEN") || contains(l, "REAKTIONSKRAFT"))
-      lines.push_back(l);
-  return lines;
-}
-
-std::string increments(const std::string& out, int from) {
-  const std::string key = " S T A R T    D E S    I N K R E M E N T E S             :" + std::string(14 - std::to_string(from).size(), ' ') + std::to_string(from);
-  const size_t at = out.find(key);
-  return at == std::string::npos ? std::string() : out.substr(at);
-}
-
 TEST(BlockExample, RunsToTheEndWithItsResultsAndRestartPoints) {
   ExampleDir dir;
   RunResult r = runExample(dir, 1);
@@ -429,7 +379,7 @@ TEST(BlockExample, RunsToTheEndWithItsResultsAndRestartPoints) {
   const auto u = displacements(dir / "block.erg/ink0010.bgz");
   ASSERT_EQ(u.size(), 125u);
   EXPECT_NEAR(1 + u[kCorner][0] / 10, 1.2, 1e-12);
-  EXPECT_NEAR((1 + u[kCorner][1] / 10) / closedForm(1.2).lateral, 1.0, 1e-4);
+  EXPECT_NEAR((1 + u[kCorner][1] / 10) / uniaxialSteel(1.2).lateral, 1.0, 1e-4);
   EXPECT_TRUE(dir.has("block.t30"));  // the user point of block 1
   EXPECT_TRUE(contains(dir.read("block.res"), "      5")) << dir.read("block.res");
 }
@@ -446,15 +396,15 @@ TEST(BlockExample, RestartFromTheUserPointGivesTheSameResults) {
     dir.write("b.dat", job);
     RunResult b = runExample(dir, threads, {"-j", "b", "-r", "block", "-o", "B"});
     ASSERT_EQ(b.status, 0) << b.out << dir.read("B.inf");
-    auto a = results(dir / "block.erg");
-    const auto rb = results(dir / "B.erg");
+    auto a = incrementResults(dir / "block.erg");
+    const auto rb = incrementResults(dir / "B.erg");
     for (const auto& [name, bytes] : rb) {
       const auto it = std::find_if(a.begin(), a.end(), [&](const auto& x) { return x.first == name; });
       ASSERT_NE(it, a.end()) << name;
       EXPECT_TRUE(it->second == bytes) << name << " differs at " << threads << " threads";
     }
     EXPECT_TRUE(std::any_of(rb.begin(), rb.end(), [](const auto& x) { return x.first == "ink0010.bgz"; }));
-    EXPECT_EQ(progressLines(dir.read("B.out")), progressLines(increments(dir.read("block.out"), 6))) << threads;
+    EXPECT_EQ(progressLines(dir.read("B.out")), progressLines(fromIncrement(dir.read("block.out"), 6))) << threads;
   }
 }
 
@@ -482,7 +432,7 @@ TEST(BlockExample, QuitInBlockTwoThenBackContinuesAsTheWholeRun) {
     ASSERT_EQ(w.size(), 125u) << inc;
     EXPECT_TRUE(std::memcmp(u.data(), w.data(), u.size() * 24) == 0) << inc;
   }
-  EXPECT_EQ(progressLines(dir.read("B.out")), progressLines(increments(whole.read("block.out"), 8)));
+  EXPECT_EQ(progressLines(dir.read("B.out")), progressLines(fromIncrement(whole.read("block.out"), 8)));
 }
 
 // A restart under the job's own output name (-r X -o X) reads its point before it opens
@@ -506,12 +456,12 @@ TEST(BlockExample, RestartUnderTheOwnOutputNameGivesTheResultsOfAnotherName) {
     own.write("b.dat", job);
     TempDir other;
     other.copyFrom(own.path());
-    const auto before = results(own / "block.erg");
+    const auto before = incrementResults(own / "block.erg");
     RunResult a = runExample(own, 1, {"-j", "b", "-r", "block", "-o", "block"});
     ASSERT_EQ(a.status, 0) << card.text << a.out << own.read("block.inf");
     RunResult b = runExample(other, 1, {"-j", "b", "-r", "block", "-o", "B"});
     ASSERT_EQ(b.status, 0) << card.text << b.out << other.read("B.inf");
-    const auto got = results(own / "block.erg"), ref = results(other / "B.erg");
+    const auto got = incrementResults(own / "block.erg"), ref = incrementResults(other / "B.erg");
     ASSERT_FALSE(ref.empty()) << card.text;
     for (const auto& [name, bytes] : ref) {
       const auto it = std::find_if(got.begin(), got.end(), [&](const auto& x) { return x.first == name; });
@@ -541,8 +491,8 @@ TEST(BlockExample, CompressedRestartInputGivesTheSameResults) {
   RunResult b = runExample(dir, 1, {"-j", "b", "-r", "block", "-o", "B"});
   ASSERT_EQ(b.status, 0) << b.out << dir.read("B.inf");
   EXPECT_TRUE(dir.has("block.t30.gz"));  // the other run's file is left as it was
-  const auto ref = results(plain / "block.erg");
-  for (const auto& [name, bytes] : results(dir / "B.erg")) {
+  const auto ref = incrementResults(plain / "block.erg");
+  for (const auto& [name, bytes] : incrementResults(dir / "B.erg")) {
     const auto it = std::find_if(ref.begin(), ref.end(), [&](const auto& x) { return x.first == name; });
     ASSERT_NE(it, ref.end()) << name;
     EXPECT_TRUE(it->second == bytes) << name;
@@ -554,7 +504,7 @@ TEST(BlockExample, CompressedRestartInputGivesTheSameResults) {
 TEST(BlockExample, PointsTravelBetweenOutOfCoreAndInCoreRuns) {
   ExampleDir whole;
   ASSERT_EQ(runExample(whole, 1).status, 0);
-  const auto reference = results(whole / "block.erg");
+  const auto reference = incrementResults(whole / "block.erg");
   for (bool outOfCoreFirst : {true, false}) {
     ExampleDir dir;
     std::string a = fileText(kExample / "block.dat"), b = a;
@@ -567,7 +517,7 @@ TEST(BlockExample, PointsTravelBetweenOutOfCoreAndInCoreRuns) {
     dir.write("b.dat", b);
     RunResult r = runExample(dir, 1, {"-j", "b", "-r", "block", "-o", "B"});
     ASSERT_EQ(r.status, 0) << r.out << dir.read("B.inf");
-    const auto got = results(dir / "B.erg");
+    const auto got = incrementResults(dir / "B.erg");
     ASSERT_FALSE(got.empty());
     for (const auto& [name, bytes] : got) {
       const auto it = std::find_if(reference.begin(), reference.end(), [&](const auto& x) { return x.first == name; });
@@ -697,7 +647,7 @@ TEST(BlockExample, ThinningIsTheLateralStretchOfTheClosedForm) {
       files[run].push_back(resultBytes(dir / ("block.erg/ink" + std::string(inc == 5 ? "0005" : "0010") + ".bgz")));
       const std::vector<double> v = thinningSection(files[run].back());
       ASSERT_EQ(v.size(), 256u);
-      const double want = 100.0 * (closedForm(inc == 5 ? 1.1 : 1.2).lateral - 1.0);
+      const double want = 100.0 * (uniaxialSteel(inc == 5 ? 1.1 : 1.2).lateral - 1.0);
       EXPECT_NEAR(want, inc == 5 ? -4.6262 : -8.6825, 5e-5);
       for (double t : v) ASSERT_NEAR(t, want, 1e-3) << inc;
     }
@@ -758,13 +708,13 @@ TEST(BlockExample, ScalarItemsAreTheCauchyStressAndLogarithmicStrainOfTheClosedF
     dir.write("block.dat", j);
     RunResult r = runExample(dir, run.threads);
     ASSERT_EQ(r.status, 0) << r.out << dir.read("block.inf");
-    if (i < 2) files[i] = results(dir / "block.erg");
+    if (i < 2) files[i] = incrementResults(dir / "block.erg");
     for (int inc : {5, 10}) {
       const fs::path p = dir / ("block.erg/ink" + std::string(inc == 5 ? "0005" : "0010") + run.ext);
       const std::string t = run.mode == 1 ? fileText(p) : resultBytes(p);
       const bool binary = run.mode == 2 || run.mode == -2;
       const double lambda = inc == 5 ? 1.1 : 1.2;
-      const Uniaxial c = closedForm(lambda);
+      const Uniaxial c = uniaxialSteel(lambda);
       const double cauchy = lambda * c.nominal;
       EXPECT_NEAR(cauchy, inc == 5 ? 303.754 : 350.777, 5e-4);
       for (const char* layer : {"-S1", "-S2"}) {
@@ -802,7 +752,7 @@ void onOneAndFourThreads(const std::string& job, Check check) {
     dir.write("block.dat", job);
     RunResult r = runExample(dir, run == 0 ? 1 : 4);
     ASSERT_EQ(r.status, 0) << r.out << dir.read("block.inf");
-    files[run] = results(dir / "block.erg");
+    files[run] = incrementResults(dir / "block.erg");
     check(dir);
     if (::testing::Test::HasFatalFailure()) return;
   }
@@ -823,7 +773,7 @@ TEST(BlockExample, PrincipalValuesOfTheClosedForm) {
   onOneAndFourThreads(exampleWithPostItems("SCALAR, 2\nPSTRESS\nPSTRAIN\n"), [](const ExampleDir& dir) {
     const std::string t = resultBytes(dir / "block.erg/ink0005.bgz");
     const double lambda = 1.1;
-    const Uniaxial c = closedForm(lambda);
+    const Uniaxial c = uniaxialSteel(lambda);
     const double cauchy = lambda * c.nominal;
     EXPECT_NEAR(cauchy, 303.754, 5e-4);
     for (const char* layer : {"-S1", "-S2"}) {
@@ -849,7 +799,7 @@ TEST(BlockExample, PrincipalValuesOfTheClosedForm) {
 TEST(BlockExample, PrincipalVectorsAndReactionForces) {
   onOneAndFourThreads(exampleWithPostItems("VECTOR, 2\nPRINCIPAL STRESS\nREACTION FORCE\n"), [](const ExampleDir& dir) {
     const std::string t = resultBytes(dir / "block.erg/ink0005.bgz");
-    const double cauchy = 1.1 * closedForm(1.1).nominal;
+    const double cauchy = 1.1 * uniaxialSteel(1.1).nominal;
     for (const char* layer : {"-S1", "-S2"}) {
       const std::vector<double> v = scalarSection(t, std::string("HAUPTSPANNUNGEN") + layer, true, 3 * 1024);
       ASSERT_EQ(v.size(), 3 * 1024u);

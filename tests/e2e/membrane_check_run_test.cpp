@@ -29,14 +29,14 @@ bool contains(const std::string& t, const std::string& s) { return t.find(s) != 
 // in no other element, moved onto the line of the other two), 'v' turns element 3 into a
 // vertical plane (through an extra node above the x axis).
 RunResult run(const TempDir& dir, char bad, int threads) {
-  TriangleSheet s = triangleSheet(3, 2, 10.0, 10.0);
+  FlatSheet s = gridSheet(3, 2, 10.0, 10.0);
   if (bad == 'd' || bad == 'b') s.nodes[3] = {25.0, 5.0, 0.0};
   if (bad == 'v' || bad == 'b') {
     s.nodes.push_back({5.0, 0.0, 10.0});
     s.triangles[2] = {0, 1, int(s.nodes.size()) - 1};
   }
   dir.write("t.dat", kJob);
-  dir.write("t.t51", bodyFile({triangleBody(s.nodes, s.triangles, "SHEET")}, {{"SHEET", "    1    1"}},
+  dir.write("t.t51", bodyFile({sheetBody(s, kMembraneType, 0.0)}, {{"SHEET", "    1    1"}},
                               {{"SHEET", "       0.8"}}));
   std::filesystem::create_directories(dir / "matlib");
   dir.write("matlib/HILL1.mbl", hillModel1Library());

@@ -53,9 +53,9 @@ std::string clampedBlock(int increments) {
 
 RunResult run(const TempDir& dir, int increments, int threads = 1, const std::string& ftol = "1.0E-10",
               const std::string& job = "") {
-  const TriangleSheet s = triangleSheet(kN, kN, kL / kN, kL / kN);
+  const FlatSheet s = gridSheet(kN, kN, kL / kN, kL / kN);
   dir.write("t.dat", job.empty() ? kControl + block(increments, ftol) : job);
-  dir.write("t.t51", bodyFile({triangleBody(s.nodes, s.triangles, "SHEET")}, {{"SHEET", "    1    1"}},
+  dir.write("t.t51", bodyFile({sheetBody(s, kMembraneType, 0.0)}, {{"SHEET", "    1    1"}},
                               {{"SHEET", "       " + num(kT)}}));
   std::filesystem::create_directories(dir / "matlib");
   dir.write("matlib/HILL1.mbl", hillModel1Library());

@@ -13,6 +13,7 @@
 #include "support/body_file.h"
 #include "support/result_reading.h"
 #include "support/run_binary.h"
+#include "support/sheet_body.h"
 #include "support/strip_cards.h"
 
 namespace kovran::test {
@@ -85,7 +86,7 @@ constexpr int kNx = 10, kNy = 2;
 constexpr double kL = 100.0, kB = 10.0, kT = 1.0;
 
 std::string stripBodies() {
-  return bodyFile({triangleBody(kNx, kNy, "STRIP", 4, 0.0, {1, 0, 0}, kL / kNx, kB / kNy, kT)},
+  return bodyFile({sheetBody(gridSheet(kNx, kNy, kL / kNx, kB / kNy), kTriangleShellType, kT, "STRIP")},
                   {{"STRIP", "    5    1    1"}});
 }
 
@@ -96,7 +97,7 @@ size_t node(int i, int j, int face) { return size_t(i + (kNx + 1) * j + face * (
 
 TEST(Shell3StripRun, ElasticEndForceGivesTheClosedFormDisplacement) {
   TempDir dir;
-  RunResult r = run(dir, kControl + block(1, 1.0, stripSupports(kL) + stripEndForce(21.0, kL, kB, kNy)), stripBodies());
+  RunResult r = run(dir, kControl + block(1, 1.0, stripSupports(kL, 0.0, -kT / 2) + stripEndForce(21.0, kL, kB, kNy)), stripBodies());
   ASSERT_EQ(r.status, 0) << r.out << r.err << dir.read("t.inf");
   EXPECT_TRUE(dir.read("t.tim").ends_with("\nENDE  0\n\n DIE ANALYSE ENDET ERFOLGREICH.\n"));
   const auto u = displacements(dir / incrementFile(1, ".bgz"));
@@ -108,7 +109,7 @@ TEST(Shell3StripRun, ElasticEndForceGivesTheClosedFormDisplacement) {
 
 TEST(Shell3StripRun, PlasticStretchConvergesQuadratically) {
   TempDir dir;
-  RunResult r = run(dir, kControl + block(4, 0.25, stripSupports(kL, 0.2 * kL)), stripBodies());
+  RunResult r = run(dir, kControl + block(4, 0.25, stripSupports(kL, 0.2 * kL, -kT / 2)), stripBodies());
   ASSERT_EQ(r.status, 0) << r.out << r.err << dir.read("t.inf");
   const auto u = displacements(dir / incrementFile(4, ".bgz"));
   ASSERT_EQ(u.size(), node(kNx, kNy, 1) + 1);
@@ -134,7 +135,7 @@ TEST(Shell3StripRun, PlasticStretchConvergesQuadratically) {
   EXPECT_LT(kT + u[node(kNx / 2, 1, 1)][2] - u[node(kNx / 2, 1, 0)][2], 0.95 * kT);
   // Three threads: the same bits.
   TempDir three;
-  ASSERT_EQ(run(three, kControl + block(4, 0.25, stripSupports(kL, 0.2 * kL)), stripBodies(), 3).status, 0);
+  ASSERT_EQ(run(three, kControl + block(4, 0.25, stripSupports(kL, 0.2 * kL, -kT / 2)), stripBodies(), 3).status, 0);
   const auto u3 = displacements(three / incrementFile(4, ".bgz"));
   ASSERT_EQ(u3.size(), u.size());
   for (size_t k = 0; k < u.size(); ++k)

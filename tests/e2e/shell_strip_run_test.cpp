@@ -13,6 +13,7 @@
 #include "support/body_file.h"
 #include "support/result_reading.h"
 #include "support/run_binary.h"
+#include "support/sheet_body.h"
 #include "support/strip_cards.h"
 
 namespace kovran::test {
@@ -38,13 +39,14 @@ std::string block(int increments, double step, const std::string& cards, const s
          cards + "POST INCREMENT, 0, 0., 1., 1\n---\nTIME STEP, " + num(step) + "\n---\n------\n";
 }
 
-std::string supports(double rate = 0.0) { return stripSupports(kL, rate); }
+std::string supports(double rate = 0.0) { return stripSupports(kL, rate, -kT / 2); }
 
 std::string endForce(double f) { return stripEndForce(f, kL, kB, kNy); }
 
 RunResult run(const TempDir& dir, const std::string& job, int threads = 1) {
   dir.write("t.dat", job);
-  dir.write("t.t51", bodyFile({shellBody(kNx, kNy, "STRIP", 0.0, kL / kNx, kB / kNy, kT)}, {{"STRIP", "    1    1"}}));
+  dir.write("t.t51", bodyFile({sheetBody(gridSheet(kNx, kNy, kL / kNx, kB / kNy), kQuadShellType, kT, "STRIP")},
+                              {{"STRIP", "    1    1"}}));
   std::filesystem::create_directories(dir / "matlib");
   dir.write("matlib/HILL1.mbl", hillModel1Library());
   return runKovran(dir.path(), {"-j", "t", "-mab", "matlib", "-c", std::to_string(threads)},

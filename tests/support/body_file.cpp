@@ -74,15 +74,6 @@ std::string shellBody(int nx, int ny, const std::string& name, double tilt, doub
   return s + "END\n";
 }
 
-std::string triangleBody(const std::vector<std::array<double, 3>>& nodes, const std::vector<std::array<int, 3>>& tris,
-                         const std::string& name, int type) {
-  std::string s = "BEGIN " + name + "\nCOORDINATES\n" + count(int(nodes.size())) + "FORMATTED\n";
-  for (size_t n = 0; n < nodes.size(); ++n) s += nodeLine(int(n) + 1, nodes[n][0], nodes[n][1], nodes[n][2]);
-  s += "CONNECTIVITIES\n" + count(int(tris.size())) + "FORMATTED\n";
-  for (size_t e = 0; e < tris.size(); ++e) s += elementLine(int(e) + 1, type, {tris[e][0] + 1, tris[e][1] + 1, tris[e][2] + 1});
-  return s + "END\n";
-}
-
 std::string hillModel1Library() {
   return "MATERIAL CLASS -I-\nBEGIN SIMULATION\nLINEAR ELASTIC PROPERTY / ISOTROPIC\n210000., 0.3\n"
          "HILL-MODEL WITH CONSTANT KINEMATIC HARDENING [1]\nR-VALUES\n0., 1., 1., 1.\n"

@@ -20,12 +20,6 @@ std::string hexBody(int nx, int ny, int nz, const std::string& name = "BLANK", i
 // elements DX by DY.
 std::string shellBody(int nx, int ny, const std::string& name = "BLANK", double tilt = 0.0, double dx = 1.0,
                       double dy = 1.0, double t = 1.0);
-// ---- triangle bodies ----
-// One body block NAME of triangles of TYPE (8, the membrane) from node coordinates and
-// 0-based node triples, formatted lines, numbered from 1 in the given order.
-std::string triangleBody(const std::vector<std::array<double, 3>>& nodes, const std::vector<std::array<int, 3>>& tris,
-                         const std::string& name = "BLANK", int type = 8);
-// ---- end of triangle bodies ----
 // The material library file HILL1.mbl of the whole runs with model 1: E 210000, nu 0.3,
 // isotropic Hill with constant kinematic hardening, Swift's curve 550 eps^0.22.
 std::string hillModel1Library();

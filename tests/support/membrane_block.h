@@ -7,7 +7,7 @@
 //                  call() hands it to ELMIDM, init() runs mode 2 and returns the failure
 //                  record, phase() hands everything to ELMADM and ELMRDM (the state
 //                  changes in sd, ElemI185 in i185); views give the kernels' arguments;
-//                  setTriangle copies a triangle of a TriangleSheet
+//                  setTriangle copies a triangle of a FlatSheet
 //   fillRandom     a random triangle of size about SIZE near the origin, its normal well
 //                  off the XY-plane
 #pragma once
@@ -74,7 +74,7 @@ struct MembraneBlock {
     ELMIDM(call(2, &f));
     return f;
   }
-  void setTriangle(int32_t e, const TriangleSheet& s, int t) {
+  void setTriangle(int32_t e, const FlatSheet& s, int t) {
     for (int n = 1; n <= 3; ++n)
       for (int d = 1; d <= 3; ++d) x(e, n, d) = s.at(t, n - 1)[size_t(d - 1)];
   }

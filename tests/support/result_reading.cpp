@@ -134,4 +134,31 @@ std::vector<std::vector<double>> incrementRatios(const std::string& out) {
   return all;
 }
 
+std::vector<std::pair<std::string, std::string>> incrementResults(const fs::path& erg) {
+  std::vector<std::pair<std::string, std::string>> r;
+  // The head names its run's geometry file: the increments are compared.
+  for (const auto& e : fs::directory_iterator(erg))
+    if (e.path().filename().string().starts_with("ink")) r.emplace_back(e.path().filename().string(), resultBytes(e.path()));
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+std::vector<std::string> progressLines(const std::string& out) {
+  std::vector<std::string> lines;
+  std::istringstream in(out.substr(std::min(out.size(), out.find(" S T A R T    D E S"))));
+  auto has = [](const std::string& l, const char* s) { return l.find(s) != std::string::npos; };
+  for (std::string l; std::getline(in, l);)
+    if (has(l, "ABSOLUTWERT") || has(l, "QUOTIENT") || has(l, "I N K R E M E N T E S") || has(l, "KNOTENLASTEN") ||
+        has(l, "REAKTIONSKRAFT"))
+      lines.push_back(l);
+  return lines;
+}
+
+std::string fromIncrement(const std::string& out, int from) {
+  const std::string n = std::to_string(from);
+  const std::string key = " S T A R T    D E S    I N K R E M E N T E S             :" + std::string(14 - n.size(), ' ') + n;
+  const size_t at = out.find(key);
+  return at == std::string::npos ? std::string() : out.substr(at);
+}
+
 }  // namespace kovran::test

@@ -17,12 +17,18 @@
 //   convergenceRates  log(r[k+1]/r[k]) / log(r[k]/r[k-1]) while r[k+1] > 1e-10 r[0]
 //   incrementRatios   per increment of the listing, the ratios of its iteration reports
 //                     (" QUOTIENT"), in order
+//   incrementResults  the decompressed increment files ("ink...") of a result directory,
+//                     by name
+//   progressLines     the banners, iteration reports and sums of every increment of a
+//                     listing, from the first increment start on
+//   fromIncrement     the listing from the start of increment FROM on (empty without it)
 // Failures are reported to GoogleTest (an empty result).
 #pragma once
 
 #include <array>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/run_binary.h"
@@ -44,5 +50,8 @@ JobRun runJob(const TempDir& dir, int threads);
 std::vector<double> residuals(const std::string& out);
 std::vector<double> convergenceRates(const std::vector<double>& r);
 std::vector<std::vector<double>> incrementRatios(const std::string& out);
+std::vector<std::pair<std::string, std::string>> incrementResults(const std::filesystem::path& erg);
+std::vector<std::string> progressLines(const std::string& out);
+std::string fromIncrement(const std::string& out, int from);
 
 }  // namespace kovran::test

@@ -14,7 +14,7 @@
 //   unknowns/place  element e's 24 mid-surface unknowns: r_n in 3(n - 1) + c - 1, fibres
 //                   d_n in 12 + 3(n - 1) + c - 1 (0-based), from and to cur
 //   eigenvalues     of a symmetric N x N matrix (cyclic Jacobi), unsorted
-//   triangleSheet   a flat sheet of triangles (two per cell), counter-clockwise from +z
+//   FlatSheet, gridSheet, sheetBody  flat sheets and their body files (support/sheet_body.h)
 #pragma once
 
 #include <gtest/gtest.h>
@@ -30,6 +30,7 @@
 #include "Element/shell4/shell4_layout.h"
 #include "startup/variable_blocks.h"
 #include "support/data_base.h"
+#include "support/sheet_body.h"
 
 namespace kovran::test {
 
@@ -141,7 +142,6 @@ inline void flatElement(ShellBlock& b, int32_t e, const std::array<std::array<do
   }
 }
 
-using Mat3 = std::array<std::array<double, 3>, 3>;
 inline Mat3 rotation(double angle, std::array<double, 3> a) {
   const double l = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
   for (double& v : a) v /= l;
@@ -226,38 +226,6 @@ inline ShellLaw elasticStandIn(double E, double nu) {
   };
 }
 
-// ---- triangle sheets ---------------------------------------------------------------------
-// A flat sheet of 2 nx ny triangles over [0, nx dx] x [0, ny dy] in the x-y plane: each
-// cell (i, j) split along its diagonal from (i, j) to (i + 1, j + 1), both triangles
-// counter-clockwise seen from +z. Nodes numbered x fastest from 0; TriangleSheet::at
-// gives a node's coordinates, map turns every node by x -> M x + a.
-struct TriangleSheet {
-  int nx = 1, ny = 1;
-  std::vector<std::array<double, 3>> nodes;
-  std::vector<std::array<int, 3>> triangles;
-  const std::array<double, 3>& at(int t, int k) const { return nodes[size_t(triangles[size_t(t)][size_t(k)])]; }
-  void map(const Mat3& m, const std::array<double, 3>& a) {
-    for (auto& x : nodes) {
-      const std::array<double, 3> y = x;
-      for (size_t i = 0; i < 3; ++i) x[i] = m[i][0] * y[0] + m[i][1] * y[1] + m[i][2] * y[2] + a[i];
-    }
-  }
-};
-
-inline TriangleSheet triangleSheet(int nx, int ny, double dx = 1.0, double dy = 1.0) {
-  TriangleSheet s;
-  s.nx = nx, s.ny = ny;
-  for (int j = 0; j <= ny; ++j)
-    for (int i = 0; i <= nx; ++i) s.nodes.push_back({i * dx, j * dy, 0.0});
-  auto id = [nx](int i, int j) { return i + (nx + 1) * j; };
-  for (int j = 0; j < ny; ++j)
-    for (int i = 0; i < nx; ++i) {
-      s.triangles.push_back({id(i, j), id(i + 1, j), id(i + 1, j + 1)});
-      s.triangles.push_back({id(i, j), id(i + 1, j + 1), id(i, j + 1)});
-    }
-  return s;
-}
-// ---- end of triangle sheets ----------------------------------------------------------------
 
 }  // namespace kovran::test
 

@@ -1,7 +1,8 @@
-// Test support: load-step cards of the strip runs (a body STRIP, L along x, B along y,
-// NY cells across, nodes selected by their coordinates).
-//   stripSupports  the end x = 0 held along x, its lower face along z, its corner
-//                  (0, 0, 0) along y; the end x = L moved at RATE along x when RATE > 0
+// Test support: load-step cards of the strip runs (a body STRIP, or NAME, L along x, B
+// along y, NY cells across, nodes selected by their coordinates).
+//   stripSupports  the end x = 0 held along x, its lower face (at z = LOWER) along z, its
+//                  corner (0, 0, LOWER) along y; the end x = L moved at RATE along x when
+//                  RATE > 0
 //   stripEndForce  the force F along x on the end x = L in the consistent shares of its
 //                  edges, half on each face
 #pragma once
@@ -12,10 +13,11 @@
 
 namespace kovran::test {
 
-inline std::string stripSupports(double L, double rate = 0.0) {
-  std::string s = std::string("BOUNDARY CONDITIONS, ") + (rate > 0 ? "4" : "3") +
-                  "\nSTRIP (0., , )\nR\n0.\nSTRIP (0., , 0.)\n,,R\n0., 0., 0.\nSTRIP (0., 0., 0.)\n,R\n0., 0.\n";
-  if (rate > 0) s += "STRIP (" + cardNumber(L) + ", , )\nR\n" + cardNumber(rate) + "\n";
+inline std::string stripSupports(double L, double rate, double lower, const std::string& name = "STRIP") {
+  const std::string z = cardNumber(lower);
+  std::string s = std::string("BOUNDARY CONDITIONS, ") + (rate > 0 ? "4" : "3") + "\n" + name + " (0., , )\nR\n0.\n" +
+                  name + " (0., , " + z + ")\n,,R\n0., 0., 0.\n" + name + " (0., 0., " + z + ")\n,R\n0., 0.\n";
+  if (rate > 0) s += name + " (" + cardNumber(L) + ", , )\nR\n" + cardNumber(rate) + "\n";
   return s + "---\n";
 }
 

@@ -1,8 +1,9 @@
 // The group loop of the assembly and recovery without precomputed addresses (ASSEK2,
 // ASSER2): per group SETUP (false skips the group), then on the team WORK(c, t) for each
 // vector block, which forms the block and answers false on failure, and SCATTER(c, t),
-// which adds it into the shared system. Without a partition (MOOFA = 0) the blocks run in
-// static order and every scatter holds the assembly lock; with one, each thread runs its
+// which adds it into the shared system. Without a partition (MOOFA = 0) the blocks go
+// round the team (one at a time) and are scattered in block order under the assembly lock
+// (the same sums at any thread count); with one, each thread runs its
 // three passes of THRPAR: the first two scatter without the lock (a barrier after each),
 // the third under it. A failed block raises ISTOP; the loop ends at the first group that
 // leaves ISTOP set.
@@ -48,13 +49,24 @@ void lockedGroupLoop(int32_t unit, int32_t groups, bool partitioned, Setup setup
             setIstop(true);
         };
         if (!partitioned) {
-#pragma omp for schedule(static)
+          // The blocks go round the team; their scatters follow in block order, so the sums
+          // are those of one thread whatever the team.
+#pragma omp for schedule(static, 1) ordered
           for (int32_t b = 1; b <= gc.blocks; ++b) {
-            if (istop()) continue;
-            const BlockCall c = gc.block(b, t, unit);
-            const bool ok = work(c, gc, t);
-            LockScope lock(AssemblyLock());
-            finish(c, ok);
+            const bool skip = istop();
+            BlockCall c;
+            bool ok = false;
+            if (!skip) {
+              c = gc.block(b, t, unit);
+              ok = work(c, gc, t);
+            }
+#pragma omp ordered
+            {
+              if (!skip) {
+                LockScope lock(AssemblyLock());
+                finish(c, ok);
+              }
+            }
           }
         } else {
           for (int32_t p = 0; p < 3; ++p) {

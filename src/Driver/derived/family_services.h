@@ -1,7 +1,8 @@
-// Services of element families not built yet that the derived results call, as one
-// installable table. Each standard entry stops with error 41 (the family is not in this
-// build); tests install doubles for the lifetime of a FamilyServicesGuard.
-//   TRIGEO       triangular shells with face nodes: per element the corner directors
+// Services of element families that the derived results call, as one installable table.
+// The standard entry of a family not in this build stops with error 41; tests install
+// doubles for the lifetime of a FamilyServicesGuard.
+//   TRIGEO       triangular shells with face nodes (the family's own TRIGEO, element e at
+//                the thickness TH[e - 1]): per element the corner directors
 //                d_a (columns 3(a - 1) + c), corner values chi_a (10-12), in-plane
 //                derivatives A1 (13-15), A2 (16-18), B1 (19-21), B2 (22-24), c1 (25),
 //                c2 (26) of the mid-surface, director and chi, the unit normal (27-29)
@@ -45,8 +46,8 @@ struct LayeredBlock {
 };
 
 struct FamilyServices {
-  std::function<bool(const double* x, int32_t nv, const GroupRecord& gr, double t, const double* out, int32_t nel,
-                     int32_t first, double* geo)>
+  std::function<bool(const double* x, int32_t nv, const GroupRecord& gr, const double* th, const double* out,
+                     int32_t nel, int32_t first, double* geo)>
       TRIGEO;
   std::function<void(const double* x, int32_t nv, int32_t nel, double* grad)> ELMT4SHAPE;
   std::function<void(const double* x, const double l[4], int32_t nv, int32_t nel, double* grad, double* detj)>

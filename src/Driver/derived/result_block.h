@@ -25,6 +25,7 @@ struct ResultBlock {
   const double* OUT = nullptr;      // the block's part of ElemOutputData
   int64_t ope = 0;                  // output values per element
   double thickness = 0.0;           // ElemThickness of the block's first element
+  const double* TH = nullptr;       // ElemThickness of the block's elements (null: all at thickness)
   const double* weights = nullptr;  // through-thickness weights of the group (layers)
 };
 

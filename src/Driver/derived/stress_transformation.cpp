@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <vector>
 
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/element_gather.h"
@@ -97,17 +98,20 @@ void TRAQUA(const ResultBlock& b, const int32_t* offsets) {
   }
 }
 
-// Triangular shells with face nodes: F = [g1 g2 g3] of the shell base vectors.
+// Triangular shells with face nodes: F = [g1 g2 g3] of the shell base vectors, each
+// element at its own thickness.
 bool TRACA4(const ResultBlock& b, const int32_t* offsets) {
   const int32_t n = b.GR.pointsPerLayer(), layers = b.GR.layers();
-  const double t = b.thickness;
   double z[kMaxGaussPoints + 11] = {}, w[kMaxGaussPoints + 11] = {};
   int32_t nl = layers;
+  // Positions of the unit thickness, scaled per element.
   if (b.GR.thicknessRule() != 0)
-    SIMINT(nl, t, z, w);
+    SIMINT(nl, 1.0, z, w);
   else
-    GAUINT(nl, t, z, w);
-  if (familyServices().TRIGEO(b.U, b.NV, b.GR, t, b.OUT, b.NEL, b.first, b.WK)) return true;
+    GAUINT(nl, 1.0, z, w);
+  std::vector<double> th(size_t(std::max(b.NEL, 1)), b.thickness);
+  if (b.TH) std::copy_n(b.TH, b.NEL, th.begin());
+  if (familyServices().TRIGEO(b.U, b.NV, b.GR, th.data(), b.OUT, b.NEL, b.first, b.WK)) return true;
   const Block W{b.WK, b.NV};
   const double lam[4][3] = {{2.0 / 3, 1.0 / 6, 1.0 / 6},
                             {1.0 / 6, 2.0 / 3, 1.0 / 6},
@@ -116,8 +120,8 @@ bool TRACA4(const ResultBlock& b, const int32_t* offsets) {
   for (int32_t k = 1; k <= layers; ++k)
     for (int32_t j = 1; j <= n; ++j) {
       const double* l = n == 1 ? lam[3] : lam[j - 1];
-      const double zk = z[k - 1], s = zk * zk - t * t / 4.0;
       for (int32_t e = 1; e <= b.NEL; ++e) {
+        const double t = th[size_t(e - 1)], zk = z[k - 1] * t, s = zk * zk - t * t / 4.0;
         double d[3] = {}, chi = 0.0;
         for (int32_t a = 0; a < 3; ++a) {
           for (int32_t c = 0; c < 3; ++c) d[c] += l[a] * W(e, 3 * a + c + 1);
@@ -336,6 +340,7 @@ void TRASIG() {
                          ELGATH(c.nodes, b.first, type, b.NEL, t, 4);
                          const int64_t at = c.elementOffset(v) - 1;
                          b.thickness = th && at < thRows ? th[at] : 0.0;
+                         b.TH = th && at + b.NEL <= thRows ? th + at : nullptr;
                          if (TRADSP(b, offsets)) failed.store(true);
                        });
     if (failed.load()) {

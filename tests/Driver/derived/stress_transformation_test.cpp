@@ -11,6 +11,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/derived/family_services.h"
+#include "Element/shell3/shell3_layout.h"
 #include "Element/shell4/shell4_element.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/named_arrays.h"
@@ -35,6 +36,7 @@ struct Case {
   std::vector<int32_t> gr = std::vector<int32_t>(21, 0);
   std::vector<double> xe, u, wk = std::vector<double>(size_t(NV) * 459), se, out;
   std::vector<int32_t> offsets;
+  std::vector<double> th;  // the elements' own thicknesses, or empty
   Case(int32_t t, int32_t n, int32_t p, int32_t l, int32_t comps = 6) : type(t), nodes(n), npl(p), layers(l) {
     gr[2] = npl, gr[3] = h3, gr[4] = comps, gr[12] = layers;
     xe.assign(size_t(NV) * 3 * nodes, 0.0);
@@ -69,6 +71,7 @@ struct Case {
     b.OUT = out.data();
     b.ope = 15;
     b.thickness = 1.0;
+    b.TH = th.empty() ? nullptr : th.data();
     return TRADSP(b, offsets.data());
   }
 };
@@ -90,8 +93,8 @@ FamilyServices doubles(double lambda) {
   };
   s.ELMC20SHPD = [g = grad(20)](const double*, int32_t nv, int32_t nel, const double*, const double*, const double*,
                                 double* out) { g(nv, nel, out); };
-  s.TRIGEO = [lambda](const double*, int32_t nv, const GroupRecord&, double, const double*, int32_t nel, int32_t,
-                      double* geo) {
+  s.TRIGEO = [lambda](const double*, int32_t nv, const GroupRecord&, const double*, const double*, int32_t nel,
+                      int32_t, double* geo) {
     for (int32_t c = 0; c < kTriangleGeometryColumns; ++c)
       for (int32_t e = 0; e < nel; ++e) {
         double v = 0.0;
@@ -167,6 +170,36 @@ TEST_F(StressTransformation, IdentityAndStretchByType) {
         const double f = m <= points ? r.factor : 1.0;
         EXPECT_NEAR(s1[0], f * s0[0], 1e-12 * s0[0]) << r.what << " " << e << " " << m;
         for (int32_t c = comps; c < k.R(); ++c) EXPECT_EQ(s1[c], s0[c]) << r.what;  // strains and values stay
+      }
+  }
+}
+
+// The standard service: the face-node triangles' own geometry. Flat triangles (0, 0),
+// (1, 0), (0, 1) of thicknesses 1, 2, 3 (the block's first 1), stretched by lambda along
+// x: S11 grows by lambda^2, S22 and S33 stay (each director of unit length over its own
+// element's thickness), as with the doubles.
+TEST_F(StressTransformation, FaceNodeTrianglesTakeTheFamilyGeometry) {
+  const double lambda = 1.2, corner[3][2] = {{0, 0}, {1, 0}, {0, 1}}, grad[6] = {-1, -1, 1, 0, 0, 1};
+  for (const int32_t type : {ITSHL1.get(), ITSHL2.get()}) {
+    Case k(type, 6, 3, 3);
+    k.u.assign(size_t(NV) * 21, 0.0);  // current positions of the six nodes, then the extra values
+    k.th = {1.0, 2.0, 3.0};
+    for (int32_t e = 1; e <= k.nel; ++e) {
+      for (int32_t n = 1; n <= 6; ++n) {
+        const double* p = corner[(n - 1) % 3];
+        const double x[3] = {lambda * p[0], p[1], (n > 3 ? 0.5 : -0.5) * e};
+        for (int32_t c = 1; c <= 3; ++c) k.u[size_t(e - 1 + NV * (shell3::nodal(n, c) - 1))] = x[c - 1];
+      }
+      for (int32_t j = 0; j < 6; ++j) k.out[size_t(j * k.nel + e - 1)] = grad[j];
+    }
+    const std::vector<double> before = k.se;
+    ASSERT_FALSE(k.run()) << type;
+    for (int32_t e = 1; e <= k.nel; ++e)
+      for (int32_t m = 1; m <= 9; ++m) {
+        const double *s0 = before.data() + (e - 1) * k.spe() + (m - 1) * k.R(), *s1 = k.rec(e, m);
+        EXPECT_NEAR(s1[0], lambda * lambda * s0[0], 1e-12 * std::fabs(s0[0])) << type << " " << e << " " << m;
+        EXPECT_NEAR(s1[1], s0[1], 1e-12 * std::fabs(s0[1])) << type << " " << e << " " << m;
+        EXPECT_NEAR(s1[2], s0[2], 1e-12 * std::fabs(s0[2])) << type << " " << e << " " << m;
       }
   }
 }

@@ -404,3 +404,41 @@ TEST_F(Shell4Stiffness, BlocksAndThreadsGiveTheSameBits) {
 }
 
 }  // namespace
+
+namespace {
+
+// Element e of a block alone in a block of its own (the same LD): its rows of every array.
+ShellBlock alone(const ShellBlock& b, int32_t e) {
+  ShellBlock s(b.ld, 1, b.nlage, b.simpson, b.model);
+  s.mst14 = b.mst14, s.mzste = b.mzste;
+  for (int c = 1; c <= 24; ++c) {
+    s.xe[size_t(b.ld) * size_t(c - 1)] = b.xe[size_t(e - 1) + size_t(b.ld) * size_t(c - 1)];
+    s.u[size_t(b.ld) * size_t(c - 1)] = b.u[size_t(e - 1) + size_t(b.ld) * size_t(c - 1)];
+  }
+  for (int c = 1; c <= 34; ++c) s.out[size_t(c - 1)] = b.out[size_t(e - 1) + size_t(b.nb) * size_t(c - 1)];
+  s.vol[0] = b.vol[size_t(e - 1)];
+  const size_t n = size_t(b.stateLength());
+  std::copy_n(b.se.begin() + ptrdiff_t(size_t(e - 1) * n), n, s.se.begin());
+  std::copy_n(b.sd.begin() + ptrdiff_t(size_t(e - 1) * n), n, s.sd.begin());
+  return s;
+}
+
+}  // namespace
+
+// An element's matrix does not depend on the other elements of its block.
+TEST_F(Shell4Stiffness, BlockCompositionLeavesTheMatricesAlone) {
+  for (int32_t model : {1, 2}) {
+    ShellBlock b = distorted(8, 5, 3, model, 0.0004, 0.002, 33);
+    ASSERT_FALSE(ELMRQ4(b.call()));
+    std::vector<ShellBlock> single;
+    for (int32_t e = 1; e <= b.nb; ++e) single.push_back(alone(b, e));
+    ASSERT_FALSE(ELMAQ4(b.call()));
+    for (int32_t e = 1; e <= b.nb; ++e) {
+      ShellBlock& s = single[size_t(e - 1)];
+      std::fill(s.wk.begin(), s.wk.end(), 1e30 * e);
+      std::fill(s.ke.begin(), s.ke.end(), -7e29 * e);
+      ASSERT_FALSE(ELMAQ4(s.call()));
+      for (int32_t p = 1; p <= s.lenelm(); ++p) ASSERT_EQ(s.packed(1, p), b.packed(e, p)) << model << " " << e << " " << p;
+    }
+  }
+}
