@@ -438,9 +438,10 @@ void VECMEM(int32_t kind) {
     // The factor storage comes back at its old length; the next factorisation refills it.
     if (g_smem.ctl.length[smem::SYSMTX] == 0) SDAFL(smem::SYSMTX, g_rememberedSysmtx);
   } else if (kind == -3) {
-    for (int32_t n : {19, 20, 21, 22}) rel(n);
+    // The slot array VBRKB (20) outlives the phase: its users size and release it.
+    for (int32_t n : {19, 21, 22}) rel(n);
   } else if (kind == -2) {
-    for (int32_t n : {18, 20, 21, 22}) rel(n);
+    for (int32_t n : {18, 21, 22}) rel(n);
   }
 }
 

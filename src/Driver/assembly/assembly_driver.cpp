@@ -113,6 +113,8 @@ void PARMEM() {
 }
 
 void AUFADR() {
+  // New tables, new slot count.
+  VDAFL(vmem::VBRKB, 0);
   std::string reason;
   if (LKVOLL.get()) reason = "FULL ELEMENT MATRICES";
   if (LDEVOL.get()) reason = "DEGENERATED ELEMENT WITH A REPEATED NODE";
@@ -154,10 +156,11 @@ void AUFBAC(int32_t unit) {
   if (ASSINO.get() && slotTables()) {
     auto adrken = vmemInts(vmem::ADRKEN);
     const int64_t m = adrken.empty() ? 0 : *std::max_element(adrken.begin(), adrken.end());
-    EXRMEM(m);
+    // The slot array stays while the equation structure stands (AUFADR releases it): no
+    // fresh pages to fault in on every assembly.
+    if (m <= 0 || vmemLength(vmem::VBRKB) < m) EXRMEM(m);
     if (vmemLength(vmem::VBRKB) > 0) {
       ASSEK1(unit, m);
-      VDAFL(vmem::VBRKB, 0);
       return;
     }
     ASSINO.set(false);
