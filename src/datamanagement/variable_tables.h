@@ -3,6 +3,7 @@
 // DmsArea: intVar("ITEI"), realVar("MACHZAHL:PI") ... are checked for name and type when
 // the program is built. The start-up defines the blocks from these tables.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <span>
@@ -849,29 +850,69 @@ struct VarRef {
   int32_t number = 0;  // variable number
 };
 
+// Every variable once in a hash table by name: a handle's look-up probes a few slots
+// instead of scanning all tables (the scan, run at compile time for every handle of
+// every file, dominated the build). A template, so a file without handles never builds it.
+struct IndexEntry {
+  std::string_view name;
+  int32_t block = -1;  // index into kBlocks; -1 for a global
+  VarRef ref;
+};
+inline constexpr size_t kIndexSize = std::size(kGlobals) + countBlockVars();
+inline constexpr size_t kIndexSlots = 2048;  // a power of two, over twice the variables
+static_assert(kIndexSlots >= 2 * kIndexSize);
+
+constexpr size_t nameSlot(std::string_view name) {
+  uint32_t h = 2166136261u;  // FNV-1a
+  for (char c : name) {
+    h ^= (unsigned char)c;
+    h *= 16777619u;
+  }
+  return h & (kIndexSlots - 1);
+}
+
+struct VarIndex {
+  std::array<IndexEntry, kIndexSize> entries{};
+  std::array<int16_t, kIndexSlots> slots{};  // entry + 1; 0 empty
+};
+
+consteval VarIndex buildIndex() {
+  VarIndex x;
+  size_t n = 0;
+  auto add = [&](IndexEntry e) {
+    size_t h = nameSlot(e.name);
+    while (x.slots[h] != 0) h = (h + 1) & (kIndexSlots - 1);
+    x.slots[h] = (int16_t)(n + 1);
+    x.entries[n++] = e;
+  };
+  for (size_t k = 0; k < std::size(kGlobals); ++k)
+    add({kGlobals[k].name, -1, {kGlobalFirst + 8 * (int64_t)k, kGlobals[k].type, (int32_t)k + 1}});
+  int64_t k = 0;  // index over all block variables
+  for (size_t b = 0; b < std::size(kBlocks); ++b)
+    for (const auto& v : kBlocks[b].vars) {
+      add({v.name, (int32_t)b, {kDmsWords - 8 * (k + 1) + 1, v.type, (int32_t)(std::size(kGlobals) + k + 1)}});
+      ++k;
+    }
+  return x;
+}
+template <int = 0>
+inline constexpr VarIndex kIndex = buildIndex();
+
 // "NAME" (unique among all variables), ":NAME" (global) or "BLOCK:NAME".
 consteval VarRef find(std::string_view path) {
   size_t colon = path.find(':');
   std::string_view block = colon == std::string_view::npos ? std::string_view{} : path.substr(0, colon);
   std::string_view name = colon == std::string_view::npos ? path : path.substr(colon + 1);
   bool any = colon == std::string_view::npos;
+  const VarIndex& x = kIndex<>;
   VarRef hit{};
   int hits = 0;
-  if (any || block.empty()) {
-    for (size_t k = 0; k < std::size(kGlobals); ++k)
-      if (kGlobals[k].name == name) {
-        hit = {kGlobalFirst + 8 * (int64_t)k, kGlobals[k].type, (int32_t)k + 1};
-        ++hits;
-      }
-  }
-  int64_t k = 0;  // index over all block variables
-  for (const auto& b : kBlocks) {
-    for (const auto& v : b.vars) {
-      if ((any || (!block.empty() && b.name == block)) && v.name == name) {
-        hit = {kDmsWords - 8 * (k + 1) + 1, v.type, (int32_t)(std::size(kGlobals) + k + 1)};
-        ++hits;
-      }
-      ++k;
+  for (size_t h = nameSlot(name); x.slots[h] != 0; h = (h + 1) & (kIndexSlots - 1)) {
+    const IndexEntry& e = x.entries[x.slots[h] - 1];
+    if (e.name != name) continue;
+    if (any || (block.empty() ? e.block < 0 : e.block >= 0 && kBlocks[e.block].name == block)) {
+      hit = e.ref;
+      ++hits;
     }
   }
   if (hits != 1) throw "named variable not found or not unique";
