@@ -426,6 +426,9 @@ void VECMEM(int32_t kind) {
     // in SYSMTX, and a solve after the output must still find it.
     if (solver != "KOMLOS  " && solver != "PARDISOL" && g_rememberedSysmtx > mxdelg)
       SDAFL(smem::SYSMTX, 0);
+    // The slot array kept by the assembly is given back first: resizing it would move its
+    // words through the scratch unit.
+    rel(vmem::VBRKB);
     VDAFL(vmem::OELGT, mxdelg);
     VDAFL(vmem::VRTMP, l);
     if (POSTRG.get()) {
