@@ -6,8 +6,10 @@
 #
 #   bench/block_job.sh [N] [increments] [threads...]     default 46 3 1 8
 #   KOVRAN=path/to/kovran  (default build/kovran)
-#   KOVRAN_BENCH_SOLVER=ordered|default   the example's own solver with the ordered
-#                                         assembly (default), or the default solver card
+#   KOVRAN_BENCH_SOLVER=ordered|default|both   the example's own solver with the ordered
+#                                         assembly (default), the default solver card (no
+#                                         EQUATION SOLVER block: the library solver layer),
+#                                         or both, each at every thread count
 #   KOVRAN_BENCH_POST="-2, 6"             the output form and options of the POST DATA card
 #                                         (default the example's "-2, 9")
 #   KOVRAN_BENCH_THICKNESS=1              the thickness section in every result file
@@ -34,9 +36,6 @@ trap 'rm -rf "$work"' EXIT
 # Job: the example's control part, one block of INC increments of 2 % stretch each.
 job=$(sed -n '1,/^NUMBER OF INCREMENTS/p' "$top/examples/block/block.dat" | sed '$d')
 block=$(sed -n '/^NUMBER OF INCREMENTS/,/^------$/p' "$top/examples/block/block.dat" | sed "s/^NUMBER OF INCREMENTS, 5/NUMBER OF INCREMENTS, $inc/; s/^RESTART INCREMENT.*/RESTART INCREMENT, 0, 0., 0, 0, 0., 0/")
-if [ "$solver" = default ]; then
-  block=$(printf '%s\n' "$block" | sed '/^EQUATION SOLVER/,/^---$/d')
-fi
 post=${KOVRAN_BENCH_POST:--2, 9}
 job=$(printf '%s\n' "$job" | sed "s/^POST DATA, -2, 9\$/POST DATA, $post/")
 if [ "${KOVRAN_BENCH_THICKNESS:-0}" = 1 ]; then
@@ -48,17 +47,27 @@ fi
 if [ "${KOVRAN_BENCH_PRINCIPAL:-0}" = 1 ]; then
   job=$(printf '%s\n' "$job" | sed "s/^POST DATA, .*/&\nSCALAR, 2\nPSTRESS\nPSTRAIN\nVECTOR, 4\nPRINCIPAL STRESS\nPRINCIPAL STRAIN\nREACTION FORCE\nINCREMENTAL DISPLACEMENT/")
 fi
-printf '%s\n%s\n' "$job" "$block" > "$work/t.dat"
+printf '%s\n%s\n' "$job" "$block" > "$work/ordered.dat"
+printf '%s\n%s\n' "$job" "$block" | sed '/^EQUATION SOLVER/,/^---$/d' > "$work/default.dat"
 cp -r "$top/examples/block/matlib" "$work/"
+paths=("$solver")
+[ "$solver" = both ] && paths=(ordered default)
 
 echo "cube ${n}^3 ($(( 3 * (n + 1) ** 3 )) unknowns before supports), $inc increments, solver path $solver, post data $post, thickness ${KOVRAN_BENCH_THICKNESS:-0}, scalar items ${KOVRAN_BENCH_SCALAR:-0}, principal items ${KOVRAN_BENCH_PRINCIPAL:-0}, load $(cut -d' ' -f1-3 /proc/loadavg)"
-for t in "${threads[@]}"; do
-  rm -rf "$work"/t.{out,inf,tim,dbg,log,res,erg,t3?}
-  start=$(date +%s.%N)
-  ( cd "$work" && OMP_NUM_THREADS=$t OMP_WAIT_POLICY=passive /usr/bin/time -f "%M" -o time.txt "$kovran" -j t -c "$t" > /dev/null ) || {
-    echo "threads $t: kovran ended with status $?"; continue; }
-  end=$(date +%s.%N)
-  iters=$(grep -c ' QUOTIENT ' "$work/t.out" || true)
-  echo "threads $t: wall $(echo "$end - $start" | bc) s, $iters Newton iterations, peak $(( $(tail -1 "$work/time.txt") / 1024 )) MB"
-  grep 'GESAMTDAUER' "$work/t.dbg" | sed 's/^/    /'
+for path in "${paths[@]}"; do
+  cp "$work/$path.dat" "$work/t.dat"
+  for t in "${threads[@]}"; do
+    rm -rf "$work"/t.{out,inf,tim,dbg,log,res,erg,t3?}
+    start=$(date +%s.%N)
+    ( cd "$work" && OMP_NUM_THREADS=$t OMP_WAIT_POLICY=passive /usr/bin/time -f "%M" -o time.txt "$kovran" -j t -c "$t" > /dev/null ) || {
+      echo "$path, threads $t: kovran ended with status $?"; continue; }
+    end=$(date +%s.%N)
+    iters=$(grep -c ' QUOTIENT ' "$work/t.out" || true)
+    # The phase sum: the last figure of the .dbg line of the relevant phases.
+    phases=$(grep 'GESAMTDAUER DER RELEVANTEN PHASEN' "$work/t.dbg" | awk '{ print $NF }')
+    times=$(awk -v s="$start" -v e="$end" -v p="${phases:-0}" \
+      'BEGIN { w = e - s; printf "wall %.2f s, phases %.2f s, outside them %.2f s (%.1f %%)", w, p, w - p, 100 * (w - p) / w }')
+    echo "$path, threads $t: $times, $iters Newton iterations, peak $(( $(tail -1 "$work/time.txt") / 1024 )) MB, load $(cut -d' ' -f1 /proc/loadavg)"
+    grep 'GESAMTDAUER' "$work/t.dbg" | sed 's/^/    /'
+  done
 done

@@ -426,6 +426,9 @@ void VECMEM(int32_t kind) {
     // in SYSMTX, and a solve after the output must still find it.
     if (solver != "KOMLOS  " && solver != "PARDISOL" && g_rememberedSysmtx > mxdelg)
       SDAFL(smem::SYSMTX, 0);
+    // The slot array kept by the assembly is given back first: resizing it would move its
+    // words through the scratch unit.
+    rel(vmem::VBRKB);
     VDAFL(vmem::OELGT, mxdelg);
     VDAFL(vmem::VRTMP, l);
     if (POSTRG.get()) {
@@ -438,9 +441,10 @@ void VECMEM(int32_t kind) {
     // The factor storage comes back at its old length; the next factorisation refills it.
     if (g_smem.ctl.length[smem::SYSMTX] == 0) SDAFL(smem::SYSMTX, g_rememberedSysmtx);
   } else if (kind == -3) {
-    for (int32_t n : {19, 20, 21, 22}) rel(n);
+    // The slot array VBRKB (20) outlives the phase: its users size and release it.
+    for (int32_t n : {19, 21, 22}) rel(n);
   } else if (kind == -2) {
-    for (int32_t n : {18, 20, 21, 22}) rel(n);
+    for (int32_t n : {18, 21, 22}) rel(n);
   }
 }
 

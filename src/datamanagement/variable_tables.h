@@ -51,7 +51,7 @@ inline constexpr VarDef kGlobals[] = {
     I("REVNUM", 432, Dyn::Revision),
     I("ANZPRZ", 1, Dyn::Threads),
     I("ANZPRA", 1),
-    I("SOLCPU", 1),
+    I("SOLCPU", 0),  // 0 until a solver card sets it: the library solver takes the run's threads
     I("ANALYS", 1),
     I("NEWSTA", 1),
     I("NEURES", 0),

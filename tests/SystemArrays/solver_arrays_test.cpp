@@ -469,11 +469,13 @@ TEST_F(SolverArrays, VectorArraysOfThePhasesAndTheBorrowedFactorStorage) {
   EXPECT_EQ(v[vmem::EVRKK], 8 * 9);
   EXPECT_EQ(v[vmem::VRTMP], 0) << "no right-hand-side copies with the ordered upper triangle";
   EXPECT_EQ(v[vmem::VKNGA], 0);
+  EXRMEM(50);  // the same-order assembly's slot array outlives the phase
   VECMEM(-2);
-  for (int32_t n = 1; n <= 22; ++n) EXPECT_EQ(v[n], 0) << n;
+  for (int32_t n = 1; n <= 22; ++n) EXPECT_EQ(v[n], n == vmem::VBRKB ? 50 : 0) << n;
 
   SDAFL(smem::SYSMTX, 500);
   VECMEM(4);  // result output: the factor storage is lent while it is large
+  EXPECT_EQ(v[vmem::VBRKB], 0) << "the slot array given back";
   EXPECT_EQ(smemControl().length[smem::SYSMTX], 0);
   EXPECT_EQ(v[vmem::OELGT], 100);
   EXPECT_EQ(v[vmem::VRTMP], 180) << "max(3 NAKEL C, 6 NAKKN) with C at least 8";

@@ -409,6 +409,25 @@ TEST_F(DatabaseImage, GrowthThroughTheScratchUnitKeepsEveryStart) {
     EXPECT_EQ(g.first, r.first);
     EXPECT_EQ(g.fallback, r.fallback);
   }
+  // A reader appending 50,000 words at a time up to 4e9 words of each pool: every growth
+  // moves the pool's words through the image, and all growths together move fewer than four
+  // times the final length (a fixed step would move about 2e5 times as much).
+  for (PoolKind k : kAllPools) {
+    int64_t length = 200000, used = 0, moved = 0, growths = 0;
+    while (used < 4000000000) {
+      const int64_t need = 50000;
+      if (used + need > length) {
+        moved += used;
+        ++growths;
+        const int64_t next = growthLengths(k, length, need).first;
+        ASSERT_GE(next, used + need) << poolName(k);
+        length = next;
+      }
+      used += need;
+    }
+    EXPECT_LT(moved, 4 * length) << poolName(k);
+    EXPECT_LT(growths, 80) << poolName(k);
+  }
   IDAFL(1, 4, 50, 1);
   intField(4)(50) = 5;
   int64_t s4 = fieldStart(FieldFamily::Integer, 4);

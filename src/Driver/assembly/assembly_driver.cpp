@@ -57,6 +57,22 @@ const double* vectorOf(int32_t field) {
   return f.span().data();
 }
 
+// The largest slot pointer of ADRKEN, the length of the slot array: taken once per table
+// (AUFADR, the only writer of ADRKEN, forgets it) instead of a scan on every assembly.
+struct SlotCount {
+  const int32_t* table = nullptr;
+  int64_t length = 0, largest = 0;
+};
+SlotCount g_slotCount;
+
+int64_t slotCount() {
+  const std::span<int32_t> adrken = vmemInts(vmem::ADRKEN);
+  if (adrken.data() != g_slotCount.table || int64_t(adrken.size()) != g_slotCount.length)
+    g_slotCount = {adrken.data(), int64_t(adrken.size()),
+                   adrken.empty() ? 0 : *std::max_element(adrken.begin(), adrken.end())};
+  return g_slotCount.largest;
+}
+
 // The slot tables of the same-order assembly exist for the current structure.
 bool slotTables() {
   const int64_t np = int64_t(MXELFR.get()) * (MXELFR.get() + 1) / 2;
@@ -113,6 +129,9 @@ void PARMEM() {
 }
 
 void AUFADR() {
+  // New tables, new slot count.
+  VDAFL(vmem::VBRKB, 0);
+  g_slotCount = {};
   std::string reason;
   if (LKVOLL.get()) reason = "FULL ELEMENT MATRICES";
   if (LDEVOL.get()) reason = "DEGENERATED ELEMENT WITH A REPEATED NODE";
@@ -152,12 +171,12 @@ void AUFADR() {
 
 void AUFBAC(int32_t unit) {
   if (ASSINO.get() && slotTables()) {
-    auto adrken = vmemInts(vmem::ADRKEN);
-    const int64_t m = adrken.empty() ? 0 : *std::max_element(adrken.begin(), adrken.end());
-    EXRMEM(m);
+    const int64_t m = slotCount();
+    // The slot array stays while the equation structure stands (AUFADR releases it): no
+    // fresh pages to fault in on every assembly.
+    if (m <= 0 || vmemLength(vmem::VBRKB) < m) EXRMEM(m);
     if (vmemLength(vmem::VBRKB) > 0) {
       ASSEK1(unit, m);
-      VDAFL(vmem::VBRKB, 0);
       return;
     }
     ASSINO.set(false);

@@ -190,10 +190,10 @@ void NACHLC(int32_t unit) {
   if (ASSINO.get()) {
     auto adrren = vmemInts(vmem::ADRREN);
     const int64_t m = adrren.empty() ? 0 : *std::max_element(adrren.begin(), adrren.end());
-    if (vmemLength(vmem::RHSADR) > 0) EXRMEM(m);
+    // The assembly's slot array serves when it is long enough; it stays for the next use.
+    if (vmemLength(vmem::RHSADR) > 0 && (m <= 0 || vmemLength(vmem::VBRKB) < m)) EXRMEM(m);
     if (vmemLength(vmem::VBRKB) > 0 && vmemLength(vmem::RHSADR) > 0) {
       ASSER1(unit);
-      VDAFL(vmem::VBRKB, 0);
       return;
     }
     releaseSlotTables();

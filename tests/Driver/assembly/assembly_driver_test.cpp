@@ -123,6 +123,7 @@ TEST_F(AssemblyDriver, SlotArrayShortageWarnsOnceAndFallsBackForTheRestOfTheRun)
   auto adrken = vmemInts(vmem::ADRKEN);
   g_failBytes = size_t(*std::max_element(adrken.begin(), adrken.end())) * sizeof(double);
   setSolverMemory({failingAllocate, nullptr});
+  VDAFL(vmem::VBRKB, 0);  // given back, as the result output does
   AUFBAU();
   ASSERT_EQ(Dms::word(hdr::AbortFlag), 0);
   EXPECT_FALSE(vars::logVar("ASSINO").get());
@@ -133,6 +134,30 @@ TEST_F(AssemblyDriver, SlotArrayShortageWarnsOnceAndFallsBackForTheRestOfTheRun)
   const std::string text = msg.text();
   EXPECT_EQ(count(text, " NOT ENOUGH MEMORY FOR ASSEMBLY OF ELEMENTS IN THE SAME ORDER!"), 1u) << text;
   EXPECT_EQ(count(text, "AUFBAC"), 1u);
+}
+
+// The slot array stays from one same-order assembly to the next and to the recovery (the
+// same bits every time); new tables release it, and the next assembly takes it anew.
+TEST_F(AssemblyDriver, SlotArrayStaysWhileTheStructureStands) {
+  const auto ref = test::serialSyntheticMatrix(model());
+  AUFBAU();
+  ASSERT_EQ(Dms::word(hdr::AbortFlag), 0);
+  ASSERT_TRUE(vars::logVar("ASSINO").get());
+  const int64_t slots = vmemControl().length[vmem::VBRKB];
+  EXPECT_GT(slots, 0);
+  const double* kept = vmemReals(vmem::VBRKB).data();
+  for (int k = 0; k < 2; ++k) {
+    AUFBAU();
+    ASSERT_EQ(Dms::word(hdr::AbortFlag), 0);
+    EXPECT_EQ(matrix(), ref);
+    EXPECT_EQ(vmemControl().length[vmem::VBRKB], slots);
+    EXPECT_EQ(vmemReals(vmem::VBRKB).data(), kept);
+  }
+  AUFADR();
+  EXPECT_EQ(vmemControl().length[vmem::VBRKB], 0);
+  AUFBAU();
+  EXPECT_EQ(matrix(), ref);
+  EXPECT_EQ(vmemControl().length[vmem::VBRKB], slots);
 }
 
 TEST_F(AssemblyDriver, StructuralReasonsNameThemselvesAndLeaveNoTables) {

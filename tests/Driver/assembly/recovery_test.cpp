@@ -160,6 +160,7 @@ TEST_F(Recovery, SlotShortageWarnsFallsBackAndStillGivesTheCompleteForces) {
   auto adrren = vmemInts(vmem::ADRREN);
   g_failBytes = size_t(*std::max_element(adrren.begin(), adrren.end())) * sizeof(double);
   setSolverMemory({failingAllocate, nullptr});
+  VDAFL(vmem::VBRKB, 0);  // given back, as the result output does
   test::MessageFile msg;
   NACHLA();
   ASSERT_EQ(Dms::word(hdr::AbortFlag), 0);

@@ -254,20 +254,32 @@ TEST_F(SolverInterface, VendorCallsPhasesHandleAndThreads) {
   EXPECT_EQ(vars::intVar("LK1").get(), 2 * s.m.n);
 }
 
-// A job without a solver card (SOLCPU 0) gives the vendor layer the threads of the run.
+// A job without a solver card keeps SOLCPU at its start-up value 0, and the vendor layer
+// takes the threads of the run; a card's count is used as given.
 TEST_F(SolverInterface, VendorCallsWithoutSolverCardTakeTheRunsThreads) {
+  const int32_t startUp = vars::intVar("SOLCPU").get();
+  EXPECT_EQ(startUp, 0);
   const test::System s = test::hexSystem(4, 4, 4, 0, 5);
-  test::solverSettings(0);
-  vars::intVar("SOLCPU").set(0);
-  vars::intVar("ANZPRZ").set(3);
-  load(s);
-  KOMLOS(0);
-  KOMLOS(1);
-  EXPECT_LE(test::residual(s, solveWith(s)), 1e-12);
-  ASSERT_FALSE(Seen::phases.empty());
-  for (size_t k = 0; k < Seen::phases.size(); ++k) {
-    EXPECT_EQ(Seen::ompThreads[k], 3) << k;
-    if (Seen::blas[k] != 0) EXPECT_EQ(Seen::blas[k], 3) << k;
+  struct {
+    int32_t solcpu, anzprz, used;
+  } cases[] = {{startUp, 3, 3}, {2, 3, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.solcpu);
+    test::releaseSolver();
+    Seen::clear();
+    test::solverSettings(0);
+    vars::intVar("SOLCPU").set(c.solcpu);
+    vars::intVar("ANZPRZ").set(c.anzprz);
+    load(s);
+    KOMLOS(0);
+    KOMLOS(1);
+    EXPECT_LE(test::residual(s, solveWith(s)), 1e-12);
+    ASSERT_FALSE(Seen::phases.empty());
+    for (size_t k = 0; k < Seen::phases.size(); ++k) {
+      if (Seen::phases[k] == -1) continue;  // the release of the earlier case's handle
+      EXPECT_EQ(Seen::ompThreads[k], c.used) << k;
+      if (Seen::blas[k] != 0) EXPECT_EQ(Seen::blas[k], c.used) << k;
+    }
   }
 }
 
