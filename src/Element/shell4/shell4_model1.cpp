@@ -70,68 +70,58 @@ void VP14BB(int32_t nb, int32_t nel, int32_t& npl, double ftol, const ShellElast
 void VNE14B(int32_t nb, int32_t i1, int32_t i2, int32_t npass, double* RP, const double* X0, double* X, double* D,
             const double* C, double* JW, double* BW, double* NW, double* CE, double* MW, double* QW,
             const ShellElastic& el, const Model1Material& mt) {
+  (void)BW;  // the Jacobian lives in registers
   const double G = el.G, lam = el.lambda, C11e = el.C11, nu = el.nu;
   auto x0 = [&](int c) { return col(X0, nb, c); };
   auto x = [&](int c) { return col(X, nb, c); };
   auto d = [&](int c) { return col(D, nb, c); };
   auto jw = [&](int c) { return col(JW, nb, c); };
-  for (int32_t k = 1;; ++k) {
-    // Evaluation at X0 + D.
-    for (int32_t i = i1 - 1; i < i2; ++i) {
-      for (int c : {1, 2, 3, 4, 10}) x(c)[i] = x0(c)[i] + d(c)[i];
-      const double s11 = x(1)[i], s22 = x(2)[i], s33 = x(3)[i], s12 = x(4)[i], eps = x(10)[i], dl = d(10)[i];
-      const double P = std::pow(mt.k0 + mt.k1 * eps, mt.m);
-      RP[i] = P;
+  // Point by point, every pass on values in registers: no pass couples two points, so the
+  // results are those of pass-by-pass loops over the block.
+  for (int32_t i = i1 - 1; i < i2; ++i) {
+    const double a11 = x0(5)[i], a22 = x0(6)[i], a33 = x0(7)[i], a12 = x0(8)[i], a21 = x0(9)[i];
+    const double C11 = col(C, nb, 1)[i], C22 = col(C, nb, 2)[i], C33 = col(C, nb, 3)[i], C12 = col(C, nb, 4)[i];
+    double dv[5] = {d(1)[i], d(2)[i], d(3)[i], d(4)[i], d(10)[i]};
+    double s11, s22, s33, s12, eps, P, n11, n22, n33, n12, q11, q22, q33, q12, F11, F22, F33, F12, F21;
+    double M11, M22, M33, M12, M21, ce11, ce22, ce33, ce12, r[6];  // r: J(5, 5), the right-hand sides
+    for (int32_t k = 1;; ++k) {
+      // Evaluation at X0 + D.
+      s11 = x0(1)[i] + dv[0], s22 = x0(2)[i] + dv[1], s33 = x0(3)[i] + dv[2], s12 = x0(4)[i] + dv[3];
+      eps = x0(10)[i] + dv[4];
+      const double dl = dv[4];
+      P = std::pow(mt.k0 + mt.k1 * eps, mt.m);
       const double x1 = s11 - mt.a11, x2 = s22 - mt.a22, x3 = s33 - mt.a33;
-      const double n12 = s12 * mt.H44 * P;
-      const double n11 = (mt.H11 * x1 + mt.H12 * x2 + mt.H13 * x3) * P;
-      const double n22 = (mt.H12 * x1 + mt.H22 * x2 + mt.H23 * x3) * P;
-      const double n33 = -(n11 + n22);
-      col(NW, nb, 1)[i] = n11, col(NW, nb, 2)[i] = n22, col(NW, nb, 3)[i] = n33, col(NW, nb, 4)[i] = n12;
-      const double q33 = 1.0 / (1.0 + dl * n33);
+      n12 = s12 * mt.H44 * P;
+      n11 = (mt.H11 * x1 + mt.H12 * x2 + mt.H13 * x3) * P;
+      n22 = (mt.H12 * x1 + mt.H22 * x2 + mt.H23 * x3) * P;
+      n33 = -(n11 + n22);
+      q33 = 1.0 / (1.0 + dl * n33);
       const double det = (1.0 + dl * n11) * (1.0 + dl * n22) - (dl * n12) * (dl * n12);
       const double rdet = 1.0 / det;
-      const double q11 = (1.0 + dl * n22) * rdet, q22 = (1.0 + dl * n11) * rdet, q12 = -dl * n12 * rdet;
-      col(QW, nb, 1)[i] = q11, col(QW, nb, 2)[i] = q22, col(QW, nb, 3)[i] = q33, col(QW, nb, 4)[i] = q12;
-      const double a11 = x0(5)[i], a22 = x0(6)[i], a33 = x0(7)[i], a12 = x0(8)[i], a21 = x0(9)[i];
+      q11 = (1.0 + dl * n22) * rdet, q22 = (1.0 + dl * n11) * rdet, q12 = -dl * n12 * rdet;
       // F = c F0 Q with c = det(F0 Q)^(-1/3): unit determinant inside the equations, so the
       // stored F gives back the stress it was solved with.
       const double u11 = a11 * q11 + a12 * q12, u12 = a11 * q12 + a12 * q22;
       const double u21 = a21 * q11 + a22 * q12, u22 = a21 * q12 + a22 * q22, u33 = a33 * q33;
       const double sc = std::pow((u11 * u22 - u12 * u21) * u33, kMinusThird);
-      const double F11 = sc * u11, F12 = sc * u12, F21 = sc * u21, F22 = sc * u22, F33 = sc * u33;
-      x(5)[i] = F11, x(6)[i] = F22, x(7)[i] = F33, x(8)[i] = F12, x(9)[i] = F21;
-      for (int c = 5; c <= 9; ++c) d(c)[i] = x(c)[i] - x0(c)[i];
-      const double C11 = col(C, nb, 1)[i], C22 = col(C, nb, 2)[i], C33 = col(C, nb, 3)[i], C12 = col(C, nb, 4)[i];
-      const double M11 = C11 * F11 + C12 * F21, M22 = C12 * F12 + C22 * F22, M33 = C33 * F33;
-      const double M12 = C11 * F12 + C12 * F22, M21 = C12 * F11 + C22 * F21;
-      col(MW, nb, 1)[i] = M11, col(MW, nb, 2)[i] = M22, col(MW, nb, 3)[i] = M33, col(MW, nb, 4)[i] = M12,
-                col(MW, nb, 5)[i] = M21;
-      const double ce11 = M11 * F11 + M21 * F21, ce22 = F12 * M12 + F22 * M22, ce33 = F33 * M33,
-                   ce12 = F11 * M12 + F21 * M22;
-      col(CE, nb, 1)[i] = ce11, col(CE, nb, 2)[i] = ce22, col(CE, nb, 3)[i] = ce33, col(CE, nb, 4)[i] = ce12;
+      F11 = sc * u11, F12 = sc * u12, F21 = sc * u21, F22 = sc * u22, F33 = sc * u33;
+      M11 = C11 * F11 + C12 * F21, M22 = C12 * F12 + C22 * F22, M33 = C33 * F33;
+      M12 = C11 * F12 + C12 * F22, M21 = C12 * F11 + C22 * F21;
+      ce11 = M11 * F11 + M21 * F21, ce22 = F12 * M12 + F22 * M22, ce33 = F33 * M33, ce12 = F11 * M12 + F21 * M22;
       // The stress equations: the elastic law of the current F minus the iterate.
       const double e11 = ce11 - 1.0, e22 = ce22 - 1.0, e33 = ce33 - 1.0;
       const double t = (e11 + e22 + e33) * G * nu / (1.0 - 2.0 * nu);
-      jw(26)[i] = G * e11 + t - s11;
-      jw(27)[i] = G * e22 + t - s22;
-      jw(28)[i] = G * e33 + t - s33;
-      jw(29)[i] = G * ce12 - s12;
+      r[1] = G * e11 + t - s11;
+      r[2] = G * e22 + t - s22;
+      r[3] = G * e33 + t - s33;
+      r[4] = G * ce12 - s12;
       const double q = x1 * n11 + x2 * n22 + x3 * n33 + 2.0 * s12 * n12;
-      jw(30)[i] = 1.0 - q / mt.Y;
+      r[5] = 1.0 - q / mt.Y;
       // dP/deps over P: N carries P once.
       const double pr = mt.k1 * mt.m / (mt.k1 * eps + mt.k0);
-      jw(25)[i] = pr * q / mt.Y;
-    }
-    if (k >= npass) {
-      for (int32_t i = i1 - 1; i < i2; ++i) RP[i] = std::fabs(jw(30)[i]);
-      return;
-    }
-    // Jacobian.
-    for (int32_t i = i1 - 1; i < i2; ++i) {
-      const double ce11 = col(CE, nb, 1)[i], ce22 = col(CE, nb, 2)[i], ce33 = col(CE, nb, 3)[i],
-                   ce12 = col(CE, nb, 4)[i];
-      const double q11 = col(QW, nb, 1)[i], q22 = col(QW, nb, 2)[i], q33 = col(QW, nb, 3)[i], q12 = col(QW, nb, 4)[i];
+      r[0] = pr * q / mt.Y;
+      if (k >= npass) break;
+      // Jacobian.
       double B[4][4];  // B[r][j]
       B[0][0] = C11e * ce11 * q11 + lam * ce12 * q12;
       B[1][0] = lam * ce11 * q11 + C11e * ce12 * q12;
@@ -154,32 +144,38 @@ void VNE14B(int32_t nb, int32_t i1, int32_t i2, int32_t npass, double* RP, const
       const double v1 = (C11e * ce11 + lam * (ce22 + ce33)) / 3.0, v2 = (C11e * ce22 + lam * (ce11 + ce33)) / 3.0,
                    v3 = (C11e * ce33 + lam * (ce11 + ce22)) / 3.0, v4 = 2.0 * G * ce12 / 3.0;
       const double gq[4] = {q11, q22, q33, 2.0 * q12}, vs[4] = {v1, v2, v3, v4};
-      for (int r = 0; r < 4; ++r)
-        for (int j = 0; j < 4; ++j) B[r][j] -= vs[r] * gq[j];
-      for (int j = 0; j < 3; ++j)
-        for (int r = 0; r < 4; ++r) col(BW, nb, 4 * j + r + 1)[i] = B[r][j];
-      const double n11 = col(NW, nb, 1)[i], n22 = col(NW, nb, 2)[i], n33 = col(NW, nb, 3)[i], n12 = col(NW, nb, 4)[i];
-      const double eps = x(10)[i], dl = d(10)[i], P = RP[i];
-      const double pr = mt.k1 * mt.m / (mt.k1 * eps + mt.k0);
-      for (int r = 0; r < 4; ++r) {
-        jw(jac5(r + 1, 5))[i] = (B[r][0] * n11 + B[r][1] * n22 + B[r][2] * n33 + B[r][3] * n12) * (pr * dl + 1.0);
+      for (int rr = 0; rr < 4; ++rr)
+        for (int j = 0; j < 4; ++j) B[rr][j] -= vs[rr] * gq[j];
+      double J[30];
+      for (int rr = 0; rr < 4; ++rr) {
+        J[jac5(rr + 1, 5) - 1] = (B[rr][0] * n11 + B[rr][1] * n22 + B[rr][2] * n33 + B[rr][3] * n12) * (pr * dl + 1.0);
         const double dp = dl * P;
-        jw(jac5(r + 1, 1))[i] = (mt.H11 * B[r][0] + mt.H12 * B[r][1] + mt.H13 * B[r][2]) * dp;
-        jw(jac5(r + 1, 2))[i] = (mt.H12 * B[r][0] + mt.H22 * B[r][1] + mt.H23 * B[r][2]) * dp;
-        jw(jac5(r + 1, 3))[i] = (mt.H13 * B[r][0] + mt.H23 * B[r][1] + mt.H33 * B[r][2]) * dp;
-        jw(jac5(r + 1, 4))[i] = dp * mt.H44 * B[r][3];
+        J[jac5(rr + 1, 1) - 1] = (mt.H11 * B[rr][0] + mt.H12 * B[rr][1] + mt.H13 * B[rr][2]) * dp;
+        J[jac5(rr + 1, 2) - 1] = (mt.H12 * B[rr][0] + mt.H22 * B[rr][1] + mt.H23 * B[rr][2]) * dp;
+        J[jac5(rr + 1, 3) - 1] = (mt.H13 * B[rr][0] + mt.H23 * B[rr][1] + mt.H33 * B[rr][2]) * dp;
+        J[jac5(rr + 1, 4) - 1] = dp * mt.H44 * B[rr][3];
       }
-      for (int r = 1; r <= 4; ++r) jw(jac5(r, r))[i] += 1.0;
-      jw(jac5(5, 1))[i] = 2.0 * n11 / mt.Y;
-      jw(jac5(5, 2))[i] = 2.0 * n22 / mt.Y;
-      jw(jac5(5, 3))[i] = 2.0 * n33 / mt.Y;
-      jw(jac5(5, 4))[i] = n12 * 2.0 / mt.Y * 2.0;
+      for (int rr = 1; rr <= 4; ++rr) J[jac5(rr, rr) - 1] += 1.0;
+      J[jac5(5, 1) - 1] = 2.0 * n11 / mt.Y;
+      J[jac5(5, 2) - 1] = 2.0 * n22 / mt.Y;
+      J[jac5(5, 3) - 1] = 2.0 * n33 / mt.Y;
+      J[jac5(5, 4) - 1] = n12 * 2.0 / mt.Y * 2.0;
+      for (int c = 0; c < 6; ++c) J[24 + c] = r[c];
+      solve5(J);
+      for (int c = 0; c < 5; ++c) dv[c] += J[rhs5(c + 1) - 1];
     }
-    VSOLV5(nb, i1, i2, JW);
-    for (int32_t i = i1 - 1; i < i2; ++i) {
-      for (int c = 1; c <= 4; ++c) d(c)[i] += jw(rhs5(c))[i];
-      d(10)[i] += jw(rhs5(5))[i];
-    }
+    // The final state and the arrays of its evaluation.
+    x(1)[i] = s11, x(2)[i] = s22, x(3)[i] = s33, x(4)[i] = s12, x(10)[i] = eps;
+    d(1)[i] = dv[0], d(2)[i] = dv[1], d(3)[i] = dv[2], d(4)[i] = dv[3], d(10)[i] = dv[4];
+    x(5)[i] = F11, x(6)[i] = F22, x(7)[i] = F33, x(8)[i] = F12, x(9)[i] = F21;
+    for (int c = 5; c <= 9; ++c) d(c)[i] = x(c)[i] - x0(c)[i];
+    col(NW, nb, 1)[i] = n11, col(NW, nb, 2)[i] = n22, col(NW, nb, 3)[i] = n33, col(NW, nb, 4)[i] = n12;
+    col(QW, nb, 1)[i] = q11, col(QW, nb, 2)[i] = q22, col(QW, nb, 3)[i] = q33, col(QW, nb, 4)[i] = q12;
+    col(MW, nb, 1)[i] = M11, col(MW, nb, 2)[i] = M22, col(MW, nb, 3)[i] = M33, col(MW, nb, 4)[i] = M12,
+              col(MW, nb, 5)[i] = M21;
+    col(CE, nb, 1)[i] = ce11, col(CE, nb, 2)[i] = ce22, col(CE, nb, 3)[i] = ce33, col(CE, nb, 4)[i] = ce12;
+    for (int c = 0; c < 6; ++c) jw(25 + c)[i] = r[c];
+    RP[i] = std::fabs(r[5]);
   }
 }
 

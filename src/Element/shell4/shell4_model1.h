@@ -7,7 +7,9 @@
 //   VNE14B  return mapping of the compressed points I1..I2: NPASS evaluations, a full
 //           Newton correction (VSOLV5) after each but the last; unknowns S and eps_p,
 //           equations S(Ce(F)) - S = 0 with F = c F0 (I + dlam N)^-1, c the scale to unit
-//           determinant, and the yield condition. RP: |1 - xi:N / Y| of the final state
+//           determinant, and the yield condition. Point by point, the systems solved in
+//           registers (solve5); the final evaluation into X, NW, QW, CE, MW and JW(25-30)
+//           (J(5, 5), the right-hand sides). RP: |1 - xi:N / Y| of the final state
 //   VST14B  the driver: predictor, return mapping (5 passes, then 2 from the first
 //           unconverged point while the counter 5 + 2k stays <= 50), scatter,
 //           SR = F S F^T for every element
@@ -38,8 +40,8 @@ struct Model1Material {
 
 // Work of VST14B (columns of leading dimension NB).
 struct Model1Work {
-  double* JW;  // 30: the 5x5 systems
-  double* BW;  // 12: Jacobian coefficients
+  double* JW;  // 30: the last evaluation's J(5, 5) and right-hand sides (25-30)
+  double* BW;  // 12: not used
   double* CP;  // 4: C of the plastic points
   double* XP;  // 10: their start records
   double* RP;  // 1: yield value, then measure

@@ -49,67 +49,60 @@ void VP34BB(int32_t nb, int32_t nel, int32_t& npl, double E, double nu, double f
 
 namespace {
 
-struct Views {
-  int64_t nb;
-  const double *T, *X0;
-  double *X, *D, *W, *Z, *N, *A, *B, *Q, *M, *E;
-  double& t(int c, int32_t i) const { return const_cast<double*>(T)[(c - 1) * nb + i]; }
-  double x0(int c, int32_t i) const { return X0[(c - 1) * nb + i]; }
-  double& x(int c, int32_t i) const { return X[(c - 1) * nb + i]; }
-  double& d(int c, int32_t i) const { return D[(c - 1) * nb + i]; }
-  double& w(int c, int32_t i) const { return W[(c - 1) * nb + i]; }
-  double& n(int c, int32_t i) const { return N[(c - 1) * nb + i]; }
-  double& a(int c, int32_t i) const { return A[(c - 1) * nb + i]; }
-  double& b(int c, int32_t i) const { return B[(c - 1) * nb + i]; }
-  double& q(int c, int32_t i) const { return Q[(c - 1) * nb + i]; }
-  double& m(int c, int32_t i) const { return M[(c - 1) * nb + i]; }
-  double& e(int c, int32_t i) const { return E[(c - 1) * nb + i]; }
+// One point of the return mapping: its unknowns, start values and the quantities of the
+// last evaluation, all in registers.
+struct MapState {
+  double T11, T22, T33, T12, a11, a22, a33, a12;  // T, start back stress
+  double x1, x2, x3, x4, x5, dl;                  // xi, eps_p, dlam
+  double h, N[4], A11, A22, A33, A12, B11, B22, B33, B12, Q11, Q22, Q33, Q12, M11, M21, M12, M22, M33;
+  double E11, E22, E33;
+  double W[30];  // the system: J(r, c) at 5(c - 1) + r - 1, -R at 25 + r - 1
 };
 
 // The residuals -R1..-R5 at the current state, with N, A, B, Q, M and E.
-void evaluate(const Views& v, int32_t i, const Model2Material& mt) {
-  const double x1 = v.x(1, i), x2 = v.x(2, i), x3 = v.x(3, i), x4 = v.x(4, i), x5 = v.x(10, i), dl = v.d(10, i);
+void evaluate(MapState& v, const Model2Material& mt) {
+  const double x1 = v.x1, x2 = v.x2, x3 = v.x3, x4 = v.x4, x5 = v.x5, dl = v.dl;
   const double h = std::pow(mt.k0 + mt.k1 * x5, mt.m);
-  v.Z[i] = h;  // for the Jacobian of the same state
+  v.h = h;  // for the Jacobian of the same state
   const double n11 = h * (mt.H11 * x1 + mt.H12 * x2 + mt.H13 * x3);
   const double n22 = h * (mt.H12 * x1 + mt.H22 * x2 + mt.H23 * x3);
   const double n33 = -(n11 + n22), n12 = h * mt.H44 * x4;
-  v.n(1, i) = n11, v.n(2, i) = n22, v.n(3, i) = n33, v.n(4, i) = n12;
+  v.N[0] = n11, v.N[1] = n22, v.N[2] = n33, v.N[3] = n12;
   const double A11 = 1.0 + dl * n11, A22 = 1.0 + dl * n22, A33 = 1.0 + dl * n33, A12 = dl * n12;
-  v.a(1, i) = A11, v.a(2, i) = A22, v.a(3, i) = A33, v.a(4, i) = A12;
-  v.w(30, i) = -(x1 * n11 + x2 * n22 + x3 * n33 + 2.0 * x4 * n12 - mt.Y);
+  v.A11 = A11, v.A22 = A22, v.A33 = A33, v.A12 = A12;
+  v.W[29] = -(x1 * n11 + x2 * n22 + x3 * n33 + 2.0 * x4 * n12 - mt.Y);
   const double B11 = A11 * A11 + A12 * A12, B22 = A22 * A22 + A12 * A12, B33 = A33 * A33, B12 = (A11 + A22) * A12;
-  v.b(1, i) = B11, v.b(2, i) = B22, v.b(3, i) = B33, v.b(4, i) = B12;
+  v.B11 = B11, v.B22 = B22, v.B33 = B33, v.B12 = B12;
   const double I2 = 10.0 / 3.0 - (A11 * B11 + A22 * B22 + A33 * B33 + 2.0 * A12 * B12) / 9.0;
   const double Q11 = B11 - 3.0 * A11 + I2, Q22 = B22 - 3.0 * A22 + I2, Q33 = B33 - 3.0 * A33 + I2,
                Q12 = B12 - 3.0 * A12;
-  v.q(1, i) = Q11, v.q(2, i) = Q22, v.q(3, i) = Q33, v.q(4, i) = Q12;
-  const double T11 = v.t(1, i), T22 = v.t(2, i), T33 = v.t(3, i), T12 = v.t(4, i);
+  v.Q11 = Q11, v.Q22 = Q22, v.Q33 = Q33, v.Q12 = Q12;
+  const double T11 = v.T11, T22 = v.T22, T33 = v.T33, T12 = v.T12;
   const double M11 = T11 * Q11 + T12 * Q12, M21 = T22 * Q12 + T12 * Q11, M12 = T12 * Q22 + T11 * Q12,
                M22 = T22 * Q22 + T12 * Q12, M33 = T33 * Q33;
-  v.m(1, i) = M11, v.m(2, i) = M21, v.m(3, i) = M12, v.m(4, i) = M22, v.m(5, i) = M33;
+  v.M11 = M11, v.M21 = M21, v.M12 = M12, v.M22 = M22, v.M33 = M33;
   const double ce12 = Q22 * M21 + Q12 * M11;
-  v.w(29, i) = -(x4 + v.x0(14, i) + mt.c * A12 - 0.5 * mt.G2 * ce12);
+  v.W[28] = -(x4 + v.a12 + mt.c * A12 - 0.5 * mt.G2 * ce12);
   const double E11 = Q11 * M11 + Q12 * M21 - 1.0, E22 = Q12 * M12 + Q22 * M22 - 1.0, E33 = Q33 * M33 - 1.0;
-  v.e(1, i) = E11, v.e(2, i) = E22, v.e(3, i) = E33;
+  v.E11 = E11, v.E22 = E22, v.E33 = E33;
   const double S11 = 0.5 * (mt.C11 * E11 + mt.C12 * E22 + mt.C13 * E33);
   const double S22 = 0.5 * (mt.C12 * E11 + mt.C22 * E22 + mt.C23 * E33);
   const double S33 = 0.5 * (mt.C13 * E11 + mt.C23 * E22 + mt.C33 * E33);
-  v.w(26, i) = -(x1 + v.x0(11, i) + mt.c * dl * n11 - S11);
-  v.w(27, i) = -(x2 + v.x0(12, i) + mt.c * dl * n22 - S22);
-  v.w(28, i) = -(x3 + v.x0(13, i) + mt.c * dl * n33 - S33);
+  v.W[25] = -(x1 + v.a11 + mt.c * dl * n11 - S11);
+  v.W[26] = -(x2 + v.a22 + mt.c * dl * n22 - S22);
+  v.W[27] = -(x3 + v.a33 + mt.c * dl * n33 - S33);
 }
 
 // The exact Jacobian of evaluate's residuals into W(1..25).
-void jacobian(const Views& v, int32_t i, const Model2Material& mt) {
-  const double x1 = v.x(1, i), x2 = v.x(2, i), x3 = v.x(3, i), x4 = v.x(4, i), x5 = v.x(10, i), dl = v.d(10, i);
-  const double h = v.Z[i], hp = h * (mt.k1 * mt.m) / (mt.k0 + mt.k1 * x5);
-  const double N[4] = {v.n(1, i), v.n(2, i), v.n(3, i), v.n(4, i)};
-  const double A11 = v.a(1, i), A22 = v.a(2, i), A33 = v.a(3, i), A12 = v.a(4, i);
-  const double B11 = v.b(1, i), B22 = v.b(2, i), B33 = v.b(3, i), B12 = v.b(4, i);
-  const double Q11 = v.q(1, i), Q22 = v.q(2, i), Q33 = v.q(3, i), Q12 = v.q(4, i);
-  const double M11 = v.m(1, i), M21 = v.m(2, i), M12 = v.m(3, i), M22 = v.m(4, i), M33 = v.m(5, i);
-  const double T11 = v.t(1, i), T22 = v.t(2, i), T33 = v.t(3, i), T12 = v.t(4, i);
+void jacobian(MapState& v, const Model2Material& mt) {
+  const double x1 = v.x1, x2 = v.x2, x3 = v.x3, x4 = v.x4, x5 = v.x5, dl = v.dl;
+  const double h = v.h, hp = h * (mt.k1 * mt.m) / (mt.k0 + mt.k1 * x5);
+  const double* N = v.N;
+  const double A11 = v.A11, A22 = v.A22, A33 = v.A33, A12 = v.A12;
+  const double B11 = v.B11, B22 = v.B22, B33 = v.B33, B12 = v.B12;
+  const double Q11 = v.Q11, Q22 = v.Q22, Q33 = v.Q33, Q12 = v.Q12;
+  const double M11 = v.M11, M21 = v.M21, M12 = v.M12, M22 = v.M22, M33 = v.M33;
+  const double T11 = v.T11, T22 = v.T22, T33 = v.T33, T12 = v.T12;
   for (int j = 1; j <= 5; ++j) {
     double dN[4], J5;
     switch (j) {
@@ -144,11 +137,12 @@ void jacobian(const Views& v, int32_t i, const Model2Material& mt) {
     const double dE22 = M12 * dQ12 + M22 * dQ22 + Q12 * t12 + Q22 * t22;
     const double dE33 = (T33 * Q33 + M33) * dQ33;
     const double dC12 = M11 * dQ12 + M21 * dQ22 + Q12 * t11 + Q22 * t21;
-    v.w(jac5(1, j), i) = (j == 1 ? 1.0 : 0.0) + mt.c * dA[0] - 0.5 * (mt.C11 * dE11 + mt.C12 * dE22 + mt.C13 * dE33);
-    v.w(jac5(2, j), i) = (j == 2 ? 1.0 : 0.0) + mt.c * dA[1] - 0.5 * (mt.C12 * dE11 + mt.C22 * dE22 + mt.C23 * dE33);
-    v.w(jac5(3, j), i) = (j == 3 ? 1.0 : 0.0) + mt.c * dA[2] - 0.5 * (mt.C13 * dE11 + mt.C23 * dE22 + mt.C33 * dE33);
-    v.w(jac5(4, j), i) = (j == 4 ? 1.0 : 0.0) + mt.c * dA[3] - 0.5 * mt.G2 * dC12;
-    v.w(jac5(5, j), i) = J5;
+    double* w = v.W + 5 * (j - 1);
+    w[0] = (j == 1 ? 1.0 : 0.0) + mt.c * dA[0] - 0.5 * (mt.C11 * dE11 + mt.C12 * dE22 + mt.C13 * dE33);
+    w[1] = (j == 2 ? 1.0 : 0.0) + mt.c * dA[1] - 0.5 * (mt.C12 * dE11 + mt.C22 * dE22 + mt.C23 * dE33);
+    w[2] = (j == 3 ? 1.0 : 0.0) + mt.c * dA[2] - 0.5 * (mt.C13 * dE11 + mt.C23 * dE22 + mt.C33 * dE33);
+    w[3] = (j == 4 ? 1.0 : 0.0) + mt.c * dA[3] - 0.5 * mt.G2 * dC12;
+    w[4] = J5;
   }
 }
 
@@ -158,27 +152,37 @@ void VNE34B(int32_t nb, int32_t i1, int32_t i2, int32_t nit, const double* T, co
             double* W, double* Z, double* N, double* A, double* B, double* Q, double* M, double* HD, double* DN,
             double* DA, double* DB, double* DQ, double* E, const Model2Material& mt) {
   (void)HD, (void)DN, (void)DA, (void)DB, (void)DQ;  // per-point derivatives live in registers
-  const Views v{nb, T, X0, X, D, W, Z, N, A, B, Q, M, E};
-  auto entry = [&] {
-    for (int32_t i = i1 - 1; i < i2; ++i)
-      for (int c : {1, 2, 3, 4, 10}) v.x(c, i) = v.x0(c, i) + v.d(c, i);
-  };
-  entry();
-  for (int32_t it = 0; it < nit; ++it) {
-    for (int32_t i = i1 - 1; i < i2; ++i) {
-      evaluate(v, i, mt);
-      jacobian(v, i, mt);
-    }
-    VSOLV5(nb, i1, i2, W);
-    for (int32_t i = i1 - 1; i < i2; ++i) {
-      for (int c = 1; c <= 4; ++c) v.d(c, i) += v.w(rhs5(c), i);
-      v.d(10, i) += v.w(rhs5(5), i);
-    }
-    entry();
-  }
+  auto x0 = [&](int c) { return col(X0, nb, c); };
+  // Point by point, every iteration in registers: no iteration couples two points, so the
+  // results are those of iteration-by-iteration loops over the block.
   for (int32_t i = i1 - 1; i < i2; ++i) {
-    evaluate(v, i, mt);
-    Z[i] = std::fabs(v.w(30, i)) / mt.Y;
+    MapState v;
+    v.T11 = col(T, nb, 1)[i], v.T22 = col(T, nb, 2)[i], v.T33 = col(T, nb, 3)[i], v.T12 = col(T, nb, 4)[i];
+    v.a11 = x0(11)[i], v.a22 = x0(12)[i], v.a33 = x0(13)[i], v.a12 = x0(14)[i];
+    double dv[5] = {col(D, nb, 1)[i], col(D, nb, 2)[i], col(D, nb, 3)[i], col(D, nb, 4)[i], col(D, nb, 10)[i]};
+    for (int32_t it = 0;; ++it) {
+      v.x1 = x0(1)[i] + dv[0], v.x2 = x0(2)[i] + dv[1], v.x3 = x0(3)[i] + dv[2], v.x4 = x0(4)[i] + dv[3];
+      v.x5 = x0(10)[i] + dv[4], v.dl = dv[4];
+      evaluate(v, mt);
+      if (it == nit) break;
+      jacobian(v, mt);
+      solve5(v.W);
+      for (int c = 0; c < 5; ++c) dv[c] += v.W[25 + c];
+    }
+    // The final state and the arrays of its evaluation.
+    col(X, nb, 1)[i] = v.x1, col(X, nb, 2)[i] = v.x2, col(X, nb, 3)[i] = v.x3, col(X, nb, 4)[i] = v.x4;
+    col(X, nb, 10)[i] = v.x5;
+    for (int c = 0; c < 4; ++c) col(D, nb, c + 1)[i] = dv[c];
+    col(D, nb, 10)[i] = dv[4];
+    for (int c = 0; c < 4; ++c) col(N, nb, c + 1)[i] = v.N[c];
+    col(A, nb, 1)[i] = v.A11, col(A, nb, 2)[i] = v.A22, col(A, nb, 3)[i] = v.A33, col(A, nb, 4)[i] = v.A12;
+    col(B, nb, 1)[i] = v.B11, col(B, nb, 2)[i] = v.B22, col(B, nb, 3)[i] = v.B33, col(B, nb, 4)[i] = v.B12;
+    col(Q, nb, 1)[i] = v.Q11, col(Q, nb, 2)[i] = v.Q22, col(Q, nb, 3)[i] = v.Q33, col(Q, nb, 4)[i] = v.Q12;
+    col(M, nb, 1)[i] = v.M11, col(M, nb, 2)[i] = v.M21, col(M, nb, 3)[i] = v.M12, col(M, nb, 4)[i] = v.M22,
+              col(M, nb, 5)[i] = v.M33;
+    col(E, nb, 1)[i] = v.E11, col(E, nb, 2)[i] = v.E22, col(E, nb, 3)[i] = v.E33;
+    for (int c = 26; c <= 30; ++c) col(W, nb, c)[i] = v.W[c - 1];
+    Z[i] = std::fabs(v.W[29]) / mt.Y;
   }
 }
 

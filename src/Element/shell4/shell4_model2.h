@@ -4,7 +4,8 @@
 //   VP34BB  elastic predictor: T = F^T C F, relative stress xi = S(T) - alpha into P(1-4),
 //           T into SR, N11, N22, f = xi:N / Y - 1, N12 into N(1-4); plastic points f > FTOL
 //   VNE34B  return mapping of the compressed points I1..I2: NIT full Newton iterations
-//           (VSOLV5) on xi and eps_p, then the final evaluation; Q = A^-1 by Cayley-
+//           (solve5, point by point in registers) on xi and eps_p, then the final
+//           evaluation into X, D, N, A, B, Q, M, E and W(26-30) (-R); Q = A^-1 by Cayley-
 //           Hamilton with det A taken as 1. Z: |R5| / Y of the final state
 //   VZ340B  the driver: predictor, return mapping (5 iterations, then 2 from the first
 //           unconverged point while the counter 5 + 2k stays <= 50), F := F Q and alpha +=
@@ -29,7 +30,7 @@ struct Model2Material {
 
 // Work of VZ340B (columns of leading dimension NB).
 struct Model2Work {
-  double* W;    // 30: the 5x5 systems
+  double* W;    // 30: -R of the final state in 26-30
   double* DW;   // 12: DN, DA, DB
   double* A;    // 4
   double* X0;   // 14: start records of the plastic points

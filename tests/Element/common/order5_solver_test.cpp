@@ -95,3 +95,24 @@ TEST(Vsolv5, EmptyAndSingleRanges) {
     EXPECT_EQ(t[k * n + 2], before[k * n + 2]);
   }
 }
+
+// One point in registers gives the bits of the same point in a block, zero pivot included.
+TEST(Vsolv5, SinglePointSolveMatchesTheBlock) {
+  System perm{}, scaled = general();
+  const int to[5] = {1, 0, 2, 4, 3};
+  for (int r = 0; r < 5; ++r) perm.M[r][to[r]] = 1.0, perm.b[r] = r + 1.0;
+  for (int r = 0; r < 5; ++r)
+    for (int c = 0; c < 5; ++c) scaled.M[r][c] *= (r == 4 ? 3e-3 : 2.1e5) * (c == 4 ? 7e4 : 1.0) / 3.0;
+  const std::vector<System> s = {general(), perm, scaled};
+  const int n = int(s.size());
+  std::vector<double> t = pack(s, n);
+  VSOLV5(n, 1, n, t.data());
+  for (int p = 0; p < n; ++p) {
+    std::vector<double> one = pack({s[size_t(p)]}, 1);
+    solve5(one.data());
+    for (int r = 0; r < 5; ++r) {
+      const double a = t[(25 + r) * n + p], b = one[25 + r];
+      EXPECT_TRUE(a == b || (std::isnan(a) && std::isnan(b))) << p << " " << r;
+    }
+  }
+}
