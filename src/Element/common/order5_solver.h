@@ -6,8 +6,9 @@
 // VSOLV5  the same elimination on T(N, 30): entry (r, c) of a point's 5x5 matrix in column
 //         5(c-1) + r, the right-hand side in columns 26-30, which receive the solution;
 //         points I1..I2, nothing when I2 < I1. The matrix part is left destroyed.
-// solve5  VSOLV5 of one point held in T[30] (a local array), the same operations in the
-//         same order: the same bits as the point in a block.
+// solve5  VSOLV5 of one point (or of a lane pair, Element/common/point_lanes.h) held in
+//         T[30], a local array: the same operations in the same order, so the same bits
+//         as the point in a block.
 #pragma once
 
 #include <cstdint>
@@ -21,26 +22,26 @@ namespace order5 {
 
 // Entry (i, j) of a point's block in slot i + LDA (j - 1): LDA 6 for BGAUS6, 5 for VSOLV5.
 // Per point the operations and their order are the same for both layouts.
-template <int LDA>
-inline void eliminate5(int32_t nv, int32_t ifirst, int32_t ilast, double* ab) {
+template <int LDA, class V = double>
+inline void eliminate5(int32_t nv, int32_t ifirst, int32_t ilast, V* ab) {
   const int64_t n = nv;
   auto col = [&](int i, int j) { return ab + (int64_t(i) + LDA * (j - 1) - 1) * n; };  // 1-based (i, j)
 #pragma GCC unroll 5
   for (int s = 1; s <= 5; ++s) {
-    const double* piv = col(s, s);
+    const V* piv = col(s, s);
 #pragma GCC unroll 5
     for (int j = s + 1; j <= 6; ++j) {
-      double* a = col(s, j);
+      V* a = col(s, j);
       for (int32_t k = ifirst - 1; k < ilast; ++k) a[k] = a[k] / piv[k];
     }
 #pragma GCC unroll 5
     for (int i = 1; i <= 5; ++i) {
       if (i == s) continue;
-      const double* f = col(i, s);
+      const V* f = col(i, s);
 #pragma GCC unroll 5
       for (int j = s + 1; j <= 6; ++j) {
-        double* a = col(i, j);
-        const double* p = col(s, j);
+        V* a = col(i, j);
+        const V* p = col(s, j);
         for (int32_t k = ifirst - 1; k < ilast; ++k) a[k] = a[k] - f[k] * p[k];
       }
     }
@@ -49,6 +50,9 @@ inline void eliminate5(int32_t nv, int32_t ifirst, int32_t ilast, double* ab) {
 
 }  // namespace order5
 
-inline void solve5(double* t) { order5::eliminate5<5>(1, 1, 1, t); }
+template <class V>
+inline void solve5(V* t) {
+  order5::eliminate5<5, V>(1, 1, 1, t);
+}
 
 }  // namespace kovran

@@ -1,4 +1,5 @@
 #include "Element/common/order5_solver.h"
+#include "Element/common/point_lanes.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,8 @@ TEST(Vsolv5, EmptyAndSingleRanges) {
   }
 }
 
-// One point in registers gives the bits of the same point in a block, zero pivot included.
+// One point, or a pair of points in lanes, in registers gives the bits of the same point in
+// a block, zero pivot included.
 TEST(Vsolv5, SinglePointSolveMatchesTheBlock) {
   System perm{}, scaled = general();
   const int to[5] = {1, 0, 2, 4, 3};
@@ -114,5 +116,16 @@ TEST(Vsolv5, SinglePointSolveMatchesTheBlock) {
       const double a = t[(25 + r) * n + p], b = one[25 + r];
       EXPECT_TRUE(a == b || (std::isnan(a) && std::isnan(b))) << p << " " << r;
     }
+  }
+  for (int p = 0; p + 1 < n; ++p) {
+    const std::vector<double> two = pack({s[size_t(p)], s[size_t(p + 1)]}, 2);
+    lanes::Pair v[30];
+    for (int k = 0; k < 30; ++k) v[k] = lanes::load<lanes::Pair>(two.data() + 2 * k, 0);
+    solve5(v);
+    for (int r = 0; r < 5; ++r)
+      for (int l = 0; l < 2; ++l) {
+        const double a = t[(25 + r) * n + p + l], b = v[25 + r][l];
+        EXPECT_TRUE(a == b || (std::isnan(a) && std::isnan(b))) << p << " " << r << " " << l;
+      }
   }
 }
