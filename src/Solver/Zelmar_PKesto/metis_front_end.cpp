@@ -1,8 +1,11 @@
 // METPAR: conversion to METIS's index type, the METIS call, conversion back.
 #include "Solver/Zelmar_PKesto/metis_front_end.h"
 
+#include <fcntl.h>
 #include <metis.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -21,6 +24,36 @@ int32_t report(int64_t mode, int32_t status, const std::string& what) {
           " (STATUS " + std::to_string(status) + ")");
   return status;
 }
+
+// METIS's partitioners print their own complaints on standard output ("***Cannot bisect a
+// graph with 0 vertices!") when a small graph has nearly as many parts as vertices, and still
+// return a valid partition: standard output is the run's, so it goes to /dev/null meanwhile
+// (the program's own lines are flushed before and nothing else writes during the call).
+class QuietStandardOutput {
+ public:
+  QuietStandardOutput() {
+    std::fflush(stdout);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null < 0) return;
+    saved_ = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (saved_ >= 0 && ::dup2(null, STDOUT_FILENO) < 0) {
+      ::close(saved_);
+      saved_ = -1;
+    }
+    ::close(null);
+  }
+  ~QuietStandardOutput() {
+    if (saved_ < 0) return;
+    std::fflush(stdout);
+    ::dup2(saved_, STDOUT_FILENO);
+    ::close(saved_);
+  }
+  QuietStandardOutput(const QuietStandardOutput&) = delete;
+  QuietStandardOutput& operator=(const QuietStandardOutput&) = delete;
+
+ private:
+  int saved_ = -1;
+};
 
 int32_t fromMetis(int rc) {
   switch (rc) {
@@ -114,11 +147,14 @@ int32_t METPAR(int64_t nvtxs, int64_t* xadj, int64_t* adjncy, const int64_t* vwg
   if (nparts > 1) {
     idx_t ncon = 1, np = static_cast<idx_t>(nparts), cut = 0;
     const int inj = injected(mode);
-    const int rc = inj != 0 ? inj : (mode == 0)
-        ? METIS_PartGraphRecursive(&n, &ncon, x.data(), adj.data(), useWeights ? w.data() : nullptr,
-                                   nullptr, nullptr, &np, nullptr, nullptr, options, &cut, pt.data())
-        : METIS_PartGraphKway(&n, &ncon, x.data(), adj.data(), useWeights ? w.data() : nullptr,
-                              nullptr, nullptr, &np, nullptr, nullptr, options, &cut, pt.data());
+    int rc = inj;
+    if (inj == 0) {
+      QuietStandardOutput quiet;
+      rc = mode == 0 ? METIS_PartGraphRecursive(&n, &ncon, x.data(), adj.data(), useWeights ? w.data() : nullptr,
+                                                nullptr, nullptr, &np, nullptr, nullptr, options, &cut, pt.data())
+                     : METIS_PartGraphKway(&n, &ncon, x.data(), adj.data(), useWeights ? w.data() : nullptr,
+                                           nullptr, nullptr, &np, nullptr, nullptr, options, &cut, pt.data());
+    }
     if (rc != METIS_OK)
       return report(mode, fromMetis(rc), mode == 0 ? "METIS_PartGraphRecursive" : "METIS_PartGraphKway");
     for (size_t v = 0; v < nv; ++v)

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace kovran {
@@ -47,6 +49,29 @@ TEST(MetparTest, PartitionModesLeaveTheGraphUnchangedAndNumberPartsFromOne) {
       ++size[p];
     }
     for (int p = 1; p <= 4; ++p) EXPECT_GT(size[p], 0) << "mode " << mode;
+  }
+}
+
+// A path of four vertices, the last one heavy, in four parts: METIS prints "***Cannot bisect
+// a graph with 0 vertices!" on standard output and still returns a partition. The run's
+// standard output stays clean; the program's own pending line is not lost.
+TEST(MetparTest, AlmostAsManyPartsAsVerticesLeaveStandardOutputClean) {
+  Graph g;
+  g.n = 4;
+  g.xadj = {1, 2, 4, 6, 7};
+  g.adj = {2, 1, 3, 2, 4, 3};
+  std::vector<int64_t> part(4, 0), w = {1, 1, 1, 1000};
+  int64_t dummy = 0;
+  testing::internal::CaptureStdout();
+  std::fputs("before", stdout);  // buffered, not yet written
+  const int32_t rc = METPAR(g.n, g.xadj.data(), g.adj.data(), w.data(), 1, 4, part.data(), &dummy, &dummy, 1);
+  std::fputs(" after", stdout);
+  const std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(rc, kMetparOk);
+  EXPECT_EQ(out, "before after");
+  for (int64_t p : part) {
+    EXPECT_GE(p, 1);
+    EXPECT_LE(p, 4);
   }
 }
 
