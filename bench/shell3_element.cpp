@@ -15,7 +15,11 @@
 // below 224 takes 20 x 20 x 10 hexahedra).
 // Then the general-position triangle ITSHL2 on the same sheet, one in-plane point: ELMRD3
 // and ELMAD3 (packed) per point against VRESNL + VSTFNL per point.
-// Usage: bench_shell3_element [N] [stiffness|kernels]
+// SHESTI (NLAGE 5, full stresses and tangents, NV 128) against the literal element-outer
+// sum over the points of w B^T D B (21 x 21, the B of each point given), entry by entry
+// and with D B formed first: the sums have neither the stress part nor the face-node form,
+// so the ratios are lower bounds; a check against T^T (sum) T with zero stresses.
+// Usage: bench_shell3_element [N] [stiffness|kernels|shesti]
 #include <omp.h>
 
 #include <algorithm>
@@ -28,6 +32,8 @@
 
 #include "Element/hexa8/hexa8_nonlinear.h"
 #include "Element/shell3/general_position/general_triangle.h"
+#include "Element/shell3/general_position/setup_arrays.h"
+#include "Element/shell3/general_position/shell_matrices.h"
 #include "Element/shell3/shell3_layout.h"
 #include "Element/shell3/shell3_residual.h"
 #include "Element/shell3/shell3_stiffness.h"
@@ -174,6 +180,130 @@ void kernels(int nv, int reps) {
               dense / per * 1e6, dense / best, sink);
 }
 
+// SHESTI against the literal sum of B^T D B on NV random curved elements, REPS calls.
+void shesti(int nv, int reps) {
+  constexpr int kL = 5;
+  const double zeta[kL] = {-0.9061798459386640, -0.5384693101056831, 0.0, 0.5384693101056831, 0.9061798459386640};
+  const double weight[kL] = {0.1184634425280945, 0.2393143352496832, 0.2844444444444444, 0.2393143352496832,
+                             0.1184634425280945};
+  const shell3::ThicknessRule rule{kL, zeta, weight};
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> u(-1, 1);
+  test::SetupArrays a(nv);
+  for (int e = 0; e < nv; ++e) test::put(a, e, test::randomSheet(rng), 0.05 * (1.0 + 0.1 * u(rng)));
+  const double dir[3] = {1.0, 0.0, 0.0};
+  if (a.run(22, nv, dir).status != 0) std::printf("set-up failed\n");
+  const size_t n = size_t(nv);
+  std::vector<double> S(n * 6 * kL), D(n * 36 * kL), zero(S.size(), 0.0), GW(n * 2646, 0.0), BW(n * 126), VW(n),
+      K(n * 441), F(n * 21);
+  for (double& v : S) v = 100.0 * u(rng);
+  for (int l = 0; l < kL; ++l)
+    for (int r = 0; r < 6; ++r)
+      for (int c = 0; c <= r; ++c)
+        for (size_t e = 0; e < n; ++e) {
+          const double v = (r == c ? 1000.0 : 0.0) + 100.0 * u(rng);
+          D[e + n * size_t(r + 6 * c + 36 * l)] = D[e + n * size_t(c + 6 * r + 36 * l)] = v;
+        }
+  // B and the volume weight of each point: SHEFOR leaves them of its (one) point.
+  std::vector<double> B(n * 126 * kL), W(n * kL);
+  for (int l = 0; l < kL; ++l) {
+    const shell3::ThicknessRule one{1, zeta + l, weight + l};
+    SHEFOR(one, a.thick.data(), S.data(), a.a, BW.data(), VW.data(), F.data(), nv, nv);
+    std::copy(BW.begin(), BW.end(), B.begin() + std::ptrdiff_t(n * 126 * size_t(l)));
+    std::copy(VW.begin(), VW.end(), W.begin() + std::ptrdiff_t(n * size_t(l)));
+  }
+  std::vector<double> lit(n * 441);
+  auto literal = [&] {
+    for (size_t e = 0; e < n; ++e) {
+      double k[21][21] = {};
+      for (int l = 0; l < kL; ++l) {
+        auto b = [&](int r, int j) { return B[e + n * size_t(r + 6 * j + 126 * l)]; };
+        for (int i = 0; i < 21; ++i)
+          for (int j = 0; j < 21; ++j) {
+            double v = 0.0;
+            for (int r = 0; r < 6; ++r)
+              for (int q = 0; q < 6; ++q) v += b(r, i) * D[e + n * size_t(r + 6 * q + 36 * l)] * b(q, j);
+            k[i][j] += W[e + n * size_t(l)] * v;
+          }
+      }
+      for (int j = 0; j < 21; ++j)
+        for (int i = 0; i < 21; ++i) lit[e + n * size_t(i + 21 * j)] = k[i][j];
+    }
+  };
+  // The same sum with D B formed first (element-outer, dense 6 x 21).
+  std::vector<double> dense(n * 441);
+  auto denseSum = [&] {
+    for (size_t e = 0; e < n; ++e) {
+      double k[21][21] = {};
+      for (int l = 0; l < kL; ++l) {
+        auto b = [&](int r, int j) { return B[e + n * size_t(r + 6 * j + 126 * l)]; };
+        double db[6][21];
+        for (int r = 0; r < 6; ++r)
+          for (int j = 0; j < 21; ++j) {
+            double v = 0.0;
+            for (int q = 0; q < 6; ++q) v += D[e + n * size_t(r + 6 * q + 36 * l)] * b(q, j);
+            db[r][j] = v;
+          }
+        const double w = W[e + n * size_t(l)];
+        for (int i = 0; i < 21; ++i)
+          for (int j = 0; j < 21; ++j) {
+            double v = 0.0;
+            for (int r = 0; r < 6; ++r) v += b(r, i) * db[r][j];
+            k[i][j] += w * v;
+          }
+      }
+      for (int j = 0; j < 21; ++j)
+        for (int i = 0; i < 21; ++i) dense[e + n * size_t(i + 21 * j)] = k[i][j];
+    }
+  };
+  double best = 1e30, plain = 1e30, db = 1e30, sink = 0.0;
+  for (int rep = 0; rep < 3; ++rep) {
+    double t0 = bench::now();
+    for (int r = 0; r < reps; ++r) {
+      std::fill(K.begin(), K.end(), 0.0);
+      SHESTI(rule, a.thick.data(), S.data(), D.data(), GW.data(), a.a, BW.data(), VW.data(), K.data(), nv, nv);
+    }
+    best = std::min(best, bench::now() - t0);
+    sink += K[7];
+    t0 = bench::now();
+    for (int r = 0; r < reps; ++r) literal();
+    plain = std::min(plain, bench::now() - t0);
+    sink += lit[7];
+    t0 = bench::now();
+    for (int r = 0; r < reps; ++r) denseSum();
+    db = std::min(db, bench::now() - t0);
+    sink += dense[7];
+  }
+  // Check: without stresses SHESTI is T^T (sum) T, T the face-node map of each corner.
+  std::fill(K.begin(), K.end(), 0.0);
+  SHESTI(rule, a.thick.data(), zero.data(), D.data(), GW.data(), a.a, BW.data(), VW.data(), K.data(), nv, nv);
+  double diff = 0.0, top = 0.0;
+  for (size_t e = 0; e < n; ++e) {
+    double T[21][21] = {};
+    const double t = a.thick[e];
+    for (int c = 0; c < 3; ++c) {
+      for (int x = 0; x < 3; ++x) {
+        const int lo = 7 * c + x, up = lo + 3;
+        T[lo][lo] = T[lo][up] = 0.5;
+        T[up][lo] = -1.0 / t, T[up][up] = 1.0 / t;
+      }
+      T[7 * c + 6][7 * c + 6] = 1.0;
+    }
+    for (int i = 0; i < 21; ++i)
+      for (int j = 0; j < 21; ++j) {
+        double v = 0.0;
+        for (int p = 0; p < 21; ++p)
+          for (int q = 0; q < 21; ++q) v += T[p][i] * lit[e + n * size_t(p + 21 * q)] * T[q][j];
+        diff = std::max(diff, std::abs(v - K[e + n * size_t(i + 21 * j)]));
+        top = std::max(top, std::abs(v));
+      }
+  }
+  const double per = double(reps) * nv;
+  std::printf("SHESTI NLAGE 5 %.4f us per element, literal sum of B^T D B %.4f us: %.2f x, with D B first %.4f us: "
+              "%.2f x (check %.1e relative, sink %g)\n",
+              best / per * 1e6, plain / per * 1e6, plain / best, db / per * 1e6, db / best, diff / top, sink);
+}
+
 // The general-position triangle ITSHL2 on the same sheet (one in-plane point): ELMRD3 and
 // ELMAD3 (packed matrices) per element.
 Row generalTriangles(int nv, int n, int nlage, bool plastic, int threads, bool stiffness) {
@@ -224,6 +354,10 @@ int main(int argc, char** argv) {
   const std::string mode = argc > 2 ? argv[2] : "";
   if (mode == "kernels") {
     kernels(128, 2000);
+    return 0;
+  }
+  if (mode == "shesti") {
+    shesti(128, n >= 224 ? 200 : 20);
     return 0;
   }
   if (mode == "stiffness") {

@@ -1,4 +1,4 @@
-// Tables of the array blocks of DmsArea: the 203 named arrays of the run in 19 blocks,
+// Tables of the array blocks of DmsArea: the 204 named arrays of the run in 19 blocks,
 // in their fixed order (name, type, rows, columns, cleared). A dimension is a constant, a
 // multiple of a named variable at its start-up value, or DmsHeader word 58. The tables
 // give compile-time positions: arrayAt("CPUTIME:CTIMES").first == 269,511.
@@ -192,6 +192,7 @@ inline constexpr ArrayDef kCputime[] = {{"CTIMES", 'R', N(20), N(2)}};
 // Kept for the run and carried by a restart point; last, so no other array moves.
 inline constexpr ArrayDef kZustand[] = {
     {"BLKRIC", 'R', N(3), N(1)},  // block direction of the backward mode (BLKDIR)
+    {"CARDIR", 'R', N(3), N(1)},  // the MATERIAL card's direction; DIR1 is overwritten per group
 };
 
 inline constexpr ArrayBlockDef kArrayBlocks[] = {

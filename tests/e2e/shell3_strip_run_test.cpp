@@ -1,6 +1,7 @@
 // Whole runs of sheets of ITSHL1 triangles: one increment without load leaves flat,
-// tilted and inclined sheets and a group of two thicknesses at rest; a strip under an
-// elastic end force against its closed form; a plastic stretch whose Newton iterations
+// tilted and inclined sheets and a group of two thicknesses at rest and free of stress; a
+// strip under an elastic end force against its closed form (displacement and stresses,
+// one and three in-plane points); a plastic stretch whose Newton iterations
 // converge at a quadratic rate with the element's stiffness.
 #include <gtest/gtest.h>
 
@@ -23,10 +24,26 @@ constexpr double kE = 210000.0;
 
 std::string num(double v) { return cardNumber(v); }
 
-const std::string kControl =
-    "TITLE\ntriangle sheet\n--------------------\nTYPE OF ANALYSIS\nANALYSIS\nNEWSTART\nWITHOUT CONTACT\n"
-    "WITHOUT PROJECTED LINES\nELEMENT VARIABLES IN-CORE\n--------------------\nMATERIAL LIBRARY, 1\n    1, POLY5\n"
-    "------\nPOST DATA, -2, 9\n------\n--------------------\n";
+// The control part with NGAUS in-plane points; the stresses of the first layer in the
+// result files.
+std::string control(int ngaus = 1) {
+  return "TITLE\ntriangle sheet\n--------------------\nTYPE OF ANALYSIS\nANALYSIS\nNEWSTART\nWITHOUT CONTACT\n"
+         "WITHOUT PROJECTED LINES\nELEMENT VARIABLES IN-CORE\n--------------------\nELEMENT INTEGRATION, 0, " +
+         std::to_string(ngaus) +
+         "\n------\nMATERIAL LIBRARY, 1\n    1, POLY5\n------\nPOST DATA, -2, 9\nSCALAR, 6\nSTRESS11,S1\n"
+         "STRESS22,S1\nSTRESS33,S1\nSTRESS12,S1\nSTRESS13,S1\nSTRESS23,S1\n------\n--------------------\n";
+}
+const std::string kControl = control();
+const char* const kStressItems[6] = {"STRESS11-S1", "STRESS22-S1", "STRESS33-S1",
+                                     "STRESS12-S1", "STRESS13-S1", "STRESS23-S1"};
+
+// The six stress sections of increment INC's result file (empty when one is missing).
+std::vector<std::vector<double>> stresses(const TempDir& dir, int inc) {
+  const std::string bytes = resultBytes(dir / incrementFile(inc, ".bgz"));
+  std::vector<std::vector<double>> s;
+  for (const char* item : kStressItems) s.push_back(scalarSection(bytes, item));
+  return s;
+}
 
 std::string block(int increments, double step, const std::string& cards) {
   return "NUMBER OF INCREMENTS, " + std::to_string(increments) +
@@ -77,6 +94,11 @@ TEST(Shell3SheetRun, OneIncrementWithoutLoadLeavesEverySheetAtRest) {
     ASSERT_FALSE(u.empty());
     for (size_t k = 0; k < u.size(); ++k)
       for (int i = 0; i < 3; ++i) EXPECT_LE(std::fabs(u[k][size_t(i)]), 1e-10 * c.t) << c.what << " node " << k + 1;
+    const auto s = stresses(dir, 1);
+    for (int i = 0; i < 6; ++i) {
+      ASSERT_FALSE(s[size_t(i)].empty()) << c.what << " " << kStressItems[i];
+      for (double v : s[size_t(i)]) EXPECT_LE(std::fabs(v), 1e-8 * kE) << c.what << " " << kStressItems[i];
+    }
   }
 }
 
@@ -95,16 +117,31 @@ std::string stripBodies() {
 // Nodes: first face, x fastest; the second face follows.
 size_t node(int i, int j, int face) { return size_t(i + (kNx + 1) * j + face * (kNx + 1) * (kNy + 1)); }
 
+// With one and with three in-plane points: F L / (E b t) = 0.001 at every node of the
+// end, and in every element the uniaxial stress F / (b t) = 2.1, the others nought.
 TEST(Shell3StripRun, ElasticEndForceGivesTheClosedFormDisplacement) {
-  TempDir dir;
-  RunResult r = run(dir, kControl + block(1, 1.0, stripSupports(kL, 0.0, -kT / 2) + stripEndForce(21.0, kL, kB, kNy)), stripBodies());
-  ASSERT_EQ(r.status, 0) << r.out << r.err << dir.read("t.inf");
-  EXPECT_TRUE(dir.read("t.tim").ends_with("\nENDE  0\n\n DIE ANALYSE ENDET ERFOLGREICH.\n"));
-  const auto u = displacements(dir / incrementFile(1, ".bgz"));
-  ASSERT_EQ(u.size(), node(kNx, kNy, 1) + 1);
-  // F L / (E b t) = 0.001 at every node of the end.
-  for (int j = 0; j <= kNy; ++j)
-    for (int face = 0; face < 2; ++face) EXPECT_NEAR(u[node(kNx, j, face)][0] / 0.001, 1.0, 1e-4) << j << face;
+  for (int ngaus : {1, 3}) {
+    SCOPED_TRACE(ngaus);
+    TempDir dir;
+    RunResult r = run(dir, control(ngaus) + block(1, 1.0, stripSupports(kL, 0.0, -kT / 2) + stripEndForce(21.0, kL, kB, kNy)),
+                      stripBodies());
+    ASSERT_EQ(r.status, 0) << r.out << r.err << dir.read("t.inf");
+    EXPECT_TRUE(dir.read("t.tim").ends_with("\nENDE  0\n\n DIE ANALYSE ENDET ERFOLGREICH.\n"));
+    const std::string out = dir.read("t.out");
+    const size_t rule = out.find(" ANZAHL INTEGRATIONSPUNKTE FUER DAS SCHALENELEMENT VOM TYPE 3 AND 4");
+    ASSERT_NE(rule, std::string::npos);
+    EXPECT_EQ(out.substr(rule, out.find('\n', rule) - rule).back(), char('0' + ngaus));
+    const auto u = displacements(dir / incrementFile(1, ".bgz"));
+    ASSERT_EQ(u.size(), node(kNx, kNy, 1) + 1);
+    for (int j = 0; j <= kNy; ++j)
+      for (int face = 0; face < 2; ++face) EXPECT_NEAR(u[node(kNx, j, face)][0] / 0.001, 1.0, 1e-4) << j << face;
+    const auto s = stresses(dir, 1);
+    const double closed = 21.0 / (kB * kT);
+    for (int i = 0; i < 6; ++i) {
+      ASSERT_FALSE(s[size_t(i)].empty()) << kStressItems[i];
+      for (double v : s[size_t(i)]) EXPECT_NEAR(v, i == 0 ? closed : 0.0, 1e-4 * closed) << kStressItems[i];
+    }
+  }
 }
 
 TEST(Shell3StripRun, PlasticStretchConvergesQuadratically) {

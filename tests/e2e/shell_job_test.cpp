@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/body_file.h"
+#include "support/card_input.h"
 #include "support/result_reading.h"
 #include "support/run_binary.h"
 #include "support/sheet_body.h"
@@ -546,6 +547,33 @@ TEST(ShellJob, FailedIncrementsLeaveOnlyFiniteResults) {
     for (const auto& u : displacements(dir / "t.erg" / name))
       for (double c : u) ASSERT_TRUE(std::isfinite(c)) << name;
   }
+}
+
+// ITSHL2's upper face nodes at the tip pushed 2 t down in one increment, the lower ones
+// held: the directors there turn through the mid-surface, the set-up warns naming the
+// element and its body, the increment is tried again with the same push, and the
+// analysis is given up with the warning's stop pending (status 5), as after any law's
+// warning.
+TEST(ShellJob, DirectorTurnedThroughTheMidSurfaceRepeatsTheIncrement) {
+  const Strip strip{1, 1};
+  const std::string bc =
+      groups("BOUNDARY CONDITIONS", {at(0.0, kOpen) + "R,R,R\n0., 0., 0.\n", at(kL, kOpen, -kT / 2) + "R,R,R\n0., 0., 0.\n",
+                                     at(kL, kOpen, kT / 2) + "R,R,R\n0., 0., " + num(-2 * kT) + "\n"});
+  TempDir dir;
+  const RunResult r = run(dir, kGeneral, strip.sheet(), control(kGeneral) + block(1, 1.0, bc), elasticLibrary(4, 0.3));
+  EXPECT_EQ(r.status, 5) << r.out << r.err;
+  const std::string w = "\n WARNUNG: AUS DER SUBROUTINE SHEINI IM INKREMENT       1\n"
+                        " DURCHSCHLAG IM ?.TEN DIREKTOR DES ELEMENTES        1\n IM SET SHEET.\n";
+  for (const char* f : {"t.inf", "t.out"}) {
+    const std::string t = dir.read(f);
+    const size_t first = t.find(w);
+    ASSERT_NE(first, std::string::npos) << f << "\n" << t;
+    EXPECT_NE(t.find(w, first + 1), std::string::npos) << f << ": the repeated attempt warns again";
+  }
+  const std::string out = dir.read("t.out");
+  EXPECT_TRUE(contains(out, " DAS INKREMENT    1 WIRD MIT VERAENDERTEN INTERNEN PARAMETERN WIEDERHOLT.")) << out;
+  EXPECT_TRUE(contains(dir.read("t.tim"), " DIE ANALYSE WIRD AUFGRUND EINES FEHLERS BEENDET !")) << dir.read("t.tim");
+  EXPECT_FALSE(dir.has("t.erg/ink0001.bgz"));
 }
 
 // ---- the ring ------------------------------------------------------------------------------

@@ -26,10 +26,10 @@ static_assert(arrays::arrayAt("CPUTIME:CTIMES").first == 269511);
 
 TEST_F(ArrayBlocks, StoreEndsAtItsFixedWords) {
   // CPUTIME ended the store at 269593 (directory 271641, 220 entries); block ZUSTAND
-  // with BLKRIC follows it.
-  EXPECT_EQ(s.c(hdr::NEXT), 269603);
-  EXPECT_EQ(s.c(hdr::IDIR), 271621);
-  EXPECT_EQ(s.c(hdr::NENTRY), 222);
+  // with BLKRIC and CARDIR follows it.
+  EXPECT_EQ(s.c(hdr::NEXT), 269613);
+  EXPECT_EQ(s.c(hdr::IDIR), 271611);
+  EXPECT_EQ(s.c(hdr::NENTRY), 223);
   EXPECT_EQ(s.c(hdr::IBLOPN), 0);
 }
 
@@ -51,7 +51,7 @@ TEST_F(ArrayBlocks, FirstDataWordsOfTheTable) {
       {"DATPOST:VARVAL", 264273}, {"OPTMNOD:STNUM", 264477}, {"MATLIB:MATNAM", 264581},
       {"MATLIB:KEYWRD", 268707}, {"CPUTIME:CTIMES", 269511},
       // The block added last: every array above stays where it was.
-      {"ZUSTAND:BLKRIC", 269595},
+      {"ZUSTAND:BLKRIC", 269595}, {"ZUSTAND:CARDIR", 269605},
   };
   for (const auto& p : pinned) {
     std::string path = p.path;
@@ -78,7 +78,7 @@ TEST_F(ArrayBlocks, EveryArrayWhereTheTablesPutIt) {
       ++count;
     }
   }
-  EXPECT_EQ(count, 203);
+  EXPECT_EQ(count, 204);
   // Dimensions that come from named variables and from header word 58.
   EXPECT_EQ(arrays::arrayPos("ELEMTYP:TYPSTD").rows, 500);
   EXPECT_EQ(arrays::arrayPos("MATLIB:KEYWRD").cols, 40);

@@ -22,6 +22,7 @@ using namespace kovran::var;
 namespace {
 
 constexpr arrays::RealArray DIR1{arrays::arrayAt("STOFFGB:DIR1")};
+constexpr arrays::RealArray CARDIR{arrays::arrayAt("ZUSTAND:CARDIR")};
 
 
 // C := alpha A + beta B over COLS columns of the block (rows 1..COUNT only).
@@ -123,6 +124,9 @@ void GRPMAT(int32_t g) {
   if (elementTraits(type).layeredShell) {
     auto f = realField(rfld::FieldR10);
     for (int k = 1; k <= 3; ++k) DIR1.set(k, f(p + 1 + k));
+  } else if (CARDIR.get(1) != 0.0 || CARDIR.get(2) != 0.0 || CARDIR.get(3) != 0.0) {
+    // The card's direction back after a layered group; all zero before any card is read.
+    for (int k = 1; k <= 3; ++k) DIR1.set(k, CARDIR.get(k));
   }
   if (model == 4) ISOMST.set(1);
   if (model == 5) ISOMST.set(0);

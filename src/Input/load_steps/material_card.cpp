@@ -1,5 +1,6 @@
 // Keyword 17, MATERIAL: the parameters every material law reads (FTOL, SYMFLA, SKALD1,
-// SKALD2) and the global orthotropy direction DIR1. The pairing of SYMFLA 0 with the
+// SKALD2) and the global orthotropy direction DIR1, kept also in ZUSTAND:CARDIR because
+// GRPMAT puts a layered group's own direction into DIR1. The pairing of SYMFLA 0 with the
 // symmetric solver (input error 193) is checked when the whole block is read (EININK),
 // whatever the order of the MATERIAL and EQUATION SOLVER cards.
 #include <algorithm>
@@ -30,6 +31,7 @@ namespace {
 using namespace load_steps;
 
 constexpr arrays::RealArray DIR1{arrays::arrayAt("STOFFGB:DIR1")};
+constexpr arrays::RealArray CARDIR{arrays::arrayAt("ZUSTAND:CARDIR")};
 
 void echoTolerance(int32_t unit) {
   echo(unit, " ABBRUCHKRITERIUM DER NEWTON-ITERATION IN DEN");
@@ -95,7 +97,10 @@ void MATERP(int32_t unit, int32_t given) {
   } else {
     for (double& c : d) c /= len;
   }
-  for (int k = 0; k < 3; ++k) DIR1.set(k + 1, d[k]);
+  for (int k = 0; k < 3; ++k) {
+    DIR1.set(k + 1, d[k]);
+    CARDIR.set(k + 1, d[k]);
+  }
   const char* axis[3] = {"X : ", "Y : ", "Z : "};
   for (int k = 0; k < 3; ++k)
     echo(unit, at(k == 0 ? " GLOBALE ORTHOTROPIERICHTUNG FUER ALLGEMEINE LAGE" : "", 56) + axis[k] + pe(d[k]));

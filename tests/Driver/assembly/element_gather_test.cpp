@@ -176,3 +176,30 @@ TEST_F(ElementGather, GroupMaterialByModel) {
   GRPMAT(3);
   for (int k = 1; k <= 3; ++k) EXPECT_EQ(DIR1.get(k), 0.25 * k);
 }
+
+// A layered group's direction stays with that group: the general-position triangle after
+// it, and any other group, gets the MATERIAL card's direction back.
+TEST_F(ElementGather, CardDirectionBackAfterLayeredGroup) {
+  test::AssemblyModelSpec s = model();
+  s.groups = {GroupSpec{10, kHexa2, 5, 5}, GroupSpec{10, kHexa2, 5, 5}, GroupSpec{13, kHexa2, 5, 5}};
+  test::buildAssemblyModel(s);
+  const arrays::RealArray card{arrays::arrayAt("ZUSTAND:CARDIR")};
+  const double given[3] = {0.0, 0.6, 0.8};
+  for (int k = 1; k <= 3; ++k) {
+    card.set(k, given[k - 1]);
+    DIR1.set(k, given[k - 1]);
+  }
+  auto r10 = realField(rfld::FieldR10);
+  GRPINF(1, 1) = vars::intVar("ELEMTYP:ITSHL4").get();
+  GRPINF(2, 1) = vars::intVar("ELEMTYP:ITSHL2").get();
+  for (int k = 0; k < 3; ++k) r10(GRPINF(1, 5) + 2 + k) = k == 2 ? 1.0 : 0.0;
+  const struct {
+    int32_t group;
+    double d[3];
+  } order[] = {{1, {0.0, 0.0, 1.0}}, {2, {0.0, 0.6, 0.8}}, {1, {0.0, 0.0, 1.0}}, {3, {0.0, 0.6, 0.8}}};
+  for (const auto& o : order) {
+    GRPMAT(o.group);
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(DIR1.get(k), o.d[k - 1]) << "group " << o.group << " component " << k;
+  }
+  for (int k = 1; k <= 3; ++k) card.set(k, 0.0);
+}
