@@ -487,7 +487,9 @@ TEST(ShellJob, RestartAfterBlockOneGivesTheSameResults) {
       ASSERT_NE(it, a.end()) << name;
       EXPECT_TRUE(it->second == bytes) << name;
     }
-    EXPECT_EQ(progressLines(dir.read("B.out")), progressLines(fromIncrement(dir.read("t.out"), 21)));
+    const auto want = progressLines(fromIncrement(dir.read("t.out"), 21));
+    ASSERT_FALSE(want.empty());
+    EXPECT_EQ(progressLines(dir.read("B.out")), want);
   }
 }
 
@@ -542,10 +544,15 @@ TEST(ShellJob, FailedIncrementsLeaveOnlyFiniteResults) {
   const auto files = incrementResults(dir / "t.erg");
   EXPECT_GT(files.size(), 40u);
   for (const auto& [name, bytes] : files) {
-    for (const char* item : {"THINNING [%]", "REAKTIONSKRAFT"})
-      for (double v : scalarSection(bytes, item)) ASSERT_TRUE(std::isfinite(v)) << name << " " << item;
-    for (const auto& u : displacements(dir / "t.erg" / name))
-      for (double c : u) ASSERT_TRUE(std::isfinite(c)) << name;
+    for (const char* item : {"THINNING [%]", "REAKTIONSKRAFT"}) {
+      const auto values = scalarSection(bytes, item);
+      ASSERT_FALSE(values.empty()) << name << " " << item;
+      for (double v : values) ASSERT_TRUE(std::isfinite(v)) << name << " " << item;
+    }
+    const auto u = displacements(dir / "t.erg" / name);
+    ASSERT_FALSE(u.empty()) << name;
+    for (const auto& node : u)
+      for (double c : node) ASSERT_TRUE(std::isfinite(c)) << name;
   }
 }
 

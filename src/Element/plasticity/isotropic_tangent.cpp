@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "Element/common/index_search.h"
 #include "Element/plasticity/flow_curves.h"
@@ -184,6 +183,12 @@ IsoTangentWork::IsoTangentWork(int32_t nv)
 
 namespace {
 
+// T into point I of the point-major tangent array DMAT (leading dimension N).
+void scatter6(const double t[6][6], double* dmat, int64_t n, int64_t i) {
+  for (int cc = 0; cc < 6; ++cc)
+    for (int r = 0; r < 6; ++r) dmat[(6 * cc + r) * n + i] = t[r][cc];
+}
+
 // The elastic tangent of point I of C and G0 into DMAT (leading dimension N).
 void elasticPoint(int64_t n, int32_t i, const double* rcg, const Mat g0, bool logStrain, double mu, double bulk,
                   double* dmat) {
@@ -193,8 +198,7 @@ void elasticPoint(int64_t n, int32_t i, const double* rcg, const Mat g0, bool lo
   elasticStrain(c, g0, logStrain, es);
   double t[6][6];
   pointTangent(es, g0, logStrain, mu, bulk, nullptr, t);
-  for (int cc = 0; cc < 6; ++cc)
-    for (int r = 0; r < 6; ++r) dmat[(6 * cc + r) * n + i] = t[r][cc];
+  scatter6(t, dmat, n, i);
 }
 
 // The plastic tangents of the gathered points into PDMAT; with DMAT also their elastic
@@ -216,14 +220,11 @@ void plasticPoints(int32_t nv, int32_t nplas, double mu, double bulk, const doub
     elasticStrain(c, g0, logStrain, es);
     double t[6][6];
     if (dmat) {
-      const int64_t i = lplas[k] - 1;
       pointTangent(es, g0, logStrain, mu, bulk, nullptr, t);
-      for (int cc = 0; cc < 6; ++cc)
-        for (int r = 0; r < 6; ++r) dmat[(6 * cc + r) * n + i] = t[r][cc];
+      scatter6(t, dmat, n, lplas[k] - 1);
     }
     pointTangent(es, g0, logStrain, mu, bulk, &pl, t);
-    for (int cc = 0; cc < 6; ++cc)
-      for (int r = 0; r < 6; ++r) pdmat[(6 * cc + r) * n + k] = t[r][cc];
+    scatter6(t, pdmat, n, k);
   }
 }
 
@@ -255,11 +256,9 @@ void ISOTMA(int32_t nv, int32_t npt, int32_t iel1, double emod, double pnu, doub
   const bool plastic = !(1e-10 > wtan);
   int32_t nplas = 0;
   if (plastic) GRLIST(npt, deps, 1, 0.0, lplas, nplas);
-  std::vector<char> inList(size_t(std::max(npt, 0)), 0);
-  for (int32_t k = 0; k < nplas; ++k) inList[size_t(lplas[k] - 1)] = 1;
 #pragma omp parallel for schedule(static) if (forkWorthwhile(npt, ForkGrain::MaterialPoint))
   for (int32_t i = 0; i < npt; ++i) {
-    if (inList[size_t(i)]) continue;
+    if (plastic && deps[i] > 0.0) continue;  // in LPLAS (GRLIST's test)
     Mat g0;
     startOf(i, g0);
     elasticPoint(n, i, rcg, g0, logStrain, mu, bulk, dmat);

@@ -292,12 +292,12 @@ TriangleMatrixForm triangleMatrixForm(int64_t lenelm) {
   return f;
 }
 
-void checkTriangleMatrix(int64_t lenelm) {
+TriangleMatrixForm checkTriangleMatrix(int64_t lenelm) {
   const TriangleMatrixForm f = triangleMatrixForm(lenelm);
   auto fail = [&](int64_t want) { FEHMLD(112, "ELMAD2", fmt::I(lenelm, 8) + fmt::I(want, 8)); };
   if (f.packed) {
     if (lenelm < kPackedEntries) fail(kPackedEntries);
-    return;
+    return f;
   }
   if (f.n < kUnknowns) {
     // The next square that holds the matrix.
@@ -308,6 +308,7 @@ void checkTriangleMatrix(int64_t lenelm) {
   // The face-node transformation keeps the intermediate matrix of order n in the work area.
   const int64_t work = std::max<int64_t>(kWorkColumns, kUnknowns + int64_t(f.n) * (kUnknowns - 1));
   if (MXRWOK.get() < work) FEHMLD(112, "ELMAD2", fmt::I(MXRWOK.get(), 8) + fmt::I(work, 8));
+  return f;
 }
 
 const TriangleTangent& triangleTangent() {
@@ -328,8 +329,7 @@ bool ELMAD2(const ElementBlock& b, const TriangleTangent& tangent) {
   const int32_t nel = b.NEL, nv = b.NV;
   const int32_t ngaus = b.GR.pointsPerLayer(), nlage = b.GR.layers();
   if (!inPlaneRule(ngaus)) FEHMLD(111, "ELMAD2", fmt::I(ngaus, 2));
-  checkTriangleMatrix(b.LENELM);
-  const TriangleMatrixForm form = triangleMatrixForm(b.LENELM);
+  const TriangleMatrixForm form = checkTriangleMatrix(b.LENELM);
   if (nel < 1) return false;
   const double E = HOOKE1.get(), nu = HOOKE2.get(), etad2 = ETAD2.get();
   const ThicknessPoints tp = thicknessPoints(nlage, b.GR.thicknessRule() != 0);

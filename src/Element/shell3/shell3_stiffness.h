@@ -22,7 +22,7 @@
 //           raised ISTOP; the block is not scattered). Packed when the assembly scatters
 //           packed matrices (LSSODU 1), full of order sqrt(LENELM) otherwise
 //   checkTriangleMatrix  group set-up: the room of LENELM for that form (error 112 under
-//           ELMAD2; a full length must be the square of an order of 21 or more)
+//           ELMAD2; a full length must be the square of an order of 21 or more); the form
 // Every element uses its own thickness t_e. Rows 1..NEL only; element by element on the
 // calling thread; no region, no lock, no state.
 #pragma once
@@ -58,7 +58,7 @@ struct TriangleMatrixForm {
   int32_t n = 0;
 };
 TriangleMatrixForm triangleMatrixForm(int64_t lenelm);
-void checkTriangleMatrix(int64_t lenelm);
+TriangleMatrixForm checkTriangleMatrix(int64_t lenelm);
 
 // One tangent call at in-plane point P: ISOTMA's arguments.
 struct TriangleTangentCall {
