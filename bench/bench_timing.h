@@ -32,4 +32,20 @@ inline Timing timed(const std::function<void()>& fn, const std::function<void()>
   return t;
 }
 
+// Best time of FN after one untimed warm-up call, repeated at least MINREPS times and until
+// MINSECONDS have been spent: short passes (milliseconds on many threads) vary with thread
+// start-up and the scheduler, so their best needs many tries.
+inline double bestOver(const std::function<void()>& fn, double minSeconds = 0.5, int minReps = 5) {
+  fn();
+  double best = 1e300, spent = 0.0;
+  for (int r = 0; r < minReps || spent < minSeconds; ++r) {
+    const double t0 = now();
+    fn();
+    const double dt = now() - t0;
+    best = std::min(best, dt);
+    spent += dt;
+  }
+  return best;
+}
+
 }  // namespace kovran::bench

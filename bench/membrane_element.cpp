@@ -5,8 +5,9 @@
 // IFORDM at a given stress; stiffness per block: GEOMDM, GSTFDM, the tangent written into
 // its columns, MSTFDM, packed storage (the material laws are not timed). Blocks of MXVREL
 // 63 and 128 elements, each thread on its own work, matrix and force arrays, at 1 and 8
-// threads, best of 3 runs. Hexahedra (bench/hex_reference.h): 50 x 50 x 40, VRESNL and
-// VSTFNL per integration point in the same run. Rows: microseconds per element (membrane)
+// threads, the best of at least 5 runs and 0.5 s after a warm-up. Hexahedra
+// (bench/hex_reference.h): 50 x 50 x 40, VRESNL and VSTFNL per integration point in the
+// same run. Rows: microseconds per element (membrane)
 // and per point (hexahedron); the ratios membrane per element / hexahedron per point and
 // the membrane's 8-thread speed-up. Then the phases ELMRDM and ELMADM with material model
 // 1 (von Mises, Swift's curve) on 0, 50 and 100 % plastic elements, with the plastic
@@ -165,37 +166,30 @@ ElementBlock phaseCall(Sheet& s, PhaseModel& p, PhaseWork& w, int b) {
   return c;
 }
 
-double phaseBestOf3(Sheet& s, PhaseModel& p, int threads, bool stiffness) {
+double phaseBest(Sheet& s, PhaseModel& p, int threads, bool stiffness) {
   omp_set_num_threads(threads);
   std::vector<PhaseWork> w(size_t(threads), PhaseWork(s.nv));
   std::vector<char> failed(size_t(threads), 0);
-  double best = 1e30;
-  for (int rep = 0; rep < 3; ++rep) {
-    const double t0 = bench::now();
+  const double best = bench::bestOver([&] {
 #pragma omp parallel for num_threads(threads) schedule(static)
     for (int b = 0; b < s.blocks; ++b) {
       const int t = omp_get_thread_num();
       const ElementBlock c = phaseCall(s, p, w[size_t(t)], b);
       if (stiffness ? ELMADM(c, membraneModel1Tangent()) : ELMRDM(c, membraneModel1Update())) failed[size_t(t)] = 1;
     }
-    best = std::min(best, bench::now() - t0);
-  }
+  });
   if (std::count(failed.begin(), failed.end(), 1) > 0) std::printf("a membrane block failed\n");
   return best;
 }
 
 template <class F>
-double bestOf3(Sheet& s, int threads, F call) {
+double bestTime(Sheet& s, int threads, F call) {
   omp_set_num_threads(threads);
   std::vector<Work> w(size_t(threads), Work(s.nv));
-  double best = 1e30;
-  for (int rep = 0; rep < 3; ++rep) {
-    const double t0 = bench::now();
+  return bench::bestOver([&] {
 #pragma omp parallel for num_threads(threads) schedule(static)
     for (int b = 0; b < s.blocks; ++b) call(s, w[size_t(omp_get_thread_num())], b);
-    best = std::min(best, bench::now() - t0);
-  }
-  return best;
+  });
 }
 
 }  // namespace
@@ -240,8 +234,8 @@ int main(int argc, char** argv) {
     double r[2], k[2];
     for (int ti = 0; ti < 2; ++ti) {
       const int threads = ti ? 8 : 1;
-      r[ti] = bestOf3(s, threads, residual) / nel;
-      k[ti] = bestOf3(s, threads, stiffness) / nel;
+      r[ti] = bestTime(s, threads, residual) / nel;
+      k[ti] = bestTime(s, threads, stiffness) / nel;
       std::printf("ITRIA1,residual,%d,%d,%.4f,%.4f\n", nv, threads, r[ti] * 1e6, r[ti] * 1e6);
       std::printf("ITRIA1,stiffness,%d,%d,%.4f,%.4f\n", nv, threads, k[ti] * 1e6, k[ti] * 1e6);
       std::fflush(stdout);
@@ -259,8 +253,8 @@ int main(int argc, char** argv) {
       double r[2], k[2];
       for (int ti = 0; ti < 2; ++ti) {
         const int threads = ti ? 8 : 1;
-        r[ti] = phaseBestOf3(s, p, threads, false) / nel;
-        k[ti] = phaseBestOf3(s, p, threads, true) / nel;
+        r[ti] = phaseBest(s, p, threads, false) / nel;
+        k[ti] = phaseBest(s, p, threads, true) / nel;
         const double rate = fraction > 0 ? fraction / (r[ti] * threads) : 0.0;
         std::printf("ELMRDM,%.0f,%d,%d,%.4f,%.3g\n", 100 * fraction, nv, threads, r[ti] * 1e6, rate);
         std::printf("ELMADM,%.0f,%d,%d,%.4f,\n", 100 * fraction, nv, threads, k[ti] * 1e6);
