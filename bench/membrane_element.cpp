@@ -26,6 +26,7 @@
 #include "Element/membrane/membrane_kernels.h"
 #include "Element/membrane/membrane_layout.h"
 #include "Element/membrane/membrane_phases.h"
+#include "Model/element_group.h"
 #include "hex_reference.h"
 #include "datamanagement/named_arrays.h"
 #include "startup/variable_blocks.h"
@@ -36,11 +37,13 @@ using namespace kovran::membrane;
 
 namespace {
 
+// Blocks of LEN elements in arrays of the program's rows for them (NV = blockRows(LEN));
+// element data lie by element, so a block's offset there counts the elements before it.
 struct Sheet {
-  int nv = 0, nel = 0, blocks = 0;
+  int len = 0, nv = 0, nel = 0, blocks = 0;
   std::vector<double> xe, u, data, vol, thick;
-  int count(int b) const { return std::min(nv, nel - b * nv); }
-  double* blockData(int b) { return data.data() + size_t(b) * size_t(nv) * kDataValuesGeometry; }
+  int count(int b) const { return std::min(len, nel - b * len); }
+  double* blockData(int b) { return data.data() + size_t(b) * size_t(len) * kDataValuesGeometry; }
 };
 
 struct Work {
@@ -48,9 +51,10 @@ struct Work {
   explicit Work(int nv) : wk(size_t(nv) * kWorkColumns), ke(size_t(nv) * 81), re(size_t(nv) * 9) {}
 };
 
-Sheet sheet(int nv, int nel) {
+Sheet sheet(int len, int nel) {
   Sheet s;
-  s.nv = nv, s.nel = nel, s.blocks = (nel + nv - 1) / nv;
+  const int nv = blockRows(len);
+  s.len = len, s.nv = nv, s.nel = nel, s.blocks = (nel + len - 1) / len;
   const size_t values = size_t(s.blocks) * size_t(nv) * 9;
   s.xe.assign(values, 0.0), s.u.assign(values, 0.0);
   s.data.assign(size_t(s.blocks) * size_t(nv) * kDataValuesGeometry, 0.0);
@@ -59,7 +63,7 @@ Sheet sheet(int nv, int nel) {
   std::uniform_real_distribution<double> r(-0.3, 0.3), d(-0.05, 0.05);
   const double base[3][3] = {{0, 0, 0}, {1, 0.1, 0.2}, {0.2, 1, -0.3}};
   for (int e = 0; e < nel; ++e) {
-    const size_t at = size_t(e / nv) * size_t(nv) * 9 + size_t(e % nv);
+    const size_t at = size_t(e / len) * size_t(nv) * 9 + size_t(e % len);
     const double x0 = 3.0 * (e % 1000), y0 = 3.0 * (e / 1000);
     for (int n = 1; n <= 3; ++n)
       for (int k = 1; k <= 3; ++k) {
@@ -74,7 +78,7 @@ Sheet sheet(int nv, int nel) {
   for (int b = 0; b < s.blocks; ++b) {
     ElementBlock c;
     c.XE = s.xe.data() + size_t(b) * size_t(nv) * 9, c.NV = nv, c.OUT = s.blockData(b), c.VOL = s.vol.data();
-    c.TH = s.thick.data() + size_t(b) * size_t(nv), c.GR = GroupRecord(gr.data()), c.IEL1 = 1 + b * nv;
+    c.TH = s.thick.data() + size_t(b) * size_t(len), c.GR = GroupRecord(gr.data()), c.IEL1 = 1 + b * len;
     c.NEL = s.count(b), c.MODEL = 1, c.NGP = 1, c.LP = kPointValues, c.IMODE = 1;
     ELMIDM(c);
   }
@@ -135,7 +139,7 @@ PhaseModel phaseModel(Sheet& s, double fraction) {
   for (int e = 0; e < s.nel; ++e) {
     const bool plastic = every > 0 && e % every == 0;
     const double st = plastic ? 0.03 : 0.0002;
-    const size_t at = size_t(e / s.nv) * size_t(s.nv) * 9 + size_t(e % s.nv);
+    const size_t at = size_t(e / s.len) * size_t(s.nv) * 9 + size_t(e % s.len);
     for (int n = 1; n <= 3; ++n) {
       const size_t px = at + size_t(s.nv) * size_t(nodal(n, 1) - 1), py = at + size_t(s.nv) * size_t(nodal(n, 2) - 1);
       const size_t p1 = at + size_t(s.nv) * size_t(nodal(1, 1) - 1), q1 = at + size_t(s.nv) * size_t(nodal(1, 2) - 1);
@@ -160,8 +164,8 @@ ElementBlock phaseCall(Sheet& s, PhaseModel& p, PhaseWork& w, int b) {
   ElementBlock c;
   c.U = p.u.data() + size_t(b) * size_t(s.nv) * 9, c.NV = s.nv, c.KE = w.ke.data(), c.LENELM = 45, c.MXELFR = 9;
   c.RE = w.re.data(), c.WK = w.wk.data(), c.MXRWOK = 300, c.IW = w.iw.data(), c.MXIWOK = 1;
-  c.SE = p.se.data() + size_t(b) * size_t(s.nv) * kPointValues, c.SD = p.sd.data() + size_t(b) * size_t(s.nv) * kPointValues;
-  c.OUT = s.blockData(b), c.GR = GroupRecord(p.gr.data()), c.IEL1 = 1 + b * s.nv, c.NEL = s.count(b), c.MODEL = 1;
+  c.SE = p.se.data() + size_t(b) * size_t(s.len) * kPointValues, c.SD = p.sd.data() + size_t(b) * size_t(s.len) * kPointValues;
+  c.OUT = s.blockData(b), c.GR = GroupRecord(p.gr.data()), c.IEL1 = 1 + b * s.len, c.NEL = s.count(b), c.MODEL = 1;
   c.MST14 = p.mst14.data();
   return c;
 }

@@ -88,7 +88,7 @@ Row triangles(int nv, int n, int ngaus, int nlage, bool plastic, int threads, bo
   bench::TriangleSheet s = bench::triangleSheet(nv, n, ngaus, nlage, 5);
   bench::deform(s, plastic ? 1.02 : 1.0002, plastic ? 0.01 : 0.0);
   const TriangleLaw own = startStresses;
-  const double t = bestOf3(s.blocks, threads, shell3::kWorkColumns, nv, [&](Work& w, int b) {
+  const double t = bestOf3(s.blocks, threads, shell3::kWorkColumns, s.nv, [&](Work& w, int b) {
     ElementBlock c = s.block(b);
     c.RE = w.re.data(), c.WK = w.wk.data(), c.MXRWOK = shell3::kWorkColumns, c.IW = w.iw.data(), c.MXIWOK = 2;
     return law ? ELMRD2(c) : ELMRD2(c, own);
@@ -102,14 +102,14 @@ Row stiffness(int nv, int n, int ngaus, int nlage, bool plastic, int threads) {
   bench::TriangleSheet s = bench::triangleSheet(nv, n, ngaus, nlage, 5);
   bench::deform(s, plastic ? 1.02 : 1.0002, plastic ? 0.01 : 0.0);
   {
-    Work w(nv, shell3::kWorkColumns);
+    Work w(s.nv, shell3::kWorkColumns);
     for (int b = 0; b < s.blocks; ++b) {
       ElementBlock c = s.block(b);
       c.RE = w.re.data(), c.WK = w.wk.data(), c.MXRWOK = shell3::kWorkColumns, c.IW = w.iw.data(), c.MXIWOK = 2;
       ELMRD2(c);
     }
   }
-  const double t = bestOf3(s.blocks, threads, shell3::kWorkColumns, nv, [&](Work& w, int b) {
+  const double t = bestOf3(s.blocks, threads, shell3::kWorkColumns, s.nv, [&](Work& w, int b) {
     ElementBlock c = s.block(b);
     c.KE = w.ke.data(), c.LENELM = shell3::kFullEntries;
     c.RE = w.re.data(), c.WK = w.wk.data(), c.MXRWOK = shell3::kWorkColumns, c.IW = w.iw.data(), c.MXIWOK = 2;
@@ -316,10 +316,10 @@ Row generalTriangles(int nv, int n, int nlage, bool plastic, int threads, bool s
     return c;
   };
   // The residual first: the stiffness works on the state it leaves.
-  bestOf3(s.blocks, threads, kGeneralTriangleWork, nv, [&](Work& w, int b) { return ELMRD3(phase(w, b)); },
+  bestOf3(s.blocks, threads, kGeneralTriangleWork, s.nv, [&](Work& w, int b) { return ELMRD3(phase(w, b)); },
           kGeneralTriangleStiffnessTemp);
   const double t = bestOf3(
-      s.blocks, threads, kGeneralTriangleWork, nv,
+      s.blocks, threads, kGeneralTriangleWork, s.nv,
       [&](Work& w, int b) { return stiffness ? ELMAD3(phase(w, b)) : ELMRD3(phase(w, b)); },
       kGeneralTriangleStiffnessTemp);
   return {t / s.nel, t / s.nel / nlage};

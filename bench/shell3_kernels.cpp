@@ -76,8 +76,9 @@ struct Figures {
   double kernels, transform, dense;
 };
 
-Figures triangles(int nv, int n) {
-  const bench::TriangleSheet s = bench::triangleSheet(nv, n, 1, 1, 4);
+Figures triangles(int len, int n) {
+  const bench::TriangleSheet s = bench::triangleSheet(len, n, 1, 1, 4);
+  const int nv = s.nv;  // rows of the block arrays
   std::mt19937 rng(3);
   std::uniform_real_distribution<double> u(-1.0, 1.0);
   std::vector<double> p0(size_t(nv) * 231), f0(size_t(nv) * 441);
@@ -93,8 +94,8 @@ Figures triangles(int nv, int n) {
   auto geometry = [&](int b, int nb) {
     double* w = wk.data();
     auto c = [&](const Range& r) { return w + size_t(nv) * size_t(r.first - 1); };
-    TRIGEO(s.u.data() + size_t(b) * size_t(nv) * 21, nv, s.th.data() + size_t(b) * size_t(nv),
-           s.out.data() + size_t(b) * size_t(nv) * 8, nb,
+    TRIGEO(s.u.data() + size_t(b) * size_t(nv) * 21, nv, s.th.data() + size_t(b) * size_t(len),
+           s.out.data() + size_t(b) * size_t(len) * 8, nb,
            {c(kWorkMidCornerCoords), c(kWorkCornerDirectors), c(kWorkCornerExtraValues), c(kWorkMidTangents),
             c(kWorkDirectorGradients), c(kWorkExtraGradient), c(kWorkNormal)});
   };
@@ -102,7 +103,7 @@ Figures triangles(int nv, int n) {
     double best = 1e30;
     for (int rep = 0; rep < 3; ++rep) {
       const double t0 = bench::now();
-      for (int b = 0; b < s.blocks; ++b) body(b, std::min(nv, s.nel - b * nv));
+      for (int b = 0; b < s.blocks; ++b) body(b, std::min(len, s.nel - b * len));
       best = std::min(best, bench::now() - t0);
     }
     return best;
@@ -112,15 +113,15 @@ Figures triangles(int nv, int n) {
   const double both = run([&](int b, int nb) {
     std::copy(p0.begin(), p0.end(), k.begin());
     geometry(b, nb);
-    ATRASY(k.data(), nv, nb, w2.data(), s.th.data() + size_t(b) * size_t(nv));
+    ATRASY(k.data(), nv, nb, w2.data(), s.th.data() + size_t(b) * size_t(len));
   });
   const double transform = run([&](int b, int nb) {
     std::copy(p0.begin(), p0.end(), k.begin());
-    ATRASY(k.data(), nv, nb, w2.data(), s.th.data() + size_t(b) * size_t(nv));
+    ATRASY(k.data(), nv, nb, w2.data(), s.th.data() + size_t(b) * size_t(len));
   });
   const double dense = run([&](int b, int) {
     std::copy(f0.begin(), f0.end(), k.begin());
-    denseProduct(k.data(), w2.data(), s.th.data() + size_t(b) * size_t(nv), nv);
+    denseProduct(k.data(), w2.data(), s.th.data() + size_t(b) * size_t(len), nv);
   });
   return {(both - copyP) / s.nel, (transform - copyP) / s.nel, (dense - copyF) / s.nel};
 }

@@ -7,7 +7,8 @@
 // stiffness call per block (ELMAQ4 with model 1's elastic tangent, VSTFNL), symmetric packed
 // storage (LSSODU 1, SYMFLA 1); blocks of MXVREL elements, each thread on its own force,
 // matrix and work arrays; nodal arrays gathered once before the timing; best of 3 runs.
-// Rows: microseconds per element and per integration point, MXVREL 32 to 256 for the shell,
+// Rows: microseconds per element and per integration point, MXVREL 32 to 256 for the shell
+// (block lengths, in arrays of the program's rows for them: 40, 72, 136, 264),
 // 128 for the hexahedron, at 1 and 8 threads. Last ATTRA4's two sparse passes against a
 // dense T^T K T (element innermost) on blocks of 128 random matrices, one thread.
 // Usage: bench_shell4_element [nx ny]
@@ -28,6 +29,7 @@
 #include "Element/shell4/shell4_layout.h"
 #include "Element/shell4/shell4_stiffness.h"
 #include "Element/shell4/shell4_stiffness_kernels.h"
+#include "Model/element_group.h"
 #include "startup/variable_blocks.h"
 #include "hexa8_block.h"
 #include "support/steel_law.h"
@@ -61,7 +63,7 @@ const std::vector<double> kMst14 = {1 / 200.0, -0.5 / 200.0, -0.5 / 200.0, 1 / 2
                                     1.5 / 200.0, 0, 0, 1.0, 10.0, -0.4, 0, 0, 0, 200.0, 0, 0, 0, 0};
 
 struct Model {
-  int nv = 0, nel = 0, blocks = 0;
+  int len = 0, nv = 0, nel = 0, blocks = 0;  // elements per block, rows of the block arrays
   std::vector<double> xe, u, du, se, sd, out, vol;
   std::vector<int32_t> gr = std::vector<int32_t>(21, 0);
 };
@@ -72,9 +74,11 @@ struct Work {
   Work(int nv, int cols) : re(size_t(nv) * 24), wk(size_t(nv) * size_t(cols)), ke(size_t(nv) * 576), iw(size_t(nv) * 2) {}
 };
 
-Model shellModel(int nv, int nx, int ny) {
+// Blocks of LEN elements in arrays of the program's rows for them (blockRows).
+Model shellModel(int len, int nx, int ny) {
   Model m;
-  m.nv = nv, m.nel = nx * ny, m.blocks = (m.nel + nv - 1) / nv;
+  const int nv = blockRows(len);
+  m.len = len, m.nv = nv, m.nel = nx * ny, m.blocks = (m.nel + len - 1) / len;
   const size_t nodal = size_t(m.blocks) * size_t(nv) * 24;
   m.xe.assign(nodal, 0.0), m.u.assign(nodal, 0.0);
   std::mt19937 rng(7);
@@ -85,7 +89,7 @@ Model shellModel(int nv, int nx, int ny) {
   const int di[4] = {1, 0, 0, 1}, dj[4] = {1, 1, 0, 0};
   for (int e = 0; e < m.nel; ++e) {
     const int i = e % nx, j = e / nx;
-    const size_t base = size_t(e / nv) * size_t(nv) * 24 + size_t(e % nv);
+    const size_t base = size_t(e / len) * size_t(nv) * 24 + size_t(e % len);
     for (int n = 0; n < 4; ++n) {
       const size_t p = size_t(i + di[n] + (nx + 1) * (j + dj[n])) * 2;
       const double x = i + di[n] + node[p], y = j + dj[n] + node[p + 1];
@@ -116,9 +120,10 @@ ElementBlock shellCall(Model& m, Work& w, int b, int mode) {
   c.XE = m.xe.data() + off, c.U = m.u.data() + off, c.NV = m.nv, c.MXELFR = 24, c.RE = w.re.data();
   c.WK = w.wk.data(), c.MXRWOK = 770, c.IW = w.iw.data(), c.MXIWOK = 2;
   c.KE = w.ke.data(), c.LENELM = 576, c.MST14 = kMst14.data();
-  c.SE = m.se.data() + size_t(b) * size_t(m.nv) * kShellNps, c.SD = m.sd.data() + size_t(b) * size_t(m.nv) * kShellNps;
-  c.OUT = m.out.data() + size_t(b) * size_t(m.nv) * shell4::kOutputValues, c.VOL = m.vol.data();
-  c.GR = GroupRecord(m.gr.data()), c.IEL1 = 1 + b * m.nv, c.NEL = std::min(m.nv, m.nel - b * m.nv), c.MODEL = 1;
+  // Element data by element: the blocks' offsets count the elements before them.
+  c.SE = m.se.data() + size_t(b) * size_t(m.len) * kShellNps, c.SD = m.sd.data() + size_t(b) * size_t(m.len) * kShellNps;
+  c.OUT = m.out.data() + size_t(b) * size_t(m.len) * shell4::kOutputValues, c.VOL = m.vol.data();
+  c.GR = GroupRecord(m.gr.data()), c.IEL1 = 1 + b * m.len, c.NEL = std::min(m.len, m.nel - b * m.len), c.MODEL = 1;
   c.NGP = 4 * kNlage, c.LP = kShellNpv, c.IMODE = mode;
   return c;
 }
@@ -237,8 +242,9 @@ int main(int argc, char** argv) {
       std::printf("IHEXA1,stiffness,128,%d,%.3f,%.4f\n", threads, hexK[ti] * 1e6, hexK[ti] / kHexNgp * 1e6);
     }
   }
-  for (int nv : {32, 64, 128, 256}) {
-    Model m = shellModel(nv, nx, ny);
+  for (int len : {32, 64, 128, 256}) {
+    Model m = shellModel(len, nx, ny);
+    const int nv = m.nv;
     {
       Work w(nv, 770);
       for (int b = 0; b < m.blocks; ++b) ELMIQ4(shellCall(m, w, b, 2));
@@ -248,13 +254,13 @@ int main(int argc, char** argv) {
       const double t =
           bestOf3(m.blocks, threads, 770, nv, [&](Work& w, int b) { return ELMRQ4(shellCall(m, w, b, 0), law); }) /
           m.nel;
-      if (nv == 128) shell128[ti] = t;
-      std::printf("IQSHL1,residual,%d,%d,%.3f,%.4f\n", nv, threads, t * 1e6, t / (4 * kNlage) * 1e6);
+      if (len == 128) shell128[ti] = t;
+      std::printf("IQSHL1,residual,%d,%d,%.3f,%.4f\n", len, threads, t * 1e6, t / (4 * kNlage) * 1e6);
       // The stiffness of the states the residual calls left.
       const double k =
           bestOf3(m.blocks, threads, 770, nv, [&](Work& w, int b) { return ELMAQ4(shellCall(m, w, b, 0)); }) / m.nel;
-      if (nv == 128) shellK128[ti] = k;
-      std::printf("IQSHL1,stiffness,%d,%d,%.3f,%.4f\n", nv, threads, k * 1e6, k / (4 * kNlage) * 1e6);
+      if (len == 128) shellK128[ti] = k;
+      std::printf("IQSHL1,stiffness,%d,%d,%.3f,%.4f\n", len, threads, k * 1e6, k / (4 * kNlage) * 1e6);
       std::fflush(stdout);
     }
   }

@@ -1,7 +1,8 @@
 // Benchmarks: a flat sheet of face-node triangles (ITSHL1) in vector blocks.
 //   triangleSheet  N x N cells of size H cut along the diagonal (2 N^2 elements), nodes
 //                  moved in the plane by up to 10 % of H, thicknesses T +- 1 %, in
-//                  blocks of NV: reference nodal values (21 slots), ElemThickness, and
+//                  blocks of LEN elements in arrays of the program's rows for them
+//                  (NV = blockRows(LEN)): reference nodal values (21 slots), ElemThickness, and
 //                  ELMID2 (mode 2) for the element data and the point states (NGAUS in
 //                  the plane, NLAGE through the thickness, MODEL's history)
 //   deform         current values: x -> (L x + S y, y / sqrt(L), z / sqrt(L)) of the
@@ -18,35 +19,38 @@
 #include "Element/shell3/shell3_gathers.h"
 #include "Element/shell3/shell3_init.h"
 #include "Element/shell3/shell3_layout.h"
+#include "Model/element_group.h"
 
 namespace kovran::bench {
 
 struct TriangleSheet {
-  int nv = 0, nel = 0, blocks = 0, ngaus = 1, nlage = 1, model = 4, lp = 0;
+  int len = 0, nv = 0, nel = 0, blocks = 0, ngaus = 1, nlage = 1, model = 4, lp = 0;
   std::vector<double> xe, u, th, out, se, sd, vol;
   std::vector<int32_t> gr = std::vector<int32_t>(21, 0), ipf;
-  int count(int b) const { return std::min(nv, nel - b * nv); }
-  size_t statePerBlock() const { return size_t(nv) * size_t(ngaus * nlage * lp); }
+  int count(int b) const { return std::min(len, nel - b * len); }
+  // Element data lie by element: a block's offset counts the elements before it.
+  size_t statePerBlock() const { return size_t(len) * size_t(ngaus * nlage * lp); }
   // Block B's arrays; the caller adds its work, force and matrix arrays.
   ElementBlock block(int b) {
     ElementBlock c;
     const size_t nodal = size_t(b) * size_t(nv) * 21;
-    c.XE = xe.data() + nodal, c.U = u.data() + nodal, c.NV = nv, c.TH = th.data() + size_t(b) * size_t(nv);
-    c.OUT = out.data() + size_t(b) * size_t(nv) * 8, c.VOL = vol.data();
+    c.XE = xe.data() + nodal, c.U = u.data() + nodal, c.NV = nv, c.TH = th.data() + size_t(b) * size_t(len);
+    c.OUT = out.data() + size_t(b) * size_t(len) * 8, c.VOL = vol.data();
     c.SE = se.data() + size_t(b) * statePerBlock(), c.SD = sd.data() + size_t(b) * statePerBlock();
-    c.IPF = ipf.data(), c.GR = GroupRecord(gr.data()), c.IEL1 = 1 + b * nv, c.NEL = count(b), c.MODEL = model;
+    c.IPF = ipf.data(), c.GR = GroupRecord(gr.data()), c.IEL1 = 1 + b * len, c.NEL = count(b), c.MODEL = model;
     c.NGP = ngaus * nlage, c.LP = lp, c.IMODE = 2, c.MXELFR = 21;
     return c;
   }
 };
 
-inline TriangleSheet triangleSheet(int nv, int n, int ngaus, int nlage, int model, double h = 0.01, double t = 0.05) {
+inline TriangleSheet triangleSheet(int len, int n, int ngaus, int nlage, int model, double h = 0.01, double t = 0.05) {
   TriangleSheet s;
-  s.nv = nv, s.nel = 2 * n * n, s.blocks = (s.nel + nv - 1) / nv, s.ngaus = ngaus, s.nlage = nlage, s.model = model;
+  const int nv = blockRows(len);
+  s.len = len, s.nv = nv, s.nel = 2 * n * n, s.blocks = (s.nel + len - 1) / len, s.ngaus = ngaus, s.nlage = nlage, s.model = model;
   s.lp = triangleHistoryCount(model) + 12;
   const size_t slots = size_t(s.blocks) * size_t(nv);
-  s.xe.assign(slots * 21, 0.0), s.th.assign(slots, t), s.out.assign(slots * 8, 0.0), s.vol.assign(size_t(s.nel) + 1, 0.0);
-  s.se.assign(size_t(s.blocks) * s.statePerBlock(), 0.0), s.sd.assign(s.se.size(), 0.0), s.ipf.assign(size_t(ngaus * nlage), 0);
+  s.xe.assign(slots * 21, 0.0), s.th.assign(size_t(s.nel), t), s.out.assign(size_t(s.nel) * 8, 0.0), s.vol.assign(size_t(s.nel) + 1, 0.0);
+  s.se.assign(size_t(s.nel) * size_t(ngaus * nlage * s.lp), 0.0), s.sd.assign(s.se.size(), 0.0), s.ipf.assign(size_t(ngaus * nlage), 0);
   s.gr[2] = ngaus, s.gr[3] = s.lp - 12, s.gr[4] = 6, s.gr[5] = 21, s.gr[12] = nlage, s.gr[13] = 8;
   std::mt19937 rng(7);
   std::uniform_real_distribution<double> shift(-0.1, 0.1), spread(-0.01, 0.01);
@@ -54,7 +58,7 @@ inline TriangleSheet triangleSheet(int nv, int n, int ngaus, int nlage, int mode
   for (double& v : node) v = shift(rng);
   const int di[2][3] = {{0, 1, 1}, {0, 1, 0}}, dj[2][3] = {{0, 0, 1}, {0, 1, 1}};
   for (int e = 0; e < s.nel; ++e) {
-    const int cell = e / 2, i = cell % n, j = cell / n, b = e / nv, r = e % nv;
+    const int cell = e / 2, i = cell % n, j = cell / n, b = e / len, r = e % len;
     const size_t base = size_t(b) * size_t(nv) * 21 + size_t(r);
     const double te = t * (1.0 + spread(rng));
     s.th[size_t(e)] = te;
@@ -70,7 +74,6 @@ inline TriangleSheet triangleSheet(int nv, int n, int ngaus, int nlage, int mode
   const int32_t itshl1 = 4;
   for (int b = 0; b < s.blocks; ++b) {
     ElementBlock c = s.block(b);
-    c.OUT = s.out.data() + size_t(b) * size_t(nv) * 8;
     ELMID2(c, itshl1);
   }
   s.u = s.xe;

@@ -132,4 +132,11 @@ class GroupRecord : public GroupColumns<GroupRecord> {
 // NAKBLK cut to the rows of the group tables.
 int32_t groupCount();
 
+// Rows of the block arrays (MXVREL, their leading dimension) for blocks of up to N elements.
+// With a multiple of 16 rows each column starts an even number of cache lines after the
+// last, so the columns of the work and matrix arrays share a fraction of the cache sets and
+// kernels that stream many columns at once ran up to three times slower (block lengths 128
+// and 256); such counts get 8 rows more, which keeps the columns 64-byte aligned.
+constexpr int32_t blockRows(int32_t n) { return n >= 32 && n % 16 == 0 ? n + 8 : n; }
+
 }  // namespace kovran

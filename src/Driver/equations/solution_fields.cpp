@@ -151,7 +151,7 @@ int32_t splitVectorBlocks() {
     l10 += grp.pointsPerElement() * nb;
     mxvrel = std::max(mxvrel, std::min(n, l));
   }
-  MXVREL = mxvrel;
+  MXVREL = blockRows(mxvrel);
   return int32_t(l10);
 }
 

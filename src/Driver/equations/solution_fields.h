@@ -9,7 +9,8 @@
 //            MXIWOK) and state lengths (MXDELG, MXLELG, MXLGRF), then FELDEF
 //   FELDEF   defines the solution-vector fields for the current NSYSFR, NAKKN, NAKEL
 //   splitVectorBlocks  the split of FLDGR step 1: TYPINF columns 8 and 9 of every
-//            block with elements; returns the FieldI10 length
+//            block with elements and MXVREL, the rows of the block arrays (blockRows of
+//            the longest block); returns the FieldI10 length
 #pragma once
 
 #include <cstdint>

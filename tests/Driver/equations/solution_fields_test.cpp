@@ -143,6 +143,24 @@ TEST_F(Blocks, VectorBlocksAndLimits) {
   EXPECT_EQ(MXLELG.get(), largest);
 }
 
+TEST_F(Blocks, BlockArraysOfSixteenRowMultiplesGetEightRowsMore) {
+  // The longest vector block sets the rows of the block arrays; a multiple of 16 (from 32)
+  // would put their columns on a fraction of the cache sets.
+  struct Case {
+    int elements, length, rows;
+  } cases[] = {{300, 128, 136}, {600, 256, 264}, {48, 63, 56}, {63, 63, 63}, {20, 63, 20}, {16, 63, 16}, {130, 120, 120}};
+  for (const Case& c : cases) {
+    mesh({{c.elements, {6, 4, 4}}});
+    blocks();
+    TYPINF(1, 7) = c.length;
+    NAKKN = 10;
+    NSYSFR = 30;
+    FLDGR();
+    EXPECT_EQ(TYPINF(1, 8), c.elements - (TYPINF(1, 9) - 1) * std::min(c.length, c.elements)) << c.elements;
+    EXPECT_EQ(MXVREL.get(), c.rows) << c.elements << " " << c.length;
+  }
+}
+
 TEST_F(Blocks, NoBlocksGiveZeroLimits) {
   NAKBLK = 0;
   NAKEL = 0;
