@@ -107,6 +107,9 @@ ToolGeometry ToolGeometry::current() {
   for (int a = 0; a < 3; ++a) product *= std::max(intField(ptrs[a]).rows(), 0);
   g.grid = product > 1;
   if (g.grid) g.search = gridWithRuns(g.napat);
+  if (g.grid && g.search.runs && !g.search.runs->patchPlanes.empty() && g.search.planes.data() == g.planes &&
+      g.search.planeRows == g.ldPlanes)
+    g.patchPlanes = g.search.runs->patchPlanes.data();
   g.tstar.resize(size_t(std::max(g.sets, 0)));
   for (int32_t s = 1; s <= g.sets && s <= tools::kMaxTools; ++s)
     g.tstar[size_t(s - 1)] = int32_t(tools::TSTAR(s));

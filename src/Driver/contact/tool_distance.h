@@ -63,7 +63,12 @@ struct ToolGeometry {
   // The fields as they are now (main thread).
   static ToolGeometry current();
 
+  const double* patchPlanes = nullptr;  // the grid's copy by patch (16 values each), or null
   double plane(int32_t p, int32_t row, const double x[3]) const {  // row 0 the patch, 1..3 its sides
+    if (patchPlanes) {
+      const double* q = patchPlanes + 16 * int64_t(p - 1) + 4 * row;
+      return q[0] * x[0] + q[1] * x[1] + q[2] * x[2] - q[3];
+    }
     const int64_t r = int64_t(row) * napat + p - 1;
     return planes[r] * x[0] + planes[ldPlanes + r] * x[1] + planes[2 * ldPlanes + r] * x[2] -
            planes[3 * ldPlanes + r];

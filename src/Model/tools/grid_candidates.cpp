@@ -111,6 +111,16 @@ void indexRuns(SearchGrid& g, int32_t napat) {
               {in ? runs[1][r] : 1, in ? runs[1][r + 1] : 0},
               {in ? runs[2][r] : 1, in ? runs[2][r + 1] : 0}};
   }
+  if (napat >= 1 && g.planeRows == 4 * int64_t(napat) && int64_t(g.planes.size()) >= 16 * int64_t(napat)) {
+    made->patchPlanes.resize(size_t(16) * size_t(napat));
+    double* pp = made->patchPlanes.data();
+    const double* pl = g.planes.data();
+    const int64_t rows = g.planeRows;
+#pragma omp parallel for schedule(static) if (team)
+    for (int32_t f = 0; f < napat; ++f)
+      for (int k = 0; k < 4; ++k)
+        for (int c = 0; c < 4; ++c) pp[16 * int64_t(f) + 4 * k + c] = pl[c * rows + int64_t(k) * napat + f];
+  }
   // The y lists of each x slab: counted, offsets by a prefix in slab order, then filled by
   // slab (each slab's part its own), entries ascending within each y slab.
   g.runs = made;

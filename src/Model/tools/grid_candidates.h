@@ -52,6 +52,10 @@ struct SearchGrid {
     // yPtr[.. + m] - 1] (X, Y the slab counts); empty when not built.
     std::vector<int64_t> yPtr;
     std::vector<int32_t> yList;
+    // The four planes of each patch (its own, then its three sides: n1 n2 n3 d each) side
+    // by side, 16 values per patch, so a candidate's tests read one or two cache lines
+    // instead of one per column; empty when the plane field is not 4 NAPAT x 4.
+    std::vector<double> patchPlanes;
   };
   std::shared_ptr<const Runs> runs;
 };

@@ -320,6 +320,15 @@ TEST_F(ToolDistance, TheGridSearchEqualsTheSearchOverAllPatches) {
     ToolShape second = wave(6, {d[0] + 0.5, d[1], d[2] - 0.35});
     second.name = "LOWER";
     const ToolGeometry g = tools({wave(12, d), second});
+    // The grid's copy of the planes by patch gives the plane field's values bit for bit.
+    ASSERT_NE(g.patchPlanes, nullptr);
+    ToolGeometry fields = g;
+    fields.patchPlanes = nullptr;
+    for (int32_t p = 1; p <= g.napat; ++p)
+      for (int32_t row = 0; row < 4; ++row) {
+        const Vec& x = pts[size_t(p) % pts.size()];
+        EXPECT_EQ(g.plane(p, row, x.data()), fields.plane(p, row, x.data())) << p << " " << row;
+      }
     // The same geometry with one cell holding every patch of its set.
     ToolGeometry whole = g;
     whole.hidcon = 1;
@@ -338,9 +347,11 @@ TEST_F(ToolDistance, TheGridSearchEqualsTheSearchOverAllPatches) {
     int32_t hits = 0;
     for (size_t i = 0; i < pts.size(); ++i) {
       const Vec x{pts[i][0] + d[0], pts[i][1] + d[1], pts[i][2] + d[2]};
-      const Found a = search(g, x, 0.3), b = search(whole, x, 0.3);
+      const Found a = search(g, x, 0.3), b = search(whole, x, 0.3), c = search(fields, x, 0.3);
       EXPECT_EQ(a.patch, b.patch) << i;
       EXPECT_EQ(a.dist, b.dist) << i;
+      EXPECT_EQ(a.patch, c.patch) << i;
+      EXPECT_EQ(a.dist, c.dist) << i;
       hits += a.patch != 0;
       if (!moved) {
         first.push_back(a);
