@@ -18,6 +18,7 @@
 #include "Model/tools/grid_candidates.h"
 #include "Model/tools/tool_kinematics.h"
 #include "Model/tools/tool_rotations.h"
+#include "Model/tools/bead_sums.h"
 #include "Model/tools/tool_tables.h"
 #include "Solver/conjugate_gradients.h"
 #include "datamanagement/fortran_format.h"
@@ -179,7 +180,7 @@ bool forceStep(int32_t k, double limit, double& step) {
     double f[3];
     for (int c = 0; c < 3; ++c) {
       f[c] = FSOLL.get(k, c + 4);
-      if (kind == 1 && LASTPL.get()) f[c] -= VSTAR.get(k, c + 4);
+      if (kind == 1 && LASTPL.get()) f[c] -= beadSum(k, c + 1);
     }
     s = norm3(f);
     if (!(s >= EPSDQ.get())) errorStop(122, "KRASTB", name);
