@@ -548,15 +548,7 @@ TEST_F(DrawBeads, TheSumsTravelWithARestartImage) {
   constexpr int kUnit = 41;
   TempDir dir;
   const std::string file = (dir / "image.rst").string();
-  auto open = [&](rio::Status st) {
-    rio::close(kUnit);
-    rio::OpenSpec spec;
-    spec.unit = kUnit;
-    spec.file = file;
-    spec.status = st;
-    spec.form = rio::Form::Unformatted;
-    ASSERT_EQ(rio::open(spec), 0) << rio::lastError();
-  };
+  auto open = [&](rio::Status st) { ASSERT_EQ(openImageUnit(kUnit, file, st), 0) << rio::lastError(); };
   auto roundTrip = [&](const std::function<void()>& between) {
     open(rio::Status::Replace);
     ASSERT_EQ(stopStatusOf([] { DatDump(kUnit); }), -1);
