@@ -380,6 +380,43 @@ TEST(FormingJob, TheStripIsDrawnUnderAForceControlledHolder) {
   }
 }
 
+// The strip with a draw bead under the holder (regression case strip_beads) and a spring
+// of 50 on the load-controlled holder: the spring constant is the tool's own (VSTAR
+// column 10), apart from the bead sums, so every feed of the holder in every drawing
+// increment works with it, and the run draws to its end.
+TEST(FormingJob, ASpringHolderWithBeadsKeepsItsSpring) {
+  TempDir dir;
+  const std::filesystem::path source(KOVRAN_SOURCE_DIR);
+  dir.copyFrom(source / "examples" / "strip");
+  dir.copyFrom(source / "tests" / "regression" / "strip_beads" / "input");
+  std::string job = dir.read("strip.dat");
+  const std::string card = "HOLDER\n1, 0, 0, -2000, 0, 1\n";
+  const size_t at = job.rfind(card);
+  ASSERT_NE(at, std::string::npos);
+  job.replace(at, card.size(), "HOLDER\n1, 0, 0, -2000, 0, 1, 2, 50.\n");
+  dir.write("strip.dat", job);
+  const RunResult r = runKovran(dir.path(), {"-j", "strip", "-c", "2"}, {{"OMP_NUM_THREADS", "2"}});
+  const std::string out = dir.read("strip.out");
+  ASSERT_EQ(r.status, 0) << dir.read("strip.inf");
+  EXPECT_NE(out.find(" SPIRALFEDER-MODELL MIT FEDERKONSTANTE     :  5.000000E+01"), std::string::npos);
+  const std::string spring = "  KRASTB : VSTAR10:    0.5000E+02";
+  const std::string start = " S T A R T    D E S    I N K R E M E N T E S";
+  int drawing = 0;
+  for (size_t from = out.find(start + "             :             2"); from != std::string::npos; ++drawing) {
+    const size_t next = out.find(start, from + 1);
+    const std::string increment = out.substr(from, next == std::string::npos ? std::string::npos : next - from);
+    EXPECT_NE(increment.find(spring), std::string::npos) << increment.substr(0, 80);
+    from = next;
+  }
+  EXPECT_EQ(drawing, 6);
+  auto count = [&](const std::string& s) {
+    int n = 0;
+    for (size_t p = out.find(s); p != std::string::npos; p = out.find(s, p + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("  KRASTB : VSTAR10: "), count(spring)) << "no other spring constant";
+}
+
 // Stopped in mid-block by the signal file (QUIT after increment 9, status 2) and restarted
 // from that back-up point in the old block (BACK, -9, the block's cards for its last five
 // increments): displacements, tool transformations and contact pressures of increments 10
