@@ -218,6 +218,7 @@ const FieldInfo kFields[] = {
     {FieldFamily::Real, 186, "DofR186", "NSYSFR x 1 (when BMFLAG)", "NSYSFR", "1", "BMFLAG", "1", "FELDEF, UPDSYS, trimming", "", "8, 9, 32, 33"},
     {FieldFamily::Real, 187, "BeadR187", "rows of real field 1 x columns of real field 1", "rows of real field 1", "columns of real field 1", "", "0", "BEADGE", "", "6, 9, 14, 16"},
     {FieldFamily::Real, 188, "NodeR188", "NAKKN x 3", "NAKKN", "3", "", "1", "BEADGE", "", "6, 9, 16"},
+    {FieldFamily::Real, 189, "ToolBeadSums", "150 x 9", "150", "9", "", "1", "BEADGE", "draw-bead sums per tool", "9, 13, 16"},
     {FieldFamily::Real, 191, "TrimR191", "NKN2 x 3", "NKN2", "3", "", "0", "BAUMF2", "", "33"},
     {FieldFamily::Real, 192, "TrimR192", "NKN2 x 3", "NKN2", "3", "", "0", "BAUMF2", "", "33"},
     {FieldFamily::Real, 193, "TrimR193", "NKN3 x 3", "NKN3", "3", "", "0", "BAUMF3", "", "33"},

@@ -272,6 +272,8 @@ constexpr int32_t DofR185 = 185;
 constexpr int32_t DofR186 = 186;
 constexpr int32_t BeadR187 = 187;
 constexpr int32_t NodeR188 = 188;
+// Per tool the draw-bead sums (kMaxTools x 9): lift-off load, lift forces, bead forces.
+constexpr int32_t ToolBeadSums = 189;
 constexpr int32_t TrimR191 = 191;
 constexpr int32_t TrimR192 = 192;
 constexpr int32_t TrimR193 = 193;

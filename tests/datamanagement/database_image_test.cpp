@@ -16,6 +16,7 @@
 #include "support/data_base.h"
 #include "support/run_binary.h"
 #include "support/stop_capture.h"
+#include "support/unit_files.h"
 
 using namespace kovran;
 
@@ -38,13 +39,7 @@ class DatabaseImage : public ::testing::Test {
     Dms::word(hdr::AbortFlag) = 0;
   }
   void openUnit(rio::Status st = rio::Status::Replace, const std::string& f = "") {
-    rio::close(kUnit);
-    rio::OpenSpec spec;
-    spec.unit = kUnit;
-    spec.file = f.empty() ? file : f;
-    spec.status = st;
-    spec.form = rio::Form::Unformatted;
-    ASSERT_EQ(rio::open(spec), 0) << rio::lastError();
+    ASSERT_EQ(test::openImageUnit(kUnit, f.empty() ? file : f, st), 0) << rio::lastError();
   }
   // The records of the image file as byte strings.
   std::vector<std::string> records() {
@@ -214,16 +209,7 @@ TEST_F(DatabaseImage, FirstRecordDecidesWhetherItIsAnImage) {
 // On a checked unit (a restart point) a record that fails its sum refuses the image as
 // damaged, read error 82, before the range it belongs to is used.
 TEST_F(DatabaseImage, RecordThatFailsItsCheckSumIsReadErrorEightyTwo) {
-  auto checked = [&](rio::Status st) {
-    rio::close(kUnit);
-    rio::OpenSpec spec;
-    spec.unit = kUnit;
-    spec.file = file;
-    spec.status = st;
-    spec.form = rio::Form::Unformatted;
-    spec.checked = true;
-    ASSERT_EQ(rio::open(spec), 0) << rio::lastError();
-  };
+  auto checked = [&](rio::Status st) { ASSERT_EQ(test::openImageUnit(kUnit, file, st, true), 0) << rio::lastError(); };
   checked(rio::Status::Replace);
   ASSERT_EQ(test::stopStatusOf([] { DatDump(kUnit); }), -1);
   rio::close(kUnit);

@@ -306,31 +306,30 @@ TEST(FormingJob, TheStripIsDrawnUnderAForceControlledHolder) {
   const size_t generated = out.find(" INTERN GENERIERTE INITIALBEWEGUNG FUER WERKZEUG HOLDER");
   ASSERT_NE(generated, std::string::npos);
   EXPECT_NE(out.find(" WERKZEUG HOLDER WIRD AUF KRAFTSTEUERUNG UMGESCHALTET.", generated), std::string::npos);
-  // The tool sums of every increment of the drawing block. An increment whose contact
-  // iterations end at their limit (a node released by tension and fixed again in turn), or
-  // whose last status update releases nodes (by tension, or off a tool's edge) without
-  // another contact iteration, is accepted with loads that leave the released nodes out:
-  // only the others must balance, within the Newton loop's tolerance.
+  // The tool sums of every increment of the drawing block: a node released in a status
+  // update takes another contact iteration, so no increment settled within the contact
+  // limit leaves a released node's force out. The holder meets its load within MAXWE (the
+  // first value of the VELOCITY/LOADS card, 0.001); the loads balance within 1e-3 of the
+  // largest. An increment that reaches the limit of 10 contact iterations (nodes released
+  // in stages while the holder settles) goes on with the state it has: those few are left
+  // out and counted.
+  constexpr double kMaxwe = 0.001;
   const std::string head = " STARRER KOERPER  HOLDER                   IST KRAFTGESTEUERT :";
   const std::string limit = " DIE MAXIMALE ANZAHL DER KONTAKT ITERATIONEN ERREICHT";
   const size_t drawing = out.find(" S T A R T    D E S    I N K R E M E N T E S             :             2");
   ASSERT_NE(drawing, std::string::npos);
-  int increments = 0, unconverged = 0;
+  int increments = 0, atLimit = 0;
   for (size_t at = out.find(head, drawing), from = drawing; at != std::string::npos;
        from = at, at = out.find(head, at + 1)) {
     ++increments;
     SCOPED_TRACE(increments);
-    const std::string increment = out.substr(from, at - from);
-    const size_t settled = increment.rfind(" QUOTIENT");
-    if (increment.find(limit) != std::string::npos ||
-        increment.find(" ANZAHL FREIGEGEBENER KNOTEN VOM WERKZEUG", settled) != std::string::npos ||
-        increment.find(" ANZAHL GELOESTER KNOTEN VOM WERKZEUG", settled) != std::string::npos) {
-      ++unconverged;
+    if (out.substr(from, at - from).find(limit) != std::string::npos) {
+      ++atLimit;
       continue;
     }
     const std::vector<double> holder = listingValues(out, " LAST", at);
     ASSERT_EQ(holder.size(), 3u);
-    EXPECT_NEAR(holder[2], -2000.0, 0.005 * 2000.0);
+    EXPECT_NEAR(holder[2], -2000.0, kMaxwe * 2000.0);
     const size_t block = out.rfind(" STARRER KOERPER  DIE ", at);
     const std::vector<double> die = listingValues(out, " LAST", block),
                               punch = listingValues(out, " LAST", out.find(" STARRER KOERPER  PUNCH ", block)),
@@ -339,13 +338,11 @@ TEST(FormingJob, TheStripIsDrawnUnderAForceControlledHolder) {
     ASSERT_EQ(punch.size(), 3u);
     ASSERT_EQ(held.size(), 3u);
     const double largest = std::max({std::abs(die[2]), std::abs(punch[2]), std::abs(holder[2])});
-    EXPECT_NEAR(die[2] + punch[2] + holder[2], 0.0, 5e-3 * largest);
-    EXPECT_NEAR(die[0] + punch[0] + holder[0], -held[0], 5e-3 * largest);
+    EXPECT_NEAR(die[2] + punch[2] + holder[2], 0.0, 1e-3 * largest);
+    EXPECT_NEAR(die[0] + punch[0] + holder[0], -held[0], 1e-3 * largest);
   }
   EXPECT_EQ(increments, 40);
-  EXPECT_LE(unconverged, 20);
-  std::printf("drawing increments accepted with released nodes or at the contact limit: %d of %d\n", unconverged,
-              increments);
+  EXPECT_LE(atLimit, 4);
   const size_t last = out.rfind("VERSCHNEIDUNG");
   ASSERT_NE(last, std::string::npos);
   const size_t line = out.rfind('\n', last) + 1;
@@ -381,6 +378,43 @@ TEST(FormingJob, TheStripIsDrawnUnderAForceControlledHolder) {
       }
     }
   }
+}
+
+// The strip with a draw bead under the holder (regression case strip_beads) and a spring
+// of 50 on the load-controlled holder: the spring constant is the tool's own (VSTAR
+// column 10), apart from the bead sums, so every feed of the holder in every drawing
+// increment works with it, and the run draws to its end.
+TEST(FormingJob, ASpringHolderWithBeadsKeepsItsSpring) {
+  TempDir dir;
+  const std::filesystem::path source(KOVRAN_SOURCE_DIR);
+  dir.copyFrom(source / "examples" / "strip");
+  dir.copyFrom(source / "tests" / "regression" / "strip_beads" / "input");
+  std::string job = dir.read("strip.dat");
+  const std::string card = "HOLDER\n1, 0, 0, -2000, 0, 1\n";
+  const size_t at = job.rfind(card);
+  ASSERT_NE(at, std::string::npos);
+  job.replace(at, card.size(), "HOLDER\n1, 0, 0, -2000, 0, 1, 2, 50.\n");
+  dir.write("strip.dat", job);
+  const RunResult r = runKovran(dir.path(), {"-j", "strip", "-c", "2"}, {{"OMP_NUM_THREADS", "2"}});
+  const std::string out = dir.read("strip.out");
+  ASSERT_EQ(r.status, 0) << dir.read("strip.inf");
+  EXPECT_NE(out.find(" SPIRALFEDER-MODELL MIT FEDERKONSTANTE     :  5.000000E+01"), std::string::npos);
+  const std::string spring = "  KRASTB : VSTAR10:    0.5000E+02";
+  const std::string start = " S T A R T    D E S    I N K R E M E N T E S";
+  int drawing = 0;
+  for (size_t from = out.find(start + "             :             2"); from != std::string::npos; ++drawing) {
+    const size_t next = out.find(start, from + 1);
+    const std::string increment = out.substr(from, next == std::string::npos ? std::string::npos : next - from);
+    EXPECT_NE(increment.find(spring), std::string::npos) << increment.substr(0, 80);
+    from = next;
+  }
+  EXPECT_EQ(drawing, 6);
+  auto count = [&](const std::string& s) {
+    int n = 0;
+    for (size_t p = out.find(s); p != std::string::npos; p = out.find(s, p + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("  KRASTB : VSTAR10: "), count(spring)) << "no other spring constant";
 }
 
 // Stopped in mid-block by the signal file (QUIT after increment 9, status 2) and restarted

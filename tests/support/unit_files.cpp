@@ -28,4 +28,15 @@ int openInputText(const TempDir& dir, int unit, const std::string& file, const s
                     rio::Access::Sequential, rio::Action::Read});
 }
 
+int openImageUnit(int unit, const std::string& file, rio::Status status, bool checked) {
+  rio::close(unit);
+  rio::OpenSpec spec;
+  spec.unit = unit;
+  spec.file = file;
+  spec.status = status;
+  spec.form = rio::Form::Unformatted;
+  spec.checked = checked;
+  return rio::open(spec);
+}
+
 }  // namespace kovran::test

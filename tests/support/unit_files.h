@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "datamanagement/record_io.h"
 #include "support/run_binary.h"
 
 namespace kovran::test {
@@ -32,5 +33,9 @@ class MessageFile : public UnitFile {
 // Writes TEXT to DIR/FILE and opens it read-only as a formatted sequential unit.
 // Returns the record-I/O status (0 when open).
 int openInputText(const TempDir& dir, int unit, const std::string& file, const std::string& text);
+
+// Opens FILE as an unformatted sequential unit (a data-base image) with STATUS, CHECKED
+// as a restart point's unit. Returns the record-I/O status (0 when open).
+int openImageUnit(int unit, const std::string& file, rio::Status status, bool checked = false);
 
 }  // namespace kovran::test

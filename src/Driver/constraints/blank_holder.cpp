@@ -14,6 +14,7 @@
 #include "Driver/constraints/patch_search_loop.h"
 #include "Model/element_group.h"
 #include "Model/node_element_sets.h"
+#include "Model/tools/bead_sums.h"
 #include "Model/tools/tool_tables.h"
 #include "Solver/Zelmar_PKesto/contact_work_arrays.h"
 #include "datamanagement/array_io.h"
@@ -124,7 +125,7 @@ int32_t NHSUCH(const Scratch& s, int32_t nakkn) {
 // Force vector of holder S; false when it is below 1e-12 (no load, no line).
 bool holderForce(int32_t s, double& F, double d[3]) {
   double g[3];
-  for (int k = 0; k < 3; ++k) g[k] = tools::FSOLL.get(s, 4 + k) - (LASTPL.get() ? tools::VSTAR.get(s, 4 + k) : 0.0);
+  for (int k = 0; k < 3; ++k) g[k] = tools::FSOLL.get(s, 4 + k) - (LASTPL.get() ? tools::beadSum(s, 1 + k) : 0.0);
   F = std::sqrt(g[0] * g[0] + g[1] * g[1] + g[2] * g[2]);
   const double eps = EPSDS.get();
   if (!(F >= eps * eps)) return false;

@@ -9,6 +9,7 @@
 #include "Driver/constraints/bead_files.h"
 #include "Driver/constraints/patch_search_loop.h"
 #include "Input/load_steps/bead_lines.h"
+#include "Model/tools/bead_sums.h"
 #include "Model/tools/grid_candidates.h"
 #include "Model/tools/tool_tables.h"
 #include "Solver/Zelmar_PKesto/contact_work_arrays.h"
@@ -368,6 +369,7 @@ void BEADGE() {
   if (!LASTPL.get() && !LKLEMM.get()) return;
   const int32_t nakkn = std::max(NAKKN.get(), 1), nsys = std::max(NSYSFR.get(), 1);
   RDAFL(0, rfld::BeadR187, realField(rfld::NodeCoords).rows(), 3);
+  tools::defineBeadSums();
   if (TRCBCK("BEADGE")) return;
   const std::vector<int32_t> codes = BEADKO();
   if (!setupDone) {

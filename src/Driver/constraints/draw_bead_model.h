@@ -4,8 +4,8 @@
 //           frame, set-up (BEADIN) on the run's first call, in a block's first
 //           increment and after results of a rezoning or trimming step, the cut search
 //           (one call, the list grows as it needs), the cut file (PLKAUS), BEADKR, BEADKN, BEADRT and KNGPAT; without cuts the
-//           fields 178, 180, 181 and DofR182/DofR183 are zero. Phase timer IDRAWB, stopped
-//           on every way out
+//           fields 178, 180, 181 and DofR182/DofR183 are zero. Defines ToolBeadSums once
+//           (REIBKN's per-tool sums). Phase timer IDRAWB, stopped on every way out
 //   BEADIN  NodeI178 (NAKKN x 2), the surface faces (OBEREL), NodeR180, NodeR181
 //   BEADKR  per cut: restraining and lifting resultants Q, H of the line forces (face
 //           factor S 0.5 on two-faced elements, 1 on ITRIA1, ITSHL4, ITSHL5; the polygon

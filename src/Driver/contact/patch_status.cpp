@@ -206,7 +206,7 @@ void NAPAVC() {
   const ToolGeometry g = ToolGeometry::current();
   const int32_t napat = std::max(g.napat, 0);
   const detail::PassThrough passThrough(g);
-  const bool mid = MKMITF.get(), kntswc = KNTSWC.get(), bmflag = BMFLAG.get();
+  const bool mid = MKMITF.get(), kntswc = KNTSWC.get();
   const double dist = DIST.get(), eps3 = EPS3.get(), h = MBDICK.get() / 2, eckfes = ECKFES.get(), pi = PI.get(),
                verkri = std::abs(VERKRI.get());
   std::atomic<bool> repeat{false};
@@ -222,7 +222,8 @@ void NAPAVC() {
         if (imelde >= 2) book.count(detail::setOfPatch(p1), t);
         if (imelde >= 3) book.record(book.take(t), v, p1, 0, kind, 0.0, true);
         c.releaseP1(v);
-        if (bmflag) repeat = true;
+        // The solution held the node: without its force it no longer stands.
+        repeat = true;
       };
 #pragma omp for schedule(static)
       for (int32_t i = 0; i < count; ++i) {
@@ -244,6 +245,7 @@ void NAPAVC() {
         if (c.p2(v) != 0 && PRIAUS(g.planes, g.ldPlanes, x, napat, c.p2(v)) == 1) {
           if (imelde >= 3) book.record(book.take(t), v, c.p2(v), p1, 0, 0.0, true);
           c.releaseP2(v);
+          repeat = true;
         }
         if (PRIAUS(g.planes, g.ldPlanes, x, napat, p1) == 0) continue;
         const double r = (relative && f.r163 ? f.r163[v - 1] : f.incrLength(v)) + dist + eps3;

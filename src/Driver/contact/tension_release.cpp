@@ -162,7 +162,9 @@ void ZUGLOS(const double* forces, int64_t length) {
   if (edgeMin < minnok) minnok = edgeMin, minNode = edgeNode;
   const double limit = std::max(naklos, NAKKRI.get() * rlmax);
   const bool repeat = minnok < -limit && -minnok > NOKKRI.get();
-  if (repeat) KRITEK = false;
+  // A released node's force is gone from the solution: the contact iteration is repeated
+  // whatever the largest tension.
+  KRITEK = false;
   if (imelde < 1 || (!repeat && imelde < 2)) return;
   const detail::EventNames n = detail::nodeName(minNode);
   listing("");

@@ -11,8 +11,8 @@
 //   VERMAX  the deepest penetration's listing; deeper than |VERKRI| clears KRITEK
 //   NAPAVC  node-on-patch status: a fixed node outside its patch's prism leaves the
 //           edge, moves to the neighbour patch, is fixed on the edge or released, by the
-//           kink between the patches, PATFES and ECKFES; a change beyond |VERKRI| (or a
-//           release with BMFLAG) clears KRITEK
+//           kink between the patches, PATFES and ECKFES; a release (from a patch or
+//           from an edge's second patch) or a move beyond |VERKRI| clears KRITEK
 //   PRIAUS  1 when X lies outside the prism of patch P (a side value above 1e-10 in
 //           single precision), else 0
 //   KANSPI  may a node be fixed on the edge of P1 and PN: patches of one tool must share
@@ -22,8 +22,8 @@
 //           (corners as three x, three y, three z); parallel planes: false
 //   ZUGLOS  release by tensile force from tool patches: an edge node from the patch that
 //           pulls it (forces F, node-local), a share NAPRO of the nodes in tension beyond
-//           NAKLOS + SPNLOS, the most tensile first; the largest tension against
-//           max(NAKLOS, NAKKRI·RLMAX) and NOKKRI may clear KRITEK
+//           NAKLOS + SPNLOS, the most tensile first; any release clears KRITEK; the
+//           largest tension against max(NAKLOS, NAKKRI·RLMAX) and NOKKRI picks the lines
 //   LOEDEF  release from deformable patches: multiplier above DZUGLM (MKDEF 1) or penalty
 //           tension (MKDEF 2)
 // The loops of VORVEC, NAVERC and NAPAVC run on the team: a thread writes only its nodes'

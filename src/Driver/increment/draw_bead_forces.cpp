@@ -5,6 +5,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/increment/tool_friction.h"
+#include "Model/tools/bead_sums.h"
 #include "Model/tools/tool_tables.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/variables/glsteur.h"
@@ -67,6 +68,9 @@ void REIBKN(FrictionMode mode, double* cterms, int32_t nakkn, double factor) {
   const bool estimate = first && INKI.get() > 1 && ERSTKI.get();
   const bool predictor = first && IPAR2.get() == 0;
   const int32_t tools = std::min<int32_t>(NASSET.get(), kMaxTools);
+  const FieldView<double> sumField = realField(rfld::ToolBeadSums);
+  if (!beadSumsDefined(sumField)) return;
+  const RealPinned sums = sumField.pinned();
 
   if (!stiffness) {
     FTBEAD = 0.0;
@@ -74,9 +78,8 @@ void REIBKN(FrictionMode mode, double* cterms, int32_t nakkn, double factor) {
   }
   if (!stiffness || estimate)
     for (int32_t s = 1; s <= tools; ++s) {
-      if (kind::rotating(BSTAR(s))) continue;
-      TSCOPY(s) = 0;
-      for (int c = 4; c <= 12; ++c) VSTAR.set(s, c, 0.0);
+      for (int c = 1; c <= kBeadSumColumns; ++c) sums(s, c) = 0.0;
+      if (!kind::rotating(BSTAR(s))) TSCOPY(s) = 0;
     }
 
   const BeadNodes beads;
@@ -102,7 +105,7 @@ void REIBKN(FrictionMode mode, double* cterms, int32_t nakkn, double factor) {
     if (s < 1 || s > kMaxTools) continue;
     if (stiffness && holderKind(s) && TSCOPY(s) >= 1) {
       double q = 0.0;
-      for (int c = 10; c <= 12; ++c) q += VSTAR.get(s, c) * VSTAR.get(s, c);
+      for (int c = 7; c <= 9; ++c) q += sums(s, c) * sums(s, c);
       if (q > 0.1) continue;
     }
     const int32_t contact = entryOr0(beads.faces, n);
@@ -139,12 +142,10 @@ void REIBKN(FrictionMode mode, double* cterms, int32_t nakkn, double factor) {
       const int32_t second = entryOr0(beads.code, n, 2);
       if (second > 0 && beads.tool(second) >= 1 && beads.tool(second) <= kMaxTools) s = beads.tool(second);
     }
-    // A turning tool keeps its axis and speed in these columns: no sums there.
-    if (kind::rotating(BSTAR(s))) continue;
     for (int j = 0; j < 3; ++j) {
       const double nj = onTool(n, j + 1);
-      VSTAR.set(s, 10 + j, VSTAR.get(s, 10 + j) - fb2 * nj);
-      VSTAR.set(s, 7 + j, VSTAR.get(s, 7 + j) - fl * nj);
+      sums(s, 7 + j) -= fb2 * nj;
+      sums(s, 4 + j) -= fl * nj;
       if (holderKind(s)) lift(n, j + 1) = -fl * nj;
     }
   }
@@ -156,14 +157,14 @@ void REIBKN(FrictionMode mode, double* cterms, int32_t nakkn, double factor) {
     double fv[3], v[3], fn = 0.0;
     for (int j = 0; j < 3; ++j) {
       fv[j] = FSOLL.get(s, 4 + j);
-      v[j] = VSTAR.get(s, 7 + j);
+      v[j] = sums(s, 4 + j);
       fn += fv[j] * fv[j];
     }
     fn = std::sqrt(fn);
     if (fn >= 1.0) {
       const double dv = std::fabs((v[0] * fv[0] + v[1] * fv[1] + v[2] * fv[2]) / fn);
       if (dv <= fn) {
-        for (int j = 0; j < 3; ++j) VSTAR.set(s, 4 + j, fv[j] / fn * dv);
+        for (int j = 0; j < 3; ++j) sums(s, 1 + j) = fv[j] / fn * dv;
         TSCOPY(s) = 0;
         continue;
       }
@@ -177,8 +178,8 @@ void REIBKN(FrictionMode mode, double* cterms, int32_t nakkn, double factor) {
       }
     }
     TSCOPY(s) = 1;
-    for (int j = 0; j < 3; ++j) VSTAR.set(s, 10 + j, v[j]);
-    for (int c = 4; c <= 9; ++c) VSTAR.set(s, c, 0.0);
+    for (int j = 0; j < 3; ++j) sums(s, 7 + j) = v[j];
+    for (int c = 1; c <= 6; ++c) sums(s, c) = 0.0;
   }
 }
 

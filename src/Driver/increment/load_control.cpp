@@ -11,6 +11,7 @@
 #include "Driver/increment/tool_feed.h"
 #include "Driver/increment/tool_loads.h"
 #include "Input/load_steps/tool_card.h"
+#include "Model/tools/bead_sums.h"
 #include "Model/tools/tool_tables.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
@@ -101,7 +102,7 @@ void LODACT(bool& open, int32_t mode) {
     } else {
       for (int c = 0; c < 3; ++c) {
         f[c] = FSOLL.get(k, c + 4);
-        if (kind == 1 && LASTPL.get()) f[c] -= VSTAR.get(k, c + 4);
+        if (kind == 1 && LASTPL.get()) f[c] -= beadSum(k, c + 1);
       }
     }
     const double s = norm3(f);

@@ -18,6 +18,7 @@
 #include "Model/tools/grid_candidates.h"
 #include "Model/tools/tool_kinematics.h"
 #include "Model/tools/tool_rotations.h"
+#include "Model/tools/bead_sums.h"
 #include "Model/tools/tool_tables.h"
 #include "Solver/conjugate_gradients.h"
 #include "datamanagement/fortran_format.h"
@@ -179,7 +180,7 @@ bool forceStep(int32_t k, double limit, double& step) {
     double f[3];
     for (int c = 0; c < 3; ++c) {
       f[c] = FSOLL.get(k, c + 4);
-      if (kind == 1 && LASTPL.get()) f[c] -= VSTAR.get(k, c + 4);
+      if (kind == 1 && LASTPL.get()) f[c] -= beadSum(k, c + 1);
     }
     s = norm3(f);
     if (!(s >= EPSDQ.get())) errorStop(122, "KRASTB", name);
@@ -222,12 +223,15 @@ bool forceStep(int32_t k, double limit, double& step) {
     line(" KRASTB : FS_0: ", s);
     const double w[3] = {WSTAR.get(k, 1), WSTAR.get(k, 2), WSTAR.get(k, 3)};
     const double g = norm3(w) * VSTAR.get(k, 10);
-    // Each component grows away from zero; a zero component keeps the load's axis.
+    // Each component grows away from zero; a zero component keeps the load's axis. The
+    // beads' lift comes off the grown load as off the load above: the step aims at what
+    // LODACT measures.
     double f[3];
     for (int c = 0; c < 3; ++c) {
       const double v = FSOLL.get(k, c + 4);
       f[c] = v < 0.0 ? v - g : v > 0.0 ? v + g : 0.0;
       FSOLL.set(k, c + 4, f[c]);
+      if (kind == 1 && LASTPL.get()) f[c] -= beadSum(k, c + 1);
     }
     s = norm3(f);
     line(" KRASTB : FS_1: ", s);

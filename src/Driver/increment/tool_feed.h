@@ -7,7 +7,9 @@
 //           sigma = (s - F0) h / (F1 - F0); the trial response scaled by sigma / h goes
 //           into DofIncrDisp, then NACHLA and RESTKR(3). STEP out: the last step (0 when
 //           the last tool was in balance). LIMIT > 0 caps |sigma| and turns a step
-//           pointing away from the required load; LIMIT <= 0 halves a step that reverses
+//           pointing away from the required load (s: a kind-1 tool with draw beads
+//           takes their lift, ToolBeadSums(.,1..3), off its load, also after the spring
+//           VSTAR(.,10) raised it); LIMIT <= 0 halves a step that reverses
 //           the last one (WEFOA) within the same contact iteration and increment (the
 //           pair ZUSTAND:KRAITK, KRAINK). Each step costs one solve and two recoveries.
 //           The contact code's force switch calls this with its own LIMIT.

@@ -16,9 +16,10 @@
 //           across the bead (NodeR181), D = T * FACTOR. Mode Stiffness: rows of C and
 //           the predictor as REIBEG (a lifted-off holder tool's nodes are skipped); mode
 //           Forces: DofR183 (assigned), FTBEAD and PRJDAT(.,4) the sums of |F|, per
-//           non-rotating tool VSTAR(.,7..9) the lift and (.,10..12) the bead forces
-//           (twice each without MKMITF), BeadR187 the lift vector of kinds 1 and 2, then
-//           the lift-off test of those tools (TSCOPY 1: their nodes lose the forces)
+//           tool ToolBeadSums(.,4..6) the lift and (.,7..9) the bead forces (twice each
+//           without MKMITF; Model/tools/bead_sums.h), BeadR187 the lift vector of kinds
+//           1 and 2, then the lift-off test of those tools (TSCOPY 1: their nodes lose
+//           the forces). Nothing without ToolBeadSums (BEADGE defines it)
 //   REIFAK  ramp factor of the block's increments: max(VGPARA, 1, 0.75, 0.5, 0.25, 0.1)
 //           at INKI - INKA = 0 .. 4, then VGPARA
 //   ROTPKT  displacement of a facet of rotating tool S during T, the mean over its three

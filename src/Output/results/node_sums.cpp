@@ -11,6 +11,7 @@
 #include "Dafeld/field_table.h"
 #include "Model/node_element_sets.h"
 #include "Model/setup_actions.h"
+#include "Model/tools/bead_sums.h"
 #include "Output/results/history_files.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
@@ -44,7 +45,6 @@ constexpr arrays::IntArray TSTAR{arrays::arrayAt("WERKZEUG:TSTAR")};
 constexpr arrays::IntArray BSTAR{arrays::arrayAt("WERKZEUG:BSTAR")};
 constexpr arrays::RealArray FSOLL{arrays::arrayAt("WERKZEUG:FSOLL")};
 constexpr arrays::RealArray WSTAR{arrays::arrayAt("WERKZEUG:WSTAR")};
-constexpr arrays::RealArray VSTAR{arrays::arrayAt("WERKZEUG:VSTAR")};
 constexpr arrays::RealArray PSTAR{arrays::arrayAt("WERKZEUG:PSTAR")};
 constexpr arrays::RealArray WKZBEW{arrays::arrayAt("WERKZEUG:WKZBEW")};
 constexpr arrays::RealArray ZEICL{arrays::arrayAt("WERKZEUG:ZEICL")};
@@ -127,7 +127,8 @@ double closingPercent(int32_t k) {
 
 void controlBlock(int32_t k, const std::string& name, std::vector<std::string>& out) {
   const int32_t mode = TSTAR(k), kind = BSTAR(k);
-  const Vec load = columns(FSTAR, k, 1), bead = columns(VSTAR, k, 7), wanted = columns(FSOLL, k, 4);
+  const Vec load = columns(FSTAR, k, 1), wanted = columns(FSOLL, k, 4);
+  const Vec bead = {tools::beadSum(k, 4), tools::beadSum(k, 5), tools::beadSum(k, 6)};
   double b = 0.0;
   if (LASTPL.get() && ((mode == 0 && kind <= 3) || (mode == 1 && kind == 1) || (mode == 2 && kind == 2)))
     b = length(bead);

@@ -89,6 +89,7 @@ TEST_F(PatchStatus, TransitionsByTheKinkBetweenTheOldAndTheNewPatch) {
   for (const Case& k : cases) {
     model(k.x, k.tools, k.p1, k.p2);
     vars::logVar("KONTAKT:KNTSWC").set(k.kntswc);
+    vars::logVar("KONTAKT:KRITEK").set(true);
     const size_t from = listing().size();
     contact::NAPAVC();
     const std::string text = "\n" + listing().substr(from);
@@ -97,11 +98,16 @@ TEST_F(PatchStatus, TransitionsByTheKinkBetweenTheOldAndTheNewPatch) {
       EXPECT_EQ(text.find(" KNOTEN "), std::string::npos) << k.what << text;
     else
       EXPECT_NE(text.find("\n\n" + k.entry), std::string::npos) << k.what << text;
-    EXPECT_TRUE(vars::logVar("KONTAKT:KRITEK").get()) << k.what;
+    // A release (also from an edge's second patch) leaves the solution without the
+    // node's force: another contact iteration; a move within |VERKRI| does not.
+    const bool released = k.after[0] == 0 || (k.p2 != 0 && k.after[1] == 0);
+    EXPECT_EQ(vars::logVar("KONTAKT:KRITEK").get(), !released) << k.what;
+    EXPECT_EQ(text.find(" INKREMENT WIRD WEGEN PATCHWECHSEL WIEDERHOLT.") != std::string::npos, released)
+        << k.what << text;
   }
 }
 
-TEST_F(PatchStatus, AReleaseIsCountedPerToolAndAMoveFartherThanPermittedRepeats) {
+TEST_F(PatchStatus, AReleaseIsCountedPerToolAndRepeatsAsAMoveFartherThanPermittedDoes) {
   vars::intVar("KONTAKT:IMELDE").set(2);
   model({1.2, 0.5, 0.0}, {plate("PUNCH")}, 1);
   contact::NAPAVC();
@@ -112,15 +118,19 @@ TEST_F(PatchStatus, AReleaseIsCountedPerToolAndAMoveFartherThanPermittedRepeats)
   EXPECT_EQ(line, " ANZAHL FREIGEGEBENER KNOTEN VOM WERKZEUG PUNCH          :             1");
   EXPECT_EQ(line.substr(57, 2), ": ");
   EXPECT_EQ(line.substr(64, 8), "       1");
-  EXPECT_EQ(text.find("WIEDERHOLT"), std::string::npos);
+  EXPECT_FALSE(vars::logVar("KONTAKT:KRITEK").get());
+  EXPECT_NE(text.find("\n\n INKREMENT WIRD WEGEN PATCHWECHSEL WIEDERHOLT.\n"), std::string::npos) << text;
   EXPECT_EQ(text.find(" KNOTEN  "), std::string::npos);  // no entries at level 2
   // The neighbour 0.05 away with 0.01 permitted.
+  vars::logVar("KONTAKT:KRITEK").set(true);
   vars::realVar("KONTAKT:VERKRI").set(-0.01);
   model({0.3, 0.6, 0.05}, {plate("PUNCH")}, 1);
+  const size_t from = listing().size();
   contact::NAPAVC();
   EXPECT_EQ(state(), (std::vector<int32_t>{2, 0}));
   EXPECT_FALSE(vars::logVar("KONTAKT:KRITEK").get());
-  EXPECT_NE(listing().find("\n\n INKREMENT WIRD WEGEN PATCHWECHSEL WIEDERHOLT.\n"), std::string::npos) << listing();
+  const std::string moved = "\n" + listing().substr(from);
+  EXPECT_NE(moved.find("\n\n INKREMENT WIRD WEGEN PATCHWECHSEL WIEDERHOLT.\n"), std::string::npos) << moved;
 }
 
 TEST_F(PatchStatus, NothingOnAToolNothingListed) {

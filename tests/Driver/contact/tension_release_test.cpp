@@ -1,6 +1,7 @@
 // Release by tensile force: the candidates of the tool patches and the share released,
-// edge nodes by the shares of their two patches, the repeat decision and its lines, the
-// mean area, and the release from deformable patches.
+// edge nodes by the shares of their two patches, another contact iteration after every
+// release and the lines of the largest tension, the mean area, and the release from
+// deformable patches.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -71,8 +72,17 @@ TEST_F(TensionRelease, TheThresholdAndTheShareOfCandidatesReleased) {
     vars::realVar("KONTAKT:NOKKRI").set(100.0);
     release();
     EXPECT_EQ(firstPatches(6), k.after) << k.napro;
-    EXPECT_TRUE(kritek());
+    // The largest tension is within NOKKRI, but a released node's force is gone from
+    // the solution: another contact iteration.
+    EXPECT_FALSE(kritek()) << k.napro;
   }
+  // Pressed nodes and a tension short of the threshold release nothing and leave it.
+  model(2);
+  onPatch(1, -2.0);
+  onPatch(2, 0.75);
+  release();
+  EXPECT_EQ(firstPatches(2), (std::vector<int32_t>{1, 1}));
+  EXPECT_TRUE(kritek());
 }
 
 TEST_F(TensionRelease, AnEdgeNodeLeavesThePatchThatPullsIt) {
@@ -91,6 +101,8 @@ TEST_F(TensionRelease, AnEdgeNodeLeavesThePatchThatPullsIt) {
     const contact::ToolContact c;
     EXPECT_EQ((std::vector<int32_t>{c.p1(1), c.p2(1)}), k.after) << k.a << "," << k.b;
     EXPECT_EQ(vars::realVar("KONTAKT:RLMAX").get(), std::max({0.0, k.a, k.b})) << k.a << "," << k.b;
+    // Only a release from one of the two patches asks for another contact iteration.
+    EXPECT_EQ(kritek(), k.after[1] == 2) << k.a << "," << k.b;
   }
 }
 
@@ -109,7 +121,8 @@ TEST_F(TensionRelease, TheLargestTensionAgainstThePermittedOnes) {
     const size_t from = listing().size();
     release();
     const std::string text = "\n" + listing().substr(from);
-    EXPECT_EQ(kritek(), !k.repeat);
+    // Released either way; the largest tension picks the lines.
+    EXPECT_FALSE(kritek());
     EXPECT_EQ(firstPatches(2), (std::vector<int32_t>{1, 0}));
     auto at = [](std::string head, size_t column, const std::string& rest) {
       head.resize(column - 1, ' ');

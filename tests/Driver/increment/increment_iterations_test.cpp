@@ -10,6 +10,7 @@
 #include <tuple>
 #include <utility>
 
+#include "Driver/contact/contact_iteration.h"
 #include "Driver/increment/newton_fixture.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/variables/zustand.h"
@@ -332,6 +333,49 @@ TEST_F(IncrementBody, TheContactLimitEndsInMaxitkAndSkipsRezoning) {
   EXPECT_TRUE(SKIPRZ.get());
   EXPECT_EQ(ITEIK.get(), 2);
   EXPECT_FALSE(ISTOP.get());
+}
+
+// A node released by tension and found in contact again in turn: every status update
+// (the real INKPES over recording steps) asks for another contact iteration, and the
+// contact limit ends the cycle as it ends any unsettled contact.
+TEST_F(IncrementBody, AReleaseAndContactCycleEndsAtTheContactLimit) {
+  spring(2.0, 0.0, 1.0);
+  MOOKO = 1;
+  MAXITK = 5;
+  bool fixed = true;
+  std::vector<std::string> events;
+  ContactSteps s;
+  for (auto* f : {&s.knonor, &s.wkzpos, &s.mfplag, &s.nullwk, &s.wkzstp, &s.konsor, &s.vorvec, &s.loedop, &s.verkrb,
+                  &s.beadge, &s.loedef, &s.napavc, &s.patdec})
+    *f = [] {};
+  s.schlst = s.verdec = s.fldlm = [](int32_t) {};
+  s.zuglos = [&](const double*) {
+    if (!fixed) return;
+    fixed = false;
+    events.push_back("released");
+    KRITEK = false;
+  };
+  s.naverc = [&](int32_t, bool, double) {
+    if (fixed) return;
+    fixed = true;
+    events.push_back("fixed");
+    KRITEK = false;
+  };
+  ContactStepsGuard steps(s);
+  IncrementPhases p = phases();
+  p.inkpa = [] {};
+  p.inkpes = [this] {
+    calls.push_back("INKPES");
+    INKPES();
+  };
+  PhaseTableGuard g(p);
+  run();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "INKPES"), 5);
+  EXPECT_EQ(events, (std::vector<std::string>{"released", "fixed", "released", "fixed", "released", "fixed",
+                                              "released", "fixed", "released", "fixed"}));
+  EXPECT_EQ(handed, (std::vector<std::string>{"MAXITK:1"}));
+  EXPECT_EQ(ITEIK.get(), 5);
+  EXPECT_TRUE(SKIPRZ.get());
 }
 
 TEST_F(IncrementBody, ALookAheadPassOfTheRobustProcedureLeavesTheToolsAlone) {

@@ -12,6 +12,7 @@
 #include "Driver/increment/load_control.h"
 #include "Driver/increment/newton_fixture.h"
 #include "Driver/increment/tool_loads.h"
+#include "Model/tools/bead_sums.h"
 #include "Model/tools/tool_tables.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/variables/zustand.h"
@@ -220,6 +221,37 @@ TEST_F(ToolFeed, TheSpringModelRaisesOnlyTheLoadsThatAreThere) {
   EXPECT_EQ(FSOLL.get(1, 6), -5.0);
   EXPECT_TRUE(contains(listing(), "  KRASTB : VSTAR10:    0.2000E+01"));
   EXPECT_TRUE(contains(listing(), "  KRASTB : FS_1:    0.6403E+01"));
+}
+
+// A load-controlled tool with draw beads (kind 1, LASTPL) feeds to its load less the
+// beads' lift along it (the tool's bead sums), and so does the balance test; the point
+// in VSTAR(.,4..6) the feed moves is no load. With a spring (VSTAR(.,10) 2, travel 0.5:
+// the load grows by 1) the lift comes off the grown load.
+TEST_F(ToolFeed, ALoadControlledToolWithBeadsFeedsToItsLoadLessTheLift) {
+  struct Case {
+    double spring, load;
+  };
+  for (const Case& k : {Case{0.0, 40.0}, Case{2.0, 41.0}}) {
+    SCOPED_TRACE(k.spring);
+    SetUp();
+    contactModel(100.0);
+    force(1, 0.0, 0.0, -50.0);
+    BSTAR(1) = 1;
+    vars::logVar("GLSTEUR:LASTPL").set(true);
+    defineBeadSums();
+    realField(rfld::ToolBeadSums)(1, 3) = -10.0;
+    VSTAR.set(1, 6, 0.7);
+    VSTAR.set(1, 10, k.spring);
+    WSTAR.set(1, 3, 0.5);
+    const double step = feed();
+    const double d[3] = {0.0, 0.0, -1.0};
+    EXPECT_NEAR(along(1, d), k.load, 1e-10 * k.load);
+    EXPECT_DOUBLE_EQ(VSTAR.get(1, 6), 0.7 - step);
+    EXPECT_EQ(VSTAR.get(1, 10), k.spring);
+    bool open = true;
+    LODACT(open, 2);
+    EXPECT_FALSE(open);
+  }
 }
 
 TEST_F(ToolFeed, ALimitCapsTheStepAndTurnsItTowardsTheLoad) {

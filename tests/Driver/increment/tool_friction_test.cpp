@@ -7,13 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Dafeld/data_fields.h"
 #include "Driver/increment/residual_norms.h"
+#include "Model/tools/bead_sums.h"
 #include "Model/tools/tool_tables.h"
+#include "datamanagement/database_image.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/named_variable.h"
 #include "datamanagement/record_io.h"
@@ -377,6 +380,7 @@ class DrawBeads : public ToolFriction {
     RDAFL(0, rfld::DofR183, 3 * kNodes, 1);
     RDAFL(0, rfld::NodeR184, kNodes, 2);
     for (double& v : realField(rfld::NodeR184).span()) v = 0.0;
+    defineBeadSums();
     for (int32_t n = 1; n <= kNodes; ++n) {
       intField(ifld::NodeI178)(n, 1) = n < 3 ? 1001 : 0;
       intField(ifld::NodeI178)(n, 2) = 0;
@@ -411,8 +415,8 @@ TEST_F(DrawBeads, SlidingNodesGetTheArctangentForceAcrossTheLine) {
   EXPECT_NEAR(PRJDAT.get(1, 4), magnitude(0.4), 1e-12);
   EXPECT_NEAR(vars::realVar("PROJLINE:FTBEAD").get(), magnitude(0.4), 1e-12);
   // Each bead force counts twice in the tool's sum, the lift force once.
-  EXPECT_DOUBLE_EQ(VSTAR.get(1, 12), -100.0);
-  EXPECT_DOUBLE_EQ(VSTAR.get(1, 9), -5.0);
+  EXPECT_DOUBLE_EQ(beadSum(1, 9), -100.0);
+  EXPECT_DOUBLE_EQ(beadSum(1, 6), -5.0);
   // Both nodes slide: the line's sum holds both magnitudes; a node on no facet gets nothing.
   slip(2, 0.0, -0.2, 0.0);
   intField(ifld::NodeContactFaces)(1, 1) = 0;
@@ -431,19 +435,20 @@ TEST_F(DrawBeads, LinkedNodesBookTheBeadForceOnceOnTheSecondFacetsTool) {
   MKMITF = true;
   slip(1, 0.0, 0.4, 0.0);
   forces();
-  EXPECT_DOUBLE_EQ(VSTAR.get(1, 12), -50.0);
+  EXPECT_DOUBLE_EQ(beadSum(1, 9), -50.0);
   intField(ifld::NodeI178)(1, 2) = 2;
   forces();
-  EXPECT_DOUBLE_EQ(VSTAR.get(1, 12), 0.0);
-  EXPECT_DOUBLE_EQ(VSTAR.get(2, 12), -50.0);
-  EXPECT_DOUBLE_EQ(VSTAR.get(2, 9), -5.0);
-  // A turning tool keeps its axis, centre and speed.
+  EXPECT_DOUBLE_EQ(beadSum(1, 9), 0.0);
+  EXPECT_DOUBLE_EQ(beadSum(2, 9), -50.0);
+  EXPECT_DOUBLE_EQ(beadSum(2, 6), -5.0);
+  // A turning tool keeps its axis, centre and speed, and its beads are summed as well.
   BSTAR(2) = 8;
   VSTAR.set(2, 7, 30.0);
-  VSTAR.set(2, 12, 0.0);
+  VSTAR.set(2, 12, 0.25);
   forces();
   EXPECT_DOUBLE_EQ(VSTAR.get(2, 7), 30.0);
-  EXPECT_DOUBLE_EQ(VSTAR.get(2, 12), 0.0);
+  EXPECT_DOUBLE_EQ(VSTAR.get(2, 12), 0.25);
+  EXPECT_DOUBLE_EQ(beadSum(2, 9), -50.0);
 }
 
 TEST_F(DrawBeads, StiffnessAgainstCentralDifferencesOfTheForces) {
@@ -486,7 +491,7 @@ TEST_F(DrawBeads, BeadsOfALoadControlledToolLiftOff) {
   std::vector<double> f = forces();
   EXPECT_NE(f[1], 0.0);
   EXPECT_EQ(TSCOPY(1), 0);
-  EXPECT_DOUBLE_EQ(VSTAR.get(1, 6), -5.0);
+  EXPECT_DOUBLE_EQ(beadSum(1, 3), -5.0);
   EXPECT_DOUBLE_EQ(realField(rfld::BeadR187)(1, 3), -5.0);
   EXPECT_NE(col(beadStiffness(), 1, 3), 0.0);
   // Above a load of 2 they lift off: no force, no lift vector, no stiffness.
@@ -495,19 +500,81 @@ TEST_F(DrawBeads, BeadsOfALoadControlledToolLiftOff) {
   EXPECT_EQ(f[1], 0.0);
   EXPECT_EQ(realField(rfld::BeadR187)(1, 3), 0.0);
   EXPECT_EQ(TSCOPY(1), 1);
-  EXPECT_DOUBLE_EQ(VSTAR.get(1, 12), -5.0);
-  EXPECT_EQ(VSTAR.get(1, 9), 0.0);
+  EXPECT_DOUBLE_EQ(beadSum(1, 9), -5.0);
+  EXPECT_EQ(beadSum(1, 6), 0.0);
   EXPECT_EQ(col(beadStiffness(), 1, 3), 0.0);
   // A load below 1.0 ends every call lifted off.
   FSOLL.set(1, 6, 0.5);
   forces();
   EXPECT_EQ(TSCOPY(1), 1);
-  EXPECT_DOUBLE_EQ(VSTAR.get(1, 12), -5.0);
+  EXPECT_DOUBLE_EQ(beadSum(1, 9), -5.0);
   // A prescribed tool never lifts off.
   BSTAR(1) = 0;
   forces();
   EXPECT_EQ(TSCOPY(1), 0);
   EXPECT_NE(col(beadStiffness(), 1, 3), 0.0);
+}
+
+// A spring-model holder (kinds 1 and 2: VSTAR(.,10) the spring constant, VSTAR(.,4..6)
+// the point the feed moves) keeps both whether its beads stay or lift off; the sums go
+// to their own field.
+TEST_F(DrawBeads, ASpringHolderKeepsItsSpringAndPointThroughTheBeadSums) {
+  for (const int32_t kind : {1, 2}) {
+    SCOPED_TRACE(kind);
+    BSTAR(1) = kind;
+    const double own[12] = {0.0, 0.0, -1.0, 1.5, -2.5, 3.5, 0.0, 0.0, 0.0, 7.5, 0.0, 0.0};
+    for (int c = 1; c <= 12; ++c) VSTAR.set(1, c, own[c - 1]);
+    slip(1, 0.0, 0.4, 0.0);
+    struct Case {
+      double load;
+      int32_t lifted;
+      double lift, beads;  // the z sums: columns 3 and 9
+    };
+    for (const Case& k : {Case{-1000.0, 0, -5.0, -100.0}, Case{-2.0, 1, 0.0, -5.0}}) {
+      FSOLL.set(1, 6, k.load);
+      forces();
+      EXPECT_EQ(TSCOPY(1), k.lifted);
+      for (int c = 1; c <= 12; ++c) EXPECT_EQ(VSTAR.get(1, c), own[c - 1]) << "VSTAR column " << c;
+      EXPECT_DOUBLE_EQ(beadSum(1, 3), k.lift);
+      EXPECT_DOUBLE_EQ(beadSum(1, 9), k.beads);
+    }
+  }
+}
+
+// The sums live in the data base: a restart image carries them; an image written before
+// the field existed loads without it (the sums read 0, the tool's own VSTAR stays) and
+// BEADGE's definition brings it back cleared.
+TEST_F(DrawBeads, TheSumsTravelWithARestartImage) {
+  constexpr int kUnit = 41;
+  TempDir dir;
+  const std::string file = (dir / "image.rst").string();
+  auto open = [&](rio::Status st) { ASSERT_EQ(openImageUnit(kUnit, file, st), 0) << rio::lastError(); };
+  auto roundTrip = [&](const std::function<void()>& between) {
+    open(rio::Status::Replace);
+    ASSERT_EQ(stopStatusOf([] { DatDump(kUnit); }), -1);
+    between();
+    open(rio::Status::Old);
+    ASSERT_EQ(stopStatusOf([] { DatLoad(kUnit, 3); }), -1);
+    rio::close(kUnit);
+  };
+  slip(1, 0.0, 0.4, 0.0);
+  forces();
+  ASSERT_DOUBLE_EQ(beadSum(1, 9), -100.0);
+  roundTrip([] { realField(rfld::ToolBeadSums)(1, 9) = 0.0; });
+  EXPECT_DOUBLE_EQ(beadSum(1, 9), -100.0);
+  EXPECT_DOUBLE_EQ(beadSum(1, 6), -5.0);
+  // An image without the field.
+  RDAFL(1, rfld::ToolBeadSums, 1, 1);
+  VSTAR.set(1, 10, 7.5);
+  roundTrip([] { defineBeadSums(); });
+  EXPECT_EQ(realField(rfld::ToolBeadSums).size(), 1);
+  EXPECT_EQ(beadSum(1, 9), 0.0);
+  EXPECT_EQ(VSTAR.get(1, 10), 7.5);
+  defineBeadSums();
+  const FieldView<double> sums = realField(rfld::ToolBeadSums);
+  ASSERT_EQ(sums.rows(), kMaxTools);
+  ASSERT_EQ(sums.cols(), kBeadSumColumns);
+  for (const double v : sums.span()) EXPECT_EQ(v, 0.0);
 }
 
 TEST_F(DrawBeads, TheResidualAddsTheBeadForces) {

@@ -11,6 +11,7 @@
 #include "Dafeld/data_fields.h"
 #include "Dafeld/field_table.h"
 #include "Model/setup_actions.h"
+#include "Model/tools/bead_sums.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/pool_growth.h"
 #include "datamanagement/record_io.h"
@@ -286,7 +287,10 @@ TEST_F(ToolSums, ValueLines) {
   TSTAR(1) = 0;
   BSTAR(1) = 1;
   vars::logVar("LASTPL") = true;
-  VSTAR.set(1, 9, 0.5);
+  // The lift forces come from the tool's bead sums; VSTAR keeps the tool's own data.
+  tools::defineBeadSums();
+  realField(rfld::ToolBeadSums)(1, 6) = 0.5;
+  VSTAR.set(1, 9, 7.0);
   std::vector<std::string> l = tools();
   auto line = [&](const std::string& head) {
     for (const auto& s : l)
