@@ -470,29 +470,33 @@ void lkexrg(int32_t n, int64_t shift, double* dst, const int64_t* tab, int32_t m
 void lkldsq(int32_t n, int32_t npiv, double* front, const int64_t* tab, double* d,
             double* t, int32_t& ierr, int32_t thread, int32_t snode) {
   // Blocks of 128 columns: first every column of the block is updated by all columns
-  // before the block (grouped and packed), then the block is factorised column by
-  // column with the columns inside it. Per entry this is the order of the plain
-  // left-looking form (columns 1, 2, ... in turn), so the factor is the same bit for bit.
-  constexpr int32_t kBlock = 128;
+  // before the block (packed tiles); then the block's panels of 32 columns in turn, each
+  // updated by the block's columns before it (packed tiles) and factorised column by column
+  // with its own columns. Per entry this is the order of the plain left-looking form
+  // (columns 1, 2, ... in turn), so the factor is the same bit for bit.
+  constexpr int32_t kBlock = 128, kPanel = 32;
+  constexpr int64_t kAll = std::numeric_limits<int64_t>::max();
   for (int32_t j0 = 1; j0 <= npiv; j0 += kBlock) {
     const int32_t j1 = std::min(npiv, j0 + kBlock - 1);
-    const int32_t grouped = formGroups(j0, j1, n, j0 - 1, front, tab, front, d, 1, false);
-    for (int32_t j = j0; j <= j1; ++j) {
-      double* cj = front + (tab[j - 1] - 1);
-      const int64_t len = (int64_t)n - j + 1;
-      // Columns not updated above take all earlier columns here.
-      const int32_t from = j < grouped ? j0 : 1;
-      const int64_t p = (int64_t)n - j;
-      for (int32_t l = from; l < j; ++l) t[l - 1] = d[l - 1] * front[tab[l - 1] - 1 + p];
-      updateRange(len, 0, j - from, front, tab, t, cj, false, from - 1);
-      const double dj = cj[len - 1];
-      d[j - 1] = dj;
-      if (badPivot(dj)) {
-        ierr = -1;
-        return;
+    formGroups(j0, j1, n, j0 - 1, front, tab, front, d, 1, false);
+    for (int32_t s0 = j0; s0 <= j1; s0 += kPanel) {
+      const int32_t s1 = std::min(j1, s0 + kPanel - 1);
+      rangeGroups(s0, s1, n, j0 - 1, s0 - 1, front, tab, d, 0, kAll);
+      for (int32_t j = s0; j <= s1; ++j) {
+        double* cj = front + (tab[j - 1] - 1);
+        const int64_t len = (int64_t)n - j + 1;
+        const int64_t p = (int64_t)n - j;
+        for (int32_t l = s0; l < j; ++l) t[l - 1] = d[l - 1] * front[tab[l - 1] - 1 + p];
+        updateRange(len, 0, j - s0, front, tab, t, cj, false, s0 - 1);
+        const double dj = cj[len - 1];
+        d[j - 1] = dj;
+        if (badPivot(dj)) {
+          ierr = -1;
+          return;
+        }
+        const double r = 1.0 / dj;
+        for (int64_t i = 0; i < len - 1; ++i) cj[i] *= r;
       }
-      const double r = 1.0 / dj;
-      for (int64_t i = 0; i < len - 1; ++i) cj[i] *= r;
     }
   }
 }
