@@ -28,6 +28,9 @@
 //                         assignment, after idle threads were given work, at the end; the
 //                         level-0 flops and supernodes, the flops of the shared top, how every
 //                         balancing attempt ended
+//     --fronts N          own: the N largest fronts (by flops) of a one-thread analysis, each
+//                         timed on one thread (lkldsq, lkcbup; values of its own, --reps best),
+//                         then the rate of all N together
 //   layer: the vendor-solver layer of the solver interface (its own METPAR ordering,
 //   phases 11, 22, 33; library threads set as the interface sets them).
 // Matrix Market files: coordinate real symmetric.
@@ -58,6 +61,7 @@
 #include "Solver/Zelmar_PKesto/tree_mapping.h"
 #include "Solver/Zelmar_PKesto/vendor_layer.h"
 #include "SystemArrays/solver_memory.h"
+#include "single_front.h"
 
 #ifdef KOVRAN_BENCH_CHOLMOD
 #include <cholmod.h>
@@ -709,11 +713,50 @@ void mappingReport(const std::string& name, const test::UpperCsr& m, const std::
   }
 }
 
+// The count largest fronts (by flops) of a one-thread analysis, each timed on one thread
+// with the kernels of the refactorisation (lkldsq, lkcbup) on values of its own: per front
+// its order, pivots, Gflop and rates; then the rate of all of them together.
+void frontsReport(const std::string& name, const test::UpperCsr& m, int32_t count, int reps) {
+  const test::Analysis an = test::runAnalysis(m, 1);
+  if (an.rc != 0) {
+    std::printf("%s,analysis failed\n", name.c_str());
+    return;
+  }
+  struct Front {
+    int32_t sn, n, npiv;
+    bench::FrontWork flops;
+  };
+  std::vector<Front> fronts;
+  for (int32_t sn = 1; sn <= an.nsup; ++sn) {
+    const int32_t n = an.at(iw::NFRONT, sn), np = an.at(iw::NPIV, sn);
+    fronts.push_back({sn, n, np, bench::frontFlops(n, np)});
+  }
+  auto total = [](const bench::FrontWork& w) { return w.pivots + w.block; };
+  std::sort(fronts.begin(), fronts.end(),
+            [&](const Front& a, const Front& b) { return total(a.flops) > total(b.flops); });
+  fronts.resize(std::min<size_t>(fronts.size(), (size_t)std::max(0, count)));
+  double flops = 0, seconds = 0;
+  for (size_t k = 0; k < fronts.size(); ++k) {
+    const Front& f = fronts[k];
+    const bench::FrontWork t = bench::oneThreadFront(f.n, f.npiv, reps);
+    const double tb = f.npiv < f.n ? t.block : 0.0;
+    flops += total(f.flops);
+    seconds += t.pivots + tb;
+    std::printf("%s,%zu,%d,%d,%d,%.2f,%.4f,%.4f,%.2f,%.2f,%.2f\n", name.c_str(), k + 1, f.sn, f.n, f.npiv,
+                total(f.flops) * 1e-9, t.pivots, tb, f.flops.pivots / t.pivots * 1e-9,
+                tb > 0 ? f.flops.block / tb * 1e-9 : 0.0, total(f.flops) / (t.pivots + tb) * 1e-9);
+    std::fflush(stdout);
+  }
+  if (seconds > 0)
+    std::printf("%s,all,,,,%.2f,,,,,%.2f\n", name.c_str(), flops * 1e-9, flops / seconds * 1e-9);
+}
+
 int main(int argc, char** argv) {
   std::vector<int32_t> cubes, plates, shells, irregulars, threads{1, 2, 4, 8};
   int32_t mult = 0, reps = 3;
   double mdiag = 0;
   bool mlast = true, stacksOnly = false, mappingOnly = false;
+  int32_t frontCount = 0;
   std::string solvers = "own,cholmod,mumps,layer", spdOpt;
   std::vector<std::string> files;
   for (int k = 1; k < argc; ++k) {
@@ -733,6 +776,7 @@ int main(int argc, char** argv) {
     else if (a == "--spd") spdOpt = next();
     else if (a == "--stacks") stacksOnly = true;
     else if (a == "--mapping") mappingOnly = true;
+    else if (a == "--fronts") frontCount = std::max(1, std::atoi(next()));
     else if (a == "--pieces") {
       if (std::atoi(next()) == 0) lk::setPieceSizesForTest(lk::PieceSizes::None);
     }
@@ -740,7 +784,7 @@ int main(int argc, char** argv) {
   }
   if (cubes.empty() && plates.empty() && shells.empty() && irregulars.empty() && files.empty()) cubes = {19};
   omp_set_dynamic(0);
-  if (!stacksOnly && !mappingOnly)
+  if (!stacksOnly && !mappingOnly && frontCount == 0)
     std::printf(
       "case,n,solver,threads,order_s,analysis_s,factor_s,refactor_s,solve_s,residual,peak_mb,gflops,"
       "nnz,symbolic_s,mapping_s,alloc_s,factor_entries,flops,stack_words,status,bits,stack_in_factor\n");
@@ -782,6 +826,14 @@ int main(int argc, char** argv) {
                     (long long)an.nnzl, lrw * 8e-6, an.word(lk::iw::STKOVL));
         std::fflush(stdout);
       }
+    }
+    return 0;
+  }
+  if (frontCount > 0) {
+    std::printf("case,rank,supernode,nfront,npiv,gflop,pivots_s,block_s,pivot_gflops,block_gflops,gflops\n");
+    for (Named& c : list) {
+      setMultiplierStart(mlast && c.mult > 0 ? c.sys.m.n - c.mult + 1 : 0);
+      frontsReport(c.name, c.sys.m, frontCount, reps);
     }
     return 0;
   }
