@@ -1,12 +1,13 @@
 // Dense supernode kernels of the multifrontal LDL^T (see the header for the layout).
 //
-// The update family is the hot loop of every factorisation: the k columns are
-// consumed in sweeps, first the k mod 8 leading columns in one sweep, then eight
-// at a time; each sweep reads and writes the target range once and subtracts its
-// columns in column order. The row loop is a SIMD loop (rows are independent, so
-// the per-entry order of operations is the same on every vector width); the sweep
-// drivers and the packed blocks are compiled for AVX-512, AVX2 and the baseline, one
-// set chosen at start (kernelIsa).
+// The hot loop of every factorisation is the grouped update (groupsBody): target columns
+// minus earlier columns times T, in register tiles over packed source rows and packed T,
+// the shape of a blocked matrix product. The short updates inside a panel of 32 pivot
+// columns and the fused column updates go through sweeps: the k columns consumed first
+// k mod 8 at once, then eight at a time, each sweep reading and writing the target range
+// once. Both subtract the columns of every entry in column order, so the bits do not
+// depend on the tile, the vector width or the blocking; the tiles and sweeps are compiled
+// for AVX-512, AVX2 and the baseline, one set chosen at start (kernelIsa).
 #include "Solver/Zelmar_PKesto/supernode_kernels.h"
 
 #include "Solver/Zelmar_PKesto/kernel_targets.h"
