@@ -618,16 +618,23 @@ int32_t lkpntr(int32_t n, int32_t j0, int32_t j1, double* front, const int64_t* 
 
 void lkpnsc(int32_t n, int32_t j0, int32_t j1, double* front, const int64_t* tab, const double* d,
             double* t, int64_t pa, int64_t pb) {
+  // Rows in blocks of 256; in each, the panel's columns in sub-panels of 32, each first
+  // minus the panel's columns before it (packed tiles), then column by column.
   constexpr int64_t kRows = 256;
+  constexpr int32_t kSub = 32;
   for (int64_t q0 = pa; q0 < pb; q0 += kRows) {
     const int64_t q1 = std::min(pb, q0 + kRows);
-    for (int32_t j = j0; j <= j1; ++j) {
-      double* cj = front + (tab[j - 1] - 1);
-      const int64_t p = (int64_t)n - j;
-      for (int32_t l = j0; l < j; ++l) t[l - 1] = d[l - 1] * front[tab[l - 1] - 1 + p];
-      updateRange(q1 - q0, q0, j - j0, front, tab, t, cj, false, j0 - 1);
-      const double r = 1.0 / d[j - 1];
-      for (int64_t i = q0; i < q1; ++i) cj[i] *= r;
+    for (int32_t s0 = j0; s0 <= j1; s0 += kSub) {
+      const int32_t s1 = std::min(j1, s0 + kSub - 1);
+      rangeGroups(s0, s1, n, j0 - 1, s0 - 1, front, tab, d, q0, q1);
+      for (int32_t j = s0; j <= s1; ++j) {
+        double* cj = front + (tab[j - 1] - 1);
+        const int64_t p = (int64_t)n - j;
+        for (int32_t l = s0; l < j; ++l) t[l - 1] = d[l - 1] * front[tab[l - 1] - 1 + p];
+        updateRange(q1 - q0, q0, j - s0, front, tab, t, cj, false, s0 - 1);
+        const double r = 1.0 / d[j - 1];
+        for (int64_t i = q0; i < q1; ++i) cj[i] *= r;
+      }
     }
   }
 }
