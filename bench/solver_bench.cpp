@@ -28,6 +28,12 @@
 //                         assignment, after idle threads were given work, at the end; the
 //                         level-0 flops and supernodes, the flops of the shared top, how every
 //                         balancing attempt ended
+//     --levels            own: after each row, one line per level of the tree (0: the threads'
+//                         subtrees, 1: the shared top, 2: the roots) with its Gflop, seconds
+//                         and rate in the first refactorisation
+//     --fronts N          own: the N largest fronts (by flops) of a one-thread analysis, each
+//                         timed on one thread (lkldsq, lkcbup; values of its own, --reps best),
+//                         then the rate of all N together
 //   layer: the vendor-solver layer of the solver interface (its own METPAR ordering,
 //   phases 11, 22, 33; library threads set as the interface sets them).
 // Matrix Market files: coordinate real symmetric.
@@ -58,6 +64,7 @@
 #include "Solver/Zelmar_PKesto/tree_mapping.h"
 #include "Solver/Zelmar_PKesto/vendor_layer.h"
 #include "SystemArrays/solver_memory.h"
+#include "single_front.h"
 
 #ifdef KOVRAN_BENCH_CHOLMOD
 #include <cholmod.h>
@@ -274,7 +281,53 @@ struct Result {
   double inFactor = -1; // own: stack words in the roots' columns of the factor (IWORK(50))
   uint64_t bits = 0;  // own: hash of the factor words of both factorisations and the solution
   bool ok = true;
+  std::string levels;  // own with --levels: the refactorisation's time and rate per level
 };
+
+bool g_levels = false;  // --levels
+
+// Per level of the last factorisation (IWORK after phase 3): Gflop of its supernodes
+// (each once, c^2 + 2c per pivot column), seconds (level 0: the region's start to the
+// last thread leaving the barrier behind it, clearing and scatter included; levels 1 and
+// 2: to the last thread's end of the level from the end of the one before), the rate,
+// and for level 0 when the threads' own subtrees were done (first, last).
+std::string levelReport(const std::string& name, int32_t nt, const int32_t* iw) {
+  const FactorStats& st = factorStats();
+  if (st.levelTimes.size() < 4 * (size_t)nt) return name + "," + std::to_string(nt) + ",serial\n";
+  auto array = [&](int k) { return iw + (iw[k - 1] - 1); };
+  const int32_t *ptrs = array(iw::PTRS), *lists = array(iw::LISTS), *nfront = array(iw::NFRONT),
+                *npiv = array(iw::NPIV);
+  double ends[4] = {0, 0, 0, 0}, firstDone = 1e300;
+  for (int32_t t = 0; t < nt; ++t) {
+    for (int k = 0; k < 4; ++k) ends[k] = std::max(ends[k], st.levelTimes[4 * (size_t)t + k]);
+    firstDone = std::min(firstDone, st.levelTimes[4 * (size_t)t]);
+  }
+  std::string out;
+  double prev = 0;
+  for (int32_t l = 0; l < 3; ++l) {
+    std::map<int32_t, bool> seen;
+    double flops = 0;
+    for (int32_t t = 0; t < nt; ++t)
+      for (int32_t k = ptrs[l * nt + t]; k < ptrs[l * nt + t + 1]; ++k) {
+        const int32_t sn = std::abs(lists[k - 1]);
+        if (sn == 0 || seen[sn]) continue;
+        seen[sn] = true;
+        for (int32_t i = 0; i < npiv[sn - 1]; ++i) {
+          const double c = nfront[sn - 1] - 1.0 - i;
+          flops += c * c + 2 * c;
+        }
+      }
+    const double end = ends[1 + l], sec = end - prev;
+    prev = end;
+    char b[256];
+    const int len = std::snprintf(b, sizeof b, "%s,%d,%d,%.2f,%.4f,%.2f,", name.c_str(), nt, l,
+                                  flops * 1e-9, sec, sec > 0 ? flops / sec * 1e-9 : 0.0);
+    if (l == 0) std::snprintf(b + len, sizeof b - len, "%.4f-%.4f", firstDone, ends[0]);
+    out += b;
+    out += '\n';
+  }
+  return out;
+}
 
 // FNV-1a style hash over the 64-bit words of v[0..n) (a word at a time).
 uint64_t hashWords(const double* v, int64_t n, uint64_t h = 1469598103934665603ull) {
@@ -342,6 +395,7 @@ Result runOwn(System& s, int32_t nt, int reps) {
     t3 = now();
     const int32_t rc = phase3();
     trf.push_back(now() - t3);
+    if (rc == 0 && g_levels && rep == 0) r.levels = levelReport("", nt, iw.get());
     if (rc == 0) {
       h = hashWords(rw.get(), factorWords, h);
       x = s.b;
@@ -709,11 +763,50 @@ void mappingReport(const std::string& name, const test::UpperCsr& m, const std::
   }
 }
 
+// The count largest fronts (by flops) of a one-thread analysis, each timed on one thread
+// with the kernels of the refactorisation (lkldsq, lkcbup) on values of its own: per front
+// its order, pivots, Gflop and rates; then the rate of all of them together.
+void frontsReport(const std::string& name, const test::UpperCsr& m, int32_t count, int reps) {
+  const test::Analysis an = test::runAnalysis(m, 1);
+  if (an.rc != 0) {
+    std::printf("%s,analysis failed\n", name.c_str());
+    return;
+  }
+  struct Front {
+    int32_t sn, n, npiv;
+    bench::FrontWork flops;
+  };
+  std::vector<Front> fronts;
+  for (int32_t sn = 1; sn <= an.nsup; ++sn) {
+    const int32_t n = an.at(iw::NFRONT, sn), np = an.at(iw::NPIV, sn);
+    fronts.push_back({sn, n, np, bench::frontFlops(n, np)});
+  }
+  auto total = [](const bench::FrontWork& w) { return w.pivots + w.block; };
+  std::sort(fronts.begin(), fronts.end(),
+            [&](const Front& a, const Front& b) { return total(a.flops) > total(b.flops); });
+  fronts.resize(std::min<size_t>(fronts.size(), (size_t)std::max(0, count)));
+  double flops = 0, seconds = 0;
+  for (size_t k = 0; k < fronts.size(); ++k) {
+    const Front& f = fronts[k];
+    const bench::FrontWork t = bench::oneThreadFront(f.n, f.npiv, reps);
+    const double tb = f.npiv < f.n ? t.block : 0.0;
+    flops += total(f.flops);
+    seconds += t.pivots + tb;
+    std::printf("%s,%zu,%d,%d,%d,%.2f,%.4f,%.4f,%.2f,%.2f,%.2f\n", name.c_str(), k + 1, f.sn, f.n, f.npiv,
+                total(f.flops) * 1e-9, t.pivots, tb, f.flops.pivots / t.pivots * 1e-9,
+                tb > 0 ? f.flops.block / tb * 1e-9 : 0.0, total(f.flops) / (t.pivots + tb) * 1e-9);
+    std::fflush(stdout);
+  }
+  if (seconds > 0)
+    std::printf("%s,all,,,,%.2f,,,,,%.2f\n", name.c_str(), flops * 1e-9, flops / seconds * 1e-9);
+}
+
 int main(int argc, char** argv) {
   std::vector<int32_t> cubes, plates, shells, irregulars, threads{1, 2, 4, 8};
   int32_t mult = 0, reps = 3;
   double mdiag = 0;
   bool mlast = true, stacksOnly = false, mappingOnly = false;
+  int32_t frontCount = 0;
   std::string solvers = "own,cholmod,mumps,layer", spdOpt;
   std::vector<std::string> files;
   for (int k = 1; k < argc; ++k) {
@@ -733,6 +826,8 @@ int main(int argc, char** argv) {
     else if (a == "--spd") spdOpt = next();
     else if (a == "--stacks") stacksOnly = true;
     else if (a == "--mapping") mappingOnly = true;
+    else if (a == "--levels") g_levels = true;
+    else if (a == "--fronts") frontCount = std::max(1, std::atoi(next()));
     else if (a == "--pieces") {
       if (std::atoi(next()) == 0) lk::setPieceSizesForTest(lk::PieceSizes::None);
     }
@@ -740,7 +835,7 @@ int main(int argc, char** argv) {
   }
   if (cubes.empty() && plates.empty() && shells.empty() && irregulars.empty() && files.empty()) cubes = {19};
   omp_set_dynamic(0);
-  if (!stacksOnly && !mappingOnly)
+  if (!stacksOnly && !mappingOnly && frontCount == 0)
     std::printf(
       "case,n,solver,threads,order_s,analysis_s,factor_s,refactor_s,solve_s,residual,peak_mb,gflops,"
       "nnz,symbolic_s,mapping_s,alloc_s,factor_entries,flops,stack_words,status,bits,stack_in_factor\n");
@@ -785,6 +880,14 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
+  if (frontCount > 0) {
+    std::printf("case,rank,supernode,nfront,npiv,gflop,pivots_s,block_s,pivot_gflops,block_gflops,gflops\n");
+    for (Named& c : list) {
+      setMultiplierStart(mlast && c.mult > 0 ? c.sys.m.n - c.mult + 1 : 0);
+      frontsReport(c.name, c.sys.m, frontCount, reps);
+    }
+    return 0;
+  }
   if (mappingOnly) {
     for (Named& c : list) {
       setMultiplierStart(mlast && c.mult > 0 ? c.sys.m.n - c.mult + 1 : 0);
@@ -821,7 +924,13 @@ int main(int argc, char** argv) {
                     r.inFactor >= 0 ? num(r.inFactor, "%.0f").c_str() : "");
         std::fflush(stdout);
       };
-      if (solvers.find("own") != std::string::npos) row("own", runOwn(s, nt, reps));
+      if (solvers.find("own") != std::string::npos) {
+        const Result r = runOwn(s, nt, reps);
+        row("own", r);
+        // One line per level: levels,case,threads,level,gflop,seconds,gflops,level-0 subtrees done.
+        std::istringstream lines(r.levels);
+        for (std::string line; std::getline(lines, line);) std::printf("levels,%s%s\n", c.name.c_str(), line.c_str());
+      }
       if (solvers.find("layer") != std::string::npos) row("layer", runLayer(s, nt, reps));
 #ifdef KOVRAN_BENCH_CHOLMOD
       if (solvers.find("cholmod") != std::string::npos) row("cholmod", runCholmod(s, ord, nt, reps));

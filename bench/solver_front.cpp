@@ -14,21 +14,19 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "Solver/Zelmar_PKesto/front_team.h"
 #include "Solver/Zelmar_PKesto/supernode_kernels.h"
+#include "single_front.h"
 
 using namespace kovran::lk;
 
 namespace {
 
-double now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+using kovran::bench::now;
 
 std::vector<int> intList(const std::string& s) {
   std::vector<int> v;
@@ -36,17 +34,6 @@ std::vector<int> intList(const std::string& s) {
   std::string x;
   while (std::getline(in, x, ',')) v.push_back(std::atoi(x.c_str()));
   return v;
-}
-
-// A diagonally dominant symmetric front (packed, bottom-up columns) of order n.
-void fill(std::vector<double>& f, const std::vector<int64_t>& tab, int32_t n) {
-  std::mt19937 g(3);
-  std::uniform_real_distribution<double> u(-1.0, 1.0);
-  for (int32_t c = 1; c <= n; ++c) {
-    double* col = f.data() + (tab[c - 1] - 1);
-    for (int64_t p = 0; p <= (int64_t)n - c; ++p) col[p] = u(g);
-    col[n - c] = 2.0 * n;
-  }
 }
 
 struct Times {
@@ -122,17 +109,11 @@ int main(int argc, char** argv) {
     std::vector<int64_t> tab(n);
     lkbtab(n, tab.data());
     std::vector<double> start((size_t)tab[n - 1]), front, cb;
-    fill(start, tab, n);
-    const double m = (double)n - npiv, w = npiv;
+    kovran::bench::fillFront(start, tab, n);
+    const double m = (double)n - npiv;
     cb.assign((size_t)(m * (m + 1) / 2) + 1, 0.0);
-    // Flops as the solver benchmark counts them (c^2 + 2c per pivot column, c entries below
-    // the diagonal); the block's share m (m + 1) per pivot column.
-    const double fb = m * (m + 1) * w;
-    double fp = -fb;
-    for (int32_t j = 1; j <= npiv; ++j) {
-      const double c = (double)n - j;
-      fp += c * c + 2 * c;
-    }
+    const kovran::bench::FrontWork flops = kovran::bench::frontFlops(n, npiv);
+    const double fb = flops.block, fp = flops.pivots;
     for (int nt : threads) {
       Times best;
       for (int r = 0; r < reps; ++r) {

@@ -398,6 +398,8 @@ int32_t lkfdrv(int32_t mapsel, double* rwork, int64_t lrw, int32_t* iwork, int64
   const FactorFill fill{rwork, entmap, a, nnz, nfac, ovl};
   int32_t granted = 0;
   const int32_t ask = g_grantLimit > 0 ? std::min(g_grantLimit, nt) : nt;
+  std::vector<double> levelTimes(4 * (size_t)nt, 0.0);
+  const double regionStart = omp_get_wtime();
   sh.entered.store(1, std::memory_order_release);
 #pragma omp parallel num_threads(ask)
   {
@@ -415,9 +417,12 @@ int32_t lkfdrv(int32_t mapsel, double* rwork, int64_t lrw, int32_t* iwork, int64
       fill.scatter(false, t, nt);
       teamBarrier(sh, nt);
       FactorThread me = startState(fa, t);
+      double* clock = levelTimes.data() + 4 * (size_t)t;
       lkfsubRun(fa, sh, me);
+      clock[0] = omp_get_wtime() - regionStart;
       // Threads done with level 0 take pieces of the large fronts still running.
       teamBarrier(sh, nt, [&] { return helpBlocks(fa, sh, me); });
+      clock[1] = omp_get_wtime() - regionStart;
       for (int32_t level = 1; level <= 2; ++level) {
         if (anyError(sh)) {
           if (t == 0) levelMessage(level);
@@ -430,6 +435,7 @@ int32_t lkfdrv(int32_t mapsel, double* rwork, int64_t lrw, int32_t* iwork, int64
           teamBarrier(sh, nt);
         }
         lkfct2(fa, sh, me, level);
+        clock[1 + level] = omp_get_wtime() - regionStart;
       }
       threads[t] = me;
     }
@@ -438,6 +444,10 @@ int32_t lkfdrv(int32_t mapsel, double* rwork, int64_t lrw, int32_t* iwork, int64
   (void)sh.left.load(std::memory_order_acquire);
   g_stats.threadsGranted = granted;
   g_stats.serialStandIn = granted != nt;
+  if (granted == nt)
+    g_stats.levelTimes = std::move(levelTimes);
+  else
+    g_stats.levelTimes.clear();
   if (granted != nt) {
     // Fewer threads than mapped: the same schedule on the calling thread.
     fill.clear(false, 0, 1);

@@ -55,6 +55,10 @@ struct FactorStats {
   int64_t spaceWaits = 0;              // waits for stack space of another thread's progress
   int64_t stackUsed = 0;               // highest stack position any block took
   std::vector<int64_t> levelZeroUsed;  // per thread: highest position of its level-0 blocks
+  // Per thread t at [4 t .. 4 t + 3]: seconds from the start of the region to the end of
+  // its own level-0 subtrees, to its leaving the barrier behind level 0, and to the ends
+  // of its levels 1 and 2 (0 for a level it did not reach; empty after a serial run).
+  std::vector<double> levelTimes;
 };
 const FactorStats& factorStats();
 

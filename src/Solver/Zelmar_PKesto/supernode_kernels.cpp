@@ -1,12 +1,13 @@
 // Dense supernode kernels of the multifrontal LDL^T (see the header for the layout).
 //
-// The update family is the hot loop of every factorisation: the k columns are
-// consumed in sweeps, first the k mod 8 leading columns in one sweep, then eight
-// at a time; each sweep reads and writes the target range once and subtracts its
-// columns in column order. The row loop is a SIMD loop (rows are independent, so
-// the per-entry order of operations is the same on every vector width); the sweep
-// drivers and the packed blocks are compiled for AVX-512, AVX2 and the baseline, one
-// set chosen at start (kernelIsa).
+// The hot loop of every factorisation is the grouped update (groupsBody): target columns
+// minus earlier columns times T, in register tiles over packed source rows and packed T,
+// the shape of a blocked matrix product. The short updates inside a panel of 32 pivot
+// columns and the fused column updates go through sweeps: the k columns consumed first
+// k mod 8 at once, then eight at a time, each sweep reading and writing the target range
+// once. Both subtract the columns of every entry in column order, so the bits do not
+// depend on the tile, the vector width or the blocking; the tiles and sweeps are compiled
+// for AVX-512, AVX2 and the baseline, one set chosen at start (kernelIsa).
 #include "Solver/Zelmar_PKesto/supernode_kernels.h"
 
 #include "Solver/Zelmar_PKesto/kernel_targets.h"
@@ -107,13 +108,25 @@ void countingBarrier(std::atomic<int32_t>& counter, int64_t target) {
   }
 }
 
-constexpr int kChunk = 128;  // pivot columns per pass
-constexpr int kBlockRows = 512;  // positions per packed block of source rows (a multiple of 16)
+constexpr int kChunk = 128;       // pivot columns per pass
+constexpr int kPanelRows = 384;  // source rows per packed block (a multiple of every tile's rows)
+constexpr int kPanelCols = 1200;  // target columns per packed block of T (a multiple of every tile's columns)
+typedef double v2 __attribute__((vector_size(16)));
 typedef double v4 __attribute__((vector_size(32)));
 typedef double v8 __attribute__((vector_size(64)));
 template <int L> struct Lanes;
+template <> struct Lanes<2> { using type = v2; };
 template <> struct Lanes<4> { using type = v4; };
 template <> struct Lanes<8> { using type = v8; };
+
+// Register tile of an instruction set: MV vectors of L lanes (MR rows) x NR target columns.
+template <int L, int MV, int NR>
+struct Tile {
+  static constexpr int kL = L, kMV = MV, kMR = L * MV, kNR = NR;
+};
+using TileBaseline = Tile<2, 2, 4>;
+using TileAvx2 = Tile<4, 2, 6>;
+using TileAvx512 = Tile<8, 3, 8>;
 
 // Unaligned loads and stores of a vector.
 template <typename VT>
@@ -125,151 +138,168 @@ LK_INLINE void storev(double* p, const VT& v) {
   std::memcpy(p, &v, sizeof v);
 }
 
-// Register block of 2 L rows x 4 target columns over kc packed pivot columns, in
-// vectors of L lanes (4: one packed block of 8 rows; 8: two consecutive packed blocks
-// of 8 rows, the second one at pk + 8 kc). The 8 values of pivot column q of a packed
-// block lie at pk[8 q .. 8 q + 7].
-template <int L>
-LK_INLINE void blockRows(int32_t kc, const double* __restrict pk, const double (*tv)[kChunk],
-                         double* const tg[4], int64_t r, bool fresh) {
-  using VT = typename Lanes<L>::type;
-  const double* __restrict pk1 = L == 4 ? pk + 4 : pk + 8 * (int64_t)kc;
-  VT a[4][2];
+// The tile's MR rows of the NR target columns tg[0..NR-1] minus kc source columns: the
+// MR values of source column q at pa[MR q ..], its T of target column t at pb[NR q + t].
+// With fresh the targets start from 0. Per entry x -= A(q) * T(q) for q = 0, 1, ... in order.
+template <class S>
+LK_INLINE void tileKernel(int32_t kc, const double* __restrict pa, const double* __restrict pb,
+                          double* const* tg, bool fresh) {
+  using VT = typename Lanes<S::kL>::type;
+  constexpr int L = S::kL, MV = S::kMV, MR = S::kMR, NR = S::kNR;
+  VT acc[NR][MV];
+#pragma GCC unroll 8
+  for (int t = 0; t < NR; ++t)
 #pragma GCC unroll 4
-  for (int t = 0; t < 4; ++t) {
-    if (fresh) {
-      a[t][0] = VT{};
-      a[t][1] = a[t][0];
-    } else {
-      loadv(a[t][0], tg[t] + r);
-      loadv(a[t][1], tg[t] + r + L);
+    for (int v = 0; v < MV; ++v) {
+      if (fresh)
+        acc[t][v] = VT{};
+      else
+        loadv(acc[t][v], tg[t] + L * v);
     }
-  }
   for (int32_t q = 0; q < kc; ++q) {
-    VT x0, x1;
-    loadv(x0, pk + 8 * q);
-    loadv(x1, pk1 + 8 * q);
+    VT x[MV];
 #pragma GCC unroll 4
-    for (int t = 0; t < 4; ++t) {
-      const double sv = tv[t][q];  // broadcast by the vector-scalar product
-      a[t][0] -= x0 * sv;
-      a[t][1] -= x1 * sv;
+    for (int v = 0; v < MV; ++v) loadv(x[v], pa + MR * q + L * v);
+#pragma GCC unroll 8
+    for (int t = 0; t < NR; ++t) {
+      const double sv = pb[NR * q + t];  // broadcast by the vector-scalar product
+#pragma GCC unroll 4
+      for (int v = 0; v < MV; ++v) acc[t][v] -= x[v] * sv;
     }
   }
+#pragma GCC unroll 8
+  for (int t = 0; t < NR; ++t)
 #pragma GCC unroll 4
-  for (int t = 0; t < 4; ++t) {
-    storev(tg[t] + r, a[t][0]);
-    storev(tg[t] + r + L, a[t][1]);
-  }
+    for (int v = 0; v < MV; ++v) storev(tg[t] + L * v, acc[t][v]);
 }
 
-// The packed blocks of 8 rows from r to e (a multiple of 8 apart): with W = 8 two at a
-// time in 8-lane vectors, a last single one in 4-lane vectors; with W = 4 one at a time.
-template <int W>
-LK_INLINE void blockRun(int32_t kc, const double* __restrict pk, const double (*tv)[kChunk],
-                        double* const tg[4], int64_t r, int64_t e, bool fresh) {
-  if constexpr (W == 8)
-    for (; r + 16 <= e; r += 16, pk += 16 * (int64_t)kc)
-      blockRows<8>(kc, pk, tv, tg, r, fresh);
-  for (; r < e; r += 8, pk += 8 * (int64_t)kc) blockRows<4>(kc, pk, tv, tg, r, fresh);
-}
-
-// Thread-local buffer of the packed source rows (kBlockRows x kChunk values).
-double* packBuffer() {
+// Thread-local buffers of the packed source rows (kPanelRows x kChunk) and of the packed
+// T values (kPanelCols x kChunk), 64-byte aligned.
+struct PackBuffers {
+  double* rows;
+  double* cols;
+};
+PackBuffers packBuffers() {
   thread_local std::vector<double> buf;
-  if (buf.empty()) buf.resize((size_t)kBlockRows * kChunk + 8);
-  // 64-byte alignment for the packed blocks.
+  constexpr size_t kRows = (size_t)kPanelRows * kChunk, kCols = (size_t)kPanelCols * kChunk;
+  if (buf.empty()) buf.resize(kRows + kCols + 8);
   const auto a = reinterpret_cast<uintptr_t>(buf.data());
-  return buf.data() + ((64 - a % 64) % 64) / sizeof(double);
+  double* p = buf.data() + ((64 - a % 64) % 64) / sizeof(double);
+  return {p, p + kRows};
 }
 
 // Target columns first..last (front column numbers; column c at cb + TAB(c) - base)
-// updated by the front columns 1..k at the positions pLo .. min(pHi, length of the
-// column) - 1, in groups of four. The source columns are taken kChunk at a time and
-// packed kBlockRows positions at a time (held in L2 while every group of four target
-// columns runs down them, reading its target columns in order); with clear the targets
-// start from 0 (a contribution block), else from their values. Per target entry the
-// operations are those of the column-by-column form (start at 0, then
-// x -= column l * T(l) for l = 1..k in order; passes only store and reload x), so both
-// give the same bits. Returns the first column not done (the 0-3 columns left over go
-// column by column).
-template <int W>
-LK_INLINE int32_t groupsBody(int32_t first, int32_t last, int32_t n, int32_t k,
+// updated by the front columns lBegin + 1 .. k at the positions pLo .. min(pHi, length of
+// the column) - 1 (multipliers times D: T(l) = D(l) L(row c, l)). The source columns are
+// taken kChunk at a time; T of kPanelCols target columns is packed once per pass, the
+// source rows kPanelRows positions at a time, and every register tile of the targets runs
+// down its packed rows (L2) and T values (L1). Tiles at the edges of the triangle (or of
+// the column range) run on a copy of their entries, with zero rows and columns beside
+// them, and only the entries that exist are written back. With clear the targets start
+// from 0 at the first pass (a contribution block), else from their values. Per target
+// entry the operations are those of the column-by-column form (start, then
+// x -= column l * T(l) for l = lBegin + 1 .. k in order; passes only store and reload
+// x), so every set, tile and blocking gives the same bits. Returns last + 1, or first when
+// there are no source columns.
+template <class S>
+LK_INLINE int32_t groupsBody(int32_t first, int32_t last, int32_t n, int32_t lBegin, int32_t k,
                              const double* front, const int64_t* tab, double* cb,
                              const double* d, int64_t base, bool clear, int64_t pLo,
                              int64_t pHi) {
-  const int32_t groups = (last - first + 1) / 4;
-  if (groups == 0 || k <= 0) return first;
+  constexpr int MR = S::kMR, NR = S::kNR;
+  static_assert(kPanelRows % MR == 0 && kPanelCols % NR == 0);
+  if (k <= lBegin || last < first) return first;
+  const PackBuffers buf = packBuffers();
   const double* cp[kChunk];
-  double tv[4][kChunk];
-  double* const pk = packBuffer();
-  // Group g is columns c..c+3, c = first + 4 g: positions pLo .. gEnd(g) - 1 exist in
-  // all four; full blocks of 8 end at fullEnd(g).
-  auto colOf = [first](int32_t g) { return first + 4 * g; };
-  auto gEnd = [&](int32_t g) { return std::min<int64_t>(pHi, (int64_t)n - colOf(g) - 2); };
-  auto fullEnd = [&](int32_t g) {
-    const int64_t e = gEnd(g);
-    return e > pLo ? pLo + (e - pLo) / 8 * 8 : pLo;
-  };
-  for (int32_t l0 = 0; l0 < k; l0 += kChunk) {
+  for (int32_t l0 = lBegin; l0 < k; l0 += kChunk) {
     const int32_t kc = std::min<int32_t>(kChunk, k - l0);
-    const bool fresh = clear && l0 == 0;
+    const bool fresh = clear && l0 == lBegin;
     for (int32_t q = 0; q < kc; ++q) cp[q] = front + (tab[l0 + q] - 1);
-    const int64_t end0 = fullEnd(0);
-    for (int64_t p0 = pLo; p0 < end0; p0 += kBlockRows) {
-      const int64_t p1 = std::min<int64_t>(p0 + kBlockRows, end0);
-      // Value (position p0 + 8 b + i, column q) at pk[8 kc b + 8 q + i].
+    for (int32_t j0 = first; j0 <= last; j0 += kPanelCols) {
+      const int32_t j1 = std::min(last, j0 + kPanelCols - 1);
+      const int32_t groups = (j1 - j0 + NR) / NR;
+      // T of target column c = j0 + NR g + t and source column q at cols[NR (kc g + q) + t].
       for (int32_t q = 0; q < kc; ++q) {
-        const double* src = cp[q] + p0;
-        double* dst = pk + 8 * q;
-        for (int64_t r = p0; r < p1; r += 8, src += 8, dst += 8 * (int64_t)kc)
-          for (int i = 0; i < 8; ++i) dst[i] = src[i];
-      }
-      for (int32_t g = 0; g < groups && fullEnd(g) > p0; ++g) {
-        const int32_t c = colOf(g);
-        double* const tg[4] = {cb + (tab[c - 1] - base), cb + (tab[c] - base),
-                               cb + (tab[c + 1] - base), cb + (tab[c + 2] - base)};
-        // T of the group's columns for this pass.
-        for (int32_t q = 0; q < kc; ++q) {
-          const double* v = cp[q] + (n - c - 3);
-          for (int t = 0; t < 4; ++t) tv[t][q] = d[l0 + q] * v[3 - t];
+        const double dq = d[l0 + q];
+        const double* v = cp[q] + n;  // row c at v[-c]
+        for (int32_t g = 0; g < groups; ++g) {
+          double* o = buf.cols + NR * ((int64_t)kc * g + q);
+          const int32_t c = j0 + NR * g;
+          if (c + NR - 1 <= j1)
+            for (int t = 0; t < NR; ++t) o[t] = dq * v[-(c + t)];
+          else
+            for (int t = 0; t < NR; ++t) o[t] = c + t <= j1 ? dq * v[-(c + t)] : 0.0;
         }
-        const int64_t e = std::min<int64_t>(p1, fullEnd(g));
-        blockRun<W>(kc, pk, tv, tg, p0, e, fresh);
       }
-    }
-    // Positions of every group beyond its full blocks, entry by entry in the same order.
-    for (int32_t g = 0; g < groups; ++g) {
-      const int32_t c = colOf(g);
-      for (int t = 0; t < 4; ++t) {
-        double* tg = cb + (tab[c + t - 1] - base);
-        for (int32_t q = 0; q < kc; ++q) tv[t][q] = d[l0 + q] * cp[q][n - (c + t)];
-        const int64_t len = std::min<int64_t>(pHi, (int64_t)n - (c + t) + 1);
-        for (int64_t p = fullEnd(g); p < len; ++p) {
-          double x = fresh ? 0.0 : tg[p];
-          for (int32_t q = 0; q < kc; ++q) x -= cp[q][p] * tv[t][q];
-          tg[p] = x;
+      const int64_t jEnd = std::min<int64_t>(pHi, (int64_t)n - j0 + 1);
+      for (int64_t p0 = pLo; p0 < jEnd; p0 += kPanelRows) {
+        const int64_t p1 = std::min<int64_t>(p0 + kPanelRows, jEnd);
+        // Source row p0 + MR b + i of column q at rows[MR (kc b + q) + i], zeros past p1.
+        const int64_t blocks = (p1 - p0 + MR - 1) / MR;
+        for (int32_t q = 0; q < kc; ++q)
+          for (int64_t b = 0; b < blocks; ++b) {
+            const int64_t r = p0 + MR * b;
+            const double* src = cp[q] + r;
+            double* dst = buf.rows + MR * ((int64_t)kc * b + q);
+            if (r + MR <= p1) {
+              std::memcpy(dst, src, sizeof(double) * MR);
+            } else {
+              const int64_t cnt = p1 - r;
+              for (int64_t i = 0; i < MR; ++i) dst[i] = i < cnt ? src[i] : 0.0;
+            }
+          }
+        for (int32_t g = 0; g < groups; ++g) {
+          const int32_t c = j0 + NR * g;
+          const int32_t nc = std::min(NR, j1 - c + 1);
+          // Positions of column c + t: pLo .. end(t) - 1.
+          auto end = [&](int t) { return std::min<int64_t>(pHi, (int64_t)n - (c + t) + 1); };
+          const int64_t gEnd = std::min(p1, end(0));
+          if (gEnd <= p0) break;  // the following groups are shorter still
+          const int64_t fullEnd = nc == NR ? std::min(p1, end(NR - 1)) : p0;
+          double* colp[NR];
+          for (int t = 0; t < NR; ++t) colp[t] = t < nc ? cb + (tab[c + t - 1] - base) : nullptr;
+          const double* pb = buf.cols + NR * (int64_t)kc * g;
+          for (int64_t r = p0; r < gEnd; r += MR) {
+            const double* pa = buf.rows + MR * (int64_t)kc * ((r - p0) / MR);
+            if (r + MR <= fullEnd) {
+              double* tg[NR];
+              for (int t = 0; t < NR; ++t) tg[t] = colp[t] + r;
+              tileKernel<S>(kc, pa, pb, tg, fresh);
+              continue;
+            }
+            alignas(64) double tmp[NR * MR];
+            double* tg[NR];
+            int64_t len[NR];
+            for (int t = 0; t < NR; ++t) {
+              tg[t] = tmp + MR * t;
+              len[t] = t < nc ? std::clamp<int64_t>(std::min(p1, end(t)) - r, 0, MR) : 0;
+              for (int64_t i = 0; i < MR; ++i) tg[t][i] = i < len[t] && !fresh ? colp[t][r + i] : 0.0;
+            }
+            tileKernel<S>(kc, pa, pb, tg, false);
+            for (int t = 0; t < nc; ++t)
+              for (int64_t i = 0; i < len[t]; ++i) colp[t][r + i] = tg[t][i];
+          }
         }
       }
     }
   }
-  return first + 4 * groups;
+  return last + 1;
 }
 
 // Contribution columns (into cb, every position) and pivot columns (the front in place,
 // positions pLo .. pHi - 1) through the one body.
-template <int W>
+template <class S>
 LK_INLINE int32_t formGroupsBody(int32_t first, int32_t last, int32_t n, int32_t npiv,
                                  const double* front, const int64_t* tab, double* cb,
                                  const double* d, int64_t base, bool clear) {
-  return groupsBody<W>(first, last, n, npiv, front, tab, cb, d, base, clear, 0,
+  return groupsBody<S>(first, last, n, 0, npiv, front, tab, cb, d, base, clear, 0,
                        std::numeric_limits<int64_t>::max());
 }
-template <int W>
-LK_INLINE int32_t rangeGroupsBody(int32_t first, int32_t last, int32_t n, int32_t k,
-                                  double* front, const int64_t* tab, const double* d,
+template <class S>
+LK_INLINE int32_t rangeGroupsBody(int32_t first, int32_t last, int32_t n, int32_t lBegin,
+                                  int32_t k, double* front, const int64_t* tab, const double* d,
                                   int64_t pLo, int64_t pHi) {
-  return groupsBody<W>(first, last, n, k, front, tab, front, d, 1, false, pLo, pHi);
+  return groupsBody<S>(first, last, n, lBegin, k, front, tab, front, d, 1, false, pLo, pHi);
 }
 
 // The variants: each compiles the bodies for its instruction set.
@@ -284,16 +314,16 @@ LK_INLINE int32_t rangeGroupsBody(int32_t first, int32_t last, int32_t n, int32_
                                 const double* d, int64_t base, bool clear) {                  \
     return formGroupsBody<W>(first, last, n, npiv, front, tab, cb, d, base, clear);           \
   }                                                                                           \
-  ATTR int32_t rangeGroups##NAME(int32_t first, int32_t last, int32_t n, int32_t k,           \
-                                 double* front, const int64_t* tab, const double* d,          \
+  ATTR int32_t rangeGroups##NAME(int32_t first, int32_t last, int32_t n, int32_t lBegin,      \
+                                 int32_t k, double* front, const int64_t* tab, const double* d, \
                                  int64_t pLo, int64_t pHi) {                                  \
-    return rangeGroupsBody<W>(first, last, n, k, front, tab, d, pLo, pHi);                    \
+    return rangeGroupsBody<W>(first, last, n, lBegin, k, front, tab, d, pLo, pHi);            \
   }
 
-LK_VARIANT(Baseline, , 4)
+LK_VARIANT(Baseline, , TileBaseline)
 #ifdef LK_WIDE
-LK_VARIANT(Avx2, LK_AVX2, 4)
-LK_VARIANT(Avx512, LK_AVX512, 8)
+LK_VARIANT(Avx2, LK_AVX2, TileAvx2)
+LK_VARIANT(Avx512, LK_AVX512, TileAvx512)
 #endif
 #undef LK_VARIANT
 
@@ -351,9 +381,10 @@ inline int32_t formGroups(int32_t first, int32_t last, int32_t n, int32_t npiv,
                           int64_t base, bool clear) {
   return g_kern->formGroups(first, last, n, npiv, front, tab, cb, d, base, clear);
 }
-inline int32_t rangeGroups(int32_t first, int32_t last, int32_t n, int32_t k, double* front,
-                           const int64_t* tab, const double* d, int64_t pLo, int64_t pHi) {
-  return g_kern->rangeGroups(first, last, n, k, front, tab, d, pLo, pHi);
+inline int32_t rangeGroups(int32_t first, int32_t last, int32_t n, int32_t lBegin, int32_t k,
+                           double* front, const int64_t* tab, const double* d, int64_t pLo,
+                           int64_t pHi) {
+  return g_kern->rangeGroups(first, last, n, lBegin, k, front, tab, d, pLo, pHi);
 }
 
 // Contribution columns c = first..last into cb.
@@ -440,29 +471,33 @@ void lkexrg(int32_t n, int64_t shift, double* dst, const int64_t* tab, int32_t m
 void lkldsq(int32_t n, int32_t npiv, double* front, const int64_t* tab, double* d,
             double* t, int32_t& ierr, int32_t thread, int32_t snode) {
   // Blocks of 128 columns: first every column of the block is updated by all columns
-  // before the block (grouped and packed), then the block is factorised column by
-  // column with the columns inside it. Per entry this is the order of the plain
-  // left-looking form (columns 1, 2, ... in turn), so the factor is the same bit for bit.
-  constexpr int32_t kBlock = 128;
+  // before the block (packed tiles); then the block's panels of 32 columns in turn, each
+  // updated by the block's columns before it (packed tiles) and factorised column by column
+  // with its own columns. Per entry this is the order of the plain left-looking form
+  // (columns 1, 2, ... in turn), so the factor is the same bit for bit.
+  constexpr int32_t kBlock = 128, kPanel = 32;
+  constexpr int64_t kAll = std::numeric_limits<int64_t>::max();
   for (int32_t j0 = 1; j0 <= npiv; j0 += kBlock) {
     const int32_t j1 = std::min(npiv, j0 + kBlock - 1);
-    const int32_t grouped = formGroups(j0, j1, n, j0 - 1, front, tab, front, d, 1, false);
-    for (int32_t j = j0; j <= j1; ++j) {
-      double* cj = front + (tab[j - 1] - 1);
-      const int64_t len = (int64_t)n - j + 1;
-      // Columns not updated above take all earlier columns here.
-      const int32_t from = j < grouped ? j0 : 1;
-      const int64_t p = (int64_t)n - j;
-      for (int32_t l = from; l < j; ++l) t[l - 1] = d[l - 1] * front[tab[l - 1] - 1 + p];
-      updateRange(len, 0, j - from, front, tab, t, cj, false, from - 1);
-      const double dj = cj[len - 1];
-      d[j - 1] = dj;
-      if (badPivot(dj)) {
-        ierr = -1;
-        return;
+    formGroups(j0, j1, n, j0 - 1, front, tab, front, d, 1, false);
+    for (int32_t s0 = j0; s0 <= j1; s0 += kPanel) {
+      const int32_t s1 = std::min(j1, s0 + kPanel - 1);
+      rangeGroups(s0, s1, n, j0 - 1, s0 - 1, front, tab, d, 0, kAll);
+      for (int32_t j = s0; j <= s1; ++j) {
+        double* cj = front + (tab[j - 1] - 1);
+        const int64_t len = (int64_t)n - j + 1;
+        const int64_t p = (int64_t)n - j;
+        for (int32_t l = s0; l < j; ++l) t[l - 1] = d[l - 1] * front[tab[l - 1] - 1 + p];
+        updateRange(len, 0, j - s0, front, tab, t, cj, false, s0 - 1);
+        const double dj = cj[len - 1];
+        d[j - 1] = dj;
+        if (badPivot(dj)) {
+          ierr = -1;
+          return;
+        }
+        const double r = 1.0 / dj;
+        for (int64_t i = 0; i < len - 1; ++i) cj[i] *= r;
       }
-      const double r = 1.0 / dj;
-      for (int64_t i = 0; i < len - 1; ++i) cj[i] *= r;
     }
   }
 }
@@ -555,7 +590,7 @@ void lkldlp(int32_t n, int32_t npiv, int64_t factorLen, double* front, const int
 void lkpnup(int32_t n, int32_t j0, int32_t j1, double* front, const int64_t* tab, const double* d,
             double* t, int64_t pa, int64_t pEnd) {
   if (j0 <= 1 || pEnd <= pa) return;
-  const int32_t grouped = rangeGroups(j0, j1, n, j0 - 1, front, tab, d, pa, pEnd);
+  const int32_t grouped = rangeGroups(j0, j1, n, 0, j0 - 1, front, tab, d, pa, pEnd);
   for (int32_t c = grouped; c <= j1; ++c) {
     const int64_t e = std::min<int64_t>(pEnd, (int64_t)n - c + 1);
     if (e <= pa) continue;
@@ -583,16 +618,23 @@ int32_t lkpntr(int32_t n, int32_t j0, int32_t j1, double* front, const int64_t* 
 
 void lkpnsc(int32_t n, int32_t j0, int32_t j1, double* front, const int64_t* tab, const double* d,
             double* t, int64_t pa, int64_t pb) {
+  // Rows in blocks of 256; in each, the panel's columns in sub-panels of 32, each first
+  // minus the panel's columns before it (packed tiles), then column by column.
   constexpr int64_t kRows = 256;
+  constexpr int32_t kSub = 32;
   for (int64_t q0 = pa; q0 < pb; q0 += kRows) {
     const int64_t q1 = std::min(pb, q0 + kRows);
-    for (int32_t j = j0; j <= j1; ++j) {
-      double* cj = front + (tab[j - 1] - 1);
-      const int64_t p = (int64_t)n - j;
-      for (int32_t l = j0; l < j; ++l) t[l - 1] = d[l - 1] * front[tab[l - 1] - 1 + p];
-      updateRange(q1 - q0, q0, j - j0, front, tab, t, cj, false, j0 - 1);
-      const double r = 1.0 / d[j - 1];
-      for (int64_t i = q0; i < q1; ++i) cj[i] *= r;
+    for (int32_t s0 = j0; s0 <= j1; s0 += kSub) {
+      const int32_t s1 = std::min(j1, s0 + kSub - 1);
+      rangeGroups(s0, s1, n, j0 - 1, s0 - 1, front, tab, d, q0, q1);
+      for (int32_t j = s0; j <= s1; ++j) {
+        double* cj = front + (tab[j - 1] - 1);
+        const int64_t p = (int64_t)n - j;
+        for (int32_t l = s0; l < j; ++l) t[l - 1] = d[l - 1] * front[tab[l - 1] - 1 + p];
+        updateRange(q1 - q0, q0, j - s0, front, tab, t, cj, false, s0 - 1);
+        const double r = 1.0 / d[j - 1];
+        for (int64_t i = q0; i < q1; ++i) cj[i] *= r;
+      }
     }
   }
 }

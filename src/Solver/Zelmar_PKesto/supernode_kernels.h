@@ -24,7 +24,8 @@
 // bit, and lkcbup equals any split into lkcbpt ranges.
 //
 // All pointers point at the first element (position 1). D and T are the calling
-// thread's scratch (npiv values each); lkldsq and lkcbup also use about 40 KB of stack. The kernels allocate nothing and check no
+// thread's scratch (npiv values each); the packed updates use a few KB of stack and a
+// thread's own packing buffers (1.6 MB, made at its first call). The kernels check no
 // bounds: sizes come from the symbolic phases. A zero or non-finite pivot is the
 // error flag -1.
 //

@@ -117,6 +117,13 @@ TEST(NumericFactorisation, ResidualsAndTheSameSolutionForEveryThreadCount) {
       const std::vector<double> x = solveWith(c.sys, nt, &st);
       EXPECT_EQ(st.threadsGranted, nt);
       EXPECT_FALSE(st.serialStandIn);
+      // Every thread's clock: own subtrees, barrier, levels 1 and 2, in that order.
+      ASSERT_EQ(st.levelTimes.size(), 4 * (size_t)nt);
+      for (int32_t t = 0; t < nt; ++t) {
+        const double* clock = st.levelTimes.data() + 4 * t;
+        EXPECT_GT(clock[0], 0.0);
+        EXPECT_TRUE(clock[0] <= clock[1] && clock[1] <= clock[2] && clock[2] <= clock[3]) << c.name;
+      }
       teams += st.teamJobs;
       splits += st.splitBlocks;
       waits += st.childWaits;
@@ -172,6 +179,7 @@ TEST(NumericFactorisation, FewerThreadsThanMappedRunTheWholeSchedule) {
   lk::setGrantLimitForTest(0);
   EXPECT_TRUE(lk::factorStats().serialStandIn);
   EXPECT_EQ(lk::factorStats().threadsGranted, 2);
+  EXPECT_TRUE(lk::factorStats().levelTimes.empty());
   EXPECT_EQ(0, std::memcmp(full.data(), f.rwork.data(), full.size() * sizeof(double)));
   // Inside a parallel region without nesting the region gets one thread.
   omp_set_max_active_levels(1);

@@ -514,8 +514,8 @@ TEST(SupernodeKernels, BlockedPivotFactorEqualsColumnForm) {
 
 // Every instruction set of the update kernels gives the bits of the baseline: pivot
 // factorisation, whole contribution block, column ranges of it and team panels, on
-// fronts whose row counts leave every tail (pairs of 8-row blocks, single blocks, rows
-// beyond the blocks). Sets the processor lacks are left out.
+// fronts whose row and column counts leave partial register tiles of every set (4, 8 and
+// 24 rows; 4, 6 and 8 columns). Sets the processor lacks are left out.
 TEST(SupernodeKernels, EveryInstructionSetGivesTheSameBits) {
   const KernelIsa start = kernelIsa();
   struct Out {
@@ -545,7 +545,8 @@ TEST(SupernodeKernels, EveryInstructionSetGivesTheSameBits) {
   auto sameBits = [](const std::vector<double>& x, const std::vector<double>& y) {
     return x.size() == y.size() && (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof(double)) == 0);
   };
-  const std::vector<std::pair<int, int>> sizes{{9, 3}, {41, 5}, {77, 33}, {120, 64}, {303, 150}, {250, 250}};
+  const std::vector<std::pair<int, int>> sizes{{9, 3},    {41, 5},   {77, 33}, {120, 64},
+                                                {303, 150}, {250, 250}, {25, 1},  {430, 161}};
   ASSERT_TRUE(setKernelIsa(KernelIsa::Baseline));
   std::vector<Out> base;
   for (auto [n, np] : sizes) base.push_back(run(n, np));
@@ -566,6 +567,101 @@ TEST(SupernodeKernels, EveryInstructionSetGivesTheSameBits) {
   RecordProperty("wide sets tried", tried);
   EXPECT_FALSE(setKernelIsa(static_cast<KernelIsa>(7)));
   EXPECT_EQ(kernelIsa(), start);
+}
+
+namespace {
+// The left-looking column form entry by entry, in the order the kernels keep: the start
+// value (0 in the contribution block), then minus L(p, l) * (D(l) L(row, l)) for
+// l = 1, 2, ... in turn, then the multipliers times 1 / D.
+struct ColumnForm {
+  std::vector<double> front, d, cb;
+};
+ColumnForm columnForm(std::vector<double> f, int n, int npiv) {
+  const auto tab = tabOf(n);
+  std::vector<double> d(npiv);
+  auto colp = [&](int c) { return f.data() + (tab[c - 1] - 1); };
+  for (int j = 1; j <= npiv; ++j) {
+    double* cj = colp(j);
+    const int len = n - j + 1;
+    for (int p = 0; p < len; ++p) {
+      double x = cj[p];
+      for (int l = 1; l < j; ++l) {
+        const double tl = d[l - 1] * colp(l)[n - j];
+        x -= colp(l)[p] * tl;
+      }
+      cj[p] = x;
+    }
+    d[j - 1] = cj[len - 1];
+    const double r = 1.0 / d[j - 1];
+    for (int p = 0; p < len - 1; ++p) cj[p] *= r;
+  }
+  const int m = n - npiv;
+  std::vector<double> cb((size_t)m * (m + 1) / 2);
+  for (int c = npiv + 1; c <= n; ++c) {
+    double* tg = cb.data() + (tab[c - 1] - tab[npiv]);
+    for (int p = 0; p <= n - c; ++p) {
+      double x = 0.0;
+      for (int l = 1; l <= npiv; ++l) {
+        const double tl = d[l - 1] * colp(l)[n - c];
+        x -= colp(l)[p] * tl;
+      }
+      tg[p] = x;
+    }
+  }
+  return {std::move(f), std::move(d), std::move(cb)};
+}
+}  // namespace
+
+// Every instruction set gives the column form's bits on fronts whose shapes leave every
+// edge of the register tiles and packed blocks: one pivot, one contribution column, pivot
+// counts around the panels (32), blocks and passes (128), contribution orders around the
+// tiles' rows and columns and beyond one packed block of rows (384) and of columns (1200);
+// column ranges of the block that start and end inside a tile; empty ranges change nothing.
+TEST(SupernodeKernels, EveryInstructionSetGivesTheColumnFormBits) {
+  const KernelIsa start = kernelIsa();
+  const std::vector<std::pair<int, int>> sizes{{1, 1},    {2, 1},    {5, 1},     {30, 29},
+                                                {33, 1},   {40, 40},  {70, 33},   {161, 7},
+                                                {200, 129}, {300, 257}, {450, 30}, {1240, 3}};
+  std::vector<ColumnForm> ref;
+  std::vector<std::vector<double>> starts;
+  for (auto [n, npiv] : sizes) {
+    Dense a = randomSym(n, 31u * n + npiv, true);
+    starts.push_back(pack(a));
+    ref.push_back(columnForm(starts.back(), n, npiv));
+  }
+  int tried = 0;
+  for (KernelIsa isa : {KernelIsa::Baseline, KernelIsa::Avx2, KernelIsa::Avx512}) {
+    if (!setKernelIsa(isa)) continue;
+    ++tried;
+    for (size_t k = 0; k < sizes.size(); ++k) {
+      const auto [n, npiv] = sizes[k];
+      const std::string what = "set " + std::to_string((int)isa) + " n " + std::to_string(n) +
+                               " npiv " + std::to_string(npiv);
+      auto tab = tabOf(n);
+      const int m = n - npiv;
+      SeqFactor f = sequentialFactor(starts[k], n, npiv);
+      ASSERT_EQ(f.ierr, 0) << what;
+      EXPECT_EQ(f.front, ref[k].front) << what;
+      EXPECT_EQ(f.d, ref[k].d) << what;
+      std::vector<double> t(n), cb((size_t)m * (m + 1) / 2, -1.0);
+      lkcbup(n, npiv, f.front.data(), tab.data(), cb.data(), f.d.data(), t.data());
+      EXPECT_EQ(cb, ref[k].cb) << what;
+      // Ranges of 1, 5 and the rest of the columns; an empty range writes nothing.
+      std::vector<double> parts(cb.size(), -1.0);
+      int c = npiv;
+      for (int w : {1, 5, m}) {
+        const int last = std::min(n, c + w);
+        lkcbpt(last, c, n, npiv, f.front.data(), tab.data(), parts.data(), f.d.data(), t.data(), 1, 0);
+        c = last;
+      }
+      const auto before = parts;
+      lkcbpt(npiv, npiv, n, npiv, f.front.data(), tab.data(), parts.data(), f.d.data(), t.data(), 1, 0);
+      EXPECT_EQ(parts, before) << what;
+      EXPECT_EQ(parts, ref[k].cb) << what;
+    }
+  }
+  setKernelIsa(start);
+  EXPECT_GE(tried, 1);
 }
 
 // Panels of pivot columns (32 or 128) in the three steps lkpnup, lkpntr, lkpnsc, the
