@@ -94,7 +94,7 @@ void komlosVendor(int32_t mode) {
   v.mnum = 1;
   v.maxfct = 1;
   v.nrhs = 1;
-  v.mtype = -2;
+  v.mtype = LSSODU.get() == 2 ? vendor::kRealUnsymmetric : -2;
   std::fill(std::begin(v.iparm), std::end(v.iparm), 0);
   v.iparm[0] = 1;
   v.iparm[1] = 2;
@@ -283,9 +283,11 @@ void RBMAT3(int32_t n, const int32_t* flags) {
 }
 
 void KOMLOS(int32_t mode) {
-  if (mode == 0 && LSSODU.get() != 1) {
+  // Full rows (LSSODU 2) go to the vendor layer's unsymmetric factorisation; the own
+  // solver takes the upper triangle only.
+  if (mode == 0 && LSSODU.get() != 1 && (LSSODU.get() != 2 || ownSolver())) {
     msgLine(" KOMLOS: LSSODU =" + fmt::I(LSSODU.get(), 3) +
-            " (full rows) cannot be solved: the sparse solvers take the upper triangle only.");
+            " (full rows) cannot be solved: the own sparse solver takes the upper triangle only.");
     PRGEND("KOMLOS: matrix pattern LSSODU not symmetric");
   }
   if (ownSolver())

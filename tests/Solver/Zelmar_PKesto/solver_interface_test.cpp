@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -352,6 +353,58 @@ TEST_F(SolverInterface, FullRowsAreRefused) {
   vars::intVar("LSSODU").set(2);
   EXPECT_EQ(test::stopStatusOf([] { KOMLOS(0); }), 6);
   EXPECT_NE(msg.text().find("cannot be solved"), std::string::npos) << msg.text();
+}
+
+// Full rows (LSSODU 2) through the vendor layer: the unsymmetric matrix itself is
+// factorised (the solution satisfies A x = b, not its symmetric part's system), at one
+// and four threads, and a second factorisation reuses the analysis.
+TEST_F(SolverInterface, FullRowsOfAnUnsymmetricMatrixAreSolvedByTheLayer) {
+  const test::System u = test::hexSystem(4, 3, 3, 0, 6);
+  const int32_t n = u.m.n;
+  std::vector<std::vector<std::pair<int32_t, double>>> rows(n);
+  for (int32_t i = 1; i <= n; ++i)
+    for (int32_t k = u.m.ia[i - 1]; k < u.m.ia[i]; ++k) {
+      const int32_t j = u.m.ja[k - 1];
+      const double v = u.a[k - 1];
+      rows[i - 1].push_back({j, v});
+      if (j != i) rows[j - 1].push_back({i, v * (0.4 + 0.1 * ((i * 7 + j) % 9))});
+    }
+  test::System f;
+  f.m.n = n;
+  f.m.ia.push_back(1);
+  for (auto& r : rows) {
+    std::sort(r.begin(), r.end());
+    for (auto [j, v] : r) {
+      f.m.ja.push_back(j);
+      f.a.push_back(v);
+    }
+    f.m.ia.push_back((int32_t)f.m.ja.size() + 1);
+  }
+  f.b = u.b;
+  auto residual = [&](const std::vector<double>& x) {
+    double r = 0.0, bn = 0.0;
+    for (int32_t i = 1; i <= n; ++i) {
+      double t = -f.b[i - 1];
+      for (int32_t k = f.m.ia[i - 1]; k < f.m.ia[i]; ++k) t += f.a[k - 1] * x[f.m.ja[k - 1] - 1];
+      r = std::max(r, std::fabs(t));
+      bn = std::max(bn, std::fabs(f.b[i - 1]));
+    }
+    return r / bn;
+  };
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    test::solverSettings(0);
+    vars::intVar("LSSODU").set(2);
+    vars::intVar("ANZPRZ").set(threads);
+    load(f);
+    KOMLOS(0);
+    KOMLOS(1);
+    EXPECT_LT(residual(solveWith(f)), 1e-12);
+    KOMLOS(1);
+    EXPECT_LT(residual(solveWith(f)), 1e-12);
+    test::releaseSolver();
+  }
+  EXPECT_EQ(std::count(Seen::phases.begin(), Seen::phases.end(), 11), 2);
 }
 
 TEST_F(SolverInterface, BoundaryConditionsInTheRightHandSideAndTheMatrix) {
