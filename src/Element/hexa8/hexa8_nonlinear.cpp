@@ -129,7 +129,7 @@ bool VSTFNL(const ElementBlock& b) {
   const int32_t lp = int32_t(b.GR.pointRecordLength());
   const BrickTable& pts = pointTable(b);
   const int32_t ngp = b.GR.pointsPerLayer() * pts.nlage;
-  const int32_t symfla = SYMFLA.get();
+  const int32_t symfla = tangentSymmetrisation();
   const bool bbar = hexa8BbarMode();
   const auto wk = hexa8::block(b.WK, b.NV);
   const int64_t nv = b.NV;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "Element/common/index_search.h"
+#include "Element/common/matrix_storage.h"
 #include "Element/plasticity/flow_curves.h"
 #include "Element/plasticity/point_tensors.h"
 #include "Element/plasticity/tensor_logarithm.h"
@@ -262,7 +263,7 @@ void ISOTMA(int32_t nv, int32_t npt, int32_t iel1, double emod, double pnu, doub
     elasticPoint(n, i, rcg, g0, logStrain, mu, bulk, dmat);
   });
   // The elastic tangent is unsymmetric at finite elastic strain: symmetrised as Dep is.
-  const int32_t sym = SYMFLA.get();
+  const int32_t sym = tangentSymmetrisation();
   auto symmetrise = [&] {
     if (sym != 1 && sym != 2) return;
     for (int c = 0; c < 6; ++c)

@@ -218,18 +218,28 @@ TEST_F(Hexa8Nonlinear, TangentMatchesDifferencesOfTheResidual) {
     EXPECT_LE(tangentMismatch(o), 1e-6) << "elastic, NLAGE " << nlage;
   }
   // Plastic, weight 1, the unsymmetric consistent tangent in full storage: the derivative
-  // of the residual at stretches of 1 %, 5 % and 20 %.
+  // of the residual at stretches of 1 %, 5 % and 20 %; SYMFLA 0, or the unsymmetric solve
+  // (LSSODU 2), whose full rows keep the whole tangent also under SYMFLA 1. Packed, SYMFLA
+  // 1 gives the symmetric part, which is not the derivative.
   vars::realVar("FTOL") = 1e-12;  // a converged return, so the differences see the exact update
-  vars::intVar("STOFFGB:SYMFLA") = 0;
-  for (double lam : {1.01, 1.05, 1.2}) {
-    One p(2);
-    p.fullK = true;
-    distort(p, lam, 5);
-    const double m = tangentMismatch(p);
-    EXPECT_GT(p.sd[21], 0.0);  // the point yielded
-    std::printf("tangent mismatch (standard, plastic, stretch %g): %.2e\n", lam, m);
-    EXPECT_LE(m, 1e-6) << "plastic, stretch " << lam;
+  for (auto [lssodu, symfla] : {std::pair{1, 0}, {2, 1}, {1, 1}}) {
+    vars::intVar("GLSTEUR:LSSODU") = lssodu;
+    vars::intVar("STOFFGB:SYMFLA") = symfla;
+    for (double lam : {1.01, 1.05, 1.2}) {
+      One p(2);
+      p.fullK = symfla == 0 || lssodu == 2;
+      distort(p, lam, 5);
+      const double m = tangentMismatch(p);
+      EXPECT_GT(p.sd[21], 0.0);  // the point yielded
+      std::printf("tangent mismatch (standard, plastic, stretch %g, LSSODU %d, SYMFLA %d): %.2e\n", lam, lssodu,
+                  symfla, m);
+      if (p.fullK)
+        EXPECT_LE(m, 1e-6) << "plastic, stretch " << lam << ", LSSODU " << lssodu;
+      else
+        EXPECT_GT(m, 1e-4) << "plastic, stretch " << lam;
+    }
   }
+  vars::intVar("GLSTEUR:LSSODU") = 1;
 }
 
 // B-bar: the tangent is the derivative of the residual, whose strain is linearised at
