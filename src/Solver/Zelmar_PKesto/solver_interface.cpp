@@ -45,7 +45,8 @@ struct VendorState {
 };
 VendorState g_vendor;
 
-bool ownSolver() { return LSTSOL.get() != 0; }
+// The own solver takes the upper triangle only: full rows always go to the vendor layer.
+bool ownSolver() { return LSTSOL.get() != 0 && LSSODU.get() == 1; }
 
 bool holdsAnalysis() { return g_vendor.pt[0] != nullptr; }
 
@@ -283,12 +284,10 @@ void RBMAT3(int32_t n, const int32_t* flags) {
 }
 
 void KOMLOS(int32_t mode) {
-  // Full rows (LSSODU 2) go to the vendor layer's unsymmetric factorisation; the own
-  // solver takes the upper triangle only.
-  if (mode == 0 && LSSODU.get() != 1 && (LSSODU.get() != 2 || ownSolver())) {
-    msgLine(" KOMLOS: LSSODU =" + fmt::I(LSSODU.get(), 3) +
-            " (full rows) cannot be solved: the own sparse solver takes the upper triangle only.");
-    PRGEND("KOMLOS: matrix pattern LSSODU not symmetric");
+  // Full rows (LSSODU 2) go to the vendor layer's unsymmetric factorisation.
+  if (mode == 0 && LSSODU.get() != 1 && LSSODU.get() != 2) {
+    msgLine(" KOMLOS: LSSODU =" + fmt::I(LSSODU.get(), 3) + " selects no matrix form that can be solved.");
+    PRGEND("KOMLOS: matrix pattern LSSODU unknown");
   }
   if (ownSolver())
     komlosOwn(mode);

@@ -54,7 +54,9 @@ struct One {
   double& dU(int a, int j) { return du[size_t(NV) * (nodal(a, j) - 1)]; }
   double R(int dof) const { return re[size_t(NV) * (dof - 1)]; }
   bool fullK = false;  // SYMFLA 0: full 24 x 24 during the point loop
+  bool rows = false;   // LSSODU 2: full rows of MXELFR (24) afterwards
   double K(int r, int c) const {
+    if (rows) return ke[size_t(NV) * (24 * (r - 1) + c - 1)];
     if (fullK) return ke[size_t(NV) * (hexa8::full(r, c, 24) - 1)];
     return ke[size_t(NV) * (hexa8::packed(std::min(r, c), std::max(r, c)) - 1)];
   }
@@ -228,6 +230,7 @@ TEST_F(Hexa8Nonlinear, TangentMatchesDifferencesOfTheResidual) {
     for (double lam : {1.01, 1.05, 1.2}) {
       One p(2);
       p.fullK = symfla == 0 || lssodu == 2;
+      p.rows = lssodu == 2;
       distort(p, lam, 5);
       const double m = tangentMismatch(p);
       EXPECT_GT(p.sd[21], 0.0);  // the point yielded

@@ -348,16 +348,17 @@ TEST_F(SolverInterface, ASingularMatrixIsAZeroPivotOfTheLayer) {
   EXPECT_NE(msg.text().find("Pivot-Element = 0."), std::string::npos) << msg.text();
 }
 
-TEST_F(SolverInterface, FullRowsAreRefused) {
+TEST_F(SolverInterface, AnUnknownMatrixFormIsRefused) {
   test::solverSettings(1);
-  vars::intVar("LSSODU").set(2);
+  vars::intVar("LSSODU").set(3);
   EXPECT_EQ(test::stopStatusOf([] { KOMLOS(0); }), 6);
-  EXPECT_NE(msg.text().find("cannot be solved"), std::string::npos) << msg.text();
+  EXPECT_NE(msg.text().find("selects no matrix form"), std::string::npos) << msg.text();
 }
 
-// Full rows (LSSODU 2) through the vendor layer: the unsymmetric matrix itself is
-// factorised (the solution satisfies A x = b, not its symmetric part's system), at one
-// and four threads, and a second factorisation reuses the analysis.
+// Full rows (LSSODU 2) through the vendor layer, whichever solver the card chose: the
+// unsymmetric matrix itself is factorised (the solution satisfies A x = b, not its
+// symmetric part's system), at one and four threads; a second factorisation reuses the
+// analysis.
 TEST_F(SolverInterface, FullRowsOfAnUnsymmetricMatrixAreSolvedByTheLayer) {
   const test::System u = test::hexSystem(4, 3, 3, 0, 6);
   const int32_t n = u.m.n;
@@ -393,7 +394,7 @@ TEST_F(SolverInterface, FullRowsOfAnUnsymmetricMatrixAreSolvedByTheLayer) {
   };
   for (int threads : {1, 4}) {
     SCOPED_TRACE(threads);
-    test::solverSettings(0);
+    test::solverSettings(threads == 1 ? 0 : 1);  // full rows go to the layer also when the own solver is chosen
     vars::intVar("LSSODU").set(2);
     vars::intVar("ANZPRZ").set(threads);
     load(f);
