@@ -271,6 +271,15 @@ TEST_F(Hexa8Nonlinear, BbarTangentMatchesDifferencesOfTheResidual) {
       std::printf("B-bar tangent mismatch (%s, plastic, stretch %g): %.2e\n", name, lam, mp);
       EXPECT_LE(mp, 1e-6) << name << " plastic, stretch " << lam;
     }
+    // The unsymmetric solve's full rows under SYMFLA 1: the same derivative.
+    vars::intVar("GLSTEUR:LSSODU") = 2;
+    vars::intVar("STOFFGB:SYMFLA") = 1;
+    One q(2);
+    q.fullK = q.rows = true;
+    distort(q, 1.05, 5);
+    EXPECT_LE(tangentMismatch(q), 1e-6) << name << " full rows";
+    vars::intVar("GLSTEUR:LSSODU") = 1;
+    vars::intVar("STOFFGB:SYMFLA") = 0;
   }
 }
 
