@@ -239,17 +239,22 @@ void RBRHS1(int32_t n, const int32_t* flags, double* rhs, double* u) {
   }
 }
 
+// Full rows: a free equation i loses a(i, j) times the prescribed value of every
+// prescribed column j of its own row (the row of K it is, also where K is unsymmetric).
 void RBRHS2(int32_t n, const int32_t* flags, double* rhs, double* u) {
   auto ia = smemInts(smem::SCOLS);
   auto ja = smemInts(smem::SROWI);
   auto a = smemReals(smem::SYSMKB);
   std::fill(u, u + n, 0.0);
   for (int32_t i = 1; i <= n; ++i) {
-    if (flags[i - 1] == 1) continue;
-    for (int32_t k = ia[i - 1]; k < ia[i]; ++k) u[ja[k - 1] - 1] += a[k - 1] * rhs[i - 1];
+    if (flags[i - 1] != 1) continue;
+    for (int32_t k = ia[i - 1]; k < ia[i]; ++k) {
+      const int32_t j = ja[k - 1];
+      if (flags[j - 1] != 1) u[i - 1] += a[k - 1] * rhs[j - 1];
+    }
   }
   for (int32_t i = 0; i < n; ++i)
-    if (flags[i] != 0) rhs[i] -= u[i];
+    if (flags[i] == 1) rhs[i] -= u[i];
 }
 
 void RBMAT1(int32_t n, const int32_t* flags) {

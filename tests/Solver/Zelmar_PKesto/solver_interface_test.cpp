@@ -422,10 +422,6 @@ TEST_F(SolverInterface, BoundaryConditionsInTheRightHandSideAndTheMatrix) {
   EXPECT_EQ(rhs[1], -2.0);  // the coupling 1-2 leaves the prescribed value alone
   EXPECT_EQ(rhs[2], 10.0 - 2 * 1.5 - 6 * -2.0);
   EXPECT_EQ(rhs[3], 20.0 - 3 * 1.5 - 7 * -2.0);
-  double rhs2[4] = {1.5, -2.0, 10.0, 20.0};
-  RBRHS2(4, flags, rhs2, u);
-  EXPECT_EQ(rhs2[0], 1.5);
-  EXPECT_EQ(rhs2[2], 10.0 - 2 * 1.5 - 6 * -2.0);
   RBMAT1(4, flags);
   auto a = smemReals(smem::SYSMKB);
   EXPECT_EQ(std::vector<double>(a.begin(), a.end()), (std::vector<double>{1, 0, 0, 0, 1, 0, 0, 8, 9, 10}));
@@ -433,6 +429,20 @@ TEST_F(SolverInterface, BoundaryConditionsInTheRightHandSideAndTheMatrix) {
   RBMAT3(4, flags);
   a = smemReals(smem::SYSMKB);
   EXPECT_EQ(std::vector<double>(a.begin(), a.end()), (std::vector<double>{1, 0, 0, 0, 1, 0, 0, 8, 9, 10}));
+  // Full rows of an unsymmetric matrix: a free row loses its own couplings with the
+  // prescribed columns, K(i, j) u(j), not those of the prescribed rows.
+  test::System f;
+  f.m.n = 4;
+  f.m.ia = {1, 5, 9, 13, 17};
+  f.m.ja = {1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4};
+  f.a = {4, 1, 2, 3, 11, 5, 6, 7, 12, 13, 8, 9, 14, 15, 16, 10};
+  load(f);
+  double rhs2[4] = {1.5, -2.0, 10.0, 20.0};
+  RBRHS2(4, flags, rhs2, u);
+  EXPECT_EQ(rhs2[0], 1.5);
+  EXPECT_EQ(rhs2[1], -2.0);
+  EXPECT_EQ(rhs2[2], 10.0 - (12 * 1.5 + 13 * -2.0));
+  EXPECT_EQ(rhs2[3], 20.0 - (14 * 1.5 + 15 * -2.0));
 }
 
 TEST_F(SolverInterface, TheOwnFactorSurvivesTheResultOutputAndAReleasedOneIsRebuilt) {
