@@ -9,6 +9,8 @@
 #                elements), pulled to 2 % nominal strain in 50 increments by displacement:
 #                the ligament yields through at about 0.1 %, so most increments lie past
 #                the limit load of the elastic-plastic transition
+# Each job runs without an equation-solver block (the default: CHOLESKY, compact storage) and,
+# with the full weight, also with GAUSS/UNSYM (no card 5 after it: none is read for it).
 # Prints per job and card the iterations per increment (list, mean, largest), the total,
 # and for the iterations whose force ratio (QUOTIENT) is below 1e-3 the smallest
 # log(q[k+1]) / log(q[k]) (2 for a quadratic rate), the largest q[k+1] / q[k] (the factor
@@ -24,6 +26,11 @@ cp -r "$top/examples/block/matlib" "$work/"
 
 # Control part of the example job (title to the start of the load-step block).
 control=$(sed -n '1,/^NUMBER OF INCREMENTS/p' "$top/examples/block/block.dat" | sed '$d' | grep -v '^\$')
+unsym='EQUATION SOLVER
+GAUSS/UNSYM
+COMPACT,2
+CONDITION NUMBER
+---'
 
 # Body of NX x NY x 1 elements of 1 mm, nodes x fastest, layer z = 0 then z = 1.
 block_body() {
@@ -97,11 +104,12 @@ plate_cards() {
   printf 'BOUNDARY CONDITIONS, 4\nBLOCK (0., , )\nR\n0.\nBLOCK (, 0., )\n,R\n0., 0.\nBLOCK (, , 0.)\n,,R\n0., 0., 0.\nBLOCK (10., , )\nR\n0.2\n---\n'
 }
 
-run_case() {  # name, body function output file, cards, material card or empty
-  local name=$1 cards=$2 material=$3 label=$4
+run_case() {  # name, cards, material card or empty, label, equation-solver block or empty
+  local name=$1 cards=$2 material=$3 label=$4 solver=${5:-}
   {
     printf '%s\n' "$control"
     printf 'NUMBER OF INCREMENTS, 50\n---\n'
+    [ -n "$solver" ] && printf '%s\n' "$solver"
     [ -n "$material" ] && printf '%s\n---\n' "$material"
     printf '%s\n' "$iteration_control"
     printf '%s\n' "$cards"
@@ -141,6 +149,10 @@ cp "$work/plate.t51" "$work/platew.t51"
 echo "plane-strain compression to 50 % under a force of $force N (10 x 10 x 1 elements)"
 run_case comp "$(compression_cards)" "" "  default card"
 run_case compw "$(compression_cards)" "MATERIAL,1.0E-12,1,1.0,0.0" "  MATERIAL,1.0E-12,1,1.0,0.0"
+cp "$work/comp.t51" "$work/compu.t51"
+run_case compu "$(compression_cards)" "MATERIAL,1.0E-12,1,1.0,0.0" "  MATERIAL,1.0E-12,1,1.0,0.0, GAUSS/UNSYM" "$unsym"
 echo "plate with a hole pulled to 2 % (8 x 12 x 1 elements of a quarter)"
 run_case plate "$(plate_cards)" "" "  default card"
 run_case platew "$(plate_cards)" "MATERIAL,1.0E-12,1,1.0,0.0" "  MATERIAL,1.0E-12,1,1.0,0.0"
+cp "$work/plate.t51" "$work/plateu.t51"
+run_case plateu "$(plate_cards)" "MATERIAL,1.0E-12,1,1.0,0.0" "  MATERIAL,1.0E-12,1,1.0,0.0, GAUSS/UNSYM" "$unsym"

@@ -16,12 +16,7 @@ namespace {
 template <class Body>
 inline void run(int64_t n, const Body& body) {
   if (n <= 0) return;
-  if (vectorRegionAllowed() && forkWorthwhile(n, ForkGrain::VectorValue)) {
-#pragma omp parallel for schedule(static)
-    for (int64_t i = 0; i < n; ++i) body(i);
-  } else {
-    for (int64_t i = 0; i < n; ++i) body(i);
-  }
+  forkedFor(vectorRegionAllowed() && forkWorthwhile(n, ForkGrain::VectorValue), int64_t(0), n, body);
 }
 }  // namespace
 

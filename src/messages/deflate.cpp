@@ -8,25 +8,27 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "datamanagement/crc32.h"
+#include "datamanagement/fork_policy.h"
 
 namespace kovran {
 
 // ---------------------------------------------------------------------------------------
 // Codec allocation with a failure hook for tests.
 namespace {
-int g_allocCountdown = 0;
+std::atomic<int> g_allocCountdown{0};
 }
 
 void setCodecAllocFailure(int n) { g_allocCountdown = n; }
 
 void* codecAlloc(size_t bytes) {
-  if (g_allocCountdown > 0 && --g_allocCountdown == 0) return nullptr;
+  if (g_allocCountdown.load(std::memory_order_relaxed) > 0 && g_allocCountdown.fetch_sub(1) == 1) return nullptr;
   return std::calloc(1, bytes ? bytes : 1);
 }
 
@@ -290,6 +292,8 @@ struct DeflateState {
   bool hashStarted = false;
   bool firstBlock = true;
   bool ended = false;
+  bool raw = false;        // a chunk: no header, no trailer
+  bool lastChunk = false;  // a raw chunk that ends the stream
   int32_t wanted = kWSize;
 
   // Block symbols.
@@ -651,6 +655,20 @@ struct DeflateState {
     else deflateSlow(flush);
   }
 
+  // The rest of the input; the final block, or for a chunk followed by others the last
+  // block closed by an empty stored block (byte-aligned, no reference behind it).
+  void endData() {
+    compress(true);
+    const bool final = !raw || lastChunk;
+    flushBlock(final);
+    if (!final) {
+      sendBits(0, 3);
+      alignBits();
+      for (uint8_t b : {0, 0, 0xFF, 0xFF}) putByte(b);
+    }
+    ended = true;
+  }
+
   void release() {
     codecFree(win);
     codecFree(head);
@@ -723,6 +741,30 @@ int32_t Deflater::startMemory(std::vector<uint8_t>* out, int level) {
   return r;
 }
 
+int32_t Deflater::startChunk(std::vector<uint8_t>* out, int level, bool last, const uint8_t* dict, int32_t dictLen) {
+  writeFailed_ = false;
+  int32_t r = begin(level);
+  if (r <= 0) return r;
+  DeflateState* s = s_;
+  s->mem = out;
+  s->outPos = 0;
+  s->raw = true;
+  s->lastChunk = last;
+  dictLen = std::clamp(dictLen, 0, kWSize);
+  if (dictLen > 0) {
+    // The bytes before the chunk as the matcher's history: hashed, never sent.
+    std::memcpy(s->win, dict, (size_t)dictLen);
+    s->insH = ((unsigned)s->win[0] << kHashShift ^ s->win[1]) & kHashMask;
+    unsigned h = 0;
+    for (int pos = 0; pos + kMinMatch <= dictLen; ++pos) s->insertString(pos, h);
+    s->strstart = dictLen;
+    s->blockStart = dictLen;
+    s->firstBlock = false;
+    s->wanted = kWindow - dictLen;
+  }
+  return s->wanted;
+}
+
 int32_t Deflater::add(const void* data, int32_t n) {
   DeflateState* s = s_;
   if (!s || s->ended) return s ? 0 : -1;
@@ -736,9 +778,7 @@ int32_t Deflater::add(const void* data, int32_t n) {
   }
   bool last = n < s->wanted;
   if (last) {
-    s->compress(true);
-    s->flushBlock(true);
-    s->ended = true;
+    s->endData();
     return 0;
   }
   if (s->firstBlock) {
@@ -754,15 +794,13 @@ int32_t Deflater::add(const void* data, int32_t n) {
 int32_t Deflater::finish() {
   DeflateState* s = s_;
   if (!s) return writeFailed_ ? -1 : 0;
-  if (!s->ended) {
-    s->compress(true);
-    s->flushBlock(true);
-    s->ended = true;
+  if (!s->ended) s->endData();
+  if (!s->raw) {
+    uint8_t trailer[8];
+    for (int i = 0; i < 4; ++i) trailer[i] = (uint8_t)(s->crc >> (8 * i));
+    for (int i = 0; i < 4; ++i) trailer[4 + i] = (uint8_t)(s->isize >> (8 * i));
+    for (uint8_t b : trailer) s->putByte(b);
   }
-  uint8_t trailer[8];
-  for (int i = 0; i < 4; ++i) trailer[i] = (uint8_t)(s->crc >> (8 * i));
-  for (int i = 0; i < 4; ++i) trailer[4 + i] = (uint8_t)(s->isize >> (8 * i));
-  for (uint8_t b : trailer) s->putByte(b);
   s->writeOut();
   s->release();
   delete s;
@@ -782,12 +820,11 @@ int32_t DEFLAT(int32_t fd, int32_t n, const void* data) {
 
 bool deflateWriteFailed() { return g_deflater.writeFailed(); }
 
-std::vector<uint8_t> gzipCompress(const void* data, size_t n, int level) {
-  std::vector<uint8_t> out;
-  Deflater d;
-  int32_t want = d.startMemory(&out, level);
-  if (want < 0) return {};
-  const auto* p = static_cast<const uint8_t*>(data);
+namespace {
+
+// All of data through d in the blocks it asks for; false when the compressor would not start.
+bool feed(Deflater& d, int32_t want, const uint8_t* p, size_t n) {
+  if (want < 0) return false;
   size_t pos = 0;
   while (want > 0) {
     int32_t take = (int32_t)std::min<size_t>((size_t)want, n - pos);
@@ -796,7 +833,133 @@ std::vector<uint8_t> gzipCompress(const void* data, size_t n, int level) {
     if (take < want) break;
     want = next;
   }
-  d.finish();
+  return d.finish() == 0;
+}
+
+bool writeAll(int fd, const uint8_t* p, size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      if (w == 0) errno = ENOSPC;
+      return false;
+    }
+    p += w;
+    n -= (size_t)w;
+  }
+  return true;
+}
+
+constexpr size_t kBatchChunks = 32;
+constexpr size_t kBatchBytes = kBatchChunks * kGzipChunk;
+
+}  // namespace
+
+bool deflateChunk(const void* data, size_t n, int level, bool last, std::vector<uint8_t>& out, const void* dict,
+                  size_t dictLen) {
+  Deflater d;
+  const int32_t want = d.startChunk(&out, level, last, static_cast<const uint8_t*>(dict),
+                                    (int32_t)std::min<size_t>(dictLen, kWSize));
+  return feed(d, want, static_cast<const uint8_t*>(data), n);
+}
+
+// The batch buffer: the last 32 KB of the input before the batch, then the batch.
+ChunkedGzip::~ChunkedGzip() { codecFree(in_); }
+
+int32_t ChunkedGzip::begin(int level) {
+  codecFree(in_);
+  in_ = (uint8_t*)codecAlloc(kWSize + kBatchBytes);
+  if (!in_) {
+    std::fprintf(stderr, "Insufficient memory %d !\n", kWSize);
+    return -2;
+  }
+  level_ = std::clamp(level, 1, 9);
+  fill_ = 0;
+  total_ = 0;
+  crc_ = 0;
+  failed_ = false;
+  static const uint8_t header[10] = {0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3};
+  emit(header, sizeof header);
+  return 0;
+}
+
+int32_t ChunkedGzip::start(int fd, int level) {
+  fd_ = fd;
+  mem_ = nullptr;
+  return begin(level);
+}
+
+int32_t ChunkedGzip::startMemory(std::vector<uint8_t>* out, int level) {
+  fd_ = -1;
+  mem_ = out;
+  return begin(level);
+}
+
+void ChunkedGzip::emit(const uint8_t* p, size_t n) {
+  if (mem_) mem_->insert(mem_->end(), p, p + n);
+  else if (!failed_ && !writeAll(fd_, p, n)) failed_ = true;
+}
+
+void ChunkedGzip::add(const void* data, size_t n) {
+  if (!in_) return;
+  const auto* p = static_cast<const uint8_t*>(data);
+  while (n > 0) {
+    const size_t take = std::min(n, kBatchBytes - fill_);
+    std::memcpy(in_ + kWSize + fill_, p, take);
+    fill_ += take;
+    p += take;
+    n -= take;
+    if (fill_ == kBatchBytes) compressBatch(false);
+  }
+}
+
+// The chunks of the batch, compressed in a team, written in their order. At the end the
+// batch's last chunk (an empty one when the input ended on a boundary) ends the stream.
+void ChunkedGzip::compressBatch(bool end) {
+  const size_t nchunks = end ? std::max<size_t>(1, (fill_ + kGzipChunk - 1) / kGzipChunk) : fill_ / kGzipChunk;
+  out_.resize(std::max(out_.size(), nchunks));
+  std::vector<char> ok(nchunks, 0);
+  const uint8_t* data = in_ + kWSize;
+  crc_ = crc32Update(crc_, data, fill_);
+  const int level = level_;
+  const size_t before = std::min<size_t>(total_, kWSize);
+  forkedFor(forkWorthwhile((int64_t)nchunks, ForkGrain::DeflateChunk), size_t(0), nchunks, [&](size_t c) {
+    const size_t first = c * kGzipChunk, n = std::min(kGzipChunk, fill_ - std::min(fill_, first));
+    const size_t dict = c > 0 ? kWSize : before;
+    out_[c].clear();
+    ok[c] = deflateChunk(data + first, n, level, end && c + 1 == nchunks, out_[c], data + first - dict, dict);
+  });
+  total_ += fill_;
+  if (fill_ >= kWSize) std::memcpy(in_, data + fill_ - kWSize, kWSize);
+  for (size_t c = 0; c < nchunks; ++c) {
+    if (!ok[c]) {
+      if (!failed_) errno = ENOMEM;
+      failed_ = true;
+    }
+    emit(out_[c].data(), out_[c].size());
+  }
+  fill_ = 0;
+}
+
+int32_t ChunkedGzip::finish() {
+  if (!in_) return failed_ ? -1 : 0;
+  compressBatch(true);
+  uint8_t trailer[8];
+  for (int i = 0; i < 4; ++i) trailer[i] = (uint8_t)(crc_ >> (8 * i));
+  for (int i = 0; i < 4; ++i) trailer[4 + i] = (uint8_t)(total_ >> (8 * i));
+  emit(trailer, sizeof trailer);
+  codecFree(in_);
+  in_ = nullptr;
+  std::vector<std::vector<uint8_t>>().swap(out_);
+  return failed_ ? -1 : 0;
+}
+
+std::vector<uint8_t> gzipCompress(const void* data, size_t n, int level) {
+  std::vector<uint8_t> out;
+  ChunkedGzip z;
+  if (z.startMemory(&out, level) != 0) return {};
+  z.add(data, n);
+  if (z.finish() != 0) return {};
   return out;
 }
 

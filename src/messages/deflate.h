@@ -6,9 +6,10 @@
 //   DEFLAT(fd < 0, -, -)      finish: last block, trailer, output written, buffers released;
 //                             0, or -1 when a write to the descriptor failed
 // Hash-chain matcher, greedy for levels 1-3 and lazy for 4-9; dynamic or fixed Huffman
-// blocks, never stored ones. DEFLAT drives one global Deflater (one member at a time);
-// the result stream and the file compressor each own a Deflater of their own, so they
-// may compress at the same time. Messages go to standard error.
+// blocks, never stored ones (but the empty one closing a chunk). DEFLAT drives one global
+// Deflater (one member at a time); the result stream and the file compressor each own a
+// ChunkedGzip of their own, so they may compress at the same time. Messages go to
+// standard error.
 #pragma once
 
 #include <cstddef>
@@ -35,6 +36,11 @@ class Deflater {
 
   int32_t start(int fd, int level);                        // 32768 or -2
   int32_t startMemory(std::vector<uint8_t>* out, int level);  // 32768 or -2
+  // Raw deflate data of one chunk into out: no header or trailer; the final block when
+  // last, else closed by an empty stored block so that a following chunk continues it.
+  // The dictLen (at most 32768) bytes before the chunk may be matched, not sent.
+  int32_t startChunk(std::vector<uint8_t>* out, int level, bool last, const uint8_t* dict = nullptr,
+                     int32_t dictLen = 0);  // the first block size, or -2
   int32_t add(const void* data, int32_t n);  // next block size; 0 at the end; -1 misuse
   int32_t finish();                          // 0, -1 after a failed write
   bool active() const { return s_ != nullptr; }
@@ -46,7 +52,50 @@ class Deflater {
   bool writeFailed_ = false;
 };
 
-// One complete gzip member of data at level (1..9), in memory.
+// One chunk compressed on its own (Deflater::startChunk) after the dictLen bytes at dict,
+// appended to out; false when memory is short.
+bool deflateChunk(const void* data, size_t n, int level, bool last, std::vector<uint8_t>& out,
+                  const void* dict = nullptr, size_t dictLen = 0);
+
+// A gzip member of chunks: the input cut into pieces of kGzipChunk bytes, each compressed
+// on its own with the 32 KB before it as its dictionary, the chunks of a batch of 32 in a
+// team, written in their order. The bytes depend on the input and the level only, never
+// on the thread count; one member, so every gzip reader takes it whole.
+inline constexpr size_t kGzipChunk = 131072;
+
+class ChunkedGzip {
+ public:
+  ChunkedGzip() = default;
+  ~ChunkedGzip();
+  ChunkedGzip(const ChunkedGzip&) = delete;
+  ChunkedGzip& operator=(const ChunkedGzip&) = delete;
+
+  int32_t start(int fd, int level);  // 0, or -2 when memory is short (reported)
+  int32_t startMemory(std::vector<uint8_t>* out, int level);
+  void add(const void* data, size_t n);
+  // Rest, trailer, buffers released: 0, -1 after a failed write or a chunk without
+  // memory (errno tells which).
+  int32_t finish();
+  bool active() const { return in_ != nullptr; }
+  bool failed() const { return failed_; }
+
+ private:
+  int32_t begin(int level);
+  void emit(const uint8_t* p, size_t n);
+  void compressBatch(bool end);
+  int fd_ = -1;
+  std::vector<uint8_t>* mem_ = nullptr;
+  int level_ = 6;
+  uint8_t* in_ = nullptr;
+  size_t fill_ = 0;
+  uint32_t crc_ = 0;
+  uint64_t total_ = 0;  // input bytes of the batches compressed
+  bool failed_ = false;
+  std::vector<std::vector<uint8_t>> out_;
+};
+
+// One complete gzip member of data at level (1..9, clamped), in memory, as ChunkedGzip
+// writes it.
 std::vector<uint8_t> gzipCompress(const void* data, size_t n, int level);
 
 // Test hook for the codec's buffers (compressor and reader): the n-th allocation from

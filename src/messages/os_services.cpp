@@ -119,24 +119,21 @@ int failConversion(int src, int dst, const std::string& target) {
 }
 
 int compressFile(const std::string& name, const std::string& target, int src, int dst) {
-  Deflater d;
-  int32_t want = d.start(dst, 6);
-  if (want < 0) return failConversion(src, dst, target);
-  std::vector<uint8_t> buf(65536);
+  ChunkedGzip z;
+  if (z.start(dst, 6) != 0) return failConversion(src, dst, target);
+  std::vector<uint8_t> buf(kGzipChunk);
   for (;;) {
-    if ((size_t)want > buf.size()) buf.resize((size_t)want);
-    long got = readFull(src, buf.data(), (size_t)want);
+    long got = readFull(src, buf.data(), buf.size());
     if (got < 0) {
       std::fprintf(stderr, "Error by file reading !\n");
       std::fprintf(stderr, "Can't read file: %s\n", name.c_str());
-      d.finish();
+      z.finish();
       return failConversion(src, dst, target);
     }
-    int32_t next = d.add(buf.data(), (int32_t)got);
-    if (got < want || next <= 0) break;
-    want = next;
+    z.add(buf.data(), (size_t)got);
+    if ((size_t)got < buf.size()) break;
   }
-  bool ok = d.finish() == 0;
+  bool ok = z.finish() == 0;
   ok = (::fsync(dst) == 0 || errno == EINVAL || errno == EROFS) && ok;
   ok = ::close(dst) == 0 && ok;
   if (!ok) {

@@ -1,6 +1,6 @@
 // Result stream writer. Compressed forms gather their bytes in a pending buffer and
-// hand the compressor blocks of exactly the size it asked for; a call producing more
-// than one block hands over as many blocks as needed.
+// hand the compressor (ChunkedGzip, which compresses its chunks in a team) blocks of
+// kBlock bytes; a call producing more than one block hands over as many as needed.
 #include "messages/result_stream.h"
 
 #include <fcntl.h>
@@ -19,6 +19,7 @@ namespace kovran {
 namespace {
 
 constexpr size_t kPendingCap = 65536 + 512;
+constexpr int32_t kBlock = 32768;
 
 struct ResultStream {
   int fd = 0;  // 0: no stream open
@@ -29,7 +30,7 @@ struct ResultStream {
   size_t fill = 0;
   int32_t blockSize = 0;
   std::string path;
-  Deflater deflater;
+  ChunkedGzip gz;
 };
 
 ResultStream g_stream;
@@ -144,11 +145,11 @@ void STROPN(int32_t mode, int32_t level, int32_t& len, std::span<char> path) {
   if (!g_stream.compressed) return;
 
   int lv = level <= 0 ? 1 : level >= 10 ? 9 : level;
-  g_stream.blockSize = g_stream.deflater.start(fd, lv);
-  if (g_stream.blockSize > 0) {
+  if (g_stream.gz.start(fd, lv) == 0) {
+    g_stream.blockSize = kBlock;
     g_stream.pending = (uint8_t*)codecAlloc(kPendingCap);
     if (g_stream.pending) return;
-    g_stream.deflater.finish();
+    g_stream.gz.finish();
   }
   // Fallback: the plain form of the same kind, the name ending "asc" or "bin".
   g_stream.compressed = false;
@@ -171,11 +172,10 @@ void STROPN(int32_t mode, int32_t level, int32_t& len, std::span<char> path) {
 void STRFLS(int32_t n) {
   if (!g_stream.compressed || n <= 0) return;
   size_t k = std::min((size_t)n, g_stream.fill);
-  int32_t next = g_stream.deflater.add(g_stream.pending, (int32_t)k);
-  if (g_stream.deflater.writeFailed()) reportFailure();
+  g_stream.gz.add(g_stream.pending, k);
+  if (g_stream.gz.failed()) reportFailure();
   std::memmove(g_stream.pending, g_stream.pending + k, g_stream.fill - k);
   g_stream.fill -= k;
-  g_stream.blockSize = next;
 }
 
 void STRREA(const double* values, int32_t n) {
@@ -258,7 +258,7 @@ void STRCLS(int32_t& unit) {
   }
   if (g_stream.compressed) {
     if (g_stream.fill > 0) STRFLS((int32_t)g_stream.fill);
-    if (g_stream.deflater.finish() != 0) reportFailure();
+    if (g_stream.gz.finish() != 0) reportFailure();
     codecFree(g_stream.pending);
     g_stream.pending = nullptr;
     g_stream.fill = 0;

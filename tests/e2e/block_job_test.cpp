@@ -305,6 +305,65 @@ TEST(BlockConvergence, ElasticNewtonIterationConvergesQuadratically) {
   for (double rate : q) EXPECT_GE(rate, 1.8) << ::testing::PrintToString(res);
 }
 
+// A block of NX x NY x 1 hexahedra of 1 mm (IHEXA1, the example's group card), nodes x
+// fastest, the layer z = 0 then z = 1.
+std::string slabBody(int nx, int ny) {
+  const int mx = nx + 1, my = ny + 1;
+  std::ostringstream s;
+  s << "GEOMETRY OF DEFORMABLE BODIES\nELEMENT GROUPS, 1\nBLOCK\n    4    1\nCROSS SECTION, 0\nBEGIN BLOCK\n"
+    << "COORDINATES\n" << 2 * mx * my << ",\nLISTED\n";
+  for (int k = 0; k <= 1; ++k)
+    for (int j = 0; j <= ny; ++j)
+      for (int i = 0; i <= nx; ++i) s << 1 + i + mx * (j + my * k) << " " << i << ". " << j << ". " << k << ".\n";
+  s << "CONNECTIVITIES\n" << nx * ny << ",\nLISTED\n";
+  int e = 0;
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
+      const int a = 1 + i + mx * j, t = mx * my;
+      s << ++e << " 6 " << a << " " << a + 1 << " " << a + 1 + mx << " " << a + mx << " " << a + t << " "
+        << a + 1 + t << " " << a + 1 + mx + t << " " << a + mx + t << "\n";
+    }
+  return s.str() + "END\n";
+}
+
+// Plane-strain compression of a 4 x 4 x 1 mm block under a force on its top face rising
+// into plastic flow, the full plastic weight: with GAUSS/UNSYM the element matrices keep
+// the unsymmetric tangent and the force ratio falls quadratically once below 1e-3, at most
+// 5 iterations an increment; the Cholesky method takes the symmetric part and converges
+// linearly there, with more iterations.
+TEST(BlockConvergence, PlasticNewtonWithTheUnsymmetricSolveConvergesQuadratically) {
+  const std::string material = "MATERIAL,1.0E-12,1,1.0,0.0\n---\n";
+  const std::string unsym = "EQUATION SOLVER\nGAUSS/UNSYM\nCOMPACT,2\nCONDITION NUMBER\n---\n";
+  // 4 x 1126.84 N at time 1 (homogeneous flow at 50 %), 2 % of it per increment; the top
+  // face's 2 x 5 nodes take a quarter of a quarter each, the edge nodes half of that.
+  const std::string load =
+      "BOUNDARY CONDITIONS, 4\nBLOCK (0., , )\nR\n0.\nBLOCK (, 0., )\n,R\n0., 0.\nBLOCK (, , 0.)\n,,R\n0., 0., 0.\n"
+      "BLOCK (, , 1.)\n,,R\n0., 0., 0.\n---\nNODAL LOAD, 3\nBLOCK (, 4., )\n,K\n0., -563.42\n"
+      "BLOCK (0., 4., )\n,K\n0., -281.71\nBLOCK (4., 4., )\n,K\n0., -281.71\n---\n";
+  int plastic[2] = {0, 0};
+  for (int u = 0; u < 2; ++u) {
+    CubeDir dir;
+    dir.write("t.t51", slabBody(4, 4));
+    RunResult r = run(dir, controlPart() + block(10, material + (u ? unsym : "") + iterationControl("1.E-8", 40) + load,
+                                                  0.02));
+    ASSERT_EQ(r.status, 0) << r.err << dir.read("t.inf");
+    const std::string out = dir.read("t.out");
+    const auto ratios = incrementRatios(out);
+    ASSERT_EQ(ratios.size(), 10u);
+    for (size_t i = 7; i < 10; ++i) {  // plastic from increment 8
+      const auto& q = ratios[i];
+      plastic[u] += int(q.size());
+      if (!u) continue;
+      EXPECT_LE(q.size(), 5u) << i + 1 << ::testing::PrintToString(q);
+      for (size_t k = 0; k + 1 < q.size(); ++k)
+        if (q[k] < 1e-3 && q[k + 1] > 1e-13)
+          EXPECT_GE(std::log(q[k + 1]) / std::log(q[k]), 1.7) << i + 1 << ::testing::PrintToString(q);
+    }
+    if (u) EXPECT_TRUE(contains(out, " GAUSS-VERFAHREN FUER UNSYMMETRISCHE SYSTEMMATRIZEN"));
+  }
+  EXPECT_LT(plastic[1], plastic[0]);
+}
+
 // A cantilever of 2 x 2 x 20 hexahedra (0.5 mm, length 10 along z), clamped at z = 0, its
 // tip moved 2e-4 mm in x (strains of about 1e-6): the residual floor is round-off, so a
 // relative force tolerance of 1e-10 is met in two iterations per increment (it stagnated

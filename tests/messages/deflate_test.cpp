@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <omp.h>
 #include <zlib.h>
 
 #include <cstdlib>
@@ -101,6 +102,52 @@ TEST(Deflate, CorpusRoundTripsThroughStandardDecoders) {
         EXPECT_EQ(std::system(("gzip -dc " + q + " > " + q + ".out").c_str()), 0);
         EXPECT_EQ(readFile(f.string() + ".out"), c.data);
       }
+    }
+  }
+}
+
+// Chunked members: the same bytes at every thread count, one member that zlib, the own
+// reader and gzip -d take whole, at sizes that end inside a chunk, on a chunk boundary
+// (an empty last chunk) and on a batch boundary; chunks keep the ratio of one stream.
+TEST(Deflate, ChunkedMemberIsTheSameAtEveryThreadCount) {
+  test::TempDir dir("deflate");
+  const auto text = test::resultText(32 * kGzipChunk + 300000, 8);
+  const int saved = omp_get_max_threads();
+  const std::pair<size_t, int> cases[] = {
+      {1000, 9}, {2 * kGzipChunk, 9}, {32 * kGzipChunk, 1}, {32 * kGzipChunk + 1, 1}, {text.size(), 6}};
+  for (auto [n, level] : cases) {
+    SCOPED_TRACE(n);
+    std::vector<uint8_t> data(text.begin(), text.begin() + (std::ptrdiff_t)n);
+    omp_set_num_threads(1);
+    const auto one = gzipCompress(data.data(), n, level);
+    omp_set_num_threads(4);
+    const auto four = gzipCompress(data.data(), n, level);
+    omp_set_num_threads(saved);
+    EXPECT_EQ(one, four);
+    int st = -1;
+    EXPECT_EQ(zlibGunzip(one, &st), data);
+    EXPECT_EQ(st, 0);  // one member: nothing left behind it
+    std::vector<uint8_t> back;
+    EXPECT_EQ(gzipDecompress(one.data(), one.size(), back), 0);
+    EXPECT_EQ(back, data);
+    auto f = dir / "c.gz";
+    writeFile(f, one);
+    std::string q = std::string("'").append(f.string()).append("'");
+    EXPECT_EQ(std::system(("gzip -dc " + q + " > " + q + ".out").c_str()), 0);
+    EXPECT_EQ(readFile(f.string() + ".out"), data);
+    if (n == text.size()) {
+      Deflater d;  // the whole input as one stream
+      std::vector<uint8_t> whole;
+      int32_t want = d.startMemory(&whole, level);
+      for (size_t pos = 0; want > 0;) {
+        int32_t take = (int32_t)std::min<size_t>((size_t)want, n - pos);
+        int32_t next = d.add(data.data() + pos, take);
+        pos += (size_t)take;
+        if (take < want) break;
+        want = next;
+      }
+      d.finish();
+      EXPECT_LT((double)one.size(), 1.002 * (double)whole.size());
     }
   }
 }

@@ -162,8 +162,8 @@ TEST(ResultStream, OpenFailures) {
   closeStream();
   EXPECT_EQ(dir.files(), std::vector<std::string>{"r.asc"});
   EXPECT_EQ(dir.read("r.asc"), "7\n");
-  // Pending buffer not obtained (the allocation after the compressor's six): "bin".
-  setCodecAllocFailure(7);
+  // Pending buffer not obtained (the allocation after the compressor's buffer): "bin".
+  setCodecAllocFailure(2);
   Stream b(dir / "r.bgz", -2);
   setCodecAllocFailure(0);
   EXPECT_EQ(b.name(), (dir / "r.bin").string());
@@ -171,6 +171,21 @@ TEST(ResultStream, OpenFailures) {
   closeStream();
   EXPECT_EQ(dir.read("r.bin"), std::string("\x07\0\0\0", 4));
   EXPECT_FALSE(dir.has("r.bgz"));
+}
+
+// A chunk's compressor without memory (the allocation after the stream's two): the
+// stream fails at its close, naming the file and the reason.
+TEST(ResultStream, CompressorWithoutMemoryFailsTheStream) {
+  test::TempDir dir("strm");
+  Stream s(dir / "r.agz", -1);
+  setCodecAllocFailure(1);
+  writeSample();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(closeStream(), -2);
+  setCodecAllocFailure(0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Insufficient memory 32768 !\n");
+  EXPECT_EQ(resultStreamFailure().file, (dir / "r.agz").string());
+  EXPECT_EQ(resultStreamFailure().reason, std::strerror(ENOMEM));
 }
 
 TEST(ResultStream, WriteErrorsAreReported) {

@@ -72,6 +72,8 @@ struct ShellBlock {
   double& stiff(int32_t e, int32_t r, int32_t c) {
     return ke[size_t(e - 1) + size_t(ld) * size_t(int64_t(c - 1) * mxelfr + r - 1)];
   }
+  // Entry (r, c) of the full matrix as the stiffness phase leaves it: by rows, as the scatter reads.
+  double& row(int32_t e, int32_t r, int32_t c) { return stiff(e, c, r); }
   double& packed(int32_t e, int32_t p) { return ke[size_t(e - 1) + size_t(ld) * size_t(p - 1)]; }
   int64_t npv() const { return nph + 8; }
   int64_t stateLength() const { return 4 * int64_t(nlage) * npv(); }

@@ -5,8 +5,14 @@
 // input error 193 when a load-step block asks for it without).
 #pragma once
 
+#include <cstdint>
+
 namespace kovran {
 
 bool elementMatricesPacked();
+
+// SYMFLA as the tangents apply it: the card's value with packed matrices; in full storage
+// the whole (unsymmetric) tangent is kept, so 1 and 2 (symmetrise) act as 0.
+int32_t tangentSymmetrisation();
 
 }  // namespace kovran

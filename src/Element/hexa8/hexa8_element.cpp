@@ -75,7 +75,7 @@ void checkHexa8Sizes(bool nonlinear, int32_t lenelm, int32_t mxelfr, int32_t mxr
   const char* name = nonlinear ? "VSTFNL" : "VSTFLN";
   if (mxelfr < 24) return reportSize(mxelfr, 24, name);
   const bool full = !elementMatricesPacked();
-  const bool fullPoints = nonlinear && SYMFLA.get() == 0;  // full 24 x 24 during the point loop
+  const bool fullPoints = nonlinear && tangentSymmetrisation() == 0;  // full 24 x 24 during the point loop
   const int64_t needK = full ? 23LL * mxelfr + 24 : (fullPoints ? 576 : 300);
   if (lenelm < needK) return reportSize(lenelm, needK, name);
   const int32_t needW = nonlinear ? 579 : 385;

@@ -125,15 +125,16 @@ void VKSTIF(int32_t NV, int32_t NEL, double C11, double ALAM, double GMOD, doubl
   const double lamG = ALAM + GMOD;
   const auto& s = sweeps();
   stiffSweep(s[0], dn, kp, 1, NEL, C11, ALAM, GMOD, lamG);
+  const bool fork = forkWorthwhile(NEL, ForkGrain::Element);
   for (int sw = 1; sw <= 3; ++sw) {
-#pragma omp parallel if (forkWorthwhile(NEL, ForkGrain::Element))
+    if (!fork) {
+      stiffSweep(s[std::size_t(sw)], dn, kp, 1, NEL, C11, ALAM, GMOD, lamG);
+      continue;
+    }
+#pragma omp parallel
     {
       // Static split of 1..NEL into one contiguous piece per thread.
-      int nt = 1, t = 0;
-#ifdef _OPENMP
-      nt = omp_get_num_threads();
-      t = omp_get_thread_num();
-#endif
+      const int64_t nt = omp_get_num_threads(), t = omp_get_thread_num();
       const int64_t n = NEL, e0 = 1 + n * t / nt, e1 = n * (t + 1) / nt;
       stiffSweep(s[std::size_t(sw)], dn, kp, e0, e1, C11, ALAM, GMOD, lamG);
     }
@@ -149,8 +150,7 @@ void VHOOKE(int32_t LD, int32_t N, const double* DN, const double* U, double* EP
   const auto sig = hexa8::block(SIG, LD);
   const auto f = hexa8::block(F, LD);
   const double c11 = C11, c12 = C12, g = G;
-#pragma omp parallel for schedule(static) if (forkWorthwhile(N, ForkGrain::Element))
-  for (int32_t e = 1; e <= N; ++e) {
+  forkedFor(forkWorthwhile(N, ForkGrain::Element), 1, N + 1, [&](int32_t e) {
     double exx = 0, eyy = 0, ezz = 0, gxy = 0, gyz = 0, gxz = 0;
     for (int k = 1; k <= 8; ++k) {
       const double nx = dn(e, nodal(k, 1)), ny = dn(e, nodal(k, 2)), nz = dn(e, nodal(k, 3));
@@ -172,7 +172,7 @@ void VHOOKE(int32_t LD, int32_t N, const double* DN, const double* U, double* EP
       f(e, 3 * k - 1) = nx * sxy + ny * syy + nz * syz;
       f(e, 3 * k) = nx * sxz + ny * syz + nz * szz;
     }
-  }
+  });
 }
 
 void VDBMAT(double* KE, int32_t NV, int32_t LENELM, int32_t NEL, const double* B, double* D,
@@ -197,8 +197,7 @@ void VGEOMA(double* KE, int32_t NV, int32_t LENELM, int32_t NEL, double WG, int3
   const auto gab = hexa8::block(GAB, NV);
   const auto ke = hexa8::block(KE, NV);
   auto pair = [](int a, int b) { return 9 * (a - 1) - a * (a - 1) / 2 + (b - a + 1); };
-#pragma omp parallel for schedule(static) if (forkWorthwhile(NEL, ForkGrain::Element))
-  for (int32_t e = 1; e <= NEL; ++e) {
+  forkedFor(forkWorthwhile(NEL, ForkGrain::Element), 1, NEL + 1, [&](int32_t e) {
     const double s[3][3] = {{sig(e, 1), sig(e, 4), sig(e, 5)},
                             {sig(e, 4), sig(e, 2), sig(e, 6)},
                             {sig(e, 5), sig(e, 6), sig(e, 3)}};
@@ -209,7 +208,7 @@ void VGEOMA(double* KE, int32_t NV, int32_t LENELM, int32_t NEL, double WG, int3
           for (int l = 1; l <= 3; ++l) v += dn(e, nodal(a, k)) * s[k - 1][l - 1] * dn(e, nodal(b, l));
         gab(e, pair(a, b)) = v;
       }
-  }
+  });
   if (NEL < 1) return;
   using hexa8::dof;
   if (ISYM == 0) {

@@ -66,7 +66,8 @@ void missingLaw(int32_t model, int32_t iel1, bool tangent) {
   }
 }
 
-// Full 24 x 24 (ld 24) or packed to full rows of MXELFR, in place.
+// Full 24 x 24 (ld 24, by columns) or packed to full rows of MXELFR, in place: (r, c) at
+// MXELFR (r - 1) + c, as the scatter of full matrices reads them.
 void toSolverStorage(double* KE, int32_t NV, int32_t NEL, int32_t mxelfr, bool packed) {
   const auto ke = hexa8::block(KE, NV);
   for (int32_t e = 1; e <= NEL; ++e) {
@@ -76,8 +77,10 @@ void toSolverStorage(double* KE, int32_t NV, int32_t NEL, int32_t mxelfr, bool p
       for (int c = 1; c <= 24; ++c)
         for (int r = 1; r < c; ++r) ke(e, mxelfr * (r - 1) + c) = ke(e, mxelfr * (c - 1) + r);
     } else {
-      for (int c = 24; c >= 1; --c)
-        for (int r = 24; r >= 1; --r) ke(e, mxelfr * (c - 1) + r) = ke(e, 24 * (c - 1) + r);
+      double k[576];
+      for (int i = 0; i < 576; ++i) k[i] = ke(e, i + 1);
+      for (int r = 1; r <= 24; ++r)
+        for (int c = 1; c <= 24; ++c) ke(e, mxelfr * (r - 1) + c) = k[24 * (c - 1) + r - 1];
     }
   }
 }
@@ -129,7 +132,7 @@ bool VSTFNL(const ElementBlock& b) {
   const int32_t lp = int32_t(b.GR.pointRecordLength());
   const BrickTable& pts = pointTable(b);
   const int32_t ngp = b.GR.pointsPerLayer() * pts.nlage;
-  const int32_t symfla = SYMFLA.get();
+  const int32_t symfla = tangentSymmetrisation();
   const bool bbar = hexa8BbarMode();
   const auto wk = hexa8::block(b.WK, b.NV);
   const int64_t nv = b.NV;

@@ -33,8 +33,7 @@ void internalForces(double* RE, int32_t NV, int32_t NEL, double WG, const double
   const auto re = hexa8::block(RE, NV);
   for (int i = 1; i <= 6; ++i)
     for (int32_t e = 1; e <= NEL; ++e) sig(e, i) = sig(e, i) * WG * DETJ[e - 1];
-#pragma omp parallel for schedule(static) if (forkWorthwhile(NEL, ForkGrain::Element))
-  for (int k = 1; k <= 24; ++k)
+  forkedFor(forkWorthwhile(NEL, ForkGrain::Element), 1, 25, [&](int k) {
     for (int32_t e = 1; e <= NEL; ++e) {
       double v = 0.0;
       for (int i = 1; i <= 6; ++i) v += b(e, bmat(i, k)) * sig(e, i);
@@ -43,6 +42,7 @@ void internalForces(double* RE, int32_t NV, int32_t NEL, double WG, const double
       else
         re(e, k) += v;
     }
+  });
 }
 
 }  // namespace
@@ -66,8 +66,7 @@ void VBETAL(const double* U, int32_t NV, int32_t NEL, bool HGIVEN, const double*
     for (int j = 1; j <= 3; ++j)
       for (int32_t e = 1; e <= NEL; ++e)
         bl(e, bmat(j, 3 * (a - 1) + j)) = dn(e, nodal(a, j)) * F(e, j, j);
-#pragma omp parallel for schedule(static) if (forkWorthwhile(NEL, ForkGrain::Element))
-  for (int a = 1; a <= 8; ++a)
+  forkedFor(forkWorthwhile(NEL, ForkGrain::Element), 1, 9, [&](int a) {
     for (int j = 1; j <= 3; ++j) {
       const int c = 3 * (a - 1) + j;
       for (int32_t e = 1; e <= NEL; ++e) {
@@ -81,6 +80,7 @@ void VBETAL(const double* U, int32_t NV, int32_t NEL, bool HGIVEN, const double*
         bl(e, bmat(6, c)) = n2 * f3 + n3 * f2;
       }
     }
+  });
 }
 
 void VGREEN(const double* DU, const double* U, int32_t NV, int32_t NEL, const double* DN,
@@ -91,8 +91,7 @@ void VGREEN(const double* DU, const double* U, int32_t NV, int32_t NEL, const do
   const auto de = hexa8::block(DE, NV);
   const auto h = hexa8::block(H, NV);
   const auto dh = hexa8::block(DH, NV);
-#pragma omp parallel for schedule(static) if (forkWorthwhile(NEL, ForkGrain::Element))
-  for (int32_t e = 1; e <= NEL; ++e) {
+  forkedFor(forkWorthwhile(NEL, ForkGrain::Element), 1, NEL + 1, [&](int32_t e) {
     double g[3][3], d[3][3], m[3][3];
     gradient(u, dn, e, g);
     gradient(du, dn, e, d);
@@ -114,7 +113,7 @@ void VGREEN(const double* DU, const double* U, int32_t NV, int32_t NEL, const do
       for (int mm = 0; mm < 3; ++mm) s += d[mm][k] * m[mm][l] + m[mm][k] * d[mm][l];
       de(e, 4 + p) = s;
     }
-  }
+  });
 }
 
 void VRH1MK(double* RE, int32_t NV, int32_t MXELFR, int32_t NEL, double WG, const double* DETJ,

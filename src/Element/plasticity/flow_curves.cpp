@@ -48,14 +48,13 @@ void USOVER(int32_t, int32_t ifirst, int32_t ilast, int32_t mode, const double* 
     }
     return;
   }
-#pragma omp parallel for schedule(static) if (forkWorthwhile(int64_t(ilast) - ifirst + 1, ForkGrain::MaterialPoint))
-  for (int32_t k = ifirst; k <= ilast; ++k) {
+  forkedFor(forkWorthwhile(int64_t(ilast) - ifirst + 1, ForkGrain::MaterialPoint), ifirst, ilast + 1, [&](int32_t k) {
     double x = 1.0 + eps[k - 1];
     double y = a1 + a2 * std::log(x);
     double s = std::pow(y, a3);
     sigy[k - 1] = s / x;
     dsig[k - 1] = (a2 * a3 * std::pow(y, a3 - 1.0) - s) / (x * x);
-  }
+  });
 }
 
 void HARDEN(int32_t, int32_t ifirst, int32_t ilast, int32_t& ipoint, int32_t* iseg, const double* eps,

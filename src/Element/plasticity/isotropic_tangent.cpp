@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "Element/common/index_search.h"
+#include "Element/common/matrix_storage.h"
 #include "Element/plasticity/flow_curves.h"
 #include "Element/plasticity/point_tensors.h"
 #include "Element/plasticity/tensor_logarithm.h"
@@ -207,8 +208,7 @@ void plasticPoints(int32_t nv, int32_t nplas, double mu, double bulk, const doub
                    const double* prcg, const double* pg0, const double* pstat, double* pdmat, bool logStrain,
                    const int32_t* lplas, double* dmat) {
   const int64_t n = nv;
-#pragma omp parallel for schedule(static) if (forkWorthwhile(nplas, ForkGrain::MaterialPoint))
-  for (int32_t k = 0; k < nplas; ++k) {
+  forkedFor(forkWorthwhile(nplas, ForkGrain::MaterialPoint), 0, nplas, [&](int32_t k) {
     PlasticPoint pl;
     Mat c, g0;
     symmetric(prcg, n, k, c);
@@ -225,7 +225,7 @@ void plasticPoints(int32_t nv, int32_t nplas, double mu, double bulk, const doub
     }
     pointTangent(es, g0, logStrain, mu, bulk, &pl, t);
     scatter6(t, pdmat, n, k);
-  }
+  });
 }
 
 }  // namespace
@@ -256,15 +256,14 @@ void ISOTMA(int32_t nv, int32_t npt, int32_t iel1, double emod, double pnu, doub
   const bool plastic = !(1e-10 > wtan);
   int32_t nplas = 0;
   if (plastic) GRLIST(npt, deps, 1, 0.0, lplas, nplas);
-#pragma omp parallel for schedule(static) if (forkWorthwhile(npt, ForkGrain::MaterialPoint))
-  for (int32_t i = 0; i < npt; ++i) {
-    if (plastic && deps[i] > 0.0) continue;  // in LPLAS (GRLIST's test)
+  forkedFor(forkWorthwhile(npt, ForkGrain::MaterialPoint), 0, npt, [&](int32_t i) {
+    if (plastic && deps[i] > 0.0) return;  // in LPLAS (GRLIST's test)
     Mat g0;
     startOf(i, g0);
     elasticPoint(n, i, rcg, g0, logStrain, mu, bulk, dmat);
-  }
+  });
   // The elastic tangent is unsymmetric at finite elastic strain: symmetrised as Dep is.
-  const int32_t sym = SYMFLA.get();
+  const int32_t sym = tangentSymmetrisation();
   auto symmetrise = [&] {
     if (sym != 1 && sym != 2) return;
     for (int c = 0; c < 6; ++c)

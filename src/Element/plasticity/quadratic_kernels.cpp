@@ -74,26 +74,26 @@ void ELMT10RHSADD(double* re, int32_t nv, const void*, int32_t nel, double wg, i
                   const double* b, double* sig) {
   if (nel >= 1) weightStresses(nv, nel, wg, detj, sig);
   const int64_t n = nv;
-#pragma omp parallel for schedule(static) if (forkWorthwhile(nel, ForkGrain::Element))
-  for (int k = 0; k < 30; ++k)
+  forkedFor(forkWorthwhile(nel, ForkGrain::Element), 0, 30, [&](int k) {
     for (int32_t e = 0; e < nel; ++e) {
       double t = 0.0;
       for (int c = 0; c < 6; ++c) t += b[(6 * k + c) * n + e] * sig[c * n + e];
       re[k * n + e] = igp == 1 ? t : re[k * n + e] + t;
     }
+  });
 }
 
 void ELMC20NRHSADD(double* re, int32_t nv, int32_t nel, const void*, double wg, const double* detj,
                    const double* b, double* sig) {
   if (nel >= 1) weightStresses(nv, nel, wg, detj, sig);
   const int64_t n = nv;
-#pragma omp parallel for schedule(static) if (forkWorthwhile(nel, ForkGrain::Element))
-  for (int k = 0; k < 60; ++k)
+  forkedFor(forkWorthwhile(nel, ForkGrain::Element), 0, 60, [&](int k) {
     for (int32_t e = 0; e < nel; ++e) {
       double t = 0.0;
       for (int c = 0; c < 6; ++c) t += b[(60 * c + k) * n + e] * sig[c * n + e];
       re[k * n + e] += t;
     }
+  });
 }
 
 }  // namespace kovran

@@ -37,6 +37,16 @@ void symmetrise(MatrixView ke, int32_t nb) {
     }
 }
 
+// Full storage by rows, as the scatter of full matrices reads it: (r, c) and (c, r) swapped.
+void transpose(MatrixView ke, int32_t nb) {
+  for (int32_t c = 2; c <= 24; ++c)
+    for (int32_t r = 1; r < c; ++r) {
+      double* a = ke.entry(r, c);
+      double* b = ke.entry(c, r);
+      for (int32_t e = 0; e < nb; ++e) std::swap(a[e], b[e]);
+    }
+}
+
 // The upper triangle by columns, in place (a packed column never lies past its source).
 void pack(MatrixView ke, int32_t nb) {
   for (int32_t c = 1; c <= 24; ++c)
@@ -143,7 +153,10 @@ bool ELMAQ4(const ElementBlock& b, const ShellTangent& tangent, std::vector<std:
   if (packed || (LSSODU.get() == 2 && call.SYMFLA != 0)) symmetrise(ke, nb);
   note(steps, "ATTRA4");
   ATTRA4(ke, out, nb, wk, kWorkMatrixRows.first, kWorkInverseThickness.first);
-  if (packed) pack(ke, nb);
+  if (packed)
+    pack(ke, nb);
+  else
+    transpose(ke, nb);
   return false;
 }
 

@@ -1,7 +1,8 @@
 // Keyword 2: equation solver. Of the methods and storage techniques the card names the
-// system works with one, the Cholesky method in compact storage; LSTSOL chooses the
-// own sparse solver (1) or the vendor solver (0). A change marks the equation system
-// for a new set-up (LOENEU), which the driver's block check carries out.
+// system works with two in compact storage: the Cholesky method, LSTSOL choosing the own
+// sparse solver (1) or the vendor solver (0), and GAUSS/UNSYM, full rows (LSSODU 2) that
+// the vendor solver factorises unsymmetric. A change marks the equation system for a new
+// set-up (LOENEU), which the driver's block check carries out.
 #include <algorithm>
 #include <string>
 
@@ -196,10 +197,8 @@ void ARTOPN(int32_t unit, int32_t given) {
   }
   IVLLGS = ivllgs;
 
-  if (method != kCholesky) {
-    LSSODU = 1;
-    method = kCholesky;
-  }
+  // GAUSS/UNSYM keeps the full rows (LSSODU 2): the vendor layer factorises the
+  // unsymmetric matrix.
   finish(method, kCompact);
 }
 

@@ -45,7 +45,8 @@ struct VendorState {
 };
 VendorState g_vendor;
 
-bool ownSolver() { return LSTSOL.get() != 0; }
+// The own solver takes the upper triangle only: full rows always go to the vendor layer.
+bool ownSolver() { return LSTSOL.get() != 0 && LSSODU.get() == 1; }
 
 bool holdsAnalysis() { return g_vendor.pt[0] != nullptr; }
 
@@ -94,7 +95,7 @@ void komlosVendor(int32_t mode) {
   v.mnum = 1;
   v.maxfct = 1;
   v.nrhs = 1;
-  v.mtype = -2;
+  v.mtype = LSSODU.get() == 2 ? vendor::kRealUnsymmetric : -2;
   std::fill(std::begin(v.iparm), std::end(v.iparm), 0);
   v.iparm[0] = 1;
   v.iparm[1] = 2;
@@ -238,17 +239,22 @@ void RBRHS1(int32_t n, const int32_t* flags, double* rhs, double* u) {
   }
 }
 
+// Full rows: a free equation i loses a(i, j) times the prescribed value of every
+// prescribed column j of its own row (the row of K it is, also where K is unsymmetric).
 void RBRHS2(int32_t n, const int32_t* flags, double* rhs, double* u) {
   auto ia = smemInts(smem::SCOLS);
   auto ja = smemInts(smem::SROWI);
   auto a = smemReals(smem::SYSMKB);
   std::fill(u, u + n, 0.0);
   for (int32_t i = 1; i <= n; ++i) {
-    if (flags[i - 1] == 1) continue;
-    for (int32_t k = ia[i - 1]; k < ia[i]; ++k) u[ja[k - 1] - 1] += a[k - 1] * rhs[i - 1];
+    if (flags[i - 1] != 1) continue;
+    for (int32_t k = ia[i - 1]; k < ia[i]; ++k) {
+      const int32_t j = ja[k - 1];
+      if (flags[j - 1] != 1) u[i - 1] += a[k - 1] * rhs[j - 1];
+    }
   }
   for (int32_t i = 0; i < n; ++i)
-    if (flags[i] != 0) rhs[i] -= u[i];
+    if (flags[i] == 1) rhs[i] -= u[i];
 }
 
 void RBMAT1(int32_t n, const int32_t* flags) {
@@ -283,10 +289,10 @@ void RBMAT3(int32_t n, const int32_t* flags) {
 }
 
 void KOMLOS(int32_t mode) {
-  if (mode == 0 && LSSODU.get() != 1) {
-    msgLine(" KOMLOS: LSSODU =" + fmt::I(LSSODU.get(), 3) +
-            " (full rows) cannot be solved: the sparse solvers take the upper triangle only.");
-    PRGEND("KOMLOS: matrix pattern LSSODU not symmetric");
+  // Full rows (LSSODU 2) go to the vendor layer's unsymmetric factorisation.
+  if (mode == 0 && LSSODU.get() != 1 && LSSODU.get() != 2) {
+    msgLine(" KOMLOS: LSSODU =" + fmt::I(LSSODU.get(), 3) + " selects no matrix form that can be solved.");
+    PRGEND("KOMLOS: matrix pattern LSSODU unknown");
   }
   if (ownSolver())
     komlosOwn(mode);

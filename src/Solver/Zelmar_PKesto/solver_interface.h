@@ -8,19 +8,20 @@
 //                 factorisation, values restored; 2 solution. A solution without a
 //                 valid factorisation factorises the current matrix first.
 //   KOMLOS(MODE)  0 analysis, 1 factorisation, 2 solution: the own solver (LSTSOL not
-//                 0) or the vendor layer (LSTSOL 0); KOMLOB forwards to it
+//                 0, upper triangle) or the vendor layer (LSTSOL 0, or full rows of the
+//                 unsymmetric solve, LSSODU 2); KOMLOB forwards to it
 //   RBRHS1/RBRHS2 the symmetric / row-wise right-hand-side correction
 //   RBMAT1/RBMAT3 prescribed equations into the stored matrix values
 //   HUL*/GRA*     the envelope and graph kinds: not implemented
 //
 // The matrix is the upper triangle in compressed rows, 1-based, diagonal first (SMEM 1,
-// 2, 11); right-hand side and solution DofIterDisp (real field 33); flags DofEqnNo
-// (integer field 19: 1 free, 0 prescribed).
+// 2, 11), or with LSSODU 2 full sorted rows; right-hand side and solution DofIterDisp
+// (real field 33); flags DofEqnNo (integer field 19: 1 free, 0 prescribed).
 //
 // Errors: vendor errors are FEHMLD 87 (analysis), 88 (factorisation), 89 (solution)
 // from "KOMLOS": "Not enough memory." raises AbortFlag and ISTOP and returns (the
-// increment can be repeated), the others stop the run. LSSODU other than 1 cannot be
-// solved (both solvers take the upper triangle only): error stop at the analysis.
+// increment can be repeated), the others stop the run. LSSODU other than 1 or 2: error
+// stop at the analysis.
 // Main thread only, outside parallel regions.
 #pragma once
 

@@ -48,6 +48,7 @@ struct Analysis {
   std::vector<double> rwork;   // its factor
   std::vector<double> work;    // scratch of its solution
   std::unique_ptr<Mumps> mumps;
+  bool unsymmetric = false;  // full rows, factorised by MUMPS only
   enum class Factor { None, Own, Mumps } factor = Factor::None;
 };
 
@@ -97,12 +98,33 @@ bool validStructure(int32_t n, const int32_t* ia, const int32_t* ja) {
   return true;
 }
 
-// Nested-dissection order of the matrix graph: ORDER(i) = position of unknown i.
+// Full rows (the unsymmetric matrix): sorted, each with its diagonal, the pattern
+// symmetric (checked by the order's graph, which takes the entries above the diagonal).
+bool validFullStructure(int32_t n, const int32_t* ia, const int32_t* ja) {
+  if (n < 1 || !ia || !ja || ia[0] != 1) return false;
+  int64_t upper = 0, lower = 0;
+  for (int32_t i = 1; i <= n; ++i) {
+    const int32_t lo = ia[i - 1], hi = ia[i];
+    bool diagonal = false;
+    for (int32_t k = lo; k < hi; ++k) {
+      const int32_t j = ja[k - 1];
+      if (j < 1 || j > n || (k > lo && j <= ja[k - 2])) return false;
+      diagonal = diagonal || j == i;
+      (j > i ? upper : lower) += j != i;
+    }
+    if (!diagonal) return false;
+  }
+  return upper == lower;
+}
+
+// Nested-dissection order of the matrix graph (the entries above the diagonal):
+// ORDER(i) = position of unknown i.
 int32_t ndOrder(int32_t n, const int32_t* ia, const int32_t* ja, std::vector<MUMPS_INT>& order) {
   std::vector<int64_t> deg(n + 1, 0);
   int64_t edges = 0;
   for (int32_t i = 1; i <= n; ++i)
-    for (int32_t k = ia[i - 1] + 1; k < ia[i]; ++k) {
+    for (int32_t k = ia[i - 1]; k < ia[i]; ++k) {
+      if (ja[k - 1] <= i) continue;
       ++deg[i];
       ++deg[ja[k - 1]];
       edges += 2;
@@ -117,8 +139,9 @@ int32_t ndOrder(int32_t n, const int32_t* ia, const int32_t* ja, std::vector<MUM
   for (int32_t i = 1; i <= n; ++i) xadj[i] = xadj[i - 1] + deg[i];
   for (int32_t i = 0; i < n; ++i) fill[i] = xadj[i] - 1;
   for (int32_t i = 1; i <= n; ++i)
-    for (int32_t k = ia[i - 1] + 1; k < ia[i]; ++k) {
+    for (int32_t k = ia[i - 1]; k < ia[i]; ++k) {
       const int32_t j = ja[k - 1];
+      if (j <= i) continue;
       adj[fill[i - 1]++] = j;
       adj[fill[j - 1]++] = i;
     }
@@ -200,22 +223,32 @@ int32_t ownFactorEntries(const Analysis& s) {
   return s.n + w(lk::iw::NOFF);
 }
 
-int32_t analyse(void* pt[64], int32_t n, const int32_t* ia, const int32_t* ja, int32_t iparm[64]) {
+int32_t analyseMumps(Analysis& a, const int32_t* ia, const int32_t* ja);
+
+int32_t analyse(void* pt[64], int32_t n, const int32_t* ia, const int32_t* ja, int32_t iparm[64],
+                bool unsymmetric) {
   release(pt);
-  if (!validStructure(n, ia, ja)) return kInputError;
+  if (!(unsymmetric ? validFullStructure(n, ia, ja) : validStructure(n, ia, ja))) return kInputError;
   std::unique_ptr<Analysis> s(new (std::nothrow) Analysis);
   if (!s) return kNoMemory;
   s->n = n;
-  if (const int32_t rc = analyseOwn(*s, ia, ja, analysisThreads(iparm))) return rc;
-  iparm[17] = ownFactorEntries(*s);  // factor entries
+  s->unsymmetric = unsymmetric;
+  if (unsymmetric) {
+    if (const int32_t rc = analyseMumps(*s, ia, ja)) return rc;
+    iparm[17] = s->mumps->id.infog[19] >= 0 ? s->mumps->id.infog[19] : -1;  // estimated factor entries
+  } else {
+    if (const int32_t rc = analyseOwn(*s, ia, ja, analysisThreads(iparm))) return rc;
+    iparm[17] = ownFactorEntries(*s);  // factor entries
+  }
   pt[0] = s.release();
   return 0;
 }
 
-// The MUMPS analysis of the structure, made for the first matrix that needs it.
+// The MUMPS analysis of the structure, made for the first matrix that needs it (of the
+// unsymmetric one at phase 11).
 int32_t analyseMumps(Analysis& a, const int32_t* ia, const int32_t* ja) {
   const int32_t n = a.n;
-  if (!validStructure(n, ia, ja)) return kInputError;
+  if (!(a.unsymmetric ? validFullStructure(n, ia, ja) : validStructure(n, ia, ja))) return kInputError;
   std::unique_ptr<Mumps> s(new (std::nothrow) Mumps);
   if (!s) return kNoMemory;
   const int64_t nnz = (int64_t)ia[n] - 1;
@@ -235,7 +268,7 @@ int32_t analyseMumps(Analysis& a, const int32_t* ia, const int32_t* ja) {
   std::memset(&id, 0, sizeof id);
   id.comm_fortran = kUseCommWorld;
   id.par = 1;
-  id.sym = 2;  // general symmetric (indefinite)
+  id.sym = a.unsymmetric ? 0 : 2;  // unsymmetric, or general symmetric (indefinite)
   id.job = -1;
   dmumps_c(&id);
   if (id.infog[0] < 0) return mapStatus(id.infog[0]);
@@ -250,7 +283,7 @@ int32_t analyseMumps(Analysis& a, const int32_t* ia, const int32_t* ja) {
   id.icntl[7] = 0;   // no scaling
   id.icntl[9] = 0;   // no iterative refinement
   id.icntl[10] = 0;  // no error analysis
-  id.icntl[11] = 1;  // usual ordering of the symmetric case
+  id.icntl[11] = 1;  // usual ordering of the symmetric case (not read when unsymmetric)
   id.icntl[23] = 0;  // no null-pivot detection: a zero pivot is an error
   id.icntl[27] = 1;  // sequential analysis
   id.n = n;
@@ -315,7 +348,7 @@ int32_t factorise(void* pt[64], const int32_t* ia, const int32_t* ja, const doub
   Analysis* s = held(pt);
   if (!s) return kInputError;
   s->factor = Analysis::Factor::None;
-  int32_t rc = a ? factoriseOwn(*s, ia, ja, a) : kInputError;
+  int32_t rc = !a ? kInputError : s->unsymmetric ? 1 : factoriseOwn(*s, ia, ja, a);
   if (rc == 0) {
     iparm[17] = ownFactorEntries(*s);
     s->factor = Analysis::Factor::Own;
@@ -397,16 +430,17 @@ void pardiso(void* pt[64], const int32_t* maxfct, const int32_t* mnum, const int
     release(pt);
     return;
   }
-  if (*maxfct != 1 || *mnum != 1 || *mtype != -2 || *nrhs != 1 || iparm[1] != 2) {
+  if (*maxfct != 1 || *mnum != 1 || (*mtype != -2 && *mtype != kRealUnsymmetric) || *nrhs != 1 ||
+      iparm[1] != 2) {
     *error = kInputError;
     return;
   }
   switch (*phase) {
     case 11:
-      *error = analyse(pt, *n, ia, ja, iparm);
+      *error = analyse(pt, *n, ia, ja, iparm, *mtype == kRealUnsymmetric);
       break;
     case 22:
-      if (held(pt) && held(pt)->n != *n) {
+      if (held(pt) && (held(pt)->n != *n || held(pt)->unsymmetric != (*mtype == kRealUnsymmetric))) {
         *error = kInputError;
         break;
       }

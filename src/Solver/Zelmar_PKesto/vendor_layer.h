@@ -1,9 +1,11 @@
 // The vendor sparse direct solver as the solver interface calls it: one call with a
 // handle of 64 pointer-sized words and a phase, for real symmetric indefinite matrices
-// (mtype -2) given as the upper triangle in compressed rows, 1-based, one right-hand
-// side. A positive definite matrix is factorised by the own supernodal LDL^T (the
-// same bits for every thread count), any other by MUMPS (sequential, double precision)
-// with its pivoting.
+// (mtype -2) given as the upper triangle in compressed rows, or real unsymmetric ones
+// (mtype 11) given as full rows (sorted, each with its diagonal, a symmetric pattern),
+// 1-based, one right-hand side. A positive definite symmetric matrix is factorised by
+// the own supernodal LDL^T (the same bits for every thread count), any other by MUMPS
+// (sequential, double precision) with its pivoting; an unsymmetric one always by MUMPS
+// (unsymmetric LU on the same nested-dissection order, analysed at phase 11).
 //
 //   pardiso  phase 11  analysis: the own solver's order and symbolic factorisation,
 //                      mapped for iparm(3) threads; the values are not read
@@ -32,6 +34,7 @@
 namespace kovran::vendor {
 
 constexpr int32_t kZeroPivot = -1, kNoMemory = -2, kInputError = -3, kInternalError = -5;
+constexpr int32_t kRealUnsymmetric = 11;  // mtype of a real unsymmetric matrix
 
 void pardiso(void* pt[64], const int32_t* maxfct, const int32_t* mnum, const int32_t* mtype,
              const int32_t* phase, const int32_t* n, const double* a, const int32_t* ia,

@@ -54,7 +54,9 @@ struct One {
   double& dU(int a, int j) { return du[size_t(NV) * (nodal(a, j) - 1)]; }
   double R(int dof) const { return re[size_t(NV) * (dof - 1)]; }
   bool fullK = false;  // SYMFLA 0: full 24 x 24 during the point loop
+  bool rows = false;   // LSSODU 2: full rows of MXELFR (24) afterwards
   double K(int r, int c) const {
+    if (rows) return ke[size_t(NV) * (24 * (r - 1) + c - 1)];
     if (fullK) return ke[size_t(NV) * (hexa8::full(r, c, 24) - 1)];
     return ke[size_t(NV) * (hexa8::packed(std::min(r, c), std::max(r, c)) - 1)];
   }
@@ -218,18 +220,29 @@ TEST_F(Hexa8Nonlinear, TangentMatchesDifferencesOfTheResidual) {
     EXPECT_LE(tangentMismatch(o), 1e-6) << "elastic, NLAGE " << nlage;
   }
   // Plastic, weight 1, the unsymmetric consistent tangent in full storage: the derivative
-  // of the residual at stretches of 1 %, 5 % and 20 %.
+  // of the residual at stretches of 1 %, 5 % and 20 %; SYMFLA 0, or the unsymmetric solve
+  // (LSSODU 2), whose full rows keep the whole tangent also under SYMFLA 1. Packed, SYMFLA
+  // 1 gives the symmetric part, which is not the derivative.
   vars::realVar("FTOL") = 1e-12;  // a converged return, so the differences see the exact update
-  vars::intVar("STOFFGB:SYMFLA") = 0;
-  for (double lam : {1.01, 1.05, 1.2}) {
-    One p(2);
-    p.fullK = true;
-    distort(p, lam, 5);
-    const double m = tangentMismatch(p);
-    EXPECT_GT(p.sd[21], 0.0);  // the point yielded
-    std::printf("tangent mismatch (standard, plastic, stretch %g): %.2e\n", lam, m);
-    EXPECT_LE(m, 1e-6) << "plastic, stretch " << lam;
+  for (auto [lssodu, symfla] : {std::pair{1, 0}, {2, 1}, {1, 1}}) {
+    vars::intVar("GLSTEUR:LSSODU") = lssodu;
+    vars::intVar("STOFFGB:SYMFLA") = symfla;
+    for (double lam : {1.01, 1.05, 1.2}) {
+      One p(2);
+      p.fullK = symfla == 0 || lssodu == 2;
+      p.rows = lssodu == 2;
+      distort(p, lam, 5);
+      const double m = tangentMismatch(p);
+      EXPECT_GT(p.sd[21], 0.0);  // the point yielded
+      std::printf("tangent mismatch (standard, plastic, stretch %g, LSSODU %d, SYMFLA %d): %.2e\n", lam, lssodu,
+                  symfla, m);
+      if (p.fullK)
+        EXPECT_LE(m, 1e-6) << "plastic, stretch " << lam << ", LSSODU " << lssodu;
+      else
+        EXPECT_GT(m, 1e-4) << "plastic, stretch " << lam;
+    }
   }
+  vars::intVar("GLSTEUR:LSSODU") = 1;
 }
 
 // B-bar: the tangent is the derivative of the residual, whose strain is linearised at
@@ -258,6 +271,15 @@ TEST_F(Hexa8Nonlinear, BbarTangentMatchesDifferencesOfTheResidual) {
       std::printf("B-bar tangent mismatch (%s, plastic, stretch %g): %.2e\n", name, lam, mp);
       EXPECT_LE(mp, 1e-6) << name << " plastic, stretch " << lam;
     }
+    // The unsymmetric solve's full rows under SYMFLA 1: the same derivative.
+    vars::intVar("GLSTEUR:LSSODU") = 2;
+    vars::intVar("STOFFGB:SYMFLA") = 1;
+    One q(2);
+    q.fullK = q.rows = true;
+    distort(q, 1.05, 5);
+    EXPECT_LE(tangentMismatch(q), 1e-6) << name << " full rows";
+    vars::intVar("GLSTEUR:LSSODU") = 1;
+    vars::intVar("STOFFGB:SYMFLA") = 0;
   }
 }
 

@@ -462,11 +462,12 @@ TEST_F(Shell3Stiffness, ElementMatrixIsTheDerivativeOfTheResidualForces) {
   struct Case {
     const char* what;
     int32_t model, ngaus, nlage;
-    bool standIn;
+    bool standIn, engineering = true;
   };
-  vars::logVar("ENGFLG") = true;
   for (const Case& c : {Case{"stand-in, one point", 5, 1, 3, true}, Case{"model 5 elastic", 5, 1, 3, false},
+                        Case{"model 5 elastic, Hooke's law of ln Ce (unsymmetric)", 5, 1, 3, false, false},
                         Case{"stand-in, four points (small stresses: within the bound)", 4, 4, 2, true}}) {
+    vars::logVar("ENGFLG") = c.engineering;
     TriangleShellBlock b(8, 3, itshl1(), c.model, c.ngaus, c.nlage);
     prestressed(b, 31);
     const TriangleLaw law = c.standIn ? triangleElasticLaw() : triangleLaw();
@@ -478,7 +479,8 @@ TEST_F(Shell3Stiffness, ElementMatrixIsTheDerivativeOfTheResidualForces) {
     const std::vector<double> f0 = forces();
     ASSERT_FALSE(ELMAD2(b.call(), tangent)) << c.what;
     const std::vector<double> K = b.ke;
-    auto Kat = [&](int32_t e, int32_t i, int32_t j) { return K[size_t(e - 1) + size_t(b.ld) * size_t(full(i, j, 21) - 1)]; };
+    // Full storage by rows, as the scatter reads it.
+    auto Kat = [&](int32_t e, int32_t i, int32_t j) { return K[size_t(e - 1) + size_t(b.ld) * size_t(full(j, i, 21) - 1)]; };
     for (int32_t e = 1; e <= b.nel; ++e) {
       double scale = 0, fmax = 0;
       for (int32_t i = 1; i <= 21; ++i) {

@@ -125,8 +125,8 @@ Gate gate(ShellBlock& b, const ShellLaw& law) {
     double top = 0.0, diff = 0.0;
     for (int32_t i = 1; i <= 24; ++i)
       for (int32_t j = 1; j <= 24; ++j) {
-        top = std::max(top, std::fabs(b.stiff(e, i, j)));
-        diff = std::max(diff, std::fabs(b.stiff(e, i, j) - fd[size_t(e - 1) * 576 + size_t(i - 1) + 24 * size_t(j - 1)]));
+        top = std::max(top, std::fabs(b.row(e, i, j)));
+        diff = std::max(diff, std::fabs(b.row(e, i, j) - fd[size_t(e - 1) * 576 + size_t(i - 1) + 24 * size_t(j - 1)]));
       }
     g.worst = std::max(g.worst, diff / top);
   }
@@ -161,7 +161,7 @@ TEST_F(Shell4Stiffness, PlasticMatrixOfModelOneIsTheJacobianOfTheForces) {
 std::vector<double> faceMatrix(ShellBlock& b, int32_t e) {
   std::vector<double> k(576);
   for (int32_t i = 1; i <= 24; ++i)
-    for (int32_t j = 1; j <= 24; ++j) k[size_t(i - 1) * 24 + size_t(j - 1)] = b.stiff(e, i, j);
+    for (int32_t j = 1; j <= 24; ++j) k[size_t(i - 1) * 24 + size_t(j - 1)] = b.row(e, i, j);
   return k;
 }
 
@@ -355,12 +355,12 @@ TEST_F(Shell4Stiffness, StorageFollowsTheSolverSettings) {
       double top = 0.0, asym = 0.0;
       for (int32_t c = 1; c <= 24; ++c)
         for (int32_t r = 1; r <= 24; ++r) {
-          top = std::max(top, std::fabs(rr.stiff(e, r, c)));
-          asym = std::max(asym, std::fabs(rr.stiff(e, r, c) - rr.stiff(e, c, r)));
+          top = std::max(top, std::fabs(rr.row(e, r, c)));
+          asym = std::max(asym, std::fabs(rr.row(e, r, c) - rr.row(e, c, r)));
           if (cs.packed) {
-            if (r <= c) ASSERT_EQ(b.packed(e, int32_t(packedEntry(r, c))), rr.stiff(e, r, c)) << cs.lssodu << r << c;
+            if (r <= c) ASSERT_EQ(b.packed(e, int32_t(packedEntry(r, c))), rr.row(e, r, c)) << cs.lssodu << r << c;
           } else {
-            ASSERT_EQ(b.stiff(e, r, c), rr.stiff(e, r, c)) << cs.lssodu << " " << cs.symfla << " " << r << " " << c;
+            ASSERT_EQ(b.row(e, r, c), rr.row(e, r, c)) << cs.lssodu << " " << cs.symfla << " " << r << " " << c;
           }
         }
       if (cs.symmetrised)
@@ -399,7 +399,7 @@ TEST_F(Shell4Stiffness, BlocksAndThreadsGiveTheSameBits) {
   for (int32_t e = 1; e <= 5; ++e) {
     ASSERT_EQ(failed[size_t(e - 1)], 0);
     for (int32_t r = 1; r <= 24; ++r)
-      for (int32_t c = 1; c <= 24; ++c) ASSERT_EQ(one[size_t(e - 1)].stiff(1, r, c), b.stiff(e, r, c)) << e << r << c;
+      for (int32_t c = 1; c <= 24; ++c) ASSERT_EQ(one[size_t(e - 1)].row(1, r, c), b.row(e, r, c)) << e << r << c;
   }
 }
 

@@ -91,8 +91,8 @@ TEST_F(BlockReader, BlockWithItsKeywordsAndDefaults) {
   EXPECT_EQ(std::string(cardState().card().substr(0, 9)), "NEXT CARD");
 }
 
-// SYMFLA 0 with the symmetric solver is input error 193 in either order of the cards (the
-// unsymmetric Gauss solver runs as the symmetric one).
+// SYMFLA 0 with the symmetric solver is input error 193 in either order of the cards; the
+// unsymmetric Gauss solver takes it.
 TEST_F(BlockReader, UnsymmetrisedMaterialNeedsTheUnsymmetricSolver) {
   constexpr IntVar LSSODU = vars::intVar("GLSTEUR:LSSODU");
   const std::string material = "MATERIAL, 1.0E-5, 0\n-\n";
@@ -107,7 +107,8 @@ TEST_F(BlockReader, UnsymmetrisedMaterialNeedsTheUnsymmetricSolver) {
       {"material, then the symmetric solver", material + symmetric, 6},
       {"the symmetric solver, then material", symmetric + material, 6},
       {"material and the default solver", material, 6},
-      {"material, then the unsymmetric solver", material + unsymmetric, 6},
+      {"material, then the unsymmetric solver", material + unsymmetric, -1},
+      {"the unsymmetric solver, then material", unsymmetric + material, -1},
       {"the symmetric solver, symmetrised material", symmetric + "MATERIAL, 1.0E-5, 1\n-\n", -1},
   };
   for (const Case& c : cases) {

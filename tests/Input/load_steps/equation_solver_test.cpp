@@ -198,10 +198,10 @@ TEST_F(EquationSolver, DefaultCalls) {
   EXPECT_TRUE(contains(listing(), "\n\n DIE LOESER-PARAMETER WERDEN NICHT VERAENDERT.\n"));
 }
 
-TEST_F(EquationSolver, UnsymmetricGaussFallsBackToCholesky) {
+TEST_F(EquationSolver, UnsymmetricGaussKeepsTheFullRows) {
   ASSERT_EQ(read("GAUSS/UNSYM\nCOMPACT\nCONDITION NUMBER, 2"), -1) << messages();
-  EXPECT_EQ(LSSODU.get(), 1);
-  EXPECT_EQ(LSVERF.get(), 1);
+  EXPECT_EQ(LSSODU.get(), 2);
+  EXPECT_EQ(LSVERF.get(), 3);
   EXPECT_EQ(KONDI.get(), 0);
   const std::string out = listing();
   EXPECT_TRUE(contains(out, "\n GAUSS-VERFAHREN FUER UNSYMMETRISCHE SYSTEMMATRIZEN\n")) << out;

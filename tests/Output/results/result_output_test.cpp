@@ -296,13 +296,13 @@ TEST_F(ResultsTest, FailedSectionLeavesNoEndMark) {
   EXPECT_TRUE(contains(out, "ndf0001.agz GESICHERT.")) << out;
 }
 
-// Compressor without memory for the geometry file (the header took the first seven
+// Compressor without memory for the geometry file (the header took the first eight
 // allocations): the geometry is plain, and every head names the plain file.
 TEST_F(ResultsTest, CompressorFallbackNamesThePlainFile) {
   mesh(1, 1, 1);
   IKPFLG = -2;
   testing::internal::CaptureStderr();
-  setCodecAllocFailure(8);
+  setCodecAllocFailure(9);
   INKI = 1;
   const int st = run([] { POSAUS(3); });
   setCodecAllocFailure(0);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -347,11 +348,64 @@ TEST_F(SolverInterface, ASingularMatrixIsAZeroPivotOfTheLayer) {
   EXPECT_NE(msg.text().find("Pivot-Element = 0."), std::string::npos) << msg.text();
 }
 
-TEST_F(SolverInterface, FullRowsAreRefused) {
+TEST_F(SolverInterface, AnUnknownMatrixFormIsRefused) {
   test::solverSettings(1);
-  vars::intVar("LSSODU").set(2);
+  vars::intVar("LSSODU").set(3);
   EXPECT_EQ(test::stopStatusOf([] { KOMLOS(0); }), 6);
-  EXPECT_NE(msg.text().find("cannot be solved"), std::string::npos) << msg.text();
+  EXPECT_NE(msg.text().find("selects no matrix form"), std::string::npos) << msg.text();
+}
+
+// Full rows (LSSODU 2) through the vendor layer, whichever solver the card chose: the
+// unsymmetric matrix itself is factorised (the solution satisfies A x = b, not its
+// symmetric part's system), at one and four threads; a second factorisation reuses the
+// analysis.
+TEST_F(SolverInterface, FullRowsOfAnUnsymmetricMatrixAreSolvedByTheLayer) {
+  const test::System u = test::hexSystem(4, 3, 3, 0, 6);
+  const int32_t n = u.m.n;
+  std::vector<std::vector<std::pair<int32_t, double>>> rows(n);
+  for (int32_t i = 1; i <= n; ++i)
+    for (int32_t k = u.m.ia[i - 1]; k < u.m.ia[i]; ++k) {
+      const int32_t j = u.m.ja[k - 1];
+      const double v = u.a[k - 1];
+      rows[i - 1].push_back({j, v});
+      if (j != i) rows[j - 1].push_back({i, v * (0.4 + 0.1 * ((i * 7 + j) % 9))});
+    }
+  test::System f;
+  f.m.n = n;
+  f.m.ia.push_back(1);
+  for (auto& r : rows) {
+    std::sort(r.begin(), r.end());
+    for (auto [j, v] : r) {
+      f.m.ja.push_back(j);
+      f.a.push_back(v);
+    }
+    f.m.ia.push_back((int32_t)f.m.ja.size() + 1);
+  }
+  f.b = u.b;
+  auto residual = [&](const std::vector<double>& x) {
+    double r = 0.0, bn = 0.0;
+    for (int32_t i = 1; i <= n; ++i) {
+      double t = -f.b[i - 1];
+      for (int32_t k = f.m.ia[i - 1]; k < f.m.ia[i]; ++k) t += f.a[k - 1] * x[f.m.ja[k - 1] - 1];
+      r = std::max(r, std::fabs(t));
+      bn = std::max(bn, std::fabs(f.b[i - 1]));
+    }
+    return r / bn;
+  };
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    test::solverSettings(threads == 1 ? 0 : 1);  // full rows go to the layer also when the own solver is chosen
+    vars::intVar("LSSODU").set(2);
+    vars::intVar("ANZPRZ").set(threads);
+    load(f);
+    KOMLOS(0);
+    KOMLOS(1);
+    EXPECT_LT(residual(solveWith(f)), 1e-12);
+    KOMLOS(1);
+    EXPECT_LT(residual(solveWith(f)), 1e-12);
+    test::releaseSolver();
+  }
+  EXPECT_EQ(std::count(Seen::phases.begin(), Seen::phases.end(), 11), 2);
 }
 
 TEST_F(SolverInterface, BoundaryConditionsInTheRightHandSideAndTheMatrix) {
@@ -368,10 +422,6 @@ TEST_F(SolverInterface, BoundaryConditionsInTheRightHandSideAndTheMatrix) {
   EXPECT_EQ(rhs[1], -2.0);  // the coupling 1-2 leaves the prescribed value alone
   EXPECT_EQ(rhs[2], 10.0 - 2 * 1.5 - 6 * -2.0);
   EXPECT_EQ(rhs[3], 20.0 - 3 * 1.5 - 7 * -2.0);
-  double rhs2[4] = {1.5, -2.0, 10.0, 20.0};
-  RBRHS2(4, flags, rhs2, u);
-  EXPECT_EQ(rhs2[0], 1.5);
-  EXPECT_EQ(rhs2[2], 10.0 - 2 * 1.5 - 6 * -2.0);
   RBMAT1(4, flags);
   auto a = smemReals(smem::SYSMKB);
   EXPECT_EQ(std::vector<double>(a.begin(), a.end()), (std::vector<double>{1, 0, 0, 0, 1, 0, 0, 8, 9, 10}));
@@ -379,6 +429,20 @@ TEST_F(SolverInterface, BoundaryConditionsInTheRightHandSideAndTheMatrix) {
   RBMAT3(4, flags);
   a = smemReals(smem::SYSMKB);
   EXPECT_EQ(std::vector<double>(a.begin(), a.end()), (std::vector<double>{1, 0, 0, 0, 1, 0, 0, 8, 9, 10}));
+  // Full rows of an unsymmetric matrix: a free row loses its own couplings with the
+  // prescribed columns, K(i, j) u(j), not those of the prescribed rows.
+  test::System f;
+  f.m.n = 4;
+  f.m.ia = {1, 5, 9, 13, 17};
+  f.m.ja = {1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4};
+  f.a = {4, 1, 2, 3, 11, 5, 6, 7, 12, 13, 8, 9, 14, 15, 16, 10};
+  load(f);
+  double rhs2[4] = {1.5, -2.0, 10.0, 20.0};
+  RBRHS2(4, flags, rhs2, u);
+  EXPECT_EQ(rhs2[0], 1.5);
+  EXPECT_EQ(rhs2[1], -2.0);
+  EXPECT_EQ(rhs2[2], 10.0 - (12 * 1.5 + 13 * -2.0));
+  EXPECT_EQ(rhs2[3], 20.0 - (14 * 1.5 + 15 * -2.0));
 }
 
 TEST_F(SolverInterface, TheOwnFactorSurvivesTheResultOutputAndAReleasedOneIsRebuilt) {

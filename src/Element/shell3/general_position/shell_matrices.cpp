@@ -106,6 +106,44 @@ void faceMatrix(const double* thick, double* K, int32_t nblk, int32_t nel) {
   }
 }
 
+// The same for a matrix that need not be symmetric: Tr^T K Tr entry by entry.
+void faceMatrixWhole(const double* thick, double* K, int32_t nblk, int32_t nel) {
+  const Block k{K, nblk};
+  double in[22][22];
+  for (int32_t e = 0; e < nel; ++e) {
+    const double t = thick[e];
+    for (int j = 1; j <= 21; ++j)
+      for (int i = 1; i <= 21; ++i) in[i][j] = k(e, i + 21 * (j - 1));
+    // The internal slots of face slot i with their factors: u = (lower + upper) / 2,
+    // w = (upper - lower) / t, an extra value itself.
+    auto terms = [t](int i, int* slot, double* f) {
+      if (isExtra(i)) {
+        slot[0] = i, f[0] = 1.0;
+        return 1;
+      }
+      const bool up = isDirector(i);
+      const int u = up ? i - 3 : i;
+      slot[0] = u, f[0] = 0.5;
+      slot[1] = u + 3, f[1] = up ? 1.0 / t : -1.0 / t;
+      return 2;
+    };
+    for (int j = 1; j <= 21; ++j) {
+      int sj[2];
+      double fj[2];
+      const int nj = terms(j, sj, fj);
+      for (int i = 1; i <= 21; ++i) {
+        int si[2];
+        double fi[2];
+        const int ni = terms(i, si, fi);
+        double v = 0.0;
+        for (int a = 0; a < ni; ++a)
+          for (int b = 0; b < nj; ++b) v += fi[a] * fj[b] * in[si[a]][sj[b]];
+        k(e, i + 21 * (j - 1)) = v;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void SHECAU(const ThicknessRule& rule, const double* thick, double* C, const ShellSetup& a, int32_t nblk,
@@ -144,7 +182,7 @@ void SHEFOR(const ThicknessRule& rule, const double* thick, const double* S, con
 }
 
 void SHESTI(const ThicknessRule& rule, const double* thick, const double* S, const double* D, double* GW,
-            const ShellSetup& a, double* BW, double* VW, double* K, int32_t nblk, int32_t nel) {
+            const ShellSetup& a, double* BW, double* VW, double* K, int32_t nblk, int32_t nel, bool whole) {
   if (nel <= 0) return;
   const Block k{K, nblk}, b{BW, nblk}, g{GW, nblk};
   const Block s{const_cast<double*>(S), nblk}, d{const_cast<double*>(D), nblk};
@@ -180,7 +218,8 @@ void SHESTI(const ThicknessRule& rule, const double* thick, const double* S, con
             }
           }
       }
-    // K(i, j) += VW (B(., i) . D B(., j) + S . G(., i, j)) for i <= j, D B a chunk at a time.
+    // K(i, j) += VW (B(., i) . D B(., j) + S . G(., i, j)) for i <= j (every i when whole),
+    // D B a chunk at a time.
     for (int32_t e0 = 0; e0 < nel; e0 += kChunk) {
       const int32_t ne = std::min<int32_t>(kChunk, nel - e0);
       double db[6][22][kChunk];
@@ -193,7 +232,7 @@ void SHESTI(const ThicknessRule& rule, const double* thick, const double* S, con
             db[r - 1][j][c] = v;
           }
       for (int j = 1; j <= 21; ++j)
-        for (int i = 1; i <= j; ++i)
+        for (int i = 1; i <= (whole ? 21 : j); ++i)
           for (int32_t c = 0; c < ne; ++c) {
             const int32_t e = e0 + c;
             double material = 0.0, stress = 0.0;
@@ -205,6 +244,7 @@ void SHESTI(const ThicknessRule& rule, const double* thick, const double* S, con
           }
     }
   }
+  if (whole) return faceMatrixWhole(thick, K, nblk, nel);
   for (int j = 1; j <= 21; ++j)
     for (int i = 1; i < j; ++i)
       for (int32_t e = 0; e < nel; ++e) k(e, j + 21 * (i - 1)) = k(e, i + 21 * (j - 1));

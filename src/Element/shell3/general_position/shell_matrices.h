@@ -9,7 +9,8 @@
 //           Tr^T sum_l t W_l A B_l^T S_l
 //   SHESTI  K (21 x 21) += Tr^T sum_l t W_l A (B^T D B + S . G) Tr, built on the upper
 //           triangle (a tangent that is not symmetric enters through i <= j only) and
-//           mirrored: bit-symmetric
+//           mirrored: bit-symmetric; WHOLE: every entry (the derivative of SHEFOR's forces
+//           also where D is not symmetric)
 // B (6 x 21) is the exact derivative of the strains (engineering shears) by the internal
 // unknowns (mid-surface displacement, director change, extra value per corner), G its
 // exact derivative; Tr maps them to the face nodes (u = (lower + upper)/2, w = (upper -
@@ -37,6 +38,7 @@ void SHECAU(const ThicknessRule& rule, const double* thick, double* C, const She
 void SHEFOR(const ThicknessRule& rule, const double* thick, const double* S, const ShellSetup& a, double* BW,
             double* VW, double* F, int32_t nblk, int32_t nel);
 void SHESTI(const ThicknessRule& rule, const double* thick, const double* S, const double* D, double* GW,
-            const ShellSetup& a, double* BW, double* VW, double* K, int32_t nblk, int32_t nel);
+            const ShellSetup& a, double* BW, double* VW, double* K, int32_t nblk, int32_t nel,
+            bool whole = false);
 
 }  // namespace kovran::shell3

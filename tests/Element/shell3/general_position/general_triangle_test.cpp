@@ -1,5 +1,5 @@
 // The phases of the general-position triangle ITSHL2 on a block: the element matrix is
-// the derivative of the forces on its upper triangle (packed and full storage alike),
+// the derivative of the forces on its upper triangle (packed) or whole (full storage),
 // repeated recoveries give the same changes, a rigid motion of the rest state gives no
 // forces.
 #include "Element/shell3/general_position/general_triangle.h"
@@ -90,11 +90,15 @@ void shape(Phases& p, std::mt19937& rng) {
     for (int32_t j = 1; j <= 21; ++j) p.dof(e, j) += kScale * u(rng);
 }
 
+// Packed: the upper triangle is the derivative (of a symmetric tangent: the face transform
+// mixes both triangles of the internal one); full storage: the whole matrix, also with the
+// unsymmetric tangent of Hooke's law of ln Ce (ENGFLG off).
 TEST_F(GeneralTriangle, TheMatrixIsTheDerivativeOfTheForces) {
   std::mt19937 rng(12);
-  for (bool full : {false, true}) {
-    SCOPED_TRACE(full);
+  for (auto [full, engineering] : {std::pair{false, true}, {true, true}, {true, false}}) {
+    SCOPED_TRACE(testing::Message() << "full " << full << ", ENGFLG " << engineering);
     vars::intVar("GLSTEUR:LSSODU") = full ? 2 : 1;
+    vars::logVar("ENGFLG") = engineering;
     Phases p(3, 2, 5);
     shape(p, rng);
     ASSERT_FALSE(p.init().failed());
@@ -123,17 +127,23 @@ TEST_F(GeneralTriangle, TheMatrixIsTheDerivativeOfTheForces) {
         p.dof(e, j) = keep - h;
         ASSERT_FALSE(ELMRD3(p.phase(full)));
         p.dof(e, j) = keep;
-        // The law's tangent is not symmetric at finite strain: the matrix takes it on its
-        // upper triangle, where it is the derivative of the forces.
-        for (int32_t i = 1; i <= j; ++i) {
+        // The law's tangent is not symmetric at finite strain: packed, the matrix takes it on
+        // its upper triangle, where it is the derivative of the forces; full, everywhere.
+        for (int32_t i = 1; i <= (full ? 21 : j); ++i) {
           const size_t at = size_t(i - 1) * size_t(p.ld) + size_t(e - 1);
           EXPECT_NEAR(K(e, i, j), (plus[at] - p.re[at]) / (2 * h), 1e-5 * largest) << e << " " << i << " " << j;
         }
       }
-    if (full)
+    if (full) {
+      double skew = 0;
       for (int32_t e = 1; e <= p.nel; ++e)
         for (int32_t i = 1; i <= 21; ++i)
-          for (int32_t j = 1; j <= 21; ++j) EXPECT_EQ(K(e, i, j), K(e, j, i));
+          for (int32_t j = 1; j <= 21; ++j) skew = std::max(skew, std::abs(K(e, i, j) - K(e, j, i)));
+      if (engineering)
+        EXPECT_LT(skew, 1e-12 * largest);
+      else
+        EXPECT_GT(skew, 1e-4 * largest);  // the whole tangent, not its symmetric part
+    }
   }
 }
 
