@@ -123,7 +123,9 @@ bool ELMAQ4(const ElementBlock& b, const ShellTangent& tangent, std::vector<std:
   call.DLAM = wk.col(kWorkTangentPlasticIncr.first);
   call.HIS = wk.col(kWorkTangentHistory.first);
   call.params = b.MODEL == 2 ? b.MZSTE : b.MST14;
-  call.SYMFLA = SYMFLA.get();
+  // Full storage keeps the whole tangent (the unsymmetric solve takes it); packed takes
+  // the card's symmetrisation.
+  call.SYMFLA = tangentSymmetrisation();
   call.model = b.MODEL;
   const int32_t nhist = b.MODEL == 2 ? 10 : 6;
   const char* law = b.MODEL == 2 ? "VEP34B" : "VEP14B";

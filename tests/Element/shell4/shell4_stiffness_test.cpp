@@ -329,19 +329,21 @@ void unsymmetricTangent(const ShellTangentCall& c) {
   for (int32_t e = 0; e < c.NB; ++e) c.CTAN[e + c.LD * (mat4(1, 4) - 1)] += 0.2 * E;
 }
 
+// Packed storage takes the symmetric part whatever SYMFLA; full storage keeps the whole
+// tangent (the unsymmetric solve takes it), SYMFLA 1 and 2 included.
 TEST_F(Shell4Stiffness, StorageFollowsTheSolverSettings) {
   struct Case {
     int32_t lssodu, symfla;
-    bool symmetrised, packed;
+    bool packed;
   };
-  const Case cases[] = {{1, 0, true, true}, {1, 1, true, true}, {1, 2, true, true}, {2, 0, false, false},
-                        {2, 1, true, false}, {2, 2, true, false}, {3, 0, false, false}, {3, 1, false, false}};
+  const Case cases[] = {{1, 0, true}, {1, 1, true}, {1, 2, true}, {2, 0, false},
+                        {2, 1, false}, {2, 2, false}, {3, 0, false}, {3, 1, false}};
   ShellBlock base = distorted(4, 3, 3, 1, 0.0004, 0.002, 6);
   ASSERT_FALSE(ELMRQ4(base.call(), test::elasticStandIn(E, NU)));  // no plastic part for SYMFLA
   vars::intVar("GLSTEUR:LSSODU") = 3;
   ShellBlock plain = base;
   ASSERT_FALSE(ELMAQ4(plain.call(), unsymmetricTangent));
-  vars::intVar("GLSTEUR:LSSODU") = 2;
+  vars::intVar("GLSTEUR:LSSODU") = 1;
   vars::intVar("STOFFGB:SYMFLA") = 1;
   ShellBlock sym = base;
   ASSERT_FALSE(ELMAQ4(sym.call(), unsymmetricTangent));
@@ -350,25 +352,31 @@ TEST_F(Shell4Stiffness, StorageFollowsTheSolverSettings) {
     vars::intVar("STOFFGB:SYMFLA") = cs.symfla;
     ShellBlock b = base;
     ASSERT_FALSE(ELMAQ4(b.call(), unsymmetricTangent));
-    ShellBlock& rr = cs.symmetrised ? sym : plain;
     for (int32_t e = 1; e <= 3; ++e) {
       double top = 0.0, asym = 0.0;
       for (int32_t c = 1; c <= 24; ++c)
         for (int32_t r = 1; r <= 24; ++r) {
-          top = std::max(top, std::fabs(rr.row(e, r, c)));
-          asym = std::max(asym, std::fabs(rr.row(e, r, c) - rr.row(e, c, r)));
           if (cs.packed) {
-            if (r <= c) ASSERT_EQ(b.packed(e, int32_t(packedEntry(r, c))), rr.row(e, r, c)) << cs.lssodu << r << c;
-          } else {
-            ASSERT_EQ(b.row(e, r, c), rr.row(e, r, c)) << cs.lssodu << " " << cs.symfla << " " << r << " " << c;
+            if (r <= c)
+              ASSERT_EQ(b.packed(e, int32_t(packedEntry(r, c))), sym.packed(e, int32_t(packedEntry(r, c))))
+                  << cs.symfla << " " << r << " " << c;
+            continue;
           }
+          top = std::max(top, std::fabs(b.row(e, r, c)));
+          asym = std::max(asym, std::fabs(b.row(e, r, c) - b.row(e, c, r)));
+          ASSERT_EQ(b.row(e, r, c), plain.row(e, r, c)) << cs.lssodu << " " << cs.symfla << " " << r << " " << c;
         }
-      if (cs.symmetrised)
-        EXPECT_LT(asym, 1e-12 * top) << cs.lssodu << " " << cs.symfla;
-      else
-        EXPECT_GT(asym, 1e-5 * top) << cs.lssodu << " " << cs.symfla;
+      if (!cs.packed) EXPECT_GT(asym, 1e-5 * top) << cs.lssodu << " " << cs.symfla;
     }
   }
+  // The packed matrix is the symmetric part of the whole one: (K + K^T) / 2 of the
+  // transformed matrices to round-off.
+  for (int32_t e = 1; e <= 3; ++e)
+    for (int32_t c = 1; c <= 24; ++c)
+      for (int32_t r = 1; r <= c; ++r) {
+        const double half = 0.5 * (plain.row(e, r, c) + plain.row(e, c, r));
+        EXPECT_NEAR(sym.packed(e, int32_t(packedEntry(r, c))), half, 1e-9 * (1.0 + std::fabs(half))) << r << " " << c;
+      }
 }
 
 // Element e of B alone in a block of LD rows.
