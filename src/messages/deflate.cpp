@@ -22,6 +22,9 @@ namespace kovran {
 // ---------------------------------------------------------------------------------------
 // Codec allocation with a failure hook for tests.
 namespace {
+
+// The member header: deflate, no flags, no time, OS Unix.
+constexpr uint8_t kGzipHeader[10] = {0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3};
 std::atomic<int> g_allocCountdown{0};
 }
 
@@ -720,8 +723,7 @@ int32_t Deflater::begin(int level) {
   s->lv = kLevels[level];
   s->writeFailed = &writeFailed_;
   s->initBlock();
-  static const uint8_t header[10] = {0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3};
-  std::memcpy(s->out, header, 10);
+  std::memcpy(s->out, kGzipHeader, sizeof kGzipHeader);
   s->outPos = 10;
   s_ = s;
   return kWSize;
@@ -878,8 +880,7 @@ int32_t ChunkedGzip::begin(int level) {
   total_ = 0;
   crc_ = 0;
   failed_ = false;
-  static const uint8_t header[10] = {0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3};
-  emit(header, sizeof header);
+  emit(kGzipHeader, sizeof kGzipHeader);
   return 0;
 }
 

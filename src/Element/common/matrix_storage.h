@@ -15,4 +15,9 @@ bool elementMatricesPacked();
 // the whole (unsymmetric) tangent is kept, so 1 and 2 (symmetrise) act as 0.
 int32_t tangentSymmetrisation();
 
+// A block's full matrices of ORDER, entry (r, c) of element e at
+// KE[e + NV ((c - 1) LD + r - 1)] (by columns), turned in place into rows as the scatter
+// of full matrices reads them: (r, c) and (c, r) swapped for the first NEL elements.
+void toRowStorage(double* KE, int64_t NV, int32_t order, int32_t LD, int32_t NEL);
+
 }  // namespace kovran

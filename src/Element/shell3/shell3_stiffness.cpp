@@ -378,14 +378,7 @@ bool ELMAD2(const ElementBlock& b, const TriangleTangent& tangent) {
     return false;
   }
   ATRAUS(b.KE, nv, form.n, nel, wk.col(1), b.TH);
-  // The scatter reads full matrices by rows: (i, j) at n (i - 1) + j.
-  const int64_t n = form.n;
-  for (int64_t i = 1; i <= n; ++i)
-    for (int64_t j = i + 1; j <= n; ++j) {
-      double* a = b.KE + nv * (i - 1 + n * (j - 1));
-      double* t = b.KE + nv * (j - 1 + n * (i - 1));
-      for (int32_t e = 0; e < nel; ++e) std::swap(a[e], t[e]);
-    }
+  toRowStorage(b.KE, nv, form.n, form.n, nel);
   return false;
 }
 

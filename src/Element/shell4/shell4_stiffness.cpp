@@ -37,16 +37,6 @@ void symmetrise(MatrixView ke, int32_t nb) {
     }
 }
 
-// Full storage by rows, as the scatter of full matrices reads it: (r, c) and (c, r) swapped.
-void transpose(MatrixView ke, int32_t nb) {
-  for (int32_t c = 2; c <= 24; ++c)
-    for (int32_t r = 1; r < c; ++r) {
-      double* a = ke.entry(r, c);
-      double* b = ke.entry(c, r);
-      for (int32_t e = 0; e < nb; ++e) std::swap(a[e], b[e]);
-    }
-}
-
 // The upper triangle by columns, in place (a packed column never lies past its source).
 void pack(MatrixView ke, int32_t nb) {
   for (int32_t c = 1; c <= 24; ++c)
@@ -158,7 +148,7 @@ bool ELMAQ4(const ElementBlock& b, const ShellTangent& tangent, std::vector<std:
   if (packed)
     pack(ke, nb);
   else
-    transpose(ke, nb);
+    toRowStorage(ke.base, ke.ld, 24, ke.mxelfr, nb);
   return false;
 }
 
