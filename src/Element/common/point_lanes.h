@@ -1,6 +1,7 @@
 // Per-point kernels on one point (double) or two neighbouring points at once (Pair, two
 // SSE2 lanes). Lane arithmetic is IEEE per lane, so a point gives the same bits in
-// either form; library functions (pow) are called lane by lane.
+// either form; library functions (pow, exp) are called lane by lane, sqrt is the
+// correctly rounded instruction in both forms.
 #pragma once
 
 #include <cmath>
@@ -43,6 +44,40 @@ inline V pow(V b, double e) {
     return std::pow(b, e);
   else
     return V{std::pow(b[0], e), std::pow(b[1], e)};
+}
+
+template <class V>
+inline V exp(V a) {
+  if constexpr (sizeof(V) == sizeof(double))
+    return std::exp(a);
+  else
+    return V{std::exp(a[0]), std::exp(a[1])};
+}
+
+template <class V>
+inline V sqrt(V a) {
+  if constexpr (sizeof(V) == sizeof(double))
+    return std::sqrt(a);
+  else
+    return __builtin_ia32_sqrtpd(a);
+}
+
+// a > c ? a : c per lane (c where a is not a number).
+template <class V>
+inline V atLeast(V a, double c) {
+  if constexpr (sizeof(V) == sizeof(double))
+    return a > c ? a : c;
+  else
+    return V{a[0] > c ? a[0] : c, a[1] > c ? a[1] : c};
+}
+
+// Lane L of a pair (the value itself for one point).
+template <class V>
+inline double lane(V v, int l) {
+  if constexpr (sizeof(V) == sizeof(double))
+    return v;
+  else
+    return v[l];
 }
 
 }  // namespace kovran::lanes

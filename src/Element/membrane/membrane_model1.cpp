@@ -6,7 +6,8 @@
 
 #include "Element/common/element_warnings.h"
 #include "Element/common/index_search.h"
-#include "Element/membrane/membrane_tensors.h"
+#include "Element/common/point_lanes.h"
+#include "Element/membrane/membrane_point_exp.h"
 
 namespace kovran::membrane {
 
@@ -15,23 +16,6 @@ namespace {
 struct Elastic {
   double lambda, mu, beta;
 };
-
-// The hardening variable after an increment r of the integrated measure from eps0, the
-// exact integral of d eps = k(eps) dr with k = (SA1 + SA2 eps)^(-SA3/2).
-double hardening(const Model1& m, double eps0, double r) {
-  const double g = 1.0 + m.SA3 / 2.0, y0 = m.SA1 + m.SA2 * eps0;
-  if (m.SA2 == 0.0) return eps0 + std::pow(y0, -m.SA3 / 2.0) * r;
-  if (g == 0.0) return (eps0 + m.SA1 / m.SA2) * std::exp(m.SA2 * r) - m.SA1 / m.SA2;
-  return (std::pow(std::pow(y0, g) + m.SA2 * g * r, 1.0 / g) - m.SA1) / m.SA2;
-}
-
-// The relative stress of an elastic tensor b under the normal stress s33.
-void relative(const Model1& m, const Elastic& el, double b11, double b22, double b12, double s33, double eta[3]) {
-  const double tr = el.mu * el.beta * (b11 + b22 - 2.0), n = (1.0 - el.beta) * s33;
-  eta[0] = el.mu * (b11 - 1.0) + tr - n - (m.a11 - m.a33);
-  eta[1] = el.mu * (b22 - 1.0) + tr - n - (m.a22 - m.a33);
-  eta[2] = el.mu * b12 - m.a12;
-}
 
 // VP14BM over the block's points: Be into stress (11, 22, trace, 12), the relative trial
 // stress into state 1, 2, 4, Ee33 into incr 3, the normal and f into ptExp.
@@ -59,130 +43,276 @@ void VP14BM(int32_t np, const Model1Update& a, const Model1& m, const Elastic& e
   }
 }
 
+// The constants of the return mapping, hoisted out of its iterations.
+struct MapConstants {
+  double hs, hs1, hc;  // -SA3/2, -SA3/2 - 1, -SA2 SA3/2
+  double g, rg, sg;    // 1 + SA3/2, 1/g, SA2 g
+  double mu, beta, mb, c33, F;
+  MapConstants(const Model1& m, const Elastic& el)
+      : hs(-m.SA3 / 2.0), hs1(-m.SA3 / 2.0 - 1.0), hc(-0.5 * m.SA2 * m.SA3), g(1.0 + m.SA3 / 2.0), rg(1.0 / g),
+        sg(m.SA2 * g), mu(el.mu), beta(el.beta), mb(el.mu * el.beta), c33(el.lambda + 2.0 * el.mu),
+        F(1.0 / ((m.P11 + m.P12) * (m.P11 + m.P12) / (m.P11 * m.P11) + 1.0 + m.P12 * m.P12 / (m.P11 * m.P11))) {}
+};
+
+// One point's (or a pair's) return mapping in registers: its constant data, the iterate
+// x (11, 22, 12), the values of its last evaluation and those the correction reads.
+template <class V>
+struct MapPoint {
+  V e11, e22, e12, s33, eps0, u11, u22, u12;  // trial relative stress, s33, history, trial Be
+  V y0p, y0g;                                 // y0^(-SA3/2), y0^g of the flow-curve base y0
+  V x1, x2, x3;
+  PointExp<V> ex;
+  V M11, M22, M12, M21, b11, b22, b12, r, m1, m2, m3, eps, base, k, eta0, eta1, eta2, R1, R2, R3, meas, det;
+};
+
+template <class V>
+inline V ld(const WorkRows<double>& a, int32_t i, int32_t c) {
+  return lanes::load<V>(a.col(c), i - 1);
+}
+
+// The data of point I (and I + 1) and the first estimate of x (steps 1-2).
+template <class V>
+MapPoint<V> startPoint(int32_t i, const Model1Update& a, const Model1& m, const MapConstants& k) {
+  MapPoint<V> p{};
+  const WorkRows<double>&tr = a.ptTrial, &u = a.ptTrialCG;
+  p.e11 = ld<V>(tr, i, 1), p.e22 = ld<V>(tr, i, 2), p.e12 = ld<V>(tr, i, 4), p.s33 = ld<V>(tr, i, 3);
+  p.eps0 = ld<V>(tr, i, 10), p.u11 = ld<V>(u, i, 1), p.u22 = ld<V>(u, i, 2), p.u12 = ld<V>(u, i, 4);
+  const V e11 = p.e11, e22 = p.e22, e12 = p.e12;
+  const V B1 = m.P11 * e11 + m.P12 * e22 + m.P13 * 2.0 * e12, B2 = m.P12 * e11 + m.P22 * e22 + m.P23 * 2.0 * e12,
+          B3 = m.P13 * e11 + m.P23 * e22 + m.P33 * 2.0 * e12;
+  const V t = e11 * B1 + e22 * B2 + 2.0 * e12 * B3, s = lanes::sqrt(m.Z / t);
+  const V H11 = s * (B1 * B1 + B3 * B3), H22 = s * (B2 * B2 + B3 * B3), H12 = s * (B1 + B2) * B3;
+  const V h = H11 * p.u11 + H22 * p.u22 + 2.0 * H12 * p.u12;
+  const V y = m.SA1 + m.SA2 * p.eps0, p1 = lanes::pow(y, k.hs), p2 = lanes::pow(y, k.hs1);
+  p.y0p = p1;
+  if (m.SA2 != 0.0 && k.g != 0.0) p.y0g = lanes::pow(y, k.g);
+  const V f = t - lanes::sqrt(m.Z * t) * p1;
+  const V dn = 2.0 * k.mu * h + lanes::sqrt(m.Z * t) * p1 * p2 * k.hc;
+  const V dl = f / dn;
+  p.x1 = -dl * s * B1, p.x2 = -dl * s * B2, p.x3 = -dl * s * B3;
+  return p;
+}
+
+// The hardening variable after an increment r of the integrated measure from eps0, the
+// exact integral of d eps = k(eps) dr with k = (SA1 + SA2 eps)^(-SA3/2); the powers of
+// the start's base y0 = SA1 + SA2 eps0 come from startPoint.
+template <class V>
+inline V hardened(const MapPoint<V>& p, const Model1& m, const MapConstants& k, V r) {
+  if (m.SA2 == 0.0) return p.eps0 + p.y0p * r;
+  if (k.g == 0.0) return (p.eps0 + m.SA1 / m.SA2) * lanes::exp(m.SA2 * r) - m.SA1 / m.SA2;
+  return (lanes::pow(p.y0g + k.sg * r, k.rg) - m.SA1) / m.SA2;
+}
+
+// The evaluation at x after the exponential: b = exp(x) Btr exp(x), the normal, the
+// hardening and the residual.
+template <class V>
+void evaluate(MapPoint<V>& p, const Model1& m, const MapConstants& k) {
+  const V E11 = p.ex.e11, E22 = p.ex.e22, E12 = p.ex.e12, u11 = p.u11, u22 = p.u22, u12 = p.u12;
+  p.M11 = E11 * u11 + E12 * u12, p.M22 = E22 * u22 + E12 * u12, p.M12 = E11 * u12 + E12 * u22,
+  p.M21 = E12 * u11 + E22 * u12;
+  p.b11 = p.M11 * E11 + p.M12 * E12, p.b22 = p.M21 * E12 + p.M22 * E22, p.b12 = p.M11 * E12 + p.M12 * E22;
+  const V v1 = p.x1, v2 = p.x2, v3 = 2.0 * p.x3;
+  const V y1 = m.Q11 * v1 + m.Q12 * v2 + m.Q13 * v3, y2 = m.Q12 * v1 + m.Q22 * v2 + m.Q23 * v3,
+          y3 = m.Q13 * v1 + m.Q23 * v2 + m.Q33 * v3;
+  p.r = lanes::sqrt((v1 * y1 + v2 * y2 + v3 * y3) / m.Z);
+  p.m1 = y1 / p.r, p.m2 = y2 / p.r, p.m3 = y3 / p.r;
+  p.eps = hardened(p, m, k, p.r);
+  p.base = m.SA1 + m.SA2 * p.eps;
+  p.k = lanes::pow(p.base, k.hs);
+  // The relative stress of b under s33.
+  const V tr = k.mb * (p.b11 + p.b22 - 2.0), n = (1.0 - k.beta) * p.s33;
+  p.eta0 = k.mu * (p.b11 - 1.0) + tr - n - (m.a11 - m.a33);
+  p.eta1 = k.mu * (p.b22 - 1.0) + tr - n - (m.a22 - m.a33);
+  p.eta2 = k.mu * p.b12 - m.a12;
+  p.R1 = -(p.eta0 + p.k * p.m1), p.R2 = -(p.eta1 + p.k * p.m2), p.R3 = -(p.eta2 + p.k * p.m3);
+}
+
+template <class V>
+inline void measure(MapPoint<V>& p) {
+  const V mm = lanes::sqrt(p.m1 * p.m1 + p.m2 * p.m2 + p.m3 * p.m3);
+  p.meas = lanes::sqrt(p.R1 * p.R1 + p.R2 * p.R2 + p.R3 * p.R3) / (mm * p.k);
+}
+
+// The Newton matrix and the correction of x (step 4).
+template <class V>
+void correct(MapPoint<V>& p, const Model1& m, const MapConstants& k) {
+  const V r = p.r, kk = p.k;
+  const V p2 = lanes::pow(p.base, k.hs1);
+  const V c = (p2 * k.hc - 1.0 / r) * kk / m.Z, wk = kk / r;
+  const V D1 = p.ex.d[0], D2 = p.ex.d[1], D3 = p.ex.d[2], D4 = p.ex.d[3], D5 = p.ex.d[4], D6 = p.ex.d[5];
+  const V M11 = p.M11, M22 = p.M22, M12 = p.M12, M21 = p.M21;
+  const V J11 = 2.0 * (M11 * D1 + M12 * D5), J12 = 2.0 * (M11 * D4 + M12 * D6), J13 = 2.0 * (M11 * D5 + M12 * D3);
+  const V J21 = 2.0 * (M22 * D4 + M21 * D5), J22 = 2.0 * (M22 * D2 + M21 * D6), J23 = 2.0 * (M21 * D3 + M22 * D6);
+  const V J31 = M12 * D4 + M21 * D1 + M11 * D5 + M22 * D5, J32 = M12 * D2 + M21 * D4 + M11 * D6 + M22 * D6,
+          J33 = (M11 + M22) * D3 + M12 * D6 + M21 * D5;
+  const V T1 = J11 + J21, T2 = J12 + J22, T3 = J13 + J23;
+  const V m1 = p.m1, m2 = p.m2, m3 = p.m3;
+  const double mu = k.mu, mb = k.mb;
+  const V A11 = mu * J11 + mb * T1 + m.Q11 * wk + c * m1 * m1, A12 = mu * J12 + mb * T2 + m.Q12 * wk + c * m1 * m2,
+          A13 = 2.0 * (mu * J13 + mb * T3 + m.Q13 * wk + c * m1 * m3);
+  const V A21 = mu * J21 + mb * T1 + m.Q12 * wk + c * m2 * m1, A22 = mu * J22 + mb * T2 + m.Q22 * wk + c * m2 * m2,
+          A23 = 2.0 * (mu * J23 + mb * T3 + m.Q23 * wk + c * m2 * m3);
+  const V A31 = mu * J31 + m.Q13 * wk + c * m3 * m1, A32 = mu * J32 + m.Q23 * wk + c * m3 * m2,
+          A33 = 2.0 * (mu * J33 + m.Q33 * wk + c * m3 * m3);
+  const V C11 = A22 * A33 - A23 * A32, C12 = A23 * A31 - A21 * A33, C13 = A21 * A32 - A22 * A31;
+  const V det = A11 * C11 + A12 * C12 + A13 * C13;
+  const V R1 = p.R1, R2 = p.R2, R3 = p.R3;
+  const V d1 = (R1 * C11 + R2 * (A13 * A32 - A12 * A33) + R3 * (A12 * A23 - A13 * A22)) / det;
+  const V d2 = (R1 * C12 + R2 * (A11 * A33 - A13 * A31) + R3 * (A13 * A21 - A11 * A23)) / det;
+  const V d3 = (R1 * C13 + R2 * (A12 * A31 - A11 * A32) + R3 * (A11 * A22 - A12 * A21)) / det;
+  p.det = -det;
+  p.x1 += d1, p.x2 += d2, p.x3 += d3;
+}
+
+// Lane L of a pair as one point (both hold their values member for member).
+MapPoint<double> laneOf(const MapPoint<lanes::Pair>& q, int l) {
+  MapPoint<double> p;
+  const lanes::Pair* from = &q.e11;
+  double* to = &p.e11;
+  static_assert(sizeof(MapPoint<lanes::Pair>) == 2 * sizeof(MapPoint<double>));
+  for (size_t v = 0; v < sizeof(MapPoint<double>) / sizeof(double); ++v) to[v] = from[v][l];
+  return p;
+}
+
+// The final state of point I from its last evaluation (step 5).
+void finish(int32_t i, const MapPoint<double>& p, const Model1Update& a, const MapConstants& k) {
+  const WorkRows<double>&tr = a.ptTrial, &nw = a.ptNew, &inc = a.ptIncr, &ex = a.ptExp;
+  ex(i, 1) = p.ex.e11, ex(i, 2) = p.ex.e22, ex(i, 4) = p.ex.e12;
+  for (int32_t c = 1; c <= 6; ++c) inc(i, c) = p.ex.d[c - 1];
+  nw(i, 3) = p.det, nw(i, 10) = p.eps;
+  nw(i, 1) = p.eta0, nw(i, 2) = p.eta1, nw(i, 4) = p.eta2;
+  inc(i, 3) = p.s33 / k.c33 - (0.5 * (p.b11 + p.b22) - 1.0) * k.beta;
+  const double x11 = p.x1, x22 = p.x2, x12 = p.x3;
+  const double dacc = std::sqrt(k.F * (x11 * x11 + x22 * x22 + (x11 + x22) * (x11 + x22) + 2.0 * x12 * x12));
+  inc(i, 11) = dacc;
+  nw(i, 11) = tr(i, 11) + dacc;
+  for (int32_t c : {1, 2, 4, 10}) inc(i, c) = nw(i, c) - tr(i, c);
+}
+
+// The first failure of the block's iteration in the order the iteration meets them:
+// iteration, then kind (the exponent guard, a bad flow-curve base, a bad measure, 50
+// iterations without convergence), then, for the guard, the lowest point.
+struct Failure {
+  int32_t iter = kIterations + 1, kind = 0, point = 0;
+  static constexpr int32_t kIterations = 50;
+  bool before(int32_t it, int32_t kd) const { return it < iter || (it == iter && kd < kind); }
+};
+enum : int32_t { kGuard = 0, kBase = 1, kMeasure = 2, kStalled = 3 };
+
+// The block's iteration point by point. Point i is iterated until the first iteration
+// k >= 2, k >= the drop iteration of point i - 1, whose measure is at most FTOL: the
+// iteration over the range first..npt drops a point exactly then, since the range shrinks
+// from the front only. DROP (work column 1) keeps the drop iterations: the front of
+// iteration k, which failures after the guard name, is the first point dropped at k or
+// later. Every point runs at most to the iteration of the earliest failure found so far.
+class BlockMapping {
+ public:
+  BlockMapping(int32_t npt, const Model1Update& a, const Model1& m, const MapConstants& k, double ftol)
+      : npt_(npt), a_(a), m_(m), k_(k), ftol_(ftol), drop_(a.work.col(1)) {}
+
+  void run() {
+    int32_t i = 1;
+    for (; i < npt_; i += 2) pair(i);
+    if (i == npt_) single(i, startPoint<double>(i, a_, m_, k_), 1, prevDrop(i));
+  }
+  const Failure& failure() const { return fail_; }
+
+ private:
+  static constexpr double kNever = 1e9;
+  double prevDrop(int32_t i) const { return i > 1 ? drop_[i - 2] : 0.0; }
+  int32_t limit() const { return std::min(fail_.iter, Failure::kIterations); }
+  // A failure of point i at iteration it of kind kd.
+  void failed(int32_t i, int32_t it, int32_t kd) {
+    if (!fail_.before(it, kd)) return;
+    int32_t front = i;
+    while (front > 1 && drop_[front - 2] >= it) --front;
+    fail_ = {it, kd, kd == kGuard ? i : front};
+  }
+
+  // Point i from iteration k on; prev: the drop iteration of point i - 1.
+  void single(int32_t i, MapPoint<double> p, int32_t k, double prev) {
+    drop_[i - 1] = kNever;
+    for (;; ++k) {
+      const Spectral<double> sp = spectral(p.x1, p.x2, p.x3);
+      if (guardFires(sp)) return failed(i, k, kGuard);
+      p.ex = pointExp(p.x1, p.x2, p.x3, sp);
+      evaluate(p, m_, k_);
+      if (!(p.base > 0.0)) return failed(i, k, kBase);
+      if (k >= 2) {
+        measure(p);
+        if (!std::isfinite(p.meas)) return failed(i, k, kMeasure);
+        if (k >= prev && p.meas <= ftol_) {
+          drop_[i - 1] = k;
+          return finish(i, p, a_, k_);
+        }
+        if (k >= Failure::kIterations) return failed(i, k, kStalled);
+      }
+      if (k >= limit()) return;
+      correct(p, m_, k_);
+    }
+  }
+
+  // Points i and i + 1 in the lanes while both are iterated; the second alone after the
+  // first is dropped.
+  void pair(int32_t i) {
+    using V = lanes::Pair;
+    MapPoint<V> p = startPoint<V>(i, a_, m_, k_);
+    const double prev = prevDrop(i);
+    drop_[i - 1] = drop_[i] = kNever;
+    for (int32_t k = 1;; ++k) {
+      const Spectral<V> sp = spectral(p.x1, p.x2, p.x3);
+      for (int l = 0; l < 2; ++l)
+        if (guardFires({sp.tr[l], sp.s[l], sp.r[l], sp.l1[l], sp.l2[l], sp.lo[l], sp.hi[l]}))
+          return failed(i + l, k, kGuard);
+      p.ex = pointExp(p.x1, p.x2, p.x3, sp);
+      evaluate(p, m_, k_);
+      for (int l = 0; l < 2; ++l)
+        if (!(p.base[l] > 0.0)) return failed(i + l, k, kBase);
+      if (k >= 2) {
+        measure(p);
+        for (int l = 0; l < 2; ++l)
+          if (!std::isfinite(p.meas[l])) return failed(i + l, k, kMeasure);
+        if (k >= prev && p.meas[0] <= ftol_) {
+          drop_[i - 1] = k;
+          finish(i, laneOf(p, 0), a_, k_);
+          if (p.meas[1] <= ftol_) {
+            drop_[i] = k;
+            return finish(i + 1, laneOf(p, 1), a_, k_);
+          }
+          if (k >= Failure::kIterations) return failed(i + 1, k, kStalled);
+          if (k >= limit()) return;
+          correct(p, m_, k_);
+          return single(i + 1, laneOf(p, 1), k + 1, k);
+        }
+        if (k >= Failure::kIterations) return failed(i, k, kStalled);
+      }
+      if (k >= limit()) return;
+      correct(p, m_, k_);
+    }
+  }
+
+  int32_t npt_;
+  const Model1Update& a_;
+  const Model1& m_;
+  const MapConstants& k_;
+  double ftol_;
+  double* drop_;
+  Failure fail_;
+};
+
 // VNE14M on the compact points 1..npt.
 bool VNE14M(int32_t npt, int32_t iel0, const int32_t* list, const Model1Update& a, const Model1& m,
             const Elastic& el, double ftol) {
-  const WorkRows<double> w16 = a.work, w12 = a.work.at(17), px = a.work.at(29), pb = a.work.at(33),
-                         pm = a.work.at(37);
-  const WorkRows<double>&tr = a.ptTrial, &nw = a.ptNew, &inc = a.ptIncr, &ex = a.ptExp, &u = a.ptTrialCG;
-  const double mu = el.mu, beta = el.beta;
-  // 1-2. Hill product, equivalent square and the first estimate.
-  for (int32_t i = 1; i <= npt; ++i) {
-    const double e11 = tr(i, 1), e22 = tr(i, 2), e12 = tr(i, 4);
-    const double B1 = m.P11 * e11 + m.P12 * e22 + m.P13 * 2.0 * e12, B2 = m.P12 * e11 + m.P22 * e22 + m.P23 * 2.0 * e12,
-                 B3 = m.P13 * e11 + m.P23 * e22 + m.P33 * 2.0 * e12;
-    ex(i, 1) = B1, ex(i, 2) = B2, ex(i, 4) = B3;
-    const double t = e11 * B1 + e22 * B2 + 2.0 * e12 * B3, s = std::sqrt(m.Z / t);
-    w16(i, 11) = t;
-    const double H11 = s * (B1 * B1 + B3 * B3), H22 = s * (B2 * B2 + B3 * B3), H12 = s * (B1 + B2) * B3;
-    const double h = H11 * u(i, 1) + H22 * u(i, 2) + 2.0 * H12 * u(i, 4);
-    const double y = m.SA1 + m.SA2 * tr(i, 10), p1 = std::pow(y, -m.SA3 / 2.0), p2 = std::pow(y, -m.SA3 / 2.0 - 1.0);
-    const double f = t - std::sqrt(m.Z * t) * p1;
-    const double dn = 2.0 * mu * h + std::sqrt(m.Z * t) * p1 * p2 * (-0.5 * m.SA2 * m.SA3);
-    const double dl = f / dn;
-    px(i, 3) = dl;
-    px(i, 1) = -dl * s * B1, px(i, 2) = -dl * s * B2, px(i, 4) = -dl * s * B3;
-  }
-  // 3. Newton iteration over the active range first..npt.
-  int32_t first = 1;
-  const ExpWork ew{w12.at(1), w12.at(10), pb};
-  for (int32_t iter = 1;; ++iter) {
-    if (EXPDIM(first, npt, iel0, list, px, ex, inc, ew)) return true;
-    bool bad = false;
-    for (int32_t i = first; i <= npt; ++i) {
-      const double E11 = ex(i, 1), E22 = ex(i, 2), E12 = ex(i, 4), u11 = u(i, 1), u22 = u(i, 2), u12 = u(i, 4);
-      const double M11 = E11 * u11 + E12 * u12, M22 = E22 * u22 + E12 * u12, M12 = E11 * u12 + E12 * u22,
-                   M21 = E12 * u11 + E22 * u12;
-      w12(i, 1) = M11, w12(i, 2) = M22, w12(i, 4) = M12, w12(i, 5) = M21;
-      const double b11 = M11 * E11 + M12 * E12, b22 = M21 * E12 + M22 * E22, b12 = M11 * E12 + M12 * E22;
-      pb(i, 1) = b11, pb(i, 2) = b22, pb(i, 4) = b12, pb(i, 3) = b11 + b22;
-      const double v1 = px(i, 1), v2 = px(i, 2), v3 = 2.0 * px(i, 4);
-      const double y1 = m.Q11 * v1 + m.Q12 * v2 + m.Q13 * v3, y2 = m.Q12 * v1 + m.Q22 * v2 + m.Q23 * v3,
-                   y3 = m.Q13 * v1 + m.Q23 * v2 + m.Q33 * v3;
-      const double r = std::sqrt((v1 * y1 + v2 * y2 + v3 * y3) / m.Z);
-      px(i, 3) = r;
-      pm(i, 1) = y1 / r, pm(i, 2) = y2 / r, pm(i, 4) = y3 / r;
-      const double eps = hardening(m, tr(i, 10), r), base = m.SA1 + m.SA2 * eps;
-      if (!(base > 0.0)) bad = true;
-      nw(i, 10) = eps;
-      const double k = std::pow(base, -m.SA3 / 2.0);
-      pm(i, 3) = k;
-      double eta[3];
-      relative(m, el, b11, b22, b12, tr(i, 3), eta);
-      w16(i, 3) = -(eta[0] + k * pm(i, 1)), w16(i, 7) = -(eta[1] + k * pm(i, 2)), w16(i, 15) = -(eta[2] + k * pm(i, 4));
-    }
-    if (bad) {
-      ELWARN(2, "VNE14M", iel0 + list[first - 1] - 1);
-      return true;
-    }
-    if (iter >= 2) {
-      for (int32_t i = first; i <= npt; ++i) {
-        const double r1 = w16(i, 3), r2 = w16(i, 7), r3 = w16(i, 15);
-        const double mm = std::sqrt(pm(i, 1) * pm(i, 1) + pm(i, 2) * pm(i, 2) + pm(i, 4) * pm(i, 4));
-        w16(i, 11) = std::sqrt(r1 * r1 + r2 * r2 + r3 * r3) / (mm * pm(i, 3));
-        if (!std::isfinite(w16(i, 11))) bad = true;
-      }
-      if (bad) {
-        ELWARN(2, "VNE14M", iel0 + list[first - 1] - 1);
-        return true;
-      }
-      // The first measure that is not at most FTOL (a NaN is never converged).
-      int32_t found = npt + 1;
-      for (int32_t i = first; i <= npt; ++i)
-        if (!(w16(i, 11) <= ftol)) {
-          found = i;
-          break;
-        }
-      if (found > npt) break;
-      if (iter >= 50) {
-        ELWARN(2, "VNE14M", iel0 + list[first - 1] - 1);
-        return true;
-      }
-      first = found;
-    }
-    // 4. The Newton matrix and the correction.
-    for (int32_t i = first; i <= npt; ++i) {
-      const double r = px(i, 3), k = pm(i, 3), eps = nw(i, 10);
-      const double p2 = std::pow(m.SA1 + m.SA2 * eps, -m.SA3 / 2.0 - 1.0);
-      const double c = (p2 * (-0.5 * m.SA2 * m.SA3) - 1.0 / r) * k / m.Z, wk = k / r;
-      const double D1 = inc(i, 1), D2 = inc(i, 2), D3 = inc(i, 3), D4 = inc(i, 4), D5 = inc(i, 5), D6 = inc(i, 6);
-      const double M11 = w12(i, 1), M22 = w12(i, 2), M12 = w12(i, 4), M21 = w12(i, 5);
-      const double J11 = 2 * (M11 * D1 + M12 * D5), J12 = 2 * (M11 * D4 + M12 * D6), J13 = 2 * (M11 * D5 + M12 * D3);
-      const double J21 = 2 * (M22 * D4 + M21 * D5), J22 = 2 * (M22 * D2 + M21 * D6), J23 = 2 * (M21 * D3 + M22 * D6);
-      const double J31 = M12 * D4 + M21 * D1 + M11 * D5 + M22 * D5, J32 = M12 * D2 + M21 * D4 + M11 * D6 + M22 * D6,
-                   J33 = (M11 + M22) * D3 + M12 * D6 + M21 * D5;
-      const double T1 = J11 + J21, T2 = J12 + J22, T3 = J13 + J23;
-      const double m1 = pm(i, 1), m2 = pm(i, 2), m3 = pm(i, 4), mb = mu * beta;
-      const double A11 = mu * J11 + mb * T1 + m.Q11 * wk + c * m1 * m1, A12 = mu * J12 + mb * T2 + m.Q12 * wk + c * m1 * m2,
-                   A13 = 2 * (mu * J13 + mb * T3 + m.Q13 * wk + c * m1 * m3);
-      const double A21 = mu * J21 + mb * T1 + m.Q12 * wk + c * m2 * m1, A22 = mu * J22 + mb * T2 + m.Q22 * wk + c * m2 * m2,
-                   A23 = 2 * (mu * J23 + mb * T3 + m.Q23 * wk + c * m2 * m3);
-      const double A31 = mu * J31 + m.Q13 * wk + c * m3 * m1, A32 = mu * J32 + m.Q23 * wk + c * m3 * m2,
-                   A33 = 2 * (mu * J33 + m.Q33 * wk + c * m3 * m3);
-      const double C11 = A22 * A33 - A23 * A32, C12 = A23 * A31 - A21 * A33, C13 = A21 * A32 - A22 * A31;
-      const double det = A11 * C11 + A12 * C12 + A13 * C13;
-      const double R1 = w16(i, 3), R2 = w16(i, 7), R3 = w16(i, 15);
-      const double d1 = (R1 * C11 + R2 * (A13 * A32 - A12 * A33) + R3 * (A12 * A23 - A13 * A22)) / det;
-      const double d2 = (R1 * C12 + R2 * (A11 * A33 - A13 * A31) + R3 * (A13 * A21 - A11 * A23)) / det;
-      const double d3 = (R1 * C13 + R2 * (A12 * A31 - A11 * A32) + R3 * (A11 * A22 - A12 * A21)) / det;
-      nw(i, 3) = -det;
-      px(i, 1) += d1, px(i, 2) += d2, px(i, 4) += d3;
-    }
-  }
-  // 4. The final state of every point.
-  const double F = 1.0 / ((m.P11 + m.P12) * (m.P11 + m.P12) / (m.P11 * m.P11) + 1.0 + m.P12 * m.P12 / (m.P11 * m.P11));
-  for (int32_t i = 1; i <= npt; ++i) {
-    double eta[3];
-    relative(m, el, pb(i, 1), pb(i, 2), pb(i, 4), tr(i, 3), eta);
-    nw(i, 1) = eta[0], nw(i, 2) = eta[1], nw(i, 4) = eta[2];
-    inc(i, 3) = tr(i, 3) / (el.lambda + 2.0 * mu) - (0.5 * (pb(i, 1) + pb(i, 2)) - 1.0) * beta;
-    const double x11 = px(i, 1), x22 = px(i, 2), x12 = px(i, 4);
-    const double dacc = std::sqrt(F * (x11 * x11 + x22 * x22 + (x11 + x22) * (x11 + x22) + 2.0 * x12 * x12));
-    inc(i, 11) = dacc;
-    nw(i, 11) = tr(i, 11) + dacc;
-    for (int32_t c : {1, 2, 4, 10}) inc(i, c) = nw(i, c) - tr(i, c);
-  }
-  return false;
+  const MapConstants k(m, el);
+  BlockMapping map(npt, a, m, k, ftol);
+  map.run();
+  const Failure& f = map.failure();
+  if (f.iter > Failure::kIterations) return false;
+  if (f.kind == kGuard)
+    ELWARN(5, "EXPDIM", iel0 + list[f.point - 1] - 1);
+  else
+    ELWARN(2, "VNE14M", iel0 + list[f.point - 1] - 1);
+  return true;
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 //   VNE14M  Newton iteration on the plastic increment tensor x of each listed point, b =
 //           exp(x) Btr exp(x), until every measure is at most FTOL (none tested in the
 //           first iteration; the active range shrinks from the front only); 50 iterations
-//           without: warning 2 naming the element of the range's first point
+//           without: warning 2 naming the element of the range's first point. Computed
+//           point by point in registers, neighbouring points as a pair of SSE2 lanes,
+//           with the range's rule of dropping points: the bits of the block loops
 //
 // Failures (true, warning printed, ISTOP raised): the exponent guard of EXPDIM, no
 // convergence, and values that are not finite (a trial yield function, an error measure),

@@ -11,8 +11,7 @@ namespace kovran::membrane {
 namespace {
 
 // Scratch columns of the work array (72): per element the values before the increment
-// and the metric, per plastic point the rest. EXPDIM's work lies over K, D and J, which it
-// precedes.
+// and the metric, per plastic point the rest.
 enum Col : int32_t {
   kOld = 1,      // 6: values before the increment
   kMetric = 7,   // 3: g11, g22, g12
@@ -67,8 +66,7 @@ bool VP14AM(int32_t np, int32_t iel0, const int32_t* list, const WorkRows<double
     w(i, kPtH0) = h, w(i, kPtH1) = hp;
     w(i, kPtW) = -(z1 * xi11 + z2 * xi22 + 2.0 * z4 * xi12) / (h * m.Z);
   }
-  const ExpWork ew{w.at(kPtK), w.at(kPtD), w.at(kPtJ)};
-  if (EXPDIM(1, np, iel0, list, w.at(kPtZ), w.at(kPtExp), w.at(kPtH), ew)) return true;
+  if (EXPDIM(1, np, iel0, list, w.at(kPtZ), w.at(kPtExp), w.at(kPtH))) return true;
   const double sz = std::sqrt(m.Z);
   const double B[3][3] = {{m.Q11, m.Q12, m.Q13}, {m.Q12, m.Q22, m.Q23}, {m.Q13, m.Q23, m.Q33}};
   for (int32_t i = 1; i <= np; ++i) {

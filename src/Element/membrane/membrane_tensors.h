@@ -12,7 +12,8 @@
 //           order form about the mean m = (A11 + A22)/2 times e^m (exact at A = a I).
 //           Exponent guard: any of l1, l2, the split r (at least 1e-4) and (tr -+ r)/2 at
 //           20 or above, or not a number: warning 5 of ELWARN naming the offending point's
-//           element IEL0 + LIST(point) - 1, returns true, EXPA and DEXPA untouched
+//           element IEL0 + LIST(point) - 1, returns true, EXPA and DEXPA untouched.
+//           Point by point in registers (membrane_point_exp.h)
 //
 // No region: every point is computed alone on the calling thread, so a point's result
 // does not depend on the others of the range.
@@ -26,13 +27,8 @@ namespace kovran::membrane {
 
 void VSINV3(int32_t nv, int32_t i1, int32_t i2, double* A, double* B);
 
-// The work arrays of EXPDIM (overwritten; W9 9, W10 3, W11 4 columns).
-struct ExpWork {
-  WorkRows<double> w9, w10, w11;
-};
-
 // True when the exponent guard fired.
 bool EXPDIM(int32_t ia, int32_t ie, int32_t iel0, const int32_t* list, WorkRows<const double> A,
-            WorkRows<double> expA, WorkRows<double> dexpA, const ExpWork& w);
+            WorkRows<double> expA, WorkRows<double> dexpA);
 
 }  // namespace kovran::membrane

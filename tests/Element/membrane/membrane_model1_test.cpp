@@ -127,6 +127,31 @@ TEST_F(MembraneModel1, PlasticPointAmongElasticOnes) {
   }
 }
 
+// Copies of one plastic point, computed in lane pairs and alone (odd counts), get the
+// bits of the point alone, with a back stress and Hill's P13 and P23 as well.
+TEST_F(MembraneModel1, CopiesOfAPointGetItsBitsInEveryLane) {
+  Model1 m = vonMises();
+  m.P13 = 0.02, m.P23 = -0.01, m.a11 = 3.0, m.a22 = -2.0, m.a12 = 1.5;
+  Points one(1);
+  one.stretch(1, 1.04, 1.01, 0.02);
+  one.st(1, 10) = one.st(1, 11) = 0.05;
+  ASSERT_FALSE(one.run(m));
+  ASSERT_GT(one.in(1, 10), 0.0);
+  for (int n = 2; n <= 5; ++n) {
+    Points p(n);
+    for (int i = 1; i <= n; ++i) {
+      p.stretch(i, 1.04, 1.01, 0.02);
+      p.st(i, 10) = p.st(i, 11) = 0.05;
+    }
+    ASSERT_FALSE(p.run(m));
+    for (int i = 1; i <= n; ++i) {
+      for (int k = 1; k <= 11; ++k) EXPECT_EQ(p.st(i, k), one.st(1, k)) << n << " " << i << " " << k;
+      for (int k = 1; k <= 11; ++k) EXPECT_EQ(p.in(i, k), one.in(1, k)) << n << " " << i << " " << k;
+      for (int k = 1; k <= 4; ++k) EXPECT_EQ(p.T(i, k), one.T(1, k)) << n << " " << i << " " << k;
+    }
+  }
+}
+
 // FTOL 1e-300 cannot be met: warning 2 after 50 iterations, failure, nothing scattered.
 TEST_F(MembraneModel1, NoConvergenceIsAFailure) {
   test::MessageFile msg;

@@ -66,14 +66,13 @@ class MembraneExponential : public ::testing::Test {
   }
   static constexpr int n = 8;
   std::vector<double> a = std::vector<double>(size_t(n) * 4, 0.0), e = std::vector<double>(size_t(n) * 4, -2.0),
-                      d = std::vector<double>(size_t(n) * 6, -2.0), w = std::vector<double>(size_t(n) * 16, 0.0);
+                      d = std::vector<double>(size_t(n) * 6, -2.0);
   std::vector<int32_t> list = std::vector<int32_t>(size_t(n), 0);
   double& A(int i, int c) { return a[size_t(i - 1) + size_t(n) * size_t(c - 1)]; }
   double& X(int i, int c) { return e[size_t(i - 1) + size_t(n) * size_t(c - 1)]; }
   double& D(int i, int c) { return d[size_t(i - 1) + size_t(n) * size_t(c - 1)]; }
   bool run(int ia, int ie) {
-    const ExpWork work{{w.data(), n}, {w.data() + 9 * n, n}, {w.data() + 12 * n, n}};
-    return EXPDIM(ia, ie, 100, list.data(), {a.data(), n}, {e.data(), n}, {d.data(), n}, work);
+    return EXPDIM(ia, ie, 100, list.data(), {a.data(), n}, {e.data(), n}, {d.data(), n});
   }
   void set(int i, double a11, double a22, double a12) { A(i, 1) = a11, A(i, 2) = a22, A(i, 4) = a12; }
 };
