@@ -6,7 +6,7 @@
 // VSOLV5  the same elimination on T(N, 30): entry (r, c) of a point's 5x5 matrix in column
 //         5(c-1) + r, the right-hand side in columns 26-30, which receive the solution;
 //         points I1..I2, nothing when I2 < I1. The matrix part is left destroyed.
-// solve5  VSOLV5 of one point (or of a lane pair, Element/common/point_lanes.h) held in
+// solve5  VSOLV5 of one point (or of a lane pair, Model/point_lanes.h) held in
 //         T[30], a local array: the same operations in the same order, so the same bits
 //         as the point in a block.
 #pragma once

@@ -6,7 +6,7 @@
 
 #include "Element/common/element_warnings.h"
 #include "Element/common/index_search.h"
-#include "Element/common/point_lanes.h"
+#include "Model/point_lanes.h"
 #include "Element/membrane/membrane_point_exp.h"
 
 namespace kovran::membrane {

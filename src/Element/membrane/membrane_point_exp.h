@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Element/common/point_lanes.h"
+#include "Model/point_lanes.h"
 
 namespace kovran::membrane {
 

@@ -5,7 +5,7 @@
 
 #include "Element/common/index_search.h"
 #include "Element/common/order5_solver.h"
-#include "Element/common/point_lanes.h"
+#include "Model/point_lanes.h"
 #include "Element/shell4/shell4_components.h"
 
 namespace kovran {

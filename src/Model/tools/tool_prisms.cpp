@@ -6,6 +6,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Model/node_element_sets.h"
+#include "Model/point_lanes.h"
 #include "Model/tools/tool_tables.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/variables/glsteur.h"
@@ -26,18 +27,50 @@ constexpr double kTol = 1e-12;
   return true;
 }
 
-[[gnu::always_inline]] inline void cross(const double a[3], const double b[3], double c[3]) {
+// One patch (V double) or two in the lanes of lanes::Pair.
+template <class V>
+[[gnu::always_inline]] inline void cross(const V a[3], const V b[3], V c[3]) {
   c[0] = a[1] * b[2] - a[2] * b[1];
   c[1] = a[2] * b[0] - a[0] * b[2];
   c[2] = a[0] * b[1] - a[1] * b[0];
 }
 
-[[gnu::always_inline]] inline double dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+template <class V>
+[[gnu::always_inline]] inline V dot(const V a[3], const V b[3]) {
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 
-// PLANE := (unit M, M·P) unless M is too short.
-[[gnu::always_inline]] inline bool plane(double m[3], const double p[3], double out[4]) {
-  if (dot(m, m) < kTol) return false;
-  unit(m);
+using lanes::Pair;
+
+// Unit V in both lanes; false (V unchanged) unless both lengths are positive and finite.
+[[gnu::always_inline]] inline bool unit(Pair v[3]) {
+  const Pair l = lanes::sqrt(dot(v, v));
+  for (int k = 0; k < 2; ++k)
+    if (!(l[k] > 0.0) || !std::isfinite(l[k])) return false;
+  for (int k = 0; k < 3; ++k) v[k] /= l;
+  return true;
+}
+
+// unit() of a vector whose failure leaves it as it is: true for one patch; for a pair,
+// whether both lanes were scaled.
+template <class V>
+[[gnu::always_inline]] inline bool scaled(V v[3]) {
+  if constexpr (sizeof(V) == sizeof(double)) {
+    unit(v);
+    return true;
+  } else {
+    return unit(v);
+  }
+}
+
+// PLANE := (unit M, M·P) unless M is too short (for a pair: in either lane, or a lane
+// left unscaled).
+template <class V>
+[[gnu::always_inline]] inline bool plane(V m[3], const V p[3], V out[4]) {
+  const V mm = dot(m, m);
+  for (int k = 0; k < int(sizeof(V) / sizeof(double)); ++k)
+    if (lanes::lane(mm, k) < kTol) return false;
+  if (!scaled(m)) return false;
   for (int k = 0; k < 3; ++k) out[k] = m[k];
   out[3] = dot(m, p);
   return true;
@@ -139,11 +172,59 @@ double area(const double a[3], const double b[3], const double c[3]) {
 }
 
 // (NC × E) × NC scaled to unit length: E in the plane normal to NC.
-void tangent(const double nc[3], const double e[3], double t[3]) {
-  double a[3];
+template <class V>
+[[gnu::always_inline]] inline bool tangent(const V nc[3], const V e[3], V t[3]) {
+  V a[3];
   cross(nc, e, a);
   cross(a, nc, t);
-  unit(t);
+  return scaled(t);
+}
+
+// The patch plane of the corners C; false when an edge or the normal is degenerate.
+template <class V>
+bool facePlane(const V c[3][3], V pl[4]) {
+  V e12[3], e13[3], e23[3];
+  for (int k = 0; k < 3; ++k) {
+    e12[k] = c[1][k] - c[0][k];
+    e13[k] = c[2][k] - c[0][k];
+    e23[k] = c[2][k] - c[1][k];
+  }
+  if (!unit(e12) || !unit(e13) || !unit(e23)) return false;
+  V n[3];
+  cross(e12, e13, n);
+  return plane(n, c[0], pl);
+}
+
+// The edge planes of a patch through the corners C (edges 1-2, 2-3, and 3-1 along
+// -(P3 - P1) with its offset at P3) with the corner normals CN, the corner tangents and
+// the edge vectors; false when an edge or a plane is degenerate (for a pair: or when a
+// lane was left unscaled, to be redone patch by patch).
+template <class V>
+bool edgeFrame(const V c[3][3], const V cn[3][3], V pl[3][4], V t[6][3], V e12[3], V e23[3], V e13[3]) {
+  const int ea[3] = {0, 1, 2}, eb[3] = {1, 2, 0};
+  for (int e = 0; e < 3; ++e) {
+    const int a = ea[e], b = eb[e];
+    V d[3], s[3], m[3];
+    for (int k = 0; k < 3; ++k) {
+      d[k] = e == 2 ? -(c[2][k] - c[0][k]) : c[b][k] - c[a][k];
+      s[k] = cn[a][k] + cn[b][k];
+    }
+    if (!unit(d)) return false;
+    cross(d, s, m);
+    if (!plane(m, c[a], pl[e])) return false;
+  }
+  for (int k = 0; k < 3; ++k) {
+    e12[k] = c[1][k] - c[0][k];
+    e23[k] = c[2][k] - c[1][k];
+    e13[k] = c[2][k] - c[0][k];
+  }
+  bool ok = tangent(cn[0], e12, t[0]);
+  ok = tangent(cn[0], e13, t[1]) && ok;
+  ok = tangent(cn[1], e12, t[2]) && ok;
+  ok = tangent(cn[1], e23, t[3]) && ok;
+  ok = tangent(cn[2], e13, t[4]) && ok;
+  ok = tangent(cn[2], e23, t[5]) && ok;
+  return ok;
 }
 
 // Hermite length of the edge A -> B with chord E = B - A and unit end tangents TA, TB
@@ -219,22 +300,31 @@ void PRISMM(int32_t selector) {
       for (int k = 1; k <= 3; ++k) lengths(p, k) = 0.0;
 
   // 2. patch planes
-  if (selector <= 0)
-    for (int32_t p = 1; p <= napat; ++p) {
-      double c[3][3];
-      for (int j = 0; j < 3; ++j) point(corners(p, j + 1), c[j]);
-      double e12[3], e13[3], e23[3];
-      for (int k = 0; k < 3; ++k) {
-        e12[k] = c[1][k] - c[0][k];
-        e13[k] = c[2][k] - c[0][k];
-        e23[k] = c[2][k] - c[1][k];
+  auto patchPlane = [&](int32_t p) {
+    double c[3][3], pl[4];
+    for (int j = 0; j < 3; ++j) point(corners(p, j + 1), c[j]);
+    if (!facePlane(c, pl)) degeneratePatch(p, "PRISMM");
+    for (int k = 0; k < 4; ++k) planes(p, k + 1) = pl[k];
+  };
+  if (selector <= 0) {
+    int32_t p = 1;
+    for (; p < napat; p += 2) {
+      Pair c[3][3], pl[4];
+      for (int l = 0; l < 2; ++l)
+        for (int j = 0; j < 3; ++j) {
+          const int32_t i = corners(p + l, j + 1);
+          for (int k = 0; k < 3; ++k) c[j][k][l] = x(i, k + 1);
+        }
+      if (!facePlane(c, pl)) {
+        patchPlane(p);
+        patchPlane(p + 1);
+        continue;
       }
-      double n[3], pl[4];
-      if (!unit(e12) || !unit(e13) || !unit(e23)) degeneratePatch(p, "PRISMM");
-      cross(e12, e13, n);
-      if (!plane(n, c[0], pl)) degeneratePatch(p, "PRISMM");
-      for (int k = 0; k < 4; ++k) planes(p, k + 1) = pl[k];
+      for (int l = 0; l < 2; ++l)
+        for (int k = 0; k < 4; ++k) planes(p + l, k + 1) = pl[k][l];
     }
+    if (p == napat) patchPlane(p);
+  }
 
   // 3. area-weighted normals at the points
   int32_t held = 0;
@@ -366,46 +456,21 @@ void PRISMM(int32_t selector) {
   if (held > 0) flatten(-1, holderN);
   flatten(0, restN);
 
-  // 8. edge planes, corner tangents, curved lengths
-  for (int32_t p = 1; p <= napat; ++p) {
-    double c[3][3], cn[3][3];
-    for (int j = 0; j < 3; ++j) {
-      point(corners(p, j + 1), c[j]);
-      for (int k = 0; k < 3; ++k) {
-        const int32_t i = corners(p, j + 1);
-        cn[j][k] = code(p) == 1 ? planes(p, k + 1) : code(p) == -1 ? holderN(i, k + 1) : restN(i, k + 1);
-      }
-    }
-    // edges a -> b: 1-2, 2-3, and 3-1 along -(P3 - P1) with its offset at P3
-    const int ea[3] = {0, 1, 2}, eb[3] = {1, 2, 0};
-    for (int e = 0; e < 3; ++e) {
-      const int a = ea[e], b = eb[e];
-      double d[3], s[3], m[3], pl[4];
-      for (int k = 0; k < 3; ++k) {
-        d[k] = e == 2 ? -(c[2][k] - c[0][k]) : c[b][k] - c[a][k];
-        s[k] = cn[a][k] + cn[b][k];
-      }
-      if (!unit(d)) degeneratePatch(p, "PRISMM");
-      cross(d, s, m);
-      if (!plane(m, c[a], pl)) degeneratePatch(p, "PRISMM");
-      for (int k = 0; k < 4; ++k) planes(p + (e + 1) * napat, k + 1) = pl[k];
-    }
-    double e12[3], e23[3], e13[3];
-    for (int k = 0; k < 3; ++k) {
-      e12[k] = c[1][k] - c[0][k];
-      e23[k] = c[2][k] - c[1][k];
-      e13[k] = c[2][k] - c[0][k];
-    }
-    double t[6][3];
-    tangent(cn[0], e12, t[0]);
-    tangent(cn[0], e13, t[1]);
-    tangent(cn[1], e12, t[2]);
-    tangent(cn[1], e23, t[3]);
-    tangent(cn[2], e13, t[4]);
-    tangent(cn[2], e23, t[5]);
+  // 8. edge planes, corner tangents, curved lengths; two patches at a time in the lanes
+  auto corner = [&](int32_t p, int j, double c[3], double cn[3]) {
+    const int32_t i = corners(p, j + 1);
+    point(i, c);
+    for (int k = 0; k < 3; ++k)
+      cn[k] = code(p) == 1 ? planes(p, k + 1) : code(p) == -1 ? holderN(i, k + 1) : restN(i, k + 1);
+  };
+  auto store = [&](int32_t p, const double pl[3][4], const double t[6][3]) {
+    for (int e = 0; e < 3; ++e)
+      for (int k = 0; k < 4; ++k) planes(p + (e + 1) * napat, k + 1) = pl[e][k];
     for (int r = 0; r < 6; ++r)
       for (int k = 0; k < 3; ++k) tangents(p + r * napat, k + 1) = t[r][k];
-    if (lengths(p, 1) * lengths(p, 2) * lengths(p, 3) > 1e-18) continue;
+  };
+  auto curved = [&](int32_t p, const double e12[3], const double e23[3], const double e13[3], const double t[6][3]) {
+    if (lengths(p, 1) * lengths(p, 2) * lengths(p, 3) > 1e-18) return;
     double l[3] = {std::sqrt(dot(e12, e12)), std::sqrt(dot(e23, e23)), std::sqrt(dot(e13, e13))};
     if (code(p) != 1) {
       const double* edge[3] = {e12, e23, e13};
@@ -422,7 +487,40 @@ void PRISMM(int32_t selector) {
       }
     }
     for (int k = 0; k < 3; ++k) lengths(p, k + 1) = l[k];
+  };
+  auto single = [&](int32_t p) {
+    double c[3][3], cn[3][3], pl[3][4], t[6][3], e12[3], e23[3], e13[3];
+    for (int j = 0; j < 3; ++j) corner(p, j, c[j], cn[j]);
+    if (!edgeFrame(c, cn, pl, t, e12, e23, e13)) degeneratePatch(p, "PRISMM");
+    store(p, pl, t);
+    curved(p, e12, e23, e13, t);
+  };
+  int32_t p8 = 1;
+  for (; p8 < napat; p8 += 2) {
+    Pair c[3][3], cn[3][3], pl[3][4], t[6][3], e12[3], e23[3], e13[3];
+    for (int l = 0; l < 2; ++l)
+      for (int j = 0; j < 3; ++j) {
+        double a[3], b[3];
+        corner(p8 + l, j, a, b);
+        for (int k = 0; k < 3; ++k) c[j][k][l] = a[k], cn[j][k][l] = b[k];
+      }
+    if (!edgeFrame(c, cn, pl, t, e12, e23, e13)) {
+      single(p8);
+      single(p8 + 1);
+      continue;
+    }
+    for (int l = 0; l < 2; ++l) {
+      double ql[3][4], tl[6][3], f12[3], f23[3], f13[3];
+      for (int e = 0; e < 3; ++e)
+        for (int k = 0; k < 4; ++k) ql[e][k] = pl[e][k][l];
+      for (int r = 0; r < 6; ++r)
+        for (int k = 0; k < 3; ++k) tl[r][k] = t[r][k][l];
+      for (int k = 0; k < 3; ++k) f12[k] = e12[k][l], f23[k] = e23[k][l], f13[k] = e13[k][l];
+      store(p8 + l, ql, tl);
+      curved(p8 + l, f12, f23, f13, tl);
+    }
   }
+  if (p8 == napat) single(p8);
 
   // 9. bulge measures
   for (int32_t s = 1; s <= nasset; ++s) {

@@ -234,6 +234,62 @@ TEST_F(ToolSetUp, CurvedEdgeOfSixtyDegreesConvergesToTheHermiteLength) {
   EXPECT_NEAR(realField(rfld::PatchR22)(1, 1), std::sqrt(12.0 / 11.0), 5e-5);
 }
 
+// The smoothed prisms are built two patches at a time: a patch gets the same bits as the
+// first or the second of a pair and as the odd last one. A far patch in front shifts every
+// ring patch to the other lane; a degenerate patch in either lane stops PRISMM.
+TEST_F(ToolSetUp, SmoothedPrismsAreTheSameInEitherLane) {
+  const int n = 12;
+  struct Patch {
+    std::vector<double> planes, tangents, lengths;
+  };
+  auto patches = [&](int32_t first) {
+    std::vector<Patch> out;
+    const int32_t napat = NAPAT.get();
+    for (int32_t p = first; p <= napat; ++p) {
+      Patch q;
+      for (int32_t k = 1; k <= 4; ++k)
+        for (int32_t c = 1; c <= 4; ++c) q.planes.push_back(plane(p, k, c));
+      for (int32_t r = 0; r < 6; ++r)
+        for (int32_t c = 1; c <= 3; ++c) q.tangents.push_back(realField(rfld::ContactR23)(p + r * napat, c));
+      for (int32_t c = 1; c <= 3; ++c) q.lengths.push_back(realField(rfld::PatchR22)(p, c));
+      out.push_back(q);
+    }
+    return out;
+  };
+  std::vector<Vec> pts = ring(n, 0.5);
+  tool(pts, ringTris(n));
+  NUKGE1(0);
+  const std::vector<Patch> alone = patches(1);
+  SetUp();
+  std::vector<Tri> tris = {{2 * n + 1, 2 * n + 2, 2 * n + 3}};
+  for (const Tri& t : ringTris(n)) tris.push_back(t);
+  for (const Vec& v : std::vector<Vec>{{10, 0, 0}, {11, 0, 0}, {10, 1, 0.5}}) pts.push_back(v);
+  tool(pts, tris);
+  NUKGE1(0);
+  const std::vector<Patch> shifted = patches(2);
+  ASSERT_EQ(alone.size(), shifted.size());
+  for (size_t p = 0; p < alone.size(); ++p) {
+    SCOPED_TRACE(p);
+    EXPECT_EQ(alone[p].planes, shifted[p].planes);
+    EXPECT_EQ(alone[p].tangents, shifted[p].tangents);
+    EXPECT_EQ(alone[p].lengths, shifted[p].lengths);
+  }
+  for (int32_t bad : {1, 2, 2 * n + 1}) {
+    SCOPED_TRACE(bad);
+    SetUp();
+    tool(pts, tris);
+    NUKGE1(0);
+    // Corner 2 of patch BAD onto corner 1.
+    const FieldView<int32_t> f = intField(ifld::ToolFacetNodes);
+    const FieldView<double> x = realField(rfld::ToolPointCoords);
+    for (int c = 1; c <= 3; ++c) x(f(bad, 2), c) = x(f(bad, 1), c);
+    test::MessageFile msg;
+    EXPECT_EQ(test::stopStatusOf([] { PRISMM(0); }), 6);
+    EXPECT_NE(msg.text().find("ERROR REPORTED BY SUBROUTINE <PRISMM>"), std::string::npos) << msg.text();
+    EXPECT_NE(msg.text().find(" of tool (rigid body) is degenerated."), std::string::npos) << msg.text();
+  }
+}
+
 TEST_F(ToolSetUp, AQuadrilateralCountThatDisagreesIsAnInternalError) {
   quadTool(ring(6, 0.5), ringQuads(6));
   NUKGE1(0);

@@ -1,5 +1,5 @@
 #include "Element/common/order5_solver.h"
-#include "Element/common/point_lanes.h"
+#include "Model/point_lanes.h"
 
 #include <gtest/gtest.h>
 
