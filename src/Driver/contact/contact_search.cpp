@@ -175,7 +175,8 @@ void fillSlabs(const SlabRuns& runs, int32_t anz, int32_t* list, const int32_t* 
 // The patches' extents along the first HIDCON directions in one pass over the corners:
 // column d of EMIN and EMAX (leading dimension LD); with them KONRAU, the box of all patch corners widened
 // by EPSDS (no patches: the origin). A corner outside the tool points is an internal error.
-void patchExtents(int32_t napat, int32_t hidcon, double* emin, double* emax, int64_t ld, double lo[3], double hi[3]) {
+template <int HIDCON>
+void patchExtents(int32_t napat, double* emin, double* emax, int64_t ld, double lo[3], double hi[3]) {
   double l[3] = {1e10, 1e10, 1e10}, h[3] = {-1e10, -1e10, -1e10};
   if (napat < 1) l[0] = l[1] = l[2] = h[0] = h[1] = h[2] = 0.0;
   for (int d = 0; d < 3; ++d) lo[d] = l[d] - EPSDS.get(), hi[d] = h[d] + EPSDS.get();
@@ -200,13 +201,22 @@ void patchExtents(int32_t napat, int32_t hidcon, double* emin, double* emax, int
       mn[d] = std::min(std::min(a, b), e);
       mx[d] = std::max(std::max(a, b), e);
     }
-    for (int d = 0; d < hidcon; ++d) emin[d * ld + p] = mn[d], emax[d * ld + p] = mx[d];
+    for (int d = 0; d < HIDCON; ++d) emin[d * ld + p] = mn[d], emax[d * ld + p] = mx[d];
     l0 = std::min(l0, mn[0]), l1 = std::min(l1, mn[1]), l2 = std::min(l2, mn[2]);
     h0 = std::max(h0, mx[0]), h1 = std::max(h1, mx[1]), h2 = std::max(h2, mx[2]);
   }
   if (bad) errorStop(41, "KONSOR", "ToolFacetNodes");
   lo[0] = l0 - EPSDS.get(), lo[1] = l1 - EPSDS.get(), lo[2] = l2 - EPSDS.get();
   hi[0] = h0 + EPSDS.get(), hi[1] = h1 + EPSDS.get(), hi[2] = h2 + EPSDS.get();
+}
+
+void patchExtents(int32_t napat, int32_t hidcon, double* emin, double* emax, int64_t ld, double lo[3], double hi[3]) {
+  if (hidcon == 1)
+    patchExtents<1>(napat, emin, emax, ld, lo, hi);
+  else if (hidcon == 2)
+    patchExtents<2>(napat, emin, emax, ld, lo, hi);
+  else
+    patchExtents<3>(napat, emin, emax, ld, lo, hi);
 }
 
 }  // namespace
@@ -240,7 +250,8 @@ void KONSOR() {
   patchExtents(napat, hidcon, emin.view<double>().span().data(), emax.view<double>().span().data(), ld, lo, hi);
   for (int d = 0; d < 3; ++d) GMIN.set(d + 1, lo[d]);
   IXYZ = 1;
-  SlabRuns runs;
+  // Kept from call to call: the runs of every patch, rebuilt on every call.
+  static SlabRuns runs;
   for (int32_t d = 1; d <= hidcon; ++d) {
     const Direction& dir = kDirections[d - 1];
     const bool keep = !blockStart && !firstCall && intField(dir.ptrField).rows() >= 2 && KONNEU(d);
