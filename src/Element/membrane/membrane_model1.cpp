@@ -2,6 +2,7 @@
 #include "Element/membrane/membrane_model1.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "Element/common/element_warnings.h"
@@ -21,6 +22,11 @@ struct Elastic {
 // stress into state 1, 2, 4, Ee33 into incr 3, the normal and f into ptExp.
 void VP14BM(int32_t np, const Model1Update& a, const Model1& m, const Elastic& el) {
   const double G = el.mu, beta = el.beta, rz = 1.0 / m.Z;
+  // The flow-curve power of the last base: points of one hardening (the never yielded
+  // ones above all) share it. Bases compared bit for bit (-0 and +0 apart, NaN never).
+  uint64_t lastBase = 0;
+  double lastPower = 0.0;
+  bool known = false;
   for (int32_t i = 1; i <= np; ++i) {
     const double c11 = a.C(i, 1), c22 = a.C(i, 2), c12 = a.C(i, 4);
     const double x11 = a.state(i, 5), x22 = a.state(i, 6), x12 = a.state(i, 8), x21 = a.state(i, 9);
@@ -29,7 +35,12 @@ void VP14BM(int32_t np, const Model1Update& a, const Model1& m, const Elastic& e
     const double be12 = x11 * (c11 * x12 + c12 * x22) + x21 * (c12 * x12 + c22 * x22);
     const double trb = be11 + be22, s33 = a.state(i, 3);
     a.stress(i, 1) = be11, a.stress(i, 2) = be22, a.stress(i, 3) = trb, a.stress(i, 4) = be12;
-    const double g = std::pow(m.SA1 + m.SA2 * a.state(i, 10), m.SA3);
+    const double y = m.SA1 + m.SA2 * a.state(i, 10);
+    if (!known || std::bit_cast<uint64_t>(y) != lastBase || y != y) {
+      lastPower = std::pow(y, m.SA3);
+      lastBase = std::bit_cast<uint64_t>(y), known = true;
+    }
+    const double g = lastPower;
     const double s12 = G * be12 - m.a12;
     const double s11 = G * (be11 + beta * trb) - G - 2.0 * G * beta - m.a11 + m.a33 - (1.0 - beta) * s33;
     const double s22 = G * (be22 + beta * trb) - G - 2.0 * G * beta + m.a33 - m.a22 - (1.0 - beta) * s33;
