@@ -137,13 +137,25 @@ bool countSlabs(const double* emin, const double* emax, double gmin, double uppe
     const int32_t g = tools::TOSOLO(k, 3), h = tools::TOSOLO(k, 4);
     if (k > 1) s[0] = ptr[int64_t(k - 2) * rows + anz];
     std::fill(count.begin(), count.end(), 0);
+    // Neighbouring patches mostly share their run: counted once per stretch of equal runs.
+    int32_t rlo = 1, rhi = 0;
+    int64_t rep = 0;
+    auto flush = [&] {
+      for (int32_t j = rlo; j <= rhi; ++j) count[size_t(j)] += rep;
+    };
     for (int32_t p = g; p < g + h; ++p) {
       if (p < 1 || p > napat) errorStop(41, "KONSO2", "TOSOLO");
       int32_t& lo = runs.first[size_t(p - 1)];
       int32_t& hi = runs.last[size_t(p - 1)];
       slabs(p, lo, hi);
-      for (int32_t j = lo; j <= hi; ++j) ++count[size_t(j)];
+      if (lo == rlo && hi == rhi) {
+        ++rep;
+      } else {
+        flush();
+        rlo = lo, rhi = hi, rep = 1;
+      }
     }
+    flush();
     for (int32_t j = 1; j <= anz; ++j) {
       if (h > 0 && int64_t(s[j - 1]) + h >= capacity) {
         if (anz <= 1) errorStop(118, "KONSO2", "");
@@ -166,9 +178,18 @@ void fillSlabs(const SlabRuns& runs, int32_t anz, int32_t* list, const int32_t* 
     const int32_t* s = ptr + int64_t(k - 1) * rows;
     const int32_t g = tools::TOSOLO(k, 3), h = tools::TOSOLO(k, 4);
     for (int32_t j = 0; j < anz; ++j) at[size_t(j)] = s[j] - 1;
-    for (int32_t p = g; p < g + h; ++p)
-      for (int32_t j = runs.first[size_t(p - 1)]; j <= runs.last[size_t(p - 1)]; ++j)
-        list[at[size_t(j - 1)]++] = p;
+    // A stretch of patches with the same run goes into each of its slabs at once.
+    for (int32_t p = g; p < g + h;) {
+      const int32_t lo = runs.first[size_t(p - 1)], hi = runs.last[size_t(p - 1)];
+      int32_t q = p + 1;
+      while (q < g + h && runs.first[size_t(q - 1)] == lo && runs.last[size_t(q - 1)] == hi) ++q;
+      for (int32_t j = lo; j <= hi; ++j) {
+        int32_t* out = list + at[size_t(j - 1)];
+        for (int32_t r = p; r < q; ++r) *out++ = r;
+        at[size_t(j - 1)] += q - p;
+      }
+      p = q;
+    }
   }
 }
 
