@@ -1,6 +1,7 @@
 // Block kernels of the eight-node volume element at one integration point.
 #include "Element/hexa8/hexa8_kernels.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <vector>
@@ -93,24 +94,30 @@ void materialStiffness(double* KE, int32_t NV, int32_t NEL, double WG, const dou
   for (int c = 1; c <= 36; ++c)
     for (int32_t e = 1; e <= NEL; ++e)
       d(e, c) = kFull ? d(e, c) * DETJ[e - 1] : d(e, c) * WG * DETJ[e - 1];
-  for (int k = 1; k <= 24; ++k) {
-    for (int i = 1; i <= 6; ++i)
-      for (int32_t e = 1; e <= NEL; ++e) {
-        double s = 0.0;
-        for (int j = 1; j <= 6; ++j)
-          s += d(e, kFull ? hexa8::tangentColumnWise(i, j) : hexa8::tangentRowWise(i, j)) *
-               b(e, hexa8::bmat(j, k));
-        db(e, i) = s;
-      }
-    for (int r = 1; r <= (kFull ? 24 : k); ++r) {
-      double* out = ke.col(kFull ? hexa8::full(r, k, 24) : hexa8::packed(r, k));
-      for (int32_t e = 1; e <= NEL; ++e) {
-        double v = 0.0;
-        for (int i = 1; i <= 6; ++i) v += b(e, hexa8::bmat(i, r)) * db(e, i);
-        if constexpr (kForm == Storage::PackedFirst)
-          out[e - 1] = v;
-        else
-          out[e - 1] += v;
+  // Chunks of elements: the chunk's columns of B, D B and the matrices stay in the
+  // first-level cache over the 24 columns k (each entry summed as before).
+  constexpr int32_t kChunk = 16;
+  for (int32_t e0 = 1; e0 <= NEL; e0 += kChunk) {
+    const int32_t e1 = std::min<int32_t>(NEL, e0 + kChunk - 1);
+    for (int k = 1; k <= 24; ++k) {
+      for (int i = 1; i <= 6; ++i)
+        for (int32_t e = e0; e <= e1; ++e) {
+          double s = 0.0;
+          for (int j = 1; j <= 6; ++j)
+            s += d(e, kFull ? hexa8::tangentColumnWise(i, j) : hexa8::tangentRowWise(i, j)) *
+                 b(e, hexa8::bmat(j, k));
+          db(e, i) = s;
+        }
+      for (int r = 1; r <= (kFull ? 24 : k); ++r) {
+        double* out = ke.col(kFull ? hexa8::full(r, k, 24) : hexa8::packed(r, k));
+        for (int32_t e = e0; e <= e1; ++e) {
+          double v = 0.0;
+          for (int i = 1; i <= 6; ++i) v += b(e, hexa8::bmat(i, r)) * db(e, i);
+          if constexpr (kForm == Storage::PackedFirst)
+            out[e - 1] = v;
+          else
+            out[e - 1] += v;
+        }
       }
     }
   }
