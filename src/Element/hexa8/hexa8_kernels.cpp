@@ -95,28 +95,50 @@ void materialStiffness(double* KE, int32_t NV, int32_t NEL, double WG, const dou
     for (int32_t e = 1; e <= NEL; ++e)
       d(e, c) = kFull ? d(e, c) * DETJ[e - 1] : d(e, c) * WG * DETJ[e - 1];
   // Chunks of elements: the chunk's columns of B, D B and the matrices stay in the
-  // first-level cache over the 24 columns k (each entry summed as before).
+  // first-level cache over the 24 columns k. The element loops run in SIMD lanes, one
+  // element a lane, each sum in the order of j (i) from 1 to 6 starting from 0.
   constexpr int32_t kChunk = 16;
-  for (int32_t e0 = 1; e0 <= NEL; e0 += kChunk) {
-    const int32_t e1 = std::min<int32_t>(NEL, e0 + kChunk - 1);
+  for (int32_t e0 = 0; e0 < NEL; e0 += kChunk) {
+    const int32_t e1 = std::min<int32_t>(NEL, e0 + kChunk);
     for (int k = 1; k <= 24; ++k) {
-      for (int i = 1; i <= 6; ++i)
-        for (int32_t e = e0; e <= e1; ++e) {
+      const double* bk[6];
+      for (int j = 1; j <= 6; ++j) bk[j - 1] = b.col(hexa8::bmat(j, k));
+      for (int i = 1; i <= 6; ++i) {
+        const double* di[6];
+        for (int j = 1; j <= 6; ++j)
+          di[j - 1] = d.col(kFull ? hexa8::tangentColumnWise(i, j) : hexa8::tangentRowWise(i, j));
+        double* out = db.col(i);
+#pragma omp simd
+        for (int32_t e = e0; e < e1; ++e) {
           double s = 0.0;
-          for (int j = 1; j <= 6; ++j)
-            s += d(e, kFull ? hexa8::tangentColumnWise(i, j) : hexa8::tangentRowWise(i, j)) *
-                 b(e, hexa8::bmat(j, k));
-          db(e, i) = s;
+          s += di[0][e] * bk[0][e];
+          s += di[1][e] * bk[1][e];
+          s += di[2][e] * bk[2][e];
+          s += di[3][e] * bk[3][e];
+          s += di[4][e] * bk[4][e];
+          s += di[5][e] * bk[5][e];
+          out[e] = s;
         }
+      }
+      const double *db1 = db.col(1), *db2 = db.col(2), *db3 = db.col(3), *db4 = db.col(4), *db5 = db.col(5),
+                   *db6 = db.col(6);
       for (int r = 1; r <= (kFull ? 24 : k); ++r) {
         double* out = ke.col(kFull ? hexa8::full(r, k, 24) : hexa8::packed(r, k));
-        for (int32_t e = e0; e <= e1; ++e) {
+        const double *b1 = b.col(hexa8::bmat(1, r)), *b2 = b.col(hexa8::bmat(2, r)), *b3 = b.col(hexa8::bmat(3, r)),
+                     *b4 = b.col(hexa8::bmat(4, r)), *b5 = b.col(hexa8::bmat(5, r)), *b6 = b.col(hexa8::bmat(6, r));
+#pragma omp simd
+        for (int32_t e = e0; e < e1; ++e) {
           double v = 0.0;
-          for (int i = 1; i <= 6; ++i) v += b(e, hexa8::bmat(i, r)) * db(e, i);
+          v += b1[e] * db1[e];
+          v += b2[e] * db2[e];
+          v += b3[e] * db3[e];
+          v += b4[e] * db4[e];
+          v += b5[e] * db5[e];
+          v += b6[e] * db6[e];
           if constexpr (kForm == Storage::PackedFirst)
-            out[e - 1] = v;
+            out[e] = v;
           else
-            out[e - 1] += v;
+            out[e] += v;
         }
       }
     }
