@@ -226,17 +226,35 @@ void VGEOMA(double* KE, int32_t NV, int32_t LENELM, int32_t NEL, double WG, int3
   const auto gab = hexa8::block(GAB, NV);
   const auto ke = hexa8::block(KE, NV);
   auto pair = [](int a, int b) { return 9 * (a - 1) - a * (a - 1) / 2 + (b - a + 1); };
-  forkedFor(forkWorthwhile(NEL, ForkGrain::Element), 1, NEL + 1, [&](int32_t e) {
-    const double s[3][3] = {{sig(e, 1), sig(e, 4), sig(e, 5)},
-                            {sig(e, 4), sig(e, 2), sig(e, 6)},
-                            {sig(e, 5), sig(e, 6), sig(e, 3)}};
-    for (int a = 1; a <= 8; ++a)
+  // Chunks of elements over the pairs (a, b), the elements in SIMD lanes; each entry is
+  // the sum over k and l in order of (dN_a,k s_kl) dN_b,l.
+  constexpr int32_t kChunk = 16;
+  const double* sk[3][3] = {{sig.col(1), sig.col(4), sig.col(5)},
+                            {sig.col(4), sig.col(2), sig.col(6)},
+                            {sig.col(5), sig.col(6), sig.col(3)}};
+  forkedFor(forkWorthwhile(NEL, ForkGrain::Element), 0, (NEL + kChunk - 1) / kChunk, [&](int32_t c) {
+    const int32_t e0 = c * kChunk, e1 = std::min<int32_t>(NEL, e0 + kChunk);
+    for (int a = 1; a <= 8; ++a) {
+      const double *xa = dn.col(nodal(a, 1)), *ya = dn.col(nodal(a, 2)), *za = dn.col(nodal(a, 3));
       for (int b = a; b <= 8; ++b) {
-        double v = 0.0;
-        for (int k = 1; k <= 3; ++k)
-          for (int l = 1; l <= 3; ++l) v += dn(e, nodal(a, k)) * s[k - 1][l - 1] * dn(e, nodal(b, l));
-        gab(e, pair(a, b)) = v;
+        const double *xb = dn.col(nodal(b, 1)), *yb = dn.col(nodal(b, 2)), *zb = dn.col(nodal(b, 3));
+        double* out = gab.col(pair(a, b));
+#pragma omp simd
+        for (int32_t e = e0; e < e1; ++e) {
+          double v = 0.0;
+          v += xa[e] * sk[0][0][e] * xb[e];
+          v += xa[e] * sk[0][1][e] * yb[e];
+          v += xa[e] * sk[0][2][e] * zb[e];
+          v += ya[e] * sk[1][0][e] * xb[e];
+          v += ya[e] * sk[1][1][e] * yb[e];
+          v += ya[e] * sk[1][2][e] * zb[e];
+          v += za[e] * sk[2][0][e] * xb[e];
+          v += za[e] * sk[2][1][e] * yb[e];
+          v += za[e] * sk[2][2][e] * zb[e];
+          out[e] = v;
+        }
       }
+    }
   });
   if (NEL < 1) return;
   using hexa8::dof;
@@ -245,6 +263,7 @@ void VGEOMA(double* KE, int32_t NV, int32_t LENELM, int32_t NEL, double WG, int3
       for (int j = 1; j <= 3; ++j) {
         double* out = ke.col(hexa8::full(dof(a, j), dof(a, j), 24));
         const double* g = gab.col(pair(a, a));
+#pragma omp simd
         for (int32_t e = 0; e < NEL; ++e) out[e] += g[e] * DETJ[e];
       }
     for (int a = 1; a <= 8; ++a)
@@ -253,6 +272,7 @@ void VGEOMA(double* KE, int32_t NV, int32_t LENELM, int32_t NEL, double WG, int3
         for (int j = 1; j <= 3; ++j) {
           double* up = ke.col(hexa8::full(dof(a, j), dof(b, j), 24));
           double* lo = ke.col(hexa8::full(dof(b, j), dof(a, j), 24));
+#pragma omp simd
           for (int32_t e = 0; e < NEL; ++e) {
             const double v = g[e] * DETJ[e];
             up[e] += v;
@@ -267,6 +287,7 @@ void VGEOMA(double* KE, int32_t NV, int32_t LENELM, int32_t NEL, double WG, int3
       const double* g = gab.col(pair(a, b));
       for (int j = 1; j <= 3; ++j) {
         double* out = ke.col(hexa8::packed(dof(a, j), dof(b, j)));
+#pragma omp simd
         for (int32_t e = 0; e < NEL; ++e) out[e] += g[e] * WG * DETJ[e];
       }
     }
