@@ -54,30 +54,64 @@ void VBETAL(const double* U, int32_t NV, int32_t NEL, bool HGIVEN, const double*
   const auto dn = hexa8::block(DN, NV);
   const auto bl = hexa8::block(BL, NV);
   const auto h = hexa8::block(H, NV);
+  // The element loops in SIMD lanes, each sum in the order of the nodes a = 1..8.
   if (!HGIVEN)
-    for (int32_t e = 1; e <= NEL; ++e) {
-      double g[3][3];
-      gradient(u, dn, e, g);
-      for (int p = 1; p <= 3; ++p)
-        for (int q = 1; q <= 3; ++q) h(e, grad(p, q)) = g[p - 1][q - 1];
-    }
-  auto F = [&](int64_t e, int p, int q) { return h(e, grad(p, q)) + (p == q ? 1.0 : 0.0); };
+    for (int p = 1; p <= 3; ++p)
+      for (int q = 1; q <= 3; ++q) {
+        const double* ua[8];
+        const double* na[8];
+        for (int a = 1; a <= 8; ++a) ua[a - 1] = u.col(nodal(a, p)), na[a - 1] = dn.col(nodal(a, q));
+        double* out = h.col(grad(p, q));
+#pragma omp simd
+        for (int32_t e = 0; e < NEL; ++e) {
+          double s = 0.0;
+          s += ua[0][e] * na[0][e];
+          s += ua[1][e] * na[1][e];
+          s += ua[2][e] * na[2][e];
+          s += ua[3][e] * na[3][e];
+          s += ua[4][e] * na[4][e];
+          s += ua[5][e] * na[5][e];
+          s += ua[6][e] * na[6][e];
+          s += ua[7][e] * na[7][e];
+          out[e] = s;
+        }
+      }
+  // F(p, q) = H(p, q) + delta_pq
+  auto hc = [&](int p, int q) { return h.col(grad(p, q)); };
   for (int a = 1; a <= 8; ++a)
-    for (int j = 1; j <= 3; ++j)
-      for (int32_t e = 1; e <= NEL; ++e)
-        bl(e, bmat(j, 3 * (a - 1) + j)) = dn(e, nodal(a, j)) * F(e, j, j);
+    for (int j = 1; j <= 3; ++j) {
+      const double *n = dn.col(nodal(a, j)), *f = hc(j, j);
+      double* out = bl.col(bmat(j, 3 * (a - 1) + j));
+#pragma omp simd
+      for (int32_t e = 0; e < NEL; ++e) out[e] = n[e] * (f[e] + 1.0);
+    }
   forkedFor(forkWorthwhile(NEL, ForkGrain::Element), 1, 9, [&](int a) {
+    const double *n1 = dn.col(nodal(a, 1)), *n2 = dn.col(nodal(a, 2)), *n3 = dn.col(nodal(a, 3));
     for (int j = 1; j <= 3; ++j) {
       const int c = 3 * (a - 1) + j;
-      for (int32_t e = 1; e <= NEL; ++e) {
-        const double n1 = dn(e, nodal(a, 1)), n2 = dn(e, nodal(a, 2)), n3 = dn(e, nodal(a, 3));
-        const double f1 = F(e, j, 1), f2 = F(e, j, 2), f3 = F(e, j, 3);
-        if (j != 1) bl(e, bmat(1, c)) = n1 * f1;
-        if (j != 2) bl(e, bmat(2, c)) = n2 * f2;
-        if (j != 3) bl(e, bmat(3, c)) = n3 * f3;
-        bl(e, bmat(4, c)) = n1 * f2 + n2 * f1;
-        bl(e, bmat(5, c)) = n1 * f3 + n3 * f1;
-        bl(e, bmat(6, c)) = n2 * f3 + n3 * f2;
+      const double *h1 = hc(j, 1), *h2 = hc(j, 2), *h3 = hc(j, 3);
+      const double d1 = j == 1 ? 1.0 : 0.0, d2 = j == 2 ? 1.0 : 0.0, d3 = j == 3 ? 1.0 : 0.0;
+      double *b1 = bl.col(bmat(1, c)), *b2 = bl.col(bmat(2, c)), *b3 = bl.col(bmat(3, c));
+      double *b4 = bl.col(bmat(4, c)), *b5 = bl.col(bmat(5, c)), *b6 = bl.col(bmat(6, c));
+#pragma omp simd
+      for (int32_t e = 0; e < NEL; ++e) {
+        const double f1 = h1[e] + d1, f2 = h2[e] + d2, f3 = h3[e] + d3;
+        b4[e] = n1[e] * f2 + n2[e] * f1;
+        b5[e] = n1[e] * f3 + n3[e] * f1;
+        b6[e] = n2[e] * f3 + n3[e] * f2;
+      }
+      // The normal rows off the diagonal block (the diagonal one is set above).
+      if (j != 1) {
+#pragma omp simd
+        for (int32_t e = 0; e < NEL; ++e) b1[e] = n1[e] * (h1[e] + d1);
+      }
+      if (j != 2) {
+#pragma omp simd
+        for (int32_t e = 0; e < NEL; ++e) b2[e] = n2[e] * (h2[e] + d2);
+      }
+      if (j != 3) {
+#pragma omp simd
+        for (int32_t e = 0; e < NEL; ++e) b3[e] = n3[e] * (h3[e] + d3);
       }
     }
   });
