@@ -33,14 +33,26 @@ void internalForces(double* RE, int32_t NV, int32_t NEL, double WG, const double
   const auto re = hexa8::block(RE, NV);
   for (int i = 1; i <= 6; ++i)
     for (int32_t e = 1; e <= NEL; ++e) sig(e, i) = sig(e, i) * WG * DETJ[e - 1];
+  // The elements in SIMD lanes, each sum in the order of i from 1 to 6 starting from 0.
+  const double *s1 = sig.col(1), *s2 = sig.col(2), *s3 = sig.col(3), *s4 = sig.col(4), *s5 = sig.col(5),
+               *s6 = sig.col(6);
   forkedFor(forkWorthwhile(NEL, ForkGrain::Element), 1, 25, [&](int k) {
-    for (int32_t e = 1; e <= NEL; ++e) {
+    const double *b1 = b.col(bmat(1, k)), *b2 = b.col(bmat(2, k)), *b3 = b.col(bmat(3, k)), *b4 = b.col(bmat(4, k)),
+                 *b5 = b.col(bmat(5, k)), *b6 = b.col(bmat(6, k));
+    double* out = re.col(k);
+#pragma omp simd
+    for (int32_t e = 0; e < NEL; ++e) {
       double v = 0.0;
-      for (int i = 1; i <= 6; ++i) v += b(e, bmat(i, k)) * sig(e, i);
+      v += b1[e] * s1[e];
+      v += b2[e] * s2[e];
+      v += b3[e] * s3[e];
+      v += b4[e] * s4[e];
+      v += b5[e] * s5[e];
+      v += b6[e] * s6[e];
       if constexpr (kFirst)
-        re(e, k) = v;
+        out[e] = v;
       else
-        re(e, k) += v;
+        out[e] += v;
     }
   });
 }
