@@ -1,6 +1,8 @@
 // Total-Lagrangian kernels of the nonlinear eight-node element at one integration point.
 #include "Element/hexa8/hexa8_strains.h"
 
+#include <algorithm>
+
 #include "Element/hexa8/hexa8_layout.h"
 #include "datamanagement/fork_policy.h"
 
@@ -13,14 +15,29 @@ using hexa8::nodal;
 
 inline int32_t grad(int p, int q) { return 3 * (p - 1) + q; }
 
-// Gradient G(p, q) = sum_a X(e, a, p) dN_a/dX_q of element e.
-void gradient(const hexa8::BlockView<const double>& x, const hexa8::BlockView<const double>& dn,
-              int64_t e, double g[3][3]) {
+// Gradient G(p, q) = sum_a X(e, a, p) dN_a/dX_q into column grad(p, q) of G for the
+// elements e0 + 1 .. e1, in SIMD lanes; each sum in the order of the nodes a = 1..8.
+void gradientColumns(const hexa8::BlockView<const double>& x, const hexa8::BlockView<const double>& dn,
+                     const hexa8::BlockView<double>& g, int32_t e0, int32_t e1) {
   for (int p = 1; p <= 3; ++p)
     for (int q = 1; q <= 3; ++q) {
-      double s = 0.0;
-      for (int a = 1; a <= 8; ++a) s += x(e, nodal(a, p)) * dn(e, nodal(a, q));
-      g[p - 1][q - 1] = s;
+      const double* xa[8];
+      const double* na[8];
+      for (int a = 1; a <= 8; ++a) xa[a - 1] = x.col(nodal(a, p)), na[a - 1] = dn.col(nodal(a, q));
+      double* out = g.col(grad(p, q));
+#pragma omp simd
+      for (int32_t e = e0; e < e1; ++e) {
+        double s = 0.0;
+        s += xa[0][e] * na[0][e];
+        s += xa[1][e] * na[1][e];
+        s += xa[2][e] * na[2][e];
+        s += xa[3][e] * na[3][e];
+        s += xa[4][e] * na[4][e];
+        s += xa[5][e] * na[5][e];
+        s += xa[6][e] * na[6][e];
+        s += xa[7][e] * na[7][e];
+        out[e] = s;
+      }
     }
 }
 
@@ -66,29 +83,8 @@ void VBETAL(const double* U, int32_t NV, int32_t NEL, bool HGIVEN, const double*
   const auto dn = hexa8::block(DN, NV);
   const auto bl = hexa8::block(BL, NV);
   const auto h = hexa8::block(H, NV);
-  // The element loops in SIMD lanes, each sum in the order of the nodes a = 1..8.
-  if (!HGIVEN)
-    for (int p = 1; p <= 3; ++p)
-      for (int q = 1; q <= 3; ++q) {
-        const double* ua[8];
-        const double* na[8];
-        for (int a = 1; a <= 8; ++a) ua[a - 1] = u.col(nodal(a, p)), na[a - 1] = dn.col(nodal(a, q));
-        double* out = h.col(grad(p, q));
-#pragma omp simd
-        for (int32_t e = 0; e < NEL; ++e) {
-          double s = 0.0;
-          s += ua[0][e] * na[0][e];
-          s += ua[1][e] * na[1][e];
-          s += ua[2][e] * na[2][e];
-          s += ua[3][e] * na[3][e];
-          s += ua[4][e] * na[4][e];
-          s += ua[5][e] * na[5][e];
-          s += ua[6][e] * na[6][e];
-          s += ua[7][e] * na[7][e];
-          out[e] = s;
-        }
-      }
-  // F(p, q) = H(p, q) + delta_pq
+  if (!HGIVEN) gradientColumns(u, dn, h, 0, NEL);
+  // The B columns in SIMD lanes, F(p, q) = H(p, q) + delta_pq.
   auto hc = [&](int p, int q) { return h.col(grad(p, q)); };
   for (int a = 1; a <= 8; ++a)
     for (int j = 1; j <= 3; ++j) {
@@ -137,27 +133,31 @@ void VGREEN(const double* DU, const double* U, int32_t NV, int32_t NEL, const do
   const auto de = hexa8::block(DE, NV);
   const auto h = hexa8::block(H, NV);
   const auto dh = hexa8::block(DH, NV);
-  forkedFor(forkWorthwhile(NEL, ForkGrain::Element), 1, NEL + 1, [&](int32_t e) {
-    double g[3][3], d[3][3], m[3][3];
-    gradient(u, dn, e, g);
-    gradient(du, dn, e, d);
-    for (int p = 0; p < 3; ++p)
-      for (int q = 0; q < 3; ++q) {
-        h(e, grad(p + 1, q + 1)) = g[p][q];
-        dh(e, grad(p + 1, q + 1)) = d[p][q];
-        m[p][q] = g[p][q] - 0.5 * d[p][q];
+  // Chunks of 16 elements: the two gradients in SIMD lanes, then the strain element by element.
+  constexpr int32_t kChunk = 16;
+  forkedFor(forkWorthwhile(NEL, ForkGrain::Element), 0, (NEL + kChunk - 1) / kChunk, [&](int32_t c) {
+    const int32_t e0 = c * kChunk, e1 = std::min<int32_t>(NEL, e0 + kChunk);
+    gradientColumns(u, dn, h, e0, e1);
+    gradientColumns(du, dn, dh, e0, e1);
+    for (int32_t e = e0 + 1; e <= e1; ++e) {
+      double d[3][3], m[3][3];
+      for (int p = 0; p < 3; ++p)
+        for (int q = 0; q < 3; ++q) {
+          d[p][q] = dh(e, grad(p + 1, q + 1));
+          m[p][q] = h(e, grad(p + 1, q + 1)) - 0.5 * d[p][q];
+        }
+      for (int k = 0; k < 3; ++k) {
+        double s = d[k][k];
+        for (int mm = 0; mm < 3; ++mm) s += d[mm][k] * m[mm][k];
+        de(e, k + 1) = s;
       }
-    for (int k = 0; k < 3; ++k) {
-      double s = d[k][k];
-      for (int mm = 0; mm < 3; ++mm) s += d[mm][k] * m[mm][k];
-      de(e, k + 1) = s;
-    }
-    const int pairs[3][2] = {{0, 1}, {0, 2}, {1, 2}};
-    for (int p = 0; p < 3; ++p) {
-      const int k = pairs[p][0], l = pairs[p][1];
-      double s = d[k][l] + d[l][k];
-      for (int mm = 0; mm < 3; ++mm) s += d[mm][k] * m[mm][l] + m[mm][k] * d[mm][l];
-      de(e, 4 + p) = s;
+      const int pairs[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+      for (int p = 0; p < 3; ++p) {
+        const int k = pairs[p][0], l = pairs[p][1];
+        double s = d[k][l] + d[l][k];
+        for (int mm = 0; mm < 3; ++mm) s += d[mm][k] * m[mm][l] + m[mm][k] * d[mm][l];
+        de(e, 4 + p) = s;
+      }
     }
   });
 }
