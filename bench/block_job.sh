@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Whole job on a cube of N x N x N nonlinear hexahedra (IHEXA1, model 4, the example's
 # STEEL4), pulled uniaxially a few increments into plastic flow: the phase sums of the run
-# (input, assembly, solve, recovery, output; the ".dbg" end lines), the iterations, the
-# wall time and the peak memory, for each thread count and solver path.
+# (input, assembly, solve, recovery, output; the ".dbg" end lines) by the phase clock and by
+# the wall clock, the wall time outside all phases, the iterations, the wall time and the
+# peak memory, for each thread count and solver path.
 #
 #   bench/block_job.sh [N] [increments] [threads...]     default 46 3 1 8
 #   KOVRAN=path/to/kovran  (default build/kovran)
@@ -63,11 +64,21 @@ for path in "${paths[@]}"; do
       echo "$path, threads $t: kovran ended with status $?"; continue; }
     end=$(date +%s.%N)
     iters=$(grep -c ' QUOTIENT ' "$work/t.out" || true)
-    # The phase sum: the last figure of the .dbg line of the relevant phases.
+    # The phase sums of the .dbg end lines: by the phase clock (process CPU time over the
+    # threads) and by the wall clock; outside them: the script's wall time less the phases'
+    # wall sum.
     phases=$(grep 'GESAMTDAUER DER RELEVANTEN PHASEN' "$work/t.dbg" | awk '{ print $NF }')
-    times=$(awk -v s="$start" -v e="$end" -v p="${phases:-0}" \
-      'BEGIN { w = e - s; printf "wall %.2f s, phases %.2f s, outside them %.2f s (%.1f %%)", w, p, w - p, 100 * (w - p) / w }')
+    wphases=$(grep 'GESAMTDAUER DER PHASEN NACH DER WANDUHR' "$work/t.dbg" | awk '{ print $(NF-1) }')
+    times=$(awk -v s="$start" -v e="$end" -v p="${phases:-0}" -v q="${wphases:-0}" \
+      'BEGIN { w = e - s; printf "wall %.2f s, phases %.2f s (phase clock), %.2f s (wall clock), outside them %.2f s (%.1f %%)", w, p, q, w - q, 100 * (w - q) / w }')
     echo "$path, threads $t: $times, $iters Newton iterations, peak $(( $(tail -1 "$work/time.txt") / 1024 )) MB, load $(cut -d' ' -f1 /proc/loadavg)"
-    grep 'GESAMTDAUER' "$work/t.dbg" | sed 's/^/    /'
+    # One line per phase: its share of the phase clock's sum, its wall seconds and their
+    # share of the phases' wall sum.
+    awk -v q="${wphases:-0}" '
+      /GESAMTDAUER DER (RELEVANTEN PHASEN|PHASEN NACH)/ { next }
+      /GESAMTDAUER DE[RS] .*%$/ { k = substr($0, 1, 43); if (!(k in cpu)) order[++n] = k; cpu[k] = $NF }
+      /GESAMTDAUER DE[RS] .* S$/ { k = substr($0, 1, 43); if (!(k in cpu)) order[++n] = k; wall[k] = $(NF-1) }
+      END { for (i = 1; i <= n; ++i) { k = order[i]; sub(/ *:$/, "", k); sub(/^ GESAMTDAUER DE[RS] /, "", k)
+              printf "    %-32s phase clock %8s, wall %9.2f s (%5.1f %%)\n", k, (order[i] in cpu) ? cpu[order[i]] : "-", wall[order[i]], (q > 0 ? 100 * wall[order[i]] / q : 0) } }' "$work/t.dbg"
   done
 done

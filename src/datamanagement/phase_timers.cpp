@@ -1,6 +1,7 @@
 // Phase timers on CTIMES of DmsArea.
 #include "datamanagement/phase_timers.h"
 
+#include <chrono>
 #include <string>
 
 #include "datamanagement/array_tables.h"
@@ -19,8 +20,16 @@ constexpr int32_t kRows = 20;
 int g_nesting = 0;
 double g_start = 0.0;
 PhaseClock g_clock = nullptr;
+PhaseClock g_wallClock = nullptr;
+double g_wallStart = 0.0;
+double g_wallSums[kRows] = {};
+const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
 
 double clockNow() { return g_clock ? g_clock() : CPUSEK(); }
+double wallNow() {
+  if (g_wallClock) return g_wallClock();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - g_processStart).count();
+}
 
 int64_t slotWord(int64_t base, int32_t rows, int32_t slot, int32_t col) {
   return base + 2 * (int64_t(col - 1) * rows + (slot - 1));
@@ -41,6 +50,9 @@ void line(std::string_view l) {
 }  // namespace
 
 void setPhaseClock(PhaseClock clock) { g_clock = clock; }
+void setPhaseWallClock(PhaseClock clock) { g_wallClock = clock; }
+double processWallSeconds() { return wallNow(); }
+double phaseWallSum(int32_t slot) { return slot >= 1 && slot <= kRows ? g_wallSums[slot - 1] : 0.0; }
 
 double phaseSum(int32_t slot, int32_t column) { return Dms::real(slotWord(kCtimes, kRows, slot, column)); }
 
@@ -48,10 +60,14 @@ void PHZEIT(std::string_view, int32_t slot, int32_t mode) {
   if (slot >= 1) {
     if (slot > kRows) return;
     if (mode == 0) {
-      if (++g_nesting == 1) g_start = clockNow();
+      if (++g_nesting == 1) {
+        g_start = clockNow();
+        g_wallStart = wallNow();
+      }
     } else if (mode == 1) {
       double t = clockNow() - g_start;
       if (--g_nesting == 0) {
+        g_wallSums[slot - 1] += wallNow() - g_wallStart;
         for (int32_t col = 1; col <= 2; ++col) {
           int64_t w = slotWord(kCtimes, kRows, slot, col);
           Dms::setReal(w, Dms::real(w) + t);
@@ -63,8 +79,10 @@ void PHZEIT(std::string_view, int32_t slot, int32_t mode) {
   }
   if (mode <= 1) {
     g_nesting = 0;
-    if (mode == 0)
+    if (mode == 0) {
       for (int32_t i = 0; i < 2 * kRows; ++i) Dms::setReal(kCtimes + 2 * i, 0.0);
+      for (double& w : g_wallSums) w = 0.0;
+    }
   } else if (mode == 3) {
     PHZBER(kCtimes, kRows, 2);
   }
@@ -83,6 +101,17 @@ void PHZBER(int64_t sumsWord, int32_t rows, int32_t column) {
     double v = Dms::real(slotWord(sumsWord, rows, k, column));
     if (v > 0.01) line(std::string(kLabels[k - 1]) + fmt::F(v * 100.0 / s, 10, 2) + "%");
   }
+}
+
+void phaseWallReport() {
+  double s = 0.0;
+  for (double w : g_wallSums) s += w;
+  double t = wallNow();
+  if (s < 1e-6 || t < 1e-6) return;
+  line(" GESAMTDAUER DER PHASEN NACH DER WANDUHR  :" + fmt::F(s * 100.0 / t, 10, 2) + "%" +
+       fmt::F(s, 20, 2) + fmt::F(t, 20, 2));
+  for (int32_t k = 1; k <= 11; ++k)
+    if (g_wallSums[k - 1] > 0.01) line(std::string(kLabels[k - 1]) + fmt::F(g_wallSums[k - 1], 10, 2) + " S");
 }
 
 }  // namespace kovran

@@ -5,7 +5,9 @@
 //                             to the slot of that stop. SLOT < 1: MODE 0 clears the sums
 //                             and the nesting, other MODE <= 1 the nesting; MODE 3 reports.
 //   PHZBER(SUMS, ROWS, COL)   report of column COL of the ROWS x 2 sums
-// Main thread only.
+//   phaseWallReport()         the same phases by the wall clock, to the debug file
+// The wall sums are kept by this process only (not in the data base): a continued run
+// reports the wall time of its own process. Main thread only.
 #pragma once
 #include <cstdint>
 #include <string_view>
@@ -27,5 +29,17 @@ double phaseSum(int32_t slot, int32_t column);
 // Time base for tests: CPUSEK while none is set.
 using PhaseClock = double (*)();
 void setPhaseClock(PhaseClock clock);
+
+// Wall seconds of SLOT in this process; the wall clock since the process started.
+double phaseWallSum(int32_t slot);
+double processWallSeconds();
+// Wall time base for tests: the steady clock since start-up while none is set.
+void setPhaseWallClock(PhaseClock clock);
+// Lines of the wall clock after the CPU report (no empty line, each line of the form the
+// regression cases drop with the CPU report's):
+//   " GESAMTDAUER DER PHASEN NACH DER WANDUHR  :" share of the process's wall time in %,
+//   the phases' wall sum and the process's wall time (seconds), then one line per slot of
+//   more than 0.01 s: its report label and its wall seconds. Nothing when the sum is 0.
+void phaseWallReport();
 
 }  // namespace kovran

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "datamanagement/record_io.h"
 #include "startup/array_blocks.h"
@@ -16,6 +18,8 @@ using namespace kovran;
 namespace {
 double g_now = 0.0;
 double fakeClock() { return g_now; }
+double g_wall = 0.0;
+double fakeWallClock() { return g_wall; }
 
 class PhaseTimers : public ::testing::Test {
  protected:
@@ -29,13 +33,15 @@ class PhaseTimers : public ::testing::Test {
   }
   void TearDown() override {
     setPhaseClock(nullptr);
+    setPhaseWallClock(nullptr);
     rio::close(20);
   }
-  std::string report() {
+  std::string report(bool wall = false) {
     std::string f = (dir / "run.dbg").string();
     rio::OpenSpec spec{20, f, rio::Status::Replace, rio::Form::Formatted};
     EXPECT_EQ(rio::open(spec), 0);
     PHZEIT("DRIVER", 0, 3);
+    if (wall) phaseWallReport();
     rio::close(20);
     std::ifstream in(f);
     std::stringstream ss;
@@ -99,4 +105,42 @@ TEST_F(PhaseTimers, NothingToReport) {
   std::string r = report();
   EXPECT_NE(r.find(" GESAMTDAUER DER RELEVANTEN PHASEN"), std::string::npos);
   EXPECT_EQ(r.find("NACHLAUF"), std::string::npos) << "shares of 0.01 s or less are not listed";
+}
+
+// The wall clock of a phase is its own: a phase that waits shows its wall time whatever the
+// CPU time, and the report of the wall sums follows the CPU report.
+TEST_F(PhaseTimers, WallClockOfThePhases) {
+  PHZEIT("X", phase::Solution, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  PHZEIT("X", phase::Solution, 1);
+  EXPECT_EQ(phaseSum(phase::Solution, 2), 0.0);
+  EXPECT_GE(phaseWallSum(phase::Solution), 0.04);
+  EXPECT_LE(phaseWallSum(phase::Solution), processWallSeconds());
+
+  setPhaseWallClock(fakeWallClock);
+  PHZEIT("MAIN", 0, 0);
+  EXPECT_EQ(phaseWallSum(phase::Solution), 0.0);
+  const struct {
+    int32_t slot;
+    double cpu, wall;
+  } phases[] = {{phase::Assembly, 1.0, 3.0}, {phase::Solution, 6.0, 7.5}, {phase::ResultOutput, 0.5, 0.005}};
+  for (const auto& p : phases) {
+    PHZEIT("X", p.slot, 0);
+    PHZEIT("Y", phase::Contact, 0);  // nested: counts to the outer slot
+    g_now += p.cpu;
+    g_wall += p.wall;
+    PHZEIT("Y", phase::Contact, 1);
+    PHZEIT("X", p.slot, 1);
+  }
+  EXPECT_EQ(phaseWallSum(phase::Contact), 0.0);
+  g_now = 10.0;
+  g_wall = 21.0;
+  std::string want = "\n GESAMTDAUER DER RELEVANTEN PHASEN        :     75.00%                7.50\n\n"
+                     " GESAMTDAUER DER AUFBAUPHASE              :     13.33%\n"
+                     " GESAMTDAUER DER LOESUNGSPHASE            :     80.00%\n"
+                     " GESAMTDAUER DER AUSGABE                  :      6.67%\n"
+                     " GESAMTDAUER DER PHASEN NACH DER WANDUHR  :     50.02%               10.51               21.00\n"
+                     " GESAMTDAUER DER AUFBAUPHASE              :      3.00 S\n"
+                     " GESAMTDAUER DER LOESUNGSPHASE            :      7.50 S\n";
+  EXPECT_EQ(report(true), want);
 }

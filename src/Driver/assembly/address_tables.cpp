@@ -2,11 +2,13 @@
 #include "Driver/assembly/address_tables.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "Model/element_group.h"
 #include "Model/element_traits.h"
+#include "datamanagement/fork_policy.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/elemtyp.h"
@@ -62,7 +64,6 @@ void INSADR(const int32_t* elemNodes, int32_t nrows, int32_t ncols, const int32_
     ISETZ(adrken, int64_t(ldk) * nblk, 0);
   }
   const int32_t nakkn = NAKKN.get();
-  std::vector<int32_t> u;
   for (int32_t b = 1; b <= nblk; ++b) {
     const ElementGroup grp(b);
     if (grp.elementCount() <= 0) continue;
@@ -70,39 +71,70 @@ void INSADR(const int32_t* elemNodes, int32_t nrows, int32_t ncols, const int32_
     const int32_t nf = grp.dofsPerElement(), nn = std::min(grp.nodes(), ncols), ty = grp.type();
     const int64_t need = int64_t(nf) * (nf + 1) / 2;
     if (need > npack || nf < 0) FEHMLD(112, "INSADR", fmt::I(npack, 8) + fmt::I(need, 8));
-    for (int32_t e = first; e < first + count; ++e) {
+    // The positions of element E's entries into EIADR and the row range they read; false
+    // (REPORT: the error stop) for a node or pair of unknowns outside the structure.
+    auto positions = [&](int32_t e, std::vector<int32_t>& u, int32_t& rmin, int32_t& rmax, bool report) {
+      auto fail = [&](int32_t nr, const std::string& text) {
+        if (report) FEHMLD(nr, "INSADR", text);
+        return false;
+      };
       u.clear();
       for (int32_t j = 1; j <= nn; ++j) {
         const int32_t n = elemNodes[int64_t(j - 1) * nrows + (e - 1)];
-        if (n < 1 || n > nakkn) FEHMLD(135, "INSADR", "");
+        if (n < 1 || n > nakkn) return fail(135, "");
         for (int32_t d = 1; d <= kNkndof(j, ty); ++d) u.push_back(nodeDofStart[n - 1] + d);
       }
-      if (int32_t(u.size()) != nf) FEHMLD(112, "INSADR", fmt::I(npack, 8) + fmt::I(int64_t(u.size()) * (int64_t(u.size()) + 1) / 2, 8));
+      if (int32_t(u.size()) != nf)
+        return fail(112, fmt::I(npack, 8) + fmt::I(int64_t(u.size()) * (int64_t(u.size()) + 1) / 2, 8));
       int32_t p = 0;
       for (int32_t j = 1; j <= nf; ++j)
         for (int32_t i = 1; i <= j; ++i) {
           ++p;
           const int32_t lo = std::min(u[size_t(i - 1)], u[size_t(j - 1)]);
           const int32_t hi = std::max(u[size_t(i - 1)], u[size_t(j - 1)]);
-          if (lo < 1 || hi > nsysfr) FEHMLD(135, "INSADR", "");
+          if (lo < 1 || hi > nsysfr) return fail(135, "");
           const int32_t r0 = scols[lo - 1], r1 = scols[lo] - 1;
-          if (ordered) {
-            kAskidx(b, 1) = std::min<int32_t>(kAskidx(b, 1), r0);
-            kAskidx(b, 2) = std::max<int32_t>(kAskidx(b, 2), r1);
-          }
+          rmin = std::min(rmin, r0);
+          rmax = std::max(rmax, r1);
           int32_t q = 0;
           for (int32_t k = r0; k <= r1; ++k)
             if (srowi[k - 1] == hi) {
               q = k;
               break;
             }
-          if (q == 0) FEHMLD(135, "INSADR", "");
+          if (q == 0) return fail(135, "");
           eiadr[int64_t(p - 1) * lde + (e - 1)] = q;
-          if (ordered) {
-            ++cnte[e - 1];
-            ++cntp[q - 1];
-          }
         }
+      return true;
+    };
+    // The searches by the team; an error is reported from the serial pass up to the first
+    // element that failed, as element by element.
+    int32_t bad = std::numeric_limits<int32_t>::max(), rmin = kNoPosition, rmax = 0;
+    if (forkWorthwhile(count, ForkGrain::Element)) {
+#pragma omp parallel reduction(min : bad, rmin) reduction(max : rmax)
+      {
+        std::vector<int32_t> u;
+#pragma omp for schedule(static)
+        for (int32_t e = first; e < first + count; ++e)
+          if (!positions(e, u, rmin, rmax, false)) bad = std::min(bad, e);
+      }
+    } else {
+      std::vector<int32_t> u;
+      for (int32_t e = first; e < first + count && bad == std::numeric_limits<int32_t>::max(); ++e)
+        if (!positions(e, u, rmin, rmax, false)) bad = e;
+    }
+    if (bad != std::numeric_limits<int32_t>::max()) {
+      std::vector<int32_t> u;
+      int32_t r0 = kNoPosition, r1 = 0;
+      for (int32_t e = first; e <= bad; ++e) positions(e, u, r0, r1, true);
+    }
+    if (ordered) {
+      kAskidx(b, 1) = std::min<int32_t>(kAskidx(b, 1), rmin);
+      kAskidx(b, 2) = std::max<int32_t>(kAskidx(b, 2), rmax);
+      for (int32_t e = first; e < first + count; ++e) {
+        cnte[e - 1] += int32_t(need);
+        for (int64_t p = 1; p <= need; ++p) ++cntp[eiadr[(p - 1) * lde + (e - 1)] - 1];
+      }
     }
     if (!ordered) continue;
     int32_t* col = adrken + int64_t(b - 1) * ldk;  // col[q - 1] = ADRKEN(q, b)

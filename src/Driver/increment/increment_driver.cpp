@@ -83,6 +83,7 @@ void finalReport() {
   UFLUSH(kListing);
   EVLREP(1);
   PHZEIT("DRIVER", 0, 3);
+  phaseWallReport();
 }
 
 enum class BlockEnd { NextBlock, EndStatus, EndOfAnalysis };

@@ -1,6 +1,7 @@
 // Block kernels of the eight-node volume element at one integration point.
 #include "Element/hexa8/hexa8_kernels.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <vector>
@@ -93,24 +94,52 @@ void materialStiffness(double* KE, int32_t NV, int32_t NEL, double WG, const dou
   for (int c = 1; c <= 36; ++c)
     for (int32_t e = 1; e <= NEL; ++e)
       d(e, c) = kFull ? d(e, c) * DETJ[e - 1] : d(e, c) * WG * DETJ[e - 1];
-  for (int k = 1; k <= 24; ++k) {
-    for (int i = 1; i <= 6; ++i)
-      for (int32_t e = 1; e <= NEL; ++e) {
-        double s = 0.0;
+  // Chunks of elements: the chunk's columns of B, D B and the matrices stay in the
+  // first-level cache over the 24 columns k. The element loops run in SIMD lanes, one
+  // element a lane, each sum in the order of j (i) from 1 to 6 starting from 0.
+  constexpr int32_t kChunk = 16;
+  for (int32_t e0 = 0; e0 < NEL; e0 += kChunk) {
+    const int32_t e1 = std::min<int32_t>(NEL, e0 + kChunk);
+    for (int k = 1; k <= 24; ++k) {
+      const double* bk[6];
+      for (int j = 1; j <= 6; ++j) bk[j - 1] = b.col(hexa8::bmat(j, k));
+      for (int i = 1; i <= 6; ++i) {
+        const double* di[6];
         for (int j = 1; j <= 6; ++j)
-          s += d(e, kFull ? hexa8::tangentColumnWise(i, j) : hexa8::tangentRowWise(i, j)) *
-               b(e, hexa8::bmat(j, k));
-        db(e, i) = s;
+          di[j - 1] = d.col(kFull ? hexa8::tangentColumnWise(i, j) : hexa8::tangentRowWise(i, j));
+        double* out = db.col(i);
+#pragma omp simd
+        for (int32_t e = e0; e < e1; ++e) {
+          double s = 0.0;
+          s += di[0][e] * bk[0][e];
+          s += di[1][e] * bk[1][e];
+          s += di[2][e] * bk[2][e];
+          s += di[3][e] * bk[3][e];
+          s += di[4][e] * bk[4][e];
+          s += di[5][e] * bk[5][e];
+          out[e] = s;
+        }
       }
-    for (int r = 1; r <= (kFull ? 24 : k); ++r) {
-      double* out = ke.col(kFull ? hexa8::full(r, k, 24) : hexa8::packed(r, k));
-      for (int32_t e = 1; e <= NEL; ++e) {
-        double v = 0.0;
-        for (int i = 1; i <= 6; ++i) v += b(e, hexa8::bmat(i, r)) * db(e, i);
-        if constexpr (kForm == Storage::PackedFirst)
-          out[e - 1] = v;
-        else
-          out[e - 1] += v;
+      const double *db1 = db.col(1), *db2 = db.col(2), *db3 = db.col(3), *db4 = db.col(4), *db5 = db.col(5),
+                   *db6 = db.col(6);
+      for (int r = 1; r <= (kFull ? 24 : k); ++r) {
+        double* out = ke.col(kFull ? hexa8::full(r, k, 24) : hexa8::packed(r, k));
+        const double *b1 = b.col(hexa8::bmat(1, r)), *b2 = b.col(hexa8::bmat(2, r)), *b3 = b.col(hexa8::bmat(3, r)),
+                     *b4 = b.col(hexa8::bmat(4, r)), *b5 = b.col(hexa8::bmat(5, r)), *b6 = b.col(hexa8::bmat(6, r));
+#pragma omp simd
+        for (int32_t e = e0; e < e1; ++e) {
+          double v = 0.0;
+          v += b1[e] * db1[e];
+          v += b2[e] * db2[e];
+          v += b3[e] * db3[e];
+          v += b4[e] * db4[e];
+          v += b5[e] * db5[e];
+          v += b6[e] * db6[e];
+          if constexpr (kForm == Storage::PackedFirst)
+            out[e] = v;
+          else
+            out[e] += v;
+        }
       }
     }
   }
@@ -197,17 +226,35 @@ void VGEOMA(double* KE, int32_t NV, int32_t LENELM, int32_t NEL, double WG, int3
   const auto gab = hexa8::block(GAB, NV);
   const auto ke = hexa8::block(KE, NV);
   auto pair = [](int a, int b) { return 9 * (a - 1) - a * (a - 1) / 2 + (b - a + 1); };
-  forkedFor(forkWorthwhile(NEL, ForkGrain::Element), 1, NEL + 1, [&](int32_t e) {
-    const double s[3][3] = {{sig(e, 1), sig(e, 4), sig(e, 5)},
-                            {sig(e, 4), sig(e, 2), sig(e, 6)},
-                            {sig(e, 5), sig(e, 6), sig(e, 3)}};
-    for (int a = 1; a <= 8; ++a)
+  // Chunks of elements over the pairs (a, b), the elements in SIMD lanes; each entry is
+  // the sum over k and l in order of (dN_a,k s_kl) dN_b,l.
+  constexpr int32_t kChunk = 16;
+  const double* sk[3][3] = {{sig.col(1), sig.col(4), sig.col(5)},
+                            {sig.col(4), sig.col(2), sig.col(6)},
+                            {sig.col(5), sig.col(6), sig.col(3)}};
+  forkedFor(forkWorthwhile(NEL, ForkGrain::Element), 0, (NEL + kChunk - 1) / kChunk, [&](int32_t c) {
+    const int32_t e0 = c * kChunk, e1 = std::min<int32_t>(NEL, e0 + kChunk);
+    for (int a = 1; a <= 8; ++a) {
+      const double *xa = dn.col(nodal(a, 1)), *ya = dn.col(nodal(a, 2)), *za = dn.col(nodal(a, 3));
       for (int b = a; b <= 8; ++b) {
-        double v = 0.0;
-        for (int k = 1; k <= 3; ++k)
-          for (int l = 1; l <= 3; ++l) v += dn(e, nodal(a, k)) * s[k - 1][l - 1] * dn(e, nodal(b, l));
-        gab(e, pair(a, b)) = v;
+        const double *xb = dn.col(nodal(b, 1)), *yb = dn.col(nodal(b, 2)), *zb = dn.col(nodal(b, 3));
+        double* out = gab.col(pair(a, b));
+#pragma omp simd
+        for (int32_t e = e0; e < e1; ++e) {
+          double v = 0.0;
+          v += xa[e] * sk[0][0][e] * xb[e];
+          v += xa[e] * sk[0][1][e] * yb[e];
+          v += xa[e] * sk[0][2][e] * zb[e];
+          v += ya[e] * sk[1][0][e] * xb[e];
+          v += ya[e] * sk[1][1][e] * yb[e];
+          v += ya[e] * sk[1][2][e] * zb[e];
+          v += za[e] * sk[2][0][e] * xb[e];
+          v += za[e] * sk[2][1][e] * yb[e];
+          v += za[e] * sk[2][2][e] * zb[e];
+          out[e] = v;
+        }
       }
+    }
   });
   if (NEL < 1) return;
   using hexa8::dof;
@@ -216,6 +263,7 @@ void VGEOMA(double* KE, int32_t NV, int32_t LENELM, int32_t NEL, double WG, int3
       for (int j = 1; j <= 3; ++j) {
         double* out = ke.col(hexa8::full(dof(a, j), dof(a, j), 24));
         const double* g = gab.col(pair(a, a));
+#pragma omp simd
         for (int32_t e = 0; e < NEL; ++e) out[e] += g[e] * DETJ[e];
       }
     for (int a = 1; a <= 8; ++a)
@@ -224,6 +272,7 @@ void VGEOMA(double* KE, int32_t NV, int32_t LENELM, int32_t NEL, double WG, int3
         for (int j = 1; j <= 3; ++j) {
           double* up = ke.col(hexa8::full(dof(a, j), dof(b, j), 24));
           double* lo = ke.col(hexa8::full(dof(b, j), dof(a, j), 24));
+#pragma omp simd
           for (int32_t e = 0; e < NEL; ++e) {
             const double v = g[e] * DETJ[e];
             up[e] += v;
@@ -238,6 +287,7 @@ void VGEOMA(double* KE, int32_t NV, int32_t LENELM, int32_t NEL, double WG, int3
       const double* g = gab.col(pair(a, b));
       for (int j = 1; j <= 3; ++j) {
         double* out = ke.col(hexa8::packed(dof(a, j), dof(b, j)));
+#pragma omp simd
         for (int32_t e = 0; e < NEL; ++e) out[e] += g[e] * WG * DETJ[e];
       }
     }

@@ -73,8 +73,10 @@ void elasticStrain(const Mat c, const Mat g0, bool logStrain, ElasticStrain& es)
   if (logStrain) es.lnd = logDerivative(es.cm);
 }
 
+// With PL, ELASTIC (when given) also receives the elastic tangent of the point: the unit
+// strains of the columns are formed once for both.
 void pointTangent(const ElasticStrain& es, const Mat g0, bool logStrain, double mu, double bulk,
-                  const PlasticPoint* pl, double out[6][6]) {
+                  const PlasticPoint* pl, double out[6][6], double (*elastic)[6] = nullptr) {
   const Mat& cm = es.cm;
   const SpectralDerivative& lnd = es.lnd;
   Mat nn{}, sigma{};
@@ -137,14 +139,22 @@ void pointTangent(const ElasticStrain& es, const Mat g0, bool logStrain, double 
     for (int i = 0; i < 3; ++i)
       for (int j = 0; j < 3; ++j) ds[i][j] = mu * (de[i][j] - (i == j ? tr / 3.0 : 0.0));
     const double dp = bulk * tr / 2.0;
-    if (!pl) {
+    auto elasticColumn = [&](Mat to) {
       for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) dsig[i][j] = ds[i][j] + (i == j ? dp : 0.0);
       if (identity)
-        std::copy(&dsig[0][0], &dsig[0][0] + 9, &ds0[0][0]);
+        std::copy(&dsig[0][0], &dsig[0][0] + 9, &to[0][0]);
       else
-        pushed(g0, dsig, ds0);
+        pushed(g0, dsig, to);
+    };
+    if (!pl) {
+      elasticColumn(ds0);
     } else {
+      if (elastic) {
+        Mat de0;
+        elasticColumn(de0);
+        for (int r = 0; r < 6; ++r) elastic[r][col] = de0[kI[r]][kJ[r]];
+      }
       double dq = 0.0;
       for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) dq += nn[i][j] * ds[i][j];
@@ -218,12 +228,9 @@ void plasticPoints(int32_t nv, int32_t nplas, double mu, double bulk, const doub
     pl.slope = pslope[k];
     ElasticStrain es;
     elasticStrain(c, g0, logStrain, es);
-    double t[6][6];
-    if (dmat) {
-      pointTangent(es, g0, logStrain, mu, bulk, nullptr, t);
-      scatter6(t, dmat, n, lplas[k] - 1);
-    }
-    pointTangent(es, g0, logStrain, mu, bulk, &pl, t);
+    double t[6][6], te[6][6];
+    pointTangent(es, g0, logStrain, mu, bulk, &pl, t, dmat ? te : nullptr);
+    if (dmat) scatter6(te, dmat, n, lplas[k] - 1);
     scatter6(t, pdmat, n, k);
   });
 }

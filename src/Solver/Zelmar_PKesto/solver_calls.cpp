@@ -14,6 +14,7 @@
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/globals.h"
 #include "datamanagement/variables/glsteur.h"
+#include "datamanagement/vector_utilities.h"
 #include "messages/error_catalogue.h"
 #include "messages/warning_catalogue.h"
 
@@ -59,7 +60,7 @@ void KOMOPT() {
   SDAFL(smem::FSRTP, liw1);
   if (TRCBCK("KOMOPT")) return;
   auto p1 = smemInts(smem::FSRTP);
-  std::fill(p1.begin(), p1.begin() + liw1, 0);
+  ISETZ(p1.data(), liw1, 0);  // by the team: the fresh pages faulted in in parallel
 
   // 2. Phase 1; the multiplier equations (behind the NSG unknowns) are ordered behind
   // the unknowns they tie.
@@ -81,8 +82,8 @@ void KOMOPT() {
     auto from = smemInts(smem::FSRTP);
     auto to = smemInts(smem::FSRTB);
     const size_t k = std::min(from.size(), (size_t)liw2);
-    std::copy(from.begin(), from.begin() + k, to.begin());
-    std::fill(to.begin() + k, to.end(), 0);
+    ICOPYP(from.data(), to.data(), (int64_t)k);
+    ISETZ(to.data() + k, (int64_t)(to.size() - k), 0);
   }
   SDAFL(smem::FSRTP, 0);
 

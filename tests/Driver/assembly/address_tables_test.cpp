@@ -197,6 +197,41 @@ TEST_F(AddressTables, BadSizesAndStructuresStop) {
   EXPECT_EQ(stopOf([&] { build(bad, false); }, out), 6);
 }
 
+// The position searches run on the team: every table, the row ranges and the counts are
+// those of one thread, and a bad node behind the first elements of a forked block stops
+// as it does serially.
+TEST_F(AddressTables, TablesAreTheSameForAnyThreadCount) {
+  Model m = makeModel(6, 5, 4, 6, 4, true);
+  const int saved = omp_get_max_threads();
+  omp_set_num_threads(1);
+  const Tables plain1 = build(m, false), ordered1 = build(m, true);
+  std::vector<int32_t> ranges1;
+  for (int32_t b = 1; b <= 3; ++b) ranges1.insert(ranges1.end(), {ASKIDX(b, 1), ASKIDX(b, 2)});
+  for (int nthr : {2, 3, 8}) {
+    omp_set_num_threads(nthr);
+    const Tables plain = build(m, false), ordered = build(m, true);
+    EXPECT_EQ(plain.eiadr, plain1.eiadr) << nthr << " threads";
+    EXPECT_EQ(ordered.eiadr, ordered1.eiadr) << nthr << " threads";
+    EXPECT_EQ(ordered.adrken, ordered1.adrken) << nthr << " threads";
+    EXPECT_EQ(ordered.cnte, ordered1.cnte) << nthr << " threads";
+    EXPECT_EQ(ordered.cntp, ordered1.cntp) << nthr << " threads";
+    std::vector<int32_t> ranges;
+    for (int32_t b = 1; b <= 3; ++b) ranges.insert(ranges.end(), {ASKIDX(b, 1), ASKIDX(b, 2)});
+    EXPECT_EQ(ranges, ranges1) << nthr << " threads";
+  }
+  test::StopCapture capture;
+  Model bad = makeModel(6, 5, 4, 6, 4);
+  bad.nodes[size_t(bad.blocks[0].count - 3)] = bad.nnodes + 1;
+  for (int nthr : {1, 4}) {
+    omp_set_num_threads(nthr);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(test::stopStatusOf([&] { build(bad, true); }), 6) << nthr << " threads";
+    const std::string out = testing::internal::GetCapturedStderr();
+    EXPECT_NE(out.find(" The compact structure of the system matrix is not correct."), std::string::npos) << out;
+  }
+  omp_set_num_threads(saved);
+}
+
 TEST_F(AddressTables, PhaseSchedulesFromTheThreadRanges) {
   // Two threads, block 2 of 2: (first, count, first vector block) per thread and phase.
   const int32_t nthr = 2, ld = 2;
