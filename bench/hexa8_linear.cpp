@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
   startupDataBase(s);
   vars::realVar("STOFFGB:HOOKE1") = kE;
   vars::realVar("STOFFGB:HOOKE2") = kNu;
-  vars::intVar("GLSTEUR:LSSODU") = 0;
+  vars::intVar("GLSTEUR:LSSODU") = 1;  // packed element matrices (300 entries)
   omp_set_max_active_levels(1);  // the kernels' own regions stay on the calling thread
   Model m = buildModel(nx, ny, nz);
   std::printf("elements %d, blocks of %d: %d\n", m.nel, kNv, m.blocks);

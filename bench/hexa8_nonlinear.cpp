@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
   startupDataBase(s);
   test::steelLaw(kE, kNu);
   vars::intVar("STOFFGB:SYMFLA") = 1;
-  vars::intVar("GLSTEUR:LSSODU") = 0;
+  vars::intVar("GLSTEUR:LSSODU") = 1;  // packed element matrices (300 entries)
   vars::intVar("ITEI") = 1;
   vars::intVar("KONTAKT:ITEIK") = 0;
   vars::realVar("STOFFGB:SKALD1") = 1.0;
