@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "Dafeld/data_fields.h"
@@ -198,10 +199,14 @@ void NAPAVC() {
   if (count == 0) return;
   const int32_t n = imelde >= 2 ? count + edgeNodes : count;
   const detail::NodeFields f = detail::NodeFields::current();
-  if (relative) detail::relativeMotion(f);
+  std::optional<detail::RelativeMotion> motion;
+  if (relative) motion.emplace(f);
   const int32_t team = teamSize();
   CONMEM(n, 3);
-  if (TRCBCK("NAPAVC")) return;
+  if (TRCBCK("NAPAVC")) {
+    if (motion) motion->rows();
+    return;
+  }
   detail::ThreadBook book(team, n);
   const ToolGeometry g = ToolGeometry::current();
   const int32_t napat = std::max(g.napat, 0);
@@ -225,6 +230,7 @@ void NAPAVC() {
         // The solution held the node: without its force it no longer stands.
         repeat = true;
       };
+      if (motion) motion->rows();
 #pragma omp for schedule(static)
       for (int32_t i = 0; i < count; ++i) {
         const int32_t v = nodes[size_t(i)];

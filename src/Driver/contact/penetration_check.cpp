@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "Dafeld/data_fields.h"
@@ -113,10 +114,14 @@ void NAVERC(int32_t nodmin, bool tolmod, double tolver, bool& fixed) {
     return;
   }
   const detail::NodeFields f = detail::NodeFields::current();
-  if (relative) detail::relativeMotion(f);
+  std::optional<detail::RelativeMotion> motion;
+  if (relative) motion.emplace(f);
   const int32_t team = teamSize();
   CONMEM(count, 2);
-  if (TRCBCK("NAVERC")) return;
+  if (TRCBCK("NAVERC")) {
+    if (motion) motion->rows();
+    return;
+  }
   detail::ThreadBook book(team, count);
   const ToolGeometry g = ToolGeometry::current();
   const int32_t napat = std::max(g.napat, 0);
@@ -139,7 +144,10 @@ void NAVERC(int32_t nodmin, bool tolmod, double tolver, bool& fixed) {
       const int32_t t = omp_get_thread_num();
       int32_t* mark = book.marks(t, napat);
       int32_t* list = book.candidates(t, napat);
-#pragma omp for schedule(dynamic, 1)
+      if (motion) motion->rows();
+      // Contiguous blocks in thread order: the records and the deepest of equal
+      // penetrations come out in node order whatever the team.
+#pragma omp for schedule(static)
       for (int32_t i = 0; i < count; ++i) {
         const int32_t v = nodes[size_t(i)];
         if (napat < 1 || !f.coords) continue;

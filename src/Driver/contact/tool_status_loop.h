@@ -8,6 +8,10 @@
 //   setOfPatch   the tool set a patch counts for: GESETE when NASSET > 1, else 1
 //   relativeMotion  NodeR163 := max over the tool sets with TSTAR >= 0 of
 //                |WSTAR(k, 1..3) - the node's increment|; MAXV := 0
+//   RelativeMotion  the same in two parts: the tool motions read (and MAXV := 0) on the
+//                calling thread, the rows written by rows(), a loop shared by the team
+//                of the enclosing region (static, ends at a barrier) or, outside one,
+//                by the calling thread alone
 //   eventNames   a node's body name and number, a patch's tool name and number
 //   PassThrough  whether a patch belongs to a pass-through tool (BSTAR 7), the sets read once
 #pragma once
@@ -65,6 +69,16 @@ struct ThreadBook {
 int32_t setOfPatch(int32_t p);
 
 void relativeMotion(const NodeFields& f);
+
+class RelativeMotion {
+ public:
+  explicit RelativeMotion(const NodeFields& f);
+  void rows() const;
+
+ private:
+  const NodeFields& f_;
+  std::vector<double> w_;  // the motions of the tools in use, three values each
+};
 
 struct EventNames {
   std::string body;

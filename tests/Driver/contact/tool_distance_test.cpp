@@ -365,11 +365,28 @@ TEST_F(ToolDistance, TheGridSearchEqualsTheSearchOverAllPatches) {
 }
 
 // Inside a scope the status routines share the grid's runs while the grid's fields stay
-// where they are; a grid built anew (other lists) gives new runs; outside, every call
-// builds its own.
-TEST_F(ToolDistance, AScopeSharesTheGridRunsUntilTheGridIsBuiltAnew) {
+// where they are; a grid built anew (other lists) gives new runs. Outside, equal lists
+// take the runs of the last build again, the side-by-side planes those of the field now:
+// copied in place when no grid holds the runs, else into runs of their own.
+TEST_F(ToolDistance, GridRunsAreTakenAgainWhileTheListsStayAndFollowThePlanes) {
   const ToolGeometry g = tools({wave(8, {0, 0, 0})});
-  EXPECT_NE(ToolGeometry::current().search.runs, ToolGeometry::current().search.runs);
+  ASSERT_TRUE(g.search.runs && g.patchPlanes);
+  const double d = realField(rfld::FieldR62)(1, 4);
+  EXPECT_EQ(ToolGeometry::current().search.runs, g.search.runs);
+  realField(rfld::FieldR62)(1, 4) = d + 0.5;
+  {
+    const ToolGeometry moved = ToolGeometry::current();
+    EXPECT_NE(moved.search.runs, g.search.runs);
+    EXPECT_EQ(moved.patchPlanes[3], d + 0.5);
+    EXPECT_EQ(g.patchPlanes[3], d);
+  }
+  const void* held = ToolGeometry::current().search.runs.get();
+  realField(rfld::FieldR62)(1, 4) = d + 0.25;
+  const ToolGeometry again = ToolGeometry::current();
+  EXPECT_EQ(again.search.runs.get(), held);
+  EXPECT_EQ(again.patchPlanes[3], d + 0.25);
+  EXPECT_EQ(g.patchPlanes[3], d);
+  realField(rfld::FieldR62)(1, 4) = d;
   {
     contact::ToolGeometryScope scope;
     const ToolGeometry a = ToolGeometry::current(), b = ToolGeometry::current();
@@ -384,7 +401,6 @@ TEST_F(ToolDistance, AScopeSharesTheGridRunsUntilTheGridIsBuiltAnew) {
     EXPECT_EQ(f.patch, h.patch);
     EXPECT_EQ(f.dist, h.dist);
   }
-  EXPECT_NE(ToolGeometry::current().search.runs, ToolGeometry::current().search.runs);
 }
 
 }  // namespace
