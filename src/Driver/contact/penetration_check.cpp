@@ -43,7 +43,7 @@ void NAVMEL(const detail::ThreadBook& book, int32_t imelde) {
   if (imelde >= 3) {
     listing("");
     for (int32_t t = 0; t < book.threads; ++t)
-      for (int32_t k = 0; k < book.icon[size_t(t)]; ++k) {
+      for (int32_t k = 0; k < book.records(t); ++k) {
         const size_t i = size_t(book.n) * size_t(t) + size_t(k);
         const int32_t kind = w.kwmel4[i];
         const detail::EventNames node = detail::nodeName(w.kwmel1[i]), pn = detail::patchName(w.kwmel2[i]);
@@ -144,6 +144,9 @@ void NAVERC(int32_t nodmin, bool tolmod, double tolver, bool& fixed) {
       const int32_t t = omp_get_thread_num();
       int32_t* mark = book.marks(t, napat);
       int32_t* list = book.candidates(t, napat);
+      // The thread's results in locals, stored once after the loop (the slots share lines).
+      Deepest deepestHere;
+      bool movedHere = false, repeatHere = false;
       if (motion) motion->rows();
       // Contiguous blocks in thread order: the records and the deepest of equal
       // penetrations come out in node order whatever the team.
@@ -185,13 +188,13 @@ void NAVERC(int32_t nodmin, bool tolmod, double tolver, bool& fixed) {
         if (kase == 'A' || kase == 'B') {
           if (kase == 'B' && pn == p1) continue;
           if (tolmod && !(pen <= tolver)) continue;
-          Deepest& s = slots[size_t(t)];
+          Deepest& s = deepestHere;
           if (!tolmod && (s.node == 0 || pen < s.val)) s = {pen, v};
           if (imelde >= 2) {
             book.count(detail::setOfPatch(pn), t);
             book.record(book.take(t), v, pn, kase == 'A' ? 0 : p1, kase == 'A' ? 0 : 1, std::abs(d), imelde >= 3);
           }
-          moved[size_t(t)] = 1;
+          movedHere = true;
           if (kase == 'A')
             c.fix(v, pn);
           else
@@ -218,10 +221,13 @@ void NAVERC(int32_t nodmin, bool tolmod, double tolver, bool& fixed) {
           c.fixEdge(v, pn, p2);
         } else {
           c.fixEdge(v, p1, pn);
-          if (imelde >= 2) ++book.edges[size_t(t)];
+          if (imelde >= 2) ++book.edge(t);
         }
-        if (std::abs(d) > verkri) repeat = true;
+        if (std::abs(d) > verkri) repeatHere = true;
       }
+      slots[size_t(t)] = deepestHere;
+      moved[size_t(t)] = movedHere;
+      if (repeatHere) repeat = true;
     }
   }
   if (repeat) KRITEK = false;

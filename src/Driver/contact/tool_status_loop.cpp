@@ -93,8 +93,8 @@ ThreadBook::ThreadBook(int32_t team, int32_t recordsPerThread)
     : threads(std::max(team, 1)),
       n(recordsPerThread),
       ikon(size_t(threads) * 150, 0),
-      icon(size_t(threads), 0),
-      edges(size_t(threads), 0),
+      icon(size_t(threads) * kApart, 0),
+      edges(size_t(threads) * kApart, 0),
       w(contactWork()) {}
 
 void ThreadBook::record(int64_t i, int32_t node, int32_t patch, int32_t other, int32_t kind, double dist,
@@ -112,13 +112,13 @@ void ThreadBook::store() const {
   for (int32_t t = 0; t < cols; ++t) {
     for (int32_t k = 1; k <= 150 && k <= IKON.rows(); ++k)
       IKON(k, t + 1) = ikon[size_t(t) * 150 + size_t(k - 1)];
-    if (t < ICON.rows()) ICON(t + 1) = icon[size_t(t)];
+    if (t < ICON.rows()) ICON(t + 1) = records(t);
   }
 }
 
 int32_t ThreadBook::edgeTotal() const {
   int32_t s = 0;
-  for (int32_t e : edges) s += e;
+  for (int32_t t = 0; t < threads; ++t) s += edges[size_t(t) * kApart];
   return s;
 }
 

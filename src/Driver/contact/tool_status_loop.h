@@ -50,11 +50,17 @@ struct NodeFields {
 
 struct ThreadBook {
   int32_t threads = 1, n = 0;  // records per thread
-  std::vector<int32_t> ikon, icon, edges;  // 150 per thread; one per thread; one per thread
+  // IKON 150 per thread; ICON and the edge fixings one per thread, kApart entries apart
+  // (a cache line: the threads count at once).
+  static constexpr size_t kApart = 16;
+  std::vector<int32_t> ikon, icon, edges;
   ContactWork w;
   ThreadBook(int32_t team, int32_t recordsPerThread);
+  int32_t& records(int32_t t) { return icon[size_t(t) * kApart]; }
+  int32_t records(int32_t t) const { return icon[size_t(t) * kApart]; }
+  int32_t& edge(int32_t t) { return edges[size_t(t) * kApart]; }
   // Takes record ICON(t) + 1 of thread T (0-based): its index from 0.
-  int64_t take(int32_t t) { return int64_t(n) * t + icon[size_t(t)]++; }
+  int64_t take(int32_t t) { return int64_t(n) * t + records(t)++; }
   // Thread T's slices (NAPAT entries each) of the patch marks and the candidate list.
   int32_t* marks(int32_t t, int32_t napat) const { return w.kwpat1.data() + int64_t(napat) * t; }
   int32_t* candidates(int32_t t, int32_t napat) const { return w.kwpat2.data() + int64_t(napat) * t; }
