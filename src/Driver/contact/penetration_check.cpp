@@ -102,13 +102,17 @@ void NAVERC(int32_t nodmin, bool tolmod, double tolver, bool& fixed) {
   // NAVLIS: the nodes and the relative-motion radius.
   const bool relative = KNTSWC.get() || MEMTYP.get() == 0;
   if (relative) MAXV = 0.0;
+  // Below NODMIN 2 every surface node: the loop reads the list in place.
   std::vector<int32_t> nodes;
   const auto surface = intField(ifld::FieldI64).pinned();
-  for (int32_t i = 1; i <= naokn; ++i) {
-    const int32_t v = surface(i, 1);
-    if (nodmin < 2 || GENUMK(v, 1) >= nodmin) nodes.push_back(v);
-  }
-  const int32_t count = int32_t(nodes.size());
+  const int32_t* all = naokn >= 1 && surface.rows() >= naokn ? &surface(1, 1) : nullptr;
+  if (nodmin >= 2 || !all)
+    for (int32_t i = 1; i <= naokn; ++i) {
+      const int32_t v = surface(i, 1);
+      if (nodmin < 2 || GENUMK(v, 1) >= nodmin) nodes.push_back(v);
+    }
+  const int32_t* checked = nodmin >= 2 || !all ? nodes.data() : all;
+  const int32_t count = nodmin >= 2 || !all ? int32_t(nodes.size()) : naokn;
   if (count == 0) {
     if (!tolmod) ANVEST = 0.0;
     return;
@@ -152,7 +156,7 @@ void NAVERC(int32_t nodmin, bool tolmod, double tolver, bool& fixed) {
       // penetrations come out in node order whatever the team.
 #pragma omp for schedule(static)
       for (int32_t i = 0; i < count; ++i) {
-        const int32_t v = nodes[size_t(i)];
+        const int32_t v = checked[i];
         if (napat < 1 || !f.coords) continue;
         const int32_t p1 = c.p1(v), p2 = c.p2(v);
         double r = (relative && f.r163 ? f.r163[v - 1] : f.incrLength(v)) + dist;
