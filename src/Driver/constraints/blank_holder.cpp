@@ -19,6 +19,7 @@
 #include "Solver/Zelmar_PKesto/contact_work_arrays.h"
 #include "datamanagement/array_io.h"
 #include "datamanagement/floating_point_mode.h"
+#include "datamanagement/fork_policy.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/locks.h"
 #include "datamanagement/phase_timers.h"
@@ -84,6 +85,64 @@ Scratch scratch(int32_t nakkn) {
   return s;
 }
 
+// The team of a node loop of N items of GRAIN: the run's team, or 1 where it does not pay.
+int32_t nodeTeam(int64_t n, ForkGrain grain) { return forkWorthwhile(n, grain) ? std::max(teamSize(), 1) : 1; }
+
+// BODY(j) for j = 0 .. N - 1, split in blocks over the team.
+template <class Body>
+void nodeLoop(int32_t n, ForkGrain grain, const Body& body) {
+  const int32_t team = nodeTeam(n, grain);
+  if (team == 1) {
+    for (int32_t j = 0; j < n; ++j) body(j);
+    return;
+  }
+  LoopRegion region;
+#pragma omp parallel num_threads(team)
+  {
+    enterParallelRegion();
+#pragma omp for schedule(static)
+    for (int32_t j = 0; j < n; ++j) body(j);
+  }
+}
+
+// The indices j (1-based, ascending) of 1..N with KEEP(j) into OUT, split over a team in
+// blocks: counted, placed by a prefix in block order, written; returns their count.
+template <class Keep>
+int32_t stableSelect(int32_t n, const Keep& keep, int32_t* out) {
+  if (n <= 0) return 0;
+  const int32_t team = nodeTeam(n, ForkGrain::Node);
+  std::vector<int32_t> start(size_t(team) + 1, 0);
+  auto block = [n](int32_t t, int32_t parts, int32_t& lo, int32_t& hi) {
+    lo = int32_t(int64_t(n) * t / parts) + 1, hi = int32_t(int64_t(n) * (t + 1) / parts);
+  };
+  if (team == 1) {
+    int32_t c = 0;
+    for (int32_t j = 1; j <= n; ++j)
+      if (keep(j)) out[c++] = j;
+    return c;
+  }
+  int32_t parts = team;
+  LoopRegion region;
+#pragma omp parallel num_threads(team)
+  {
+    enterParallelRegion();
+    const int32_t t = omp_get_thread_num();
+#pragma omp single
+    parts = omp_get_num_threads();
+    int32_t lo, hi, c = 0;
+    block(t, parts, lo, hi);
+    for (int32_t j = lo; j <= hi; ++j) c += keep(j) ? 1 : 0;
+    start[size_t(t) + 1] = c;
+#pragma omp barrier
+#pragma omp single
+    for (int32_t k = 1; k <= parts; ++k) start[size_t(k)] += start[size_t(k) - 1];
+    int32_t at = start[size_t(t)];
+    for (int32_t j = lo; j <= hi; ++j)
+      if (keep(j)) out[at++] = j;
+  }
+  return start[size_t(parts)];
+}
+
 // Candidates and their positions; returns their count.
 int32_t NHSUCH(const Scratch& s, int32_t nakkn) {
   auto i69 = intField(ifld::NodeI69).span();
@@ -93,32 +152,29 @@ int32_t NHSUCH(const Scratch& s, int32_t nakkn) {
   if (NHFLAG.get() == 0) {
     auto i64 = intField(ifld::FieldI64).span();
     const int32_t naokn = std::min<int64_t>({(int64_t)NAOKN.get(), (int64_t)i64.size(), (int64_t)nakkn});
-    for (int32_t j = 0; j < naokn; ++j) s.cand[size_t(j)] = i64[size_t(j)];
+    std::copy_n(i64.begin(), std::max(naokn, 0), s.cand.begin());
     nc = std::max(naokn, 0);
     listing("");
     listing(" NEUE KONTAKTSUCHE FUER BLECHHALTER-ERSATZMODELL");
-    std::fill_n(i69.begin(), nakkn, 0);
+    nodeLoop(nakkn, ForkGrain::VectorValue, [&](int32_t j) { i69[size_t(j)] = 0; });
   } else {
-    for (int32_t j = 1; j <= nakkn; ++j)
-      if (i69[size_t(j - 1)] != 0) {
-        s.cand[size_t(nc++)] = j;
-        i69[size_t(j - 1)] = -std::abs(i69[size_t(j - 1)]);
-      }
+    int32_t* marks = i69.data();
+    nc = stableSelect(nakkn, [marks](int32_t j) { return marks[j - 1] != 0; }, s.cand.data());
+    nodeLoop(nakkn, ForkGrain::VectorValue, [&](int32_t j) { i69[size_t(j)] = -std::abs(i69[size_t(j)]); });
   }
-  std::fill_n(s.dist.begin(), nakkn, 0.0);
-  std::fill_n(r68.begin(), nakkn, 0.0);
+  nodeLoop(nakkn, ForkGrain::VectorValue, [&](int32_t j) { s.dist[size_t(j)] = 0.0, r68[size_t(j)] = 0.0; });
   const FieldView<double> xf = realField(rfld::NodeCoords);
   const std::span<const double> x = xf.span();
   const size_t ldx = size_t(xf.rows());
   auto st = intField(ifld::NodeDofStart).span();
   auto r36 = realField(rfld::DofR36).span(), du = realField(rfld::DofIncrDisp).span();
-  for (int32_t j = 0; j < nc; ++j) {
+  nodeLoop(nc, ForkGrain::Node, [&](int32_t j) {
     const int32_t i = s.cand[size_t(j)];
     const int64_t e = st[size_t(i - 1)];
     for (int k = 0; k < 3; ++k)
       s.pos[size_t(k) * size_t(nakkn) + size_t(i - 1)] =
           x[size_t(k) * ldx + size_t(i - 1)] + r36[size_t(e + k)] + du[size_t(e + k)];
-  }
+  });
   return nc;
 }
 
@@ -172,13 +228,14 @@ int32_t holderCollect(const Scratch& s, int32_t nakkn, int32_t set, double& A) {
   const std::span<const int32_t> toolOf = intField(ifld::PatchI67).span();
   // Whether patch F (positive) belongs to the holder.
   auto own = [&](int32_t f) { return int64_t(toolOf.size()) < f || toolOf[size_t(f - 1)] == set; };
-  int32_t n = 0;
+  const int32_t n = stableSelect(nakkn, [&](int32_t c) { return i69[size_t(c - 1)] > 0 && own(i69[size_t(c - 1)]); },
+                                 s.nodes.data());
+  // The area summed in node order.
   A = 0.0;
-  for (int32_t c = 1; c <= nakkn; ++c)
-    if (i69[size_t(c - 1)] > 0 && own(i69[size_t(c - 1)])) {
-      s.nodes[size_t(n++)] = c;
-      A += r7.size() >= size_t(c) ? r7[size_t(c - 1)] : 0.0;
-    }
+  for (int32_t k = 0; k < n; ++k) {
+    const int32_t c = s.nodes[size_t(k)];
+    A += r7.size() >= size_t(c) ? r7[size_t(c - 1)] : 0.0;
+  }
   std::string name;
   GSETNAM(name, set, 2, 24);
   listing("");

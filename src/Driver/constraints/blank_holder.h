@@ -19,8 +19,10 @@
 //           thickness classes with a rigid reference plane and a pressure law), with the
 //           report in the listing (NHTEXT 1)
 // Errors: 128 (no node under a holder), 129 (MEMBRN neither 0 nor 1), after the search.
-// The search is the one parallel part: the calling thread holds ParallelLock, each thread
-// its slice of the contact work arrays; nothing inside locks, warns or stops.
+// The search runs on the team (the calling thread holds ParallelLock, each thread its slice
+// of the contact work arrays), and so do the passes over all nodes (clearing, the candidate
+// and node lists selected in blocks, in ascending order); nothing inside locks, warns or
+// stops.
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "Dafeld/data_fields.h"
@@ -55,7 +56,7 @@ void NAPMEL(const detail::ThreadBook& book, int32_t imelde, bool before) {
   if (imelde >= 3) {
     listing("");
     for (int32_t t = 0; t < book.threads; ++t)
-      for (int32_t k = 0; k < book.icon[size_t(t)]; ++k) {
+      for (int32_t k = 0; k < book.records(t); ++k) {
         const size_t i = size_t(book.n) * size_t(t) + size_t(k);
         const int32_t kind = w.kwmel4[i];
         const detail::EventNames node = detail::nodeName(w.kwmel1[i]), patch = detail::patchName(w.kwmel2[i]);
@@ -198,10 +199,14 @@ void NAPAVC() {
   if (count == 0) return;
   const int32_t n = imelde >= 2 ? count + edgeNodes : count;
   const detail::NodeFields f = detail::NodeFields::current();
-  if (relative) detail::relativeMotion(f);
+  std::optional<detail::RelativeMotion> motion;
+  if (relative) motion.emplace(f);
   const int32_t team = teamSize();
   CONMEM(n, 3);
-  if (TRCBCK("NAPAVC")) return;
+  if (TRCBCK("NAPAVC")) {
+    if (motion) motion->rows();
+    return;
+  }
   detail::ThreadBook book(team, n);
   const ToolGeometry g = ToolGeometry::current();
   const int32_t napat = std::max(g.napat, 0);
@@ -218,13 +223,15 @@ void NAPAVC() {
       const int32_t t = omp_get_thread_num();
       int32_t* mark = book.marks(t, napat);
       int32_t* list = book.candidates(t, napat);
+      bool repeatHere = false;  // stored once after the loop
       auto releaseNode = [&](int32_t v, int32_t p1, int32_t kind) {
         if (imelde >= 2) book.count(detail::setOfPatch(p1), t);
         if (imelde >= 3) book.record(book.take(t), v, p1, 0, kind, 0.0, true);
         c.releaseP1(v);
         // The solution held the node: without its force it no longer stands.
-        repeat = true;
+        repeatHere = true;
       };
+      if (motion) motion->rows();
 #pragma omp for schedule(static)
       for (int32_t i = 0; i < count; ++i) {
         const int32_t v = nodes[size_t(i)];
@@ -245,7 +252,7 @@ void NAPAVC() {
         if (c.p2(v) != 0 && PRIAUS(g.planes, g.ldPlanes, x, napat, c.p2(v)) == 1) {
           if (imelde >= 3) book.record(book.take(t), v, c.p2(v), p1, 0, 0.0, true);
           c.releaseP2(v);
-          repeat = true;
+          repeatHere = true;
         }
         if (PRIAUS(g.planes, g.ldPlanes, x, napat, p1) == 0) continue;
         const double r = (relative && f.r163 ? f.r163[v - 1] : f.incrLength(v)) + dist + eps3;
@@ -269,19 +276,20 @@ void NAPAVC() {
           if (onThrough) {
             c.fixEdge(v, pn, p2 == pn ? 0 : p2);
           } else {
-            ++book.edges[size_t(t)];
+            ++book.edge(t);
             c.fixEdge(v, p1, pn);
           }
-          if (std::abs(d) > verkri) repeat = true;
+          if (std::abs(d) > verkri) repeatHere = true;
         } else if (kink >= release) {
           if (passThrough(pn) && !passThrough(p1)) continue;
           if (imelde >= 2) book.record(book.take(t), v, p1, pn, 4, std::abs(d), imelde >= 3);
           c.fixEdge(v, pn, p2 == pn ? 0 : p2);
-          if (std::abs(d) > verkri) repeat = true;
+          if (std::abs(d) > verkri) repeatHere = true;
         } else {
           releaseNode(v, p1, 5);
         }
       }
+      if (repeatHere) repeat = true;
     }
   }
   if (repeat) KRITEK = false;

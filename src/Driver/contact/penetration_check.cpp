@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "Dafeld/data_fields.h"
@@ -42,7 +43,7 @@ void NAVMEL(const detail::ThreadBook& book, int32_t imelde) {
   if (imelde >= 3) {
     listing("");
     for (int32_t t = 0; t < book.threads; ++t)
-      for (int32_t k = 0; k < book.icon[size_t(t)]; ++k) {
+      for (int32_t k = 0; k < book.records(t); ++k) {
         const size_t i = size_t(book.n) * size_t(t) + size_t(k);
         const int32_t kind = w.kwmel4[i];
         const detail::EventNames node = detail::nodeName(w.kwmel1[i]), pn = detail::patchName(w.kwmel2[i]);
@@ -101,22 +102,30 @@ void NAVERC(int32_t nodmin, bool tolmod, double tolver, bool& fixed) {
   // NAVLIS: the nodes and the relative-motion radius.
   const bool relative = KNTSWC.get() || MEMTYP.get() == 0;
   if (relative) MAXV = 0.0;
+  // Below NODMIN 2 every surface node: the loop reads the list in place.
   std::vector<int32_t> nodes;
   const auto surface = intField(ifld::FieldI64).pinned();
-  for (int32_t i = 1; i <= naokn; ++i) {
-    const int32_t v = surface(i, 1);
-    if (nodmin < 2 || GENUMK(v, 1) >= nodmin) nodes.push_back(v);
-  }
-  const int32_t count = int32_t(nodes.size());
+  const int32_t* all = naokn >= 1 && surface.rows() >= naokn ? &surface(1, 1) : nullptr;
+  if (nodmin >= 2 || !all)
+    for (int32_t i = 1; i <= naokn; ++i) {
+      const int32_t v = surface(i, 1);
+      if (nodmin < 2 || GENUMK(v, 1) >= nodmin) nodes.push_back(v);
+    }
+  const int32_t* checked = nodmin >= 2 || !all ? nodes.data() : all;
+  const int32_t count = nodmin >= 2 || !all ? int32_t(nodes.size()) : naokn;
   if (count == 0) {
     if (!tolmod) ANVEST = 0.0;
     return;
   }
   const detail::NodeFields f = detail::NodeFields::current();
-  if (relative) detail::relativeMotion(f);
+  std::optional<detail::RelativeMotion> motion;
+  if (relative) motion.emplace(f);
   const int32_t team = teamSize();
   CONMEM(count, 2);
-  if (TRCBCK("NAVERC")) return;
+  if (TRCBCK("NAVERC")) {
+    if (motion) motion->rows();
+    return;
+  }
   detail::ThreadBook book(team, count);
   const ToolGeometry g = ToolGeometry::current();
   const int32_t napat = std::max(g.napat, 0);
@@ -139,9 +148,15 @@ void NAVERC(int32_t nodmin, bool tolmod, double tolver, bool& fixed) {
       const int32_t t = omp_get_thread_num();
       int32_t* mark = book.marks(t, napat);
       int32_t* list = book.candidates(t, napat);
-#pragma omp for schedule(dynamic, 1)
+      // The thread's results in locals, stored once after the loop (the slots share lines).
+      Deepest deepestHere;
+      bool movedHere = false, repeatHere = false;
+      if (motion) motion->rows();
+      // Contiguous blocks in thread order: the records and the deepest of equal
+      // penetrations come out in node order whatever the team.
+#pragma omp for schedule(static)
       for (int32_t i = 0; i < count; ++i) {
-        const int32_t v = nodes[size_t(i)];
+        const int32_t v = checked[i];
         if (napat < 1 || !f.coords) continue;
         const int32_t p1 = c.p1(v), p2 = c.p2(v);
         double r = (relative && f.r163 ? f.r163[v - 1] : f.incrLength(v)) + dist;
@@ -177,13 +192,13 @@ void NAVERC(int32_t nodmin, bool tolmod, double tolver, bool& fixed) {
         if (kase == 'A' || kase == 'B') {
           if (kase == 'B' && pn == p1) continue;
           if (tolmod && !(pen <= tolver)) continue;
-          Deepest& s = slots[size_t(t)];
+          Deepest& s = deepestHere;
           if (!tolmod && (s.node == 0 || pen < s.val)) s = {pen, v};
           if (imelde >= 2) {
             book.count(detail::setOfPatch(pn), t);
             book.record(book.take(t), v, pn, kase == 'A' ? 0 : p1, kase == 'A' ? 0 : 1, std::abs(d), imelde >= 3);
           }
-          moved[size_t(t)] = 1;
+          movedHere = true;
           if (kase == 'A')
             c.fix(v, pn);
           else
@@ -210,10 +225,13 @@ void NAVERC(int32_t nodmin, bool tolmod, double tolver, bool& fixed) {
           c.fixEdge(v, pn, p2);
         } else {
           c.fixEdge(v, p1, pn);
-          if (imelde >= 2) ++book.edges[size_t(t)];
+          if (imelde >= 2) ++book.edge(t);
         }
-        if (std::abs(d) > verkri) repeat = true;
+        if (std::abs(d) > verkri) repeatHere = true;
       }
+      slots[size_t(t)] = deepestHere;
+      moved[size_t(t)] = movedHere;
+      if (repeatHere) repeat = true;
     }
   }
   if (repeat) KRITEK = false;

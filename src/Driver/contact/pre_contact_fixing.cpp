@@ -35,7 +35,7 @@ void VOROUT(const detail::ThreadBook& book, int32_t imelde) {
     listing("");
     for (int32_t t = 0; t < book.threads; ++t) {
       listing(" AUS <VOROUT> : ANZPRZ/NCPU" + fmt::I(book.threads, 6) + fmt::I(t + 1, 6));
-      for (int32_t k = 0; k < book.icon[size_t(t)]; ++k) {
+      for (int32_t k = 0; k < book.records(t); ++k) {
         const size_t i = size_t(book.n) * size_t(t) + size_t(k);
         const detail::EventNames node = detail::nodeName(w.kwmel1[i]), patch = detail::patchName(w.kwmel2[i]);
         listing("");
@@ -57,7 +57,7 @@ void VOROUT(const detail::ThreadBook& book, int32_t imelde) {
   if (!any) return;
   double most = 0.0;
   for (int32_t t = 0; t < book.threads; ++t)
-    for (int32_t k = 0; k < book.icon[size_t(t)]; ++k)
+    for (int32_t k = 0; k < book.records(t); ++k)
       most = std::max(most, w.kwmelr[size_t(book.n) * size_t(t) + size_t(k)]);
   listing(atColumn58(" MAXIMALE DURCHDRINGUNG ") + detail::pe(most));
 }

@@ -14,6 +14,30 @@ void noSmoothingFields(std::string_view routine) {
   errorStop(41, routine, "smoothed contact without the smoothing fields of the tool patches");
 }
 
+namespace {
+
+double centreDrop(const CurvedTriangle& t, const double g[3]) {
+  const double h = (g[0] - t.p[0][0]) * t.normal[0] + (g[1] - t.p[0][1]) * t.normal[1] +
+                   (g[2] - t.p[0][2]) * t.normal[2];
+  return 2 * std::abs(h);
+}
+
+}  // namespace
+
+bool triangleFilter(const PatchSurfaceFields& f, int32_t patch, TriangleFilter& out) {
+  if (isPairPatch(f, patch)) return false;
+  CurvedTriangle t;
+  DREKOO(f, patch, t);
+  for (int j = 0; j < 3; ++j) {
+    if (!inexptSide(t, j, out.side[j])) return false;
+    for (int c = 0; c < 3; ++c) out.corner[j][c] = t.p[j][c];
+  }
+  double m12[3], m23[3], m13[3], g[3];
+  triangleCentre(t, m12, m23, m13, g);
+  out.drop = centreDrop(t, g);
+  return true;
+}
+
 void FMTRAN(const PatchSurfaceFields& f, int32_t ncontp, double eps3, int32_t node, int32_t patch,
             const double x[3], double& sdist, double& limit, double frame[9], int32_t mode) {
   int32_t iterations;
@@ -50,9 +74,7 @@ void FMTRAN(const PatchSurfaceFields& f, int32_t ncontp, double eps3, int32_t no
     double m12[3], m23[3], m13[3], g[3];
     triangleCentre(t, m12, m23, m13, g);
     if (mode == -2) {
-      const double h = (g[0] - t.p[0][0]) * t.normal[0] + (g[1] - t.p[0][1]) * t.normal[1] +
-                       (g[2] - t.p[0][2]) * t.normal[2];
-      sdist -= 2 * std::abs(h);
+      sdist -= centreDrop(t, g);
       return;
     }
     MidEdge mid[3];

@@ -27,6 +27,22 @@ void FMTRAN(const tools::PatchSurfaceFields& surface, int32_t ncontp, double eps
             int32_t patch, const double x[3], double& sdist, double& limit, double frame[9], int32_t mode,
             int32_t& iterations);
 
+// FMTRAN mode -2 of a single triangle read once: its corners, INEXPT's side normals and
+// the drop of the plane distance (twice the height of the curved centre over the plane).
+// The patch passes the grid filter within R at X with plane distance D iff R >= D - DROP
+// and no side area is below -EPS3 (what FMTRAN finds). False for a patch of a pair or a
+// side INEXPT cannot normalise: FMTRAN decides.
+struct TriangleFilter {
+  double corner[3][3], side[3][3], drop;
+  bool passes(const double x[3], double d, double r, double eps3) const {
+    if (!(r >= d - drop)) return false;
+    for (int j = 0; j < 3; ++j)
+      if (-eps3 > tools::inexptArea(x, corner[j], corner[(j + 1) % 3], side[j])) return false;
+    return true;
+  }
+};
+bool triangleFilter(const tools::PatchSurfaceFields& surface, int32_t patch, TriangleFilter& f);
+
 // Smoothed contact without the smoothing fields of the patches: internal error 41.
 [[noreturn]] void noSmoothingFields(std::string_view routine);
 

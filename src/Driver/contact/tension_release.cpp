@@ -1,16 +1,21 @@
 // Release of contact nodes by tensile force: from tool patches and from deformable
 // patches.
+#include <omp.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/assembly/element_loops.h"
 #include "Driver/contact/contact_listing.h"
 #include "Driver/contact/contact_records.h"
 #include "Driver/contact/tool_status.h"
 #include "Driver/contact/tool_status_loop.h"
 #include "Model/node_element_sets.h"
 #include "Model/tools/tool_tables.h"
+#include "datamanagement/floating_point_mode.h"
+#include "datamanagement/fork_policy.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/variables/elemtyp.h"
@@ -36,6 +41,15 @@ std::string at(std::string head, size_t column, const std::string& rest) {
 struct Candidate {
   int32_t node;
   double p;
+};
+
+// What the loop over the nodes found at one node.
+struct Event {
+  enum Kind : int8_t { None, Tension, OffFirst, OffSecond, Again };
+  int32_t node;
+  Kind kind;
+  int32_t p1, p2;
+  double value;  // the tension or the released share
 };
 
 void listEdgeRelease(int32_t node, int32_t first, int32_t second, bool fromFirst) {
@@ -68,19 +82,25 @@ void ZUGLOS(const double* forces, int64_t length) {
   const FieldView<double> frameField = realField(rfld::NodeFrames);
   const double* frames = frameField.rows() >= nakkn && frameField.cols() >= 9 ? frameField.span().data() : nullptr;
   const int64_t ldf = frameField.rows();
-  const FieldView<double> planes = realField(rfld::FieldR62);
+  const auto planes = realField(rfld::FieldR62).pinned();
+  const auto toolOf = intField(ifld::PatchI67).pinned();
   const double naklos = NAKLOS.get(), spnlos = SPNLOS.get();
+  std::vector<char> through(size_t(tools::kMaxTools) + 1, 0);
+  for (int32_t t = 1; t <= tools::kMaxTools; ++t) through[size_t(t)] = tools::BSTAR(t) == 7;
   ToolContact c;
-  int32_t edgeReleases = 0, edgeNode = 0;
-  double edgeMin = 0.0, rlmax = 0.0;
-  std::vector<Candidate> candidates;
-  for (int32_t n = 1; n <= nakkn; ++n) {
+  // One node of the loop: its area, then its edge shares (an edge node, released from the
+  // patch that pulls it) or its tension; MOST the largest value so far. Unchecked (on the
+  // team) a node whose patches lie outside the fields does nothing more than its area and
+  // answers false: the calling thread takes it again with the fields' checks.
+  auto step = [&](int32_t n, bool checked, double& most, Event& e) {
     if (area && area[n - 1] <= small) area[n - 1] = mean;
+    e = {n, Event::None, 0, 0, 0.0};
     const int32_t p1 = c.p1(n), p2 = c.p2(n);
-    if (p1 == 0) continue;
+    if (p1 == 0) return true;
     const double a = area ? area[n - 1] : mean;
     const int32_t dof = start[n - 1];
     if (p2 != 0) {
+      if (!checked && (p1 < 1 || p2 < 1 || p1 > planes.rows() || p2 > planes.rows() || planes.cols() < 3)) return false;
       double f[3] = {}, g[3] = {};
       for (int k = 0; k < 3; ++k) f[k] = forces && dof + k < length ? forces[dof + k] : 0.0;
       for (int k = 0; k < 3; ++k)
@@ -95,29 +115,62 @@ void ZUGLOS(const double* forces, int64_t length) {
       }
       const double s1 = e1g / -a, s2 = e2g / -a;
       const double sa = s1 - cs * s2, sb = s2 - cs * s1;
-      rlmax = std::max({rlmax, sa, sb});
-      double share = 0.0;
+      most = std::max({most, sa, sb});
       if (sa < 0.0 && (sb > 0.0 || (sb < 0.0 && sb > sa))) {
-        share = sa;
+        e = {n, Event::OffFirst, p1, p2, sa};
         c.releaseP1(n);
-        if (imelde >= 3) listEdgeRelease(n, p1, p2, true);
       } else if (sb < 0.0 && (sa > 0.0 || (sa < 0.0 && sa > sb))) {
-        share = sb;
+        e = {n, Event::OffSecond, p1, p2, sb};
         c.releaseP2(n);
-        if (imelde >= 3) listEdgeRelease(n, p2, p1, false);
-      } else {
+      }
+      return true;
+    }
+    if (!checked && (std::abs(p1) > toolOf.rows() || toolOf.cols() < 1)) return false;
+    const double p = -(r45 ? r45[dof] : 0.0) / a;
+    most = std::max(most, p);
+    const int32_t tool = checked ? toolOfPatch(p1) : toolOf(std::abs(p1));
+    const bool pass = tool >= 1 && tool <= tools::kMaxTools && through[size_t(tool)];
+    if (p < (pass ? -spnlos : -(naklos + spnlos))) e = {n, Event::Tension, p1, 0, p};
+    return true;
+  };
+  // The team walks the nodes in blocks, each thread keeping its events in node order.
+  const int32_t team = forkWorthwhile(nakkn, ForkGrain::Node) ? std::max(teamSize(), 1) : 1;
+  std::vector<std::vector<Event>> events(static_cast<size_t>(team));
+  std::vector<double> most(size_t(team), 0.0);
+  {
+    LoopRegion region;
+#pragma omp parallel num_threads(team) if (team > 1)
+    {
+      enterParallelRegion();
+      const int32_t t = omp_get_thread_num();
+      std::vector<Event>& mine = events[size_t(t)];
+      double m = 0.0;
+#pragma omp for schedule(static)
+      for (int32_t n = 1; n <= nakkn; ++n) {
+        Event e;
+        if (!step(n, false, m, e)) e = {n, Event::Again, 0, 0, 0.0};
+        if (e.kind != Event::None) mine.push_back(e);
+      }
+      most[size_t(t)] = m;
+    }
+  }
+  int32_t edgeReleases = 0, edgeNode = 0;
+  double edgeMin = 0.0, rlmax = 0.0;
+  for (double m : most) rlmax = std::max(rlmax, m);
+  std::vector<Candidate> candidates;
+  for (const std::vector<Event>& mine : events)
+    for (Event e : mine) {
+      if (e.kind == Event::Again) step(e.node, true, rlmax, e);
+      if (e.kind == Event::Tension) {
+        candidates.push_back({e.node, e.value});
         continue;
       }
+      if (e.kind != Event::OffFirst && e.kind != Event::OffSecond) continue;
+      const bool first = e.kind == Event::OffFirst;
+      if (imelde >= 3) listEdgeRelease(e.node, first ? e.p1 : e.p2, first ? e.p2 : e.p1, first);
       ++edgeReleases;
-      if (share < edgeMin) edgeMin = share, edgeNode = n;
-      continue;
+      if (e.value < edgeMin) edgeMin = e.value, edgeNode = e.node;
     }
-    const double p = -(r45 ? r45[dof] : 0.0) / a;
-    rlmax = std::max(rlmax, p);
-    const int32_t tool = toolOfPatch(p1);
-    const bool through = tool >= 1 && tool <= tools::kMaxTools && tools::BSTAR(tool) == 7;
-    if (p < (through ? -spnlos : -(naklos + spnlos))) candidates.push_back({n, p});
-  }
   RLMAX = rlmax;
   const int32_t j = int32_t(candidates.size());
   if (j == 0 && edgeReleases == 0) return;

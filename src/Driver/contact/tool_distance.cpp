@@ -7,6 +7,7 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/contact/smoothed_projection.h"
 #include "Model/tools/tool_tables.h"
+#include "datamanagement/fork_policy.h"
 #include "datamanagement/locks.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/variables/glsteur.h"
@@ -31,12 +32,14 @@ double distance3(const double a[3], const double b[3]) {
 }
 
 
-// The grid of the live scopes (main thread).
+// The grid and the smoothed grid filters of the live scopes (main thread).
 struct ScopedGrid {
   int depth = 0;
   bool held = false;
   int32_t napat = 0;
   SearchGrid grid;
+  tools::PatchSurfaceFields surface;
+  std::shared_ptr<const std::vector<TriangleFilter>> filters;
 };
 ScopedGrid scoped;
 
@@ -66,6 +69,34 @@ SearchGrid gridWithRuns(int32_t napat) {
     scoped.held = true;
   }
   return g;
+}
+
+// The grid filters of the patches, in the buffer of the last call when no geometry holds it.
+std::shared_ptr<const std::vector<TriangleFilter>> triangleFilters(const tools::PatchSurfaceFields& surface,
+                                                                   int32_t napat) {
+  static std::shared_ptr<std::vector<TriangleFilter>> last;
+  if (!last || last.use_count() > 1) last = std::make_shared<std::vector<TriangleFilter>>();
+  last->resize(size_t(std::max(napat, 0)));
+  TriangleFilter* f = last->data();
+#pragma omp parallel for schedule(static) if (forkWorthwhile(napat, ForkGrain::Node))
+  for (int32_t p = 1; p <= napat; ++p)
+    if (!triangleFilter(surface, p, f[p - 1])) f[p - 1].drop = -1.0;
+  return last;
+}
+
+bool sameSurface(const tools::PatchSurfaceFields& a, const tools::PatchSurfaceFields& b) {
+  return a.napat == b.napat && a.napatv == b.napatv && a.planes == b.planes && a.ldPlanes == b.ldPlanes &&
+         a.corners == b.corners && a.points == b.points && a.ldPoints == b.ldPoints && a.normals20 == b.normals20 &&
+         a.normals21 == b.normals21 && a.ldNormals == b.ldNormals && a.lengths == b.lengths &&
+         a.tangents == b.tangents && a.flatPatch == b.flatPatch && a.pairFlag == b.pairFlag;
+}
+
+// The filters: the scope's while the smoothing fields are where they were, else read.
+std::shared_ptr<const std::vector<TriangleFilter>> filtersOf(const tools::PatchSurfaceFields& surface, int32_t napat) {
+  if (scoped.depth > 0 && scoped.filters && sameSurface(scoped.surface, surface)) return scoped.filters;
+  std::shared_ptr<const std::vector<TriangleFilter>> f = triangleFilters(surface, napat);
+  if (scoped.depth > 0) scoped.surface = surface, scoped.filters = f;
+  return f;
 }
 
 }  // namespace
@@ -102,6 +133,7 @@ ToolGeometry ToolGeometry::current() {
     g.flatPatch = intField(ifld::PatchI100).span().data();
   }
   if (g.ncontp >= 1) g.smooth = g.surface.load();
+  if (g.smooth) g.filters = filtersOf(g.surface, g.napat);
   const int32_t ptrs[3] = {ifld::ContactI71, ifld::ContactI77, ifld::ContactI79};
   int64_t product = 1;
   for (int a = 0; a < 3; ++a) product *= std::max(intField(ptrs[a]).rows(), 0);
@@ -261,6 +293,13 @@ void PATSUC(const ToolGeometry& g, int32_t s, const double x[3], double r0, int3
     double frame[9] = {1.0};
     if (g.ncontp > 0) {
       if (!g.smooth) noSmoothingFields("FMTRAN");
+      if (g.filters) {
+        const TriangleFilter& f = (*g.filters)[size_t(p - 1)];
+        if (f.drop >= 0.0) {
+          if (f.passes(x, d, r, g.eps3)) cand[ncand++] = p;
+          return;
+        }
+      }
       double limit = r;
       FMTRAN(g.surface, g.ncontp, g.eps3, 0, p, x, d, limit, frame, -2);
     }

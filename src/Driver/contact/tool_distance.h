@@ -18,7 +18,8 @@
 //           earlier face. BESTSIDE -1 lower, +1 upper.
 //   MAXBET  the largest length of the nodes' total translations, -1e10 for none
 // Smoothed contact (NCONTP > 0): PATSUC filters by FMTRAN mode -2 (LIMIT the patch's
-// radius), ABSWKZ takes FMTRAN mode 0 for a point inside a candidate's prism; without
+// radius; a single triangle's filter is read once per geometry, TriangleFilter, and gives
+// the same answer without the call), ABSWKZ takes FMTRAN mode 0 for a point inside a candidate's prism; without
 // the smoothing fields of the patches the search stops with internal error 41.
 // The geometry is read through pointers taken before the parallel loops; the searches
 // are re-entrant, each thread passing its own mark and list slices (NAPAT entries; the
@@ -26,9 +27,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Model/tools/grid_candidates.h"
+#include "Driver/contact/smoothed_projection.h"
 #include "Model/tools/hermite_patch.h"
 
 namespace kovran::contact {
@@ -52,6 +55,9 @@ struct ToolGeometry {
   const int32_t* flatPatch = nullptr;  // PatchI100
   tools::PatchSurfaceFields surface;   // smoothed contact
   bool smooth = false;
+  // Smoothed contact: each patch's grid filter read once (a drop below 0 where FMTRAN
+  // decides), shared by the copies of this geometry; null otherwise.
+  std::shared_ptr<const std::vector<TriangleFilter>> filters;
   SearchGrid search;                   // lists ContactI70/76/78, pointers 71/77/79
   bool grid = false;
   std::vector<int32_t> tstar;          // per set
@@ -82,7 +88,8 @@ struct ToolGeometry {
 
 // While a scope lives (the status update of one contact iteration, on the main thread:
 // no tool moves and no grid is built inside it) ToolGeometry::current() takes the grid's
-// runs of the first call again when the grid's fields are where they were.
+// runs and the smoothed grid filters of the first call again when the grid's and the
+// smoothing fields are where they were.
 class ToolGeometryScope {
  public:
   ToolGeometryScope();

@@ -26,9 +26,10 @@
 //           largest tension against max(NAKLOS, NAKKRI·RLMAX) and NOKKRI picks the lines
 //   LOEDEF  release from deformable patches: multiplier above DZUGLM (MKDEF 1) or penalty
 //           tension (MKDEF 2)
-// The loops of VORVEC, NAVERC and NAPAVC run on the team: a thread writes only its nodes'
-// rows, its own counts, records and search scratch; the results do not depend on the
-// thread count (the deepest of equal penetrations names the lower thread's node).
+// The loops of VORVEC, NAVERC, NAPAVC and ZUGLOS run on the team in blocks of nodes in
+// thread order: a thread writes only its nodes' rows, its own counts, records and search
+// scratch; the results and the listing do not depend on the thread count (records come in
+// node order; the deepest of equal penetrations names the lower thread's node).
 #pragma once
 
 #include <cstdint>

@@ -93,8 +93,8 @@ ThreadBook::ThreadBook(int32_t team, int32_t recordsPerThread)
     : threads(std::max(team, 1)),
       n(recordsPerThread),
       ikon(size_t(threads) * 150, 0),
-      icon(size_t(threads), 0),
-      edges(size_t(threads), 0),
+      icon(size_t(threads) * kApart, 0),
+      edges(size_t(threads) * kApart, 0),
       w(contactWork()) {}
 
 void ThreadBook::record(int64_t i, int32_t node, int32_t patch, int32_t other, int32_t kind, double dist,
@@ -112,13 +112,13 @@ void ThreadBook::store() const {
   for (int32_t t = 0; t < cols; ++t) {
     for (int32_t k = 1; k <= 150 && k <= IKON.rows(); ++k)
       IKON(k, t + 1) = ikon[size_t(t) * 150 + size_t(k - 1)];
-    if (t < ICON.rows()) ICON(t + 1) = icon[size_t(t)];
+    if (t < ICON.rows()) ICON(t + 1) = records(t);
   }
 }
 
 int32_t ThreadBook::edgeTotal() const {
   int32_t s = 0;
-  for (int32_t e : edges) s += e;
+  for (int32_t t = 0; t < threads; ++t) s += edges[size_t(t) * kApart];
   return s;
 }
 
@@ -130,34 +130,43 @@ int32_t ThreadBook::ikonSum(int32_t set) const {
 
 int32_t setOfPatch(int32_t p) { return NASSET.get() > 1 ? GESETE(std::abs(p), 2) : 1; }
 
-void relativeMotion(const NodeFields& f) {
+RelativeMotion::RelativeMotion(const NodeFields& f) : f_(f) {
   MAXV = 0.0;
   if (!f.r163) return;
   const int32_t sets = std::min(NASSET.get(), tools::kMaxTools);
-  std::vector<double> w;
   for (int32_t k = 1; k <= sets; ++k)
     if (tools::TSTAR(k) >= 0)
-      for (int c = 1; c <= 3; ++c) w.push_back(tools::WSTAR.get(k, c));
+      for (int c = 1; c <= 3; ++c) w_.push_back(tools::WSTAR.get(k, c));
+}
+
+void RelativeMotion::rows() const {
+  if (!f_.r163) return;
   // Each node's value alone: the team splits the nodes and changes no value.
+#pragma omp for schedule(static)
+  for (int32_t j = 1; j <= f_.nakkn; ++j) {
+    double most = 0.0;
+    const double* u = f_.incr && f_.start ? f_.incr + f_.start[j - 1] : nullptr;
+    for (size_t k = 0; k < w_.size(); k += 3) {
+      double s = 0.0;
+      for (int c = 0; c < 3; ++c) {
+        const double d = w_[k + size_t(c)] - (u ? u[c] : 0.0);
+        s += d * d;
+      }
+      most = std::max(most, std::sqrt(s));
+    }
+    f_.r163[j - 1] = most;
+  }
+}
+
+void relativeMotion(const NodeFields& f) {
+  const RelativeMotion motion(f);
+  if (!f.r163) return;
   const int32_t team = forkWorthwhile(f.nakkn, ForkGrain::Node) ? teamSize() : 1;
   LoopRegion region;
 #pragma omp parallel num_threads(team) if (team > 1)
   {
     enterParallelRegion();
-#pragma omp for schedule(static)
-    for (int32_t j = 1; j <= f.nakkn; ++j) {
-      double most = 0.0;
-      const double* u = f.incr && f.start ? f.incr + f.start[j - 1] : nullptr;
-      for (size_t k = 0; k < w.size(); k += 3) {
-        double s = 0.0;
-        for (int c = 0; c < 3; ++c) {
-          const double d = w[k + size_t(c)] - (u ? u[c] : 0.0);
-          s += d * d;
-        }
-        most = std::max(most, std::sqrt(s));
-      }
-      f.r163[j - 1] = most;
-    }
+    motion.rows();
   }
 }
 

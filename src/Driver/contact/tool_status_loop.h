@@ -8,6 +8,10 @@
 //   setOfPatch   the tool set a patch counts for: GESETE when NASSET > 1, else 1
 //   relativeMotion  NodeR163 := max over the tool sets with TSTAR >= 0 of
 //                |WSTAR(k, 1..3) - the node's increment|; MAXV := 0
+//   RelativeMotion  the same in two parts: the tool motions read (and MAXV := 0) on the
+//                calling thread, the rows written by rows(), a loop shared by the team
+//                of the enclosing region (static, ends at a barrier) or, outside one,
+//                by the calling thread alone
 //   eventNames   a node's body name and number, a patch's tool name and number
 //   PassThrough  whether a patch belongs to a pass-through tool (BSTAR 7), the sets read once
 #pragma once
@@ -46,11 +50,17 @@ struct NodeFields {
 
 struct ThreadBook {
   int32_t threads = 1, n = 0;  // records per thread
-  std::vector<int32_t> ikon, icon, edges;  // 150 per thread; one per thread; one per thread
+  // IKON 150 per thread; ICON and the edge fixings one per thread, kApart entries apart
+  // (a cache line: the threads count at once).
+  static constexpr size_t kApart = 16;
+  std::vector<int32_t> ikon, icon, edges;
   ContactWork w;
   ThreadBook(int32_t team, int32_t recordsPerThread);
+  int32_t& records(int32_t t) { return icon[size_t(t) * kApart]; }
+  int32_t records(int32_t t) const { return icon[size_t(t) * kApart]; }
+  int32_t& edge(int32_t t) { return edges[size_t(t) * kApart]; }
   // Takes record ICON(t) + 1 of thread T (0-based): its index from 0.
-  int64_t take(int32_t t) { return int64_t(n) * t + icon[size_t(t)]++; }
+  int64_t take(int32_t t) { return int64_t(n) * t + records(t)++; }
   // Thread T's slices (NAPAT entries each) of the patch marks and the candidate list.
   int32_t* marks(int32_t t, int32_t napat) const { return w.kwpat1.data() + int64_t(napat) * t; }
   int32_t* candidates(int32_t t, int32_t napat) const { return w.kwpat2.data() + int64_t(napat) * t; }
@@ -65,6 +75,16 @@ struct ThreadBook {
 int32_t setOfPatch(int32_t p);
 
 void relativeMotion(const NodeFields& f);
+
+class RelativeMotion {
+ public:
+  explicit RelativeMotion(const NodeFields& f);
+  void rows() const;
+
+ private:
+  const NodeFields& f_;
+  std::vector<double> w_;  // the motions of the tools in use, three values each
+};
 
 struct EventNames {
   std::string body;

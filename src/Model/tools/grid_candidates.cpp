@@ -1,9 +1,12 @@
 #include "Model/tools/grid_candidates.h"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "Dafeld/data_fields.h"
 #include "datamanagement/array_tables.h"
@@ -54,14 +57,45 @@ SearchGrid searchGrid() {
   return g;
 }
 
-void indexRuns(SearchGrid& g, int32_t napat) {
+namespace {
+
+// The four planes of each patch side by side (empty when the field is not 4 NAPAT x 4).
+void fillPlanes(SearchGrid::Runs& runs, const SearchGrid& g, int32_t napat, bool team) {
+  if (!(napat >= 1 && g.planeRows == 4 * int64_t(napat) && int64_t(g.planes.size()) >= 16 * int64_t(napat))) {
+    runs.patchPlanes.clear();
+    return;
+  }
+  runs.patchPlanes.resize(size_t(16) * size_t(napat));
+  double* pp = runs.patchPlanes.data();
+  const double* pl = g.planes.data();
+  const int64_t rows = g.planeRows;
+#pragma omp parallel for schedule(static) if (team)
+  for (int32_t f = 0; f < napat; ++f)
+    for (int k = 0; k < 4; ++k)
+      for (int c = 0; c < 4; ++c) pp[16 * int64_t(f) + 4 * k + c] = pl[c * rows + int64_t(k) * napat + f];
+}
+
+// Whether the side-by-side planes are those of the field now.
+bool samePlanes(const SearchGrid::Runs& runs, const SearchGrid& g, int32_t napat) {
+  if (!(napat >= 1 && g.planeRows == 4 * int64_t(napat) && int64_t(g.planes.size()) >= 16 * int64_t(napat)))
+    return runs.patchPlanes.empty();
+  if (runs.patchPlanes.size() != size_t(16) * size_t(napat)) return false;
+  const double* pp = runs.patchPlanes.data();
+  const double* pl = g.planes.data();
+  const int64_t rows = g.planeRows;
+  for (int32_t f = 0; f < napat; ++f)
+    for (int k = 0; k < 4; ++k)
+      for (int c = 0; c < 4; ++c)
+        if (std::memcmp(&pp[16 * int64_t(f) + 4 * k + c], &pl[c * rows + int64_t(k) * napat + f], sizeof(double)) != 0)
+          return false;
+  return true;
+}
+
+std::shared_ptr<SearchGrid::Runs> buildRuns(const SearchGrid& g, int32_t napat, bool team) {
   // Per direction and patch f: first and last slab at 2(f-1), 2(f-1)+1 (none: 1, 0). The
   // first is the least slab listing f and the last the greatest, whatever the order the
   // slabs are read in, so the team splits the slabs and the result is the serial one.
   const int32_t hidcon = std::clamp(g.hidcon, 1, 3);
-  int64_t total = int64_t(g.list[0].size());
-  for (int k = 1; k < hidcon; ++k) total += int64_t(g.list[k].size());
-  const bool team = forkWorthwhile(total, ForkGrain::VectorValue);
   std::vector<int32_t> runs[3];
   for (int k = 0; k < 3; ++k) {
     std::vector<int32_t>& run = runs[k];
@@ -111,22 +145,12 @@ void indexRuns(SearchGrid& g, int32_t napat) {
               {in ? runs[1][r] : 1, in ? runs[1][r + 1] : 0},
               {in ? runs[2][r] : 1, in ? runs[2][r + 1] : 0}};
   }
-  if (napat >= 1 && g.planeRows == 4 * int64_t(napat) && int64_t(g.planes.size()) >= 16 * int64_t(napat)) {
-    made->patchPlanes.resize(size_t(16) * size_t(napat));
-    double* pp = made->patchPlanes.data();
-    const double* pl = g.planes.data();
-    const int64_t rows = g.planeRows;
-#pragma omp parallel for schedule(static) if (team)
-    for (int32_t f = 0; f < napat; ++f)
-      for (int k = 0; k < 4; ++k)
-        for (int c = 0; c < 4; ++c) pp[16 * int64_t(f) + 4 * k + c] = pl[c * rows + int64_t(k) * napat + f];
-  }
+  fillPlanes(*made, g, napat, team);
   // The y lists of each x slab: counted, offsets by a prefix in slab order, then filled by
   // slab (each slab's part its own), entries ascending within each y slab.
-  g.runs = made;
   const int32_t rows = g.ptrRows[0], xs = rows - 1, ys = g.ptrRows[1] - 1;
   const int64_t columns = xs > 0 ? int64_t(g.ptr[0].size()) / rows : 0;
-  if (hidcon < 2 || xs < 1 || ys < 1 || columns < 1) return;
+  if (hidcon < 2 || xs < 1 || ys < 1 || columns < 1) return made;
   const int64_t pairs = columns * xs, stride = ys + 1;
   const int32_t* ptr = g.ptr[0].data();
   auto range = [&](int64_t cj, int64_t& e0, int64_t& e1) {
@@ -168,6 +192,63 @@ void indexRuns(SearchGrid& g, int32_t napat) {
       for (int64_t m = std::max<int64_t>(en.y[0], 1); m <= std::min<int64_t>(en.y[1], ys); ++m)
         yl[next[size_t(m - 1)]++] = int32_t(e - 1);
     }
+  }
+  return made;
+}
+
+// The runs of the last build with the lists they came from: a grid with the same lists
+// (by content) takes them again, its planes copied in place when nothing else holds
+// them. Main thread only (a call inside a parallel region builds its own).
+struct RunsCache {
+  int32_t napat = -1, hidcon = 0, ptrRows[3] = {0, 0, 0};
+  std::vector<int32_t> list[3], ptr[3];
+  std::shared_ptr<SearchGrid::Runs> runs;
+};
+RunsCache g_cache;
+
+bool sameIndex(const RunsCache& c, const SearchGrid& g, int32_t napat, int32_t hidcon) {
+  if (!c.runs || c.napat != napat || c.hidcon != hidcon) return false;
+  auto same = [](const std::vector<int32_t>& a, std::span<const int32_t> b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(int32_t)) == 0);
+  };
+  for (int k = 0; k < 3; ++k)
+    if (c.ptrRows[k] != g.ptrRows[k]) return false;
+  for (int k = 0; k < hidcon; ++k)
+    if (!same(c.list[k], g.list[k]) || !same(c.ptr[k], g.ptr[k])) return false;
+  return true;
+}
+
+}  // namespace
+
+void indexRuns(SearchGrid& g, int32_t napat) {
+  const int32_t hidcon = std::clamp(g.hidcon, 1, 3);
+  int64_t total = int64_t(g.list[0].size());
+  for (int k = 1; k < hidcon; ++k) total += int64_t(g.list[k].size());
+  const bool team = forkWorthwhile(total, ForkGrain::VectorValue);
+  if (omp_in_parallel()) {
+    g.runs = buildRuns(g, napat, false);
+    return;
+  }
+  RunsCache& c = g_cache;
+  if (sameIndex(c, g, napat, hidcon)) {
+    if (c.runs.use_count() == 1) {
+      fillPlanes(*c.runs, g, napat, team);
+      g.runs = c.runs;
+      return;
+    }
+    if (samePlanes(*c.runs, g, napat)) {
+      g.runs = c.runs;
+      return;
+    }
+  }
+  c.runs.reset();
+  c.runs = buildRuns(g, napat, team);
+  g.runs = c.runs;
+  c.napat = napat, c.hidcon = hidcon;
+  for (int k = 0; k < 3; ++k) {
+    c.ptrRows[k] = g.ptrRows[k];
+    c.list[k].assign(k < hidcon ? g.list[k].begin() : g.list[k].end(), g.list[k].end());
+    c.ptr[k].assign(k < hidcon ? g.ptr[k].begin() : g.ptr[k].end(), g.ptr[k].end());
   }
 }
 

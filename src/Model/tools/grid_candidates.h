@@ -15,7 +15,9 @@
 //                alone. SUGBER needs it after the lists are set (searchGrid calls it).
 //                With y in use, each x slab's entries are also listed per y slab of their
 //                y run (entry indices, ascending), so a point reads the entries of its
-//                y range only.
+//                y range only. A grid whose lists and pointers equal (by content) those
+//                of the last build takes that build's runs again, with the planes copied
+//                anew (in place when no other grid holds them).
 //   gridPatches  the patches of SET in the slabs of P ± H in every direction in use, once
 //                each, in the order of the x list (SUGBER's and PATSUC's common search)
 #pragma once

@@ -306,17 +306,27 @@ void RPQTRI(const CurvedTriangle& t, MidEdge mid[3]) {
   RPTVEC(p1, p2, p3, k0, k2, k1, k3, k4, k5, mid[2]);  // M12, towards P3
 }
 
+bool inexptSide(const CurvedTriangle& t, int j, double n[3]) {
+  for (int c = 0; c < 3; ++c) n[c] = t.n[j][c] + t.n[(j + 1) % 3][c];
+  if (n[0] * n[0] + n[1] * n[1] + n[2] * n[2] < 1e-20) return false;  // VECNRC's error 66
+  unit(n, "INEXPT");
+  return true;
+}
+
+double inexptArea(const double x[3], const double a[3], const double b[3], const double n[3]) {
+  double e[3], v[3], w[3];
+  for (int c = 0; c < 3; ++c) e[c] = b[c] - a[c], v[c] = x[c] - a[c];
+  cross3(e, v, w);
+  return dot3(w, n);
+}
+
 void INEXPT(const double x[3], const CurvedTriangle& t, double& measure, bool& outside, double tol) {
   double s[3];
   for (int j = 0; j < 3; ++j) {
-    const double* a = t.p[j];
-    const double* b = t.p[(j + 1) % 3];
-    double n[3], e[3], v[3], w[3];
-    for (int c = 0; c < 3; ++c)
-      n[c] = t.n[j][c] + t.n[(j + 1) % 3][c], e[c] = b[c] - a[c], v[c] = x[c] - a[c];
+    double n[3];
+    for (int c = 0; c < 3; ++c) n[c] = t.n[j][c] + t.n[(j + 1) % 3][c];
     unit(n, "INEXPT");
-    cross3(e, v, w);
-    s[j] = dot3(w, n);
+    s[j] = inexptArea(x, t.p[j], t.p[(j + 1) % 3], n);
   }
   outside = tol > s[0] || tol > s[1] || tol > s[2];
   measure = std::min({s[0], s[1], s[2]}) / (s[0] + s[1] + s[2]);

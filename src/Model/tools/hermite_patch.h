@@ -90,6 +90,11 @@ void RPTVEC(const double a[3], const double b[3], const double c[3], const doubl
 // MID[0] edge P2->P3, MID[1] edge P1->P3, MID[2] edge P1->P2.
 void RPQTRI(const CurvedTriangle& t, MidEdge mid[3]);
 void INEXPT(const double x[3], const CurvedTriangle& t, double& measure, bool& outside, double tol);
+// INEXPT's parts: the unit normal of side J (0..2, the edge from corner J + 1 to the next;
+// false when the sum of its corner normals is too short, INEXPT's error 66) and the doubled
+// signed sub-area of X against the edge A->B with side normal N.
+bool inexptSide(const CurvedTriangle& t, int j, double n[3]);
+double inexptArea(const double x[3], const double a[3], const double b[3], const double n[3]);
 
 // Mid-points M12, M23, M13 and the centre G of a curved triangle.
 void triangleCentre(const CurvedTriangle& t, double m12[3], double m23[3], double m13[3], double g[3]);

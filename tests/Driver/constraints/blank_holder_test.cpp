@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <numeric>
 #include <random>
@@ -167,9 +169,11 @@ struct HolderSearch : ::testing::Test {
   int32_t napat = 0, nakkn = 0;
 
   void SetUp() override { build(1, 0.1); }
-  void build(int32_t threads, double level) {
-    auto spec = test::layerMesh(4, 3, 0.1);
-    spec.groups = {test::GroupSpec{12, 6, 4}};
+  // A layer of NX x NY elements (of side 4 / NX, 3 / NY) under the two holders.
+  void build(int32_t threads, double level, int32_t nx = 4, int32_t ny = 3) {
+    auto spec = test::layerMesh(nx, ny, 0.1);
+    for (size_t i = 0; i + 1 < spec.coords.size(); i += 3) spec.coords[i] *= 4.0 / nx, spec.coords[i + 1] *= 3.0 / ny;
+    spec.groups = {test::GroupSpec{nx * ny, 6, 4}};
     spec.threads = threads;
     test::buildAssemblyModel(spec);
     holderSettings();
@@ -281,6 +285,33 @@ TEST_F(HolderSearch, OneAndEightThreadsGiveTheSameMarksAndForces) {
   call();
   EXPECT_EQ(marks(), m1);
   EXPECT_EQ(forces(), f1);
+}
+
+// Enough nodes for the candidate lists and the holders' node lists to be split over the
+// team: the full search and a re-search of every third node give the same marks, forces
+// and listing on one, three and eight threads.
+TEST_F(HolderSearch, TeamsSelectTheSameCandidatesAndNodesAsOneThread) {
+  std::vector<int32_t> want[2];
+  std::vector<double> wantForces[2];
+  std::string wantText[2];
+  for (int32_t threads : {1, 3, 8}) {
+    build(threads, 0.1, 24, 18);
+    ASSERT_GE(nakkn, 800);
+    for (int32_t pass = 0; pass < 2; ++pass) {
+      if (pass == 1) {
+        vars::intVar("ITEIS").set(1);
+        auto m = intField(ifld::NodeI69).span();
+        for (int32_t i = 0; i < nakkn; ++i)
+          if (i % 3 != 0) m[size_t(i)] = 0;
+      }
+      const std::string text = call();
+      if (threads == 1) want[pass] = marks(), wantForces[pass] = forces(), wantText[pass] = text;
+      EXPECT_EQ(marks(), want[pass]) << threads << " " << pass;
+      EXPECT_EQ(forces(), wantForces[pass]) << threads << " " << pass;
+      EXPECT_EQ(text, wantText[pass]) << threads << " " << pass;
+    }
+  }
+  EXPECT_GT(std::count_if(want[1].begin(), want[1].end(), [](int32_t m) { return m > 0; }), 250);
 }
 
 TEST_F(HolderSearch, ReSearchKeepsLostNodesAsCandidates) {

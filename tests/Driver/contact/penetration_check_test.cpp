@@ -1,13 +1,12 @@
 // Penetration check against the tools: the deepest penetration and the repeat decision,
 // the tolerance mode, the nodes left out, edge fixing at a concave corner, and the same
-// states and listing lines (as sets) for every thread count, together with the
+// states and listing for every thread count, together with the
 // node-on-patch status that follows it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -184,15 +183,6 @@ TEST_F(PenetrationCheck, ANodeOnOnePatchIsFixedOnTheEdgeOfAConcaveCorner) {
   }
 }
 
-// The lines of a listing as a sorted list.
-std::vector<std::string> lineSet(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  std::sort(lines.begin(), lines.end());
-  return lines;
-}
-
 TEST_F(PenetrationCheck, EveryThreadCountGivesTheSameStatesAndLines) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<double> u(0.0, 4.0), z(-0.4, 0.4), step(-0.3, 0.3);
@@ -219,7 +209,7 @@ TEST_F(PenetrationCheck, EveryThreadCountGivesTheSameStatesAndLines) {
   vars::intVar("KONTAKT:IMELDE").set(3);
   vars::logVar("KONTAKT:KNTSWC").set(true);
   std::vector<int32_t> want;
-  std::vector<std::string> wantLines;
+  std::string wantText;
   for (int32_t threads : {1, 2, 7, 64}) {
     model(nodes, {wave});
     vars::intVar(":ANZPRZ").set(threads);
@@ -231,11 +221,11 @@ TEST_F(PenetrationCheck, EveryThreadCountGivesTheSameStatesAndLines) {
     std::vector<int32_t> states;
     for (int32_t k = 1; k <= 300; ++k)
       for (int32_t p : state(k)) states.push_back(p);
-    // The per-thread header lines name the thread count.
-    std::vector<std::string> lines = lineSet(listing().substr(from));
-    if (threads == 1) want = states, wantLines = lines;
+    // The records come in node order whatever the team: the listing is the same text.
+    const std::string text = listing().substr(from);
+    if (threads == 1) want = states, wantText = text;
     EXPECT_EQ(states, want) << threads;
-    EXPECT_EQ(lines, wantLines) << threads;
+    EXPECT_EQ(text, wantText) << threads;
   }
   EXPECT_GT(std::count_if(want.begin(), want.end(), [](int32_t p) { return p != 0; }), 30);
   vars::intVar(":ANZPRZ").set(1);

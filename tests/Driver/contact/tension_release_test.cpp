@@ -4,6 +4,7 @@
 // deformable patches.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,54 @@ TEST_F(TensionRelease, AtLevel3EveryReleaseIsListed) {
             std::string::npos)
       << text;
   EXPECT_NE(text.find("\n" + contact::countOver(" ANZAHL GELOESTER KNOTEN VON EINER KANTE ", 1) + "\n"), std::string::npos);
+}
+
+// Enough nodes for the team: edge nodes, nodes on a patch pulled and pressed, free nodes
+// and zero areas give the same states, areas, largest tension and listing on every
+// thread count.
+TEST_F(TensionRelease, EveryThreadCountGivesTheSameReleasesAndLines) {
+  const int32_t nodes = 600;
+  std::string want;
+  std::vector<int32_t> wantStates;
+  std::vector<double> wantAreas;
+  double wantMax = 0.0;
+  for (int32_t threads : {1, 2, 7, 64}) {
+    model(nodes);
+    vars::intVar("KONTAKT:IMELDE").set(3);
+    vars::realVar("KONTAKT:NAPRO").set(0.5);
+    vars::intVar(":ANZPRZ").set(threads);
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> u(-3.0, 5.0);
+    std::vector<double> f(size_t(3 * nodes), 0.0);
+    for (int32_t n = 1; n <= nodes; ++n) {
+      if (n % 37 == 0) realField(rfld::NodeR7)(n) = 0.0;
+      if (n % 5 == 0) {
+        contact::ToolContact().fixEdge(n, 1, 2);
+        f[size_t(3 * (n - 1))] = u(rng), f[size_t(3 * (n - 1) + 2)] = u(rng);
+      } else if (n % 5 != 1) {
+        contact::ToolContact().fix(n, 1);
+        f[size_t(3 * (n - 1))] = u(rng);
+      }
+    }
+    for (int32_t k = 0; k < 3 * nodes; ++k) realField(rfld::DofR45)(k + 1) = f[size_t(k)];
+    const size_t from = listing().size();
+    contact::ZUGLOS(f.data(), int64_t(f.size()));
+    const contact::ToolContact c;
+    std::vector<int32_t> states;
+    std::vector<double> areas;
+    for (int32_t n = 1; n <= nodes; ++n) states.push_back(c.p1(n)), states.push_back(c.p2(n));
+    for (int32_t n = 1; n <= nodes; ++n) areas.push_back(realField(rfld::NodeR7)(n));
+    const std::string text = listing().substr(from);
+    const double rlmax = vars::realVar("KONTAKT:RLMAX").get();
+    if (threads == 1) want = text, wantStates = states, wantAreas = areas, wantMax = rlmax;
+    EXPECT_EQ(states, wantStates) << threads;
+    EXPECT_EQ(areas, wantAreas) << threads;
+    EXPECT_EQ(rlmax, wantMax) << threads;
+    EXPECT_EQ(text, want) << threads;
+  }
+  EXPECT_NE(want.find("WIRD VON DER KANTE"), std::string::npos);
+  EXPECT_NE(want.find("WIRD VOM WERKZEUG"), std::string::npos);
+  vars::intVar(":ANZPRZ").set(1);
 }
 
 TEST_F(TensionRelease, NoNodeInContactListsNothing) {

@@ -13,6 +13,7 @@
 #include "Driver/contact/contact_fixture.h"
 #include "Driver/contact/contact_search.h"
 #include "Driver/contact/smoothed_projection.h"
+#include "Model/tools/tool_prisms.h"
 
 namespace kovran::test {
 namespace {
@@ -365,11 +366,28 @@ TEST_F(ToolDistance, TheGridSearchEqualsTheSearchOverAllPatches) {
 }
 
 // Inside a scope the status routines share the grid's runs while the grid's fields stay
-// where they are; a grid built anew (other lists) gives new runs; outside, every call
-// builds its own.
-TEST_F(ToolDistance, AScopeSharesTheGridRunsUntilTheGridIsBuiltAnew) {
+// where they are; a grid built anew (other lists) gives new runs. Outside, equal lists
+// take the runs of the last build again, the side-by-side planes those of the field now:
+// copied in place when no grid holds the runs, else into runs of their own.
+TEST_F(ToolDistance, GridRunsAreTakenAgainWhileTheListsStayAndFollowThePlanes) {
   const ToolGeometry g = tools({wave(8, {0, 0, 0})});
-  EXPECT_NE(ToolGeometry::current().search.runs, ToolGeometry::current().search.runs);
+  ASSERT_TRUE(g.search.runs && g.patchPlanes);
+  const double d = realField(rfld::FieldR62)(1, 4);
+  EXPECT_EQ(ToolGeometry::current().search.runs, g.search.runs);
+  realField(rfld::FieldR62)(1, 4) = d + 0.5;
+  {
+    const ToolGeometry moved = ToolGeometry::current();
+    EXPECT_NE(moved.search.runs, g.search.runs);
+    EXPECT_EQ(moved.patchPlanes[3], d + 0.5);
+    EXPECT_EQ(g.patchPlanes[3], d);
+  }
+  const void* held = ToolGeometry::current().search.runs.get();
+  realField(rfld::FieldR62)(1, 4) = d + 0.25;
+  const ToolGeometry again = ToolGeometry::current();
+  EXPECT_EQ(again.search.runs.get(), held);
+  EXPECT_EQ(again.patchPlanes[3], d + 0.25);
+  EXPECT_EQ(g.patchPlanes[3], d);
+  realField(rfld::FieldR62)(1, 4) = d;
   {
     contact::ToolGeometryScope scope;
     const ToolGeometry a = ToolGeometry::current(), b = ToolGeometry::current();
@@ -384,7 +402,6 @@ TEST_F(ToolDistance, AScopeSharesTheGridRunsUntilTheGridIsBuiltAnew) {
     EXPECT_EQ(f.patch, h.patch);
     EXPECT_EQ(f.dist, h.dist);
   }
-  EXPECT_NE(ToolGeometry::current().search.runs, ToolGeometry::current().search.runs);
 }
 
 }  // namespace
@@ -438,6 +455,59 @@ TEST_F(ToolDistance, SmoothedCandidatesPassTheGridFilter) {
     contact::PATSUC(g, 1, c.x.data(), 0.5, mark_.data(), list_.data(), n);
     EXPECT_EQ(std::vector<int32_t>(list_.begin(), list_.begin() + n), c.candidates) << c.x[1];
   }
+}
+
+// The grid filter of a single triangle read once (corners, INEXPT's side normals, the
+// centre drop) keeps exactly FMTRAN mode -2's candidates, so the nearest patch is the
+// same: on a wave with PRISMM's smoothing, then with its lengths, tangents and corner
+// normals disturbed at random.
+TEST_F(ToolDistance, TheSmoothedGridFilterReadOnceKeepsFmtransCandidates) {
+  vars::intVar("KONTAKT:NCONTP").set(2);
+  tools({wave(10, {0, 0, 0})});
+  const int32_t napat = vars::intVar("GLSTEUR:NAPAT").get(), napnt = vars::intVar("GLSTEUR:NAPNT").get();
+  IDAFL(1, ifld::PatchI100, napat, 1);
+  IDAFL(1, ifld::FieldI101, napat, 1);
+  IDAFL(0, ifld::ToolFacetI60, 1, 1);
+  RDAFL(1, rfld::PointR20, napnt, 3);
+  RDAFL(1, rfld::PointR21, napnt, 3);
+  RDAFL(1, rfld::PatchR22, napat, 3);
+  RDAFL(1, rfld::ContactR23, 6 * napat, 3);
+  RDAFL(1, rfld::ContactR24, napat + 1, 1);
+  PRISMM(0);
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> u(-0.2, 4.2), z(-0.6, 0.6), r(0.02, 0.6), e(-0.15, 0.15);
+  for (int32_t round = 0; round < 2; ++round) {
+    if (round == 1) {
+      for (int32_t f : {rfld::PatchR22, rfld::ContactR23, rfld::PointR20, rfld::PointR21})
+        for (double& v : realField(f).span()) v *= 1.0 + e(rng);
+      for (int32_t p = 1; p <= napat; ++p) intField(ifld::PatchI100)(p) = p % 2;
+    }
+    const ToolGeometry g = ToolGeometry::current();
+    ASSERT_TRUE(g.smooth && g.filters);
+    ToolGeometry plain = g;
+    plain.filters = nullptr;
+    int32_t found = 0, near = 0;
+    for (int32_t k = 0; k < 600; ++k) {
+      const double px = u(rng), py = u(rng);
+      const Vec x{px, py, 0.3 * std::sin(px) * std::cos(py) + z(rng)};
+      const double radius = r(rng);
+      int32_t n = 0, m = 0;
+      contact::PATSUC(g, 1, x.data(), radius, mark_.data(), list_.data(), n);
+      const std::vector<int32_t> kept(list_.begin(), list_.begin() + n);
+      contact::PATSUC(plain, 1, x.data(), radius, mark_.data(), list_.data(), m);
+      EXPECT_EQ(kept, std::vector<int32_t>(list_.begin(), list_.begin() + m)) << round << " " << k;
+      const Found a = search(g, x, radius), b = search(plain, x, radius);
+      EXPECT_EQ(a.patch, b.patch) << round << " " << k;
+      EXPECT_EQ(a.dist, b.dist) << round << " " << k;
+      found += n, near += a.patch != 0;
+    }
+    EXPECT_GT(found, 200) << round;
+    EXPECT_GT(near, 150) << round;
+  }
+  // A status update reads them once.
+  contact::ToolGeometryScope scope;
+  const ToolGeometry a = ToolGeometry::current(), b = ToolGeometry::current();
+  EXPECT_EQ(a.filters, b.filters);
 }
 
 TEST_F(ToolDistance, SmoothedContactWithoutItsFieldsStops) {
