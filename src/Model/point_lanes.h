@@ -28,6 +28,15 @@ inline V load(const double* p, int64_t i) {
     return V{p[i], p[i + 1]};
 }
 
+// Points I and J of the column P (I alone for one point).
+template <class V>
+inline V gather(const double* p, int64_t i, int64_t j) {
+  if constexpr (sizeof(V) == sizeof(double))
+    return p[i];
+  else
+    return V{p[i], p[j]};
+}
+
 template <class V>
 inline void store(double* p, int64_t i, V v) {
   if constexpr (sizeof(V) == sizeof(double)) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -168,6 +170,55 @@ TEST_F(ShellTangent, NonFiniteCorrectionKeepsTheElasticTangent) {
   bad.k0 = -1.0, bad.k1 = 0.0;
   const auto q = bad.mst14();
   EXPECT_EQ(tangentsOf(b, q.data(), 1.0, 0).at(0), tangentsOf(b, q.data(), 0.0, 0).at(0));
+}
+
+// Points go through the tangents two at a time: a point's tangent has the same bits in
+// either place of a pair, paired with a point that is not its neighbour, and alone.
+TEST_F(ShellTangent, APointGivesTheSameBitsInAnyPlace) {
+  HillLaw h;
+  h.c = 2500.0;
+  const auto p1 = h.mst14();
+  const auto p2 = h.mzste();
+  const std::vector<ShellPoint> pts = {deformed(stretchC(1.002, 0.999, 0.997, -3e-4), 0.05, {8.0, -3.0, -5.0, 2.0}),
+                                       at(stretchC(1.0015, 0.9995, 0.998, 4e-4)), at(stretchC(1.0001, 1, 1)),
+                                       deformed(stretchC(1.0025, 0.9985, 0.998, 6e-4), 0.02)};
+  // The point A = 0 first, second, behind an elastic row, last of an odd list, alone.
+  const std::vector<std::vector<int>> orders = {{0, 1}, {1, 0}, {0, 2, 3}, {1, 2, 0}, {3, 1, 0}, {0}, {2, 0}};
+  for (int model : {1, 2}) {
+    const double* par = model == 1 ? p1.data() : p2.data();
+    ShellBlock b(model, 4, pts);
+    b.update(kE, kNu, par, 1e-12);
+    ASSERT_FALSE(isTrue(b.ifail));
+    ASSERT_GT(b.d(0, 10), 0.0);
+    ASSERT_GT(b.d(1, 10), 0.0);
+    ASSERT_EQ(b.d(2, 10), 0.0);
+    const std::vector<double> his = b.current();
+    for (int32_t symfla : {0, 1, 2}) {
+      std::vector<uint64_t> first;
+      for (const auto& order : orders) {
+        SCOPED_TRACE(testing::Message() << "model " << model << ", SYMFLA " << symfla << ", order of "
+                                        << order.size());
+        const int32_t n = int32_t(order.size());
+        const size_t un = order.size();
+        std::vector<double> c(4 * un), hs(14 * un), dl(un), dt(16 * un, 0.0);
+        std::vector<int32_t> list(un);
+        int32_t row = 0;
+        for (int32_t j = 0; j < n; ++j) {
+          const int i = order[size_t(j)];
+          if (i == 0) row = j;
+          for (int k = 0; k < 4; ++k) c[size_t(k * n + j)] = b.C[size_t(k * b.nb + i)];
+          for (int k = 0; k < 14; ++k) hs[size_t(k * n + j)] = his[size_t(k * b.nb + i)];
+          dl[size_t(j)] = b.d(i, 10);
+        }
+        (model == 1 ? VEP14B : VEP34B)(n, n, kE, kNu, 0.7, dt.data(), dl.data(), c.data(), hs.data(), list.data(),
+                                       par, symfla);
+        std::vector<uint64_t> bits;
+        for (int k = 0; k < 16; ++k) bits.push_back(std::bit_cast<uint64_t>(dt[size_t(k * n + row)]));
+        if (first.empty()) first = bits;
+        EXPECT_EQ(bits, first);
+      }
+    }
+  }
 }
 
 TEST_F(ShellTangent, TangentsAreTheDerivativesOfTheUpdates) {
