@@ -33,14 +33,18 @@ using Mat = double[3][3];
 // c = a b (entries of either kind: one point's doubles or lane pairs)
 template <class A, class B, class C>
 inline void mul(const A a[3][3], const B b[3][3], C c[3][3]) {
+#pragma GCC unroll 3
   for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
     for (int j = 0; j < 3; ++j) c[i][j] = a[i][0] * b[0][j] + a[i][1] * b[1][j] + a[i][2] * b[2][j];
 }
 // a^T b a
 inline void congruent(const Mat a, const Mat b, Mat out) {
   Mat t;
   mul(b, a, t);
+#pragma GCC unroll 3
   for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
     for (int j = 0; j < 3; ++j) out[i][j] = a[0][i] * t[0][j] + a[1][i] * t[1][j] + a[2][i] * t[2][j];
 }
 // a b a^T
@@ -48,7 +52,9 @@ template <class V>
 inline void pushed(const Mat a, const V b[3][3], V out[3][3]) {
   V t[3][3];
   mul(a, b, t);
+#pragma GCC unroll 3
   for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
     for (int j = 0; j < 3; ++j) out[i][j] = t[i][0] * a[j][0] + t[i][1] * a[j][1] + t[i][2] * a[j][2];
 }
 
@@ -71,7 +77,9 @@ struct ElasticStrain {
 
 void elasticStrain(const Mat c, const Mat g0, bool logStrain, ElasticStrain& es) {
   congruent(g0, c, es.cm);
+#pragma GCC unroll 3
   for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
     for (int j = 0; j < 3; ++j)
       es.cm[i][j] += g0[0][i] * g0[0][j] + g0[1][i] * g0[1][j] + g0[2][i] * g0[2][j] - (i == j);
   if (logStrain) es.lnd = logDerivative(es.cm);
@@ -115,36 +123,50 @@ void tangentColumns(const PointSetup& p, int col, double out[6][6], double (*ela
   // V^T dCe V = w_a w_b^T + w_b w_a^T with w_a the row a of W.
   if (p.logStrain) {
     V wa[3], wb[3], y[3][3], t[3][3];
+#pragma GCC unroll 3
     for (int r = 0; r < 3; ++r) {
       wa[r] = rows<V>(p.w, a, r);
       wb[r] = rows<V>(p.w, b, r);
     }
+#pragma GCC unroll 3
     for (int r = 0; r < 3; ++r)
+#pragma GCC unroll 3
       for (int u = r; u < 3; ++u) y[r][u] = y[u][r] = lnd.f[r][u] * (wa[r] * wb[u] + wb[r] * wa[u]);
     mul(lnd.v, y, t);
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
       for (int j = i; j < 3; ++j)
         de[i][j] = de[j][i] = t[i][0] * lnd.v[j][0] + t[i][1] * lnd.v[j][1] + t[i][2] * lnd.v[j][2];
   } else {
     V ga[3], gb[3];
+#pragma GCC unroll 3
     for (int r = 0; r < 3; ++r) {
       ga[r] = rows<V>(g0, a, r);
       gb[r] = rows<V>(g0, b, r);
     }
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
       for (int j = 0; j < 3; ++j) de[i][j] = ga[i] * gb[j] + gb[i] * ga[j];
   }
   V tr = de[0][0] + de[1][1] + de[2][2];
   V ds[3][3], dsig[3][3], ds0[3][3];
+#pragma GCC unroll 3
   for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
     for (int j = 0; j < 3; ++j) ds[i][j] = mu * (de[i][j] - (i == j ? tr / 3.0 : zero));
   const V dp = bulk * tr / 2.0;
   auto put = [&](const V m[3][3], double (*to)[6]) {
+#pragma GCC unroll 6
     for (int r = 0; r < 6; ++r)
+#pragma GCC unroll 2
       for (int l = 0; l < kLanes; ++l) to[r][col + l] = lanes::lane(m[kI[r]][kJ[r]], l);
   };
   auto elasticColumn = [&](V to[3][3]) {
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
       for (int j = 0; j < 3; ++j) dsig[i][j] = ds[i][j] + (i == j ? dp : zero);
     if (p.identity)
       std::copy(&dsig[0][0], &dsig[0][0] + 9, &to[0][0]);
@@ -163,11 +185,15 @@ void tangentColumns(const PointSetup& p, int col, double out[6][6], double (*ela
     const Mat& nn = p.nn;
     const double q = p.q;
     V dq = zero;
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
       for (int j = 0; j < 3; ++j) dq += nn[i][j] * ds[i][j];
     const V ddeps = kRoot32 * dq / (3.0 * mu + pl->slope);
     V dd[3][3], dexp[3][3], dg[3][3], t1[3][3], t2[3][3];
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
       for (int j = 0; j < 3; ++j) {
         V dflow = ddeps * nn[i][j] + pl->deps * (ds[i][j] - nn[i][j] * dq) / q;  // d(d eps_p n)
         dsig[i][j] = ds[i][j] - kRoot6 * mu * dflow + (i == j ? dp : zero);
@@ -177,10 +203,14 @@ void tangentColumns(const PointSetup& p, int col, double out[6][6], double (*ela
     mul(g0, dexp, dg);
     pushed(pl->g1, dsig, ds0);
     mul(dg, p.sigma, t1);
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
       for (int j = 0; j < 3; ++j)
         t2[i][j] = t1[i][0] * pl->g1[j][0] + t1[i][1] * pl->g1[j][1] + t1[i][2] * pl->g1[j][2];
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
       for (int j = 0; j < 3; ++j) ds0[i][j] += t2[i][j] + t2[j][i];
   }
   put(ds0, out);
@@ -196,11 +226,14 @@ void pointTangent(const ElasticStrain& es, const Mat g0, bool logStrain, double 
   const Mat& cm = es.cm;
   const SpectralDerivative& lnd = es.lnd;
   if (pl) {  // the trial state again, from the same decomposition
-    Mat e;
+    Mat e{};
     if (logStrain) {
       double g[3];
+#pragma GCC unroll 3
       for (int a = 0; a < 3; ++a) g[a] = logOfPrincipal(lnd.l[a]);
+#pragma GCC unroll 3
       for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
         for (int j = 0; j < 3; ++j)
           e[i][j] = g[0] * lnd.v[i][0] * lnd.v[j][0] + g[1] * lnd.v[i][1] * lnd.v[j][1] +
                     g[2] * lnd.v[i][2] * lnd.v[j][2];
@@ -208,7 +241,9 @@ void pointTangent(const ElasticStrain& es, const Mat g0, bool logStrain, double 
       std::copy(&cm[0][0], &cm[0][0] + 9, &e[0][0]);
     }
     double tr = e[0][0] + e[1][1] + e[2][2], ss = 0.0;
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
       for (int j = 0; j < 3; ++j) {
         p.nn[i][j] = mu * (e[i][j] - (i == j ? tr / 3.0 : 0.0));
         ss += p.nn[i][j] * p.nn[i][j];
@@ -216,7 +251,9 @@ void pointTangent(const ElasticStrain& es, const Mat g0, bool logStrain, double 
     p.q = std::sqrt(ss);
     const double beta = 1.0 - kRoot6 * mu * pl->deps / p.q;
     Mat d;
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
       for (int j = 0; j < 3; ++j) {
         p.sigma[i][j] = beta * p.nn[i][j] + (i == j ? bulk * tr / 2.0 : 0.0);
         p.nn[i][j] /= p.q;
@@ -225,13 +262,16 @@ void pointTangent(const ElasticStrain& es, const Mat g0, bool logStrain, double 
     p.expd = expDerivative(d);
   }
   // G0 = I (a point that never yielded): no transport
+#pragma GCC unroll 3
   for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
     for (int j = 0; j < 3; ++j) p.identity &= g0[i][j] == (i == j ? 1.0 : 0.0);
   // W = G0 V: the eigenbasis seen from the reference configuration
   if (logStrain) mul(g0, lnd.v, p.w);
   if (pairs) {
     for (int col = 0; col < 6; col += 2) tangentColumns<lanes::Pair>(p, col, out, elastic);
   } else {
+#pragma GCC unroll 6
     for (int col = 0; col < 6; ++col) tangentColumns<double>(p, col, out, elastic);
   }
 }
@@ -252,7 +292,9 @@ void isoPointTangent(const double rcg[6], const double g0[9], const double* g1, 
   }
   double out[6][6], el[6][6];
   pointTangent(es, g, logStrain, mu, bulk, g1 ? &pl : nullptr, out, g1 && te ? el : nullptr, pairs);
+#pragma GCC unroll 6
   for (int cc = 0; cc < 6; ++cc)
+#pragma GCC unroll 6
     for (int r = 0; r < 6; ++r) {
       t[6 * cc + r] = out[r][cc];
       if (g1 && te) te[6 * cc + r] = el[r][cc];
