@@ -11,6 +11,7 @@
 #include "Element/plasticity/flow_curves.h"
 #include "Element/plasticity/point_tensors.h"
 #include "Element/plasticity/tensor_logarithm.h"
+#include "Model/point_lanes.h"
 #include "datamanagement/fork_policy.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/stoffgb.h"
@@ -29,22 +30,31 @@ using pointtensor::general;
 using pointtensor::symmetric;
 using Mat = double[3][3];
 
-inline void mul(const Mat a, const Mat b, Mat c) {
+// c = a b (entries of either kind: one point's doubles or lane pairs)
+template <class A, class B, class C>
+inline void mul(const A a[3][3], const B b[3][3], C c[3][3]) {
+#pragma GCC unroll 3
   for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
     for (int j = 0; j < 3; ++j) c[i][j] = a[i][0] * b[0][j] + a[i][1] * b[1][j] + a[i][2] * b[2][j];
 }
 // a^T b a
 inline void congruent(const Mat a, const Mat b, Mat out) {
   Mat t;
   mul(b, a, t);
+#pragma GCC unroll 3
   for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
     for (int j = 0; j < 3; ++j) out[i][j] = a[0][i] * t[0][j] + a[1][i] * t[1][j] + a[2][i] * t[2][j];
 }
 // a b a^T
-inline void pushed(const Mat a, const Mat b, Mat out) {
-  Mat t;
+template <class V>
+inline void pushed(const Mat a, const V b[3][3], V out[3][3]) {
+  V t[3][3];
   mul(a, b, t);
+#pragma GCC unroll 3
   for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
     for (int j = 0; j < 3; ++j) out[i][j] = t[i][0] * a[j][0] + t[i][1] * a[j][1] + t[i][2] * a[j][2];
 }
 
@@ -67,27 +77,163 @@ struct ElasticStrain {
 
 void elasticStrain(const Mat c, const Mat g0, bool logStrain, ElasticStrain& es) {
   congruent(g0, c, es.cm);
+#pragma GCC unroll 3
   for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
     for (int j = 0; j < 3; ++j)
       es.cm[i][j] += g0[0][i] * g0[0][j] + g0[1][i] * g0[1][j] + g0[2][i] * g0[2][j] - (i == j);
   if (logStrain) es.lnd = logDerivative(es.cm);
 }
 
-// With PL, ELASTIC (when given) also receives the elastic tangent of the point: the unit
-// strains of the columns are formed once for both.
+// What the columns of one point's tangent share.
+struct PointSetup {
+  const ElasticStrain* es;
+  const double (*g0)[3];
+  bool logStrain, identity;
+  double mu, bulk;
+  const PlasticPoint* pl;
+  Mat nn, sigma, w;
+  SpectralDerivative expd;
+  double q;
+};
+
+// Entry (m[r[l]][k]) of the lanes' rows R.
+template <class V>
+inline V rows(const Mat m, const int* r, int k) {
+  if constexpr (sizeof(V) == sizeof(double))
+    return m[r[0]][k];
+  else
+    return V{m[r[0]][k], m[r[1]][k]};
+}
+
+// Column COL of the tangent (V double) or the columns COL and COL + 1 (V lanes::Pair, one
+// column per lane, each formed as alone).
+template <class V>
+void tangentColumns(const PointSetup& p, int col, double out[6][6], double (*elastic)[6]) {
+  constexpr int kLanes = int(sizeof(V) / sizeof(double));
+  const SpectralDerivative& lnd = p.es->lnd;
+  const double(*g0)[3] = p.g0;
+  const double mu = p.mu, bulk = p.bulk;
+  const V zero = lanes::splat<V>(0.0);
+  const int* a = kI + col;
+  const int* b = kJ + col;
+  V de[3][3];
+  // The unit strain X of the column (2 e_a e_a, or e_a e_b + e_b e_a): dCe = G0^T X G0 =
+  // g_a g_b^T + g_b g_a^T with g_a the row a of G0, and in the eigenbasis
+  // V^T dCe V = w_a w_b^T + w_b w_a^T with w_a the row a of W.
+  if (p.logStrain) {
+    V wa[3], wb[3], y[3][3], t[3][3];
+#pragma GCC unroll 3
+    for (int r = 0; r < 3; ++r) {
+      wa[r] = rows<V>(p.w, a, r);
+      wb[r] = rows<V>(p.w, b, r);
+    }
+#pragma GCC unroll 3
+    for (int r = 0; r < 3; ++r)
+#pragma GCC unroll 3
+      for (int u = r; u < 3; ++u) y[r][u] = y[u][r] = lnd.f[r][u] * (wa[r] * wb[u] + wb[r] * wa[u]);
+    mul(lnd.v, y, t);
+#pragma GCC unroll 3
+    for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
+      for (int j = i; j < 3; ++j)
+        de[i][j] = de[j][i] = t[i][0] * lnd.v[j][0] + t[i][1] * lnd.v[j][1] + t[i][2] * lnd.v[j][2];
+  } else {
+    V ga[3], gb[3];
+#pragma GCC unroll 3
+    for (int r = 0; r < 3; ++r) {
+      ga[r] = rows<V>(g0, a, r);
+      gb[r] = rows<V>(g0, b, r);
+    }
+#pragma GCC unroll 3
+    for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
+      for (int j = 0; j < 3; ++j) de[i][j] = ga[i] * gb[j] + gb[i] * ga[j];
+  }
+  V tr = de[0][0] + de[1][1] + de[2][2];
+  V ds[3][3], dsig[3][3], ds0[3][3];
+#pragma GCC unroll 3
+  for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
+    for (int j = 0; j < 3; ++j) ds[i][j] = mu * (de[i][j] - (i == j ? tr / 3.0 : zero));
+  const V dp = bulk * tr / 2.0;
+  auto put = [&](const V m[3][3], double (*to)[6]) {
+#pragma GCC unroll 6
+    for (int r = 0; r < 6; ++r)
+#pragma GCC unroll 2
+      for (int l = 0; l < kLanes; ++l) to[r][col + l] = lanes::lane(m[kI[r]][kJ[r]], l);
+  };
+  auto elasticColumn = [&](V to[3][3]) {
+#pragma GCC unroll 3
+    for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
+      for (int j = 0; j < 3; ++j) dsig[i][j] = ds[i][j] + (i == j ? dp : zero);
+    if (p.identity)
+      std::copy(&dsig[0][0], &dsig[0][0] + 9, &to[0][0]);
+    else
+      pushed(g0, dsig, to);
+  };
+  const PlasticPoint* pl = p.pl;
+  if (!pl) {
+    elasticColumn(ds0);
+  } else {
+    if (elastic) {
+      V de0[3][3];
+      elasticColumn(de0);
+      put(de0, elastic);
+    }
+    const Mat& nn = p.nn;
+    const double q = p.q;
+    V dq = zero;
+#pragma GCC unroll 3
+    for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
+      for (int j = 0; j < 3; ++j) dq += nn[i][j] * ds[i][j];
+    const V ddeps = kRoot32 * dq / (3.0 * mu + pl->slope);
+    V dd[3][3], dexp[3][3], dg[3][3], t1[3][3], t2[3][3];
+#pragma GCC unroll 3
+    for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
+      for (int j = 0; j < 3; ++j) {
+        V dflow = ddeps * nn[i][j] + pl->deps * (ds[i][j] - nn[i][j] * dq) / q;  // d(d eps_p n)
+        dsig[i][j] = ds[i][j] - kRoot6 * mu * dflow + (i == j ? dp : zero);
+        dd[i][j] = -kRoot32 * dflow;
+      }
+    applySpectral(p.expd, dd, dexp);
+    mul(g0, dexp, dg);
+    pushed(pl->g1, dsig, ds0);
+    mul(dg, p.sigma, t1);
+#pragma GCC unroll 3
+    for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
+      for (int j = 0; j < 3; ++j)
+        t2[i][j] = t1[i][0] * pl->g1[j][0] + t1[i][1] * pl->g1[j][1] + t1[i][2] * pl->g1[j][2];
+#pragma GCC unroll 3
+    for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
+      for (int j = 0; j < 3; ++j) ds0[i][j] += t2[i][j] + t2[j][i];
+  }
+  put(ds0, out);
+}
+
+// dS/dE (columns in engineering shears) of the stress update S = G sigma G^T at one point,
+// from Ce - I and G0 the G of the start; see tangentColumns. With PL, ELASTIC (when given)
+// also receives the elastic tangent of the point: the unit strains of the columns are
+// formed once for both. PAIRS: the columns two at a time in lanes (the same bits).
 void pointTangent(const ElasticStrain& es, const Mat g0, bool logStrain, double mu, double bulk,
-                  const PlasticPoint* pl, double out[6][6], double (*elastic)[6] = nullptr) {
+                  const PlasticPoint* pl, double out[6][6], double (*elastic)[6] = nullptr, bool pairs = true) {
+  PointSetup p{&es, g0, logStrain, true, mu, bulk, pl, {}, {}, {}, {}, 0.0};
   const Mat& cm = es.cm;
   const SpectralDerivative& lnd = es.lnd;
-  Mat nn{}, sigma{};
-  SpectralDerivative expd{};
-  double q = 0.0;
   if (pl) {  // the trial state again, from the same decomposition
-    Mat e;
+    Mat e{};
     if (logStrain) {
       double g[3];
+#pragma GCC unroll 3
       for (int a = 0; a < 3; ++a) g[a] = logOfPrincipal(lnd.l[a]);
+#pragma GCC unroll 3
       for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
         for (int j = 0; j < 3; ++j)
           e[i][j] = g[0] * lnd.v[i][0] * lnd.v[j][0] + g[1] * lnd.v[i][1] * lnd.v[j][1] +
                     g[2] * lnd.v[i][2] * lnd.v[j][2];
@@ -95,91 +241,65 @@ void pointTangent(const ElasticStrain& es, const Mat g0, bool logStrain, double 
       std::copy(&cm[0][0], &cm[0][0] + 9, &e[0][0]);
     }
     double tr = e[0][0] + e[1][1] + e[2][2], ss = 0.0;
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
       for (int j = 0; j < 3; ++j) {
-        nn[i][j] = mu * (e[i][j] - (i == j ? tr / 3.0 : 0.0));
-        ss += nn[i][j] * nn[i][j];
+        p.nn[i][j] = mu * (e[i][j] - (i == j ? tr / 3.0 : 0.0));
+        ss += p.nn[i][j] * p.nn[i][j];
       }
-    q = std::sqrt(ss);
-    const double beta = 1.0 - kRoot6 * mu * pl->deps / q;
+    p.q = std::sqrt(ss);
+    const double beta = 1.0 - kRoot6 * mu * pl->deps / p.q;
     Mat d;
+#pragma GCC unroll 3
     for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
       for (int j = 0; j < 3; ++j) {
-        sigma[i][j] = beta * nn[i][j] + (i == j ? bulk * tr / 2.0 : 0.0);
-        nn[i][j] /= q;
-        d[i][j] = -kRoot32 * pl->deps * nn[i][j];
+        p.sigma[i][j] = beta * p.nn[i][j] + (i == j ? bulk * tr / 2.0 : 0.0);
+        p.nn[i][j] /= p.q;
+        d[i][j] = -kRoot32 * pl->deps * p.nn[i][j];
       }
-    expd = expDerivative(d);
+    p.expd = expDerivative(d);
   }
-  bool identity = true;  // G0 = I (a point that never yielded): no transport
+  // G0 = I (a point that never yielded): no transport
+#pragma GCC unroll 3
   for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) identity &= g0[i][j] == (i == j ? 1.0 : 0.0);
-  Mat w;  // W = G0 V: the eigenbasis seen from the reference configuration
-  if (logStrain) mul(g0, lnd.v, w);
-  for (int col = 0; col < 6; ++col) {
-    Mat de;
-    int a = kI[col], b = kJ[col];
-    // The unit strain X of the column (2 e_a e_a, or e_a e_b + e_b e_a): dCe = G0^T X G0 =
-    // g_a g_b^T + g_b g_a^T with g_a the row a of G0, and in the eigenbasis
-    // V^T dCe V = w_a w_b^T + w_b w_a^T with w_a the row a of W.
-    if (logStrain) {
-      Mat y, t;
-      for (int r = 0; r < 3; ++r)
-        for (int u = r; u < 3; ++u) y[r][u] = y[u][r] = lnd.f[r][u] * (w[a][r] * w[b][u] + w[b][r] * w[a][u]);
-      mul(lnd.v, y, t);
-      for (int i = 0; i < 3; ++i)
-        for (int j = i; j < 3; ++j)
-          de[i][j] = de[j][i] = t[i][0] * lnd.v[j][0] + t[i][1] * lnd.v[j][1] + t[i][2] * lnd.v[j][2];
-    } else {
-      for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) de[i][j] = g0[a][i] * g0[b][j] + g0[b][i] * g0[a][j];
-    }
-    double tr = de[0][0] + de[1][1] + de[2][2];
-    Mat ds, dsig, ds0;
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) ds[i][j] = mu * (de[i][j] - (i == j ? tr / 3.0 : 0.0));
-    const double dp = bulk * tr / 2.0;
-    auto elasticColumn = [&](Mat to) {
-      for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) dsig[i][j] = ds[i][j] + (i == j ? dp : 0.0);
-      if (identity)
-        std::copy(&dsig[0][0], &dsig[0][0] + 9, &to[0][0]);
-      else
-        pushed(g0, dsig, to);
-    };
-    if (!pl) {
-      elasticColumn(ds0);
-    } else {
-      if (elastic) {
-        Mat de0;
-        elasticColumn(de0);
-        for (int r = 0; r < 6; ++r) elastic[r][col] = de0[kI[r]][kJ[r]];
-      }
-      double dq = 0.0;
-      for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) dq += nn[i][j] * ds[i][j];
-      const double ddeps = kRoot32 * dq / (3.0 * mu + pl->slope);
-      Mat dd, dexp, dg, t1, t2;
-      for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
-          double dflow = ddeps * nn[i][j] + pl->deps * (ds[i][j] - nn[i][j] * dq) / q;  // d(d eps_p n)
-          dsig[i][j] = ds[i][j] - kRoot6 * mu * dflow + (i == j ? dp : 0.0);
-          dd[i][j] = -kRoot32 * dflow;
-        }
-      expd.apply(dd, dexp);
-      mul(g0, dexp, dg);
-      pushed(pl->g1, dsig, ds0);
-      mul(dg, sigma, t1);
-      for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-          t2[i][j] = t1[i][0] * pl->g1[j][0] + t1[i][1] * pl->g1[j][1] + t1[i][2] * pl->g1[j][2];
-      for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) ds0[i][j] += t2[i][j] + t2[j][i];
-    }
-    for (int r = 0; r < 6; ++r) out[r][col] = ds0[kI[r]][kJ[r]];
+#pragma GCC unroll 3
+    for (int j = 0; j < 3; ++j) p.identity &= g0[i][j] == (i == j ? 1.0 : 0.0);
+  // W = G0 V: the eigenbasis seen from the reference configuration
+  if (logStrain) mul(g0, lnd.v, p.w);
+  if (pairs) {
+    for (int col = 0; col < 6; col += 2) tangentColumns<lanes::Pair>(p, col, out, elastic);
+  } else {
+#pragma GCC unroll 6
+    for (int col = 0; col < 6; ++col) tangentColumns<double>(p, col, out, elastic);
   }
 }
 }  // namespace
+
+void isoPointTangent(const double rcg[6], const double g0[9], const double* g1, double deps, double slope, double mu,
+                     double bulk, bool logStrain, bool pairs, double t[36], double* te) {
+  Mat c, g;
+  symmetric(rcg, 1, 0, c);
+  general(g0, 1, 0, g);
+  ElasticStrain es;
+  elasticStrain(c, g, logStrain, es);
+  PlasticPoint pl{};
+  if (g1) {
+    general(g1, 1, 0, pl.g1);
+    pl.deps = deps;
+    pl.slope = slope;
+  }
+  double out[6][6], el[6][6];
+  pointTangent(es, g, logStrain, mu, bulk, g1 ? &pl : nullptr, out, g1 && te ? el : nullptr, pairs);
+#pragma GCC unroll 6
+  for (int cc = 0; cc < 6; ++cc)
+#pragma GCC unroll 6
+    for (int r = 0; r < 6; ++r) {
+      t[6 * cc + r] = out[r][cc];
+      if (g1 && te) te[6 * cc + r] = el[r][cc];
+    }
+}
 
 IsoTangentWork::IsoTangentWork(int32_t nv)
     : lplas(size_t(nv), 0),

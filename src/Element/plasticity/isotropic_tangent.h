@@ -33,6 +33,13 @@ void ISOTMA(int32_t nv, int32_t npt, int32_t iel1, double emod, double pnu, doub
             double* pstat, double* prcg, double* ptau, double* pkin, double* pwork, double* pn0, double* pdmat,
             Logical& ifail);
 
+// One point's tangent as ISOTMA forms it, 36 entries in its column order: RCG C - I (6),
+// G0 (9, the order of the general tensors of the block arrays); with G1 (9) the plastic
+// tangent at d eps_p DEPS and flow slope SLOPE, TE (when given) the elastic one. PAIRS
+// forms the columns two at a time in SIMD lanes (as ISOTMA), else one by one (tests).
+void isoPointTangent(const double rcg[6], const double g0[9], const double* g1, double deps, double slope, double mu,
+                     double bulk, bool logStrain, bool pairs, double t[36], double* te);
+
 // Work arrays of one ISOTMA call for a block of NV points (tests and benchmarks).
 struct IsoTangentWork {
   explicit IsoTangentWork(int32_t nv);

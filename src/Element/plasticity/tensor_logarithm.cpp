@@ -139,18 +139,7 @@ void symmetricEigen(const double a0[3][3], double l[3], double v[3][3]) {
   for (int i = 0; i < 3; ++i) l[i] = a[i][i];
 }
 
-void SpectralDerivative::apply(const double x[3][3], double out[3][3]) const {
-  double xv[3][3], y[3][3];
-  for (int i = 0; i < 3; ++i)
-    for (int b = 0; b < 3; ++b) xv[i][b] = x[i][0] * v[0][b] + x[i][1] * v[1][b] + x[i][2] * v[2][b];
-  for (int a = 0; a < 3; ++a)
-    for (int b = 0; b < 3; ++b)
-      y[a][b] = f[a][b] * (v[0][a] * xv[0][b] + v[1][a] * xv[1][b] + v[2][a] * xv[2][b]);
-  for (int i = 0; i < 3; ++i)
-    for (int b = 0; b < 3; ++b) xv[i][b] = v[i][0] * y[0][b] + v[i][1] * y[1][b] + v[i][2] * y[2][b];
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) out[i][j] = xv[i][0] * v[j][0] + xv[i][1] * v[j][1] + xv[i][2] * v[j][2];
-}
+void SpectralDerivative::apply(const double x[3][3], double out[3][3]) const { applySpectral(*this, x, out); }
 
 SpectralDerivative logDerivative(const double cm[3][3]) {
   SpectralDerivative d;
@@ -174,10 +163,11 @@ SpectralDerivative logDerivative(const double cm[3][3]) {
 SpectralDerivative expDerivative(const double a0[3][3]) {
   SpectralDerivative d;
   symmetricEigen(a0, d.l, d.v);
+  const double e[3] = {std::exp(d.l[0]), std::exp(d.l[1]), std::exp(d.l[2])};
   for (int a = 0; a < 3; ++a)
     for (int b = 0; b < 3; ++b) {
       double h = d.l[a] - d.l[b];
-      d.f[a][b] = std::exp(d.l[b]) * (h == 0.0 ? 1.0 : std::expm1(h) / h);
+      d.f[a][b] = e[b] * (h == 0.0 ? 1.0 : std::expm1(h) / h);
     }
   return d;
 }

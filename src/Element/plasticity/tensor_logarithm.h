@@ -43,6 +43,30 @@ inline double logOfPrincipal(double x) {
   return 1.0 + x < kClamp ? std::log(kClamp) : std::log1p(x);
 }
 SpectralDerivative logDerivative(const double cm[3][3]);
+
+// d f(A)[X] of D for X of one point (T double) or of lane pairs (the same operations per lane).
+template <class T>
+inline void applySpectral(const SpectralDerivative& d, const T x[3][3], T out[3][3]) {
+  const double(*v)[3] = d.v;
+  T xv[3][3], y[3][3];
+#pragma GCC unroll 3
+  for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
+    for (int b = 0; b < 3; ++b) xv[i][b] = x[i][0] * v[0][b] + x[i][1] * v[1][b] + x[i][2] * v[2][b];
+#pragma GCC unroll 3
+  for (int a = 0; a < 3; ++a)
+#pragma GCC unroll 3
+    for (int b = 0; b < 3; ++b)
+      y[a][b] = d.f[a][b] * (v[0][a] * xv[0][b] + v[1][a] * xv[1][b] + v[2][a] * xv[2][b]);
+#pragma GCC unroll 3
+  for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
+    for (int b = 0; b < 3; ++b) xv[i][b] = v[i][0] * y[0][b] + v[i][1] * y[1][b] + v[i][2] * y[2][b];
+#pragma GCC unroll 3
+  for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
+    for (int j = 0; j < 3; ++j) out[i][j] = xv[i][0] * v[j][0] + xv[i][1] * v[j][1] + xv[i][2] * v[j][2];
+}
 SpectralDerivative expDerivative(const double a[3][3]);
 
 }  // namespace kovran

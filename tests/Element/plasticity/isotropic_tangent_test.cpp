@@ -289,5 +289,39 @@ TEST_F(Isotma, PerPointTangentsDoNotDependOnBlockSizeOrThreads) {
       for (int q = 0; q < 36; ++q) EXPECT_EQ(th[k].dmat[size_t(q) * 6 + i], ref.dmat[size_t(q) * 24 + 6 * k + i]);
 }
 
+// The columns formed two at a time in lanes give the bits of the columns one by one, and
+// ISOTMA's tangent of a point is the point's own, at elastic, plastic and transported
+// points (G0 not I after a second increment), with either strain measure.
+TEST_F(Isotma, ColumnPairsInLanesGiveTheBitsOfSingleColumns) {
+  for (bool eng : {false, true}) {
+    standardMaterial(eng);
+    vars::intVar("SYMFLA") = 3;  // DMAT: the elastic tangent, unsymmetrised and unblended
+    IsoBlock b(5, {stretched(1.0004, 0.9999, 1.0001, 0.0002), stretched(1.08, 0.97, 0.95, 0.03),
+                   stretched(1.05, 0.98, 0.97, -0.01), stretched(0.93, 1.03, 1.02, 0.02)},
+               std::vector<State16>(4, virginState()));
+    b.update(kE, kNu);
+    for (int i = 0; i < 4; ++i) b.rcg[size_t(i)] *= 1.3;  // a second increment of C11
+    b.update(kE, kNu);
+    ASSERT_GT(b.ds(1, 15), 0.0);
+    Tangent t = tangentOf(b, 1.0);
+    for (int i = 0; i < 4; ++i) {
+      double c[6], g0[9], g1[9], one[36], two[36], te1[36], te2[36];
+      for (int k = 0; k < 6; ++k) c[k] = b.rcg[size_t(k) * 5 + i];
+      for (int k = 0; k < 9; ++k) {
+        g1[k] = b.st(i, 6 + k);
+        g0[k] = b.st(i, 6 + k) - b.ds(i, 6 + k);
+      }
+      const bool plastic = b.ds(i, 15) > 0.0;
+      const double* g = plastic ? g1 : nullptr;
+      isoPointTangent(c, g0, g, b.ds(i, 15), 700.0, kMu, kK, !eng, false, one, te1);
+      isoPointTangent(c, g0, g, b.ds(i, 15), 700.0, kMu, kK, !eng, true, two, te2);
+      EXPECT_EQ(std::memcmp(one, two, sizeof one), 0) << i << eng;
+      const double* elastic = plastic ? te2 : two;
+      if (plastic) EXPECT_EQ(std::memcmp(te1, te2, sizeof te1), 0) << i << eng;
+      for (int q = 0; q < 36; ++q) ASSERT_EQ(t.dmat[size_t(q) * 5 + i], elastic[q]) << i << q << eng;
+    }
+  }
+}
+
 }  // namespace
 
