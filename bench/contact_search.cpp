@@ -10,7 +10,7 @@
 //   S/sqrt(2), S, HIDCON 3 only below S) show the growth. Then the whole status update of
 //   the largest sheet (HIDCON 3) on the flat patches (NCONTP -1, PRISMA's prisms) against the
 //   smoothed surface (NCONTP 2, PRISMM's prisms and smoothing fields).
-//   bench_contact_search [S] [P] [T]
+//   bench_contact_search [S] [P] [T] [update]   (update: the status updates alone)
 #include <omp.h>
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "Dafeld/data_fields.h"
@@ -168,6 +169,7 @@ Timing timed(const State& st, const std::function<void()>& fn) {
 int main(int argc, char** argv) {
   const int32_t s = argc > 1 ? std::atoi(argv[1]) : 317, patches = argc > 2 ? std::atoi(argv[2]) : 50000,
                 team = argc > 3 ? std::atoi(argv[3]) : 8;
+  const bool updateOnly = argc > 4 && std::string_view(argv[4]) == "update";
   if (s < 4 || patches < 8 || team < 1 || team > 64) {
     std::fprintf(stderr, "usage: bench_contact_search [S >= 4] [P >= 8] [T 1..64]\n");
     return 2;
@@ -194,7 +196,7 @@ int main(int argc, char** argv) {
       "|---|---|---|---|---|---|---|---|---|---|\n");
   const int32_t sides[4] = {s / 4, s / 2, int32_t(s / std::sqrt(2.0)), s};
   for (int32_t side : sides) {
-    if (side < 2) continue;
+    if (side < 2 || updateOnly) continue;
     const State st = sheet(side, patchSide);
     for (int32_t hidcon = 1; hidcon <= 3; ++hidcon) {
       if (side != s && hidcon != 3) continue;

@@ -38,22 +38,23 @@ bool triangleFilter(const PatchSurfaceFields& f, int32_t patch, TriangleFilter& 
   return true;
 }
 
-void FMTRAN(const PatchSurfaceFields& f, int32_t ncontp, double eps3, int32_t node, int32_t patch,
-            const double x[3], double& sdist, double& limit, double frame[9], int32_t mode) {
-  int32_t iterations;
-  FMTRAN(f, ncontp, eps3, node, patch, x, sdist, limit, frame, mode, iterations);
-}
+namespace {
 
-void FMTRAN(const PatchSurfaceFields& f, int32_t ncontp, double eps3, int32_t node, int32_t patch,
-            const double x[3], double& sdist, double& limit, double frame[9], int32_t mode,
-            int32_t& iterations) {
-  (void)node;
+void fmtran(const PatchSurfaceFields& f, int32_t ncontp, double eps3, int32_t patch, const double x[3],
+            double& sdist, double& limit, double frame[9], int32_t mode, int32_t& iterations,
+            TriangleSetup* setup, uint64_t key) {
   iterations = 0;
   const double tol = mode == -2 ? -eps3 : 0.0;
   if (mode > 0)
     for (int k = 0; k < 9; ++k) frame[k] = 0.0;
-  CurvedTriangle t;
-  DREKOO(f, patch, t);
+  const bool pair = isPairPatch(f, patch);
+  const bool reuse = mode == 0 && setup && key != 0 && !pair;
+  const bool held = reuse && setup->key == key && setup->patch == patch;
+  TriangleSetup local;
+  TriangleSetup& s = reuse ? *setup : local;
+  if (reuse && !held) s.patch = 0;  // not kept while it is formed
+  CurvedTriangle& t = s.t;
+  if (!held) DREKOO(f, patch, t);
   if (mode != -9 && mode != 0) {
     double measure;
     bool outside;
@@ -65,22 +66,24 @@ void FMTRAN(const PatchSurfaceFields& f, int32_t ncontp, double eps3, int32_t no
   }
   HermiteQuad q;
   double xi = 0.5, eta = 0.5;
-  if (isPairPatch(f, patch)) {
+  if (pair) {
     PATKOO(f, patch, q);
     double measure = 0.0;
     bool outside;
     INEXPQ(x, q, xi, eta, measure, outside);
   } else {
-    double m12[3], m23[3], m13[3], g[3];
-    triangleCentre(t, m12, m23, m13, g);
+    double *m12 = s.m12, *m23 = s.m23, *m13 = s.m13, *g = s.g, *ng = s.ng;
+    MidEdge* mid = s.mid;
+    if (!held) triangleCentre(t, m12, m23, m13, g);
     if (mode == -2) {
       sdist -= centreDrop(t, g);
       return;
     }
-    MidEdge mid[3];
-    RPQTRI(t, mid);
-    double ng[3];
-    centreNormal(mid, ng);
+    if (!held) {
+      RPQTRI(t, mid);
+      centreNormal(mid, ng);
+      if (reuse) s.key = key, s.patch = patch;
+    }
     int32_t chosen = 0;
     double best = -1e20, bxi = 0.5, beta = 0.5;
     HermiteQuad part;
@@ -106,6 +109,29 @@ void FMTRAN(const PatchSurfaceFields& f, int32_t ncontp, double eps3, int32_t no
     VECNRC(t2, 3, "FMTRAN");
     for (int c = 0; c < 3; ++c) frame[c] = n[c], frame[3 + c] = t1[c], frame[6 + c] = t2[c];
   }
+}
+
+}  // namespace
+
+void FMTRAN(const PatchSurfaceFields& f, int32_t ncontp, double eps3, int32_t node, int32_t patch,
+            const double x[3], double& sdist, double& limit, double frame[9], int32_t mode) {
+  int32_t iterations;
+  FMTRAN(f, ncontp, eps3, node, patch, x, sdist, limit, frame, mode, iterations);
+}
+
+void FMTRAN(const PatchSurfaceFields& f, int32_t ncontp, double eps3, int32_t node, int32_t patch,
+            const double x[3], double& sdist, double& limit, double frame[9], int32_t mode,
+            int32_t& iterations) {
+  (void)node;
+  fmtran(f, ncontp, eps3, patch, x, sdist, limit, frame, mode, iterations, nullptr, 0);
+}
+
+void FMTRAN(const PatchSurfaceFields& f, int32_t ncontp, double eps3, int32_t node, int32_t patch,
+            const double x[3], double& sdist, double& limit, double frame[9], int32_t mode,
+            TriangleSetup& setup, uint64_t key) {
+  (void)node;
+  int32_t iterations;
+  fmtran(f, ncontp, eps3, patch, x, sdist, limit, frame, mode, iterations, &setup, key);
 }
 
 }  // namespace kovran::contact

@@ -27,6 +27,22 @@ void FMTRAN(const tools::PatchSurfaceFields& surface, int32_t ncontp, double eps
             int32_t patch, const double x[3], double& sdist, double& limit, double frame[9], int32_t mode,
             int32_t& iterations);
 
+// FMTRAN mode 0's set-up of a single triangle (DREKOO, the centre, RPQTRI, NG), kept by the
+// caller for its next call on the same patch. KEY names the reading of the tool fields it
+// belongs to (0: none, nothing kept).
+struct TriangleSetup {
+  uint64_t key = 0;
+  int32_t patch = 0;
+  tools::CurvedTriangle t;
+  tools::MidEdge mid[3];
+  double m12[3], m23[3], m13[3], g[3], ng[3];
+};
+// FMTRAN with SETUP: in mode 0 on a single triangle the set-up of SETUP when it holds PATCH
+// under KEY, else formed there (the same values).
+void FMTRAN(const tools::PatchSurfaceFields& surface, int32_t ncontp, double eps3, int32_t node,
+            int32_t patch, const double x[3], double& sdist, double& limit, double frame[9], int32_t mode,
+            TriangleSetup& setup, uint64_t key);
+
 // FMTRAN mode -2 of a single triangle read once: its corners, INEXPT's side normals and
 // the drop of the plane distance (twice the height of the curved centre over the plane).
 // The patch passes the grid filter within R at X with plane distance D iff R >= D - DROP

@@ -40,8 +40,10 @@ struct ScopedGrid {
   SearchGrid grid;
   tools::PatchSurfaceFields surface;
   std::shared_ptr<const std::vector<TriangleFilter>> filters;
+  uint64_t key = 0;
 };
 ScopedGrid scoped;
+uint64_t filterReadings = 0;  // never reused: a key of a closed scope matches nothing
 
 template <class T>
 bool sameSpan(std::span<const T> a, std::span<const T> b) {
@@ -92,10 +94,16 @@ bool sameSurface(const tools::PatchSurfaceFields& a, const tools::PatchSurfaceFi
 }
 
 // The filters: the scope's while the smoothing fields are where they were, else read.
-std::shared_ptr<const std::vector<TriangleFilter>> filtersOf(const tools::PatchSurfaceFields& surface, int32_t napat) {
-  if (scoped.depth > 0 && scoped.filters && sameSurface(scoped.surface, surface)) return scoped.filters;
+// KEY: the scope's reading, 0 outside a scope.
+std::shared_ptr<const std::vector<TriangleFilter>> filtersOf(const tools::PatchSurfaceFields& surface, int32_t napat,
+                                                             uint64_t& key) {
+  key = 0;
+  if (scoped.depth > 0 && scoped.filters && sameSurface(scoped.surface, surface)) {
+    key = scoped.key;
+    return scoped.filters;
+  }
   std::shared_ptr<const std::vector<TriangleFilter>> f = triangleFilters(surface, napat);
-  if (scoped.depth > 0) scoped.surface = surface, scoped.filters = f;
+  if (scoped.depth > 0) scoped.surface = surface, scoped.filters = f, scoped.key = key = ++filterReadings;
   return f;
 }
 
@@ -133,7 +141,7 @@ ToolGeometry ToolGeometry::current() {
     g.flatPatch = intField(ifld::PatchI100).span().data();
   }
   if (g.ncontp >= 1) g.smooth = g.surface.load();
-  if (g.smooth) g.filters = filtersOf(g.surface, g.napat);
+  if (g.smooth) g.filters = filtersOf(g.surface, g.napat, g.setupKey);
   const int32_t ptrs[3] = {ifld::ContactI71, ifld::ContactI77, ifld::ContactI79};
   int64_t product = 1;
   for (int a = 0; a < 3; ++a) product *= std::max(intField(ptrs[a]).rows(), 0);
@@ -343,7 +351,11 @@ bool setResult(const ToolGeometry& g, int32_t s, const double x[3], double radiu
     if (g.ncontp > 0 && d1 <= 0.0 && d2 <= 0.0 && d3 <= 0.0) {
       if (!g.smooth) noSmoothingFields("FMTRAN");
       double limit = radius, frame[9] = {};
-      FMTRAN(g.surface, g.ncontp, g.eps3, 0, p, x, d0, limit, frame, 0);
+      // A thread's nodes meet the patches of their neighbours (the row before): the set-ups
+      // of the last patches, one place for each patch number modulo their count.
+      thread_local std::vector<TriangleSetup> setups(512);
+      FMTRAN(g.surface, g.ncontp, g.eps3, 0, p, x, d0, limit, frame, 0, setups[size_t(p) % setups.size()],
+             g.setupKey);
     }
     if (d0 <= 0.0) cand[i] = -p;
     double c1[3], c2[3], c3[3];

@@ -19,8 +19,9 @@
 //   MAXBET  the largest length of the nodes' total translations, -1e10 for none
 // Smoothed contact (NCONTP > 0): PATSUC filters by FMTRAN mode -2 (LIMIT the patch's
 // radius; a single triangle's filter is read once per geometry, TriangleFilter, and gives
-// the same answer without the call), ABSWKZ takes FMTRAN mode 0 for a point inside a candidate's prism; without
-// the smoothing fields of the patches the search stops with internal error 41.
+// the same answer without the call), ABSWKZ takes FMTRAN mode 0 for a point inside a candidate's prism
+// (inside a ToolGeometryScope each thread keeps the set-ups of the last patches, the same
+// values); without the smoothing fields of the patches the search stops with internal error 41.
 // The geometry is read through pointers taken before the parallel loops; the searches
 // are re-entrant, each thread passing its own mark and list slices (NAPAT entries; the
 // grid search needs no marks).
@@ -58,6 +59,9 @@ struct ToolGeometry {
   // Smoothed contact: each patch's grid filter read once (a drop below 0 where FMTRAN
   // decides), shared by the copies of this geometry; null otherwise.
   std::shared_ptr<const std::vector<TriangleFilter>> filters;
+  // Names the reading of the filters inside a ToolGeometryScope (0 outside): FMTRAN mode 0
+  // may keep a patch's set-up under it.
+  uint64_t setupKey = 0;
   SearchGrid search;                   // lists ContactI70/76/78, pointers 71/77/79
   bool grid = false;
   std::vector<int32_t> tstar;          // per set

@@ -52,7 +52,13 @@ void evaluate(const HermiteQuad& q, double xi, double eta, double x[3], double d
   surface(q, s.h, t.d, deta);
 }
 
-void unit(double v[3], const char* name) { VECNRC(v, 3, name); }
+// VECNRC of a 3-vector, its arithmetic in line; the zero vector goes to VECNRC for error 66.
+void unit(double v[3], const char* name) {
+  const double s = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
+  if (s < 1e-20) return VECNRC(v, 3, name);
+  const double r = std::sqrt(s);
+  v[0] /= r, v[1] /= r, v[2] /= r;
+}
 
 }  // namespace
 
@@ -311,13 +317,6 @@ bool inexptSide(const CurvedTriangle& t, int j, double n[3]) {
   if (n[0] * n[0] + n[1] * n[1] + n[2] * n[2] < 1e-20) return false;  // VECNRC's error 66
   unit(n, "INEXPT");
   return true;
-}
-
-double inexptArea(const double x[3], const double a[3], const double b[3], const double n[3]) {
-  double e[3], v[3], w[3];
-  for (int c = 0; c < 3; ++c) e[c] = b[c] - a[c], v[c] = x[c] - a[c];
-  cross3(e, v, w);
-  return dot3(w, n);
 }
 
 void INEXPT(const double x[3], const CurvedTriangle& t, double& measure, bool& outside, double tol) {

@@ -94,7 +94,12 @@ void INEXPT(const double x[3], const CurvedTriangle& t, double& measure, bool& o
 // false when the sum of its corner normals is too short, INEXPT's error 66) and the doubled
 // signed sub-area of X against the edge A->B with side normal N.
 bool inexptSide(const CurvedTriangle& t, int j, double n[3]);
-double inexptArea(const double x[3], const double a[3], const double b[3], const double n[3]);
+// (Inline: the grid filter calls it for every candidate of the search.)
+inline double inexptArea(const double x[3], const double a[3], const double b[3], const double n[3]) {
+  const double e[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v[3] = {x[0] - a[0], x[1] - a[1], x[2] - a[2]};
+  const double w[3] = {e[1] * v[2] - e[2] * v[1], e[2] * v[0] - e[0] * v[2], e[0] * v[1] - e[1] * v[0]};
+  return w[0] * n[0] + w[1] * n[1] + w[2] * n[2];
+}
 
 // Mid-points M12, M23, M13 and the centre G of a curved triangle.
 void triangleCentre(const CurvedTriangle& t, double m12[3], double m23[3], double m13[3], double g[3]);

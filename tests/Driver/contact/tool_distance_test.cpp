@@ -503,6 +503,20 @@ TEST_F(ToolDistance, TheSmoothedGridFilterReadOnceKeepsFmtransCandidates) {
     }
     EXPECT_GT(found, 200) << round;
     EXPECT_GT(near, 150) << round;
+    // Inside a status update FMTRAN mode 0 keeps the patches' set-ups: near points in turn
+    // (the same patches again) find what the search without them finds.
+    contact::ToolGeometryScope update;
+    const ToolGeometry held = ToolGeometry::current();
+    ASSERT_NE(held.setupKey, 0u);
+    for (int32_t k = 0; k < 300; ++k) {
+      const double px = u(rng), py = u(rng), radius = r(rng);
+      for (const double step : {0.0, 0.01, -0.02, 0.03}) {
+        const Vec x{px + step, py, 0.3 * std::sin(px) * std::cos(py) + 0.1 * step};
+        const Found a = search(held, x, radius), b = search(plain, x, radius);
+        EXPECT_EQ(a.patch, b.patch) << round << " " << k;
+        EXPECT_EQ(a.dist, b.dist) << round << " " << k;
+      }
+    }
   }
   // A status update reads them once.
   contact::ToolGeometryScope scope;
