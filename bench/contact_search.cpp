@@ -31,6 +31,7 @@
 #include "datamanagement/typed_pools.h"
 #include "datamanagement/variable_tables.h"
 #include "startup/variable_blocks.h"
+#include "support/smoothing_fields.h"
 
 using namespace kovran;
 using kovran::bench::Timing;
@@ -56,14 +57,7 @@ void tool(int32_t n) {
   RDAFL(0, rfld::FieldR62, 4 * nf, 4);
   TDAFL(0, tfld::FieldD6, np, 1);
   // The smoothing fields PRISMM fills (the smoothed search, NCONTP >= 0).
-  IDAFL(1, ifld::PatchI100, nf, 1);
-  IDAFL(1, ifld::FieldI101, nf, 1);
-  IDAFL(0, ifld::ToolFacetI60, 1, 1);
-  RDAFL(1, rfld::PointR20, np, 3);
-  RDAFL(1, rfld::PointR21, np, 3);
-  RDAFL(1, rfld::PatchR22, nf, 3);
-  RDAFL(1, rfld::ContactR23, 6 * nf, 3);
-  RDAFL(1, rfld::ContactR24, nf + 1, 1);
+  test::smoothingFields(nf, np);
   FieldView<double> x = realField(rfld::ToolPointCoords), y = realField(rfld::PointR65);
   FieldView<int32_t> f = intField(ifld::ToolFacetNodes);
   for (int32_t i = 0; i <= side; ++i)

@@ -24,6 +24,7 @@
 #include "datamanagement/typed_pools.h"
 #include "datamanagement/variable_tables.h"
 #include "startup/variable_blocks.h"
+#include "support/smoothing_fields.h"
 
 using namespace kovran;
 
@@ -193,14 +194,7 @@ void toolFields(const Surface& s) {
   IDAFL(0, ifld::ToolFacetNodes, s.patches, 3);
   RDAFL(0, rfld::FieldR62, 4 * s.patches, 4);
   TDAFL(0, tfld::FieldD6, s.points, 1);
-  IDAFL(1, ifld::PatchI100, s.patches, 1);
-  IDAFL(1, ifld::FieldI101, s.patches, 1);
-  IDAFL(0, ifld::ToolFacetI60, 1, 1);
-  RDAFL(1, rfld::PointR20, s.points, 3);
-  RDAFL(1, rfld::PointR21, s.points, 3);
-  RDAFL(1, rfld::PatchR22, s.patches, 3);
-  RDAFL(1, rfld::ContactR23, 6 * s.patches, 3);
-  RDAFL(1, rfld::ContactR24, s.patches + 1, 1);
+  test::smoothingFields(s.patches, s.points);
   const double n[3] = {0.48, 0.6, 0.64}, th = 0.7, c = std::cos(th), sn = std::sin(th), k = 1 - c;
   const double r[3][3] = {{c + n[0] * n[0] * k, n[0] * n[1] * k - n[2] * sn, n[0] * n[2] * k + n[1] * sn},
                           {n[1] * n[0] * k + n[2] * sn, c + n[1] * n[1] * k, n[1] * n[2] * k - n[0] * sn},

@@ -14,6 +14,7 @@
 #include "Driver/contact/contact_search.h"
 #include "Driver/contact/smoothed_projection.h"
 #include "Model/tools/tool_prisms.h"
+#include "support/smoothing_fields.h"
 
 namespace kovran::test {
 namespace {
@@ -465,14 +466,7 @@ TEST_F(ToolDistance, TheSmoothedGridFilterReadOnceKeepsFmtransCandidates) {
   vars::intVar("KONTAKT:NCONTP").set(2);
   tools({wave(10, {0, 0, 0})});
   const int32_t napat = vars::intVar("GLSTEUR:NAPAT").get(), napnt = vars::intVar("GLSTEUR:NAPNT").get();
-  IDAFL(1, ifld::PatchI100, napat, 1);
-  IDAFL(1, ifld::FieldI101, napat, 1);
-  IDAFL(0, ifld::ToolFacetI60, 1, 1);
-  RDAFL(1, rfld::PointR20, napnt, 3);
-  RDAFL(1, rfld::PointR21, napnt, 3);
-  RDAFL(1, rfld::PatchR22, napat, 3);
-  RDAFL(1, rfld::ContactR23, 6 * napat, 3);
-  RDAFL(1, rfld::ContactR24, napat + 1, 1);
+  test::smoothingFields(napat, napnt);
   PRISMM(0);
   std::mt19937 rng(11);
   std::uniform_real_distribution<double> u(-0.2, 4.2), z(-0.6, 0.6), r(0.02, 0.6), e(-0.15, 0.15);

@@ -19,6 +19,7 @@
 #include "datamanagement/variable_tables.h"
 #include "startup/variable_blocks.h"
 #include "support/data_base.h"
+#include "support/smoothing_fields.h"
 #include "support/stop_capture.h"
 #include "support/unit_files.h"
 
@@ -224,14 +225,7 @@ TEST_F(ToolMotion, AZeroTimeStepMovesNothing) {
 TEST_F(ToolMotion, ATurnRebuildsTheSmoothedPrisms) {
   plate();
   NCONTP = 0;
-  IDAFL(1, ifld::PatchI100, NAPAT.get(), 1);
-  IDAFL(1, ifld::FieldI101, NAPAT.get(), 1);
-  IDAFL(0, ifld::ToolFacetI60, 1, 1);
-  RDAFL(1, rfld::PointR20, NAPNT.get(), 3);
-  RDAFL(1, rfld::PointR21, NAPNT.get(), 3);
-  RDAFL(1, rfld::PatchR22, NAPAT.get(), 3);
-  RDAFL(1, rfld::ContactR23, 6 * NAPAT.get(), 3);
-  RDAFL(1, rfld::ContactR24, NAPAT.get() + 2, 1);
+  test::smoothingFields(NAPAT.get(), NAPNT.get(), 2);
   vars::intVar("SETINFO:NASSET").set(2);
   WKZDRE(1, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 90.0);
   // The plate turned a quarter about z: its planes turned with it, as flat ones.
