@@ -159,8 +159,10 @@ void grid(const Surface& s, int32_t q, int hidcon, bool along) {
       const int th = omp_get_thread_num();
       const std::span<int32_t> m(mark.data() + size_t(th) * size_t(g.napat), size_t(g.napat));
       const std::span<int32_t> c(cand.data() + size_t(th) * size_t(g.napat), size_t(g.napat));
+      int64_t mine = 0;  // summed in a local: the threads' counters share a cache line
 #pragma omp for schedule(static)
-      for (int32_t k = 0; k < q; ++k) found[size_t(th)] += SUGBER(g.grid, m, c, g.napat, &pts[size_t(3 * k)], t, 1, d);
+      for (int32_t k = 0; k < q; ++k) mine += SUGBER(g.grid, m, c, g.napat, &pts[size_t(3 * k)], t, 1, d);
+      found[size_t(th)] = mine;
     }
     return now() - t0;
   };
