@@ -7,8 +7,8 @@
 
 #include "Element/common/element_warnings.h"
 #include "Element/common/index_search.h"
-#include "Model/point_lanes.h"
 #include "Element/membrane/membrane_point_exp.h"
+#include "Model/point_lanes.h"
 
 namespace kovran::membrane {
 

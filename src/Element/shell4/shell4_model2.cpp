@@ -5,8 +5,8 @@
 
 #include "Element/common/index_search.h"
 #include "Element/common/order5_solver.h"
-#include "Model/point_lanes.h"
 #include "Element/shell4/shell4_components.h"
+#include "Model/point_lanes.h"
 
 namespace kovran {
 
