@@ -220,6 +220,36 @@ void plainYield(int32_t threads, int32_t model, double* out, const double* state
     }
 }
 
+// Memory rates at THREADS: a plain copy of the whole state (bytes read and written), and
+// a pass reading and writing the first cache line of each of the 8 point records of every
+// element (the lines TRASIG reads and writes: 8 x 64 bytes each way an element).
+struct MemoryRates {
+  double copy = 0.0, lines = 0.0;  // GB/s
+};
+MemoryRates memoryRates(int32_t threads, const std::vector<double>& from, std::vector<double>& to) {
+  const int64_t n = int64_t(from.size()), ne = n / kSpe;
+  const double* a = from.data();
+  double* b = to.data();
+  volatile double one = 1.0;
+  const double scale = one;
+  double tc = 1e30, tl = 1e30;
+  for (int rep = 0; rep < 3; ++rep) {
+    auto t0 = Clock::now();
+#pragma omp parallel for num_threads(threads) schedule(static)
+    for (int64_t i = 0; i < n; ++i) b[i] = a[i];
+    tc = std::min(tc, seconds(t0));
+    t0 = Clock::now();
+#pragma omp parallel for num_threads(threads) schedule(static)
+    for (int64_t e = 0; e < ne; ++e)
+      for (int p = 0; p < 8; ++p) {
+        double* r = b + e * kSpe + p * kRec;
+        for (int c = 0; c < 8; ++c) r[c] *= scale;
+      }
+    tl = std::min(tl, seconds(t0));
+  }
+  return {2.0 * 8.0 * double(n) / tc / 1e9, 2.0 * 8.0 * 64.0 * double(ne) / tl / 1e9};
+}
+
 // 1/2 ln C of every point, one point at a time.
 void plainLog(int32_t threads, double* state) {
   const int32_t ne = vars::intVar("NAKEL").get();
@@ -268,8 +298,10 @@ int main(int argc, char** argv) {
   VDAFL(vmem::OELGT, -int64_t(state.size()));
   VDAFL(vmem::VRTMP, -ne * 8);
   std::printf("mesh: %lld elements IHEXA1, MXVREL %d\n", (long long)ne, kNV);
-  std::printf("| threads | POSDIC s | plain s | ratio | TRASIG s | plain s | ratio | VRTMP hash | OELGT hash |\n"
-              "|---|---|---|---|---|---|---|---|---|\n");
+  // TRASIG moves at least the stress line of every record each way: its rate in GB/s
+  // against the line pass and a plain copy of the state at the same thread count.
+  std::printf("| threads | POSDIC s | plain s | ratio | TRASIG s | plain s | ratio | TRASIG GB/s | line pass GB/s | copy GB/s | VRTMP hash | OELGT hash |\n"
+              "|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   const double* hs = arrays::RealArray{arrays::arrayAt("ELEMTYP:HS1S2")}.values().data();
   const double* shape = brickTable(2).shape.data();
   std::vector<double> plainOut(size_t(ne) * 4), plainState(state.size());
@@ -293,9 +325,11 @@ int main(int argc, char** argv) {
       tr = std::min(tr, seconds(t0));
     }
     const auto v = vmemReals(vmem::VRTMP), o = vmemReals(vmem::OELGT);
-    std::printf("| %d | %.4f | %.4f | %.2f | %.4f | %.4f | %.2f | %016llx | %016llx |\n", threads, tp, tq, tp / tq, ts,
-                tr, ts / tr, (unsigned long long)hash(v.data(), size_t(ne) * 4),
-                (unsigned long long)hash(o.data(), state.size()));
+    const uint64_t vh = hash(v.data(), size_t(ne) * 4), oh = hash(o.data(), state.size());
+    const MemoryRates m = memoryRates(threads, state, plainState);
+    std::printf("| %d | %.4f | %.4f | %.2f | %.4f | %.4f | %.2f | %.2f | %.2f | %.2f | %016llx | %016llx |\n", threads,
+                tp, tq, tp / tq, ts, tr, ts / tr, 2.0 * 8.0 * 64.0 * double(ne) / ts / 1e9, m.lines, m.copy,
+                (unsigned long long)vh, (unsigned long long)oh);
   }
 
   // Yield stress by model and logarithmic strains.
