@@ -7,7 +7,9 @@
 // the principal values (POSHWC kinds 1, 2) of the same hexahedra and of the block taken as
 // ten-node tetrahedra (Jacobi sweeps on the same records), against a loop of the same
 // kernel one element at a time, with the compiler's vector width.
-// Usage: bench_derived_results [elements in thousands, default 1000]
+// Usage: bench_derived_results [elements in thousands, default 1000] [part [threads]]
+//   part: stress (POSDIC, TRASIG), yield, log, principal, write or all (default); threads:
+//   one thread count instead of 1, 2, 4, 8 and 16 (for a profile of one routine)
 #include <omp.h>
 
 #include <chrono>
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "Dafeld/data_fields.h"
@@ -268,6 +271,11 @@ void plainLog(int32_t threads, double* state) {
 
 int main(int argc, char** argv) {
   const int64_t thousands = argc > 1 ? std::atoll(argv[1]) : 1000;
+  const std::string part = argc > 2 ? argv[2] : "all";
+  const int32_t only = argc > 3 ? std::atoi(argv[3]) : 0;
+  auto run = [&](const char* p, int32_t threads) {
+    return (part == "all" || part == p) && (only == 0 || threads == only);
+  };
   int32_t n = 1;
   while (int64_t(n + 1) * (n + 1) * 10 <= thousands * 1000) ++n;
   const int32_t m = 10;
@@ -306,6 +314,7 @@ int main(int argc, char** argv) {
   const double* shape = brickTable(2).shape.data();
   std::vector<double> plainOut(size_t(ne) * 4), plainState(state.size());
   for (int32_t threads : {1, 2, 4, 8, 16}) {
+    if (!run("stress", threads)) continue;
     workArrays(threads);
     double tp = 1e30, tq = 1e30, ts = 1e30, tr = 1e30;
     for (int rep = 0; rep < 3; ++rep) {
@@ -343,6 +352,7 @@ int main(int argc, char** argv) {
     double p[21] = {};
     for (int k = 1; k <= 20; ++k) p[k] = (model == 7 ? mat::MHIL48 : mat::MBAN03).get(k);
     for (int32_t threads : {1, 2, 4, 8, 16}) {
+      if (!run("yield", threads)) continue;
       workArrays(threads);
       std::copy(state.begin(), state.end(), vmemReals(vmem::OELGT).begin());
       double tp = 1e30, tq = 1e30;
@@ -362,6 +372,7 @@ int main(int argc, char** argv) {
   grpinf(1, 2) = 4;
   std::printf("\n| threads | TLNEPS s | plain s | ratio | OELGT hash |\n|---|---|---|---|---|\n");
   for (int32_t threads : {1, 2, 4, 8, 16}) {
+    if (!run("log", threads)) continue;
     workArrays(threads);
     double tp = 1e30, tq = 1e30;
     for (int rep = 0; rep < 3; ++rep) {
@@ -400,6 +411,7 @@ int main(int argc, char** argv) {
       for (int32_t kind : {1, 2}) {
         double t1 = 0.0;
         for (int32_t threads : {1, 2, 4, 8, 16}) {
+    if (!run("principal", threads)) continue;
           workArrays(threads);
           std::copy(state.begin(), state.end(), vmemReals(vmem::OELGT).begin());
           double tp = 1e30, tq = 1e30;
@@ -423,6 +435,11 @@ int main(int argc, char** argv) {
   }
 
   // POSSKE: ten items in each output form at 8 threads.
+  if (part != "all" && part != "write") {
+    rio::closeAll();
+    fs::remove_all(dir);
+    return 0;
+  }
   workArrays(8);
   const arrays::IntArray npoet{arrays::arrayAt("DATPOST:NPOET")}, nmerk{arrays::arrayAt("DATPOST:NMERK")},
       nltyp{arrays::arrayAt("DATPOST:NLTYP")}, typstd{arrays::arrayAt("ELEMTYP:TYPSTD")};
