@@ -499,19 +499,21 @@ bool HWSPEI(const double* values, int32_t nv, const int32_t* flags, int32_t flag
     n = records;
   if (n == 0) return false;
   const Cols V{const_cast<double*>(values), nv};
-  for (int32_t e = 1; e <= nel; ++e) {
-    const int32_t m = first + e - 1;
-    if (m < 1 || m > nakel) continue;
-    const int32_t f = type == IHEXA1.get() && flags && m <= flagRows ? flags[m - 1] : 0;
-    for (int32_t r = 1; r <= n; ++r) {
-      const WedgeSource s = type == IHEXA1.get() ? wedgeSource(f, r, WedgeCopy::Replace) : WedgeSource{r, r};
-      for (int32_t k = 1; k <= 3; ++k) {
-        const int32_t c = 3 * (r - 1) + k;
-        if (c > columns) continue;
-        out[(m - 1) + int64_t(nakel) * (c - 1)] = wedgeValue(s, [&](int32_t i) { return V(e, 5 * (i - 1) + k); });
+  const bool hexa1 = type == IHEXA1.get();
+  const int32_t lo = std::max(first, 1), hi = std::min(first + nel - 1, nakel);
+  // Column by column: each a run of the block's rows.
+  for (int32_t r = 1; r <= n; ++r)
+    for (int32_t k = 1; k <= 3; ++k) {
+      const int32_t c = 3 * (r - 1) + k;
+      if (c > columns) continue;
+      double* o = out + int64_t(nakel) * (c - 1);
+      for (int32_t m = lo; m <= hi; ++m) {
+        const int32_t e = m - first + 1;
+        const int32_t f = hexa1 && flags && m <= flagRows ? flags[m - 1] : 0;
+        const WedgeSource s = f != 0 ? wedgeSource(f, r, WedgeCopy::Replace) : WedgeSource{r, r};
+        o[m - 1] = wedgeValue(s, [&](int32_t i) { return V(e, 5 * (i - 1) + k); });
       }
     }
-  }
   return true;
 }
 

@@ -160,23 +160,22 @@ void YLDBBC(const Points& s, const YieldRecord& r, int32_t m, int32_t t, double*
     }
 }
 
-// Work columns into the element rows of VRTMP.
+// Work columns into the element rows of VRTMP, column by column: each a run of the
+// block's rows.
 void YLDCPY(const ResultBlock& b, int32_t m, const double* V, double* vrtmp, int32_t nakel, int64_t size,
             const int32_t* i59, int32_t i59Rows) {
   auto v = [&](int32_t e, int32_t j) { return V[(e - 1) + int64_t(b.NV) * (j - 1)]; };
-  for (int32_t e = 1; e <= b.NEL; ++e) {
-    const int32_t k = b.first + e - 1;
-    if (k < 1 || k > nakel) continue;
-    auto put = [&](int32_t c, double x) {
-      const int64_t at = int64_t(k - 1) + int64_t(nakel) * (c - 1);
-      if (at < size) vrtmp[at] = x;
-    };
-    if (b.type == IHEXA1.get()) {
-      const int32_t flag = i59 && k <= i59Rows ? i59[k - 1] : 0;
-      for (int32_t c = 1; c <= wedgeColumns(flag, WedgeCopy::Replace); ++c)
-        put(c, wedgeValue(wedgeSource(flag, c, WedgeCopy::Replace), [&](int32_t j) { return v(e, j); }));
-    } else {
-      for (int32_t c = 1; c <= m; ++c) put(c, v(e, c));
+  const bool hexa1 = b.type == IHEXA1.get();
+  const int32_t columns = hexa1 ? 4 : m;
+  const int32_t lo = std::max(b.first, 1), hi = std::min(b.first + b.NEL - 1, nakel);
+  for (int32_t c = 1; c <= columns; ++c) {
+    const int64_t at = int64_t(nakel) * (c - 1);
+    for (int32_t k = lo; k <= hi && at + k - 1 < size; ++k) {
+      const int32_t e = k - b.first + 1;
+      const int32_t flag = hexa1 && i59 && k <= i59Rows ? i59[k - 1] : 0;
+      vrtmp[at + k - 1] = flag != 0 ? wedgeValue(wedgeSource(flag, c, WedgeCopy::Replace),
+                                                 [&](int32_t j) { return v(e, j); })
+                                    : v(e, c);
     }
   }
 }
