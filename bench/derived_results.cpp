@@ -229,6 +229,33 @@ void plainYield(int32_t threads, int32_t model, double* out, const double* state
 struct MemoryRates {
   double copy = 0.0, lines = 0.0;  // GB/s
 };
+// Register-only arithmetic, the same work on every thread: the time of one thread over
+// the time at THREADS (1 when the threads do not slow each other down).
+double computeRate(int32_t threads) {
+  auto pass = [](int32_t nthr) {
+    double best = 1e30;
+    for (int rep = 0; rep < 3; ++rep) {
+      const auto t0 = Clock::now();
+      double sink = 0.0;
+#pragma omp parallel num_threads(nthr) reduction(+ : sink)
+      {
+        volatile double seed = 1.0 + 1e-9 * omp_get_thread_num();
+        // 32 independent chains: enough to keep the multiply and add units busy.
+        double x[32];
+        for (int k = 0; k < 32; ++k) x[k] = seed + k;
+        for (int i = 0; i < 5'000'000; ++i)
+          for (int k = 0; k < 32; ++k) x[k] = x[k] * 0.9999999 + 1e-7;
+        for (int k = 0; k < 32; ++k) sink += x[k];
+      }
+      best = std::min(best, seconds(t0));
+      if (sink == 0.0) std::printf(" ");
+    }
+    return best;
+  };
+  static const double one = pass(1);
+  return one / (threads == 1 ? one : pass(threads));
+}
+
 MemoryRates memoryRates(int32_t threads, const std::vector<double>& from, std::vector<double>& to) {
   const int64_t n = int64_t(from.size()), ne = n / kSpe;
   const double* a = from.data();
@@ -307,9 +334,11 @@ int main(int argc, char** argv) {
   VDAFL(vmem::VRTMP, -ne * 8);
   std::printf("mesh: %lld elements IHEXA1, MXVREL %d\n", (long long)ne, kNV);
   // TRASIG moves at least the stress line of every record each way: its rate in GB/s
-  // against the line pass and a plain copy of the state at the same thread count.
-  std::printf("| threads | POSDIC s | plain s | ratio | TRASIG s | plain s | ratio | TRASIG GB/s | line pass GB/s | copy GB/s | VRTMP hash | OELGT hash |\n"
-              "|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+  // against the line pass and a plain copy of the state at the same thread count; the
+  // compute pass is the speed of each thread in register-only arithmetic against one
+  // thread alone.
+  std::printf("| threads | POSDIC s | plain s | ratio | TRASIG s | plain s | ratio | TRASIG GB/s | line pass GB/s | copy GB/s | compute pass | VRTMP hash | OELGT hash |\n"
+              "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   const double* hs = arrays::RealArray{arrays::arrayAt("ELEMTYP:HS1S2")}.values().data();
   const double* shape = brickTable(2).shape.data();
   std::vector<double> plainOut(size_t(ne) * 4), plainState(state.size());
@@ -336,9 +365,9 @@ int main(int argc, char** argv) {
     const auto v = vmemReals(vmem::VRTMP), o = vmemReals(vmem::OELGT);
     const uint64_t vh = hash(v.data(), size_t(ne) * 4), oh = hash(o.data(), state.size());
     const MemoryRates m = memoryRates(threads, state, plainState);
-    std::printf("| %d | %.4f | %.4f | %.2f | %.4f | %.4f | %.2f | %.2f | %.2f | %.2f | %016llx | %016llx |\n", threads,
-                tp, tq, tp / tq, ts, tr, ts / tr, 2.0 * 8.0 * 64.0 * double(ne) / ts / 1e9, m.lines, m.copy,
-                (unsigned long long)vh, (unsigned long long)oh);
+    std::printf("| %d | %.4f | %.4f | %.2f | %.4f | %.4f | %.2f | %.2f | %.2f | %.2f | %.2f | %016llx | %016llx |\n",
+                threads, tp, tq, tp / tq, ts, tr, ts / tr, 2.0 * 8.0 * 64.0 * double(ne) / ts / 1e9, m.lines, m.copy,
+                computeRate(threads), (unsigned long long)vh, (unsigned long long)oh);
   }
 
   // Yield stress by model and logarithmic strains.
