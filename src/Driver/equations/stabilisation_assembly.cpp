@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/element_loops.h"
@@ -13,6 +14,7 @@
 #include "Driver/equations/stabilisation_setup.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/array_io.h"
+#include "datamanagement/fork_policy.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/locks.h"
 #include "datamanagement/record_io.h"
@@ -122,10 +124,10 @@ void STBADD(const double* ke, int32_t nv, int32_t len, const int32_t* map, doubl
 int32_t STBDGS(double* w) {
   const int32_t nstael = NSTAEL.get(), ndeg = NSTDEG.get();
   std::fill(w, w + NSYSFR.get(), 0.0);
-  auto x = realField(rfld::NodeCoords);
-  auto u = realField(rfld::DofR36);
-  auto sn = intField(ifld::StabElemNodes);
-  auto start = intField(ifld::NodeDofStart);
+  const auto x = realField(rfld::NodeCoords).pinned();
+  const auto u = realField(rfld::DofR36).pinned();
+  const auto sn = intField(ifld::StabElemNodes).pinned();
+  const auto start = intField(ifld::NodeDofStart).pinned();
   int32_t skipped = 0;
   for (int32_t e = nstael - ndeg + 1; e <= nstael; ++e) {
     double p[4][3];
@@ -180,10 +182,10 @@ int32_t STBDGS(double* w) {
 
 void STBPOS(double* xout) {
   const int32_t nakkn = NAKKN.get(), n = NSYSFR.get();
-  auto x = realField(rfld::NodeCoords);
+  const auto x = realField(rfld::NodeCoords).pinned();
   const double* u = realField(rfld::DofR36).span().data();
   const double* du = realField(rfld::DofIncrDisp).span().data();
-  auto start = intField(ifld::NodeDofStart);
+  const auto start = intField(ifld::NodeDofStart).pinned();
   std::fill(xout, xout + n, 0.0);
   for (int32_t node = 1; node <= nakkn; ++node) {
     const int32_t d = start(node), m = std::min(start(node + 1) - d, 3);
@@ -221,27 +223,36 @@ void STBMVU(double* f, const double* x) {
 void STBCHK() {
   const int32_t nstael = NSTAEL.get();
   if (nstael <= 0) return;
-  auto x = realField(rfld::NodeCoords);
-  auto u = realField(rfld::DofR36);
-  auto sn = intField(ifld::StabElemNodes);
-  auto sp = intField(ifld::StabI181);
-  auto start = intField(ifld::NodeDofStart);
-  int32_t moved = 0;
-  // Every active element is examined; a moved one is replaced by the last active one.
-  for (int32_t i = 1; i <= nstael - NSTDEG.get();) {
+  const int32_t nact = nstael - NSTDEG.get();
+  if (nact <= 0) return;
+  const auto x = realField(rfld::NodeCoords).pinned();
+  const auto u = realField(rfld::DofR36).pinned();
+  const auto sn = intField(ifld::StabElemNodes).pinned();
+  const auto sp = intField(ifld::StabI181).pinned();
+  const auto start = intField(ifld::NodeDofStart).pinned();
+  // The fold test of an element depends on its own nodes only: test every active element
+  // first (on the team), then move in the order of the serial scan, where a moved element
+  // is replaced by the last active one and that one is examined in its place.
+  std::vector<uint8_t> folded(size_t(nact) + 1, 0);
+  forkedFor(forkWorthwhile(nact, ForkGrain::Node), int32_t(1), nact + 1, [&](int32_t i) {
     double p[4][3];
     for (int32_t j = 0; j < 4; ++j)
       for (int32_t k = 0; k < 3; ++k) p[j][k] = x(sn(i, j + 1), k + 1) + u(start(sn(i, j + 1)) + k + 1);
-    if (stabNormalCosine(p[0], p[1], p[2], p[3]) < kFoldedCosine) {
-      const int32_t last = nstael - NSTDEG.get();
+    folded[size_t(i)] = stabNormalCosine(p[0], p[1], p[2], p[3]) < kFoldedCosine;
+  });
+  int32_t moved = 0, last = nact;
+  for (int32_t i = 1; i <= last;) {
+    if (folded[size_t(i)]) {
       for (int32_t j = 1; j <= 4; ++j) std::swap(sn(i, j), sn(last, j));
       for (int32_t j = 1; j <= 2; ++j) std::swap(sp(i, j), sp(last, j));
-      NSTDEG = NSTDEG.get() + 1;
+      std::swap(folded[size_t(i)], folded[size_t(last)]);
+      --last;
       ++moved;
       continue;
     }
     ++i;
   }
+  NSTDEG = NSTDEG.get() + moved;
   if (moved > 0) {
     rio::writeLine(kListing, "");
     rio::writeLine(kListing, " ANZAHL DER DEGENERIERTEN STABI-ELEMENTE IM AKTUELLEN SCHRITT:      " + fmt::I(moved, 8));
@@ -292,8 +303,8 @@ void AUFSTC() {
   }
   if (buffered) {
     int32_t* map = vmemInts(vmem::VUADR).data();
-    auto sn = intField(ifld::StabElemNodes);
-    auto start = intField(ifld::NodeDofStart);
+    const auto sn = intField(ifld::StabElemNodes).pinned();
+    const auto start = intField(ifld::NodeDofStart).pinned();
     for (int32_t ib = 1; ib <= nb; ++ib) {
       const int32_t first = (ib - 1) * nv + 1, len = blockLen(ib);
       for (int32_t j = 1; j <= 4; ++j)

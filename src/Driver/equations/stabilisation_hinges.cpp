@@ -32,10 +32,10 @@ inline const double* col(const double* a, int32_t nv, int32_t c) { return a + in
 }  // namespace
 
 void STBGAT(double* xdef, int32_t nv, double* xref, int32_t* map, int32_t first, int32_t len) {
-  auto x = realField(rfld::NodeCoords);
-  auto u = realField(rfld::DofR36);
-  auto sn = intField(ifld::StabElemNodes);
-  auto start = intField(ifld::NodeDofStart);
+  const auto x = realField(rfld::NodeCoords).pinned();
+  const auto u = realField(rfld::DofR36).pinned();
+  const auto sn = intField(ifld::StabElemNodes).pinned();
+  const auto start = intField(ifld::NodeDofStart).pinned();
   for (int32_t j = 1; j <= 4; ++j)
     for (int32_t i = 1; i <= len; ++i) {
       const int32_t node = sn(first + i - 1, j), d = start(node);
@@ -102,9 +102,9 @@ void AUFST1(const double* x, double* w, double* n, double* area, int32_t nv, int
 
 void STBSTF(const double* xref, int32_t nv, int32_t len, int32_t first, double* s, const double* area,
             const double* dkappa, int32_t* list, double* c42, double* c50, double* c80) {
-  auto pairs = intField(ifld::StabI181);
-  auto thick = realField(rfld::ElemThickness);
-  auto r10 = realField(rfld::FieldR10);
+  const auto pairs = intField(ifld::StabI181).pinned();
+  const auto thick = realField(rfld::ElemThickness).pinned();
+  const auto r10 = realField(rfld::FieldR10).pinned();
   double* sigf = c50;
   double* eps = c50 + nv;
   double* eng = c50 + 2 * int64_t(nv);
@@ -140,7 +140,7 @@ void STBSTF(const double* xref, int32_t nv, int32_t len, int32_t first, double* 
       eps[i] = a0 > 0.0 && area[i] > 0.0 ? std::log(std::max(area[i] / a0, a0 / area[i])) : 0.0;
     }
   } else {
-    auto st = realField(rfld::ElemGroupState);
+    const auto st = realField(rfld::ElemGroupState).pinned();
     for (int32_t i = 0; i < len; ++i) {
       s[i] = D[i] * area[i];
       const int32_t ea = pairs(first + i, 1), eb = pairs(first + i, 2);

@@ -27,15 +27,43 @@ OperatorRows operatorRows(WorkView wk, const MaterialStiffnessColumns& c, int32_
 
 // K(i, j) += sum_g sum_p B_g(p, i) CB(4(g - 1) + p) over the rows p that I has.
 void addEntry(double* k, const OperatorRows& bi, const double* const cb[16], int32_t nb) {
-  const bool thick = bi.row[0][2] != nullptr;
-  for (int32_t e = 0; e < nb; ++e) {
-    double acc = 0.0;
-    for (int g = 0; g < 4; ++g) {
-      acc += bi.row[g][0][e] * cb[4 * g][e] + bi.row[g][1][e] * cb[4 * g + 1][e];
-      if (thick) acc += bi.row[g][2][e] * cb[4 * g + 2][e];
-      acc += bi.row[g][3][e] * cb[4 * g + 3][e];
+  const double *r00 = bi.row[0][0], *r01 = bi.row[0][1], *r02 = bi.row[0][2], *r03 = bi.row[0][3];
+  const double *r10 = bi.row[1][0], *r11 = bi.row[1][1], *r12 = bi.row[1][2], *r13 = bi.row[1][3];
+  const double *r20 = bi.row[2][0], *r21 = bi.row[2][1], *r22 = bi.row[2][2], *r23 = bi.row[2][3];
+  const double *r30 = bi.row[3][0], *r31 = bi.row[3][1], *r32 = bi.row[3][2], *r33 = bi.row[3][3];
+  // Each element's sum in the order of the four points, rows 11, 22, (33,) 12.
+  if (r02 != nullptr) {
+#pragma omp simd
+    for (int32_t e = 0; e < nb; ++e) {
+      double acc = 0.0;
+      acc += r00[e] * cb[0][e] + r01[e] * cb[1][e];
+      acc += r02[e] * cb[2][e];
+      acc += r03[e] * cb[3][e];
+      acc += r10[e] * cb[4][e] + r11[e] * cb[5][e];
+      acc += r12[e] * cb[6][e];
+      acc += r13[e] * cb[7][e];
+      acc += r20[e] * cb[8][e] + r21[e] * cb[9][e];
+      acc += r22[e] * cb[10][e];
+      acc += r23[e] * cb[11][e];
+      acc += r30[e] * cb[12][e] + r31[e] * cb[13][e];
+      acc += r32[e] * cb[14][e];
+      acc += r33[e] * cb[15][e];
+      k[e] += acc;
     }
-    k[e] += acc;
+  } else {
+#pragma omp simd
+    for (int32_t e = 0; e < nb; ++e) {
+      double acc = 0.0;
+      acc += r00[e] * cb[0][e] + r01[e] * cb[1][e];
+      acc += r03[e] * cb[3][e];
+      acc += r10[e] * cb[4][e] + r11[e] * cb[5][e];
+      acc += r13[e] * cb[7][e];
+      acc += r20[e] * cb[8][e] + r21[e] * cb[9][e];
+      acc += r23[e] * cb[11][e];
+      acc += r30[e] * cb[12][e] + r31[e] * cb[13][e];
+      acc += r33[e] * cb[15][e];
+      k[e] += acc;
+    }
   }
 }
 
@@ -79,6 +107,7 @@ void LSTIF4(MatrixView ke, OutputView out, int32_t nb, WorkView wk, const Materi
           const double *u1 = bu.row[g][0], *u2 = bu.row[g][1], *u4 = bu.row[g][3];
           const double *d1 = bd.row[g][0], *d2 = bd.row[g][1], *d3 = bd.row[g][2], *d4 = bd.row[g][3];
           double *ou = cbu[4 * g + p], *od = cbd[4 * g + p];
+#pragma omp simd
           for (int32_t e = 0; e < nb; ++e) {
             ou[e] = (c1[e] * u1[e] + c2[e] * u2[e]) + c4[e] * u4[e];
             od[e] = ((c1[e] * d1[e] + c2[e] * d2[e]) + c3[e] * d3[e]) + c4[e] * d4[e];

@@ -4,6 +4,7 @@
 #include "Driver/equations/stabilisation_assembly.h"
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "Driver/assembly/element_dispatch.h"
 #include "Driver/assembly/recovery.h"
 #include "Driver/equations/equation_setup.h"
+#include "Driver/equations/stabilisation_setup.h"
 #include "SystemArrays/solver_arrays.h"
 #include "SystemArrays/solver_memory.h"
 #include "datamanagement/dms_area.h"
@@ -387,4 +389,53 @@ TEST_F(StabAssembly, AssemblyAndRecoveryStartFromTheStabilisation) {
   const auto re = test::serialSyntheticResidual(spec);
   for (size_t i = 0; i < f.size(); ++i) f[i] += re[i];
   EXPECT_LE(maxRel(forces(), f), 1e-12);
+}
+
+TEST_F(StabAssembly, ManyFoldedElementsMoveInScanOrderOnAnyTeam) {
+  // A sheet crumpled by random heights: many hinges fold at once, the last active ones too.
+  std::vector<std::vector<std::vector<int32_t>>> order;
+  for (int32_t threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    load(sheet(14, 10), 1, 8);
+    const int32_t nstael = vars::intVar("NSTAEL").get(), nakkn = vars::intVar("NAKKN").get();
+    ASSERT_GT(nstael, 300);
+    uint32_t seed = 12345;
+    for (int32_t n = 1; n <= nakkn; ++n) {
+      seed = seed * 1664525u + 1013904223u;
+      dof(rfld::DofR36, n, 3) = 8.0 * (double(seed >> 8) / double(1u << 24) - 0.5);
+    }
+    auto sn = intField(ifld::StabElemNodes);
+    auto sp = intField(ifld::StabI181);
+    auto row = [&](int32_t e) {
+      return std::vector<int32_t>{sn(e, 1), sn(e, 2), sn(e, 3), sn(e, 4), sp(e, 1), sp(e, 2)};
+    };
+    std::vector<std::vector<int32_t>> before;
+    for (int32_t e = 1; e <= nstael; ++e) before.push_back(row(e));
+    omp_set_num_threads(threads);
+    STBCHK();
+    omp_set_num_threads(omp_get_num_procs());
+    const int32_t ndeg = vars::intVar("NSTDEG").get();
+    EXPECT_GT(ndeg, 10);
+    EXPECT_LT(ndeg, nstael / 2);
+    auto cosine = [&](int32_t e) {
+      double p[4][3];
+      for (int32_t j = 0; j < 4; ++j)
+        for (int32_t k = 0; k < 3; ++k)
+          p[j][k] = realField(rfld::NodeCoords)(sn(e, j + 1), k + 1) + dof(rfld::DofR36, sn(e, j + 1), k + 1);
+      return stabNormalCosine(p[0], p[1], p[2], p[3]);
+    };
+    std::vector<std::vector<int32_t>> after;
+    for (int32_t e = 1; e <= nstael; ++e) {
+      if (e <= nstael - ndeg) EXPECT_GE(cosine(e), -0.173648) << e;
+      else EXPECT_LT(cosine(e), -0.173648) << e;
+      after.push_back(row(e));
+    }
+    auto sorted = [](auto v) { std::sort(v.begin(), v.end()); return v; };
+    EXPECT_EQ(sorted(after), sorted(before));
+    EXPECT_NE(listing_.text().find(" ANZAHL DER DEGENERIERTEN STABI-ELEMENTE IM AKTUELLEN SCHRITT:      " +
+                                   std::string(8 - std::to_string(ndeg).size(), ' ') + std::to_string(ndeg)),
+              std::string::npos);
+    order.push_back(after);
+  }
+  EXPECT_EQ(order[0], order[1]);
 }
