@@ -43,8 +43,8 @@ void setPhaseWallClock(PhaseClock clock);
 void phaseWallReport();
 
 // Parts of the result output by the wall clock of this process: the result files as a
-// whole (Files), the section work in them (Sections: the output copy of the state and the
-// derived values) and the compressor (Compression: deflate and its writes); the rest of
+// whole (Files), the section work in them (Sections: the output copy of the state, the
+// derived element values and the node vectors) and the compressor (Compression: deflate and its writes); the rest of
 // Files is the writing of the records. Reported by phaseWallReport after the phases, one
 // line each of the phases' form; nested clocks of one part count once. Main thread only.
 namespace outputPart {

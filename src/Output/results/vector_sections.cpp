@@ -251,7 +251,12 @@ void POSVKN(ResultRecords& rec, bool elementDataRan) {
   std::vector<double> v;
   for (int32_t i = 1; i <= std::min<int32_t>(NPOVEK.get(), int32_t(PVEK.size())); ++i) {
     const int32_t code = PVEK(i);
-    if (!nodeValues(code, v)) continue;
+    bool values = false;
+    {
+      OutputPartClock clock(outputPart::Sections);
+      values = nodeValues(code, v);
+    }
+    if (!values) continue;
     if (TRCBCK("POSVKN")) return;
     nodeSection(rec, code, v);
   }
