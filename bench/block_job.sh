@@ -76,9 +76,18 @@ for path in "${paths[@]}"; do
     # share of the phases' wall sum.
     awk -v q="${wphases:-0}" '
       /GESAMTDAUER DER (RELEVANTEN PHASEN|PHASEN NACH)/ { next }
+      /GESAMTDAUER DER AUSGABE: .* S$/ { part[$4] = $(NF-1); next }
+      /GESAMTDAUER DER AUSGABE  .* S$/ { out = $(NF-1) }
       /GESAMTDAUER DE[RS] .*%$/ { k = substr($0, 1, 43); if (!(k in cpu)) order[++n] = k; cpu[k] = $NF }
       /GESAMTDAUER DE[RS] .* S$/ { k = substr($0, 1, 43); if (!(k in cpu)) order[++n] = k; wall[k] = $(NF-1) }
       END { for (i = 1; i <= n; ++i) { k = order[i]; sub(/ *:$/, "", k); sub(/^ GESAMTDAUER DE[RS] /, "", k)
-              printf "    %-32s phase clock %8s, wall %9.2f s (%5.1f %%)\n", k, (order[i] in cpu) ? cpu[order[i]] : "-", wall[order[i]], (q > 0 ? 100 * wall[order[i]] / q : 0) } }' "$work/t.dbg"
+              printf "    %-32s phase clock %8s, wall %9.2f s (%5.1f %%)\n", k, (order[i] in cpu) ? cpu[order[i]] : "-", wall[order[i]], (q > 0 ? 100 * wall[order[i]] / q : 0) }
+            # The output phase by its parts: the result files, of them the section work, the
+            # compressor and the rest (writing the records); the listings, sums and restart
+            # points of the phase outside the files.
+            if ("ERGEBNISDATEIEN" in part) {
+              f = part["ERGEBNISDATEIEN"]; c = part["ABSCHNITTE"] + 0; z = part["KOMPRESSION"] + 0
+              printf "    output parts (wall): result files %.2f s = sections %.2f s + writing %.2f s + compression %.2f s; rest of the output phase %.2f s\n", f, c, f - c - z, z, out - f
+              if (q > 0) printf "    of the phases'"'"' wall sum: sections %.2f %%, writing %.2f %%, compression %.2f %%\n", 100 * c / q, 100 * (f - c - z) / q, 100 * z / q } }' "$work/t.dbg"
   done
 done

@@ -7,7 +7,9 @@
 // the principal values (POSHWC kinds 1, 2) of the same hexahedra and of the block taken as
 // ten-node tetrahedra (Jacobi sweeps on the same records), against a loop of the same
 // kernel one element at a time, with the compiler's vector width.
-// Usage: bench_derived_results [elements in thousands, default 1000]
+// Usage: bench_derived_results [elements in thousands, default 1000] [part [threads]]
+//   part: stress (POSDIC, TRASIG), yield, log, principal, write or all (default); threads:
+//   one thread count instead of 1, 2, 4, 8 and 16 (for a profile of one routine)
 #include <omp.h>
 
 #include <chrono>
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "Dafeld/data_fields.h"
@@ -220,6 +223,63 @@ void plainYield(int32_t threads, int32_t model, double* out, const double* state
     }
 }
 
+// Memory rates at THREADS: a plain copy of the whole state (bytes read and written), and
+// a pass reading and writing the first cache line of each of the 8 point records of every
+// element (the lines TRASIG reads and writes: 8 x 64 bytes each way an element).
+struct MemoryRates {
+  double copy = 0.0, lines = 0.0;  // GB/s
+};
+// Register-only arithmetic, the same work on every thread: the time of one thread over
+// the time at THREADS (1 when the threads do not slow each other down).
+double computeRate(int32_t threads) {
+  auto pass = [](int32_t nthr) {
+    double best = 1e30;
+    for (int rep = 0; rep < 3; ++rep) {
+      const auto t0 = Clock::now();
+      double sink = 0.0;
+#pragma omp parallel num_threads(nthr) reduction(+ : sink)
+      {
+        volatile double seed = 1.0 + 1e-9 * omp_get_thread_num();
+        // 32 independent chains: enough to keep the multiply and add units busy.
+        double x[32];
+        for (int k = 0; k < 32; ++k) x[k] = seed + k;
+        for (int i = 0; i < 5'000'000; ++i)
+          for (int k = 0; k < 32; ++k) x[k] = x[k] * 0.9999999 + 1e-7;
+        for (int k = 0; k < 32; ++k) sink += x[k];
+      }
+      best = std::min(best, seconds(t0));
+      if (sink == 0.0) std::printf(" ");
+    }
+    return best;
+  };
+  static const double one = pass(1);
+  return one / (threads == 1 ? one : pass(threads));
+}
+
+MemoryRates memoryRates(int32_t threads, const std::vector<double>& from, std::vector<double>& to) {
+  const int64_t n = int64_t(from.size()), ne = n / kSpe;
+  const double* a = from.data();
+  double* b = to.data();
+  volatile double one = 1.0;
+  const double scale = one;
+  double tc = 1e30, tl = 1e30;
+  for (int rep = 0; rep < 3; ++rep) {
+    auto t0 = Clock::now();
+#pragma omp parallel for num_threads(threads) schedule(static)
+    for (int64_t i = 0; i < n; ++i) b[i] = a[i];
+    tc = std::min(tc, seconds(t0));
+    t0 = Clock::now();
+#pragma omp parallel for num_threads(threads) schedule(static)
+    for (int64_t e = 0; e < ne; ++e)
+      for (int p = 0; p < 8; ++p) {
+        double* r = b + e * kSpe + p * kRec;
+        for (int c = 0; c < 8; ++c) r[c] *= scale;
+      }
+    tl = std::min(tl, seconds(t0));
+  }
+  return {2.0 * 8.0 * double(n) / tc / 1e9, 2.0 * 8.0 * 64.0 * double(ne) / tl / 1e9};
+}
+
 // 1/2 ln C of every point, one point at a time.
 void plainLog(int32_t threads, double* state) {
   const int32_t ne = vars::intVar("NAKEL").get();
@@ -238,6 +298,11 @@ void plainLog(int32_t threads, double* state) {
 
 int main(int argc, char** argv) {
   const int64_t thousands = argc > 1 ? std::atoll(argv[1]) : 1000;
+  const std::string part = argc > 2 ? argv[2] : "all";
+  const int32_t only = argc > 3 ? std::atoi(argv[3]) : 0;
+  auto run = [&](const char* p, int32_t threads) {
+    return (part == "all" || part == p) && (only == 0 || threads == only);
+  };
   int32_t n = 1;
   while (int64_t(n + 1) * (n + 1) * 10 <= thousands * 1000) ++n;
   const int32_t m = 10;
@@ -268,12 +333,17 @@ int main(int argc, char** argv) {
   VDAFL(vmem::OELGT, -int64_t(state.size()));
   VDAFL(vmem::VRTMP, -ne * 8);
   std::printf("mesh: %lld elements IHEXA1, MXVREL %d\n", (long long)ne, kNV);
-  std::printf("| threads | POSDIC s | plain s | ratio | TRASIG s | plain s | ratio | VRTMP hash | OELGT hash |\n"
-              "|---|---|---|---|---|---|---|---|---|\n");
+  // TRASIG moves at least the stress line of every record each way: its rate in GB/s
+  // against the line pass and a plain copy of the state at the same thread count; the
+  // compute pass is the speed of each thread in register-only arithmetic against one
+  // thread alone.
+  std::printf("| threads | POSDIC s | plain s | ratio | TRASIG s | plain s | ratio | TRASIG GB/s | line pass GB/s | copy GB/s | compute pass | VRTMP hash | OELGT hash |\n"
+              "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   const double* hs = arrays::RealArray{arrays::arrayAt("ELEMTYP:HS1S2")}.values().data();
   const double* shape = brickTable(2).shape.data();
   std::vector<double> plainOut(size_t(ne) * 4), plainState(state.size());
   for (int32_t threads : {1, 2, 4, 8, 16}) {
+    if (!run("stress", threads)) continue;
     workArrays(threads);
     double tp = 1e30, tq = 1e30, ts = 1e30, tr = 1e30;
     for (int rep = 0; rep < 3; ++rep) {
@@ -293,9 +363,11 @@ int main(int argc, char** argv) {
       tr = std::min(tr, seconds(t0));
     }
     const auto v = vmemReals(vmem::VRTMP), o = vmemReals(vmem::OELGT);
-    std::printf("| %d | %.4f | %.4f | %.2f | %.4f | %.4f | %.2f | %016llx | %016llx |\n", threads, tp, tq, tp / tq, ts,
-                tr, ts / tr, (unsigned long long)hash(v.data(), size_t(ne) * 4),
-                (unsigned long long)hash(o.data(), state.size()));
+    const uint64_t vh = hash(v.data(), size_t(ne) * 4), oh = hash(o.data(), state.size());
+    const MemoryRates m = memoryRates(threads, state, plainState);
+    std::printf("| %d | %.4f | %.4f | %.2f | %.4f | %.4f | %.2f | %.2f | %.2f | %.2f | %.2f | %016llx | %016llx |\n",
+                threads, tp, tq, tp / tq, ts, tr, ts / tr, 2.0 * 8.0 * 64.0 * double(ne) / ts / 1e9, m.lines, m.copy,
+                computeRate(threads), (unsigned long long)vh, (unsigned long long)oh);
   }
 
   // Yield stress by model and logarithmic strains.
@@ -309,6 +381,7 @@ int main(int argc, char** argv) {
     double p[21] = {};
     for (int k = 1; k <= 20; ++k) p[k] = (model == 7 ? mat::MHIL48 : mat::MBAN03).get(k);
     for (int32_t threads : {1, 2, 4, 8, 16}) {
+      if (!run("yield", threads)) continue;
       workArrays(threads);
       std::copy(state.begin(), state.end(), vmemReals(vmem::OELGT).begin());
       double tp = 1e30, tq = 1e30;
@@ -328,6 +401,7 @@ int main(int argc, char** argv) {
   grpinf(1, 2) = 4;
   std::printf("\n| threads | TLNEPS s | plain s | ratio | OELGT hash |\n|---|---|---|---|---|\n");
   for (int32_t threads : {1, 2, 4, 8, 16}) {
+    if (!run("log", threads)) continue;
     workArrays(threads);
     double tp = 1e30, tq = 1e30;
     for (int rep = 0; rep < 3; ++rep) {
@@ -366,6 +440,7 @@ int main(int argc, char** argv) {
       for (int32_t kind : {1, 2}) {
         double t1 = 0.0;
         for (int32_t threads : {1, 2, 4, 8, 16}) {
+    if (!run("principal", threads)) continue;
           workArrays(threads);
           std::copy(state.begin(), state.end(), vmemReals(vmem::OELGT).begin());
           double tp = 1e30, tq = 1e30;
@@ -389,6 +464,11 @@ int main(int argc, char** argv) {
   }
 
   // POSSKE: ten items in each output form at 8 threads.
+  if (part != "all" && part != "write") {
+    rio::closeAll();
+    fs::remove_all(dir);
+    return 0;
+  }
   workArrays(8);
   const arrays::IntArray npoet{arrays::arrayAt("DATPOST:NPOET")}, nmerk{arrays::arrayAt("DATPOST:NMERK")},
       nltyp{arrays::arrayAt("DATPOST:NLTYP")}, typstd{arrays::arrayAt("ELEMTYP:TYPSTD")};

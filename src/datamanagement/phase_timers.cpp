@@ -24,6 +24,9 @@ PhaseClock g_wallClock = nullptr;
 double g_wallStart = 0.0;
 double g_wallSums[kRows] = {};
 const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
+constexpr int32_t kOutputParts = 3;
+double g_partSums[kOutputParts] = {};
+int g_partNesting[kOutputParts] = {};
 
 double clockNow() { return g_clock ? g_clock() : CPUSEK(); }
 double wallNow() {
@@ -42,6 +45,12 @@ const char* const kLabels[11] = {
     " GESAMTDAUER DES ZIEHLEISTEN-ERSATZMODELS :", " GESAMTDAUER DER AUSGABE                  :",
     " GESAMTDAUER DER RESTART-EINGABE          :", " GESAMTDAUER DER RESTART-AUSGABE          :",
     " GESAMTDAUER DES BESCHNITTS               :",
+};
+
+const char* const kPartLabels[kOutputParts] = {
+    " GESAMTDAUER DER AUSGABE: ERGEBNISDATEIEN :",
+    " GESAMTDAUER DER AUSGABE: ABSCHNITTE      :",
+    " GESAMTDAUER DER AUSGABE: KOMPRESSION     :",
 };
 
 void line(std::string_view l) {
@@ -82,6 +91,7 @@ void PHZEIT(std::string_view, int32_t slot, int32_t mode) {
     if (mode == 0) {
       for (int32_t i = 0; i < 2 * kRows; ++i) Dms::setReal(kCtimes + 2 * i, 0.0);
       for (double& w : g_wallSums) w = 0.0;
+      for (double& w : g_partSums) w = 0.0;
     }
   } else if (mode == 3) {
     PHZBER(kCtimes, kRows, 2);
@@ -112,6 +122,22 @@ void phaseWallReport() {
        fmt::F(s, 20, 2) + fmt::F(t, 20, 2));
   for (int32_t k = 1; k <= 11; ++k)
     if (g_wallSums[k - 1] > 0.01) line(std::string(kLabels[k - 1]) + fmt::F(g_wallSums[k - 1], 10, 2) + " S");
+  for (int32_t k = 0; k < kOutputParts; ++k)
+    if (g_partSums[k] > 0.01) line(std::string(kPartLabels[k]) + fmt::F(g_partSums[k], 10, 2) + " S");
+}
+
+double outputPartSeconds(int32_t part) {
+  return part >= 1 && part <= kOutputParts ? g_partSums[part - 1] : 0.0;
+}
+
+OutputPartClock::OutputPartClock(int32_t part) : part_(part), start_(0.0) {
+  if (part_ < 1 || part_ > kOutputParts) return;
+  if (g_partNesting[part_ - 1]++ == 0) start_ = wallNow();
+}
+
+OutputPartClock::~OutputPartClock() {
+  if (part_ < 1 || part_ > kOutputParts) return;
+  if (--g_partNesting[part_ - 1] == 0) g_partSums[part_ - 1] += wallNow() - start_;
 }
 
 }  // namespace kovran

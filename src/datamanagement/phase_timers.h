@@ -42,4 +42,25 @@ void setPhaseWallClock(PhaseClock clock);
 //   more than 0.01 s: its report label and its wall seconds. Nothing when the sum is 0.
 void phaseWallReport();
 
+// Parts of the result output by the wall clock of this process: the result files as a
+// whole (Files), the section work in them (Sections: the output copy of the state, the
+// derived element values and the node vectors) and the compressor (Compression: deflate and its writes); the rest of
+// Files is the writing of the records. Reported by phaseWallReport after the phases, one
+// line each of the phases' form; nested clocks of one part count once. Main thread only.
+namespace outputPart {
+constexpr int32_t Files = 1, Sections = 2, Compression = 3;
+}
+double outputPartSeconds(int32_t part);
+class OutputPartClock {
+ public:
+  explicit OutputPartClock(int32_t part);
+  ~OutputPartClock();
+  OutputPartClock(const OutputPartClock&) = delete;
+  OutputPartClock& operator=(const OutputPartClock&) = delete;
+
+ private:
+  int32_t part_;
+  double start_;
+};
+
 }  // namespace kovran

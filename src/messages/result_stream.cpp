@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "datamanagement/phase_timers.h"
 #include "messages/deflate.h"
 
 namespace kovran {
@@ -172,7 +173,10 @@ void STROPN(int32_t mode, int32_t level, int32_t& len, std::span<char> path) {
 void STRFLS(int32_t n) {
   if (!g_stream.compressed || n <= 0) return;
   size_t k = std::min((size_t)n, g_stream.fill);
-  g_stream.gz.add(g_stream.pending, k);
+  {
+    OutputPartClock clock(outputPart::Compression);
+    g_stream.gz.add(g_stream.pending, k);
+  }
   if (g_stream.gz.failed()) reportFailure();
   std::memmove(g_stream.pending, g_stream.pending + k, g_stream.fill - k);
   g_stream.fill -= k;
@@ -258,6 +262,7 @@ void STRCLS(int32_t& unit) {
   }
   if (g_stream.compressed) {
     if (g_stream.fill > 0) STRFLS((int32_t)g_stream.fill);
+    OutputPartClock clock(outputPart::Compression);
     if (g_stream.gz.finish() != 0) reportFailure();
     codecFree(g_stream.pending);
     g_stream.pending = nullptr;

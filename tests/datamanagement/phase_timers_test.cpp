@@ -144,3 +144,42 @@ TEST_F(PhaseTimers, WallClockOfThePhases) {
                      " GESAMTDAUER DER LOESUNGSPHASE            :      7.50 S\n";
   EXPECT_EQ(report(true), want);
 }
+
+// The parts of the result output: nested clocks of one part count once, the lines follow
+// the phases' wall lines, a part under 0.01 s has none, and a reset clears them.
+TEST_F(PhaseTimers, WallClockOfTheOutputParts) {
+  setPhaseWallClock(fakeWallClock);
+  g_wall = 0.0;
+  PHZEIT("MAIN", 0, 0);
+  PHZEIT("AUSGAB", phase::ResultOutput, 0);
+  {
+    OutputPartClock files(outputPart::Files);
+    g_wall += 1.0;
+    for (int i = 0; i < 2; ++i) {
+      OutputPartClock sections(outputPart::Sections);
+      OutputPartClock inner(outputPart::Sections);
+      g_wall += 0.25;
+    }
+    {
+      OutputPartClock compression(outputPart::Compression);
+      g_wall += 0.004;
+    }
+  }
+  PHZEIT("AUSGAB", phase::ResultOutput, 1);
+  g_now = 10.0;
+  EXPECT_DOUBLE_EQ(outputPartSeconds(outputPart::Files), 1.504);
+  EXPECT_EQ(outputPartSeconds(outputPart::Sections), 0.5);
+  g_now = 1.0;
+  PHZEIT("X", phase::Solution, 0);
+  g_now = 2.0;
+  PHZEIT("X", phase::Solution, 1);
+  const std::string t = report(true);
+  EXPECT_NE(t.find(" GESAMTDAUER DER AUSGABE                  :      1.50 S\n"
+                   " GESAMTDAUER DER AUSGABE: ERGEBNISDATEIEN :      1.50 S\n"
+                   " GESAMTDAUER DER AUSGABE: ABSCHNITTE      :      0.50 S\n"),
+            std::string::npos)
+      << t;
+  EXPECT_EQ(t.find("KOMPRESSION"), std::string::npos) << t;
+  PHZEIT("MAIN", 0, 0);
+  EXPECT_EQ(outputPartSeconds(outputPart::Sections), 0.0);
+}

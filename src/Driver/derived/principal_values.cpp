@@ -14,6 +14,7 @@
 #include "Driver/derived/family_services.h"
 #include "Driver/derived/log_strains.h"
 #include "Driver/derived/result_kernels.h"
+#include "Output/results/element_state_tables.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
@@ -98,10 +99,13 @@ void store(const PrincipalParts& p, int32_t e, int32_t j, const double v[5], con
   put(S, e, 3 * (j - 1) + 1, d2);
 }
 
-// The record (0-based index REC) of element e at the kind's offset.
-const double* record(const ResultBlock& b, int32_t e, int64_t rec, int32_t kind) {
+// Offset of the record (0-based index REC) in an element's state at the kind's words.
+int64_t recordOffset(const ResultBlock& b, int64_t rec, int32_t kind) {
   const int64_t c = b.GR.stressComponents(), r = b.GR.pointRecordLength();
-  return b.SE + (e - 1) * b.spe + rec * r + (kind == 2 ? c : 0);
+  return rec * r + (kind == 2 ? c : 0);
+}
+const double* record(const ResultBlock& b, int32_t e, int64_t rec, int32_t kind) {
+  return b.SE + (e - 1) * b.spe + recordOffset(b, rec, kind);
 }
 
 // Six components of a record: four for the quadrilaterals, halved shears for IHEXA2 strains.
@@ -124,7 +128,10 @@ template <class Edge>
 void inPlaneKernel(const ResultBlock& b, const PrincipalParts& p, const Pass& tensor, const Pass& direction,
                    int32_t npts, int64_t rec0, int32_t kind, Edge edge) {
   const double rechgn = RECHGN.get();
-  for (int32_t j = 1; j <= npts; ++j)
+  const int32_t words = std::min(b.GR.stressComponents(), 6);
+  for (int32_t j = 1; j <= npts; ++j) {
+    // The next point's records are fetched while this one is formed.
+    if (j < npts) prefetchState(b, recordOffset(b, rec0 + j, kind), words, false);
     for (int32_t e = 1; e <= b.NEL; ++e) {
       const Cols TN{tensor.normals, p.nv}, TA{tensor.edges, p.nv}, DN{direction.normals, p.nv},
           DA{direction.edges, p.nv};
@@ -140,6 +147,7 @@ void inPlaneKernel(const ResultBlock& b, const PrincipalParts& p, const Pass& te
       inPlanePrincipal(s, e1, e2, e3, d1, d2, rechgn, v, pv, qv);
       store(p, e, j, v, pv, qv);
     }
+  }
 }
 
 // HWCD3K triad of element e (components in ORDER) back in x, y, z.
@@ -423,6 +431,8 @@ int32_t HWCTYP(const ResultBlock& b, const PrincipalParts& p, int32_t kind, int3
     return 3;
   }
   if (t == IHEXA1.get()) {
+    prefetchState(b, recordOffset(b, int64_t(layer - 1) * b.GR.pointsPerLayer(), kind),
+                  std::min(b.GR.stressComponents(), 6), false);
     const auto i59 = intField(ifld::ElemI59);
     const int32_t* flags = i59.size() > 0 ? i59.span().data() : nullptr;
     const int32_t flagRows = i59.size() > 0 ? int32_t(i59.rows()) : 0;
@@ -489,20 +499,21 @@ bool HWSPEI(const double* values, int32_t nv, const int32_t* flags, int32_t flag
     n = records;
   if (n == 0) return false;
   const Cols V{const_cast<double*>(values), nv};
-  for (int32_t e = 1; e <= nel; ++e) {
-    const int32_t m = first + e - 1;
-    if (m < 1 || m > nakel) continue;
-    const int32_t f = type == IHEXA1.get() && flags && m <= flagRows ? flags[m - 1] : 0;
-    for (int32_t r = 1; r <= n; ++r)
-      for (int32_t k = 1; k <= 3; ++k) {
-        const int32_t c = 3 * (r - 1) + k;
-        if (c > columns) continue;
-        double v = V(e, 5 * (r - 1) + k);
-        if (f == 1 && r == 1) v = 0.5 * (v + V(e, 5 * 2 + k));
-        if (f == 2 && r == 3) v = 0.5 * (v + V(e, 5 * 3 + k));
-        out[(m - 1) + int64_t(nakel) * (c - 1)] = v;
+  const bool hexa1 = type == IHEXA1.get();
+  const int32_t lo = std::max(first, 1), hi = std::min(first + nel - 1, nakel);
+  // Column by column: each a run of the block's rows.
+  for (int32_t r = 1; r <= n; ++r)
+    for (int32_t k = 1; k <= 3; ++k) {
+      const int32_t c = 3 * (r - 1) + k;
+      if (c > columns) continue;
+      double* o = out + int64_t(nakel) * (c - 1);
+      for (int32_t m = lo; m <= hi; ++m) {
+        const int32_t e = m - first + 1;
+        const int32_t f = hexa1 && flags && m <= flagRows ? flags[m - 1] : 0;
+        const WedgeSource s = f != 0 ? wedgeSource(f, r, WedgeCopy::Replace) : WedgeSource{r, r};
+        o[m - 1] = wedgeValue(s, [&](int32_t i) { return V(e, 5 * (i - 1) + k); });
       }
-  }
+    }
   return true;
 }
 
@@ -546,20 +557,21 @@ void POSVKU(double* out, int32_t nakel, int32_t offset, const double* vectors, i
     const int32_t j = first + e - 1;
     if (j < 1 || j > nakel) continue;
     auto dst = [&](int32_t c) -> double& { return out[(j - 1) + int64_t(nakel) * (c - 1)]; };
-    for (int32_t i = 1; i <= n; ++i)
-      for (int32_t k = 1; k <= 3; ++k)
-        if (3 * (i - 1) + k <= columns) dst(3 * (i - 1) + k) = W(e, 6 * (i - 1) + offset + k);
     const int32_t f = type == IHEXA1.get() && flags && j <= flagRows ? flags[j - 1] : 0;
-    if (f != 1 && f != 2) continue;
-    // The mean of points A and B into point A; a direction has no sign, so B is turned
-    // when it points against A.
-    const int32_t a = f == 1 ? 1 : 3, b = f == 1 ? 3 : 4;
-    double d = 0.0;
-    for (int32_t k = 1; k <= 3; ++k) d += W(e, 6 * (a - 1) + offset + k) * W(e, 6 * (b - 1) + offset + k);
-    const double sign = d < 0.0 ? -1.0 : 1.0;
-    for (int32_t k = 1; k <= 3; ++k)
-      if (3 * (a - 1) + k <= columns)
-        dst(3 * (a - 1) + k) = 0.5 * (W(e, 6 * (a - 1) + offset + k) + sign * W(e, 6 * (b - 1) + offset + k));
+    for (int32_t i = 1; i <= n; ++i) {
+      const WedgeSource s = type == IHEXA1.get() ? wedgeSource(f, i, WedgeCopy::Replace) : WedgeSource{i, i};
+      // A direction has no sign: the second point of a mean is turned when it points
+      // against the first.
+      double d = 0.0;
+      if (s.a != s.b)
+        for (int32_t k = 1; k <= 3; ++k) d += W(e, 6 * (s.a - 1) + offset + k) * W(e, 6 * (s.b - 1) + offset + k);
+      const double sign = d < 0.0 ? -1.0 : 1.0;
+      for (int32_t k = 1; k <= 3; ++k)
+        if (3 * (i - 1) + k <= columns)
+          dst(3 * (i - 1) + k) = wedgeValue(s, [&](int32_t p) {
+            return (p == s.b && s.a != s.b ? sign : 1.0) * W(e, 6 * (p - 1) + offset + k);
+          });
+    }
   }
 }
 

@@ -61,6 +61,25 @@ void forEachResultBlock(const GroupCursor& c, const GroupRecord& gr, int32_t typ
 // field cannot be had (CALLER's after-call check then holds).
 const int32_t* pointOffsets(const GroupCursor& c, const char* caller);
 
+// The cache lines of words [OFFSET, OFFSET + WORDS) of every element's state in the
+// block, fetched ahead of their use (WRITE: for writing). No effect on any value.
+inline void prefetchState(const ResultBlock& b, int64_t offset, int32_t words, bool write) {
+  if (words <= 0) return;
+  for (int32_t e = 0; e < b.NEL; ++e) {
+    const double* r = b.SE + int64_t(e) * b.spe + offset;
+    for (int32_t w = 0; w < words; w += 8) {
+      if (write)
+        __builtin_prefetch(r + w, 1, 3);
+      else
+        __builtin_prefetch(r + w, 0, 3);
+    }
+    if (write)
+      __builtin_prefetch(r + words - 1, 1, 3);
+    else
+      __builtin_prefetch(r + words - 1, 0, 3);
+  }
+}
+
 struct LayeredBlock;
 // The block as the layered shells' family services take it.
 LayeredBlock layered(const ResultBlock& b);

@@ -145,11 +145,14 @@ void TRAHEX(const ResultBlock& b, const int32_t* offsets) {
   const BrickTable& table = brickTable(layers);
   const Block W{b.WK, b.NV};
   const CBlock X{b.XE, b.NV}, U{b.U, b.NV};
+  const int32_t points = std::min(b.GR.pointsPerLayer() * layers, 4 * layers);
+  // Each point's stresses are fetched while F is formed (the first point's while the
+  // block is gathered): the records lie a state apart.
   for (int32_t c = 1; c <= 24; ++c)
     for (int32_t e = 1; e <= b.NEL; ++e) W(e, 37 + c) = X(e, c) + U(e, c);
   const DeformationGradient out{W.col(1), W.col(2), W.col(11), W.col(20), W.col(29)};
-  const int32_t points = b.GR.pointsPerLayer() * layers;
-  for (int32_t p = 1; p <= points && p <= 4 * layers; ++p) {
+  for (int32_t p = 1; p <= points; ++p) {
+    if (p < points) prefetchState(b, offsets[p], 6, true);
     DEFGR6(b.XE, b.NV, b.NEL, p, out, W.col(38), table.shape.data());
     TRALOK(W.col(11), W.col(14), W.col(17), W.col(62), b.NV, b.NEL, b.SE, b.spe, offsets[p - 1]);
   }
@@ -337,6 +340,7 @@ void TRASIG() {
     const GroupCursor c = gc;
     forEachResultBlock(c, GroupRecord(&BLKINF(1)), type, cols, oelgt, out,
                        [&](ResultBlock& b, int32_t v, int32_t t) {
+                         if (type == IHEXA1.get() && offsets) prefetchState(b, offsets[0], 6, true);
                          ELGATH(c.nodes, b.first, type, b.NEL, t, 4);
                          const int64_t at = c.elementOffset(v) - 1;
                          b.thickness = th && at < thRows ? th[at] : 0.0;

@@ -16,6 +16,7 @@
 #include "Element/element_block.h"
 #include "Element/shell4/shell4_results.h"
 #include "Model/through_thickness.h"
+#include "Output/results/element_state_tables.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/floating_point_mode.h"
 #include "datamanagement/fortran_format.h"
@@ -115,8 +116,9 @@ void DICKOP(const ResultBlock& b, int32_t n, double* vrtmp, int32_t nakel, const
     double v[8] = {};
     for (int32_t c = 1; c <= std::min(n, 8); ++c) v[c - 1] = c <= computed ? value(b, e, c) : 0.0;
     if (b.type == IHEXA1.get() && r <= i59Rows) {
-      if (i59[r - 1] == 1) v[0] = v[2] = (v[0] + v[2]) / 2.0;
-      if (i59[r - 1] == 2) v[2] = v[3] = (v[2] + v[3]) / 2.0;
+      const double p[4] = {v[0], v[1], v[2], v[3]};
+      for (int32_t c = 1; c <= 4; ++c)
+        v[c - 1] = wedgeValue(wedgeSource(i59[r - 1], c, WedgeCopy::Pair), [&](int32_t j) { return p[j - 1]; });
     }
     for (int32_t c = 1; c <= n; ++c) vrtmp[(r - 1) + int64_t(nakel) * (c - 1)] = c <= 8 ? v[c - 1] : 0.0;
   }

@@ -11,6 +11,7 @@
 #include "Driver/assembly/element_gather.h"
 #include "Driver/assembly/element_loops.h"
 #include "Input/materials/material_store.h"
+#include "Output/results/element_state_tables.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/floating_point_mode.h"
 #include "datamanagement/fortran_format.h"
@@ -159,33 +160,22 @@ void YLDBBC(const Points& s, const YieldRecord& r, int32_t m, int32_t t, double*
     }
 }
 
-// Work columns into the element rows of VRTMP.
+// Work columns into the element rows of VRTMP, column by column: each a run of the
+// block's rows.
 void YLDCPY(const ResultBlock& b, int32_t m, const double* V, double* vrtmp, int32_t nakel, int64_t size,
             const int32_t* i59, int32_t i59Rows) {
   auto v = [&](int32_t e, int32_t j) { return V[(e - 1) + int64_t(b.NV) * (j - 1)]; };
-  for (int32_t e = 1; e <= b.NEL; ++e) {
-    const int32_t k = b.first + e - 1;
-    if (k < 1 || k > nakel) continue;
-    auto put = [&](int32_t c, double x) {
-      const int64_t at = int64_t(k - 1) + int64_t(nakel) * (c - 1);
-      if (at < size) vrtmp[at] = x;
-    };
-    if (b.type == IHEXA1.get()) {
-      const int32_t flag = i59 && k <= i59Rows ? i59[k - 1] : 0;
-      put(2, v(e, 2));
-      put(4, v(e, 4));
-      if (flag == 1) {
-        put(1, (v(e, 1) + v(e, 3)) / 2.0);
-        put(3, v(e, 3));
-      } else if (flag == 2) {
-        put(1, v(e, 1));
-        put(3, (v(e, 3) + v(e, 4)) / 2.0);
-      } else {
-        put(1, v(e, 1));
-        put(3, v(e, 3));
-      }
-    } else {
-      for (int32_t c = 1; c <= m; ++c) put(c, v(e, c));
+  const bool hexa1 = b.type == IHEXA1.get();
+  const int32_t columns = hexa1 ? 4 : m;
+  const int32_t lo = std::max(b.first, 1), hi = std::min(b.first + b.NEL - 1, nakel);
+  for (int32_t c = 1; c <= columns; ++c) {
+    const int64_t at = int64_t(nakel) * (c - 1);
+    for (int32_t k = lo; k <= hi && at + k - 1 < size; ++k) {
+      const int32_t e = k - b.first + 1;
+      const int32_t flag = hexa1 && i59 && k <= i59Rows ? i59[k - 1] : 0;
+      vrtmp[at + k - 1] = flag != 0 ? wedgeValue(wedgeSource(flag, c, WedgeCopy::Replace),
+                                                 [&](int32_t j) { return v(e, j); })
+                                    : v(e, c);
     }
   }
 }
@@ -198,6 +188,15 @@ bool evaluatedType(int32_t t) {
 }
 
 bool needsRecord(int32_t model) { return (model >= 1 && model <= 3) || (model >= 7 && model <= 9); }
+
+// The VRTMP columns YLDCPY writes for a block YLDTYP evaluates.
+int64_t yieldColumns(const ResultBlock& b) {
+  if (b.type == IHEXA1.get()) return 4;
+  const int32_t t = b.type, n = b.GR.pointsPerLayer();
+  const bool faceShell =
+      t == ITSHL1.get() || t == ITSHL2.get() || t == ITSHL3.get() || t == ITSHL4.get() || t == ITSHL5.get();
+  return std::min(faceShell ? std::min(n, 3) : n, b.MXRWOK);
+}
 
 }  // namespace
 
@@ -265,23 +264,39 @@ bool YLDTYP(const ResultBlock& b, int32_t layer, const YieldRecord& r, double* v
 
 void POSFLC(int32_t layer) {
   TraceScope trace("POSFLC");
-  const int32_t nthr = teamSize(), nakel = std::max<int32_t>(0, NAKEL.get());
+  const int32_t nakel = std::max<int32_t>(0, NAKEL.get());
   const int32_t mxrwok = MXRWOK.get();
-  {
-    // Cleared on the team: rows of elements without values stay 0.
-    const std::span<double> v = vmemReals(vmem::VRTMP);
-    const int64_t size = int64_t(v.size());
-    double* a = v.data();
-    LoopRegion region;
-#pragma omp parallel for num_threads(nthr) schedule(static)
-    for (int64_t i = 0; i < size; ++i) a[i] = 0.0;
-  }
   if (FieldView<int32_t>(FieldFamily::Temporary, tfld::FieldD6).size() < std::max(nakel, 1)) {
     TDAFL(0, tfld::FieldD6, std::max(nakel, 1), 1);
     if (TRCBCK("POSFLC")) return;
   }
-  const auto mark = FieldView<int32_t>(FieldFamily::Temporary, tfld::FieldD6);
-  for (int32_t k = 1; k <= nakel; ++k) mark(k) = 0;
+  int32_t* mark = FieldView<int32_t>(FieldFamily::Temporary, tfld::FieldD6).span().data();
+  const std::span<double> vr = vmemReals(vmem::VRTMP);
+  double* vrtmp = vr.data();
+  const int64_t size = int64_t(vr.size());
+  // Rows of elements without values are 0: each block clears the columns it does not
+  // write, on the team. Elements outside the groups (none in a consistent mesh) and the
+  // words past the last full column are cleared first.
+  const int64_t cols = nakel > 0 ? size / nakel : 0;
+  int64_t next = 1;
+  bool contiguous = true;
+  for (int32_t g = 1; g <= groupCount(); ++g) {
+    const ElementGroup grp(g);
+    if (grp.elementCount() <= 0) continue;
+    contiguous = contiguous && grp.firstElement() == next;
+    next += grp.elementCount();
+  }
+  if (!contiguous || next - 1 != nakel) {
+    std::fill_n(vrtmp, size, 0.0);
+    std::fill_n(mark, nakel, 0);
+  } else {
+    std::fill(vrtmp + nakel * cols, vrtmp + size, 0.0);
+  }
+  auto clearRows = [&](int32_t first, int32_t count, int64_t from) {
+    const int32_t lo = std::max(first, 1), hi = std::min(first + count - 1, nakel);
+    if (hi < lo) return;
+    for (int64_t c = from; c <= cols; ++c) std::fill_n(vrtmp + (c - 1) * nakel + (lo - 1), hi - lo + 1, 0.0);
+  };
   const auto i59 = intField(ifld::ElemI59);
   const int32_t* i59c = i59.size() > 0 ? i59.span().data() : nullptr;
   const int32_t i59Rows = i59.size() > 0 ? i59.rows() : 0;
@@ -290,6 +305,7 @@ void POSFLC(int32_t layer) {
     gc.load(g);
     if (gc.count <= 0) continue;
     const ElementGroup grp(g);
+    bool evaluated = evaluatedType(gc.type) && gc.model >= 1 && gc.model <= 9;
     if (layer < 1 || layer > grp.layers()) {
       // The layer's records would lie past the element: zero rows, one warning per run.
       auto& warned = runState().yieldLayersWarned;
@@ -298,22 +314,24 @@ void POSFLC(int32_t layer) {
         msgLine(" WARNUNG: FLIESS-S" + std::to_string(layer) + ": ELEMENTBLOCK" + fmt::I(g, 4) + " HAT NUR" +
                 fmt::I(grp.layers(), 3) + " SCHICHTEN (WERTE 0 GESETZT)");
       }
-      continue;
+      evaluated = false;
     }
-    if (!evaluatedType(gc.type) || gc.model < 1 || gc.model > 9) continue;
     // Each block with its own material.
-    if (needsRecord(gc.model) && grp.parameterStart() >= 1) {
+    if (evaluated && needsRecord(gc.model) && grp.parameterStart() >= 1) {
       GRPMAT(g);
       gc.load(g);  // BLKINF again
     }
-    const YieldRecord rec = yieldRecord(gc.model);
-    double* vrtmp = vmemReals(vmem::VRTMP).data();
+    const YieldRecord rec = evaluated ? yieldRecord(gc.model) : YieldRecord{};
     double* oelgt = vmemReals(vmem::OELGT).data();
     forEachResultBlock(gc, GroupRecord(&BLKINF(1)), gc.type, mxrwok, oelgt, nullptr,
                        [&](ResultBlock& b, int32_t, int32_t) {
-                         if (b.WK != nullptr) YLDTYP(b, layer, rec, vrtmp, nakel, i59c, i59Rows);
+                         int64_t written = 0;
+                         if (evaluated && b.WK != nullptr && YLDTYP(b, layer, rec, vrtmp, nakel, i59c, i59Rows))
+                           written = yieldColumns(b);
+                         clearRows(b.first, b.NEL, written + 1);
+                         const int32_t lo = std::max(b.first, 1), hi = std::min(b.first + b.NEL - 1, nakel);
+                         if (hi >= lo) std::fill_n(mark + (lo - 1), hi - lo + 1, evaluated ? 1 : 0);
                        });
-    for (int32_t k = std::max(gc.first, 1); k < gc.first + gc.count && k <= nakel; ++k) mark(k) = 1;
   }
 }
 

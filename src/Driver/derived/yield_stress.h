@@ -6,8 +6,9 @@
 //           (scaled to uniaxial), 3 mapped norm, 4-6 von Mises (6 in the stress state of
 //           ITSHL3..5), 7 Hill48, 8 Barlat89, 9 BBC2003. False when the type is not
 //           evaluated (IQSHL1, IQUAD1/2 and unknown codes: the rows stay as they are)
-//   POSFLC  VRTMP cleared, every block with elements with its own material (GRPMAT
-//           on the main thread), one region over its vector blocks (static). FieldD6
+//   POSFLC  every block with elements with its own material (GRPMAT on the main
+//           thread), one region over its vector blocks (static); each vector block
+//           clears the VRTMP columns of its rows that it does not write. FieldD6
 //           (one entry per element) is 1 where a value was formed, else 0. A block with
 //           fewer layers than U keeps zero rows; one warning per run names the item
 // The layer's records start (U - 1) n D words into an element (n its full in-plane

@@ -11,11 +11,13 @@
 #include "Model/element_group.h"
 #include "Model/setup_actions.h"
 #include "Output/evaluation/evaluation_variables.h"
+#include "Output/results/element_state_tables.h"
 #include "Output/results/thinning_section.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/array_tables.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
+#include "datamanagement/phase_timers.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/variables/datpost.h"
@@ -165,7 +167,10 @@ bool principalItem(ResultRecords& rec, int32_t kind, int32_t layer, bool percent
   }
   const int32_t nakel = std::max<int32_t>(0, NAKEL.get());
   if (!clearMarks(nakel, "POSSKE")) return false;
-  setupActions().principalValues(kind, layer, 81, false, logarithmic, itemMarks().span().data());
+  {
+    OutputPartClock clock(outputPart::Sections);
+    setupActions().principalValues(kind, layer, 81, false, logarithmic, itemMarks().span().data());
+  }
   if (TRCBCK("POSSKE")) return false;
   const auto block = intField(ifld::ElemI58);
   const std::span<const double> vrtmp = vmemReals(vmem::VRTMP);
@@ -300,17 +305,8 @@ void POSSEX(int32_t m) {
     const int32_t t = at(type, k);
     if (t == hexa1) {
       const int32_t flag = at(i59, k, 1);
-      if (flag == 1) {
-        put(k, 1, (corner(1) + corner(3)) / 2.0);
-        put(k, 2, corner(2));
-        put(k, 3, corner(4));
-      } else if (flag == 2) {
-        put(k, 1, corner(1));
-        put(k, 2, corner(2));
-        put(k, 3, (corner(3) + corner(4)) / 2.0);
-      } else {
-        for (int32_t c = 1; c <= 4; ++c) put(k, c, corner(c));
-      }
+      for (int32_t c = 1; c <= wedgeColumns(flag, WedgeCopy::Compact); ++c)
+        put(k, c, wedgeValue(wedgeSource(flag, c, WedgeCopy::Compact), corner));
     } else {
       const int32_t n = t == hexa2 ? 8 : std::min(valueCount(i59, k), kSecondListColumns);
       for (int32_t c = 1; c <= n; ++c) put(k, c, corner(c));
@@ -342,6 +338,7 @@ void POSSKE(ResultRecords& rec) {
   TraceScope trace("POSSKE");
   bool logDone = false;
   auto logStrains = [&] {
+    OutputPartClock clock(outputPart::Sections);
     setupActions().logStrains();
     logDone = true;
     return !TRCBCK("POSSKE");
@@ -351,7 +348,10 @@ void POSSKE(ResultRecords& rec) {
     int32_t layer = NPOET(j, 2);
     if (kind == 2) {
       head(rec, itemName(true, 2, layer));
-      setupActions().yieldStresses(layer);
+      {
+        OutputPartClock clock(outputPart::Sections);
+        setupActions().yieldStresses(layer);
+      }
       if (TRCBCK("POSSKE")) return;
       const Extremes x = values(rec, false);
       extremes("YIELDSTRESS", layer, x);
@@ -371,7 +371,10 @@ void POSSKE(ResultRecords& rec) {
     const std::string name = itemName(false, code, layer);
     if (name.empty()) continue;
     head(rec, name);
-    POSSEX(m);
+    {
+      OutputPartClock clock(outputPart::Sections);
+      POSSEX(m);
+    }
     if (TRCBCK("POSSKE")) return;
     const Extremes x = values(rec, true);
     if (code == 29) extremes("KAPPA1", layer, x);

@@ -35,6 +35,21 @@ int32_t shapeCode(int32_t t, int32_t m) {
 
 bool elementTablesPending() { return runState().elementTablesPending; }
 
+int32_t wedgeColumns(int32_t flag, WedgeCopy copy) {
+  return copy == WedgeCopy::Compact && (flag == 1 || flag == 2) ? 3 : 4;
+}
+
+WedgeSource wedgeSource(int32_t flag, int32_t column, WedgeCopy copy) {
+  if (column < 1 || column > wedgeColumns(flag, copy)) return {};
+  if (flag == 1) {
+    if (column == 1 || (column == 3 && copy == WedgeCopy::Pair)) return {1, 3};
+    if (column == 3 && copy == WedgeCopy::Compact) return {4, 4};
+  } else if (flag == 2) {
+    if (column == 3 || (column == 4 && copy == WedgeCopy::Pair)) return {3, 4};
+  }
+  return {column, column};
+}
+
 void AKTABR(int32_t mode) {
   TraceScope trace("AKTABR");
   if (mode >= 2) runState().elementTablesPending = true;

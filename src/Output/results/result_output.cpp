@@ -37,6 +37,7 @@
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/vector_utilities.h"
 #include "datamanagement/variables/beschnit.h"
 #include "datamanagement/variables/biegopt.h"
 #include "datamanagement/variables/cputime.h"
@@ -203,6 +204,7 @@ void WRPOST(int32_t mode) {
 
 void POSOUT(int32_t fullKind, int32_t currentKind, ResultSwitches& s, GeometryDue& due, int32_t ikpflg) {
   TraceScope trace("POSOUT");
+  OutputPartClock clock(outputPart::Files);
   if (due.deform) {
     if (s.headerPending) {
       POSHED();
@@ -304,25 +306,34 @@ void REAELG() {
 void POSSEC() {
   TraceScope trace("POSSEC");
   // The output copy of the element state; the run's own state is never changed here.
-  if (ELGOOC.get() == 0) {
-    const auto state = realField(rfld::ElemGroupState);
-    std::span<double> out = vmemReals(vmem::OELGT);
-    const int64_t n = std::min<int64_t>(state.size(), int64_t(out.size()));
-    if (n > 0) std::copy_n(state.span().data(), n, out.data());
-  } else {
-    REAELG();
-    if (TRCBCK("POSSEC")) return;
+  {
+    OutputPartClock clock(outputPart::Sections);
+    if (ELGOOC.get() == 0) {
+      const auto state = realField(rfld::ElemGroupState);
+      std::span<double> out = vmemReals(vmem::OELGT);
+      const int64_t n = std::min<int64_t>(state.size(), int64_t(out.size()));
+      if (n > 0) RCOPYP(state.span().data(), out.data(), n);  // on the team
+    } else {
+      REAELG();
+      if (TRCBCK("POSSEC")) return;
+    }
   }
   const int32_t mode = IKPFLG.get();
   if (DICKOK.get()) {
     ResultRecords rec(mode);
     const int32_t m = POSDAE(rec, 1);
-    setupActions().thinningValues(m);
+    {
+      OutputPartClock clock(outputPart::Sections);
+      setupActions().thinningValues(m);
+    }
     if (TRCBCK("POSSEC")) return;
     DAEBER(rec, m);
   }
   if (LCAUOK.get() || FLIEOK.get()) {
-    setupActions().stressTransformation();
+    {
+      OutputPartClock clock(outputPart::Sections);
+      setupActions().stressTransformation();
+    }
     if (TRCBCK("POSSEC") || istop()) return;
   }
   if (POSELE.get()) {

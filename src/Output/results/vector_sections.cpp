@@ -15,6 +15,7 @@
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
+#include "datamanagement/phase_timers.h"
 #include "datamanagement/numeric_helpers.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
@@ -168,13 +169,17 @@ bool multiVector(ResultRecords& rec, int32_t kind, int32_t layer, bool& logDone)
   sectionCounts(rec, counts, 12);
   rec.text(std::string(kind == 1 ? "HAUPTSPANNUNGEN" : "HAUPTVERZERRUNGEN") + "-S" + std::to_string(layer));
   if (kind == 2 && !logDone) {
+    OutputPartClock clock(outputPart::Sections);
     setupActions().logStrains();
     logDone = true;
     if (TRCBCK("POSVKN")) return false;
   }
   const int32_t nakel = std::max<int32_t>(0, NAKEL.get());
   if (!clearMarks(nakel, "POSVKN")) return false;
-  setupActions().principalValues(kind, layer, 27, true, logDone, itemMarks().span().data());
+  {
+    OutputPartClock clock(outputPart::Sections);
+    setupActions().principalValues(kind, layer, 27, true, logDone, itemMarks().span().data());
+  }
   if (TRCBCK("POSVKN")) return false;
   const std::span<const double> v1 = vmemReals(vmem::VRTMP), v2 = vmemReals(vmem::VETMP),
                                 values = vmemReals(vmem::VBRKB);
@@ -246,7 +251,12 @@ void POSVKN(ResultRecords& rec, bool elementDataRan) {
   std::vector<double> v;
   for (int32_t i = 1; i <= std::min<int32_t>(NPOVEK.get(), int32_t(PVEK.size())); ++i) {
     const int32_t code = PVEK(i);
-    if (!nodeValues(code, v)) continue;
+    bool values = false;
+    {
+      OutputPartClock clock(outputPart::Sections);
+      values = nodeValues(code, v);
+    }
+    if (!values) continue;
     if (TRCBCK("POSVKN")) return;
     nodeSection(rec, code, v);
   }

@@ -163,7 +163,7 @@ TEST_F(YieldStress, WedgeAndTypesWithoutValues) {
 // Bricks in three groups (elements 1-2, 3, 4), uniaxial stress 100 + e at every point.
 class YieldWalk : public ResultsTest {
  protected:
-  std::vector<double> walk(int32_t threads, int32_t layer, int32_t type3 = 0) {
+  std::vector<double> walk(int32_t threads, int32_t layer, int32_t type3 = 0, bool stale = false) {
     mesh(4, 1, 1);
     const int32_t rows[3][2] = {{1, 2}, {3, 1}, {4, 1}};
     for (int32_t g = 1; g <= 3; ++g) {
@@ -190,6 +190,13 @@ class YieldWalk : public ResultsTest {
     auto o = vmemReals(vmem::OELGT);
     for (int32_t e = 0; e < 4; ++e)
       for (int32_t p = 0; p < 8; ++p) o[size_t(128 * e + 16 * p)] = 100.0 + e;
+    if (stale) {
+      // What an earlier item left: every word of VRTMP and every mark.
+      auto v = vmemReals(vmem::VRTMP);
+      std::fill(v.begin(), v.end(), -7.0);
+      TDAFL(0, tfld::FieldD6, 4, 1);
+      for (int32_t k = 1; k <= 4; ++k) FieldView<int32_t>(FieldFamily::Temporary, tfld::FieldD6)(k) = 5;
+    }
     POSFLC(layer);
     auto v = vmemReals(vmem::VRTMP);
     return {v.begin(), v.end()};
@@ -221,6 +228,23 @@ TEST_F(YieldWalk, LayerBeyondTheBlocksAndTypesWithoutValuesGiveUnmarkedZeros) {
   for (int32_t c = 0; c < 4; ++c) EXPECT_EQ(q[size_t(3 + 4 * c)], 0.0);  // element 4, the last group
   EXPECT_EQ(mark(4), 0);
   EXPECT_EQ(mark(3), 1);
+}
+
+// Over what an earlier item left, every column a block does not write is 0 and every
+// element's mark its own, at any thread count.
+TEST_F(YieldWalk, StaleRowsAndMarksAreReplaced) {
+  for (int32_t threads : {1, 3}) {
+    const std::vector<double> v = walk(threads, 1, IQUAD1.get(), true);
+    for (int32_t e = 0; e < 4; ++e)
+      for (int32_t c = 0; c < 27; ++c) {
+        const double x = v[size_t(e + 4 * c)];
+        if (e < 3 && c < 4)
+          EXPECT_GT(x, 0.0) << threads << " " << e << " " << c;
+        else
+          EXPECT_EQ(x, 0.0) << threads << " " << e << " " << c;  // element 4 is IQUAD1: no values
+      }
+    for (int32_t k = 1; k <= 4; ++k) EXPECT_EQ(mark(k), k <= 3 ? 1 : 0) << threads << " " << k;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "results_fixture.h"
 
 namespace kovran {
@@ -79,6 +81,40 @@ TEST_F(ResultsTest, ShapeCodesOfTheTriangularShellsOnly) {
   intField(ifld::ElemTypeCode)(2) = 5;  // IQUAD1
   AKTABR(2);
   EXPECT_EQ(column(ifld::ElemI59, 2), (std::vector<int32_t>{3, 4}));
+}
+
+// The element row of a wedge from its four point values 10, 20, 30, 40, in each copy: the
+// thickness (Pair), the yield stress and principal values and vectors (Replace), the
+// stress, strain and state items (Compact); a flag outside 1-2 is a regular element.
+TEST(WedgeCopies, RowsOfEachCopyAndFlag) {
+  struct Row {
+    const char* what;
+    WedgeCopy copy;
+    int32_t flag;
+    std::vector<double> want;
+  };
+  const std::vector<Row> rows = {
+      {"replace, regular", WedgeCopy::Replace, 0, {10, 20, 30, 40}},
+      {"replace, flag 1", WedgeCopy::Replace, 1, {20, 20, 30, 40}},
+      {"replace, flag 2", WedgeCopy::Replace, 2, {10, 20, 35, 40}},
+      {"replace, flag 7", WedgeCopy::Replace, 7, {10, 20, 30, 40}},
+      {"pair, flag 1", WedgeCopy::Pair, 1, {20, 20, 20, 40}},
+      {"pair, flag 2", WedgeCopy::Pair, 2, {10, 20, 35, 35}},
+      {"compact, regular", WedgeCopy::Compact, 0, {10, 20, 30, 40}},
+      {"compact, flag 1", WedgeCopy::Compact, 1, {20, 20, 40}},
+      {"compact, flag 2", WedgeCopy::Compact, 2, {10, 20, 35}},
+      {"compact, flag -1", WedgeCopy::Compact, -1, {10, 20, 30, 40}},
+  };
+  const double point[4] = {10, 20, 30, 40};
+  for (const Row& r : rows) {
+    std::vector<double> got;
+    for (int32_t c = 1; c <= wedgeColumns(r.flag, r.copy); ++c)
+      got.push_back(wedgeValue(wedgeSource(r.flag, c, r.copy),
+                               [&](int32_t i) { return point[i - 1]; }));
+    EXPECT_EQ(got, r.want) << r.what;
+    EXPECT_EQ(wedgeSource(r.flag, 0, r.copy).a, 0) << r.what;
+    EXPECT_EQ(wedgeSource(r.flag, wedgeColumns(r.flag, r.copy) + 1, r.copy).a, 0) << r.what;
+  }
 }
 
 }  // namespace
