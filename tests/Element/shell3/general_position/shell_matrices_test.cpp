@@ -98,9 +98,8 @@ std::vector<double> forces(Block3& b, int32_t nel, const PointData& p) {
 
 std::vector<double> matrix(Block3& b, int32_t nel, const PointData& p) {
   const int32_t nb = b.s.nb;
-  std::vector<double> K(size_t(nb) * 441, 0.0), GW(size_t(nb) * 2646, 0.0), BW(size_t(nb) * 126), VW(size_t(nb), 0.0);
-  SHESTI(rule(), b.s.thick.data(), p.S.data(), p.D.data(), GW.data(), b.s.a, BW.data(), VW.data(), K.data(), nb,
-         nel);
+  std::vector<double> K(size_t(nb) * 441, 0.0);
+  SHESTI(rule(), b.s.thick.data(), p.S.data(), p.D.data(), b.s.a, K.data(), nb, nel);
   return K;
 }
 
