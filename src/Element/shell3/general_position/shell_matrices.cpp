@@ -3,6 +3,7 @@
 #include "Element/shell3/general_position/block_columns.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace kovran::shell3 {
 
@@ -139,22 +140,30 @@ void faceMatrix(const double* thick, double* K, int32_t nblk, int32_t e0, int32_
         const bool upI = isDirector(i), upJ = isDirector(j);
         const int ui = upI ? i - 3 : i, wi = ui + 3, uj = upJ ? j - 3 : j, wj = uj + 3;
         const double *puu = in(ui, uj), *puw = in(ui, wj), *pwu = in(wi, uj), *pww = in(wi, wj), *pt = thick + e0;
-        const int form = (upI ? 2 : 0) + (upJ ? 1 : 0);
+        // One loop for each pair of face sides (lower / upper of i and of j).
+        auto entries = [&](auto form) {
 #pragma omp simd
-        for (int32_t c = 0; c < ne; ++c) {
-          const double t = pt[c], t2 = t * t, twoT = 2.0 * t;
-          const double kuu = puu[c], kuw = puw[c], kwu = pwu[c], kww = pww[c];
-          double r;
-          if (form == 0)
-            r = kuu / 4.0 - (kuw + kwu) / twoT + kww / t2;
-          else if (form == 1)
-            r = kuu / 4.0 + (kuw - kwu) / twoT - kww / t2;
-          else if (form == 2)
-            r = kuu / 4.0 - (kuw - kwu) / twoT - kww / t2;
-          else
-            r = kuu / 4.0 + (kuw + kwu) / twoT + kww / t2;
-          v[c] = r;
-        }
+          for (int32_t c = 0; c < ne; ++c) {
+            const double t = pt[c], t2 = t * t, twoT = 2.0 * t;
+            const double kuu = puu[c], kuw = puw[c], kwu = pwu[c], kww = pww[c];
+            if constexpr (form() == 0)
+              v[c] = kuu / 4.0 - (kuw + kwu) / twoT + kww / t2;
+            else if constexpr (form() == 1)
+              v[c] = kuu / 4.0 + (kuw - kwu) / twoT - kww / t2;
+            else if constexpr (form() == 2)
+              v[c] = kuu / 4.0 - (kuw - kwu) / twoT - kww / t2;
+            else
+              v[c] = kuu / 4.0 + (kuw + kwu) / twoT + kww / t2;
+          }
+        };
+        if (!upI && !upJ)
+          entries(std::integral_constant<int, 0>{});
+        else if (!upI)
+          entries(std::integral_constant<int, 1>{});
+        else if (!upJ)
+          entries(std::integral_constant<int, 2>{});
+        else
+          entries(std::integral_constant<int, 3>{});
       }
     }
   for (int j = 1; j <= 21; ++j)
