@@ -11,7 +11,7 @@ namespace {
 
 
 constexpr int kRow[3] = {1, 2, 4};  // strain rows of the in-plane components 11, 22, 12
-constexpr int kChunk = 16;          // elements whose D B are held at once
+constexpr int kChunk = 32;          // elements whose D B are held at once
 
 // B of point L of elements E0..E1-1 into BW (entry (r, j) of element e in column
 // r + 6 (j - 1), row e - E0, leading dimension LDB), the volume weight into VW (row e - E0).
