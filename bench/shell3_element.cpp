@@ -194,7 +194,7 @@ void shesti(int nv, int reps) {
   const double dir[3] = {1.0, 0.0, 0.0};
   if (a.run(22, nv, dir).status != 0) std::printf("set-up failed\n");
   const size_t n = size_t(nv);
-  std::vector<double> S(n * 6 * kL), D(n * 36 * kL), zero(S.size(), 0.0), GW(n * 2646, 0.0), BW(n * 126), VW(n),
+  std::vector<double> S(n * 6 * kL), D(n * 36 * kL), zero(S.size(), 0.0), BW(n * 126), VW(n),
       K(n * 441), F(n * 21);
   for (double& v : S) v = 100.0 * u(rng);
   for (int l = 0; l < kL; ++l)
@@ -261,7 +261,7 @@ void shesti(int nv, int reps) {
     double t0 = bench::now();
     for (int r = 0; r < reps; ++r) {
       std::fill(K.begin(), K.end(), 0.0);
-      SHESTI(rule, a.thick.data(), S.data(), D.data(), GW.data(), a.a, BW.data(), VW.data(), K.data(), nv, nv);
+      SHESTI(rule, a.thick.data(), S.data(), D.data(), a.a, K.data(), nv, nv);
     }
     best = std::min(best, bench::now() - t0);
     sink += K[7];
@@ -276,7 +276,7 @@ void shesti(int nv, int reps) {
   }
   // Check: without stresses SHESTI is T^T (sum) T, T the face-node map of each corner.
   std::fill(K.begin(), K.end(), 0.0);
-  SHESTI(rule, a.thick.data(), zero.data(), D.data(), GW.data(), a.a, BW.data(), VW.data(), K.data(), nv, nv);
+  SHESTI(rule, a.thick.data(), zero.data(), D.data(), a.a, K.data(), nv, nv);
   double diff = 0.0, top = 0.0;
   for (size_t e = 0; e < n; ++e) {
     double T[21][21] = {};

@@ -164,10 +164,9 @@ bool ELMAD3(const ElementBlock& b) {
   CPYD36(T(67), w.X(1), b.NV, nel, rule.n);
   const ShellSetup a = setupArrays(w);
   if (!setUp(b, w, a, 22, "ELMAD3")) return true;
-  std::fill_n(T(463), (2646 + 441) * nv, 0.0);
+  std::fill_n(T(3109), 441 * nv, 0.0);
   // Full storage keeps the whole matrix; packed storage its upper triangle.
-  SHESTI(rule.view(), b.TH, T(1), T(67), T(463), a, w.X(173), w.X(299), T(3109), b.NV, nel,
-         !elementMatricesPacked());
+  SHESTI(rule.view(), b.TH, T(1), T(67), a, T(3109), b.NV, nel, !elementMatricesPacked());
   if (elementMatricesPacked()) {
     PRMK21(T(3109), b.KE, b.NV, nel);
   } else {

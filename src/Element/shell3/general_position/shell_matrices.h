@@ -16,8 +16,8 @@
 // exact derivative; Tr maps them to the face nodes (u = (lower + upper)/2, w = (upper -
 // lower)/t). t is each element's own thickness. S (6, NLAGE) and D (36, NLAGE, column by
 // column) are the points' stresses and tangents. F and K are accumulated (the caller
-// clears them); BW (6 x 21), GW (6 x 21 x 21, zero on entry, written at its pattern
-// only) and VW (1) are scratch. Block arrays of leading dimension NBLK, rows 1..NEL.
+// clears them); SHEFOR's BW (6 x 21) and VW (1) are scratch, left with the last point's B
+// and volume weight. Block arrays of leading dimension NBLK, rows 1..NEL.
 // Serial on the calling thread; no checks.
 #pragma once
 
@@ -37,8 +37,7 @@ void SHECAU(const ThicknessRule& rule, const double* thick, double* C, const She
             int32_t nel);
 void SHEFOR(const ThicknessRule& rule, const double* thick, const double* S, const ShellSetup& a, double* BW,
             double* VW, double* F, int32_t nblk, int32_t nel);
-void SHESTI(const ThicknessRule& rule, const double* thick, const double* S, const double* D, double* GW,
-            const ShellSetup& a, double* BW, double* VW, double* K, int32_t nblk, int32_t nel,
-            bool whole = false);
+void SHESTI(const ThicknessRule& rule, const double* thick, const double* S, const double* D, const ShellSetup& a,
+            double* K, int32_t nblk, int32_t nel, bool whole = false);
 
 }  // namespace kovran::shell3

@@ -105,43 +105,67 @@ SetupStatus SHEINI(int32_t mode, const double* thick, const double dir1[3], int3
   // 15. the residual phase's first call ends here
   if (mode == 11) return st;
 
+  // Steps 16 to 20: element loops in SIMD lanes over column pointers (no output of a step
+  // is an input of the same step).
+  auto cp = [ld](const double* p, int c) { return p + ld * (c - 1); };
+  auto wp = [ld](double* p, int c) { return p + ld * (c - 1); };
+
   // 16. membrane variations
-  const Block memb = B(a.MembOpMid), mhess = B(a.MembHessMid);
   for (int k = 1; k <= 3; ++k) {
-    for (int c = 1; c <= 3; ++c)
+    const double *g1k = cp(a.ShapeGrad, col23(1, k)), *g2k = cp(a.ShapeGrad, col23(2, k));
+    for (int c = 1; c <= 3; ++c) {
+      const double *b1 = cp(a.BaseVecCur, col23(1, c)), *b2 = cp(a.BaseVecCur, col23(2, c));
+      double *m1 = wp(a.MembOpMid, col333(1, c, k)), *m2 = wp(a.MembOpMid, col333(2, c, k)),
+             *m3 = wp(a.MembOpMid, col333(3, c, k));
+#pragma omp simd
       for (int32_t e = 0; e < nel; ++e) {
-        const double g1 = base(e, col23(1, c)), g2 = base(e, col23(2, c));
-        memb(e, col333(1, c, k)) = g(e, col23(1, k)) * g1;
-        memb(e, col333(2, c, k)) = g(e, col23(2, k)) * g2;
-        memb(e, col333(3, c, k)) = g(e, col23(1, k)) * g2 + g(e, col23(2, k)) * g1;
+        const double g1 = b1[e], g2 = b2[e];
+        m1[e] = g1k[e] * g1;
+        m2[e] = g2k[e] * g2;
+        m3[e] = g1k[e] * g2 + g2k[e] * g1;
       }
-    for (int l = 1; l <= 3; ++l)
+    }
+    for (int l = 1; l <= 3; ++l) {
+      const double *g1l = cp(a.ShapeGrad, col23(1, l)), *g2l = cp(a.ShapeGrad, col23(2, l));
+      double *h1 = wp(a.MembHessMid, col333(1, k, l)), *h2 = wp(a.MembHessMid, col333(2, k, l)),
+             *h3 = wp(a.MembHessMid, col333(3, k, l));
+#pragma omp simd
       for (int32_t e = 0; e < nel; ++e) {
-        mhess(e, col333(1, k, l)) = g(e, col23(1, k)) * g(e, col23(1, l));
-        mhess(e, col333(2, k, l)) = g(e, col23(2, k)) * g(e, col23(2, l));
-        mhess(e, col333(3, k, l)) = g(e, col23(1, k)) * g(e, col23(2, l)) + g(e, col23(2, k)) * g(e, col23(1, l));
+        h1[e] = g1k[e] * g1l[e];
+        h2[e] = g2k[e] * g2l[e];
+        h3[e] = g1k[e] * g2l[e] + g2k[e] * g1l[e];
       }
+    }
   }
 
   // 17. director gradient
-  const Block dgrad = B(a.DirGrad);
   for (int al = 1; al <= 2; ++al)
-    for (int c = 1; c <= 3; ++c)
-      for (int32_t e = 0; e < nel; ++e)
-        dgrad(e, col23(al, c)) = gctr(e, col23(al, 1)) * dc(e, col33(c, 1)) + gctr(e, col23(al, 2)) * dc(e, col33(c, 2)) +
-                               gctr(e, col23(al, 3)) * dc(e, col33(c, 3));
+    for (int c = 1; c <= 3; ++c) {
+      const double *c1 = cp(a.ShapeGradCtr, col23(al, 1)), *c2 = cp(a.ShapeGradCtr, col23(al, 2)),
+                   *c3 = cp(a.ShapeGradCtr, col23(al, 3)), *d1 = cp(a.DirCur, col33(c, 1)),
+                   *d2 = cp(a.DirCur, col33(c, 2)), *d3 = cp(a.DirCur, col33(c, 3));
+      double* out = wp(a.DirGrad, col23(al, c));
+#pragma omp simd
+      for (int32_t e = 0; e < nel; ++e) out[e] = c1[e] * d1[e] + c2[e] * d2[e] + c3[e] * d3[e];
+    }
 
   // 18. second variations of the director-normal terms
-  const Block nhess = B(a.NormalHess), shess = B(a.ShearHessMid), thess = B(a.ThickHessMid);
+  const double *dg11 = cp(a.DirGrad, col23(1, 1)), *dg12 = cp(a.DirGrad, col23(1, 2)),
+               *dg13 = cp(a.DirGrad, col23(1, 3)), *dg21 = cp(a.DirGrad, col23(2, 1)),
+               *dg22 = cp(a.DirGrad, col23(2, 2)), *dg23 = cp(a.DirGrad, col23(2, 3)), *mn1 = cp(a.DirMean, 1),
+               *mn2 = cp(a.DirMean, 2), *mn3 = cp(a.DirMean, 3);
   for (int b = 1; b <= 9; ++b)
     for (int aa = 1; aa <= 9; ++aa) {
       const int h = 1 + 3 * (aa - 1) + 27 * (b - 1);
+      const double *nh1 = cp(a.NormalHess, h), *nh2 = cp(a.NormalHess, h + 1), *nh3 = cp(a.NormalHess, h + 2);
+      double *s1 = wp(a.ShearHessMid, 1 + 2 * (aa - 1) + 18 * (b - 1)),
+             *s2 = wp(a.ShearHessMid, 2 + 2 * (aa - 1) + 18 * (b - 1)), *th = wp(a.ThickHessMid, aa + 9 * (b - 1));
+#pragma omp simd
       for (int32_t e = 0; e < nel; ++e) {
-        const double h1 = nhess(e, h), h2 = nhess(e, h + 1), h3 = nhess(e, h + 2);
-        for (int al = 1; al <= 2; ++al)
-          shess(e, al + 2 * (aa - 1) + 18 * (b - 1)) =
-              h1 * dgrad(e, col23(al, 1)) + h2 * dgrad(e, col23(al, 2)) + h3 * dgrad(e, col23(al, 3));
-        thess(e, aa + 9 * (b - 1)) = h1 * mean(e, 1) + h2 * mean(e, 2) + h3 * mean(e, 3);
+        const double h1 = nh1[e], h2 = nh2[e], h3 = nh3[e];
+        s1[e] = h1 * dg11[e] + h2 * dg12[e] + h3 * dg13[e];
+        s2[e] = h1 * dg21[e] + h2 * dg22[e] + h3 * dg23[e];
+        th[e] = h1 * mn1[e] + h2 * mn2[e] + h3 * mn3[e];
       }
     }
 
@@ -151,15 +175,20 @@ SetupStatus SHEINI(int32_t mode, const double* thick, const double dir1[3], int3
     for (int32_t e = 0; e < nel; ++e) qext(e, col) = gctr2(e, col) * (0.5 * (1.0 / (thick[e] * thick[e])));
 
   // 20. first variations of the director-normal terms
-  const Block nderiv = B(a.NormalDeriv), smz = B(a.ShearOpMidZ), tom = B(a.ThickOpMid), sdz = B(a.ShearOpDirZ);
-  for (int aa = 1; aa <= 9; ++aa)
+  for (int aa = 1; aa <= 9; ++aa) {
+    const int d = 1 + 3 * (aa - 1);
+    const double *nd1 = cp(a.NormalDeriv, d), *nd2 = cp(a.NormalDeriv, d + 1), *nd3 = cp(a.NormalDeriv, d + 2);
+    double *z1 = wp(a.ShearOpMidZ, 1 + 2 * (aa - 1)), *z2 = wp(a.ShearOpMidZ, 2 + 2 * (aa - 1)),
+           *tom = wp(a.ThickOpMid, aa);
+#pragma omp simd
     for (int32_t e = 0; e < nel; ++e) {
-      const int d = 1 + 3 * (aa - 1);
-      const double d1 = nderiv(e, d), d2 = nderiv(e, d + 1), d3 = nderiv(e, d + 2);
-      for (int al = 1; al <= 2; ++al)
-        smz(e, al + 2 * (aa - 1)) = d1 * dgrad(e, col23(al, 1)) + d2 * dgrad(e, col23(al, 2)) + d3 * dgrad(e, col23(al, 3));
-      tom(e, aa) = d1 * mean(e, 1) + d2 * mean(e, 2) + d3 * mean(e, 3);
+      const double d1 = nd1[e], d2 = nd2[e], d3 = nd3[e];
+      z1[e] = d1 * dg11[e] + d2 * dg12[e] + d3 * dg13[e];
+      z2[e] = d1 * dg21[e] + d2 * dg22[e] + d3 * dg23[e];
+      tom[e] = d1 * mn1[e] + d2 * mn2[e] + d3 * mn3[e];
     }
+  }
+  const Block sdz = B(a.ShearOpDirZ);
   for (int k = 1; k <= 3; ++k)
     for (int c = 1; c <= 3; ++c)
       for (int al = 1; al <= 2; ++al)

@@ -125,30 +125,36 @@ void KRUEM3(const double* x, const double* K, double* kappa, const double* d, co
 
 void BIEG31(const double* x, const double* K, double* BX, double* SX, const double* d, const double* S, double* BD,
             double* SD, int32_t nblk, int32_t nel) {
-  const ConstBlock X{x, nblk}, Kb{K, nblk}, D{d, nblk}, Sb{S, nblk};
-  const Block bx{BX, nblk}, sx{SX, nblk}, bd{BD, nblk}, sd{SD, nblk};
+  const int64_t ld = nblk;
+  auto col = [ld](auto* p, int c) { return p + ld * (c - 1); };
+  // Three-term sums over m in SIMD lanes of elements.
+  auto sums = [&](const double* ker, int c, int n, int comp, int (*at)(int, int, int), double* byX, double* byD) {
+    const double *kx1 = col(ker, at(c, n, 1)), *kx2 = col(ker, at(c, n, 2)), *kx3 = col(ker, at(c, n, 3)),
+                 *kd1 = col(ker, at(c, 1, n)), *kd2 = col(ker, at(c, 2, n)), *kd3 = col(ker, at(c, 3, n)),
+                 *d1 = col(d, col33(comp, 1)), *d2 = col(d, col33(comp, 2)), *d3 = col(d, col33(comp, 3)),
+                 *x1 = col(x, col33(comp, 1)), *x2 = col(x, col33(comp, 2)), *x3 = col(x, col33(comp, 3));
+#pragma omp simd
+    for (int32_t e = 0; e < nel; ++e) {
+      double sx = 0.0, sd = 0.0;
+      sx += kx1[e] * d1[e];
+      sd += kd1[e] * x1[e];
+      sx += kx2[e] * d2[e];
+      sd += kd2[e] * x2[e];
+      sx += kx3[e] * d3[e];
+      sd += kd3[e] * x3[e];
+      byX[e] = sx;
+      byD[e] = sd;
+    }
+  };
   for (int n = 1; n <= 3; ++n)
-    for (int comp = 1; comp <= 3; ++comp)
-      for (int32_t e = 0; e < nel; ++e) {
-        for (int c = 1; c <= 3; ++c) {
-          double byX = 0.0, byD = 0.0;
-          for (int m = 1; m <= 3; ++m) {
-            byX += Kb(e, col333(c, n, m)) * D(e, col33(comp, m));
-            byD += Kb(e, col333(c, m, n)) * X(e, col33(comp, m));
-          }
-          bx(e, col333(c, comp, n)) = byX;
-          bd(e, col333(c, comp, n)) = byD;
-        }
-        for (int c = 1; c <= 2; ++c) {
-          double byX = 0.0, byD = 0.0;
-          for (int m = 1; m <= 3; ++m) {
-            byX += Sb(e, col233(c, n, m)) * D(e, col33(comp, m));
-            byD += Sb(e, col233(c, m, n)) * X(e, col33(comp, m));
-          }
-          sx(e, col233(c, comp, n)) = byX;
-          sd(e, col233(c, comp, n)) = byD;
-        }
-      }
+    for (int comp = 1; comp <= 3; ++comp) {
+      for (int c = 1; c <= 3; ++c)
+        sums(K, c, n, comp, [](int i, int j, int l) { return col333(i, j, l); }, col(BX, col333(c, comp, n)),
+             col(BD, col333(c, comp, n)));
+      for (int c = 1; c <= 2; ++c)
+        sums(S, c, n, comp, [](int i, int j, int l) { return col233(i, j, l); }, col(SX, col233(c, comp, n)),
+             col(SD, col233(c, comp, n)));
+    }
 }
 
 void NORM31(const double* x, double* n, bool deriv, double* DW, double* RW, double* RW2, double* W, int32_t nblk,
@@ -186,30 +192,44 @@ void NORM31(const double* x, double* n, bool deriv, double* DW, double* RW, doub
 
 void EN1ZR1(const double* n, double* DN, double* D2N, const double* DW, const double* RW, const double* RW2,
             double* SW, int32_t nblk, int32_t nel) {
-  const ConstBlock N{n, nblk}, dw{DW, nblk};
-  const Block dn{DN, nblk}, d2n{D2N, nblk}, sw{SW, nblk};
-  for (int a = 1; a <= 9; ++a)
+  const int64_t ld = nblk;
+  auto col = [ld](auto* p, int c) { return p + ld * (c - 1); };
+  const double *n1 = col(n, 1), *n2 = col(n, 2), *n3 = col(n, 3);
+  // Element loops in SIMD lanes: the inputs are not written here.
+  for (int a = 1; a <= 9; ++a) {
+    const double *w1 = col(DW, col39(1, a)), *w2 = col(DW, col39(2, a)), *w3 = col(DW, col39(3, a));
+    double *sw = col(SW, a), *d1 = col(DN, col39(1, a)), *d2 = col(DN, col39(2, a)), *d3 = col(DN, col39(3, a));
+#pragma omp simd
     for (int32_t e = 0; e < nel; ++e) {
-      sw(e, a) = N(e, 1) * dw(e, col39(1, a)) + N(e, 2) * dw(e, col39(2, a)) + N(e, 3) * dw(e, col39(3, a));
-      for (int c = 1; c <= 3; ++c) dn(e, col39(c, a)) = RW[e] * (dw(e, col39(c, a)) - sw(e, a) * N(e, c));
+      const double s = n1[e] * w1[e] + n2[e] * w2[e] + n3[e] * w3[e];
+      sw[e] = s;
+      d1[e] = RW[e] * (w1[e] - s * n1[e]);
+      d2[e] = RW[e] * (w2[e] - s * n2[e]);
+      d3[e] = RW[e] * (w3[e] - s * n3[e]);
     }
+  }
   for (int b = 1; b <= 9; ++b) {
     const int j = (b - 1) % 3 + 1, qn = (b - 1) / 3 + 1;
+    const double *wb1 = col(DW, col39(1, b)), *wb2 = col(DW, col39(2, b)), *wb3 = col(DW, col39(3, b)),
+                 *sbc = col(SW, b);
     for (int a = 1; a <= 9; ++a) {
       const int i = (a - 1) % 3 + 1, pn = (a - 1) / 3 + 1;
       const int sg = cyclic(pn, qn);
       // W_ab(comp) = eps(comp, i, j) sigma(p, q): a constant vector for the pair.
-      double wab[3];
-      for (int c = 1; c <= 3; ++c) wab[c - 1] = double(permutation(c, i, j) * sg);
+      const double w0 = double(permutation(1, i, j) * sg), w1 = double(permutation(2, i, j) * sg),
+                   w2 = double(permutation(3, i, j) * sg);
+      const double *wa1 = col(DW, col39(1, a)), *wa2 = col(DW, col39(2, a)), *wa3 = col(DW, col39(3, a)),
+                   *sac = col(SW, a);
+      double *h1 = col(D2N, n399(1, a, b)), *h2 = col(D2N, n399(2, a, b)), *h3 = col(D2N, n399(3, a, b));
+#pragma omp simd
       for (int32_t e = 0; e < nel; ++e) {
-        const double nw = N(e, 1) * wab[0] + N(e, 2) * wab[1] + N(e, 3) * wab[2];
-        const double wawb = dw(e, col39(1, a)) * dw(e, col39(1, b)) + dw(e, col39(2, a)) * dw(e, col39(2, b)) +
-                            dw(e, col39(3, a)) * dw(e, col39(3, b));
-        const double sa = sw(e, a), sb = sw(e, b);
-        for (int c = 1; c <= 3; ++c)
-          d2n(e, n399(c, a, b)) =
-              RW[e] * (wab[c - 1] - nw * N(e, c)) -
-              RW2[e] * (sb * dw(e, col39(c, a)) + sa * dw(e, col39(c, b)) + (wawb - 3.0 * sa * sb) * N(e, c));
+        const double N1 = n1[e], N2 = n2[e], N3 = n3[e];
+        const double nw = N1 * w0 + N2 * w1 + N3 * w2;
+        const double wawb = wa1[e] * wb1[e] + wa2[e] * wb2[e] + wa3[e] * wb3[e];
+        const double sa = sac[e], sb = sbc[e], rw = RW[e], rw2 = RW2[e];
+        h1[e] = rw * (w0 - nw * N1) - rw2 * (sb * wa1[e] + sa * wb1[e] + (wawb - 3.0 * sa * sb) * N1);
+        h2[e] = rw * (w1 - nw * N2) - rw2 * (sb * wa2[e] + sa * wb2[e] + (wawb - 3.0 * sa * sb) * N2);
+        h3[e] = rw * (w2 - nw * N3) - rw2 * (sb * wa3[e] + sa * wb3[e] + (wawb - 3.0 * sa * sb) * N3);
       }
     }
   }

@@ -98,9 +98,8 @@ std::vector<double> forces(Block3& b, int32_t nel, const PointData& p) {
 
 std::vector<double> matrix(Block3& b, int32_t nel, const PointData& p) {
   const int32_t nb = b.s.nb;
-  std::vector<double> K(size_t(nb) * 441, 0.0), GW(size_t(nb) * 2646, 0.0), BW(size_t(nb) * 126), VW(size_t(nb), 0.0);
-  SHESTI(rule(), b.s.thick.data(), p.S.data(), p.D.data(), GW.data(), b.s.a, BW.data(), VW.data(), K.data(), nb,
-         nel);
+  std::vector<double> K(size_t(nb) * 441, 0.0);
+  SHESTI(rule(), b.s.thick.data(), p.S.data(), p.D.data(), b.s.a, K.data(), nb, nel);
   return K;
 }
 
@@ -186,6 +185,41 @@ TEST(TriangleMatrices, TheDerivativeChain) {
   const std::vector<double> K = matrix(base, nel, stresses(base, nel, tangent(200.0), {}));
   for (int i = 1; i <= 21; ++i)
     for (int j = 1; j <= 21; ++j) EXPECT_EQ(K[size_t(i - 1 + 21 * (j - 1)) * nb], K[size_t(j - 1 + 21 * (i - 1)) * nb]);
+}
+
+// The block is worked through in chunks of elements: an element's matrix (both forms, with
+// stresses and a tangent that is not symmetric) has the same bits at every place of a block
+// of 37, across the chunk edges, as alone; rows beyond NEL stay untouched.
+TEST(TriangleMatrices, AnElementsMatrixDoesNotDependOnItsPlaceInTheBlock) {
+  std::mt19937 rng(44);
+  std::uniform_real_distribution<double> u(-1, 1);
+  const int32_t nb = 40, nel = 37, nl = int32_t(kZeta.size());
+  std::vector<Sheet> sh;
+  std::vector<double> thick, S(size_t(nb) * 6 * size_t(nl), 0.0), D(size_t(nb) * 36 * size_t(nl), 0.0);
+  for (int32_t e = 0; e < nel; ++e) {
+    sh.push_back(randomSheet(rng));
+    thick.push_back(0.8 + 0.4 * (u(rng) + 1));
+    for (int l = 0; l < nl; ++l) {
+      for (int r = 0; r < 6; ++r) S[size_t(r + 6 * l) * nb + size_t(e)] = 100 * u(rng);
+      for (int k = 0; k < 36; ++k) D[size_t(k + 36 * l) * nb + size_t(e)] = (k % 7 == 0 ? 1000 : 0) + 100 * u(rng);
+    }
+  }
+  Block3 all(sh, thick, nb);
+  for (bool whole : {false, true}) {
+    SCOPED_TRACE(whole);
+    std::vector<double> K(size_t(nb) * 441, 0.0);
+    SHESTI(rule(), all.s.thick.data(), S.data(), D.data(), all.s.a, K.data(), nb, nel, whole);
+    for (int32_t e : {0, 1, 15, 16, 17, 31, 32, 36}) {
+      Block3 one({sh[size_t(e)]}, {thick[size_t(e)]}, 1);
+      std::vector<double> s1(6 * size_t(nl)), d1(36 * size_t(nl)), k1(441, 0.0);
+      for (size_t c = 0; c < s1.size(); ++c) s1[c] = S[c * nb + size_t(e)];
+      for (size_t c = 0; c < d1.size(); ++c) d1[c] = D[c * nb + size_t(e)];
+      SHESTI(rule(), one.s.thick.data(), s1.data(), d1.data(), one.s.a, k1.data(), 1, 1, whole);
+      for (size_t c = 0; c < 441; ++c) ASSERT_EQ(K[c * nb + size_t(e)], k1[c]) << e << " " << c + 1;
+    }
+    for (size_t c = 0; c < 441; ++c)
+      for (int32_t e = nel; e < nb; ++e) EXPECT_EQ(K[c * nb + size_t(e)], 0.0);
+  }
 }
 
 // A rigid rotation of 37 degrees about (1, 2, 3)/sqrt 14 and a translation: C = I at every
