@@ -37,7 +37,8 @@ struct TriangleOperators {
   double* extraThick;  // ExtraThickOp (3)
 };
 
-// TRIGEO of block B into its work area and the views of the point routines on it.
+// TRIGEO of block B into its work area (no normal: the point routines do not read it)
+// and the views of the point routines on it.
 struct TriangleBlockViews {
   TrianglePointInput geo;
   TriangleOperators ops;
