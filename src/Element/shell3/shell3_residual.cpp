@@ -143,13 +143,18 @@ bool ELMRD2(const ElementBlock& b, const TriangleLaw& law) {
     for (int32_t e = 1; e <= nel; ++e) z[e - 1] = tp.z(k, b.TH[e - 1]);
     for (int32_t p = 1; p <= ngaus; ++p) {
       METR32(nel, nv, ngaus, p, z, b.TH, geo, col(kWorkPointMetric));
-      for (int32_t e = 1; e <= nel; ++e) {
-        const int64_t r = record(e, k, p) + ncomp;
-        for (int32_t c = 1; c <= 6; ++c) {
-          const double C = wk(e, kWorkPointMetric.first + c - 1);
-          b.SD[r + c - 1] = C - b.SE[r + c - 1];
-          wk(e, kWorkLawStrain.first + c - 1) = c <= 3 ? C - 1.0 : C;
-        }
+      {
+        const int64_t r1 = record(1, k, p) + ncomp, step = record(2, k, p) - record(1, k, p);
+        const double* C = col(kWorkPointMetric);
+        double* L = col(kWorkLawStrain);
+        double* sd = b.SD + r1;
+        const double* se = b.SE + r1;
+        for (int64_t e = 0; e < nel; ++e, sd += step, se += step)
+          for (int32_t c = 0; c < 6; ++c) {
+            const double v = C[e + int64_t(nv) * c];
+            sd[c] = v - se[c];
+            L[e + int64_t(nv) * c] = c < 3 ? v - 1.0 : v;
+          }
       }
       GATPTR(nv, nel, 1, k, p, b.SE, b.SD, wk.col(kWorkLawState.first + 6), nullptr, b.MODEL, b.GR);
       clearRows(wk, kWorkLawChange.first, kWorkLawChange.width, nel);
@@ -160,9 +165,13 @@ bool ELMRD2(const ElementBlock& b, const TriangleLaw& law) {
         return true;
       }
       GATPTR(nv, nel, 2, k, p, b.SE, b.SD, nullptr, col(kWorkHistoryIncr), b.MODEL, b.GR);
-      for (int32_t e = 1; e <= nel; ++e) {
-        const int64_t r = record(e, k, p);
-        for (int32_t c = 1; c <= 6; ++c) b.SD[r + c - 1] = wk(e, kWorkPointStress.first + c - 1) - b.SE[r + c - 1];
+      {
+        const int64_t r1 = record(1, k, p), step = record(2, k, p) - r1;
+        const double* S = col(kWorkPointStress);
+        double* sd = b.SD + r1;
+        const double* se = b.SE + r1;
+        for (int64_t e = 0; e < nel; ++e, sd += step, se += step)
+          for (int32_t c = 0; c < 6; ++c) sd[c] = S[e + int64_t(nv) * c] - se[c];
       }
       DEPS32(nel, nv, ngaus, p, b.OUT, z, b.TH, geo, ops);
       IFOR32(b.RE, nv, ngaus, p, area, nel, tp.w[k - 1], b.TH, etad2, ops, col(kWorkPointStress),
