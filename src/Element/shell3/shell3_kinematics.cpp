@@ -24,7 +24,7 @@ TriangleBlockViews triangleBlockGeometry(const ElementBlock& b) {
            col(kWorkExtraThickOp)}};
 }
 
-void METR32(int32_t nel, int32_t nblk, int32_t ngaus, int32_t igaus, const double* z, const double* thick,
+KOVRAN_SHELL3_WIDE void METR32(int32_t nel, int32_t nblk, int32_t ngaus, int32_t igaus, const double* z, const double* thick,
             const TrianglePointInput& g, double* metric) {
   double n[3];
   shapeValues(ngaus, igaus, n);
@@ -56,7 +56,7 @@ void METR32(int32_t nel, int32_t nblk, int32_t ngaus, int32_t igaus, const doubl
 
 // Chunks of kLanes elements, the columns of each output a SIMD loop over the chunk's
 // lanes with the element-by-element arithmetic.
-void DEPS32(int32_t nel, int32_t nblk, int32_t ngaus, int32_t igaus, const double* sgrad, const double* z,
+KOVRAN_SHELL3_WIDE void DEPS32(int32_t nel, int32_t nblk, int32_t ngaus, int32_t igaus, const double* sgrad, const double* z,
             const double* thick, const TrianglePointInput& g, const TriangleOperators& op) {
   double n[3];
   shapeValues(ngaus, igaus, n);

@@ -14,6 +14,14 @@ namespace kovran::shell3 {
 
 inline constexpr int32_t kLanes = 16;
 
+// A kernel compiled also for AVX2, the variant chosen once at load time (x86-64 GCC): the
+// same operations in each lane, so the same bits either way.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define KOVRAN_SHELL3_WIDE __attribute__((target_clones("avx2", "default")))
+#else
+#define KOVRAN_SHELL3_WIDE
+#endif
+
 // The geometry's columns (leading dimension NBLK), element index from 0.
 struct GeometryColumns {
   const double* D[3][3];  // corner, component
