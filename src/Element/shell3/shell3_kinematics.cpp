@@ -24,8 +24,8 @@ TriangleBlockViews triangleBlockGeometry(const ElementBlock& b) {
            col(kWorkExtraThickOp)}};
 }
 
-KOVRAN_SHELL3_WIDE void METR32(int32_t nel, int32_t nblk, int32_t ngaus, int32_t igaus, const double* z, const double* thick,
-            const TrianglePointInput& g, double* metric) {
+KOVRAN_SHELL3_WIDE void METR32(int32_t nel, int32_t nblk, int32_t ngaus, int32_t igaus, const double* z,
+                               const double* thick, const TrianglePointInput& g, double* metric) {
   double n[3];
   shapeValues(ngaus, igaus, n);
   const GeometryColumns c(g, nblk);
@@ -56,8 +56,9 @@ KOVRAN_SHELL3_WIDE void METR32(int32_t nel, int32_t nblk, int32_t ngaus, int32_t
 
 // Chunks of kLanes elements, the columns of each output a SIMD loop over the chunk's
 // lanes with the element-by-element arithmetic.
-KOVRAN_SHELL3_WIDE void DEPS32(int32_t nel, int32_t nblk, int32_t ngaus, int32_t igaus, const double* sgrad, const double* z,
-            const double* thick, const TrianglePointInput& g, const TriangleOperators& op) {
+KOVRAN_SHELL3_WIDE void DEPS32(int32_t nel, int32_t nblk, int32_t ngaus, int32_t igaus, const double* sgrad,
+                               const double* z, const double* thick, const TrianglePointInput& g,
+                               const TriangleOperators& op) {
   double n[3];
   shapeValues(ngaus, igaus, n);
   const GeometryColumns c(g, nblk);

@@ -53,8 +53,9 @@ const TriangleLaw& triangleLaw() {
 }
 
 // Each force column a SIMD loop over the elements with the element-by-element sums.
-KOVRAN_SHELL3_WIDE void IFOR32(double* re, int32_t nblk, int32_t ngaus, int32_t p, const double* area, int32_t nel, double wthk,
-            const double* thick, double etad2, const TriangleOperators& op, const double* stress, double* weight) {
+KOVRAN_SHELL3_WIDE void IFOR32(double* re, int32_t nblk, int32_t ngaus, int32_t p, const double* area,
+                               int32_t nel, double wthk, const double* thick, double etad2,
+                               const TriangleOperators& op, const double* stress, double* weight) {
   const double w = inPlaneWeight(ngaus, p, etad2);
   const BlockArray<double> f{re, nblk};
   const BlockArray<const double> D{op.trans, nblk}, R{op.dir, nblk}, X{op.extra, nblk}, T{op.dirThick, nblk},

@@ -13,8 +13,8 @@
 #include "Element/shell3/shell3_point_lanes.h"
 #include "Element/shell3/shell3_points.h"
 #include "Element/shell3/shell3_transform.h"
-#include "Model/point_lanes.h"
 #include "Element/shell_common/thickness_points.h"
+#include "Model/point_lanes.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/elemtyp.h"
@@ -195,7 +195,8 @@ void geometricValues(const double N[3], const double* const sd[3][2], const Geom
   }
   for (int32_t al = 0; al < 2; ++al) {
     ea[al] = lanes::load<V>(c.ea[al], e);
-    for (int32_t k = 0; k < 3; ++k) a[al][k] = lanes::load<V>(c.a[al][k], e), Da[al][k] = lanes::load<V>(c.Da[al][k], e);
+    for (int32_t k = 0; k < 3; ++k)
+      a[al][k] = lanes::load<V>(c.a[al][k], e), Da[al][k] = lanes::load<V>(c.Da[al][k], e);
   }
   for (int32_t k = 0; k < 3; ++k) {
     Dp[k] = N[0] * Di[0][k] + N[1] * Di[1][k] + N[2] * Di[2][k];
