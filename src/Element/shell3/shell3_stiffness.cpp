@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "Element/common/convergence_factor.h"
 #include "Element/common/element_warnings.h"
@@ -60,14 +61,52 @@ struct StrainColumns {
 
 constexpr int32_t kChunk = 8;
 
+// Lanes: V double (one element), lanes::Pair (two, SSE2) or Quad (four, AVX2); elements
+// E.. of a column. Quad values only live inside the AVX2 kernels (everything they call is
+// inlined there), so the ABI note on passing them does not apply (to the end of the file:
+// the note comes with the instantiations).
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef double Quad __attribute__((vector_size(32)));
+template <class V>
+[[gnu::always_inline]] inline V load(const double* p, int64_t e) {
+  V v;
+  std::memcpy(&v, p + e, sizeof(V));
+  return v;
+}
+template <class V>
+[[gnu::always_inline]] inline void store(double* p, int64_t e, V v) {
+  std::memcpy(p + e, &v, sizeof(V));
+}
+
+// The kernels run four elements a lane group where the processor has AVX2 (the same
+// operations per lane: the same bits), two otherwise.
+bool wideLanes() {
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+  static const bool wide = __builtin_cpu_supports("avx2");
+  return wide;
+#else
+  return false;
+#endif
+}
+
+// Elements E0..E1 - 1 in lane groups of four (WIDE), two and one.
+template <bool WIDE, class F>
+[[gnu::always_inline]] inline void laneGroups(int64_t e0, int64_t e1, F& f) {
+  int64_t e = e0;
+  if constexpr (WIDE)
+    for (; e + 4 <= e1; e += 4) f.template operator()<Quad>(e);
+  for (; e + 2 <= e1; e += 2) f.template operator()<lanes::Pair>(e);
+  if (e < e1) f.template operator()<double>(e);
+}
+
 // Unknown u (0-based) is a translation: B has no thickness row there.
 constexpr bool kTranslation[kUnknowns] = {1, 1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0};
 
 // sum_c x_c y_c from 0 in the order of c, without the thickness row c = 2 for a
 // translation (where B is zero).
 template <class V, bool kTrans>
-inline V rowSum(const V x[6], const V y[6]) {
-  V s = lanes::splat<V>(0.0);
+[[gnu::always_inline]] inline V rowSum(const V x[6], const V y[6]) {
+  V s = V{};
   s += x[0] * y[0];
   s += x[1] * y[1];
   if constexpr (!kTrans) s += x[2] * y[2];
@@ -82,8 +121,8 @@ inline V rowSum(const V x[6], const V y[6]) {
 // per column j Dw B(:, j) and every row's dot product with it; each sum in the order of
 // the element-by-element form. Chunks of kChunk elements keep their matrix lines in the
 // first-level cache.
-template <bool FULL, class Store>
-void materialStiffness(const Store& K, int32_t ipkt, const TrianglePoint& pt, const TriangleOperators& op,
+template <bool FULL, bool WIDE, class Store>
+[[gnu::always_inline]] inline void materialStiffness(const Store& K, int32_t ipkt, const TrianglePoint& pt, const TriangleOperators& op,
                        double* tang) {
   if (pt.nel < 1) return;
   const double wI = inPlaneWeight(pt.ngaus, pt.igaus, pt.etad2);
@@ -108,14 +147,14 @@ void materialStiffness(const Store& K, int32_t ipkt, const TrianglePoint& pt, co
     for (int32_t d = 0; d < 6; ++d) Dw[c][d] = tang + nb * (c + 6 * d);
   double* kcol[kUnknowns];
   for (int32_t j = 1; j <= kUnknowns; ++j) kcol[j - 1] = &K(1, 1, j);
-  const bool store = ipkt == 1;
+  const bool add = ipkt != 1;
   const int64_t ld = nb;
-  auto lanesAt = [&]<class V>(int64_t e) {
+  auto lanesAt = [&]<class V>(int64_t e) __attribute__((always_inline)) {
     V b[kUnknowns][6], dw[6][6];
     for (int32_t u = 0; u < kUnknowns; ++u)
-      for (int32_t c = 0; c < 6; ++c) b[u][c] = B.b[c][u] ? lanes::load<V>(B.b[c][u], e) : lanes::splat<V>(0.0);
+      for (int32_t c = 0; c < 6; ++c) b[u][c] = B.b[c][u] ? load<V>(B.b[c][u], e) : V{};
     for (int32_t c = 0; c < 6; ++c)
-      for (int32_t d = 0; d < 6; ++d) dw[c][d] = lanes::load<V>(Dw[c][d], e);
+      for (int32_t d = 0; d < 6; ++d) dw[c][d] = load<V>(Dw[c][d], e);
     for (int32_t j = 0; j < kUnknowns; ++j) {
       V db[6];
       if (kTranslation[j]) {
@@ -129,16 +168,11 @@ void materialStiffness(const Store& K, int32_t ipkt, const TrianglePoint& pt, co
       const int32_t last = FULL ? kUnknowns : j + 1;
       for (int32_t i = 0; i < last; ++i, slot += ld) {
         const V s = kTranslation[i] ? rowSum<V, true>(b[i], db) : rowSum<V, false>(b[i], db);
-        lanes::store(slot, e, store ? s : lanes::load<V>(slot, e) + s);
+        store(slot, e, add ? load<V>(slot, e) + s : s);
       }
     }
   };
-  for (int32_t e0 = 0; e0 < pt.nel; e0 += kChunk) {
-    const int32_t e1 = std::min(pt.nel, e0 + kChunk);
-    int32_t e = e0;
-    for (; e + 2 <= e1; e += 2) lanesAt.template operator()<lanes::Pair>(e);
-    if (e < e1) lanesAt.template operator()<double>(e);
-  }
+  for (int32_t e0 = 0; e0 < pt.nel; e0 += kChunk) laneGroups<WIDE>(e0, std::min(pt.nel, e0 + kChunk), lanesAt);
 }
 
 // One structurally non-zero pair (unknowns a <= b) and its value.
@@ -177,26 +211,26 @@ const PairTable& pairs() {
 }
 
 template <class V>
-V dot3(const V a[3], const V b[3]) {
+[[gnu::always_inline]] inline V dot3(const V a[3], const V b[3]) {
   return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
 // The values of the 123 pairs of element E (0-based; with V lanes::Pair also E + 1),
 // stresses already weighted.
 template <class V>
-void geometricValues(const double N[3], const double* const sd[3][2], const GeometryColumns& c, int64_t e, V z,
+[[gnu::always_inline]] inline void geometricValues(const double N[3], const double* const sd[3][2], const GeometryColumns& c, int64_t e, V z,
                      V T, const V S[6], V v[123]) {
   const V f = z * z - 0.25 * T * T;
   const V S11 = S[0], S22 = S[1], S33 = S[2], S12 = S[3], S13 = S[4], S23 = S[5];
   V Di[3][3], eta[3], Dp[3], Dc[3], Da[2][3], ea[2], a[2][3];
   for (int32_t i = 0; i < 3; ++i) {
-    eta[i] = lanes::load<V>(c.eta[i], e);
-    for (int32_t k = 0; k < 3; ++k) Di[i][k] = lanes::load<V>(c.D[i][k], e);
+    eta[i] = load<V>(c.eta[i], e);
+    for (int32_t k = 0; k < 3; ++k) Di[i][k] = load<V>(c.D[i][k], e);
   }
   for (int32_t al = 0; al < 2; ++al) {
-    ea[al] = lanes::load<V>(c.ea[al], e);
+    ea[al] = load<V>(c.ea[al], e);
     for (int32_t k = 0; k < 3; ++k)
-      a[al][k] = lanes::load<V>(c.a[al][k], e), Da[al][k] = lanes::load<V>(c.Da[al][k], e);
+      a[al][k] = load<V>(c.a[al][k], e), Da[al][k] = load<V>(c.Da[al][k], e);
   }
   for (int32_t k = 0; k < 3; ++k) {
     Dp[k] = N[0] * Di[0][k] + N[1] * Di[1][k] + N[2] * Di[2][k];
@@ -214,8 +248,8 @@ void geometricValues(const double N[3], const double* const sd[3][2], const Geom
   V N1[3], N2[3], t1[3], t2[3], A[3], tc1[3], tc2[3], c1[3][3], c2[3][3], cc1[3][3], cc2[3][3], ecv[3];
   for (int32_t k = 0; k < 3; ++k) ecv[k] = 2.0 * z * kC13 * Dc[k];
   for (int32_t i = 0; i < 3; ++i) {
-    N1[i] = lanes::load<V>(sd[i][0], e);
-    N2[i] = lanes::load<V>(sd[i][1], e);
+    N1[i] = load<V>(sd[i][0], e);
+    N2[i] = load<V>(sd[i][1], e);
     t1[i] = hp * N1[i] + f * ea[0] * N[i];
     t2[i] = hp * N2[i] + f * ea[1] * N[i];
     A[i] = N[i] * (1.0 + 2.0 * z * ep);
@@ -255,7 +289,7 @@ void geometricValues(const double N[3], const double* const sd[3][2], const Geom
                  (S13 * N1[i] + S23 * N2[i]) * ecv[k];
   for (int32_t i = 0; i < 3; ++i)
     for (int32_t j = i; j < 3; ++j) {
-      V s = lanes::splat<V>(0.0);
+      V s = V{};
       for (int32_t k = 0; k < 3; ++k)
         s += S11 * c1[k][i] * c1[k][j] + S22 * c2[k][i] * c2[k][j] + S12 * (c1[k][i] * c2[k][j] + c2[k][i] * c1[k][j]) +
              S13 * ecv[k] * (cc1[k][i] + cc1[k][j]) + S23 * ecv[k] * (cc2[k][i] + cc2[k][j]);
@@ -275,8 +309,8 @@ void geometricValues(const double N[3], const double* const sd[3][2], const Geom
       }
 }
 
-template <bool FULL, class Store>
-void geometricStiffness(const Store& K, const TrianglePoint& pt, const double* sgrad, const double* z,
+template <bool FULL, bool WIDE, class Store>
+[[gnu::always_inline]] inline void geometricStiffness(const Store& K, const TrianglePoint& pt, const double* sgrad, const double* z,
                         const TrianglePointInput& g, double* stress) {
   if (pt.nel < 1) return;
   double N[3];
@@ -298,43 +332,68 @@ void geometricStiffness(const Store& K, const TrianglePoint& pt, const double* s
   }
   double* Sc[6];
   for (int32_t k = 0; k < 6; ++k) Sc[k] = S.col(k + 1);
-  auto lanesAt = [&]<class V>(int64_t e) {
-    const V w = ((wI * lanes::load<V>(pt.area, e)) * pt.wthk) * lanes::load<V>(pt.thick, e);
+  auto lanesAt = [&]<class V>(int64_t e) __attribute__((always_inline)) {
+    const V w = ((wI * load<V>(pt.area, e)) * pt.wthk) * load<V>(pt.thick, e);
     V s[6];
     for (int32_t k = 0; k < 6; ++k) {
-      s[k] = w * lanes::load<V>(Sc[k], e);
-      lanes::store(Sc[k], e, s[k]);
+      s[k] = w * load<V>(Sc[k], e);
+      store(Sc[k], e, s[k]);
     }
     V v[123];
-    geometricValues<V>(N, sd, c, e, lanes::load<V>(z, e), lanes::load<V>(pt.thick, e), s, v);
+    geometricValues<V>(N, sd, c, e, load<V>(z, e), load<V>(pt.thick, e), s, v);
     for (int32_t q = 0; q < 123; ++q) {
-      lanes::store(kab[q], e, lanes::load<V>(kab[q], e) + v[q]);
-      if (FULL && kba[q]) lanes::store(kba[q], e, lanes::load<V>(kba[q], e) + v[q]);
+      store(kab[q], e, load<V>(kab[q], e) + v[q]);
+      if (FULL && kba[q]) store(kba[q], e, load<V>(kba[q], e) + v[q]);
     }
   };
-  int64_t e = 0;
-  for (; e + 2 <= pt.nel; e += 2) lanesAt.template operator()<lanes::Pair>(e);
-  if (e < pt.nel) lanesAt.template operator()<double>(e);
+  laneGroups<WIDE>(0, pt.nel, lanesAt);
+}
+
+// The kernels in either lane width; the wide ones compiled for AVX2.
+template <bool FULL, class Store>
+__attribute__((target("avx2"))) void materialWide(const Store& K, int32_t ipkt, const TrianglePoint& pt,
+                                                  const TriangleOperators& op, double* tang) {
+  materialStiffness<FULL, true>(K, ipkt, pt, op, tang);
+}
+template <bool FULL, class Store>
+void material(const Store& K, int32_t ipkt, const TrianglePoint& pt, const TriangleOperators& op, double* tang) {
+  if (wideLanes())
+    materialWide<FULL>(K, ipkt, pt, op, tang);
+  else
+    materialStiffness<FULL, false>(K, ipkt, pt, op, tang);
+}
+template <bool FULL, class Store>
+__attribute__((target("avx2"))) void geometricWide(const Store& K, const TrianglePoint& pt, const double* sgrad,
+                                                   const double* z, const TrianglePointInput& g, double* stress) {
+  geometricStiffness<FULL, true>(K, pt, sgrad, z, g, stress);
+}
+template <bool FULL, class Store>
+void geometric(const Store& K, const TrianglePoint& pt, const double* sgrad, const double* z,
+               const TrianglePointInput& g, double* stress) {
+  if (wideLanes())
+    geometricWide<FULL>(K, pt, sgrad, z, g, stress);
+  else
+    geometricStiffness<FULL, false>(K, pt, sgrad, z, g, stress);
 }
 
 }  // namespace
 
 void MSTFSY(double* ke, int32_t ipkt, const TrianglePoint& pt, const TriangleOperators& op, double* tang) {
-  materialStiffness<false>(PackedMatrices<double>{ke, pt.nblk}, ipkt, pt, op, tang);
+  material<false>(PackedMatrices<double>{ke, pt.nblk}, ipkt, pt, op, tang);
 }
 
 void MSTFUS(double* ke, int32_t n, int32_t ipkt, const TrianglePoint& pt, const TriangleOperators& op, double* tang) {
-  materialStiffness<true>(FullMatrices<double>{ke, pt.nblk, n}, ipkt, pt, op, tang);
+  material<true>(FullMatrices<double>{ke, pt.nblk, n}, ipkt, pt, op, tang);
 }
 
 void GSTFSY(double* ke, const TrianglePoint& pt, const double* sgrad, const double* z, const TrianglePointInput& g,
             double* stress) {
-  geometricStiffness<false>(PackedMatrices<double>{ke, pt.nblk}, pt, sgrad, z, g, stress);
+  geometric<false>(PackedMatrices<double>{ke, pt.nblk}, pt, sgrad, z, g, stress);
 }
 
 void GSTFUS(double* ke, int32_t n, const TrianglePoint& pt, const double* sgrad, const double* z,
             const TrianglePointInput& g, double* stress) {
-  geometricStiffness<true>(FullMatrices<double>{ke, pt.nblk, n}, pt, sgrad, z, g, stress);
+  geometric<true>(FullMatrices<double>{ke, pt.nblk, n}, pt, sgrad, z, g, stress);
 }
 
 TriangleMatrixForm triangleMatrixForm(int64_t lenelm) {
