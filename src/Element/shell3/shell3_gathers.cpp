@@ -19,6 +19,9 @@ struct PointWalk {
   int64_t at(int64_t e) const { return first + (e - 1) * stride; }
 };
 
+// The most values a gather moves (the history of models 2 and 3).
+constexpr int32_t kMaxGathered = 17;
+
 }  // namespace
 
 int32_t triangleHistoryCount(int32_t model) {
@@ -32,17 +35,21 @@ int32_t triangleHistoryCount(int32_t model) {
   }
 }
 
+// Element outer (one record each), the record's values inner, over column pointers
+// taken once.
 void GATPTA(int32_t nblk, int32_t nel, int32_t sel, int32_t lay, int32_t ipt, const double* state,
             const double* dstate, double* sig, double* cg, double* his, double* dhis, int32_t model,
             const GroupRecord& gr) {
   if (nel < 1) return;
   const PointWalk w(gr, lay, ipt);
+  const int64_t nb = nblk;
   auto sum = [&](double* target, int64_t offset, int32_t count) {
-    const BlockArray<double> t{target, nblk};
-    for (int64_t e = 1; e <= nel; ++e) {
-      const int64_t p = w.at(e) + offset;
-      for (int32_t c = 1; c <= count; ++c) t(e, c) = state[p + c - 1] + dstate[p + c - 1];
-    }
+    double* t[kMaxGathered];
+    for (int32_t c = 0; c < count; ++c) t[c] = target + nb * c;
+    const double* s = state + w.first + offset;
+    const double* d = dstate + w.first + offset;
+    for (int64_t e = 0; e < nel; ++e, s += w.stride, d += w.stride)
+      for (int32_t c = 0; c < count; ++c) t[c][e] = s[c] + d[c];
   };
   if (sel == 1 || sel == 6) sum(sig, 0, 6);
   if (sel == 2 || sel == 5 || sel == 6) sum(cg, w.ncomp, 6);
@@ -50,11 +57,11 @@ void GATPTA(int32_t nblk, int32_t nel, int32_t sel, int32_t lay, int32_t ipt, co
     const int32_t nh = triangleHistoryCount(model);
     if (nh == 0) return;
     sum(his, 2 * w.ncomp, nh);
-    const BlockArray<double> d{dhis, nblk};
-    for (int64_t e = 1; e <= nel; ++e) {
-      const int64_t p = w.at(e) + 2 * w.ncomp;
-      for (int32_t j = 1; j <= nh; ++j) d(e, j) = dstate[p + j - 1];
-    }
+    double* t[kMaxGathered];
+    for (int32_t j = 0; j < nh; ++j) t[j] = dhis + nb * j;
+    const double* d = dstate + w.first + 2 * w.ncomp;
+    for (int64_t e = 0; e < nel; ++e, d += w.stride)
+      for (int32_t j = 0; j < nh; ++j) t[j][e] = d[j];
   }
 }
 
@@ -63,15 +70,20 @@ void GATPTR(int32_t nblk, int32_t nel, int32_t mode, int32_t lay, int32_t ipt, c
   const int32_t nh = triangleHistoryCount(model);
   if (nel < 1 || nh == 0 || (mode != 1 && mode != 2)) return;
   const PointWalk w(gr, lay, ipt);
-  for (int64_t e = 1; e <= nel; ++e) {
-    const int64_t p = w.at(e) + 2 * w.ncomp;
-    for (int32_t j = 1; j <= nh; ++j) {
-      if (mode == 1)
-        BlockArray<double>{his, nblk}(e, j) = state[p + j - 1];
-      else
-        dstate[p + j - 1] = BlockArray<const double>{dhis, nblk}(e, j);
-    }
+  const int64_t nb = nblk, at = w.first + 2 * w.ncomp;
+  if (mode == 1) {
+    double* t[kMaxGathered];
+    for (int32_t j = 0; j < nh; ++j) t[j] = his + nb * j;
+    const double* s = state + at;
+    for (int64_t e = 0; e < nel; ++e, s += w.stride)
+      for (int32_t j = 0; j < nh; ++j) t[j][e] = s[j];
+    return;
   }
+  const double* f[kMaxGathered];
+  for (int32_t j = 0; j < nh; ++j) f[j] = dhis + nb * j;
+  double* d = dstate + at;
+  for (int64_t e = 0; e < nel; ++e, d += w.stride)
+    for (int32_t j = 0; j < nh; ++j) d[j] = f[j][e];
 }
 
 }  // namespace kovran

@@ -5,7 +5,7 @@
 //           mid-surface corners MID (9), directors DIR = (second face - first face)/t_e
 //           (9), extra values EXT (3), the tangents DMID = sum_c N_c,alpha M_c (6), the
 //           director gradients DDIR (6), the extra-value gradient DEXT (2) and NRM: the
-//           unit normal of the mid-surface triangle (3) and D_c . n (3)
+//           unit normal of the mid-surface triangle (3) and D_c . n (3), when NRM is not null
 // THICK holds each element's own thickness t_e (ElemThickness from the block's first
 // element); a block of one thickness gives the bits of one reciprocal. Outputs are block
 // arrays of leading dimension NBLK, rows 1..NEL written, the rest untouched. A zero-area

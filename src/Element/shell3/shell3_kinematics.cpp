@@ -1,145 +1,150 @@
 // Kinematics of one integration point of a block of ITSHL1 shells.
 #include "Element/shell3/shell3_kinematics.h"
 
+#include <algorithm>
+
 #include "Element/shell3/shell3_geometry.h"
 #include "Element/shell3/shell3_layout.h"
+#include "Element/shell3/shell3_point_lanes.h"
 #include "Element/shell3/shell3_points.h"
 
 namespace kovran {
 
 using namespace kovran::shell3;
 
-namespace {
-
-// One element's geometry.
-struct Corners {
-  double D[3][3], eta[3], a[2][3], Da[2][3], ea[2];
-};
-
-Corners corners(const TrianglePointInput& g, int32_t nblk, int32_t e) {
-  const BlockArray<const double> dir{g.DIR, nblk}, ext{g.EXT, nblk}, dmid{g.DMID, nblk}, ddir{g.DDIR, nblk},
-      dext{g.DEXT, nblk};
-  Corners c;
-  for (int i = 0; i < 3; ++i) {
-    c.eta[i] = ext(e, i + 1);
-    for (int k = 0; k < 3; ++k) c.D[i][k] = dir(e, 3 * i + k + 1);
-  }
-  for (int a = 0; a < 2; ++a) {
-    c.ea[a] = dext(e, a + 1);
-    for (int k = 0; k < 3; ++k) c.a[a][k] = dmid(e, 3 * a + k + 1), c.Da[a][k] = ddir(e, 3 * a + k + 1);
-  }
-  return c;
-}
-
-// Director, extra value and base vectors at height z.
-struct Base {
-  double D[3], eta, h, s, G[3][3];  // s = 1 + 2 z eta; G[2] = G3
-};
-
-Base base(const Corners& c, const double D[3], double eta, double z, double f) {
-  Base b;
-  for (int k = 0; k < 3; ++k) b.D[k] = D[k];
-  b.eta = eta;
-  b.h = z + f * eta;
-  b.s = 1.0 + 2.0 * z * eta;
-  for (int a = 0; a < 2; ++a)
-    for (int k = 0; k < 3; ++k) b.G[a][k] = c.a[a][k] + b.h * c.Da[a][k] + f * c.ea[a] * D[k];
-  for (int k = 0; k < 3; ++k) b.G[2][k] = b.s * D[k];
-  return b;
-}
-
-Base pointBase(const Corners& c, const double n[3], double z, double f) {
-  double D[3];
-  for (int k = 0; k < 3; ++k) D[k] = n[0] * c.D[0][k] + n[1] * c.D[1][k] + n[2] * c.D[2][k];
-  return base(c, D, n[0] * c.eta[0] + n[1] * c.eta[1] + n[2] * c.eta[2], z, f);
-}
-
-Base centreBase(const Corners& c, double z, double f) {
-  double D[3];
-  for (int k = 0; k < 3; ++k) D[k] = (c.D[0][k] + c.D[1][k] + c.D[2][k]) * kC13;
-  return base(c, D, (c.eta[0] + c.eta[1] + c.eta[2]) * kC13, z, f);
-}
-
-double dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-}  // namespace
-
 TriangleBlockViews triangleBlockGeometry(const ElementBlock& b) {
   const BlockArray<double> wk{b.WK, b.NV};
   auto col = [&](const Range& r) { return wk.col(r.first); };
   TRIGEO(b.U, b.NV, b.TH, b.OUT, b.NEL,
          {col(kWorkMidCornerCoords), col(kWorkCornerDirectors), col(kWorkCornerExtraValues), col(kWorkMidTangents),
-          col(kWorkDirectorGradients), col(kWorkExtraGradient), col(kWorkNormal)});
+          col(kWorkDirectorGradients), col(kWorkExtraGradient), nullptr});
   return {{col(kWorkCornerDirectors), col(kWorkCornerExtraValues), col(kWorkMidTangents), col(kWorkDirectorGradients),
            col(kWorkExtraGradient)},
           {col(kWorkTransStrainOp), col(kWorkDirStrainOp), col(kWorkExtraStrainOp), col(kWorkDirThickOp),
            col(kWorkExtraThickOp)}};
 }
 
-void METR32(int32_t nel, int32_t nblk, int32_t ngaus, int32_t igaus, const double* z, const double* thick,
-            const TrianglePointInput& g, double* metric) {
+KOVRAN_SHELL3_WIDE void METR32(int32_t nel, int32_t nblk, int32_t ngaus, int32_t igaus, const double* z,
+                               const double* thick, const TrianglePointInput& g, double* metric) {
   double n[3];
   shapeValues(ngaus, igaus, n);
-  const BlockArray<double> m{metric, nblk};
-  for (int32_t e = 1; e <= nel; ++e) {
-    const double ze = z[e - 1], t = thick[e - 1], f = ze * ze - 0.25 * t * t;
-    const Corners c = corners(g, nblk, e);
-    const Base p = pointBase(c, n, ze, f);
-    m(e, 1) = dot(p.G[0], p.G[0]);
-    m(e, 2) = dot(p.G[1], p.G[1]);
-    m(e, 3) = dot(p.G[2], p.G[2]);
-    m(e, 4) = dot(p.G[0], p.G[1]);
-    const Base q = ngaus == 1 ? p : centreBase(c, ze, f);
-    m(e, 5) = dot(q.G[0], q.G[2]);
-    m(e, 6) = dot(q.G[1], q.G[2]);
+  const GeometryColumns c(g, nblk);
+  const BlockArray<double> out{metric, nblk};
+  double *m1 = out.col(1), *m2 = out.col(2), *m3 = out.col(3), *m4 = out.col(4), *m5 = out.col(5), *m6 = out.col(6);
+  for (int32_t e0 = 0; e0 < nel; e0 += kLanes) {
+    const int32_t m = std::min(kLanes, nel - e0);
+    double zl[kLanes], fl[kLanes];
+    heights(z, thick, e0, m, zl, fl);
+    BaseLanes p;
+    p.point(c, n, e0, m, zl, fl);
+    const auto& G = p.G;
+#pragma omp simd
+    for (int32_t l = 0; l < m; ++l) {
+      m1[e0 + l] = G[0][0][l] * G[0][0][l] + G[0][1][l] * G[0][1][l] + G[0][2][l] * G[0][2][l];
+      m2[e0 + l] = G[1][0][l] * G[1][0][l] + G[1][1][l] * G[1][1][l] + G[1][2][l] * G[1][2][l];
+      m3[e0 + l] = G[2][0][l] * G[2][0][l] + G[2][1][l] * G[2][1][l] + G[2][2][l] * G[2][2][l];
+      m4[e0 + l] = G[0][0][l] * G[1][0][l] + G[0][1][l] * G[1][1][l] + G[0][2][l] * G[1][2][l];
+    }
+    if (ngaus != 1) p.centre(c, e0, m, zl, fl);
+#pragma omp simd
+    for (int32_t l = 0; l < m; ++l) {
+      m5[e0 + l] = G[0][0][l] * G[2][0][l] + G[0][1][l] * G[2][1][l] + G[0][2][l] * G[2][2][l];
+      m6[e0 + l] = G[1][0][l] * G[2][0][l] + G[1][1][l] * G[2][1][l] + G[1][2][l] * G[2][2][l];
+    }
   }
 }
 
-void DEPS32(int32_t nel, int32_t nblk, int32_t ngaus, int32_t igaus, const double* sgrad, const double* z,
-            const double* thick, const TrianglePointInput& g, const TriangleOperators& op) {
+// Chunks of kLanes elements, the columns of each output a SIMD loop over the chunk's
+// lanes with the element-by-element arithmetic.
+KOVRAN_SHELL3_WIDE void DEPS32(int32_t nel, int32_t nblk, int32_t ngaus, int32_t igaus, const double* sgrad,
+                               const double* z, const double* thick, const TrianglePointInput& g,
+                               const TriangleOperators& op) {
   double n[3];
   shapeValues(ngaus, igaus, n);
+  const GeometryColumns c(g, nblk);
   const BlockArray<double> tr{op.trans, nblk}, dr{op.dir, nblk}, ex{op.extra, nblk}, dt{op.dirThick, nblk},
       et{op.extraThick, nblk};
-  const OutputArray<const double> sd{sgrad, nel};
-  for (int32_t e = 1; e <= nel; ++e) {
-    const double ze = z[e - 1], t = thick[e - 1], f = ze * ze - 0.25 * t * t;
-    const Corners c = corners(g, nblk, e);
-    const Base p = pointBase(c, n, ze, f), q = centreBase(c, ze, f);
-    const double* G1 = p.G[0];
-    const double* G2 = p.G[1];
-    const double* G3 = p.G[2];
+  const int64_t ns = nel;
+  for (int32_t e0 = 0; e0 < nel; e0 += kLanes) {
+    const int32_t m = std::min(kLanes, nel - e0);
+    double zl[kLanes], fl[kLanes];
+    heights(z, thick, e0, m, zl, fl);
+    BaseLanes p, q;
+    p.point(c, n, e0, m, zl, fl);
+    q.centre(c, e0, m, zl, fl);
+    const double *ea0 = c.ea[0] + e0, *ea1 = c.ea[1] + e0;
+    // Products of the point values independent of the corner.
+    double qs3[kLanes], dq1[kLanes], dq2[kLanes], dp3[kLanes];
+#pragma omp simd
+    for (int32_t l = 0; l < m; ++l) {
+      qs3[l] = kC13 * q.s[l];
+      dq1[l] = q.G[0][0][l] * q.D[0][l] + q.G[0][1][l] * q.D[1][l] + q.G[0][2][l] * q.D[2][l];
+      dq2[l] = q.G[1][0][l] * q.D[0][l] + q.G[1][1][l] * q.D[1][l] + q.G[1][2][l] * q.D[2][l];
+      dp3[l] = p.G[2][0][l] * p.D[0][l] + p.G[2][1][l] * p.D[1][l] + p.G[2][2][l] * p.D[2][l];
+    }
     for (int i = 1; i <= 3; ++i) {
-      const double Ni = n[i - 1], N1 = sd(e, shapeDeriv(i, 1)), N2 = sd(e, shapeDeriv(i, 2));
-      const double t1 = p.h * N1 + f * c.ea[0] * Ni, t2 = p.h * N2 + f * c.ea[1] * Ni;
-      const double tc1 = q.h * N1 + f * c.ea[0] * kC13, tc2 = q.h * N2 + f * c.ea[1] * kC13;
+      const double Ni = n[i - 1];
+      const double *N1 = sgrad + ns * (shapeDeriv(i, 1) - 1) + e0, *N2 = sgrad + ns * (shapeDeriv(i, 2) - 1) + e0;
+      double t1[kLanes], t2[kLanes], tc1[kLanes], tc2[kLanes];
+#pragma omp simd
+      for (int32_t l = 0; l < m; ++l) {
+        t1[l] = p.h[l] * N1[l] + fl[l] * ea0[l] * Ni;
+        t2[l] = p.h[l] * N2[l] + fl[l] * ea1[l] * Ni;
+        tc1[l] = q.h[l] * N1[l] + fl[l] * ea0[l] * kC13;
+        tc2[l] = q.h[l] * N2[l] + fl[l] * ea1[l] * kC13;
+      }
       for (int k = 1; k <= 3; ++k) {
         const int j = 3 * (i - 1) + k, x = k - 1;
-        tr(e, j) = N1 * G1[x];
-        tr(e, 9 + j) = N2 * G2[x];
-        tr(e, 18 + j) = 0.5 * (N2 * G1[x] + N1 * G2[x]);
-        tr(e, 27 + j) = 0.5 * N1 * q.G[2][x];
-        tr(e, 36 + j) = 0.5 * N2 * q.G[2][x];
-        dr(e, j) = t1 * G1[x];
-        dr(e, 9 + j) = t2 * G2[x];
-        dr(e, 18 + j) = 0.5 * (t2 * G1[x] + t1 * G2[x]);
-        dr(e, 27 + j) = 0.5 * (tc1 * q.G[2][x] + kC13 * q.s * q.G[0][x]);
-        dr(e, 36 + j) = 0.5 * (tc2 * q.G[2][x] + kC13 * q.s * q.G[1][x]);
-        dt(e, j) = Ni * p.s * G3[x];
+        const double *G1 = p.G[0][x], *G2 = p.G[1][x], *G3 = p.G[2][x], *Q1 = q.G[0][x], *Q2 = q.G[1][x],
+                     *Q3 = q.G[2][x];
+        double *o1 = tr.col(j) + e0, *o2 = tr.col(9 + j) + e0, *o3 = tr.col(18 + j) + e0, *o4 = tr.col(27 + j) + e0,
+               *o5 = tr.col(36 + j) + e0;
+#pragma omp simd
+        for (int32_t l = 0; l < m; ++l) {
+          o1[l] = N1[l] * G1[l];
+          o2[l] = N2[l] * G2[l];
+          o3[l] = 0.5 * (N2[l] * G1[l] + N1[l] * G2[l]);
+          o4[l] = 0.5 * N1[l] * Q3[l];
+          o5[l] = 0.5 * N2[l] * Q3[l];
+        }
+        double *r1 = dr.col(j) + e0, *r2 = dr.col(9 + j) + e0, *r3 = dr.col(18 + j) + e0, *r4 = dr.col(27 + j) + e0,
+               *r5 = dr.col(36 + j) + e0, *r6 = dt.col(j) + e0;
+#pragma omp simd
+        for (int32_t l = 0; l < m; ++l) {
+          r1[l] = t1[l] * G1[l];
+          r2[l] = t2[l] * G2[l];
+          r3[l] = 0.5 * (t2[l] * G1[l] + t1[l] * G2[l]);
+          r4[l] = 0.5 * (tc1[l] * Q3[l] + qs3[l] * Q1[l]);
+          r5[l] = 0.5 * (tc2[l] * Q3[l] + qs3[l] * Q2[l]);
+          r6[l] = Ni * p.s[l] * G3[l];
+        }
       }
-      double w1[3], w2[3], wc1[3], wc2[3];
-      for (int k = 0; k < 3; ++k) {
-        w1[k] = N1 * p.D[k] + Ni * c.Da[0][k];
-        w2[k] = N2 * p.D[k] + Ni * c.Da[1][k];
-        wc1[k] = N1 * q.D[k] + kC13 * c.Da[0][k];
-        wc2[k] = N2 * q.D[k] + kC13 * c.Da[1][k];
+      const double *Da0x = c.Da[0][0] + e0, *Da0y = c.Da[0][1] + e0, *Da0z = c.Da[0][2] + e0;
+      const double *Da1x = c.Da[1][0] + e0, *Da1y = c.Da[1][1] + e0, *Da1z = c.Da[1][2] + e0;
+      double *x1 = ex.col(i) + e0, *x2 = ex.col(3 + i) + e0, *x3 = ex.col(6 + i) + e0, *x4 = ex.col(9 + i) + e0,
+             *x5 = ex.col(12 + i) + e0, *x6 = et.col(i) + e0;
+      const auto &G = p.G, &Q = q.G;
+      const auto &D = p.D, &C = q.D;
+#pragma omp simd
+      for (int32_t l = 0; l < m; ++l) {
+        const double w1x = N1[l] * D[0][l] + Ni * Da0x[l], w1y = N1[l] * D[1][l] + Ni * Da0y[l],
+                     w1z = N1[l] * D[2][l] + Ni * Da0z[l];
+        const double w2x = N2[l] * D[0][l] + Ni * Da1x[l], w2y = N2[l] * D[1][l] + Ni * Da1y[l],
+                     w2z = N2[l] * D[2][l] + Ni * Da1z[l];
+        const double c1x = N1[l] * C[0][l] + kC13 * Da0x[l], c1y = N1[l] * C[1][l] + kC13 * Da0y[l],
+                     c1z = N1[l] * C[2][l] + kC13 * Da0z[l];
+        const double c2x = N2[l] * C[0][l] + kC13 * Da1x[l], c2y = N2[l] * C[1][l] + kC13 * Da1y[l],
+                     c2z = N2[l] * C[2][l] + kC13 * Da1z[l];
+        const double f = fl[l], ze = zl[l];
+        x1[l] = f * (G[0][0][l] * w1x + G[0][1][l] * w1y + G[0][2][l] * w1z);
+        x2[l] = f * (G[1][0][l] * w2x + G[1][1][l] * w2y + G[1][2][l] * w2z);
+        x3[l] = 0.5 * f *
+                ((G[0][0][l] * w2x + G[0][1][l] * w2y + G[0][2][l] * w2z) +
+                 (G[1][0][l] * w1x + G[1][1][l] * w1y + G[1][2][l] * w1z));
+        x4[l] = 0.5 * (f * (Q[2][0][l] * c1x + Q[2][1][l] * c1y + Q[2][2][l] * c1z) + 2.0 * ze * kC13 * dq1[l]);
+        x5[l] = 0.5 * (f * (Q[2][0][l] * c2x + Q[2][1][l] * c2y + Q[2][2][l] * c2z) + 2.0 * ze * kC13 * dq2[l]);
+        x6[l] = 2.0 * ze * Ni * dp3[l];
       }
-      ex(e, i) = f * dot(G1, w1);
-      ex(e, 3 + i) = f * dot(G2, w2);
-      ex(e, 6 + i) = 0.5 * f * (dot(G1, w2) + dot(G2, w1));
-      ex(e, 9 + i) = 0.5 * (f * dot(q.G[2], wc1) + 2.0 * ze * kC13 * dot(q.G[0], q.D));
-      ex(e, 12 + i) = 0.5 * (f * dot(q.G[2], wc2) + 2.0 * ze * kC13 * dot(q.G[1], q.D));
-      et(e, i) = 2.0 * ze * Ni * dot(G3, p.D);
     }
   }
 }

@@ -11,7 +11,8 @@
 //           values (15: 3(r - 1) + c); row E33 of the directors (9) and extra values (3)
 // Inputs: the geometry of TRIGEO (block arrays, leading dimension NBLK), the elements'
 // heights Z and thicknesses THICK (one per element), ShapeDeriv (leading dimension NEL).
-// Rows 1..NEL written, the rest untouched; element by element on the calling thread; no
+// Rows 1..NEL written, the rest untouched; elements in SIMD lanes with the element-by-
+// element arithmetic (the same bits for any block length), on the calling thread; no
 // state, no failure path.
 #pragma once
 
@@ -37,7 +38,8 @@ struct TriangleOperators {
   double* extraThick;  // ExtraThickOp (3)
 };
 
-// TRIGEO of block B into its work area and the views of the point routines on it.
+// TRIGEO of block B into its work area (no normal: the point routines do not read it)
+// and the views of the point routines on it.
 struct TriangleBlockViews {
   TrianglePointInput geo;
   TriangleOperators ops;

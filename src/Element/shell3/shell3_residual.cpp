@@ -8,8 +8,8 @@
 #include "Element/plasticity/isotropic_update.h"
 #include "Element/shell3/shell3_gathers.h"
 #include "Element/shell3/shell3_layout.h"
+#include "Element/shell3/shell3_point_lanes.h"
 #include "Element/shell3/shell3_points.h"
-#include "Element/shell_common/face_nodes.h"
 #include "Element/shell_common/thickness_points.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/elemtyp.h"
@@ -52,46 +52,67 @@ const TriangleLaw& triangleLaw() {
   return law;
 }
 
-void IFOR32(double* re, int32_t nblk, int32_t ngaus, int32_t p, const double* area, int32_t nel, double wthk,
-            const double* thick, double etad2, const TriangleOperators& op, const double* stress, double* weight) {
+// Each force column a SIMD loop over the elements with the element-by-element sums.
+KOVRAN_SHELL3_WIDE void IFOR32(double* re, int32_t nblk, int32_t ngaus, int32_t p, const double* area,
+                               int32_t nel, double wthk, const double* thick, double etad2,
+                               const TriangleOperators& op, const double* stress, double* weight) {
   const double w = inPlaneWeight(ngaus, p, etad2);
   const BlockArray<double> f{re, nblk};
   const BlockArray<const double> D{op.trans, nblk}, R{op.dir, nblk}, X{op.extra, nblk}, T{op.dirThick, nblk},
       U{op.extraThick, nblk}, S{stress, nblk};
-  for (int32_t e = 1; e <= nel; ++e) {
-    const double W = w * area[e - 1] * wthk * thick[e - 1];
-    weight[e - 1] = W;
-    const double S1 = S(e, 1), S2 = S(e, 2), S3 = S(e, 3), S4 = S(e, 4), S5 = S(e, 5), S6 = S(e, 6);
-    for (int32_t n = 1; n <= 3; ++n) {
-      for (int32_t i = 1; i <= 3; ++i) {
-        const int32_t j = 3 * (n - 1) + i;
-        f(e, 6 * (n - 1) + i) +=
-            W * (D(e, j) * S1 + D(e, 9 + j) * S2 + 2.0 * (D(e, 18 + j) * S4 + D(e, 27 + j) * S5 + D(e, 36 + j) * S6));
-        f(e, 6 * (n - 1) + 3 + i) += W * (R(e, j) * S1 + R(e, 9 + j) * S2 + T(e, j) * S3 +
-                                          2.0 * (R(e, 18 + j) * S4 + R(e, 27 + j) * S5 + R(e, 36 + j) * S6));
-      }
-      f(e, 18 + n) += W * (X(e, n) * S1 + X(e, 3 + n) * S2 + U(e, n) * S3 +
-                           2.0 * (X(e, 6 + n) * S4 + X(e, 9 + n) * S5 + X(e, 12 + n) * S6));
+#pragma omp simd
+  for (int32_t e = 0; e < nel; ++e) weight[e] = w * area[e] * wthk * thick[e];
+  const double *S1 = S.col(1), *S2 = S.col(2), *S3 = S.col(3), *S4 = S.col(4), *S5 = S.col(5), *S6 = S.col(6);
+  const double* W = weight;
+  for (int32_t n = 1; n <= 3; ++n) {
+    for (int32_t i = 1; i <= 3; ++i) {
+      const int32_t j = 3 * (n - 1) + i;
+      const double *d1 = D.col(j), *d2 = D.col(9 + j), *d4 = D.col(18 + j), *d5 = D.col(27 + j), *d6 = D.col(36 + j);
+      double* fu = f.col(6 * (n - 1) + i);
+#pragma omp simd
+      for (int32_t e = 0; e < nel; ++e)
+        fu[e] += W[e] * (d1[e] * S1[e] + d2[e] * S2[e] + 2.0 * (d4[e] * S4[e] + d5[e] * S5[e] + d6[e] * S6[e]));
+      const double *r1 = R.col(j), *r2 = R.col(9 + j), *r3 = T.col(j), *r4 = R.col(18 + j), *r5 = R.col(27 + j),
+                   *r6 = R.col(36 + j);
+      double* fd = f.col(6 * (n - 1) + 3 + i);
+#pragma omp simd
+      for (int32_t e = 0; e < nel; ++e)
+        fd[e] += W[e] * (r1[e] * S1[e] + r2[e] * S2[e] + r3[e] * S3[e] +
+                         2.0 * (r4[e] * S4[e] + r5[e] * S5[e] + r6[e] * S6[e]));
     }
+    const double *x1 = X.col(n), *x2 = X.col(3 + n), *x3 = U.col(n), *x4 = X.col(6 + n), *x5 = X.col(9 + n),
+                 *x6 = X.col(12 + n);
+    double* fx = f.col(18 + n);
+#pragma omp simd
+    for (int32_t e = 0; e < nel; ++e)
+      fx[e] += W[e] * (x1[e] * S1[e] + x2[e] * S2[e] + x3[e] * S3[e] +
+                       2.0 * (x4[e] * S4[e] + x5[e] * S5[e] + x6[e] * S6[e]));
   }
 }
 
+// In place over chunks of kLanes elements: the chunk's 21 element values copied out, then
+// each face-node column a SIMD loop over the chunk (pairForces' arithmetic).
 void FTRA32(double* re, int32_t nblk, int32_t nel, double* face, const double* thick) {
   const BlockArray<double> f{re, nblk}, g{face, nblk};
-  for (int32_t e = 1; e <= nel; ++e) {
-    double F[21];
-    for (int32_t q = 1; q <= 21; ++q) F[q - 1] = f(e, q);
-    const double a = 1.0 / thick[e - 1];
+  for (int32_t e0 = 0; e0 < nel; e0 += kLanes) {
+    const int32_t m = std::min(kLanes, nel - e0);
+    double F[21][kLanes], a[kLanes];
+    for (int32_t q = 1; q <= 21; ++q) std::copy_n(f.col(q) + e0, m, F[q - 1]);
+#pragma omp simd
+    for (int32_t l = 0; l < m; ++l) a[l] = 1.0 / thick[e0 + l];
     for (int32_t n = 1; n <= 3; ++n) {
-      double lo[3], hi[3];
-      pairForces(F + 6 * (n - 1), F + 6 * (n - 1) + 3, a, lo, hi);
       for (int32_t i = 1; i <= 3; ++i) {
-        g(e, 3 * (n - 1) + i) = lo[i - 1];
-        g(e, 9 + 3 * (n - 1) + i) = hi[i - 1];
-        f(e, firstFaceUnknown(n, i)) = lo[i - 1];
-        f(e, secondFaceUnknown(n, i)) = hi[i - 1];
+        const double *fu = F[6 * (n - 1) + i - 1], *fd = F[6 * (n - 1) + 3 + i - 1];
+        double *glo = g.col(3 * (n - 1) + i) + e0, *ghi = g.col(9 + 3 * (n - 1) + i) + e0;
+        double *flo = f.col(firstFaceUnknown(n, i)) + e0, *fhi = f.col(secondFaceUnknown(n, i)) + e0;
+#pragma omp simd
+        for (int32_t l = 0; l < m; ++l) {
+          const double x = 0.5 * fu[l], y = a[l] * fd[l];
+          glo[l] = flo[l] = x - y;
+          ghi[l] = fhi[l] = x + y;
+        }
       }
-      f(e, faceExtraUnknown(n)) = F[18 + n - 1];
+      std::copy_n(F[18 + n - 1], m, f.col(faceExtraUnknown(n)) + e0);
     }
   }
 }
@@ -123,13 +144,18 @@ bool ELMRD2(const ElementBlock& b, const TriangleLaw& law) {
     for (int32_t e = 1; e <= nel; ++e) z[e - 1] = tp.z(k, b.TH[e - 1]);
     for (int32_t p = 1; p <= ngaus; ++p) {
       METR32(nel, nv, ngaus, p, z, b.TH, geo, col(kWorkPointMetric));
-      for (int32_t e = 1; e <= nel; ++e) {
-        const int64_t r = record(e, k, p) + ncomp;
-        for (int32_t c = 1; c <= 6; ++c) {
-          const double C = wk(e, kWorkPointMetric.first + c - 1);
-          b.SD[r + c - 1] = C - b.SE[r + c - 1];
-          wk(e, kWorkLawStrain.first + c - 1) = c <= 3 ? C - 1.0 : C;
-        }
+      {
+        const int64_t r1 = record(1, k, p) + ncomp, step = record(2, k, p) - record(1, k, p);
+        const double* C = col(kWorkPointMetric);
+        double* L = col(kWorkLawStrain);
+        double* sd = b.SD + r1;
+        const double* se = b.SE + r1;
+        for (int64_t e = 0; e < nel; ++e, sd += step, se += step)
+          for (int32_t c = 0; c < 6; ++c) {
+            const double v = C[e + int64_t(nv) * c];
+            sd[c] = v - se[c];
+            L[e + int64_t(nv) * c] = c < 3 ? v - 1.0 : v;
+          }
       }
       GATPTR(nv, nel, 1, k, p, b.SE, b.SD, wk.col(kWorkLawState.first + 6), nullptr, b.MODEL, b.GR);
       clearRows(wk, kWorkLawChange.first, kWorkLawChange.width, nel);
@@ -140,9 +166,13 @@ bool ELMRD2(const ElementBlock& b, const TriangleLaw& law) {
         return true;
       }
       GATPTR(nv, nel, 2, k, p, b.SE, b.SD, nullptr, col(kWorkHistoryIncr), b.MODEL, b.GR);
-      for (int32_t e = 1; e <= nel; ++e) {
-        const int64_t r = record(e, k, p);
-        for (int32_t c = 1; c <= 6; ++c) b.SD[r + c - 1] = wk(e, kWorkPointStress.first + c - 1) - b.SE[r + c - 1];
+      {
+        const int64_t r1 = record(1, k, p), step = record(2, k, p) - r1;
+        const double* S = col(kWorkPointStress);
+        double* sd = b.SD + r1;
+        const double* se = b.SE + r1;
+        for (int64_t e = 0; e < nel; ++e, sd += step, se += step)
+          for (int32_t c = 0; c < 6; ++c) sd[c] = S[e + int64_t(nv) * c] - se[c];
       }
       DEPS32(nel, nv, ngaus, p, b.OUT, z, b.TH, geo, ops);
       IFOR32(b.RE, nv, ngaus, p, area, nel, tp.w[k - 1], b.TH, etad2, ops, col(kWorkPointStress),

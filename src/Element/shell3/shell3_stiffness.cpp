@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "Element/common/convergence_factor.h"
 #include "Element/common/element_warnings.h"
@@ -10,9 +11,11 @@
 #include "Element/plasticity/isotropic_tangent.h"
 #include "Element/shell3/shell3_gathers.h"
 #include "Element/shell3/shell3_layout.h"
+#include "Element/shell3/shell3_point_lanes.h"
 #include "Element/shell3/shell3_points.h"
 #include "Element/shell3/shell3_transform.h"
 #include "Element/shell_common/thickness_points.h"
+#include "Model/point_lanes.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/elemtyp.h"
@@ -32,7 +35,6 @@ namespace {
 // The tenth history increment for the tangent, and ISOTMA's seven work blocks.
 constexpr int32_t kWorkPlasticIncrement = 100;
 constexpr int32_t kTangentWork[7] = {103, 119, 125, 131, 147, 163, 172};
-
 
 // Column of B(c, u) (c 0-based: 11, 22, 33, 12, 13, 23) in the operator arrays, one value
 // per element; null where B is zero (the thickness row of a translation).
@@ -57,58 +59,120 @@ struct StrainColumns {
   }
 };
 
-constexpr int32_t kChunk = 32;
+constexpr int32_t kChunk = 8;
 
-// Material stiffness into STORE(e, i, j) for the pairs that FULL asks for: per chunk of
-// elements and column j, Dw B(:, j) once, then every row's dot product with it.
-template <bool FULL, class Store>
-void materialStiffness(const Store& K, int32_t ipkt, const TrianglePoint& pt, const TriangleOperators& op,
+// Lanes: V double (one element), lanes::Pair (two, SSE2) or Quad (four, AVX2); elements
+// E.. of a column. Quad values only live inside the AVX2 kernels (everything they call is
+// inlined there), so the ABI note on passing them does not apply (to the end of the file:
+// the note comes with the instantiations).
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef double Quad __attribute__((vector_size(32)));
+template <class V>
+[[gnu::always_inline]] inline V load(const double* p, int64_t e) {
+  V v;
+  std::memcpy(&v, p + e, sizeof(V));
+  return v;
+}
+template <class V>
+[[gnu::always_inline]] inline void store(double* p, int64_t e, V v) {
+  std::memcpy(p + e, &v, sizeof(V));
+}
+
+// The kernels run four elements a lane group where the processor has AVX2 (the same
+// operations per lane: the same bits), two otherwise.
+bool wideLanes() {
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+  static const bool wide = __builtin_cpu_supports("avx2");
+  return wide;
+#else
+  return false;
+#endif
+}
+
+// Elements E0..E1 - 1 in lane groups of four (WIDE), two and one.
+template <bool WIDE, class F>
+[[gnu::always_inline]] inline void laneGroups(int64_t e0, int64_t e1, F& f) {
+  int64_t e = e0;
+  if constexpr (WIDE)
+    for (; e + 4 <= e1; e += 4) f.template operator()<Quad>(e);
+  for (; e + 2 <= e1; e += 2) f.template operator()<lanes::Pair>(e);
+  if (e < e1) f.template operator()<double>(e);
+}
+
+// Unknown u (0-based) is a translation: B has no thickness row there.
+constexpr bool kTranslation[kUnknowns] = {1, 1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0};
+
+// sum_c x_c y_c from 0 in the order of c, without the thickness row c = 2 for a
+// translation (where B is zero).
+template <class V, bool kTrans>
+[[gnu::always_inline]] inline V rowSum(const V x[6], const V y[6]) {
+  V s = V{};
+  s += x[0] * y[0];
+  s += x[1] * y[1];
+  if constexpr (!kTrans) s += x[2] * y[2];
+  s += x[3] * y[3];
+  s += x[4] * y[4];
+  s += x[5] * y[5];
+  return s;
+}
+
+// Material stiffness into STORE(e, i, j) for the pairs that FULL asks for, two elements at
+// a time in SSE2 lanes (the odd last one alone): the pair's B and Dw copied out once, then
+// per column j Dw B(:, j) and every row's dot product with it; each sum in the order of
+// the element-by-element form. Chunks of kChunk elements keep their matrix lines in the
+// first-level cache.
+template <bool FULL, bool WIDE, class Store>
+[[gnu::always_inline]] inline void materialStiffness(const Store& K, int32_t ipkt, const TrianglePoint& pt, const TriangleOperators& op,
                        double* tang) {
   if (pt.nel < 1) return;
   const double wI = inPlaneWeight(pt.ngaus, pt.igaus, pt.etad2);
   const int64_t nb = pt.nblk;
   static constexpr double f[6] = {1, 1, 1, 2, 2, 2};
-  for (int32_t d = 0; d < 6; ++d)
-    for (int32_t c = 0; c < 6; ++c) {
-      double* v = tang + nb * (c + 6 * d);
-      const double fcd = f[c] * f[d];
-      for (int32_t e = 0; e < pt.nel; ++e) v[e] = (fcd * (((wI * pt.area[e]) * pt.wthk) * pt.thick[e])) * v[e];
-    }
-  const StrainColumns B(op, nb);
-  const bool store = ipkt == 1;
   for (int32_t e0 = 0; e0 < pt.nel; e0 += kChunk) {
-    const int32_t ne = std::min(kChunk, pt.nel - e0);
-    for (int32_t j = 1; j <= kUnknowns; ++j) {
-      double DB[6][kChunk];
+    const int32_t m = std::min(kChunk, pt.nel - e0);
+    double w[kChunk];
+#pragma omp simd
+    for (int32_t l = 0; l < m; ++l) w[l] = ((wI * pt.area[e0 + l]) * pt.wthk) * pt.thick[e0 + l];
+    for (int32_t d = 0; d < 6; ++d)
       for (int32_t c = 0; c < 6; ++c) {
-        double* out = DB[c];
-        std::fill_n(out, ne, 0.0);
-        for (int32_t d = 0; d < 6; ++d) {
-          const double* b = B.b[d][j - 1];
-          if (!b) continue;
-          const double* Dw = tang + nb * (c + 6 * d) + e0;
-          b += e0;
-          for (int32_t k = 0; k < ne; ++k) out[k] += Dw[k] * b[k];
-        }
+        double* v = tang + nb * (c + 6 * d) + e0;
+        const double fcd = f[c] * f[d];
+#pragma omp simd
+        for (int32_t l = 0; l < m; ++l) v[l] = (fcd * w[l]) * v[l];
       }
-      const int32_t last = FULL ? kUnknowns : j;
-      for (int32_t i = 1; i <= last; ++i) {
-        double s[kChunk] = {};
-        for (int32_t c = 0; c < 6; ++c) {
-          const double* b = B.b[c][i - 1];
-          if (!b) continue;
-          b += e0;
-          const double* db = DB[c];
-          for (int32_t k = 0; k < ne; ++k) s[k] += b[k] * db[k];
-        }
-        double* slot = &K(1, i, j) + e0;
-        if (store)
-          std::copy_n(s, ne, slot);
-        else
-          for (int32_t k = 0; k < ne; ++k) slot[k] += s[k];
+  }
+  const StrainColumns B(op, nb);
+  const double* Dw[6][6];
+  for (int32_t c = 0; c < 6; ++c)
+    for (int32_t d = 0; d < 6; ++d) Dw[c][d] = tang + nb * (c + 6 * d);
+  double* kcol[kUnknowns];
+  for (int32_t j = 1; j <= kUnknowns; ++j) kcol[j - 1] = &K(1, 1, j);
+  const bool add = ipkt != 1;
+  const int64_t ld = nb;
+  auto lanesAt = [&]<class V>(int64_t e) __attribute__((always_inline)) {
+    V b[kUnknowns][6], dw[6][6];
+    for (int32_t u = 0; u < kUnknowns; ++u)
+      for (int32_t c = 0; c < 6; ++c) b[u][c] = B.b[c][u] ? load<V>(B.b[c][u], e) : V{};
+    for (int32_t c = 0; c < 6; ++c)
+      for (int32_t d = 0; d < 6; ++d) dw[c][d] = load<V>(Dw[c][d], e);
+    for (int32_t j = 0; j < kUnknowns; ++j) {
+      V db[6];
+      if (kTranslation[j]) {
+#pragma GCC unroll 6
+        for (int32_t c = 0; c < 6; ++c) db[c] = rowSum<V, true>(dw[c], b[j]);
+      } else {
+#pragma GCC unroll 6
+        for (int32_t c = 0; c < 6; ++c) db[c] = rowSum<V, false>(dw[c], b[j]);
+      }
+      double* slot = kcol[j];
+      const int32_t last = FULL ? kUnknowns : j + 1;
+      for (int32_t i = 0; i < last; ++i, slot += ld) {
+        const V s = kTranslation[i] ? rowSum<V, true>(b[i], db) : rowSum<V, false>(b[i], db);
+        store(slot, e, add ? load<V>(slot, e) + s : s);
       }
     }
-  }
+  };
+  for (int32_t e0 = 0; e0 < pt.nel; e0 += kChunk) laneGroups<WIDE>(e0, std::min(pt.nel, e0 + kChunk), lanesAt);
 }
 
 // One structurally non-zero pair (unknowns a <= b) and its value.
@@ -146,42 +210,46 @@ const PairTable& pairs() {
   return t;
 }
 
-double dot3(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+template <class V>
+[[gnu::always_inline]] inline V dot3(const V a[3], const V b[3]) {
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 
-// The values of the 123 pairs of element e (stresses already weighted).
-void geometricValues(const TrianglePoint& pt, const double N[3], const OutputArray<const double>& sd,
-                     const TrianglePointInput& g, int32_t e, double z, const double S[6], double v[123]) {
-  const int64_t nb = pt.nblk;
-  const BlockArray<const double> dir{g.DIR, nb}, ext{g.EXT, nb}, dmid{g.DMID, nb}, ddir{g.DDIR, nb}, dext{g.DEXT, nb};
-  const double T = pt.thick[e - 1], f = z * z - 0.25 * T * T;
-  const double S11 = S[0], S22 = S[1], S33 = S[2], S12 = S[3], S13 = S[4], S23 = S[5];
-  double Di[3][3], eta[3], Dp[3], Dc[3], Da[2][3], ea[2], a[2][3];
+// The values of the 123 pairs of element E (0-based; with V lanes::Pair also E + 1),
+// stresses already weighted.
+template <class V>
+[[gnu::always_inline]] inline void geometricValues(const double N[3], const double* const sd[3][2], const GeometryColumns& c, int64_t e, V z,
+                     V T, const V S[6], V v[123]) {
+  const V f = z * z - 0.25 * T * T;
+  const V S11 = S[0], S22 = S[1], S33 = S[2], S12 = S[3], S13 = S[4], S23 = S[5];
+  V Di[3][3], eta[3], Dp[3], Dc[3], Da[2][3], ea[2], a[2][3];
   for (int32_t i = 0; i < 3; ++i) {
-    eta[i] = ext(e, i + 1);
-    for (int32_t k = 0; k < 3; ++k) Di[i][k] = dir(e, 3 * i + k + 1);
+    eta[i] = load<V>(c.eta[i], e);
+    for (int32_t k = 0; k < 3; ++k) Di[i][k] = load<V>(c.D[i][k], e);
   }
   for (int32_t al = 0; al < 2; ++al) {
-    ea[al] = dext(e, al + 1);
-    for (int32_t k = 0; k < 3; ++k) a[al][k] = dmid(e, 3 * al + k + 1), Da[al][k] = ddir(e, 3 * al + k + 1);
+    ea[al] = load<V>(c.ea[al], e);
+    for (int32_t k = 0; k < 3; ++k)
+      a[al][k] = load<V>(c.a[al][k], e), Da[al][k] = load<V>(c.Da[al][k], e);
   }
   for (int32_t k = 0; k < 3; ++k) {
     Dp[k] = N[0] * Di[0][k] + N[1] * Di[1][k] + N[2] * Di[2][k];
     Dc[k] = kC13 * (Di[0][k] + Di[1][k] + Di[2][k]);
   }
-  const double ep = N[0] * eta[0] + N[1] * eta[1] + N[2] * eta[2], ec = kC13 * (eta[0] + eta[1] + eta[2]);
-  const double hp = z + f * ep, hc = z + f * ec;
-  double G1[3], G2[3], G3[3];
+  const V ep = N[0] * eta[0] + N[1] * eta[1] + N[2] * eta[2], ec = kC13 * (eta[0] + eta[1] + eta[2]);
+  const V hp = z + f * ep, hc = z + f * ec;
+  V G1[3], G2[3], G3[3];
   for (int32_t k = 0; k < 3; ++k) {
     G1[k] = a[0][k] + hp * Da[0][k] + f * ea[0] * Dp[k];
     G2[k] = a[1][k] + hp * Da[1][k] + f * ea[1] * Dp[k];
     G3[k] = (1.0 + 2.0 * z * ep) * Dp[k];
   }
-  const double Bc = kC13 * (1.0 + 2.0 * z * ec);
-  double N1[3], N2[3], t1[3], t2[3], A[3], tc1[3], tc2[3], c1[3][3], c2[3][3], cc1[3][3], cc2[3][3], ecv[3];
+  const V Bc = kC13 * (1.0 + 2.0 * z * ec);
+  V N1[3], N2[3], t1[3], t2[3], A[3], tc1[3], tc2[3], c1[3][3], c2[3][3], cc1[3][3], cc2[3][3], ecv[3];
   for (int32_t k = 0; k < 3; ++k) ecv[k] = 2.0 * z * kC13 * Dc[k];
   for (int32_t i = 0; i < 3; ++i) {
-    N1[i] = sd(e, shapeDeriv(i + 1, 1));
-    N2[i] = sd(e, shapeDeriv(i + 1, 2));
+    N1[i] = load<V>(sd[i][0], e);
+    N2[i] = load<V>(sd[i][1], e);
     t1[i] = hp * N1[i] + f * ea[0] * N[i];
     t2[i] = hp * N2[i] + f * ea[1] * N[i];
     A[i] = N[i] * (1.0 + 2.0 * z * ep);
@@ -194,9 +262,9 @@ void geometricValues(const TrianglePoint& pt, const double N[3], const OutputArr
       cc2[k][i] = f * (N2[i] * Dc[k] + kC13 * Da[1][k]);
     }
   }
-  const double zc = 2.0 * z * kC13 * kC13, DpDp = dot3(Dp, Dp);
+  const V zc = 2.0 * z * kC13 * kC13, DpDp = dot3(Dp, Dp);
   int32_t n = 0;
-  double uu[3][3], ud[3][3], dd[3][3];
+  V uu[3][3], ud[3][3], dd[3][3];
   for (int32_t i = 0; i < 3; ++i)
     for (int32_t j = 0; j < 3; ++j) {
       uu[i][j] = S11 * N1[i] * N1[j] + S22 * N2[i] * N2[j] + S12 * (N1[i] * N2[j] + N2[i] * N1[j]);
@@ -221,7 +289,7 @@ void geometricValues(const TrianglePoint& pt, const double N[3], const OutputArr
                  (S13 * N1[i] + S23 * N2[i]) * ecv[k];
   for (int32_t i = 0; i < 3; ++i)
     for (int32_t j = i; j < 3; ++j) {
-      double s = 0.0;
+      V s = V{};
       for (int32_t k = 0; k < 3; ++k)
         s += S11 * c1[k][i] * c1[k][j] + S22 * c2[k][i] * c2[k][j] + S12 * (c1[k][i] * c2[k][j] + c2[k][i] * c1[k][j]) +
              S13 * ecv[k] * (cc1[k][i] + cc1[k][j]) + S23 * ecv[k] * (cc2[k][i] + cc2[k][j]);
@@ -230,59 +298,102 @@ void geometricValues(const TrianglePoint& pt, const double N[3], const OutputArr
   for (int32_t k = 0; k < 3; ++k)
     for (int32_t i = 0; i < 3; ++i)
       for (int32_t j = 0; j < 3; ++j) {
-        const double p1 = f * (N[i] * N1[j] + N[j] * N1[i]), p2 = f * (N[i] * N2[j] + N[j] * N2[i]);
-        const double q1 = f * kC13 * (N1[i] + N1[j]), q2 = f * kC13 * (N2[i] + N2[j]);
-        const double plane = S11 * (t1[i] * c1[k][j] + p1 * G1[k]) + S22 * (t2[i] * c2[k][j] + p2 * G2[k]) +
+        const V p1 = f * (N[i] * N1[j] + N[j] * N1[i]), p2 = f * (N[i] * N2[j] + N[j] * N2[i]);
+        const V q1 = f * kC13 * (N1[i] + N1[j]), q2 = f * kC13 * (N2[i] + N2[j]);
+        const V plane = S11 * (t1[i] * c1[k][j] + p1 * G1[k]) + S22 * (t2[i] * c2[k][j] + p2 * G2[k]) +
                              S12 * (t1[i] * c2[k][j] + t2[i] * c1[k][j] + p2 * G1[k] + p1 * G2[k]);
-        const double thick = S33 * 4.0 * z * kC13 * kC13 * G3[k];
-        const double shear = S13 * (t1[i] * ecv[k] + c1[k][j] * Bc + zc * G1[k] + q1 * G3[k]) +
+        const V thick = S33 * 4.0 * z * kC13 * kC13 * G3[k];
+        const V shear = S13 * (t1[i] * ecv[k] + c1[k][j] * Bc + zc * G1[k] + q1 * G3[k]) +
                              S23 * (t2[i] * ecv[k] + c2[k][j] * Bc + zc * G2[k] + q2 * G3[k]);
         v[n++] = plane + thick + shear;
       }
 }
 
-template <bool FULL, class Store>
-void geometricStiffness(const Store& K, const TrianglePoint& pt, const double* sgrad, const double* z,
+template <bool FULL, bool WIDE, class Store>
+[[gnu::always_inline]] inline void geometricStiffness(const Store& K, const TrianglePoint& pt, const double* sgrad, const double* z,
                         const TrianglePointInput& g, double* stress) {
   if (pt.nel < 1) return;
   double N[3];
   shapeValues(pt.ngaus, pt.igaus, N);
   const double wI = inPlaneWeight(pt.ngaus, pt.igaus, pt.etad2);
-  const BlockArray<double> S{stress, pt.nblk};
-  const OutputArray<const double> sd{sgrad, pt.nel};
+  const int64_t nb = pt.nblk;
+  const BlockArray<double> S{stress, nb};
+  const GeometryColumns c(g, nb);
+  const double* sd[3][2];
+  for (int32_t i = 0; i < 3; ++i)
+    for (int32_t al = 0; al < 2; ++al) sd[i][al] = sgrad + int64_t(pt.nel) * (shapeDeriv(i + 1, al + 1) - 1);
   const PairTable& tab = pairs();
-  for (int32_t e = 1; e <= pt.nel; ++e) {
-    const double w = ((wI * pt.area[e - 1]) * pt.wthk) * pt.thick[e - 1];
-    double s[6];
-    for (int32_t c = 0; c < 6; ++c) s[c] = S(e, c + 1) = w * S(e, c + 1);
-    double v[123];
-    geometricValues(pt, N, sd, g, e, z[e - 1], s, v);
-    for (int32_t q = 0; q < 123; ++q) {
-      const Pair& p = tab.p[q];
-      K(e, p.a, p.b) += v[q];
-      if (FULL && p.a != p.b) K(e, p.b, p.a) += v[q];
-    }
+  double* kab[123];
+  double* kba[123];
+  for (int32_t q = 0; q < 123; ++q) {
+    const Pair& p = tab.p[q];
+    kab[q] = &K(1, p.a, p.b);
+    kba[q] = FULL && p.a != p.b ? &K(1, p.b, p.a) : nullptr;
   }
+  double* Sc[6];
+  for (int32_t k = 0; k < 6; ++k) Sc[k] = S.col(k + 1);
+  auto lanesAt = [&]<class V>(int64_t e) __attribute__((always_inline)) {
+    const V w = ((wI * load<V>(pt.area, e)) * pt.wthk) * load<V>(pt.thick, e);
+    V s[6];
+    for (int32_t k = 0; k < 6; ++k) {
+      s[k] = w * load<V>(Sc[k], e);
+      store(Sc[k], e, s[k]);
+    }
+    V v[123];
+    geometricValues<V>(N, sd, c, e, load<V>(z, e), load<V>(pt.thick, e), s, v);
+    for (int32_t q = 0; q < 123; ++q) {
+      store(kab[q], e, load<V>(kab[q], e) + v[q]);
+      if (FULL && kba[q]) store(kba[q], e, load<V>(kba[q], e) + v[q]);
+    }
+  };
+  laneGroups<WIDE>(0, pt.nel, lanesAt);
+}
+
+// The kernels in either lane width; the wide ones compiled for AVX2.
+template <bool FULL, class Store>
+__attribute__((target("avx2"))) void materialWide(const Store& K, int32_t ipkt, const TrianglePoint& pt,
+                                                  const TriangleOperators& op, double* tang) {
+  materialStiffness<FULL, true>(K, ipkt, pt, op, tang);
+}
+template <bool FULL, class Store>
+void material(const Store& K, int32_t ipkt, const TrianglePoint& pt, const TriangleOperators& op, double* tang) {
+  if (wideLanes())
+    materialWide<FULL>(K, ipkt, pt, op, tang);
+  else
+    materialStiffness<FULL, false>(K, ipkt, pt, op, tang);
+}
+template <bool FULL, class Store>
+__attribute__((target("avx2"))) void geometricWide(const Store& K, const TrianglePoint& pt, const double* sgrad,
+                                                   const double* z, const TrianglePointInput& g, double* stress) {
+  geometricStiffness<FULL, true>(K, pt, sgrad, z, g, stress);
+}
+template <bool FULL, class Store>
+void geometric(const Store& K, const TrianglePoint& pt, const double* sgrad, const double* z,
+               const TrianglePointInput& g, double* stress) {
+  if (wideLanes())
+    geometricWide<FULL>(K, pt, sgrad, z, g, stress);
+  else
+    geometricStiffness<FULL, false>(K, pt, sgrad, z, g, stress);
 }
 
 }  // namespace
 
 void MSTFSY(double* ke, int32_t ipkt, const TrianglePoint& pt, const TriangleOperators& op, double* tang) {
-  materialStiffness<false>(PackedMatrices<double>{ke, pt.nblk}, ipkt, pt, op, tang);
+  material<false>(PackedMatrices<double>{ke, pt.nblk}, ipkt, pt, op, tang);
 }
 
 void MSTFUS(double* ke, int32_t n, int32_t ipkt, const TrianglePoint& pt, const TriangleOperators& op, double* tang) {
-  materialStiffness<true>(FullMatrices<double>{ke, pt.nblk, n}, ipkt, pt, op, tang);
+  material<true>(FullMatrices<double>{ke, pt.nblk, n}, ipkt, pt, op, tang);
 }
 
 void GSTFSY(double* ke, const TrianglePoint& pt, const double* sgrad, const double* z, const TrianglePointInput& g,
             double* stress) {
-  geometricStiffness<false>(PackedMatrices<double>{ke, pt.nblk}, pt, sgrad, z, g, stress);
+  geometric<false>(PackedMatrices<double>{ke, pt.nblk}, pt, sgrad, z, g, stress);
 }
 
 void GSTFUS(double* ke, int32_t n, const TrianglePoint& pt, const double* sgrad, const double* z,
             const TrianglePointInput& g, double* stress) {
-  geometricStiffness<true>(FullMatrices<double>{ke, pt.nblk, n}, pt, sgrad, z, g, stress);
+  geometric<true>(FullMatrices<double>{ke, pt.nblk, n}, pt, sgrad, z, g, stress);
 }
 
 TriangleMatrixForm triangleMatrixForm(int64_t lenelm) {

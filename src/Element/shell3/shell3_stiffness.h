@@ -23,8 +23,9 @@
 //           packed matrices (LSSODU 1), full of order sqrt(LENELM) otherwise
 //   checkTriangleMatrix  group set-up: the room of LENELM for that form (error 112 under
 //           ELMAD2; a full length must be the square of an order of 21 or more); the form
-// Every element uses its own thickness t_e. Rows 1..NEL only; element by element on the
-// calling thread; no region, no lock, no state.
+// Every element uses its own thickness t_e. Rows 1..NEL only; elements in SIMD lanes with
+// the element-by-element arithmetic (the same bits for any block length), on the calling
+// thread; no region, no lock, no state.
 #pragma once
 
 #include <cstdint>

@@ -49,10 +49,13 @@ constexpr int32_t kChunk = 64;
 
 // OUT[e] = 0.5 A[e] -+ r[e] B[e] over M elements.
 inline void combine(double* out, const double* a, const double* b, const double* r, bool second, int32_t m) {
-  if (second)
+  if (second) {
+#pragma omp simd
     for (int32_t e = 0; e < m; ++e) out[e] = 0.5 * a[e] + r[e] * b[e];
-  else
+  } else {
+#pragma omp simd
     for (int32_t e = 0; e < m; ++e) out[e] = 0.5 * a[e] - r[e] * b[e];
+  }
 }
 
 }  // namespace

@@ -722,9 +722,11 @@ TEST_F(Shell3Stiffness, GroupSetUpChecksTheMatrixLength) {
 }
 
 TEST_F(Shell3Stiffness, SameBitsForEveryBlockLengthAndTeam) {
-  // The same 40 elements in blocks of 16, 63 and 128, with the model-4 law and tangent,
-  // by one thread and by a team of 8 (each block on its own arrays).
-  constexpr int32_t kCount = 40;
+  // The same 37 elements in blocks of 16, 63 and 128, with the model-4 law and tangent,
+  // by one thread and by a team of 8 (each block on its own arrays): forces and matrices.
+  // 37 is odd and no multiple of the kernels' chunks, so chunk edges and the lone last
+  // lane fall on different elements for each block length.
+  constexpr int32_t kCount = 37;
   TriangleShellBlock src(kCount, kCount, itshl1(), 4, 3, 3);
   std::mt19937 rng(70);
   std::uniform_real_distribution<double> u(-1, 1);
@@ -760,13 +762,15 @@ TEST_F(Shell3Stiffness, SameBitsForEveryBlockLengthAndTeam) {
     for (int k = 0; k < nblocks; ++k) {
       EXPECT_EQ(failed[size_t(k)], 0);
       TriangleShellBlock& b = blocks[size_t(k)];
-      for (int32_t e = 1; e <= b.nel; ++e)
+      for (int32_t e = 1; e <= b.nel; ++e) {
         for (int32_t s = 1; s <= 441; ++s) all.push_back(b.ke[size_t(e - 1) + size_t(ld) * size_t(s - 1)]);
+        for (int32_t q = 1; q <= 21; ++q) all.push_back(b.force(e, q));
+      }
     }
     return all;
   };
   const std::vector<double> one = matrices(128, 1);
-  ASSERT_EQ(one.size(), size_t(kCount * 441));
+  ASSERT_EQ(one.size(), size_t(kCount * (441 + 21)));
   for (double v : one) ASSERT_TRUE(std::isfinite(v));
   for (int32_t ld : {16, 63, 128})
     for (int threads : {1, 8}) EXPECT_EQ(matrices(ld, threads), one) << ld << " " << threads;
