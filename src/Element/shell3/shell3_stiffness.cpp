@@ -17,6 +17,7 @@
 #include "Element/shell_common/thickness_points.h"
 #include "Model/point_lanes.h"
 #include "datamanagement/fortran_format.h"
+#include "datamanagement/kernel_isa.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/elemtyp.h"
 #include "datamanagement/variables/glsteur.h"
@@ -78,12 +79,11 @@ template <class V>
   std::memcpy(p + e, &v, sizeof(V));
 }
 
-// The kernels run four elements a lane group where the processor has AVX2 (the same
-// operations per lane: the same bits), two otherwise.
+// The kernels run four elements a lane group where the program's kernel set has AVX2 (the
+// same operations per lane: the same bits), two otherwise.
 bool wideLanes() {
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-  static const bool wide = __builtin_cpu_supports("avx2");
-  return wide;
+  return kernelIsa() != KernelIsa::Baseline;
 #else
   return false;
 #endif

@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -340,51 +339,26 @@ constexpr KernelSet kSets[] = {
 #endif
 };
 
-bool supported(KernelIsa isa) {
-  switch (isa) {
-    case KernelIsa::Baseline: return true;
-#ifdef LK_WIDE
-    case KernelIsa::Avx2: return __builtin_cpu_supports("avx2");
-    case KernelIsa::Avx512: return __builtin_cpu_supports("avx512f");
-#endif
-    default: return false;
-  }
+// The set of the program's instruction set; one this build lacks falls back to the baseline.
+inline const KernelSet* kern() {
+  const size_t k = size_t(kernelIsa());
+  return &kSets[k < sizeof kSets / sizeof kSets[0] ? k : 0];
 }
-
-// The widest set the processor has, or the one KOVRAN_SOLVER_ISA names (avx512, avx2,
-// baseline) when the processor has it.
-KernelIsa startIsa() {
-  KernelIsa isa = KernelIsa::Baseline;
-  for (KernelIsa k : {KernelIsa::Avx2, KernelIsa::Avx512})
-    if (supported(k)) isa = k;
-  if (const char* e = std::getenv("KOVRAN_SOLVER_ISA")) {
-    const std::string v(e);
-    const KernelIsa want = v == "avx512"  ? KernelIsa::Avx512
-                           : v == "avx2"  ? KernelIsa::Avx2
-                           : v == "baseline" ? KernelIsa::Baseline
-                                             : isa;
-    if (supported(want)) isa = want;
-  }
-  return isa;
-}
-
-KernelIsa g_isa = startIsa();
-const KernelSet* g_kern = &kSets[(int)g_isa];
 
 inline void updateRange(int64_t len, int64_t off, int32_t k, const double* front,
                         const int64_t* tab, const double* t, double* target, bool clear,
                         int32_t lfirst = 0) {
-  g_kern->updateRange(len, off, k, front, tab, t, target, clear, lfirst);
+  kern()->updateRange(len, off, k, front, tab, t, target, clear, lfirst);
 }
 inline int32_t formGroups(int32_t first, int32_t last, int32_t n, int32_t npiv,
                           const double* front, const int64_t* tab, double* cb, const double* d,
                           int64_t base, bool clear) {
-  return g_kern->formGroups(first, last, n, npiv, front, tab, cb, d, base, clear);
+  return kern()->formGroups(first, last, n, npiv, front, tab, cb, d, base, clear);
 }
 inline int32_t rangeGroups(int32_t first, int32_t last, int32_t n, int32_t lBegin, int32_t k,
                            double* front, const int64_t* tab, const double* d, int64_t pLo,
                            int64_t pHi) {
-  return g_kern->rangeGroups(first, last, n, lBegin, k, front, tab, d, pLo, pHi);
+  return kern()->rangeGroups(first, last, n, lBegin, k, front, tab, d, pLo, pHi);
 }
 
 // Contribution columns c = first..last into cb.
@@ -430,15 +404,6 @@ void extendAdd(int32_t n, int64_t shift, double* dst, const int64_t* tab, int32_
 }
 
 }  // namespace
-
-bool kernelIsaSupported(KernelIsa isa) { return supported(isa); }
-KernelIsa kernelIsa() { return g_isa; }
-bool setKernelIsa(KernelIsa isa) {
-  if (!supported(isa)) return false;
-  g_isa = isa;
-  g_kern = &kSets[(int)isa];
-  return true;
-}
 
 PivotReport setPivotReport(PivotReport report) {
   return g_report.exchange(report ? report : stderrReport);

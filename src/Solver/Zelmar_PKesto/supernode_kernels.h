@@ -39,6 +39,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "datamanagement/kernel_isa.h"
+
 namespace kovran::lk {
 
 // TAB(1..n) of a front of order n.
@@ -114,16 +116,12 @@ void lkupsg(int64_t collen, int32_t k, const double* front, const int64_t* tab,
             const double* t, double* target, int64_t a, int64_t b);
 
 // Instruction set of the update kernels (the fused column updates and the packed
-// blocks of lkldsq, lkldlp, lkcbup, lkcbpt): chosen once at start, the widest the
-// processor has, or the one the environment variable KOVRAN_SOLVER_ISA names
-// ("avx512", "avx2", "baseline") if the processor has it. Every set performs the same
-// operations on every entry (no fused multiply-add), so all give the same bits.
-enum class KernelIsa : int32_t { Baseline = 0, Avx2 = 1, Avx512 = 2 };
-bool kernelIsaSupported(KernelIsa isa);
-KernelIsa kernelIsa();
-// Switches to the set of isa (not while a factorisation runs); false, and nothing
-// changed, when the processor lacks it.
-bool setKernelIsa(KernelIsa isa);
+// blocks of lkldsq, lkldlp, lkcbup, lkcbpt): the program's kernel set (kernel_isa.h); a
+// set this build lacks falls back to the baseline.
+using kovran::KernelIsa;
+using kovran::kernelIsa;
+using kovran::kernelIsaSupported;
+using kovran::setKernelIsa;
 
 // Where lkldlp reports a zero pivot (default: standard error). Tests may redirect.
 using PivotReport = void (*)(int32_t snode, double pivot);

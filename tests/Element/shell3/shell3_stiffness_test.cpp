@@ -20,6 +20,7 @@
 #include "Element/shell3/shell3_residual.h"
 #include "Element/shell3/shell3_stiffness.h"
 #include "datamanagement/fortran_format.h"
+#include "datamanagement/kernel_isa.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/startup_variables.h"
 #include "support/shell_mesh.h"
@@ -774,6 +775,13 @@ TEST_F(Shell3Stiffness, SameBitsForEveryBlockLengthAndTeam) {
   for (double v : one) ASSERT_TRUE(std::isfinite(v));
   for (int32_t ld : {16, 63, 128})
     for (int threads : {1, 8}) EXPECT_EQ(matrices(ld, threads), one) << ld << " " << threads;
+  // Every kernel set the processor has: lane groups of two and of four.
+  const KernelIsa start = kernelIsa();
+  for (KernelIsa isa : {KernelIsa::Baseline, KernelIsa::Avx2, KernelIsa::Avx512}) {
+    if (!setKernelIsa(isa)) continue;
+    EXPECT_EQ(matrices(63, 1), one) << int(isa);
+  }
+  setKernelIsa(start);
 }
 
 }  // namespace

@@ -1,0 +1,51 @@
+// Instruction set of the vectorised kernels.
+#include "datamanagement/kernel_isa.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace kovran {
+
+namespace {
+
+bool supported(KernelIsa isa) {
+  switch (isa) {
+    case KernelIsa::Baseline: return true;
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+    case KernelIsa::Avx2: return __builtin_cpu_supports("avx2");
+    case KernelIsa::Avx512: return __builtin_cpu_supports("avx512f");
+#endif
+    default: return false;
+  }
+}
+
+KernelIsa startIsa() {
+  KernelIsa isa = KernelIsa::Baseline;
+  for (KernelIsa k : {KernelIsa::Avx2, KernelIsa::Avx512})
+    if (supported(k)) isa = k;
+  if (const char* e = std::getenv("KOVRAN_SOLVER_ISA")) {
+    const std::string v(e);
+    const KernelIsa want = v == "avx512"     ? KernelIsa::Avx512
+                           : v == "avx2"     ? KernelIsa::Avx2
+                           : v == "baseline" ? KernelIsa::Baseline
+                                             : isa;
+    if (supported(want)) isa = want;
+  }
+  return isa;
+}
+
+}  // namespace
+
+namespace detail {
+KernelIsa g_kernelIsa = startIsa();
+}
+
+bool kernelIsaSupported(KernelIsa isa) { return supported(isa); }
+
+bool setKernelIsa(KernelIsa isa) {
+  if (!supported(isa)) return false;
+  detail::g_kernelIsa = isa;
+  return true;
+}
+
+}  // namespace kovran

@@ -1,0 +1,24 @@
+// Instruction set of the vectorised kernels (the solver's dense updates, the element
+// kernels' lane groups): chosen once at start, the widest the processor has, or the one the
+// environment variable KOVRAN_SOLVER_ISA names ("avx512", "avx2", "baseline") if the
+// processor has it. Every set performs the same operations on every value (no fused
+// multiply-add), so all give the same bits; tests switch between them.
+#pragma once
+
+#include <cstdint>
+
+namespace kovran {
+
+enum class KernelIsa : int32_t { Baseline = 0, Avx2 = 1, Avx512 = 2 };
+bool kernelIsaSupported(KernelIsa isa);
+
+namespace detail {
+extern KernelIsa g_kernelIsa;
+}
+inline KernelIsa kernelIsa() { return detail::g_kernelIsa; }
+
+// Switches to ISA (not while kernels run); false, and nothing changed, when the processor
+// lacks it.
+bool setKernelIsa(KernelIsa isa);
+
+}  // namespace kovran
