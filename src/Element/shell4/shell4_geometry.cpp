@@ -87,49 +87,82 @@ Logical GEOME4(FaceView ref, FaceView cur, OutputView out, int32_t nb, int32_t i
       return kTrue;
     }
   }
-  // Step 3: point values with the stored point inverse Jacobians.
-  for (int32_t e = 1; e <= nb; ++e)
-    for (int g = 0; g < 4; ++g) {
-      const int32_t pj = kOutPointInverseJacobian.first + 4 * g;
-      const double b1 = out(e, pj), b2 = out(e, pj + 1), b3 = out(e, pj + 2), b4 = out(e, pj + 3);
-      for (int k = 0; k < 3; ++k) {
+  // Step 3: point values with the stored point inverse Jacobians, elements innermost.
+  for (int g = 0; g < 4; ++g) {
+    const int32_t pj = kOutPointInverseJacobian.first + 4 * g;
+    const double *b1 = out.col(pj), *b2 = out.col(pj + 1), *b3 = out.col(pj + 2), *b4 = out.col(pj + 3);
+    const double *h1 = tb.dhds1 + 4 * g, *h2 = tb.dhds2 + 4 * g;
+    for (int k = 0; k < 3; ++k) {
+      const double *r0 = wk.col(c.mid + triple(1, k + 1) - 1), *r1 = wk.col(c.mid + triple(2, k + 1) - 1);
+      const double *r2 = wk.col(c.mid + triple(3, k + 1) - 1), *r3 = wk.col(c.mid + triple(4, k + 1) - 1);
+      double *ox = wk.col(c.pointGrad + 6 * g + k), *oy = wk.col(c.pointGrad + 6 * g + 3 + k);
+#pragma omp simd
+      for (int32_t i = 0; i < nb; ++i) {
         double u = 0.0, v = 0.0;
-        for (int n = 0; n < 4; ++n) {
-          const double rn = wk(e, c.mid + triple(n + 1, k + 1) - 1);
-          u += tb.dhds1[n + 4 * g] * rn;
-          v += tb.dhds2[n + 4 * g] * rn;
-        }
-        wk(e, c.pointGrad + 6 * g + k) = b1 * u + b2 * v;
-        wk(e, c.pointGrad + 6 * g + 3 + k) = b3 * u + b4 * v;
+        u += h1[0] * r0[i];
+        v += h2[0] * r0[i];
+        u += h1[1] * r1[i];
+        v += h2[1] * r1[i];
+        u += h1[2] * r2[i];
+        v += h2[2] * r2[i];
+        u += h1[3] * r3[i];
+        v += h2[3] * r3[i];
+        ox[i] = b1[i] * u + b2[i] * v;
+        oy[i] = b3[i] * u + b4[i] * v;
       }
     }
-  // Step 4: corner values from the two edges at each corner.
-  for (int32_t e = 1; e <= nb; ++e) {
-    double S[4], R[4];
-    for (int n = 0; n < 4; ++n) {
-      S[n] = ref(e, n + 1, 1) + ref(e, n + 5, 1);
-      R[n] = ref(e, n + 1, 2) + ref(e, n + 5, 2);
+  }
+  // Step 4: corner values from the two edges at each corner, elements innermost (the edge
+  // vectors' scratch keeps the last corner's, as element by element).
+  const auto refCol = [&](int32_t k, int32_t comp) { return ref.base + ref.ld * (faceNode(k, comp) - 1); };
+  for (int n = 0; n < 4; ++n) {
+    const int p = kXiEdge[n][0] - 1, q = kXiEdge[n][1] - 1, p2 = kEtaEdge[n][0] - 1, q2 = kEtaEdge[n][1] - 1;
+    const double *xp = refCol(p + 1, 1), *xpu = refCol(p + 5, 1), *xq = refCol(q + 1, 1), *xqu = refCol(q + 5, 1);
+    const double *xp2 = refCol(p2 + 1, 1), *xp2u = refCol(p2 + 5, 1), *xq2 = refCol(q2 + 1, 1),
+                 *xq2u = refCol(q2 + 5, 1);
+    const double *yp = refCol(p + 1, 2), *ypu = refCol(p + 5, 2), *yq = refCol(q + 1, 2), *yqu = refCol(q + 5, 2);
+    const double *yp2 = refCol(p2 + 1, 2), *yp2u = refCol(p2 + 5, 2), *yq2 = refCol(q2 + 1, 2),
+                 *yq2u = refCol(q2 + 5, 2);
+    double *f1 = wk.col(c.fibreCheck), *f2 = wk.col(c.fibreCheck + 1), *f3 = wk.col(c.fibreCheck + 2),
+           *f4 = wk.col(c.fibreCheck + 3);
+    const int32_t ci = c.cornerInv + 4 * n;
+    double *i1 = wk.col(ci), *i2 = wk.col(ci + 1), *i3 = wk.col(ci + 2), *i4 = wk.col(ci + 3);
+    const double *mp[3], *mq[3], *mp2[3], *mq2[3];
+    double *gx[3], *gy[3];
+    for (int k = 0; k < 3; ++k) {
+      mp[k] = wk.col(c.mid + 3 * p + k);
+      mq[k] = wk.col(c.mid + 3 * q + k);
+      mp2[k] = wk.col(c.mid + 3 * p2 + k);
+      mq2[k] = wk.col(c.mid + 3 * q2 + k);
+      gx[k] = wk.col(c.cornerGrad + 6 * n + k);
+      gy[k] = wk.col(c.cornerGrad + 6 * n + 3 + k);
     }
-    for (int n = 0; n < 4; ++n) {
-      const int p = kXiEdge[n][0] - 1, q = kXiEdge[n][1] - 1, p2 = kEtaEdge[n][0] - 1, q2 = kEtaEdge[n][1] - 1;
-      const double k11 = (S[p] - S[q]) * 0.25, k12 = (S[p2] - S[q2]) * 0.25;
-      const double k21 = (R[p] - R[q]) * 0.25, k22 = (R[p2] - R[q2]) * 0.25;
-      wk(e, c.fibreCheck) = k11;
-      wk(e, c.fibreCheck + 1) = k12;
-      wk(e, c.fibreCheck + 2) = k21;
-      wk(e, c.fibreCheck + 3) = k22;
+#pragma omp simd
+    for (int32_t i = 0; i < nb; ++i) {
+      const double Sp = xp[i] + xpu[i], Sq = xq[i] + xqu[i], Sp2 = xp2[i] + xp2u[i], Sq2 = xq2[i] + xq2u[i];
+      const double Rp = yp[i] + ypu[i], Rq = yq[i] + yqu[i], Rp2 = yp2[i] + yp2u[i], Rq2 = yq2[i] + yq2u[i];
+      const double k11 = (Sp - Sq) * 0.25, k12 = (Sp2 - Sq2) * 0.25;
+      const double k21 = (Rp - Rq) * 0.25, k22 = (Rp2 - Rq2) * 0.25;
+      f1[i] = k11;
+      f2[i] = k12;
+      f3[i] = k21;
+      f4[i] = k22;
       const double w = 1.0 / (k11 * k22 - k12 * k21);
       const double c1 = k22 * w, c2 = 0.0 - k21 * w, c3 = 0.0 - k12 * w, c4 = k11 * w;
-      const int32_t ci = c.cornerInv + 4 * n;
-      wk(e, ci) = c1;
-      wk(e, ci + 1) = c2;
-      wk(e, ci + 2) = c3;
-      wk(e, ci + 3) = c4;
-      for (int k = 0; k < 3; ++k) {
-        const double exi = wk(e, c.mid + 3 * p + k) - wk(e, c.mid + 3 * q + k);
-        const double eeta = wk(e, c.mid + 3 * p2 + k) - wk(e, c.mid + 3 * q2 + k);
-        wk(e, c.cornerGrad + 6 * n + k) = (exi * c1 + eeta * c2) * 0.5;
-        wk(e, c.cornerGrad + 6 * n + 3 + k) = (exi * c3 + eeta * c4) * 0.5;
+      i1[i] = c1;
+      i2[i] = c2;
+      i3[i] = c3;
+      i4[i] = c4;
+    }
+    for (int k = 0; k < 3; ++k) {
+      const double *ap = mp[k], *aq = mq[k], *ap2 = mp2[k], *aq2 = mq2[k];
+      double *ox = gx[k], *oy = gy[k];
+#pragma omp simd
+      for (int32_t i = 0; i < nb; ++i) {
+        const double exi = ap[i] - aq[i];
+        const double eeta = ap2[i] - aq2[i];
+        ox[i] = (exi * i1[i] + eeta * i2[i]) * 0.5;
+        oy[i] = (exi * i3[i] + eeta * i4[i]) * 0.5;
       }
     }
   }

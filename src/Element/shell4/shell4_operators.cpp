@@ -1,80 +1,158 @@
 // Strain-displacement operators of a block of four-node shells.
 #include "Element/shell4/shell4_operators.h"
 
+#include <algorithm>
+
 namespace kovran::shell4 {
 
+void cornerDerivatives(WorkView wk, int32_t cornerInv, int32_t e0, int32_t ne, double (*ncx)[4][kLaneChunk],
+                       double (*ncy)[4][kLaneChunk]) {
+  for (int k = 0; k < 4; ++k) {
+    const int32_t ci = cornerInv + 4 * k;
+    const double *xx = wk.col(ci) + e0, *ex = wk.col(ci + 1) + e0, *xy = wk.col(ci + 2) + e0,
+                 *ey = wk.col(ci + 3) + e0;
+    for (int n = 0; n < 4; ++n) {
+      const double sx = sigmaXi(n, k), se = sigmaEta(n, k);
+      double *ox = ncx[n][k], *oy = ncy[n][k];
+#pragma omp simd
+      for (int32_t i = 0; i < ne; ++i) {
+        ox[i] = 0.5 * (sx * xx[i] + se * ex[i]);
+        oy[i] = 0.5 * (sx * xy[i] + se * ey[i]);
+      }
+    }
+  }
+}
+
+void pointLanes(OutputView out, const Tables& tb, int g, int32_t e0, int32_t ne, PointLanes& pl) {
+  const int32_t pj = kOutPointInverseJacobian.first + 4 * g;
+  const double *j1 = out.col(pj) + e0, *j2 = out.col(pj + 1) + e0, *j3 = out.col(pj + 2) + e0,
+               *j4 = out.col(pj + 3) + e0;
+  for (int k = 0; k < 4; ++k) {
+    const int i0 = k + 4 * g;
+    const double a1 = tb.dhds1[i0], a2 = tb.dhds2[i0], b1 = tb.dhsds1[i0], b2 = tb.dhsds2[i0];
+    double *nx = pl.Nx[k], *ny = pl.Ny[k], *mx = pl.Mx[k], *my = pl.My[k];
+#pragma omp simd
+    for (int32_t i = 0; i < ne; ++i) {
+      nx[i] = a1 * j1[i] + a2 * j2[i];
+      ny[i] = a1 * j3[i] + a2 * j4[i];
+      mx[i] = b1 * j1[i] + b2 * j2[i];
+      my[i] = b1 * j3[i] + b2 * j4[i];
+    }
+    pl.N[k] = tb.hs1s2[i0];
+  }
+#pragma omp simd
+  for (int32_t i = 0; i < ne; ++i) {
+    pl.w11[i] = 2.0 * (j1[i] * j2[i]);
+    pl.w22[i] = 2.0 * (j3[i] * j4[i]);
+    pl.w12[i] = j1[i] * j4[i] + j3[i] * j2[i];
+  }
+}
+
+// Chunks of 16 elements, the elements in SIMD lanes: the chunk's corner derivatives and the
+// point's shape derivatives in local columns, then each output column in one loop; every
+// value in the same order as element by element (same bits).
 void BOPER4(OutputView out, int32_t nb, WorkView wk, const OperatorColumns& c, const Tables& tb, int32_t zCol) {
-  for (int32_t e = 1; e <= nb; ++e) {
-    const double z = wk(e, zCol);
-    double r[4][3], d[4][3], Rx[4][3], Ry[4][3], Ex[4], Ey[4];
+  constexpr int32_t kChunk = kLaneChunk;
+  for (int32_t e0 = 0; e0 < nb; e0 += kChunk) {
+    const int32_t ne = std::min<int32_t>(kChunk, nb - e0);
+    const double* z = wk.col(zCol) + e0;
+    const double *r[4][3], *d[4][3], *Rx[4][3], *Ry[4][3], *Ex[4], *Ey[4];
     for (int n = 0; n < 4; ++n) {
       for (int k = 0; k < 3; ++k) {
-        r[n][k] = wk(e, c.mid + 3 * n + k);
-        d[n][k] = wk(e, c.fibres + 3 * n + k);
-        Rx[n][k] = wk(e, c.cornerGrad + 6 * n + k);
-        Ry[n][k] = wk(e, c.cornerGrad + 6 * n + 3 + k);
+        r[n][k] = wk.col(c.mid + 3 * n + k) + e0;
+        d[n][k] = wk.col(c.fibres + 3 * n + k) + e0;
+        Rx[n][k] = wk.col(c.cornerGrad + 6 * n + k) + e0;
+        Ry[n][k] = wk.col(c.cornerGrad + 6 * n + 3 + k) + e0;
       }
-      Ex[n] = out(e, kOutEdgeInvVectors.first + 2 * n);
-      Ey[n] = out(e, kOutEdgeInvVectors.first + 2 * n + 1);
+      Ex[n] = out.col(kOutEdgeInvVectors.first + 2 * n) + e0;
+      Ey[n] = out.col(kOutEdgeInvVectors.first + 2 * n + 1) + e0;
     }
-    // Derivatives of N_n at corner k: Ncx[n][k], Ncy[n][k].
-    double Ncx[4][4], Ncy[4][4];
-    for (int k = 0; k < 4; ++k) {
-      const int32_t ci = c.cornerInv + 4 * k;
-      const double xx = wk(e, ci), ex = wk(e, ci + 1), xy = wk(e, ci + 2), ey = wk(e, ci + 3);
-      for (int n = 0; n < 4; ++n) {
-        Ncx[n][k] = 0.5 * (sigmaXi(n, k) * xx + sigmaEta(n, k) * ex);
-        Ncy[n][k] = 0.5 * (sigmaXi(n, k) * xy + sigmaEta(n, k) * ey);
-      }
+    alignas(64) double Ncx[4][4][kChunk], Ncy[4][4][kChunk];
+    cornerDerivatives(wk, c.cornerInv, e0, ne, Ncx, Ncy);
+    alignas(64) double rxe[3][kChunk];
+    for (int k = 0; k < 3; ++k) {
+      const double *r0 = r[0][k], *r1 = r[1][k], *r2 = r[2][k], *r3 = r[3][k];
+      double* o = rxe[k];
+#pragma omp simd
+      for (int32_t i = 0; i < ne; ++i) o[i] = ((r0[i] - r1[i]) + (r2[i] - r3[i])) * 0.25;
     }
-    double rxe[3];
-    for (int k = 0; k < 3; ++k) rxe[k] = ((r[0][k] - r[1][k]) + (r[2][k] - r[3][k])) * 0.25;
     for (int g = 0; g < 4; ++g) {
-      const int32_t pj = kOutPointInverseJacobian.first + 4 * g;
-      const double j1 = out(e, pj), j2 = out(e, pj + 1), j3 = out(e, pj + 2), j4 = out(e, pj + 3);
-      double Nx[4], Ny[4], Mx[4], My[4], N[4];
-      for (int k = 0; k < 4; ++k) {
-        const int i = k + 4 * g;
-        Nx[k] = tb.dhds1[i] * j1 + tb.dhds2[i] * j2;
-        Ny[k] = tb.dhds1[i] * j3 + tb.dhds2[i] * j4;
-        Mx[k] = tb.dhsds1[i] * j1 + tb.dhsds2[i] * j2;
-        My[k] = tb.dhsds1[i] * j3 + tb.dhsds2[i] * j4;
-        N[k] = tb.hs1s2[i];
-      }
-      double rx[3], ry[3], f[3];
+      PointLanes pl;
+      pointLanes(out, tb, g, e0, ne, pl);
+      const double* N = pl.N;
+      const double *w11 = pl.w11, *w22 = pl.w22, *w12 = pl.w12;
+      alignas(64) double f[3][kChunk];
       for (int k = 0; k < 3; ++k) {
-        rx[k] = wk(e, c.pointGrad + 6 * g + k);
-        ry[k] = wk(e, c.pointGrad + 6 * g + 3 + k);
-        f[k] = N[0] * d[0][k] + N[1] * d[1][k] + N[2] * d[2][k] + N[3] * d[3][k];
+        const double *d0 = d[0][k], *d1 = d[1][k], *d2 = d[2][k], *d3 = d[3][k];
+        double* o = f[k];
+#pragma omp simd
+        for (int32_t i = 0; i < ne; ++i) o[i] = N[0] * d0[i] + N[1] * d1[i] + N[2] * d2[i] + N[3] * d3[i];
       }
-      const double w11 = 2.0 * (j1 * j2), w22 = 2.0 * (j3 * j4), w12 = j1 * j4 + j3 * j2;
       for (int n = 0; n < 4; ++n) {
         const int p = (n + 3) % 4, q = (n + 1) % 4;  // edge p runs p -> n, edge n runs n -> q
-        const double sn = kCornerXi[n] * kCornerEta[n] * 0.25;
-        const double ax = Mx[p] * Ex[p], bx = Mx[n] * Ex[n], ay = My[p] * Ey[p], by = My[n] * Ey[n];
-        const double axy = My[p] * Ex[p] + Mx[p] * Ey[p], bxy = My[n] * Ex[n] + Mx[n] * Ey[n];
+        const double sn = kCornerXi[n] * kCornerEta[n] * 0.25, Nn = N[n];
+        const double *mxp = pl.Mx[p], *mxn = pl.Mx[n], *myp = pl.My[p], *myn = pl.My[n];
+        const double *exP = Ex[p], *exN = Ex[n], *eyP = Ey[p], *eyN = Ey[n];
+        const double *nxn = pl.Nx[n], *nyn = pl.Ny[n];
+        // The edge terms and the corner products N_m,x(g) N_n,x[m] of corner n, for all three k.
+        alignas(64) double ax[kChunk], bx[kChunk], ay[kChunk], by[kChunk], axy[kChunk], bxy[kChunk];
+        alignas(64) double px[4][kChunk], py[4][kChunk], pxy[4][kChunk];
+#pragma omp simd
+        for (int32_t i = 0; i < ne; ++i) {
+          ax[i] = mxp[i] * exP[i], bx[i] = mxn[i] * exN[i], ay[i] = myp[i] * eyP[i], by[i] = myn[i] * eyN[i];
+          axy[i] = myp[i] * exP[i] + mxp[i] * eyP[i], bxy[i] = myn[i] * exN[i] + mxn[i] * eyN[i];
+        }
+        for (int m = 0; m < 4; ++m) {
+          const double *nxm = pl.Nx[m], *nym = pl.Ny[m], *cxm = Ncx[n][m], *cym = Ncy[n][m];
+          double *ox = px[m], *oy = py[m], *oxy = pxy[m];
+#pragma omp simd
+          for (int32_t i = 0; i < ne; ++i) {
+            ox[i] = nxm[i] * cxm[i];
+            oy[i] = nym[i] * cym[i];
+            oxy[i] = nym[i] * cxm[i] + nxm[i] * cym[i];
+          }
+        }
         for (int k = 0; k < 3; ++k) {
           const int32_t j = triple(n + 1, k + 1);
-          const double sb = d[p][k] + d[n][k], sa = d[n][k] + d[q][k];
-          const double eb = r[n][k] - r[p][k], ea = r[q][k] - r[n][k];
-          const double Dx = sb * ax - sa * bx, Dy = sb * ay - sa * by, Dxy = axy * sb - bxy * sa;
-          const double Fx = eb * ax + ea * bx, Fy = eb * ay + ea * by, Fxy = axy * eb + bxy * ea;
-          double cx = 0.0, cy = 0.0, cxy = 0.0;
-          for (int m = 0; m < 4; ++m) {
-            cx += Nx[m] * Ncx[n][m] * d[m][k];
-            cy += Ny[m] * Ncy[n][m] * d[m][k];
-            cxy += (Ny[m] * Ncx[n][m] + Nx[m] * Ncy[n][m]) * d[m][k];
+          const double *dp = d[p][k], *dn = d[n][k], *dq = d[q][k], *rp = r[p][k], *rn = r[n][k], *rq = r[q][k];
+          const double *d0 = d[0][k], *d1 = d[1][k], *d2 = d[2][k], *d3 = d[3][k];
+          const double *rx = wk.col(c.pointGrad + 6 * g + k) + e0, *ry = wk.col(c.pointGrad + 6 * g + 3 + k) + e0;
+          const double *Rxn = Rx[n][k], *Ryn = Ry[n][k], *fk = f[k], *xe = rxe[k];
+          double* o1 = wk.col(c.bMid + opColumn(j, g + 1, 1) - 1) + e0;
+          double* o2 = wk.col(c.bMid + opColumn(j, g + 1, 2) - 1) + e0;
+          double* o3 = wk.col(c.bMid + opColumn(j, g + 1, 3) - 1) + e0;
+          double* o4 = wk.col(c.bFibre + opColumn(j, g + 1, 1) - 1) + e0;
+          double* o5 = wk.col(c.bFibre + opColumn(j, g + 1, 2) - 1) + e0;
+          double* o6 = wk.col(c.bFibre + opColumn(j, g + 1, 3) - 1) + e0;
+          double* o7 = wk.col(c.bThick + thickColumn(j, g + 1) - 1) + e0;
+#pragma omp simd
+          for (int32_t i = 0; i < ne; ++i) {
+            const double sb = dp[i] + dn[i], sa = dn[i] + dq[i];
+            const double eb = rn[i] - rp[i], ea = rq[i] - rn[i];
+            const double Dx = sb * ax[i] - sa * bx[i], Dy = sb * ay[i] - sa * by[i], Dxy = axy[i] * sb - bxy[i] * sa;
+            const double Fx = eb * ax[i] + ea * bx[i], Fy = eb * ay[i] + ea * by[i], Fxy = axy[i] * eb + bxy[i] * ea;
+            double cx = 0.0, cy = 0.0, cxy = 0.0;
+            cx += px[0][i] * d0[i];
+            cy += py[0][i] * d0[i];
+            cxy += pxy[0][i] * d0[i];
+            cx += px[1][i] * d1[i];
+            cy += py[1][i] * d1[i];
+            cxy += pxy[1][i] * d1[i];
+            cx += px[2][i] * d2[i];
+            cy += py[2][i] * d2[i];
+            cxy += pxy[2][i] * d2[i];
+            cx += px[3][i] * d3[i];
+            cy += py[3][i] * d3[i];
+            cxy += pxy[3][i] * d3[i];
+            const double tm = sn * fk[i], tf = Nn * xe[i], zz = z[i];
+            o1[i] = rx[i] * nxn[i] + zz * ((cx - 3.0 * Dx) - w11[i] * tm);
+            o2[i] = ry[i] * nyn[i] + zz * ((cy - 3.0 * Dy) - w22[i] * tm);
+            o3[i] = 0.5 * ((ry[i] * nxn[i] + rx[i] * nyn[i]) + zz * ((cxy - 3.0 * Dxy) - 2.0 * w12[i] * tm));
+            o4[i] = zz * ((Rxn[i] * nxn[i] - 3.0 * Fx) - w11[i] * tf);
+            o5[i] = zz * ((Ryn[i] * nyn[i] - 3.0 * Fy) - w22[i] * tf);
+            o6[i] = 0.5 * zz * ((Ryn[i] * nxn[i] + Rxn[i] * nyn[i] - 3.0 * Fxy) - 2.0 * w12[i] * tf);
+            o7[i] = Nn * fk[i];
           }
-          const double tm = sn * f[k], tf = N[n] * rxe[k];
-          wk(e, c.bMid + opColumn(j, g + 1, 1) - 1) = rx[k] * Nx[n] + z * ((cx - 3.0 * Dx) - w11 * tm);
-          wk(e, c.bMid + opColumn(j, g + 1, 2) - 1) = ry[k] * Ny[n] + z * ((cy - 3.0 * Dy) - w22 * tm);
-          wk(e, c.bMid + opColumn(j, g + 1, 3) - 1) =
-              0.5 * ((ry[k] * Nx[n] + rx[k] * Ny[n]) + z * ((cxy - 3.0 * Dxy) - 2.0 * w12 * tm));
-          wk(e, c.bFibre + opColumn(j, g + 1, 1) - 1) = z * ((Rx[n][k] * Nx[n] - 3.0 * Fx) - w11 * tf);
-          wk(e, c.bFibre + opColumn(j, g + 1, 2) - 1) = z * ((Ry[n][k] * Ny[n] - 3.0 * Fy) - w22 * tf);
-          wk(e, c.bFibre + opColumn(j, g + 1, 3) - 1) =
-              0.5 * z * ((Ry[n][k] * Nx[n] + Rx[n][k] * Ny[n] - 3.0 * Fxy) - 2.0 * w12 * tf);
-          wk(e, c.bThick + thickColumn(j, g + 1) - 1) = N[n] * f[k];
         }
       }
     }

@@ -29,4 +29,20 @@ inline constexpr OperatorColumns kResidualOperators{
 
 void BOPER4(OutputView out, int32_t nb, WorkView wk, const OperatorColumns& c, const Tables& tb, int32_t zCol);
 
+// Chunks of elements in SIMD lanes (BOPER4, D2EPS4): lane i is element e0 + 1 + i.
+inline constexpr int32_t kLaneChunk = 16;
+// Derivatives of N_n at corner k, ncx[n][k][i] and ncy[n][k][i], for the ne elements from
+// e0 + 1 (each corner its own inverse Jacobian, work columns cornerInv ..).
+void cornerDerivatives(WorkView wk, int32_t cornerInv, int32_t e0, int32_t ne, double (*ncx)[4][kLaneChunk],
+                       double (*ncy)[4][kLaneChunk]);
+// Point g's (0-based) shape values N, derivatives N,x N,y, those of the hourglass shape M,x
+// M,y, and the twist weights w11 = 2 j1 j2, w22 = 2 j3 j4, w12 = j1 j4 + j3 j2 (j the point's
+// inverse Jacobian) for the ne elements from e0 + 1.
+struct PointLanes {
+  alignas(64) double Nx[4][kLaneChunk], Ny[4][kLaneChunk], Mx[4][kLaneChunk], My[4][kLaneChunk];
+  alignas(64) double w11[kLaneChunk], w22[kLaneChunk], w12[kLaneChunk];
+  double N[4];
+};
+void pointLanes(OutputView out, const Tables& tb, int g, int32_t e0, int32_t ne, PointLanes& pl);
+
 }  // namespace kovran::shell4
