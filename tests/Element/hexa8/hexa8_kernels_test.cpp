@@ -10,6 +10,7 @@
 #include "Element/hexa8/hexa8_geometry.h"
 #include "Element/hexa8/hexa8_kernels.h"
 #include "Element/hexa8/hexa8_layout.h"
+#include "Element/hexa8/hexa8_strains.h"
 #include "startup/variable_blocks.h"
 
 using namespace kovran;
@@ -334,3 +335,68 @@ TEST(Hexa8Geometric, FullIsSymmetricAndEqualsPackedWithUnitWeight) {
 }
 
 }  // namespace
+
+TEST_F(Hexa8Kernels, EveryKernelGivesAnElementTheSameBitsAnywhereInTheBlock) {
+  // The kernels run chunks of elements in SIMD lanes: an element's values must not depend
+  // on its place in the block (chunk edges at 16, the lone last element) nor on its
+  // neighbours. 37 random elements in one block of 40 rows against each alone.
+  constexpr int kLd = 40, kCount = 37;
+  std::mt19937 rng(41);
+  std::uniform_real_distribution<double> u(-1, 1);
+  auto random = [&](int cols, double lo) {
+    std::vector<double> v(size_t(kCount) * cols);
+    for (double& x : v) x = lo + u(rng) * (lo > 0 ? 0.5 : 1.0);
+    return v;
+  };
+  const int kU = 24, kDn = 24, kSig = 6, kD = 36;
+  const auto U = random(kU, 0.0), DU = random(kU, 0.0), DN = random(kDn, 0.0), SIG = random(kSig, 0.0),
+             D = random(kD, 0.0), DETJ = random(1, 1.0);
+  // Element rows ROWS (row r holds element rows[r]) through every kernel; the outputs of row r.
+  auto outputs = [&](const std::vector<int>& rows) {
+    const int nel = int(rows.size());
+    auto put = [&](const std::vector<double>& src, int cols) {
+      std::vector<double> a(size_t(kLd) * cols, 0.0);
+      for (int r = 0; r < nel; ++r)
+        for (int c = 0; c < cols; ++c) a[size_t(r) + size_t(kLd) * c] = src[size_t(rows[r]) + size_t(kCount) * c];
+      return a;
+    };
+    auto blank = [&](int cols) { return std::vector<double>(size_t(kLd) * cols, 0.0); };
+    auto uu = put(U, kU), du = put(DU, kU), dn = put(DN, kDn), detj = put(DETJ, 1);
+    auto bl = blank(144), h = blank(9), de = blank(6), h2 = blank(9), dh = blank(9);
+    VBETAL(uu.data(), kLd, nel, false, dn.data(), bl.data(), h.data());
+    VGREEN(du.data(), uu.data(), kLd, nel, dn.data(), de.data(), h2.data(), dh.data());
+    std::vector<std::vector<double>> out = {bl, h, de, h2, dh};
+    for (auto kernel : {VRHSMK, VRH1MK}) {
+      auto re = blank(24), sig = put(SIG, kSig);
+      kernel(re.data(), kLd, 24, nel, 0.7, detj.data(), bl.data(), sig.data());
+      out.push_back(re);
+    }
+    for (auto kernel : {VKMSMK, VKM1MK}) {  // packed
+      auto ke = blank(300), d = put(D, kD), db = blank(6);
+      kernel(ke.data(), kLd, 300, nel, 0.7, bl.data(), d.data(), detj.data(), db.data());
+      out.push_back(ke);
+    }
+    {  // full
+      auto ke = blank(576), d = put(D, kD), db = blank(6);
+      VDBMAT(ke.data(), kLd, 576, nel, bl.data(), d.data(), detj.data(), db.data());
+      out.push_back(ke);
+    }
+    for (int len : {300, 576}) {
+      auto kg = blank(len), sig = put(SIG, kSig), gab = blank(36);
+      VGEOMA(kg.data(), kLd, len, nel, 0.7, len == 300 ? 1 : 0, detj.data(), sig.data(), gab.data(), dn.data());
+      out.push_back(kg);
+    }
+    std::vector<std::vector<double>> byRow(static_cast<size_t>(kLd));
+    for (const auto& a : out)
+      for (size_t i = 0; i < a.size(); ++i) byRow[i % kLd].push_back(a[i]);
+    return byRow;
+  };
+  std::vector<int> all(kCount);
+  for (int e = 0; e < kCount; ++e) all[size_t(e)] = e;
+  const auto block = outputs(all);
+  for (const auto& v : block[0]) ASSERT_TRUE(std::isfinite(v));
+  for (int e : {0, 1, 15, 16, 17, 31, 32, 36}) EXPECT_EQ(block[size_t(e)], outputs({e})[0]) << e;
+  // Rows past the block stay untouched.
+  for (int r = kCount; r < kLd; ++r)
+    for (double v : block[size_t(r)]) ASSERT_EQ(v, 0.0) << r;
+}
