@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
                 team = argc > 3 ? std::atoi(argv[3]) : 8;
   const bool updateOnly = argc > 4 && std::string_view(argv[4]) == "update";
   if (s < 4 || patches < 8 || team < 1 || team > 64) {
-    std::fprintf(stderr, "usage: bench_contact_search [S >= 4] [P >= 8] [T 1..64]\n");
+    std::fprintf(stderr, "usage: bench_contact_search [S >= 4] [P >= 8] [T 1..64] [update]\n");
     return 2;
   }
   DataBaseSetup setup;

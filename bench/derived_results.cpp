@@ -440,7 +440,7 @@ int main(int argc, char** argv) {
       for (int32_t kind : {1, 2}) {
         double t1 = 0.0;
         for (int32_t threads : {1, 2, 4, 8, 16}) {
-    if (!run("principal", threads)) continue;
+          if (!run("principal", threads)) continue;
           workArrays(threads);
           std::copy(state.begin(), state.end(), vmemReals(vmem::OELGT).begin());
           double tp = 1e30, tq = 1e30;

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "Driver/assembly/element_dispatch.h"
+#include "datamanagement/fork_policy.h"
 
 namespace kovran {
 
@@ -47,6 +48,8 @@ struct ThreadRecord {
 ThreadRecord THRPAR(int32_t g, int32_t t, int32_t nthr, int32_t L);
 
 int32_t teamSize();
+// The team of a loop of N items of GRAIN: the run's team, or 1 where a team does not pay.
+inline int32_t forkTeam(int64_t n, ForkGrain grain) { return forkWorthwhile(n, grain) ? teamSize() : 1; }
 
 class LoopRegion {
  public:

@@ -85,13 +85,10 @@ Scratch scratch(int32_t nakkn) {
   return s;
 }
 
-// The team of a node loop of N items of GRAIN: the run's team, or 1 where it does not pay.
-int32_t nodeTeam(int64_t n, ForkGrain grain) { return forkWorthwhile(n, grain) ? std::max(teamSize(), 1) : 1; }
-
 // BODY(j) for j = 0 .. N - 1, split in blocks over the team.
 template <class Body>
 void nodeLoop(int32_t n, ForkGrain grain, const Body& body) {
-  const int32_t team = nodeTeam(n, grain);
+  const int32_t team = forkTeam(n, grain);
   if (team == 1) {
     for (int32_t j = 0; j < n; ++j) body(j);
     return;
@@ -110,7 +107,7 @@ void nodeLoop(int32_t n, ForkGrain grain, const Body& body) {
 template <class Keep>
 int32_t stableSelect(int32_t n, const Keep& keep, int32_t* out) {
   if (n <= 0) return 0;
-  const int32_t team = nodeTeam(n, ForkGrain::Node);
+  const int32_t team = forkTeam(n, ForkGrain::Node);
   std::vector<int32_t> start(size_t(team) + 1, 0);
   auto block = [n](int32_t t, int32_t parts, int32_t& lo, int32_t& hi) {
     lo = int32_t(int64_t(n) * t / parts) + 1, hi = int32_t(int64_t(n) * (t + 1) / parts);

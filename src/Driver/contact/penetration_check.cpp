@@ -106,13 +106,14 @@ void NAVERC(int32_t nodmin, bool tolmod, double tolver, bool& fixed) {
   std::vector<int32_t> nodes;
   const auto surface = intField(ifld::FieldI64).pinned();
   const int32_t* all = naokn >= 1 && surface.rows() >= naokn ? &surface(1, 1) : nullptr;
-  if (nodmin >= 2 || !all)
+  const bool listed = nodmin >= 2 || !all;
+  if (listed)
     for (int32_t i = 1; i <= naokn; ++i) {
       const int32_t v = surface(i, 1);
       if (nodmin < 2 || GENUMK(v, 1) >= nodmin) nodes.push_back(v);
     }
-  const int32_t* checked = nodmin >= 2 || !all ? nodes.data() : all;
-  const int32_t count = nodmin >= 2 || !all ? int32_t(nodes.size()) : naokn;
+  const int32_t* checked = listed ? nodes.data() : all;
+  const int32_t count = listed ? int32_t(nodes.size()) : naokn;
   if (count == 0) {
     if (!tolmod) ANVEST = 0.0;
     return;

@@ -134,7 +134,7 @@ void ZUGLOS(const double* forces, int64_t length) {
     return true;
   };
   // The team walks the nodes in blocks, each thread keeping its events in node order.
-  const int32_t team = forkWorthwhile(nakkn, ForkGrain::Node) ? std::max(teamSize(), 1) : 1;
+  const int32_t team = forkTeam(nakkn, ForkGrain::Node);
   std::vector<std::vector<Event>> events(static_cast<size_t>(team));
   std::vector<double> most(size_t(team), 0.0);
   {

@@ -158,18 +158,6 @@ void RelativeMotion::rows() const {
   }
 }
 
-void relativeMotion(const NodeFields& f) {
-  const RelativeMotion motion(f);
-  if (!f.r163) return;
-  const int32_t team = forkWorthwhile(f.nakkn, ForkGrain::Node) ? teamSize() : 1;
-  LoopRegion region;
-#pragma omp parallel num_threads(team) if (team > 1)
-  {
-    enterParallelRegion();
-    motion.rows();
-  }
-}
-
 EventNames nodeName(int32_t node) {
   int32_t set = 0, user = 0;
   QSETNOD(set, user, node, 1);

@@ -6,10 +6,10 @@
 //                records of the ContactWork arrays: thread t owns records N·t + 1 ..
 //                N·t + N; counts go to IKON and ICON after the region
 //   setOfPatch   the tool set a patch counts for: GESETE when NASSET > 1, else 1
-//   relativeMotion  NodeR163 := max over the tool sets with TSTAR >= 0 of
-//                |WSTAR(k, 1..3) - the node's increment|; MAXV := 0
-//   RelativeMotion  the same in two parts: the tool motions read (and MAXV := 0) on the
-//                calling thread, the rows written by rows(), a loop shared by the team
+//   RelativeMotion  NodeR163 := max over the tool sets with TSTAR >= 0 of
+//                |WSTAR(k, 1..3) - the node's increment|; MAXV := 0, in two parts: the
+//                tool motions read (and MAXV := 0) on the calling thread, the rows
+//                written by rows(), a loop shared by the team
 //                of the enclosing region (static, ends at a barrier) or, outside one,
 //                by the calling thread alone
 //   eventNames   a node's body name and number, a patch's tool name and number
@@ -73,8 +73,6 @@ struct ThreadBook {
 };
 
 int32_t setOfPatch(int32_t p);
-
-void relativeMotion(const NodeFields& f);
 
 class RelativeMotion {
  public:

@@ -86,13 +86,6 @@ void VBETAL(const double* U, int32_t NV, int32_t NEL, bool HGIVEN, const double*
   if (!HGIVEN) gradientColumns(u, dn, h, 0, NEL);
   // The B columns in SIMD lanes, F(p, q) = H(p, q) + delta_pq.
   auto hc = [&](int p, int q) { return h.col(grad(p, q)); };
-  for (int a = 1; a <= 8; ++a)
-    for (int j = 1; j <= 3; ++j) {
-      const double *n = dn.col(nodal(a, j)), *f = hc(j, j);
-      double* out = bl.col(bmat(j, 3 * (a - 1) + j));
-#pragma omp simd
-      for (int32_t e = 0; e < NEL; ++e) out[e] = n[e] * (f[e] + 1.0);
-    }
   forkedFor(forkWorthwhile(NEL, ForkGrain::Element), 1, 9, [&](int a) {
     const double *n1 = dn.col(nodal(a, 1)), *n2 = dn.col(nodal(a, 2)), *n3 = dn.col(nodal(a, 3));
     for (int j = 1; j <= 3; ++j) {
@@ -104,22 +97,12 @@ void VBETAL(const double* U, int32_t NV, int32_t NEL, bool HGIVEN, const double*
 #pragma omp simd
       for (int32_t e = 0; e < NEL; ++e) {
         const double f1 = h1[e] + d1, f2 = h2[e] + d2, f3 = h3[e] + d3;
+        b1[e] = n1[e] * f1;
+        b2[e] = n2[e] * f2;
+        b3[e] = n3[e] * f3;
         b4[e] = n1[e] * f2 + n2[e] * f1;
         b5[e] = n1[e] * f3 + n3[e] * f1;
         b6[e] = n2[e] * f3 + n3[e] * f2;
-      }
-      // The normal rows off the diagonal block (the diagonal one is set above).
-      if (j != 1) {
-#pragma omp simd
-        for (int32_t e = 0; e < NEL; ++e) b1[e] = n1[e] * (h1[e] + d1);
-      }
-      if (j != 2) {
-#pragma omp simd
-        for (int32_t e = 0; e < NEL; ++e) b2[e] = n2[e] * (h2[e] + d2);
-      }
-      if (j != 3) {
-#pragma omp simd
-        for (int32_t e = 0; e < NEL; ++e) b3[e] = n3[e] * (h3[e] + d3);
       }
     }
   });

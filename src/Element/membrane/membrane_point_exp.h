@@ -15,6 +15,9 @@
 
 namespace kovran::membrane {
 
+// Eigenvalues closer than this take the Taylor series of the divided difference.
+inline constexpr double kNearEigenvalues = 1.0e-6;
+
 template <class V>
 struct Spectral {
   V tr, s, r, l1, l2, lo, hi;
@@ -66,7 +69,7 @@ inline PointExp<double> pointExp(double a11, double a22, double c, const Spectra
   const bool split = p.s == r;
   const double E2 = split ? e2 : std::exp(p.l2), d = p.l1 - p.l2;
   // The divided difference: its Taylor series for nearly equal eigenvalues.
-  const bool near = !(std::fabs(d) > 1.0e-6);
+  const bool near = !(std::fabs(d) > kNearEigenvalues);
   const double f = near ? E2 * (1 + d / 2 + d * d / 6 + d * d * d / 24 + d * d * d * d / 120 + d * d * d * d * d / 720)
                         : ((split ? e1 : std::exp(p.l1)) - E2) / d;
   const double r2 = r * r, r3 = std::sqrt(r2 * r2 * r2), rr = std::sqrt(r2);
@@ -95,7 +98,8 @@ inline PointExp<lanes::Pair> pointExp(lanes::Pair a11, lanes::Pair a22, lanes::P
   using V = lanes::Pair;
   PointExp<V> x;
   const V d = p.l1 - p.l2;
-  const bool lanesSplit = p.s[0] == p.r[0] && p.s[1] == p.r[1] && std::fabs(d[0]) > 1.0e-6 && std::fabs(d[1]) > 1.0e-6;
+  const bool lanesSplit = p.s[0] == p.r[0] && p.s[1] == p.r[1] && std::fabs(d[0]) > kNearEigenvalues &&
+                          std::fabs(d[1]) > kNearEigenvalues;
   if (!lanesSplit) {
     for (int l = 0; l < 2; ++l) {
       const Spectral<double> q{p.tr[l], p.s[l], p.r[l], p.l1[l], p.l2[l], p.lo[l], p.hi[l]};

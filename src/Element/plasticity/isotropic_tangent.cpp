@@ -106,6 +106,12 @@ inline V rows(const Mat m, const int* r, int k) {
     return V{m[r[0]][k], m[r[1]][k]};
 }
 
+// T into point I of the point-major tangent array DMAT (leading dimension N).
+void scatter6(const double t[6][6], double* dmat, int64_t n, int64_t i) {
+  for (int cc = 0; cc < 6; ++cc)
+    for (int r = 0; r < 6; ++r) dmat[(6 * cc + r) * n + i] = t[r][cc];
+}
+
 // Column COL of the tangent (V double) or the columns COL and COL + 1 (V lanes::Pair, one
 // column per lane, each formed as alone).
 template <class V>
@@ -292,13 +298,8 @@ void isoPointTangent(const double rcg[6], const double g0[9], const double* g1, 
   }
   double out[6][6], el[6][6];
   pointTangent(es, g, logStrain, mu, bulk, g1 ? &pl : nullptr, out, g1 && te ? el : nullptr, pairs);
-#pragma GCC unroll 6
-  for (int cc = 0; cc < 6; ++cc)
-#pragma GCC unroll 6
-    for (int r = 0; r < 6; ++r) {
-      t[6 * cc + r] = out[r][cc];
-      if (g1 && te) te[6 * cc + r] = el[r][cc];
-    }
+  scatter6(out, t, 1, 0);
+  if (g1 && te) scatter6(el, te, 1, 0);
 }
 
 IsoTangentWork::IsoTangentWork(int32_t nv)
@@ -313,12 +314,6 @@ IsoTangentWork::IsoTangentWork(int32_t nv)
       pdmat(size_t(36 * nv)) {}
 
 namespace {
-
-// T into point I of the point-major tangent array DMAT (leading dimension N).
-void scatter6(const double t[6][6], double* dmat, int64_t n, int64_t i) {
-  for (int cc = 0; cc < 6; ++cc)
-    for (int r = 0; r < 6; ++r) dmat[(6 * cc + r) * n + i] = t[r][cc];
-}
 
 // The elastic tangent of point I of C and G0 into DMAT (leading dimension N).
 void elasticPoint(int64_t n, int32_t i, const double* rcg, const Mat g0, bool logStrain, double mu, double bulk,

@@ -24,8 +24,9 @@ TriangleBlockViews triangleBlockGeometry(const ElementBlock& b) {
            col(kWorkExtraThickOp)}};
 }
 
-KOVRAN_SHELL3_WIDE void METR32(int32_t nel, int32_t nblk, int32_t ngaus, int32_t igaus, const double* z,
-                               const double* thick, const TrianglePointInput& g, double* metric) {
+[[gnu::always_inline]] static inline void metr32(int32_t nel, int32_t nblk, int32_t ngaus, int32_t igaus,
+                                                 const double* z, const double* thick,
+                                                 const TrianglePointInput& g, double* metric) {
   double n[3];
   shapeValues(ngaus, igaus, n);
   const GeometryColumns c(g, nblk);
@@ -54,11 +55,25 @@ KOVRAN_SHELL3_WIDE void METR32(int32_t nel, int32_t nblk, int32_t ngaus, int32_t
   }
 }
 
+KOVRAN_SHELL3_AVX2 static void metr32Avx2(int32_t nel, int32_t nblk, int32_t ngaus, int32_t igaus,
+                                          const double* z, const double* thick, const TrianglePointInput& g,
+                                          double* metric) {
+  metr32(nel, nblk, ngaus, igaus, z, thick, g, metric);
+}
+
+void METR32(int32_t nel, int32_t nblk, int32_t ngaus, int32_t igaus, const double* z, const double* thick,
+            const TrianglePointInput& g, double* metric) {
+  if (shell3Avx2())
+    metr32Avx2(nel, nblk, ngaus, igaus, z, thick, g, metric);
+  else
+    metr32(nel, nblk, ngaus, igaus, z, thick, g, metric);
+}
+
 // Chunks of kLanes elements, the columns of each output a SIMD loop over the chunk's
 // lanes with the element-by-element arithmetic.
-KOVRAN_SHELL3_WIDE void DEPS32(int32_t nel, int32_t nblk, int32_t ngaus, int32_t igaus, const double* sgrad,
-                               const double* z, const double* thick, const TrianglePointInput& g,
-                               const TriangleOperators& op) {
+[[gnu::always_inline]] static inline void deps32(int32_t nel, int32_t nblk, int32_t ngaus, int32_t igaus,
+                                                 const double* sgrad, const double* z, const double* thick,
+                                                 const TrianglePointInput& g, const TriangleOperators& op) {
   double n[3];
   shapeValues(ngaus, igaus, n);
   const GeometryColumns c(g, nblk);
@@ -147,6 +162,20 @@ KOVRAN_SHELL3_WIDE void DEPS32(int32_t nel, int32_t nblk, int32_t ngaus, int32_t
       }
     }
   }
+}
+
+KOVRAN_SHELL3_AVX2 static void deps32Avx2(int32_t nel, int32_t nblk, int32_t ngaus, int32_t igaus,
+                                          const double* sgrad, const double* z, const double* thick,
+                                          const TrianglePointInput& g, const TriangleOperators& op) {
+  deps32(nel, nblk, ngaus, igaus, sgrad, z, thick, g, op);
+}
+
+void DEPS32(int32_t nel, int32_t nblk, int32_t ngaus, int32_t igaus, const double* sgrad, const double* z,
+            const double* thick, const TrianglePointInput& g, const TriangleOperators& op) {
+  if (shell3Avx2())
+    deps32Avx2(nel, nblk, ngaus, igaus, sgrad, z, thick, g, op);
+  else
+    deps32(nel, nblk, ngaus, igaus, sgrad, z, thick, g, op);
 }
 
 }  // namespace kovran

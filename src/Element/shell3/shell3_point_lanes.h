@@ -9,17 +9,22 @@
 
 #include "Element/shell3/shell3_kinematics.h"
 #include "Element/shell3/shell3_points.h"
+#include "datamanagement/kernel_isa.h"
 
 namespace kovran::shell3 {
 
 inline constexpr int32_t kLanes = 16;
 
-// A kernel compiled also for AVX2, the variant chosen once at load time (x86-64 GCC): the
-// same operations in each lane, so the same bits either way.
+// Kernels compiled for the baseline and for AVX2 (x86-64 GCC): a routine's body inlined
+// into a KOVRAN_SHELL3_AVX2 variant beside the plain one, the variant chosen on every call
+// by the program's kernel set (kernel_isa.h). The same operations in each lane, so the
+// same bits either way.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define KOVRAN_SHELL3_WIDE __attribute__((target_clones("avx2", "default")))
+#define KOVRAN_SHELL3_AVX2 __attribute__((target("avx2")))
+inline bool shell3Avx2() { return kernelIsa() != KernelIsa::Baseline; }
 #else
-#define KOVRAN_SHELL3_WIDE
+#define KOVRAN_SHELL3_AVX2
+inline bool shell3Avx2() { return false; }
 #endif
 
 // The geometry's columns (leading dimension NBLK), element index from 0.

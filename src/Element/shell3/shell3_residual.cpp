@@ -53,9 +53,11 @@ const TriangleLaw& triangleLaw() {
 }
 
 // Each force column a SIMD loop over the elements with the element-by-element sums.
-KOVRAN_SHELL3_WIDE void IFOR32(double* re, int32_t nblk, int32_t ngaus, int32_t p, const double* area,
-                               int32_t nel, double wthk, const double* thick, double etad2,
-                               const TriangleOperators& op, const double* stress, double* weight) {
+[[gnu::always_inline]] static inline void ifor32(double* re, int32_t nblk, int32_t ngaus, int32_t p,
+                                                 const double* area, int32_t nel, double wthk,
+                                                 const double* thick, double etad2,
+                                                 const TriangleOperators& op, const double* stress,
+                                                 double* weight) {
   const double w = inPlaneWeight(ngaus, p, etad2);
   const BlockArray<double> f{re, nblk};
   const BlockArray<const double> D{op.trans, nblk}, R{op.dir, nblk}, X{op.extra, nblk}, T{op.dirThick, nblk},
@@ -88,6 +90,22 @@ KOVRAN_SHELL3_WIDE void IFOR32(double* re, int32_t nblk, int32_t ngaus, int32_t 
       fx[e] += W[e] * (x1[e] * S1[e] + x2[e] * S2[e] + x3[e] * S3[e] +
                        2.0 * (x4[e] * S4[e] + x5[e] * S5[e] + x6[e] * S6[e]));
   }
+}
+
+KOVRAN_SHELL3_AVX2 static void ifor32Avx2(double* re, int32_t nblk, int32_t ngaus, int32_t p,
+                                          const double* area, int32_t nel, double wthk, const double* thick,
+                                          double etad2, const TriangleOperators& op, const double* stress,
+                                          double* weight) {
+  ifor32(re, nblk, ngaus, p, area, nel, wthk, thick, etad2, op, stress, weight);
+}
+
+void IFOR32(double* re, int32_t nblk, int32_t ngaus, int32_t p, const double* area, int32_t nel, double wthk,
+            const double* thick, double etad2, const TriangleOperators& op, const double* stress,
+            double* weight) {
+  if (shell3Avx2())
+    ifor32Avx2(re, nblk, ngaus, p, area, nel, wthk, thick, etad2, op, stress, weight);
+  else
+    ifor32(re, nblk, ngaus, p, area, nel, wthk, thick, etad2, op, stress, weight);
 }
 
 // In place over chunks of kLanes elements: the chunk's 21 element values copied out, then

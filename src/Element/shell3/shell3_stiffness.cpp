@@ -17,7 +17,6 @@
 #include "Element/shell_common/thickness_points.h"
 #include "Model/point_lanes.h"
 #include "datamanagement/fortran_format.h"
-#include "datamanagement/kernel_isa.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/elemtyp.h"
 #include "datamanagement/variables/glsteur.h"
@@ -81,13 +80,7 @@ template <class V>
 
 // The kernels run four elements a lane group where the program's kernel set has AVX2 (the
 // same operations per lane: the same bits), two otherwise.
-bool wideLanes() {
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-  return kernelIsa() != KernelIsa::Baseline;
-#else
-  return false;
-#endif
-}
+bool wideLanes() { return shell3Avx2(); }
 
 // Elements E0..E1 - 1 in lane groups of four (WIDE), two and one.
 template <bool WIDE, class F>

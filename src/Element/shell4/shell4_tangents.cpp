@@ -283,6 +283,7 @@ void tangent(int32_t nblk, int32_t nel, double E, double nu, double fpl, double*
   if (nel <= 0) return;
   const Elastic el = elasticOf(E, nu);
   // History columns F 5-9, eps_p 10, back stress 11-14 (model 2 only).
+  static_assert(kRecEps == kRecF + 5 && kRecAlpha == kRecF + 6, "hc[5] is eps_p, hc[6..9] the back stress");
   const double* hc[10] = {};
   for (int k = 0; k < (alpha ? 6 : 10); ++k) hc[k] = col(HIS, nblk, kRecF + k);
   const double* cc[4] = {col(C, nblk, 1), col(C, nblk, 2), col(C, nblk, 3), col(C, nblk, 4)};

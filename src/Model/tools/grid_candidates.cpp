@@ -247,8 +247,13 @@ void indexRuns(SearchGrid& g, int32_t napat) {
   c.napat = napat, c.hidcon = hidcon;
   for (int k = 0; k < 3; ++k) {
     c.ptrRows[k] = g.ptrRows[k];
-    c.list[k].assign(k < hidcon ? g.list[k].begin() : g.list[k].end(), g.list[k].end());
-    c.ptr[k].assign(k < hidcon ? g.ptr[k].begin() : g.ptr[k].end(), g.ptr[k].end());
+    if (k < hidcon) {
+      c.list[k].assign(g.list[k].begin(), g.list[k].end());
+      c.ptr[k].assign(g.ptr[k].begin(), g.ptr[k].end());
+    } else {
+      c.list[k].clear();
+      c.ptr[k].clear();
+    }
   }
 }
 
