@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 
 #ifdef __linux__
+#include <malloc.h>
 #include <sys/mman.h>
 #endif
 
@@ -27,18 +29,82 @@ void adviseHugePages(void* p, size_t bytes) {
   (void)bytes;
 #endif
 }
+// Blocks of a few hundred kB to some MB given back are kept for the next request of about
+// their size: the contact work arrays are taken and released at every status loop and
+// holder search, and fresh pages cost their faults again at every call (a large part of
+// a loop of a few ms on many threads). At most kSpares blocks of kSpareTotal bytes.
+struct Spare {
+  void* p = nullptr;
+  size_t bytes = 0;
+};
+constexpr size_t kSpareMin = size_t(64) << 10, kSpareMax = size_t(32) << 20, kSpareTotal = size_t(96) << 20;
+constexpr int kSpares = 8;
+std::mutex g_spareLock;
+Spare g_spares[kSpares];
+size_t g_spareBytes = 0;
+
+size_t usableSize(void* p) {
+#ifdef __linux__
+  return malloc_usable_size(p);
+#else
+  (void)p;
+  return 0;  // nothing kept
+#endif
+}
+
+// A kept block of BYTES to 2 BYTES (the smallest), else null.
+void* takeSpare(size_t bytes) {
+  if (bytes < kSpareMin || bytes > kSpareMax) return nullptr;
+  std::lock_guard<std::mutex> lock(g_spareLock);
+  int best = -1;
+  for (int i = 0; i < kSpares; ++i)
+    if (g_spares[i].p && g_spares[i].bytes >= bytes && g_spares[i].bytes / 2 <= bytes &&
+        (best < 0 || g_spares[i].bytes < g_spares[best].bytes))
+      best = i;
+  if (best < 0) return nullptr;
+  void* p = g_spares[best].p;
+  g_spareBytes -= g_spares[best].bytes;
+  g_spares[best] = {};
+  return p;
+}
+
+
 void* defaultAllocate(size_t bytes) {
+  if (void* p = takeSpare(bytes)) return p;
   void* p = std::malloc(bytes ? bytes : 1);
+  if (!p) {
+    releaseKeptBlocks();
+    p = std::malloc(bytes ? bytes : 1);
+  }
   adviseHugePages(p, bytes);
   return p;
 }
 bool defaultRelease(void* p) {
-  std::free(p);
+  const size_t bytes = p ? usableSize(p) : 0;
+  if (bytes < kSpareMin || bytes > kSpareMax) {
+    std::free(p);
+    return true;
+  }
+  std::lock_guard<std::mutex> lock(g_spareLock);
+  // Kept in a ring: the oldest block makes room, then others while the total is over.
+  static int next = 0;
+  auto drop = [](Spare& s) {
+    std::free(s.p);
+    g_spareBytes -= s.bytes;
+    s = {};
+  };
+  if (g_spares[next].p) drop(g_spares[next]);
+  for (int i = 0; i < kSpares && g_spareBytes + bytes > kSpareTotal; ++i)
+    if (g_spares[i].p) drop(g_spares[i]);
+  g_spares[next] = {p, bytes};
+  g_spareBytes += bytes;
+  next = (next + 1) % kSpares;
   return true;
 }
 SolverMemory g_memory{defaultAllocate, defaultRelease};
 void defaultReorganise(int64_t len, std::string_view type, int32_t& fail) {
   bool f = false;
+  releaseKeptBlocks();  // memory is short: the kept blocks first
   SPREOC(len, type, f);
   fail = f ? 1 : 0;
 }
@@ -53,6 +119,12 @@ SolverMemory setSolverMemory(const SolverMemory& m) {
 }
 
 void* solverAllocate(size_t bytes) { return g_memory.allocate(bytes); }
+
+void releaseKeptBlocks() {
+  std::lock_guard<std::mutex> lock(g_spareLock);
+  for (Spare& s : g_spares) std::free(s.p), s = {};
+  g_spareBytes = 0;
+}
 
 bool solverRelease(void* p) { return p == nullptr || g_memory.release(p); }
 

@@ -18,6 +18,9 @@ struct SolverMemory {
 // Installs m (nullptr members: malloc / free) and returns the previous one.
 SolverMemory setSolverMemory(const SolverMemory& m);
 void* solverAllocate(size_t bytes);
+// The default memory keeps given-back blocks of 64 kB to 32 MB (at most 8, 96 MB) for the
+// next request of about their size; this hands them back to the system.
+void releaseKeptBlocks();
 bool solverRelease(void* p);  // p may be null
 
 // The memory reorganisation of data management (SPREOC): writes the pools and the

@@ -411,6 +411,41 @@ TEST_F(SolverArrays, ContactArraysFollowMessageLevelAndMode) {
   EXPECT_EQ(held(), (Held{no, no, no, no, no, no, no}));
 }
 
+// The default memory keeps released blocks of 64 kB to 32 MB for the next request of their
+// size (up to twice the request), the smallest that fits; others go back at once.
+TEST_F(SolverArrays, DefaultMemoryServesARequestFromAReleasedBlockOfItsSize) {
+  setSolverMemory({});
+  releaseKeptBlocks();
+  const size_t mb = size_t(1) << 20;
+  void* a = solverAllocate(mb);
+  void* b = solverAllocate(3 * mb);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  std::memset(a, 0x5A, mb);
+  ASSERT_TRUE(solverRelease(a));
+  ASSERT_TRUE(solverRelease(b));
+  void* c = solverAllocate(3 * mb - 100);  // the 3 MB block, not the 1 MB one
+  EXPECT_EQ(c, b);
+  void* d = solverAllocate(mb / 4);  // the 1 MB block is more than twice the request
+  EXPECT_NE(d, a);
+  void* e = solverAllocate(mb);
+  EXPECT_EQ(e, a);
+  for (void* p : {c, d, e}) ASSERT_TRUE(solverRelease(p));
+  ASSERT_TRUE(solverRelease(nullptr));
+
+  // Contact work arrays in a reused block: the marks are cleared all the same.
+  setContact(3, 40000, 0);
+  vars::intVar("IMELDE").set(3);
+  for (int round = 0; round < 2; ++round) {
+    CONMEM(5, 2);
+    ASSERT_EQ(contactWork().kwpat1.size(), size_t(120000));
+    for (int32_t x : contactWork().kwpat1) ASSERT_EQ(x, 0);
+    std::fill(contactWork().kwpat1.begin(), contactWork().kwpat1.end(), 7);
+    CONMEM(5, -2);
+    EXPECT_EQ(contactWork().kwpat1.data(), nullptr);
+  }
+}
+
 TEST_F(SolverArrays, ContactAllocationFailureReleasesWhatThisCallTook) {
   setContact(2, 10, 3);
   TestMemory::allocsLeft = 1;  // KWPAT1 succeeds, KWPAT2 fails twice
