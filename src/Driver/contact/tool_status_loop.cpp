@@ -128,6 +128,38 @@ int32_t ThreadBook::ikonSum(int32_t set) const {
   return s;
 }
 
+void Chunks::range(int32_t k, int32_t& lo, int32_t& hi) const {
+  // The static block of thread B, as libgomp's schedule(static) without a chunk cuts it.
+  const int32_t b = owner(k), j = k % kPerBlock;
+  const int32_t q = count / parts, r = count % parts;
+  const int32_t start = b < r ? b * (q + 1) : b * q + r, size = b < r ? q + 1 : q;
+  lo = start + int32_t(int64_t(size) * j / kPerBlock);
+  hi = start + int32_t(int64_t(size) * (j + 1) / kPerBlock);
+}
+
+void ChunkBook::enter(const std::vector<ChunkBook>& all, const Chunks& chunks, ThreadBook& book) {
+  // Each thread's chunks came in ascending order: a merge by chunk.
+  std::vector<size_t> at(all.size(), 0);
+  for (;;) {
+    size_t from = all.size();
+    for (size_t t = 0; t < all.size(); ++t)
+      if (at[t] < all[t].ops_.size() &&
+          (from == all.size() || all[t].ops_[at[t]].chunk < all[from].ops_[at[from]].chunk))
+        from = t;
+    if (from == all.size()) return;
+    const int32_t chunk = all[from].ops_[at[from]].chunk, t = chunks.owner(chunk);
+    for (; at[from] < all[from].ops_.size() && all[from].ops_[at[from]].chunk == chunk; ++at[from]) {
+      const Op& o = all[from].ops_[at[from]];
+      if (o.what == Op::Count)
+        book.count(o.a, t);
+      else if (o.what == Op::Record)
+        book.record(book.take(t), o.a, o.patch, o.other, o.kind, o.dist, o.full);
+      else
+        ++book.edge(t);
+    }
+  }
+}
+
 int32_t setOfPatch(int32_t p) { return NASSET.get() > 1 ? GESETE(std::abs(p), 2) : 1; }
 
 RelativeMotion::RelativeMotion(const NodeFields& f) : f_(f) {

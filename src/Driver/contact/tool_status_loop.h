@@ -14,6 +14,13 @@
 //                by the calling thread alone
 //   eventNames   a node's body name and number, a patch's tool name and number
 //   PassThrough  whether a patch belongs to a pass-through tool (BSTAR 7), the sets read once
+//   Chunks       the status loops' schedule: the static block of each of PARTS threads (as
+//                schedule(static) cuts COUNT) cut in kPerBlock chunks, which go out as the
+//                threads come free (the threads of a shared machine do not run at one speed)
+//   ChunkBook    what a chunk books (counts, records, edge fixings), kept by the thread that
+//                ran it; enter() puts every chunk's entries into the ThreadBook in chunk
+//                order under the thread whose static block holds the chunk, so the books,
+//                IKON, ICON and the listing are those of the static schedule
 #pragma once
 
 #include <atomic>
@@ -70,6 +77,37 @@ struct ThreadBook {
   void store() const;
   int32_t edgeTotal() const;
   int32_t ikonSum(int32_t set) const;
+};
+
+struct Chunks {
+  static constexpr int32_t kPerBlock = 16;
+  int32_t count = 0, parts = 1;
+  int32_t total() const { return parts * kPerBlock; }
+  int32_t owner(int32_t k) const { return k / kPerBlock; }
+  // Chunk K: loop indices LO .. HI - 1.
+  void range(int32_t k, int32_t& lo, int32_t& hi) const;
+};
+
+class alignas(64) ChunkBook {
+ public:
+  void begin(int32_t chunk) { chunk_ = chunk; }
+  void count(int32_t set) { ops_.push_back({chunk_, Op::Count, set, 0, 0, 0, 0.0, false}); }
+  void record(int32_t node, int32_t patch, int32_t other, int32_t kind, double dist, bool full) {
+    ops_.push_back({chunk_, Op::Record, node, patch, other, kind, dist, full});
+  }
+  void edge() { ops_.push_back({chunk_, Op::Edge, 0, 0, 0, 0, 0.0, false}); }
+  static void enter(const std::vector<ChunkBook>& all, const Chunks& chunks, ThreadBook& book);
+
+ private:
+  struct Op {
+    int32_t chunk;
+    enum What : int32_t { Count, Record, Edge } what;
+    int32_t a, patch, other, kind;  // a: the set (Count) or the node (Record)
+    double dist;
+    bool full;
+  };
+  int32_t chunk_ = 0;
+  std::vector<Op> ops_;
 };
 
 int32_t setOfPatch(int32_t p);

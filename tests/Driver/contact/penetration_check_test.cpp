@@ -3,6 +3,7 @@
 // states and listing for every thread count, together with the
 // node-on-patch status that follows it.
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "Driver/contact/contact_listing.h"
 #include "Driver/contact/contact_records.h"
 #include "Driver/contact/tool_status.h"
+#include "Driver/contact/tool_status_loop.h"
 #include "datamanagement/fortran_format.h"
 
 namespace kovran::test {
@@ -228,6 +230,65 @@ TEST_F(PenetrationCheck, EveryThreadCountGivesTheSameStatesAndLines) {
     EXPECT_EQ(text, wantText) << threads;
   }
   EXPECT_GT(std::count_if(want.begin(), want.end(), [](int32_t p) { return p != 0; }), 30);
+  vars::intVar(":ANZPRZ").set(1);
+}
+
+// The status loops' chunks: each lies in the block that schedule(static) gives its owner,
+// together they cover the loop once, and what they book enters the owner's book in
+// chunk order whichever thread ran them.
+TEST_F(PenetrationCheck, StatusLoopChunksFollowTheStaticBlocksAndBookInTheirOrder) {
+  for (const int32_t count : {0, 1, 5, 16, 97, 1000, 4099})
+    for (const int32_t parts : {1, 2, 7, 64}) {
+      std::vector<int32_t> staticOwner(size_t(count), -1), chunkOwner(size_t(count), -1);
+      int32_t team = 1;
+#pragma omp parallel num_threads(parts)
+      {
+        const int32_t t = omp_get_thread_num();
+        if (t == 0) team = omp_get_num_threads();
+#pragma omp for schedule(static)
+        for (int32_t i = 0; i < count; ++i) staticOwner[size_t(i)] = t;
+      }
+      const contact::detail::Chunks chunks{count, team};
+      int32_t next = 0;
+      for (int32_t k = 0; k < chunks.total(); ++k) {
+        int32_t lo, hi;
+        chunks.range(k, lo, hi);
+        ASSERT_EQ(lo, next) << count << " " << parts << " " << k;
+        ASSERT_LE(lo, hi);
+        for (int32_t i = lo; i < hi; ++i) chunkOwner[size_t(i)] = chunks.owner(k);
+        next = hi;
+      }
+      EXPECT_EQ(next, count);
+      EXPECT_EQ(chunkOwner, staticOwner) << count << " " << parts;
+    }
+
+  // Two threads ran the chunks of two blocks crosswise; records and counts go to the owners.
+  const contact::detail::Chunks chunks{64, 2};
+  std::vector<contact::detail::ChunkBook> ran(2);
+  const std::vector<int32_t> order[2] = {{0, 17, 18}, {1, 2, 16, 31}};
+  for (int32_t t = 0; t < 2; ++t)
+    for (int32_t k : order[t]) {
+      ran[size_t(t)].begin(k);
+      ran[size_t(t)].record(100 + k, k, 0, 0, 0.5 * k, true);
+      ran[size_t(t)].count(1);
+      if (k % 2 == 1) ran[size_t(t)].edge();
+    }
+  vars::intVar("GLSTEUR:NAPAT").set(1);
+  vars::intVar(":ANZPRZ").set(2);
+  vars::intVar("KONTAKT:IMELDE").set(3);
+  CONMEM(64, 2);
+  contact::detail::ThreadBook book(2, 64);
+  contact::detail::ChunkBook::enter(ran, chunks, book);
+  ASSERT_EQ(book.records(0), 3);
+  ASSERT_EQ(book.records(1), 4);
+  const int32_t first[] = {100, 101, 102}, second[] = {116, 117, 118, 131};
+  for (int32_t k = 0; k < 3; ++k) EXPECT_EQ(book.w.kwmel1[size_t(k)], first[k]);
+  for (int32_t k = 0; k < 4; ++k) EXPECT_EQ(book.w.kwmel1[size_t(64 + k)], second[k]);
+  EXPECT_EQ(book.w.kwmelr[size_t(64 + 3)], 15.5);
+  EXPECT_EQ(book.ikonSum(1), 7);
+  EXPECT_EQ(book.edge(0), 1);
+  EXPECT_EQ(book.edge(1), 2);
+  CONMEM(64, -2);
   vars::intVar(":ANZPRZ").set(1);
 }
 
