@@ -227,12 +227,14 @@ int32_t holderCollect(const Scratch& s, int32_t nakkn, int32_t set, double& A) {
   auto own = [&](int32_t f) { return int64_t(toolOf.size()) < f || toolOf[size_t(f - 1)] == set; };
   const int32_t n = stableSelect(nakkn, [&](int32_t c) { return i69[size_t(c - 1)] > 0 && own(i69[size_t(c - 1)]); },
                                  s.nodes.data());
-  // The area summed in node order.
-  A = 0.0;
+  // The area summed in node order (in a local: a sum through the reference waited on its
+  // store at every node).
+  double sum = 0.0;
   for (int32_t k = 0; k < n; ++k) {
     const int32_t c = s.nodes[size_t(k)];
-    A += r7.size() >= size_t(c) ? r7[size_t(c - 1)] : 0.0;
+    sum += r7.size() >= size_t(c) ? r7[size_t(c - 1)] : 0.0;
   }
+  A = sum;
   std::string name;
   GSETNAM(name, set, 2, 24);
   listing("");
@@ -342,12 +344,12 @@ void NHVERT(const double* area, double* force, const int32_t* list, int32_t n, c
     listing(" GLEICHMAESSIGE VERTEILUNG DER BLECHHALTERLAST");
   };
   if (bstar == 12 || bstar == 15) {
-    for (int32_t k = 0; k < n; ++k) force[list[k] - 1] += area[list[k] - 1] * F;
+    nodeLoop(n, ForkGrain::Node, [&](int32_t k) { force[list[k] - 1] += area[list[k] - 1] * F; });
     return uniform();
   }
   if (SHELLM.get()) {
     pbar = std::min(pbar, NHEFST.get());
-    for (int32_t k = 0; k < n; ++k) force[list[k] - 1] += area[list[k] - 1] * pbar;
+    nodeLoop(n, ForkGrain::Node, [&](int32_t k) { force[list[k] - 1] += area[list[k] - 1] * pbar; });
     return uniform();
   }
   const bool faces = MEMBRN.get() == 0;
@@ -362,11 +364,11 @@ void NHVERT(const double* area, double* force, const int32_t* list, int32_t n, c
   const double w = (tmax - tmin) / std::max(nb - 1, 1);
   const double tref = tmin + w / 100;
   if (std::fabs(w) < 1.0e-6 || std::fabs(1 - gew) < 1.0e-6) {
-    for (int32_t k = 0; k < n; ++k) force[list[k] - 1] += f * area[list[k] - 1] * pbar;
+    nodeLoop(n, ForkGrain::Node, [&](int32_t k) { force[list[k] - 1] += f * area[list[k] - 1] * pbar; });
     return uniform();
   }
   if (std::fabs(gew) > 1.0e-6)
-    for (int32_t k = 0; k < n; ++k) force[list[k] - 1] += f * area[list[k] - 1] * pbar * gew;
+    nodeLoop(n, ForkGrain::Node, [&](int32_t k) { force[list[k] - 1] += f * area[list[k] - 1] * pbar * gew; });
   std::vector<double> TK(size_t(nb) + 2, 0.0), AK(size_t(nb) + 2, 0.0), PK(size_t(nb) + 2, 0.0);
   for (int32_t k = 1; k <= nb; ++k) TK[size_t(k)] = tmax - (k - 1) * w;
   auto classOf = [&](int32_t i) { return std::clamp(nb - int32_t(std::fabs(thick[i - 1] - tref) / w), 1, nb); };
@@ -401,10 +403,10 @@ void NHVERT(const double* area, double* force, const int32_t* list, int32_t n, c
       for (int32_t k = 1; k <= nb; ++k) PK[size_t(k)] += (Fp - S) / A;
     }
   }
-  for (int32_t k = 0; k < n; ++k) {
+  nodeLoop(n, ForkGrain::Node, [&](int32_t k) {
     const int32_t i = list[k];
     force[i - 1] += f * (1 - gew) * area[i - 1] * PK[size_t(classOf(i))];
-  }
+  });
   if (faces) O /= 2;
   if (!report) return;
   double tm = 0;

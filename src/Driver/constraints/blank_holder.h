@@ -22,7 +22,8 @@
 // The search runs on the team (the calling thread holds ParallelLock, each thread its slice
 // of the contact work arrays), and so do the passes over all nodes (clearing, the candidate
 // and node lists selected in blocks, in ascending order); nothing inside locks, warns or
-// stops.
+// stops. The search hands its candidates out in runs as the threads come free (each
+// writes only its own node).
 #pragma once
 
 #include <cstdint>
@@ -34,7 +35,8 @@ namespace kovran {
 void KAWEME();
 void KAWEME(const SearchGrid& grid);
 
-// The distribution, 1-based node numbers in LIST(1..N).
+// The distribution, 1-based node numbers in LIST(1..N), each once (the nodes' forces are
+// added on the team; the class areas and the report summed in list order).
 void NHVERT(const double* area, double* force, const int32_t* list, int32_t n, const double* thick, int32_t set,
             double F, double& pbar, double A, int32_t bstar);
 
