@@ -239,68 +239,62 @@ void NAPAVC() {
       if (motion) motion->rows();
       // The chunks of the static blocks as threads come free; what they book enters the
       // books after the loop as the static blocks give it.
-#pragma omp for schedule(dynamic, 1)
-      for (int32_t chunk = 0; chunk < mine.total(); ++chunk) {
-        int32_t lo, hi;
-        mine.range(chunk, lo, hi);
-        ops.begin(chunk);
-        for (int32_t i = lo; i < hi; ++i) {
-          const int32_t v = nodes[size_t(i)];
-          if (napat < 1 || !f.coords) continue;
-          const int32_t p1 = c.p1(v);
-          double x[3];
-          f.position(v, x);
-          if (mid) {
-            double m[3];
-            int32_t held[3];
-            f.director(v, m);
-            f.heldFlags(v, held);
-            const int32_t s = f.side ? f.side[v - 1] : 0;
-            const bool drop = held[0] + held[1] + held[2] < 3;
-            for (int k = 0; k < 3; ++k)
-              if (!drop || held[k] != 0) x[k] += s * h * m[k];
-          }
-          if (c.p2(v) != 0 && PRIAUS(g.planes, g.ldPlanes, x, napat, c.p2(v)) == 1) {
-            if (imelde >= 3) ops.record(v, c.p2(v), p1, 0, 0.0, true);
-            c.releaseP2(v);
-            repeatHere = true;
-          }
-          if (PRIAUS(g.planes, g.ldPlanes, x, napat, p1) == 0) continue;
-          const double r = (relative && f.r163 ? f.r163[v - 1] : f.incrLength(v)) + dist + eps3;
-          int32_t q = 0;
-          double d = 0.0;
-          ABSWKZ(g, v, x, r, p1, mark, list, kntswc, 1, q, d);
-          const int32_t pn = std::abs(q);
-          if (q == 0 || pn == p1) {
-            releaseNode(v, p1, 1);
-            continue;
-          }
-          double cs = 0.0;
-          for (int k = 0; k < 3; ++k) cs += g.normal(p1, k) * g.normal(pn, k);
-          const double alpha = std::acos(std::clamp(cs, -1.0, 1.0));
-          const double kink = q > 0 ? pi - alpha : pi + alpha;
-          const int32_t p2 = c.p2(v);
-          if (kink > eckfes && !passThrough(pn)) {
-            if (!kntswc || !KANSPI(g, p1, pn, kink, v)) continue;
-            const bool onThrough = passThrough(p1);
-            if (imelde >= 2) ops.record(v, p1, pn, onThrough ? 3 : 2, std::abs(d), imelde >= 3);
-            if (onThrough) {
-              c.fixEdge(v, pn, p2 == pn ? 0 : p2);
-            } else {
-              ops.edge();
-              c.fixEdge(v, p1, pn);
-            }
-            if (std::abs(d) > verkri) repeatHere = true;
-          } else if (kink >= release) {
-            if (passThrough(pn) && !passThrough(p1)) continue;
-            if (imelde >= 2) ops.record(v, p1, pn, 4, std::abs(d), imelde >= 3);
-            c.fixEdge(v, pn, p2 == pn ? 0 : p2);
-            if (std::abs(d) > verkri) repeatHere = true;
-          } else {
-            releaseNode(v, p1, 5);
-          }
+      detail::chunkLoop(mine, ops, [&](int32_t i) {
+        const int32_t v = nodes[size_t(i)];
+        if (napat < 1 || !f.coords) return;
+        const int32_t p1 = c.p1(v);
+        double x[3];
+        f.position(v, x);
+        if (mid) {
+          double m[3];
+          int32_t held[3];
+          f.director(v, m);
+          f.heldFlags(v, held);
+          const int32_t s = f.side ? f.side[v - 1] : 0;
+          const bool drop = held[0] + held[1] + held[2] < 3;
+          for (int k = 0; k < 3; ++k)
+            if (!drop || held[k] != 0) x[k] += s * h * m[k];
         }
-      }
+        if (c.p2(v) != 0 && PRIAUS(g.planes, g.ldPlanes, x, napat, c.p2(v)) == 1) {
+          if (imelde >= 3) ops.record(v, c.p2(v), p1, 0, 0.0, true);
+          c.releaseP2(v);
+          repeatHere = true;
+        }
+        if (PRIAUS(g.planes, g.ldPlanes, x, napat, p1) == 0) return;
+        const double r = (relative && f.r163 ? f.r163[v - 1] : f.incrLength(v)) + dist + eps3;
+        int32_t q = 0;
+        double d = 0.0;
+        ABSWKZ(g, v, x, r, p1, mark, list, kntswc, 1, q, d);
+        const int32_t pn = std::abs(q);
+        if (q == 0 || pn == p1) {
+          releaseNode(v, p1, 1);
+          return;
+        }
+        double cs = 0.0;
+        for (int k = 0; k < 3; ++k) cs += g.normal(p1, k) * g.normal(pn, k);
+        const double alpha = std::acos(std::clamp(cs, -1.0, 1.0));
+        const double kink = q > 0 ? pi - alpha : pi + alpha;
+        const int32_t p2 = c.p2(v);
+        if (kink > eckfes && !passThrough(pn)) {
+          if (!kntswc || !KANSPI(g, p1, pn, kink, v)) return;
+          const bool onThrough = passThrough(p1);
+          if (imelde >= 2) ops.record(v, p1, pn, onThrough ? 3 : 2, std::abs(d), imelde >= 3);
+          if (onThrough) {
+            c.fixEdge(v, pn, p2 == pn ? 0 : p2);
+          } else {
+            ops.edge();
+            c.fixEdge(v, p1, pn);
+          }
+          if (std::abs(d) > verkri) repeatHere = true;
+        } else if (kink >= release) {
+          if (passThrough(pn) && !passThrough(p1)) return;
+          if (imelde >= 2) ops.record(v, p1, pn, 4, std::abs(d), imelde >= 3);
+          c.fixEdge(v, pn, p2 == pn ? 0 : p2);
+          if (std::abs(d) > verkri) repeatHere = true;
+        } else {
+          releaseNode(v, p1, 5);
+        }
+      });
       if (repeatHere) repeat = true;
     }
   }

@@ -162,86 +162,80 @@ void NAVERC(int32_t nodmin, bool tolmod, double tolver, bool& fixed) {
       // The chunks of the static blocks as threads come free; the records enter the books
       // after the loop as the static blocks give them, so they come out in node order
       // whatever the team.
-#pragma omp for schedule(dynamic, 1)
-      for (int32_t chunk = 0; chunk < mine.total(); ++chunk) {
-        int32_t lo, hi;
-        mine.range(chunk, lo, hi);
-        ops.begin(chunk);
-        for (int32_t i = lo; i < hi; ++i) {
-          const int32_t v = checked[i];
-          if (napat < 1 || !f.coords) continue;
-          const int32_t p1 = c.p1(v), p2 = c.p2(v);
-          double r = (relative && f.r163 ? f.r163[v - 1] : f.incrLength(v)) + dist;
-          if (r < rechgn) continue;
-          r += anvest + eps3;
-          if (tolmod && r < -tolver) continue;
-          // A free, B on a pass-through patch, C on one patch.
-          char kase = 0;
-          if (p1 == 0 && (!memory || memory[v - 1] == 0))
-            kase = 'A';
-          else if (p1 != 0 && ifkf && passThrough(p1)) {
-            kase = 'B';
-            r += maxv;
-          } else if (p1 != 0 && kntswc && p2 == 0)
-            kase = 'C';
-          if (kase == 0) continue;
-          double x[3];
-          f.position(v, x);
-          int32_t q = 0, side = 0;
-          double d = 0.0;
-          if (mid) {
-            double m[3];
-            int32_t held[3];
-            f.director(v, m);
-            f.heldFlags(v, held);
-            ABSWKM(g, v, x, r, p1, f.side ? f.side[v - 1] : 0, m, mbdick, held, mark, list, q, d, side);
-          } else {
-            ABSWKZ(g, v, x, r, p1, mark, list, kntswc, 0, q, d);
-          }
-          if (q >= 0) continue;
-          const int32_t pn = -q;
-          const double pen = -std::abs(d);
-          if (kase == 'A' || kase == 'B') {
-            if (kase == 'B' && pn == p1) continue;
-            if (tolmod && !(pen <= tolver)) continue;
-            const Deepest here{pen, v, i};
-            if (!tolmod && here.before(deepestHere)) deepestHere = here;
-            if (imelde >= 2) {
-              ops.count(detail::setOfPatch(pn));
-              ops.record(v, pn, kase == 'A' ? 0 : p1, kase == 'A' ? 0 : 1, std::abs(d), imelde >= 3);
-            }
-            movedHere = true;
-            if (kase == 'A')
-              c.fix(v, pn);
-            else
-              c.fixEdge(v, pn, p2 == pn ? 0 : p2);
-            if (mid && f.side) f.side[v - 1] = side;
-            continue;
-          }
-          // C: a concave corner with a second patch.
-          if (!(pen < -1.0e-6) || passThrough(pn)) continue;
-          double cs = 0.0;
-          for (int k = 0; k < 3; ++k) cs += g.normal(pn, k) * g.normal(p1, k);
-          const double alpha = std::acos(std::clamp(cs, -1.0, 1.0));
-          double h = -1e300;
-          for (int32_t k = 1; k <= 3; ++k) {
-            double corner[3];
-            g.point(g.corner(pn, k), corner);
-            h = std::max(h, g.plane(p1, 0, corner));
-          }
-          const double kink = h >= epsds ? pi + alpha : pi - alpha;
-          if (!(kink > eckfes) || !KANSPI(g, p1, pn, kink, v)) continue;
-          const bool onThrough = passThrough(p1);
-          if (imelde >= 2) ops.record(v, pn, p1, onThrough ? 3 : 2, std::abs(d), imelde >= 3);
-          if (onThrough) {
-            c.fixEdge(v, pn, p2);
-          } else {
-            c.fixEdge(v, p1, pn);
-            if (imelde >= 2) ops.edge();
-          }
-          if (std::abs(d) > verkri) repeatHere = true;
+      detail::chunkLoop(mine, ops, [&](int32_t i) {
+        const int32_t v = checked[i];
+        if (napat < 1 || !f.coords) return;
+        const int32_t p1 = c.p1(v), p2 = c.p2(v);
+        double r = (relative && f.r163 ? f.r163[v - 1] : f.incrLength(v)) + dist;
+        if (r < rechgn) return;
+        r += anvest + eps3;
+        if (tolmod && r < -tolver) return;
+        // A free, B on a pass-through patch, C on one patch.
+        char kase = 0;
+        if (p1 == 0 && (!memory || memory[v - 1] == 0))
+          kase = 'A';
+        else if (p1 != 0 && ifkf && passThrough(p1)) {
+          kase = 'B';
+          r += maxv;
+        } else if (p1 != 0 && kntswc && p2 == 0)
+          kase = 'C';
+        if (kase == 0) return;
+        double x[3];
+        f.position(v, x);
+        int32_t q = 0, side = 0;
+        double d = 0.0;
+        if (mid) {
+          double m[3];
+          int32_t held[3];
+          f.director(v, m);
+          f.heldFlags(v, held);
+          ABSWKM(g, v, x, r, p1, f.side ? f.side[v - 1] : 0, m, mbdick, held, mark, list, q, d, side);
+        } else {
+          ABSWKZ(g, v, x, r, p1, mark, list, kntswc, 0, q, d);
         }
-      }
+        if (q >= 0) return;
+        const int32_t pn = -q;
+        const double pen = -std::abs(d);
+        if (kase == 'A' || kase == 'B') {
+          if (kase == 'B' && pn == p1) return;
+          if (tolmod && !(pen <= tolver)) return;
+          const Deepest here{pen, v, i};
+          if (!tolmod && here.before(deepestHere)) deepestHere = here;
+          if (imelde >= 2) {
+            ops.count(detail::setOfPatch(pn));
+            ops.record(v, pn, kase == 'A' ? 0 : p1, kase == 'A' ? 0 : 1, std::abs(d), imelde >= 3);
+          }
+          movedHere = true;
+          if (kase == 'A')
+            c.fix(v, pn);
+          else
+            c.fixEdge(v, pn, p2 == pn ? 0 : p2);
+          if (mid && f.side) f.side[v - 1] = side;
+          return;
+        }
+        // C: a concave corner with a second patch.
+        if (!(pen < -1.0e-6) || passThrough(pn)) return;
+        double cs = 0.0;
+        for (int k = 0; k < 3; ++k) cs += g.normal(pn, k) * g.normal(p1, k);
+        const double alpha = std::acos(std::clamp(cs, -1.0, 1.0));
+        double h = -1e300;
+        for (int32_t k = 1; k <= 3; ++k) {
+          double corner[3];
+          g.point(g.corner(pn, k), corner);
+          h = std::max(h, g.plane(p1, 0, corner));
+        }
+        const double kink = h >= epsds ? pi + alpha : pi - alpha;
+        if (!(kink > eckfes) || !KANSPI(g, p1, pn, kink, v)) return;
+        const bool onThrough = passThrough(p1);
+        if (imelde >= 2) ops.record(v, pn, p1, onThrough ? 3 : 2, std::abs(d), imelde >= 3);
+        if (onThrough) {
+          c.fixEdge(v, pn, p2);
+        } else {
+          c.fixEdge(v, p1, pn);
+          if (imelde >= 2) ops.edge();
+        }
+        if (std::abs(d) > verkri) repeatHere = true;
+      });
       slots[size_t(t)] = deepestHere;
       moved[size_t(t)] = movedHere;
       if (repeatHere) repeat = true;

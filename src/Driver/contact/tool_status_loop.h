@@ -110,6 +110,19 @@ class alignas(64) ChunkBook {
   std::vector<Op> ops_;
 };
 
+// BODY(i) for the loop indices of the chunks handed to the calling thread, OPS booking
+// under each; inside the region, for every thread of it (ends at the loop's barrier).
+template <class Body>
+void chunkLoop(const Chunks& chunks, ChunkBook& ops, Body&& body) {
+#pragma omp for schedule(dynamic, 1)
+  for (int32_t chunk = 0; chunk < chunks.total(); ++chunk) {
+    int32_t lo, hi;
+    chunks.range(chunk, lo, hi);
+    ops.begin(chunk);
+    for (int32_t i = lo; i < hi; ++i) body(i);
+  }
+}
+
 int32_t setOfPatch(int32_t p);
 
 class RelativeMotion {
