@@ -217,6 +217,15 @@ void holderSearch(const SearchGrid& grid, const Scratch& s, int32_t nc, int32_t 
   CONMEM(0, -1);
 }
 
+// V summed over the nodes LIST(1..N) in list order (nodes past V count 0). A function of
+// its own: inlined into KAWEME the sum was kept in the stack frame, each addition waiting on
+// the store of the one before (0.65 ms for 200k nodes).
+[[gnu::noinline]] double nodeSum(std::span<const double> v, const int32_t* list, int32_t n) {
+  double sum = 0.0;
+  for (int32_t k = 0; k < n; ++k) sum += v.size() >= size_t(list[k]) ? v[size_t(list[k] - 1)] : 0.0;
+  return sum;
+}
+
 // Holder S's own nodes into the node list, the count line and the area; error 128 when
 // there is none. Returns N.
 int32_t holderCollect(const Scratch& s, int32_t nakkn, int32_t set, double& A) {
@@ -227,14 +236,7 @@ int32_t holderCollect(const Scratch& s, int32_t nakkn, int32_t set, double& A) {
   auto own = [&](int32_t f) { return int64_t(toolOf.size()) < f || toolOf[size_t(f - 1)] == set; };
   const int32_t n = stableSelect(nakkn, [&](int32_t c) { return i69[size_t(c - 1)] > 0 && own(i69[size_t(c - 1)]); },
                                  s.nodes.data());
-  // The area summed in node order (in a local: a sum through the reference waited on its
-  // store at every node).
-  double sum = 0.0;
-  for (int32_t k = 0; k < n; ++k) {
-    const int32_t c = s.nodes[size_t(k)];
-    sum += r7.size() >= size_t(c) ? r7[size_t(c - 1)] : 0.0;
-  }
-  A = sum;
+  A = nodeSum(r7, s.nodes.data(), n);
   std::string name;
   GSETNAM(name, set, 2, 24);
   listing("");
