@@ -146,20 +146,23 @@ int32_t NHSUCH(const Scratch& s, int32_t nakkn) {
   auto r68 = realField(rfld::NodeR68).span();
   if (ITEIS.get() == 0) NHFLAG.set(0);
   int32_t nc = 0;
-  if (NHFLAG.get() == 0) {
-    auto i64 = intField(ifld::FieldI64).span();
-    const int32_t naokn = std::min<int64_t>({(int64_t)NAOKN.get(), (int64_t)i64.size(), (int64_t)nakkn});
-    std::copy_n(i64.begin(), std::max(naokn, 0), s.cand.begin());
-    nc = std::max(naokn, 0);
+  const bool full = NHFLAG.get() == 0;
+  const auto i64 = intField(ifld::FieldI64).span();
+  if (full) {
+    nc = std::max<int32_t>(std::min<int64_t>({(int64_t)NAOKN.get(), (int64_t)i64.size(), (int64_t)nakkn}), 0);
     listing("");
     listing(" NEUE KONTAKTSUCHE FUER BLECHHALTER-ERSATZMODELL");
-    nodeLoop(nakkn, ForkGrain::VectorValue, [&](int32_t j) { i69[size_t(j)] = 0; });
   } else {
     int32_t* marks = i69.data();
     nc = stableSelect(nakkn, [marks](int32_t j) { return marks[j - 1] != 0; }, s.cand.data());
-    nodeLoop(nakkn, ForkGrain::VectorValue, [&](int32_t j) { i69[size_t(j)] = -std::abs(i69[size_t(j)]); });
   }
-  nodeLoop(nakkn, ForkGrain::VectorValue, [&](int32_t j) { s.dist[size_t(j)] = 0.0, r68[size_t(j)] = 0.0; });
+  // One pass: the marks cleared (or turned negative), distances and forces cleared, on a
+  // full search the candidates copied from the surface-node list.
+  nodeLoop(nakkn, ForkGrain::VectorValue, [&](int32_t j) {
+    i69[size_t(j)] = full ? 0 : -std::abs(i69[size_t(j)]);
+    s.dist[size_t(j)] = 0.0, r68[size_t(j)] = 0.0;
+    if (full && j < nc) s.cand[size_t(j)] = i64[size_t(j)];
+  });
   const FieldView<double> xf = realField(rfld::NodeCoords);
   const std::span<const double> x = xf.span();
   const size_t ldx = size_t(xf.rows());
