@@ -196,7 +196,8 @@ TEST_F(Isotma, UniaxialStepMatchesTheUpdateWithBothStrainMeasures) {
 // unloaded before, or any point later in the increment, the elastic one. Forward differences
 // of the update from the converged state: along the last step (loading) they match the start
 // tangent, against it (unloading) the elastic one.
-// (Logarithmic strain: with ENGFLG the stored G does not return the point to its surface.)
+// (Logarithmic strain: with ENGFLG the stored G returns a point to its surface only to first
+// order in the step, so a point after a large step lies inside.)
 TEST_F(Isotma, IncrementStartGivesThePointsOnTheirYieldSurfaceTheLoadingTangent) {
   standardMaterial(false);
   vars::realVar("FTOL") = 1e-12;
