@@ -25,6 +25,7 @@ double centreDrop(const CurvedTriangle& t, const double g[3]) {
 }  // namespace
 
 bool triangleFilter(const PatchSurfaceFields& f, int32_t patch, TriangleFilter& out) {
+  for (int c = 0; c < 4; ++c) out.plane[c] = f.planes[c * f.ldPlanes + patch - 1];
   if (isPairPatch(f, patch)) return false;
   CurvedTriangle t;
   DREKOO(f, patch, t);

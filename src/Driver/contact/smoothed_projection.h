@@ -47,9 +47,12 @@ void FMTRAN(const tools::PatchSurfaceFields& surface, int32_t ncontp, double eps
 // the drop of the plane distance (twice the height of the curved centre over the plane).
 // The patch passes the grid filter within R at X with plane distance D iff R >= D - DROP
 // and no side area is below -EPS3 (what FMTRAN finds). False for a patch of a pair or a
-// side INEXPT cannot normalise: FMTRAN decides.
-struct TriangleFilter {
-  double corner[3][3], side[3][3], drop;
+// side INEXPT cannot normalise: FMTRAN decides. The record also holds the patch plane
+// (FieldR62's n1 n2 n3 d), so a candidate's test reads three cache lines of one record,
+// the plane test the first alone.
+struct alignas(64) TriangleFilter {
+  double plane[4], drop, corner[3][3], side[3][3];
+  double distance(const double x[3]) const { return plane[0] * x[0] + plane[1] * x[1] + plane[2] * x[2] - plane[3]; }
   bool passes(const double x[3], double d, double r, double eps3) const {
     if (!(r >= d - drop)) return false;
     for (int j = 0; j < 3; ++j)

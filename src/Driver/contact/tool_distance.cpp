@@ -297,17 +297,19 @@ void PATSUC(const ToolGeometry& g, int32_t s, const double x[3], double r0, int3
   const double h = r0 + (g.margin ? g.margin[g.napat + s - 1] : 0.0);
   gridPatches(g.search, s, x, h, [&](int32_t p) {
     const double r = r0 + (g.margin ? g.margin[p - 1] : 0.0);
-    double d = std::abs(g.plane(p, 0, x));
-    double frame[9] = {1.0};
     if (g.ncontp > 0) {
       if (!g.smooth) noSmoothingFields("FMTRAN");
       if (g.filters) {
         const TriangleFilter& f = (*g.filters)[size_t(p - 1)];
         if (f.drop >= 0.0) {
-          if (f.passes(x, d, r, g.eps3)) cand[ncand++] = p;
+          if (f.passes(x, std::abs(f.distance(x)), r, g.eps3)) cand[ncand++] = p;
           return;
         }
       }
+    }
+    double d = std::abs(g.plane(p, 0, x));
+    double frame[9] = {1.0};
+    if (g.ncontp > 0) {
       double limit = r;
       FMTRAN(g.surface, g.ncontp, g.eps3, 0, p, x, d, limit, frame, -2);
     }
