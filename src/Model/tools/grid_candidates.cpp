@@ -203,8 +203,26 @@ struct RunsCache {
   int32_t napat = -1, hidcon = 0, ptrRows[3] = {0, 0, 0};
   std::vector<int32_t> list[3], ptr[3];
   std::shared_ptr<SearchGrid::Runs> runs;
+  // Under a RunsHold: the fields of the last call (runs taken as they are for the same).
+  int holds = 0;
+  bool held = false;
+  SearchGrid last;
 };
 RunsCache g_cache;
+
+template <class T>
+bool sameSpan(std::span<const T> a, std::span<const T> b) {
+  return a.data() == b.data() && a.size() == b.size();
+}
+
+bool sameFields(const SearchGrid& a, const SearchGrid& b) {
+  bool same = sameSpan(a.planes, b.planes) && a.planeRows == b.planeRows && a.hidcon == b.hidcon &&
+              a.parallel == b.parallel && a.inside == b.inside;
+  for (int k = 0; k < 3 && same; ++k)
+    same = sameSpan(a.list[k], b.list[k]) && sameSpan(a.ptr[k], b.ptr[k]) && a.ptrRows[k] == b.ptrRows[k] &&
+           a.width[k] == b.width[k] && a.origin[k] == b.origin[k];
+  return same;
+}
 
 bool sameIndex(const RunsCache& c, const SearchGrid& g, int32_t napat, int32_t hidcon) {
   if (!c.runs || c.napat != napat || c.hidcon != hidcon) return false;
@@ -220,15 +238,40 @@ bool sameIndex(const RunsCache& c, const SearchGrid& g, int32_t napat, int32_t h
 
 }  // namespace
 
+RunsHold::RunsHold() { ++g_cache.holds; }
+
+RunsHold::~RunsHold() {
+  if (--g_cache.holds == 0) g_cache.held = false, g_cache.last = SearchGrid{};
+}
+
+namespace {
+
+void takeRuns(SearchGrid& g, int32_t napat);
+
+}  // namespace
+
 void indexRuns(SearchGrid& g, int32_t napat) {
-  const int32_t hidcon = std::clamp(g.hidcon, 1, 3);
-  int64_t total = int64_t(g.list[0].size());
-  for (int k = 1; k < hidcon; ++k) total += int64_t(g.list[k].size());
-  const bool team = forkWorthwhile(total, ForkGrain::VectorValue);
   if (omp_in_parallel()) {
     g.runs = buildRuns(g, napat, false);
     return;
   }
+  RunsCache& c = g_cache;
+  if (c.holds > 0 && c.held && c.napat == napat && c.runs && sameFields(g, c.last)) {
+    g.runs = c.runs;
+    return;
+  }
+  takeRuns(g, napat);
+  if (c.holds > 0) c.last = g, c.last.runs.reset(), c.held = true;
+}
+
+namespace {
+
+// The runs of the last build when the lists are the same, else built.
+void takeRuns(SearchGrid& g, int32_t napat) {
+  const int32_t hidcon = std::clamp(g.hidcon, 1, 3);
+  int64_t total = int64_t(g.list[0].size());
+  for (int k = 1; k < hidcon; ++k) total += int64_t(g.list[k].size());
+  const bool team = forkWorthwhile(total, ForkGrain::VectorValue);
   RunsCache& c = g_cache;
   if (sameIndex(c, g, napat, hidcon)) {
     if (c.runs.use_count() == 1) {
@@ -256,6 +299,8 @@ void indexRuns(SearchGrid& g, int32_t napat) {
     }
   }
 }
+
+}  // namespace
 
 int32_t SUGBER(const SearchGrid& g, std::span<int32_t> mark, std::span<int32_t> cand, int32_t napat,
                const double p[3], double t, int32_t set, const double d[3]) {

@@ -17,7 +17,9 @@
 //                y run (entry indices, ascending), so a point reads the entries of its
 //                y range only. A grid whose lists and pointers equal (by content) those
 //                of the last build takes that build's runs again, with the planes copied
-//                anew (in place when no other grid holds them).
+//                anew (in place when no other grid holds them); while a RunsHold lives, a
+//                grid whose fields and variables are those of the last call takes its
+//                runs as they are (nothing compared or copied).
 //   gridPatches  the patches of SET in the slabs of P ± H in every direction in use, once
 //                each, in the order of the x list (SUGBER's and PATSUC's common search)
 #pragma once
@@ -63,6 +65,17 @@ struct SearchGrid {
 };
 
 void indexRuns(SearchGrid& grid, int32_t napat);
+
+// A span of calls on the main thread in which no tool moves and the planes stay as they
+// are (the status update of one contact iteration): indexRuns takes the runs of the last
+// call again for the same fields. Nested holds extend the outer one.
+class RunsHold {
+ public:
+  RunsHold();
+  ~RunsHold();
+  RunsHold(const RunsHold&) = delete;
+  RunsHold& operator=(const RunsHold&) = delete;
+};
 
 // Slab of V in direction K: (V - origin) / width truncated, plus one, clamped to the slabs
 // as a real (a value far outside gives the end slab). Finite V only.
