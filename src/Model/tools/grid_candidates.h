@@ -7,7 +7,9 @@
 //                returned, the patches in CAND(1..count) in the order of the x list.
 //                Only CAND is written (MARK, NAPAT entries, stays as it came: the slab
 //                runs serve in its place), so threads with slices of their own may call
-//                it at once. No grid (pointer tables of one row) gives 0.
+//                it at once. No grid (pointer tables of one row) gives 0. With
+//                planesByPatch (searchGrid's grid) the planes are read from the runs'
+//                copy by patch, else from the field.
 //   indexRuns    the run of slabs of every patch per direction, from the lists, and the
 //                entries beside the x list: a patch of the x list is taken at the first
 //                slab of its run in the point's range and kept when its runs reach the
@@ -43,6 +45,10 @@ struct SearchGrid {
   double origin[3] = {0.0, 0.0, 0.0};
   int32_t hidcon = 1;
   double parallel = 1e-12, inside = 1e-3;  // EPSDS squared, EPS3
+  // SUGBER reads the runs' copy of the planes (two cache lines a patch instead of one a
+  // column): set by searchGrid, whose grid is used at once; a grid kept while the planes
+  // change reads the field.
+  bool planesByPatch = false;
   // Beside each entry of the x list: its patch's x run start and y and z runs, so the
   // search reads one stream.
   struct Entry {
