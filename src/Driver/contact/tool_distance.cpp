@@ -325,8 +325,10 @@ bool setResult(const ToolGeometry& g, int32_t s, const double x[3], double radiu
       // A thread's nodes meet the patches of their neighbours (the row before): the set-ups
       // of the last patches, one place for each patch number modulo their count.
       thread_local std::vector<TriangleSetup> setups(512);
+      const TriangleFilter* f = g.filters && (*g.filters)[size_t(p - 1)].drop >= 0.0 ? &(*g.filters)[size_t(p - 1)]
+                                                                                       : nullptr;
       FMTRAN(g.surface, g.ncontp, g.eps3, 0, p, x, d0, limit, frame, 0, setups[size_t(p) % setups.size()],
-             g.setupKey);
+             g.setupKey, f);
     }
     if (d0 <= 0.0) cand[i] = -p;
     double c1[3], c2[3], c3[3];
