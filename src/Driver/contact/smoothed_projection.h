@@ -12,6 +12,7 @@
 // patch fields through SURFACE (taken before the parallel loops): re-entrant, no lock.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -58,6 +59,7 @@ struct alignas(64) TriangleFilter {
     return true;
   }
 };
+static_assert(offsetof(TriangleFilter, drop) + sizeof(double) <= 64, "the plane test reads the first line alone");
 
 // FMTRAN with SETUP: in mode 0 on a single triangle the set-up of SETUP when it holds PATCH
 // under KEY, else formed there (the same values), from the patch of FILTER when given
