@@ -9,7 +9,8 @@
 //   5, in seconds; the nodes on the tool before and after. Four sheet sizes (S/4, S/2,
 //   S/sqrt(2), S, HIDCON 3 only below S) show the growth. Then the whole status update of
 //   the largest sheet (HIDCON 3) on the flat patches (NCONTP -1, PRISMA's prisms) against the
-//   smoothed surface (NCONTP 2, PRISMM's prisms and smoothing fields).
+//   smoothed surface (NCONTP 2, PRISMM's prisms and smoothing fields), with the reading of
+//   the tool geometry it begins with (ToolGeometry::current outside a scope, best of).
 //   bench_contact_search [S] [P] [T] [update]   (update: the status updates alone)
 #include <omp.h>
 
@@ -225,8 +226,9 @@ int main(int argc, char** argv) {
     }
   }
   std::printf(
-      "\n| nodes | patches | NCONTP | threads | sum first (s) | sum best (s) | on the tool after |\n"
-      "|---|---|---|---|---|---|---|\n");
+      "\n| nodes | patches | NCONTP | threads | sum first (s) | sum best (s) | reading of the geometry (s) | on the "
+      "tool after |\n"
+      "|---|---|---|---|---|---|---|---|\n");
   const State st = sheet(s, patchSide);
   vars::intVar("KONTAKT:HIDCON").set(3);
   for (int32_t ncontp : {-1, 2}) {
@@ -250,8 +252,10 @@ int main(int argc, char** argv) {
       });
       int32_t after = 0;
       for (int32_t v = 1; v <= s * s; ++v) after += intField(ifld::NodeContactFaces)(v, 1) != 0;
-      std::printf("| %d | %d | %d | %d | %.4g | %.4g | %d |\n", s * s, vars::intVar("GLSTEUR:NAPAT").get(), ncontp,
-                  threads, all.first, all.best, after);
+      // The reading of the tool geometry a status update begins with (grid runs, filters).
+      const double reading = bench::bestOver([] { (void)contact::ToolGeometry::current(); }, 0.2);
+      std::printf("| %d | %d | %d | %d | %.4g | %.4g | %.3g | %d |\n", s * s, vars::intVar("GLSTEUR:NAPAT").get(),
+                  ncontp, threads, all.first, all.best, reading, after);
       if (team == 1) break;
     }
   }

@@ -1,16 +1,17 @@
 // Contact geometry of a large tool.
 //   1. SUGBER: candidate patches of Q points (default 200000) on a wavy tool of about N
 //      triangles (default 50000) from a grid of 100 slabs per direction (HIDCON 2 and 3),
-//      on 1 thread and on the team (OMP_NUM_THREADS), against the brute-force scan of every
-//      patch with the same tests (timed on the first Q/100 points, given per point); the
-//      candidate sets of the two are compared on those points.
+//      on 1 thread and on the team (OMP_NUM_THREADS), the best pass of Q points after a
+//      first one, passes repeated for at least 0.5 s (a team pass takes tens of milliseconds
+//      at the defaults); against the brute-force scan of every patch with the same tests
+//      (timed on the first Q/100 points, given per point); the candidate sets of the two are
+//      compared on those points.
 //   2. PRISMA against PRISMM on the same tool turned about a general axis: first call and
 //      best of 5.
 //   bench_tool_contact [N] [Q]
 #include <omp.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
+#include "bench_timing.h"
 #include "Model/tools/grid_candidates.h"
 #include "Model/tools/tool_prisms.h"
 #include "Model/tools/tool_tables.h"
@@ -30,7 +32,7 @@ using namespace kovran;
 
 namespace {
 
-double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+using bench::now;
 
 constexpr double kSide = 100.0;
 
@@ -108,6 +110,7 @@ struct Grid {
       grid.ptr[k] = ptr[k];
     }
     indexRuns(grid, napat);
+    grid.planesByPatch = true;  // as searchGrid's: the planes stay
   }
   double value(int32_t row, const double p[3]) const {
     const size_t r = size_t(4) * size_t(napat);
@@ -152,7 +155,6 @@ void grid(const Surface& s, int32_t q, int hidcon, bool along) {
   std::vector<int32_t> mark(size_t(g.napat) * size_t(team), 0), cand(size_t(g.napat) * size_t(team), 0);
   std::vector<int64_t> found(static_cast<size_t>(team));
   auto run = [&](int threads) {
-    const double t0 = now();
     std::fill(found.begin(), found.end(), 0);
 #pragma omp parallel num_threads(threads)
     {
@@ -164,12 +166,10 @@ void grid(const Surface& s, int32_t q, int hidcon, bool along) {
       for (int32_t k = 0; k < q; ++k) mine += SUGBER(g.grid, m, c, g.napat, &pts[size_t(3 * k)], t, 1, d);
       found[size_t(th)] = mine;
     }
-    return now() - t0;
   };
-  run(1);  // first touch
-  double one = 1e30, all = 1e30;
-  for (int r = 0; r < 3; ++r) one = std::min(one, run(1));
-  for (int r = 0; r < 3; ++r) all = std::min(all, run(team));
+  // Best pass after a first (first touch), repeated for at least half a second each.
+  const double one = bench::bestOver([&] { run(1); }, 0.5);
+  const double all = bench::bestOver([&] { run(team); }, 0.5);
   // Brute force on a hundredth of the points, and the sets compared there.
   const int32_t qb = std::max(1, q / 100);
   std::vector<int32_t> a(size_t(g.napat)), b(size_t(g.napat)), m(size_t(g.napat), 0);

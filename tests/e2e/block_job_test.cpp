@@ -364,6 +364,55 @@ TEST(BlockConvergence, PlasticNewtonWithTheUnsymmetricSolveConvergesQuadraticall
   EXPECT_LT(plastic[1], plastic[0]);
 }
 
+// A quarter of a 20 x 20 x 1 mm plate with a hole of radius 2.5 at the origin, NR elements
+// from the hole to the edge (finer near the hole), NT around the quarter.
+std::string holePlateBody(int nr, int nt) {
+  const double pi = std::acos(-1.0), r0 = 2.5, w = 10.0;
+  const int mr = nr + 1, mt = nt + 1;
+  std::ostringstream s;
+  s.precision(12);
+  s << "GEOMETRY OF DEFORMABLE BODIES\nELEMENT GROUPS, 1\nBLOCK\n    4    1\nCROSS SECTION, 0\nBEGIN BLOCK\n"
+    << "COORDINATES\n" << 2 * mr * mt << ",\nLISTED\n";
+  for (int k = 0; k <= 1; ++k)
+    for (int j = 0; j <= nt; ++j)
+      for (int i = 0; i <= nr; ++i) {
+        const double th = 0.5 * pi * j / nt, f = std::pow(double(i) / nr, 1.5);
+        double ox = 2 * j <= nt ? w : w * std::cos(th) / std::sin(th), oy = 2 * j <= nt ? w * std::tan(th) : w;
+        if (j == nt) ox = 0;
+        const double x = j == nt ? 0.0 : (1 - f) * r0 * std::cos(th) + f * ox, y = (1 - f) * r0 * std::sin(th) + f * oy;
+        s << 1 + i + mr * (j + mt * k) << " " << x << " " << y << " " << k << ".\n";
+      }
+  s << "CONNECTIVITIES\n" << nr * nt << ",\nLISTED\n";
+  int e = 0;
+  for (int j = 0; j < nt; ++j)
+    for (int i = 0; i < nr; ++i) {
+      const int a = 1 + i + mr * j, t = mr * mt;
+      s << ++e << " 6 " << a << " " << a + 1 << " " << a + 1 + mr << " " << a + mr << " " << a + t << " "
+        << a + 1 + t << " " << a + 1 + mr + t << " " << a + mr + t << "\n";
+    }
+  return s.str() + "END\n";
+}
+
+// The plate pulled by its edge past the limit load (the ligament yields through at about
+// 0.1 %), 0.04 % per increment, the full plastic weight, GAUSS/UNSYM: from the third
+// increment on at most 5 iterations each. The first iteration of an increment starts from the
+// tangent of continued loading at the points on their yield surface (from the elastic one
+// these took 6-7 and the run stopped in increment 16).
+TEST(BlockConvergence, PlateWithAHolePastItsLimitLoadTakesAtMostFiveIterations) {
+  CubeDir dir;
+  dir.write("t.t51", holePlateBody(8, 12));
+  const std::string cards =
+      "MATERIAL,1.0E-12,1,1.0,0.0\n---\nEQUATION SOLVER\nGAUSS/UNSYM\nCOMPACT,2\nCONDITION NUMBER\n---\n" +
+      iterationControl("1.E-8", 40) +
+      "BOUNDARY CONDITIONS, 4\nBLOCK (0., , )\nR\n0.\nBLOCK (, 0., )\n,R\n0., 0.\nBLOCK (, , 0.)\n,,R\n0., 0., 0.\n"
+      "BLOCK (10., , )\nR\n0.2\n---\n";
+  RunResult r = run(dir, controlPart() + block(10, cards, 0.02));
+  ASSERT_EQ(r.status, 0) << r.err << dir.read("t.inf");
+  const auto ratios = incrementRatios(dir.read("t.out"));
+  ASSERT_EQ(ratios.size(), 10u);
+  for (size_t i = 2; i < 10; ++i) EXPECT_LE(ratios[i].size(), 5u) << i + 1 << ::testing::PrintToString(ratios[i]);
+}
+
 // A cantilever of 2 x 2 x 20 hexahedra (0.5 mm, length 10 along z), clamped at z = 0, its
 // tip moved 2e-4 mm in x (strains of about 1e-6): the residual floor is round-off, so a
 // relative force tolerance of 1e-10 is met in two iterations per increment (it stagnated

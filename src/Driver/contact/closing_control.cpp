@@ -260,7 +260,7 @@ void SCHLWG(bool first) {
     double c;
     {
       ClosingFields fields;
-      c = NIEABS(ToolGeometry::current(), k, fields.work(), stats);
+      c = NIEABS(ToolGeometry::current(false), k, fields.work(), stats);
     }
     const double p = PSPACE.get(k);
     bool now = false;

@@ -278,7 +278,7 @@ void MOVETT(int32_t s) {
   double d[3];
   direction(s, "MOVETT", d);
   double w[3], p[3];
-  DISTTT(ToolGeometry::current(), s, partner, d, w, p);
+  DISTTT(ToolGeometry::current(false), s, partner, d, w, p);
   WKZVSB(s, w[0], w[1], w[2]);
   listing("");
   listing(" DIE INITIALBEWEGUNG VOM WERKZEUG " + shortName(s) + " ZUM WERKZEUG " + shortName(partner));
@@ -418,7 +418,7 @@ void NULLI(const std::vector<int32_t>& list) {
   surfacePositions(pos, rows, naokn);
   std::vector<int32_t> nodeOf(size_t(rows), 0);
   for (int32_t i = 1; i <= naokn; ++i) nodeOf[size_t(i - 1)] = intField(ifld::FieldI64)(i, 1);
-  const ToolGeometry g = ToolGeometry::current();
+  const ToolGeometry g = ToolGeometry::current(false);  // NULLAB measures by FMTRAN alone
   if (NCONTP.get() > 0 && !g.smooth) noSmoothingFields("NULLAB");
   const SurfaceFace face{pos, rows, pos + 3 * int64_t(rows), perm, mark, nodeOf.data(), naokn};
   // 3., 4. The search of every entry.
@@ -558,7 +558,7 @@ void NULLMF(const std::vector<int32_t>& list) {
       }
     }
   }
-  const ToolGeometry g = ToolGeometry::current();
+  const ToolGeometry g = ToolGeometry::current(false);  // NULLAB measures by FMTRAN alone
   if (NCONTP.get() > 0 && !g.smooth) noSmoothingFields("NULLAB");
   double* key = lower + 3 * int64_t(rows);
   const SurfaceFace faces[2] = {{lower, rows, key, perm, mark, nodeOf.data(), naokn},

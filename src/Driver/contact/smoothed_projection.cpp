@@ -25,13 +25,12 @@ double centreDrop(const CurvedTriangle& t, const double g[3]) {
 }  // namespace
 
 bool triangleFilter(const PatchSurfaceFields& f, int32_t patch, TriangleFilter& out) {
+  for (int c = 0; c < 4; ++c) out.plane[c] = f.planes[c * f.ldPlanes + patch - 1];
   if (isPairPatch(f, patch)) return false;
-  CurvedTriangle t;
+  CurvedTriangle& t = out.t;
   DREKOO(f, patch, t);
-  for (int j = 0; j < 3; ++j) {
+  for (int j = 0; j < 3; ++j)
     if (!inexptSide(t, j, out.side[j])) return false;
-    for (int c = 0; c < 3; ++c) out.corner[j][c] = t.p[j][c];
-  }
   double m12[3], m23[3], m13[3], g[3];
   triangleCentre(t, m12, m23, m13, g);
   out.drop = centreDrop(t, g);
@@ -42,7 +41,7 @@ namespace {
 
 void fmtran(const PatchSurfaceFields& f, int32_t ncontp, double eps3, int32_t patch, const double x[3],
             double& sdist, double& limit, double frame[9], int32_t mode, int32_t& iterations,
-            TriangleSetup* setup, uint64_t key) {
+            TriangleSetup* setup, uint64_t key, const TriangleFilter* filter) {
   iterations = 0;
   const double tol = mode == -2 ? -eps3 : 0.0;
   if (mode > 0)
@@ -54,7 +53,12 @@ void fmtran(const PatchSurfaceFields& f, int32_t ncontp, double eps3, int32_t pa
   TriangleSetup& s = reuse ? *setup : local;
   if (reuse && !held) s.patch = 0;  // not kept while it is formed
   CurvedTriangle& t = s.t;
-  if (!held) DREKOO(f, patch, t);
+  if (!held) {
+    if (filter && !pair)
+      t = filter->t;
+    else
+      DREKOO(f, patch, t);
+  }
   if (mode != -9 && mode != 0) {
     double measure;
     bool outside;
@@ -123,15 +127,15 @@ void FMTRAN(const PatchSurfaceFields& f, int32_t ncontp, double eps3, int32_t no
             const double x[3], double& sdist, double& limit, double frame[9], int32_t mode,
             int32_t& iterations) {
   (void)node;
-  fmtran(f, ncontp, eps3, patch, x, sdist, limit, frame, mode, iterations, nullptr, 0);
+  fmtran(f, ncontp, eps3, patch, x, sdist, limit, frame, mode, iterations, nullptr, 0, nullptr);
 }
 
 void FMTRAN(const PatchSurfaceFields& f, int32_t ncontp, double eps3, int32_t node, int32_t patch,
             const double x[3], double& sdist, double& limit, double frame[9], int32_t mode,
-            TriangleSetup& setup, uint64_t key) {
+            TriangleSetup& setup, uint64_t key, const TriangleFilter* filter) {
   (void)node;
   int32_t iterations;
-  fmtran(f, ncontp, eps3, patch, x, sdist, limit, frame, mode, iterations, &setup, key);
+  fmtran(f, ncontp, eps3, patch, x, sdist, limit, frame, mode, iterations, &setup, key, filter);
 }
 
 }  // namespace kovran::contact

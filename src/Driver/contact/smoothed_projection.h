@@ -12,6 +12,7 @@
 // patch fields through SURFACE (taken before the parallel loops): re-entrant, no lock.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -37,26 +38,36 @@ struct TriangleSetup {
   tools::MidEdge mid[3];
   double m12[3], m23[3], m13[3], g[3], ng[3];
 };
-// FMTRAN with SETUP: in mode 0 on a single triangle the set-up of SETUP when it holds PATCH
-// under KEY, else formed there (the same values).
-void FMTRAN(const tools::PatchSurfaceFields& surface, int32_t ncontp, double eps3, int32_t node,
-            int32_t patch, const double x[3], double& sdist, double& limit, double frame[9], int32_t mode,
-            TriangleSetup& setup, uint64_t key);
 
 // FMTRAN mode -2 of a single triangle read once: its corners, INEXPT's side normals and
 // the drop of the plane distance (twice the height of the curved centre over the plane).
 // The patch passes the grid filter within R at X with plane distance D iff R >= D - DROP
 // and no side area is below -EPS3 (what FMTRAN finds). False for a patch of a pair or a
-// side INEXPT cannot normalise: FMTRAN decides.
-struct TriangleFilter {
-  double corner[3][3], side[3][3], drop;
+// side INEXPT cannot normalise: FMTRAN decides. The record also holds the patch plane
+// (FieldR62's n1 n2 n3 d) and the patch as DREKOO gathers it (its corners those of the
+// filter), so a candidate's test reads the first three cache lines of one record, the
+// plane test the first alone, and FMTRAN mode 0 the patch from the lines after them
+// instead of some thirty columns.
+struct alignas(64) TriangleFilter {
+  double plane[4], drop, side[3][3];
+  tools::CurvedTriangle t;
+  double distance(const double x[3]) const { return plane[0] * x[0] + plane[1] * x[1] + plane[2] * x[2] - plane[3]; }
   bool passes(const double x[3], double d, double r, double eps3) const {
     if (!(r >= d - drop)) return false;
     for (int j = 0; j < 3; ++j)
-      if (-eps3 > tools::inexptArea(x, corner[j], corner[(j + 1) % 3], side[j])) return false;
+      if (-eps3 > tools::inexptArea(x, t.p[j], t.p[(j + 1) % 3], side[j])) return false;
     return true;
   }
 };
+static_assert(offsetof(TriangleFilter, drop) + sizeof(double) <= 64, "the plane test reads the first line alone");
+
+// FMTRAN with SETUP: in mode 0 on a single triangle the set-up of SETUP when it holds PATCH
+// under KEY, else formed there (the same values), from the patch of FILTER when given
+// (the record of PATCH read with the fields, drop not negative), else gathered by DREKOO.
+void FMTRAN(const tools::PatchSurfaceFields& surface, int32_t ncontp, double eps3, int32_t node,
+            int32_t patch, const double x[3], double& sdist, double& limit, double frame[9], int32_t mode,
+            TriangleSetup& setup, uint64_t key, const TriangleFilter* filter = nullptr);
+
 bool triangleFilter(const tools::PatchSurfaceFields& surface, int32_t patch, TriangleFilter& f);
 
 // Smoothed contact without the smoothing fields of the patches: internal error 41.

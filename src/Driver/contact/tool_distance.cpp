@@ -31,47 +31,16 @@ double distance3(const double a[3], const double b[3]) {
   return std::sqrt(dot3(d, d));
 }
 
-
-// The grid and the smoothed grid filters of the live scopes (main thread).
-struct ScopedGrid {
+// The smoothed grid filters of the live scopes (main thread); the grid's runs are held
+// by the scope's RunsHold.
+struct ScopedFilters {
   int depth = 0;
-  bool held = false;
-  int32_t napat = 0;
-  SearchGrid grid;
   tools::PatchSurfaceFields surface;
   std::shared_ptr<const std::vector<TriangleFilter>> filters;
   uint64_t key = 0;
 };
-ScopedGrid scoped;
+ScopedFilters scoped;
 uint64_t filterReadings = 0;  // never reused: a key of a closed scope matches nothing
-
-template <class T>
-bool sameSpan(std::span<const T> a, std::span<const T> b) {
-  return a.data() == b.data() && a.size() == b.size();
-}
-
-bool sameFields(const SearchGrid& a, const SearchGrid& b) {
-  bool same = sameSpan(a.planes, b.planes) && a.planeRows == b.planeRows && a.hidcon == b.hidcon &&
-              a.parallel == b.parallel && a.inside == b.inside;
-  for (int k = 0; k < 3 && same; ++k)
-    same = sameSpan(a.list[k], b.list[k]) && sameSpan(a.ptr[k], b.ptr[k]) && a.ptrRows[k] == b.ptrRows[k] &&
-           a.width[k] == b.width[k] && a.origin[k] == b.origin[k];
-  return same;
-}
-
-// The grid with its runs: the scope's when its fields are the same, else built.
-SearchGrid gridWithRuns(int32_t napat) {
-  SearchGrid g = gridFields();
-  if (scoped.depth > 0 && scoped.held && scoped.napat == napat && sameFields(g, scoped.grid))
-    return scoped.grid;
-  indexRuns(g, napat);
-  if (scoped.depth > 0) {
-    scoped.grid = g;
-    scoped.napat = napat;
-    scoped.held = true;
-  }
-  return g;
-}
 
 // The grid filters of the patches, in the buffer of the last call when no geometry holds it.
 std::shared_ptr<const std::vector<TriangleFilter>> triangleFilters(const tools::PatchSurfaceFields& surface,
@@ -112,10 +81,10 @@ std::shared_ptr<const std::vector<TriangleFilter>> filtersOf(const tools::PatchS
 ToolGeometryScope::ToolGeometryScope() { ++scoped.depth; }
 
 ToolGeometryScope::~ToolGeometryScope() {
-  if (--scoped.depth == 0) scoped = ScopedGrid{};
+  if (--scoped.depth == 0) scoped = ScopedFilters{};
 }
 
-ToolGeometry ToolGeometry::current() {
+ToolGeometry ToolGeometry::current(bool filters) {
   ToolGeometry g;
   g.napat = NAPAT.get();
   g.sets = NASSET.get();
@@ -141,12 +110,12 @@ ToolGeometry ToolGeometry::current() {
     g.flatPatch = intField(ifld::PatchI100).span().data();
   }
   if (g.ncontp >= 1) g.smooth = g.surface.load();
-  if (g.smooth) g.filters = filtersOf(g.surface, g.napat, g.setupKey);
+  if (g.smooth && filters) g.filters = filtersOf(g.surface, g.napat, g.setupKey);
   const int32_t ptrs[3] = {ifld::ContactI71, ifld::ContactI77, ifld::ContactI79};
   int64_t product = 1;
   for (int a = 0; a < 3; ++a) product *= std::max(intField(ptrs[a]).rows(), 0);
   g.grid = product > 1;
-  if (g.grid) g.search = gridWithRuns(g.napat);
+  if (g.grid) g.search = searchGrid();
   if (g.grid && g.search.runs && !g.search.runs->patchPlanes.empty() && g.search.planes.data() == g.planes &&
       g.search.planeRows == g.ldPlanes)
     g.patchPlanes = g.search.runs->patchPlanes.data();
@@ -297,17 +266,19 @@ void PATSUC(const ToolGeometry& g, int32_t s, const double x[3], double r0, int3
   const double h = r0 + (g.margin ? g.margin[g.napat + s - 1] : 0.0);
   gridPatches(g.search, s, x, h, [&](int32_t p) {
     const double r = r0 + (g.margin ? g.margin[p - 1] : 0.0);
-    double d = std::abs(g.plane(p, 0, x));
-    double frame[9] = {1.0};
     if (g.ncontp > 0) {
       if (!g.smooth) noSmoothingFields("FMTRAN");
       if (g.filters) {
         const TriangleFilter& f = (*g.filters)[size_t(p - 1)];
         if (f.drop >= 0.0) {
-          if (f.passes(x, d, r, g.eps3)) cand[ncand++] = p;
+          if (f.passes(x, std::abs(f.distance(x)), r, g.eps3)) cand[ncand++] = p;
           return;
         }
       }
+    }
+    double d = std::abs(g.plane(p, 0, x));
+    double frame[9] = {1.0};
+    if (g.ncontp > 0) {
       double limit = r;
       FMTRAN(g.surface, g.ncontp, g.eps3, 0, p, x, d, limit, frame, -2);
     }
@@ -354,8 +325,10 @@ bool setResult(const ToolGeometry& g, int32_t s, const double x[3], double radiu
       // A thread's nodes meet the patches of their neighbours (the row before): the set-ups
       // of the last patches, one place for each patch number modulo their count.
       thread_local std::vector<TriangleSetup> setups(512);
+      const TriangleFilter* f = g.filters && (*g.filters)[size_t(p - 1)].drop >= 0.0 ? &(*g.filters)[size_t(p - 1)]
+                                                                                       : nullptr;
       FMTRAN(g.surface, g.ncontp, g.eps3, 0, p, x, d0, limit, frame, 0, setups[size_t(p) % setups.size()],
-             g.setupKey);
+             g.setupKey, f);
     }
     if (d0 <= 0.0) cand[i] = -p;
     double c1[3], c2[3], c3[3];

@@ -70,8 +70,9 @@ struct ToolGeometry {
   const int32_t* exclSets = nullptr;   // FieldI63
   double eps3 = 1e-3;
   bool bmflag = false;
-  // The fields as they are now (main thread).
-  static ToolGeometry current();
+  // The fields as they are now (main thread). FILTERS false: without the smoothed grid
+  // filters, for callers that never search by PATSUC (it would call FMTRAN instead).
+  static ToolGeometry current(bool filters = true);
 
   const double* patchPlanes = nullptr;  // the grid's copy by patch (16 values each), or null
   double plane(int32_t p, int32_t row, const double x[3]) const {  // row 0 the patch, 1..3 its sides
@@ -92,14 +93,17 @@ struct ToolGeometry {
 
 // While a scope lives (the status update of one contact iteration, on the main thread:
 // no tool moves and no grid is built inside it) ToolGeometry::current() takes the grid's
-// runs and the smoothed grid filters of the first call again when the grid's and the
-// smoothing fields are where they were.
+// runs (RunsHold) and the smoothed grid filters of the first call again when the grid's
+// and the smoothing fields are where they were.
 class ToolGeometryScope {
  public:
   ToolGeometryScope();
   ~ToolGeometryScope();
   ToolGeometryScope(const ToolGeometryScope&) = delete;
   ToolGeometryScope& operator=(const ToolGeometryScope&) = delete;
+
+ private:
+  RunsHold runs_;
 };
 
 // True when the contact exclusion table (FieldI62/FieldI63) keeps NODE from set S.

@@ -189,14 +189,16 @@ bool evaluatedType(int32_t t) {
 
 bool needsRecord(int32_t model) { return (model >= 1 && model <= 3) || (model >= 7 && model <= 9); }
 
-// The VRTMP columns YLDCPY writes for a block YLDTYP evaluates.
-int64_t yieldColumns(const ResultBlock& b) {
-  if (b.type == IHEXA1.get()) return 4;
+// The points of a layer YLDTYP evaluates: the face-node shells' first three.
+int32_t yieldPoints(const ResultBlock& b) {
   const int32_t t = b.type, n = b.GR.pointsPerLayer();
   const bool faceShell =
       t == ITSHL1.get() || t == ITSHL2.get() || t == ITSHL3.get() || t == ITSHL4.get() || t == ITSHL5.get();
   return std::min(faceShell ? std::min(n, 3) : n, b.MXRWOK);
 }
+
+// The VRTMP columns YLDCPY writes for a block YLDTYP evaluates.
+int64_t yieldColumns(const ResultBlock& b) { return b.type == IHEXA1.get() ? 4 : yieldPoints(b); }
 
 }  // namespace
 
@@ -233,9 +235,7 @@ bool YLDTYP(const ResultBlock& b, int32_t layer, const YieldRecord& r, double* v
   const int32_t t = b.type;
   if (!evaluatedType(t)) return false;
   const int32_t n = b.GR.pointsPerLayer();
-  const bool faceShell =
-      t == ITSHL1.get() || t == ITSHL2.get() || t == ITSHL3.get() || t == ITSHL4.get() || t == ITSHL5.get();
-  const int32_t m = std::min(faceShell ? std::min(n, 3) : n, b.MXRWOK);
+  const int32_t m = yieldPoints(b);
   const int32_t variant = t == ITSHL4.get() ? 2 : t == ITSHL5.get() ? 1 : 3;
   const int64_t D = b.GR.pointRecordLength();
   const Points s{b, int64_t(layer - 1) * n * D, D};

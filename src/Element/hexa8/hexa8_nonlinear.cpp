@@ -128,7 +128,9 @@ void checkHexa8Group(int32_t model, int32_t lenelm, int32_t mxelfr, int32_t mxrw
 
 bool VSTFNL(const ElementBlock& b) {
   const double E = HOOKE1.get(), nu = HOOKE2.get();
-  const double pw = (ITEI.get() == 1 && ITEIK.get() == 1) ? 0.0 : SKALFK(SKALD1.get(), SKALD2.get());
+  // The card's plastic weight from the first iteration on: at the start of an increment the
+  // law gives the points on their yield surface the tangent of continued loading.
+  const double pw = SKALFK(SKALD1.get(), SKALD2.get());
   const int32_t lp = int32_t(b.GR.pointRecordLength());
   const BrickTable& pts = pointTable(b);
   const int32_t ngp = b.GR.pointsPerLayer() * pts.nlage;

@@ -14,6 +14,8 @@
 #include "Model/point_lanes.h"
 #include "datamanagement/fork_policy.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/kontakt.h"
 #include "datamanagement/variables/stoffgb.h"
 
 namespace kovran {
@@ -222,6 +224,36 @@ void tangentColumns(const PointSetup& p, int col, double out[6][6], double (*ela
   put(ds0, out);
 }
 
+// The trial deviator NN = mu dev(e) of e = ln Ce (or Ce - I) of a point's decomposition,
+// TR = tr e; returns |NN|.
+double trialDeviator(const ElasticStrain& es, bool logStrain, double mu, Mat nn, double& tr) {
+  const Mat& cm = es.cm;
+  const SpectralDerivative& lnd = es.lnd;
+  Mat e{};
+  if (logStrain) {
+    double g[3];
+#pragma GCC unroll 3
+    for (int a = 0; a < 3; ++a) g[a] = logOfPrincipal(lnd.l[a]);
+#pragma GCC unroll 3
+    for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
+      for (int j = 0; j < 3; ++j)
+        e[i][j] = g[0] * lnd.v[i][0] * lnd.v[j][0] + g[1] * lnd.v[i][1] * lnd.v[j][1] + g[2] * lnd.v[i][2] * lnd.v[j][2];
+  } else {
+    std::copy(&cm[0][0], &cm[0][0] + 9, &e[0][0]);
+  }
+  tr = e[0][0] + e[1][1] + e[2][2];
+  double ss = 0.0;
+#pragma GCC unroll 3
+  for (int i = 0; i < 3; ++i)
+#pragma GCC unroll 3
+    for (int j = 0; j < 3; ++j) {
+      nn[i][j] = mu * (e[i][j] - (i == j ? tr / 3.0 : 0.0));
+      ss += nn[i][j] * nn[i][j];
+    }
+  return std::sqrt(ss);
+}
+
 // dS/dE (columns in engineering shears) of the stress update S = G sigma G^T at one point,
 // from Ce - I and G0 the G of the start; see tangentColumns. With PL, ELASTIC (when given)
 // also receives the elastic tangent of the point: the unit strains of the columns are
@@ -229,32 +261,10 @@ void tangentColumns(const PointSetup& p, int col, double out[6][6], double (*ela
 void pointTangent(const ElasticStrain& es, const Mat g0, bool logStrain, double mu, double bulk,
                   const PlasticPoint* pl, double out[6][6], double (*elastic)[6] = nullptr, bool pairs = true) {
   PointSetup p{&es, g0, logStrain, true, mu, bulk, pl, {}, {}, {}, {}, 0.0};
-  const Mat& cm = es.cm;
   const SpectralDerivative& lnd = es.lnd;
   if (pl) {  // the trial state again, from the same decomposition
-    Mat e{};
-    if (logStrain) {
-      double g[3];
-#pragma GCC unroll 3
-      for (int a = 0; a < 3; ++a) g[a] = logOfPrincipal(lnd.l[a]);
-#pragma GCC unroll 3
-      for (int i = 0; i < 3; ++i)
-#pragma GCC unroll 3
-        for (int j = 0; j < 3; ++j)
-          e[i][j] = g[0] * lnd.v[i][0] * lnd.v[j][0] + g[1] * lnd.v[i][1] * lnd.v[j][1] +
-                    g[2] * lnd.v[i][2] * lnd.v[j][2];
-    } else {
-      std::copy(&cm[0][0], &cm[0][0] + 9, &e[0][0]);
-    }
-    double tr = e[0][0] + e[1][1] + e[2][2], ss = 0.0;
-#pragma GCC unroll 3
-    for (int i = 0; i < 3; ++i)
-#pragma GCC unroll 3
-      for (int j = 0; j < 3; ++j) {
-        p.nn[i][j] = mu * (e[i][j] - (i == j ? tr / 3.0 : 0.0));
-        ss += p.nn[i][j] * p.nn[i][j];
-      }
-    p.q = std::sqrt(ss);
+    double tr;
+    p.q = trialDeviator(es, logStrain, mu, p.nn, tr);
     const double beta = 1.0 - kRoot6 * mu * pl->deps / p.q;
     Mat d;
 #pragma GCC unroll 3
@@ -376,8 +386,17 @@ void ISOTMA(int32_t nv, int32_t npt, int32_t iel1, double emod, double pnu, doub
   // The plastic points get their elastic tangent with the plastic one, from one
   // decomposition; every other point here.
   const bool plastic = !(1e-10 > wtan);
+  // At the start of an increment no point has flowed yet: one that has yielded before is a
+  // candidate for the tangent of continued loading (d eps_p = 0), kept below if it lies on
+  // its yield surface.
+  const bool start = plastic && ITEI.get() == 1 && ITEIK.get() == 1;
   int32_t nplas = 0;
-  if (plastic) GRLIST(npt, deps, 1, 0.0, lplas, nplas);
+  if (start) {
+    for (int32_t i = 0; i < npt; ++i)
+      if (deps[i] > 0.0 || state[15 * n + i] > 0.0) lplas[nplas++] = i + 1;
+  } else if (plastic) {
+    GRLIST(npt, deps, 1, 0.0, lplas, nplas);
+  }
   forkedFor(forkWorthwhile(npt, ForkGrain::MaterialPoint), 0, npt, [&](int32_t i) {
     if (plastic && deps[i] > 0.0) return;  // in LPLAS (GRLIST's test)
     Mat g0;
@@ -441,6 +460,43 @@ void ISOTMA(int32_t nv, int32_t npt, int32_t iel1, double emod, double pnu, doub
     if (isTrue(ifail)) {
       elasticOnly();
       ELWARN(3, "ISOTMA", iel1 + lplas[ipoint - 1] - 1);
+      return;
+    }
+  }
+  if (start) {
+    // Keep the candidates on the yield surface (the update's test, f > -FTOL): a point that
+    // unloaded keeps its elastic tangent.
+    const double ftol = FTOL.get();
+    int32_t* keep = lseg;
+    forkedFor(forkWorthwhile(nplas, ForkGrain::MaterialPoint), 0, nplas, [&](int32_t k) {
+      if (pwork[2 * n + k] > 0.0) {
+        keep[k] = 1;
+        return;
+      }
+      Mat c, g0, nn;
+      symmetric(prcg, n, k, c);
+      general(pkin, n, k, g0);
+      ElasticStrain es;
+      elasticStrain(c, g0, logStrain, es);
+      double tr;
+      const double q = trialDeviator(es, logStrain, mu, nn, tr);
+      keep[k] = 1.5 * q * q / (sy[k] * sy[k]) - 1.0 >= -ftol ? 1 : 0;
+    });
+    int32_t m = 0;
+    for (int32_t k = 0; k < nplas; ++k) {
+      if (!keep[k]) continue;
+      if (m != k) {
+        lplas[m] = lplas[k];
+        for (int c = 0; c < 6; ++c) prcg[c * n + m] = prcg[c * n + k];
+        for (int c = 0; c < 16; ++c) pstat[c * n + m] = pstat[c * n + k];
+        for (int c = 0; c < 9; ++c) pkin[c * n + m] = pkin[c * n + k];
+        for (int c = 0; c < 3; ++c) pwork[c * n + m] = pwork[c * n + k];  // sy, hs, d eps_p
+      }
+      ++m;
+    }
+    nplas = m;
+    if (nplas == 0) {
+      symmetrise();
       return;
     }
   }

@@ -54,6 +54,7 @@ SearchGrid gridFields() {
 SearchGrid searchGrid() {
   SearchGrid g = gridFields();
   indexRuns(g, var::NAPAT.get());
+  g.planesByPatch = true;
   return g;
 }
 
@@ -209,8 +210,26 @@ struct RunsCache {
   int32_t napat = -1, hidcon = 0, ptrRows[3] = {0, 0, 0};
   std::vector<int32_t> list[3], ptr[3];
   std::shared_ptr<SearchGrid::Runs> runs;
+  // Under a RunsHold: the fields of the last call (runs taken as they are for the same).
+  int holds = 0;
+  bool held = false;
+  SearchGrid last;
 };
 RunsCache g_cache;
+
+template <class T>
+bool sameSpan(std::span<const T> a, std::span<const T> b) {
+  return a.data() == b.data() && a.size() == b.size();
+}
+
+bool sameFields(const SearchGrid& a, const SearchGrid& b) {
+  bool same = sameSpan(a.planes, b.planes) && a.planeRows == b.planeRows && a.hidcon == b.hidcon &&
+              a.parallel == b.parallel && a.inside == b.inside;
+  for (int k = 0; k < 3 && same; ++k)
+    same = sameSpan(a.list[k], b.list[k]) && sameSpan(a.ptr[k], b.ptr[k]) && a.ptrRows[k] == b.ptrRows[k] &&
+           a.width[k] == b.width[k] && a.origin[k] == b.origin[k];
+  return same;
+}
 
 bool sameIndex(const RunsCache& c, const SearchGrid& g, int32_t napat, int32_t hidcon) {
   if (!c.runs || c.napat != napat || c.hidcon != hidcon) return false;
@@ -226,15 +245,40 @@ bool sameIndex(const RunsCache& c, const SearchGrid& g, int32_t napat, int32_t h
 
 }  // namespace
 
+RunsHold::RunsHold() { ++g_cache.holds; }
+
+RunsHold::~RunsHold() {
+  if (--g_cache.holds == 0) g_cache.held = false, g_cache.last = SearchGrid{};
+}
+
+namespace {
+
+void takeRuns(SearchGrid& g, int32_t napat);
+
+}  // namespace
+
 void indexRuns(SearchGrid& g, int32_t napat) {
-  const int32_t hidcon = std::clamp(g.hidcon, 1, 3);
-  int64_t total = int64_t(g.list[0].size());
-  for (int k = 1; k < hidcon; ++k) total += int64_t(g.list[k].size());
-  const bool team = forkWorthwhile(total, ForkGrain::VectorValue);
   if (omp_in_parallel()) {
     g.runs = buildRuns(g, napat, false);
     return;
   }
+  RunsCache& c = g_cache;
+  if (c.holds > 0 && c.held && c.napat == napat && c.runs && sameFields(g, c.last)) {
+    g.runs = c.runs;
+    return;
+  }
+  takeRuns(g, napat);
+  if (c.holds > 0) c.last = g, c.last.runs.reset(), c.held = true;
+}
+
+namespace {
+
+// The runs of the last build when the lists are the same, else built.
+void takeRuns(SearchGrid& g, int32_t napat) {
+  const int32_t hidcon = std::clamp(g.hidcon, 1, 3);
+  int64_t total = int64_t(g.list[0].size());
+  for (int k = 1; k < hidcon; ++k) total += int64_t(g.list[k].size());
+  const bool team = forkWorthwhile(total, ForkGrain::VectorValue);
   RunsCache& c = g_cache;
   if (sameIndex(c, g, napat, hidcon)) {
     if (c.runs.use_count() == 1) {
@@ -263,18 +307,28 @@ void indexRuns(SearchGrid& g, int32_t napat) {
   }
 }
 
+}  // namespace
+
 int32_t SUGBER(const SearchGrid& g, std::span<int32_t> mark, std::span<int32_t> cand, int32_t napat,
                const double p[3], double t, int32_t set, const double d[3]) {
   (void)mark;  // the runs replace the marks
   if (int64_t(g.ptrRows[0]) * g.ptrRows[1] * g.ptrRows[2] <= 1) return 0;
-  auto plane = [&](int32_t row, int c) { return g.planes[size_t(int64_t(c - 1) * g.planeRows + row - 1)]; };
-  auto value = [&](int32_t row, const double x[3]) {
-    return plane(row, 1) * x[0] + plane(row, 2) * x[1] + plane(row, 3) * x[2] - plane(row, 4);
+  // Plane K (0 the patch, 1..3 its sides) of patch F.
+  const double* byPatch = g.planesByPatch && g.runs && g.planeRows == 4 * int64_t(napat) &&
+                                  g.runs->patchPlanes.size() == size_t(16) * size_t(std::max(napat, 0))
+                              ? g.runs->patchPlanes.data()
+                              : nullptr;
+  auto plane = [&](int32_t f, int k, int c) {
+    return byPatch ? byPatch[16 * int64_t(f - 1) + 4 * k + c - 1]
+                   : g.planes[size_t(int64_t(c - 1) * g.planeRows + int64_t(k) * napat + f - 1)];
+  };
+  auto value = [&](int32_t f, int k, const double x[3]) {
+    return plane(f, k, 1) * x[0] + plane(f, k, 2) * x[1] + plane(f, k, 3) * x[2] - plane(f, k, 4);
   };
   if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]) || !std::isfinite(t)) return 0;
   int32_t count = 0;
   gridPatches(g, set, p, t, [&](int32_t f) {
-    if (std::abs(value(f, p)) <= t) cand[size_t(count++)] = f;
+    if (std::abs(value(f, 0, p)) <= t) cand[size_t(count++)] = f;
   });
   const bool project = d[0] != 0.0 || d[1] != 0.0 || d[2] != 0.0;
   int32_t kept = 0;
@@ -282,13 +336,13 @@ int32_t SUGBER(const SearchGrid& g, std::span<int32_t> mark, std::span<int32_t> 
     const int32_t f = cand[size_t(i)];
     double q[3] = {p[0], p[1], p[2]};
     if (project) {
-      const double den = d[0] * plane(f, 1) + d[1] * plane(f, 2) + d[2] * plane(f, 3);
+      const double den = d[0] * plane(f, 0, 1) + d[1] * plane(f, 0, 2) + d[2] * plane(f, 0, 3);
       if (std::abs(den) < g.parallel) continue;
-      const double s = -value(f, p) / den;
+      const double s = -value(f, 0, p) / den;
       for (int k = 0; k < 3; ++k) q[k] = p[k] + s * d[k];
     }
     bool inside = true;
-    for (int32_t k = 1; k <= 3 && inside; ++k) inside = value(f + k * napat, q) <= g.inside;
+    for (int k = 1; k <= 3 && inside; ++k) inside = value(f, k, q) <= g.inside;
     if (inside) cand[size_t(kept++)] = f;
   }
   return kept;

@@ -7,7 +7,9 @@
 //                returned, the patches in CAND(1..count) in the order of the x list.
 //                Only CAND is written (MARK, NAPAT entries, stays as it came: the slab
 //                runs serve in its place), so threads with slices of their own may call
-//                it at once. No grid (pointer tables of one row) gives 0.
+//                it at once. No grid (pointer tables of one row) gives 0. With
+//                planesByPatch (searchGrid's grid) the planes are read from the runs'
+//                copy by patch, else from the field.
 //   indexRuns    the run of slabs of every patch per direction, from the lists, and the
 //                entries beside the x list: a patch of the x list is taken at the first
 //                slab of its run in the point's range and kept when its runs reach the
@@ -17,7 +19,9 @@
 //                y run (entry indices, ascending), so a point reads the entries of its
 //                y range only. A grid whose lists and pointers equal (by content) those
 //                of the last build takes that build's runs again, with the planes copied
-//                anew (in place when no other grid holds them).
+//                anew (in place when no other grid holds them); while a RunsHold lives, a
+//                grid whose fields and variables are those of the last call takes its
+//                runs as they are (nothing compared or copied).
 //   gridPatches  the patches of SET in the slabs of P ± H in every direction in use, once
 //                each, in the order of the x list (SUGBER's and PATSUC's common search)
 #pragma once
@@ -41,6 +45,10 @@ struct SearchGrid {
   double origin[3] = {0.0, 0.0, 0.0};
   int32_t hidcon = 1;
   double parallel = 1e-12, inside = 1e-3;  // EPSDS squared, EPS3
+  // SUGBER reads the runs' copy of the planes (two cache lines a patch instead of one a
+  // column): set by searchGrid, whose grid is used at once; a grid kept while the planes
+  // change reads the field.
+  bool planesByPatch = false;
   // Beside each entry of the x list: its patch's x run start and y and z runs, so the
   // search reads one stream.
   struct Entry {
@@ -63,6 +71,17 @@ struct SearchGrid {
 };
 
 void indexRuns(SearchGrid& grid, int32_t napat);
+
+// A span of calls on the main thread in which no tool moves and the planes stay as they
+// are (the status update of one contact iteration): indexRuns takes the runs of the last
+// call again for the same fields. Nested holds extend the outer one.
+class RunsHold {
+ public:
+  RunsHold();
+  ~RunsHold();
+  RunsHold(const RunsHold&) = delete;
+  RunsHold& operator=(const RunsHold&) = delete;
+};
 
 // Slab of V in direction K: (V - origin) / width truncated, plus one, clamped to the slabs
 // as a real (a value far outside gives the end slab). Finite V only.

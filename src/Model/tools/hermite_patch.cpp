@@ -53,9 +53,10 @@ void evaluate(const HermiteQuad& q, double xi, double eta, double x[3], double d
 }
 
 // VECNRC of a 3-vector, its arithmetic in line; the zero vector goes to VECNRC for error 66.
-void unit(double v[3], const char* name) {
+[[gnu::always_inline]] inline void unit(double v[3], const char* name) {
   const double s = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
-  if (s < 1e-20) return VECNRC(v, 3, name);
+  if (s < 1e-20) [[unlikely]]
+    return VECNRC(v, 3, name);
   const double r = std::sqrt(s);
   v[0] /= r, v[1] /= r, v[2] /= r;
 }

@@ -403,6 +403,23 @@ TEST_F(ToolDistance, GridRunsAreTakenAgainWhileTheListsStayAndFollowThePlanes) {
     EXPECT_EQ(f.patch, h.patch);
     EXPECT_EQ(f.dist, h.dist);
   }
+  // Inside a scope the runs of its first reading serve as they are (a plane changed there,
+  // which a status update never does, shows nothing compared or copied); after it the
+  // planes are followed again.
+  vars::intVar("KONTAKT:HIDCON").set(3);
+  markContactGridFirstCall();
+  KONSOR();
+  {
+    contact::ToolGeometryScope scope;
+    const ToolGeometry a = ToolGeometry::current();
+    realField(rfld::FieldR62)(1, 4) = d + 0.75;
+    const ToolGeometry b = ToolGeometry::current();
+    EXPECT_EQ(b.search.runs, a.search.runs);
+    EXPECT_EQ(b.patchPlanes[3], d);
+  }
+  EXPECT_EQ(ToolGeometry::current().patchPlanes[3], d + 0.75);
+  realField(rfld::FieldR62)(1, 4) = d;
+  EXPECT_EQ(ToolGeometry::current().patchPlanes[3], d);
 }
 
 }  // namespace
@@ -516,6 +533,20 @@ TEST_F(ToolDistance, TheSmoothedGridFilterReadOnceKeepsFmtransCandidates) {
   contact::ToolGeometryScope scope;
   const ToolGeometry a = ToolGeometry::current(), b = ToolGeometry::current();
   EXPECT_EQ(a.filters, b.filters);
+  // A caller that never searches by PATSUC reads none; its search calls FMTRAN and finds
+  // the same.
+  const ToolGeometry bare = ToolGeometry::current(false);
+  EXPECT_FALSE(bare.filters);
+  EXPECT_EQ(bare.setupKey, 0u);
+  int32_t near = 0;
+  for (const Vec& x : {Vec{1.3, 2.1, 0.2}, Vec{2.6, 0.7, -0.1}, Vec{0.4, 3.5, 0.05}}) {
+    const Vec on{x[0], x[1], 0.3 * std::sin(x[0]) * std::cos(x[1]) + x[2]};
+    const Found f = search(a, on, 0.4), h = search(bare, on, 0.4);
+    EXPECT_EQ(f.patch, h.patch);
+    EXPECT_EQ(f.dist, h.dist);
+    near += f.patch != 0;
+  }
+  EXPECT_EQ(near, 3);
 }
 
 TEST_F(ToolDistance, SmoothedContactWithoutItsFieldsStops) {

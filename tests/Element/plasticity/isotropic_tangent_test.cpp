@@ -191,6 +191,79 @@ TEST_F(Isotma, UniaxialStepMatchesTheUpdateWithBothStrainMeasures) {
   }
 }
 
+// At the start of an increment (first iteration of the first contact iteration, nothing
+// flowed yet) a point on its yield surface gets the derivative of continued loading, one that
+// unloaded before, or any point later in the increment, the elastic one. Forward differences
+// of the update from the converged state: along the last step (loading) they match the start
+// tangent, against it (unloading) the elastic one.
+// (Logarithmic strain: with ENGFLG the stored G returns a point to its surface only to first
+// order in the step, so a point after a large step lies inside.)
+TEST_F(Isotma, IncrementStartGivesThePointsOnTheirYieldSurfaceTheLoadingTangent) {
+  standardMaterial(false);
+  vars::realVar("FTOL") = 1e-12;
+  const Sym6 c0 = stretched(1.03, 0.99, 0.985, -0.01), c1 = stretched(1.05, 0.985, 0.975, -0.02);
+  Sym6 back;  // a hundredth of the step back from c1: elastic unloading
+  for (int k = 0; k < 6; ++k) back[k] = c1[k] - 0.01 * (c1[k] - c0[k]);
+  IsoBlock pre(2, {c0, c0}, {virginState(), virginState()});
+  pre.update(kE, kNu);
+  IsoBlock mid(2, {c1, c1}, {pre.pointState(0), pre.pointState(1)});
+  mid.update(kE, kNu);
+  ASSERT_GT(mid.ds(0, 15), 0.0);
+  IsoBlock un(1, {back}, {mid.pointState(1)});
+  un.update(kE, kNu);
+  ASSERT_EQ(un.ds(0, 15), 0.0);
+  // Start block: point 0 converged on its surface at c1, point 1 unloaded at BACK, point 2 virgin.
+  IsoBlock b(4, {c1, back, stretched(1.0002, 1, 1, 0)}, {mid.pointState(0), un.pointState(0), virginState()});
+  std::fill(b.dstate.begin(), b.dstate.end(), 0.0);
+  vars::intVar("INCITER:ITEI") = 1;
+  vars::intVar("KONTAKT:ITEIK") = 1;
+  Tangent start = tangentOf(b, 1.0);
+  Tangent none = tangentOf(b, 0.0);
+  vars::intVar("INCITER:ITEI") = 2;
+  Tangent later = tangentOf(b, 1.0);
+  vars::intVar("INCITER:ITEI") = 1;
+  vars::intVar("KONTAKT:ITEIK") = 2;
+  Tangent contact = tangentOf(b, 1.0);
+  vars::intVar("KONTAKT:ITEIK") = 1;
+  EXPECT_FALSE(isTrue(start.ifail));
+  EXPECT_EQ(start.lplas[0], 1);
+  EXPECT_EQ(later.dmat, none.dmat);
+  EXPECT_EQ(contact.dmat, none.dmat);
+  for (int q = 0; q < 36; ++q)
+    for (int i : {1, 2}) EXPECT_EQ(start.dmat[size_t(q) * 4 + i], none.dmat[size_t(q) * 4 + i]) << i;
+  // Directional differences at point 0: dS = sum over columns of D dC (normal columns halved).
+  auto along = [&](const Tangent& t, const Sym6& dc, int r) {
+    double v = 0;
+    for (int col = 0; col < 6; ++col) v += D(t, 4, 0, r, col) * dc[col] * (col < 3 ? 0.5 : 1.0);
+    return v;
+  };
+  Sym6 dc;
+  for (int k = 0; k < 6; ++k) dc[k] = c1[k] - c0[k];
+  const double h = 1e-6;
+  auto diff = [&](double s) {
+    Sym6 c = c1;
+    for (int k = 0; k < 6; ++k) c[k] += s * h * dc[k];
+    IsoBlock p(1, {c}, {mid.pointState(0)});
+    p.update(kE, kNu);
+    IsoBlock z(1, {c1}, {mid.pointState(0)});
+    z.update(kE, kNu);
+    Sym6 d;
+    for (int r = 0; r < 6; ++r) d[r] = (p.S(0, r) - z.S(0, r)) / (s * h);
+    return d;
+  };
+  const Sym6 load = diff(1.0), unload = diff(-1.0);
+  double el = 0, eu = 0, nrm = 0, gap = 0;
+  for (int r = 0; r < 6; ++r) {
+    el = std::max(el, std::fabs(load[r] - along(start, dc, r)));
+    eu = std::max(eu, std::fabs(unload[r] - along(none, dc, r)));
+    gap = std::max(gap, std::fabs(along(start, dc, r) - along(none, dc, r)));
+    nrm = std::max(nrm, std::fabs(load[r]));
+  }
+  EXPECT_LE(el / nrm, 1e-4);
+  EXPECT_LE(eu / nrm, 1e-4);
+  EXPECT_GT(gap / nrm, 0.1);  // the two sides differ
+}
+
 // The elastic tangent is the derivative of the elastic update at finite strain (it was
 // Hooke's law on Ce/2, 1e-3 off at an elastic strain of 1e-3).
 TEST_F(Isotma, ElasticTangentIsTheDerivativeOfTheElasticUpdate) {

@@ -135,6 +135,7 @@ TEST(GridCandidates, AgreeWithABruteForceFilter) {
   for (int hidcon = 1; hidcon <= 3; ++hidcon)
     for (const auto& slabs : grids) {
       Tools tools(rng, 150, hidcon, slabs);
+      ASSERT_EQ(tools.grid.runs->patchPlanes.size(), size_t(16 * tools.napat));
       std::vector<int32_t> mark(size_t(tools.napat), 0), cand(size_t(tools.napat), -7);
       for (int trial = 0; trial < 400; ++trial) {
         SCOPED_TRACE(testing::Message() << "HIDCON " << hidcon << " trial " << trial);
@@ -148,6 +149,11 @@ TEST(GridCandidates, AgreeWithABruteForceFilter) {
         const int32_t n = SUGBER(tools.grid, mark, cand, tools.napat, p, t, set, d);
         const std::vector<int32_t> got(cand.begin(), cand.begin() + n);
         EXPECT_EQ(got, tools.brute(p, t, set, d));
+        // The same from the runs' copy of the planes.
+        SearchGrid byPatch = tools.grid;
+        byPatch.planesByPatch = true;
+        const int32_t m = SUGBER(byPatch, mark, cand, tools.napat, p, t, set, d);
+        EXPECT_EQ(std::vector<int32_t>(cand.begin(), cand.begin() + m), got);
         EXPECT_TRUE(std::all_of(mark.begin(), mark.end(), [](int32_t m) { return m == 0; }));
         found += n;
       }
