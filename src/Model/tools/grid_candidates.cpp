@@ -309,23 +309,17 @@ void takeRuns(SearchGrid& g, int32_t napat) {
 
 }  // namespace
 
-int32_t SUGBER(const SearchGrid& g, std::span<int32_t> mark, std::span<int32_t> cand, int32_t napat,
-               const double p[3], double t, int32_t set, const double d[3]) {
-  (void)mark;  // the runs replace the marks
-  if (int64_t(g.ptrRows[0]) * g.ptrRows[1] * g.ptrRows[2] <= 1) return 0;
-  // Plane K (0 the patch, 1..3 its sides) of patch F.
-  const double* byPatch = g.planesByPatch && g.runs && g.planeRows == 4 * int64_t(napat) &&
-                                  g.runs->patchPlanes.size() == size_t(16) * size_t(std::max(napat, 0))
-                              ? g.runs->patchPlanes.data()
-                              : nullptr;
-  auto plane = [&](int32_t f, int k, int c) {
-    return byPatch ? byPatch[16 * int64_t(f - 1) + 4 * k + c - 1]
-                   : g.planes[size_t(int64_t(c - 1) * g.planeRows + int64_t(k) * napat + f - 1)];
-  };
+namespace {
+
+// SUGBER's search with PLANE(f, k, c) column C of plane K (0 the patch, 1..3 its sides) of
+// patch F: one loop per way of reading the planes (a choice at every read cost a fifth of the
+// search on one thread).
+template <class Plane>
+int32_t candidates(const SearchGrid& g, std::span<int32_t> cand, const double p[3], double t, int32_t set,
+                   const double d[3], const Plane& plane) {
   auto value = [&](int32_t f, int k, const double x[3]) {
     return plane(f, k, 1) * x[0] + plane(f, k, 2) * x[1] + plane(f, k, 3) * x[2] - plane(f, k, 4);
   };
-  if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]) || !std::isfinite(t)) return 0;
   int32_t count = 0;
   gridPatches(g, set, p, t, [&](int32_t f) {
     if (std::abs(value(f, 0, p)) <= t) cand[size_t(count++)] = f;
@@ -346,6 +340,27 @@ int32_t SUGBER(const SearchGrid& g, std::span<int32_t> mark, std::span<int32_t> 
     if (inside) cand[size_t(kept++)] = f;
   }
   return kept;
+}
+
+}  // namespace
+
+int32_t SUGBER(const SearchGrid& g, std::span<int32_t> mark, std::span<int32_t> cand, int32_t napat,
+               const double p[3], double t, int32_t set, const double d[3]) {
+  (void)mark;  // the runs replace the marks
+  if (int64_t(g.ptrRows[0]) * g.ptrRows[1] * g.ptrRows[2] <= 1) return 0;
+  if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]) || !std::isfinite(t)) return 0;
+  const double* byPatch = g.planesByPatch && g.runs && g.planeRows == 4 * int64_t(napat) &&
+                                  g.runs->patchPlanes.size() == size_t(16) * size_t(std::max(napat, 0))
+                              ? g.runs->patchPlanes.data()
+                              : nullptr;
+  if (byPatch)
+    return candidates(g, cand, p, t, set, d,
+                      [byPatch](int32_t f, int k, int c) { return byPatch[16 * int64_t(f - 1) + 4 * k + c - 1]; });
+  const double* planes = g.planes.data();
+  const int64_t rows = g.planeRows;
+  return candidates(g, cand, p, t, set, d, [planes, rows, napat](int32_t f, int k, int c) {
+    return planes[int64_t(c - 1) * rows + int64_t(k) * napat + f - 1];
+  });
 }
 
 }  // namespace kovran
