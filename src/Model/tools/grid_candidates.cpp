@@ -70,16 +70,10 @@ void fillPlanes(SearchGrid::Runs& runs, const SearchGrid& g, int32_t napat, bool
   double* pp = runs.patchPlanes.data();
   const double* pl = g.planes.data();
   const int64_t rows = g.planeRows;
-  // Written only where the bits differ: within an increment the tool stands, and a copy
-  // over itself would write (and first read for ownership) 128 bytes a patch for nothing.
 #pragma omp parallel for schedule(static) if (team)
   for (int32_t f = 0; f < napat; ++f)
     for (int k = 0; k < 4; ++k)
-      for (int c = 0; c < 4; ++c) {
-        const double v = pl[c * rows + int64_t(k) * napat + f];
-        double& to = pp[16 * int64_t(f) + 4 * k + c];
-        if (std::memcmp(&to, &v, sizeof(double)) != 0) to = v;
-      }
+      for (int c = 0; c < 4; ++c) pp[16 * int64_t(f) + 4 * k + c] = pl[c * rows + int64_t(k) * napat + f];
 }
 
 // Whether the side-by-side planes are those of the field now.
