@@ -365,7 +365,8 @@ TEST(BlockConvergence, PlasticNewtonWithTheUnsymmetricSolveConvergesQuadraticall
 }
 
 // A quarter of a 20 x 20 x 1 mm plate with a hole of radius 2.5 at the origin, NR elements
-// from the hole to the edge (finer near the hole), NT around the quarter.
+// from the hole to the edge (finer near the hole), NT around the quarter: the plate of
+// bench/newton_rate.sh (keep the two in step).
 std::string holePlateBody(int nr, int nt) {
   const double pi = std::acos(-1.0), r0 = 2.5, w = 10.0;
   const int mr = nr + 1, mt = nt + 1;
@@ -397,7 +398,7 @@ std::string holePlateBody(int nr, int nt) {
 // 0.1 %), 0.04 % per increment, the full plastic weight, GAUSS/UNSYM: from the third
 // increment on at most 5 iterations each. The first iteration of an increment starts from the
 // tangent of continued loading at the points on their yield surface (from the elastic one
-// these took 6-7 and the run stopped in increment 16).
+// these took 6-7, and the 50 increments of bench/newton_rate.sh stopped in the 16th).
 TEST(BlockConvergence, PlateWithAHolePastItsLimitLoadTakesAtMostFiveIterations) {
   CubeDir dir;
   dir.write("t.t51", holePlateBody(8, 12));

@@ -384,21 +384,21 @@ void ISOTMA(int32_t nv, int32_t npt, int32_t iel1, double emod, double pnu, doub
       for (int b = 0; b < 3; ++b) g0[a][b] = g[a][b] - dg[a][b];
   };
   // The plastic points get their elastic tangent with the plastic one, from one
-  // decomposition; every other point here.
+  // decomposition; every other point here (at the start of an increment every point).
   const bool plastic = !(1e-10 > wtan);
-  // At the start of an increment no point has flowed yet: one that has yielded before is a
-  // candidate for the tangent of continued loading (d eps_p = 0), kept below if it lies on
-  // its yield surface.
+  // At the start of an increment no point has flowed yet (d eps_p = 0 everywhere): one that
+  // has yielded before is a candidate for the tangent of continued loading, kept below if it
+  // lies on its yield surface.
   const bool start = plastic && ITEI.get() == 1 && ITEIK.get() == 1;
   int32_t nplas = 0;
   if (start) {
     for (int32_t i = 0; i < npt; ++i)
-      if (deps[i] > 0.0 || state[15 * n + i] > 0.0) lplas[nplas++] = i + 1;
+      if (state[15 * n + i] > 0.0) lplas[nplas++] = i + 1;
   } else if (plastic) {
     GRLIST(npt, deps, 1, 0.0, lplas, nplas);
   }
   forkedFor(forkWorthwhile(npt, ForkGrain::MaterialPoint), 0, npt, [&](int32_t i) {
-    if (plastic && deps[i] > 0.0) return;  // in LPLAS (GRLIST's test)
+    if (plastic && !start && deps[i] > 0.0) return;  // in LPLAS (GRLIST's test)
     Mat g0;
     startOf(i, g0);
     elasticPoint(n, i, rcg, g0, logStrain, mu, bulk, dmat);
@@ -464,15 +464,12 @@ void ISOTMA(int32_t nv, int32_t npt, int32_t iel1, double emod, double pnu, doub
     }
   }
   if (start) {
-    // Keep the candidates on the yield surface (the update's test, f > -FTOL): a point that
-    // unloaded keeps its elastic tangent.
+    // Keep the candidates on their yield surface: the update's measure f (a converged return
+    // leaves |f| <= FTOL) at least -FTOL. A point that unloaded keeps its elastic tangent.
+    // LSEG holds the keep flags: HARDEN's segments are not read after it.
     const double ftol = FTOL.get();
     int32_t* keep = lseg;
     forkedFor(forkWorthwhile(nplas, ForkGrain::MaterialPoint), 0, nplas, [&](int32_t k) {
-      if (pwork[2 * n + k] > 0.0) {
-        keep[k] = 1;
-        return;
-      }
       Mat c, g0, nn;
       symmetric(prcg, n, k, c);
       general(pkin, n, k, g0);
@@ -500,7 +497,8 @@ void ISOTMA(int32_t nv, int32_t npt, int32_t iel1, double emod, double pnu, doub
       return;
     }
   }
-  plasticPoints(nv, nplas, mu, bulk, pwork + 2 * n, hs, prcg, pkin, pstat, pdmat, logStrain, lplas, dmat);
+  plasticPoints(nv, nplas, mu, bulk, pwork + 2 * n, hs, prcg, pkin, pstat, pdmat, logStrain, lplas,
+                start ? nullptr : dmat);  // at the start DMAT holds every elastic tangent
   symmetrise();
   // Blend.
   if (sym < 0 || sym > 2) return;

@@ -5,7 +5,12 @@
 //   ISOTMA  elastic tangent De of every point (the derivative of S = G0 sigma G0^T, sigma
 //           Hooke's law of ln Ce, or of Ce - I with ENGFLG; G0 = G - dG), for the points with
 //           d eps_p > 0 (and WTAN >= 1e-10) the consistent tangent Dep, blended
-//           De + WTAN (Dep - De); De and Dep after the symmetrisation chosen by SYMFLA (0
+//           De + WTAN (Dep - De). At the start of an increment (ITEI = ITEIK = 1, no point has
+//           flowed yet) a point with eps_p > 0 on its yield surface (the update's measure f of
+//           the stored state at least -FTOL) gets Dep with d eps_p = 0, the tangent of continued
+//           loading. With ENGFLG the stored G returns a point to its surface only to first
+//           order in the step, so after larger steps such points lie inside and stay elastic.
+//           De and Dep after the symmetrisation chosen by SYMFLA (0
 //           none, 1 symmetric part, 2 entry of smaller magnitude, other values no blend).
 //           Both are unsymmetric at finite elastic strain (sigma is Hooke's law of the
 //           logarithmic strain, not the derivative of a potential in Ce)

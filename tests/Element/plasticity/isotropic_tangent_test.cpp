@@ -212,8 +212,9 @@ TEST_F(Isotma, IncrementStartGivesThePointsOnTheirYieldSurfaceTheLoadingTangent)
   IsoBlock un(1, {back}, {mid.pointState(1)});
   un.update(kE, kNu);
   ASSERT_EQ(un.ds(0, 15), 0.0);
-  // Start block: point 0 converged on its surface at c1, point 1 unloaded at BACK, point 2 virgin.
-  IsoBlock b(4, {c1, back, stretched(1.0002, 1, 1, 0)}, {mid.pointState(0), un.pointState(0), virginState()});
+  // Start block: point 0 unloaded at BACK, point 1 converged on its surface at c1 (moved to the
+  // front of the plastic list), point 2 virgin.
+  IsoBlock b(4, {back, c1, stretched(1.0002, 1, 1, 0)}, {un.pointState(0), mid.pointState(0), virginState()});
   std::fill(b.dstate.begin(), b.dstate.end(), 0.0);
   vars::intVar("INCITER:ITEI") = 1;
   vars::intVar("KONTAKT:ITEIK") = 1;
@@ -226,15 +227,15 @@ TEST_F(Isotma, IncrementStartGivesThePointsOnTheirYieldSurfaceTheLoadingTangent)
   Tangent contact = tangentOf(b, 1.0);
   vars::intVar("KONTAKT:ITEIK") = 1;
   EXPECT_FALSE(isTrue(start.ifail));
-  EXPECT_EQ(start.lplas[0], 1);
+  EXPECT_EQ(start.lplas[0], 2);
   EXPECT_EQ(later.dmat, none.dmat);
   EXPECT_EQ(contact.dmat, none.dmat);
   for (int q = 0; q < 36; ++q)
-    for (int i : {1, 2}) EXPECT_EQ(start.dmat[size_t(q) * 4 + i], none.dmat[size_t(q) * 4 + i]) << i;
-  // Directional differences at point 0: dS = sum over columns of D dC (normal columns halved).
+    for (int i : {0, 2}) EXPECT_EQ(start.dmat[size_t(q) * 4 + i], none.dmat[size_t(q) * 4 + i]) << i;
+  // Directional differences at point 1: dS = sum over columns of D dC (normal columns halved).
   auto along = [&](const Tangent& t, const Sym6& dc, int r) {
     double v = 0;
-    for (int col = 0; col < 6; ++col) v += D(t, 4, 0, r, col) * dc[col] * (col < 3 ? 0.5 : 1.0);
+    for (int col = 0; col < 6; ++col) v += D(t, 4, 1, r, col) * dc[col] * (col < 3 ? 0.5 : 1.0);
     return v;
   };
   Sym6 dc;
