@@ -36,12 +36,15 @@ void adviseHugePages(void* p, size_t bytes) {
 struct Spare {
   void* p = nullptr;
   size_t bytes = 0;
+  uint64_t stamp = 0;  // order of keeping: the oldest goes first
 };
 constexpr size_t kSpareMin = size_t(64) << 10, kSpareMax = size_t(32) << 20, kSpareTotal = size_t(96) << 20;
 constexpr int kSpares = 8;
 std::mutex g_spareLock;
 Spare g_spares[kSpares];
 size_t g_spareBytes = 0;
+uint64_t g_spareStamp = 0;
+int g_keepNone = 0;  // KeptBlocksOff alive: nothing is kept
 
 size_t usableSize(void* p) {
 #ifdef __linux__
@@ -50,6 +53,12 @@ size_t usableSize(void* p) {
   (void)p;
   return 0;  // nothing kept
 #endif
+}
+
+void dropSpare(Spare& s) {
+  std::free(s.p);
+  g_spareBytes -= s.bytes;
+  s = {};
 }
 
 // A kept block of BYTES to 2 BYTES (the smallest), else null.
@@ -68,7 +77,6 @@ void* takeSpare(size_t bytes) {
   return p;
 }
 
-
 void* defaultAllocate(size_t bytes) {
   if (void* p = takeSpare(bytes)) return p;
   void* p = std::malloc(bytes ? bytes : 1);
@@ -86,25 +94,33 @@ bool defaultRelease(void* p) {
     return true;
   }
   std::lock_guard<std::mutex> lock(g_spareLock);
-  // Kept in a ring: the oldest block makes room, then others while the total is over.
-  static int next = 0;
-  auto drop = [](Spare& s) {
-    std::free(s.p);
-    g_spareBytes -= s.bytes;
-    s = {};
+  if (g_keepNone > 0) {
+    std::free(p);
+    return true;
+  }
+  // An empty slot, else the oldest block's; then the oldest others while the total is over.
+  auto oldest = [](bool emptyFirst) {
+    int k = -1;
+    for (int i = 0; i < kSpares; ++i) {
+      if (!g_spares[i].p) {
+        if (emptyFirst) return i;
+        continue;
+      }
+      if (k < 0 || g_spares[i].stamp < g_spares[k].stamp) k = i;
+    }
+    return k;
   };
-  if (g_spares[next].p) drop(g_spares[next]);
-  for (int i = 0; i < kSpares && g_spareBytes + bytes > kSpareTotal; ++i)
-    if (g_spares[i].p) drop(g_spares[i]);
-  g_spares[next] = {p, bytes};
+  const int slot = oldest(true);
+  if (g_spares[slot].p) dropSpare(g_spares[slot]);
+  while (g_spareBytes + bytes > kSpareTotal) dropSpare(g_spares[oldest(false)]);
+  g_spares[slot] = {p, bytes, ++g_spareStamp};
   g_spareBytes += bytes;
-  next = (next + 1) % kSpares;
   return true;
 }
 SolverMemory g_memory{defaultAllocate, defaultRelease};
 void defaultReorganise(int64_t len, std::string_view type, int32_t& fail) {
   bool f = false;
-  releaseKeptBlocks();  // memory is short: the kept blocks first
+  KeptBlocksOff off;  // memory is short: the kept blocks first, and none while it reorganises
   SPREOC(len, type, f);
   fail = f ? 1 : 0;
 }
@@ -124,6 +140,19 @@ void releaseKeptBlocks() {
   std::lock_guard<std::mutex> lock(g_spareLock);
   for (Spare& s : g_spares) std::free(s.p), s = {};
   g_spareBytes = 0;
+}
+
+KeptBlocksOff::KeptBlocksOff() {
+  {
+    std::lock_guard<std::mutex> lock(g_spareLock);
+    ++g_keepNone;
+  }
+  releaseKeptBlocks();
+}
+
+KeptBlocksOff::~KeptBlocksOff() {
+  std::lock_guard<std::mutex> lock(g_spareLock);
+  --g_keepNone;
 }
 
 bool solverRelease(void* p) { return p == nullptr || g_memory.release(p); }

@@ -414,6 +414,9 @@ TEST_F(SolverArrays, ContactArraysFollowMessageLevelAndMode) {
 // The default memory keeps released blocks of 64 kB to 32 MB for the next request of their
 // size (up to twice the request), the smallest that fits; others go back at once.
 TEST_F(SolverArrays, DefaultMemoryServesARequestFromAReleasedBlockOfItsSize) {
+#ifndef __linux__
+  GTEST_SKIP() << "blocks are kept where their size can be asked (Linux)";
+#endif
   setSolverMemory({});
   releaseKeptBlocks();
   const size_t mb = size_t(1) << 20;
@@ -432,6 +435,15 @@ TEST_F(SolverArrays, DefaultMemoryServesARequestFromAReleasedBlockOfItsSize) {
   EXPECT_EQ(e, a);
   for (void* p : {c, d, e}) ASSERT_TRUE(solverRelease(p));
   ASSERT_TRUE(solverRelease(nullptr));
+  // Of two that fit, the smaller.
+  releaseKeptBlocks();
+  void* f2 = solverAllocate(2 * mb);
+  void* f4 = solverAllocate(4 * mb);
+  ASSERT_TRUE(solverRelease(f4));
+  ASSERT_TRUE(solverRelease(f2));
+  void* g = solverAllocate(2 * mb - 4096);
+  EXPECT_EQ(g, f2);
+  ASSERT_TRUE(solverRelease(g));
 
   // Contact work arrays in a reused block: the marks are cleared all the same.
   setContact(3, 40000, 0);

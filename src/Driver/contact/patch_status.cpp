@@ -282,7 +282,7 @@ void NAPAVC() {
           if (onThrough) {
             c.fixEdge(v, pn, p2 == pn ? 0 : p2);
           } else {
-            ops.edge();
+            if (imelde >= 2) ops.edge();
             c.fixEdge(v, p1, pn);
           }
           if (std::abs(d) > verkri) repeatHere = true;

@@ -36,7 +36,12 @@ namespace {
 struct Deepest {
   double val = 0.0;
   int32_t node = 0, at = 0;  // AT: the loop index (of equal penetrations the first counts)
-  bool before(const Deepest& o) const { return o.node == 0 || val < o.val || (val == o.val && at < o.at); }
+  // A NaN (non-finite coordinates) is never the deepest: else which one stays would depend
+  // on the order the chunks are met in.
+  bool before(const Deepest& o) const {
+    if (std::isnan(val)) return false;
+    return o.node == 0 || val < o.val || (val == o.val && at < o.at);
+  }
 };
 
 void NAVMEL(const detail::ThreadBook& book, int32_t imelde) {

@@ -8,6 +8,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "SystemArrays/solver_arrays.h"
+#include "SystemArrays/solver_memory.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/pool_growth.h"
 #include "datamanagement/routine_trace.h"
@@ -76,7 +77,10 @@ void prepare() {
   release();
   if (!take(g_columns, NRG.get(), 1)) {
     bool fail = false;
-    SPREOC(NRG.get(), "I", fail);
+    {
+      KeptBlocksOff off;
+      SPREOC(NRG.get(), "I", fail);
+    }
     if (fail || !take(g_columns, NRG.get(), 2)) {
       setIstop(true);
       Dms::word(hdr::AbortFlag) = -NRG.get();

@@ -237,36 +237,6 @@ bool sameIndex(const RunsCache& c, const SearchGrid& g, int32_t napat, int32_t h
   return true;
 }
 
-}  // namespace
-
-RunsHold::RunsHold() { ++g_cache.holds; }
-
-RunsHold::~RunsHold() {
-  if (--g_cache.holds == 0) g_cache.held = false, g_cache.last = SearchGrid{};
-}
-
-namespace {
-
-void takeRuns(SearchGrid& g, int32_t napat);
-
-}  // namespace
-
-void indexRuns(SearchGrid& g, int32_t napat) {
-  if (omp_in_parallel()) {
-    g.runs = buildRuns(g, napat, false);
-    return;
-  }
-  RunsCache& c = g_cache;
-  if (c.holds > 0 && c.held && c.napat == napat && c.runs && sameFields(g, c.last)) {
-    g.runs = c.runs;
-    return;
-  }
-  takeRuns(g, napat);
-  if (c.holds > 0) c.last = g, c.last.runs.reset(), c.held = true;
-}
-
-namespace {
-
 // The runs of the last build when the lists are the same, else built.
 void takeRuns(SearchGrid& g, int32_t napat) {
   const int32_t hidcon = std::clamp(g.hidcon, 1, 3);
@@ -302,6 +272,26 @@ void takeRuns(SearchGrid& g, int32_t napat) {
 }
 
 }  // namespace
+
+RunsHold::RunsHold() { ++g_cache.holds; }
+
+RunsHold::~RunsHold() {
+  if (--g_cache.holds == 0) g_cache.held = false, g_cache.last = SearchGrid{};
+}
+
+void indexRuns(SearchGrid& g, int32_t napat) {
+  if (omp_in_parallel()) {
+    g.runs = buildRuns(g, napat, false);
+    return;
+  }
+  RunsCache& c = g_cache;
+  if (c.holds > 0 && c.held && c.napat == napat && c.runs && sameFields(g, c.last)) {
+    g.runs = c.runs;
+    return;
+  }
+  takeRuns(g, napat);
+  if (c.holds > 0) c.last = g, c.last.runs.reset(), c.held = true;
+}
 
 namespace {
 

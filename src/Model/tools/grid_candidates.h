@@ -145,6 +145,8 @@ void gridPatches(const SearchGrid& g, int32_t set, const double p[3], double h, 
 
 // The grid's fields and variables without the runs; searchGrid adds them (indexRuns).
 SearchGrid gridFields();
+// The grid with its runs, for use at once: SUGBER reads the planes from the runs' copy, so
+// the planes must not change while it is held.
 SearchGrid searchGrid();
 
 int32_t SUGBER(const SearchGrid& grid, std::span<int32_t> mark, std::span<int32_t> cand, int32_t napat,
