@@ -161,9 +161,23 @@ LK_INLINE void tileKernel(int32_t kc, const double* __restrict pa, const double*
     for (int v = 0; v < MV; ++v) loadv(x[v], pa + MR * q + L * v);
 #pragma GCC unroll 8
     for (int t = 0; t < NR; ++t) {
-      const double sv = pb[NR * q + t];  // broadcast by the vector-scalar product
+#ifdef LK_WIDE
+      if constexpr (L == 8) {
+        // The multiply loads and broadcasts T itself: a separate broadcast of the 8 lanes
+        // takes a vector pipe on some processors.
 #pragma GCC unroll 4
-      for (int v = 0; v < MV; ++v) acc[t][v] -= x[v] * sv;
+        for (int v = 0; v < MV; ++v) {
+          VT p;
+          asm("vmulpd %2%{1to8%}, %1, %0" : "=v"(p) : "v"(x[v]), "m"(pb[NR * q + t]));
+          acc[t][v] -= p;
+        }
+      } else
+#endif
+      {
+        const double sv = pb[NR * q + t];  // broadcast by the vector-scalar product
+#pragma GCC unroll 4
+        for (int v = 0; v < MV; ++v) acc[t][v] -= x[v] * sv;
+      }
     }
   }
 #pragma GCC unroll 8
