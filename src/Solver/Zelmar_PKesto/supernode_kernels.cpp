@@ -161,9 +161,23 @@ LK_INLINE void tileKernel(int32_t kc, const double* __restrict pa, const double*
     for (int v = 0; v < MV; ++v) loadv(x[v], pa + MR * q + L * v);
 #pragma GCC unroll 8
     for (int t = 0; t < NR; ++t) {
-      const double sv = pb[NR * q + t];  // broadcast by the vector-scalar product
+#ifdef LK_WIDE
+      if constexpr (L == 8) {
+        // The multiply loads and broadcasts T itself: a separate broadcast of the 8 lanes
+        // takes a vector pipe on some processors.
 #pragma GCC unroll 4
-      for (int v = 0; v < MV; ++v) acc[t][v] -= x[v] * sv;
+        for (int v = 0; v < MV; ++v) {
+          VT p;
+          asm("vmulpd %2%{1to8%}, %1, %0" : "=v"(p) : "v"(x[v]), "m"(pb[NR * q + t]));
+          acc[t][v] -= p;
+        }
+      } else
+#endif
+      {
+        const double sv = pb[NR * q + t];  // broadcast by the vector-scalar product
+#pragma GCC unroll 4
+        for (int v = 0; v < MV; ++v) acc[t][v] -= x[v] * sv;
+      }
     }
   }
 #pragma GCC unroll 8
@@ -435,16 +449,17 @@ void lkexrg(int32_t n, int64_t shift, double* dst, const int64_t* tab, int32_t m
 
 void lkldsq(int32_t n, int32_t npiv, double* front, const int64_t* tab, double* d,
             double* t, int32_t& ierr, int32_t thread, int32_t snode) {
-  // Blocks of 128 columns: first every column of the block is updated by all columns
-  // before the block (packed tiles); then the block's panels of 32 columns in turn, each
-  // updated by the block's columns before it (packed tiles) and factorised column by column
-  // with its own columns. Per entry this is the order of the plain left-looking form
-  // (columns 1, 2, ... in turn), so the factor is the same bit for bit.
+  // Blocks of 128 columns, each first factorised and then subtracted from every pivot
+  // column after it (packed tiles: the block's rows are packed once per 1200 target
+  // columns, not once per block as the left-looking form would). Inside a block, its
+  // panels of 32 columns in turn, each updated by the block's columns before it (packed
+  // tiles) and factorised column by column with its own columns. Per entry the columns are
+  // subtracted in the order of the plain left-looking form (1, 2, ... in turn), so the
+  // factor is the same bit for bit.
   constexpr int32_t kBlock = 128, kPanel = 32;
   constexpr int64_t kAll = std::numeric_limits<int64_t>::max();
   for (int32_t j0 = 1; j0 <= npiv; j0 += kBlock) {
     const int32_t j1 = std::min(npiv, j0 + kBlock - 1);
-    formGroups(j0, j1, n, j0 - 1, front, tab, front, d, 1, false);
     for (int32_t s0 = j0; s0 <= j1; s0 += kPanel) {
       const int32_t s1 = std::min(j1, s0 + kPanel - 1);
       rangeGroups(s0, s1, n, j0 - 1, s0 - 1, front, tab, d, 0, kAll);
@@ -464,6 +479,7 @@ void lkldsq(int32_t n, int32_t npiv, double* front, const int64_t* tab, double* 
         for (int64_t i = 0; i < len - 1; ++i) cj[i] *= r;
       }
     }
+    rangeGroups(j1 + 1, npiv, n, j0 - 1, j1, front, tab, d, 0, kAll);
   }
 }
 

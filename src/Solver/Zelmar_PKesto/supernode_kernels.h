@@ -4,7 +4,7 @@
 //   lkexad  extend-add of child contribution columns 1..d into the parent's front
 //   lkexcb  extend-add of child contribution columns d+1..m into the parent's block
 //   lkexrg  extend-add of child contribution columns k0..k1 (pieces of either)
-//   lkldsq  factorisation of the pivot columns by one thread (left-looking)
+//   lkldsq  factorisation of the pivot columns by one thread (blocks of 128, right-looking)
 //   lkldlp  one member's share of a team factorisation of the pivot columns
 //   lkcbup  contribution block, all columns; lkcbpt a range of its columns
 //   lkupcl, lkupcb, lkupsg  the fused column updates (target -= sum col_l * T(l))
