@@ -305,6 +305,22 @@ TEST(BlockConvergence, ElasticNewtonIterationConvergesQuadratically) {
   for (double rate : q) EXPECT_GE(rate, 1.8) << ::testing::PrintToString(res);
 }
 
+// The hexahedra of one layer of NX x NY elements over nodes numbered x fastest, the layer
+// z = 0 then z = 1, and the body's end.
+std::string layerConnectivities(int nx, int ny) {
+  const int mx = nx + 1, t = mx * (ny + 1);
+  std::ostringstream s;
+  s << "CONNECTIVITIES\n" << nx * ny << ",\nLISTED\n";
+  int e = 0;
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i) {
+      const int a = 1 + i + mx * j;
+      s << ++e << " 6 " << a << " " << a + 1 << " " << a + 1 + mx << " " << a + mx << " " << a + t << " "
+        << a + 1 + t << " " << a + 1 + mx + t << " " << a + mx + t << "\n";
+    }
+  return s.str() + "END\n";
+}
+
 // A block of NX x NY x 1 hexahedra of 1 mm (IHEXA1, the example's group card), nodes x
 // fastest, the layer z = 0 then z = 1.
 std::string slabBody(int nx, int ny) {
@@ -315,15 +331,7 @@ std::string slabBody(int nx, int ny) {
   for (int k = 0; k <= 1; ++k)
     for (int j = 0; j <= ny; ++j)
       for (int i = 0; i <= nx; ++i) s << 1 + i + mx * (j + my * k) << " " << i << ". " << j << ". " << k << ".\n";
-  s << "CONNECTIVITIES\n" << nx * ny << ",\nLISTED\n";
-  int e = 0;
-  for (int j = 0; j < ny; ++j)
-    for (int i = 0; i < nx; ++i) {
-      const int a = 1 + i + mx * j, t = mx * my;
-      s << ++e << " 6 " << a << " " << a + 1 << " " << a + 1 + mx << " " << a + mx << " " << a + t << " "
-        << a + 1 + t << " " << a + 1 + mx + t << " " << a + mx + t << "\n";
-    }
-  return s.str() + "END\n";
+  return s.str() + layerConnectivities(nx, ny);
 }
 
 // Plane-strain compression of a 4 x 4 x 1 mm block under a force on its top face rising
@@ -383,15 +391,7 @@ std::string holePlateBody(int nr, int nt) {
         const double x = j == nt ? 0.0 : (1 - f) * r0 * std::cos(th) + f * ox, y = (1 - f) * r0 * std::sin(th) + f * oy;
         s << 1 + i + mr * (j + mt * k) << " " << x << " " << y << " " << k << ".\n";
       }
-  s << "CONNECTIVITIES\n" << nr * nt << ",\nLISTED\n";
-  int e = 0;
-  for (int j = 0; j < nt; ++j)
-    for (int i = 0; i < nr; ++i) {
-      const int a = 1 + i + mr * j, t = mr * mt;
-      s << ++e << " 6 " << a << " " << a + 1 << " " << a + 1 + mr << " " << a + mr << " " << a + t << " "
-        << a + 1 + t << " " << a + 1 + mr + t << " " << a + mr + t << "\n";
-    }
-  return s.str() + "END\n";
+  return s.str() + layerConnectivities(nr, nt);
 }
 
 // The plate pulled by its edge past the limit load (the ligament yields through at about
