@@ -118,6 +118,23 @@ bool defaultRelease(void* p) {
   return true;
 }
 SolverMemory g_memory{defaultAllocate, defaultRelease};
+// While one lives nothing given back is kept (memory is short: the reorganisation); the
+// blocks kept before are handed back when it is made.
+struct KeptBlocksOff {
+  KeptBlocksOff() {
+    {
+      std::lock_guard<std::mutex> lock(g_spareLock);
+      ++g_keepNone;
+    }
+    releaseKeptBlocks();
+  }
+  ~KeptBlocksOff() {
+    std::lock_guard<std::mutex> lock(g_spareLock);
+    --g_keepNone;
+  }
+  KeptBlocksOff(const KeptBlocksOff&) = delete;
+  KeptBlocksOff& operator=(const KeptBlocksOff&) = delete;
+};
 void defaultReorganise(int64_t len, std::string_view type, int32_t& fail) {
   bool f = false;
   KeptBlocksOff off;  // memory is short: the kept blocks first, and none while it reorganises
@@ -142,18 +159,6 @@ void releaseKeptBlocks() {
   g_spareBytes = 0;
 }
 
-KeptBlocksOff::KeptBlocksOff() {
-  {
-    std::lock_guard<std::mutex> lock(g_spareLock);
-    ++g_keepNone;
-  }
-  releaseKeptBlocks();
-}
-
-KeptBlocksOff::~KeptBlocksOff() {
-  std::lock_guard<std::mutex> lock(g_spareLock);
-  --g_keepNone;
-}
 
 bool solverRelease(void* p) { return p == nullptr || g_memory.release(p); }
 

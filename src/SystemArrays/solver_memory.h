@@ -21,14 +21,6 @@ void* solverAllocate(size_t bytes);
 // The default memory keeps given-back blocks of 64 kB to 32 MB (at most 8, 96 MB) for the
 // next request of about their size; this hands them back to the system.
 void releaseKeptBlocks();
-// While one lives nothing given back is kept (memory is short: the memory reorganisation);
-// the blocks kept before are handed back when it is made.
-struct KeptBlocksOff {
-  KeptBlocksOff();
-  ~KeptBlocksOff();
-  KeptBlocksOff(const KeptBlocksOff&) = delete;
-  KeptBlocksOff& operator=(const KeptBlocksOff&) = delete;
-};
 bool solverRelease(void* p);  // p may be null
 
 // The memory reorganisation of data management (SPREOC): writes the pools and the

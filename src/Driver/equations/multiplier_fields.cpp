@@ -10,7 +10,6 @@
 #include "SystemArrays/solver_arrays.h"
 #include "SystemArrays/solver_memory.h"
 #include "datamanagement/dms_area.h"
-#include "datamanagement/pool_growth.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/run_state.h"
 #include "datamanagement/startup_variables.h"
@@ -76,12 +75,9 @@ void prepare() {
   NSG.set(NSYSFR.get());
   release();
   if (!take(g_columns, NRG.get(), 1)) {
-    bool fail = false;
-    {
-      KeptBlocksOff off;
-      SPREOC(NRG.get(), "I", fail);
-    }
-    if (fail || !take(g_columns, NRG.get(), 2)) {
+    int32_t fail = 0;
+    reorganiseMemory(NRG.get(), "I", fail);
+    if (fail != 0 || !take(g_columns, NRG.get(), 2)) {
       setIstop(true);
       Dms::word(hdr::AbortFlag) = -NRG.get();
       return;
