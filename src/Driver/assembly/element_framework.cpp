@@ -89,12 +89,20 @@ void EMODMI() {
   if (MOOKO.get() != 1) return;
   auto r8 = realField(rfld::ElemR8);
   auto r10 = realField(rfld::FieldR10);
+  // The volumes are summed in the order of input (TrimI105 column 2: the position of the
+  // element of input position p), so that the mean does not depend on the element sort
+  // of the parallel assembly, that is on the thread count.
+  const auto order = intField(ifld::TrimI105);
+  const bool sorted = order.cols() >= 2 && order.rows() >= r8.size();
   double sumEV = 0.0, sumV = 0.0;
   for (int32_t g = 1; g <= NAKBLK.get(); ++g) {
     double v = 0.0;
     const ElementGroup grp(g);
     const int32_t first = grp.firstElement(), count = grp.elementCount(), p = grp.parameterStart();
-    for (int32_t e = first; e < first + count && e <= r8.size(); ++e) v += r8(e);
+    for (int32_t k = first; k < first + count && k <= r8.size(); ++k) {
+      const int32_t e = sorted ? order(k, 2) : k;
+      if (e >= 1 && e <= r8.size()) v += r8(e);
+    }
     const double eg = p >= 1 && p <= r10.size() ? r10(p) : 0.0;
     sumEV += eg * v / 1e5;
     sumV += v;
