@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/equations/element_sort.h"
 #include "Model/element_traits.h"
 #include "Model/node_element_sets.h"
 #include "datamanagement/array_tables.h"
@@ -182,7 +183,11 @@ void STBNBF(bool& valid) {
   auto type = intField(ifld::ElemTypeCode);
   auto w = realField(rfld::ElemR8);
   double c[3] = {0, 0, 0}, sw = 0, cu[3] = {0, 0, 0};
-  for (int32_t e = 1; e <= NAKEL.get(); ++e) {
+  // The centroid is summed in the order of input: the node nearest to it must not depend
+  // on the element sort of the parallel assembly.
+  const InputOrder order = InputOrder::current();
+  for (int32_t p = 1; p <= NAKEL.get(); ++p) {
+    const int32_t e = order.element(p);
     const int32_t t = type(e);
     int32_t g = 0;
     // The nodes of the solid and six-node shell cells and of the triangles.
