@@ -217,6 +217,7 @@ void NAPAVC() {
   std::atomic<bool> repeat{false};
   std::vector<detail::ChunkBook> chunkBooks(static_cast<size_t>(team));
   detail::Chunks chunks{count, 1};
+  detail::ChunkQueue queue(team);
   {
     LoopRegion region;
 #pragma omp parallel num_threads(team)
@@ -239,7 +240,7 @@ void NAPAVC() {
       if (motion) motion->rows();
       // The chunks of the static blocks as threads come free; what they book enters the
       // books after the loop as the static blocks give it.
-      detail::chunkLoop(mine, ops, [&](int32_t i) {
+      detail::chunkLoop(mine, queue, ops, [&](int32_t i) {
         const int32_t v = nodes[size_t(i)];
         if (napat < 1 || !f.coords) return;
         const int32_t p1 = c.p1(v);

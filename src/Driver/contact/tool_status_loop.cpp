@@ -137,19 +137,54 @@ void Chunks::range(int32_t k, int32_t& lo, int32_t& hi) const {
   hi = start + int32_t(int64_t(size) * (j + 1) / kPerBlock);
 }
 
+void ChunkQueue::reset(const Chunks& chunks, int32_t t) {
+  if (size_t(t) >= blocks_.size()) return;
+  const uint64_t lo = uint64_t(t) * Chunks::kPerBlock, hi = lo + Chunks::kPerBlock;
+  blocks_[size_t(t)].left.store(t < chunks.parts ? lo | hi << 32 : 0, std::memory_order_relaxed);
+}
+
+bool ChunkQueue::take(const Chunks& chunks, int32_t t, int32_t& chunk) {
+  const int32_t parts = std::min<int32_t>(chunks.parts, int32_t(blocks_.size()));
+  // Its own block from the front, then the others' from the back, the next block first.
+  for (int32_t k = 0; k < parts; ++k) {
+    const int32_t b = (t + k) % parts;
+    std::atomic<uint64_t>& left = blocks_[size_t(b)].left;
+    uint64_t v = left.load(std::memory_order_relaxed);
+    for (;;) {
+      const uint64_t lo = v & 0xffffffffu, hi = v >> 32;
+      if (lo >= hi) break;
+      const uint64_t next = k == 0 ? (lo + 1) | hi << 32 : lo | (hi - 1) << 32;
+      if (left.compare_exchange_weak(v, next, std::memory_order_relaxed)) {
+        chunk = int32_t(k == 0 ? lo : hi - 1);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 void ChunkBook::enter(const std::vector<ChunkBook>& all, const Chunks& chunks, ThreadBook& book) {
-  // Each thread's chunks came in ascending order: a merge by chunk.
-  std::vector<size_t> at(all.size(), 0);
-  for (;;) {
-    size_t from = all.size();
-    for (size_t t = 0; t < all.size(); ++t)
-      if (at[t] < all[t].ops_.size() &&
-          (from == all.size() || all[t].ops_[at[t]].chunk < all[from].ops_[at[from]].chunk))
-        from = t;
-    if (from == all.size()) return;
-    const int32_t chunk = all[from].ops_[at[from]].chunk, t = chunks.owner(chunk);
-    for (; at[from] < all[from].ops_.size() && all[from].ops_[at[from]].chunk == chunk; ++at[from]) {
-      const Op& o = all[from].ops_[at[from]];
+  // A chunk's entries lie together in the book of the thread that ran it: found per chunk,
+  // then entered in chunk order.
+  struct Run {
+    int32_t from = -1;
+    size_t begin = 0, end = 0;
+  };
+  std::vector<Run> runs(size_t(std::max(chunks.total(), 0)));
+  for (size_t t = 0; t < all.size(); ++t) {
+    const std::vector<Op>& ops = all[t].ops_;
+    for (size_t i = 0; i < ops.size();) {
+      size_t j = i;
+      while (j < ops.size() && ops[j].chunk == ops[i].chunk) ++j;
+      if (ops[i].chunk >= 0 && size_t(ops[i].chunk) < runs.size()) runs[size_t(ops[i].chunk)] = {int32_t(t), i, j};
+      i = j;
+    }
+  }
+  for (size_t k = 0; k < runs.size(); ++k) {
+    if (runs[k].from < 0) continue;
+    const int32_t t = chunks.owner(int32_t(k));
+    for (size_t i = runs[k].begin; i < runs[k].end; ++i) {
+      const Op& o = all[size_t(runs[k].from)].ops_[i];
       if (o.what == Op::Count)
         book.count(o.a, t);
       else if (o.what == Op::Record)

@@ -15,14 +15,20 @@
 //   eventNames   a node's body name and number, a patch's tool name and number
 //   PassThrough  whether a patch belongs to a pass-through tool (BSTAR 7), the sets read once
 //   Chunks       the status loops' schedule: the static block of each of PARTS threads (as
-//                schedule(static) cuts COUNT) cut in kPerBlock chunks, which go out as the
-//                threads come free (the threads of a shared machine do not run at one speed)
+//                schedule(static) cuts COUNT) cut in kPerBlock chunks
+//   ChunkQueue   hands them out: a thread runs the chunks of its own block in order, then
+//                takes the last chunk left of another block (the threads of a shared machine
+//                do not run at one speed; its own chunks in a row keep the nodes' patches
+//                and the tool's set-ups of the row before in its cache)
 //   ChunkBook    what a chunk books (counts, records, edge fixings), kept by the thread that
 //                ran it; enter() puts every chunk's entries into the ThreadBook in chunk
 //                order under the thread whose static block holds the chunk, so the books,
 //                IKON, ICON and the listing are those of the static schedule
 #pragma once
 
+#include <omp.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -88,6 +94,23 @@ struct Chunks {
   void range(int32_t k, int32_t& lo, int32_t& hi) const;
 };
 
+// Shared by the team of one region: reset() by every thread for its own block, then a
+// barrier; take() gives the next chunk of thread T, false when none is left.
+class ChunkQueue {
+ public:
+  explicit ChunkQueue(int32_t team) : blocks_(size_t(std::max(team, 1))) {}
+  void reset(const Chunks& chunks, int32_t t);
+  bool take(const Chunks& chunks, int32_t t, int32_t& chunk);
+
+ private:
+  // Chunks LO .. HI - 1 of a block are left (LO in the low half): the owner takes LO,
+  // the others HI - 1.
+  struct alignas(64) Block {
+    std::atomic<uint64_t> left{0};
+  };
+  std::vector<Block> blocks_;
+};
+
 class alignas(64) ChunkBook {
  public:
   void begin(int32_t chunk) { chunk_ = chunk; }
@@ -110,17 +133,22 @@ class alignas(64) ChunkBook {
   std::vector<Op> ops_;
 };
 
-// BODY(i) for the loop indices of the chunks handed to the calling thread, OPS booking
-// under each; inside the region, for every thread of it (ends at the loop's barrier).
+// BODY(i) for the loop indices of the chunks QUEUE hands to the calling thread, OPS
+// booking under each; inside the region, for every thread of it (CHUNKS with the
+// region's team; ends at a barrier).
 template <class Body>
-void chunkLoop(const Chunks& chunks, ChunkBook& ops, Body&& body) {
-#pragma omp for schedule(dynamic, 1)
-  for (int32_t chunk = 0; chunk < chunks.total(); ++chunk) {
+void chunkLoop(const Chunks& chunks, ChunkQueue& queue, ChunkBook& ops, Body&& body) {
+  const int32_t t = omp_get_thread_num();
+  queue.reset(chunks, t);
+#pragma omp barrier
+  int32_t chunk;
+  while (queue.take(chunks, t, chunk)) {
     int32_t lo, hi;
     chunks.range(chunk, lo, hi);
     ops.begin(chunk);
     for (int32_t i = lo; i < hi; ++i) body(i);
   }
+#pragma omp barrier
 }
 
 int32_t setOfPatch(int32_t p);
