@@ -14,26 +14,22 @@
 //                by the calling thread alone
 //   eventNames   a node's body name and number, a patch's tool name and number
 //   PassThrough  whether a patch belongs to a pass-through tool (BSTAR 7), the sets read once
-//   Chunks       the status loops' schedule: the static block of each of PARTS threads (as
-//                schedule(static) cuts COUNT) cut in kPerBlock chunks
-//   ChunkQueue   hands them out: a thread runs the chunks of its own block in order, then
-//                takes the last chunk left of another block (the threads of a shared machine
-//                do not run at one speed; its own chunks in a row keep the nodes' patches
-//                and the tool's set-ups of the row before in its cache)
+//   Chunks, ChunkQueue  the status loops' schedule (chunk_queue.h): a thread runs the
+//                chunks of its static block in order, then the last ones left of the others
+//                (its own in a row keep the nodes' patches and the tool's set-ups of the row
+//                before in its cache)
 //   ChunkBook    what a chunk books (counts, records, edge fixings), kept by the thread that
 //                ran it; enter() puts every chunk's entries into the ThreadBook in chunk
 //                order under the thread whose static block holds the chunk, so the books,
 //                IKON, ICON and the listing are those of the static schedule
 #pragma once
 
-#include <omp.h>
-
-#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "Driver/assembly/chunk_queue.h"
 #include "Driver/contact/tool_distance.h"
 #include "Solver/Zelmar_PKesto/contact_work_arrays.h"
 
@@ -85,31 +81,8 @@ struct ThreadBook {
   int32_t ikonSum(int32_t set) const;
 };
 
-struct Chunks {
-  static constexpr int32_t kPerBlock = 16;
-  int32_t count = 0, parts = 1;
-  int32_t total() const { return parts * kPerBlock; }
-  int32_t owner(int32_t k) const { return k / kPerBlock; }
-  // Chunk K: loop indices LO .. HI - 1.
-  void range(int32_t k, int32_t& lo, int32_t& hi) const;
-};
-
-// Shared by the team of one region: reset() by every thread for its own block, then a
-// barrier; take() gives the next chunk of thread T, false when none is left.
-class ChunkQueue {
- public:
-  explicit ChunkQueue(int32_t team) : blocks_(size_t(std::max(team, 1))) {}
-  void reset(const Chunks& chunks, int32_t t);
-  bool take(const Chunks& chunks, int32_t t, int32_t& chunk);
-
- private:
-  // Chunks LO .. HI - 1 of a block are left (LO in the low half): the owner takes LO,
-  // the others HI - 1.
-  struct alignas(64) Block {
-    std::atomic<uint64_t> left{0};
-  };
-  std::vector<Block> blocks_;
-};
+using kovran::ChunkQueue;
+using kovran::Chunks;
 
 class alignas(64) ChunkBook {
  public:
@@ -138,17 +111,10 @@ class alignas(64) ChunkBook {
 // region's team; ends at a barrier).
 template <class Body>
 void chunkLoop(const Chunks& chunks, ChunkQueue& queue, ChunkBook& ops, Body&& body) {
-  const int32_t t = omp_get_thread_num();
-  queue.reset(chunks, t);
-#pragma omp barrier
-  int32_t chunk;
-  while (queue.take(chunks, t, chunk)) {
-    int32_t lo, hi;
-    chunks.range(chunk, lo, hi);
+  runChunks(chunks, queue, [&](int32_t chunk, int32_t lo, int32_t hi) {
     ops.begin(chunk);
     for (int32_t i = lo; i < hi; ++i) body(i);
-  }
-#pragma omp barrier
+  });
 }
 
 int32_t setOfPatch(int32_t p);
