@@ -234,6 +234,19 @@ TEST_F(PenetrationCheck, EveryThreadCountGivesTheSameStatesAndLines) {
   vars::intVar(":ANZPRZ").set(1);
 }
 
+// The books of two threads of 64 records each (CONMEM(64, 2) taken; the caller gives it
+// back) with what RAN booked entered.
+contact::detail::ThreadBook enterTwoBlocks(const std::vector<contact::detail::ChunkBook>& ran,
+                                           const contact::detail::Chunks& chunks) {
+  vars::intVar("GLSTEUR:NAPAT").set(1);
+  vars::intVar(":ANZPRZ").set(2);
+  vars::intVar("KONTAKT:IMELDE").set(3);
+  CONMEM(64, 2);
+  contact::detail::ThreadBook book(2, 64);
+  contact::detail::ChunkBook::enter(ran, chunks, book);
+  return book;
+}
+
 // The status loops' chunks: each lies in the block that schedule(static) gives its owner,
 // together they cover the loop once, and what they book enters the owner's book in
 // chunk order whichever thread ran them.
@@ -274,12 +287,7 @@ TEST_F(PenetrationCheck, StatusLoopChunksFollowTheStaticBlocksAndBookInTheirOrde
       ran[size_t(t)].count(1);
       if (k % 2 == 1) ran[size_t(t)].edge();
     }
-  vars::intVar("GLSTEUR:NAPAT").set(1);
-  vars::intVar(":ANZPRZ").set(2);
-  vars::intVar("KONTAKT:IMELDE").set(3);
-  CONMEM(64, 2);
-  contact::detail::ThreadBook book(2, 64);
-  contact::detail::ChunkBook::enter(ran, chunks, book);
+  contact::detail::ThreadBook book = enterTwoBlocks(ran, chunks);
   ASSERT_EQ(book.records(0), 3);
   ASSERT_EQ(book.records(1), 4);
   const int32_t first[] = {100, 101, 102}, second[] = {116, 117, 118, 131};
@@ -353,12 +361,7 @@ TEST_F(PenetrationCheck, StatusLoopQueueRunsEachChunkOnceAndBooksInChunkOrder) {
       if (k % 2 == 0) ran[size_t(t)].record(200 + k, k, 0, 0, 0.0, true);
       ran[size_t(t)].count(1);
     }
-  vars::intVar("GLSTEUR:NAPAT").set(1);
-  vars::intVar(":ANZPRZ").set(2);
-  vars::intVar("KONTAKT:IMELDE").set(3);
-  CONMEM(64, 2);
-  contact::detail::ThreadBook book(2, 64);
-  contact::detail::ChunkBook::enter(ran, chunks, book);
+  contact::detail::ThreadBook book = enterTwoBlocks(ran, chunks);
   const std::vector<int32_t> first = {100, 200, 101, 114, 214, 115}, second = {116, 216, 117, 130, 230, 131};
   ASSERT_EQ(book.records(0), int32_t(first.size()));
   ASSERT_EQ(book.records(1), int32_t(second.size()));
