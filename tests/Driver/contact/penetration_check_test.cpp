@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Driver/assembly/stable_select.h"
 #include "Driver/contact/contact_fixture.h"
 #include "Driver/contact/contact_listing.h"
 #include "Driver/contact/contact_records.h"
@@ -231,6 +232,22 @@ TEST_F(PenetrationCheck, EveryThreadCountGivesTheSameStatesAndLines) {
     EXPECT_EQ(text, wantText) << threads;
   }
   EXPECT_GT(std::count_if(want.begin(), want.end(), [](int32_t p) { return p != 0; }), 30);
+  vars::intVar(":ANZPRZ").set(1);
+}
+
+// The selection of the kept items on a team gives them in list order, as one thread does.
+TEST_F(PenetrationCheck, StableSelectKeepsTheListOrderOnEveryTeam) {
+  for (const int32_t n : {0, 1, 199, 200, 1000, 100003})
+    for (const int32_t threads : {1, 2, 7, 64}) {
+      vars::intVar(":ANZPRZ").set(threads);
+      auto keep = [](int32_t j) { return (int64_t(j) * 7919) % 5 == 0 || j % 97 == 1; };
+      std::vector<int32_t> want, got(size_t(std::max(n, 1)), -1);
+      for (int32_t j = 1; j <= n; ++j)
+        if (keep(j)) want.push_back(1000000 + j);
+      const int32_t count = stableSelect(n, keep, [](int32_t j) { return 1000000 + j; }, got.data());
+      got.resize(size_t(count));
+      EXPECT_EQ(got, want) << n << " " << threads;
+    }
   vars::intVar(":ANZPRZ").set(1);
 }
 
