@@ -225,15 +225,15 @@ bool sameFields(const SearchGrid& a, const SearchGrid& b) {
   return same;
 }
 
-// Whether A and B hold the same values: compared in pieces on a team when TEAM.
+// Whether A and B hold the same values: compared in 64 stretches on a team when TEAM.
 bool sameValues(const std::vector<int32_t>& a, std::span<const int32_t> b, bool team) {
   if (a.size() != b.size()) return false;
-  constexpr int64_t kPieces = 64;
+  constexpr int64_t kStretches = 64;
   const int64_t n = int64_t(a.size());
   bool differ = false;
 #pragma omp parallel for schedule(static) reduction(|| : differ) if (team)
-  for (int64_t k = 0; k < kPieces; ++k) {
-    const int64_t lo = n * k / kPieces, hi = n * (k + 1) / kPieces;
+  for (int64_t k = 0; k < kStretches; ++k) {
+    const int64_t lo = n * k / kStretches, hi = n * (k + 1) / kStretches;
     if (hi > lo) differ = differ || std::memcmp(a.data() + lo, b.data() + lo, size_t(hi - lo) * sizeof(int32_t)) != 0;
   }
   return !differ;

@@ -187,7 +187,7 @@ TEST(GridCandidates, SlabRunsAreTheSameOnATeam) {
       ASSERT_EQ(team[i].z[1], one[i].z[1]) << i;
     }
   }
-  // The same lists in other buffers take the runs again (compared in pieces on the team);
+  // The same lists in other buffers take the runs again (compared in stretches on the team);
   // one entry changed late in the long list builds new ones.
   omp_set_num_threads(4);
   SearchGrid a = tools.grid;
