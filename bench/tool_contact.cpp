@@ -1,7 +1,9 @@
 // Contact geometry of a large tool.
 //   1. SUGBER: candidate patches of Q points (default 200000) on a wavy tool of about N
 //      triangles (default 50000) from a grid of 100 slabs per direction (HIDCON 2 and 3),
-//      on 1 thread and on the team (OMP_NUM_THREADS), the best pass of Q points after a
+//      on 1 thread and on the team (OMP_NUM_THREADS), in the loop its callers search in
+//      (patchSearchLoop: the points go out in runs as the threads come free, each thread
+//      with its slices of the contact work arrays), the best pass of Q points after a
 //      first one, passes repeated for at least 0.5 s (a team pass takes tens of milliseconds
 //      at the defaults); against the brute-force scan of every patch with the same tests
 //      (timed on the first Q/100 points, given per point); the candidate sets of the two are
@@ -19,6 +21,8 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/constraints/patch_search_loop.h"
+#include "Solver/Zelmar_PKesto/contact_work_arrays.h"
 #include "bench_timing.h"
 #include "Model/tools/grid_candidates.h"
 #include "Model/tools/tool_prisms.h"
@@ -152,24 +156,24 @@ void grid(const Surface& s, int32_t q, int hidcon, bool along) {
   }
   const double t = 1.0, d[3] = {0.0, 0.0, along ? -1.0 : 0.0};
   const int team = omp_get_max_threads();
-  std::vector<int32_t> mark(size_t(g.napat) * size_t(team), 0), cand(size_t(g.napat) * size_t(team), 0);
-  std::vector<int64_t> found(static_cast<size_t>(team));
+  // The work arrays' slices for the team, taken once (not timed).
+  vars::intVar("GLSTEUR:NAPAT").set(g.napat);
+  vars::intVar(":ANZPRZ").set(team);
+  CONMEM(0, 1);
+  // Candidates counted per thread, a cache line apart.
+  std::vector<int64_t> found(size_t(team) * 8);
   auto run = [&](int threads) {
+    vars::intVar(":ANZPRZ").set(threads);
     std::fill(found.begin(), found.end(), 0);
-#pragma omp parallel num_threads(threads)
-    {
-      const int th = omp_get_thread_num();
-      const std::span<int32_t> m(mark.data() + size_t(th) * size_t(g.napat), size_t(g.napat));
-      const std::span<int32_t> c(cand.data() + size_t(th) * size_t(g.napat), size_t(g.napat));
-      int64_t mine = 0;  // summed in a local: the threads' counters share a cache line
-#pragma omp for schedule(static)
-      for (int32_t k = 0; k < q; ++k) mine += SUGBER(g.grid, m, c, g.napat, &pts[size_t(3 * k)], t, 1, d);
-      found[size_t(th)] = mine;
-    }
+    patchSearchLoop(g.napat, q, [&](int64_t k, std::span<int32_t> m, std::span<int32_t> c) {
+      found[size_t(omp_get_thread_num()) * 8] += SUGBER(g.grid, m, c, g.napat, &pts[size_t(3 * k)], t, 1, d);
+    });
   };
   // Best pass after a first (first touch), repeated for at least half a second each.
   const double one = bench::bestOver([&] { run(1); }, 0.5);
   const double all = bench::bestOver([&] { run(team); }, 0.5);
+  vars::intVar(":ANZPRZ").set(team);
+  CONMEM(0, -1);
   // Brute force on a hundredth of the points, and the sets compared there.
   const int32_t qb = std::max(1, q / 100);
   std::vector<int32_t> a(size_t(g.napat)), b(size_t(g.napat)), m(size_t(g.napat), 0);
@@ -233,15 +237,15 @@ int main(int argc, char** argv) {
   const int32_t n = argc > 1 ? std::atoi(argv[1]) : 50000;
   const int32_t q = argc > 2 ? std::atoi(argv[2]) : 200000;
   const Surface s(n);
+  DataBaseSetup setup;
+  setup.arrayBlocks = true;
+  startupDataBase(setup);
+  freshFieldStore(int64_t(200) * s.patches + 4000000);
   std::printf("| HIDCON | D | grid, 1 thread (us/point) | grid, team (us/point) | brute force (us/point) | "
               "brute / grid | 1 thread / team | same sets |\n|---|---|---|---|---|---|---|---|\n");
   for (int hidcon : {2, 3})
     for (bool along : {false, true}) grid(s, q, hidcon, along);
 
-  DataBaseSetup setup;
-  setup.arrayBlocks = true;
-  startupDataBase(setup);
-  freshFieldStore(int64_t(200) * s.patches + 4000000);
   toolFields(s);
   std::printf("\n| prisms of the turned tool | patches | first call (s) | best of 5 (s) |\n|---|---|---|---|\n");
   timed("PRISMA", s.patches, [] { PRISMA(); });

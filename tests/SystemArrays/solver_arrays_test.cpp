@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
@@ -409,6 +410,20 @@ TEST_F(SolverArrays, ContactArraysFollowMessageLevelAndMode) {
   EXPECT_EQ(held(), (Held{0, 0, no, no, no, no, no}));
   CONMEM(0, -1);
   EXPECT_EQ(held(), (Held{no, no, no, no, no, no, no}));
+  // Large enough for the team to clear the slices: a block given back with marks in it
+  // comes again cleared, every slice of it.
+  for (const int32_t threads : {2, 7, 8}) {
+    setContact(threads, 40000, 0);
+    CONMEM(0, 1);
+    ASSERT_EQ(contactWork().kwpat1.size(), size_t(40000) * size_t(threads));
+    for (int32_t& x : contactWork().kwpat1) x = 7;
+    CONMEM(0, -1);
+    CONMEM(0, 1);
+    EXPECT_EQ(std::count(contactWork().kwpat1.begin(), contactWork().kwpat1.end(), 0),
+              int64_t(40000) * threads) << threads;
+    CONMEM(0, -1);
+  }
+  setContact(1, 0, 0);
 }
 
 // The default memory keeps released blocks of 64 kB to 32 MB for the next request of their

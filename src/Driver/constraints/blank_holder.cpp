@@ -11,6 +11,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/element_loops.h"
+#include "Driver/assembly/stable_select.h"
 #include "Driver/constraints/patch_search_loop.h"
 #include "Model/element_group.h"
 #include "Model/node_element_sets.h"
@@ -100,44 +101,6 @@ void nodeLoop(int32_t n, ForkGrain grain, const Body& body) {
 #pragma omp for schedule(static)
     for (int32_t j = 0; j < n; ++j) body(j);
   }
-}
-
-// The indices j (1-based, ascending) of 1..N with KEEP(j) into OUT, split over a team in
-// blocks: counted, placed by a prefix in block order, written; returns their count.
-template <class Keep>
-int32_t stableSelect(int32_t n, const Keep& keep, int32_t* out) {
-  if (n <= 0) return 0;
-  const int32_t team = forkTeam(n, ForkGrain::Node);
-  std::vector<int32_t> start(size_t(team) + 1, 0);
-  auto block = [n](int32_t t, int32_t parts, int32_t& lo, int32_t& hi) {
-    lo = int32_t(int64_t(n) * t / parts) + 1, hi = int32_t(int64_t(n) * (t + 1) / parts);
-  };
-  if (team == 1) {
-    int32_t c = 0;
-    for (int32_t j = 1; j <= n; ++j)
-      if (keep(j)) out[c++] = j;
-    return c;
-  }
-  int32_t parts = team;
-  LoopRegion region;
-#pragma omp parallel num_threads(team)
-  {
-    enterParallelRegion();
-    const int32_t t = omp_get_thread_num();
-#pragma omp single
-    parts = omp_get_num_threads();
-    int32_t lo, hi, c = 0;
-    block(t, parts, lo, hi);
-    for (int32_t j = lo; j <= hi; ++j) c += keep(j) ? 1 : 0;
-    start[size_t(t) + 1] = c;
-#pragma omp barrier
-#pragma omp single
-    for (int32_t k = 1; k <= parts; ++k) start[size_t(k)] += start[size_t(k) - 1];
-    int32_t at = start[size_t(t)];
-    for (int32_t j = lo; j <= hi; ++j)
-      if (keep(j)) out[at++] = j;
-  }
-  return start[size_t(parts)];
 }
 
 // Candidates and their positions; returns their count.

@@ -2,17 +2,20 @@
 // iterations i = 0 .. COUNT - 1 on a team of at most the slices that the contact work
 // arrays hold (NAPAT entries per thread), ParallelLock held by the calling thread around
 // the region. BODY(i, mark, cand) gets its thread's slices of KWPAT1 and KWPAT2 and writes
-// only what belongs to i, so the iterations go out in runs as the threads come free: the
-// threads of a shared machine do not run at one speed, and equal blocks wait for the
-// slowest. Called after CONMEM allocated them.
+// only what belongs to i, so the iterations go out in chunks as the threads come free
+// (runChunks: its own block's in order, then the others' from the back): the threads of a
+// shared machine do not run at one speed, and equal blocks wait for the slowest. Called
+// after CONMEM allocated them.
 #pragma once
 
 #include <omp.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <span>
 
+#include "Driver/assembly/chunk_queue.h"
 #include "Driver/assembly/element_loops.h"
 #include "Solver/Zelmar_PKesto/contact_work_arrays.h"
 #include "datamanagement/floating_point_mode.h"
@@ -25,8 +28,8 @@ void patchSearchLoop(int32_t napat, int64_t count, Body&& body) {
   const ContactWork& w = contactWork();
   const int32_t nthr =
       std::max<int32_t>(1, std::min<int64_t>(teamSize(), int64_t(std::min(w.kwpat1.size(), w.kwpat2.size())) / napat));
-  // About 32 runs a thread, of at least 64 iterations.
-  const int64_t run = std::max<int64_t>(64, count / (int64_t(nthr) * 32));
+  if (count <= 0) return;
+  ChunkQueue queue(nthr);
   LockScope lock(ParallelLock());
   LoopRegion region;
 #pragma omp parallel num_threads(nthr)
@@ -35,8 +38,10 @@ void patchSearchLoop(int32_t napat, int64_t count, Body&& body) {
     const int32_t t = omp_get_thread_num();
     std::span<int32_t> mark = w.kwpat1.subspan(size_t(t) * size_t(napat), size_t(napat));
     std::span<int32_t> cand = w.kwpat2.subspan(size_t(t) * size_t(napat), size_t(napat));
-#pragma omp for schedule(dynamic, run)
-    for (int64_t i = 0; i < count; ++i) body(i, mark, cand);
+    const Chunks chunks{int32_t(std::min<int64_t>(count, INT32_MAX)), omp_get_num_threads()};
+    runChunks(chunks, queue, [&](int32_t, int32_t lo, int32_t hi) {
+      for (int32_t i = lo; i < hi; ++i) body(int64_t(i), mark, cand);
+    });
   }
 }
 

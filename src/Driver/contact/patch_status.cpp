@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/element_loops.h"
+#include "Driver/assembly/stable_select.h"
 #include "Driver/contact/contact_listing.h"
 #include "Driver/contact/contact_records.h"
 #include "Driver/contact/tool_distance.h"
@@ -184,19 +186,19 @@ void NAPAVC() {
   const bool relative = KNTSWC.get() || MEMTYP.get() == 0 || MEMTYP.get() == 1;
   if (relative) MAXV = 0.0;
   ToolContact c;
-  std::vector<int32_t> nodes;
-  int32_t edgeNodes = 0;
+  // The surface nodes on a patch, in list order (selected on the team).
+  const std::unique_ptr<int32_t[]> nodes = std::make_unique_for_overwrite<int32_t[]>(size_t(std::max(naokn, 1)));
+  int32_t count = 0;
   {
     const auto surface = intField(ifld::FieldI64).pinned();
-    for (int32_t i = 1; i <= naokn; ++i) {
-      const int32_t v = surface(i, 1);
-      if (c.p1(v) == 0) continue;
-      nodes.push_back(v);
-      edgeNodes += c.p2(v) != 0;
-    }
+    count = stableSelect(
+        naokn, [&](int32_t i) { return c.p1(surface(i, 1)) != 0; }, [&](int32_t i) { return surface(i, 1); },
+        nodes.get());
   }
-  const int32_t count = int32_t(nodes.size());
   if (count == 0) return;
+  int32_t edgeNodes = 0;
+  if (imelde >= 2)
+    for (int32_t k = 0; k < count; ++k) edgeNodes += c.p2(nodes[size_t(k)]) != 0;
   const int32_t n = imelde >= 2 ? count + edgeNodes : count;
   const detail::NodeFields f = detail::NodeFields::current();
   std::optional<detail::RelativeMotion> motion;
@@ -217,6 +219,7 @@ void NAPAVC() {
   std::atomic<bool> repeat{false};
   std::vector<detail::ChunkBook> chunkBooks(static_cast<size_t>(team));
   detail::Chunks chunks{count, 1};
+  detail::ChunkQueue queue(team);
   {
     LoopRegion region;
 #pragma omp parallel num_threads(team)
@@ -239,7 +242,7 @@ void NAPAVC() {
       if (motion) motion->rows();
       // The chunks of the static blocks as threads come free; what they book enters the
       // books after the loop as the static blocks give it.
-      detail::chunkLoop(mine, ops, [&](int32_t i) {
+      detail::chunkLoop(mine, queue, ops, [&](int32_t i) {
         const int32_t v = nodes[size_t(i)];
         if (napat < 1 || !f.coords) return;
         const int32_t p1 = c.p1(v);

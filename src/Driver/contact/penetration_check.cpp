@@ -147,6 +147,7 @@ void NAVERC(int32_t nodmin, bool tolmod, double tolver, bool& fixed) {
   std::vector<char> moved(size_t(team), 0);
   std::vector<detail::ChunkBook> chunkBooks(static_cast<size_t>(team));
   detail::Chunks chunks{count, 1};
+  detail::ChunkQueue queue(team);
   std::atomic<bool> repeat{false};
   ToolContact c;
   {
@@ -167,7 +168,7 @@ void NAVERC(int32_t nodmin, bool tolmod, double tolver, bool& fixed) {
       // The chunks of the static blocks as threads come free; the records enter the books
       // after the loop as the static blocks give them, so they come out in node order
       // whatever the team.
-      detail::chunkLoop(mine, ops, [&](int32_t i) {
+      detail::chunkLoop(mine, queue, ops, [&](int32_t i) {
         const int32_t v = checked[i];
         if (napat < 1 || !f.coords) return;
         const int32_t p1 = c.p1(v), p2 = c.p2(v);

@@ -128,28 +128,28 @@ int32_t ThreadBook::ikonSum(int32_t set) const {
   return s;
 }
 
-void Chunks::range(int32_t k, int32_t& lo, int32_t& hi) const {
-  // The static block of thread B, as libgomp's schedule(static) without a chunk cuts it.
-  const int32_t b = owner(k), j = k % kPerBlock;
-  const int32_t q = count / parts, r = count % parts;
-  const int32_t start = b < r ? b * (q + 1) : b * q + r, size = b < r ? q + 1 : q;
-  lo = start + int32_t(int64_t(size) * j / kPerBlock);
-  hi = start + int32_t(int64_t(size) * (j + 1) / kPerBlock);
-}
-
 void ChunkBook::enter(const std::vector<ChunkBook>& all, const Chunks& chunks, ThreadBook& book) {
-  // Each thread's chunks came in ascending order: a merge by chunk.
-  std::vector<size_t> at(all.size(), 0);
-  for (;;) {
-    size_t from = all.size();
-    for (size_t t = 0; t < all.size(); ++t)
-      if (at[t] < all[t].ops_.size() &&
-          (from == all.size() || all[t].ops_[at[t]].chunk < all[from].ops_[at[from]].chunk))
-        from = t;
-    if (from == all.size()) return;
-    const int32_t chunk = all[from].ops_[at[from]].chunk, t = chunks.owner(chunk);
-    for (; at[from] < all[from].ops_.size() && all[from].ops_[at[from]].chunk == chunk; ++at[from]) {
-      const Op& o = all[from].ops_[at[from]];
+  // A chunk's entries lie together in the book of the thread that ran it: found per chunk,
+  // then entered in chunk order.
+  struct Run {
+    int32_t from = -1;
+    size_t begin = 0, end = 0;
+  };
+  std::vector<Run> runs(size_t(std::max(chunks.total(), 0)));
+  for (size_t t = 0; t < all.size(); ++t) {
+    const std::vector<Op>& ops = all[t].ops_;
+    for (size_t i = 0; i < ops.size();) {
+      size_t j = i;
+      while (j < ops.size() && ops[j].chunk == ops[i].chunk) ++j;
+      if (ops[i].chunk >= 0 && size_t(ops[i].chunk) < runs.size()) runs[size_t(ops[i].chunk)] = {int32_t(t), i, j};
+      i = j;
+    }
+  }
+  for (size_t k = 0; k < runs.size(); ++k) {
+    if (runs[k].from < 0) continue;
+    const int32_t t = chunks.owner(int32_t(k));
+    for (size_t i = runs[k].begin; i < runs[k].end; ++i) {
+      const Op& o = all[size_t(runs[k].from)].ops_[i];
       if (o.what == Op::Count)
         book.count(o.a, t);
       else if (o.what == Op::Record)

@@ -14,9 +14,10 @@
 //                by the calling thread alone
 //   eventNames   a node's body name and number, a patch's tool name and number
 //   PassThrough  whether a patch belongs to a pass-through tool (BSTAR 7), the sets read once
-//   Chunks       the status loops' schedule: the static block of each of PARTS threads (as
-//                schedule(static) cuts COUNT) cut in kPerBlock chunks, which go out as the
-//                threads come free (the threads of a shared machine do not run at one speed)
+//   Chunks, ChunkQueue  the status loops' schedule (chunk_queue.h): a thread runs the
+//                chunks of its static block in order, then the last ones left of the others
+//                (its own in a row keep the nodes' patches and the tool's set-ups of the row
+//                before in its cache)
 //   ChunkBook    what a chunk books (counts, records, edge fixings), kept by the thread that
 //                ran it; enter() puts every chunk's entries into the ThreadBook in chunk
 //                order under the thread whose static block holds the chunk, so the books,
@@ -28,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "Driver/assembly/chunk_queue.h"
 #include "Driver/contact/tool_distance.h"
 #include "Solver/Zelmar_PKesto/contact_work_arrays.h"
 
@@ -79,14 +81,8 @@ struct ThreadBook {
   int32_t ikonSum(int32_t set) const;
 };
 
-struct Chunks {
-  static constexpr int32_t kPerBlock = 16;
-  int32_t count = 0, parts = 1;
-  int32_t total() const { return parts * kPerBlock; }
-  int32_t owner(int32_t k) const { return k / kPerBlock; }
-  // Chunk K: loop indices LO .. HI - 1.
-  void range(int32_t k, int32_t& lo, int32_t& hi) const;
-};
+using kovran::ChunkQueue;
+using kovran::Chunks;
 
 class alignas(64) ChunkBook {
  public:
@@ -110,17 +106,15 @@ class alignas(64) ChunkBook {
   std::vector<Op> ops_;
 };
 
-// BODY(i) for the loop indices of the chunks handed to the calling thread, OPS booking
-// under each; inside the region, for every thread of it (ends at the loop's barrier).
+// BODY(i) for the loop indices of the chunks QUEUE hands to the calling thread, OPS
+// booking under each; inside the region, for every thread of it (CHUNKS with the
+// region's team; ends at a barrier).
 template <class Body>
-void chunkLoop(const Chunks& chunks, ChunkBook& ops, Body&& body) {
-#pragma omp for schedule(dynamic, 1)
-  for (int32_t chunk = 0; chunk < chunks.total(); ++chunk) {
-    int32_t lo, hi;
-    chunks.range(chunk, lo, hi);
+void chunkLoop(const Chunks& chunks, ChunkQueue& queue, ChunkBook& ops, Body&& body) {
+  runChunks(chunks, queue, [&](int32_t chunk, int32_t lo, int32_t hi) {
     ops.begin(chunk);
     for (int32_t i = lo; i < hi; ++i) body(i);
-  }
+  });
 }
 
 int32_t setOfPatch(int32_t p);

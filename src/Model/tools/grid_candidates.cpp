@@ -225,11 +225,23 @@ bool sameFields(const SearchGrid& a, const SearchGrid& b) {
   return same;
 }
 
-bool sameIndex(const RunsCache& c, const SearchGrid& g, int32_t napat, int32_t hidcon) {
+// Whether A and B hold the same values: compared in 64 stretches on a team when TEAM.
+bool sameValues(const std::vector<int32_t>& a, std::span<const int32_t> b, bool team) {
+  if (a.size() != b.size()) return false;
+  constexpr int64_t kStretches = 64;
+  const int64_t n = int64_t(a.size());
+  bool differ = false;
+#pragma omp parallel for schedule(static) reduction(|| : differ) if (team)
+  for (int64_t k = 0; k < kStretches; ++k) {
+    const int64_t lo = n * k / kStretches, hi = n * (k + 1) / kStretches;
+    if (hi > lo) differ = differ || std::memcmp(a.data() + lo, b.data() + lo, size_t(hi - lo) * sizeof(int32_t)) != 0;
+  }
+  return !differ;
+}
+
+bool sameIndex(const RunsCache& c, const SearchGrid& g, int32_t napat, int32_t hidcon, bool team) {
   if (!c.runs || c.napat != napat || c.hidcon != hidcon) return false;
-  auto same = [](const std::vector<int32_t>& a, std::span<const int32_t> b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(int32_t)) == 0);
-  };
+  auto same = [team](const std::vector<int32_t>& a, std::span<const int32_t> b) { return sameValues(a, b, team); };
   for (int k = 0; k < 3; ++k)
     if (c.ptrRows[k] != g.ptrRows[k]) return false;
   for (int k = 0; k < hidcon; ++k)
@@ -244,7 +256,7 @@ void takeRuns(SearchGrid& g, int32_t napat) {
   for (int k = 1; k < hidcon; ++k) total += int64_t(g.list[k].size());
   const bool team = forkWorthwhile(total, ForkGrain::VectorValue);
   RunsCache& c = g_cache;
-  if (sameIndex(c, g, napat, hidcon)) {
+  if (sameIndex(c, g, napat, hidcon, team)) {
     if (c.runs.use_count() == 1) {
       fillPlanes(*c.runs, g, napat, team);
       g.runs = c.runs;

@@ -1,12 +1,15 @@
 // Contact work arrays (CONMEM).
 #include "Solver/Zelmar_PKesto/contact_work_arrays.h"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <cstring>
 
 #include "Dafeld/data_fields.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/dms_area.h"
+#include "datamanagement/fork_policy.h"
 #include "datamanagement/startup_variables.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/globals.h"
@@ -75,6 +78,15 @@ void release(Slot s) {
   if (!solverRelease(p)) DAFFEH(10, "CONMEM", len);
 }
 
+// KWPAT1 cleared: T slices of NAPAT marks, on a team of T when that pays, each thread
+// its own slice (at 8 threads and 50k patches 1.6 MB the calling thread cleared alone
+// before each status loop).
+void clearMarks(int32_t* marks, int64_t napat, int64_t t) {
+  const bool team = t > 1 && forkWorthwhile(napat * t, ForkGrain::VectorValue);
+#pragma omp parallel for schedule(static) num_threads(int(std::min<int64_t>(t, 1024))) if (team)
+  for (int64_t k = 0; k < t; ++k) std::memset(marks + k * napat, 0, size_t(napat) * sizeof(int32_t));
+}
+
 // Error exit: message 12, the failure flags, and the arrays of this call released.
 void fail(int64_t len, const bool (&mine)[kSlots]) {
   DAFFEH(12, "CONMEM", len);
@@ -125,7 +137,7 @@ void CONMEM(int32_t n, int32_t mode) {
     }
     if (!ok) return fail(lp, mine);
     mine[s] = true;
-    if (s == PAT1 && lp > 0) std::memset(g_work.kwpat1.data(), 0, (size_t)lp * sizeof(int32_t));
+    if (s == PAT1 && lp > 0) clearMarks(g_work.kwpat1.data(), napat, t);
   }
   if (e < 1) return;
   if (imelde >= 3) {

@@ -6,11 +6,13 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "Driver/assembly/stable_select.h"
 #include "Driver/contact/contact_fixture.h"
 #include "Driver/contact/contact_listing.h"
 #include "Driver/contact/contact_records.h"
@@ -233,6 +235,35 @@ TEST_F(PenetrationCheck, EveryThreadCountGivesTheSameStatesAndLines) {
   vars::intVar(":ANZPRZ").set(1);
 }
 
+// The selection of the kept items on a team gives them in list order, as one thread does.
+TEST_F(PenetrationCheck, StableSelectKeepsTheListOrderOnEveryTeam) {
+  for (const int32_t n : {0, 1, 199, 200, 1000, 100003})
+    for (const int32_t threads : {1, 2, 7, 64}) {
+      vars::intVar(":ANZPRZ").set(threads);
+      auto keep = [](int32_t j) { return (int64_t(j) * 7919) % 5 == 0 || j % 97 == 1; };
+      std::vector<int32_t> want, got(size_t(std::max(n, 1)), -1);
+      for (int32_t j = 1; j <= n; ++j)
+        if (keep(j)) want.push_back(1000000 + j);
+      const int32_t count = stableSelect(n, keep, [](int32_t j) { return 1000000 + j; }, got.data());
+      got.resize(size_t(count));
+      EXPECT_EQ(got, want) << n << " " << threads;
+    }
+  vars::intVar(":ANZPRZ").set(1);
+}
+
+// The books of two threads of 64 records each (CONMEM(64, 2) taken; the caller gives it
+// back) with what RAN booked entered.
+contact::detail::ThreadBook enterTwoBlocks(const std::vector<contact::detail::ChunkBook>& ran,
+                                           const contact::detail::Chunks& chunks) {
+  vars::intVar("GLSTEUR:NAPAT").set(1);
+  vars::intVar(":ANZPRZ").set(2);
+  vars::intVar("KONTAKT:IMELDE").set(3);
+  CONMEM(64, 2);
+  contact::detail::ThreadBook book(2, 64);
+  contact::detail::ChunkBook::enter(ran, chunks, book);
+  return book;
+}
+
 // The status loops' chunks: each lies in the block that schedule(static) gives its owner,
 // together they cover the loop once, and what they book enters the owner's book in
 // chunk order whichever thread ran them.
@@ -273,12 +304,7 @@ TEST_F(PenetrationCheck, StatusLoopChunksFollowTheStaticBlocksAndBookInTheirOrde
       ran[size_t(t)].count(1);
       if (k % 2 == 1) ran[size_t(t)].edge();
     }
-  vars::intVar("GLSTEUR:NAPAT").set(1);
-  vars::intVar(":ANZPRZ").set(2);
-  vars::intVar("KONTAKT:IMELDE").set(3);
-  CONMEM(64, 2);
-  contact::detail::ThreadBook book(2, 64);
-  contact::detail::ChunkBook::enter(ran, chunks, book);
+  contact::detail::ThreadBook book = enterTwoBlocks(ran, chunks);
   ASSERT_EQ(book.records(0), 3);
   ASSERT_EQ(book.records(1), 4);
   const int32_t first[] = {100, 101, 102}, second[] = {116, 117, 118, 131};
@@ -288,6 +314,77 @@ TEST_F(PenetrationCheck, StatusLoopChunksFollowTheStaticBlocksAndBookInTheirOrde
   EXPECT_EQ(book.ikonSum(1), 7);
   EXPECT_EQ(book.edge(0), 1);
   EXPECT_EQ(book.edge(1), 2);
+  CONMEM(64, -2);
+  vars::intVar(":ANZPRZ").set(1);
+}
+
+// The queue hands out every chunk once: a thread its own block's from the front, then the
+// others' from the back; the books take them in chunk order whatever order they ran in.
+TEST_F(PenetrationCheck, StatusLoopQueueRunsEachChunkOnceAndBooksInChunkOrder) {
+  for (const int32_t count : {0, 5, 1000, 4099})
+    for (const int32_t parts : {1, 2, 7, 64}) {
+      contact::detail::ChunkQueue queue(parts);
+      std::vector<std::vector<int32_t>> taken(static_cast<size_t>(parts));
+      int32_t team = 1;
+      contact::detail::Chunks chunks{count, 1};
+      std::vector<std::atomic<int32_t>> seen(static_cast<size_t>(count));
+      for (auto& v : seen) v = 0;
+#pragma omp parallel num_threads(parts)
+      {
+        const int32_t t = omp_get_thread_num();
+        const contact::detail::Chunks mine{count, omp_get_num_threads()};
+        if (t == 0) team = mine.parts, chunks = mine;
+        contact::detail::ChunkBook ops;
+        contact::detail::chunkLoop(mine, queue, ops, [&](int32_t i) { ++seen[size_t(i)]; });
+      }
+      for (int32_t i = 0; i < count; ++i) ASSERT_EQ(seen[size_t(i)], 1) << i << " " << count << " " << parts;
+      // The chunks in the order each thread takes them.
+#pragma omp parallel num_threads(parts)
+      {
+        const int32_t t = omp_get_thread_num();
+        const contact::detail::Chunks mine{count, omp_get_num_threads()};
+        queue.reset(mine, t);
+#pragma omp barrier
+        int32_t k;
+        while (queue.take(mine, t, k)) taken[size_t(t)].push_back(k);
+      }
+      std::vector<int32_t> runs(static_cast<size_t>(chunks.total()), 0);
+      for (int32_t t = 0; t < team; ++t) {
+        std::vector<int32_t> last(size_t(team), -1);  // per block, the last chunk taken
+        for (int32_t k : taken[size_t(t)]) {
+          ASSERT_GE(k, 0) << count << " " << parts;
+          ASSERT_LT(k, chunks.total());
+          ++runs[size_t(k)];
+          const int32_t b = chunks.owner(k);
+          if (b == t)
+            EXPECT_GT(k, last[size_t(b)]) << "own block in order " << count << " " << parts;
+          else if (last[size_t(b)] >= 0)
+            EXPECT_LT(k, last[size_t(b)]) << "others' from the back " << count << " " << parts;
+          last[size_t(b)] = k;
+        }
+      }
+      EXPECT_EQ(runs, std::vector<int32_t>(size_t(chunks.total()), 1)) << count << " " << parts;
+    }
+
+  // Thread 0 ran its first two chunks, then the last two of block 1 from the back;
+  // thread 1 likewise: the books are those of the static blocks.
+  const contact::detail::Chunks chunks{64, 2};
+  std::vector<contact::detail::ChunkBook> ran(2);
+  const std::vector<int32_t> order[2] = {{0, 1, 31, 30}, {16, 17, 15, 14}};
+  for (int32_t t = 0; t < 2; ++t)
+    for (int32_t k : order[t]) {
+      ran[size_t(t)].begin(k);
+      ran[size_t(t)].record(100 + k, k, 0, 0, 0.5 * k, true);
+      if (k % 2 == 0) ran[size_t(t)].record(200 + k, k, 0, 0, 0.0, true);
+      ran[size_t(t)].count(1);
+    }
+  contact::detail::ThreadBook book = enterTwoBlocks(ran, chunks);
+  const std::vector<int32_t> first = {100, 200, 101, 114, 214, 115}, second = {116, 216, 117, 130, 230, 131};
+  ASSERT_EQ(book.records(0), int32_t(first.size()));
+  ASSERT_EQ(book.records(1), int32_t(second.size()));
+  for (size_t k = 0; k < first.size(); ++k) EXPECT_EQ(book.w.kwmel1[k], first[k]) << k;
+  for (size_t k = 0; k < second.size(); ++k) EXPECT_EQ(book.w.kwmel1[64 + k], second[k]) << k;
+  EXPECT_EQ(book.ikonSum(1), 8);
   CONMEM(64, -2);
   vars::intVar(":ANZPRZ").set(1);
 }

@@ -187,6 +187,22 @@ TEST(GridCandidates, SlabRunsAreTheSameOnATeam) {
       ASSERT_EQ(team[i].z[1], one[i].z[1]) << i;
     }
   }
+  // The same lists in other buffers take the runs again (compared in stretches on the team);
+  // one entry changed late in the long list builds new ones.
+  omp_set_num_threads(4);
+  SearchGrid a = tools.grid;
+  indexRuns(a, tools.napat);
+  std::vector<int32_t> copy(tools.grid.list[0].begin(), tools.grid.list[0].end());
+  SearchGrid b = tools.grid;
+  b.list[0] = copy;
+  indexRuns(b, tools.napat);
+  EXPECT_EQ(b.runs, a.runs);
+  ASSERT_GE(copy.size(), size_t(100));
+  copy[copy.size() - 3] = copy[copy.size() - 3] % tools.napat + 1;
+  SearchGrid c = tools.grid;
+  c.list[0] = copy;
+  indexRuns(c, tools.napat);
+  EXPECT_NE(c.runs, a.runs);
   omp_set_num_threads(1);
 }
 

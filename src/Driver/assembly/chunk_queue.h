@@ -1,0 +1,60 @@
+// The chunks of a team loop whose threads do not run at one speed (a shared machine).
+//   Chunks      the static block of each of PARTS threads (as schedule(static) cuts COUNT)
+//               cut in kPerBlock chunks; chunk k lies in the block of thread owner(k)
+//   ChunkQueue  hands them out: a thread runs the chunks of its own block in order, then
+//               takes the last chunk left of another block, the next block first (its own
+//               chunks in a row keep what neighbouring items share in its cache)
+//   runChunks   BODY(chunk, lo, hi) for the chunks handed to the calling thread; inside the
+//               region, for every thread of it (CHUNKS with the region's team; starts and
+//               ends at a barrier)
+#pragma once
+
+#include <omp.h>
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace kovran {
+
+struct Chunks {
+  static constexpr int32_t kPerBlock = 16;
+  int32_t count = 0, parts = 1;
+  int32_t total() const { return parts * kPerBlock; }
+  int32_t owner(int32_t k) const { return k / kPerBlock; }
+  // Chunk K: loop indices LO .. HI - 1.
+  void range(int32_t k, int32_t& lo, int32_t& hi) const;
+};
+
+// Shared by the team of one region: reset() by every thread for its own block, then a
+// barrier; take() gives the next chunk of thread T, false when none is left.
+class ChunkQueue {
+ public:
+  explicit ChunkQueue(int32_t team);
+  void reset(const Chunks& chunks, int32_t t);
+  bool take(const Chunks& chunks, int32_t t, int32_t& chunk);
+
+ private:
+  // Chunks LO .. HI - 1 of a block are left (LO in the low half): the owner takes LO,
+  // the others HI - 1.
+  struct alignas(64) Block {
+    std::atomic<uint64_t> left{0};
+  };
+  std::vector<Block> blocks_;
+};
+
+template <class Body>
+void runChunks(const Chunks& chunks, ChunkQueue& queue, Body&& body) {
+  const int32_t t = omp_get_thread_num();
+  queue.reset(chunks, t);
+#pragma omp barrier
+  int32_t chunk;
+  while (queue.take(chunks, t, chunk)) {
+    int32_t lo, hi;
+    chunks.range(chunk, lo, hi);
+    body(chunk, lo, hi);
+  }
+#pragma omp barrier
+}
+
+}  // namespace kovran
