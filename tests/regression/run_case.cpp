@@ -6,7 +6,8 @@
 // Restart points ("point" files) are compared as their text (support/point_text.h): every
 // variable and array by name, the other words and the fields by their sums.
 // A case of several runs (run lines) runs them in order in one directory; its "same"
-// pairs of files must agree byte for byte (gzip files by their contents) in every run.
+// pairs of files must agree byte for byte (gzip files by their contents, after the case's
+// masks) in every run.
 #include <zlib.h>
 
 #include <algorithm>
@@ -241,7 +242,9 @@ RunOutput runCase(const CaseConfig& c, int threads, std::string& sameReport) {
     const std::string x = fileText(dir.path() / a), y = fileText(dir.path() / b);
     const auto gx = gunzip(x), gy = gunzip(y);
     if (x.empty() || y.empty()) sameReport += a + " and " + b + ": not both written\n";
-    else if ((gx && gy) ? *gx != *gy : x != y) sameReport += a + " and " + b + ": contents differ\n";
+    else if (const std::string& u = gx && gy ? *gx : x, &v = gx && gy ? *gy : y;
+             u != v && maskText(u, c.compare.masks) != maskText(v, c.compare.masks))
+      sameReport += a + " and " + b + ": contents differ\n";
   }
   o.listing = listing(dir.path());
   for (auto& [name, data] : readTree(dir.path())) {

@@ -13,6 +13,8 @@
 #include "Driver/assembly/element_dispatch.h"
 #include "Driver/assembly/element_gather.h"
 #include "Driver/assembly/element_loops.h"
+#include "Driver/constraints/nodal_frames.h"
+#include "Driver/equations/element_sort.h"
 #include "Model/element_group.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/array_tables.h"
@@ -89,12 +91,18 @@ void EMODMI() {
   if (MOOKO.get() != 1) return;
   auto r8 = realField(rfld::ElemR8);
   auto r10 = realField(rfld::FieldR10);
+  // The volumes are summed in the order of input, so that the mean does not depend on the
+  // element sort of the parallel assembly, that is on the thread count.
+  const InputOrder order = InputOrder::current();
   double sumEV = 0.0, sumV = 0.0;
   for (int32_t g = 1; g <= NAKBLK.get(); ++g) {
     double v = 0.0;
     const ElementGroup grp(g);
     const int32_t first = grp.firstElement(), count = grp.elementCount(), p = grp.parameterStart();
-    for (int32_t e = first; e < first + count && e <= r8.size(); ++e) v += r8(e);
+    for (int32_t k = first; k < first + count && k <= r8.size(); ++k) {
+      const int32_t e = order.element(k);
+      if (e >= 1 && e <= r8.size()) v += r8(e);
+    }
     const double eg = p >= 1 && p <= r10.size() ? r10(p) : 0.0;
     sumEV += eg * v / 1e5;
     sumV += v;
@@ -129,7 +137,7 @@ void INIEL(int32_t n) {
     EMODMI();
     ZUSFLG.set(false);
   }
-  if (MKMITF.get() && MEMTYP.get() == 0 && MEMBRN.get() != 0) notInThisBuild("KNONOR", "nodal normals of the sheet (KNONOR)");
+  if (MKMITF.get() && MEMTYP.get() == 0 && MEMBRN.get() != 0) sheetNormals();
 }
 
 }  // namespace kovran

@@ -82,20 +82,6 @@ void shareLinkedContacts(int32_t nakkn) {
          MKMITF.get() && side.rows() >= nakkn ? side.span().data() : nullptr, NVERBE.get());
 }
 
-// Nodal normals of the sheet and their angles (NodeR184) from the current shape.
-void sheetNormals(int32_t nakkn) {
-  if (nakkn < 1) return;
-  ensureNodeField(FieldFamily::Real, rfld::NodeR184, 2);
-  const FieldView<double> x = realField(rfld::NodeCoords), angles = realField(rfld::NodeR184);
-  const FieldView<int32_t> en = intField(ifld::ElemNodes), st = intField(ifld::NodeDofStart),
-                           side = intField(ifld::NodeI166);
-  std::vector<double> normals(size_t(nakkn) * 3);
-  KNONOR(x.span().data(), x.rows(), en.span().data(), en.rows(), st.span().data(),
-         realField(rfld::DofIncrDisp).span().data(), realField(rfld::DofR36).span().data(),
-         side.size() >= nakkn ? side.span().data() : nullptr, angles.span().data(), angles.rows(), normals.data(),
-         nakkn, nakkn);
-}
-
 // Step 7: the frames of the bending/membrane coupling.
 void directorFrames(int32_t nakkn, int32_t nsysfr) {
   const int32_t n = std::max(nsysfr, 1);
@@ -291,7 +277,7 @@ void NEUTRA() {
 
   // Bending/membrane coupling: the sheet normals of a membrane mesh anew.
   if (BMFLAG.get()) {
-    if (MEMBRN.get() != 0) sheetNormals(nakkn);
+    if (MEMBRN.get() != 0) sheetNormals();
     if (TRCBCK("NEUTRA")) return;
     RABKR.set(RABKRB.get());
     BMSWCH.set(true);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/equations/element_sort.h"
 #include "datamanagement/named_variable.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/glsteur.h"
@@ -97,7 +98,7 @@ void KTRAT3(const double* table, int32_t ldt, const int32_t* number, const int32
 
 void KNONOR(const double* coords, int32_t ldc, const int32_t* elem, int32_t lde, const int32_t* dofStart,
             const double* incr, const double* start, const int32_t* side, double* angles, int32_t lda,
-            double* normals, int32_t ldn, int32_t nakkn) {
+            double* normals, int32_t ldn, int32_t nakkn, const int32_t* order) {
   auto nrm = [&](int32_t i, int k) -> double& { return normals[(int64_t)k * ldn + (i - 1)]; };
   auto ang = [&](int32_t i, int k) -> double& { return angles[(int64_t)k * lda + (i - 1)]; };
   for (int32_t i = 1; i <= nakkn; ++i)
@@ -108,7 +109,9 @@ void KNONOR(const double* coords, int32_t ldc, const int32_t* elem, int32_t lde,
     for (int k = 0; k < 3; ++k) x[k] = coords[(int64_t)k * ldc + (p - 1)] + start[s + k] + incr[s + k];
   };
   const int32_t nakel = NAKEL.get();
-  for (int32_t e = 1; e <= nakel; ++e) {
+  for (int32_t q = 1; q <= nakel; ++q) {
+    const int32_t e = order ? order[q - 1] : q;
+    if (e < 1 || e > nakel) continue;
     int32_t p[3];
     for (int c = 0; c < 3; ++c) p[c] = elem[(int64_t)c * lde + (e - 1)];
     if (p[0] < 1 || p[1] < 1 || p[2] < 1) continue;
@@ -228,6 +231,21 @@ void VERKRB(const int32_t* links, int32_t ldl, int32_t* faces, int32_t ldf, int3
       if (holding && hold[a - 1] > 0 && hold[b - 1] > 0) hold[a - 1] = hold[b - 1];
     }
   }
+}
+
+void sheetNormals() {
+  const int32_t nakkn = NAKKN.get(), nsys = NSYSFR.get();
+  if (nakkn < 1) return;
+  const FieldView<double> incr = realField(rfld::DofIncrDisp), start = realField(rfld::DofR36);
+  if (nsys < 1 || incr.size() < nsys || start.size() < nsys) return;
+  if (realField(rfld::NodeR184).rows() < nakkn || realField(rfld::NodeR184).cols() < 2) RDAFL(1, rfld::NodeR184, nakkn, 2);
+  const FieldView<double> x = realField(rfld::NodeCoords), angles = realField(rfld::NodeR184);
+  const FieldView<int32_t> en = intField(ifld::ElemNodes), st = intField(ifld::NodeDofStart),
+                           side = intField(ifld::NodeI166);
+  std::vector<double> normals(size_t(nakkn) * 3);
+  KNONOR(x.span().data(), x.rows(), en.span().data(), en.rows(), st.span().data(), incr.span().data(),
+         start.span().data(), side.size() >= nakkn ? side.span().data() : nullptr, angles.span().data(),
+         angles.rows(), normals.data(), nakkn, nakkn, InputOrder::current().elements());
 }
 
 }  // namespace kovran

@@ -4,6 +4,7 @@
 //   KTRAF2 / KTRAT2  the same in place; nodes without the flag untouched
 //   KTRAF3 / KTRAT3  in place with row k of the input transformations (k = NodeI49)
 //   KNONOR           unit normal of every node from the current shape, angles a, b
+//   sheetNormals     KNONOR on the data base's fields (NodeR184 defined at NAKKN x 2)
 //   VERNOR           one common normal for the two nodes of every active link
 //   VERKRB           contact patches (and holding patch, side flag) across links
 //
@@ -32,10 +33,18 @@ void KTRAT3(const double* table, int32_t ldt, const int32_t* number, const int32
 
 // COORDS NAKKN x 3 (ld LDC), ELEM element rows (ld LDE, NAKEL rows), INCR/START system
 // vectors, SIDE per node (NodeI166, may be null without mid-surface contact), ANGLES
-// NodeR184 (ld LDA, columns 1 and 2), NORMALS out (ld LDN, 3 columns).
+// NodeR184 (ld LDA, columns 1 and 2), NORMALS out (ld LDN, 3 columns). The elements are
+// taken in the order of input when ORDER is given (ORDER[k - 1]: the element at input
+// position k, TrimI105 column 2), so that the normals do not depend on the element sort of
+// the parallel assembly; without it in their order of storage.
 void KNONOR(const double* coords, int32_t ldc, const int32_t* elem, int32_t lde, const int32_t* dofStart,
             const double* incr, const double* start, const int32_t* side, double* angles, int32_t lda,
-            double* normals, int32_t ldn, int32_t nakkn);
+            double* normals, int32_t ldn, int32_t nakkn, const int32_t* order = nullptr);
+// KNONOR with NodeCoords, ElemNodes, NodeDofStart, DofIncrDisp, DofR36, NodeI166 (when
+// defined for every node) and the order of input (TrimI105, when defined for every
+// element) into NodeR184, defined at NAKKN x 2 first when shorter.
+// Nothing without nodes or without both system vectors.
+void sheetNormals();
 // LINKS link table (ld LDL, columns 1-3), NORMALS as in KNONOR.
 void VERNOR(const int32_t* links, int32_t ldl, double* normals, int32_t ldn, int32_t nverbe);
 // FACES NodeContactFaces (ld LDF, columns 1 and 2), HOLD NodeI69, SIDE NodeI166 (each may

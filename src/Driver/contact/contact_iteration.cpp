@@ -84,19 +84,6 @@ double* systemVector(int32_t field) {
   return f.span().data();
 }
 
-void nodalNormals() {
-  const int32_t nakkn = NAKKN.get();
-  if (nakkn < 1) return;
-  const FieldView<double> x = realField(rfld::NodeCoords), angles = realField(rfld::NodeR184);
-  const FieldView<int32_t> en = intField(ifld::ElemNodes), st = intField(ifld::NodeDofStart),
-                           side = intField(ifld::NodeI166);
-  std::vector<double> normals(size_t(nakkn) * 3);
-  KNONOR(x.span().data(), x.rows(), en.span().data(), en.rows(), st.span().data(),
-         systemVector(rfld::DofIncrDisp), systemVector(rfld::DofR36),
-         side.size() >= nakkn ? side.span().data() : nullptr, angles.span().data(), angles.rows(),
-         normals.data(), nakkn, nakkn);
-}
-
 void linkCopy() {
   const FieldView<int32_t> links = intField(ifld::FieldI112), faces = intField(ifld::NodeContactFaces),
                            hold = intField(ifld::NodeI69), side = intField(ifld::NodeI166);
@@ -122,7 +109,7 @@ class ContactTimer {
 
 ContactSteps standardContactSteps() {
   ContactSteps s;
-  s.knonor = nodalNormals;
+  s.knonor = sheetNormals;
   s.wkzpos = [] { WKZPOS(); };
   s.mfplag = [] { contact::MFPLAG(); };
   s.nullwk = [] {

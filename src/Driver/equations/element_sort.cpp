@@ -287,6 +287,16 @@ void VSOREL2() {
   renumberStabilisation(2);
 }
 
+InputOrder InputOrder::current() {
+  InputOrder o;
+  const FieldView<int32_t> t = intField(ifld::TrimI105);
+  if (nakel() >= 1 && t.rows() >= nakel() && t.cols() >= 2) {
+    o.toPosition_ = t.column(1).data();
+    o.toElement_ = t.column(2).data();
+  }
+  return o;
+}
+
 void VSOREL1() {
   TraceScope trace("VSOREL1");
   const int32_t n = nakel();

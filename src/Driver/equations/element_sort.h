@@ -29,7 +29,27 @@
 // stops with FEHMLD 41. Main thread only; the copy utilities open their own loops.
 #pragma once
 
+#include <cstdint>
+
 namespace kovran {
+
+// The order of input of the elements as TrimI105 records it, for loops whose result must
+// not depend on the element sort (sums, first-come choices, lists): element(p) is the
+// element at input position p, inputPosition(e) the input position of element e. Without
+// the table (not defined for every element) both are the identity. Valid until the next
+// field definition.
+class InputOrder {
+ public:
+  static InputOrder current();
+  int32_t element(int32_t p) const { return toElement_ ? toElement_[p - 1] : p; }
+  int32_t inputPosition(int32_t e) const { return toPosition_ ? toPosition_[e - 1] : e; }
+  // Column 2 (null without the table).
+  const int32_t* elements() const { return toElement_; }
+
+ private:
+  const int32_t* toPosition_ = nullptr;  // column 1
+  const int32_t* toElement_ = nullptr;   // column 2
+};
 
 void VSOREL1();
 void VSOREL2();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/equations/element_sort.h"
 #include "Driver/equations/equation_setup.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
@@ -40,11 +41,15 @@ void releaseTemp(std::initializer_list<int32_t> fields) {
 }
 
 // Pairs of membrane triangles into fields 7 and 8, at most CAP rows; all are counted.
+// The elements are taken in the order of input (TrimI105), so that the list is the same
+// whether or not the elements are sorted for the parallel assembly; the pairs name the
+// elements by their current numbers.
 int32_t pairElements(int32_t cap) {
   const int32_t nakel = NAKEL.get(), nakkn = NAKKN.get(), tri = ITRIA1.get();
   auto en = intField(ifld::ElemNodes);
   auto type = intField(ifld::ElemTypeCode);
   auto start = tempIntField(kStart), count = tempIntField(kCount), rep = tempIntField(kRep);
+  const InputOrder order = InputOrder::current();
   auto node = [&](int32_t e, int32_t j) {
     const int32_t n = en(e, j);
     return n >= 1 && n <= nakkn ? rep(n) : 0;
@@ -61,13 +66,14 @@ int32_t pairElements(int32_t cap) {
   }
   if (!defineTemp(kLists, int32_t(total), 1)) return -1;
   auto lists = tempIntField(kLists);
-  for (int32_t e = 1; e <= nakel; ++e)
-    for (int32_t j = 1; j <= 3; ++j)
+  for (int32_t p = 1; p <= nakel; ++p)
+    for (int32_t j = 1, e = order.element(p); j <= 3; ++j)
       if (const int32_t n = node(e, j)) lists(start(n) + count(n)++) = e;
 
   auto cn = tempIntField(kNodes), cp = tempIntField(kPair);
   int32_t found = 0;
-  for (int32_t j = 1; j <= nakel; ++j) {
+  for (int32_t pj = 1; pj <= nakel; ++pj) {
+    const int32_t j = order.element(pj);
     if (type(j) != tri) continue;
     const int32_t a[3] = {node(j, 1), node(j, 2), node(j, 3)};
     int32_t partners[4], np = 0;
@@ -75,7 +81,8 @@ int32_t pairElements(int32_t cap) {
       if (a[s] == 0) continue;
       for (int32_t l = 0; l < count(a[s]) && np < 4; ++l) {
         const int32_t k = lists(start(a[s]) + l);
-        if (k <= j || type(k) != tri || std::find(partners, partners + np, k) != partners + np) continue;
+        if (order.inputPosition(k) <= pj || type(k) != tri || std::find(partners, partners + np, k) != partners + np)
+          continue;
         const int32_t b[3] = {node(k, 1), node(k, 2), node(k, 3)};
         auto inK = [&](int32_t n) { return n != 0 && (n == b[0] || n == b[1] || n == b[2]); };
         int32_t edge = -1;

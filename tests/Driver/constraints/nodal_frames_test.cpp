@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "startup/variable_blocks.h"
@@ -95,11 +96,34 @@ struct Sheet {
     for (int e = 0; e < 2; ++e)
       for (int c = 0; c < 4; ++c) elem[c * 2 + e] = rows[e][c];
   }
-  void run(int32_t nakkn = 6) {
+  void run(int32_t nakkn = 6, const int32_t* order = nullptr) {
     KNONOR(coords.data(), 6, elem.data(), 2, start.data(), zero.data(), zero.data(), nullptr, angles.data(), 6,
-           normals.data(), 6, nakkn);
+           normals.data(), 6, nakkn, order);
+  }
+  void swapElements() {
+    for (int c = 0; c < 4; ++c) std::swap(elem[c * 2], elem[c * 2 + 1]);
   }
 };
+
+// The first element a node meets sets its side, so the order of the elements counts: with
+// the order of input given, elements stored in another order (the element sort of the
+// parallel assembly) give the same normals and angles bit for bit.
+TEST_F(NodalFrames, NormalsFollowTheOrderOfInputNotOfStorage) {
+  vars::intVar("NAKEL").set(2);
+  Sheet input;
+  input.run();
+  Sheet stored;
+  stored.swapElements();
+  const int32_t order[2] = {2, 1};  // input position 1 is stored as element 2
+  stored.run(6, order);
+  EXPECT_EQ(stored.normals, input.normals);
+  EXPECT_EQ(stored.angles, input.angles);
+  Sheet unordered;
+  unordered.swapElements();
+  unordered.run();
+  EXPECT_EQ(unordered.normals[12 + 1], -1.0);  // shared node 2 now takes the -z side
+  EXPECT_EQ(input.normals[12 + 1], 1.0);
+}
 
 TEST_F(NodalFrames, NormalsOfAFlatSheetAndTheirAngles) {
   vars::intVar("NAKEL").set(2);
