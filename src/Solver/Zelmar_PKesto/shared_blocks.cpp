@@ -42,21 +42,29 @@ void pivotTask(BlockSlot& b, const PivotTask& w, double* t) {
     const int32_t f = b.failed.load(acq);
     return f != 0 && f <= p;
   };
-  // Units of the rows lo..hi - 1 done with panel p - 1 (false: the step is skipped).
-  auto ready = [&](int64_t lo, int64_t hi) {
+  // Units of the rows lo..hi - 1 done with panel q (false: the step is skipped).
+  auto ready = [&](int64_t lo, int64_t hi, int32_t q) {
     Backoff wait;
     for (int64_t u = lo / b.unit; u * b.unit < hi; ++u)
-      while (b.progress[u].load(acq) < p - 1) {
+      while (b.progress[u].load(acq) < q) {
         if (skipped()) return false;
         wait.pause();
       }
     return true;
   };
   const int64_t rect = (int64_t)b.n - w.j1, top = (int64_t)b.n - w.j0 + 1;
-  // The panel's own rows in the columns before it (its T) come from panel p - 1's top.
-  if (!ready(rect, top)) return;
+  // Rows lo..hi - 1 of the panel minus the columns before it: those before w.lmid + 1 as
+  // soon as the rows and the panel's own rows (its T) are done with panel p - 2 (while
+  // panel p - 1 is still being formed), then the rest once they are done with p - 1.
+  auto update = [&](int64_t lo, int64_t hi) {
+    if (!ready(rect, top, p - 2) || !ready(lo, hi, p - 2)) return false;
+    lkpnpt(b.n, w.j0, w.j1, b.wfront, b.tab, b.d, t, lo, hi, 0, w.lmid);
+    if (!ready(rect, top, p - 1) || !ready(lo, hi, p - 1)) return false;
+    lkpnpt(b.n, w.j0, w.j1, b.wfront, b.tab, b.d, t, lo, hi, w.lmid, w.j0 - 1);
+    return true;
+  };
   if (w.triangle) {
-    lkpnup(b.n, w.j0, w.j1, b.wfront, b.tab, b.d, t, rect, top);
+    if (!update(rect, top)) return;
     if (lkpntr(b.n, w.j0, w.j1, b.wfront, b.tab, b.d, t) < 0) {
       b.failed.store(p, rel);
       return;
@@ -64,8 +72,7 @@ void pivotTask(BlockSlot& b, const PivotTask& w, double* t) {
     b.tdone.store(p, rel);
     return;
   }
-  if (!ready(w.pa, w.pb)) return;
-  lkpnup(b.n, w.j0, w.j1, b.wfront, b.tab, b.d, t, w.pa, w.pb);
+  if (!update(w.pa, w.pb)) return;
   Backoff wait;
   while (b.tdone.load(acq) < p) {
     if (skipped()) return;
@@ -188,10 +195,12 @@ int32_t factorPivots(const FactorArrays& a, FactorShared& sh, FactorThread& me, 
       const int32_t j1 = std::min(npiv, j0 + width - 1), seq = (j0 - 1) / width + 1;
       const int64_t rect = (int64_t)n - j1, units = (rect + unit - 1) / unit;
       const int64_t g = std::clamp<int64_t>((units + 2 * a.nt - 1) / (2 * a.nt), 1, maxUnits);
-      tasks.push_back({j0, j1, seq, true, 0, 0});
+      // The columns before the previous panel of the job (all when it is the first).
+      const int32_t lmid = j0 == first ? j0 - 1 : j0 - 1 - width;
+      tasks.push_back({j0, j1, seq, lmid, true, 0, 0});
       for (int64_t u1 = units; u1 > 0; u1 -= g) {
         const int64_t u0 = std::max<int64_t>(0, u1 - g);
-        tasks.push_back({j0, j1, seq, false, u0 * unit, std::min(rect, u1 * unit)});
+        tasks.push_back({j0, j1, seq, lmid, false, u0 * unit, std::min(rect, u1 * unit)});
       }
     }
     const int64_t jobUnits = ((int64_t)n - first + 1 + unit - 1) / unit;  // every row of the job

@@ -8,8 +8,9 @@
 //   factorPivots  the owner's call for the pivot columns: lkldsq alone for a small front;
 //                 for a large one (sharePivots), the panels as one job of steps: per
 //                 panel its triangle (lkpnup on the panel's own rows, lkpntr), then pieces
-//                 of the rows below it (lkpnup, lkpnsc); a piece of the next panel starts
-//                 as soon as its rows and the next triangle are ready
+//                 of the rows below it (lkpnup, lkpnsc); a step of the next panel starts
+//                 on the columns before the current panel as soon as its rows are done
+//                 with the panel before, the rest once they are done with the current one
 //   addChildren,  the extend-add of the children's blocks into a front or its block:
 //   addSpills     a large child's columns in pieces, child after child
 //   helpBlocks    a free thread (waiting at the barrier behind level 0, waiting for a
@@ -33,10 +34,12 @@ struct FactorShared;
 struct FactorThread;
 
 // One step of a posted pivot job: the triangle of a panel (lkpnup on the panel's own
-// rows, then lkpntr), or the rows pa..pb - 1 below it (lkpnup, then lkpnsc).
+// rows, then lkpntr), or the rows pa..pb - 1 below it (lkpnup, then lkpnsc); lkpnup in
+// two parts, the columns 1..lmid first (they do not wait for the panel before).
 struct PivotTask {
   int32_t j0, j1;  // the panel
   int32_t seq;     // panel number within the front (1 for columns 1..panel)
+  int32_t lmid;    // the columns of the panels before the previous one
   bool triangle;
   int64_t pa, pb;
 };

@@ -570,13 +570,19 @@ void lkldlp(int32_t n, int32_t npiv, int64_t factorLen, double* front, const int
 
 void lkpnup(int32_t n, int32_t j0, int32_t j1, double* front, const int64_t* tab, const double* d,
             double* t, int64_t pa, int64_t pEnd) {
-  if (j0 <= 1 || pEnd <= pa) return;
-  const int32_t grouped = rangeGroups(j0, j1, n, 0, j0 - 1, front, tab, d, pa, pEnd);
+  lkpnpt(n, j0, j1, front, tab, d, t, pa, pEnd, 0, j0 - 1);
+}
+
+void lkpnpt(int32_t n, int32_t j0, int32_t j1, double* front, const int64_t* tab, const double* d,
+            double* t, int64_t pa, int64_t pEnd, int32_t l0, int32_t l1) {
+  if (l1 <= l0 || pEnd <= pa) return;
+  const int32_t grouped = rangeGroups(j0, j1, n, l0, l1, front, tab, d, pa, pEnd);
   for (int32_t c = grouped; c <= j1; ++c) {
     const int64_t e = std::min<int64_t>(pEnd, (int64_t)n - c + 1);
     if (e <= pa) continue;
-    rowVector(n, c, j0 - 1, front, tab, d, t);
-    updateRange(e - pa, pa, j0 - 1, front, tab, t, front + (tab[c - 1] - 1), false, 0);
+    const int64_t p = (int64_t)n - c;
+    for (int32_t l = l0 + 1; l <= l1; ++l) t[l - 1] = d[l - 1] * front[tab[l - 1] - 1 + p];
+    updateRange(e - pa, pa, l1 - l0, front, tab, t, front + (tab[c - 1] - 1), false, l0);
   }
 }
 

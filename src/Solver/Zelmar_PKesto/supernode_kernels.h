@@ -97,9 +97,13 @@ void lkldlp(int32_t n, int32_t npiv, int64_t factorLen, double* front, const int
 //   lkpnsc  then positions pa .. pb-1 (pb <= n - j1, rows below the panel) minus the panel
 //           columns before each column, scaled.
 // Calls of lkpnup (and of lkpnsc) for disjoint position ranges may run on several threads
-// at once (d read-only, t their own).
+// at once (d read-only, t their own). lkpnpt is the part of lkpnup by the columns
+// l0 + 1 .. l1 only (l1 <= j0 - 1): the parts 0..m and m..j0 - 1 in turn give what lkpnup
+// gives, so the columns before m can be subtracted before those after it are final.
 void lkpnup(int32_t n, int32_t j0, int32_t j1, double* front, const int64_t* tab, const double* d,
             double* t, int64_t pa, int64_t pb);
+void lkpnpt(int32_t n, int32_t j0, int32_t j1, double* front, const int64_t* tab, const double* d,
+            double* t, int64_t pa, int64_t pb, int32_t l0, int32_t l1);
 int32_t lkpntr(int32_t n, int32_t j0, int32_t j1, double* front, const int64_t* tab, double* d,
                double* t);
 void lkpnsc(int32_t n, int32_t j0, int32_t j1, double* front, const int64_t* tab, const double* d,

@@ -399,6 +399,26 @@ TEST(SupernodeKernels, SharedPivotStepsEqualSequentialFactor) {
   setPieceSizesForTest(PieceSizes::Production);
 }
 
+// The pieces of a panel start on the columns before the previous panel while that panel
+// is still being formed: at the sizes of production (panels of 128 columns, rows in units
+// of 128, a front of odd order), on 2 to 8 threads, the factor is that of lkldsq.
+TEST(SupernodeKernels, SharedPivotStepsAheadOfTheirPanelEqualSequentialFactor) {
+  const int n = 1001, npiv = 601;
+  ASSERT_TRUE(sharePivots(n, npiv));
+  Dense a = randomSym(n, 31u, true);
+  const auto f0 = pack(a);
+  const SeqFactor seq = sequentialFactor(f0, n, npiv);
+  ASSERT_EQ(seq.ierr, 0);
+  for (int nt : {2, 4, 5, 7, 8}) {
+    auto f = f0;
+    std::vector<double> d(npiv);
+    int64_t h = 0;
+    ASSERT_EQ(sharedPivotFactor(f, d, n, npiv, nt, h), 0);
+    EXPECT_EQ(f, seq.front) << "threads " << nt;
+    EXPECT_EQ(d, seq.d) << "threads " << nt;
+  }
+}
+
 // One owner posting small jobs back to back while every other thread keeps looking at
 // the slots: the extend-adds of two children (a piece added twice or skipped shows) and a
 // block (a skipped piece shows) come out as formed on one thread, every time.
@@ -719,4 +739,35 @@ TEST(SupernodeKernels, PanelPiecesEqualSequentialFactor) {
   lkpnup(n, 33, 60, f.data(), tab.data(), d.data(), t.data(), 0, n - 32);
   EXPECT_EQ(lkpntr(n, 33, 60, f.data(), tab.data(), d.data(), t.data()), -1);
   EXPECT_EQ(d[39], 0.0);
+}
+
+// lkpnpt by the columns 1..m and then m + 1..j0 - 1 gives what lkpnup gives, wherever m
+// lies (inside a pass of 128 columns or at its end), on pieces of any size.
+TEST(SupernodeKernels, PanelUpdateInTwoPartsEqualsWholeUpdate) {
+  for (int panel : {32, 128})
+    for (auto [npiv, m] : {std::pair{300, 0}, {301, 7}, {333, 70}}) {
+      const int n = npiv + m;
+      Dense a = randomSym(n, 3u * npiv + m, true);
+      const auto f0 = pack(a);
+      const auto tab = tabOf(n);
+      const SeqFactor seq = sequentialFactor(f0, n, npiv);
+      ASSERT_EQ(seq.ierr, 0);
+      for (int split : {0, 1, 37, -1}) {  // -1: before the previous panel
+        auto f = f0;
+        std::vector<double> d(npiv), t(n);
+        for (int j0 = 1; j0 <= npiv; j0 += panel) {
+          const int j1 = std::min(npiv, j0 + panel - 1);
+          const int mid = std::clamp(split < 0 ? j0 - 1 - panel : split, 0, j0 - 1);
+          for (int64_t pa = 0; pa < n - j0 + 1; pa += 13) {
+            const int64_t pb = std::min<int64_t>(n - j0 + 1, pa + 13);
+            lkpnpt(n, j0, j1, f.data(), tab.data(), d.data(), t.data(), pa, pb, 0, mid);
+            lkpnpt(n, j0, j1, f.data(), tab.data(), d.data(), t.data(), pa, pb, mid, j0 - 1);
+          }
+          ASSERT_EQ(lkpntr(n, j0, j1, f.data(), tab.data(), d.data(), t.data()), 0);
+          lkpnsc(n, j0, j1, f.data(), tab.data(), d.data(), t.data(), 0, n - j1);
+        }
+        EXPECT_EQ(f, seq.front) << "panel " << panel << " npiv " << npiv << " split " << split;
+        EXPECT_EQ(d, seq.d);
+      }
+    }
 }
