@@ -188,6 +188,7 @@ void STBNBF(bool& valid) {
   const InputOrder order = InputOrder::current();
   for (int32_t p = 1; p <= NAKEL.get(); ++p) {
     const int32_t e = order.element(p);
+    if (e < 1 || e > NAKEL.get()) continue;
     const int32_t t = type(e);
     int32_t g = 0;
     // The nodes of the solid and six-node shell cells and of the triangles.

@@ -49,7 +49,6 @@ int32_t pairElements(int32_t cap) {
   auto en = intField(ifld::ElemNodes);
   auto type = intField(ifld::ElemTypeCode);
   auto start = tempIntField(kStart), count = tempIntField(kCount), rep = tempIntField(kRep);
-  const InputOrder order = InputOrder::current();
   auto node = [&](int32_t e, int32_t j) {
     const int32_t n = en(e, j);
     return n >= 1 && n <= nakkn ? rep(n) : 0;
@@ -66,15 +65,17 @@ int32_t pairElements(int32_t cap) {
   }
   if (!defineTemp(kLists, int32_t(total), 1)) return -1;
   auto lists = tempIntField(kLists);
+  const InputOrder order = InputOrder::current();  // after the last field definition
+  auto valid = [&](int32_t e) { return e >= 1 && e <= nakel; };
   for (int32_t p = 1; p <= nakel; ++p)
-    for (int32_t j = 1, e = order.element(p); j <= 3; ++j)
+    for (int32_t j = 1, e = order.element(p); j <= 3 && valid(e); ++j)
       if (const int32_t n = node(e, j)) lists(start(n) + count(n)++) = e;
 
   auto cn = tempIntField(kNodes), cp = tempIntField(kPair);
   int32_t found = 0;
   for (int32_t pj = 1; pj <= nakel; ++pj) {
     const int32_t j = order.element(pj);
-    if (type(j) != tri) continue;
+    if (!valid(j) || type(j) != tri) continue;
     const int32_t a[3] = {node(j, 1), node(j, 2), node(j, 3)};
     int32_t partners[4], np = 0;
     for (int32_t s = 0; s < 3 && np < 4; ++s) {
