@@ -42,6 +42,13 @@ bool openInput(int unit, const uint8_t* data, size_t size, rio::Form form) {
   return rio::open(spec) == 0;
 }
 
+bool writeFile(const std::string& path, std::string_view text) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  return std::fclose(f) == 0 && ok;
+}
+
 void quietOutput() {
   static bool done = false;
   if (done) return;

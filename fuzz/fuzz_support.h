@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "datamanagement/record_io.h"
 #include "support/stop_capture.h"
@@ -15,6 +16,9 @@ namespace kovran::fuzz {
 // Writes the bytes to this process's own input file and opens it read-only on UNIT
 // (old, sequential, of the given form). False when the file cannot be made.
 bool openInput(int unit, const uint8_t* data, size_t size, rio::Form form = rio::Form::Formatted);
+
+// Writes TEXT as the whole file PATH; false when it cannot be written.
+bool writeFile(const std::string& path, std::string_view text);
 
 // The message file (unit 7) on /dev/null and standard output quiet, once per process.
 void quietOutput();

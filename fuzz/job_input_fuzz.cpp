@@ -33,13 +33,6 @@ namespace {
 
 const std::string& runDirectory() { return fuzz::runDirectory("job", {"matlib"}); }
 
-bool writeFile(const std::string& path, std::string_view text) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  return std::fclose(f) == 0 && ok;
-}
-
 // The files of the input; a missing part leaves its file away.
 bool writeFiles(std::string_view text) {
   const std::string& d = runDirectory();
@@ -50,7 +43,7 @@ bool writeFiles(std::string_view text) {
   for (const std::string& name : names) {
     size_t end = text.find(kMark);
     while (end != std::string_view::npos && end > 0 && text[end - 1] != '\n') end = text.find(kMark, end + 1);
-    if (!writeFile(name, text.substr(0, end))) return false;
+    if (!fuzz::writeFile(name, text.substr(0, end))) return false;
     if (end == std::string_view::npos) break;
     const size_t next = text.find('\n', end);
     text = next == std::string_view::npos ? std::string_view{} : text.substr(next + 1);

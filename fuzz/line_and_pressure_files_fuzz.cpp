@@ -31,13 +31,6 @@ constexpr int32_t kBodyNodes = 12;
 
 const std::string& runDirectory() { return fuzz::runDirectory("lines", {}); }
 
-bool writeFile(const std::string& path, std::string_view text) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  return std::fclose(f) == 0 && ok;
-}
-
 constexpr IntVar NASISE = vars::intVar("SETINFO:NASISE"), NADSET = vars::intVar("SETINFO:NADSET"),
                  NAFSET = vars::intVar("SETINFO:NAFSET"), NAKSI = vars::intVar("GLSTEUR:NAKSI"),
                  NASIL = vars::intVar("GLSTEUR:NASIL"), NAKDE = vars::intVar("GLSTEUR:NAKDE"),
@@ -135,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& dir = runDirectory();
   static const char* const kExt[3] = {".t53", ".t54", ".t56"};
   for (const char* e : kExt) std::remove((dir + "/job" + e).c_str());
-  if (!writeFile(dir + "/job" + kExt[kind], std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1)))
+  if (!fuzz::writeFile(dir + "/job" + kExt[kind], std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1)))
     return 0;
   rio::closeAll();
   fuzz::releasePools();

@@ -29,13 +29,6 @@ constexpr int kMessages = 7, kListing = 96;
 
 const std::string& runDirectory() { return fuzz::runDirectory("tools", {}); }
 
-bool writeFile(const std::string& path, std::string_view text) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  return std::fclose(f) == 0 && ok;
-}
-
 bool finite(const FieldView<double>& f, int32_t rows, int32_t cols) {
   if (f.rows() < rows || f.cols() < cols) return false;
   for (int32_t c = 1; c <= cols; ++c)
@@ -62,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const bool smoothed = (data[0] & 1) != 0;
   const std::string& dir = runDirectory();
-  if (!writeFile(dir + "/job.t52", std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1))) return 0;
+  if (!fuzz::writeFile(dir + "/job.t52", std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1))) return 0;
   const std::string messages = dir + "/job.inf";
   std::remove(messages.c_str());
   rio::closeAll();
