@@ -13,6 +13,8 @@
 #include "datamanagement/startup_variables.h"
 #include "datamanagement/typed_pools.h"
 #include "startup/startup_sequence.h"
+#include "startup/variable_blocks.h"
+#include "support/data_base.h"
 
 namespace kovran::fuzz {
 
@@ -87,6 +89,16 @@ void releasePools() {
     if (Pools::allocated(k)) poolRelease(poolDetach(k));
   for (int32_t n = 1; n <= smem::kHighest; ++n) DELSMEM(n, 1);
   for (int32_t n = 1; n <= vmem::kHighest; ++n) DELVMEM(n, 1);
+}
+
+void freshDataBase(const std::string& job, int64_t words) {
+  rio::closeAll();
+  releasePools();
+  DataBaseSetup setup;
+  setup.arrayBlocks = true;
+  setup.job = setup.out = setup.rst = job;
+  startupDataBase(setup);
+  test::freshDataFields(words);
 }
 
 void freshRun() {

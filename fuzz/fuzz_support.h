@@ -36,6 +36,10 @@ void releasePools();
 // the stop flag reset.
 void freshRun();
 
+// Files closed, pools released, then a fresh data base with its array blocks whose job,
+// output and restart names are JOB, on pools of WORDS words each with the data fields.
+void freshDataBase(const std::string& job, int64_t words);
+
 // Ends the process through a trap: a finding of the target (libFuzzer saves the input).
 [[noreturn]] void finding(const char* what);
 

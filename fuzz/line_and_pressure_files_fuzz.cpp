@@ -20,7 +20,6 @@
 #include "datamanagement/variable_tables.h"
 #include "fuzz_support.h"
 #include "startup/variable_blocks.h"
-#include "support/data_base.h"
 
 using namespace kovran;
 
@@ -130,13 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const char* e : kExt) std::remove((dir + "/job" + e).c_str());
   if (!fuzz::writeFile(dir + "/job" + kExt[kind], std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1)))
     return 0;
-  rio::closeAll();
-  fuzz::releasePools();
-  DataBaseSetup setup;
-  setup.arrayBlocks = true;
-  setup.job = setup.out = setup.rst = dir + "/job";
-  startupDataBase(setup);
-  test::freshDataFields(100000);
+  fuzz::freshDataBase(dir + "/job", 100000);
   if (rio::open({kMessages, "/dev/null", rio::Status::Unknown}) != 0) return 0;
   if (rio::open({kListing, "/dev/null", rio::Status::Unknown}) != 0) return 0;
 

@@ -19,7 +19,6 @@
 #include "datamanagement/variable_tables.h"
 #include "fuzz_support.h"
 #include "startup/variable_blocks.h"
-#include "support/data_base.h"
 
 using namespace kovran;
 
@@ -58,13 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!fuzz::writeFile(dir + "/job.t52", std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1))) return 0;
   const std::string messages = dir + "/job.inf";
   std::remove(messages.c_str());
-  rio::closeAll();
-  fuzz::releasePools();
-  DataBaseSetup setup;
-  setup.arrayBlocks = true;
-  setup.job = setup.out = setup.rst = dir + "/job";
-  startupDataBase(setup);
-  test::freshDataFields(200000);
+  fuzz::freshDataBase(dir + "/job", 200000);
   if (rio::open({kMessages, messages, rio::Status::Unknown}) != 0) return 0;
   if (rio::open({kListing, "/dev/null", rio::Status::Unknown}) != 0) return 0;
   vars::intVar("GLSTEUR:MOOKO").set(1);
