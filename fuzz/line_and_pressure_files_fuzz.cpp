@@ -130,8 +130,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!fuzz::writeFile(dir + "/job" + kExt[kind], std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1)))
     return 0;
   fuzz::freshDataBase(dir + "/job", 100000);
-  if (rio::open({kMessages, "/dev/null", rio::Status::Unknown}) != 0) return 0;
-  if (rio::open({kListing, "/dev/null", rio::Status::Unknown}) != 0) return 0;
+  // A file of its own: one file is never open on two units.
+  if (rio::open({kMessages, dir + "/job.inf", rio::Status::Unknown}) != 0) fuzz::finding("no message file");
+  if (rio::open({kListing, "/dev/null", rio::Status::Unknown}) != 0) fuzz::finding("no listing");
 
   int status = -1;
   if (kind == 0) {
