@@ -203,7 +203,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   test::freshDataFields(20000);
   fuzz::quietOutput();
   rio::close(96);
-  rio::open({96, "/dev/null", rio::Status::Unknown});
+  // The listing on a file of its own (the message file has /dev/null).
+  static const std::string listing = fuzz::runDirectory("steps", {}) + "/job.out";
+  if (rio::open({96, listing, rio::Status::Unknown}) != 0) fuzz::finding("no listing");
   load_steps::ListReaders& r = load_steps::listReaders();
   r.nodes = nodeList;
   r.elements = elementList;
