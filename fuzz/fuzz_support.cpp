@@ -60,6 +60,13 @@ void quietOutput() {
   if (!std::freopen("/dev/null", "w", stdout)) std::fclose(stdout);
 }
 
+void quietUnits(const std::string& listing) {
+  rio::close(7);
+  rio::close(96);
+  if (rio::open({7, "/dev/null", rio::Status::Unknown}) != 0) finding("no message file");
+  if (rio::open({96, listing, rio::Status::Unknown}) != 0) finding("no listing");
+}
+
 void finding(const char* what) {
   std::fprintf(stderr, "fuzz finding: %s\n", what);
   std::fflush(stderr);

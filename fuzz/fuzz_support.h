@@ -23,6 +23,10 @@ bool writeFile(const std::string& path, std::string_view text);
 // The message file (unit 7) on /dev/null and standard output quiet, once per process.
 void quietOutput();
 
+// The message file (unit 7) on /dev/null and the listing (unit 96) on LISTING, a file of
+// the target's own (one file is never open on two units); a failed open is a finding.
+void quietUnits(const std::string& listing);
+
 // This process's own run directory $TMPDIR/kovran_fuzz_<TAG>_<pid> with the sub-folders
 // SUBDIRS, made at the first call and removed at exit.
 const std::string& runDirectory(const char* tag, std::initializer_list<const char*> subdirs);

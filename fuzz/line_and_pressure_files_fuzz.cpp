@@ -25,7 +25,7 @@ using namespace kovran;
 
 namespace {
 
-constexpr int kMessages = 7, kListing = 96;
+constexpr int kListing = 96;
 constexpr int32_t kBodyNodes = 12;
 
 const std::string& runDirectory() { return fuzz::runDirectory("lines", {}); }
@@ -130,9 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!fuzz::writeFile(dir + "/job" + kExt[kind], std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1)))
     return 0;
   fuzz::freshDataBase(dir + "/job", 100000);
-  // A file of its own: one file is never open on two units.
-  if (rio::open({kMessages, dir + "/job.inf", rio::Status::Unknown}) != 0) fuzz::finding("no message file");
-  if (rio::open({kListing, "/dev/null", rio::Status::Unknown}) != 0) fuzz::finding("no listing");
+  fuzz::quietUnits(dir + "/job.out");
 
   int status = -1;
   if (kind == 0) {

@@ -202,10 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   startupDataBase(setup);
   test::freshDataFields(20000);
   fuzz::quietOutput();
-  rio::close(96);
-  // The listing on a file of its own (the message file has /dev/null).
-  static const std::string listing = fuzz::runDirectory("steps", {}) + "/job.out";
-  if (rio::open({96, listing, rio::Status::Unknown}) != 0) fuzz::finding("no listing");
+  fuzz::quietUnits(fuzz::runDirectory("steps", {}) + "/job.out");
   load_steps::ListReaders& r = load_steps::listReaders();
   r.nodes = nodeList;
   r.elements = elementList;
