@@ -13,6 +13,8 @@
 #include "datamanagement/startup_variables.h"
 #include "datamanagement/typed_pools.h"
 #include "startup/startup_sequence.h"
+#include "startup/variable_blocks.h"
+#include "support/data_base.h"
 
 namespace kovran::fuzz {
 
@@ -42,6 +44,13 @@ bool openInput(int unit, const uint8_t* data, size_t size, rio::Form form) {
   return rio::open(spec) == 0;
 }
 
+bool writeFile(const std::string& path, std::string_view text) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  return std::fclose(f) == 0 && ok;
+}
+
 void quietOutput() {
   static bool done = false;
   if (done) return;
@@ -49,6 +58,13 @@ void quietOutput() {
   rio::close(7);
   rio::open({7, "/dev/null", rio::Status::Unknown});
   if (!std::freopen("/dev/null", "w", stdout)) std::fclose(stdout);
+}
+
+void quietUnits(const std::string& listing) {
+  rio::close(7);
+  rio::close(96);
+  if (rio::open({7, "/dev/null", rio::Status::Unknown}) != 0) finding("no message file");
+  if (rio::open({96, listing, rio::Status::Unknown}) != 0) finding("no listing");
 }
 
 void finding(const char* what) {
@@ -80,6 +96,16 @@ void releasePools() {
     if (Pools::allocated(k)) poolRelease(poolDetach(k));
   for (int32_t n = 1; n <= smem::kHighest; ++n) DELSMEM(n, 1);
   for (int32_t n = 1; n <= vmem::kHighest; ++n) DELVMEM(n, 1);
+}
+
+void freshDataBase(const std::string& job, int64_t words) {
+  rio::closeAll();
+  releasePools();
+  DataBaseSetup setup;
+  setup.arrayBlocks = true;
+  setup.job = setup.out = setup.rst = job;
+  startupDataBase(setup);
+  test::freshDataFields(words);
 }
 
 void freshRun() {

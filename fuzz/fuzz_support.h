@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "datamanagement/record_io.h"
 #include "support/stop_capture.h"
@@ -16,8 +17,15 @@ namespace kovran::fuzz {
 // (old, sequential, of the given form). False when the file cannot be made.
 bool openInput(int unit, const uint8_t* data, size_t size, rio::Form form = rio::Form::Formatted);
 
+// Writes TEXT as the whole file PATH; false when it cannot be written.
+bool writeFile(const std::string& path, std::string_view text);
+
 // The message file (unit 7) on /dev/null and standard output quiet, once per process.
 void quietOutput();
+
+// The message file (unit 7) on /dev/null and the listing (unit 96) on LISTING, a file of
+// the target's own (one file is never open on two units); a failed open is a finding.
+void quietUnits(const std::string& listing);
 
 // This process's own run directory $TMPDIR/kovran_fuzz_<TAG>_<pid> with the sub-folders
 // SUBDIRS, made at the first call and removed at exit.
@@ -31,6 +39,10 @@ void releasePools();
 // released, the layer's services installed, the run state, the area, the exit status and
 // the stop flag reset.
 void freshRun();
+
+// Files closed, pools released, then a fresh data base with its array blocks whose job,
+// output and restart names are JOB, on pools of WORDS words each with the data fields.
+void freshDataBase(const std::string& job, int64_t words);
 
 // Ends the process through a trap: a finding of the target (libFuzzer saves the input).
 [[noreturn]] void finding(const char* what);

@@ -1,7 +1,10 @@
 // The job input as a run reads it: the text is split at "%%FILE%%" lines into job.dat,
-// job.t51 and matlib/STEEL4.mbl of a directory of this process, then start-up (ANLAUF)
-// and the INPUT phase (INPHAS) run on small pools. Every input error ends in the stop
-// hook; a crash, a hang or a stop status that no run has is a finding.
+// job.t51, matlib/STEEL4.mbl, job.t53, job.t54 and job.t56 of a directory of this
+// process, then start-up (ANLAUF), the INPUT phase (INPHAS) and the load-step blocks as
+// the driver reads them before their increments (BLKTST, EININK with the real list
+// readers and the pressure-load element file; up to 8 blocks) run on small pools. Every
+// input error ends in the stop hook; a crash, a hang or a stop status that no run has is
+// a finding.
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,11 +13,16 @@
 #include <string>
 #include <string_view>
 
+#include "Input/load_steps/block_reader.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/run_state.h"
 #include "datamanagement/startup_variables.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/typed_pools.h"
+#include "datamanagement/variables/globals.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/restart.h"
+#include "datamanagement/variables/rezoning.h"
 #include "fuzz_support.h"
 #include "startup/input_phase.h"
 #include "startup/startup_sequence.h"
@@ -25,28 +33,46 @@ namespace {
 
 const std::string& runDirectory() { return fuzz::runDirectory("job", {"matlib"}); }
 
-bool writeFile(const std::string& path, std::string_view text) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  return std::fclose(f) == 0 && ok;
-}
-
-// The three files of the input; a missing part leaves its file away.
+// The files of the input; a missing part leaves its file away.
 bool writeFiles(std::string_view text) {
   const std::string& d = runDirectory();
-  const std::string names[3] = {d + "/job.dat", d + "/job.t51", d + "/matlib/STEEL4.mbl"};
+  const std::string names[] = {d + "/job.dat", d + "/job.t51", d + "/matlib/STEEL4.mbl",
+                               d + "/job.t53", d + "/job.t54", d + "/job.t56"};
   for (const std::string& n : names) std::remove(n.c_str());
   constexpr std::string_view kMark = "%%FILE%%";
-  for (int part = 0; part < 3; ++part) {
+  for (const std::string& name : names) {
     size_t end = text.find(kMark);
     while (end != std::string_view::npos && end > 0 && text[end - 1] != '\n') end = text.find(kMark, end + 1);
-    if (!writeFile(names[part], text.substr(0, end))) return false;
+    if (!fuzz::writeFile(name, text.substr(0, end))) return false;
     if (end == std::string_view::npos) break;
     const size_t next = text.find('\n', end);
     text = next == std::string_view::npos ? std::string_view{} : text.substr(next + 1);
   }
   return true;
+}
+
+// The blocks as DRIVER reads them, each taken to its last increment without solving.
+void loadStepBlocks() {
+  for (int block = 0; block < 8; ++block) {
+    bool end = false;
+    BLKTST(end);
+    if (end) return;
+    if (var::REDUMP.get() == 1) var::AKBLO += 1;
+    EININK();
+    if (var::ANALYS.get() == 0) continue;
+    USRCHK();
+    if (var::INKA.get() > var::INKE.get()) continue;
+    if (var::REDUMP.get() != 0) {
+      var::SKIPRZ = false;
+      var::INBZEI = 0.0;
+    } else {
+      var::INKA = var::INKB.get();
+      var::REDUMP = 1;
+      var::NEWSTA = 1;
+    }
+    var::INKB = var::INKA.get();
+    var::INKI = var::INKE.get();
+  }
 }
 
 }  // namespace
@@ -74,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int status = test::stopStatusOf([&] {
     ANLAUF(names, o);
     INPHAS();
+    loadStepBlocks();
   });
   switch (status) {
     case -1: case 0: case 1: case 2: case 4: case 5: case 6: case 17: case 20: break;

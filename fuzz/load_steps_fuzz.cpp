@@ -202,8 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   startupDataBase(setup);
   test::freshDataFields(20000);
   fuzz::quietOutput();
-  rio::close(96);
-  rio::open({96, "/dev/null", rio::Status::Unknown});
+  fuzz::quietUnits(fuzz::runDirectory("steps", {}) + "/job.out");
   load_steps::ListReaders& r = load_steps::listReaders();
   r.nodes = nodeList;
   r.elements = elementList;

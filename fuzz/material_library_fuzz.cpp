@@ -38,8 +38,7 @@ void freshDataBase() {
   s.matdir = runDirectory() + "/mat";
   startupDataBase(s);
   test::freshDataFields(400000);
-  rio::open({kMessageUnit, "/dev/null", rio::Status::Unknown});
-  rio::open({kListing, "/dev/null", rio::Status::Unknown});
+  fuzz::quietUnits(runDirectory() + "/job.out");
   RDAFL(1, rfld::FieldR10, 4000, 1);
   RDAFL(1, rfld::ElemThickness, 100, 1);
   IDAFL(1, ifld::TrimI4, 100, 1);

@@ -36,8 +36,7 @@ void freshDataBase() {
   s.job = s.out = s.rst = runDirectory() + "/job";
   startupDataBase(s);
   test::freshDataFields(100000);
-  rio::open({kMessageUnit, "/dev/null", rio::Status::Unknown});
-  rio::open({kListing, "/dev/null", rio::Status::Unknown});
+  fuzz::quietUnits(runDirectory() + "/job.out");
   arrays::TextArray(arrays::arrayAt("JOBINFO:OUTNAM")).set(1, runDirectory() + "/job");
   vars::intVar("GLSTEUR:NSYSFR").set(kDofs);
   RDAFL(1, rfld::DofIncrDisp, kDofs, 1);

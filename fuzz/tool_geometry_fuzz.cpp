@@ -19,7 +19,6 @@
 #include "datamanagement/variable_tables.h"
 #include "fuzz_support.h"
 #include "startup/variable_blocks.h"
-#include "support/data_base.h"
 
 using namespace kovran;
 
@@ -28,13 +27,6 @@ namespace {
 constexpr int kMessages = 7, kListing = 96;
 
 const std::string& runDirectory() { return fuzz::runDirectory("tools", {}); }
-
-bool writeFile(const std::string& path, std::string_view text) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  return std::fclose(f) == 0 && ok;
-}
 
 bool finite(const FieldView<double>& f, int32_t rows, int32_t cols) {
   if (f.rows() < rows || f.cols() < cols) return false;
@@ -62,16 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const bool smoothed = (data[0] & 1) != 0;
   const std::string& dir = runDirectory();
-  if (!writeFile(dir + "/job.t52", std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1))) return 0;
+  if (!fuzz::writeFile(dir + "/job.t52", std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1))) return 0;
   const std::string messages = dir + "/job.inf";
   std::remove(messages.c_str());
-  rio::closeAll();
-  fuzz::releasePools();
-  DataBaseSetup setup;
-  setup.arrayBlocks = true;
-  setup.job = setup.out = setup.rst = dir + "/job";
-  startupDataBase(setup);
-  test::freshDataFields(200000);
+  fuzz::freshDataBase(dir + "/job", 200000);
   if (rio::open({kMessages, messages, rio::Status::Unknown}) != 0) return 0;
   if (rio::open({kListing, "/dev/null", rio::Status::Unknown}) != 0) return 0;
   vars::intVar("GLSTEUR:MOOKO").set(1);

@@ -8,6 +8,7 @@
 #include "Dafeld/field_table.h"
 #include "datamanagement/array_tables.h"
 #include "datamanagement/dms_area.h"
+#include "datamanagement/typed_pools.h"
 #include "datamanagement/variables/elemtyp.h"
 #include "datamanagement/variables/glsteur.h"
 #include "datamanagement/variables/inciter.h"
@@ -41,6 +42,26 @@ std::string forDimensionVariables(const arrays::Dim& d, F&& f) {
   return fault;
 }
 
+// The integer and real fields of the point lie whole in their pools, each real on the
+// two-word boundary its values need; empty when they do.
+std::string fieldPlaces() {
+  for (FieldFamily f : {FieldFamily::Integer, FieldFamily::Real}) {
+    const PoolKind k = poolOf(f);
+    const int64_t words = f == FieldFamily::Real ? 2 : 1;
+    const int32_t count = fieldControl(int(f)).count;
+    for (int32_t n = 1; n <= count; ++n) {
+      const int64_t start = fieldStart(f, n), size = int64_t(fieldRows(f, n)) * fieldCols(f, n);
+      if (size <= 0) continue;
+      const std::string field = std::string(f == FieldFamily::Real ? "real" : "integer") + " field " + std::to_string(n);
+      if (start < 1 || start + size * words - 1 > Pools::length(k))
+        return field + " at word " + std::to_string(start) + " with " + std::to_string(size * words) +
+               " words, outside its pool of " + std::to_string(Pools::length(k));
+      if ((start - 1) % words != 0) return field + " at word " + std::to_string(start) + ", not on a real's boundary";
+    }
+  }
+  return {};
+}
+
 std::string range(std::string_view name, int64_t v, int64_t lo, int64_t hi, std::string_view hiName) {
   if (v >= lo && v <= hi) return {};
   return std::string(name) + " = " + std::to_string(v) + " outside " + std::to_string(lo) + " .. " +
@@ -63,6 +84,7 @@ std::string loadedPointFault(int32_t increment) {
   if (f.empty()) f = range("NAKKN", NAKKN.get(), 0, realField(rfld::NodeCoords).rows(), "rows of NodeCoords");
   if (f.empty()) f = range("NAKEL", NAKEL.get(), 0, intField(ifld::ElemNodes).rows(), "rows of ElemNodes");
   if (f.empty()) f = range("NSYSFR", NSYSFR.get(), 0, realField(rfld::DofTotalDisp).rows(), "rows of DofTotalDisp");
+  if (f.empty()) f = fieldPlaces();
   return f;
 }
 

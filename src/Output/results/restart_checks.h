@@ -8,6 +8,8 @@
 //     - NAKBLK within 0..MAXBLK, MINITE within 0..MAXITE (the readers allow 1..MAXITE;
 //       0 is a data base before its first iteration control)
 //     - NAKKN, NAKEL and NSYSFR within 0 and the rows of their fields
+//     - every integer and real field whole in its pool, a real field on a two-word
+//       boundary (a damaged start would read its values across a value's halves)
 // Reads the data base only. Main thread only.
 #pragma once
 

@@ -8,6 +8,7 @@
 #include "Dafeld/data_fields.h"
 #include "Dafeld/field_table.h"
 #include "datamanagement/named_variable.h"
+#include "datamanagement/typed_pools.h"
 #include "datamanagement/variables/elemtyp.h"
 #include "datamanagement/variables/glsteur.h"
 #include "datamanagement/variables/inciter.h"
@@ -67,6 +68,43 @@ TEST_F(RestartChecks, EachSizeTheProgramCannotTakeIsNamed) {
     EXPECT_EQ(loadedPointFault(5), c.fault) << c.fault;
     c.variable.set(was);
   }
+  EXPECT_EQ(loadedPointFault(5), "");
+}
+
+// A damaged field start: outside its pool, or a real field off the two-word boundary
+// (its values would be read across the halves of two values).
+TEST_F(RestartChecks, AFieldOutsideItsPoolOrOffTheRealBoundaryIsNamed) {
+  struct Case {
+    FieldFamily family;
+    int32_t field;
+    int64_t start;
+    std::string fault;
+  };
+  const int64_t coords = fieldStart(FieldFamily::Real, rfld::NodeCoords);
+  const int64_t real = Pools::length(PoolKind::R), integer = Pools::length(PoolKind::I);
+  const std::string c = "real field " + std::to_string(rfld::NodeCoords);
+  const std::string e = "integer field " + std::to_string(ifld::ElemNodes);
+  const std::vector<Case> cases = {
+      {FieldFamily::Real, rfld::NodeCoords, coords + 1,
+       c + " at word " + std::to_string(coords + 1) + ", not on a real's boundary"},
+      {FieldFamily::Real, rfld::NodeCoords, real - 46,
+       c + " at word " + std::to_string(real - 46) + " with 48 words, outside its pool of " + std::to_string(real)},
+      {FieldFamily::Real, rfld::NodeCoords, 0, c + " at word 0 with 48 words, outside its pool of " + std::to_string(real)},
+      {FieldFamily::Integer, ifld::ElemNodes, integer,
+       e + " at word " + std::to_string(integer) + " with 20 words, outside its pool of " + std::to_string(integer)},
+  };
+  for (const Case& k : cases) {
+    word_t& start = fieldStart(k.family, k.field);
+    const word_t was = start;
+    start = word_t(k.start);
+    EXPECT_EQ(loadedPointFault(5), k.fault) << k.fault;
+    start = was;
+  }
+  // The last place of the 8 x 3 reals in the pool (whole thousands of words).
+  ASSERT_EQ(real % 2, 0);
+  fieldStart(FieldFamily::Real, rfld::NodeCoords) = word_t(real - 47);
+  EXPECT_EQ(loadedPointFault(5), "");
+  fieldStart(FieldFamily::Real, rfld::NodeCoords) = word_t(coords);
   EXPECT_EQ(loadedPointFault(5), "");
 }
 
