@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "Driver/increment/increment_driver.h"
 #include "Input/load_steps/block_reader.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/run_state.h"
@@ -21,8 +22,6 @@
 #include "datamanagement/typed_pools.h"
 #include "datamanagement/variables/globals.h"
 #include "datamanagement/variables/inciter.h"
-#include "datamanagement/variables/restart.h"
-#include "datamanagement/variables/rezoning.h"
 #include "fuzz_support.h"
 #include "startup/input_phase.h"
 #include "startup/startup_sequence.h"
@@ -54,23 +53,11 @@ bool writeFiles(std::string_view text) {
 // The blocks as DRIVER reads them, each taken to its last increment without solving.
 void loadStepBlocks() {
   for (int block = 0; block < 8; ++block) {
-    bool end = false;
-    BLKTST(end);
-    if (end) return;
-    if (var::REDUMP.get() == 1) var::AKBLO += 1;
-    EININK();
+    if (!readNextBlock()) return;
     if (var::ANALYS.get() == 0) continue;
     USRCHK();
     if (var::INKA.get() > var::INKE.get()) continue;
-    if (var::REDUMP.get() != 0) {
-      var::SKIPRZ = false;
-      var::INBZEI = 0.0;
-    } else {
-      var::INKA = var::INKB.get();
-      var::REDUMP = 1;
-      var::NEWSTA = 1;
-    }
-    var::INKB = var::INKA.get();
+    startBlockCounters();
     var::INKI = var::INKE.get();
   }
 }

@@ -155,10 +155,9 @@ void* solverAllocate(size_t bytes) { return g_memory.allocate(bytes); }
 
 void releaseKeptBlocks() {
   std::lock_guard<std::mutex> lock(g_spareLock);
-  for (Spare& s : g_spares) std::free(s.p), s = {};
-  g_spareBytes = 0;
+  for (Spare& s : g_spares)
+    if (s.p) dropSpare(s);
 }
-
 
 bool solverRelease(void* p) { return p == nullptr || g_memory.release(p); }
 

@@ -22,8 +22,8 @@
 // The search runs on the team (the calling thread holds ParallelLock, each thread its slice
 // of the contact work arrays), and so do the passes over all nodes (clearing, the candidate
 // and node lists selected in blocks, in ascending order); nothing inside locks, warns or
-// stops. The search hands its candidates out in runs as the threads come free (each
-// writes only its own node).
+// stops. The search hands its candidates out in chunks as the threads come free
+// (patchSearchLoop; each writes only its own node).
 #pragma once
 
 #include <cstdint>

@@ -145,11 +145,7 @@ void DRIVER(const IncrementRoutines& r) {
 
   BlockEnd how = BlockEnd::EndStatus;
   for (;;) {
-    bool end = false;
-    BLKTST(end);
-    if (end) break;
-    if (REDUMP.get() == 1) AKBLO += 1;
-    EININK();
+    if (!readNextBlock()) break;
     if (ANALYS.get() == 0) continue;
 
     INKCHK();
@@ -159,16 +155,7 @@ void DRIVER(const IncrementRoutines& r) {
     if (INKA.get() > INKE.get()) continue;
     if (BLOTYP.get() == 1) r.blkrue();
     if (BLOTYP.get() == 2) r.blkvor();
-    INKI = INKA.get();
-    if (REDUMP.get() != 0) {
-      SKIPRZ = false;
-      INBZEI = 0.0;
-    } else {
-      INKA = INKB.get();
-      REDUMP = 1;
-      NEWSTA = 1;
-    }
-    INKB = INKA.get();
+    startBlockCounters();
 
     how = incrementLoop(r);
     if (how != BlockEnd::NextBlock) break;
@@ -176,6 +163,28 @@ void DRIVER(const IncrementRoutines& r) {
   // CPS04 wrote the end record when it ended the analysis.
   if (how != BlockEnd::EndOfAnalysis) endStatus();
   finalReport();
+}
+
+bool readNextBlock() {
+  bool end = false;
+  BLKTST(end);
+  if (end) return false;
+  if (REDUMP.get() == 1) AKBLO += 1;
+  EININK();
+  return true;
+}
+
+void startBlockCounters() {
+  INKI = INKA.get();
+  if (REDUMP.get() != 0) {
+    SKIPRZ = false;
+    INBZEI = 0.0;
+  } else {
+    INKA = INKB.get();
+    REDUMP = 1;
+    NEWSTA = 1;
+  }
+  INKB = INKA.get();
 }
 
 void INKCHK() {

@@ -9,6 +9,12 @@
 //   BMDRIV  phase hook of the bending/membrane coupling; acts only with BMFLAG and
 //           "ABBRUCHTOLERANZEN BESTIMMEN" (RABKRB, RABKRM)
 //   NORSYS  local nodal systems along the nodal normals (new start with SHELLM set)
+//   readNextBlock       DRIVER's reading of a block: the look-ahead (BLKTST), the block
+//                       counter (AKBLO, not for a restart's first block) and EININK; false
+//                       when the job file holds no further block
+//   startBlockCounters  the counters at the start of a block's increments: INKI := INKA,
+//                       the first block after a restart goes on from INKB (REDUMP, NEWSTA
+//                       := 1), any other starts its time in block anew; INKB := INKA
 #pragma once
 
 #include <cstdint>
@@ -30,6 +36,8 @@ IncrementRoutines standardIncrementRoutines();
 void DRIVER();
 void DRIVER(const IncrementRoutines& r);
 void INKCHK();
+bool readNextBlock();
+void startBlockCounters();
 void BMDRIV(std::string_view phase);
 void NORSYS();
 

@@ -78,11 +78,11 @@ LK_INLINE void updateRangeBody(int64_t len, int64_t off, int32_t k, const double
   for (int32_t l0 = f + lead; l0 < f + k; l0 += 8) sweep<8>(len, off, l0, front, tab, t, tg);
 }
 
-// T(l) = D(l) * L(row, l) for l = 1..k, L(row, l) at position n - row + 1 of column l.
-inline void rowVector(int32_t n, int32_t row, int32_t k, const double* front,
+// T(l) = D(l) * L(row, l) for l = l0 + 1..l1, L(row, l) at position n - row + 1 of column l.
+inline void rowVector(int32_t n, int32_t row, int32_t l0, int32_t l1, const double* front,
                       const int64_t* tab, const double* d, double* t) {
   const int64_t p = (int64_t)n - row;  // 0-based position of the row
-  for (int32_t l = 1; l <= k; ++l) t[l - 1] = d[l - 1] * front[tab[l - 1] - 1 + p];
+  for (int32_t l = l0 + 1; l <= l1; ++l) t[l - 1] = d[l - 1] * front[tab[l - 1] - 1 + p];
 }
 
 inline bool badPivot(double v) { return v == 0.0 || !std::isfinite(v); }
@@ -381,7 +381,7 @@ void formColumns(int32_t first, int32_t last, int32_t n, int32_t npiv, const dou
   if (npiv >= n) return;
   const int64_t base = tab[npiv];  // TAB(npiv + 1)
   for (int32_t c = formGroups(first, last, n, npiv, front, tab, cb, d, base, true); c <= last; ++c) {
-    rowVector(n, c, npiv, front, tab, d, t);
+    rowVector(n, c, 0, npiv, front, tab, d, t);
     double* target = cb + (tab[c - 1] - base);
     updateRange((int64_t)n - c + 1, 0, npiv, front, tab, t, target, true);
   }
@@ -580,8 +580,7 @@ void lkpnpt(int32_t n, int32_t j0, int32_t j1, double* front, const int64_t* tab
   for (int32_t c = grouped; c <= j1; ++c) {
     const int64_t e = std::min<int64_t>(pEnd, (int64_t)n - c + 1);
     if (e <= pa) continue;
-    const int64_t p = (int64_t)n - c;
-    for (int32_t l = l0 + 1; l <= l1; ++l) t[l - 1] = d[l - 1] * front[tab[l - 1] - 1 + p];
+    rowVector(n, c, l0, l1, front, tab, d, t);
     updateRange(e - pa, pa, l1 - l0, front, tab, t, front + (tab[c - 1] - 1), false, l0);
   }
 }
