@@ -38,6 +38,7 @@
 #include "datamanagement/variables/membran.h"
 #include "datamanagement/variables/reibung.h"
 #include "datamanagement/variables/stoffgb.h"
+#include "datamanagement/vector_utilities.h"
 #include "messages/error_catalogue.h"
 #include "messages/warning_catalogue.h"
 
@@ -190,7 +191,7 @@ void AUFBAC(int32_t unit) {
     VDAFL(vmem::VRTMP, int64_t(NSYSFR.get()) * teamSize());
     if (TRCBCK("AUFBAC")) return;
     auto w = vmemReals(vmem::VRTMP);
-    std::fill(w.begin(), w.end(), 0.0);
+    RSETZ(w.data(), int64_t(w.size()), 0.0);
   }
   if (LSSODU.get() == 1 && OPTASS.get() > 0 && !positionTables()) OPTASS.set(0);
   ASSEK2(unit);
@@ -218,14 +219,14 @@ void AUFBA0() {
   VECMEM(2);
   if (TRCBCK("AUFBA0")) return stopTimer();
   auto a = smemReals(smem::SYSMKB);
-  std::fill(a.begin(), a.end(), 0.0);
+  RSETZ(a.data(), int64_t(a.size()), 0.0);
   if (NSTAEL.get() > 0) {
     AUFSTA(1);
     if (TRCBCK("AUFBA0")) return stopTimer();
   }
   if (vmemLength(vmem::VRTMP) > 0) {
     auto w = vmemReals(vmem::VRTMP);
-    std::fill(w.begin(), w.end(), 0.0);
+    RSETZ(w.data(), int64_t(w.size()), 0.0);
   }
   AUFBAC(unit);
   VECMEM(-2);

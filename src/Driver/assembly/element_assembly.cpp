@@ -36,16 +36,19 @@ const double* matrixSlice(int32_t t) {
   return vmemReals(vmem::EVRKK).data() + int64_t(t) * MXVREL.get() * LENELM.get();
 }
 
-// Equations of element i of thread t's block, in local order.
-int32_t equations(int32_t t, int32_t i, int32_t type, int32_t nodes, int32_t* q) {
+// Equations of element i of a block whose nodes' first unknowns are UA, in local order.
+int32_t equations(const int32_t* ua, int32_t i, int32_t type, int32_t nodes, int32_t* q) {
   const int64_t nv = MXVREL.get();
-  const int32_t* ua = vmemInts(vmem::VUADR).data() + int64_t(t) * nv * MXKNEL.get();
   int32_t n = 0;
   for (int32_t k = 1; k <= nodes; ++k) {
     const int32_t d = ua[(i - 1) + nv * (k - 1)];
     for (int32_t c = 1; c <= NKNDOF(k, type); ++c) q[n++] = d + c;
   }
   return n;
+}
+
+const int32_t* nodeAddresses(int32_t t) {
+  return vmemInts(vmem::VUADR).data() + int64_t(t) * MXVREL.get() * MXKNEL.get();
 }
 
 // Work row of thread t (equation k at w[k - 1]).
@@ -88,9 +91,10 @@ void ASSEKK(int32_t t, int32_t first, int32_t count, int32_t n) {
     for (int32_t e = 1; e <= count; ++e) slots[eiadr[(first + e - 2) + nakel * (j - 1)] - 1] = ke[(e - 1) + nv * (j - 1)];
 }
 
-void ASSEKA(int32_t t, int32_t first, int32_t count, int32_t n) {
+namespace {
+
+void positionScatter(int32_t first, int32_t count, int32_t n, const double* ke) {
   const int64_t nv = MXVREL.get(), nakel = NAKEL.get(), np = int64_t(n) * (n + 1) / 2;
-  const double* ke = matrixSlice(t);
   const int32_t* eiadr = vmemInts(vmem::EIADR).data();
   double* a = smemReals(smem::SYSMKB).data();
   for (int32_t e = 1; e <= count; ++e)
@@ -100,11 +104,11 @@ void ASSEKA(int32_t t, int32_t first, int32_t count, int32_t n) {
 // The row scatter of ASSEKS (PACKED: upper triangle of a packed element matrix, only the
 // columns at or right of the row's equation) and ASSEKU (full element matrix).
 template <bool PACKED>
-void scatterRows(int32_t t, int32_t count, int32_t type, int32_t nodes) {
+void scatterRows(int32_t t, int32_t count, int32_t type, int32_t nodes, const BlockData& d) {
   // Full matrices of order sqrt(LENELM), the order the element families write (never
   // less than the largest element's).
   const int64_t nv = MXVREL.get(), ld = std::max<int64_t>(fullMatrixOrder(LENELM.get()), MXELFR.get());
-  const double* ke = matrixSlice(t);
+  const double* ke = d.values;
   const int32_t* ia = smemInts(smem::SCOLS).data();
   const int32_t* ja = smemInts(smem::SROWI).data();
   double* a = smemReals(smem::SYSMKB).data();
@@ -114,7 +118,7 @@ void scatterRows(int32_t t, int32_t count, int32_t type, int32_t nodes) {
   if (add) std::fill(w, w + NSYSFR.get(), 0.0);
   std::vector<int32_t> q(size_t(std::max(MXELFR.get(), 1)) + 60);
   for (int32_t e = 1; e <= count; ++e) {
-    const int32_t n = equations(t, e, type, nodes, q.data());
+    const int32_t n = equations(d.addresses, e, type, nodes, q.data());
     for (int32_t i = 1; i <= n; ++i) {
       const int32_t r = q[i - 1];
       for (int32_t j = 1; j <= n; ++j) {
@@ -140,17 +144,37 @@ void scatterRows(int32_t t, int32_t count, int32_t type, int32_t nodes) {
   }
 }
 
-void ASSEKS(int32_t t, int32_t count, int32_t type, int32_t nodes) { scatterRows<true>(t, count, type, nodes); }
+// Thread t's element matrices and node addresses; the columns a scatter of N unknowns reads.
+BlockData matrixData(int32_t t, int32_t n) {
+  const int64_t np = int64_t(n) * (n + 1) / 2;
+  return {matrixSlice(t), elementMatricesPacked() ? np : int64_t(LENELM.get()), nodeAddresses(t),
+          int64_t(MXKNEL.get())};
+}
 
-void ASSEKU(int32_t t, int32_t count, int32_t type, int32_t nodes) { scatterRows<false>(t, count, type, nodes); }
+void scatterBlockData(int32_t t, int32_t first, int32_t count, int32_t type, int32_t nodes, int32_t n,
+                      const BlockData& d) {
+  if (!elementMatricesPacked())
+    scatterRows<false>(t, count, type, nodes, d);
+  else if (OPTASS.get() > 0)
+    positionScatter(first, count, n, d.values);
+  else
+    scatterRows<true>(t, count, type, nodes, d);
+}
+
+}  // namespace
+
+void ASSEKA(int32_t t, int32_t first, int32_t count, int32_t n) { positionScatter(first, count, n, matrixSlice(t)); }
+
+void ASSEKS(int32_t t, int32_t count, int32_t type, int32_t nodes) {
+  scatterRows<true>(t, count, type, nodes, matrixData(t, MXELFR.get()));
+}
+
+void ASSEKU(int32_t t, int32_t count, int32_t type, int32_t nodes) {
+  scatterRows<false>(t, count, type, nodes, matrixData(t, MXELFR.get()));
+}
 
 void ASSEKV(int32_t t, int32_t first, int32_t count, int32_t type, int32_t nodes, int32_t n) {
-  if (!elementMatricesPacked())
-    ASSEKU(t, count, type, nodes);
-  else if (OPTASS.get() > 0)
-    ASSEKA(t, first, count, n);
-  else
-    ASSEKS(t, count, type, nodes);
+  scatterBlockData(t, first, count, type, nodes, n, matrixData(t, n));
 }
 
 void ASSEK1(int32_t unit, int64_t m) {
@@ -172,9 +196,10 @@ void ASSEK2(int32_t unit) {
         ELGATH(gc.nodes, c.first, gc.type, c.count, t, 2);
         return !ELMAUF(c);
       },
-      [](const BlockCall& c, const GroupCursor& gc, int32_t t) {
-        ASSEKV(t, c.first, c.count, gc.type, gc.nodes, gc.dofs);
-      });
+      [](const BlockCall& c, const GroupCursor& gc, int32_t t, const BlockData& d) {
+        scatterBlockData(t, c.first, c.count, gc.type, gc.nodes, gc.dofs, d);
+      },
+      [](const GroupCursor& gc, int32_t t) { return matrixData(t, gc.dofs); });
 }
 
 }  // namespace kovran

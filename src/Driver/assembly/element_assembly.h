@@ -4,8 +4,8 @@
 //           positions ASKIDX(g, 1..2) (guided, chunk 1) add their slots ADRKEN(k - 1) ..
 //           ADRKEN(k) - 1 from the highest down: the result is that of a serial loop over
 //           ascending elements for any thread count. No lock.
-//   ASSEK2  fallback: blocks under a static schedule, each block's scatter (ASSEKV)
-//           inside AssemblyLock; with a thread partition (MOOFA > 0, FieldI40) passes 1
+//   ASSEK2  fallback: blocks handed out one at a time, their scatters (ASSEKV) in block
+//           order inside AssemblyLock (lockedGroupLoop); with a thread partition (MOOFA > 0, FieldI40) passes 1
 //           and 2 scatter without lock, each followed by a barrier, pass 3 locked
 //   ASSEKK, ASSEKV, ASSEKA (packed, EIADR), ASSEKS (packed, work row),
 //   ASSEKU (full, work row): the scatter of one block of thread T

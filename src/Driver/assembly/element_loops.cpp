@@ -4,6 +4,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "Dafeld/data_fields.h"
@@ -139,6 +140,36 @@ void slotGroupLoop(const SlotPass& pass) {
     if (istop()) break;
     gc.advance();
   }
+}
+
+void BlockRing::reserve(int32_t slots, int64_t nv, int64_t columns, int64_t addressColumns) {
+  slots_ = std::max(slots, 1);
+  nv_ = std::max<int64_t>(nv, 1);
+  columns_ = std::max<int64_t>(columns, 0);
+  addressColumns_ = std::max<int64_t>(addressColumns, 0);
+  const size_t nval = size_t(slots_) * size_t(nv_ * columns_), nadr = size_t(slots_) * size_t(nv_ * addressColumns_);
+  if (values_.size() < nval) values_.resize(nval);
+  if (addresses_.size() < nadr) addresses_.resize(nadr);
+}
+
+void BlockRing::put(int32_t slot, int32_t count, const BlockData& d) {
+  const size_t n = size_t(std::clamp<int64_t>(count, 0, nv_));
+  double* v = values_.data() + size_t(slot) * size_t(nv_ * columns_);
+  for (int64_t j = 0; j < std::min(columns_, d.columns); ++j)
+    std::memcpy(v + j * nv_, d.values + j * nv_, n * sizeof(double));
+  int32_t* a = addresses_.data() + size_t(slot) * size_t(nv_ * addressColumns_);
+  for (int64_t j = 0; j < std::min(addressColumns_, d.addressColumns); ++j)
+    std::memcpy(a + j * nv_, d.addresses + j * nv_, n * sizeof(int32_t));
+}
+
+BlockData BlockRing::at(int32_t slot) const {
+  return {values_.data() + size_t(slot) * size_t(nv_ * columns_), columns_,
+          addresses_.data() + size_t(slot) * size_t(nv_ * addressColumns_), addressColumns_};
+}
+
+BlockRing& orderedBlockRing() {
+  static BlockRing ring;
+  return ring;
 }
 
 }  // namespace kovran

@@ -5,6 +5,8 @@
 //                 dynamic teams and nesting off; all three restored afterwards
 //   teamSize      ANZPRZ, at least 1: the slices of every work array are sized for it
 //   slotGroupLoop the group loop of the slot assembly (matrix and residual forces)
+//   BlockData     a block's results as a scatter reads them
+//   BlockRing     copies of blocks finished ahead of their turn in the ordered loop
 //
 // FieldI40(g, t + NTHR (3 (p - 1) + k)), thread t = 1..NTHR, pass p = 1..3, item k = 0
 // first element, 1 element count, 2 first vector block.
@@ -12,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "Driver/assembly/element_dispatch.h"
 #include "datamanagement/fork_policy.h"
@@ -75,5 +78,32 @@ struct SlotPass {
   std::function<double*()> target;
 };
 void slotGroupLoop(const SlotPass& pass);
+
+// A block's results: COLUMNS value columns of NV rows (element i of column j at
+// values[(i - 1) + NV (j - 1)]) and ADDRESSCOLUMNS integer columns laid out alike.
+struct BlockData {
+  const double* values = nullptr;
+  int64_t columns = 0;
+  const int32_t* addresses = nullptr;
+  int64_t addressColumns = 0;
+};
+
+// Slots for blocks waiting for their turn; the storage stays between loops, so the pages
+// are touched once. Sized by the main thread outside a region.
+class BlockRing {
+ public:
+  void reserve(int32_t slots, int64_t nv, int64_t columns, int64_t addressColumns);
+  int32_t slots() const { return slots_; }
+  // Copies the first COUNT rows of every column of D into SLOT (0-based).
+  void put(int32_t slot, int32_t count, const BlockData& d);
+  BlockData at(int32_t slot) const;
+
+ private:
+  std::vector<double> values_;
+  std::vector<int32_t> addresses_;
+  int32_t slots_ = 0;
+  int64_t nv_ = 0, columns_ = 0, addressColumns_ = 0;
+};
+BlockRing& orderedBlockRing();
 
 }  // namespace kovran

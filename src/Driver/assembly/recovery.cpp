@@ -149,10 +149,19 @@ void ASRSPE(int32_t t, int32_t first, int32_t count, int32_t type, int32_t nodes
     for (int32_t i = 1; i <= count; ++i) slots[adr[(first + i - 2) + rows * (c - 1)] - 1] = r[(i - 1) + nv * (c - 1)];
 }
 
-void ASRADD(int32_t t, int32_t count, int32_t type, int32_t nodes, double* f) {
+namespace {
+
+// Thread t's residuals and node addresses.
+BlockData residualData(int32_t t) {
   const int64_t nv = MXVREL.get();
-  const double* r = residualSlice(t);
-  const int32_t* ua = vmemInts(vmem::VUADR).data() + int64_t(t) * nv * MXKNEL.get();
+  return {residualSlice(t), int64_t(MXELFR.get()), vmemInts(vmem::VUADR).data() + int64_t(t) * nv * MXKNEL.get(),
+          int64_t(MXKNEL.get())};
+}
+
+void addResiduals(int32_t count, int32_t type, int32_t nodes, double* f, const BlockData& data) {
+  const int64_t nv = MXVREL.get();
+  const double* r = data.values;
+  const int32_t* ua = data.addresses;
   for (int32_t i = 1; i <= count; ++i) {
     int32_t c = 0;
     for (int32_t j = 1; j <= nodes; ++j) {
@@ -160,6 +169,12 @@ void ASRADD(int32_t t, int32_t count, int32_t type, int32_t nodes, double* f) {
       for (int32_t k = 1; k <= m; ++k) f[d + k - 1] += r[(i - 1) + nv * (c++)];
     }
   }
+}
+
+}  // namespace
+
+void ASRADD(int32_t t, int32_t count, int32_t type, int32_t nodes, double* f) {
+  addResiduals(count, type, nodes, f, residualData(t));
 }
 
 void ASSER1(int32_t unit) {
@@ -181,9 +196,10 @@ void ASSER2(int32_t unit) {
   lockedGroupLoop(
       unit, NAKBLK.get(), MOOFA.get() > 0, [](GroupCursor& gc, int32_t g) { return setUpGroup(gc, g, "ASSER2"); },
       [](const BlockCall& c, const GroupCursor& gc, int32_t t) { return residualBlock(c, gc, t); },
-      [](const BlockCall& c, const GroupCursor& gc, int32_t t) {
-        ASRADD(t, c.count, gc.type, gc.nodes, realField(rfld::DofR41).span().data());
-      });
+      [](const BlockCall& c, const GroupCursor& gc, int32_t, const BlockData& d) {
+        addResiduals(c.count, gc.type, gc.nodes, realField(rfld::DofR41).span().data(), d);
+      },
+      [](const GroupCursor&, int32_t t) { return residualData(t); });
 }
 
 void NACHLC(int32_t unit) {

@@ -14,7 +14,8 @@
 //           residuals into their slots (ASRSPE), then after a barrier every equation of
 //           ASRIDX(g, 1..2) (guided, chunk 1) adds its slots ADRREN(k) .. ADRREN(k + 1) - 1
 //           from the highest down: bit-identical for any thread count. No lock.
-//   ASSER2  locked recovery: blocks under a static schedule, ASRADD inside AssemblyLock;
+//   ASSER2  locked recovery: blocks handed out one at a time, added (ASRADD) in block
+//           order inside AssemblyLock (lockedGroupLoop);
 //           with a thread partition passes 1 and 2 without lock, pass 3 locked
 //   ASRSPE, ASRADD: the block of thread T into the slots / into F
 //

@@ -27,6 +27,7 @@
 #include "datamanagement/variables/inciter.h"
 #include "datamanagement/variables/kontakt.h"
 #include "datamanagement/variables/membran.h"
+#include "datamanagement/vector_utilities.h"
 #include "messages/error_catalogue.h"
 #include "messages/warning_catalogue.h"
 
@@ -110,7 +111,6 @@ void STBRHS(double* r, int32_t nv, int32_t len, const int32_t* map, const double
 }
 
 void STBADD(const double* ke, int32_t nv, int32_t len, const int32_t* map, double* w) {
-  std::fill(w, w + NSYSFR.get(), 0.0);
   double k[144];
   int32_t eq[12];
   for (int32_t i = 0; i < len; ++i) {
@@ -186,12 +186,12 @@ void STBPOS(double* xout) {
   const double* u = realField(rfld::DofR36).span().data();
   const double* du = realField(rfld::DofIncrDisp).span().data();
   const auto start = intField(ifld::NodeDofStart).pinned();
-  std::fill(xout, xout + n, 0.0);
-  for (int32_t node = 1; node <= nakkn; ++node) {
+  RSETZ(xout, n, 0.0);
+  forkedFor(forkWorthwhile(nakkn, ForkGrain::Node), int32_t(1), nakkn + 1, [&](int32_t node) {
     const int32_t d = start(node), m = std::min(start(node + 1) - d, 3);
     for (int32_t j = 1; j <= m; ++j)
       if (d + j <= n) xout[d + j - 1] = x(node, j) + (u[d + j - 1] + du[d + j - 1]);
-  }
+  });
 }
 
 void STBMVS(double* f, double* y, const double* x) {
@@ -199,16 +199,42 @@ void STBMVS(double* f, double* y, const double* x) {
   const int32_t* cols = smemInts(smem::SCOLS).data();
   const int32_t* rowi = smemInts(smem::SROWI).data();
   const double* a = smemReals(smem::SYSMKB).data();
-  std::fill(y, y + n, 0.0);
-  for (int32_t i = 1; i <= n; ++i)
-    for (int32_t k = cols[i - 1]; k < cols[i]; ++k) {
-      const int32_t c = rowi[k - 1];
-      y[i - 1] += a[k - 1] * x[c - 1];
-      f[c - 1] += a[k - 1] * x[i - 1];
+  if (n < 1) return;
+  // F(c) takes the terms of its column in ascending rows and Y(c) last, Y(i) the terms of
+  // row i in storage order less the diagonal's: the sums of the row-by-row loop, formed
+  // per row for Y and per column range for F (each thread scans the rows that reach into
+  // its range), so they do not depend on the team.
+  static std::vector<int32_t> span;
+  span.resize(2 * size_t(n));
+  const int64_t nnz = cols[n] - cols[0];
+  const bool fork = forkWorthwhile(nnz, ForkGrain::VectorValue);
+  const int32_t nthr = fork ? teamSize() : 1;
+#pragma omp parallel num_threads(nthr) if (fork)
+  {
+#pragma omp for schedule(static)
+    for (int32_t i = 1; i <= n; ++i) {
+      double s = 0.0;
+      int32_t lo = n + 1, hi = 0;
+      for (int32_t k = cols[i - 1]; k < cols[i]; ++k) {
+        const int32_t c = rowi[k - 1];
+        s += a[k - 1] * x[c - 1];
+        lo = std::min(lo, c), hi = std::max(hi, c);
+      }
+      if (cols[i] > cols[i - 1] && rowi[cols[i - 1] - 1] == i) s -= a[cols[i - 1] - 1] * x[i - 1];
+      y[i - 1] = s;
+      span[2 * size_t(i - 1)] = lo, span[2 * size_t(i - 1) + 1] = hi;
     }
-  for (int32_t i = 1; i <= n; ++i)
-    if (cols[i] > cols[i - 1] && rowi[cols[i - 1] - 1] == i) y[i - 1] -= a[cols[i - 1] - 1] * x[i - 1];
-  for (int32_t i = 0; i < n; ++i) f[i] += y[i];
+    const int32_t t = omp_get_thread_num(), team = omp_get_num_threads();
+    const int32_t c0 = int32_t(int64_t(n) * t / team) + 1, c1 = int32_t(int64_t(n) * (t + 1) / team) + 1;
+    for (int32_t i = 1; i <= n; ++i) {
+      if (span[2 * size_t(i - 1) + 1] < c0 || span[2 * size_t(i - 1)] >= c1) continue;
+      for (int32_t k = cols[i - 1]; k < cols[i]; ++k) {
+        const int32_t c = rowi[k - 1];
+        if (c >= c0 && c < c1) f[c - 1] += a[k - 1] * x[i - 1];
+      }
+    }
+    for (int32_t c = c0; c < c1; ++c) f[c - 1] += y[c - 1];
+  }
 }
 
 void STBMVU(double* f, const double* x) {
@@ -259,6 +285,76 @@ void STBCHK() {
   }
 }
 
+namespace {
+
+// The buffered blocks of AUFSTC into D16 and SYSMKB in block order: each thread takes the
+// unknowns of one range (rows of SYSMKB, entries of D16) and adds only to those, element
+// by element and row by row as the serial scatter does, so every sum keeps its order.
+template <class BlockLen>
+void addBuffered(int32_t nb, int32_t nv, const BlockLen& blockLen, int64_t rowStride, int32_t nthr) {
+  const int32_t n = NSYSFR.get();
+  const auto sn = intField(ifld::StabElemNodes).pinned();
+  const auto start = intField(ifld::NodeDofStart).pinned();
+  const int32_t* cols = smemInts(smem::SCOLS).data();
+  const int32_t* rowi = smemInts(smem::SROWI).data();
+  double* a = smemReals(smem::SYSMKB).data();
+  double* r = d16();
+  const double* buffer = vmemReals(vmem::VBRKB).data();
+  double* rows = vmemReals(vmem::VRTMP).data();
+  const bool upper = LSSODU.get() == 1;
+  // Ranges of about equal numbers of matrix entries: thread t from row bound(t).
+  const auto bound = [&](int32_t t) {
+    if (t >= nthr) return n + 1;
+    const int32_t want = cols[0] + int32_t((int64_t(cols[n] - cols[0]) * t) / nthr);
+    return int32_t(std::lower_bound(cols, cols + n, want) - cols) + 1;
+  };
+  LoopRegion region;
+#pragma omp parallel num_threads(nthr)
+  {
+    const int32_t t = omp_get_thread_num();
+    const int32_t g0 = bound(t), g1 = bound(t + 1);
+    double* w = rows + t * rowStride;
+    std::fill(w, w + n, 0.0);
+    for (int32_t ib = 1; ib <= nb && g0 < g1; ++ib) {
+      const int32_t first = (ib - 1) * nv + 1, len = blockLen(ib);
+      const double* b = buffer + int64_t(ib - 1) * kBufferColumns * nv;
+      const double* ke = b + 12 * int64_t(nv);
+      // STBRHS: the forces AB of nodes 1-2, CD of nodes 3-4, node by node over the block.
+      for (int32_t slot = 0; slot < 4; ++slot) {
+        const double* f = slot < 2 ? b + int64_t(nv) * 3 * slot : b + 6 * int64_t(nv) + int64_t(nv) * 3 * (slot - 2);
+        for (int32_t i = 0; i < len; ++i) {
+          const int32_t d = start(sn(first + i, slot + 1));
+          if (d + 3 < g0 || d + 1 >= g1) continue;
+          for (int32_t j = 1; j <= 3; ++j)
+            if (d + j >= g0 && d + j < g1) r[d + j - 1] -= f[i + int64_t(nv) * (j - 1)];
+        }
+      }
+      for (int32_t i = 0; i < len; ++i) {
+        int32_t eq[12];
+        bool mine = false;
+        for (int32_t p = 0; p < 12; ++p) {
+          eq[p] = start(sn(first + i, p / 3 + 1)) + p % 3 + 1;
+          mine = mine || (eq[p] >= g0 && eq[p] < g1);
+        }
+        if (!mine) continue;
+        // STBADD through scatterBlock, the rows of this range only.
+        for (int32_t p = 0; p < 12; ++p) {
+          const int32_t g = eq[p];
+          if (g < g0 || g >= g1) continue;
+          for (int32_t q = 0; q < 12; ++q)
+            if (!upper || eq[q] >= g) w[eq[q] - 1] += ke[i + int64_t(nv) * (stabPacked(p + 1, q + 1) - 1)];
+          for (int32_t pos = cols[g - 1]; pos < cols[g]; ++pos) {
+            a[pos - 1] += w[rowi[pos - 1] - 1];
+            w[rowi[pos - 1] - 1] = 0.0;
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
 void AUFSTC() {
   const int32_t nact = NSTAEL.get() - NSTDEG.get();
   if (nact <= 0) return;
@@ -284,6 +380,8 @@ void AUFSTC() {
       double* fab = vmemReals(vmem::VERXX).data() + t * s.force;
       double* fcd = vmemReals(vmem::EVRYY).data() + t * s.force;
       double* row = vmemReals(vmem::VRTMP).data() + t * s.row;
+      // Zero on entry; every scatter leaves it so.
+      if (!buffered) std::fill(row, row + s.row, 0.0);
 #pragma omp for schedule(static)
       for (int32_t ib = 1; ib <= nb; ++ib) {
         const int32_t first = (ib - 1) * nv + 1, len = blockLen(ib);
@@ -302,17 +400,7 @@ void AUFSTC() {
     }
   }
   if (buffered) {
-    int32_t* map = vmemInts(vmem::VUADR).data();
-    const auto sn = intField(ifld::StabElemNodes).pinned();
-    const auto start = intField(ifld::NodeDofStart).pinned();
-    for (int32_t ib = 1; ib <= nb; ++ib) {
-      const int32_t first = (ib - 1) * nv + 1, len = blockLen(ib);
-      for (int32_t j = 1; j <= 4; ++j)
-        for (int32_t i = 0; i < len; ++i) map[i + int64_t(nv) * (j - 1)] = start(sn(first + i, j));
-      const double* b = vmemReals(vmem::VBRKB).data() + int64_t(ib - 1) * kBufferColumns * nv;
-      STBRHS(d16(), nv, len, map, b, b + 6 * int64_t(nv));
-      STBADD(b + 12 * int64_t(nv), nv, len, map, vmemReals(vmem::VRTMP).data());
-    }
+    addBuffered(nb, nv, blockLen, s.row, nthr);
     VDAFL(vmem::VBRKB, 0);
   }
   warnSkipped("AUFSTC", skipped);
@@ -327,9 +415,9 @@ void AUFSTA(int32_t mode) {
   if (build) {
     EXSMEM(int64_t(lenrow) + n);
     FILE28 = smemLength(smem::SYSMST) <= 0;
-    std::fill(d16(), d16() + n, 0.0);
+    RSETZ(d16(), n, 0.0);
     auto a = smemReals(smem::SYSMKB);
-    std::fill(a.begin(), a.end(), 0.0);
+    RSETZ(a.data(), int64_t(a.size()), 0.0);
     AUFSTC();
     if (TRCBCK("AUFSTA")) return;
     BAUSTB = false;
@@ -339,8 +427,8 @@ void AUFSTA(int32_t mode) {
     }
     if (!FILE28.get()) {
       double* keep = smemReals(smem::SYSMST).data();
-      std::copy_n(smemReals(smem::SYSMKB).data(), lenrow, keep);
-      std::copy_n(d16(), n, keep + lenrow);
+      RCOPYP(smemReals(smem::SYSMKB).data(), keep, lenrow);
+      RCOPYP(d16(), keep + lenrow, n);
     } else {
       RARRIO("AUFSTA", 1, kStabilisationUnit, smemReals(smem::SYSMKB).data(), lenrow);
       RARRIO("AUFSTA", 1, kStabilisationUnit, d16(), n);
@@ -348,7 +436,7 @@ void AUFSTA(int32_t mode) {
       if (TRCBCK("AUFSTA")) return;
     }
     if (mode != 2) return;
-    std::copy_n(d16(), n, realField(rfld::DofR41).span().data());
+    RCOPYP(d16(), realField(rfld::DofR41).span().data(), n);
   } else {
     if (!FILE28.get() && int64_t(lenrow) + n != smemLength(smem::SYSMST)) {
       FEHMLD(41, "AUFSTA", "FILE28");
@@ -356,8 +444,8 @@ void AUFSTA(int32_t mode) {
     }
     if (!FILE28.get()) {
       const double* keep = smemReals(smem::SYSMST).data();
-      std::copy_n(keep, lenrow, smemReals(smem::SYSMKB).data());
-      if (mode == 2) std::copy_n(keep + lenrow, n, realField(rfld::DofR41).span().data());
+      RCOPYP(keep, smemReals(smem::SYSMKB).data(), lenrow);
+      if (mode == 2) RCOPYP(keep + lenrow, realField(rfld::DofR41).span().data(), n);
     } else {
       RARRIO("AUFSTA", 2, kStabilisationUnit, smemReals(smem::SYSMKB).data(), lenrow);
       if (mode == 2) RARRIO("AUFSTA", 2, kStabilisationUnit, realField(rfld::DofR41).span().data(), n);

@@ -1,18 +1,23 @@
 // Parallel element assembly: the same-order loop against a serial loop (bytes), the
-// locked and partitioned fallback (1e-12), the work-row kernel with a degenerated element.
+// locked and partitioned fallback (1e-12; the locked one in bytes for any team), the
+// ordered hand-over of the locked loop under uneven block times, the work-row kernel with
+// a degenerated element.
 #include "Driver/assembly/element_assembly.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/assembly_driver.h"
 #include "Driver/assembly/element_dispatch.h"
 #include "Driver/assembly/element_gather.h"
+#include "Driver/assembly/locked_group_loop.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/startup_variables.h"
@@ -152,6 +157,84 @@ TEST_F(ElementAssembly, LockedAndPartitionedFallbackAgreeWithTheSerialLoop) {
     ASSERT_EQ(Dms::word(hdr::AbortFlag), 0);
     ASSERT_FALSE(istop());
     EXPECT_LE(maxRelative(matrix(), ref), 1e-12);
+  }
+}
+
+TEST_F(ElementAssembly, LockedLoopWithoutPartitionGivesTheSameBytesOnAnyTeam) {
+  Families fam;
+  for (auto make : {shellMesh, cube}) {
+    std::vector<double> ref;
+    for (int32_t threads : {1, 2, 3, 8}) {
+      SCOPED_TRACE(threads);
+      const auto spec = make(threads);
+      test::buildAssemblyModel(spec, 8'000'000);
+      elementOnlyAssembly(false, 0, threads);
+      AUFBAU();
+      ASSERT_EQ(Dms::word(hdr::AbortFlag), 0);
+      ASSERT_FALSE(istop());
+      if (ref.empty()) {
+        ref = matrix();
+        EXPECT_LE(maxRelative(ref, test::serialSyntheticMatrix(spec)), 1e-12);
+      }
+      EXPECT_TRUE(sameBytes(matrix(), ref)) << "max rel " << maxRelative(matrix(), ref);
+    }
+  }
+}
+
+TEST_F(ElementAssembly, OrderedHandOverAddsEveryBlockOnceInBlockOrderWithItsOwnResults) {
+  // Blocks of uneven times (some far slower than the rest), so later ones finish first
+  // and wait in the ring; a failing block stops the loop at its turn.
+  const auto spec = cube(8);
+  test::buildAssemblyModel(spec, 8'000'000);
+  for (int32_t failAt : {0, 97}) {
+    for (int32_t threads : {1, 3, 8}) {
+      SCOPED_TRACE(testing::Message() << "threads " << threads << " failing block " << failAt);
+      vars::intVar("ANZPRZ").set(threads);
+      const int64_t nv = vars::intVar("MXVREL").get();
+      std::vector<double> own(size_t(threads) * nv * 2);
+      std::vector<int32_t> adr(size_t(threads) * nv);
+      std::vector<int32_t> order;
+      bool contents = true;
+      lockedGroupLoop(
+          0, 1, false,
+          [](GroupCursor& gc, int32_t g) {
+            gc.load(g);
+            return gc.count > 0;
+          },
+          [&](const BlockCall& c, const GroupCursor& gc, int32_t t) {
+            const int32_t b = (c.first - gc.first) / gc.L + 1;
+            if (b % 7 == 3) std::this_thread::sleep_for(std::chrono::microseconds(300 + 50 * (b % 5)));
+            for (int32_t i = 0; i < c.count; ++i) {
+              own[size_t(t) * nv * 2 + i] = c.first + i;
+              own[size_t(t) * nv * 2 + nv + i] = -b;
+              adr[size_t(t) * nv + i] = 3 * (c.first + i);
+            }
+            return b != failAt;
+          },
+          [&](const BlockCall& c, const GroupCursor& gc, int32_t, const BlockData& d) {
+            const int32_t b = (c.first - gc.first) / gc.L + 1;
+            order.push_back(b);
+            for (int32_t i = 0; i < c.count; ++i)
+              contents = contents && d.values[i] == c.first + i && d.values[nv + i] == -b &&
+                         d.addresses[i] == 3 * (c.first + i);
+          },
+          [&](const GroupCursor&, int32_t t) {
+            return BlockData{own.data() + size_t(t) * nv * 2, 2, adr.data() + size_t(t) * nv, 1};
+          });
+      EXPECT_TRUE(contents);
+      const int32_t blocks = (8000 + 49) / 50, last = failAt > 0 ? failAt - 1 : blocks;
+      ASSERT_GE(int32_t(order.size()), last);
+      for (int32_t b = 1; b <= last; ++b) EXPECT_EQ(order[size_t(b - 1)], b);
+      // Nothing after the failure: the blocks formed meanwhile are dropped with it.
+      if (failAt > 0) {
+        EXPECT_TRUE(istop());
+        for (size_t k = size_t(last); k < order.size(); ++k) EXPECT_GT(order[k], failAt);
+      } else {
+        EXPECT_EQ(int32_t(order.size()), blocks);
+        EXPECT_FALSE(istop());
+      }
+      setIstop(false);
+    }
   }
 }
 

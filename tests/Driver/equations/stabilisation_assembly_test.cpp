@@ -1,5 +1,5 @@
-// Stabilisation matrix and vector: buffered against immediate build, recovery forces
-// r + K x, the kept copy on unit 28, the structure check, meshes whose nodes carry other
+// Stabilisation matrix and vector: buffered against immediate build (also in bytes on a
+// sheet large enough for the recovery's team), recovery forces r + K x, the kept copy on unit 28, the structure check, meshes whose nodes carry other
 // than three unknowns, folding during the analysis and the wing springs.
 #include "Driver/equations/stabilisation_assembly.h"
 
@@ -136,13 +136,32 @@ std::vector<double> plusKx(std::vector<double> f, const std::vector<double>& k, 
   return f;
 }
 
+// The same by the row-by-row loop: F(c) gains its column's terms row after row, Y(i) its
+// row's terms less the diagonal's, and F(i) Y(i) last.
+std::vector<double> rowByRowPlusKx(std::vector<double> f, const std::vector<double>& k, const std::vector<double>& x) {
+  auto cols = smemInts(smem::SCOLS);
+  auto rowi = smemInts(smem::SROWI);
+  const size_t n = f.size();
+  std::vector<double> y(n, 0.0);
+  for (size_t i = 0; i < n; ++i)
+    for (int32_t p = cols[i]; p < cols[i + 1]; ++p) {
+      const size_t c = size_t(rowi[size_t(p - 1)] - 1);
+      y[i] += k[size_t(p - 1)] * x[c];
+      f[c] += k[size_t(p - 1)] * x[i];
+    }
+  for (size_t i = 0; i < n; ++i)
+    if (cols[i + 1] > cols[i] && size_t(rowi[size_t(cols[i] - 1)] - 1) == i) y[i] -= k[size_t(cols[i] - 1)] * x[i];
+  for (size_t i = 0; i < n; ++i) f[i] += y[i];
+  return f;
+}
+
 std::vector<double> positions() {
   std::vector<double> x(size_t(vars::intVar("NSYSFR").get()), 0.0);
   for (int32_t n = 1; n <= vars::intVar("NAKKN").get(); ++n) {
     const int32_t d = intField(ifld::NodeDofStart)(n), m = intField(ifld::NodeDofStart)(n + 1) - d;
     for (int32_t j = 1; j <= std::min(m, 3); ++j)
-      x[size_t(d + j - 1)] = realField(rfld::NodeCoords)(n, j) + realField(rfld::DofR36)(d + j) +
-                             realField(rfld::DofIncrDisp)(d + j);
+      x[size_t(d + j - 1)] = realField(rfld::NodeCoords)(n, j) + (realField(rfld::DofR36)(d + j) +
+                                                                 realField(rfld::DofIncrDisp)(d + j));
   }
   return x;
 }
@@ -186,6 +205,32 @@ TEST_F(StabAssembly, BufferedBuildEqualsTheImmediateOneThreadBuild) {
     EXPECT_LE(maxRel(values(smem::SYSMKB), k1), 1e-14);
     EXPECT_LE(maxRel(values(smem::SYSMST), keep1), 1e-14);
     EXPECT_FALSE(vars::logVar("BAUSTB").get());
+  }
+}
+
+TEST_F(StabAssembly, BuildAndRecoveryGiveTheSameBytesOnAnyTeam) {
+  std::vector<double> k1, keep1, f1;
+  for (int32_t threads : {1, 2, 3, 8}) {
+    SCOPED_TRACE(threads);
+    load(sheet(40, 30), threads, 16);
+    ASSERT_GT(int64_t(smemInts(smem::SROWI).size()), 32768);  // the product forks
+    displace(vars::intVar("NAKKN").get());
+    AUFSTA(1);
+    ASSERT_EQ(Dms::word(hdr::AbortFlag), 0);
+    vars::intVar("ITEI").set(2);
+    AUFSTA(2);
+    ASSERT_EQ(Dms::word(hdr::AbortFlag), 0);
+    if (threads == 1) {
+      k1 = values(smem::SYSMKB), keep1 = values(smem::SYSMST), f1 = forces();
+      const int32_t lenrow = vars::intVar("LENROW").get();
+      const std::vector<double> k(keep1.begin(), keep1.begin() + lenrow), r(keep1.begin() + lenrow, keep1.end());
+      EXPECT_EQ(f1, rowByRowPlusKx(r, k, positions()));
+      EXPECT_LE(maxRel(f1, plusKx(r, k, positions())), 1e-9);
+      continue;
+    }
+    EXPECT_EQ(values(smem::SYSMKB), k1);
+    EXPECT_EQ(values(smem::SYSMST), keep1);
+    EXPECT_EQ(forces(), f1);
   }
 }
 
