@@ -21,4 +21,15 @@ inline KernelIsa kernelIsa() { return detail::g_kernelIsa; }
 // lacks it.
 bool setKernelIsa(KernelIsa isa);
 
+// Element kernels compiled for the baseline and for AVX2 (x86-64 GCC): a routine's body
+// inlined into a KOVRAN_TARGET_AVX2 variant beside the plain one, the variant chosen on
+// every call by the kernel set. The same operations in each lane, so the same bits.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define KOVRAN_TARGET_AVX2 __attribute__((target("avx2")))
+inline bool avx2Kernels() { return kernelIsa() != KernelIsa::Baseline; }
+#else
+#define KOVRAN_TARGET_AVX2
+inline bool avx2Kernels() { return false; }
+#endif
+
 }  // namespace kovran

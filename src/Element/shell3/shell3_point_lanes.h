@@ -15,17 +15,9 @@ namespace kovran::shell3 {
 
 inline constexpr int32_t kLanes = 16;
 
-// Kernels compiled for the baseline and for AVX2 (x86-64 GCC): a routine's body inlined
-// into a KOVRAN_SHELL3_AVX2 variant beside the plain one, the variant chosen on every call
-// by the program's kernel set (kernel_isa.h). The same operations in each lane, so the
-// same bits either way.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define KOVRAN_SHELL3_AVX2 __attribute__((target("avx2")))
-inline bool shell3Avx2() { return kernelIsa() != KernelIsa::Baseline; }
-#else
-#define KOVRAN_SHELL3_AVX2
-inline bool shell3Avx2() { return false; }
-#endif
+// The kernel sets of kernel_isa.h.
+#define KOVRAN_SHELL3_AVX2 KOVRAN_TARGET_AVX2
+inline bool shell3Avx2() { return avx2Kernels(); }
 
 // The geometry's columns (leading dimension NBLK), element index from 0.
 struct GeometryColumns {

@@ -2,6 +2,7 @@
 #include "Element/shell4/shell4_stiffness_kernels.h"
 
 #include "Element/shell4/shell4_components.h"
+#include "datamanagement/kernel_isa.h"
 
 namespace kovran::shell4 {
 
@@ -26,7 +27,7 @@ OperatorRows operatorRows(WorkView wk, const MaterialStiffnessColumns& c, int32_
 }
 
 // K(i, j) += sum_g sum_p B_g(p, i) CB(4(g - 1) + p) over the rows p that I has.
-void addEntry(double* k, const OperatorRows& bi, const double* const cb[16], int32_t nb) {
+[[gnu::always_inline]] inline void addEntry(double* k, const OperatorRows& bi, const double* const cb[16], int32_t nb) {
   const double *r00 = bi.row[0][0], *r01 = bi.row[0][1], *r02 = bi.row[0][2], *r03 = bi.row[0][3];
   const double *r10 = bi.row[1][0], *r11 = bi.row[1][1], *r12 = bi.row[1][2], *r13 = bi.row[1][3];
   const double *r20 = bi.row[2][0], *r21 = bi.row[2][1], *r22 = bi.row[2][2], *r23 = bi.row[2][3];
@@ -67,10 +68,8 @@ void addEntry(double* k, const OperatorRows& bi, const double* const cb[16], int
   }
 }
 
-}  // namespace
-
-void LSTIF4(MatrixView ke, OutputView out, int32_t nb, WorkView wk, const MaterialStiffnessColumns& c, double wLayer) {
-  if (nb < 1) return;
+[[gnu::always_inline]] inline void lstif4(MatrixView ke, OutputView out, int32_t nb, WorkView wk,
+                                          const MaterialStiffnessColumns& c, double wLayer) {
   const double* t = out.col(kOutRefThickness.first);
   // 1. Shear weighting F C F, F = diag(1, 1, 1, 2); 2. the point's volume weight.
   for (int g = 0; g < 4; ++g) {
@@ -123,6 +122,21 @@ void LSTIF4(MatrixView ke, OutputView out, int32_t nb, WorkView wk, const Materi
           addEntry(ke.entry(id, jd), rows[n - 1][c2 - 1][1], cbd, nb);
         }
     }
+}
+
+KOVRAN_TARGET_AVX2 void lstif4Avx2(MatrixView ke, OutputView out, int32_t nb, WorkView wk,
+                                    const MaterialStiffnessColumns& c, double wLayer) {
+  lstif4(ke, out, nb, wk, c, wLayer);
+}
+
+}  // namespace
+
+void LSTIF4(MatrixView ke, OutputView out, int32_t nb, WorkView wk, const MaterialStiffnessColumns& c, double wLayer) {
+  if (nb < 1) return;
+  if (avx2Kernels())
+    lstif4Avx2(ke, out, nb, wk, c, wLayer);
+  else
+    lstif4(ke, out, nb, wk, c, wLayer);
 }
 
 }  // namespace kovran::shell4

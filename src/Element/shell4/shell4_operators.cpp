@@ -3,10 +3,14 @@
 
 #include <algorithm>
 
+#include "datamanagement/kernel_isa.h"
+
 namespace kovran::shell4 {
 
-void cornerDerivatives(WorkView wk, int32_t cornerInv, int32_t e0, int32_t ne, double (*ncx)[4][kLaneChunk],
-                       double (*ncy)[4][kLaneChunk]) {
+namespace {
+
+[[gnu::always_inline]] inline void cornerLanes(WorkView wk, int32_t cornerInv, int32_t e0, int32_t ne,
+                                               double (*ncx)[4][kLaneChunk], double (*ncy)[4][kLaneChunk]) {
   for (int k = 0; k < 4; ++k) {
     const int32_t ci = cornerInv + 4 * k;
     const double *xx = wk.col(ci) + e0, *ex = wk.col(ci + 1) + e0, *xy = wk.col(ci + 2) + e0,
@@ -23,7 +27,8 @@ void cornerDerivatives(WorkView wk, int32_t cornerInv, int32_t e0, int32_t ne, d
   }
 }
 
-void pointLanes(OutputView out, const Tables& tb, int g, int32_t e0, int32_t ne, PointLanes& pl) {
+[[gnu::always_inline]] inline void shapeLanes(OutputView out, const Tables& tb, int g, int32_t e0, int32_t ne,
+                                              PointLanes& pl) {
   const int32_t pj = kOutPointInverseJacobian.first + 4 * g;
   const double *j1 = out.col(pj) + e0, *j2 = out.col(pj + 1) + e0, *j3 = out.col(pj + 2) + e0,
                *j4 = out.col(pj + 3) + e0;
@@ -51,7 +56,8 @@ void pointLanes(OutputView out, const Tables& tb, int g, int32_t e0, int32_t ne,
 // Chunks of 16 elements, the elements in SIMD lanes: the chunk's corner derivatives and the
 // point's shape derivatives in local columns, then each output column in one loop; every
 // value in the same order as element by element (same bits).
-void BOPER4(OutputView out, int32_t nb, WorkView wk, const OperatorColumns& c, const Tables& tb, int32_t zCol) {
+[[gnu::always_inline]] inline void boper4(OutputView out, int32_t nb, WorkView wk, const OperatorColumns& c,
+                                          const Tables& tb, int32_t zCol) {
   constexpr int32_t kChunk = kLaneChunk;
   for (int32_t e0 = 0; e0 < nb; e0 += kChunk) {
     const int32_t ne = std::min<int32_t>(kChunk, nb - e0);
@@ -68,7 +74,7 @@ void BOPER4(OutputView out, int32_t nb, WorkView wk, const OperatorColumns& c, c
       Ey[n] = out.col(kOutEdgeInvVectors.first + 2 * n + 1) + e0;
     }
     alignas(64) double Ncx[4][4][kChunk], Ncy[4][4][kChunk];
-    cornerDerivatives(wk, c.cornerInv, e0, ne, Ncx, Ncy);
+    cornerLanes(wk, c.cornerInv, e0, ne, Ncx, Ncy);
     alignas(64) double rxe[3][kChunk];
     for (int k = 0; k < 3; ++k) {
       const double *r0 = r[0][k], *r1 = r[1][k], *r2 = r[2][k], *r3 = r[3][k];
@@ -78,7 +84,7 @@ void BOPER4(OutputView out, int32_t nb, WorkView wk, const OperatorColumns& c, c
     }
     for (int g = 0; g < 4; ++g) {
       PointLanes pl;
-      pointLanes(out, tb, g, e0, ne, pl);
+      shapeLanes(out, tb, g, e0, ne, pl);
       const double* N = pl.N;
       const double *w11 = pl.w11, *w22 = pl.w22, *w12 = pl.w12;
       alignas(64) double f[3][kChunk];
@@ -157,6 +163,29 @@ void BOPER4(OutputView out, int32_t nb, WorkView wk, const OperatorColumns& c, c
       }
     }
   }
+}
+
+KOVRAN_TARGET_AVX2 void boper4Avx2(OutputView out, int32_t nb, WorkView wk, const OperatorColumns& c,
+                                    const Tables& tb, int32_t zCol) {
+  boper4(out, nb, wk, c, tb, zCol);
+}
+
+}  // namespace
+
+void cornerDerivatives(WorkView wk, int32_t cornerInv, int32_t e0, int32_t ne, double (*ncx)[4][kLaneChunk],
+                       double (*ncy)[4][kLaneChunk]) {
+  cornerLanes(wk, cornerInv, e0, ne, ncx, ncy);
+}
+
+void pointLanes(OutputView out, const Tables& tb, int g, int32_t e0, int32_t ne, PointLanes& pl) {
+  shapeLanes(out, tb, g, e0, ne, pl);
+}
+
+void BOPER4(OutputView out, int32_t nb, WorkView wk, const OperatorColumns& c, const Tables& tb, int32_t zCol) {
+  if (avx2Kernels())
+    boper4Avx2(out, nb, wk, c, tb, zCol);
+  else
+    boper4(out, nb, wk, c, tb, zCol);
 }
 
 }  // namespace kovran::shell4

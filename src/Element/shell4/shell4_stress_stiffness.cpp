@@ -1,11 +1,13 @@
 // GSTIF4: the four-node shell's stress stiffness at one thickness point.
 #include "Element/shell4/shell4_stiffness_kernels.h"
+#include "datamanagement/kernel_isa.h"
 
 namespace kovran::shell4 {
 
-void GSTIF4(MatrixView ke, OutputView out, int32_t nb, WorkView wk, const StressStiffnessColumns& c, double wLayer,
-            const Tables& tb) {
-  if (nb < 1) return;
+namespace {
+
+[[gnu::always_inline]] inline void gstif4(MatrixView ke, OutputView out, int32_t nb, WorkView wk,
+                                          const StressStiffnessColumns& c, double wLayer, const Tables& tb) {
   const double* t = out.col(kOutRefThickness.first);
   const double* z = wk.col(c.z);
   const double *s[4][4], *dv[4];
@@ -58,6 +60,22 @@ void GSTIF4(MatrixView ke, OutputView out, int32_t nb, WorkView wk, const Stress
           double* k3 = ke.entry(r + 2, cc + 2);
           for (int32_t e = 0; e < nb; ++e) k2[e] = k3[e] = src[e];
         }
+}
+
+KOVRAN_TARGET_AVX2 void gstif4Avx2(MatrixView ke, OutputView out, int32_t nb, WorkView wk,
+                                    const StressStiffnessColumns& c, double wLayer, const Tables& tb) {
+  gstif4(ke, out, nb, wk, c, wLayer, tb);
+}
+
+}  // namespace
+
+void GSTIF4(MatrixView ke, OutputView out, int32_t nb, WorkView wk, const StressStiffnessColumns& c, double wLayer,
+            const Tables& tb) {
+  if (nb < 1) return;
+  if (avx2Kernels())
+    gstif4Avx2(ke, out, nb, wk, c, wLayer, tb);
+  else
+    gstif4(ke, out, nb, wk, c, wLayer, tb);
 }
 
 }  // namespace kovran::shell4

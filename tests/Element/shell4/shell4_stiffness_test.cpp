@@ -17,6 +17,7 @@
 #include "Element/shell4/shell4_element.h"
 #include "Element/shell4/shell4_layout.h"
 #include "Element/shell4/shell4_tangents.h"
+#include "datamanagement/kernel_isa.h"
 #include "datamanagement/startup_variables.h"
 #include "datamanagement/variable_tables.h"
 #include "support/shell_mesh.h"
@@ -392,6 +393,28 @@ ShellBlock single(ShellBlock& b, int32_t e, int32_t ld) {
   std::copy_n(b.se.begin() + ptrdiff_t(size_t(e - 1) * n), n, s.se.begin());
   std::copy_n(b.sd.begin() + ptrdiff_t(size_t(e - 1) * n), n, s.sd.begin());
   return s;
+}
+
+TEST_F(Shell4Stiffness, EveryKernelSetGivesTheSameBits) {
+  vars::intVar("INCITER:ITEI") = 2;
+  const KernelIsa start = kernelIsa();
+  for (int32_t model : {1, 2}) {
+    SCOPED_TRACE(model);
+    std::vector<double> ref, forces;
+    for (KernelIsa isa : {KernelIsa::Baseline, KernelIsa::Avx2, KernelIsa::Avx512}) {
+      if (!setKernelIsa(isa)) continue;
+      ShellBlock b = distorted(13, 11, 3, model, 0.01, 0.002, 21);
+      ASSERT_FALSE(ELMRQ4(b.call()));
+      ASSERT_FALSE(ELMAQ4(b.call()));
+      if (ref.empty()) {
+        ref = b.ke, forces = b.re;
+        continue;
+      }
+      EXPECT_EQ(b.ke, ref) << int(isa);
+      EXPECT_EQ(b.re, forces) << int(isa);
+    }
+  }
+  setKernelIsa(start);
 }
 
 TEST_F(Shell4Stiffness, BlocksAndThreadsGiveTheSameBits) {
