@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "datamanagement/kernel_isa.h"
+
 namespace kovran::shell3 {
 
 namespace {
@@ -15,7 +17,7 @@ constexpr int kChunk = 32;          // elements whose D B are held at once
 
 // B of point L of elements E0..E1-1 into BW (entry (r, j) of element e in column
 // r + 6 (j - 1), row e - E0, leading dimension LDB), the volume weight into VW (row e - E0).
-void strainMatrix(const ThicknessRule& rule, int32_t l, const double* thick, const ShellSetup& a, double* BW,
+[[gnu::always_inline]] inline void strainMatrix(const ThicknessRule& rule, int32_t l, const double* thick, const ShellSetup& a, double* BW,
                   int64_t ldb, double* VW, int32_t nblk, int32_t e0, int32_t e1) {
   const Block memb{a.MembOpMid, nblk}, bend{a.BendOpMid, nblk}, thickOp{a.ThickOpMid, nblk},
       shear{a.ShearOpMid, nblk}, shearZ{a.ShearOpMidZ, nblk}, bendDir{a.BendOpDir, nblk},
@@ -110,7 +112,7 @@ constexpr Slot slotOf(int i) {
 
 // Tr^T K Tr of a chunk of elements E0..E1-1 in place, from K's upper triangle, mirrored.
 // Entry (a, b) of the internal matrix is the accumulated (min, max).
-void faceMatrix(const double* thick, double* K, int32_t nblk, int32_t e0, int32_t e1) {
+[[gnu::always_inline]] inline void faceMatrix(const double* thick, double* K, int32_t nblk, int32_t e0, int32_t e1) {
   const int32_t ne = e1 - e0;
   auto in = [&](int i, int j) -> const double* {
     return K + int64_t(nblk) * (std::min(i, j) - 1 + 21 * (std::max(i, j) - 1)) + e0;
@@ -176,7 +178,7 @@ void faceMatrix(const double* thick, double* K, int32_t nblk, int32_t e0, int32_
 }
 
 // The same for a matrix that need not be symmetric: Tr^T K Tr entry by entry.
-void faceMatrixWhole(const double* thick, double* K, int32_t nblk, int32_t e0, int32_t e1) {
+[[gnu::always_inline]] inline void faceMatrixWhole(const double* thick, double* K, int32_t nblk, int32_t e0, int32_t e1) {
   const int32_t ne = e1 - e0;
   alignas(64) double in[441][kChunk];
   for (int c = 0; c < 441; ++c) std::copy_n(K + int64_t(nblk) * c + e0, ne, in[c]);
@@ -279,9 +281,11 @@ void SHEFOR(const ThicknessRule& rule, const double* thick, const double* S, con
   faceForces(thick, F, nblk, nel);
 }
 
-void SHESTI(const ThicknessRule& rule, const double* thick, const double* S, const double* D, const ShellSetup& a,
-            double* K, int32_t nblk, int32_t nel, bool whole) {
-  if (nel <= 0) return;
+namespace {
+
+[[gnu::always_inline]] inline void shesti(const ThicknessRule& rule, const double* thick, const double* S,
+                                          const double* D, const ShellSetup& a, double* K, int32_t nblk, int32_t nel,
+                                          bool whole) {
   const int64_t ld = nblk;
   auto col = [ld](const double* p, int c) { return p + ld * (c - 1); };
   // A chunk of elements at a time over every point: its B, D B and matrix columns stay in
@@ -418,6 +422,23 @@ void SHESTI(const ThicknessRule& rule, const double* thick, const double* S, con
     else
       faceMatrix(thick, K, nblk, e0, e1);
   }
+}
+
+KOVRAN_TARGET_AVX2 void shestiAvx2(const ThicknessRule& rule, const double* thick, const double* S,
+                                    const double* D, const ShellSetup& a, double* K, int32_t nblk, int32_t nel,
+                                    bool whole) {
+  shesti(rule, thick, S, D, a, K, nblk, nel, whole);
+}
+
+}  // namespace
+
+void SHESTI(const ThicknessRule& rule, const double* thick, const double* S, const double* D, const ShellSetup& a,
+            double* K, int32_t nblk, int32_t nel, bool whole) {
+  if (nel <= 0) return;
+  if (avx2Kernels())
+    shestiAvx2(rule, thick, S, D, a, K, nblk, nel, whole);
+  else
+    shesti(rule, thick, S, D, a, K, nblk, nel, whole);
 }
 
 }  // namespace kovran::shell3

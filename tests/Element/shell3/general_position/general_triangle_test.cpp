@@ -1,7 +1,7 @@
 // The phases of the general-position triangle ITSHL2 on a block: the element matrix is
 // the derivative of the forces on its upper triangle (packed) or whole (full storage),
-// repeated recoveries give the same changes, a rigid motion of the rest state gives no
-// forces.
+// repeated recoveries give the same changes, every kernel set gives the same bits, a rigid
+// motion of the rest state gives no forces.
 #include "Element/shell3/general_position/general_triangle.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Element/common/element_warnings.h"
+#include "datamanagement/kernel_isa.h"
 #include "datamanagement/startup_variables.h"
 #include "support/shell_mesh.h"
 #include "support/unit_files.h"
@@ -145,6 +146,29 @@ TEST_F(GeneralTriangle, TheMatrixIsTheDerivativeOfTheForces) {
         EXPECT_GT(skew, 1e-4 * largest);  // the whole tangent, not its symmetric part
     }
   }
+}
+
+TEST_F(GeneralTriangle, EveryKernelSetGivesTheSameMatrices) {
+  const KernelIsa start = kernelIsa();
+  for (bool full : {false, true}) {
+    SCOPED_TRACE(full);
+    vars::intVar("GLSTEUR:LSSODU") = full ? 2 : 1;
+    std::vector<double> ref;
+    for (KernelIsa isa : {KernelIsa::Baseline, KernelIsa::Avx2, KernelIsa::Avx512}) {
+      if (!setKernelIsa(isa)) continue;
+      std::mt19937 rng(5);
+      Phases p(13, 11, 5);
+      shape(p, rng);
+      ASSERT_FALSE(p.init().failed());
+      ASSERT_FALSE(ELMRD3(p.phase(full)));
+      ASSERT_FALSE(ELMAD3(p.phase(full)));
+      if (ref.empty())
+        ref = p.ke;
+      else
+        EXPECT_EQ(p.ke, ref) << int(isa);
+    }
+  }
+  setKernelIsa(start);
 }
 
 TEST_F(GeneralTriangle, ARigidMotionOfTheRestStateGivesNoForces) {
