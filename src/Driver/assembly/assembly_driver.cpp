@@ -118,8 +118,9 @@ void edgeStrips(int32_t n) {
     auto faces = realField(rfld::FieldR62);
     auto nf = intField(ifld::NodeContactFaces);
     AUFKRB(x.span().data(), x.rows(), en.span().data(), en.rows(), en.cols(), st.span().data(), st.rows(),
-           t.span().data(), u, n, faces.size() > 0 ? faces.span().data() : nullptr, faces.rows(), faces.cols(),
-           nf.size() > 0 ? nf.span().data() : nullptr, nf.rows(), nf.cols(), LENROW.get(), work);
+           t.span().data(), u, n, faces.size() > 0 ? faces.span().data() : nullptr, faces.rows(),
+           faces.cols(), nf.size() > 0 ? nf.span().data() : nullptr, nf.rows(), nf.cols(), LENROW.get(),
+           work);
   }
 }
 
@@ -163,9 +164,10 @@ void AUFADR() {
   const int32_t nrows = en.rows(), ncols = en.cols();
   int32_t* cnte = ASSINO.get() ? ScratchView<int32_t>('I', 9).span().data() : nullptr;
   int32_t* cntp = ASSINO.get() ? ScratchView<int32_t>('I', 10).span().data() : nullptr;
-  INSADR(en.span().data(), nrows, ncols, intField(ifld::NodeDofStart).span().data(), vmemInts(vmem::EIADR).data(),
-         NAKEL.get(), int32_t(np), smemInts(smem::SCOLS).data(), NSYSFR.get(), smemInts(smem::SROWI).data(),
-         int32_t(nnz), vmemInts(vmem::ADRKEN).data(), int32_t(nnz + 1), NAKBLK.get(), cnte, cntp, ASSINO.get());
+  INSADR(en.span().data(), nrows, ncols, intField(ifld::NodeDofStart).span().data(),
+         vmemInts(vmem::EIADR).data(), NAKEL.get(), int32_t(np), smemInts(smem::SCOLS).data(), NSYSFR.get(),
+         smemInts(smem::SROWI).data(), int32_t(nnz), vmemInts(vmem::ADRKEN).data(), int32_t(nnz + 1),
+         NAKBLK.get(), cnte, cntp, ASSINO.get());
   TDADEF("I", 10, s, 1, 1);
   TDADEF("I", 9, s, 1, 1);
 }
@@ -200,7 +202,8 @@ void AUFBAC(int32_t unit) {
 void AUFBA0() {
   PHZEIT("AUFBA0", IASSEM.get(), 0);
   // Tables asked for, or missing although the plain or same-order scatter would read them.
-  const bool missing = OPTASS.get() > 0 && LSSODU.get() == 1 && (!positionTables() || (ASSINO.get() && !slotTables()));
+  const bool missing =
+      OPTASS.get() > 0 && LSSODU.get() == 1 && (!positionTables() || (ASSINO.get() && !slotTables()));
   int32_t len = 0;
   if (LGETAD.get() || missing) {
     ELMLEN(len, 0);

@@ -47,6 +47,12 @@ int32_t equations(const int32_t* ua, int32_t i, int32_t type, int32_t nodes, int
   return n;
 }
 
+// The positions of a few elements of the calling thread's block.
+std::vector<int32_t>& positionChunk() {
+  thread_local std::vector<int32_t> pos;
+  return pos;
+}
+
 const int32_t* nodeAddresses(int32_t t) {
   return vmemInts(vmem::VUADR).data() + int64_t(t) * MXVREL.get() * MXKNEL.get();
 }
@@ -88,17 +94,33 @@ void ASSEKK(int32_t t, int32_t first, int32_t count, int32_t n) {
   const int32_t* eiadr = vmemInts(vmem::EIADR).data();
   double* slots = vmemReals(vmem::VBRKB).data();
   for (int64_t j = 1; j <= np; ++j)
-    for (int32_t e = 1; e <= count; ++e) slots[eiadr[(first + e - 2) + nakel * (j - 1)] - 1] = ke[(e - 1) + nv * (j - 1)];
+    for (int32_t e = 1; e <= count; ++e)
+      slots[eiadr[(first + e - 2) + nakel * (j - 1)] - 1] = ke[(e - 1) + nv * (j - 1)];
 }
 
 namespace {
 
+// Element after element, each entry in order; the positions of a few elements are read
+// column by column first (EIADR runs over the elements).
 void positionScatter(int32_t first, int32_t count, int32_t n, const double* ke) {
+  constexpr int32_t kChunk = 16;
   const int64_t nv = MXVREL.get(), nakel = NAKEL.get(), np = int64_t(n) * (n + 1) / 2;
   const int32_t* eiadr = vmemInts(vmem::EIADR).data();
   double* a = smemReals(smem::SYSMKB).data();
-  for (int32_t e = 1; e <= count; ++e)
-    for (int64_t j = 1; j <= np; ++j) a[eiadr[(first + e - 2) + nakel * (j - 1)] - 1] += ke[(e - 1) + nv * (j - 1)];
+  std::vector<int32_t>& pos = positionChunk();
+  if (pos.size() < size_t(np) * kChunk) pos.resize(size_t(np) * kChunk);
+  for (int32_t e0 = 1; e0 <= count; e0 += kChunk) {
+    const int32_t m = std::min(kChunk, count - e0 + 1);
+    for (int64_t j = 1; j <= np; ++j) {
+      const int32_t* from = eiadr + (first + e0 - 2) + nakel * (j - 1);
+      for (int32_t i = 0; i < m; ++i) pos[size_t(i) * size_t(np) + size_t(j - 1)] = from[i];
+    }
+    for (int32_t i = 0; i < m; ++i) {
+      const int32_t* p = pos.data() + size_t(i) * size_t(np);
+      const double* k = ke + (e0 - 1 + i);
+      for (int64_t j = 1; j <= np; ++j) a[p[j - 1] - 1] += k[nv * (j - 1)];
+    }
+  }
 }
 
 // The row scatter of ASSEKS (PACKED: upper triangle of a packed element matrix, only the
@@ -163,7 +185,9 @@ void scatterBlockData(int32_t t, int32_t first, int32_t count, int32_t type, int
 
 }  // namespace
 
-void ASSEKA(int32_t t, int32_t first, int32_t count, int32_t n) { positionScatter(first, count, n, matrixSlice(t)); }
+void ASSEKA(int32_t t, int32_t first, int32_t count, int32_t n) {
+  positionScatter(first, count, n, matrixSlice(t));
+}
 
 void ASSEKS(int32_t t, int32_t count, int32_t type, int32_t nodes) {
   scatterRows<true>(t, count, type, nodes, matrixData(t, MXELFR.get()));
@@ -182,7 +206,8 @@ void ASSEK1(int32_t unit, int64_t m) {
   (void)m;
   slotGroupLoop({[](GroupCursor& gc, int32_t g) { return setUpGroup(gc, g, "ASSEK1"); },
                  [unit](const GroupCursor& gc, int32_t b, int32_t t) {
-                   if (computeBlock(gc, b, t, unit, false)) ASSEKK(t, gc.blockFirst(b), gc.blockCount(b), gc.dofs);
+                   if (computeBlock(gc, b, t, unit, false))
+                     ASSEKK(t, gc.blockFirst(b), gc.blockCount(b), gc.dofs);
                  },
                  [](int32_t g, int32_t& lo, int32_t& hi) { lo = ASKIDX(g, 1), hi = ASKIDX(g, 2); },
                  [ld](int32_t g) { return vmemInts(vmem::ADRKEN).data() + ld * (g - 1); },
@@ -191,7 +216,8 @@ void ASSEK1(int32_t unit, int64_t m) {
 
 void ASSEK2(int32_t unit) {
   lockedGroupLoop(
-      unit, NAKBLK.get(), MOOFA.get() > 0, [](GroupCursor& gc, int32_t g) { return setUpGroup(gc, g, "ASSEK2"); },
+      unit, NAKBLK.get(), MOOFA.get() > 0,
+      [](GroupCursor& gc, int32_t g) { return setUpGroup(gc, g, "ASSEK2"); },
       [](const BlockCall& c, const GroupCursor& gc, int32_t t) {
         ELGATH(gc.nodes, c.first, gc.type, c.count, t, 2);
         return !ELMAUF(c);

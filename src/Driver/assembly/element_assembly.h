@@ -5,8 +5,8 @@
 //           ADRKEN(k) - 1 from the highest down: the result is that of a serial loop over
 //           ascending elements for any thread count. No lock.
 //   ASSEK2  fallback: blocks handed out one at a time, their scatters (ASSEKV) in block
-//           order inside AssemblyLock (lockedGroupLoop); with a thread partition (MOOFA > 0, FieldI40) passes 1
-//           and 2 scatter without lock, each followed by a barrier, pass 3 locked
+//           order inside AssemblyLock (lockedGroupLoop); with a thread partition (MOOFA > 0, FieldI40) passes
+//           1 and 2 scatter without lock, each followed by a barrier, pass 3 locked
 //   ASSEKK, ASSEKV, ASSEKA (packed, EIADR), ASSEKS (packed, work row),
 //   ASSEKU (full, work row): the scatter of one block of thread T
 //

@@ -147,7 +147,8 @@ void BlockRing::reserve(int32_t slots, int64_t nv, int64_t columns, int64_t addr
   nv_ = std::max<int64_t>(nv, 1);
   columns_ = std::max<int64_t>(columns, 0);
   addressColumns_ = std::max<int64_t>(addressColumns, 0);
-  const size_t nval = size_t(slots_) * size_t(nv_ * columns_), nadr = size_t(slots_) * size_t(nv_ * addressColumns_);
+  const size_t nval = size_t(slots_) * size_t(nv_ * columns_),
+               nadr = size_t(slots_) * size_t(nv_ * addressColumns_);
   if (values_.size() < nval) values_.resize(nval);
   if (addresses_.size() < nadr) addresses_.resize(nadr);
 }

@@ -137,7 +137,9 @@ void lockedGroupLoop(int32_t unit, int32_t groups, bool partitioned, Setup setup
             }
             const int32_t slot = (b - 1) % slots;
             if (!skip && ok) ring.put(slot, c.count, output(gc, t));
-            kind[size_t(slot)] = skip ? ordered_loop::kSkipped : ok ? ordered_loop::kFormed : ordered_loop::kFailed;
+            kind[size_t(slot)] = skip ? ordered_loop::kSkipped
+                                 : ok ? ordered_loop::kFormed
+                                      : ordered_loop::kFailed;
             held[size_t(slot)].store(b);
             drain();
           }

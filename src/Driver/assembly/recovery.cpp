@@ -104,8 +104,8 @@ void nodalSpringForces(double* f, int32_t n, const double* duPrev, const double*
   const int32_t knots[2] = {KNOTSB(1), KNOTSB(2)};
   auto x = realField(rfld::NodeCoords);
   auto st = intField(ifld::NodeDofStart);
-  STBKRA(x.span().data(), x.rows(), x.cols(), st.span().data(), st.rows(), vectorOf(rfld::DofR9), n, duPrev, du, f,
-         tempRealField(tfld::ElemD16).span().data(), knots, fh, mode);
+  STBKRA(x.span().data(), x.rows(), x.cols(), st.span().data(), st.rows(), vectorOf(rfld::DofR9), n, duPrev,
+         du, f, tempRealField(tfld::ElemD16).span().data(), knots, fh, mode);
 }
 
 void membraneHingeForces(int32_t n, const double* du, int32_t mode, const char* caller) {
@@ -125,16 +125,17 @@ void membraneHingeForces(int32_t n, const double* du, int32_t mode, const char* 
   if (MITSYM.get()) {
     auto sym = intField(ifld::SymNodeData);
     auto state = realField(rfld::ElemGroupState);
-    NLAHB1(x.span().data(), x.rows(), x.cols(), en.span().data(), en.rows(), en.cols(), st.span().data(), st.rows(),
-           t.span().data(), state.size() > 0 ? state.span().data() : nullptr, state.size(), du, n, u, f,
-           sym.size() > 0 ? sym.span().data() : nullptr, sym.rows(), sym.cols(), scratch, mode);
+    NLAHB1(x.span().data(), x.rows(), x.cols(), en.span().data(), en.rows(), en.cols(), st.span().data(),
+           st.rows(), t.span().data(), state.size() > 0 ? state.span().data() : nullptr, state.size(), du, n,
+           u, f, sym.size() > 0 ? sym.span().data() : nullptr, sym.rows(), sym.cols(), scratch, mode);
   }
   if (MOOKO.get() != 0 && KNTSWC.get()) {
     auto faces = realField(rfld::FieldR62);
     auto nf = intField(ifld::NodeContactFaces);
-    NLAHB2(x.span().data(), x.rows(), x.cols(), en.span().data(), en.rows(), en.cols(), st.span().data(), st.rows(),
-           t.span().data(), du, n, u, f, faces.size() > 0 ? faces.span().data() : nullptr, faces.rows(), faces.cols(),
-           nf.size() > 0 ? nf.span().data() : nullptr, nf.rows(), nf.cols(), scratch, mode);
+    NLAHB2(x.span().data(), x.rows(), x.cols(), en.span().data(), en.rows(), en.cols(), st.span().data(),
+           st.rows(), t.span().data(), du, n, u, f, faces.size() > 0 ? faces.span().data() : nullptr,
+           faces.rows(), faces.cols(), nf.size() > 0 ? nf.span().data() : nullptr, nf.rows(), nf.cols(),
+           scratch, mode);
   }
 }
 
@@ -146,7 +147,8 @@ void ASRSPE(int32_t t, int32_t first, int32_t count, int32_t type, int32_t nodes
   int32_t n = 0;
   for (int32_t j = 1; j <= nodes; ++j) n += NKNDOF(j, type);
   for (int32_t c = 1; c <= n; ++c)
-    for (int32_t i = 1; i <= count; ++i) slots[adr[(first + i - 2) + rows * (c - 1)] - 1] = r[(i - 1) + nv * (c - 1)];
+    for (int32_t i = 1; i <= count; ++i)
+      slots[adr[(first + i - 2) + rows * (c - 1)] - 1] = r[(i - 1) + nv * (c - 1)];
 }
 
 namespace {
@@ -154,8 +156,8 @@ namespace {
 // Thread t's residuals and node addresses.
 BlockData residualData(int32_t t) {
   const int64_t nv = MXVREL.get();
-  return {residualSlice(t), int64_t(MXELFR.get()), vmemInts(vmem::VUADR).data() + int64_t(t) * nv * MXKNEL.get(),
-          int64_t(MXKNEL.get())};
+  return {residualSlice(t), int64_t(MXELFR.get()),
+          vmemInts(vmem::VUADR).data() + int64_t(t) * nv * MXKNEL.get(), int64_t(MXKNEL.get())};
 }
 
 void addResiduals(int32_t count, int32_t type, int32_t nodes, double* f, const BlockData& data) {
@@ -194,7 +196,8 @@ void ASSER1(int32_t unit) {
 
 void ASSER2(int32_t unit) {
   lockedGroupLoop(
-      unit, NAKBLK.get(), MOOFA.get() > 0, [](GroupCursor& gc, int32_t g) { return setUpGroup(gc, g, "ASSER2"); },
+      unit, NAKBLK.get(), MOOFA.get() > 0,
+      [](GroupCursor& gc, int32_t g) { return setUpGroup(gc, g, "ASSER2"); },
       [](const BlockCall& c, const GroupCursor& gc, int32_t t) { return residualBlock(c, gc, t); },
       [](const BlockCall& c, const GroupCursor& gc, int32_t, const BlockData& d) {
         addResiduals(c.count, gc.type, gc.nodes, realField(rfld::DofR41).span().data(), d);
@@ -254,8 +257,8 @@ void NACHLA() {
       auto en = intField(ifld::ElemNodes);
       INSRHS(en.span().data(), en.rows(), en.cols(), intField(ifld::NodeDofStart).span().data(),
              vmemInts(vmem::ADRREN).data(), n + 1, vmemInts(vmem::RHSADR).data(),
-             ScratchView<int32_t>('I', 9).span().data(), ScratchView<int32_t>('I', 10).span().data(), NAKBLK.get(),
-             MXELFR.get());
+             ScratchView<int32_t>('I', 9).span().data(), ScratchView<int32_t>('I', 10).span().data(),
+             NAKBLK.get(), MXELFR.get());
       LBADRL.set(false);
     } else {
       releaseSlotTables();

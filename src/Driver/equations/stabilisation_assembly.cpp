@@ -51,14 +51,19 @@ struct Slices {
 };
 Slices slices() {
   const int64_t nv = std::max(MXVREL.get(), 1);
-  return {nv, std::max(MXRWOK.get(), 100) * nv, std::max(MXIWOK.get(), 1) * nv, std::max(MXKNEL.get(), 4) * nv,
-          std::max(MXELFR.get(), 6) * nv, std::max(NSYSFR.get(), 1)};
+  return {nv,
+          std::max(MXRWOK.get(), 100) * nv,
+          std::max(MXIWOK.get(), 1) * nv,
+          std::max(MXKNEL.get(), 4) * nv,
+          std::max(MXELFR.get(), 6) * nv,
+          std::max(NSYSFR.get(), 1)};
 }
 
 // The work arrays hold a slice per thread.
 bool workArrays(const Slices& s, int32_t nthr) {
-  const std::pair<int32_t, int64_t> need[] = {{vmem::VRWOK, s.rw}, {vmem::VIWOK, s.iw}, {vmem::VUADR, s.map},
-                                              {vmem::VERXX, s.force}, {vmem::EVRYY, s.force}, {vmem::VRTMP, s.row}};
+  const std::pair<int32_t, int64_t> need[] = {{vmem::VRWOK, s.rw},    {vmem::VIWOK, s.iw},
+                                              {vmem::VUADR, s.map},   {vmem::VERXX, s.force},
+                                              {vmem::EVRYY, s.force}, {vmem::VRTMP, s.row}};
   for (auto [n, per] : need)
     if (vmemLength(n) < per * nthr) VDAFL(n, per * nthr);
   return !TRCBCK("AUFSTC");
@@ -95,7 +100,9 @@ namespace {
 
 void warnSkipped(std::string_view name, int32_t n) {
   if (n > 0)
-    WRNMLD(1, name, " STABI-ELEMENTE OHNE ENDLICHE GEOMETRIE UEBERGANGEN (ENTARTETE KANTE ODER HOEHE) :" + fmt::I(n, 8));
+    WRNMLD(
+        1, name,
+        " STABI-ELEMENTE OHNE ENDLICHE GEOMETRIE UEBERGANGEN (ENTARTETE KANTE ODER HOEHE) :" + fmt::I(n, 8));
 }
 
 }  // namespace
@@ -116,7 +123,8 @@ void STBADD(const double* ke, int32_t nv, int32_t len, const int32_t* map, doubl
   for (int32_t i = 0; i < len; ++i) {
     for (int32_t p = 1; p <= 12; ++p) eq[p - 1] = map[i + int64_t(nv) * ((p - 1) / 3)] + (p - 1) % 3 + 1;
     for (int32_t q = 1; q <= 12; ++q)
-      for (int32_t p = 1; p <= 12; ++p) k[(p - 1) + 12 * (q - 1)] = ke[i + int64_t(nv) * (stabPacked(p, q) - 1)];
+      for (int32_t p = 1; p <= 12; ++p)
+        k[(p - 1) + 12 * (q - 1)] = ke[i + int64_t(nv) * (stabPacked(p, q) - 1)];
     scatterBlock(eq, 12, k, w);
   }
 }
@@ -134,7 +142,8 @@ int32_t STBDGS(double* w) {
     for (int32_t j = 0; j < 4; ++j)
       for (int32_t k = 0; k < 3; ++k) p[j][k] = x(sn(e, j + 1), k + 1) + u(start(sn(e, j + 1)) + k + 1);
     double d1[3], d2[3], d3[3];
-    for (int32_t k = 0; k < 3; ++k) d1[k] = p[1][k] - p[0][k], d2[k] = p[2][k] - p[0][k], d3[k] = p[3][k] - p[0][k];
+    for (int32_t k = 0; k < 3; ++k)
+      d1[k] = p[1][k] - p[0][k], d2[k] = p[2][k] - p[0][k], d3[k] = p[3][k] - p[0][k];
     auto cross = [](const double* a, const double* b, double* c) {
       c[0] = a[1] * b[2] - a[2] * b[1], c[1] = a[2] * b[0] - a[0] * b[2], c[2] = a[0] * b[1] - a[1] * b[0];
     };
@@ -281,7 +290,8 @@ void STBCHK() {
   NSTDEG = NSTDEG.get() + moved;
   if (moved > 0) {
     rio::writeLine(kListing, "");
-    rio::writeLine(kListing, " ANZAHL DER DEGENERIERTEN STABI-ELEMENTE IM AKTUELLEN SCHRITT:      " + fmt::I(moved, 8));
+    rio::writeLine(kListing,
+                   " ANZAHL DER DEGENERIERTEN STABI-ELEMENTE IM AKTUELLEN SCHRITT:      " + fmt::I(moved, 8));
   }
 }
 
@@ -321,7 +331,8 @@ void addBuffered(int32_t nb, int32_t nv, const BlockLen& blockLen, int64_t rowSt
       const double* ke = b + 12 * int64_t(nv);
       // STBRHS: the forces AB of nodes 1-2, CD of nodes 3-4, node by node over the block.
       for (int32_t slot = 0; slot < 4; ++slot) {
-        const double* f = slot < 2 ? b + int64_t(nv) * 3 * slot : b + 6 * int64_t(nv) + int64_t(nv) * 3 * (slot - 2);
+        const double* f =
+            slot < 2 ? b + int64_t(nv) * 3 * slot : b + 6 * int64_t(nv) + int64_t(nv) * 3 * (slot - 2);
         for (int32_t i = 0; i < len; ++i) {
           const int32_t d = start(sn(first + i, slot + 1));
           if (d + 3 < g0 || d + 1 >= g1) continue;

@@ -33,7 +33,8 @@ struct GeometryColumns {
     }
     for (int al = 0; al < 2; ++al) {
       ea[al] = g.DEXT + nblk * al;
-      for (int k = 0; k < 3; ++k) a[al][k] = g.DMID + nblk * (3 * al + k), Da[al][k] = g.DDIR + nblk * (3 * al + k);
+      for (int k = 0; k < 3; ++k)
+        a[al][k] = g.DMID + nblk * (3 * al + k), Da[al][k] = g.DDIR + nblk * (3 * al + k);
     }
   }
 };
@@ -65,7 +66,8 @@ struct BaseLanes {
     }
   }
   // At shape values N.
-  void point(const GeometryColumns& c, const double N[3], int64_t e0, int32_t m, const double* z, const double* f) {
+  void point(const GeometryColumns& c, const double N[3], int64_t e0, int32_t m, const double* z,
+             const double* f) {
     const double n0 = N[0], n1 = N[1], n2 = N[2];
     for (int k = 0; k < 3; ++k) {
       const double *d0 = c.D[0][k] + e0, *d1 = c.D[1][k] + e0, *d2 = c.D[2][k] + e0;

@@ -14,7 +14,8 @@ struct OperatorRows {
   const double* row[4][4];  // [g][p]
 };
 
-OperatorRows operatorRows(WorkView wk, const MaterialStiffnessColumns& c, int32_t n, int32_t comp, bool fibre) {
+OperatorRows operatorRows(WorkView wk, const MaterialStiffnessColumns& c, int32_t n, int32_t comp,
+                          bool fibre) {
   OperatorRows o{};
   const int32_t j = triple(n, comp), base = fibre ? c.bFibre : c.bMid;
   for (int g = 1; g <= 4; ++g) {
@@ -27,7 +28,8 @@ OperatorRows operatorRows(WorkView wk, const MaterialStiffnessColumns& c, int32_
 }
 
 // K(i, j) += sum_g sum_p B_g(p, i) CB(4(g - 1) + p) over the rows p that I has.
-[[gnu::always_inline]] inline void addEntry(double* k, const OperatorRows& bi, const double* const cb[16], int32_t nb) {
+[[gnu::always_inline]] inline void addEntry(double* k, const OperatorRows& bi, const double* const cb[16],
+                                            int32_t nb) {
   const double *r00 = bi.row[0][0], *r01 = bi.row[0][1], *r02 = bi.row[0][2], *r03 = bi.row[0][3];
   const double *r10 = bi.row[1][0], *r11 = bi.row[1][1], *r12 = bi.row[1][2], *r13 = bi.row[1][3];
   const double *r20 = bi.row[2][0], *r21 = bi.row[2][1], *r22 = bi.row[2][2], *r23 = bi.row[2][3];
@@ -125,13 +127,14 @@ OperatorRows operatorRows(WorkView wk, const MaterialStiffnessColumns& c, int32_
 }
 
 KOVRAN_TARGET_AVX2 void lstif4Avx2(MatrixView ke, OutputView out, int32_t nb, WorkView wk,
-                                    const MaterialStiffnessColumns& c, double wLayer) {
+                                   const MaterialStiffnessColumns& c, double wLayer) {
   lstif4(ke, out, nb, wk, c, wLayer);
 }
 
 }  // namespace
 
-void LSTIF4(MatrixView ke, OutputView out, int32_t nb, WorkView wk, const MaterialStiffnessColumns& c, double wLayer) {
+void LSTIF4(MatrixView ke, OutputView out, int32_t nb, WorkView wk, const MaterialStiffnessColumns& c,
+            double wLayer) {
   if (nb < 1) return;
   if (avx2Kernels())
     lstif4Avx2(ke, out, nb, wk, c, wLayer);

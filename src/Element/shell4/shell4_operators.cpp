@@ -120,9 +120,11 @@ namespace {
         }
         for (int k = 0; k < 3; ++k) {
           const int32_t j = triple(n + 1, k + 1);
-          const double *dp = d[p][k], *dn = d[n][k], *dq = d[q][k], *rp = r[p][k], *rn = r[n][k], *rq = r[q][k];
+          const double *dp = d[p][k], *dn = d[n][k], *dq = d[q][k], *rp = r[p][k], *rn = r[n][k],
+                       *rq = r[q][k];
           const double *d0 = d[0][k], *d1 = d[1][k], *d2 = d[2][k], *d3 = d[3][k];
-          const double *rx = wk.col(c.pointGrad + 6 * g + k) + e0, *ry = wk.col(c.pointGrad + 6 * g + 3 + k) + e0;
+          const double *rx = wk.col(c.pointGrad + 6 * g + k) + e0,
+                       *ry = wk.col(c.pointGrad + 6 * g + 3 + k) + e0;
           const double *Rxn = Rx[n][k], *Ryn = Ry[n][k], *fk = f[k], *xe = rxe[k];
           double* o1 = wk.col(c.bMid + opColumn(j, g + 1, 1) - 1) + e0;
           double* o2 = wk.col(c.bMid + opColumn(j, g + 1, 2) - 1) + e0;
@@ -135,8 +137,10 @@ namespace {
           for (int32_t i = 0; i < ne; ++i) {
             const double sb = dp[i] + dn[i], sa = dn[i] + dq[i];
             const double eb = rn[i] - rp[i], ea = rq[i] - rn[i];
-            const double Dx = sb * ax[i] - sa * bx[i], Dy = sb * ay[i] - sa * by[i], Dxy = axy[i] * sb - bxy[i] * sa;
-            const double Fx = eb * ax[i] + ea * bx[i], Fy = eb * ay[i] + ea * by[i], Fxy = axy[i] * eb + bxy[i] * ea;
+            const double Dx = sb * ax[i] - sa * bx[i], Dy = sb * ay[i] - sa * by[i],
+                         Dxy = axy[i] * sb - bxy[i] * sa;
+            const double Fx = eb * ax[i] + ea * bx[i], Fy = eb * ay[i] + ea * by[i],
+                         Fxy = axy[i] * eb + bxy[i] * ea;
             double cx = 0.0, cy = 0.0, cxy = 0.0;
             cx += px[0][i] * d0[i];
             cy += py[0][i] * d0[i];
@@ -166,7 +170,7 @@ namespace {
 }
 
 KOVRAN_TARGET_AVX2 void boper4Avx2(OutputView out, int32_t nb, WorkView wk, const OperatorColumns& c,
-                                    const Tables& tb, int32_t zCol) {
+                                   const Tables& tb, int32_t zCol) {
   boper4(out, nb, wk, c, tb, zCol);
 }
 
@@ -181,7 +185,8 @@ void pointLanes(OutputView out, const Tables& tb, int g, int32_t e0, int32_t ne,
   shapeLanes(out, tb, g, e0, ne, pl);
 }
 
-void BOPER4(OutputView out, int32_t nb, WorkView wk, const OperatorColumns& c, const Tables& tb, int32_t zCol) {
+void BOPER4(OutputView out, int32_t nb, WorkView wk, const OperatorColumns& c, const Tables& tb,
+            int32_t zCol) {
   if (avx2Kernels())
     boper4Avx2(out, nb, wk, c, tb, zCol);
   else

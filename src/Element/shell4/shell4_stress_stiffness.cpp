@@ -63,14 +63,14 @@ namespace {
 }
 
 KOVRAN_TARGET_AVX2 void gstif4Avx2(MatrixView ke, OutputView out, int32_t nb, WorkView wk,
-                                    const StressStiffnessColumns& c, double wLayer, const Tables& tb) {
+                                   const StressStiffnessColumns& c, double wLayer, const Tables& tb) {
   gstif4(ke, out, nb, wk, c, wLayer, tb);
 }
 
 }  // namespace
 
-void GSTIF4(MatrixView ke, OutputView out, int32_t nb, WorkView wk, const StressStiffnessColumns& c, double wLayer,
-            const Tables& tb) {
+void GSTIF4(MatrixView ke, OutputView out, int32_t nb, WorkView wk, const StressStiffnessColumns& c,
+            double wLayer, const Tables& tb) {
   if (nb < 1) return;
   if (avx2Kernels())
     gstif4Avx2(ke, out, nb, wk, c, wLayer, tb);

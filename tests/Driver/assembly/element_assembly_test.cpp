@@ -144,7 +144,8 @@ TEST_F(ElementAssembly, LockedAndPartitionedFallbackAgreeWithTheSerialLoop) {
   };
   std::vector<double> ref;
   for (Case c : {Case{1, 0, 4}, Case{0, 0, 4}, Case{1, 1, 2}, Case{0, 1, 4}, Case{1, 1, 8}}) {
-    SCOPED_TRACE(testing::Message() << "OPTASS " << c.optass << " MOOFA " << c.moofa << " threads " << c.threads);
+    SCOPED_TRACE(testing::Message() << "OPTASS " << c.optass << " MOOFA " << c.moofa << " threads "
+                                    << c.threads);
     const auto spec = cube(c.threads);
     test::buildAssemblyModel(spec, 8'000'000);
     if (ref.empty()) ref = test::serialSyntheticMatrix(spec);
@@ -162,23 +163,24 @@ TEST_F(ElementAssembly, LockedAndPartitionedFallbackAgreeWithTheSerialLoop) {
 
 TEST_F(ElementAssembly, LockedLoopWithoutPartitionGivesTheSameBytesOnAnyTeam) {
   Families fam;
-  for (auto make : {shellMesh, cube}) {
-    std::vector<double> ref;
-    for (int32_t threads : {1, 2, 3, 8}) {
-      SCOPED_TRACE(threads);
-      const auto spec = make(threads);
-      test::buildAssemblyModel(spec, 8'000'000);
-      elementOnlyAssembly(false, 0, threads);
-      AUFBAU();
-      ASSERT_EQ(Dms::word(hdr::AbortFlag), 0);
-      ASSERT_FALSE(istop());
-      if (ref.empty()) {
-        ref = matrix();
-        EXPECT_LE(maxRelative(ref, test::serialSyntheticMatrix(spec)), 1e-12);
+  for (auto make : {shellMesh, cube})
+    for (int32_t optass : {0, 1}) {
+      std::vector<double> ref;
+      for (int32_t threads : {1, 2, 3, 8}) {
+        SCOPED_TRACE(testing::Message() << "OPTASS " << optass << " threads " << threads);
+        const auto spec = make(threads);
+        test::buildAssemblyModel(spec, 8'000'000);
+        elementOnlyAssembly(false, optass, threads);
+        AUFBAU();
+        ASSERT_EQ(Dms::word(hdr::AbortFlag), 0);
+        ASSERT_FALSE(istop());
+        if (ref.empty()) {
+          ref = matrix();
+          EXPECT_LE(maxRelative(ref, test::serialSyntheticMatrix(spec)), 1e-12);
+        }
+        EXPECT_TRUE(sameBytes(matrix(), ref)) << "max rel " << maxRelative(matrix(), ref);
       }
-      EXPECT_TRUE(sameBytes(matrix(), ref)) << "max rel " << maxRelative(matrix(), ref);
     }
-  }
 }
 
 TEST_F(ElementAssembly, OrderedHandOverAddsEveryBlockOnceInBlockOrderWithItsOwnResults) {

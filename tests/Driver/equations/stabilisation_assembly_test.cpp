@@ -1,6 +1,7 @@
 // Stabilisation matrix and vector: buffered against immediate build (also in bytes on a
-// sheet large enough for the recovery's team), recovery forces r + K x, the kept copy on unit 28, the structure check, meshes whose nodes carry other
-// than three unknowns, folding during the analysis and the wing springs.
+// sheet large enough for the recovery's team), recovery forces r + K x, the kept copy on unit 28, the
+// structure check, meshes whose nodes carry other than three unknowns, folding during the analysis and the
+// wing springs.
 #include "Driver/equations/stabilisation_assembly.h"
 
 #include <gtest/gtest.h>
@@ -96,7 +97,9 @@ void load(const test::AssemblyModelSpec& s, int32_t threads, int32_t mxvrel,
 }
 
 // Translations of node n (through NodeDofStart) in field f.
-double& dof(int32_t f, int32_t node, int32_t j) { return realField(f)(intField(ifld::NodeDofStart)(node) + j); }
+double& dof(int32_t f, int32_t node, int32_t j) {
+  return realField(f)(intField(ifld::NodeDofStart)(node) + j);
+}
 
 // Displacements that bend the sheet further, and an iteration increment.
 void displace(int32_t nakkn, int32_t first = 1) {
@@ -119,12 +122,14 @@ std::vector<double> forces() {
 
 double maxRel(const std::vector<double>& a, const std::vector<double>& b) {
   double m = 0, s = 0;
-  for (size_t i = 0; i < a.size(); ++i) m = std::max(m, std::fabs(a[i] - b[i])), s = std::max(s, std::fabs(b[i]));
+  for (size_t i = 0; i < a.size(); ++i)
+    m = std::max(m, std::fabs(a[i] - b[i])), s = std::max(s, std::fabs(b[i]));
   return s > 0 ? m / s : m;
 }
 
 // F + K X by the full symmetric matrix from its upper triangle.
-std::vector<double> plusKx(std::vector<double> f, const std::vector<double>& k, const std::vector<double>& x) {
+std::vector<double> plusKx(std::vector<double> f, const std::vector<double>& k,
+                           const std::vector<double>& x) {
   auto cols = smemInts(smem::SCOLS);
   auto rowi = smemInts(smem::SROWI);
   for (size_t i = 0; i + 1 < cols.size(); ++i)
@@ -138,7 +143,8 @@ std::vector<double> plusKx(std::vector<double> f, const std::vector<double>& k, 
 
 // The same by the row-by-row loop: F(c) gains its column's terms row after row, Y(i) its
 // row's terms less the diagonal's, and F(i) Y(i) last.
-std::vector<double> rowByRowPlusKx(std::vector<double> f, const std::vector<double>& k, const std::vector<double>& x) {
+std::vector<double> rowByRowPlusKx(std::vector<double> f, const std::vector<double>& k,
+                                   const std::vector<double>& x) {
   auto cols = smemInts(smem::SCOLS);
   auto rowi = smemInts(smem::SROWI);
   const size_t n = f.size();
@@ -150,7 +156,8 @@ std::vector<double> rowByRowPlusKx(std::vector<double> f, const std::vector<doub
       f[c] += k[size_t(p - 1)] * x[i];
     }
   for (size_t i = 0; i < n; ++i)
-    if (cols[i + 1] > cols[i] && size_t(rowi[size_t(cols[i] - 1)] - 1) == i) y[i] -= k[size_t(cols[i] - 1)] * x[i];
+    if (cols[i + 1] > cols[i] && size_t(rowi[size_t(cols[i] - 1)] - 1) == i)
+      y[i] -= k[size_t(cols[i] - 1)] * x[i];
   for (size_t i = 0; i < n; ++i) f[i] += y[i];
   return f;
 }
@@ -160,8 +167,8 @@ std::vector<double> positions() {
   for (int32_t n = 1; n <= vars::intVar("NAKKN").get(); ++n) {
     const int32_t d = intField(ifld::NodeDofStart)(n), m = intField(ifld::NodeDofStart)(n + 1) - d;
     for (int32_t j = 1; j <= std::min(m, 3); ++j)
-      x[size_t(d + j - 1)] = realField(rfld::NodeCoords)(n, j) + (realField(rfld::DofR36)(d + j) +
-                                                                 realField(rfld::DofIncrDisp)(d + j));
+      x[size_t(d + j - 1)] = realField(rfld::NodeCoords)(n, j) +
+                             (realField(rfld::DofR36)(d + j) + realField(rfld::DofIncrDisp)(d + j));
   }
   return x;
 }
@@ -223,7 +230,8 @@ TEST_F(StabAssembly, BuildAndRecoveryGiveTheSameBytesOnAnyTeam) {
     if (threads == 1) {
       k1 = values(smem::SYSMKB), keep1 = values(smem::SYSMST), f1 = forces();
       const int32_t lenrow = vars::intVar("LENROW").get();
-      const std::vector<double> k(keep1.begin(), keep1.begin() + lenrow), r(keep1.begin() + lenrow, keep1.end());
+      const std::vector<double> k(keep1.begin(), keep1.begin() + lenrow),
+          r(keep1.begin() + lenrow, keep1.end());
       EXPECT_EQ(f1, rowByRowPlusKx(r, k, positions()));
       EXPECT_LE(maxRel(f1, plusKx(r, k, positions())), 1e-9);
       continue;
@@ -359,8 +367,9 @@ TEST_F(StabAssembly, FoldedElementsMoveAndDegenerateOnesGetWingSprings) {
   vars::intVar("MEMTYP").set(0);
   AUFSTA(1);
   EXPECT_EQ(vars::intVar("NSTDEG").get(), 1);
-  EXPECT_NE(listing_.text().find(" ANZAHL DER DEGENERIERTEN STABI-ELEMENTE IM AKTUELLEN SCHRITT:             1"),
-            std::string::npos)
+  EXPECT_NE(
+      listing_.text().find(" ANZAHL DER DEGENERIERTEN STABI-ELEMENTE IM AKTUELLEN SCHRITT:             1"),
+      std::string::npos)
       << listing_.text();
   // Only the wing spring between nodes 1 and 4; no vector part.
   const auto k = values(smem::SYSMKB);
@@ -471,11 +480,16 @@ TEST_F(StabAssembly, ManyFoldedElementsMoveInScanOrderOnAnyTeam) {
     };
     std::vector<std::vector<int32_t>> after;
     for (int32_t e = 1; e <= nstael; ++e) {
-      if (e <= nstael - ndeg) EXPECT_GE(cosine(e), -0.173648) << e;
-      else EXPECT_LT(cosine(e), -0.173648) << e;
+      if (e <= nstael - ndeg)
+        EXPECT_GE(cosine(e), -0.173648) << e;
+      else
+        EXPECT_LT(cosine(e), -0.173648) << e;
       after.push_back(row(e));
     }
-    auto sorted = [](auto v) { std::sort(v.begin(), v.end()); return v; };
+    auto sorted = [](auto v) {
+      std::sort(v.begin(), v.end());
+      return v;
+    };
     EXPECT_EQ(sorted(after), sorted(before));
     EXPECT_NE(listing_.text().find(" ANZAHL DER DEGENERIERTEN STABI-ELEMENTE IM AKTUELLEN SCHRITT:      " +
                                    std::string(8 - std::to_string(ndeg).size(), ' ') + std::to_string(ndeg)),

@@ -60,8 +60,8 @@ void hill(ShellBlock& b) {
 
 // NB distorted elements of different sizes and thicknesses, moved rigidly, stretched by
 // STRETCH along a skew direction and shaken by NOISE (fractions of the size).
-ShellBlock distorted(int32_t ld, int32_t nb, int32_t nlage, int32_t model, double stretch, double noise, uint32_t seed,
-                     int32_t rule = 0) {
+ShellBlock distorted(int32_t ld, int32_t nb, int32_t nlage, int32_t model, double stretch, double noise,
+                     uint32_t seed, int32_t rule = 0) {
   std::mt19937 rng(seed);
   ShellBlock b(ld, nb, nlage, rule, model);
   for (int32_t e = 1; e <= nb; ++e)
@@ -76,7 +76,8 @@ ShellBlock distorted(int32_t ld, int32_t nb, int32_t nlage, int32_t model, doubl
       const double x[3] = {b.ref(e, k, 1) * (1 + stretch), b.ref(e, k, 2) * (1 - 0.3 * stretch),
                            b.ref(e, k, 3) * (1 - 0.2 * stretch)};
       for (int i = 0; i < 3; ++i)
-        b.cur(e, k, i + 1) = q[size_t(i)][0] * x[0] + q[size_t(i)][1] * x[1] + q[size_t(i)][2] * x[2] + 0.1 * i;
+        b.cur(e, k, i + 1) =
+            q[size_t(i)][0] * x[0] + q[size_t(i)][1] * x[1] + q[size_t(i)][2] * x[2] + 0.1 * i;
     }
     for (int n = 1; n <= 4; ++n)
       for (int c = 1; c <= 3; ++c) {
@@ -119,7 +120,8 @@ Gate gate(ShellBlock& b, const ShellLaw& law) {
     for (int32_t e = 1; e <= b.nb; ++e)
       for (int32_t i = 1; i <= 24; ++i) {
         const size_t q = size_t(e - 1) + size_t(b.ld) * size_t(i - 1);
-        fd[size_t(e - 1) * 576 + size_t(i - 1) + 24 * size_t(j - 1)] = (fp[q] - fm[q]) / (2e-6 * (1.0 + 0.5 * e));
+        fd[size_t(e - 1) * 576 + size_t(i - 1) + 24 * size_t(j - 1)] =
+            (fp[q] - fm[q]) / (2e-6 * (1.0 + 0.5 * e));
       }
   }
   for (int32_t e = 1; e <= b.nb; ++e) {
@@ -127,7 +129,8 @@ Gate gate(ShellBlock& b, const ShellLaw& law) {
     for (int32_t i = 1; i <= 24; ++i)
       for (int32_t j = 1; j <= 24; ++j) {
         top = std::max(top, std::fabs(b.row(e, i, j)));
-        diff = std::max(diff, std::fabs(b.row(e, i, j) - fd[size_t(e - 1) * 576 + size_t(i - 1) + 24 * size_t(j - 1)]));
+        diff = std::max(
+            diff, std::fabs(b.row(e, i, j) - fd[size_t(e - 1) * 576 + size_t(i - 1) + 24 * size_t(j - 1)]));
       }
     g.worst = std::max(g.worst, diff / top);
   }
@@ -139,7 +142,7 @@ Gate gate(ShellBlock& b, const ShellLaw& law) {
 // thickness points. Second derivatives that take the corner terms from the point's own
 // corner and drop the twist term miss by 6e-7 (3 and 5 points) to 1.6e-6 (11) here.
 TEST_F(Shell4Stiffness, ElasticMatrixIsTheJacobianOfTheForces) {
-  vars::intVar("INCITER:ITEI") = 2;  // FAK = SKALFK(1, 5) = 1
+  vars::intVar("INCITER:ITEI") = 2;      // FAK = SKALFK(1, 5) = 1
   for (int32_t nlage : {1, 3, 5, 11}) {  // 11: Simpson's rule (past the Gauss rules' 10)
     ShellBlock b = distorted(5, 3, nlage, 1, 0.05, 0.01, 11 + uint32_t(nlage), nlage == 11 ? 1 : 0);
     const Gate g = gate(b, test::elasticStandIn(E, NU));
@@ -270,9 +273,11 @@ TEST_F(Shell4Stiffness, StepsInOrderAndTheStatesGathered) {
       EXPECT_EQ(c.params, cs.model == 2 ? b.mzste.data() : b.mst14.data());
       for (int32_t e = 1; e <= 2; ++e) {
         for (int q = 0; q < 4; ++q)
-          EXPECT_EQ(spy.C[i][size_t(4 * (e - 1) + q)], b.state(e, k, g, kRecCauchyGreen + q) + b.change(e, k, g, kRecCauchyGreen + q));
+          EXPECT_EQ(spy.C[i][size_t(4 * (e - 1) + q)],
+                    b.state(e, k, g, kRecCauchyGreen + q) + b.change(e, k, g, kRecCauchyGreen + q));
         for (int h = 0; h < nhist; ++h)
-          EXPECT_EQ(spy.HIS[i][size_t(10 * (e - 1) + h)], b.state(e, k, g, kRecHistory + h) + b.change(e, k, g, kRecHistory + h));
+          EXPECT_EQ(spy.HIS[i][size_t(10 * (e - 1) + h)],
+                    b.state(e, k, g, kRecHistory + h) + b.change(e, k, g, kRecHistory + h));
         EXPECT_EQ(spy.DLAM[i][size_t(e - 1)], b.change(e, k, g, kRecHistory + 5));
       }
     }
@@ -289,7 +294,10 @@ TEST_F(Shell4Stiffness, StressesAreTheSumOfStateAndChange) {
     for (int k = 1; k <= 3; ++k)
       for (int g = 1; g <= 4; ++g)
         for (int c = 0; c < 4; ++c) {
-          const double s = std::ldexp(std::round(std::ldexp(b.state(e, k, g, kRecStress + c) + b.change(e, k, g, kRecStress + c), 20)), -20);
+          const double s =
+              std::ldexp(std::round(std::ldexp(
+                             b.state(e, k, g, kRecStress + c) + b.change(e, k, g, kRecStress + c), 20)),
+                         -20);
           b.state(e, k, g, kRecStress + c) = s, b.change(e, k, g, kRecStress + c) = 0.0;
           split.state(e, k, g, kRecStress + c) = 0.5 * s, split.change(e, k, g, kRecStress + c) = 0.5 * s;
         }
@@ -337,7 +345,7 @@ TEST_F(Shell4Stiffness, StorageFollowsTheSolverSettings) {
     int32_t lssodu, symfla;
     bool packed;
   };
-  const Case cases[] = {{1, 0, true}, {1, 1, true}, {1, 2, true}, {2, 0, false},
+  const Case cases[] = {{1, 0, true},  {1, 1, true},  {1, 2, true},  {2, 0, false},
                         {2, 1, false}, {2, 2, false}, {3, 0, false}, {3, 1, false}};
   ShellBlock base = distorted(4, 3, 3, 1, 0.0004, 0.002, 6);
   ASSERT_FALSE(ELMRQ4(base.call(), test::elasticStandIn(E, NU)));  // no plastic part for SYMFLA
@@ -365,7 +373,8 @@ TEST_F(Shell4Stiffness, StorageFollowsTheSolverSettings) {
           }
           top = std::max(top, std::fabs(b.row(e, r, c)));
           asym = std::max(asym, std::fabs(b.row(e, r, c) - b.row(e, c, r)));
-          ASSERT_EQ(b.row(e, r, c), plain.row(e, r, c)) << cs.lssodu << " " << cs.symfla << " " << r << " " << c;
+          ASSERT_EQ(b.row(e, r, c), plain.row(e, r, c))
+              << cs.lssodu << " " << cs.symfla << " " << r << " " << c;
         }
       if (!cs.packed) EXPECT_GT(asym, 1e-5 * top) << cs.lssodu << " " << cs.symfla;
     }
@@ -376,7 +385,8 @@ TEST_F(Shell4Stiffness, StorageFollowsTheSolverSettings) {
     for (int32_t c = 1; c <= 24; ++c)
       for (int32_t r = 1; r <= c; ++r) {
         const double half = 0.5 * (plain.row(e, r, c) + plain.row(e, c, r));
-        EXPECT_NEAR(sym.packed(e, int32_t(packedEntry(r, c))), half, 1e-9 * (1.0 + std::fabs(half))) << r << " " << c;
+        EXPECT_NEAR(sym.packed(e, int32_t(packedEntry(r, c))), half, 1e-9 * (1.0 + std::fabs(half)))
+            << r << " " << c;
       }
 }
 
@@ -430,7 +440,8 @@ TEST_F(Shell4Stiffness, BlocksAndThreadsGiveTheSameBits) {
   for (int32_t e = 1; e <= 5; ++e) {
     ASSERT_EQ(failed[size_t(e - 1)], 0);
     for (int32_t r = 1; r <= 24; ++r)
-      for (int32_t c = 1; c <= 24; ++c) ASSERT_EQ(one[size_t(e - 1)].row(1, r, c), b.row(e, r, c)) << e << r << c;
+      for (int32_t c = 1; c <= 24; ++c)
+        ASSERT_EQ(one[size_t(e - 1)].row(1, r, c), b.row(e, r, c)) << e << r << c;
   }
 }
 
@@ -469,7 +480,8 @@ TEST_F(Shell4Stiffness, BlockCompositionLeavesTheMatricesAlone) {
       std::fill(s.wk.begin(), s.wk.end(), 1e30 * e);
       std::fill(s.ke.begin(), s.ke.end(), -7e29 * e);
       ASSERT_FALSE(ELMAQ4(s.call()));
-      for (int32_t p = 1; p <= s.lenelm(); ++p) ASSERT_EQ(s.packed(1, p), b.packed(e, p)) << model << " " << e << " " << p;
+      for (int32_t p = 1; p <= s.lenelm(); ++p)
+        ASSERT_EQ(s.packed(1, p), b.packed(e, p)) << model << " " << e << " " << p;
     }
   }
 }

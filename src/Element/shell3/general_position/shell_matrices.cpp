@@ -11,14 +11,14 @@ namespace kovran::shell3 {
 
 namespace {
 
-
 constexpr int kRow[3] = {1, 2, 4};  // strain rows of the in-plane components 11, 22, 12
 constexpr int kChunk = 32;          // elements whose D B are held at once
 
 // B of point L of elements E0..E1-1 into BW (entry (r, j) of element e in column
 // r + 6 (j - 1), row e - E0, leading dimension LDB), the volume weight into VW (row e - E0).
-[[gnu::always_inline]] inline void strainMatrix(const ThicknessRule& rule, int32_t l, const double* thick, const ShellSetup& a, double* BW,
-                  int64_t ldb, double* VW, int32_t nblk, int32_t e0, int32_t e1) {
+[[gnu::always_inline]] inline void strainMatrix(const ThicknessRule& rule, int32_t l, const double* thick,
+                                                const ShellSetup& a, double* BW, int64_t ldb, double* VW,
+                                                int32_t nblk, int32_t e0, int32_t e1) {
   const Block memb{a.MembOpMid, nblk}, bend{a.BendOpMid, nblk}, thickOp{a.ThickOpMid, nblk},
       shear{a.ShearOpMid, nblk}, shearZ{a.ShearOpMidZ, nblk}, bendDir{a.BendOpDir, nblk},
       shearDir{a.ShearOpDir, nblk}, shearDirZ{a.ShearOpDirZ, nblk}, normal{a.NormalCur, nblk},
@@ -69,7 +69,7 @@ constexpr int kChunk = 32;          // elements whose D B are held at once
     double *b1 = B(1, x), *b2 = B(2, x), *b3 = B(3, x), *b4 = B(4, x), *b5 = B(5, x), *b6 = B(6, x);
 #pragma omp simd
     for (int32_t i = 0; i < e1 - e0; ++i) {
-          const int32_t e = e0 + i;
+      const int32_t e = e0 + i;
       const double t = thick[e], z = zeta * t / 2.0, q = z * z - t * t / 12.0;
       b1[i] = 0.0, b2[i] = 0.0, b4[i] = 0.0;
       b3[i] = zeta / (6.0 * t);
@@ -112,7 +112,8 @@ constexpr Slot slotOf(int i) {
 
 // Tr^T K Tr of a chunk of elements E0..E1-1 in place, from K's upper triangle, mirrored.
 // Entry (a, b) of the internal matrix is the accumulated (min, max).
-[[gnu::always_inline]] inline void faceMatrix(const double* thick, double* K, int32_t nblk, int32_t e0, int32_t e1) {
+[[gnu::always_inline]] inline void faceMatrix(const double* thick, double* K, int32_t nblk, int32_t e0,
+                                              int32_t e1) {
   const int32_t ne = e1 - e0;
   auto in = [&](int i, int j) -> const double* {
     return K + int64_t(nblk) * (std::min(i, j) - 1 + 21 * (std::max(i, j) - 1)) + e0;
@@ -141,7 +142,8 @@ constexpr Slot slotOf(int i) {
       } else {
         const bool upI = isDirector(i), upJ = isDirector(j);
         const int ui = upI ? i - 3 : i, wi = ui + 3, uj = upJ ? j - 3 : j, wj = uj + 3;
-        const double *puu = in(ui, uj), *puw = in(ui, wj), *pwu = in(wi, uj), *pww = in(wi, wj), *pt = thick + e0;
+        const double *puu = in(ui, uj), *puw = in(ui, wj), *pwu = in(wi, uj), *pww = in(wi, wj),
+                     *pt = thick + e0;
         // One loop for each pair of face sides (lower / upper of i and of j).
         auto entries = [&](auto form) {
 #pragma omp simd
@@ -171,14 +173,16 @@ constexpr Slot slotOf(int i) {
   for (int j = 1; j <= 21; ++j)
     for (int i = 1; i <= j; ++i) {
       const double* v = out[i - 1 + j * (j - 1) / 2];
-      double *kij = K + int64_t(nblk) * (i - 1 + 21 * (j - 1)) + e0, *kji = K + int64_t(nblk) * (j - 1 + 21 * (i - 1)) + e0;
+      double *kij = K + int64_t(nblk) * (i - 1 + 21 * (j - 1)) + e0,
+             *kji = K + int64_t(nblk) * (j - 1 + 21 * (i - 1)) + e0;
 #pragma omp simd
       for (int32_t c = 0; c < ne; ++c) kij[c] = kji[c] = v[c];
     }
 }
 
 // The same for a matrix that need not be symmetric: Tr^T K Tr entry by entry.
-[[gnu::always_inline]] inline void faceMatrixWhole(const double* thick, double* K, int32_t nblk, int32_t e0, int32_t e1) {
+[[gnu::always_inline]] inline void faceMatrixWhole(const double* thick, double* K, int32_t nblk, int32_t e0,
+                                                   int32_t e1) {
   const int32_t ne = e1 - e0;
   alignas(64) double in[441][kChunk];
   for (int c = 0; c < 441; ++c) std::copy_n(K + int64_t(nblk) * c + e0, ne, in[c]);
@@ -201,7 +205,8 @@ constexpr Slot slotOf(int i) {
       const bool upI = isDirector(i);
       double* kij = K + int64_t(nblk) * (i - 1 + 21 * (j - 1)) + e0;
       const double *i0j0 = in[si[0] - 1 + 21 * (sj[0] - 1)], *i0j1 = in[si[0] - 1 + 21 * (sj[nj - 1] - 1)],
-                   *i1j0 = in[si[ni - 1] - 1 + 21 * (sj[0] - 1)], *i1j1 = in[si[ni - 1] - 1 + 21 * (sj[nj - 1] - 1)];
+                   *i1j0 = in[si[ni - 1] - 1 + 21 * (sj[0] - 1)],
+                   *i1j1 = in[si[ni - 1] - 1 + 21 * (sj[nj - 1] - 1)];
       // v = sum of fi[a] fj[b] in(si[a], sj[b]), a outer, from 0.
       if (ni == 1 && nj == 1) {
 #pragma omp simd
@@ -284,8 +289,8 @@ void SHEFOR(const ThicknessRule& rule, const double* thick, const double* S, con
 namespace {
 
 [[gnu::always_inline]] inline void shesti(const ThicknessRule& rule, const double* thick, const double* S,
-                                          const double* D, const ShellSetup& a, double* K, int32_t nblk, int32_t nel,
-                                          bool whole) {
+                                          const double* D, const ShellSetup& a, double* K, int32_t nblk,
+                                          int32_t nel, bool whole) {
   const int64_t ld = nblk;
   auto col = [ld](const double* p, int c) { return p + ld * (c - 1); };
   // A chunk of elements at a time over every point: its B, D B and matrix columns stay in
@@ -385,7 +390,8 @@ namespace {
                          *nd = col(a.NormalDeriv, bx + 3 * (p - 1)) + e0,
                          *sk1 = col(a.ShearKernel, 1 + 2 * (n - 1) + 6 * (m - 1)) + e0,
                          *sk2 = col(a.ShearKernel, 2 + 2 * (n - 1) + 6 * (m - 1)) + e0,
-                         *g1 = col(a.ShapeGrad, 1 + 2 * (m - 1)) + e0, *g2 = col(a.ShapeGrad, 2 + 2 * (m - 1)) + e0;
+                         *g1 = col(a.ShapeGrad, 1 + 2 * (m - 1)) + e0,
+                         *g2 = col(a.ShapeGrad, 2 + 2 * (m - 1)) + e0;
             if (ax == bx) {
 #pragma omp simd
               for (int32_t c = 0; c < ne; ++c) {
@@ -425,15 +431,15 @@ namespace {
 }
 
 KOVRAN_TARGET_AVX2 void shestiAvx2(const ThicknessRule& rule, const double* thick, const double* S,
-                                    const double* D, const ShellSetup& a, double* K, int32_t nblk, int32_t nel,
-                                    bool whole) {
+                                   const double* D, const ShellSetup& a, double* K, int32_t nblk, int32_t nel,
+                                   bool whole) {
   shesti(rule, thick, S, D, a, K, nblk, nel, whole);
 }
 
 }  // namespace
 
-void SHESTI(const ThicknessRule& rule, const double* thick, const double* S, const double* D, const ShellSetup& a,
-            double* K, int32_t nblk, int32_t nel, bool whole) {
+void SHESTI(const ThicknessRule& rule, const double* thick, const double* S, const double* D,
+            const ShellSetup& a, double* K, int32_t nblk, int32_t nel, bool whole) {
   if (nel <= 0) return;
   if (avx2Kernels())
     shestiAvx2(rule, thick, S, D, a, K, nblk, nel, whole);

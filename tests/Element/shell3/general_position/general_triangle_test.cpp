@@ -36,8 +36,8 @@ class GeneralTriangle : public ::testing::Test {
     vars::realVar("MATLIB:A1") = 1e30;
     vars::realVar("MATLIB:A2") = 0.0;
     vars::realVar("MATLIB:A3") = 0.5;
-    vars::realVar("FTOL") = 1e10;              // elastic
-    vars::logVar("ENGFLG") = true;  // Hooke's law of Ce - I: a constant, symmetric tangent
+    vars::realVar("FTOL") = 1e10;        // elastic
+    vars::logVar("ENGFLG") = true;       // Hooke's law of Ce - I: a constant, symmetric tangent
     vars::intVar("STOFFGB:SYMFLA") = 0;  // the law's tangent as it is, not its symmetric part
     const arrays::RealArray dir1{arrays::arrayAt("STOFFGB:DIR1")};
     dir1.set(1, 1.0), dir1.set(2, 0.2), dir1.set(3, 0.0);
@@ -58,7 +58,8 @@ struct Phases : TriangleShellBlock {
         ke(size_t(ld) * 441, 0.0) {}
   ElementBlock phase(bool full = false) {
     ElementBlock b = call(2);
-    b.WK = wk2.data(), b.MXRWOK = kGeneralTriangleWork, b.TW = tw.data(), b.MXTWOK = kGeneralTriangleStiffnessTemp;
+    b.WK = wk2.data(), b.MXRWOK = kGeneralTriangleWork, b.TW = tw.data(),
+    b.MXTWOK = kGeneralTriangleStiffnessTemp;
     b.KE = ke.data(), b.LENELM = full ? 441 : 231, b.MXELFR = 21;
     return b;
   }
@@ -79,11 +80,11 @@ void shape(Phases& p, std::mt19937& rng) {
   std::uniform_real_distribution<double> u(-1, 1);
   for (int32_t e = 1; e <= p.nel; ++e) {
     const double t = 0.8 + 0.1 * e;
-    const std::array<std::array<double, 3>, 3> m = {{{0.1 * u(rng), 0.1 * u(rng), 0.05 * u(rng)},
-                                                      {1.0 + 0.1 * u(rng), 0.1 * u(rng), 0.2 + 0.05 * u(rng)},
-                                                      {0.1 * u(rng), 1.0 + 0.1 * u(rng), -0.1 + 0.05 * u(rng)}}};
-    for (int c = 1; c <= 3; ++c)
-      p.corner(e, c, m[size_t(c - 1)], {0.05 * u(rng), 0.05 * u(rng), 1.0}, t);
+    const std::array<std::array<double, 3>, 3> m = {
+        {{0.1 * u(rng), 0.1 * u(rng), 0.05 * u(rng)},
+         {1.0 + 0.1 * u(rng), 0.1 * u(rng), 0.2 + 0.05 * u(rng)},
+         {0.1 * u(rng), 1.0 + 0.1 * u(rng), -0.1 + 0.05 * u(rng)}}};
+    for (int c = 1; c <= 3; ++c) p.corner(e, c, m[size_t(c - 1)], {0.05 * u(rng), 0.05 * u(rng), 1.0}, t);
     p.th[size_t(e - 1)] = t;
   }
   p.rest();
@@ -132,7 +133,8 @@ TEST_F(GeneralTriangle, TheMatrixIsTheDerivativeOfTheForces) {
         // its upper triangle, where it is the derivative of the forces; full, everywhere.
         for (int32_t i = 1; i <= (full ? 21 : j); ++i) {
           const size_t at = size_t(i - 1) * size_t(p.ld) + size_t(e - 1);
-          EXPECT_NEAR(K(e, i, j), (plus[at] - p.re[at]) / (2 * h), 1e-5 * largest) << e << " " << i << " " << j;
+          EXPECT_NEAR(K(e, i, j), (plus[at] - p.re[at]) / (2 * h), 1e-5 * largest)
+              << e << " " << i << " " << j;
         }
       }
     if (full) {
