@@ -34,8 +34,9 @@ namespace ordered_loop {
 // What a ring slot holds for its block.
 enum : uint8_t { kFormed = 0, kFailed = 1, kSkipped = 2 };
 
-// Blocks per thread the ring holds ahead of the next one in line.
+// Blocks per thread the ring holds ahead of the next one in line, within kRingBytes.
 constexpr int32_t kSlotsPerThread = 4;
+constexpr int64_t kRingBytes = int64_t(64) << 20;
 
 }  // namespace ordered_loop
 
@@ -55,10 +56,13 @@ void lockedGroupLoop(int32_t unit, int32_t groups, bool partitioned, Setup setup
       rec.resize(size_t(nthr));
       for (int32_t t = 0; t < nthr; ++t) rec[size_t(t)] = THRPAR(g, t, nthr, gc.L);
     }
-    const int32_t slots = nthr * ordered_loop::kSlotsPerThread;
+    int32_t slots = 1;
     if (!partitioned) {
       const BlockData d = output(gc, 0);
-      ring.reserve(slots, var::MXVREL.get(), d.columns, d.addressColumns);
+      const int64_t nv = std::max(var::MXVREL.get(), 1), slotBytes = nv * (8 * d.columns + 4 * d.addressColumns) + 1;
+      slots = int32_t(std::clamp<int64_t>(ordered_loop::kRingBytes / slotBytes, 2,
+                                          int64_t(nthr) * ordered_loop::kSlotsPerThread));
+      ring.reserve(slots, nv, d.columns, d.addressColumns);
     }
     // The ordered hand-over: NEXT the next block to form, DONE the blocks added so far,
     // HELD[s] the block in slot s (0: free), BUSY the right to add.
