@@ -137,8 +137,11 @@ void formBlock(const FactorArrays& a, FactorShared& sh, FactorThread& me, int32_
     return;
   }
   BlockSlot& b = sh.slots[me.t0];
-  b.rows = g_sizes.strip;
-  b.strips = (n - npiv + g_sizes.strip - 1) / g_sizes.strip;
+  // Strips of twice the width where that still makes two per thread: a strip packs the
+  // rows of the pivot columns once for all its columns.
+  const int32_t m = n - npiv, wide = 2 * g_sizes.strip;
+  b.rows = m >= 2 * a.nt * wide ? wide : g_sizes.strip;
+  b.strips = (m + (int32_t)b.rows - 1) / (int32_t)b.rows;
   b.n = n;
   b.npiv = npiv;
   b.front = front;

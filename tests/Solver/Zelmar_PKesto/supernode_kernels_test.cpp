@@ -420,6 +420,33 @@ TEST(SupernodeKernels, SharedPivotStepsAheadOfTheirPanelEqualSequentialFactor) {
   }
 }
 
+// A contribution block in strips at the sizes of production, of odd order: strips of 256
+// columns where that makes two per thread (2 threads), else of 128 (3 to 8 threads): the
+// block is that of lkcbup bit for bit.
+TEST(SupernodeKernels, SharedBlockStripsOfEitherWidthEqualOneThreadBlock) {
+  const int n = 1271, npiv = 171, m = n - npiv;
+  ASSERT_TRUE(shareBlock(n, npiv));
+  Dense a = randomSym(n, 41u, true);
+  const SeqFactor seq = sequentialFactor(pack(a), n, npiv);
+  ASSERT_EQ(seq.ierr, 0);
+  const auto tab = tabOf(n);
+  const size_t cbLen = (size_t)m * (m + 1) / 2;
+  std::vector<double> want(cbLen), t(n);
+  lkcbup(n, npiv, seq.front.data(), tab.data(), want.data(), seq.d.data(), t.data());
+  for (int nt : {2, 3, 5, 8}) {
+    test::FrontTeam team(n, npiv, nt);
+    team.startHelpers();
+    FactorThread me = team.thread(0);
+    lkbtab(n, me.tab(team.a));
+    std::copy(seq.d.begin(), seq.d.end(), me.d(team.a));
+    std::vector<double> cb(cbLen, std::numeric_limits<double>::quiet_NaN());
+    formBlock(team.a, team.sh, me, n, npiv, seq.front.data(), me.tab(team.a), cb.data());
+    team.stopHelpers();
+    EXPECT_EQ(std::memcmp(cb.data(), want.data(), cbLen * sizeof(double)), 0) << "threads " << nt;
+    EXPECT_EQ(team.sh.sharedBlocks.load(), 1) << "threads " << nt;
+  }
+}
+
 // One owner posting small jobs back to back while every other thread keeps looking at
 // the slots: the extend-adds of two children (a piece added twice or skipped shows) and a
 // block (a skipped piece shows) come out as formed on one thread, every time.
