@@ -174,7 +174,7 @@ std::shared_ptr<SearchGrid::Runs> buildRuns(const SearchGrid& g, int32_t napat, 
   made->yPtr.resize(size_t(pairs * stride));
   made->yList.resize(size_t(sizes[size_t(pairs)]));
   int64_t* yp = made->yPtr.data();
-  int32_t* yl = made->yList.data();
+  SearchGrid::Runs::Cell* yl = made->yList.data();
 #pragma omp parallel for schedule(static) if (team)
   for (int64_t cj = 0; cj < pairs; ++cj) {
     int64_t e0, e1;
@@ -191,7 +191,7 @@ std::shared_ptr<SearchGrid::Runs> buildRuns(const SearchGrid& g, int32_t napat, 
     for (int64_t e = e0; e < e1; ++e) {
       const SearchGrid::Entry& en = out[e - 1];
       for (int64_t m = std::max<int64_t>(en.y[0], 1); m <= std::min<int64_t>(en.y[1], ys); ++m)
-        yl[next[size_t(m - 1)]++] = int32_t(e - 1);
+        yl[next[size_t(m - 1)]++] = {int32_t(e - 1), en.patch, en.xFirst, en.y[0], {en.z[0], en.z[1]}};
     }
   }
   return made;
