@@ -316,25 +316,23 @@ int32_t candidates(const SearchGrid& g, std::span<int32_t> cand, const double p[
   auto value = [&](int32_t f, int k, const double x[3]) {
     return plane(f, k, 1) * x[0] + plane(f, k, 2) * x[1] + plane(f, k, 3) * x[2] - plane(f, k, 4);
   };
-  int32_t count = 0;
-  gridPatches(g, set, p, t, [&](int32_t f) {
-    if (std::abs(value(f, 0, p)) <= t) cand[size_t(count++)] = f;
-  });
   const bool project = d[0] != 0.0 || d[1] != 0.0 || d[2] != 0.0;
   int32_t kept = 0;
-  for (int32_t i = 0; i < count; ++i) {
-    const int32_t f = cand[size_t(i)];
+  // Each patch's tests at once, while its planes are at hand.
+  gridPatches(g, set, p, t, [&](int32_t f) {
+    const double v = value(f, 0, p);
+    if (!(std::abs(v) <= t)) return;
     double q[3] = {p[0], p[1], p[2]};
     if (project) {
       const double den = d[0] * plane(f, 0, 1) + d[1] * plane(f, 0, 2) + d[2] * plane(f, 0, 3);
-      if (std::abs(den) < g.parallel) continue;
-      const double s = -value(f, 0, p) / den;
+      if (std::abs(den) < g.parallel) return;
+      const double s = -v / den;
       for (int k = 0; k < 3; ++k) q[k] = p[k] + s * d[k];
     }
     bool inside = true;
     for (int k = 1; k <= 3 && inside; ++k) inside = value(f, k, q) <= g.inside;
     if (inside) cand[size_t(kept++)] = f;
-  }
+  });
   return kept;
 }
 
