@@ -127,6 +127,10 @@ bool countSlabs(const double* emin, const double* emax, double gmin, double uppe
     hi = guess(b);
     while (hi < anz && lw[hi + 1] <= b) ++hi;
     while (hi >= 1 && !(lw[hi] <= b)) --hi;
+    // Edges formed as centre -/+ W/2 can leave a hole of an ulp between two slabs: a
+    // patch without extent there (a flat face on a slab boundary) would be in none. It
+    // goes where the point search looks for it (slabOf: truncated (V - GMIN) / W).
+    if (lo > hi) lo = hi = int32_t(std::clamp(std::trunc((a - gmin) / w) + 1.0, 1.0, top));
   };
   runs.first.resize(size_t(std::max(napat, 0)));
   runs.last.resize(size_t(std::max(napat, 0)));

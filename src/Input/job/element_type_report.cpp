@@ -16,6 +16,7 @@
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/globals.h"
 #include "datamanagement/variables/membran.h"
 #include "datamanagement/variables/stoffgb.h"
 #include "messages/error_catalogue.h"
@@ -96,9 +97,11 @@ void WRMBGK(int32_t unit) {
   out(" STEUER-PARAMETER DER GEKOPPELTEN MEMBRAN-SIMULATION");
   out.param(" DEHNGRENZE", "BMSIGF", BMSIGF.get());
   out.param(" ZUGFESTIGKEIT", "BMZUGF", BMZUGF.get());
-  out.param(" GLEICHMASSDEHNUNG FUER STABI-ELEMENTE", "EPS30", EPS30.get());
+  // A restart point holds the fraction already: shown in percent, never divided again.
+  const bool fraction = NEWSTA.get() != 1;
+  out.param(" GLEICHMASSDEHNUNG FUER STABI-ELEMENTE", "EPS30", fraction ? EPS30.get() * 100.0 : EPS30.get());
   out.param(" MODIFIKATIONS-PARAMETER FUER STABI-ELEMENTE", "CPSTAB", CPSTAB.get());
-  EPS30 = EPS30.get() / 100.0;
+  if (!fraction) EPS30 = EPS30.get() / 100.0;
 }
 
 void noMembraneSettings() {

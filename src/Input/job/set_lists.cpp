@@ -247,6 +247,13 @@ void SNLDRK(std::span<int32_t> list, int32_t capacity, int32_t& count) {
   bool all = false;
   RDINTL(pos, list, capacity, count, all);
   int32_t first = 0, patches = 0;
+  // A body without a block of the pressure file has no patches (and no start of them).
+  const arrays::IntArray TOPDRU{arrays::arrayAt("SETINFO:TOPDRU")};
+  if (set >= 1 && TOPDRU(set, 4) == 0) {
+    if (!all && count > 0) EINFEH(41, "SNLDRK", "PATCH =" + fmt::I(list[0], 8));
+    count = 0;
+    return;
+  }
   QSETINF(first, patches, set, 4, 2);
   if (all) {
     count = std::min(patches, capacity);

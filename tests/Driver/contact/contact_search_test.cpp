@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Driver/contact/contact_fixture.h"
+#include "Model/tools/grid_candidates.h"
 
 namespace kovran::test {
 namespace {
@@ -109,6 +110,32 @@ TEST_F(SearchGrid, APatchOnASlabBoundaryIsListedInBoth) {
   EXPECT_EQ(ptr, (std::vector<int32_t>{1, 2, 4, 5, 6}));
   EXPECT_EQ(used, 5);
   EXPECT_EQ(std::vector<int32_t>(list.begin(), list.begin() + 5), (std::vector<int32_t>{1, 1, 2, 2, 3}));
+}
+
+// Slab edges formed as centre -/+ w/2 leave a hole at z = 0 for this grid (50 slabs over
+// the box of [-20, 20] widened by EPSDS): a flat face lying there goes into the slab the
+// point search takes for z = 0.
+TEST_F(SearchGrid, AFaceInTheRoundingHoleBetweenTwoSlabsIsListed) {
+  const double gmin = -20.0 - 1e-6, upper = 20.0 + 1e-6;
+  int32_t anz = 50;
+  double w = (upper - gmin) / anz;
+  for (int32_t j = 1; j <= anz + 1; ++j) XGEB.set(j, gmin + (j - 0.5) * w);
+  ASSERT_LT(XGEB.get(25) + w / 2, 0.0);
+  ASSERT_GT(XGEB.get(26) - w / 2, 0.0);
+  vars::intVar("SETINFO:NASSET").set(1);
+  tools::TOSOLO(1, 3) = 1;
+  tools::TOSOLO(1, 4) = 2;
+  const double emin[2] = {0.0, -1.0}, emax[2] = {0.0, 1.0};
+  std::vector<int32_t> list(10), ptr(51);
+  int64_t used = 0;
+  ASSERT_TRUE(KONSO2(emin, emax, gmin, upper, anz, w, list.data(), 10, used, ptr.data(), 1));
+  ::kovran::SearchGrid g;
+  g.origin[0] = gmin, g.width[0] = w, g.ptrRows[0] = anz + 1;
+  const int32_t j = slabOf(g, 0, 0.0);
+  const std::vector<int32_t> slab(list.begin() + ptr[j - 1] - 1, list.begin() + ptr[j] - 1);
+  EXPECT_NE(std::find(slab.begin(), slab.end(), 1), slab.end()) << "slab " << j;
+  EXPECT_EQ(used, 5);  // the face once, the patch from -1 to 1 in slabs 24 to 27
+  EXPECT_EQ(std::count(list.begin(), list.begin() + used, 1), 1);
 }
 
 TEST_F(SearchGrid, AnOverflowHalvesTheSlabsDownToOneThenStops) {

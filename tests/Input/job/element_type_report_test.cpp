@@ -136,6 +136,22 @@ TEST_F(MaterialTest, MembraneParametersAreConvertedOnce) {
   ASSERT_EQ(run(report), -1);
   EXPECT_EQ(EPS30.get(), 0.12);
   EXPECT_NE(listing().find(" GEKOPPELTE MEMBRAN-SIMULATION."), std::string::npos);
+  EXPECT_NE(listing().find(" GLEICHMASSDEHNUNG FUER STABI-ELEMENTE            EPS30 :     12.000000"),
+            std::string::npos);
+}
+
+// A restart's data base holds the fraction of the run that wrote the point: the report
+// shows it in percent and leaves it as it is.
+TEST_F(MaterialTest, RestartKeepsTheMembraneFraction) {
+  setGroup(1, 8, 4, 4);
+  MEMBRN = 1;
+  MEMTYP = 0;
+  vars::intVar("NEWSTA") = 0;
+  EPS30 = 0.3;
+  ASSERT_EQ(run(report), -1);
+  EXPECT_EQ(EPS30.get(), 0.3);
+  EXPECT_NE(listing().find(" GLEICHMASSDEHNUNG FUER STABI-ELEMENTE            EPS30 :     30.000000"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -116,6 +116,20 @@ TEST_F(SetLists, PressurePatchesOfTheBody) {
   test::StopCapture capture;
   EXPECT_EQ(test::stopStatusOf([&] { SNLDRK(list, 10, count); }), 6);
   EXPECT_TRUE(contains(in_.messages(), "PATCH =       3")) << in_.messages();
+
+  // A body without pressure patches: none for "all", an input error for a number.
+  TOPDRU(1, 3) = 0;
+  TOPDRU(1, 4) = 0;
+  TOPDRU(2, 3) = 1;
+  cards("BLANK\n");
+  SNLDRK(list, 10, count);
+  EXPECT_EQ(count, 0);
+  cards("UPPER(2)\n");
+  SNLDRK(list, 10, count);
+  EXPECT_EQ(std::vector<int32_t>(list.begin(), list.begin() + count), (std::vector<int32_t>{2}));
+  cards("BLANK(1)\n");
+  EXPECT_EQ(test::stopStatusOf([&] { SNLDRK(list, 10, count); }), 6);
+  EXPECT_TRUE(contains(in_.messages(), "PATCH =       1")) << in_.messages();
 }
 
 TEST(SetListsExample, PositionInTheExampleBlock) {
