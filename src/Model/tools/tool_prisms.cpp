@@ -306,7 +306,8 @@ void PRISMM(int32_t selector) {
   // 1. marks, normals; the curved lengths of tool SELECTOR
   clearMarks();
   for (int32_t i = 1; i <= napnt; ++i)
-    for (int k = 1; k <= 3; ++k) holderN(i, k) = restN(i, k) = 0.0;
+    for (const Row3 r : {row3(holderN, i), row3(restN, i)})
+      for (int k = 0; k < 3; ++k) r[k] = 0.0;
   if (selector > 0)
     for (int32_t p = tools::TOSOLO(selector, 3); p < tools::TOSOLO(selector, 3) + tools::TOSOLO(selector, 4); ++p)
       for (int k = 1; k <= 3; ++k) lengths(p, k) = 0.0;
@@ -423,10 +424,11 @@ void PRISMM(int32_t selector) {
 
   // 4., 5. unit normals
   auto scale = [](const RealPin& f, int32_t i) {
-    double v[3] = {f(i, 1), f(i, 2), f(i, 3)};
+    const Row3 r = row3(f, i);
+    double v[3] = {r[0], r[1], r[2]};
     if (dot(v, v) <= kTol) return false;
     unit(v);
-    for (int k = 0; k < 3; ++k) f(i, k + 1) = v[k];
+    for (int k = 0; k < 3; ++k) r[k] = v[k];
     return true;
   };
   if (held > 0)
