@@ -2,7 +2,8 @@
 // columns (factorPivots) and the contribution block (formBlock) with the pieces of
 // shared_blocks.h, the owner on thread 1 and every other thread taking pieces; against
 // that, the same front on one thread (lkldsq, lkcbup). CSV, one row per front and
-// thread count, minimum over the repetitions.
+// thread count, minimum over the repetitions. The front and the block lie in the solver's
+// own memory (solverAllocate: huge pages where the system gives them), as in the solver.
 //
 //   bench_solver_front [--front N:NPIV[,N:NPIV...]] [--threads 1,8] [--reps 3]
 // Default fronts: the root and the largest fronts below it of the 311k cube
@@ -20,6 +21,7 @@
 
 #include "Solver/Zelmar_PKesto/front_team.h"
 #include "Solver/Zelmar_PKesto/supernode_kernels.h"
+#include "SystemArrays/solver_memory.h"
 #include "single_front.h"
 
 using namespace kovran::lk;
@@ -40,13 +42,27 @@ struct Times {
   double pivots = 1e30, block = 1e30;
 };
 
+// len doubles of the solver's memory.
+struct SolverWords {
+  double* p;
+  explicit SolverWords(size_t len) : p(static_cast<double*>(kovran::solverAllocate(len * sizeof(double)))) {
+    if (p == nullptr) {
+      std::fprintf(stderr, "bench_solver_front: no memory for %zu words\n", len);
+      std::exit(1);
+    }
+  }
+  ~SolverWords() { kovran::solverRelease(p); }
+  SolverWords(const SolverWords&) = delete;
+  SolverWords& operator=(const SolverWords&) = delete;
+};
+
 // The front on nt threads (nt = 1: the one-thread kernels).
-Times run(int32_t n, int32_t npiv, int32_t nt, std::vector<double>& front,
-          const std::vector<double>& start, std::vector<double>& cb) {
+Times run(int32_t n, int32_t npiv, int32_t nt, double* front, const std::vector<double>& start,
+          double* cb) {
   test::FrontTeam team(n, npiv, nt);
   const FactorArrays& a = team.a;
   FactorShared& sh = team.sh;
-  front = start;
+  std::copy(start.begin(), start.end(), front);
   Times t;
   std::atomic<int32_t> finished{0};
 #pragma omp parallel num_threads(nt)
@@ -58,16 +74,16 @@ Times run(int32_t n, int32_t npiv, int32_t nt, std::vector<double>& front,
       const double t0 = now();
       if (nt == 1) {
         int32_t err = 0;
-        lkldsq(n, npiv, front.data(), tab, me.d(a), me.t(a), err, 1, 1);
+        lkldsq(n, npiv, front, tab, me.d(a), me.t(a), err, 1, 1);
       } else {
-        factorPivots(a, sh, me, n, npiv, front.data(), tab);
+        factorPivots(a, sh, me, n, npiv, front, tab);
       }
       const double t1 = now();
       if (npiv < n) {
         if (nt == 1)
-          lkcbup(n, npiv, front.data(), tab, cb.data(), me.d(a), me.t(a));
+          lkcbup(n, npiv, front, tab, cb, me.d(a), me.t(a));
         else
-          formBlock(a, sh, me, n, npiv, front.data(), tab, cb.data());
+          formBlock(a, sh, me, n, npiv, front, tab, cb);
       }
       t.pivots = t1 - t0;
       t.block = now() - t1;
@@ -108,16 +124,18 @@ int main(int argc, char** argv) {
   for (auto [n, npiv] : fronts) {
     std::vector<int64_t> tab(n);
     lkbtab(n, tab.data());
-    std::vector<double> start((size_t)tab[n - 1]), front, cb;
+    std::vector<double> start((size_t)tab[n - 1]);
     kovran::bench::fillFront(start, tab, n);
     const double m = (double)n - npiv;
-    cb.assign((size_t)(m * (m + 1) / 2) + 1, 0.0);
+    const size_t cbLen = (size_t)(m * (m + 1) / 2) + 1;
+    SolverWords front(start.size()), cb(cbLen);
+    std::fill(cb.p, cb.p + cbLen, 0.0);
     const kovran::bench::FrontWork flops = kovran::bench::frontFlops(n, npiv);
     const double fb = flops.block, fp = flops.pivots;
     for (int nt : threads) {
       Times best;
       for (int r = 0; r < reps; ++r) {
-        const Times t = run(n, npiv, nt, front, start, cb);
+        const Times t = run(n, npiv, nt, front.p, start, cb.p);
         best.pivots = std::min(best.pivots, t.pivots);
         best.block = std::min(best.block, t.block);
       }

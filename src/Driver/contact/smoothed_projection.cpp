@@ -2,6 +2,8 @@
 #include "Driver/contact/smoothed_projection.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include "datamanagement/numeric_helpers.h"
 #include "messages/error_catalogue.h"
@@ -24,40 +26,61 @@ double centreDrop(const CurvedTriangle& t, const double g[3]) {
 
 }  // namespace
 
-bool triangleFilter(const PatchSurfaceFields& f, int32_t patch, TriangleFilter& out) {
+void triangleFilter(const PatchSurfaceFields& f, int32_t patch, TriangleFilter& out, TriangleSetup& s) {
   for (int c = 0; c < 4; ++c) out.plane[c] = f.planes[c * f.ldPlanes + patch - 1];
-  if (isPairPatch(f, patch)) return false;
-  CurvedTriangle& t = out.t;
+  out.drop = -1.0;
+  s.key = 0;
+  s.patch = 0;
+  if (isPairPatch(f, patch)) return;
+  CurvedTriangle& t = s.t;
   DREKOO(f, patch, t);
+  s.patch = -patch;
+  triangleCentre(t, s.m12, s.m23, s.m13, s.g);
+  bool zero = false;
+  RPQTRI(t, s.mid, &zero);
+  if (!zero) centreNormal(s.mid, s.ng, &zero);
+  if (!zero) s.patch = patch;
   for (int j = 0; j < 3; ++j)
-    if (!inexptSide(t, j, out.side[j])) return false;
-  double m12[3], m23[3], m13[3], g[3];
-  triangleCentre(t, m12, m23, m13, g);
-  out.drop = centreDrop(t, g);
-  return true;
+    if (!inexptSide(t, j, out.side[j])) return;
+  for (int j = 0; j < 3; ++j)
+    for (int c = 0; c < 3; ++c) out.p[j][c] = t.p[j][c];
+  out.drop = centreDrop(t, s.g);
+}
+
+bool sameTriangle(const PatchSurfaceFields& f, int32_t patch, const TriangleFilter& filter, const TriangleSetup& s) {
+  for (int c = 0; c < 4; ++c)
+    if (std::memcmp(&filter.plane[c], &f.planes[c * f.ldPlanes + patch - 1], sizeof(double)) != 0) return false;
+  if (isPairPatch(f, patch)) return s.patch == 0;
+  if (std::abs(s.patch) != patch) return false;
+  CurvedTriangle t;
+  DREKOO(f, patch, t);
+  return std::memcmp(&t, &s.t, sizeof t) == 0;
 }
 
 namespace {
 
 void fmtran(const PatchSurfaceFields& f, int32_t ncontp, double eps3, int32_t patch, const double x[3],
             double& sdist, double& limit, double frame[9], int32_t mode, int32_t& iterations,
-            TriangleSetup* setup, uint64_t key, const TriangleFilter* filter) {
+            TriangleSetup* setup, uint64_t key, const TriangleSetup* kept) {
   iterations = 0;
   const double tol = mode == -2 ? -eps3 : 0.0;
   if (mode > 0)
     for (int k = 0; k < 9; ++k) frame[k] = 0.0;
   const bool pair = isPairPatch(f, patch);
-  const bool reuse = mode == 0 && setup && key != 0 && !pair;
-  const bool held = reuse && setup->key == key && setup->patch == patch;
+  if (kept && !pair && std::abs(kept->patch) != patch) kept = nullptr;
+  const bool complete = mode == 0 && kept && !pair && kept->patch == patch;
+  const bool reuse = mode == 0 && setup && key != 0 && !pair && !complete;
+  const bool held = complete || (reuse && setup->key == key && setup->patch == patch);
   TriangleSetup local;
-  TriangleSetup& s = reuse ? *setup : local;
-  if (reuse && !held) s.patch = 0;  // not kept while it is formed
-  CurvedTriangle& t = s.t;
+  TriangleSetup& w = reuse ? *setup : local;  // formed here when not held
+  const TriangleSetup& s = complete ? *kept : w;
+  if (reuse && !held) w.patch = 0;  // not kept while it is formed
+  const CurvedTriangle& t = s.t;
   if (!held) {
-    if (filter && !pair)
-      t = filter->t;
+    if (kept && !pair)
+      w.t = kept->t;
     else
-      DREKOO(f, patch, t);
+      DREKOO(f, patch, w.t);
   }
   if (mode != -9 && mode != 0) {
     double measure;
@@ -76,17 +99,17 @@ void fmtran(const PatchSurfaceFields& f, int32_t ncontp, double eps3, int32_t pa
     bool outside;
     INEXPQ(x, q, xi, eta, measure, outside);
   } else {
-    double *m12 = s.m12, *m23 = s.m23, *m13 = s.m13, *g = s.g, *ng = s.ng;
-    MidEdge* mid = s.mid;
-    if (!held) triangleCentre(t, m12, m23, m13, g);
+    const double *m12 = s.m12, *m23 = s.m23, *m13 = s.m13, *g = s.g, *ng = s.ng;
+    const MidEdge* mid = s.mid;
+    if (!held) triangleCentre(t, w.m12, w.m23, w.m13, w.g);
     if (mode == -2) {
       sdist -= centreDrop(t, g);
       return;
     }
     if (!held) {
-      RPQTRI(t, mid);
-      centreNormal(mid, ng);
-      if (reuse) s.key = key, s.patch = patch;
+      RPQTRI(t, w.mid);
+      centreNormal(w.mid, w.ng);
+      if (reuse) w.key = key, w.patch = patch;
     }
     int32_t chosen = 0;
     double best = -1e20, bxi = 0.5, beta = 0.5;
@@ -132,10 +155,10 @@ void FMTRAN(const PatchSurfaceFields& f, int32_t ncontp, double eps3, int32_t no
 
 void FMTRAN(const PatchSurfaceFields& f, int32_t ncontp, double eps3, int32_t node, int32_t patch,
             const double x[3], double& sdist, double& limit, double frame[9], int32_t mode,
-            TriangleSetup& setup, uint64_t key, const TriangleFilter* filter) {
+            TriangleSetup& setup, uint64_t key, const TriangleSetup* kept) {
   (void)node;
   int32_t iterations;
-  fmtran(f, ncontp, eps3, patch, x, sdist, limit, frame, mode, iterations, &setup, key, filter);
+  fmtran(f, ncontp, eps3, patch, x, sdist, limit, frame, mode, iterations, &setup, key, kept);
 }
 
 }  // namespace kovran::contact

@@ -36,22 +36,29 @@ double distance3(const double a[3], const double b[3]) {
 struct ScopedFilters {
   int depth = 0;
   tools::PatchSurfaceFields surface;
-  std::shared_ptr<const std::vector<TriangleFilter>> filters;
+  std::shared_ptr<const TriangleFilters> filters;
   uint64_t key = 0;
 };
 ScopedFilters scoped;
 uint64_t filterReadings = 0;  // never reused: a key of a closed scope matches nothing
 
-// The grid filters of the patches, in the buffer of the last call when no geometry holds it.
-std::shared_ptr<const std::vector<TriangleFilter>> triangleFilters(const tools::PatchSurfaceFields& surface,
-                                                                   int32_t napat) {
-  static std::shared_ptr<std::vector<TriangleFilter>> last;
-  if (!last || last.use_count() > 1) last = std::make_shared<std::vector<TriangleFilter>>();
-  last->resize(size_t(std::max(napat, 0)));
-  TriangleFilter* f = last->data();
+// The grid filters and set-ups of the patches, in the buffer of the last call when no
+// geometry holds it: there a patch whose plane and gathered values are as they were keeps
+// its records (the tool stands between contact iterations).
+std::shared_ptr<const TriangleFilters> triangleFilters(const tools::PatchSurfaceFields& surface, int32_t napat) {
+  static std::shared_ptr<TriangleFilters> last;
+  if (!last || last.use_count() > 1) last = std::make_shared<TriangleFilters>();
+  const size_t n = size_t(std::max(napat, 0));
+  const bool kept = last->filter.size() == n && last->setup.size() == n;
+  if (!kept) {
+    last->filter.clear(), last->setup.clear();
+    last->filter.resize(n), last->setup.resize(n);
+  }
+  TriangleFilter* f = last->filter.data();
+  TriangleSetup* s = last->setup.data();
 #pragma omp parallel for schedule(static) if (forkWorthwhile(napat, ForkGrain::Node))
   for (int32_t p = 1; p <= napat; ++p)
-    if (!triangleFilter(surface, p, f[p - 1])) f[p - 1].drop = -1.0;
+    if (!kept || !sameTriangle(surface, p, f[p - 1], s[p - 1])) triangleFilter(surface, p, f[p - 1], s[p - 1]);
   return last;
 }
 
@@ -64,14 +71,14 @@ bool sameSurface(const tools::PatchSurfaceFields& a, const tools::PatchSurfaceFi
 
 // The filters: the scope's while the smoothing fields are where they were, else read.
 // KEY: the scope's reading, 0 outside a scope.
-std::shared_ptr<const std::vector<TriangleFilter>> filtersOf(const tools::PatchSurfaceFields& surface, int32_t napat,
+std::shared_ptr<const TriangleFilters> filtersOf(const tools::PatchSurfaceFields& surface, int32_t napat,
                                                              uint64_t& key) {
   key = 0;
   if (scoped.depth > 0 && scoped.filters && sameSurface(scoped.surface, surface)) {
     key = scoped.key;
     return scoped.filters;
   }
-  std::shared_ptr<const std::vector<TriangleFilter>> f = triangleFilters(surface, napat);
+  std::shared_ptr<const TriangleFilters> f = triangleFilters(surface, napat);
   if (scoped.depth > 0) scoped.surface = surface, scoped.filters = f, scoped.key = key = ++filterReadings;
   return f;
 }
@@ -269,9 +276,14 @@ void PATSUC(const ToolGeometry& g, int32_t s, const double x[3], double r0, int3
     if (g.ncontp > 0) {
       if (!g.smooth) noSmoothingFields("FMTRAN");
       if (g.filters) {
-        const TriangleFilter& f = (*g.filters)[size_t(p - 1)];
+        const TriangleFilter& f = g.filters->filter[size_t(p - 1)];
         if (f.drop >= 0.0) {
-          if (f.passes(x, std::abs(f.distance(x)), r, g.eps3)) cand[ncand++] = p;
+          if (f.passes(x, std::abs(f.distance(x)), r, g.eps3)) {
+            cand[ncand++] = p;
+            // A candidate inside its prism is projected: its set-up is read soon.
+            const char* ahead = reinterpret_cast<const char*>(&g.filters->setup[size_t(p - 1)]);
+            for (size_t b = 0; b < sizeof(TriangleSetup); b += 64) __builtin_prefetch(ahead + b);
+          }
           return;
         }
       }
@@ -322,13 +334,14 @@ bool setResult(const ToolGeometry& g, int32_t s, const double x[3], double radiu
     if (g.ncontp > 0 && d1 <= 0.0 && d2 <= 0.0 && d3 <= 0.0) {
       if (!g.smooth) noSmoothingFields("FMTRAN");
       double limit = radius, frame[9] = {};
-      // A thread's nodes meet the patches of their neighbours (the row before): the set-ups
-      // of the last patches, one place for each patch number modulo their count.
+      // Set-ups not read with the filters: a thread's nodes meet the patches of their
+      // neighbours (the row before), so the last ones are kept, one place for each patch
+      // number modulo their count.
       thread_local std::vector<TriangleSetup> setups(512);
-      const TriangleFilter* f = g.filters && (*g.filters)[size_t(p - 1)].drop >= 0.0 ? &(*g.filters)[size_t(p - 1)]
-                                                                                       : nullptr;
+      const TriangleSetup* kept =
+          g.filters && g.filters->filter[size_t(p - 1)].drop >= 0.0 ? &g.filters->setup[size_t(p - 1)] : nullptr;
       FMTRAN(g.surface, g.ncontp, g.eps3, 0, p, x, d0, limit, frame, 0, setups[size_t(p) % setups.size()],
-             g.setupKey, f);
+             g.setupKey, kept);
     }
     if (d0 <= 0.0) cand[i] = -p;
     double c1[3], c2[3], c3[3];

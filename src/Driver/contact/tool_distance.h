@@ -20,8 +20,9 @@
 // Smoothed contact (NCONTP > 0): PATSUC filters by FMTRAN mode -2 (LIMIT the patch's
 // radius; a single triangle's filter is read once per geometry, TriangleFilter, and gives
 // the same answer without the call), ABSWKZ takes FMTRAN mode 0 for a point inside a candidate's prism
-// (inside a ToolGeometryScope each thread keeps the set-ups of the last patches, the same
-// values); without the smoothing fields of the patches the search stops with internal error 41.
+// (with the set-up read beside the filter, the same values; a patch whose fields are as at
+// the last reading keeps both); without the smoothing fields of the patches the search stops
+// with internal error 41.
 // The geometry is read through pointers taken before the parallel loops; the searches
 // are re-entrant, each thread passing its own mark and list slices (NAPAT entries; the
 // grid search needs no marks).
@@ -56,9 +57,9 @@ struct ToolGeometry {
   const int32_t* flatPatch = nullptr;  // PatchI100
   tools::PatchSurfaceFields surface;   // smoothed contact
   bool smooth = false;
-  // Smoothed contact: each patch's grid filter read once (a drop below 0 where FMTRAN
-  // decides), shared by the copies of this geometry; null otherwise.
-  std::shared_ptr<const std::vector<TriangleFilter>> filters;
+  // Smoothed contact: each patch's grid filter and set-up read once (a drop below 0 where
+  // FMTRAN decides), shared by the copies of this geometry; null otherwise.
+  std::shared_ptr<const TriangleFilters> filters;
   // Names the reading of the filters inside a ToolGeometryScope (0 outside): FMTRAN mode 0
   // may keep a patch's set-up under it.
   uint64_t setupKey = 0;

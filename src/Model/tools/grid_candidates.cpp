@@ -174,7 +174,7 @@ std::shared_ptr<SearchGrid::Runs> buildRuns(const SearchGrid& g, int32_t napat, 
   made->yPtr.resize(size_t(pairs * stride));
   made->yList.resize(size_t(sizes[size_t(pairs)]));
   int64_t* yp = made->yPtr.data();
-  int32_t* yl = made->yList.data();
+  SearchGrid::Runs::Cell* yl = made->yList.data();
 #pragma omp parallel for schedule(static) if (team)
   for (int64_t cj = 0; cj < pairs; ++cj) {
     int64_t e0, e1;
@@ -191,7 +191,7 @@ std::shared_ptr<SearchGrid::Runs> buildRuns(const SearchGrid& g, int32_t napat, 
     for (int64_t e = e0; e < e1; ++e) {
       const SearchGrid::Entry& en = out[e - 1];
       for (int64_t m = std::max<int64_t>(en.y[0], 1); m <= std::min<int64_t>(en.y[1], ys); ++m)
-        yl[next[size_t(m - 1)]++] = int32_t(e - 1);
+        yl[next[size_t(m - 1)]++] = {int32_t(e - 1), en.patch, en.xFirst, en.y[0], {en.z[0], en.z[1]}};
     }
   }
   return made;
@@ -316,25 +316,23 @@ int32_t candidates(const SearchGrid& g, std::span<int32_t> cand, const double p[
   auto value = [&](int32_t f, int k, const double x[3]) {
     return plane(f, k, 1) * x[0] + plane(f, k, 2) * x[1] + plane(f, k, 3) * x[2] - plane(f, k, 4);
   };
-  int32_t count = 0;
-  gridPatches(g, set, p, t, [&](int32_t f) {
-    if (std::abs(value(f, 0, p)) <= t) cand[size_t(count++)] = f;
-  });
   const bool project = d[0] != 0.0 || d[1] != 0.0 || d[2] != 0.0;
   int32_t kept = 0;
-  for (int32_t i = 0; i < count; ++i) {
-    const int32_t f = cand[size_t(i)];
+  // Each patch's tests at once, while its planes are at hand.
+  gridPatches(g, set, p, t, [&](int32_t f) {
+    const double v = value(f, 0, p);
+    if (!(std::abs(v) <= t)) return;
     double q[3] = {p[0], p[1], p[2]};
     if (project) {
       const double den = d[0] * plane(f, 0, 1) + d[1] * plane(f, 0, 2) + d[2] * plane(f, 0, 3);
-      if (std::abs(den) < g.parallel) continue;
-      const double s = -value(f, 0, p) / den;
+      if (std::abs(den) < g.parallel) return;
+      const double s = -v / den;
       for (int k = 0; k < 3; ++k) q[k] = p[k] + s * d[k];
     }
     bool inside = true;
     for (int k = 1; k <= 3 && inside; ++k) inside = value(f, k, q) <= g.inside;
     if (inside) cand[size_t(kept++)] = f;
-  }
+  });
   return kept;
 }
 

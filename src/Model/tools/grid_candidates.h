@@ -57,11 +57,15 @@ struct SearchGrid {
   // What indexRuns derives from the lists; shared by copies of the grid, never changed.
   struct Runs {
     std::vector<Entry> entries;
-    // With y in use: for set column c and x slab j the entries (0-based indices) whose y
-    // run holds y slab m, ascending, at yList[yPtr[(c·X + j - 1)·(Y + 1) + m - 1] ..
-    // yPtr[.. + m] - 1] (X, Y the slab counts); empty when not built.
+    // With y in use: for set column c and x slab j the entries whose y run holds y slab m,
+    // ascending, at yList[yPtr[(c·X + j - 1)·(Y + 1) + m - 1] .. yPtr[.. + m] - 1] (X, Y the
+    // slab counts), each with what the search tests of it (no read of the entry itself);
+    // empty when not built.
+    struct Cell {
+      int32_t entry, patch, xFirst, yFirst, z[2];  // entry: 0-based index of the x list
+    };
     std::vector<int64_t> yPtr;
-    std::vector<int32_t> yList;
+    std::vector<Cell> yList;
     // The four planes of each patch (its own, then its three sides: n1 n2 n3 d each) side
     // by side, 16 values per patch, so a candidate's tests read one or two cache lines
     // instead of one per column; empty when the plane field is not 4 NAPAT x 4.
@@ -107,32 +111,40 @@ void gridPatches(const SearchGrid& g, int32_t set, const double p[3], double h, 
   };
   const int32_t xs = g.ptrRows[0] - 1, ys = g.ptrRows[1] - 1;
   const std::vector<int64_t>& yPtr = g.runs->yPtr;
-  const std::vector<int32_t>& yList = g.runs->yList;
+  const SearchGrid::Runs::Cell* yList = g.runs->yList.data();
   const bool byY = hidcon >= 2 && !yPtr.empty() && ys >= 1;
   constexpr int kHeld = 256;
   for (int32_t j = lo[0]; j <= hi[0]; ++j) {
     const int64_t e0 = g.ptr[0][size_t(column + j - 1)], e1 = g.ptr[0][size_t(column + j)];
     if (byY) {
       // The entries of the y range, each at the first y slab of its run in the range, put
-      // back in x-list order; a slab of more than kHeld reads the x list instead.
+      // back in x-list order (entry index above, patch below); a slab of more than kHeld
+      // reads the x list instead.
       const int64_t* yp = yPtr.data() + (int64_t(set - 1) * xs + j - 1) * (ys + 1);
-      int32_t held[kHeld];
+      uint64_t held[kHeld];
       int n = 0;
       bool fits = true;
       for (int32_t m = lo[1]; m <= hi[1] && fits; ++m)
         for (int64_t q = yp[m - 1]; q < yp[m]; ++q) {
-          const int32_t i = yList[size_t(q)];
-          const SearchGrid::Entry& x = entries[i];
-          if (std::max(lo[1], x.y[0]) != m || !taken(x, j)) continue;
+          const SearchGrid::Runs::Cell& c = yList[q];
+          if (std::max(lo[1], c.yFirst) != m || std::max(lo[0], c.xFirst) != j || c.z[0] > hi[2] || c.z[1] < lo[2])
+            continue;
           if (n == kHeld) {
             fits = false;
             break;
           }
-          held[n++] = i;
+          held[n++] = uint64_t(uint32_t(c.entry)) << 32 | uint32_t(c.patch);
         }
       if (fits) {
-        if (lo[1] != hi[1]) std::sort(held, held + n);
-        for (int k = 0; k < n; ++k) take(entries[held[k]].patch);
+        // Ascending runs, one per y slab: an insertion sort moves each entry past a few.
+        if (lo[1] != hi[1])
+          for (int k = 1; k < n; ++k) {
+            const uint64_t v = held[k];
+            int i = k;
+            for (; i > 0 && held[i - 1] > v; --i) held[i] = held[i - 1];
+            held[i] = v;
+          }
+        for (int k = 0; k < n; ++k) take(int32_t(uint32_t(held[k])));
         continue;
       }
     }

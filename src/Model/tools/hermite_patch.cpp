@@ -53,10 +53,16 @@ void evaluate(const HermiteQuad& q, double xi, double eta, double x[3], double d
 }
 
 // VECNRC of a 3-vector, its arithmetic in line; the zero vector goes to VECNRC for error 66.
-[[gnu::always_inline]] inline void unit(double v[3], const char* name) {
+// ZERO given: a zero vector sets it instead of stopping (V then left as it is).
+[[gnu::always_inline]] inline void unit(double v[3], const char* name, bool* zero = nullptr) {
   const double s = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
-  if (s < 1e-20) [[unlikely]]
+  if (s < 1e-20) [[unlikely]] {
+    if (zero) {
+      *zero = true;
+      return;
+    }
     return VECNRC(v, 3, name);
+  }
   const double r = std::sqrt(s);
   v[0] /= r, v[1] /= r, v[2] /= r;
 }
@@ -269,7 +275,8 @@ void PRJVIE(const double x[3], HermiteQuad& q, double& xi, double& eta, double f
 }
 
 void RPTVEC(const double a[3], const double b[3], const double c[3], const double da[3], const double db[3],
-            const double ea[3], const double eb[3], const double fa[3], const double fb[3], MidEdge& m) {
+            const double ea[3], const double eb[3], const double fa[3], const double fb[3], MidEdge& m,
+            bool* zero) {
   double mid[3], dm[3], dc[3];
   for (int k = 0; k < 3; ++k) {
     mid[k] = (a[k] + b[k]) / 2 + (da[k] - db[k]) / 8;
@@ -277,13 +284,13 @@ void RPTVEC(const double a[3], const double b[3], const double c[3], const doubl
     dm[k] = (ea[k] + eb[k]) / 2;
     dc[k] = (fa[k] + fb[k]) / 2;
   }
-  unit(m.edge, "RPTVEC");
+  unit(m.edge, "RPTVEC", zero);
   copy3(dm, m.cross);
-  unit(m.cross, "RPTVEC");
+  unit(m.cross, "RPTVEC", zero);
   cross3(m.edge, m.cross, m.normal);
-  unit(m.normal, "RPTVEC");
+  unit(m.normal, "RPTVEC", zero);
   for (int k = 0; k < 3; ++k) m.median[k] = (4.0 / 3) * mid[k] - (4.0 / 3) * c[k] + (1.0 / 3) * dc[k];
-  unit(m.median, "RPTVEC");
+  unit(m.median, "RPTVEC", zero);
   // Two-point Gauss rule over [0, 1/3] of |Y'|.
   m.medianLength = 0.0;
   for (const double tau : {(1 - 1 / std::sqrt(3.0)) / 6, (1 + 1 / std::sqrt(3.0)) / 6}) {
@@ -294,7 +301,7 @@ void RPTVEC(const double a[3], const double b[3], const double c[3], const doubl
   }
 }
 
-void RPQTRI(const CurvedTriangle& t, MidEdge mid[3]) {
+void RPQTRI(const CurvedTriangle& t, MidEdge mid[3], bool* zero) {
   const double *p1 = t.p[0], *p2 = t.p[1], *p3 = t.p[2];
   const double l1 = t.len[0], l2 = t.len[1], l3 = t.len[2];
   // Edge derivatives: D(edge, corner) scaled, in the edge's own direction.
@@ -307,10 +314,10 @@ void RPQTRI(const CurvedTriangle& t, MidEdge mid[3]) {
   double nk0[3], nk1[3], nk2[3], nk3[3], nk4[3], nk5[3];
   for (int c = 0; c < 3; ++c)
     nk0[c] = -k0[c], nk1[c] = -k1[c], nk2[c] = -k2[c], nk3[c] = -k3[c], nk4[c] = -k4[c], nk5[c] = -k5[c];
-  RPTVEC(p2, p3, p1, k3, k5, nk2, nk4, nk0, nk1, mid[0]);  // M23, towards P1
-  RPTVEC(p3, p1, p2, nk4, nk1, nk5, k0, nk3, k2, mid[1]);  // M13 (P3->P1), towards P2
+  RPTVEC(p2, p3, p1, k3, k5, nk2, nk4, nk0, nk1, mid[0], zero);  // M23, towards P1
+  RPTVEC(p3, p1, p2, nk4, nk1, nk5, k0, nk3, k2, mid[1], zero);  // M13 (P3->P1), towards P2
   for (int c = 0; c < 3; ++c) mid[1].edge[c] = -mid[1].edge[c];
-  RPTVEC(p1, p2, p3, k0, k2, k1, k3, k4, k5, mid[2]);  // M12, towards P3
+  RPTVEC(p1, p2, p3, k0, k2, k1, k3, k4, k5, mid[2], zero);  // M12, towards P3
 }
 
 bool inexptSide(const CurvedTriangle& t, int j, double n[3]) {
@@ -344,9 +351,9 @@ void triangleCentre(const CurvedTriangle& t, double m12[3], double m23[3], doubl
   }
 }
 
-void centreNormal(const MidEdge mid[3], double ng[3]) {
+void centreNormal(const MidEdge mid[3], double ng[3], bool* zero) {
   cross3(mid[0].median, mid[1].median, ng);
-  unit(ng, "DSTSUR");
+  unit(ng, "DSTSUR", zero);
 }
 
 void subPatch(const CurvedTriangle& t, const MidEdge mid[3], const double m12[3], const double m23[3],

@@ -86,9 +86,11 @@ void PRJVIE(const double x[3], HermiteQuad& q, double& xi, double& eta, double f
 // DA, DB the end derivatives of A->B; EA, EB those of A->C at A and B->C at B; FA, FB
 // those of A->C and B->C at C (all towards B or C, scaled by the length scales).
 void RPTVEC(const double a[3], const double b[3], const double c[3], const double da[3], const double db[3],
-            const double ea[3], const double eb[3], const double fa[3], const double fb[3], MidEdge& m);
-// MID[0] edge P2->P3, MID[1] edge P1->P3, MID[2] edge P1->P2.
-void RPQTRI(const CurvedTriangle& t, MidEdge mid[3]);
+            const double ea[3], const double eb[3], const double fa[3], const double fb[3], MidEdge& m,
+            bool* zero = nullptr);
+// MID[0] edge P2->P3, MID[1] edge P1->P3, MID[2] edge P1->P2. With ZERO a vector too short
+// to normalise sets *ZERO (the records are then of no use) instead of error 66.
+void RPQTRI(const CurvedTriangle& t, MidEdge mid[3], bool* zero = nullptr);
 void INEXPT(const double x[3], const CurvedTriangle& t, double& measure, bool& outside, double tol);
 // INEXPT's parts: the unit normal of side J (0..2, the edge from corner J + 1 to the next;
 // false when the sum of its corner normals is too short, INEXPT's error 66) and the doubled
@@ -104,7 +106,7 @@ inline double inexptArea(const double x[3], const double a[3], const double b[3]
 // Mid-points M12, M23, M13 and the centre G of a curved triangle.
 void triangleCentre(const CurvedTriangle& t, double m12[3], double m23[3], double m13[3], double g[3]);
 // NG = unit(median tangent to M23 x median tangent to M13) ("DSTSUR").
-void centreNormal(const MidEdge mid[3], double ng[3]);
+void centreNormal(const MidEdge mid[3], double ng[3], bool* zero = nullptr);
 // Sub-patch K (1..3) of corner Pk: (previous mid-point, Pk, next mid-point, G).
 void subPatch(const CurvedTriangle& t, const MidEdge mid[3], const double m12[3], const double m23[3],
               const double m13[3], const double g[3], const double ng[3], int32_t k, HermiteQuad& q);

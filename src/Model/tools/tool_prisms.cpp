@@ -42,6 +42,17 @@ template <class V>
 
 using lanes::Pair;
 
+// Columns 1..3 of row I of a pinned view, the row and the columns checked once.
+struct Row3 {
+  double* p;
+  int64_t ld;
+  double& operator[](int k) const { return p[k * ld]; }
+};
+template <class Pin>
+[[gnu::always_inline]] inline Row3 row3(const Pin& f, int64_t i) {
+  return {&f(i, 3) - 2 * f.rows(), f.rows()};
+}
+
 // Unit V in both lanes; false (V unchanged) unless both lengths are positive and finite.
 [[gnu::always_inline]] inline bool unit(Pair v[3]) {
   const Pair l = lanes::sqrt(dot(v, v));
@@ -285,7 +296,8 @@ void PRISMM(int32_t selector) {
   const RealPin bulge = realField(rfld::ContactR24).pinned();
   const auto marks = FieldView<int32_t>(FieldFamily::Temporary, tfld::FieldD6).pinned();
   auto point = [&](int32_t i, double p[3]) {
-    for (int k = 0; k < 3; ++k) p[k] = x(i, k + 1);
+    const Row3 r = row3(x, i);
+    for (int k = 0; k < 3; ++k) p[k] = r[k];
   };
   auto clearMarks = [&] {
     for (int32_t i = 1; i <= napnt; ++i) marks(i) = 0;
@@ -294,7 +306,8 @@ void PRISMM(int32_t selector) {
   // 1. marks, normals; the curved lengths of tool SELECTOR
   clearMarks();
   for (int32_t i = 1; i <= napnt; ++i)
-    for (int k = 1; k <= 3; ++k) holderN(i, k) = restN(i, k) = 0.0;
+    for (const Row3 r : {row3(holderN, i), row3(restN, i)})
+      for (int k = 0; k < 3; ++k) r[k] = 0.0;
   if (selector > 0)
     for (int32_t p = tools::TOSOLO(selector, 3); p < tools::TOSOLO(selector, 3) + tools::TOSOLO(selector, 4); ++p)
       for (int k = 1; k <= 3; ++k) lengths(p, k) = 0.0;
@@ -329,10 +342,12 @@ void PRISMM(int32_t selector) {
   // 3. area-weighted normals at the points
   int32_t held = 0;
   auto add = [&](const RealPin& f, int32_t i, double a, const double n[3]) {
-    for (int k = 0; k < 3; ++k) f(i, k + 1) += a * n[k];
+    const Row3 r = row3(f, i);
+    for (int k = 0; k < 3; ++k) r[k] += a * n[k];
   };
   auto patchNormal = [&](int32_t p, double n[3]) {
-    for (int k = 0; k < 3; ++k) n[k] = planes(p, k + 1);
+    const Row3 r = row3(planes, p);
+    for (int k = 0; k < 3; ++k) n[k] = r[k];
   };
   if (asRead.cols() == corners.cols() + 1) {
     int32_t t = 0;
@@ -409,10 +424,11 @@ void PRISMM(int32_t selector) {
 
   // 4., 5. unit normals
   auto scale = [](const RealPin& f, int32_t i) {
-    double v[3] = {f(i, 1), f(i, 2), f(i, 3)};
+    const Row3 r = row3(f, i);
+    double v[3] = {r[0], r[1], r[2]};
     if (dot(v, v) <= kTol) return false;
     unit(v);
-    for (int k = 0; k < 3; ++k) f(i, k + 1) = v[k];
+    for (int k = 0; k < 3; ++k) r[k] = v[k];
     return true;
   };
   if (held > 0)
@@ -425,7 +441,8 @@ void PRISMM(int32_t selector) {
   auto flatten = [&](int32_t group, const RealPin& f) {
     clearMarks();
     auto nrm = [&](int32_t i, double v[3]) {
-      for (int k = 0; k < 3; ++k) v[k] = f(i, k + 1);
+      const Row3 r = row3(f, i);
+      for (int k = 0; k < 3; ++k) v[k] = r[k];
     };
     for (int32_t p = 1; p <= napat; ++p) {
       if (code(p) != group) continue;
@@ -460,14 +477,24 @@ void PRISMM(int32_t selector) {
   auto corner = [&](int32_t p, int j, double c[3], double cn[3]) {
     const int32_t i = corners(p, j + 1);
     point(i, c);
-    for (int k = 0; k < 3; ++k)
-      cn[k] = code(p) == 1 ? planes(p, k + 1) : code(p) == -1 ? holderN(i, k + 1) : restN(i, k + 1);
+    const int32_t choice = code(p);
+    const Row3 r = choice == 1 ? row3(planes, p) : choice == -1 ? row3(holderN, i) : row3(restN, i);
+    for (int k = 0; k < 3; ++k) cn[k] = r[k];
   };
+  // The edge planes and tangents of patch 1..NAPAT go straight into their columns: a field
+  // too short stops at its last element here, as it would on the way.
+  double* planeAt = nullptr;
+  double* tangentAt = nullptr;
+  if (napat >= 1) {
+    planeAt = &planes(4 * int64_t(napat), 4) - (3 * planes.rows() + 4 * int64_t(napat) - 1);
+    tangentAt = &tangents(6 * int64_t(napat), 3) - (2 * tangents.rows() + 6 * int64_t(napat) - 1);
+  }
+  const int64_t ldp = planes.rows(), ldt = tangents.rows();
   auto store = [&](int32_t p, const double pl[3][4], const double t[6][3]) {
     for (int e = 0; e < 3; ++e)
-      for (int k = 0; k < 4; ++k) planes(p + (e + 1) * napat, k + 1) = pl[e][k];
+      for (int k = 0; k < 4; ++k) planeAt[k * ldp + (e + 1) * int64_t(napat) + p - 1] = pl[e][k];
     for (int r = 0; r < 6; ++r)
-      for (int k = 0; k < 3; ++k) tangents(p + r * napat, k + 1) = t[r][k];
+      for (int k = 0; k < 3; ++k) tangentAt[k * ldt + r * int64_t(napat) + p - 1] = t[r][k];
   };
   auto curved = [&](int32_t p, const double e12[3], const double e23[3], const double e13[3], const double t[6][3]) {
     if (lengths(p, 1) * lengths(p, 2) * lengths(p, 3) > 1e-18) return;
@@ -529,16 +556,17 @@ void PRISMM(int32_t selector) {
     for (int32_t p = first; p < first + count; ++p) {
       const int32_t sc = split(p);
       if (sc < 0) continue;
+      auto tangent = [&](int32_t q, int32_t r) { return row3(tangents, q + int64_t(r) * napat); };
       auto terms = [&](int32_t q, double v[3]) {
-        for (int k = 1; k <= 3; ++k)
-          v[k - 1] += lengths(q, 1) * (tangents(q, k) - tangents(q + 2 * napat, k)) +
-                      lengths(q, 2) * (tangents(q + 3 * napat, k) - tangents(q + 5 * napat, k));
+        const Row3 l = row3(lengths, q), t0 = tangent(q, 0), t2 = tangent(q, 2), t3 = tangent(q, 3), t5 = tangent(q, 5);
+        for (int k = 0; k < 3; ++k) v[k] += l[0] * (t0[k] - t2[k]) + l[1] * (t3[k] - t5[k]);
       };
       double v[3] = {0.0, 0.0, 0.0};
       terms(p, v);
       double w;
       if (sc == 0) {
-        for (int k = 1; k <= 3; ++k) v[k - 1] += lengths(p, 3) * (tangents(p + napat, k) - tangents(p + 4 * napat, k));
+        const Row3 l = row3(lengths, p), t1 = tangent(p, 1), t4 = tangent(p, 4);
+        for (int k = 0; k < 3; ++k) v[k] += l[2] * (t1[k] - t4[k]);
         for (double& c : v) c /= 12.0;
       } else {
         terms(p + 1, v);

@@ -18,11 +18,12 @@ struct Sizes {
   int32_t strip = 128;         // columns per strip (a multiple of 4)
   double shareFlops = 2.0e8;  // flops of a step from which it is shared
   int64_t pieceRows = 512;    // row positions per piece of a panel at most (a piece forms T of
-                              // its groups once per 512 packed rows: long pieces pay it less)
+                              // the panel once per pass: long pieces pay it less)
   int64_t pieceRowsMin = 128; // and the unit of rows: pieces are whole units, two per thread
   double pieceFlops = 2.0e6;  // panel rows times columns below which the owner works alone
-  int32_t panel = 128;        // pivot columns per panel (the pieces read the columns before
-                              // the panel once per panel: wide panels save memory traffic)
+  int32_t panel = 256;        // pivot columns per panel (a piece packs the rows of the columns
+                              // before the panel once per panel and uses each for the panel's
+                              // columns: wide panels pack less per flop)
   int64_t addEntries = 1 << 20;   // child entries of an extend-add from which it is shared
   int64_t addPiece = 1 << 18;     // and at least per piece
 };
@@ -136,8 +137,11 @@ void formBlock(const FactorArrays& a, FactorShared& sh, FactorThread& me, int32_
     return;
   }
   BlockSlot& b = sh.slots[me.t0];
-  b.rows = g_sizes.strip;
-  b.strips = (n - npiv + g_sizes.strip - 1) / g_sizes.strip;
+  // Strips of twice the width where that still makes two per thread: a strip packs the
+  // rows of the pivot columns once for all its columns.
+  const int32_t m = n - npiv, wide = 2 * g_sizes.strip;
+  b.rows = m >= 2 * a.nt * wide ? wide : g_sizes.strip;
+  b.strips = (m + (int32_t)b.rows - 1) / (int32_t)b.rows;
   b.n = n;
   b.npiv = npiv;
   b.front = front;

@@ -107,9 +107,12 @@ void countingBarrier(std::atomic<int32_t>& counter, int64_t target) {
   }
 }
 
-constexpr int kChunk = 128;       // pivot columns per pass
-constexpr int kPanelRows = 384;  // source rows per packed block (a multiple of every tile's rows)
-constexpr int kPanelCols = 1200;  // target columns per packed block of T (a multiple of every tile's columns)
+// Blocking of the grouped update: a tile's T of one pass (8 columns x 256, 16 KB) stays in
+// L1, the packed rows of a block (192 x 256, 384 KB) in L2; the targets are read and
+// written once per pass.
+constexpr int kChunk = 256;      // source columns per pass
+constexpr int kPanelRows = 192;  // source rows per packed block (a multiple of every tile's rows)
+constexpr int kPanelCols = 600;  // target columns per packed block of T (a multiple of every tile's columns)
 typedef double v2 __attribute__((vector_size(16)));
 typedef double v4 __attribute__((vector_size(32)));
 typedef double v8 __attribute__((vector_size(64)));
@@ -261,7 +264,24 @@ LK_INLINE int32_t groupsBody(int32_t first, int32_t last, int32_t n, int32_t lBe
               for (int64_t i = 0; i < MR; ++i) dst[i] = i < cnt ? src[i] : 0.0;
             }
           }
+        // The source rows of the next block (the next rows of these columns, or the first
+        // rows of the next pass) are fetched while the tiles run, a share per group: the
+        // packing reads them from memory, column after column.
+        bool nextPass = false;
+        int64_t nLo = 0, nHi = 0;
+        int32_t nkc = 0;
+        if (p1 < jEnd) {
+          nLo = p1, nHi = std::min<int64_t>(p1 + kPanelRows, jEnd), nkc = kc;
+        } else if (j0 + kPanelCols > last && l0 + kc < k) {
+          nextPass = true, nkc = std::min<int32_t>(kChunk, k - l0 - kc);
+          nLo = pLo, nHi = std::min<int64_t>({pLo + kPanelRows, pHi, (int64_t)n - first + 1});
+        }
+        const int32_t perGroup = (nkc + groups - 1) / groups;
         for (int32_t g = 0; g < groups; ++g) {
+          for (int32_t q = g * perGroup; q < std::min(nkc, (g + 1) * perGroup); ++q) {
+            const double* src = nextPass ? front + (tab[l0 + kc + q] - 1) : cp[q];
+            for (int64_t r = nLo; r < nHi; r += 8) __builtin_prefetch(src + r, 0, 2);
+          }
           const int32_t c = j0 + NR * g;
           const int32_t nc = std::min(NR, j1 - c + 1);
           // Positions of column c + t: pLo .. end(t) - 1.
@@ -450,7 +470,7 @@ void lkexrg(int32_t n, int64_t shift, double* dst, const int64_t* tab, int32_t m
 void lkldsq(int32_t n, int32_t npiv, double* front, const int64_t* tab, double* d,
             double* t, int32_t& ierr, int32_t thread, int32_t snode) {
   // Blocks of 128 columns, each first factorised and then subtracted from every pivot
-  // column after it (packed tiles: the block's rows are packed once per 1200 target
+  // column after it (packed tiles: the block's rows are packed once per 600 target
   // columns, not once per block as the left-looking form would). Inside a block, its
   // panels of 32 columns in turn, each updated by the block's columns before it (packed
   // tiles) and factorised column by column with its own columns. Per entry the columns are

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -547,6 +548,64 @@ TEST_F(ToolDistance, TheSmoothedGridFilterReadOnceKeepsFmtransCandidates) {
     near += f.patch != 0;
   }
   EXPECT_EQ(near, 3);
+}
+
+// A reading of the filters and set-ups keeps the records of a patch whose plane and
+// gathered values are as they were, and forms those of the others anew: after changes to
+// a point, a tangent, a length, a plane, a corner normal and a flat code it equals a
+// reading of every patch, record by record; a search with it finds what FMTRAN finds.
+TEST_F(ToolDistance, AReadingKeepsTheRecordsOfPatchesAsTheyWere) {
+  vars::intVar("KONTAKT:NCONTP").set(2);
+  tools({wave(10, {0, 0, 0})});
+  const int32_t napat = vars::intVar("GLSTEUR:NAPAT").get(), napnt = vars::intVar("GLSTEUR:NAPNT").get();
+  test::smoothingFields(napat, napnt);
+  PRISMM(0);
+  const contact::TriangleFilters* first = ToolGeometry::current().filters.get();
+  ASSERT_NE(first, nullptr);
+  realField(rfld::ToolPointCoords)(7, 3) += 0.05;
+  realField(rfld::ContactR23)(5 + 2 * napat, 1) *= 1.1;
+  realField(rfld::PatchR22)(9, 2) *= 0.9;
+  realField(rfld::FieldR62)(11, 4) += 1e-9;
+  realField(rfld::PointR21)(30, 2) += 0.01;
+  intField(ifld::PatchI100)(13) = 1;
+  const ToolGeometry kept = ToolGeometry::current();
+  EXPECT_EQ(kept.filters.get(), first);  // read in place
+  const ToolGeometry fresh = ToolGeometry::current();  // the other one is held: every patch read
+  ASSERT_NE(fresh.filters.get(), kept.filters.get());
+  auto same = [](const double* a, const double* b, int n) { return std::memcmp(a, b, sizeof(double) * size_t(n)) == 0; };
+  int32_t complete = 0;
+  for (int32_t p = 1; p <= napat; ++p) {
+    const contact::TriangleFilter &a = kept.filters->filter[size_t(p - 1)], &b = fresh.filters->filter[size_t(p - 1)];
+    const contact::TriangleSetup &s = kept.filters->setup[size_t(p - 1)], &t = fresh.filters->setup[size_t(p - 1)];
+    ASSERT_TRUE(same(a.plane, b.plane, 4) && same(&a.drop, &b.drop, 1)) << p;
+    if (a.drop >= 0.0) ASSERT_TRUE(same(a.side[0], b.side[0], 9) && same(a.p[0], b.p[0], 9)) << p;
+    ASSERT_EQ(s.patch, t.patch) << p;
+    ASSERT_EQ(std::memcmp(&s.t, &t.t, sizeof s.t), 0) << p;
+    ASSERT_TRUE(same(s.m12, t.m12, 3) && same(s.m23, t.m23, 3) && same(s.m13, t.m13, 3) && same(s.g, t.g, 3)) << p;
+    if (s.patch != p) continue;
+    ++complete;
+    ASSERT_TRUE(same(s.ng, t.ng, 3)) << p;
+    for (int k = 0; k < 3; ++k)
+      ASSERT_TRUE(same(s.mid[k].edge, t.mid[k].edge, 3) && same(s.mid[k].cross, t.mid[k].cross, 3) &&
+                  same(s.mid[k].median, t.mid[k].median, 3) && same(s.mid[k].normal, t.mid[k].normal, 3) &&
+                  same(&s.mid[k].medianLength, &t.mid[k].medianLength, 1))
+          << p;
+  }
+  EXPECT_EQ(complete, napat);
+  ToolGeometry plain = kept;
+  plain.filters = nullptr;
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> u(-0.2, 4.2), z(-0.4, 0.4);
+  int32_t near = 0;
+  for (int32_t k = 0; k < 400; ++k) {
+    const double px = u(rng), py = u(rng);
+    const Vec x{px, py, 0.3 * std::sin(px) * std::cos(py) + z(rng)};
+    const Found a = search(kept, x, 0.5), b = search(plain, x, 0.5);
+    EXPECT_EQ(a.patch, b.patch) << k;
+    EXPECT_EQ(a.dist, b.dist) << k;
+    near += a.patch != 0;
+  }
+  EXPECT_GT(near, 150);
 }
 
 TEST_F(ToolDistance, SmoothedContactWithoutItsFieldsStops) {

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <random>
 
+#include "support/stop_capture.h"
+
 namespace kovran::tools {
 namespace {
 
@@ -327,6 +329,24 @@ TEST(HermitePatch, StraightTriangleReproducesTheStraightConstruction) {
     }
     EXPECT_EQ(inside, 1) << a << " " << b;
   }
+}
+
+// A mid-edge vector of no length stops with error 66, or with ZERO given only sets it.
+TEST(HermitePatch, AZeroMidEdgeVectorStopsUnlessAskedToReport) {
+  CurvedTriangle t = straightTriangle({0.1, 0.2, 0.3}, {2.0, 0.4, 0.9}, {0.7, 1.8, -0.2});
+  t.len[1] = t.len[2];
+  for (int c = 0; c < 3; ++c) t.k[3][c] = -t.k[1][c];  // M12's cross tangent (k1 + k3) / 2 = 0
+  MidEdge mid[3];
+  bool zero = false;
+  EXPECT_EQ(test::stopStatusOf([&] { RPQTRI(t, mid, &zero); }), -1);
+  EXPECT_TRUE(zero);
+  EXPECT_EQ(test::stopStatusOf([&] { RPQTRI(t, mid); }), 6);
+  const CurvedTriangle straight = straightTriangle({0.1, 0.2, 0.3}, {2.0, 0.4, 0.9}, {0.7, 1.8, -0.2});
+  double ng[3];
+  zero = false;
+  RPQTRI(straight, mid, &zero);
+  centreNormal(mid, ng, &zero);
+  EXPECT_FALSE(zero);
 }
 
 TEST(HermitePatch, FlatTriangleTest) {

@@ -400,22 +400,50 @@ TEST(SupernodeKernels, SharedPivotStepsEqualSequentialFactor) {
 }
 
 // The pieces of a panel start on the columns before the previous panel while that panel
-// is still being formed: at the sizes of production (panels of 128 columns, rows in units
-// of 128, a front of odd order), on 2 to 8 threads, the factor is that of lkldsq.
+// is still being formed: at the sizes of production (panels of 256 columns, the last one
+// short, rows in units of 128, passes of 256 source columns, a front of odd order), on 2
+// to 8 threads, the factor is that of lkldsq.
 TEST(SupernodeKernels, SharedPivotStepsAheadOfTheirPanelEqualSequentialFactor) {
-  const int n = 1001, npiv = 601;
+  const int n = 1101, npiv = 777;
   ASSERT_TRUE(sharePivots(n, npiv));
   Dense a = randomSym(n, 31u, true);
   const auto f0 = pack(a);
   const SeqFactor seq = sequentialFactor(f0, n, npiv);
   ASSERT_EQ(seq.ierr, 0);
-  for (int nt : {2, 4, 5, 7, 8}) {
+  for (int nt : {2, 3, 4, 5, 7, 8}) {
     auto f = f0;
     std::vector<double> d(npiv);
     int64_t h = 0;
     ASSERT_EQ(sharedPivotFactor(f, d, n, npiv, nt, h), 0);
     EXPECT_EQ(f, seq.front) << "threads " << nt;
     EXPECT_EQ(d, seq.d) << "threads " << nt;
+  }
+}
+
+// A contribution block in strips at the sizes of production, of odd order: strips of 256
+// columns where that makes two per thread (2 threads), else of 128 (3 to 8 threads): the
+// block is that of lkcbup bit for bit.
+TEST(SupernodeKernels, SharedBlockStripsOfEitherWidthEqualOneThreadBlock) {
+  const int n = 1271, npiv = 171, m = n - npiv;
+  ASSERT_TRUE(shareBlock(n, npiv));
+  Dense a = randomSym(n, 41u, true);
+  const SeqFactor seq = sequentialFactor(pack(a), n, npiv);
+  ASSERT_EQ(seq.ierr, 0);
+  const auto tab = tabOf(n);
+  const size_t cbLen = (size_t)m * (m + 1) / 2;
+  std::vector<double> want(cbLen), t(n);
+  lkcbup(n, npiv, seq.front.data(), tab.data(), want.data(), seq.d.data(), t.data());
+  for (int nt : {2, 3, 5, 8}) {
+    test::FrontTeam team(n, npiv, nt);
+    team.startHelpers();
+    FactorThread me = team.thread(0);
+    lkbtab(n, me.tab(team.a));
+    std::copy(seq.d.begin(), seq.d.end(), me.d(team.a));
+    std::vector<double> cb(cbLen, std::numeric_limits<double>::quiet_NaN());
+    formBlock(team.a, team.sh, me, n, npiv, seq.front.data(), me.tab(team.a), cb.data());
+    team.stopHelpers();
+    EXPECT_EQ(std::memcmp(cb.data(), want.data(), cbLen * sizeof(double)), 0) << "threads " << nt;
+    EXPECT_EQ(team.sh.sharedBlocks.load(), 1) << "threads " << nt;
   }
 }
 
@@ -634,14 +662,16 @@ ColumnForm columnForm(std::vector<double> f, int n, int npiv) {
 
 // Every instruction set gives the column form's bits on fronts whose shapes leave every
 // edge of the register tiles and packed blocks: one pivot, one contribution column, pivot
-// counts around the panels (32), blocks and passes (128), contribution orders around the
-// tiles' rows and columns and beyond one packed block of rows (384) and of columns (1200);
-// column ranges of the block that start and end inside a tile; empty ranges change nothing.
+// counts around the panels (32), blocks (128) and passes (256, three passes), contribution
+// orders around the tiles' rows and columns and beyond one packed block of rows (192) and
+// of columns (600); column ranges of the block that start and end inside a tile; empty
+// ranges change nothing.
 TEST(SupernodeKernels, EveryInstructionSetGivesTheColumnFormBits) {
   const KernelIsa start = kernelIsa();
   const std::vector<std::pair<int, int>> sizes{{1, 1},    {2, 1},    {5, 1},     {30, 29},
                                                 {33, 1},   {40, 40},  {70, 33},   {161, 7},
-                                                {200, 129}, {300, 257}, {450, 30}, {1240, 3}};
+                                                {200, 129}, {300, 257}, {450, 30}, {1240, 3},
+                                                {900, 521}};
   std::vector<ColumnForm> ref;
   std::vector<std::vector<double>> starts;
   for (auto [n, npiv] : sizes) {
