@@ -136,8 +136,11 @@ void gridPatches(const SearchGrid& g, int32_t set, const double p[3], double h, 
           held[n++] = uint64_t(uint32_t(c.entry)) << 32 | uint32_t(c.patch);
         }
       if (fits) {
-        // Ascending runs, one per y slab: an insertion sort moves each entry past a few.
-        if (lo[1] != hi[1])
+        // Ascending runs, one per y slab: an insertion sort moves each entry past a few;
+        // over many slabs a full sort (the keys are distinct: the same order).
+        if (lo[1] != hi[1] && hi[1] - lo[1] > 3)
+          std::sort(held, held + n);
+        else if (lo[1] != hi[1])
           for (int k = 1; k < n; ++k) {
             const uint64_t v = held[k];
             int i = k;

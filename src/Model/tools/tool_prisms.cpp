@@ -482,7 +482,7 @@ void PRISMM(int32_t selector) {
     for (int k = 0; k < 3; ++k) cn[k] = r[k];
   };
   // The edge planes and tangents of patch 1..NAPAT go straight into their columns: a field
-  // too short stops at its last element here, as it would on the way.
+  // too short stops here, at its last element, before any patch is formed.
   double* planeAt = nullptr;
   double* tangentAt = nullptr;
   if (napat >= 1) {

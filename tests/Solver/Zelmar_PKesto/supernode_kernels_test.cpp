@@ -540,8 +540,8 @@ TEST(SupernodeKernels, ExtendAddEqualsPlainScatter) {
   }
 }
 
-// Large pivot blocks (blocked updates over 128-column blocks, passes of 128 columns, source
-// rows packed 512 at a time) give the factor of the plain left-looking form bit for bit: the
+// Large pivot blocks (blocked updates over 128-column blocks, passes of 256 columns, source
+// rows in blocks of 192) give the factor of the plain left-looking form bit for bit: the
 // team form, whose members update their chunks column by column, is that form. The last
 // case has three pivot blocks and columns longer than one block of packed rows.
 TEST(SupernodeKernels, BlockedPivotFactorEqualsColumnForm) {
@@ -772,7 +772,7 @@ TEST(SupernodeKernels, PanelPiecesEqualSequentialFactor) {
 }
 
 // lkpnpt by the columns 1..m and then m + 1..j0 - 1 gives what lkpnup gives, wherever m
-// lies (inside a pass of 128 columns or at its end), on pieces of any size.
+// lies (inside a pass of source columns or at its end), on pieces of any size.
 TEST(SupernodeKernels, PanelUpdateInTwoPartsEqualsWholeUpdate) {
   for (int panel : {32, 128})
     for (auto [npiv, m] : {std::pair{300, 0}, {301, 7}, {333, 70}}) {
