@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <tuple>
 #include <vector>
 
 #include "Solver/Zelmar_PKesto/front_team.h"
@@ -444,6 +445,8 @@ TEST(SupernodeKernels, SharedBlockStripsOfEitherWidthEqualOneThreadBlock) {
     team.stopHelpers();
     EXPECT_EQ(std::memcmp(cb.data(), want.data(), cbLen * sizeof(double)), 0) << "threads " << nt;
     EXPECT_EQ(team.sh.sharedBlocks.load(), 1) << "threads " << nt;
+    // 1100 columns: strips of 256 while that still makes two a thread, else of 128.
+    EXPECT_EQ(team.sh.slots[0].strips, nt == 2 ? 5 : 9) << "threads " << nt;
   }
 }
 
@@ -774,30 +777,31 @@ TEST(SupernodeKernels, PanelPiecesEqualSequentialFactor) {
 // lkpnpt by the columns 1..m and then m + 1..j0 - 1 gives what lkpnup gives, wherever m
 // lies (inside a pass of source columns or at its end), on pieces of any size.
 TEST(SupernodeKernels, PanelUpdateInTwoPartsEqualsWholeUpdate) {
-  for (int panel : {32, 128})
-    for (auto [npiv, m] : {std::pair{300, 0}, {301, 7}, {333, 70}}) {
-      const int n = npiv + m;
-      Dense a = randomSym(n, 3u * npiv + m, true);
-      const auto f0 = pack(a);
-      const auto tab = tabOf(n);
-      const SeqFactor seq = sequentialFactor(f0, n, npiv);
-      ASSERT_EQ(seq.ierr, 0);
-      for (int split : {0, 1, 37, -1}) {  // -1: before the previous panel
-        auto f = f0;
-        std::vector<double> d(npiv), t(n);
-        for (int j0 = 1; j0 <= npiv; j0 += panel) {
-          const int j1 = std::min(npiv, j0 + panel - 1);
-          const int mid = std::clamp(split < 0 ? j0 - 1 - panel : split, 0, j0 - 1);
-          for (int64_t pa = 0; pa < n - j0 + 1; pa += 13) {
-            const int64_t pb = std::min<int64_t>(n - j0 + 1, pa + 13);
-            lkpnpt(n, j0, j1, f.data(), tab.data(), d.data(), t.data(), pa, pb, 0, mid);
-            lkpnpt(n, j0, j1, f.data(), tab.data(), d.data(), t.data(), pa, pb, mid, j0 - 1);
-          }
-          ASSERT_EQ(lkpntr(n, j0, j1, f.data(), tab.data(), d.data(), t.data()), 0);
-          lkpnsc(n, j0, j1, f.data(), tab.data(), d.data(), t.data(), 0, n - j1);
+  // The last case: panels of 256 as the pieces take them, a second pass of source columns.
+  for (auto [panel, npiv, m] : {std::tuple{32, 300, 0}, {32, 301, 7}, {32, 333, 70}, {128, 300, 0}, {128, 301, 7},
+                                {128, 333, 70}, {256, 600, 10}}) {
+    const int n = npiv + m;
+    Dense a = randomSym(n, 3u * npiv + m, true);
+    const auto f0 = pack(a);
+    const auto tab = tabOf(n);
+    const SeqFactor seq = sequentialFactor(f0, n, npiv);
+    ASSERT_EQ(seq.ierr, 0);
+    for (int split : {0, 1, 37, 256, 300, -1}) {  // -1: before the previous panel
+      auto f = f0;
+      std::vector<double> d(npiv), t(n);
+      for (int j0 = 1; j0 <= npiv; j0 += panel) {
+        const int j1 = std::min(npiv, j0 + panel - 1);
+        const int mid = std::clamp(split < 0 ? j0 - 1 - panel : split, 0, j0 - 1);
+        for (int64_t pa = 0; pa < n - j0 + 1; pa += 13) {
+          const int64_t pb = std::min<int64_t>(n - j0 + 1, pa + 13);
+          lkpnpt(n, j0, j1, f.data(), tab.data(), d.data(), t.data(), pa, pb, 0, mid);
+          lkpnpt(n, j0, j1, f.data(), tab.data(), d.data(), t.data(), pa, pb, mid, j0 - 1);
         }
-        EXPECT_EQ(f, seq.front) << "panel " << panel << " npiv " << npiv << " split " << split;
-        EXPECT_EQ(d, seq.d);
+        ASSERT_EQ(lkpntr(n, j0, j1, f.data(), tab.data(), d.data(), t.data()), 0);
+        lkpnsc(n, j0, j1, f.data(), tab.data(), d.data(), t.data(), 0, n - j1);
       }
+      EXPECT_EQ(f, seq.front) << "panel " << panel << " npiv " << npiv << " split " << split;
+      EXPECT_EQ(d, seq.d);
     }
+  }
 }
