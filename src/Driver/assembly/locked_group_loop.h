@@ -17,9 +17,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <new>
 #include <thread>
 #include <vector>
 
+#include "Dafeld/data_fields.h"
 #include "Driver/assembly/element_dispatch.h"
 #include "Driver/assembly/element_loops.h"
 #include "datamanagement/floating_point_mode.h"
@@ -57,12 +59,17 @@ void lockedGroupLoop(int32_t unit, int32_t groups, bool partitioned, Setup setup
       for (int32_t t = 0; t < nthr; ++t) rec[size_t(t)] = THRPAR(g, t, nthr, gc.L);
     }
     int32_t slots = 1;
-    if (!partitioned) {
+    // A team of one takes every block at its turn: no ring.
+    if (!partitioned && nthr > 1) {
       const BlockData d = output(gc, 0);
       const int64_t nv = std::max(var::MXVREL.get(), 1), slotBytes = nv * (8 * d.columns + 4 * d.addressColumns) + 1;
       slots = int32_t(std::clamp<int64_t>(ordered_loop::kRingBytes / slotBytes, 2,
                                           int64_t(nthr) * ordered_loop::kSlotsPerThread));
-      ring.reserve(slots, nv, d.columns, d.addressColumns);
+      try {
+        ring.reserve(slots, nv, d.columns, d.addressColumns);
+      } catch (const std::bad_alloc&) {
+        DAFFEH(9, "ELMLOP", (int64_t(slots) * slotBytes + 7) / 8);
+      }
     }
     // The ordered hand-over: NEXT the next block to form, DONE the blocks added so far,
     // HELD[s] the block in slot s (0: free), BUSY the right to add.

@@ -14,6 +14,7 @@
 #include "Driver/equations/stabilisation_setup.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/array_io.h"
+#include "datamanagement/floating_point_mode.h"
 #include "datamanagement/fork_policy.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/locks.h"
@@ -217,9 +218,9 @@ void STBMVS(double* f, double* y, const double* x) {
   span.resize(2 * size_t(n));
   const int64_t nnz = cols[n] - cols[0];
   const bool fork = forkWorthwhile(nnz, ForkGrain::VectorValue);
-  const int32_t nthr = fork ? teamSize() : 1;
-#pragma omp parallel num_threads(nthr) if (fork)
-  {
+  // On the team (the loop over rows shared, then a column range each) or, not forking,
+  // the same on the calling thread.
+  const auto body = [&] {
 #pragma omp for schedule(static)
     for (int32_t i = 1; i <= n; ++i) {
       double s = 0.0;
@@ -243,6 +244,12 @@ void STBMVS(double* f, double* y, const double* x) {
       }
     }
     for (int32_t c = c0; c < c1; ++c) f[c - 1] += y[c - 1];
+  };
+  if (!fork) return body();
+#pragma omp parallel num_threads(teamSize())
+  {
+    enterParallelRegion();
+    body();
   }
 }
 
@@ -313,16 +320,17 @@ void addBuffered(int32_t nb, int32_t nv, const BlockLen& blockLen, int64_t rowSt
   double* rows = vmemReals(vmem::VRTMP).data();
   const bool upper = LSSODU.get() == 1;
   // Ranges of about equal numbers of matrix entries: thread t from row bound(t).
-  const auto bound = [&](int32_t t) {
-    if (t >= nthr) return n + 1;
-    const int32_t want = cols[0] + int32_t((int64_t(cols[n] - cols[0]) * t) / nthr);
+  const auto bound = [&](int32_t t, int32_t team) {
+    if (t >= team) return n + 1;
+    const int32_t want = cols[0] + int32_t((int64_t(cols[n] - cols[0]) * t) / team);
     return int32_t(std::lower_bound(cols, cols + n, want) - cols) + 1;
   };
   LoopRegion region;
 #pragma omp parallel num_threads(nthr)
   {
-    const int32_t t = omp_get_thread_num();
-    const int32_t g0 = bound(t), g1 = bound(t + 1);
+    enterParallelRegion();
+    const int32_t t = omp_get_thread_num(), team = omp_get_num_threads();
+    const int32_t g0 = bound(t, team), g1 = bound(t + 1, team);
     double* w = rows + t * rowStride;
     std::fill(w, w + n, 0.0);
     for (int32_t ib = 1; ib <= nb && g0 < g1; ++ib) {
@@ -384,6 +392,7 @@ void AUFSTC() {
     LoopRegion region;
 #pragma omp parallel num_threads(nthr) reduction(+ : skipped)
     {
+      enterParallelRegion();
       const int32_t t = omp_get_thread_num();
       double* rw = vmemReals(vmem::VRWOK).data() + t * s.rw;
       int32_t* iw = vmemInts(vmem::VIWOK).data() + t * s.iw;

@@ -227,7 +227,7 @@ TEST_F(ElementAssembly, OrderedHandOverAddsEveryBlockOnceInBlockOrderWithItsOwnR
       const int32_t blocks = (8000 + 49) / 50, last = failAt > 0 ? failAt - 1 : blocks;
       ASSERT_GE(int32_t(order.size()), last);
       for (int32_t b = 1; b <= last; ++b) EXPECT_EQ(order[size_t(b - 1)], b);
-      // Nothing after the failure: the blocks formed meanwhile are dropped with it.
+      // The failed block is not added; blocks formed before the stop may still be.
       if (failAt > 0) {
         EXPECT_TRUE(istop());
         for (size_t k = size_t(last); k < order.size(); ++k) EXPECT_GT(order[k], failAt);
