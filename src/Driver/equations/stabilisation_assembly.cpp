@@ -81,13 +81,14 @@ double* d16() { return tempRealField(tfld::ElemD16).span().data(); }
 
 }  // namespace
 
-void scatterBlock(const int32_t* eq, int32_t n, const double* k, double* w) {
+void scatterBlock(const int32_t* eq, int32_t n, const double* k, double* w, int32_t g0, int32_t g1) {
   const int32_t* cols = smemInts(smem::SCOLS).data();
   const int32_t* rowi = smemInts(smem::SROWI).data();
   double* a = smemReals(smem::SYSMKB).data();
   const bool upper = LSSODU.get() == 1;
   for (int32_t p = 0; p < n; ++p) {
     const int32_t g = eq[p];
+    if (g < g0 || g >= g1) continue;
     for (int32_t q = 0; q < n; ++q)
       if (!upper || eq[q] >= g) w[eq[q] - 1] += k[p + int64_t(n) * q];
     for (int32_t pos = cols[g - 1]; pos < cols[g]; ++pos) {
@@ -108,25 +109,33 @@ void warnSkipped(std::string_view name, int32_t n) {
 
 }  // namespace
 
-void STBRHS(double* r, int32_t nv, int32_t len, const int32_t* map, const double* fab, const double* fcd) {
+void STBRHS(double* r, int32_t nv, int32_t len, const int32_t* map, const double* fab, const double* fcd,
+            int32_t g0, int32_t g1) {
   for (int32_t slot = 0; slot < 4; ++slot) {
     const double* f = slot < 2 ? fab + int64_t(nv) * 3 * slot : fcd + int64_t(nv) * 3 * (slot - 2);
     for (int32_t i = 0; i < len; ++i) {
       const int32_t d = map[i + int64_t(nv) * slot];
-      for (int32_t j = 1; j <= 3; ++j) r[d + j - 1] -= f[i + int64_t(nv) * (j - 1)];
+      if (d + 3 < g0 || d + 1 >= g1) continue;
+      for (int32_t j = 1; j <= 3; ++j)
+        if (d + j >= g0 && d + j < g1) r[d + j - 1] -= f[i + int64_t(nv) * (j - 1)];
     }
   }
 }
 
-void STBADD(const double* ke, int32_t nv, int32_t len, const int32_t* map, double* w) {
+void STBADD(const double* ke, int32_t nv, int32_t len, const int32_t* map, double* w, int32_t g0, int32_t g1) {
   double k[144];
   int32_t eq[12];
   for (int32_t i = 0; i < len; ++i) {
-    for (int32_t p = 1; p <= 12; ++p) eq[p - 1] = map[i + int64_t(nv) * ((p - 1) / 3)] + (p - 1) % 3 + 1;
+    bool mine = false;
+    for (int32_t p = 1; p <= 12; ++p) {
+      eq[p - 1] = map[i + int64_t(nv) * ((p - 1) / 3)] + (p - 1) % 3 + 1;
+      mine = mine || (eq[p - 1] >= g0 && eq[p - 1] < g1);
+    }
+    if (!mine) continue;
     for (int32_t q = 1; q <= 12; ++q)
       for (int32_t p = 1; p <= 12; ++p)
         k[(p - 1) + 12 * (q - 1)] = ke[i + int64_t(nv) * (stabPacked(p, q) - 1)];
-    scatterBlock(eq, 12, k, w);
+    scatterBlock(eq, 12, k, w, g0, g1);
   }
 }
 
@@ -313,12 +322,9 @@ void addBuffered(int32_t nb, int32_t nv, const BlockLen& blockLen, int64_t rowSt
   const auto sn = intField(ifld::StabElemNodes).pinned();
   const auto start = intField(ifld::NodeDofStart).pinned();
   const int32_t* cols = smemInts(smem::SCOLS).data();
-  const int32_t* rowi = smemInts(smem::SROWI).data();
-  double* a = smemReals(smem::SYSMKB).data();
   double* r = d16();
   const double* buffer = vmemReals(vmem::VBRKB).data();
   double* rows = vmemReals(vmem::VRTMP).data();
-  const bool upper = LSSODU.get() == 1;
   // Ranges of about equal numbers of matrix entries: thread t from row bound(t).
   const auto bound = [&](int32_t t, int32_t team) {
     if (t >= team) return n + 1;
@@ -333,41 +339,15 @@ void addBuffered(int32_t nb, int32_t nv, const BlockLen& blockLen, int64_t rowSt
     const int32_t g0 = bound(t, team), g1 = bound(t + 1, team);
     double* w = rows + t * rowStride;
     std::fill(w, w + n, 0.0);
+    std::vector<int32_t> map(g0 < g1 ? 4 * size_t(nv) : 0);
     for (int32_t ib = 1; ib <= nb && g0 < g1; ++ib) {
       const int32_t first = (ib - 1) * nv + 1, len = blockLen(ib);
       const double* b = buffer + int64_t(ib - 1) * kBufferColumns * nv;
-      const double* ke = b + 12 * int64_t(nv);
-      // STBRHS: the forces AB of nodes 1-2, CD of nodes 3-4, node by node over the block.
-      for (int32_t slot = 0; slot < 4; ++slot) {
-        const double* f =
-            slot < 2 ? b + int64_t(nv) * 3 * slot : b + 6 * int64_t(nv) + int64_t(nv) * 3 * (slot - 2);
-        for (int32_t i = 0; i < len; ++i) {
-          const int32_t d = start(sn(first + i, slot + 1));
-          if (d + 3 < g0 || d + 1 >= g1) continue;
-          for (int32_t j = 1; j <= 3; ++j)
-            if (d + j >= g0 && d + j < g1) r[d + j - 1] -= f[i + int64_t(nv) * (j - 1)];
-        }
-      }
-      for (int32_t i = 0; i < len; ++i) {
-        int32_t eq[12];
-        bool mine = false;
-        for (int32_t p = 0; p < 12; ++p) {
-          eq[p] = start(sn(first + i, p / 3 + 1)) + p % 3 + 1;
-          mine = mine || (eq[p] >= g0 && eq[p] < g1);
-        }
-        if (!mine) continue;
-        // STBADD through scatterBlock, the rows of this range only.
-        for (int32_t p = 0; p < 12; ++p) {
-          const int32_t g = eq[p];
-          if (g < g0 || g >= g1) continue;
-          for (int32_t q = 0; q < 12; ++q)
-            if (!upper || eq[q] >= g) w[eq[q] - 1] += ke[i + int64_t(nv) * (stabPacked(p + 1, q + 1) - 1)];
-          for (int32_t pos = cols[g - 1]; pos < cols[g]; ++pos) {
-            a[pos - 1] += w[rowi[pos - 1] - 1];
-            w[rowi[pos - 1] - 1] = 0.0;
-          }
-        }
-      }
+      // The freedom map of the block, as the element work formed it (STBGAT).
+      for (int32_t j = 1; j <= 4; ++j)
+        for (int32_t i = 0; i < len; ++i) map[size_t(i) + size_t(nv) * size_t(j - 1)] = start(sn(first + i, j));
+      STBRHS(r, nv, len, map.data(), b, b + 6 * int64_t(nv), g0, g1);
+      STBADD(b + 12 * int64_t(nv), nv, len, map.data(), w, g0, g1);
     }
   }
 }

@@ -28,14 +28,18 @@ namespace kovran {
 void AUFSTA(int32_t mode);
 void AUFSTC();
 void STBCHK();
-void STBRHS(double* r, int32_t nv, int32_t len, const int32_t* map, const double* fab, const double* fcd);
-void STBADD(const double* ke, int32_t nv, int32_t len, const int32_t* map, double* w);
+// STBRHS, STBADD and scatterBlock touch only the unknowns G0 <= g < G1 (the rows of one
+// thread's range; all by default), in the order they take them all.
+void STBRHS(double* r, int32_t nv, int32_t len, const int32_t* map, const double* fab, const double* fcd,
+            int32_t g0 = 1, int32_t g1 = INT32_MAX);
+void STBADD(const double* ke, int32_t nv, int32_t len, const int32_t* map, double* w, int32_t g0 = 1,
+            int32_t g1 = INT32_MAX);
 int32_t STBDGS(double* w);
 void STBPOS(double* x);
 void STBMVS(double* f, double* y, const double* x);
 void STBMVU(double* f, const double* x);
 // Adds the dense N x N block K (column-major) over the unknowns EQ to SYSMKB, row by row
 // through the work vector W (zero between uses); LSSODU 1 keeps the upper triangle.
-void scatterBlock(const int32_t* eq, int32_t n, const double* k, double* w);
+void scatterBlock(const int32_t* eq, int32_t n, const double* k, double* w, int32_t g0 = 1, int32_t g1 = INT32_MAX);
 
 }  // namespace kovran
