@@ -81,7 +81,9 @@ void RDNPOS(int32_t pos, NodePosition& p, int32_t kind) {
     joined = true;
     const std::string both = rtrim(saved) + " (" + rtrim(next) + ")";
     // The fields stay those of the position; only the image holds both cards.
-    std::copy_n(std::string(both + std::string(kCardColumns, ' ')).data(), kCardColumns, s.cardImage);
+    std::string image = both;
+    image.resize(kCardColumns, ' ');
+    std::copy_n(image.data(), kCardColumns, s.cardImage);
   }
   if (FLDGIV(1, 2)) p.x = REAFLD(1, 0.0), p.xGiven = true;
   if (FLDGIV(2, 2)) p.y = REAFLD(2, 0.0), p.yGiven = true;
