@@ -54,7 +54,7 @@ std::vector<int32_t>& positionChunk() {
 }
 
 const int32_t* nodeAddresses(int32_t t) {
-  return vmemInts(vmem::VUADR).data() + int64_t(t) * MXVREL.get() * MXKNEL.get();
+  return threadSlice(vmemInts(vmem::VUADR), t, MXKNEL.get());
 }
 
 // Work row of thread t (equation k at w[k - 1]).

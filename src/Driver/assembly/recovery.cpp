@@ -155,9 +155,8 @@ namespace {
 
 // Thread t's residuals and node addresses.
 BlockData residualData(int32_t t) {
-  const int64_t nv = MXVREL.get();
-  return {residualSlice(t), int64_t(MXELFR.get()),
-          vmemInts(vmem::VUADR).data() + int64_t(t) * nv * MXKNEL.get(), int64_t(MXKNEL.get())};
+  return {residualSlice(t), int64_t(MXELFR.get()), threadSlice(vmemInts(vmem::VUADR), t, MXKNEL.get()),
+          int64_t(MXKNEL.get())};
 }
 
 void addResiduals(int32_t count, int32_t type, int32_t nodes, double* f, const BlockData& data) {

@@ -55,7 +55,7 @@ TriangleBlockViews triangleBlockGeometry(const ElementBlock& b) {
   }
 }
 
-KOVRAN_SHELL3_AVX2 static void metr32Avx2(int32_t nel, int32_t nblk, int32_t ngaus, int32_t igaus,
+KOVRAN_TARGET_AVX2 static void metr32Avx2(int32_t nel, int32_t nblk, int32_t ngaus, int32_t igaus,
                                           const double* z, const double* thick, const TrianglePointInput& g,
                                           double* metric) {
   metr32(nel, nblk, ngaus, igaus, z, thick, g, metric);
@@ -63,7 +63,7 @@ KOVRAN_SHELL3_AVX2 static void metr32Avx2(int32_t nel, int32_t nblk, int32_t nga
 
 void METR32(int32_t nel, int32_t nblk, int32_t ngaus, int32_t igaus, const double* z, const double* thick,
             const TrianglePointInput& g, double* metric) {
-  if (shell3Avx2())
+  if (avx2Kernels())
     metr32Avx2(nel, nblk, ngaus, igaus, z, thick, g, metric);
   else
     metr32(nel, nblk, ngaus, igaus, z, thick, g, metric);
@@ -164,7 +164,7 @@ void METR32(int32_t nel, int32_t nblk, int32_t ngaus, int32_t igaus, const doubl
   }
 }
 
-KOVRAN_SHELL3_AVX2 static void deps32Avx2(int32_t nel, int32_t nblk, int32_t ngaus, int32_t igaus,
+KOVRAN_TARGET_AVX2 static void deps32Avx2(int32_t nel, int32_t nblk, int32_t ngaus, int32_t igaus,
                                           const double* sgrad, const double* z, const double* thick,
                                           const TrianglePointInput& g, const TriangleOperators& op) {
   deps32(nel, nblk, ngaus, igaus, sgrad, z, thick, g, op);
@@ -172,7 +172,7 @@ KOVRAN_SHELL3_AVX2 static void deps32Avx2(int32_t nel, int32_t nblk, int32_t nga
 
 void DEPS32(int32_t nel, int32_t nblk, int32_t ngaus, int32_t igaus, const double* sgrad, const double* z,
             const double* thick, const TrianglePointInput& g, const TriangleOperators& op) {
-  if (shell3Avx2())
+  if (avx2Kernels())
     deps32Avx2(nel, nblk, ngaus, igaus, sgrad, z, thick, g, op);
   else
     deps32(nel, nblk, ngaus, igaus, sgrad, z, thick, g, op);

@@ -15,9 +15,6 @@ namespace kovran::shell3 {
 
 inline constexpr int32_t kLanes = 16;
 
-// The kernel sets of kernel_isa.h.
-#define KOVRAN_SHELL3_AVX2 KOVRAN_TARGET_AVX2
-inline bool shell3Avx2() { return avx2Kernels(); }
 
 // The geometry's columns (leading dimension NBLK), element index from 0.
 struct GeometryColumns {

@@ -92,7 +92,7 @@ const TriangleLaw& triangleLaw() {
   }
 }
 
-KOVRAN_SHELL3_AVX2 static void ifor32Avx2(double* re, int32_t nblk, int32_t ngaus, int32_t p,
+KOVRAN_TARGET_AVX2 static void ifor32Avx2(double* re, int32_t nblk, int32_t ngaus, int32_t p,
                                           const double* area, int32_t nel, double wthk, const double* thick,
                                           double etad2, const TriangleOperators& op, const double* stress,
                                           double* weight) {
@@ -102,7 +102,7 @@ KOVRAN_SHELL3_AVX2 static void ifor32Avx2(double* re, int32_t nblk, int32_t ngau
 void IFOR32(double* re, int32_t nblk, int32_t ngaus, int32_t p, const double* area, int32_t nel, double wthk,
             const double* thick, double etad2, const TriangleOperators& op, const double* stress,
             double* weight) {
-  if (shell3Avx2())
+  if (avx2Kernels())
     ifor32Avx2(re, nblk, ngaus, p, area, nel, wthk, thick, etad2, op, stress, weight);
   else
     ifor32(re, nblk, ngaus, p, area, nel, wthk, thick, etad2, op, stress, weight);

@@ -80,7 +80,6 @@ template <class V>
 
 // The kernels run four elements a lane group where the program's kernel set has AVX2 (the
 // same operations per lane: the same bits), two otherwise.
-bool wideLanes() { return shell3Avx2(); }
 
 // Elements E0..E1 - 1 in lane groups of four (WIDE), two and one.
 template <bool WIDE, class F>
@@ -344,26 +343,26 @@ template <bool FULL, bool WIDE, class Store>
 
 // The kernels in either lane width; the wide ones compiled for AVX2.
 template <bool FULL, class Store>
-__attribute__((target("avx2"))) void materialWide(const Store& K, int32_t ipkt, const TrianglePoint& pt,
+KOVRAN_TARGET_AVX2 void materialWide(const Store& K, int32_t ipkt, const TrianglePoint& pt,
                                                   const TriangleOperators& op, double* tang) {
   materialStiffness<FULL, true>(K, ipkt, pt, op, tang);
 }
 template <bool FULL, class Store>
 void material(const Store& K, int32_t ipkt, const TrianglePoint& pt, const TriangleOperators& op, double* tang) {
-  if (wideLanes())
+  if (avx2Kernels())
     materialWide<FULL>(K, ipkt, pt, op, tang);
   else
     materialStiffness<FULL, false>(K, ipkt, pt, op, tang);
 }
 template <bool FULL, class Store>
-__attribute__((target("avx2"))) void geometricWide(const Store& K, const TrianglePoint& pt, const double* sgrad,
+KOVRAN_TARGET_AVX2 void geometricWide(const Store& K, const TrianglePoint& pt, const double* sgrad,
                                                    const double* z, const TrianglePointInput& g, double* stress) {
   geometricStiffness<FULL, true>(K, pt, sgrad, z, g, stress);
 }
 template <bool FULL, class Store>
 void geometric(const Store& K, const TrianglePoint& pt, const double* sgrad, const double* z,
                const TrianglePointInput& g, double* stress) {
-  if (wideLanes())
+  if (avx2Kernels())
     geometricWide<FULL>(K, pt, sgrad, z, g, stress);
   else
     geometricStiffness<FULL, false>(K, pt, sgrad, z, g, stress);
