@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "Dafeld/data_fields.h"
@@ -51,6 +52,14 @@ struct Row3 {
 template <class Pin>
 [[gnu::always_inline]] inline Row3 row3(const Pin& f, int64_t i) {
   return {&f(i, 3) - 2 * f.rows(), f.rows()};
+}
+
+// The lanes of V into the neighbouring elements AT[0], AT[1].
+[[gnu::always_inline]] inline void put(double* at, Pair v) { std::memcpy(at, &v, sizeof v); }
+[[gnu::always_inline]] inline Pair take(const double* at) {
+  Pair v;
+  std::memcpy(&v, at, sizeof v);
+  return v;
 }
 
 // Unit V in both lanes; false (V unchanged) unless both lengths are positive and finite.
@@ -322,19 +331,20 @@ void PRISMM(int32_t selector) {
   if (selector <= 0) {
     int32_t p = 1;
     for (; p < napat; p += 2) {
+      // Both lanes of a corner at once (no lane stores to be read back as a pair).
       Pair c[3][3], pl[4];
-      for (int l = 0; l < 2; ++l)
-        for (int j = 0; j < 3; ++j) {
-          const int32_t i = corners(p + l, j + 1);
-          for (int k = 0; k < 3; ++k) c[j][k][l] = x(i, k + 1);
-        }
+      for (int j = 0; j < 3; ++j) {
+        double a[3], b[3];
+        point(corners(p, j + 1), a);
+        point(corners(p + 1, j + 1), b);
+        for (int k = 0; k < 3; ++k) c[j][k] = Pair{a[k], b[k]};
+      }
       if (!facePlane(c, pl)) {
         patchPlane(p);
         patchPlane(p + 1);
         continue;
       }
-      for (int l = 0; l < 2; ++l)
-        for (int k = 0; k < 4; ++k) planes(p + l, k + 1) = pl[k][l];
+      for (int k = 0; k < 4; ++k) put(&planes(p + 1, k + 1) - 1, pl[k]);
     }
     if (p == napat) patchPlane(p);
   }
@@ -496,8 +506,8 @@ void PRISMM(int32_t selector) {
     for (int r = 0; r < 6; ++r)
       for (int k = 0; k < 3; ++k) tangentAt[k * ldt + r * int64_t(napat) + p - 1] = t[r][k];
   };
+  auto kept = [&](int32_t p) { return lengths(p, 1) * lengths(p, 2) * lengths(p, 3) > 1e-18; };
   auto curved = [&](int32_t p, const double e12[3], const double e23[3], const double e13[3], const double t[6][3]) {
-    if (lengths(p, 1) * lengths(p, 2) * lengths(p, 3) > 1e-18) return;
     double l[3] = {std::sqrt(dot(e12, e12)), std::sqrt(dot(e23, e23)), std::sqrt(dot(e13, e13))};
     if (code(p) != 1) {
       const double* edge[3] = {e12, e23, e13};
@@ -520,30 +530,32 @@ void PRISMM(int32_t selector) {
     for (int j = 0; j < 3; ++j) corner(p, j, c[j], cn[j]);
     if (!edgeFrame(c, cn, pl, t, e12, e23, e13)) degeneratePatch(p, "PRISMM");
     store(p, pl, t);
-    curved(p, e12, e23, e13, t);
+    if (!kept(p)) curved(p, e12, e23, e13, t);
   };
   int32_t p8 = 1;
   for (; p8 < napat; p8 += 2) {
     Pair c[3][3], cn[3][3], pl[3][4], t[6][3], e12[3], e23[3], e13[3];
-    for (int l = 0; l < 2; ++l)
-      for (int j = 0; j < 3; ++j) {
-        double a[3], b[3];
-        corner(p8 + l, j, a, b);
-        for (int k = 0; k < 3; ++k) c[j][k][l] = a[k], cn[j][k][l] = b[k];
-      }
+    for (int j = 0; j < 3; ++j) {
+      double a[2][3], b[2][3];
+      corner(p8, j, a[0], b[0]);
+      corner(p8 + 1, j, a[1], b[1]);
+      for (int k = 0; k < 3; ++k) c[j][k] = Pair{a[0][k], a[1][k]}, cn[j][k] = Pair{b[0][k], b[1][k]};
+    }
     if (!edgeFrame(c, cn, pl, t, e12, e23, e13)) {
       single(p8);
       single(p8 + 1);
       continue;
     }
+    for (int e = 0; e < 3; ++e)
+      for (int k = 0; k < 4; ++k) put(planeAt + k * ldp + (e + 1) * int64_t(napat) + p8 - 1, pl[e][k]);
+    for (int r = 0; r < 6; ++r)
+      for (int k = 0; k < 3; ++k) put(tangentAt + k * ldt + r * int64_t(napat) + p8 - 1, t[r][k]);
     for (int l = 0; l < 2; ++l) {
-      double ql[3][4], tl[6][3], f12[3], f23[3], f13[3];
-      for (int e = 0; e < 3; ++e)
-        for (int k = 0; k < 4; ++k) ql[e][k] = pl[e][k][l];
+      if (kept(p8 + l)) continue;
+      double tl[6][3], f12[3], f23[3], f13[3];
       for (int r = 0; r < 6; ++r)
         for (int k = 0; k < 3; ++k) tl[r][k] = t[r][k][l];
       for (int k = 0; k < 3; ++k) f12[k] = e12[k][l], f23[k] = e23[k][l], f13[k] = e13[k][l];
-      store(p8 + l, ql, tl);
       curved(p8 + l, f12, f23, f13, tl);
     }
   }
@@ -556,6 +568,25 @@ void PRISMM(int32_t selector) {
     for (int32_t p = first; p < first + count; ++p) {
       const int32_t sc = split(p);
       if (sc < 0) continue;
+      // Two single patches at once.
+      if (sc == 0 && p + 1 < first + count && split(p + 1) == 0) {
+        auto at = [&](const RealPin& f, int64_t row, int k) { return take(&f(row + 1, k + 1) - 1); };
+        auto t = [&](int32_t r, int k) { return at(tangents, p + int64_t(r) * napat, k); };
+        const Pair l0 = at(lengths, p, 0), l1 = at(lengths, p, 1), l2 = at(lengths, p, 2);
+        Pair v[3];
+        for (int k = 0; k < 3; ++k) {
+          v[k] = Pair{0.0, 0.0};
+          v[k] += l0 * (t(0, k) - t(2, k)) + l1 * (t(3, k) - t(5, k));
+          v[k] += l2 * (t(1, k) - t(4, k));
+          v[k] /= 12.0;
+        }
+        const Pair w = lanes::sqrt(dot(v, v));
+        put(&bulge(p + 1) - 1, w);
+        most = std::max(most, w[0]);
+        most = std::max(most, w[1]);
+        ++p;
+        continue;
+      }
       auto tangent = [&](int32_t q, int32_t r) { return row3(tangents, q + int64_t(r) * napat); };
       auto terms = [&](int32_t q, double v[3]) {
         const Row3 l = row3(lengths, q), t0 = tangent(q, 0), t2 = tangent(q, 2), t3 = tangent(q, 3), t5 = tangent(q, 5);
