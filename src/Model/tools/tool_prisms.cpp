@@ -181,14 +181,15 @@ namespace {
   errorStop(65, "PRISMM", fmt::I(user, 8) + name);
 }
 
-double area(const double a[3], const double b[3], const double c[3]) {
-  double u[3], v[3], w[3];
+template <class V>
+V area(const V a[3], const V b[3], const V c[3]) {
+  V u[3], v[3], w[3];
   for (int k = 0; k < 3; ++k) {
     u[k] = b[k] - a[k];
     v[k] = c[k] - a[k];
   }
   cross(u, v, w);
-  return 0.5 * std::sqrt(dot(w, w));
+  return 0.5 * lanes::sqrt(dot(w, w));
 }
 
 // (NC × E) × NC scaled to unit length: E in the plane normal to NC.
@@ -321,6 +322,37 @@ void PRISMM(int32_t selector) {
     for (int32_t p = tools::TOSOLO(selector, 3); p < tools::TOSOLO(selector, 3) + tools::TOSOLO(selector, 4); ++p)
       for (int k = 1; k <= 3; ++k) lengths(p, k) = 0.0;
 
+  // 3. (with 2. when there are no quadrilaterals) area-weighted normals at the points
+  int32_t held = 0;
+  auto add = [&](const RealPin& f, int32_t i, double a, const double n[3]) {
+    const Row3 r = row3(f, i);
+    for (int k = 0; k < 3; ++k) r[k] += a * n[k];
+  };
+  auto patchNormal = [&](int32_t p, double n[3]) {
+    const Row3 r = row3(planes, p);
+    for (int k = 0; k < 3; ++k) n[k] = r[k];
+  };
+  auto accumulate = [&](int32_t p, double a, const double n[3]) {
+    if (code(p) == -1) {
+      for (int j = 1; j <= 3; ++j) add(holderN, corners(p, j), a, n);
+      ++held;
+    } else {
+      code(p) = 0;
+      for (int j = 1; j <= 3; ++j) {
+        add(restN, corners(p, j), a, n);
+        marks(corners(p, j)) = 1;
+      }
+    }
+  };
+  auto accumulateStored = [&](int32_t p) {
+    double c[3][3], n[3];
+    for (int j = 0; j < 3; ++j) point(corners(p, j + 1), c[j]);
+    const double a = area(c[0], c[1], c[2]);
+    patchNormal(p, n);
+    accumulate(p, a, n);
+  };
+  const bool quads = asRead.cols() == corners.cols() + 1, fused = selector <= 0 && !quads;
+
   // 2. patch planes
   auto patchPlane = [&](int32_t p) {
     double c[3][3], pl[4];
@@ -340,26 +372,28 @@ void PRISMM(int32_t selector) {
         for (int k = 0; k < 3; ++k) c[j][k] = Pair{a[k], b[k]};
       }
       if (!facePlane(c, pl)) {
-        patchPlane(p);
-        patchPlane(p + 1);
+        for (int32_t q : {p, p + 1}) {
+          patchPlane(q);
+          if (fused) accumulateStored(q);
+        }
         continue;
       }
       for (int k = 0; k < 4; ++k) put(&planes(p + 1, k + 1) - 1, pl[k]);
+      if (fused) {
+        const Pair a = area(c[0], c[1], c[2]);
+        for (int l = 0; l < 2; ++l) {
+          const double n[3] = {pl[0][l], pl[1][l], pl[2][l]};
+          accumulate(p + l, a[l], n);
+        }
+      }
     }
-    if (p == napat) patchPlane(p);
+    if (p == napat) {
+      patchPlane(p);
+      if (fused) accumulateStored(p);
+    }
   }
 
-  // 3. area-weighted normals at the points
-  int32_t held = 0;
-  auto add = [&](const RealPin& f, int32_t i, double a, const double n[3]) {
-    const Row3 r = row3(f, i);
-    for (int k = 0; k < 3; ++k) r[k] += a * n[k];
-  };
-  auto patchNormal = [&](int32_t p, double n[3]) {
-    const Row3 r = row3(planes, p);
-    for (int k = 0; k < 3; ++k) n[k] = r[k];
-  };
-  if (asRead.cols() == corners.cols() + 1) {
+  if (quads) {
     int32_t t = 0;
     for (int32_t r = 1; r <= asRead.rows(); ++r) {
       if (asRead(r, 4) < 1) {
@@ -413,23 +447,8 @@ void PRISMM(int32_t selector) {
       }
     }
     if (t != corners.rows()) errorStop(41, "PRISMM", "Dimension error for array INT060");
-  } else {
-    for (int32_t p = 1; p <= napat; ++p) {
-      double c[3][3], n[3];
-      for (int j = 0; j < 3; ++j) point(corners(p, j + 1), c[j]);
-      const double a = area(c[0], c[1], c[2]);
-      patchNormal(p, n);
-      if (code(p) == -1) {
-        for (int j = 1; j <= 3; ++j) add(holderN, corners(p, j), a, n);
-        ++held;
-      } else {
-        code(p) = 0;
-        for (int j = 1; j <= 3; ++j) {
-          add(restN, corners(p, j), a, n);
-          marks(corners(p, j)) = 1;
-        }
-      }
-    }
+  } else if (!fused) {
+    for (int32_t p = 1; p <= napat; ++p) accumulateStored(p);
   }
 
   // 4., 5. unit normals
