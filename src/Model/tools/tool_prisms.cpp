@@ -260,6 +260,19 @@ double hermiteLength(const double e[3], const double ta[3], const double tb[3], 
   return 0.5 * (std::sqrt(dot(r1, r1)) + std::sqrt(dot(r2, r2)));
 }
 
+// The bulge measure of a single patch from its six corner tangents T and curved lengths L0..L2.
+template <class V>
+[[gnu::always_inline]] inline V bulgeOf(const V t[6][3], V l0, V l1, V l2) {
+  V v[3];
+  for (int k = 0; k < 3; ++k) {
+    v[k] = V{};
+    v[k] += l0 * (t[0][k] - t[2][k]) + l1 * (t[3][k] - t[5][k]);
+    v[k] += l2 * (t[1][k] - t[4][k]);
+    v[k] /= 12.0;
+  }
+  return lanes::sqrt(dot(v, v));
+}
+
 }  // namespace
 
 void PRISMB(std::span<const double> saved, int32_t savedRows, std::span<const int32_t> setMap) {
@@ -544,12 +557,21 @@ void PRISMM(int32_t selector) {
     }
     for (int k = 0; k < 3; ++k) lengths(p, k + 1) = l[k];
   };
+  // When the sets follow one another over all patches, the bulge of a single patch (split
+  // 0) is formed here from the tangents at hand; 9. takes it.
+  bool tiled = napat >= 1 && nasset >= 1;
+  for (int32_t s = 1, next = 1; s <= nasset && tiled; ++s) {
+    tiled = tools::TOSOLO(s, 3) == next;
+    next += tools::TOSOLO(s, 4);
+    if (s == nasset) tiled = tiled && next == napat + 1;
+  }
   auto single = [&](int32_t p) {
     double c[3][3], cn[3][3], pl[3][4], t[6][3], e12[3], e23[3], e13[3];
     for (int j = 0; j < 3; ++j) corner(p, j, c[j], cn[j]);
     if (!edgeFrame(c, cn, pl, t, e12, e23, e13)) degeneratePatch(p, "PRISMM");
     store(p, pl, t);
     if (!kept(p)) curved(p, e12, e23, e13, t);
+    if (tiled && split(p) == 0) bulge(p) = bulgeOf(t, lengths(p, 1), lengths(p, 2), lengths(p, 3));
   };
   int32_t p8 = 1;
   for (; p8 < napat; p8 += 2) {
@@ -577,6 +599,17 @@ void PRISMM(int32_t selector) {
       for (int k = 0; k < 3; ++k) f12[k] = e12[k][l], f23[k] = e23[k][l], f13[k] = e13[k][l];
       curved(p8 + l, f12, f23, f13, tl);
     }
+    if (tiled) {
+      const bool s0 = split(p8) == 0, s1 = split(p8 + 1) == 0;
+      if (!s0 && !s1) continue;
+      auto l = [&](int k) { return take(&lengths(p8 + 1, k) - 1); };
+      const Pair w = bulgeOf(t, l(1), l(2), l(3));
+      if (s0 && s1) {
+        put(&bulge(p8 + 1) - 1, w);
+      } else {
+        bulge(s0 ? p8 : p8 + 1) = w[s0 ? 0 : 1];
+      }
+    }
   }
   if (p8 == napat) single(p8);
 
@@ -587,6 +620,10 @@ void PRISMM(int32_t selector) {
     for (int32_t p = first; p < first + count; ++p) {
       const int32_t sc = split(p);
       if (sc < 0) continue;
+      if (sc == 0 && tiled) {
+        most = std::max(most, bulge(p));
+        continue;
+      }
       // Two single patches at once.
       if (sc == 0 && p + 1 < first + count && split(p + 1) == 0) {
         auto at = [&](const RealPin& f, int64_t row, int k) { return take(&f(row + 1, k + 1) - 1); };

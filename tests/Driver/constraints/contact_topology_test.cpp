@@ -293,7 +293,8 @@ TEST_F(ToolSetUp, SmoothedPrismsAreTheSameInEitherLane) {
 
 // The smoothed prisms' records keep their bits: every field PRISMM writes, hashed after a
 // build, a rebuild with holder patches and kept lengths, and selector 1, on a turned surface
-// half flat and half curved, as an odd number of triangles and as quadrilaterals.
+// half flat and half curved, as an odd number of triangles and as quadrilaterals, in one
+// set and in two sets whose patches come in the other order.
 TEST_F(ToolSetUp, SmoothedPrismRecordsKeepTheirBits) {
   const int m = 9;
   std::vector<Vec> pts;
@@ -335,17 +336,26 @@ TEST_F(ToolSetUp, SmoothedPrismRecordsKeepTheirBits) {
     return h;
   };
   struct Case {
-    bool quads;
+    bool quads, twoSets;
     std::array<uint64_t, 3> expected;
   };
-  for (const Case& c : {Case{false, {0xae1ddb214c7f092bull, 0xd5082a3ca3f6000aull, 0x5b9bce5fb042a14cull}},
-                       Case{true, {0x93a9fb89cfb49576ull, 0x6d5c5e13443c1ca1ull, 0x153396719a988cbeull}}}) {
-    SCOPED_TRACE(c.quads);
+  for (const Case& c : {Case{false, false, {0xae1ddb214c7f092bull, 0xd5082a3ca3f6000aull, 0x5b9bce5fb042a14cull}},
+                       Case{true, false, {0x93a9fb89cfb49576ull, 0x6d5c5e13443c1ca1ull, 0x153396719a988cbeull}},
+                       Case{false, true, {0x15220c38a8b8c2feull, 0x9210d14bc6d0a3a7ull, 0x295cc44a8bb9dd4bull}},
+                       Case{true, true, {0x1b56feebbb69bf7bull, 0x46f814d0613f6451ull, 0xe59dfce68883716eull}}}) {
+    SCOPED_TRACE(testing::Message() << c.quads << c.twoSets);
     SetUp();
     if (c.quads)
       quadTool(pts, quads);
     else
       tool(pts, tris);
+    if (c.twoSets) {
+      // Set 1 the patches from 41 on, set 2 the first 40.
+      NASSET = 2;
+      tools::TOSOLO(1, 3) = 41, tools::TOSOLO(1, 4) = NAPAT.get() - 40;
+      tools::TOSOLO(2, 1) = 1, tools::TOSOLO(2, 2) = NAPNT.get();
+      tools::TOSOLO(2, 3) = 1, tools::TOSOLO(2, 4) = 40;
+    }
     NUKGE1(0);
     std::array<uint64_t, 3> got{};
     got[0] = hash();
