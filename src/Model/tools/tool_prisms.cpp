@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "Dafeld/data_fields.h"
@@ -51,6 +52,14 @@ struct Row3 {
 template <class Pin>
 [[gnu::always_inline]] inline Row3 row3(const Pin& f, int64_t i) {
   return {&f(i, 3) - 2 * f.rows(), f.rows()};
+}
+
+// The lanes of V into the neighbouring elements AT[0], AT[1].
+[[gnu::always_inline]] inline void put(double* at, Pair v) { std::memcpy(at, &v, sizeof v); }
+[[gnu::always_inline]] inline Pair take(const double* at) {
+  Pair v;
+  std::memcpy(&v, at, sizeof v);
+  return v;
 }
 
 // Unit V in both lanes; false (V unchanged) unless both lengths are positive and finite.
@@ -172,14 +181,15 @@ namespace {
   errorStop(65, "PRISMM", fmt::I(user, 8) + name);
 }
 
-double area(const double a[3], const double b[3], const double c[3]) {
-  double u[3], v[3], w[3];
+template <class V>
+V area(const V a[3], const V b[3], const V c[3]) {
+  V u[3], v[3], w[3];
   for (int k = 0; k < 3; ++k) {
     u[k] = b[k] - a[k];
     v[k] = c[k] - a[k];
   }
   cross(u, v, w);
-  return 0.5 * std::sqrt(dot(w, w));
+  return 0.5 * lanes::sqrt(dot(w, w));
 }
 
 // (NC × E) × NC scaled to unit length: E in the plane normal to NC.
@@ -250,6 +260,19 @@ double hermiteLength(const double e[3], const double ta[3], const double tb[3], 
   return 0.5 * (std::sqrt(dot(r1, r1)) + std::sqrt(dot(r2, r2)));
 }
 
+// The bulge measure of a single patch from its six corner tangents T and curved lengths L0..L2.
+template <class V>
+[[gnu::always_inline]] inline V bulgeOf(const V t[6][3], V l0, V l1, V l2) {
+  V v[3];
+  for (int k = 0; k < 3; ++k) {
+    v[k] = V{};
+    v[k] += l0 * (t[0][k] - t[2][k]) + l1 * (t[3][k] - t[5][k]);
+    v[k] += l2 * (t[1][k] - t[4][k]);
+    v[k] /= 12.0;
+  }
+  return lanes::sqrt(dot(v, v));
+}
+
 }  // namespace
 
 void PRISMB(std::span<const double> saved, int32_t savedRows, std::span<const int32_t> setMap) {
@@ -312,6 +335,37 @@ void PRISMM(int32_t selector) {
     for (int32_t p = tools::TOSOLO(selector, 3); p < tools::TOSOLO(selector, 3) + tools::TOSOLO(selector, 4); ++p)
       for (int k = 1; k <= 3; ++k) lengths(p, k) = 0.0;
 
+  // 3. (with 2. when there are no quadrilaterals) area-weighted normals at the points
+  int32_t held = 0;
+  auto add = [&](const RealPin& f, int32_t i, double a, const double n[3]) {
+    const Row3 r = row3(f, i);
+    for (int k = 0; k < 3; ++k) r[k] += a * n[k];
+  };
+  auto patchNormal = [&](int32_t p, double n[3]) {
+    const Row3 r = row3(planes, p);
+    for (int k = 0; k < 3; ++k) n[k] = r[k];
+  };
+  auto accumulate = [&](int32_t p, double a, const double n[3]) {
+    if (code(p) == -1) {
+      for (int j = 1; j <= 3; ++j) add(holderN, corners(p, j), a, n);
+      ++held;
+    } else {
+      code(p) = 0;
+      for (int j = 1; j <= 3; ++j) {
+        add(restN, corners(p, j), a, n);
+        marks(corners(p, j)) = 1;
+      }
+    }
+  };
+  auto accumulateStored = [&](int32_t p) {
+    double c[3][3], n[3];
+    for (int j = 0; j < 3; ++j) point(corners(p, j + 1), c[j]);
+    const double a = area(c[0], c[1], c[2]);
+    patchNormal(p, n);
+    accumulate(p, a, n);
+  };
+  const bool quads = asRead.cols() == corners.cols() + 1, fused = selector <= 0 && !quads;
+
   // 2. patch planes
   auto patchPlane = [&](int32_t p) {
     double c[3][3], pl[4];
@@ -322,34 +376,37 @@ void PRISMM(int32_t selector) {
   if (selector <= 0) {
     int32_t p = 1;
     for (; p < napat; p += 2) {
+      // Both lanes of a corner at once (no lane stores to be read back as a pair).
       Pair c[3][3], pl[4];
-      for (int l = 0; l < 2; ++l)
-        for (int j = 0; j < 3; ++j) {
-          const int32_t i = corners(p + l, j + 1);
-          for (int k = 0; k < 3; ++k) c[j][k][l] = x(i, k + 1);
-        }
+      for (int j = 0; j < 3; ++j) {
+        double a[3], b[3];
+        point(corners(p, j + 1), a);
+        point(corners(p + 1, j + 1), b);
+        for (int k = 0; k < 3; ++k) c[j][k] = Pair{a[k], b[k]};
+      }
       if (!facePlane(c, pl)) {
-        patchPlane(p);
-        patchPlane(p + 1);
+        for (int32_t q : {p, p + 1}) {
+          patchPlane(q);
+          if (fused) accumulateStored(q);
+        }
         continue;
       }
-      for (int l = 0; l < 2; ++l)
-        for (int k = 0; k < 4; ++k) planes(p + l, k + 1) = pl[k][l];
+      for (int k = 0; k < 4; ++k) put(&planes(p + 1, k + 1) - 1, pl[k]);
+      if (fused) {
+        const Pair a = area(c[0], c[1], c[2]);
+        for (int l = 0; l < 2; ++l) {
+          const double n[3] = {pl[0][l], pl[1][l], pl[2][l]};
+          accumulate(p + l, a[l], n);
+        }
+      }
     }
-    if (p == napat) patchPlane(p);
+    if (p == napat) {
+      patchPlane(p);
+      if (fused) accumulateStored(p);
+    }
   }
 
-  // 3. area-weighted normals at the points
-  int32_t held = 0;
-  auto add = [&](const RealPin& f, int32_t i, double a, const double n[3]) {
-    const Row3 r = row3(f, i);
-    for (int k = 0; k < 3; ++k) r[k] += a * n[k];
-  };
-  auto patchNormal = [&](int32_t p, double n[3]) {
-    const Row3 r = row3(planes, p);
-    for (int k = 0; k < 3; ++k) n[k] = r[k];
-  };
-  if (asRead.cols() == corners.cols() + 1) {
+  if (quads) {
     int32_t t = 0;
     for (int32_t r = 1; r <= asRead.rows(); ++r) {
       if (asRead(r, 4) < 1) {
@@ -403,23 +460,8 @@ void PRISMM(int32_t selector) {
       }
     }
     if (t != corners.rows()) errorStop(41, "PRISMM", "Dimension error for array INT060");
-  } else {
-    for (int32_t p = 1; p <= napat; ++p) {
-      double c[3][3], n[3];
-      for (int j = 0; j < 3; ++j) point(corners(p, j + 1), c[j]);
-      const double a = area(c[0], c[1], c[2]);
-      patchNormal(p, n);
-      if (code(p) == -1) {
-        for (int j = 1; j <= 3; ++j) add(holderN, corners(p, j), a, n);
-        ++held;
-      } else {
-        code(p) = 0;
-        for (int j = 1; j <= 3; ++j) {
-          add(restN, corners(p, j), a, n);
-          marks(corners(p, j)) = 1;
-        }
-      }
-    }
+  } else if (!fused) {
+    for (int32_t p = 1; p <= napat; ++p) accumulateStored(p);
   }
 
   // 4., 5. unit normals
@@ -496,8 +538,8 @@ void PRISMM(int32_t selector) {
     for (int r = 0; r < 6; ++r)
       for (int k = 0; k < 3; ++k) tangentAt[k * ldt + r * int64_t(napat) + p - 1] = t[r][k];
   };
+  auto kept = [&](int32_t p) { return lengths(p, 1) * lengths(p, 2) * lengths(p, 3) > 1e-18; };
   auto curved = [&](int32_t p, const double e12[3], const double e23[3], const double e13[3], const double t[6][3]) {
-    if (lengths(p, 1) * lengths(p, 2) * lengths(p, 3) > 1e-18) return;
     double l[3] = {std::sqrt(dot(e12, e12)), std::sqrt(dot(e23, e23)), std::sqrt(dot(e13, e13))};
     if (code(p) != 1) {
       const double* edge[3] = {e12, e23, e13};
@@ -515,36 +557,58 @@ void PRISMM(int32_t selector) {
     }
     for (int k = 0; k < 3; ++k) lengths(p, k + 1) = l[k];
   };
+  // When the sets follow one another over all patches, the bulge of a single patch (split
+  // 0) is formed here from the tangents at hand; 9. takes it.
+  bool tiled = napat >= 1 && nasset >= 1;
+  for (int32_t s = 1, next = 1; s <= nasset && tiled; ++s) {
+    tiled = tools::TOSOLO(s, 3) == next;
+    next += tools::TOSOLO(s, 4);
+    if (s == nasset) tiled = tiled && next == napat + 1;
+  }
   auto single = [&](int32_t p) {
     double c[3][3], cn[3][3], pl[3][4], t[6][3], e12[3], e23[3], e13[3];
     for (int j = 0; j < 3; ++j) corner(p, j, c[j], cn[j]);
     if (!edgeFrame(c, cn, pl, t, e12, e23, e13)) degeneratePatch(p, "PRISMM");
     store(p, pl, t);
-    curved(p, e12, e23, e13, t);
+    if (!kept(p)) curved(p, e12, e23, e13, t);
+    if (tiled && split(p) == 0) bulge(p) = bulgeOf(t, lengths(p, 1), lengths(p, 2), lengths(p, 3));
   };
   int32_t p8 = 1;
   for (; p8 < napat; p8 += 2) {
     Pair c[3][3], cn[3][3], pl[3][4], t[6][3], e12[3], e23[3], e13[3];
-    for (int l = 0; l < 2; ++l)
-      for (int j = 0; j < 3; ++j) {
-        double a[3], b[3];
-        corner(p8 + l, j, a, b);
-        for (int k = 0; k < 3; ++k) c[j][k][l] = a[k], cn[j][k][l] = b[k];
-      }
+    for (int j = 0; j < 3; ++j) {
+      double a[2][3], b[2][3];
+      corner(p8, j, a[0], b[0]);
+      corner(p8 + 1, j, a[1], b[1]);
+      for (int k = 0; k < 3; ++k) c[j][k] = Pair{a[0][k], a[1][k]}, cn[j][k] = Pair{b[0][k], b[1][k]};
+    }
     if (!edgeFrame(c, cn, pl, t, e12, e23, e13)) {
       single(p8);
       single(p8 + 1);
       continue;
     }
+    for (int e = 0; e < 3; ++e)
+      for (int k = 0; k < 4; ++k) put(planeAt + k * ldp + (e + 1) * int64_t(napat) + p8 - 1, pl[e][k]);
+    for (int r = 0; r < 6; ++r)
+      for (int k = 0; k < 3; ++k) put(tangentAt + k * ldt + r * int64_t(napat) + p8 - 1, t[r][k]);
     for (int l = 0; l < 2; ++l) {
-      double ql[3][4], tl[6][3], f12[3], f23[3], f13[3];
-      for (int e = 0; e < 3; ++e)
-        for (int k = 0; k < 4; ++k) ql[e][k] = pl[e][k][l];
+      if (kept(p8 + l)) continue;
+      double tl[6][3], f12[3], f23[3], f13[3];
       for (int r = 0; r < 6; ++r)
         for (int k = 0; k < 3; ++k) tl[r][k] = t[r][k][l];
       for (int k = 0; k < 3; ++k) f12[k] = e12[k][l], f23[k] = e23[k][l], f13[k] = e13[k][l];
-      store(p8 + l, ql, tl);
       curved(p8 + l, f12, f23, f13, tl);
+    }
+    if (tiled) {
+      const bool s0 = split(p8) == 0, s1 = split(p8 + 1) == 0;
+      if (!s0 && !s1) continue;
+      auto l = [&](int k) { return take(&lengths(p8 + 1, k) - 1); };
+      const Pair w = bulgeOf(t, l(1), l(2), l(3));
+      if (s0 && s1) {
+        put(&bulge(p8 + 1) - 1, w);
+      } else {
+        bulge(s0 ? p8 : p8 + 1) = w[s0 ? 0 : 1];
+      }
     }
   }
   if (p8 == napat) single(p8);
@@ -556,6 +620,29 @@ void PRISMM(int32_t selector) {
     for (int32_t p = first; p < first + count; ++p) {
       const int32_t sc = split(p);
       if (sc < 0) continue;
+      if (sc == 0 && tiled) {
+        most = std::max(most, bulge(p));
+        continue;
+      }
+      // Two single patches at once.
+      if (sc == 0 && p + 1 < first + count && split(p + 1) == 0) {
+        auto at = [&](const RealPin& f, int64_t row, int k) { return take(&f(row + 1, k + 1) - 1); };
+        auto t = [&](int32_t r, int k) { return at(tangents, p + int64_t(r) * napat, k); };
+        const Pair l0 = at(lengths, p, 0), l1 = at(lengths, p, 1), l2 = at(lengths, p, 2);
+        Pair v[3];
+        for (int k = 0; k < 3; ++k) {
+          v[k] = Pair{0.0, 0.0};
+          v[k] += l0 * (t(0, k) - t(2, k)) + l1 * (t(3, k) - t(5, k));
+          v[k] += l2 * (t(1, k) - t(4, k));
+          v[k] /= 12.0;
+        }
+        const Pair w = lanes::sqrt(dot(v, v));
+        put(&bulge(p + 1) - 1, w);
+        most = std::max(most, w[0]);
+        most = std::max(most, w[1]);
+        ++p;
+        continue;
+      }
       auto tangent = [&](int32_t q, int32_t r) { return row3(tangents, q + int64_t(r) * napat); };
       auto terms = [&](int32_t q, double v[3]) {
         const Row3 l = row3(lengths, q), t0 = tangent(q, 0), t2 = tangent(q, 2), t3 = tangent(q, 3), t5 = tangent(q, 5);

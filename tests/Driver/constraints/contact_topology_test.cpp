@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -287,6 +288,89 @@ TEST_F(ToolSetUp, SmoothedPrismsAreTheSameInEitherLane) {
     EXPECT_EQ(test::stopStatusOf([] { PRISMM(0); }), 6);
     EXPECT_NE(msg.text().find("ERROR REPORTED BY SUBROUTINE <PRISMM>"), std::string::npos) << msg.text();
     EXPECT_NE(msg.text().find(" of tool (rigid body) is degenerated."), std::string::npos) << msg.text();
+  }
+}
+
+// The smoothed prisms' records keep their bits: every field PRISMM writes, hashed after a
+// build, a rebuild with holder patches and kept lengths, and selector 1, on a turned surface
+// half flat and half curved, as an odd number of triangles and as quadrilaterals, in one
+// set and in two sets whose patches come in the other order.
+TEST_F(ToolSetUp, SmoothedPrismRecordsKeepTheirBits) {
+  const int m = 9;
+  std::vector<Vec> pts;
+  // Rotation of the quaternion (1, 2, 3, 4), exact in thirtieths.
+  const double r[3][3] = {{-20, 4, 22}, {20, -10, 20}, {10, 28, 4}};
+  for (int j = 0; j <= m; ++j)
+    for (int i = 0; i <= m; ++i) {
+      const double u = 0.5 * i, v = 0.5 * j, w = std::max(0.0, u - 2.0);
+      const double a[3] = {u, v, 0.3 * w * w - 0.05 * w * v * v};
+      Vec q;
+      for (int k = 0; k < 3; ++k) q[size_t(k)] = (r[k][0] * a[0] + r[k][1] * a[1] + r[k][2] * a[2]) / 30.0;
+      pts.push_back(q);
+    }
+  std::vector<Quad> quads;
+  for (int j = 0; j < m; ++j)
+    for (int i = 0; i < m; ++i) {
+      const int32_t a = j * (m + 1) + i + 1;
+      quads.push_back({a, a + 1, a + m + 2, a + m + 1});
+    }
+  std::vector<Tri> tris;
+  for (const Quad& q : quads) {
+    tris.push_back({q[0], q[1], q[2]});
+    tris.push_back({q[0], q[2], q[3]});
+  }
+  tris.pop_back();
+  auto hash = [] {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](uint64_t v) {
+      for (int b = 0; b < 8; ++b) h = (h ^ ((v >> (8 * b)) & 0xff)) * 1099511628211ull;
+    };
+    for (int32_t f : {rfld::FieldR62, rfld::PointR20, rfld::PointR21, rfld::PatchR22, rfld::ContactR23,
+                      rfld::ContactR24})
+      for (double v : realField(f).span()) {
+        uint64_t bits;
+        std::memcpy(&bits, &v, 8);
+        mix(bits);
+      }
+    for (int32_t c : intField(ifld::PatchI100).span()) mix(uint32_t(c));
+    return h;
+  };
+  struct Case {
+    bool quads, twoSets;
+    std::array<uint64_t, 3> expected;
+  };
+  for (const Case& c : {Case{false, false, {0xae1ddb214c7f092bull, 0xd5082a3ca3f6000aull, 0x5b9bce5fb042a14cull}},
+                       Case{true, false, {0x93a9fb89cfb49576ull, 0x6d5c5e13443c1ca1ull, 0x153396719a988cbeull}},
+                       Case{false, true, {0x15220c38a8b8c2feull, 0x9210d14bc6d0a3a7ull, 0x295cc44a8bb9dd4bull}},
+                       Case{true, true, {0x1b56feebbb69bf7bull, 0x46f814d0613f6451ull, 0xe59dfce68883716eull}}}) {
+    SCOPED_TRACE(testing::Message() << c.quads << c.twoSets);
+    SetUp();
+    if (c.quads)
+      quadTool(pts, quads);
+    else
+      tool(pts, tris);
+    if (c.twoSets) {
+      // Set 1 the patches from 41 on, set 2 the first 40.
+      NASSET = 2;
+      tools::TOSOLO(1, 3) = 41, tools::TOSOLO(1, 4) = NAPAT.get() - 40;
+      tools::TOSOLO(2, 1) = 1, tools::TOSOLO(2, 2) = NAPNT.get();
+      tools::TOSOLO(2, 3) = 1, tools::TOSOLO(2, 4) = 40;
+    }
+    NUKGE1(0);
+    std::array<uint64_t, 3> got{};
+    got[0] = hash();
+    for (int32_t p = 1; p <= NAPAT.get(); p += 7) intField(ifld::PatchI100)(p) = -1;
+    for (int32_t p = 1; p <= NAPAT.get(); p += 3) realField(rfld::PatchR22)(p, 2) = 0.0;
+    PRISMM(0);
+    got[1] = hash();
+    // Flat, smoothed and held patches all there.
+    for (int32_t code : {-1, 0, 1}) {
+      const auto f = intField(ifld::PatchI100).span();
+      EXPECT_GT(std::count(f.begin(), f.end(), code), 5) << code;
+    }
+    PRISMM(1);
+    got[2] = hash();
+    for (size_t k = 0; k < 3; ++k) EXPECT_EQ(got[k], c.expected[k]) << k << ": 0x" << std::hex << got[k];
   }
 }
 
