@@ -129,7 +129,7 @@ struct Tile {
 using TileBaseline = Tile<2, 2, 4>;
 // AVX2: 12 rows x 4 columns. A core with 128-bit units splits every 256-bit operation, so
 // the broadcasts of T compete with the products: 4 per 12 products instead of 6 (the 8 x 6
-// tile); the fourth row vector is taken from memory by the product, which keeps the tile in
+// tile); the last row vector is taken from memory by the product, which keeps the tile in
 // 16 registers. 4 columns divide the 32-column panels, so these have no edge tiles.
 using TileAvx2 = Tile<4, 3, 4>;
 using TileAvx512 = Tile<8, 3, 8>;
