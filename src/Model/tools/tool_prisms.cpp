@@ -627,16 +627,10 @@ void PRISMM(int32_t selector) {
       // Two single patches at once.
       if (sc == 0 && p + 1 < first + count && split(p + 1) == 0) {
         auto at = [&](const RealPin& f, int64_t row, int k) { return take(&f(row + 1, k + 1) - 1); };
-        auto t = [&](int32_t r, int k) { return at(tangents, p + int64_t(r) * napat, k); };
-        const Pair l0 = at(lengths, p, 0), l1 = at(lengths, p, 1), l2 = at(lengths, p, 2);
-        Pair v[3];
-        for (int k = 0; k < 3; ++k) {
-          v[k] = Pair{0.0, 0.0};
-          v[k] += l0 * (t(0, k) - t(2, k)) + l1 * (t(3, k) - t(5, k));
-          v[k] += l2 * (t(1, k) - t(4, k));
-          v[k] /= 12.0;
-        }
-        const Pair w = lanes::sqrt(dot(v, v));
+        Pair t[6][3];
+        for (int r = 0; r < 6; ++r)
+          for (int k = 0; k < 3; ++k) t[r][k] = at(tangents, p + int64_t(r) * napat, k);
+        const Pair w = bulgeOf(t, at(lengths, p, 0), at(lengths, p, 1), at(lengths, p, 2));
         put(&bulge(p + 1) - 1, w);
         most = std::max(most, w[0]);
         most = std::max(most, w[1]);
@@ -644,22 +638,24 @@ void PRISMM(int32_t selector) {
         continue;
       }
       auto tangent = [&](int32_t q, int32_t r) { return row3(tangents, q + int64_t(r) * napat); };
-      auto terms = [&](int32_t q, double v[3]) {
-        const Row3 l = row3(lengths, q), t0 = tangent(q, 0), t2 = tangent(q, 2), t3 = tangent(q, 3), t5 = tangent(q, 5);
-        for (int k = 0; k < 3; ++k) v[k] += l[0] * (t0[k] - t2[k]) + l[1] * (t3[k] - t5[k]);
-      };
-      double v[3] = {0.0, 0.0, 0.0};
-      terms(p, v);
       double w;
       if (sc == 0) {
-        const Row3 l = row3(lengths, p), t1 = tangent(p, 1), t4 = tangent(p, 4);
-        for (int k = 0; k < 3; ++k) v[k] += l[2] * (t1[k] - t4[k]);
-        for (double& c : v) c /= 12.0;
+        double t[6][3];
+        for (int r = 0; r < 6; ++r) {
+          const Row3 tr = tangent(p, r);
+          for (int k = 0; k < 3; ++k) t[r][k] = tr[k];
+        }
+        w = bulgeOf(t, lengths(p, 1), lengths(p, 2), lengths(p, 3));
       } else {
-        terms(p + 1, v);
+        // A split pair: the first two terms of both halves.
+        double v[3] = {0.0, 0.0, 0.0};
+        for (int32_t q : {p, p + 1}) {
+          const Row3 l = row3(lengths, q), t0 = tangent(q, 0), t2 = tangent(q, 2), t3 = tangent(q, 3), t5 = tangent(q, 5);
+          for (int k = 0; k < 3; ++k) v[k] += l[0] * (t0[k] - t2[k]) + l[1] * (t3[k] - t5[k]);
+        }
         for (double& c : v) c /= 16.0;
+        w = std::sqrt(dot(v, v));
       }
-      w = std::sqrt(dot(v, v));
       bulge(p) = w;
       if (sc > 0) bulge(p + 1) = w;
       most = std::max(most, w);
