@@ -340,7 +340,10 @@ int main(int argc, char** argv) {
                   nv, 100 * fraction, r[0] / hexR[0], r[1] / hexR[1], k[0] / hexK[0], k[1] / hexK[1], r[0] / r[1],
                   k[0] / k[1]);
     }
-    // The phase's bytes in a plain pass: what the memory gives the team.
+    // Register-only work and the phase's bytes in a plain pass: what the machine gives the team.
+    const double c1 = bench::computePass(1), c8 = bench::computePass(8);
+    std::printf("MXVREL %d: register-only work, the same on every thread: 8 threads %.2f times one\n", nv,
+                8.0 * c1 / c8);
     PhaseModel p = phaseModel(s, 0.0);
     const double bytes = double(9 + kDataValuesGeometry + 2 * kPointValues) * 8.0;
     double t[2];

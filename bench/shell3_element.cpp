@@ -463,6 +463,11 @@ int main(int argc, char** argv) {
   std::printf("state,NGAUS,NLAGE,MXVREL,threads,us/element,us/point,point/elastic hexahedron point,"
               "point/hexahedron point in the same state,ISOTA share,threads' own times / region (min-max)\n");
   only128 = mode == "residual";
+  const auto ceiling = [] {
+    std::printf("register-only work, the same on every thread: 8 threads %.2f times one\n",
+                8.0 * bench::computePass(1) / bench::computePass(8));
+  };
+  ceiling();
   auto line = [&](bool plastic, int ngaus, int nlage, int nv, int threads) {
     const Row r = triangles(nv, n, ngaus, nlage, plastic, threads, true);
     const double lo = spreadLo, hi = spreadHi;
@@ -474,5 +479,6 @@ int main(int argc, char** argv) {
     return r;
   };
   sweep(line);
+  ceiling();
   return 0;
 }
