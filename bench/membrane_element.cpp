@@ -19,8 +19,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -179,15 +179,15 @@ ElementBlock phaseCall(Sheet& s, PhaseModel& p, PhaseWork& w, int b) {
 // "dynamic" with chunks of 1), or in OpenMP's static runs ("static" on the command line).
 bool staticSchedule = false;
 
-// The threads' own times in the region of the best pass: the slowest and the fastest
+// The threads' own times in the region of the best pass: the fastest and the slowest
 // thread's time from the region's start to the end of its last block.
 struct Spread {
   double lo = 0.0, hi = 0.0;
 };
 Spread lastSpread;
 
-// The best of the passes of BLOCK(t, b) over the blocks (bench::bestOver), each thread's
-// work set up by WORK before the first pass.
+// The best of the passes of BLOCK(W[t], b) over the blocks (bench::bestOver); W[t] is
+// thread t's own work, set up by the caller.
 template <class W, class B>
 double blockPasses(int blocks, int threads, std::vector<W>& w, B block) {
   omp_set_num_threads(threads);

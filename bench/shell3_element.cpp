@@ -61,12 +61,12 @@ struct Work {
 // Blocks handed out one at a time, as the assembly's group loops do; "static" on the
 // command line takes OpenMP's static runs instead.
 bool staticSchedule = false;
-// The threads' own times in the region of the best run over the region's: slowest, fastest.
+// The threads' own times in the region of the best run over the region's: fastest, slowest.
 double spreadLo = 1.0, spreadHi = 1.0;
 
 template <class F>
 double bestOf3(int blocks, int threads, int cols, int nv, F call, int twCols = 0) {
-  omp_set_num_threads(threads);
+  omp_set_num_threads(threads);  // also the size of the kernels' nested teams
   std::vector<Work> w(size_t(threads), Work(nv, cols, twCols));
   std::vector<char> failed(size_t(threads), 0);
   std::vector<double> own(size_t(threads), 0.0);
