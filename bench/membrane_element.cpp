@@ -314,8 +314,9 @@ int main(int argc, char** argv) {
                 nv, r[0] / hexR[0], r[1] / hexR[1], k[0] / hexK[0], k[1] / hexK[1], r[0] / r[1], k[0] / k[1]);
   }
   // The phases with material model 1: plastic fractions 0, 50 and 100 %.
-  std::printf("phase,plastic %%,MXVREL,threads,us/element,plastic updates/s per thread,"
-              "threads' own times in the region (min-max) / region\n");
+  if (phaseRows)
+    std::printf("phase,plastic %%,MXVREL,threads,us/element,plastic updates/s per thread,"
+                "threads' own times in the region (min-max) / region\n");
   for (int nv : {63, 128}) {
     if (!phaseRows) break;
     Sheet s = sheet(nv, nel);
