@@ -2,8 +2,11 @@
 // the best of the five calls after it.
 #pragma once
 
+#include <omp.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 
 namespace kovran::bench {
@@ -44,6 +47,30 @@ inline double bestOver(const std::function<void()>& fn, double minSeconds = 0.5,
     const double dt = now() - t0;
     best = std::min(best, dt);
     spent += dt;
+  }
+  return best;
+}
+
+// Register-only arithmetic, the same work on every thread of a team of NTHR: the best of
+// 3 passes in seconds. One thread's time over a team's is what the machine lets the team
+// gain on work that touches no memory (8 at 8 threads when they do not slow each other).
+inline double computePass(int nthr) {
+  double best = 1e30;
+  for (int rep = 0; rep < 3; ++rep) {
+    const double t0 = now();
+    double sink = 0.0;
+#pragma omp parallel num_threads(nthr) reduction(+ : sink)
+    {
+      volatile double seed = 1.0 + 1e-9 * omp_get_thread_num();
+      // 32 independent chains: enough to keep the multiply and add units busy.
+      double x[32];
+      for (int k = 0; k < 32; ++k) x[k] = seed + k;
+      for (int i = 0; i < 5'000'000; ++i)
+        for (int k = 0; k < 32; ++k) x[k] = x[k] * 0.9999999 + 1e-7;
+      for (int k = 0; k < 32; ++k) sink += x[k];
+    }
+    best = std::min(best, now() - t0);
+    if (sink == 0.0) std::printf(" ");
   }
   return best;
 }

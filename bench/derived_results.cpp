@@ -31,6 +31,7 @@
 #include "Driver/derived/yield_stress.h"
 #include "Element/plasticity/tensor_logarithm.h"
 #include "Input/materials/material_store.h"
+#include "bench_timing.h"
 #include "Model/setup_actions.h"
 #include "Output/results/element_data_section.h"
 #include "Output/results/result_files.h"
@@ -232,28 +233,8 @@ struct MemoryRates {
 // Register-only arithmetic, the same work on every thread: the time of one thread over
 // the time at THREADS (1 when the threads do not slow each other down).
 double computeRate(int32_t threads) {
-  auto pass = [](int32_t nthr) {
-    double best = 1e30;
-    for (int rep = 0; rep < 3; ++rep) {
-      const auto t0 = Clock::now();
-      double sink = 0.0;
-#pragma omp parallel num_threads(nthr) reduction(+ : sink)
-      {
-        volatile double seed = 1.0 + 1e-9 * omp_get_thread_num();
-        // 32 independent chains: enough to keep the multiply and add units busy.
-        double x[32];
-        for (int k = 0; k < 32; ++k) x[k] = seed + k;
-        for (int i = 0; i < 5'000'000; ++i)
-          for (int k = 0; k < 32; ++k) x[k] = x[k] * 0.9999999 + 1e-7;
-        for (int k = 0; k < 32; ++k) sink += x[k];
-      }
-      best = std::min(best, seconds(t0));
-      if (sink == 0.0) std::printf(" ");
-    }
-    return best;
-  };
-  static const double one = pass(1);
-  return one / (threads == 1 ? one : pass(threads));
+  static const double one = bench::computePass(1);
+  return one / (threads == 1 ? one : bench::computePass(threads));
 }
 
 MemoryRates memoryRates(int32_t threads, const std::vector<double>& from, std::vector<double>& to) {

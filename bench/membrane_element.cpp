@@ -11,15 +11,20 @@
 // and per point (hexahedron); the ratios membrane per element / hexahedron per point and
 // the membrane's 8-thread speed-up. Then the phases ELMRDM and ELMADM with material model
 // 1 (von Mises, Swift's curve) on 0, 50 and 100 % plastic elements, with the plastic
-// updates per second and thread.
-// Usage: bench_membrane_element [elements]
+// updates per second and thread, and the threads' own times in the region; a plain pass
+// over the residual phase's bytes (what the memory gives). Blocks are handed out one at a
+// time as in the assembly's group loops; "static" takes OpenMP's static runs instead.
+// Usage: bench_membrane_element [elements] [kernels|phases] [static]
 #include <omp.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "Element/membrane/membrane_element.h"
@@ -170,17 +175,52 @@ ElementBlock phaseCall(Sheet& s, PhaseModel& p, PhaseWork& w, int b) {
   return c;
 }
 
-double phaseBest(Sheet& s, PhaseModel& p, int threads, bool stiffness) {
+// The blocks handed out one at a time, as the assembly's group loops do (schedule
+// "dynamic" with chunks of 1), or in OpenMP's static runs ("static" on the command line).
+bool staticSchedule = false;
+
+// The threads' own times in the region of the best pass: the fastest and the slowest
+// thread's time from the region's start to the end of its last block.
+struct Spread {
+  double lo = 0.0, hi = 0.0;
+};
+Spread lastSpread;
+
+// The best of the passes of BLOCK(W[t], b) over the blocks (bench::bestOver); W[t] is
+// thread t's own work, set up by the caller.
+template <class W, class B>
+double blockPasses(int blocks, int threads, std::vector<W>& w, B block) {
   omp_set_num_threads(threads);
+  std::vector<double> own(size_t(threads), 0.0), kept(own);
+  double best = 1e300;
+  bench::bestOver([&] {
+    const double t0 = bench::now();
+#pragma omp parallel num_threads(threads)
+    {
+      const int t = omp_get_thread_num();
+      if (staticSchedule) {
+#pragma omp for schedule(static) nowait
+        for (int b = 0; b < blocks; ++b) block(w[size_t(t)], b);
+      } else {
+#pragma omp for schedule(dynamic, 1) nowait
+        for (int b = 0; b < blocks; ++b) block(w[size_t(t)], b);
+      }
+      own[size_t(t)] = bench::now() - t0;
+    }
+    const double dt = bench::now() - t0;
+    if (dt < best) best = dt, kept = own;
+  });
+  lastSpread = {*std::min_element(kept.begin(), kept.end()), *std::max_element(kept.begin(), kept.end())};
+  return best;
+}
+
+double phaseBest(Sheet& s, PhaseModel& p, int threads, bool stiffness) {
   std::vector<PhaseWork> w(size_t(threads), PhaseWork(s.nv));
   std::vector<char> failed(size_t(threads), 0);
-  const double best = bench::bestOver([&] {
-#pragma omp parallel for num_threads(threads) schedule(static)
-    for (int b = 0; b < s.blocks; ++b) {
-      const int t = omp_get_thread_num();
-      const ElementBlock c = phaseCall(s, p, w[size_t(t)], b);
-      if (stiffness ? ELMADM(c, membraneModel1Tangent()) : ELMRDM(c, membraneModel1Update())) failed[size_t(t)] = 1;
-    }
+  const double best = blockPasses(s.blocks, threads, w, [&](PhaseWork& pw, int b) {
+    const ElementBlock c = phaseCall(s, p, pw, b);
+    if (stiffness ? ELMADM(c, membraneModel1Tangent()) : ELMRDM(c, membraneModel1Update()))
+      failed[size_t(omp_get_thread_num())] = 1;
   });
   if (std::count(failed.begin(), failed.end(), 1) > 0) std::printf("a membrane block failed\n");
   return best;
@@ -188,11 +228,26 @@ double phaseBest(Sheet& s, PhaseModel& p, int threads, bool stiffness) {
 
 template <class F>
 double bestTime(Sheet& s, int threads, F call) {
-  omp_set_num_threads(threads);
   std::vector<Work> w(size_t(threads), Work(s.nv));
-  return bench::bestOver([&] {
-#pragma omp parallel for num_threads(threads) schedule(static)
-    for (int b = 0; b < s.blocks; ++b) call(s, w[size_t(omp_get_thread_num())], b);
+  return blockPasses(s.blocks, threads, w, [&](Work& wk, int b) { call(s, wk, b); });
+}
+
+// A plain pass over the bytes a block of the residual phase reads and writes: the
+// displacements, the element data and the point state read, the state's change written.
+double streamBest(Sheet& s, PhaseModel& p, int threads) {
+  std::vector<char> w(static_cast<size_t>(threads));
+  std::vector<double> out(p.sd.size());
+  return blockPasses(s.blocks, threads, w, [&](char&, int b) {
+    const int n = s.count(b);
+    const double* u = p.u.data() + size_t(b) * size_t(s.nv) * 9;
+    const double* g = s.blockData(b);
+    const double* se = p.se.data() + size_t(b) * size_t(s.len) * kPointValues;
+    double* sd = out.data() + size_t(b) * size_t(s.len) * kPointValues;
+    uint64_t a = 0;
+    for (size_t i = 0; i < size_t(s.nv) * 9; ++i) a ^= std::bit_cast<uint64_t>(u[i]);
+    for (size_t i = 0; i < size_t(n) * kDataValuesGeometry; ++i) a ^= std::bit_cast<uint64_t>(g[i]);
+    for (size_t i = 0; i < size_t(n) * kPointValues; ++i) sd[i] = se[i];
+    if (a == 1) sd[0] = 0.0;  // the reads kept
   });
 }
 
@@ -200,6 +255,14 @@ double bestTime(Sheet& s, int threads, F call) {
 
 int main(int argc, char** argv) {
   const int nel = argc > 1 ? std::atoi(argv[1]) : 1000000;
+  // [kernels|phases] [static]: one part only; OpenMP's static runs instead of one block at a time.
+  bool kernelRows = true, phaseRows = true;
+  for (int a = 2; a < argc; ++a) {
+    const std::string arg = argv[a];
+    if (arg == "kernels") phaseRows = false;
+    if (arg == "phases") kernelRows = false;
+    if (arg == "static") staticSchedule = true;
+  }
   DataBaseSetup ds;
   ds.arrayBlocks = true;
   startupDataBase(ds);
@@ -220,6 +283,7 @@ int main(int argc, char** argv) {
   vars::intVar("ELEMTYP:REFMEM") = 1;
   vars::realVar("MACHZAHL:RECHGN") = 1e-18;
   omp_set_max_active_levels(1);
+  std::printf("blocks handed out %s\n", staticSchedule ? "in static runs" : "one at a time");
   std::printf("element,phase,MXVREL,threads,us/element,us/point\n");
   double hexR[2] = {}, hexK[2] = {};
   {
@@ -234,6 +298,7 @@ int main(int argc, char** argv) {
     }
   }
   for (int nv : {63, 128}) {
+    if (!kernelRows) break;
     Sheet s = sheet(nv, nel);
     double r[2], k[2];
     for (int ti = 0; ti < 2; ++ti) {
@@ -249,8 +314,11 @@ int main(int argc, char** argv) {
                 nv, r[0] / hexR[0], r[1] / hexR[1], k[0] / hexK[0], k[1] / hexK[1], r[0] / r[1], k[0] / k[1]);
   }
   // The phases with material model 1: plastic fractions 0, 50 and 100 %.
-  std::printf("phase,plastic %%,MXVREL,threads,us/element,plastic updates/s per thread\n");
+  if (phaseRows)
+    std::printf("phase,plastic %%,MXVREL,threads,us/element,plastic updates/s per thread,"
+                "threads' own times in the region (min-max) / region\n");
   for (int nv : {63, 128}) {
+    if (!phaseRows) break;
     Sheet s = sheet(nv, nel);
     for (double fraction : {0.0, 0.5, 1.0}) {
       PhaseModel p = phaseModel(s, fraction);
@@ -258,10 +326,14 @@ int main(int argc, char** argv) {
       for (int ti = 0; ti < 2; ++ti) {
         const int threads = ti ? 8 : 1;
         r[ti] = phaseBest(s, p, threads, false) / nel;
+        const Spread sr = lastSpread;
         k[ti] = phaseBest(s, p, threads, true) / nel;
+        const Spread sk = lastSpread;
         const double rate = fraction > 0 ? fraction / (r[ti] * threads) : 0.0;
-        std::printf("ELMRDM,%.0f,%d,%d,%.4f,%.3g\n", 100 * fraction, nv, threads, r[ti] * 1e6, rate);
-        std::printf("ELMADM,%.0f,%d,%d,%.4f,\n", 100 * fraction, nv, threads, k[ti] * 1e6);
+        std::printf("ELMRDM,%.0f,%d,%d,%.4f,%.3g,%.2f-%.2f\n", 100 * fraction, nv, threads, r[ti] * 1e6, rate,
+                    sr.lo / (r[ti] * nel), sr.hi / (r[ti] * nel));
+        std::printf("ELMADM,%.0f,%d,%d,%.4f,,%.2f-%.2f\n", 100 * fraction, nv, threads, k[ti] * 1e6,
+                    sk.lo / (k[ti] * nel), sk.hi / (k[ti] * nel));
         std::fflush(stdout);
       }
       std::printf("MXVREL %d, %.0f %% plastic: per element / hexahedron per point: residual %.2f (1 thread) %.2f (8), "
@@ -269,6 +341,17 @@ int main(int argc, char** argv) {
                   nv, 100 * fraction, r[0] / hexR[0], r[1] / hexR[1], k[0] / hexK[0], k[1] / hexK[1], r[0] / r[1],
                   k[0] / k[1]);
     }
+    // Register-only work and the phase's bytes in a plain pass: what the machine gives the team.
+    const double c1 = bench::computePass(1), c8 = bench::computePass(8);
+    std::printf("MXVREL %d: register-only work, the same on every thread: 8 threads %.2f times one\n", nv,
+                8.0 * c1 / c8);
+    PhaseModel p = phaseModel(s, 0.0);
+    const double bytes = double(9 + kDataValuesGeometry + 2 * kPointValues) * 8.0;
+    double t[2];
+    for (int ti = 0; ti < 2; ++ti) t[ti] = streamBest(s, p, ti ? 8 : 1) / nel;
+    std::printf("MXVREL %d: a plain pass over the residual phase's %.0f bytes per element: %.4f / %.4f us per "
+                "element (1 / 8 threads, %.1f / %.1f GB/s), speed-up %.2f\n",
+                nv, bytes, t[0] * 1e6, t[1] * 1e6, bytes / t[0] * 1e-9, bytes / t[1] * 1e-9, t[0] / t[1]);
   }
   return 0;
 }

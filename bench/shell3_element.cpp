@@ -19,7 +19,10 @@
 // sum over the points of w B^T D B (21 x 21, the B of each point given), entry by entry
 // and with D B formed first: the sums have neither the stress part nor the face-node form,
 // so the ratios are lower bounds; a check against T^T (sum) T with zero stresses.
-// Usage: bench_shell3_element [N] [stiffness|kernels|shesti]
+// Blocks are handed out one at a time as in the assembly's group loops ("static": OpenMP's
+// static runs); each row gives the threads' own times in the region. "residual": the
+// hexahedra and the ELMRD2 rows at MXVREL 128 only.
+// Usage: bench_shell3_element [N] [stiffness|kernels|shesti|residual] [static]
 #include <omp.h>
 
 #include <algorithm>
@@ -55,20 +58,40 @@ struct Work {
         iw(size_t(nv) * 2) {}
 };
 
+// Blocks handed out one at a time, as the assembly's group loops do; "static" on the
+// command line takes OpenMP's static runs instead.
+bool staticSchedule = false;
+// The threads' own times in the region of the best run over the region's: fastest, slowest.
+double spreadLo = 1.0, spreadHi = 1.0;
+
 template <class F>
 double bestOf3(int blocks, int threads, int cols, int nv, F call, int twCols = 0) {
   omp_set_num_threads(threads);  // also the size of the kernels' nested teams
   std::vector<Work> w(size_t(threads), Work(nv, cols, twCols));
   std::vector<char> failed(size_t(threads), 0);
+  std::vector<double> own(size_t(threads), 0.0);
   double best = 1e30;
   for (int rep = 0; rep < 3; ++rep) {
     const double t0 = bench::now();
-#pragma omp parallel for num_threads(threads) schedule(static)
-    for (int b = 0; b < blocks; ++b) {
+#pragma omp parallel num_threads(threads)
+    {
       const int t = omp_get_thread_num();
-      if (call(w[size_t(t)], b)) failed[size_t(t)] = 1;
+      if (staticSchedule) {
+#pragma omp for schedule(static) nowait
+        for (int b = 0; b < blocks; ++b)
+          if (call(w[size_t(t)], b)) failed[size_t(t)] = 1;
+      } else {
+#pragma omp for schedule(dynamic, 1) nowait
+        for (int b = 0; b < blocks; ++b)
+          if (call(w[size_t(t)], b)) failed[size_t(t)] = 1;
+      }
+      own[size_t(t)] = bench::now() - t0;
     }
-    best = std::min(best, bench::now() - t0);
+    const double dt = bench::now() - t0;
+    if (dt < best) {
+      best = dt;
+      spreadLo = *std::min_element(own.begin(), own.end()) / dt, spreadHi = *std::max_element(own.begin(), own.end()) / dt;
+    }
   }
   if (std::count(failed.begin(), failed.end(), 1) > 0) std::printf("a block failed\n");
   return best;
@@ -325,6 +348,8 @@ Row generalTriangles(int nv, int n, int nlage, bool plastic, int threads, bool s
   return {t / s.nel, t / s.nel / nlage};
 }
 
+bool only128 = false;
+
 // The rows of a phase: every rule and state at MXVREL 128 on 1 and 8 threads, then MXVREL
 // 32, 64 and 256 for 3 x 5 points. LINE(plastic, NGAUS, NLAGE, MXVREL, threads) prints one.
 template <class Line>
@@ -336,6 +361,7 @@ void sweep(Line line) {
         const Row eight = line(plastic, ngaus, nlage, 128, 8);
         std::printf("  speed-up at 8 threads: %.2f\n", one.perElement / eight.perElement);
       }
+  if (only128) return;
   for (bool plastic : {false, true})
     for (int nv : {32, 64, 256})
       for (int threads : {1, 8}) line(plastic, 3, 5, nv, threads);
@@ -352,6 +378,8 @@ int main(int argc, char** argv) {
   test::steelLaw();
   omp_set_max_active_levels(1);
   const std::string mode = argc > 2 ? argv[2] : "";
+  for (int a = 2; a < argc; ++a) staticSchedule = staticSchedule || std::string(argv[a]) == "static";
+  std::printf("blocks handed out %s\n", staticSchedule ? "in static runs" : "one at a time");
   if (mode == "kernels") {
     kernels(128, 2000);
     return 0;
@@ -420,7 +448,8 @@ int main(int argc, char** argv) {
   // Ratios to the elastic hexahedron and to the hexahedron in the same state.
   std::printf("ITSHL2,state,NLAGE,threads,ELMRD3 us/point,ELMAD3 us/point,both/elastic hexahedron point "
               "(VRESNL+VSTFNL),both/hexahedron point in the same state\n");
-  for (bool plastic : {false, true})
+  for (bool plastic : {false, true}) {
+    if (mode == "residual") break;
     for (int nlage : {2, 5, 7})
       for (int threads : {1, 8}) {
         const int ti = threads == 8 ? 1 : 0, st = plastic ? 1 : 0;
@@ -430,17 +459,26 @@ int main(int argc, char** argv) {
                     r.perPoint * 1e6, k.perPoint * 1e6, (r.perPoint + k.perPoint) / (hex[0][ti] + hexK[0][ti]),
                     (r.perPoint + k.perPoint) / (hex[st][ti] + hexK[st][ti]));
       }
+  }
   std::printf("state,NGAUS,NLAGE,MXVREL,threads,us/element,us/point,point/elastic hexahedron point,"
-              "point/hexahedron point in the same state,ISOTA share\n");
+              "point/hexahedron point in the same state,ISOTA share,threads' own times / region (min-max)\n");
+  only128 = mode == "residual";
+  const auto ceiling = [] {
+    std::printf("register-only work, the same on every thread: 8 threads %.2f times one\n",
+                8.0 * bench::computePass(1) / bench::computePass(8));
+  };
+  ceiling();
   auto line = [&](bool plastic, int ngaus, int nlage, int nv, int threads) {
     const Row r = triangles(nv, n, ngaus, nlage, plastic, threads, true);
+    const double lo = spreadLo, hi = spreadHi;
     const Row own = triangles(nv, n, ngaus, nlage, plastic, threads, false);
     const int ti = threads == 8 ? 1 : 0;
-    std::printf("%s,%d,%d,%d,%d,%.3f,%.4f,%.2f,%.2f,%.2f\n", plastic ? "plastic" : "elastic", ngaus, nlage, nv,
-                threads, r.perElement * 1e6, r.perPoint * 1e6, r.perPoint / hex[0][ti],
-                r.perPoint / hex[plastic ? 1 : 0][ti], 1.0 - own.perElement / r.perElement);
+    std::printf("%s,%d,%d,%d,%d,%.3f,%.4f,%.2f,%.2f,%.2f,%.2f-%.2f\n", plastic ? "plastic" : "elastic", ngaus, nlage,
+                nv, threads, r.perElement * 1e6, r.perPoint * 1e6, r.perPoint / hex[0][ti],
+                r.perPoint / hex[plastic ? 1 : 0][ti], 1.0 - own.perElement / r.perElement, lo, hi);
     return r;
   };
   sweep(line);
+  ceiling();
   return 0;
 }

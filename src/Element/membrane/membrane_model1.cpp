@@ -81,9 +81,45 @@ inline V ld(const WorkRows<double>& a, int32_t i, int32_t c) {
   return lanes::load<V>(a.col(c), i - 1);
 }
 
+// The powers y0^(-SA3/2), y0^(-SA3/2 - 1) and y0^g of the start's flow-curve base y0 of
+// the last point: points of one hardening (those that never yielded above all) share
+// them. Bases compared bit for bit as in VP14BM.
+class StartPowers {
+ public:
+  StartPowers(const Model1& m, const MapConstants& k) : k_(k), withG_(m.SA2 != 0.0 && k.g != 0.0) {}
+  void of(double y, double& p1, double& p2, double& pg) {
+    if (!known_ || std::bit_cast<uint64_t>(y) != base_ || y != y) {
+      p1_ = std::pow(y, k_.hs), p2_ = std::pow(y, k_.hs1);
+      if (withG_) pg_ = std::pow(y, k_.g);
+      base_ = std::bit_cast<uint64_t>(y), known_ = true;
+    }
+    p1 = p1_, p2 = p2_;
+    if (withG_) pg = pg_;
+  }
+  template <class V>
+  void of(V y, V& p1, V& p2, V& pg) {
+    if constexpr (sizeof(V) == sizeof(double)) {
+      of(double(y), p1, p2, pg);
+    } else {
+      for (int l = 0; l < 2; ++l) {
+        double q1, q2, qg = pg[l];
+        of(y[l], q1, q2, qg);
+        p1[l] = q1, p2[l] = q2, pg[l] = qg;
+      }
+    }
+  }
+
+ private:
+  const MapConstants& k_;
+  bool withG_;
+  uint64_t base_ = 0;
+  bool known_ = false;
+  double p1_ = 0.0, p2_ = 0.0, pg_ = 0.0;
+};
+
 // The data of point I (and I + 1) and the first estimate of x (steps 1-2).
 template <class V>
-MapPoint<V> startPoint(int32_t i, const Model1Update& a, const Model1& m, const MapConstants& k) {
+MapPoint<V> startPoint(int32_t i, const Model1Update& a, const Model1& m, const MapConstants& k, StartPowers& pw) {
   MapPoint<V> p{};
   const WorkRows<double>&tr = a.ptTrial, &u = a.ptTrialCG;
   p.e11 = ld<V>(tr, i, 1), p.e22 = ld<V>(tr, i, 2), p.e12 = ld<V>(tr, i, 4), p.s33 = ld<V>(tr, i, 3);
@@ -94,9 +130,10 @@ MapPoint<V> startPoint(int32_t i, const Model1Update& a, const Model1& m, const 
   const V t = e11 * B1 + e22 * B2 + 2.0 * e12 * B3, s = lanes::sqrt(m.Z / t);
   const V H11 = s * (B1 * B1 + B3 * B3), H22 = s * (B2 * B2 + B3 * B3), H12 = s * (B1 + B2) * B3;
   const V h = H11 * p.u11 + H22 * p.u22 + 2.0 * H12 * p.u12;
-  const V y = m.SA1 + m.SA2 * p.eps0, p1 = lanes::pow(y, k.hs), p2 = lanes::pow(y, k.hs1);
+  const V y = m.SA1 + m.SA2 * p.eps0;
+  V p1, p2;
+  pw.of(y, p1, p2, p.y0g);
   p.y0p = p1;
-  if (m.SA2 != 0.0 && k.g != 0.0) p.y0g = lanes::pow(y, k.g);
   const V f = t - lanes::sqrt(m.Z * t) * p1;
   const V dn = 2.0 * k.mu * h + lanes::sqrt(m.Z * t) * p1 * p2 * k.hc;
   const V dl = f / dn;
@@ -219,12 +256,12 @@ enum : int32_t { kGuard = 0, kBase = 1, kMeasure = 2, kStalled = 3 };
 class BlockMapping {
  public:
   BlockMapping(int32_t npt, const Model1Update& a, const Model1& m, const MapConstants& k, double ftol)
-      : npt_(npt), a_(a), m_(m), k_(k), ftol_(ftol), drop_(a.work.col(1)) {}
+      : npt_(npt), a_(a), m_(m), k_(k), ftol_(ftol), drop_(a.work.col(1)), powers_(m, k) {}
 
   void run() {
     int32_t i = 1;
     for (; i < npt_; i += 2) pair(i);
-    if (i == npt_) single(i, startPoint<double>(i, a_, m_, k_), 1, prevDrop(i));
+    if (i == npt_) single(i, startPoint<double>(i, a_, m_, k_, powers_), 1, prevDrop(i));
   }
   const Failure& failure() const { return fail_; }
 
@@ -267,7 +304,7 @@ class BlockMapping {
   // first is dropped.
   void pair(int32_t i) {
     using V = lanes::Pair;
-    MapPoint<V> p = startPoint<V>(i, a_, m_, k_);
+    MapPoint<V> p = startPoint<V>(i, a_, m_, k_, powers_);
     const double prev = prevDrop(i);
     drop_[i - 1] = drop_[i] = kNever;
     for (int32_t k = 1;; ++k) {
@@ -308,6 +345,7 @@ class BlockMapping {
   const MapConstants& k_;
   double ftol_;
   double* drop_;
+  StartPowers powers_;
   Failure fail_;
 };
 
