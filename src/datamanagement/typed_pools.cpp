@@ -231,7 +231,7 @@ std::string name8(std::string_view n) { return Name8(n).str(); }
 
 bool endMarksHold(const StoreRef& s, int64_t e) {
   int64_t a = s.e(e, ent::ADDRESS), n = s.e(e, ent::SIZE);
-  if (a - 2 < 1 || a + n + 1 > s.words) return false;
+  if (n < 0 || a - 2 < 1 || a + n + 1 > s.words) return false;
   Name8 k = s.key(e);
   return s.key(a - 2) == k && s.key(a + n) == k;
 }

@@ -6,6 +6,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Dafeld/field_table.h"
+#include "datamanagement/array_store.h"
 #include "datamanagement/array_tables.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/typed_pools.h"
@@ -62,6 +63,26 @@ std::string fieldPlaces() {
   return {};
 }
 
+// The pool entry of every field holds its end marks and ends within the used words of
+// its pool: a definition moves and clears the words by it.
+std::string fieldEntries() {
+  for (FieldFamily f : {FieldFamily::Boolean, FieldFamily::Integer, FieldFamily::Real, FieldFamily::Temporary}) {
+    const PoolKind k = poolOf(f);
+    const int32_t count = fieldControl(int(f)).count;
+    for (int32_t n = 1; n <= count; ++n) {
+      const FieldEntry e = fieldEntry(f, n);
+      const std::string field = std::string(familyName(f)) + " field " + std::to_string(n);
+      if (!poolEndMarksHold(k, e.entry)) return field + " without the end marks of its pool entry";
+      StoreRef s = Pools::store(k);
+      const int64_t last = e.address + s.e(e.entry, ent::SIZE) + 1;
+      if (last >= s.c(hdr::NEXT))
+        return field + " up to word " + std::to_string(last) + ", beyond the used words of its pool (" +
+               std::to_string(s.c(hdr::NEXT) - 1) + ")";
+    }
+  }
+  return {};
+}
+
 std::string range(std::string_view name, int64_t v, int64_t lo, int64_t hi, std::string_view hiName) {
   if (v >= lo && v <= hi) return {};
   return std::string(name) + " = " + std::to_string(v) + " outside " + std::to_string(lo) + " .. " +
@@ -85,6 +106,7 @@ std::string loadedPointFault(int32_t increment) {
   if (f.empty()) f = range("NAKEL", NAKEL.get(), 0, intField(ifld::ElemNodes).rows(), "rows of ElemNodes");
   if (f.empty()) f = range("NSYSFR", NSYSFR.get(), 0, realField(rfld::DofTotalDisp).rows(), "rows of DofTotalDisp");
   if (f.empty()) f = fieldPlaces();
+  if (f.empty()) f = fieldEntries();
   return f;
 }
 

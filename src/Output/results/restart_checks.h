@@ -10,6 +10,8 @@
 //     - NAKKN, NAKEL and NSYSFR within 0 and the rows of their fields
 //     - every integer and real field whole in its pool, a real field on a two-word
 //       boundary (a damaged start would read its values across a value's halves)
+//     - the pool entry of every field with its end marks and within the used words of
+//       its pool (a definition moves and clears the words by it)
 // Reads the data base only. Main thread only.
 #pragma once
 

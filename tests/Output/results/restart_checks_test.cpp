@@ -7,6 +7,8 @@
 
 #include "Dafeld/data_fields.h"
 #include "Dafeld/field_table.h"
+#include "datamanagement/array_store.h"
+#include "datamanagement/dms_area.h"
 #include "datamanagement/named_variable.h"
 #include "datamanagement/typed_pools.h"
 #include "datamanagement/variables/elemtyp.h"
@@ -105,6 +107,39 @@ TEST_F(RestartChecks, AFieldOutsideItsPoolOrOffTheRealBoundaryIsNamed) {
   fieldStart(FieldFamily::Real, rfld::NodeCoords) = word_t(real - 47);
   EXPECT_EQ(loadedPointFault(5), "");
   fieldStart(FieldFamily::Real, rfld::NodeCoords) = word_t(coords);
+  EXPECT_EQ(loadedPointFault(5), "");
+}
+
+// A damaged pool entry of a field: its size or address moved (the end marks no longer
+// frame it), or its words beyond the pool's used words. A definition would move and
+// clear the words by the entry.
+TEST_F(RestartChecks, AFieldWhosePoolEntryLostItsFrameIsNamed) {
+  const FieldEntry coords = fieldEntry(FieldFamily::Real, rfld::NodeCoords);
+  const std::string c = "real field " + std::to_string(rfld::NodeCoords);
+  StoreRef s = Pools::store(PoolKind::R);
+  struct Case {
+    int word;
+    int64_t value;
+  };
+  const std::vector<Case> cases = {
+      {ent::SIZE, -114657}, {ent::SIZE, 20}, {ent::ADDRESS, 1073741823}, {ent::ADDRESS, 0}, {ent::ADDRESS, 2}};
+  for (const Case& k : cases) {
+    word_t& w = s.e(coords.entry, k.word);
+    const word_t was = w;
+    w = word_t(k.value);
+    EXPECT_EQ(loadedPointFault(5), c + " without the end marks of its pool entry") << k.word << " " << k.value;
+    w = was;
+  }
+  EXPECT_EQ(loadedPointFault(5), "");
+  const word_t next = s.c(hdr::NEXT);
+  const int64_t last = coords.address + s.e(coords.entry, ent::SIZE) + 1;
+  s.c(hdr::NEXT) = word_t(last);
+  const std::string fault = loadedPointFault(5);
+  EXPECT_NE(fault.find(" up to word " + std::to_string(last) + ", beyond the used words of its pool (" +
+                       std::to_string(last - 1) + ")"),
+            std::string::npos)
+      << fault;
+  s.c(hdr::NEXT) = next;
   EXPECT_EQ(loadedPointFault(5), "");
 }
 
