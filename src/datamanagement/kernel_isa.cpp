@@ -34,13 +34,30 @@ KernelIsa startIsa() {
   return isa;
 }
 
+bool startNarrowUnits() {
+  bool narrow = false;
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+  __builtin_cpu_init();
+  narrow = __builtin_cpu_is("znver1") || __builtin_cpu_is("amdfam15h");
+#endif
+  if (const char* e = std::getenv("KOVRAN_SOLVER_UNITS")) {
+    const std::string v(e);
+    if (v == "128") narrow = true;
+    if (v == "256") narrow = false;
+  }
+  return narrow;
+}
+
 }  // namespace
 
 namespace detail {
 KernelIsa g_kernelIsa = startIsa();
+bool g_narrowUnits = startNarrowUnits();
 }
 
 bool kernelIsaSupported(KernelIsa isa) { return supported(isa); }
+
+void setKernelNarrowUnits(bool narrow) { detail::g_narrowUnits = narrow; }
 
 bool setKernelIsa(KernelIsa isa) {
   if (!supported(isa)) return false;

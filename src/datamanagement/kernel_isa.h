@@ -21,6 +21,17 @@ inline KernelIsa kernelIsa() { return detail::g_kernelIsa; }
 // lacks it.
 bool setKernelIsa(KernelIsa isa);
 
+// The processor's vector units are 128 bits wide (AMD family 15h and Zen 1): a 256-bit
+// operation runs as two halves and a 256-bit broadcast from memory costs more than two
+// 128-bit ones, so the AVX2 set of the solver's register tiles takes 2-lane vectors there.
+// Chosen at start; KOVRAN_SOLVER_UNITS=128 or 256 overrides. The same operations on every
+// value either way; tests switch it (not while kernels run).
+namespace detail {
+extern bool g_narrowUnits;
+}
+inline bool kernelNarrowUnits() { return detail::g_narrowUnits; }
+void setKernelNarrowUnits(bool narrow);
+
 // Element kernels compiled for the baseline and for AVX2 (x86-64 GCC): a routine's body
 // inlined into a KOVRAN_TARGET_AVX2 variant beside the plain one, the variant chosen on
 // every call by the kernel set. The same operations in each lane, so the same bits.

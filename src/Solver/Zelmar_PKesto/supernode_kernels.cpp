@@ -132,6 +132,10 @@ using TileBaseline = Tile<2, 2, 4>;
 // tile); the last row vector is taken from memory by the product, which keeps the tile in
 // 16 registers. 4 columns divide the 32-column panels, so these have no edge tiles.
 using TileAvx2 = Tile<4, 3, 4>;
+// AVX2 on 128-bit units (kernelNarrowUnits): 6 rows x 4 columns of 2-lane vectors. There a
+// broadcast of T into 256 bits costs more than a product, the 2-lane one (movddup) is a plain
+// load; the vector operations per product are the same number of 128-bit halves.
+using TileAvx2Narrow = Tile<2, 3, 4>;
 using TileAvx512 = Tile<8, 3, 8>;
 
 // Unaligned loads and stores of a vector.
@@ -339,13 +343,14 @@ LK_INLINE int32_t rangeGroupsBody(int32_t first, int32_t last, int32_t n, int32_
   return groupsBody<S>(first, last, n, lBegin, k, front, tab, front, d, 1, false, pLo, pHi);
 }
 
-// The variants: each compiles the bodies for its instruction set.
-#define LK_VARIANT(NAME, ATTR, W)                                                             \
+// The variants: each compiles the bodies for its instruction set and tile.
+#define LK_SWEEPS(NAME, ATTR)                                                                 \
   ATTR void updateRange##NAME(int64_t len, int64_t off, int32_t k, const double* front,       \
                               const int64_t* tab, const double* t, double* target, bool clear, \
                               int32_t lfirst) {                                               \
     updateRangeBody(len, off, k, front, tab, t, target, clear, lfirst);                       \
-  }                                                                                           \
+  }
+#define LK_VARIANT(NAME, ATTR, W)                                                             \
   ATTR int32_t formGroups##NAME(int32_t first, int32_t last, int32_t n, int32_t npiv,         \
                                 const double* front, const int64_t* tab, double* cb,          \
                                 const double* d, int64_t base, bool clear) {                  \
@@ -357,30 +362,39 @@ LK_INLINE int32_t rangeGroupsBody(int32_t first, int32_t last, int32_t n, int32_
     return rangeGroupsBody<W>(first, last, n, lBegin, k, front, tab, d, pLo, pHi);            \
   }
 
+LK_SWEEPS(Baseline, )
 LK_VARIANT(Baseline, , TileBaseline)
 #ifdef LK_WIDE
+LK_SWEEPS(Avx2, LK_AVX2)
 LK_VARIANT(Avx2, LK_AVX2, TileAvx2)
+LK_VARIANT(Avx2Narrow, LK_AVX2, TileAvx2Narrow)
+LK_SWEEPS(Avx512, LK_AVX512)
 LK_VARIANT(Avx512, LK_AVX512, TileAvx512)
 #endif
 #undef LK_VARIANT
+#undef LK_SWEEPS
 
 struct KernelSet {
   decltype(&updateRangeBaseline) updateRange;
   decltype(&formGroupsBaseline) formGroups;
   decltype(&rangeGroupsBaseline) rangeGroups;
 };
+// By KernelIsa, then the AVX2 set on 128-bit units (its sweeps are those of AVX2).
 constexpr KernelSet kSets[] = {
     {updateRangeBaseline, formGroupsBaseline, rangeGroupsBaseline},
 #ifdef LK_WIDE
     {updateRangeAvx2, formGroupsAvx2, rangeGroupsAvx2},
     {updateRangeAvx512, formGroupsAvx512, rangeGroupsAvx512},
+    {updateRangeAvx2, formGroupsAvx2Narrow, rangeGroupsAvx2Narrow},
 #endif
 };
+constexpr size_t kSetCount = sizeof kSets / sizeof kSets[0];
 
 // The set of the program's instruction set; one this build lacks falls back to the baseline.
 inline const KernelSet* kern() {
-  const size_t k = size_t(kernelIsa());
-  return &kSets[k < sizeof kSets / sizeof kSets[0] ? k : 0];
+  size_t k = size_t(kernelIsa());
+  if (k == size_t(KernelIsa::Avx2) && kernelNarrowUnits()) k = 3;
+  return &kSets[k < kSetCount ? k : 0];
 }
 
 inline void updateRange(int64_t len, int64_t off, int32_t k, const double* front,
