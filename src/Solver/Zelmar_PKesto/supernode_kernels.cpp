@@ -107,15 +107,6 @@ void countingBarrier(std::atomic<int32_t>& counter, int64_t target) {
   }
 }
 
-#ifndef LK_NARROW_KC
-#define LK_NARROW_KC 128
-#endif
-#ifndef LK_NARROW_ROWS
-#define LK_NARROW_ROWS 192
-#endif
-#ifndef LK_NARROW_COLS
-#define LK_NARROW_COLS 600
-#endif
 typedef double v2 __attribute__((vector_size(16)));
 typedef double v4 __attribute__((vector_size(32)));
 typedef double v8 __attribute__((vector_size(64)));
@@ -144,8 +135,10 @@ using TileAvx2 = Tile<4, 3, 4>;
 // twice. There a 256-bit broadcast of T costs more than a product, while a 2-lane one
 // (movddup) is a plain load, and a product can read the doubled T itself; the loop
 // (narrowProducts) takes 4 of the 6 T values that way, which evens the loads against the
-// operations the core issues per cycle.
-using TileAvx2Narrow = Tile<2, 2, 6, 2, LK_NARROW_KC, LK_NARROW_ROWS, LK_NARROW_COLS>;
+// operations the core issues per cycle. Passes of 128 source columns: a group's doubled T
+// (12 KB) and a tile's rows (4 KB) stay in the 32 KB L1, the packed rows of a block (192 KB)
+// in the 512 KB L2 of that core.
+using TileAvx2Narrow = Tile<2, 2, 6, 2, 128, 192, 600>;
 using TileAvx512 = Tile<8, 3, 8>;
 
 // Unaligned loads and stores of a vector.
