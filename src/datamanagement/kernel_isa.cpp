@@ -35,17 +35,8 @@ KernelIsa startIsa() {
 }
 
 bool startNarrowUnits() {
-  bool narrow = false;
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-  __builtin_cpu_init();
-  narrow = __builtin_cpu_is("znver1") || __builtin_cpu_is("amdfam15h");
-#endif
-  if (const char* e = std::getenv("KOVRAN_SOLVER_UNITS")) {
-    const std::string v(e);
-    if (v == "128") narrow = true;
-    if (v == "256") narrow = false;
-  }
-  return narrow;
+  const char* e = std::getenv("KOVRAN_SOLVER_UNITS");
+  return e != nullptr && std::string(e) == "128";
 }
 
 }  // namespace

@@ -21,11 +21,11 @@ inline KernelIsa kernelIsa() { return detail::g_kernelIsa; }
 // lacks it.
 bool setKernelIsa(KernelIsa isa);
 
-// The processor's vector units are 128 bits wide (AMD family 15h and Zen 1): a 256-bit
-// operation runs as two halves and a 256-bit broadcast from memory costs more than two
-// 128-bit ones, so the AVX2 set of the solver's register tiles takes 2-lane vectors there.
-// Chosen at start; KOVRAN_SOLVER_UNITS=128 or 256 overrides. The same operations on every
-// value either way; tests switch it (not while kernels run).
+// Vector units of 128 bits (AMD family 15h and Zen 1): a 256-bit operation runs as two
+// halves there and a 256-bit broadcast from memory costs more than two 128-bit ones; with
+// this set the AVX2 set of the solver's register tiles takes 2-lane vectors. Off unless the
+// environment variable KOVRAN_SOLVER_UNITS is "128". The same operations on every value
+// either way; tests switch it (not while kernels run).
 namespace detail {
 extern bool g_narrowUnits;
 }

@@ -131,7 +131,7 @@ using TileBaseline = Tile<2, 2, 4>;
 // tile); the last row vector is taken from memory by the product, which keeps the tile in
 // 16 registers. 4 columns divide the 32-column panels, so these have no edge tiles.
 using TileAvx2 = Tile<4, 3, 4>;
-// AVX2 on 128-bit units (kernelNarrowUnits): 4 rows x 6 columns of 2-lane vectors, T packed
+// AVX2 for 128-bit units (kernelNarrowUnits): 4 rows x 6 columns of 2-lane vectors, T packed
 // twice. There a 256-bit broadcast of T costs more than a product, while a 2-lane one
 // (movddup) is a plain load, and a product can read the doubled T itself; the loop
 // (narrowProducts) takes 4 of the 6 T values that way, which evens the loads against the

@@ -121,8 +121,8 @@ void lkupsg(int64_t collen, int32_t k, const double* front, const int64_t* tab,
 
 // Instruction set of the update kernels (the fused column updates and the packed
 // blocks of lkldsq, lkldlp, lkcbup, lkcbpt): the program's kernel set (kernel_isa.h); a
-// set this build lacks falls back to the baseline. The AVX2 set takes 2-lane tiles on
-// 128-bit units (kernelNarrowUnits).
+// set this build lacks falls back to the baseline. The AVX2 set takes 2-lane tiles for
+// 128-bit units when kernelNarrowUnits is set.
 using kovran::KernelIsa;
 using kovran::kernelIsa;
 using kovran::kernelIsaSupported;

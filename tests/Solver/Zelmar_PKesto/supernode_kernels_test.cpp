@@ -579,8 +579,8 @@ std::string setName(const WideSet& w) {
 
 // Every instruction set of the update kernels gives the bits of the baseline: pivot
 // factorisation, whole contribution block, column ranges of it and team panels, on
-// fronts whose row and column counts leave partial register tiles of every set (4, 6, 12
-// and 24 rows; 4 and 8 columns). Sets the processor lacks are left out.
+// fronts whose row and column counts leave partial register tiles of every set (4, 12 and
+// 24 rows; 4, 6 and 8 columns). Sets the processor lacks are left out.
 TEST(SupernodeKernels, EveryInstructionSetGivesTheSameBits) {
   const bool startNarrow = kernelNarrowUnits();
   const KernelIsa start = kernelIsa();
