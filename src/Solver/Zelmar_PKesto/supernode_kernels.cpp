@@ -151,6 +151,7 @@ LK_INLINE void storev(double* p, const VT& v) {
   std::memcpy(p, &v, sizeof v);
 }
 
+#ifdef LK_WIDE
 // acc[t][v] -= A(q) v * T(q, t) for q = 0 .. kc - 1 of the narrow AVX2 tile (4 x 6, 2 lanes,
 // T doubled): two source columns a step; T of columns 0 and 1 by movddup, of 2..5 read by
 // the products. AVX2 code only (inlined into the AVX2 variant).
@@ -197,6 +198,7 @@ LK_INLINE void narrowProducts(int32_t kc, const double* pa, const double* pb, v2
 #undef LK_NM
 #undef LK_NACC
 }
+#endif
 
 // The tile's MR rows of the NR target columns tg[0..NR-1] minus kc source columns: the
 // MR values of source column q at pa[MR q ..], its T of target column t at
@@ -218,9 +220,11 @@ LK_INLINE void tileKernel(int32_t kc, const double* __restrict pa, const double*
       else
         loadv(acc[t][v], tg[t] + L * v);
     }
+#ifdef LK_WIDE
   if constexpr (S::kRep == 2)
     narrowProducts(kc, pa, pb, acc);
   else
+#endif
   for (int32_t q = 0; q < kc; ++q) {
     VT x[MV];
 #pragma GCC unroll 4
