@@ -34,13 +34,21 @@ KernelIsa startIsa() {
   return isa;
 }
 
+bool startNarrowUnits() {
+  const char* e = std::getenv("KOVRAN_SOLVER_UNITS");
+  return e != nullptr && std::string(e) == "128";
+}
+
 }  // namespace
 
 namespace detail {
 KernelIsa g_kernelIsa = startIsa();
+bool g_narrowUnits = startNarrowUnits();
 }
 
 bool kernelIsaSupported(KernelIsa isa) { return supported(isa); }
+
+void setKernelNarrowUnits(bool narrow) { detail::g_narrowUnits = narrow; }
 
 bool setKernelIsa(KernelIsa isa) {
   if (!supported(isa)) return false;

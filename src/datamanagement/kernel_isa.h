@@ -21,6 +21,17 @@ inline KernelIsa kernelIsa() { return detail::g_kernelIsa; }
 // lacks it.
 bool setKernelIsa(KernelIsa isa);
 
+// Vector units of 128 bits (AMD family 15h and Zen 1): a 256-bit operation runs as two
+// halves there and a 256-bit broadcast from memory costs more than two 128-bit ones; with
+// this set the AVX2 set of the solver's register tiles takes 2-lane vectors. Off unless the
+// environment variable KOVRAN_SOLVER_UNITS is "128". The same operations on every value
+// either way; tests switch it (not while kernels run).
+namespace detail {
+extern bool g_narrowUnits;
+}
+inline bool kernelNarrowUnits() { return detail::g_narrowUnits; }
+void setKernelNarrowUnits(bool narrow);
+
 // Element kernels compiled for the baseline and for AVX2 (x86-64 GCC): a routine's body
 // inlined into a KOVRAN_TARGET_AVX2 variant beside the plain one, the variant chosen on
 // every call by the kernel set. The same operations in each lane, so the same bits.

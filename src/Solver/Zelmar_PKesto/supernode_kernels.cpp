@@ -107,12 +107,6 @@ void countingBarrier(std::atomic<int32_t>& counter, int64_t target) {
   }
 }
 
-// Blocking of the grouped update: a tile's T of one pass (8 columns x 256, 16 KB) stays in
-// L1, the packed rows of a block (192 x 256, 384 KB) in L2; the targets are read and
-// written once per pass.
-constexpr int kChunk = 256;      // source columns per pass
-constexpr int kPanelRows = 192;  // source rows per packed block (a multiple of every tile's rows)
-constexpr int kPanelCols = 600;  // target columns per packed block of T (a multiple of every tile's columns)
 typedef double v2 __attribute__((vector_size(16)));
 typedef double v4 __attribute__((vector_size(32)));
 typedef double v8 __attribute__((vector_size(64)));
@@ -121,10 +115,15 @@ template <> struct Lanes<2> { using type = v2; };
 template <> struct Lanes<4> { using type = v4; };
 template <> struct Lanes<8> { using type = v8; };
 
-// Register tile of an instruction set: MV vectors of L lanes (MR rows) x NR target columns.
-template <int L, int MV, int NR>
+// Register tile of an instruction set: MV vectors of L lanes (MR rows) x NR target columns,
+// each T value packed Rep times; and the blocking of the grouped update: KC source columns
+// a pass, Rows source rows a packed block (a multiple of MR), Cols target columns a block of
+// packed T (a multiple of NR). A group's T of one pass stays in L1, the packed rows of a
+// block in L2; the targets are read and written once per pass.
+template <int L, int MV, int NR, int Rep = 1, int KC = 256, int Rows = 192, int Cols = 600>
 struct Tile {
-  static constexpr int kL = L, kMV = MV, kMR = L * MV, kNR = NR;
+  static constexpr int kL = L, kMV = MV, kMR = L * MV, kNR = NR, kRep = Rep;
+  static constexpr int kChunk = KC, kPanelRows = Rows, kPanelCols = Cols;
 };
 using TileBaseline = Tile<2, 2, 4>;
 // AVX2: 12 rows x 4 columns. A core with 128-bit units splits every 256-bit operation, so
@@ -132,6 +131,14 @@ using TileBaseline = Tile<2, 2, 4>;
 // tile); the last row vector is taken from memory by the product, which keeps the tile in
 // 16 registers. 4 columns divide the 32-column panels, so these have no edge tiles.
 using TileAvx2 = Tile<4, 3, 4>;
+// AVX2 for 128-bit units (kernelNarrowUnits): 4 rows x 6 columns of 2-lane vectors, T packed
+// twice. There a 256-bit broadcast of T costs more than a product, while a 2-lane one
+// (movddup) is a plain load, and a product can read the doubled T itself; the loop
+// (narrowProducts) takes 4 of the 6 T values that way, which evens the loads against the
+// operations the core issues per cycle. Passes of 128 source columns: a group's doubled T
+// (12 KB) and a tile's rows (4 KB) stay in the 32 KB L1, the packed rows of a block (192 KB)
+// in the 512 KB L2 of that core.
+using TileAvx2Narrow = Tile<2, 2, 6, 2, 128, 192, 600>;
 using TileAvx512 = Tile<8, 3, 8>;
 
 // Unaligned loads and stores of a vector.
@@ -144,14 +151,65 @@ LK_INLINE void storev(double* p, const VT& v) {
   std::memcpy(p, &v, sizeof v);
 }
 
+#ifdef LK_WIDE
+// acc[t][v] -= A(q) v * T(q, t) for q = 0 .. kc - 1 of the narrow AVX2 tile (4 x 6, 2 lanes,
+// T doubled): two source columns a step; T of columns 0 and 1 by movddup, of 2..5 read by
+// the products. AVX2 code only (inlined into the AVX2 variant).
+LK_INLINE void narrowProducts(int32_t kc, const double* pa, const double* pb, v2 (&acc)[6][2]) {
+  // One source column: rows at OA(pa), doubled T at OB(pb).
+#define LK_NQ(OA, OB)                                                                   \
+  "vmovupd " #OA "(%[pa]), %%xmm12\n\t"                                                 \
+  "vmovupd " #OA "+16(%[pa]), %%xmm13\n\t"                                              \
+  "vmovddup " #OB "(%[pb]), %%xmm15\n\t"                                                \
+  "vmulpd %%xmm15, %%xmm12, %%xmm14\n\t"                                                \
+  "vsubpd %%xmm14, %[a0], %[a0]\n\t"                                                    \
+  "vmulpd %%xmm15, %%xmm13, %%xmm15\n\t"                                                \
+  "vsubpd %%xmm15, %[a1], %[a1]\n\t"                                                    \
+  "vmovddup " #OB "+16(%[pb]), %%xmm15\n\t"                                             \
+  "vmulpd %%xmm15, %%xmm12, %%xmm14\n\t"                                                \
+  "vsubpd %%xmm14, %[a2], %[a2]\n\t"                                                    \
+  "vmulpd %%xmm15, %%xmm13, %%xmm15\n\t"                                                \
+  "vsubpd %%xmm15, %[a3], %[a3]\n\t"                                                    \
+  LK_NM(OB, 32, 4, 5) LK_NM(OB, 48, 6, 7) LK_NM(OB, 64, 8, 9) LK_NM(OB, 80, 10, 11)
+#define LK_NM(OB, OT, A0, A1)                                                           \
+  "vmulpd " #OB "+" #OT "(%[pb]), %%xmm12, %%xmm14\n\t"                                 \
+  "vsubpd %%xmm14, %[a" #A0 "], %[a" #A0 "]\n\t"                                        \
+  "vmulpd " #OB "+" #OT "(%[pb]), %%xmm13, %%xmm15\n\t"                                 \
+  "vsubpd %%xmm15, %[a" #A1 "], %[a" #A1 "]\n\t"
+#define LK_NACC                                                                         \
+  [a0] "+x"(acc[0][0]), [a1] "+x"(acc[0][1]), [a2] "+x"(acc[1][0]), [a3] "+x"(acc[1][1]), \
+      [a4] "+x"(acc[2][0]), [a5] "+x"(acc[2][1]), [a6] "+x"(acc[3][0]), [a7] "+x"(acc[3][1]), \
+      [a8] "+x"(acc[4][0]), [a9] "+x"(acc[4][1]), [a10] "+x"(acc[5][0]), [a11] "+x"(acc[5][1])
+  if (kc & 1) {
+    asm(LK_NQ(0, 0) "add $32, %[pa]\n\tadd $96, %[pb]\n\t"
+        : [pa] "+r"(pa), [pb] "+r"(pb), LK_NACC
+        :
+        : "xmm12", "xmm13", "xmm14", "xmm15", "memory");
+  }
+  if (kc >= 2) {
+    const double* end = pb + 2 * 12 * (int64_t)(kc / 2);
+    asm("1:\n\t" LK_NQ(0, 0) LK_NQ(32, 96) "add $64, %[pa]\n\tadd $192, %[pb]\n\t"
+        "cmp %[pb], %[end]\n\tjne 1b\n\t"
+        : [pa] "+r"(pa), [pb] "+r"(pb), LK_NACC
+        : [end] "r"(end)
+        : "xmm12", "xmm13", "xmm14", "xmm15", "memory", "cc");
+  }
+#undef LK_NQ
+#undef LK_NM
+#undef LK_NACC
+}
+#endif
+
 // The tile's MR rows of the NR target columns tg[0..NR-1] minus kc source columns: the
-// MR values of source column q at pa[MR q ..], its T of target column t at pb[NR q + t].
-// With fresh the targets start from 0. Per entry x -= A(q) * T(q) for q = 0, 1, ... in order.
+// MR values of source column q at pa[MR q ..], its T of target column t at
+// pb[Rep (NR q + t)] (Rep copies). With fresh the targets start from 0. Per entry
+// x -= A(q) * T(q) for q = 0, 1, ... in order.
 template <class S>
 LK_INLINE void tileKernel(int32_t kc, const double* __restrict pa, const double* __restrict pb,
                           double* const* tg, bool fresh) {
   using VT = typename Lanes<S::kL>::type;
   constexpr int L = S::kL, MV = S::kMV, MR = S::kMR, NR = S::kNR;
+  static_assert(S::kRep == 1 || (L == 2 && MV == 2 && NR == 6 && S::kRep == 2));
   VT acc[NR][MV];
 #pragma GCC unroll 8
   for (int t = 0; t < NR; ++t)
@@ -162,6 +220,11 @@ LK_INLINE void tileKernel(int32_t kc, const double* __restrict pa, const double*
       else
         loadv(acc[t][v], tg[t] + L * v);
     }
+#ifdef LK_WIDE
+  if constexpr (S::kRep == 2)
+    narrowProducts(kc, pa, pb, acc);
+  else
+#endif
   for (int32_t q = 0; q < kc; ++q) {
     VT x[MV];
 #pragma GCC unroll 4
@@ -193,19 +256,18 @@ LK_INLINE void tileKernel(int32_t kc, const double* __restrict pa, const double*
     for (int v = 0; v < MV; ++v) storev(tg[t] + L * v, acc[t][v]);
 }
 
-// Thread-local buffers of the packed source rows (kPanelRows x kChunk) and of the packed
-// T values (kPanelCols x kChunk), 64-byte aligned.
+// Thread-local buffers of the packed source rows (rows words) and of the packed T values
+// (cols words), 64-byte aligned; grown to the largest set's blocks.
 struct PackBuffers {
   double* rows;
   double* cols;
 };
-PackBuffers packBuffers() {
+PackBuffers packBuffers(size_t rows, size_t cols) {
   thread_local std::vector<double> buf;
-  constexpr size_t kRows = (size_t)kPanelRows * kChunk, kCols = (size_t)kPanelCols * kChunk;
-  if (buf.empty()) buf.resize(kRows + kCols + 8);
+  if (buf.size() < rows + cols + 8) buf.assign(rows + cols + 8, 0.0);
   const auto a = reinterpret_cast<uintptr_t>(buf.data());
   double* p = buf.data() + ((64 - a % 64) % 64) / sizeof(double);
-  return {p, p + kRows};
+  return {p, p + rows};
 }
 
 // Target columns first..last (front column numbers; column c at cb + TAB(c) - base)
@@ -226,10 +288,12 @@ LK_INLINE int32_t groupsBody(int32_t first, int32_t last, int32_t n, int32_t lBe
                              const double* front, const int64_t* tab, double* cb,
                              const double* d, int64_t base, bool clear, int64_t pLo,
                              int64_t pHi) {
-  constexpr int MR = S::kMR, NR = S::kNR;
+  constexpr int MR = S::kMR, NR = S::kNR, Rep = S::kRep;
+  constexpr int kChunk = S::kChunk, kPanelRows = S::kPanelRows, kPanelCols = S::kPanelCols;
   static_assert(kPanelRows % MR == 0 && kPanelCols % NR == 0);
   if (k <= lBegin || last < first) return first;
-  const PackBuffers buf = packBuffers();
+  const PackBuffers buf =
+      packBuffers((size_t)kPanelRows * kChunk, (size_t)kPanelCols * kChunk * Rep);
   const double* cp[kChunk];
   for (int32_t l0 = lBegin; l0 < k; l0 += kChunk) {
     const int32_t kc = std::min<int32_t>(kChunk, k - l0);
@@ -238,17 +302,21 @@ LK_INLINE int32_t groupsBody(int32_t first, int32_t last, int32_t n, int32_t lBe
     for (int32_t j0 = first; j0 <= last; j0 += kPanelCols) {
       const int32_t j1 = std::min(last, j0 + kPanelCols - 1);
       const int32_t groups = (j1 - j0 + NR) / NR;
-      // T of target column c = j0 + NR g + t and source column q at cols[NR (kc g + q) + t].
+      // T of target column c = j0 + NR g + t and source column q at
+      // cols[Rep (NR (kc g + q) + t) + r], r < Rep.
       for (int32_t q = 0; q < kc; ++q) {
         const double dq = d[l0 + q];
         const double* v = cp[q] + n;  // row c at v[-c]
         for (int32_t g = 0; g < groups; ++g) {
-          double* o = buf.cols + NR * ((int64_t)kc * g + q);
+          double* o = buf.cols + Rep * NR * ((int64_t)kc * g + q);
           const int32_t c = j0 + NR * g;
-          if (c + NR - 1 <= j1)
-            for (int t = 0; t < NR; ++t) o[t] = dq * v[-(c + t)];
-          else
-            for (int t = 0; t < NR; ++t) o[t] = c + t <= j1 ? dq * v[-(c + t)] : 0.0;
+          if (c + NR - 1 <= j1) {
+            for (int t = 0; t < NR; ++t)
+              for (int r = 0; r < Rep; ++r) o[Rep * t + r] = dq * v[-(c + t)];
+          } else {
+            for (int t = 0; t < NR; ++t)
+              for (int r = 0; r < Rep; ++r) o[Rep * t + r] = c + t <= j1 ? dq * v[-(c + t)] : 0.0;
+          }
         }
       }
       const int64_t jEnd = std::min<int64_t>(pHi, (int64_t)n - j0 + 1);
@@ -295,7 +363,7 @@ LK_INLINE int32_t groupsBody(int32_t first, int32_t last, int32_t n, int32_t lBe
           const int64_t fullEnd = nc == NR ? std::min(p1, end(NR - 1)) : p0;
           double* colp[NR];
           for (int t = 0; t < NR; ++t) colp[t] = t < nc ? cb + (tab[c + t - 1] - base) : nullptr;
-          const double* pb = buf.cols + NR * (int64_t)kc * g;
+          const double* pb = buf.cols + Rep * NR * (int64_t)kc * g;
           for (int64_t r = p0; r < gEnd; r += MR) {
             const double* pa = buf.rows + MR * (int64_t)kc * ((r - p0) / MR);
             if (r + MR <= fullEnd) {
@@ -339,13 +407,14 @@ LK_INLINE int32_t rangeGroupsBody(int32_t first, int32_t last, int32_t n, int32_
   return groupsBody<S>(first, last, n, lBegin, k, front, tab, front, d, 1, false, pLo, pHi);
 }
 
-// The variants: each compiles the bodies for its instruction set.
-#define LK_VARIANT(NAME, ATTR, W)                                                             \
+// The variants: each compiles the bodies for its instruction set and tile.
+#define LK_SWEEPS(NAME, ATTR)                                                                 \
   ATTR void updateRange##NAME(int64_t len, int64_t off, int32_t k, const double* front,       \
                               const int64_t* tab, const double* t, double* target, bool clear, \
                               int32_t lfirst) {                                               \
     updateRangeBody(len, off, k, front, tab, t, target, clear, lfirst);                       \
-  }                                                                                           \
+  }
+#define LK_VARIANT(NAME, ATTR, W)                                                             \
   ATTR int32_t formGroups##NAME(int32_t first, int32_t last, int32_t n, int32_t npiv,         \
                                 const double* front, const int64_t* tab, double* cb,          \
                                 const double* d, int64_t base, bool clear) {                  \
@@ -357,30 +426,39 @@ LK_INLINE int32_t rangeGroupsBody(int32_t first, int32_t last, int32_t n, int32_
     return rangeGroupsBody<W>(first, last, n, lBegin, k, front, tab, d, pLo, pHi);            \
   }
 
+LK_SWEEPS(Baseline, )
 LK_VARIANT(Baseline, , TileBaseline)
 #ifdef LK_WIDE
+LK_SWEEPS(Avx2, LK_AVX2)
 LK_VARIANT(Avx2, LK_AVX2, TileAvx2)
+LK_VARIANT(Avx2Narrow, LK_AVX2, TileAvx2Narrow)
+LK_SWEEPS(Avx512, LK_AVX512)
 LK_VARIANT(Avx512, LK_AVX512, TileAvx512)
 #endif
 #undef LK_VARIANT
+#undef LK_SWEEPS
 
 struct KernelSet {
   decltype(&updateRangeBaseline) updateRange;
   decltype(&formGroupsBaseline) formGroups;
   decltype(&rangeGroupsBaseline) rangeGroups;
 };
+// By KernelIsa, then the AVX2 set on 128-bit units (its sweeps are those of AVX2).
 constexpr KernelSet kSets[] = {
     {updateRangeBaseline, formGroupsBaseline, rangeGroupsBaseline},
 #ifdef LK_WIDE
     {updateRangeAvx2, formGroupsAvx2, rangeGroupsAvx2},
     {updateRangeAvx512, formGroupsAvx512, rangeGroupsAvx512},
+    {updateRangeAvx2, formGroupsAvx2Narrow, rangeGroupsAvx2Narrow},
 #endif
 };
+constexpr size_t kSetCount = sizeof kSets / sizeof kSets[0];
 
 // The set of the program's instruction set; one this build lacks falls back to the baseline.
 inline const KernelSet* kern() {
-  const size_t k = size_t(kernelIsa());
-  return &kSets[k < sizeof kSets / sizeof kSets[0] ? k : 0];
+  size_t k = size_t(kernelIsa());
+  if (k == size_t(KernelIsa::Avx2) && kernelNarrowUnits()) k = 3;
+  return &kSets[k < kSetCount ? k : 0];
 }
 
 inline void updateRange(int64_t len, int64_t off, int32_t k, const double* front,

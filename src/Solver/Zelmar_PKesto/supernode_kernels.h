@@ -121,11 +121,14 @@ void lkupsg(int64_t collen, int32_t k, const double* front, const int64_t* tab,
 
 // Instruction set of the update kernels (the fused column updates and the packed
 // blocks of lkldsq, lkldlp, lkcbup, lkcbpt): the program's kernel set (kernel_isa.h); a
-// set this build lacks falls back to the baseline.
+// set this build lacks falls back to the baseline. The AVX2 set takes 2-lane tiles for
+// 128-bit units when kernelNarrowUnits is set.
 using kovran::KernelIsa;
 using kovran::kernelIsa;
 using kovran::kernelIsaSupported;
+using kovran::kernelNarrowUnits;
 using kovran::setKernelIsa;
+using kovran::setKernelNarrowUnits;
 
 // Where lkldlp reports a zero pivot (default: standard error). Tests may redirect.
 using PivotReport = void (*)(int32_t snode, double pivot);

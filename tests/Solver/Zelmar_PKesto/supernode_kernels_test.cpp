@@ -563,11 +563,26 @@ TEST(SupernodeKernels, BlockedPivotFactorEqualsColumnForm) {
   }
 }
 
+namespace {
+// The kernel sets after the baseline: an instruction set and the width of the units it
+// assumes (the AVX2 set has 4-lane and 2-lane tiles).
+struct WideSet {
+  KernelIsa isa;
+  bool narrow;
+};
+constexpr WideSet kWideSets[] = {
+    {KernelIsa::Avx2, false}, {KernelIsa::Avx2, true}, {KernelIsa::Avx512, false}};
+std::string setName(const WideSet& w) {
+  return "set " + std::to_string((int)w.isa) + (w.narrow ? " (128-bit units)" : "");
+}
+}  // namespace
+
 // Every instruction set of the update kernels gives the bits of the baseline: pivot
 // factorisation, whole contribution block, column ranges of it and team panels, on
-// fronts whose row and column counts leave partial register tiles of every set (4, 8 and
+// fronts whose row and column counts leave partial register tiles of every set (4, 12 and
 // 24 rows; 4, 6 and 8 columns). Sets the processor lacks are left out.
 TEST(SupernodeKernels, EveryInstructionSetGivesTheSameBits) {
+  const bool startNarrow = kernelNarrowUnits();
   const KernelIsa start = kernelIsa();
   struct Out {
     std::vector<double> front, cb, range, team;
@@ -602,12 +617,13 @@ TEST(SupernodeKernels, EveryInstructionSetGivesTheSameBits) {
   std::vector<Out> base;
   for (auto [n, np] : sizes) base.push_back(run(n, np));
   int tried = 0;
-  for (KernelIsa isa : {KernelIsa::Avx2, KernelIsa::Avx512}) {
-    if (!setKernelIsa(isa)) continue;
+  for (const WideSet& w : kWideSets) {
+    if (!setKernelIsa(w.isa)) continue;
+    setKernelNarrowUnits(w.narrow);
     ++tried;
     for (size_t k = 0; k < sizes.size(); ++k) {
       const Out o = run(sizes[k].first, sizes[k].second);
-      const std::string what = "set " + std::to_string((int)isa) + " n " + std::to_string(sizes[k].first);
+      const std::string what = setName(w) + " n " + std::to_string(sizes[k].first);
       EXPECT_TRUE(sameBits(o.front, base[k].front)) << what;
       EXPECT_TRUE(sameBits(o.cb, base[k].cb)) << what;  // empty when every column is a pivot
       EXPECT_TRUE(sameBits(o.range, base[k].cb)) << what;
@@ -615,6 +631,7 @@ TEST(SupernodeKernels, EveryInstructionSetGivesTheSameBits) {
     }
   }
   setKernelIsa(start);
+  setKernelNarrowUnits(startNarrow);
   RecordProperty("wide sets tried", tried);
   EXPECT_FALSE(setKernelIsa(static_cast<KernelIsa>(7)));
   EXPECT_EQ(kernelIsa(), start);
@@ -671,6 +688,7 @@ ColumnForm columnForm(std::vector<double> f, int n, int npiv) {
 // ranges change nothing.
 TEST(SupernodeKernels, EveryInstructionSetGivesTheColumnFormBits) {
   const KernelIsa start = kernelIsa();
+  const bool startNarrow = kernelNarrowUnits();
   const std::vector<std::pair<int, int>> sizes{{1, 1},    {2, 1},    {5, 1},     {30, 29},
                                                 {33, 1},   {40, 40},  {70, 33},   {161, 7},
                                                 {200, 129}, {300, 257}, {450, 30}, {1240, 3},
@@ -683,13 +701,15 @@ TEST(SupernodeKernels, EveryInstructionSetGivesTheColumnFormBits) {
     ref.push_back(columnForm(starts.back(), n, npiv));
   }
   int tried = 0;
-  for (KernelIsa isa : {KernelIsa::Baseline, KernelIsa::Avx2, KernelIsa::Avx512}) {
-    if (!setKernelIsa(isa)) continue;
+  std::vector<WideSet> sets{{KernelIsa::Baseline, false}};
+  sets.insert(sets.end(), std::begin(kWideSets), std::end(kWideSets));
+  for (const WideSet& w : sets) {
+    if (!setKernelIsa(w.isa)) continue;
+    setKernelNarrowUnits(w.narrow);
     ++tried;
     for (size_t k = 0; k < sizes.size(); ++k) {
       const auto [n, npiv] = sizes[k];
-      const std::string what = "set " + std::to_string((int)isa) + " n " + std::to_string(n) +
-                               " npiv " + std::to_string(npiv);
+      const std::string what = setName(w) + " n " + std::to_string(n) + " npiv " + std::to_string(npiv);
       auto tab = tabOf(n);
       const int m = n - npiv;
       SeqFactor f = sequentialFactor(starts[k], n, npiv);
@@ -714,6 +734,7 @@ TEST(SupernodeKernels, EveryInstructionSetGivesTheColumnFormBits) {
     }
   }
   setKernelIsa(start);
+  setKernelNarrowUnits(startNarrow);
   EXPECT_GE(tried, 1);
 }
 
