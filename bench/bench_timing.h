@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace kovran::bench {
 
@@ -49,6 +50,29 @@ inline double bestOver(const std::function<void()>& fn, double minSeconds = 0.5,
     spent += dt;
   }
   return best;
+}
+
+// One pass of BODY(t, b) over blocks 0..blocks-1 by a team of THREADS: the blocks handed
+// out one at a time, as the assembly's group loops do (schedule "dynamic", chunks of 1), or
+// in OpenMP's static runs. Returns the region's seconds; own[t] gets thread t's time from
+// the region's start to the end of its last block.
+template <class Body>
+double blockRegion(int blocks, int threads, bool staticRuns, std::vector<double>& own, Body body) {
+  own.assign(size_t(threads), 0.0);
+  const double t0 = now();
+#pragma omp parallel num_threads(threads)
+  {
+    const int t = omp_get_thread_num();
+    if (staticRuns) {
+#pragma omp for schedule(static) nowait
+      for (int b = 0; b < blocks; ++b) body(t, b);
+    } else {
+#pragma omp for schedule(dynamic, 1) nowait
+      for (int b = 0; b < blocks; ++b) body(t, b);
+    }
+    own[size_t(t)] = now() - t0;
+  }
+  return now() - t0;
 }
 
 // Register-only arithmetic, the same work on every thread of a team of NTHR: the best of

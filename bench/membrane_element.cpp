@@ -194,20 +194,8 @@ double blockPasses(int blocks, int threads, std::vector<W>& w, B block) {
   std::vector<double> own(size_t(threads), 0.0), kept(own);
   double best = 1e300;
   bench::bestOver([&] {
-    const double t0 = bench::now();
-#pragma omp parallel num_threads(threads)
-    {
-      const int t = omp_get_thread_num();
-      if (staticSchedule) {
-#pragma omp for schedule(static) nowait
-        for (int b = 0; b < blocks; ++b) block(w[size_t(t)], b);
-      } else {
-#pragma omp for schedule(dynamic, 1) nowait
-        for (int b = 0; b < blocks; ++b) block(w[size_t(t)], b);
-      }
-      own[size_t(t)] = bench::now() - t0;
-    }
-    const double dt = bench::now() - t0;
+    const double dt =
+        bench::blockRegion(blocks, threads, staticSchedule, own, [&](int t, int b) { block(w[size_t(t)], b); });
     if (dt < best) best = dt, kept = own;
   });
   lastSpread = {*std::min_element(kept.begin(), kept.end()), *std::max_element(kept.begin(), kept.end())};

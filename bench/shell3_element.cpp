@@ -72,22 +72,9 @@ double bestOf3(int blocks, int threads, int cols, int nv, F call, int twCols = 0
   std::vector<double> own(size_t(threads), 0.0);
   double best = 1e30;
   for (int rep = 0; rep < 3; ++rep) {
-    const double t0 = bench::now();
-#pragma omp parallel num_threads(threads)
-    {
-      const int t = omp_get_thread_num();
-      if (staticSchedule) {
-#pragma omp for schedule(static) nowait
-        for (int b = 0; b < blocks; ++b)
-          if (call(w[size_t(t)], b)) failed[size_t(t)] = 1;
-      } else {
-#pragma omp for schedule(dynamic, 1) nowait
-        for (int b = 0; b < blocks; ++b)
-          if (call(w[size_t(t)], b)) failed[size_t(t)] = 1;
-      }
-      own[size_t(t)] = bench::now() - t0;
-    }
-    const double dt = bench::now() - t0;
+    const double dt = bench::blockRegion(blocks, threads, staticSchedule, own, [&](int t, int b) {
+      if (call(w[size_t(t)], b)) failed[size_t(t)] = 1;
+    });
     if (dt < best) {
       best = dt;
       spreadLo = *std::min_element(own.begin(), own.end()) / dt, spreadHi = *std::max_element(own.begin(), own.end()) / dt;
