@@ -21,8 +21,8 @@
 // so the ratios are lower bounds; a check against T^T (sum) T with zero stresses.
 // Blocks are handed out one at a time as in the assembly's group loops ("static": OpenMP's
 // static runs); each row gives the threads' own times in the region. "residual": the
-// hexahedra and the ELMRD2 rows at MXVREL 128 only.
-// Usage: bench_shell3_element [N] [stiffness|kernels|shesti|residual] [static]
+// hexahedra and the ELMRD2 rows at MXVREL 128 only; "general": the hexahedra and the ITSHL2 rows.
+// Usage: bench_shell3_element [N] [stiffness|kernels|shesti|residual|general] [static]
 #include <omp.h>
 
 #include <algorithm>
@@ -446,6 +446,11 @@ int main(int argc, char** argv) {
                     r.perPoint * 1e6, k.perPoint * 1e6, (r.perPoint + k.perPoint) / (hex[0][ti] + hexK[0][ti]),
                     (r.perPoint + k.perPoint) / (hex[st][ti] + hexK[st][ti]));
       }
+  }
+  if (mode == "general") {
+    std::printf("register-only work, the same on every thread: 8 threads %.2f times one\n",
+                8.0 * bench::computePass(1) / bench::computePass(8));
+    return 0;
   }
   std::printf("state,NGAUS,NLAGE,MXVREL,threads,us/element,us/point,point/elastic hexahedron point,"
               "point/hexahedron point in the same state,ISOTA share,threads' own times / region (min-max)\n");

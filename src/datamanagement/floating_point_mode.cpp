@@ -3,6 +3,9 @@
 
 #include <omp.h>
 
+#include <bit>
+#include <cstdint>
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <xmmintrin.h>
 #endif
@@ -33,6 +36,23 @@ bool floatingPointModeSet() {
   return (m & kFtz) && (m & kDaz);
 #else
   return true;
+#endif
+}
+
+DenormalDigitsScope::DenormalDigitsScope(double v) {
+  const uint64_t b = std::bit_cast<uint64_t>(v);
+  active_ = (b & 0x7ff0000000000000ull) == 0 && (b & 0x000fffffffffffffull) != 0;
+#if defined(__x86_64__) || defined(__i386__)
+  if (active_) {
+    saved_ = _mm_getcsr();
+    _mm_setcsr(saved_ & ~(kFtz | kDaz));
+  }
+#endif
+}
+
+DenormalDigitsScope::~DenormalDigitsScope() {
+#if defined(__x86_64__) || defined(__i386__)
+  if (active_) _mm_setcsr(saved_);
 #endif
 }
 

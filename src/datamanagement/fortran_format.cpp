@@ -11,6 +11,8 @@
 #include <string>
 #include <system_error>
 
+#include "datamanagement/floating_point_mode.h"
+
 namespace kovran::fmt {
 
 namespace {
@@ -190,13 +192,25 @@ std::string I(int64_t v, int w, int m) {
   return (int)d.size() <= w ? pad(d, w) : stars(w);
 }
 
-std::string F(double v, int w, int d) { return Fimpl(v, w, d); }
+// Each real edit reads a denormal V as it is (the run reads denormal operands as zero),
+// so that it prints the digits the Fortran run time prints.
+std::string F(double v, int w, int d) {
+  DenormalDigitsScope exact(v);
+  return Fimpl(v, w, d);
+}
 
-std::string E(double v, int w, int d, int expDigits) { return Eimpl(v, w, d, expDigits, 0); }
+std::string E(double v, int w, int d, int expDigits) {
+  DenormalDigitsScope exact(v);
+  return Eimpl(v, w, d, expDigits, 0);
+}
 
-std::string PE(double v, int w, int d, int expDigits) { return Eimpl(v, w, d, expDigits, 1); }
+std::string PE(double v, int w, int d, int expDigits) {
+  DenormalDigitsScope exact(v);
+  return Eimpl(v, w, d, expDigits, 1);
+}
 
 std::string SE(double v, int w, int d) {
+  DenormalDigitsScope exact(v);
   std::string out;
   if (infNan(v, w, out)) return out;
   if (w <= 1) return stars(w);
@@ -209,6 +223,7 @@ std::string SE(double v, int w, int d) {
 
 std::string G(double v, int w, int d) {
   if (w <= 0 || d <= 0) return stars(w);
+  DenormalDigitsScope exact(v);
   return Gimpl(v, w, d, 0, 0, d);
 }
 
@@ -224,6 +239,7 @@ std::string listInt(int64_t v) {
 }
 
 std::string listReal(double v) {
+  DenormalDigitsScope exact(v);
   std::string out;
   if (infNan(v, 25, out)) return " " + out;
   return std::string(" ").append(Gimpl(v, 25, 17, 3, 1, 17));

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "datamanagement/floating_point_mode.h"
 #include "support/peer_library.h"
 
 namespace kovran::fmt {
@@ -49,6 +50,17 @@ const std::vector<Row> kRows = {
     {-kInf, " -Infinity", "   -Infinity", "   -Infinity", "                 -Infinity"},
     {kNaN, "       NaN", "         NaN", "         NaN", "                       NaN"},
 };
+
+// The run reads denormal operands as zero; their digits are still printed.
+TEST(FortranFormat, DenormalsKeepTheirDigitsInTheRunsFloatingPointMode) {
+  setFloatingPointMode();
+  ASSERT_TRUE(floatingPointModeSet());
+  EXPECT_EQ(E(1e-310, 12, 4), "  0.1000-309");
+  EXPECT_EQ(PE(-1e-310, 12, 4), " -1.0000-310");
+  EXPECT_EQ(listReal(1e-310), "   9.9999999999999694E-311");
+  EXPECT_EQ(F(1e-310, 10, 3), "     0.000");
+  EXPECT_EQ(G(1e-320, 12, 4), "  0.1000-319");
+}
 
 TEST(FortranFormat, RealDescriptorsAndListForm) {
   for (const Row& r : kRows) {

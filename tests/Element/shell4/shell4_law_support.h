@@ -51,13 +51,13 @@ struct HillLaw {
 };
 
 // One block of NB rows, the first NEL of them the points, for either model.
-struct ShellBlock {
+struct LawPointBlock {
   int32_t nb, nel, model;
   std::vector<double> C, X, D, SR, work;
   std::vector<int32_t> list;
   Logical ifail = kFalse;
   int32_t calls = 0;
-  ShellBlock(int32_t model_, int32_t nb_, const std::vector<ShellPoint>& pts)
+  LawPointBlock(int32_t model_, int32_t nb_, const std::vector<ShellPoint>& pts)
       : nb(nb_), nel(int32_t(pts.size())), model(model_), C(size_t(4 * nb_), 0.0), X(size_t(14 * nb_), 0.0),
         D(size_t(14 * nb_), 0.0), SR(size_t(4 * nb_), 0.0), work(size_t(140 * nb_), 0.0), list(size_t(nb_), 0) {
     for (int32_t i = 0; i < nel; ++i) {

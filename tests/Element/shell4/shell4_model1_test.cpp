@@ -35,11 +35,11 @@ Vec4 lawOf(const Vec4& ce) {
   return {el.G * (ce[0] - 1.0) + t, el.G * (ce[1] - 1.0) + t, el.G * (ce[2] - 1.0) + t, el.G * ce[3]};
 }
 
-std::array<double, 5> fOf(const ShellBlock& b, int i) {
+std::array<double, 5> fOf(const LawPointBlock& b, int i) {
   return {b.x(i, 5), b.x(i, 6), b.x(i, 7), b.x(i, 8), b.x(i, 9)};
 }
-Vec4 sOf(const ShellBlock& b, int i) { return {b.x(i, 1), b.x(i, 2), b.x(i, 3), b.x(i, 4)}; }
-Vec4 cOf(const ShellBlock& b, int i) {
+Vec4 sOf(const LawPointBlock& b, int i) { return {b.x(i, 1), b.x(i, 2), b.x(i, 3), b.x(i, 4)}; }
+Vec4 cOf(const LawPointBlock& b, int i) {
   return {b.C[size_t(i)], b.C[size_t(b.nb + i)], b.C[size_t(2 * b.nb + i)], b.C[size_t(3 * b.nb + i)]};
 }
 
@@ -70,7 +70,7 @@ TEST_F(Model1, PredictorAndElasticPoints) {
   const HillLaw h;
   const auto p = h.mst14();
   // F = I, C = I, no back stress: no stress, elastic.
-  ShellBlock b(1, 4, {at({1, 1, 1, 0}), at(stretchC(1.0002, 1.0, 1.0))});
+  LawPointBlock b(1, 4, {at({1, 1, 1, 0}), at(stretchC(1.0002, 1.0, 1.0))});
   b.update(kE, kNu, p.data(), 1e-5);
   EXPECT_FALSE(isTrue(b.ifail));
   EXPECT_EQ(b.calls, 0);
@@ -78,7 +78,7 @@ TEST_F(Model1, PredictorAndElasticPoints) {
   for (double d : b.D) EXPECT_EQ(d, 0.0);
   EXPECT_NEAR(b.sr(1, 1), el.C11 * 0.00020002, 1e-9 * kE);
   // A yield value exactly FTOL is elastic; the next smaller tolerance makes it plastic.
-  ShellBlock probe(1, 1, {at(stretchC(1.003, 1.0, 1.0))});
+  LawPointBlock probe(1, 1, {at(stretchC(1.003, 1.0, 1.0))});
   int32_t npl = 0;
   std::vector<double> sr(4), nw(4), rp(1), X = probe.start;
   std::vector<int32_t> list(1);
@@ -86,14 +86,14 @@ TEST_F(Model1, PredictorAndElasticPoints) {
          Model1Material::of(p.data()));
   const double fy = sr[0];
   ASSERT_GT(fy, 0.0);
-  ShellBlock on(1, 1, {at(stretchC(1.003, 1.0, 1.0))}), above = on;
+  LawPointBlock on(1, 1, {at(stretchC(1.003, 1.0, 1.0))}), above = on;
   on.update(kE, kNu, p.data(), fy);
   EXPECT_EQ(on.calls, 0);
   EXPECT_EQ(on.d(0, 10), 0.0);
   above.update(kE, kNu, p.data(), std::nextafter(fy, 0.0));
   EXPECT_GT(above.d(0, 10), 0.0);
   // No elements: only the flag.
-  ShellBlock none(1, 3, {});
+  LawPointBlock none(1, 3, {});
   none.X.assign(none.X.size(), 5.0);
   none.SR.assign(none.SR.size(), 5.0);
   const std::vector<double> x0 = none.X, s0 = none.SR;
@@ -113,7 +113,7 @@ TEST_F(Model1, PlasticPointsObeyTheirEquations) {
   const std::vector<ShellPoint> pts = {at(stretchC(1.004, 0.999, 0.998)), deformed(stretchC(1.003, 1.003, 0.994), 0.02),
                                        at(stretchC(1.0, 1.0, 1.0, 0.006)), deformed(stretchC(1.01, 0.995, 0.996, 0.003), 0.1),
                                        at(stretchC(1.0001, 1.0, 1.0))};
-  ShellBlock b(1, 8, pts);
+  LawPointBlock b(1, 8, pts);
   b.update(kE, kNu, p.data(), ftol);
   ASSERT_FALSE(isTrue(b.ifail));
   const Model1Material mt = Model1Material::of(p.data());
@@ -166,7 +166,7 @@ TEST_F(Model1, RetryStartsAtTheFirstUnconvergedPoint) {
   const double ftol = 1e-7;
   const ShellPoint easy = at(stretchC(1.0006, 0.9995, 0.998, 6e-6)), hard = at(stretchC(1.08, 0.9995, 0.998, 8e-4)),
                    third = at(stretchC(1.0007, 0.9995, 0.998));
-  ShellBlock three(1, 3, {easy, hard, third}), one(1, 1, {easy}), alone(1, 1, {third}), tail(1, 2, {hard, third});
+  LawPointBlock three(1, 3, {easy, hard, third}), one(1, 1, {easy}), alone(1, 1, {third}), tail(1, 2, {hard, third});
   three.update(kE, kNu, p.data(), ftol);
   one.update(kE, kNu, p.data(), ftol);
   alone.update(kE, kNu, p.data(), ftol);
@@ -204,7 +204,7 @@ TEST_F(Model1, FailuresWarnAndLeaveTheState) {
     const auto p = h.mst14();
     vars::logVar("STOFF") = false;
     setIstop(false);
-    ShellBlock b(1, 4, {at(stretchC(1.0001, 1, 1)), c.point, at(stretchC(1.0001, 1, 1))}), trial = b;
+    LawPointBlock b(1, 4, {at(stretchC(1.0001, 1, 1)), c.point, at(stretchC(1.0001, 1, 1))}), trial = b;
     b.update(kE, kNu, p.data(), c.ftol, 40);
     trial.update(kE, kNu, p.data(), 1e300, 40);  // elastic: X(1-4) the trial stresses
     EXPECT_EQ(b.ifail, kTrue);
@@ -241,7 +241,7 @@ TEST_F(Model1, IsotropicHillIsObjectiveInThePlane) {
     SCOPED_TRACE(th);
     const M2 R = {{{std::cos(th), -std::sin(th)}, {std::sin(th), std::cos(th)}}};
     const M2 cr = mul(R, mul(sym(c), tr(R)));
-    ShellBlock a(1, 1, {at(c)}), b(1, 1, {at({cr[0][0], cr[1][1], c[2], cr[0][1]})});
+    LawPointBlock a(1, 1, {at(c)}), b(1, 1, {at({cr[0][0], cr[1][1], c[2], cr[0][1]})});
     a.update(kE, kNu, p.data(), 1e-12);
     b.update(kE, kNu, p.data(), 1e-12);
     ASSERT_GT(a.d(0, 10), 0.0);
@@ -259,14 +259,14 @@ TEST_F(Model1, IsotropicHillIsObjectiveInThePlane) {
 TEST_F(Model1, CommittedStateGivesBackTheStressOfItsStep) {
   const auto p = HillLaw{}.mst14();
   const Vec4 c = stretchC(1.02, 0.99, 0.99);
-  ShellBlock step(1, 1, {at(c)});
+  LawPointBlock step(1, 1, {at(c)});
   step.update(kE, kNu, p.data(), 1e-10);
   ASSERT_FALSE(isTrue(step.ifail));
   ASSERT_GT(step.d(0, 10), 0.01);
   ShellPoint committed = at(c);
   for (int k = 0; k < 5; ++k) committed.F[size_t(k)] = step.start[size_t((4 + k) * 1)] + step.d(0, 5 + k);
   committed.eps = step.d(0, 10);
-  ShellBlock again(1, 1, {committed});
+  LawPointBlock again(1, 1, {committed});
   again.update(kE, kNu, p.data(), 1e-10);
   ASSERT_FALSE(isTrue(again.ifail));
   for (int k = 1; k <= 4; ++k) EXPECT_NEAR(again.sr(0, k), step.sr(0, k), 1e-8 * 200.0) << k;

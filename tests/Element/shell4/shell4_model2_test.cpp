@@ -51,7 +51,7 @@ class Model2 : public ShellLaw {};
 
 TEST_F(Model2, VirginStateIsStressFree) {
   const auto p = HillLaw{}.mzste();
-  ShellBlock b(2, 4, {at({1, 1, 1, 0}), at({1, 1, 1, 0})});
+  LawPointBlock b(2, 4, {at({1, 1, 1, 0}), at({1, 1, 1, 0})});
   b.update(kE, kNu, p.data(), 1e-5);
   EXPECT_FALSE(isTrue(b.ifail));
   EXPECT_EQ(b.calls, 0);
@@ -65,7 +65,7 @@ TEST_F(Model2, VirginStateIsStressFree) {
   for (double d : b.D) EXPECT_EQ(d, 0.0);
   // The predictor: T = I, f = -1.
   const Model2Material mt = Model2Material::of(p.data(), kE, kNu);
-  ShellBlock one(2, 1, {at({1, 1, 1, 0})});
+  LawPointBlock one(2, 1, {at({1, 1, 1, 0})});
   std::vector<double> P = one.start, sr(4), n(4);
   std::vector<int32_t> list(1);
   int32_t npl = 9;
@@ -132,7 +132,7 @@ TEST_F(Model2, UpdateMovesBackStressAndPlasticDeformation) {
   const double ftol = 1e-10;
   const std::vector<ShellPoint> pts = {at(stretchC(1.0012, 0.9995, 0.998, 3e-4)),
                                        at(stretchC(1.003, 1.002, 0.995, -1e-3), {15, -5, -10, 4}, 0.05)};
-  ShellBlock b(2, 3, pts);
+  LawPointBlock b(2, 3, pts);
   b.update(kE, kNu, p.data(), ftol);
   ASSERT_FALSE(isTrue(b.ifail));
   for (int i = 0; i < 2; ++i) {
@@ -170,7 +170,7 @@ TEST_F(Model2, WithoutKinematicHardeningItIsModelOne) {
   const auto p1 = h.mst14();
   const auto p2 = h.mzste();
   const ShellPoint pt = at(stretchC(1.0012, 0.9995, 0.998, 3e-4));
-  ShellBlock a(1, 1, {pt}), b(2, 1, {pt});
+  LawPointBlock a(1, 1, {pt}), b(2, 1, {pt});
   a.update(kE, kNu, p1.data(), 1e-12);
   b.update(kE, kNu, p2.data(), 1e-12);
   ASSERT_GT(a.d(0, 10), 5e-4);
@@ -197,7 +197,7 @@ TEST_F(Model2, FailuresWarnAndUpdateNoElement) {
     SCOPED_TRACE(c.what);
     vars::logVar("STOFF") = false;
     setIstop(false);
-    ShellBlock b(2, 4, {at(stretchC(1.002, 0.999, 0.998)), c.point, at(stretchC(1.0001, 1, 1))});
+    LawPointBlock b(2, 4, {at(stretchC(1.002, 0.999, 0.998)), c.point, at(stretchC(1.0001, 1, 1))});
     b.update(kE, kNu, p.data(), c.ftol, 40);
     EXPECT_EQ(b.ifail, kTrue);
     EXPECT_EQ(b.calls, c.calls);
@@ -224,7 +224,7 @@ TEST_F(Model2, CommittedStateGivesBackTheStressOfItsStep) {
   h.c = 2000.0;
   const auto p = h.mzste();
   const Vec4 c = stretchC(1.02, 0.99, 0.99);
-  ShellBlock step(2, 1, {at(c)});
+  LawPointBlock step(2, 1, {at(c)});
   step.update(kE, kNu, p.data(), 1e-10);
   ASSERT_FALSE(isTrue(step.ifail));
   ASSERT_GT(step.d(0, 10), 0.01);
@@ -232,7 +232,7 @@ TEST_F(Model2, CommittedStateGivesBackTheStressOfItsStep) {
   for (int k = 0; k < 5; ++k) committed.F[size_t(k)] = step.start[size_t(4 + k)] + step.d(0, 5 + k);
   committed.eps = step.d(0, 10);
   for (int k = 0; k < 4; ++k) committed.alpha[size_t(k)] = step.start[size_t(10 + k)] + step.d(0, 11 + k);
-  ShellBlock again(2, 1, {committed});
+  LawPointBlock again(2, 1, {committed});
   again.update(kE, kNu, p.data(), 1e-10);
   ASSERT_FALSE(isTrue(again.ifail));
   EXPECT_EQ(again.calls, 0);

@@ -53,7 +53,7 @@ struct Tangents {
   }
 };
 
-Tangents tangentsOf(const ShellBlock& b, const double* params, double fpl, int32_t symfla) {
+Tangents tangentsOf(const LawPointBlock& b, const double* params, double fpl, int32_t symfla) {
   const std::vector<double> his = b.current();
   std::vector<double> dl(size_t(b.nb), 0.0);
   for (int i = 0; i < b.nel; ++i) dl[size_t(i)] = b.d(i, 10);
@@ -82,7 +82,7 @@ Mat4 differences(int model, const ShellPoint& p0, const double* params, double f
     ShellPoint pp = p0, pm = p0;
     const double dc = c < 3 ? 2.0 * h : h;
     pp.C[size_t(c)] += dc, pm.C[size_t(c)] -= dc;
-    ShellBlock bp(model, 1, {pp}), bm(model, 1, {pm});
+    LawPointBlock bp(model, 1, {pp}), bm(model, 1, {pm});
     bp.update(kE, kNu, params, ftol);
     bm.update(kE, kNu, params, ftol);
     for (int r = 0; r < 4; ++r) d[size_t(r)][size_t(c)] = (bp.sr(0, r + 1) - bm.sr(0, r + 1)) / (2.0 * h);
@@ -113,7 +113,7 @@ TEST_F(ShellTangent, ElasticPartsAndSelection) {
     const std::vector<ShellPoint> pts = {at(stretchC(1.0001, 1, 1)), deformed(stretchC(1.0001, 1, 1), 0.01),
                                          at(stretchC(1.0015, 0.9995, 0.998, 4e-4)),
                                          deformed(stretchC(1.002, 0.999, 0.997, -3e-4), 0.05)};
-    ShellBlock b(model, 6, pts);
+    LawPointBlock b(model, 6, pts);
     b.update(kE, kNu, par, 1e-12);
     ASSERT_FALSE(isTrue(b.ifail));
     ASSERT_EQ(b.d(0, 10), 0.0);
@@ -148,7 +148,7 @@ TEST_F(ShellTangent, ElasticPartsAndSelection) {
     EXPECT_EQ(tangentsOf(b, par, f, 3).DT, el.DT);
     EXPECT_EQ(tangentsOf(b, par, f, -1).DT, el.DT);
     // One plastic row at NEL: its own data in every term, the others elastic.
-    ShellBlock last(model, 6, {pts[0], pts[1], pts[3]});
+    LawPointBlock last(model, 6, {pts[0], pts[1], pts[3]});
     last.update(kE, kNu, par, 1e-12);
     const Tangents tl = tangentsOf(last, par, f, 0);
     EXPECT_EQ(tl.at(2), t0.at(3));
@@ -162,7 +162,7 @@ TEST_F(ShellTangent, ElasticPartsAndSelection) {
 TEST_F(ShellTangent, NonFiniteCorrectionKeepsTheElasticTangent) {
   HillLaw h;
   const auto p = h.mst14();
-  ShellBlock b(1, 2, {at(stretchC(1.0015, 0.9995, 0.998))});
+  LawPointBlock b(1, 2, {at(stretchC(1.0015, 0.9995, 0.998))});
   b.update(kE, kNu, p.data(), 1e-12);
   ASSERT_GT(b.d(0, 10), 0.0);
   // A hardening base below zero makes the correction NaN at this point.
@@ -186,7 +186,7 @@ TEST_F(ShellTangent, APointGivesTheSameBitsInAnyPlace) {
   const std::vector<std::vector<int>> orders = {{0, 1}, {1, 0}, {0, 2, 3}, {1, 2, 0}, {3, 1, 0}, {0}, {2, 0}};
   for (int model : {1, 2}) {
     const double* par = model == 1 ? p1.data() : p2.data();
-    ShellBlock b(model, 4, pts);
+    LawPointBlock b(model, 4, pts);
     b.update(kE, kNu, par, 1e-12);
     ASSERT_FALSE(isTrue(b.ifail));
     ASSERT_GT(b.d(0, 10), 0.0);
@@ -245,7 +245,7 @@ TEST_F(ShellTangent, TangentsAreTheDerivativesOfTheUpdates) {
   for (int k = 0; k < 5; ++k) {
     const Case& c = cases[k];
     const double* par = c.model == 1 ? p1.data() : p2.data();
-    ShellBlock b(c.model, 1, {c.point});
+    LawPointBlock b(c.model, 1, {c.point});
     b.update(kE, kNu, par, 1e-13);
     ASSERT_FALSE(isTrue(b.ifail));
     dls[k] = b.d(0, 10);
@@ -258,7 +258,7 @@ TEST_F(ShellTangent, TangentsAreTheDerivativesOfTheUpdates) {
   EXPECT_NEAR(mis[4] / mis[2], dls[4] / dls[2], 0.15);
   // Model 1 stays exact at large plastic steps (the unit-determinant scale included).
   for (const ShellPoint& pt : {at(stretchC(1.03, 0.99, 0.985, 2e-3)), deformed(stretchC(1.02, 0.995, 0.99, -4e-3), 0.1)}) {
-    ShellBlock b(1, 1, {pt});
+    LawPointBlock b(1, 1, {pt});
     b.update(kE, kNu, p1.data(), 1e-13);
     ASSERT_FALSE(isTrue(b.ifail));
     ASSERT_GT(b.d(0, 10), 5e-3);
