@@ -15,10 +15,11 @@ if [ "${KOVRAN_SANITIZE:-0}" = 1 ]; then
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:exitcode=86}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1:exitcode=86}
 fi
-# The benchmarks are built (not run), so they cannot rot. Line tables only keep the
-# build near 1 GB of disk (a backtrace still names files and lines).
+# The benchmarks' sources are compiled for their errors (not built or run), so they
+# cannot rot; a build for figures configures -DKOVRAN_BENCH=ON without the check. Line
+# tables only keep the build near 1 GB of disk (a backtrace still names files and lines).
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOVRAN_BENCH=ON \
-  -DKOVRAN_LINE_DEBUG=ON "${extra[@]}"
+  -DKOVRAN_BENCH_CHECK_ONLY=ON -DKOVRAN_LINE_DEBUG=ON "${extra[@]}"
 cmake --build "$build"
 jobs=$(nproc)
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
