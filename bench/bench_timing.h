@@ -191,6 +191,10 @@ inline ChunkCall chunkTimes(int calls, const std::function<void()>& fn, const st
 // One line: the call, the chunk loops' share, the threads' own times in them (ms) and the
 // chunks each ran (of another's block).
 inline void printChunkCall(const char* name, const ChunkCall& c) {
+  if (c.regions == 0) {
+    std::printf("%s: call %.3f ms, no chunk loop on a team\n", name, c.call * 1e3);
+    return;
+  }
   std::printf("%s: call %.3f ms, chunk loops %.3f ms in %d regions (%.0f %% of the call), threads done at %.2f-%.2f of "
               "them; own ms:",
               name, c.call * 1e3, c.loops * 1e3, c.regions, c.call > 0 ? 100.0 * c.loops / c.call : 0.0, c.doneFirst(),

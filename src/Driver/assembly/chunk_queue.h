@@ -7,6 +7,8 @@
 //   runChunks   BODY(chunk, lo, hi) for the chunks handed to the calling thread; inside the
 //               region, for every thread of it (CHUNKS with the region's team; starts and
 //               ends at a barrier)
+//   chunkRegion BODY(chunk, lo, hi) over COUNT items in a region of its own on a team of
+//               TEAM threads in the chunks of runChunks (a team of 1: one chunk, no region)
 //   ChunkClock  each thread's own time in runChunks, for the benchmarks: none unless one is
 //               installed (setChunkClock; then one load and a branch a thread and region)
 #pragma once
@@ -16,6 +18,9 @@
 #include <atomic>
 #include <cstdint>
 #include <vector>
+
+#include "Driver/assembly/element_loops.h"
+#include "datamanagement/floating_point_mode.h"
 
 namespace kovran {
 
@@ -74,6 +79,23 @@ void runChunks(const Chunks& chunks, ChunkQueue& queue, Body&& body) {
   }
   if (clock) clock->ran(t, omp_get_num_threads(), start, chunkClockNow(), taken, own);
 #pragma omp barrier
+}
+
+// Each item writes only what is its own (or its chunk's): the split changes no result.
+template <class Body>
+void chunkRegion(int32_t team, int32_t count, Body&& body) {
+  if (count <= 0) return;
+  if (team <= 1) {
+    body(0, 0, count);
+    return;
+  }
+  ChunkQueue queue(team);
+  LoopRegion region;
+#pragma omp parallel num_threads(team)
+  {
+    enterParallelRegion();
+    runChunks(Chunks{count, omp_get_num_threads()}, queue, body);
+  }
 }
 
 }  // namespace kovran

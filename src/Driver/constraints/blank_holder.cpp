@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/assembly/chunk_queue.h"
 #include "Driver/assembly/element_loops.h"
 #include "Driver/assembly/stable_select.h"
 #include "Driver/constraints/patch_search_loop.h"
@@ -86,21 +87,13 @@ Scratch scratch(int32_t nakkn) {
   return s;
 }
 
-// BODY(j) for j = 0 .. N - 1, split in blocks over the team.
+// BODY(j) for j = 0 .. N - 1 (each writes only its own entries), in chunks over the team
+// as its threads come free.
 template <class Body>
 void nodeLoop(int32_t n, ForkGrain grain, const Body& body) {
-  const int32_t team = forkTeam(n, grain);
-  if (team == 1) {
-    for (int32_t j = 0; j < n; ++j) body(j);
-    return;
-  }
-  LoopRegion region;
-#pragma omp parallel num_threads(team)
-  {
-    enterParallelRegion();
-#pragma omp for schedule(static)
-    for (int32_t j = 0; j < n; ++j) body(j);
-  }
+  chunkRegion(forkTeam(n, grain), n, [&](int32_t, int32_t lo, int32_t hi) {
+    for (int32_t j = lo; j < hi; ++j) body(j);
+  });
 }
 
 // Candidates and their positions; returns their count.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/assembly/chunk_queue.h"
 #include "Driver/assembly/element_loops.h"
 #include "Driver/contact/contact_listing.h"
 #include "Driver/contact/contact_records.h"
@@ -133,27 +134,22 @@ void ZUGLOS(const double* forces, int64_t length) {
     if (p < (pass ? -spnlos : -(naklos + spnlos))) e = {n, Event::Tension, p1, 0, p};
     return true;
   };
-  // The team walks the nodes in blocks, each thread keeping its events in node order.
+  // The team takes the nodes in chunks as its threads come free, each chunk keeping its
+  // events in node order; the chunks follow each other in node order. The largest value
+  // is a maximum: the same whoever ran which chunk.
   const int32_t team = forkTeam(nakkn, ForkGrain::Node);
-  std::vector<std::vector<Event>> events(static_cast<size_t>(team));
-  std::vector<double> most(size_t(team), 0.0);
-  {
-    LoopRegion region;
-#pragma omp parallel num_threads(team) if (team > 1)
-    {
-      enterParallelRegion();
-      const int32_t t = omp_get_thread_num();
-      std::vector<Event>& mine = events[size_t(t)];
-      double m = 0.0;
-#pragma omp for schedule(static)
-      for (int32_t n = 1; n <= nakkn; ++n) {
-        Event e;
-        if (!step(n, false, m, e)) e = {n, Event::Again, 0, 0, 0.0};
-        if (e.kind != Event::None) mine.push_back(e);
-      }
-      most[size_t(t)] = m;
+  std::vector<std::vector<Event>> events(size_t(team) * Chunks::kPerBlock);
+  std::vector<double> most(events.size(), 0.0);
+  chunkRegion(team, nakkn, [&](int32_t chunk, int32_t lo, int32_t hi) {
+    std::vector<Event>& mine = events[size_t(chunk)];
+    double m = 0.0;
+    for (int32_t n = lo + 1; n <= hi; ++n) {
+      Event e;
+      if (!step(n, false, m, e)) e = {n, Event::Again, 0, 0, 0.0};
+      if (e.kind != Event::None) mine.push_back(e);
     }
-  }
+    most[size_t(chunk)] = m;
+  });
   int32_t edgeReleases = 0, edgeNode = 0;
   double edgeMin = 0.0, rlmax = 0.0;
   for (double m : most) rlmax = std::max(rlmax, m);
