@@ -108,9 +108,17 @@ inline double computePass(int nthr) {
 struct ChunkCall {
   double call = 0.0, loops = 0.0;
   int regions = 0;
-  std::vector<double> walls;  // each region's seconds
+  std::vector<double> walls;         // each region's seconds
+  std::vector<double> starts, ends;  // and its start and end (bench::now)
   std::vector<double> own;
   std::vector<int> chunks, others;
+  // The seconds of the regions that ran between A and B.
+  double loopsWithin(double a, double b) const {
+    double s = 0.0;
+    for (size_t k = 0; k < walls.size(); ++k)
+      if (starts[k] >= a && ends[k] <= b) s += walls[k];
+    return s;
+  }
   double doneFirst() const { return own.empty() || loops <= 0.0 ? 0.0 : *std::min_element(own.begin(), own.end()) / loops; }
   double doneLast() const { return own.empty() || loops <= 0.0 ? 0.0 : *std::max_element(own.begin(), own.end()) / loops; }
 };
@@ -141,7 +149,7 @@ class ChunkRecorder : public ChunkClock {
         if (k < runs_[size_t(t)].list.size()) {
           lo = std::min(lo, runs_[size_t(t)].list[k].start), hi = std::max(hi, runs_[size_t(t)].list[k].end);
         }
-      c.loops += hi - lo, ++c.regions, c.walls.push_back(hi - lo);
+      c.loops += hi - lo, ++c.regions, c.walls.push_back(hi - lo), c.starts.push_back(lo), c.ends.push_back(hi);
       for (int t = 0; t < n; ++t)
         if (k < runs_[size_t(t)].list.size()) {
           const Run& r = runs_[size_t(t)].list[k];

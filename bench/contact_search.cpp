@@ -273,11 +273,15 @@ int main(int argc, char** argv) {
       const bench::ChunkCall c =
           bench::chunkTimes(5, update, [&] { restore(st); }, [&] { std::copy(marks, marks + 5, kept); });
       loops.emplace_back("NCONTP " + std::to_string(ncontp) + ", " + std::to_string(threads) + " threads", c);
-      if (c.walls.size() == 2)
-        stages.push_back("NCONTP " + std::to_string(ncontp) + ", " + std::to_string(threads) + " threads: ZUGLOS " +
-                         ms(kept[1] - kept[0]) + ", the geometry read " + ms(kept[2] - kept[1]) + ", NAPAVC " +
-                         ms(kept[3] - kept[2]) + " (its chunk loop " + ms(c.walls[0]) + "), NAVERC " +
-                         ms(kept[4] - kept[3]) + " (its chunk loop " + ms(c.walls[1]) + ")");
+      {
+        auto stage = [&](const char* name, int k) {
+          return std::string(name) + " " + ms(kept[k] - kept[k - 1]) + " (its chunk loops " +
+                 ms(c.loopsWithin(kept[k - 1], kept[k])) + ")";
+        };
+        stages.push_back("NCONTP " + std::to_string(ncontp) + ", " + std::to_string(threads) + " threads: " +
+                         stage("ZUGLOS", 1) + ", the geometry read " + ms(kept[2] - kept[1]) + ", " +
+                         stage("NAPAVC", 3) + ", " + stage("NAVERC", 4));
+      }
       int32_t after = 0;
       for (int32_t v = 1; v <= s * s; ++v) after += intField(ifld::NodeContactFaces)(v, 1) != 0;
       // The reading of the tool geometry a status update begins with (grid runs, filters).

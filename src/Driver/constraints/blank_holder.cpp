@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -221,8 +222,7 @@ std::vector<char> hexahedra(int32_t nakel) {
 
 void NHDIKS(int32_t* flags, double* thick) {
   const int32_t nakkn = NAKKN.get(), nakel = NAKEL.get();
-  std::fill_n(flags, nakkn, 0);
-  std::fill_n(thick, nakkn, 0.0);
+  nodeLoop(nakkn, ForkGrain::VectorValue, [&](int32_t j) { flags[j] = 0, thick[j] = 0.0; });
   auto en = intField(ifld::ElemNodes);
   auto x = realField(rfld::NodeCoords);
   auto st = intField(ifld::NodeDofStart).span();
@@ -255,8 +255,7 @@ void NHDIKS(int32_t* flags, double* thick) {
 
 void NHDIKM(int32_t* count, double* thick) {
   const int32_t nakkn = NAKKN.get();
-  std::fill_n(count, nakkn, 0);
-  std::fill_n(thick, nakkn, 0.0);
+  nodeLoop(nakkn, ForkGrain::VectorValue, [&](int32_t j) { count[j] = 0, thick[j] = 0.0; });
   auto en = intField(ifld::ElemNodes);
   auto te = realField(rfld::ElemThickness);
   const bool file = ELGOOC.get() == 1;
@@ -446,11 +445,12 @@ void KAWEME(const SearchGrid& grid) {
     double pbar = h.F / A;
     if (!measured) {
       // The thickness is a property of the nodes: measured once for all holders.
-      std::vector<int32_t> flags(size_t(std::max(nakkn, 1)));
+      // Cleared by NHDIKS / NHDIKM.
+      const std::unique_ptr<int32_t[]> flags = std::make_unique_for_overwrite<int32_t[]>(size_t(std::max(nakkn, 1)));
       if (MEMBRN.get() == 0)
-        NHDIKS(flags.data(), s.thick.data());
+        NHDIKS(flags.get(), s.thick.data());
       else if (MEMBRN.get() == 1)
-        NHDIKM(flags.data(), s.thick.data());
+        NHDIKM(flags.get(), s.thick.data());
       else
         FEHMLD(129, "KAWEME", " ");
       if (TRCBCK("KAWEME")) return;
