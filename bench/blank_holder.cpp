@@ -14,9 +14,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "Dafeld/data_fields.h"
+#include "bench_timing.h"
 #include "Driver/constraints/blank_holder.h"
 #include "Driver/constraints/contact_services.h"
 #include "Model/node_element_sets.h"
@@ -142,6 +145,7 @@ int main(int argc, char** argv) {
   std::printf("| threads | full search (s) | re-search, all marked (s) | re-search, a tenth marked (s) | speed-up full |\n");
   std::printf("|---|---|---|---|---|\n");
   double one = 0;
+  std::vector<std::pair<int32_t, bench::ChunkCall>> loops;
   for (int32_t threads : {1, 4, 8}) {
     vars::intVar("ANZPRZ").set(threads);
     const double full = best(calls, [] { vars::intVar("ITEIS").set(0); }, [&] { KAWEME(holder.grid); });
@@ -156,11 +160,20 @@ int main(int argc, char** argv) {
             if (i % 10 != 0) m[size_t(i)] = 0;
         },
         [&] { KAWEME(holder.grid); });
-    vars::intVar("ITEIS").set(0);
-    KAWEME(holder.grid);  // all marked again
+    // The search's chunk loop in the full search: each thread's own time.
+    loops.emplace_back(threads, bench::chunkTimes(calls, [&] { KAWEME(holder.grid); }, [] { vars::intVar("ITEIS").set(0); }));
     if (threads == 1) one = full;
     std::printf("| %d | %.4f | %.4f | %.4f | %.2f |\n", threads, full, again, tenth, one / full);
     std::fflush(stdout);
+  }
+  std::printf("\n");
+  for (const auto& [threads, c] : loops) {
+    const std::string name = "full search, " + std::to_string(threads) + " threads";
+    bench::printChunkCall(name.c_str(), c);
+  }
+  {
+    const double c1 = bench::computePass(1), c8 = bench::computePass(8);
+    std::printf("register-only pass: 1 thread %.3f s, 8 threads %.3f s: %.2f times one\n", c1, c8, 8.0 * c1 / c8);
   }
 
   // NHVERT with 500 classes.

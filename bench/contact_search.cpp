@@ -10,7 +10,9 @@
 //   S/sqrt(2), S, HIDCON 3 only below S) show the growth. Then the whole status update of
 //   the largest sheet (HIDCON 3) on the flat patches (NCONTP -1, PRISMA's prisms) against the
 //   smoothed surface (NCONTP 2, PRISMM's prisms and smoothing fields), with the reading of
-//   the tool geometry it begins with (ToolGeometry::current outside a scope, best of).
+//   the tool geometry it begins with (ToolGeometry::current outside a scope, best of), and
+//   for each the chunk loops' share of the update and each thread's own time in them
+//   (bench::chunkTimes), with the register-only pass of the same minutes.
 //   bench_contact_search [S] [P] [T] [update]   (update: the status updates alone)
 #include <omp.h>
 
@@ -19,7 +21,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Dafeld/data_fields.h"
@@ -231,6 +235,13 @@ int main(int argc, char** argv) {
       "|---|---|---|---|---|---|---|---|\n");
   const State st = sheet(s, patchSide);
   vars::intVar("KONTAKT:HIDCON").set(3);
+  std::vector<std::pair<std::string, bench::ChunkCall>> loops;
+  std::vector<std::string> stages;
+  auto ms = [](double s) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.3f ms", s * 1e3);
+    return std::string(b);
+  };
   for (int32_t ncontp : {-1, 2}) {
     vars::intVar("KONTAKT:NCONTP").set(ncontp);
     if (ncontp < 0)
@@ -243,13 +254,34 @@ int main(int argc, char** argv) {
       vars::intVar(":ANZPRZ").set(threads);
       omp_set_num_threads(threads);
       bool fixed = false;
-      const Timing all = timed(st, [&] {
+      // The update's stages: their ends noted in each call.
+      double marks[5] = {}, kept[5] = {};
+      auto update = [&] {
+        marks[0] = bench::now();
         const FieldView<double> f = realField(rfld::DofR45);
         contact::ZUGLOS(f.span().data(), f.size());
+        marks[1] = bench::now();
         contact::ToolGeometryScope sameGrid;
+        (void)contact::ToolGeometry::current();
+        marks[2] = bench::now();
         contact::NAPAVC();
+        marks[3] = bench::now();
         contact::NAVERC(1, false, 0.0, fixed);
-      });
+        marks[4] = bench::now();
+      };
+      const Timing all = timed(st, update);
+      const bench::ChunkCall c =
+          bench::chunkTimes(5, update, [&] { restore(st); }, [&] { std::copy(marks, marks + 5, kept); });
+      loops.emplace_back("NCONTP " + std::to_string(ncontp) + ", " + std::to_string(threads) + " threads", c);
+      {
+        auto stage = [&](const char* name, int k) {
+          return std::string(name) + " " + ms(kept[k] - kept[k - 1]) + " (its chunk loops " +
+                 ms(c.loopsWithin(kept[k - 1], kept[k])) + ")";
+        };
+        stages.push_back("NCONTP " + std::to_string(ncontp) + ", " + std::to_string(threads) + " threads: " +
+                         stage("ZUGLOS", 1) + ", the geometry read " + ms(kept[2] - kept[1]) + ", " +
+                         stage("NAPAVC", 3) + ", " + stage("NAVERC", 4));
+      }
       int32_t after = 0;
       for (int32_t v = 1; v <= s * s; ++v) after += intField(ifld::NodeContactFaces)(v, 1) != 0;
       // The reading of the tool geometry a status update begins with (grid runs, filters).
@@ -259,5 +291,10 @@ int main(int argc, char** argv) {
       if (team == 1) break;
     }
   }
+  std::printf("\n");
+  for (const auto& [name, c] : loops) bench::printChunkCall(name.c_str(), c);
+  for (const std::string& line : stages) std::printf("%s\n", line.c_str());
+  const double c1 = bench::computePass(1), ct = bench::computePass(team);
+  std::printf("register-only pass: 1 thread %.3f s, %d threads %.3f s: %.2f times one\n", c1, team, ct, team * c1 / ct);
   return 0;
 }

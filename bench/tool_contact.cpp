@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "Dafeld/data_fields.h"
@@ -144,6 +146,9 @@ struct Grid {
   }
 };
 
+// Each row's team pass: the chunk loop's threads (printed after the table).
+std::vector<std::pair<std::string, bench::ChunkCall>> loops;
+
 void grid(const Surface& s, int32_t q, int hidcon, bool along) {
   const Grid g(s, hidcon);
   std::mt19937 gen(11);
@@ -172,6 +177,7 @@ void grid(const Surface& s, int32_t q, int hidcon, bool along) {
   // Best pass after a first (first touch), repeated for at least half a second each.
   const double one = bench::bestOver([&] { run(1); }, 0.5);
   const double all = bench::bestOver([&] { run(team); }, 0.5);
+  const bench::ChunkCall loop = bench::chunkTimes(5, [&] { run(team); });
   vars::intVar(":ANZPRZ").set(team);
   CONMEM(0, -1);
   // Brute force on a hundredth of the points, and the sets compared there.
@@ -189,6 +195,7 @@ void grid(const Surface& s, int32_t q, int hidcon, bool along) {
   }
   std::printf("| %d | %s | %.3g | %.3g (%d threads) | %.3g | %.1f | %.1f | %d / %d |\n", hidcon, along ? "-z" : "0",
               one / q * 1e6, all / q * 1e6, team, brute * 1e6, brute / (one / q), one / all, same, qb);
+  loops.emplace_back("HIDCON " + std::to_string(hidcon) + (along ? ", D -z" : ", D 0"), loop);
 }
 
 // The surface turned about a general axis into the tool fields, one tool.
@@ -245,6 +252,11 @@ int main(int argc, char** argv) {
               "brute / grid | 1 thread / team | same sets |\n|---|---|---|---|---|---|---|---|\n");
   for (int hidcon : {2, 3})
     for (bool along : {false, true}) grid(s, q, hidcon, along);
+  std::printf("\n");
+  for (const auto& [name, c] : loops) bench::printChunkCall(name.c_str(), c);
+  const int team = omp_get_max_threads();
+  const double c1 = bench::computePass(1), ct = bench::computePass(team);
+  std::printf("register-only pass: 1 thread %.3f s, %d threads %.3f s: %.2f times one\n", c1, team, ct, team * c1 / ct);
 
   toolFields(s);
   std::printf("\n| prisms of the turned tool | patches | first call (s) | best of 5 (s) |\n|---|---|---|---|\n");

@@ -1,6 +1,7 @@
 #include "Driver/assembly/chunk_queue.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace kovran {
 
@@ -11,6 +12,18 @@ void Chunks::range(int32_t k, int32_t& lo, int32_t& hi) const {
   const int32_t start = b < r ? b * (q + 1) : b * q + r, size = b < r ? q + 1 : q;
   lo = start + int32_t(int64_t(size) * j / kPerBlock);
   hi = start + int32_t(int64_t(size) * (j + 1) / kPerBlock);
+}
+
+namespace {
+std::atomic<ChunkClock*> installedClock{nullptr};
+}
+
+ChunkClock* setChunkClock(ChunkClock* clock) { return installedClock.exchange(clock); }
+
+ChunkClock* chunkClock() { return installedClock.load(std::memory_order_relaxed); }
+
+double chunkClockNow() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 ChunkQueue::ChunkQueue(int32_t team) : blocks_(size_t(std::max(team, 1))) {}

@@ -7,6 +7,10 @@
 //   runChunks   BODY(chunk, lo, hi) for the chunks handed to the calling thread; inside the
 //               region, for every thread of it (CHUNKS with the region's team; starts and
 //               ends at a barrier)
+//   chunkRegion BODY(chunk, lo, hi) over COUNT items in a region of its own on a team of
+//               TEAM threads in the chunks of runChunks (a team of 1: one chunk, no region)
+//   ChunkClock  each thread's own time in runChunks, for the benchmarks: none unless one is
+//               installed (setChunkClock; then one load and a branch a thread and region)
 #pragma once
 
 #include <omp.h>
@@ -14,6 +18,9 @@
 #include <atomic>
 #include <cstdint>
 #include <vector>
+
+#include "Driver/assembly/element_loops.h"
+#include "datamanagement/floating_point_mode.h"
 
 namespace kovran {
 
@@ -43,18 +50,52 @@ class ChunkQueue {
   std::vector<Block> blocks_;
 };
 
+// Told by every thread of a runChunks team: thread T of TEAM ran CHUNKS chunks, OWN of
+// them its own block's, from START (the opening barrier left) to END (its last chunk
+// done), in seconds of chunkClockNow(). Called inside the region, by each thread for itself.
+class ChunkClock {
+ public:
+  virtual ~ChunkClock() = default;
+  virtual void ran(int32_t t, int32_t team, double start, double end, int32_t chunks, int32_t own) = 0;
+};
+// Returns the clock it replaces (null: none).
+ChunkClock* setChunkClock(ChunkClock* clock);
+ChunkClock* chunkClock();
+double chunkClockNow();
+
 template <class Body>
 void runChunks(const Chunks& chunks, ChunkQueue& queue, Body&& body) {
   const int32_t t = omp_get_thread_num();
   queue.reset(chunks, t);
 #pragma omp barrier
-  int32_t chunk;
+  ChunkClock* const clock = chunkClock();
+  const double start = clock ? chunkClockNow() : 0.0;
+  int32_t chunk, taken = 0, own = 0;
   while (queue.take(chunks, t, chunk)) {
     int32_t lo, hi;
     chunks.range(chunk, lo, hi);
     body(chunk, lo, hi);
+    if (clock) ++taken, own += chunks.owner(chunk) == t;
   }
+  if (clock) clock->ran(t, omp_get_num_threads(), start, chunkClockNow(), taken, own);
 #pragma omp barrier
+}
+
+// Each item writes only what is its own (or its chunk's): the split changes no result.
+template <class Body>
+void chunkRegion(int32_t team, int32_t count, Body&& body) {
+  if (count <= 0) return;
+  if (team <= 1) {
+    body(0, 0, count);
+    return;
+  }
+  ChunkQueue queue(team);
+  LoopRegion region;
+#pragma omp parallel num_threads(team)
+  {
+    enterParallelRegion();
+    runChunks(Chunks{count, omp_get_num_threads()}, queue, body);
+  }
 }
 
 }  // namespace kovran

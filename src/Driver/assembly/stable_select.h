@@ -1,5 +1,5 @@
 // The items kept of a list, in their order, selected on a team: counted per block,
-// placed by a prefix in block order, written.
+// placed by the counts of the blocks before, written (one barrier between).
 //   stableSelect(N, KEEP, VALUE, OUT)  VALUE(j) for each j = 1..N with KEEP(j), ascending,
 //                                      into OUT; returns their count (KEEP is called twice
 //                                      per item, VALUE once per kept one)
@@ -26,30 +26,34 @@ int32_t stableSelect(int32_t n, const Keep& keep, const Value& value, Out* out) 
       if (keep(j)) out[c++] = value(j);
     return c;
   }
-  std::vector<int32_t> start(size_t(team) + 1, 0);
+  // COUNT[t + 1]: the kept items of block t; after the one barrier each thread sums the
+  // blocks before its own for where it writes.
+  std::vector<int32_t> count(size_t(team) + 1, 0);
   auto block = [n](int32_t t, int32_t parts, int32_t& lo, int32_t& hi) {
     lo = int32_t(int64_t(n) * t / parts) + 1, hi = int32_t(int64_t(n) * (t + 1) / parts);
   };
   int32_t parts = team;
-  LoopRegion region;
-#pragma omp parallel num_threads(team)
   {
-    enterParallelRegion();
-    const int32_t t = omp_get_thread_num();
-#pragma omp single
-    parts = omp_get_num_threads();
-    int32_t lo, hi, c = 0;
-    block(t, parts, lo, hi);
-    for (int32_t j = lo; j <= hi; ++j) c += keep(j) ? 1 : 0;
-    start[size_t(t) + 1] = c;
+    LoopRegion region;
+#pragma omp parallel num_threads(team)
+    {
+      enterParallelRegion();
+      const int32_t t = omp_get_thread_num(), size = omp_get_num_threads();
+      if (t == 0) parts = size;
+      int32_t lo, hi, c = 0;
+      block(t, size, lo, hi);
+      for (int32_t j = lo; j <= hi; ++j) c += keep(j) ? 1 : 0;
+      count[size_t(t) + 1] = c;
 #pragma omp barrier
-#pragma omp single
-    for (int32_t k = 1; k <= parts; ++k) start[size_t(k)] += start[size_t(k) - 1];
-    int32_t at = start[size_t(t)];
-    for (int32_t j = lo; j <= hi; ++j)
-      if (keep(j)) out[at++] = value(j);
+      int32_t at = 0;
+      for (int32_t k = 1; k <= t; ++k) at += count[size_t(k)];
+      for (int32_t j = lo; j <= hi; ++j)
+        if (keep(j)) out[at++] = value(j);
+    }
   }
-  return start[size_t(parts)];
+  int32_t total = 0;
+  for (int32_t k = 1; k <= parts; ++k) total += count[size_t(k)];
+  return total;
 }
 
 // The indices themselves.

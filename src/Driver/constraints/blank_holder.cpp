@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/assembly/chunk_queue.h"
 #include "Driver/assembly/element_loops.h"
 #include "Driver/assembly/stable_select.h"
 #include "Driver/constraints/patch_search_loop.h"
@@ -86,21 +88,13 @@ Scratch scratch(int32_t nakkn) {
   return s;
 }
 
-// BODY(j) for j = 0 .. N - 1, split in blocks over the team.
+// BODY(j) for j = 0 .. N - 1 (each writes only its own entries), in chunks over the team
+// as its threads come free.
 template <class Body>
 void nodeLoop(int32_t n, ForkGrain grain, const Body& body) {
-  const int32_t team = forkTeam(n, grain);
-  if (team == 1) {
-    for (int32_t j = 0; j < n; ++j) body(j);
-    return;
-  }
-  LoopRegion region;
-#pragma omp parallel num_threads(team)
-  {
-    enterParallelRegion();
-#pragma omp for schedule(static)
-    for (int32_t j = 0; j < n; ++j) body(j);
-  }
+  chunkRegion(forkTeam(n, grain), n, [&](int32_t, int32_t lo, int32_t hi) {
+    for (int32_t j = lo; j < hi; ++j) body(j);
+  });
 }
 
 // Candidates and their positions; returns their count.
@@ -228,8 +222,7 @@ std::vector<char> hexahedra(int32_t nakel) {
 
 void NHDIKS(int32_t* flags, double* thick) {
   const int32_t nakkn = NAKKN.get(), nakel = NAKEL.get();
-  std::fill_n(flags, nakkn, 0);
-  std::fill_n(thick, nakkn, 0.0);
+  nodeLoop(nakkn, ForkGrain::VectorValue, [&](int32_t j) { flags[j] = 0, thick[j] = 0.0; });
   auto en = intField(ifld::ElemNodes);
   auto x = realField(rfld::NodeCoords);
   auto st = intField(ifld::NodeDofStart).span();
@@ -262,8 +255,7 @@ void NHDIKS(int32_t* flags, double* thick) {
 
 void NHDIKM(int32_t* count, double* thick) {
   const int32_t nakkn = NAKKN.get();
-  std::fill_n(count, nakkn, 0);
-  std::fill_n(thick, nakkn, 0.0);
+  nodeLoop(nakkn, ForkGrain::VectorValue, [&](int32_t j) { count[j] = 0, thick[j] = 0.0; });
   auto en = intField(ifld::ElemNodes);
   auto te = realField(rfld::ElemThickness);
   const bool file = ELGOOC.get() == 1;
@@ -453,11 +445,12 @@ void KAWEME(const SearchGrid& grid) {
     double pbar = h.F / A;
     if (!measured) {
       // The thickness is a property of the nodes: measured once for all holders.
-      std::vector<int32_t> flags(size_t(std::max(nakkn, 1)));
+      // Cleared by NHDIKS / NHDIKM.
+      const std::unique_ptr<int32_t[]> flags = std::make_unique_for_overwrite<int32_t[]>(size_t(std::max(nakkn, 1)));
       if (MEMBRN.get() == 0)
-        NHDIKS(flags.data(), s.thick.data());
+        NHDIKS(flags.get(), s.thick.data());
       else if (MEMBRN.get() == 1)
-        NHDIKM(flags.data(), s.thick.data());
+        NHDIKM(flags.get(), s.thick.data());
       else
         FEHMLD(129, "KAWEME", " ");
       if (TRCBCK("KAWEME")) return;

@@ -29,20 +29,13 @@ void patchSearchLoop(int32_t napat, int64_t count, Body&& body) {
   const int32_t nthr =
       std::max<int32_t>(1, std::min<int64_t>(teamSize(), int64_t(std::min(w.kwpat1.size(), w.kwpat2.size())) / napat));
   if (count <= 0) return;
-  ChunkQueue queue(nthr);
   LockScope lock(ParallelLock());
-  LoopRegion region;
-#pragma omp parallel num_threads(nthr)
-  {
-    enterParallelRegion();
+  chunkRegion(nthr, int32_t(std::min<int64_t>(count, INT32_MAX)), [&](int32_t, int32_t lo, int32_t hi) {
     const int32_t t = omp_get_thread_num();
     std::span<int32_t> mark = w.kwpat1.subspan(size_t(t) * size_t(napat), size_t(napat));
     std::span<int32_t> cand = w.kwpat2.subspan(size_t(t) * size_t(napat), size_t(napat));
-    const Chunks chunks{int32_t(std::min<int64_t>(count, INT32_MAX)), omp_get_num_threads()};
-    runChunks(chunks, queue, [&](int32_t, int32_t lo, int32_t hi) {
-      for (int32_t i = lo; i < hi; ++i) body(int64_t(i), mark, cand);
-    });
-  }
+    for (int32_t i = lo; i < hi; ++i) body(int64_t(i), mark, cand);
+  });
 }
 
 }  // namespace kovran

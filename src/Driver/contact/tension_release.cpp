@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/assembly/chunk_queue.h"
 #include "Driver/assembly/element_loops.h"
 #include "Driver/contact/contact_listing.h"
 #include "Driver/contact/contact_records.h"
@@ -71,11 +72,15 @@ void ZUGLOS(const double* forces, int64_t length) {
   const double eps3 = EPS3.get(), small = eps3 * eps3;
   const FieldView<double> areaField = realField(rfld::NodeR7);
   double* area = areaField.size() >= nakkn ? areaField.span().data() : nullptr;
+  // The mean area (summed in node order by the thread of the first chunk while the others
+  // start: the team writes no area, a node of none waits for the calling thread).
   double mean = small;
-  if (area) {
-    for (int32_t n = 0; n < nakkn; ++n) mean += area[n];
-    mean /= nakkn;
-  }
+  auto meanArea = [&] {
+    if (!area) return;
+    double sum = small;
+    for (int32_t n = 0; n < nakkn; ++n) sum += area[n];
+    mean = sum / nakkn;
+  };
   const int32_t* start = intField(ifld::NodeDofStart).span().data();
   const FieldView<double> reactions = realField(rfld::DofR45);
   const double* r45 = reactions.size() >= NSYSFR.get() && NSYSFR.get() >= 1 ? reactions.span().data() : nullptr;
@@ -90,10 +95,14 @@ void ZUGLOS(const double* forces, int64_t length) {
   ToolContact c;
   // One node of the loop: its area, then its edge shares (an edge node, released from the
   // patch that pulls it) or its tension; MOST the largest value so far. Unchecked (on the
-  // team) a node whose patches lie outside the fields does nothing more than its area and
-  // answers false: the calling thread takes it again with the fields' checks.
+  // team) a node of no area (it takes the mean) or whose patches lie outside the fields
+  // answers false and changes nothing: the calling thread takes it again with the fields'
+  // checks.
   auto step = [&](int32_t n, bool checked, double& most, Event& e) {
-    if (area && area[n - 1] <= small) area[n - 1] = mean;
+    if (area && area[n - 1] <= small) {
+      if (!checked) return false;
+      area[n - 1] = mean;
+    }
     e = {n, Event::None, 0, 0, 0.0};
     const int32_t p1 = c.p1(n), p2 = c.p2(n);
     if (p1 == 0) return true;
@@ -133,27 +142,23 @@ void ZUGLOS(const double* forces, int64_t length) {
     if (p < (pass ? -spnlos : -(naklos + spnlos))) e = {n, Event::Tension, p1, 0, p};
     return true;
   };
-  // The team walks the nodes in blocks, each thread keeping its events in node order.
+  // The team takes the nodes in chunks as its threads come free, each chunk keeping its
+  // events in node order; the chunks follow each other in node order. The largest value
+  // is a maximum: the same whoever ran which chunk.
   const int32_t team = forkTeam(nakkn, ForkGrain::Node);
-  std::vector<std::vector<Event>> events(static_cast<size_t>(team));
-  std::vector<double> most(size_t(team), 0.0);
-  {
-    LoopRegion region;
-#pragma omp parallel num_threads(team) if (team > 1)
-    {
-      enterParallelRegion();
-      const int32_t t = omp_get_thread_num();
-      std::vector<Event>& mine = events[size_t(t)];
-      double m = 0.0;
-#pragma omp for schedule(static)
-      for (int32_t n = 1; n <= nakkn; ++n) {
-        Event e;
-        if (!step(n, false, m, e)) e = {n, Event::Again, 0, 0, 0.0};
-        if (e.kind != Event::None) mine.push_back(e);
-      }
-      most[size_t(t)] = m;
+  std::vector<std::vector<Event>> events(size_t(team) * Chunks::kPerBlock);
+  std::vector<double> most(events.size(), 0.0);
+  chunkRegion(team, nakkn, [&](int32_t chunk, int32_t lo, int32_t hi) {
+    if (chunk == 0) meanArea();
+    std::vector<Event>& mine = events[size_t(chunk)];
+    double m = 0.0;
+    for (int32_t n = lo + 1; n <= hi; ++n) {
+      Event e;
+      if (!step(n, false, m, e)) e = {n, Event::Again, 0, 0, 0.0};
+      if (e.kind != Event::None) mine.push_back(e);
     }
-  }
+    most[size_t(chunk)] = m;
+  });
   int32_t edgeReleases = 0, edgeNode = 0;
   double edgeMin = 0.0, rlmax = 0.0;
   for (double m : most) rlmax = std::max(rlmax, m);

@@ -173,8 +173,9 @@ RelativeMotion::RelativeMotion(const NodeFields& f) : f_(f) {
 
 void RelativeMotion::rows() const {
   if (!f_.r163) return;
-  // Each node's value alone: the team splits the nodes and changes no value.
-#pragma omp for schedule(static)
+  // Each node's value alone: the team splits the nodes and changes no value. The status
+  // loops' chunk loop follows at once; its opening barrier waits for these rows.
+#pragma omp for schedule(static) nowait
   for (int32_t j = 1; j <= f_.nakkn; ++j) {
     double most = 0.0;
     const double* u = f_.incr && f_.start ? f_.incr + f_.start[j - 1] : nullptr;

@@ -10,8 +10,9 @@
 //                |WSTAR(k, 1..3) - the node's increment|; MAXV := 0, in two parts: the
 //                tool motions read (and MAXV := 0) on the calling thread, the rows
 //                written by rows(), a loop shared by the team
-//                of the enclosing region (static, ends at a barrier) or, outside one,
-//                by the calling thread alone
+//                of the enclosing region (static, no barrier at its end: the opening
+//                barrier of the chunk loop after it orders the rows before their reads)
+//                or, outside one, by the calling thread alone
 //   eventNames   a node's body name and number, a patch's tool name and number
 //   PassThrough  whether a patch belongs to a pass-through tool (BSTAR 7), the sets read once
 //   Chunks, ChunkQueue  the status loops' schedule (chunk_queue.h): a thread runs the

@@ -225,28 +225,37 @@ bool sameFields(const SearchGrid& a, const SearchGrid& b) {
   return same;
 }
 
-// Whether A and B hold the same values: compared in 64 stretches on a team when TEAM.
-bool sameValues(const std::vector<int32_t>& a, std::span<const int32_t> b, bool team) {
-  if (a.size() != b.size()) return false;
+// Whether each pair of A and B holds the same values: all pairs compared in 64 stretches
+// each, in one region on a team when TEAM (a region a list cost more than the comparison).
+bool sameValues(const std::vector<const std::vector<int32_t>*>& a, const std::vector<std::span<const int32_t>>& b,
+                bool team) {
+  for (size_t j = 0; j < a.size(); ++j)
+    if (a[j]->size() != b[j].size()) return false;
   constexpr int64_t kStretches = 64;
-  const int64_t n = int64_t(a.size());
+  const int64_t pieces = kStretches * int64_t(a.size());
   bool differ = false;
 #pragma omp parallel for schedule(static) reduction(|| : differ) if (team)
-  for (int64_t k = 0; k < kStretches; ++k) {
-    const int64_t lo = n * k / kStretches, hi = n * (k + 1) / kStretches;
-    if (hi > lo) differ = differ || std::memcmp(a.data() + lo, b.data() + lo, size_t(hi - lo) * sizeof(int32_t)) != 0;
+  for (int64_t k = 0; k < pieces; ++k) {
+    const std::vector<int32_t>& x = *a[size_t(k / kStretches)];
+    const int32_t* y = b[size_t(k / kStretches)].data();
+    const int64_t n = int64_t(x.size()), s = k % kStretches;
+    const int64_t lo = n * s / kStretches, hi = n * (s + 1) / kStretches;
+    if (hi > lo) differ = differ || std::memcmp(x.data() + lo, y + lo, size_t(hi - lo) * sizeof(int32_t)) != 0;
   }
   return !differ;
 }
 
 bool sameIndex(const RunsCache& c, const SearchGrid& g, int32_t napat, int32_t hidcon, bool team) {
   if (!c.runs || c.napat != napat || c.hidcon != hidcon) return false;
-  auto same = [team](const std::vector<int32_t>& a, std::span<const int32_t> b) { return sameValues(a, b, team); };
   for (int k = 0; k < 3; ++k)
     if (c.ptrRows[k] != g.ptrRows[k]) return false;
-  for (int k = 0; k < hidcon; ++k)
-    if (!same(c.list[k], g.list[k]) || !same(c.ptr[k], g.ptr[k])) return false;
-  return true;
+  std::vector<const std::vector<int32_t>*> mine;
+  std::vector<std::span<const int32_t>> now;
+  for (int k = 0; k < hidcon; ++k) {
+    mine.push_back(&c.list[k]), now.push_back(g.list[k]);
+    mine.push_back(&c.ptr[k]), now.push_back(g.ptr[k]);
+  }
+  return sameValues(mine, now, team);
 }
 
 // The runs of the last build when the lists are the same, else built.

@@ -389,5 +389,57 @@ TEST_F(PenetrationCheck, StatusLoopQueueRunsEachChunkOnceAndBooksInChunkOrder) {
   vars::intVar(":ANZPRZ").set(1);
 }
 
+// An installed chunk clock hears each thread of every runChunks team once, with the
+// chunks it ran (of them its own block's) and a start not after its end; the loop runs
+// each index once with the clock as without it, and after it is taken away nothing is told.
+TEST_F(PenetrationCheck, TheChunkClockHearsEveryThreadOfTheTeamOnce) {
+  struct Heard : ChunkClock {
+    std::vector<int32_t> calls, chunks, own, team;
+    std::vector<char> ordered;
+    explicit Heard(int32_t n) : calls(size_t(n)), chunks(size_t(n)), own(size_t(n)), team(size_t(n)), ordered(size_t(n), 1) {}
+    void ran(int32_t t, int32_t size, double start, double end, int32_t c, int32_t o) override {
+      ++calls[size_t(t)], chunks[size_t(t)] += c, own[size_t(t)] += o, team[size_t(t)] = size;
+      if (!(start <= end)) ordered[size_t(t)] = 0;
+    }
+  };
+  for (const int32_t count : {0, 5, 4099})
+    for (const int32_t parts : {1, 3, 8}) {
+      Heard heard(parts);
+      ChunkClock* const was = setChunkClock(&heard);
+      ASSERT_EQ(chunkClock(), &heard);
+      std::vector<std::atomic<int32_t>> seen(static_cast<size_t>(count));
+      for (auto& v : seen) v = 0;
+      int32_t team = 1;
+      ChunkQueue queue(parts);
+#pragma omp parallel num_threads(parts)
+      {
+        const Chunks mine{count, omp_get_num_threads()};
+        if (omp_get_thread_num() == 0) team = mine.parts;
+        runChunks(mine, queue, [&](int32_t, int32_t lo, int32_t hi) {
+          for (int32_t i = lo; i < hi; ++i) ++seen[size_t(i)];
+        });
+      }
+      EXPECT_EQ(setChunkClock(was), &heard);
+      for (int32_t i = 0; i < count; ++i) ASSERT_EQ(seen[size_t(i)], 1) << i << " " << count << " " << parts;
+      int32_t total = 0;
+      for (int32_t t = 0; t < team; ++t) {
+        EXPECT_EQ(heard.calls[size_t(t)], 1) << t << " " << count << " " << parts;
+        EXPECT_EQ(heard.team[size_t(t)], team);
+        EXPECT_TRUE(heard.ordered[size_t(t)]);
+        EXPECT_LE(heard.own[size_t(t)], heard.chunks[size_t(t)]);
+        total += heard.chunks[size_t(t)];
+      }
+      EXPECT_EQ(total, team * Chunks::kPerBlock) << count << " " << parts;
+      // Taken away: a loop tells nobody.
+      const std::vector<int32_t> before = heard.calls;
+#pragma omp parallel num_threads(parts)
+      {
+        const Chunks mine{count, omp_get_num_threads()};
+        runChunks(mine, queue, [&](int32_t, int32_t, int32_t) {});
+      }
+      EXPECT_EQ(heard.calls, before);
+    }
+}
+
 }  // namespace
 }  // namespace kovran::test
