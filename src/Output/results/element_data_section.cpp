@@ -73,28 +73,47 @@ struct Extremes {
 };
 Extremes values(ResultRecords& rec, bool zerosUnmarked) {
   const int32_t nakel = std::max<int32_t>(0, NAKEL.get());
-  const std::span<const double> vrtmp = vmemReals(vmem::VRTMP);
   Extremes x;
-  std::vector<double> v;
+  RealRows& rows = sectionRows();
+  std::vector<char>& zero = sectionRowFlags();
+  {
+    OutputPartClock clock(outputPart::Sections);
+    const std::span<const double> vrtmp = vmemReals(vmem::VRTMP);
+    const ElementPositions positions;
+    rows.clear();
+    zero.assign(size_t(nakel), 0);
+    for (int32_t p = 1; p <= nakel; ++p) {
+      const auto [k, n, marked] = positions(p);
+      double* v = rows.add(n);
+      zero[size_t(p - 1)] = zerosUnmarked && !marked;
+      if (zero[size_t(p - 1)]) continue;
+      for (int32_t c = 1; c <= n; ++c) v[c - 1] = vrtmpAt(vrtmp, nakel, k, c);
+      if (marked)
+        for (int32_t c = 1; c <= n; ++c) {
+          x.lo = std::min(x.lo, v[c - 1]);
+          x.hi = std::max(x.hi, v[c - 1]);
+        }
+    }
+  }
+  if (!rec.formatted()) {
+    rec.reals(rows);
+    return x;
+  }
+  OutputPartClock clock(outputPart::Writing);
   std::string asc;
-  for (int32_t p = 1; p <= nakel; ++p) {
-    const auto [k, n, marked] = elementPosition(p);
-    v.assign(size_t(n), 0.0);
+  const std::span<const double> all = rows.values();
+  size_t at = 0;
+  for (size_t i = 0; i < rows.rows(); ++i) {
+    const int32_t n = rows.count(i);
+    const std::span<const double> v = all.subspan(at, size_t(n));
+    at += size_t(n);
     asc.clear();
     for (int32_t c = 1; c <= n; ++c) {
-      const bool zero = zerosUnmarked && !marked;
-      if (!zero) v[size_t(c - 1)] = vrtmpAt(vrtmp, nakel, k, c);
-      if (rec.formatted()) {
-        if (c > 1 && (c - 1) % 27 == 0) {
-          rec.reals({}, 0, asc);
-          asc.clear();
-        }
-        asc += zero ? fmt::F(0.0, 4, 1) : fmt::PE(v[size_t(c - 1)], 12, 4, 3) + " ";
+      if (c > 1 && (c - 1) % 27 == 0) {
+        rec.reals({}, 0, asc);
+        asc.clear();
       }
-      if (marked) {
-        x.lo = std::min(x.lo, v[size_t(c - 1)]);
-        x.hi = std::max(x.hi, v[size_t(c - 1)]);
-      }
+      asc += zero[i] ? fmt::F(0.0, 4, 1) : fmt::PE(v[size_t(c - 1)], 12, 4, 3) + " ";
     }
     rec.reals(v, n, asc);
   }
@@ -172,34 +191,49 @@ bool principalItem(ResultRecords& rec, int32_t kind, int32_t layer, bool percent
     setupActions().principalValues(kind, layer, 81, false, logarithmic, itemMarks().span().data());
   }
   if (TRCBCK("POSSKE")) return false;
-  const auto block = intField(ifld::ElemI58);
-  const std::span<const double> vrtmp = vmemReals(vmem::VRTMP);
   Extremes x[4];
-  std::vector<double> v;
-  std::string asc;
-  for (int32_t p = 1; p <= nakel; ++p) {
-    const auto [k, n, marked] = elementPosition(p);
-    const int32_t g = at(block, p);
-    const int32_t mat = g >= 1 && g <= ElementGroup::capacity() ? ElementGroup(g).materialSet() : 0;
-    v.assign(size_t(3 * n), 0.0);
-    asc.clear();
-    for (int32_t c = 1; c <= 3 * n; ++c) {
-      if (marked) v[size_t(c - 1)] = vrtmpAt(vrtmp, nakel, k, c);
-      if (rec.formatted()) asc += fmt::PE(v[size_t(c - 1)], 12, 4, 3) + (c < 81 ? " " : "");
-    }
-    if (marked)
+  RealRows& rows = sectionRows();
+  {
+    OutputPartClock clock(outputPart::Sections);
+    const auto block = intField(ifld::ElemI58).pinned();
+    const std::span<const double> vrtmp = vmemReals(vmem::VRTMP);
+    const ElementPositions positions;
+    rows.clear();
+    for (int32_t p = 1; p <= nakel; ++p) {
+      const auto [k, n, marked] = positions(p);
+      double* v = rows.add(3 * n);
+      if (!marked) continue;
+      const int32_t g = p <= block.rows() && block.cols() >= 1 ? block(p, 1) : 0;
+      const int32_t mat = g >= 1 && g <= ElementGroup::capacity() ? ElementGroup(g).materialSet() : 0;
+      for (int32_t c = 1; c <= 3 * n; ++c) v[c - 1] = vrtmpAt(vrtmp, nakel, k, c);
       for (int32_t c = 1; c <= n; ++c) {
         for (int32_t i = 0; i < 3; ++i) {
-          x[i].lo = std::min(x[i].lo, v[size_t(3 * c - 3 + i)]);
-          x[i].hi = std::max(x[i].hi, v[size_t(3 * c - 3 + i)]);
+          x[i].lo = std::min(x[i].lo, v[3 * c - 3 + i]);
+          x[i].hi = std::max(x[i].hi, v[3 * c - 3 + i]);
         }
         if (kind == 2) {
-          const double d = formingLimitDistance(mat, v[size_t(3 * c - 3)], v[size_t(3 * c - 2)]);
+          const double d = formingLimitDistance(mat, v[3 * c - 3], v[3 * c - 2]);
           x[3].lo = std::min(x[3].lo, d);
           x[3].hi = std::max(x[3].hi, d);
         }
       }
-    rec.reals(v, 3 * n, asc);
+    }
+  }
+  if (rec.formatted()) {
+    OutputPartClock clock(outputPart::Writing);
+    std::string asc;
+    const std::span<const double> all = rows.values();
+    size_t at = 0;
+    for (size_t i = 0; i < rows.rows(); ++i) {
+      const int32_t m = rows.count(i);
+      const std::span<const double> v = all.subspan(at, size_t(m));
+      at += size_t(m);
+      asc.clear();
+      for (int32_t c = 1; c <= m; ++c) asc += fmt::PE(v[size_t(c - 1)], 12, 4, 3) + (c < 81 ? " " : "");
+      rec.reals(v, m, asc);
+    }
+  } else {
+    rec.reals(rows);
   }
   const std::string l = layerName(layer);
   if (l.empty()) return true;
@@ -224,6 +258,16 @@ bool principalItem(ResultRecords& rec, int32_t kind, int32_t layer, bool percent
 
 }  // namespace
 
+RealRows& sectionRows() {
+  static RealRows rows;
+  return rows;
+}
+
+std::vector<char>& sectionRowFlags() {
+  static std::vector<char> flags;
+  return flags;
+}
+
 FieldView<int32_t> itemMarks() { return FieldView<int32_t>(FieldFamily::Temporary, tfld::FieldD6); }
 
 bool clearMarks(int32_t nakel, std::string_view caller) {
@@ -236,12 +280,19 @@ bool clearMarks(int32_t nakel, std::string_view caller) {
   return true;
 }
 
-ElementPosition elementPosition(int32_t p) {
-  const int32_t nakel = std::max<int32_t>(0, NAKEL.get());
+ElementPosition elementPosition(int32_t p) { return ElementPositions()(p); }
+
+ElementPositions::ElementPositions()
+    : order_(intField(ifld::TrimI105).pinned()),
+      i59_(intField(ifld::ElemI59).pinned()),
+      marks_(itemMarks().pinned()),
+      nakel_(std::max<int32_t>(0, NAKEL.get())) {}
+
+ElementPosition ElementPositions::operator()(int32_t p) const {
   ElementPosition e;
-  e.k = elementAt(intField(ifld::TrimI105), p);
-  e.n = e.k >= 1 && e.k <= nakel ? valueCount(intField(ifld::ElemI59), e.k) : 0;
-  e.marked = e.n > 0 && at(itemMarks(), e.k) != 0;
+  e.k = p >= 1 && p <= order_.rows() && order_.cols() >= 2 ? order_(p, 2) : 0;
+  e.n = e.k >= 1 && e.k <= nakel_ && e.k <= i59_.rows() && i59_.cols() >= 2 ? std::max<int32_t>(0, i59_(e.k, 2)) : 0;
+  e.marked = e.n > 0 && e.k <= marks_.rows() && marks_.cols() >= 1 && marks_(e.k, 1) != 0;
   return e;
 }
 
