@@ -48,9 +48,6 @@ T at(const FieldView<T>& f, int64_t i, int64_t j = 1) {
   return f(i, j);
 }
 
-int32_t elementAt(const FieldView<int32_t>& order, int32_t p) { return at(order, p, 2); }
-int32_t valueCount(const FieldView<int32_t>& i59, int32_t k) { return std::max<int32_t>(0, at(i59, k, 2)); }
-
 double vrtmpAt(std::span<const double> v, int32_t nakel, int32_t k, int32_t c) {
   const int64_t i = int64_t(k - 1) + int64_t(nakel) * (c - 1);
   return i >= 0 && i < int64_t(v.size()) ? v[size_t(i)] : 0.0;
@@ -275,8 +272,8 @@ bool clearMarks(int32_t nakel, std::string_view caller) {
     TDAFL(0, tfld::FieldD6, std::max(nakel, 1), 1);
     if (TRCBCK(caller)) return false;
   }
-  const auto marks = itemMarks();
-  for (int32_t k = 1; k <= nakel; ++k) marks(k) = 0;
+  const std::span<int32_t> marks = itemMarks().span();
+  std::fill_n(marks.begin(), std::min<size_t>(marks.size(), size_t(nakel)), 0);
   return true;
 }
 
@@ -318,26 +315,44 @@ std::string itemName(bool first, int32_t code, int32_t layer) {
   return base + "-S" + std::to_string(layer);
 }
 
-ItemAddress itemAddress(int32_t p, int32_t k, int32_t m) {
+namespace {
+// The tables itemAddress reads, read once for a walk over the positions.
+struct ItemTables {
+  FieldView<int32_t>::Pinned block = intField(ifld::ElemI58).pinned();
+  FieldView<int32_t>::Pinned start = intField(ifld::TrimI57).pinned();
+  FieldView<int32_t>::Pinned type = intField(ifld::ElemTypeCode).pinned();
+  FieldView<int32_t>::Pinned model = intField(ifld::TrimI4).pinned();
+  int32_t types = MXELTY.get();
+};
+
+template <class View>
+int32_t first(const View& f, int64_t i) {
+  return i >= 1 && i <= f.rows() && f.cols() >= 1 ? f(i, 1) : 0;
+}
+
+ItemAddress itemAddress(const ItemTables& t, int32_t p, int32_t k, int32_t m) {
   ItemAddress a;
-  const int32_t block = at(intField(ifld::ElemI58), p);
+  const int32_t block = first(t.block, p);
   if (block < 1 || block > NLTYP.rows() || m < 1 || m > NLTYP.cols()) return a;
   a.base = NLTYP(block, m);
-  a.start = at(intField(ifld::TrimI57), k);
-  const int32_t type = at(intField(ifld::ElemTypeCode), k), model = at(intField(ifld::TrimI4), k);
-  const int64_t row = int64_t(model - 1) * MXELTY.get() + type;
-  if (type >= 1 && type <= MXELTY.get() && model >= 1 && row <= TYPSTD.rows())
+  a.start = first(t.start, k);
+  const int32_t type = first(t.type, k), model = first(t.model, k);
+  const int64_t row = int64_t(model - 1) * t.types + type;
+  if (type >= 1 && type <= t.types && model >= 1 && row <= TYPSTD.rows())
     a.R = int64_t(TYPSTD(row, 3)) + 2 * int64_t(TYPSTD(row, 4));
   return a;
 }
+}  // namespace
+
+ItemAddress itemAddress(int32_t p, int32_t k, int32_t m) { return itemAddress(ItemTables{}, p, k, m); }
 
 void POSSEX(int32_t m) {
   const int32_t nakel = std::max<int32_t>(0, NAKEL.get());
   if (!clearMarks(nakel, "POSSKE")) return;
-  const auto marks = itemMarks();
-  const auto i59 = intField(ifld::ElemI59);
-  const auto order = intField(ifld::TrimI105);
-  const auto type = intField(ifld::ElemTypeCode);
+  const auto marks = itemMarks().pinned();
+  const auto i59 = intField(ifld::ElemI59).pinned();
+  const auto order = intField(ifld::TrimI105).pinned();
+  const ItemTables tables;
   const std::span<const double> state = vmemReals(vmem::OELGT);
   const std::span<double> vrtmp = vmemReals(vmem::VRTMP);
   const int32_t hexa1 = IHEXA1.get(), hexa2 = IHEXA2.get();
@@ -347,19 +362,20 @@ void POSSEX(int32_t m) {
     if (i >= 0 && i < int64_t(vrtmp.size())) vrtmp[size_t(i)] = v;
   };
   for (int32_t p = 1; p <= nakel; ++p) {
-    const int32_t k = elementAt(order, p);
+    const int32_t k = p <= order.rows() && order.cols() >= 2 ? order(p, 2) : 0;
     if (k < 1 || k > nakel) continue;
-    const ItemAddress a = itemAddress(p, k, m);
-    marks(k) = a.base;
+    const ItemAddress a = itemAddress(tables, p, k, m);
+    if (k <= marks.rows()) marks(k, 1) = a.base;
     if (a.base <= 0) continue;
     auto corner = [&](int32_t c) { return word(a.start + a.base - 1 + int64_t(c - 1) * a.R); };
-    const int32_t t = at(type, k);
+    const int32_t t = first(tables.type, k);
+    const int32_t n59 = k <= i59.rows() && i59.cols() >= 2 ? std::max<int32_t>(0, i59(k, 2)) : 0;
     if (t == hexa1) {
-      const int32_t flag = at(i59, k, 1);
+      const int32_t flag = first(i59, k);
       for (int32_t c = 1; c <= wedgeColumns(flag, WedgeCopy::Compact); ++c)
         put(k, c, wedgeValue(wedgeSource(flag, c, WedgeCopy::Compact), corner));
     } else {
-      const int32_t n = t == hexa2 ? 8 : std::min(valueCount(i59, k), kSecondListColumns);
+      const int32_t n = t == hexa2 ? 8 : std::min(n59, kSecondListColumns);
       for (int32_t c = 1; c <= n; ++c) put(k, c, corner(c));
     }
   }

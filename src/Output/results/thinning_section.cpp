@@ -67,8 +67,8 @@ std::vector<int32_t> KRPSKA(int32_t factor) {
 
 std::vector<int32_t> KRPSUM(int32_t factor) {
   std::vector<int32_t> b(size_t(bodies()), 0);
-  const auto i59 = intField(ifld::ElemI59);
-  const auto order = intField(ifld::TrimI105);
+  const auto i59 = intField(ifld::ElemI59).pinned();
+  const auto order = intField(ifld::TrimI105).pinned();
   for (int32_t k = 1; k <= int32_t(b.size()); ++k) {
     int64_t sum = 0;
     for (int32_t p = TOPOLO(k, 3); p < TOPOLO(k, 3) + TOPOLO(k, 4); ++p) sum += valueCount(i59, elementAt(order, p));
