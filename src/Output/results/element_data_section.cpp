@@ -92,28 +92,12 @@ Extremes values(ResultRecords& rec, bool zerosUnmarked) {
         }
     }
   }
-  if (!rec.formatted()) {
-    rec.reals(rows);
-    return x;
-  }
-  OutputPartClock clock(outputPart::Writing);
-  std::string asc;
-  const std::span<const double> all = rows.values();
-  size_t at = 0;
-  for (size_t i = 0; i < rows.rows(); ++i) {
-    const int32_t n = rows.count(i);
-    const std::span<const double> v = all.subspan(at, size_t(n));
-    at += size_t(n);
-    asc.clear();
-    for (int32_t c = 1; c <= n; ++c) {
-      if (c > 1 && (c - 1) % 27 == 0) {
-        rec.reals({}, 0, asc);
-        asc.clear();
-      }
+  rec.reals(rows, [&](size_t i, std::span<const double> v, std::string& asc) {
+    for (int32_t c = 1; c <= int32_t(v.size()); ++c) {
+      rec.breakLine(asc, c, 27);
       asc += zero[i] ? fmt::F(0.0, 4, 1) : fmt::PE(v[size_t(c - 1)], 12, 4, 3) + " ";
     }
-    rec.reals(v, n, asc);
-  }
+  });
   return x;
 }
 
@@ -216,22 +200,9 @@ bool principalItem(ResultRecords& rec, int32_t kind, int32_t layer, bool percent
       }
     }
   }
-  if (rec.formatted()) {
-    OutputPartClock clock(outputPart::Writing);
-    std::string asc;
-    const std::span<const double> all = rows.values();
-    size_t at = 0;
-    for (size_t i = 0; i < rows.rows(); ++i) {
-      const int32_t m = rows.count(i);
-      const std::span<const double> v = all.subspan(at, size_t(m));
-      at += size_t(m);
-      asc.clear();
-      for (int32_t c = 1; c <= m; ++c) asc += fmt::PE(v[size_t(c - 1)], 12, 4, 3) + (c < 81 ? " " : "");
-      rec.reals(v, m, asc);
-    }
-  } else {
-    rec.reals(rows);
-  }
+  rec.reals(rows, [](size_t, std::span<const double> v, std::string& asc) {
+    for (size_t c = 1; c <= v.size(); ++c) asc += fmt::PE(v[c - 1], 12, 4, 3) + (c < 81 ? " " : "");
+  });
   const std::string l = layerName(layer);
   if (l.empty()) return true;
   const char* base = kind == 1 ? "PSTRESS" : "PSTRAIN";

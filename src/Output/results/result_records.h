@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "datamanagement/phase_timers.h"
+
 namespace kovran {
 
 std::string_view resultExtension(int32_t mode);
@@ -64,8 +66,36 @@ class ResultRecords {
   void ints(std::span<const int32_t> values, int32_t n, std::string_view asc);
   void reals(std::span<const double> values, int32_t n, std::string_view asc);
   // The rows as the stream forms write them, one record a row (the binary forms in one
-  // call: their records carry no marks between them). Mode 1 formats its rows itself.
+  // call: their records carry no marks between them); nothing in mode 1.
   void reals(const RealRows& rows);
+  // The rows in every mode: mode 1 one record a row with the text FORMAT(i, row, text)
+  // gives (a long row ends lines of its own with breakLine).
+  template <class Format>
+  void reals(const RealRows& rows, Format&& format) {
+    if (!formatted()) {
+      reals(rows);
+      return;
+    }
+    OutputPartClock clock(outputPart::Writing);
+    std::string asc;
+    size_t at = 0;
+    for (size_t i = 0; i < rows.rows(); ++i) {
+      const int32_t n = rows.count(i);
+      const std::span<const double> row = rows.values().subspan(at, size_t(std::max(n, 0)));
+      at += row.size();
+      asc.clear();
+      format(i, row, asc);
+      reals(row, n, asc);
+    }
+  }
+  // Mode 1: before value C (1-based) of a row written PER values a line, the text so far
+  // is a line of its own.
+  void breakLine(std::string& asc, int32_t c, int32_t per) {
+    if (c > 1 && (c - 1) % per == 0) {
+      reals({}, 0, asc);
+      asc.clear();
+    }
+  }
   // End mark: "ENDE" in mode 1, "END" otherwise.
   void endMark();
   // False once a mode-1 line could not be written.

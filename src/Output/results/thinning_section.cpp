@@ -127,28 +127,12 @@ void DAEBER(ResultRecords& rec, int32_t m) {
       }
     }
   }
-  if (!rec.formatted()) {
-    rec.reals(rows);
-  } else {
-    OutputPartClock clock(outputPart::Writing);
-    std::string asc;
-    const std::span<const double> all = rows.values();
-    size_t at = 0;
-    for (size_t i = 0; i < rows.rows(); ++i) {
-      const int32_t n = rows.count(i);
-      const std::span<const double> v = all.subspan(at, size_t(n));
-      at += size_t(n);
-      asc.clear();
-      for (int32_t c = 1; c <= n; ++c) {
-        if (c > 1 && (c - 1) % 27 == 0) {
-          rec.reals({}, 0, asc);
-          asc.clear();
-        }
-        asc += zero[i] ? fmt::F(0.0, 4, 1) : fmt::PE(v[size_t(c - 1)], 14, 6, 3) + " ";
-      }
-      rec.reals(v, n, asc);
+  rec.reals(rows, [&](size_t i, std::span<const double> v, std::string& asc) {
+    for (int32_t c = 1; c <= int32_t(v.size()); ++c) {
+      rec.breakLine(asc, c, 27);
+      asc += zero[i] ? fmt::F(0.0, 4, 1) : fmt::PE(v[size_t(c - 1)], 14, 6, 3) + " ";
     }
-  }
+  });
   EVVREG("THINNING_MIN", lo);
   EVVREG("THINNING_MAX", hi);
 }

@@ -164,19 +164,10 @@ void nodeSection(ResultRecords& rec, int32_t code, const std::vector<double>& v)
       for (int32_t c = 0; c < 3; ++c) x[c] = v[size_t(3 * i - 3 + c)];
     }
   }
-  if (!rec.formatted()) {
-    rec.reals(rows);
-    return;
-  }
-  OutputPartClock clock(outputPart::Writing);
-  const std::span<const double> all = rows.values();
-  for (int32_t i = 1; i <= nodeCount(); ++i) {
-    const std::span<const double> x = all.subspan(size_t(3 * i - 3), 3);
-    const std::string asc = zero[size_t(i - 1)]
-                                ? "0.0 0.0 0.0"
-                                : fmt::PE(x[0], 12, 4, 3) + " " + fmt::PE(x[1], 12, 4, 3) + " " + fmt::PE(x[2], 12, 4, 3);
-    rec.reals(x, 3, asc);
-  }
+  rec.reals(rows, [&](size_t i, std::span<const double> x, std::string& asc) {
+    asc = zero[i] ? "0.0 0.0 0.0"
+                  : fmt::PE(x[0], 12, 4, 3) + " " + fmt::PE(x[1], 12, 4, 3) + " " + fmt::PE(x[2], 12, 4, 3);
+  });
 }
 
 bool multiVector(ResultRecords& rec, int32_t kind, int32_t layer, bool& logDone) {
@@ -232,22 +223,9 @@ bool multiVector(ResultRecords& rec, int32_t kind, int32_t layer, bool& logDone)
         }
       }
   }
-  if (!rec.formatted()) {
-    rec.reals(rows);
-    return true;
-  }
-  OutputPartClock clock(outputPart::Writing);
-  std::string asc;
-  const std::span<const double> all = rows.values();
-  size_t at = 0;
-  for (size_t i = 0; i < rows.rows(); ++i) {
-    const int32_t m = rows.count(i);
-    const std::span<const double> row = all.subspan(at, size_t(m));
-    at += size_t(m);
-    asc.clear();
-    for (int32_t c = 1; c <= m; ++c) asc += fmt::PE(row[size_t(c - 1)], 12, 4, 3) + (c < m ? " " : "");
-    rec.reals(row, m, asc);
-  }
+  rec.reals(rows, [](size_t, std::span<const double> row, std::string& asc) {
+    for (size_t c = 1; c <= row.size(); ++c) asc += fmt::PE(row[c - 1], 12, 4, 3) + (c < row.size() ? " " : "");
+  });
   return true;
 }
 
