@@ -83,11 +83,14 @@ for path in "${paths[@]}"; do
       END { for (i = 1; i <= n; ++i) { k = order[i]; sub(/ *:$/, "", k); sub(/^ GESAMTDAUER DE[RS] /, "", k)
               printf "    %-32s phase clock %8s, wall %9.2f s (%5.1f %%)\n", k, (order[i] in cpu) ? cpu[order[i]] : "-", wall[order[i]], (q > 0 ? 100 * wall[order[i]] / q : 0) }
             # The output phase by its parts: the result files, of them the section work, the
-            # compressor and the rest (writing the records); the listings, sums and restart
-            # points of the phase outside the files.
+            # writing of the records (formatting and stream, timed on its own; a binary
+            # of before it has no such line, and the writing is then the rest), the
+            # compressor and what is left (the glue between them); the listings, sums and
+            # restart points of the phase outside the files.
             if ("ERGEBNISDATEIEN" in part) {
               f = part["ERGEBNISDATEIEN"]; c = part["ABSCHNITTE"] + 0; z = part["KOMPRESSION"] + 0
-              printf "    output parts (wall): result files %.2f s = sections %.2f s + writing %.2f s + compression %.2f s; rest of the output phase %.2f s\n", f, c, f - c - z, z, out - f
-              if (q > 0) printf "    of the phases'"'"' wall sum: sections %.2f %%, writing %.2f %%, compression %.2f %%\n", 100 * c / q, 100 * (f - c - z) / q, 100 * z / q } }' "$work/t.dbg"
+              w = ("SCHREIBEN" in part) ? part["SCHREIBEN"] : f - c - z
+              printf "    output parts (wall): result files %.2f s = sections %.2f s + writing %.2f s + compression %.2f s + other %.2f s; rest of the output phase %.2f s\n", f, c, w, z, f - c - w - z, out - f
+              if (q > 0) printf "    of the phases'"'"' wall sum: output %.2f %% = sections %.2f %% + writing %.2f %% + compression %.2f %% + other %.2f %% + rest %.2f %%\n", 100 * out / q, 100 * c / q, 100 * w / q, 100 * z / q, 100 * (f - c - w - z) / q, 100 * (out - f) / q } }' "$work/t.dbg"
   done
 done

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -466,8 +467,9 @@ int main(int argc, char** argv) {
   actions.logStrains = [] { TLNEPS(); };
   SetupActionsGuard guard(actions);
   fs::create_directories(dir / "job.erg");
-  // MB/s of the uncompressed stream (the compressed forms carry the text and binary bytes).
-  std::printf("\n| form | POSSKE s | file MB | stream MB/s |\n|---|---|---|---|\n");
+  // MB/s of the uncompressed stream (the compressed forms carry the text and binary bytes);
+  // a hash of the file's bytes, for a check that a change of the writer keeps them.
+  std::printf("\n| form | POSSKE s | file MB | stream MB/s | bytes hash |\n|---|---|---|---|---|\n");
   uintmax_t plainBytes[2] = {0, 0};
   for (int32_t mode : {1, 2, -1, -2}) {
     std::copy(state.begin(), state.end(), vmemReals(vmem::OELGT).begin());
@@ -482,13 +484,18 @@ int main(int argc, char** argv) {
     closeResultFile(mode, "BENCH", "bench");
     const double t = seconds(t0);
     uintmax_t bytes = 0;
+    uint64_t h = 1469598103934665603ull;
     for (const auto& f : fs::directory_iterator(dir / "job.erg"))
-      if (f.path().filename().string().starts_with("bench")) bytes += fs::file_size(f.path());
+      if (f.path().filename().string().starts_with("bench")) {
+        bytes += fs::file_size(f.path());
+        std::ifstream in(f.path(), std::ios::binary);
+        for (char c; in.get(c);) h = (h ^ uint8_t(c)) * 1099511628211ull;
+      }
     for (const auto& f : fs::directory_iterator(dir / "job.erg")) fs::remove(f.path());
     if (mode > 0) plainBytes[mode - 1] = bytes;
     const uintmax_t stream = mode > 0 ? bytes : plainBytes[-mode - 1];
-    std::printf("| %s | %.3f | %.1f | %.1f |\n", std::string(resultExtension(mode)).c_str(), t, bytes / 1e6,
-                stream / 1e6 / t);
+    std::printf("| %s | %.3f | %.1f | %.1f | %016llx |\n", std::string(resultExtension(mode)).c_str(), t, bytes / 1e6,
+                stream / 1e6 / t, (unsigned long long)h);
   }
   rio::closeAll();
   fs::remove_all(dir);

@@ -1,6 +1,7 @@
 // Phase timers on CTIMES of DmsArea.
 #include "datamanagement/phase_timers.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -24,9 +25,11 @@ PhaseClock g_wallClock = nullptr;
 double g_wallStart = 0.0;
 double g_wallSums[kRows] = {};
 const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
-constexpr int32_t kOutputParts = 3;
+constexpr int32_t kOutputParts = 4;
 double g_partSums[kOutputParts] = {};
 int g_partNesting[kOutputParts] = {};
+// Compression seconds when the outermost writing clock started (the writing excludes them).
+double g_compressionAtWriting = 0.0;
 
 double clockNow() { return g_clock ? g_clock() : CPUSEK(); }
 double wallNow() {
@@ -51,6 +54,7 @@ const char* const kPartLabels[kOutputParts] = {
     " GESAMTDAUER DER AUSGABE: ERGEBNISDATEIEN :",
     " GESAMTDAUER DER AUSGABE: ABSCHNITTE      :",
     " GESAMTDAUER DER AUSGABE: KOMPRESSION     :",
+    " GESAMTDAUER DER AUSGABE: SCHREIBEN       :",
 };
 
 void line(std::string_view l) {
@@ -132,12 +136,18 @@ double outputPartSeconds(int32_t part) {
 
 OutputPartClock::OutputPartClock(int32_t part) : part_(part), start_(0.0) {
   if (part_ < 1 || part_ > kOutputParts) return;
-  if (g_partNesting[part_ - 1]++ == 0) start_ = wallNow();
+  if (g_partNesting[part_ - 1]++ == 0) {
+    start_ = wallNow();
+    if (part_ == outputPart::Writing) g_compressionAtWriting = g_partSums[outputPart::Compression - 1];
+  }
 }
 
 OutputPartClock::~OutputPartClock() {
   if (part_ < 1 || part_ > kOutputParts) return;
-  if (--g_partNesting[part_ - 1] == 0) g_partSums[part_ - 1] += wallNow() - start_;
+  if (--g_partNesting[part_ - 1] != 0) return;
+  double t = wallNow() - start_;
+  if (part_ == outputPart::Writing) t -= g_partSums[outputPart::Compression - 1] - g_compressionAtWriting;
+  g_partSums[part_ - 1] += std::max(t, 0.0);
 }
 
 }  // namespace kovran

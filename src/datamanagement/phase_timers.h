@@ -44,11 +44,14 @@ void phaseWallReport();
 
 // Parts of the result output by the wall clock of this process: the result files as a
 // whole (Files), the section work in them (Sections: the output copy of the state, the
-// derived element values and the node vectors) and the compressor (Compression: deflate and its writes); the rest of
-// Files is the writing of the records. Reported by phaseWallReport after the phases, one
-// line each of the phases' form; nested clocks of one part count once. Main thread only.
+// derived element values, the rows of the items in file order and their extremes, the
+// node vectors), the compressor (Compression: deflate and its writes) and the writing of
+// the records (Writing: the record calls, their formatting and the stream, less the
+// compression inside them); what Files holds beyond the three is the glue between them.
+// Reported by phaseWallReport after the phases, one line each of the phases' form (the
+// writing after the compression); nested clocks of one part count once. Main thread only.
 namespace outputPart {
-constexpr int32_t Files = 1, Sections = 2, Compression = 3;
+constexpr int32_t Files = 1, Sections = 2, Compression = 3, Writing = 4;
 }
 double outputPartSeconds(int32_t part);
 class OutputPartClock {

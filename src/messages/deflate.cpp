@@ -852,8 +852,13 @@ bool writeAll(int fd, const uint8_t* p, size_t n) {
   return true;
 }
 
-constexpr size_t kBatchChunks = 32;
+// Chunks compressed by one team: enough that a slow chunk (level 9 on some data takes
+// thirty times another's time) does not hold the team long at a batch's end.
+constexpr size_t kBatchChunks = 128;
 constexpr size_t kBatchBytes = kBatchChunks * kGzipChunk;
+// A member whose input ends on a multiple of this many chunks ends with an empty chunk
+// (the batches were this long once; the bytes stay what they were).
+constexpr size_t kEmptyEndChunks = 32;
 
 }  // namespace
 
@@ -917,19 +922,27 @@ void ChunkedGzip::add(const void* data, size_t n) {
 // The chunks of the batch, compressed in a team, written in their order. At the end the
 // batch's last chunk (an empty one when the input ended on a boundary) ends the stream.
 void ChunkedGzip::compressBatch(bool end) {
-  const size_t nchunks = end ? std::max<size_t>(1, (fill_ + kGzipChunk - 1) / kGzipChunk) : fill_ / kGzipChunk;
+  const bool emptyEnd = end && (total_ + fill_) % (kEmptyEndChunks * kGzipChunk) == 0;
+  const size_t nchunks = !end ? fill_ / kGzipChunk : emptyEnd ? fill_ / kGzipChunk + 1 : (fill_ + kGzipChunk - 1) / kGzipChunk;
   out_.resize(std::max(out_.size(), nchunks));
   std::vector<char> ok(nchunks, 0);
   const uint8_t* data = in_ + kWSize;
   crc_ = crc32Update(crc_, data, fill_);
   const int level = level_;
   const size_t before = std::min<size_t>(total_, kWSize);
-  forkedFor(forkWorthwhile((int64_t)nchunks, ForkGrain::DeflateChunk), size_t(0), nchunks, [&](size_t c) {
+  auto chunk = [&](size_t c) {
     const size_t first = c * kGzipChunk, n = std::min(kGzipChunk, fill_ - std::min(fill_, first));
     const size_t dict = c > 0 ? kWSize : before;
     out_[c].clear();
     ok[c] = deflateChunk(data + first, n, level, end && c + 1 == nchunks, out_[c], data + first - dict, dict);
-  });
+  };
+  // One chunk at a time: the chunks' times differ widely, and so do the threads'.
+  if (forkWorthwhile((int64_t)nchunks, ForkGrain::DeflateChunk)) {
+#pragma omp parallel for schedule(dynamic, 1)
+    for (size_t c = 0; c < nchunks; ++c) chunk(c);
+  } else {
+    for (size_t c = 0; c < nchunks; ++c) chunk(c);
+  }
   total_ += fill_;
   if (fill_ >= kWSize) std::memcpy(in_, data + fill_ - kWSize, kWSize);
   for (size_t c = 0; c < nchunks; ++c) {

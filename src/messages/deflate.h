@@ -58,9 +58,11 @@ bool deflateChunk(const void* data, size_t n, int level, bool last, std::vector<
                   const void* dict = nullptr, size_t dictLen = 0);
 
 // A gzip member of chunks: the input cut into pieces of kGzipChunk bytes, each compressed
-// on its own with the 32 KB before it as its dictionary, the chunks of a batch of 32 in a
-// team, written in their order. The bytes depend on the input and the level only, never
-// on the thread count; one member, so every gzip reader takes it whole.
+// on its own with the 32 KB before it as its dictionary, the chunks of a batch of 128 in a
+// team (handed out one at a time), written in their order; the last chunk ends the stream,
+// and an input of a multiple of 32 chunks ends with an empty one. The bytes depend on the
+// input and the level only, never on the thread count or the batch; one member, so every
+// gzip reader takes it whole.
 inline constexpr size_t kGzipChunk = 131072;
 
 class ChunkedGzip {

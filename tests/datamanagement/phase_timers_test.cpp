@@ -183,3 +183,40 @@ TEST_F(PhaseTimers, WallClockOfTheOutputParts) {
   PHZEIT("MAIN", 0, 0);
   EXPECT_EQ(outputPartSeconds(outputPart::Sections), 0.0);
 }
+
+// The writing leaves out the compression its records set off, nested writing clocks count
+// once, and its line follows the compression's.
+TEST_F(PhaseTimers, WritingLeavesOutTheCompressionInside) {
+  setPhaseWallClock(fakeWallClock);
+  g_wall = 0.0;
+  PHZEIT("MAIN", 0, 0);
+  PHZEIT("AUSGAB", phase::ResultOutput, 0);
+  {
+    OutputPartClock files(outputPart::Files);
+    for (int i = 0; i < 2; ++i) {
+      OutputPartClock writing(outputPart::Writing);
+      g_wall += 0.125;
+      {
+        OutputPartClock inner(outputPart::Writing);
+        OutputPartClock compression(outputPart::Compression);
+        g_wall += 0.5;
+      }
+      g_wall += 0.125;
+    }
+    OutputPartClock compression(outputPart::Compression);
+    g_wall += 0.25;
+  }
+  PHZEIT("AUSGAB", phase::ResultOutput, 1);
+  g_now = 10.0;
+  EXPECT_DOUBLE_EQ(outputPartSeconds(outputPart::Files), 1.75);
+  EXPECT_DOUBLE_EQ(outputPartSeconds(outputPart::Compression), 1.25);
+  EXPECT_DOUBLE_EQ(outputPartSeconds(outputPart::Writing), 0.5);
+  const std::string t = report(true);
+  EXPECT_NE(t.find(" GESAMTDAUER DER AUSGABE: ERGEBNISDATEIEN :      1.75 S\n"
+                   " GESAMTDAUER DER AUSGABE: KOMPRESSION     :      1.25 S\n"
+                   " GESAMTDAUER DER AUSGABE: SCHREIBEN       :      0.50 S\n"),
+            std::string::npos)
+      << t;
+  PHZEIT("MAIN", 0, 0);
+  EXPECT_EQ(outputPartSeconds(outputPart::Writing), 0.0);
+}

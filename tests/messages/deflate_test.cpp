@@ -152,6 +152,37 @@ TEST(Deflate, ChunkedMemberIsTheSameAtEveryThreadCount) {
   }
 }
 
+// A member is its chunks in order, each compressed alone after the 32 KB before it, the
+// last one ending the stream, whatever batch a chunk falls in: an input of a multiple of 32
+// chunks ends with an empty chunk, any other with its last piece; fed in uneven pieces.
+TEST(Deflate, ChunkedMemberIsItsChunksInOrder) {
+  const auto text = test::resultText(131 * kGzipChunk + 5000, 3);
+  const size_t cases[] = {0, 1000, 3 * kGzipChunk, 32 * kGzipChunk, 64 * kGzipChunk, 96 * kGzipChunk + 7,
+                          128 * kGzipChunk, 131 * kGzipChunk, 131 * kGzipChunk + 5000};
+  for (size_t n : cases) {
+    SCOPED_TRACE(n);
+    std::vector<uint8_t> member;
+    ChunkedGzip z;
+    ASSERT_EQ(z.startMemory(&member, 1), 0);
+    for (size_t pos = 0, step = 70001; pos < n; pos += step, step = step * 3 % 900007 + 1)
+      z.add(text.data() + pos, std::min(step, n - pos));
+    ASSERT_EQ(z.finish(), 0);
+    const bool emptyEnd = n % (32 * kGzipChunk) == 0;
+    const size_t chunks = emptyEnd ? n / kGzipChunk + 1 : (n + kGzipChunk - 1) / kGzipChunk;
+    std::vector<uint8_t> body;
+    for (size_t c = 0; c < chunks; ++c) {
+      const size_t first = c * kGzipChunk, dict = std::min<size_t>(first, 32768);
+      ASSERT_TRUE(deflateChunk(text.data() + first, std::min(kGzipChunk, n - std::min(n, first)), 1, c + 1 == chunks,
+                               body, text.data() + first - dict, dict));
+    }
+    ASSERT_EQ(member.size(), body.size() + 18);
+    EXPECT_TRUE(std::equal(body.begin(), body.end(), member.begin() + 10));
+    std::vector<uint8_t> back;
+    EXPECT_EQ(gzipDecompress(member.data(), member.size(), back), 0);
+    EXPECT_TRUE(back.size() == n && std::equal(back.begin(), back.end(), text.begin()));
+  }
+}
+
 TEST(Deflate, IncompressibleInputStillDecodes) {
   auto data = test::randomBytes(200000, 21);
   auto gz = gzipCompress(data.data(), data.size(), 9);

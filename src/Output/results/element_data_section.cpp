@@ -48,9 +48,6 @@ T at(const FieldView<T>& f, int64_t i, int64_t j = 1) {
   return f(i, j);
 }
 
-int32_t elementAt(const FieldView<int32_t>& order, int32_t p) { return at(order, p, 2); }
-int32_t valueCount(const FieldView<int32_t>& i59, int32_t k) { return std::max<int32_t>(0, at(i59, k, 2)); }
-
 double vrtmpAt(std::span<const double> v, int32_t nakel, int32_t k, int32_t c) {
   const int64_t i = int64_t(k - 1) + int64_t(nakel) * (c - 1);
   return i >= 0 && i < int64_t(v.size()) ? v[size_t(i)] : 0.0;
@@ -73,31 +70,34 @@ struct Extremes {
 };
 Extremes values(ResultRecords& rec, bool zerosUnmarked) {
   const int32_t nakel = std::max<int32_t>(0, NAKEL.get());
-  const std::span<const double> vrtmp = vmemReals(vmem::VRTMP);
   Extremes x;
-  std::vector<double> v;
-  std::string asc;
-  for (int32_t p = 1; p <= nakel; ++p) {
-    const auto [k, n, marked] = elementPosition(p);
-    v.assign(size_t(n), 0.0);
-    asc.clear();
-    for (int32_t c = 1; c <= n; ++c) {
-      const bool zero = zerosUnmarked && !marked;
-      if (!zero) v[size_t(c - 1)] = vrtmpAt(vrtmp, nakel, k, c);
-      if (rec.formatted()) {
-        if (c > 1 && (c - 1) % 27 == 0) {
-          rec.reals({}, 0, asc);
-          asc.clear();
+  RealRows& rows = sectionRows();
+  std::vector<char>& zero = sectionRowFlags();
+  {
+    OutputPartClock clock(outputPart::Sections);
+    const std::span<const double> vrtmp = vmemReals(vmem::VRTMP);
+    const ElementPositions positions;
+    rows.clear();
+    zero.assign(size_t(nakel), 0);
+    for (int32_t p = 1; p <= nakel; ++p) {
+      const auto [k, n, marked] = positions(p);
+      double* v = rows.add(n);
+      zero[size_t(p - 1)] = zerosUnmarked && !marked;
+      if (zero[size_t(p - 1)]) continue;
+      for (int32_t c = 1; c <= n; ++c) v[c - 1] = vrtmpAt(vrtmp, nakel, k, c);
+      if (marked)
+        for (int32_t c = 1; c <= n; ++c) {
+          x.lo = std::min(x.lo, v[c - 1]);
+          x.hi = std::max(x.hi, v[c - 1]);
         }
-        asc += zero ? fmt::F(0.0, 4, 1) : fmt::PE(v[size_t(c - 1)], 12, 4, 3) + " ";
-      }
-      if (marked) {
-        x.lo = std::min(x.lo, v[size_t(c - 1)]);
-        x.hi = std::max(x.hi, v[size_t(c - 1)]);
-      }
     }
-    rec.reals(v, n, asc);
   }
+  rec.reals(rows, [&](size_t i, std::span<const double> v, std::string& asc) {
+    for (int32_t c = 1; c <= int32_t(v.size()); ++c) {
+      rec.breakLine(asc, c, 27);
+      asc += zero[i] ? fmt::F(0.0, 4, 1) : fmt::PE(v[size_t(c - 1)], 12, 4, 3) + " ";
+    }
+  });
   return x;
 }
 
@@ -172,35 +172,37 @@ bool principalItem(ResultRecords& rec, int32_t kind, int32_t layer, bool percent
     setupActions().principalValues(kind, layer, 81, false, logarithmic, itemMarks().span().data());
   }
   if (TRCBCK("POSSKE")) return false;
-  const auto block = intField(ifld::ElemI58);
-  const std::span<const double> vrtmp = vmemReals(vmem::VRTMP);
   Extremes x[4];
-  std::vector<double> v;
-  std::string asc;
-  for (int32_t p = 1; p <= nakel; ++p) {
-    const auto [k, n, marked] = elementPosition(p);
-    const int32_t g = at(block, p);
-    const int32_t mat = g >= 1 && g <= ElementGroup::capacity() ? ElementGroup(g).materialSet() : 0;
-    v.assign(size_t(3 * n), 0.0);
-    asc.clear();
-    for (int32_t c = 1; c <= 3 * n; ++c) {
-      if (marked) v[size_t(c - 1)] = vrtmpAt(vrtmp, nakel, k, c);
-      if (rec.formatted()) asc += fmt::PE(v[size_t(c - 1)], 12, 4, 3) + (c < 81 ? " " : "");
-    }
-    if (marked)
+  RealRows& rows = sectionRows();
+  {
+    OutputPartClock clock(outputPart::Sections);
+    const auto block = intField(ifld::ElemI58).pinned();
+    const std::span<const double> vrtmp = vmemReals(vmem::VRTMP);
+    const ElementPositions positions;
+    rows.clear();
+    for (int32_t p = 1; p <= nakel; ++p) {
+      const auto [k, n, marked] = positions(p);
+      double* v = rows.add(3 * n);
+      if (!marked) continue;
+      const int32_t g = p <= block.rows() && block.cols() >= 1 ? block(p, 1) : 0;
+      const int32_t mat = g >= 1 && g <= ElementGroup::capacity() ? ElementGroup(g).materialSet() : 0;
+      for (int32_t c = 1; c <= 3 * n; ++c) v[c - 1] = vrtmpAt(vrtmp, nakel, k, c);
       for (int32_t c = 1; c <= n; ++c) {
         for (int32_t i = 0; i < 3; ++i) {
-          x[i].lo = std::min(x[i].lo, v[size_t(3 * c - 3 + i)]);
-          x[i].hi = std::max(x[i].hi, v[size_t(3 * c - 3 + i)]);
+          x[i].lo = std::min(x[i].lo, v[3 * c - 3 + i]);
+          x[i].hi = std::max(x[i].hi, v[3 * c - 3 + i]);
         }
         if (kind == 2) {
-          const double d = formingLimitDistance(mat, v[size_t(3 * c - 3)], v[size_t(3 * c - 2)]);
+          const double d = formingLimitDistance(mat, v[3 * c - 3], v[3 * c - 2]);
           x[3].lo = std::min(x[3].lo, d);
           x[3].hi = std::max(x[3].hi, d);
         }
       }
-    rec.reals(v, 3 * n, asc);
+    }
   }
+  rec.reals(rows, [](size_t, std::span<const double> v, std::string& asc) {
+    for (size_t c = 1; c <= v.size(); ++c) asc += fmt::PE(v[c - 1], 12, 4, 3) + (c < 81 ? " " : "");
+  });
   const std::string l = layerName(layer);
   if (l.empty()) return true;
   const char* base = kind == 1 ? "PSTRESS" : "PSTRAIN";
@@ -224,6 +226,16 @@ bool principalItem(ResultRecords& rec, int32_t kind, int32_t layer, bool percent
 
 }  // namespace
 
+RealRows& sectionRows() {
+  static RealRows rows;
+  return rows;
+}
+
+std::vector<char>& sectionRowFlags() {
+  static std::vector<char> flags;
+  return flags;
+}
+
 FieldView<int32_t> itemMarks() { return FieldView<int32_t>(FieldFamily::Temporary, tfld::FieldD6); }
 
 bool clearMarks(int32_t nakel, std::string_view caller) {
@@ -231,17 +243,24 @@ bool clearMarks(int32_t nakel, std::string_view caller) {
     TDAFL(0, tfld::FieldD6, std::max(nakel, 1), 1);
     if (TRCBCK(caller)) return false;
   }
-  const auto marks = itemMarks();
-  for (int32_t k = 1; k <= nakel; ++k) marks(k) = 0;
+  const std::span<int32_t> marks = itemMarks().span();
+  std::fill_n(marks.begin(), std::min<size_t>(marks.size(), size_t(nakel)), 0);
   return true;
 }
 
-ElementPosition elementPosition(int32_t p) {
-  const int32_t nakel = std::max<int32_t>(0, NAKEL.get());
+ElementPosition elementPosition(int32_t p) { return ElementPositions()(p); }
+
+ElementPositions::ElementPositions()
+    : order_(intField(ifld::TrimI105).pinned()),
+      i59_(intField(ifld::ElemI59).pinned()),
+      marks_(itemMarks().pinned()),
+      nakel_(std::max<int32_t>(0, NAKEL.get())) {}
+
+ElementPosition ElementPositions::operator()(int32_t p) const {
   ElementPosition e;
-  e.k = elementAt(intField(ifld::TrimI105), p);
-  e.n = e.k >= 1 && e.k <= nakel ? valueCount(intField(ifld::ElemI59), e.k) : 0;
-  e.marked = e.n > 0 && at(itemMarks(), e.k) != 0;
+  e.k = p >= 1 && p <= order_.rows() && order_.cols() >= 2 ? order_(p, 2) : 0;
+  e.n = e.k >= 1 && e.k <= nakel_ && e.k <= i59_.rows() && i59_.cols() >= 2 ? std::max<int32_t>(0, i59_(e.k, 2)) : 0;
+  e.marked = e.n > 0 && e.k <= marks_.rows() && marks_.cols() >= 1 && marks_(e.k, 1) != 0;
   return e;
 }
 
@@ -267,26 +286,44 @@ std::string itemName(bool first, int32_t code, int32_t layer) {
   return base + "-S" + std::to_string(layer);
 }
 
-ItemAddress itemAddress(int32_t p, int32_t k, int32_t m) {
+namespace {
+// The tables itemAddress reads, read once for a walk over the positions.
+struct ItemTables {
+  FieldView<int32_t>::Pinned block = intField(ifld::ElemI58).pinned();
+  FieldView<int32_t>::Pinned start = intField(ifld::TrimI57).pinned();
+  FieldView<int32_t>::Pinned type = intField(ifld::ElemTypeCode).pinned();
+  FieldView<int32_t>::Pinned model = intField(ifld::TrimI4).pinned();
+  int32_t types = MXELTY.get();
+};
+
+template <class View>
+int32_t first(const View& f, int64_t i) {
+  return i >= 1 && i <= f.rows() && f.cols() >= 1 ? f(i, 1) : 0;
+}
+
+ItemAddress itemAddress(const ItemTables& t, int32_t p, int32_t k, int32_t m) {
   ItemAddress a;
-  const int32_t block = at(intField(ifld::ElemI58), p);
+  const int32_t block = first(t.block, p);
   if (block < 1 || block > NLTYP.rows() || m < 1 || m > NLTYP.cols()) return a;
   a.base = NLTYP(block, m);
-  a.start = at(intField(ifld::TrimI57), k);
-  const int32_t type = at(intField(ifld::ElemTypeCode), k), model = at(intField(ifld::TrimI4), k);
-  const int64_t row = int64_t(model - 1) * MXELTY.get() + type;
-  if (type >= 1 && type <= MXELTY.get() && model >= 1 && row <= TYPSTD.rows())
+  a.start = first(t.start, k);
+  const int32_t type = first(t.type, k), model = first(t.model, k);
+  const int64_t row = int64_t(model - 1) * t.types + type;
+  if (type >= 1 && type <= t.types && model >= 1 && row <= TYPSTD.rows())
     a.R = int64_t(TYPSTD(row, 3)) + 2 * int64_t(TYPSTD(row, 4));
   return a;
 }
+}  // namespace
+
+ItemAddress itemAddress(int32_t p, int32_t k, int32_t m) { return itemAddress(ItemTables{}, p, k, m); }
 
 void POSSEX(int32_t m) {
   const int32_t nakel = std::max<int32_t>(0, NAKEL.get());
   if (!clearMarks(nakel, "POSSKE")) return;
-  const auto marks = itemMarks();
-  const auto i59 = intField(ifld::ElemI59);
-  const auto order = intField(ifld::TrimI105);
-  const auto type = intField(ifld::ElemTypeCode);
+  const auto marks = itemMarks().pinned();
+  const auto i59 = intField(ifld::ElemI59).pinned();
+  const auto order = intField(ifld::TrimI105).pinned();
+  const ItemTables tables;
   const std::span<const double> state = vmemReals(vmem::OELGT);
   const std::span<double> vrtmp = vmemReals(vmem::VRTMP);
   const int32_t hexa1 = IHEXA1.get(), hexa2 = IHEXA2.get();
@@ -296,19 +333,20 @@ void POSSEX(int32_t m) {
     if (i >= 0 && i < int64_t(vrtmp.size())) vrtmp[size_t(i)] = v;
   };
   for (int32_t p = 1; p <= nakel; ++p) {
-    const int32_t k = elementAt(order, p);
+    const int32_t k = p <= order.rows() && order.cols() >= 2 ? order(p, 2) : 0;
     if (k < 1 || k > nakel) continue;
-    const ItemAddress a = itemAddress(p, k, m);
-    marks(k) = a.base;
+    const ItemAddress a = itemAddress(tables, p, k, m);
+    if (k <= marks.rows()) marks(k, 1) = a.base;
     if (a.base <= 0) continue;
     auto corner = [&](int32_t c) { return word(a.start + a.base - 1 + int64_t(c - 1) * a.R); };
-    const int32_t t = at(type, k);
+    const int32_t t = first(tables.type, k);
+    const int32_t n59 = k <= i59.rows() && i59.cols() >= 2 ? std::max<int32_t>(0, i59(k, 2)) : 0;
     if (t == hexa1) {
-      const int32_t flag = at(i59, k, 1);
+      const int32_t flag = first(i59, k);
       for (int32_t c = 1; c <= wedgeColumns(flag, WedgeCopy::Compact); ++c)
         put(k, c, wedgeValue(wedgeSource(flag, c, WedgeCopy::Compact), corner));
     } else {
-      const int32_t n = t == hexa2 ? 8 : std::min(valueCount(i59, k), kSecondListColumns);
+      const int32_t n = t == hexa2 ? 8 : std::min(n59, kSecondListColumns);
       for (int32_t c = 1; c <= n; ++c) put(k, c, corner(c));
     }
   }

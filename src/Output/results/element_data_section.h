@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Dafeld/data_fields.h"
 
@@ -53,6 +54,21 @@ struct ElementPosition {
   bool marked = false;
 };
 ElementPosition elementPosition(int32_t p);
+// The same for a walk over the positions: the tables read once (after the marks are
+// sized), every entry still checked.
+class ElementPositions {
+ public:
+  ElementPositions();
+  ElementPosition operator()(int32_t p) const;
+
+ private:
+  FieldView<int32_t>::Pinned order_, i59_, marks_;
+  int32_t nakel_;
+};
+// The rows of the section in hand and a flag per row, kept from one section to the next
+// (no allocation per element once they have grown).
+RealRows& sectionRows();
+std::vector<char>& sectionRowFlags();
 
 std::string layerName(int32_t layer);
 // Section name of a first-list kind (FIRST) or a second-list code, "" when none.

@@ -7,9 +7,11 @@
 #include "Dafeld/data_fields.h"
 #include "Model/element_group.h"
 #include "Output/evaluation/evaluation_variables.h"
+#include "Output/results/element_data_section.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
+#include "datamanagement/phase_timers.h"
 #include "datamanagement/variables/elemtyp.h"
 #include "datamanagement/variables/glsteur.h"
 #include "datamanagement/variables/setinfo.h"
@@ -25,13 +27,15 @@ constexpr arrays::IntArray TOPOLO{arrays::arrayAt("SETINFO:TOPOLO")};
 int32_t bodies() { return std::clamp<int32_t>(NAKSET.get(), 0, int32_t(TOPOLO.rows())); }
 
 // Values element k contributes (ElemI59 column 2), 0 outside the table.
-int32_t valueCount(const FieldView<int32_t>& i59, int32_t k) {
+template <class View>
+int32_t valueCount(const View& i59, int32_t k) {
   if (i59.cols() < 2 || k < 1 || k > i59.rows()) return 0;
   return std::max<int32_t>(0, i59(k, 2));
 }
 
 // Element at position p (TrimI105 column 2), 0 outside the table.
-int32_t elementAt(const FieldView<int32_t>& order, int32_t p) {
+template <class View>
+int32_t elementAt(const View& order, int32_t p) {
   if (order.cols() < 2 || p < 1 || p > order.rows()) return 0;
   return order(p, 2);
 }
@@ -63,8 +67,8 @@ std::vector<int32_t> KRPSKA(int32_t factor) {
 
 std::vector<int32_t> KRPSUM(int32_t factor) {
   std::vector<int32_t> b(size_t(bodies()), 0);
-  const auto i59 = intField(ifld::ElemI59);
-  const auto order = intField(ifld::TrimI105);
+  const auto i59 = intField(ifld::ElemI59).pinned();
+  const auto order = intField(ifld::TrimI105).pinned();
   for (int32_t k = 1; k <= int32_t(b.size()); ++k) {
     int64_t sum = 0;
     for (int32_t p = TOPOLO(k, 3); p < TOPOLO(k, 3) + TOPOLO(k, 4); ++p) sum += valueCount(i59, elementAt(order, p));
@@ -92,39 +96,43 @@ int32_t POSDAE(ResultRecords& rec, int32_t mode) {
 
 void DAEBER(ResultRecords& rec, int32_t m) {
   const int32_t nakel = std::max<int32_t>(0, NAKEL.get());
-  const auto i59 = intField(ifld::ElemI59);
-  const auto order = intField(ifld::TrimI105);
-  const auto type = intField(ifld::ElemTypeCode);
-  const std::span<const double> vrtmp = vmemReals(vmem::VRTMP);
-  const int32_t hexa3 = IHEXA3.get(), hexa4 = IHEXA4.get();
-  // Values no routine computes (zeros) stay out of the extremes: the continuum
-  // quadrilaterals' rows and the Mindlin shell's columns after the first.
-  const int32_t quad1 = IQUAD1.get(), quad2 = IQUAD2.get(), mindlin = ITSHL4.get();
   double lo = kExtremeStart, hi = -kExtremeStart;
-  std::vector<double> v;
-  for (int32_t p = 1; p <= nakel; ++p) {
-    const int32_t k = elementAt(order, p);
-    const int32_t n = k >= 1 && k <= nakel ? valueCount(i59, k) : 0;
-    const int32_t t = k >= 1 && k <= type.rows() ? type(k) : 0;
-    const bool zeros = t == hexa3 || t == hexa4;
-    v.assign(size_t(n), 0.0);
-    std::string asc;
-    for (int32_t c = 1; c <= n; ++c) {
-      const int64_t at = int64_t(k - 1) + int64_t(nakel) * (c - 1);
-      if (!zeros && c <= m && at < int64_t(vrtmp.size())) v[size_t(c - 1)] = vrtmp[size_t(at)];
-      if (rec.formatted()) {
-        if (c > 1 && (c - 1) % 27 == 0) {
-          rec.reals({}, 0, asc);
-          asc.clear();
-        }
-        asc += zeros ? fmt::F(0.0, 4, 1) : fmt::PE(v[size_t(c - 1)], 14, 6, 3) + " ";
+  RealRows& rows = sectionRows();
+  std::vector<char>& zero = sectionRowFlags();
+  {
+    OutputPartClock clock(outputPart::Sections);
+    const auto i59 = intField(ifld::ElemI59).pinned();
+    const auto order = intField(ifld::TrimI105).pinned();
+    const auto type = intField(ifld::ElemTypeCode).pinned();
+    const std::span<const double> vrtmp = vmemReals(vmem::VRTMP);
+    const int32_t hexa3 = IHEXA3.get(), hexa4 = IHEXA4.get();
+    // Values no routine computes (zeros) stay out of the extremes: the continuum
+    // quadrilaterals' rows and the Mindlin shell's columns after the first.
+    const int32_t quad1 = IQUAD1.get(), quad2 = IQUAD2.get(), mindlin = ITSHL4.get();
+    rows.clear();
+    zero.assign(size_t(nakel), 0);
+    for (int32_t p = 1; p <= nakel; ++p) {
+      const int32_t k = elementAt(order, p);
+      const int32_t n = k >= 1 && k <= nakel ? valueCount(i59, k) : 0;
+      const int32_t t = k >= 1 && k <= type.rows() && type.cols() >= 1 ? type(k, 1) : 0;
+      const bool zeros = t == hexa3 || t == hexa4;
+      zero[size_t(p - 1)] = zeros;
+      double* v = rows.add(n);
+      for (int32_t c = 1; c <= n; ++c) {
+        const int64_t at = int64_t(k - 1) + int64_t(nakel) * (c - 1);
+        if (!zeros && c <= m && at < int64_t(vrtmp.size())) v[c - 1] = vrtmp[size_t(at)];
+        if (t == quad1 || t == quad2 || (t == mindlin && c > 1)) continue;
+        lo = std::min(lo, v[c - 1]);
+        hi = std::max(hi, v[c - 1]);
       }
-      if (t == quad1 || t == quad2 || (t == mindlin && c > 1)) continue;
-      lo = std::min(lo, v[size_t(c - 1)]);
-      hi = std::max(hi, v[size_t(c - 1)]);
     }
-    rec.reals(v, n, asc);
   }
+  rec.reals(rows, [&](size_t i, std::span<const double> v, std::string& asc) {
+    for (int32_t c = 1; c <= int32_t(v.size()); ++c) {
+      rec.breakLine(asc, c, 27);
+      asc += zero[i] ? fmt::F(0.0, 4, 1) : fmt::PE(v[size_t(c - 1)], 14, 6, 3) + " ";
+    }
+  });
   EVVREG("THINNING_MIN", lo);
   EVVREG("THINNING_MAX", hi);
 }

@@ -90,11 +90,6 @@ std::vector<double> gathered(const std::vector<double>& v) {
 
 bool inUse(int32_t field) { return realField(field).rows() > 1; }
 
-bool inContact(int32_t i) {
-  const int32_t g = at(intField(ifld::NodeNumMapA), i);
-  return at(intField(ifld::NodeContactFaces), g) != 0 || (MKDEF.get() != 0 && at(intField(ifld::NodeI72), g) != 0);
-}
-
 // The values of code CODE, or false when the entry is skipped.
 bool nodeValues(int32_t code, std::vector<double>& out) {
   switch (code) {
@@ -148,16 +143,31 @@ void nodeSection(ResultRecords& rec, int32_t code, const std::vector<double>& v)
   rec.title("VEKTOR-KNOTENGROESSE", "VECTOR NODE DATA");
   sectionCounts(rec, counts, 9);
   rec.text(kNames[code]);
-  for (int32_t i = 1; i <= nodeCount(); ++i) {
-    double x[3] = {v[size_t(3 * i - 3)], v[size_t(3 * i - 2)], v[size_t(3 * i - 1)]};
-    const bool zero = code == 3 && !inContact(i);
-    if (zero) x[0] = x[1] = x[2] = 0.0;
-    std::string asc;
-    if (rec.formatted())
-      asc = zero ? "0.0 0.0 0.0"
-                 : fmt::PE(x[0], 12, 4, 3) + " " + fmt::PE(x[1], 12, 4, 3) + " " + fmt::PE(x[2], 12, 4, 3);
-    rec.reals({x, 3}, 3, asc);
+  RealRows& rows = sectionRows();
+  std::vector<char>& zero = sectionRowFlags();
+  {
+    OutputPartClock clock(outputPart::Sections);
+    const auto map = intField(ifld::NodeNumMapA).pinned();
+    const auto faces = intField(ifld::NodeContactFaces).pinned();
+    const auto i72 = intField(ifld::NodeI72).pinned();
+    const bool mkdef = MKDEF.get() != 0;
+    auto pinnedAt = [](const auto& f, int64_t i) { return i >= 1 && i <= f.rows() && f.cols() >= 1 ? f(i, 1) : 0; };
+    rows.clear();
+    zero.assign(size_t(nodeCount()), 0);
+    for (int32_t i = 1; i <= nodeCount(); ++i) {
+      double* x = rows.add(3);
+      if (code == 3) {
+        const int32_t g = pinnedAt(map, i);
+        zero[size_t(i - 1)] = !(pinnedAt(faces, g) != 0 || (mkdef && pinnedAt(i72, g) != 0));
+      }
+      if (zero[size_t(i - 1)]) continue;
+      for (int32_t c = 0; c < 3; ++c) x[c] = v[size_t(3 * i - 3 + c)];
+    }
   }
+  rec.reals(rows, [&](size_t i, std::span<const double> x, std::string& asc) {
+    asc = zero[i] ? "0.0 0.0 0.0"
+                  : fmt::PE(x[0], 12, 4, 3) + " " + fmt::PE(x[1], 12, 4, 3) + " " + fmt::PE(x[2], 12, 4, 3);
+  });
 }
 
 bool multiVector(ResultRecords& rec, int32_t kind, int32_t layer, bool& logDone) {
@@ -181,38 +191,41 @@ bool multiVector(ResultRecords& rec, int32_t kind, int32_t layer, bool& logDone)
     setupActions().principalValues(kind, layer, 27, true, logDone, itemMarks().span().data());
   }
   if (TRCBCK("POSVKN")) return false;
-  const std::span<const double> v1 = vmemReals(vmem::VRTMP), v2 = vmemReals(vmem::VETMP),
-                                values = vmemReals(vmem::VBRKB);
-  auto get = [&](std::span<const double> a, int32_t k, int32_t c) {
-    const int64_t i = int64_t(k - 1) + int64_t(nakel) * (c - 1);
-    return i >= 0 && i < int64_t(a.size()) ? a[size_t(i)] : 0.0;
-  };
-  std::vector<double> row;
-  std::string asc;
-  for (int32_t u = 1; u <= passes; ++u)
-    for (int32_t p = 1; p <= nakel; ++p) {
-      const auto [k, n, marked] = elementPosition(p);
-      row.assign(size_t(4 * n), 0.0);
-      asc.clear();
-      for (int32_t c = 1; c <= n && marked; ++c) {
-        double x[3];
-        if (u < 3) {
-          for (int32_t i = 0; i < 3; ++i) x[i] = get(u == 1 ? v1 : v2, k, 3 * c - 2 + i);
-        } else {
-          const double a[3] = {get(v1, k, 3 * c - 2), get(v1, k, 3 * c - 1), get(v1, k, 3 * c)};
-          const double bb[3] = {get(v2, k, 3 * c - 2), get(v2, k, 3 * c - 1), get(v2, k, 3 * c)};
-          KREUZP(a, bb, x);
-          const double l2 = x[0] * x[0] + x[1] * x[1] + x[2] * x[2];
-          const double scale = l2 < 1.0E-20 ? 1.0 : 1.0 / std::sqrt(l2);
-          for (double& y : x) y *= scale * get(values, k, 3 * c);
+  RealRows& rows = sectionRows();
+  {
+    OutputPartClock clock(outputPart::Sections);
+    const std::span<const double> v1 = vmemReals(vmem::VRTMP), v2 = vmemReals(vmem::VETMP),
+                                  values = vmemReals(vmem::VBRKB);
+    auto get = [&](std::span<const double> a, int32_t k, int32_t c) {
+      const int64_t i = int64_t(k - 1) + int64_t(nakel) * (c - 1);
+      return i >= 0 && i < int64_t(a.size()) ? a[size_t(i)] : 0.0;
+    };
+    const ElementPositions positions;
+    rows.clear();
+    for (int32_t u = 1; u <= passes; ++u)
+      for (int32_t p = 1; p <= nakel; ++p) {
+        const auto [k, n, marked] = positions(p);
+        double* row = rows.add(4 * n);
+        for (int32_t c = 1; c <= n && marked; ++c) {
+          double x[3];
+          if (u < 3) {
+            for (int32_t i = 0; i < 3; ++i) x[i] = get(u == 1 ? v1 : v2, k, 3 * c - 2 + i);
+          } else {
+            const double a[3] = {get(v1, k, 3 * c - 2), get(v1, k, 3 * c - 1), get(v1, k, 3 * c)};
+            const double bb[3] = {get(v2, k, 3 * c - 2), get(v2, k, 3 * c - 1), get(v2, k, 3 * c)};
+            KREUZP(a, bb, x);
+            const double l2 = x[0] * x[0] + x[1] * x[1] + x[2] * x[2];
+            const double scale = l2 < 1.0E-20 ? 1.0 : 1.0 / std::sqrt(l2);
+            for (double& y : x) y *= scale * get(values, k, 3 * c);
+          }
+          for (int32_t i = 0; i < 3; ++i) row[4 * (c - 1) + i] = x[i];
+          row[4 * (c - 1) + 3] = get(values, k, 3 * (c - 1) + u);
         }
-        for (int32_t i = 0; i < 3; ++i) row[size_t(4 * (c - 1) + i)] = x[i];
-        row[size_t(4 * (c - 1) + 3)] = get(values, k, 3 * (c - 1) + u);
       }
-      if (rec.formatted())
-        for (int32_t c = 1; c <= 4 * n; ++c) asc += fmt::PE(row[size_t(c - 1)], 12, 4, 3) + (c < 4 * n ? " " : "");
-      rec.reals(row, 4 * n, asc);
-    }
+  }
+  rec.reals(rows, [](size_t, std::span<const double> row, std::string& asc) {
+    for (size_t c = 1; c <= row.size(); ++c) asc += fmt::PE(row[c - 1], 12, 4, 3) + (c < row.size() ? " " : "");
+  });
   return true;
 }
 
