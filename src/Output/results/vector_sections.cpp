@@ -5,6 +5,7 @@
 #include <cmath>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Dafeld/data_fields.h"
@@ -47,9 +48,10 @@ constexpr const char* kNames[11] = {"",
                                     "SICKENKRAFT",
                                     "ERHEBUNGSKRAFT"};
 
-template <class T>
-T at(const FieldView<T>& f, int64_t i, int64_t j = 1) {
-  if (i < 1 || i > f.rows() || j < 1 || j > f.cols()) return T{};
+// Entry (i, j) of a field view or its pinned form, 0 outside it.
+template <class View>
+auto at(const View& f, int64_t i, int64_t j = 1) -> std::decay_t<decltype(f(i, j))> {
+  if (i < 1 || i > f.rows() || j < 1 || j > f.cols()) return {};
   return f(i, j);
 }
 double at(const std::vector<double>& v, int64_t i) { return i >= 1 && i <= int64_t(v.size()) ? v[size_t(i - 1)] : 0.0; }
@@ -151,14 +153,13 @@ void nodeSection(ResultRecords& rec, int32_t code, const std::vector<double>& v)
     const auto faces = intField(ifld::NodeContactFaces).pinned();
     const auto i72 = intField(ifld::NodeI72).pinned();
     const bool mkdef = MKDEF.get() != 0;
-    auto pinnedAt = [](const auto& f, int64_t i) { return i >= 1 && i <= f.rows() && f.cols() >= 1 ? f(i, 1) : 0; };
     rows.clear();
     zero.assign(size_t(nodeCount()), 0);
     for (int32_t i = 1; i <= nodeCount(); ++i) {
       double* x = rows.add(3);
       if (code == 3) {
-        const int32_t g = pinnedAt(map, i);
-        zero[size_t(i - 1)] = !(pinnedAt(faces, g) != 0 || (mkdef && pinnedAt(i72, g) != 0));
+        const int32_t g = at(map, i);
+        zero[size_t(i - 1)] = !(at(faces, g) != 0 || (mkdef && at(i72, g) != 0));
       }
       if (zero[size_t(i - 1)]) continue;
       for (int32_t c = 0; c < 3; ++c) x[c] = v[size_t(3 * i - 3 + c)];
