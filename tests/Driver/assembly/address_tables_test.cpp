@@ -24,8 +24,8 @@ using namespace kovran;
 
 namespace {
 
-using test::Model;
-using test::makeModel;
+using test::BlockModel;
+using test::makeBlockModel;
 using test::search;
 using test::unknowns;
 using test::TYPINF;
@@ -41,7 +41,7 @@ struct Tables {
   int32_t kslot(int32_t q, int32_t b) const { return adrken[size_t((b - 1) * ldk + q - 1)]; }
 };
 
-Tables build(const Model& m, bool ordered, int32_t npack = 0) {
+Tables build(const BlockModel& m, bool ordered, int32_t npack = 0) {
   Tables t;
   const int32_t nnz = int32_t(m.csr.nnz());
   if (npack == 0) npack = m.npack;
@@ -57,7 +57,7 @@ Tables build(const Model& m, bool ordered, int32_t npack = 0) {
 }
 
 template <class F>
-void forEntries(const Model& m, F f) {
+void forEntries(const BlockModel& m, F f) {
   for (size_t bi = 0; bi < m.blocks.size(); ++bi) {
     const auto& b = m.blocks[bi];
     for (int32_t e = b.first; e < b.first + b.count; ++e) {
@@ -76,7 +76,7 @@ class AddressTables : public ::testing::Test {
 
 TEST_F(AddressTables, ScatterTableEqualsAnAssemblyBySearch) {
   for (bool repeat : {false, true}) {
-    Model m = makeModel(4, 3, 2, 3, 2, repeat);
+    BlockModel m = makeBlockModel(4, 3, 2, 3, 2, repeat);
     Tables t = build(m, false);
     int64_t checked = 0;
     forEntries(m, [&](int32_t, int32_t e, int32_t p, int32_t q) {
@@ -93,7 +93,7 @@ TEST_F(AddressTables, ScatterTableEqualsAnAssemblyBySearch) {
 // the first element holds the highest slots; rows outside the block's range are zero;
 // an element with two node places on one node gets two slots for the shared position.
 TEST_F(AddressTables, OrderedSlotsFollowTheElementOrder) {
-  Model m = makeModel(4, 3, 2, 3, 2, true);
+  BlockModel m = makeBlockModel(4, 3, 2, 3, 2, true);
   Tables plain = build(m, false), t = build(m, true);
   const int32_t nnz = int32_t(m.csr.nnz());
   std::map<std::pair<int32_t, int32_t>, std::vector<std::pair<int32_t, int32_t>>> bySlot;  // (b, q) -> (slot, e)
@@ -130,7 +130,7 @@ TEST_F(AddressTables, OrderedSlotsFollowTheElementOrder) {
 // Synthetic element matrices added through the slots by 1 to 8 threads give the
 // reference sum (per block, elements ascending) byte for byte, run after run.
 TEST_F(AddressTables, OrderedTestAssemblyIsByteIdenticalForAnyThreadCount) {
-  Model m = makeModel(6, 5, 4, 6, 4, true);
+  BlockModel m = makeBlockModel(6, 5, 4, 6, 4, true);
   Tables plain = build(m, false), t = build(m, true);
   const int32_t nnz = int32_t(m.csr.nnz());
   auto value = [](int32_t e, int32_t p) {
@@ -179,7 +179,7 @@ TEST_F(AddressTables, BadSizesAndStructuresStop) {
     return st;
   };
   std::string out;
-  Model m = makeModel(2, 2, 1, 1, 1);
+  BlockModel m = makeBlockModel(2, 2, 1, 1, 1);
   EXPECT_EQ(stopOf([&] { build(m, false, 299); }, out), 6);
   EXPECT_NE(out.find(" The dimension of the element matrix:      299"), std::string::npos) << out;
   EXPECT_NE(out.find(" is not correct.         Required is:      300"), std::string::npos) << out;
@@ -187,12 +187,12 @@ TEST_F(AddressTables, BadSizesAndStructuresStop) {
   // The structure of the hexahedra alone misses the quadrilateral's couplings.
   int32_t nh = 0;
   const auto hexOnly = test::hexElements(2, 2, 1, nh);
-  Model gap = makeModel(2, 2, 1, 1, 1, false, &hexOnly);
+  BlockModel gap = makeBlockModel(2, 2, 1, 1, 1, false, &hexOnly);
   EXPECT_EQ(stopOf([&] { build(gap, true); }, out), 6);
   EXPECT_NE(out.find(" The compact structure of the system matrix is not correct."), std::string::npos) << out;
 
   // An element naming a node that does not exist.
-  Model bad = makeModel(2, 2, 1, 1, 1);
+  BlockModel bad = makeBlockModel(2, 2, 1, 1, 1);
   bad.nodes[0] = bad.nnodes + 1;
   EXPECT_EQ(stopOf([&] { build(bad, false); }, out), 6);
 }
@@ -201,7 +201,7 @@ TEST_F(AddressTables, BadSizesAndStructuresStop) {
 // those of one thread, and a bad node behind the first elements of a forked block stops
 // as it does serially.
 TEST_F(AddressTables, TablesAreTheSameForAnyThreadCount) {
-  Model m = makeModel(6, 5, 4, 6, 4, true);
+  BlockModel m = makeBlockModel(6, 5, 4, 6, 4, true);
   const int saved = omp_get_max_threads();
   omp_set_num_threads(1);
   const Tables plain1 = build(m, false), ordered1 = build(m, true);
@@ -220,7 +220,7 @@ TEST_F(AddressTables, TablesAreTheSameForAnyThreadCount) {
     EXPECT_EQ(ranges, ranges1) << nthr << " threads";
   }
   test::StopCapture capture;
-  Model bad = makeModel(6, 5, 4, 6, 4);
+  BlockModel bad = makeBlockModel(6, 5, 4, 6, 4);
   bad.nodes[size_t(bad.blocks[0].count - 3)] = bad.nnodes + 1;
   for (int nthr : {1, 4}) {
     omp_set_num_threads(nthr);

@@ -22,7 +22,7 @@ inline constexpr arrays::IntArray TYPSTD{arrays::arrayAt("ELEMTYP:TYPSTD")};
 inline constexpr int32_t kHexType = 6, kQuadType = 1;
 
 // A mesh in the tables' form: element rows, blocks, unknowns per node, structure.
-struct Model {
+struct BlockModel {
   int32_t nakel = 0, nrows = 0, ncols = 8, nnodes = 0, nsysfr = 0, npack = 0;
   std::vector<int32_t> nodes, start;  // ElemNodes column-major; NodeDofStart
   UpperCsr csr;
@@ -35,9 +35,9 @@ struct Model {
 // Hexahedra (3 unknowns a node) then quadrilaterals on their own nodes (6 unknowns a
 // node), an empty block between them; STRUCTURE: the elements the matrix structure is
 // built from (default: all).
-inline Model makeModel(int nx, int ny, int nz, int qx, int qy, bool repeatNode = false,
+inline BlockModel makeBlockModel(int nx, int ny, int nz, int qx, int qy, bool repeatNode = false,
                 const std::vector<std::vector<int32_t>>* structure = nullptr) {
-  Model m;
+  BlockModel m;
   int32_t nh = 0, nq = 0;
   auto hex = hexElements(nx, ny, nz, nh);
   auto quad = quadElements(qx, qy, nq);
@@ -76,7 +76,7 @@ inline Model makeModel(int nx, int ny, int nz, int qx, int qy, bool repeatNode =
 }
 
 // The element's unknowns in node order.
-inline std::vector<int32_t> unknowns(const Model& m, int32_t e, const Model::Block& b) {
+inline std::vector<int32_t> unknowns(const BlockModel& m, int32_t e, const BlockModel::Block& b) {
   std::vector<int32_t> u;
   for (int32_t j = 1; j <= b.nn; ++j) {
     const int32_t n = m.nodes[size_t((j - 1) * m.nrows + e - 1)];
@@ -86,7 +86,7 @@ inline std::vector<int32_t> unknowns(const Model& m, int32_t e, const Model::Blo
 }
 
 // Position of (lo, hi) by a plain search of the structure.
-inline int32_t search(const Model& m, int32_t a, int32_t b) {
+inline int32_t search(const BlockModel& m, int32_t a, int32_t b) {
   const int32_t lo = std::min(a, b), hi = std::max(a, b);
   for (int32_t k = m.csr.ia[size_t(lo - 1)]; k < m.csr.ia[size_t(lo)]; ++k)
     if (m.csr.ja[size_t(k - 1)] == hi) return k;

@@ -30,7 +30,7 @@ struct Tables {
 
 constexpr int32_t kMxelfr = 24;
 
-Tables build(const test::Model& m, int32_t mxelfr = kMxelfr) {
+Tables build(const test::BlockModel& m, int32_t mxelfr = kMxelfr) {
   Tables t;
   t.nq = m.nsysfr + 1;
   t.rhsadr.assign(size_t(m.nrows) * mxelfr + 5, -3);  // five guard values behind
@@ -48,7 +48,7 @@ class RecoveryAddresses : public ::testing::Test {
 };
 
 TEST_F(RecoveryAddresses, SlotsPerUnknownFollowTheElementOrder) {
-  test::Model m = test::makeModel(4, 3, 2, 3, 2, true);
+  test::BlockModel m = test::makeBlockModel(4, 3, 2, 3, 2, true);
   ASRIDX(2, 1) = 5;  // stale values of an earlier structure
   ASRIDX(2, 2) = 9;
   Tables t = build(m);
@@ -90,7 +90,7 @@ TEST_F(RecoveryAddresses, SlotsPerUnknownFollowTheElementOrder) {
 }
 
 TEST_F(RecoveryAddresses, TestRecoveryIsByteIdenticalForAnyThreadCount) {
-  test::Model m = test::makeModel(6, 5, 4, 6, 4, true);
+  test::BlockModel m = test::makeBlockModel(6, 5, 4, 6, 4, true);
   Tables t = build(m);
   auto value = [](int32_t e, int32_t k) { return std::cos(0.91 * e - 0.2 * k) * std::pow(10.0, (3 * e + k) % 13 - 6); };
   std::vector<double> ref(size_t(m.nsysfr), 0.0);
@@ -124,7 +124,7 @@ TEST_F(RecoveryAddresses, TestRecoveryIsByteIdenticalForAnyThreadCount) {
 }
 
 TEST_F(RecoveryAddresses, MoreUnknownsThanMxelfrStops) {
-  test::Model m = test::makeModel(2, 1, 1, 1, 1);
+  test::BlockModel m = test::makeBlockModel(2, 1, 1, 1, 1);
   test::StopCapture capture;
   testing::internal::CaptureStderr();
   EXPECT_EQ(test::stopStatusOf([&] { build(m, 20); }), 6);
