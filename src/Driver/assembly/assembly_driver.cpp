@@ -221,8 +221,10 @@ void AUFBA0() {
   ELMLEN(len, 0);
   VECMEM(2);
   if (TRCBCK("AUFBA0")) return stopTimer();
+  // The hinges' matrix (built, or the kept copy) fills the first LENROW values.
   auto a = smemReals(smem::SYSMKB);
-  RSETZ(a.data(), int64_t(a.size()), 0.0);
+  const int64_t kept = NSTAEL.get() > 0 ? std::clamp<int64_t>(LENROW.get(), 0, int64_t(a.size())) : 0;
+  RSETZ(a.data() + kept, int64_t(a.size()) - kept, 0.0);
   if (NSTAEL.get() > 0) {
     AUFSTA(1);
     if (TRCBCK("AUFBA0")) return stopTimer();

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -271,11 +273,43 @@ void STBMVU(double* f, const double* x) {
     for (int32_t k = cols[i - 1]; k < cols[i]; ++k) f[rowi[k - 1] - 1] += a[k - 1] * x[i - 1];
 }
 
+namespace {
+
+// The inputs of the last fold test, as it left them: every active element passed it. The
+// same bytes again (the positions stand within an increment) fold nothing.
+struct FoldTestInputs {
+  int32_t nstael = -1, nact = -1;
+  std::vector<double> x, u;
+  std::vector<int32_t> sn, start;
+
+  template <class T>
+  static bool same(const std::vector<T>& kept, std::span<const T> now) {
+    return kept.size() == now.size() && (now.empty() || std::memcmp(kept.data(), now.data(), now.size_bytes()) == 0);
+  }
+  bool unchanged(int32_t nstaelNow, int32_t nactNow) const {
+    return nstael == nstaelNow && nact == nactNow && same<double>(x, realField(rfld::NodeCoords).span()) &&
+           same<double>(u, realField(rfld::DofR36).span()) && same<int32_t>(sn, intField(ifld::StabElemNodes).span()) &&
+           same<int32_t>(start, intField(ifld::NodeDofStart).span());
+  }
+  void take(int32_t nstaelNow, int32_t nactNow) {
+    const auto copy = [](auto& kept, auto now) { kept.assign(now.begin(), now.end()); };
+    nstael = nstaelNow, nact = nactNow;
+    copy(x, realField(rfld::NodeCoords).span());
+    copy(u, realField(rfld::DofR36).span());
+    copy(sn, intField(ifld::StabElemNodes).span());
+    copy(start, intField(ifld::NodeDofStart).span());
+  }
+};
+FoldTestInputs g_foldTested;
+
+}  // namespace
+
 void STBCHK() {
   const int32_t nstael = NSTAEL.get();
   if (nstael <= 0) return;
   const int32_t nact = nstael - NSTDEG.get();
   if (nact <= 0) return;
+  if (g_foldTested.unchanged(nstael, nact)) return;
   const auto x = realField(rfld::NodeCoords).pinned();
   const auto u = realField(rfld::DofR36).pinned();
   const auto sn = intField(ifld::StabElemNodes).pinned();
@@ -304,6 +338,7 @@ void STBCHK() {
     ++i;
   }
   NSTDEG = NSTDEG.get() + moved;
+  g_foldTested.take(nstael, nstael - NSTDEG.get());
   if (moved > 0) {
     rio::writeLine(kListing, "");
     rio::writeLine(kListing,

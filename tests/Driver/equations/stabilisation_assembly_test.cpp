@@ -498,3 +498,34 @@ TEST_F(StabAssembly, ManyFoldedElementsMoveInScanOrderOnAnyTeam) {
   }
   EXPECT_EQ(order[0], order[1]);
 }
+
+TEST_F(StabAssembly, FoldTestSeesPositionsChangedSinceTheLastOne) {
+  // A first test folds nothing; then the start displacements or the coordinates fold the
+  // hinge of node 4 over the edge 2-3, and the next test of the same increment moves it.
+  struct Case {
+    const char* name;
+    int32_t field;  // 0: coordinates
+  };
+  for (const Case& c : {Case{"start displacements", rfld::DofR36}, Case{"coordinates", 0}}) {
+    SCOPED_TRACE(c.name);
+    test::AssemblyModelSpec s;
+    s.elements = {{1, 2, 3}, {2, 4, 3}};
+    s.coords = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
+    s.groups = {test::GroupSpec{2, 8, 4}};
+    load(s, 1, 2);
+    ASSERT_EQ(vars::intVar("NSTAEL").get(), 1);
+    STBCHK();
+    STBCHK();
+    EXPECT_EQ(vars::intVar("NSTDEG").get(), 0);
+    const double co = std::cos(2 * M_PI / 3), si = std::sin(2 * M_PI / 3);
+    const double to[3] = {0.5 + 0.5 * co, 0.5 + 0.5 * co, std::sqrt(0.5) * si};
+    for (int32_t j = 1; j <= 3; ++j) {
+      if (c.field == 0)
+        realField(rfld::NodeCoords)(4, j) = to[j - 1];
+      else
+        dof(c.field, 4, j) = to[j - 1] - realField(rfld::NodeCoords)(4, j);
+    }
+    STBCHK();
+    EXPECT_EQ(vars::intVar("NSTDEG").get(), 1);
+  }
+}
