@@ -130,6 +130,8 @@ void PARMEM() {
   if (ELGOOC.get() == 1) FEHMLD(105, "PARMEM", "");
 }
 
+int64_t assemblySlotCount() { return ASSINO.get() && slotTables() ? std::max<int64_t>(slotCount(), 0) : 0; }
+
 void AUFADR() {
   // New tables, new slot count.
   VDAFL(vmem::VBRKB, 0);

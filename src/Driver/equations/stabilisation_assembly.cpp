@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/assembly/assembly_driver.h"
 #include "Driver/assembly/element_loops.h"
 #include "Driver/equations/stabilisation_hinges.h"
 #include "Driver/equations/stabilisation_setup.h"
@@ -124,7 +125,8 @@ void STBRHS(double* r, int32_t nv, int32_t len, const int32_t* map, const double
   }
 }
 
-void STBADD(const double* ke, int32_t nv, int32_t len, const int32_t* map, double* w, int32_t g0, int32_t g1) {
+void STBADD(const double* ke, int32_t nv, int32_t len, const int32_t* map, double* w, int32_t g0,
+            int32_t g1) {
   double k[144];
   int32_t eq[12];
   for (int32_t i = 0; i < len; ++i) {
@@ -284,11 +286,13 @@ struct FoldTestInputs {
 
   template <class T>
   static bool same(const std::vector<T>& kept, std::span<const T> now) {
-    return kept.size() == now.size() && (now.empty() || std::memcmp(kept.data(), now.data(), now.size_bytes()) == 0);
+    return kept.size() == now.size() &&
+           (now.empty() || std::memcmp(kept.data(), now.data(), now.size_bytes()) == 0);
   }
   bool unchanged(int32_t nstaelNow, int32_t nactNow) const {
     return nstael == nstaelNow && nact == nactNow && same<double>(x, realField(rfld::NodeCoords).span()) &&
-           same<double>(u, realField(rfld::DofR36).span()) && same<int32_t>(sn, intField(ifld::StabElemNodes).span()) &&
+           same<double>(u, realField(rfld::DofR36).span()) &&
+           same<int32_t>(sn, intField(ifld::StabElemNodes).span()) &&
            same<int32_t>(start, intField(ifld::NodeDofStart).span());
   }
   void take(int32_t nstaelNow, int32_t nactNow) {
@@ -351,8 +355,10 @@ namespace {
 // The buffered blocks of AUFSTC into D16 and SYSMKB in block order: each thread takes the
 // unknowns of one range (rows of SYSMKB, entries of D16) and adds only to those, element
 // by element and row by row as the serial scatter does, so every sum keeps its order.
+// Blocks b0..b1 stand in the buffer from its start; the work rows are cleared with the first.
 template <class BlockLen>
-void addBuffered(int32_t nb, int32_t nv, const BlockLen& blockLen, int64_t rowStride, int32_t nthr) {
+void addBuffered(int32_t b0, int32_t b1, int32_t nv, const BlockLen& blockLen, int64_t rowStride,
+                 int32_t nthr) {
   const int32_t n = NSYSFR.get();
   const auto sn = intField(ifld::StabElemNodes).pinned();
   const auto start = intField(ifld::NodeDofStart).pinned();
@@ -373,14 +379,16 @@ void addBuffered(int32_t nb, int32_t nv, const BlockLen& blockLen, int64_t rowSt
     const int32_t t = omp_get_thread_num(), team = omp_get_num_threads();
     const int32_t g0 = bound(t, team), g1 = bound(t + 1, team);
     double* w = rows + t * rowStride;
-    std::fill(w, w + n, 0.0);
+    // Every scatter leaves the row zero.
+    if (b0 == 1) std::fill(w, w + n, 0.0);
     std::vector<int32_t> map(g0 < g1 ? 4 * size_t(nv) : 0);
-    for (int32_t ib = 1; ib <= nb && g0 < g1; ++ib) {
+    for (int32_t ib = b0; ib <= b1 && g0 < g1; ++ib) {
       const int32_t first = (ib - 1) * nv + 1, len = blockLen(ib);
-      const double* b = buffer + int64_t(ib - 1) * kBufferColumns * nv;
+      const double* b = buffer + int64_t(ib - b0) * kBufferColumns * nv;
       // The freedom map of the block, as the element work formed it (STBGAT).
       for (int32_t j = 1; j <= 4; ++j)
-        for (int32_t i = 0; i < len; ++i) map[size_t(i) + size_t(nv) * size_t(j - 1)] = start(sn(first + i, j));
+        for (int32_t i = 0; i < len; ++i)
+          map[size_t(i) + size_t(nv) * size_t(j - 1)] = start(sn(first + i, j));
       STBRHS(r, nv, len, map.data(), b, b + 6 * int64_t(nv), g0, g1);
       STBADD(b + 12 * int64_t(nv), nv, len, map.data(), w, g0, g1);
     }
@@ -397,47 +405,58 @@ void AUFSTC() {
   if (!workArrays(s, nthr)) return;
   const int32_t nb = (nact + nv - 1) / nv;
   auto blockLen = [&](int32_t ib) { return ib < nb ? nv : nact - (nb - 1) * nv; };
-  bool buffered = false;
+  // Buffered: CHUNK blocks at a time in the slot array of the assembly (held, or taken now
+  // at the length the assembly keeps; every assembly writes its values anew) when it has
+  // room for a few blocks per thread, else in an array of all blocks given back after.
+  bool buffered = false, own = false;
+  int32_t chunk = nb;
   if (ANZPRZ.get() > 1 && nb > 1) {
-    EXRMEM(int64_t(nb) * kBufferColumns * nv);
+    const int64_t per = kBufferColumns * nv, few = std::min<int64_t>(nb, 4 * int64_t(nthr));
+    const int64_t slots = assemblySlotCount();
+    if (vmemLength(vmem::VBRKB) / per < few) {
+      own = slots / per < few;
+      EXRMEM(own ? int64_t(nb) * per : slots);
+    }
     buffered = vmemLength(vmem::VBRKB) > 0;
+    if (buffered) chunk = int32_t(std::clamp<int64_t>(vmemLength(vmem::VBRKB) / per, 1, nb));
   }
   int32_t skipped = 0;
-  {
-    LoopRegion region;
-#pragma omp parallel num_threads(nthr) reduction(+ : skipped)
+  for (int32_t b0 = 1; b0 <= nb; b0 += chunk) {
+    const int32_t b1 = std::min(nb, b0 + chunk - 1);
     {
-      enterParallelRegion();
-      const int32_t t = omp_get_thread_num();
-      double* rw = vmemReals(vmem::VRWOK).data() + t * s.rw;
-      int32_t* iw = vmemInts(vmem::VIWOK).data() + t * s.iw;
-      int32_t* map = vmemInts(vmem::VUADR).data() + t * s.map;
-      double* fab = vmemReals(vmem::VERXX).data() + t * s.force;
-      double* fcd = vmemReals(vmem::EVRYY).data() + t * s.force;
-      double* row = vmemReals(vmem::VRTMP).data() + t * s.row;
-      // Zero on entry; every scatter leaves it so.
-      if (!buffered) std::fill(row, row + s.row, 0.0);
+      LoopRegion region;
+#pragma omp parallel num_threads(nthr) reduction(+ : skipped)
+      {
+        enterParallelRegion();
+        const int32_t t = omp_get_thread_num();
+        double* rw = vmemReals(vmem::VRWOK).data() + t * s.rw;
+        int32_t* iw = vmemInts(vmem::VIWOK).data() + t * s.iw;
+        int32_t* map = vmemInts(vmem::VUADR).data() + t * s.map;
+        double* fab = vmemReals(vmem::VERXX).data() + t * s.force;
+        double* fcd = vmemReals(vmem::EVRYY).data() + t * s.force;
+        double* row = vmemReals(vmem::VRTMP).data() + t * s.row;
+        // Zero on entry; every scatter leaves it so.
+        if (!buffered) std::fill(row, row + s.row, 0.0);
 #pragma omp for schedule(static)
-      for (int32_t ib = 1; ib <= nb; ++ib) {
-        const int32_t first = (ib - 1) * nv + 1, len = blockLen(ib);
-        skipped += STBBLK(rw, nv, int32_t(s.rw / nv), iw, int32_t(s.iw / nv), map, fab, fcd, first, len);
-        if (!buffered) {
-          LockScope lock(AssemblyLock());
-          STBRHS(d16(), nv, len, map, fab, fcd);
-          STBADD(rw, nv, len, map, row);
-        } else {
-          double* b = vmemReals(vmem::VBRKB).data() + int64_t(ib - 1) * kBufferColumns * nv;
-          std::copy(fab, fab + 6 * int64_t(nv), b);
-          std::copy(fcd, fcd + 6 * int64_t(nv), b + 6 * int64_t(nv));
-          std::copy(rw, rw + 78 * int64_t(nv), b + 12 * int64_t(nv));
+        for (int32_t ib = b0; ib <= b1; ++ib) {
+          const int32_t first = (ib - 1) * nv + 1, len = blockLen(ib);
+          skipped += STBBLK(rw, nv, int32_t(s.rw / nv), iw, int32_t(s.iw / nv), map, fab, fcd, first, len);
+          if (!buffered) {
+            LockScope lock(AssemblyLock());
+            STBRHS(d16(), nv, len, map, fab, fcd);
+            STBADD(rw, nv, len, map, row);
+          } else {
+            double* b = vmemReals(vmem::VBRKB).data() + int64_t(ib - b0) * kBufferColumns * nv;
+            std::copy(fab, fab + 6 * int64_t(nv), b);
+            std::copy(fcd, fcd + 6 * int64_t(nv), b + 6 * int64_t(nv));
+            std::copy(rw, rw + 78 * int64_t(nv), b + 12 * int64_t(nv));
+          }
         }
       }
     }
+    if (buffered) addBuffered(b0, b1, nv, blockLen, s.row, nthr);
   }
-  if (buffered) {
-    addBuffered(nb, nv, blockLen, s.row, nthr);
-    VDAFL(vmem::VBRKB, 0);
-  }
+  if (own) VDAFL(vmem::VBRKB, 0);
   warnSkipped("AUFSTC", skipped);
 }
 

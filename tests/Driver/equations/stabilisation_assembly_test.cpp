@@ -216,12 +216,21 @@ TEST_F(StabAssembly, BufferedBuildEqualsTheImmediateOneThreadBuild) {
 }
 
 TEST_F(StabAssembly, BuildAndRecoveryGiveTheSameBytesOnAnyTeam) {
+  // HELD: a slot array held before the build with room for that many blocks of 16 hinges
+  // (90 values each), so the team buffers a few blocks at a time.
+  struct Case {
+    int32_t threads, held;
+  };
   std::vector<double> k1, keep1, f1;
-  for (int32_t threads : {1, 2, 3, 8}) {
+  for (const Case c : {Case{1, 0}, Case{2, 0}, Case{3, 0}, Case{8, 0}, Case{3, 13}, Case{8, 40}}) {
+    const int32_t threads = c.threads;
     SCOPED_TRACE(threads);
+    SCOPED_TRACE(c.held);
     load(sheet(40, 30), threads, 16);
     ASSERT_GT(int64_t(smemInts(smem::SROWI).size()), 32768);  // the product forks
+    ASSERT_GT(vars::intVar("NSTAEL").get(), 16 * 3 * c.held);
     displace(vars::intVar("NAKKN").get());
+    if (c.held > 0) EXRMEM(int64_t(c.held) * 90 * 16);
     AUFSTA(1);
     ASSERT_EQ(Dms::word(hdr::AbortFlag), 0);
     vars::intVar("ITEI").set(2);
