@@ -217,11 +217,11 @@ void STBPOS(double* xout) {
   });
 }
 
-void STBMVS(double* f, double* y, const double* x) {
+void STBMVS(double* f, double* y, const double* x, const double* kept) {
   const int32_t n = NSYSFR.get();
   const int32_t* cols = smemInts(smem::SCOLS).data();
   const int32_t* rowi = smemInts(smem::SROWI).data();
-  const double* a = smemReals(smem::SYSMKB).data();
+  double* a = smemReals(smem::SYSMKB).data();
   if (n < 1) return;
   // F(c) takes the terms of its column in ascending rows and Y(c) last, Y(i) the terms of
   // row i in storage order less the diagonal's: the sums of the row-by-row loop, formed
@@ -238,6 +238,7 @@ void STBMVS(double* f, double* y, const double* x) {
     for (int32_t i = 1; i <= n; ++i) {
       double s = 0.0;
       int32_t lo = n + 1, hi = 0;
+      if (kept) std::copy(kept + cols[i - 1] - 1, kept + cols[i] - 1, a + cols[i - 1] - 1);
       for (int32_t k = cols[i - 1]; k < cols[i]; ++k) {
         const int32_t c = rowi[k - 1];
         s += a[k - 1] * x[c - 1];
@@ -466,6 +467,7 @@ void AUFSTA(int32_t mode) {
   if (!workVector()) return;
   STBCHK();
   const int32_t lenrow = LENROW.get(), n = NSYSFR.get();
+  bool copyOnTheWay = false;
   if (build) {
     EXSMEM(int64_t(lenrow) + n);
     FILE28 = smemLength(smem::SYSMST) <= 0;
@@ -498,7 +500,10 @@ void AUFSTA(int32_t mode) {
     }
     if (!FILE28.get()) {
       const double* keep = smemReals(smem::SYSMST).data();
-      RCOPYP(keep, smemReals(smem::SYSMKB).data(), lenrow);
+      // The recovery's product copies the matrix row by row as it reads it.
+      const int32_t* cols = smemInts(smem::SCOLS).data();
+      copyOnTheWay = mode == 2 && LSSODU.get() == 1 && n >= 1 && cols[0] == 1 && cols[n] - 1 == lenrow;
+      if (!copyOnTheWay) RCOPYP(keep, smemReals(smem::SYSMKB).data(), lenrow);
       if (mode == 2) RCOPYP(keep + lenrow, realField(rfld::DofR41).span().data(), n);
     } else {
       RARRIO("AUFSTA", 2, kStabilisationUnit, smemReals(smem::SYSMKB).data(), lenrow);
@@ -517,7 +522,7 @@ void AUFSTA(int32_t mode) {
   STBPOS(x);
   double* f = realField(rfld::DofR41).span().data();
   if (LSSODU.get() == 1)
-    STBMVS(f, d16(), x);
+    STBMVS(f, d16(), x, copyOnTheWay ? smemReals(smem::SYSMST).data() : nullptr);
   else if (LSSODU.get() == 2)
     STBMVU(f, x);
 }

@@ -234,8 +234,15 @@ TEST_F(StabAssembly, BuildAndRecoveryGiveTheSameBytesOnAnyTeam) {
     AUFSTA(1);
     ASSERT_EQ(Dms::word(hdr::AbortFlag), 0);
     vars::intVar("ITEI").set(2);
+    // The solver's values in SYSMKB: the recovery puts the kept matrix back.
+    for (double& v : smemReals(smem::SYSMKB)) v = 7.0;
     AUFSTA(2);
     ASSERT_EQ(Dms::word(hdr::AbortFlag), 0);
+    {
+      const int32_t lenrow = vars::intVar("LENROW").get();
+      const auto k = values(smem::SYSMKB), keep = values(smem::SYSMST);
+      EXPECT_TRUE(std::equal(k.begin(), k.begin() + lenrow, keep.begin()));
+    }
     if (threads == 1) {
       k1 = values(smem::SYSMKB), keep1 = values(smem::SYSMST), f1 = forces();
       const int32_t lenrow = vars::intVar("LENROW").get();
