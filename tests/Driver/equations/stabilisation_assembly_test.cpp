@@ -111,6 +111,15 @@ void displace(int32_t nakkn, int32_t first = 1) {
   }
 }
 
+// Two triangles over the unit square: one hinge across the edge 2-3.
+void loadHinge() {
+  test::AssemblyModelSpec s;
+  s.elements = {{1, 2, 3}, {2, 4, 3}};
+  s.coords = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
+  s.groups = {test::GroupSpec{2, 8, 4}};
+  load(s, 1, 2);
+}
+
 std::vector<double> values(int32_t n) {
   auto a = smemReals(n);
   return {a.begin(), a.end()};
@@ -368,11 +377,7 @@ TEST_F(StabAssembly, ForcesFollowTheUnknownsOfEachNode) {
 
 TEST_F(StabAssembly, FoldedElementsMoveAndDegenerateOnesGetWingSprings) {
   // Two triangles; folding the second over the first by more than 100 degrees.
-  test::AssemblyModelSpec s;
-  s.elements = {{1, 2, 3}, {2, 4, 3}};
-  s.coords = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
-  s.groups = {test::GroupSpec{2, 8, 4}};
-  load(s, 1, 2);
+  loadHinge();
   ASSERT_EQ(vars::intVar("NSTAEL").get(), 1);
   // Node 4 rotated about the edge 2-3 by 120 degrees.
   const double c = std::cos(2 * M_PI / 3), sn = std::sin(2 * M_PI / 3);
@@ -524,11 +529,7 @@ TEST_F(StabAssembly, FoldTestSeesPositionsChangedSinceTheLastOne) {
   };
   for (const Case& c : {Case{"start displacements", rfld::DofR36}, Case{"coordinates", 0}}) {
     SCOPED_TRACE(c.name);
-    test::AssemblyModelSpec s;
-    s.elements = {{1, 2, 3}, {2, 4, 3}};
-    s.coords = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
-    s.groups = {test::GroupSpec{2, 8, 4}};
-    load(s, 1, 2);
+    loadHinge();
     ASSERT_EQ(vars::intVar("NSTAEL").get(), 1);
     STBCHK();
     STBCHK();
