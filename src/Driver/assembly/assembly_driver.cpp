@@ -130,6 +130,8 @@ void PARMEM() {
   if (ELGOOC.get() == 1) FEHMLD(105, "PARMEM", "");
 }
 
+int64_t assemblySlotCount() { return ASSINO.get() && slotTables() ? std::max<int64_t>(slotCount(), 0) : 0; }
+
 void AUFADR() {
   // New tables, new slot count.
   VDAFL(vmem::VBRKB, 0);
@@ -221,8 +223,10 @@ void AUFBA0() {
   ELMLEN(len, 0);
   VECMEM(2);
   if (TRCBCK("AUFBA0")) return stopTimer();
+  // The hinges' matrix (built, or the kept copy) fills the first LENROW values.
   auto a = smemReals(smem::SYSMKB);
-  RSETZ(a.data(), int64_t(a.size()), 0.0);
+  const int64_t kept = NSTAEL.get() > 0 ? std::clamp<int64_t>(LENROW.get(), 0, int64_t(a.size())) : 0;
+  RSETZ(a.data() + kept, int64_t(a.size()) - kept, 0.0);
   if (NSTAEL.get() > 0) {
     AUFSTA(1);
     if (TRCBCK("AUFBA0")) return stopTimer();

@@ -30,6 +30,7 @@
 //   V2PADD  damping force of the trimming stabilisation into A (MODE 1 adds, 2 subtracts)
 //   V3PADD  nodal damping force F(i) += (-=) dU(i) D(i) W(i) / DZEIT (MODE 1 / 2)
 //   PARMEM  error 105 when element data are out of core (more than one thread)
+//   assemblySlotCount  length of the slot array the next assembly holds (ASSEK1), else 0
 // Errors unwind through TRCBCK ("AUFBAU", "AUFBA0", "AUFADR"). Main thread only; the
 // element loops open their own regions.
 #pragma once
@@ -50,5 +51,6 @@ void AUFDAE(const double* a, const double* b, int32_t n);
 void V2PADD(double* a, const double* b, const double* c, int32_t mode);
 void V3PADD(const double* d, double* f, const double* du, const double* w, int32_t n, int32_t mode);
 void PARMEM();
+int64_t assemblySlotCount();
 
 }  // namespace kovran

@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/assembly/assembly_driver.h"
 #include "Driver/assembly/element_loops.h"
 #include "Driver/equations/stabilisation_hinges.h"
 #include "Driver/equations/stabilisation_setup.h"
@@ -122,7 +125,8 @@ void STBRHS(double* r, int32_t nv, int32_t len, const int32_t* map, const double
   }
 }
 
-void STBADD(const double* ke, int32_t nv, int32_t len, const int32_t* map, double* w, int32_t g0, int32_t g1) {
+void STBADD(const double* ke, int32_t nv, int32_t len, const int32_t* map, double* w, int32_t g0,
+            int32_t g1) {
   double k[144];
   int32_t eq[12];
   for (int32_t i = 0; i < len; ++i) {
@@ -213,11 +217,11 @@ void STBPOS(double* xout) {
   });
 }
 
-void STBMVS(double* f, double* y, const double* x) {
+void STBMVS(double* f, double* y, const double* x, const double* kept) {
   const int32_t n = NSYSFR.get();
   const int32_t* cols = smemInts(smem::SCOLS).data();
   const int32_t* rowi = smemInts(smem::SROWI).data();
-  const double* a = smemReals(smem::SYSMKB).data();
+  double* a = smemReals(smem::SYSMKB).data();
   if (n < 1) return;
   // F(c) takes the terms of its column in ascending rows and Y(c) last, Y(i) the terms of
   // row i in storage order less the diagonal's: the sums of the row-by-row loop, formed
@@ -234,6 +238,7 @@ void STBMVS(double* f, double* y, const double* x) {
     for (int32_t i = 1; i <= n; ++i) {
       double s = 0.0;
       int32_t lo = n + 1, hi = 0;
+      if (kept) std::copy(kept + cols[i - 1] - 1, kept + cols[i] - 1, a + cols[i - 1] - 1);
       for (int32_t k = cols[i - 1]; k < cols[i]; ++k) {
         const int32_t c = rowi[k - 1];
         s += a[k - 1] * x[c - 1];
@@ -271,11 +276,45 @@ void STBMVU(double* f, const double* x) {
     for (int32_t k = cols[i - 1]; k < cols[i]; ++k) f[rowi[k - 1] - 1] += a[k - 1] * x[i - 1];
 }
 
+namespace {
+
+// The inputs of the last fold test, as it left them: every active element passed it. The
+// same bytes again (the positions stand within an increment) fold nothing.
+struct FoldTestInputs {
+  int32_t nstael = -1, nact = -1;
+  std::vector<double> x, u;
+  std::vector<int32_t> sn, start;
+
+  template <class T>
+  static bool same(const std::vector<T>& kept, std::span<const T> now) {
+    return kept.size() == now.size() &&
+           (now.empty() || std::memcmp(kept.data(), now.data(), now.size_bytes()) == 0);
+  }
+  bool unchanged(int32_t nstaelNow, int32_t nactNow) const {
+    return nstael == nstaelNow && nact == nactNow && same<double>(x, realField(rfld::NodeCoords).span()) &&
+           same<double>(u, realField(rfld::DofR36).span()) &&
+           same<int32_t>(sn, intField(ifld::StabElemNodes).span()) &&
+           same<int32_t>(start, intField(ifld::NodeDofStart).span());
+  }
+  void take(int32_t nstaelNow, int32_t nactNow) {
+    const auto copy = [](auto& kept, auto now) { kept.assign(now.begin(), now.end()); };
+    nstael = nstaelNow, nact = nactNow;
+    copy(x, realField(rfld::NodeCoords).span());
+    copy(u, realField(rfld::DofR36).span());
+    copy(sn, intField(ifld::StabElemNodes).span());
+    copy(start, intField(ifld::NodeDofStart).span());
+  }
+};
+FoldTestInputs g_foldTested;
+
+}  // namespace
+
 void STBCHK() {
   const int32_t nstael = NSTAEL.get();
   if (nstael <= 0) return;
   const int32_t nact = nstael - NSTDEG.get();
   if (nact <= 0) return;
+  if (g_foldTested.unchanged(nstael, nact)) return;
   const auto x = realField(rfld::NodeCoords).pinned();
   const auto u = realField(rfld::DofR36).pinned();
   const auto sn = intField(ifld::StabElemNodes).pinned();
@@ -304,6 +343,7 @@ void STBCHK() {
     ++i;
   }
   NSTDEG = NSTDEG.get() + moved;
+  g_foldTested.take(nstael, nstael - NSTDEG.get());
   if (moved > 0) {
     rio::writeLine(kListing, "");
     rio::writeLine(kListing,
@@ -316,8 +356,10 @@ namespace {
 // The buffered blocks of AUFSTC into D16 and SYSMKB in block order: each thread takes the
 // unknowns of one range (rows of SYSMKB, entries of D16) and adds only to those, element
 // by element and row by row as the serial scatter does, so every sum keeps its order.
+// Blocks b0..b1 stand in the buffer from its start; the work rows are cleared with the first.
 template <class BlockLen>
-void addBuffered(int32_t nb, int32_t nv, const BlockLen& blockLen, int64_t rowStride, int32_t nthr) {
+void addBuffered(int32_t b0, int32_t b1, int32_t nv, const BlockLen& blockLen, int64_t rowStride,
+                 int32_t nthr) {
   const int32_t n = NSYSFR.get();
   const auto sn = intField(ifld::StabElemNodes).pinned();
   const auto start = intField(ifld::NodeDofStart).pinned();
@@ -338,14 +380,16 @@ void addBuffered(int32_t nb, int32_t nv, const BlockLen& blockLen, int64_t rowSt
     const int32_t t = omp_get_thread_num(), team = omp_get_num_threads();
     const int32_t g0 = bound(t, team), g1 = bound(t + 1, team);
     double* w = rows + t * rowStride;
-    std::fill(w, w + n, 0.0);
+    // Every scatter leaves the row zero.
+    if (b0 == 1) std::fill(w, w + n, 0.0);
     std::vector<int32_t> map(g0 < g1 ? 4 * size_t(nv) : 0);
-    for (int32_t ib = 1; ib <= nb && g0 < g1; ++ib) {
+    for (int32_t ib = b0; ib <= b1 && g0 < g1; ++ib) {
       const int32_t first = (ib - 1) * nv + 1, len = blockLen(ib);
-      const double* b = buffer + int64_t(ib - 1) * kBufferColumns * nv;
+      const double* b = buffer + int64_t(ib - b0) * kBufferColumns * nv;
       // The freedom map of the block, as the element work formed it (STBGAT).
       for (int32_t j = 1; j <= 4; ++j)
-        for (int32_t i = 0; i < len; ++i) map[size_t(i) + size_t(nv) * size_t(j - 1)] = start(sn(first + i, j));
+        for (int32_t i = 0; i < len; ++i)
+          map[size_t(i) + size_t(nv) * size_t(j - 1)] = start(sn(first + i, j));
       STBRHS(r, nv, len, map.data(), b, b + 6 * int64_t(nv), g0, g1);
       STBADD(b + 12 * int64_t(nv), nv, len, map.data(), w, g0, g1);
     }
@@ -362,47 +406,58 @@ void AUFSTC() {
   if (!workArrays(s, nthr)) return;
   const int32_t nb = (nact + nv - 1) / nv;
   auto blockLen = [&](int32_t ib) { return ib < nb ? nv : nact - (nb - 1) * nv; };
-  bool buffered = false;
+  // Buffered: CHUNK blocks at a time in the slot array of the assembly (held, or taken now
+  // at the length the assembly keeps; every assembly writes its values anew) when it has
+  // room for a few blocks per thread, else in an array of all blocks given back after.
+  bool buffered = false, own = false;
+  int32_t chunk = nb;
   if (ANZPRZ.get() > 1 && nb > 1) {
-    EXRMEM(int64_t(nb) * kBufferColumns * nv);
+    const int64_t per = kBufferColumns * nv, few = std::min<int64_t>(nb, 4 * int64_t(nthr));
+    const int64_t slots = assemblySlotCount();
+    if (vmemLength(vmem::VBRKB) / per < few) {
+      own = slots / per < few;
+      EXRMEM(own ? int64_t(nb) * per : slots);
+    }
     buffered = vmemLength(vmem::VBRKB) > 0;
+    if (buffered) chunk = int32_t(std::clamp<int64_t>(vmemLength(vmem::VBRKB) / per, 1, nb));
   }
   int32_t skipped = 0;
-  {
-    LoopRegion region;
-#pragma omp parallel num_threads(nthr) reduction(+ : skipped)
+  for (int32_t b0 = 1; b0 <= nb; b0 += chunk) {
+    const int32_t b1 = std::min(nb, b0 + chunk - 1);
     {
-      enterParallelRegion();
-      const int32_t t = omp_get_thread_num();
-      double* rw = vmemReals(vmem::VRWOK).data() + t * s.rw;
-      int32_t* iw = vmemInts(vmem::VIWOK).data() + t * s.iw;
-      int32_t* map = vmemInts(vmem::VUADR).data() + t * s.map;
-      double* fab = vmemReals(vmem::VERXX).data() + t * s.force;
-      double* fcd = vmemReals(vmem::EVRYY).data() + t * s.force;
-      double* row = vmemReals(vmem::VRTMP).data() + t * s.row;
-      // Zero on entry; every scatter leaves it so.
-      if (!buffered) std::fill(row, row + s.row, 0.0);
+      LoopRegion region;
+#pragma omp parallel num_threads(nthr) reduction(+ : skipped)
+      {
+        enterParallelRegion();
+        const int32_t t = omp_get_thread_num();
+        double* rw = vmemReals(vmem::VRWOK).data() + t * s.rw;
+        int32_t* iw = vmemInts(vmem::VIWOK).data() + t * s.iw;
+        int32_t* map = vmemInts(vmem::VUADR).data() + t * s.map;
+        double* fab = vmemReals(vmem::VERXX).data() + t * s.force;
+        double* fcd = vmemReals(vmem::EVRYY).data() + t * s.force;
+        double* row = vmemReals(vmem::VRTMP).data() + t * s.row;
+        // Zero on entry; every scatter leaves it so.
+        if (!buffered) std::fill(row, row + s.row, 0.0);
 #pragma omp for schedule(static)
-      for (int32_t ib = 1; ib <= nb; ++ib) {
-        const int32_t first = (ib - 1) * nv + 1, len = blockLen(ib);
-        skipped += STBBLK(rw, nv, int32_t(s.rw / nv), iw, int32_t(s.iw / nv), map, fab, fcd, first, len);
-        if (!buffered) {
-          LockScope lock(AssemblyLock());
-          STBRHS(d16(), nv, len, map, fab, fcd);
-          STBADD(rw, nv, len, map, row);
-        } else {
-          double* b = vmemReals(vmem::VBRKB).data() + int64_t(ib - 1) * kBufferColumns * nv;
-          std::copy(fab, fab + 6 * int64_t(nv), b);
-          std::copy(fcd, fcd + 6 * int64_t(nv), b + 6 * int64_t(nv));
-          std::copy(rw, rw + 78 * int64_t(nv), b + 12 * int64_t(nv));
+        for (int32_t ib = b0; ib <= b1; ++ib) {
+          const int32_t first = (ib - 1) * nv + 1, len = blockLen(ib);
+          skipped += STBBLK(rw, nv, int32_t(s.rw / nv), iw, int32_t(s.iw / nv), map, fab, fcd, first, len);
+          if (!buffered) {
+            LockScope lock(AssemblyLock());
+            STBRHS(d16(), nv, len, map, fab, fcd);
+            STBADD(rw, nv, len, map, row);
+          } else {
+            double* b = vmemReals(vmem::VBRKB).data() + int64_t(ib - b0) * kBufferColumns * nv;
+            std::copy(fab, fab + 6 * int64_t(nv), b);
+            std::copy(fcd, fcd + 6 * int64_t(nv), b + 6 * int64_t(nv));
+            std::copy(rw, rw + 78 * int64_t(nv), b + 12 * int64_t(nv));
+          }
         }
       }
     }
+    if (buffered) addBuffered(b0, b1, nv, blockLen, s.row, nthr);
   }
-  if (buffered) {
-    addBuffered(nb, nv, blockLen, s.row, nthr);
-    VDAFL(vmem::VBRKB, 0);
-  }
+  if (own) VDAFL(vmem::VBRKB, 0);
   warnSkipped("AUFSTC", skipped);
 }
 
@@ -412,6 +467,7 @@ void AUFSTA(int32_t mode) {
   if (!workVector()) return;
   STBCHK();
   const int32_t lenrow = LENROW.get(), n = NSYSFR.get();
+  bool copyOnTheWay = false;
   if (build) {
     EXSMEM(int64_t(lenrow) + n);
     FILE28 = smemLength(smem::SYSMST) <= 0;
@@ -444,7 +500,10 @@ void AUFSTA(int32_t mode) {
     }
     if (!FILE28.get()) {
       const double* keep = smemReals(smem::SYSMST).data();
-      RCOPYP(keep, smemReals(smem::SYSMKB).data(), lenrow);
+      // The recovery's product copies the matrix row by row as it reads it.
+      const int32_t* cols = smemInts(smem::SCOLS).data();
+      copyOnTheWay = mode == 2 && LSSODU.get() == 1 && n >= 1 && cols[0] == 1 && cols[n] - 1 == lenrow;
+      if (!copyOnTheWay) RCOPYP(keep, smemReals(smem::SYSMKB).data(), lenrow);
       if (mode == 2) RCOPYP(keep + lenrow, realField(rfld::DofR41).span().data(), n);
     } else {
       RARRIO("AUFSTA", 2, kStabilisationUnit, smemReals(smem::SYSMKB).data(), lenrow);
@@ -463,7 +522,7 @@ void AUFSTA(int32_t mode) {
   STBPOS(x);
   double* f = realField(rfld::DofR41).span().data();
   if (LSSODU.get() == 1)
-    STBMVS(f, d16(), x);
+    STBMVS(f, d16(), x, copyOnTheWay ? smemReals(smem::SYSMST).data() : nullptr);
   else if (LSSODU.get() == 2)
     STBMVU(f, x);
 }

@@ -14,7 +14,8 @@
 //   STBADD  packed 12 x 12 element matrices into SYSMKB through the dense row W
 //   STBDGS  MEMTYP 0: wing-node springs of the degenerate elements into SYSMKB
 //   STBPOS  X := current positions at every node's unknowns (0 elsewhere)
-//   STBMVS / STBMVU  F += K X for the upper-triangle / the full-row storage
+//   STBMVS / STBMVU  F += K X for the upper-triangle / the full-row storage; STBMVS copies
+//           KEPT into SYSMKB on the way when given one (the values of K)
 // Hinges or springs of a geometry without finite directions are left out with a warning.
 // Errors: no build with SYSMST of another length than LENROW + NSYSFR is error 41
 // "FILE28" (stop); an I/O error on IKSTAB is the error of RARRIO; failed array requests
@@ -36,7 +37,7 @@ void STBADD(const double* ke, int32_t nv, int32_t len, const int32_t* map, doubl
             int32_t g1 = INT32_MAX);
 int32_t STBDGS(double* w);
 void STBPOS(double* x);
-void STBMVS(double* f, double* y, const double* x);
+void STBMVS(double* f, double* y, const double* x, const double* kept = nullptr);
 void STBMVU(double* f, const double* x);
 // Adds the dense N x N block K (column-major) over the unknowns EQ to SYSMKB, row by row
 // through the work vector W (zero between uses); LSSODU 1 keeps the upper triangle.

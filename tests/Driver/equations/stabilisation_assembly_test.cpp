@@ -111,6 +111,15 @@ void displace(int32_t nakkn, int32_t first = 1) {
   }
 }
 
+// Two triangles over the unit square: one hinge across the edge 2-3.
+void loadHinge() {
+  test::AssemblyModelSpec s;
+  s.elements = {{1, 2, 3}, {2, 4, 3}};
+  s.coords = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
+  s.groups = {test::GroupSpec{2, 8, 4}};
+  load(s, 1, 2);
+}
+
 std::vector<double> values(int32_t n) {
   auto a = smemReals(n);
   return {a.begin(), a.end()};
@@ -216,17 +225,33 @@ TEST_F(StabAssembly, BufferedBuildEqualsTheImmediateOneThreadBuild) {
 }
 
 TEST_F(StabAssembly, BuildAndRecoveryGiveTheSameBytesOnAnyTeam) {
+  // HELD: a slot array held before the build with room for that many blocks of 16 hinges
+  // (90 values each), so the team buffers a few blocks at a time.
+  struct Case {
+    int32_t threads, held;
+  };
   std::vector<double> k1, keep1, f1;
-  for (int32_t threads : {1, 2, 3, 8}) {
+  for (const Case c : {Case{1, 0}, Case{2, 0}, Case{3, 0}, Case{8, 0}, Case{3, 13}, Case{8, 40}}) {
+    const int32_t threads = c.threads;
     SCOPED_TRACE(threads);
+    SCOPED_TRACE(c.held);
     load(sheet(40, 30), threads, 16);
     ASSERT_GT(int64_t(smemInts(smem::SROWI).size()), 32768);  // the product forks
+    ASSERT_GT(vars::intVar("NSTAEL").get(), 16 * 3 * c.held);
     displace(vars::intVar("NAKKN").get());
+    if (c.held > 0) EXRMEM(int64_t(c.held) * 90 * 16);
     AUFSTA(1);
     ASSERT_EQ(Dms::word(hdr::AbortFlag), 0);
     vars::intVar("ITEI").set(2);
+    // The solver's values in SYSMKB: the recovery puts the kept matrix back.
+    for (double& v : smemReals(smem::SYSMKB)) v = 7.0;
     AUFSTA(2);
     ASSERT_EQ(Dms::word(hdr::AbortFlag), 0);
+    {
+      const int32_t lenrow = vars::intVar("LENROW").get();
+      const auto k = values(smem::SYSMKB), keep = values(smem::SYSMST);
+      EXPECT_TRUE(std::equal(k.begin(), k.begin() + lenrow, keep.begin()));
+    }
     if (threads == 1) {
       k1 = values(smem::SYSMKB), keep1 = values(smem::SYSMST), f1 = forces();
       const int32_t lenrow = vars::intVar("LENROW").get();
@@ -352,11 +377,7 @@ TEST_F(StabAssembly, ForcesFollowTheUnknownsOfEachNode) {
 
 TEST_F(StabAssembly, FoldedElementsMoveAndDegenerateOnesGetWingSprings) {
   // Two triangles; folding the second over the first by more than 100 degrees.
-  test::AssemblyModelSpec s;
-  s.elements = {{1, 2, 3}, {2, 4, 3}};
-  s.coords = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};
-  s.groups = {test::GroupSpec{2, 8, 4}};
-  load(s, 1, 2);
+  loadHinge();
   ASSERT_EQ(vars::intVar("NSTAEL").get(), 1);
   // Node 4 rotated about the edge 2-3 by 120 degrees.
   const double c = std::cos(2 * M_PI / 3), sn = std::sin(2 * M_PI / 3);
@@ -497,4 +518,31 @@ TEST_F(StabAssembly, ManyFoldedElementsMoveInScanOrderOnAnyTeam) {
     order.push_back(after);
   }
   EXPECT_EQ(order[0], order[1]);
+}
+
+TEST_F(StabAssembly, FoldTestSeesPositionsChangedSinceTheLastOne) {
+  // A first test folds nothing; then the start displacements or the coordinates fold the
+  // hinge of node 4 over the edge 2-3, and the next test of the same increment moves it.
+  struct Case {
+    const char* name;
+    int32_t field;  // 0: coordinates
+  };
+  for (const Case& c : {Case{"start displacements", rfld::DofR36}, Case{"coordinates", 0}}) {
+    SCOPED_TRACE(c.name);
+    loadHinge();
+    ASSERT_EQ(vars::intVar("NSTAEL").get(), 1);
+    STBCHK();
+    STBCHK();
+    EXPECT_EQ(vars::intVar("NSTDEG").get(), 0);
+    const double co = std::cos(2 * M_PI / 3), si = std::sin(2 * M_PI / 3);
+    const double to[3] = {0.5 + 0.5 * co, 0.5 + 0.5 * co, std::sqrt(0.5) * si};
+    for (int32_t j = 1; j <= 3; ++j) {
+      if (c.field == 0)
+        realField(rfld::NodeCoords)(4, j) = to[j - 1];
+      else
+        dof(c.field, 4, j) = to[j - 1] - realField(rfld::NodeCoords)(4, j);
+    }
+    STBCHK();
+    EXPECT_EQ(vars::intVar("NSTDEG").get(), 1);
+  }
 }
