@@ -1,10 +1,11 @@
 // The job input as a run reads it: the text is split at "%%FILE%%" lines into job.dat,
-// job.t51, matlib/STEEL4.mbl, job.t53, job.t54 and job.t56 of a directory of this
-// process, then start-up (ANLAUF), the INPUT phase (INPHAS) and the load-step blocks as
-// the driver reads them before their increments (BLKTST, EININK with the real list
-// readers and the pressure-load element file; up to 8 blocks) run on small pools. Every
-// input error ends in the stop hook; a crash, a hang or a stop status that no run has is
-// a finding.
+// job.t51, matlib/STEEL4.mbl, job.t53, job.t54, job.t56 and job.t52 (the tools) of a
+// directory of this process (a missing or empty part leaves its file away), then
+// start-up (ANLAUF), the INPUT phase (INPHAS, with the tools' contact set-up of a new
+// start) and the load-step blocks as the driver reads them before their increments
+// (BLKTST, EININK with the real list readers and the pressure-load element file, the
+// stabilisation's choice of STBWAH; up to 8 blocks) run on small pools. Every input error
+// ends in the stop hook; a crash, a hang or a stop status that no run has is a finding.
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "Driver/contact/contact_search.h"
+#include "Driver/equations/stabilisation.h"
 #include "Driver/increment/increment_driver.h"
 #include "Input/load_steps/block_reader.h"
 #include "datamanagement/dms_area.h"
@@ -22,6 +25,7 @@
 #include "datamanagement/typed_pools.h"
 #include "datamanagement/variables/globals.h"
 #include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/restart.h"
 #include "fuzz_support.h"
 #include "startup/input_phase.h"
 #include "startup/startup_sequence.h"
@@ -32,17 +36,18 @@ namespace {
 
 const std::string& runDirectory() { return fuzz::runDirectory("job", {"matlib"}); }
 
-// The files of the input; a missing part leaves its file away.
+// The files of the input; a missing or empty part leaves its file away.
 bool writeFiles(std::string_view text) {
   const std::string& d = runDirectory();
-  const std::string names[] = {d + "/job.dat", d + "/job.t51", d + "/matlib/STEEL4.mbl",
-                               d + "/job.t53", d + "/job.t54", d + "/job.t56"};
+  const std::string names[] = {d + "/job.dat", d + "/job.t51", d + "/matlib/STEEL4.mbl", d + "/job.t53",
+                               d + "/job.t54", d + "/job.t56", d + "/job.t52"};
   for (const std::string& n : names) std::remove(n.c_str());
   constexpr std::string_view kMark = "%%FILE%%";
   for (const std::string& name : names) {
     size_t end = text.find(kMark);
     while (end != std::string_view::npos && end > 0 && text[end - 1] != '\n') end = text.find(kMark, end + 1);
-    if (!fuzz::writeFile(name, text.substr(0, end))) return false;
+    const std::string_view part = text.substr(0, end);
+    if (!part.empty() && !fuzz::writeFile(name, part)) return false;
     if (end == std::string_view::npos) break;
     const size_t next = text.find('\n', end);
     text = next == std::string_view::npos ? std::string_view{} : text.substr(next + 1);
@@ -55,6 +60,9 @@ void loadStepBlocks() {
   for (int block = 0; block < 8; ++block) {
     if (!readNextBlock()) return;
     if (var::ANALYS.get() == 0) continue;
+    // The stabilisation's tool direction, chosen by INKCHK at the block start.
+    if (var::REDUMP.get() == 1) STBWAH();
+    if (TRCBCK("DRIVER")) return;
     USRCHK();
     if (var::INKA.get() > var::INKE.get()) continue;
     startBlockCounters();
@@ -86,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const int status = test::stopStatusOf([&] {
     ANLAUF(names, o);
+    markContactGridFirstCall();
     INPHAS();
     loadStepBlocks();
   });
