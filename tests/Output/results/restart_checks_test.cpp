@@ -50,9 +50,10 @@ class RestartChecks : public ::testing::Test {
     RDAFL(0, rfld::NodeCoords, 8, 3);
     IDAFL(0, ifld::ElemNodes, 1, 20);
     RDAFL(0, rfld::DofTotalDisp, 24, 1);
+    RDAFL(0, rfld::LinePointCoords, 2, 3);
+    IDAFL(0, ifld::LineSegNodes, 1, 2);
     zero(ifld::ElemNodes);
   }
-
 };
 
 TEST_F(RestartChecks, APointOfThisProgramPasses) { EXPECT_EQ(loadedPointFault(5), ""); }
@@ -76,6 +77,9 @@ TEST_F(RestartChecks, EachSizeTheProgramCannotTakeIsNamed) {
       {NAKKN, 9, "NAKKN = 9 outside 0 .. rows of NodeCoords = 8"},
       {NAKEL, -1, "NAKEL = -1 outside 0 .. rows of ElemNodes = 1"},
       {NSYSFR, 2147483647, "NSYSFR = 2147483647 outside 0 .. rows of DofTotalDisp = 24"},
+      {NAKSI, 2147483647, "NAKSI = 2147483647 outside 0 .. rows of LinePointCoords = 2"},
+      {NAKSI, -1, "NAKSI = -1 outside 0 .. rows of LinePointCoords = 2"},
+      {NASIL, 2, "NASIL = 2 outside 0 .. rows of LineSegNodes = 1"},
   };
   for (const Case& c : cases) {
     const int32_t was = c.variable.get();
@@ -156,28 +160,8 @@ TEST_F(RestartChecks, AFieldWhosePoolEntryLostItsFrameIsNamed) {
   EXPECT_EQ(loadedPointFault(5), "");
 }
 
-// The counts the run's loops go by beyond the rows of their fields, and an element on a
-// node the point does not have.
-TEST_F(RestartChecks, ACountBeyondItsFieldOrAnElementOffTheNodesIsNamed) {
-  struct Case {
-    IntVar variable;
-    int32_t value;
-    const char* fault;
-  };
-  RDAFL(0, rfld::LinePointCoords, 2, 3);
-  IDAFL(0, ifld::LineSegNodes, 1, 2);
-  const std::vector<Case> cases = {
-      {NAKSI, 2147483647, "NAKSI = 2147483647 outside 0 .. rows of LinePointCoords = 2"},
-      {NASIL, 2, "NASIL = 2 outside 0 .. rows of LineSegNodes = 1"},
-      {NAKSI, -1, "NAKSI = -1 outside 0 .. rows of LinePointCoords = 2"},
-  };
-  for (const Case& c : cases) {
-    const int32_t was = c.variable.get();
-    c.variable.set(c.value);
-    EXPECT_EQ(loadedPointFault(5), c.fault) << c.fault;
-    c.variable.set(was);
-  }
-  EXPECT_EQ(loadedPointFault(5), "");
+// An element on a node the point does not have, a group of elements it does not have.
+TEST_F(RestartChecks, AnElementOffTheNodesOrAGroupOffTheElementsIsNamed) {
   // The nodes of the element: 1..NAKKN, 0 for an unused place.
   for (const int32_t node : {9, -1}) {
     intField(ifld::ElemNodes)(1, 4) = node;
