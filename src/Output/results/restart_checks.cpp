@@ -2,6 +2,7 @@
 // the input readers and the rows of the loaded fields.
 #include "Output/results/restart_checks.h"
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -168,7 +169,7 @@ std::string toolState() {
   const int64_t napat = NAPAT.get(), napnt = NAPNT.get(), nakkn = NAKKN.get(), sets = NASSET.get();
   std::string f = counts(kToolCounted);
   if (f.empty()) f = range("NASSET", sets, 0, tools::kMaxTools, "the tools of this program");
-  if (f.empty()) f = range("NCONTP", NCONTP.get(), -1, 1 << 30, "its largest value");
+  if (f.empty()) f = range("NCONTP", NCONTP.get(), -1, INT32_MAX, "the largest integer");
   if (f.empty() && NCONTP.get() > 0 && napat > 0 && !tools::PatchSurfaceFields{}.load())
     f = "NCONTP = " + std::to_string(NCONTP.get()) + " without the smoothing fields of the tool patches";
   if (f.empty() && fieldRows(FieldFamily::Real, rfld::FieldR62) < 4 * napat)

@@ -226,7 +226,7 @@ TEST_F(RestartChecks, AToolStateThatNumbersBeyondItsToolsIsNamed) {
       {[] { NAPNT = 5; }, "NAPNT = 5 outside 0 .. rows of ToolPointCoords = 4"},
       {[] { NAOKN = 5; }, "NAOKN = 5 outside 0 .. rows of FieldI64 = 4"},
       {[] { NASSET = 151; }, "NASSET = 151 outside 0 .. the tools of this program = 150"},
-      {[] { NCONTP = -2; }, "NCONTP = -2 outside -1 .. its largest value = 1073741824"},
+      {[] { NCONTP = -2; }, "NCONTP = -2 outside -1 .. the largest integer = 2147483647"},
       {[] { NCONTP = 65536; }, "NCONTP = 65536 without the smoothing fields of the tool patches"},
       {[] { RDAFL(0, rfld::FieldR62, 7, 1); }, "4 NAPAT = 8 outside 0 .. rows of FieldR62 = 7"},
       {[] { intField(ifld::PatchI67)(2) = 2; }, "PatchI67(2, 1) = 2, not a tool"},
