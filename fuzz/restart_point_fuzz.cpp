@@ -1,11 +1,18 @@
-// A restart point as a restart run reads it: the bytes are the user point file
-// block.t30 of a directory of this process, the restart job is fixed (the example job,
-// RESTART / USER, 5, one increment of block 2), and the whole program runs in the
-// process (runPhases): start-up, the INPUT phase (which reads the point), the increment
-// and the end. Every framed record's check sum is made right first,
-// as a crafted file has it (the refusal of a wrong sum has its own tests), so the input
-// reaches the loader, the checks of the loaded sizes and the run behind them. Every
-// refusal ends in the stop hook; a crash, a hang or a stop status no run has is a finding.
+// A restart point as a restart run reads it. The first byte chooses the job: even, the
+// block example (hexahedra, no tools) with the whole input as its point (every file of
+// the seed corpus before the other jobs came in begins with 8, the length of the first
+// record); byte % 4 == 1 the strip forming example (rigid tools, contact, friction, a
+// force-controlled holder) and 3 the shell example, each with the bytes after the first
+// as its point. The point is the user point file <example>.t30 of the job's directory
+// of this process (the seeds: the block and shell points at the end of the first block,
+// the strip's after its first increment), the restart job the example's own from that
+// point with one increment of its second block (test::restartJob), and the program runs in
+// the process (runPhases): start-up, the INPUT phase (which reads the point), the
+// increment and the end. Every framed record's check sum is made right first, as a
+// crafted file has it (the refusal of a wrong sum has its own tests), so the input
+// reaches the loader, the checks of the loaded point and the run behind them. Every
+// refusal ends in the stop hook; a crash, a hang or a stop status no run has is a
+// finding. The replay build names each run's status on standard error.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -37,23 +44,27 @@ std::string fileText(const fs::path& p) {
   return s.str();
 }
 
-// The run directory with the example's body file and material library and the restart
-// job b.dat, made once.
-const std::string& runDirectory() {
-  static const std::string dir = [] {
-    const std::string d = fuzz::runDirectory("restart", {"matlib"});
-    const fs::path example = fs::path(KOVRAN_SOURCE_DIR) / "examples" / "block";
-    fs::copy_file(example / "block.t51", d + "/block.t51", fs::copy_options::overwrite_existing);
-    fs::copy_file(example / "matlib" / "STEEL4.mbl", d + "/matlib/STEEL4.mbl", fs::copy_options::overwrite_existing);
-    std::string job = fileText(example / "block.dat");
-    job.replace(job.find("NEWSTART"), 8, "RESTART\nUSER, 5");
-    const size_t first = job.find("NUMBER OF INCREMENTS");
-    job.erase(first, job.find("NUMBER OF INCREMENTS", first + 1) - first);
-    job.replace(job.find("NUMBER OF INCREMENTS, 5"), 23, "NUMBER OF INCREMENTS, 1");
-    std::ofstream(d + "/b.dat", std::ios::binary) << job;
-    return d;
-  }();
-  return dir;
+// An example of examples/<name>/ restarted from its user point of increment POINT.
+struct Job {
+  const char* name;
+  int32_t point;
+};
+constexpr Job kJobs[] = {{"block", 5}, {"strip", 1}, {"shell", 5}};
+
+// The job's directory <run directory>/<name> with the example's body and tool files and
+// its material library, and the restart job b.dat, made once.
+std::string jobDirectory(const Job& j) {
+  const std::string& run = fuzz::runDirectory("restart", {"block/matlib", "strip/matlib", "shell/matlib"});
+  const std::string d = run + "/" + j.name;
+  const fs::path example = fs::path(KOVRAN_SOURCE_DIR) / "examples" / j.name;
+  if (fs::exists(d + "/b.dat")) return d;
+  for (const char* ext : {".t51", ".t52"}) {
+    const fs::path from = example / (std::string(j.name) + ext);
+    if (fs::exists(from)) fs::copy_file(from, d + "/" + from.filename().string(), fs::copy_options::overwrite_existing);
+  }
+  fs::copy(example / "matlib", d + "/matlib", fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+  std::ofstream(d + "/b.dat", std::ios::binary) << test::restartJob(fileText(example / (std::string(j.name) + ".dat")), j.point);
+  return d;
 }
 
 }  // namespace
@@ -62,14 +73,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = std::freopen("/dev/null", "w", stdout) != nullptr;
   (void)quiet;
   setFloatingPointMode();
-  const std::string& d = runDirectory();
-  std::string bytes(reinterpret_cast<const char*>(data), size);
+  const uint8_t first = size > 0 ? data[0] : 0;
+  const Job& job = kJobs[first % 2 == 0 ? 0 : first % 4 == 1 ? 1 : 2];
+  const size_t skip = first % 2 == 0 ? 0 : 1;
+  const std::string d = jobDirectory(job);
+  std::string bytes(reinterpret_cast<const char*>(data) + skip, size - skip);
   if (auto p = test::PointFile::parse(bytes)) {
     p->reseal();
     bytes = p->bytes();
   }
   {
-    std::ofstream out(d + "/block.t30", std::ios::binary | std::ios::trunc);
+    std::ofstream out(d + "/" + job.name + ".t30", std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), std::streamsize(bytes.size()));
     if (!out.flush()) return 0;
   }
@@ -79,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   names.machine = "LINUX";
   names.job = d + "/b";
   names.out = d + "/B";
-  names.restart = d + "/block";
+  names.restart = d + "/" + job.name;
   names.matdir = d + "/matlib";
   RunOptions o;
   const PoolLengths p = poolLengths(o);
@@ -92,6 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   o.SizeR = int32_t(p.size[2]);
   o.SizeT = int32_t(p.size[3]);
   const int status = test::stopStatusOf([&] { runPhases(names, o); });
+#ifdef KOVRAN_FUZZ_REPLAY
+  std::fprintf(stderr, "restart of the %s job: status %d\n", job.name, status);
+#endif
   switch (status) {
     case 0: case 1: case 2: case 4: case 5: case 6: break;
     default: fuzz::finding("the restart ended with a status no run has");

@@ -29,16 +29,6 @@ const fs::path kExample = fs::path(KOVRAN_SOURCE_DIR) / "examples" / "block";
 
 bool contains(const std::string& t, const std::string& s) { return t.find(s) != std::string::npos; }
 
-// The restart job: USER, 5 and one increment of block 2.
-std::string restartJob() {
-  std::string job = fileText(kExample / "block.dat");
-  job.replace(job.find("NEWSTART"), 8, "RESTART\nUSER, 5");
-  const size_t first = job.find("NUMBER OF INCREMENTS");
-  job.erase(first, job.find("NUMBER OF INCREMENTS", first + 1) - first);
-  job.replace(job.find("NUMBER OF INCREMENTS, 5"), 23, "NUMBER OF INCREMENTS, 1");
-  return job;
-}
-
 const std::map<std::string, std::string> kEnv = {{"OMP_NUM_THREADS", "1"}, {"OMP_WAIT_POLICY", "passive"}};
 const std::vector<std::string> kRestart = {"-j", "b", "-r", "block", "-o", "B", "-c", "1"};
 
@@ -59,7 +49,7 @@ const PointFile& userPoint() {
 struct RestartDir : TempDir {
   explicit RestartDir(const PointFile& p) : TempDir("kovran-restart") {
     copyFrom(kExample);
-    write("b.dat", restartJob());
+    write("b.dat", restartJob(fileText(kExample / "block.dat"), 5));
     p.write((path() / "block.t30").string());
   }
 };

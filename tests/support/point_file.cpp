@@ -137,4 +137,14 @@ std::vector<PointFile::Variable> PointFile::integerVariables() const {
   return v;
 }
 
+std::string restartJob(std::string_view newStart, int32_t increment) {
+  std::string job(newStart);
+  job.replace(job.find("NEWSTART"), 8, "RESTART\nUSER, " + std::to_string(increment));
+  const std::string_view card = "NUMBER OF INCREMENTS";
+  const size_t first = job.find(card);
+  job.erase(first, job.find(card, first + 1) - first);
+  const size_t count = first + card.size(), end = job.find('\n', count);
+  return job.replace(count, end - count, ", 1");
+}
+
 }  // namespace kovran::test

@@ -6,11 +6,14 @@
 //   withoutSums                the records as a program of image revision 4.0 wrote them
 //   integerVariables / setWord the named integer variables of the first point's data
 //                              base, by their entry in the variable directory
+//   restartJob                 a new-start job of two or more blocks as the restart from
+//                              the point at the end of its first block
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kovran::test {
@@ -42,5 +45,9 @@ struct PointFile {
   // Record and byte of DmsArea word WORD in the directory range of the first point.
   bool locate(int64_t word, size_t& record, size_t& offset) const;
 };
+
+// The new-start job NEWSTART (each block opened by NUMBER OF INCREMENTS) as RESTART /
+// USER, INCREMENT without its first block, the next block cut to one increment.
+std::string restartJob(std::string_view newStart, int32_t increment);
 
 }  // namespace kovran::test

@@ -2,10 +2,15 @@
 // the input readers and the rows of the loaded fields.
 #include "Output/results/restart_checks.h"
 
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "Dafeld/data_fields.h"
 #include "Dafeld/field_table.h"
+#include "Model/element_group.h"
+#include "Model/tools/hermite_patch.h"
+#include "Model/tools/tool_tables.h"
 #include "datamanagement/array_store.h"
 #include "datamanagement/array_tables.h"
 #include "datamanagement/dms_area.h"
@@ -13,6 +18,8 @@
 #include "datamanagement/variables/elemtyp.h"
 #include "datamanagement/variables/glsteur.h"
 #include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/setinfo.h"
 
 namespace kovran {
 
@@ -89,6 +96,91 @@ std::string range(std::string_view name, int64_t v, int64_t lo, int64_t hi, std:
          std::string(hiName) + " = " + std::to_string(hi);
 }
 
+// A count of the data base and the field whose rows it counts: the loops of the run go
+// by the count through the field's values.
+struct Counted {
+  std::string_view name;
+  IntVar count;
+  FieldFamily family;
+  int32_t field;
+};
+const Counted kCounted[] = {
+    {"NAKKN", NAKKN, FieldFamily::Real, rfld::NodeCoords},
+    {"NAKEL", NAKEL, FieldFamily::Integer, ifld::ElemNodes},
+    {"NSYSFR", NSYSFR, FieldFamily::Real, rfld::DofTotalDisp},
+    {"NAKSI", NAKSI, FieldFamily::Real, rfld::LinePointCoords},
+    {"NASIL", NASIL, FieldFamily::Integer, ifld::LineSegNodes},
+};
+// With rigid tools.
+const Counted kToolCounted[] = {
+    {"NAPAT", NAPAT, FieldFamily::Integer, ifld::ToolFacetNodes},
+    {"NAPNT", NAPNT, FieldFamily::Real, rfld::ToolPointCoords},
+    {"NAOKN", NAOKN, FieldFamily::Integer, ifld::FieldI64},
+};
+
+std::string counts(std::span<const Counted> counted) {
+  for (const Counted& c : counted)
+    if (std::string f = range(c.name, c.count.get(), 0, fieldRows(c.family, c.field),
+                              "rows of " + fieldName(c.family, c.field));
+        !f.empty())
+      return f;
+  return {};
+}
+
+// Values LO..HI at (i, j), i = 1..ROWS, j = 1..COLS, of an integer field read with the
+// leading dimension LD (0: its rows), as its users read it; the field must hold them.
+std::string numbers(int32_t field, int64_t rows, int64_t cols, int64_t ld, int64_t lo, int64_t hi,
+                    std::string_view what) {
+  const FieldView<int32_t> v = intField(field);
+  const std::string name = fieldName(FieldFamily::Integer, field);
+  if (ld == 0) ld = v.rows();
+  if (rows <= 0 || cols <= 0) return {};
+  if (rows > ld || (cols - 1) * ld + rows > v.size())
+    return name + " of " + std::to_string(v.rows()) + " x " + std::to_string(v.cols()) + ", read as " +
+           std::to_string(rows) + " x " + std::to_string(cols);
+  for (int64_t j = 1; j <= cols; ++j)
+    for (int64_t i = 1; i <= rows; ++i)
+      if (const int32_t x = v((j - 1) * ld + i); x < lo || x > hi)
+        return name + "(" + std::to_string(i) + ", " + std::to_string(j) + ") = " + std::to_string(x) + ", not " +
+               std::string(what);
+  return {};
+}
+
+// Every element group's elements among the NAKEL elements: the run's element tables
+// have NAKEL rows.
+std::string groupElements() {
+  const int64_t nakel = NAKEL.get();
+  for (int32_t b = 1; b <= groupCount(); ++b) {
+    const ElementGroup g(b);
+    const int64_t first = g.firstElement(), count = g.elementCount();
+    if (count == 0) continue;
+    if (count < 0 || first < 1 || first + count - 1 > nakel)
+      return "element group " + std::to_string(b) + " of " + std::to_string(count) + " elements from " +
+             std::to_string(first) + ", outside NAKEL = " + std::to_string(nakel);
+  }
+  return {};
+}
+
+// The rigid tools' state that the contact search follows by number: the tool of each
+// patch, the points of its corners, the surface nodes and the patches each node is held
+// on; smoothed contact needs the smoothing fields of the patches.
+std::string toolState() {
+  if (MOOKO.get() == 0 || MKDEF.get() != 0) return {};
+  const int64_t napat = NAPAT.get(), napnt = NAPNT.get(), nakkn = NAKKN.get(), sets = NASSET.get();
+  std::string f = counts(kToolCounted);
+  if (f.empty()) f = range("NASSET", sets, 0, tools::kMaxTools, "the tools of this program");
+  if (f.empty()) f = range("NCONTP", NCONTP.get(), -1, INT32_MAX, "the largest integer");
+  if (f.empty() && NCONTP.get() > 0 && napat > 0 && !tools::PatchSurfaceFields{}.load())
+    f = "NCONTP = " + std::to_string(NCONTP.get()) + " without the smoothing fields of the tool patches";
+  if (f.empty() && fieldRows(FieldFamily::Real, rfld::FieldR62) < 4 * napat)
+    f = range("4 NAPAT", 4 * napat, 0, fieldRows(FieldFamily::Real, rfld::FieldR62), "rows of FieldR62");
+  if (f.empty()) f = numbers(ifld::PatchI67, napat, 1, 0, 1, sets, "a tool");
+  if (f.empty()) f = numbers(ifld::ToolFacetNodes, napat, 3, napat, 1, napnt, "a point of the tools");
+  if (f.empty()) f = numbers(ifld::FieldI64, NAOKN.get(), 1, 0, 1, nakkn, "a node");
+  if (f.empty() && napat > 0) f = numbers(ifld::NodeContactFaces, nakkn, 2, 0, -napat, napat, "a patch");
+  return f;
+}
+
 }  // namespace
 
 std::string loadedPointFault(int32_t increment) {
@@ -102,11 +194,12 @@ std::string loadedPointFault(int32_t increment) {
     return "INKI = " + std::to_string(INKI.get()) + ", the point's increment is " + std::to_string(increment);
   std::string f = range("NAKBLK", NAKBLK.get(), 0, MAXBLK.get(), "MAXBLK");
   if (f.empty()) f = range("MINITE", MINITE.get(), 0, MAXITE.get(), "MAXITE");
-  if (f.empty()) f = range("NAKKN", NAKKN.get(), 0, realField(rfld::NodeCoords).rows(), "rows of NodeCoords");
-  if (f.empty()) f = range("NAKEL", NAKEL.get(), 0, intField(ifld::ElemNodes).rows(), "rows of ElemNodes");
-  if (f.empty()) f = range("NSYSFR", NSYSFR.get(), 0, realField(rfld::DofTotalDisp).rows(), "rows of DofTotalDisp");
+  if (f.empty()) f = counts(kCounted);
   if (f.empty()) f = fieldPlaces();
   if (f.empty()) f = fieldEntries();
+  if (f.empty()) f = numbers(ifld::ElemNodes, NAKEL.get(), MXKNEL.get(), 0, 0, NAKKN.get(), "a node");
+  if (f.empty()) f = groupElements();
+  if (f.empty()) f = toolState();
   return f;
 }
 

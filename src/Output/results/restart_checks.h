@@ -7,11 +7,19 @@
 //     - INKI: the increment of the point's increment record
 //     - NAKBLK within 0..MAXBLK, MINITE within 0..MAXITE (the readers allow 1..MAXITE;
 //       0 is a data base before its first iteration control)
-//     - NAKKN, NAKEL and NSYSFR within 0 and the rows of their fields
+//     - NAKKN, NAKEL, NSYSFR and the line counts NAKSI, NASIL within 0 and the rows of
+//       their fields
 //     - every integer and real field whole in its pool, a real field on a two-word
 //       boundary (a damaged start would read its values across a value's halves)
 //     - the pool entry of every field with its end marks and within the used words of
 //       its pool (a definition moves and clears the words by it)
+//     - every element's nodes among the NAKKN nodes, every element group's elements
+//       among the NAKEL elements
+//     - with rigid tools (MOOKO, no deformable contact): NAPAT, NAPNT and NAOKN within
+//       the rows of their fields, NASSET within the tools, NCONTP from -1 and smoothed
+//       contact only with the patches' smoothing fields, and the numbers the contact
+//       search follows within what they number: the tool of each patch, its corner
+//       points, the surface nodes, the patches a node is held on
 // Reads the data base only. Main thread only.
 #pragma once
 

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Dafeld/data_fields.h"
 #include "Dafeld/field_table.h"
+#include "Model/element_group.h"
 #include "datamanagement/array_store.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/named_variable.h"
@@ -14,6 +18,8 @@
 #include "datamanagement/variables/elemtyp.h"
 #include "datamanagement/variables/glsteur.h"
 #include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/setinfo.h"
 #include "startup/variable_blocks.h"
 #include "support/data_base.h"
 
@@ -21,6 +27,11 @@ using namespace kovran;
 using namespace kovran::var;
 
 namespace {
+
+void zero(int32_t field) {
+  const FieldView<int32_t> v = intField(field);
+  std::fill(v.span().begin(), v.span().end(), 0);
+}
 
 class RestartChecks : public ::testing::Test {
  protected:
@@ -39,6 +50,9 @@ class RestartChecks : public ::testing::Test {
     RDAFL(0, rfld::NodeCoords, 8, 3);
     IDAFL(0, ifld::ElemNodes, 1, 20);
     RDAFL(0, rfld::DofTotalDisp, 24, 1);
+    RDAFL(0, rfld::LinePointCoords, 2, 3);
+    IDAFL(0, ifld::LineSegNodes, 1, 2);
+    zero(ifld::ElemNodes);
   }
 };
 
@@ -63,6 +77,9 @@ TEST_F(RestartChecks, EachSizeTheProgramCannotTakeIsNamed) {
       {NAKKN, 9, "NAKKN = 9 outside 0 .. rows of NodeCoords = 8"},
       {NAKEL, -1, "NAKEL = -1 outside 0 .. rows of ElemNodes = 1"},
       {NSYSFR, 2147483647, "NSYSFR = 2147483647 outside 0 .. rows of DofTotalDisp = 24"},
+      {NAKSI, 2147483647, "NAKSI = 2147483647 outside 0 .. rows of LinePointCoords = 2"},
+      {NAKSI, -1, "NAKSI = -1 outside 0 .. rows of LinePointCoords = 2"},
+      {NASIL, 2, "NASIL = 2 outside 0 .. rows of LineSegNodes = 1"},
   };
   for (const Case& c : cases) {
     const int32_t was = c.variable.get();
@@ -141,6 +158,91 @@ TEST_F(RestartChecks, AFieldWhosePoolEntryLostItsFrameIsNamed) {
       << fault;
   s.c(hdr::NEXT) = next;
   EXPECT_EQ(loadedPointFault(5), "");
+}
+
+// An element on a node the point does not have, a group of elements it does not have.
+TEST_F(RestartChecks, AnElementOffTheNodesOrAGroupOffTheElementsIsNamed) {
+  // The nodes of the element: 1..NAKKN, 0 for an unused place.
+  for (const int32_t node : {9, -1}) {
+    intField(ifld::ElemNodes)(1, 4) = node;
+    EXPECT_EQ(loadedPointFault(5), "ElemNodes(1, 4) = " + std::to_string(node) + ", not a node");
+  }
+  intField(ifld::ElemNodes)(1, 4) = 8;
+  NAKKN = 0;
+  EXPECT_EQ(loadedPointFault(5), "ElemNodes(1, 4) = 8, not a node");
+  NAKKN = 8;
+  EXPECT_EQ(loadedPointFault(5), "");
+  // The element group's elements among the NAKEL elements.
+  const ElementGroup g(1);
+  g.set(GroupCol::FirstElement, 1);
+  g.set(GroupCol::ElementCount, 1);
+  EXPECT_EQ(loadedPointFault(5), "");
+  for (const auto& [first, count] : {std::pair{1, 2}, std::pair{0, 1}, std::pair{1, -1}}) {
+    g.set(GroupCol::FirstElement, first);
+    g.set(GroupCol::ElementCount, count);
+    EXPECT_EQ(loadedPointFault(5), "element group 1 of " + std::to_string(count) + " elements from " +
+                                       std::to_string(first) + ", outside NAKEL = 1");
+  }
+}
+
+// Rigid tools: two triangles of tool 1 on four points, the surface of two nodes, node 3
+// held on patch 2.
+void rigidTools() {
+  MOOKO = 1;
+  MKDEF = 0;
+  NASSET = 1;
+  NAPAT = 2;
+  NAPNT = 4;
+  NAOKN = 2;
+  NCONTP = -1;
+  IDAFL(0, ifld::ToolFacetNodes, 2, 3);
+  RDAFL(0, rfld::ToolPointCoords, 4, 3);
+  RDAFL(0, rfld::FieldR62, 8, 1);
+  IDAFL(0, ifld::PatchI67, 2, 1);
+  IDAFL(0, ifld::FieldI64, 4, 1);
+  IDAFL(0, ifld::NodeContactFaces, 8, 2);
+  for (int32_t f : {ifld::PatchI67, ifld::FieldI64, ifld::NodeContactFaces}) zero(f);
+  const FieldView<int32_t> facets = intField(ifld::ToolFacetNodes);
+  const int32_t corners[2][3] = {{1, 2, 3}, {2, 4, 3}};
+  for (int32_t p = 1; p <= 2; ++p)
+    for (int32_t k = 1; k <= 3; ++k) facets(p, k) = corners[p - 1][k - 1];
+  intField(ifld::PatchI67)(1) = intField(ifld::PatchI67)(2) = 1;
+  intField(ifld::FieldI64)(1) = 3;
+  intField(ifld::FieldI64)(2) = 4;
+  intField(ifld::NodeContactFaces)(3, 1) = 2;
+}
+
+// Each number the contact search follows outside what it numbers, and smoothed contact
+// without its fields.
+TEST_F(RestartChecks, AToolStateThatNumbersBeyondItsToolsIsNamed) {
+  rigidTools();
+  EXPECT_EQ(loadedPointFault(5), "");
+  struct Case {
+    std::function<void()> damage;
+    std::string fault;
+  };
+  const std::vector<Case> cases = {
+      {[] { NAPAT = 3; }, "NAPAT = 3 outside 0 .. rows of ToolFacetNodes = 2"},
+      {[] { NAPNT = 5; }, "NAPNT = 5 outside 0 .. rows of ToolPointCoords = 4"},
+      {[] { NAOKN = 5; }, "NAOKN = 5 outside 0 .. rows of FieldI64 = 4"},
+      {[] { NASSET = 151; }, "NASSET = 151 outside 0 .. the tools of this program = 150"},
+      {[] { NCONTP = -2; }, "NCONTP = -2 outside -1 .. the largest integer = 2147483647"},
+      {[] { NCONTP = 65536; }, "NCONTP = 65536 without the smoothing fields of the tool patches"},
+      {[] { RDAFL(0, rfld::FieldR62, 7, 1); }, "4 NAPAT = 8 outside 0 .. rows of FieldR62 = 7"},
+      {[] { intField(ifld::PatchI67)(2) = 2; }, "PatchI67(2, 1) = 2, not a tool"},
+      {[] { intField(ifld::ToolFacetNodes)(2, 2) = 5; }, "ToolFacetNodes(2, 2) = 5, not a point of the tools"},
+      {[] { intField(ifld::ToolFacetNodes)(1, 3) = 0; }, "ToolFacetNodes(1, 3) = 0, not a point of the tools"},
+      {[] { IDAFL(0, ifld::ToolFacetNodes, 2, 2); }, "ToolFacetNodes of 2 x 2, read as 2 x 3"},
+      {[] { intField(ifld::FieldI64)(2) = 9; }, "FieldI64(2, 1) = 9, not a node"},
+      {[] { intField(ifld::NodeContactFaces)(8, 2) = 3; }, "NodeContactFaces(8, 2) = 3, not a patch"},
+      {[] { IDAFL(0, ifld::NodeContactFaces, 7, 2); }, "NodeContactFaces of 7 x 2, read as 8 x 2"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    rigidTools();
+    c.damage();
+    EXPECT_EQ(loadedPointFault(5), c.fault) << c.fault;
+  }
 }
 
 }  // namespace

@@ -408,6 +408,9 @@ void stateBlocks() {
   vars::intVar("ELEMTYP:NAKBLK") = 1;
   const int32_t row[] = {1, 5, 2, 1, 2, 0, 2, 1, 3, 0, 0, 0, 1};
   for (int c = 0; c < 13; ++c) TYPINF(1, c + 1) = row[c];
+  // The group's five elements, on no nodes.
+  vars::intVar("GLSTEUR:NAKEL") = 5;
+  IDAFL(1, ifld::ElemNodes, 5, vars::intVar("GLSTEUR:MXKNEL").get());
 }
 
 void openStateUnit(int32_t unit, const std::string& file) {
