@@ -12,7 +12,8 @@
 //   smoothed surface (NCONTP 2, PRISMM's prisms and smoothing fields), with the reading of
 //   the tool geometry it begins with (ToolGeometry::current outside a scope, best of), and
 //   for each the chunk loops' share of the update and each thread's own time in them
-//   (bench::chunkTimes), with the register-only pass of the same minutes.
+//   (bench::chunkTimes; these calls read the geometry once more, to time that stage apart),
+//   with the register-only pass of the same minutes.
 //   bench_contact_search [S] [P] [T] [update]   (update: the status updates alone)
 #include <omp.h>
 
@@ -254,15 +255,17 @@ int main(int argc, char** argv) {
       vars::intVar(":ANZPRZ").set(threads);
       omp_set_num_threads(threads);
       bool fixed = false;
-      // The update's stages: their ends noted in each call.
+      // The update's stages: their ends noted in each call. Only the staged calls read the
+      // geometry once more on their own (NAPAVC and NAVERC read it inside), to time it apart.
       double marks[5] = {}, kept[5] = {};
+      bool staged = false;
       auto update = [&] {
         marks[0] = bench::now();
         const FieldView<double> f = realField(rfld::DofR45);
         contact::ZUGLOS(f.span().data(), f.size());
         marks[1] = bench::now();
         contact::ToolGeometryScope sameGrid;
-        (void)contact::ToolGeometry::current();
+        if (staged) (void)contact::ToolGeometry::current();
         marks[2] = bench::now();
         contact::NAPAVC();
         marks[3] = bench::now();
@@ -270,6 +273,7 @@ int main(int argc, char** argv) {
         marks[4] = bench::now();
       };
       const Timing all = timed(st, update);
+      staged = true;
       const bench::ChunkCall c =
           bench::chunkTimes(5, update, [&] { restore(st); }, [&] { std::copy(marks, marks + 5, kept); });
       loops.emplace_back("NCONTP " + std::to_string(ncontp) + ", " + std::to_string(threads) + " threads", c);
