@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "Element/common/convergence_factor.h"
@@ -115,7 +116,12 @@ KeptPowers* keptPowersOf(const MembraneLawCall& c) {
 
 void keepMembranePowers(int32_t last) {
   std::vector<KeptPowers>& k = keptPowers();
-  if (last > 0 && size_t(last) > k.size()) k.resize(size_t(last));
+  if (last <= 0 || size_t(last) <= k.size()) return;
+  // Without the room the laws compute every power, as they would anyway.
+  try {
+    k.resize(size_t(last));
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 const MembraneLaw& membraneModel1Tangent() {
