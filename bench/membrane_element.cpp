@@ -305,6 +305,8 @@ int main(int argc, char** argv) {
   if (phaseRows)
     std::printf("phase,plastic %%,MXVREL,threads,us/element,plastic updates/s per thread,"
                 "threads' own times in the region (min-max) / region\n");
+  // Room for the law's kept powers, as the group set-up makes it.
+  keepMembranePowers(nel);
   for (int nv : {63, 128}) {
     if (!phaseRows) break;
     Sheet s = sheet(nv, nel);

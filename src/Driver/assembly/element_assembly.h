@@ -1,5 +1,5 @@
 // Parallel assembly of the element matrices into SYSMKB (SMEM 11).
-//   ASSEK1  same-order assembly: per group, the blocks (dynamic, chunk 1) copy every
+//   ASSEK1  same-order assembly: per group, the blocks (dynamic, in runs of neighbours) copy every
 //           packed entry into its slot of VBRKB (ASSEKK), then, after a barrier, the
 //           positions ASKIDX(g, 1..2) (guided, chunk 1) add their slots ADRKEN(k - 1) ..
 //           ADRKEN(k) - 1 from the highest down: the result is that of a serial loop over

@@ -112,13 +112,18 @@ void slotGroupLoop(const SlotPass& pass) {
     }
     int32_t lo = 0, hi = -1;
     pass.range(g, lo, hi);
+    // Runs of neighbouring blocks per thread, a few per thread and group: neighbours share
+    // nodes, so a thread's next blocks find the shared slots and nodal values in its own
+    // caches, and two threads seldom write one line. The slots, and so the sums, are the
+    // same for any hand-out.
+    const int32_t run = std::clamp(gc.blocks / (8 * nthr), 1, 16);
     {
       LoopRegion region;
 #pragma omp parallel num_threads(nthr)
       {
         enterParallelRegion();
         const int32_t t = omp_get_thread_num();
-#pragma omp for schedule(dynamic, 1)
+#pragma omp for schedule(dynamic, run)
         for (int32_t b = 1; b <= gc.blocks; ++b) {
           if (istop()) continue;
           pass.block(gc, b, t);

@@ -10,7 +10,7 @@
 //           STOFF or DIREK
 //   NACHLC  ASSER1 when ASSINO holds and the slot array can be had; else warning 24, the
 //           slot tables released, ASSINO cleared for the run, OPTASS := 1, AUFADR and ASSER2
-//   ASSER1  same-order recovery: per group the blocks (dynamic, chunk 1) write their
+//   ASSER1  same-order recovery: per group the blocks (dynamic, in runs of neighbours) write their
 //           residuals into their slots (ASRSPE), then after a barrier every equation of
 //           ASRIDX(g, 1..2) (guided, chunk 1) adds its slots ADRREN(k) .. ADRREN(k + 1) - 1
 //           from the highest down: bit-identical for any thread count. No lock.

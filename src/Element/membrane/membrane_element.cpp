@@ -9,6 +9,7 @@
 #include "Element/common/matrix_storage.h"
 #include "Element/membrane/membrane_kernels.h"
 #include "Element/membrane/membrane_layout.h"
+#include "Element/membrane/membrane_phases.h"
 #include "Model/element_group.h"
 #include "Model/node_element_sets.h"
 #include "datamanagement/fortran_format.h"
@@ -153,6 +154,8 @@ void checkMembraneGroup(int32_t group, int32_t model) {
     name.erase(name.find_last_not_of(' ') + 1);
     FEHMLD(26, "ELMRDM", fmt::I(grp.type(), 8) + fmt::I(model, 4) + " (material " + name + ": " + fault + ")");
   }
+  const ElementGroup grp(group);
+  keepMembranePowers(grp.firstElement() + grp.elementCount() - 1);
 }
 
 }  // namespace kovran

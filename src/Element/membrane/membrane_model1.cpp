@@ -20,8 +20,9 @@ struct Elastic {
 
 // VP14BM over the block's points: Be into stress (11, 22, trace, 12), the relative trial
 // stress into state 1, 2, 4, Ee33 into incr 3, the normal and f into ptExp.
-void VP14BM(int32_t np, const Model1Update& a, const Model1& m, const Elastic& el) {
+void VP14BM(int32_t np, const Model1Update& a, const Model1& m, const Elastic& el, KeptPowers* kept) {
   const double G = el.mu, beta = el.beta, rz = 1.0 / m.Z;
+  const uint64_t sa3 = std::bit_cast<uint64_t>(m.SA3);
   // The flow-curve power of the last base: points of one hardening (the never yielded
   // ones above all) share it. Bases compared bit for bit (-0 and +0 apart, NaN never).
   uint64_t lastBase = 0;
@@ -36,11 +37,14 @@ void VP14BM(int32_t np, const Model1Update& a, const Model1& m, const Elastic& e
     const double trb = be11 + be22, s33 = a.state(i, 3);
     a.stress(i, 1) = be11, a.stress(i, 2) = be22, a.stress(i, 3) = trb, a.stress(i, 4) = be12;
     const double y = m.SA1 + m.SA2 * a.state(i, 10);
-    if (!known || std::bit_cast<uint64_t>(y) != lastBase || y != y) {
-      lastPower = std::pow(y, m.SA3);
-      lastBase = std::bit_cast<uint64_t>(y), known = true;
-    }
-    const double g = lastPower;
+    auto last = [&] {
+      if (!known || std::bit_cast<uint64_t>(y) != lastBase || y != y) {
+        lastPower = std::pow(y, m.SA3);
+        lastBase = std::bit_cast<uint64_t>(y), known = true;
+      }
+      return lastPower;
+    };
+    const double g = kept ? kept[i - 1].startOf(KeptPowers::kSA3, y, sa3, last) : last();
     const double s12 = G * be12 - m.a12;
     const double s11 = G * (be11 + beta * trb) - G - 2.0 * G * beta - m.a11 + m.a33 - (1.0 - beta) * s33;
     const double s22 = G * (be22 + beta * trb) - G - 2.0 * G * beta + m.a33 - m.a22 - (1.0 - beta) * s33;
@@ -81,37 +85,48 @@ inline V ld(const WorkRows<double>& a, int32_t i, int32_t c) {
   return lanes::load<V>(a.col(c), i - 1);
 }
 
-// The powers y0^(-SA3/2), y0^(-SA3/2 - 1) and y0^g of the start's flow-curve base y0 of
-// the last point: points of one hardening (those that never yielded above all) share
-// them. Bases compared bit for bit as in VP14BM.
+// The powers y0^(-SA3/2), y0^(-SA3/2 - 1) and y0^g of the start's flow-curve base y0:
+// the point's kept ones, else those of the last point's base (points of one hardening,
+// those that never yielded above all, share them). Bases compared bit for bit as in VP14BM.
 class StartPowers {
  public:
-  StartPowers(const Model1& m, const MapConstants& k) : k_(k), withG_(m.SA2 != 0.0 && k.g != 0.0) {}
-  void of(double y, double& p1, double& p2, double& pg) {
-    if (!known_ || std::bit_cast<uint64_t>(y) != base_ || y != y) {
-      p1_ = std::pow(y, k_.hs), p2_ = std::pow(y, k_.hs1);
-      if (withG_) pg_ = std::pow(y, k_.g);
-      base_ = std::bit_cast<uint64_t>(y), known_ = true;
+  StartPowers(const Model1& m, const MapConstants& k)
+      : k_(k), withG_(m.SA2 != 0.0 && k.g != 0.0), sa3_(std::bit_cast<uint64_t>(m.SA3)) {}
+  void of(double y, double& p1, double& p2, double& pg, KeptPowers* kept) {
+    if (!kept) {
+      last(y);
+      p1 = p1_, p2 = p2_;
+      if (withG_) pg = pg_;
+      return;
     }
-    p1 = p1_, p2 = p2_;
-    if (withG_) pg = pg_;
+    p1 = kept->startOf(KeptPowers::kHs, y, sa3_, [&] { return last(y), p1_; });
+    p2 = kept->startOf(KeptPowers::kHs1, y, sa3_, [&] { return last(y), p2_; });
+    if (withG_) pg = kept->startOf(KeptPowers::kG, y, sa3_, [&] { return last(y), pg_; });
   }
   template <class V>
-  void of(V y, V& p1, V& p2, V& pg) {
+  void of(V y, V& p1, V& p2, V& pg, KeptPowers* const* kept) {
     if constexpr (sizeof(V) == sizeof(double)) {
-      of(double(y), p1, p2, pg);
+      of(double(y), p1, p2, pg, kept[0]);
     } else {
       for (int l = 0; l < 2; ++l) {
         double q1, q2, qg = pg[l];
-        of(y[l], q1, q2, qg);
+        of(y[l], q1, q2, qg, kept[l]);
         p1[l] = q1, p2[l] = q2, pg[l] = qg;
       }
     }
   }
 
  private:
+  void last(double y) {
+    if (!known_ || std::bit_cast<uint64_t>(y) != base_ || y != y) {
+      p1_ = std::pow(y, k_.hs), p2_ = std::pow(y, k_.hs1);
+      if (withG_) pg_ = std::pow(y, k_.g);
+      base_ = std::bit_cast<uint64_t>(y), known_ = true;
+    }
+  }
   const MapConstants& k_;
   bool withG_;
+  uint64_t sa3_;
   uint64_t base_ = 0;
   bool known_ = false;
   double p1_ = 0.0, p2_ = 0.0, pg_ = 0.0;
@@ -119,7 +134,8 @@ class StartPowers {
 
 // The data of point I (and I + 1) and the first estimate of x (steps 1-2).
 template <class V>
-MapPoint<V> startPoint(int32_t i, const Model1Update& a, const Model1& m, const MapConstants& k, StartPowers& pw) {
+MapPoint<V> startPoint(int32_t i, const Model1Update& a, const Model1& m, const MapConstants& k, StartPowers& pw,
+                       KeptPowers* const* kept) {
   MapPoint<V> p{};
   const WorkRows<double>&tr = a.ptTrial, &u = a.ptTrialCG;
   p.e11 = ld<V>(tr, i, 1), p.e22 = ld<V>(tr, i, 2), p.e12 = ld<V>(tr, i, 4), p.s33 = ld<V>(tr, i, 3);
@@ -132,7 +148,7 @@ MapPoint<V> startPoint(int32_t i, const Model1Update& a, const Model1& m, const 
   const V h = H11 * p.u11 + H22 * p.u22 + 2.0 * H12 * p.u12;
   const V y = m.SA1 + m.SA2 * p.eps0;
   V p1, p2;
-  pw.of(y, p1, p2, p.y0g);
+  pw.of(y, p1, p2, p.y0g, kept);
   p.y0p = p1;
   const V f = t - lanes::sqrt(m.Z * t) * p1;
   const V dn = 2.0 * k.mu * h + lanes::sqrt(m.Z * t) * p1 * p2 * k.hc;
@@ -223,8 +239,9 @@ MapPoint<double> laneOf(const MapPoint<lanes::Pair>& q, int l) {
 }
 
 // The final state of point I from its last evaluation (step 5).
-void finish(int32_t i, const MapPoint<double>& p, const Model1Update& a, const MapConstants& k) {
+void finish(int32_t i, const MapPoint<double>& p, const Model1Update& a, const MapConstants& k, KeptPowers* kept) {
   const WorkRows<double>&tr = a.ptTrial, &nw = a.ptNew, &inc = a.ptIncr, &ex = a.ptExp;
+  if (kept) kept->keepEnd(p.base, k.hs, p.k);
   ex(i, 1) = p.ex.e11, ex(i, 2) = p.ex.e22, ex(i, 4) = p.ex.e12;
   for (int32_t c = 1; c <= 6; ++c) inc(i, c) = p.ex.d[c - 1];
   nw(i, 3) = p.det, nw(i, 10) = p.eps;
@@ -255,18 +272,24 @@ enum : int32_t { kGuard = 0, kBase = 1, kMeasure = 2, kStalled = 3 };
 // later. Every point runs at most to the iteration of the earliest failure found so far.
 class BlockMapping {
  public:
-  BlockMapping(int32_t npt, const Model1Update& a, const Model1& m, const MapConstants& k, double ftol)
-      : npt_(npt), a_(a), m_(m), k_(k), ftol_(ftol), drop_(a.work.col(1)), powers_(m, k) {}
+  BlockMapping(int32_t npt, const int32_t* list, KeptPowers* kept, const Model1Update& a, const Model1& m,
+               const MapConstants& k, double ftol)
+      : npt_(npt), list_(list), kept_(kept), a_(a), m_(m), k_(k), ftol_(ftol), drop_(a.work.col(1)), powers_(m, k) {}
 
   void run() {
     int32_t i = 1;
     for (; i < npt_; i += 2) pair(i);
-    if (i == npt_) single(i, startPoint<double>(i, a_, m_, k_, powers_), 1, prevDrop(i));
+    if (i == npt_) {
+      KeptPowers* kp[1] = {keptOf(i)};
+      single(i, startPoint<double>(i, a_, m_, k_, powers_, kp), 1, prevDrop(i));
+    }
   }
   const Failure& failure() const { return fail_; }
 
  private:
   static constexpr double kNever = 1e9;
+  // The kept powers of compact point i.
+  KeptPowers* keptOf(int32_t i) const { return kept_ ? kept_ + (list_[i - 1] - 1) : nullptr; }
   double prevDrop(int32_t i) const { return i > 1 ? drop_[i - 2] : 0.0; }
   int32_t limit() const { return std::min(fail_.iter, Failure::kIterations); }
   // A failure of point i at iteration it of kind kd.
@@ -291,7 +314,7 @@ class BlockMapping {
         if (!std::isfinite(p.meas)) return failed(i, k, kMeasure);
         if (k >= prev && p.meas <= ftol_) {
           drop_[i - 1] = k;
-          return finish(i, p, a_, k_);
+          return finish(i, p, a_, k_, keptOf(i));
         }
         if (k >= Failure::kIterations) return failed(i, k, kStalled);
       }
@@ -304,7 +327,8 @@ class BlockMapping {
   // first is dropped.
   void pair(int32_t i) {
     using V = lanes::Pair;
-    MapPoint<V> p = startPoint<V>(i, a_, m_, k_, powers_);
+    KeptPowers* kp[2] = {keptOf(i), keptOf(i + 1)};
+    MapPoint<V> p = startPoint<V>(i, a_, m_, k_, powers_, kp);
     const double prev = prevDrop(i);
     drop_[i - 1] = drop_[i] = kNever;
     for (int32_t k = 1;; ++k) {
@@ -322,10 +346,10 @@ class BlockMapping {
           if (!std::isfinite(p.meas[l])) return failed(i + l, k, kMeasure);
         if (k >= prev && p.meas[0] <= ftol_) {
           drop_[i - 1] = k;
-          finish(i, laneOf(p, 0), a_, k_);
+          finish(i, laneOf(p, 0), a_, k_, kp[0]);
           if (p.meas[1] <= ftol_) {
             drop_[i] = k;
-            return finish(i + 1, laneOf(p, 1), a_, k_);
+            return finish(i + 1, laneOf(p, 1), a_, k_, kp[1]);
           }
           if (k >= Failure::kIterations) return failed(i + 1, k, kStalled);
           if (k >= limit()) return;
@@ -340,6 +364,8 @@ class BlockMapping {
   }
 
   int32_t npt_;
+  const int32_t* list_;
+  KeptPowers* kept_;
   const Model1Update& a_;
   const Model1& m_;
   const MapConstants& k_;
@@ -350,10 +376,10 @@ class BlockMapping {
 };
 
 // VNE14M on the compact points 1..npt.
-bool VNE14M(int32_t npt, int32_t iel0, const int32_t* list, const Model1Update& a, const Model1& m,
+bool VNE14M(int32_t npt, int32_t iel0, const int32_t* list, KeptPowers* kept, const Model1Update& a, const Model1& m,
             const Elastic& el, double ftol) {
   const MapConstants k(m, el);
-  BlockMapping map(npt, a, m, k, ftol);
+  BlockMapping map(npt, list, kept, a, m, k, ftol);
   map.run();
   const Failure& f = map.failure();
   if (f.iter > Failure::kIterations) return false;
@@ -374,13 +400,13 @@ Model1 model1(const double* mst14, const double* bim14) {
 }
 
 bool VST14M(int32_t n, int32_t np, int32_t iel0, double E, double nu, int32_t* list, const Model1Update& a,
-            const Model1& m, double ftol) {
+            const Model1& m, double ftol, KeptPowers* kept) {
   const double lambda = nu * E / ((1.0 - 2.0 * nu) * (1.0 + nu)), G = E / ((1.0 + nu) * 2.0);
   const Elastic el{lambda, G, lambda / (lambda + G + G)};
   std::fill_n(a.incr.col(1), int64_t(n) * 11, 0.0);
   std::fill_n(a.ptIncr.col(1), int64_t(n) * 11, 0.0);
   for (int32_t i = 1; i <= np; ++i) a.state(i, 3) = a.stress(i, 3);
-  VP14BM(np, a, m, el);
+  VP14BM(np, a, m, el, kept);
   // The plastic points; a trial value that is not a number is a failure, never elastic.
   int32_t npt = 0;
   for (int32_t i = 1; i <= np; ++i)
@@ -395,7 +421,7 @@ bool VST14M(int32_t n, int32_t np, int32_t iel0, double E, double nu, int32_t* l
       for (int32_t c : {1, 2, 4}) a.ptTrialCG(k, c) = a.stress(i, c);
       for (int32_t c = 1; c <= 11; ++c) a.ptTrial(k, c) = a.state(i, c);
     }
-    if (VNE14M(npt, iel0, list, a, m, el, ftol)) return true;
+    if (VNE14M(npt, iel0, list, kept, a, m, el, ftol)) return true;
     for (int32_t k = 1; k <= npt; ++k) {
       const double X11 = a.ptTrial(k, 5), X12 = a.ptTrial(k, 8), X21 = a.ptTrial(k, 9), X22 = a.ptTrial(k, 6);
       const double D11 = a.ptExp(k, 1), D22 = a.ptExp(k, 2), D12 = a.ptExp(k, 4);

@@ -23,6 +23,7 @@
 // SA3 = -2 (the exponential form). No region; every loop is over the points of the block.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "Element/membrane/membrane_layout.h"
@@ -49,8 +50,46 @@ struct Model1Update {
   WorkRows<double> ptExp, ptTrialCG;        // 4 each
 };
 
-// True when the update failed.
+// Flow-curve powers kept per element between calls. pow is a function of its two
+// arguments alone, so a kept power serves only the same base and exponent, bit for bit:
+// the powers of the increment's start base, which every Newton iteration of the increment
+// takes again, and the hardening power of the last converged base, which the tangent
+// takes again. Bases and exponents by their bits; a base that is not a number is never kept.
+struct KeptPowers {
+  enum : int32_t { kSA3 = 0, kHs = 1, kHs1 = 2, kG = 3 };  // y^SA3, y^(-SA3/2), y^(-SA3/2 - 1), y^(1 + SA3/2)
+  uint64_t start = 0, exponent = 0;  // start base y, SA3
+  uint32_t have = 0;                 // bit j: startPower[j] known
+  uint32_t endKnown = 0;
+  double startPower[4] = {};
+  uint64_t end = 0, endExponent = 0;  // converged base, its exponent
+  double endPower = 0.0;
+
+  // Power J of start base Y under SA3 = E (bits), F() when not kept.
+  template <class F>
+  double startOf(int32_t j, double y, uint64_t e, F f) {
+    const uint64_t b = std::bit_cast<uint64_t>(y);
+    if ((have >> j & 1u) && start == b && exponent == e) return startPower[j];
+    const double v = f();
+    if (y == y) {
+      if (!(have && start == b && exponent == e)) start = b, exponent = e, have = 0;
+      have |= 1u << j, startPower[j] = v;
+    }
+    return v;
+  }
+  // The power of converged base Y under exponent X, F() when not kept.
+  template <class F>
+  double endOf(double y, double x, F f) const {
+    if (endKnown && end == std::bit_cast<uint64_t>(y) && endExponent == std::bit_cast<uint64_t>(x)) return endPower;
+    return f();
+  }
+  void keepEnd(double y, double x, double v) {
+    endKnown = y == y, end = std::bit_cast<uint64_t>(y), endExponent = std::bit_cast<uint64_t>(x), endPower = v;
+  }
+};
+
+// True when the update failed. KEPT: the block's points' kept powers (point i at
+// kept[i - 1]) or null.
 bool VST14M(int32_t n, int32_t np, int32_t iel0, double E, double nu, int32_t* list, const Model1Update& a,
-            const Model1& m, double ftol);
+            const Model1& m, double ftol, KeptPowers* kept = nullptr);
 
 }  // namespace kovran::membrane

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <vector>
 
 #include "Element/common/convergence_factor.h"
 #include "Element/common/matrix_storage.h"
@@ -98,13 +100,36 @@ Model1 groupModel1(const MembraneLawCall& c) {
   return model1(c.MST14, bim);
 }
 
+std::vector<KeptPowers>& keptPowers() {
+  static std::vector<KeptPowers> kept;
+  return kept;
+}
+
+// The kept powers of the call's block, or null when the room does not reach its end.
+KeptPowers* keptPowersOf(const MembraneLawCall& c) {
+  std::vector<KeptPowers>& k = keptPowers();
+  if (c.IEL0 < 1 || int64_t(c.IEL0) + c.NEL - 1 > int64_t(k.size())) return nullptr;
+  return k.data() + (c.IEL0 - 1);
+}
+
 }  // namespace
+
+void keepMembranePowers(int32_t last) {
+  std::vector<KeptPowers>& k = keptPowers();
+  if (last <= 0 || size_t(last) <= k.size()) return;
+  // Without the room the laws compute every power, as they would anyway.
+  try {
+    k.resize(size_t(last));
+  } catch (const std::bad_alloc&) {
+  }
+}
 
 const MembraneLaw& membraneModel1Tangent() {
   static const MembraneLaw law = [](const MembraneLawCall& c) {
     const WorkRows<double>& W = c.W;
     const Model1Tangent t{W.at(22), W.at(5), W.at(15), W.at(31), W.at(3), W.at(110), W.at(kLawScratch.first)};
-    return VEP14M(c.LD, c.NEL, c.IEL0, c.E, c.nu, c.f, c.IW, t, groupModel1(c), SYMFLA.get(), MEMTYP.get() == 0);
+    return VEP14M(c.LD, c.NEL, c.IEL0, c.E, c.nu, c.f, c.IW, t, groupModel1(c), SYMFLA.get(), MEMTYP.get() == 0,
+                  keptPowersOf(c));
   };
   return law;
 }
@@ -114,7 +139,7 @@ const MembraneLaw& membraneModel1Update() {
     const WorkRows<double>& W = c.W;
     const Model1Update u{W.at(1),  W.at(5),  W.at(11),  W.at(22),  W.at(33),
                          W.at(73), W.at(84), W.at(95), W.at(106), W.at(110)};
-    return VST14M(c.LD, c.NEL, c.IEL0, c.E, c.nu, c.IW, u, groupModel1(c), FTOL.get());
+    return VST14M(c.LD, c.NEL, c.IEL0, c.E, c.nu, c.IW, u, groupModel1(c), FTOL.get(), keptPowersOf(c));
   };
   return law;
 }

@@ -61,4 +61,9 @@ bool membraneStabilisation();
 const MembraneLaw& membraneModel1Tangent();
 const MembraneLaw& membraneModel1Update();
 
+// Room for model 1's kept flow-curve powers of the elements 1..LAST (the laws keep them
+// for the blocks that lie within; none when the memory is not there). Serial code: the
+// group set-up.
+void keepMembranePowers(int32_t last);
+
 }  // namespace kovran

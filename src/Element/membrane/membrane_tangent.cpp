@@ -37,7 +37,7 @@ struct Kernel {
 
 // VP14AM over the compact points 1..np; true when EXPDIM failed.
 bool VP14AM(int32_t np, int32_t iel0, const int32_t* list, const WorkRows<double>& w, const Model1& m,
-            const Kernel& k) {
+            const Kernel& k, const KeptPowers* kept) {
   const double G = k.G, f = k.f;
   const double phi = std::sqrt((m.P12 * m.P12) / (m.P11 * m.P11) + 1.0 + ((m.P12 + m.P11) * (m.P12 + m.P11)) / (m.P11 * m.P11));
   const double x1 = -0.5 * m.SA3, x2 = -0.5 * m.SA3 - 1.0, x3 = m.SA2 * (-0.5 * m.SA3);
@@ -52,7 +52,8 @@ bool VP14AM(int32_t np, int32_t iel0, const int32_t* list, const WorkRows<double
     w(i, kPtQ) = Q11, w(i, kPtQ + 1) = Q22, w(i, kPtQ + 2) = Q12;
     const double xi12 = G * b12 - m.a12;
     const double x = m.SA1 + m.SA2 * w(i, kPtEps);
-    const double h = std::pow(x, x1), hp = std::pow(x, x2) * x3;
+    auto power = [&] { return std::pow(x, x1); };
+    const double h = kept ? kept[list[i - 1] - 1].endOf(x, x1, power) : power(), hp = std::pow(x, x2) * x3;
     const double delta = (w(i, kPtE1) - w(i, kPtE0)) * phi;
     const double xi11 = Q11 - m.a11 - (s33 - m.a33), xi22 = Q22 - m.a22 - (s33 - m.a33);
     w(i, kPtXi) = xi11, w(i, kPtXi + 1) = xi22, w(i, kPtXi + 2) = xi12;
@@ -106,7 +107,7 @@ bool VP14AM(int32_t np, int32_t iel0, const int32_t* list, const WorkRows<double
 }  // namespace
 
 bool VEP14M(int32_t nv, int32_t nel, int32_t iel0, double E, double nu, double damping, int32_t* list,
-            const Model1Tangent& a, const Model1& m, int32_t symfla, bool perElement) {
+            const Model1Tangent& a, const Model1& m, int32_t symfla, bool perElement, const KeptPowers* kept) {
   const double G = E / (2.0 * (1.0 + nu)), lambda = E * nu / ((1.0 - 2.0 * nu) * (1.0 + nu));
   const double f = lambda / (lambda + 2.0 * G), lb = 2.0 * G * lambda / (lambda + 2.0 * G);
   const WorkRows<double>& w = a.work;
@@ -134,7 +135,7 @@ bool VEP14M(int32_t nv, int32_t nel, int32_t iel0, double E, double nu, double d
     for (int c = 0; c < 3; ++c) w(k, kPtC + c) = a.C(i, c + 1), w(k, kPtG + c) = w(i, kMetric + c);
     w(k, kPtE0) = w(i, kOld + 5), w(k, kPtE1) = a.cur(i, 6), w(k, kPtEps) = a.cur(i, 5), w(k, kPtS33) = a.s33(i, 1);
   }
-  if (VP14AM(np, iel0, list, w, m, {G, f})) return true;
+  if (VP14AM(np, iel0, list, w, m, {G, f}, kept)) return true;
   for (int32_t k = 1; k <= np; ++k) {
     const int32_t i = list[k - 1];
     double K[3][3], H[6];

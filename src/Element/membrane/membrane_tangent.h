@@ -33,8 +33,10 @@ struct Model1Tangent {
   WorkRows<double> work;  // 72 columns of scratch
 };
 
-// True when the kernel failed (the tangent is then elastic for every element).
+// True when the kernel failed (the tangent is then elastic for every element). KEPT: the
+// block's elements' kept powers (element e at kept[e - 1]) as VST14M left them, or null.
 bool VEP14M(int32_t nv, int32_t nel, int32_t iel0, double E, double nu, double damping, int32_t* list,
-            const Model1Tangent& a, const Model1& m, int32_t symfla, bool perElement);
+            const Model1Tangent& a, const Model1& m, int32_t symfla, bool perElement,
+            const KeptPowers* kept = nullptr);
 
 }  // namespace kovran::membrane

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -49,7 +51,9 @@ struct Points {
     auto v = [this](std::vector<double>& a) { return WorkRows<double>{a.data(), n}; };
     return {v(stress), v(C), v(state), v(incr), v(work), v(ptTrial), v(ptIncr), v(ptNew), v(ptExp), v(ptTrialCG)};
   }
-  bool run(const Model1& m, double ftol = 1e-10) { return VST14M(n, n, 1, kE, kNu, list.data(), arrays(), m, ftol); }
+  bool run(const Model1& m, double ftol = 1e-10, KeptPowers* kept = nullptr) {
+    return VST14M(n, n, 1, kE, kNu, list.data(), arrays(), m, ftol, kept);
+  }
 };
 
 class MembraneModel1 : public ::testing::Test {
@@ -167,6 +171,58 @@ TEST_F(MembraneModel1, NoConvergenceIsAFailure) {
     for (int k = 5; k <= 11; ++k) EXPECT_EQ(p.in(i, k), 0.0);
     EXPECT_EQ(p.st(i, 10), 0.0);
   }
+}
+
+// Kept powers give the bits of fresh ones: a block of elastic and plastic points with a
+// prior history, updated without kept powers, then with them (filled, used at the next
+// Newton iteration's strains, used again after a change of the flow curve's exponent).
+TEST_F(MembraneModel1, KeptPowersGiveTheBitsOfFreshOnes) {
+  constexpr int kN = 37;
+  std::mt19937_64 rng(73);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  Points start(kN);
+  for (int i = 1; i <= kN; ++i) {
+    const bool plastic = i % 3 != 0;
+    const double s = plastic ? 0.03 : 0.0002;
+    start.stretch(i, 1.0 + s * (1.0 + 0.5 * u(rng)), 1.0 + s * 0.4 * u(rng), s * 0.3 * u(rng));
+    if (i % 5 != 1) start.st(i, 10) = start.st(i, 11) = 0.02 + 0.01 * u(rng);
+  }
+  start.st(kN, 10) = start.st(kN - 1, 10);  // neighbours of one hardening
+  Model1 hill = vonMises();
+  hill.P13 = 0.02, hill.P23 = -0.01, hill.a11 = 3.0, hill.a22 = -2.0, hill.a12 = 1.5;
+  const Model1 laws[] = {vonMises(), hill, vonMises(1.0, 0.0, -0.44), vonMises(0.01, 1.0, -2.0),
+                         vonMises(0.01, 1.0, -0.30)};
+  std::vector<KeptPowers> kept(kN);
+  for (int iteration = 0; iteration < 3; ++iteration)
+    for (const Model1& m : laws) {
+      SCOPED_TRACE(testing::Message() << "iteration " << iteration << ", SA3 " << m.SA3);
+      Points fresh = start, withKept = start;
+      for (Points* p : {&fresh, &withKept})
+        for (int i = 1; i <= kN; ++i) p->c(i, 1) *= 1.0 + 1e-4 * iteration;
+      ASSERT_FALSE(fresh.run(m));
+      ASSERT_FALSE(withKept.run(m, 1e-10, kept.data()));
+      auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
+        for (size_t k = 0; k < a.size(); ++k)
+          if (std::bit_cast<uint64_t>(a[k]) != std::bit_cast<uint64_t>(b[k])) return false;
+        return true;
+      };
+      EXPECT_TRUE(same(fresh.stress, withKept.stress));
+      EXPECT_TRUE(same(fresh.state, withKept.state));
+      EXPECT_TRUE(same(fresh.incr, withKept.incr));
+      EXPECT_TRUE(same(fresh.C, withKept.C));
+      int plastic = 0;
+      for (int i = 1; i <= kN; ++i) {
+        const KeptPowers& k = kept[size_t(i - 1)];
+        EXPECT_EQ(k.startPower[KeptPowers::kSA3], std::pow(m.SA1 + m.SA2 * start.st(i, 10), m.SA3));
+        if (withKept.in(i, 10) > 0.0) {
+          ++plastic;
+          const double base = m.SA1 + m.SA2 * withKept.st(i, 10);
+          EXPECT_EQ(k.endPower, std::pow(base, -m.SA3 / 2.0));
+          EXPECT_EQ(k.end, std::bit_cast<uint64_t>(base));
+        }
+      }
+      EXPECT_GT(plastic, kN / 2);
+    }
 }
 
 struct CurveCase {

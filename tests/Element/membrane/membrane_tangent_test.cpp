@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -44,6 +45,7 @@ Model1 material(double p11, double p12, double p22, double p33, double p13, doub
 struct Point {
   Model1 m;
   std::vector<double> h0 = {1, 1, 1, 0, 0, 0, 0};  // X11, X22, 1/det X, X12, X21, eps, measure
+  KeptPowers* kept = nullptr;                       // the point's kept powers, for both calls
   // T (11, 22, 12) of the strain (E11, E22, gamma12); the new history and increments.
   std::array<double, 3> stress(const double E[3], std::vector<double>* cur = nullptr, std::vector<double>* inc = nullptr,
                                std::array<double, 3>* C = nullptr) {
@@ -54,7 +56,7 @@ struct Point {
     std::vector<int32_t> list(1);
     auto v = [](std::vector<double>& x) { return WorkRows<double>{x.data(), 1}; };
     const Model1Update u{v(st), v(c), v(state), v(incr), v(work), v(a), v(b), v(d), v(e), v(f)};
-    EXPECT_FALSE(VST14M(n, n, 1, kE, kNu, list.data(), u, m, 1e-10));
+    EXPECT_FALSE(VST14M(n, n, 1, kE, kNu, list.data(), u, m, 1e-10, kept));
     if (cur) *cur = {state[4], state[5], state[7], state[8], state[9], state[10]};
     if (inc) *inc = {incr[4], incr[5], incr[7], incr[8], incr[9], incr[10]};
     if (C) *C = {c[0], c[1], c[3]};
@@ -69,7 +71,7 @@ struct Point {
     std::vector<int32_t> list(1);
     auto v = [](std::vector<double>& x) { return WorkRows<double>{x.data(), 1}; };
     const Model1Tangent t{v(D), v(Cv), v(cur), v(inc), v(s33), v(scale), v(work)};
-    EXPECT_FALSE(VEP14M(1, 1, 1, kE, kNu, damping, list.data(), t, m, symfla, false));
+    EXPECT_FALSE(VEP14M(1, 1, 1, kE, kNu, damping, list.data(), t, m, symfla, false, kept));
     std::array<double, 9> out;
     std::copy(D.begin(), D.end(), out.begin());
     return out;
@@ -128,6 +130,13 @@ TEST_F(MembraneTangent, TangentIsTheDerivativeOfTheUpdate) {
     double top = 0;
     for (double v : D) top = std::max(top, std::fabs(v));
     for (int k = 0; k < 9; ++k) EXPECT_NEAR(D[size_t(k)], fd[size_t(k)], c.tol * top) << k;
+    // With kept powers (the update's converged hardening power serves the tangent): the
+    // same bits.
+    KeptPowers kp;
+    Point q{c.m, c.h0, &kp};
+    const auto Dk = q.tangent(c.E);
+    for (int k = 0; k < 9; ++k) EXPECT_EQ(std::bit_cast<uint64_t>(Dk[size_t(k)]), std::bit_cast<uint64_t>(D[size_t(k)])) << k;
+    EXPECT_EQ(kp.endKnown != 0, c.tol > 1e-8);
   }
   // Exactly equibiaxial von Mises: within 5e-3.
   Point p{vm, fresh};
