@@ -152,6 +152,25 @@ LK_INLINE void storev(double* p, const VT& v) {
 }
 
 #ifdef LK_WIDE
+// The products of kc source columns by the step Q(rows offset, T offset) of one column: an
+// odd first column alone, then two a step. SA / SB: bytes of one column's rows / T, SA2 /
+// SB2 twice them, NB: doubles of one column's T; ACC: the accumulator operands.
+#define LK_COLUMN_STEPS(Q, ACC, SA, SB, SA2, SB2, NB)                                   \
+  if (kc & 1) {                                                                         \
+    asm(Q(0, 0) "add $" #SA ", %[pa]\n\tadd $" #SB ", %[pb]\n\t"                        \
+        : [pa] "+r"(pa), [pb] "+r"(pb), ACC                                             \
+        :                                                                               \
+        : "xmm12", "xmm13", "xmm14", "xmm15", "memory");                                \
+  }                                                                                     \
+  if (kc >= 2) {                                                                        \
+    const double* end = pb + 2 * NB * (int64_t)(kc / 2);                                \
+    asm("1:\n\t" Q(0, 0) Q(SA, SB) "add $" #SA2 ", %[pa]\n\tadd $" #SB2 ", %[pb]\n\t"   \
+        "cmp %[pb], %[end]\n\tjne 1b\n\t"                                               \
+        : [pa] "+r"(pa), [pb] "+r"(pb), ACC                                             \
+        : [end] "r"(end)                                                                \
+        : "xmm12", "xmm13", "xmm14", "xmm15", "memory", "cc");                          \
+  }
+
 // acc[t][v] -= A(q) v * T(q, t) for q = 0 .. kc - 1 of the narrow AVX2 tile (4 x 6, 2 lanes,
 // T doubled): two source columns a step; T of columns 0 and 1 by movddup, of 2..5 read by
 // the products. AVX2 code only (inlined into the AVX2 variant).
@@ -180,20 +199,7 @@ LK_INLINE void narrowProducts(int32_t kc, const double* pa, const double* pb, v2
   [a0] "+x"(acc[0][0]), [a1] "+x"(acc[0][1]), [a2] "+x"(acc[1][0]), [a3] "+x"(acc[1][1]), \
       [a4] "+x"(acc[2][0]), [a5] "+x"(acc[2][1]), [a6] "+x"(acc[3][0]), [a7] "+x"(acc[3][1]), \
       [a8] "+x"(acc[4][0]), [a9] "+x"(acc[4][1]), [a10] "+x"(acc[5][0]), [a11] "+x"(acc[5][1])
-  if (kc & 1) {
-    asm(LK_NQ(0, 0) "add $32, %[pa]\n\tadd $96, %[pb]\n\t"
-        : [pa] "+r"(pa), [pb] "+r"(pb), LK_NACC
-        :
-        : "xmm12", "xmm13", "xmm14", "xmm15", "memory");
-  }
-  if (kc >= 2) {
-    const double* end = pb + 2 * 12 * (int64_t)(kc / 2);
-    asm("1:\n\t" LK_NQ(0, 0) LK_NQ(32, 96) "add $64, %[pa]\n\tadd $192, %[pb]\n\t"
-        "cmp %[pb], %[end]\n\tjne 1b\n\t"
-        : [pa] "+r"(pa), [pb] "+r"(pb), LK_NACC
-        : [end] "r"(end)
-        : "xmm12", "xmm13", "xmm14", "xmm15", "memory", "cc");
-  }
+  LK_COLUMN_STEPS(LK_NQ, LK_NACC, 32, 96, 64, 192, 12);
 #undef LK_NQ
 #undef LK_NM
 #undef LK_NACC
@@ -221,24 +227,12 @@ LK_INLINE void wideProducts(int32_t kc, const double* pa, const double* pb, v4 (
   [a0] "+x"(acc[0][0]), [a1] "+x"(acc[0][1]), [a2] "+x"(acc[0][2]), [a3] "+x"(acc[1][0]), \
       [a4] "+x"(acc[1][1]), [a5] "+x"(acc[1][2]), [a6] "+x"(acc[2][0]), [a7] "+x"(acc[2][1]), \
       [a8] "+x"(acc[2][2]), [a9] "+x"(acc[3][0]), [a10] "+x"(acc[3][1]), [a11] "+x"(acc[3][2])
-  if (kc & 1) {
-    asm(LK_WQ(0, 0) "add $96, %[pa]\n\tadd $32, %[pb]\n\t"
-        : [pa] "+r"(pa), [pb] "+r"(pb), LK_WACC
-        :
-        : "xmm12", "xmm13", "xmm14", "xmm15", "memory");
-  }
-  if (kc >= 2) {
-    const double* end = pb + 2 * 4 * (int64_t)(kc / 2);
-    asm("1:\n\t" LK_WQ(0, 0) LK_WQ(96, 32) "add $192, %[pa]\n\tadd $64, %[pb]\n\t"
-        "cmp %[pb], %[end]\n\tjne 1b\n\t"
-        : [pa] "+r"(pa), [pb] "+r"(pb), LK_WACC
-        : [end] "r"(end)
-        : "xmm12", "xmm13", "xmm14", "xmm15", "memory", "cc");
-  }
+  LK_COLUMN_STEPS(LK_WQ, LK_WACC, 96, 32, 192, 64, 4);
 #undef LK_WQ
 #undef LK_WT
 #undef LK_WACC
 }
+#undef LK_COLUMN_STEPS
 #endif
 
 // The tile's MR rows of the NR target columns tg[0..NR-1] minus kc source columns: the
