@@ -152,6 +152,25 @@ LK_INLINE void storev(double* p, const VT& v) {
 }
 
 #ifdef LK_WIDE
+// The products of kc source columns by the step Q(rows offset, T offset) of one column: an
+// odd first column alone, then two a step. SA / SB: bytes of one column's rows / T, SA2 /
+// SB2 twice them, NB: doubles of one column's T; ACC: the accumulator operands.
+#define LK_COLUMN_STEPS(Q, ACC, SA, SB, SA2, SB2, NB)                                   \
+  if (kc & 1) {                                                                         \
+    asm(Q(0, 0) "add $" #SA ", %[pa]\n\tadd $" #SB ", %[pb]\n\t"                        \
+        : [pa] "+r"(pa), [pb] "+r"(pb), ACC                                             \
+        :                                                                               \
+        : "xmm12", "xmm13", "xmm14", "xmm15", "memory");                                \
+  }                                                                                     \
+  if (kc >= 2) {                                                                        \
+    const double* end = pb + 2 * NB * (int64_t)(kc / 2);                                \
+    asm("1:\n\t" Q(0, 0) Q(SA, SB) "add $" #SA2 ", %[pa]\n\tadd $" #SB2 ", %[pb]\n\t"   \
+        "cmp %[pb], %[end]\n\tjne 1b\n\t"                                               \
+        : [pa] "+r"(pa), [pb] "+r"(pb), ACC                                             \
+        : [end] "r"(end)                                                                \
+        : "xmm12", "xmm13", "xmm14", "xmm15", "memory", "cc");                          \
+  }
+
 // acc[t][v] -= A(q) v * T(q, t) for q = 0 .. kc - 1 of the narrow AVX2 tile (4 x 6, 2 lanes,
 // T doubled): two source columns a step; T of columns 0 and 1 by movddup, of 2..5 read by
 // the products. AVX2 code only (inlined into the AVX2 variant).
@@ -180,24 +199,40 @@ LK_INLINE void narrowProducts(int32_t kc, const double* pa, const double* pb, v2
   [a0] "+x"(acc[0][0]), [a1] "+x"(acc[0][1]), [a2] "+x"(acc[1][0]), [a3] "+x"(acc[1][1]), \
       [a4] "+x"(acc[2][0]), [a5] "+x"(acc[2][1]), [a6] "+x"(acc[3][0]), [a7] "+x"(acc[3][1]), \
       [a8] "+x"(acc[4][0]), [a9] "+x"(acc[4][1]), [a10] "+x"(acc[5][0]), [a11] "+x"(acc[5][1])
-  if (kc & 1) {
-    asm(LK_NQ(0, 0) "add $32, %[pa]\n\tadd $96, %[pb]\n\t"
-        : [pa] "+r"(pa), [pb] "+r"(pb), LK_NACC
-        :
-        : "xmm12", "xmm13", "xmm14", "xmm15", "memory");
-  }
-  if (kc >= 2) {
-    const double* end = pb + 2 * 12 * (int64_t)(kc / 2);
-    asm("1:\n\t" LK_NQ(0, 0) LK_NQ(32, 96) "add $64, %[pa]\n\tadd $192, %[pb]\n\t"
-        "cmp %[pb], %[end]\n\tjne 1b\n\t"
-        : [pa] "+r"(pa), [pb] "+r"(pb), LK_NACC
-        : [end] "r"(end)
-        : "xmm12", "xmm13", "xmm14", "xmm15", "memory", "cc");
-  }
+  LK_COLUMN_STEPS(LK_NQ, LK_NACC, 32, 96, 64, 192, 12);
 #undef LK_NQ
 #undef LK_NM
 #undef LK_NACC
 }
+
+// acc[t][v] -= A(q) v * T(q, t) for q = 0 .. kc - 1 of the AVX2 tile (12 x 4, 4 lanes): two
+// source columns a step. Rows 0..7 in registers, rows 8..11 read by the products, so the 12
+// accumulators, two row vectors, the broadcast and the product fit the 16 registers (the
+// compiler's own allocation spills an accumulator and chains it through the stack).
+LK_INLINE void wideProducts(int32_t kc, const double* pa, const double* pb, v4 (&acc)[4][3]) {
+#define LK_WQ(OA, OB)                                                                   \
+  "vmovupd " #OA "(%[pa]), %%ymm12\n\t"                                                 \
+  "vmovupd " #OA "+32(%[pa]), %%ymm13\n\t"                                              \
+  LK_WT(OA, OB, 0, 0, 1, 2) LK_WT(OA, OB, 8, 3, 4, 5) LK_WT(OA, OB, 16, 6, 7, 8)        \
+  LK_WT(OA, OB, 24, 9, 10, 11)
+#define LK_WT(OA, OB, OT, A0, A1, A2)                                                   \
+  "vbroadcastsd " #OB "+" #OT "(%[pb]), %%ymm14\n\t"                                     \
+  "vmulpd %%ymm14, %%ymm12, %%ymm15\n\t"                                                \
+  "vsubpd %%ymm15, %[a" #A0 "], %[a" #A0 "]\n\t"                                        \
+  "vmulpd %%ymm14, %%ymm13, %%ymm15\n\t"                                                \
+  "vsubpd %%ymm15, %[a" #A1 "], %[a" #A1 "]\n\t"                                        \
+  "vmulpd " #OA "+64(%[pa]), %%ymm14, %%ymm15\n\t"                                      \
+  "vsubpd %%ymm15, %[a" #A2 "], %[a" #A2 "]\n\t"
+#define LK_WACC                                                                         \
+  [a0] "+x"(acc[0][0]), [a1] "+x"(acc[0][1]), [a2] "+x"(acc[0][2]), [a3] "+x"(acc[1][0]), \
+      [a4] "+x"(acc[1][1]), [a5] "+x"(acc[1][2]), [a6] "+x"(acc[2][0]), [a7] "+x"(acc[2][1]), \
+      [a8] "+x"(acc[2][2]), [a9] "+x"(acc[3][0]), [a10] "+x"(acc[3][1]), [a11] "+x"(acc[3][2])
+  LK_COLUMN_STEPS(LK_WQ, LK_WACC, 96, 32, 192, 64, 4);
+#undef LK_WQ
+#undef LK_WT
+#undef LK_WACC
+}
+#undef LK_COLUMN_STEPS
 #endif
 
 // The tile's MR rows of the NR target columns tg[0..NR-1] minus kc source columns: the
@@ -223,6 +258,8 @@ LK_INLINE void tileKernel(int32_t kc, const double* __restrict pa, const double*
 #ifdef LK_WIDE
   if constexpr (S::kRep == 2)
     narrowProducts(kc, pa, pb, acc);
+  else if constexpr (L == 4 && MV == 3 && NR == 4)
+    wideProducts(kc, pa, pb, acc);
   else
 #endif
   for (int32_t q = 0; q < kc; ++q) {
