@@ -17,6 +17,7 @@
 #include "Model/node_element_sets.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/record_io.h"
+#include "datamanagement/unit_table.h"
 #include "datamanagement/variable_tables.h"
 #include "fuzz_support.h"
 #include "startup/variable_blocks.h"
@@ -25,7 +26,6 @@ using namespace kovran;
 
 namespace {
 
-constexpr int kListing = 96;
 constexpr int32_t kBodyNodes = 12;
 
 const std::string& runDirectory() { return fuzz::runDirectory("lines", {}); }

@@ -16,6 +16,7 @@
 #include "Driver/constraints/contact_topology.h"
 #include "Input/job/job_input.h"
 #include "datamanagement/record_io.h"
+#include "datamanagement/unit_table.h"
 #include "datamanagement/variable_tables.h"
 #include "fuzz_support.h"
 #include "startup/variable_blocks.h"
@@ -23,8 +24,6 @@
 using namespace kovran;
 
 namespace {
-
-constexpr int kMessages = 7, kListing = 96;
 
 const std::string& runDirectory() { return fuzz::runDirectory("tools", {}); }
 
@@ -58,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string messages = dir + "/job.inf";
   std::remove(messages.c_str());
   fuzz::freshDataBase(dir + "/job", 200000);
-  if (rio::open({kMessages, messages, rio::Status::Unknown}) != 0) return 0;
+  if (rio::open({kMessageUnit, messages, rio::Status::Unknown}) != 0) return 0;
   if (rio::open({kListing, "/dev/null", rio::Status::Unknown}) != 0) return 0;
   vars::intVar("GLSTEUR:MOOKO").set(1);
   vars::intVar("KONTAKT:NCONTP").set(smoothed ? 0 : -1);
@@ -74,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (smoothed && !(finite(realField(rfld::PointR20), napnt, 3) && finite(realField(rfld::PointR21), napnt, 3)))
         fuzz::finding("a vertex normal that is not finite");
     } else {
-      rio::close(kMessages);
+      rio::close(kMessageUnit);
       const int e = lastError(messages);
       if (setUp != 6 || (e != 43 && e != 65)) fuzz::finding("the contact set-up stopped other than for a bad patch");
     }

@@ -10,6 +10,7 @@
 #include "Model/tools/tool_tables.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
+#include "datamanagement/unit_table.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/elemtyp.h"
 #include "datamanagement/variables/glsteur.h"
@@ -27,8 +28,6 @@ using namespace kovran::var;
 using namespace kovran::tools;
 
 namespace {
-
-constexpr int32_t kListing = 96;
 
 ToolFrictionSource& source() {
   static ToolFrictionSource s;
