@@ -10,6 +10,7 @@
 
 #include "datamanagement/dms_area.h"
 #include "datamanagement/fork_policy.h"
+#include "support/same_bits.h"
 
 using namespace kovran;
 
@@ -30,9 +31,7 @@ class VectorUtilities : public ::testing::Test {
   std::vector<double> a, b;
 };
 
-bool sameBits(const std::vector<double>& x, const std::vector<double>& y) {
-  return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size() * sizeof(double)) == 0;
-}
+using kovran::test::sameBits;
 }  // namespace
 
 TEST_F(VectorUtilities, LinearCombinationIsTheSameForEveryThreadCount) {

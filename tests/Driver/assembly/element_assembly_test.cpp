@@ -23,6 +23,7 @@
 #include "datamanagement/startup_variables.h"
 #include "startup/variable_blocks.h"
 #include "support/element_families.h"
+#include "support/same_bits.h"
 
 using namespace kovran;
 using test::GroupSpec;
@@ -50,9 +51,7 @@ std::vector<double> matrix() {
   return {a.begin(), a.end()};
 }
 
-bool sameBytes(const std::vector<double>& a, const std::vector<double>& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
-}
+using kovran::test::sameBits;
 
 double maxRelative(const std::vector<double>& a, const std::vector<double>& b) {
   double m = 0, s = 0;
@@ -129,10 +128,10 @@ TEST_F(ElementAssembly, SameOrderAssemblyIsByteIdenticalToASerialLoopForAnyThrea
       ASSERT_EQ(Dms::word(hdr::AbortFlag), 0);
       ASSERT_FALSE(istop());
       EXPECT_TRUE(vars::logVar("ASSINO").get());
-      EXPECT_TRUE(sameBytes(matrix(), ref)) << "max rel " << maxRelative(matrix(), ref);
+      EXPECT_TRUE(sameBits(matrix(), ref)) << "max rel " << maxRelative(matrix(), ref);
       // A repeated assembly gives the same bytes again.
       AUFBAU();
-      EXPECT_TRUE(sameBytes(matrix(), ref));
+      EXPECT_TRUE(sameBits(matrix(), ref));
     }
   }
 }
@@ -178,7 +177,7 @@ TEST_F(ElementAssembly, LockedLoopWithoutPartitionGivesTheSameBytesOnAnyTeam) {
           ref = matrix();
           EXPECT_LE(maxRelative(ref, test::serialSyntheticMatrix(spec)), 1e-12);
         }
-        EXPECT_TRUE(sameBytes(matrix(), ref)) << "max rel " << maxRelative(matrix(), ref);
+        EXPECT_TRUE(sameBits(matrix(), ref)) << "max rel " << maxRelative(matrix(), ref);
       }
     }
 }

@@ -16,6 +16,7 @@
 #include "Input/load_steps/load_step_fixture.h"
 #include "datamanagement/record_io.h"
 #include "startup/variable_blocks.h"
+#include "support/same_bits.h"
 
 namespace kovran::test {
 
@@ -72,9 +73,7 @@ class IncrementTest : public LoadStepTest {
     auto s = tempRealField(field).span();
     for (size_t i = 0; i < s.size(); ++i) s[i] = base + 0.5 * double(i);
   }
-  static bool sameBits(const std::vector<double>& a, const std::vector<double>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
-  }
+  static bool sameBits(const std::vector<double>& a, const std::vector<double>& b) { return kovran::test::sameBits(a, b); }
   // M stands in T as whole lines after an empty line (the file's start counts as one).
   static bool afterEmptyLine(const std::string& t, const std::string& m) {
     return ("\n" + t).find("\n\n" + m + "\n") != std::string::npos;

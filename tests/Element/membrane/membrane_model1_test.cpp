@@ -11,6 +11,7 @@
 
 #include "datamanagement/startup_variables.h"
 #include "datamanagement/variable_tables.h"
+#include "support/same_bits.h"
 #include "support/shell_mesh.h"
 #include "support/unit_files.h"
 
@@ -201,15 +202,10 @@ TEST_F(MembraneModel1, KeptPowersGiveTheBitsOfFreshOnes) {
         for (int i = 1; i <= kN; ++i) p->c(i, 1) *= 1.0 + 1e-4 * iteration;
       ASSERT_FALSE(fresh.run(m));
       ASSERT_FALSE(withKept.run(m, 1e-10, kept.data()));
-      auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
-        for (size_t k = 0; k < a.size(); ++k)
-          if (std::bit_cast<uint64_t>(a[k]) != std::bit_cast<uint64_t>(b[k])) return false;
-        return true;
-      };
-      EXPECT_TRUE(same(fresh.stress, withKept.stress));
-      EXPECT_TRUE(same(fresh.state, withKept.state));
-      EXPECT_TRUE(same(fresh.incr, withKept.incr));
-      EXPECT_TRUE(same(fresh.C, withKept.C));
+      EXPECT_TRUE(test::sameBits(fresh.stress, withKept.stress));
+      EXPECT_TRUE(test::sameBits(fresh.state, withKept.state));
+      EXPECT_TRUE(test::sameBits(fresh.incr, withKept.incr));
+      EXPECT_TRUE(test::sameBits(fresh.C, withKept.C));
       int plastic = 0;
       for (int i = 1; i <= kN; ++i) {
         const KeptPowers& k = kept[size_t(i - 1)];

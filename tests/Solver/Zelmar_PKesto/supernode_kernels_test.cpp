@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Solver/Zelmar_PKesto/front_team.h"
+#include "support/same_bits.h"
 
 using namespace kovran::lk;
 
@@ -607,10 +608,7 @@ TEST(SupernodeKernels, EveryInstructionSetGivesTheSameBits) {
     o.team = teamFactor(team, n, npiv, 3).front;
     return o;
   };
-  // memcmp never sees the null data() of an empty vector.
-  auto sameBits = [](const std::vector<double>& x, const std::vector<double>& y) {
-    return x.size() == y.size() && (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof(double)) == 0);
-  };
+  using kovran::test::sameBits;
   const std::vector<std::pair<int, int>> sizes{{9, 3},    {41, 5},   {77, 33}, {120, 64},
                                                 {303, 150}, {250, 250}, {25, 1},  {430, 161}};
   ASSERT_TRUE(setKernelIsa(KernelIsa::Baseline));
