@@ -40,6 +40,7 @@ struct ModeCase {
   const char* ext;
   bool compressed;
 };
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << "mode " << c.mode << " (" << c.ext << ")"; }
 
 class ResultModes : public ResultsTest, public ::testing::WithParamInterface<ModeCase> {};
 
