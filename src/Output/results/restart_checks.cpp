@@ -2,6 +2,8 @@
 // the input readers and the rows of the loaded fields.
 #include "Output/results/restart_checks.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -15,6 +17,8 @@
 #include "datamanagement/array_tables.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/typed_pools.h"
+#include "datamanagement/variable_store.h"
+#include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/elemtyp.h"
 #include "datamanagement/variables/glsteur.h"
 #include "datamanagement/variables/inciter.h"
@@ -90,6 +94,29 @@ std::string fieldEntries() {
   return {};
 }
 
+// The shortest text that reads back as X ("nan", "inf").
+std::string realText(double x) {
+  char b[32];
+  return std::string(b, std::to_chars(b, b + sizeof b, x).ptr);
+}
+
+// Every real variable a finite number: this program keeps no other, and the run would
+// carry one into its sums and result files. The machine numbers (pi, the tolerances, the
+// largest number) are this program's own: no input sets them.
+std::string realVariables() {
+  for (const vars::IndexEntry& e : vars::kIndex<>.entries) {
+    if (e.ref.type != vars::VarType::Real) continue;
+    const double x = Dms::real(e.ref.entry + vme::VALUE);
+    const std::string_view block = e.block < 0 ? "" : vars::kBlocks[e.block].name;
+    const std::string name = std::string(block) + ":" + std::string(e.name) + " = " + realText(x);
+    if (!std::isfinite(x)) return name + ", not a finite number";
+    if (block != "MACHZAHL") continue;
+    for (const vars::VarDef& v : vars::kBlocks[e.block].vars)
+      if (v.name == e.name && v.r != x) return name + ", this program has " + realText(v.r);
+  }
+  return {};
+}
+
 std::string range(std::string_view name, int64_t v, int64_t lo, int64_t hi, std::string_view hiName) {
   if (v >= lo && v <= hi) return {};
   return std::string(name) + " = " + std::to_string(v) + " outside " + std::to_string(lo) + " .. " +
@@ -110,6 +137,9 @@ const Counted kCounted[] = {
     {"NSYSFR", NSYSFR, FieldFamily::Real, rfld::DofTotalDisp},
     {"NAKSI", NAKSI, FieldFamily::Real, rfld::LinePointCoords},
     {"NASIL", NASIL, FieldFamily::Integer, ifld::LineSegNodes},
+    {"NSTAEL", NSTAEL, FieldFamily::Integer, ifld::StabElemNodes},
+    {"NVERBE", NVERBE, FieldFamily::Integer, ifld::FieldI112},
+    {"NVERKO", NVERKO, FieldFamily::Integer, ifld::LinkNodes},
 };
 // With rigid tools.
 const Counted kToolCounted[] = {
@@ -170,7 +200,7 @@ std::string toolState() {
   std::string f = counts(kToolCounted);
   if (f.empty()) f = range("NASSET", sets, 0, tools::kMaxTools, "the tools of this program");
   if (f.empty()) f = range("NCONTP", NCONTP.get(), -1, INT32_MAX, "the largest integer");
-  if (f.empty() && NCONTP.get() > 0 && napat > 0 && !tools::PatchSurfaceFields{}.load())
+  if (f.empty() && NCONTP.get() >= 0 && napat > 0 && !tools::PatchSurfaceFields{}.load())
     f = "NCONTP = " + std::to_string(NCONTP.get()) + " without the smoothing fields of the tool patches";
   if (f.empty() && fieldRows(FieldFamily::Real, rfld::FieldR62) < 4 * napat)
     f = range("4 NAPAT", 4 * napat, 0, fieldRows(FieldFamily::Real, rfld::FieldR62), "rows of FieldR62");
@@ -192,7 +222,8 @@ std::string loadedPointFault(int32_t increment) {
     if (std::string f = fixed(name); !f.empty()) return f;
   if (INKI.get() != increment)
     return "INKI = " + std::to_string(INKI.get()) + ", the point's increment is " + std::to_string(increment);
-  std::string f = range("NAKBLK", NAKBLK.get(), 0, MAXBLK.get(), "MAXBLK");
+  std::string f = realVariables();
+  if (f.empty()) f = range("NAKBLK", NAKBLK.get(), 0, MAXBLK.get(), "MAXBLK");
   if (f.empty()) f = range("MINITE", MINITE.get(), 0, MAXITE.get(), "MAXITE");
   if (f.empty()) f = counts(kCounted);
   if (f.empty()) f = fieldPlaces();

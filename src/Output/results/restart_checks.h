@@ -5,10 +5,13 @@
 //     - the dimensions of the named arrays and the fixed sizes of the element work
 //       arrays (MXKNEL, MXKOEL, MXELTY, MAXBLK, MAXSET, ...): the program's own values
 //     - INKI: the increment of the point's increment record
+//     - every real variable a finite number, the machine numbers (MACHZAHL) the
+//       program's own
 //     - NAKBLK within 0..MAXBLK, MINITE within 0..MAXITE (the readers allow 1..MAXITE;
 //       0 is a data base before its first iteration control)
-//     - NAKKN, NAKEL, NSYSFR and the line counts NAKSI, NASIL within 0 and the rows of
-//       their fields
+//     - NAKKN, NAKEL, NSYSFR, the line counts NAKSI, NASIL and the counts of the
+//       stabilisation elements and links NSTAEL, NVERBE, NVERKO within 0 and the rows
+//       of their fields
 //     - every integer and real field whole in its pool, a real field on a two-word
 //       boundary (a damaged start would read its values across a value's halves)
 //     - the pool entry of every field with its end marks and within the used words of

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "datamanagement/variables/glsteur.h"
 #include "datamanagement/variables/inciter.h"
 #include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/machzahl.h"
 #include "datamanagement/variables/setinfo.h"
 #include "startup/variable_blocks.h"
 #include "support/data_base.h"
@@ -80,6 +83,9 @@ TEST_F(RestartChecks, EachSizeTheProgramCannotTakeIsNamed) {
       {NAKSI, 2147483647, "NAKSI = 2147483647 outside 0 .. rows of LinePointCoords = 2"},
       {NAKSI, -1, "NAKSI = -1 outside 0 .. rows of LinePointCoords = 2"},
       {NASIL, 2, "NASIL = 2 outside 0 .. rows of LineSegNodes = 1"},
+      {NSTAEL, 65536, "NSTAEL = 65536 outside 0 .. rows of StabElemNodes = 1"},
+      {NVERBE, -1, "NVERBE = -1 outside 0 .. rows of FieldI112 = 1"},
+      {NVERKO, 2147483647, "NVERKO = 2147483647 outside 0 .. rows of LinkNodes = 1"},
   };
   for (const Case& c : cases) {
     const int32_t was = c.variable.get();
@@ -87,6 +93,35 @@ TEST_F(RestartChecks, EachSizeTheProgramCannotTakeIsNamed) {
     EXPECT_EQ(loadedPointFault(5), c.fault) << c.fault;
     c.variable.set(was);
   }
+  EXPECT_EQ(loadedPointFault(5), "");
+}
+
+// A real variable that is not a finite number, whichever block holds it, and a machine
+// number that is not the program's.
+TEST_F(RestartChecks, ARealVariableThatIsNotAFiniteNumberOrAMachineNumberNotOursIsNamed) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    RealVar variable;
+    double value;
+    const char* fault;
+  };
+  const std::vector<Case> cases = {
+      {DZEIT, std::nan(""), "INCITER:DZEIT = nan, not a finite number"},
+      {ZAHLMX, inf, "MACHZAHL:ZAHLMX = inf, not a finite number"},
+      {DIST, -inf, "KONTAKT:DIST = -inf, not a finite number"},
+      {PI, 0.0, "MACHZAHL:PI = 0, this program has 3.141592653589793"},
+      {EPS3, 1e300, "MACHZAHL:EPS3 = 1e+300, this program has 0.001"},
+      {ZAHLMX, -1.0, "MACHZAHL:ZAHLMX = -1, this program has 1e+308"},
+  };
+  for (const Case& c : cases) {
+    const double was = c.variable.get();
+    c.variable.set(c.value);
+    EXPECT_EQ(loadedPointFault(5), c.fault) << c.fault;
+    c.variable.set(was);
+  }
+  // The largest finite values pass where an input sets them.
+  DZEIT = std::numeric_limits<double>::max();
+  DIST = -std::numeric_limits<double>::max();
   EXPECT_EQ(loadedPointFault(5), "");
 }
 
@@ -228,6 +263,7 @@ TEST_F(RestartChecks, AToolStateThatNumbersBeyondItsToolsIsNamed) {
       {[] { NASSET = 151; }, "NASSET = 151 outside 0 .. the tools of this program = 150"},
       {[] { NCONTP = -2; }, "NCONTP = -2 outside -1 .. the largest integer = 2147483647"},
       {[] { NCONTP = 65536; }, "NCONTP = 65536 without the smoothing fields of the tool patches"},
+      {[] { NCONTP = 0; }, "NCONTP = 0 without the smoothing fields of the tool patches"},
       {[] { RDAFL(0, rfld::FieldR62, 7, 1); }, "4 NAPAT = 8 outside 0 .. rows of FieldR62 = 7"},
       {[] { intField(ifld::PatchI67)(2) = 2; }, "PatchI67(2, 1) = 2, not a tool"},
       {[] { intField(ifld::ToolFacetNodes)(2, 2) = 5; }, "ToolFacetNodes(2, 2) = 5, not a point of the tools"},
