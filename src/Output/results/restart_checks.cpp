@@ -2,6 +2,7 @@
 // the input readers and the rows of the loaded fields.
 #include "Output/results/restart_checks.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "Dafeld/data_fields.h"
 #include "Dafeld/field_table.h"
 #include "Model/element_group.h"
+#include "Model/element_traits.h"
 #include "Model/tools/hermite_patch.h"
 #include "Model/tools/tool_tables.h"
 #include "datamanagement/array_store.h"
@@ -191,6 +193,26 @@ std::string groupElements() {
   return {};
 }
 
+// Every element's nodes hold the unknowns of their places: the run numbers the unknowns
+// by the nodes' counts (NodeI5), the assembly scatters an element's by its places.
+std::string nodeUnknowns() {
+  const int64_t nakkn = NAKKN.get();
+  const FieldView<int32_t> dofs = intField(ifld::NodeI5), conn = intField(ifld::ElemNodes);
+  if (nakkn > 0 && dofs.size() < nakkn)
+    return "NodeI5 of " + std::to_string(dofs.size()) + " values, read as " + std::to_string(nakkn);
+  for (int32_t b = 1; b <= groupCount(); ++b) {
+    const ElementGroup g(b);
+    const ElementTraits& tr = elementTraits(g.type());
+    const int32_t m = std::min({g.nodes(), conn.cols(), 20});
+    for (int64_t e = g.firstElement(); e < g.firstElement() + g.elementCount(); ++e)
+      for (int32_t k = 1; k <= m; ++k)
+        if (const int32_t node = conn(e, k); node > 0 && dofs(node) < tr.nodeUnknowns(k))
+          return "NodeI5(" + std::to_string(node) + ") = " + std::to_string(dofs(node)) + ", element " +
+                 std::to_string(e) + " has " + std::to_string(tr.nodeUnknowns(k)) + " unknowns there";
+  }
+  return {};
+}
+
 // The rigid tools' state that the contact search follows by number: the tool of each
 // patch, the points of its corners, the surface nodes and the patches each node is held
 // on; smoothed contact needs the smoothing fields of the patches.
@@ -208,6 +230,14 @@ std::string toolState() {
   if (f.empty()) f = numbers(ifld::ToolFacetNodes, napat, 3, napat, 1, napnt, "a point of the tools");
   if (f.empty()) f = numbers(ifld::FieldI64, NAOKN.get(), 1, 0, 1, nakkn, "a node");
   if (f.empty() && napat > 0) f = numbers(ifld::NodeContactFaces, nakkn, 2, 0, -napat, napat, "a patch");
+  // The nodes' exclusions from tools, where the search takes them: node n's tools are
+  // FieldI63(FieldI62(k) .. FieldI62(k + 1) - 1), k = NodeNumMapB(n).
+  const int32_t excluded = fieldRows(FieldFamily::Integer, ifld::FieldI63);
+  if (f.empty() && fieldRows(FieldFamily::Integer, ifld::NodeNumMapB) >= 1 &&
+      fieldRows(FieldFamily::Integer, ifld::FieldI62) >= nakkn + 1 && excluded >= 1) {
+    f = numbers(ifld::NodeNumMapB, nakkn, 1, 0, 1, nakkn, "a node");
+    if (f.empty()) f = numbers(ifld::FieldI62, nakkn + 1, 1, 0, 1, excluded + 1, "a place of FieldI63");
+  }
   return f;
 }
 
@@ -230,6 +260,7 @@ std::string loadedPointFault(int32_t increment) {
   if (f.empty()) f = fieldEntries();
   if (f.empty()) f = numbers(ifld::ElemNodes, NAKEL.get(), MXKNEL.get(), 0, 0, NAKKN.get(), "a node");
   if (f.empty()) f = groupElements();
+  if (f.empty()) f = nodeUnknowns();
   if (f.empty()) f = toolState();
   return f;
 }

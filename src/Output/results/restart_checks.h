@@ -17,12 +17,13 @@
 //     - the pool entry of every field with its end marks and within the used words of
 //       its pool (a definition moves and clears the words by it)
 //     - every element's nodes among the NAKKN nodes, every element group's elements
-//       among the NAKEL elements
+//       among the NAKEL elements, every node with the unknowns of its elements' places
 //     - with rigid tools (MOOKO, no deformable contact): NAPAT, NAPNT and NAOKN within
 //       the rows of their fields, NASSET within the tools, NCONTP from -1 and smoothed
 //       contact only with the patches' smoothing fields, and the numbers the contact
 //       search follows within what they number: the tool of each patch, its corner
-//       points, the surface nodes, the patches a node is held on
+//       points, the surface nodes, the patches a node is held on, and the nodes'
+//       exclusions from tools (NodeNumMapB, FieldI62 into FieldI63)
 // Reads the data base only. Main thread only.
 #pragma once
 

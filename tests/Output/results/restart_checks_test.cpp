@@ -55,7 +55,9 @@ class RestartChecks : public ::testing::Test {
     RDAFL(0, rfld::DofTotalDisp, 24, 1);
     RDAFL(0, rfld::LinePointCoords, 2, 3);
     IDAFL(0, ifld::LineSegNodes, 1, 2);
+    IDAFL(0, ifld::NodeI5, 8, 1);
     zero(ifld::ElemNodes);
+    for (int32_t& d : intField(ifld::NodeI5).span()) d = 3;
   }
 };
 
@@ -218,10 +220,21 @@ TEST_F(RestartChecks, AnElementOffTheNodesOrAGroupOffTheElementsIsNamed) {
     EXPECT_EQ(loadedPointFault(5), "element group 1 of " + std::to_string(count) + " elements from " +
                                        std::to_string(first) + ", outside NAKEL = 1");
   }
+  // The element's node with fewer unknowns than its place has, or a count of fewer nodes.
+  g.set(GroupCol::FirstElement, 1);
+  g.set(GroupCol::ElementCount, 1);
+  g.set(GroupCol::Nodes, 8);
+  intField(ifld::NodeI5)(8) = 0;
+  EXPECT_EQ(loadedPointFault(5), "NodeI5(8) = 0, element 1 has 3 unknowns there");
+  IDAFL(0, ifld::NodeI5, 7, 1);
+  EXPECT_EQ(loadedPointFault(5), "NodeI5 of 7 values, read as 8");
+  IDAFL(0, ifld::NodeI5, 8, 1);
+  for (int32_t& d : intField(ifld::NodeI5).span()) d = 3;
+  EXPECT_EQ(loadedPointFault(5), "");
 }
 
 // Rigid tools: two triangles of tool 1 on four points, the surface of two nodes, node 3
-// held on patch 2.
+// held on patch 2 and kept from tool 1.
 void rigidTools() {
   MOOKO = 1;
   MKDEF = 0;
@@ -245,6 +258,14 @@ void rigidTools() {
   intField(ifld::FieldI64)(1) = 3;
   intField(ifld::FieldI64)(2) = 4;
   intField(ifld::NodeContactFaces)(3, 1) = 2;
+  // Node 3 kept from tool 1: its exclusions FieldI63(1 .. 1).
+  IDAFL(0, ifld::NodeNumMapB, 8, 1);
+  IDAFL(0, ifld::FieldI62, 9, 1);
+  IDAFL(0, ifld::FieldI63, 2, 1);
+  for (int32_t n = 1; n <= 8; ++n) intField(ifld::NodeNumMapB)(n) = n;
+  for (int32_t k = 1; k <= 9; ++k) intField(ifld::FieldI62)(k) = k <= 3 ? 1 : 2;
+  intField(ifld::FieldI63)(1) = 1;
+  intField(ifld::FieldI63)(2) = 0;
 }
 
 // Each number the contact search follows outside what it numbers, and smoothed contact
@@ -272,6 +293,10 @@ TEST_F(RestartChecks, AToolStateThatNumbersBeyondItsToolsIsNamed) {
       {[] { intField(ifld::FieldI64)(2) = 9; }, "FieldI64(2, 1) = 9, not a node"},
       {[] { intField(ifld::NodeContactFaces)(8, 2) = 3; }, "NodeContactFaces(8, 2) = 3, not a patch"},
       {[] { IDAFL(0, ifld::NodeContactFaces, 7, 2); }, "NodeContactFaces of 7 x 2, read as 8 x 2"},
+      {[] { intField(ifld::NodeNumMapB)(5) = 9; }, "NodeNumMapB(5, 1) = 9, not a node"},
+      {[] { IDAFL(0, ifld::NodeNumMapB, 7, 1); }, "NodeNumMapB of 7 x 1, read as 8 x 1"},
+      {[] { intField(ifld::FieldI62)(4) = 4; }, "FieldI62(4, 1) = 4, not a place of FieldI63"},
+      {[] { intField(ifld::FieldI62)(9) = -2147483647 - 1; }, "FieldI62(9, 1) = -2147483648, not a place of FieldI63"},
   };
   for (const Case& c : cases) {
     SetUp();
