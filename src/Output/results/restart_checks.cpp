@@ -193,8 +193,9 @@ std::string groupElements() {
   return {};
 }
 
-// Every element's nodes hold the unknowns of their places: the run numbers the unknowns
-// by the nodes' counts (NodeI5), the assembly scatters an element's by its places.
+// Every place of an element's nodes that its group uses holds a node with the unknowns of
+// the place: the run numbers the unknowns by the nodes' counts (NodeI5), the assembly
+// scatters an element's by its places.
 std::string nodeUnknowns() {
   const int64_t nakkn = NAKKN.get();
   const FieldView<int32_t> dofs = intField(ifld::NodeI5), conn = intField(ifld::ElemNodes);
@@ -206,7 +207,10 @@ std::string nodeUnknowns() {
     const int32_t m = std::min({g.nodes(), conn.cols(), 20});
     for (int64_t e = g.firstElement(); e < g.firstElement() + g.elementCount(); ++e)
       for (int32_t k = 1; k <= m; ++k)
-        if (const int32_t node = conn(e, k); node > 0 && dofs(node) < tr.nodeUnknowns(k))
+        if (const int32_t node = conn(e, k); node == 0)
+          return "ElemNodes(" + std::to_string(e) + ", " + std::to_string(k) + ") = 0, a place element group " +
+                 std::to_string(b) + " uses";
+        else if (dofs(node) < tr.nodeUnknowns(k))
           return "NodeI5(" + std::to_string(node) + ") = " + std::to_string(dofs(node)) + ", element " +
                  std::to_string(e) + " has " + std::to_string(tr.nodeUnknowns(k)) + " unknowns there";
   }
@@ -261,6 +265,11 @@ std::string loadedPointFault(int32_t increment) {
   if (f.empty()) f = numbers(ifld::ElemNodes, NAKEL.get(), MXKNEL.get(), 0, 0, NAKKN.get(), "a node");
   if (f.empty()) f = groupElements();
   if (f.empty()) f = nodeUnknowns();
+  // The two element orders (input and current), where a mesh has them: the result
+  // geometry writes the elements by them.
+  if (f.empty() && fieldRows(FieldFamily::Integer, ifld::TrimI105) >= NAKEL.get() &&
+      fieldCols(FieldFamily::Integer, ifld::TrimI105) >= 2)
+    f = numbers(ifld::TrimI105, NAKEL.get(), 2, 0, 1, NAKEL.get(), "an element");
   if (f.empty()) f = toolState();
   return f;
 }

@@ -17,7 +17,8 @@
 //     - the pool entry of every field with its end marks and within the used words of
 //       its pool (a definition moves and clears the words by it)
 //     - every element's nodes among the NAKKN nodes, every element group's elements
-//       among the NAKEL elements, every node with the unknowns of its elements' places
+//       among the NAKEL elements, every place a group uses with a node that has the
+//       unknowns of the place, the element orders (TrimI105) among the NAKEL elements
 //     - with rigid tools (MOOKO, no deformable contact): NAPAT, NAPNT and NAOKN within
 //       the rows of their fields, NASSET within the tools, NCONTP from -1 and smoothed
 //       contact only with the patches' smoothing fields, and the numbers the contact

@@ -197,7 +197,9 @@ TEST_F(RestartChecks, AFieldWhosePoolEntryLostItsFrameIsNamed) {
   EXPECT_EQ(loadedPointFault(5), "");
 }
 
-// An element on a node the point does not have, a group of elements it does not have.
+// An element on a node the point does not have, a group of elements it does not have, a
+// place the group uses without a node or on a node without the place's unknowns, an
+// element order beyond the elements.
 TEST_F(RestartChecks, AnElementOffTheNodesOrAGroupOffTheElementsIsNamed) {
   // The nodes of the element: 1..NAKKN, 0 for an unused place.
   for (const int32_t node : {9, -1}) {
@@ -224,6 +226,9 @@ TEST_F(RestartChecks, AnElementOffTheNodesOrAGroupOffTheElementsIsNamed) {
   g.set(GroupCol::FirstElement, 1);
   g.set(GroupCol::ElementCount, 1);
   g.set(GroupCol::Nodes, 8);
+  EXPECT_EQ(loadedPointFault(5), "ElemNodes(1, 1) = 0, a place element group 1 uses");
+  for (int32_t k = 1; k <= 8; ++k) intField(ifld::ElemNodes)(1, k) = k;
+  EXPECT_EQ(loadedPointFault(5), "");
   intField(ifld::NodeI5)(8) = 0;
   EXPECT_EQ(loadedPointFault(5), "NodeI5(8) = 0, element 1 has 3 unknowns there");
   IDAFL(0, ifld::NodeI5, 7, 1);
@@ -231,6 +236,13 @@ TEST_F(RestartChecks, AnElementOffTheNodesOrAGroupOffTheElementsIsNamed) {
   IDAFL(0, ifld::NodeI5, 8, 1);
   for (int32_t& d : intField(ifld::NodeI5).span()) d = 3;
   EXPECT_EQ(loadedPointFault(5), "");
+  // The element orders of the result geometry.
+  IDAFL(0, ifld::TrimI105, 1, 2);
+  intField(ifld::TrimI105)(1, 1) = 1;
+  intField(ifld::TrimI105)(1, 2) = 1;
+  EXPECT_EQ(loadedPointFault(5), "");
+  intField(ifld::TrimI105)(1, 2) = 0;
+  EXPECT_EQ(loadedPointFault(5), "TrimI105(1, 2) = 0, not an element");
 }
 
 // Rigid tools: two triangles of tool 1 on four points, the surface of two nodes, node 3
