@@ -157,25 +157,32 @@ Sweep restartEach(size_t n, const std::function<std::string(size_t, PointFile&)>
   return s;
 }
 
-// Each integer variable of the point, one at a time, to -1, 65536 and the largest
-// integer: refused or run.
-TEST(RestartPoint, EveryIntegerVariableToMinusOneOrHugeIsRefusedOrRuns) {
-  const PointFile& good = userPoint();
-  const auto vars = good.integerVariables();
-  ASSERT_GT(vars.size(), 300u);
-  const int32_t values[] = {-1, 65536, 2147483647};
+// Each of VARS set to each of VALUES in turn (SET puts a value into a point), restarted
+// as restartEach does; the sweep must see refusals and runs, and no fault.
+template <class T, size_t N, class Set>
+void expectEachRefusedOrRun(const std::vector<PointFile::Variable>& vars, const T (&values)[N], Set set,
+                            const std::string& job, const std::function<std::string(const RestartDir&)>& check) {
   const Sweep s = restartEach(
-      vars.size() * 3,
+      vars.size() * N,
       [&](size_t i, PointFile& p) {
-        const auto& v = vars[i / 3];
-        EXPECT_TRUE(p.setWord(v.word, values[i % 3])) << v.name;
-        return v.name + " = " + std::to_string(values[i % 3]);
+        const PointFile::Variable& v = vars[i / N];
+        EXPECT_TRUE(set(p, v.word, values[i % N])) << v.name;
+        return v.name + " = " + std::to_string(values[i % N]);
       },
-      {}, {});
+      job, check);
   EXPECT_TRUE(s.faults.empty()) << s.faults.size() << " faults (" << s.ran << " ran, " << s.refused << " refused):\n"
                                 << ::testing::PrintToString(s.faults);
   EXPECT_GT(s.ran, 0);
   EXPECT_GT(s.refused, 0);
+}
+
+// Each integer variable of the point, one at a time, to -1, 65536 and the largest
+// integer: refused or run.
+TEST(RestartPoint, EveryIntegerVariableToMinusOneOrHugeIsRefusedOrRuns) {
+  const auto vars = userPoint().integerVariables();
+  ASSERT_GT(vars.size(), 300u);
+  const int32_t values[] = {-1, 65536, 2147483647};
+  expectEachRefusedOrRun(vars, values, [](PointFile& p, int64_t w, int32_t v) { return p.setWord(w, v); }, {}, {});
 }
 
 // A result file of the run in DIR that holds a value that is not a finite number (the
@@ -199,24 +206,13 @@ std::string nonFiniteResult(const RestartDir& dir) {
 // Each real variable of the point, one at a time, to NaN and 1e300: refused, or run
 // with finite values in every result file (the text form, to read them).
 TEST(RestartPoint, EveryRealVariableToNaNOrHugeIsRefusedOrRunsToFiniteResults) {
-  const PointFile& good = userPoint();
-  const auto vars = good.realVariables();
+  const auto vars = userPoint().realVariables();
   ASSERT_GT(vars.size(), 150u);
   const double values[] = {std::nan(""), 1e300};
   std::string job = restartJob(fileText(kExample / "block.dat"), 5);
   job.replace(job.find("POST DATA, -2,"), 14, "POST DATA, -1,");
-  const Sweep s = restartEach(
-      vars.size() * 2,
-      [&](size_t i, PointFile& p) {
-        const auto& v = vars[i / 2];
-        EXPECT_TRUE(p.setReal(v.word, values[i % 2])) << v.name;
-        return v.name + " = " + std::to_string(values[i % 2]);
-      },
-      job, nonFiniteResult);
-  EXPECT_TRUE(s.faults.empty()) << s.faults.size() << " faults (" << s.ran << " ran, " << s.refused << " refused):\n"
-                                << ::testing::PrintToString(s.faults);
-  EXPECT_GT(s.ran, 0);
-  EXPECT_GT(s.refused, 0);
+  expectEachRefusedOrRun(vars, values, [](PointFile& p, int64_t w, double v) { return p.setReal(w, v); }, job,
+                         nonFiniteResult);
 }
 
 }  // namespace
