@@ -43,6 +43,8 @@ struct ElementTraits {
   int32_t unknownsAt(int32_t j) const { return unknownsPerNode + (fourthUnknown && j <= nodes / 2 ? 1 : 0); }
   // More than three unknowns at some node.
   bool rotations() const { return fourthUnknown || unknownsPerNode > 3; }
+  // Unknowns a node at place J takes from this type: three without rotations.
+  int32_t nodeUnknowns(int32_t j) const { return rotations() && j <= nodes ? unknownsAt(j) : 3; }
 };
 
 inline constexpr size_t kElementTypeCount = 16;

@@ -1,16 +1,20 @@
 // Restart points that cannot lie: the example job's user point (block.t30) damaged or
 // crafted, then restarted. A record that fails its check sum and a point of the older
 // image revision are refused naming the file; every integer variable of the point set
-// to -1 or to a huge value (with the sums made right again, as a crafted file has them)
-// is refused or runs, never a crash or a hang.
+// to -1 or to a huge value, every real one to NaN or 1e300 (with the sums made right
+// again, as a crafted file has them) is refused or runs, never a crash or a hang, and a
+// run writes no value that is not a finite number.
 #include <gtest/gtest.h>
 
 #include <sys/types.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -18,6 +22,7 @@
 #include <vector>
 
 #include "support/point_file.h"
+#include "support/result_reading.h"
 #include "support/run_binary.h"
 
 namespace kovran::test {
@@ -46,10 +51,11 @@ const PointFile& userPoint() {
   return point;
 }
 
+// The restart job JOB (empty: the example's own) from the point P.
 struct RestartDir : TempDir {
-  explicit RestartDir(const PointFile& p) : TempDir("kovran-restart") {
+  explicit RestartDir(const PointFile& p, const std::string& job = {}) : TempDir("kovran-restart") {
     copyFrom(kExample);
-    write("b.dat", restartJob(fileText(kExample / "block.dat"), 5));
+    write("b.dat", job.empty() ? restartJob(fileText(kExample / "block.dat"), 5) : job);
     p.write((path() / "block.t30").string());
   }
 };
@@ -108,49 +114,105 @@ TEST(RestartPoint, APointOfTheOlderImageRevisionIsRefused) {
   EXPECT_TRUE(contains(inf, " Searched in file : block.t30\n")) << inf;
 }
 
-// Each integer variable of the point, one at a time, to -1, 65536 and the largest
-// integer: the restart is refused (an error stop) or runs to an end status; a signal
-// (crash, abort) or a run beyond the time limit (hang) is a fault. Four runs at a time.
-TEST(RestartPoint, EveryIntegerVariableToMinusOneOrHugeIsRefusedOrRuns) {
-  const PointFile& good = userPoint();
-  const auto vars = good.integerVariables();
-  ASSERT_GT(vars.size(), 300u);
+// N points, each the user point that CRAFT(i, point) damages and names, restarted with
+// JOB four at a time, each within 60 s: refused (an error stop) or run to an end status a
+// run has, and then CHECK of its directory (a fault's text, empty when none); a signal
+// (crash, abort), a run beyond the limit (hang) or another status is a fault.
+struct Sweep {
+  std::vector<std::string> faults;
+  int refused = 0, ran = 0;
+};
+Sweep restartEach(size_t n, const std::function<std::string(size_t, PointFile&)>& craft, const std::string& job,
+                  const std::function<std::string(const RestartDir&)>& check) {
   struct Run {
     std::string what;
     std::unique_ptr<RestartDir> dir;
     pid_t pid;
   };
-  std::vector<std::string> faults;
+  Sweep s;
   std::vector<Run> running;
-  int refused = 0, ran = 0;
   auto reap = [&](Run& run) {
     RunResult r = finishKovran(run.pid, run.dir->path());
     if (r.status == 0 || r.status == 1 || r.status == 2 || r.status == 4 || r.status == 5) {
-      ++ran;
+      ++s.ran;
+      if (std::string f = check ? check(*run.dir) : ""; !f.empty()) s.faults.push_back(run.what + ": " + f);
     } else if (r.status == 6) {
-      ++refused;
+      ++s.refused;
     } else {
-      faults.push_back(run.what + ": status " + std::to_string(r.status) + (r.status == 142 ? " (hang)" : ""));
+      s.faults.push_back(run.what + ": status " + std::to_string(r.status) + (r.status == 142 ? " (hang)" : ""));
     }
   };
-  for (const auto& v : vars) {
-    for (int32_t value : {-1, 65536, 2147483647}) {
-      PointFile p = good;
-      ASSERT_TRUE(p.setWord(v.word, value)) << v.name;
-      Run run{v.name + " = " + std::to_string(value), std::make_unique<RestartDir>(p), 0};
-      run.pid = startKovran(run.dir->path(), kRestart, kEnv, 60);
-      running.push_back(std::move(run));
-      if (running.size() == 4) {
-        for (Run& x : running) reap(x);
-        running.clear();
-      }
+  for (size_t i = 0; i < n; ++i) {
+    PointFile p = userPoint();
+    std::string what = craft(i, p);
+    Run run{std::move(what), std::make_unique<RestartDir>(p, job), 0};
+    run.pid = startKovran(run.dir->path(), kRestart, kEnv, 60);
+    running.push_back(std::move(run));
+    if (running.size() == 4) {
+      for (Run& x : running) reap(x);
+      running.clear();
     }
   }
   for (Run& x : running) reap(x);
-  EXPECT_TRUE(faults.empty()) << faults.size() << " faults (" << ran << " ran, " << refused << " refused):\n"
-                              << ::testing::PrintToString(faults);
-  EXPECT_GT(ran, 0);
-  EXPECT_GT(refused, 0);
+  return s;
+}
+
+// Each of VARS set to each of VALUES in turn (SET puts a value into a point), restarted
+// as restartEach does; the sweep must see refusals and runs, and no fault.
+template <class T, size_t N, class Set>
+void expectEachRefusedOrRun(const std::vector<PointFile::Variable>& vars, const T (&values)[N], Set set,
+                            const std::string& job, const std::function<std::string(const RestartDir&)>& check) {
+  const Sweep s = restartEach(
+      vars.size() * N,
+      [&](size_t i, PointFile& p) {
+        const PointFile::Variable& v = vars[i / N];
+        EXPECT_TRUE(set(p, v.word, values[i % N])) << v.name;
+        return v.name + " = " + std::to_string(values[i % N]);
+      },
+      job, check);
+  EXPECT_TRUE(s.faults.empty()) << s.faults.size() << " faults (" << s.ran << " ran, " << s.refused << " refused):\n"
+                                << ::testing::PrintToString(s.faults);
+  EXPECT_GT(s.ran, 0);
+  EXPECT_GT(s.refused, 0);
+}
+
+// Each integer variable of the point, one at a time, to -1, 65536 and the largest
+// integer: refused or run.
+TEST(RestartPoint, EveryIntegerVariableToMinusOneOrHugeIsRefusedOrRuns) {
+  const auto vars = userPoint().integerVariables();
+  ASSERT_GT(vars.size(), 300u);
+  const int32_t values[] = {-1, 65536, 2147483647};
+  expectEachRefusedOrRun(vars, values, [](PointFile& p, int64_t w, int32_t v) { return p.setWord(w, v); }, {}, {});
+}
+
+// A result file of the run in DIR that holds a value that is not a finite number (the
+// text forms print "nan" and "inf"); empty when none does.
+std::string nonFiniteResult(const RestartDir& dir) {
+  const auto blank = [](const std::string& t, size_t i) { return i >= t.size() || std::isspace((unsigned char)t[i]); };
+  for (const auto& e : fs::recursive_directory_iterator(dir / "B.erg")) {
+    if (!e.is_regular_file()) continue;
+    std::string text = resultBytes(e.path());
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    for (const char* word : {"nan", "inf"})
+      for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        const size_t from = at > 0 && (text[at - 1] == '-' || text[at - 1] == '+') ? at - 1 : at;
+        if ((from == 0 || blank(text, from - 1)) && blank(text, at + 3))
+          return e.path().filename().string() + " holds \"" + text.substr(from, at + 3 - from) + "\"";
+      }
+  }
+  return {};
+}
+
+// Each real variable of the point, one at a time, to NaN and 1e300: refused, or run
+// with finite values in every result file (the text form, to read them).
+TEST(RestartPoint, EveryRealVariableToNaNOrHugeIsRefusedOrRunsToFiniteResults) {
+  const auto vars = userPoint().realVariables();
+  ASSERT_GT(vars.size(), 150u);
+  const double values[] = {std::nan(""), 1e300};
+  std::string job = restartJob(fileText(kExample / "block.dat"), 5);
+  job.replace(job.find("POST DATA, -2,"), 14, "POST DATA, -1,");
+  expectEachRefusedOrRun(vars, values, [](PointFile& p, int64_t w, double v) { return p.setReal(w, v); }, job,
+                         nonFiniteResult);
 }
 
 }  // namespace

@@ -111,7 +111,23 @@ bool PointFile::setWord(int64_t w, int32_t value) {
   return true;
 }
 
+bool PointFile::setReal(int64_t w, double value) {
+  int32_t half[2];
+  std::memcpy(half, &value, 8);
+  size_t r[2], o[2];
+  if (!locate(w, r[0], o[0]) || !locate(w + 1, r[1], o[1])) return false;
+  for (int k = 0; k < 2; ++k) std::memcpy(records[r[k]].data() + o[k], &half[k], 4);
+  reseal();
+  return true;
+}
+
 std::vector<PointFile::Variable> PointFile::integerVariables() const {
+  return variables(vme::TYPE_SCALAR, vme::SUB_INT);
+}
+
+std::vector<PointFile::Variable> PointFile::realVariables() const { return variables(vme::TYPE_REAL8, 0); }
+
+std::vector<PointFile::Variable> PointFile::variables(int32_t type, int32_t subtype) const {
   std::vector<Variable> v;
   if (records.size() < 4 || records[3].size() < 4 * 60) return v;
   auto header = [&](int w) { return int64_t(le32(records[3].data() + 4 * (w - 2))); };
@@ -125,7 +141,7 @@ std::vector<PointFile::Variable> PointFile::integerVariables() const {
     return k;
   };
   auto entry = [&](const std::string& block, int64_t p) {
-    if (at(p + vme::TYPE) == vme::TYPE_SCALAR && at(p + vme::SUBTYPE) == vme::SUB_INT)
+    if (at(p + vme::TYPE) == type && (type != vme::TYPE_SCALAR || at(p + vme::SUBTYPE) == subtype))
       v.push_back({block + ":" + key(p), p + vme::VALUE});
   };
   for (int64_t p = header(vmw::VARFIRST); p > 0 && p + 7 < header(vmw::NEXTGLOB); p += vme::LEN) entry("", p);

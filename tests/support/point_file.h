@@ -6,6 +6,7 @@
 //   withoutSums                the records as a program of image revision 4.0 wrote them
 //   integerVariables / setWord the named integer variables of the first point's data
 //                              base, by their entry in the variable directory
+//   realVariables / setReal    the same of its real (8-byte) variables
 //   restartJob                 a new-start job of two or more blocks as the restart from
 //                              the point at the end of its first block
 #pragma once
@@ -37,11 +38,17 @@ struct PointFile {
   };
   // The integer variables of the point's data base (the first point of the file).
   std::vector<Variable> integerVariables() const;
+  // Its real variables (8 bytes over the value word and the next).
+  std::vector<Variable> realVariables() const;
   // The value of DmsArea word WORD in the first point's directory range, resealed.
   bool setWord(int64_t word, int32_t value);
   std::optional<int32_t> word(int64_t word) const;
+  // The real over words WORD and WORD + 1, resealed.
+  bool setReal(int64_t word, double value);
 
  private:
+  // The variables of entry type TYPE (and SUBTYPE for a scalar).
+  std::vector<Variable> variables(int32_t type, int32_t subtype) const;
   // Record and byte of DmsArea word WORD in the directory range of the first point.
   bool locate(int64_t word, size_t& record, size_t& offset) const;
 };

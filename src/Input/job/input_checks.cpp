@@ -152,19 +152,15 @@ void KNOFRW() {
     const int32_t n = grp.elementCount(), t = grp.type();
     if (n <= 0) continue;
     const ElementTraits& tr = elementTraits(t);
-    int32_t pattern[20];
-    std::fill(std::begin(pattern), std::end(pattern), 3);
-    if (tr.rotations()) {
-      for (int32_t k = 1; k <= tr.nodes; ++k) pattern[k - 1] = tr.unknownsAt(k);
+    if (tr.rotations())
       L3FW = false;
-    } else {
+    else
       EL4X = false;
-    }
     const int32_t m = std::min({grp.nodes(), conn.cols(), 20});
     for (int32_t e = grp.firstElement(); e < grp.firstElement() + n; ++e)
       for (int32_t k = 1; k <= m; ++k) {
         const int32_t node = conn(e, k);
-        dofs(node) = std::max(dofs(node), pattern[k - 1]);
+        dofs(node) = std::max(dofs(node), tr.nodeUnknowns(k));
       }
   }
 }

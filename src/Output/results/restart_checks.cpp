@@ -2,6 +2,9 @@
 // the input readers and the rows of the loaded fields.
 #include "Output/results/restart_checks.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -9,12 +12,15 @@
 #include "Dafeld/data_fields.h"
 #include "Dafeld/field_table.h"
 #include "Model/element_group.h"
+#include "Model/element_traits.h"
 #include "Model/tools/hermite_patch.h"
 #include "Model/tools/tool_tables.h"
 #include "datamanagement/array_store.h"
 #include "datamanagement/array_tables.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/typed_pools.h"
+#include "datamanagement/variable_store.h"
+#include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/elemtyp.h"
 #include "datamanagement/variables/glsteur.h"
 #include "datamanagement/variables/inciter.h"
@@ -90,6 +96,29 @@ std::string fieldEntries() {
   return {};
 }
 
+// The shortest text that reads back as X ("nan", "inf").
+std::string realText(double x) {
+  char b[32];
+  return std::string(b, std::to_chars(b, b + sizeof b, x).ptr);
+}
+
+// Every real variable a finite number: this program keeps no other, and the run would
+// carry one into its sums and result files. The machine numbers (pi, the tolerances, the
+// largest number) are this program's own: no input sets them.
+std::string realVariables() {
+  for (const vars::IndexEntry& e : vars::kIndex<>.entries) {
+    if (e.ref.type != vars::VarType::Real) continue;
+    const double x = Dms::real(e.ref.entry + vme::VALUE);
+    const std::string_view block = e.block < 0 ? "" : vars::kBlocks[e.block].name;
+    const std::string name = std::string(block) + ":" + std::string(e.name) + " = " + realText(x);
+    if (!std::isfinite(x)) return name + ", not a finite number";
+    if (block != "MACHZAHL") continue;
+    for (const vars::VarDef& v : vars::kBlocks[e.block].vars)
+      if (v.name == e.name && v.r != x) return name + ", this program has " + realText(v.r);
+  }
+  return {};
+}
+
 std::string range(std::string_view name, int64_t v, int64_t lo, int64_t hi, std::string_view hiName) {
   if (v >= lo && v <= hi) return {};
   return std::string(name) + " = " + std::to_string(v) + " outside " + std::to_string(lo) + " .. " +
@@ -110,6 +139,9 @@ const Counted kCounted[] = {
     {"NSYSFR", NSYSFR, FieldFamily::Real, rfld::DofTotalDisp},
     {"NAKSI", NAKSI, FieldFamily::Real, rfld::LinePointCoords},
     {"NASIL", NASIL, FieldFamily::Integer, ifld::LineSegNodes},
+    {"NSTAEL", NSTAEL, FieldFamily::Integer, ifld::StabElemNodes},
+    {"NVERBE", NVERBE, FieldFamily::Integer, ifld::FieldI112},
+    {"NVERKO", NVERKO, FieldFamily::Integer, ifld::LinkNodes},
 };
 // With rigid tools.
 const Counted kToolCounted[] = {
@@ -161,6 +193,30 @@ std::string groupElements() {
   return {};
 }
 
+// Every place of an element's nodes that its group uses holds a node with the unknowns of
+// the place: the run numbers the unknowns by the nodes' counts (NodeI5), the assembly
+// scatters an element's by its places.
+std::string nodeUnknowns() {
+  const int64_t nakkn = NAKKN.get();
+  const FieldView<int32_t> dofs = intField(ifld::NodeI5), conn = intField(ifld::ElemNodes);
+  if (nakkn > 0 && dofs.size() < nakkn)
+    return "NodeI5 of " + std::to_string(dofs.size()) + " values, read as " + std::to_string(nakkn);
+  for (int32_t b = 1; b <= groupCount(); ++b) {
+    const ElementGroup g(b);
+    const ElementTraits& tr = elementTraits(g.type());
+    const int32_t m = std::min({g.nodes(), conn.cols(), 20});
+    for (int64_t e = g.firstElement(); e < g.firstElement() + g.elementCount(); ++e)
+      for (int32_t k = 1; k <= m; ++k)
+        if (const int32_t node = conn(e, k); node == 0)
+          return "ElemNodes(" + std::to_string(e) + ", " + std::to_string(k) + ") = 0, a place element group " +
+                 std::to_string(b) + " uses";
+        else if (dofs(node) < tr.nodeUnknowns(k))
+          return "NodeI5(" + std::to_string(node) + ") = " + std::to_string(dofs(node)) + ", element " +
+                 std::to_string(e) + " has " + std::to_string(tr.nodeUnknowns(k)) + " unknowns there";
+  }
+  return {};
+}
+
 // The rigid tools' state that the contact search follows by number: the tool of each
 // patch, the points of its corners, the surface nodes and the patches each node is held
 // on; smoothed contact needs the smoothing fields of the patches.
@@ -170,7 +226,7 @@ std::string toolState() {
   std::string f = counts(kToolCounted);
   if (f.empty()) f = range("NASSET", sets, 0, tools::kMaxTools, "the tools of this program");
   if (f.empty()) f = range("NCONTP", NCONTP.get(), -1, INT32_MAX, "the largest integer");
-  if (f.empty() && NCONTP.get() > 0 && napat > 0 && !tools::PatchSurfaceFields{}.load())
+  if (f.empty() && NCONTP.get() >= 0 && napat > 0 && !tools::PatchSurfaceFields{}.load())
     f = "NCONTP = " + std::to_string(NCONTP.get()) + " without the smoothing fields of the tool patches";
   if (f.empty() && fieldRows(FieldFamily::Real, rfld::FieldR62) < 4 * napat)
     f = range("4 NAPAT", 4 * napat, 0, fieldRows(FieldFamily::Real, rfld::FieldR62), "rows of FieldR62");
@@ -178,6 +234,14 @@ std::string toolState() {
   if (f.empty()) f = numbers(ifld::ToolFacetNodes, napat, 3, napat, 1, napnt, "a point of the tools");
   if (f.empty()) f = numbers(ifld::FieldI64, NAOKN.get(), 1, 0, 1, nakkn, "a node");
   if (f.empty() && napat > 0) f = numbers(ifld::NodeContactFaces, nakkn, 2, 0, -napat, napat, "a patch");
+  // The nodes' exclusions from tools, where the search takes them: node n's tools are
+  // FieldI63(FieldI62(k) .. FieldI62(k + 1) - 1), k = NodeNumMapB(n).
+  const int32_t excluded = fieldRows(FieldFamily::Integer, ifld::FieldI63);
+  if (f.empty() && fieldRows(FieldFamily::Integer, ifld::NodeNumMapB) >= 1 &&
+      fieldRows(FieldFamily::Integer, ifld::FieldI62) >= nakkn + 1 && excluded >= 1) {
+    f = numbers(ifld::NodeNumMapB, nakkn, 1, 0, 1, nakkn, "a node");
+    if (f.empty()) f = numbers(ifld::FieldI62, nakkn + 1, 1, 0, 1, excluded + 1, "a place of FieldI63");
+  }
   return f;
 }
 
@@ -192,13 +256,20 @@ std::string loadedPointFault(int32_t increment) {
     if (std::string f = fixed(name); !f.empty()) return f;
   if (INKI.get() != increment)
     return "INKI = " + std::to_string(INKI.get()) + ", the point's increment is " + std::to_string(increment);
-  std::string f = range("NAKBLK", NAKBLK.get(), 0, MAXBLK.get(), "MAXBLK");
+  std::string f = realVariables();
+  if (f.empty()) f = range("NAKBLK", NAKBLK.get(), 0, MAXBLK.get(), "MAXBLK");
   if (f.empty()) f = range("MINITE", MINITE.get(), 0, MAXITE.get(), "MAXITE");
   if (f.empty()) f = counts(kCounted);
   if (f.empty()) f = fieldPlaces();
   if (f.empty()) f = fieldEntries();
   if (f.empty()) f = numbers(ifld::ElemNodes, NAKEL.get(), MXKNEL.get(), 0, 0, NAKKN.get(), "a node");
   if (f.empty()) f = groupElements();
+  if (f.empty()) f = nodeUnknowns();
+  // The two element orders (input and current), where a mesh has them: the result
+  // geometry writes the elements by them.
+  if (f.empty() && fieldRows(FieldFamily::Integer, ifld::TrimI105) >= NAKEL.get() &&
+      fieldCols(FieldFamily::Integer, ifld::TrimI105) >= 2)
+    f = numbers(ifld::TrimI105, NAKEL.get(), 2, 0, 1, NAKEL.get(), "an element");
   if (f.empty()) f = toolState();
   return f;
 }

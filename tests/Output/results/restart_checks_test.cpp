@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "datamanagement/variables/glsteur.h"
 #include "datamanagement/variables/inciter.h"
 #include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/machzahl.h"
 #include "datamanagement/variables/setinfo.h"
 #include "startup/variable_blocks.h"
 #include "support/data_base.h"
@@ -52,7 +55,9 @@ class RestartChecks : public ::testing::Test {
     RDAFL(0, rfld::DofTotalDisp, 24, 1);
     RDAFL(0, rfld::LinePointCoords, 2, 3);
     IDAFL(0, ifld::LineSegNodes, 1, 2);
+    IDAFL(0, ifld::NodeI5, 8, 1);
     zero(ifld::ElemNodes);
+    for (int32_t& d : intField(ifld::NodeI5).span()) d = 3;
   }
 };
 
@@ -80,6 +85,9 @@ TEST_F(RestartChecks, EachSizeTheProgramCannotTakeIsNamed) {
       {NAKSI, 2147483647, "NAKSI = 2147483647 outside 0 .. rows of LinePointCoords = 2"},
       {NAKSI, -1, "NAKSI = -1 outside 0 .. rows of LinePointCoords = 2"},
       {NASIL, 2, "NASIL = 2 outside 0 .. rows of LineSegNodes = 1"},
+      {NSTAEL, 65536, "NSTAEL = 65536 outside 0 .. rows of StabElemNodes = 1"},
+      {NVERBE, -1, "NVERBE = -1 outside 0 .. rows of FieldI112 = 1"},
+      {NVERKO, 2147483647, "NVERKO = 2147483647 outside 0 .. rows of LinkNodes = 1"},
   };
   for (const Case& c : cases) {
     const int32_t was = c.variable.get();
@@ -87,6 +95,35 @@ TEST_F(RestartChecks, EachSizeTheProgramCannotTakeIsNamed) {
     EXPECT_EQ(loadedPointFault(5), c.fault) << c.fault;
     c.variable.set(was);
   }
+  EXPECT_EQ(loadedPointFault(5), "");
+}
+
+// A real variable that is not a finite number, whichever block holds it, and a machine
+// number that is not the program's.
+TEST_F(RestartChecks, ARealVariableThatIsNotAFiniteNumberOrAMachineNumberNotOursIsNamed) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    RealVar variable;
+    double value;
+    const char* fault;
+  };
+  const std::vector<Case> cases = {
+      {DZEIT, std::nan(""), "INCITER:DZEIT = nan, not a finite number"},
+      {ZAHLMX, inf, "MACHZAHL:ZAHLMX = inf, not a finite number"},
+      {DIST, -inf, "KONTAKT:DIST = -inf, not a finite number"},
+      {PI, 0.0, "MACHZAHL:PI = 0, this program has 3.141592653589793"},
+      {EPS3, 1e300, "MACHZAHL:EPS3 = 1e+300, this program has 0.001"},
+      {ZAHLMX, -1.0, "MACHZAHL:ZAHLMX = -1, this program has 1e+308"},
+  };
+  for (const Case& c : cases) {
+    const double was = c.variable.get();
+    c.variable.set(c.value);
+    EXPECT_EQ(loadedPointFault(5), c.fault) << c.fault;
+    c.variable.set(was);
+  }
+  // The largest finite values pass where an input sets them.
+  DZEIT = std::numeric_limits<double>::max();
+  DIST = -std::numeric_limits<double>::max();
   EXPECT_EQ(loadedPointFault(5), "");
 }
 
@@ -160,7 +197,9 @@ TEST_F(RestartChecks, AFieldWhosePoolEntryLostItsFrameIsNamed) {
   EXPECT_EQ(loadedPointFault(5), "");
 }
 
-// An element on a node the point does not have, a group of elements it does not have.
+// An element on a node the point does not have, a group of elements it does not have, a
+// place the group uses without a node or on a node without the place's unknowns, an
+// element order beyond the elements.
 TEST_F(RestartChecks, AnElementOffTheNodesOrAGroupOffTheElementsIsNamed) {
   // The nodes of the element: 1..NAKKN, 0 for an unused place.
   for (const int32_t node : {9, -1}) {
@@ -183,10 +222,31 @@ TEST_F(RestartChecks, AnElementOffTheNodesOrAGroupOffTheElementsIsNamed) {
     EXPECT_EQ(loadedPointFault(5), "element group 1 of " + std::to_string(count) + " elements from " +
                                        std::to_string(first) + ", outside NAKEL = 1");
   }
+  // The element's node with fewer unknowns than its place has, or a count of fewer nodes.
+  g.set(GroupCol::FirstElement, 1);
+  g.set(GroupCol::ElementCount, 1);
+  g.set(GroupCol::Nodes, 8);
+  EXPECT_EQ(loadedPointFault(5), "ElemNodes(1, 1) = 0, a place element group 1 uses");
+  for (int32_t k = 1; k <= 8; ++k) intField(ifld::ElemNodes)(1, k) = k;
+  EXPECT_EQ(loadedPointFault(5), "");
+  intField(ifld::NodeI5)(8) = 0;
+  EXPECT_EQ(loadedPointFault(5), "NodeI5(8) = 0, element 1 has 3 unknowns there");
+  IDAFL(0, ifld::NodeI5, 7, 1);
+  EXPECT_EQ(loadedPointFault(5), "NodeI5 of 7 values, read as 8");
+  IDAFL(0, ifld::NodeI5, 8, 1);
+  for (int32_t& d : intField(ifld::NodeI5).span()) d = 3;
+  EXPECT_EQ(loadedPointFault(5), "");
+  // The element orders of the result geometry.
+  IDAFL(0, ifld::TrimI105, 1, 2);
+  intField(ifld::TrimI105)(1, 1) = 1;
+  intField(ifld::TrimI105)(1, 2) = 1;
+  EXPECT_EQ(loadedPointFault(5), "");
+  intField(ifld::TrimI105)(1, 2) = 0;
+  EXPECT_EQ(loadedPointFault(5), "TrimI105(1, 2) = 0, not an element");
 }
 
 // Rigid tools: two triangles of tool 1 on four points, the surface of two nodes, node 3
-// held on patch 2.
+// held on patch 2 and kept from tool 1.
 void rigidTools() {
   MOOKO = 1;
   MKDEF = 0;
@@ -210,6 +270,14 @@ void rigidTools() {
   intField(ifld::FieldI64)(1) = 3;
   intField(ifld::FieldI64)(2) = 4;
   intField(ifld::NodeContactFaces)(3, 1) = 2;
+  // Node 3 kept from tool 1: its exclusions FieldI63(1 .. 1).
+  IDAFL(0, ifld::NodeNumMapB, 8, 1);
+  IDAFL(0, ifld::FieldI62, 9, 1);
+  IDAFL(0, ifld::FieldI63, 2, 1);
+  for (int32_t n = 1; n <= 8; ++n) intField(ifld::NodeNumMapB)(n) = n;
+  for (int32_t k = 1; k <= 9; ++k) intField(ifld::FieldI62)(k) = k <= 3 ? 1 : 2;
+  intField(ifld::FieldI63)(1) = 1;
+  intField(ifld::FieldI63)(2) = 0;
 }
 
 // Each number the contact search follows outside what it numbers, and smoothed contact
@@ -228,6 +296,7 @@ TEST_F(RestartChecks, AToolStateThatNumbersBeyondItsToolsIsNamed) {
       {[] { NASSET = 151; }, "NASSET = 151 outside 0 .. the tools of this program = 150"},
       {[] { NCONTP = -2; }, "NCONTP = -2 outside -1 .. the largest integer = 2147483647"},
       {[] { NCONTP = 65536; }, "NCONTP = 65536 without the smoothing fields of the tool patches"},
+      {[] { NCONTP = 0; }, "NCONTP = 0 without the smoothing fields of the tool patches"},
       {[] { RDAFL(0, rfld::FieldR62, 7, 1); }, "4 NAPAT = 8 outside 0 .. rows of FieldR62 = 7"},
       {[] { intField(ifld::PatchI67)(2) = 2; }, "PatchI67(2, 1) = 2, not a tool"},
       {[] { intField(ifld::ToolFacetNodes)(2, 2) = 5; }, "ToolFacetNodes(2, 2) = 5, not a point of the tools"},
@@ -236,6 +305,10 @@ TEST_F(RestartChecks, AToolStateThatNumbersBeyondItsToolsIsNamed) {
       {[] { intField(ifld::FieldI64)(2) = 9; }, "FieldI64(2, 1) = 9, not a node"},
       {[] { intField(ifld::NodeContactFaces)(8, 2) = 3; }, "NodeContactFaces(8, 2) = 3, not a patch"},
       {[] { IDAFL(0, ifld::NodeContactFaces, 7, 2); }, "NodeContactFaces of 7 x 2, read as 8 x 2"},
+      {[] { intField(ifld::NodeNumMapB)(5) = 9; }, "NodeNumMapB(5, 1) = 9, not a node"},
+      {[] { IDAFL(0, ifld::NodeNumMapB, 7, 1); }, "NodeNumMapB of 7 x 1, read as 8 x 1"},
+      {[] { intField(ifld::FieldI62)(4) = 4; }, "FieldI62(4, 1) = 4, not a place of FieldI63"},
+      {[] { intField(ifld::FieldI62)(9) = -2147483647 - 1; }, "FieldI62(9, 1) = -2147483648, not a place of FieldI63"},
   };
   for (const Case& c : cases) {
     SetUp();
