@@ -103,10 +103,15 @@ std::optional<int32_t> PointFile::word(int64_t w) const {
   return le32(records[r].data() + o);
 }
 
-bool PointFile::setWord(int64_t w, int32_t value) {
+bool PointFile::putWord(int64_t w, int32_t value) {
   size_t r = 0, o = 0;
   if (!locate(w, r, o)) return false;
   std::memcpy(records[r].data() + o, &value, 4);
+  return true;
+}
+
+bool PointFile::setWord(int64_t w, int32_t value) {
+  if (!putWord(w, value)) return false;
   reseal();
   return true;
 }
@@ -114,9 +119,7 @@ bool PointFile::setWord(int64_t w, int32_t value) {
 bool PointFile::setReal(int64_t w, double value) {
   int32_t half[2];
   std::memcpy(half, &value, 8);
-  size_t r[2], o[2];
-  if (!locate(w, r[0], o[0]) || !locate(w + 1, r[1], o[1])) return false;
-  for (int k = 0; k < 2; ++k) std::memcpy(records[r[k]].data() + o[k], &half[k], 4);
+  if (!word(w + 1) || !putWord(w, half[0]) || !putWord(w + 1, half[1])) return false;
   reseal();
   return true;
 }

@@ -49,6 +49,8 @@ struct PointFile {
  private:
   // The variables of entry type TYPE (and SUBTYPE for a scalar).
   std::vector<Variable> variables(int32_t type, int32_t subtype) const;
+  // DmsArea word WORD set to VALUE, not resealed.
+  bool putWord(int64_t word, int32_t value);
   // Record and byte of DmsArea word WORD in the directory range of the first point.
   bool locate(int64_t word, size_t& record, size_t& offset) const;
 };
