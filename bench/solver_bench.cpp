@@ -34,6 +34,11 @@
 //     --fronts N          own: the N largest fronts (by flops) of a one-thread analysis, each
 //                         timed on one thread (lkldsq, lkcbup; values of its own, --reps best),
 //                         then the rate of all N together
+//     --alternate R       own (and CHOLMOD when named in --solvers): refactorisations of the
+//                         same values in turn, R rounds, all in one process; per entry the
+//                         median seconds and its ratio to the first entry round by round
+//     --sets a,b          with --alternate: the own solver once per kernel set (avx2,
+//                         narrow, avx512, baseline), each checked for the first set's bits
 //   layer: the vendor-solver layer of the solver interface (its own METPAR ordering,
 //   phases 11, 22, 33; library threads set as the interface sets them).
 // Matrix Market files: coordinate real symmetric.
@@ -52,6 +57,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,6 +70,7 @@
 #include "Solver/Zelmar_PKesto/tree_mapping.h"
 #include "Solver/Zelmar_PKesto/vendor_layer.h"
 #include "SystemArrays/solver_memory.h"
+#include "datamanagement/kernel_isa.h"
 #include "single_front.h"
 
 #ifdef KOVRAN_BENCH_CHOLMOD
@@ -763,6 +770,139 @@ void mappingReport(const std::string& name, const test::UpperCsr& m, const std::
   }
 }
 
+// Refactorisations of one system in turn, all kept alive in one process: the own solver
+// once per kernel set of SETS ("avx2", "narrow" for the AVX2 set on 128-bit units,
+// "avx512", "baseline"; empty: the program's set) and CHOLMOD, ROUNDS rounds, the order
+// turned by one each round. A host whose speed drifts over minutes moves every entry of a
+// round alike, so the per-round ratios to the first entry resolve what separate runs do
+// not. One line per entry: median seconds, median and range of its ratio, GFLOP/s of the
+// median; the own sets must give the factor's bits of the first, else the line says so.
+void alternateReport(const std::string& name, System& s, const Ordering& ord, int32_t nt, int32_t rounds,
+                     const std::vector<std::string>& sets, bool withCholmod) {
+  struct Entry {
+    std::string label;
+    std::function<double()> refactor;
+    std::vector<double> seconds;
+    bool sameBits = true;
+  };
+  std::vector<Entry> entries;
+  // Own: analysis, RWORK and the first factorisation once.
+  test::Analysis an = test::runAnalysis(s.m, nt);
+  if (an.rc != 0) {
+    std::printf("alternate,%s,%d,analysis failed\n", name.c_str(), nt);
+    return;
+  }
+  const int64_t n = s.m.n;
+  const int64_t liw3 =
+      lk::phase3IworkLength(n, an.nsup, an.nlindx, s.m.nnz(), nt, an.maxpiv, an.stklen, an.maxrow);
+  const int64_t liw = std::max<int64_t>(liw3, (int64_t)an.iw.size());
+  const int64_t lrw = lk::realWorkLength(an.nnzl, an.stklen, n, an.maxrow, an.maxpiv2, nt);
+  std::vector<int32_t> iw(liw);
+  std::copy(an.iw.begin(), an.iw.end(), iw.begin());
+  std::unique_ptr<double, void (*)(double*)> rw(static_cast<double*>(solverAllocate((size_t)lrw * sizeof(double))),
+                                                [](double* p) { solverRelease(p); });
+  auto phase3 = [&]() {
+    int32_t* w = iw.data();
+    w[lk::iw::PHASE - 1] = 3;
+    w[lk::iw::FREE - 1] = w[lk::iw::MAXNEED - 1] = w[lk::iw::FREE2 - 1];
+    return lk::lkfdrv(1, rw.get(), lrw, w, liw, s.m.ia.data(), s.m.n, s.m.ja.data(), s.a.data(), s.m.nnz());
+  };
+  if (phase3() != 0) {
+    std::printf("alternate,%s,%d,own factorisation failed\n", name.c_str(), nt);
+    return;
+  }
+  const KernelIsa isa0 = kernelIsa();
+  const bool narrow0 = kernelNarrowUnits();
+  uint64_t bits0 = 0;
+  bool haveBits = false;
+  for (const std::string& set : sets.empty() ? std::vector<std::string>{""} : sets) {
+    KernelIsa isa = isa0;
+    bool narrow = narrow0;
+    if (set == "avx2" || set == "narrow") isa = KernelIsa::Avx2, narrow = set == "narrow";
+    else if (set == "avx512") isa = KernelIsa::Avx512, narrow = false;
+    else if (set == "baseline") isa = KernelIsa::Baseline, narrow = false;
+    else if (!set.empty()) {
+      std::printf("alternate,%s,%d,unknown kernel set %s\n", name.c_str(), nt, set.c_str());
+      continue;
+    }
+    if (!kernelIsaSupported(isa)) {
+      std::printf("alternate,%s,%d,kernel set %s not on this host\n", name.c_str(), nt, set.c_str());
+      continue;
+    }
+    entries.push_back({"own" + (set.empty() ? std::string() : ":" + set), {}, {}, true});
+    Entry* e = &entries.back();
+    e->refactor = [&, isa, narrow, idx = entries.size() - 1]() {
+      setKernelIsa(isa);
+      setKernelNarrowUnits(narrow);
+      const double t0 = now();
+      const int32_t rc = phase3();
+      const double t = now() - t0;
+      setKernelIsa(isa0);
+      setKernelNarrowUnits(narrow0);
+      const uint64_t h = hashWords(rw.get(), n + iw[10]);
+      if (rc != 0) entries[idx].sameBits = false;
+      if (!haveBits) bits0 = h, haveBits = true;
+      else if (h != bits0) entries[idx].sameBits = false;
+      return t;
+    };
+  }
+#ifdef KOVRAN_BENCH_CHOLMOD
+  cholmod_common cc;
+  cholmod_sparse* ca = nullptr;
+  cholmod_factor* cl = nullptr;
+  if (withCholmod) {
+    setPeerThreads(nt);
+    std::vector<int> perm(n);
+    for (int32_t i = 0; i < n; ++i) perm[ord.invp[i] - 1] = i;
+    cholmod_start(&cc);
+    cc.nmethods = 1;
+    cc.method[0].ordering = CHOLMOD_GIVEN;
+    cc.postorder = 1;
+    ca = cholmod_allocate_sparse(n, n, s.m.nnz(), 1, 1, -1, CHOLMOD_REAL, &cc);
+    for (int32_t k = 0; k <= n; ++k) static_cast<int*>(ca->p)[k] = s.m.ia[k] - 1;
+    for (int64_t k = 0; k < s.m.nnz(); ++k) {
+      static_cast<int*>(ca->i)[k] = s.m.ja[k] - 1;
+      static_cast<double*>(ca->x)[k] = s.a[k];
+    }
+    cl = cholmod_analyze_p(ca, perm.data(), nullptr, 0, &cc);
+    cholmod_factorize(ca, cl, &cc);
+    if (cc.status == CHOLMOD_OK)
+      entries.push_back({"cholmod",
+                         [&]() {
+                           setPeerThreads(nt);
+                           const double t0 = now();
+                           cholmod_factorize(ca, cl, &cc);
+                           return now() - t0;
+                         },
+                         {}, cc.status == CHOLMOD_OK});
+  }
+#else
+  (void)ord;
+  (void)withCholmod;
+#endif
+  const size_t m = entries.size();
+  for (int32_t r = 0; r < rounds && m > 0; ++r)
+    for (size_t k = 0; k < m; ++k) {
+      Entry& e = entries[(k + (size_t)r) % m];
+      e.seconds.push_back(e.refactor());
+    }
+  for (const Entry& e : entries) {
+    std::vector<double> ratio;
+    for (size_t r = 0; r < e.seconds.size(); ++r) ratio.push_back(e.seconds[r] / entries[0].seconds[r]);
+    const double med = median(e.seconds);
+    std::printf("alternate,%s,%d,%s,%d,%.4f,%.4f,%.4f,%.4f,%.2f,%s\n", name.c_str(), nt, e.label.c_str(),
+                (int)e.seconds.size(), med, median(ratio), *std::min_element(ratio.begin(), ratio.end()),
+                *std::max_element(ratio.begin(), ratio.end()), med > 0 ? ord.flops / med * 1e-9 : 0.0,
+                e.sameBits ? "same bits" : "OTHER BITS");
+  }
+  std::fflush(stdout);
+#ifdef KOVRAN_BENCH_CHOLMOD
+  if (cl) cholmod_free_factor(&cl, &cc);
+  if (ca) cholmod_free_sparse(&ca, &cc);
+  if (withCholmod) cholmod_finish(&cc);
+#endif
+}
+
 // The count largest fronts (by flops) of a one-thread analysis, each timed on one thread
 // with the kernels of the refactorisation (lkldsq, lkcbup) on values of its own: per front
 // its order, pivots, Gflop and rates; then the rate of all of them together.
@@ -806,7 +946,8 @@ int main(int argc, char** argv) {
   int32_t mult = 0, reps = 3;
   double mdiag = 0;
   bool mlast = true, stacksOnly = false, mappingOnly = false;
-  int32_t frontCount = 0;
+  int32_t frontCount = 0, alternateRounds = 0;
+  std::vector<std::string> kernelSets;
   std::string solvers = "own,cholmod,mumps,layer", spdOpt;
   std::vector<std::string> files;
   for (int k = 1; k < argc; ++k) {
@@ -828,6 +969,11 @@ int main(int argc, char** argv) {
     else if (a == "--mapping") mappingOnly = true;
     else if (a == "--levels") g_levels = true;
     else if (a == "--fronts") frontCount = std::max(1, std::atoi(next()));
+    else if (a == "--alternate") alternateRounds = std::max(1, std::atoi(next()));
+    else if (a == "--sets") {
+      std::istringstream in(next());
+      for (std::string w; std::getline(in, w, ',');) kernelSets.push_back(w);
+    }
     else if (a == "--pieces") {
       if (std::atoi(next()) == 0) lk::setPieceSizesForTest(lk::PieceSizes::None);
     }
@@ -835,7 +981,7 @@ int main(int argc, char** argv) {
   }
   if (cubes.empty() && plates.empty() && shells.empty() && irregulars.empty() && files.empty()) cubes = {19};
   omp_set_dynamic(0);
-  if (!stacksOnly && !mappingOnly && frontCount == 0)
+  if (!stacksOnly && !mappingOnly && frontCount == 0 && alternateRounds == 0)
     std::printf(
       "case,n,solver,threads,order_s,analysis_s,factor_s,refactor_s,solve_s,residual,peak_mb,gflops,"
       "nnz,symbolic_s,mapping_s,alloc_s,factor_entries,flops,stack_words,status,bits,stack_in_factor\n");
@@ -892,6 +1038,17 @@ int main(int argc, char** argv) {
     for (Named& c : list) {
       setMultiplierStart(mlast && c.mult > 0 ? c.sys.m.n - c.mult + 1 : 0);
       mappingReport(c.name, c.sys.m, threads);
+    }
+    return 0;
+  }
+  if (alternateRounds > 0) {
+    std::printf("alternate,case,threads,entry,rounds,median_s,ratio_median,ratio_min,ratio_max,gflops,bits\n");
+    for (Named& c : list) {
+      setMultiplierStart(mlast && c.mult > 0 ? c.sys.m.n - c.mult + 1 : 0);
+      const Ordering ord = commonOrdering(c.sys);
+      for (int32_t nt : threads)
+        alternateReport(c.name, c.sys, ord, nt, alternateRounds, kernelSets,
+                        solvers.find("cholmod") != std::string::npos);
     }
     return 0;
   }
