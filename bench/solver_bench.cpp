@@ -347,9 +347,42 @@ uint64_t hashWords(const double* v, int64_t n, uint64_t h = 1469598103934665603u
   return h;
 }
 
-// Own solver, as the frame drives it: phases 1 and 2 on IWORK, IWORK grown for phase 3
-// and RWORK allocated (as SDAFL does: values kept, nothing cleared), then phase 3 on
-// the first values, phase 3 again on new values (the entry map is reused), the solution.
+// Own solver, as the frame drives it: phases 1 and 2 on IWORK, then IWORK grown for
+// phase 3 and RWORK allocated (as SDAFL does: values kept, nothing cleared), then phase 3
+// on the system's values as often as asked (the entry map is reused after the first).
+struct OwnSolver {
+  test::Analysis an;
+  int64_t n = 0, liw = 0, lrw = 0;
+  std::unique_ptr<int32_t[]> iw;
+  std::unique_ptr<double, void (*)(double*)> rw{nullptr, [](double* p) { solverRelease(p); }};
+
+  bool analyse(const System& s, int32_t nt) {
+    an = test::runAnalysis(s.m, nt);
+    if (an.rc != 0) return false;
+    n = s.m.n;
+    const int64_t liw3 =
+        lk::phase3IworkLength(n, an.nsup, an.nlindx, s.m.nnz(), nt, an.maxpiv, an.stklen, an.maxrow);
+    liw = std::max<int64_t>(liw3, (int64_t)an.iw.size());
+    lrw = lk::realWorkLength(an.nnzl, an.stklen, n, an.maxrow, an.maxpiv2, nt);
+    return true;
+  }
+  // RWORK from the solver's own allocator, as the program takes it.
+  void allocate() {
+    iw.reset(new int32_t[liw]);
+    std::copy(an.iw.begin(), an.iw.end(), iw.get());
+    std::vector<int32_t>().swap(an.iw);
+    rw.reset(static_cast<double*>(solverAllocate((size_t)lrw * sizeof(double))));
+  }
+  int32_t factorise(System& s) {
+    int32_t* w = iw.get();
+    w[lk::iw::PHASE - 1] = 3;
+    w[lk::iw::FREE - 1] = w[lk::iw::MAXNEED - 1] = w[lk::iw::FREE2 - 1];
+    return lk::lkfdrv(1, rw.get(), lrw, w, liw, s.m.ia.data(), s.m.n, s.m.ja.data(), s.a.data(), s.m.nnz());
+  }
+  // The factor: N + IWORK(11) words at the start of RWORK.
+  uint64_t factorHash(uint64_t h = 1469598103934665603ull) const { return hashWords(rw.get(), n + iw[10], h); }
+};
+
 Result runOwn(System& s, int32_t nt, int reps) {
   Result r;
   std::vector<double> tord, tan, tsym, tmap, tal, tf, trf, ts;
@@ -357,59 +390,40 @@ Result runOwn(System& s, int32_t nt, int reps) {
   resetPeak();
   for (int rep = 0; rep < reps; ++rep) {
     const double t0 = now();
-    test::Analysis an = test::runAnalysis(s.m, nt);
-    if (an.rc != 0) {
+    OwnSolver own;
+    if (!own.analyse(s, nt)) {
       r.ok = false;
       return r;
     }
     const double t1 = now();
-    const int64_t n = s.m.n;
-    const int64_t liw3 = lk::phase3IworkLength(n, an.nsup, an.nlindx, s.m.nnz(), nt, an.maxpiv, an.stklen,
-                                               an.maxrow);
-    const int64_t liw = std::max<int64_t>(liw3, (int64_t)an.iw.size());
-    const int64_t lrw = lk::realWorkLength(an.nnzl, an.stklen, n, an.maxrow, an.maxpiv2, nt);
-    std::unique_ptr<int32_t[]> iw(new int32_t[liw]);
-    std::copy(an.iw.begin(), an.iw.end(), iw.get());
-    std::vector<int32_t>().swap(an.iw);
-    // RWORK from the solver's own allocator, as the program takes it.
-    std::unique_ptr<double, void (*)(double*)> rw(
-        static_cast<double*>(solverAllocate((size_t)lrw * sizeof(double))),
-        [](double* p) { solverRelease(p); });
+    own.allocate();
     const double t2 = now();
+    const test::Analysis& an = own.an;
     const AnalysisTimes& at = analysisTimes();
     tord.push_back(at.ordering);
     tsym.push_back(at.symbolic);
     tmap.push_back(at.mapping);
     tal.push_back(t2 - t1);
     tan.push_back(t2 - t0 - at.ordering);
-    auto phase3 = [&]() {
-      int32_t* w = iw.get();
-      w[lk::iw::PHASE - 1] = 3;
-      w[lk::iw::FREE - 1] = w[lk::iw::MAXNEED - 1] = w[lk::iw::FREE2 - 1];
-      return lk::lkfdrv(1, rw.get(), lrw, w, liw, s.m.ia.data(), s.m.n, s.m.ja.data(), s.a.data(),
-                        s.m.nnz());
-    };
     double t3 = now();
-    if (phase3() != 0) {
+    if (own.factorise(s) != 0) {
       r.ok = false;
       return r;
     }
     tf.push_back(now() - t3);
-    // The factor: N + IWORK(11) words at the start of RWORK.
-    const int64_t factorWords = n + iw[10];
-    uint64_t h = hashWords(rw.get(), factorWords);
+    uint64_t h = own.factorHash();
     scaleValues(s, 2.0);
     t3 = now();
-    const int32_t rc = phase3();
+    const int32_t rc = own.factorise(s);
     trf.push_back(now() - t3);
-    if (rc == 0 && g_levels && rep == 0) r.levels = levelReport("", nt, iw.get());
+    if (rc == 0 && g_levels && rep == 0) r.levels = levelReport("", nt, own.iw.get());
     if (rc == 0) {
-      h = hashWords(rw.get(), factorWords, h);
+      h = own.factorHash(h);
       x = s.b;
       std::vector<double> work(s.m.n);
       t3 = now();
-      if (lk::KMPKTS(rw.get(), lrw, iw.get(), liw, work.data(), (int64_t)work.size(), x.data(),
-                     s.m.n) != 0)
+      if (lk::KMPKTS(own.rw.get(), own.lrw, own.iw.get(), own.liw, work.data(), (int64_t)work.size(),
+                     x.data(), s.m.n) != 0)
         r.ok = false;
       ts.push_back(now() - t3);
       if (rep == 0) {
@@ -424,7 +438,7 @@ Result runOwn(System& s, int32_t nt, int reps) {
     }
     r.entries = (double)an.nnzl;
     r.stack = an.stklen;
-    r.inFactor = iw[lk::iw::STKOVL - 1];
+    r.inFactor = own.iw[lk::iw::STKOVL - 1];
   }
   r.peak = peakMb();
   r.order = median(tord);
@@ -485,30 +499,58 @@ void setPeerThreads(int32_t nt) {
 }
 
 #ifdef KOVRAN_BENCH_CHOLMOD
-Result runCholmod(System& s, const Ordering& ord, int32_t nt, int reps) {
-  Result r;
-  setPeerThreads(nt);
-  std::vector<double> ta, tf, trf, ts, x;
-  const int32_t n = s.m.n;
-  std::vector<int> perm(n);
-  for (int32_t i = 0; i < n; ++i) perm[ord.invp[i] - 1] = i;
-  resetPeak();
-  for (int rep = 0; rep < reps && r.ok; ++rep) {
-    cholmod_common c;
+// CHOLMOD's supernodal L L^T of the system's upper triangle (CSC of the lower one) in
+// the given order.
+struct CholmodSolver {
+  cholmod_common c;
+  cholmod_sparse* a = nullptr;
+  cholmod_factor* l = nullptr;
+  explicit CholmodSolver(const System& s) {
     cholmod_start(&c);
     c.nmethods = 1;
     c.method[0].ordering = CHOLMOD_GIVEN;
     c.postorder = 1;
-    cholmod_sparse* a = cholmod_allocate_sparse(n, n, s.m.nnz(), 1, 1, -1, CHOLMOD_REAL, &c);
+    const int32_t n = s.m.n;
+    a = cholmod_allocate_sparse(n, n, s.m.nnz(), 1, 1, -1, CHOLMOD_REAL, &c);
     for (int32_t k = 0; k <= n; ++k) static_cast<int*>(a->p)[k] = s.m.ia[k] - 1;
     for (int64_t k = 0; k < s.m.nnz(); ++k) {
       static_cast<int*>(a->i)[k] = s.m.ja[k] - 1;
       static_cast<double*>(a->x)[k] = s.a[k];
     }
+  }
+  ~CholmodSolver() {
+    if (l) cholmod_free_factor(&l, &c);
+    cholmod_free_sparse(&a, &c);
+    cholmod_finish(&c);
+  }
+  CholmodSolver(const CholmodSolver&) = delete;
+  CholmodSolver& operator=(const CholmodSolver&) = delete;
+  void analyse(const Ordering& ord) {
+    std::vector<int> perm(a->nrow);
+    for (size_t i = 0; i < perm.size(); ++i) perm[ord.invp[i] - 1] = (int)i;
+    l = cholmod_analyze_p(a, perm.data(), nullptr, 0, &c);
+  }
+  bool factorise() {
+    cholmod_factorize(a, l, &c);
+    return c.status == CHOLMOD_OK;
+  }
+};
+
+Result runCholmod(System& s, const Ordering& ord, int32_t nt, int reps) {
+  Result r;
+  setPeerThreads(nt);
+  std::vector<double> ta, tf, trf, ts, x;
+  const int32_t n = s.m.n;
+  resetPeak();
+  for (int rep = 0; rep < reps && r.ok; ++rep) {
+    CholmodSolver ch(s);
+    cholmod_common& c = ch.c;
+    cholmod_sparse* a = ch.a;
     cholmod_dense* b = cholmod_allocate_dense(n, 1, n, CHOLMOD_REAL, &c);
     std::copy(s.b.begin(), s.b.end(), static_cast<double*>(b->x));
     double t0 = now();
-    cholmod_factor* l = cholmod_analyze_p(a, perm.data(), nullptr, 0, &c);
+    ch.analyse(ord);
+    cholmod_factor* l = ch.l;
     ta.push_back(now() - t0);
     t0 = now();
     cholmod_factorize(a, l, &c);
@@ -534,9 +576,6 @@ Result runCholmod(System& s, const Ordering& ord, int32_t nt, int reps) {
     scaleValues(s, 0.5);
     r.entries = c.lnz;
     cholmod_free_dense(&b, &c);
-    cholmod_free_factor(&l, &c);
-    cholmod_free_sparse(&a, &c);
-    cholmod_finish(&c);
   }
   r.peak = peakMb();
   r.order = ord.seconds;
@@ -787,27 +826,13 @@ void alternateReport(const std::string& name, System& s, const Ordering& ord, in
   };
   std::vector<Entry> entries;
   // Own: analysis, RWORK and the first factorisation once.
-  test::Analysis an = test::runAnalysis(s.m, nt);
-  if (an.rc != 0) {
+  OwnSolver own;
+  if (!own.analyse(s, nt)) {
     std::printf("alternate,%s,%d,analysis failed\n", name.c_str(), nt);
     return;
   }
-  const int64_t n = s.m.n;
-  const int64_t liw3 =
-      lk::phase3IworkLength(n, an.nsup, an.nlindx, s.m.nnz(), nt, an.maxpiv, an.stklen, an.maxrow);
-  const int64_t liw = std::max<int64_t>(liw3, (int64_t)an.iw.size());
-  const int64_t lrw = lk::realWorkLength(an.nnzl, an.stklen, n, an.maxrow, an.maxpiv2, nt);
-  std::vector<int32_t> iw(liw);
-  std::copy(an.iw.begin(), an.iw.end(), iw.begin());
-  std::unique_ptr<double, void (*)(double*)> rw(static_cast<double*>(solverAllocate((size_t)lrw * sizeof(double))),
-                                                [](double* p) { solverRelease(p); });
-  auto phase3 = [&]() {
-    int32_t* w = iw.data();
-    w[lk::iw::PHASE - 1] = 3;
-    w[lk::iw::FREE - 1] = w[lk::iw::MAXNEED - 1] = w[lk::iw::FREE2 - 1];
-    return lk::lkfdrv(1, rw.get(), lrw, w, liw, s.m.ia.data(), s.m.n, s.m.ja.data(), s.a.data(), s.m.nnz());
-  };
-  if (phase3() != 0) {
+  own.allocate();
+  if (own.factorise(s) != 0) {
     std::printf("alternate,%s,%d,own factorisation failed\n", name.c_str(), nt);
     return;
   }
@@ -830,16 +855,15 @@ void alternateReport(const std::string& name, System& s, const Ordering& ord, in
       continue;
     }
     entries.push_back({"own" + (set.empty() ? std::string() : ":" + set), {}, {}, true});
-    Entry* e = &entries.back();
-    e->refactor = [&, isa, narrow, idx = entries.size() - 1]() {
+    entries.back().refactor = [&, isa, narrow, idx = entries.size() - 1]() {
       setKernelIsa(isa);
       setKernelNarrowUnits(narrow);
       const double t0 = now();
-      const int32_t rc = phase3();
+      const int32_t rc = own.factorise(s);
       const double t = now() - t0;
       setKernelIsa(isa0);
       setKernelNarrowUnits(narrow0);
-      const uint64_t h = hashWords(rw.get(), n + iw[10]);
+      const uint64_t h = own.factorHash();
       if (rc != 0) entries[idx].sameBits = false;
       if (!haveBits) bits0 = h, haveBits = true;
       else if (h != bits0) entries[idx].sameBits = false;
@@ -847,34 +871,20 @@ void alternateReport(const std::string& name, System& s, const Ordering& ord, in
     };
   }
 #ifdef KOVRAN_BENCH_CHOLMOD
-  cholmod_common cc;
-  cholmod_sparse* ca = nullptr;
-  cholmod_factor* cl = nullptr;
+  std::unique_ptr<CholmodSolver> ch;
   if (withCholmod) {
     setPeerThreads(nt);
-    std::vector<int> perm(n);
-    for (int32_t i = 0; i < n; ++i) perm[ord.invp[i] - 1] = i;
-    cholmod_start(&cc);
-    cc.nmethods = 1;
-    cc.method[0].ordering = CHOLMOD_GIVEN;
-    cc.postorder = 1;
-    ca = cholmod_allocate_sparse(n, n, s.m.nnz(), 1, 1, -1, CHOLMOD_REAL, &cc);
-    for (int32_t k = 0; k <= n; ++k) static_cast<int*>(ca->p)[k] = s.m.ia[k] - 1;
-    for (int64_t k = 0; k < s.m.nnz(); ++k) {
-      static_cast<int*>(ca->i)[k] = s.m.ja[k] - 1;
-      static_cast<double*>(ca->x)[k] = s.a[k];
-    }
-    cl = cholmod_analyze_p(ca, perm.data(), nullptr, 0, &cc);
-    cholmod_factorize(ca, cl, &cc);
-    if (cc.status == CHOLMOD_OK)
+    ch = std::make_unique<CholmodSolver>(s);
+    ch->analyse(ord);
+    if (ch->factorise())
       entries.push_back({"cholmod",
-                         [&]() {
+                         [&, idx = entries.size()]() {
                            setPeerThreads(nt);
                            const double t0 = now();
-                           cholmod_factorize(ca, cl, &cc);
+                           if (!ch->factorise()) entries[idx].sameBits = false;  // failed
                            return now() - t0;
                          },
-                         {}, cc.status == CHOLMOD_OK});
+                         {}, true});
   }
 #else
   (void)ord;
@@ -896,11 +906,6 @@ void alternateReport(const std::string& name, System& s, const Ordering& ord, in
                 e.sameBits ? "same bits" : "OTHER BITS");
   }
   std::fflush(stdout);
-#ifdef KOVRAN_BENCH_CHOLMOD
-  if (cl) cholmod_free_factor(&cl, &cc);
-  if (ca) cholmod_free_sparse(&ca, &cc);
-  if (withCholmod) cholmod_finish(&cc);
-#endif
 }
 
 // The count largest fronts (by flops) of a one-thread analysis, each timed on one thread
