@@ -54,10 +54,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
