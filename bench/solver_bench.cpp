@@ -57,6 +57,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -841,15 +842,14 @@ void alternateReport(const std::string& name, System& s, const Ordering& ord, in
   uint64_t bits0 = 0;
   bool haveBits = false;
   for (const std::string& set : sets.empty() ? std::vector<std::string>{""} : sets) {
-    KernelIsa isa = isa0;
-    bool narrow = narrow0;
-    if (set == "avx2" || set == "narrow") isa = KernelIsa::Avx2, narrow = set == "narrow";
-    else if (set == "avx512") isa = KernelIsa::Avx512, narrow = false;
-    else if (set == "baseline") isa = KernelIsa::Baseline, narrow = false;
-    else if (!set.empty()) {
+    // "narrow": the AVX2 set on 128-bit units; else a name of KOVRAN_SOLVER_ISA.
+    const bool narrow = set.empty() ? narrow0 : set == "narrow";
+    const std::optional<KernelIsa> named = narrow && !set.empty() ? KernelIsa::Avx2 : kernelIsaNamed(set);
+    if (!set.empty() && !named) {
       std::printf("alternate,%s,%d,unknown kernel set %s\n", name.c_str(), nt, set.c_str());
       continue;
     }
+    const KernelIsa isa = set.empty() ? isa0 : *named;
     if (!kernelIsaSupported(isa)) {
       std::printf("alternate,%s,%d,kernel set %s not on this host\n", name.c_str(), nt, set.c_str());
       continue;

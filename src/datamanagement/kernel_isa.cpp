@@ -23,14 +23,8 @@ KernelIsa startIsa() {
   KernelIsa isa = KernelIsa::Baseline;
   for (KernelIsa k : {KernelIsa::Avx2, KernelIsa::Avx512})
     if (supported(k)) isa = k;
-  if (const char* e = std::getenv("KOVRAN_SOLVER_ISA")) {
-    const std::string v(e);
-    const KernelIsa want = v == "avx512"     ? KernelIsa::Avx512
-                           : v == "avx2"     ? KernelIsa::Avx2
-                           : v == "baseline" ? KernelIsa::Baseline
-                                             : isa;
-    if (supported(want)) isa = want;
-  }
+  if (const char* e = std::getenv("KOVRAN_SOLVER_ISA"))
+    if (const std::optional<KernelIsa> want = kernelIsaNamed(e); want && supported(*want)) isa = *want;
   return isa;
 }
 
@@ -47,6 +41,13 @@ bool g_narrowUnits = startNarrowUnits();
 }
 
 bool kernelIsaSupported(KernelIsa isa) { return supported(isa); }
+
+std::optional<KernelIsa> kernelIsaNamed(std::string_view name) {
+  if (name == "avx512") return KernelIsa::Avx512;
+  if (name == "avx2") return KernelIsa::Avx2;
+  if (name == "baseline") return KernelIsa::Baseline;
+  return std::nullopt;
+}
 
 void setKernelNarrowUnits(bool narrow) { detail::g_narrowUnits = narrow; }
 

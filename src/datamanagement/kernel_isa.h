@@ -6,11 +6,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace kovran {
 
 enum class KernelIsa : int32_t { Baseline = 0, Avx2 = 1, Avx512 = 2 };
 bool kernelIsaSupported(KernelIsa isa);
+// The set a name of KOVRAN_SOLVER_ISA stands for ("avx512", "avx2", "baseline").
+std::optional<KernelIsa> kernelIsaNamed(std::string_view name);
 
 namespace detail {
 extern KernelIsa g_kernelIsa;

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "support/output_compare.h"
 #include "support/point_file.h"
 #include "support/result_reading.h"
 #include "support/run_binary.h"
@@ -185,19 +186,20 @@ TEST(RestartPoint, EveryIntegerVariableToMinusOneOrHugeIsRefusedOrRuns) {
   expectEachRefusedOrRun(vars, values, [](PointFile& p, int64_t w, int32_t v) { return p.setWord(w, v); }, {}, {});
 }
 
-// A result file of the run in DIR that holds a value that is not a finite number (the
-// text forms print "nan" and "inf"); empty when none does.
+// A result file of the run in DIR with a line that holds a value that is not a finite
+// number (the text forms print "nan" and "inf"); empty when none does. Only the lines
+// with those letters go through the word test.
 std::string nonFiniteResult(const RestartDir& dir) {
-  const auto blank = [](const std::string& t, size_t i) { return i >= t.size() || std::isspace((unsigned char)t[i]); };
   for (const auto& e : fs::recursive_directory_iterator(dir / "B.erg")) {
     if (!e.is_regular_file()) continue;
-    std::string text = resultBytes(e.path());
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    const std::string text = resultBytes(e.path());
+    std::string lower = text;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     for (const char* word : {"nan", "inf"})
-      for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
-        const size_t from = at > 0 && (text[at - 1] == '-' || text[at - 1] == '+') ? at - 1 : at;
-        if ((from == 0 || blank(text, from - 1)) && blank(text, at + 3))
-          return e.path().filename().string() + " holds \"" + text.substr(from, at + 3 - from) + "\"";
+      for (size_t at = lower.find(word); at != std::string::npos; at = lower.find(word, at + 1)) {
+        const size_t from = text.rfind('\n', at) + 1, to = text.find('\n', at);
+        const std::string line = text.substr(from, to == std::string::npos ? std::string::npos : to - from);
+        if (hasNonFinite(line)) return e.path().filename().string() + " holds \"" + line + "\"";
       }
   }
   return {};

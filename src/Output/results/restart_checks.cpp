@@ -110,11 +110,11 @@ std::string realVariables() {
     if (e.ref.type != vars::VarType::Real) continue;
     const double x = Dms::real(e.ref.entry + vme::VALUE);
     const std::string_view block = e.block < 0 ? "" : vars::kBlocks[e.block].name;
-    const std::string name = std::string(block) + ":" + std::string(e.name) + " = " + realText(x);
-    if (!std::isfinite(x)) return name + ", not a finite number";
+    const auto named = [&] { return std::string(block) + ":" + std::string(e.name) + " = " + realText(x); };
+    if (!std::isfinite(x)) return named() + ", not a finite number";
     if (block != "MACHZAHL") continue;
     for (const vars::VarDef& v : vars::kBlocks[e.block].vars)
-      if (v.name == e.name && v.r != x) return name + ", this program has " + realText(v.r);
+      if (v.name == e.name && v.r != x) return named() + ", this program has " + realText(v.r);
   }
   return {};
 }
