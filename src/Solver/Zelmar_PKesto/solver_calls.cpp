@@ -1,6 +1,7 @@
 // KOMOPT, KOMLDL, KOMCAL: the own solver's analysis, factorisation and solution
 // as the solver interface calls them, with the sizing of IWORK and RWORK.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "Dafeld/data_fields.h"
@@ -102,6 +103,12 @@ void KOMOPT() {
   if (liw3 > liw2) SDAFL(smem::FSRTB, checkedWord(liw3));
 }
 
+namespace {
+std::atomic<FactorMatrixHook> g_factorMatrixHook{nullptr};
+}  // namespace
+
+FactorMatrixHook setFactorMatrixHook(FactorMatrixHook hook) { return g_factorMatrixHook.exchange(hook); }
+
 void KOMLDL() {
   // The factor storage must hold what the analysis asked for; its contents are
   // rebuilt by the factorisation, so a short array is replaced, never overrun.
@@ -113,6 +120,9 @@ void KOMLDL() {
   lk::IWork iw = currentIWork();
   auto rwork = smemReals(smem::SYSMTX);
   int32_t ierr = 0;
+  if (const FactorMatrixHook hook = g_factorMatrixHook.load())
+    hook(NSYSFR.get(), smemInts(smem::SCOLS).data(), smemInts(smem::SROWI).data(),
+         smemReals(smem::SYSMKB).data());
   KMPKTF3(smemInts(smem::SCOLS).data(), smemInts(smem::SROWI).data(),
           smemReals(smem::SYSMKB).data(), iw.p, iw.n, rwork.data(), (int64_t)rwork.size(),
           kListing, ierr, 1);

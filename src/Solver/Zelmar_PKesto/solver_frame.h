@@ -42,6 +42,14 @@ void KOMOPT();
 void KOMLDL();
 void KOMCAL();
 
+// Called by KOMLDL before every factorisation with the matrix it factorises: N
+// equations, the upper triangle in compressed rows (row starts IA, N + 1 of them, and
+// columns JA, 1-based, diagonal first) and the values A, prescribed equations in place.
+// Benchmarks take a job's matrices from it; null (the start) calls nothing. Returns the
+// hook it replaces.
+using FactorMatrixHook = void (*)(int32_t n, const int32_t* ia, const int32_t* ja, const double* a);
+FactorMatrixHook setFactorMatrixHook(FactorMatrixHook hook);
+
 // KMPKTF with IDO = 1: phase 1 on IA/JA in IWORK (LIW words, cleared by the caller).
 void KMPKTF1(const int32_t* ia, int32_t n, const int32_t* ja, int32_t* iwork, int64_t liw,
              int64_t& nnzl, int32_t& noff, int32_t& nlindx, int32_t& nsup, int32_t unit,

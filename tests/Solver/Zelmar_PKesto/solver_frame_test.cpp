@@ -196,6 +196,36 @@ TEST_F(SolverFrame, FactorisationGrowsAShortFactorStorageAndFollowsTheProtocol) 
   EXPECT_EQ(smemInts(smem::FSRTB)[iw::PHASE - 1], 3);
 }
 
+// The hook sees every factorisation's matrix where phase 3 reads it; none is called without one.
+TEST_F(SolverFrame, EveryFactorisationShowsItsMatrixToTheHook) {
+  struct Seen {
+    int calls = 0;
+    int32_t n = 0;
+    const int32_t *ia = nullptr, *ja = nullptr;
+    const double* a = nullptr;
+  };
+  static Seen seen;
+  seen = {};
+  const FactorMatrixHook hook = [](int32_t n, const int32_t* ia, const int32_t* ja, const double* a) {
+    ++seen.calls;
+    seen = {seen.calls, n, ia, ja, a};
+  };
+  KOMOPT();
+  KOMLDL();
+  EXPECT_EQ(seen.calls, 0);
+  EXPECT_EQ(setFactorMatrixHook(hook), nullptr);
+  KOMLDL();
+  KOMLDL();
+  EXPECT_EQ(setFactorMatrixHook(nullptr), hook);
+  KOMLDL();
+  EXPECT_EQ(seen.calls, 2);
+  EXPECT_EQ(seen.n, 10);
+  EXPECT_EQ(seen.ia, smemInts(smem::SCOLS).data());
+  EXPECT_EQ(seen.ja, smemInts(smem::SROWI).data());
+  EXPECT_EQ(seen.a, smemReals(smem::SYSMKB).data());
+  EXPECT_EQ(Stand::n3, 10) << "phase 3 still runs after the hook";
+}
+
 // Every failure of a phase prints its box and ends through the error stop (status 6).
 TEST_F(SolverFrame, EveryPhaseFailureEndsInTheBoxWithStatusSix) {
   const std::string p1 = " FATALER FEHLER  IN PHASE 1 UMSORTIERUNG";
