@@ -33,9 +33,28 @@ LK_INLINE void fillTab(int32_t m, int32_t k, int32_t* tab) {
   for (int32_t c = 1; c < k; ++c) tab[c] = tab[c - 1] + m - c + 1;
 }
 
+// The updates of rows outside a subtree that its forward pass makes, in the order it makes
+// them: row (1-based) and the value subtracted from it.
+struct Kept {
+  int32_t row;
+  double value;
+};
+// Where the forward pass subtracts a group's sum: from the row itself, or, in a subtree's
+// pass, from its own rows (inside, by column) and into kept for every other row.
+struct FwdSink {
+  const uint8_t* inside = nullptr;
+  std::vector<Kept>* kept = nullptr;
+  LK_INLINE void sub(double* x, int32_t row, double v) const {
+    if (inside == nullptr || inside[row - 1])
+      x[row - 1] -= v;
+    else
+      kept->push_back({row, v});
+  }
+};
+
 // Rows below: WORK(q_i) -= sum_c value(i, c) WORK(f + c), columns c0 .. c0 + K - 1.
 template <int K>
-LK_INLINE void fwdGroup(const Sn& s, int32_t c0, double* x) {
+LK_INLINE void fwdGroup(const Sn& s, int32_t c0, double* x, const FwdSink& sink) {
   const double* v[K];
   double y[K];
   for (int q = 0; q < K; ++q) {
@@ -46,7 +65,7 @@ LK_INLINE void fwdGroup(const Sn& s, int32_t c0, double* x) {
   for (int32_t i = 0; i < below; ++i) {
     double acc = 0.0;
     for (int q = 0; q < K; ++q) acc += v[q][i] * y[q];
-    x[s.rows[i] - 1] -= acc;
+    sink.sub(x, s.rows[i], acc);
   }
 }
 
@@ -67,10 +86,10 @@ LK_INLINE void bwdGroup(const Sn& s, int32_t c0, double* x) {
 }
 
 template <bool Fwd>
-LK_INLINE void groupOf(const Sn& s, int32_t c0, int32_t cnt, double* x) {
+LK_INLINE void groupOf(const Sn& s, int32_t c0, int32_t cnt, double* x, const FwdSink& sink) {
   switch (cnt) {
 #define LK_CASE(K) \
-  case K: Fwd ? fwdGroup<K>(s, c0, x) : bwdGroup<K>(s, c0, x); break;
+  case K: Fwd ? fwdGroup<K>(s, c0, x, sink) : bwdGroup<K>(s, c0, x); break;
     LK_CASE(1) LK_CASE(2) LK_CASE(3) LK_CASE(4) LK_CASE(5) LK_CASE(6) LK_CASE(7) LK_CASE(8)
 #undef LK_CASE
     default: break;
@@ -78,10 +97,10 @@ LK_INLINE void groupOf(const Sn& s, int32_t c0, int32_t cnt, double* x) {
 }
 
 template <bool Fwd>
-LK_INLINE void groups(const Sn& s, double* x) {
+LK_INLINE void groups(const Sn& s, double* x, const FwdSink& sink = {}) {
   const int32_t lead = s.k % 8;
-  if (lead) groupOf<Fwd>(s, 0, lead, x);
-  for (int32_t c0 = lead; c0 < s.k; c0 += 8) groupOf<Fwd>(s, c0, 8, x);
+  if (lead) groupOf<Fwd>(s, 0, lead, x, sink);
+  for (int32_t c0 = lead; c0 < s.k; c0 += 8) groupOf<Fwd>(s, c0, 8, x, sink);
 }
 
 // The factor as the passes read it.
@@ -115,9 +134,19 @@ struct Team {
 void forwardNode(const Sn& s, double* x, int32_t nt);
 void backwardNode(const Sn& s, double* x, int32_t nt);
 
-// Forward pass: L y = b, supernodes in postorder.
-LK_INLINE void forwardBody(const Factor& a, double* x, int32_t* tab, const Team& team) {
-  for (int32_t p = 1; p <= a.nsup; ++p) {
+// Forward pass: L y = b, the supernodes at postorder positions lo to hi. A subtree's
+// pass (sink with inside) subtracts from its own rows and keeps the updates of the others
+// (its ancestors); the pass of the rest (skip: the subtrees' positions) subtracts, where
+// a subtree begins (kept[start[p]] for start[p] >= 0), what that subtree kept, in its
+// order: so every row takes its updates in the order of the pass over all supernodes.
+LK_INLINE void forwardBody(const Factor& a, double* x, int32_t lo, int32_t hi,
+                           const uint8_t* skip, const int32_t* start,
+                           const std::vector<Kept>* kept, int32_t* tab, const Team& team,
+                           const FwdSink& sink) {
+  for (int32_t p = lo; p <= hi; ++p) {
+    if (start && start[p - 1] >= 0)
+      for (const Kept& u : kept[start[p - 1]]) x[u.row - 1] -= u.value;
+    if (skip && skip[p - 1]) continue;
     const Sn s = a.node(a.post[p - 1], tab);
     if (team.takes(s)) {
       forwardNode(s, x, team.nt);
@@ -129,7 +158,7 @@ LK_INLINE void forwardBody(const Factor& a, double* x, int32_t* tab, const Team&
       const int32_t diag = s.m - j;  // 1-based value index of the diagonal
       for (int32_t r = 1; r <= s.k - 1 - j; ++r) x[s.f + j + r - 1] -= c[diag - r - 1] * xj;
     }
-    if (s.m > s.k) groups<true>(s, x);
+    if (s.m > s.k) groups<true>(s, x, sink);
   }
 }
 
@@ -154,8 +183,11 @@ LK_INLINE void backwardBody(const Factor& a, double* x, int32_t lo, int32_t hi,
 }
 
 #define LK_SOLVE_VARIANT(NAME, ATTR)                                                      \
-  ATTR void forward##NAME(const Factor& a, double* x, int32_t* tab, const Team& team) {    \
-    forwardBody(a, x, tab, team);                                                         \
+  ATTR void forward##NAME(const Factor& a, double* x, int32_t lo, int32_t hi,             \
+                          const uint8_t* skip, const int32_t* start,                      \
+                          const std::vector<Kept>* kept, int32_t* tab, const Team& team,  \
+                          const FwdSink& sink) {                                          \
+    forwardBody(a, x, lo, hi, skip, start, kept, tab, team, sink);                        \
   }                                                                                       \
   ATTR void backward##NAME(const Factor& a, double* x, int32_t lo, int32_t hi,            \
                            const uint8_t* skip, int32_t* tab, const Team& team) {         \
@@ -377,30 +409,20 @@ int32_t KMPKTS(const double* rwork, int64_t lrw, int32_t* iwork, int64_t liw, do
   double* x = work;
   // 2. Permute.
   for (int32_t i = 1; i <= n; ++i) x[invp[i - 1] - 1] = b[i - 1];
-  // 3. Forward.
   const int32_t nt = w(iw::NT);
   const Team team{omp_in_parallel() ? 1 : nt, g_teamNodeWords};
-  set.forward(fac, x, tab, team);
-  // 4. Diagonal.
-  for (int32_t s = 1; s <= nsup; ++s) {
-    const double* blk = rwork + (snptr[s - 1] - 1);
-    const int64_t m = nfront[s - 1];
-    for (int32_t j = 0; j < npiv[s - 1]; ++j)
-      x[xsuper[s - 1] + j - 1] /= blk[(2 * m - j) * (j + 1) / 2 - 1];
-  }
-  // 5. Backward: on several threads the top first, then disjoint subtrees at once (the
-  // same operations per entry as the one-thread pass).
+  // On several threads both passes take disjoint subtrees at once (the same operations
+  // per entry as the one-thread passes).
   const int64_t words = (int64_t)snptr[nsup] - snptr[0];
   Split split;
   if (nt >= 2 && words >= g_parallelSolveWords)
     split = splitTree(fac, w.array(iw::PARENT), w.array(iw::FIRSTCH), w.array(iw::NEXTSIB), nt);
-  if (split.lo.size() < 2 || split.share < 0.5) {
-    set.backward(fac, x, 1, nsup, nullptr, tab, team);
-  } else {
-    set.backward(fac, x, 1, nsup, split.covered.data(), tab, team);
-    const int32_t parts = (int32_t)split.lo.size(), maxpiv = std::max(1, (int32_t)w(iw::MAXPIV));
-    // The hand-over into and out of the region through atomics of its own (as in the
-    // factorisation), so that race checkers see it.
+  const bool subtrees = split.lo.size() >= 2 && split.share >= 0.5;
+  const int32_t parts = (int32_t)split.lo.size(), maxpiv = std::max(1, (int32_t)w(iw::MAXPIV));
+  // Part k of the subtrees on the thread that takes it, with a column-start table of its
+  // own; the hand-over into and out of the region through atomics of its own (as in the
+  // factorisation), so that race checkers see it.
+  auto eachSubtree = [&](auto&& part) {
     std::atomic<int32_t> entered{0}, left{0};
     entered.store(1, std::memory_order_release);
 #pragma omp parallel num_threads(nt)
@@ -408,11 +430,48 @@ int32_t KMPKTS(const double* rwork, int64_t lrw, int32_t* iwork, int64_t liw, do
       (void)entered.load(std::memory_order_acquire);
       std::vector<int32_t> own(maxpiv);
 #pragma omp for schedule(dynamic, 1) nowait
-      for (int32_t k = 0; k < parts; ++k)
-        set.backward(fac, x, split.lo[k], split.hi[k], nullptr, own.data(), Team{});
+      for (int32_t k = 0; k < parts; ++k) part(k, own.data());
       left.fetch_add(1, std::memory_order_release);
     }
     (void)left.load(std::memory_order_acquire);
+  };
+  // 3. Forward: the subtrees first, each keeping its updates of the rows above it; then
+  // the rest, which subtracts them where the subtree stands in the postorder.
+  if (!subtrees) {
+    set.forward(fac, x, 1, nsup, nullptr, nullptr, nullptr, tab, team, FwdSink{});
+  } else {
+    std::vector<uint8_t> inside(n, 0);
+    std::vector<int32_t> start(nsup, -1);
+    for (int32_t k = 0; k < parts; ++k) {
+      start[split.lo[k] - 1] = k;
+      for (int32_t p = split.lo[k]; p <= split.hi[k]; ++p) {
+        const int32_t sn = post[p - 1];
+        std::fill_n(inside.begin() + (xsuper[sn - 1] - 1), npiv[sn - 1], uint8_t(1));
+      }
+    }
+    std::vector<std::vector<Kept>> kept(parts);
+    eachSubtree([&](int32_t k, int32_t* own) {
+      set.forward(fac, x, split.lo[k], split.hi[k], nullptr, nullptr, nullptr, own, Team{},
+                  FwdSink{inside.data(), &kept[k]});
+    });
+    set.forward(fac, x, 1, nsup, split.covered.data(), start.data(), kept.data(), tab, team,
+                FwdSink{});
+  }
+  // 4. Diagonal.
+  for (int32_t s = 1; s <= nsup; ++s) {
+    const double* blk = rwork + (snptr[s - 1] - 1);
+    const int64_t m = nfront[s - 1];
+    for (int32_t j = 0; j < npiv[s - 1]; ++j)
+      x[xsuper[s - 1] + j - 1] /= blk[(2 * m - j) * (j + 1) / 2 - 1];
+  }
+  // 5. Backward: the top first, then the subtrees.
+  if (!subtrees) {
+    set.backward(fac, x, 1, nsup, nullptr, tab, team);
+  } else {
+    set.backward(fac, x, 1, nsup, split.covered.data(), tab, team);
+    eachSubtree([&](int32_t k, int32_t* own) {
+      set.backward(fac, x, split.lo[k], split.hi[k], nullptr, own, Team{});
+    });
   }
   // 6. Unpermute.
   for (int32_t i = 1; i <= n; ++i) b[perm[i - 1] - 1] = x[i - 1];

@@ -144,9 +144,10 @@ TEST(Solve, EveryInstructionSetGivesTheSameSolution) {
   lk::setKernelIsa(start);
 }
 
-// The backward pass on several threads (the top of the tree, then disjoint subtrees at
-// once) gives the solution of the serial pass bit for bit.
-TEST(Solve, BackwardPassOnSeveralThreadsGivesTheSerialBits) {
+// Both passes on several threads (the forward pass: disjoint subtrees at once, each keeping
+// its updates of the rows above it, then the rest; the backward pass: the top, then the
+// subtrees) give the solution of the serial passes bit for bit.
+TEST(Solve, BothPassesOnSeveralThreadsGiveTheSerialBits) {
   omp_set_dynamic(0);
   int32_t nn = 0;
   const auto plate = hexElements(24, 18, 1, nn);
