@@ -230,6 +230,22 @@ void fwdRows(const Sn& s, int32_t i0, int32_t i1, double* x) {
   for (int32_t c0 = lead; c0 < s.k; c0 += 8) group(c0, 8);
 }
 
+// body() on a team of nt threads, the hand-over into and out of the region through atomics
+// of its own (as in the factorisation), so that race checkers, which do not see libgomp's
+// fork and join, see it.
+template <class F>
+void teamRegion(int32_t nt, F&& body) {
+  std::atomic<int32_t> entered{0}, left{0};
+  entered.store(1, std::memory_order_release);
+#pragma omp parallel num_threads(nt)
+  {
+    (void)entered.load(std::memory_order_acquire);
+    body();
+    left.fetch_add(1, std::memory_order_release);
+  }
+  (void)left.load(std::memory_order_acquire);
+}
+
 void forwardNode(const Sn& s, double* x, int32_t nt) {
   // L(t, j) is s.col(j)[m - t - 1]; row t takes its updates in the order of j.
   for (int32_t j0 = 0; j0 + 1 < s.k; j0 += g_teamColumns) {
@@ -241,8 +257,7 @@ void forwardNode(const Sn& s, double* x, int32_t nt) {
     }
     const int32_t rows = s.k - j1;
     if (rows <= 0) continue;
-#pragma omp parallel num_threads(nt)
-    {
+    teamRegion(nt, [&] {
       const int32_t t = omp_get_thread_num(), n = omp_get_num_threads();
       const int32_t t0 = j1 + (int32_t)((int64_t)rows * t / n);
       const int32_t t1 = j1 + (int32_t)((int64_t)rows * (t + 1) / n);
@@ -251,15 +266,14 @@ void forwardNode(const Sn& s, double* x, int32_t nt) {
         const double* c = s.col(j);
         for (int32_t r = t0; r < t1; ++r) x[s.f + r - 1] -= c[s.m - r - 1] * xj;
       }
-    }
+    });
   }
   const int32_t below = s.m - s.k;
   if (below <= 0) return;
-#pragma omp parallel num_threads(nt)
-  {
+  teamRegion(nt, [&] {
     const int32_t t = omp_get_thread_num(), n = omp_get_num_threads();
     fwdRows(s, (int32_t)((int64_t)below * t / n), (int32_t)((int64_t)below * (t + 1) / n), x);
-  }
+  });
 }
 
 void backwardNode(const Sn& s, double* x, int32_t nt) {
@@ -267,17 +281,19 @@ void backwardNode(const Sn& s, double* x, int32_t nt) {
   const int32_t below = s.m - s.k, lead = s.k % 8;
   if (below > 0) {
     const int32_t ngroups = (lead ? 1 : 0) + s.k / 8;
-#pragma omp parallel for schedule(static) num_threads(nt)
-    for (int32_t g = 0; g < ngroups; ++g) {
-      const int32_t c0 = lead ? (g == 0 ? 0 : lead + 8 * (g - 1)) : 8 * g;
-      const int32_t cnt = lead && g == 0 ? lead : 8;
-      double acc[8] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-      for (int32_t i = 0; i < below; ++i) {
-        const double xi = x[s.rows[i] - 1];
-        for (int32_t q = 0; q < cnt; ++q) acc[q] += s.col(c0 + q)[i] * xi;
+    teamRegion(nt, [&] {
+#pragma omp for schedule(static)
+      for (int32_t g = 0; g < ngroups; ++g) {
+        const int32_t c0 = lead ? (g == 0 ? 0 : lead + 8 * (g - 1)) : 8 * g;
+        const int32_t cnt = lead && g == 0 ? lead : 8;
+        double acc[8] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+        for (int32_t i = 0; i < below; ++i) {
+          const double xi = x[s.rows[i] - 1];
+          for (int32_t q = 0; q < cnt; ++q) acc[q] += s.col(c0 + q)[i] * xi;
+        }
+        for (int32_t q = 0; q < cnt; ++q) x[s.f + c0 + q - 1] -= acc[q];
       }
-      for (int32_t q = 0; q < cnt; ++q) x[s.f + c0 + q - 1] -= acc[q];
-    }
+    });
   }
   // Column c takes its updates in the order of falling j.
   for (int32_t j1 = s.k; j1 > 1; j1 -= g_teamColumns) {
@@ -286,13 +302,15 @@ void backwardNode(const Sn& s, double* x, int32_t nt) {
       const double xj = x[s.f + j - 1];
       for (int32_t c = j0; c < j; ++c) x[s.f + c - 1] -= s.col(c)[s.m - j - 1] * xj;
     }
-#pragma omp parallel for schedule(static) num_threads(nt)
-    for (int32_t c = 0; c < j0; ++c) {
-      double v = x[s.f + c - 1];
-      const double* col = s.col(c);
-      for (int32_t j = j1 - 1; j >= j0; --j) v -= col[s.m - j - 1] * x[s.f + j - 1];
-      x[s.f + c - 1] = v;
-    }
+    teamRegion(nt, [&] {
+#pragma omp for schedule(static)
+      for (int32_t c = 0; c < j0; ++c) {
+        double v = x[s.f + c - 1];
+        const double* col = s.col(c);
+        for (int32_t j = j1 - 1; j >= j0; --j) v -= col[s.m - j - 1] * x[s.f + j - 1];
+        x[s.f + c - 1] = v;
+      }
+    });
   }
 }
 
@@ -420,20 +438,13 @@ int32_t KMPKTS(const double* rwork, int64_t lrw, int32_t* iwork, int64_t liw, do
   const bool subtrees = split.lo.size() >= 2 && split.share >= 0.5;
   const int32_t parts = (int32_t)split.lo.size(), maxpiv = std::max(1, (int32_t)w(iw::MAXPIV));
   // Part k of the subtrees on the thread that takes it, with a column-start table of its
-  // own; the hand-over into and out of the region through atomics of its own (as in the
-  // factorisation), so that race checkers see it.
+  // own.
   auto eachSubtree = [&](auto&& part) {
-    std::atomic<int32_t> entered{0}, left{0};
-    entered.store(1, std::memory_order_release);
-#pragma omp parallel num_threads(nt)
-    {
-      (void)entered.load(std::memory_order_acquire);
+    teamRegion(nt, [&] {
       std::vector<int32_t> own(maxpiv);
 #pragma omp for schedule(dynamic, 1) nowait
       for (int32_t k = 0; k < parts; ++k) part(k, own.data());
-      left.fetch_add(1, std::memory_order_release);
-    }
-    (void)left.load(std::memory_order_acquire);
+    });
   };
   // 3. Forward: the subtrees first, each keeping its updates of the rows above it; then
   // the rest, which subtracts them where the subtree stands in the postorder.
