@@ -447,10 +447,12 @@ int32_t KMPKTS(const double* rwork, int64_t lrw, int32_t* iwork, int64_t liw, do
     });
   };
   // 3. Forward: the subtrees first, each keeping its updates of the rows above it; then
-  // the rest, which subtracts them where the subtree stands in the postorder.
-  if (!subtrees) {
-    set.forward(fac, x, 1, nsup, nullptr, nullptr, nullptr, tab, team, FwdSink{});
-  } else {
+  // the rest, which subtracts them where the subtree stands in the postorder. What a
+  // subtree keeps is one value per supernode, group of 8 columns and row outside the
+  // subtree; where all of it would exceed an eighth of the factor's bytes, the pass stays
+  // on one thread.
+  bool forwardDone = false;
+  if (subtrees) {
     std::vector<uint8_t> inside(n, 0);
     std::vector<int32_t> start(nsup, -1);
     for (int32_t k = 0; k < parts; ++k) {
@@ -460,14 +462,31 @@ int32_t KMPKTS(const double* rwork, int64_t lrw, int32_t* iwork, int64_t liw, do
         std::fill_n(inside.begin() + (xsuper[sn - 1] - 1), npiv[sn - 1], uint8_t(1));
       }
     }
-    std::vector<std::vector<Kept>> kept(parts);
-    eachSubtree([&](int32_t k, int32_t* own) {
-      set.forward(fac, x, split.lo[k], split.hi[k], nullptr, nullptr, nullptr, own, Team{},
-                  FwdSink{inside.data(), &kept[k]});
-    });
-    set.forward(fac, x, 1, nsup, split.covered.data(), start.data(), kept.data(), tab, team,
-                FwdSink{});
+    std::vector<int64_t> count(parts, 0);
+    int64_t total = 0;
+    for (int32_t k = 0; k < parts; ++k) {
+      for (int32_t p = split.lo[k]; p <= split.hi[k]; ++p) {
+        const int32_t sn = post[p - 1], m = nfront[sn - 1], kc = npiv[sn - 1];
+        const int32_t* rows = lindx + (xlindx[sn - 1] - 1);
+        int64_t outside = 0;
+        for (int32_t i = 0; i < m - kc; ++i) outside += inside[rows[i] - 1] ? 0 : 1;
+        count[k] += outside * ((kc + 7) / 8);
+      }
+      total += count[k];
+    }
+    if ((double)total * sizeof(Kept) <= (double)words * sizeof(double) / 8) {
+      std::vector<std::vector<Kept>> kept(parts);
+      eachSubtree([&](int32_t k, int32_t* own) {
+        kept[k].reserve((size_t)count[k]);
+        set.forward(fac, x, split.lo[k], split.hi[k], nullptr, nullptr, nullptr, own, Team{},
+                    FwdSink{inside.data(), &kept[k]});
+      });
+      set.forward(fac, x, 1, nsup, split.covered.data(), start.data(), kept.data(), tab, team,
+                  FwdSink{});
+      forwardDone = true;
+    }
   }
+  if (!forwardDone) set.forward(fac, x, 1, nsup, nullptr, nullptr, nullptr, tab, team, FwdSink{});
   // 4. Diagonal.
   for (int32_t s = 1; s <= nsup; ++s) {
     const double* blk = rwork + (snptr[s - 1] - 1);

@@ -149,9 +149,11 @@ TEST(Solve, EveryInstructionSetGivesTheSameSolution) {
 // subtrees) give the solution of the serial passes bit for bit.
 TEST(Solve, BothPassesOnSeveralThreadsGiveTheSerialBits) {
   omp_set_dynamic(0);
-  int32_t nn = 0;
+  int32_t nn = 0, nw = 0;
   const auto plate = hexElements(24, 18, 1, nn);
-  for (const System& s : {hexSystem(9, 8, 7, 5), elementSystem(nn, plate, 3, 7, 11, 2)})
+  const auto sheet = hexElements(60, 50, 1, nw);  // little of it kept by the forward pass
+  for (const System& s : {hexSystem(9, 8, 7, 5), elementSystem(nn, plate, 3, 7, 11, 2),
+                          elementSystem(nw, sheet, 3, 0, 0, 3)})
     for (int32_t nt : {2, 3, 8}) {
       Factorised f = analyse(s.m, nt);
       ASSERT_EQ(factorise(f, s), 0);
