@@ -554,17 +554,15 @@ Result runCholmod(System& s, const Ordering& ord, int32_t nt, int reps) {
     cholmod_factor* l = ch.l;
     ta.push_back(now() - t0);
     t0 = now();
-    cholmod_factorize(a, l, &c);
+    r.ok = ch.factorise();
     tf.push_back(now() - t0);
-    if (c.status != CHOLMOD_OK) r.ok = false;
     double* ax = static_cast<double*>(a->x);
     for (int64_t k = 0; k < s.m.nnz(); ++k) ax[k] *= 2.0;
     scaleValues(s, 2.0);
     if (r.ok) {
       t0 = now();
-      cholmod_factorize(a, l, &c);
+      r.ok = ch.factorise();
       trf.push_back(now() - t0);
-      if (c.status != CHOLMOD_OK) r.ok = false;
     }
     if (r.ok) {
       t0 = now();

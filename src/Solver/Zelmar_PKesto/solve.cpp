@@ -40,20 +40,15 @@ struct Kept {
   double value;
 };
 // Where the forward pass subtracts a group's sum: from the row itself, or, in a subtree's
-// pass, from its own rows (inside, by column) and into kept for every other row.
+// pass (inside set), from its own rows (inside, by column) and into kept for every other row.
 struct FwdSink {
   const uint8_t* inside = nullptr;
   std::vector<Kept>* kept = nullptr;
-  LK_INLINE void sub(double* x, int32_t row, double v) const {
-    if (inside == nullptr || inside[row - 1])
-      x[row - 1] -= v;
-    else
-      kept->push_back({row, v});
-  }
 };
 
-// Rows below: WORK(q_i) -= sum_c value(i, c) WORK(f + c), columns c0 .. c0 + K - 1.
-template <int K>
+// Rows below: WORK(q_i) -= sum_c value(i, c) WORK(f + c), columns c0 .. c0 + K - 1; with
+// Keep through the subtree's sink.
+template <int K, bool Keep>
 LK_INLINE void fwdGroup(const Sn& s, int32_t c0, double* x, const FwdSink& sink) {
   const double* v[K];
   double y[K];
@@ -65,7 +60,11 @@ LK_INLINE void fwdGroup(const Sn& s, int32_t c0, double* x, const FwdSink& sink)
   for (int32_t i = 0; i < below; ++i) {
     double acc = 0.0;
     for (int q = 0; q < K; ++q) acc += v[q][i] * y[q];
-    sink.sub(x, s.rows[i], acc);
+    const int32_t row = s.rows[i];
+    if (!Keep || sink.inside[row - 1])
+      x[row - 1] -= acc;
+    else
+      sink.kept->push_back({row, acc});
   }
 }
 
@@ -88,8 +87,12 @@ LK_INLINE void bwdGroup(const Sn& s, int32_t c0, double* x) {
 template <bool Fwd>
 LK_INLINE void groupOf(const Sn& s, int32_t c0, int32_t cnt, double* x, const FwdSink& sink) {
   switch (cnt) {
-#define LK_CASE(K) \
-  case K: Fwd ? fwdGroup<K>(s, c0, x, sink) : bwdGroup<K>(s, c0, x); break;
+#define LK_CASE(K)                                                               \
+  case K:                                                                        \
+    if (!Fwd) bwdGroup<K>(s, c0, x);                                             \
+    else if (sink.inside) fwdGroup<K, true>(s, c0, x, sink);                     \
+    else fwdGroup<K, false>(s, c0, x, sink);                                     \
+    break;
     LK_CASE(1) LK_CASE(2) LK_CASE(3) LK_CASE(4) LK_CASE(5) LK_CASE(6) LK_CASE(7) LK_CASE(8)
 #undef LK_CASE
     default: break;
@@ -451,20 +454,19 @@ int32_t KMPKTS(const double* rwork, int64_t lrw, int32_t* iwork, int64_t liw, do
   // subtree keeps is one value per supernode, group of 8 columns and row outside the
   // subtree; where all of it would exceed an eighth of the factor's bytes, the pass stays
   // on one thread.
-  bool forwardDone = false;
+  std::vector<uint8_t> inside;
+  std::vector<int64_t> count;
+  bool keepFits = false;
   if (subtrees) {
-    std::vector<uint8_t> inside(n, 0);
-    std::vector<int32_t> start(nsup, -1);
+    inside.assign(n, 0);
+    count.assign(parts, 0);
+    int64_t total = 0;
     for (int32_t k = 0; k < parts; ++k) {
-      start[split.lo[k] - 1] = k;
+      // The rows below a supernode are its ancestors: in its subtree or in the rest.
       for (int32_t p = split.lo[k]; p <= split.hi[k]; ++p) {
         const int32_t sn = post[p - 1];
         std::fill_n(inside.begin() + (xsuper[sn - 1] - 1), npiv[sn - 1], uint8_t(1));
       }
-    }
-    std::vector<int64_t> count(parts, 0);
-    int64_t total = 0;
-    for (int32_t k = 0; k < parts; ++k) {
       for (int32_t p = split.lo[k]; p <= split.hi[k]; ++p) {
         const int32_t sn = post[p - 1], m = nfront[sn - 1], kc = npiv[sn - 1];
         const int32_t* rows = lindx + (xlindx[sn - 1] - 1);
@@ -474,19 +476,22 @@ int32_t KMPKTS(const double* rwork, int64_t lrw, int32_t* iwork, int64_t liw, do
       }
       total += count[k];
     }
-    if ((double)total * sizeof(Kept) <= (double)words * sizeof(double) / 8) {
-      std::vector<std::vector<Kept>> kept(parts);
-      eachSubtree([&](int32_t k, int32_t* own) {
-        kept[k].reserve((size_t)count[k]);
-        set.forward(fac, x, split.lo[k], split.hi[k], nullptr, nullptr, nullptr, own, Team{},
-                    FwdSink{inside.data(), &kept[k]});
-      });
-      set.forward(fac, x, 1, nsup, split.covered.data(), start.data(), kept.data(), tab, team,
-                  FwdSink{});
-      forwardDone = true;
-    }
+    keepFits = (double)total * sizeof(Kept) <= (double)words * sizeof(double) / 8;
   }
-  if (!forwardDone) set.forward(fac, x, 1, nsup, nullptr, nullptr, nullptr, tab, team, FwdSink{});
+  if (keepFits) {
+    std::vector<int32_t> start(nsup, -1);
+    for (int32_t k = 0; k < parts; ++k) start[split.lo[k] - 1] = k;
+    std::vector<std::vector<Kept>> kept(parts);
+    eachSubtree([&](int32_t k, int32_t* own) {
+      kept[k].reserve((size_t)count[k]);
+      set.forward(fac, x, split.lo[k], split.hi[k], nullptr, nullptr, nullptr, own, Team{},
+                  FwdSink{inside.data(), &kept[k]});
+    });
+    set.forward(fac, x, 1, nsup, split.covered.data(), start.data(), kept.data(), tab, team,
+                FwdSink{});
+  } else {
+    set.forward(fac, x, 1, nsup, nullptr, nullptr, nullptr, tab, team, FwdSink{});
+  }
   // 4. Diagonal.
   for (int32_t s = 1; s <= nsup; ++s) {
     const double* blk = rwork + (snptr[s - 1] - 1);

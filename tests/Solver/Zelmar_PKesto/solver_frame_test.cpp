@@ -207,8 +207,7 @@ TEST_F(SolverFrame, EveryFactorisationShowsItsMatrixToTheHook) {
   static Seen seen;
   seen = {};
   const FactorMatrixHook hook = [](int32_t n, const int32_t* ia, const int32_t* ja, const double* a) {
-    ++seen.calls;
-    seen = {seen.calls, n, ia, ja, a};
+    seen = {seen.calls + 1, n, ia, ja, a};
   };
   KOMOPT();
   KOMLDL();
