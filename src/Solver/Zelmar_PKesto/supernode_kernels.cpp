@@ -4,9 +4,10 @@
 // minus earlier columns times T, in register tiles over packed source rows and packed T,
 // the shape of a blocked matrix product. The short updates inside a panel of 32 pivot
 // columns and the fused column updates go through sweeps: the k columns consumed first
-// k mod 8 at once, then eight at a time, each sweep reading and writing the target range
-// once. Both subtract the columns of every entry in column order, so the bits do not
-// depend on the tile, the vector width or the blocking; the tiles and sweeps are compiled
+// k mod 8 at once, then eight at a time. Both sum the columns of every entry in the groups
+// of 32 columns of one grid (kSumCols), each group from 0 in column order and then added to
+// the entry, so the bits do not depend on the tile, the vector width or the blocking as
+// long as every call starts its columns at a group's start; the tiles and sweeps are compiled
 // for AVX-512, AVX2 and the baseline, one set chosen at start (kernelIsa).
 #include "Solver/Zelmar_PKesto/supernode_kernels.h"
 
@@ -31,30 +32,58 @@ LK_INLINE const double* col(const double* front, const int64_t* tab, int32_t l, 
   return front + (tab[l - 1] - 1) + off;
 }
 
-// One sweep of K columns l0 + 1 .. l0 + K over len positions from off + 1; the
-// fold subtracts the columns in column order.
-template <size_t... Q>
+// Source columns are summed in groups of kSumCols on one grid (1..32, 33..64, ...): per entry
+// each group's products from 0, then the group's sum added to the entry, groups in order.
+// A long update so rounds like a blocked product rather than one running sum.
+constexpr int32_t kSumCols = 32;
+
+// One sweep of K columns l0 + 1 .. l0 + K over len positions from off + 1 into the sums of a
+// group: x starts from 0 (First) or from sum[i], subtracts the columns in column order, and
+// goes to sum[i], or is added to the target (Last).
+template <bool First, bool Last, size_t... Q>
 LK_INLINE void sweepImpl(std::index_sequence<Q...>, int64_t len, int64_t off, int32_t l0,
                          const double* front, const int64_t* tab, const double* t,
-                         double* __restrict tg) {
+                         double* __restrict sum, double* __restrict tg) {
   const double* __restrict c[] = {col(front, tab, l0 + (int32_t)Q + 1, off)...};
   const double s[] = {t[l0 + Q]...};
 #pragma omp simd
   for (int64_t i = 0; i < len; ++i) {
-    double x = tg[i];
+    double x = First ? 0.0 : sum[i];
     ((x -= c[Q][i] * s[Q]), ...);
-    tg[i] = x;
+    if constexpr (Last)
+      tg[i] = tg[i] + x;
+    else
+      sum[i] = x;
   }
 }
-template <int K>
+template <int K, bool First, bool Last>
 LK_INLINE void sweep(int64_t len, int64_t off, int32_t l0, const double* front,
-                     const int64_t* tab, const double* t, double* __restrict tg) {
-  sweepImpl(std::make_index_sequence<K>{}, len, off, l0, front, tab, t, tg);
+                     const int64_t* tab, const double* t, double* sum, double* tg) {
+  sweepImpl<First, Last>(std::make_index_sequence<K>{}, len, off, l0, front, tab, t, sum, tg);
+}
+template <bool First, bool Last>
+LK_INLINE void sweepLead(int32_t lead, int64_t len, int64_t off, int32_t l0, const double* front,
+                         const int64_t* tab, const double* t, double* sum, double* tg) {
+  switch (lead) {
+    case 1: sweep<1, First, Last>(len, off, l0, front, tab, t, sum, tg); break;
+    case 2: sweep<2, First, Last>(len, off, l0, front, tab, t, sum, tg); break;
+    case 3: sweep<3, First, Last>(len, off, l0, front, tab, t, sum, tg); break;
+    case 4: sweep<4, First, Last>(len, off, l0, front, tab, t, sum, tg); break;
+    case 5: sweep<5, First, Last>(len, off, l0, front, tab, t, sum, tg); break;
+    case 6: sweep<6, First, Last>(len, off, l0, front, tab, t, sum, tg); break;
+    case 7: sweep<7, First, Last>(len, off, l0, front, tab, t, sum, tg); break;
+    case 8: sweep<8, First, Last>(len, off, l0, front, tab, t, sum, tg); break;
+    default: break;
+  }
 }
 
 // target(off+1 .. off+len) -= sum_{l=1..k} column l (same positions) * T(l);
 // with clear the target is set to 0 first.
-// Columns lfirst + 1 .. lfirst + k (T indexed by the column number).
+// Columns lfirst + 1 .. lfirst + k (T indexed by the column number), in the groups of
+// kSumCols columns: per group and entry the columns' products subtracted from 0 in column
+// order, then that sum added to the entry. A group's columns first gk mod 8 at once (8 when
+// that is 0), then eight at a time; a group of one sweep adds its sum at once, a longer one
+// keeps its sums for kSumRows positions at a time on the stack.
 LK_INLINE void updateRangeBody(int64_t len, int64_t off, int32_t k, const double* front,
                                const int64_t* tab, const double* t, double* target, bool clear,
                                int32_t lfirst) {
@@ -63,19 +92,25 @@ LK_INLINE void updateRangeBody(int64_t len, int64_t off, int32_t k, const double
   if (clear)
     for (int64_t i = 0; i < len; ++i) tg[i] = 0.0;
   if (k <= 0) return;
-  const int32_t lead = k % 8;
-  const int32_t f = lfirst;
-  switch (lead) {
-    case 1: sweep<1>(len, off, f, front, tab, t, tg); break;
-    case 2: sweep<2>(len, off, f, front, tab, t, tg); break;
-    case 3: sweep<3>(len, off, f, front, tab, t, tg); break;
-    case 4: sweep<4>(len, off, f, front, tab, t, tg); break;
-    case 5: sweep<5>(len, off, f, front, tab, t, tg); break;
-    case 6: sweep<6>(len, off, f, front, tab, t, tg); break;
-    case 7: sweep<7>(len, off, f, front, tab, t, tg); break;
-    default: break;
+  constexpr int64_t kSumRows = 256;
+  alignas(64) double sum[kSumRows];
+  for (int32_t g0 = lfirst; g0 < lfirst + k;) {
+    const int32_t g1 = std::min(lfirst + k, (g0 / kSumCols + 1) * kSumCols);
+    const int32_t gk = g1 - g0;
+    const int32_t lead = gk % 8 == 0 ? 8 : gk % 8;
+    if (gk == lead) {
+      sweepLead<true, true>(lead, len, off, g0, front, tab, t, nullptr, tg);
+    } else {
+      for (int64_t i0 = 0; i0 < len; i0 += kSumRows) {
+        const int64_t n = std::min(kSumRows, len - i0);
+        sweepLead<true, false>(lead, n, off + i0, g0, front, tab, t, sum, nullptr);
+        int32_t l0 = g0 + lead;
+        for (; l0 + 8 < g1; l0 += 8) sweep<8, false, false>(n, off + i0, l0, front, tab, t, sum, nullptr);
+        sweep<8, false, true>(n, off + i0, l0, front, tab, t, sum, tg + i0);
+      }
+    }
+    g0 = g1;
   }
-  for (int32_t l0 = f + lead; l0 < f + k; l0 += 8) sweep<8>(len, off, l0, front, tab, t, tg);
 }
 
 // T(l) = D(l) * L(row, l) for l = l0 + 1..l1, L(row, l) at position n - row + 1 of column l.
@@ -237,60 +272,66 @@ LK_INLINE void wideProducts(int32_t kc, const double* pa, const double* pb, v4 (
 
 // The tile's MR rows of the NR target columns tg[0..NR-1] minus kc source columns: the
 // MR values of source column q at pa[MR q ..], its T of target column t at
-// pb[Rep (NR q + t)] (Rep copies). With fresh the targets start from 0. Per entry
-// x -= A(q) * T(q) for q = 0, 1, ... in order.
+// pb[Rep (NR q + t)] (Rep copies); the first column begins a group of kSumCols. With fresh
+// the targets start from 0. Per entry and group: s = 0, s -= A(q) * T(q) for the group's q
+// in order, x = x + s.
 template <class S>
 LK_INLINE void tileKernel(int32_t kc, const double* __restrict pa, const double* __restrict pb,
                           double* const* tg, bool fresh) {
   using VT = typename Lanes<S::kL>::type;
-  constexpr int L = S::kL, MV = S::kMV, MR = S::kMR, NR = S::kNR;
+  constexpr int L = S::kL, MV = S::kMV, MR = S::kMR, NR = S::kNR, Rep = S::kRep;
   static_assert(S::kRep == 1 || (L == 2 && MV == 2 && NR == 6 && S::kRep == 2));
-  VT acc[NR][MV];
+  for (int32_t q0 = 0; q0 < kc; q0 += kSumCols) {
+    const int32_t gk = std::min(kSumCols, kc - q0);
+    const double* ga = pa + (int64_t)MR * q0;
+    const double* gb = pb + (int64_t)Rep * NR * q0;
+    VT acc[NR][MV];
 #pragma GCC unroll 8
-  for (int t = 0; t < NR; ++t)
+    for (int t = 0; t < NR; ++t)
 #pragma GCC unroll 4
-    for (int v = 0; v < MV; ++v) {
-      if (fresh)
-        acc[t][v] = VT{};
-      else
-        loadv(acc[t][v], tg[t] + L * v);
-    }
+      for (int v = 0; v < MV; ++v) acc[t][v] = VT{};
 #ifdef LK_WIDE
-  if constexpr (S::kRep == 2)
-    narrowProducts(kc, pa, pb, acc);
-  else if constexpr (L == 4 && MV == 3 && NR == 4)
-    wideProducts(kc, pa, pb, acc);
-  else
+    if constexpr (S::kRep == 2)
+      narrowProducts(gk, ga, gb, acc);
+    else if constexpr (L == 4 && MV == 3 && NR == 4)
+      wideProducts(gk, ga, gb, acc);
+    else
 #endif
-  for (int32_t q = 0; q < kc; ++q) {
-    VT x[MV];
+    for (int32_t q = 0; q < gk; ++q) {
+      VT x[MV];
 #pragma GCC unroll 4
-    for (int v = 0; v < MV; ++v) loadv(x[v], pa + MR * q + L * v);
+      for (int v = 0; v < MV; ++v) loadv(x[v], ga + MR * q + L * v);
 #pragma GCC unroll 8
-    for (int t = 0; t < NR; ++t) {
+      for (int t = 0; t < NR; ++t) {
 #ifdef LK_WIDE
-      if constexpr (L == 8) {
-        // The multiply loads and broadcasts T itself: a separate broadcast of the 8 lanes
-        // takes a vector pipe on some processors.
+        if constexpr (L == 8) {
+          // The multiply loads and broadcasts T itself: a separate broadcast of the 8 lanes
+          // takes a vector pipe on some processors.
 #pragma GCC unroll 4
-        for (int v = 0; v < MV; ++v) {
-          VT p;
-          asm("vmulpd %2%{1to8%}, %1, %0" : "=v"(p) : "v"(x[v]), "m"(pb[NR * q + t]));
-          acc[t][v] -= p;
+          for (int v = 0; v < MV; ++v) {
+            VT p;
+            asm("vmulpd %2%{1to8%}, %1, %0" : "=v"(p) : "v"(x[v]), "m"(gb[NR * q + t]));
+            acc[t][v] -= p;
+          }
+        } else
+#endif
+        {
+          const double sv = gb[NR * q + t];  // broadcast by the vector-scalar product
+#pragma GCC unroll 4
+          for (int v = 0; v < MV; ++v) acc[t][v] -= x[v] * sv;
         }
-      } else
-#endif
-      {
-        const double sv = pb[NR * q + t];  // broadcast by the vector-scalar product
-#pragma GCC unroll 4
-        for (int v = 0; v < MV; ++v) acc[t][v] -= x[v] * sv;
       }
     }
-  }
+    const bool zero = fresh && q0 == 0;
 #pragma GCC unroll 8
-  for (int t = 0; t < NR; ++t)
+    for (int t = 0; t < NR; ++t)
 #pragma GCC unroll 4
-    for (int v = 0; v < MV; ++v) storev(tg[t] + L * v, acc[t][v]);
+      for (int v = 0; v < MV; ++v) {
+        VT o{};
+        if (!zero) loadv(o, tg[t] + L * v);
+        storev(tg[t] + L * v, o + acc[t][v]);
+      }
+  }
 }
 
 // Thread-local buffers of the packed source rows (rows words) and of the packed T values
@@ -315,11 +356,12 @@ PackBuffers packBuffers(size_t rows, size_t cols) {
 // down its packed rows (L2) and T values (L1). Tiles at the edges of the triangle (or of
 // the column range) run on a copy of their entries, with zero rows and columns beside
 // them, and only the entries that exist are written back. With clear the targets start
-// from 0 at the first pass (a contribution block), else from their values. Per target
-// entry the operations are those of the column-by-column form (start, then
-// x -= column l * T(l) for l = lBegin + 1 .. k in order; passes only store and reload
-// x), so every set, tile and blocking gives the same bits. Returns last + 1, or first when
-// there are no source columns.
+// from 0 at the first pass (a contribution block), else from their values. lBegin is a
+// multiple of kSumCols (kChunk is one too), so the passes and tiles sum the groups of the
+// grid. Per target entry the operations are those of the column-by-column form (start,
+// then per group of kSumCols columns their sum from 0 in column order added), so every set,
+// tile and blocking gives the same bits. Returns last + 1, or first when there are no
+// source columns.
 template <class S>
 LK_INLINE int32_t groupsBody(int32_t first, int32_t last, int32_t n, int32_t lBegin, int32_t k,
                              const double* front, const int64_t* tab, double* cb,
@@ -327,7 +369,7 @@ LK_INLINE int32_t groupsBody(int32_t first, int32_t last, int32_t n, int32_t lBe
                              int64_t pHi) {
   constexpr int MR = S::kMR, NR = S::kNR, Rep = S::kRep;
   constexpr int kChunk = S::kChunk, kPanelRows = S::kPanelRows, kPanelCols = S::kPanelCols;
-  static_assert(kPanelRows % MR == 0 && kPanelCols % NR == 0);
+  static_assert(kPanelRows % MR == 0 && kPanelCols % NR == 0 && kChunk % kSumCols == 0);
   if (k <= lBegin || last < first) return first;
   const PackBuffers buf =
       packBuffers((size_t)kPanelRows * kChunk, (size_t)kPanelCols * kChunk * Rep);

@@ -642,6 +642,17 @@ namespace {
 struct ColumnForm {
   std::vector<double> front, d, cb;
 };
+// Column l's products subtracted from an entry x in the kernels' groups of 32 columns
+// (1..32, 33..64, ...): per group s = 0, s -= products in column order, x = x + s.
+template <class Product>
+double groupedUpdate(double x, int k, Product product) {
+  for (int g0 = 1; g0 <= k; g0 += 32) {
+    double s = 0.0;
+    for (int l = g0; l <= std::min(k, g0 + 31); ++l) s -= product(l);
+    x = x + s;
+  }
+  return x;
+}
 ColumnForm columnForm(std::vector<double> f, int n, int npiv) {
   const auto tab = tabOf(n);
   std::vector<double> d(npiv);
@@ -649,14 +660,8 @@ ColumnForm columnForm(std::vector<double> f, int n, int npiv) {
   for (int j = 1; j <= npiv; ++j) {
     double* cj = colp(j);
     const int len = n - j + 1;
-    for (int p = 0; p < len; ++p) {
-      double x = cj[p];
-      for (int l = 1; l < j; ++l) {
-        const double tl = d[l - 1] * colp(l)[n - j];
-        x -= colp(l)[p] * tl;
-      }
-      cj[p] = x;
-    }
+    for (int p = 0; p < len; ++p)
+      cj[p] = groupedUpdate(cj[p], j - 1, [&](int l) { return colp(l)[p] * (d[l - 1] * colp(l)[n - j]); });
     d[j - 1] = cj[len - 1];
     const double r = 1.0 / d[j - 1];
     for (int p = 0; p < len - 1; ++p) cj[p] *= r;
@@ -665,14 +670,8 @@ ColumnForm columnForm(std::vector<double> f, int n, int npiv) {
   std::vector<double> cb((size_t)m * (m + 1) / 2);
   for (int c = npiv + 1; c <= n; ++c) {
     double* tg = cb.data() + (tab[c - 1] - tab[npiv]);
-    for (int p = 0; p <= n - c; ++p) {
-      double x = 0.0;
-      for (int l = 1; l <= npiv; ++l) {
-        const double tl = d[l - 1] * colp(l)[n - c];
-        x -= colp(l)[p] * tl;
-      }
-      tg[p] = x;
-    }
+    for (int p = 0; p <= n - c; ++p)
+      tg[p] = groupedUpdate(0.0, npiv, [&](int l) { return colp(l)[p] * (d[l - 1] * colp(l)[n - c]); });
   }
   return {std::move(f), std::move(d), std::move(cb)};
 }
