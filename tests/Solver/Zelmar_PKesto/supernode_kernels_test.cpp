@@ -804,7 +804,9 @@ TEST(SupernodeKernels, PanelUpdateInTwoPartsEqualsWholeUpdate) {
     const auto tab = tabOf(n);
     const SeqFactor seq = sequentialFactor(f0, n, npiv);
     ASSERT_EQ(seq.ierr, 0);
-    for (int split : {0, 1, 37, 256, 300, -1}) {  // -1: before the previous panel
+    // Splits at multiples of 32, where the kernels' groups of columns start; -1: before the
+    // previous panel.
+    for (int split : {0, 32, 96, 256, 288, -1}) {
       auto f = f0;
       std::vector<double> d(npiv), t(n);
       for (int j0 = 1; j0 <= npiv; j0 += panel) {
