@@ -24,7 +24,7 @@ struct Sizes {
   int32_t panel = 256;        // pivot columns per panel (a piece packs the rows of the columns
                               // before the panel once per panel and uses each for the panel's
                               // columns: wide panels pack less per flop); a multiple of
-                              // 32, the kernels' groups of summed columns
+                              // 128, the kernels' blocks of summed columns
   int64_t addEntries = 1 << 20;   // child entries of an extend-add from which it is shared
   int64_t addPiece = 1 << 18;     // and at least per piece
 };

@@ -5,9 +5,10 @@
 // the shape of a blocked matrix product. The short updates inside a panel of 32 pivot
 // columns and the fused column updates go through sweeps: the k columns consumed first
 // k mod 8 at once, then eight at a time. Both sum the columns of every entry in the groups
-// of 32 columns of one grid (kSumCols), each group from 0 in column order and then added to
-// the entry, so the bits do not depend on the tile, the vector width or the blocking as
-// long as every call starts its columns at a group's start; the tiles and sweeps are compiled
+// of one grid (blocks of 128 columns, 32 in a pivot column's own block; kSumBlock), each
+// group from 0 in column order and then added to the entry, so the bits do not depend on
+// the tile, the vector width or the blocking as long as every call starts its columns at a
+// group's start; the tiles and sweeps are compiled
 // for AVX-512, AVX2 and the baseline, one set chosen at start (kernelIsa).
 #include "Solver/Zelmar_PKesto/supernode_kernels.h"
 
@@ -32,10 +33,20 @@ LK_INLINE const double* col(const double* front, const int64_t* tab, int32_t l, 
   return front + (tab[l - 1] - 1) + off;
 }
 
-// Source columns are summed in groups of kSumCols on one grid (1..32, 33..64, ...): per entry
-// each group's products from 0, then the group's sum added to the entry, groups in order.
-// A long update so rounds like a blocked product rather than one running sum.
-constexpr int32_t kSumCols = 32;
+// Source columns are summed in groups: per entry each group's products from 0, then the
+// group's sum added to the entry, groups in order, so a long update rounds like a blocked
+// product rather than one running sum. The groups of an entry in pivot column c: the blocks
+// of kSumBlock columns (1..128, 129..256, ...) before c's own block, then the columns of that
+// block before c in groups of kSumCols (the panels' width); an entry of a contribution block
+// takes blocks of kSumBlock throughout. coarseEnd: the columns 1..coarseEnd in blocks.
+constexpr int32_t kSumCols = 32, kSumBlock = 128;
+constexpr int32_t kAllCoarse = std::numeric_limits<int32_t>::max();
+LK_INLINE int32_t blockStart(int32_t c) { return (c - 1) / kSumBlock * kSumBlock; }
+// The end of the group whose columns start after g0.
+LK_INLINE int32_t groupEnd(int32_t g0, int32_t coarseEnd) {
+  return g0 < coarseEnd ? std::min(coarseEnd, (g0 / kSumBlock + 1) * kSumBlock)
+                        : (g0 / kSumCols + 1) * kSumCols;
+}
 
 // One sweep of K columns l0 + 1 .. l0 + K over len positions from off + 1 into the sums of a
 // group: x starts from 0 (First) or from sum[i], subtracts the columns in column order, and
@@ -79,14 +90,14 @@ LK_INLINE void sweepLead(int32_t lead, int64_t len, int64_t off, int32_t l0, con
 
 // target(off+1 .. off+len) -= sum_{l=1..k} column l (same positions) * T(l);
 // with clear the target is set to 0 first.
-// Columns lfirst + 1 .. lfirst + k (T indexed by the column number), in the groups of
-// kSumCols columns: per group and entry the columns' products subtracted from 0 in column
+// Columns lfirst + 1 .. lfirst + k (T indexed by the column number), in the groups of the
+// grids (coarseEnd): per group and entry the columns' products subtracted from 0 in column
 // order, then that sum added to the entry. A group's columns first gk mod 8 at once (8 when
 // that is 0), then eight at a time; a group of one sweep adds its sum at once, a longer one
 // keeps its sums for kSumRows positions at a time on the stack.
 LK_INLINE void updateRangeBody(int64_t len, int64_t off, int32_t k, const double* front,
                                const int64_t* tab, const double* t, double* target, bool clear,
-                               int32_t lfirst) {
+                               int32_t lfirst, int32_t coarseEnd) {
   if (len <= 0) return;
   double* __restrict tg = target + off;
   if (clear)
@@ -95,7 +106,7 @@ LK_INLINE void updateRangeBody(int64_t len, int64_t off, int32_t k, const double
   constexpr int64_t kSumRows = 256;
   alignas(64) double sum[kSumRows];
   for (int32_t g0 = lfirst; g0 < lfirst + k;) {
-    const int32_t g1 = std::min(lfirst + k, (g0 / kSumCols + 1) * kSumCols);
+    const int32_t g1 = std::min(lfirst + k, groupEnd(g0, coarseEnd));
     const int32_t gk = g1 - g0;
     const int32_t lead = gk % 8 == 0 ? 8 : gk % 8;
     if (gk == lead) {
@@ -272,17 +283,18 @@ LK_INLINE void wideProducts(int32_t kc, const double* pa, const double* pb, v4 (
 
 // The tile's MR rows of the NR target columns tg[0..NR-1] minus kc source columns: the
 // MR values of source column q at pa[MR q ..], its T of target column t at
-// pb[Rep (NR q + t)] (Rep copies); the first column begins a group of kSumCols. With fresh
-// the targets start from 0. Per entry and group: s = 0, s -= A(q) * T(q) for the group's q
-// in order, x = x + s.
+// pb[Rep (NR q + t)] (Rep copies); the columns l0 + 1 .. l0 + kc, l0 the start of a group.
+// With fresh the targets start from 0. Per entry and group: s = 0, s -= A(q) * T(q) for the
+// group's q in order, x = x + s.
 template <class S>
 LK_INLINE void tileKernel(int32_t kc, const double* __restrict pa, const double* __restrict pb,
-                          double* const* tg, bool fresh) {
+                          double* const* tg, bool fresh, int32_t l0, int32_t coarseEnd) {
   using VT = typename Lanes<S::kL>::type;
   constexpr int L = S::kL, MV = S::kMV, MR = S::kMR, NR = S::kNR, Rep = S::kRep;
   static_assert(S::kRep == 1 || (L == 2 && MV == 2 && NR == 6 && S::kRep == 2));
-  for (int32_t q0 = 0; q0 < kc; q0 += kSumCols) {
-    const int32_t gk = std::min(kSumCols, kc - q0);
+  for (int32_t q0 = 0, q1; q0 < kc; q0 = q1) {
+    q1 = std::min(kc, groupEnd(l0 + q0, coarseEnd) - l0);
+    const int32_t gk = q1 - q0;
     const double* ga = pa + (int64_t)MR * q0;
     const double* gb = pb + (int64_t)Rep * NR * q0;
     VT acc[NR][MV];
@@ -356,9 +368,10 @@ PackBuffers packBuffers(size_t rows, size_t cols) {
 // down its packed rows (L2) and T values (L1). Tiles at the edges of the triangle (or of
 // the column range) run on a copy of their entries, with zero rows and columns beside
 // them, and only the entries that exist are written back. With clear the targets start
-// from 0 at the first pass (a contribution block), else from their values. lBegin is a
-// multiple of kSumCols (kChunk is one too), so the passes and tiles sum the groups of the
-// grid. Per target entry the operations are those of the column-by-column form (start,
+// from 0 at the first pass (a contribution block), else from their values. The source
+// columns 1..coarseEnd are summed in blocks of kSumBlock, those after in groups of kSumCols;
+// lBegin starts a group (kChunk is a multiple of kSumBlock), so the passes and tiles sum the
+// groups of the grids. Per target entry the operations are those of the column-by-column form (start,
 // then per group of kSumCols columns their sum from 0 in column order added), so every set,
 // tile and blocking gives the same bits. Returns last + 1, or first when there are no
 // source columns.
@@ -366,10 +379,10 @@ template <class S>
 LK_INLINE int32_t groupsBody(int32_t first, int32_t last, int32_t n, int32_t lBegin, int32_t k,
                              const double* front, const int64_t* tab, double* cb,
                              const double* d, int64_t base, bool clear, int64_t pLo,
-                             int64_t pHi) {
+                             int64_t pHi, int32_t coarseEnd) {
   constexpr int MR = S::kMR, NR = S::kNR, Rep = S::kRep;
   constexpr int kChunk = S::kChunk, kPanelRows = S::kPanelRows, kPanelCols = S::kPanelCols;
-  static_assert(kPanelRows % MR == 0 && kPanelCols % NR == 0 && kChunk % kSumCols == 0);
+  static_assert(kPanelRows % MR == 0 && kPanelCols % NR == 0 && kChunk % kSumBlock == 0);
   if (k <= lBegin || last < first) return first;
   const PackBuffers buf =
       packBuffers((size_t)kPanelRows * kChunk, (size_t)kPanelCols * kChunk * Rep);
@@ -448,7 +461,7 @@ LK_INLINE int32_t groupsBody(int32_t first, int32_t last, int32_t n, int32_t lBe
             if (r + MR <= fullEnd) {
               double* tg[NR];
               for (int t = 0; t < NR; ++t) tg[t] = colp[t] + r;
-              tileKernel<S>(kc, pa, pb, tg, fresh);
+              tileKernel<S>(kc, pa, pb, tg, fresh, l0, coarseEnd);
               continue;
             }
             alignas(64) double tmp[NR * MR];
@@ -459,7 +472,7 @@ LK_INLINE int32_t groupsBody(int32_t first, int32_t last, int32_t n, int32_t lBe
               len[t] = t < nc ? std::clamp<int64_t>(std::min(p1, end(t)) - r, 0, MR) : 0;
               for (int64_t i = 0; i < MR; ++i) tg[t][i] = i < len[t] && !fresh ? colp[t][r + i] : 0.0;
             }
-            tileKernel<S>(kc, pa, pb, tg, false);
+            tileKernel<S>(kc, pa, pb, tg, false, l0, coarseEnd);
             for (int t = 0; t < nc; ++t)
               for (int64_t i = 0; i < len[t]; ++i) colp[t][r + i] = tg[t][i];
           }
@@ -477,21 +490,24 @@ LK_INLINE int32_t formGroupsBody(int32_t first, int32_t last, int32_t n, int32_t
                                  const double* front, const int64_t* tab, double* cb,
                                  const double* d, int64_t base, bool clear) {
   return groupsBody<S>(first, last, n, 0, npiv, front, tab, cb, d, base, clear, 0,
-                       std::numeric_limits<int64_t>::max());
+                       std::numeric_limits<int64_t>::max(), kAllCoarse);
 }
 template <class S>
 LK_INLINE int32_t rangeGroupsBody(int32_t first, int32_t last, int32_t n, int32_t lBegin,
                                   int32_t k, double* front, const int64_t* tab, const double* d,
                                   int64_t pLo, int64_t pHi) {
-  return groupsBody<S>(first, last, n, lBegin, k, front, tab, front, d, 1, false, pLo, pHi);
+  // Pivot targets: the blocks before the first target's own block (the targets share that
+  // block, or the sources all lie before it).
+  return groupsBody<S>(first, last, n, lBegin, k, front, tab, front, d, 1, false, pLo, pHi,
+                       blockStart(first));
 }
 
 // The variants: each compiles the bodies for its instruction set and tile.
 #define LK_SWEEPS(NAME, ATTR)                                                                 \
   ATTR void updateRange##NAME(int64_t len, int64_t off, int32_t k, const double* front,       \
                               const int64_t* tab, const double* t, double* target, bool clear, \
-                              int32_t lfirst) {                                               \
-    updateRangeBody(len, off, k, front, tab, t, target, clear, lfirst);                       \
+                              int32_t lfirst, int32_t coarseEnd) {                            \
+    updateRangeBody(len, off, k, front, tab, t, target, clear, lfirst, coarseEnd);            \
   }
 #define LK_VARIANT(NAME, ATTR, W)                                                             \
   ATTR int32_t formGroups##NAME(int32_t first, int32_t last, int32_t n, int32_t npiv,         \
@@ -540,10 +556,11 @@ inline const KernelSet* kern() {
   return &kSets[k < kSetCount ? k : 0];
 }
 
+// Targets in pivot column c: coarseEnd = blockStart(c); of a contribution block: kAllCoarse.
 inline void updateRange(int64_t len, int64_t off, int32_t k, const double* front,
                         const int64_t* tab, const double* t, double* target, bool clear,
-                        int32_t lfirst = 0) {
-  kern()->updateRange(len, off, k, front, tab, t, target, clear, lfirst);
+                        int32_t lfirst, int32_t coarseEnd) {
+  kern()->updateRange(len, off, k, front, tab, t, target, clear, lfirst, coarseEnd);
 }
 inline int32_t formGroups(int32_t first, int32_t last, int32_t n, int32_t npiv,
                           const double* front, const int64_t* tab, double* cb, const double* d,
@@ -564,7 +581,7 @@ void formColumns(int32_t first, int32_t last, int32_t n, int32_t npiv, const dou
   for (int32_t c = formGroups(first, last, n, npiv, front, tab, cb, d, base, true); c <= last; ++c) {
     rowVector(n, c, 0, npiv, front, tab, d, t);
     double* target = cb + (tab[c - 1] - base);
-    updateRange((int64_t)n - c + 1, 0, npiv, front, tab, t, target, true);
+    updateRange((int64_t)n - c + 1, 0, npiv, front, tab, t, target, true, 0, kAllCoarse);
   }
 }
 
@@ -649,7 +666,7 @@ void lkldsq(int32_t n, int32_t npiv, double* front, const int64_t* tab, double* 
         const int64_t len = (int64_t)n - j + 1;
         const int64_t p = (int64_t)n - j;
         for (int32_t l = s0; l < j; ++l) t[l - 1] = d[l - 1] * front[tab[l - 1] - 1 + p];
-        updateRange(len, 0, j - s0, front, tab, t, cj, false, s0 - 1);
+        updateRange(len, 0, j - s0, front, tab, t, cj, false, s0 - 1, blockStart(j));
         const double dj = cj[len - 1];
         d[j - 1] = dj;
         if (badPivot(dj)) {
@@ -762,7 +779,8 @@ void lkpnpt(int32_t n, int32_t j0, int32_t j1, double* front, const int64_t* tab
     const int64_t e = std::min<int64_t>(pEnd, (int64_t)n - c + 1);
     if (e <= pa) continue;
     rowVector(n, c, l0, l1, front, tab, d, t);
-    updateRange(e - pa, pa, l1 - l0, front, tab, t, front + (tab[c - 1] - 1), false, l0);
+    updateRange(e - pa, pa, l1 - l0, front, tab, t, front + (tab[c - 1] - 1), false, l0,
+                blockStart(c));
   }
 }
 
@@ -773,7 +791,7 @@ int32_t lkpntr(int32_t n, int32_t j0, int32_t j1, double* front, const int64_t* 
     double* cj = front + (tab[j - 1] - 1);
     const int64_t p = (int64_t)n - j;
     for (int32_t l = j0; l < j; ++l) t[l - 1] = d[l - 1] * front[tab[l - 1] - 1 + p];
-    updateRange(j1 - j + 1, rect, j - j0, front, tab, t, cj, false, j0 - 1);
+    updateRange(j1 - j + 1, rect, j - j0, front, tab, t, cj, false, j0 - 1, blockStart(j));
     const double dj = cj[p];
     d[j - 1] = dj;
     if (badPivot(dj)) return -1;
@@ -798,7 +816,7 @@ void lkpnsc(int32_t n, int32_t j0, int32_t j1, double* front, const int64_t* tab
         double* cj = front + (tab[j - 1] - 1);
         const int64_t p = (int64_t)n - j;
         for (int32_t l = s0; l < j; ++l) t[l - 1] = d[l - 1] * front[tab[l - 1] - 1 + p];
-        updateRange(q1 - q0, q0, j - s0, front, tab, t, cj, false, s0 - 1);
+        updateRange(q1 - q0, q0, j - s0, front, tab, t, cj, false, s0 - 1, blockStart(j));
         const double r = 1.0 / d[j - 1];
         for (int64_t i = q0; i < q1; ++i) cj[i] *= r;
       }
@@ -808,18 +826,18 @@ void lkpnsc(int32_t n, int32_t j0, int32_t j1, double* front, const int64_t* tab
 
 void lkupcl(int64_t r, int32_t k, const double* front, const int64_t* tab, const double* t,
             double* target) {
-  updateRange(r, 0, k, front, tab, t, target, false);
+  updateRange(r, 0, k, front, tab, t, target, false, 0, kAllCoarse);
 }
 
 void lkupcb(int64_t r, int32_t k, const double* front, const int64_t* tab, const double* t,
             double* target) {
-  updateRange(r, 0, k, front, tab, t, target, true);
+  updateRange(r, 0, k, front, tab, t, target, true, 0, kAllCoarse);
 }
 
 void lkupsg(int64_t collen, int32_t k, const double* front, const int64_t* tab,
             const double* t, double* target, int64_t a, int64_t b) {
   if (b < a) return;
-  updateRange(b - a + 1, a - 1, k, front, tab, t, target, false);
+  updateRange(b - a + 1, a - 1, k, front, tab, t, target, false, 0, kAllCoarse);
 }
 
 }  // namespace kovran::lk

@@ -19,12 +19,14 @@
 //
 // Rounding: every entry of L, D and of a contribution block is formed by the same
 // sequence of operations in every kernel, whatever the blocking, the column ranges or the
-// team size: the start value, then for each group of 32 columns (1..32, 33..64, ...) in
-// turn s = 0, s -= column l times T(l) for the group's l in order, x = x + s; then the
-// scaling. So lkldsq and lkldlp (any w) give the same factor bit for bit, and lkcbup
-// equals any split into lkcbpt ranges. Every call's first column starts a group (panels,
-// blocks and the parts of lkpnpt are multiples of 32 columns); the groups keep long sums
-// from growing one rounding per column.
+// team size: the start value, then for each group of columns in turn s = 0, s -= column l
+// times T(l) for the group's l in order, x = x + s; then the scaling. The groups of an entry
+// in pivot column c are the blocks of 128 columns (1..128, 129..256, ...) before c's block,
+// then the columns of c's block before c in groups of 32; of a contribution entry, blocks of
+// 128. So lkldsq and lkldlp (any w) give the same factor bit for bit, and lkcbup equals any
+// split into lkcbpt ranges. Every call's columns start at a group's start (panels are 32 or
+// 256 columns, blocks 128, the parts of lkpnpt split at a multiple of 128); the groups keep
+// long sums from growing one rounding per column.
 //
 // All pointers point at the first element (position 1). D and T are the calling
 // thread's scratch (npiv values each); the packed updates use a few KB of stack and a
@@ -101,8 +103,8 @@ void lkldlp(int32_t n, int32_t npiv, int64_t factorLen, double* front, const int
 //           columns before each column, scaled.
 // Calls of lkpnup (and of lkpnsc) for disjoint position ranges may run on several threads
 // at once (d read-only, t their own). lkpnpt is the part of lkpnup by the columns
-// l0 + 1 .. l1 only (l1 <= j0 - 1, l0 a multiple of 32): the parts 0..m and m..j0 - 1 in
-// turn give what lkpnup gives (m a multiple of 32), so the columns before m can be subtracted before those after it are final.
+// l0 + 1 .. l1 only (l1 <= j0 - 1): the parts 0..m and m..j0 - 1 in turn give what lkpnup
+// gives (m a multiple of 128), so the columns before m can be subtracted before those after it are final.
 void lkpnup(int32_t n, int32_t j0, int32_t j1, double* front, const int64_t* tab, const double* d,
             double* t, int64_t pa, int64_t pb);
 void lkpnpt(int32_t n, int32_t j0, int32_t j1, double* front, const int64_t* tab, const double* d,

@@ -642,14 +642,17 @@ namespace {
 struct ColumnForm {
   std::vector<double> front, d, cb;
 };
-// Column l's products subtracted from an entry x in the kernels' groups of 32 columns
-// (1..32, 33..64, ...): per group s = 0, s -= products in column order, x = x + s.
+// The products of columns 1..k subtracted from an entry x in the kernels' groups: blocks of
+// 128 columns (1..128, 129..256, ...) up to coarseEnd, groups of 32 after it; per group
+// s = 0, s -= products in column order, x = x + s.
 template <class Product>
-double groupedUpdate(double x, int k, Product product) {
-  for (int g0 = 1; g0 <= k; g0 += 32) {
+double groupedUpdate(double x, int k, int coarseEnd, Product product) {
+  for (int g0 = 0; g0 < k;) {
+    const int g1 = std::min(k, g0 < coarseEnd ? std::min(coarseEnd, g0 + 128) : g0 + 32);
     double s = 0.0;
-    for (int l = g0; l <= std::min(k, g0 + 31); ++l) s -= product(l);
+    for (int l = g0 + 1; l <= g1; ++l) s -= product(l);
     x = x + s;
+    g0 = g1;
   }
   return x;
 }
@@ -661,7 +664,7 @@ ColumnForm columnForm(std::vector<double> f, int n, int npiv) {
     double* cj = colp(j);
     const int len = n - j + 1;
     for (int p = 0; p < len; ++p)
-      cj[p] = groupedUpdate(cj[p], j - 1, [&](int l) { return colp(l)[p] * (d[l - 1] * colp(l)[n - j]); });
+      cj[p] = groupedUpdate(cj[p], j - 1, (j - 1) / 128 * 128, [&](int l) { return colp(l)[p] * (d[l - 1] * colp(l)[n - j]); });
     d[j - 1] = cj[len - 1];
     const double r = 1.0 / d[j - 1];
     for (int p = 0; p < len - 1; ++p) cj[p] *= r;
@@ -671,7 +674,7 @@ ColumnForm columnForm(std::vector<double> f, int n, int npiv) {
   for (int c = npiv + 1; c <= n; ++c) {
     double* tg = cb.data() + (tab[c - 1] - tab[npiv]);
     for (int p = 0; p <= n - c; ++p)
-      tg[p] = groupedUpdate(0.0, npiv, [&](int l) { return colp(l)[p] * (d[l - 1] * colp(l)[n - c]); });
+      tg[p] = groupedUpdate(0.0, npiv, npiv, [&](int l) { return colp(l)[p] * (d[l - 1] * colp(l)[n - c]); });
   }
   return {std::move(f), std::move(d), std::move(cb)};
 }
@@ -804,14 +807,15 @@ TEST(SupernodeKernels, PanelUpdateInTwoPartsEqualsWholeUpdate) {
     const auto tab = tabOf(n);
     const SeqFactor seq = sequentialFactor(f0, n, npiv);
     ASSERT_EQ(seq.ierr, 0);
-    // Splits at multiples of 32, where the kernels' groups of columns start; -1: before the
-    // previous panel.
-    for (int split : {0, 32, 96, 256, 288, -1}) {
+    // Splits at multiples of 128, where the kernels' blocks of summed columns start; -1: the
+    // block start before the previous panel.
+    for (int split : {0, 128, 256, 384, -1}) {
       auto f = f0;
       std::vector<double> d(npiv), t(n);
       for (int j0 = 1; j0 <= npiv; j0 += panel) {
         const int j1 = std::min(npiv, j0 + panel - 1);
-        const int mid = std::clamp(split < 0 ? j0 - 1 - panel : split, 0, j0 - 1);
+        const int prev = std::max(0, j0 - 1 - panel) / 128 * 128;
+        const int mid = std::clamp(split < 0 ? prev : split, 0, (j0 - 1) / 128 * 128);
         for (int64_t pa = 0; pa < n - j0 + 1; pa += 13) {
           const int64_t pb = std::min<int64_t>(n - j0 + 1, pa + 13);
           lkpnpt(n, j0, j1, f.data(), tab.data(), d.data(), t.data(), pa, pb, 0, mid);
