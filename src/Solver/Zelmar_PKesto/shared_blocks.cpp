@@ -24,7 +24,7 @@ struct Sizes {
   int32_t panel = 256;        // pivot columns per panel (a piece packs the rows of the columns
                               // before the panel once per panel and uses each for the panel's
                               // columns: wide panels pack less per flop); a multiple of
-                              // 128, the kernels' blocks of summed columns
+                              // 32, the kernels' groups of summed columns
   int64_t addEntries = 1 << 20;   // child entries of an extend-add from which it is shared
   int64_t addPiece = 1 << 18;     // and at least per piece
 };
@@ -200,8 +200,9 @@ int32_t factorPivots(const FactorArrays& a, FactorShared& sh, FactorThread& me, 
       const int32_t j1 = std::min(npiv, j0 + width - 1), seq = (j0 - 1) / width + 1;
       const int64_t rect = (int64_t)n - j1, units = (rect + unit - 1) / unit;
       const int64_t g = std::clamp<int64_t>((units + 2 * a.nt - 1) / (2 * a.nt), 1, maxUnits);
-      // The columns before the previous panel of the job (all when it is the first).
-      const int32_t lmid = j0 == first ? j0 - 1 : j0 - 1 - width;
+      // The columns before the previous panel of the job (all when it is the first), to the
+      // start of a group of summed columns.
+      const int32_t lmid = j0 == first ? j0 - 1 : lkgrst(j0, j0 - 1 - width);
       tasks.push_back({j0, j1, seq, lmid, true, 0, 0});
       for (int64_t u1 = units; u1 > 0; u1 -= g) {
         const int64_t u0 = std::max<int64_t>(0, u1 - g);

@@ -621,6 +621,11 @@ PivotReport setPivotReport(PivotReport report) {
   return g_report.exchange(report ? report : stderrReport);
 }
 
+int32_t lkgrst(int32_t c, int32_t l) {
+  const int32_t g = l < blockStart(c) ? kSumBlock : kSumCols;
+  return l / g * g;
+}
+
 void lkbtab(int32_t n, int64_t* tab) {
   if (n <= 0) return;
   tab[0] = 1;

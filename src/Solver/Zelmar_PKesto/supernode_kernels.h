@@ -25,7 +25,7 @@
 // then the columns of c's block before c in groups of 32; of a contribution entry, blocks of
 // 128. So lkldsq and lkldlp (any w) give the same factor bit for bit, and lkcbup equals any
 // split into lkcbpt ranges. Every call's columns start at a group's start (panels are 32 or
-// 256 columns, blocks 128, the parts of lkpnpt split at a multiple of 128); the groups keep
+// 256 columns, blocks 128, the parts of lkpnpt split at a group's start); the groups keep
 // long sums from growing one rounding per column.
 //
 // All pointers point at the first element (position 1). D and T are the calling
@@ -104,7 +104,7 @@ void lkldlp(int32_t n, int32_t npiv, int64_t factorLen, double* front, const int
 // Calls of lkpnup (and of lkpnsc) for disjoint position ranges may run on several threads
 // at once (d read-only, t their own). lkpnpt is the part of lkpnup by the columns
 // l0 + 1 .. l1 only (l1 <= j0 - 1): the parts 0..m and m..j0 - 1 in turn give what lkpnup
-// gives (m a multiple of 128), so the columns before m can be subtracted before those after it are final.
+// gives (m = lkgrst(j0, m)), so the columns before m can be subtracted before those after it are final.
 void lkpnup(int32_t n, int32_t j0, int32_t j1, double* front, const int64_t* tab, const double* d,
             double* t, int64_t pa, int64_t pb);
 void lkpnpt(int32_t n, int32_t j0, int32_t j1, double* front, const int64_t* tab, const double* d,
@@ -113,6 +113,10 @@ int32_t lkpntr(int32_t n, int32_t j0, int32_t j1, double* front, const int64_t* 
                double* t);
 void lkpnsc(int32_t n, int32_t j0, int32_t j1, double* front, const int64_t* tab, const double* d,
             double* t, int64_t pa, int64_t pb);
+
+// The start of the group of summed columns that column l + 1 belongs to for the entries of
+// pivot column c (l < c): l rounded down to the groups of c (see Rounding).
+int32_t lkgrst(int32_t c, int32_t l);
 
 // target(1..r) -= sum_{l=1..k} column l (1..r) * T(l)
 void lkupcl(int64_t r, int32_t k, const double* front, const int64_t* tab, const double* t,

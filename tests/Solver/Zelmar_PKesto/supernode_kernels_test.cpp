@@ -807,15 +807,14 @@ TEST(SupernodeKernels, PanelUpdateInTwoPartsEqualsWholeUpdate) {
     const auto tab = tabOf(n);
     const SeqFactor seq = sequentialFactor(f0, n, npiv);
     ASSERT_EQ(seq.ierr, 0);
-    // Splits at multiples of 128, where the kernels' blocks of summed columns start; -1: the
-    // block start before the previous panel.
-    for (int split : {0, 128, 256, 384, -1}) {
+    // Splits at the start of a group of summed columns (lkgrst); -1: before the previous
+    // panel.
+    for (int split : {0, 1, 37, 256, 300, -1}) {
       auto f = f0;
       std::vector<double> d(npiv), t(n);
       for (int j0 = 1; j0 <= npiv; j0 += panel) {
         const int j1 = std::min(npiv, j0 + panel - 1);
-        const int prev = std::max(0, j0 - 1 - panel) / 128 * 128;
-        const int mid = std::clamp(split < 0 ? prev : split, 0, (j0 - 1) / 128 * 128);
+        const int mid = lkgrst(j0, std::clamp(split < 0 ? j0 - 1 - panel : split, 0, j0 - 1));
         for (int64_t pa = 0; pa < n - j0 + 1; pa += 13) {
           const int64_t pb = std::min<int64_t>(n - j0 + 1, pa + 13);
           lkpnpt(n, j0, j1, f.data(), tab.data(), d.data(), t.data(), pa, pb, 0, mid);
