@@ -23,8 +23,9 @@ struct Sizes {
   double pieceFlops = 2.0e6;  // panel rows times columns below which the owner works alone
   int32_t panel = 256;        // pivot columns per panel (a piece packs the rows of the columns
                               // before the panel once per panel and uses each for the panel's
-                              // columns: wide panels pack less per flop); a multiple of
-                              // 32, the kernels' groups of summed columns
+                              // columns: wide panels pack less per flop); 32 or a
+                              // multiple of 128, so that a panel starts a group of summed
+                              // columns for each of its columns
   int64_t addEntries = 1 << 20;   // child entries of an extend-add from which it is shared
   int64_t addPiece = 1 << 18;     // and at least per piece
 };

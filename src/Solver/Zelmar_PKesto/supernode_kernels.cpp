@@ -371,9 +371,9 @@ PackBuffers packBuffers(size_t rows, size_t cols) {
 // from 0 at the first pass (a contribution block), else from their values. The source
 // columns 1..coarseEnd are summed in blocks of kSumBlock, those after in groups of kSumCols;
 // lBegin starts a group (kChunk is a multiple of kSumBlock), so the passes and tiles sum the
-// groups of the grids. Per target entry the operations are those of the column-by-column form (start,
-// then per group of kSumCols columns their sum from 0 in column order added), so every set,
-// tile and blocking gives the same bits. Returns last + 1, or first when there are no
+// groups of the grids. Per target entry the operations are those of the column-by-column
+// form (start, then per group its sum from 0 in column order added), so every set, tile and
+// blocking gives the same bits. Returns last + 1, or first when there are no
 // source columns.
 template <class S>
 LK_INLINE int32_t groupsBody(int32_t first, int32_t last, int32_t n, int32_t lBegin, int32_t k,
