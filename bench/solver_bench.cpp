@@ -36,7 +36,9 @@
 //                         then the rate of all N together
 //     --alternate R       own (and CHOLMOD when named in --solvers): refactorisations of the
 //                         same values in turn, R rounds, all in one process; per entry the
-//                         median seconds and its ratio to the first entry round by round
+//                         median seconds and its ratio to the first entry round by round;
+//                         dgemm in --solvers adds OpenBLAS's DGEMM of order 4000 as the
+//                         seconds of the case's flops at its rate of that round
 //     --sets a,b          with --alternate: the own solver once per kernel set (avx2,
 //                         narrow, avx512, baseline), each checked for the first set's bits
 //   layer: the vendor-solver layer of the solver interface (its own METPAR ordering,
@@ -816,7 +818,7 @@ void mappingReport(const std::string& name, const test::UpperCsr& m, const std::
 // not. One line per entry: median seconds, median and range of its ratio, GFLOP/s of the
 // median; the own sets must give the factor's bits of the first, else the line says so.
 void alternateReport(const std::string& name, System& s, const Ordering& ord, int32_t nt, int32_t rounds,
-                     const std::vector<std::string>& sets, bool withCholmod) {
+                     const std::vector<std::string>& sets, bool withCholmod, bool withDgemm) {
   struct Entry {
     std::string label;
     std::function<double()> refactor;
@@ -885,9 +887,30 @@ void alternateReport(const std::string& name, System& s, const Ordering& ord, in
                          {}, true});
   }
 #else
-  (void)ord;
   (void)withCholmod;
 #endif
+  // OpenBLAS's DGEMM of order 4000 on nt threads, as the seconds the case's flops would
+  // take at its rate: its ratio to the own entry is the own rate's share of the dense rate.
+  using Dgemm = void (*)(int, int, int, int, int, int, double, const double*, int, const double*, int,
+                         double, double*, int);
+  const auto dgemm = withDgemm ? (Dgemm)dlsym(RTLD_DEFAULT, "cblas_dgemm") : nullptr;
+  constexpr int kDgemm = 4000;
+  std::vector<double> da, db, dc;
+  if (withDgemm && dgemm == nullptr) std::printf("alternate,%s,%d,no cblas_dgemm linked\n", name.c_str(), nt);
+  if (dgemm != nullptr) {
+    da.assign((size_t)kDgemm * kDgemm, 0.5);
+    db.assign((size_t)kDgemm * kDgemm, 0.25);
+    dc.assign((size_t)kDgemm * kDgemm, 0.0);
+    entries.push_back({"dgemm4000",
+                       [&]() {
+                         setPeerThreads(nt);
+                         const double t0 = now();
+                         dgemm(102, 111, 111, kDgemm, kDgemm, kDgemm, -1.0, da.data(), kDgemm, db.data(),
+                               kDgemm, 1.0, dc.data(), kDgemm);
+                         return (now() - t0) * ord.flops / (2.0 * kDgemm * kDgemm * (double)kDgemm);
+                       },
+                       {}, true});
+  }
   const size_t m = entries.size();
   for (int32_t r = 0; r < rounds && m > 0; ++r)
     for (size_t k = 0; k < m; ++k) {
@@ -1051,7 +1074,8 @@ int main(int argc, char** argv) {
       const Ordering ord = commonOrdering(c.sys);
       for (int32_t nt : threads)
         alternateReport(c.name, c.sys, ord, nt, alternateRounds, kernelSets,
-                        solvers.find("cholmod") != std::string::npos);
+                        solvers.find("cholmod") != std::string::npos,
+                        solvers.find("dgemm") != std::string::npos);
     }
     return 0;
   }

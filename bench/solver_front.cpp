@@ -5,9 +5,13 @@
 // thread count, minimum over the repetitions. The front and the block lie in the solver's
 // own memory (solverAllocate: huge pages where the system gives them), as in the solver.
 //
-//   bench_solver_front [--front N:NPIV[,N:NPIV...]] [--threads 1,8] [--reps 3]
+//   bench_solver_front [--front N:NPIV[,N:NPIV...]] [--threads 1,8] [--reps 3] [--dgemm N]
 // Default fronts: the root and the largest fronts below it of the 311k cube
 // (9588:9588, 10152:3525, 8634:1725).
+//
+// --dgemm N: each repetition of a front is followed by OpenBLAS's DGEMM of order N on as
+// many threads, so the kernels' rate is set against the machine's dense rate of the same
+// seconds (the host's speed drifts); a row per pair, then the best of each.
 #include <omp.h>
 
 #include <algorithm>
@@ -15,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +30,14 @@
 #include "single_front.h"
 
 using namespace kovran::lk;
+
+#ifdef KOVRAN_BENCH_OPENBLAS
+extern "C" {
+void cblas_dgemm(int order, int transa, int transb, int m, int n, int k, double alpha,
+                 const double* a, int lda, const double* b, int ldb, double beta, double* c, int ldc);
+void openblas_set_num_threads(int n);
+}
+#endif
 
 namespace {
 
@@ -95,12 +108,64 @@ Times run(int32_t n, int32_t npiv, int32_t nt, double* front, const std::vector<
   return t;
 }
 
+// Each front and DGEMM of order nd in turn, on nt threads each; seconds of each pair and
+// the rates.
+int alternate(const std::vector<std::pair<int32_t, int32_t>>& fronts, const std::vector<int>& threads,
+              int nd, int reps) {
+#ifndef KOVRAN_BENCH_OPENBLAS
+  (void)fronts, (void)threads, (void)nd, (void)reps;
+  std::fprintf(stderr, "bench_solver_front: built without OpenBLAS, no --dgemm\n");
+  return 1;
+#else
+  std::vector<double> a((size_t)nd * nd), b((size_t)nd * nd), c((size_t)nd * nd, 0.0);
+  std::mt19937 g(5);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  for (double& x : a) x = u(g);
+  for (double& x : b) x = u(g);
+  const double dgemmFlops = 2.0 * nd * nd * (double)nd;
+  std::printf("n,npiv,threads,rep,front_s,front_gflops,dgemm_s,dgemm_gflops,share\n");
+  for (auto [n, npiv] : fronts) {
+    std::vector<int64_t> tab(n);
+    lkbtab(n, tab.data());
+    std::vector<double> start((size_t)tab[n - 1]);
+    kovran::bench::fillFront(start, tab, n);
+    const double m = (double)n - npiv;
+    const size_t cbLen = (size_t)(m * (m + 1) / 2) + 1;
+    SolverWords front(start.size()), cb(cbLen);
+    std::fill(cb.p, cb.p + cbLen, 0.0);
+    const kovran::bench::FrontWork flops = kovran::bench::frontFlops(n, npiv);
+    const double ff = flops.pivots + flops.block;
+    for (int nt : threads) {
+      openblas_set_num_threads(nt);
+      double bestFront = 1e30, bestDgemm = 1e30;
+      for (int r = 0; r < reps; ++r) {
+        const Times t = run(n, npiv, nt, front.p, start, cb.p);
+        const double tf = t.pivots + t.block;
+        const double t0 = now();
+        cblas_dgemm(102, 111, 111, nd, nd, nd, -1.0, a.data(), nd, b.data(), nd, 1.0, c.data(), nd);
+        const double td = now() - t0;
+        bestFront = std::min(bestFront, tf);
+        bestDgemm = std::min(bestDgemm, td);
+        std::printf("%d,%d,%d,%d,%.4f,%.2f,%.4f,%.2f,%.3f\n", n, npiv, nt, r + 1, tf, ff / tf * 1e-9,
+                    td, dgemmFlops / td * 1e-9, (ff / tf) / (dgemmFlops / td));
+        std::fflush(stdout);
+      }
+      std::printf("%d,%d,%d,best,%.4f,%.2f,%.4f,%.2f,%.3f\n", n, npiv, nt, bestFront,
+                  ff / bestFront * 1e-9, bestDgemm, dgemmFlops / bestDgemm * 1e-9,
+                  (ff / bestFront) / (dgemmFlops / bestDgemm));
+    }
+  }
+  return 0;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::pair<int32_t, int32_t>> fronts = {{9588, 9588}, {10152, 3525}, {8634, 1725}};
   std::vector<int> threads = {1, 8};
   int reps = 3;
+  int dgemmOrder = 0;
   for (int k = 1; k < argc; ++k) {
     const std::string a = argv[k];
     auto next = [&]() -> const char* { return k + 1 < argc ? argv[++k] : ""; };
@@ -117,9 +182,12 @@ int main(int argc, char** argv) {
       threads = intList(next());
     } else if (a == "--reps") {
       reps = std::max(1, std::atoi(next()));
+    } else if (a == "--dgemm") {
+      dgemmOrder = std::atoi(next());
     }
   }
   omp_set_dynamic(0);
+  if (dgemmOrder > 0) return alternate(fronts, threads, dgemmOrder, reps);
   std::printf("n,npiv,threads,pivots_s,block_s,pivot_gflops,block_gflops,gflops\n");
   for (auto [n, npiv] : fronts) {
     std::vector<int64_t> tab(n);
