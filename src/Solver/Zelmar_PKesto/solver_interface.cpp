@@ -211,6 +211,7 @@ void callSparse(int32_t mode) {
 }  // namespace
 
 void* const* vendorHandle() { return g_vendor.pt; }
+void releaseVendorAnalysis() { vendorRelease(); }
 bool lastCgConverged() { return runState().cgConverged; }
 
 bool factorisationValid() {

@@ -54,6 +54,8 @@ void GRADEL();
 //   whether the last CEGEPC call converged
 //   whether a factorisation of the current structure is held and usable
 void* const* vendorHandle();
+// Releases a held vendor analysis (phase -1); nothing when none is held.
+void releaseVendorAnalysis();
 bool lastCgConverged();
 bool factorisationValid();
 

@@ -56,6 +56,8 @@ class SolverInterface : public ::testing::Test {
   }
   void TearDown() override {
     vendor::setVendorCallHook(nullptr);
+    // The vendor's analysis outlives the run's state; the next test starts without one.
+    releaseVendorAnalysis();
     test::releaseSolver();
     KOMINI(0);
     setIstop(false);
