@@ -69,6 +69,29 @@ struct SolverWords {
   SolverWords& operator=(const SolverWords&) = delete;
 };
 
+// A front's starting values and the solver memory of the front and its block.
+std::vector<double> frontStart(int32_t n) {
+  std::vector<int64_t> tab(n);
+  lkbtab(n, tab.data());
+  std::vector<double> start((size_t)tab[n - 1]);
+  kovran::bench::fillFront(start, tab, n);
+  return start;
+}
+size_t blockWords(int32_t n, int32_t npiv) {
+  const double m = (double)n - npiv;
+  return (size_t)(m * (m + 1) / 2) + 1;
+}
+struct FrontCase {
+  std::vector<double> start;
+  SolverWords front, cb;
+  kovran::bench::FrontWork flops;
+  FrontCase(int32_t n, int32_t npiv)
+      : start(frontStart(n)), front(start.size()), cb(blockWords(n, npiv)),
+        flops(kovran::bench::frontFlops(n, npiv)) {
+    std::fill(cb.p, cb.p + blockWords(n, npiv), 0.0);
+  }
+};
+
 // The front on nt threads (nt = 1: the one-thread kernels).
 Times run(int32_t n, int32_t npiv, int32_t nt, double* front, const std::vector<double>& start,
           double* cb) {
@@ -125,21 +148,14 @@ int alternate(const std::vector<std::pair<int32_t, int32_t>>& fronts, const std:
   const double dgemmFlops = 2.0 * nd * nd * (double)nd;
   std::printf("n,npiv,threads,rep,front_s,front_gflops,dgemm_s,dgemm_gflops,share\n");
   for (auto [n, npiv] : fronts) {
-    std::vector<int64_t> tab(n);
-    lkbtab(n, tab.data());
-    std::vector<double> start((size_t)tab[n - 1]);
-    kovran::bench::fillFront(start, tab, n);
-    const double m = (double)n - npiv;
-    const size_t cbLen = (size_t)(m * (m + 1) / 2) + 1;
-    SolverWords front(start.size()), cb(cbLen);
-    std::fill(cb.p, cb.p + cbLen, 0.0);
-    const kovran::bench::FrontWork flops = kovran::bench::frontFlops(n, npiv);
+    FrontCase fc(n, npiv);
+    const kovran::bench::FrontWork& flops = fc.flops;
     const double ff = flops.pivots + flops.block;
     for (int nt : threads) {
       openblas_set_num_threads(nt);
       double bestFront = 1e30, bestDgemm = 1e30;
       for (int r = 0; r < reps; ++r) {
-        const Times t = run(n, npiv, nt, front.p, start, cb.p);
+        const Times t = run(n, npiv, nt, fc.front.p, fc.start, fc.cb.p);
         const double tf = t.pivots + t.block;
         const double t0 = now();
         cblas_dgemm(102, 111, 111, nd, nd, nd, -1.0, a.data(), nd, b.data(), nd, 1.0, c.data(), nd);
@@ -190,20 +206,13 @@ int main(int argc, char** argv) {
   if (dgemmOrder > 0) return alternate(fronts, threads, dgemmOrder, reps);
   std::printf("n,npiv,threads,pivots_s,block_s,pivot_gflops,block_gflops,gflops\n");
   for (auto [n, npiv] : fronts) {
-    std::vector<int64_t> tab(n);
-    lkbtab(n, tab.data());
-    std::vector<double> start((size_t)tab[n - 1]);
-    kovran::bench::fillFront(start, tab, n);
-    const double m = (double)n - npiv;
-    const size_t cbLen = (size_t)(m * (m + 1) / 2) + 1;
-    SolverWords front(start.size()), cb(cbLen);
-    std::fill(cb.p, cb.p + cbLen, 0.0);
-    const kovran::bench::FrontWork flops = kovran::bench::frontFlops(n, npiv);
+    FrontCase fc(n, npiv);
+    const kovran::bench::FrontWork& flops = fc.flops;
     const double fb = flops.block, fp = flops.pivots;
     for (int nt : threads) {
       Times best;
       for (int r = 0; r < reps; ++r) {
-        const Times t = run(n, npiv, nt, front.p, start, cb.p);
+        const Times t = run(n, npiv, nt, fc.front.p, fc.start, fc.cb.p);
         best.pivots = std::min(best.pivots, t.pivots);
         best.block = std::min(best.block, t.block);
       }
