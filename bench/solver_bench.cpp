@@ -74,6 +74,7 @@
 #include "Solver/Zelmar_PKesto/vendor_layer.h"
 #include "SystemArrays/solver_memory.h"
 #include "datamanagement/kernel_isa.h"
+#include "dense_reference.h"
 #include "single_front.h"
 
 #ifdef KOVRAN_BENCH_CHOLMOD
@@ -891,25 +892,18 @@ void alternateReport(const std::string& name, System& s, const Ordering& ord, in
 #endif
   // OpenBLAS's DGEMM of order 4000 on nt threads, as the seconds the case's flops would
   // take at its rate: its ratio to the own entry is the own rate's share of the dense rate.
-  using Dgemm = void (*)(int, int, int, int, int, int, double, const double*, int, const double*, int,
-                         double, double*, int);
-  const auto dgemm = withDgemm ? (Dgemm)dlsym(RTLD_DEFAULT, "cblas_dgemm") : nullptr;
-  constexpr int kDgemm = 4000;
-  std::vector<double> da, db, dc;
-  if (withDgemm && dgemm == nullptr) std::printf("alternate,%s,%d,no cblas_dgemm linked\n", name.c_str(), nt);
-  if (dgemm != nullptr) {
-    da.assign((size_t)kDgemm * kDgemm, 0.5);
-    db.assign((size_t)kDgemm * kDgemm, 0.25);
-    dc.assign((size_t)kDgemm * kDgemm, 0.0);
-    entries.push_back({"dgemm4000",
-                       [&]() {
-                         setPeerThreads(nt);
-                         const double t0 = now();
-                         dgemm(102, 111, 111, kDgemm, kDgemm, kDgemm, -1.0, da.data(), kDgemm, db.data(),
-                               kDgemm, 1.0, dc.data(), kDgemm);
-                         return (now() - t0) * ord.flops / (2.0 * kDgemm * kDgemm * (double)kDgemm);
-                       },
-                       {}, true});
+  std::unique_ptr<bench::DenseReference> dense;
+  if (withDgemm) {
+    dense = std::make_unique<bench::DenseReference>(4000);
+    if (dense->available())
+      entries.push_back({"dgemm4000",
+                         [&]() {
+                           setPeerThreads(nt);
+                           return dense->seconds(nt) * ord.flops / dense->flops();
+                         },
+                         {}, true});
+    else
+      std::printf("alternate,%s,%d,no cblas_dgemm linked\n", name.c_str(), nt);
   }
   const size_t m = entries.size();
   for (int32_t r = 0; r < rounds && m > 0; ++r)

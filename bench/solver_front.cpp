@@ -19,7 +19,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,17 +26,10 @@
 #include "Solver/Zelmar_PKesto/front_team.h"
 #include "Solver/Zelmar_PKesto/supernode_kernels.h"
 #include "SystemArrays/solver_memory.h"
+#include "dense_reference.h"
 #include "single_front.h"
 
 using namespace kovran::lk;
-
-#ifdef KOVRAN_BENCH_OPENBLAS
-extern "C" {
-void cblas_dgemm(int order, int transa, int transb, int m, int n, int k, double alpha,
-                 const double* a, int lda, const double* b, int ldb, double beta, double* c, int ldc);
-void openblas_set_num_threads(int n);
-}
-#endif
 
 namespace {
 
@@ -135,44 +127,33 @@ Times run(int32_t n, int32_t npiv, int32_t nt, double* front, const std::vector<
 // the rates.
 int alternate(const std::vector<std::pair<int32_t, int32_t>>& fronts, const std::vector<int>& threads,
               int nd, int reps) {
-#ifndef KOVRAN_BENCH_OPENBLAS
-  (void)fronts, (void)threads, (void)nd, (void)reps;
-  std::fprintf(stderr, "bench_solver_front: built without OpenBLAS, no --dgemm\n");
-  return 1;
-#else
-  std::vector<double> a((size_t)nd * nd), b((size_t)nd * nd), c((size_t)nd * nd, 0.0);
-  std::mt19937 g(5);
-  std::uniform_real_distribution<double> u(-1.0, 1.0);
-  for (double& x : a) x = u(g);
-  for (double& x : b) x = u(g);
-  const double dgemmFlops = 2.0 * nd * nd * (double)nd;
+  kovran::bench::DenseReference dense(nd);
+  if (!dense.available()) {
+    std::fprintf(stderr, "bench_solver_front: no OpenBLAS linked, no --dgemm\n");
+    return 1;
+  }
   std::printf("n,npiv,threads,rep,front_s,front_gflops,dgemm_s,dgemm_gflops,share\n");
   for (auto [n, npiv] : fronts) {
     FrontCase fc(n, npiv);
-    const kovran::bench::FrontWork& flops = fc.flops;
-    const double ff = flops.pivots + flops.block;
+    const double ff = fc.flops.pivots + fc.flops.block;
     for (int nt : threads) {
-      openblas_set_num_threads(nt);
       double bestFront = 1e30, bestDgemm = 1e30;
       for (int r = 0; r < reps; ++r) {
         const Times t = run(n, npiv, nt, fc.front.p, fc.start, fc.cb.p);
         const double tf = t.pivots + t.block;
-        const double t0 = now();
-        cblas_dgemm(102, 111, 111, nd, nd, nd, -1.0, a.data(), nd, b.data(), nd, 1.0, c.data(), nd);
-        const double td = now() - t0;
+        const double td = dense.seconds(nt);
         bestFront = std::min(bestFront, tf);
         bestDgemm = std::min(bestDgemm, td);
         std::printf("%d,%d,%d,%d,%.4f,%.2f,%.4f,%.2f,%.3f\n", n, npiv, nt, r + 1, tf, ff / tf * 1e-9,
-                    td, dgemmFlops / td * 1e-9, (ff / tf) / (dgemmFlops / td));
+                    td, dense.flops() / td * 1e-9, (ff / tf) / (dense.flops() / td));
         std::fflush(stdout);
       }
       std::printf("%d,%d,%d,best,%.4f,%.2f,%.4f,%.2f,%.3f\n", n, npiv, nt, bestFront,
-                  ff / bestFront * 1e-9, bestDgemm, dgemmFlops / bestDgemm * 1e-9,
-                  (ff / bestFront) / (dgemmFlops / bestDgemm));
+                  ff / bestFront * 1e-9, bestDgemm, dense.flops() / bestDgemm * 1e-9,
+                  (ff / bestFront) / (dense.flops() / bestDgemm));
     }
   }
   return 0;
-#endif
 }
 
 }  // namespace
@@ -207,8 +188,7 @@ int main(int argc, char** argv) {
   std::printf("n,npiv,threads,pivots_s,block_s,pivot_gflops,block_gflops,gflops\n");
   for (auto [n, npiv] : fronts) {
     FrontCase fc(n, npiv);
-    const kovran::bench::FrontWork& flops = fc.flops;
-    const double fb = flops.block, fp = flops.pivots;
+    const double fb = fc.flops.block, fp = fc.flops.pivots;
     for (int nt : threads) {
       Times best;
       for (int r = 0; r < reps; ++r) {
