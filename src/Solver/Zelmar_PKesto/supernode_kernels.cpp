@@ -156,8 +156,6 @@ void countingBarrier(std::atomic<int32_t>& counter, int64_t target) {
 typedef double v2 __attribute__((vector_size(16)));
 typedef double v4 __attribute__((vector_size(32)));
 typedef double v8 __attribute__((vector_size(64)));
-typedef int64_t m4 __attribute__((vector_size(32)));
-constexpr m4 kReverse4 = {3, 2, 1, 0};
 template <int L> struct Lanes;
 template <> struct Lanes<2> { using type = v2; };
 template <> struct Lanes<4> { using type = v4; };
@@ -418,7 +416,7 @@ LK_INLINE int32_t groupsBody(int32_t first, int32_t last, int32_t n, int32_t lBe
                 if (g < 16 && q + 8 < kc) __builtin_prefetch(cp[q + 8] + n - c, 0, 3);
                 v4 x;
                 loadv(x, v - (c + 3));
-                storev(o, __builtin_shuffle(x, kReverse4) * dq);
+                storev(o, __builtin_shufflevector(x, x, 3, 2, 1, 0) * dq);
               } else {
                 for (int t = 0; t < NR; ++t)
                   for (int r = 0; r < Rep; ++r) o[Rep * t + r] = dq * v[-(c + t)];
