@@ -24,7 +24,6 @@ class DenseReference {
     c_.assign(len, 0.0);
   }
   bool available() const { return dgemm_ != nullptr; }
-  int order() const { return n_; }
   double flops() const { return 2.0 * n_ * n_ * (double)n_; }
   // Seconds of one product on nt threads of the library.
   double seconds(int nt) {

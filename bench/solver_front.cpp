@@ -50,7 +50,9 @@ struct Times {
 // len doubles of the solver's memory.
 struct SolverWords {
   double* p;
-  explicit SolverWords(size_t len) : p(static_cast<double*>(kovran::solverAllocate(len * sizeof(double)))) {
+  size_t len;
+  explicit SolverWords(size_t n)
+      : p(static_cast<double*>(kovran::solverAllocate(n * sizeof(double)))), len(n) {
     if (p == nullptr) {
       std::fprintf(stderr, "bench_solver_front: no memory for %zu words\n", len);
       std::exit(1);
@@ -80,7 +82,7 @@ struct FrontCase {
   FrontCase(int32_t n, int32_t npiv)
       : start(frontStart(n)), front(start.size()), cb(blockWords(n, npiv)),
         flops(kovran::bench::frontFlops(n, npiv)) {
-    std::fill(cb.p, cb.p + blockWords(n, npiv), 0.0);
+    std::fill(cb.p, cb.p + cb.len, 0.0);
   }
 };
 

@@ -346,6 +346,9 @@ LK_INLINE void tileKernel(int32_t kc, const double* __restrict pa, const double*
   }
 }
 
+// Source columns packed at a time (their values of one group fill whole cache lines).
+constexpr int32_t kPackCols = 8;
+
 // Thread-local buffers of the packed source rows (rows words) and of the packed T values
 // (cols words), 64-byte aligned; grown to the largest set's blocks.
 struct PackBuffers {
@@ -396,39 +399,33 @@ LK_INLINE int32_t groupsBody(int32_t first, int32_t last, int32_t n, int32_t lBe
       const int32_t groups = (j1 - j0 + NR) / NR;
       // T of target column c = j0 + NR g + t and source column q at
       // cols[Rep (NR (kc g + q) + t) + r], r < Rep.
-      // Eight source columns at a time, group after group, so that the stores fill whole
-      // cache lines (one column's values of successive groups lie NR kc apart: column after
-      // column, the stores would all fall into one cache set). Packed rows the same way.
-      for (int32_t q0 = 0; q0 < kc; q0 += 8) {
-        const int32_t q1 = std::min(kc, q0 + 8);
+      // kPackCols source columns at a time, group after group, so that the stores fill
+      // whole cache lines (one column's values of successive groups lie NR kc apart: column
+      // after column, the stores would all fall into one cache set). Packed rows the same way.
+      for (int32_t q0 = 0; q0 < kc; q0 += kPackCols) {
+        const int32_t q1 = std::min(kc, q0 + kPackCols);
         for (int32_t g = 0; g < groups; ++g) {
           const int32_t c = j0 + NR * g;
+          const bool full = c + NR - 1 <= j1;
           double* o = buf.cols + Rep * NR * ((int64_t)kc * g + q0);
-          if (c + NR - 1 <= j1) {
-            for (int32_t q = q0; q < q1; ++q, o += Rep * NR) {
-              const double dq = d[l0 + q];
-              const double* v = cp[q] + n;  // row c at v[-c]
-              if constexpr (NR == 4 && Rep == 1) {
-                // Rows c + 3 .. c lie in memory the other way round. The rows 16 groups
-                // on are fetched ahead, and the first 16 groups' rows of the next eight
-                // columns (each piece of a pivot panel packs its own T from memory).
+          for (int32_t q = q0; q < q1; ++q, o += Rep * NR) {
+            const double dq = d[l0 + q];
+            const double* v = cp[q] + n;  // row c at v[-c]
+            if constexpr (NR == 4 && Rep == 1) {
+              if (full) {
+                // Rows c + 3 .. c lie in memory the other way round. The rows 16 groups on
+                // are fetched ahead, and the first 16 groups' rows of the next columns (each
+                // piece of a pivot panel packs its own T from memory).
                 __builtin_prefetch(v - (c + 16 * NR), 0, 3);
-                if (g < 16 && q + 8 < kc) __builtin_prefetch(cp[q + 8] + n - c, 0, 3);
+                if (g < 16 && q + kPackCols < kc) __builtin_prefetch(cp[q + kPackCols] + n - c, 0, 3);
                 v4 x;
                 loadv(x, v - (c + 3));
                 storev(o, __builtin_shufflevector(x, x, 3, 2, 1, 0) * dq);
-              } else {
-                for (int t = 0; t < NR; ++t)
-                  for (int r = 0; r < Rep; ++r) o[Rep * t + r] = dq * v[-(c + t)];
+                continue;
               }
             }
-          } else {
-            for (int32_t q = q0; q < q1; ++q, o += Rep * NR) {
-              const double dq = d[l0 + q];
-              const double* v = cp[q] + n;
-              for (int t = 0; t < NR; ++t)
-                for (int r = 0; r < Rep; ++r) o[Rep * t + r] = c + t <= j1 ? dq * v[-(c + t)] : 0.0;
-            }
+            for (int t = 0; t < NR; ++t)
+              for (int r = 0; r < Rep; ++r) o[Rep * t + r] = full || c + t <= j1 ? dq * v[-(c + t)] : 0.0;
           }
         }
       }
@@ -437,22 +434,23 @@ LK_INLINE int32_t groupsBody(int32_t first, int32_t last, int32_t n, int32_t lBe
         const int64_t p1 = std::min<int64_t>(p0 + kPanelRows, jEnd);
         // Source row p0 + MR b + i of column q at rows[MR (kc b + q) + i], zeros past p1.
         const int64_t blocks = (p1 - p0 + MR - 1) / MR;
-        for (int32_t q0 = 0; q0 < kc; q0 += 8)
-          for (int64_t b = 0; b < blocks; ++b)
-            for (int32_t q = q0; q < std::min(kc, q0 + 8); ++q) {
-              const int64_t r = p0 + MR * b;
+        for (int32_t q0 = 0; q0 < kc; q0 += kPackCols) {
+          const int32_t q1 = std::min(kc, q0 + kPackCols);
+          for (int64_t b = 0; b < blocks; ++b) {
+            const int64_t r = p0 + MR * b, cnt = std::min<int64_t>(MR, p1 - r);
+            double* dst = buf.rows + MR * ((int64_t)kc * b + q0);
+            for (int32_t q = q0; q < q1; ++q, dst += MR) {
               const double* src = cp[q] + r;
-              double* dst = buf.rows + MR * ((int64_t)kc * b + q);
-              if (r + MR <= p1) {
+              if (cnt == MR)
                 std::memcpy(dst, src, sizeof(double) * MR);
-              } else {
-                const int64_t cnt = p1 - r;
+              else
                 for (int64_t i = 0; i < MR; ++i) dst[i] = i < cnt ? src[i] : 0.0;
-              }
             }
+          }
+        }
         // The source rows of the next block (the next rows of these columns, or the first
         // rows of the next pass) are fetched while the tiles run, a share per group: the
-        // packing reads them from memory, column after column.
+        // packing reads them from memory.
         bool nextPass = false;
         int64_t nLo = 0, nHi = 0;
         int32_t nkc = 0;
