@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include <omp.h>
@@ -46,52 +47,107 @@ struct FwdSink {
   std::vector<Kept>* kept = nullptr;
 };
 
-// Rows below: WORK(q_i) -= sum_c value(i, c) WORK(f + c), columns c0 .. c0 + K - 1; with
-// Keep through the subtree's sink.
+typedef double v4 __attribute__((vector_size(32)));
+LK_INLINE void load4(v4& v, const double* p) { std::memcpy(&v, p, sizeof v); }
+
+// Rows i0 .. i1 - 1 below: WORK(q_i) -= sum_c value(i, c) WORK(f + c), columns c0 .. c0 + K - 1;
+// with Keep through the subtree's sink. Four rows at a time, each row's sum in column order.
 template <int K, bool Keep>
-LK_INLINE void fwdGroup(const Sn& s, int32_t c0, double* x, const FwdSink& sink) {
+LK_INLINE void fwdGroup(const Sn& s, int32_t c0, int32_t i0, int32_t i1, double* x,
+                        const FwdSink& sink) {
   const double* v[K];
   double y[K];
   for (int q = 0; q < K; ++q) {
     v[q] = s.col(c0 + q);
     y[q] = x[s.f + c0 + q - 1];
   }
-  const int32_t below = s.m - s.k;
-  for (int32_t i = 0; i < below; ++i) {
-    double acc = 0.0;
-    for (int q = 0; q < K; ++q) acc += v[q][i] * y[q];
+  auto take = [&](int32_t i, double acc) {
     const int32_t row = s.rows[i];
     if (!Keep || sink.inside[row - 1])
       x[row - 1] -= acc;
     else
       sink.kept->push_back({row, acc});
+  };
+  int32_t i = i0;
+  for (; i + 4 <= i1; i += 4) {
+    v4 acc = {0.0, 0.0, 0.0, 0.0};
+    for (int q = 0; q < K; ++q) {
+      v4 a;
+      load4(a, v[q] + i);
+      acc += a * y[q];
+    }
+    for (int l = 0; l < 4; ++l) take(i + l, acc[l]);
+  }
+  for (; i < i1; ++i) {
+    double acc = 0.0;
+    for (int q = 0; q < K; ++q) acc += v[q][i] * y[q];
+    take(i, acc);
   }
 }
 
+// Columns c0 .. c0 + K - 1 minus their rows below times WORK there, each column's sum in row
+// order; eight columns as two vectors of sums.
 template <int K>
 LK_INLINE void bwdGroup(const Sn& s, int32_t c0, double* x) {
   const double* v[K];
-  double acc[K];
-  for (int q = 0; q < K; ++q) {
-    v[q] = s.col(c0 + q);
-    acc[q] = 0.0;
-  }
+  for (int q = 0; q < K; ++q) v[q] = s.col(c0 + q);
   const int32_t below = s.m - s.k;
-  for (int32_t i = 0; i < below; ++i) {
-    const double xi = x[s.rows[i] - 1];
-    for (int q = 0; q < K; ++q) acc[q] += v[q][i] * xi;
+  double acc[K];
+  if constexpr (K == 8) {
+    v4 a0 = {0.0, 0.0, 0.0, 0.0}, a1 = a0;
+    for (int32_t i = 0; i < below; ++i) {
+      const double xi = x[s.rows[i] - 1];
+      const v4 l0 = {v[0][i], v[1][i], v[2][i], v[3][i]};
+      const v4 l1 = {v[4][i], v[5][i], v[6][i], v[7][i]};
+      a0 += l0 * xi;
+      a1 += l1 * xi;
+    }
+    for (int q = 0; q < 4; ++q) {
+      acc[q] = a0[q];
+      acc[q + 4] = a1[q];
+    }
+  } else {
+    for (int q = 0; q < K; ++q) acc[q] = 0.0;
+    for (int32_t i = 0; i < below; ++i) {
+      const double xi = x[s.rows[i] - 1];
+      for (int q = 0; q < K; ++q) acc[q] += v[q][i] * xi;
+    }
   }
   for (int q = 0; q < K; ++q) x[s.f + c0 + q - 1] -= acc[q];
 }
 
-template <bool Fwd>
-LK_INLINE void groupOf(const Sn& s, int32_t c0, int32_t cnt, double* x, const FwdSink& sink) {
-  switch (cnt) {
-#define LK_CASE(K)                                                               \
-  case K:                                                                        \
-    if (!Fwd) bwdGroup<K>(s, c0, x);                                             \
-    else if (sink.inside) fwdGroup<K, true>(s, c0, x, sink);                     \
-    else fwdGroup<K, false>(s, c0, x, sink);                                     \
+// The groups of the rows below: the first k mod 8 columns, then eight at a time.
+LK_INLINE int32_t groupCount(const Sn& s) { return (s.k % 8 ? 1 : 0) + s.k / 8; }
+LK_INLINE int32_t groupStart(const Sn& s, int32_t g) {
+  const int32_t lead = s.k % 8;
+  return lead ? (g == 0 ? 0 : lead + 8 * (g - 1)) : 8 * g;
+}
+LK_INLINE int32_t groupWidth(const Sn& s, int32_t g) { return s.k % 8 && g == 0 ? s.k % 8 : 8; }
+
+// Forward: the rows i0 .. i1 - 1 below, group after group.
+LK_INLINE void fwdGroups(const Sn& s, int32_t i0, int32_t i1, double* x, const FwdSink& sink) {
+  for (int32_t g = 0, ng = groupCount(s); g < ng; ++g) {
+    const int32_t c0 = groupStart(s, g);
+    switch (groupWidth(s, g)) {
+#define LK_CASE(K)                                                    \
+  case K:                                                             \
+    if (sink.inside) fwdGroup<K, true>(s, c0, i0, i1, x, sink);       \
+    else fwdGroup<K, false>(s, c0, i0, i1, x, sink);                  \
+    break;
+      LK_CASE(1) LK_CASE(2) LK_CASE(3) LK_CASE(4) LK_CASE(5) LK_CASE(6) LK_CASE(7) LK_CASE(8)
+#undef LK_CASE
+      default: break;
+    }
+  }
+}
+
+// Backward: group g of the columns.
+LK_INLINE void bwdGroupAt(const Sn& s, int32_t g, double* x) {
+  const int32_t c0 = groupStart(s, g);
+  switch (groupWidth(s, g)) {
+#define LK_CASE(K)              \
+  case K:                       \
+    bwdGroup<K>(s, c0, x);      \
     break;
     LK_CASE(1) LK_CASE(2) LK_CASE(3) LK_CASE(4) LK_CASE(5) LK_CASE(6) LK_CASE(7) LK_CASE(8)
 #undef LK_CASE
@@ -99,11 +155,64 @@ LK_INLINE void groupOf(const Sn& s, int32_t c0, int32_t cnt, double* x, const Fw
   }
 }
 
-template <bool Fwd>
-LK_INLINE void groups(const Sn& s, double* x, const FwdSink& sink = {}) {
-  const int32_t lead = s.k % 8;
-  if (lead) groupOf<Fwd>(s, 0, lead, x, sink);
-  for (int32_t c0 = lead; c0 < s.k; c0 += 8) groupOf<Fwd>(s, c0, 8, x, sink);
+// Forward, the triangle: x(t) -= L(t, j) x(j) for the columns j0 .. j1 - 1 in order and the
+// rows t0 .. t1 - 1 after each column. A column's rows lie in memory the other way round.
+LK_INLINE void fwdColumns(const Sn& s, int32_t j0, int32_t j1, int32_t t0, int32_t t1, double* x) {
+  double* xs = x + (s.f - 1);
+  for (int32_t j = j0; j < j1; ++j) {
+    const int32_t lo = std::max(j + 1, t0);
+    if (lo >= t1) continue;
+    const double xj = xs[j];
+    const double* __restrict c = s.col(j) + (s.m - 1 - lo);  // row lo + r at c[-r]
+    double* __restrict xt = xs + lo;
+    const int32_t len = t1 - lo;
+#pragma omp simd
+    for (int32_t r = 0; r < len; ++r) xt[r] -= c[-r] * xj;
+  }
+}
+
+// Backward: the columns c0 .. c1 - 1 minus L(j, c) x(j) for the rows j = jhi - 1 down to jlo
+// (their x final), in that order per column; eight columns at a time, a chain each, every
+// column read along its values.
+LK_INLINE void bwdRows(const Sn& s, int32_t c0, int32_t c1, int32_t jlo, int32_t jhi, double* x) {
+  double* xs = x + (s.f - 1);
+  const int32_t m = s.m;
+  int32_t c = c0;
+  for (; c + 8 <= c1; c += 8) {
+    double v[8];
+    const double* cl[8];
+    for (int b = 0; b < 8; ++b) {
+      v[b] = xs[c + b];
+      cl[b] = s.col(c + b) + (m - 1);  // row j at cl[b][-j]
+    }
+    for (int32_t j = jhi - 1; j >= jlo; --j) {
+      const double xj = xs[j];
+      for (int b = 0; b < 8; ++b) v[b] -= cl[b][-j] * xj;
+    }
+    for (int b = 0; b < 8; ++b) xs[c + b] = v[b];
+  }
+  for (; c < c1; ++c) {
+    double v = xs[c];
+    const double* cl = s.col(c) + (m - 1);
+    for (int32_t j = jhi - 1; j >= jlo; --j) v -= cl[-j] * xs[j];
+    xs[c] = v;
+  }
+}
+
+// Backward, the triangle of the columns lo .. hi - 1: x(c) -= L(j, c) x(j) for j = hi - 1
+// down to c + 1, in that order per column (the rows from hi on already taken). Blocks of
+// eight columns from the last: the rows after the block first, then the block's own
+// triangle row after row.
+LK_INLINE void bwdTriangle(const Sn& s, int32_t lo, int32_t hi, double* x) {
+  double* xs = x + (s.f - 1);
+  for (int32_t c1 = hi; c1 > lo; c1 -= 8) {
+    const int32_t c0 = std::max(lo, c1 - 8);
+    bwdRows(s, c0, c1, c1, hi, x);
+    for (int32_t j = c1 - 1; j > c0; --j) {
+      const double xj = xs[j];
+      for (int32_t c = c0; c < j; ++c) xs[c] -= s.col(c)[s.m - j - 1] * xj;
+    }
+  }
 }
 
 // The factor as the passes read it.
@@ -155,13 +264,8 @@ LK_INLINE void forwardBody(const Factor& a, double* x, int32_t lo, int32_t hi,
       forwardNode(s, x, team.nt);
       continue;
     }
-    for (int32_t j = 0; j + 1 < s.k; ++j) {
-      const double xj = x[s.f + j - 1];
-      const double* c = s.col(j);
-      const int32_t diag = s.m - j;  // 1-based value index of the diagonal
-      for (int32_t r = 1; r <= s.k - 1 - j; ++r) x[s.f + j + r - 1] -= c[diag - r - 1] * xj;
-    }
-    if (s.m > s.k) groups<true>(s, x, sink);
+    fwdColumns(s, 0, s.k, 0, s.k, x);
+    if (s.m > s.k) fwdGroups(s, 0, s.m - s.k, x, sink);
   }
 }
 
@@ -177,11 +281,9 @@ LK_INLINE void backwardBody(const Factor& a, double* x, int32_t lo, int32_t hi,
       backwardNode(s, x, team.nt);
       continue;
     }
-    if (s.m > s.k) groups<false>(s, x);
-    for (int32_t j = s.k - 1; j >= 1; --j) {
-      const double xj = x[s.f + j - 1];
-      for (int32_t c = 0; c < j; ++c) x[s.f + c - 1] -= s.col(c)[s.m - j - 1] * xj;
-    }
+    if (s.m > s.k)
+      for (int32_t g = 0, ng = groupCount(s); g < ng; ++g) bwdGroupAt(s, g, x);
+    bwdTriangle(s, 0, s.k, x);
   }
 }
 
@@ -219,20 +321,6 @@ constexpr PassSet kPasses[] = {
 // calling thread, then the rows after the step on the team.
 int32_t g_teamColumns = 256;
 
-// Rows i0 .. i1 - 1 below the diagonal block (the groups of the plain pass, in its order).
-void fwdRows(const Sn& s, int32_t i0, int32_t i1, double* x) {
-  auto group = [&](int32_t c0, int32_t cnt) {
-    for (int32_t i = i0; i < i1; ++i) {
-      double acc = 0.0;
-      for (int32_t q = 0; q < cnt; ++q) acc += s.col(c0 + q)[i] * x[s.f + c0 + q - 1];
-      x[s.rows[i] - 1] -= acc;
-    }
-  };
-  const int32_t lead = s.k % 8;
-  if (lead) group(0, lead);
-  for (int32_t c0 = lead; c0 < s.k; c0 += 8) group(c0, 8);
-}
-
 // body() on a team of nt threads, the hand-over into and out of the region through atomics
 // of its own (as in the factorisation), so that race checkers, which do not see libgomp's
 // fork and join, see it.
@@ -250,69 +338,46 @@ void teamRegion(int32_t nt, F&& body) {
 }
 
 void forwardNode(const Sn& s, double* x, int32_t nt) {
-  // L(t, j) is s.col(j)[m - t - 1]; row t takes its updates in the order of j.
+  // Row t takes its updates in the order of j.
   for (int32_t j0 = 0; j0 + 1 < s.k; j0 += g_teamColumns) {
     const int32_t j1 = std::min(j0 + g_teamColumns, s.k);
-    for (int32_t j = j0; j + 1 < j1; ++j) {
-      const double xj = x[s.f + j - 1];
-      const double* c = s.col(j);
-      for (int32_t t = j + 1; t < j1; ++t) x[s.f + t - 1] -= c[s.m - t - 1] * xj;
-    }
+    fwdColumns(s, j0, j1, 0, j1, x);
     const int32_t rows = s.k - j1;
     if (rows <= 0) continue;
     teamRegion(nt, [&] {
       const int32_t t = omp_get_thread_num(), n = omp_get_num_threads();
-      const int32_t t0 = j1 + (int32_t)((int64_t)rows * t / n);
-      const int32_t t1 = j1 + (int32_t)((int64_t)rows * (t + 1) / n);
-      for (int32_t j = j0; j < j1; ++j) {
-        const double xj = x[s.f + j - 1];
-        const double* c = s.col(j);
-        for (int32_t r = t0; r < t1; ++r) x[s.f + r - 1] -= c[s.m - r - 1] * xj;
-      }
+      fwdColumns(s, j0, j1, j1 + (int32_t)((int64_t)rows * t / n),
+                 j1 + (int32_t)((int64_t)rows * (t + 1) / n), x);
     });
   }
   const int32_t below = s.m - s.k;
   if (below <= 0) return;
   teamRegion(nt, [&] {
     const int32_t t = omp_get_thread_num(), n = omp_get_num_threads();
-    fwdRows(s, (int32_t)((int64_t)below * t / n), (int32_t)((int64_t)below * (t + 1) / n), x);
+    fwdGroups(s, (int32_t)((int64_t)below * t / n), (int32_t)((int64_t)below * (t + 1) / n), x,
+              FwdSink{});
   });
 }
 
 void backwardNode(const Sn& s, double* x, int32_t nt) {
   // The groups read only the rows below and write their own columns: any split of them.
-  const int32_t below = s.m - s.k, lead = s.k % 8;
-  if (below > 0) {
-    const int32_t ngroups = (lead ? 1 : 0) + s.k / 8;
+  if (s.m > s.k) {
+    const int32_t ngroups = groupCount(s);
     teamRegion(nt, [&] {
 #pragma omp for schedule(static)
-      for (int32_t g = 0; g < ngroups; ++g) {
-        const int32_t c0 = lead ? (g == 0 ? 0 : lead + 8 * (g - 1)) : 8 * g;
-        const int32_t cnt = lead && g == 0 ? lead : 8;
-        double acc[8] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-        for (int32_t i = 0; i < below; ++i) {
-          const double xi = x[s.rows[i] - 1];
-          for (int32_t q = 0; q < cnt; ++q) acc[q] += s.col(c0 + q)[i] * xi;
-        }
-        for (int32_t q = 0; q < cnt; ++q) x[s.f + c0 + q - 1] -= acc[q];
-      }
+      for (int32_t g = 0; g < ngroups; ++g) bwdGroupAt(s, g, x);
     });
   }
-  // Column c takes its updates in the order of falling j.
+  // Column c takes its updates in the order of falling j: per step the step's triangle,
+  // then the columns before it, eight to a piece.
   for (int32_t j1 = s.k; j1 > 1; j1 -= g_teamColumns) {
     const int32_t j0 = std::max(0, j1 - g_teamColumns);
-    for (int32_t j = j1 - 1; j > j0; --j) {
-      const double xj = x[s.f + j - 1];
-      for (int32_t c = j0; c < j; ++c) x[s.f + c - 1] -= s.col(c)[s.m - j - 1] * xj;
-    }
+    bwdTriangle(s, j0, j1, x);
+    const int32_t pieces = (j0 + 7) / 8;
+    if (pieces == 0) continue;
     teamRegion(nt, [&] {
 #pragma omp for schedule(static)
-      for (int32_t c = 0; c < j0; ++c) {
-        double v = x[s.f + c - 1];
-        const double* col = s.col(c);
-        for (int32_t j = j1 - 1; j >= j0; --j) v -= col[s.m - j - 1] * x[s.f + j - 1];
-        x[s.f + c - 1] = v;
-      }
+      for (int32_t p = 0; p < pieces; ++p) bwdRows(s, 8 * p, std::min(j0, 8 * p + 8), j0, j1, x);
     });
   }
 }
@@ -438,7 +503,7 @@ int32_t KMPKTS(const double* rwork, int64_t lrw, int32_t* iwork, int64_t liw, do
   Split split;
   if (nt >= 2 && words >= g_parallelSolveWords)
     split = splitTree(fac, w.array(iw::PARENT), w.array(iw::FIRSTCH), w.array(iw::NEXTSIB), nt);
-  const bool subtrees = split.lo.size() >= 2 && split.share >= 0.5;
+  const bool subtrees = split.lo.size() >= 2 && split.share >= 0.1;
   const int32_t parts = (int32_t)split.lo.size(), maxpiv = std::max(1, (int32_t)w(iw::MAXPIV));
   // Part k of the subtrees on the thread that takes it, with a column-start table of its
   // own.
