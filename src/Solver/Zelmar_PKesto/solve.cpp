@@ -12,6 +12,7 @@
 #include "Solver/Zelmar_PKesto/kernel_targets.h"
 #include "Solver/Zelmar_PKesto/solver_layout.h"
 #include "Solver/Zelmar_PKesto/supernode_kernels.h"
+#include "SystemArrays/solver_memory.h"
 
 namespace kovran::lk {
 
@@ -41,10 +42,16 @@ struct Kept {
   double value;
 };
 // Where the forward pass subtracts a group's sum: from the row itself, or, in a subtree's
-// pass (inside set), from its own rows (inside, by column) and into kept for every other row.
+// pass (inside set), from its own rows (inside, by column) and into next, one after the
+// other, for every other row.
 struct FwdSink {
   const uint8_t* inside = nullptr;
-  std::vector<Kept>* kept = nullptr;
+  Kept* next = nullptr;
+};
+// What the subtrees kept: part k's updates at all[at[k]] .. all[at[k + 1] - 1].
+struct KeptLists {
+  const Kept* all = nullptr;
+  const int64_t* at = nullptr;
 };
 
 typedef double v4 __attribute__((vector_size(32)));
@@ -54,7 +61,7 @@ LK_INLINE void load4(v4& v, const double* p) { std::memcpy(&v, p, sizeof v); }
 // with Keep through the subtree's sink. Four rows at a time, each row's sum in column order.
 template <int K, bool Keep>
 LK_INLINE void fwdGroup(const Sn& s, int32_t c0, int32_t i0, int32_t i1, double* x,
-                        const FwdSink& sink) {
+                        FwdSink& sink) {
   const double* v[K];
   double y[K];
   for (int q = 0; q < K; ++q) {
@@ -66,7 +73,7 @@ LK_INLINE void fwdGroup(const Sn& s, int32_t c0, int32_t i0, int32_t i1, double*
     if (!Keep || sink.inside[row - 1])
       x[row - 1] -= acc;
     else
-      sink.kept->push_back({row, acc});
+      *sink.next++ = {row, acc};
   };
   int32_t i = i0;
   for (; i + 4 <= i1; i += 4) {
@@ -125,7 +132,7 @@ LK_INLINE int32_t groupStart(const Sn& s, int32_t g) {
 LK_INLINE int32_t groupWidth(const Sn& s, int32_t g) { return s.k % 8 && g == 0 ? s.k % 8 : 8; }
 
 // Forward: the rows i0 .. i1 - 1 below, group after group.
-LK_INLINE void fwdGroups(const Sn& s, int32_t i0, int32_t i1, double* x, const FwdSink& sink) {
+LK_INLINE void fwdGroups(const Sn& s, int32_t i0, int32_t i1, double* x, FwdSink& sink) {
   for (int32_t g = 0, ng = groupCount(s); g < ng; ++g) {
     const int32_t c0 = groupStart(s, g);
     switch (groupWidth(s, g)) {
@@ -249,15 +256,16 @@ void backwardNode(const Sn& s, double* x, int32_t nt);
 // Forward pass: L y = b, the supernodes at postorder positions lo to hi. A subtree's
 // pass (sink with inside) subtracts from its own rows and keeps the updates of the others
 // (its ancestors); the pass of the rest (skip: the subtrees' positions) subtracts, where
-// a subtree begins (kept[start[p]] for start[p] >= 0), what that subtree kept, in its
+// a subtree begins (part start[p] of kept for start[p] >= 0), what that subtree kept, in its
 // order: so every row takes its updates in the order of the pass over all supernodes.
 LK_INLINE void forwardBody(const Factor& a, double* x, int32_t lo, int32_t hi,
                            const uint8_t* skip, const int32_t* start,
-                           const std::vector<Kept>* kept, int32_t* tab, const Team& team,
-                           const FwdSink& sink) {
+                           const KeptLists& kept, int32_t* tab, const Team& team,
+                           FwdSink sink) {
   for (int32_t p = lo; p <= hi; ++p) {
     if (start && start[p - 1] >= 0)
-      for (const Kept& u : kept[start[p - 1]]) x[u.row - 1] -= u.value;
+      for (int64_t q = kept.at[start[p - 1]]; q < kept.at[start[p - 1] + 1]; ++q)
+        x[kept.all[q].row - 1] -= kept.all[q].value;
     if (skip && skip[p - 1]) continue;
     const Sn s = a.node(a.post[p - 1], tab);
     if (team.takes(s)) {
@@ -290,7 +298,7 @@ LK_INLINE void backwardBody(const Factor& a, double* x, int32_t lo, int32_t hi,
 #define LK_SOLVE_VARIANT(NAME, ATTR)                                                      \
   ATTR void forward##NAME(const Factor& a, double* x, int32_t lo, int32_t hi,             \
                           const uint8_t* skip, const int32_t* start,                      \
-                          const std::vector<Kept>* kept, int32_t* tab, const Team& team,  \
+                          const KeptLists& kept, int32_t* tab, const Team& team,          \
                           const FwdSink& sink) {                                          \
     forwardBody(a, x, lo, hi, skip, start, kept, tab, team, sink);                        \
   }                                                                                       \
@@ -354,8 +362,9 @@ void forwardNode(const Sn& s, double* x, int32_t nt) {
   if (below <= 0) return;
   teamRegion(nt, [&] {
     const int32_t t = omp_get_thread_num(), n = omp_get_num_threads();
+    FwdSink none;
     fwdGroups(s, (int32_t)((int64_t)below * t / n), (int32_t)((int64_t)below * (t + 1) / n), x,
-              FwdSink{});
+              none);
   });
 }
 
@@ -543,19 +552,28 @@ int32_t KMPKTS(const double* rwork, int64_t lrw, int32_t* iwork, int64_t liw, do
     }
     keepFits = (double)total * sizeof(Kept) <= (double)words * sizeof(double) / 8;
   }
+  // The kept updates in one block of the solver's memory (huge pages, no fresh faults
+  // for the next solve of about that size); without it the pass stays on one thread.
+  std::vector<int64_t> at;
+  Kept* keptAll = nullptr;
   if (keepFits) {
+    at.assign(parts + 1, 0);
+    for (int32_t k = 0; k < parts; ++k) at[k + 1] = at[k] + count[k];
+    keptAll = static_cast<Kept*>(solverAllocate((size_t)std::max<int64_t>(1, at[parts]) * sizeof(Kept)));
+  }
+  if (keptAll != nullptr) {
     std::vector<int32_t> start(nsup, -1);
     for (int32_t k = 0; k < parts; ++k) start[split.lo[k] - 1] = k;
-    std::vector<std::vector<Kept>> kept(parts);
     eachSubtree([&](int32_t k, int32_t* own) {
-      kept[k].reserve((size_t)count[k]);
-      set.forward(fac, x, split.lo[k], split.hi[k], nullptr, nullptr, nullptr, own, Team{},
-                  FwdSink{inside.data(), &kept[k]});
+      // Each outside row of a group takes one place: exactly count[k] of them.
+      set.forward(fac, x, split.lo[k], split.hi[k], nullptr, nullptr, KeptLists{}, own, Team{},
+                  FwdSink{inside.data(), keptAll + at[k]});
     });
-    set.forward(fac, x, 1, nsup, split.covered.data(), start.data(), kept.data(), tab, team,
-                FwdSink{});
+    set.forward(fac, x, 1, nsup, split.covered.data(), start.data(), KeptLists{keptAll, at.data()},
+                tab, team, FwdSink{});
+    solverRelease(keptAll);
   } else {
-    set.forward(fac, x, 1, nsup, nullptr, nullptr, nullptr, tab, team, FwdSink{});
+    set.forward(fac, x, 1, nsup, nullptr, nullptr, KeptLists{}, tab, team, FwdSink{});
   }
   // 4. Diagonal.
   for (int32_t s = 1; s <= nsup; ++s) {
