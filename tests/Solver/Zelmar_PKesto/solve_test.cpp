@@ -13,6 +13,7 @@
 
 #include "Solver/Zelmar_PKesto/fe_systems.h"
 #include "Solver/Zelmar_PKesto/supernode_kernels.h"
+#include "SystemArrays/solver_memory.h"
 
 using namespace kovran;
 using namespace kovran::test;
@@ -166,6 +167,32 @@ TEST(Solve, BothPassesOnSeveralThreadsGiveTheSerialBits) {
       EXPECT_EQ(0, std::memcmp(serial.data(), x.data(), serial.size() * sizeof(double)))
           << nt << " threads";
     }
+}
+
+// Without memory for the subtrees' kept updates the forward pass stays on one thread: the
+// solve still ends with the serial bits.
+TEST(Solve, NoMemoryForTheKeptUpdatesKeepsTheSerialBits) {
+  omp_set_dynamic(0);
+  int32_t nn = 0;
+  const auto plate = hexElements(24, 18, 1, nn);
+  const System s = elementSystem(nn, plate, 3, 7, 11, 2);
+  Factorised f = analyse(s.m, 4);
+  ASSERT_EQ(factorise(f, s), 0);
+  const int64_t old = lk::setParallelSolveWords(std::numeric_limits<int64_t>::max());
+  const std::vector<double> serial = solve(f, s);
+  lk::setParallelSolveWords(0);
+  static int asked;
+  asked = 0;
+  const SolverMemory prev = setSolverMemory({[](size_t) -> void* {
+                                               ++asked;
+                                               return nullptr;
+                                             },
+                                             nullptr});
+  const std::vector<double> x = solve(f, s);
+  setSolverMemory(prev);
+  lk::setParallelSolveWords(old);
+  EXPECT_GE(asked, 1);
+  EXPECT_EQ(0, std::memcmp(serial.data(), x.data(), serial.size() * sizeof(double)));
 }
 
 // Large supernodes on the team (the triangle in steps of columns, the rows below split),
