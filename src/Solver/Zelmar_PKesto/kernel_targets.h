@@ -10,3 +10,26 @@
 #define LK_AVX2 __attribute__((target("avx2")))
 #endif
 #define LK_INLINE inline __attribute__((always_inline))
+
+#include <cstring>
+
+namespace kovran::lk {
+
+// Vectors of 2, 4 and 8 doubles (GCC's vector extension; each set compiles them to its
+// own width).
+typedef double v2 __attribute__((vector_size(16)));
+typedef double v4 __attribute__((vector_size(32)));
+typedef double v8 __attribute__((vector_size(64)));
+
+// Unaligned loads and stores of a vector (by reference: a vector passed by value would
+// change the calling convention between the sets).
+template <typename VT>
+LK_INLINE void loadv(VT& v, const double* p) {
+  std::memcpy(&v, p, sizeof v);
+}
+template <typename VT>
+LK_INLINE void storev(double* p, const VT& v) {
+  std::memcpy(p, &v, sizeof v);
+}
+
+}  // namespace kovran::lk

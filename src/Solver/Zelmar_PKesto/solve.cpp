@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include <omp.h>
@@ -54,9 +53,6 @@ struct KeptLists {
   const int64_t* at = nullptr;
 };
 
-typedef double v4 __attribute__((vector_size(32)));
-LK_INLINE void load4(v4& v, const double* p) { std::memcpy(&v, p, sizeof v); }
-
 // Rows i0 .. i1 - 1 below: WORK(q_i) -= sum_c value(i, c) WORK(f + c), columns c0 .. c0 + K - 1;
 // with Keep through the subtree's sink. Four rows at a time, each row's sum in column order.
 template <int K, bool Keep>
@@ -80,7 +76,7 @@ LK_INLINE void fwdGroup(const Sn& s, int32_t c0, int32_t i0, int32_t i1, double*
     v4 acc = {0.0, 0.0, 0.0, 0.0};
     for (int q = 0; q < K; ++q) {
       v4 a;
-      load4(a, v[q] + i);
+      loadv(a, v[q] + i);
       acc += a * y[q];
     }
     for (int l = 0; l < 4; ++l) take(i + l, acc[l]);
@@ -124,7 +120,7 @@ LK_INLINE void bwdGroup(const Sn& s, int32_t c0, double* x) {
 }
 
 // The groups of the rows below: the first k mod 8 columns, then eight at a time.
-LK_INLINE int32_t groupCount(const Sn& s) { return (s.k % 8 ? 1 : 0) + s.k / 8; }
+LK_INLINE int32_t groupCount(int32_t k) { return (k % 8 ? 1 : 0) + k / 8; }
 LK_INLINE int32_t groupStart(const Sn& s, int32_t g) {
   const int32_t lead = s.k % 8;
   return lead ? (g == 0 ? 0 : lead + 8 * (g - 1)) : 8 * g;
@@ -133,7 +129,7 @@ LK_INLINE int32_t groupWidth(const Sn& s, int32_t g) { return s.k % 8 && g == 0 
 
 // Forward: the rows i0 .. i1 - 1 below, group after group.
 LK_INLINE void fwdGroups(const Sn& s, int32_t i0, int32_t i1, double* x, FwdSink& sink) {
-  for (int32_t g = 0, ng = groupCount(s); g < ng; ++g) {
+  for (int32_t g = 0, ng = groupCount(s.k); g < ng; ++g) {
     const int32_t c0 = groupStart(s, g);
     switch (groupWidth(s, g)) {
 #define LK_CASE(K)                                                    \
@@ -290,7 +286,7 @@ LK_INLINE void backwardBody(const Factor& a, double* x, int32_t lo, int32_t hi,
       continue;
     }
     if (s.m > s.k)
-      for (int32_t g = 0, ng = groupCount(s); g < ng; ++g) bwdGroupAt(s, g, x);
+      for (int32_t g = 0, ng = groupCount(s.k); g < ng; ++g) bwdGroupAt(s, g, x);
     bwdTriangle(s, 0, s.k, x);
   }
 }
@@ -371,7 +367,7 @@ void forwardNode(const Sn& s, double* x, int32_t nt) {
 void backwardNode(const Sn& s, double* x, int32_t nt) {
   // The groups read only the rows below and write their own columns: any split of them.
   if (s.m > s.k) {
-    const int32_t ngroups = groupCount(s);
+    const int32_t ngroups = groupCount(s.k);
     teamRegion(nt, [&] {
 #pragma omp for schedule(static)
       for (int32_t g = 0; g < ngroups; ++g) bwdGroupAt(s, g, x);
@@ -546,14 +542,14 @@ int32_t KMPKTS(const double* rwork, int64_t lrw, int32_t* iwork, int64_t liw, do
         const int32_t* rows = lindx + (xlindx[sn - 1] - 1);
         int64_t outside = 0;
         for (int32_t i = 0; i < m - kc; ++i) outside += inside[rows[i] - 1] ? 0 : 1;
-        count[k] += outside * ((kc + 7) / 8);
+        count[k] += outside * groupCount(kc);
       }
       total += count[k];
     }
     keepFits = (double)total * sizeof(Kept) <= (double)words * sizeof(double) / 8;
   }
-  // The kept updates in one block of the solver's memory (huge pages, no fresh faults
-  // for the next solve of about that size); without it the pass stays on one thread.
+  // The kept updates in one block of the solver's memory (a large one on huge pages);
+  // without it the pass stays on one thread.
   std::vector<int64_t> at;
   Kept* keptAll = nullptr;
   if (keepFits) {

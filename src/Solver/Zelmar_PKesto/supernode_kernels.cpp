@@ -153,9 +153,6 @@ void countingBarrier(std::atomic<int32_t>& counter, int64_t target) {
   }
 }
 
-typedef double v2 __attribute__((vector_size(16)));
-typedef double v4 __attribute__((vector_size(32)));
-typedef double v8 __attribute__((vector_size(64)));
 template <int L> struct Lanes;
 template <> struct Lanes<2> { using type = v2; };
 template <> struct Lanes<4> { using type = v4; };
@@ -186,16 +183,6 @@ using TileAvx2 = Tile<4, 3, 4>;
 // in the 512 KB L2 of that core.
 using TileAvx2Narrow = Tile<2, 2, 6, 2, 128, 192, 600>;
 using TileAvx512 = Tile<8, 3, 8>;
-
-// Unaligned loads and stores of a vector.
-template <typename VT>
-LK_INLINE void loadv(VT& v, const double* p) {
-  std::memcpy(&v, p, sizeof v);
-}
-template <typename VT>
-LK_INLINE void storev(double* p, const VT& v) {
-  std::memcpy(p, &v, sizeof v);
-}
 
 #ifdef LK_WIDE
 // The products of kc source columns by the step Q(rows offset, T offset) of one column: an
