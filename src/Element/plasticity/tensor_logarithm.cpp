@@ -3,12 +3,8 @@
 
 #include <cmath>
 
-#include "datamanagement/variable_tables.h"
-#include "datamanagement/variables/machzahl.h"
 
 namespace kovran {
-
-using namespace kovran::var;
 
 namespace {
 
@@ -26,6 +22,36 @@ inline void product(const double C[6], double a, double b, double m[6]) {
 }
 
 inline double logOf(double x) { return logOfPrincipal(x); }
+
+// A deviator s with s:s <= (kSeriesRel * c)^2, c the mean principal value, takes the series.
+constexpr double kSeriesRel = 1e-4;
+
+// ln C = ln(c) I + ln(I + X), X = s / c, by the series X - X^2/2 + X^3/3 - X^4/4 (the next
+// term is below 2e-17 of X at the bound above); C = (1 + mean) I + s, s from C - I.
+inline void nearlySpherical(const double s[6], double mean, double tln[6]) {
+  const double c = 1.0 + mean;
+  if (c < kClamp) {  // every principal value below the clamp
+    for (int k = 0; k < 6; ++k) tln[k] = k < 3 ? std::log(kClamp) : 0.0;
+    return;
+  }
+  double x[6], x2[6], x3[6], x4[6];
+  for (int k = 0; k < 6; ++k) x[k] = s[k] / c;
+  product(x, 0.0, 0.0, x2);
+  // X^3 = X^2 X and X^4 = X^2 X^2: products of powers of one symmetric tensor stay symmetric.
+  auto times = [](const double a[6], const double b[6], double o[6]) {
+    o[0] = a[0] * b[0] + a[3] * b[3] + a[4] * b[4];
+    o[1] = a[3] * b[3] + a[1] * b[1] + a[5] * b[5];
+    o[2] = a[4] * b[4] + a[5] * b[5] + a[2] * b[2];
+    o[3] = a[0] * b[3] + a[3] * b[1] + a[4] * b[5];
+    o[4] = a[0] * b[4] + a[3] * b[5] + a[4] * b[2];
+    o[5] = a[3] * b[4] + a[1] * b[5] + a[5] * b[2];
+  };
+  times(x2, x, x3);
+  times(x2, x2, x4);
+  const double lc = logOf(mean);
+  for (int k = 0; k < 6; ++k)
+    tln[k] = (k < 3 ? lc : 0.0) + (x[k] - x2[k] / 2.0 + x3[k] / 3.0 - x4[k] / 4.0);
+}
 
 // Steps 5 to 13 for one point, from Cm = C - I and the work values d, u and the mean m of
 // Cm: the principal values are 1 + l1, 1 + l2, 1 + l3.
@@ -62,7 +88,12 @@ void HPTWRT(int32_t nv, int32_t n, const double* ct, double* tln, double* tq2, d
             double* dl23) {
   if (n <= 0) return;
   const int64_t ld = nv;
-  const double tol = RECHGN.get();
+  // Relative to the mean principal value: an absolute bound on s:s cut the shear of ln C
+  // below a strain of about 7e-10 while its derivative kept it.
+  auto nearSpherical = [](double u, double m) {
+    const double c = std::fabs(1.0 + m) * kSeriesRel;
+    return u <= c * c;
+  };
   bool anySpherical = false;
   for (int32_t k = 0; k < n; ++k) {
     double C[6];  // C - I
@@ -81,15 +112,17 @@ void HPTWRT(int32_t nv, int32_t n, const double* ct, double* tln, double* tq2, d
     tq2[3 * ld + k] = C[3];
     tq2[4 * ld + k] = C[4];
     tq2[5 * ld + k] = C[5];
-    anySpherical |= std::fabs(d) <= tol && std::fabs(u) <= tol;
+    anySpherical |= nearSpherical(u, m);
   }
   for (int32_t k = 0; k < n; ++k) {
     double C[6];  // C - I
     for (int c = 0; c < 6; ++c) C[c] = ct[c * ld + k];
     double d = tln[0 * ld + k], u = tln[2 * ld + k], m = tln[4 * ld + k];
-    if (anySpherical && std::fabs(d) <= tol && std::fabs(u) <= tol) {
-      for (int c = 0; c < 3; ++c) tln[c * ld + k] = logOf(C[c]);
-      for (int c = 3; c < 6; ++c) tln[c * ld + k] = 0.0;
+    if (anySpherical && nearSpherical(u, m)) {
+      const double s[6] = {C[0] - m, C[1] - m, C[2] - m, C[3], C[4], C[5]};
+      double l[6];
+      nearlySpherical(s, m, l);
+      for (int c = 0; c < 6; ++c) tln[c * ld + k] = l[c];
       continue;
     }
     double l[6], q[6], p[6];

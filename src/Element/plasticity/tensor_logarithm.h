@@ -3,9 +3,10 @@
 //         values (the isolated one, lambda1, by ten Newton steps on the deviatoric cubic)
 //         and eigenprojections:
 //           ln C = ln(lambda3) I + DL13 * TP1 + DL23 * TQ2
-//         A spherical point (|det s|, s:s <= RECHGN) takes ln of its own diagonal and
-//         leaves TP1, DL13, DL23 alone. Principal values below 1e-8 are clamped for the
-//         logarithm only. The work is done on C - I and ln(1 + x) by log1p, so ln C keeps
+//         A nearly spherical point (s:s <= (1e-4 c)^2, s the deviator, c the mean
+//         principal value) takes ln(c) I + ln(I + s/c) by its series to the fourth power
+//         (ln C stays smooth there, to rounding) and leaves TP1, DL13, DL23 alone.
+//         Principal values below 1e-8 are clamped for the logarithm only. The work is done on C - I and ln(1 + x) by log1p, so ln C keeps
 //         the digits of a small strain. No failure path; no state.
 #pragma once
 

@@ -295,6 +295,40 @@ TEST_F(Isotma, ElasticTangentIsTheDerivativeOfTheElasticUpdate) {
   }
 }
 
+// Elastic points of shears g from 1e-12 to 1e-6 (the mid-surface of a bent plate) with a
+// small mean strain: central differences of the logarithmic update, C - I given exactly,
+// match the tangent, and the shear stress is the linear one.
+TEST_F(Isotma, TinyShearsKeepTheirStressAndTheDerivativeOfTheUpdate) {
+  standardMaterial(false);
+  auto block = [](const Sym6& cm) {
+    IsoBlock b(1, {stretchC(1, 1, 1)}, {virginState()});
+    for (int k = 0; k < 6; ++k) b.rcg[k] = cm[k];
+    b.update(kE, kNu);
+    return b;
+  };
+  for (double g : {1e-12, 1e-10, 7e-10, 7.1e-10, 1e-8, 1e-6}) {
+    const Sym6 c = {3e-7, 3e-7, 3e-7, g, 0.2 * g, -0.5 * g};  // C - I
+    IsoBlock b = block(c);
+    ASSERT_EQ(b.ds(0, 15), 0.0);
+    EXPECT_NEAR(b.S(0, 3), kMu * g, 1e-5 * kMu * g) << "g " << g;
+    Tangent t = tangentOf(b, 1.0);
+    const double h = g / 4;
+    double err = 0, nrm = 0;
+    for (int col = 0; col < 6; ++col) {
+      Sym6 cp = c, cm = c;
+      cp[col] += h;
+      cm[col] -= h;
+      IsoBlock p = block(cp), m = block(cm);
+      for (int r = 0; r < 6; ++r) {
+        double fd = (p.S(0, r) - m.S(0, r)) / (2 * h) * (col < 3 ? 2.0 : 1.0);
+        err = std::max(err, std::fabs(fd - D(t, 1, 0, r, col)));
+        nrm = std::max(nrm, std::fabs(D(t, 1, 0, r, col)));
+      }
+    }
+    EXPECT_LE(err / nrm, 1e-6) << "g " << g;
+  }
+}
+
 TEST_F(Isotma, PolygonLeftGivesWarningThreeAndTheElasticTangent) {
   // A polygon wide enough for the update, then cut below the reached strain.
   const double g[2] = {0.0, 1.0}, a[1] = {1000.0}, bb[1] = {150.0};

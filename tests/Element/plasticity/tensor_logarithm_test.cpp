@@ -18,11 +18,12 @@ struct Out {
   explicit Out(int nv) : tln(6 * nv, 7.0), tq2(6 * nv, 7.0), tp1(6 * nv, 7.0), dl13(nv, 7.0), dl23(nv, 7.0) {}
 };
 
-Out logOf(const std::vector<std::vector<double>>& cs) {
+// ln C of the tensors C, or of I + X for the tensors X with minusI.
+Out logOf(const std::vector<std::vector<double>>& cs, bool minusI = false) {
   int nv = int(cs.size()) + 1;  // one spare row
   std::vector<double> ct(6 * nv, 0.0);
   for (size_t k = 0; k < cs.size(); ++k)
-    for (int c = 0; c < 6; ++c) ct[c * nv + k] = cs[k][c] - (c < 3 ? 1.0 : 0.0);  // C - I
+    for (int c = 0; c < 6; ++c) ct[c * nv + k] = cs[k][c] - (c < 3 && !minusI ? 1.0 : 0.0);  // C - I
   Out o(nv);
   HPTWRT(nv, int(cs.size()), ct.data(), o.tln.data(), o.tq2.data(), o.tp1.data(), o.dl13.data(), o.dl23.data());
   return o;
@@ -151,19 +152,21 @@ TEST_F(Hptwrt, AgreesWithAnIndependentEigenDecomposition) {
 }
 
 // ln C at small strains keeps its digits: against the series of ln(I + X) in long double,
-// X = C - I of strains about 1e-5 (general, uniaxial with two equal principal values,
-// and nearly equal ones), at most 1e-13 of the largest entry.
+// X = C - I of strains from 2e-3 down to 1e-12 (general, uniaxial with two equal principal
+// values, and nearly equal ones; also pure deviators), at most 1e-13 of the largest entry.
 TEST_F(Hptwrt, SmallStrainsKeepTheirDigits) {
   std::mt19937 rng(8);
   std::uniform_real_distribution<double> u(-1, 1);
   std::vector<std::vector<double>> cs;
-  for (int n = 0; n < 100; ++n) {
-    std::vector<double> c(6);
-    for (int k = 0; k < 6; ++k) c[k] = 2e-5 * u(rng) + (k < 3 ? 1.0 : 0.0);
-    if (n % 3 == 1) c[3] = c[4] = c[5] = 0.0, c[2] = c[1];              // two equal
-    if (n % 3 == 2) c[3] = c[4] = 0.0, c[5] = 1e-12, c[2] = c[1] + 3e-12;  // nearly equal
-    cs.push_back(c);
-  }
+  for (double scale : {2e-3, 2e-5, 1e-7, 1e-9, 7e-10, 1e-10, 1e-12})
+    for (int n = 0; n < 60; ++n) {
+      std::vector<double> c(6);
+      for (int k = 0; k < 6; ++k) c[k] = scale * u(rng) + (k < 3 ? 1.0 : 0.0);
+      if (n % 4 == 1) c[3] = c[4] = c[5] = 0.0, c[2] = c[1];                        // two equal
+      if (n % 4 == 2) c[3] = c[4] = 0.0, c[5] = 1e-3 * scale, c[2] = c[1] + 3e-3 * scale;  // nearly equal
+      if (n % 4 == 3) c[2] = 3.0 - c[0] - c[1];                                       // no mean
+      cs.push_back(c);
+    }
   Out o = logOf(cs);
   const int nv = int(cs.size()) + 1;
   const int I[6] = {0, 1, 2, 0, 0, 1}, J[6] = {0, 1, 2, 1, 2, 2};
@@ -189,7 +192,36 @@ TEST_F(Hptwrt, SmallStrainsKeepTheirDigits) {
     worst = std::fmax(worst, err / nrm);
     EXPECT_LE(err, 1e-13 * nrm) << k;
   }
-  std::printf("ln C at strains of 1e-5: largest relative error %.1e\n", worst);
+  std::printf("ln C at strains of 2e-3 to 1e-12: largest relative error %.1e\n", worst);
+}
+
+// Along C = I + t Y through the switch to the series (t about 1e-4) and through shears of
+// 1e-12 to 1e-6, central differences of ln C match the derivative of logDerivative, the
+// one the law's tangent uses; Y is trace-free and C - I given exactly.
+TEST_F(Hptwrt, DerivativeAlongAPathThroughTheSeriesMatchesTheSpectralDerivative) {
+  const double y[6] = {0.6, -0.2, -0.4, 0.7, -0.3, 0.25};
+  const int I[6] = {0, 1, 2, 0, 0, 1}, J[6] = {0, 1, 2, 1, 2, 2};
+  for (double t : {1e-12, 1e-10, 7e-10, 1e-8, 1e-6, 5e-5, 1e-4, 2e-4, 1e-3}) {
+    const double h = t / 4;
+    std::vector<std::vector<double>> cs;
+    for (double f : {t - h, t + h, t}) {
+      std::vector<double> c(6);
+      for (int k = 0; k < 6; ++k) c[k] = f * y[k];
+      cs.push_back(c);
+    }
+    Out o = logOf(cs, true);
+    const int nv = 4;
+    double cm[3][3], x[3][3], d[3][3];
+    for (int c = 0; c < 6; ++c) {
+      cm[I[c]][J[c]] = cm[J[c]][I[c]] = t * y[c];
+      x[I[c]][J[c]] = x[J[c]][I[c]] = y[c];
+    }
+    logDerivative(cm).apply(x, d);
+    for (int c = 0; c < 6; ++c) {
+      double fd = (o.tln[c * nv + 1] - o.tln[c * nv + 0]) / (2 * h);
+      EXPECT_NEAR(fd, d[I[c]][J[c]], 1e-6) << "t " << t << " component " << c;
+    }
+  }
 }
 
 // exp of a symmetric tensor by its Taylor series after scaling (1/2^10) and squaring.
