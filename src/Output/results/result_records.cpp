@@ -20,7 +20,9 @@ std::string_view resultExtension(int32_t mode) {
   }
 }
 
-int32_t fieldWidth(int64_t n) { return 2 + int32_t(std::floor(std::log10(double(n) + 0.9))); }
+// The whole part of log10(n + 0.9) truncates towards zero: for n = 0 it is 0, so the field
+// keeps its blank before the value.
+int32_t fieldWidth(int64_t n) { return 2 + int32_t(std::trunc(std::log10(double(n) + 0.9))); }
 
 std::string trimmedText(std::string_view text) {
   size_t n = text.size();

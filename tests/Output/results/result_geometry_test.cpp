@@ -60,10 +60,45 @@ TEST_F(Geometry, FormattedFileUsesItsEditDescriptors) {
   const std::string t = result("ndf0001.asc");
   EXPECT_TRUE(contains(t, "GEOMETRIE DEFORMIERBARER KOERPER\n    1\n")) << t;
   EXPECT_TRUE(contains(t, "KNOTENGEOMETRIE\n        8\n    3\n"
-                          " 0.000000E+000  0.000000E+000  0.000000E+0000   0\n"))
+                          " 0.000000E+000  0.000000E+000  0.000000E+000 0   0\n"))
       << t;
   EXPECT_TRUE(contains(t, "INZIDENZTAFEL\n        1\n 64 1 2 4 3 5 6 8 7\n")) << t;
   EXPECT_EQ(t.substr(t.size() - 5), "ENDE\n");
+}
+
+// The transformation number's field is two wider than the digits of the matrix count, so a
+// blank stays between it and z with and without matrices.
+struct NodeLineCase {
+  int32_t matrices, number;
+  const char* tail;
+};
+
+class NodeLine : public Geometry, public ::testing::WithParamInterface<NodeLineCase> {};
+
+TEST_P(NodeLine, KeepsABlankBeforeTheTransformationNumber) {
+  const NodeLineCase c = GetParam();
+  mesh(1, 1, 1);
+  if (c.matrices > 0) RDAFL(1, rfld::FieldR49, c.matrices, 9);
+  intField(ifld::NodeI49)(1) = c.number;
+  IKPFLG = 1;
+  INKI = 1;
+  ASSERT_EQ(run([] { POSAUS(3); }), -1) << messages();
+  const std::string t = result("ndf0001.asc");
+  EXPECT_TRUE(contains(t, std::string("KNOTENGEOMETRIE\n        8\n    3\n"
+                                      " 0.000000E+000  0.000000E+000  0.000000") +
+                              c.tail))
+      << t;
+}
+
+INSTANTIATE_TEST_SUITE_P(Geometry, NodeLine,
+                         ::testing::Values(NodeLineCase{0, 0, "E+000 0   0\n"}, NodeLineCase{1, 1, "E+000 1   0\n"},
+                                           NodeLineCase{9, 9, "E+000 9   0\n"},
+                                           NodeLineCase{12, 12, "E+000 12   0\n"},
+                                           NodeLineCase{12, 3, "E+000  3   0\n"}));
+
+TEST(ResultRecords, FieldWidthIsTwoMoreThanTheWholePartOfTheLogarithm) {
+  const std::pair<int64_t, int32_t> cases[] = {{0, 2}, {1, 2}, {9, 2}, {10, 3}, {99, 3}, {100, 4}, {12345, 6}};
+  for (auto [n, w] : cases) EXPECT_EQ(fieldWidth(n), w) << n;
 }
 
 TEST_F(Geometry, WedgesHaveTheirOwnGroupAndConnectivity) {
