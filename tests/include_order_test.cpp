@@ -1,7 +1,7 @@
 // Which folder of src/ may include which. The foundation is one-way, datamanagement <-
 // messages <- Dafeld, and every subsystem may include it; between the subsystems only
 // the edges of kEdges are allowed:
-//   main -> startup -> {Driver, Input, Output, Solver, SystemArrays}
+//   main -> startup -> {Driver, Element, Input, Model, Output, Solver, SystemArrays}
 //   Driver -> {Element, Input, Output, Solver, Model, SystemArrays}
 //   Input, Output, Element -> Model;  Solver, Output -> SystemArrays
 // A folder of src/ that is not in the table has no edges until it is added. Files
@@ -23,7 +23,7 @@ const std::map<std::string, int> kFoundation = {{"datamanagement", 0}, {"message
 
 const std::map<std::string, std::set<std::string>> kEdges = {
     {"main", {"startup"}},
-    {"startup", {"Driver", "Input", "Output", "Solver", "SystemArrays"}},
+    {"startup", {"Driver", "Element", "Input", "Model", "Output", "Solver", "SystemArrays"}},
     {"Driver", {"Element", "Input", "Output", "Solver", "Model", "SystemArrays"}},
     {"Input", {"Model"}},
     {"Output", {"Model", "SystemArrays"}},

@@ -1,6 +1,7 @@
 // What the program knows of each element type, one row per type-code variable of
-// block ELEMTYP (in the order of the element-family table).
-//   elementTypes()        the sixteen rows
+// block ELEMTYP (in the order of the element-family records, Model/element_family.h,
+// which hold them; none before the records are installed).
+//   elementTypes()        the rows
 //   elementTraits(type)   the row whose variable holds TYPE now; a code of no type
 //                         gets a row with no nodes and every property off
 //   elementTypeIndex      0-based row of a type code or of a variable name; -1: none
@@ -47,8 +48,7 @@ struct ElementTraits {
   int32_t nodeUnknowns(int32_t j) const { return rotations() && j <= nodes ? unknownsAt(j) : 3; }
 };
 
-inline constexpr size_t kElementTypeCount = 16;
-std::span<const ElementTraits, kElementTypeCount> elementTypes();
+std::span<const ElementTraits> elementTypes();
 const ElementTraits& elementTraits(int32_t type);
 int elementTypeIndex(int32_t type);
 int elementTypeIndex(std::string_view typeVar);

@@ -7,6 +7,8 @@
 #include "Driver/contact/closing_control.h"
 #include "Driver/equations/equation_rebuild.h"
 #include "Driver/increment/tool_feed.h"
+#include "Element/element_families.h"
+#include "Model/element_family.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/fortran_format.h"
@@ -52,6 +54,8 @@ void installLayerServices() {
   installFieldManagerHooks();
   installSolverArrayHooks();
   installSetupActions(standardSetupActions());
+  // Once: a test's own phases installed in the records outlive a fresh data base.
+  if (elementFamilies().empty()) installStandardElementFamilies();
   // The closing control's switch to force control steps by the feed iteration, with
   // its tolerance as the step limit.
   contact::setFeedIteration([](double& feed, double& tol) { KRASTB(feed, tol); });

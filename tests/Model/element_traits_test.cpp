@@ -119,7 +119,6 @@ TEST_F(ElementTraitsTest, FamilyRows) {
     ASSERT_NE(f, nullptr) << name;
     EXPECT_EQ(f->name, name);
     EXPECT_NE(f->tables, nullptr);
-    EXPECT_FALSE(f->derived);
   }
   EXPECT_EQ(elementFamily(vars::intVar("ELEMTYP:IHEXA3").get()), nullptr);  // tables only
   const auto fills = familyTableFills();
@@ -127,8 +126,8 @@ TEST_F(ElementTraitsTest, FamilyRows) {
   EXPECT_EQ(std::set<void (*)()>(fills.begin(), fills.end()).size(), fills.size());
   {
     // A test family keeps the type's tables.
-    ScopedElementFamily a("IHEXA1", ElementFamily{"TEST", {}, {}, {}, {}, nullptr, {}});
-    ScopedElementFamily b("IHEXA2", ElementFamily{"TEST", {}, {}, {}, {}, nullptr, {}});
+    ScopedElementFamily a("IHEXA1", ElementFamily{.name = "TEST"});
+    ScopedElementFamily b("IHEXA2", ElementFamily{.name = "TEST"});
     EXPECT_EQ(familyTableFills(), fills);
   }
 }

@@ -4,10 +4,13 @@
 
 #include <filesystem>
 
+#include "Element/element_families.h"
 #include "support/run_binary.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+  // The element types' records, as the program installs them at start-up.
+  kovran::installStandardElementFamilies();
   kovran::test::TempDir work("kovran-test");
   std::filesystem::current_path(work.path());
   const int status = RUN_ALL_TESTS();

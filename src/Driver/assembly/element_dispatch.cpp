@@ -1,4 +1,4 @@
-// Element work dispatch and the family table.
+// Element work dispatch.
 #include "Driver/assembly/element_dispatch.h"
 
 #include <algorithm>
@@ -6,17 +6,6 @@
 #include <utility>
 
 #include "Dafeld/data_fields.h"
-#include "Element/common/shape_tables.h"
-#include "Element/hexa8/hexa8_element.h"
-#include "Element/hexa8/hexa8_nonlinear.h"
-#include "Element/membrane/membrane_element.h"
-#include "Element/membrane/membrane_phases.h"
-#include "Element/shell3/general_position/general_triangle.h"
-#include "Element/shell3/shell3_init.h"
-#include "Element/shell3/shell3_residual.h"
-#include "Element/shell3/shell3_stiffness.h"
-#include "Element/shell4/shell4_element.h"
-#include "Element/shell4/shell4_stiffness.h"
 #include "Model/element_traits.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/array_io.h"
@@ -43,46 +32,6 @@ constexpr arrays::IntArray BLKINF{arrays::arrayAt("ELEMTYP:BLKINF")};
 constexpr arrays::RealArray MST14{arrays::arrayAt("STOFFGB:MST14")};
 constexpr arrays::RealArray MZSTE{arrays::arrayAt("STOFFGB:MZSTE")};
 constexpr arrays::RealArray MALU{arrays::arrayAt("STOFFGB:MALU")};
-
-constexpr size_t kTypes = kElementTypeCount;
-
-// One row per element type that has a family or tables; the others stay empty.
-std::array<ElementFamily, kTypes> standardFamilies() {
-  const ElementFamily rows[] = {
-      {"IHEXA1", VININL, VSTFNL, VRESNL,
-       [](int32_t, int32_t model) { checkHexa8Group(model, LENELM.get(), MXELFR.get(), MXRWOK.get()); }, brickTables,
-       {}},
-      {"IHEXA2", VINILN, VSTFLN, VRESLN,
-       [](int32_t, int32_t) { checkHexa8Sizes(false, LENELM.get(), MXELFR.get(), MXRWOK.get()); }, brickTables, {}},
-      {"IQSHL1", ELMIQ4, [](const ElementBlock& b) { return ELMAQ4(b); }, [](const ElementBlock& b) { return ELMRQ4(b); },
-       checkShell4Group,
-       fourNodeShellTables, {}},
-      // ---- triangular membrane ----
-      {"ITRIA1", ELMIDM, [](const ElementBlock& b) { return ELMADM(b, membraneModel1Tangent()); },
-       [](const ElementBlock& b) { return ELMRDM(b, membraneModel1Update()); }, checkMembraneGroup, nullptr, {}},
-      // ---- end of the triangular membrane ----
-      {"IHEXA3", {}, {}, {}, {}, hexa20Tables, {}},
-      {"IHEXA4", {}, {}, {}, {}, hexa20Tables, {}},
-      // ---- face-node triangular shells
-      {"ITSHL2", [](const ElementBlock& b) { ELMID2(b, ITSHL2.get()); },
-       [](const ElementBlock& b) { return ELMAD3(b); }, [](const ElementBlock& b) { return ELMRD3(b); },
-       [](int32_t, int32_t model) { checkShell3Group(ITSHL2.get(), model); }, nullptr, {}},
-      {"ITSHL1", [](const ElementBlock& b) { ELMID2(b, ITSHL1.get()); },
-       [](const ElementBlock& b) { return ELMAD2(b); }, [](const ElementBlock& b) { return ELMRD2(b); },
-       [](int32_t, int32_t model) { checkShell3Group(ITSHL1.get(), model); }, nullptr, {}},
-      // ---- end of the face-node triangular shells
-  };
-  std::array<ElementFamily, kTypes> t{};
-  for (const ElementFamily& f : rows) t[size_t(elementTypeIndex(f.name))] = f;
-  return t;
-}
-
-std::array<ElementFamily, kTypes>& table() {
-  static std::array<ElementFamily, kTypes> t = standardFamilies();
-  return t;
-}
-
-bool present(const ElementFamily& f) { return f.init || f.stiffness || f.residual; }
 
 template <class T>
 T* fieldData(const FieldView<T>& f, int64_t offset) {
@@ -155,33 +104,23 @@ void stateRecord(std::string_view name, int32_t mode, int32_t unit, int32_t fiel
 }  // namespace
 
 const ElementFamily* elementFamily(int32_t type) {
-  const int i = elementTypeIndex(type);
-  if (i < 0) return nullptr;
-  const ElementFamily& f = table()[size_t(i)];
-  return present(f) ? &f : nullptr;
+  const ElementFamily* f = familyRecord(type);
+  return f && f->built() ? f : nullptr;
 }
 
 std::vector<void (*)()> familyTableFills() {
   std::vector<void (*)()> fills;
-  for (const ElementFamily& f : table())
+  for (const ElementFamily& f : elementFamilies())
     if (f.tables && std::find(fills.begin(), fills.end(), f.tables) == fills.end()) fills.push_back(f.tables);
   return fills;
 }
 
 const ElementFamily& checkElementFamily(int32_t type, std::string_view name) {
-  const ElementFamily* f = elementFamily(type);
+  const ElementFamily* f = familyRecord(type);
   if (!f) errorStop(41, name, "no element family for type code" + fmt::I(type, 4));
+  if (!f->built()) notInThisBuild(name, "no element family for type code" + fmt::I(type, 4) + ": " + f->name);
   return *f;
 }
-
-ScopedElementFamily::ScopedElementFamily(std::string_view typeVar, ElementFamily family)
-    : index_(elementTypeIndex(typeVar)) {
-  if (index_ < 0) errorStop(41, "ELMINI", "unknown element type variable " + std::string(typeVar));
-  if (!family.tables) family.tables = table()[size_t(index_)].tables;
-  saved_ = std::exchange(table()[size_t(index_)], std::move(family));
-}
-
-ScopedElementFamily::~ScopedElementFamily() { table()[size_t(index_)] = std::move(saved_); }
 
 InitFailure ELMINI(const BlockCall& c) {
   const bool ooc = ELGOOC.get() == 1;

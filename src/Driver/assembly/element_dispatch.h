@@ -10,13 +10,13 @@
 //           the state record and, unless the call failed or the bending/membrane coupling
 //           runs, writes the increment record on unit 62
 //
-// The family table is data, one row per element type (Model/element_traits.h, same
-// order): initialisation, stiffness, residual and group set-up routine, the fill of the
-// type's interpolation tables and its derived results. The type code is compared with
-// the variable's value at each call. A type code without a family is internal error 41
-// (checkElementFamily, called by the group loops before their regions); the dispatchers
-// never pass a block over silently. Tests install their own families with
-// ScopedElementFamily; the table is read inside the regions and changed only outside.
+// The families are the element types' records (Model/element_family.h): initialisation,
+// stiffness, residual and group set-up routine and the fill of the type's interpolation
+// tables. The type code is compared with the variable's value at each call. A type code
+// without a record is internal error 41, a record whose phases are not in this build
+// stops through notInThisBuild (checkElementFamily, called by the group loops before
+// their regions); the dispatchers never pass a block over silently. Tests install their
+// own families with ScopedElementFamily.
 //
 // A failure of a family (true) means it printed its element warning (ISTOP raised).
 // The dispatchers run inside the callers' regions, one block per call and thread; they
@@ -31,47 +31,19 @@
 #include <vector>
 
 #include "Element/element_block.h"
+#include "Model/element_family.h"
 #include "datamanagement/variables/glsteur.h"
 
 namespace kovran {
 
-struct ElementFamily {
-  std::string name;  // for messages
-  std::function<void(const ElementBlock&)> init;
-  std::function<bool(const ElementBlock&)> stiffness;
-  std::function<bool(const ElementBlock&)> residual;
-  // Before the assembly's and the recovery's regions of group GROUP, its material loaded
-  // (GRPMAT), MODEL its material model; may stop.
-  std::function<void(int32_t group, int32_t model)> groupSetup;
-  // Fills the type's interpolation tables of block ELEMTYP (ELTABI, new start); types
-  // that share tables name the same routine, which then runs once.
-  void (*tables)() = nullptr;
-  // Derived result quantities of a block into its output data (true = failed); no
-  // family provides them yet.
-  std::function<bool(const ElementBlock&)> derived;
-};
-
 // The distinct table fills of the family table, in row order.
 std::vector<void (*)()> familyTableFills();
 
-// The family of type code TYPE, or null.
+// The record of type code TYPE when its phases are in this build, or null.
 const ElementFamily* elementFamily(int32_t type);
-// Internal error 41 from NAME when TYPE has no family (serial code only).
+// Internal error 41 from NAME when TYPE has no record, the stop of a family not in this
+// build when its phases are not built (serial code only).
 const ElementFamily& checkElementFamily(int32_t type, std::string_view name);
-
-// Installs FAMILY for the type-code variable TYPEVAR ("IHEXA1", ...) for the scope's life;
-// the row keeps its table fill when FAMILY has none.
-class ScopedElementFamily {
- public:
-  ScopedElementFamily(std::string_view typeVar, ElementFamily family);
-  ~ScopedElementFamily();
-  ScopedElementFamily(const ScopedElementFamily&) = delete;
-  ScopedElementFamily& operator=(const ScopedElementFamily&) = delete;
-
- private:
-  int index_;
-  ElementFamily saved_;
-};
 
 // One vector block of a group as the element loops hand it on. Offsets are 1-based
 // positions in the fields; stateOffset is 1 when element data are out of core.

@@ -1,8 +1,9 @@
 // Parts of ELTABI, each filling named arrays of block ELEMTYP in place (the shape tables
 // ELTHX8, ELTQ4S and ELTH20 are in Element/common/shape_tables.h):
 //   ELTSTD  TYPSTD(type, model, k) as MXELTY x MXMATY x NPROP: the admissible pairings
-//           of type code and material model with their properties; REFMEM := 1.
-//           Rows are addressed through the type-code variables, column 6 is BLOCKL.
+//           of type code and material model with their properties, from the element
+//           types' records (Model/element_family.h); REFMEM := 1. Rows are addressed
+//           through the type-code variables, column 6 is BLOCKL.
 //   ELTKNO  TYPNOD (nodes per type) and NKNDOF(j, type) (degrees of freedom per node)
 //           from the element-type rows (Model/element_traits.h)
 // None reports an error; ELTSTD relies on a cleared TYPSTD.

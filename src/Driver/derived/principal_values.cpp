@@ -11,7 +11,7 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/element_gather.h"
 #include "Driver/assembly/element_loops.h"
-#include "Driver/derived/family_services.h"
+#include "Model/element_family.h"
 #include "Driver/derived/log_strains.h"
 #include "Driver/derived/result_kernels.h"
 #include "Output/results/element_state_tables.h"
@@ -426,8 +426,7 @@ int32_t HWCTYP(const ResultBlock& b, const PrincipalParts& p, int32_t kind, int3
   }
   if (t == ITSHL1.get() || t == ITSHL2.get()) return shellKernel(b, p, kind, layer);
   if (t == ITSHL3.get() || t == ITSHL4.get() || t == ITSHL5.get()) {
-    const int32_t i = t == ITSHL3.get() ? 0 : (t == ITSHL4.get() ? 1 : 2);
-    familyServices().layeredPrinc[i](layered(b), p.values, p.first, p.second, layer, kind);
+    resultServices(t).layeredPrinc(layered(b), p.values, p.first, p.second, layer, kind);
     return 3;
   }
   if (t == IHEXA1.get()) {

@@ -2,7 +2,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/element_dispatch.h"
-#include "Driver/derived/family_services.h"
+#include "Model/element_family.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/variables/glsteur.h"

@@ -11,7 +11,7 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/element_gather.h"
 #include "Driver/assembly/element_loops.h"
-#include "Driver/derived/family_services.h"
+#include "Model/element_family.h"
 #include "Driver/derived/result_kernels.h"
 #include "Element/common/brick_shape.h"
 #include "Element/element_block.h"
@@ -111,7 +111,7 @@ bool TRACA4(const ResultBlock& b, const int32_t* offsets) {
     GAUINT(nl, 1.0, z, w);
   std::vector<double> th(size_t(std::max(b.NEL, 1)), b.thickness);
   if (b.TH) std::copy_n(b.TH, b.NEL, th.begin());
-  if (familyServices().TRIGEO(b.U, b.NV, b.GR, th.data(), b.OUT, b.NEL, b.first, b.WK)) return true;
+  if (resultServices(b.type).TRIGEO(b.U, b.NV, b.GR, th.data(), b.OUT, b.NEL, b.first, b.WK)) return true;
   const Block W{b.WK, b.NV};
   const double lam[4][3] = {{2.0 / 3, 1.0 / 6, 1.0 / 6},
                             {1.0 / 6, 2.0 / 3, 1.0 / 6},
@@ -178,7 +178,7 @@ void gradientF(const ResultBlock& b, int32_t nodes, const Block& grad, const Blo
 
 void TRATE4(const ResultBlock& b, const int32_t* offsets) {
   const Block W{b.WK, b.NV};
-  familyServices().ELMT4SHAPE(b.XE, b.NV, b.NEL, W.col(1));
+  resultServices(b.type).ELMT4SHAPE(b.XE, b.NV, b.NEL, W.col(1));
   gradientF(b, 4, W, Block{W.col(13), b.NV}, Block{W.col(22), b.NV});
   PI2CAP(b.NV, b.NEL, b.SE + offsets[0], b.spe, W.col(22), W.col(13));
 }
@@ -188,7 +188,7 @@ void TRAT10(const ResultBlock& b, const int32_t* offsets) {
   for (int32_t j = 0; j < 4; ++j) {
     double l[4];
     for (int32_t i = 0; i < 4; ++i) l[i] = i == j ? kTetraA : kTetraB;
-    familyServices().ELMT10SHAPE(b.XE, l, b.NV, b.NEL, W.col(1), W.col(31));
+    resultServices(b.type).ELMT10SHAPE(b.XE, l, b.NV, b.NEL, W.col(1), W.col(31));
     gradientF(b, 10, W, Block{W.col(32), b.NV}, Block{W.col(41), b.NV});
     PI2CAP(b.NV, b.NEL, b.SE + offsets[j], b.spe, W.col(41), W.col(32));
   }
@@ -203,7 +203,7 @@ void TRAH20(const ResultBlock& b, const int32_t* offsets) {
       ds[a - 1] = DSHP20S.get(a, p);
       dt[a - 1] = DSHP20T.get(a, p);
     }
-    familyServices().ELMC20SHPD(b.XE, b.NV, b.NEL, dr, ds, dt, W.col(1));
+    resultServices(b.type).ELMC20SHPD(b.XE, b.NV, b.NEL, dr, ds, dt, W.col(1));
     gradientF(b, 20, W, Block{W.col(61), b.NV}, Block{W.col(70), b.NV});
     PI2CAP(b.NV, b.NEL, b.SE + offsets[p - 1], b.spe, W.col(70), W.col(61));
   }
@@ -270,13 +270,6 @@ bool TRASHL(const ResultBlock& b) {
   return false;
 }
 
-int32_t layeredIndex(int32_t t) {
-  if (t == ITSHL3.get()) return 0;
-  if (t == ITSHL4.get()) return 1;
-  if (t == ITSHL5.get()) return 2;
-  return -1;
-}
-
 }  // namespace
 
 int32_t resultWorkColumns(int32_t type, int32_t layers) {
@@ -291,8 +284,8 @@ bool TRADSP(const ResultBlock& b, const int32_t* offsets) {
     TRAQUA(b, offsets);
   else if (t == ITSHL1.get() || t == ITSHL2.get())
     return TRACA4(b, offsets);
-  else if (const int32_t i = layeredIndex(t); i >= 0) {
-    return familyServices().layeredStress[i](layered(b));
+  else if (elementTraits(t).layeredShell) {
+    return resultServices(t).layeredStress(layered(b));
   } else if (t == IHEXA1.get())
     TRAHEX(b, offsets);
   else if (t == IHEXA4.get())

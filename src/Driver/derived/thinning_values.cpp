@@ -11,7 +11,7 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/element_gather.h"
 #include "Driver/assembly/element_loops.h"
-#include "Driver/derived/family_services.h"
+#include "Model/element_family.h"
 #include "Driver/derived/result_kernels.h"
 #include "Element/element_block.h"
 #include "Element/shell4/shell4_results.h"
@@ -158,12 +158,12 @@ int32_t DICTYP(const ResultBlock& b, double* vrtmp, int32_t nakel, const int32_t
   } else if (t == ITRIA1.get()) {
     DICMEM(b, n);
   } else if (t == ITSHL3.get()) {
-    familyServices().layeredThick[0](layered(b), thick);
+    resultServices(t).layeredThick(layered(b), thick);
   } else if (t == ITSHL4.get()) {
-    familyServices().layeredThick[1](layered(b), thick);
+    resultServices(t).layeredThick(layered(b), thick);
     computed = 1;
   } else if (t == ITSHL5.get()) {
-    familyServices().layeredThick[2](layered(b), thick);
+    resultServices(t).layeredThick(layered(b), thick);
   } else if (t == ITETA1.get() || t == ITETA2.get() || t == ITETA3.get()) {
     POSNUL(b, n);
   } else {

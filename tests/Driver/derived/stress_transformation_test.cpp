@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/derived/family_services.h"
+#include "Model/element_family.h"
 #include "Element/shell3/shell3_layout.h"
 #include "Element/shell4/shell4_element.h"
 #include "SystemArrays/solver_arrays.h"
@@ -79,7 +79,7 @@ struct Case {
 // Family doubles: F = I + u (x) grad N with node 2's gradient (1, 0, 0), the others 0; a
 // triangular shell whose first base vector is (L, 0, 0) with L the x-stretch in X.
 FamilyServices doubles(double lambda) {
-  FamilyServices s = familyServices();
+  FamilyServices s;
   auto grad = [](int32_t nodes) {
     return [nodes](int32_t nv, int32_t nel, double* g) {
       for (int32_t c = 0; c < 3 * nodes; ++c)
@@ -143,7 +143,7 @@ void referenceNodes(Case& k) {
 
 TEST_F(StressTransformation, IdentityAndStretchByType) {
   const double lambda = 1.2;
-  FamilyServicesGuard guard(doubles(1.0));
+  ScopedResultServices guard(doubles(1.0));
   for (const TypeRow& r : typeRows()) {
     const int32_t comps = r.type == IQUAD1.get() ? 4 : 6;
     Case k(r.type, r.nodes, r.npl, r.layers, comps);
@@ -152,7 +152,7 @@ TEST_F(StressTransformation, IdentityAndStretchByType) {
     ASSERT_FALSE(k.run()) << r.what;
     for (size_t i = 0; i < before.size(); ++i) ASSERT_NEAR(k.se[i], before[i], 1e-12 * std::fabs(before[i])) << r.what;
   }
-  FamilyServicesGuard stretched(doubles(lambda));
+  ScopedResultServices stretched(doubles(lambda));
   for (const TypeRow& r : typeRows()) {
     const int32_t comps = r.type == IQUAD1.get() ? 4 : 6;
     Case k(r.type, r.nodes, r.npl, r.layers, comps);

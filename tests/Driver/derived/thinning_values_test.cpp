@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Driver/derived/family_services.h"
+#include "Model/element_family.h"
 #include "datamanagement/startup_variables.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/elemtyp.h"
@@ -186,13 +186,15 @@ TEST_F(Thinning, CollapsedBricksAverageTheirCornerPairs) {
 }
 
 TEST_F(Thinning, LayeredShellsTakeTheirFamiliesValues) {
-  FamilyServices s = familyServices();
-  for (int i = 0; i < 3; ++i)
-    s.layeredThick[i] = [i](const LayeredBlock& b, double* thick) {
+  auto services = [](int i) {
+    FamilyServices s;
+    s.layeredThick = [i](const LayeredBlock& b, double* thick) {
       for (int32_t c = 0; c < 8; ++c)
         for (int32_t e = 0; e < b.NEL; ++e) thick[e + b.NV * c] = c == 0 ? -1.0 - i : 3.0;
     };
-  FamilyServicesGuard guard(s);
+    return s;
+  };
+  ScopedResultServices solid("ITSHL3", services(0)), mindlin("ITSHL4", services(1)), kirchhoff("ITSHL5", services(2));
   struct Row {
     int32_t type, npl;
     std::vector<double> want;

@@ -1,0 +1,76 @@
+// The records of ITSHL3, ITSHL4 and ITSHL5.
+#include "Element/layered/layered_family.h"
+
+#include "Model/material_models.h"
+#include "datamanagement/variable_tables.h"
+
+namespace kovran {
+
+namespace {
+
+// The result services STRESS, THICK and PRINC of a layered family.
+FamilyServices layeredServices(const char* stress, const char* thick, const char* princ) {
+  FamilyServices s;
+  s.layeredStress = [stress](const LayeredBlock&) -> bool { serviceNotInThisBuild(stress); };
+  s.layeredThick = [thick](const LayeredBlock&, double*) { serviceNotInThisBuild(thick); };
+  s.layeredPrinc = [princ](const LayeredBlock&, double*, double*, double*, int32_t, int32_t) {
+    serviceNotInThisBuild(princ);
+  };
+  return s;
+}
+
+}  // namespace
+
+ElementFamily solidShellFamily() {
+  ElementFamily f{.name = "ITSHL3",
+                  .results = layeredServices("crs_Stress", "crs_Thick", "crs_Princ"),
+                  .traits = {.name = "ITSHL3",
+                             .code = vars::intVar("ELEMTYP:ITSHL3"),
+                             .nodes = 6,
+                             .fourthUnknown = true,
+                             .shell = true,
+                             .triangularShell = true,
+                             .layeredShell = true,
+                             .layered = true,
+                             .shape = ElementShape::Wedge6}};
+  for (int32_t m = 1; m <= kMaterialModelCount; ++m) {
+    const MaterialModel& law = materialModel(m);
+    f.models.push_back({m, 1, law.states, 6, 21, 962, 2, 1, 5, 22, 6, 9, law.backStress, 6, 0, 1});
+  }
+  return f;
+}
+
+namespace {
+
+ElementFamily fiveUnknownShell(const char* name, IntVar code, int32_t firstModel, int32_t points,
+                               FamilyServices services) {
+  ElementFamily f{.name = name,
+                  .results = std::move(services),
+                  .traits = {.name = name,
+                             .code = code,
+                             .nodes = 3,
+                             .unknownsPerNode = 5,
+                             .shell = true,
+                             .triangularShell = true,
+                             .layeredShell = true,
+                             .layered = true,
+                             .givenThickness = true,
+                             .shape = ElementShape::Tri3}};
+  for (int32_t m = firstModel; m <= kMaterialModelCount; ++m)
+    f.models.push_back({m, points, 11, 6, 15, 962, 2, 1, 5, 22, 3, 9, 0, 6, 0, 1});
+  return f;
+}
+
+}  // namespace
+
+ElementFamily mindlinShellFamily() {
+  return fiveUnknownShell("ITSHL4", vars::intVar("ELEMTYP:ITSHL4"), 6, 1,
+                          layeredServices("crm_Stress", "crm_Thick", "crm_Princ"));
+}
+
+ElementFamily kirchhoffShellFamily() {
+  return fiveUnknownShell("ITSHL5", vars::intVar("ELEMTYP:ITSHL5"), 7, 3,
+                          layeredServices("crk_Stress", "crk_Thick", "crk_Princ"));
+}
+
+}  // namespace kovran

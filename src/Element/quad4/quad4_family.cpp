@@ -1,0 +1,27 @@
+// The records of IQUAD2 and IQUAD1.
+#include "Element/quad4/quad4_family.h"
+
+#include "datamanagement/variable_tables.h"
+
+namespace kovran {
+
+namespace {
+
+ElementFamily quadRecord(const char* name, IntVar code, bool givenThickness) {
+  ElementFamily f{.name = name,
+                  .traits = {.name = name,
+                             .code = code,
+                             .nodes = 4,
+                             .layered = true,
+                             .givenThickness = givenThickness,
+                             .shape = ElementShape::Quad4}};
+  for (int32_t m : {4, 5}) f.models.push_back({m, 4, 10, 4, 12, 400, 2, 1, 1, 1, 4, 9, 0, 0, 0, 1});
+  return f;
+}
+
+}  // namespace
+
+ElementFamily axisymmetricQuadFamily() { return quadRecord("IQUAD2", vars::intVar("ELEMTYP:IQUAD2"), false); }
+ElementFamily planeStrainQuadFamily() { return quadRecord("IQUAD1", vars::intVar("ELEMTYP:IQUAD1"), true); }
+
+}  // namespace kovran

@@ -1,0 +1,55 @@
+// The records of ITETA1, ITETA2 and ITETA3.
+#include "Element/tetra/tetra_family.h"
+
+#include "Model/material_models.h"
+#include "datamanagement/variable_tables.h"
+
+namespace kovran {
+
+namespace {
+
+FamilyServices tetra4Services() {
+  return {.ELMT4SHAPE = [](const double*, int32_t, int32_t, double*) { serviceNotInThisBuild("ELMT4SHAPE"); }};
+}
+
+}  // namespace
+
+ElementFamily linearTetraFamily() {
+  return {.name = "ITETA1",
+          .results = tetra4Services(),
+          .traits = {.name = "ITETA1",
+                     .code = vars::intVar("ELEMTYP:ITETA1"),
+                     .nodes = 4,
+                     .linear = true,
+                     .shape = ElementShape::Tet4},
+          .models = {{6, 1, 0, 6, 12, 135, 2, 1, 1, 97, 4, 1, 0, 4, 1, 1}}};
+}
+
+ElementFamily tetra4Family() {
+  ElementFamily f{.name = "ITETA2",
+                  .results = tetra4Services(),
+                  .traits = {.name = "ITETA2",
+                             .code = vars::intVar("ELEMTYP:ITETA2"),
+                             .nodes = 4,
+                             .shape = ElementShape::Tet4}};
+  for (int32_t m = 1; m <= 5; ++m) {
+    const MaterialModel& law = materialModel(m);
+    f.models.push_back({m, 1, law.states, 6, 12, 600, 2, 1, 1, 1, 4, 9, law.backStress, m == 2 ? 8 : 1, 0, 1});
+  }
+  return f;
+}
+
+ElementFamily tetra10Family() {
+  return {.name = "ITETA3",
+          .results = {.ELMT10SHAPE =
+                          [](const double*, const double*, int32_t, int32_t, double*, double*) {
+                            serviceNotInThisBuild("ELMT10SHAPE");
+                          }},
+          .traits = {.name = "ITETA3",
+                     .code = vars::intVar("ELEMTYP:ITETA3"),
+                     .nodes = 10,
+                     .shape = ElementShape::Tet10},
+          .models = {{1, 4, 11, 6, 30, 600, 2, 1, 1, 4, 10, 9, 0, 4, 0, 1}}};
+}
+
+}  // namespace kovran
