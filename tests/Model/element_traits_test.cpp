@@ -132,5 +132,20 @@ TEST_F(ElementTraitsTest, FamilyRows) {
   }
 }
 
+// Every type's record names its type; the families not in this build have traits and
+// model pairings but no phases.
+TEST_F(ElementTraitsTest, RecordsOfBuiltAndNotBuiltFamilies) {
+  const std::set<std::string> notBuilt = {"IQUAD2", "IQUAD1", "ITSHL3", "ITSHL4", "ITSHL5",
+                                          "ITETA1", "ITETA2", "ITETA3", "IHEXA3", "IHEXA4"};
+  ASSERT_EQ(elementFamilies().size(), elementTypes().size());
+  for (const ElementFamily& f : elementFamilies()) {
+    EXPECT_EQ(f.name, f.traits.name);
+    EXPECT_EQ(familyRecord(f.traits.code.get()), &f) << f.name;
+    EXPECT_FALSE(f.models.empty()) << f.name;
+    EXPECT_EQ(f.built(), notBuilt.count(f.name) == 0) << f.name;
+    EXPECT_EQ(elementFamily(f.traits.code.get()) != nullptr, f.built()) << f.name;
+  }
+}
+
 }  // namespace
 }  // namespace kovran

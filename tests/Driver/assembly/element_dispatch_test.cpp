@@ -183,6 +183,7 @@ TEST_F(ElementDispatch, TypeWithoutFamilyIsInternalError41) {
   EXPECT_EQ(test::stopStatusOf([] { INIEL(2); }), 6);
   EXPECT_NE(msg.text().find("Internal error"), std::string::npos) << msg.text();
   EXPECT_NE(msg.text().find("no element family for type code   2"), std::string::npos);
+  EXPECT_NE(msg.text().find("IQUAD2 is not available in this build"), std::string::npos) << msg.text();
 }
 
 TEST_F(ElementDispatch, OutOfCoreRecordsGiveTheInCoreResults) {
