@@ -39,7 +39,9 @@ class PrincipalWalk : public ResultsTest {
     brickWorkArrays(threads);
     VDAFL(vmem::OELGT, 4 * 128);
     VDAFL(vmem::VRTMP, 4 * 24);
+    // The array may hold what an earlier test left there: every record from zero.
     auto o = vmemReals(vmem::OELGT);
+    std::fill(o.begin(), o.end(), 0.0);
     for (int32_t e = 0; e < 4; ++e)
       for (int32_t p = 0; p < 8; ++p) {
         double* r = o.data() + 128 * e + 16 * p;
