@@ -1,5 +1,5 @@
 // Kernels lent to the ten-node tetrahedron and the twenty-node hexahedron.
-#include "Element/plasticity/quadratic_kernels.h"
+#include "Element/hexa20/quadratic_kernels.h"
 
 #include "datamanagement/fork_policy.h"
 

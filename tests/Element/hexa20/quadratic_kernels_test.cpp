@@ -1,4 +1,4 @@
-#include "Element/plasticity/quadratic_kernels.h"
+#include "Element/hexa20/quadratic_kernels.h"
 
 #include <gtest/gtest.h>
 
