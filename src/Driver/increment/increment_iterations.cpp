@@ -2,6 +2,7 @@
 #include "Driver/increment/increment_iterations.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "Dafeld/data_fields.h"
@@ -11,6 +12,7 @@
 #include "Driver/increment/membrane_coupling.h"
 #include "Driver/increment/step_modes.h"
 #include "Driver/increment/system_vectors.h"
+#include "Solver/Zelmar_PKesto/solver_frame.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
@@ -40,7 +42,13 @@ Attempt errorReaction(std::string_view phase, int32_t inkver) {
 }
 
 // How a Newton loop ends.
-enum class Newton { Converged, Unconverged, ByBending, Failed, Restart, Leave };
+enum class Newton { Converged, Unconverged, Diverged, ByBending, Failed, Restart, Leave };
+
+Newton diverged() {
+  rio::writeLine(kListing, "");
+  rio::writeLine(kListing, " DIE ITERATION DIVERGIERT IM INKREMENT" + fmt::I(INKI.get(), 7));
+  return Newton::Diverged;
+}
 
 void clearSystemVector(const FieldView<double>& f, const char* routine) {
   const int64_t n = NSYSFR.get();
@@ -62,6 +70,7 @@ Newton newtonLoop(const int32_t* igste, int32_t n, int32_t inkcod, int32_t inkve
     reaction = errorReaction(phase, inkver);
     return reaction == Attempt::Restart ? Newton::Restart : Newton::Leave;
   };
+  NewtonWatch watch;
   for (;;) {
     ITEI += 1;
     BMCPS2("VEREINFACHTES IN-PLANE-SPANNUNGS-MODELL");
@@ -80,7 +89,14 @@ Newton newtonLoop(const int32_t* igste, int32_t n, int32_t inkcod, int32_t inkve
     if (BLOTYP.get() != 2) {
       p.aufbau();
       if (ISTOP.get()) return fail("AUFBAU");
+      // Past the first iteration a zero pivot belongs to the iterate, not to the model.
+      setPivotFailureReturns(ITEI.get() > 1);
       p.loeser();
+      setPivotFailureReturns(false);
+      if (ISTOP.get() && pivotFailed()) {
+        ISTOP = false;
+        return diverged();
+      }
       if (ISTOP.get()) return fail("LOESER");
     }
     if (MOODL.get() == 1 && VFLAG.get() == 1) {
@@ -90,6 +106,9 @@ Newton newtonLoop(const int32_t* igste, int32_t n, int32_t inkcod, int32_t inkve
     BMCPS2("NACHLA MIT VOLLSTAENDIGEM IN-PLANE-MODELL");
     p.itsteu();
     if (ISTOP.get()) return fail("ITSTEU");
+    // A non-finite norm is never converged; a growing one only while unconverged.
+    const bool growing = watch.diverges(RESMAX.get(), RBMAX.get(), RXMAX.get(), REAMAX.get());
+    if (growing && (!watch.finite || !KRITER.get())) return diverged();
     if (MOOKO.get() != 0 && IFKA.get() != 0 && inkcod != 1) {
       p.krawer();
       if (ISTOP.get()) return fail("KRAWER");
@@ -165,9 +184,10 @@ Attempt attempt(const int32_t* igste, int32_t n, int32_t inkcod, int32_t& inkver
           case Newton::ByBending: break;
           case Newton::Converged:
           case Newton::Unconverged:
+          case Newton::Diverged:
             ITEIS += ITEI.get();
             if (ITEIK.get() == 1 && (!BMFLAG.get() || ITKPM.get() == 1)) ITEI1 = ITEI.get();
-            if (how == Newton::Unconverged) return errorReaction("MAXITE", inkver);
+            if (how != Newton::Converged) return errorReaction("MAXITE", inkver);
             break;
         }
         coupling = 0;
@@ -201,6 +221,20 @@ Attempt attempt(const int32_t* igste, int32_t n, int32_t inkcod, int32_t& inkver
 }
 
 }  // namespace
+
+bool NewtonWatch::diverges(double resmax, double rbmax, double rxmax, double reamax) {
+  finite = std::isfinite(resmax) && std::isfinite(rbmax) && std::isfinite(rxmax) && std::isfinite(reamax);
+  if (!finite) return true;
+  if (++iterations == 1) {
+    res1 = resMin = resmax;
+    du1 = duMin = rbmax;
+    return false;
+  }
+  const bool grows = (resmax > kGrowth * resMin && resmax > res1) || (rbmax > kGrowth * duMin && rbmax > du1);
+  resMin = std::min(resMin, resmax);
+  duMin = std::min(duMin, rbmax);
+  return grows;
+}
 
 void CPS02(int32_t* igste, int32_t n, int32_t& inkcod) {
   TraceScope trace("CPS02");

@@ -10,6 +10,13 @@
 //           force-controlled tools) is never changed. Without contact (MOOKO 0) the
 //           contact criterion KRITEK counts as met. SKIPRZ true on return: accepted
 //           with the contact criterion unmet
+//           A Newton loop that diverges (NewtonWatch below, or a zero pivot of the
+//           own solver in an iteration after the first) ends with the line " DIE
+//           ITERATION DIVERGIERT IM INKREMENT" and goes to RETTER as "MAXITE"
+//   NewtonWatch  signs of divergence over the iterations of one Newton loop: a norm
+//           that is not finite, or the largest residual force or iterative
+//           displacement 1e4 times its smallest value of the loop and above its value
+//           in the loop's first iteration
 //   incrementAttempt  the attempt of the increment's iterations CPS02 is in (1 first)
 //   BMCPS2, BMKOPL, BMVKRI  phase hooks of the uncoupled membrane mode; nothing unless
 //           BMFLAG is set and the text is their own (membrane_coupling.cpp); after each
@@ -23,6 +30,15 @@
 namespace kovran {
 
 void CPS02(int32_t* igste, int32_t n, int32_t& inkcod);
+
+struct NewtonWatch {
+  static constexpr double kGrowth = 1e4;
+  int32_t iterations = 0;
+  double res1 = 0.0, resMin = 0.0, du1 = 0.0, duMin = 0.0;
+  bool finite = true;  // the last norms were finite
+  // The norms of the next iteration (RESMAX, RBMAX, RXMAX, REAMAX); true: diverging.
+  bool diverges(double resmax, double rbmax, double rxmax, double reamax);
+};
 int32_t incrementAttempt();
 void BMCPS2(std::string_view text);
 void BMKOPL(std::string_view text);

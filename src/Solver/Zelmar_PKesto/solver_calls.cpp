@@ -126,6 +126,8 @@ void KOMLDL() {
   KMPKTF3(smemInts(smem::SCOLS).data(), smemInts(smem::SROWI).data(),
           smemReals(smem::SYSMKB).data(), iw.p, iw.n, rwork.data(), (int64_t)rwork.size(),
           kListing, ierr, 1);
+  // A pivot failure the caller takes itself: the phase fails, nothing is solved.
+  if (ierr != 0) ISTOP = true;
 }
 
 void KOMCAL() {

@@ -2,6 +2,7 @@
 // KMPKTF and the error box. The calls KOMOPT, KOMLDL, KOMCAL are in solver_calls.cpp.
 #include "Solver/Zelmar_PKesto/solver_frame.h"
 
+#include <atomic>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -213,7 +214,20 @@ void lkerrbLines(const int32_t* iwork, int64_t liw, int32_t ierr, int64_t need,
   }
 }
 
-void lkerrb(const int32_t* iwork, int64_t liw, int32_t unit, int32_t ierr, int64_t need) {
+namespace {
+std::atomic<bool> g_pivotReturns{false}, g_pivotFailed{false};
+
+// The text of a box line without its leading blanks.
+std::string trimmed(const std::string& s) {
+  const size_t a = s.find_first_not_of(' ');
+  return a == std::string::npos ? std::string() : s.substr(a);
+}
+}  // namespace
+
+void setPivotFailureReturns(bool on) { g_pivotReturns.store(on); }
+bool pivotFailed() { return g_pivotFailed.load(); }
+
+void lkerrbBox(const int32_t* iwork, int64_t liw, int32_t unit, int32_t ierr, int64_t need) {
   const std::string out = " E R R O R:" + fmt::listInt(ierr) + "\n";
   std::fputs(out.c_str(), stdout);
   std::fflush(stdout);
@@ -228,8 +242,17 @@ void lkerrb(const int32_t* iwork, int64_t liw, int32_t unit, int32_t ierr, int64
   listingLine(unit, b5 + first);
   if (!second.empty()) listingLine(unit, b5 + second);
   if (rio::isOpen(unit)) rio::flush(unit);
+}
+
+void lkerrb(const int32_t* iwork, int64_t liw, int32_t unit, int32_t ierr, int64_t need) {
+  lkerrbBox(iwork, liw, unit, ierr, need);
+  std::string first, second;
+  lkerrbLines(iwork, liw, ierr, need, first, second);
+  // The box's lines say what failed (the second unless it only repeats the code).
+  std::string meaning = trimmed(first);
+  if (!second.empty() && trimmed(second).rfind("FEHLERCODE", 0) != 0) meaning += ", " + trimmed(second);
   // The run ends through the error stop (status 6), never as a success.
-  PRGEND("FEHLER IM LOESER (KMPKTF) :" + fmt::I(ierr, 8));
+  PRGEND("FEHLER IM LOESER (KMPKTF) :" + fmt::I(ierr, 8) + ": " + meaning);
 }
 
 int32_t runPhase1(const int32_t* ia, int32_t n, const int32_t* ja, int32_t* iwork, int64_t liw,
@@ -289,6 +312,12 @@ void KMPKTF3(const int32_t* ia, const int32_t* ja, const double* a, int32_t* iwo
              int64_t liw, double* rwork, int64_t lrw, int32_t unit, int32_t& ierr,
              int32_t mapsel) {
   ierr = runPhase3(ia, ja, a, iwork, liw, rwork, lrw, mapsel);
+  g_pivotFailed.store(false);
+  if (ierr == lk::code::ZeroPivot && g_pivotReturns.load()) {
+    lkerrbBox(iwork, liw, unit, ierr);
+    g_pivotFailed.store(true);
+    return;
+  }
   if (ierr < 0) lkerrb(iwork, liw, unit, ierr, ierr == lk::code::ShortReal ? lrw : 0);
 }
 

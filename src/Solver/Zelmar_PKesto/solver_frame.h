@@ -72,7 +72,18 @@ int32_t runPhase2(int32_t* iwork, int64_t liw, int32_t& maxrow, int32_t& maxpiv2
 int32_t runPhase3(const int32_t* ia, const int32_t* ja, const double* a, int32_t* iwork,
                   int64_t liw, double* rwork, int64_t lrw, int32_t mapsel);
 
-// The error box of code ierr < 0; never returns. need: for the codes of a length
+// A zero or non-finite pivot of phase 3 while the caller takes it itself (a Newton
+// iteration away from its increment start: the iterate, not the model, is at fault):
+// KMPKTF3 writes the box and returns the code, KOMLDL sets ISTOP, and pivotFailed()
+// holds until the next factorisation. Off at the start; every other failure stops.
+void setPivotFailureReturns(bool on);
+bool pivotFailed();
+
+// The box alone (the three heading lines and the lines of the code) in the listing.
+void lkerrbBox(const int32_t* iwork, int64_t liw, int32_t unit, int32_t ierr, int64_t need = 0);
+
+// The error box of code ierr < 0; never returns: the stop's text names the code and
+// what it means. need: for the codes of a length
 // that does not fit (-10003, -20003, -30003) the 64-bit length; for a short IWORK
 // the length it needs when IWORK is too short to hold IWORK(19); else unused. Header
 // words beyond LIW are never read. KMPKTF1/2/3 check that LIW holds the header

@@ -148,7 +148,7 @@ void komlosOwn(int32_t mode) {
   } else if (mode == 1) {
     runState().ownFactor = false;
     KOMLDL();
-    if (Dms::word(hdr::AbortFlag) == 0) {
+    if (Dms::word(hdr::AbortFlag) == 0 && !pivotFailed()) {
       runState().ownFactor = true;
       runState().ownFactorGeneration = smemGeneration(smem::SYSMTX);
     }

@@ -113,7 +113,7 @@ TEST_F(IncrementBody, TheModifiedMethodConvergesLinearlyAtTheTangentRatio) {
 }
 
 TEST_F(IncrementBody, TheLastStiffnessSwitchServesForAllLaterIterations) {
-  spring(1.0, 1.0, 10.0);
+  spring(1.0, 0.01, 1.0);  // converges with the start tangent
   ITVERF = 2;
   MINITE = 20;
   MAXITE = 20;
@@ -179,6 +179,53 @@ TEST_F(IncrementBody, OneIterationAtMostEndsInMaxite) {
   MAXITE = 1;
   run();
   EXPECT_TRUE(handed.empty());
+}
+
+// Divergence over the iterations of one loop: (residual, iterative displacement) per
+// iteration, and the iteration (1-based) that diverges, 0 for none.
+// The modified method with the start tangent of a hardening spring far out diverges: the
+// loop ends long before MAXITE with its line and goes to the error reaction as "MAXITE".
+TEST_F(IncrementBody, ADivergingLoopEndsInMaxiteWithItsLine) {
+  spring(1.0, 1.0, 10.0);
+  ITVERF = 2;
+  MAXITE = 30;
+  igste.fill(0);
+  igste[0] = 1;
+  run();
+  EXPECT_EQ(handed, (std::vector<std::string>{"MAXITE:1"}));
+  EXPECT_LT(ITEIS.get(), 5);
+  EXPECT_FALSE(ISTOP.get());
+  EXPECT_NE(listing().find("\n DIE ITERATION DIVERGIERT IM INKREMENT      7\n"), std::string::npos) << listing();
+}
+
+TEST(NewtonWatchTest, GrowthByOrdersOfMagnitudeOrANonFiniteNormDiverges) {
+  const double nan = std::nan(""), inf = INFINITY;
+  struct Case {
+    const char* what;
+    std::vector<std::pair<double, double>> norms;
+    int diverges;
+  } cases[] = {
+      {"converging", {{1, 1}, {1e-2, 1e-2}, {1e-5, 1e-4}, {1e-10, 1e-8}}, 0},
+      {"residual grows past its first", {{1, 1}, {1e-3, 1e-2}, {0.5, 1e-2}, {20, 1e-2}}, 4},
+      {"noise below the first value", {{1, 1}, {1e-12, 1e-10}, {1e-7, 1e-6}, {1e-8, 1e-7}}, 0},
+      {"displacement grows", {{1, 1}, {1e-1, 1e-4}, {1e-1, 2.0}}, 3},
+      {"a slow growth", {{1, 1}, {0.5, 0.5}, {2, 2}, {8, 8}, {30, 30}}, 0},
+      {"not a number", {{1, 1}, {nan, 1e-3}}, 2},
+      {"infinite", {{inf, 1}}, 1},
+  };
+  for (const Case& c : cases) {
+    NewtonWatch w;
+    int at = 0;
+    for (size_t k = 0; k < c.norms.size() && at == 0; ++k)
+      if (w.diverges(c.norms[k].first, c.norms[k].second, 1.0, 1.0)) at = int(k + 1);
+    EXPECT_EQ(at, c.diverges) << c.what;
+    EXPECT_EQ(w.finite, !std::isnan(c.norms[size_t(std::max(at, 1) - 1)].first) &&
+                            !std::isinf(c.norms[size_t(std::max(at, 1) - 1)].first))
+        << c.what;
+  }
+  NewtonWatch w;
+  EXPECT_TRUE(w.diverges(1, 1, nan, 1));
+  EXPECT_FALSE(w.finite);
 }
 
 TEST_F(IncrementBody, WithoutContactTheContactCriterionCountsAsMet) {

@@ -265,6 +265,45 @@ TEST_F(SolverFrame, EveryPhaseFailureEndsInTheBoxWithStatusSix) {
   }
 }
 
+// The stop of a failed phase names what the code means, in the message file.
+TEST_F(SolverFrame, TheStopNamesWhatTheCodeMeans) {
+  Stand::code3 = -40301;
+  expectBox(
+      [&] {
+        KOMOPT();
+        KOMLDL();
+      },
+      -40301, " FATALER FEHLER  IN PHASE 3 NUM. FAKTORISIERUNG", "   DIE MATRIX IST SINGULAER");
+  EXPECT_NE(messages().find(" FEHLER IM LOESER (KMPKTF) :  -40301: FATALER FEHLER  IN PHASE 3 NUM. "
+                            "FAKTORISIERUNG, DIE MATRIX IST SINGULAER"),
+            std::string::npos)
+      << messages();
+}
+
+// While the caller takes pivot failures itself, a zero pivot writes the box, sets ISTOP
+// and returns; the next good factorisation clears the mark; other failures still stop.
+TEST_F(SolverFrame, AZeroPivotReturnsToACallerThatTakesIt) {
+  KOMOPT();
+  setPivotFailureReturns(true);
+  Stand::code3 = -40301;
+  testing::internal::CaptureStdout();
+  KOMLDL();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), " E R R O R:" + fmt::listInt(-40301) + "\n");
+  EXPECT_TRUE(istop());
+  EXPECT_TRUE(pivotFailed());
+  EXPECT_NE(listing().find("     -  MELDUNG VOM LOESER (KMPKTF)  -\n"), std::string::npos);
+  EXPECT_NE(listing().find("        DIE MATRIX IST SINGULAER\n"), std::string::npos);
+  setIstop(false);
+  Stand::code3 = 0;
+  KOMLDL();
+  EXPECT_FALSE(istop());
+  EXPECT_FALSE(pivotFailed());
+  Stand::code3 = -40002;
+  expectBox([&] { KOMLDL(); }, -40002, " FATALER FEHLER  IN PHASE 3 NUM. FAKTORISIERUNG",
+            "   (EINBAU DER NUMERISCHEN WERTE IN DIE STRUKTUR DER FAKTORISIERTEN MATRIX)");
+  setPivotFailureReturns(false);
+}
+
 TEST_F(SolverFrame, PhasesOutOfOrderEndInTheBox) {
   // Factorisation on a fresh IWORK (phase counter 0): "... KLEINER SEIN ALS   10".
   const std::string first = " FATALER FEHLER  IN DER STEUERUNG DES LOESERS";
