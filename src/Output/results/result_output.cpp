@@ -98,7 +98,18 @@ void AUSGAB() {
     auto d = realField(rfld::DofIncrDisp);
     if (d.size() > 0) std::fill(d.span().begin(), d.span().end(), 0.0);
   }
-  POSAUS(1);
+  if (WEITER.get()) {
+    POSAUS(1);
+  } else {
+    // The error reaction gave up this increment: its state is no result, and the last
+    // converged increment's files stay the last ones.
+    const std::string l = " DIE ERGEBNISSE DES INKREMENTES" + fmt::I(INKI.get(), 8) +
+                          " WERDEN NICHT GESICHERT, DA ES NICHT KONVERGIERT IST.";
+    for (int32_t u : {kListing, kMessageUnit}) {
+      rio::writeLine(u, "");
+      rio::writeLine(u, l);
+    }
+  }
   PHZEIT("AUSGAB", IPOSTD.get(), 1);
 }
 

@@ -1,7 +1,9 @@
 // Result output at the end of an increment and the files of the post-processor.
 //   AUSGAB  per-increment output sequence (timer IPOSTD, node listing KNOLST and element
 //           listing when due, the sums with the history files, restart points,
-//           iteration values, DofIncrDisp cleared, POSAUS(1))
+//           iteration values, DofIncrDisp cleared, POSAUS(1); after the error
+//           reaction gave up (WEITER false) no result file, a line in the listing and
+//           the message file instead)
 //   POSAUS  MODE -1: geometry of the deformable bodies goes with the next output;
 //           0: rigid geometry with the next output; 1 regular output; 2 current-state
 //           output now; 3 full output now (signal "OUTPUT"); then with DEFNOK at the

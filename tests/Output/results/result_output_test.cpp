@@ -74,6 +74,27 @@ INSTANTIATE_TEST_SUITE_P(Modes, ResultModes,
                          ::testing::Values(ModeCase{1, ".asc", false}, ModeCase{2, ".bin", false},
                                            ModeCase{-1, ".agz", true}, ModeCase{-2, ".bgz", true}));
 
+// An increment the error reaction gave up writes no result file: the files of the
+// increments before it stay the last ones, and the listing and the message file say so.
+TEST_F(ResultsTest, AGivenUpIncrementWritesNoResultFile) {
+  mesh(2, 1, 1);
+  IKPFLG = -2;
+  ASSERT_EQ(run([&] {
+              increments(2);
+              vars::logVar("INCITER:WEITER") = false;
+              vars::intVar("INCITER:INKI") = 3;
+              AUSGAB();
+            }),
+            -1)
+      << messages();
+  EXPECT_EQ(resultFiles(), (std::vector<std::string>{"header.bgz", "ink0001.bgz", "ink0002.bgz", "ndf0001.bgz"}));
+  const std::string line =
+      "\n DIE ERGEBNISSE DES INKREMENTES       3 WERDEN NICHT GESICHERT, DA ES NICHT KONVERGIERT IST.\n";
+  EXPECT_TRUE(contains(listing(), line)) << listing();
+  EXPECT_TRUE(contains(messages(), line)) << messages();
+  EXPECT_FALSE(contains(listing(), "FUER DAS INKREMENT      3 IN")) << listing();
+}
+
 // The compressed binary form holds the bytes of the binary form; the head of
 // ink0007 names the geometry of its own output, ndf0007, padded to 13 characters.
 TEST_F(ResultsTest, CompressedBinaryEqualsBinary) {

@@ -58,6 +58,7 @@ class ResultsTest : public ::testing::Test {
     vars::intVar("INCITER:INKA") = 1;
     vars::intVar("INCITER:INKE") = 7;
     vars::realVar("INCITER:DZEIT") = 0.5;
+    vars::logVar("INCITER:WEITER") = true;  // the analysis goes on, as after the input
   }
   void TearDown() override {
     stop.reset();
