@@ -1,6 +1,6 @@
-// Services of the layers above that data management calls. Each layer installs its own
-// when the program starts (a static installer in the object that owns the service), so
-// data management includes nothing above it. Not installed: the defaults below. Each
+// Services of the layers above that data management calls. The start-up installs them
+// (installLayerServices) before anything else runs, so data management includes nothing
+// above it. Not installed: the defaults below. Each
 // set* returns the one it replaces (tests put it back).
 //   numberedError     FEHMLD of the error catalogue (default: the error stop alone)
 //   openUnitByName    PPOPEN of the standard units (default: 0, no unit)

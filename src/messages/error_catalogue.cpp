@@ -358,6 +358,32 @@ void notInThisBuild(std::string_view routine, std::string_view feature) {
   errorStop(41, routine, std::string(feature) + " is not available in this build");
 }
 
+namespace {
+
+constexpr std::string_view kMissingFeatures[] = {
+    "the release of the rezoning fields",
+    "the repetition of a trimming increment",
+    "the repetition without rezoning",
+    "element marks of out-of-core element data (ELGOOC 1)",
+    "repetition after a look-ahead rezoning pass",
+    "trimming operations (STBEOP)",
+    "rezoning (LREZO, LDREZO)",
+    "the reports of the user-defined friction models",
+    "mandrel bending (tool motion kind 6)",
+    "material model 1 for this element",
+    "material model 2 for this element",
+    "material model 3 for this element",
+};
+static_assert(std::size(kMissingFeatures) == size_t(MissingFeature::Model3Laws) + 1);
+
+}  // namespace
+
+void notInThisBuild(std::string_view routine, MissingFeature feature) {
+  notInThisBuild(routine, kMissingFeatures[size_t(feature)]);
+}
+
+std::span<const std::string_view> missingFeatures() { return kMissingFeatures; }
+
 // Data management reports its numbered errors through the catalogue.
 void installErrorCatalogue() { setNumberedError(FEHMLD); }
 

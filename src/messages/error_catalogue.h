@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,27 @@ void FEHMLD(int32_t nr, std::string_view name, std::string_view text);
 // FEATURE followed by " is not available in this build". ROUTINE is the routine that
 // would do it. Stops.
 [[noreturn]] void notInThisBuild(std::string_view routine, std::string_view feature);
+
+// The features this build stops on: each stop names its entry, and the settings report
+// lists them all (missingFeatures), so the list follows the stops.
+enum class MissingFeature : int8_t {
+  RezoningFields,
+  TrimmingRepetition,
+  RepetitionWithoutRezoning,
+  OutOfCoreElementMarks,
+  LookAheadRepetition,
+  Trimming,
+  Rezoning,
+  UserFrictionReports,
+  MandrelBending,
+  Model1Laws,
+  Model2Laws,
+  Model3Laws,
+};
+// Error 41 for FEATURE from ROUTINE, with the feature's own text.
+[[noreturn]] void notInThisBuild(std::string_view routine, MissingFeature feature);
+// The texts of every entry, in the order of the enumeration.
+std::span<const std::string_view> missingFeatures();
 
 // The message lines of number nr for TEXT, without head and star line; for a list
 // message the title lines followed by the entry line. Empty for 56 and unknown numbers.

@@ -1,6 +1,7 @@
 // Settings report, banner and the debug and trace options.
 #include "startup/settings_report.h"
 
+#include "Model/element_family.h"
 #include "Solver/Zelmar_PKesto/vendor_layer.h"
 #include "datamanagement/array_store.h"
 #include "datamanagement/dms_area.h"
@@ -12,6 +13,7 @@
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_store.h"
 #include "datamanagement/variables/globals.h"
+#include "messages/error_catalogue.h"
 #include "messages/os_services.h"
 #include "startup/array_blocks.h"
 #include "startup/variable_blocks.h"
@@ -67,18 +69,17 @@ const char* const kMaker[] = {
     "E-Mail:  info@zelmar.de",
 };
 
-// What a job may ask for that this build stops on with error 41 (notInThisBuild).
-const char* const kNotInThisBuild[] = {
-    "contact with tools and between deformable bodies, tool contact geometry",
-    "friction of the tool contact, tying conditions",
-    "force-controlled, rotating and moved-back tools",
-    "trimming, rezoning and their repetitions",
-    "the forward block mode and the director rotations of the backward mode",
-    "volume loads, load-controlled and damped pressure loads",
-    "the bending/membrane coupling, nodal frames of meshes with rotations",
-    "material models 1 to 3 of the elements without their laws",
-    "the nodal force terms removed at an increment start",
-};
+// What a job may ask for that this build stops on with error 41: the features of the
+// stops (notInThisBuild) and the element types whose families are not built.
+std::vector<std::string> notInThisBuildLines() {
+  std::vector<std::string> l;
+  for (std::string_view f : missingFeatures()) l.push_back("   " + std::string(f));
+  std::string types;
+  for (const ElementFamily& f : elementFamilies())
+    if (!f.built()) types += (types.empty() ? "" : ", ") + f.name;
+  if (!types.empty()) l.push_back("   the element types " + types);
+  return l;
+}
 
 // The local date and time as the 24-character text of CTIMET.
 std::string dateText() {
@@ -133,7 +134,7 @@ std::vector<std::string> settingsLines(const RunOptions& o, int32_t navail, cons
   // With the debug option only: the reports of ordinary runs stay as they are.
   if (o.DebugLevel > 0) {
     l.push_back(" Not in this build (error 41 when the job asks for it):");
-    for (const char* f : kNotInThisBuild) l.push_back("   " + std::string(f));
+    for (std::string& f : notInThisBuildLines()) l.push_back(std::move(f));
   }
   l.push_back("");
   l.push_back(" The Post-files will be stored in directory \"" + rtrim(v.out) + ".erg\".");

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "messages/error_catalogue.h"
+
 #include <algorithm>
 
 namespace kovran {
@@ -90,7 +92,13 @@ TEST(SettingsReport, DebugOptionListsWhatIsNotInThisBuild) {
   ASSERT_LT(at + 3, l.size());
   EXPECT_EQ(l[at + 2], " Not in this build (error 41 when the job asks for it):");
   EXPECT_EQ(l[at + 3].substr(0, 3), "   ");
-  EXPECT_NE(std::find(l.begin(), l.end(), "   trimming, rezoning and their repetitions"), l.end());
+  // Each stop's feature and the element types not built, nothing that is built.
+  for (std::string_view f : missingFeatures())
+    EXPECT_NE(std::find(l.begin(), l.end(), "   " + std::string(f)), l.end()) << f;
+  EXPECT_NE(std::find(l.begin(), l.end(),
+                      "   the element types IQUAD2, IQUAD1, ITSHL3, ITSHL4, ITSHL5, ITETA1, ITETA2, ITETA3, IHEXA3, IHEXA4"),
+            l.end());
+  for (const std::string& line : l) EXPECT_EQ(line.find("contact"), std::string::npos) << line;
   o.DebugLevel = 0;
   EXPECT_LT(settingsLines(o, 8, values()).size(), l.size());
 }

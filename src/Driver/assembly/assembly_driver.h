@@ -9,11 +9,9 @@
 //           transformation to the nodal frames (AUFTRA), the friction stiffness (REIBST),
 //           the diagonal strengthening (AUFDIA), last FLDLM(2) and the multiplier rows
 //           (AUFLM) when MKDEF 1 and LAMUL 1;
-//           the terms of other subsystems do nothing while their switch is off and stop
-//           the run with
-//           internal error 41 naming the term while it is on. A failing element (ISTOP)
-//           skips everything after the element loop except the closing step (FLDLM(3)
-//           with STOFF or DIREK).
+//           the terms of other subsystems do nothing while their switch is off. A
+//           failing element (ISTOP) skips everything after the element loop except the
+//           closing step (FLDLM(3) with STOFF or DIREK).
 //   AUFBA0  element part under the assembly timer: address tables when LGETAD asks
 //           (ELMLEN first, then AUFADR; also when tables the scatter would read are
 //           missing), out-of-core rewinds, PARMEM, VECMEM(2), the

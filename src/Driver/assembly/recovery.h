@@ -5,9 +5,8 @@
 //           then unless ISTOP the nodal terms: trimming damping (V2PADD), nodal damping
 //           (V3PADD), the springs and damping against rigid-body motion (STBKRA, SPFLAG),
 //           the membrane hinges (NLAHB1, NLAHB2; MEMBRN 1 without BMFLAG); the terms of
-//           other subsystems (tying conditions, contact relations) do nothing while their switch is off and
-//           stop with internal error 41 naming the term when on; FLDLM(3) closes with MKDEF 1, ISTOP and
-//           STOFF or DIREK
+//           other subsystems (tying conditions, contact relations) do nothing while their
+//           switch is off; FLDLM(3) closes with MKDEF 1, ISTOP and STOFF or DIREK
 //   NACHLC  ASSER1 when ASSINO holds and the slot array can be had; else warning 24, the
 //           slot tables released, ASSINO cleared for the run, OPTASS := 1, AUFADR and ASSER2
 //   ASSER1  same-order recovery: per group the blocks (dynamic, in runs of neighbours) write their

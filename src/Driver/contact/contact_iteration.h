@@ -13,8 +13,8 @@
 //           ISTOP on entry: only the steps before its test and the link copy run
 //   INKPEM  the same for the decoupled membrane mode: always the full tool update,
 //           no deformable contact, no relaxation
-// The steps of other contact routines come from an installable table; the standard
-// table stops with error 41 for a step that has work in this build's jobs.
+// The steps of other contact routines come from an installable table: the standard one
+// calls the system's routines, a test installs doubles with ContactStepsGuard.
 #pragma once
 
 #include <cstdint>

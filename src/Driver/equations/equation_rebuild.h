@@ -3,9 +3,11 @@
 //   rebuildEquationStructure  RSOREL1, VSOREL1, VEKBLR(split, THICKNESS), INIEL(1),
 //                             NUKGE2; TRCBCK(CALLER) after each, false at the first
 //                             pending error
-//   standardSetupActions      the rebuild, NUKGE1, the element order (RSOREL2 / VSOREL2
-//                             / VSOREL2 and VEKBLK1 of the mesh as read), POSAUS(-1),
-//                             the derived results POSDIC and TRASIG
+//   standardSetupActions      every slot of the table with the driver's routine named
+//                             there: the rebuild, NUKGE1, the element order (RSOREL2 /
+//                             VSOREL2 and VEKBLK1 of the mesh as read), POSAUS(-1), the
+//                             tool and topology steps, the derived results, the nodal
+//                             vectors, the mesh-deck set-up and the integer lists
 // Main thread only.
 #pragma once
 

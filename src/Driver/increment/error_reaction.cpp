@@ -1,7 +1,6 @@
 // Error reaction to a failed phase of the increment body and the repetition of an
 // increment from its saved start. The repetitions of a trimming increment and without
-// rezoning stop with a message until trimming and rezoning exist, as does a tool that
-// has to be moved back.
+// rezoning stop with a message until trimming and rezoning exist.
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -145,7 +144,7 @@ void RETTER(std::string_view phase, int32_t& iret) {
               " DIE ANALYSE WIRD BEENDET, DA DER VERFUEGBARE SPEICHER NICHT MEHR AUSREICHT."});
       d = 1;
     } else {
-      notInThisBuild("RETTER", "the release of the rezoning fields");
+      notInThisBuild("RETTER", MissingFeature::RezoningFields);
     }
   } else if (p == "AUFBAU") {
     reportFailure(" FATALER FEHLER WAEHREND DER AUFBAUPHASE.");
@@ -241,9 +240,9 @@ void RDBACK(bool repeat, bool dtaufw, int32_t& ntry, int32_t) {
       write({kListing}, {"", line + fmt::PE(DZEIT.get(), 13, 6)});
     }
   } else if (BESFLA.get() && !REZFLA.get()) {
-    notInThisBuild("RDBACK", "the repetition of a trimming increment");
+    notInThisBuild("RDBACK", MissingFeature::TrimmingRepetition);
   } else if (REZFLA.get()) {
-    notInThisBuild("RDBACK", "the repetition without rezoning");
+    notInThisBuild("RDBACK", MissingFeature::RepetitionWithoutRezoning);
   } else {
     FEHMLD(41, "RDBACK", "REZFLA=F, BESFLA=F, REPEAT=F");
     return;

@@ -79,7 +79,7 @@ void WKLAST(bool accepted) {
   TraceScope trace("WKLAST");
   PHAKTN(kToolLoads);
   if (REITYP.get() == 1 && (REITAU.get() == 3 || REITAU.get() == 4))
-    notInThisBuild("WKLAST", "the reports of the user-defined friction models");
+    notInThisBuild("WKLAST", MissingFeature::UserFrictionReports);
 
   // The step actually taken: a trimming increment may choose the next step in BESLEI.
   const double step = DZEIT.get();

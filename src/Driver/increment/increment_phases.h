@@ -1,7 +1,6 @@
 // The computing phases that the increment body and the line searches call, as one
 // installable table. The standard table calls the system's routines; a test installs
 // doubles (a spring model, a phase that fails) for the lifetime of a PhaseTableGuard.
-// Phases of features not yet in this build stop with error 41 naming the feature.
 //   aufbau   AUFBAU     loeser   LOESER     nachla   NACHLA     neutra  NEUTRA
 //   itsteu   ITSTEU on DofIterDisp, DofIncrDisp, DofD13, DofEqnNo
 //   retter   RETTER(PHASE, IRET)            bstend   BSTEND(MODE)

@@ -55,7 +55,7 @@ void CPS01(int32_t& inki, int32_t& inkcod) {
   TraceScope trace("CPS01");
   BESFLA = false;
   REZFLA = false;
-  if (inkcod < 0) notInThisBuild("CPS01", "repetition after a look-ahead rezoning pass");
+  if (inkcod < 0) notInThisBuild("CPS01", MissingFeature::LookAheadRepetition);
 
   banner(inki);
   bool neu = false, blockEnd = false;
@@ -64,7 +64,7 @@ void CPS01(int32_t& inki, int32_t& inkcod) {
   if (neu) BESZTS();
   bool due = false;
   BESFAE(due);
-  if (due) notInThisBuild("CPS01", "trimming operations (STBEOP)");
+  if (due) notInThisBuild("CPS01", MissingFeature::Trimming);
 
   if (SKIPRZ.get() || inki == INKA.get()) {
     inkcod = 0;
@@ -73,7 +73,7 @@ void CPS01(int32_t& inki, int32_t& inkcod) {
   }
   const int64_t n = NSYSFR.get();
   if (n > 0) RSETZ(sysData(realField(rfld::DofIncrDisp), n, "CPS01"), n, 0.0);
-  if (LREZO.get() || LDREZO.get()) notInThisBuild("CPS01", "rezoning (LREZO, LDREZO)");
+  if (LREZO.get() || LDREZO.get()) notInThisBuild("CPS01", MissingFeature::Rezoning);
   inkcod = 0;
   finish();
 }

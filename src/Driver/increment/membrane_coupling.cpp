@@ -420,7 +420,7 @@ void KNSYNE() {
 }
 
 void AKTELM() {
-  if (ELGOOC.get() == 1) notInThisBuild("AKTELM", "element marks of out-of-core element data (ELGOOC 1)");
+  if (ELGOOC.get() == 1) notInThisBuild("AKTELM", MissingFeature::OutOfCoreElementMarks);
   if (ELGOOC.get() != 0) return;
   const int32_t ne = std::max(NAKEL.get(), 0);
   if (intField(ifld::ElemI185).size() < ne) IDAFL(1, ifld::ElemI185, std::max(ne, 1), 1);

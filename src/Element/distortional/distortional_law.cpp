@@ -5,7 +5,7 @@
 
 namespace kovran {
 
-void VEPALA(int32_t) { notInThisBuild("VEPALA", "material model 3 for this element"); }
-void VALMGA(int32_t) { notInThisBuild("VALMGA", "material model 3 for this element"); }
+void VEPALA(int32_t) { notInThisBuild("VEPALA", MissingFeature::Model3Laws); }
+void VALMGA(int32_t) { notInThisBuild("VALMGA", MissingFeature::Model3Laws); }
 
 }  // namespace kovran

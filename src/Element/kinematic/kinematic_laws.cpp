@@ -5,9 +5,9 @@
 
 namespace kovran {
 
-void VEP14A(int32_t) { notInThisBuild("VEP14A", "material model 1 for this element"); }
-void VEP34A(int32_t) { notInThisBuild("VEP34A", "material model 2 for this element"); }
-void VST14A(int32_t) { notInThisBuild("VST14A", "material model 1 for this element"); }
-void VZ340A(int32_t) { notInThisBuild("VZ340A", "material model 2 for this element"); }
+void VEP14A(int32_t) { notInThisBuild("VEP14A", MissingFeature::Model1Laws); }
+void VEP34A(int32_t) { notInThisBuild("VEP34A", MissingFeature::Model2Laws); }
+void VST14A(int32_t) { notInThisBuild("VST14A", MissingFeature::Model1Laws); }
+void VZ340A(int32_t) { notInThisBuild("VZ340A", MissingFeature::Model2Laws); }
 
 }  // namespace kovran

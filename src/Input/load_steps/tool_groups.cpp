@@ -118,7 +118,7 @@ void WERKZT(int32_t unit, const std::string& name, int32_t k, int32_t kind, int3
     direction();
     if (kind == 4 || kind == 14) JRZTIM = 1;
   } else if (kind == 6) {
-    notInThisBuild("BIEGEN", "mandrel bending (tool motion kind 6)");
+    notInThisBuild("BIEGEN", MissingFeature::MandrelBending);
   } else if (kind == 8 || kind == 9) {
     readAxis(k, 7, name);
     if (kind == 8) {
