@@ -171,7 +171,7 @@ ElementBlock phaseCall(Sheet& s, PhaseModel& p, PhaseWork& w, int b) {
   c.RE = w.re.data(), c.WK = w.wk.data(), c.MXRWOK = 300, c.IW = w.iw.data(), c.MXIWOK = 1;
   c.SE = p.se.data() + size_t(b) * size_t(s.len) * kPointValues, c.SD = p.sd.data() + size_t(b) * size_t(s.len) * kPointValues;
   c.OUT = s.blockData(b), c.GR = GroupRecord(p.gr.data()), c.IEL1 = 1 + b * s.len, c.NEL = s.count(b), c.MODEL = 1;
-  c.MST14 = p.mst14.data();
+  c.PARAM = p.mst14.data();
   return c;
 }
 

@@ -119,7 +119,7 @@ ElementBlock shellCall(Model& m, Work& w, int b, int mode) {
   const size_t off = size_t(b) * size_t(m.nv) * 24;
   c.XE = m.xe.data() + off, c.U = m.u.data() + off, c.NV = m.nv, c.MXELFR = 24, c.RE = w.re.data();
   c.WK = w.wk.data(), c.MXRWOK = 770, c.IW = w.iw.data(), c.MXIWOK = 2;
-  c.KE = w.ke.data(), c.LENELM = 576, c.MST14 = kMst14.data();
+  c.KE = w.ke.data(), c.LENELM = 576, c.PARAM = kMst14.data();
   // Element data by element: the blocks' offsets count the elements before them.
   c.SE = m.se.data() + size_t(b) * size_t(m.len) * kShellNps, c.SD = m.sd.data() + size_t(b) * size_t(m.len) * kShellNps;
   c.OUT = m.out.data() + size_t(b) * size_t(m.len) * shell4::kOutputValues, c.VOL = m.vol.data();

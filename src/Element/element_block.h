@@ -73,9 +73,9 @@ struct ElementBlock {
   int32_t* IPF = nullptr;  // the block's point flags (FieldI10)
   // Element group.
   GroupRecord GR;  // the group's record (a copy of its TYPINF row)
-  const double* MST14 = nullptr;  // material model 1 parameters (20)
-  const double* MZSTE = nullptr;  // material model 2 parameters (30)
-  const double* MALU = nullptr;   // material model 3 parameters (40)
+  // The parameter record of the group's material model (MST14 of model 1, MZSTE of 2,
+  // MALU of 3, ...: MaterialModel::recordLength values); null for a model without one.
+  const double* PARAM = nullptr;
   int32_t IEL1 = 1;   // number of the block's first element
   int32_t NEL = 0;    // elements in the block
   int32_t MODEL = 0;  // material model of the group

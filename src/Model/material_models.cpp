@@ -3,21 +3,46 @@
 
 #include <array>
 
+#include "Model/element_family.h"
+
 namespace kovran {
 
 namespace {
 
-constexpr std::array<MaterialModel, kMaterialModelCount> kModels = {{
-    {1, 11, 0},
-    {2, 17, 6},
-    {3, 17, 6},
-    {4, 10, 0},
-    {5, 10, 0},
-    {6, 11, 0},
-    {7, 11, 0},
-    {8, 11, 0},
-    {9, 11, 0},
-}};
+using C = YieldCriterion;
+
+constexpr MaterialModel model(int32_t number, std::string_view record, arrays::ArrayPos pos, int32_t length,
+                              int32_t states,
+                              int32_t backStress, C criterion, int32_t isotropicSwitch, bool flowCurve,
+                              bool anisotropic, bool linearElastic = false) {
+  MaterialModel m;
+  m.number = number;
+  m.recordName = record;
+  m.recordLength = length;
+  m.recordPos = pos;
+  m.states = states;
+  m.backStress = backStress;
+  m.criterion = criterion;
+  m.isotropicSwitch = isotropicSwitch;
+  m.flowCurve = flowCurve;
+  m.anisotropic = anisotropic;
+  m.linearElastic = linearElastic;
+  return m;
+}
+
+// number, parameter record, its position, its length, states, back stress, criterion, ISOMST, flow
+// curve, anisotropic, linear elastic.
+constexpr std::array<MaterialModel, kMaterialModelCount> kModels = {
+    model(1, "STOFFGB:MST14", arrays::arrayAt("STOFFGB:MST14"), 20, 11, 0, C::KinematicHill, -1, false, false),
+    model(2, "STOFFGB:MZSTE", arrays::arrayAt("STOFFGB:MZSTE"), 30, 17, 6, C::KinematicHill, -1, false, false),
+    model(3, "STOFFGB:MALU", arrays::arrayAt("STOFFGB:MALU"), 40, 17, 6, C::Distortional, -1, false, false),
+    model(4, "", arrays::ArrayPos{}, 0, 10, 0, C::VonMises, 1, false, false),
+    model(5, "", arrays::ArrayPos{}, 0, 10, 0, C::VonMises, 0, true, false),
+    model(6, "", arrays::ArrayPos{}, 0, 11, 0, C::VonMises, -1, false, false, true),
+    model(7, "STOFFGB:MHIL48", arrays::arrayAt("STOFFGB:MHIL48"), 20, 11, 0, C::Hill48, -1, true, true),
+    model(8, "STOFFGB:MBAR89", arrays::arrayAt("STOFFGB:MBAR89"), 20, 11, 0, C::Barlat89, -1, true, true),
+    model(9, "STOFFGB:MBAN03", arrays::arrayAt("STOFFGB:MBAN03"), 20, 11, 0, C::Bbc2003, -1, true, true),
+};
 
 constexpr MaterialModel kNone{};
 
@@ -25,6 +50,14 @@ constexpr MaterialModel kNone{};
 
 const MaterialModel& materialModel(int32_t m) {
   return m >= 1 && m <= kMaterialModelCount ? kModels[size_t(m - 1)] : kNone;
+}
+
+bool admits(int32_t m, int32_t type) {
+  const ElementFamily* f = familyRecord(type);
+  if (!f) return false;
+  for (const ModelProperties& p : f->models)
+    if (p.model == m) return true;
+  return false;
 }
 
 }  // namespace kovran

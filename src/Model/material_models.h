@@ -1,21 +1,55 @@
-// The material models 1-9 as the element records and the checks see them.
+// The registry of the material models 1-9: per model what the element records, the
+// group set-up, the derived results and the checks read of it.
 //   materialModel(M)   model M's row; a number outside 1-9 gets a row of model 0 with
 //                      nothing set
+//   admits(M, TYPE)    whether the record of element type TYPE pairs with model M (the
+//                      input check's error 26 otherwise)
 // Read-only; any thread.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
+#include "datamanagement/named_arrays.h"
+
 namespace kovran {
+
+// The criterion of a model's yield surface (Model/yield_criteria.h).
+enum class YieldCriterion : int8_t {
+  None,
+  KinematicHill,  // models 1, 2: quadratic Hill form about the back stress
+  Distortional,   // model 3
+  VonMises,
+  Hill48,
+  Barlat89,
+  Bbc2003,
+};
 
 struct MaterialModel {
   int32_t number = 0;
-  int32_t states = 0;     // history values per point of the general nonlinear families
+  // The model's parameter record in block STOFFGB, loaded per group (GRPMAT); models
+  // without one leave the name empty.
+  std::string_view recordName;
+  int32_t recordLength = 0;
+  arrays::ArrayPos recordPos{};
+  int32_t states = 0;      // history values per point of the general nonlinear families
   int32_t backStress = 0;  // of them, the back-stress components (kinematic hardening)
+  YieldCriterion criterion = YieldCriterion::None;
+  // The isotropic hardening switch ISOMST the group set-up sets (-1: left as it is).
+  int32_t isotropicSwitch = -1;
+  bool flowCurve = false;  // hardening from the group's flow curve (NWPAAR := its points)
+  // An anisotropic law (7-9): the derived results take its stresses and strains as it
+  // stores them (no push-forward, no logarithm).
+  bool anisotropic = false;
+  bool linearElastic = false;  // model 6
+
+  bool hasRecord() const { return recordLength > 0; }
+  // The record's array (only when hasRecord()).
+  arrays::RealArray record() const { return arrays::RealArray{recordPos}; }
 };
 
 inline constexpr int32_t kMaterialModelCount = 9;
 const MaterialModel& materialModel(int32_t m);
+bool admits(int32_t m, int32_t type);
 
 }  // namespace kovran

@@ -61,7 +61,7 @@ struct MembraneBlock {
     ElementBlock b = call(0);
     b.U = u.data(), b.KE = ke.data(), b.LENELM = int32_t(ke.size() / size_t(ld)), b.MXELFR = mxelfr;
     b.RE = re.data(), b.WK = wk.data(), b.MXRWOK = 300, b.SD = sd.data(), b.I185 = i185.data(), b.IW = iw.data();
-    b.MXIWOK = 1, b.MST14 = mst14.data();
+    b.MXIWOK = 1, b.PARAM = mst14.data();
     return b;
   }
   // Full storage in rows of MX (the scatter's), MX x MX positions.

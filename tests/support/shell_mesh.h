@@ -95,7 +95,7 @@ struct ShellBlock {
     b.KE = ke.data(), b.LENELM = lenelm();
     b.MXIWOK = 2, b.WK = wk.data(), b.MXRWOK = 770, b.SE = se.data(), b.SD = sd.data(), b.OUT = out.data();
     b.VOL = vol.data(), b.GR = GroupRecord(gr.data()), b.IEL1 = 1, b.NEL = nb, b.MODEL = model;
-    b.MST14 = mst14.data(), b.MZSTE = mzste.data();
+    b.PARAM = model == 2 ? mzste.data() : mst14.data();
     b.NGP = 4 * nlage, b.LP = int32_t(npv()), b.IMODE = mode, b.INITFAIL = fail;
     return b;
   }
@@ -322,7 +322,7 @@ struct TriangleShellBlock {
     ElementBlock b;
     b.XE = xe.data(), b.NV = ld, b.SE = se.data(), b.OUT = out.data(), b.VOL = vol.data(), b.TH = th.data();
     b.IPF = ipf.data(), b.GR = GroupRecord(gr.data()), b.IEL1 = 1, b.NEL = nel, b.MODEL = model;
-    b.MZSTE = mzste.data(), b.MALU = malu.data(), b.NGP = points(), b.LP = lp, b.IMODE = mode, b.INITFAIL = fail;
+    b.PARAM = model == 3 ? malu.data() : model == 2 ? mzste.data() : nullptr, b.NGP = points(), b.LP = lp, b.IMODE = mode, b.INITFAIL = fail;
     b.U = u.data(), b.SD = sd.data(), b.RE = re.data(), b.MXELFR = 21, b.WK = wk.data();
     b.MXRWOK = shell3::kWorkColumns, b.IW = iw.data(), b.MXIWOK = 2;
     b.KE = ke.data(), b.LENELM = lenelm;

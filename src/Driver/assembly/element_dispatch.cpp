@@ -7,6 +7,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Model/element_traits.h"
+#include "Model/material_models.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/array_io.h"
 #include "datamanagement/array_tables.h"
@@ -29,9 +30,6 @@ using namespace kovran::var;
 namespace {
 
 constexpr arrays::IntArray BLKINF{arrays::arrayAt("ELEMTYP:BLKINF")};
-constexpr arrays::RealArray MST14{arrays::arrayAt("STOFFGB:MST14")};
-constexpr arrays::RealArray MZSTE{arrays::arrayAt("STOFFGB:MZSTE")};
-constexpr arrays::RealArray MALU{arrays::arrayAt("STOFFGB:MALU")};
 
 template <class T>
 T* fieldData(const FieldView<T>& f, int64_t offset) {
@@ -40,9 +38,9 @@ T* fieldData(const FieldView<T>& f, int64_t offset) {
 }
 
 
-// Material parameter records of models 1 to 3 as the families read them.
+// The parameter record of the block's material model as the families read it.
 struct ModelRecords {
-  double mst14[20], mzste[30], malu[40];
+  double param[40];
 };
 
 ElementBlock makeBlock(const BlockCall& c, ModelRecords& mr) {
@@ -77,12 +75,12 @@ ElementBlock makeBlock(const BlockCall& c, ModelRecords& mr) {
   b.I185 = fieldData(intField(ifld::ElemI185), 1);
   b.IPF = fieldData(intField(ifld::FieldI10), c.pointOffset);
   b.GR = GroupRecord(&BLKINF(1));
-  for (int i = 0; i < 20; ++i) mr.mst14[i] = MST14.get(i + 1);
-  for (int i = 0; i < 30; ++i) mr.mzste[i] = MZSTE.get(i + 1);
-  for (int i = 0; i < 40; ++i) mr.malu[i] = MALU.get(i + 1);
-  b.MST14 = mr.mst14;
-  b.MZSTE = mr.mzste;
-  b.MALU = mr.malu;
+  if (const MaterialModel& law = materialModel(c.model); law.hasRecord()) {
+    const arrays::RealArray rec = law.record();
+    const int32_t n = std::min<int32_t>(law.recordLength, int32_t(std::size(mr.param)));
+    for (int32_t i = 0; i < n; ++i) mr.param[i] = rec.get(i + 1);
+    b.PARAM = mr.param;
+  }
   b.IEL1 = c.first;
   b.NEL = c.count;
   b.MODEL = c.model;

@@ -6,6 +6,7 @@
 #include "Input/materials/material_parameters.h"
 #include "Model/element_group.h"
 #include "Model/element_traits.h"
+#include "Model/material_models.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/array_tables.h"
 #include "datamanagement/named_arrays.h"
@@ -128,9 +129,9 @@ void GRPMAT(int32_t g) {
     // The card's direction back after a layered group; all zero before any card is read.
     for (int k = 1; k <= 3; ++k) DIR1.set(k, CARDIR.get(k));
   }
-  if (model == 4) ISOMST.set(1);
-  if (model == 5) ISOMST.set(0);
-  if (model == 5 || model == 7 || model == 8 || model == 9) NWPAAR.set(grp.flowCurvePoints());
+  const MaterialModel& law = materialModel(model);
+  if (law.isotropicSwitch >= 0) ISOMST.set(law.isotropicSwitch);
+  if (law.flowCurve) NWPAAR.set(grp.flowCurvePoints());
 }
 
 }  // namespace kovran

@@ -9,6 +9,7 @@
 #include "Driver/assembly/element_loops.h"
 #include "Driver/derived/result_kernels.h"
 #include "Element/plasticity/tensor_logarithm.h"
+#include "Model/material_models.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/floating_point_mode.h"
 #include "datamanagement/named_arrays.h"
@@ -59,9 +60,10 @@ void logRecords(const ResultBlock& b, const int32_t* offsets, int32_t components
 }  // namespace
 
 bool logStrainsConvert(int32_t t, int32_t model) {
-  if (model == 7 || model == 8 || model == 9) return false;
+  const MaterialModel& law = materialModel(model);
+  if (law.anisotropic) return false;
   const bool layered = t == ITSHL3.get() || t == ITSHL4.get() || t == ITSHL5.get();
-  if (model == 6 && layered) return false;
+  if (law.linearElastic && layered) return false;
   return t == IQUAD1.get() || t == IQUAD2.get() || t == ITSHL1.get() || t == ITSHL2.get() || layered ||
          t == IHEXA1.get() || t == ITETA2.get() || t == ITETA3.get() || t == IHEXA4.get() || t == ITRIA1.get();
 }

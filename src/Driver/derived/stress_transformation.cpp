@@ -11,12 +11,13 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/element_gather.h"
 #include "Driver/assembly/element_loops.h"
-#include "Model/element_family.h"
 #include "Driver/derived/result_kernels.h"
 #include "Element/common/brick_shape.h"
 #include "Element/element_block.h"
 #include "Element/shell4/shell4_layout.h"
 #include "Element/shell4/shell4_results.h"
+#include "Model/element_family.h"
+#include "Model/material_models.h"
 #include "Model/through_thickness.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/floating_point_mode.h"
@@ -318,7 +319,7 @@ void TRASIG() {
   for (int32_t g = 1; g <= groupCount(); ++g, gc.advance()) {
     gc.load(g);
     if (gc.count <= 0) continue;
-    if (gc.model == 7 || gc.model == 8 || gc.model == 9) continue;
+    if (materialModel(gc.model).anisotropic) continue;
     const int32_t type = gc.type;
     if ((type == ITSHL1.get() || type == ITSHL2.get()) && BLKINF(3) != 1 && BLKINF(3) != 3 && BLKINF(3) != 4)
       errorStop(111, "TRACA4", fmt::I(BLKINF(3), 2));

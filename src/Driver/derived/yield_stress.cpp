@@ -10,7 +10,8 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/element_gather.h"
 #include "Driver/assembly/element_loops.h"
-#include "Input/materials/material_store.h"
+#include "Model/material_models.h"
+#include "Model/yield_criteria.h"
 #include "Output/results/element_state_tables.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/floating_point_mode.h"
@@ -39,8 +40,6 @@ struct Points {
     return b.SE[(e - 1) * b.spe + first + (j - 1) * D + w];
   }
 };
-
-double powAbs(double x, double p) { return std::pow(std::fabs(x), p); }
 
 // Models 1 and 2: Hill form about the back stress, scaled to the uniaxial stress.
 void YLDHI(const Points& s, const YieldRecord& r, int32_t m, bool ownBackStress, int64_t backAt, double* V,
@@ -78,85 +77,17 @@ void YLDDIS(const Points& s, const YieldRecord& r, int32_t m, int64_t backAt, do
     }
 }
 
-void YLDMIS(const Points& s, int32_t m, double* V, int32_t nv) {
+// The equivalent stress of every point by CRITERION (Model/yield_criteria.h) of the
+// stress state FORM; only the components of the form are read.
+template <class Criterion>
+void yieldOfPoints(const Points& s, int32_t m, int32_t form, double* V, int32_t nv, Criterion criterion) {
   for (int32_t j = 1; j <= m; ++j)
     for (int32_t e = 1; e <= s.b.NEL; ++e) {
-      const double s11 = s(e, j, 0), s22 = s(e, j, 1), s33 = s(e, j, 2);
-      const double t12 = s(e, j, 3), t13 = s(e, j, 4), t23 = s(e, j, 5);
-      const double mean = (s11 + s22 + s33) / 3.0;
-      const double d1 = s11 - mean, d2 = s22 - mean, d3 = s33 - mean;
-      V[(e - 1) + int64_t(nv) * (j - 1)] =
-          std::sqrt(1.5 * (d1 * d1 + d2 * d2 + d3 * d3 + 2.0 * (t12 * t12 + t13 * t13 + t23 * t23)));
-    }
-}
-
-void YLDMI6(const Points& s, int32_t m, int32_t t, double* V, int32_t nv) {
-  for (int32_t j = 1; j <= m; ++j)
-    for (int32_t e = 1; e <= s.b.NEL; ++e) {
-      const double s11 = s(e, j, 0), s22 = s(e, j, 1), s12 = s(e, j, 3);
-      double v2;
-      if (t == 3) {
-        const double s33 = s(e, j, 2), s13 = s(e, j, 4), s23 = s(e, j, 5);
-        v2 = ((s11 - s22) * (s11 - s22) + (s22 - s33) * (s22 - s33) + (s33 - s11) * (s33 - s11)) / 2.0 +
-             3.0 * (s12 * s12 + s13 * s13 + s23 * s23);
-      } else {
-        v2 = ((s11 - s22) * (s11 - s22) + s11 * s11 + s22 * s22) / 2.0 + 3.0 * s12 * s12;
-        if (t == 2) v2 += 3.0 * (s(e, j, 4) * s(e, j, 4) + s(e, j, 5) * s(e, j, 5));
-      }
-      V[(e - 1) + int64_t(nv) * (j - 1)] = std::sqrt(v2);
-    }
-}
-
-void YLDH48(const Points& s, const YieldRecord& r, int32_t m, int32_t t, double* V, int32_t nv) {
-  const double* p = r.p;
-  for (int32_t j = 1; j <= m; ++j)
-    for (int32_t e = 1; e <= s.b.NEL; ++e) {
-      const double s11 = s(e, j, 0), s22 = s(e, j, 1), s12 = s(e, j, 3);
-      double v2;
-      if (t == 3) {
-        const double s33 = s(e, j, 2), s13 = s(e, j, 4), s23 = s(e, j, 5);
-        v2 = p[4] * (s11 - s22) * (s11 - s22) + p[5] * (s22 - s33) * (s22 - s33) +
-             p[6] * (s33 - s11) * (s33 - s11) + p[7] * s12 * s12 + p[8] * s13 * s13 + p[9] * s23 * s23;
-      } else {
-        v2 = p[4] * (s11 - s22) * (s11 - s22) + p[6] * s11 * s11 + p[5] * s22 * s22 + p[7] * s12 * s12;
-        if (t == 2) v2 += p[8] * s(e, j, 4) * s(e, j, 4) + p[9] * s(e, j, 5) * s(e, j, 5);
-      }
-      V[(e - 1) + int64_t(nv) * (j - 1)] = std::sqrt(v2);
-    }
-}
-
-void YLDB89(const Points& s, const YieldRecord& r, int32_t m, int32_t t, double* V, int32_t nv) {
-  const double* p = r.p;
-  for (int32_t j = 1; j <= m; ++j)
-    for (int32_t e = 1; e <= s.b.NEL; ++e) {
-      double x = s(e, j, 0), y = s(e, j, 1);
-      if (t == 3) x -= s(e, j, 2), y -= s(e, j, 2);
-      const double s12 = s(e, j, 3);
-      const double k1 = (x + p[8] * y) / 2.0;
-      const double h = (x - p[8] * y) / 2.0;
-      const double k2 = std::sqrt(h * h + p[9] * s12 * s12);
-      double phi =
-          p[6] * powAbs(k1 + k2, p[4]) + p[6] * powAbs(k1 - k2, p[4]) + p[7] * powAbs(2.0 * k2, p[4]);
-      if (t != 1) phi += powAbs(p[10] * s(e, j, 4), p[4]) + powAbs(p[10] * s(e, j, 5), p[4]);
-      V[(e - 1) + int64_t(nv) * (j - 1)] = powAbs(phi, p[5]);
-    }
-}
-
-void YLDBBC(const Points& s, const YieldRecord& r, int32_t m, int32_t t, double* V, int32_t nv) {
-  const double* p = r.p;
-  for (int32_t j = 1; j <= m; ++j)
-    for (int32_t e = 1; e <= s.b.NEL; ++e) {
-      double x = s(e, j, 0), y = s(e, j, 1);
-      if (t == 3) x -= s(e, j, 2), y -= s(e, j, 2);
-      const double s12 = s(e, j, 3);
-      const double gam = p[13] * x + p[14] * y;
-      const double u = p[15] * x - p[16] * y, w = p[15] * x - p[17] * y;
-      const double psi = std::sqrt(p[18] * s12 * s12 + u * u);
-      const double lam = std::sqrt(p[19] * s12 * s12 + w * w);
-      double phi =
-          p[11] * powAbs(gam + psi, p[9]) + p[11] * powAbs(gam - psi, p[9]) + p[12] * powAbs(2.0 * lam, p[9]);
-      if (t != 1) phi += powAbs(p[20] * s(e, j, 4), p[9]) + powAbs(p[20] * s(e, j, 5), p[9]);
-      V[(e - 1) + int64_t(nv) * (j - 1)] = powAbs(phi, p[10]);
+      double c[6] = {};
+      c[0] = s(e, j, 0), c[1] = s(e, j, 1), c[3] = s(e, j, 3);
+      if (form == 3) c[2] = s(e, j, 2);
+      if (form != 1) c[4] = s(e, j, 4), c[5] = s(e, j, 5);
+      V[(e - 1) + int64_t(nv) * (j - 1)] = criterion(c);
     }
 }
 
@@ -187,7 +118,7 @@ bool evaluatedType(int32_t t) {
          t == ITRIA1.get();
 }
 
-bool needsRecord(int32_t model) { return (model >= 1 && model <= 3) || (model >= 7 && model <= 9); }
+bool needsRecord(int32_t model) { return materialModel(model).hasRecord(); }
 
 // The points of a layer YLDTYP evaluates: the face-node shells' first three.
 int32_t yieldPoints(const ResultBlock& b) {
@@ -204,19 +135,12 @@ int64_t yieldColumns(const ResultBlock& b) { return b.type == IHEXA1.get() ? 4 :
 
 YieldRecord yieldRecord(int32_t model) {
   YieldRecord r;
-  const arrays::RealArray* rec = nullptr;
-  switch (model) {
-    case 1: rec = &mat::MST14; break;
-    case 2: rec = &mat::MZSTE; break;
-    case 3: rec = &mat::MALU; break;
-    case 7: rec = &mat::MHIL48; break;
-    case 8: rec = &mat::MBAR89; break;
-    case 9: rec = &mat::MBAN03; break;
-    default: return r;
-  }
-  const int64_t n = std::min<int64_t>(20, rec->size());
-  for (int64_t k = 1; k <= n; ++k) r.p[k] = rec->get(k);
-  if (model == 1 || model == 2) {
+  const MaterialModel& law = materialModel(model);
+  if (!law.hasRecord()) return r;
+  const arrays::RealArray rec = law.record();
+  const int64_t n = std::min<int64_t>(20, rec.size());
+  for (int64_t k = 1; k <= n; ++k) r.p[k] = rec.get(k);
+  if (law.criterion == YieldCriterion::KinematicHill) {
     const double* p = r.p;
     const double a11 = p[18], a22 = p[19], a33 = p[20], a12 = p[17];
     const double k = std::sqrt(p[16]) * std::pow(p[10], -p[12] / 2.0);
@@ -241,22 +165,27 @@ bool YLDTYP(const ResultBlock& b, int32_t layer, const YieldRecord& r, double* v
   const Points s{b, int64_t(layer - 1) * n * D, D};
   const int64_t backAt = int64_t(b.GR.familyProperty(1)) + 2 * b.GR.stressComponents() + 1;
   double* V = b.WK;
-  switch (b.model) {
-    case 1: YLDHI(s, r, m, false, backAt, V, b.NV); break;
-    case 2: YLDHI(s, r, m, true, backAt, V, b.NV); break;
-    case 3: YLDDIS(s, r, m, backAt, V, b.NV); break;
-    case 4:
-    case 5: YLDMIS(s, m, V, b.NV); break;
-    case 6:
-      if (variant != 3 || t == ITSHL3.get())
-        YLDMI6(s, m, variant, V, b.NV);
+  const MaterialModel& law = materialModel(b.model);
+  const double* p = r.p;
+  switch (law.criterion) {
+    case YieldCriterion::KinematicHill: YLDHI(s, r, m, law.backStress > 0, backAt, V, b.NV); break;
+    case YieldCriterion::Distortional: YLDDIS(s, r, m, backAt, V, b.NV); break;
+    case YieldCriterion::VonMises:
+      if (law.linearElastic && (variant != 3 || t == ITSHL3.get()))
+        yieldOfPoints(s, m, variant, V, b.NV, [&](const double* c) { return vonMisesReduced(c, variant); });
       else
-        YLDMIS(s, m, V, b.NV);
+        yieldOfPoints(s, m, 3, V, b.NV, [](const double* c) { return vonMises(c); });
       break;
-    case 7: YLDH48(s, r, m, variant, V, b.NV); break;
-    case 8: YLDB89(s, r, m, variant, V, b.NV); break;
-    case 9: YLDBBC(s, r, m, variant, V, b.NV); break;
-    default: return false;  // no values: the rows stay cleared
+    case YieldCriterion::Hill48:
+      yieldOfPoints(s, m, variant, V, b.NV, [&](const double* c) { return hill48(c, p, variant); });
+      break;
+    case YieldCriterion::Barlat89:
+      yieldOfPoints(s, m, variant, V, b.NV, [&](const double* c) { return barlat89(c, p, variant); });
+      break;
+    case YieldCriterion::Bbc2003:
+      yieldOfPoints(s, m, variant, V, b.NV, [&](const double* c) { return bbc2003(c, p, variant); });
+      break;
+    case YieldCriterion::None: return false;  // no values: the rows stay cleared
   }
   YLDCPY(b, m, V, vrtmp, nakel, int64_t(vmemReals(vmem::VRTMP).size()), i59, i59Rows);
   return true;

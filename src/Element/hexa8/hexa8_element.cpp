@@ -11,6 +11,7 @@
 #include "Element/hexa8/hexa8_geometry.h"
 #include "Element/hexa8/hexa8_kernels.h"
 #include "Element/hexa8/hexa8_layout.h"
+#include "Model/material_models.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/glsteur.h"
@@ -89,7 +90,7 @@ void VININL(const ElementBlock& b) {
       for (int32_t g = 1; g <= b.NGP; ++g) {
         double* rec = b.SE + hexa8::pointRecord(e, g, b.NGP, b.LP) - 1;
         for (int k : {7, 8, 9, 13, 14, 15}) rec[k - 1] = 1.0;
-        const double* p = b.MODEL == 2 ? b.MZSTE : b.MODEL == 3 ? b.MALU : nullptr;
+        const double* p = materialModel(b.MODEL).backStress > 0 ? b.PARAM : nullptr;
         if (p) {
           rec[22] = p[17];
           rec[23] = p[18];

@@ -51,7 +51,7 @@ struct Phase {
   MembraneLawCall law() const {
     MembraneLawCall c;
     c.LD = ld, c.NEL = nel, c.IEL0 = b.IEL1, c.E = HOOKE1.get(), c.nu = HOOKE2.get(), c.W = W, c.IW = b.IW;
-    c.MST14 = b.MST14;
+    c.MST14 = b.PARAM;
     return c;
   }
 };

@@ -16,6 +16,7 @@
 #include "Element/shell_common/sheet_checks.h"
 #include "Element/shell_common/thickness_points.h"
 #include "Model/element_group.h"
+#include "Model/material_models.h"
 #include "Model/node_element_sets.h"
 #include "Model/through_thickness.h"
 #include "datamanagement/fortran_format.h"
@@ -169,10 +170,10 @@ void ELMID2(const ElementBlock& b, int32_t type) {
       return fail(b, sizeFailure(b.IEL1, b.GR.outputValues(), kOutputValues));
   }
   if (state) {
-    const bool start = b.MODEL == 2 || b.MODEL == 3;
+    const bool start = materialModel(b.MODEL).backStress > 0;
     const int32_t need = start ? 26 : 15;
     if (nel >= 1 && b.LP < need) return fail(b, sizeFailure(b.IEL1, b.LP, need));
-    const double* rec = b.MODEL == 2 ? b.MZSTE : b.MALU;
+    const double* rec = b.PARAM;
     const int64_t n = int64_t(std::max(nel, 0)) * b.NGP;
     for (int64_t p = 0; p < n; ++p) {
       double* r = b.SE + p * b.LP;

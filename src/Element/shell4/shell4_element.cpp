@@ -18,6 +18,7 @@
 #include "Element/shell_common/sheet_checks.h"
 #include "Element/shell_common/thickness_points.h"
 #include "Model/element_group.h"
+#include "Model/material_models.h"
 #include "Model/through_thickness.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
@@ -206,8 +207,8 @@ void ELMIQ4(const ElementBlock& b) {
                     kRecHistory + 2})
         rec[k - 1] = 1.0;
       // Model 2 starts from the material's back stress (11, 22, 33, 12).
-      if (b.MODEL == 2 && b.MZSTE && b.LP >= kRecHistory2 + 3)
-        for (int l = 0; l < 4; ++l) rec[kRecHistory2 - 1 + l] = b.MZSTE[kInitialBackStress[l] - 1];
+      if (materialModel(b.MODEL).backStress > 0 && b.PARAM && b.LP >= kRecHistory2 + 3)
+        for (int l = 0; l < 4; ++l) rec[kRecHistory2 - 1 + l] = b.PARAM[kInitialBackStress[l] - 1];
     }
     if (b.IMODE == 0) return;
   }
@@ -247,7 +248,7 @@ bool ELMRQ4(const ElementBlock& b, const ShellLaw& law) {
   call.LD = b.NV, call.NB = nb, call.IEL1 = b.IEL1, call.E = E, call.nu = nu, call.IW = b.IW;
   call.varsIn = wk.col(kWorkLawVarsIn.first), call.varsOut = wk.col(kWorkLawVarsOut.first);
   for (int i = 0; i < 13; ++i) call.work[i] = wk.col(kLawWorkColumns[i]);
-  call.params = b.MODEL == 2 ? b.MZSTE : b.MST14;
+  call.params = b.PARAM;
   call.model = b.MODEL;
   const int32_t nhist = b.MODEL == 2 ? 10 : 6;
   for (int32_t k = 1; k <= tp.n; ++k) {

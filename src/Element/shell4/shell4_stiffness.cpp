@@ -112,7 +112,7 @@ bool ELMAQ4(const ElementBlock& b, const ShellTangent& tangent, std::vector<std:
   call.LD = b.NV, call.NB = nb, call.E = E, call.nu = nu, call.FAK = fak, call.LIST = b.IW;
   call.DLAM = wk.col(kWorkTangentPlasticIncr.first);
   call.HIS = wk.col(kWorkTangentHistory.first);
-  call.params = b.MODEL == 2 ? b.MZSTE : b.MST14;
+  call.params = b.PARAM;
   // Full storage keeps the whole tangent (the unsymmetric solve takes it); packed takes
   // the card's symmetrisation.
   call.SYMFLA = tangentSymmetrisation();

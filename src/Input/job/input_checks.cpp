@@ -9,6 +9,7 @@
 #include "Input/job/job_input.h"
 #include "Model/element_group.h"
 #include "Model/element_traits.h"
+#include "Model/material_models.h"
 #include "Model/mesh_points.h"
 #include "Model/node_element_sets.h"
 #include "Model/setup_actions.h"
@@ -36,7 +37,6 @@ using namespace kovran::var;
 namespace {
 
 constexpr arrays::IntArray TYPNOD{arrays::arrayAt("ELEMTYP:TYPNOD")};
-constexpr arrays::IntArray TYPSTD{arrays::arrayAt("ELEMTYP:TYPSTD")};
 
 int32_t nodesOf(int32_t type) { return type >= 1 && type <= MXELTY.get() ? TYPNOD(type) : 0; }
 
@@ -170,7 +170,7 @@ void CHKTYP() {
   for (int32_t b = 1; b <= groupCount(); ++b) {
     const int32_t t = ElementGroup(b).type(), m = ElementGroup(b).model();
     const bool inTable = t >= 1 && t <= mxelty && m >= 1 && m <= MXMATY.get();
-    if (!inTable || TYPSTD(int64_t(m - 1) * mxelty + t, 1) == 0) FEHMLD(26, "CHKTYP", fmt::I(t, 8) + fmt::I(m, 8));
+    if (!inTable || !admits(m, t)) FEHMLD(26, "CHKTYP", fmt::I(t, 8) + fmt::I(m, 8));
   }
 }
 

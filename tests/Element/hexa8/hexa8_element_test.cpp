@@ -92,7 +92,7 @@ TEST_F(Hexa8Element, InitialStatesAndVolumes) {
   ElementBlock c = b.call();
   c.LP = 29;
   c.MODEL = 2;
-  c.MZSTE = mz.data();
+  c.PARAM = mz.data();
   c.IMODE = 0;
   VININL(c);
   EXPECT_EQ(b.vol[0], -1.0);  // mode 0: no volumes
