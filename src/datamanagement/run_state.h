@@ -11,14 +11,17 @@
 //   the picture-page and report-variable lines of the job title (read again by every
 //   run, a restart run too, so a restart point must not bring back the old ones)
 //   the switches tests set: a failing saved multiplier structure, the stabilisation caps
+//   the evaluation report's count, step table, output milestones and running maxima
 // runState() is the one instance, fresh when the process starts; resetRunState() makes
 // it fresh again (startupDataBase(), so every test starts as a run does). Keep no
 // reference to it across a reset. Main thread, except where a member says otherwise.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kovran {
@@ -30,6 +33,26 @@ struct ResultSwitches {
   bool headerPending = true;
   bool fullGeometryPending = false;
   bool currentGeometryPending = false;
+};
+
+// What the evaluation report keeps from one report to the next within a run.
+struct EvaluationState {
+  int32_t reportCount = 0;  // reports after a result output so far: the latest post number
+  struct Step {
+    int32_t lastIncrement = 0;  // INKI at the block's latest report; 0: none yet
+    std::string name;           // the block name at its first report (40 characters)
+    int32_t firstTool = 0;      // the tool selected at the block's first report
+    int32_t lastPost = 0;       // reportCount at the block's latest report
+  };
+  std::array<Step, 50> steps{};
+  int32_t milestoneBlock = 0;             // the block the milestones belong to
+  double blockStart = 0.0, blockEnd = 0.0;  // its process times (GZEITA, ZIEZEI)
+  struct Milestone {
+    int32_t increment = 0, post = 0;
+    double time = 0.0;
+  };
+  std::array<Milestone, 10> milestones{};             // 10 % ... 100 % of the block's time
+  std::vector<std::pair<std::string, double>> maxima;  // running maxima by name
 };
 
 struct RunState {
@@ -62,6 +85,8 @@ struct RunState {
   int32_t stabCapFirst = 2, stabCapSecond = 4;  // stabilisation lists: rows per element
 
   std::vector<int32_t> yieldLayersWarned;  // layers of "FLIESS" items past a block's layers
+
+  EvaluationState evaluation;
 };
 
 RunState& runState();

@@ -16,6 +16,15 @@
 namespace kovran {
 namespace {
 
+// The evaluation report that every full output brings up to date, and FILES: sorted.
+std::vector<std::string> withReport(std::vector<std::string> files) {
+  for (const char* f : {"MOW_Macros.bas", "OO_Macros.xba", "evaluation.asc", "evaluation.ses", "report.ses"})
+    files.push_back(f);
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+
 using test::ResultsTest;
 
 constexpr IntVar IKPFLG = vars::intVar("DATPOST:IKPFLG");
@@ -54,7 +63,7 @@ TEST_P(ResultModes, SevenIncrementsWriteTheFileSet) {
   std::vector<std::string> want = {std::string("header") + c.ext, std::string("ndf0001") + c.ext};
   for (int i = 1; i <= 7; ++i) want.push_back("ink000" + std::to_string(i) + c.ext);
   std::sort(want.begin(), want.end());
-  EXPECT_EQ(resultFiles(), want);
+  EXPECT_EQ(resultFiles(), withReport(want));
   if (c.compressed)
     for (const auto& f : want) {
       EXPECT_EQ(hex(result(f), 10), "1f 8b 08 00 00 00 00 00 00 03 ") << f;
@@ -110,7 +119,7 @@ TEST_F(ResultsTest, CompressedBinaryEqualsBinary) {
   resultSwitches() = ResultSwitches{};
   IKPFLG = -2;
   ASSERT_EQ(run([&] { increments(7); }), -1) << messages();
-  EXPECT_EQ(resultFiles(), (std::vector<std::string>{"header.bgz", "ink0007.bgz", "ndf0007.bgz"}));
+  EXPECT_EQ(resultFiles(), withReport({"header.bgz", "ink0007.bgz", "ndf0007.bgz"}));
   const std::string bgz = inflate("ink0007.bgz");
   // The head names the geometry file of its own mode; all other bytes are the same.
   const std::string named = std::string("\x10\0\0\0", 4) + "ndf0007.bgz     ";
@@ -177,8 +186,7 @@ TEST_F(ResultsTest, FullOutputWinsOverCurrentState) {
   NINKPO = 2;
   NINKAK = 1;
   ASSERT_EQ(run([&] { increments(2); }), -1) << messages();
-  EXPECT_EQ(resultFiles(), (std::vector<std::string>{"header.bin", "ink0002.bin", "inkaktl.bin", "ndf0002.bin",
-                                                     "ndfaktl.bin"}));
+  EXPECT_EQ(resultFiles(), withReport({"header.bin", "ink0002.bin", "inkaktl.bin", "ndf0002.bin", "ndfaktl.bin"}));
   // Increment 1 wrote the current state with its geometry; increment 2 only the full
   // file, whose geometry is still pending for the full output: it came with it.
   const std::string out = listing();
@@ -330,7 +338,7 @@ TEST_F(ResultsTest, CompressorFallbackNamesThePlainFile) {
   setCodecAllocFailure(0);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Insufficient memory 32768 !\n");
   ASSERT_EQ(st, -1) << messages();
-  EXPECT_EQ(resultFiles(), (std::vector<std::string>{"header.bgz", "ink0001.bgz", "ndf0001.bin"}));
+  EXPECT_EQ(resultFiles(), withReport({"header.bgz", "ink0001.bgz", "ndf0001.bin"}));
   EXPECT_EQ(arrays::TextArray{arrays::arrayAt("DATPOST:TOPBIN")}.get(), "ndf0001.bin     ");
   EXPECT_TRUE(contains(listing(), "IN job.erg/ndf0001.bin GESICHERT.")) << listing();
   INKI = 2;
