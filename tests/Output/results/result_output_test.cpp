@@ -96,7 +96,7 @@ TEST_F(ResultsTest, AGivenUpIncrementWritesNoResultFile) {
             }),
             -1)
       << messages();
-  EXPECT_EQ(resultFiles(), (std::vector<std::string>{"header.bgz", "ink0001.bgz", "ink0002.bgz", "ndf0001.bgz"}));
+  EXPECT_EQ(resultFiles(), withReport({"header.bgz", "ink0001.bgz", "ink0002.bgz", "ndf0001.bgz"}));
   const std::string line =
       "\n DIE ERGEBNISSE DES INKREMENTES       3 WERDEN NICHT GESICHERT, DA ES NICHT KONVERGIERT IST.\n";
   EXPECT_TRUE(contains(listing(), line)) << listing();
