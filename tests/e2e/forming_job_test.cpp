@@ -343,7 +343,16 @@ TEST(FormingJob, TheStripIsDrawnUnderAForceControlledHolder) {
   }
   EXPECT_EQ(increments, 40);
   EXPECT_LE(atLimit, 4);
-  const size_t last = out.rfind("VERSCHNEIDUNG");
+  // The end of the run names the increments accepted at the contact limit.
+  const size_t named = out.find(" INKREMENTE MIT NICHT ERFUELLTEM KONTAKTKRITERIUM        :");
+  if (atLimit > 0) {
+    ASSERT_NE(named, std::string::npos);
+    EXPECT_EQ(std::stoi(out.substr(named + 59, 13)), atLimit);
+  } else {
+    EXPECT_EQ(named, std::string::npos);
+  }
+  // The last contact report (the summary after the run time names the unsettled increments).
+  const size_t last = out.rfind("VERSCHNEIDUNG", out.rfind(" GESAMTE LAUFZEIT"));
   ASSERT_NE(last, std::string::npos);
   const size_t line = out.rfind('\n', last) + 1;
   const std::string report = out.substr(line, out.find('\n', line) - line);

@@ -6,6 +6,7 @@
 
 #include "Driver/equations/equation_structure.h"
 #include "Driver/equations/stabilisation.h"
+#include "Driver/increment/increment_iterations.h"
 #include "Driver/increment/increment_steps.h"
 #include "Driver/increment/step_modes.h"
 #include "Input/load_steps/block_reader.h"
@@ -80,6 +81,10 @@ void finalReport() {
   rio::writeLine(kListing, "");
   rio::writeLine(kListing, label + std::string(buf, 17));
   rio::writeLine(kListing, "");
+  // Increments accepted with their contact status unsettled: a user sees which.
+  const std::vector<std::string> unsettled = unsettledSummary();
+  for (const std::string& l : unsettled) rio::writeLine(kListing, l);
+  if (!unsettled.empty()) rio::writeLine(kListing, "");
   UFLUSH(kListing);
   EVLREP(1);
   PHZEIT("DRIVER", 0, 3);
@@ -139,6 +144,7 @@ IncrementRoutines standardIncrementRoutines() {
 void DRIVER() { DRIVER(standardIncrementRoutines()); }
 
 void DRIVER(const IncrementRoutines& r) {
+  unsettledIncrements().clear();
   char mark[18];
   mark[0] = '0';
   ELAPST(std::span<char>(mark, sizeof mark));

@@ -217,6 +217,9 @@ Attempt attempt(const int32_t* igste, int32_t n, int32_t inkcod, int32_t& inkver
   if (KRITEK.get()) return Attempt::Leave;
   if (errorReaction("MAXITK", inkver) == Attempt::Restart) return Attempt::Restart;
   SKIPRZ = true;
+  std::vector<UnsettledIncrement>& u = unsettledIncrements();
+  if (!u.empty() && u.back().increment == INKI.get()) u.pop_back();
+  u.push_back({INKI.get(), ANVEST.get()});
   return Attempt::Leave;
 }
 
@@ -246,5 +249,25 @@ void CPS02(int32_t* igste, int32_t n, int32_t& inkcod) {
 }
 
 int32_t incrementAttempt() { return attemptOfIncrement; }
+
+std::vector<UnsettledIncrement>& unsettledIncrements() {
+  static std::vector<UnsettledIncrement> list;
+  return list;
+}
+
+std::vector<std::string> unsettledSummary() {
+  const std::vector<UnsettledIncrement>& u = unsettledIncrements();
+  if (u.empty()) return {};
+  auto column58 = [](std::string l) {
+    l.resize(57, ' ');
+    return l + ":";
+  };
+  std::vector<std::string> lines = {
+      "", column58(" INKREMENTE MIT NICHT ERFUELLTEM KONTAKTKRITERIUM") + "     " + fmt::I(int32_t(u.size()), 8),
+      " (NACH DER MAXIMALEN ANZAHL DER KONTAKT ITERATIONEN ANGENOMMEN)", "",
+      " INKREMENT   MAXIMALE VERSCHNEIDUNG"};
+  for (const UnsettledIncrement& e : u) lines.push_back(fmt::I(e.increment, 10) + "  " + fmt::PE(e.penetration, 14, 6));
+  return lines;
+}
 
 }  // namespace kovran

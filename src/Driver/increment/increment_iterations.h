@@ -18,6 +18,10 @@
 //           displacement 1e4 times its smallest value of the loop and above its value
 //           in the loop's first iteration
 //   incrementAttempt  the attempt of the increment's iterations CPS02 is in (1 first)
+//   unsettledIncrements  the increments of the run accepted at the contact limit with
+//           their largest penetration (ANVEST of the last contact iteration), in their
+//           order; CPS02 adds to it (one entry per increment), DRIVER clears it at its start
+//           and lists it at the end (unsettledSummary)
 //   BMCPS2, BMKOPL, BMVKRI  phase hooks of the uncoupled membrane mode; nothing unless
 //           BMFLAG is set and the text is their own (membrane_coupling.cpp); after each
 //           coupling pass BMITST decides: another pass, another contact iteration
@@ -25,7 +29,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace kovran {
 
@@ -40,6 +46,14 @@ struct NewtonWatch {
   bool diverges(double resmax, double rbmax, double rxmax, double reamax);
 };
 int32_t incrementAttempt();
+
+struct UnsettledIncrement {
+  int32_t increment;
+  double penetration;
+};
+std::vector<UnsettledIncrement>& unsettledIncrements();
+// The listing lines of the summary; none when every increment settled.
+std::vector<std::string> unsettledSummary();
 void BMCPS2(std::string_view text);
 void BMKOPL(std::string_view text);
 void BMVKRI(std::string_view text);

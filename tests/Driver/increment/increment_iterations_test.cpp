@@ -373,13 +373,32 @@ TEST_F(IncrementBody, TheContactLimitEndsInMaxitkAndSkipsRezoning) {
   MAXITK = 2;
   IncrementPhases p = phases();
   p.inkpa = [] {};
-  p.inkpes = [] { KRITEK = false; };
+  p.inkpes = [] {
+    KRITEK = false;
+    ANVEST = 0.25 * ITEIK.get();
+  };
   PhaseTableGuard g(p);
+  unsettledIncrements().clear();
+  EXPECT_TRUE(unsettledSummary().empty());
   run();
   EXPECT_EQ(handed, (std::vector<std::string>{"MAXITK:1"}));
   EXPECT_TRUE(SKIPRZ.get());
   EXPECT_EQ(ITEIK.get(), 2);
   EXPECT_FALSE(ISTOP.get());
+  // The increment is named with the penetration of its last contact iteration, once also
+  // when it is computed again; the summary lists the run's increments in their order.
+  run();
+  INKI = 9;
+  run();
+  ASSERT_EQ(unsettledIncrements().size(), 2u);
+  EXPECT_EQ(unsettledIncrements()[0].increment, 7);
+  EXPECT_EQ(unsettledIncrements()[0].penetration, 0.5);
+  EXPECT_EQ(unsettledSummary(),
+            (std::vector<std::string>{
+                "", " INKREMENTE MIT NICHT ERFUELLTEM KONTAKTKRITERIUM        :            2",
+                " (NACH DER MAXIMALEN ANZAHL DER KONTAKT ITERATIONEN ANGENOMMEN)", "",
+                " INKREMENT   MAXIMALE VERSCHNEIDUNG", "         7    5.000000E-01", "         9    5.000000E-01"}));
+  unsettledIncrements().clear();
 }
 
 // A node released by tension and found in contact again in turn: every status update
