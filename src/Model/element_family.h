@@ -102,6 +102,10 @@ struct ElementFamily {
   FamilyServices results{};
   ElementTraits traits{};
   std::vector<ModelProperties> models{};
+  // The type's lines in the element-type report (WRETYP) after TITLEBLANKS blank lines;
+  // the second may be empty.
+  std::string_view title{}, title2{};
+  int32_t titleBlanks = 0;
 
   // Whether the family's phases are in this build.
   bool built() const { return init || stiffness || residual; }

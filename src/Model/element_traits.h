@@ -39,6 +39,9 @@ struct ElementTraits {
   bool givenThickness = false;   // the mesh gives its thickness (no thickness of its own)
   ElementShape shape = ElementShape::None;
   MatrixStorage storage = MatrixStorage::Packed;
+  bool axisymmetric = false;        // the run is axisymmetric (AXISYM)
+  bool planeStrain = false;         // the run is plane strain (PLANE)
+  bool shearInterpolation = false;  // takes the transverse-shear interpolation ISHEAR
 
   // Unknowns at node J (1-based).
   int32_t unknownsAt(int32_t j) const { return unknownsPerNode + (fourthUnknown && j <= nodes / 2 ? 1 : 0); }

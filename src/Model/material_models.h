@@ -42,6 +42,7 @@ struct MaterialModel {
   // stores them (no push-forward, no logarithm).
   bool anisotropic = false;
   bool linearElastic = false;  // model 6
+  std::string_view title;      // its line in the element-type report (WRETYP)
 
   bool hasRecord() const { return recordLength > 0; }
   // The record's array (only when hasRecord()).

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "Dafeld/data_fields.h"
+#include "Model/element_traits.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/stop_routine.h"
@@ -29,8 +30,8 @@ constexpr arrays::IntArray TOPOLO{arrays::arrayAt("SETINFO:TOPOLO")};
 bool fourCorners(int32_t type) {
   return type == IQSHL1.get() || type == IQUAD2.get() || type == IHEXA1.get() || type == IHEXA2.get();
 }
-bool sixNodeTriangle(int32_t type) { return type == ITSHL1.get() || type == ITSHL2.get() || type == ITSHL3.get(); }
-bool threeNodeTriangle(int32_t type) { return type == ITRIA1.get() || type == ITSHL4.get() || type == ITSHL5.get(); }
+bool sixNodeTriangle(int32_t type) { return elementTraits(type).shape == ElementShape::Wedge6; }
+bool threeNodeTriangle(int32_t type) { return elementTraits(type).shape == ElementShape::Tri3; }
 
 double area2(const double a[3], const double b[3], const double c[3]) {
   return (b[0] - a[0]) * (c[1] - a[1]) - (c[0] - a[0]) * (b[1] - a[1]);

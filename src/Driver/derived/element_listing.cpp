@@ -11,6 +11,7 @@
 #include "Element/hexa8/hexa8_layout.h"
 #include "Element/plasticity/tensor_logarithm.h"
 #include "Model/element_group.h"
+#include "Model/element_traits.h"
 #include "Model/node_element_sets.h"
 #include "Model/setup_actions.h"
 #include "Model/through_thickness.h"
@@ -228,8 +229,7 @@ Tensor6 DEHTRA(const double* v, int32_t ncomp, int32_t type) {
 }
 
 bool ELEKOS(int32_t type, int32_t element, int32_t layer, int32_t point, int64_t h, Frame& g) {
-  if (type == ITSHL1.get() || type == ITSHL2.get() || type == ITSHL3.get() || type == ITSHL4.get() ||
-      type == ITSHL5.get()) {
+  if (elementTraits(type).triangularShell) {
     KOSSHL(element, layer, h, g);
     return true;
   }

@@ -9,6 +9,7 @@
 #include "Driver/assembly/element_loops.h"
 #include "Driver/derived/result_kernels.h"
 #include "Element/plasticity/tensor_logarithm.h"
+#include "Model/element_traits.h"
 #include "Model/material_models.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/floating_point_mode.h"
@@ -62,7 +63,7 @@ void logRecords(const ResultBlock& b, const int32_t* offsets, int32_t components
 bool logStrainsConvert(int32_t t, int32_t model) {
   const MaterialModel& law = materialModel(model);
   if (law.anisotropic) return false;
-  const bool layered = t == ITSHL3.get() || t == ITSHL4.get() || t == ITSHL5.get();
+  const bool layered = elementTraits(t).layeredShell;
   if (law.linearElastic && layered) return false;
   return t == IQUAD1.get() || t == IQUAD2.get() || t == ITSHL1.get() || t == ITSHL2.get() || layered ||
          t == IHEXA1.get() || t == ITETA2.get() || t == ITETA3.get() || t == IHEXA4.get() || t == ITRIA1.get();
@@ -73,8 +74,7 @@ void TLNTYP(const ResultBlock& b, const int32_t* offsets) {
   const int32_t t = b.type;
   if (t == IQUAD1.get() || t == IQUAD2.get())
     logRecords(b, offsets, 4, false);
-  else if (t == ITSHL1.get() || t == ITSHL2.get() || t == ITSHL3.get() || t == ITSHL4.get() ||
-           t == ITSHL5.get() || t == IHEXA1.get() || t == ITETA2.get() || t == ITETA3.get() ||
+  else if (elementTraits(t).triangularShell || t == IHEXA1.get() || t == ITETA2.get() || t == ITETA3.get() ||
            t == IHEXA4.get())
     logRecords(b, offsets, 6, false);
   else if (t == ITRIA1.get() && b.OUT != nullptr)

@@ -88,7 +88,7 @@ void pointFrame(const double n[3], const double a[3], double e1[3], double e2[3]
 }
 
 bool isTriangularShell(int32_t t) {
-  return t == ITSHL1.get() || t == ITSHL2.get() || t == ITSHL3.get() || t == ITSHL4.get() || t == ITSHL5.get();
+  return elementTraits(t).triangularShell;
 }
 
 // Values and directions of point j (1-based) of element e.
@@ -425,7 +425,7 @@ int32_t HWCTYP(const ResultBlock& b, const PrincipalParts& p, int32_t kind, int3
     return n;
   }
   if (t == ITSHL1.get() || t == ITSHL2.get()) return shellKernel(b, p, kind, layer);
-  if (t == ITSHL3.get() || t == ITSHL4.get() || t == ITSHL5.get()) {
+  if (elementTraits(t).layeredShell) {
     resultServices(t).layeredPrinc(layered(b), p.values, p.first, p.second, layer, kind);
     return 3;
   }

@@ -128,8 +128,7 @@ void DICKOP(const ResultBlock& b, int32_t n, double* vrtmp, int32_t nakel, const
 
 int32_t DICTYP(const ResultBlock& b, double* vrtmp, int32_t nakel, const int32_t* i59, int32_t i59Rows) {
   const int32_t t = b.type, npl = b.GR.pointsPerLayer();
-  const bool triangle =
-      t == ITSHL1.get() || t == ITSHL2.get() || t == ITSHL3.get() || t == ITSHL4.get() || t == ITSHL5.get();
+  const bool triangle = elementTraits(t).triangularShell;
   const int32_t n = triangle && npl == 4 ? 3 : (t == IHEXA2.get() ? 8 : npl);
   int32_t computed = n, zeros = 0;
   double* thick = b.WK + int64_t(b.NV) * (kThinningColumn - 1);

@@ -10,6 +10,7 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/element_gather.h"
 #include "Driver/assembly/element_loops.h"
+#include "Model/element_traits.h"
 #include "Model/material_models.h"
 #include "Model/yield_criteria.h"
 #include "Output/results/element_state_tables.h"
@@ -123,8 +124,7 @@ bool needsRecord(int32_t model) { return materialModel(model).hasRecord(); }
 // The points of a layer YLDTYP evaluates: the face-node shells' first three.
 int32_t yieldPoints(const ResultBlock& b) {
   const int32_t t = b.type, n = b.GR.pointsPerLayer();
-  const bool faceShell =
-      t == ITSHL1.get() || t == ITSHL2.get() || t == ITSHL3.get() || t == ITSHL4.get() || t == ITSHL5.get();
+  const bool faceShell = elementTraits(t).triangularShell;
   return std::min(faceShell ? std::min(n, 3) : n, b.MXRWOK);
 }
 

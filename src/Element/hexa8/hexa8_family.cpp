@@ -28,7 +28,8 @@ ElementFamily hexa8NonlinearFamily() {
                              .code = vars::intVar("ELEMTYP:IHEXA1"),
                              .nodes = 8,
                              .layered = true,
-                             .shape = ElementShape::Hex8}};
+                             .shape = ElementShape::Hex8},
+                  .title = " NICHTLINEARES VOLUMENELEMENT"};
   for (int32_t m = 1; m <= 5; ++m) {
     const MaterialModel& law = materialModel(m);
     f.models.push_back({m, 4, law.states, 6, 24, 600, 2, 1, 2, 1, 8, 9, law.backStress, 8, 0, 1});
@@ -50,7 +51,8 @@ ElementFamily hexa8LinearFamily() {
                      .nodes = 8,
                      .linear = true,
                      .shape = ElementShape::Hex8},
-          .models = {{6, 8, 1, 6, 24, 385, 1, 1, 1, 1, 8, 1, 0, 8, 1, 1}}};
+          .models = {{6, 8, 1, 6, 24, 385, 1, 1, 1, 1, 8, 1, 0, 8, 1, 1}},
+          .title = " LINEARES VOLUMENELEMENT"};
 }
 
 }  // namespace kovran

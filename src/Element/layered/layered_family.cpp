@@ -32,7 +32,9 @@ ElementFamily solidShellFamily() {
                              .triangularShell = true,
                              .layeredShell = true,
                              .layered = true,
-                             .shape = ElementShape::Wedge6}};
+                             .shape = ElementShape::Wedge6,
+                             .shearInterpolation = true},
+                  .title = " CRISFIELD-DREIECK-SOLID-SCHALENELEMENT"};
   for (int32_t m = 1; m <= kMaterialModelCount; ++m) {
     const MaterialModel& law = materialModel(m);
     f.models.push_back({m, 1, law.states, 6, 21, 962, 2, 1, 5, 22, 6, 9, law.backStress, 6, 0, 1});
@@ -43,7 +45,7 @@ ElementFamily solidShellFamily() {
 namespace {
 
 ElementFamily fiveUnknownShell(const char* name, IntVar code, int32_t firstModel, int32_t points,
-                               FamilyServices services) {
+                               FamilyServices services, bool shearInterpolation, const char* title) {
   ElementFamily f{.name = name,
                   .results = std::move(services),
                   .traits = {.name = name,
@@ -55,7 +57,9 @@ ElementFamily fiveUnknownShell(const char* name, IntVar code, int32_t firstModel
                              .layeredShell = true,
                              .layered = true,
                              .givenThickness = true,
-                             .shape = ElementShape::Tri3}};
+                             .shape = ElementShape::Tri3,
+                             .shearInterpolation = shearInterpolation},
+                  .title = title};
   for (int32_t m = firstModel; m <= kMaterialModelCount; ++m)
     f.models.push_back({m, points, 11, 6, 15, 962, 2, 1, 5, 22, 3, 9, 0, 6, 0, 1});
   return f;
@@ -65,12 +69,14 @@ ElementFamily fiveUnknownShell(const char* name, IntVar code, int32_t firstModel
 
 ElementFamily mindlinShellFamily() {
   return fiveUnknownShell("ITSHL4", vars::intVar("ELEMTYP:ITSHL4"), 6, 1,
-                          layeredServices("crm_Stress", "crm_Thick", "crm_Princ"));
+                          layeredServices("crm_Stress", "crm_Thick", "crm_Princ"), true,
+                          " CRISFIELD-DREIECK-MINDLIN-SCHALENELEMENT");
 }
 
 ElementFamily kirchhoffShellFamily() {
   return fiveUnknownShell("ITSHL5", vars::intVar("ELEMTYP:ITSHL5"), 7, 3,
-                          layeredServices("crk_Stress", "crk_Thick", "crk_Princ"));
+                          layeredServices("crk_Stress", "crk_Thick", "crk_Princ"), false,
+                          " CRISFIELD-DREIECK-KIRCHHOFF-SCHALENELEMENT");
 }
 
 }  // namespace kovran

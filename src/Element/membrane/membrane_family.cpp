@@ -20,7 +20,8 @@ ElementFamily membraneFamily() {
                      .nodes = 3,
                      .givenThickness = true,
                      .shape = ElementShape::Tri3},
-          .models = {{1, 1, 7, 6, 9, 200, 2, 1, 1, 16, 3, 5, 0, 3, 1, 1}}};
+          .models = {{1, 1, 7, 6, 9, 200, 2, 1, 1, 16, 3, 5, 0, 3, 1, 1}},
+          .title = " DREIECK-MEMBRANELEMENT"};
 }
 
 }  // namespace kovran

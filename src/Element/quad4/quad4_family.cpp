@@ -7,21 +7,28 @@ namespace kovran {
 
 namespace {
 
-ElementFamily quadRecord(const char* name, IntVar code, bool givenThickness) {
+ElementFamily quadRecord(const char* name, IntVar code, bool axisymmetric, const char* title) {
   ElementFamily f{.name = name,
                   .traits = {.name = name,
                              .code = code,
                              .nodes = 4,
                              .layered = true,
-                             .givenThickness = givenThickness,
-                             .shape = ElementShape::Quad4}};
+                             .givenThickness = !axisymmetric,
+                             .shape = ElementShape::Quad4,
+                             .axisymmetric = axisymmetric,
+                             .planeStrain = !axisymmetric},
+                  .title = title};
   for (int32_t m : {4, 5}) f.models.push_back({m, 4, 10, 4, 12, 400, 2, 1, 1, 1, 4, 9, 0, 0, 0, 1});
   return f;
 }
 
 }  // namespace
 
-ElementFamily axisymmetricQuadFamily() { return quadRecord("IQUAD2", vars::intVar("ELEMTYP:IQUAD2"), false); }
-ElementFamily planeStrainQuadFamily() { return quadRecord("IQUAD1", vars::intVar("ELEMTYP:IQUAD1"), true); }
+ElementFamily axisymmetricQuadFamily() {
+  return quadRecord("IQUAD2", vars::intVar("ELEMTYP:IQUAD2"), true, " ROTATIONSSYMMETRISCHES 2D-ELEMENT");
+}
+ElementFamily planeStrainQuadFamily() {
+  return quadRecord("IQUAD1", vars::intVar("ELEMTYP:IQUAD1"), false, " SCHEIBENELEMENT (PLANE-STRAIN)");
+}
 
 }  // namespace kovran

@@ -55,6 +55,8 @@ ElementFamily faceNodeTriangleRecord(const char* name, IntVar code, int32_t work
 
 ElementFamily faceNodeShellFamily() {
   ElementFamily f = faceNodeTriangleRecord("ITSHL1", vars::intVar("ELEMTYP:ITSHL1"), 450);
+  f.title = " DREIECK-SCHALENELEMENT MIT EINEM ZUSAETZLICHEN FREIWERT";
+  f.title2 = " PRO KNOTEN IN DER MITTELFLAECHE";
   f.init = [](const ElementBlock& b) { ELMID2(b, var::ITSHL1.get()); };
   f.stiffness = [](const ElementBlock& b) { return ELMAD2(b); };
   f.residual = [](const ElementBlock& b) { return ELMRD2(b); };

@@ -22,7 +22,9 @@ ElementFamily linearTetraFamily() {
                      .nodes = 4,
                      .linear = true,
                      .shape = ElementShape::Tet4},
-          .models = {{6, 1, 0, 6, 12, 135, 2, 1, 1, 97, 4, 1, 0, 4, 1, 1}}};
+          .models = {{6, 1, 0, 6, 12, 135, 2, 1, 1, 97, 4, 1, 0, 4, 1, 1}},
+          .title = " LINEARES TETRAHEDRAL ELEMENT MIT 4 KNOTEN",
+          .titleBlanks = 2};
 }
 
 ElementFamily tetra4Family() {
@@ -31,7 +33,9 @@ ElementFamily tetra4Family() {
                   .traits = {.name = "ITETA2",
                              .code = vars::intVar("ELEMTYP:ITETA2"),
                              .nodes = 4,
-                             .shape = ElementShape::Tet4}};
+                             .shape = ElementShape::Tet4},
+                  .title = " NICHTLINEARES TETRAHEDRAL ELEMENT 4 KNOTEN",
+                  .titleBlanks = 1};
   for (int32_t m = 1; m <= 5; ++m) {
     const MaterialModel& law = materialModel(m);
     f.models.push_back({m, 1, law.states, 6, 12, 600, 2, 1, 1, 1, 4, 9, law.backStress, m == 2 ? 8 : 1, 0, 1});
@@ -49,7 +53,9 @@ ElementFamily tetra10Family() {
                      .code = vars::intVar("ELEMTYP:ITETA3"),
                      .nodes = 10,
                      .shape = ElementShape::Tet10},
-          .models = {{1, 4, 11, 6, 30, 600, 2, 1, 1, 4, 10, 9, 0, 4, 0, 1}}};
+          .models = {{1, 4, 11, 6, 30, 600, 2, 1, 1, 4, 10, 9, 0, 4, 0, 1}},
+          .title = " NICHTLINEARES TETRAHEDRAL ELEMENT MIT 10 KNOTEN",
+          .titleBlanks = 2};
 }
 
 }  // namespace kovran

@@ -10,7 +10,9 @@
 
 #include "Input/job/job_input.h"
 #include "Input/materials/material_store.h"
+#include "Model/element_family.h"
 #include "Model/element_group.h"
+#include "Model/material_models.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
@@ -153,61 +155,19 @@ void WRETYP(int32_t unit) {
   out(" " + std::string(60, '-'));
   out.blank();
 
-  struct TypeTitle {
-    IntVar code;
-    int blanks;
-    const char* line1;
-    const char* line2;
-  };
-  const TypeTitle titles[] = {
-      {IQSHL1, 0, " VIERECK-SCHALENELEMENT", nullptr},
-      {IQUAD2, 0, " ROTATIONSSYMMETRISCHES 2D-ELEMENT", nullptr},
-      {ITSHL2, 0, " DREIECK-SCHALENELEMENT MIT ALLGEMEINER INITIALLAGE", nullptr},
-      {ITSHL1, 0, " DREIECK-SCHALENELEMENT MIT EINEM ZUSAETZLICHEN FREIWERT",
-       " PRO KNOTEN IN DER MITTELFLAECHE"},
-      {ITSHL3, 0, " CRISFIELD-DREIECK-SOLID-SCHALENELEMENT", nullptr},
-      {ITSHL4, 0, " CRISFIELD-DREIECK-MINDLIN-SCHALENELEMENT", nullptr},
-      {ITSHL5, 0, " CRISFIELD-DREIECK-KIRCHHOFF-SCHALENELEMENT", nullptr},
-      {IQUAD1, 0, " SCHEIBENELEMENT (PLANE-STRAIN)", nullptr},
-      {IHEXA1, 0, " NICHTLINEARES VOLUMENELEMENT", nullptr},
-      {IHEXA2, 0, " LINEARES VOLUMENELEMENT", nullptr},
-      {ITRIA1, 0, " DREIECK-MEMBRANELEMENT", nullptr},
-      {ITETA1, 2, " LINEARES TETRAHEDRAL ELEMENT MIT 4 KNOTEN", nullptr},
-      {ITETA2, 1, " NICHTLINEARES TETRAHEDRAL ELEMENT 4 KNOTEN", nullptr},
-      {ITETA3, 2, " NICHTLINEARES TETRAHEDRAL ELEMENT MIT 10 KNOTEN", nullptr},
-      {IHEXA3, 2, " LINEARES HEXAHEDRAL ELEMENT MIT 20 KNOTEN", nullptr},
-      {IHEXA4, 2, " NICHTLINEARES HEXAHEDRAL ELEMENT MIT 20 KNOTEN", nullptr},
-  };
-  static const char* const kModels[9] = {
-      " HILL-MODELL MIT KONSTANTER KINEMATISCHER VERFESTIGUNG:",
-      " HILL-MODELL MIT VARIABLER KINEMATISCHER VERFESTIGUNG:",
-      " KESTO-MODELL MIT ALLGEMEINER DISTORSIONSVERFESTIGUNG:",
-      " ISOTROPES MODELL MIT VERFESTIGUNG GEMAESS FUNKTION:",
-      " ISOTROPES MODELL MIT VERFESTIGUNG GEMAESS POLYGON:",
-      " LINEAR ELASTISCHES HOOKE-MODELL:",
-      " HILL48-MODELL MIT ISOTROPER VERFESTIGUNG NACH SIMO:",
-      " BARLAT89-MODELL MIT ISOTROPER VERFESTIGUNG NACH SIMO:",
-      " BANABIC2003-MODELL MIT ISOTROPER VERFESTIGUNG NACH SIMO:",
-  };
-
   const int32_t nb = groupCount();
   for (int32_t b = 1; b <= nb; ++b) {
     const ElementGroup grp(b);
     if (grp.firstElement() == 0) continue;
     const int32_t etyp = grp.type(), mtyp = grp.model();
-    const TypeTitle* hit = nullptr;
-    for (const TypeTitle& t : titles)
-      if (etyp == t.code.get()) {
-        hit = &t;
-        break;
-      }
+    const ElementFamily* hit = familyRecord(etyp);
     if (hit == nullptr) FEHMLD(37, "WRETYP", fmt::I(etyp, 8) + "    ");
-    out.blank(hit->blanks);
-    out(hit->line1);
-    if (hit->line2) out(hit->line2);
-    if (etyp == IQUAD2.get()) AXISYM = true;
-    if (etyp == IQUAD1.get()) PLANE = true;
-    if (etyp == ITSHL3.get() || etyp == ITSHL4.get()) {
+    out.blank(hit->titleBlanks);
+    out(std::string(hit->title));
+    if (!hit->title2.empty()) out(std::string(hit->title2));
+    if (hit->traits.axisymmetric) AXISYM = true;
+    if (hit->traits.planeStrain) PLANE = true;
+    if (hit->traits.shearInterpolation) {
       const int32_t ishear = ISHEAR.get();
       out.blank();
       out(ishear == 1   ? " QUERSCHUBINTERPOLATION: BATHE/DVORKIN"
@@ -223,7 +183,7 @@ void WRETYP(int32_t unit) {
     }
     out.blank();
     if (mtyp < 1 || mtyp > 9) FEHMLD(38, "WRETYP", fmt::I(mtyp, 8) + "    ");
-    out(kModels[mtyp - 1]);
+    out(std::string(materialModel(mtyp).title));
     out.blank();
     out.group(" ELEMENTTYPNUMMER", etyp);
     out.group(" MATERIAL-MODELL", mtyp);

@@ -16,6 +16,7 @@
 #include "Input/load_steps/echo_lines.h"
 #include "Input/load_steps/load_step_readers.h"
 #include "Input/load_steps/tool_card.h"
+#include "Model/element_traits.h"
 #include "Model/setup_actions.h"
 #include "Model/tools/tool_tables.h"
 #include "datamanagement/fortran_format.h"
@@ -202,15 +203,13 @@ void WERKIN(int32_t unit) {
   const FieldView<int32_t> type = intField(ifld::ElemTypeCode);
   const int32_t nakel = std::min<int32_t>(NAKEL.get(), int32_t(type.size()));
   for (int32_t e = 1; e <= nakel; ++e) {
-    const int32_t t = type(e);
-    if (t == ITRIA1.get() || t == ITSHL4.get() || t == ITSHL5.get())
+    const ElementTraits& tr = elementTraits(type(e));
+    if (tr.shape == ElementShape::Tri3)
       membrane = true;
-    else if (t == ITSHL1.get() || t == ITSHL2.get() || t == ITSHL3.get())
+    else if (tr.shape == ElementShape::Wedge6)
       triangle = true;
-    else if (t == IQSHL1.get())
-      quad = true;
-    else if (t == IHEXA1.get() || t == IHEXA2.get())
-      volume = true;
+    else if (tr.shape == ElementShape::Hex8)
+      (tr.shell ? quad : volume) = true;
   }
   if (IFKB.get() > 0 && membrane && (triangle || quad || volume)) FEHMLD(54, "WERKIN", "MEMBRANE");
   if (IFKE.get() > 0 && triangle && (membrane || quad || volume)) FEHMLD(54, "WERKIN", "SHELL");
