@@ -12,7 +12,7 @@ constexpr ElementTraits kNone{};
 int elementTypeIndex(int32_t type) {
   const std::span<const ElementTraits> rows = elementTypes();
   for (size_t i = 0; i < rows.size(); ++i)
-    if (rows[i].code.valid() && rows[i].code.get() == type) return int(i);
+    if (rows[i].typeCode() == type && (rows[i].code.valid() || type != 0)) return int(i);
   return -1;
 }
 

@@ -42,6 +42,10 @@ struct ElementTraits {
   bool axisymmetric = false;        // the run is axisymmetric (AXISYM)
   bool planeStrain = false;         // the run is plane strain (PLANE)
   bool shearInterpolation = false;  // takes the transverse-shear interpolation ISHEAR
+  int32_t ownCode = 0;  // the code of a type without a type-code variable (a test's family)
+
+  // The type code now: the variable's value, or the own code.
+  int32_t typeCode() const { return code.valid() ? int32_t(code.get()) : ownCode; }
 
   // Unknowns at node J (1-based).
   int32_t unknownsAt(int32_t j) const { return unknownsPerNode + (fourthUnknown && j <= nodes / 2 ? 1 : 0); }

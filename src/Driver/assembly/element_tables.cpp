@@ -26,13 +26,13 @@ void ELTSTD(const arrays::IntArray& typstd, int32_t mxelty, int32_t mxmaty, int3
     for (int k = 1; k <= 18; ++k) typstd(i, k) = v[k - 1];
   };
   for (const ElementFamily& f : elementFamilies())
-    for (const ModelProperties& r : f.models) put(f.traits.code.get(), r);
+    for (const ModelProperties& r : f.models) put(f.traits.typeCode(), r);
   REFMEM = 1;
 }
 
 void ELTKNO(const arrays::IntArray& nkndof, int32_t mxknel, const arrays::IntArray& typnod, int32_t mxelty) {
   for (const ElementTraits& t : elementTypes())
-    if (t.code.get() >= 1 && t.code.get() <= mxelty) typnod(t.code.get()) = t.nodes;
+    if (t.typeCode() >= 1 && t.typeCode() <= mxelty) typnod(t.typeCode()) = t.nodes;
   for (int32_t t = 1; t <= mxelty; ++t) {
     const int32_t n = std::min<int32_t>(typnod(t), mxknel);
     const ElementTraits& tr = elementTraits(t);

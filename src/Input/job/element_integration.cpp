@@ -43,7 +43,7 @@ void inPlanePoints(int32_t unit, int32_t anipd2) {
   for (const ElementTraits& t : elementTypes())
     if (t.triangularShell)
       for (int32_t m = 1; m <= MXMATY.get(); ++m)
-        TYPSTD(int64_t(m - 1) * MXELTY.get() + t.code.get(), 2) = anipd2;
+        TYPSTD(int64_t(m - 1) * MXELTY.get() + t.typeCode(), 2) = anipd2;
   listing::count(unit, "ANZAHL INTEGRATIONSPUNKTE FUER DAS SCHALENELEMENT VOM TYPE 3 AND 4", anipd2);
 }
 
