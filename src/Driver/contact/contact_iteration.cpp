@@ -192,6 +192,48 @@ void INKPA() {
   }
 }
 
+ContactFlipCounts contactFlips(const std::vector<uint8_t>& before, const std::vector<uint8_t>& last,
+                               const std::vector<uint8_t>& now) {
+  ContactFlipCounts c;
+  const size_t n = std::min(last.size(), now.size());
+  for (size_t i = 0; i < n; ++i) {
+    if (last[i] == now[i]) continue;
+    ++(now[i] ? c.fixed : c.released);
+    if (i < before.size() && before[i] == now[i]) ++c.flipped;
+  }
+  return c;
+}
+
+namespace {
+
+// The in-contact flags of the last two contact iterations of the increment.
+struct FlipWatch {
+  int32_t increment = -1;
+  std::vector<uint8_t> before, last;
+};
+
+void listContactFlips() {
+  static FlipWatch w;
+  if (IMELDE.get() < 1) return;
+  const contact::ToolContact c;
+  std::vector<uint8_t> now(size_t(c.nodes()));
+  for (int32_t n = 1; n <= c.nodes(); ++n) now[size_t(n - 1)] = !c.free(n);
+  if (ITEIK.get() <= 1 || w.increment != INKI.get()) {
+    w.increment = INKI.get();
+    w.before.clear();
+  } else {
+    const ContactFlipCounts f = contactFlips(w.before, w.last, now);
+    contact::listing("");
+    contact::listing(contact::countLine(" SEIT DER LETZTEN KONTAKTITERATION GEFESSELTE KNOTEN", f.fixed));
+    contact::listing(contact::countLine(" SEIT DER LETZTEN KONTAKTITERATION GELOESTE KNOTEN", f.released));
+    contact::listing(contact::countLine(" DAVON WIE VOR ZWEI KONTAKTITERATIONEN", f.flipped));
+    w.before = std::move(w.last);
+  }
+  w.last = std::move(now);
+}
+
+}  // namespace
+
 void INKPES() {
   TraceScope trace("INKPES");
   const ContactSteps& s = contactSteps();
@@ -271,6 +313,7 @@ void INKPES() {
       s.schlst(3);
       if (TRCBCK("INKPES")) return;
     }
+    listContactFlips();
   }
   if (MKMITF.get() && NVERBE.get() != 0) s.verkrb();
 }

@@ -13,12 +13,19 @@
 //           ISTOP on entry: only the steps before its test and the link copy run
 //   INKPEM  the same for the decoupled membrane mode: always the full tool update,
 //           no deformable contact, no relaxation
+//   contactFlips  after each status update of INKPES (contact output level 1 and up, from
+//           the second contact iteration of an increment on): the surface nodes that came
+//           onto a tool and those that came free since the last contact iteration, and of
+//           both those back where they were the iteration before (nodes flipping in and
+//           out; a front that moves by a few nodes per iteration shows as changes without
+//           flips)
 // The steps of other contact routines come from an installable table: the standard one
 // calls the system's routines, a test installs doubles with ContactStepsGuard.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace kovran {
 
@@ -48,6 +55,14 @@ class ContactStepsGuard {
 // The def-def order of INKPES: 0 without deformable contact, 2 for the penalty
 // treatment of a plane or axisymmetric analysis with a high penalty stiffness, else 1.
 int32_t defDefOrder();
+
+// Counts of contactFlips from the in-contact flags of three successive contact
+// iterations (BEFORE may be empty: no flips counted).
+struct ContactFlipCounts {
+  int32_t fixed = 0, released = 0, flipped = 0;
+};
+ContactFlipCounts contactFlips(const std::vector<uint8_t>& before, const std::vector<uint8_t>& last,
+                               const std::vector<uint8_t>& now);
 
 void INKPA();
 void INKPES();

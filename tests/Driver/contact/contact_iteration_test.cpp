@@ -16,6 +16,22 @@
 namespace kovran::test {
 namespace {
 
+// Nodes that came onto a tool, came free, and of both those back where they were two
+// contact iterations before; without the earlier flags nothing counts as a flip.
+TEST(ContactFlips, ChangesAndReturnsOverThreeContactIterations) {
+  const std::vector<uint8_t> before = {1, 0, 1, 0, 1, 0}, last = {0, 1, 1, 0, 1, 1}, now = {1, 0, 1, 1, 0, 1};
+  ContactFlipCounts c = contactFlips(before, last, now);
+  EXPECT_EQ(c.fixed, 2);     // nodes 1 and 4
+  EXPECT_EQ(c.released, 2);  // nodes 2 and 5
+  EXPECT_EQ(c.flipped, 2);   // nodes 1 and 2 are back
+  c = contactFlips({}, last, now);
+  EXPECT_EQ(c.fixed + c.released, 4);
+  EXPECT_EQ(c.flipped, 0);
+  c = contactFlips(before, now, now);
+  EXPECT_EQ(c.fixed + c.released + c.flipped, 0);
+}
+
+
 using Calls = std::vector<std::string>;
 
 class ContactSpine : public ContactTest {
