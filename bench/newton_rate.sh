@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Rate of the Newton iteration on two plastic jobs of nonlinear hexahedra (IHEXA1, model 4,
+# Rate of the Newton iteration on plastic jobs of nonlinear hexahedra (IHEXA1, model 4,
 # the example's STEEL4), with the default MATERIAL card and with the full plastic weight
 # (MATERIAL,1.0E-12,1,1.0,0.0), force criterion RELATIVE 1.E-8:
 #   compression  plane-strain compression of a 10 x 10 x 1 mm block (10 x 10 x 1 elements)
@@ -9,9 +9,17 @@
 #                elements), pulled to 2 % nominal strain in 50 increments by displacement:
 #                the ligament yields through at about 0.1 %, so most increments lie past
 #                the limit load of the elastic-plastic transition
-# Each job runs without an equation-solver block (the default: CHOLESKY, compact storage) and,
-# with the full weight, also with GAUSS/UNSYM (no card 5 after it: none is read for it).
-# Prints per job and card the iterations per increment (list, mean, largest), the total,
+#   strip        the strip example (examples/strip, contact and friction): its own cards, the
+#                full weight (MATERIAL,1.0E-10,1,1.0,0.0 after both TIME STEP cards), and the
+#                full weight with the secant line search (WITH LINE SEARCH, type 4, 3 trials)
+#   upset        the 10 x 10 x 1 block upset by 30 % between sticking faces in 30 increments,
+#                standard, mean-dilatation and B-bar formulation, default card and full weight
+#   shell plate  the bent ITSHL2 plate of tests/regression/shell_plate_point_load, one increment
+# The compression and plate jobs run without an equation-solver block (the default: CHOLESKY,
+# compact storage) and, with the full weight, also with GAUSS/UNSYM (no card 5 after it: none
+# is read for it). Every job runs on one thread.
+# Prints per job and card the iterations per increment (list, mean, largest), the wall time,
+# the increments that reached the contact-iteration limit, the total,
 # and for the iterations whose force ratio (QUOTIENT) is below 1e-3 the smallest
 # log(q[k+1]) / log(q[k]) (2 for a quadratic rate), the largest q[k+1] / q[k] (the factor
 # of a linear rate) and the largest q[k+1] / q[k]^2.
@@ -116,12 +124,20 @@ run_case() {  # name, cards, material card or empty, label, equation-solver bloc
     printf 'POST INCREMENT, 0, 0., 1., 1\n---\nRESTART INCREMENT, 0, 0., 0, 0, 0., 0\n---\nTIME STEP, 0.02\n---\n------\n'
   } > "$work/$name.dat"
   rm -rf "$work/$name".{out,inf,tim,dbg,log,res,erg}
-  local status=0
+  run_job "$name" "$label"
+}
+
+# Runs the job NAME of the work directory on one thread and prints its summary under LABEL.
+run_job() {
+  local name=$1 label=$2 status=0 t0 t1
+  t0=$(date +%s.%N)
   ( cd "$work" && OMP_NUM_THREADS=1 "$kovran" -j "$name" -c 1 > /dev/null 2>&1 ) || status=$?
-  awk -v label="$label" -v status="$status" '
+  t1=$(date +%s.%N)
+  awk -v label="$label" -v status="$status" -v wall="$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.2f", b - a }')" '
     / ZEITSCHRITT IM INKREMENT/ { flush(); n = 0 }
     / QUOTIENT / { q[++n] = $2 + 0 }
-    / ANZAHL DER ITERATIONEN FUER DAS INKREMENT/ { it[++ninc] = $(NF - 2); total = $NF }
+    / ANZAHL DER (INNEREN )?ITERATIONEN FUER DAS INKREMENT/ { it[++ninc] = $(NF - 2); total = $NF }
+    / DIE MAXIMALE ANZAHL DER KONTAKT ITERATIONEN ERREICHT/ { ++atlimit }
     function flush(   k, r, p) {
       for (k = 1; k < n; ++k) if (q[k] < 1e-3 && q[k] > 0 && q[k + 1] > 0) {
         r = log(q[k + 1]) / log(q[k]); p = q[k + 1] / (q[k] * q[k])
@@ -135,7 +151,8 @@ run_case() {  # name, cards, material card or empty, label, equation-solver bloc
       flush()
       list = ""; mx = 0; s = 0
       for (k = 1; k <= ninc; ++k) { list = list " " it[k]; s += it[k]; if (it[k] > mx) mx = it[k] }
-      printf "%s: status %d, %d increments, %d iterations, mean %.2f, largest %d per increment\n", label, status, ninc, s, ninc ? s / ninc : 0, mx
+      printf "%s: status %d, %d increments, %d iterations, mean %.2f, largest %d per increment, %s s\n", label, status, ninc, s, ninc ? s / ninc : 0, mx, wall
+      if (atlimit) printf "    increments at the contact-iteration limit: %d\n", atlimit
       printf "    iterations per increment:%s\n", list
       if (nr) printf "    ratios below 1e-3 (%d): smallest log(q[k+1])/log(q[k]) %.2f, largest q[k+1]/q[k] %.3g, largest q[k+1]/q[k]^2 %.3g\n", nr, worst, worstl, worstp
     }' "$work/$name.out"
@@ -156,3 +173,55 @@ run_case plate "$(plate_cards)" "" "  default card"
 run_case platew "$(plate_cards)" "MATERIAL,1.0E-12,1,1.0,0.0" "  MATERIAL,1.0E-12,1,1.0,0.0"
 cp "$work/plate.t51" "$work/plateu.t51"
 run_case plateu "$(plate_cards)" "MATERIAL,1.0E-12,1,1.0,0.0" "  MATERIAL,1.0E-12,1,1.0,0.0, GAUSS/UNSYM" "$unsym"
+
+# The strip example (examples/strip: hexahedra drawn under a force-controlled holder, with
+# contact and friction) with the cards of its own file, with the full weight after both
+# TIME STEP cards, and with the full weight and the secant line search (type 4, 3 trials).
+strip_job() {  # name, material card or empty, line-search lines ("|" between them) or empty
+  cp "$top/examples/strip/strip.t51" "$work/$1.t51"
+  cp "$top/examples/strip/strip.t52" "$work/$1.t52"
+  awk -v mat="$2" -v ls="$3" '
+    /^WITHOUT LINE SEARCH$/ && ls != "" { n = split(ls, L, "|"); for (i = 1; i <= n; i++) print L[i]; next }
+    { print }
+    /^TIME STEP, 0.25$/ && mat != "" { getline; print; print mat; print "---" }' "$top/examples/strip/strip.dat" > "$work/$1.dat"
+}
+cp -r "$top/examples/strip/matlib/." "$work/matlib/"
+echo "strip example (examples/strip), 41 increments"
+strip_job strip "" ""
+run_job strip "  its own cards"
+strip_job stripw "MATERIAL,1.0E-10,1,1.0,0.0" ""
+run_job stripw "  MATERIAL,1.0E-10,1,1.0,0.0"
+strip_job stripl "MATERIAL,1.0E-10,1,1.0,0.0" "WITH LINE SEARCH|    4    3"
+run_job stripl "  MATERIAL,1.0E-10,1,1.0,0.0, line search 4"
+
+# Upset of the 10 x 10 x 1 block between sticking faces (y = 0 held, y = 10 moved down by 3,
+# both faces held along x; plane strain), 30 increments of 1 %, in the three formulations of
+# the ELEMENT INTEGRATION card (0 standard, 1 mean dilatation, 2 B-bar).
+upset_job() {  # name, formulation, material card or empty, line-search lines or empty
+  cp "$work/comp.t51" "$work/$1.t51"
+  {
+    printf '%s\n' "$control" | sed '$d'
+    printf 'ELEMENT INTEGRATION, 0, , %s\n---\n--------------------\n' "$2"
+    printf 'NUMBER OF INCREMENTS, 30\n---\n'
+    [ -n "$3" ] && printf '%s\n---\n' "$3"
+    printf '%s\n' "$iteration_control" | awk -v ls="$4" '/^WITHOUT LINE SEARCH$/ && ls != "" { n = split(ls, L, "|"); for (i = 1; i <= n; i++) print L[i]; next } { print }'
+    printf 'BOUNDARY CONDITIONS, 5\nBLOCK (0., , )\nR\n0.\nBLOCK (, 0., )\nR,R\n0., 0.\nBLOCK (, , 0.)\n,,R\n0., 0., 0.\nBLOCK (, , 1.)\n,,R\n0., 0., 0.\nBLOCK (, 10., )\nR,R\n0., -3.\n---\n'
+    printf 'POST INCREMENT, 0, 0., 1., 1\n---\nRESTART INCREMENT, 0, 0., 0, 0, 0., 0\n---\nTIME STEP, 0.0333333333333\n---\n------\n'
+  } > "$work/$1.dat"
+}
+echo "upset of the 10 x 10 x 1 block by 30 % between sticking faces, 30 increments"
+for f in 0 1 2; do
+  case $f in 0) what="standard" ;; 1) what="mean dilatation" ;; 2) what="B-bar" ;; esac
+  upset_job "upset$f" "$f" "" ""
+  run_job "upset$f" "  $what, default card"
+  upset_job "upsetw$f" "$f" "MATERIAL,1.0E-12,1,1.0,0.0" ""
+  run_job "upsetw$f" "  $what, MATERIAL,1.0E-12,1,1.0,0.0"
+done
+
+# The bent plate of general-position triangles (tests/regression/shell_plate_point_load):
+# 32 x 32 cells, elastic, a point load at the centre, one increment.
+echo "simply supported plate of ITSHL2 triangles under a point load, one increment"
+cp "$top/tests/regression/shell_plate_point_load/input/t.t51" "$work/shell.t51"
+cp "$top/tests/regression/shell_plate_point_load/input/t.dat" "$work/shell.dat"
+cp -r "$top/tests/regression/shell_plate_point_load/input/matlib/." "$work/matlib/"
+run_job shell "  its own cards"
