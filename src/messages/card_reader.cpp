@@ -64,14 +64,8 @@ char colAt(const InputCardState& s, int col) {  // 1-based; blank beyond column 
   return (col >= 1 && col <= kCardColumns) ? s.cardImage[col - 1] : ' ';
 }
 
-bool isNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.'; }
-
-// Why the last card could not be parsed, when more can be said than its format.
-std::string g_parseNote;
-
 bool parseCard(std::string_view desc) {
   InputCardState& s = cardState();
-  g_parseNote.clear();
   s.resetFields();
   if (desc.empty()) return true;
   if (desc[0] == 'a') {
@@ -155,15 +149,6 @@ bool parseCard(std::string_view desc) {
       field.push_back(ch);
       if (ch != ' ') nonBlank = true;
     }
-    if (letter != 'A') {
-      // A value wider than its fixed field would otherwise be split without a word.
-      if (!freeForm && !delim && width > 0 && isNumberChar(colAt(s, ptr + width - 1)) &&
-          isNumberChar(colAt(s, ptr + width))) {
-        g_parseNote = " The value in columns " + std::to_string(ptr) + " to " + std::to_string(ptr + width - 1) +
-                      " continues in column " + std::to_string(ptr + width) + ".";
-        return false;
-      }
-    }
     if (letter == 'A') {
       s.setFieldText(field);
     } else if (letter == 'I') {
@@ -188,12 +173,6 @@ bool parseCard(std::string_view desc) {
   return true;
 }
 
-// Input error 2 for a card that could not be parsed, after the reason when known.
-[[noreturn]] void badCard(const char* caller, std::string_view desc) {
-  if (!g_parseNote.empty()) msgLine(g_parseNote);
-  EINFEH(2, caller, desc);
-}
-
 }  // namespace
 
 void REAINI(int32_t unit) {
@@ -211,7 +190,7 @@ void REAINI(int32_t unit) {
 
 void LININT(std::string_view desc) {
   if (!nextCard("LININT", desc)) EINFEH(1, "LININT", desc);
-  if (!parseCard(desc)) badCard("LININT", desc);
+  if (!parseCard(desc)) EINFEH(2, "LININT", desc);
 }
 
 void INTLIN(int32_t& ieof, std::string_view desc) {
@@ -220,7 +199,7 @@ void INTLIN(int32_t& ieof, std::string_view desc) {
     ieof = -1;
     return;
   }
-  if (!parseCard(desc)) badCard("INTLIN", desc);
+  if (!parseCard(desc)) EINFEH(2, "INTLIN", desc);
 }
 
 void LINPRS(std::string_view desc) { parseCard(desc); }
@@ -228,7 +207,7 @@ void LINPRS(std::string_view desc) { parseCard(desc); }
 void LINPRF(int32_t& ierr, std::string_view desc) { ierr = parseCard(desc) ? 0 : -1; }
 
 void LINREP(std::string_view desc) {
-  if (!parseCard(desc)) badCard("INTLIN", desc);
+  if (!parseCard(desc)) EINFEH(2, "INTLIN", desc);
 }
 
 void LINRED(int32_t& ieof) { ieof = nextCard("LINRED", "") ? 0 : -1; }

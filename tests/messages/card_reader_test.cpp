@@ -265,34 +265,39 @@ TEST_F(CardFile, OverlongLineIsInputErrorTwo) {
   EXPECT_EQ(INTFLD(1, 0), 12345);
 }
 
-// A value running on into the next column of a fixed field is refused with the
-// columns named, never split; a tab in the card is named in the context.
-TEST_F(CardFile, WideValuesAndTabsAreNamed) {
+// Fixed fields are cut by their columns: full fields that abut are read as they stand,
+// as preprocessors write them. A letter other than A, I and E takes nothing.
+TEST_F(CardFile, AbuttingFullFieldsAreCutByColumns) {
   struct Case {
     const char* desc;
     const char* card;
-    const char* note;
+    std::vector<int32_t> ints;
+    std::vector<double> reals;
+    const char* text;
   };
   const Case cases[] = {
-      {"I5    I5    ", "123456    7", " The value in columns 1 to 5 continues in column 6.\n"},
-      {"E10.0 E10.0 ", "  1.234567890123  2.", " The value in columns 1 to 10 continues in column 11.\n"},
-      {"I5    E10.0 ", "    1     2.5000001", " The value in columns 6 to 15 continues in column 16.\n"},
+      {"I5    E10.0 E10.0 E10.0 ", "    10.000000000.000000000.00000000", {1}, {0.0, 0.0, 0.0}, ""},
+      {"I5    E10.0 E10.0 E10.0 ", "12345-1.2345678123456.789-0.0000001", {12345}, {-1.2345678, 123456.789, -1e-7}, ""},
+      {"I3    I3    I3    ", "123-45678", {123, -45, 678}, {}, ""},
+      {"E8.0  E8.0  E8.0  ", "1.50E+03-2.5E-0112345678", {}, {1500.0, -0.25, 12345678.0}, ""},
+      {"I5    A8    I5    ", "   12sheet001   34", {12, 34}, {}, "SHEET001"},
+      {"I5    F10.0 E10.0 ", "    10.50000000", {1}, {0.5}, ""},
   };
   for (const Case& c : cases) {
     input(std::string(c.card) + "\n");
-    EXPECT_EQ(test::stopStatusOf([&] { LININT(c.desc); }), 6) << c.card;
-    const std::string m = messages();
-    EXPECT_NE(m.find(c.note), std::string::npos) << m;
-    EXPECT_NE(m.find("ERROR NUMBER --->         2"), std::string::npos) << m;
-    EXPECT_NE(m.find(" Current line    :        1\n"), std::string::npos) << m;
+    LININT(c.desc);
+    for (size_t k = 0; k < c.ints.size(); ++k) {
+      EXPECT_TRUE(FLDGIV((int32_t)k + 1, 1)) << c.card;
+      EXPECT_EQ(INTFLD((int32_t)k + 1, -99), c.ints[k]) << c.card << " integer " << k + 1;
+    }
+    for (size_t k = 0; k < c.reals.size(); ++k)
+      EXPECT_DOUBLE_EQ(REAFLD((int32_t)k + 1, -99.0), c.reals[k]) << c.card << " real " << k + 1;
+    EXPECT_EQ(text(), c.text) << c.card;
   }
-  // Fields that end before the next value, and free form, stay as they were.
-  input("   12    7\n1234567,8\n");
-  LININT("I5    I5    ");
-  EXPECT_EQ(INTFLD(2, 0), 7);
-  LININT("I5    I5    ");
-  EXPECT_EQ(INTFLD(1, 0), 1234567);
+}
 
+// A tab in the card is named in the context.
+TEST_F(CardFile, TabsAreNamed) {
   input("   12\t   7\n");
   EXPECT_EQ(test::stopStatusOf([] { LININT("I5    I5    "); }), 6);
   const std::string m = messages();

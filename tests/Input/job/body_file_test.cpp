@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,34 @@ TEST(BodyFile, HexahedronBody) {
       << out;
   EXPECT_TRUE(contains(out, " QUERSCHNITT (AUS t51-DATEI)\n")) << out;
   EXPECT_TRUE(contains(out, " ES LIEGEN KEINE SCHALEN- ODER MEMBRANELEMENTE VOR.\n")) << out;
+}
+
+// Node lines whose fields are all full and abut, as preprocessors write them, are cut
+// by columns.
+TEST(BodyFile, NodeLinesWithAbuttingFullFields) {
+  std::string body = hexBody(2, 2, 1), full;
+  for (size_t at = 0; at < body.size();) {
+    const size_t end = body.find('\n', at);
+    std::string line = body.substr(at, end - at);
+    int n = 0;
+    double x = 0, y = 0, z = 0;
+    char rest = 0;
+    if (line.size() == 35 && std::sscanf(line.c_str(), "%5d%10lf%10lf%10lf%c", &n, &x, &y, &z, &rest) == 4) {
+      char b[64];
+      std::snprintf(b, sizeof b, "%5d%10.8f%10.8f%10.8f", n, x, y, z);
+      line = b;
+    }
+    full += line + "\n";
+    at = end + 1;
+  }
+  ASSERT_NE(full.find("    10.000000000.000000000.00000000\n"), std::string::npos) << full;
+  BodyFileInput in("t51full");
+  in.read(bodyFile({full}));
+  EXPECT_EQ(NAKKN.get(), 18);
+  EXPECT_EQ(realField(rfld::NodeCoords)(18, 1), 2.0);
+  EXPECT_EQ(realField(rfld::NodeCoords)(18, 2), 2.0);
+  EXPECT_EQ(realField(rfld::NodeCoords)(18, 3), 1.0);
+  EXPECT_EQ(realField(rfld::NodeCoords)(5, 1), 1.0);
 }
 
 TEST(BodyFile, ShellBlank) {
@@ -187,8 +216,8 @@ std::vector<ErrorCase> errorCases() {
       {"coordinate far beyond the body", bodyFile({replaced(hex, "    3    2.0000", "    3 2.000E+20")}), 6,
        {"Node        3: coordinate  0.20000E+21 lies beyond 1E12 times the body's extent",
         "ERROR NUMBER --->        34"}},
-      {"node number wider than its field", bodyFile({replaced(hex, "    3    2.0000", "1234562.0000")}), 6,
-       {"The value in columns 1 to 5 continues in column 6.", "ERROR NUMBER --->         2"}},
+      {"node number running into the next field", bodyFile({replaced(hex, "    3    2.0000", "1234562.0000")}), 6,
+       {"Beginning at node number        2, the consecutivity", "ERROR NUMBER --->        33"}},
   };
 }
 
