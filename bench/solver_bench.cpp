@@ -365,7 +365,8 @@ struct OwnSolver {
     if (an.rc != 0) return false;
     n = s.m.n;
     const int64_t liw3 =
-        lk::phase3IworkLength(n, an.nsup, an.nlindx, s.m.nnz(), nt, an.maxpiv, an.stklen, an.maxrow);
+        lk::phase3IworkLength(n, an.nsup, an.nlindx, s.m.nnz(), nt, an.maxpiv, an.stklen, an.maxrow,
+                              an.word(lk::iw::FREE2));
     liw = std::max<int64_t>(liw3, (int64_t)an.iw.size());
     lrw = lk::realWorkLength(an.nnzl, an.stklen, n, an.maxrow, an.maxpiv2, nt);
     return true;

@@ -99,7 +99,8 @@ void KOMOPT() {
   LK1.set(checkedWord(lk1));
 
   // 7. Room for phase 3 and the solution.
-  const int64_t liw3 = lk::phase3IworkLength(n, s, x, l, t, maxpiv, stklen, maxrow);
+  const int64_t free2 = smemInts(smem::FSRTB)[lk::iw::FREE2 - 1];
+  const int64_t liw3 = lk::phase3IworkLength(n, s, x, l, t, maxpiv, stklen, maxrow, free2);
   if (liw3 > liw2) SDAFL(smem::FSRTB, checkedWord(liw3));
 }
 

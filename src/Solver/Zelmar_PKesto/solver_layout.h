@@ -132,9 +132,14 @@ constexpr int64_t phase2IworkLength(int64_t n, int64_t s, int64_t x, int64_t l, 
   const int64_t c = sharedIworkWords(n, s, x, t);
   return a > b ? (a > c ? a : c) : (b > c ? b : c);
 }
+// Phase 3 places its data behind the first free word free2 = IWORK(28) that phase 2 left
+// (behind the done lists, whose length grows with the threads' shared supernodes): the
+// length is at least what it asks for from there.
 constexpr int64_t phase3IworkLength(int64_t n, int64_t s, int64_t x, int64_t l, int64_t t,
-                                    int64_t maxpiv, int64_t stklen, int64_t maxrow) {
-  return sharedIworkWords(n, s, x, t) + 2 * maxpiv + l + stklen + (t > 2 ? t : 2) * maxrow;
+                                    int64_t maxpiv, int64_t stklen, int64_t maxrow, int64_t free2) {
+  const int64_t tail = 2 * maxpiv + l + stklen + (t > 2 ? t : 2) * maxrow;
+  const int64_t rule = sharedIworkWords(n, s, x, t) + tail, asked = free2 + s + tail;
+  return rule > asked ? rule : asked;
 }
 constexpr int64_t realWorkLength(int64_t nnzl, int64_t stklen, int64_t n, int64_t maxrow,
                                  int64_t maxpiv2, int64_t t) {

@@ -680,20 +680,21 @@ int32_t lksdrv(int32_t* iwork, int64_t liw, int32_t& maxrow, int32_t& maxpiv2, i
                           stkbase.data(), stkpos.data(), stkwait.data(), waits.data(), nsup, spare,
                           overlap, stklen))
     return rc;
-  // The stack positions, waits and wait lists of the shared top (NSUP each) and the done
-  // lists (A words per thread) reuse the dead weight and stack scratch.
+  // The stack positions, waits and wait lists of the shared top (NSUP each) reuse the dead
+  // weight and stack scratch. The done lists (A words per thread) come last: phase 3 clears
+  // each thread's piece at the start of every level, so they are only reserved here, and
+  // the caller sizes phase 3 from the first free word behind them.
   const int64_t pStkpos = pScratch, pStkwait = pStkpos + nsup, pWaits = pStkwait + nsup,
                 pDone = pWaits + nsup;
-  const int64_t req3 = pDone + static_cast<int64_t>(ncross) * nt;
-  if (int32_t rc = need(req3, code::ShortMapping)) return rc;
+  if (int32_t rc = need(pDone, code::ShortMapping)) return rc;
   std::copy(ptrs.begin(), ptrs.end(), at(pPtrs));
   std::copy(stkbase.begin(), stkbase.end(), at(pBase));
   std::copy(stkpos.begin(), stkpos.end(), at(pStkpos));
   std::copy(stkwait.begin(), stkwait.end(), at(pStkwait));
   std::copy(waits.begin(), waits.begin() + nsup, at(pWaits));
   std::copy(dep.begin(), dep.end(), at(pDep));
-  std::fill(at(pDone), at(pDone) + static_cast<int64_t>(ncross) * nt, 0);
   const int64_t pFree = pDone + static_cast<int64_t>(ncross) * nt;
+  if (pFree > kI32Max) return need(pFree, code::ShortMapping);
 
   // 12. Header words.
   iw[iw::BASE] = static_cast<int32_t>(pBase);

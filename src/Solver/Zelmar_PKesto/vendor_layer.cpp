@@ -198,7 +198,8 @@ int32_t analyseOwn(Analysis& s, const int32_t* ia, const int32_t* ja, int32_t nt
       int32_t maxrow = 0, maxpiv2 = 0, maxpiv = 0, stklen = 0;
       rc = runPhase2(s.iwork.data(), liw2, maxrow, maxpiv2, maxpiv, stklen, nt);
       if (rc == 0) {
-        const int64_t liw3 = lk::phase3IworkLength(n, sn, x, l, nt, maxpiv, stklen, maxrow);
+        const int64_t liw3 =
+            lk::phase3IworkLength(n, sn, x, l, nt, maxpiv, stklen, maxrow, s.iwork[lk::iw::FREE2 - 1]);
         const int64_t lrw = lk::realWorkLength(nnzl, stklen, n, maxrow, maxpiv2, nt);
         if (!lk::fitsWord(liw3) || !lk::fitsWord(lrw)) {
           rc = lk::code::SizesTooLarge;

@@ -122,7 +122,7 @@ inline Factorised analyse(const UpperCsr& m, int32_t nt) {
     return f;
   }
   const int64_t liw3 = lk::phase3IworkLength(m.n, f.an.nsup, f.an.nlindx, m.nnz(), nt, f.an.maxpiv,
-                                             f.an.stklen, f.an.maxrow);
+                                             f.an.stklen, f.an.maxrow, f.an.word(lk::iw::FREE2));
   if ((int64_t)f.an.iw.size() < liw3) f.an.iw.resize(liw3, 0);
   const int64_t lk1 = lk::realWorkLength(f.an.nnzl, f.an.stklen, m.n, f.an.maxrow, f.an.maxpiv2, nt);
   f.rwork.assign(lk1, 0.0);

@@ -576,3 +576,28 @@ TEST(NumericFactorisation, FullDoneListIsAnErrorWithItsBox) {
   lk::setPivotReport(nullptr);
   EXPECT_GT(tried, 0) << "no mapping publishes two entries from one thread";
 }
+
+// Many threads on small trees: the work arrays sized by the frame's rules hold what
+// phases 2 and 3 ask for, and the factor is the one thread's, bit for bit.
+TEST(NumericFactorisation, WorkArraysHoldWhatManyThreadsAskFor) {
+  omp_set_dynamic(0);
+  int32_t nn = 0;
+  auto plate = hexElements(12, 10, 1, nn);
+  const Case small[] = {{"hex SPD", hexSystem(5, 5, 5, 0), 1e-12},
+                        {"hex quasi-definite", hexSystem(4, 4, 4, 20), 1e-10},
+                        {"thin plate", elementSystem(nn, plate, 3, 0, 13, 3), 1e-12}};
+  for (const Case& c : small) {
+    const std::vector<double> x1 = solveWith(c.sys, 1);
+    for (int32_t nt : {33, 64, 128}) {
+      Factorised f = analyse(c.sys.m, nt);
+      ASSERT_EQ(f.rc, 0) << c.name << " " << nt;
+      ASSERT_EQ(factorise(f, c.sys), 0) << c.name << " " << nt << " threads, IWORK " << f.liw() << " of "
+                                        << f.an.word(iw::NEED);
+      EXPECT_LE(f.an.word(iw::MAXNEED), f.liw());
+      int32_t rc = -1;
+      const std::vector<double> x = solve(f, c.sys, &rc);
+      ASSERT_EQ(rc, 0);
+      EXPECT_EQ(x, x1) << c.name << " with " << nt << " threads";
+    }
+  }
+}

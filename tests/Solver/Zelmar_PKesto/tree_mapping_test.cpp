@@ -657,7 +657,9 @@ TEST(ThreadMappingTest, SpaceChecksNameTheRequiredLength) {
   ASSERT_LT(need, 400000);
   Analysis exact, shortOne;
   EXPECT_EQ(phase2(need, exact), 0);
-  EXPECT_TRUE(std::equal(exact.iw.begin(), exact.iw.begin() + exact.word(iw::FREE2) - 1, ok.iw.begin()))
+  // The done lists behind the phase's arrays are only reserved: phase 3 clears them.
+  EXPECT_LE(exact.word(iw::DONELST), need);
+  EXPECT_TRUE(std::equal(exact.iw.begin(), exact.iw.begin() + exact.word(iw::DONELST) - 1, ok.iw.begin()))
       << "same result in the exact length";
   const int32_t rc = phase2(need - 1, shortOne);
   EXPECT_TRUE(rc == code::ShortMapping || rc == code::ShortPhase2);
