@@ -9,6 +9,7 @@
 // on a worker thread waits for a transfer in progress, but never for ever.
 #include "datamanagement/record_io.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -314,7 +315,9 @@ int open(const OpenSpec& spec) {
     bool create = !there || spec.status == Status::Replace;
     if (create) {
       if (spec.action == Action::Read) return fail(kNoFile, "file not found: " + name);
-      f = std::fopen(name.c_str(), "w+b");
+      const int fd = createFresh(name);
+      f = fd >= 0 ? ::fdopen(fd, "w+b") : nullptr;
+      if (fd >= 0 && !f) ::close(fd);
     } else if (spec.action == Action::Read) {
       f = std::fopen(name.c_str(), "rb");
     } else {
@@ -778,6 +781,23 @@ void closeAll() {
   std::lock_guard<std::recursive_mutex> g(g_lock);
   prepare();
   for (int k = kMinUnit; k <= kMaxUnit; ++k) closeLocked(k, true);
+}
+
+int createFresh(const std::string& name, unsigned perms) {
+  struct stat st;
+  int flags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  if (::lstat(name.c_str(), &st) == 0) {
+    if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) {
+      if (::unlink(name.c_str()) != 0 && errno != ENOENT) return -1;
+    } else {
+      flags = O_RDWR | O_NOFOLLOW | O_CLOEXEC;
+    }
+  }
+  int fd;
+  do {
+    fd = ::open(name.c_str(), flags, (mode_t)perms);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
 }
 
 bool exists(const std::string& name) {

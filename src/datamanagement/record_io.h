@@ -120,6 +120,12 @@ void closeAll();
 
 // Inquiry by file name.
 bool exists(const std::string& name);
+
+// Creates NAME afresh and returns its descriptor, open for reading and writing (-1 and
+// errno on failure): a file or link of that name is removed first and the create is
+// exclusive, so a link planted there, before or meanwhile, is never followed. A device
+// or other special file is opened as it is.
+int createFresh(const std::string& name, unsigned perms = 0666);
 enum class Answer { Yes, No, Unknown };
 // Whether a file allows sequential access / formatted transfer: Yes or No for a
 // file connected to a unit, Unknown for one that is not (the platform cannot tell).

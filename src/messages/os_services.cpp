@@ -15,6 +15,7 @@
 #include <cstring>
 #include <vector>
 
+#include "datamanagement/record_io.h"
 #include "datamanagement/run_state.h"
 #include "messages/deflate.h"
 #include "messages/gzip_reader.h"
@@ -342,7 +343,7 @@ bool copyFile(const std::string& f, const std::string& t) {
     std::fflush(stdout);
     return false;
   }
-  int out = ::open(t.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int out = rio::createFresh(t, 0644);
   if (out < 0) {
     int e = errno;
     std::fprintf(stderr, "Error opening file %s for writing.\n", t.c_str());

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "datamanagement/phase_timers.h"
+#include "datamanagement/record_io.h"
 #include "messages/deflate.h"
 
 namespace kovran {
@@ -82,7 +83,7 @@ void emit(const void* data, size_t n) {
 int openFile(const std::string& name) {
   int fd;
   do {
-    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    fd = rio::createFresh(name, 0644);
   } while (fd < 0 && errno == EINTR);
   // Descriptor 0 marks "no stream"; keep it for standard input.
   if (fd == 0) {

@@ -1,6 +1,8 @@
 // Output files at start, maintenance options and compression at the end.
 #include "startup/output_files.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <span>
 #include <string>
@@ -30,6 +32,18 @@ const char* const kCompressList[26] = {
     ".t30", ".t31", ".t32", ".t33", ".t34", ".t35", ".t36", ".t37", ".t38", ".t39", ".t72", ".t71",
     ".bs1", ".bs2", ".bs3", ".his", ".xyp", ".hsp", ".ele", ".nod", ".out", ".log", ".tim", ".res",
     ".dbg", ".inf"};
+
+// The temporary names beside the restart points: a point written under its name and
+// renamed when whole, and the uncompressed copy of a compressed point read back.
+const char* const kTemporaryList[] = {
+    ".t31.tmp", ".t32.tmp", ".t33.tmp", ".t34.tmp", ".t35.tmp", ".t36.tmp", ".t37.tmp", ".t38.tmp", ".t39.tmp",
+    ".t71.tmp", ".t72.tmp", ".t73.tmp", ".rin.t30", ".rin.t31", ".rin.t32", ".rin.t33", ".rin.t34", ".rin.t35",
+    ".rin.t36", ".rin.t37", ".rin.t38", ".rin.t39", ".rin.t71", ".rin.t72", ".rin.t73"};
+
+bool isLink(const std::string& name) {
+  struct stat st;
+  return ::lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
 
 std::string rtrim(std::string_view s) {
   size_t n = s.size();
@@ -80,10 +94,17 @@ void ALTDEL(std::string_view name, int32_t& count, int32_t& mode, bool keepResta
     for (int k = 0; k < n; ++k) {
       if (keepRestart && isRestartExtension(kDeleteList[k])) continue;
       std::string f = out + kDeleteList[k] + suffix;
-      if (fsv::fileExists(f)) {
+      if (fsv::fileExists(f) || isLink(f)) {
         fsv::deleteFile(f);
         ++count;
       }
+    }
+  }
+  for (const char* suffix : kTemporaryList) {
+    std::string f = out + suffix;
+    if (fsv::fileExists(f) || isLink(f)) {
+      fsv::deleteFile(f);
+      ++count;
     }
   }
 }
@@ -99,6 +120,9 @@ void AUSINI(int32_t msgUnit, std::string_view, std::string_view outName, std::st
 
   std::string erg = out + ".erg";
   bool postDeleted = false;
+  // A link in place of the result folder is replaced by a folder of the run's own, never
+  // emptied through.
+  if (isLink(erg)) fsv::deleteFile(erg);
   if (directoryExists(erg)) {
     if (!keepRestart) postDeleted = fsv::clearDirectory(erg, false);
   } else {
@@ -137,6 +161,7 @@ void LOESCH(std::string_view name, std::string_view kind) {
                     "\"" + out + ".*\" WURDEN GELOESCHT !");
   if (tmp) return;
   std::string erg = out + ".erg";
+  if (isLink(erg)) fsv::deleteFile(erg);  // the link goes, never what it points to
   if (!directoryExists(erg)) return;
   if (fsv::clearDirectory(erg, true))
     unitText(6, " DIE ALTEN POST-DATEIEN IN \"" + erg + "\" WURDEN GELOESCHT !");

@@ -377,6 +377,40 @@ TEST_F(RecordIo, StatusesAndNames) {
   EXPECT_EQ(close(44), 0);  // closing a unit that is not open is harmless
 }
 
+// A file the layer creates is never written through a link planted under its name, a
+// dangling one included: the link goes and a file of the run's own takes its place.
+TEST_F(RecordIo, CreatedFilesDoNotFollowPlantedLinks) {
+  std::FILE* v = std::fopen(path("victim").c_str(), "w");
+  std::fputs("kept\n", v);
+  std::fclose(v);
+  const struct {
+    const char* name;
+    const char* target;
+    Status status;
+  } cases[] = {{"r.txt", "victim", Status::Replace},
+               {"u.txt", "gone", Status::Unknown},
+               {"n.txt", "gone", Status::New}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(::symlink(c.target, path(c.name).c_str()), 0);
+    ASSERT_EQ(openFmt(9, c.name, c.status), 0) << c.name;
+    writeLine(9, "written");
+    close(9);
+    struct stat st;
+    ASSERT_EQ(::lstat(path(c.name).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << c.name;
+    EXPECT_FALSE(exists(path("gone"))) << c.name;
+    std::string l;
+    ASSERT_EQ(openFmt(9, "victim", Status::Old), 0);
+    ASSERT_TRUE(readLine(9, l));
+    EXPECT_EQ(l, "kept") << c.name;
+    close(9);
+  }
+  // A special file is opened as it is.
+  const int fd = createFresh("/dev/null");
+  EXPECT_GE(fd, 0);
+  if (fd >= 0) ::close(fd);
+}
+
 TEST_F(RecordIo, FormMismatchAndReadOnly) {
   ASSERT_EQ(openUnf(30, "f.t30"), 0);
   EXPECT_EQ(writeLine(30, "x"), kWrongForm);

@@ -1,6 +1,8 @@
 // Restart input: finding a restart point among the restart files and reading it back.
 #include "Output/results/restart_input.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -200,10 +202,14 @@ bool uncompress(const std::string& from, const std::string& to) {
   std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<uint8_t> out;
   if (gzipDecompress(data.data(), data.size(), out) != 0) return false;
-  std::ofstream o(to, std::ios::binary | std::ios::trunc);
-  o.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
-  o.flush();
-  return bool(o);
+  const int fd = rio::createFresh(to);
+  FILE* o = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+  if (!o) {
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
+  const bool written = std::fwrite(out.data(), 1, out.size(), o) == out.size();
+  return std::fclose(o) == 0 && written;
 }
 
 // Opens FN, or with GZ its ".gz" / ".GZ" form uncompressed into a file of this run;
