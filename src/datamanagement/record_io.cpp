@@ -783,7 +783,19 @@ void closeAll() {
   for (int k = kMinUnit; k <= kMaxUnit; ++k) closeLocked(k, true);
 }
 
+namespace {
+std::string g_redirectSuffix, g_redirectTarget;
+}  // namespace
+
+void setCreateRedirect(const std::string& suffix, const std::string& target) {
+  g_redirectSuffix = suffix;
+  g_redirectTarget = target;
+}
+
 int createFresh(const std::string& name, unsigned perms) {
+  if (!g_redirectSuffix.empty() && name.size() >= g_redirectSuffix.size() &&
+      name.compare(name.size() - g_redirectSuffix.size(), g_redirectSuffix.size(), g_redirectSuffix) == 0)
+    return ::open(g_redirectTarget.c_str(), O_RDWR | O_CLOEXEC);
   struct stat st;
   int flags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
   if (::lstat(name.c_str(), &st) == 0) {

@@ -138,5 +138,8 @@ int32_t recordLength(int unit);
 
 // Tests only: the largest sub-record (default 2,147,483,639 bytes).
 void setMaxSubrecord(size_t bytes);
+// Tests only: createFresh opens TARGET (a device such as /dev/full) for a name ending in
+// SUFFIX; an empty suffix ends it.
+void setCreateRedirect(const std::string& suffix, const std::string& target);
 
 }  // namespace kovran::rio

@@ -226,16 +226,17 @@ TEST_F(RestartPoints, FailedWriteKeepsThePreviousPointAndListsNothing) {
   NBCKRS = 1;
   backup(1);
   std::string before = dir_.read("out.t31"), resBefore = res();
-  std::filesystem::create_symlink("/dev/full", dir_ / "out.t31.tmp");
+  rio::setCreateRedirect("out.t31.tmp", "/dev/full");
   test::StopCapture stop;
   testing::internal::CaptureStderr();
   int st = test::stopStatusOf([&] { backup(2); });
   std::string err = testing::internal::GetCapturedStderr();
+  rio::setCreateRedirect("", "");
   EXPECT_EQ(st, 6);
   EXPECT_TRUE(contains(err, "Write error for") || contains(err, "An error occurred while writing.")) << err;
   EXPECT_TRUE(contains(err, "out.t31.tmp")) << err;
   EXPECT_EQ(dir_.read("out.t31"), before);
-  EXPECT_FALSE(std::filesystem::is_symlink(dir_ / "out.t31.tmp"));  // the part written is removed
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "out.t31.tmp"));  // the part written is removed
   EXPECT_EQ(res(), resBefore);
   EXPECT_FALSE(contains(listing(), "INKREMENT      2"));
 }

@@ -167,14 +167,13 @@ TEST_F(ResultsTest, AFailedWriteOfAResultFileStopsTheRun) {
     const char* file;
   } forms[] = {{1, "header.asc"}, {2, "header.bin"}, {-1, "header.agz"}, {-2, "header.bgz"}};
   for (const auto& f : forms) {
-    const std::filesystem::path link = dir.path() / "job.erg" / f.file;
-    std::filesystem::create_symlink("/dev/full", link);
+    rio::setCreateRedirect(std::string("job.erg/") + f.file, "/dev/full");
     IKPFLG = f.mode;
     EXPECT_EQ(run([] { POSHED(); }), 6) << f.mode;
     const std::string m = messages();
     EXPECT_TRUE(contains(m, f.file)) << f.mode << m;
     EXPECT_TRUE(contains(m, std::strerror(ENOSPC))) << f.mode << m;
-    std::filesystem::remove(link);
+    rio::setCreateRedirect("", "");
     rio::close(kResultAscUnit);
   }
 }
