@@ -216,7 +216,7 @@ void POSTND(int32_t unit) {
       }
     } else if (key == "HISPLT") {
       if (n != 0) {
-        LINPRS("A6    I5    A0    ");
+        LINREP("A6    I5    A0    ");
         std::string_view form = cardState().text();
         form.remove_prefix(std::min(form.size(), form.find_first_not_of(' ')));
         HISPLT = form.substr(0, 3) == "OKU" ? 2 : 1;

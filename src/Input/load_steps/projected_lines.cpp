@@ -82,7 +82,7 @@ void PROJL1(int32_t unit, int32_t nproj, std::vector<int32_t>& groups) {
       dir[0] = REAFLD(2, 0.0), dir[1] = REAFLD(3, 0.0), dir[2] = REAFLD(4, 1.0);
       echo(unit, " ENTSPRICHT EINER ABSPERRLEISTE");
     } else {
-      LINPRS("E10.0 E10.0 E10.0 E10.0 E10.0 ");
+      LINREP("E10.0 E10.0 E10.0 E10.0 E10.0 ");
       force = REAFLD(1, 0.0);
       uplift = std::max(0.0, REAFLD(2, 0.0));
       dir[0] = REAFLD(3, 0.0), dir[1] = REAFLD(4, 0.0), dir[2] = REAFLD(5, 1.0);

@@ -158,7 +158,7 @@ void WERKZR(int32_t unit, int32_t n) {
           WKZBEW.set(kc, c, WKZBEW.get(k, c));
         }
       } else {
-        LINPRS("E10.0 E10.0 E10.0 ");
+        LINREP("E10.0 E10.0 E10.0 ");
         for (int c = 1; c <= 3; ++c) VNULL.set(kc, c, REAFLD(c, 0.0));
         const double lc = norm3(VNULL.get(kc, 1), VNULL.get(kc, 2), VNULL.get(kc, 3));
         if (lc < EPSDS.get()) EINFEH(146, "WERKZR", toolName(kc));

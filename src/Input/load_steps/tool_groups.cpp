@@ -244,7 +244,7 @@ void WERKZV(int32_t unit, int32_t n, ToolCardState& card) {
 
     const bool springKind = kind::loadIncr(kind) || kind::totalLoad(kind);
     if (opt >= 2 && springKind) {
-      LINPRS("I5    E10.0 E10.0 E10.0 I5    E10.0 I5    E10.0 ");
+      LINREP("I5    E10.0 E10.0 E10.0 I5    E10.0 I5    E10.0 ");
       VSTAR.set(k, 10, REAFLD(5, 0.0));
       std::string line = " SPIRALFEDER-MODELL MIT FEDERKONSTANTE ";
       echo(unit, put(line, 44, ": " + pe(VSTAR.get(k, 10))));

@@ -201,6 +201,10 @@ TEST_F(ProjectedLines, InputErrors) {
       {"PROJECTED LINES, 1\nRING VAR\n10.\n", 241, "RING"},
       {"PROJECTED LINES, 1\nNOSUCH\n10.\n", 56, "NOSUCH"},
       {"PROJECTED LINES, 1\nL100\n10.\n", 159, "PROJECTED LINES"},
+      // A force that is no number is an input error at its line, never a force of 0.
+      {"PROJECTED LINES, 1\nL1\nNaN, 1.\n", 2, "Current text    : NAN, 1."},
+      {"PROJECTED LINES, 1\nL1\nabc, 1.\n", 2, "Current text    : ABC, 1."},
+      {"PROJECTED LINES, 1\nL1\n2O., 1.\n", 2, "Current text    : 2O., 1."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cards);

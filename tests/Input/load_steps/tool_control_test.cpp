@@ -159,6 +159,7 @@ TEST_F(ToolControl, InitialMovement) {
       {"STEMPEL\n0, 0, 0\n", 146},
       {"STEMPEL\n0, 0, -2, 0, 0, HAMMER\n", 56},
       {"STEMPEL\n0, 0, -2, 1\nMATRIZE\n0, 0, 0\n", 146},
+      {"STEMPEL\n0, 0, -2, 1\nMATRIZE\n1.5E, 0, 4.0\n", 2},  // no number: not a vector of 0
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cards);
