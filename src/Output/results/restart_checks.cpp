@@ -25,7 +25,9 @@
 #include "datamanagement/variables/glsteur.h"
 #include "datamanagement/variables/inciter.h"
 #include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/reibung.h"
 #include "datamanagement/variables/setinfo.h"
+#include "datamanagement/variables/stoffgb.h"
 
 namespace kovran {
 
@@ -217,6 +219,65 @@ std::string nodeUnknowns() {
   return {};
 }
 
+// The switches the run follows, each within the values its card gives it.
+struct Switch {
+  std::string_view name;
+  IntVar var;
+  int32_t lo, hi;
+};
+const Switch kSwitches[] = {{"SYMFLA", SYMFLA, 0, 2}, {"REITYP", REITYP, 0, 1}, {"SPFLAG", SPFLAG, 0, 1},
+                            {"IABKR1", IABKR1, 1, 2}, {"ITVERF", ITVERF, 0, 2}, {"LSTSOL", LSTSOL, 0, 1}};
+
+// The set counts, and the counters the run adds to, with room left for the additions.
+std::string setsAndCounters() {
+  const arrays::IntArray topsik{arrays::arrayAt("SETINFO:TOPSIK")};
+  std::string f = range("NAKSET", NAKSET.get(), 1, MAXSET.get(), "MAXSET");
+  if (f.empty()) f = range("NASSET", NASSET.get(), 0, tools::kMaxTools, "the tools of this program");
+  if (f.empty()) f = range("NASISE", NASISE.get(), 0, topsik.rows(), "rows of TOPSIK");
+  for (const Switch& s : kSwitches)
+    if (f.empty()) f = range(s.name, s.var.get(), s.lo, s.hi, "its largest value");
+  constexpr int64_t kRoom = int64_t(1) << 30;
+  if (f.empty()) f = range("AKBLO", AKBLO.get(), 0, kRoom, "the counter's room");
+  if (f.empty()) f = range("ITEISS", ITEISS.get(), 0, kRoom, "the counter's room");
+  if (f.empty()) f = range("ITEIKS", ITEIKS.get(), 0, kRoom, "the counter's room");
+  return f;
+}
+
+// The element types' nodes and unknowns per node (TYPNOD, NKNDOF) are this program's own:
+// no input changes them. Every element group is of a type of this program, and the
+// unknowns of its nodes fit MXELFR: the assembly scatters an element's equations by them.
+std::string groupTypes() {
+  const arrays::IntArray nkndof{arrays::arrayAt("ELEMTYP:NKNDOF")}, typnod{arrays::arrayAt("ELEMTYP:TYPNOD")};
+  for (const ElementTraits& t : elementTypes())
+    if (std::string f = fixed(t.name); !f.empty()) return f;
+  for (int32_t b = 1; b <= groupCount(); ++b) {
+    const ElementGroup g(b);
+    if (g.elementCount() == 0) continue;
+    const int32_t type = g.type();
+    const std::string group = "element group " + std::to_string(b);
+    if (elementTypeIndex(type) < 0 || type > typnod.rows())
+      return group + " of type " + std::to_string(type) + ", not an element type of this program";
+    const ElementTraits& tr = elementTraits(type);
+    if (typnod(type) != tr.nodes)
+      return "TYPNOD(" + std::to_string(type) + ") = " + std::to_string(typnod(type)) + ", this program has " +
+             std::to_string(tr.nodes);
+    if (g.nodes() < 0 || g.nodes() > nkndof.rows())
+      return group + " with " + std::to_string(g.nodes()) + " nodes, beyond MXKNEL = " + std::to_string(nkndof.rows());
+    int64_t unknowns = 0;
+    for (int32_t j = 1; j <= int32_t(nkndof.rows()); ++j) {
+      const int32_t own = j <= tr.nodes ? tr.unknownsAt(j) : 0;
+      if (nkndof(j, type) != own)
+        return "NKNDOF(" + std::to_string(j) + ", " + std::to_string(type) + ") = " + std::to_string(nkndof(j, type)) +
+               ", this program has " + std::to_string(own);
+      if (j <= g.nodes()) unknowns += own;
+    }
+    if (unknowns > MXELFR.get())
+      return group + " with " + std::to_string(unknowns) + " unknowns an element, beyond MXELFR = " +
+             std::to_string(MXELFR.get());
+  }
+  return {};
+}
+
 // The rigid tools' state that the contact search follows by number: the tool of each
 // patch, the points of its corners, the surface nodes and the patches each node is held
 // on; smoothed contact needs the smoothing fields of the patches.
@@ -259,11 +320,13 @@ std::string loadedPointFault(int32_t increment) {
   std::string f = realVariables();
   if (f.empty()) f = range("NAKBLK", NAKBLK.get(), 0, MAXBLK.get(), "MAXBLK");
   if (f.empty()) f = range("MINITE", MINITE.get(), 0, MAXITE.get(), "MAXITE");
+  if (f.empty()) f = setsAndCounters();
   if (f.empty()) f = counts(kCounted);
   if (f.empty()) f = fieldPlaces();
   if (f.empty()) f = fieldEntries();
   if (f.empty()) f = numbers(ifld::ElemNodes, NAKEL.get(), MXKNEL.get(), 0, 0, NAKKN.get(), "a node");
   if (f.empty()) f = groupElements();
+  if (f.empty()) f = groupTypes();
   if (f.empty()) f = nodeUnknowns();
   // The two element orders (input and current), where a mesh has them: the result
   // geometry writes the elements by them.

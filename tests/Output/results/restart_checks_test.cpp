@@ -22,7 +22,10 @@
 #include "datamanagement/variables/inciter.h"
 #include "datamanagement/variables/kontakt.h"
 #include "datamanagement/variables/machzahl.h"
+#include "datamanagement/variables/reibung.h"
 #include "datamanagement/variables/setinfo.h"
+#include "datamanagement/variables/stoffgb.h"
+#include "Driver/assembly/element_framework.h"
 #include "startup/variable_blocks.h"
 #include "support/data_base.h"
 
@@ -47,6 +50,7 @@ class RestartChecks : public ::testing::Test {
     MINITE = 1;
     MAXITE = 20;
     NAKBLK = 1;
+    NAKSET = 1;
     NAKKN = 8;
     NAKEL = 1;
     NSYSFR = 24;
@@ -58,6 +62,9 @@ class RestartChecks : public ::testing::Test {
     IDAFL(0, ifld::NodeI5, 8, 1);
     zero(ifld::ElemNodes);
     for (int32_t& d : intField(ifld::NodeI5).span()) d = 3;
+    ELTABI();  // the element types' tables
+    ElementGroup(1).set(GroupInfo::Type, IHEXA1.get());
+    MXELFR = 24;
   }
 };
 
@@ -88,6 +95,21 @@ TEST_F(RestartChecks, EachSizeTheProgramCannotTakeIsNamed) {
       {NSTAEL, 65536, "NSTAEL = 65536 outside 0 .. rows of StabElemNodes = 1"},
       {NVERBE, -1, "NVERBE = -1 outside 0 .. rows of FieldI112 = 1"},
       {NVERKO, 2147483647, "NVERKO = 2147483647 outside 0 .. rows of LinkNodes = 1"},
+      // Set counts, switches and counters.
+      {NAKSET, 0, "NAKSET = 0 outside 1 .. MAXSET = 150"},
+      {NAKSET, 65536, "NAKSET = 65536 outside 1 .. MAXSET = 150"},
+      {NASSET, -1, "NASSET = -1 outside 0 .. the tools of this program = 150"},
+      {NASISE, 151, "NASISE = 151 outside 0 .. rows of TOPSIK = 150"},
+      {SYMFLA, 3, "SYMFLA = 3 outside 0 .. its largest value = 2"},
+      {REITYP, 2, "REITYP = 2 outside 0 .. its largest value = 1"},
+      {SPFLAG, -1, "SPFLAG = -1 outside 0 .. its largest value = 1"},
+      {IABKR1, 0, "IABKR1 = 0 outside 1 .. its largest value = 2"},
+      {ITVERF, 3, "ITVERF = 3 outside 0 .. its largest value = 2"},
+      {LSTSOL, 2, "LSTSOL = 2 outside 0 .. its largest value = 1"},
+      {AKBLO, 2147483647, "AKBLO = 2147483647 outside 0 .. the counter's room = 1073741824"},
+      {ITEISS, 2147483647, "ITEISS = 2147483647 outside 0 .. the counter's room = 1073741824"},
+      {ITEIKS, -1, "ITEIKS = -1 outside 0 .. the counter's room = 1073741824"},
+      {IHEXA1, 7, "IHEXA1 = 7, this program has 6"},
   };
   for (const Case& c : cases) {
     const int32_t was = c.variable.get();
@@ -235,6 +257,21 @@ TEST_F(RestartChecks, AnElementOffTheNodesOrAGroupOffTheElementsIsNamed) {
   EXPECT_EQ(loadedPointFault(5), "NodeI5 of 7 values, read as 8");
   IDAFL(0, ifld::NodeI5, 8, 1);
   for (int32_t& d : intField(ifld::NodeI5).span()) d = 3;
+  EXPECT_EQ(loadedPointFault(5), "");
+  // The group's type and the unknowns the assembly scatters by.
+  const arrays::IntArray nkndof{arrays::arrayAt("ELEMTYP:NKNDOF")};
+  nkndof(1, 6) = 3075;
+  EXPECT_EQ(loadedPointFault(5), "NKNDOF(1, 6) = 3075, this program has 3");
+  nkndof(1, 6) = 3;
+  MXELFR = 23;
+  EXPECT_EQ(loadedPointFault(5), "element group 1 with 24 unknowns an element, beyond MXELFR = 23");
+  MXELFR = 24;
+  g.set(GroupCol::Nodes, 21);
+  EXPECT_EQ(loadedPointFault(5), "element group 1 with 21 nodes, beyond MXKNEL = 20");
+  g.set(GroupCol::Nodes, 8);
+  g.set(GroupInfo::Type, 0);
+  EXPECT_EQ(loadedPointFault(5), "element group 1 of type 0, not an element type of this program");
+  g.set(GroupInfo::Type, 6);
   EXPECT_EQ(loadedPointFault(5), "");
   // The element orders of the result geometry.
   IDAFL(0, ifld::TrimI105, 1, 2);

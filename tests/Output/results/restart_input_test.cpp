@@ -9,6 +9,8 @@
 
 #include "Dafeld/data_fields.h"
 #include "Dafeld/field_table.h"
+#include "Driver/assembly/element_framework.h"
+#include "Model/element_group.h"
 #include "Model/block_modes.h"
 #include "Output/results/restart_points.h"
 #include "datamanagement/dms_area.h"
@@ -66,6 +68,7 @@ class RestartInput : public ::testing::Test {
     AKBLO = 1;
     INKA = 1;
     PTIMER = 0.5;
+    vars::intVar("SETINFO:NAKSET") = 1;  // a point has its body
   }
   void TearDown() override {
     for (int u = 7; u <= 99; ++u)
@@ -408,6 +411,8 @@ void stateBlocks() {
   vars::intVar("ELEMTYP:NAKBLK") = 1;
   const int32_t row[] = {1, 5, 2, 1, 2, 0, 2, 1, 3, 0, 0, 0, 1};
   for (int c = 0; c < 13; ++c) TYPINF(1, c + 1) = row[c];
+  ELTABI();
+  ElementGroup(1).set(GroupInfo::Type, vars::intVar("ELEMTYP:IHEXA1").get());
   // The group's five elements, on no nodes.
   vars::intVar("GLSTEUR:NAKEL") = 5;
   IDAFL(1, ifld::ElemNodes, 5, vars::intVar("GLSTEUR:MXKNEL").get());
