@@ -199,7 +199,8 @@ std::string nonFiniteResult(const RestartDir& dir) {
       for (size_t at = lower.find(word); at != std::string::npos; at = lower.find(word, at + 1)) {
         const size_t from = text.rfind('\n', at) + 1, to = text.find('\n', at);
         const std::string line = text.substr(from, to == std::string::npos ? std::string::npos : to - from);
-        if (hasNonFinite(line)) return e.path().filename().string() + " holds \"" + line + "\"";
+        // "fun inf all" is the post-processor's command to show the extrema, no value.
+        if (hasNonFinite(line) && line != "fun inf all") return e.path().filename().string() + " holds \"" + line + "\"";
       }
   }
   return {};

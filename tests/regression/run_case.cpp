@@ -119,7 +119,8 @@ CaseConfig readConfig(const fs::path& dir) {
       } else if (key == "rel") {
         c.compare.relTol = std::stod(value);
       } else if (key == "mask") {
-        c.compare.masks.emplace_back(value);
+        // A pattern with "\n" masks across lines.
+        (value.find("\\n") != std::string::npos ? c.compare.spanMasks : c.compare.masks).emplace_back(value);
       } else if (key == "sizes") {
         c.compare.sizes.emplace_back(value);
       } else if (key == "drop") {
@@ -243,7 +244,7 @@ RunOutput runCase(const CaseConfig& c, int threads, std::string& sameReport) {
     const auto gx = gunzip(x), gy = gunzip(y);
     if (x.empty() || y.empty()) sameReport += a + " and " + b + ": not both written\n";
     else if (const std::string& u = gx && gy ? *gx : x, &v = gx && gy ? *gy : y;
-             u != v && maskText(u, c.compare.masks) != maskText(v, c.compare.masks))
+             u != v && maskText(u, c.compare.masks, c.compare.spanMasks) != maskText(v, c.compare.masks, c.compare.spanMasks))
       sameReport += a + " and " + b + ": contents differ\n";
   }
   o.listing = listing(dir.path());
@@ -275,7 +276,7 @@ bool compareOne(const std::string& name, const std::string& blessed, const std::
   }
   if (!isText(b) || !isText(a)) {
     // Dates stand in binary files too (the result header): masked the same way.
-    if (a == b || maskText(a, c.compare.masks) == maskText(b, c.compare.masks)) return true;
+    if (a == b || maskText(a, c.compare.masks, c.compare.spanMasks) == maskText(b, c.compare.masks, c.compare.spanMasks)) return true;
     report += name + ": binary contents differ (" + std::to_string(a.size()) + " bytes, blessed " +
               std::to_string(b.size()) + ")\n";
     return false;
@@ -318,7 +319,7 @@ bool compareRun(const fs::path& caseDir, const CaseConfig& c, const RunOutput& o
 // Texts are blessed masked, so a re-blessing changes no masked line.
 void bless(const fs::path& caseDir, const CaseConfig& c, const RunOutput& o) {
   fs::path bl = caseDir / "blessed";
-  auto masked = [&](const std::string& t) { return isText(t) ? maskText(t, c.compare.masks) : t; };
+  auto masked = [&](const std::string& t) { return isText(t) ? maskText(t, c.compare.masks, c.compare.spanMasks) : t; };
   fs::remove_all(bl);
   spit(bl / "status", o.status);
   spit(bl / "stdout", masked(o.out));

@@ -202,7 +202,13 @@ bool hasNonFinite(const std::string& line) {
   return std::regex_search(line, re);
 }
 
-std::string maskText(const std::string& text, const std::vector<std::regex>& masks) {
+std::string maskText(const std::string& text, const std::vector<std::regex>& masks,
+                     const std::vector<std::regex>& spanMasks) {
+  if (!spanMasks.empty()) {
+    std::string spanned = text;
+    for (const auto& m : spanMasks) spanned = maskLine(spanned, m);
+    return maskText(spanned, masks);
+  }
   if (masks.empty()) return text;
   std::string out;
   out.reserve(text.size());
@@ -227,8 +233,8 @@ CompareResult compareText(const std::string& blessed, const std::string& actual,
     ++r.differences;
     if (r.report.size() < s.maxReports) r.report.push_back(std::move(what));
   };
-  std::vector<std::string> b = splitLines(maskText(blessed, s.masks));
-  std::vector<std::string> a = splitLines(maskText(actual, s.masks));
+  std::vector<std::string> b = splitLines(maskText(blessed, s.masks, s.spanMasks));
+  std::vector<std::string> a = splitLines(maskText(actual, s.masks, s.spanMasks));
   // Line numbers of the kept lines in the actual text, for the report.
   std::vector<size_t> number = dropLines(a, s.drops);
   dropLines(b, s.drops);

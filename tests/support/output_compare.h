@@ -20,6 +20,7 @@ struct CompareSettings {
   double absTol = 0;
   double relTol = 0;
   std::vector<std::regex> masks;
+  std::vector<std::regex> spanMasks;  // masks whose pattern holds "\n": on the whole text, first
   std::vector<std::regex> drops;  // lines these find are left out on both sides
   std::vector<std::regex> sizes;  // lines of memory sizes: their integers within sizeTol
   double sizeTol = 0.05;          // relative to the blessed integer
@@ -36,8 +37,10 @@ struct CompareResult {
 CompareResult compareText(const std::string& blessed, const std::string& actual,
                           const CompareSettings& s);
 
-// The text with every mask match replaced, line by line.
-std::string maskText(const std::string& text, const std::vector<std::regex>& masks);
+// The text with every match of SPANMASKS replaced across lines, then every mask match
+// line by line.
+std::string maskText(const std::string& text, const std::vector<std::regex>& masks,
+                     const std::vector<std::regex>& spanMasks = {});
 
 // True when the line holds a NaN or an Inf as a word of its own ("t.inf" is no Inf).
 bool hasNonFinite(const std::string& line);

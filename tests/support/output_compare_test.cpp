@@ -117,6 +117,8 @@ TEST(OutputCompare, MaskedDateAndTime) {
             " a <masked> b\n c\n");
   // With a group only the group is masked.
   EXPECT_EQ(maskText(" -c :  4\n", {std::regex("-c : +([0-9]+)$")}), " -c :  <masked>\n");
+  // A pattern with a line feed masks a line by the one before it.
+  EXPECT_EQ(maskText("cpus\n4\nnodes\n4\n", {}, {std::regex("cpus\\n([0-9]+)")}), "cpus\n<masked>\nnodes\n4\n");
 }
 
 TEST(OutputCompare, DroppedLinesOnEitherSide) {

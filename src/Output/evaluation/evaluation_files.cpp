@@ -4,6 +4,8 @@
 #include <functional>
 #include <vector>
 
+#include "Output/evaluation/report_pages.h"
+#include "Output/evaluation/report_pictures.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/record_io.h"
@@ -21,8 +23,6 @@ constexpr int kReportUnit = 67;
 constexpr arrays::TextArray OUTNAM{arrays::arrayAt("JOBINFO:OUTNAM")};
 constexpr arrays::TextArray VARNAM{arrays::arrayAt("DATPOST:VARNAM")};
 constexpr arrays::RealArray VARVAL{arrays::arrayAt("DATPOST:VARVAL")};
-
-std::string outputName() { return rightTrimmed(OUTNAM.get(1)); }
 
 // One value of the report: its name and its value text.
 struct Entry {
@@ -85,9 +85,12 @@ std::string xmlText(std::string_view s) {
   return r;
 }
 
-// Writes the lines WRITE gives to FILE of the result directory on unit 67; true when the
-// file was opened, written and closed without error.
-bool writeFile(std::string_view routine, std::string_view name, const std::function<void(std::vector<std::string>&)>& write) {
+}  // namespace
+
+std::string outputName() { return rightTrimmed(OUTNAM.get(1)); }
+
+bool writeReportFile(std::string_view routine, std::string_view name,
+                     const std::function<void(std::vector<std::string>&)>& write) {
   std::vector<std::string> lines;
   write(lines);
   const std::string file = reportFile(name);
@@ -106,6 +109,8 @@ bool writeFile(std::string_view routine, std::string_view name, const std::funct
   if (!good) WRNMLD(1, routine, " WARNING: THE FILE " + file + " COULD NOT BE WRITTEN WHOLE (" + rio::lastReason() + ").");
   return good;
 }
+
+namespace {
 
 const std::string kRem = "rem " + std::string(52, '-');
 
@@ -173,7 +178,7 @@ std::string integerText(int64_t v, int width) { return cutText(fmt::I(v, width))
 std::string realText(double v) { return cutText(fmt::E(v, 16, 6)); }
 
 bool EVLASC(const ReportTable& table) {
-  return writeFile("EVLASC", "evaluation.asc", [&](std::vector<std::string>& l) {
+  return writeReportFile("EVLASC", "evaluation.asc", [&](std::vector<std::string>& l) {
     for (const Entry& x : entries(table, 8)) {
       std::string line = reportName(x.name);
       if (!x.value.empty()) line += " " + x.value;
@@ -183,7 +188,7 @@ bool EVLASC(const ReportTable& table) {
 }
 
 bool EVLSES(const ReportTable& table) {
-  return writeFile("EVLSES", "evaluation.ses", [&](std::vector<std::string>& l) {
+  return writeReportFile("EVLSES", "evaluation.ses", [&](std::vector<std::string>& l) {
     for (const Entry& x : entries(table, 8)) {
       if (!plainName(x.name)) continue;
       l.push_back(x.text ? "set var str ins " + x.name + " \"" + sesText(x.value) + "\""
@@ -193,7 +198,7 @@ bool EVLSES(const ReportTable& table) {
 }
 
 bool EVLOOM(const ReportTable& table) {
-  return writeFile("EVLOOM", "OO_Macros.xba", [&](std::vector<std::string>& l) {
+  return writeReportFile("EVLOOM", "OO_Macros.xba", [&](std::vector<std::string>& l) {
     const std::vector<Entry> e = entries(table, 10);
     const std::string s = outputName();
     std::vector<std::string> body;
@@ -220,7 +225,7 @@ bool EVLOOM(const ReportTable& table) {
 }
 
 bool EVLMOW(const ReportTable& table) {
-  return writeFile("EVLMOW", "MOW_Macros.bas", [&](std::vector<std::string>& l) {
+  return writeReportFile("EVLMOW", "MOW_Macros.bas", [&](std::vector<std::string>& l) {
     const std::string s = basicText(outputName());
     l.insert(l.end(), {"Attribute VB_Name = \"" + moduleName(outputName()) + "\"", "", "sub Variables()",
                        "Attribute Variables.VB_Description = \"Simulation: " + s + "\"",
@@ -239,11 +244,21 @@ bool EVLMOW(const ReportTable& table) {
   });
 }
 
-bool REPSES(const ReportTable&, int32_t) {
-  return writeFile("REPSES", "report.ses", [&](std::vector<std::string>& l) {
+bool REPSES(const ReportTable& table, int32_t firstPost) {
+  return writeReportFile("REPSES", "report.ses", [&](std::vector<std::string>& l) {
+    REPBIL(l, firstPost);
     l.insert(l.end(), {"xcm vie new pre \"pView\"", "v[\"pView\"]:vie swi on", "pre cre \"Presentation\"",
                        "v[\"pView\"]:pre sho \"Presentation\""});
-    const std::string e = reportFile(outputName());
+    REPOVW(l, table);
+    REPPIC(l);
+    REPTLF(l, table);
+    REPBLK(l, table);
+    REPEVV(l);
+    REPSIM(l, table);
+    // The exports beside the pictures, under the output's base name.
+    const std::string out = outputName();
+    const size_t slash = out.find_last_of(SLASH.get().substr(0, 1) + "/");
+    const std::string e = reportFile(out.substr(slash == std::string::npos ? 0 : slash + 1));
     for (const char* kind : {"imp 1-9 ", "ppx 1-9 ", "pdf 1-9 "}) {
       const std::string k(kind);
       l.push_back("p[\"Presentation\"]:pre wri " + k + e + "." + (k[0] == 'i' ? "sxi" : k.substr(0, 3)));

@@ -15,8 +15,10 @@
 // Main thread only.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Output/evaluation/report_table.h"
 
@@ -30,6 +32,13 @@ bool REPSES(const ReportTable& table, int32_t firstPost);
 
 // The path of NAME in the result directory: OUTNAM, ".erg", the separator, NAME.
 std::string reportFile(std::string_view name);
+// OUTNAM without its trailing blanks.
+std::string outputName();
+
+// Writes the lines WRITE gives to NAME of the result directory on unit 67; true when the
+// file was opened, written and closed without error (else one line in the message file).
+bool writeReportFile(std::string_view routine, std::string_view name,
+                     const std::function<void(std::vector<std::string>&)>& write);
 
 // Value texts of the report files.
 std::string integerText(int64_t v, int width = 8);

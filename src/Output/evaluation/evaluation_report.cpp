@@ -11,6 +11,8 @@
 
 #include "Output/evaluation/evaluation_files.h"
 #include "Output/evaluation/evaluation_table.h"
+#include "Output/evaluation/report_pictures.h"
+#include "Model/report_lists.h"
 #include "Output/evaluation/report_table.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/run_state.h"
@@ -127,11 +129,16 @@ void EVLREP(int32_t final) {
   EVLOOM(table);
   EVLMOW(table);
   const bool report = REPSES(table, firstPost());
+  std::string first;
+  PICLST(1, first);
+  const bool pictures = !cutText(first).empty() && PICSES(runState().evaluation);
 
   const std::string program = cutText(environment("KOVRAN_Q7EXE", 128));
-  if (program.empty() || !report) return;
+  if (program.empty()) return;
   if (final == 0 && environment("KOVRAN_Q7CALL", 16).find("ONLY_AT_END") != std::string::npos) return;
-  startPostProcessor(program, reportFile("report.ses"));
+  // Only a command file this call wrote is started, never one left from another run.
+  if (report) startPostProcessor(program, reportFile("report.ses"));
+  if (pictures) startPostProcessor(program, reportFile("pictures.ses"));
 }
 
 }  // namespace kovran

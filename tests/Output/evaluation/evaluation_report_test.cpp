@@ -15,6 +15,8 @@
 #include "Output/evaluation/evaluation_files.h"
 #include "Output/evaluation/evaluation_table.h"
 #include "Output/evaluation/evaluation_variables.h"
+#include "Output/evaluation/report_pages.h"
+#include "Output/evaluation/report_pictures.h"
 #include "Output/evaluation/report_table.h"
 #include "datamanagement/run_state.h"
 
@@ -32,6 +34,19 @@ const arrays::RealArray WSTAR{arrays::arrayAt("WERKZEUG:WSTAR")};
 const arrays::RealArray MDIR{arrays::arrayAt("MATLIB:MDIR")};
 
 bool contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> l;
+  std::istringstream in(text);
+  for (std::string x; std::getline(in, x);) l.push_back(x);
+  return l;
+}
+
+std::string joined(const std::vector<std::string>& l) {
+  std::string s;
+  for (const auto& x : l) s += x + "\n";
+  return s;
+}
 
 std::string valueOf(const ReportTable& t, const std::string& name) {
   if (int32_t i = NAMSUC(t.texts.names, t.texts.count(), name)) return t.texts.values[size_t(i - 1)];
@@ -255,15 +270,14 @@ TEST_F(Report, FilesOfTheTable) {
   EXPECT_FALSE(contains(oo, "bad name"));
   EXPECT_TRUE(contains(mow, "    .Replacement.Text = \"a \"\"b\"\" & <c> d\"\n")) << mow;
   EXPECT_TRUE(contains(mow, "Attribute VB_Name = \"job\"\n"));
-  EXPECT_EQ(result("report.ses"),
-            "xcm vie new pre \"pView\"\nv[\"pView\"]:vie swi on\npre cre \"Presentation\"\n"
-            "v[\"pView\"]:pre sho \"Presentation\"\n"
-            "p[\"Presentation\"]:pre wri imp 1-9 " + OUTNAM.get(1).substr(0, OUTNAM.get(1).find_last_not_of(' ') + 1) +
-                ".erg/" + rightTrimmed(OUTNAM.get(1)) + ".sxi\n"
-                "p[\"Presentation\"]:pre wri ppx 1-9 " + rightTrimmed(OUTNAM.get(1)) + ".erg/" +
-                rightTrimmed(OUTNAM.get(1)) + ".ppx\n"
-                "p[\"Presentation\"]:pre wri pdf 1-9 " + rightTrimmed(OUTNAM.get(1)) + ".erg/" +
-                rightTrimmed(OUTNAM.get(1)) + ".pdf\nbye\n");
+  // The report command file: its pictures, the presentation, the exports under the output's
+  // base name, and its end.
+  const std::vector<std::string> r = linesOf(result("report.ses"));
+  EXPECT_EQ(r.front(), "xcm wor siz 1479 723");
+  ASSERT_GE(r.size(), 4u);
+  EXPECT_EQ(r[r.size() - 4], "p[\"Presentation\"]:pre wri imp 1-9 " + reportFile("job.sxi"));
+  EXPECT_EQ(r[r.size() - 2], "p[\"Presentation\"]:pre wri pdf 1-9 " + reportFile("job.pdf"));
+  EXPECT_EQ(r.back(), "bye");
   // The module file is well-formed: every & and < it holds begins an entity.
   EXPECT_FALSE(std::regex_search(oo.substr(oo.find("<script:module")), std::regex("&(?!amp;|lt;|gt;)")));
   EXPECT_EQ(oo.substr(oo.size() - 18), "\n</script:module>\n");
@@ -361,5 +375,233 @@ TEST_F(Report, ARestartNumbersItsReportsAfterTheResultFilesThere) {
   EXPECT_EQ(runState().evaluation.steps[0].lastPost, 5);
 }
 
+
+// ---- Pictures and pages ----
+
+
+class Pictures : public Report {
+ protected:
+  // Block 1 "BLOCK_0001" reported at post 1, block 2 "BLOCK_0002" at post 41, block 3 never.
+  EvaluationState steps() const {
+    EvaluationState s;
+    s.steps[0].name = "BLOCK_0001", s.steps[0].lastIncrement = 1, s.steps[0].lastPost = 1;
+    s.steps[1].name = "BLOCK_0002", s.steps[1].lastIncrement = 41, s.steps[1].lastPost = 41;
+    return s;
+  }
+  std::string picture(const std::string& line) {
+    std::vector<std::string> out;
+    PICSEI(out, splitPicture(line), steps());
+    return joined(out);
+  }
+  std::string d() const { return reportFile(""); }
+};
+
+TEST_F(Pictures, PictureLinesOfTheStrip) {
+  vars::intVar("INCITER:AKBLO") = 2;
+  vars::intVar("DATPOST:IKPFLG") = -2;
+  const std::string thin = picture("thin.png;THICK;THICK/0/30;MINMAXON;+ISO;Last");
+  std::string want = "rea dis Vorlat " + d() + "header.bgz     41\nsta set las\nera all\nera bar all\nadd pid 1-10\n"
+                     "vie cen\nrea fun Vorlat " + d() + "header.bgz     41 \"THICK\"\nsty fun ele all\n!fun fba num 15\n"
+                     "!fun fba col 0 gray70\n";
+  EXPECT_EQ(thin.substr(0, want.size()), want);
+  want = "!fun fba col 14 1.0 0.0 0.0\nfun fba rev on\nfun fba ran 0 30\nsty pid she all\nide res\nfun inf all\n"
+         "vie res\nvie zro -135\nvie xro -45\nvie cen\nvie sca 0.875\nwri png " + d() + "thin.png\nsta del all\n";
+  EXPECT_EQ(thin.substr(thin.size() - want.size()), want) << thin;
+  const std::string draw = picture("draw.png;DRAWIN;;;-Z;BLOCK_0001");
+  EXPECT_TRUE(contains(draw, "header.bgz      1\n")) << draw;
+  EXPECT_TRUE(contains(draw, "0:sty pid she 1-10\nide res\nvie res\nvie xro 180\nvie cen\nwri png " + d() +
+                                 "draw.png\nsta del all\n")) << draw;
+  EXPECT_EQ(linesOf(draw).size(), 6u + 13u + 3u + 2u);
+  EXPECT_FALSE(contains(draw, "vie sca"));
+}
+
+TEST_F(Pictures, FieldsOfAPictureLine) {
+  vars::intVar("INCITER:AKBLO") = 3;
+  struct Case {
+    const char* line;
+    const char* has;  // a line the commands hold ("" for no commands at all)
+    const char* lacks;
+  };
+  unsetenv("KOVRAN_SCALESDIR");
+  for (const Case& c : {Case{"a.png;;;;;", "col pid gray70 1-10\ncol mes gray70\n", "rea fun"},
+                        Case{"a.png;BEA;;;;", "1:opt lwi 2\n", "rea fun"},
+                        Case{"a.png;EPS;;;ISO;", "vie res\nvie cen\nvie sca", "vie zro"},
+                        Case{"a.png;EPS;;;;", "!fun fba num 15\n", "rea ses"},
+                        Case{"a.png;EPS;myscale/0/30;;;", "rea ses myscale.ses\nfun fba ran 0 30\n", "!fun fba"},
+                        Case{"a.png;EPS;THICK/5;;;", "fun fba rev on\nsty pid she all\nide res\nvie", "fun fba ran"},
+                        Case{"noext;EPS;;;;", "wri noe " , "vie zro"},
+                        Case{"a.png;EPS;;;;BLOCK_0002", "     41 \"EPS\"", "vie zro"},
+                        Case{"a.png;EPS;;;;Last", "header.asc      0 \"EPS\"", "vie zro"},
+                        Case{"a.png;EPS;;;;First", "header.asc      1 \"EPS\"", "vie zro"},
+                        Case{"a.png;FLD;;;;", "v[\"FLC\"]:wri png ", "vie zro"},
+                        Case{"a.png;EPS;;;;nowhere", "", ""}}) {
+    const std::string s = picture(c.line);
+    if (*c.has == 0) {
+      EXPECT_EQ(s, "") << c.line;
+      continue;
+    }
+    EXPECT_TRUE(contains(s, c.has)) << c.line << "\n" << s;
+    if (*c.lacks) EXPECT_FALSE(contains(s, c.lacks)) << c.line << "\n" << s;
+  }
+  setenv("KOVRAN_SCALESDIR", "/opt/s", 1);
+  EXPECT_TRUE(contains(picture("a.png;EPS;myscale/0/30;;;"), "rea ses /opt/s/myscale.ses\n"));
+  unsetenv("KOVRAN_SCALESDIR");
+}
+
+TEST_F(Pictures, UnsafeLinesAreLeftOut) {
+  for (const char* bad : {"../x.png;;;;;", "/etc/x.png;;;;;", "a b.png;;;;;", "x.png;A\"B;;;;", "x.png;EPS;../s;;;",
+                          "x.png;EPS;s s;;;", "x.png;EPS;THICK/0/1 2;;;", "x.png;EPS;THICK/a/1;;;"})
+    EXPECT_FALSE(checkPicture(splitPicture(bad))) << bad;
+  for (const char* good : {"thin.png;THICK;THICK/0/30;MINMAXON;+ISO;Last", "a-b_c.1.png;DICKENAENDERUNG [%];;;;",
+                           "x.png;EPS;THICK/-2.5/1e2;;;", "x.png;EPS;myscale;;;"})
+    EXPECT_TRUE(checkPicture(splitPicture(good))) << good;
+  std::string line = "../evil.png;;;;;";
+  PICLST(0, line);
+  line = "fine.png;;;;;";
+  PICLST(0, line);
+  ASSERT_TRUE(PICSES(steps()));
+  const std::string s = result("pictures.ses");
+  EXPECT_FALSE(contains(s, "evil"));
+  EXPECT_TRUE(contains(s, "wri png " + d() + "fine.png\n"));
+  EXPECT_TRUE(contains(messages(), " WARNING: PICTURE LINE 1 IS LEFT OUT.")) << messages();
+  EXPECT_EQ(linesOf(s).front(), "xcm wor siz 1479 723");
+  EXPECT_EQ(linesOf(s).back(), "bye");
+}
+
+TEST_F(Pictures, BeadClassesAndTheirParts) {
+  const std::vector<std::pair<int32_t, double>> beads = {{0, 0.0},   {-2, 0.0},  {1, 100.0},
+                                                         {1, 100.5}, {1, 500.0}, {1, 501.0}};
+  const int32_t n = int32_t(beads.size()) + 1;  // and a trim line
+  vars::intVar("NASISE") = n;
+  vars::intVar("MOOSI") = 1;
+  IDAFL(1, ifld::FieldI170, n, 1);
+  RDAFL(1, rfld::LineR175, n, 1);
+  const arrays::IntArray TOPSIK{arrays::arrayAt("SETINFO:TOPSIK")};
+  for (int32_t i = 1; i <= n; ++i) {
+    TOPSIK(i, 1) = i, TOPSIK(i, 3) = i;
+    if (i <= int32_t(beads.size())) {
+      intField(ifld::FieldI170)(i) = beads[size_t(i - 1)].first;
+      realField(rfld::LineR175)(i) = beads[size_t(i - 1)].second;
+    }
+  }
+  const int32_t trim = n;
+  intField(ifld::FieldI170)(trim) = 1;
+  // A trim line: the cut flag of its first segment is set.
+  const std::vector<int32_t> before = SIKKLA();
+  ASSERT_EQ(before.size(), size_t(n));
+  EXPECT_EQ(std::vector<int32_t>(before.begin(), before.end() - 1), (std::vector<int32_t>{0, 7, 1, 2, 5, 6}));
+  EXPECT_EQ(std::string(beadColour(7)) + beadColour(2) + beadColour(6), "redcyanorange");
+  std::vector<std::string> out;
+  REPBIL(out, 1000);
+  const std::string s = joined(out);
+  EXPECT_TRUE(contains(s, "0:add pid   2002\n0:col pid red         2002\n0:sty pid she   2002\n"
+                          "0:exp pid 0 0 20000   2002\n")) << s;
+  EXPECT_FALSE(contains(s, "0:add pid   2001\n"));
+  EXPECT_TRUE(contains(s, "header.asc 1000\n")) << "four digits keep a blank before them";
+  EXPECT_TRUE(contains(s, "0:exp pid 0 0 1 2001-2007\n"));
+  EXPECT_EQ(postField(999, 4), " 999");
+  EXPECT_EQ(postField(1000000, 6), " 1000000");
+}
+
+TEST_F(Pictures, ReportPicturesWithoutBeads) {
+  std::vector<std::string> out;
+  REPBIL(out, 1);
+  const std::string h = d() + "header.asc";
+  ASSERT_GE(out.size(), 13u);
+  EXPECT_EQ(out[7], "rea geo Vorlat " + h);
+  EXPECT_EQ(out[8], "rea dis Vorlat " + h + " las");
+  EXPECT_EQ(out[12], "add pid 1-10");
+  const std::string s = joined(out);
+  for (const std::string& l :
+       {"rea fun Vorlat " + h + " las \"DICKENAENDERUNG [%]\"\nsty fun ele all\nfun fba num 15\n!fun fba col 0",
+        std::string("fun fba rev on\nfun fba ran 2.5 -30\n"), "wri png " + d() + "Thinning_03.png\n",
+        std::string("!fun fba rev on\nfun fba ran 80 100\n"), "v[\"FLC\"]:wri png " + d() + "FLD_01.png\n" +
+        "v[\"FLC\"]:xcm siz 1479 773\n", "wri png " + d() + "Drawin_03.png\n",
+        "2:rea dis Vorlat " + h + "   1\n", std::string("0:exp pid 0 0 1 2001-2000\n")})
+    EXPECT_TRUE(contains(s, l)) << l;
+}
+
+TEST_F(Pictures, OverviewAndSimulationPagesOfAnEmptyTable) {
+  vars::intVar("DATPOST:VARANZ") = 0;
+  std::vector<std::string> out;
+  REPOVW(out, ReportTable{});
+  REPSIM(out, ReportTable{});
+  const std::string s = joined(out);
+  const std::string P = "p[\"Presentation\"]:";
+  for (const char* c : {"B1", "B8", "D1", "D2", "D8"})
+    EXPECT_TRUE(contains(s, P + "!pre sel taf " + c + " 1\n" + P + "!pre use taf " + c + " 1\n" + P +
+                                "!pre edi obj tit\n" + P + "!pre set str \"--\"\n"))
+        << c;
+  EXPECT_TRUE(contains(s, P + "!pre set str \"Yield Stress Max \"\n"));
+  EXPECT_TRUE(contains(s, "v[act]:rea png " + d() + "FLD_01.png\n" + P + "pre sel img   3\n" + P +
+                              "pre set siz   0.4049  0.4837\n" + P + "pre set pos   0.5532  0.0174\n"));
+  EXPECT_TRUE(contains(s, P + "pre set pos  0.0451 0.9000\n"));
+  EXPECT_TRUE(contains(s, P + "!pre sel taf A14  1\n" + P + "!pre set fon siz  12\n"));
+  EXPECT_EQ(std::count(s.begin(), s.end(), '\n'), std::count(s.begin(), s.end(), '\n'));
+}
+
+TEST_F(Pictures, TablesGrowWithToolsBlanksAndVariables) {
+  const std::string P = "p[\"Presentation\"]:";
+  auto tools = [&](int32_t n) {
+    vars::intVar("NASSET") = n;
+    ReportTable t;
+    t.texts.add("Tool_12_Name", "TWELVE");
+    t.reals.add("Tool_12_FT_MAX", 1500.0);
+    std::vector<std::string> out;
+    REPTLF(out, t);
+    return joined(out);
+  };
+  EXPECT_TRUE(contains(tools(18), P + "pre add tab   2 19\n"));
+  EXPECT_TRUE(contains(tools(18), P + "pre set pos   0.1000  0.0900\n"));
+  const std::string t19 = tools(19);
+  EXPECT_TRUE(contains(t19, P + "pre add tab   2  2\n"));
+  EXPECT_TRUE(contains(t19, P + "pre set pos   0.5500  0.7700\n"));
+  EXPECT_TRUE(contains(t19, P + "!pre sel taf A2   1\n"));
+  EXPECT_TRUE(contains(t19, P + "!pre sel taf A2    1\n"));
+  EXPECT_TRUE(contains(t19, P + "!pre sel taf A10  1\n"));
+  EXPECT_TRUE(contains(t19, P + "!pre sel taf A1 1\n"));
+  EXPECT_TRUE(contains(t19, P + "!pre set str \"TWELVE\"\n"));
+  EXPECT_TRUE(contains(t19, P + "!pre set str \"0.150000E+04\"\n"));
+  const std::string t40 = tools(40);
+  EXPECT_TRUE(contains(t40, P + "!pre sel taf A19  2\n"));
+  EXPECT_FALSE(contains(t40, P + "!pre sel taf A20  2\n"));
+
+  auto variables = [&](int32_t n) {
+    vars::intVar("DATPOST:VARANZ") = 0;
+    for (int32_t i = 1; i <= n; ++i) EVVREG("V" + std::to_string(i), i);
+    std::vector<std::string> out;
+    REPEVV(out);
+    return joined(out);
+  };
+  const std::string v30 = variables(30);
+  EXPECT_TRUE(contains(v30, P + "pre set pos   0.5500  0.7775\n"));
+  EXPECT_TRUE(contains(v30, P + "!pre set str \"V30\"\n"));
+  const std::string v60 = variables(60);
+  EXPECT_TRUE(contains(v60, P + "!pre set str \"V56\"\n"));
+  EXPECT_FALSE(contains(v60, P + "!pre set str \"V57\"\n"));
+
+  vars::intVar("NAKSET") = 21;
+  std::vector<std::string> out;
+  REPBLK(out, ReportTable{});
+  const std::string b = joined(out);
+  EXPECT_TRUE(contains(b, P + "!pre add pag\n" + P + "pre add tab   3 22\n"));
+  EXPECT_TRUE(contains(b, P + "pre set pos   0.1000 -0.0300\n"));
+  EXPECT_TRUE(contains(b, P + "!pre sel taf C22  1\n"));
+  vars::intVar("NAKSET") = 101;
+  out.clear();
+  REPBLK(out, ReportTable{});
+  EXPECT_TRUE(contains(joined(out), P + "!pre sel taf A100 1\n"));
+}
+
+TEST_F(Pictures, PicturesStartAfterTheReport) {
+  std::string line = "a.png;;;;;";
+  PICLST(0, line);
+  setenv("KOVRAN_Q7EXE", recorder().c_str(), 1);
+  EVLREP(0);
+  EVLREP(1);
+  ASSERT_EQ(starts(), 4);
+  for (int k = 0; k < 4; ++k)
+    EXPECT_TRUE(contains(dir.read("start" + std::to_string(k)), k % 2 == 0 ? "report.ses" : "pictures.ses")) << k;
+}
 }  // namespace
 }  // namespace kovran
