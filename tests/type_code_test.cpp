@@ -23,16 +23,13 @@ bool typeCodesAllowed(const std::string& rel) {
 
 // The per-type chains not yet moved into the records, with their lines now.
 const std::map<std::string, int> kTypeChains = {
-    {"src/Driver/assembly/element_gather.cpp", 2},     {"src/Driver/constraints/draw_bead_cuts.cpp", 1},
-    {"src/Driver/constraints/draw_bead_model.cpp", 1}, {"src/Driver/contact/shell_release.cpp", 3},
-    {"src/Driver/derived/element_listing.cpp", 5},     {"src/Driver/derived/log_strains.cpp", 6},
-    {"src/Driver/derived/principal_values.cpp", 38},   {"src/Driver/derived/stress_transformation.cpp", 11},
-    {"src/Driver/derived/thinning_values.cpp", 17},    {"src/Driver/derived/yield_stress.cpp", 8},
-    {"src/Driver/equations/solution_fields.cpp", 2},   {"src/Driver/equations/stabilisation_setup.cpp", 1},
-    {"src/Input/job/element_groups.cpp", 2},           {"src/Input/job/element_integration.cpp", 2},
-    {"src/Input/job/input_checks.cpp", 6},             {"src/Model/sheet_thickness.cpp", 1},
+    {"src/Driver/assembly/element_gather.cpp", 2},      {"src/Driver/constraints/draw_bead_cuts.cpp", 1},
+    {"src/Driver/constraints/draw_bead_model.cpp", 1},  {"src/Driver/contact/shell_release.cpp", 3},
+    {"src/Driver/equations/solution_fields.cpp", 2},    {"src/Driver/equations/stabilisation_setup.cpp", 1},
+    {"src/Input/job/element_groups.cpp", 2},            {"src/Input/job/element_integration.cpp", 2},
+    {"src/Input/job/input_checks.cpp", 6},              {"src/Model/sheet_thickness.cpp", 1},
     {"src/Output/results/element_data_section.cpp", 1}, {"src/Output/results/element_state_tables.cpp", 2},
-    {"src/Output/results/result_geometry.cpp", 7},     {"src/Output/results/thinning_section.cpp", 2},
+    {"src/Output/results/result_geometry.cpp", 7},      {"src/Output/results/thinning_section.cpp", 2},
     {"src/Output/results/vector_sections.cpp", 2},
 };
 

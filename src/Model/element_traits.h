@@ -21,6 +21,28 @@ namespace kovran {
 // The element's cell for faces, contact topology and node lists.
 enum class ElementShape : int8_t { None, Hex8, Wedge6, Tri3, Quad4, Tet4, Tet10, Hex20 };
 
+// The formulation of a type, by which the derived results choose their kernels: each
+// family its own; a family that shares another's formulation (a copy) names that one.
+enum class ElementKind : int8_t {
+  None,
+  FourNodeShell,     // IQSHL1
+  AxisymmetricQuad,  // IQUAD2
+  PlaneStrainQuad,   // IQUAD1
+  GeneralTriangle,   // ITSHL2
+  FaceNodeTriangle,  // ITSHL1
+  NonlinearBrick,    // IHEXA1
+  LinearBrick,       // IHEXA2
+  Membrane,          // ITRIA1
+  SolidShell,        // ITSHL3
+  MindlinShell,      // ITSHL4
+  KirchhoffShell,    // ITSHL5
+  LinearTetra,       // ITETA1
+  Tetra4,            // ITETA2
+  Tetra10,           // ITETA3
+  LinearHexa20,      // IHEXA3
+  Hexa20,            // IHEXA4
+};
+
 // How the element matrix is stored: the upper triangle packed, or the full square
 // (an element type whose matrix need not be symmetric).
 enum class MatrixStorage : int8_t { Packed, Full };
@@ -42,7 +64,8 @@ struct ElementTraits {
   bool axisymmetric = false;        // the run is axisymmetric (AXISYM)
   bool planeStrain = false;         // the run is plane strain (PLANE)
   bool shearInterpolation = false;  // takes the transverse-shear interpolation ISHEAR
-  int32_t ownCode = 0;  // the code of a type without a type-code variable (a test's family)
+  int32_t ownCode = 0;              // the code of a type without a type-code variable (a test's family)
+  ElementKind kind = ElementKind::None;
 
   // The type code now: the variable's value, or the own code.
   int32_t typeCode() const { return code.valid() ? int32_t(code.get()) : ownCode; }
@@ -59,5 +82,7 @@ std::span<const ElementTraits> elementTypes();
 const ElementTraits& elementTraits(int32_t type);
 int elementTypeIndex(int32_t type);
 int elementTypeIndex(std::string_view typeVar);
+// The formulation of the type whose code is TYPE (None for a code of no type).
+inline ElementKind kindOf(int32_t type) { return elementTraits(type).kind; }
 
 }  // namespace kovran

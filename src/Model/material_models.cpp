@@ -12,9 +12,8 @@ namespace {
 using C = YieldCriterion;
 
 constexpr MaterialModel model(int32_t number, std::string_view record, arrays::ArrayPos pos, int32_t length,
-                              int32_t states,
-                              int32_t backStress, C criterion, int32_t isotropicSwitch, bool flowCurve,
-                              bool anisotropic, bool linearElastic, std::string_view title) {
+                              int32_t states, int32_t backStress, C criterion, int32_t isotropicSwitch,
+                              bool flowCurve, bool anisotropic, bool linearElastic, std::string_view title) {
   MaterialModel m;
   m.number = number;
   m.recordName = record;
@@ -34,12 +33,12 @@ constexpr MaterialModel model(int32_t number, std::string_view record, arrays::A
 // number, parameter record, its position, its length, states, back stress, criterion,
 // ISOMST, flow curve, anisotropic, linear elastic, report title.
 constexpr std::array<MaterialModel, kMaterialModelCount> kModels = {
-    model(1, "STOFFGB:MST14", arrays::arrayAt("STOFFGB:MST14"), 20, 11, 0, C::KinematicHill, -1, false, false, false,
-          " HILL-MODELL MIT KONSTANTER KINEMATISCHER VERFESTIGUNG:"),
-    model(2, "STOFFGB:MZSTE", arrays::arrayAt("STOFFGB:MZSTE"), 30, 17, 6, C::KinematicHill, -1, false, false, false,
-          " HILL-MODELL MIT VARIABLER KINEMATISCHER VERFESTIGUNG:"),
-    model(3, "STOFFGB:MALU", arrays::arrayAt("STOFFGB:MALU"), 40, 17, 6, C::Distortional, -1, false, false, false,
-          " KESTO-MODELL MIT ALLGEMEINER DISTORSIONSVERFESTIGUNG:"),
+    model(1, "STOFFGB:MST14", arrays::arrayAt("STOFFGB:MST14"), 20, 11, 0, C::KinematicHill, -1, false, false,
+          false, " HILL-MODELL MIT KONSTANTER KINEMATISCHER VERFESTIGUNG:"),
+    model(2, "STOFFGB:MZSTE", arrays::arrayAt("STOFFGB:MZSTE"), 30, 17, 6, C::KinematicHill, -1, false, false,
+          false, " HILL-MODELL MIT VARIABLER KINEMATISCHER VERFESTIGUNG:"),
+    model(3, "STOFFGB:MALU", arrays::arrayAt("STOFFGB:MALU"), 40, 17, 6, C::Distortional, -1, false, false,
+          false, " KESTO-MODELL MIT ALLGEMEINER DISTORSIONSVERFESTIGUNG:"),
     model(4, "", arrays::ArrayPos{}, 0, 10, 0, C::VonMises, 1, false, false, false,
           " ISOTROPES MODELL MIT VERFESTIGUNG GEMAESS FUNKTION:"),
     model(5, "", arrays::ArrayPos{}, 0, 10, 0, C::VonMises, 0, true, false, false,
@@ -48,10 +47,10 @@ constexpr std::array<MaterialModel, kMaterialModelCount> kModels = {
           " LINEAR ELASTISCHES HOOKE-MODELL:"),
     model(7, "STOFFGB:MHIL48", arrays::arrayAt("STOFFGB:MHIL48"), 20, 11, 0, C::Hill48, -1, true, true, false,
           " HILL48-MODELL MIT ISOTROPER VERFESTIGUNG NACH SIMO:"),
-    model(8, "STOFFGB:MBAR89", arrays::arrayAt("STOFFGB:MBAR89"), 20, 11, 0, C::Barlat89, -1, true, true, false,
-          " BARLAT89-MODELL MIT ISOTROPER VERFESTIGUNG NACH SIMO:"),
-    model(9, "STOFFGB:MBAN03", arrays::arrayAt("STOFFGB:MBAN03"), 20, 11, 0, C::Bbc2003, -1, true, true, false,
-          " BANABIC2003-MODELL MIT ISOTROPER VERFESTIGUNG NACH SIMO:"),
+    model(8, "STOFFGB:MBAR89", arrays::arrayAt("STOFFGB:MBAR89"), 20, 11, 0, C::Barlat89, -1, true, true,
+          false, " BARLAT89-MODELL MIT ISOTROPER VERFESTIGUNG NACH SIMO:"),
+    model(9, "STOFFGB:MBAN03", arrays::arrayAt("STOFFGB:MBAN03"), 20, 11, 0, C::Bbc2003, -1, true, true,
+          false, " BANABIC2003-MODELL MIT ISOTROPER VERFESTIGUNG NACH SIMO:"),
 };
 
 constexpr MaterialModel kNone{};

@@ -138,7 +138,10 @@ TEST_F(ElementTraitsTest, RecordsOfBuiltAndNotBuiltFamilies) {
   const std::set<std::string> notBuilt = {"IQUAD2", "IQUAD1", "ITSHL3", "ITSHL4", "ITSHL5",
                                           "ITETA1", "ITETA2", "ITETA3", "IHEXA3", "IHEXA4"};
   ASSERT_EQ(elementFamilies().size(), elementTypes().size());
+  std::set<ElementKind> kinds;
   for (const ElementFamily& f : elementFamilies()) {
+    EXPECT_NE(f.traits.kind, ElementKind::None) << f.name;
+    EXPECT_TRUE(kinds.insert(f.traits.kind).second) << f.name << ": a formulation of its own";
     EXPECT_EQ(f.name, f.traits.name);
     EXPECT_EQ(familyRecord(f.traits.code.get()), &f) << f.name;
     EXPECT_FALSE(f.models.empty()) << f.name;

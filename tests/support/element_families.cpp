@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Dafeld/data_fields.h"
+#include "Element/element_families.h"
 #include "Input/materials/material_parameters.h"
 #include "Solver/Zelmar_PKesto/matrix_structure.h"
 #include "SystemArrays/solver_arrays.h"
@@ -61,6 +62,44 @@ bool FailureSwitch::trip(Phase p, const ElementBlock& b) {
   setIstop(true);
   return true;
 }
+
+ScopedCopyFamily::ScopedCopyFamily(std::string_view of, std::string_view name, int32_t code) {
+  std::vector<ElementFamily> rows = standardElementFamilies();
+  const ElementFamily& f = rows[size_t(elementTypeIndex(of))];
+  const ElementTraits& t = f.traits;
+  ElementFamily copy{.name = std::string(name),
+                     .init = f.init,
+                     .stiffness = f.stiffness,
+                     .residual = f.residual,
+                     .groupSetup = f.groupSetup,
+                     .tables = f.tables,
+                     .results = f.results,
+                     .traits = {.name = name,
+                                .nodes = t.nodes,
+                                .unknownsPerNode = t.unknownsPerNode,
+                                .fourthUnknown = t.fourthUnknown,
+                                .shell = t.shell,
+                                .triangularShell = t.triangularShell,
+                                .layeredShell = t.layeredShell,
+                                .layered = t.layered,
+                                .linear = t.linear,
+                                .givenThickness = t.givenThickness,
+                                .shape = t.shape,
+                                .storage = t.storage,
+                                .axisymmetric = t.axisymmetric,
+                                .planeStrain = t.planeStrain,
+                                .shearInterpolation = t.shearInterpolation,
+                                .ownCode = code,
+                                .kind = t.kind},
+                     .models = f.models,
+                     .title = f.title,
+                     .title2 = f.title2,
+                     .titleBlanks = f.titleBlanks};
+  rows.push_back(std::move(copy));
+  installElementFamilies(std::move(rows));
+}
+
+ScopedCopyFamily::~ScopedCopyFamily() { installStandardElementFamilies(); }
 
 ElementFamily recordingFamily(std::shared_ptr<CallLog> log, std::shared_ptr<FailureSwitch> fail) {
   auto rec = [log](Phase p, const ElementBlock& b) {

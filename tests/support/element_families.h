@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 #include "Driver/assembly/element_dispatch.h"
@@ -77,6 +78,17 @@ inline double springForce(const SpringLaw& law, double d) { return law.k * d + l
 inline double springTangent(const SpringLaw& law, double d) { return law.k + 3.0 * law.a * d * d; }
 // M nodes of three unknowns per element.
 ElementFamily springFamily(int32_t m, SpringLaw law, std::shared_ptr<FailureSwitch> fail = nullptr);
+
+// The standard list of families with one line more for the scope's life: a copy of the
+// record of type-code variable OF ("IHEXA2") named NAME (a literal: the traits view it)
+// under the free type code CODE.
+class ScopedCopyFamily {
+ public:
+  ScopedCopyFamily(std::string_view of, std::string_view name, int32_t code);
+  ~ScopedCopyFamily();
+  ScopedCopyFamily(const ScopedCopyFamily&) = delete;
+  ScopedCopyFamily& operator=(const ScopedCopyFamily&) = delete;
+};
 
 // ---- a model in the data base --------------------------------------------------------
 // Element groups: runs of consecutive elements with their type code, vector length and

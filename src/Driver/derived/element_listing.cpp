@@ -31,6 +31,8 @@
 
 namespace kovran {
 
+using K = ElementKind;
+
 using namespace kovran::var;
 
 namespace {
@@ -113,8 +115,9 @@ ElementAt ELEADR(int32_t entry, RecordCache& cache) {
 }
 
 bool asStored(int32_t type) {
-  return type < 3 || type == IQUAD1.get() || type == IHEXA1.get() || type == ITRIA1.get() || type == IQSHL1.get() ||
-         type == IQUAD2.get();
+  const ElementKind kind = kindOf(type);
+  return type < 3 || kind == K::PlaneStrainQuad || kind == K::NonlinearBrick || kind == K::Membrane || kind == K::FourNodeShell ||
+         kind == K::AxisymmetricQuad;
 }
 
 void AELERG(const ElementAt& a, std::span<const int32_t> layers, int32_t code, int32_t unit) {
@@ -133,7 +136,7 @@ void AELERG(const ElementAt& a, std::span<const int32_t> layers, int32_t code, i
       if (!stored) {
         if (code == 1) {
           // The shell's vectors depend on the layer only.
-          if (p == 1 || a.type == IHEXA2.get()) framed = ELEKOS(a.type, a.element, layer, p, a.h, g);
+          if (p == 1 || kindOf(a.type) == K::LinearBrick) framed = ELEKOS(a.type, a.element, layer, p, a.h, g);
           t = SPATRA(v, ncomp, framed ? &g : nullptr);
         } else {
           t = DEHTRA(v, ncomp, a.type);
@@ -216,9 +219,10 @@ Tensor6 SPATRA(const double* v, int32_t ncomp, const Frame* g) {
 }
 
 Tensor6 DEHTRA(const double* v, int32_t ncomp, int32_t type) {
+  const ElementKind kind = kindOf(type);
   double c[6] = {};
   for (int32_t k = 0; k < std::min(ncomp, 6); ++k) c[k] = v[k];
-  const bool green = type == IHEXA2.get() || type == ITRIA1.get();
+  const bool green = kind == K::LinearBrick || kind == K::Membrane;
   // C - I: from E directly for the linear types, else from the stored C.
   for (int k = 0; k < 3; ++k) c[k] = green ? 2.0 * c[k] : c[k] - 1.0;
   double tln[6], tq2[6], tp1[6], dl13 = 0.0, dl23 = 0.0;
@@ -229,11 +233,12 @@ Tensor6 DEHTRA(const double* v, int32_t ncomp, int32_t type) {
 }
 
 bool ELEKOS(int32_t type, int32_t element, int32_t layer, int32_t point, int64_t h, Frame& g) {
+  const ElementKind kind = kindOf(type);
   if (elementTraits(type).triangularShell) {
     KOSSHL(element, layer, h, g);
     return true;
   }
-  if (type == IHEXA2.get()) {
+  if (kind == K::LinearBrick) {
     KOSHEX(element, point, g);
     return true;
   }

@@ -22,6 +22,8 @@
 
 namespace kovran {
 
+using K = ElementKind;
+
 using namespace kovran::var;
 
 namespace {
@@ -61,23 +63,25 @@ void logRecords(const ResultBlock& b, const int32_t* offsets, int32_t components
 }  // namespace
 
 bool logStrainsConvert(int32_t t, int32_t model) {
+  const ElementKind k = kindOf(t);
   const MaterialModel& law = materialModel(model);
   if (law.anisotropic) return false;
   const bool layered = elementTraits(t).layeredShell;
   if (law.linearElastic && layered) return false;
-  return t == IQUAD1.get() || t == IQUAD2.get() || t == ITSHL1.get() || t == ITSHL2.get() || layered ||
-         t == IHEXA1.get() || t == ITETA2.get() || t == ITETA3.get() || t == IHEXA4.get() || t == ITRIA1.get();
+  return k == K::PlaneStrainQuad || k == K::AxisymmetricQuad || k == K::FaceNodeTriangle || k == K::GeneralTriangle || layered ||
+         k == K::NonlinearBrick || k == K::Tetra4 || k == K::Tetra10 || k == K::Hexa20 || k == K::Membrane;
 }
 
 void TLNTYP(const ResultBlock& b, const int32_t* offsets) {
+  const ElementKind k = b.kind();
   std::fill_n(b.WK, int64_t(b.NV) * b.MXRWOK, 0.0);
   const int32_t t = b.type;
-  if (t == IQUAD1.get() || t == IQUAD2.get())
+  if (k == K::PlaneStrainQuad || k == K::AxisymmetricQuad)
     logRecords(b, offsets, 4, false);
-  else if (elementTraits(t).triangularShell || t == IHEXA1.get() || t == ITETA2.get() || t == ITETA3.get() ||
-           t == IHEXA4.get())
+  else if (elementTraits(t).triangularShell || k == K::NonlinearBrick || k == K::Tetra4 || k == K::Tetra10 ||
+           k == K::Hexa20)
     logRecords(b, offsets, 6, false);
-  else if (t == ITRIA1.get() && b.OUT != nullptr)
+  else if (k == K::Membrane && b.OUT != nullptr)
     logRecords(b, offsets, 6, true);
   // IQSHL1 and the linear types keep their strains.
 }

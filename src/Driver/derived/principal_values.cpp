@@ -28,6 +28,8 @@
 
 namespace kovran {
 
+using K = ElementKind;
+
 using namespace kovran::var;
 
 namespace {
@@ -112,7 +114,7 @@ const double* record(const ResultBlock& b, int32_t e, int64_t rec, int32_t kind)
 void tensorOf(const ResultBlock& b, const double* r, int32_t kind, double s[6]) {
   const int32_t c = b.GR.stressComponents();
   for (int i = 0; i < 6; ++i) s[i] = i < c ? r[i] : 0.0;
-  if (kind == 2 && b.type == IHEXA2.get())
+  if (kind == 2 && b.kind() == K::LinearBrick)
     for (int i = 3; i < 6; ++i) s[i] *= 0.5;
 }
 
@@ -362,28 +364,30 @@ void inPlanePrincipal(const double s[6], const double e1[3], const double e2[3],
 }
 
 PrincipalRows principalRows(int32_t t) {
+  const ElementKind k = kindOf(t);
   int32_t points = 0;
-  if (t == IQUAD1.get() || t == IQUAD2.get() || t == IHEXA1.get() || t == ITETA1.get() || t == ITETA2.get())
+  if (k == K::PlaneStrainQuad || k == K::AxisymmetricQuad || k == K::NonlinearBrick || k == K::LinearTetra || k == K::Tetra4)
     points = 4;
   else if (isTriangularShell(t))
     points = 3;
-  else if (t == IHEXA2.get())
+  else if (k == K::LinearBrick)
     points = 8;
-  else if (t == ITRIA1.get())
+  else if (k == K::Membrane)
     points = 1;
-  else if (t == ITETA3.get())
+  else if (k == K::Tetra10)
     points = 10;
-  else if (t == IHEXA3.get() || t == IHEXA4.get())
+  else if (k == K::LinearHexa20 || k == K::Hexa20)
     points = 27;
   return {5 * points, 3 * points};
 }
 
 int32_t principalScratch(int32_t t, int32_t mxelfr) {
-  if (t == IQUAD1.get() || t == IQUAD2.get()) return 2 * (24 + std::max(12, mxelfr));
-  if (t == ITSHL1.get() || t == ITSHL2.get()) return 10;
-  if (t == IHEXA1.get()) return 2 * 39;
-  if (t == IHEXA2.get()) return 2 * 66;
-  if (t == ITRIA1.get()) return 32;
+  const ElementKind k = kindOf(t);
+  if (k == K::PlaneStrainQuad || k == K::AxisymmetricQuad) return 2 * (24 + std::max(12, mxelfr));
+  if (k == K::FaceNodeTriangle || k == K::GeneralTriangle) return 10;
+  if (k == K::NonlinearBrick) return 2 * 39;
+  if (k == K::LinearBrick) return 2 * 66;
+  if (k == K::Membrane) return 32;
   return 0;
 }
 
@@ -399,18 +403,19 @@ PrincipalParts principalParts(const ResultBlock& b, PrincipalRows r) {
 
 int32_t HWCTYP(const ResultBlock& b, const PrincipalParts& p, int32_t kind, int32_t layer, PrincipalStatus& st,
                bool turned) {
+  const ElementKind bk = b.kind();
   const int32_t t = b.type;
   const PrincipalRows rows = principalRows(t);
   if (rows.H == 0) return 0;
   std::fill_n(p.values, int64_t(p.nv) * (rows.H + 2 * rows.K), 0.0);
-  const bool byLayer = !(t == IQUAD1.get() || t == IQUAD2.get() || t == IHEXA2.get());
+  const bool byLayer = !(bk == K::PlaneStrainQuad || bk == K::AxisymmetricQuad || bk == K::LinearBrick);
   if (byLayer && (layer < 1 || layer > b.GR.layers())) {
     st.layerBeyond = true;
     return 0;
   }
   const double* hs = HS1S2.values().data();
   const int64_t nv = p.nv;
-  if (t == IQUAD1.get() || t == IQUAD2.get()) {
+  if (bk == K::PlaneStrainQuad || bk == K::AxisymmetricQuad) {
     const int32_t g = std::max(12, b.MXELFR), passLen = 24 + g;
     auto pass = [&](int32_t k) {
       double* w = p.scratch + nv * passLen * k;
@@ -424,12 +429,12 @@ int32_t HWCTYP(const ResultBlock& b, const PrincipalParts& p, int32_t kind, int3
     inPlaneKernel(b, p, ref, cur, n, 0, kind, [](int32_t) { return 1; });
     return n;
   }
-  if (t == ITSHL1.get() || t == ITSHL2.get()) return shellKernel(b, p, kind, layer);
+  if (bk == K::FaceNodeTriangle || bk == K::GeneralTriangle) return shellKernel(b, p, kind, layer);
   if (elementTraits(t).layeredShell) {
     resultServices(t).layeredPrinc(layered(b), p.values, p.first, p.second, layer, kind);
     return 3;
   }
-  if (t == IHEXA1.get()) {
+  if (bk == K::NonlinearBrick) {
     prefetchState(b, recordOffset(b, int64_t(layer - 1) * b.GR.pointsPerLayer(), kind),
                   std::min(b.GR.stressComponents(), 6), false);
     const auto i59 = intField(ifld::ElemI59);
@@ -446,7 +451,7 @@ int32_t HWCTYP(const ResultBlock& b, const PrincipalParts& p, int32_t kind, int3
                   [](int32_t) { return 1; });
     return n;
   }
-  if (t == IHEXA2.get()) {
+  if (bk == K::LinearBrick) {
     auto pass = [&](int32_t k, int32_t mode) {
       double* w = p.scratch + nv * 66 * k;
       POSNO7(b.NEL, mode, b.XE, b.NV, b.U, w, w + 24 * nv, w + 30 * nv, w + 42 * nv, hs);
@@ -457,10 +462,10 @@ int32_t HWCTYP(const ResultBlock& b, const PrincipalParts& p, int32_t kind, int3
     inPlaneKernel(b, p, ref, cur, n, 0, kind, [](int32_t j) { return j <= 4 ? 1 : 2; });
     return n;
   }
-  if (t == ITRIA1.get()) return membraneKernel(b, p, kind, layer, turned);
-  if (t == ITETA1.get() || t == ITETA2.get()) return jacobiKernel(b, p, kind, layer, 1, st);
-  if (t == ITETA3.get()) return jacobiKernel(b, p, kind, layer, 4, st);
-  if (t == IHEXA3.get() || t == IHEXA4.get()) return jacobiKernel(b, p, kind, layer, 27, st);
+  if (bk == K::Membrane) return membraneKernel(b, p, kind, layer, turned);
+  if (bk == K::LinearTetra || bk == K::Tetra4) return jacobiKernel(b, p, kind, layer, 1, st);
+  if (bk == K::Tetra10) return jacobiKernel(b, p, kind, layer, 4, st);
+  if (bk == K::LinearHexa20 || bk == K::Hexa20) return jacobiKernel(b, p, kind, layer, 27, st);
   return 0;
 }
 
@@ -487,18 +492,19 @@ void POSSK4(double* values, int32_t nv, int32_t nel, int32_t records) {
 
 bool HWSPEI(const double* values, int32_t nv, const int32_t* flags, int32_t flagRows, int32_t nel, int32_t records,
             double* out, int32_t nakel, int32_t columns, int32_t first, int32_t type) {
+  const ElementKind kind = kindOf(type);
   int32_t n = 0;
-  if (type == IHEXA1.get() || type == ITETA3.get())
+  if (kind == K::NonlinearBrick || kind == K::Tetra10)
     n = 4;
-  else if (type == IHEXA2.get())
+  else if (kind == K::LinearBrick)
     n = 8;
-  else if (type == IHEXA3.get() || type == IHEXA4.get())
+  else if (kind == K::LinearHexa20 || kind == K::Hexa20)
     n = 27;
   else if (records == 1 || records == 3 || records == 4)
     n = records;
   if (n == 0) return false;
   const Cols V{const_cast<double*>(values), nv};
-  const bool hexa1 = type == IHEXA1.get();
+  const bool hexa1 = kind == K::NonlinearBrick;
   const int32_t lo = std::max(first, 1), hi = std::min(first + nel - 1, nakel);
   // Column by column: each a run of the block's rows.
   for (int32_t r = 1; r <= n; ++r)
@@ -517,13 +523,14 @@ bool HWSPEI(const double* values, int32_t nv, const int32_t* flags, int32_t flag
 }
 
 int32_t vectorPoints(int32_t t, int32_t n) {
-  if (t == IQUAD1.get() || t == IQUAD2.get()) return n;
+  const ElementKind k = kindOf(t);
+  if (k == K::PlaneStrainQuad || k == K::AxisymmetricQuad) return n;
   if (isTriangularShell(t)) return n == 1 ? 1 : (n == 3 || n == 4 ? 3 : 0);
-  if (t == ITRIA1.get()) return n == 1 ? 1 : 0;
-  if (t == IHEXA1.get() || t == ITETA3.get()) return 4;
-  if (t == IHEXA2.get()) return 8;
-  if (t == IHEXA3.get() || t == IHEXA4.get()) return 27;
-  if (t == ITETA1.get() || t == ITETA2.get()) return 1;
+  if (k == K::Membrane) return n == 1 ? 1 : 0;
+  if (k == K::NonlinearBrick || k == K::Tetra10) return 4;
+  if (k == K::LinearBrick) return 8;
+  if (k == K::LinearHexa20 || k == K::Hexa20) return 27;
+  if (k == K::LinearTetra || k == K::Tetra4) return 1;
   return 0;
 }
 
@@ -542,12 +549,13 @@ void POSVK4(double* vectors, int32_t nv, const double* values, const double* fir
 
 void POSVKU(double* out, int32_t nakel, int32_t offset, const double* vectors, int32_t nv, const int32_t* flags,
             int32_t flagRows, int32_t nel, int32_t m, int32_t first, int32_t type, int32_t columns) {
+  const ElementKind kind = kindOf(type);
   int32_t n = 0;
-  if (type == IHEXA1.get())
+  if (kind == K::NonlinearBrick)
     n = 4;
-  else if (type == IHEXA2.get())
+  else if (kind == K::LinearBrick)
     n = 8;
-  else if (type == IHEXA3.get() || type == IHEXA4.get())
+  else if (kind == K::LinearHexa20 || kind == K::Hexa20)
     n = m >= 1 ? m : 0;
   else if (m == 1 || m == 3 || m == 4)
     n = m;
@@ -556,9 +564,9 @@ void POSVKU(double* out, int32_t nakel, int32_t offset, const double* vectors, i
     const int32_t j = first + e - 1;
     if (j < 1 || j > nakel) continue;
     auto dst = [&](int32_t c) -> double& { return out[(j - 1) + int64_t(nakel) * (c - 1)]; };
-    const int32_t f = type == IHEXA1.get() && flags && j <= flagRows ? flags[j - 1] : 0;
+    const int32_t f = kind == K::NonlinearBrick && flags && j <= flagRows ? flags[j - 1] : 0;
     for (int32_t i = 1; i <= n; ++i) {
-      const WedgeSource s = type == IHEXA1.get() ? wedgeSource(f, i, WedgeCopy::Replace) : WedgeSource{i, i};
+      const WedgeSource s = kind == K::NonlinearBrick ? wedgeSource(f, i, WedgeCopy::Replace) : WedgeSource{i, i};
       // A direction has no sign: the second point of a mean is turned when it points
       // against the first.
       double d = 0.0;
@@ -589,15 +597,16 @@ void POSHWC(int32_t kind, int32_t layer, int32_t columns, bool vector, bool loga
     gc.load(g);
     if (gc.count <= 0) continue;
     const int32_t type = gc.type;
+    const ElementKind typeKind = kindOf(type);
     const PrincipalRows rows = principalRows(type);
     if (rows.H == 0) continue;
     const int32_t scratch = std::max(principalScratch(type, mxelfr), vector ? 2 * rows.K : 0);
     if (mxrwok < rows.H + 2 * rows.K + scratch) errorStop(41, "POSHWC", "MXRWOK");
-    const bool gather = !(type == ITETA1.get() || type == ITETA2.get() || type == ITETA3.get() ||
-                          type == IHEXA3.get() || type == IHEXA4.get());
+    const bool gather = !(typeKind == K::LinearTetra || typeKind == K::Tetra4 || typeKind == K::Tetra10 ||
+                          typeKind == K::LinearHexa20 || typeKind == K::Hexa20);
     const bool turned = logarithmic && logStrainsConvert(type, gc.model);
     PercentMeasure measure = PercentMeasure::Stretch;
-    if (type == IHEXA2.get())
+    if (typeKind == K::LinearBrick)
       measure = PercentMeasure::Green;
     else if (turned)
       measure = PercentMeasure::Logarithmic;

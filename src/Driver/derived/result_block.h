@@ -9,6 +9,7 @@
 
 #include "Driver/assembly/element_loops.h"
 #include "Model/element_group.h"
+#include "Model/element_traits.h"
 #include "datamanagement/floating_point_mode.h"
 
 namespace kovran {
@@ -27,6 +28,9 @@ struct ResultBlock {
   double thickness = 0.0;           // ElemThickness of the block's first element
   const double* TH = nullptr;       // ElemThickness of the block's elements (null: all at thickness)
   const double* weights = nullptr;  // through-thickness weights of the group (layers)
+
+  // The type's formulation (Model/element_traits.h).
+  ElementKind kind() const { return kindOf(type); }
 };
 
 // Vector block V of the group under cursor C for thread T: its elements, the thread's

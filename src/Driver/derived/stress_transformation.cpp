@@ -33,6 +33,8 @@
 
 namespace kovran {
 
+using K = ElementKind;
+
 using namespace kovran::var;
 
 namespace {
@@ -274,28 +276,30 @@ bool TRASHL(const ResultBlock& b) {
 }  // namespace
 
 int32_t resultWorkColumns(int32_t type, int32_t layers) {
-  if (type == IQSHL1.get() && LCAUOK.get()) return shell4::kWorkColumns + 16 * std::max(layers, 1);
+  const ElementKind kind = kindOf(type);
+  if (kind == K::FourNodeShell && LCAUOK.get()) return shell4::kWorkColumns + 16 * std::max(layers, 1);
   return 0;
 }
 
 bool TRADSP(const ResultBlock& b, const int32_t* offsets) {
+  const ElementKind k = b.kind();
   const int32_t t = b.type;
-  if (t == IQSHL1.get()) return LCAUOK.get() ? TRASHL(b) : false;
-  if (t == IQUAD1.get() || t == IQUAD2.get())
+  if (k == K::FourNodeShell) return LCAUOK.get() ? TRASHL(b) : false;
+  if (k == K::PlaneStrainQuad || k == K::AxisymmetricQuad)
     TRAQUA(b, offsets);
-  else if (t == ITSHL1.get() || t == ITSHL2.get())
+  else if (k == K::FaceNodeTriangle || k == K::GeneralTriangle)
     return TRACA4(b, offsets);
   else if (elementTraits(t).layeredShell) {
     return resultServices(t).layeredStress(layered(b));
-  } else if (t == IHEXA1.get())
+  } else if (k == K::NonlinearBrick)
     TRAHEX(b, offsets);
-  else if (t == IHEXA4.get())
+  else if (k == K::Hexa20)
     TRAH20(b, offsets);
-  else if (t == ITETA2.get())
+  else if (k == K::Tetra4)
     TRATE4(b, offsets);
-  else if (t == ITETA3.get())
+  else if (k == K::Tetra10)
     TRAT10(b, offsets);
-  else if (t == ITRIA1.get())
+  else if (k == K::Membrane)
     TRAMEM(b, offsets);
   return false;
 }
@@ -321,7 +325,8 @@ void TRASIG() {
     if (gc.count <= 0) continue;
     if (materialModel(gc.model).anisotropic) continue;
     const int32_t type = gc.type;
-    if ((type == ITSHL1.get() || type == ITSHL2.get()) && BLKINF(3) != 1 && BLKINF(3) != 3 && BLKINF(3) != 4)
+    const ElementKind kind = kindOf(type);
+    if ((kind == K::FaceNodeTriangle || kind == K::GeneralTriangle) && BLKINF(3) != 1 && BLKINF(3) != 3 && BLKINF(3) != 4)
       errorStop(111, "TRACA4", fmt::I(BLKINF(3), 2));
     const int32_t* offsets = pointOffsets(gc, "TRASIG");
     if (TRCBCK("TRASIG")) return;
@@ -334,7 +339,7 @@ void TRASIG() {
     const GroupCursor c = gc;
     forEachResultBlock(c, GroupRecord(&BLKINF(1)), type, cols, oelgt, out,
                        [&](ResultBlock& b, int32_t v, int32_t t) {
-                         if (type == IHEXA1.get() && offsets) prefetchState(b, offsets[0], 6, true);
+                         if (kind == K::NonlinearBrick && offsets) prefetchState(b, offsets[0], 6, true);
                          ELGATH(c.nodes, b.first, type, b.NEL, t, 4);
                          const int64_t at = c.elementOffset(v) - 1;
                          b.thickness = th && at < thRows ? th[at] : 0.0;

@@ -28,6 +28,8 @@
 
 namespace kovran {
 
+using K = ElementKind;
+
 using namespace kovran::var;
 
 namespace {
@@ -115,7 +117,7 @@ void DICKOP(const ResultBlock& b, int32_t n, double* vrtmp, int32_t nakel, const
     if (r < 1 || r > nakel) continue;
     double v[8] = {};
     for (int32_t c = 1; c <= std::min(n, 8); ++c) v[c - 1] = c <= computed ? value(b, e, c) : 0.0;
-    if (b.type == IHEXA1.get() && r <= i59Rows) {
+    if (b.kind() == K::NonlinearBrick && r <= i59Rows) {
       const double p[4] = {v[0], v[1], v[2], v[3]};
       for (int32_t c = 1; c <= 4; ++c)
         v[c - 1] = wedgeValue(wedgeSource(i59[r - 1], c, WedgeCopy::Pair), [&](int32_t j) { return p[j - 1]; });
@@ -127,13 +129,14 @@ void DICKOP(const ResultBlock& b, int32_t n, double* vrtmp, int32_t nakel, const
 }  // namespace
 
 int32_t DICTYP(const ResultBlock& b, double* vrtmp, int32_t nakel, const int32_t* i59, int32_t i59Rows) {
+  const ElementKind k = b.kind();
   const int32_t t = b.type, npl = b.GR.pointsPerLayer();
   const bool triangle = elementTraits(t).triangularShell;
-  const int32_t n = triangle && npl == 4 ? 3 : (t == IHEXA2.get() ? 8 : npl);
+  const int32_t n = triangle && npl == 4 ? 3 : (k == K::LinearBrick ? 8 : npl);
   int32_t computed = n, zeros = 0;
   double* thick = b.WK + int64_t(b.NV) * (kThinningColumn - 1);
   const double* hs = HS1S2.values().data();
-  if (t == IQSHL1.get()) {
+  if (k == K::FourNodeShell) {
     ElementBlock eb;
     eb.NV = b.NV;
     eb.SE = b.SE;
@@ -142,28 +145,28 @@ int32_t DICTYP(const ResultBlock& b, double* vrtmp, int32_t nakel, const int32_t
     eb.NEL = b.NEL;
     shell4::thinning4(eb, thick);
     computed = std::min(n, 4);
-  } else if (t == IQUAD1.get() || t == IQUAD2.get()) {
+  } else if (k == K::PlaneStrainQuad || k == K::AxisymmetricQuad) {
     computed = 0;
-  } else if (t == ITSHL1.get() || t == ITSHL2.get()) {
+  } else if (k == K::FaceNodeTriangle || k == K::GeneralTriangle) {
     DICSHL(b, n);
-  } else if (t == IHEXA1.get()) {
+  } else if (k == K::NonlinearBrick) {
     zeros = HWCVNK(b.NEL, b.first, 1, b.XE, b.NV, b.U, i59, i59Rows, b.WK, b.WK + 12 * int64_t(b.NV),
                    b.WK + 15 * int64_t(b.NV), b.WK + 27 * int64_t(b.NV), hs);
     DICVNL(b, n);
-  } else if (t == IHEXA2.get()) {
+  } else if (k == K::LinearBrick) {
     zeros = POSNO7(b.NEL, 1, b.XE, b.NV, b.U, b.WK, b.WK + 24 * int64_t(b.NV), b.WK + 30 * int64_t(b.NV),
                    b.WK + 42 * int64_t(b.NV), hs);
     DICVLI(b, n);
-  } else if (t == ITRIA1.get()) {
+  } else if (k == K::Membrane) {
     DICMEM(b, n);
-  } else if (t == ITSHL3.get()) {
+  } else if (k == K::SolidShell) {
     resultServices(t).layeredThick(layered(b), thick);
-  } else if (t == ITSHL4.get()) {
+  } else if (k == K::MindlinShell) {
     resultServices(t).layeredThick(layered(b), thick);
     computed = 1;
-  } else if (t == ITSHL5.get()) {
+  } else if (k == K::KirchhoffShell) {
     resultServices(t).layeredThick(layered(b), thick);
-  } else if (t == ITETA1.get() || t == ITETA2.get() || t == ITETA3.get()) {
+  } else if (k == K::LinearTetra || k == K::Tetra4 || k == K::Tetra10) {
     POSNUL(b, n);
   } else {
     return 0;  // 20-node hexahedra: their rows stay as they are
@@ -189,13 +192,14 @@ void POSDIC(int32_t m) {
     gc.load(g);
     if (gc.count <= 0) continue;
     const int32_t type = gc.type;
+    const ElementKind kind = kindOf(type);
     // Through-thickness weights of the group, fixed before the element loops: Gauss for
     // the volume element, the group's rule for the shells; the thickness argument is
     // that of the group's first element (only the weights are used).
     double z[kMaxGaussPoints + 11] = {}, w[kMaxGaussPoints + 11] = {};
     int32_t layers = std::clamp<int32_t>(ElementGroup(g).layers(), 1, kMaxGaussPoints + 11);
-    const bool shell = type == ITSHL1.get() || type == ITSHL2.get();
-    if (shell || type == IHEXA1.get()) {
+    const bool shell = kind == K::FaceNodeTriangle || kind == K::GeneralTriangle;
+    if (shell || kind == K::NonlinearBrick) {
       double t = 1.0;
       if (gc.first >= 1 && gc.first <= nodes.rows() && nodes.cols() >= 4) {
         const int32_t n1 = nodes(gc.first, 1), n4 = nodes(gc.first, 4);
@@ -207,9 +211,9 @@ void POSDIC(int32_t m) {
       else
         GAUINT(layers, t, z, w);
     }
-    const bool gather = type == IHEXA1.get() || type == IHEXA2.get() || type == ITETA1.get() ||
-                        type == ITETA2.get() || type == ITETA3.get() || type == ITSHL3.get() ||
-                        type == ITSHL4.get() || type == ITSHL5.get();
+    const bool gather = kind == K::NonlinearBrick || kind == K::LinearBrick || kind == K::LinearTetra ||
+                        kind == K::Tetra4 || kind == K::Tetra10 || kind == K::SolidShell ||
+                        kind == K::MindlinShell || kind == K::KirchhoffShell;
     const double* weights = w;
     double* vrtmp = vmemReals(vmem::VRTMP).data();
     double* oelgt = vmemReals(vmem::OELGT).data();

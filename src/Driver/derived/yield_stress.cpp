@@ -26,6 +26,8 @@
 
 namespace kovran {
 
+using K = ElementKind;
+
 using namespace kovran::var;
 
 namespace {
@@ -97,7 +99,7 @@ void yieldOfPoints(const Points& s, int32_t m, int32_t form, double* V, int32_t 
 void YLDCPY(const ResultBlock& b, int32_t m, const double* V, double* vrtmp, int32_t nakel, int64_t size,
             const int32_t* i59, int32_t i59Rows) {
   auto v = [&](int32_t e, int32_t j) { return V[(e - 1) + int64_t(b.NV) * (j - 1)]; };
-  const bool hexa1 = b.type == IHEXA1.get();
+  const bool hexa1 = b.kind() == K::NonlinearBrick;
   const int32_t columns = hexa1 ? 4 : m;
   const int32_t lo = std::max(b.first, 1), hi = std::min(b.first + b.NEL - 1, nakel);
   for (int32_t c = 1; c <= columns; ++c) {
@@ -113,10 +115,11 @@ void YLDCPY(const ResultBlock& b, int32_t m, const double* V, double* vrtmp, int
 }
 
 bool evaluatedType(int32_t t) {
-  return t == ITSHL1.get() || t == ITSHL2.get() || t == ITSHL3.get() || t == ITSHL4.get() ||
-         t == ITSHL5.get() || t == ITETA1.get() || t == ITETA2.get() || t == ITETA3.get() ||
-         t == IHEXA1.get() || t == IHEXA2.get() || t == IHEXA3.get() || t == IHEXA4.get() ||
-         t == ITRIA1.get();
+  const ElementKind k = kindOf(t);
+  return k == K::FaceNodeTriangle || k == K::GeneralTriangle || k == K::SolidShell || k == K::MindlinShell ||
+         k == K::KirchhoffShell || k == K::LinearTetra || k == K::Tetra4 || k == K::Tetra10 ||
+         k == K::NonlinearBrick || k == K::LinearBrick || k == K::LinearHexa20 || k == K::Hexa20 ||
+         k == K::Membrane;
 }
 
 bool needsRecord(int32_t model) { return materialModel(model).hasRecord(); }
@@ -129,7 +132,7 @@ int32_t yieldPoints(const ResultBlock& b) {
 }
 
 // The VRTMP columns YLDCPY writes for a block YLDTYP evaluates.
-int64_t yieldColumns(const ResultBlock& b) { return b.type == IHEXA1.get() ? 4 : yieldPoints(b); }
+int64_t yieldColumns(const ResultBlock& b) { return b.kind() == K::NonlinearBrick ? 4 : yieldPoints(b); }
 
 }  // namespace
 
@@ -156,11 +159,12 @@ YieldRecord yieldRecord(int32_t model) {
 
 bool YLDTYP(const ResultBlock& b, int32_t layer, const YieldRecord& r, double* vrtmp, int32_t nakel,
             const int32_t* i59, int32_t i59Rows) {
+  const ElementKind k = b.kind();
   const int32_t t = b.type;
   if (!evaluatedType(t)) return false;
   const int32_t n = b.GR.pointsPerLayer();
   const int32_t m = yieldPoints(b);
-  const int32_t variant = t == ITSHL4.get() ? 2 : t == ITSHL5.get() ? 1 : 3;
+  const int32_t variant = k == K::MindlinShell ? 2 : k == K::KirchhoffShell ? 1 : 3;
   const int64_t D = b.GR.pointRecordLength();
   const Points s{b, int64_t(layer - 1) * n * D, D};
   const int64_t backAt = int64_t(b.GR.familyProperty(1)) + 2 * b.GR.stressComponents() + 1;
@@ -171,7 +175,7 @@ bool YLDTYP(const ResultBlock& b, int32_t layer, const YieldRecord& r, double* v
     case YieldCriterion::KinematicHill: YLDHI(s, r, m, law.backStress > 0, backAt, V, b.NV); break;
     case YieldCriterion::Distortional: YLDDIS(s, r, m, backAt, V, b.NV); break;
     case YieldCriterion::VonMises:
-      if (law.linearElastic && (variant != 3 || t == ITSHL3.get()))
+      if (law.linearElastic && (variant != 3 || k == K::SolidShell))
         yieldOfPoints(s, m, variant, V, b.NV, [&](const double* c) { return vonMisesReduced(c, variant); });
       else
         yieldOfPoints(s, m, 3, V, b.NV, [](const double* c) { return vonMises(c); });

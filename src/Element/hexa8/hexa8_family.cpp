@@ -14,22 +14,22 @@ namespace kovran {
 using namespace kovran::var;
 
 ElementFamily hexa8NonlinearFamily() {
-  ElementFamily f{.name = "IHEXA1",
-                  .init = VININL,
-                  .stiffness = VSTFNL,
-                  .residual = VRESNL,
-                  .groupSetup =
-                      [](int32_t, int32_t model) {
-                        checkHexa8Group(model, LENELM.get(), MXELFR.get(), MXRWOK.get());
-                      },
-                  .tables = brickTables,
-                  .results = {},
-                  .traits = {.name = "IHEXA1",
-                             .code = vars::intVar("ELEMTYP:IHEXA1"),
-                             .nodes = 8,
-                             .layered = true,
-                             .shape = ElementShape::Hex8},
-                  .title = " NICHTLINEARES VOLUMENELEMENT"};
+  ElementFamily f{
+      .name = "IHEXA1",
+      .init = VININL,
+      .stiffness = VSTFNL,
+      .residual = VRESNL,
+      .groupSetup = [](int32_t,
+                       int32_t model) { checkHexa8Group(model, LENELM.get(), MXELFR.get(), MXRWOK.get()); },
+      .tables = brickTables,
+      .results = {},
+      .traits = {.name = "IHEXA1",
+                 .code = vars::intVar("ELEMTYP:IHEXA1"),
+                 .nodes = 8,
+                 .layered = true,
+                 .shape = ElementShape::Hex8,
+                 .kind = ElementKind::NonlinearBrick},
+      .title = " NICHTLINEARES VOLUMENELEMENT"};
   for (int32_t m = 1; m <= 5; ++m) {
     const MaterialModel& law = materialModel(m);
     f.models.push_back({m, 4, law.states, 6, 24, 600, 2, 1, 2, 1, 8, 9, law.backStress, 8, 0, 1});
@@ -42,15 +42,16 @@ ElementFamily hexa8LinearFamily() {
           .init = VINILN,
           .stiffness = VSTFLN,
           .residual = VRESLN,
-          .groupSetup =
-              [](int32_t, int32_t) { checkHexa8Sizes(false, LENELM.get(), MXELFR.get(), MXRWOK.get()); },
+          .groupSetup = [](int32_t,
+                           int32_t) { checkHexa8Sizes(false, LENELM.get(), MXELFR.get(), MXRWOK.get()); },
           .tables = brickTables,
           .results = {},
           .traits = {.name = "IHEXA2",
                      .code = vars::intVar("ELEMTYP:IHEXA2"),
                      .nodes = 8,
                      .linear = true,
-                     .shape = ElementShape::Hex8},
+                     .shape = ElementShape::Hex8,
+                     .kind = ElementKind::LinearBrick},
           .models = {{6, 8, 1, 6, 24, 385, 1, 1, 1, 1, 8, 1, 0, 8, 1, 1}},
           .title = " LINEARES VOLUMENELEMENT"};
 }

@@ -33,7 +33,8 @@ ElementFamily solidShellFamily() {
                              .layeredShell = true,
                              .layered = true,
                              .shape = ElementShape::Wedge6,
-                             .shearInterpolation = true},
+                             .shearInterpolation = true,
+                             .kind = ElementKind::SolidShell},
                   .title = " CRISFIELD-DREIECK-SOLID-SCHALENELEMENT"};
   for (int32_t m = 1; m <= kMaterialModelCount; ++m) {
     const MaterialModel& law = materialModel(m);
@@ -68,15 +69,19 @@ ElementFamily fiveUnknownShell(const char* name, IntVar code, int32_t firstModel
 }  // namespace
 
 ElementFamily mindlinShellFamily() {
-  return fiveUnknownShell("ITSHL4", vars::intVar("ELEMTYP:ITSHL4"), 6, 1,
-                          layeredServices("crm_Stress", "crm_Thick", "crm_Princ"), true,
-                          " CRISFIELD-DREIECK-MINDLIN-SCHALENELEMENT");
+  ElementFamily f = fiveUnknownShell("ITSHL4", vars::intVar("ELEMTYP:ITSHL4"), 6, 1,
+                                     layeredServices("crm_Stress", "crm_Thick", "crm_Princ"), true,
+                                     " CRISFIELD-DREIECK-MINDLIN-SCHALENELEMENT");
+  f.traits.kind = ElementKind::MindlinShell;
+  return f;
 }
 
 ElementFamily kirchhoffShellFamily() {
-  return fiveUnknownShell("ITSHL5", vars::intVar("ELEMTYP:ITSHL5"), 7, 3,
-                          layeredServices("crk_Stress", "crk_Thick", "crk_Princ"), false,
-                          " CRISFIELD-DREIECK-KIRCHHOFF-SCHALENELEMENT");
+  ElementFamily f = fiveUnknownShell("ITSHL5", vars::intVar("ELEMTYP:ITSHL5"), 7, 3,
+                                     layeredServices("crk_Stress", "crk_Thick", "crk_Princ"), false,
+                                     " CRISFIELD-DREIECK-KIRCHHOFF-SCHALENELEMENT");
+  f.traits.kind = ElementKind::KirchhoffShell;
+  return f;
 }
 
 }  // namespace kovran

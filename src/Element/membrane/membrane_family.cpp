@@ -19,7 +19,8 @@ ElementFamily membraneFamily() {
                      .code = vars::intVar("ELEMTYP:ITRIA1"),
                      .nodes = 3,
                      .givenThickness = true,
-                     .shape = ElementShape::Tri3},
+                     .shape = ElementShape::Tri3,
+                     .kind = ElementKind::Membrane},
           .models = {{1, 1, 7, 6, 9, 200, 2, 1, 1, 16, 3, 5, 0, 3, 1, 1}},
           .title = " DREIECK-MEMBRANELEMENT"};
 }

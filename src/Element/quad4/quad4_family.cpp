@@ -8,16 +8,18 @@ namespace kovran {
 namespace {
 
 ElementFamily quadRecord(const char* name, IntVar code, bool axisymmetric, const char* title) {
-  ElementFamily f{.name = name,
-                  .traits = {.name = name,
-                             .code = code,
-                             .nodes = 4,
-                             .layered = true,
-                             .givenThickness = !axisymmetric,
-                             .shape = ElementShape::Quad4,
-                             .axisymmetric = axisymmetric,
-                             .planeStrain = !axisymmetric},
-                  .title = title};
+  ElementFamily f{
+      .name = name,
+      .traits = {.name = name,
+                 .code = code,
+                 .nodes = 4,
+                 .layered = true,
+                 .givenThickness = !axisymmetric,
+                 .shape = ElementShape::Quad4,
+                 .axisymmetric = axisymmetric,
+                 .planeStrain = !axisymmetric,
+                 .kind = axisymmetric ? ElementKind::AxisymmetricQuad : ElementKind::PlaneStrainQuad},
+      .title = title};
   for (int32_t m : {4, 5}) f.models.push_back({m, 4, 10, 4, 12, 400, 2, 1, 1, 1, 4, 9, 0, 0, 0, 1});
   return f;
 }

@@ -33,19 +33,19 @@ bool faceNodeTriangleGeometry(const double* x, int32_t nv, const double* th, con
 }
 
 ElementFamily faceNodeTriangleRecord(const char* name, IntVar code, int32_t work) {
-  ElementFamily f{.name = name,
-                  .results = {.TRIGEO = [](const double* x, int32_t nv, const GroupRecord&, const double* th,
-                                           const double* out, int32_t nel, int32_t, double* geo) {
-                    return faceNodeTriangleGeometry(x, nv, th, out, nel, geo);
-                  }},
-                  .traits = {.name = name,
-                             .code = code,
-                             .nodes = 6,
-                             .fourthUnknown = true,
-                             .shell = true,
-                             .triangularShell = true,
-                             .layered = true,
-                             .shape = ElementShape::Wedge6}};
+  ElementFamily f{
+      .name = name,
+      .results = {.TRIGEO = [](const double* x, int32_t nv, const GroupRecord&, const double* th,
+                               const double* out, int32_t nel, int32_t,
+                               double* geo) { return faceNodeTriangleGeometry(x, nv, th, out, nel, geo); }},
+      .traits = {.name = name,
+                 .code = code,
+                 .nodes = 6,
+                 .fourthUnknown = true,
+                 .shell = true,
+                 .triangularShell = true,
+                 .layered = true,
+                 .shape = ElementShape::Wedge6}};
   for (int32_t m = 1; m <= 5; ++m) {
     const MaterialModel& law = materialModel(m);
     f.models.push_back({m, 1, law.states, 6, 21, work, 2, 1, 5, 8, 6, 9, law.backStress, 6, 0, 1});
@@ -55,6 +55,7 @@ ElementFamily faceNodeTriangleRecord(const char* name, IntVar code, int32_t work
 
 ElementFamily faceNodeShellFamily() {
   ElementFamily f = faceNodeTriangleRecord("ITSHL1", vars::intVar("ELEMTYP:ITSHL1"), 450);
+  f.traits.kind = ElementKind::FaceNodeTriangle;
   f.title = " DREIECK-SCHALENELEMENT MIT EINEM ZUSAETZLICHEN FREIWERT";
   f.title2 = " PRO KNOTEN IN DER MITTELFLAECHE";
   f.init = [](const ElementBlock& b) { ELMID2(b, var::ITSHL1.get()); };

@@ -22,7 +22,8 @@ ElementFamily fourNodeShellFamily() {
                      .shell = true,
                      .layered = true,
                      .shape = ElementShape::Hex8,
-                     .storage = MatrixStorage::Full},
+                     .storage = MatrixStorage::Full,
+                     .kind = ElementKind::FourNodeShell},
           .models = {{1, 4, 6, 4, 24, 770, 2, 1, 5, 34, 8, 5, 0, 8, 0, 1},
                      {2, 4, 10, 4, 24, 770, 2, 1, 5, 34, 8, 5, 4, 8, 0, 1}},
           .title = " VIERECK-SCHALENELEMENT"};

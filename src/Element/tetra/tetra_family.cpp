@@ -9,7 +9,8 @@ namespace kovran {
 namespace {
 
 FamilyServices tetra4Services() {
-  return {.ELMT4SHAPE = [](const double*, int32_t, int32_t, double*) { serviceNotInThisBuild("ELMT4SHAPE"); }};
+  return {
+      .ELMT4SHAPE = [](const double*, int32_t, int32_t, double*) { serviceNotInThisBuild("ELMT4SHAPE"); }};
 }
 
 }  // namespace
@@ -21,7 +22,8 @@ ElementFamily linearTetraFamily() {
                      .code = vars::intVar("ELEMTYP:ITETA1"),
                      .nodes = 4,
                      .linear = true,
-                     .shape = ElementShape::Tet4},
+                     .shape = ElementShape::Tet4,
+                     .kind = ElementKind::LinearTetra},
           .models = {{6, 1, 0, 6, 12, 135, 2, 1, 1, 97, 4, 1, 0, 4, 1, 1}},
           .title = " LINEARES TETRAHEDRAL ELEMENT MIT 4 KNOTEN",
           .titleBlanks = 2};
@@ -33,26 +35,27 @@ ElementFamily tetra4Family() {
                   .traits = {.name = "ITETA2",
                              .code = vars::intVar("ELEMTYP:ITETA2"),
                              .nodes = 4,
-                             .shape = ElementShape::Tet4},
+                             .shape = ElementShape::Tet4,
+                             .kind = ElementKind::Tetra4},
                   .title = " NICHTLINEARES TETRAHEDRAL ELEMENT 4 KNOTEN",
                   .titleBlanks = 1};
   for (int32_t m = 1; m <= 5; ++m) {
     const MaterialModel& law = materialModel(m);
-    f.models.push_back({m, 1, law.states, 6, 12, 600, 2, 1, 1, 1, 4, 9, law.backStress, m == 2 ? 8 : 1, 0, 1});
+    f.models.push_back(
+        {m, 1, law.states, 6, 12, 600, 2, 1, 1, 1, 4, 9, law.backStress, m == 2 ? 8 : 1, 0, 1});
   }
   return f;
 }
 
 ElementFamily tetra10Family() {
   return {.name = "ITETA3",
-          .results = {.ELMT10SHAPE =
-                          [](const double*, const double*, int32_t, int32_t, double*, double*) {
-                            serviceNotInThisBuild("ELMT10SHAPE");
-                          }},
+          .results = {.ELMT10SHAPE = [](const double*, const double*, int32_t, int32_t, double*,
+                                        double*) { serviceNotInThisBuild("ELMT10SHAPE"); }},
           .traits = {.name = "ITETA3",
                      .code = vars::intVar("ELEMTYP:ITETA3"),
                      .nodes = 10,
-                     .shape = ElementShape::Tet10},
+                     .shape = ElementShape::Tet10,
+                     .kind = ElementKind::Tetra10},
           .models = {{1, 4, 11, 6, 30, 600, 2, 1, 1, 4, 10, 9, 0, 4, 0, 1}},
           .title = " NICHTLINEARES TETRAHEDRAL ELEMENT MIT 10 KNOTEN",
           .titleBlanks = 2};

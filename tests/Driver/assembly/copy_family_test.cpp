@@ -10,8 +10,6 @@
 #include "Driver/assembly/assembly_driver.h"
 #include "Driver/assembly/element_framework.h"
 #include "Driver/assembly/recovery.h"
-#include "Element/element_families.h"
-#include "Element/hexa8/hexa8_family.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/startup_variables.h"
@@ -22,42 +20,6 @@ namespace kovran {
 namespace {
 
 constexpr int32_t kHexa2 = 7, kFree = 20;
-
-// The standard list with one line more for the scope's life.
-class ListWithCopy {
- public:
-  ListWithCopy() {
-    std::vector<ElementFamily> rows = standardElementFamilies();
-    const ElementFamily of = hexa8LinearFamily();
-    const ElementTraits& t = of.traits;
-    rows.push_back({.name = "IHEXC2",
-                    .init = of.init,
-                    .stiffness = of.stiffness,
-                    .residual = of.residual,
-                    .groupSetup = of.groupSetup,
-                    .tables = of.tables,
-                    .results = of.results,
-                    .traits = {.name = "IHEXC2",
-                               .nodes = t.nodes,
-                               .unknownsPerNode = t.unknownsPerNode,
-                               .fourthUnknown = t.fourthUnknown,
-                               .shell = t.shell,
-                               .triangularShell = t.triangularShell,
-                               .layeredShell = t.layeredShell,
-                               .layered = t.layered,
-                               .linear = t.linear,
-                               .givenThickness = t.givenThickness,
-                               .shape = t.shape,
-                               .storage = t.storage,
-                               .ownCode = kFree},
-                    .models = of.models,
-                    .title = of.title});
-    installElementFamilies(std::move(rows));
-  }
-  ~ListWithCopy() { installStandardElementFamilies(); }
-  ListWithCopy(const ListWithCopy&) = delete;
-  ListWithCopy& operator=(const ListWithCopy&) = delete;
-};
 
 struct Result {
   std::vector<double> matrix, residual, state;
@@ -95,7 +57,7 @@ Result run(int32_t type, int32_t threads) {
 }
 
 TEST(CopyFamily, RunsAsTheFamilyItCopies) {
-  ListWithCopy list;
+  test::ScopedCopyFamily list("IHEXA2", "IHEXC2", kFree);
   ASSERT_NE(familyRecord(kFree), nullptr);
   EXPECT_EQ(elementTraits(kFree).name, "IHEXC2");
   for (int32_t threads : {1, 3}) {

@@ -10,6 +10,7 @@
 #include "Driver/derived/principal_values.h"
 #include "Output/results/results_fixture.h"
 #include "SystemArrays/solver_arrays.h"
+#include "support/element_families.h"
 
 namespace kovran {
 namespace {
@@ -26,11 +27,11 @@ class PrincipalWalk : public ResultsTest {
     std::vector<double> vrtmp;
     std::vector<int32_t> marks;
   };
-  Walk walk(int32_t threads, int32_t kind, int32_t layer, bool logarithmic = false) {
+  Walk walk(int32_t threads, int32_t kind, int32_t layer, bool logarithmic = false, int32_t linearType = 7) {
     mesh(4, 1, 1);
-    const int32_t types[4] = {1, 6, 33, 7};
+    const int32_t types[4] = {1, 6, 33, linearType};
     for (int32_t g = 1; g <= 4; ++g) {
-      const bool linear = types[g - 1] == 7;
+      const bool linear = g == 4;
       const int32_t row[] = {g, 1, linear ? 8 : 4, 4, 6, 0, 1, 1, 1, 0, 0, 0, linear ? 1 : 2, 0, 8};
       for (int c = 0; c < 15; ++c) test::TYPINF(g, c + 1) = row[c];
       test::GRPINF(g, 1) = types[g - 1], test::GRPINF(g, 2) = 4;
@@ -107,6 +108,15 @@ TEST_F(PrincipalWalk, LayerPastTheBlocksIsReadNowhereAndWarnedOnce) {
   const size_t at = m.find("AUSSERHALB DER SCHICHTEN");
   EXPECT_NE(at, std::string::npos) << m;
   EXPECT_EQ(m.find("AUSSERHALB DER SCHICHTEN", at + 1), std::string::npos) << m;
+}
+
+// A copy of IHEXA2's record under a free type code gives IHEXA2's principal values.
+TEST_F(PrincipalWalk, ACopyFamilyTakesItsFormulationsKernels) {
+  const Walk want = walk(3, 1, 1), strains = walk(3, 2, 2);
+  test::ScopedCopyFamily copy("IHEXA2", "IHEXC2", 20);
+  EXPECT_EQ(walk(3, 1, 1, false, 20).vrtmp, want.vrtmp);
+  EXPECT_EQ(walk(3, 1, 1, false, 20).marks, want.marks);
+  EXPECT_EQ(walk(3, 2, 2, false, 20).vrtmp, strains.vrtmp);
 }
 
 }  // namespace

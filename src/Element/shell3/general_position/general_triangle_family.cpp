@@ -9,6 +9,7 @@ namespace kovran {
 
 ElementFamily generalTriangleFamily() {
   ElementFamily f = faceNodeTriangleRecord("ITSHL2", vars::intVar("ELEMTYP:ITSHL2"), 962);
+  f.traits.kind = ElementKind::GeneralTriangle;
   f.title = " DREIECK-SCHALENELEMENT MIT ALLGEMEINER INITIALLAGE";
   f.init = [](const ElementBlock& b) { ELMID2(b, var::ITSHL2.get()); };
   f.stiffness = [](const ElementBlock& b) { return ELMAD3(b); };
