@@ -21,16 +21,17 @@ bool typeCodesAllowed(const std::string& rel) {
   return rel.rfind("src/Element/", 0) == 0 || rel == "src/datamanagement/variables/elemtyp.h";
 }
 
-// The per-type chains not yet moved into the records, with their lines now.
+// The lines that still name type codes, with their count now: codes as values (the
+// result files' group codes, a type converted into another) and the chains not yet moved.
 const std::map<std::string, int> kTypeChains = {
-    {"src/Driver/assembly/element_gather.cpp", 2},      {"src/Driver/constraints/draw_bead_cuts.cpp", 1},
-    {"src/Driver/constraints/draw_bead_model.cpp", 1},  {"src/Driver/contact/shell_release.cpp", 3},
-    {"src/Driver/equations/solution_fields.cpp", 2},    {"src/Driver/equations/stabilisation_setup.cpp", 1},
-    {"src/Input/job/element_groups.cpp", 2},            {"src/Input/job/element_integration.cpp", 2},
-    {"src/Input/job/input_checks.cpp", 6},              {"src/Model/sheet_thickness.cpp", 1},
-    {"src/Output/results/element_data_section.cpp", 1}, {"src/Output/results/element_state_tables.cpp", 2},
-    {"src/Output/results/result_geometry.cpp", 7},      {"src/Output/results/thinning_section.cpp", 2},
-    {"src/Output/results/vector_sections.cpp", 2},
+    {"src/Driver/contact/shell_release.cpp", 3},
+    {"src/Driver/equations/stabilisation_setup.cpp", 1},
+    {"src/Input/job/element_groups.cpp", 1},
+    {"src/Input/job/element_integration.cpp", 2},
+    {"src/Input/job/input_checks.cpp", 1},
+    {"src/Output/results/element_data_section.cpp", 1},
+    {"src/Output/results/result_geometry.cpp", 3},
+    {"src/Output/results/thinning_section.cpp", 2},
 };
 
 // "model == N" outside the laws (Element/) and the registry: the friction models' own

@@ -48,7 +48,7 @@ void MBDBER(int32_t unit, bool print) {
         nn = {nn.x / l, nn.y / l, nn.z / l};
         const Vec s = (point(e, 4) - point(e, 1)) + (point(e, 5) - point(e, 2)) + (point(e, 6) - point(e, 3));
         sum += dot(s, nn) / 3.0;
-      } else if (t == IQSHL1.get()) {
+      } else if (kindOf(t) == ElementKind::FourNodeShell) {
         const Vec d1 = (point(e, 3) - point(e, 1)) + (point(e, 7) - point(e, 5));
         const Vec d2 = (point(e, 4) - point(e, 2)) + (point(e, 8) - point(e, 6));
         Vec nn = cross(d1, d2);

@@ -99,9 +99,10 @@ void ELGATH(int32_t m, int32_t first, int32_t type, int32_t count, int32_t threa
   if (mode != 4 && !traits.linear && verxx) blockSum(evryy, 1.0, verxx, 1.0, evryy, cols, count);
   if (traits.shell && xe) blockSum(evryy, 1.0, xe, 1.0, evryy, 3 * int64_t(m), count);
   if (mode == 4) return;
-  const bool quad = (type == IQUAD1.get() || type == IQUAD2.get()) && (MDILAT.get() || SELRED.get()) &&
-                    (CDILAT.get() == 1 || SELRED.get());
-  const bool hexa = type == IHEXA1.get() && (CDILAT.get() == 1 || SELRED.get());
+  const ElementKind kind = traits.kind;
+  const bool quad = (kind == ElementKind::PlaneStrainQuad || kind == ElementKind::AxisymmetricQuad) &&
+                    (MDILAT.get() || SELRED.get()) && (CDILAT.get() == 1 || SELRED.get());
+  const bool hexa = kind == ElementKind::NonlinearBrick && (CDILAT.get() == 1 || SELRED.get());
   if (!quad && !hexa) return;
   double* xa = threadSlice(vmemReals(vmem::VKNGA), thread, MXKOEL.get());
   double* xm = threadSlice(vmemReals(vmem::VKNGM), thread, MXKOEL.get());

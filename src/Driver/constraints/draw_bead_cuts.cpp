@@ -28,7 +28,9 @@ namespace {
 constexpr arrays::IntArray TOPOLO{arrays::arrayAt("SETINFO:TOPOLO")};
 
 bool fourCorners(int32_t type) {
-  return type == IQSHL1.get() || type == IQUAD2.get() || type == IHEXA1.get() || type == IHEXA2.get();
+  const ElementKind k = kindOf(type);
+  return k == ElementKind::FourNodeShell || k == ElementKind::AxisymmetricQuad || k == ElementKind::NonlinearBrick ||
+         k == ElementKind::LinearBrick;
 }
 bool sixNodeTriangle(int32_t type) { return elementTraits(type).shape == ElementShape::Wedge6; }
 bool threeNodeTriangle(int32_t type) { return elementTraits(type).shape == ElementShape::Tri3; }

@@ -9,6 +9,7 @@
 #include "Driver/constraints/bead_files.h"
 #include "Driver/constraints/patch_search_loop.h"
 #include "Input/load_steps/bead_lines.h"
+#include "Model/element_traits.h"
 #include "Model/tools/bead_sums.h"
 #include "Model/tools/grid_candidates.h"
 #include "Model/tools/tool_tables.h"
@@ -124,7 +125,7 @@ std::vector<CutForce> BEADKR(const std::vector<BeadCut>& cuts) {
       }
       ax = load_steps::projectionAxes(d);
     }
-    const bool single = type == ITRIA1.get() || type == ITSHL4.get() || type == ITSHL5.get();
+    const bool single = elementTraits(type).shape == ElementShape::Tri3;
     const double s = single ? 1.0 : 0.5;
     const double pa[2] = {lines(a, ax.b), lines(a, ax.c)};
     const double len = plen(l);

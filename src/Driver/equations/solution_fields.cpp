@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Model/element_group.h"
+#include "Model/element_traits.h"
 #include "Model/sheet_thickness.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
@@ -39,14 +40,14 @@ int32_t typeEntry(int32_t t, int32_t m, int32_t k) {
 // Material-data length of each model, chosen by the type of element 1.
 int64_t materialLength(int32_t model, int32_t firstType) {
   const int64_t npt = NPTMAT.get();
-  const bool shl3 = firstType == ITSHL3.get();
+  const bool shl3 = kindOf(firstType) == ElementKind::SolidShell;
   switch (model) {
     case 1: return shl3 ? 52 : 49;
     case 2: return shl3 ? 45 : 42;
     case 3: return shl3 ? 73 : 70;
     case 4: return 5;
     case 5: return 3 * npt + 2;
-    case 6: return shl3 || firstType == ITSHL4.get() ? 2 * npt + 25 : 2;
+    case 6: return shl3 || kindOf(firstType) == ElementKind::MindlinShell ? 2 * npt + 25 : 2;
     case 7:
     case 8:
     case 9: return 2 * npt + 25;

@@ -58,7 +58,7 @@ void orientation(bool shells) {
   const int32_t nakel = NAKEL.get();
   for (int32_t e = 1; e <= nakel; ++e) {
     const int32_t t = type(e);
-    const bool hexa = t == IHEXA1.get() || t == IHEXA2.get();
+    const bool hexa = kindOf(t) == ElementKind::NonlinearBrick || kindOf(t) == ElementKind::LinearBrick;
     if (shells ? !isSixNodeShell(t) : !hexa) continue;
     const Vec p1 = point(e, 1);
     const Vec n = cross(point(e, 2) - p1, point(e, shells ? 3 : 4) - p1);
@@ -127,10 +127,10 @@ void CHKNOD() {
     }
   for (int32_t e = 1; e <= nakel; ++e) {
     if (conn.cols() >= 4 && (conn(e, 4) == conn(e, 1) || conn(e, 4) == conn(e, 3))) LDEVOL = true;
-    const int32_t t = type(e);
-    if (t == ITSHL2.get()) SHELL3 = true;
-    if (t == ITSHL3.get()) SHELL3 = SHELLS = true;
-    if (t == ITSHL4.get() || t == ITSHL5.get()) SHELL3 = SHELLM = true;
+    const ElementKind k = kindOf(type(e));
+    if (k == ElementKind::GeneralTriangle) SHELL3 = true;
+    if (k == ElementKind::SolidShell) SHELL3 = SHELLS = true;
+    if (k == ElementKind::MindlinShell || k == ElementKind::KirchhoffShell) SHELL3 = SHELLM = true;
   }
   if (LDEVOL.get() && MKDEF.get() != 0) FEHMLD(22, "CHKNOD", " ");
   for (int32_t i = 1; i <= nakkn; ++i)
@@ -194,7 +194,7 @@ void CHKDIK(int32_t unit) {
   for (int32_t g = 1; g <= groupCount(); ++g) {
     const ElementGroup grp(g);
     const int32_t t = grp.type(), n = grp.elementCount();
-    if ((t != ITSHL1.get() && t != ITSHL2.get()) || n <= 0) continue;
+    if ((kindOf(t) != ElementKind::FaceNodeTriangle && kindOf(t) != ElementKind::GeneralTriangle) || n <= 0) continue;
     double lo = 1e10, hi = -1e10;
     for (int32_t e = grp.firstElement(); e < grp.firstElement() + n; ++e)
       for (int32_t k = 1; k <= 3; ++k) {

@@ -48,7 +48,7 @@ void countHexa(int64_t& hexa, int64_t& wedges) {
   const auto mark = intField(ifld::ElemI59);
   for (int32_t k = 1; k <= groupCount(); ++k) {
     const ElementGroup grp(k);
-    if (grp.elementCount() <= 0 || grp.type() != IHEXA1.get()) continue;
+    if (grp.elementCount() <= 0 || kindOf(grp.type()) != ElementKind::NonlinearBrick) continue;
     hexa += grp.elementCount();
     for (int32_t e = grp.firstElement(); e < grp.firstElement() + grp.elementCount(); ++e)
       if (e >= 1 && e <= mark.rows() && mark(e, 1) > 0) ++wedges;
@@ -83,9 +83,10 @@ void endGeometry(ResultRecords& rec, const char* routine, const char* text) {
 
 int32_t groupCode(int32_t type, int32_t model) {
   const int32_t m = model == 5 ? 4 : model == 6 ? 1 : model;
-  if (type == IQUAD1.get() || type == IQUAD2.get()) return type;
-  if (type == ITSHL3.get()) return 10 * ITSHL2.get() + m;
-  if (type == ITSHL4.get() || type == ITSHL5.get()) return 10 * ITRIA1.get() + m;
+  const ElementKind k = kindOf(type);
+  if (k == ElementKind::PlaneStrainQuad || k == ElementKind::AxisymmetricQuad) return type;
+  if (k == ElementKind::SolidShell) return 10 * ITSHL2.get() + m;
+  if (k == ElementKind::MindlinShell || k == ElementKind::KirchhoffShell) return 10 * ITRIA1.get() + m;
   return 10 * type + m;
 }
 
@@ -125,7 +126,7 @@ void POSGRP(ResultRecords& rec, bool wedges, bool plainHexa) {
     TYPMAT(t, m) = 1;
     int32_t points = grp.pointsPerLayer();
     if (isTriangularShell(t) && points == 4) points = 3;
-    if (t == IHEXA1.get() && wedges && !wedgeLine) {
+    if (kindOf(t) == ElementKind::NonlinearBrick && wedges && !wedgeLine) {
       pairRecord(rec, wedgeCode(), 3);
       wedgeLine = true;
       if (plainHexa) pairRecord(rec, groupCode(t, m), points);
@@ -218,7 +219,7 @@ void POSGEO(ResultRecords& rec) {
   for (int32_t j = 1; j <= nakel; ++j) {
     const int32_t e = order(j, 2), b = blockOf(j);
     row.clear();
-    const bool wedge = type(e) == IHEXA1.get() && mark(e, 1) > 0;
+    const bool wedge = kindOf(type(e)) == ElementKind::NonlinearBrick && mark(e, 1) > 0;
     row.push_back(wedge ? wedgeCode() : groupCode(type(e), model(e)));
     static constexpr int kWedgeNodes[6] = {1, 2, 3, 5, 6, 7};
     const int32_t slots = wedge ? 6 : std::min<int32_t>(ElementGroup(b).nodes(), nodes.cols());

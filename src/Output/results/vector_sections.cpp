@@ -10,6 +10,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Model/element_group.h"
+#include "Model/element_traits.h"
 #include "Model/setup_actions.h"
 #include "Output/results/element_data_section.h"
 #include "Output/results/thinning_section.h"
@@ -236,9 +237,10 @@ int32_t vectorPasses(int32_t kind) {
   for (int32_t g = 1; g <= groupCount(); ++g) {
     const ElementGroup grp(g);
     if (grp.elementCount() <= 0) continue;
-    const int32_t t = grp.type();
-    const bool two = kind == 1 ? (t == IQSHL1.get() || t == ITRIA1.get())
-                               : (t == IQSHL1.get() || t == IQUAD1.get() || t == IQUAD2.get());
+    const ElementKind k = kindOf(grp.type());
+    const bool two = kind == 1 ? (k == ElementKind::FourNodeShell || k == ElementKind::Membrane)
+                               : (k == ElementKind::FourNodeShell || k == ElementKind::PlaneStrainQuad ||
+                                  k == ElementKind::AxisymmetricQuad);
     if (!two) return 3;
   }
   return 2;
