@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "Driver/increment/increment_end.h"
 #include "Driver/increment/load_control.h"
 #include "Driver/increment/newton_fixture.h"
 #include "Driver/increment/tool_loads.h"
@@ -125,10 +126,27 @@ TEST_F(ToolFeed, AForceToolStepsOnceToItsRequiredLoad) {
     EXPECT_EQ(recoveries, 2);
     EXPECT_EQ(factorisations, 0);
     EXPECT_DOUBLE_EQ(WSTAR.get(1, 3), step * d[2]);
+    EXPECT_DOUBLE_EQ(WSTAR.get(1, 6), step * d[2]);  // the total travel has the feed too
     EXPECT_DOUBLE_EQ(VSTAR.get(1, 6), step * d[2]);
     EXPECT_DOUBLE_EQ(WEFOA.get(1), step);
     EXPECT_TRUE(contains(listing(), " ITERATIVER WERKZEUGVORSCHUB PUNCH"));
   }
+}
+
+// A holder pushed up by the sheet under its required load rises: its total travel says so,
+// and the increment taken back leaves the travel it had before.
+TEST_F(ToolFeed, ARisingToolReportsItsTravelAndATakeBackRemovesIt) {
+  contactModel(10.0);
+  realField(rfld::DofR36)(3) = 0.05;
+  nachla();
+  force(1, 0.0, 0.0, 1.5);
+  WSTAR.set(1, 6, -3.0);  // the travel of the motion before the feed
+  const double step = feed();
+  ASSERT_GT(step, 0.0);
+  EXPECT_DOUBLE_EQ(WSTAR.get(1, 6), -3.0 + step);
+  WSTAR.set(1, 3, step);
+  WKZRUE(-1.0);
+  EXPECT_DOUBLE_EQ(WSTAR.get(1, 6), -3.0);
 }
 
 TEST_F(ToolFeed, AToolInBalanceIsNotTried) {
