@@ -25,12 +25,7 @@ namespace {
 const std::string& runDirectory() { return fuzz::runDirectory("pic", {"job.erg"}); }
 
 void freshDataBase() {
-  rio::closeAll();
-  DataBaseSetup s;
-  s.arrayBlocks = true;
-  s.job = s.out = s.rst = runDirectory() + "/job";
-  startupDataBase(s);
-  test::freshDataFields(100000);
+  fuzz::freshDataBase(runDirectory() + "/job", 100000);
   fuzz::quietUnits(runDirectory() + "/job.out");
   arrays::TextArray(arrays::arrayAt("JOBINFO:OUTNAM")).set(1, runDirectory() + "/job");
   vars::intVar("NASSET") = 3;
