@@ -60,6 +60,9 @@ void vendorError(int32_t phase, int32_t error) {
     text = "Not enough memory.";
   else
     text = "Number of error: " + fmt::I(error, 8);
+  // What the layer's other codes mean, so that a code does not reach a user bare.
+  if (error == vendor::kInputError) text += " (inconsistent input or phase order)";
+  if (error == vendor::kInternalError) text += " (failure inside the solver library)";
   FEHMLD(nr, "KOMLOS", text);
 }
 

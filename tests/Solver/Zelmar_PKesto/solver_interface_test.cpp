@@ -310,7 +310,10 @@ TEST_F(SolverInterface, VendorErrorsStopTheRun) {
   };
   const Case cases[] = {
       {22, vendor::kZeroPivot, "Error in numeric factorization in Pardiso.", "Pivot-Element = 0."},
-      {11, vendor::kInternalError, "Error in symbolic factorization in Pardiso.", "Number of error:       -5"},
+      {11, vendor::kInternalError, "Error in symbolic factorization in Pardiso.",
+       "Number of error:       -5 (failure inside the solver library)"},
+      {22, vendor::kInputError, "Error in numeric factorization in Pardiso.",
+       "Number of error:       -3 (inconsistent input or phase order)"},
       {33, -7, "Error in forward/backward substitution in Pardiso.", "Number of error:       -7"},
   };
   const test::System s = test::hexSystem(3, 3, 3, 0, 5);
