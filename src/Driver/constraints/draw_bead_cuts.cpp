@@ -29,8 +29,8 @@ constexpr arrays::IntArray TOPOLO{arrays::arrayAt("SETINFO:TOPOLO")};
 
 bool fourCorners(int32_t type) {
   const ElementKind k = kindOf(type);
-  return k == ElementKind::FourNodeShell || k == ElementKind::AxisymmetricQuad || k == ElementKind::NonlinearBrick ||
-         k == ElementKind::LinearBrick;
+  return k == ElementKind::FourNodeShell || k == ElementKind::AxisymmetricQuad ||
+         k == ElementKind::NonlinearBrick || k == ElementKind::LinearBrick;
 }
 bool sixNodeTriangle(int32_t type) { return elementTraits(type).shape == ElementShape::Wedge6; }
 bool threeNodeTriangle(int32_t type) { return elementTraits(type).shape == ElementShape::Tri3; }

@@ -116,8 +116,8 @@ ElementAt ELEADR(int32_t entry, RecordCache& cache) {
 
 bool asStored(int32_t type) {
   const ElementKind kind = kindOf(type);
-  return type < 3 || kind == K::PlaneStrainQuad || kind == K::NonlinearBrick || kind == K::Membrane || kind == K::FourNodeShell ||
-         kind == K::AxisymmetricQuad;
+  return type < 3 || kind == K::PlaneStrainQuad || kind == K::NonlinearBrick || kind == K::Membrane ||
+         kind == K::FourNodeShell || kind == K::AxisymmetricQuad;
 }
 
 void AELERG(const ElementAt& a, std::span<const int32_t> layers, int32_t code, int32_t unit) {
@@ -136,7 +136,8 @@ void AELERG(const ElementAt& a, std::span<const int32_t> layers, int32_t code, i
       if (!stored) {
         if (code == 1) {
           // The shell's vectors depend on the layer only.
-          if (p == 1 || kindOf(a.type) == K::LinearBrick) framed = ELEKOS(a.type, a.element, layer, p, a.h, g);
+          if (p == 1 || kindOf(a.type) == K::LinearBrick)
+            framed = ELEKOS(a.type, a.element, layer, p, a.h, g);
           t = SPATRA(v, ncomp, framed ? &g : nullptr);
         } else {
           t = DEHTRA(v, ncomp, a.type);

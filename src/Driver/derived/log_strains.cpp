@@ -68,8 +68,9 @@ bool logStrainsConvert(int32_t t, int32_t model) {
   if (law.anisotropic) return false;
   const bool layered = elementTraits(t).layeredShell;
   if (law.linearElastic && layered) return false;
-  return k == K::PlaneStrainQuad || k == K::AxisymmetricQuad || k == K::FaceNodeTriangle || k == K::GeneralTriangle || layered ||
-         k == K::NonlinearBrick || k == K::Tetra4 || k == K::Tetra10 || k == K::Hexa20 || k == K::Membrane;
+  return k == K::PlaneStrainQuad || k == K::AxisymmetricQuad || k == K::FaceNodeTriangle ||
+         k == K::GeneralTriangle || layered || k == K::NonlinearBrick || k == K::Tetra4 || k == K::Tetra10 ||
+         k == K::Hexa20 || k == K::Membrane;
 }
 
 void TLNTYP(const ResultBlock& b, const int32_t* offsets) {

@@ -89,9 +89,7 @@ void pointFrame(const double n[3], const double a[3], double e1[3], double e2[3]
   normalise(e2);
 }
 
-bool isTriangularShell(int32_t t) {
-  return elementTraits(t).triangularShell;
-}
+bool isTriangularShell(int32_t t) { return elementTraits(t).triangularShell; }
 
 // Values and directions of point j (1-based) of element e.
 void store(const PrincipalParts& p, int32_t e, int32_t j, const double v[5], const double d1[3], const double d2[3]) {
@@ -366,7 +364,8 @@ void inPlanePrincipal(const double s[6], const double e1[3], const double e2[3],
 PrincipalRows principalRows(int32_t t) {
   const ElementKind k = kindOf(t);
   int32_t points = 0;
-  if (k == K::PlaneStrainQuad || k == K::AxisymmetricQuad || k == K::NonlinearBrick || k == K::LinearTetra || k == K::Tetra4)
+  if (k == K::PlaneStrainQuad || k == K::AxisymmetricQuad || k == K::NonlinearBrick || k == K::LinearTetra ||
+      k == K::Tetra4)
     points = 4;
   else if (isTriangularShell(t))
     points = 3;
@@ -566,7 +565,8 @@ void POSVKU(double* out, int32_t nakel, int32_t offset, const double* vectors, i
     auto dst = [&](int32_t c) -> double& { return out[(j - 1) + int64_t(nakel) * (c - 1)]; };
     const int32_t f = kind == K::NonlinearBrick && flags && j <= flagRows ? flags[j - 1] : 0;
     for (int32_t i = 1; i <= n; ++i) {
-      const WedgeSource s = kind == K::NonlinearBrick ? wedgeSource(f, i, WedgeCopy::Replace) : WedgeSource{i, i};
+      const WedgeSource s =
+          kind == K::NonlinearBrick ? wedgeSource(f, i, WedgeCopy::Replace) : WedgeSource{i, i};
       // A direction has no sign: the second point of a mean is turned when it points
       // against the first.
       double d = 0.0;

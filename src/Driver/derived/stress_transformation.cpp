@@ -326,7 +326,8 @@ void TRASIG() {
     if (materialModel(gc.model).anisotropic) continue;
     const int32_t type = gc.type;
     const ElementKind kind = kindOf(type);
-    if ((kind == K::FaceNodeTriangle || kind == K::GeneralTriangle) && BLKINF(3) != 1 && BLKINF(3) != 3 && BLKINF(3) != 4)
+    if ((kind == K::FaceNodeTriangle || kind == K::GeneralTriangle) && BLKINF(3) != 1 && BLKINF(3) != 3 &&
+        BLKINF(3) != 4)
       errorStop(111, "TRACA4", fmt::I(BLKINF(3), 2));
     const int32_t* offsets = pointOffsets(gc, "TRASIG");
     if (TRCBCK("TRASIG")) return;

@@ -238,7 +238,8 @@ void RDEGVOL(int32_t elements, const std::string& name) {
   const std::string setName = name.substr(0, name.find(' '));
   int32_t replaced = 0;
   for (int32_t e = first; e <= rows; ++e) {
-    if (kindOf(type(e)) != ElementKind::FaceNodeTriangle && kindOf(type(e)) != ElementKind::GeneralTriangle) continue;
+    if (kindOf(type(e)) != ElementKind::FaceNodeTriangle && kindOf(type(e)) != ElementKind::GeneralTriangle)
+      continue;
     int32_t node[6];
     for (int k = 0; k < 6; ++k) node[k] = conn(e, k + 1);
     double d[3];

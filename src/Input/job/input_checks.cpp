@@ -194,7 +194,8 @@ void CHKDIK(int32_t unit) {
   for (int32_t g = 1; g <= groupCount(); ++g) {
     const ElementGroup grp(g);
     const int32_t t = grp.type(), n = grp.elementCount();
-    if ((kindOf(t) != ElementKind::FaceNodeTriangle && kindOf(t) != ElementKind::GeneralTriangle) || n <= 0) continue;
+    if ((kindOf(t) != ElementKind::FaceNodeTriangle && kindOf(t) != ElementKind::GeneralTriangle) || n <= 0)
+      continue;
     double lo = 1e10, hi = -1e10;
     for (int32_t e = grp.firstElement(); e < grp.firstElement() + n; ++e)
       for (int32_t k = 1; k <= 3; ++k) {

@@ -126,7 +126,8 @@ void AKTABR(int32_t mode) {
     std::fill(mark.span().begin(), mark.span().end(), 0);
     for (int32_t b = 1; b <= nb; ++b) {
       const ElementGroup grp(b);
-      if (grp.elementCount() <= 0 || kindOf(grp.type()) != ElementKind::NonlinearBrick || nodes.cols() < 8) continue;
+      if (grp.elementCount() <= 0 || kindOf(grp.type()) != ElementKind::NonlinearBrick || nodes.cols() < 8)
+        continue;
       for (int32_t e = grp.firstElement(); e < grp.firstElement() + grp.elementCount(); ++e) {
         if (e < 1 || e > nodes.rows() || e > mark.rows()) continue;
         auto n = [&](int s) { return nodes(e, s); };
@@ -139,7 +140,8 @@ void AKTABR(int32_t mode) {
       if (e < 1 || e > type.rows()) continue;
       const int32_t t = type(e);
       int32_t code = shapeCode(t, e <= model.rows() ? model(e) : 0);
-      if (kindOf(t) == ElementKind::NonlinearBrick) code = e <= mark.rows() && mark(e, 1) > 0 ? 3 : 4;
+      if (kindOf(t) == ElementKind::NonlinearBrick)
+        code = e <= mark.rows() && mark(e, 1) > 0 ? 3 : 4;
       else if (isTriangularShell(t) && code == 4) code = 3;
       mark(k, 2) = code;
     }
