@@ -45,6 +45,8 @@ struct MaterialModel {
   std::string_view title;      // its line in the element-type report (WRETYP)
 
   bool hasRecord() const { return recordLength > 0; }
+  // The isotropic elasto-plastic law (von Mises with hardening: models 4 and 5).
+  bool isotropicPlastic() const { return criterion == YieldCriterion::VonMises && !linearElastic; }
   // The record's array (only when hasRecord()).
   arrays::RealArray record() const { return arrays::RealArray{recordPos}; }
 };

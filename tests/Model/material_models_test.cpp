@@ -31,6 +31,7 @@ TEST(MaterialModels, AdmittedTypesAndStateCounts) {
     EXPECT_EQ(materialModel(m).number, m);
     EXPECT_EQ(materialModel(m).states, states[m - 1]) << m;
     EXPECT_EQ(materialModel(m).hasRecord(), m <= 3 || m >= 7) << m;
+    EXPECT_EQ(materialModel(m).isotropicPlastic(), m == 4 || m == 5) << m;
   }
   EXPECT_EQ(materialModel(0).number, 0);
   EXPECT_EQ(materialModel(10).criterion, YieldCriterion::None);

@@ -144,7 +144,7 @@ int32_t elementData(const ElementBlock& b, int32_t type, int32_t e, const double
 
 void checkShell3Group(int32_t type, int32_t model) {
   if (type != ITSHL1.get()) return checkGeneralTriangleGroup(type, model);
-  if (model != 4 && model != 5) FEHMLD(26, "ELMRD2", fmt::I(type, 8) + fmt::I(model, 8));
+  if (!materialModel(model).isotropicPlastic()) FEHMLD(26, "ELMRD2", fmt::I(type, 8) + fmt::I(model, 8));
   const GroupRecord gr(&BLKINF(1));
   if (!inPlaneRule(gr.pointsPerLayer())) FEHMLD(111, "ELMRD2", fmt::I(gr.pointsPerLayer(), 2));
   // The rule through the thickness refuses its counts here, once.

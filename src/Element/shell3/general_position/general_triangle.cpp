@@ -15,11 +15,12 @@
 #include "Element/shell3/shell3_residual.h"
 #include "Element/shell_common/sheet_checks.h"
 #include "Element/shell_common/thickness_points.h"
+#include "Model/material_models.h"
 #include "datamanagement/array_tables.h"
 #include "datamanagement/fortran_format.h"
-#include "datamanagement/variable_tables.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/stop_routine.h"
+#include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/elemtyp.h"
 #include "datamanagement/variables/glsteur.h"
 #include "datamanagement/variables/inciter.h"
@@ -119,7 +120,7 @@ int64_t word(const ElementBlock& b, int32_t e, int32_t k, int32_t w) {
 }  // namespace
 
 void checkGeneralTriangleGroup(int32_t type, int32_t model) {
-  if (model != 4 && model != 5) FEHMLD(26, "ELMAD3", fmt::I(type, 8) + fmt::I(model, 8));
+  if (!materialModel(model).isotropicPlastic()) FEHMLD(26, "ELMAD3", fmt::I(type, 8) + fmt::I(model, 8));
   const GroupRecord gr(&BLKINF(1));
   if (gr.pointsPerLayer() != 1) FEHMLD(111, "ELMAD3", fmt::I(gr.pointsPerLayer(), 2));
   if (gr.layers() > kMaxPoints) FEHMLD(111, "ELMAD3", fmt::I(gr.layers(), 2));
