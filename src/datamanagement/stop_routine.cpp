@@ -37,6 +37,7 @@ void defaultHook(int status) {
 StopHook g_hook = defaultHook;
 StopStepFn g_solverRelease = nullptr;
 StopStepFn g_unitsEnd = nullptr;
+StopStepFn g_errorUnitsEnd = nullptr;
 int g_progressEndLines = 0;  // lines of the end record already in the progress file
 std::string g_partFile;      // a file being written that an error stop removes
 
@@ -73,6 +74,7 @@ StopHook setStopHook(StopHook hook) {
 
 void setSolverRelease(StopStepFn fn) { g_solverRelease = fn; }
 void setUnitsEnd(StopStepFn fn) { g_unitsEnd = fn; }
+void setErrorUnitsEnd(StopStepFn fn) { g_errorUnitsEnd = fn; }
 void noteProgressEnd(int lines) { g_progressEndLines = lines; }
 void setPartFile(std::string_view file) { g_partFile = file; }
 
@@ -206,6 +208,7 @@ void PRGEND(std::string_view text) {
   g_errorStop = true;
   if (!g_partFile.empty()) std::remove(g_partFile.c_str());
   g_partFile.clear();
+  if (!reentry && g_errorUnitsEnd) g_errorUnitsEnd();
   msgLine(" " + std::string(text));
   rio::flush(kListing);
   const bool messagesWritten = rio::isOpen(msgUnit()) && rio::flush(msgUnit()) == 0;

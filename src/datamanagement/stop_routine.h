@@ -44,6 +44,8 @@ void resetStopGuard();
 using StopStepFn = void (*)();
 void setSolverRelease(StopStepFn fn);
 void setUnitsEnd(StopStepFn fn);
+// The removal of the run's work files at an error stop (by UNTDEF).
+void setErrorUnitsEnd(StopStepFn fn);
 
 // Ends the run at once from any thread (a second termination signal): a stop under way
 // goes first; else LASTWORDS writes the end texts (skipped when the progress file has

@@ -193,6 +193,7 @@ void setOpenerNames(const OpenerNames& names) { g_names = names; }
 void UNTDEF(word_t& errUnit, word_t recLen, word_t reserve) {
   errUnit = kMessageUnit;
   setUnitsEnd(UNTEND);
+  setErrorUnitsEnd(closeWorkFiles);
   DMUINI(errUnit, recLen, reserve, 70);
   DMDEF("ERRDEV", errUnit);
   for (size_t i = 1; i < std::size(kSpecs); ++i) DMDEF(kSpecs[i].name, kSpecs[i].unit);
@@ -272,10 +273,11 @@ word_t PPOPEN(std::string_view name) {
   return u;
 }
 
-void UNTEND() {
+// The work files of the run go, at every end: the stabilisation and save units, the
+// node and element listings not asked for, a user-point file without a point, the
+// out-of-core units. The rest stays open for the end.
+void closeWorkFiles() {
   if (Dms::word(hdr::IDMINI) != 1) return;
-  for (const char* n : {"IKEIN", "IKAUS", "IKLOG", "IKDBG", "IKRES", "IKTIM"}) closeAtEnd(n, "KEEP");
-  int32_t zip = 0;
   if (variablesDefined()) {
     switch (WSELKN.get()) {
       case 0: closeAtEnd("IKKNOG", "DELETE"); closeAtEnd("IKELEG", "DELETE"); break;
@@ -284,6 +286,28 @@ void UNTEND() {
       case 4: closeAtEnd("IKKNOG", "KEEP"); closeAtEnd("IKELEG", "KEEP"); break;
       default: break;
     }
+    // No user point of this run: the file goes, unless it is the restart input.
+    const bool ownInput = restartsUnderOwnName(arrayText("OUTNAM", g_names.out), arrayText("RESNAM", g_names.rst));
+    if (kAust30.get() == 0) closeAtEnd("IKSRTN", ownInput ? "KEEP" : "DELETE");
+    if (OOCL.get()) closeAtEnd("IKOOL", "DELETE");
+    if (SYSMIO.get() == 1) closeAtEnd("IKSYSM", "DELETE");
+    if (RKOOC.get() == 1) closeAtEnd("IKRKIO", "DELETE");
+    if (ELGOOC.get() == 1) {
+      closeAtEnd("IKEGT1", "DELETE");
+      closeAtEnd("IKEGT2", "DELETE");
+      closeAtEnd("IKDELG", "DELETE");
+    }
+  }
+  closeAtEnd("IKSTAB", "DELETE");
+  closeAtEnd("IKRETT", "DELETE");
+}
+
+void UNTEND() {
+  if (Dms::word(hdr::IDMINI) != 1) return;
+  for (const char* n : {"IKEIN", "IKAUS", "IKLOG", "IKDBG", "IKRES", "IKTIM"}) closeAtEnd(n, "KEEP");
+  int32_t zip = 0;
+  closeWorkFiles();
+  if (variablesDefined()) {
     if (HISPLT.get() != 0) {
       closeAtEnd("IKHSP", "KEEP");
       const char* curves[5] = {"IKHGEN", "IKHCON", "IKHTLO", "IKHTTR", "IKHTRO"};
@@ -300,23 +324,7 @@ void UNTEND() {
       closeAtEnd("IKMEN1", "KEEP");
       closeAtEnd("IKMEN2", "KEEP");
     }
-    // No user point of this run: the file goes, unless it is the restart input.
-    const bool ownInput = restartsUnderOwnName(arrayText("OUTNAM", g_names.out), arrayText("RESNAM", g_names.rst));
-    if (kAust30.get() == 0) closeAtEnd("IKSRTN", ownInput ? "KEEP" : "DELETE");
-    if (OOCL.get()) closeAtEnd("IKOOL", "DELETE");
-    if (SYSMIO.get() == 1) closeAtEnd("IKSYSM", "DELETE");
-    if (RKOOC.get() == 1) closeAtEnd("IKRKIO", "DELETE");
-    closeAtEnd("IKSTAB", "DELETE");
-    closeAtEnd("IKRETT", "DELETE");
-    if (ELGOOC.get() == 1) {
-      closeAtEnd("IKEGT1", "DELETE");
-      closeAtEnd("IKEGT2", "DELETE");
-      closeAtEnd("IKDELG", "DELETE");
-    }
     zip = kZiplev.get();
-  } else {
-    closeAtEnd("IKSTAB", "DELETE");
-    closeAtEnd("IKRETT", "DELETE");
   }
   std::string date = ctimeText();
   word_t msg = Dms::word(hdr::MSGDEV) > 0 ? Dms::word(hdr::MSGDEV) : kMessageUnit;

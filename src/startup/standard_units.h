@@ -31,6 +31,8 @@ void PPOPEN(std::string_view name, word_t& unit);
 word_t PPOPEN(std::string_view name);
 // Close every unit at the end of a run (message file gets the end date; compression).
 void UNTEND();
+// The work files go (at the normal end by UNTEND, at an error stop by the stop routine).
+void closeWorkFiles();
 
 // Names PPOPEN uses while the arrays of JOBINFO / DATPOST are not defined (early
 // start-up and tests); an array that is defined always wins.

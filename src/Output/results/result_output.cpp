@@ -86,13 +86,6 @@ void AUSGAB() {
   if (AUSFAE("NODE", 1)) KNOLST(kMaxRequests, 10, TOPOLO, kMaxSets, 5, KNVAUS, NSETKA, KNLIST);
   if (AUSFAE("ELEM", 1)) setupActions().elementListing();
   SUMAUS();
-  // Restart points: never the trimming and rezoning points from here.
-  const bool rez = REZFLA.get(), bes = BESFLA.get();
-  REZFLA = false;
-  BESFLA = false;
-  RESTOU(3);
-  REZFLA = rez;
-  BESFLA = bes;
   STWAUS(1);
   {
     auto d = realField(rfld::DofIncrDisp);
@@ -110,6 +103,15 @@ void AUSGAB() {
       rio::writeLine(u, l);
     }
   }
+  // The restart point comes after the increment's result files, so a run ended between
+  // the two goes on from the point before and writes them again. Never the trimming and
+  // rezoning points from here.
+  const bool rez = REZFLA.get(), bes = BESFLA.get();
+  REZFLA = false;
+  BESFLA = false;
+  RESTOU(3);
+  REZFLA = rez;
+  BESFLA = bes;
   PHZEIT("AUSGAB", IPOSTD.get(), 1);
 }
 
