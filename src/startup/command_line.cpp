@@ -157,9 +157,15 @@ void ARGLES(int argc, char** argv, ArgTable& table, std::string& machine, int32_
     const std::string& opt = table[p];
     if (opt.size() < 2 || opt[0] != '-' || opt[1] != 'c') continue;
     const std::string& val = table[p + 1];
-    // The first character is one digit (a blank reads as 0), further digits follow.
-    char first = val.empty() ? ' ' : val[0];
-    if (first != ' ' && (first < '0' || first > '9')) {
+    if (val.empty()) {
+      std::fprintf(stderr, " Option %s: the number of processors is missing\n", opt.c_str());
+      endNow(20);
+    }
+    // The first character is one digit (a blank reads as 0), further digits follow, and
+    // nothing else.
+    char first = val[0];
+    const bool digits = val.find_first_not_of("0123456789", 1) == std::string::npos;
+    if ((first != ' ' && (first < '0' || first > '9')) || !digits) {
       std::fprintf(stderr, " Option %s: the number of processors \"%s\" is not a number\n",
                    opt.c_str(), val.c_str());
       endNow(20);
@@ -268,6 +274,11 @@ void KOMZEI(int argc, char** argv, RunNames& names, RunOptions& o) {
     if (opt == "-j") {
       names.job = val;
     } else if (opt == "-o") {
+      // A name ending in a folder would make every output a hidden file (".inf", ...).
+      if (val.back() == '/') {
+        std::fprintf(stderr, " Option -o: \"%s\" names a folder, not an output name\n", val.c_str());
+        endNow(20);
+      }
       names.out = val;
     } else if (opt == "-r") {
       names.restart = val;

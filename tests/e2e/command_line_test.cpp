@@ -57,7 +57,6 @@ TEST(CommandLine, VersionLine) {
       {{"-j", "job", "-c", "0"}},
       {{"-v", "x", "-j", "job"}},   // -v in the first pair: the -j pair is not read
       {{"-j", "job", "-v"}},         // -v as the last argument without a value
-      {{"-j", "job", "-c"}},         // blank -c value reads as 0
       {{"-v", "x", "-szl", "2MT"}},  // nothing after -v is read
   };
   for (const auto& c : cases) {
@@ -105,10 +104,13 @@ TEST(CommandLine, HelpBeforeAnUnreadableSize) {
   EXPECT_EQ(r.out, kHelp);
 }
 
+// A count that is no number, digits with more behind them and a -c without its count end
+// the run before it starts: nothing runs under a count it did not ask for.
 TEST(CommandLine, ThreadCountThatIsNoNumber) {
-  for (std::string v : {"x4", "-2", "+3"}) {
+  for (std::string v : {"x4", "-2", "+3", "4x", ""}) {
     TempDir dir;
-    RunResult r = runKovran(dir.path(), {"-c", v, "-j", "job"});
+    RunResult r = runKovran(dir.path(), v.empty() ? std::vector<std::string>{"-j", "job", "-c"}
+                                                  : std::vector<std::string>{"-c", v, "-j", "job"});
     EXPECT_EQ(r.status, 20) << v;
     EXPECT_NE(r.err.find("-c"), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;

@@ -65,6 +65,22 @@ TEST(OutsideInput, FailedOpenNamesTheReason) {
   EXPECT_TRUE(has(r.err, " open file/t.inf: Not a directory\n")) << r.err;
 }
 
+// A sheet thickness far beyond the bodies' size is an input error at its card, never a
+// bare code of the solver.
+TEST(OutsideInput, AnAbsurdThicknessIsAnInputError) {
+  TempDir dir;
+  dir.copyFrom(fixtureDir("membrane_biaxial") / "input");
+  std::string body = dir.read("t.t51");
+  const size_t at = body.find("  1.000000\nBEGIN");
+  ASSERT_NE(at, std::string::npos);
+  dir.write("t.t51", body.replace(at, 10, "     1.E30"));
+  RunResult r = runKovran(dir.path(), {"-j", "t", "-c", "1"}, kOneThread);
+  EXPECT_EQ(r.status, 6);
+  const std::string inf = dir.read("t.inf");
+  EXPECT_TRUE(has(inf, " is more than 1000 times the extent")) << inf;
+  EXPECT_TRUE(has(inf, "ERROR NUMBER --->        66")) << inf;
+}
+
 // "$" (the services' end mark) and blanks pass whole through every file service.
 TEST(OutsideInput, NamesWithMarksAndBlanksPassWhole) {
   for (std::string name : {"a$b", "a b", "p%q$"}) {

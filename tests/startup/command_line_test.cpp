@@ -158,7 +158,6 @@ TEST(Options, IntegersAndLimits) {
       {{"-j", "j", "-kg", "x"}, 0, 0, 10, -1, 0, 1},  // unreadable: the default stays
       {{"-j", "j", "-dbg", "-3", "-lev", "0"}, 0, 0, 1, -1, 0, 1},
       {{"-j", "j", "-tb", "5", "-tv", "12"}, 0, 0, 10, 5, 12, 1},
-      {{"-j", "j", "-c", "12x"}, 0, 0, 10, -1, 0, 12},
       {{"-j", "j", "-cpu", "3"}, 0, 0, 10, -1, 0, 3},  // any word beginning with -c
       {{"-j", "j", "-lm", "5", "-lt", "4"}, 0, 0, 10, -1, 0, 1},  // no options here
   };
@@ -185,6 +184,9 @@ TEST(Options, VersionRequestStopsReading) {
 TEST(Options, EarlyEnds) {
   EXPECT_EQ(parse({"-j", "j", "-szl", "2MT"}).status, 20);
   EXPECT_EQ(parse({"-c", "x", "-h"}).status, 20);  // -c is read before everything else
+  EXPECT_EQ(parse({"-j", "j", "-o", "sub/"}).status, 20);  // a folder, no output name
+  EXPECT_EQ(parse({"-j", "j", "-c", "4x"}).status, 20);
+  EXPECT_EQ(parse({"-j", "j", "-c"}).status, 20);
   EXPECT_EQ(parse({"-j", ".dat"}).status, 0);
   EXPECT_EQ(parse({"-j", "j", "-h"}).status, 0);
 }

@@ -16,6 +16,7 @@
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/record_io.h"
+#include "datamanagement/stop_routine.h"
 #include "datamanagement/text_helpers.h"
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_tables.h"
@@ -173,6 +174,22 @@ void ELEGRP1(int32_t unit) {
   if (missing) FEHMLD(-1, "ELEGRP1", " ");
 }
 
+// The largest side of the box around the nodes read so far.
+static double bodyExtent() {
+  const FieldView<double> xyz = realField(rfld::NodeCoords);
+  const int32_t nodes = std::min<int32_t>(NAKKN.get(), int32_t(xyz.rows()));
+  double extent = 0.0;
+  for (int32_t c = 1; c <= std::min<int32_t>(int32_t(xyz.cols()), 3); ++c) {
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (int32_t n = 1; n <= nodes; ++n) {
+      lo = std::min(lo, xyz(n, c));
+      hi = std::max(hi, xyz(n, c));
+    }
+    if (nodes > 0) extent = std::max(extent, hi - lo);
+  }
+  return extent;
+}
+
 void RCSECT1(int32_t unit) {
   const int32_t nakel = NAKEL.get();
   const FieldView<double> thick = realField(rfld::ElemThickness);
@@ -189,6 +206,13 @@ void RCSECT1(int32_t unit) {
     LININT("E10.0 ");
     const double t = REAFLD(1, 0.0);
     if (t < 0.0001) EINFEH(66, "RCSECT1", fmt::E(t, 16, 8));
+    // A sheet a thousand times thicker than the bodies are wide is no sheet: its
+    // equations would only show as a zero pivot of the solver.
+    if (const double extent = bodyExtent(); !(t <= 1e3 * extent) && extent > 0.0) {
+      msgLine(" The thickness" + fmt::E(t, 16, 8) + " is more than 1000 times the extent" + fmt::E(extent, 16, 8) +
+              " of the bodies.");
+      EINFEH(66, "RCSECT1", fmt::E(t, 16, 8));
+    }
     rio::writeLine(unit, padded(" ZUGEORDNETE ELEMENTDICKE", 57) + ": " + fmt::F(t, 13, 6));
     const FieldView<int32_t> list = tempIntField(tfld::ElemD1);
     for (int32_t k = 1; k <= n; ++k) {

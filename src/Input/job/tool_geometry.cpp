@@ -10,6 +10,7 @@
 #include "Dafeld/field_table.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
+#include "datamanagement/stop_routine.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/glsteur.h"
 #include "datamanagement/variables/setinfo.h"
@@ -73,6 +74,11 @@ void RINZRIG(int32_t ne, int32_t& extra, int32_t napnt, int32_t points, bool for
       type = INTFLD(2, 0);
       for (int k = 0; k < 4; ++k) p[k] = INTFLD(3 + k, 0);
       if (type != 1 && type != 2) EINFEH(39, "RINZRIG", fmt::I(type, 8));
+      // A triangle with a fourth point is no triangle: its fourth point would be lost.
+      if (type == 1 && FLDGIV(6, 1) && p[3] != 0) {
+        msgLine(" Facet" + fmt::I(j, 8) + " of type 1 (three points) has a fourth point" + fmt::I(p[3], 8) + ".");
+        EINFEH(39, "RINZRIG", fmt::I(type, 8));
+      }
     } else if (!REAINZ(number, type, p, 4, kPoints, 2)) {
       EINFEH(1, "RINZRIG", "I5    I5    I5    I5    I5    I5    ");
     }

@@ -129,6 +129,7 @@ void REIBPA(int32_t unit, int32_t nblock) {
       VKON.set(set, REAFLD(2, 0.1));
       IQUA(set) = INTFLD(1, 0);
       FQUA.set(set, REAFLD(3, 0.0));
+      if (!(CREI.get(set) >= 0.0)) EINFEH(142, "REIBPA", "CREI=" + pe(CREI.get(set)));
       if (!(VKON.get(set) > 0.0)) EINFEH(131, "REIBPA", "VKON=" + pe(VKON.get(set)));
       if (IQUA(set) != 0 && IQUA(set) != 1) EINFEH(135, "REIBPA", "IQUA=" + i8(IQUA(set)));
       if (IQUA(set) == 1 && !(FQUA.get(set) > 0.0)) EINFEH(131, "REIBPA", "FQUA=" + pe(FQUA.get(set)));
@@ -139,6 +140,7 @@ void REIBPA(int32_t unit, int32_t nblock) {
     } else {
       CREID.set(set, REAFLD(1, 0.0));
       VKOND.set(set, REAFLD(2, 0.1));
+      if (!(CREID.get(set) >= 0.0)) EINFEH(142, "REIBPA", "CREID=" + pe(CREID.get(set)));
       if (!(VKOND.get(set) > 0.0)) EINFEH(131, "REIBPA", "VKOND=" + pe(VKOND.get(set)));
       echo(unit, realLine(" COULOMBSCHER REIBKOEFFIZIENT", CREID.get(set)));
       echo(unit, realLine(" GLAETTUNGSPARAMETER", VKOND.get(set)));

@@ -62,8 +62,14 @@ std::string trimmed(std::string s) {
   return s;
 }
 
+// The increment of error 51 in its eight columns: "LAST" for the newest point.
+std::string incrementText(int32_t inc) {
+  constexpr int32_t kLast = 999999999;
+  return inc == kLast || inc == -kLast ? "    LAST" : fmt::I(inc, 8);
+}
+
 [[noreturn]] void notFound(std::string_view routine, int32_t inc, std::string_view file) {
-  errorStop(51, routine, fmt::I(inc, 8) + std::string(file));
+  errorStop(51, routine, incrementText(inc) + std::string(file));
 }
 
 // One record of a point; a record that fails its check sum marks the point damaged.
@@ -145,7 +151,7 @@ WithoutSums lookWithoutSums(int unit) {
             (atIncrementRecord ? std::string("the file") : "the point of increment " + std::to_string(inc)) +
             " fails its check sum.");
   }
-  errorStop(51, "RESPOS", fmt::I(inc, 8) + file);
+  errorStop(51, "RESPOS", incrementText(inc) + file);
 }
 
 void rewindTo(int unit, int records) {
@@ -320,7 +326,7 @@ void RESINP(int unit, int32_t inc, int32_t ooc, int32_t mode, bool final) {
   if (const std::string fault = loadedPointFault(n); !fault.empty()) {
     const std::string file = trimmed(UNTNAM(unit, 0));
     msgLine(" >>> The restart point of increment " + std::to_string(n) + " in " + file + " is refused: " + fault + ".");
-    errorStop(51, "RESINP", fmt::I(std::abs(inc), 8) + file);
+    errorStop(51, "RESINP", incrementText(std::abs(inc)) + file);
   }
   const int32_t ku = n % 2 != 0 ? 61 : 60;
   const int32_t e = ELGOOC.get();

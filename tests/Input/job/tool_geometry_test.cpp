@@ -124,6 +124,7 @@ TEST_F(ToolGeometry, FacetLineErrors) {
       {"    1    3    1    2    3    4\n", true, 39},   // no such facet type
       {"1, 5, 1, 2, 3\n", false, 39},
       {"    2    1    1    2    3\n", true, 38},        // numbers run 1, 2, 3 ...
+      {"    1    1    1    2    3    4\n", true, 39},   // a triangle with a fourth point
       {"    1    1    1    2    9\n", true, 16},        // point 9 of a tool of 8 points
       {"    1    2    1    2    3    0\n", true, 16},
       {"", false, 1},

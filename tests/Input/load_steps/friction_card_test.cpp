@@ -94,6 +94,8 @@ TEST_F(FrictionCard, ChecksOfTheGroups) {
       {0, "FRICTION, 1\nSTEMPEL\n0.1, 0.1, 1, 0.0\n", 131},
       {0, "FRICTION, 1\nSTEMPEL\n0.1, 0.1, 0, 0.0\n", 0},
       {0, "FRICTION, 1\nSTEMPEL\n0.1, -0.1\n", 131},
+      {0, "FRICTION, 1\nSTEMPEL\n-0.1\n", 142},  // a negative coefficient pushes the sheet on
+      {0, "FRICTION, 1\nSTEMPEL\n0.0\n", 0},
       {0, "FRICTION, 1\nSTEMPEL\n0.1, 0.1, 2\n", 135},
       {0, "FRICTION, 1\nHAMMER\n0.1\n", 56},
   };

@@ -199,6 +199,10 @@ TEST_F(RestartInput, MissingIncrementIsErrorFiftyOne) {
   EXPECT_EQ(stopOf([&] { RESTIN(1, path("A")); }, err), 6);
   EXPECT_TRUE(contains(err, " The restart data of increment      99 could not be found.")) << err;
   EXPECT_TRUE(contains(err, " Searched in file : ")) << err;
+  // The newest point asked for where there is none: the word, not eight asterisks.
+  NEURES = -999999999;
+  EXPECT_EQ(stopOf([&] { RESTIN(1, path("none")); }, err), 6);
+  EXPECT_TRUE(contains(err, " The restart data of increment    LAST could not be found.")) << err;
 }
 
 TEST_F(RestartInput, CutShortLastPointIsNotFound) {
