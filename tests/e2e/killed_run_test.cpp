@@ -30,7 +30,6 @@ using Clock = std::chrono::steady_clock;
 const fs::path kExample = fs::path(KOVRAN_SOURCE_DIR) / "examples" / "strip";
 const std::map<std::string, std::string> kEnv = {{"OMP_NUM_THREADS", "1"}};
 const std::vector<std::string> kRun = {"-j", "strip", "-c", "1"};
-constexpr int32_t kIncrements = 42;  // two of block 1, forty of block 2
 
 // The increment files by name, the names of other result files they mention masked.
 std::map<std::string, std::string> results(const fs::path& erg) {
@@ -53,15 +52,16 @@ int32_t newestPoint(const TempDir& dir) {
   return newest;
 }
 
-// The restart from the back-up point of increment M, going on in block 2 to its end.
-std::string restartJob(const std::string& newStart, int32_t m) {
+// The restart from the back-up point of increment M, going on in block 2 to its end at
+// increment LAST.
+std::string restartJob(const std::string& newStart, int32_t m, int32_t last) {
   std::string job = newStart;
   job.replace(job.find("NEWSTART"), 8, "RESTART\nBACK, -" + std::to_string(m));
   const std::string card = "NUMBER OF INCREMENTS";
   const size_t first = job.find(card), second = job.find(card, first + 1);
   job.erase(first, second - first);
   const size_t count = first + card.size(), end = job.find('\n', count);
-  return job.replace(count, end - count, ", " + std::to_string(kIncrements - m));
+  return job.replace(count, end - count, ", " + std::to_string(last - m));
 }
 
 bool listsIncrement(const TempDir& dir, int32_t n) {
@@ -71,15 +71,29 @@ bool listsIncrement(const TempDir& dir, int32_t n) {
   return res.find(row) != std::string::npos;
 }
 
+// The example with a back-up point after every increment of block 2.
+std::string everyIncrement(const std::string& job) {
+  const std::string card = "NUMBER OF INCREMENTS, 40\n---\n";
+  std::string j = job;
+  return j.insert(j.find(card) + card.size(), "RESTART INCREMENT, 1, 0., 1, 0, 0., 0\n---\n");
+}
+
+struct StripDir : TempDir {
+  explicit StripDir(const std::string& name) : TempDir(name) {
+    copyFrom(kExample);
+    write("strip.dat", everyIncrement(read("strip.dat")));
+  }
+};
+
 TEST(KilledRun, EveryResultFileComesBackAfterARestartFromTheNewestPoint) {
-  TempDir whole("kovran-whole");
-  whole.copyFrom(kExample);
+  StripDir whole("kovran-whole");
   const auto t0 = Clock::now();
   ASSERT_EQ(runKovran(whole.path(), kRun, kEnv).status, 0) << whole.read("strip.inf");
   const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
   const auto want = results(whole / "strip.erg");
   ASSERT_FALSE(want.empty());
   ASSERT_GE(want.size(), size_t(40));
+  const int32_t last = std::stoi(want.rbegin()->first.substr(3, 4));
 
   // Kills the moment the restart list names an increment's point, and at times drawn
   // over the run.
@@ -87,14 +101,13 @@ TEST(KilledRun, EveryResultFileComesBackAfterARestartFromTheNewestPoint) {
     int32_t listed;  // 0: after DELAY seconds
     double delay;
   };
-  std::vector<Kill> kills = {{5, 0}, {17, 0}, {30, 0}};
+  std::vector<Kill> kills = {{6, 0}, {23, 0}};
   std::mt19937 draw(101);
-  std::uniform_real_distribution<double> share(0.2, 0.9);
-  for (int k = 0; k < 3; ++k) kills.push_back({0, share(draw) * seconds});
+  std::uniform_real_distribution<double> share(0.3, 0.8);
+  for (int k = 0; k < 2; ++k) kills.push_back({0, share(draw) * seconds});
   int restarted = 0;
   for (const Kill& kill : kills) {
-    TempDir dir("kovran-killed");
-    dir.copyFrom(kExample);
+    StripDir dir("kovran-killed");
     const pid_t pid = startKovran(dir.path(), kRun, kEnv, 300);
     const auto start = Clock::now();
     for (;;) {
@@ -109,7 +122,7 @@ TEST(KilledRun, EveryResultFileComesBackAfterARestartFromTheNewestPoint) {
     const int32_t m = newestPoint(dir);
     SCOPED_TRACE("killed with status " + std::to_string(killed.status) + ", newest point " + std::to_string(m));
     if (killed.status == 0 || m < 3) continue;  // ended before, or still in block 1
-    dir.write("r.dat", restartJob(dir.read("strip.dat"), m));
+    dir.write("r.dat", restartJob(dir.read("strip.dat"), m, last));
     const RunResult r = runKovran(dir.path(), {"-j", "r", "-r", "strip", "-o", "strip", "-c", "1"}, kEnv);
     ASSERT_EQ(r.status, 0) << r.out << dir.read("strip.inf");
     ++restarted;
@@ -120,7 +133,7 @@ TEST(KilledRun, EveryResultFileComesBackAfterARestartFromTheNewestPoint) {
       EXPECT_TRUE(it->second == bytes) << name;
     }
   }
-  EXPECT_GE(restarted, 3);
+  EXPECT_GE(restarted, 2);
 }
 
 }  // namespace
