@@ -1,4 +1,4 @@
-// General error catalogue FEHMLD with its 171 messages.
+// General error catalogue FEHMLD with its 172 messages.
 // A message line is a fixed text with pieces of TEXT: {T} all of it, {a:b} and {a:}
 // its characters a..b or a..end (missing characters are left out), {S} the set name
 // (T(9:) fitted into 32 characters and cut before its first blank), {P1}/{P2} the
@@ -198,6 +198,7 @@ const Message kMessages[kGeneralErrorCount] = {
     /* 169 */ {{" Deformable body {T} can not find contact to any tool."}},
     /* 170 */ {{" The shell element {1:8} does not lie in the x-y plane", " with its thickness along z. Setname = {9:}"}},
     /* 171 */ {{" The thickness of the shell element {1:8} is not positive.", " Setname = {9:}"}},
+    /* 172 */ {{" The restart data of increment{1:8} was found but is damaged.", " Read from file : {9:}"}},
 };
 
 struct ListMessage {

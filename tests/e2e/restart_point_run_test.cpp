@@ -96,8 +96,9 @@ TEST(RestartPoint, ARecordThatFailsItsCheckSumRefusesTheFileNamingIt) {
     EXPECT_EQ(r.status, 6) << d.what << "\n" << inf;
     EXPECT_TRUE(contains(inf, " >>> The restart file block.t30 is damaged: a record of ")) << d.what << "\n" << inf;
     EXPECT_TRUE(contains(inf, " fails its check sum.")) << d.what;
-    EXPECT_TRUE(contains(inf, " Searched in file : block.t30\n")) << d.what << "\n" << inf;
-    EXPECT_TRUE(contains(inf, "ERROR MESSAGE --->        51")) << d.what;
+    EXPECT_TRUE(contains(inf, " was found but is damaged.\n Read from file : block.t30\n")) << d.what << "\n" << inf;
+    EXPECT_FALSE(contains(inf, "could not be found")) << d.what;
+    EXPECT_TRUE(contains(inf, "ERROR MESSAGE --->       172")) << d.what;
     EXPECT_FALSE(dir.has("B.erg/ink0006.bgz")) << d.what;
   }
 }

@@ -135,8 +135,8 @@ WithoutSums lookWithoutSums(int unit) {
 }
 
 // Refuses a point that fails its check sums or that another image revision wrote: the
-// message file says which, error 51 names the file with its extension. A file that
-// holds no point at all is no restart file.
+// message file says which; error 51 (another revision) or 172 (found but damaged) names
+// the file with its extension. A file that holds no point at all is no restart file.
 [[noreturn]] void refusePoint(int unit, const std::string& file, int32_t inc, bool atIncrementRecord) {
   const WithoutSums w = atIncrementRecord ? lookWithoutSums(unit) : WithoutSums{};
   if (w.foreign) {
@@ -146,12 +146,12 @@ WithoutSums lookWithoutSums(int unit) {
   if (!w.revision.empty() && w.revision != kImageRevision) {
     msgLine(" >>> The restart file " + file + " holds a point of image revision " + w.revision +
             "; this program reads revision " + std::string(kImageRevision) + " only.");
-  } else {
-    msgLine(" >>> The restart file " + file + " is damaged: a record of " +
-            (atIncrementRecord ? std::string("the file") : "the point of increment " + std::to_string(inc)) +
-            " fails its check sum.");
+    errorStop(51, "RESPOS", incrementText(inc) + file);
   }
-  errorStop(51, "RESPOS", incrementText(inc) + file);
+  msgLine(" >>> The restart file " + file + " is damaged: a record of " +
+          (atIncrementRecord ? std::string("the file") : "the point of increment " + std::to_string(inc)) +
+          " fails its check sum.");
+  errorStop(172, "RESPOS", incrementText(inc) + file);
 }
 
 void rewindTo(int unit, int records) {
