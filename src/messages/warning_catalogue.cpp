@@ -138,6 +138,13 @@ WarningMessage warningMessage(int32_t nr, std::string_view t) {
       set(H::Warning, {" TO ACCOUNT FOR A NON-ZERO ROLLING ANGLE, MATERIAL MODEL NO_MBL_1",
                        " (INITIATES A PARAMETER FITIING) SHOULD BE USED!", ""});
       break;
+    case 26: {
+      std::string tool = T(t, 1, 24);
+      while (!tool.empty() && tool.back() == ' ') tool.pop_back();
+      set(H::Warning, {" Tool " + tool + " penetrates the blank at the start of the block:",
+                       " node" + T(t, 25, 32) + " lies" + T(t, 33) + " deep inside the tool."});
+      break;
+    }
     default:
       set(H::Warning, {" WARNING NUMBER" + fmt::listInt(nr) + " NOT DEFINED"});
       break;

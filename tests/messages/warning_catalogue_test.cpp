@@ -81,7 +81,7 @@ TEST_F(Wrnmld, ListingNumbersAndTheFlush) {
 }
 
 TEST_F(Wrnmld, UnknownNumbersReturn) {
-  for (int nr : {0, 26, -3}) {
+  for (int nr : {0, 27, -3}) {
     WRNMLD(nr, "XYZ", "ignored");
     rio::flush(kMsg);
     EXPECT_TRUE(messages().ends_with(warnHead("XYZ") + " WARNING NUMBER" + fmt::listInt(nr) + " NOT DEFINED\n")) << nr;
@@ -99,16 +99,19 @@ TEST(WarningMessage, EveryNumberHasItsHeadAndLines) {
               {10, WarningHead::Warning, 3}, {11, WarningHead::Warning, 6}, {12, WarningHead::None, 4},
               {13, WarningHead::None, 3},    {14, WarningHead::None, 3},    {15, WarningHead::None, 3},
               {16, WarningHead::None, 3},    {17, WarningHead::Note, 2},    {18, WarningHead::Note, 1},
-              {19, WarningHead::Note, 2},    {20, WarningHead::Note, 4},    {23, WarningHead::Warning, 4}};
+              {19, WarningHead::Note, 2},    {20, WarningHead::Note, 4},    {23, WarningHead::Warning, 4}, {26, WarningHead::Warning, 2}};
   for (const auto& r : rows) {
     auto m = warningMessage(r.nr, "abcdefghijklmnopqrstuvwxyz0123456789");
     EXPECT_EQ(m.head, r.head) << r.nr;
     EXPECT_EQ(m.lines.size(), r.lines) << r.nr;
-    EXPECT_EQ(m.toListing, r.nr >= 21) << r.nr;
+    EXPECT_EQ(m.toListing, r.nr >= 21 && r.nr <= 25) << r.nr;
   }
   EXPECT_EQ(warningMessage(10, "       3    1001    1002  2.5").lines[1],
             " the node     1001 and the node     1002 is   2.5.");
   EXPECT_EQ(warningMessage(17, "3    4711SET_A").lines[1], " in element     4711 of set SET_A.");
+  const WarningMessage deep = warningMessage(26, "HOLDER" + std::string(18, ' ') + "    4711 5.000000E-01");
+  EXPECT_EQ(deep.lines[0], " Tool HOLDER penetrates the blank at the start of the block:");
+  EXPECT_EQ(deep.lines[1], " node    4711 lies 5.000000E-01 deep inside the tool.");
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "Driver/contact/contact_listing.h"
 
+#include "Driver/contact/tool_status_loop.h"
 #include "Model/node_element_sets.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/unit_table.h"
+#include "messages/warning_catalogue.h"
 
 namespace kovran::contact {
 
@@ -32,5 +34,15 @@ std::string countOver(std::string line, int64_t count) {
 }
 
 void listing(std::string_view line) { rio::writeLine(kListing, line); }
+
+void reportStartPenetration(std::string_view routine, int32_t tool, int32_t node, double depth) {
+  const detail::EventNames n = detail::nodeName(node);
+  listing("");
+  listing(atColumn58(" ANFANGSDURCHDRINGUNG VON WERKZEUG " + shortName(tool)) + detail::pe(depth));
+  listing(atColumn58(" AM KNOTEN IN " + n.body) + "     " + fmt::I(n.user, 8));
+  std::string name = setName(tool);
+  name.resize(24, ' ');
+  WRNMLD(26, routine, name + fmt::I(n.user, 8) + detail::pe(depth));
+}
 
 }  // namespace kovran::contact

@@ -6,6 +6,8 @@
 //   countOver    LINE with ": " in columns 58-59 and COUNT in 8 digits in columns 65-72
 //                written over it (columns 60-64 keep what LINE has there, blanks past
 //                its end)
+//   reportStartPenetration  a tool inside the blank at the start of a block: tool, node
+//                and depth to the listing, warning 26 with the same to the message file
 #pragma once
 
 #include <cstdint>
@@ -21,5 +23,7 @@ std::string countLine(std::string head, int64_t count);
 std::string countOver(std::string line, int64_t count);
 // Lines to the listing (IKAUS).
 void listing(std::string_view line);
+// NODE the internal node number, DEPTH how deep it lies inside tool set TOOL.
+void reportStartPenetration(std::string_view routine, int32_t tool, int32_t node, double depth);
 
 }  // namespace kovran::contact

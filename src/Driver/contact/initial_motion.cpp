@@ -423,6 +423,7 @@ void NULLI(const std::vector<int32_t>& list) {
   const SurfaceFace face{pos, rows, pos + 3 * int64_t(rows), perm, mark, nodeOf.data(), naokn};
   // 3., 4. The search of every entry.
   int32_t nneg = 0, failed = 0;
+  const double admitted = std::max(VORDIS.get(), EPS3.get());
   for (int32_t s : list)
     if (INBE(s, 1) < 0) ++nneg;
   std::vector<MotionRow> table(list.size());
@@ -444,6 +445,9 @@ void NULLI(const std::vector<int32_t>& list) {
       if (++failed == nneg) errorStop(169, "NULLI", blankName());
     }
     row.found = !nothingFound(row.dist);
+    // A move back (the blank's points lie behind the tool along its motion): the tool
+    // starts inside the blank.
+    if (row.found && row.dist > admitted) reportStartPenetration("NULLI", s, nodeOf[size_t(row.point - 1)], row.dist);
     row.dist = scaled(row.dist);
   }
   // 5. The blank to the nearest of its targets.
@@ -564,6 +568,7 @@ void NULLMF(const std::vector<int32_t>& list) {
   const SurfaceFace faces[2] = {{lower, rows, key, perm, mark, nodeOf.data(), naokn},
                                 {upper, rows, key, perm, mark, nodeOf.data(), naokn}};
   int32_t nneg = 0, failed = 0;
+  const double admitted = std::max(VORDIS.get(), EPS3.get());
   for (int32_t s : list)
     if (INBE(s, 1) < 0) ++nneg;
   int32_t mode = 0;
@@ -593,6 +598,8 @@ void NULLMF(const std::vector<int32_t>& list) {
     if (nothingFound(row.dist)) {
       ++failed;
       if (request > 0 || failed == nneg) errorStop(120, "NULLMF", shortName(s));
+    } else if (row.dist > admitted) {
+      reportStartPenetration("NULLMF", s, nodeOf[size_t(row.point - 1)], row.dist);
     }
     row.dist = scaled(row.dist);
     const bool more = j + 1 < list.size();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/element_loops.h"
@@ -84,6 +85,16 @@ void VORVEC() {
   const int32_t* surface = intField(ifld::FieldI64).span().data();
   const int32_t napat = std::max(g.napat, 0);
   const double mbdick = MBDICK.get();
+  // The block's first increment: per thread and tool set the deepest node beyond the
+  // admitted initial penetration (of equal depths the first in the list).
+  const bool blockStart = INKI.get() == INKA.get();
+  const double admitted = std::max(VORDIS.get(), EPS3.get());
+  const int32_t sets = std::max(NASSET.get(), 1);
+  struct Deep {
+    double depth = 0.0;
+    int32_t at = 0, node = 0;
+  };
+  std::vector<Deep> deep(blockStart ? size_t(team) * size_t(sets + 1) : 0);
   {
     LoopRegion region;
 #pragma omp parallel num_threads(team)
@@ -115,6 +126,11 @@ void VORVEC() {
           c.fix(v, p);
           if (mid && f.side) f.side[v - 1] = side;
           if (imelde >= 2) book.record(book.take(t), v, p, 0, 0, dist, imelde >= 3);
+          if (blockStart && dist > admitted) {
+            const int32_t set = std::clamp(detail::setOfPatch(p), 1, sets);
+            Deep& d = deep[size_t(t) * size_t(sets + 1) + size_t(set)];
+            if (dist > d.depth) d = Deep{dist, i, v};
+          }
         }
         if (p != 0 && imelde >= 2) book.count(detail::setOfPatch(p), t);
       }
@@ -123,6 +139,15 @@ void VORVEC() {
   if (imelde >= 2) {
     book.store();
     VOROUT(book, imelde);
+  }
+  for (int32_t set = 1; blockStart && set <= sets; ++set) {
+    Deep most;
+    for (int32_t t = 0; t < team; ++t) {
+      const Deep& d = deep[size_t(t) * size_t(sets + 1) + size_t(set)];
+      if (d.node != 0 && (most.node == 0 || d.depth > most.depth || (d.depth == most.depth && d.at < most.at)))
+        most = d;
+    }
+    if (most.node != 0) reportStartPenetration("VORVEC", set, most.node, most.depth);
   }
   CONMEM(n, -1);
 }

@@ -1,0 +1,61 @@
+// Whole runs of the strip example whose blank holder starts inside the blank: a depth
+// beyond the admitted initial penetration (0.25 in the job) is named with the tool, the
+// node and the depth in the listing and, as warning 26, in the message file; the initial
+// movement takes the holder out and the run goes on.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "support/run_binary.h"
+
+namespace kovran::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kExample = fs::path(KOVRAN_SOURCE_DIR) / "examples" / "strip";
+
+bool contains(const std::string& t, const std::string& s) { return t.find(s) != std::string::npos; }
+
+// The example with the holder's four points at height Z (the blank fills z 0 to 1).
+void holderAt(const TempDir& dir, double z) {
+  std::string tools = dir.read("strip.t52");
+  const size_t from = tools.find("BEGIN HOLDER");
+  ASSERT_NE(from, std::string::npos);
+  char h[32];
+  std::snprintf(h, sizeof h, " %.6f\n", z);
+  for (size_t at = tools.find(" 3.000000\n", from); at != std::string::npos; at = tools.find(" 3.000000\n", at))
+    tools.replace(at, 10, h);
+  dir.write("strip.t52", tools);
+}
+
+TEST(ToolStart, AHolderInsideTheBlankIsNamedWithNodeAndDepth) {
+  struct Case {
+    double z;
+    bool named;
+  } cases[] = {{0.5, true}, {0.8, false}};
+  for (const Case& c : cases) {
+    TempDir dir{"toolstart"};
+    dir.copyFrom(kExample);
+    holderAt(dir, c.z);
+    const RunResult r = runKovran(dir.path(), {"-j", "strip", "-c", "2"}, {{"OMP_NUM_THREADS", "2"}});
+    const std::string out = dir.read("strip.out"), inf = dir.read("strip.inf");
+    SCOPED_TRACE("holder at " + std::to_string(c.z));
+    EXPECT_EQ(r.status, 0) << inf;
+    EXPECT_TRUE(contains(out, " DIE INITIALBEWEGUNG FUER WERKZEUG HOLDER\n"));
+    EXPECT_EQ(contains(out, "\n ANFANGSDURCHDRINGUNG VON WERKZEUG HOLDER                :  5.000000E-01\n"
+                            " AM KNOTEN IN STRIP                                      :           722\n"),
+              c.named);
+    EXPECT_EQ(contains(inf, "\n WARNUNG AUS DER SUBROUTINE NULLI\n"
+                            " Tool HOLDER penetrates the blank at the start of the block:\n"
+                            " node     722 lies 5.000000E-01 deep inside the tool.\n"),
+              c.named)
+        << inf;
+    EXPECT_EQ(contains(out, "ANFANGSDURCHDRINGUNG VON"), c.named);
+  }
+}
+
+}  // namespace
+}  // namespace kovran::test
