@@ -1,11 +1,14 @@
 // Whole runs of the strip example whose blank holder starts inside the blank: a depth
 // beyond the admitted initial penetration (0.25 in the job) is named with the tool, the
 // node and the depth in the listing and, as warning 26, in the message file; the initial
-// movement takes the holder out and the run goes on.
+// movement takes the holder out and the run goes on. A die raised into the blank, which
+// no initial movement takes out, ends the run for convergence problems naming the last
+// contact state.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "support/run_binary.h"
@@ -31,6 +34,28 @@ void holderAt(const TempDir& dir, double z) {
   dir.write("strip.t52", tools);
 }
 
+// The example with every point of the die raised by DZ.
+void dieRaisedBy(const TempDir& dir, double dz) {
+  std::string tools = dir.read("strip.t52");
+  const size_t from = tools.find("BEGIN DIE"), to = tools.find("BEGIN PUNCH");
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  std::istringstream in(tools.substr(from, to - from));
+  std::string die, line;
+  while (std::getline(in, line)) {
+    int n = 0;
+    double x = 0.0, y = 0.0, z = 0.0;
+    char rest = 0;
+    if (std::sscanf(line.c_str(), "%d %lf %lf %lf %c", &n, &x, &y, &z, &rest) == 4) {
+      char b[96];
+      std::snprintf(b, sizeof b, "%d %.6f %.6f %.6f", n, x, y, z + dz);
+      line = b;
+    }
+    die += line + "\n";
+  }
+  dir.write("strip.t52", tools.substr(0, from) + die + tools.substr(to));
+}
+
 TEST(ToolStart, AHolderInsideTheBlankIsNamedWithNodeAndDepth) {
   struct Case {
     double z;
@@ -54,6 +79,23 @@ TEST(ToolStart, AHolderInsideTheBlankIsNamedWithNodeAndDepth) {
               c.named)
         << inf;
     EXPECT_EQ(contains(out, "ANFANGSDURCHDRINGUNG VON"), c.named);
+  }
+}
+
+TEST(ToolStart, AnEndForConvergenceProblemsNamesTheLastContactState) {
+  TempDir dir{"toolstart"};
+  dir.copyFrom(kExample);
+  dieRaisedBy(dir, 0.5);
+  const RunResult r = runKovran(dir.path(), {"-j", "strip", "-c", "2"}, {{"OMP_NUM_THREADS", "2"}});
+  const std::string out = dir.read("strip.out"), inf = dir.read("strip.inf");
+  EXPECT_EQ(r.status, 1) << inf;
+  for (const std::string& text : {out, inf}) {
+    const size_t at = text.find("\n LETZTER KONTAKTZUSTAND IM INKREMENT                     :             1\n"
+                                " ERREICHTE KONTAKT ITERATION                             :     ");
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_NE(text.find(" ANZAHL DER KNOTEN IN KONTAKT MIT WERKZEUGEN             :     ", at), std::string::npos);
+    EXPECT_NE(text.find(" MAXIMALE VERSCHNEIDUNG                                  :  ", at), std::string::npos);
+    EXPECT_LT(at, text.find(" DIE ANALYSE WIRD AUFGRUND VON KONVERGENZPROBLEMEN ABGEBROCHEN."));
   }
 }
 

@@ -1,10 +1,12 @@
 #include "Driver/contact/contact_listing.h"
 
+#include "Driver/contact/contact_records.h"
 #include "Driver/contact/tool_status_loop.h"
 #include "Model/node_element_sets.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/unit_table.h"
+#include "datamanagement/variables/kontakt.h"
 #include "messages/warning_catalogue.h"
 
 namespace kovran::contact {
@@ -43,6 +45,18 @@ void reportStartPenetration(std::string_view routine, int32_t tool, int32_t node
   std::string name = setName(tool);
   name.resize(24, ' ');
   WRNMLD(26, routine, name + fmt::I(n.user, 8) + detail::pe(depth));
+}
+
+std::vector<std::string> lastContactState(int32_t increment) {
+  const ToolContact c;
+  int64_t held = 0;
+  for (int32_t n = 1; n <= c.nodes(); ++n)
+    if (!c.free(n)) ++held;
+  return {"",
+          countLine(" LETZTER KONTAKTZUSTAND IM INKREMENT", increment),
+          countLine(" ERREICHTE KONTAKT ITERATION", var::ITEIK.get()),
+          countLine(" ANZAHL DER KNOTEN IN KONTAKT MIT WERKZEUGEN", held),
+          atColumn58(" MAXIMALE VERSCHNEIDUNG") + detail::pe(var::ANVEST.get())};
 }
 
 }  // namespace kovran::contact

@@ -8,11 +8,15 @@
 //                its end)
 //   reportStartPenetration  a tool inside the blank at the start of a block: tool, node
 //                and depth to the listing, warning 26 with the same to the message file
+//   lastContactState  the lines naming the contact state of a run that ends for
+//                convergence problems: increment, contact iteration, nodes on a tool,
+//                largest intersection
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kovran::contact {
 
@@ -25,5 +29,6 @@ std::string countOver(std::string line, int64_t count);
 void listing(std::string_view line);
 // NODE the internal node number, DEPTH how deep it lies inside tool set TOOL.
 void reportStartPenetration(std::string_view routine, int32_t tool, int32_t node, double depth);
+std::vector<std::string> lastContactState(int32_t increment);
 
 }  // namespace kovran::contact

@@ -8,6 +8,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Dafeld/field_checks.h"
+#include "Driver/contact/contact_listing.h"
 #include "Driver/increment/increment_end.h"
 #include "Driver/increment/volume_load.h"
 #include "Output/results/element_state_tables.h"
@@ -176,6 +177,11 @@ void CPS04(int32_t& inki, int32_t& inkcod) {
 
   if (!WEITER.get()) {
     EXIERR = 1;
+    // With contact, where it stood when the iterations gave up.
+    if (MOOKO.get() == 1) {
+      const std::vector<std::string> state = contact::lastContactState(inki);
+      for (const std::string& l : state) write({kListing, kMessageUnit}, {l});
+    }
     endOfAnalysis(1, {"", " DIE ANALYSE WIRD AUFGRUND VON KONVERGENZPROBLEMEN ABGEBROCHEN.", ""});
     inkcod = 1;
     flushEnd();
