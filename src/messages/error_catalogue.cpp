@@ -1,4 +1,4 @@
-// General error catalogue FEHMLD with its 172 messages.
+// General error catalogue FEHMLD with its 173 messages.
 // A message line is a fixed text with pieces of TEXT: {T} all of it, {a:b} and {a:}
 // its characters a..b or a..end (missing characters are left out), {S} the set name
 // (T(9:) fitted into 32 characters and cut before its first blank), {P1}/{P2} the
@@ -199,6 +199,8 @@ const Message kMessages[kGeneralErrorCount] = {
     /* 170 */ {{" The shell element {1:8} does not lie in the x-y plane", " with its thickness along z. Setname = {9:}"}},
     /* 171 */ {{" The thickness of the shell element {1:8} is not positive.", " Setname = {9:}"}},
     /* 172 */ {{" The restart data of increment{1:8} was found but is damaged.", " Read from file : {9:}"}},
+    /* 173 */ {{" The move of tool {S} in one increment", " passes through the blank at node{1:8}.",
+                " Please check the tool's velocity and the time step."}},
 };
 
 struct ListMessage {

@@ -3,7 +3,8 @@
 // node and the depth in the listing and, as warning 26, in the message file; the initial
 // movement takes the holder out and the run goes on. A die raised into the blank, which
 // no initial movement takes out, ends the run for convergence problems naming the last
-// contact state.
+// contact state. A punch that passes through the blank in one increment stops the run
+// with error 173 naming the tool and a node in its path.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -97,6 +98,24 @@ TEST(ToolStart, AnEndForConvergenceProblemsNamesTheLastContactState) {
     EXPECT_NE(text.find(" MAXIMALE VERSCHNEIDUNG                                  :  ", at), std::string::npos);
     EXPECT_LT(at, text.find(" DIE ANALYSE WIRD AUFGRUND VON KONVERGENZPROBLEMEN ABGEBROCHEN."));
   }
+}
+
+TEST(ToolStart, APunchThatPassesThroughTheBlankInOneIncrementStopsTheRun) {
+  TempDir dir{"toolstart"};
+  dir.copyFrom(kExample);
+  std::string job = dir.read("strip.dat");
+  const std::string slow = "PUNCH\n0, 0, 0, -1\n";
+  const size_t at = job.rfind(slow);
+  ASSERT_NE(at, std::string::npos);
+  job.replace(at, slow.size(), "PUNCH\n0, 0, 0, -1E6\n");
+  dir.write("strip.dat", job);
+  const RunResult r = runKovran(dir.path(), {"-j", "strip", "-c", "2"}, {{"OMP_NUM_THREADS", "2"}});
+  const std::string inf = dir.read("strip.inf");
+  EXPECT_EQ(r.status, 6) << inf;
+  EXPECT_TRUE(contains(inf, " ERROR REPORTED BY SUBROUTINE <WKZSTP> :\n The move of tool PUNCH in one increment\n"
+                            " passes through the blank at node ")) << inf;
+  EXPECT_TRUE(contains(inf, "ERROR MESSAGE --->       173")) << inf;
+  EXPECT_FALSE(dir.has("strip.erg/ink0003.bgz"));
 }
 
 }  // namespace

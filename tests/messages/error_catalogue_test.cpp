@@ -232,6 +232,7 @@ const Row kRows[] = {
     {170, false, " The shell element    12345 does not lie in the x-y plane"},
     {171, false, " The thickness of the shell element    12345 is not positive."},
     {172, false, " The restart data of increment   12345 was found but is damaged."},
+    {173, false, " The move of tool BLECH_01 in one increment"},
 };
 
 }  // namespace
@@ -276,7 +277,7 @@ TEST_F(Fehmld, WholeMessagesWithShortAndOddTexts) {
                                          " constant element thickness! This is not the case for a total of\n"
                                          "      12 Elements in Set = SET\n Please check input in the t51-File.\n"},
       {87, "PARDSO", "error -2", " Error in symbolic factorization in Pardiso.\nerror -2\n"},
-      {173, "TESTER", "x", " ERROR MESSAGE         173 NOT DEFINED\n"},
+      {174, "TESTER", "x", " ERROR MESSAGE         174 NOT DEFINED\n"},
       {-2, "TESTER", "x", " ERROR MESSAGE          -2 NOT DEFINED\n"},
   };
   for (const Case& c : cases) {

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "Driver/contact/contact_listing.h"
+#include "Driver/contact/tool_distance.h"
+#include "Driver/contact/tool_status_loop.h"
 #include "Model/tools/tool_kinematics.h"
 #include "Model/tools/tool_prisms.h"
 #include "Model/tools/tool_tables.h"
@@ -99,6 +101,59 @@ void translate(int32_t t) {
   }
 }
 
+// A translation that carries a facet of a tool through a blank node deeper than the
+// contact search reaches is error 173: the contact would never see that node. Turning
+// tools are not checked.
+void passThrough() {
+  const double reach = std::max(DIST.get(), MAXDIS.get()) + EPS3.get();
+  const int32_t naokn = NAOKN.get();
+  const contact::detail::NodeFields f = contact::detail::NodeFields::current();
+  const FieldView<int32_t> surface = intField(ifld::FieldI64);
+  if (naokn < 1 || !f.coords || surface.rows() < naokn) return;
+  const contact::ToolGeometry g = contact::ToolGeometry::current(false);
+  for (int32_t t = 1; t <= toolsInUse(); ++t) {
+    const int32_t kind = BSTAR(t);
+    if (kind == 8 || kind == 10) continue;
+    const double w[3] = {WSTAR.get(t, 1), WSTAR.get(t, 2), WSTAR.get(t, 3)};
+    if (!(std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]) > reach)) continue;
+    const int32_t first = TOSOLO(t, 3), count = TOSOLO(t, 4);
+    for (int32_t k = std::max(first, 1); k < first + count && k <= g.napat; ++k) {
+      double c[3][3];
+      for (int32_t j = 0; j < 3; ++j) g.point(g.corner(k, j + 1), c[j]);
+      const double a[3] = {c[1][0] - c[0][0], c[1][1] - c[0][1], c[1][2] - c[0][2]};
+      const double b[3] = {c[2][0] - c[0][0], c[2][1] - c[0][1], c[2][2] - c[0][2]};
+      double n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+      const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+      if (!(len > 0.0)) continue;
+      // Outside as the patch's own normal has it.
+      const double sign = n[0] * g.normal(k, 0) + n[1] * g.normal(k, 1) + n[2] * g.normal(k, 2) < 0.0 ? -1.0 : 1.0;
+      for (double& v : n) v *= sign / len;
+      for (int32_t i = 1; i <= naokn; ++i) {
+        const int32_t v = surface(i, 1);
+        double x[3];
+        f.position(v, x);
+        // Relative to the tool at its new place the node came from X + W to X.
+        const double end = n[0] * (x[0] - c[0][0]) + n[1] * (x[1] - c[0][1]) + n[2] * (x[2] - c[0][2]);
+        const double start = end + n[0] * w[0] + n[1] * w[1] + n[2] * w[2];
+        if (!(start > 0.0 && end < -reach)) continue;
+        const double s = start / (start - end);
+        const double q[3] = {x[0] + w[0] * (1.0 - s), x[1] + w[1] * (1.0 - s), x[2] + w[2] * (1.0 - s)};
+        // Inside the triangle: on the inner side of its three edges.
+        bool inside = true;
+        for (int32_t j = 0; j < 3 && inside; ++j) {
+          const double* p0 = c[j];
+          const double* p1 = c[(j + 1) % 3];
+          const double e[3] = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]};
+          const double r[3] = {q[0] - p0[0], q[1] - p0[1], q[2] - p0[2]};
+          const double m[3] = {e[1] * r[2] - e[2] * r[1], e[2] * r[0] - e[0] * r[2], e[0] * r[1] - e[1] * r[0]};
+          inside = sign * (m[0] * n[0] + m[1] * n[1] + m[2] * n[2]) >= 0.0;  // the corners' own turn
+        }
+        if (inside) errorStop(173, "WKZSTP", fmt::I(contact::detail::nodeName(v).user, 8) + contact::shortName(t));
+      }
+    }
+  }
+}
+
 void bend() {
   const int32_t set = DRNSET.get(), ndora = NDORA.get();
   if (set < 1 || set > NASSET.get() || set > kMaxTools) badEntry("DRNSET", 1, set);
@@ -185,6 +240,7 @@ void WKZSTP() {
     }
   }
   if (INKI.get() == INKA.get()) DIST = std::max(std::min(MAXV.get(), MAXDIS.get()), VORDIS.get());
+  passThrough();
   if (IMELDE.get() > 2) {
     contact::listing("");
     contact::listing(contact::atColumn58(" SUCHRADIUS <DIST> FUER DEN KONTAKT") + fmt::PE(DIST.get(), 13, 6));
