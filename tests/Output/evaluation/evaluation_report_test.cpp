@@ -446,6 +446,13 @@ TEST_F(Pictures, FieldsOfAPictureLine) {
   setenv("KOVRAN_SCALESDIR", "/opt/s", 1);
   EXPECT_TRUE(contains(picture("a.png;EPS;myscale/0/30;;;"), "rea ses /opt/s/myscale.ses\n"));
   unsetenv("KOVRAN_SCALESDIR");
+  // "Last" in block 60 takes the table's last block, 50.
+  vars::intVar("INCITER:AKBLO") = 60;
+  EvaluationState s = steps();
+  s.steps[49].name = "BLOCK_0050", s.steps[49].lastPost = 77;
+  std::vector<std::string> out;
+  PICSEI(out, splitPicture("a.png;EPS;;;;Last"), s);
+  EXPECT_TRUE(contains(joined(out), "header.asc     77 \"EPS\"")) << joined(out);
 }
 
 TEST_F(Pictures, UnsafeLinesAreLeftOut) {
