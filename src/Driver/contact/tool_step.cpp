@@ -48,11 +48,7 @@ constexpr arrays::RealArray ADSEMC{arrays::arrayAt("BIEGOPT:ADSEMC")};
 }
 
 void moveBy(int32_t t, const double d[3]) {
-  WKZVSB(t, d[0], d[1], d[2]);
-  for (int c = 1; c <= 3; ++c) {
-    WSTAR.set(t, c, WSTAR.get(t, c) + d[c - 1]);
-    WSTAR.set(t, c + 3, WSTAR.get(t, c + 3) + d[c - 1]);
-  }
+  moveToolBy(t, d);
   MAXV = std::max(MAXV.get(), std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]));
 }
 

@@ -162,15 +162,10 @@ void directionLine(const double* u) {
   rio::writeLine(kListing, l);
 }
 
-// The feed joins the increment's translation and the total travel, which the history,
-// the listing and the result files report and a repeated increment takes back.
+// The feed moves the tool and its reference point; the outputs see it in the travel.
 void moveTool(int32_t t, const double d[3]) {
-  for (int c = 1; c <= 3; ++c) {
-    WSTAR.set(t, c, WSTAR.get(t, c) + d[c - 1]);
-    WSTAR.set(t, c + 3, WSTAR.get(t, c + 3) + d[c - 1]);
-    VSTAR.set(t, c + 3, VSTAR.get(t, c + 3) + d[c - 1]);
-  }
-  WKZVSB(t, d[0], d[1], d[2]);
+  moveToolBy(t, d);
+  for (int c = 1; c <= 3; ++c) VSTAR.set(t, c + 3, VSTAR.get(t, c + 3) + d[c - 1]);
 }
 
 // Force and pressure kinds (1, 4, 11, 14). False when the run is to return.

@@ -81,6 +81,15 @@ bool alongAxis(double ax, double ay, double az) {
 
 }  // namespace
 
+void moveToolBy(int32_t t, const double d[3]) {
+  using tools::WSTAR;
+  WKZVSB(t, d[0], d[1], d[2]);
+  for (int c = 1; c <= 3; ++c) {
+    WSTAR.set(t, c, WSTAR.get(t, c) + d[c - 1]);
+    WSTAR.set(t, c + 3, WSTAR.get(t, c + 3) + d[c - 1]);
+  }
+}
+
 void WKZVSB(int32_t t, double dx, double dy, double dz) {
   if (dx == 0.0 && dy == 0.0 && dz == 0.0) return;
   clearMarks();

@@ -22,6 +22,10 @@
 namespace kovran {
 
 void WKZVSB(int32_t t, double dx, double dy, double dz);
+// Tool T translated by D (WKZVSB), D added to its translation of the increment and to its
+// total travel (WSTAR columns 1-3 and 4-6), which the outputs report and a repeated
+// increment takes back.
+void moveToolBy(int32_t t, const double d[3]);
 void WKZDRE(int32_t t, double ax, double ay, double az, double px, double py, double pz, double angle);
 void WKZROT(int32_t t, double axis[3], const double p0[3], const double p1[3], double omega, double vaxial,
             double vradial, double accumulated);

@@ -159,15 +159,19 @@ void pagesMacro(std::vector<std::string>& l, const char* sub, const char* dim, c
 
 // The output's base name as a module name: other characters than letters, digits and "_"
 // become "_".
-std::string moduleName(const std::string& out) {
-  const size_t slash = out.find_last_of(SLASH.get().substr(0, 1) + "/");
-  std::string base = out.substr(slash == std::string::npos ? 0 : slash + 1);
+std::string moduleName(std::string base) {
   for (char& c : base)
     if (!plainName(std::string_view(&c, 1))) c = '_';
   return base.empty() ? std::string("_") : base;
 }
 
 }  // namespace
+
+std::string outputBaseName() {
+  const std::string out = outputName();
+  const size_t slash = out.find_last_of(SLASH.get().substr(0, 1) + "/");
+  return out.substr(slash == std::string::npos ? 0 : slash + 1);
+}
 
 std::string reportFile(std::string_view name) {
   return outputName() + ".erg" + SLASH.get().substr(0, 1) + std::string(name);
@@ -227,7 +231,7 @@ bool EVLOOM(const ReportTable& table) {
 bool EVLMOW(const ReportTable& table) {
   return writeReportFile("EVLMOW", "MOW_Macros.bas", [&](std::vector<std::string>& l) {
     const std::string s = basicText(outputName());
-    l.insert(l.end(), {"Attribute VB_Name = \"" + moduleName(outputName()) + "\"", "", "sub Variables()",
+    l.insert(l.end(), {"Attribute VB_Name = \"" + moduleName(outputBaseName()) + "\"", "", "sub Variables()",
                        "Attribute Variables.VB_Description = \"Simulation: " + s + "\"",
                        "Attribute Variables.VB_ProcData.VB_Invoke_Func =\"Normal." + s + ".Variables\"", " '",
                        " ' Variables Macro", " ' Macro generated for Kovran simulation \"" + s + "\"", " '"});
@@ -256,9 +260,7 @@ bool REPSES(const ReportTable& table, int32_t firstPost) {
     REPEVV(l);
     REPSIM(l, table);
     // The exports beside the pictures, under the output's base name.
-    const std::string out = outputName();
-    const size_t slash = out.find_last_of(SLASH.get().substr(0, 1) + "/");
-    const std::string e = reportFile(out.substr(slash == std::string::npos ? 0 : slash + 1));
+    const std::string e = reportFile(outputBaseName());
     for (const char* kind : {"imp 1-9 ", "ppx 1-9 ", "pdf 1-9 "}) {
       const std::string k(kind);
       l.push_back("p[\"Presentation\"]:pre wri " + k + e + "." + (k[0] == 'i' ? "sxi" : k.substr(0, 3)));

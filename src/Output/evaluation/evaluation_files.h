@@ -32,8 +32,9 @@ bool REPSES(const ReportTable& table, int32_t firstPost);
 
 // The path of NAME in the result directory: OUTNAM, ".erg", the separator, NAME.
 std::string reportFile(std::string_view name);
-// OUTNAM without its trailing blanks.
+// OUTNAM without its trailing blanks, and its last path component.
 std::string outputName();
+std::string outputBaseName();
 
 // Writes the lines WRITE gives to NAME of the result directory on unit 67; true when the
 // file was opened, written and closed without error (else one line in the message file).

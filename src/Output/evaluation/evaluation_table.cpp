@@ -8,6 +8,7 @@
 #include "Model/node_element_sets.h"
 #include "Model/report_lists.h"
 #include "Model/tools/tool_tables.h"
+#include "Output/evaluation/evaluation_variables.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/run_state.h"
@@ -30,8 +31,6 @@ namespace {
 constexpr arrays::TextArray JOBNAM{arrays::arrayAt("JOBINFO:JOBNAM")};
 constexpr arrays::TextArray PRVNAM{arrays::arrayAt("JOBINFO:PRVNAM")};
 constexpr arrays::TextArray BLONAM{arrays::arrayAt("DATPOST:BLONAM")};
-constexpr arrays::TextArray VARNAM{arrays::arrayAt("DATPOST:VARNAM")};
-constexpr arrays::RealArray VARVAL{arrays::arrayAt("DATPOST:VARVAL")};
 constexpr arrays::IntArray TOPOLO{arrays::arrayAt("SETINFO:TOPOLO")};
 constexpr arrays::IntArray GRPINF{arrays::arrayAt("ELEMTYP:GRPINF")};
 constexpr arrays::RealArray MDIR{arrays::arrayAt("MATLIB:MDIR")};
@@ -209,14 +208,9 @@ void userVariables(ReportTable& t) {
 }
 
 void crackCriterion(ReportTable& t) {
-  int32_t found = 0;
-  const int32_t n = std::min<int32_t>(VARANZ.get(), int32_t(VARNAM.cols()));
-  for (int32_t i = 1; i <= n && found == 0; ++i)
-    if (VARNAM.get(i) == reportName("FLCDIST_MID_MAX")) found = i;
   const char* colour[3] = {"white", "white", "white"};
   // Without a registered distance the criterion is not known: all three stay white.
-  if (found > 0) {
-    const double d = VARVAL.get(found);
+  if (double d = 0.0; EVVGET("FLCDIST_MID_MAX", d)) {
     if (d >= 100.0)
       colour[0] = "red";
     else if (d < 80.0)

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "Output/evaluation/evaluation_files.h"
+#include "Output/evaluation/evaluation_variables.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/variables/datpost.h"
@@ -73,15 +74,14 @@ class Page {
 // Cell texts of the table's values; "--" for a name the list lacks.
 std::string intCell(const ReportTable& t, const std::string& key) {
   const int32_t i = NAMSUC(t.ints.names, t.ints.count(), key);
-  return i > 0 ? cutText(fmt::I(t.ints.values[size_t(i - 1)], 8)) : kMissing;
+  return i > 0 ? integerText(t.ints.values[size_t(i - 1)]) : kMissing;
 }
 std::string fixedCell(double v, int w) { return cutText(fmt::F(v, w, 3)); }
-std::string expCell(double v) { return cutText(fmt::E(v, 16, 6)); }
 std::string realCell(const ReportTable& t, const std::string& key, int w) {
   const int32_t i = NAMSUC(t.reals.names, t.reals.count(), key);
   if (i == 0) return kMissing;
   const double v = t.reals.values[size_t(i - 1)];
-  return w > 0 ? fixedCell(v, w) : expCell(v);
+  return w > 0 ? fixedCell(v, w) : realText(v);
 }
 std::string textCell(const ReportTable& t, const std::string& key, bool cut) {
   const int32_t i = NAMSUC(t.texts.names, t.texts.count(), key);
@@ -91,10 +91,9 @@ std::string textCell(const ReportTable& t, const std::string& key, bool cut) {
 }
 // An evaluation variable as F10.3 (W 10) or E16.6 (W 0).
 std::string variableCell(const std::string& key, int w) {
-  const int32_t n = std::clamp(VARANZ.get(), 0, int32_t(VARNAM.cols()));
-  for (int32_t i = 1; i <= n; ++i)
-    if (VARNAM.get(i) == reportName(key)) return w > 0 ? fixedCell(VARVAL.get(i), w) : expCell(VARVAL.get(i));
-  return kMissing;
+  double v = 0.0;
+  if (!EVVGET(key, v)) return kMissing;
+  return w > 0 ? fixedCell(v, w) : realText(v);
 }
 
 // The prefix of a name entry: up to and including the "_" that begins its "_Name".
@@ -278,7 +277,7 @@ void REPEVV(std::vector<std::string>& out) {
   const int32_t n = std::clamp(VARANZ.get(), 0, int32_t(VARNAM.cols()));
   twoColumnPage(p, {n, 28, 2, 0.86, 0.0275, 8, 0.2, 0.15, 0.0275, "Evaluation Variable", "Value", "Evaluation Variables"},
                 [&](int32_t k) -> std::pair<std::string, std::string> {
-                  return {rightTrimmed(VARNAM.get(k)), expCell(VARVAL.get(k))};
+                  return {rightTrimmed(VARNAM.get(k)), realText(VARVAL.get(k))};
                 });
 }
 

@@ -104,9 +104,34 @@ void beadParts(std::vector<std::string>& out, bool expand) {
   }
 }
 
+const std::string kFlcView = "v[\"FLC\"]:";
+
+// The forming-limit diagram's own window, up to its first picture.
+void flcWindow(std::vector<std::string>& out) {
+  const std::string& v = kFlcView;
+  out.insert(out.end(), {"sty fun ele all", "xcm vie new flc \"FLC\"", v + "xcm vie top", v + "col ove black",
+                         v + "col bac white", v + "vie swi on", v + "xcm siz 423 361", v + "xcm fra off",
+                         "opt iws off"});
+}
+
 bool plainFile(const std::string& f) {
   static const std::regex ok("[A-Za-z0-9._-]+");
   return std::regex_match(f, ok) && f.find("..") == std::string::npos;
+}
+
+// The colour-scale field: its name, and the range when it has a second "/".
+struct Scale {
+  std::string name, low, high;
+  bool ranged = false;
+};
+
+Scale scaleOf(const PictureLine& p) {
+  const std::string l = rightTrimmed(p.field[2]);
+  const size_t first = l.find('/');
+  Scale s{l.substr(0, first), "", "", false};
+  const size_t second = first == std::string::npos ? std::string::npos : l.find('/', first + 1);
+  if (second != std::string::npos) s = {s.name, l.substr(first + 1, second - first - 1), l.substr(second + 1), true};
+  return s;
 }
 
 bool isNumber(const std::string& s) {
@@ -166,18 +191,12 @@ bool checkPicture(const PictureLine& p) {
   if (!plainFile(rightTrimmed(p.field[0]))) return false;
   for (char c : p.field[1])
     if (c == '"' || static_cast<unsigned char>(c) < 32) return false;
-  const std::string scale = rightTrimmed(p.field[2]);
-  const size_t first = scale.find('/');
-  const std::string name = scale.substr(0, first);
+  const Scale scale = scaleOf(p);
+  const std::string& name = scale.name;
   if (name.find("..") != std::string::npos || name.find_first_of(" \"'\\") != std::string::npos ||
       name.find(SLASH.get()[0]) != std::string::npos)
     return false;
-  if (first != std::string::npos) {
-    const size_t second = scale.find('/', first + 1);
-    if (second != std::string::npos &&
-        (!isNumber(scale.substr(first + 1, second - first - 1)) || !isNumber(scale.substr(second + 1))))
-      return false;
-  }
+  if (scale.ranged && (!isNumber(scale.low) || !isNumber(scale.high))) return false;
   return true;
 }
 
@@ -222,9 +241,8 @@ void PICSEI(std::vector<std::string>& out, const PictureLine& p, const Evaluatio
       out.push_back("sty fun ele all");
   }
   if (function) {
-    const std::string l = rightTrimmed(p.field[2]);
-    const size_t first = l.find('/');
-    const std::string c = l.substr(0, first);
+    const Scale scale = scaleOf(p);
+    const std::string& c = scale.name;
     bool preset = false;
     for (const Preset& pr : presets())
       if (!preset && std::string(pr.name).find(c) != std::string::npos) {
@@ -236,9 +254,7 @@ void PICSEI(std::vector<std::string>& out, const PictureLine& p, const Evaluatio
       const std::string scales = env ? rightTrimmed(std::string(env).substr(0, 4096)) : std::string();
       out.push_back("rea ses " + (cutText(scales).empty() ? c : scales + SLASH.get().substr(0, 1) + c) + ".ses");
     }
-    const size_t second = first == std::string::npos ? std::string::npos : l.find('/', first + 1);
-    if (second != std::string::npos)
-      out.push_back("fun fba ran " + l.substr(first + 1, second - first - 1) + " " + l.substr(second + 1));
+    if (scale.ranged) out.push_back("fun fba ran " + scale.low + " " + scale.high);
     if (f4 == "MINMAXON")
       out.insert(out.end(), {"sty pid she all", "ide res", "fun inf all"});
     else
@@ -263,10 +279,8 @@ void PICSEI(std::vector<std::string>& out, const PictureLine& p, const Evaluatio
   const size_t dot = f1.find('.');
   const std::string x = dot == std::string::npos ? f1.substr(0, 3) : f1.substr(dot + 1, 3);
   if (kind == Fld) {
-    const std::string v = "v[\"FLC\"]:";
-    out.insert(out.end(), {"sty fun ele all", "xcm vie new flc \"FLC\"", v + "xcm vie top", v + "col ove black",
-                           v + "col bac white", v + "vie swi on", v + "xcm siz 423 361", v + "xcm fra off",
-                           "opt iws off", v + "wri " + x + " " + picture, v + "xcm vie clo"});
+    flcWindow(out);
+    out.insert(out.end(), {kFlcView + "wri " + x + " " + picture, kFlcView + "xcm vie clo"});
   } else {
     out.push_back("wri " + x + " " + picture);
   }
@@ -325,10 +339,9 @@ void REPBIL(std::vector<std::string>& out, int32_t firstPost) {
   }
   out.insert(out.end(), {"!fun fba rev on", "fun fba ran 80 100"});
   threeViews(d + "DistToFLC");
-  const std::string fld = d + "FLD", v = "v[\"FLC\"]:";
-  out.insert(out.end(), {"sty fun ele all", "xcm vie new flc \"FLC\"", v + "xcm vie top", v + "col ove black",
-                         v + "col bac white", v + "vie swi on", v + "xcm siz 423 361", v + "xcm fra off", "opt iws off",
-                         v + "wri png " + fld + "_01.png", v + "xcm siz 1479 773", v + "wri png " + fld + "_02.png",
+  const std::string fld = d + "FLD", &v = kFlcView;
+  flcWindow(out);
+  out.insert(out.end(), {v + "wri png " + fld + "_01.png", v + "xcm siz 1479 773", v + "wri png " + fld + "_02.png",
                          v + "xcm vie clo"});
   const std::string in = d + "Drawin";
   out.insert(out.end(), {"1:rea geo Vorlat " + h, "1:era all", "1:add pid 1-10", "1:col pid black 1-10",
