@@ -544,7 +544,12 @@ TEST_F(Pictures, OverviewAndSimulationPagesOfAnEmptyTable) {
                               "pre set siz   0.4049  0.4837\n" + P + "pre set pos   0.5532  0.0174\n"));
   EXPECT_TRUE(contains(s, P + "pre set pos  0.0451 0.9000\n"));
   EXPECT_TRUE(contains(s, P + "!pre sel taf A14  1\n" + P + "!pre set fon siz  12\n"));
-  EXPECT_EQ(std::count(s.begin(), s.end(), '\n'), std::count(s.begin(), s.end(), '\n'));
+  // Every value cell of both pages holds "--": B1-B8 and D1-D8 of the overview, B1-B14 of
+  // the simulation data.
+  size_t missing = 0;
+  for (size_t at = s.find("!pre set str \"--\"\n"); at != std::string::npos; at = s.find("!pre set str \"--\"\n", at + 1))
+    ++missing;
+  EXPECT_EQ(missing, 8u + 8u + 14u);
 }
 
 TEST_F(Pictures, TablesGrowWithToolsBlanksAndVariables) {
