@@ -46,6 +46,8 @@ struct Unit {
   std::string writeError;  // the system's reason of the first failed write, kept to the close
   bool written = false;    // a write reached the stream
   bool checked = false;    // records end in their CRC-32
+  off_t reserve = 0;       // bytes kept allocated beyond the end (reserveTail)
+  off_t reservedTo = 0;    // the offset up to which they are allocated
 };
 
 constexpr size_t kDefaultMaxSub = 2147483639u;
@@ -239,6 +241,26 @@ int lineBack(Unit& u, off_t pos, off_t& start) {
   return 0;
 }
 
+// The room kept beyond a unit's end is allocated without changing its size, so the
+// lines that end a run still fit when the disk fills up meanwhile. It is topped up once
+// half of it has been written into; a file system that cannot allocate so, or a disk
+// already full, leaves what there is.
+void topUpReserve(Unit& u) {
+  if (u.reserve <= 0) return;
+  const off_t end = ::ftello(u.f);
+  if (end < 0 || end + u.reserve / 2 < u.reservedTo) return;
+  if (::fallocate(::fileno(u.f), FALLOC_FL_KEEP_SIZE, end, u.reserve) == 0) u.reservedTo = end + u.reserve;
+}
+
+// The blocks beyond the end go back at the close.
+void releaseReserve(Unit& u) {
+  if (u.reservedTo == 0) return;
+  struct stat st;
+  const int fd = ::fileno(u.f);
+  if (::fstat(fd, &st) == 0 && ::ftruncate(fd, st.st_size) != 0) failWrite(u, "truncate");
+  u.reservedTo = 0;
+}
+
 int closeLocked(int unit, bool keep) {
   Unit& u = g_units[unit];
   if (!u.f) return 0;
@@ -249,6 +271,7 @@ int closeLocked(int unit, bool keep) {
   int rc = 0;
   if (std::fflush(u.f) != 0) failWrite(u, "flush");
   noteStreamError(u);
+  releaseReserve(u);
   const std::string earlier = u.writeError;
   if (std::fclose(u.f) != 0) rc = failErrno("close " + u.name);
   if (!earlier.empty()) {  // the first failure is the reason
@@ -745,12 +768,26 @@ int flush(int unit) {
   if (!u) return err;
   if (std::fflush(u->f) != 0) return failWrite(*u, "flush");
   noteStreamError(*u);
+  topUpReserve(*u);
   if (!u->writeError.empty()) {
     t_err = "write " + u->name + ": " + u->writeError;
     t_reason = u->writeError;
     t_code = EIO;
     return EIO;
   }
+  return 0;
+}
+
+int reserveTail(int unit, size_t bytes) {
+  std::lock_guard<std::recursive_mutex> g(g_lock);
+  int err;
+  Unit* u = unitOf(unit, err);
+  if (!u) return err;
+  if (u->standard || u->scratch || u->action == Action::Read) return 0;
+  if (std::fflush(u->f) != 0) return failWrite(*u, "flush");
+  u->reserve = (off_t)bytes;
+  u->reservedTo = 0;
+  topUpReserve(*u);
   return 0;
 }
 
@@ -772,8 +809,10 @@ void flushAll() {
   }
   std::lock_guard<std::recursive_mutex> g(g_lock, std::adopt_lock);
   prepare();
+  // Called on the ways out: the room kept beyond the ends goes back (a later flush
+  // would take it again).
   for (int k = kMinUnit; k <= kMaxUnit; ++k)
-    if (g_units[k].f) std::fflush(g_units[k].f);
+    if (g_units[k].f && std::fflush(g_units[k].f) == 0) releaseReserve(g_units[k]);
   std::fflush(stderr);
 }
 

@@ -116,6 +116,12 @@ int rewind(int unit);
 int flush(int unit);
 std::string writeError(int unit);
 void flushAll();
+
+// Keeps `bytes` allocated beyond the unit's end (its size unchanged), topped up at every
+// flush once half of it is used and given back at the close: the last lines of a run
+// still reach the file when the disk fills up meanwhile. Where the file system cannot
+// allocate so, nothing is kept and nothing fails.
+int reserveTail(int unit, size_t bytes);
 void closeAll();
 
 // Inquiry by file name.

@@ -20,6 +20,10 @@ const char* const kProgressHeader =
 
 namespace {
 
+// Kept allocated beyond the ends of the message and progress files: a stop's messages
+// take a few kilobytes.
+constexpr size_t kMessageReserve = 64 * 1024;
+constexpr size_t kProgressReserve = 4 * 1024;
 
 const char* const kDeleteList[38] = {
     ".t23", ".t25", ".t26", ".t27", ".t28", ".t29", ".t60", ".t61", ".t62", ".t63",
@@ -131,6 +135,9 @@ void AUSINI(int32_t msgUnit, std::string_view, std::string_view outName, std::st
 
   DMOPEN(msgUnit, out + ".inf", "UNKNOWN", "FORMATTED", "SEQUENTIAL", 0);
   DMOPEN(kProgressUnit, out + ".tim", "UNKNOWN", "FORMATTED", "SEQUENTIAL", 0);
+  // Room for the messages and the end record of a stop on a disk that fills up.
+  rio::reserveTail(msgUnit, kMessageReserve);
+  rio::reserveTail(kProgressUnit, kProgressReserve);
   rio::writeLine(kProgressUnit, kProgressHeader);
 
   if (count > 0)

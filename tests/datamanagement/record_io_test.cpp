@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "datamanagement/crc32.h"
@@ -486,6 +488,51 @@ TEST_F(RecordIo, DirectAccessRecords) {
   EXPECT_EQ(readRecord(23, r, 16, got), kWrongAccess);
   close(23);
   EXPECT_EQ(dir.read("h.t23").size(), 48u);
+}
+
+// The room kept beyond a unit's end: allocated without changing the size, topped up as
+// lines are written, given back by a flush of all units and by the close.
+TEST_F(RecordIo, ReservedTailIsAllocatedBeyondTheEndAndGivenBack) {
+  {
+    const int probe = ::open(path("probe").c_str(), O_CREAT | O_RDWR, 0600);
+    ASSERT_GE(probe, 0);
+    const bool can = ::fallocate(probe, FALLOC_FL_KEEP_SIZE, 0, 4096) == 0;
+    ::close(probe);
+    if (!can) GTEST_SKIP() << "the file system allocates no room beyond a file's end";
+  }
+  auto allocated = [&](const char* f) {
+    struct stat st;
+    EXPECT_EQ(::stat(path(f).c_str(), &st), 0);
+    return std::pair<off_t, off_t>{st.st_size, (off_t)st.st_blocks * 512};
+  };
+  constexpr size_t kRoom = 64 * 1024;
+  ASSERT_EQ(openFmt(31, "msg.inf"), 0);
+  ASSERT_EQ(writeLine(31, "first"), 0);
+  ASSERT_EQ(reserveTail(31, kRoom), 0);
+  auto [size, blocks] = allocated("msg.inf");
+  EXPECT_EQ(size, 6);
+  EXPECT_GE(blocks, (off_t)kRoom);
+  const std::string line(99, 'x');
+  for (int i = 0; i < 500; ++i) {  // 50 kB: more than half of the room
+    ASSERT_EQ(writeLine(31, line), 0);
+    ASSERT_EQ(flush(31), 0);
+  }
+  std::tie(size, blocks) = allocated("msg.inf");
+  EXPECT_EQ(size, 6 + 500 * 100);
+  EXPECT_GE(blocks, size + (off_t)kRoom / 2);
+  flushAll();
+  std::tie(size, blocks) = allocated("msg.inf");
+  EXPECT_LT(blocks, size + (off_t)kRoom / 2);
+  ASSERT_EQ(writeLine(31, "last"), 0);
+  ASSERT_EQ(flush(31), 0);
+  EXPECT_GE(allocated("msg.inf").second, size + (off_t)kRoom);
+  ASSERT_EQ(close(31), 0);
+  std::tie(size, blocks) = allocated("msg.inf");
+  EXPECT_EQ(size, 6 + 500 * 100 + 5);
+  EXPECT_LT(blocks, size + (off_t)kRoom / 2);
+  const std::string text = dir.read("msg.inf");
+  EXPECT_TRUE(text.starts_with("first\nxxx"));
+  EXPECT_TRUE(text.ends_with(line + "\nlast\n"));
 }
 
 TEST_F(RecordIo, LargeRecordRoundTrip) {
