@@ -6,6 +6,14 @@
 // VSOLV5  the same elimination on T(N, 30): entry (r, c) of a point's 5x5 matrix in column
 //         5(c-1) + r, the right-hand side in columns 26-30, which receive the solution;
 //         points I1..I2, nothing when I2 < I1. The matrix part is left destroyed.
+// VSINV5  K(N, 36), R(N, 36), entry (J, K) of a point's 6x6 block in column J + 6(K-1):
+//         R := 0 for all N points, then for the points I1..I2 (1-based) the leading 5x5
+//         block of K is factored in place (LU without pivoting, Doolittle: the unit lower
+//         factor's multipliers below the diagonal, U on and above) and R's leading 5x5
+//         block := its inverse (forward and back substitution of e_1..e_5); R's row and
+//         column 6 are those of I. Row and column 6 of K are not read. Nothing but the
+//         clearing when I2 < I1. No pivot test: a zero pivot gives non-finite values at
+//         that point only.
 // solve5  VSOLV5 of one point (or of a lane pair, Model/point_lanes.h) held in
 //         T[30], a local array: the same operations in the same order, so the same bits
 //         as the point in a block.
@@ -17,6 +25,7 @@ namespace kovran {
 
 void BGAUS6(int32_t nv, int32_t ifirst, int32_t ilast, double* ab);
 void VSOLV5(int32_t n, int32_t i1, int32_t i2, double* t);
+void VSINV5(int32_t n, int32_t i1, int32_t i2, double* k, double* r);
 
 namespace order5 {
 

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <random>
 #include <vector>
 
 using namespace kovran;
@@ -128,4 +130,81 @@ TEST(Vsolv5, SinglePointSolveMatchesTheBlock) {
         EXPECT_TRUE(a == b || (std::isnan(a) && std::isnan(b))) << p << " " << r << " " << l;
       }
   }
+}
+
+namespace {
+
+// K(n, 36) of 6x6 blocks (row-major here), row and column 6 filled with noise.
+std::vector<double> pack6(const std::vector<std::array<std::array<double, 5>, 5>>& b, int n) {
+  std::vector<double> k(size_t(36 * n), 0.0);
+  for (size_t p = 0; p < b.size(); ++p)
+    for (int r = 0; r < 6; ++r)
+      for (int c = 0; c < 6; ++c)
+        k[(r + 6 * c) * n + p] = r < 5 && c < 5 ? b[p][r][c] : 1e3 * (r + 1) - 7.0 * (c + 1);
+  return k;
+}
+
+using Block5 = std::array<std::array<double, 5>, 5>;
+
+Block5 block5(const double d[5]) {
+  Block5 b{};
+  for (int r = 0; r < 5; ++r) b[r][r] = d[r];
+  return b;
+}
+
+}  // namespace
+
+TEST(Vsinv5, IdentityDiagonalAndGeneralBlocks) {
+  const double one[5] = {1, 1, 1, 1, 1}, d[5] = {2, -4, 0.5, 8e5, 3e-3};
+  std::vector<Block5> b = {block5(one), block5(d)};
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> u(-1, 1);
+  for (int p = 0; p < 20; ++p) {
+    Block5 g{};
+    for (auto& row : g)
+      for (double& x : row) x = u(rng);
+    for (int r = 0; r < 5; ++r) g[r][r] += 3.0 * (r % 2 ? -1 : 1);  // non-zero leading minors
+    b.push_back(g);
+  }
+  const int n = int(b.size()) + 3;
+  std::vector<double> k = pack6(b, n), r(size_t(36 * n), -5.0);
+  VSINV5(n, 1, int(b.size()), k.data(), r.data());
+  auto R = [&](int p, int i, int j) { return r[(i + 6 * j) * n + p]; };
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) {
+      EXPECT_EQ(R(0, i, j), i == j ? 1.0 : 0.0);
+      EXPECT_EQ(R(1, i, j), i != j ? 0.0 : i < 5 ? 1.0 / d[i] : 1.0);
+      for (int p = 0; p < int(b.size()); ++p)
+        if (i == 5 || j == 5) EXPECT_EQ(R(p, i, j), i == j ? 1.0 : 0.0);
+      for (int p = int(b.size()); p < n; ++p) EXPECT_EQ(R(p, i, j), 0.0);  // other points zero
+    }
+  // The identity's factors are the identity.
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 5; ++j) EXPECT_EQ(k[(i + 6 * j) * n], i == j ? 1.0 : 0.0);
+  for (int p = 2; p < int(b.size()); ++p)
+    for (int i = 0; i < 5; ++i)
+      for (int j = 0; j < 5; ++j) {
+        double s = 0.0;
+        for (int m = 0; m < 5; ++m) s += b[p][i][m] * R(p, m, j);
+        EXPECT_NEAR(s, i == j ? 1.0 : 0.0, 1e-12) << p;
+      }
+}
+
+TEST(Vsinv5, ColumnSixOfTheMatrixIsNotRead) {
+  const double d[5] = {2, 3, 4, 5, 6};
+  std::vector<double> k = pack6({block5(d)}, 1), k2 = k;
+  for (int c = 0; c < 6; ++c) k2[5 + 6 * c] = k2[c + 6 * 5] = NAN;
+  std::vector<double> r(36), r2(36);
+  VSINV5(1, 1, 1, k.data(), r.data());
+  VSINV5(1, 1, 1, k2.data(), r2.data());
+  EXPECT_EQ(r, r2);
+  for (int c = 0; c < 6; ++c) EXPECT_TRUE(std::isnan(k2[5 + 6 * c]));  // and not written
+}
+
+TEST(Vsinv5, EmptyRangeOnlyClears) {
+  const double d[5] = {2, 3, 4, 5, 6};
+  std::vector<double> k = pack6({block5(d), block5(d)}, 2), before = k, r(72, 9.0);
+  VSINV5(2, 2, 1, k.data(), r.data());
+  EXPECT_EQ(k, before);
+  for (double x : r) EXPECT_EQ(x, 0.0);
 }
