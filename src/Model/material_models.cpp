@@ -31,12 +31,21 @@ constexpr MaterialModel model(int32_t number, std::string_view record, arrays::A
 }
 
 // number, parameter record, its position, its length, states, back stress, criterion,
-// ISOMST, flow curve, anisotropic, linear elastic, report title.
+// ISOMST, flow curve, anisotropic, linear elastic, report title; models 1 and 2 with
+// the matrix of their tangents.
+constexpr MaterialModel withMatrix(MaterialModel m, std::string_view name, arrays::ArrayPos pos) {
+  m.matrixName = name;
+  m.matrixPos = pos;
+  return m;
+}
+
 constexpr std::array<MaterialModel, kMaterialModelCount> kModels = {
-    model(1, "STOFFGB:MST14", arrays::arrayAt("STOFFGB:MST14"), 20, 11, 0, C::KinematicHill, -1, false, false,
-          false, " HILL-MODELL MIT KONSTANTER KINEMATISCHER VERFESTIGUNG:"),
-    model(2, "STOFFGB:MZSTE", arrays::arrayAt("STOFFGB:MZSTE"), 30, 17, 6, C::KinematicHill, -1, false, false,
-          false, " HILL-MODELL MIT VARIABLER KINEMATISCHER VERFESTIGUNG:"),
+    withMatrix(model(1, "STOFFGB:MST14", arrays::arrayAt("STOFFGB:MST14"), 20, 11, 0, C::KinematicHill, -1, false,
+                     false, false, " HILL-MODELL MIT KONSTANTER KINEMATISCHER VERFESTIGUNG:"),
+               "STOFFGB:BIST14", arrays::arrayAt("STOFFGB:BIST14")),
+    withMatrix(model(2, "STOFFGB:MZSTE", arrays::arrayAt("STOFFGB:MZSTE"), 30, 17, 6, C::KinematicHill, -1, false,
+                     false, false, " HILL-MODELL MIT VARIABLER KINEMATISCHER VERFESTIGUNG:"),
+               "STOFFGB:BIZ340", arrays::arrayAt("STOFFGB:BIZ340")),
     model(3, "STOFFGB:MALU", arrays::arrayAt("STOFFGB:MALU"), 40, 17, 6, C::Distortional, -1, false, false,
           false, " KESTO-MODELL MIT ALLGEMEINER DISTORSIONSVERFESTIGUNG:"),
     model(4, "", arrays::ArrayPos{}, 0, 10, 0, C::VonMises, 1, false, false, false,

@@ -32,6 +32,10 @@ struct MaterialModel {
   std::string_view recordName;
   int32_t recordLength = 0;
   arrays::ArrayPos recordPos{};
+  // The 6x6 matrix of the kinematic-hardening laws' tangents (BIST14 of model 1, BIZ340 of
+  // model 2; column-major), loaded with the record; name empty for the other models.
+  std::string_view matrixName;
+  arrays::ArrayPos matrixPos{};
   int32_t states = 0;      // history values per point of the general nonlinear families
   int32_t backStress = 0;  // of them, the back-stress components (kinematic hardening)
   YieldCriterion criterion = YieldCriterion::None;
@@ -49,6 +53,9 @@ struct MaterialModel {
   bool isotropicPlastic() const { return criterion == YieldCriterion::VonMises && !linearElastic; }
   // The record's array (only when hasRecord()).
   arrays::RealArray record() const { return arrays::RealArray{recordPos}; }
+  bool hasMatrix() const { return !matrixName.empty(); }
+  // The matrix's 36 values (only when hasMatrix()).
+  arrays::RealArray matrix() const { return arrays::RealArray{matrixPos}; }
 };
 
 inline constexpr int32_t kMaterialModelCount = 9;

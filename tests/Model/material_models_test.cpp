@@ -8,6 +8,7 @@
 
 #include "Model/element_family.h"
 #include "Model/yield_criteria.h"
+#include "Input/materials/material_store.h"
 #include "datamanagement/variable_tables.h"
 #include "startup/variable_blocks.h"
 
@@ -32,7 +33,12 @@ TEST(MaterialModels, AdmittedTypesAndStateCounts) {
     EXPECT_EQ(materialModel(m).states, states[m - 1]) << m;
     EXPECT_EQ(materialModel(m).hasRecord(), m <= 3 || m >= 7) << m;
     EXPECT_EQ(materialModel(m).isotropicPlastic(), m == 4 || m == 5) << m;
+    EXPECT_EQ(materialModel(m).hasMatrix(), m <= 2) << m;
   }
+  // The tangents' 6x6 matrices of models 1 and 2.
+  EXPECT_EQ(materialModel(1).matrix().size(), 36);
+  EXPECT_EQ(materialModel(1).matrix().values().data(), mat::BIST14.values().data());
+  EXPECT_EQ(materialModel(2).matrix().values().data(), mat::BIZ340.values().data());
   EXPECT_EQ(materialModel(0).number, 0);
   EXPECT_EQ(materialModel(10).criterion, YieldCriterion::None);
 }

@@ -59,8 +59,8 @@ bool badDeterminant(const ElementBlock& b, const double* det, const char* name) 
 // A model without a law for this element: models 1-3 stop until their laws exist.
 void missingLaw(int32_t model, int32_t iel1, bool tangent) {
   switch (model) {
-    case 1: return tangent ? VEP14A(iel1) : VST14A(iel1);
-    case 2: return tangent ? VEP34A(iel1) : VZ340A(iel1);
+    case 1: return tangent ? notInThisBuild("VEP14A", MissingFeature::Model1Laws) : VST14A(iel1);
+    case 2: return tangent ? notInThisBuild("VEP34A", MissingFeature::Model2Laws) : VZ340A(iel1);
     case 3: return tangent ? VEPALA(iel1) : VALMGA(iel1);
     default: FEHMLD(41, tangent ? "VSTFNL" : "VRESNL", "material model not available for IHEXA1");
   }

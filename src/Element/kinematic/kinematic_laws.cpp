@@ -1,12 +1,10 @@
-// Kinematic-hardening laws (material models 1 and 2): not available yet.
+// Stress updates of the kinematic-hardening laws (material models 1 and 2): not available yet.
 #include "Element/kinematic/kinematic_laws.h"
 
 #include "messages/error_catalogue.h"
 
 namespace kovran {
 
-void VEP14A(int32_t) { notInThisBuild("VEP14A", MissingFeature::Model1Laws); }
-void VEP34A(int32_t) { notInThisBuild("VEP34A", MissingFeature::Model2Laws); }
 void VST14A(int32_t) { notInThisBuild("VST14A", MissingFeature::Model1Laws); }
 void VZ340A(int32_t) { notInThisBuild("VZ340A", MissingFeature::Model2Laws); }
 

@@ -1,5 +1,5 @@
-// Kinematic-hardening laws (material models 1 and 2) for the full stress state:
-//   VEP14A / VEP34A  tangent of model 1 / model 2
+// Stress updates of the kinematic-hardening laws (material models 1 and 2) for the full
+// stress state (their tangents: kinematic_tangent.h):
 //   VST14A / VZ340A  stress update of model 1 / model 2
 // Not available yet: each stops the run with a message naming the model.
 #pragma once
@@ -7,8 +7,6 @@
 
 namespace kovran {
 
-void VEP14A(int32_t iel1);
-void VEP34A(int32_t iel1);
 void VST14A(int32_t iel1);
 void VZ340A(int32_t iel1);
 
