@@ -149,15 +149,7 @@ int32_t scatter(const TangentCall& a, int32_t m, double G) {
     const int64_t p = a.list[j] - 1;
     for (int c = 0; c < 6; ++c)
       for (int r = 0; r < 6; ++r) {
-        const double x = F(r, c), y = F(c, r);
-        double add;
-        if (sym == 1)
-          add = 0.5 * (x + y);
-        else if (sym == 2)
-          add = std::fabs(y) > std::fabs(x) ? x : std::fabs(y) < std::fabs(x) ? y : r < c ? x : y;
-        else
-          add = x;
-        a.tan[(r + 6 * c) * n + p] += a.phi * add;
+        a.tan[(r + 6 * c) * n + p] += a.phi * symmetrisedEntry(sym, F(r, c), F(c, r), r < c);
       }
   }
   return kept;

@@ -412,9 +412,7 @@ void ISOTMA(int32_t nv, int32_t npt, int32_t iel1, double emod, double pnu, doub
         double* u = D(dmat, r, c);
         double* l = D(dmat, c, r);
         for (int32_t i = 0; i < npt; ++i) {
-          double a = u[i], b = l[i];
-          double v = sym == 1 ? (a + b) * 0.5 : (std::fabs(b) < std::fabs(a) ? b : a);
-          u[i] = l[i] = v;
+          u[i] = l[i] = symmetrisedEntry(sym, u[i], l[i], true);
         }
       }
   };
