@@ -18,6 +18,7 @@
 #include "Element/hexa8/hexa8_layout.h"
 #include "Element/hexa8/hexa8_strains.h"
 #include "Element/kinematic/kinematic_laws.h"
+#include "Element/kinematic/kinematic_tangent.h"
 #include "Element/plasticity/isotropic_tangent.h"
 #include "Element/plasticity/isotropic_update.h"
 #include "datamanagement/variable_tables.h"
@@ -59,11 +60,38 @@ bool badDeterminant(const ElementBlock& b, const double* det, const char* name) 
 // A model without a law for this element: models 1-3 stop until their laws exist.
 void missingLaw(int32_t model, int32_t iel1, bool tangent) {
   switch (model) {
-    case 1: return tangent ? notInThisBuild("VEP14A", MissingFeature::Model1Laws) : VST14A(iel1);
-    case 2: return tangent ? notInThisBuild("VEP34A", MissingFeature::Model2Laws) : VZ340A(iel1);
+    case 1: return VST14A(iel1);
+    case 2: return VZ340A(iel1);
     case 3: return tangent ? VEPALA(iel1) : VALMGA(iel1);
     default: FEHMLD(41, tangent ? "VSTFNL" : "VRESNL", "material model not available for IHEXA1");
   }
+}
+
+// The tangent of model 1 or 2 at point G into columns 1-36: C itself in 38-43, the history
+// (record words 13-23, model 2 13-29) and its increments in the state columns 7.. of the
+// arrays at 316 and 339, the work areas of the point's table (model 1: eps and D apart).
+// Weight 0 in the first iteration of an increment (ITEI = ITEIK = 1).
+void kinematicTangent(const ElementBlock& b, int32_t g, int32_t ngp, int32_t lp, double pw) {
+  const auto wk = hexa8::block(b.WK, b.NV);
+  const int32_t last = b.MODEL == 1 ? 23 : 29;
+  for (int32_t e = 1; e <= b.NEL; ++e) {
+    const int64_t r = hexa8::pointRecord(e, g, ngp, lp) - 1;
+    for (int k = 0; k < 6; ++k) wk(e, 38 + k) = b.SE[r + 6 + k] + b.SD[r + 6 + k];
+    for (int k = 13; k <= last; ++k) {
+      wk(e, 309 + k) = b.SE[r + k - 1] + b.SD[r + k - 1];
+      wk(e, 332 + k) = b.SD[r + k - 1];
+    }
+  }
+  const double phi = ITEI.get() == 1 && ITEIK.get() == 1 ? 0.0 : pw;
+  const double E = HOOKE1.get(), nu = HOOKE2.get();
+  int32_t ipt = g;
+  auto c = [&](int k) { return wk.col(k); };
+  if (b.MODEL == 1)
+    VEP14A(b.NV, b.NEL, E, nu, phi, c(1), c(38), c(316), c(339), b.IW, &ipt, c(44), c(80), c(89), c(98), c(115),
+           c(132), c(168), c(174), c(183), c(220), c(184), c(221), b.PARAM);
+  else
+    VEP34A(b.NV, b.NEL, E, nu, phi, c(1), c(38), c(316), c(339), b.IW, &ipt, c(44), c(80), c(89), c(98), c(121),
+           c(144), c(180), c(186), c(195), c(196), c(197), c(233), b.PARAM);
 }
 
 // Full 24 x 24 (ld 24, by columns) or packed to full rows of MXELFR, in place: (r, c) at
@@ -164,6 +192,8 @@ bool VSTFNL(const ElementBlock& b) {
              b.IW, b.IW + nv, &g, wk.col(60), wk.col(76), wk.col(82), wk.col(88), wk.col(104), wk.col(120),
              wk.col(129), fail);
       if (isTrue(fail)) return true;
+    } else if (b.MODEL == 1 || b.MODEL == 2) {
+      kinematicTangent(b, g, ngp, lp, pw);
     } else {
       missingLaw(b.MODEL, b.IEL1, true);
       return true;
