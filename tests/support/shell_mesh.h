@@ -255,7 +255,7 @@ namespace kovran::test {
 
 struct TriangleShellBlock {
   int32_t ld, nel, type, model, ngaus, nlage, lp;
-  std::vector<double> xe, se, out, vol, th, mzste = std::vector<double>(30, 0.0), malu = std::vector<double>(40, 0.0);
+  std::vector<double> xe, se, out, vol, th, mst14 = std::vector<double>(20, 0.0), mzste = std::vector<double>(30, 0.0), malu = std::vector<double>(40, 0.0);
   std::vector<int32_t> ipf, gr = std::vector<int32_t>(21, 0);
   // The residual phase's arrays: current nodal values (21 slots), state changes, forces
   // (21 per element), work (450 columns) and integer work.
@@ -322,7 +322,7 @@ struct TriangleShellBlock {
     ElementBlock b;
     b.XE = xe.data(), b.NV = ld, b.SE = se.data(), b.OUT = out.data(), b.VOL = vol.data(), b.TH = th.data();
     b.IPF = ipf.data(), b.GR = GroupRecord(gr.data()), b.IEL1 = 1, b.NEL = nel, b.MODEL = model;
-    b.PARAM = model == 3 ? malu.data() : model == 2 ? mzste.data() : nullptr, b.NGP = points(), b.LP = lp, b.IMODE = mode, b.INITFAIL = fail;
+    b.PARAM = model == 3 ? malu.data() : model == 2 ? mzste.data() : model == 1 ? mst14.data() : nullptr, b.NGP = points(), b.LP = lp, b.IMODE = mode, b.INITFAIL = fail;
     b.U = u.data(), b.SD = sd.data(), b.RE = re.data(), b.MXELFR = 21, b.WK = wk.data();
     b.MXRWOK = shell3::kWorkColumns, b.IW = iw.data(), b.MXIWOK = 2;
     b.KE = ke.data(), b.LENELM = lenelm;

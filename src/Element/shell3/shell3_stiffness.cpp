@@ -8,6 +8,7 @@
 #include "Element/common/convergence_factor.h"
 #include "Element/common/element_warnings.h"
 #include "Element/common/matrix_storage.h"
+#include "Element/kinematic/kinematic_tangent.h"
 #include "Element/plasticity/isotropic_tangent.h"
 #include "Element/shell3/shell3_gathers.h"
 #include "Element/shell3/shell3_layout.h"
@@ -426,6 +427,18 @@ const TriangleTangent& triangleTangent() {
   return tangent;
 }
 
+void triangleKinematicTangent(double* wk, int64_t nv, int32_t nel, int32_t model, double E, double nu, double fac,
+                              int32_t* iw, int32_t point, const double* param) {
+  auto R = [&](int32_t c) { return wk + nv * (c - 1); };
+  const int32_t n = int32_t(nv);
+  if (model == 1)
+    VEP14A(n, nel, E, nu, fac, R(410), R(46), R(52), R(80), iw, &point, R(103), R(139), R(148), R(157), R(174),
+           R(191), R(227), R(233), R(242), R(243), R(244), R(280), param);
+  else
+    VEP34A(n, nel, E, nu, fac, R(410), R(46), R(52), R(80), iw, &point, R(103), R(139), R(148), R(157), R(180),
+           R(203), R(239), R(245), R(254), R(255), R(256), R(292), param);
+}
+
 bool ELMAD2(const ElementBlock& b) { return ELMAD2(b, triangleTangent()); }
 
 bool ELMAD2(const ElementBlock& b, const TriangleTangent& tangent) {
@@ -464,7 +477,10 @@ bool ELMAD2(const ElementBlock& b, const TriangleTangent& tangent) {
       if (nh >= 10)
         for (int32_t e = 1; e <= nel; ++e) wk(e, kWorkPlasticIncrement) = wk(e, kWorkPointHistoryIncr.first + 9);
       call.point = p;
-      if (tangent(call)) return true;
+      if (b.MODEL == 1 || b.MODEL == 2)
+        triangleKinematicTangent(b.WK, nv, nel, b.MODEL, E, nu, fac, b.IW, p, b.PARAM);
+      else if (tangent(call))
+        return true;
       pt.igaus = p;
       DEPS32(nel, nv, ngaus, p, b.OUT, z, b.TH, geo, ops);
       if (form.packed) {

@@ -784,5 +784,31 @@ TEST_F(Shell3Stiffness, SameBitsForEveryBlockLengthAndTeam) {
   setKernelIsa(start);
 }
 
+
+// Models 1 and 2 through their tangents: at the initial state (C = I, no stress, no
+// yielding point) every one is Hooke's law, so the matrices are model 4's.
+TEST_F(Shell3Stiffness, KinematicHardeningModelsAtTheInitialState) {
+  vars::intVar("GLSTEUR:LSSODU") = 1;
+  vars::intVar("STOFFGB:SYMFLA") = 1;
+  auto matrix = [&](int32_t model) {
+    TriangleShellBlock b(4, 3, itshl1(), model, 3, 3);
+    for (int32_t e = 1; e <= 3; ++e) b.flat(e, {{{0, 0}, {1.0 + 0.1 * e, 0.2}, {0.3, 0.9}}}, 0.8);
+    b.rest();
+    EXPECT_FALSE(b.init().failed());
+    b.matrix(231);
+    EXPECT_FALSE(ELMAD2(b.call()));
+    return b.ke;
+  };
+  const std::vector<double> k4 = matrix(4);
+  double big = 0.0;
+  for (double x : k4) big = std::fmax(big, std::fabs(x));
+  ASSERT_GT(big, 0.0);
+  for (int32_t model : {1, 2}) {
+    const std::vector<double> k = matrix(model);
+    ASSERT_EQ(k.size(), k4.size());
+    for (size_t i = 0; i < k.size(); ++i) EXPECT_NEAR(k[i], k4[i], 1e-10 * big) << model << " " << i;
+  }
+}
+
 }  // namespace
 }  // namespace kovran::test

@@ -13,6 +13,7 @@
 #include "Element/shell3/shell3_layout.h"
 #include "Element/shell3/shell3_orders.h"
 #include "Element/shell3/shell3_residual.h"
+#include "Element/shell3/shell3_stiffness.h"
 #include "Element/shell_common/sheet_checks.h"
 #include "Element/shell_common/thickness_points.h"
 #include "Model/material_models.h"
@@ -150,15 +151,19 @@ bool ELMAD3(const ElementBlock& b) {
   for (int32_t k = 1; k <= rule.n; ++k) {
     GATPTA(b.NV, nel, 6, k, 1, b.SE, b.SD, w.R(40), w.R(46), w.R(58), w.R(86), model, b.GR);
     copyRows(w.R(40), T(6 * (k - 1) + 1), nv, 6, nel);
-    // The law takes C - I and the tenth history increment apart.
-    for (int32_t c = 0; c < 3; ++c)
-      for (int32_t e = 0; e < nel; ++e) w.R(46 + c)[e] -= 1.0;
-    std::copy_n(w.R(95), nel, w.R(100));
-    Logical fail = kFalse;
-    const int32_t point = 1;
-    ISOTMA(b.NV, nel, b.IEL1, E, nu, fac, w.R(410), w.R(46), w.R(52), w.R(80), w.R(100), b.IW, b.IW + nv, &point,
-           w.R(103), w.R(119), w.R(125), w.R(131), w.R(147), w.R(163), w.R(172), fail);
-    if (isTrue(fail)) return true;
+    if (model == 1 || model == 2) {
+      triangleKinematicTangent(b.WK, nv, nel, model, E, nu, fac, b.IW, 1, b.PARAM);
+    } else {
+      // The law takes C - I and the tenth history increment apart.
+      for (int32_t c = 0; c < 3; ++c)
+        for (int32_t e = 0; e < nel; ++e) w.R(46 + c)[e] -= 1.0;
+      std::copy_n(w.R(95), nel, w.R(100));
+      Logical fail = kFalse;
+      const int32_t point = 1;
+      ISOTMA(b.NV, nel, b.IEL1, E, nu, fac, w.R(410), w.R(46), w.R(52), w.R(80), w.R(100), b.IW, b.IW + nv, &point,
+             w.R(103), w.R(119), w.R(125), w.R(131), w.R(147), w.R(163), w.R(172), fail);
+      if (isTrue(fail)) return true;
+    }
     copyRows(w.R(410), w.X(36 * (k - 1) + 1), nv, 36, nel);
   }
   std::fill_n(T(67), 396 * nv, 0.0);

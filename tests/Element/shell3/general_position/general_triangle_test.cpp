@@ -194,5 +194,34 @@ TEST_F(GeneralTriangle, ARigidMotionOfTheRestStateGivesNoForces) {
   for (int32_t q = 1; q <= 21; ++q) EXPECT_EQ(p.force(4, q), 0.0);  // the row past the block
 }
 
+
+// Models 1 and 2 through their tangents: at the initial state every one is Hooke's law,
+// so the matrices are model 4's.
+TEST_F(GeneralTriangle, KinematicHardeningModelsAtTheInitialState) {
+  vars::intVar("GLSTEUR:LSSODU") = 1;
+  auto matrix = [&](int32_t model) {
+    std::mt19937 rng(21);
+    Phases p(3, 2, 5);
+    p.model = model;
+    p.lp = triangleHistoryCount(model) + 12;
+    p.gr[3] = p.lp - 12;
+    p.se.assign(size_t(p.nel) * size_t(p.points() * p.lp), 0.0);
+    p.sd.assign(p.se.size(), 0.0);
+    shape(p, rng);
+    p.rest();
+    EXPECT_FALSE(p.init().failed());
+    EXPECT_FALSE(ELMAD3(p.phase()));
+    return p.ke;
+  };
+  const std::vector<double> k4 = matrix(4);
+  double big = 0.0;
+  for (double x : k4) big = std::fmax(big, std::fabs(x));
+  ASSERT_GT(big, 0.0);
+  for (int32_t model : {1, 2}) {
+    const std::vector<double> k = matrix(model);
+    for (size_t i = 0; i < k.size(); ++i) EXPECT_NEAR(k[i], k4[i], 1e-10 * big) << model << " " << i;
+  }
+}
+
 }  // namespace
 }  // namespace kovran::test
