@@ -7,7 +7,6 @@
 #include <omp.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "Element/common/order5_solver.h"
+#include "bench_timing.h"
 #include "Element/kinematic/kinematic_tangent.h"
 #include "Element/plasticity/deviator_exponential.h"
 #include "Element/plasticity/exponential_derivative.h"
@@ -27,10 +27,6 @@ using namespace kovran;
 
 namespace {
 constexpr double kE = 210000.0, kNu = 0.3;
-
-double seconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // A block of the kinematic tangents: NV points, the first PCT % yielding.
 struct KinBlock {
@@ -118,20 +114,16 @@ struct IsoBlock {
   }
 };
 
-// Seconds of the best of five of BODY run REPS times on each of THREADS threads.
+// Seconds of the best pass of BODY(t) run REPS times on each of THREADS threads.
 template <class F>
 double best(int threads, int reps, F&& body) {
-  double b = 1e30;
-  for (int rep = 0; rep < 5; ++rep) {
-    const double t0 = seconds();
+  return bench::bestOver([&] {
 #pragma omp parallel num_threads(threads)
     {
       const int t = omp_get_thread_num();
       for (int k = 0; k < reps; ++k) body(t);
     }
-    b = std::fmin(b, seconds() - t0);
-  }
-  return b;
+  });
 }
 
 }  // namespace

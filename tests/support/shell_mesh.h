@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -334,6 +335,20 @@ struct TriangleShellBlock {
     return f;
   }
 };
+
+// The matrices MATRIX(model) of models 1 and 2 against model 4's (to 1e-10 of its
+// largest entry): at the initial state each law is Hooke's.
+inline void expectKinematicModelsAsModel4(const std::function<std::vector<double>(int32_t)>& matrix) {
+  const std::vector<double> k4 = matrix(4);
+  double big = 0.0;
+  for (double x : k4) big = std::fmax(big, std::fabs(x));
+  ASSERT_GT(big, 0.0);
+  for (int32_t model : {1, 2}) {
+    const std::vector<double> k = matrix(model);
+    ASSERT_EQ(k.size(), k4.size());
+    for (size_t i = 0; i < k.size(); ++i) EXPECT_NEAR(k[i], k4[i], 1e-10 * big) << model << " " << i;
+  }
+}
 
 struct TriangleBody {
   std::string name;

@@ -17,6 +17,8 @@
 #include "datamanagement/variables/glsteur.h"
 #include "datamanagement/variables/stoffgb.h"
 #include "startup/variable_blocks.h"
+#include "support/unit_files.h"
+#include "datamanagement/dms_area.h"
 
 using namespace kovran;
 
@@ -315,6 +317,21 @@ TEST_F(KinTangent, UnusableCorrectionsKeepTheElasticTangent) {
     EXPECT_EQ(kinematicElasticFallbacks() - b2, 4);
     for (int k = 0; k < 36; ++k) EXPECT_EQ(z.tan[size_t(k * 4 + 1)], el.tan[size_t(k * 4 + 1)]);
   }
+}
+
+// With a debug level the listing counts them per call.
+TEST_F(KinTangent, DebugListingCountsTheElasticPoints) {
+  test::UnitFile out{96, "listing", "run.out"};
+  std::mt19937 rng(14);
+  std::vector<PointData> pts = {randomPoint(rng), randomPoint(rng)};
+  pts[1].dlam = -1e-6;
+  Block b(2, 2, pts);
+  b.run(2, 1.0);
+  EXPECT_EQ(out.text(), "");
+  Dms::setHdr(hdr::DEBUG, 1);
+  b.run(2, 1.0);
+  Dms::setHdr(hdr::DEBUG, 0);
+  EXPECT_EQ(out.text(), " VEP34A:       1 POINTS WITH ELASTIC TANGENT\n");
 }
 
 // The pull-back against its closed forms.

@@ -799,15 +799,7 @@ TEST_F(Shell3Stiffness, KinematicHardeningModelsAtTheInitialState) {
     EXPECT_FALSE(ELMAD2(b.call()));
     return b.ke;
   };
-  const std::vector<double> k4 = matrix(4);
-  double big = 0.0;
-  for (double x : k4) big = std::fmax(big, std::fabs(x));
-  ASSERT_GT(big, 0.0);
-  for (int32_t model : {1, 2}) {
-    const std::vector<double> k = matrix(model);
-    ASSERT_EQ(k.size(), k4.size());
-    for (size_t i = 0; i < k.size(); ++i) EXPECT_NEAR(k[i], k4[i], 1e-10 * big) << model << " " << i;
-  }
+  expectKinematicModelsAsModel4(matrix);
 }
 
 }  // namespace
