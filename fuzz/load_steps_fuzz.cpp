@@ -13,7 +13,11 @@
 // Bit 32 of the first byte gives five unknowns per node to the damping pattern. Bit 64
 // switches the projected lines on (MOOSI): line set 1 "LINIE" (3 points, 2 elements) and
 // a polygon "LINIE"; checks: every bead kind is 0, -1, -2, -3 or the polygon, the bead
-// sums stay finite and every bead segment lies on a line element.
+// sums stay finite and every bead segment lies on a line element. Bit 128 makes both
+// elements triangular shells, so that trimming and rezoning cards are read to their end;
+// checks: the trimming directions and depths are finite and the depths positive, every
+// trim line open or closed, every rezoning criterion 1 to 10 and its direction a unit
+// vector with a positive distance.
 #include <cmath>
 #include <cstring>
 
@@ -166,6 +170,27 @@ void checkBeads() {
     if (segs(i, 1) < 1 || segs(i, 1) > 2 || segs(i, 2) != 1) fuzz::finding("a bead segment on no line element");
 }
 
+void checkTrimRezone() {
+  const int32_t operations = vars::intVar("BESCHNIT:NAKBES").get();
+  const arrays::RealArray ndirv{arrays::arrayAt("BESCHNIT:NDIRV")};
+  const arrays::IntArray besart{arrays::arrayAt("BESCHNIT:BESART")};
+  for (int32_t i = 1; i <= operations; ++i) {
+    for (int c = 1; c <= 4; ++c)
+      if (!std::isfinite(ndirv.get(i, c))) fuzz::finding("a trimming direction not finite");
+    if (ndirv.get(i, 4) <= 0.0) fuzz::finding("a trimming depth not positive");
+    if (besart(i) != 0 && besart(i) != 1) fuzz::finding("a trim line neither open nor closed");
+  }
+  const int32_t lists = vars::intVar("REZONING:NREZLI").get();
+  const arrays::IntArray rezkri{arrays::arrayAt("REZONING:REZKRI")};
+  const arrays::RealArray prjdir{arrays::arrayAt("REZONING:PRJDIR")};
+  for (int32_t i = 1; i <= lists; ++i) {
+    if (rezkri(i) < 1 || rezkri(i) > 10) fuzz::finding("a rezoning criterion of no kind");
+    const double x = prjdir.get(i, 1), y = prjdir.get(i, 2), z = prjdir.get(i, 3), t = prjdir.get(i, 4);
+    if (rezkri(i) == 10 && (!(std::fabs(x * x + y * y + z * z - 1.0) < 1e-12) || !(t > 0.0)))
+      fuzz::finding("a rezoning direction no unit vector or its distance not positive");
+  }
+}
+
 void check() {
   const bool axisym = vars::logVar("ELEMTYP:AXISYM").get();
   FieldView<int32_t> kind = intField(ifld::DofI18);
@@ -223,6 +248,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tools();
   }
   if ((sel & 64) != 0) projectedLines();
+  if ((sel & 128) != 0) intField(ifld::ElemTypeCode)(2) = 4;
+  vars::intVar(":ANALYS").set(0);  // check mode: trimming and rezoning cards are read whole
 
   if (!fuzz::openInput(kUnit, data + 1, size - 1)) return 0;
   REAINI(kUnit);
@@ -235,6 +262,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       EININK();
       check();
       checkBeads();
+      checkTrimRezone();
     }
   });
   Dms::word(hdr::AbortFlag) = 0;

@@ -70,6 +70,10 @@ struct ElementTraits {
   // The type code now: the variable's value, or the own code.
   int32_t typeCode() const { return code.valid() ? int32_t(code.get()) : ownCode; }
 
+  // A triangle of the meshes that trimming and rezoning take: the membrane and the
+  // triangular shells.
+  bool triangleMesh() const { return triangularShell || kind == ElementKind::Membrane; }
+
   // Unknowns at node J (1-based).
   int32_t unknownsAt(int32_t j) const { return unknownsPerNode + (fourthUnknown && j <= nodes / 2 ? 1 : 0); }
   // More than three unknowns at some node.

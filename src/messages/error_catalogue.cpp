@@ -376,8 +376,10 @@ constexpr std::string_view kMissingFeatures[] = {
     "material model 1 for this element",
     "material model 2 for this element",
     "material model 3 for this element",
+    "TRIMMING OPERATION",
+    "REZONING",
 };
-static_assert(std::size(kMissingFeatures) == size_t(MissingFeature::Model3Laws) + 1);
+static_assert(std::size(kMissingFeatures) == size_t(MissingFeature::RezoningCard) + 1);
 
 }  // namespace
 

@@ -47,6 +47,8 @@ enum class MissingFeature : int8_t {
   Model1Laws,
   Model2Laws,
   Model3Laws,
+  TrimmingCard,
+  RezoningCard,
 };
 // Error 41 for FEATURE from ROUTINE, with the feature's own text.
 [[noreturn]] void notInThisBuild(std::string_view routine, MissingFeature feature);

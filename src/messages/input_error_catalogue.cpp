@@ -1,4 +1,4 @@
-// Input error catalogue: EINFEH with its 253 messages.
+// Input error catalogue: EINFEH with its 254 messages.
 #include "messages/input_error_catalogue.h"
 
 #include <algorithm>
@@ -275,6 +275,7 @@ const Message kMessages[kInputErrorCount] = {
     /* 251 */ {{" Negative volume encountered for Hexa20 Element." " Please check Element Connectivities."}},
     /* 252 */ {{" The time step is not a finite number of a plausible size.", " ---> DZEIT = " "\0011:0\002"}},
     /* 253 */ {{" A prescribed value is not a finite number of a plausible size.", " ---> " "\0011:0\002"}},
+    /* 254 */ {{" The bound of the rezoning criterion along a polygon (REZKRI=10)", " must be smaller than 1000.", " ADMKRI=" "\0011:0\002"}},
 
 };
 

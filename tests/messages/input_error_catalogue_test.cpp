@@ -67,7 +67,9 @@ TEST_F(Einfeh, MessagesCutTheirPiecesFromText) {
       {251, "", " Negative volume encountered for Hexa20 Element. Please check Element Connectivities.\n"},
       {0, "x", " ERROR NUMBER           0 NOT DEFINED\n"},
       {252, "  1.000000E+300", " The time step is not a finite number of a plausible size.\n ---> DZEIT =   1.000000E+300\n"},
-      {254, "x", " ERROR NUMBER         254 NOT DEFINED\n"},
+      {254, "  3.700000E+03", " The bound of the rezoning criterion along a polygon (REZKRI=10)\n must be smaller than 1000.\n"
+                          " ADMKRI=  3.700000E+03\n"},
+      {255, "x", " ERROR NUMBER         255 NOT DEFINED\n"},
   };
   for (const Case& c : cases) {
     rio::close(kMsg);

@@ -44,7 +44,7 @@ const std::array<Keyword, kKeywords> kTable = {{
     {"REIBUNG", "FRICTION", 7, 8, FRICTP},
     {"WERKZEUGSTEUERUNG", "TOOL CONTROL", 8, 8, WERKZP},
     {"PROJEZIERTE LINIEN", "PROJECTED LINES", 8, 8, PROJLP},
-    {"BESCHNITT-OPERATION", "TRIMMING OPERATION", 8, 8, nullptr},
+    {"BESCHNITT-OPERATION", "TRIMMING OPERATION", 8, 8, BESINP},
     {"ZEITSCHRITT", "TIME STEP", 8, 8, timeStep},
     {"VERKNUEPFUNGSBEDINGUNGEN", "TYING CONDITIONS", 8, 8, VERKNB},
     {"DAEMPFUNG", "DAMPING", 8, 7, DAMPFP},
@@ -58,7 +58,7 @@ const std::array<Keyword, kKeywords> kTable = {{
     {"RESTARTINKREMENT", "RESTART INCREMENT", 8, 8, RESTID},
     {"ELEMENTGROESSEN", "ELEMENT DATA", 8, 8, INTELO},
     {"KNOTENGROESSEN", "NODE DATA", 8, 8, INTKNO},
-    {"REZONING", "REZONING", 8, 8, nullptr},
+    {"REZONING", "REZONING", 8, 8, REZONP},
     {"STARRKOERPERBEWEGUNG", "RIGID BODY TRANSFORMATIONS", 8, 8, RBMOVE},
     {"BLOCKNAME", "BLOCKNAME", 8, 8, ANZINK},
 }};
@@ -85,7 +85,9 @@ struct BlockState {
 
 BlockState startBlock() {
   BlockState s;
-  const bool firstBlock = INKI.get() <= 0;
+  // A check of the input computes nothing: there a block before whose increments an
+  // analysis would have computed counts as well.
+  const bool firstBlock = INKI.get() <= 0 && (ANALYS.get() != 0 || INKE.get() <= 0);
   for (int k = 1; k <= kKeywords; ++k) s.admissible[k] = true;
   s.mandatory[kTimeStep] = true;
   s.mandatory[kIterationControl] = firstBlock;
@@ -193,6 +195,8 @@ void EININK() {
     }
     callReader(k, 0, keyword(k).english);
   }
+  checkTrimmingTimes();
+  REZEND(kListing);
   // Packed element matrices need a symmetrised material matrix: checked once the block's
   // solver and material settings both stand, when this block set either.
   constexpr int kEquationSolver = 2, kMaterial = 17;

@@ -76,6 +76,14 @@ std::string listCardEcho() {
   return end == std::string_view::npos ? " " : " " + std::string(t.substr(0, end + 1));
 }
 
+int32_t setInTextField(int32_t category) {
+  std::string_view t = cardState().text();
+  const size_t f = t.find_first_not_of(' ');
+  if (f == std::string_view::npos) EINFEH(55, "INTLST", " ");
+  t = t.substr(f);
+  return INSNR(t.substr(0, t.find(' ')), category);
+}
+
 std::string valueDescriptor(int k) {
   std::string d;
   for (int i = 0; i < k; ++i) d += "E10.0 ";

@@ -32,6 +32,10 @@ std::vector<int32_t> readPressureElementList(int32_t nmax);
 // The text of the list card just read (text field 1 without trailing blanks), written
 // list-directed: one leading blank.
 std::string listCardEcho();
+// The set of the name in the text field of the card just read (the text up to its first
+// comma in free form), up to a blank: input error 55 when there is none, 56 when no set
+// of CATEGORY has it.
+int32_t setInTextField(int32_t category);
 // A value card of K real fields: K items "E10.0 " (K = 0: an empty descriptor).
 std::string valueDescriptor(int k);
 

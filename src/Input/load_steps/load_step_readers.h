@@ -68,6 +68,19 @@
 //           polygon of the same name) and NPROJ := the sets named; input errors 56, 70,
 //           129, 159 (a set above 100), 241
 //   ZAHTST  FLAG 0 when TEXT is written as a number, 1 when it is a name
+//   BESINP  keyword 8, the trimming operations (block BESCHNIT: NAKBES, EINSFC, CUTERG,
+//           ELEBES and the table of MAXBES rows; TOPSIK column 5); BESIN1 the cards of
+//           the operations, BESCHK their directions and trim lines, then one triangular
+//           type for the blank (error 55 under BESINI); input errors 55-56, 129, 135,
+//           157-165, 237-239, 243, 244, error 57. checkTrimmingTimes, once the block is
+//           read: a warning for each operation timed outside its block
+//   REZONP  keyword 22, the rezoning settings (block REZONING) and, through REZLST, its
+//           lists (RELIST, REZKRI, ADMKRI, REZLIM, PRJDIR, GEWINT); REZCHK every element
+//           of a triangle type (error 73); input errors 212-217, 219-221, 226, 254,
+//           errors 57, 66. REZEND at the block's closing card: REZPAR (time-step
+//           thresholds and contact release values) for a block with rezoning lists
+// An analysis (ANALYS not 0) that asks for trimming or rezoning stops at the card while
+// their services are not in this build (Model/built_features.h).
 // Every error ends the run; ARTOPN and FRICTP (after the contact topology) make the
 // after-call check.
 #pragma once
@@ -135,6 +148,15 @@ void WERKIN(int32_t unit);
 void PROJLP(int32_t unit, int32_t given);
 void PROJL1(int32_t unit, int32_t nproj, std::vector<int32_t>& groups);
 void PROJL2(int32_t unit, const std::vector<int32_t>& groups, int32_t& nproj);
+void BESINP(int32_t unit, int32_t given);
+void BESIN1(int32_t unit, int32_t nbes);
+void BESCHK(int32_t nbes);
+void checkTrimmingTimes();
+void REZONP(int32_t unit, int32_t given);
+void REZCHK();
+void REZLST(int32_t unit);
+void REZPAR(int32_t unit);
+void REZEND(int32_t unit);
 void ZAHTST(std::string_view text, int32_t& flag);
 
 namespace load_steps {

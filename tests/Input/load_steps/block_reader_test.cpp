@@ -57,7 +57,8 @@ TEST_F(BlockReader, SyntaxErrorsStopWithTheirNumbers) {
       {"blank in column 1", " TIME STEP, 0.1\n-\n", 0, 0, " may not exist.\n --->  TIME STEP, 0.1"},
       {"negative number of increments", "NUMBER OF INCREMENTS, -1\n-\n-\n", 0, 0,
        " correct.\n INKANZ=      -1"},
-      {"reader not built yet", "REZONING\n-\n-\n", 0, 1, " The keyword <REZONING> is not yet implemented !"},
+      {"trimming without projected lines", "TRIMMING OPERATION\n-\n-\n", 0, 1,
+       " The option <TRIMMING OPERATION> is missing! Please check syntax."},
       {"end of file inside a block", "TIME STEP, 0.1\n", 0, 0, " End of file is reached"},
   };
   for (const Case& c : cases) {
