@@ -208,3 +208,17 @@ TEST(Vsinv5, EmptyRangeOnlyClears) {
   EXPECT_EQ(k, before);
   for (double x : r) EXPECT_EQ(x, 0.0);
 }
+
+// A zero pivot (no pivot search) spoils its own point only.
+TEST(Vsinv5, ZeroPivotSpoilsOnlyItsPoint) {
+  const double d[5] = {2, 3, 4, 5, 6}, z[5] = {0, 3, 4, 5, 6};
+  std::vector<double> k = pack6({block5(d), block5(z), block5(d)}, 3), r(36 * 3);
+  VSINV5(3, 1, 3, k.data(), r.data());
+  bool nonFinite = false;
+  for (int c = 0; c < 36; ++c) {
+    nonFinite = nonFinite || !std::isfinite(r[c * 3 + 1]);
+    EXPECT_EQ(r[c * 3], r[c * 3 + 2]);
+    EXPECT_TRUE(std::isfinite(r[c * 3]));
+  }
+  EXPECT_TRUE(nonFinite);
+}
