@@ -47,26 +47,44 @@ struct Law {
 
 double* col(double* a, int64_t n, int k) { return a + (k - 1) * n; }
 
-// Steps 2-4: the start history, Bp and the elastic tangent of every point.
+// Steps 2-4: the start history, Bp and the elastic tangent of every point, column by
+// column with the points innermost.
 void elasticTangents(const TangentCall& a, const Law& law, double G, double c1) {
-  const int64_t n = a.n;
-  for (int64_t i = 0; i < a.npt; ++i) {
-    for (int k = 7; k <= law.width; ++k) col(a.start, n, k)[i] = col(a.H, n, k)[i] - col(a.dH, n, k)[i];
-    Mat q, b;
-    pointtensor::general(col(a.H, n, 7), n, i, q);
-    for (int r = 0; r < 3; ++r)
-      for (int s = 0; s < 3; ++s) b[r][s] = q[r][0] * q[s][0] + q[r][1] * q[s][1] + q[r][2] * q[s][2];
-    double bv[6];
-    for (int c = 0; c < 6; ++c) col(a.H, n, c + 1)[i] = bv[c] = b[kI[c]][kJ[c]];
-    for (int c = 0; c < 6; ++c)
-      for (int r = 0; r <= c; ++r) {
-        const int ii = kI[r], jj = kJ[r], kk = kI[c], ll = kJ[c];
-        const double pi = (b[ii][kk] * b[jj][ll] + b[ii][ll] * b[jj][kk]) / 2.0;
-        a.tan[(r + 6 * c) * n + i] = 2.0 * (G * pi + c1 * bv[r] * bv[c]);
-      }
-    for (int c = 0; c < 6; ++c)
-      for (int r = 0; r < c; ++r) a.tan[(c + 6 * r) * n + i] = a.tan[(r + 6 * c) * n + i];
+  const int64_t n = a.n, npt = a.npt;
+  for (int k = 7; k <= law.width; ++k) {
+    const double* h = col(a.H, n, k);
+    const double* d = col(a.dH, n, k);
+    double* s = col(a.start, n, k);
+    for (int64_t i = 0; i < npt; ++i) s[i] = h[i] - d[i];
   }
+  // Qp(r, k) in the 9-value order of the history columns 7-15.
+  static constexpr int kQ[3][3] = {{0, 3, 4}, {6, 1, 5}, {7, 8, 2}};
+  auto q = [&](int r, int k) { return col(a.H, n, 7 + kQ[r][k]); };
+  for (int c = 0; c < 6; ++c) {
+    const int r = kI[c], s = kJ[c];
+    const double *r0 = q(r, 0), *r1 = q(r, 1), *r2 = q(r, 2), *s0 = q(s, 0), *s1 = q(s, 1), *s2 = q(s, 2);
+    double* b = col(a.H, n, c + 1);
+    for (int64_t i = 0; i < npt; ++i) b[i] = r0[i] * s0[i] + r1[i] * s1[i] + r2[i] * s2[i];
+  }
+  // Bp(x, y) as its column of H.
+  static constexpr int kS[3][3] = {{0, 3, 4}, {3, 1, 5}, {4, 5, 2}};
+  auto bp = [&](int x, int y) { return col(a.H, n, kS[x][y] + 1); };
+  for (int c = 0; c < 6; ++c)
+    for (int r = 0; r <= c; ++r) {
+      const double *ik = bp(kI[r], kI[c]), *jl = bp(kJ[r], kJ[c]), *il = bp(kI[r], kJ[c]), *jk = bp(kJ[r], kI[c]);
+      const double *br = col(a.H, n, r + 1), *bc = col(a.H, n, c + 1);
+      double* t = a.tan + (r + 6 * c) * n;
+      for (int64_t i = 0; i < npt; ++i) {
+        const double pi = (ik[i] * jl[i] + il[i] * jk[i]) / 2.0;
+        t[i] = 2.0 * (G * pi + c1 * br[i] * bc[i]);
+      }
+    }
+  for (int c = 0; c < 6; ++c)
+    for (int r = 0; r < c; ++r) {
+      const double* u = a.tan + (r + 6 * c) * n;
+      double* l = a.tan + (c + 6 * r) * n;
+      for (int64_t i = 0; i < npt; ++i) l[i] = u[i];
+    }
 }
 
 // Step 8: the yielding points into rows 1..m.
