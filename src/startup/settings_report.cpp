@@ -1,6 +1,8 @@
 // Settings report, banner and the debug and trace options.
 #include "startup/settings_report.h"
 
+#include <sched.h>
+
 #include "Model/element_family.h"
 #include "Solver/Zelmar_PKesto/vendor_layer.h"
 #include "datamanagement/array_store.h"
@@ -131,6 +133,11 @@ std::vector<std::string> settingsLines(const RunOptions& o, int32_t navail, cons
   l.push_back(" Maximum record length of file .t3?, .t7? : " + fmt::I(v.lenrec, 10));
   l.push_back(" Library behind the PARDISO solver        : " + v.solverLibrary);
   l.push_back(" Threads of its dense kernels (BLAS)      : " + fmt::I(v.blasThreaded ? o.Threads : 1, 10));
+  if (v.cores > 0 && o.Threads > v.cores) {
+    l.push_back(" The " + std::to_string(o.Threads) + " threads exceed the " + std::to_string(v.cores) +
+                " cores this process may use: they take turns on them,");
+    l.push_back(" which is slower than as many threads as free cores.");
+  }
   // With the debug option only: the reports of ordinary runs stay as they are.
   if (o.DebugLevel > 0) {
     l.push_back(" Not in this build (error 41 when the job asks for it):");
@@ -187,6 +194,9 @@ ReportValues currentReportValues() {
   v.date = dateText();
   v.solverLibrary = vendor::vendorBackendName();
   v.blasThreaded = vendor::blasThreads() != 0;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) v.cores = CPU_COUNT(&set);
   return v;
 }
 

@@ -28,6 +28,7 @@ struct ReportValues {
   std::string date;     // 24 characters
   std::string solverLibrary;  // the library behind the vendor solver
   bool blasThreaded = false;  // its BLAS takes the run's threads (OpenBLAS)
+  int32_t cores = 0;          // the cores the process may use (its affinity); 0: unknown
 };
 std::vector<std::string> settingsLines(const RunOptions& options, int32_t navail,
                                        const ReportValues& v);

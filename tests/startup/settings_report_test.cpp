@@ -79,6 +79,16 @@ TEST(SettingsReport, EveryLine) {
   std::vector<std::string> threaded = expected;
   threaded[20] = " Threads of its dense kernels (BLAS)      :          4";
   EXPECT_EQ(settingsLines(o, 8, v), threaded);
+  // More threads than the cores the process may use are named; as many are not.
+  v = values();
+  v.cores = 4;
+  EXPECT_EQ(settingsLines(o, 8, v), expected);
+  v.cores = 2;
+  std::vector<std::string> shared = expected;
+  shared.insert(shared.begin() + 21,
+                {" The 4 threads exceed the 2 cores this process may use: they take turns on them,",
+                 " which is slower than as many threads as free cores."});
+  EXPECT_EQ(settingsLines(o, 8, v), shared);
 }
 
 // The debug option adds what this build does not have, after the solver library; an
