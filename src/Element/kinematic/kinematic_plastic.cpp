@@ -71,46 +71,59 @@ struct Hill {
   }
 };
 
-// Column c of R: V X + X V^T of the column X of D (tensor shears).
-void rMatrix(const KinPlasticArrays& a, int64_t k) {
-  const int64_t n = a.n;
-  Mat V;
-  general(a.V, n, k, V);
+// R: column c the symmetric V X + X V^T of the column X of D (tensor shears); column by
+// column with the points innermost.
+void rMatrix(const KinPlasticArrays& a) {
+  const int64_t n = a.n, m = a.m;
+  const double* V = a.V;  // 11 22 33 12 13 23 21 31 32
+  const double *v11 = V, *v22 = V + n, *v33 = V + 2 * n, *v12 = V + 3 * n, *v13 = V + 4 * n, *v23 = V + 5 * n,
+               *v21 = V + 6 * n, *v31 = V + 7 * n, *v32 = V + 8 * n;
   for (int c = 0; c < 6; ++c) {
-    const double* d = a.D + 6 * c * n + k;
-    const double x1 = d[0], x2 = d[n], x3 = d[2 * n], x4 = d[3 * n], x5 = d[4 * n], x6 = d[5 * n];
-    double* r = a.R + 6 * c * n + k;
-    r[0] = 2.0 * (V[0][0] * x1 + V[0][1] * x4 + V[0][2] * x5);
-    r[n] = 2.0 * (V[1][0] * x4 + V[1][1] * x2 + V[1][2] * x6);
-    r[2 * n] = 2.0 * (V[2][0] * x5 + V[2][1] * x6 + V[2][2] * x3);
-    r[3 * n] = (V[0][0] + V[1][1]) * x4 + V[0][1] * x2 + V[0][2] * x6 + V[1][0] * x1 + V[1][2] * x5;
-    r[4 * n] = (V[0][0] + V[2][2]) * x5 + V[0][2] * x3 + V[0][1] * x6 + V[2][0] * x1 + V[2][1] * x4;
-    r[5 * n] = (V[1][1] + V[2][2]) * x6 + V[1][2] * x3 + V[2][1] * x2 + V[2][0] * x4 + V[1][0] * x5;
+    const double* d = a.D + 6 * c * n;
+    const double *x1 = d, *x2 = d + n, *x3 = d + 2 * n, *x4 = d + 3 * n, *x5 = d + 4 * n, *x6 = d + 5 * n;
+    double* r = a.R + 6 * c * n;
+    for (int64_t k = 0; k < m; ++k) {
+      r[k] = 2.0 * (v11[k] * x1[k] + v12[k] * x4[k] + v13[k] * x5[k]);
+      r[n + k] = 2.0 * (v21[k] * x4[k] + v22[k] * x2[k] + v23[k] * x6[k]);
+      r[2 * n + k] = 2.0 * (v31[k] * x5[k] + v32[k] * x6[k] + v33[k] * x3[k]);
+      r[3 * n + k] = (v11[k] + v22[k]) * x4[k] + v12[k] * x2[k] + v13[k] * x6[k] + v21[k] * x1[k] + v23[k] * x5[k];
+      r[4 * n + k] = (v11[k] + v33[k]) * x5[k] + v13[k] * x3[k] + v12[k] * x6[k] + v31[k] * x1[k] + v32[k] * x4[k];
+      r[5 * n + k] = (v22[k] + v33[k]) * x6[k] + v23[k] * x3[k] + v32[k] * x2[k] + v31[k] * x4[k] + v21[k] * x5[k];
+    }
   }
 }
 
-// K = T^T (G R + M W + p I) T of point K, M full in KINV (p null: no p terms).
-void systemMatrix(const KinPlasticArrays& a, double G, const double* p, int64_t k) {
-  const int64_t n = a.n;
+// K = T^T (G R + M W + p I) T, M full in KINV (P null: no p terms); entry by entry with the
+// points innermost.
+void systemMatrix(const KinPlasticArrays& a, double G, const double* p) {
+  const int64_t n = a.n, m = a.m;
   constexpr int f[5] = {0, 1, 3, 4, 5};
-  auto M = [&](int r, int c) { return a.kinv[(r + 6 * c) * n + k]; };
-  auto R = [&](int r, int c) { return a.R[(r + 6 * c) * n + k]; };
+  auto M = [&](int r, int c) { return a.kinv + (r + 6 * c) * n; };
+  auto R = [&](int r, int c) { return a.R + (r + 6 * c) * n; };
   for (int bb = 0; bb < 5; ++bb)
     for (int aa = 0; aa < 5; ++aa) {
       const int i = f[aa], l = f[bb];
-      double x;
+      double* K = a.K + (aa + 6 * bb) * n;
+      const double *mil = M(i, l), *ril = R(i, l);
       if (aa < 2 && bb < 2) {
-        x = M(i, l) - M(i, 2) - M(2, l) + M(2, 2) + G * (R(i, l) - R(i, 2) - R(2, l) + R(2, 2));
-        if (p) x += p[k] * (aa == bb ? 2.0 : 1.0);
+        const double *mi3 = M(i, 2), *m3l = M(2, l), *m33 = M(2, 2), *ri3 = R(i, 2), *r3l = R(2, l), *r33 = R(2, 2);
+        const double w = aa == bb ? 2.0 : 1.0;
+        for (int64_t k = 0; k < m; ++k) {
+          K[k] = mil[k] - mi3[k] - m3l[k] + m33[k] + G * (ril[k] - ri3[k] - r3l[k] + r33[k]);
+          if (p) K[k] += p[k] * w;
+        }
       } else if (aa < 2) {
-        x = 2.0 * (M(i, l) - M(2, l)) + G * (R(i, l) - R(2, l));
+        const double *m3l = M(2, l), *r3l = R(2, l);
+        for (int64_t k = 0; k < m; ++k) K[k] = 2.0 * (mil[k] - m3l[k]) + G * (ril[k] - r3l[k]);
       } else if (bb < 2) {
-        x = M(i, l) - M(i, 2) + G * (R(i, l) - R(i, 2));
+        const double *mi3 = M(i, 2), *ri3 = R(i, 2);
+        for (int64_t k = 0; k < m; ++k) K[k] = mil[k] - mi3[k] + G * (ril[k] - ri3[k]);
       } else {
-        x = 2.0 * M(i, l) + G * R(i, l);
-        if (p && aa == bb) x += p[k];
+        for (int64_t k = 0; k < m; ++k) {
+          K[k] = 2.0 * mil[k] + G * ril[k];
+          if (p && aa == bb) K[k] += p[k];
+        }
       }
-      a.K[(aa + 6 * bb) * n + k] = x;
     }
 }
 
@@ -165,17 +178,14 @@ void VP14AA(const KinPlasticArrays& a, const KinMaterial& mat) {
     a.cb[k] = a.h[k] / a.t[k];
     a.kc[k] = (a.cb[k] - a.dh[k] * a.h[k]) / ((s0 * a.h[k]) * (s0 * a.h[k]));
   }
-  for (int64_t k = 0; k < a.m; ++k) {
-    double eta[6];
-    for (int c = 0; c < 6; ++c) eta[c] = a.eta[c * n + k];
-    for (int c = 0; c < 6; ++c)
-      for (int r = 0; r <= c; ++r) {
-        const double x = a.cb[k] * B[r][c] - a.kc[k] * eta[r] * eta[c];
-        a.kinv[(r + 6 * c) * n + k] = a.kinv[(c + 6 * r) * n + k] = x;
-      }
-  }
-  for (int64_t k = 0; k < a.m; ++k) rMatrix(a, k);
-  for (int64_t k = 0; k < a.m; ++k) systemMatrix(a, G, nullptr, k);
+  for (int c = 0; c < 6; ++c)
+    for (int r = 0; r <= c; ++r) {
+      const double *er = a.eta + r * n, *ec = a.eta + c * n, b = B[r][c];
+      double *u = a.kinv + (r + 6 * c) * n, *l = a.kinv + (c + 6 * r) * n;
+      for (int64_t k = 0; k < a.m; ++k) u[k] = l[k] = a.cb[k] * b - a.kc[k] * er[k] * ec[k];
+    }
+  rMatrix(a);
+  systemMatrix(a, G, nullptr);
   VSINV5(int32_t(n), 1, a.m, a.K, a.kinv);
 }
 
@@ -236,20 +246,16 @@ void VP34AA(const KinPlasticArrays& a, const KinMaterial& mat) {
     a.t[k] = p;
     c19[k] = ee[k] * xmue - p;
   }
-  for (int64_t k = 0; k < a.m; ++k) {
-    double eta[6], d[6], al0[6];
-    for (int c = 0; c < 6; ++c) {
-      eta[c] = a.eta[c * n + k];
-      d[c] = a.flow[c * n + k];
-      al0[c] = a.alpha0[c * n + k];
+  for (int c = 0; c < 6; ++c)
+    for (int r = 0; r < 6; ++r) {
+      const double *er = a.eta + r * n, *ec = a.eta + c * n, *dr = a.flow + r * n, *dc = a.flow + c * n,
+                   *ar = a.alpha0 + r * n, b = B[r][c];
+      double* x = a.kinv + (r + 6 * c) * n;
+      for (int64_t k = 0; k < a.m; ++k)
+        x[k] = a.cb[k] * b - a.kc[k] * er[k] * ec[k] + (c13[k] * ar[k] + c19[k] * dr[k]) * dc[k];
     }
-    for (int c = 0; c < 6; ++c)
-      for (int r = 0; r < 6; ++r)
-        a.kinv[(r + 6 * c) * n + k] =
-            a.cb[k] * B[r][c] - a.kc[k] * eta[r] * eta[c] + (c13[k] * al0[r] + c19[k] * d[r]) * d[c];
-  }
-  for (int64_t k = 0; k < a.m; ++k) rMatrix(a, k);
-  for (int64_t k = 0; k < a.m; ++k) systemMatrix(a, G, a.t, k);
+  rMatrix(a);
+  systemMatrix(a, G, a.t);
   VSINV5(int32_t(n), 1, a.m, a.K, a.kinv);
 }
 
