@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "Element/common/order5_solver.h"
-#include "bench_timing.h"
 #include "Element/kinematic/kinematic_tangent.h"
 #include "Element/plasticity/deviator_exponential.h"
 #include "Element/plasticity/exponential_derivative.h"
 #include "Element/plasticity/isotropic_tangent.h"
 #include "Element/plasticity/isotropic_update.h"
 #include "Input/materials/material_store.h"
+#include "bench_timing.h"
 #include "startup/variable_blocks.h"
 
 using namespace kovran;
@@ -34,10 +34,28 @@ struct KinBlock {
   std::vector<double> tan, C, H0, dH0, H, dH, T, P, V, pack, start, kinv, S, qp, lam, eps, D, M, param;
   std::vector<int32_t> list;
   KinBlock(int model_, int nv_, int pct)
-      : model(model_), nv(nv_), width(model_ == 1 ? 17 : 23), tan(size_t(36 * nv)), C(size_t(6 * nv)),
-        H0(size_t(width * nv), 0.0), dH0(H0), H(H0), dH(H0), T(size_t(36 * nv)), P(size_t(9 * nv)),
-        V(size_t(9 * nv)), pack(H0), start(H0), kinv(size_t(36 * nv)), S(size_t(6 * nv)), qp(size_t(9 * nv)),
-        lam(size_t(nv)), eps(size_t(nv)), D(size_t(36 * nv)), M(size_t(36 * nv)), param(30, 0.0),
+      : model(model_),
+        nv(nv_),
+        width(model_ == 1 ? 17 : 23),
+        tan(size_t(36 * nv)),
+        C(size_t(6 * nv)),
+        H0(size_t(width * nv), 0.0),
+        dH0(H0),
+        H(H0),
+        dH(H0),
+        T(size_t(36 * nv)),
+        P(size_t(9 * nv)),
+        V(size_t(9 * nv)),
+        pack(H0),
+        start(H0),
+        kinv(size_t(36 * nv)),
+        S(size_t(6 * nv)),
+        qp(size_t(9 * nv)),
+        lam(size_t(nv)),
+        eps(size_t(nv)),
+        D(size_t(36 * nv)),
+        M(size_t(36 * nv)),
+        param(30, 0.0),
         list(size_t(nv)) {
     std::mt19937 rng(uint32_t(nv + pct));
     std::uniform_real_distribution<double> u(-1e-3, 1e-3);
@@ -52,7 +70,8 @@ struct KinBlock {
     auto d = [&](int i, int k) -> double& { return dH0[size_t((k - 1) * nv + i)]; };
     for (int i = 0; i < nv; ++i) {
       const bool plastic = i * 100 < pct * nv;
-      const double q[9] = {1 + u(rng), 1 + u(rng), 1 + u(rng), u(rng), u(rng), u(rng), u(rng), u(rng), u(rng)};
+      const double q[9] = {1 + u(rng), 1 + u(rng), 1 + u(rng), u(rng), u(rng),
+                           u(rng),     u(rng),     u(rng),     u(rng)};
       for (int g = 0; g < 9; ++g) h(i, 7 + g) = q[g], d(i, 7 + g) = 0.1 * u(rng);
       const double c[6] = {1.004 + u(rng), 0.998 + u(rng), 0.998 + u(rng), u(rng), u(rng), u(rng)};
       for (int k = 0; k < 6; ++k) C[size_t(k * nv + i)] = c[k];
@@ -66,9 +85,9 @@ struct KinBlock {
     std::copy(H0.begin(), H0.end(), H.begin());  // the driver overwrites its copies
     std::copy(dH0.begin(), dH0.end(), dH.begin());
     auto f = model == 1 ? VEP14A : VEP34A;
-    f(nv, nv, kE, kNu, 1.0, tan.data(), C.data(), H.data(), dH.data(), list.data(), nullptr, T.data(), P.data(),
-      V.data(), pack.data(), start.data(), kinv.data(), S.data(), qp.data(), lam.data(), eps.data(), D.data(),
-      M.data(), param.data());
+    f(nv, nv, kE, kNu, 1.0, tan.data(), C.data(), H.data(), dH.data(), list.data(), nullptr, T.data(),
+      P.data(), V.data(), pack.data(), start.data(), kinv.data(), S.data(), qp.data(), lam.data(), eps.data(),
+      D.data(), M.data(), param.data());
   }
   // A plain pass over the same memory: the copies and one write of every array.
   double plain() {
@@ -88,8 +107,18 @@ struct IsoBlock {
   IsoUpdateWork uw;
   IsoTangentWork tw;
   IsoBlock(int nv_, int pct)
-      : nv(nv_), rcg(size_t(6 * nv)), state0(size_t(16 * nv), 0.0), state(state0), dstate(state0),
-        spk2(size_t(6 * nv)), dmat(size_t(36 * nv)), deps(size_t(nv)), st(state0), ds(state0), uw(nv), tw(nv) {
+      : nv(nv_),
+        rcg(size_t(6 * nv)),
+        state0(size_t(16 * nv), 0.0),
+        state(state0),
+        dstate(state0),
+        spk2(size_t(6 * nv)),
+        dmat(size_t(36 * nv)),
+        deps(size_t(nv)),
+        st(state0),
+        ds(state0),
+        uw(nv),
+        tw(nv) {
     for (int i = 0; i < nv; ++i) {
       const bool plastic = i * 100 < pct * nv;
       const double l = plastic ? 1.02 : 1.0002;
@@ -108,9 +137,9 @@ struct IsoBlock {
     std::copy(state.begin(), state.end(), st.begin());
     std::copy(dstate.begin(), dstate.end(), ds.begin());
     Logical f = kFalse;
-    ISOTMA(nv, nv, 1, kE, kNu, 1.0, dmat.data(), rcg.data(), st.data(), ds.data(), deps.data(), tw.lplas.data(),
-           tw.lseg.data(), nullptr, tw.pstat.data(), tw.prcg.data(), tw.ptau.data(), tw.pkin.data(), tw.pwork.data(),
-           tw.pn0.data(), tw.pdmat.data(), f);
+    ISOTMA(nv, nv, 1, kE, kNu, 1.0, dmat.data(), rcg.data(), st.data(), ds.data(), deps.data(),
+           tw.lplas.data(), tw.lseg.data(), nullptr, tw.pstat.data(), tw.prcg.data(), tw.ptau.data(),
+           tw.pkin.data(), tw.pwork.data(), tw.pn0.data(), tw.pdmat.data(), f);
   }
 };
 
@@ -138,10 +167,11 @@ int main(int argc, char** argv) {
   vars::realVar("MATLIB:A2") = 8.101e11;
   vars::realVar("MATLIB:A3") = 0.227572209;
   vars::intVar("SYMFLA") = 0;
-  const double b[4][4] = {{1.2, -0.5, -0.6, 0.03}, {-0.5, 1.1, -0.55, -0.02}, {-0.6, -0.55, 1.3, 0.01},
-                          {0.03, -0.02, 0.01, 0.9}};
+  const double b[4][4] = {
+      {1.2, -0.5, -0.6, 0.03}, {-0.5, 1.1, -0.55, -0.02}, {-0.6, -0.55, 1.3, 0.01}, {0.03, -0.02, 0.01, 0.9}};
   for (int r = 1; r <= 4; ++r)
-    for (int c = 1; c <= 4; ++c) mat::BIST14.set(r, c, b[r - 1][c - 1]), mat::BIZ340.set(r, c, b[r - 1][c - 1]);
+    for (int c = 1; c <= 4; ++c)
+      mat::BIST14.set(r, c, b[r - 1][c - 1]), mat::BIZ340.set(r, c, b[r - 1][c - 1]);
   for (const auto& m : {mat::BIST14, mat::BIZ340}) m.set(5, 5, 0.85), m.set(6, 6, 0.95);
   std::printf("MXVREL,plastic%%,threads,VEP14A points/s,VEP34A points/s,ISOTMA points/s,plain points/s\n");
   for (int nv : {32, 64, 128, 256})
@@ -150,7 +180,8 @@ int main(int argc, char** argv) {
         omp_set_num_threads(threads);
         std::vector<KinBlock> k1, k2;
         std::vector<IsoBlock> iso;
-        for (int t = 0; t < threads; ++t) k1.emplace_back(1, nv, pct), k2.emplace_back(2, nv, pct), iso.emplace_back(nv, pct);
+        for (int t = 0; t < threads; ++t)
+          k1.emplace_back(1, nv, pct), k2.emplace_back(2, nv, pct), iso.emplace_back(nv, pct);
         const int reps = std::max(1, int(points / nv));
         double sink = 0.0;
         const double t1 = best(threads, reps, [&](int t) { k1[size_t(t)].run(); });
@@ -159,8 +190,8 @@ int main(int argc, char** argv) {
         const double tp = best(threads, reps, [&](int t) { k1[size_t(t)].tan[0] += k1[size_t(t)].plain(); });
         sink += k1[0].tan[0];
         const double pts = double(reps) * nv * threads;
-        std::printf("%d,%d,%d,%.3e,%.3e,%.3e,%.3e%s\n", nv, pct, threads, pts / t1, pts / t2, pts / ti, pts / tp,
-                    sink == 1.2345 ? " " : "");
+        std::printf("%d,%d,%d,%.3e,%.3e,%.3e,%.3e%s\n", nv, pct, threads, pts / t1, pts / t2, pts / ti,
+                    pts / tp, sink == 1.2345 ? " " : "");
         std::fflush(stdout);
       }
   // The services per point, 128 points a block, one thread.
@@ -176,7 +207,8 @@ int main(int argc, char** argv) {
     for (int r = 0; r < 6; ++r)
       for (int c = 0; c < 6; ++c) k0[size_t((r + 6 * c) * nv + i)] = (r == c ? 3.0 : 0.0) + u(rng);
     for (int r = 0; r < 5; ++r)
-      for (int c = 0; c < 6; ++c) t0[size_t((5 * c + r) * nv + i)] = c < 5 ? (r == c ? 3.0 : 0.0) + u(rng) : 1.0;
+      for (int c = 0; c < 6; ++c)
+        t0[size_t((5 * c + r) * nv + i)] = c < 5 ? (r == c ? 3.0 : 0.0) + u(rng) : 1.0;
   }
   Logical flag = kFalse;
   const double te = best(1, reps, [&](int) {
@@ -184,8 +216,8 @@ int main(int argc, char** argv) {
            w.data() + 18 * nv, f.data(), g.data());
   });
   const double td = best(1, reps, [&](int) {
-    DEVEXP(nv, 1, nv, 1, list.data(), a.data(), e.data(), w.data(), w.data() + 6 * nv, w.data() + 12 * nv, f.data(),
-           g.data(), flag);
+    DEVEXP(nv, 1, nv, 1, list.data(), a.data(), e.data(), w.data(), w.data() + 6 * nv, w.data() + 12 * nv,
+           f.data(), g.data(), flag);
   });
   const double tv = best(1, reps, [&](int) {
     std::copy(k0.begin(), k0.end(), k36.begin());

@@ -58,7 +58,16 @@ void products(const KinPlasticArrays& a, int64_t k) {
 struct Hill {
   double p1, p2, p3, p4, p5, p7, p8, p9, p13, p14, p15;
   explicit Hill(const double* P)
-      : p1(P[0]), p2(P[1]), p3(P[2]), p4(P[3]), p5(P[4]), p7(P[6]), p8(P[7]), p9(P[8]), p13(P[12]), p14(P[13]),
+      : p1(P[0]),
+        p2(P[1]),
+        p3(P[2]),
+        p4(P[3]),
+        p5(P[4]),
+        p7(P[6]),
+        p8(P[7]),
+        p9(P[8]),
+        p13(P[12]),
+        p14(P[13]),
         p15(P[14]) {}
   double gradient(const double y[6], double b[6]) const {
     b[0] = p1 * y[0] + p2 * y[1] + p3 * y[2] + 2.0 * p13 * y[3];
@@ -67,7 +76,8 @@ struct Hill {
     b[3] = p13 * y[0] + p14 * y[1] + p15 * y[2] + 2.0 * p7 * y[3];
     b[4] = 2.0 * p8 * y[4];
     b[5] = 2.0 * p9 * y[5];
-    return std::sqrt(b[0] * b[0] + b[1] * b[1] + b[2] * b[2] + 2.0 * (b[3] * b[3] + b[4] * b[4] + b[5] * b[5]));
+    return std::sqrt(b[0] * b[0] + b[1] * b[1] + b[2] * b[2] +
+                     2.0 * (b[3] * b[3] + b[4] * b[4] + b[5] * b[5]));
   }
 };
 
@@ -86,9 +96,12 @@ void rMatrix(const KinPlasticArrays& a) {
       r[k] = 2.0 * (v11[k] * x1[k] + v12[k] * x4[k] + v13[k] * x5[k]);
       r[n + k] = 2.0 * (v21[k] * x4[k] + v22[k] * x2[k] + v23[k] * x6[k]);
       r[2 * n + k] = 2.0 * (v31[k] * x5[k] + v32[k] * x6[k] + v33[k] * x3[k]);
-      r[3 * n + k] = (v11[k] + v22[k]) * x4[k] + v12[k] * x2[k] + v13[k] * x6[k] + v21[k] * x1[k] + v23[k] * x5[k];
-      r[4 * n + k] = (v11[k] + v33[k]) * x5[k] + v13[k] * x3[k] + v12[k] * x6[k] + v31[k] * x1[k] + v32[k] * x4[k];
-      r[5 * n + k] = (v22[k] + v33[k]) * x6[k] + v23[k] * x3[k] + v32[k] * x2[k] + v31[k] * x4[k] + v21[k] * x5[k];
+      r[3 * n + k] =
+          (v11[k] + v22[k]) * x4[k] + v12[k] * x2[k] + v13[k] * x6[k] + v21[k] * x1[k] + v23[k] * x5[k];
+      r[4 * n + k] =
+          (v11[k] + v33[k]) * x5[k] + v13[k] * x3[k] + v12[k] * x6[k] + v31[k] * x1[k] + v32[k] * x4[k];
+      r[5 * n + k] =
+          (v22[k] + v33[k]) * x6[k] + v23[k] * x3[k] + v32[k] * x2[k] + v31[k] * x4[k] + v21[k] * x5[k];
     }
   }
 }
@@ -106,7 +119,8 @@ void systemMatrix(const KinPlasticArrays& a, double G, const double* p) {
       double* K = a.K + (aa + 6 * bb) * n;
       const double *mil = M(i, l), *ril = R(i, l);
       if (aa < 2 && bb < 2) {
-        const double *mi3 = M(i, 2), *m3l = M(2, l), *m33 = M(2, 2), *ri3 = R(i, 2), *r3l = R(2, l), *r33 = R(2, 2);
+        const double *mi3 = M(i, 2), *m3l = M(2, l), *m33 = M(2, 2), *ri3 = R(i, 2), *r3l = R(2, l),
+                     *r33 = R(2, 2);
         const double w = aa == bb ? 2.0 : 1.0;
         for (int64_t k = 0; k < m; ++k) {
           K[k] = mil[k] - mi3[k] - m3l[k] + m33[k] + G * (ril[k] - ri3[k] - r3l[k] + r33[k]);
@@ -129,7 +143,8 @@ void systemMatrix(const KinPlasticArrays& a, double G, const double* p) {
 
 void runExpdif(const KinPlasticArrays& a) {
   const int64_t n = a.n;
-  EXPDIF(int32_t(n), 1, a.m, a.flow, a.v, a.D, a.kinv, a.kinv + 6 * n, a.kinv + 12 * n, a.kinv + 18 * n, a.t, a.kc);
+  EXPDIF(int32_t(n), 1, a.m, a.flow, a.v, a.D, a.kinv, a.kinv + 6 * n, a.kinv + 12 * n, a.kinv + 18 * n, a.t,
+         a.kc);
 }
 
 }  // namespace
@@ -153,7 +168,8 @@ void VP14AA(const KinPlasticArrays& a, const KinMaterial& mat) {
     a.dh[k] = sq * std::pow(x, q1m);
     double* e = a.eta + k;
     const double z = cnu * (e[0] + e[n] + e[2 * n] - 3.0) - 1.0;
-    double s[6] = {G * (e[0] + z), G * (e[n] + z), G * (e[2 * n] + z), G * e[3 * n], G * e[4 * n], G * e[5 * n]};
+    double s[6] = {G * (e[0] + z), G * (e[n] + z), G * (e[2 * n] + z),
+                   G * e[3 * n],   G * e[4 * n],   G * e[5 * n]};
     for (int c = 0; c < 6; ++c) a.S[c * n + k] = s[c];
     const double sm = (s[0] + s[1] + s[2]) / 3.0;
     double eta[6] = {s[0] - x11 - sm, s[1] - x22 - sm, s[2] - x33 - sm, s[3] - x12, s[4], s[5]};
@@ -199,9 +215,9 @@ void VP34AA(const KinPlasticArrays& a, const KinMaterial& mat) {
   const Hill hill(P);
   double B[6][6];
   lawMatrix(mat.B, false, B);
-  double* ee = a.K;             // e = exp(-gamma dl)
-  double* c13 = a.K + 12 * n;   // e gamma
-  double* c19 = a.K + 18 * n;   // e XMUE - p
+  double* ee = a.K;            // e = exp(-gamma dl)
+  double* c13 = a.K + 12 * n;  // e gamma
+  double* c19 = a.K + 18 * n;  // e XMUE - p
   for (int64_t k = 0; k < a.m; ++k) {
     elasticStrain(a, k);
     double* e = a.eta + k;

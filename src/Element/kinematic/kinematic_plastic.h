@@ -31,19 +31,19 @@ struct KinPlasticArrays {
   double* S = nullptr;         // stress of Ce (6)
   const double* lam0 = nullptr;
   const double* lam = nullptr;
-  const double* eps = nullptr;  // hardening variable
-  double* V = nullptr;          // Qp^T C A (9)
-  double* kinv = nullptr;       // EXPDIF's work, then M, then K^-1 (36)
-  double* R = nullptr;          // V X + X V^T of the columns X of D (36)
-  double* h = nullptr;          // hardening function
-  double* t = nullptr;          // EXPDIF's work, then t (model 2: finally p)
-  double* dh = nullptr;         // its derivative
-  double* v = nullptr;          // exp of the flow increment, then Qp^T C (9)
-  double* w = nullptr;          // norm of the Hill gradient
-  double* kc = nullptr;         // EXPDIF's work, then k_c
-  double* cb = nullptr;         // contraction, then c_B = h / t
-  double* K = nullptr;          // the 5x5 system, left as its LU factors (36)
-  double* D = nullptr;          // derivative of the exponential (36)
+  const double* eps = nullptr;     // hardening variable
+  double* V = nullptr;             // Qp^T C A (9)
+  double* kinv = nullptr;          // EXPDIF's work, then M, then K^-1 (36)
+  double* R = nullptr;             // V X + X V^T of the columns X of D (36)
+  double* h = nullptr;             // hardening function
+  double* t = nullptr;             // EXPDIF's work, then t (model 2: finally p)
+  double* dh = nullptr;            // its derivative
+  double* v = nullptr;             // exp of the flow increment, then Qp^T C (9)
+  double* w = nullptr;             // norm of the Hill gradient
+  double* kc = nullptr;            // EXPDIF's work, then k_c
+  double* cb = nullptr;            // contraction, then c_B = h / t
+  double* K = nullptr;             // the 5x5 system, left as its LU factors (36)
+  double* D = nullptr;             // derivative of the exponential (36)
   const double* alpha = nullptr;   // model 2: back stress (6)
   const double* alpha0 = nullptr;  // model 2: back stress at the start of the increment (6)
 };

@@ -71,7 +71,8 @@ void elasticTangents(const TangentCall& a, const Law& law, double G, double c1) 
   auto bp = [&](int x, int y) { return col(a.H, n, kS[x][y] + 1); };
   for (int c = 0; c < 6; ++c)
     for (int r = 0; r <= c; ++r) {
-      const double *ik = bp(kI[r], kI[c]), *jl = bp(kJ[r], kJ[c]), *il = bp(kI[r], kJ[c]), *jk = bp(kJ[r], kI[c]);
+      const double *ik = bp(kI[r], kI[c]), *jl = bp(kJ[r], kJ[c]), *il = bp(kI[r], kJ[c]),
+                   *jk = bp(kJ[r], kI[c]);
       const double *br = col(a.H, n, r + 1), *bc = col(a.H, n, c + 1);
       double* t = a.tan + (r + 6 * c) * n;
       for (int64_t i = 0; i < npt; ++i) {
@@ -177,7 +178,8 @@ void reportFallbacks(const Law& law, int32_t kept) {
   gFallbacks.fetch_add(kept);
   if (Dms::hdr(hdr::DEBUG) <= 0) return;
   LockScope lock(ParallelLock());
-  rio::writeLine(kListing, std::string(" ") + law.name + ":" + fmt::I(kept, 8) + " POINTS WITH ELASTIC TANGENT");
+  rio::writeLine(kListing,
+                 std::string(" ") + law.name + ":" + fmt::I(kept, 8) + " POINTS WITH ELASTIC TANGENT");
 }
 
 void driver(const TangentCall& a, const Law& law) {
@@ -297,20 +299,22 @@ void VEPTRF(const PullBackArrays& a, double G, double lambdaL) {
 
 int64_t kinematicElasticFallbacks() { return gFallbacks.load(); }
 
-#define KOVRAN_TANGENT_CALL(PARAM)                                                                          \
-  TangentCall{n, npt, E, nu, phi, tan, C, H, dH, list, T, P, V, pack, start, kinv, S, qp, lam, eps, D, M, PARAM}
+#define KOVRAN_TANGENT_CALL(PARAM)                                                                    \
+  TangentCall {                                                                                       \
+    n, npt, E, nu, phi, tan, C, H, dH, list, T, P, V, pack, start, kinv, S, qp, lam, eps, D, M, PARAM \
+  }
 
 void VEP14A(int32_t n, int32_t npt, double E, double nu, double phi, double* tan, const double* C, double* H,
-            double* dH, int32_t* list, const int32_t*, double* T, double* P, double* V, double* pack, double* start,
-            double* kinv, double* S, double* qp, double* lam, double* eps, double* D, double* M,
-            const double* mst14) {
+            double* dH, int32_t* list, const int32_t*, double* T, double* P, double* V, double* pack,
+            double* start, double* kinv, double* S, double* qp, double* lam, double* eps, double* D,
+            double* M, const double* mst14) {
   driver(KOVRAN_TANGENT_CALL(mst14), Law{1, 17, "VEP14A"});
 }
 
 void VEP34A(int32_t n, int32_t npt, double E, double nu, double phi, double* tan, const double* C, double* H,
-            double* dH, int32_t* list, const int32_t*, double* T, double* P, double* V, double* pack, double* start,
-            double* kinv, double* S, double* qp, double* lam, double* eps, double* D, double* M,
-            const double* mzste) {
+            double* dH, int32_t* list, const int32_t*, double* T, double* P, double* V, double* pack,
+            double* start, double* kinv, double* S, double* qp, double* lam, double* eps, double* D,
+            double* M, const double* mzste) {
   driver(KOVRAN_TANGENT_CALL(mzste), Law{2, 23, "VEP34A"});
 }
 

@@ -28,12 +28,12 @@ namespace kovran {
 
 void VEP14A(int32_t n, int32_t npt, double E, double nu, double phi, double* tan, const double* C, double* H,
             double* dH, int32_t* list, const int32_t* ip, double* T, double* P, double* V, double* pack,
-            double* start, double* kinv, double* S, double* qp, double* lam, double* eps, double* D, double* M,
-            const double* mst14);
+            double* start, double* kinv, double* S, double* qp, double* lam, double* eps, double* D,
+            double* M, const double* mst14);
 void VEP34A(int32_t n, int32_t npt, double E, double nu, double phi, double* tan, const double* C, double* H,
             double* dH, int32_t* list, const int32_t* ip, double* T, double* P, double* V, double* pack,
-            double* start, double* kinv, double* S, double* qp, double* lam, double* eps, double* D, double* M,
-            const double* mzste);
+            double* start, double* kinv, double* S, double* qp, double* lam, double* eps, double* D,
+            double* M, const double* mzste);
 
 // The arrays of the pull-back on rows 1..M: KINV (in: K^-1; out: 2F), QP, PACK (columns
 // 1-6 Bp, 7-15 A), V, S, D in; W (START columns 1-9), P, M, T scratch.

@@ -51,14 +51,15 @@ void derivative(const Mat* p, const double (*th)[3], double* m, int64_t n, int64
 
 }  // namespace
 
-void EXPDIF(int32_t nn, int32_t first, int32_t last, const double* a, double* e, double* m, double* p2, double* p1,
-            double* p3, double* q, double* d13, double* d23) {
+void EXPDIF(int32_t nn, int32_t first, int32_t last, const double* a, double* e, double* m, double* p2,
+            double* p1, double* p3, double* q, double* d13, double* d23) {
   const int64_t n = nn;
   for (int64_t k = int64_t(first) - 1; k < last; ++k) {
     const double a11 = a[k], a22 = a[n + k], a33 = a[2 * n + k], a12 = a[3 * n + k], a13 = a[4 * n + k],
                  a23 = a[5 * n + k];
     const double s12 = a12 * a12, s13 = a13 * a13, s23 = a23 * a23;
-    const double diag2 = a11 * a11 + a22 * a22 + a33 * a33, prod3 = a11 * a22 * a33, cross = 2.0 * a12 * a13 * a23;
+    const double diag2 = a11 * a11 + a22 * a22 + a33 * a33, prod3 = a11 * a22 * a33,
+                 cross = 2.0 * a12 * a13 * a23;
     const double i2 = diag2 + 2.0 * (s12 + s13 + s23);
     const double det = prod3 - a33 * s12 - a22 * s13 + cross - a11 * s23;
     double out[6], w1[6], w2[6], w3[6];
@@ -77,7 +78,8 @@ void EXPDIF(int32_t nn, int32_t first, int32_t last, const double* a, double* e,
       const double l1 = x, l2 = sh - 0.5 * x, l3 = -sh - 0.5 * x;
       const double e1 = std::exp(l1), e2 = std::exp(l2), e3 = std::exp(l3);
       const double d12 = l1 - l2, dl13 = l1 - l3, dl23 = l2 - l3;
-      const double t12 = quotient(l1, l2, e1, e2), t13 = quotient(l1, l3, e1, e3), t23 = quotient(l2, l3, e2, e3);
+      const double t12 = quotient(l1, l2, e1, e2), t13 = quotient(l1, l3, e1, e3),
+                   t23 = quotient(l2, l3, e2, e3);
       const bool coincident = std::fabs(dl23) <= kCoincident;  // a NaN counts as distinct
       auto shifted = [&](double u, double v, double t[6]) {
         t[0] = (a11 - u) * (a11 - v) + s12 + s13;

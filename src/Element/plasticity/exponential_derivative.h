@@ -23,7 +23,7 @@
 
 namespace kovran {
 
-void EXPDIF(int32_t n, int32_t first, int32_t last, const double* a, double* e, double* m, double* p2, double* p1,
-            double* p3, double* q, double* d13, double* d23);
+void EXPDIF(int32_t n, int32_t first, int32_t last, const double* a, double* e, double* m, double* p2,
+            double* p1, double* p3, double* q, double* d13, double* d23);
 
 }  // namespace kovran

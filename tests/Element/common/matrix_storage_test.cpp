@@ -11,11 +11,11 @@ TEST(SymmetrisedEntry, MeanSmallerEntryAndTies) {
     double x, y, upper, lower;  // the entries (r, c), r < c, and (c, r) after it
   };
   const Case cases[] = {
-      {0, 3.0, -1.0, 3.0, -1.0},  // kept as they are
-      {1, 3.0, -1.0, 1.0, 1.0},   // the mean
-      {2, 3.0, -1.0, -1.0, -1.0}, // the smaller magnitude
+      {0, 3.0, -1.0, 3.0, -1.0},   // kept as they are
+      {1, 3.0, -1.0, 1.0, 1.0},    // the mean
+      {2, 3.0, -1.0, -1.0, -1.0},  // the smaller magnitude
       {2, -0.5, 2.0, -0.5, -0.5},
-      {2, 2.0, -2.0, 2.0, 2.0},   // a tie of opposite signs: the upper entry for both
+      {2, 2.0, -2.0, 2.0, 2.0},  // a tie of opposite signs: the upper entry for both
       {2, -2.0, 2.0, -2.0, -2.0},
   };
   for (const Case& c : cases) {

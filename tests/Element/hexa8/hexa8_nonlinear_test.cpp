@@ -613,57 +613,64 @@ TEST_F(Hexa8Nonlinear, NewtonConvergesQuadraticallyInEveryMode) {
 // The stiffness of models 1 and 2 through their tangents: a virgin block is Hooke's, as
 // model 4's; a yielding point adds its correction from the second iteration on.
 TEST_F(Hexa8Nonlinear, KinematicHardeningTangents) {
-  const double b4[4][4] = {{1.2, -0.5, -0.6, 0.03}, {-0.5, 1.1, -0.55, -0.02}, {-0.6, -0.55, 1.3, 0.01},
-                           {0.03, -0.02, 0.01, 0.9}};
+  const double b4[4][4] = {
+      {1.2, -0.5, -0.6, 0.03}, {-0.5, 1.1, -0.55, -0.02}, {-0.6, -0.55, 1.3, 0.01}, {0.03, -0.02, 0.01, 0.9}};
   for (int r = 1; r <= 4; ++r)
-    for (int c = 1; c <= 4; ++c) mat::BIST14.set(r, c, b4[r - 1][c - 1]), mat::BIZ340.set(r, c, b4[r - 1][c - 1]);
+    for (int c = 1; c <= 4; ++c)
+      mat::BIST14.set(r, c, b4[r - 1][c - 1]), mat::BIZ340.set(r, c, b4[r - 1][c - 1]);
   for (const auto& m : {mat::BIST14, mat::BIZ340}) m.set(5, 5, 0.85), m.set(6, 6, 0.95);
-  One iso(1);
-  ASSERT_FALSE(VSTFNL(iso.call()));
-  for (int model : {1, 2}) {
-    const int lp = model == 1 ? 23 : 29;
-    auto make = [&] {
-      One o(1, lp);
-      o.gr[3] = lp;
-      o.model = model;
-      o.param.assign(model == 1 ? 20 : 30, 0.0);
-      const double hill[15] = {1.0, 0.05, -0.05, 1.1, 0.03, 0.0, 0.55, 0.6, 0.45, 0, 0, 0, 0.02, -0.01, 0.015};
-      std::copy(hill, hill + 15, o.param.begin());
-      o.param[9] = 0.8, o.param[10] = 55000, o.param[11] = -0.38, o.param[15] = 40000;
-      if (model == 1) o.param[16] = 5, o.param[17] = 10, o.param[18] = -4, o.param[19] = -6;
-      if (model == 2) o.param[20] = 372.6, o.param[21] = 239;
-      return o;
-    };
-    One virgin = make();
-    ASSERT_FALSE(VSTFNL(virgin.call()));
-    for (int r = 1; r <= 24; ++r)
-      for (int c = 1; c <= r; ++c) EXPECT_NEAR(virgin.K(r, c), iso.K(r, c), 1e-9 * 3e5) << model << " " << r;
-    // Every point yielding, C11 = 1.004: elastic in the first iteration, corrected after.
-    One y = make();
-    for (int g = 0; g < y.ngp; ++g) {
-      double* sd = y.sd.data() + size_t(g * lp);
-      double* se = y.se.data() + size_t(g * lp);
-      sd[6] = 0.004;
-      se[21] = 0.02, sd[21] = 2e-4;           // eps (state column 16)
-      se[lp - 1] = 0.0102, sd[lp - 1] = 2e-4;  // lambda
-    }
-    One first = y;
-    vars::intVar("KONTAKT:ITEIK") = 1;
-    ASSERT_FALSE(VSTFNL(first.call()));
-    vars::intVar("KONTAKT:ITEIK") = 0;
-    One el = make();
-    for (int g = 0; g < el.ngp; ++g) el.sd[size_t(g * lp + 6)] = 0.004;
-    ASSERT_FALSE(VSTFNL(el.call()));
-    ASSERT_FALSE(VSTFNL(y.call()));
-    double diff = 0.0;
-    for (int r = 1; r <= 24; ++r)
-      for (int c = 1; c <= r; ++c) {
-        EXPECT_EQ(first.K(r, c), el.K(r, c));
-        EXPECT_TRUE(std::isfinite(y.K(r, c)));
-        diff = std::fmax(diff, std::fabs(y.K(r, c) - el.K(r, c)));
+  for (Mode mode : kModes) {
+    const char* name = setMode(mode);
+    One iso(1);
+    ASSERT_FALSE(VSTFNL(iso.call()));
+    for (int model : {1, 2}) {
+      const int lp = model == 1 ? 23 : 29;
+      auto make = [&] {
+        One o(1, lp);
+        o.gr[3] = lp;
+        o.model = model;
+        o.param.assign(model == 1 ? 20 : 30, 0.0);
+        const double hill[15] = {1.0,  0.05, -0.05, 1.1, 0.03, 0.0,   0.55, 0.6,
+                                 0.45, 0,    0,     0,   0.02, -0.01, 0.015};
+        std::copy(hill, hill + 15, o.param.begin());
+        o.param[9] = 0.8, o.param[10] = 55000, o.param[11] = -0.38, o.param[15] = 40000;
+        if (model == 1) o.param[16] = 5, o.param[17] = 10, o.param[18] = -4, o.param[19] = -6;
+        if (model == 2) o.param[20] = 372.6, o.param[21] = 239;
+        return o;
+      };
+      One virgin = make();
+      ASSERT_FALSE(VSTFNL(virgin.call()));
+      for (int r = 1; r <= 24; ++r)
+        for (int c = 1; c <= r; ++c)
+          EXPECT_NEAR(virgin.K(r, c), iso.K(r, c), 1e-9 * 3e5) << model << " " << name;
+      // Every point yielding, C11 = 1.004: elastic in the first iteration, corrected after.
+      One y = make();
+      for (int g = 0; g < y.ngp; ++g) {
+        double* sd = y.sd.data() + size_t(g * lp);
+        double* se = y.se.data() + size_t(g * lp);
+        sd[6] = 0.004;
+        se[21] = 0.02, sd[21] = 2e-4;            // eps (state column 16)
+        se[lp - 1] = 0.0102, sd[lp - 1] = 2e-4;  // lambda
       }
-    EXPECT_GT(diff, 1e-3 * 3e5) << model;
+      One first = y;
+      vars::intVar("KONTAKT:ITEIK") = 1;
+      ASSERT_FALSE(VSTFNL(first.call()));
+      vars::intVar("KONTAKT:ITEIK") = 0;
+      One el = make();
+      for (int g = 0; g < el.ngp; ++g) el.sd[size_t(g * lp + 6)] = 0.004;
+      ASSERT_FALSE(VSTFNL(el.call()));
+      ASSERT_FALSE(VSTFNL(y.call()));
+      double diff = 0.0;
+      for (int r = 1; r <= 24; ++r)
+        for (int c = 1; c <= r; ++c) {
+          EXPECT_EQ(first.K(r, c), el.K(r, c));
+          EXPECT_TRUE(std::isfinite(y.K(r, c)));
+          diff = std::fmax(diff, std::fabs(y.K(r, c) - el.K(r, c)));
+        }
+      EXPECT_GT(diff, 1e-3 * 3e5) << model << " " << name;
+    }
   }
+  setMode(Mode::Standard);
 }
 
 TEST_F(Hexa8Nonlinear, FailuresAndRefusals) {

@@ -13,12 +13,12 @@
 
 #include "Element/kinematic/kinematic_plastic.h"
 #include "Input/materials/material_store.h"
+#include "datamanagement/dms_area.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/glsteur.h"
 #include "datamanagement/variables/stoffgb.h"
 #include "startup/variable_blocks.h"
 #include "support/unit_files.h"
-#include "datamanagement/dms_area.h"
 
 using namespace kovran;
 
@@ -44,7 +44,8 @@ Mat tr(const Mat& a) {
 }
 Mat identity() { return Mat{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}; }
 double det(const Mat& a) {
-  return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+  return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+         a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
          a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
 }
 // A random tensor near I with determinant 1.
@@ -111,10 +112,26 @@ struct Block {
   std::vector<double> tan, C, H, dH, T, P, V, pack, start, kinv, S, qp, lam, eps, D, M, param;
   std::vector<int32_t> list;
   Block(int model_, int n_, const std::vector<PointData>& pts)
-      : model(model_), n(n_), width(model_ == 1 ? 17 : 23), tan(size_t(36 * n_), -9.0), C(size_t(6 * n_), 0.0),
-        H(size_t(width * n_), 0.0), dH(H), T(size_t(36 * n_)), P(size_t(9 * n_)), V(size_t(9 * n_)), pack(H),
-        start(H), kinv(size_t(36 * n_)), S(size_t(6 * n_)), qp(size_t(9 * n_)), lam(size_t(n_)), eps(size_t(n_)),
-        D(size_t(36 * n_)), M(size_t(36 * n_)), param(size_t(model_ == 1 ? 20 : 30), 0.0),
+      : model(model_),
+        n(n_),
+        width(model_ == 1 ? 17 : 23),
+        tan(size_t(36 * n_), -9.0),
+        C(size_t(6 * n_), 0.0),
+        H(size_t(width * n_), 0.0),
+        dH(H),
+        T(size_t(36 * n_)),
+        P(size_t(9 * n_)),
+        V(size_t(9 * n_)),
+        pack(H),
+        start(H),
+        kinv(size_t(36 * n_)),
+        S(size_t(6 * n_)),
+        qp(size_t(9 * n_)),
+        lam(size_t(n_)),
+        eps(size_t(n_)),
+        D(size_t(36 * n_)),
+        M(size_t(36 * n_)),
+        param(size_t(model_ == 1 ? 20 : 30), 0.0),
         list(size_t(n_), -5) {
     for (size_t i = 0; i < pts.size(); ++i) set(int(i), pts[i]);
     hill(param);
@@ -143,9 +160,9 @@ struct Block {
   void run(int npt, double phi, double E = kE, double nu = kNu) {
     std::vector<double> h0 = H, d0 = dH;
     auto f = model == 1 ? VEP14A : VEP34A;
-    f(n, npt, E, nu, phi, tan.data(), C.data(), h0.data(), d0.data(), list.data(), nullptr, T.data(), P.data(),
-      V.data(), pack.data(), start.data(), kinv.data(), S.data(), qp.data(), lam.data(), eps.data(), D.data(),
-      M.data(), param.data());
+    f(n, npt, E, nu, phi, tan.data(), C.data(), h0.data(), d0.data(), list.data(), nullptr, T.data(),
+      P.data(), V.data(), pack.data(), start.data(), kinv.data(), S.data(), qp.data(), lam.data(), eps.data(),
+      D.data(), M.data(), param.data());
   }
   double t(int i, int r, int c) const { return tan[size_t((r + 6 * c) * n + i)]; }
 };
@@ -153,14 +170,17 @@ struct Block {
 // BIST14 (model 1) and BIZ340 (model 2) of a symmetric positive matrix; NOISE in the
 // entries the laws do not read.
 void setMatrices(double noise) {
-  const double b[4][4] = {{1.2, -0.5, -0.6, 0.03}, {-0.5, 1.1, -0.55, -0.02}, {-0.6, -0.55, 1.3, 0.01},
-                          {0.03, -0.02, 0.01, 0.9}};
+  const double b[4][4] = {
+      {1.2, -0.5, -0.6, 0.03}, {-0.5, 1.1, -0.55, -0.02}, {-0.6, -0.55, 1.3, 0.01}, {0.03, -0.02, 0.01, 0.9}};
   for (int r = 1; r <= 6; ++r)
     for (int c = 1; c <= 6; ++c) {
       double v = r <= 4 && c <= 4 ? b[r - 1][c - 1] : r == c ? (r == 5 ? 0.85 : 0.95) : noise * (r + 2 * c);
       if (r > c && r <= 4) v = noise * (r - c);  // model 1 reads the upper triangle only
       mat::BIST14.set(r, c, v);
-      mat::BIZ340.set(r, c, r <= 4 && c <= 4 ? b[r - 1][c - 1] : r == c ? (r == 5 ? 0.85 : 0.95) : noise * (c - r));
+      mat::BIZ340.set(r, c,
+                      r <= 4 && c <= 4 ? b[r - 1][c - 1]
+                      : r == c         ? (r == 5 ? 0.85 : 0.95)
+                                       : noise * (c - r));
     }
 }
 
@@ -207,7 +227,7 @@ TEST_F(KinTangent, ElasticTangentClosedFormAndDifferences) {
     b.run(int(pts.size()), 0.0);
     for (int r = 0; r < 6; ++r)
       for (int c = 0; c < 6; ++c) {
-        const double want = r == c ? (r < 3 ? 282692.30769230769 : 80769.230769230769)
+        const double want = r == c           ? (r < 3 ? 282692.30769230769 : 80769.230769230769)
                             : r < 3 && c < 3 ? 121153.84615384615
                                              : 0.0;
         EXPECT_NEAR(b.t(0, r, c), want, 1e-9 * 282692.3) << r << " " << c;
@@ -339,9 +359,18 @@ struct PullBack {
   int n, m;
   std::vector<double> kinv, qp, pack, V, S, D, W, P, M, T;
   PullBack(int n_, int m_)
-      : n(n_), m(m_), kinv(size_t(36 * n_), 0.0), qp(size_t(9 * n_), 0.0), pack(size_t(15 * n_), 0.0),
-        V(size_t(9 * n_), 0.0), S(size_t(6 * n_), 0.0), D(size_t(36 * n_), 0.0), W(size_t(9 * n_)),
-        P(size_t(9 * n_)), M(size_t(36 * n_)), T(size_t(36 * n_)) {}
+      : n(n_),
+        m(m_),
+        kinv(size_t(36 * n_), 0.0),
+        qp(size_t(9 * n_), 0.0),
+        pack(size_t(15 * n_), 0.0),
+        V(size_t(9 * n_), 0.0),
+        S(size_t(6 * n_), 0.0),
+        D(size_t(36 * n_), 0.0),
+        W(size_t(9 * n_)),
+        P(size_t(9 * n_)),
+        M(size_t(36 * n_)),
+        T(size_t(36 * n_)) {}
   void run(double G, double lambdaL) {
     PullBackArrays a;
     a.n = n, a.m = m, a.kinv = kinv.data(), a.qp = qp.data(), a.pack = pack.data(), a.V = V.data(),
@@ -363,7 +392,8 @@ TEST_F(KinTangent, PullBackClosedForms) {
     pb.setGeneral(pb.qp, j, j == 0 ? identity() : nearIdentity(rng, 0.1));
     pb.setGeneral(pb.pack, j, j == 0 ? identity() : nearIdentity(rng, 0.1), 6);
     for (int r = 0; r < 6; ++r)
-      for (int c = 0; c < 6; ++c) pb.at(pb.D, j, r, c) = u(rng), pb.at(pb.kinv, j, r, c) = r < 5 && c < 5 ? u(rng) : 0;
+      for (int c = 0; c < 6; ++c)
+        pb.at(pb.D, j, r, c) = u(rng), pb.at(pb.kinv, j, r, c) = r < 5 && c < 5 ? u(rng) : 0;
   }
   // Point 1: Qp = A = I, S = V = 0: F = 0 whatever D and K^-1 hold. Point 2, 3 random.
   for (int j = 1; j < 3; ++j) {
@@ -434,8 +464,22 @@ struct Plastic {
   KinPlasticArrays a;
   std::vector<double> eta, flow, dlam, t, h, dh, v, w, kc, cb, K, R, alpha, alpha0, A;
   explicit Plastic(Block& blk, int m_)
-      : b(blk), m(m_), eta(size_t(6 * blk.n)), flow(eta), dlam(size_t(blk.n)), t(dlam), h(dlam), dh(dlam),
-        v(size_t(9 * blk.n)), w(dlam), kc(dlam), cb(dlam), K(size_t(36 * blk.n)), R(K), alpha(eta), alpha0(eta),
+      : b(blk),
+        m(m_),
+        eta(size_t(6 * blk.n)),
+        flow(eta),
+        dlam(size_t(blk.n)),
+        t(dlam),
+        h(dlam),
+        dh(dlam),
+        v(size_t(9 * blk.n)),
+        w(dlam),
+        kc(dlam),
+        cb(dlam),
+        K(size_t(36 * blk.n)),
+        R(K),
+        alpha(eta),
+        alpha0(eta),
         A(size_t(9 * blk.n)) {
     const int n = b.n;
     for (int j = 0; j < m; ++j) {
@@ -453,10 +497,10 @@ struct Plastic {
         }
     }
     a.n = n, a.m = m, a.A = A.data(), a.qp = b.qp.data(), a.eta = eta.data(), a.C = b.C.data(),
-    a.flow = flow.data(), a.dlam = dlam.data(), a.S = b.S.data(), a.lam0 = b.pack.data(), a.lam = b.lam.data(),
-    a.eps = b.eps.data(), a.V = b.V.data(), a.kinv = b.kinv.data(), a.R = R.data(), a.h = h.data(), a.t = t.data(),
-    a.dh = dh.data(), a.v = v.data(), a.w = w.data(), a.kc = kc.data(), a.cb = cb.data(), a.K = K.data(),
-    a.D = b.D.data(), a.alpha = alpha.data(), a.alpha0 = alpha0.data();
+    a.flow = flow.data(), a.dlam = dlam.data(), a.S = b.S.data(), a.lam0 = b.pack.data(),
+    a.lam = b.lam.data(), a.eps = b.eps.data(), a.V = b.V.data(), a.kinv = b.kinv.data(), a.R = R.data(),
+    a.h = h.data(), a.t = t.data(), a.dh = dh.data(), a.v = v.data(), a.w = w.data(), a.kc = kc.data(),
+    a.cb = cb.data(), a.K = K.data(), a.D = b.D.data(), a.alpha = alpha.data(), a.alpha0 = alpha0.data();
   }
   void run() {
     KinMaterial mt;
@@ -467,7 +511,9 @@ struct Plastic {
     else
       VP34AA(a, mt);
   }
-  double at(const std::vector<double>& x, int j, int r, int c) const { return x[size_t((r + 6 * c) * b.n + j)]; }
+  double at(const std::vector<double>& x, int j, int r, int c) const {
+    return x[size_t((r + 6 * c) * b.n + j)];
+  }
 };
 
 TEST_F(KinTangent, PlasticPartsAgainstTheirMatrixForms) {
@@ -493,10 +539,10 @@ TEST_F(KinTangent, PlasticPartsAgainstTheirMatrixForms) {
       for (int r = 0; r < 6; ++r)
         for (int c = 0; c < 6; ++c) {
           const int lo = std::min(r, c), hi = std::max(r, c);
-          const double bb = hi < 4 || lo == hi ? (model == 1 ? B.get(lo + 1, hi + 1) : B.get(r + 1, c + 1)) : 0.0;
+          const double bb =
+              hi < 4 || lo == hi ? (model == 1 ? B.get(lo + 1, hi + 1) : B.get(r + 1, c + 1)) : 0.0;
           M[r][c] = pl.cb[size_t(j)] * bb - pl.kc[size_t(j)] * eta[r] * eta[c];
-          if (model == 2)
-            M[r][c] += (e * gam * pl.alpha0[size_t(r * n + j)] + (e * xmue - p) * d[r]) * d[c];
+          if (model == 2) M[r][c] += (e * gam * pl.alpha0[size_t(r * n + j)] + (e * xmue - p) * d[r]) * d[c];
           mscale = std::fmax(mscale, std::fabs(M[r][c]));
         }
       for (int r = 0; r < 6; ++r)
@@ -518,7 +564,8 @@ TEST_F(KinTangent, PlasticPartsAgainstTheirMatrixForms) {
       for (int a = 0; a < 5; ++a)
         for (int c = 0; c < 5; ++c) {
           double k = 0.0;
-          for (int s = 0; s <= std::min(a, c); ++s) k += (s == a ? 1.0 : pl.at(pl.K, j, a, s)) * pl.at(pl.K, j, s, c);
+          for (int s = 0; s <= std::min(a, c); ++s)
+            k += (s == a ? 1.0 : pl.at(pl.K, j, a, s)) * pl.at(pl.K, j, s, c);
           EXPECT_NEAR(k, Kw[a][c], 1e-13 * scale) << model << " " << j << " " << a << " " << c;
         }
       if (model == 1) {  // no 13 and 23 components of the back stress
