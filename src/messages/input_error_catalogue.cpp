@@ -276,7 +276,7 @@ const Message kMessages[kInputErrorCount] = {
     /* 252 */ {{" The time step is not a finite number of a plausible size.", " ---> DZEIT = " "\0011:0\002"}},
     /* 253 */ {{" A prescribed value is not a finite number of a plausible size.", " ---> " "\0011:0\002"}},
     /* 254 */ {{" The bound of the rezoning criterion along a polygon (REZKRI=10)", " must be smaller than 1000.", " ADMKRI=" "\0011:0\002"}},
-
+    /* 255 */ {{" Axisymmetric elements (type 2) and plane-strain elements (type 5)", " cannot be used in one analysis."}},
 };
 
 // Characters a..b (1-based, b 0 = to the end) of text; nothing beyond its end.

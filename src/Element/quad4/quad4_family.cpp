@@ -1,15 +1,24 @@
 // The records of IQUAD2 and IQUAD1.
 #include "Element/quad4/quad4_family.h"
 
+#include "Element/quad4/quad4_element.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/glsteur.h"
 
 namespace kovran {
 
 namespace {
 
+using namespace kovran::var;
+
 ElementFamily quadRecord(const char* name, IntVar code, bool axisymmetric, const char* title) {
   ElementFamily f{
       .name = name,
+      .init = [code](const ElementBlock& b) { ELMIRS(b, code.get()); },
+      .stiffness = [code](const ElementBlock& b) { return ELMARS(b, code.get()); },
+      .residual = [code](const ElementBlock& b) { return ELMRRS(b, code.get()); },
+      .groupSetup = [](int32_t,
+                       int32_t model) { checkQuadGroup(model, LENELM.get(), MXELFR.get(), MXRWOK.get()); },
       .traits = {.name = name,
                  .code = code,
                  .nodes = 4,

@@ -1,5 +1,5 @@
-// The records of the quadrilaterals IQUAD2 (axisymmetric) and IQUAD1 (plane strain);
-// their phases are not in this build.
+// The records of the quadrilaterals IQUAD2 (axisymmetric) and IQUAD1 (plane strain),
+// with the phases of quad4_element.h.
 #pragma once
 
 #include "Model/element_family.h"

@@ -28,6 +28,7 @@
 #include "datamanagement/variables/kontakt.h"
 #include "datamanagement/variables/membran.h"
 #include "messages/error_catalogue.h"
+#include "messages/input_error_catalogue.h"
 #include "messages/warning_catalogue.h"
 
 namespace kovran {
@@ -86,6 +87,8 @@ void INPCHK(int32_t unit) {
     axisym = axisym || type(e) == 2;
     plane = plane || type(e) == 5;
   }
+  // The contact and constraint code read AXISYM and PLANE run-wide.
+  if (axisym && plane) EINFEH(255, "INPCHK", "");
   AXISYM = axisym;
   PLANE = plane;
   setupActions().elementOrder(ElementOrder::NewMesh);
