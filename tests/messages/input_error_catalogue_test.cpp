@@ -69,7 +69,8 @@ TEST_F(Einfeh, MessagesCutTheirPiecesFromText) {
       {252, "  1.000000E+300", " The time step is not a finite number of a plausible size.\n ---> DZEIT =   1.000000E+300\n"},
       {254, "  3.700000E+03", " The bound of the rezoning criterion along a polygon (REZKRI=10)\n must be smaller than 1000.\n"
                           " ADMKRI=  3.700000E+03\n"},
-      {255, "x", " ERROR NUMBER         255 NOT DEFINED\n"},
+      {255, "", " Axisymmetric elements (type 2) and plane-strain elements (type 5)\n cannot be used in one analysis.\n"},
+      {256, "x", " ERROR NUMBER         256 NOT DEFINED\n"},
   };
   for (const Case& c : cases) {
     rio::close(kMsg);

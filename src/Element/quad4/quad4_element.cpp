@@ -2,7 +2,6 @@
 #include "Element/quad4/quad4_element.h"
 
 #include <cmath>
-#include <string>
 
 #include "Element/common/convergence_factor.h"
 #include "Element/common/element_volumes.h"
@@ -12,7 +11,6 @@
 #include "Element/quad4/quad4_kernels.h"
 #include "Element/quad4/quad4_point.h"
 #include "Element/shell_common/sheet_checks.h"
-#include "datamanagement/fortran_format.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/elemtyp.h"
 #include "datamanagement/variables/machzahl.h"
@@ -193,15 +191,7 @@ void spreadResidual(const ElementBlock& b) {
 // The block's error of initialisation for the element loop (the first one only).
 void initFailure(const ElementBlock& b, int32_t iel, int32_t nr) {
   if (b.INITFAIL && b.INITFAIL->failed()) return;
-  int32_t user = iel;
-  const std::string name = elementSetName(iel, user);
-  InitFailure f;
-  f.element = iel;
-  f.nr = nr;
-  f.routine = "ELMIRS";
-  f.text = nr == 49 ? fmt::I(user, 8) : " ";
-  if (nr == 49 && !name.empty()) f.note = " Element" + fmt::I(user, 8) + "  Setname = " + name;
-  recordFailure(b, f);
+  recordFailure(b, namedFailure(nr, "ELMIRS", iel));
 }
 
 }  // namespace
@@ -231,15 +221,15 @@ void ELMIRS(const ElementBlock& b, int32_t type) {
   m.fulred = m.selred = m.mdilat = false;
   const auto wk = block(b.WK, b.NV);
   const ShapeArrays g{wk.col(kGeoA), b.NV};
-  double table[16], first[1];
+  double* sign = wk.col(kSigma);  // det J of point 1
+  double table[16];
   for (int32_t ip = 1; ip <= 4; ++ip) {
     int32_t jp = ip;
     QSHAPE(b.NV, b.NEL, jp, b.XE, b.TH, table, g, m, 2.0 * PI.get());
     for (int32_t e = 1; e <= b.NEL; ++e) {
       const double d = g.detJ()[e - 1];
-      if (ip == 1) wk(e, kSigma) = d;
-      first[0] = wk(e, kSigma);
-      const bool bad = !(d * first[0] > 0.0) || !std::isfinite(d) || (m.axisym && !(g.r()[e - 1] > 0.0));
+      if (ip == 1) sign[e - 1] = d;
+      const bool bad = !(d * sign[e - 1] > 0.0) || !std::isfinite(d) || (m.axisym && !(g.r()[e - 1] > 0.0));
       if (bad) return initFailure(b, b.IEL1 + e - 1, 49);
     }
   }

@@ -16,6 +16,22 @@ constexpr int t4(int i, int j, int k, int l) { return i + 3 * (j - 1) + 9 * (k -
 // The component of an index pair (0: none).
 constexpr int kPair[3][3] = {{1, 4, 0}, {4, 2, 0}, {0, 0, 3}};
 
+// The law's six strain components from C - I (11, 22, 33, 12) into columns COL to COL + 5.
+void widenStrain(const BlockView<double>& w, int32_t nel, const BlockView<const double>& rcg, int32_t col) {
+  for (int32_t e = 1; e <= nel; ++e) {
+    for (int k = 1; k <= 4; ++k) w(e, col + k - 1) = rcg(e, k);
+    w(e, col + 4) = w(e, col + 5) = 0.0;
+  }
+}
+
+// A 16-slot record of the law from the 10 history values: slots 1-6 cleared, 7-16 H.
+void widenRecord(const BlockView<double>& w, int32_t nel, const BlockView<const double>& h, int32_t col) {
+  for (int32_t e = 1; e <= nel; ++e) {
+    for (int k = 1; k <= 6; ++k) w(e, col + k - 1) = 0.0;
+    for (int k = 1; k <= 10; ++k) w(e, col + 5 + k) = h(e, k);
+  }
+}
+
 }  // namespace
 
 void QSHAPE(int32_t NV, int32_t NEL, int32_t& IP, const double* X, const double* TH, double* table,
@@ -289,12 +305,8 @@ void QISOTA(int32_t NV, int32_t NEL, int32_t IEL1, double E, double nu, int32_t 
   const auto dh = block(DH, NV);
   const auto s = block(S, NV);
   // Work: stress 1-6, strain 7-12, start record 13-28, increments 29-44, the law's 45-120.
-  for (int32_t e = 1; e <= NEL; ++e) {
-    for (int k = 1; k <= 4; ++k) w(e, 6 + k) = rcg(e, k);
-    w(e, 11) = w(e, 12) = 0.0;
-    for (int k = 1; k <= 6; ++k) w(e, 12 + k) = 0.0;
-    for (int k = 1; k <= 10; ++k) w(e, 18 + k) = h(e, k);
-  }
+  widenStrain(w, NEL, rcg, 7);
+  widenRecord(w, NEL, h, 13);
   int32_t ip = IP;
   Logical f = kFalse;
   ISOTA(NV, NEL, IEL1, E, nu, w.col(1), w.col(7), w.col(13), w.col(29), IW, &ip, w.col(45), w.col(61), w.col(62),
@@ -316,12 +328,9 @@ void QISOTM(int32_t NV, int32_t NEL, int32_t IEL1, int32_t IP, double E, double 
   const auto dh = block(DH, NV);
   const auto d = block(D, NV);
   // Work: tangent 1-36, strain 37-42, record 43-58, increments 59-74, the law's 75-177.
-  for (int32_t e = 1; e <= NEL; ++e) {
-    for (int k = 1; k <= 4; ++k) w(e, 36 + k) = rcg(e, k);
-    w(e, 41) = w(e, 42) = 0.0;
-    for (int k = 1; k <= 6; ++k) w(e, 42 + k) = w(e, 58 + k) = 0.0;
-    for (int k = 1; k <= 10; ++k) w(e, 48 + k) = h(e, k), w(e, 64 + k) = dh(e, k);
-  }
+  widenStrain(w, NEL, rcg, 37);
+  widenRecord(w, NEL, h, 43);
+  widenRecord(w, NEL, dh, 59);
   int32_t ip = IP;
   Logical f = kFalse;
   ISOTMA(NV, NEL, IEL1, E, nu, factor, w.col(1), w.col(37), w.col(43), w.col(59), DH18, IW, IW + NV, &ip, w.col(75),

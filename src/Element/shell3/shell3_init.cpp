@@ -55,20 +55,7 @@ InitFailure sizeFailure(int32_t iel, int64_t have, int64_t need) { return layout
 // Error NR for element IEL with a note naming it and its set.
 InitFailure elementFailure(int32_t nr, int32_t iel) {
   if (nr == 171) return sheetFailure(nr, "ELMID2", iel);
-  int32_t user = iel;
-  const std::string name = elementSetName(iel, user);
-  InitFailure f;
-  f.element = iel;
-  f.nr = nr;
-  f.routine = "ELMID2";
-  if (nr == 49) {
-    f.text = fmt::I(user, 8);
-    f.note = " Setname = " + name;
-  } else {
-    f.text = " ";
-    f.note = " Element" + fmt::I(user, 8) + "  Setname = " + name;
-  }
-  return f;
+  return namedFailure(nr, "ELMID2", iel);
 }
 
 // The orthotropy direction of element IEL's body, unit; error 13 or 49 otherwise.

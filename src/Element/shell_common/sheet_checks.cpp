@@ -71,4 +71,21 @@ InitFailure sheetFailure(int32_t nr, std::string_view routine, int32_t iel, int3
   return f;
 }
 
+InitFailure namedFailure(int32_t nr, std::string_view routine, int32_t iel) {
+  int32_t user = iel;
+  const std::string name = elementSetName(iel, user);
+  InitFailure f;
+  f.element = iel;
+  f.nr = nr;
+  f.routine = std::string(routine);
+  if (nr == 49) {
+    f.text = fmt::I(user, 8);
+    f.note = " Setname = " + name;
+  } else {
+    f.text = " ";
+    f.note = " Element" + fmt::I(user, 8) + "  Setname = " + name;
+  }
+  return f;
+}
+
 }  // namespace kovran

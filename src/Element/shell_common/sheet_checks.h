@@ -11,6 +11,9 @@
 //   layoutFailure    error 112 of ROUTINE for element IEL: HAVE and NEED, 8 characters each
 //   recordFailure    F into the block's *INITFAIL, or raised at once (its note first)
 //                    when the caller keeps none
+//   namedFailure     error NR of ROUTINE for element IEL with a note naming its set:
+//                    49 gives the element's number in its set as its text, any other
+//                    number the text " " and the element in the note
 // The checks read the element's coordinates only; sheetFailure reads the set tables
 // (any thread). The caller raises the error after its region (InitFailure).
 #pragma once
@@ -32,5 +35,7 @@ InitFailure layoutFailure(std::string_view routine, int32_t iel, int64_t have, i
 void recordFailure(const ElementBlock& b, const InitFailure& f);
 
 InitFailure sheetFailure(int32_t nr, std::string_view routine, int32_t iel, int32_t corner = 0);
+
+InitFailure namedFailure(int32_t nr, std::string_view routine, int32_t iel);
 
 }  // namespace kovran

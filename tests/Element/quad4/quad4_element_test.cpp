@@ -16,6 +16,7 @@
 #include "startup/variable_blocks.h"
 #include "support/hex_mesh.h"
 #include "support/run_binary.h"
+#include "support/steel_law.h"
 #include "support/stop_capture.h"
 
 using namespace kovran;
@@ -84,16 +85,10 @@ class Quad4Element : public ::testing::Test {
     DataBaseSetup s;
     s.arrayBlocks = true;
     startupDataBase(s);
-    vars::realVar("STOFFGB:HOOKE1") = kE;
-    vars::realVar("STOFFGB:HOOKE2") = kNu;
+    test::steelLaw(kE, kNu);
     vars::intVar("STOFFGB:SYMFLA") = 0;
     vars::intVar("GLSTEUR:LSSODU") = 2;
-    vars::intVar("ISOMST") = 1;
-    vars::realVar("MATLIB:A1") = 3.981e9;
-    vars::realVar("MATLIB:A2") = 8.101e11;
-    vars::realVar("MATLIB:A3") = 0.227572209;
     vars::logVar("ENGFLG") = false;
-    vars::realVar("FTOL") = 1e-5;
     vars::intVar("ITEI") = 2;
     vars::intVar("KONTAKT:ITEIK") = 1;
     vars::realVar("STOFFGB:SKALD1") = 1.0;
