@@ -169,7 +169,8 @@ int main(int argc, char** argv) {
           uint64_t a = 0;
           for (size_t i = 0; i < size_t(nv) * 12; ++i)
             a ^= std::bit_cast<uint64_t>(q.xe[off + i]) ^ std::bit_cast<uint64_t>(q.u[off + i]);
-          for (size_t i = 0; i < size_t(nv) * kNpt * kLp; ++i) out[st + i] = q.se[st + i];
+          const size_t n = size_t(std::min(nv, q.nel - b * nv)) * kNpt * kLp;
+          for (size_t i = 0; i < n; ++i) out[st + i] = q.se[st + i];
           if (a == 1) out[st] = 0.0;
         });
       }
