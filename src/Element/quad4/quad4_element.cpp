@@ -282,6 +282,12 @@ bool ELMRRS(const ElementBlock& b, int32_t type) {
       QRHSMK(b.RE, b.NV, b.NEL, ph.wk.col(kSigma), ph.geo(kGeoB).w(), ph.wk.col(kB));
     }
   }
+  // One point: its change stands for every record of the element, so that the results
+  // and the committed state show the centre's values at all points.
+  if (ph.m.fulred)
+    for (int64_t p = 2; p <= ph.rec.nptd; ++p)
+      for (int64_t k = 1; k <= ph.rec.length; ++k)
+        for (int32_t e = 1; e <= b.NEL; ++e) ph.rec.sd(e, p, k) = ph.rec.sd(e, 1, k);
   spreadResidual(b);
   return false;
 }

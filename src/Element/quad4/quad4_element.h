@@ -20,7 +20,8 @@
 //
 // The mode (axisymmetric or plane, the integration option) comes from the block's type and
 // the run's option at every call; no run-wide flag is written. Option 3 integrates the
-// centre only and uses record 1 of each element (the element stride stays NPTD R).
+// centre only: record 1 of each element carries it (the element stride stays NPTD R) and
+// the residual copies its change to the other records.
 // Failure (true): the law failed (its warning), or a det J, radius or det F of a
 // configuration is not positive (element warning 1): ISTOP is raised, the increment
 // repeated. Called from the dispatchers' worker threads, one block each, no locks.

@@ -223,10 +223,10 @@ TEST_F(Quad4Element, RepeatedResidualCallsGiveTheSameBits) {
     // Rows beyond NEL are not touched; positions 3, 6, 9, 12 are zero.
     for (int r = 1; r <= 12; ++r) EXPECT_EQ(b.R(3, r), 0.0);
     for (int a = 1; a <= 4; ++a) EXPECT_EQ(b.R(1, 3 * a), 0.0);
-    // Only record 1 of each element changes with one-point integration.
+    // With one-point integration every record of an element carries the centre's change.
     if (option == 3)
       for (int p = 1; p < kNpt; ++p)
-        for (int k = 0; k < kLp; ++k) EXPECT_EQ(b.sd[size_t(p * kLp + k)], 0.0);
+        for (int k = 0; k < kLp; ++k) EXPECT_EQ(b.sd[size_t(p * kLp + k)], b.sd[size_t(k)]);
   }
 }
 

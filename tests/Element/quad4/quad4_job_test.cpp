@@ -118,7 +118,7 @@ TEST_P(QuadCylinder, PlaneStrainQuarterMeetsTheLameSolution) {
   EXPECT_NEAR(u[17 * 16 + 16][1] / kUa, kRatio, 1e-3 * kRatio);
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, QuadCylinder, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Options, QuadCylinder, ::testing::Values(0, 1, 2, 3));
 
 TEST(QuadJob, MixedAxisymmetricAndPlaneStrainElementsAreRefused) {
   TempDir dir;
@@ -134,4 +134,18 @@ TEST(QuadJob, MixedAxisymmetricAndPlaneStrainElementsAreRefused) {
   EXPECT_NE(dir.read("cyl.inf").find(" Axisymmetric elements (type 2) and plane-strain elements (type 5)"),
             std::string::npos)
       << dir.read("cyl.inf");
+}
+
+TEST(QuadJob, AGroupOfModelSixIsRefusedAtInput) {
+  TempDir dir;
+  dir.copyFrom(fixtureDir("quad_thick_cylinder") / "input");
+  std::string body = dir.read("cyl.t51");
+  const std::string group = "BLOCK\n    4    1\n";
+  body.replace(body.find(group), group.size(), "BLOCK\n    6    1\n");
+  dir.write("cyl.t51", body);
+  const RunResult r = runKovran(dir.path(), {"-j", "cyl", "-c", "1"});
+  EXPECT_NE(r.status, 0);
+  const std::string inf = dir.read("cyl.inf");
+  EXPECT_NE(inf.find(" ELEMENT TYPE=       2  MATERIAL MODEL=       6"), std::string::npos) << inf;
+  EXPECT_NE(inf.find("        26"), std::string::npos);
 }
