@@ -38,7 +38,7 @@ const std::map<std::string, int> kTypeChains = {
 // numbers and the material library's readers, and the chains not yet moved.
 const std::map<std::string, int> kModelChains = {
     {"src/Driver/increment/tool_friction.cpp", 3},       {"src/Input/load_steps/friction_card.cpp", 6},
-    {"src/Input/materials/library_block.cpp", 6},        {"src/Input/materials/material_parameters.cpp", 3},
+    {"src/Input/materials/library_block.cpp", 6},        {"src/Input/materials/material_parameters.cpp", 2},
     {"src/Output/results/result_geometry.cpp", 1},
 };
 

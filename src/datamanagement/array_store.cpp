@@ -208,12 +208,6 @@ ArrayLength AMLENG(std::string_view routine, std::string_view name, word_t rows,
   return r;
 }
 
-int64_t AMLENC(word_t code, int64_t n) {
-  int64_t e = elementBytes(code);
-  int64_t lenint = Dms::word(hdr::LENINT) > 0 ? Dms::word(hdr::LENINT) : 4;
-  return totalOf(dataWords(n, e, lenint));
-}
-
 // ---- entry writing --------------------------------------------------------------------
 
 // Entry-writing half of a definition: NAME of TOTAL words with the given code.

@@ -92,7 +92,6 @@ void AMBLOK(std::string_view name, int op);
 // Entry-writing half of AMDEF for a caller that applied the length rule itself.
 void AMFDEF(std::string_view name, int64_t& addr, word_t rows, word_t cols, word_t code, int64_t total);
 // Length rule without fit test, by type code (negative codes take LENINT bytes).
-int64_t AMLENC(word_t code, int64_t n);
 // Look-ups; return the entry's first directory word or 0.
 int64_t AMLOOK(std::string_view name);
 int64_t AMBLKF(std::string_view name);

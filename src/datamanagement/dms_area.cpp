@@ -153,6 +153,4 @@ float WRDREL(word_t w) {
   return f;
 }
 
-void BLKSTR(std::string& s) { s.assign(s.size(), ' '); }
-
 }  // namespace kovran

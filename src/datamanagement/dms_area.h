@@ -86,11 +86,7 @@ void PHSDMP(std::string_view name);
 // Keys.
 void NAMKEY(std::string_view name, word_t key[2]);
 std::string KEYNAM(const word_t key[2], size_t len = 8);
-inline void CPYDBL(const void* src, void* dst) { std::memcpy(dst, src, 8); }
-inline void CPYINT(const void* src, void* dst) { std::memcpy(dst, src, 4); }
-inline word_t WRDINT(word_t w) { return w; }
 float WRDREL(word_t w);
-void BLKSTR(std::string& s);
 
 // even(x): rounded down to an even number.
 constexpr int64_t evenDown(int64_t x) { return x - (x & 1); }

@@ -166,39 +166,33 @@ void scatterRows(int32_t t, int32_t count, int32_t type, int32_t nodes, const Bl
   }
 }
 
-// Thread t's element matrices and node addresses; the columns a scatter of N unknowns reads.
-BlockData matrixData(int32_t t, int32_t n) {
+}  // namespace
+
+BlockData matrixBlockData(int32_t t, int32_t n) {
   const int64_t np = int64_t(n) * (n + 1) / 2;
   return {matrixSlice(t), elementMatricesPacked() ? np : int64_t(LENELM.get()), nodeAddresses(t),
           int64_t(MXKNEL.get())};
 }
 
-void scatterBlockData(int32_t t, int32_t first, int32_t count, int32_t type, int32_t nodes, int32_t n,
-                      const BlockData& d) {
+void ASSEKA(int32_t first, int32_t count, int32_t n, const BlockData& d) {
+  positionScatter(first, count, n, d.values);
+}
+
+void ASSEKS(int32_t t, int32_t count, int32_t type, int32_t nodes, const BlockData& d) {
+  scatterRows<true>(t, count, type, nodes, d);
+}
+
+void ASSEKU(int32_t t, int32_t count, int32_t type, int32_t nodes, const BlockData& d) {
+  scatterRows<false>(t, count, type, nodes, d);
+}
+
+void ASSEKV(int32_t t, int32_t first, int32_t count, int32_t type, int32_t nodes, int32_t n, const BlockData& d) {
   if (!elementMatricesPacked())
-    scatterRows<false>(t, count, type, nodes, d);
+    ASSEKU(t, count, type, nodes, d);
   else if (OPTASS.get() > 0)
-    positionScatter(first, count, n, d.values);
+    ASSEKA(first, count, n, d);
   else
-    scatterRows<true>(t, count, type, nodes, d);
-}
-
-}  // namespace
-
-void ASSEKA(int32_t t, int32_t first, int32_t count, int32_t n) {
-  positionScatter(first, count, n, matrixSlice(t));
-}
-
-void ASSEKS(int32_t t, int32_t count, int32_t type, int32_t nodes) {
-  scatterRows<true>(t, count, type, nodes, matrixData(t, MXELFR.get()));
-}
-
-void ASSEKU(int32_t t, int32_t count, int32_t type, int32_t nodes) {
-  scatterRows<false>(t, count, type, nodes, matrixData(t, MXELFR.get()));
-}
-
-void ASSEKV(int32_t t, int32_t first, int32_t count, int32_t type, int32_t nodes, int32_t n) {
-  scatterBlockData(t, first, count, type, nodes, n, matrixData(t, n));
+    ASSEKS(t, count, type, nodes, d);
 }
 
 void ASSEK1(int32_t unit, int64_t m) {
@@ -223,9 +217,9 @@ void ASSEK2(int32_t unit) {
         return !ELMAUF(c);
       },
       [](const BlockCall& c, const GroupCursor& gc, int32_t t, const BlockData& d) {
-        scatterBlockData(t, c.first, c.count, gc.type, gc.nodes, gc.dofs, d);
+        ASSEKV(t, c.first, c.count, gc.type, gc.nodes, gc.dofs, d);
       },
-      [](const GroupCursor& gc, int32_t t) { return matrixData(t, gc.dofs); });
+      [](const GroupCursor& gc, int32_t t) { return matrixBlockData(t, gc.dofs); });
 }
 
 }  // namespace kovran

@@ -8,7 +8,8 @@
 //           order inside AssemblyLock (lockedGroupLoop); with a thread partition (MOOFA > 0, FieldI40) passes
 //           1 and 2 scatter without lock, each followed by a barrier, pass 3 locked
 //   ASSEKK, ASSEKV, ASSEKA (packed, EIADR), ASSEKS (packed, work row),
-//   ASSEKU (full, work row): the scatter of one block of thread T
+//   ASSEKU (full, work row): the scatter of one block into SYSMKB by thread T; the block's
+//   data D are thread T's slices (matrixBlockData) or a block held in the loop's ring
 //
 // ADRKEN (VMEM 4) is (NNZ + 1) x NAKBLK; column g row k + 1 holds ADRKEN(k, g),
 // k = 0..NNZ. EIADR (VMEM 1) is NAKEL x NP, NP = MXELFR (MXELFR + 1) / 2. The work rows
@@ -24,6 +25,8 @@
 
 #include <cstdint>
 
+#include "Driver/assembly/element_loops.h"
+
 namespace kovran {
 
 // UNIT: state record unit of an out-of-core run; M: length of VBRKB.
@@ -31,9 +34,12 @@ void ASSEK1(int32_t unit, int64_t m);
 void ASSEK2(int32_t unit);
 
 void ASSEKK(int32_t t, int32_t first, int32_t count, int32_t n);
-void ASSEKV(int32_t t, int32_t first, int32_t count, int32_t type, int32_t nodes, int32_t n);
-void ASSEKA(int32_t t, int32_t first, int32_t count, int32_t n);
-void ASSEKS(int32_t t, int32_t count, int32_t type, int32_t nodes);
-void ASSEKU(int32_t t, int32_t count, int32_t type, int32_t nodes);
+void ASSEKV(int32_t t, int32_t first, int32_t count, int32_t type, int32_t nodes, int32_t n, const BlockData& d);
+void ASSEKA(int32_t first, int32_t count, int32_t n, const BlockData& d);
+void ASSEKS(int32_t t, int32_t count, int32_t type, int32_t nodes, const BlockData& d);
+void ASSEKU(int32_t t, int32_t count, int32_t type, int32_t nodes, const BlockData& d);
+
+// Thread t's element matrices of N unknowns and its node addresses.
+BlockData matrixBlockData(int32_t t, int32_t n);
 
 }  // namespace kovran

@@ -151,15 +151,12 @@ void ASRSPE(int32_t t, int32_t first, int32_t count, int32_t type, int32_t nodes
       slots[adr[(first + i - 2) + rows * (c - 1)] - 1] = r[(i - 1) + nv * (c - 1)];
 }
 
-namespace {
-
-// Thread t's residuals and node addresses.
-BlockData residualData(int32_t t) {
+BlockData residualBlockData(int32_t t) {
   return {residualSlice(t), int64_t(MXELFR.get()), threadSlice(vmemInts(vmem::VUADR), t, MXKNEL.get()),
           int64_t(MXKNEL.get())};
 }
 
-void addResiduals(int32_t count, int32_t type, int32_t nodes, double* f, const BlockData& data) {
+void ASRADD(int32_t count, int32_t type, int32_t nodes, double* f, const BlockData& data) {
   const int64_t nv = MXVREL.get();
   const double* r = data.values;
   const int32_t* ua = data.addresses;
@@ -170,12 +167,6 @@ void addResiduals(int32_t count, int32_t type, int32_t nodes, double* f, const B
       for (int32_t k = 1; k <= m; ++k) f[d + k - 1] += r[(i - 1) + nv * (c++)];
     }
   }
-}
-
-}  // namespace
-
-void ASRADD(int32_t t, int32_t count, int32_t type, int32_t nodes, double* f) {
-  addResiduals(count, type, nodes, f, residualData(t));
 }
 
 void ASSER1(int32_t unit) {
@@ -199,9 +190,9 @@ void ASSER2(int32_t unit) {
       [](GroupCursor& gc, int32_t g) { return setUpGroup(gc, g, "ASSER2"); },
       [](const BlockCall& c, const GroupCursor& gc, int32_t t) { return residualBlock(c, gc, t); },
       [](const BlockCall& c, const GroupCursor& gc, int32_t, const BlockData& d) {
-        addResiduals(c.count, gc.type, gc.nodes, realField(rfld::DofR41).span().data(), d);
+        ASRADD(c.count, gc.type, gc.nodes, realField(rfld::DofR41).span().data(), d);
       },
-      [](const GroupCursor&, int32_t t) { return residualData(t); });
+      [](const GroupCursor&, int32_t t) { return residualBlockData(t); });
 }
 
 void NACHLC(int32_t unit) {

@@ -25,6 +25,8 @@
 
 #include <cstdint>
 
+#include "Driver/assembly/element_loops.h"
+
 namespace kovran {
 
 void NACHLA();
@@ -32,7 +34,9 @@ void NACHLC(int32_t unit);
 void ASSER1(int32_t unit);
 void ASSER2(int32_t unit);
 void ASRSPE(int32_t t, int32_t first, int32_t count, int32_t type, int32_t nodes);
-void ASRADD(int32_t t, int32_t count, int32_t type, int32_t nodes, double* f);
+// D: thread t's residuals and node addresses (residualBlockData) or a block held in the ring.
+void ASRADD(int32_t count, int32_t type, int32_t nodes, double* f, const BlockData& d);
+BlockData residualBlockData(int32_t t);
 // The nodal terms of the recovery on DofR41 (F for the springs), MODE 1 adding, 2 taking
 // them out: STBKRA with the displacements DUPREV and DU, NLAHB1 (MITSYM) and NLAHB2
 // (contact with KNTSWC) with DU; the work vector ElemD16 grown to N values first (a

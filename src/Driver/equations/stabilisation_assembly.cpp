@@ -12,6 +12,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/assembly_driver.h"
+#include "Driver/assembly/element_gather.h"
 #include "Driver/assembly/element_loops.h"
 #include "Driver/equations/stabilisation_hinges.h"
 #include "Driver/equations/stabilisation_setup.h"
@@ -362,11 +363,12 @@ void addBuffered(int32_t b0, int32_t b1, int32_t nv, const BlockLen& blockLen, i
                  int32_t nthr) {
   const int32_t n = NSYSFR.get();
   const auto sn = intField(ifld::StabElemNodes).pinned();
-  const auto start = intField(ifld::NodeDofStart).pinned();
   const int32_t* cols = smemInts(smem::SCOLS).data();
   double* r = d16();
   const double* buffer = vmemReals(vmem::VBRKB).data();
   double* rows = vmemReals(vmem::VRTMP).data();
+  const int32_t* conn = intField(ifld::StabElemNodes).span().data();
+  const int32_t* dofStart = intField(ifld::NodeDofStart).span().data();
   // Ranges of about equal numbers of matrix entries: thread t from row bound(t).
   const auto bound = [&](int32_t t, int32_t team) {
     if (t >= team) return n + 1;
@@ -387,9 +389,7 @@ void addBuffered(int32_t b0, int32_t b1, int32_t nv, const BlockLen& blockLen, i
       const int32_t first = (ib - 1) * nv + 1, len = blockLen(ib);
       const double* b = buffer + int64_t(ib - b0) * kBufferColumns * nv;
       // The freedom map of the block, as the element work formed it (STBGAT).
-      for (int32_t j = 1; j <= 4; ++j)
-        for (int32_t i = 0; i < len; ++i)
-          map[size_t(i) + size_t(nv) * size_t(j - 1)] = start(sn(first + i, j));
+      ELEMAP(conn, int32_t(sn.rows()), int32_t(sn.cols()), dofStart, map.data(), nv, 4, first, len);
       STBRHS(r, nv, len, map.data(), b, b + 6 * int64_t(nv), g0, g1);
       STBADD(b + 12 * int64_t(nv), nv, len, map.data(), w, g0, g1);
     }

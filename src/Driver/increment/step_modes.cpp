@@ -54,19 +54,18 @@ void defineNodeFields() {
 // Value of system vector V at unknown K (1-based), 0 when V is shorter or undefined.
 double at(const FieldView<double>& v, int64_t k) { return v.start() > 0 && k <= v.size() ? v(k) : 0.0; }
 
-// Directors of the geometry NodeCoords + (WITH36 ? DofR36 : 0) + (WITH35 ? DofIncrDisp : 0).
-void directors(bool with36, bool with35) {
+// Directors of the geometry NodeCoords + (WITH36 ? DofR36 : 0).
+void directors(bool with36) {
   defineNodeFields();
   FieldView<double> d = realField(rfld::NodeDirectors);
-  const FieldView<double> x = realField(rfld::NodeCoords), u36 = realField(rfld::DofR36),
-                          u35 = realField(rfld::DofIncrDisp);
+  const FieldView<double> x = realField(rfld::NodeCoords), u36 = realField(rfld::DofR36);
   const FieldView<int32_t> en = intField(ifld::ElemNodes), start = intField(ifld::NodeDofStart);
   for (double& v : d.span()) v = 0.0;
   const int32_t nn = nodes();
   auto position = [&](int32_t n, double p[3]) {
     for (int c = 0; c < 3; ++c) {
       const int64_t k = int64_t(start(n)) + c + 1;
-      p[c] = x(n, c + 1) + (with36 ? at(u36, k) : 0.0) + (with35 ? at(u35, k) : 0.0);
+      p[c] = x(n, c + 1) + (with36 ? at(u36, k) : 0.0);
     }
   };
   const int32_t elements = std::min<int32_t>(NAKEL.get(), int32_t(en.rows()));
@@ -106,7 +105,7 @@ void directors(bool with36, bool with35) {
 
 }  // namespace
 
-void NORKNO() { directors(false, false); }
+void NORKNO() { directors(false); }
 
 void NORVOR() {
   FieldView<double> u = realField(rfld::DofR36);
@@ -116,10 +115,8 @@ void NORVOR() {
       const int64_t k = int64_t(start(n)) + c;
       if (u.start() > 0 && k <= u.size()) u(k) = -u(k);
     }
-  directors(true, false);
+  directors(true);
 }
-
-void NORAKT() { directors(true, true); }
 
 void NORFRM() {
   defineNodeFields();

@@ -7,7 +7,7 @@
 //           (coincident or collinear corners, a position not finite) is skipped; a node
 //           left without a director keeps (0, 0, 0)
 //   NORVOR  the same on NodeCoords + DofR36 after the translations of DofR36 are
-//           negated in place; NORAKT on NodeCoords + DofR36 + DofIncrDisp
+//           negated in place
 //   NORFRM  NodeRotations (9 columns, the frame column by column) turning e3 onto each
 //           director: identity for dz >= 1, diag(-1, 1, -1) for dz <= -1; a node without
 //           a director keeps the identity, named in warning 1
@@ -37,7 +37,6 @@ namespace kovran {
 
 void NORKNO();
 void NORVOR();
-void NORAKT();
 void NORFRM();
 void NORMIT(double v[3]);
 void BLKRUE();

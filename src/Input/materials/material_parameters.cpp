@@ -389,6 +389,9 @@ void MATVEK(int32_t i) {
   if (g_nonFinite) notFinite(gtyp, model);
 }
 
+// The movers of models 7, 8 and 9 and their records.
+constexpr void (*kAnisoMovers[])(AnisoRecord, int64_t, int32_t) = {MPAK7, MPAK8, MPAK9};
+
 void loadGroupWorkingStorage(int32_t i) {
   const ElementGroup grp(i);
   const int64_t p = grp.parameterStart();
@@ -406,8 +409,7 @@ void loadGroupWorkingStorage(int32_t i) {
     case 8:
     case 9:
       MPAKAN(q, mat::kNpt, nw, 1);
-      mvRecord(model == 7 ? AnisoRecord::Hill48 : model == 8 ? AnisoRecord::Barlat89 : AnisoRecord::Bbc2003,
-               q + 2 * mat::kNpt, 1);
+      kAnisoMovers[model - 7](AnisoRecord(model - 6), q + 2 * mat::kNpt, 1);
       break;
     default: break;
   }

@@ -76,22 +76,6 @@ int32_t TXTSUC(const std::vector<std::string>& texts, int32_t count, std::string
   return 0;
 }
 
-void LSTWRT(const std::vector<double>& values, int32_t i, double& out) {
-  if (i >= 1 && size_t(i) <= values.size()) out = values[size_t(i - 1)];
-}
-
-void LSTNAM(const std::vector<std::string>& names, int32_t i, std::string& out) {
-  if (i >= 1 && size_t(i) <= names.size()) out = names[size_t(i - 1)];
-}
-
-void LSTSNM(std::vector<std::string>& names, int32_t i, std::string_view name) {
-  if (i >= 1 && size_t(i) <= names.size()) names[size_t(i - 1)] = reportName(name);
-}
-
-void LSTSWT(std::vector<double>& values, int32_t i, double value) {
-  if (i >= 1 && size_t(i) <= values.size()) values[size_t(i - 1)] = value;
-}
-
 double LSTSUC(const std::vector<std::string>& names, const std::vector<double>& values, int32_t count,
               std::string_view key) {
   const int32_t i = NAMSUC(names, std::min<int32_t>(count, int32_t(values.size())), key);

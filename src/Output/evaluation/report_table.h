@@ -8,8 +8,6 @@
 //           characters); 0 for none
 //   TXTSUC  the first text whose first 40 characters, upper-cased (a-z only), contain KEY
 //           without its trailing blanks; 0 for none
-//   LSTWRT, LSTNAM  entry or name I into OUT when I lies in 1..size, else OUT kept
-//   LSTSNM, LSTSWT  name or entry I := the argument when I lies in 1..size
 //   LSTSUC  the value of the first entry named KEY; 0.0 for none
 //   ANFPOS  the position (from 1) of the first character above code 32; N + 1 for none,
 //           1 for an empty text
@@ -49,10 +47,6 @@ struct ReportTable {
 void UVRSPL(std::string_view line, std::string& name, std::string& value);
 int32_t NAMSUC(const std::vector<std::string>& names, int32_t count, std::string_view key);
 int32_t TXTSUC(const std::vector<std::string>& texts, int32_t count, std::string_view key);
-void LSTWRT(const std::vector<double>& values, int32_t i, double& out);
-void LSTNAM(const std::vector<std::string>& names, int32_t i, std::string& out);
-void LSTSNM(std::vector<std::string>& names, int32_t i, std::string_view name);
-void LSTSWT(std::vector<double>& values, int32_t i, double value);
 double LSTSUC(const std::vector<std::string>& names, const std::vector<double>& values, int32_t count,
               std::string_view key);
 int32_t ANFPOS(std::string_view text);

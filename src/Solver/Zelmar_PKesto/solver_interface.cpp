@@ -419,9 +419,5 @@ void HULSOL() {}
 void GRASOL() {}
 void HULLOS() { PRGEND("Solver HUELLEN not implemented !"); }
 void GRALOS() { PRGEND("Solver GRAPHEN not implemented !"); }
-void HULFIL() {}
-void HULDEL() {}
-void GRAFIL() {}
-void GRADEL() {}
 
 }  // namespace kovran

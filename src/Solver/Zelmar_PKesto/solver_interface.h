@@ -44,10 +44,6 @@ void HULSOL();
 void GRASOL();
 [[noreturn]] void HULLOS();
 [[noreturn]] void GRALOS();
-void HULFIL();
-void HULDEL();
-void GRAFIL();
-void GRADEL();
 
 // State of the interface kept for the run.
 //   the vendor handle (64 words; word 1 not 0 while an analysis is held)

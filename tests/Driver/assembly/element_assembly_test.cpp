@@ -280,7 +280,7 @@ TEST_F(ElementAssembly, DegeneratedElementSumsItsRepeatedEquationsInTheWorkRow) 
   c.count = 2;
   ASSERT_FALSE(ELMAUF(c));
   for (double& v : smemReals(smem::SYSMKB)) v = 0.0;
-  ASSEKS(0, 2, kHexa2, 8);
+  ASSEKS(0, 2, kHexa2, 8, matrixBlockData(0, var::MXELFR.get()));
   auto w = vmemReals(vmem::VRTMP);
   EXPECT_TRUE(std::all_of(w.begin(), w.end(), [](double v) { return v == 0.0; }));
   EXPECT_LE(maxRelative(matrix(), ref), 1e-13);
