@@ -16,7 +16,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "bench_timing.h"
-#include "Driver/contact/closing_path.h"
+#include "Driver/increment/closing_path.h"
 #include "Driver/contact/initial_motion.h"
 #include "Model/tools/tool_prisms.h"
 #include "Model/tools/tool_tables.h"

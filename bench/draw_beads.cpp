@@ -23,7 +23,7 @@
 #include "Driver/constraints/draw_bead_model.h"
 #include "Model/tools/grid_candidates.h"
 #include "Model/tools/tool_prisms.h"
-#include "Driver/increment/tool_friction.h"
+#include "Driver/assembly/tool_friction.h"
 #include "Model/tools/tool_tables.h"
 #include "bench_timing.h"
 #include "datamanagement/typed_pools.h"

@@ -13,9 +13,9 @@
 #include <numeric>
 #include <vector>
 
-#include "Driver/assembly/address_tables.h"
-#include "Driver/assembly/element_partition.h"
-#include "Driver/assembly/outer_faces.h"
+#include "Driver/framework/address_tables.h"
+#include "Driver/framework/element_partition.h"
+#include "Driver/equations/outer_faces.h"
 #include "Driver/assembly/recovery_addresses.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/variable_tables.h"

@@ -21,7 +21,7 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/element_framework.h"
 #include "Driver/derived/element_listing.h"
-#include "Driver/equations/equation_rebuild.h"
+#include "startup/standard_setup_actions.h"
 #include "Model/setup_actions.h"
 #include "Output/results/history_files.h"
 #include "Output/results/node_listing.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/increment/tool_friction.h"
+#include "Driver/assembly/tool_friction.h"
 #include "Input/load_steps/load_step_readers.h"
 #include "Model/tools/tool_tables.h"
 #include "datamanagement/typed_pools.h"

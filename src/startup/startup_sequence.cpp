@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/contact/closing_control.h"
-#include "Driver/equations/equation_rebuild.h"
+#include "Driver/increment/closing_control.h"
+#include "startup/standard_setup_actions.h"
 #include "Driver/increment/tool_feed.h"
 #include "Element/element_families.h"
 #include "Model/element_family.h"

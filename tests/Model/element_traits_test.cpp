@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "Driver/assembly/element_dispatch.h"
+#include "Driver/framework/element_dispatch.h"
 #include "Driver/assembly/element_framework.h"
 #include "startup/variable_blocks.h"
 

@@ -5,7 +5,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/nodal_damping.h"
-#include "Driver/equations/stabilisation_assembly.h"
+#include "Driver/assembly/stabilisation_assembly.h"
 #include "datamanagement/array_tables.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/variable_tables.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Driver/assembly/hinge_strips.h"
-#include "Driver/equations/stabilisation_assembly.h"
+#include "Driver/assembly/stabilisation_assembly.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/unit_table.h"

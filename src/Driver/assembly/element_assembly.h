@@ -25,7 +25,7 @@
 
 #include <cstdint>
 
-#include "Driver/assembly/element_loops.h"
+#include "Driver/framework/element_loops.h"
 
 namespace kovran {
 

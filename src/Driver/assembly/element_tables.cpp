@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Driver/assembly/element_dispatch.h"
+#include "Driver/framework/element_dispatch.h"
 #include "Driver/assembly/element_framework.h"
 #include "Driver/assembly/element_tables.h"
 #include "Model/element_family.h"

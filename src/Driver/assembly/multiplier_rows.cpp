@@ -8,7 +8,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/constraints/contact_services.h"
-#include "Driver/equations/stabilisation_assembly.h"
+#include "Driver/assembly/stabilisation_assembly.h"
 #include "Model/node_element_sets.h"
 #include "Solver/Zelmar_PKesto/solver_interface.h"
 #include "SystemArrays/solver_arrays.h"

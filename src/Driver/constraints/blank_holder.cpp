@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/assembly/chunk_queue.h"
-#include "Driver/assembly/element_loops.h"
-#include "Driver/assembly/stable_select.h"
+#include "Driver/framework/chunk_queue.h"
+#include "Driver/framework/element_loops.h"
+#include "Driver/framework/stable_select.h"
 #include "Driver/constraints/patch_search_loop.h"
 #include "Model/element_group.h"
 #include "Model/node_element_sets.h"

@@ -10,7 +10,7 @@
 #include "Driver/constraints/blank_holder.h"
 #include "Driver/constraints/contact_services.h"
 #include "Driver/constraints/director_frames.h"
-#include "Driver/constraints/nodal_frames.h"
+#include "Driver/equations/nodal_frames.h"
 #include "Driver/constraints/pressure_direction.h"
 #include "Driver/constraints/tool_contact_constraints.h"
 #include "Driver/equations/equation_structure.h"

@@ -9,7 +9,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/constraints/contact_topology.h"
-#include "Driver/constraints/face_keys.h"
+#include "Driver/equations/face_keys.h"
 #include "Model/element_traits.h"
 #include "Model/node_element_sets.h"
 #include "datamanagement/array_tables.h"

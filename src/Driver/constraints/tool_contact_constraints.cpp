@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/constraints/nodal_transforms.h"
+#include "Driver/equations/nodal_transforms.h"
 #include "Driver/contact/tool_projection.h"
 #include "Model/node_element_sets.h"
 #include "datamanagement/fortran_format.h"

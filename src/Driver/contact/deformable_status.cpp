@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/assembly/element_loops.h"
-#include "Driver/assembly/point_pairing.h"
+#include "Driver/framework/element_loops.h"
+#include "Driver/framework/point_pairing.h"
 #include "Driver/contact/contact_listing.h"
 #include "Driver/contact/deformable_prisms.h"
 #include "Driver/contact/tool_status_loop.h"

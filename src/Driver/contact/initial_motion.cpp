@@ -11,7 +11,7 @@
 #include "Driver/contact/contact_records.h"
 #include "Driver/contact/mid_surface.h"
 #include "Driver/contact/smoothed_projection.h"
-#include "Driver/increment/tool_loads.h"
+#include "Driver/contact/tool_loads.h"
 #include "Model/node_element_sets.h"
 #include "Model/tools/opposite_tool.h"
 #include "Model/tools/tool_kinematics.h"

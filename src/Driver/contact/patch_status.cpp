@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/assembly/element_loops.h"
-#include "Driver/assembly/stable_select.h"
+#include "Driver/framework/element_loops.h"
+#include "Driver/framework/stable_select.h"
 #include "Driver/contact/contact_listing.h"
 #include "Driver/contact/contact_records.h"
 #include "Driver/contact/tool_distance.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/assembly/element_loops.h"
+#include "Driver/framework/element_loops.h"
 #include "Driver/contact/contact_listing.h"
 #include "Driver/contact/contact_records.h"
 #include "Driver/contact/tool_distance.h"

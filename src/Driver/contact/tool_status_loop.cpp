@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/assembly/element_loops.h"
+#include "Driver/framework/element_loops.h"
 #include "Driver/contact/contact_listing.h"
 #include "Driver/contact/tool_distance.h"
 #include "Model/node_element_sets.h"

@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "Driver/assembly/chunk_queue.h"
+#include "Driver/framework/chunk_queue.h"
 #include "Driver/contact/tool_distance.h"
 #include "Solver/Zelmar_PKesto/contact_work_arrays.h"
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/assembly/element_loops.h"
+#include "Driver/framework/element_loops.h"
 #include "Driver/derived/result_kernels.h"
 #include "Element/plasticity/tensor_logarithm.h"
 #include "Model/element_traits.h"

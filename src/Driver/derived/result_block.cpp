@@ -1,7 +1,7 @@
 #include "Driver/derived/result_block.h"
 
 #include "Dafeld/data_fields.h"
-#include "Driver/assembly/element_dispatch.h"
+#include "Driver/framework/element_dispatch.h"
 #include "Model/element_family.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/stop_routine.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "Driver/assembly/element_loops.h"
+#include "Driver/framework/element_loops.h"
 #include "Model/element_group.h"
 #include "Model/element_traits.h"
 #include "datamanagement/floating_point_mode.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/assembly/element_gather.h"
-#include "Driver/assembly/element_loops.h"
+#include "Driver/framework/element_gather.h"
+#include "Driver/framework/element_loops.h"
 #include "Driver/derived/result_kernels.h"
 #include "Element/common/brick_shape.h"
 #include "Element/element_block.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/assembly/element_gather.h"
-#include "Driver/assembly/element_loops.h"
+#include "Driver/framework/element_gather.h"
+#include "Driver/framework/element_loops.h"
 #include "Model/element_traits.h"
 #include "Model/material_models.h"
 #include "Model/yield_criteria.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/increment/tool_friction.h"
+#include "Driver/assembly/tool_friction.h"
 #include "Model/tools/bead_sums.h"
 #include "Model/tools/tool_tables.h"
 #include "datamanagement/named_arrays.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/equations/nodal_forces.h"
+#include "Driver/assembly/nodal_forces.h"
 #include "Driver/increment/increment_end.h"
 #include "Model/tools/tool_kinematics.h"
 #include "SystemArrays/solver_arrays.h"

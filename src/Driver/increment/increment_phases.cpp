@@ -8,7 +8,7 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/assembly_driver.h"
 #include "Driver/constraints/constraint_rebuild.h"
-#include "Driver/contact/contact_iteration.h"
+#include "Driver/increment/contact_iteration.h"
 #include "Driver/increment/increment_end.h"
 #include "Driver/increment/load_control.h"
 #include "Driver/increment/newton_control.h"

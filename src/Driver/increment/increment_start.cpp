@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/equations/nodal_forces.h"
+#include "Driver/assembly/nodal_forces.h"
 #include "Driver/increment/increment_end.h"
 #include "Driver/increment/increment_phases.h"
 #include "Driver/increment/iteration_variables.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/constraints/nodal_transforms.h"
+#include "Driver/equations/nodal_transforms.h"
 #include "Driver/increment/increment_phases.h"
 #include "Driver/increment/iteration_variables.h"
 #include "Driver/increment/system_vectors.h"

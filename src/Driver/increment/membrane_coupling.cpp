@@ -8,8 +8,8 @@
 #include <string>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/constraints/nodal_transforms.h"
-#include "Driver/contact/contact_iteration.h"
+#include "Driver/equations/nodal_transforms.h"
+#include "Driver/increment/contact_iteration.h"
 #include "Driver/contact/contact_records.h"
 #include "Driver/increment/increment_end.h"
 #include "Driver/increment/increment_iterations.h"

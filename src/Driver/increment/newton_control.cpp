@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/constraints/nodal_transforms.h"
+#include "Driver/equations/nodal_transforms.h"
 #include "Driver/increment/iteration_variables.h"
 #include "Driver/increment/line_search.h"
 #include "Driver/increment/system_vectors.h"

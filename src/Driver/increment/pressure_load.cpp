@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/constraints/nodal_transforms.h"
+#include "Driver/equations/nodal_transforms.h"
 #include "Driver/increment/system_vectors.h"
 #include "Solver/Zelmar_PKesto/solver_interface.h"
 #include "Solver/conjugate_gradients.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Driver/assembly/assembly_driver.h"
-#include "Driver/increment/tool_friction.h"
+#include "Driver/assembly/tool_friction.h"
 #include "Solver/Zelmar_PKesto/model_fields.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/startup_variables.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Driver/assembly/stable_select.h"
+#include "Driver/framework/stable_select.h"
 #include "Driver/contact/contact_fixture.h"
 #include "Driver/contact/contact_listing.h"
 #include "Driver/contact/contact_records.h"

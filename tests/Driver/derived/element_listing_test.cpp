@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../../Output/results/results_fixture.h"
-#include "Driver/equations/equation_rebuild.h"
+#include "startup/standard_setup_actions.h"
 #include "Model/setup_actions.h"
 #include "datamanagement/array_io.h"
 #include "datamanagement/fortran_format.h"

@@ -10,7 +10,7 @@
 #include <tuple>
 #include <utility>
 
-#include "Driver/contact/contact_iteration.h"
+#include "Driver/increment/contact_iteration.h"
 #include "Driver/increment/newton_fixture.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/variables/zustand.h"

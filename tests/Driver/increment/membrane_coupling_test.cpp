@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Driver/contact/contact_iteration.h"
+#include "Driver/increment/contact_iteration.h"
 #include "Driver/increment/increment_end.h"
 #include "Driver/increment/increment_iterations.h"
 #include "Driver/increment/newton_fixture.h"

@@ -9,7 +9,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Dafeld/field_table.h"
-#include "Driver/equations/equation_rebuild.h"
+#include "startup/standard_setup_actions.h"
 #include "Model/setup_actions.h"
 #include "Output/results/result_output.h"
 #include "datamanagement/named_arrays.h"
