@@ -4,8 +4,12 @@
 //   main -> startup -> {Driver, Element, Input, Model, Output, Solver, SystemArrays}
 //   Driver -> {Element, Input, Output, Solver, Model, SystemArrays}
 //   Input, Output, Element -> Model;  Solver, Output -> SystemArrays
-// A folder of src/ that is not in the table has no edges until it is added. Files
-// outside src/ (tests, benchmarks, fuzz targets) may include anything.
+// A folder of src/ that is not in the table has no edges until it is added. Inside
+// src/Driver the sub-folders are ordered the same way (kDriverEdges), the element-loop
+// framework at the bottom and the increment loop at the top:
+//   increment -> assembly -> constraints -> contact -> equations -> framework
+// each of them (and derived) -> framework; a sub-folder may include those below it.
+// Files outside src/ (tests, benchmarks, fuzz targets) may include anything.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,13 +37,33 @@ const std::map<std::string, std::set<std::string>> kEdges = {
     {"SystemArrays", {}},
 };
 
+const std::map<std::string, std::set<std::string>> kDriverEdges = {
+    {"increment", {"assembly", "constraints", "contact", "equations", "framework"}},
+    {"assembly", {"constraints", "contact", "equations", "framework"}},
+    {"constraints", {"contact", "equations", "framework"}},
+    {"contact", {"equations", "framework"}},
+    {"equations", {"framework"}},
+    {"derived", {"framework"}},
+    {"framework", {}},
+};
+
 // Whether FILE (a path from the repository root, "src/Input/job/tool_file.cpp") may
-// include a header of the src/ folder TARGET.
-bool includeAllowed(const fs::path& file, const std::string& target) {
+// include the header TARGET ("Model/element_group.h", or a folder of src/ alone).
+bool includeAllowed(const fs::path& file, const fs::path& header) {
   auto part = file.begin();
   if (part == file.end() || *part != "src" || ++part == file.end()) return true;
   const std::string from = part->string();
-  if (from == target) return true;
+  const std::string target = header.begin()->string();
+  if (from == target) {
+    if (from != "Driver") return true;
+    // Between the Driver's sub-folders: the same folder or an edge of kDriverEdges.
+    auto fromSub = std::next(part), toSub = std::next(header.begin());
+    if (fromSub == file.end() || std::next(fromSub) == file.end() || toSub == header.end() ||
+        std::next(toSub) == header.end() || *fromSub == *toSub)
+      return true;
+    const auto edges = kDriverEdges.find(fromSub->string());
+    return edges != kDriverEdges.end() && edges->second.count(toSub->string()) > 0;
+  }
   const auto fromBase = kFoundation.find(from), toBase = kFoundation.find(target);
   if (fromBase != kFoundation.end()) return toBase != kFoundation.end() && toBase->second < fromBase->second;
   const auto edges = kEdges.find(from);
@@ -68,6 +92,16 @@ TEST(IncludeOrder, AllowedAndForbiddenEdges) {
       {"src/datamanagement/unit_table.cpp", "Model", false},
       {"src/Rezoning/criteria.cpp", "datamanagement", false},
       {"tests/Input/job/tool_file_test.cpp", "Driver", true},
+      {"src/startup/startup_sequence.cpp", "Model/setup_actions.h", true},
+      // Between the Driver's sub-folders: downwards only.
+      {"src/Driver/framework/element_loops.h", "Driver/increment/increment_iterations.h", false},
+      {"src/Driver/increment/increment_phases.cpp", "Driver/framework/element_loops.h", true},
+      {"src/Driver/equations/element_sort.cpp", "Driver/assembly/recovery.h", false},
+      {"src/Driver/assembly/recovery.cpp", "Driver/equations/multiplier_fields.h", true},
+      {"src/Driver/contact/initial_motion.cpp", "Driver/increment/increment_iterations.h", false},
+      {"src/Driver/contact/tool_step.cpp", "Driver/contact/tool_distance.h", true},
+      {"src/Driver/rezoning/criteria.cpp", "Driver/framework/element_loops.h", false},
+      {"src/Driver/framework/element_loops.cpp", "Model/element_group.h", true},
   };
   for (const Case& c : cases) EXPECT_EQ(includeAllowed(c.file, c.target), c.allowed) << c.file << " -> " << c.target;
 }
@@ -76,7 +110,7 @@ TEST(IncludeOrder, EveryIncludeUnderSrcIsAnAllowedEdge) {
   const fs::path root = KOVRAN_SOURCE_DIR;
   const fs::path src = root / "src";
   ASSERT_TRUE(fs::is_directory(src)) << src;
-  const std::regex include(R"re(^\s*#\s*include\s*"(([^"/]+)/[^"]+)")re");
+  const std::regex include(R"re(^\s*#\s*include\s*"([^"/]+/[^"]+)")re");
   int files = 0;
   for (const auto& e : fs::recursive_directory_iterator(src)) {
     if (!e.is_regular_file()) continue;
@@ -89,9 +123,9 @@ TEST(IncludeOrder, EveryIncludeUnderSrcIsAnAllowedEdge) {
     for (std::string line; std::getline(in, line);) {
       ++lineNo;
       std::smatch m;
-      if (!std::regex_search(line, m, include) || includeAllowed(rel, m[2].str())) continue;
+      if (!std::regex_search(line, m, include) || includeAllowed(rel, m[1].str())) continue;
       ADD_FAILURE() << rel.generic_string() << ":" << lineNo << ": #include \"" << m[1].str() << "\" ("
-                    << std::next(rel.begin())->string() << " may not include " << m[2].str() << ")";
+                    << fs::path(rel).parent_path().generic_string() << " may not include it)";
     }
   }
   EXPECT_GT(files, 0);

@@ -1,5 +1,6 @@
-// The equation structure rebuilt for a changed element order or thread count, and the
-// driver's standard set-up actions (Model/setup_actions.h) that readers reach it by.
+// The wiring of the set-up table (Model/setup_actions.h): the driver's routines that the
+// readers and writers reach through it, and the equation structure rebuilt for a changed
+// element order or thread count.
 //   rebuildEquationStructure  RSOREL1, VSOREL1, VEKBLR(split, THICKNESS), INIEL(1),
 //                             NUKGE2; TRCBCK(CALLER) after each, false at the first
 //                             pending error
