@@ -1,4 +1,4 @@
-// Input error catalogue: EINFEH with its 254 messages.
+// Input error catalogue: EINFEH with its 256 messages.
 #include "messages/input_error_catalogue.h"
 
 #include <algorithm>
@@ -277,6 +277,7 @@ const Message kMessages[kInputErrorCount] = {
     /* 253 */ {{" A prescribed value is not a finite number of a plausible size.", " ---> " "\0011:0\002"}},
     /* 254 */ {{" The bound of the rezoning criterion along a polygon (REZKRI=10)", " must be smaller than 1000.", " ADMKRI=" "\0011:0\002"}},
     /* 255 */ {{" Axisymmetric elements (type 2) and plane-strain elements (type 5)", " cannot be used in one analysis."}},
+    /* 256 */ {{" The distortional hardening (material model 3) takes the exponent NALU = 4 only.", " ---> " "\0011:0\002"}},
 };
 
 // Characters a..b (1-based, b 0 = to the end) of text; nothing beyond its end.

@@ -16,7 +16,7 @@
 
 namespace kovran {
 
-constexpr int kInputErrorCount = 255;
+constexpr int kInputErrorCount = 256;
 
 [[noreturn]] void EINFEH(int32_t nr, std::string_view name, std::string_view text);
 void inputWarning(std::string_view name, std::string_view text);

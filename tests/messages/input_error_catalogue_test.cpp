@@ -70,7 +70,8 @@ TEST_F(Einfeh, MessagesCutTheirPiecesFromText) {
       {254, "  3.700000E+03", " The bound of the rezoning criterion along a polygon (REZKRI=10)\n must be smaller than 1000.\n"
                           " ADMKRI=  3.700000E+03\n"},
       {255, "", " Axisymmetric elements (type 2) and plane-strain elements (type 5)\n cannot be used in one analysis.\n"},
-      {256, "x", " ERROR NUMBER         256 NOT DEFINED\n"},
+      {256, "  3", " The distortional hardening (material model 3) takes the exponent NALU = 4 only.\n --->   3\n"},
+      {257, "x", " ERROR NUMBER         257 NOT DEFINED\n"},
   };
   for (const Case& c : cases) {
     rio::close(kMsg);

@@ -62,7 +62,7 @@ void missingLaw(int32_t model, int32_t iel1, bool tangent) {
   switch (model) {
     case 1: return VST14A(iel1);
     case 2: return VZ340A(iel1);
-    case 3: return tangent ? VEPALA(iel1) : VALMGA(iel1);
+    case 3: return tangent ? VEPALA(iel1) : notInThisBuild("VRESNL", MissingFeature::Model3Laws);
     default: FEHMLD(41, tangent ? "VSTFNL" : "VRESNL", "material model not available for IHEXA1");
   }
 }

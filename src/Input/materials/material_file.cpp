@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <string>
 
 #include "Input/materials/flow_curve.h"
 #include "Input/materials/material_library.h"
@@ -77,12 +79,24 @@ void checkElastic(int32_t gtyp) {
 
 // Initial yield stress of the kinematic models, flow curve (A1 + A2*PHI)**A3 of model 4
 // over 0 <= PHI <= 5 (the tables and laws are checked where they are read).
-void checkYield(int32_t mtyp, int32_t gtyp) {
+void checkYield(int32_t mtyp, int32_t gtyp, std::string_view name) {
   auto positive = [](double v) { return v > 0.0 && std::isfinite(v); };
   if (mtyp == 2 && !positive(ZZNULL))
     refuse(gtyp, " The initial yield stress has to be positive and finite.");
-  if (mtyp == 3 && !positive(Z0AL))
-    refuse(gtyp, " The initial yield stress has to be positive and finite.");
+  if (mtyp == 3) {
+    // The distortional law divides by these, takes their roots and powers: every value
+    // out of its range is refused here, naming the material.
+    const std::string of = " (material " + std::string(name) + ")";
+    if (!positive(Z0AL)) refuse(gtyp, " The initial yield stress has to be positive and finite." + of);
+    if (!positive(SALA1)) refuse(gtyp, " SALA1 has to be positive and finite." + of);
+    if (!(SALA2 >= 0.0) || !std::isfinite(SALA2)) refuse(gtyp, " SALA2 must not be negative." + of);
+    if (!positive(SALR1)) refuse(gtyp, " SALR1 has to be positive and finite." + of);
+    if (!(SALR2 >= 0.0) || !std::isfinite(SALR2)) refuse(gtyp, " SALR2 must not be negative." + of);
+    if (!positive(SALY1)) refuse(gtyp, " SALY1 has to be positive and finite." + of);
+    if (!(std::abs(ALPHAL) < std::numbers::pi / 3.0)) refuse(gtyp, " ALPHAL has to lie within (-PI/3, PI/3)." + of);
+    // The weights of its return mapping and tangent are exact for the exponent 4 only.
+    if (NALU.get() != 4) EINFEH(256, "MATEIN", "MATERIAL " + std::string(name) + ", NALU =" + fmt::I(NALU.get(), 8));
+  }
   if (mtyp == 4) {
     const double a1 = vars::realVar("A1"), a2 = vars::realVar("A2"), a3 = vars::realVar("A3");
     for (double phi : {0.0, 5.0}) {
@@ -242,7 +256,7 @@ void MATEIN(int32_t mtyp, int32_t gtyp, int32_t cls, std::string_view name) {
         case 5: RNMBL5(mat::kNpt, id, name); break;
         default: break;
       }
-      checkYield(mtyp, gtyp);
+      checkYield(mtyp, gtyp, name);
     }
     for (;;) {
       LINRED(ieof);

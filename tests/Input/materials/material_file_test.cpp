@@ -81,14 +81,15 @@ TEST_F(MaterialFile, SectionTwiceStops) {
 TEST_F(MaterialFile, SectionsOfSeveralModelsInOneFile) {
   const std::string text = "$ comment\nMATERIAL CLASS -I-\nBEGIN SIMULATION\n"
                            "KESTO-MODEL WITH GENERAL DISTORTION HARDENING [3]\n"
-                           "1., 2., 3., 4., 5.\n6., 7., 8., 9.\n10., 11., 12., 13.\n14., 15., 16., 17\n"
+                           "1., 2., 3., 4., 5.\n6., 7., 8., 9.\n10., 11., 12., 13.\n14., 15., 0.5, 4\n"
                            "LINEAR ELASTISCHE EIGENSCHAFTEN / ISOTROP\n70000., 0.33\n"
                            "ISOTROPES MODELL MIT VERFESTIGUNG GEMAESS FUNKTION [4]\n1., 2., 0.5\n" + kTail;
   ASSERT_EQ(read(3, text), -1) << messages();
   EXPECT_EQ(vars::realVar("HOOKE1").get(), 70000.0);
   EXPECT_EQ(vars::realVar("WALZWK").get(), 5.0);
   EXPECT_EQ(vars::realVar("SD44").get(), 13.0);
-  EXPECT_EQ(vars::intVar("NALU").get(), 17);
+  EXPECT_EQ(vars::realVar("ALPHAL").get(), 0.5);
+  EXPECT_EQ(vars::intVar("NALU").get(), 4);
   ASSERT_EQ(read(4, text), -1) << messages();
   EXPECT_EQ(vars::realVar("A3").get(), 0.5);
   ASSERT_EQ(read(6, text), -1);
@@ -99,6 +100,43 @@ TEST_F(MaterialFile, Model3WithoutNaluStops) {
                                    "1., 2., 3., 4., 5.\n6., 7., 8., 9.\n10., 11., 12., 13.\n14., 15., 16.\n" + kTail;
   EXPECT_EQ(read(3, text), 6);
   EXPECT_EQ(errorNumber(messages()), 7);
+}
+
+// The distortional law's record: every value it divides by, roots or raises is checked
+// when the material is read, naming the material; an exponent other than 4 is its own
+// input error.
+TEST_F(MaterialFile, Model3RecordChecks) {
+  const std::string model3 = "KESTO-MODEL WITH GENERAL DISTORTION HARDENING [3]\n";
+  auto file = [&](const std::string& c1, const std::string& c2, const std::string& c4) {
+    return kHead + model3 + c1 + "\n" + c2 + "\n1.052, 1.049, -0.477, 0.786\n" + c4 + "\n" + kTail;
+  };
+  const std::string c1 = "1., 54647.407, -0.25, 173.383, 0.", c2 = "4.865, -0.903, 515.546, 115.882",
+                    c4 = "1.1, 9.992, 0.026, 4";
+  EXPECT_EQ(read(3, file(c1, c2, c4)), -1) << messages();
+  struct Case {
+    std::string c1, c2, c4;
+    int error;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"1., 54647.407, -0.25, 0., 0.", c2, c4, 48, "initial yield stress"},
+      {"0., 54647.407, -0.25, 173.383, 0.", c2, c4, 48, "SALA1"},
+      {"1., -1., -0.25, 173.383, 0.", c2, c4, 48, "SALA2"},
+      {c1, "4.865, -0.903, 515.546, 0.", c4, 48, "SALY1"},
+      {c1, c2, "0., 9.992, 0.026, 4", 48, "SALR1"},
+      {c1, c2, "1.1, -1., 0.026, 4", 48, "SALR2"},
+      {c1, c2, "1.1, 9.992, 1.1, 4", 48, "ALPHAL"},
+      {c1, c2, "1.1, 9.992, 0.026, 2", 256, "NALU =       2"},
+      {c1, c2, "1.1, 9.992, 0.026, 6", 256, "NALU =       6"},
+  };
+  for (const Case& c : cases) {
+    setUpDataBase((dir.path() / "mat").string());
+    MODTIT();
+    EXPECT_EQ(read(3, file(c.c1, c.c2, c.c4)), 6) << c.text;
+    EXPECT_EQ(errorNumber(messages()), c.error) << c.text << messages();
+    EXPECT_NE(messages().find(c.text), std::string::npos) << messages();
+    EXPECT_NE(messages().find("TEST"), std::string::npos) << messages();
+  }
 }
 
 TEST_F(MaterialFile, BuiltInCalibration) {

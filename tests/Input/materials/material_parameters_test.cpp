@@ -75,6 +75,38 @@ TEST_F(Parameters, InverseReproducesTheMatrix) {
   EXPECT_EQ(mat::BIZ340.get(5, 5), 1.0 / (4.0 * r(8)));
 }
 
+// Model 3: DIALU is the inverse of B (the normal block of the operator plus ones, the
+// shear column and row doubled, 4 M7, 4 M8, 4 M9) and DIQALU = DIALU W DIALU,
+// W = diag(1, 1, 1, 2, 2, 2), for the built-in set at rolling angles 0 and 30 and for
+// perturbed sets.
+TEST_F(Parameters, Model3InverseAndItsSquare) {
+  for (int trial = 0; trial < 4; ++trial) {
+    MBLSTN(3);
+    vars::realVar("WALZWK") = trial == 0 ? 0.0 : 30.0 * trial;
+    if (trial > 1) vars::realVar("SD12") = -0.477 + 0.05 * trial;
+    umatr3();
+    BINVAL();
+    const auto M = [](int k) { return mat::MALU.get(k); };
+    double B[6][6] = {};
+    const int n[3][3] = {{1, 2, 3}, {2, 4, 5}, {3, 5, 6}};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) B[i][j] = M(n[i][j]) + 1.0;
+    for (int i = 0; i < 3; ++i) B[i][3] = B[3][i] = 2.0 * M(13 + i);
+    B[3][3] = 4.0 * M(7), B[4][4] = 4.0 * M(8), B[5][5] = 4.0 * M(9);
+    const double w[6] = {1, 1, 1, 2, 2, 2};
+    for (int i = 0; i < 6; ++i)
+      for (int j = 0; j < 6; ++j) {
+        double s = 0.0, q = 0.0;
+        for (int k = 0; k < 6; ++k) {
+          s += mat::DIALU.get(i + 1, k + 1) * B[k][j];
+          q += mat::DIALU.get(i + 1, k + 1) * w[k] * mat::DIALU.get(k + 1, j + 1);
+        }
+        EXPECT_NEAR(s, i == j ? 1.0 : 0.0, 1e-13) << trial << " " << i << j;
+        EXPECT_NEAR(mat::DIQALU.get(i + 1, j + 1), q, 1e-13 * std::fabs(q) + 1e-15) << trial << " " << i << j;
+      }
+  }
+}
+
 TEST_F(Parameters, LayeredShellStoresItsAngle) {
   MBLSTN(1);
   setGroup(1, kHexa, 1, 1);
