@@ -52,11 +52,6 @@ constexpr arrays::RealArray DAESFC{arrays::arrayAt("BESCHNIT:DAESFC")};
 
 int32_t vmemLength(int32_t n) { return vmemControl().length[n]; }
 
-const double* vectorOf(int32_t field) {
-  auto f = realField(field);
-  if (f.size() < NSYSFR.get() || f.start() < 1 || NSYSFR.get() < 1) return nullptr;
-  return f.span().data();
-}
 
 // The largest slot pointer of ADRKEN, the length of the slot array: taken once per table
 // (AUFADR, the only writer of ADRKEN, forgets it) instead of a scan on every assembly.
@@ -100,7 +95,7 @@ void edgeStrips(int32_t n) {
     TDAFL(1, tfld::ElemD16, n, 1);
     if (TRCBCK("AUFBAU")) return;
   }
-  const double* u = vectorOf(rfld::DofR36);
+  const double* u = systemVector(rfld::DofR36);
   if (!u) return;
   auto x = realField(rfld::NodeCoords);
   auto en = intField(ifld::ElemNodes);
@@ -268,9 +263,9 @@ void AUFBAU() {
       }
       BSTINI(2);
       const int32_t n = NSYSFR.get();
-      AUFDAE(vectorOf(rfld::DofDamping), vectorOf(rfld::DofR9), n);
+      AUFDAE(systemVector(rfld::DofDamping), systemVector(rfld::DofR9), n);
       if (!SHELLS.get() && !SHELLM.get() && MOOSI.get() != 0 && LKLEMM.get())
-        AUFDAE(vectorOf(rfld::DofR182), vectorOf(rfld::DofR9), n);
+        AUFDAE(systemVector(rfld::DofR182), systemVector(rfld::DofR9), n);
       AUFSKB();
       if (MEMTYP.get() == 0) {
         edgeStrips(n);
@@ -280,7 +275,7 @@ void AUFBAU() {
         REIBST();
         if (TRCBCK("AUFBAU")) return;
       }
-      AUFDIA(vectorOf(rfld::DofR9), n);
+      AUFDIA(systemVector(rfld::DofR9), n);
       if (!multipliers) return;
       FLDLM(2);
       if (TRCBCK("AUFBAU")) return;
@@ -334,6 +329,12 @@ void V3PADD(const double* d, double* f, const double* du, const double* w, int32
     for (int32_t i = 0; i < n; ++i) f[i] = du[i] * d[i] * w[i] * r + f[i];
   else if (mode == 2)
     for (int32_t i = 0; i < n; ++i) f[i] = f[i] - du[i] * d[i] * w[i] * r;
+}
+
+double* systemVector(int32_t field) {
+  auto f = realField(field);
+  if (NSYSFR.get() < 1 || f.start() < 1 || f.size() < NSYSFR.get()) return nullptr;
+  return f.span().data();
 }
 
 }  // namespace kovran

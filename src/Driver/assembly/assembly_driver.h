@@ -50,5 +50,7 @@ void V2PADD(double* a, const double* b, const double* c, int32_t mode);
 void V3PADD(const double* d, double* f, const double* du, const double* w, int32_t n, int32_t mode);
 void PARMEM();
 int64_t assemblySlotCount();
+// System vector FIELD (NSYSFR values), null when it is shorter or not defined.
+double* systemVector(int32_t field);
 
 }  // namespace kovran

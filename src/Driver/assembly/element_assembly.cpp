@@ -61,15 +61,6 @@ const int32_t* nodeAddresses(int32_t t) {
 double* workRow(int32_t t) { return vmemReals(vmem::VRTMP).data() + int64_t(t) * NSYSFR.get(); }
 
 // Group set-up outside the region; false when the group is skipped.
-bool setUpGroup(GroupCursor& gc, int32_t g, const char* name) {
-  gc.load(g);
-  if (gc.count == 0) return false;
-  const ElementFamily& f = checkElementFamily(gc.type, name);
-  GRPMAT(g);
-  if (f.groupSetup) f.groupSetup(g, gc.model);
-  return true;
-}
-
 // Gather, element matrices and the failure test of block b; true when the block may be scattered.
 bool computeBlock(const GroupCursor& gc, int32_t b, int32_t t, int32_t unit, bool lockFailure) {
   const BlockCall c = gc.block(b, t, unit);

@@ -9,6 +9,7 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/constraints/contact_services.h"
 #include "Driver/assembly/stabilisation_assembly.h"
+#include "Model/mesh_points.h"
 #include "Model/node_element_sets.h"
 #include "Solver/Zelmar_PKesto/solver_interface.h"
 #include "SystemArrays/solver_arrays.h"
@@ -39,11 +40,6 @@ constexpr arrays::RealArray VKOND{arrays::arrayAt("REIBUNG:VKOND")};
 
 using Contact = ContactPair;
 
-void cross(const double a[3], const double b[3], double c[3]) {
-  c[0] = a[1] * b[2] - a[2] * b[1];
-  c[1] = a[2] * b[0] - a[0] * b[2];
-  c[2] = a[0] * b[1] - a[1] * b[0];
-}
 
 bool contactOf(int32_t j, const char* name, Contact& k) { return contactPair(j, name, k) && !TRCBCK(name); }
 
@@ -93,7 +89,7 @@ void friction(const Contact& k, int32_t j, double N, double fp, bool coupling, d
   const double eps = VKOND.get(std::min<int64_t>(set, VKOND.size()));
   double t1[3], t2[3];
   if (!pairTangent(k, t1)) return;
-  cross(t1, k.n, t2);
+  mesh::cross3(t1, k.n, t2);
   double r1[15], r2[15], rn[15];
   NORZEI(t1, k.w, k.c, r1);
   NORZEI(t2, k.w, k.c, r2);
@@ -302,12 +298,7 @@ void AUFDEF() {
     if (i72(j, 1) == 0) continue;
     Contact k;
     if (!contactOf(j, "AUFDEF", k)) return;
-    double g = 0;
-    for (int m = 0; m < 3; ++m) {
-      double q = k.Q[0][m];
-      for (int32_t i = 1; i < k.nodes; ++i) q -= k.w[i - 1] * k.Q[i][m];
-      g += k.n[m] * q;
-    }
+    const double g = pairGap(k);
     const double s = realField(rfld::DofR9)(k.eq[0]);
     const double F = PENFKT(s, g, 1), Fp = PENFKT(s, g, 2), N = std::min(F, -NAKLOS.get());
     auto r71 = realField(rfld::NodeR71);

@@ -1,5 +1,6 @@
 // Stabilisation springs and damping against rigid-body motion in the internal forces (STBKRA).
 #include "Driver/assembly/nodal_damping.h"
+#include "Model/mesh_points.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,11 +21,6 @@ namespace {
 
 constexpr double kDegenerate = 1e-4;
 
-void cross(const double a[3], const double b[3], double c[3]) {
-  c[0] = a[1] * b[2] - a[2] * b[1];
-  c[1] = a[2] * b[0] - a[0] * b[2];
-  c[2] = a[0] * b[1] - a[1] * b[0];
-}
 double norm(const double a[3]) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); }
 
 // F(q + j) += s sum_l K(j, l) dU(q + l).
@@ -45,11 +41,11 @@ bool springOfFirstNode(const double n[3], double k, double K[9]) {
   else
     b[0] += 1.0;
   double t1[3], t2[3];
-  cross(b, n, t1);
+  mesh::cross3(b, n, t1);
   double l = norm(t1);
   if (l < kDegenerate) return false;
   for (double& v : t1) v /= l;
-  cross(t1, n, t2);
+  mesh::cross3(t1, n, t2);
   l = norm(t2);
   if (l < kDegenerate) return false;
   for (double& v : t2) v /= l;
@@ -63,7 +59,7 @@ bool springOfSecondNode(const double x1[3], const double x2[3], const double n[3
   double l = norm(e);
   if (l < kDegenerate) return false;
   for (double& v : e) v /= l;
-  cross(e, n, g);
+  mesh::cross3(e, n, g);
   l = norm(g);
   if (l < kDegenerate) return false;
   for (double& v : g) v /= l;

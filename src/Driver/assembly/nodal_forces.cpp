@@ -15,16 +15,6 @@ namespace kovran {
 
 using namespace kovran::var;
 
-namespace {
-
-double* systemVector(int32_t field) {
-  const FieldView<double> f = realField(field);
-  if (NSYSFR.get() < 1 || f.start() < 1 || f.size() < NSYSFR.get()) return nullptr;
-  return f.span().data();
-}
-
-}  // namespace
-
 void NACKRF() {
   const int32_t n = NSYSFR.get();
   double* f = systemVector(rfld::DofR41);

@@ -62,22 +62,7 @@ const double* residualSlice(int32_t t) {
   return vmemReals(vmem::VERBB).data() + int64_t(t) * MXVREL.get() * MXELFR.get();
 }
 
-double* vectorOf(int32_t field) {
-  auto f = realField(field);
-  if (NSYSFR.get() < 1 || f.start() < 1 || f.size() < NSYSFR.get()) return nullptr;
-  return f.span().data();
-}
-
 void stopTimer() { PHZEIT("NACHLA", IRECOV.get(), 1); }
-
-bool setUpGroup(GroupCursor& gc, int32_t g, const char* name) {
-  gc.load(g);
-  if (gc.count == 0) return false;
-  const ElementFamily& f = checkElementFamily(gc.type, name);
-  GRPMAT(g);
-  if (f.groupSetup) f.groupSetup(g, gc.model);
-  return true;
-}
 
 // Gather and residuals of one block; true when it may be added.
 bool residualBlock(const BlockCall& c, const GroupCursor& gc, int32_t t) {
@@ -98,13 +83,13 @@ void nodalSpringForces(double* f, int32_t n, const double* duPrev, const double*
   if (tempRealField(tfld::ElemD16).size() < n) {
     TDAFL(0, tfld::ElemD16, n, 1);
     if (TRCBCK(caller)) return;
-    f = vectorOf(rfld::DofR41);
+    f = systemVector(rfld::DofR41);
   }
   const double fh[3] = {FHAUPTA.get(1), FHAUPTA.get(2), FHAUPTA.get(3)};
   const int32_t knots[2] = {KNOTSB(1), KNOTSB(2)};
   auto x = realField(rfld::NodeCoords);
   auto st = intField(ifld::NodeDofStart);
-  STBKRA(x.span().data(), x.rows(), x.cols(), st.span().data(), st.rows(), vectorOf(rfld::DofR9), n, duPrev,
+  STBKRA(x.span().data(), x.rows(), x.cols(), st.span().data(), st.rows(), systemVector(rfld::DofR9), n, duPrev,
          du, f, tempRealField(tfld::ElemD16).span().data(), knots, fh, mode);
 }
 
@@ -114,8 +99,8 @@ void membraneHingeForces(int32_t n, const double* du, int32_t mode, const char* 
     TDAFL(0, tfld::ElemD16, n, 1);
     if (TRCBCK(caller)) return;
   }
-  double* f = vectorOf(rfld::DofR41);
-  const double* u = vectorOf(rfld::DofR36);
+  double* f = systemVector(rfld::DofR41);
+  const double* u = systemVector(rfld::DofR36);
   if (!f || !du || !u) return;
   auto x = realField(rfld::NodeCoords);
   auto en = intField(ifld::ElemNodes);
@@ -227,7 +212,7 @@ void NACHLA() {
   VECMEM(3);
   if (TRCBCK("NACHLA")) return stopTimer();
   const int32_t n = NSYSFR.get();
-  double* f41 = vectorOf(rfld::DofR41);
+  double* f41 = systemVector(rfld::DofR41);
   if (f41) RSETZ(f41, n, 0.0);
   if (NSTAEL.get() > 0) {
     AUFSTA(2);
@@ -259,7 +244,7 @@ void NACHLA() {
   }
   NACHLC(unit);
   VECMEM(-3);
-  f41 = vectorOf(rfld::DofR41);
+  f41 = systemVector(rfld::DofR41);
   if (!istop()) {
     if (BEDEVE.get() > 0) VKBAUS(1);
     if (MKDEF.get() == 2) SETDEF();
@@ -267,14 +252,14 @@ void NACHLA() {
       if (REITYP.get() != 0) SETREI();
       SETLM();
     }
-    if (FLGSFC.get()) V2PADD(f41, vectorOf(rfld::DofIncrDisp), vectorOf(rfld::DofR9), 1);
-    V3PADD(vectorOf(rfld::DofDamping), f41, vectorOf(rfld::DofIncrDisp), vectorOf(rfld::DofR9), n, 1);
+    if (FLGSFC.get()) V2PADD(f41, systemVector(rfld::DofIncrDisp), systemVector(rfld::DofR9), 1);
+    V3PADD(systemVector(rfld::DofDamping), f41, systemVector(rfld::DofIncrDisp), systemVector(rfld::DofR9), n, 1);
     if (!SHELLS.get() && !SHELLM.get() && MOOSI.get() != 0 && LKLEMM.get())
-      V3PADD(vectorOf(rfld::DofR182), f41, vectorOf(rfld::DofIncrDisp), vectorOf(rfld::DofR9), n, 1);
+      V3PADD(systemVector(rfld::DofR182), f41, systemVector(rfld::DofIncrDisp), systemVector(rfld::DofR9), n, 1);
     if (SPFLAG.get() != 0)
-      nodalSpringForces(f41, n, vectorOf(rfld::DofTotalDisp), vectorOf(rfld::DofIncrDisp), 1, "NACHLA");
+      nodalSpringForces(f41, n, systemVector(rfld::DofTotalDisp), systemVector(rfld::DofIncrDisp), 1, "NACHLA");
     if (MEMBRN.get() == 1 && !BMFLAG.get() && MEMTYP.get() == 0) {
-      membraneHingeForces(n, vectorOf(rfld::DofIncrDisp), 1, "NACHLA");
+      membraneHingeForces(n, systemVector(rfld::DofIncrDisp), 1, "NACHLA");
     }
   }
   if (MKDEF.get() == 1 && istop() && (STOFF.get() || DIREK.get())) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Dafeld/data_fields.h"
+#include "Model/mesh_points.h"
 #include "Model/node_element_sets.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
@@ -58,15 +59,9 @@ void GKL2E(double w[4], const double n[3], const double s[3], const double p1[3]
 
 namespace {
 
-double dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
-void cross(const double a[3], const double b[3], double c[3]) {
-  c[0] = a[1] * b[2] - a[2] * b[1];
-  c[1] = a[2] * b[0] - a[0] * b[2];
-  c[2] = a[0] * b[1] - a[1] * b[0];
-}
 
-double length(const double a[3]) { return std::sqrt(dot(a, a)); }
+double length(const double a[3]) { return std::sqrt(mesh::dot3(a, a)); }
 
 // Local coordinates (X, Y, relative to corner 1, corners numbered as the weights W0 ..
 // W3 expect with the bilinear corner signs SX, SY) to bilinear coordinates. False when
@@ -117,7 +112,7 @@ void GKL3E(double w[4], const double n[3], const double s[3], const double p1[3]
     const double* v = p[(k + 2) % 3];
     double du[3], dv[3], c[3];
     for (int j = 0; j < 3; ++j) du[j] = q[j] - u[j], dv[j] = q[j] - v[j];
-    cross(du, dv, c);
+    mesh::cross3(du, dv, c);
     a[k] = length(c);
   }
   const double sum = a[0] + a[1] + a[2];
@@ -129,24 +124,24 @@ bool GKL4E(double w[4], const double n[3], const double s[3], const double p1[3]
            const double p3[3], const double p4[3]) {
   double ex[3], ey[3], e[3];
   for (int j = 0; j < 3; ++j) e[j] = p2[j] - p1[j];
-  const double en = dot(e, n);
+  const double en = mesh::dot3(e, n);
   for (int j = 0; j < 3; ++j) ex[j] = e[j] - en * n[j];
   const double l = length(ex);
   if (!(l > 0)) return false;
   for (double& v : ex) v /= l;
-  cross(n, ex, ey);
+  mesh::cross3(n, ex, ey);
   const double* p[4] = {p1, p2, p3, p4};
   double x[4] = {}, y[4] = {};
   for (int k = 1; k < 4; ++k) {
     double d[3];
     for (int j = 0; j < 3; ++j) d[j] = p[k][j] - p1[j];
-    x[k] = dot(d, ex), y[k] = dot(d, ey);
+    x[k] = mesh::dot3(d, ex), y[k] = mesh::dot3(d, ey);
   }
   double d[3];
   for (int j = 0; j < 3; ++j) d[j] = s[j] - p1[j];
   static constexpr int sx[4] = {-1, 1, 1, -1}, sy[4] = {-1, -1, 1, 1};
   double xi = 0, eta = 0;
-  if (!bilinear(x, y, dot(d, ex), dot(d, ey), sx, sy, xi, eta)) return false;
+  if (!bilinear(x, y, mesh::dot3(d, ex), mesh::dot3(d, ey), sx, sy, xi, eta)) return false;
   w[0] = (1 - xi) * (1 - eta) / 4, w[1] = (1 + xi) * (1 - eta) / 4;
   w[2] = (1 + xi) * (1 + eta) / 4, w[3] = (1 - xi) * (1 + eta) / 4;
   return true;
@@ -207,10 +202,10 @@ bool contactPair(int32_t j, const char* name, ContactPair& k) {
   double a[3], b[3];
   if (k.c == 15) {
     for (int m = 0; m < 3; ++m) a[m] = k.P[3][m] - k.P[1][m], b[m] = k.P[4][m] - k.P[2][m];
-    cross(a, b, k.n);
+    mesh::cross3(a, b, k.n);
   } else if (k.c == 12) {
     for (int m = 0; m < 3; ++m) a[m] = k.P[2][m] - k.P[1][m], b[m] = k.P[3][m] - k.P[1][m];
-    cross(a, b, k.n);
+    mesh::cross3(a, b, k.n);
   } else {
     k.n[0] = -(k.P[2][1] - k.P[1][1]), k.n[1] = k.P[2][0] - k.P[1][0], k.n[2] = 0;
   }
@@ -234,6 +229,16 @@ bool contactPair(int32_t j, const char* name, ContactPair& k) {
   return true;
 }
 
+double pairGap(const ContactPair& k) {
+  double g = 0;
+  for (int m = 0; m < 3; ++m) {
+    double b = k.Q[0][m];
+    for (int32_t q = 1; q < k.nodes; ++q) b -= k.w[q - 1] * k.Q[q][m];
+    g += k.n[m] * b;
+  }
+  return g;
+}
+
 bool pairTangent(const ContactPair& k, double t1[3]) {
   if (k.c == 9) {
     for (int m = 0; m < 3; ++m) t1[m] = k.P[2][m] - k.P[1][m];
@@ -241,7 +246,7 @@ bool pairTangent(const ContactPair& k, double t1[3]) {
   } else {
     double a[3];
     for (int m = 0; m < 3; ++m) a[m] = k.P[3][m] - k.P[1][m];
-    cross(a, k.n, t1);
+    mesh::cross3(a, k.n, t1);
   }
   const double l = length(t1);
   if (!(l > 0)) return false;
@@ -285,8 +290,8 @@ void frictionForces(const ContactPair& k, int32_t j, double N, double* out, int6
   }
   double t1[3], t2[3];
   if (!pairTangent(k, t1)) return;
-  cross(k.n, t1, t2);
-  const double u1 = dot(u, t1), u2 = dot(u, t2);
+  mesh::cross3(k.n, t1, t2);
+  const double u1 = mesh::dot3(u, t1), u2 = mesh::dot3(u, t2);
   double v[3];
   for (int m = 0; m < 3; ++m) v[m] = (u1 * t1[m] + u2 * t2[m]) / dt;
   const double sv = length(v);
@@ -387,12 +392,7 @@ void SETDEF() {
     if (i72[size_t(i - 1)] == 0) continue;
     ContactPair k;
     if (!contactPair(i, "SETDEF", k)) return;
-    double g = 0;
-    for (int m = 0; m < 3; ++m) {
-      double b = k.Q[0][m];
-      for (int32_t q = 1; q < k.nodes; ++q) b -= k.w[q - 1] * k.Q[q][m];
-      g += k.n[m] * b;
-    }
+    const double g = pairGap(k);
     const double s = int64_t(r9.size()) >= k.eq[0] ? r9[size_t(k.eq[0] - 1)] : 1.0;
     const double p = PENFKT(s, g, 1);
     if (int64_t(r71.size()) >= i) r71[size_t(i - 1)] = g;

@@ -56,6 +56,8 @@ struct ContactPair {
   double n[3] = {}, w[4] = {};
 };
 bool contactPair(int32_t j, const char* name, ContactPair& k);
+// The pair's gap n . (Q0 - sum of w(i) Q(i)) over its face nodes.
+double pairGap(const ContactPair& k);
 // The pair's first unit tangent: along the face's first edge in 2D (c 9), else normal to
 // its diagonal and the normal; false when it has no length.
 bool pairTangent(const ContactPair& k, double t1[3]);

@@ -10,6 +10,7 @@
 #include "Driver/constraints/patch_search_loop.h"
 #include "Input/load_steps/bead_lines.h"
 #include "Model/element_traits.h"
+#include "Model/mesh_points.h"
 #include "Model/tools/bead_sums.h"
 #include "Model/tools/grid_candidates.h"
 #include "Model/tools/tool_tables.h"
@@ -41,12 +42,6 @@ constexpr int32_t kBeadSets = 100;
 
 bool setupDone = false;
 
-void cross(const double a[3], const double b[3], double c[3]) {
-  c[0] = a[1] * b[2] - a[2] * b[1];
-  c[1] = a[2] * b[0] - a[0] * b[2];
-  c[2] = a[0] * b[1] - a[1] * b[0];
-}
-double dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 // Barycentric weights of C over the triangle (P, Q, R) in (u, v); false when degenerate.
 bool weights(const double c[2], const double p[3], const double q[3], const double r[3], double w[3]) {
@@ -61,7 +56,7 @@ bool weights(const double c[2], const double p[3], const double q[3], const doub
 
 void scaleToUnit(const FieldView<double>& f, int32_t n, double threshold2) {
   double v[3] = {f(n, 1), f(n, 2), f(n, 3)};
-  const double l2 = dot(v, v);
+  const double l2 = mesh::dot3(v, v);
   if (!(l2 > threshold2)) return;
   const double l = std::sqrt(l2);
   for (int j = 1; j <= 3; ++j) f(n, j) = v[j - 1] / l;
@@ -151,7 +146,7 @@ std::vector<CutForce> BEADKR(const std::vector<BeadCut>& cuts) {
     }
     double d[3];
     for (int j = 0; j < 3; ++j) d[j] = cut.p2[j] - cut.p1[j];
-    r.length = std::sqrt(dot(d, d));
+    r.length = std::sqrt(mesh::dot3(d, d));
     r.q = r.length * (q1 + q2) / 2.0;
     r.h = r.length * (h1 + h2) / 2.0;
     if (g >= 1 && g <= kBeadSets) {
@@ -178,11 +173,11 @@ std::vector<CutForce> BEADKR(const std::vector<BeadCut>& cuts) {
     for (int k = 0; k < 3; ++k) r.weighted[k] = r.corners[half[k]];
     double e1[3], e2[3], nf[3];
     for (int j = 0; j < 3; ++j) e1[j] = x[1][j] - x[0][j], e2[j] = x[2][j] - x[0][j];
-    cross(e1, e2, nf);
+    mesh::cross3(e1, e2, nf);
     for (int k = 0; k < fc.count; ++k)
       for (int j = 1; j <= 3; ++j) normal(r.corners[k], j) += side == 0 ? nf[j - 1] : -nf[j - 1];
-    cross(d, nf, r.dir);
-    const double dl = std::sqrt(dot(r.dir, r.dir));
+    mesh::cross3(d, nf, r.dir);
+    const double dl = std::sqrt(mesh::dot3(r.dir, r.dir));
     if (dl > 0.0)
       for (double& v : r.dir) v /= dl;
   }
@@ -207,7 +202,7 @@ void BEADKN(const std::vector<CutForce>& forces) {
     for (int k = 0; k < 3; ++k) {
       const int32_t n = r.weighted[k];
       const double v[3] = {dir(n, 1), dir(n, 2), dir(n, 3)};
-      const double sign = dot(v, r.dir) >= 0.0 ? 1.0 : -1.0;
+      const double sign = mesh::dot3(v, r.dir) >= 0.0 ? 1.0 : -1.0;
       for (int j = 1; j <= 3; ++j) dir(n, j) += sign * scale * r.dir[j - 1];
     }
   }
@@ -241,9 +236,9 @@ void BEADRT(const std::vector<int32_t>& codes) {
       for (int j = 0; j < 3; ++j) m[j] = frames(n, j + 1);
     const double r[3] = {dir(n, 1), dir(n, 2), dir(n, 3)};
     double rm[3], t[3];
-    cross(r, m, rm);
-    cross(m, rm, t);
-    const double t2 = dot(t, t);
+    mesh::cross3(r, m, rm);
+    mesh::cross3(m, rm, t);
+    const double t2 = mesh::dot3(t, t);
     if (t2 > 1.0e-6) {
       const double tl = std::sqrt(t2);
       for (int j = 0; j < 3; ++j) dir(n, j + 1) = t[j] / tl;

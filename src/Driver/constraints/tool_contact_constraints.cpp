@@ -8,6 +8,7 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/equations/nodal_transforms.h"
 #include "Driver/contact/tool_projection.h"
+#include "Model/mesh_points.h"
 #include "Model/node_element_sets.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/numeric_helpers.h"
@@ -31,7 +32,6 @@ constexpr int32_t kSmoothFrame = 8, kGapFirst = 9, kGapSecond = 10;
 // The thresholds of GLANOR are single-precision constants.
 const double kNearCorner = double(0.99f), kNearEdge = double(0.001f);
 
-double dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 [[noreturn]] void nodeError(int32_t nr, int32_t node) {
   int32_t set = 0, user = 0;
@@ -90,7 +90,7 @@ void GLANOR(int32_t f, const double x[3], double e1[3], double e2[3], double e3[
       v[j][c] = code == 1 ? n[c] : vertex(q, c + 1);
     }
   }
-  const double h = dot(n, x) - planes(f, 4);
+  const double h = mesh::dot3(n, x) - planes(f, 4);
   double xp[3];
   for (int c = 0; c < 3; ++c) xp[c] = x[c] - h * n[c];
   const double a1 = DREIFL(p[1], p[2], xp), a2 = DREIFL(p[2], p[0], xp), a3 = DREIFL(p[0], p[1], xp);
@@ -232,9 +232,9 @@ void RBKON() {
       double n1[3], n2[3], v[3];
       patchNormal(planes, p, n1);
       patchNormal(planes, f2, n2);
-      const double c = dot(n1, n2);
+      const double c = mesh::dot3(n1, n2);
       for (int m = 0; m < 3; ++m) v[m] = n2[m] - c * n1[m];
-      const double len = std::sqrt(dot(v, v));
+      const double len = std::sqrt(mesh::dot3(v, v));
       if (!(len >= eps3)) nodeError(132, i);  // also keeps 1 - c^2 below from 0
       if (ncontp < 0) {
         for (int m = 0; m < 3; ++m) e1[m] = n1[m], e2[m] = v[m] / len;
@@ -249,9 +249,9 @@ void RBKON() {
         const int j = bc(k + 1) == 0 ? 0 : bc(k + 2) == 0 ? 1 : 2;
         double a[3];
         axis(j, a);
-        const double e3a = dot(e3, a);
+        const double e3a = mesh::dot3(e3, a);
         if (!(std::abs(e3a) >= epsds)) nodeError(133, i);
-        d13(k + 3) = (q0[j] - d * dot(e1, a) - d2 * dot(e2, a)) / e3a;
+        d13(k + 3) = (q0[j] - d * mesh::dot3(e1, a) - d2 * mesh::dot3(e2, a)) / e3a;
         eq(k + 3) = 0;
       }
     } else if (g == 3) {
@@ -282,19 +282,19 @@ void RBKON() {
         patchNormal(planes, p, e1);
       else if (!smoothed(3, e1))
         GLANOR(p, x, e1, e2, e3, 3);
-      const double cc = dot(e1, a);
+      const double cc = mesh::dot3(e1, a);
       double v[3];
       for (int m = 0; m < 3; ++m) v[m] = a[m] - cc * e1[m];
-      const double len = std::sqrt(dot(v, v));
+      const double len = std::sqrt(mesh::dot3(v, v));
       if (!(len >= eps3)) nodeError(133, i);
       for (int m = 0; m < 3; ++m) e2[m] = v[m] / len;
       KREUZP(e1, e2, e3);
-      const double d2 = (q - cc * d) / dot(e2, a);
+      const double d2 = (q - cc * d) / mesh::dot3(e2, a);
       double d3 = 0.0;
       if (g == 1) {
-        const double e3b = dot(e3, b);
+        const double e3b = mesh::dot3(e3, b);
         if (!(std::abs(e3b) >= epsds)) nodeError(133, i);
-        d3 = (r - d * dot(e1, b) - d2 * dot(e2, b)) / e3b;
+        d3 = (r - d * mesh::dot3(e1, b) - d2 * mesh::dot3(e2, b)) / e3b;
       }
       if (f1 != 0) {
         d13(k + 1) = d, eq(k + 1) = 0;

@@ -12,6 +12,7 @@
 #include "Driver/contact/mid_surface.h"
 #include "Driver/contact/smoothed_projection.h"
 #include "Driver/contact/tool_loads.h"
+#include "Model/mesh_points.h"
 #include "Model/node_element_sets.h"
 #include "Model/tools/opposite_tool.h"
 #include "Model/tools/tool_kinematics.h"
@@ -38,7 +39,6 @@ namespace {
 
 constexpr int32_t kWorkField = 10;  // temporary integer and real field of the search
 
-double dot3(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 
 bool movesByVelocity(int32_t s) {
@@ -52,7 +52,7 @@ bool movesByVelocity(int32_t s) {
 // The unit direction of tool S; error 119 under ROUTINE when it has none.
 void direction(int32_t s, const char* routine, double d[3]) {
   for (int c = 0; c < 3; ++c) d[c] = VNULL.get(s, c + 1);
-  const double l = std::sqrt(dot3(d, d));
+  const double l = std::sqrt(mesh::dot3(d, d));
   if (l < 1e-12) errorStop(119, routine, shortName(s));
   for (int c = 0; c < 3; ++c) d[c] /= l;
 }
@@ -77,7 +77,7 @@ void moveTool(int32_t s, const double w[3], bool coupled) {
 // (negative when W·VNULL(S) <= 0).
 void moveCoupled(int32_t s, const double w[3], double travel) {
   const double ds[3] = {VNULL.get(s, 1), VNULL.get(s, 2), VNULL.get(s, 3)};
-  const double sense = dot3(w, ds) <= 0.0 ? -1.0 : 1.0;
+  const double sense = mesh::dot3(w, ds) <= 0.0 ? -1.0 : 1.0;
   for (int32_t k = 2; k <= 6; ++k) {
     const int32_t c = INBE(s, k);
     if (c == 0) break;
@@ -85,7 +85,7 @@ void moveCoupled(int32_t s, const double w[3], double travel) {
     const int32_t t = std::abs(c);
     if (t > toolsInUse()) continue;
     const double dc[3] = {VNULL.get(t, 1), VNULL.get(t, 2), VNULL.get(t, 3)};
-    const double l = std::sqrt(dot3(dc, dc));
+    const double l = std::sqrt(mesh::dot3(dc, dc));
     double v[3];
     for (int i = 0; i < 3; ++i) {
       if (c > 0 && l < 1e-12)
@@ -202,14 +202,14 @@ void NULLAB(const ToolGeometry& g, int32_t s, const SurfaceFace& f, const double
   const int32_t first = TOSOLO(s, 3), count = TOSOLO(s, 4);
   for (int32_t k = first; k < first + count; ++k) {
     const double nrm[3] = {g.normal(k, 0), g.normal(k, 1), g.normal(k, 2)};
-    const double nd = dot3(nrm, d);
+    const double nd = mesh::dot3(nrm, d);
     if (std::abs(nd) < epsds * epsds) continue;
     const double c = g.planes[3 * g.ldPlanes + k - 1];
     double lo = 1e300, hi = -1e300;
     for (int32_t j = 1; j <= 3; ++j) {
       double q[3];
       g.point(g.corner(k, j), q);
-      const double key = dot3(q, e);
+      const double key = mesh::dot3(q, e);
       lo = std::min(lo, key), hi = std::max(hi, key);
     }
     const int32_t from = BINSUC(f.perm, f.key, n, lo - epsds), to = BINSUC(f.perm, f.key, n, hi + epsds);
@@ -217,7 +217,7 @@ void NULLAB(const ToolGeometry& g, int32_t s, const SurfaceFace& f, const double
       const int32_t i = f.perm[place - 1];
       if (f.mark[i - 1] != 1) continue;
       const double p[3] = {at(i, 0), at(i, 1), at(i, 2)};
-      double v = (c - dot3(nrm, p)) / nd;
+      double v = (c - mesh::dot3(nrm, p)) / nd;
       const double x[3] = {p[0] + v * d[0], p[1] + v * d[1], p[2] + v * d[2]};
       if (g.plane(k, 1, x) > 0.0 || g.plane(k, 2, x) > 0.0 || g.plane(k, 3, x) > 0.0) continue;
       if (ncontp > 0) {
@@ -243,7 +243,7 @@ void DISTTT(const ToolGeometry& g, int32_t s, int32_t partner, const double d[3]
     const double cmin = std::cos(pi * angle / 180.0);
     for (int32_t i = TOSOLO(s, 3); i < TOSOLO(s, 3) + TOSOLO(s, 4); ++i) {
       const double ni[3] = {g.normal(i, 0), g.normal(i, 1), g.normal(i, 2)};
-      if (dot3(ni, d) < cmin) continue;
+      if (mesh::dot3(ni, d) < cmin) continue;
       double m[3] = {};
       for (int32_t k = 1; k <= 3; ++k) {
         double q[3];
@@ -252,7 +252,7 @@ void DISTTT(const ToolGeometry& g, int32_t s, int32_t partner, const double d[3]
       }
       for (int32_t j = TOSOLO(partner, 3); j < TOSOLO(partner, 3) + TOSOLO(partner, 4); ++j) {
         const double nj[3] = {g.normal(j, 0), g.normal(j, 1), g.normal(j, 2)};
-        const double nd = dot3(nj, d);
+        const double nd = mesh::dot3(nj, d);
         if (std::abs(nd) < cmin) continue;
         const double t = -g.plane(j, 0, m) / nd;
         const double x[3] = {m[0] + t * d[0], m[1] + t * d[1], m[2] + t * d[2]};
@@ -285,7 +285,7 @@ void MOVETT(int32_t s) {
   listing(vectorLine(" BETRAEGT : ", w));
   listing(vectorLine(" UEBEREINSTIMMENDE POSITION :", p));
   keepReference(s, w);
-  moveCoupled(s, w, std::sqrt(dot3(w, w)));
+  moveCoupled(s, w, std::sqrt(mesh::dot3(w, w)));
 }
 
 void NULLPL(const double u[3], const std::string& toolName, int32_t& flag) {
@@ -518,7 +518,7 @@ void NULLI(const std::vector<int32_t>& list) {
     for (int c = 0; c < 3; ++c)
       shift[c] = WSTAR.get(t, c + 4) - single->reference[c], d[c] = VNULL.get(t, c + 1);
     time = bookedTime(std::abs(single->dist), t);
-    if (dot3(shift, d) < 0.0) time = -time;
+    if (mesh::dot3(shift, d) < 0.0) time = -time;
   } else {
     for (const MotionRow& row : table) time = std::max(time, bookedTime(std::abs(row.dist), row.tool));
     listing("");

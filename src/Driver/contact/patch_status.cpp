@@ -17,6 +17,7 @@
 #include "Driver/contact/tool_distance.h"
 #include "Driver/contact/tool_status.h"
 #include "Driver/contact/tool_status_loop.h"
+#include "Model/mesh_points.h"
 #include "Model/node_element_sets.h"
 #include "Model/tools/tool_tables.h"
 #include "datamanagement/floating_point_mode.h"
@@ -42,11 +43,7 @@ namespace {
 // The single-precision 1e-10 of the prism test.
 constexpr double kPrismTolerance = double(1.0e-10f);
 
-void cross(const double a[3], const double b[3], double c[3]) {
-  c[0] = a[1] * b[2] - a[2] * b[1], c[1] = a[2] * b[0] - a[0] * b[2], c[2] = a[0] * b[1] - a[1] * b[0];
-}
 
-double dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 std::string trimmed(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -117,20 +114,20 @@ bool KANSCH(const double a[9], const double b[9]) {
   double ea[3], fa[3], eb[3], fb[3], na[3], nb[3], l[3];
   for (int c = 0; c < 3; ++c)
     ea[c] = A[1][c] - A[0][c], fa[c] = A[2][c] - A[0][c], eb[c] = B[1][c] - B[0][c], fb[c] = B[2][c] - B[0][c];
-  cross(ea, fa, na);
-  cross(eb, fb, nb);
-  cross(nb, na, l);
-  if (dot(l, l) <= 1.0e-4) return false;
+  mesh::cross3(ea, fa, na);
+  mesh::cross3(eb, fb, nb);
+  mesh::cross3(nb, na, l);
+  if (mesh::dot3(l, l) <= 1.0e-4) return false;
   const double ab[3] = {A[0][0] - B[0][0], A[0][1] - B[0][1], A[0][2] - B[0][2]};
-  const double* dir = std::abs(dot(eb, na)) > 1.0e-6 ? eb : fb;
-  const double gfac = dot(ab, na) / dot(dir, na);
+  const double* dir = std::abs(mesh::dot3(eb, na)) > 1.0e-6 ? eb : fb;
+  const double gfac = mesh::dot3(ab, na) / mesh::dot3(dir, na);
   double p[3], m[3];
   for (int c = 0; c < 3; ++c) p[c] = B[0][c] + gfac * dir[c];
-  cross(l, na, m);
+  mesh::cross3(l, na, m);
   int32_t above = 0, below = 0;
   for (int k = 0; k < 3; ++k) {
     const double v[3] = {A[k][0] - p[0], A[k][1] - p[1], A[k][2] - p[2]};
-    const double s = dot(v, m);
+    const double s = mesh::dot3(v, m);
     above += s > 1.0e-6, below += s < -1.0e-6;
   }
   return above != 3 && below != 3;

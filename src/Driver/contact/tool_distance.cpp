@@ -6,6 +6,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/contact/smoothed_projection.h"
+#include "Model/mesh_points.h"
 #include "Model/tools/tool_tables.h"
 #include "datamanagement/fork_policy.h"
 #include "datamanagement/locks.h"
@@ -24,11 +25,10 @@ using namespace kovran::var;
 
 namespace {
 
-double dot3(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 double distance3(const double a[3], const double b[3]) {
   const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-  return std::sqrt(dot3(d, d));
+  return std::sqrt(mesh::dot3(d, d));
 }
 
 // The smoothed grid filters of the live scopes (main thread); the grid's runs are held
@@ -159,7 +159,7 @@ bool hermiteDistance(const double x[3], const double a[3], const double b[3], co
       c1[c] = g00 * a[c] + g01 * b[c] + g10 * d0[c] + g11 * d1[c];
       c2[c] = s00 * a[c] + s01 * b[c] + s10 * d0[c] + s11 * d1[c];
     }
-    const double g = dot3(c1, v), h = dot3(c2, v) - dot3(c1, c1);
+    const double g = mesh::dot3(c1, v), h = mesh::dot3(c2, v) - mesh::dot3(c1, c1);
     if (std::abs(h) < 1e-9) return false;
     const double delta = -g / h;
     if (std::abs(delta) <= 1e-6) {
@@ -167,8 +167,8 @@ bool hermiteDistance(const double x[3], const double a[3], const double b[3], co
                            c1[0] * v[1] - c1[1] * v[0]};
       const double w[3] = {n[1] * c1[2] - n[2] * c1[1], n[2] * c1[0] - n[0] * c1[2],
                            n[0] * c1[1] - n[1] * c1[0]};
-      const double ww = dot3(w, w);
-      dist = ww > 1e-12 ? std::abs(dot3(v, w) / std::sqrt(ww)) : std::sqrt(dot3(v, v));
+      const double ww = mesh::dot3(w, w);
+      dist = ww > 1e-12 ? std::abs(mesh::dot3(v, w) / std::sqrt(ww)) : std::sqrt(mesh::dot3(v, v));
       return true;
     }
     t = std::clamp(t + delta, 0.0, 1.0);
@@ -195,13 +195,13 @@ void DIKANT(const double x[3], const double a[3], const double b[3], double& dis
             const double* d0, const double* d1) {
   const double e[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
   const double v[3] = {x[0] - a[0], x[1] - a[1], x[2] - a[2]};
-  const double ee = dot3(e, e);
+  const double ee = mesh::dot3(e, e);
   if (!(ee > 0.0)) {
     dist = distance3(x, a);
     endflag = -1;
     return;
   }
-  const double lambda = dot3(v, e) / ee;
+  const double lambda = mesh::dot3(v, e) / ee;
   if (lambda < 0.0) {
     dist = distance3(x, a);
     endflag = -1;

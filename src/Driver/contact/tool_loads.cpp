@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Driver/equations/nodal_frames.h"
+#include "Model/mesh_points.h"
 #include "Model/tools/tool_tables.h"
 #include "Output/results/result_output.h"
 #include "datamanagement/variable_tables.h"
@@ -17,7 +18,6 @@ using namespace kovran::tools;
 
 namespace {
 
-double dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 // Value of a system vector at 0-based unknown I, 0 when the field is shorter.
 double at(const FieldView<double>& v, int64_t i) { return i < v.size() ? v.span()[size_t(i)] : 0.0; }
@@ -65,7 +65,7 @@ void WKZKRF() {
     if (faces.cols() >= 2 && faces(n, 2) != 0) {
       const int32_t f2 = faces(n, 2);
       const double m[3] = {normals(f2, 1), normals(f2, 2), normals(f2, 3)};
-      const double a = dot3(m, f);
+      const double a = mesh::dot3(m, f);
       const int32_t t2 = toolOf(f2);
       for (int c = 0; c < 3; ++c) {
         FSTAR.set(t2, c + 1, FSTAR.get(t2, c + 1) + a * m[c]);
@@ -81,7 +81,7 @@ void WKZKRF() {
         r[c] = coords(n, c + 1) + at(total, k + c) + at(incr, k + c) - p[c];
       }
       const double cr[3] = {ax[1] * r[2] - ax[2] * r[1], ax[2] * r[0] - ax[0] * r[2], ax[0] * r[1] - ax[1] * r[0]};
-      FSTAR.set(j, 1, FSTAR.get(j, 1) + dot3(cr, f));
+      FSTAR.set(j, 1, FSTAR.get(j, 1) + mesh::dot3(cr, f));
     } else {
       for (int c = 0; c < 3; ++c) FSTAR.set(j, c + 1, FSTAR.get(j, c + 1) + f[c]);
     }
@@ -89,7 +89,7 @@ void WKZKRF() {
     if (w != 0.0) {
       const double nf[3] = {normals(f1, 1), normals(f1, 2), normals(f1, 3)};
       for (int c = 0; c < 3; ++c) PSTAR.set(j, c + 4, PSTAR.get(j, c + 4) + f[c] / w);
-      PSTAR.set(j, 7, PSTAR.get(j, 7) + dot3(nf, f) / w);
+      PSTAR.set(j, 7, PSTAR.get(j, 7) + mesh::dot3(nf, f) / w);
     }
   }
 }

@@ -7,6 +7,7 @@
 #include "Driver/contact/contact_listing.h"
 #include "Driver/contact/tool_distance.h"
 #include "Driver/contact/tool_status_loop.h"
+#include "Model/mesh_points.h"
 #include "Model/tools/tool_kinematics.h"
 #include "Model/tools/tool_prisms.h"
 #include "Model/tools/tool_tables.h"
@@ -71,7 +72,7 @@ void translate(int32_t t) {
         SSTAR(t) = 1;
         if (kind == 3) {
           STAFLA = true;
-        } else if (kind == 4 || kind == 14) {
+        } else if (tools::kind::switchToLoad(kind)) {
           SWIFLA = true;
           FKWKLM = false;
         } else {
@@ -165,7 +166,6 @@ void bend() {
     PRISMM(-1);
 }
 
-double dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 }  // namespace
 
@@ -336,9 +336,9 @@ void BIEPKT(const ScratchView<double>& work, int32_t first, int32_t count) {
     const int32_t row = first + i - 1;
     if (work(2 * rows + i) > 0.0) {
       const double w[3] = {x(row, 1) - b[0], x(row, 2) - b[1], x(row, 3) - b[2]};
-      work(2 * rows + i) = dot(w, eab);
-      work(i) = dot(w, en);
-      work(rows + i) = dot(w, emb);
+      work(2 * rows + i) = mesh::dot3(w, eab);
+      work(i) = mesh::dot3(w, en);
+      work(rows + i) = mesh::dot3(w, emb);
     }
     const double s = work(2 * rows + i);
     if (!(s > 0.0)) continue;

@@ -14,6 +14,7 @@
 #include "Model/element_family.h"
 #include "Driver/derived/log_strains.h"
 #include "Driver/derived/result_kernels.h"
+#include "Model/mesh_points.h"
 #include "Output/results/element_state_tables.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/fortran_format.h"
@@ -52,14 +53,8 @@ struct Cols {
   double& operator()(int32_t e, int32_t c) const { return a[(e - 1) + int64_t(nv) * (c - 1)]; }
 };
 
-void cross(const double a[3], const double b[3], double c[3]) {
-  c[0] = a[1] * b[2] - a[2] * b[1];
-  c[1] = a[2] * b[0] - a[0] * b[2];
-  c[2] = a[0] * b[1] - a[1] * b[0];
-}
-double dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 void normalise(double a[3]) {
-  const double l = std::sqrt(dot(a, a));
+  const double l = std::sqrt(mesh::dot3(a, a));
   for (int i = 0; i < 3; ++i) a[i] = l > 0.0 ? a[i] / l : 0.0;
 }
 void triple(const Cols& c, int32_t e, int32_t first, double v[3]) {
@@ -83,9 +78,9 @@ void apply(const double s[6], const double v[3], double r[3]) {
 // e3 = n, e1 = (a x n) / |a x n|, e2 = (n x e1) / |n x e1|.
 void pointFrame(const double n[3], const double a[3], double e1[3], double e2[3], double e3[3]) {
   for (int i = 0; i < 3; ++i) e3[i] = n[i];
-  cross(a, n, e1);
+  mesh::cross3(a, n, e1);
   normalise(e1);
-  cross(n, e1, e2);
+  mesh::cross3(n, e1, e2);
   normalise(e2);
 }
 
@@ -339,7 +334,7 @@ void inPlanePrincipal(const double s[6], const double e1[3], const double e2[3],
   double t1[3], t2[3], t[3];
   apply(s, e1, t1);
   apply(s, e2, t2);
-  const double s11 = dot(e1, t1), s22 = dot(e2, t2), s12 = dot(e2, t1);
+  const double s11 = mesh::dot3(e1, t1), s22 = mesh::dot3(e2, t2), s12 = mesh::dot3(e2, t1);
   const double r = std::sqrt(0.25 * (s22 - s11) * (s22 - s11) + s12 * s12), m = 0.5 * (s11 + s22);
   const double l1 = m + r, l2 = m - r;
   const double w = l1 - s11, dd = std::sqrt(w * w + s12 * s12);
@@ -356,9 +351,9 @@ void inPlanePrincipal(const double s[6], const double e1[3], const double e2[3],
   }
   values[0] = l1;
   values[1] = l2;
-  values[2] = dot(e3, t);
-  values[3] = dot(p, t);
-  values[4] = dot(q, t);
+  values[2] = mesh::dot3(e3, t);
+  values[3] = mesh::dot3(p, t);
+  values[4] = mesh::dot3(q, t);
 }
 
 PrincipalRows principalRows(int32_t t) {

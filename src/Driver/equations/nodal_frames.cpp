@@ -8,6 +8,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/equations/element_sort.h"
+#include "Model/mesh_points.h"
 #include "datamanagement/named_variable.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/glsteur.h"
@@ -71,7 +72,6 @@ void table3(const double* table, int32_t ldt, const int32_t* number, const int32
   }
 }
 
-double dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 }  // namespace
 
@@ -122,16 +122,16 @@ void KNONOR(const double* coords, int32_t ldc, const int32_t* elem, int32_t lde,
     const double a[3] = {x2[0] - x1[0], x2[1] - x1[1], x2[2] - x1[2]};
     const double b[3] = {x3[0] - x1[0], x3[1] - x1[1], x3[2] - x1[2]};
     double n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-    const double len = std::sqrt(dot(n, n));
+    const double len = std::sqrt(mesh::dot3(n, n));
     // A degenerate element (collinear first nodes) has no normal.
     if (!(len > 0.0) || !std::isfinite(len)) continue;
     for (double& c : n) c /= len;
     // The 135-degree test on the cosine at all three nodes.
     for (int c = 0; c < 3; ++c) {
       double sum[3] = {nrm(p[c], 0), nrm(p[c], 1), nrm(p[c], 2)};
-      double l = std::sqrt(dot(sum, sum));
+      double l = std::sqrt(mesh::dot3(sum, sum));
       if (l < 1e-6) l = 1.0;
-      const double sign = dot(n, sum) / l < kFlip ? -1.0 : 1.0;
+      const double sign = mesh::dot3(n, sum) / l < kFlip ? -1.0 : 1.0;
       for (int k = 0; k < 3; ++k) nrm(p[c], k) += sign * n[k];
     }
   }
@@ -139,7 +139,7 @@ void KNONOR(const double* coords, int32_t ldc, const int32_t* elem, int32_t lde,
   std::vector<char> none(nakkn, 0);
   for (int32_t i = 1; i <= nakkn; ++i) {
     double s[3] = {nrm(i, 0), nrm(i, 1), nrm(i, 2)};
-    const double l = std::sqrt(dot(s, s));
+    const double l = std::sqrt(mesh::dot3(s, s));
     if (l > 0.0 && std::isfinite(l)) {
       for (int k = 0; k < 3; ++k) nrm(i, k) = s[k] / l;
     } else {
@@ -161,7 +161,7 @@ void KNONOR(const double* coords, int32_t ldc, const int32_t* elem, int32_t lde,
       const double a = ang(i, 0), b = ang(i, 1);
       const double d[3] = {std::sin(b), -std::sin(a) * std::cos(b), std::cos(a) * std::cos(b)};
       double n[3] = {nrm(i, 0), nrm(i, 1), nrm(i, 2)};
-      if (dot(n, d) < 0.0)
+      if (mesh::dot3(n, d) < 0.0)
         for (int k = 0; k < 3; ++k) nrm(i, k) = -n[k];
     }
   }
@@ -192,9 +192,9 @@ void VERNOR(const int32_t* links, int32_t ldl, double* normals, int32_t ldn, int
     if (links[2 * (int64_t)ldl + (l - 1)] != 0) continue;
     const int32_t a = links[l - 1], b = links[(int64_t)ldl + (l - 1)];
     const double na[3] = {nrm(a, 0), nrm(a, 1), nrm(a, 2)}, nb[3] = {nrm(b, 0), nrm(b, 1), nrm(b, 2)};
-    const double sign = dot(na, nb) < kFlip ? -1.0 : 1.0;
+    const double sign = mesh::dot3(na, nb) < kFlip ? -1.0 : 1.0;
     double s[3] = {na[0] + sign * nb[0], na[1] + sign * nb[1], na[2] + sign * nb[2]};
-    const double len = std::sqrt(dot(s, s));
+    const double len = std::sqrt(mesh::dot3(s, s));
     if (!(len > 0.0)) continue;
     for (int k = 0; k < 3; ++k) nrm(a, k) = nrm(b, k) = s[k] / len;
   }

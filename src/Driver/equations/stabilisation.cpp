@@ -8,6 +8,8 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/equations/element_sort.h"
 #include "Model/element_traits.h"
+#include "Model/mesh_points.h"
+#include "Model/tools/tool_tables.h"
 #include "Model/node_element_sets.h"
 #include "datamanagement/array_tables.h"
 #include "datamanagement/fortran_format.h"
@@ -37,11 +39,7 @@ constexpr arrays::IntArray KNOTSB{arrays::arrayAt("INCITER:KNOTSB")}, BSTAR{arra
 
 constexpr int32_t kPointWeights = 20;  // the tenth real temporary field
 
-double dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-void cross(const double* a, const double* b, double* c) {
-  c[0] = a[1] * b[2] - a[2] * b[1], c[1] = a[2] * b[0] - a[0] * b[2], c[2] = a[0] * b[1] - a[1] * b[0];
-}
-double norm(const double* a) { return std::sqrt(dot(a, a)); }
+double norm(const double* a) { return std::sqrt(mesh::dot3(a, a)); }
 
 void listing(const std::string& s) { rio::writeLine(kListing, s); }
 std::string at(std::string s, size_t col) {
@@ -100,18 +98,18 @@ bool constrainedNode(int32_t n) {
 // Geometry, one lateral direction L.
 void STBNGB(const double* d, const double* l, const double* top, bool& valid, bool& geo) {
   double n[3];
-  cross(d, l, n);
+  mesh::cross3(d, l, n);
   const double ln = norm(n);
   for (double& v : n) v /= ln;
   KNOTSB(2) = 0;
-  const double h = dot(top, n);
+  const double h = mesh::dot3(top, n);
   int32_t count = 0;
   double lo = 1e300, hi = -1e300, best = 1e300;
   for (int32_t j = 1; j <= NAKKN.get(); ++j) {
     if (!constrainedNode(j)) continue;
     double x[3];
     node(j, x);
-    const double v = dot(x, n);
+    const double v = mesh::dot3(x, n);
     ++count;
     lo = std::min(lo, v), hi = std::max(hi, v);
     if (std::fabs(v - h) < best) best = std::fabs(v - h), KNOTSB(1) = j;
@@ -141,7 +139,7 @@ void STBNGF(const double* d, const double* top, bool& valid, bool& geo) {
     double x[3], r[3];
     node(j, x);
     for (int32_t k = 0; k < 3; ++k) r[k] = x[k] - top[k];
-    const double a = dot(r, d), q = std::sqrt(std::max(dot(r, r) - a * a, 0.0));
+    const double a = mesh::dot3(r, d), q = std::sqrt(std::max(mesh::dot3(r, r) - a * a, 0.0));
     if (q < best) best = q, KNOTSB(1) = j;
   }
   if (best > std::sqrt(g)) {
@@ -265,7 +263,7 @@ MainDirection STBDIR() {
       if (!firstPlain) firstPlain = t;
     } else if (kind == 1 || kind == 2 || kind == 11 || kind == 12) {
       for (int32_t k = 0; k < 3; ++k) v[k] = FSOLL.get(t, k + 1);
-    } else if (kind == 3 || kind == 4 || kind == 5 || kind == 14 || kind == 15) {
+    } else if (tools::kind::closing(kind)) {
       const double sign = CUPLED(t, 2) < 0 ? -1.0 : 1.0;
       for (int32_t k = 0; k < 3; ++k) v[k] = sign * VSTAR.get(t, k + 1);
       lastMoving = t;
@@ -277,7 +275,7 @@ MainDirection STBDIR() {
     if (!m.found) {
       m.found = true;
       for (int32_t k = 0; k < 3; ++k) m.d[k] = v[k] / lv;
-    } else if (std::fabs(dot(v, m.d)) / lv < 0.9961947) {
+    } else if (std::fabs(mesh::dot3(v, m.d)) / lv < 0.9961947) {
       none = true;
     }
   }
@@ -292,11 +290,11 @@ bool STBRBC(const double* d, bool& one, double* l) {
     double e[3][3];
     const int32_t k = prescribed(n, e);
     for (int32_t i = 0; i < k; ++i) {
-      if (std::fabs(dot(e[i], d)) >= 0.996195) continue;
+      if (std::fabs(mesh::dot3(e[i], d)) >= 0.996195) continue;
       if (!one) {
         one = true;
         for (int32_t r = 0; r < 3; ++r) l[r] = e[i][r];
-      } else if (std::fabs(dot(e[i], l)) < 0.996195) {
+      } else if (std::fabs(mesh::dot3(e[i], l)) < 0.996195) {
         return false;
       }
     }
@@ -320,13 +318,13 @@ bool STBGEO(int32_t tool, const double* d, double* top) {
     for (int32_t j = 0; j < 3; ++j)
       for (int32_t k = 0; k < 3; ++k) x[j][k] = pts(c[j], k + 1);
     for (int32_t k = 0; k < 3; ++k) e1[k] = x[1][k] - x[0][k], e2[k] = x[2][k] - x[0][k];
-    cross(e1, e2, n);
+    mesh::cross3(e1, e2, n);
     const double ln = norm(n);
-    if (!(ln > 1e-4) || dot(n, d) / ln <= 0.087156) continue;
+    if (!(ln > 1e-4) || mesh::dot3(n, d) / ln <= 0.087156) continue;
     area += ln / 2;
     for (int32_t j = 0; j < 3; ++j) {
       w(c[j]) += ln / 6;
-      const double h = dot(x[j], d);
+      const double h = mesh::dot3(x[j], d);
       if (h > hmax) {
         hmax = h;
         for (int32_t k = 0; k < 3; ++k) top[k] = x[j][k];
@@ -339,7 +337,7 @@ bool STBGEO(int32_t tool, const double* d, double* top) {
   for (int32_t p = p0; p < p0 + np; ++p) {
     double x[3];
     for (int32_t k = 0; k < 3; ++k) x[k] = pts(p, k + 1);
-    const double h = dot(x, d);
+    const double h = mesh::dot3(x, d);
     if (h >= lo && h <= hmax) band += w(p);
   }
   TDAFL(0, kPointWeights, 1, 1);

@@ -3,6 +3,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/framework/element_dispatch.h"
+#include "Driver/framework/element_loops.h"
 #include "Input/materials/material_parameters.h"
 #include "Model/element_group.h"
 #include "Model/element_traits.h"
@@ -133,6 +134,15 @@ void GRPMAT(int32_t g) {
   const MaterialModel& law = materialModel(model);
   if (law.isotropicSwitch >= 0) ISOMST.set(law.isotropicSwitch);
   if (law.flowCurve) NWPAAR.set(grp.flowCurvePoints());
+}
+
+bool setUpGroup(GroupCursor& gc, int32_t g, const char* name) {
+  gc.load(g);
+  if (gc.count == 0) return false;
+  const ElementFamily& f = checkElementFamily(gc.type, name);
+  GRPMAT(g);
+  if (f.groupSetup) f.groupSetup(g, gc.model);
+  return true;
 }
 
 }  // namespace kovran

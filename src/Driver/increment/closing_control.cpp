@@ -50,8 +50,8 @@ void stopSlaves(int32_t k) {
     if (CUPLED(k, c) > 0 && CUPLED(k, c) <= kMaxTools) stopTool(CUPLED(k, c));
 }
 
-bool switchKind(int32_t b) { return b == 4 || b == 14; }
-bool loadKind(int32_t b) { return b == 5 || b == 15; }
+bool switchKind(int32_t b) { return tools::kind::switchToLoad(b); }
+bool loadKind(int32_t b) { return tools::kind::closingLoad(b); }
 
 void listClosed(int32_t k, bool substitute) {
   listing("");

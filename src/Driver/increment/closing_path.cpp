@@ -12,6 +12,7 @@
 #include "Driver/contact/contact_records.h"
 #include "Driver/contact/initial_motion.h"
 #include "Driver/contact/smoothed_projection.h"
+#include "Model/mesh_points.h"
 #include "Model/tools/tool_tables.h"
 #include "datamanagement/numeric_helpers.h"
 #include "datamanagement/variables/elemtyp.h"
@@ -31,7 +32,6 @@ namespace {
 constexpr double kNone = 1e10 + 0.01;
 constexpr int32_t kBlock = 64;  // places of the sort bisected by the second key together
 
-double dot3(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 bool slaveOf(int32_t k, int32_t t) {
   const int32_t n = std::min(int32_t(CUPLED(k, 1)), kCouplingColumns - 1);
@@ -57,7 +57,7 @@ double NIEABS(const ToolGeometry& g, int32_t k, const ClosingWork& w, ToolClosin
   std::fill(w.nearest, w.nearest + 2 * ld, 0);
   const double cos85 = std::cos(PI.get() * 85.0 / 180.0);
   double n[3] = {VSTAR.get(k, 1), VSTAR.get(k, 2), VSTAR.get(k, 3)};
-  const double vl = std::sqrt(dot3(n, n));
+  const double vl = std::sqrt(mesh::dot3(n, n));
   for (double& c : n) c /= vl;
   double e[3];
   const bool planar = PLANE.get() || AXISYM.get();
@@ -80,8 +80,8 @@ double NIEABS(const ToolGeometry& g, int32_t k, const ClosingWork& w, ToolClosin
     double x[3];
     current(surface(i, 1), x);
     for (int c = 0; c < 3; ++c) w.points[c * ld + i - 1] = x[c];
-    key[i - 1] = dot3(x, e);
-    key2[i - 1] = dot3(x, e2);
+    key[i - 1] = mesh::dot3(x, e);
+    key2[i - 1] = mesh::dot3(x, e2);
     w.order[i - 1] = i;
   }
   HEAPSR(w.order, key, naokn);
@@ -109,14 +109,14 @@ double NIEABS(const ToolGeometry& g, int32_t k, const ClosingWork& w, ToolClosin
     if (TSTAR(t) == -1 || BSTAR(t) == 7 || slaveOf(k, t)) continue;
     if (kind3 && later && kind::totalLoad(BSTAR(t))) continue;
     const double pn[3] = {g.normal(p, 0), g.normal(p, 1), g.normal(p, 2)};
-    const double c = dot3(n, pn);
+    const double c = mesh::dot3(n, pn);
     if (std::abs(c) < cos85) continue;
     double lo = 1e300, hi = -1e300, lo2 = 1e300, hi2 = -1e300;
     for (int32_t j = 1; j <= 3; ++j) {
       double q[3];
       g.point(g.corner(p, j), q);
-      lo = std::min(lo, dot3(q, e)), hi = std::max(hi, dot3(q, e));
-      lo2 = std::min(lo2, dot3(q, e2)), hi2 = std::max(hi2, dot3(q, e2));
+      lo = std::min(lo, mesh::dot3(q, e)), hi = std::max(hi, mesh::dot3(q, e));
+      lo2 = std::min(lo2, mesh::dot3(q, e2)), hi2 = std::max(hi2, mesh::dot3(q, e2));
     }
     lo2 -= epsds, hi2 += epsds;
     const int32_t from = BINSUC(w.order, key, naokn, lo - epsds),

@@ -1,3 +1,4 @@
+#include "Driver/assembly/assembly_driver.h"
 #include "Driver/increment/contact_iteration.h"
 
 #include <algorithm>
@@ -76,12 +77,6 @@ double* workVector(int64_t n, const char* caller) {
     if (TRCBCK(caller)) return nullptr;
   }
   return tempRealField(tfld::ElemD16).span().data();
-}
-
-double* systemVector(int32_t field) {
-  const FieldView<double> f = realField(field);
-  if (NSYSFR.get() < 1 || f.size() < NSYSFR.get()) return nullptr;
-  return f.span().data();
 }
 
 void linkCopy() {

@@ -11,6 +11,7 @@
 #include "Driver/contact/contact_listing.h"
 #include "Driver/increment/increment_end.h"
 #include "Driver/increment/volume_load.h"
+#include "Model/tools/tool_tables.h"
 #include "Output/results/element_state_tables.h"
 #include "Output/results/result_output.h"
 #include "datamanagement/fortran_format.h"
@@ -100,7 +101,7 @@ void EXTINK(bool& added) {
     const int32_t kind = kBstar(i);
     if (kind == 3) {
       counted = true;
-    } else if (kind == 4 || kind == 14 || kind == 5 || kind == 15) {
+    } else if (tools::kind::totalLoad(kind)) {
       if (kTstar(i) != kind - 3) return;
       counted = true;
       if (kind == 5 || kind == 15) FKWKLM = false;

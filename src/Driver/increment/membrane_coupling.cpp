@@ -17,6 +17,7 @@
 #include "Driver/increment/iteration_variables.h"
 #include "Driver/increment/newton_control.h"
 #include "Driver/increment/residual_norms.h"
+#include "Model/mesh_points.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/numeric_helpers.h"
 #include "datamanagement/phase_timers.h"
@@ -59,11 +60,6 @@ void freeGroups(bool normal) {
   }
 }
 
-void cross3(const double* a, const double* b, double* c) {
-  c[0] = a[1] * b[2] - a[2] * b[1];
-  c[1] = a[2] * b[0] - a[0] * b[2];
-  c[2] = a[0] * b[1] - a[1] * b[0];
-}
 bool unit(double* v) {
   const double l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
   if (!(l > 0.0)) return false;
@@ -401,15 +397,15 @@ void KNSYNE() {
     } else if (g1 + g2 + g3 == 2 && g1 == 1) {
       double w[3];
       if (g2 == 1) {
-        cross3(ax[2], nrm, w);
+        mesh::cross3(ax[2], nrm, w);
         if (!unit(w)) continue;
         for (int c = 0; c < 3; ++c) ax[1][c] = w[c];
-        cross3(w, ax[2], ax[0]);
+        mesh::cross3(w, ax[2], ax[0]);
       } else {
-        cross3(nrm, ax[1], w);
+        mesh::cross3(nrm, ax[1], w);
         if (!unit(w)) continue;
         for (int c = 0; c < 3; ++c) ax[2][c] = w[c];
-        cross3(ax[1], w, ax[0]);
+        mesh::cross3(ax[1], w, ax[0]);
       }
     } else {
       continue;

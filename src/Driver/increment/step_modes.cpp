@@ -11,6 +11,7 @@
 #include "Driver/increment/iteration_variables.h"
 #include "Driver/increment/load_setup.h"
 #include "Model/block_modes.h"
+#include "Model/mesh_points.h"
 #include "Model/node_element_sets.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/numeric_helpers.h"
@@ -27,13 +28,7 @@ namespace {
 
 constexpr double kFlip = -0.7071067811865475;  // cos 135 degrees
 
-double dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-double len3(const double* a) { return std::sqrt(dot3(a, a)); }
-void cross3(const double* a, const double* b, double* c) {
-  c[0] = a[1] * b[2] - a[2] * b[1];
-  c[1] = a[2] * b[0] - a[0] * b[2];
-  c[2] = a[0] * b[1] - a[1] * b[0];
-}
+double len3(const double* a) { return std::sqrt(mesh::dot3(a, a)); }
 bool scale(double* v) {
   const double l = len3(v);
   if (!(l > 0.0) || !std::isfinite(l)) return false;
@@ -82,12 +77,12 @@ void directors(bool with36) {
       ab[c] = pb[c] - pa[c];
       ac[c] = pc[c] - pa[c];
     }
-    cross3(ab, ac, nrm);
+    mesh::cross3(ab, ac, nrm);
     if (!scale(nrm)) continue;  // a degenerate element has no normal
     for (int q = 0; q < 3; ++q) {
       const int32_t n = corner[q];
       double s[3] = {d(n, 1), d(n, 2), d(n, 3)};
-      double test = dot3(s, nrm);
+      double test = mesh::dot3(s, nrm);
       if (q == 0) {
         const double l = len3(s);
         test /= l < 1e-6 ? 1.0 : l;
@@ -199,12 +194,12 @@ void RUEROT() {
     if (dofs(n) < 5) continue;
     const double a1[3] = {f(n, 1), f(n, 2), f(n, 3)}, a2[3] = {f(n, 4), f(n, 5), f(n, 6)},
                  a3[3] = {f(n, 7), f(n, 8), f(n, 9)};
-    const double m = dot3(a3, g);
+    const double m = mesh::dot3(a3, g);
     const double t = m > -1.0 && m < 1.0 ? std::acos(m) : 0.0;
     const double fac = std::abs(t) > 1e-6 ? t / std::sin(t) : t;
     const int64_t k = start(n);
-    d13(k + 4) = -dot3(a2, g) * fac;
-    d13(k + 5) = dot3(a1, g) * fac;
+    d13(k + 4) = -mesh::dot3(a2, g) * fac;
+    d13(k + 5) = mesh::dot3(a1, g) * fac;
     free(k + 4) = 0;
     free(k + 5) = 0;
   }
@@ -223,9 +218,9 @@ void ROTAKT(const double* du, int64_t n, double factor) {
     double dn[3];
     for (int q = 0; q < 3; ++q) dn[q] = c * d[q] - a * s * t2[q] + b * s * t1[q];
     scale(dn);
-    cross3(dn, t1, t2);
+    mesh::cross3(dn, t1, t2);
     scale(t2);
-    cross3(t2, dn, t1);
+    mesh::cross3(t2, dn, t1);
     scale(t1);
     for (int q = 0; q < 3; ++q) {
       f(t, q + 1) = t1[q];

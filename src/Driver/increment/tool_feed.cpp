@@ -296,7 +296,7 @@ void KRASTB(double& step, double limit) {
     for (int32_t k = 1; k <= tools; ++k) {
       if (TSTAR(k) != 1) continue;
       const int32_t kind = BSTAR(k);
-      const bool due = kind == 9 || (pass == 1 ? (kind == 4 || kind == 14) : (kind == 1 || kind == 11));
+      const bool due = kind == 9 || (pass == 1 ? tools::kind::switchToLoad(kind) : (kind == 1 || kind == 11));
       if (!due) continue;
       const bool go = kind == 9 ? momentStep(k, limit, step) : forceStep(k, limit, step);
       if (!go) return;

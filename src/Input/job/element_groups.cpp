@@ -11,6 +11,7 @@
 #include "Input/job/set_lists.h"
 #include "Input/materials/library_block.h"
 #include "Model/element_traits.h"
+#include "Model/mesh_points.h"
 #include "Model/node_element_sets.h"
 #include "datamanagement/card_state.h"
 #include "datamanagement/fortran_format.h"
@@ -97,12 +98,6 @@ int32_t readElements() {
   return count;
 }
 
-double dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-void cross(const double* a, const double* b, double* c) {
-  c[0] = a[1] * b[2] - a[2] * b[1];
-  c[1] = a[2] * b[0] - a[0] * b[2];
-  c[2] = a[0] * b[1] - a[1] * b[0];
-}
 
 }  // namespace
 
@@ -243,14 +238,14 @@ void RCSECT1(int32_t unit) {
       c[i] = p[4][i] - p[3][i];
       d[i] = p[5][i] - p[3][i];
     }
-    cross(a, b, n1);
-    cross(c, d, n2);
+    mesh::cross3(a, b, n1);
+    mesh::cross3(c, d, n2);
     for (int i = 0; i < 3; ++i) n[i] = n1[i] + n2[i];
-    const double len = std::sqrt(dot(n, n));
+    const double len = std::sqrt(mesh::dot3(n, n));
     if (len > 0)
       for (double& v : n) v /= len;
     for (int i = 0; i < 3; ++i) s[i] = (p[3][i] - p[0][i]) + (p[4][i] - p[1][i]) + (p[5][i] - p[2][i]);
-    thick(e) = dot(s, n) / 3.0;
+    thick(e) = mesh::dot3(s, n) / 3.0;
   }
 }
 

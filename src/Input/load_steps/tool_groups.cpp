@@ -116,7 +116,7 @@ void WERKZT(int32_t unit, const std::string& name, int32_t k, int32_t kind, int3
       VSTAR.set(k, c, v[c - 1] / n);
     }
     direction();
-    if (kind == 4 || kind == 14) JRZTIM = 1;
+    if (tools::kind::switchToLoad(kind)) JRZTIM = 1;
   } else if (kind == 6) {
     notInThisBuild("BIEGEN", MissingFeature::MandrelBending);
   } else if (kind == 8 || kind == 9) {
@@ -231,7 +231,7 @@ void WERKZV(int32_t unit, int32_t n, ToolCardState& card) {
     int32_t ival = 0;
     if (kind::loadIncr(kind)) ival = int32_t(std::clamp(val >= 0.0 ? val + 0.5 : val - 0.5, -1.0e9, 1.0e9));
 
-    if (MEMBRN.get() == 1 && ((kind == 1 && MEMTYP.get() == 1) || kind == 4 || kind == 14))
+    if (MEMBRN.get() == 1 && ((kind == 1 && MEMTYP.get() == 1) || tools::kind::switchToLoad(kind)))
       EINFEH(148, "WERKZV", std::to_string(kind));
     if (kind == 4 && val > 1.0) EINFEH(242, "WERKZV", "4");
     if (ncpl < 0 || ncpl >= kNvals) EINFEH(147, "WERKZV", fmt::I(ncpl, 4) + fmt::I(kNvals - 1, 4) + name1);

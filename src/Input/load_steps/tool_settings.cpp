@@ -149,7 +149,7 @@ void WERKCK(const ToolCardState& card) {
       IFKC += 1;
       IFKCFL = true;
     }
-    if (kind == 4 || kind == 14) IFKD += 1;
+    if (tools::kind::switchToLoad(kind)) IFKD += 1;
     if (kind == 5 || kind == 15) IFKE += 1;
     if (kind == 7) IFKF += 1;
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Dafeld/data_fields.h"
+#include "Model/mesh_points.h"
 #include "datamanagement/numeric_helpers.h"
 #include "datamanagement/variables/glsteur.h"
 
@@ -12,16 +13,11 @@ namespace kovran::tools {
 
 namespace {
 
-double dot3(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
-void cross3(const double a[3], const double b[3], double c[3]) {
-  const double r[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-  c[0] = r[0], c[1] = r[1], c[2] = r[2];
-}
 
 void copy3(const double a[3], double b[3]) { b[0] = a[0], b[1] = a[1], b[2] = a[2]; }
 
-double norm3(const double a[3]) { return std::sqrt(dot3(a, a)); }
+double norm3(const double a[3]) { return std::sqrt(mesh::dot3(a, a)); }
 
 // Cubic Hermite basis H0..H3 at u and its derivatives.
 struct Basis {
@@ -73,7 +69,7 @@ void RPQVEC(const HermiteQuad& q, double xi, double eta, double point[3], double
             double normal[3]) {
   double dxi[3], deta[3];
   evaluate(q, xi, eta, point, dxi, deta);
-  cross3(dxi, deta, normal);
+  mesh::cross3(dxi, deta, normal);
   copy3(dxi, txi), copy3(deta, teta);
   unit(txi, "RPQVEC");
   unit(teta, "RPQVEC");
@@ -152,14 +148,14 @@ void INEXPQ(const double x[3], const HermiteQuad& q, double& xi, double& eta, do
   double s[3], e1[3], e2[3], d[3];
   for (int c = 0; c < 3; ++c)
     s[c] = q.n[0][c] + q.n[1][c] + q.n[2][c] + q.n[3][c], d[c] = q.c[1][c] - q.c[0][c];
-  cross3(s, d, e2);
-  cross3(e2, s, e1);
+  mesh::cross3(s, d, e2);
+  mesh::cross3(e2, s, e1);
   unit(e1, "INEXPQ");
   unit(e2, "INEXPQ");
   unit(s, "INEXPQ");
   auto plane = [&](const double v[3], double r[2]) {
     const double w[3] = {v[0] - q.c[0][0], v[1] - q.c[0][1], v[2] - q.c[0][2]};
-    r[0] = dot3(w, e1), r[1] = dot3(w, e2);
+    r[0] = mesh::dot3(w, e1), r[1] = mesh::dot3(w, e2);
   };
   double a[2], b[2], c[2], p[2];
   plane(q.c[1], a), plane(q.c[3], b), plane(q.c[2], c), plane(x, p);
@@ -238,9 +234,9 @@ void PRJVIE(const double x[3], HermiteQuad& q, double& xi, double& eta, double f
     double teta[3];
     RPQVEC(q, xi, eta, foot, txi, teta, normal);
     const double v[3] = {x[0] - foot[0], x[1] - foot[1], x[2] - foot[2]};
-    const double d = dot3(v, normal);
+    const double d = mesh::dot3(v, normal);
     if (mode == -9) {
-      const double a = std::abs(dot3(frame, normal));
+      const double a = std::abs(mesh::dot3(frame, normal));
       if (a < 0.087156) {
         limit = 1.0;
         return;
@@ -251,7 +247,7 @@ void PRJVIE(const double x[3], HermiteQuad& q, double& xi, double& eta, double f
       if (d > limit) return;
     }
     double agree = 1.0;
-    for (int k = 0; k < 4; ++k) agree = std::min(agree, dot3(normal, q.n[k]));
+    for (int k = 0; k < 4; ++k) agree = std::min(agree, mesh::dot3(normal, q.n[k]));
     if (std::abs(sdist) < kOnSurface || maxIter <= c || agree > 0.9999 ||
         std::abs(previous) > 10000 * std::abs(sdist - previous))
       return;
@@ -287,7 +283,7 @@ void RPTVEC(const double a[3], const double b[3], const double c[3], const doubl
   unit(m.edge, "RPTVEC", zero);
   copy3(dm, m.cross);
   unit(m.cross, "RPTVEC", zero);
-  cross3(m.edge, m.cross, m.normal);
+  mesh::cross3(m.edge, m.cross, m.normal);
   unit(m.normal, "RPTVEC", zero);
   for (int k = 0; k < 3; ++k) m.median[k] = (4.0 / 3) * mid[k] - (4.0 / 3) * c[k] + (1.0 / 3) * dc[k];
   unit(m.median, "RPTVEC", zero);
@@ -352,7 +348,7 @@ void triangleCentre(const CurvedTriangle& t, double m12[3], double m23[3], doubl
 }
 
 void centreNormal(const MidEdge mid[3], double ng[3], bool* zero) {
-  cross3(mid[0].median, mid[1].median, ng);
+  mesh::cross3(mid[0].median, mid[1].median, ng);
   unit(ng, "DSTSUR", zero);
 }
 

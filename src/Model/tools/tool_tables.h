@@ -69,6 +69,10 @@ namespace kind {
 constexpr bool closing(int32_t k) { return k == 3 || k == 4 || k == 5 || k == 14 || k == 15; }
 constexpr bool loadIncr(int32_t k) { return k == 1 || k == 2 || k == 11 || k == 12; }
 constexpr bool totalLoad(int32_t k) { return k == 4 || k == 5 || k == 14 || k == 15; }
+// Closing kinds that go over to their load when closed (4, 14) and those with a load
+// throughout (5, 15).
+constexpr bool switchToLoad(int32_t k) { return k == 4 || k == 14; }
+constexpr bool closingLoad(int32_t k) { return k == 5 || k == 15; }
 constexpr bool rotating(int32_t k) { return k == 8 || k == 9 || k == 10; }
 constexpr bool holder(int32_t k) { return k == 2 || k == 5; }
 constexpr bool valid(int32_t k) { return k >= 0 && k <= 15 && k != 13; }
