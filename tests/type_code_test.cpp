@@ -37,8 +37,8 @@ const std::map<std::string, int> kTypeChains = {
 // "model == N" outside the laws (Element/) and the registry: the friction models' own
 // numbers and the material library's readers, and the chains not yet moved.
 const std::map<std::string, int> kModelChains = {
-    {"src/Driver/assembly/tool_friction.cpp", 3},       {"src/Input/load_steps/friction_card.cpp", 6},
-    {"src/Input/materials/library_block.cpp", 6},        {"src/Input/materials/material_parameters.cpp", 2},
+    {"src/Driver/assembly/tool_friction.cpp", 3},  {"src/Input/load_steps/friction_card.cpp", 6},
+    {"src/Input/materials/library_block.cpp", 6},  {"src/Input/materials/material_parameters.cpp", 2},
     {"src/Output/results/result_geometry.cpp", 1},
 };
 

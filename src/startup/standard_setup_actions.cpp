@@ -6,14 +6,11 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
-#include "messages/error_catalogue.h"
 #include "Driver/assembly/element_framework.h"
 #include "Driver/constraints/contact_topology.h"
-#include "Driver/increment/contact_iteration.h"
-#include "Driver/equations/equation_setup.h"
 #include "Driver/constraints/deformable_topology.h"
 #include "Driver/constraints/draw_bead_model.h"
-#include "Driver/equations/nodal_frames.h"
+#include "Driver/contact/tool_loads.h"
 #include "Driver/derived/element_listing.h"
 #include "Driver/derived/log_strains.h"
 #include "Driver/derived/principal_values.h"
@@ -21,15 +18,18 @@
 #include "Driver/derived/thinning_values.h"
 #include "Driver/derived/yield_stress.h"
 #include "Driver/equations/element_sort.h"
+#include "Driver/equations/equation_setup.h"
 #include "Driver/equations/equation_structure.h"
+#include "Driver/equations/nodal_frames.h"
 #include "Driver/equations/solution_fields.h"
-#include "Driver/contact/tool_loads.h"
+#include "Driver/increment/contact_iteration.h"
 #include "Input/job/integer_lists.h"
 #include "Output/results/result_output.h"
 #include "datamanagement/card_state.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/variables/kontakt.h"
 #include "datamanagement/variables/membran.h"
+#include "messages/error_catalogue.h"
 
 namespace kovran {
 
@@ -62,9 +62,7 @@ SetupActions standardSetupActions() {
   };
   a.blockReadForOutput = [] { POSAUS(-1); };
   a.deformableTopology = [] { NUKGEK(); };
-  a.toolMoved = [](int32_t k) {
-    KOOUEB(realField(rfld::ToolPointCoords), realField(rfld::PointR65), k);
-  };
+  a.toolMoved = [](int32_t k) { KOOUEB(realField(rfld::ToolPointCoords), realField(rfld::PointR65), k); };
   a.toolLoads = [] { WKZKRF(); };
   a.thinningValues = [](int32_t m) { POSDIC(m); };
   a.stressTransformation = [] { TRASIG(); };
@@ -108,7 +106,8 @@ SetupActions standardSetupActions() {
     return !TRCBCK(caller);
   };
   a.elementListing = [] { ELELST(); };
-  a.integerList = [](std::string_view text, std::span<int32_t> list, int32_t capacity, int32_t& count, bool& all) {
+  a.integerList = [](std::string_view text, std::span<int32_t> list, int32_t capacity, int32_t& count,
+                     bool& all) {
     // A text never set holds zero bytes: blank, as the card reader sees an empty card.
     std::string card(text);
     std::replace(card.begin(), card.end(), '\0', ' ');

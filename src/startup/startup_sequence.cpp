@@ -5,7 +5,6 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/increment/closing_control.h"
-#include "startup/standard_setup_actions.h"
 #include "Driver/increment/tool_feed.h"
 #include "Element/element_families.h"
 #include "Model/element_family.h"
@@ -22,6 +21,7 @@
 #include "startup/array_blocks.h"
 #include "startup/output_files.h"
 #include "startup/settings_report.h"
+#include "startup/standard_setup_actions.h"
 #include "startup/standard_units.h"
 #include "startup/thread_count.h"
 #include "startup/variable_blocks.h"

@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "Driver/framework/element_dispatch.h"
 #include "Driver/assembly/element_framework.h"
+#include "Driver/framework/element_dispatch.h"
 #include "startup/variable_blocks.h"
 
 namespace kovran {

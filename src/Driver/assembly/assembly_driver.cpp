@@ -5,18 +5,18 @@
 #include <string>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/framework/address_tables.h"
 #include "Driver/assembly/buildup_terms.h"
 #include "Driver/assembly/edge_strips.h"
 #include "Driver/assembly/element_assembly.h"
-#include "Driver/framework/element_loops.h"
 #include "Driver/assembly/friction_terms.h"
 #include "Driver/assembly/matrix_frames.h"
 #include "Driver/assembly/multiplier_rows.h"
 #include "Driver/assembly/recovery.h"
-#include "Driver/equations/multiplier_fields.h"
 #include "Driver/assembly/stabilisation_assembly.h"
 #include "Driver/assembly/trim_stabilisation.h"
+#include "Driver/equations/multiplier_fields.h"
+#include "Driver/framework/address_tables.h"
+#include "Driver/framework/element_loops.h"
 #include "Element/common/convergence_factor.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/array_tables.h"
@@ -51,7 +51,6 @@ namespace {
 constexpr arrays::RealArray DAESFC{arrays::arrayAt("BESCHNIT:DAESFC")};
 
 int32_t vmemLength(int32_t n) { return vmemControl().length[n]; }
-
 
 // The largest slot pointer of ADRKEN, the length of the slot array: taken once per table
 // (AUFADR, the only writer of ADRKEN, forgets it) instead of a scan on every assembly.

@@ -177,7 +177,8 @@ void ASSEKU(int32_t t, int32_t count, int32_t type, int32_t nodes, const BlockDa
   scatterRows<false>(t, count, type, nodes, d);
 }
 
-void ASSEKV(int32_t t, int32_t first, int32_t count, int32_t type, int32_t nodes, int32_t n, const BlockData& d) {
+void ASSEKV(int32_t t, int32_t first, int32_t count, int32_t type, int32_t nodes, int32_t n,
+            const BlockData& d) {
   if (!elementMatricesPacked())
     ASSEKU(t, count, type, nodes, d);
   else if (OPTASS.get() > 0)

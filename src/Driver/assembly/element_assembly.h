@@ -34,7 +34,8 @@ void ASSEK1(int32_t unit, int64_t m);
 void ASSEK2(int32_t unit);
 
 void ASSEKK(int32_t t, int32_t first, int32_t count, int32_t n);
-void ASSEKV(int32_t t, int32_t first, int32_t count, int32_t type, int32_t nodes, int32_t n, const BlockData& d);
+void ASSEKV(int32_t t, int32_t first, int32_t count, int32_t type, int32_t nodes, int32_t n,
+            const BlockData& d);
 void ASSEKA(int32_t first, int32_t count, int32_t n, const BlockData& d);
 void ASSEKS(int32_t t, int32_t count, int32_t type, int32_t nodes, const BlockData& d);
 void ASSEKU(int32_t t, int32_t count, int32_t type, int32_t nodes, const BlockData& d);

@@ -10,11 +10,11 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/assembly_driver.h"
+#include "Driver/equations/element_sort.h"
+#include "Driver/equations/nodal_frames.h"
 #include "Driver/framework/element_dispatch.h"
 #include "Driver/framework/element_gather.h"
 #include "Driver/framework/element_loops.h"
-#include "Driver/equations/nodal_frames.h"
-#include "Driver/equations/element_sort.h"
 #include "Model/element_group.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/array_tables.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Driver/framework/element_dispatch.h"
 #include "Driver/assembly/element_framework.h"
 #include "Driver/assembly/element_tables.h"
+#include "Driver/framework/element_dispatch.h"
 #include "Model/element_family.h"
 #include "Model/element_traits.h"
 #include "datamanagement/variable_tables.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/framework/element_loops.h"
 #include "Driver/assembly/tool_friction.h"
+#include "Driver/framework/element_loops.h"
 #include "Model/element_group.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/array_tables.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/constraints/contact_services.h"
 #include "Driver/assembly/stabilisation_assembly.h"
+#include "Driver/constraints/contact_services.h"
 #include "Model/mesh_points.h"
 #include "Model/node_element_sets.h"
 #include "Solver/Zelmar_PKesto/solver_interface.h"
@@ -39,7 +39,6 @@ constexpr arrays::RealArray CREID{arrays::arrayAt("REIBUNG:CREID")};
 constexpr arrays::RealArray VKOND{arrays::arrayAt("REIBUNG:VKOND")};
 
 using Contact = ContactPair;
-
 
 bool contactOf(int32_t j, const char* name, Contact& k) { return contactPair(j, name, k) && !TRCBCK(name); }
 

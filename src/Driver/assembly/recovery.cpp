@@ -8,17 +8,17 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/assembly_driver.h"
+#include "Driver/assembly/membrane_hinges.h"
+#include "Driver/assembly/nodal_damping.h"
+#include "Driver/assembly/recovery_addresses.h"
+#include "Driver/assembly/stabilisation_assembly.h"
+#include "Driver/assembly/tying_values.h"
+#include "Driver/constraints/contact_services.h"
+#include "Driver/equations/multiplier_fields.h"
 #include "Driver/framework/element_dispatch.h"
 #include "Driver/framework/element_gather.h"
 #include "Driver/framework/element_loops.h"
 #include "Driver/framework/locked_group_loop.h"
-#include "Driver/assembly/membrane_hinges.h"
-#include "Driver/assembly/nodal_damping.h"
-#include "Driver/assembly/recovery_addresses.h"
-#include "Driver/constraints/contact_services.h"
-#include "Driver/equations/multiplier_fields.h"
-#include "Driver/assembly/stabilisation_assembly.h"
-#include "Driver/assembly/tying_values.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/array_tables.h"
 #include "datamanagement/floating_point_mode.h"
@@ -89,8 +89,8 @@ void nodalSpringForces(double* f, int32_t n, const double* duPrev, const double*
   const int32_t knots[2] = {KNOTSB(1), KNOTSB(2)};
   auto x = realField(rfld::NodeCoords);
   auto st = intField(ifld::NodeDofStart);
-  STBKRA(x.span().data(), x.rows(), x.cols(), st.span().data(), st.rows(), systemVector(rfld::DofR9), n, duPrev,
-         du, f, tempRealField(tfld::ElemD16).span().data(), knots, fh, mode);
+  STBKRA(x.span().data(), x.rows(), x.cols(), st.span().data(), st.rows(), systemVector(rfld::DofR9), n,
+         duPrev, du, f, tempRealField(tfld::ElemD16).span().data(), knots, fh, mode);
 }
 
 void membraneHingeForces(int32_t n, const double* du, int32_t mode, const char* caller) {
@@ -253,11 +253,14 @@ void NACHLA() {
       SETLM();
     }
     if (FLGSFC.get()) V2PADD(f41, systemVector(rfld::DofIncrDisp), systemVector(rfld::DofR9), 1);
-    V3PADD(systemVector(rfld::DofDamping), f41, systemVector(rfld::DofIncrDisp), systemVector(rfld::DofR9), n, 1);
+    V3PADD(systemVector(rfld::DofDamping), f41, systemVector(rfld::DofIncrDisp), systemVector(rfld::DofR9), n,
+           1);
     if (!SHELLS.get() && !SHELLM.get() && MOOSI.get() != 0 && LKLEMM.get())
-      V3PADD(systemVector(rfld::DofR182), f41, systemVector(rfld::DofIncrDisp), systemVector(rfld::DofR9), n, 1);
+      V3PADD(systemVector(rfld::DofR182), f41, systemVector(rfld::DofIncrDisp), systemVector(rfld::DofR9), n,
+             1);
     if (SPFLAG.get() != 0)
-      nodalSpringForces(f41, n, systemVector(rfld::DofTotalDisp), systemVector(rfld::DofIncrDisp), 1, "NACHLA");
+      nodalSpringForces(f41, n, systemVector(rfld::DofTotalDisp), systemVector(rfld::DofIncrDisp), 1,
+                        "NACHLA");
     if (MEMBRN.get() == 1 && !BMFLAG.get() && MEMTYP.get() == 0) {
       membraneHingeForces(n, systemVector(rfld::DofIncrDisp), 1, "NACHLA");
     }

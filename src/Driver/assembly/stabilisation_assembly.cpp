@@ -12,10 +12,10 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/assembly_driver.h"
-#include "Driver/framework/element_gather.h"
-#include "Driver/framework/element_loops.h"
 #include "Driver/equations/stabilisation_hinges.h"
 #include "Driver/equations/stabilisation_setup.h"
+#include "Driver/framework/element_gather.h"
+#include "Driver/framework/element_loops.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/array_io.h"
 #include "datamanagement/floating_point_mode.h"

@@ -41,6 +41,7 @@ void STBMVS(double* f, double* y, const double* x, const double* kept = nullptr)
 void STBMVU(double* f, const double* x);
 // Adds the dense N x N block K (column-major) over the unknowns EQ to SYSMKB, row by row
 // through the work vector W (zero between uses); LSSODU 1 keeps the upper triangle.
-void scatterBlock(const int32_t* eq, int32_t n, const double* k, double* w, int32_t g0 = 1, int32_t g1 = INT32_MAX);
+void scatterBlock(const int32_t* eq, int32_t n, const double* k, double* w, int32_t g0 = 1,
+                  int32_t g1 = INT32_MAX);
 
 }  // namespace kovran

@@ -35,7 +35,9 @@ ToolFrictionSource& source() {
 }
 
 // Entry I of an integer field, 0 beyond its values.
-int32_t valueOr0(const FieldView<int32_t>::Pinned& f, int64_t i) { return i >= 1 && i <= f.size() ? f(i) : 0; }
+int32_t valueOr0(const FieldView<int32_t>::Pinned& f, int64_t i) {
+  return i >= 1 && i <= f.size() ? f(i) : 0;
+}
 
 // The limited friction stress of this call.
 struct Report {
@@ -47,7 +49,8 @@ struct Report {
 void writeReport(const Report& r) {
   rio::writeLine(kListing, "");
   rio::writeLine(kListing, " REIBUNG   [STARR-DEFORMIERBAR]:");
-  rio::writeLine(kListing, " DIE MAXIMALE REIBSCHUBSPANNUNG WURDE AUF DIE SCHUBFLIESSGRENZE BEGRENZT (REITAU = 2).");
+  rio::writeLine(kListing,
+                 " DIE MAXIMALE REIBSCHUBSPANNUNG WURDE AUF DIE SCHUBFLIESSGRENZE BEGRENZT (REITAU = 2).");
   std::string a = " MAXIMALE REDUKTION DER AKTUELLEN REIBSPANNUNG";
   a.resize(57, ' ');
   rio::writeLine(kListing, a + ": " + fmt::F(r.largest, 13, 4) + "%");
@@ -92,8 +95,8 @@ FrameSlip frameSlip(const double e[9], const double s[3], bool framed) {
   return r;
 }
 
-void stiffnessTerms(const NodeLaw& law, double normal, const FrameSlip& u, bool framed, double areib, double breib,
-                    double* c, int32_t nakkn, int32_t n, const Predictor* predictor) {
+void stiffnessTerms(const NodeLaw& law, double normal, const FrameSlip& u, bool framed, double areib,
+                    double breib, double* c, int32_t nakkn, int32_t n, const Predictor* predictor) {
   double* row[5];
   for (int k = 0; k < 5; ++k) row[k] = c + int64_t(k) * nakkn + (n - 1);
   const double p = u.p, a = u.a, b = u.b;
@@ -184,7 +187,8 @@ double REIBEG(FrictionMode mode, double* cterms, int32_t nakkn) {
   using IntPinned = FieldView<int32_t>::Pinned;
   using RealPinned = FieldView<double>::Pinned;
   const IntPinned start = intField(ifld::NodeDofStart).pinned(), eqn = intField(ifld::DofEqnNo).pinned();
-  const IntPinned faces = intField(ifld::NodeContactFaces).pinned(), toolOf = intField(ifld::PatchI67).pinned();
+  const IntPinned faces = intField(ifld::NodeContactFaces).pinned(),
+                  toolOf = intField(ifld::PatchI67).pinned();
   const IntPinned holder = intField(ifld::NodeI69).pinned(), local = intField(ifld::NodeI50).pinned();
   const RealPinned rhs = realField(rfld::DofIterDisp).pinned(), incr = realField(rfld::DofIncrDisp).pinned();
   const RealPinned prev = realField(rfld::DofTotalDisp).pinned(), res = realField(rfld::DofR45).pinned();
@@ -273,7 +277,8 @@ double REIBEG(FrictionMode mode, double* cterms, int32_t nakkn) {
     const friction::NodeLaw law = friction::nodeLaw(mode, x, cc, d, normal);
     if (stiffness) {
       const friction::Predictor pf{rhs, eqn, k};
-      friction::stiffnessTerms(law, normal, fs, framed, areib, breib, cterms, nakkn, n, predictor ? &pf : nullptr);
+      friction::stiffnessTerms(law, normal, fs, framed, areib, breib, cterms, nakkn, n,
+                               predictor ? &pf : nullptr);
     } else if (law.sliding) {
       friction::forceTerms(law, fs, framed, force, k);
     }

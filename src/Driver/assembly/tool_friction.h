@@ -75,8 +75,8 @@ struct Predictor {
 };
 // Row N of C (NAKKN x 5, column-major) from LAW at slip U under the normal force NORMAL
 // (columns 1, 2, 4 with BREIB, AREIB at a framed node), then the PREDICTOR when given.
-void stiffnessTerms(const NodeLaw& law, double normal, const FrameSlip& u, bool framed, double areib, double breib,
-                    double* c, int32_t nakkn, int32_t n, const Predictor* predictor);
+void stiffnessTerms(const NodeLaw& law, double normal, const FrameSlip& u, bool framed, double areib,
+                    double breib, double* c, int32_t nakkn, int32_t n, const Predictor* predictor);
 // The force of a sliding node: OUT(K+1..K+3) := -(p, a, b) z, p only without local frame.
 void forceTerms(const NodeLaw& law, const FrameSlip& u, bool framed, const FieldView<double>::Pinned& out,
                 int64_t k);

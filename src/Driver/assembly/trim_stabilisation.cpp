@@ -30,12 +30,13 @@ namespace {
 constexpr arrays::RealArray DAESFC{arrays::arrayAt("BESCHNIT:DAESFC")};
 
 constexpr int32_t kLevels = 20;
-constexpr double kTableA[kLevels] = {0.0,      0.01,     0.1,      1.0,      10.0,     50.0,     100.0,
-                                     500.0,    1000.0,   5000.0,   10000.0,  50000.0,  100000.0, 150000.0,
+constexpr double kTableA[kLevels] = {0.0,      0.01,     0.1,      1.0,       10.0,      50.0,     100.0,
+                                     500.0,    1000.0,   5000.0,   10000.0,   50000.0,   100000.0, 150000.0,
                                      200000.0, 500000.0, 750000.0, 1000000.0, 2000000.0, 3000000.0};
-constexpr double kTableB[kLevels] = {0.0,      0.1,      10.0,     500.0,    1000.0,    3500.0,    7500.0,
-                                     10000.0,  50000.0,  100000.0, 250000.0, 500000.0,  750000.0,  1000000.0,
-                                     1200000.0, 1400000.0, 1600000.0, 1800000.0, 2000000.0, 2500000.0};
+constexpr double kTableB[kLevels] = {0.0,       0.1,       10.0,      500.0,     1000.0,
+                                     3500.0,    7500.0,    10000.0,   50000.0,   100000.0,
+                                     250000.0,  500000.0,  750000.0,  1000000.0, 1200000.0,
+                                     1400000.0, 1600000.0, 1800000.0, 2000000.0, 2500000.0};
 
 bool active() { return EINSFC.get() != 0 && EINSFC.get() != -1 && FLGSFC.get(); }
 
@@ -82,7 +83,8 @@ void STBDMP() {
 void BSTINI(int32_t mode) {
   if (!active()) return;
   if (mode == 2) return STBDMP();
-  if (mode != 1 || IAKSFC.get() != 1 || ITEI.get() * ITEIK.get() != 1 || (BMFLAG.get() && BMSWCH.get())) return;
+  if (mode != 1 || IAKSFC.get() != 1 || ITEI.get() * ITEIK.get() != 1 || (BMFLAG.get() && BMSWCH.get()))
+    return;
   TraceScope trace("BSTINI");
   STBLEV();
   NACHLA();

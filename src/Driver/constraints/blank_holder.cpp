@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/constraints/patch_search_loop.h"
 #include "Driver/framework/chunk_queue.h"
 #include "Driver/framework/element_loops.h"
 #include "Driver/framework/stable_select.h"
-#include "Driver/constraints/patch_search_loop.h"
 #include "Model/element_group.h"
 #include "Model/node_element_sets.h"
 #include "Model/tools/bead_sums.h"

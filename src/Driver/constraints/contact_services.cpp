@@ -59,8 +59,6 @@ void GKL2E(double w[4], const double n[3], const double s[3], const double p1[3]
 
 namespace {
 
-
-
 double length(const double a[3]) { return std::sqrt(mesh::dot3(a, a)); }
 
 // Local coordinates (X, Y, relative to corner 1, corners numbered as the weights W0 ..

@@ -42,7 +42,6 @@ constexpr int32_t kBeadSets = 100;
 
 bool setupDone = false;
 
-
 // Barycentric weights of C over the triangle (P, Q, R) in (u, v); false when degenerate.
 bool weights(const double c[2], const double p[3], const double q[3], const double r[3], double w[3]) {
   const double eps3 = EPS3.get();

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/equations/nodal_transforms.h"
 #include "Driver/contact/tool_projection.h"
+#include "Driver/equations/nodal_transforms.h"
 #include "Model/mesh_points.h"
 #include "Model/node_element_sets.h"
 #include "datamanagement/fortran_format.h"
@@ -31,7 +31,6 @@ namespace {
 constexpr int32_t kSmoothFrame = 8, kGapFirst = 9, kGapSecond = 10;
 // The thresholds of GLANOR are single-precision constants.
 const double kNearCorner = double(0.99f), kNearEdge = double(0.001f);
-
 
 [[noreturn]] void nodeError(int32_t nr, int32_t node) {
   int32_t set = 0, user = 0;

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/framework/element_loops.h"
-#include "Driver/framework/point_pairing.h"
 #include "Driver/contact/contact_listing.h"
 #include "Driver/contact/deformable_prisms.h"
 #include "Driver/contact/tool_status_loop.h"
+#include "Driver/framework/element_loops.h"
+#include "Driver/framework/point_pairing.h"
 #include "Model/node_element_sets.h"
 #include "datamanagement/floating_point_mode.h"
 #include "datamanagement/fortran_format.h"

@@ -39,8 +39,6 @@ namespace {
 
 constexpr int32_t kWorkField = 10;  // temporary integer and real field of the search
 
-
-
 bool movesByVelocity(int32_t s) {
   if (BSTAR(s) != 0) return false;
   const double eps = EPSDS.get();

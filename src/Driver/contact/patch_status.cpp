@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/framework/element_loops.h"
-#include "Driver/framework/stable_select.h"
 #include "Driver/contact/contact_listing.h"
 #include "Driver/contact/contact_records.h"
 #include "Driver/contact/tool_distance.h"
 #include "Driver/contact/tool_status.h"
 #include "Driver/contact/tool_status_loop.h"
+#include "Driver/framework/element_loops.h"
+#include "Driver/framework/stable_select.h"
 #include "Model/mesh_points.h"
 #include "Model/node_element_sets.h"
 #include "Model/tools/tool_tables.h"
@@ -42,8 +42,6 @@ namespace {
 
 // The single-precision 1e-10 of the prism test.
 constexpr double kPrismTolerance = double(1.0e-10f);
-
-
 
 std::string trimmed(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();

@@ -25,7 +25,6 @@ using namespace kovran::var;
 
 namespace {
 
-
 double distance3(const double a[3], const double b[3]) {
   const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
   return std::sqrt(mesh::dot3(d, d));

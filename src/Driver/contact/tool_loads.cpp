@@ -18,7 +18,6 @@ using namespace kovran::tools;
 
 namespace {
 
-
 // Value of a system vector at 0-based unknown I, 0 when the field is shorter.
 double at(const FieldView<double>& v, int64_t i) { return i < v.size() ? v.span()[size_t(i)] : 0.0; }
 
@@ -80,7 +79,8 @@ void WKZKRF() {
         p[c] = VSTAR.get(j, c + 4);
         r[c] = coords(n, c + 1) + at(total, k + c) + at(incr, k + c) - p[c];
       }
-      const double cr[3] = {ax[1] * r[2] - ax[2] * r[1], ax[2] * r[0] - ax[0] * r[2], ax[0] * r[1] - ax[1] * r[0]};
+      const double cr[3] = {ax[1] * r[2] - ax[2] * r[1], ax[2] * r[0] - ax[0] * r[2],
+                            ax[0] * r[1] - ax[1] * r[0]};
       FSTAR.set(j, 1, FSTAR.get(j, 1) + mesh::dot3(cr, f));
     } else {
       for (int c = 0; c < 3; ++c) FSTAR.set(j, c + 1, FSTAR.get(j, c + 1) + f[c]);

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/framework/element_loops.h"
 #include "Driver/contact/contact_listing.h"
 #include "Driver/contact/tool_distance.h"
+#include "Driver/framework/element_loops.h"
 #include "Model/node_element_sets.h"
 #include "Model/tools/tool_tables.h"
 #include "datamanagement/floating_point_mode.h"

@@ -30,8 +30,8 @@
 #include <string>
 #include <vector>
 
-#include "Driver/framework/chunk_queue.h"
 #include "Driver/contact/tool_distance.h"
+#include "Driver/framework/chunk_queue.h"
 #include "Solver/Zelmar_PKesto/contact_work_arrays.h"
 
 namespace kovran::contact::detail {

@@ -166,7 +166,6 @@ void bend() {
     PRISMM(-1);
 }
 
-
 }  // namespace
 
 void WKZSTP() {

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/framework/element_loops.h"
 #include "Driver/derived/result_kernels.h"
+#include "Driver/framework/element_loops.h"
 #include "Element/plasticity/tensor_logarithm.h"
 #include "Model/element_traits.h"
 #include "Model/material_models.h"

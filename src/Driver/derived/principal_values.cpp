@@ -9,11 +9,11 @@
 #include <span>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/derived/log_strains.h"
+#include "Driver/derived/result_kernels.h"
 #include "Driver/framework/element_gather.h"
 #include "Driver/framework/element_loops.h"
 #include "Model/element_family.h"
-#include "Driver/derived/log_strains.h"
-#include "Driver/derived/result_kernels.h"
 #include "Model/mesh_points.h"
 #include "Output/results/element_state_tables.h"
 #include "SystemArrays/solver_arrays.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/derived/result_kernels.h"
 #include "Driver/framework/element_gather.h"
 #include "Driver/framework/element_loops.h"
-#include "Driver/derived/result_kernels.h"
 #include "Element/common/brick_shape.h"
 #include "Element/element_block.h"
 #include "Element/shell4/shell4_layout.h"

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/derived/result_kernels.h"
 #include "Driver/framework/element_gather.h"
 #include "Driver/framework/element_loops.h"
-#include "Model/element_family.h"
-#include "Driver/derived/result_kernels.h"
 #include "Element/element_block.h"
 #include "Element/shell4/shell4_results.h"
+#include "Model/element_family.h"
 #include "Model/through_thickness.h"
 #include "Output/results/element_state_tables.h"
 #include "SystemArrays/solver_arrays.h"

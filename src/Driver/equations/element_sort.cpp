@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/equations/equation_structure.h"
+#include "Driver/equations/outer_faces.h"
 #include "Driver/framework/address_tables.h"
 #include "Driver/framework/element_partition.h"
-#include "Driver/equations/outer_faces.h"
-#include "Driver/equations/equation_structure.h"
 #include "Output/results/element_state_tables.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/routine_trace.h"

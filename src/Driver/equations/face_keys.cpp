@@ -46,8 +46,8 @@ void quadrilateral(int32_t& nf, int32_t ld, int32_t e, int32_t* t, int32_t c1, i
 }
 
 // A six-node face (a, b, c) with mid-side nodes of a-b, b-c, c-a: four triangles.
-void sixNodeFace(int32_t& nf, int32_t ld, int32_t e, int32_t* t, int32_t a, int32_t b, int32_t c,
-                 int32_t mab, int32_t mbc, int32_t mca) {
+void sixNodeFace(int32_t& nf, int32_t ld, int32_t e, int32_t* t, int32_t a, int32_t b, int32_t c, int32_t mab,
+                 int32_t mbc, int32_t mca) {
   triangle(nf, ld, e, t, a, mab, mca);
   triangle(nf, ld, e, t, b, mbc, mab);
   triangle(nf, ld, e, t, c, mca, mbc);
@@ -138,9 +138,9 @@ void FLTE10(int32_t& nf, int32_t ld, int32_t elem, int32_t* faces, const int32_t
 }
 
 void FLHX20(int32_t& nf, int32_t ld, int32_t elem, int32_t* faces, const int32_t* n) {
-  static constexpr int kFaces[6][8] = {
-      {1, 4, 3, 2, 12, 11, 10, 9},  {5, 6, 7, 8, 17, 18, 19, 20},   {1, 2, 6, 5, 9, 14, 17, 13},
-      {2, 3, 7, 6, 10, 15, 18, 14}, {3, 4, 8, 7, 11, 16, 19, 15}, {4, 1, 5, 8, 12, 13, 20, 16}};
+  static constexpr int kFaces[6][8] = {{1, 4, 3, 2, 12, 11, 10, 9},  {5, 6, 7, 8, 17, 18, 19, 20},
+                                       {1, 2, 6, 5, 9, 14, 17, 13},  {2, 3, 7, 6, 10, 15, 18, 14},
+                                       {3, 4, 8, 7, 11, 16, 19, 15}, {4, 1, 5, 8, 12, 13, 20, 16}};
   for (const auto& f : kFaces) {
     const int32_t c[4] = {n[f[0] - 1], n[f[1] - 1], n[f[2] - 1], n[f[3] - 1]};
     const int32_t m[4] = {n[f[4] - 1], n[f[5] - 1], n[f[6] - 1], n[f[7] - 1]};

@@ -72,7 +72,6 @@ void table3(const double* table, int32_t ldt, const int32_t* number, const int32
   }
 }
 
-
 }  // namespace
 
 void KTRAF1(const double* frames, int32_t ldf, const int32_t* flags, const int32_t* dofStart,
@@ -154,8 +153,7 @@ void KNONOR(const double* coords, int32_t ldc, const int32_t* elem, int32_t lde,
   }
 
   const int32_t inki = INKI.get();
-  if (MKMITF.get() && side != nullptr && inki != 0 &&
-      (int64_t)inki * ITEI.get() * ITEIK.get() != 1) {
+  if (MKMITF.get() && side != nullptr && inki != 0 && (int64_t)inki * ITEI.get() * ITEIK.get() != 1) {
     for (int32_t i = 1; i <= nakkn; ++i) {
       if (side[i - 1] == 0) continue;
       const double a = ang(i, 0), b = ang(i, 1);
@@ -238,7 +236,8 @@ void sheetNormals() {
   if (nakkn < 1) return;
   const FieldView<double> incr = realField(rfld::DofIncrDisp), start = realField(rfld::DofR36);
   if (nsys < 1 || incr.size() < nsys || start.size() < nsys) return;
-  if (realField(rfld::NodeR184).rows() < nakkn || realField(rfld::NodeR184).cols() < 2) RDAFL(1, rfld::NodeR184, nakkn, 2);
+  if (realField(rfld::NodeR184).rows() < nakkn || realField(rfld::NodeR184).cols() < 2)
+    RDAFL(1, rfld::NodeR184, nakkn, 2);
   const FieldView<double> x = realField(rfld::NodeCoords), angles = realField(rfld::NodeR184);
   const FieldView<int32_t> en = intField(ifld::ElemNodes), st = intField(ifld::NodeDofStart),
                            side = intField(ifld::NodeI166);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Driver/framework/element_partition.h"
 #include "Driver/equations/face_keys.h"
+#include "Driver/framework/element_partition.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/glsteur.h"
@@ -22,7 +22,8 @@ namespace {
 // (1..NAKKN) is node n's sentinel.
 struct Buckets {
   std::vector<int32_t> row, next, prev;
-  explicit Buckets(int32_t nakkn) : row(size_t(nakkn) + 1, -1), next(size_t(nakkn) + 1, 0), prev(size_t(nakkn) + 1, 0) {
+  explicit Buckets(int32_t nakkn)
+      : row(size_t(nakkn) + 1, -1), next(size_t(nakkn) + 1, 0), prev(size_t(nakkn) + 1, 0) {
     for (int32_t n = 1; n <= nakkn; ++n) prev[size_t(n)] = n;  // empty ring: last entry is the sentinel
   }
   // FACADD: row F at the end of node N's bucket.
@@ -76,7 +77,8 @@ void BELTOP(const int32_t* elemNodes, int32_t nrows, int32_t ncols, const int32_
     for (int32_t j = 0; j < nn; ++j) {
       nodes[j] = elemNodes[int64_t(j) * nrows + (i - 1)];
       if (nodes[j] < 1 || nodes[j] > nakkn)
-        FEHMLD(41, "BELTOP", "BELTOP: element " + std::to_string(i) + " names node " + std::to_string(nodes[j]));
+        FEHMLD(41, "BELTOP",
+               "BELTOP: element " + std::to_string(i) + " names node " + std::to_string(nodes[j]));
     }
     if (int64_t(nf) + faceRowsOfType(ty) > nfrow)
       FEHMLD(41, "BELTOP", "BELTOP: face table of " + std::to_string(nfrow) + " rows too short");

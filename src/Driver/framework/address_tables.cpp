@@ -173,8 +173,9 @@ void ELVADR(const int32_t* type, const int32_t* model, int32_t* start, int32_t* 
   for (int32_t i = 1; i <= nakel; ++i) {
     const int32_t t = type[i - 1], m = model[i - 1];
     if (t < 1 || t > ntyp || m < 1 || m > nmod)
-      FEHMLD(41, "ELVADR", "ELVADR: element " + std::to_string(i) + " type " + std::to_string(t) + " model " +
-                               std::to_string(m));
+      FEHMLD(41, "ELVADR",
+             "ELVADR: element " + std::to_string(i) + " type " + std::to_string(t) + " model " +
+                 std::to_string(m));
     size[i - 1] = (E(t, m, 3) + 2 * E(t, m, 4)) * E(t, m, 2) * E(t, m, 10);
     if (i == 1) start[0] = 1;
     if (i < nakel) start[i] = start[i - 1] + size[i - 1];

@@ -37,7 +37,6 @@ T* fieldData(const FieldView<T>& f, int64_t offset) {
   return f.span().data() + (offset - 1);
 }
 
-
 // The parameter record of the block's material model as the families read it.
 struct ModelRecords {
   double param[40];
@@ -124,10 +123,12 @@ InitFailure ELMINI(const BlockCall& c) {
   const bool ooc = ELGOOC.get() == 1;
   if (c.mode == 0 || c.mode == 2) {
     if (int32_t* p = fieldData(intField(ifld::FieldI10), c.pointOffset)) std::fill(p, p + c.npt, 0);
-    if (double* s = fieldData(realField(rfld::ElemGroupState), c.stateOffset)) std::fill(s, s + c.stateLength, 0.0);
+    if (double* s = fieldData(realField(rfld::ElemGroupState), c.stateOffset))
+      std::fill(s, s + c.stateLength, 0.0);
   }
   if (c.mode == 1 || c.mode == 2)
-    if (double* o = fieldData(realField(rfld::ElemOutputData), c.outputOffset)) std::fill(o, o + c.outputLength, 0.0);
+    if (double* o = fieldData(realField(rfld::ElemOutputData), c.outputOffset))
+      std::fill(o, o + c.outputLength, 0.0);
   const ElementFamily* f = elementFamily(c.type);
   ModelRecords mr;
   InitFailure fail;
@@ -143,7 +144,8 @@ InitFailure ELMINI(const BlockCall& c) {
 bool ELMAUF(const BlockCall& c) {
   if (ELGOOC.get() == 1) {
     stateRecord("ELMAUF", 2, c.unit, rfld::ElemGroupState, c.stateLength);
-    if (ITEI.get() > 1 || ITEIK.get() > 1) stateRecord("ELMAUF", 2, kDeltaUnit, tfld::ElemGroupStateOld, c.stateLength);
+    if (ITEI.get() > 1 || ITEIK.get() > 1)
+      stateRecord("ELMAUF", 2, kDeltaUnit, tfld::ElemGroupStateOld, c.stateLength);
   }
   const ElementFamily* f = elementFamily(c.type);
   ModelRecords mr;

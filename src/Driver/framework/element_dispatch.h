@@ -54,14 +54,14 @@ struct BlockCall {
   int32_t thread = 0;
   int64_t pointOffset = 1;  // FieldI10
   int64_t npt = 0;
-  int64_t stateOffset = 1;  // ElemGroupState and ElemGroupStateOld
-  int64_t stateLength = 0;  // count * spe
+  int64_t stateOffset = 1;   // ElemGroupState and ElemGroupStateOld
+  int64_t stateLength = 0;   // count * spe
   int64_t outputOffset = 1;  // ElemOutputData
   int64_t outputLength = 0;
   int64_t elementOffset = 1;  // ElemThickness
-  int64_t vpp = 0;   // state values per point
-  int32_t mode = 0;  // INIEL's N (ELMINI)
-  int32_t unit = 0;  // state record unit (out of core)
+  int64_t vpp = 0;            // state values per point
+  int32_t mode = 0;           // INIEL's N (ELMINI)
+  int32_t unit = 0;           // state record unit (out of core)
 };
 
 // Thread T's slice of a vector-block work array: LEN values per element of a block of

@@ -26,9 +26,9 @@ namespace {
 constexpr arrays::RealArray DIR1{arrays::arrayAt("STOFFGB:DIR1")};
 constexpr arrays::RealArray CARDIR{arrays::arrayAt("ZUSTAND:CARDIR")};
 
-
 // C := alpha A + beta B over COLS columns of the block (rows 1..COUNT only).
-void blockSum(const double* a, double alpha, const double* b, double beta, double* c, int64_t cols, int32_t count) {
+void blockSum(const double* a, double alpha, const double* b, double beta, double* c, int64_t cols,
+              int32_t count) {
   const int64_t nv = MXVREL.get();
   if (count == nv)
     VECADD(a, alpha, b, beta, c, cols * nv);
@@ -67,7 +67,8 @@ void ELGKNO(int32_t m, int32_t first, int32_t count, int32_t thread) {
     }
 }
 
-void ELGDOF(double* target, const double* vector, const int32_t* uadr, int32_t m, int32_t type, int32_t count) {
+void ELGDOF(double* target, const double* vector, const int32_t* uadr, int32_t m, int32_t type,
+            int32_t count) {
   if (!target || !vector || !uadr) return;
   const int64_t nv = MXVREL.get();
   for (int32_t j = 1; j <= m; ++j)

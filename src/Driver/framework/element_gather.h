@@ -26,7 +26,8 @@ struct GroupCursor;
 
 void ELGATH(int32_t m, int32_t first, int32_t type, int32_t count, int32_t thread, int32_t mode);
 void ELGKNO(int32_t m, int32_t first, int32_t count, int32_t thread);
-void ELGDOF(double* target, const double* vector, const int32_t* uadr, int32_t m, int32_t type, int32_t count);
+void ELGDOF(double* target, const double* vector, const int32_t* uadr, int32_t m, int32_t type,
+            int32_t count);
 // The group loops' set-up of group G: the cursor loaded, false for a group without
 // elements, else the family checked (NAME: the caller), its group set-up and GRPMAT.
 bool setUpGroup(GroupCursor& gc, int32_t g, const char* name);

@@ -351,8 +351,8 @@ int64_t graphAdjacencyCount() { return graph().nadj; }
 
 // ---- partition ----------------------------------------------------------------------
 
-void ELGRAF(const int32_t* key, int32_t* perm, int32_t* blen, int32_t nakel, int32_t& ngrp,
-            int32_t& nchg, int32_t& dopart) {
+void ELGRAF(const int32_t* key, int32_t* perm, int32_t* blen, int32_t nakel, int32_t& ngrp, int32_t& nchg,
+            int32_t& dopart) {
   const int32_t nthr = ANZPRZ.get();
   ASSINI(std::max(nthr, 1));
   if (TRCBCK("ELGRAF")) return;

@@ -49,8 +49,8 @@ void GRFADD(int32_t a, int32_t b);
 void GRFNBR(const int32_t* elemNodes, int32_t nrows, const int32_t* nn, int32_t nakel);
 void GRFFRE();
 
-void ELGRAF(const int32_t* key, int32_t* perm, int32_t* blen, int32_t nakel, int32_t& ngrp,
-            int32_t& nchg, int32_t& dopart);
+void ELGRAF(const int32_t* key, int32_t* perm, int32_t* blen, int32_t nakel, int32_t& ngrp, int32_t& nchg,
+            int32_t& dopart);
 // F40 column-major with LDF40 rows (NGRP or more).
 void PRTCPY(int32_t* f40, int32_t ldf40, int32_t ngrp, int32_t nthr);
 // Tables that are null are skipped; ELEMNODES has NROWS rows and NCOLS columns, TRIMI105

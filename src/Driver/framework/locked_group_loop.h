@@ -62,7 +62,8 @@ void lockedGroupLoop(int32_t unit, int32_t groups, bool partitioned, Setup setup
     // A team of one takes every block at its turn: no ring.
     if (!partitioned && nthr > 1) {
       const BlockData d = output(gc, 0);
-      const int64_t nv = std::max(var::MXVREL.get(), 1), slotBytes = nv * (8 * d.columns + 4 * d.addressColumns) + 1;
+      const int64_t nv = std::max(var::MXVREL.get(), 1),
+                    slotBytes = nv * (8 * d.columns + 4 * d.addressColumns) + 1;
       slots = int32_t(std::clamp<int64_t>(ordered_loop::kRingBytes / slotBytes, 2,
                                           int64_t(nthr) * ordered_loop::kSlotsPerThread));
       try {

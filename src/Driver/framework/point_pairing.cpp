@@ -14,12 +14,13 @@ namespace kovran {
 
 using namespace kovran::var;
 
-int32_t PKTPAR(double nx, double ny, double nz, const double* pts, double* w, int32_t np, int32_t* idx, int32_t* par,
-               double* w1, double* w2, double* w3, double* w4) {
+int32_t PKTPAR(double nx, double ny, double nz, const double* pts, double* w, int32_t np, int32_t* idx,
+               int32_t* par, double* w1, double* w2, double* w3, double* w4) {
   if (np <= 0) return 0;
   double lo[3] = {1.0e10, 1.0e10, 1.0e10}, hi[3] = {-1.0e10, -1.0e10, -1.0e10};
   for (int32_t k = 0; k < np; ++k)
-    for (int32_t c = 0; c < 3; ++c) lo[c] = std::min(lo[c], pts[k + int64_t(np) * c]), hi[c] = std::max(hi[c], pts[k + int64_t(np) * c]);
+    for (int32_t c = 0; c < 3; ++c)
+      lo[c] = std::min(lo[c], pts[k + int64_t(np) * c]), hi[c] = std::max(hi[c], pts[k + int64_t(np) * c]);
   double mid[3], h[3];
   for (int32_t c = 0; c < 3; ++c) mid[c] = 0.5 * (lo[c] + hi[c]), h[c] = 0.5 * (hi[c] - lo[c]);
   const double eps = EPSDS.get();
@@ -105,7 +106,8 @@ void OUTTST(const double* r63, int32_t ld, int32_t ncol, const double* p, int32_
   }
   if (patch + 2 * nafla > ld || ncol < 2) return;
   const double n[2] = {R(patch, 1), R(patch, 2)};
-  const double s[2] = {R(patch + nafla, 1), R(patch + nafla, 2)}, e[2] = {R(patch + 2 * nafla, 1), R(patch + 2 * nafla, 2)};
+  const double s[2] = {R(patch + nafla, 1), R(patch + nafla, 2)},
+               e[2] = {R(patch + 2 * nafla, 1), R(patch + 2 * nafla, 2)};
   const double t = (p[0] - s[0]) * n[0] + (p[1] - s[1]) * n[1];
   const double q[2] = {p[0] - t * n[0], p[1] - t * n[1]};
   const double l = std::sqrt((e[0] - s[0]) * (e[0] - s[0]) + (e[1] - s[1]) * (e[1] - s[1]));

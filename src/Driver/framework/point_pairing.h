@@ -16,8 +16,8 @@
 
 namespace kovran {
 
-int32_t PKTPAR(double nx, double ny, double nz, const double* pts, double* w, int32_t np, int32_t* idx, int32_t* par,
-               double* w1, double* w2, double* w3, double* w4);
+int32_t PKTPAR(double nx, double ny, double nz, const double* pts, double* w, int32_t np, int32_t* idx,
+               int32_t* par, double* w1, double* w2, double* w3, double* w4);
 void OUTTST(const double* r63, int32_t ld, int32_t ncol, const double* p, int32_t patch, int32_t& out);
 
 }  // namespace kovran

@@ -59,7 +59,8 @@ int32_t stableSelect(int32_t n, const Keep& keep, const Value& value, Out* out) 
 // The indices themselves.
 template <class Keep>
 int32_t stableSelect(int32_t n, const Keep& keep, int32_t* out) {
-  return stableSelect(n, keep, [](int32_t j) { return j; }, out);
+  return stableSelect(
+      n, keep, [](int32_t j) { return j; }, out);
 }
 
 }  // namespace kovran

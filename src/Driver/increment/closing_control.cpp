@@ -7,9 +7,9 @@
 #include <string>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/increment/closing_path.h"
 #include "Driver/contact/contact_listing.h"
 #include "Driver/contact/initial_motion.h"
+#include "Driver/increment/closing_path.h"
 #include "Driver/increment/increment_iterations.h"
 #include "Model/tools/tool_kinematics.h"
 #include "Model/tools/tool_tables.h"
@@ -35,8 +35,6 @@ namespace {
 
 ClosingControl state;
 FeedIteration feedHook;
-
-
 
 void stopTool(int32_t k) {
   for (int32_t c = 1; c <= 3; ++c) VSTAR.set(k, c, 0.0);

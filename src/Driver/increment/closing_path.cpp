@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/framework/point_pairing.h"
-#include "Driver/increment/closing_control.h"
 #include "Driver/contact/contact_listing.h"
 #include "Driver/contact/contact_records.h"
 #include "Driver/contact/initial_motion.h"
 #include "Driver/contact/smoothed_projection.h"
+#include "Driver/framework/point_pairing.h"
+#include "Driver/increment/closing_control.h"
 #include "Model/mesh_points.h"
 #include "Model/tools/tool_tables.h"
 #include "datamanagement/numeric_helpers.h"
@@ -31,7 +31,6 @@ namespace {
 
 constexpr double kNone = 1e10 + 0.01;
 constexpr int32_t kBlock = 64;  // places of the sort bisected by the second key together
-
 
 bool slaveOf(int32_t k, int32_t t) {
   const int32_t n = std::min(int32_t(CUPLED(k, 1)), kCouplingColumns - 1);
@@ -129,7 +128,8 @@ double NIEABS(const ToolGeometry& g, int32_t k, const ClosingWork& w, ToolClosin
       const double q[3] = {x[0] + tt * n[0], x[1] + tt * n[1], x[2] + tt * n[2]};
       for (int32_t r = 1; r <= 3; ++r) w.planes[(r - 1) * ld + i - 1] = g.plane(p, r, q);
       w.planes[3 * ld + i - 1] = tt;
-      if (w.planes[i - 1] > rechgn || w.planes[ld + i - 1] > rechgn || w.planes[2 * ld + i - 1] > rechgn) return;
+      if (w.planes[i - 1] > rechgn || w.planes[ld + i - 1] > rechgn || w.planes[2 * ld + i - 1] > rechgn)
+        return;
       const int32_t node = pointNode[i - 1];
       double dist = h;
       if (contact.p1(node) != p) {

@@ -1,5 +1,5 @@
-#include "Driver/assembly/assembly_driver.h"
 #include "Driver/increment/contact_iteration.h"
+#include "Driver/assembly/assembly_driver.h"
 
 #include <algorithm>
 #include <optional>
@@ -8,8 +8,6 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/constraints/draw_bead_model.h"
-#include "Driver/equations/nodal_frames.h"
-#include "Driver/increment/closing_control.h"
 #include "Driver/contact/contact_listing.h"
 #include "Driver/contact/contact_records.h"
 #include "Driver/contact/contact_search.h"
@@ -22,6 +20,8 @@
 #include "Driver/contact/tool_status.h"
 #include "Driver/contact/tool_step.h"
 #include "Driver/equations/multiplier_fields.h"
+#include "Driver/equations/nodal_frames.h"
+#include "Driver/increment/closing_control.h"
 #include "Model/tools/tool_tables.h"
 #include "datamanagement/phase_timers.h"
 #include "datamanagement/routine_trace.h"

@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/assembly/tying_values.h"
 #include "Driver/increment/increment_end.h"
 #include "Driver/increment/load_setup.h"
-#include "Driver/assembly/tying_values.h"
 #include "Model/block_modes.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/routine_trace.h"

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <string>
 
+#include "Driver/contact/tool_loads.h"
 #include "Driver/equations/multiplier_fields.h"
 #include "Driver/increment/iteration_variables.h"
 #include "Driver/increment/newton_control.h"
 #include "Driver/increment/tool_feed.h"
-#include "Driver/contact/tool_loads.h"
 #include "Input/load_steps/tool_card.h"
 #include "Model/tools/bead_sums.h"
 #include "Model/tools/tool_tables.h"

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/contact/contact_records.h"
 #include "Driver/equations/nodal_transforms.h"
 #include "Driver/increment/contact_iteration.h"
-#include "Driver/contact/contact_records.h"
 #include "Driver/increment/increment_end.h"
 #include "Driver/increment/increment_iterations.h"
 #include "Driver/increment/increment_phases.h"

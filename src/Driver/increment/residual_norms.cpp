@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/assembly/tool_friction.h"
 #include "Driver/equations/nodal_transforms.h"
 #include "Driver/increment/increment_phases.h"
 #include "Driver/increment/iteration_variables.h"
 #include "Driver/increment/system_vectors.h"
-#include "Driver/assembly/tool_friction.h"
 #include "datamanagement/variables/reibung.h"
 #include "datamanagement/vector_utilities.h"
 #include "messages/error_catalogue.h"

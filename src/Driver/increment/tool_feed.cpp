@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "Driver/contact/tool_loads.h"
 #include "Driver/equations/nodal_transforms.h"
 #include "Driver/increment/increment_phases.h"
 #include "Driver/increment/iteration_variables.h"
 #include "Driver/increment/line_search.h"
 #include "Driver/increment/residual_norms.h"
 #include "Driver/increment/system_vectors.h"
-#include "Driver/contact/tool_loads.h"
 #include "Input/load_steps/tool_card.h"
+#include "Model/tools/bead_sums.h"
 #include "Model/tools/grid_candidates.h"
 #include "Model/tools/tool_kinematics.h"
 #include "Model/tools/tool_rotations.h"
-#include "Model/tools/bead_sums.h"
 #include "Model/tools/tool_tables.h"
 #include "Solver/conjugate_gradients.h"
 #include "datamanagement/fortran_format.h"

@@ -98,7 +98,6 @@ int32_t readElements() {
   return count;
 }
 
-
 }  // namespace
 
 void UEBKOP() {

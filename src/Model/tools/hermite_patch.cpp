@@ -13,8 +13,6 @@ namespace kovran::tools {
 
 namespace {
 
-
-
 void copy3(const double a[3], double b[3]) { b[0] = a[0], b[1] = a[1], b[2] = a[2]; }
 
 double norm3(const double a[3]) { return std::sqrt(mesh::dot3(a, a)); }

@@ -29,7 +29,8 @@ class NodalForces : public ::testing::Test {
     vars::intVar("GLSTEUR:NSYSFR").set(kDofs);
     vars::intVar("GLSTEUR:NAKKN").set(2);
     vars::realVar("INCITER:DZEIT").set(0.375);
-    for (int32_t f : {rfld::DofR41, rfld::DofTotalDisp, rfld::DofR9, rfld::DofDamping, rfld::DofR182, rfld::DofR36})
+    for (int32_t f :
+         {rfld::DofR41, rfld::DofTotalDisp, rfld::DofR9, rfld::DofDamping, rfld::DofR182, rfld::DofR36})
       RDAFL(1, f, kDofs, 1);
     RDAFL(1, rfld::NodeCoords, 2, 3);
     IDAFL(1, ifld::NodeDofStart, 3, 1);
@@ -81,7 +82,8 @@ TEST_F(NodalForces, TheClampingDampingOnlyAfterTheBlocksFirstIncrement) {
       const double r = 1.0 / vars::realVar("INCITER:DZEIT").get();
       for (int32_t i = 1; i <= kDofs; ++i)
         clamped[size_t(i - 1)] = base[size_t(i - 1)] - realField(rfld::DofTotalDisp)(i) *
-                                                           realField(rfld::DofR182)(i) * realField(rfld::DofR9)(i) * r;
+                                                           realField(rfld::DofR182)(i) *
+                                                           realField(rfld::DofR9)(i) * r;
       want = clamped;
     }
     NACKRF();
@@ -100,7 +102,8 @@ TEST_F(NodalForces, TheSpringsGoAsTheRecoveryAddsThem) {
   for (int32_t i = 1; i <= kDofs; ++i) realField(rfld::DofDamping)(i) = 0.0;  // the springs alone
   TDAFL(0, tfld::ElemD16, kDofs, 1);
   std::vector<double> added(kDofs, 0.0);
-  const std::vector<double> u(realField(rfld::DofTotalDisp).span().begin(), realField(rfld::DofTotalDisp).span().end());
+  const std::vector<double> u(realField(rfld::DofTotalDisp).span().begin(),
+                              realField(rfld::DofTotalDisp).span().end());
   nodalSpringForces(added.data(), kDofs, u.data(), u.data(), 1, "TEST");
   const std::vector<double> before = forces();
   NACKRF();

@@ -15,10 +15,10 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/assembly_driver.h"
-#include "Driver/framework/element_dispatch.h"
 #include "Driver/assembly/recovery.h"
 #include "Driver/equations/equation_setup.h"
 #include "Driver/equations/stabilisation_setup.h"
+#include "Driver/framework/element_dispatch.h"
 #include "SystemArrays/solver_arrays.h"
 #include "SystemArrays/solver_memory.h"
 #include "datamanagement/dms_area.h"

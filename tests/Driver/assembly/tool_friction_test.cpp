@@ -18,6 +18,7 @@
 #include "Model/tools/tool_tables.h"
 #include "datamanagement/database_image.h"
 #include "datamanagement/dms_area.h"
+#include "datamanagement/named_arrays.h"
 #include "datamanagement/named_variable.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/variable_tables.h"
@@ -25,7 +26,6 @@
 #include "support/data_base.h"
 #include "support/stop_capture.h"
 #include "support/unit_files.h"
-#include "datamanagement/named_arrays.h"
 
 namespace kovran::test {
 namespace {
@@ -106,20 +106,21 @@ class ToolFriction : public ::testing::Test {
     Dms::word(hdr::AbortFlag) = 0;
   }
   static void slip(int32_t n, double x, double y, double z) {
-    for (int c = 0; c < 3; ++c) realField(rfld::DofIncrDisp)(3 * (n - 1) + 1 + c) = (c == 0 ? x : c == 1 ? y : z);
+    for (int c = 0; c < 3; ++c)
+      realField(rfld::DofIncrDisp)(3 * (n - 1) + 1 + c) = (c == 0 ? x : c == 1 ? y : z);
   }
   // The fields of the residual (RESVEK): every unknown free, no element forces.
   static void residualFields() {
-  RDAFL(0, rfld::DofR41, 3 * kNodes, 1);
-  RDAFL(0, rfld::DofR42, 3 * kNodes, 1);
-  RDAFL(0, rfld::DofR9, 3 * kNodes, 1);
-  IDAFL(0, ifld::DofI18, 3 * kNodes, 1);
-  IDAFL(0, ifld::NodeI5, kNodes, 1);
-  for (int32_t& v : intField(ifld::DofI18).span()) v = 1;
-  for (int32_t& v : intField(ifld::NodeI5).span()) v = 3;
-  for (double& v : realField(rfld::DofR9).span()) v = 1.0;
-  for (double& v : realField(rfld::DofR41).span()) v = 0.0;
-  for (double& v : realField(rfld::DofR42).span()) v = 0.0;
+    RDAFL(0, rfld::DofR41, 3 * kNodes, 1);
+    RDAFL(0, rfld::DofR42, 3 * kNodes, 1);
+    RDAFL(0, rfld::DofR9, 3 * kNodes, 1);
+    IDAFL(0, ifld::DofI18, 3 * kNodes, 1);
+    IDAFL(0, ifld::NodeI5, kNodes, 1);
+    for (int32_t& v : intField(ifld::DofI18).span()) v = 1;
+    for (int32_t& v : intField(ifld::NodeI5).span()) v = 3;
+    for (double& v : realField(rfld::DofR9).span()) v = 1.0;
+    for (double& v : realField(rfld::DofR41).span()) v = 0.0;
+    for (double& v : realField(rfld::DofR42).span()) v = 0.0;
   }
   static std::vector<double> forces() {
     REIBRS();
@@ -131,7 +132,9 @@ class ToolFriction : public ::testing::Test {
     REIBEG(FrictionMode::Stiffness, c.data(), kNodes);
     return c;
   }
-  static double col(const std::vector<double>& c, int32_t n, int k) { return c[size_t((k - 1) * kNodes + n - 1)]; }
+  static double col(const std::vector<double>& c, int32_t n, int k) {
+    return c[size_t((k - 1) * kNodes + n - 1)];
+  }
   std::unique_ptr<UnitFile> out;
 };
 
@@ -194,8 +197,8 @@ TEST_F(ToolFriction, StiffnessAgainstCentralDifferencesOfTheForces) {
     int32_t node;
     int column, i, j;
   };
-  for (const Case& t : {Case{1, 1, 1, 1}, Case{1, 3, 2, 2}, Case{1, 5, 3, 3}, Case{2, 3, 2, 2}, Case{2, 4, 2, 3},
-                        Case{2, 5, 3, 3}}) {
+  for (const Case& t : {Case{1, 1, 1, 1}, Case{1, 3, 2, 2}, Case{1, 5, 3, 3}, Case{2, 3, 2, 2},
+                        Case{2, 4, 2, 3}, Case{2, 5, 3, 3}}) {
     SCOPED_TRACE(testing::Message() << "node " << t.node << " column " << t.column);
     const double fd = derivative(t.node, t.i, t.j);
     EXPECT_NEAR(col(c, t.node, t.column), fd, 1e-6 * std::fabs(fd));
@@ -232,7 +235,8 @@ TEST_F(ToolFriction, CoefficientModels) {
     double x;
     double mu;
   };
-  const Case cases[] = {{1, 0.0, 0.2}, {4, 0.0, 1.2}, {4, 55.0, 0.2}, {4, -70.0, 0.2}, {4, 27.5, 0.2 * (1 + 5 * 0.75)}};
+  const Case cases[] = {
+      {1, 0.0, 0.2}, {4, 0.0, 1.2}, {4, 55.0, 0.2}, {4, -70.0, 0.2}, {4, 27.5, 0.2 * (1 + 5 * 0.75)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "model " << c.model << " x " << c.x);
     REITAU = c.model;
@@ -255,11 +259,13 @@ TEST_F(ToolFriction, ShearLimitOnSolidsIsReported) {
   EXPECT_NE(l.find(" DIE MAXIMALE REIBSCHUBSPANNUNG WURDE AUF DIE SCHUBFLIESSGRENZE BEGRENZT (REITAU = 2)."),
             std::string::npos)
       << l;
-  EXPECT_NE(l.find(" MAXIMALE REDUKTION DER AKTUELLEN REIBSPANNUNG" + std::string(11, ' ') + ":       50.0000%"),
-            std::string::npos)
+  EXPECT_NE(
+      l.find(" MAXIMALE REDUKTION DER AKTUELLEN REIBSPANNUNG" + std::string(11, ' ') + ":       50.0000%"),
+      std::string::npos)
       << l;
-  EXPECT_NE(l.find(" ANZAHL KONTAKTKNOTEN MIT REDUZIERTER REIBSPANNUNG " + std::string(6, ' ') + ":             1"),
-            std::string::npos);
+  EXPECT_NE(
+      l.find(" ANZAHL KONTAKTKNOTEN MIT REDUZIERTER REIBSPANNUNG " + std::string(6, ' ') + ":             1"),
+      std::string::npos);
   // Later calls read the stored coefficient.
   ITEI = 2;
   slip(2, 0.0, 0.5, 0.0);
@@ -357,7 +363,6 @@ TEST_F(ToolFriction, ARotatingToolMovesAFacetByTheMeanTurnOfItsCorners) {
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(w[k], want[k], 1e-14) << k;
   }
 }
-
 
 // Draw beads: nodes 1 and 2 on projected line 1 (node 3 on none), bead force 50 and lift
 // force 5 per node, the slip taken across the bead along y, the bead forces acting on the

@@ -60,7 +60,8 @@ TEST(TrimStabilisation, RunsAndLevelsFromTheLargestDiagonalEntry) {
     double c;
     int32_t runs;
   };
-  for (Case c : {Case{4, 75.0, 7}, Case{2, 1.0e8, 6}, Case{3, 75.0 * 500, 7}, Case{4, 1.0e7, 20}, Case{6, 75.0, 7}}) {
+  for (Case c :
+       {Case{4, 75.0, 7}, Case{2, 1.0e8, 6}, Case{3, 75.0 * 500, 7}, Case{4, 1.0e7, 20}, Case{6, 75.0, 7}}) {
     SCOPED_TRACE(c.level);
     vars::intVar("EINSFC").set(c.level);
     diagonal(c.c);
@@ -128,7 +129,9 @@ TEST(TrimStabilisation, FirstRunSetsUpRecoversAndReports) {
   std::fill(f.begin(), f.end(), 9.0);
   BSTINI(1);
   EXPECT_EQ(vars::intVar("NAKSFC").get(), 7);
-  EXPECT_EQ(listing.text(), "\n DIE BESCHNITT-STABILISIERUNG WURDE INITIALISIERT\n ES WERDEN    7 STABILISIERUNGSLAEUFE DURCHGEFUEHRT.\n");
+  EXPECT_EQ(listing.text(),
+            "\n DIE BESCHNITT-STABILISIERUNG WURDE INITIALISIERT\n ES WERDEN    7 STABILISIERUNGSLAEUFE "
+            "DURCHGEFUEHRT.\n");
   EXPECT_NE(realField(rfld::DofR41)(1), 9.0);  // the recovery ran
   // Not at a later run or iteration, nor in the bending phase of the coupling.
   vars::intVar("NAKSFC").set(0);

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "Driver/framework/stable_select.h"
 #include "Driver/contact/contact_fixture.h"
 #include "Driver/contact/contact_listing.h"
 #include "Driver/contact/contact_records.h"
 #include "Driver/contact/tool_status.h"
 #include "Driver/contact/tool_status_loop.h"
+#include "Driver/framework/stable_select.h"
 #include "datamanagement/fortran_format.h"
 
 namespace kovran::test {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "../../Output/results/results_fixture.h"
-#include "startup/standard_setup_actions.h"
 #include "Model/setup_actions.h"
 #include "datamanagement/array_io.h"
 #include "datamanagement/fortran_format.h"
+#include "startup/standard_setup_actions.h"
 
 using namespace kovran;
 using kovran::test::GRPINF;

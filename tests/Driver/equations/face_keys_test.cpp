@@ -26,7 +26,8 @@ std::vector<Key> keysOf(FaceBuilder build, int32_t elem, const std::vector<int32
   int32_t nf = 0;
   build(nf, ld, elem, t.data(), nodes.data());
   std::vector<Key> out;
-  for (int32_t r = 0; r < nf; ++r) out.push_back({t[r], t[ld + r], t[2 * ld + r], t[3 * ld + r], t[4 * ld + r]});
+  for (int32_t r = 0; r < nf; ++r)
+    out.push_back({t[r], t[ld + r], t[2 * ld + r], t[3 * ld + r], t[4 * ld + r]});
   return out;
 }
 
@@ -44,9 +45,10 @@ std::vector<std::pair<int, int>> twinPairs(const std::vector<Key>& a, const std:
 // Twenty-node brick of lattice cell (i, j, k) in a (2nx+1) x (2ny+1) x (2nz+1) lattice
 // whose points carry the numbers LABEL.
 std::vector<int32_t> brick20(int i, int j, int k, int nx, int ny, const std::vector<int32_t>& label) {
-  static constexpr int kOffsets[20][3] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 0, 2}, {2, 0, 2}, {2, 2, 2},
-                                          {0, 2, 2}, {1, 0, 0}, {2, 1, 0}, {1, 2, 0}, {0, 1, 0}, {0, 0, 1}, {2, 0, 1},
-                                          {2, 2, 1}, {0, 2, 1}, {1, 0, 2}, {2, 1, 2}, {1, 2, 2}, {0, 1, 2}};
+  static constexpr int kOffsets[20][3] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 0, 2},
+                                          {2, 0, 2}, {2, 2, 2}, {0, 2, 2}, {1, 0, 0}, {2, 1, 0},
+                                          {1, 2, 0}, {0, 1, 0}, {0, 0, 1}, {2, 0, 1}, {2, 2, 1},
+                                          {0, 2, 1}, {1, 0, 2}, {2, 1, 2}, {1, 2, 2}, {0, 1, 2}};
   std::vector<int32_t> n;
   for (const auto& o : kOffsets) {
     const int x = 2 * i + o[0], y = 2 * j + o[1], z = 2 * k + o[2];
@@ -82,9 +84,10 @@ TEST_F(FaceKeys, BuildersAndRowCountsPerTypeCode) {
     FaceBuilder builder;
     int32_t rows;
   };
-  for (const Case& c : {Case{"IQSHL1", 1, FLHEX8, 12}, Case{"IHEXA1", 6, FLHEX8, 12}, Case{"ITSHL1", 4, FLPEN6, 8},
-                        Case{"ITETA1", 31, FLTET4, 4}, Case{"ITETA3", 33, FLTE10, 16}, Case{"IHEXA3", 43, FLHX20, 36},
-                        Case{"ITRIA1", 8, FLTRI3, 1}, Case{"IQUAD1", 5, FLQUA4, 2}, Case{"none", 99, nullptr, 0}}) {
+  for (const Case& c :
+       {Case{"IQSHL1", 1, FLHEX8, 12}, Case{"IHEXA1", 6, FLHEX8, 12}, Case{"ITSHL1", 4, FLPEN6, 8},
+        Case{"ITETA1", 31, FLTET4, 4}, Case{"ITETA3", 33, FLTE10, 16}, Case{"IHEXA3", 43, FLHX20, 36},
+        Case{"ITRIA1", 8, FLTRI3, 1}, Case{"IQUAD1", 5, FLQUA4, 2}, Case{"none", 99, nullptr, 0}}) {
     EXPECT_EQ(faceBuilderOfType(c.code), c.builder) << c.type;
     EXPECT_EQ(faceRowsOfType(c.code), c.rows) << c.type;
     if (c.builder) {
@@ -142,7 +145,8 @@ TEST_F(FaceKeys, TetrahedraAndWedgesShareFacesWithTwins) {
   auto a = keysOf(FLTET4, 1, {1, 2, 3, 4}), b = keysOf(FLTET4, 2, {5, 2, 4, 3});
   EXPECT_EQ(twinPairs(a, b).size(), 1u);
   // Two ten-node tetrahedra on the same face: four twin triangles.
-  auto c = keysOf(FLTE10, 1, {1, 2, 3, 4, 11, 12, 13, 14, 15, 16}), d = keysOf(FLTE10, 2, {5, 2, 4, 3, 21, 15, 22, 23, 12, 16});
+  auto c = keysOf(FLTE10, 1, {1, 2, 3, 4, 11, 12, 13, 14, 15, 16}),
+       d = keysOf(FLTE10, 2, {5, 2, 4, 3, 21, 15, 22, 23, 12, 16});
   EXPECT_EQ(twinPairs(c, d).size(), 4u);
   // Two wedges stacked on their triangles.
   auto w1 = keysOf(FLPEN6, 1, {1, 2, 3, 4, 5, 6}), w2 = keysOf(FLPEN6, 2, {4, 5, 6, 7, 8, 9});
@@ -153,7 +157,8 @@ TEST_F(FaceKeys, TetrahedraAndWedgesShareFacesWithTwins) {
 TEST_F(FaceKeys, HeapSortsCarryTheirCompanions) {
   std::mt19937 rng(3);
   for (int64_t n : {0, 1, 2, 3, 17, 200}) {
-    std::vector<int32_t> k(static_cast<size_t>(n)), c2(static_cast<size_t>(n)), c3(static_cast<size_t>(n)), c4(static_cast<size_t>(n)), c5(static_cast<size_t>(n));
+    std::vector<int32_t> k(static_cast<size_t>(n)), c2(static_cast<size_t>(n)), c3(static_cast<size_t>(n)),
+        c4(static_cast<size_t>(n)), c5(static_cast<size_t>(n));
     std::vector<std::array<int32_t, 5>> rows;
     for (int64_t i = 0; i < n; ++i) {
       k[size_t(i)] = int32_t(rng() % 10);
@@ -166,7 +171,8 @@ TEST_F(FaceKeys, HeapSortsCarryTheirCompanions) {
     HSORT5(k.data(), c2.data(), c3.data(), c4.data(), c5.data(), n);
     EXPECT_TRUE(std::is_sorted(k.begin(), k.end())) << n;
     std::vector<std::array<int32_t, 5>> after;
-    for (int64_t i = 0; i < n; ++i) after.push_back({k[size_t(i)], c2[size_t(i)], c3[size_t(i)], c4[size_t(i)], c5[size_t(i)]});
+    for (int64_t i = 0; i < n; ++i)
+      after.push_back({k[size_t(i)], c2[size_t(i)], c3[size_t(i)], c4[size_t(i)], c5[size_t(i)]});
     std::sort(rows.begin(), rows.end());
     std::sort(after.begin(), after.end());
     EXPECT_EQ(rows, after) << n;

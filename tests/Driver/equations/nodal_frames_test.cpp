@@ -97,8 +97,8 @@ struct Sheet {
       for (int c = 0; c < 4; ++c) elem[c * 2 + e] = rows[e][c];
   }
   void run(int32_t nakkn = 6, const int32_t* order = nullptr) {
-    KNONOR(coords.data(), 6, elem.data(), 2, start.data(), zero.data(), zero.data(), nullptr, angles.data(), 6,
-           normals.data(), 6, nakkn, order);
+    KNONOR(coords.data(), 6, elem.data(), 2, start.data(), zero.data(), zero.data(), nullptr, angles.data(),
+           6, normals.data(), 6, nakkn, order);
   }
   void swapElements() {
     for (int c = 0; c < 4; ++c) std::swap(elem[c * 2], elem[c * 2 + 1]);

@@ -45,7 +45,8 @@ std::vector<int32_t> typnod() {
   return t;
 }
 
-FaceList beltop(const std::vector<std::vector<int32_t>>& el, const std::vector<int32_t>& types, int32_t nfrow = 0) {
+FaceList beltop(const std::vector<std::vector<int32_t>>& el, const std::vector<int32_t>& types,
+                int32_t nfrow = 0) {
   const int32_t n = int32_t(el.size()), ncols = 8;
   int32_t nnodes = 0;
   std::vector<int32_t> nodes(size_t(n) * ncols, 0);
@@ -82,7 +83,8 @@ TEST_F(OuterFaces, TwoHexahedraLoseTheirSharedFace) {
   for (const Face& f : r.faces) {
     EXPECT_GT(f[3], 0) << "every outer face is a whole quadrilateral";
     const std::vector<int32_t> corners = {f[0], f[1], f[2], f[3]};
-    const bool shared = std::is_permutation(corners.begin(), corners.end(), std::vector<int32_t>{2, 5, 8, 11}.begin());
+    const bool shared =
+        std::is_permutation(corners.begin(), corners.end(), std::vector<int32_t>{2, 5, 8, 11}.begin());
     EXPECT_FALSE(shared);
   }
   EXPECT_EQ(graphNeighbours(1), (std::vector<int32_t>{2}));
@@ -124,7 +126,8 @@ TEST_F(OuterFaces, CasesOfSingleElementsAndPlaneMeshes) {
 // A tetrahedron on one triangle of a hexahedron's quadrilateral: an unmatched first row
 // stays as the whole quadrilateral, an unmatched second row is dropped.
 TEST_F(OuterFaces, PartlyMatchedQuadrilaterals) {
-  const std::vector<std::vector<int32_t>> hex = {{1, 2, 3, 4, 5, 6, 7, 8}};  // bottom rows (1, 4, 3, 2), (1, 3, 2, -1)
+  const std::vector<std::vector<int32_t>> hex = {
+      {1, 2, 3, 4, 5, 6, 7, 8}};  // bottom rows (1, 4, 3, 2), (1, 3, 2, -1)
   FaceList second = beltop({hex[0], {1, 3, 2, 9}}, {code("IHEXA1"), code("ITETA1")});
   EXPECT_EQ(second.nafla, 9);
   EXPECT_NE(std::find(second.faces.begin(), second.faces.end(), Face{1, 4, 3, 2, 1}), second.faces.end());
@@ -145,10 +148,14 @@ TEST_F(OuterFaces, BadElementDataStops) {
     int32_t nfrow;
     std::vector<std::string> texts;
   };
-  for (const Case& c : {Case{"type without builder", {{1, 2, 3, 4}}, {99}, 4,
-                             {" The element type ", "      99", " is not adapted for simulations with contact."}},
-                        Case{"face table too short", hex, {code("IHEXA1")}, 6, {"face table of 6 rows too short"}},
-                        Case{"node out of range", {{1, 2, 0}}, {code("ITRIA1")}, 0, {"names node 0"}}}) {
+  for (const Case& c :
+       {Case{"type without builder",
+             {{1, 2, 3, 4}},
+             {99},
+             4,
+             {" The element type ", "      99", " is not adapted for simulations with contact."}},
+        Case{"face table too short", hex, {code("IHEXA1")}, 6, {"face table of 6 rows too short"}},
+        Case{"node out of range", {{1, 2, 0}}, {code("ITRIA1")}, 0, {"names node 0"}}}) {
     testing::internal::CaptureStderr();
     int status = test::stopStatusOf([&] { beltop(c.el, c.types, c.nfrow); });
     const std::string out = testing::internal::GetCapturedStderr();

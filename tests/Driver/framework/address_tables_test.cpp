@@ -24,16 +24,16 @@ using namespace kovran;
 
 namespace {
 
-using test::BlockModel;
-using test::makeBlockModel;
-using test::search;
-using test::unknowns;
-using test::TYPINF;
-using test::GRPINF;
-using test::NKNDOF;
 using test::ASKIDX;
-using test::TYPSTD;
+using test::BlockModel;
+using test::GRPINF;
 using test::kHexType;
+using test::makeBlockModel;
+using test::NKNDOF;
+using test::search;
+using test::TYPINF;
+using test::TYPSTD;
+using test::unknowns;
 
 struct Tables {
   std::vector<int32_t> eiadr, adrken, cnte, cntp;
@@ -50,9 +50,9 @@ Tables build(const BlockModel& m, bool ordered, int32_t npack = 0) {
   t.adrken.assign(size_t(t.ldk) * m.blocks.size(), 77);  // not cleared by the caller
   t.cnte.assign(size_t(m.nrows), 9);
   t.cntp.assign(size_t(nnz), 9);
-  INSADR(m.nodes.data(), m.nrows, m.ncols, m.start.data(), t.eiadr.data(), m.nrows, npack, m.csr.ia.data(), m.nsysfr,
-         m.csr.ja.data(), nnz, t.adrken.data(), t.ldk, int32_t(m.blocks.size()), t.cnte.data(), t.cntp.data(),
-         ordered);
+  INSADR(m.nodes.data(), m.nrows, m.ncols, m.start.data(), t.eiadr.data(), m.nrows, npack, m.csr.ia.data(),
+         m.nsysfr, m.csr.ja.data(), nnz, t.adrken.data(), t.ldk, int32_t(m.blocks.size()), t.cnte.data(),
+         t.cntp.data(), ordered);
   return t;
 }
 
@@ -64,7 +64,8 @@ void forEntries(const BlockModel& m, F f) {
       auto u = unknowns(m, e, b);
       int32_t p = 0;
       for (int32_t j = 1; j <= b.nf; ++j)
-        for (int32_t i = 1; i <= j; ++i) f(int32_t(bi) + 1, e, ++p, search(m, u[size_t(i - 1)], u[size_t(j - 1)]));
+        for (int32_t i = 1; i <= j; ++i)
+          f(int32_t(bi) + 1, e, ++p, search(m, u[size_t(i - 1)], u[size_t(j - 1)]));
     }
   }
 }
@@ -96,7 +97,8 @@ TEST_F(AddressTables, OrderedSlotsFollowTheElementOrder) {
   BlockModel m = makeBlockModel(4, 3, 2, 3, 2, true);
   Tables plain = build(m, false), t = build(m, true);
   const int32_t nnz = int32_t(m.csr.nnz());
-  std::map<std::pair<int32_t, int32_t>, std::vector<std::pair<int32_t, int32_t>>> bySlot;  // (b, q) -> (slot, e)
+  std::map<std::pair<int32_t, int32_t>, std::vector<std::pair<int32_t, int32_t>>>
+      bySlot;  // (b, q) -> (slot, e)
   forEntries(m, [&](int32_t b, int32_t e, int32_t p, int32_t) {
     const int32_t q = plain.eiadr[size_t((p - 1) * m.nrows + e - 1)];
     bySlot[{b, q}].push_back({t.eiadr[size_t((p - 1) * m.nrows + e - 1)], e});
@@ -143,7 +145,8 @@ TEST_F(AddressTables, OrderedTestAssemblyIsByteIdenticalForAnyThreadCount) {
     std::vector<double> tmp(size_t(nnz), 0.0);
     const int32_t np = b.nf * (b.nf + 1) / 2;
     for (int32_t e = b.first; e < b.first + b.count; ++e)
-      for (int32_t p = np; p >= 1; --p) tmp[size_t(plain.eiadr[size_t((p - 1) * m.nrows + e - 1)] - 1)] += value(e, p);
+      for (int32_t p = np; p >= 1; --p)
+        tmp[size_t(plain.eiadr[size_t((p - 1) * m.nrows + e - 1)] - 1)] += value(e, p);
     for (int32_t q = 1; q <= nnz; ++q) ref[size_t(q - 1)] += tmp[size_t(q - 1)];
   }
   for (int nthr = 1; nthr <= 8; ++nthr)
@@ -158,7 +161,8 @@ TEST_F(AddressTables, OrderedTestAssemblyIsByteIdenticalForAnyThreadCount) {
         const int32_t np = b.nf * (b.nf + 1) / 2;
 #pragma omp parallel for num_threads(nthr) schedule(dynamic, 3)
         for (int32_t e = b.first + b.count - 1; e >= b.first; --e)
-          for (int32_t p = 1; p <= np; ++p) buf[size_t(t.eiadr[size_t((p - 1) * m.nrows + e - 1)] - 1)] = value(e, p);
+          for (int32_t p = 1; p <= np; ++p)
+            buf[size_t(t.eiadr[size_t((p - 1) * m.nrows + e - 1)] - 1)] = value(e, p);
 #pragma omp parallel for num_threads(nthr) schedule(static, 7)
         for (int32_t q = ASKIDX(bi, 1); q <= ASKIDX(bi, 2); ++q) {
           double s = 0.0;
@@ -189,7 +193,8 @@ TEST_F(AddressTables, BadSizesAndStructuresStop) {
   const auto hexOnly = test::hexElements(2, 2, 1, nh);
   BlockModel gap = makeBlockModel(2, 2, 1, 1, 1, false, &hexOnly);
   EXPECT_EQ(stopOf([&] { build(gap, true); }, out), 6);
-  EXPECT_NE(out.find(" The compact structure of the system matrix is not correct."), std::string::npos) << out;
+  EXPECT_NE(out.find(" The compact structure of the system matrix is not correct."), std::string::npos)
+      << out;
 
   // An element naming a node that does not exist.
   BlockModel bad = makeBlockModel(2, 2, 1, 1, 1);
@@ -227,7 +232,8 @@ TEST_F(AddressTables, TablesAreTheSameForAnyThreadCount) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(test::stopStatusOf([&] { build(bad, true); }), 6) << nthr << " threads";
     const std::string out = testing::internal::GetCapturedStderr();
-    EXPECT_NE(out.find(" The compact structure of the system matrix is not correct."), std::string::npos) << out;
+    EXPECT_NE(out.find(" The compact structure of the system matrix is not correct."), std::string::npos)
+        << out;
   }
   omp_set_num_threads(saved);
 }
@@ -239,10 +245,12 @@ TEST_F(AddressTables, PhaseSchedulesFromTheThreadRanges) {
   const int32_t cell[2][3][3] = {{{1, 8, 1}, {9, 0, 3}, {9, 4, 3}}, {{13, 12, 4}, {25, 4, 7}, {29, 5, 8}}};
   for (int32_t t = 1; t <= nthr; ++t)
     for (int32_t l = 1; l <= 3; ++l)
-      for (int32_t k = 0; k < 3; ++k) f40[size_t((t + nthr * (3 * (l - 1) + k) - 1) * ld + 1)] = cell[t - 1][l - 1][k];
+      for (int32_t k = 0; k < 3; ++k)
+        f40[size_t((t + nthr * (3 * (l - 1) + k) - 1) * ld + 1)] = cell[t - 1][l - 1][k];
   std::vector<int32_t> sched(12 * nthr, -1);
   PRTSCH(f40.data(), ld, nthr, sched.data(), 4, 2);
-  const std::vector<int32_t> expect = {1, 2, 1, 4, 9, 0, 3, 4, 9, 1, 3, 4, 13, 3, 4, 4, 25, 1, 7, 4, 29, 2, 8, 1};
+  const std::vector<int32_t> expect = {1,  2, 1, 4, 9,  0, 3, 4, 9,  1, 3, 4,
+                                       13, 3, 4, 4, 25, 1, 7, 4, 29, 2, 8, 1};
   EXPECT_EQ(sched, expect);
 }
 
@@ -255,8 +263,8 @@ TEST_F(AddressTables, ElementMatrixLengthPackedOrFull) {
   };
   vars::intVar("MXELFR").set(24);
   vars::intVar("NAKBLK").set(2);
-  for (const Case& c : {Case{1, 1, false, 300, false}, Case{2, 1, false, 576, true}, Case{1, 0, false, 576, true},
-                        Case{1, 1, true, 576, true}}) {
+  for (const Case& c : {Case{1, 1, false, 300, false}, Case{2, 1, false, 576, true},
+                        Case{1, 0, false, 576, true}, Case{1, 1, true, 576, true}}) {
     vars::intVar("LSSODU").set(c.lssodu);
     vars::intVar("SYMFLA").set(c.symfla);
     GRPINF(1, 1) = kHexType;
@@ -273,7 +281,9 @@ TEST_F(AddressTables, ElementMatrixLengthPackedOrFull) {
 
 TEST_F(AddressTables, StateAddressesFollowTheTypeTable) {
   const int32_t ntyp = 50, nmod = 10;
-  auto E = [&](int32_t t, int32_t m, int32_t k) -> word_t& { return TYPSTD(int64_t(t) + ntyp * (m - 1) + int64_t(ntyp) * nmod * (k - 1)); };
+  auto E = [&](int32_t t, int32_t m, int32_t k) -> word_t& {
+    return TYPSTD(int64_t(t) + ntyp * (m - 1) + int64_t(ntyp) * nmod * (k - 1));
+  };
   E(6, 2, 2) = 8, E(6, 2, 3) = 6, E(6, 2, 4) = 2, E(6, 2, 10) = 1;  // (6 + 4) * 8 = 80
   E(1, 3, 2) = 4, E(1, 3, 3) = 3, E(1, 3, 4) = 0, E(1, 3, 10) = 5;  // 3 * 4 * 5 = 60
   const std::vector<int32_t> type = {6, 1, 6}, model = {2, 3, 2};

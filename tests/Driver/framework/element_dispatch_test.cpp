@@ -13,8 +13,8 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/assembly_driver.h"
 #include "Driver/assembly/element_framework.h"
-#include "Driver/framework/element_gather.h"
 #include "Driver/assembly/recovery.h"
+#include "Driver/framework/element_gather.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/named_arrays.h"
@@ -72,8 +72,8 @@ TEST_F(ElementDispatch, InitialisationCallsEveryBlockOnceWithItsCountsAndOffsets
       EXPECT_TRUE(byFirst.emplace(c.first, c).second) << "block " << c.first << " twice";
     }
     // Group 1: blocks of 5 from element 1, the last one 3; group 2: 4, 4, 2 from 24.
-    std::vector<std::pair<int32_t, int32_t>> want = {{1, 5}, {6, 5}, {11, 5}, {16, 5}, {21, 3},
-                                                    {24, 4}, {28, 4}, {32, 2}};
+    std::vector<std::pair<int32_t, int32_t>> want = {{1, 5},  {6, 5},  {11, 5}, {16, 5},
+                                                     {21, 3}, {24, 4}, {28, 4}, {32, 2}};
     ASSERT_EQ(byFirst.size(), want.size());
     const double* state = realField(rfld::ElemGroupState).span().data();
     const double* out = realField(rfld::ElemOutputData).span().data();
@@ -246,13 +246,15 @@ TEST_F(ElementDispatch, OutOfCoreAssemblyAndRecoveryReadAndWriteTheRecordsOfUnit
       for (int32_t r = 1; r <= c; ++r)
         for (int32_t e = 1; e <= b.NEL; ++e)
           b.KE[(e - 1) + int64_t(b.NV) * (c * (c - 1) / 2 + r - 1)] =
-              test::syntheticK(b.IEL1 + e - 1, r, c) * (1.0 + b.SE[(e - 1) * spe] * 1e-4) + b.SD[(e - 1) * spe + 1];
+              test::syntheticK(b.IEL1 + e - 1, r, c) * (1.0 + b.SE[(e - 1) * spe] * 1e-4) +
+              b.SD[(e - 1) * spe + 1];
     return false;
   };
   fam.residual = [](const ElementBlock& b) {
     const int64_t spe = int64_t(b.NGP) * b.LP;
     for (int32_t e = 1; e <= b.NEL; ++e) {
-      for (int32_t i = 1; i <= 24; ++i) b.RE[(e - 1) + int64_t(b.NV) * (i - 1)] = b.SE[(e - 1) * spe] * i * 1e-3;
+      for (int32_t i = 1; i <= 24; ++i)
+        b.RE[(e - 1) + int64_t(b.NV) * (i - 1)] = b.SE[(e - 1) * spe] * i * 1e-3;
       for (int64_t k = 0; k < spe; ++k) b.SD[(e - 1) * spe + k] = 0.5 * b.SE[(e - 1) * spe + k];
     }
     return false;

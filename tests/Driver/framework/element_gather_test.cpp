@@ -97,7 +97,6 @@ TEST_F(ElementGather, ModesAndShortBlocks) {
   VECMEM(-2);
 }
 
-
 TEST_F(ElementGather, DilatationModesFormCurrentAndMidIncrementCoordinates) {
   test::buildAssemblyModel(model());
   fillVectors();
@@ -199,7 +198,8 @@ TEST_F(ElementGather, CardDirectionBackAfterLayeredGroup) {
   } order[] = {{1, {0.0, 0.0, 1.0}}, {2, {0.0, 0.6, 0.8}}, {1, {0.0, 0.0, 1.0}}, {3, {0.0, 0.6, 0.8}}};
   for (const auto& o : order) {
     GRPMAT(o.group);
-    for (int k = 1; k <= 3; ++k) EXPECT_EQ(DIR1.get(k), o.d[k - 1]) << "group " << o.group << " component " << k;
+    for (int k = 1; k <= 3; ++k)
+      EXPECT_EQ(DIR1.get(k), o.d[k - 1]) << "group " << o.group << " component " << k;
   }
   for (int k = 1; k <= 3; ++k) card.set(k, 0.0);
 }

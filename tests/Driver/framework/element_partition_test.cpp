@@ -120,8 +120,8 @@ void expectInvariants(const Mesh& m, const Result& r, const std::string& what) {
       for (int32_t l = 1; l <= 3; ++l) {
         const int32_t f = r.at(g, t, l, 0), cnt = r.at(g, t, l, 1), vb = r.at(g, t, l, 2);
         EXPECT_EQ(f, next) << "block " << g << " thread " << t << " phase " << l;
-        EXPECT_EQ((f - is) % c, 0) << "portion starts on a vector-block boundary: block " << g << " thread " << t
-                                   << " phase " << l;
+        EXPECT_EQ((f - is) % c, 0) << "portion starts on a vector-block boundary: block " << g << " thread "
+                                   << t << " phase " << l;
         EXPECT_EQ(vb, (f - is) / c + 1);
         const bool lastPortion = t == r.nthr && l == 3;
         if (!lastPortion) EXPECT_EQ(cnt % c, 0) << "block " << g << " thread " << t << " phase " << l;
@@ -283,7 +283,8 @@ TEST_F(ElementPartition, GraphListsFaceAndNodeNeighboursOnce) {
 TEST_F(ElementPartition, RenumberingMovesEveryTableAndKeepsTheOrderRecord) {
   const int32_t n = 5, rows = 6;  // one spare row
   const std::vector<int32_t> perm = {3, 1, 2, 5, 4};
-  std::vector<int32_t> nodes(size_t(rows) * 2), type(n), m4(n), m9(n), t105(size_t(rows) * 2), blen(n), itemp(size_t(rows) * 2);
+  std::vector<int32_t> nodes(size_t(rows) * 2), type(n), m4(n), m9(n), t105(size_t(rows) * 2), blen(n),
+      itemp(size_t(rows) * 2);
   std::vector<double> thick(n), r8(n), rtemp(n);
   const std::vector<int32_t> earlier = {2, 1, 3, 5, 4};  // an earlier order record
   for (int32_t i = 1; i <= n; ++i) {

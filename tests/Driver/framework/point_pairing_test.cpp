@@ -28,8 +28,8 @@ Pairing pair(const std::vector<std::vector<double>>& p, double nx, double ny, do
   r.par.assign(size_t(np), 0);
   const size_t m = size_t(np);
   std::vector<double> a(m, 0.0), b(m, 0.0), c(m, 0.0), d(m, 0.0);
-  r.passes = PKTPAR(nx, ny, nz, pts.data(), r.w.data(), np, r.idx.data(), r.par.data(), a.data(), b.data(), c.data(),
-                    d.data());
+  r.passes = PKTPAR(nx, ny, nz, pts.data(), r.w.data(), np, r.idx.data(), r.par.data(), a.data(), b.data(),
+                    c.data(), d.data());
   return r;
 }
 
@@ -44,7 +44,8 @@ TEST(PointPairing, APointWithCandidatesAboveAndBelowStaysUnpaired) {
   EXPECT_EQ(r.passes, 4);
   // The frame: the third column along n about the middle of the box.
   EXPECT_DOUBLE_EQ(r.w[size_t(1 + 5 * 2)], 1.0);
-  for (int32_t s = 1; s < 5; ++s) EXPECT_LE(r.w[size_t(r.idx[size_t(s - 1)] - 1)], r.w[size_t(r.idx[size_t(s)] - 1)]);
+  for (int32_t s = 1; s < 5; ++s)
+    EXPECT_LE(r.w[size_t(r.idx[size_t(s - 1)] - 1)], r.w[size_t(r.idx[size_t(s)] - 1)]);
 }
 
 TEST(PointPairing, LaterPassesWidenTheToleranceAndAFullPassEndsEarly) {
@@ -78,7 +79,8 @@ TEST(PatchOutsideTest, ToleranceBeyondPlanesAndSegmentEnds) {
   // Rows 2 to 5: the planes x <= 1, -x <= 1, y <= 1, -y <= 1.
   std::vector<double> r(5 * 4, 0.0);
   auto set = [&](int32_t row, double a, double b, double c, double d) {
-    r[size_t(row - 1)] = a, r[size_t(row - 1 + 5)] = b, r[size_t(row - 1 + 10)] = c, r[size_t(row - 1 + 15)] = d;
+    r[size_t(row - 1)] = a, r[size_t(row - 1 + 5)] = b, r[size_t(row - 1 + 10)] = c,
+                   r[size_t(row - 1 + 15)] = d;
   };
   set(2, 1, 0, 0, 1), set(3, -1, 0, 0, 1), set(4, 0, 1, 0, 1), set(5, 0, -1, 0, 1);
   int32_t out = -1;
@@ -87,8 +89,8 @@ TEST(PatchOutsideTest, ToleranceBeyondPlanesAndSegmentEnds) {
     double x, y;
     int32_t out;
   };
-  for (Case c : {Case{1 + 1.01 * eps2 * 0.999, 0, 0}, Case{1 + 1.01 * eps2 * 1.001, 0, 1}, Case{0, -1.0102, 1},
-                 Case{0.3, -1.0100, 0}}) {
+  for (Case c : {Case{1 + 1.01 * eps2 * 0.999, 0, 0}, Case{1 + 1.01 * eps2 * 1.001, 0, 1},
+                 Case{0, -1.0102, 1}, Case{0.3, -1.0100, 0}}) {
     const double p[3] = {c.x, c.y, 5.0};
     OUTTST(r.data(), 5, 4, p, 1, out);
     EXPECT_EQ(out, c.out) << c.x << " " << c.y;
@@ -96,9 +98,9 @@ TEST(PatchOutsideTest, ToleranceBeyondPlanesAndSegmentEnds) {
   // Plane strain: the segment (0, 0) - (2, 0) with normal (0, 1) in rows 1 to 3.
   vars::logVar("PLANE").set(true);
   std::vector<double> s(3 * 4, 0.0);
-  s[0] = 0, s[3] = 1;        // normal
-  s[1] = 0, s[4] = 0;        // start
-  s[2] = 2, s[5] = 0;        // end
+  s[0] = 0, s[3] = 1;  // normal
+  s[1] = 0, s[4] = 0;  // start
+  s[2] = 2, s[5] = 0;  // end
   for (Case c : {Case{2.0099, 0.3, 0}, Case{2.0101, -0.2, 1}, Case{-0.0101, 0, 1}, Case{-0.0099, 4, 0}}) {
     const double p[3] = {c.x, c.y, 0};
     OUTTST(s.data(), 3, 4, p, 1, out);

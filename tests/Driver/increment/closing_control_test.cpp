@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "Driver/increment/closing_path.h"
 #include "Driver/contact/contact_fixture.h"
 #include "Driver/contact/contact_records.h"
+#include "Driver/increment/closing_path.h"
 #include "Driver/increment/increment_iterations.h"
 #include "Model/tools/tool_kinematics.h"
 #include "datamanagement/fortran_format.h"

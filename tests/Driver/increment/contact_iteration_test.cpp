@@ -31,7 +31,6 @@ TEST(ContactFlips, ChangesAndReturnsOverThreeContactIterations) {
   EXPECT_EQ(c.fixed + c.released + c.flipped, 0);
 }
 
-
 using Calls = std::vector<std::string>;
 
 class ContactSpine : public ContactTest {
@@ -125,8 +124,8 @@ TEST_F(ContactSpine, DeformableContactRunsByItsOrder) {
     ContactStepsGuard guard(doubles(true, true));
     EXPECT_EQ(defDefOrder(), 1);  // three-dimensional
     INKPES();
-    EXPECT_EQ(calls, (Calls{"SCHLST2", "ZUGLOS", "NAPAVC", "NAVERC1F0.000000", "LOEDEF", "PATDEC", "VERDEC0", "LOEDOP",
-                            "SCHLST3"}));
+    EXPECT_EQ(calls, (Calls{"SCHLST2", "ZUGLOS", "NAPAVC", "NAVERC1F0.000000", "LOEDEF", "PATDEC", "VERDEC0",
+                            "LOEDOP", "SCHLST3"}));
     EXPECT_TRUE(vars::logVar("KONTAKT:KRITEK").get());
     EXPECT_EQ(listing().find("DEF-DEF"), std::string::npos);
   }
@@ -228,14 +227,15 @@ TEST_F(ContactSpine, ThePreparationRunsItsStepsInOrder) {
   vars::logVar("GLSTEUR:INZMOD").set(true);
   ContactStepsGuard guard(doubles());
   INKPA();
-  EXPECT_EQ(calls, (Calls{"KNONOR", "WKZPOS", "MFPLAG", "NULLWK", "SCHLST1", "WKZSTP", "KONSOR", "VORVEC", "LOEDOP",
-                          "VERDEC1", "VERKRB", "BEADGE"}));
+  EXPECT_EQ(calls, (Calls{"KNONOR", "WKZPOS", "MFPLAG", "NULLWK", "SCHLST1", "WKZSTP", "KONSOR", "VORVEC",
+                          "LOEDOP", "VERDEC1", "VERKRB", "BEADGE"}));
   EXPECT_FALSE(vars::logVar("GLSTEUR:INZMOD").get());
   calls.clear();
   vars::logVar("BESCHNIT:BESFLA").set(true);
   vars::intVar("INCITER:INKI").set(2);
   INKPA();
-  EXPECT_EQ(calls, (Calls{"WKZPOS", "NULLWK", "SCHLST1", "KONSOR", "VORVEC", "LOEDOP", "VERDEC1", "VERKRB", "BEADGE"}));
+  EXPECT_EQ(calls, (Calls{"WKZPOS", "NULLWK", "SCHLST1", "KONSOR", "VORVEC", "LOEDOP", "VERDEC1", "VERKRB",
+                          "BEADGE"}));
 }
 
 TEST_F(ContactSpine, AnErrorInACheckedStepEndsThePreparationButTheDrawBeadsRun) {

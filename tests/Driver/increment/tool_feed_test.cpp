@@ -9,10 +9,10 @@
 #include <cmath>
 #include <string>
 
+#include "Driver/contact/tool_loads.h"
 #include "Driver/increment/increment_end.h"
 #include "Driver/increment/load_control.h"
 #include "Driver/increment/newton_fixture.h"
-#include "Driver/contact/tool_loads.h"
 #include "Model/tools/bead_sums.h"
 #include "Model/tools/tool_tables.h"
 #include "datamanagement/fortran_format.h"

@@ -9,15 +9,15 @@
 
 #include "Dafeld/data_fields.h"
 #include "Dafeld/field_table.h"
-#include "startup/standard_setup_actions.h"
 #include "Model/setup_actions.h"
 #include "Output/results/result_output.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_tables.h"
-#include "startup/variable_blocks.h"
 #include "results_fixture.h"
+#include "startup/standard_setup_actions.h"
+#include "startup/variable_blocks.h"
 #include "support/run_binary.h"
 #include "support/stop_capture.h"
 
