@@ -6,6 +6,7 @@
 //             N > 0: WORDS(1..N) := STR padded with blanks to N characters
 //   BLKFIL  N blanks into BUF (nothing for N <= 0)
 //   LENSTR  length without trailing blanks and control characters (codes <= 32)
+//   startsWith, rtrim  the prefix test; the text without trailing blanks and zero bytes
 #pragma once
 
 #include <cstddef>
@@ -25,5 +26,13 @@ inline std::string padded(std::string s, size_t n) {
   return s;
 }
 int32_t LENSTR(std::string_view str);
+// Whether S begins with P.
+inline bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+// S without trailing blanks and zero bytes.
+inline std::string rtrim(std::string_view s) {
+  size_t n = s.size();
+  while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
+  return std::string(s.substr(0, n));
+}
 
 }  // namespace kovran

@@ -12,6 +12,7 @@
 #include "datamanagement/record_io.h"
 #include "datamanagement/run_state.h"
 #include "datamanagement/stop_routine.h"
+#include "datamanagement/text_helpers.h"
 #include "messages/os_services.h"
 #include "startup/output_files.h"
 
@@ -21,12 +22,6 @@ namespace {
 
 constexpr int64_t kMaxInt = std::numeric_limits<int32_t>::max();
 constexpr int64_t kMinInt = std::numeric_limits<int32_t>::min();
-
-std::string rtrim(std::string_view s) {
-  size_t n = s.size();
-  while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
-  return std::string(s.substr(0, n));
-}
 
 // One line on standard output, list-directed: one leading blank (none for an empty line).
 void listLine(std::string_view text) {

@@ -49,11 +49,6 @@ void closingCard() {
   rio::writeLine(kMessageUnit, " ---> " + std::string(card.substr(0, size_t(LENSTR(card)))));
 }
 
-std::string rtrim(std::string s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
-  return s;
-}
-
 // The model companion file job + ".t50" goes unread to out + ".erg/input.bin".
 void copyCompanionFile() {
   auto name = [](const arrays::ArrayPos& p) { return rtrim(Dms::chars(p.first, p.rows)); };

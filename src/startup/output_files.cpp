@@ -9,6 +9,7 @@
 
 #include "datamanagement/dms_area.h"
 #include "datamanagement/record_io.h"
+#include "datamanagement/text_helpers.h"
 #include "datamanagement/unit_table.h"
 #include "messages/os_services.h"
 #include "startup/standard_units.h"
@@ -47,12 +48,6 @@ const char* const kTemporaryList[] = {
 bool isLink(const std::string& name) {
   struct stat st;
   return ::lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
-std::string rtrim(std::string_view s) {
-  size_t n = s.size();
-  while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
-  return std::string(s.substr(0, n));
 }
 
 // ---- file services --------------------------------------------------------------

@@ -29,11 +29,6 @@ using namespace kovran::var;
 
 namespace {
 
-std::string rtrim(std::string s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
-  return s;
-}
-
 // The revision number with I8, left-adjusted and trimmed.
 std::string revisionText(int32_t rev) {
   std::string s = fmt::I(rev, 8);

@@ -15,6 +15,7 @@
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/run_utilities.h"
 #include "datamanagement/stop_routine.h"
+#include "datamanagement/text_helpers.h"
 #include "datamanagement/typed_pools.h"
 #include "datamanagement/unit_table.h"
 #include "messages/error_catalogue.h"
@@ -30,10 +31,6 @@ namespace kovran {
 
 namespace {
 
-std::string rtrim(std::string s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
-  return s;
-}
 std::string ltrim(const std::string& s) {
   size_t i = s.find_first_not_of(' ');
   return i == std::string::npos ? std::string() : s.substr(i);

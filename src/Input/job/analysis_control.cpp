@@ -40,7 +40,6 @@ std::string trimmed(std::string_view s) { return std::string(s.substr(0, size_t(
 // The text field of the last card, blank-padded to 80 characters.
 std::string cardText() { return std::string(cardState().text()); }
 
-bool startsWith(std::string_view s, std::string_view key) { return s.substr(0, key.size()) == key; }
 
 // "ANALYSE ..." on a new start, "RESTART-ANALYSE ..." on a restart.
 void startLine(int32_t unit, int32_t restart, std::string_view rest) {

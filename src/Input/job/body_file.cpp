@@ -85,7 +85,6 @@ constexpr int32_t kFormattedNodes = 8;
 
 std::string text() { return std::string(cardState().text()); }
 std::string card() { return std::string(cardState().card()); }
-bool startsWith(std::string_view s, std::string_view key) { return s.substr(0, key.size()) == key; }
 std::string i8(int64_t v) { return fmt::I(v, 8); }
 
 const arrays::TextArray& nameTable(int32_t category) {

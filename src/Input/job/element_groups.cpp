@@ -43,7 +43,6 @@ constexpr arrays::IntArray TYPSTD{arrays::arrayAt("ELEMTYP:TYPSTD")};
 
 std::string text() { return std::string(cardState().text()); }
 std::string card() { return std::string(cardState().card()); }
-bool startsWith(std::string_view s, std::string_view key) { return s.substr(0, key.size()) == key; }
 
 // A value line: label, ": " in column 58, the count in eight columns behind five blanks.
 void countLine(int32_t unit, std::string_view label, int64_t n) {

@@ -15,6 +15,7 @@
 #include "datamanagement/layer_hooks.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/routine_trace.h"
+#include "datamanagement/text_helpers.h"
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/glsteur.h"
@@ -38,7 +39,6 @@ constexpr arrays::TextArray SETNAM{arrays::arrayAt("SETINFO:SETNAM")};
 
 constexpr int32_t kPatchColumns = 6;
 
-bool startsWith(std::string_view s, std::string_view key) { return s.substr(0, key.size()) == key; }
 std::string card() { return std::string(cardState().card()); }
 
 std::string fileName(word_t unit) {

@@ -9,6 +9,7 @@
 #include "Model/node_element_sets.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
+#include "datamanagement/text_helpers.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/datpost.h"
 #include "datamanagement/variables/glsteur.h"
@@ -49,7 +50,6 @@ constexpr VectorKey kVectors[] = {
     {"HAUPTVERZERRUNG", "PRINCIPAL STRAIN", -1, "HAUPTVERZERRUNGEN IN SCHICHT"},
 };
 
-bool startsWith(std::string_view s, std::string_view key) { return s.substr(0, key.size()) == key; }
 std::string cardHead(std::string_view card) { return std::string(card.substr(0, 20)); }
 std::string card78() {
   LININT("A78   ");

@@ -14,6 +14,7 @@
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/stop_routine.h"
+#include "datamanagement/text_helpers.h"
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/glsteur.h"
@@ -62,7 +63,6 @@ std::string firstWord(std::string s) {
   return b == std::string::npos ? s : s.substr(0, b);
 }
 
-bool startsWith(std::string_view s, std::string_view key) { return s.substr(0, key.size()) == key; }
 
 }  // namespace
 

@@ -31,7 +31,6 @@ constexpr int32_t kDirColumns = 10;
 
 void out(int32_t unit, std::string_view s) { rio::writeLine(unit, s); }
 
-bool startsWith(std::string_view s, std::string_view key) { return s.substr(0, key.size()) == key; }
 
 bool libraryKeyword(std::string_view t) {
   return startsWith(t, "MATERIALBIBLIOTHEK") || startsWith(t, "MATERIAL LIBRARY");

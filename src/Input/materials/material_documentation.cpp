@@ -116,7 +116,7 @@ void MATDOK(int32_t i, int32_t mtyp, int32_t gtyp, std::string_view name, int32_
   d.line(" E L E M E N T B L O C K : [" + fmt::I(i, 3) + " ]");
   const mat::Tensile t = mat::tensileOf(i);
   const std::string file = mat::trimRight(name) + ".mbl";
-  const bool standard = mat::startsWith(name, "STANDARD");
+  const bool standard = startsWith(name, "STANDARD");
   const bool inline1 = mat::isInlineName(name, 1), inline4 = mat::isInlineName(name, 4);
 
   if (standard) d.heading("AUSGABE DER INTERNEN DEFAULT-WERTE:");

@@ -58,7 +58,7 @@ double groupThickness(int32_t i) { return elementThickness(ElementGroup(i).first
 
 void WRFLCD(int32_t i, int32_t mtyp, int32_t gtyp, std::string_view name, int32_t unit) {
   put(unit, "$");
-  if (mat::startsWith(name, "STANDARD")) {
+  if (startsWith(name, "STANDARD")) {
     const char* line = nullptr;
     switch (mtyp) {
       case 1: case 4: case 5: case 7: line = "$        KESTO_St14"; break;
@@ -109,7 +109,7 @@ void WRMATA(int32_t i, int32_t mtyp, int32_t gtyp, std::string_view name, int32_
   put(unit, fmt::I(gtyp, 5) + fmt::I(mtyp, 5) + fmt::I(grp.type(), 5) + fmt::I(grp.nodes(), 5) +
                 fmt::I(grp.pointsPerLayer(), 5) + fmt::I(grp.layers(), 5));
   if (mtyp < 1 || mtyp > 6) return;
-  const bool noFile = mat::startsWith(name, "STANDARD") || mat::isInlineName(name, 1) || mat::isInlineName(name, 4) ||
+  const bool noFile = startsWith(name, "STANDARD") || mat::isInlineName(name, 1) || mat::isInlineName(name, 4) ||
                       mat::isInlineName(name, 6);
   put(unit, noFile ? std::string() : mat::libraryPath(name));
   reals(unit, {HOOKE1, HOOKE2});

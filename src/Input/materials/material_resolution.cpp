@@ -66,7 +66,7 @@ void MLOPEN(bool search, std::string_view name) {
   const std::string prefix = std::string(".") + sep;
   std::string dir = mat::materialDirectory();
   bool fallMatlib = true, fallHere = true;
-  if (mat::startsWith(dir, prefix)) {
+  if (startsWith(dir, prefix)) {
     const std::string rest = padded(std::string_view(dir).substr(std::min<size_t>(2, dir.size())), 6);
     if (rest == "matlib") fallMatlib = false;
     if (rest == "      ") fallHere = false;
@@ -152,9 +152,9 @@ GroupKind INTMBL(int32_t i) {
   g.name = mat::MATNAM.get(g.gtyp);
   const std::string_view n = g.name;
   if (n.substr(0, 8) == "        ") FEHMLD(31, "INTMBL", fmt::I(g.gtyp, 8));
-  if (mat::startsWith(n, "STANDARD")) {
+  if (startsWith(n, "STANDARD")) {
     g.kind = 1;
-  } else if (mat::startsWith(n, "NO_MBL") || mat::startsWith(n, "OHNE_MBL")) {
+  } else if (startsWith(n, "NO_MBL") || startsWith(n, "OHNE_MBL")) {
     g.kind = 2;
     const std::string text = fmt::I(g.mtyp, 4) + fmt::I(g.gtyp, 4);
     if (g.mtyp == 1 || g.mtyp == 4 || g.mtyp == 6) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "datamanagement/text_helpers.h"
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/machzahl.h"
@@ -33,7 +34,6 @@ std::string firstWord(std::string_view s) {
   return std::string(s.substr(0, n == std::string_view::npos ? s.size() : n));
 }
 
-bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
 bool isInlineName(std::string_view name, int m) {
   const char d = char('0' + m);

@@ -10,6 +10,7 @@
 #include "datamanagement/array_tables.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/named_arrays.h"
+#include "datamanagement/text_helpers.h"
 
 namespace kovran::mat {
 
@@ -62,7 +63,6 @@ std::string trimRight(std::string_view s);
 // From the first character up to the one before the first blank (empty when S
 // begins with a blank).
 std::string firstWord(std::string_view s);
-bool startsWith(std::string_view s, std::string_view p);
 // True for the inline-data name of model M (1, 4, 6): "NO_MBL_m" / "OHNE_MBL_m".
 bool isInlineName(std::string_view name, int m);
 
