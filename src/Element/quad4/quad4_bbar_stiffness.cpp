@@ -39,9 +39,22 @@ inline Dual operator/(const Dual& a, const Dual& b) {
   for (int k = 0; k < 8; ++k) r.d[k] = (a.d[k] - r.v * b.d[k]) / b.v;
   return r;
 }
-inline Dual operator*(const Dual& a, double b) { return a * Dual(b); }
-inline Dual operator*(double a, const Dual& b) { return Dual(a) * b; }
-inline Dual operator/(const Dual& a, double b) { return a / Dual(b); }
+// With a constant: the same values as through Dual(b), without the products by zero.
+inline Dual operator*(const Dual& a, double b) {
+  Dual r(a.v * b);
+  for (int k = 0; k < 8; ++k) r.d[k] = a.d[k] * b;
+  return r;
+}
+inline Dual operator*(double a, const Dual& b) {
+  Dual r(a * b.v);
+  for (int k = 0; k < 8; ++k) r.d[k] = a * b.d[k];
+  return r;
+}
+inline Dual operator/(const Dual& a, double b) {
+  Dual r(a.v / b);
+  for (int k = 0; k < 8; ++k) r.d[k] = a.d[k] / b;
+  return r;
+}
 inline Dual absOf(const Dual& a) {
   if (a.v >= 0.0) return a;
   Dual r(-a.v);
@@ -71,9 +84,8 @@ void meanB(const Dual x[4], const Dual y[4], const Dual& t, const QuadMode& m, d
   bRows(sx, sy, sr, BC);
 }
 
-bool sound(const PointGeometry<Dual>& g, const PointGeometry<Dual>& g0, const Dual& J, const Dual& r,
-           const QuadMode& m) {
-  if (!(g.detJ.v * g0.detJ.v > 0.0) || !std::isfinite(g.detJ.v)) return false;
+bool sound(const PointGeometry<Dual>& g, double det0, const Dual& J, const Dual& r, const QuadMode& m) {
+  if (!(g.detJ.v * det0 > 0.0) || !std::isfinite(g.detJ.v)) return false;
   if (!(J.v > 0.0) || !std::isfinite(J.v)) return false;
   return !m.axisym || (r.v > 0.0 && std::isfinite(r.v));
 }
@@ -88,7 +100,8 @@ bool quadBbarTangent(const ElementBlock& b, const QuadMode& m, int32_t npt, cons
   const auto ke = block(b.KE, b.NV);
   const auto p = block(pt, b.NV);
   for (int32_t e = 1; e <= b.NEL; ++e) {
-    Dual x0[4], y0[4], xc[4], yc[4], xm[4], ym[4], du[8];
+    double x0[4], y0[4];
+    Dual xc[4], yc[4], xm[4], ym[4], du[8];
     for (int a = 1; a <= 4; ++a) {
       const int u = udof(a) - 1, v = vdof(a) - 1;
       x0[a - 1] = xe(e, nodal(a, 1)), y0[a - 1] = xe(e, nodal(a, 2));
@@ -107,13 +120,17 @@ bool quadBbarTangent(const ElementBlock& b, const QuadMode& m, int32_t npt, cons
     bool ok = true;
     for (int32_t ip = 1; ip <= npt && ok; ++ip) {
       const PointRule rule = pointRule(ip, false);
-      PointGeometry<Dual> g0, gm, gc;
-      shapePoint(x0, y0, t, rule, m, twoPi, g0);
+      // The reference derivatives do not move.
+      PointGeometry<double> g0;
+      shapePoint(x0, y0, t.v, rule, m, twoPi, g0);
+      Dual n0x[4], n0y[4], n0r[4];
+      for (int a = 0; a < 4; ++a) n0x[a] = g0.dNdx[a], n0y[a] = g0.dNdy[a], n0r[a] = g0.NR[a];
+      PointGeometry<Dual> gm, gc;
       // Strain of the increment at XM.
       Dual F[9], J, r, B[32], cv[4], cu[4], eps[9], EG[9], E4[4];
-      defGradient(xm, ym, rule.N, g0.dNdx, g0.dNdy, g0.NR, m, r, F, J);
+      defGradient(xm, ym, rule.N, n0x, n0y, n0r, m, r, F, J);
       shapePoint(xm, ym, t, rule, m, twoPi, gm);
-      ok = sound(gm, g0, J, r, m);
+      ok = sound(gm, g0.detJ, J, r, m);
       bRows(gm.dNdx, gm.dNdy, gm.NR, B);
       bbarCorrect(BCm, B, m, cv, cu);
       incrementalGreen(du, F, B, eps, EG, E4);
@@ -129,9 +146,9 @@ bool quadBbarTangent(const ElementBlock& b, const QuadMode& m, int32_t npt, cons
         }
       }
       // Forces at XC.
-      defGradient(xc, yc, rule.N, g0.dNdx, g0.dNdy, g0.NR, m, r, F, J);
+      defGradient(xc, yc, rule.N, n0x, n0y, n0r, m, r, F, J);
       shapePoint(xc, yc, t, rule, m, twoPi, gc);
-      ok = ok && sound(gc, g0, J, r, m);
+      ok = ok && sound(gc, g0.detJ, J, r, m);
       bRows(gc.dNdx, gc.dNdy, gc.NR, B);
       bbarCorrect(BCc, B, m, cv, cu);
       Dual sigma[4], ST[9], P[9];

@@ -368,3 +368,22 @@ TEST_F(Quad4Element, WorkSizesAreCheckedAtGroupSetUp) {
   EXPECT_NE(msg.find(" is too small. Required is <NCRBB> = 12"), std::string::npos);
   EXPECT_NE(msg.find(" Right now, the 2d-element can only be used"), std::string::npos);
 }
+
+// The law's records are built whole: what the work area held before does not reach them.
+TEST_F(Quad4Element, LawAdaptersDoNotDependOnTheWorkArea) {
+  for (int option : {0, 2}) {
+    setOption(option);
+    Block b(1, 2);
+    distorted(b, 1, 2.0);
+    generalMotion(b, 2e-2);
+    ASSERT_FALSE(ELMRRS(b.call(), kAxi));
+    ASSERT_FALSE(ELMARS(b.call(), kAxi));
+    const std::vector<double> sd = b.sd, re = b.re, ke = b.ke;
+    std::fill(b.wk.begin(), b.wk.end(), std::nan(""));
+    ASSERT_FALSE(ELMRRS(b.call(), kAxi));
+    ASSERT_FALSE(ELMARS(b.call(), kAxi));
+    EXPECT_EQ(b.sd, sd) << option;
+    EXPECT_EQ(b.re, re) << option;
+    EXPECT_EQ(b.ke, ke) << option;
+  }
+}
