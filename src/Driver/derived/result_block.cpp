@@ -63,4 +63,19 @@ LayeredBlock layered(const ResultBlock& b) {
   return l;
 }
 
+ElementBlock elementBlock(const ResultBlock& b) {
+  ElementBlock eb;
+  eb.XE = b.XE;
+  eb.U = b.U;
+  eb.NV = b.NV;
+  eb.WK = b.WK;
+  eb.MXRWOK = b.MXRWOK;
+  eb.SE = b.SE;
+  eb.OUT = const_cast<double*>(b.OUT);
+  eb.GR = b.GR;
+  eb.IEL1 = b.first;
+  eb.NEL = b.NEL;
+  return eb;
+}
+
 }  // namespace kovran

@@ -87,5 +87,9 @@ inline void prefetchState(const ResultBlock& b, int64_t offset, int32_t words, b
 struct LayeredBlock;
 // The block as the layered shells' family services take it.
 LayeredBlock layered(const ResultBlock& b);
+struct ElementBlock;
+// The block as the element families' kernels take it: coordinates, displacements, work
+// slice, state and output copy, group record and element range.
+ElementBlock elementBlock(const ResultBlock& b);
 
 }  // namespace kovran

@@ -248,17 +248,7 @@ void TRAMEM(const ResultBlock& b, const int32_t* offsets) {
 
 // Four-node shell: the stored stresses into the points' current frames.
 bool TRASHL(const ResultBlock& b) {
-  ElementBlock eb;
-  eb.XE = b.XE;
-  eb.U = b.U;
-  eb.NV = b.NV;
-  eb.WK = b.WK;
-  eb.MXRWOK = b.MXRWOK;
-  eb.SE = b.SE;
-  eb.OUT = const_cast<double*>(b.OUT);
-  eb.GR = b.GR;
-  eb.IEL1 = b.first;
-  eb.NEL = b.NEL;
+  const ElementBlock eb = elementBlock(b);
   const Block V{b.WK + int64_t(b.NV) * shell4::kWorkColumns, b.NV};
   if (shell4::currentStresses4(eb, V.a)) return true;
   const int32_t layers = b.GR.layers();

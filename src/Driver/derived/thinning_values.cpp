@@ -137,13 +137,7 @@ int32_t DICTYP(const ResultBlock& b, double* vrtmp, int32_t nakel, const int32_t
   double* thick = b.WK + int64_t(b.NV) * (kThinningColumn - 1);
   const double* hs = HS1S2.values().data();
   if (k == K::FourNodeShell) {
-    ElementBlock eb;
-    eb.NV = b.NV;
-    eb.SE = b.SE;
-    eb.GR = b.GR;
-    eb.IEL1 = b.first;
-    eb.NEL = b.NEL;
-    shell4::thinning4(eb, thick);
+    shell4::thinning4(elementBlock(b), thick);
     computed = std::min(n, 4);
   } else if (k == K::PlaneStrainQuad || k == K::AxisymmetricQuad) {
     computed = 0;
