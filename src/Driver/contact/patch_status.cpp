@@ -212,21 +212,10 @@ void NAPAVC() {
   const double dist = DIST.get(), eps3 = EPS3.get(), h = MBDICK.get() / 2, eckfes = ECKFES.get(), pi = PI.get(),
                verkri = std::abs(VERKRI.get());
   std::atomic<bool> repeat{false};
-  std::vector<detail::ChunkBook> chunkBooks(static_cast<size_t>(team));
-  detail::Chunks chunks{count, 1};
-  detail::ChunkQueue queue(team);
-  {
-    LoopRegion region;
-#pragma omp parallel num_threads(team)
-    {
-      enterParallelRegion();
-      const int32_t t = omp_get_thread_num();
+  detail::statusChunkLoop(count, team, book, motion, [&](int32_t t, detail::ChunkBook& ops, auto&& loop) {
       int32_t* mark = book.marks(t, napat);
       int32_t* list = book.candidates(t, napat);
       bool repeatHere = false;  // stored once after the loop
-      detail::ChunkBook& ops = chunkBooks[size_t(t)];
-      const detail::Chunks mine{count, omp_get_num_threads()};
-      if (t == 0) chunks = mine;
       auto releaseNode = [&](int32_t v, int32_t p1, int32_t kind) {
         if (imelde >= 2) ops.count(detail::setOfPatch(p1));
         if (imelde >= 3) ops.record(v, p1, 0, kind, 0.0, true);
@@ -234,10 +223,9 @@ void NAPAVC() {
         // The solution held the node: without its force it no longer stands.
         repeatHere = true;
       };
-      if (motion) motion->rows();
       // The chunks of the static blocks as threads come free; what they book enters the
       // books after the loop as the static blocks give it.
-      detail::chunkLoop(mine, queue, ops, [&](int32_t i) {
+      loop([&](int32_t i) {
         const int32_t v = nodes[size_t(i)];
         if (napat < 1 || !f.coords) return;
         const int32_t p1 = c.p1(v);
@@ -294,10 +282,8 @@ void NAPAVC() {
         }
       });
       if (repeatHere) repeat = true;
-    }
-  }
+  });
   if (repeat) KRITEK = false;
-  detail::ChunkBook::enter(chunkBooks, chunks, book);
   if (imelde >= 2) book.store();
   if (imelde >= 1) NAPMEL(book, imelde, before);
   CONMEM(n, -3);

@@ -145,30 +145,18 @@ void NAVERC(int32_t nodmin, bool tolmod, double tolver, bool& fixed) {
                pi = PI.get(), verkri = std::abs(VERKRI.get());
   std::vector<Deepest> slots(static_cast<size_t>(team));
   std::vector<char> moved(size_t(team), 0);
-  std::vector<detail::ChunkBook> chunkBooks(static_cast<size_t>(team));
-  detail::Chunks chunks{count, 1};
-  detail::ChunkQueue queue(team);
   std::atomic<bool> repeat{false};
   ToolContact c;
-  {
-    LoopRegion region;
-#pragma omp parallel num_threads(team)
-    {
-      enterParallelRegion();
-      const int32_t t = omp_get_thread_num();
+  detail::statusChunkLoop(count, team, book, motion, [&](int32_t t, detail::ChunkBook& ops, auto&& loop) {
       int32_t* mark = book.marks(t, napat);
       int32_t* list = book.candidates(t, napat);
       // The thread's results in locals, stored once after the loop (the slots share lines).
       Deepest deepestHere;
       bool movedHere = false, repeatHere = false;
-      detail::ChunkBook& ops = chunkBooks[size_t(t)];
-      const detail::Chunks mine{count, omp_get_num_threads()};
-      if (t == 0) chunks = mine;
-      if (motion) motion->rows();
       // The chunks of the static blocks as threads come free; the records enter the books
       // after the loop as the static blocks give them, so they come out in node order
       // whatever the team.
-      detail::chunkLoop(mine, queue, ops, [&](int32_t i) {
+      loop([&](int32_t i) {
         const int32_t v = checked[i];
         if (napat < 1 || !f.coords) return;
         const int32_t p1 = c.p1(v), p2 = c.p2(v);
@@ -245,10 +233,8 @@ void NAVERC(int32_t nodmin, bool tolmod, double tolver, bool& fixed) {
       slots[size_t(t)] = deepestHere;
       moved[size_t(t)] = movedHere;
       if (repeatHere) repeat = true;
-    }
-  }
+  });
   if (repeat) KRITEK = false;
-  detail::ChunkBook::enter(chunkBooks, chunks, book);
   Deepest deepest;
   for (const Deepest& s : slots)
     if (s.node != 0 && s.before(deepest)) deepest = s;

@@ -19,18 +19,27 @@
 //                chunks of its static block in order, then the last ones left of the others
 //                (its own in a row keep the nodes' patches and the tool's set-ups of the row
 //                before in its cache)
+//   statusChunkLoop  the region of a status loop over COUNT indices on a team of TEAM:
+//                per thread t the motion's rows (when given), then WORK(t, ops, loop), which
+//                sets up its own locals, runs loop(body) over the chunks and keeps its
+//                results; afterwards the chunks' books enter BOOK in the static order
 //   ChunkBook    what a chunk books (counts, records, edge fixings), kept by the thread that
 //                ran it; enter() puts every chunk's entries into the ThreadBook in chunk
 //                order under the thread whose static block holds the chunk, so the books,
 //                IKON, ICON and the listing are those of the static schedule
 #pragma once
 
+#include <omp.h>
+
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Driver/contact/tool_distance.h"
+#include "Driver/framework/element_loops.h"
+#include "datamanagement/floating_point_mode.h"
 #include "Driver/framework/chunk_queue.h"
 #include "Solver/Zelmar_PKesto/contact_work_arrays.h"
 
@@ -142,6 +151,28 @@ std::string pe(double v);
 
 // The nodes' contact side field when it has a row per node, else null.
 int32_t* sideField();
+
+template <class Work>
+void statusChunkLoop(int32_t count, int32_t team, ThreadBook& book, const std::optional<RelativeMotion>& motion,
+                     Work&& work) {
+  std::vector<ChunkBook> chunkBooks(static_cast<size_t>(team));
+  Chunks chunks{count, 1};
+  ChunkQueue queue(team);
+  {
+    LoopRegion region;
+#pragma omp parallel num_threads(team)
+    {
+      enterParallelRegion();
+      const int32_t t = omp_get_thread_num();
+      ChunkBook& ops = chunkBooks[size_t(t)];
+      const Chunks mine{count, omp_get_num_threads()};
+      if (t == 0) chunks = mine;
+      if (motion) motion->rows();
+      work(t, ops, [&](auto&& body) { chunkLoop(mine, queue, ops, body); });
+    }
+  }
+  ChunkBook::enter(chunkBooks, chunks, book);
+}
 
 class PassThrough {
  public:
