@@ -16,6 +16,7 @@
 #include "Driver/equations/stabilisation_setup.h"
 #include "Driver/framework/element_gather.h"
 #include "Driver/framework/element_loops.h"
+#include "Model/mesh_points.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/array_io.h"
 #include "datamanagement/floating_point_mode.h"
@@ -159,13 +160,10 @@ int32_t STBDGS(double* w) {
     double d1[3], d2[3], d3[3];
     for (int32_t k = 0; k < 3; ++k)
       d1[k] = p[1][k] - p[0][k], d2[k] = p[2][k] - p[0][k], d3[k] = p[3][k] - p[0][k];
-    auto cross = [](const double* a, const double* b, double* c) {
-      c[0] = a[1] * b[2] - a[2] * b[1], c[1] = a[2] * b[0] - a[0] * b[2], c[2] = a[0] * b[1] - a[1] * b[0];
-    };
     auto norm = [](const double* a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); };
     double na[3], nb[3], o[3], s[3];
-    cross(d1, d2, na);
-    cross(d3, d1, nb);
+    mesh::cross3(d1, d2, na);
+    mesh::cross3(d3, d1, nb);
     const double la = norm(na), lb = norm(nb);
     if (!(la > 0.0) || !(lb > 0.0)) {
       ++skipped;
@@ -180,7 +178,7 @@ int32_t STBDGS(double* w) {
     }
     for (double& v : o) v /= lo;
     const double c = (1.0 - (na[0] * nb[0] + na[1] * nb[1] + na[2] * nb[2])) / 2.0;
-    cross(d1, o, s);
+    mesh::cross3(d1, o, s);
     const double ls = norm(s);
     if (!(ls > 0.0)) {
       ++skipped;

@@ -11,6 +11,7 @@
 #include "Driver/constraints/contact_topology.h"
 #include "Driver/equations/face_keys.h"
 #include "Model/element_traits.h"
+#include "Model/mesh_points.h"
 #include "Model/node_element_sets.h"
 #include "datamanagement/array_tables.h"
 #include "datamanagement/fortran_format.h"
@@ -104,8 +105,7 @@ void ECKWI3(const double* p, const double* a, const double* b, const double* c, 
     const double l = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
     for (int k = 0; k < 3; ++k) x[k] /= l;
   }
-  auto dot = [](const double* x, const double* y) { return x[0] * y[0] + x[1] * y[1] + x[2] * y[2]; };
-  const double al = acosLimited(dot(u, v)), be = acosLimited(dot(u, w)), ga = acosLimited(dot(v, w));
+  const double al = acosLimited(mesh::dot3(u, v)), be = acosLimited(mesh::dot3(u, w)), ga = acosLimited(mesh::dot3(v, w));
   const double ca = std::cos(al), cb = std::cos(be), cg = std::cos(ga), sa = std::sin(al), sb = std::sin(be),
                sg = std::sin(ga);
   const double A = acosLimited((ca - cb * cg) / (sb * sg));

@@ -7,6 +7,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Model/element_group.h"
+#include "Model/mesh_points.h"
 #include "Model/node_element_sets.h"
 #include "datamanagement/array_tables.h"
 #include "datamanagement/named_arrays.h"
@@ -59,28 +60,24 @@ void AUFST1(const double* x, double* w, double* n, double* area, int32_t nv, int
       dc[k - 1] = X(3, k, i) - X(1, k, i);
       dd[k - 1] = X(4, k, i) - X(1, k, i);
     }
-    auto dot = [](const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
-    auto cross = [](const double* a, const double* b, double* c) {
-      c[0] = a[1] * b[2] - a[2] * b[1], c[1] = a[2] * b[0] - a[0] * b[2], c[2] = a[0] * b[1] - a[1] * b[0];
-    };
     for (int32_t k = 0; k < 3; ++k) W(1 + k, i) = e[k], W(4 + k, i) = dc[k], W(7 + k, i) = dd[k];
-    const double ee = dot(e, e), cc = dot(dc, dc), ddd = dot(dd, dd), L = std::sqrt(ee);
+    const double ee = mesh::dot3(e, e), cc = mesh::dot3(dc, dc), ddd = mesh::dot3(dd, dd), L = std::sqrt(ee);
     W(10, i) = ee, W(11, i) = cc, W(12, i) = ddd, W(18, i) = L;
     double nabc[3], nadb[3];
-    cross(e, dc, nabc);
-    cross(dd, e, nadb);
-    const double la = std::sqrt(dot(nabc, nabc)), lb = std::sqrt(dot(nadb, nadb));
+    mesh::cross3(e, dc, nabc);
+    mesh::cross3(dd, e, nadb);
+    const double la = std::sqrt(mesh::dot3(nabc, nabc)), lb = std::sqrt(mesh::dot3(nadb, nadb));
     if (mode == 1) area[i] = 0.5 * (la + lb);
-    const double cs = dot(nabc, nadb) / (la * lb);
+    const double cs = mesh::dot3(nabc, nadb) / (la * lb);
     double h[3];
     if (std::fabs(std::fabs(cs) - 1.0) < 1.0e-7 && cs < 0.0) {
-      cross(nabc, e, h);
+      mesh::cross3(nabc, e, h);
     } else {
       for (int32_t k = 0; k < 3; ++k) h[k] = nabc[k] + nadb[k];
     }
-    const double lh = std::sqrt(dot(h, h));
+    const double lh = std::sqrt(mesh::dot3(h, h));
     for (int32_t k = 0; k < 3; ++k) n[int64_t(nv) * k + i] = h[k] / lh;
-    const double sc = dot(dc, e) / L, sd = dot(dd, e) / L;
+    const double sc = mesh::dot3(dc, e) / L, sd = mesh::dot3(dd, e) / L;
     const double hc = std::sqrt(std::max(cc - sc * sc, 0.0)), hd = std::sqrt(std::max(ddd - sd * sd, 0.0));
     W(13, i) = hc, W(14, i) = hd, W(15, i) = sc, W(16, i) = sd;
     const double beta = 2.0 / (hc + hd);
