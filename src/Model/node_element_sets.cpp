@@ -178,6 +178,12 @@ void GSETNAM(std::string& name, int32_t number, int32_t category, int32_t length
   name.resize(size_t(std::max(length, 0)), ' ');
 }
 
+std::string setName(int32_t number, int32_t category) {
+  std::string name;
+  GSETNAM(name, number, category, kSetNameLength);
+  return name;
+}
+
 std::string nameToBlank(std::string_view name) {
   const size_t blank = name.find(' ');
   return std::string(blank == std::string_view::npos ? name : name.substr(0, blank));

@@ -36,6 +36,8 @@ constexpr int32_t kSetNameLength = 24;
 
 void GNAMSET(std::string_view name, int32_t& number, int32_t code);
 void GSETNAM(std::string& name, int32_t number, int32_t category, int32_t length);
+// The stored name of a set, blank-padded to kSetNameLength.
+std::string setName(int32_t number, int32_t category);
 // NAME up to its first blank; all of it when it has none (the listings' short name).
 std::string nameToBlank(std::string_view name);
 // MODE 1: NUMBER := first of COUNT entries of TABLE equal to TEXT (0: none);

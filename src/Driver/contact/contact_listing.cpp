@@ -11,12 +11,6 @@
 
 namespace kovran::contact {
 
-std::string setName(int32_t set, int32_t category) {
-  std::string name;
-  GSETNAM(name, set, category, kSetNameLength);
-  return name;
-}
-
 std::string shortName(int32_t set) { return nameToBlank(setName(set)); }
 
 std::string atColumn58(std::string head) {

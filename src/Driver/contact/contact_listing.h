@@ -18,9 +18,11 @@
 #include <string_view>
 #include <vector>
 
+#include "Model/node_element_sets.h"
+
 namespace kovran::contact {
 
-std::string setName(int32_t set, int32_t category = 2);
+inline std::string setName(int32_t set, int32_t category = 2) { return kovran::setName(set, category); }
 std::string shortName(int32_t set);
 std::string atColumn58(std::string head);
 std::string countLine(std::string head, int64_t count);

@@ -32,12 +32,6 @@ using namespace load_steps;
 
 std::string i8(int64_t v) { return fmt::I(v, 8); }
 
-std::string setName(int32_t set, int32_t category) {
-  std::string name;
-  GSETNAM(name, set, category, kSetNameLength);
-  return name;
-}
-
 void userModelLines(int32_t unit) {
   echoEmpty(unit);
   echo(unit, " USER-DEFINIERTE REIBUNG :  (Letzte Modifikation 11.04.2007)");

@@ -76,6 +76,14 @@ std::string listCardEcho() {
   return end == std::string_view::npos ? " " : " " + std::string(t.substr(0, end + 1));
 }
 
+std::string textBetween(std::string_view card, char open, char close) {
+  const size_t a = card.find(open), b = card.find(close);
+  if (a == std::string_view::npos || b == std::string_view::npos || b <= a) return {};
+  const std::string_view s = card.substr(a + 1, b - a - 1);
+  const size_t f = s.find_first_not_of(' '), l = s.find_last_not_of(' ');
+  return f == std::string_view::npos ? std::string() : std::string(s.substr(f, l - f + 1));
+}
+
 int32_t setInTextField(int32_t category) {
   std::string_view t = cardState().text();
   const size_t f = t.find_first_not_of(' ');

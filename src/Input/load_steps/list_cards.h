@@ -32,6 +32,9 @@ std::vector<int32_t> readPressureElementList(int32_t nmax);
 // The text of the list card just read (text field 1 without trailing blanks), written
 // list-directed: one leading blank.
 std::string listCardEcho();
+// The text between the first OPEN and the first CLOSE after it on CARD, without its outer
+// blanks; empty when the card holds no such pair.
+std::string textBetween(std::string_view card, char open, char close);
 // The set of the name in the text field of the card just read (the text up to its first
 // comma in free form), up to a blank: input error 55 when there is none, 56 when no set
 // of CATEGORY has it.

@@ -44,12 +44,6 @@ std::string trimmedText(std::string_view s) {
   return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
 }
 
-std::string setName(int32_t set, int32_t category) {
-  std::string name;
-  GSETNAM(name, set, category, kSetNameLength);
-  return name;
-}
-
 }  // namespace
 
 void PROJL1(int32_t unit, int32_t nproj, std::vector<int32_t>& groups) {

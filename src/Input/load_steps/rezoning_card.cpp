@@ -52,21 +52,6 @@ constexpr double kUnlimited = 1e20;
 
 bool twoD() { return AXISYM.get() || PLANE.get(); }
 
-std::string setName(int32_t set, int32_t category) {
-  std::string name;
-  GSETNAM(name, set, category, kSetNameLength);
-  return name;
-}
-
-// The text between "(" and ")" on the card, when it holds both; else empty.
-std::string inParentheses(std::string_view card) {
-  const size_t a = card.find('('), b = card.find(')');
-  if (a == std::string_view::npos || b == std::string_view::npos || b <= a) return {};
-  std::string s(card.substr(a + 1, b - a - 1));
-  const size_t f = s.find_first_not_of(' '), l = s.find_last_not_of(' ');
-  return f == std::string::npos ? std::string() : s.substr(f, l - f + 1);
-}
-
 std::string untilBlank(std::string_view s) {
   const size_t b = s.find(' ');
   return std::string(b == std::string_view::npos ? s : s.substr(0, b));
@@ -253,7 +238,7 @@ void REZLST(int32_t unit) {
     GEWINT = std::abs(REAFLD(4, 2.0));
 
     int32_t line = 0;
-    const std::string lineName = inParentheses(card);
+    const std::string lineName = textBetween(card, '(', ')');
     if (!lineName.empty()) {
       GNAMSET(lineName, line, 3);
       if (line == 0)

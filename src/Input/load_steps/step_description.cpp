@@ -39,13 +39,6 @@ std::string trimmedRight(std::string s) {
   return s;
 }
 
-std::string setName(int32_t set, int32_t category) {
-  std::string name;
-  GSETNAM(name, set, category, kSetNameLength);
-  name.resize(size_t(kSetNameLength), ' ');
-  return name;
-}
-
 void line(int32_t unit, std::string_view text) { rio::writeLine(unit, text); }
 
 std::string heading(std::initializer_list<std::pair<std::string_view, int>> items) {

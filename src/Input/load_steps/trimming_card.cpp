@@ -47,27 +47,12 @@ constexpr int32_t kMaxOperations = 100;
 constexpr double kTolerance = 0.001;
 constexpr double kNoDepth = 1e20;
 
-std::string setName(int32_t set, int32_t category) {
-  std::string name;
-  GSETNAM(name, set, category, kSetNameLength);
-  return name;
-}
-
 std::string cutText(int32_t flag) {
   switch (flag) {
     case 0: return " ENTFERNT WIRD DER INNERE   BEREICH";
     case 1: return " ENTFERNT WIRD DER AEUSSERE BEREICH";
     default: return " DER ENTLASTUNGSSCHNITT ERFOLGT";
   }
-}
-
-// The text between OPEN and CLOSE on the card, when it holds both; else empty.
-std::string between(std::string_view card, char open, char close) {
-  const size_t a = card.find(open), b = card.find(close);
-  if (a == std::string_view::npos || b == std::string_view::npos || b <= a) return {};
-  std::string s(card.substr(a + 1, b - a - 1));
-  const size_t f = s.find_first_not_of(' '), l = s.find_last_not_of(' ');
-  return f == std::string::npos ? std::string() : s.substr(f, l - f + 1);
 }
 
 // The set of a projected-line name on the current card, from column 1 up to a blank.
@@ -114,7 +99,7 @@ void BESIN1(int32_t unit, int32_t nbes) {
     const std::string card(cardState().card());
     const int32_t line = projectedLineFromColumn1();
     int32_t tool = 0;
-    const std::string toolName = between(card, '[', ']');
+    const std::string toolName = textBetween(card, '[', ']');
     if (!toolName.empty()) {
       GNAMSET(toolName, tool, 2);
       if (tool == 0)

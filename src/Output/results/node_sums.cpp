@@ -89,12 +89,6 @@ std::string percent(double p) { return " (" + fmt::F(p, 10, 6) + "%)"; }
 
 namespace {
 
-std::string setName(int32_t set, int32_t category) {
-  std::string name;
-  GSETNAM(name, set, category, kSetNameLength);
-  return name;
-}
-
 // Listing, and the node listing for WSELKN 1 or 4.
 void toListings(const std::vector<std::string>& lines) {
   const bool nod = WSELKN.get() == 1 || WSELKN.get() == 4;

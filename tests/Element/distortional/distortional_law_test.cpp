@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/small_matrices.h"
+
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -21,26 +23,15 @@
 namespace kovran {
 namespace {
 
-using Mat = std::array<std::array<double, 3>, 3>;
+using test::Mat;
+using test::identity;
+using test::mul;
+using test::tr;
 constexpr double kE = 70000.0, kNu = 0.33;
 constexpr int kSI[6] = {0, 1, 2, 0, 0, 1}, kSJ[6] = {0, 1, 2, 1, 2, 2};
 // P's nine values: 11, 22, 33, 12, 13, 23, 21, 31, 32.
 constexpr int kPI[9] = {0, 1, 2, 0, 0, 1, 1, 2, 2}, kPJ[9] = {0, 1, 2, 1, 2, 2, 0, 0, 1};
 
-Mat mul(const Mat& a, const Mat& b) {
-  Mat c{};
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
-      for (int k = 0; k < 3; ++k) c[i][j] += a[i][k] * b[k][j];
-  return c;
-}
-Mat tr(const Mat& a) {
-  Mat c{};
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) c[i][j] = a[j][i];
-  return c;
-}
-Mat identity() { return Mat{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}; }
 Mat sym(const std::array<double, 6>& v) {
   Mat m{};
   for (int k = 0; k < 6; ++k) m[kSI[k]][kSJ[k]] = m[kSJ[k]][kSI[k]] = v[k];

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/small_matrices.h"
+
 #include <array>
 #include <cmath>
 #include <random>
@@ -24,30 +26,15 @@ using namespace kovran;
 
 namespace {
 
-using Mat = std::array<std::array<double, 3>, 3>;
+using test::Mat;
+using test::det;
+using test::identity;
+using test::mul;
+using test::tr;
 constexpr double kE = 210000.0, kNu = 0.3;
 constexpr int kSI[6] = {0, 1, 2, 0, 0, 1}, kSJ[6] = {0, 1, 2, 1, 2, 2};
 constexpr int kGI[9] = {0, 1, 2, 0, 0, 1, 1, 2, 2}, kGJ[9] = {0, 1, 2, 1, 2, 2, 0, 0, 1};
 
-Mat mul(const Mat& a, const Mat& b) {
-  Mat c{};
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
-      for (int k = 0; k < 3; ++k) c[i][j] += a[i][k] * b[k][j];
-  return c;
-}
-Mat tr(const Mat& a) {
-  Mat c{};
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) c[i][j] = a[j][i];
-  return c;
-}
-Mat identity() { return Mat{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}; }
-double det(const Mat& a) {
-  return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
-         a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
-         a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
-}
 // A random tensor near I with determinant 1.
 Mat nearIdentity(std::mt19937& rng, double size) {
   std::uniform_real_distribution<double> u(-size, size);
