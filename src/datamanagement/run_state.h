@@ -12,6 +12,8 @@
 //   run, a restart run too, so a restart point must not bring back the old ones)
 //   the switches tests set: a failing saved multiplier structure, the stabilisation caps
 //   the evaluation report's count, step table, output milestones and running maxima
+//   the driver's switches between calls: closing switch, bead set-up, the contact grid's
+//   first call, the increment's attempt, the layer warning of the principal values
 // runState() is the one instance, fresh when the process starts; resetRunState() makes
 // it fresh again (startupDataBase(), so every test starts as a run does). Keep no
 // reference to it across a reset. Main thread, except where a member says otherwise.
@@ -55,6 +57,11 @@ struct EvaluationState {
   std::vector<std::pair<std::string, double>> maxima;  // running maxima by name
 };
 
+// The closing control's state between its calls (see Driver/increment/closing_control.h).
+struct ClosingSwitch {
+  bool switchReady = false;
+};
+
 struct RunState {
   // Under the lock of the error catalogue.
   int errorListFlag = 0;  // 1 once a list head and title were written
@@ -83,6 +90,15 @@ struct RunState {
 
   int32_t savedStructureFailure = 0;            // 1, 2 or 3: that allocation fails (tests)
   int32_t stabCapFirst = 2, stabCapSecond = 4;  // stabilisation lists: rows per element
+
+  // The driver's state between its calls: the closing control's switch, the draw beads'
+  // set-up done, the contact grid's first call still to come, the attempt of the
+  // increment under way, the principal values' layer warning given (any thread).
+  ClosingSwitch closing;
+  bool drawBeadsSetUp = false;
+  bool contactGridFirstCall = true;
+  int32_t incrementAttempt = 0;
+  std::atomic<bool> principalLayerWarned{false};
 
   std::vector<int32_t> yieldLayersWarned;  // layers of "FLIESS" items past a block's layers
 

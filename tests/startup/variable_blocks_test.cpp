@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Driver/increment/closing_control.h"
+#include "Driver/increment/increment_iterations.h"
 #include "Element/common/element_warnings.h"
 #include "Output/results/element_state_tables.h"
 #include "Output/results/restart_points.h"
@@ -192,6 +194,11 @@ TEST(RunStateReset, StartupDataBaseGivesEveryPartItsFreshState) {
   s.elementsWithoutSet += 5;
   s.savedStructureFailure = 1;
   s.stabCapFirst = 7;
+  contact::closingControl().switchReady = true;
+  s.drawBeadsSetUp = true;
+  s.contactGridFirstCall = false;
+  s.incrementAttempt = 3;
+  s.principalLayerWarned = true;
   startupDataBase();
   const RunState& f = runState();
   EXPECT_EQ(fileServiceFailures(), 0);
@@ -208,4 +215,7 @@ TEST(RunStateReset, StartupDataBaseGivesEveryPartItsFreshState) {
   EXPECT_EQ(f.ownFactorGeneration, -1);
   EXPECT_EQ(f.savedStructureFailure, 0);
   EXPECT_EQ(f.stabCapFirst, 2);
+  EXPECT_FALSE(contact::closingControl().switchReady || f.drawBeadsSetUp || f.principalLayerWarned);
+  EXPECT_TRUE(f.contactGridFirstCall);
+  EXPECT_EQ(incrementAttempt(), 0);
 }

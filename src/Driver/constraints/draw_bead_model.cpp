@@ -17,6 +17,7 @@
 #include "Solver/Zelmar_PKesto/contact_work_arrays.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/phase_timers.h"
+#include "datamanagement/run_state.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/variables/beschnit.h"
 #include "datamanagement/variables/cputime.h"
@@ -40,7 +41,6 @@ constexpr arrays::RealArray SIKDIR{arrays::arrayAt("PROJLINE:SIKDIR")};
 constexpr arrays::IntArray TOPFUN{arrays::arrayAt("SETINFO:TOPFUN")};
 constexpr int32_t kBeadSets = 100;
 
-bool setupDone = false;
 
 // Barycentric weights of C over the triangle (P, Q, R) in (u, v); false when degenerate.
 bool weights(const double c[2], const double p[3], const double q[3], const double r[3], double w[3]) {
@@ -75,7 +75,7 @@ void tableFactors(int32_t m, double x, double out[2]) {
 }  // namespace
 
 namespace beads {
-void resetSetup() { setupDone = false; }
+void resetSetup() { runState().drawBeadsSetUp = false; }
 }  // namespace beads
 
 void BEADIN() {
@@ -358,7 +358,7 @@ void BEADGE() {
   struct Stop {
     ~Stop() { PHZEIT("BEADGE", IDRAWB.get(), 1); }
   } stop;
-  if (POSREZ.get() || POSBES.get() || INKI.get() == INKA.get()) setupDone = false;
+  if (POSREZ.get() || POSBES.get() || INKI.get() == INKA.get()) runState().drawBeadsSetUp = false;
   NCUT = 0;
   NPARA = 0;
   if (!LASTPL.get() && !LKLEMM.get()) return;
@@ -367,8 +367,8 @@ void BEADGE() {
   tools::defineBeadSums();
   if (TRCBCK("BEADGE")) return;
   const std::vector<int32_t> codes = BEADKO();
-  if (!setupDone) {
-    setupDone = true;
+  if (!runState().drawBeadsSetUp) {
+    runState().drawBeadsSetUp = true;
     BEADIN();
     if (TRCBCK("BEADGE")) return;
   }

@@ -11,6 +11,7 @@
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/routine_trace.h"
+#include "datamanagement/run_state.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/glsteur.h"
@@ -29,7 +30,6 @@ namespace {
 constexpr arrays::RealArray GMIN{arrays::arrayAt("KONTAKT:GMIN")};
 constexpr arrays::RealArray XGEB{arrays::arrayAt("KONTAKT:XGEB")};
 
-bool firstCall = true;
 
 struct Direction {
   int32_t listField, ptrField;
@@ -87,7 +87,7 @@ void KONBEL(int32_t d, const int32_t* ptr, int32_t anz, int64_t used) {
 
 }  // namespace
 
-void markContactGridFirstCall() { firstCall = true; }
+void markContactGridFirstCall() { runState().contactGridFirstCall = true; }
 
 namespace {
 
@@ -279,7 +279,7 @@ void KONSOR() {
   static SlabRuns runs;
   for (int32_t d = 1; d <= hidcon; ++d) {
     const Direction& dir = kDirections[d - 1];
-    const bool keep = !blockStart && !firstCall && intField(dir.ptrField).rows() >= 2 && KONNEU(d);
+    const bool keep = !blockStart && !runState().contactGridFirstCall && intField(dir.ptrField).rows() >= 2 && KONNEU(d);
     if (!keep) {
       const double* a = emin.view<double>().span().data() + (d - 1) * ld;
       const double* b = emax.view<double>().span().data() + (d - 1) * ld;
@@ -301,7 +301,7 @@ void KONSOR() {
       IDAFL(1, dir.listField, int32_t(std::max<int64_t>(runs.used, 1)), 1);
       if (TRCBCK("KONSOR")) return;
       fillSlabs(runs, anz, intField(dir.listField).span().data(), intField(dir.ptrField).span().data(), sets);
-      if (IMELDE.get() >= 3 && (blockStart || firstCall))
+      if (IMELDE.get() >= 3 && (blockStart || runState().contactGridFirstCall))
         KONBEL(d, intField(dir.ptrField).span().data(), anz, runs.used);
       dir.count = anz;
       dir.width = w;
@@ -309,7 +309,7 @@ void KONSOR() {
     IXYZ = IXYZ.get() + 1;
   }
   IXYZ = 1;
-  firstCall = false;
+  runState().contactGridFirstCall = false;
 }
 
 }  // namespace kovran

@@ -20,6 +20,7 @@
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/routine_trace.h"
+#include "datamanagement/run_state.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/variables/datpost.h"
 #include "datamanagement/variables/elemtyp.h"
@@ -43,7 +44,6 @@ constexpr double kDiagonalLimit = double(1.0e-24f);
 constexpr double kChangeLimit = double(1.0e-12f);
 constexpr double kHalfRoot2 = 0.707106781;
 
-std::atomic<bool> warnedLayer{false};
 
 // Column C (1-based) of a block array.
 struct Cols {
@@ -644,11 +644,11 @@ void POSHWC(int32_t kind, int32_t layer, int32_t columns, bool vector, bool loga
   }
   for (int32_t i = 0; i < unconverged.load(); ++i) std::fputs("\n JACOBI ALGORITHM FOR EIGEN-VALUE NOT CONVERGED!\n\n", stdout);
   if (unconverged.load() > 0) std::fflush(stdout);
-  if (beyond.load() && !warnedLayer.exchange(true))
+  if (beyond.load() && !runState().principalLayerWarned.exchange(true))
     msgLine(" WARNUNG: SCHICHT " + fmt::I(layer, 3) +
             " LIEGT AUSSERHALB DER SCHICHTEN EINES ELEMENTBLOCKS: KEINE HAUPTWERTE (ZEILEN 0)");
 }
 
-void rearmPrincipalWarnings() { warnedLayer = false; }
+void rearmPrincipalWarnings() { runState().principalLayerWarned = false; }
 
 }  // namespace kovran

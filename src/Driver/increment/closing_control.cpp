@@ -14,6 +14,7 @@
 #include "Model/tools/tool_kinematics.h"
 #include "Model/tools/tool_tables.h"
 #include "datamanagement/fortran_format.h"
+#include "datamanagement/run_state.h"
 #include "datamanagement/variables/elemtyp.h"
 #include "datamanagement/variables/globals.h"
 #include "datamanagement/variables/glsteur.h"
@@ -33,7 +34,6 @@ using namespace kovran::tools;
 
 namespace {
 
-ClosingControl state;
 FeedIteration feedHook;
 
 void stopTool(int32_t k) {
@@ -156,7 +156,7 @@ class ClosingFields {
 
 }  // namespace
 
-ClosingControl& closingControl() { return state; }
+ClosingControl& closingControl() { return runState().closing; }
 
 void setFeedIteration(FeedIteration f) { feedHook = std::move(f); }
 

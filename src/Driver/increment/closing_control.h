@@ -24,6 +24,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "datamanagement/run_state.h"
+
 namespace kovran::contact {
 
 void SCHLST(int32_t mode);
@@ -39,9 +41,7 @@ void ERSLST();
 
 // State of the closing control kept between its calls: the switch to force control is
 // ready (set by LASTNV, used by KRAUMS). MODE 1 clears it at every contact preparation.
-struct ClosingControl {
-  bool switchReady = false;
-};
+using ClosingControl = ClosingSwitch;
 ClosingControl& closingControl();
 
 // SLAVE appended to the coupling list of MASTER (CUPLED, at most five entries) with

@@ -16,6 +16,7 @@
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
+#include "datamanagement/run_state.h"
 #include "datamanagement/run_utilities.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/unit_table.h"
@@ -29,7 +30,6 @@ using namespace itv;
 
 namespace {
 
-int32_t attemptOfIncrement = 0;
 
 // How an attempt ends: accepted (or given up by the error reaction, which CPS02 then
 // simply leaves), or to be started again from the restored increment start.
@@ -133,7 +133,7 @@ Attempt attempt(const int32_t* igste, int32_t n, int32_t inkcod, int32_t& inkver
   const IncrementPhases& p = incrementPhases();
   SKIPRZ = false;
   inkver += 1;
-  attemptOfIncrement = inkver;
+  runState().incrementAttempt = inkver;
   if (MOOKO.get() != 0) {
     p.inkpa();
     if (ISTOP.get()) return errorReaction("MEMORY", inkver);
@@ -248,7 +248,7 @@ void CPS02(int32_t* igste, int32_t n, int32_t& inkcod) {
   TRCBCK("CPS02 ");
 }
 
-int32_t incrementAttempt() { return attemptOfIncrement; }
+int32_t incrementAttempt() { return runState().incrementAttempt; }
 
 std::vector<UnsettledIncrement>& unsettledIncrements() {
   static std::vector<UnsettledIncrement> list;
