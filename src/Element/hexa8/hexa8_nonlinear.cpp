@@ -289,6 +289,22 @@ bool VRESNL(const ElementBlock& b) {
         const int64_t r = hexa8::pointRecord(e, g, ngp, lp) - 1;
         for (int k = 13; k <= 22; ++k) b.SD[r + k - 1] = wk(e, 38 + k);
       }
+    } else if (b.MODEL == 3) {
+      // C itself for the law; the history (record words 13-29) in state columns 7-23.
+      for (int32_t e = 1; e <= b.NEL; ++e) {
+        const int64_t r = hexa8::pointRecord(e, g, ngp, lp) - 1;
+        for (int k = 0; k < 6; ++k) wk(e, 14 + k) = b.SE[r + 6 + k] + b.SD[r + 6 + k];
+        for (int k = 13; k <= 29; ++k) wk(e, 13 + k) = b.SE[r + k - 1];
+      }
+      Logical fail = kFalse;
+      VALMGA(b.NV, b.NEL, b.IEL1, E, nu, wk.col(1), wk.col(14), wk.col(20), wk.col(45), b.IW, g, wk.col(70),
+             wk.col(93), wk.col(116), wk.col(122), wk.col(128), wk.col(129), wk.col(130), wk.col(176), wk.col(199),
+             b.PARAM, &fail);
+      if (isTrue(fail)) return true;
+      for (int32_t e = 1; e <= b.NEL; ++e) {
+        const int64_t r = hexa8::pointRecord(e, g, ngp, lp) - 1;
+        for (int k = 13; k <= 29; ++k) b.SD[r + k - 1] = wk(e, 38 + k);
+      }
     } else {
       missingLaw(b.MODEL, b.IEL1, false);
       return true;

@@ -673,6 +673,33 @@ TEST_F(Hexa8Nonlinear, KinematicHardeningTangents) {
   setMode(Mode::Standard);
 }
 
+// Model 3 in a homogeneous elastic state: the face force is P11 of the Saint-Venant-Kirchhoff
+// stress at P = I (no back stress), in every mode; the history stays and its increments are 0.
+TEST_F(Hexa8Nonlinear, DistortionalModelElasticResidual) {
+  std::vector<double> malu(40, 0.0);
+  auto M = [&malu](int k) -> double& { return malu[size_t(k - 1)]; };
+  M(1) = M(4) = M(6) = 1.0, M(2) = M(3) = M(5) = -0.5, M(7) = M(8) = M(9) = 0.75;
+  M(10) = 1.0, M(12) = -0.25, M(16) = 173.383, M(21) = 1.1, M(22) = 9.992;
+  M(24) = std::tan(3.14159265358979323846 / 6), M(25) = 0.0;
+  vars::intVar("STOFFGB:N0AL") = 4;
+  const double lam = 1.0004, lt = 0.9999;
+  const double G = kE / (2 * (1 + kNu)), L = 2 * G * kNu / (1 - 2 * kNu);
+  const double e1 = (lam * lam - 1) / 2, e2 = (lt * lt - 1) / 2;
+  const double s11 = L * (e1 + 2 * e2) + 2 * G * e1;
+  for (Mode mode : kModes) {
+    const char* name = setMode(mode);
+    One o(1, 29);
+    o.gr[3] = 29;
+    o.model = 3;
+    o.param = malu;
+    stretch(o, lam, lt);
+    ASSERT_FALSE(VRESNL(o.call())) << name;
+    EXPECT_NEAR(faceForce(o, 1), lam * s11, 1e-10 * std::fabs(lam * s11)) << name;
+    for (int g = 0; g < o.ngp; ++g)
+      for (int k = 13; k <= 29; ++k) EXPECT_EQ(o.sd[size_t(g * 29 + k - 1)], 0.0) << name << " " << k;
+  }
+}
+
 TEST_F(Hexa8Nonlinear, FailuresAndRefusals) {
   One inv(1);
   for (int a = 1; a <= 4; ++a) std::swap(inv.x(a, 3), inv.x(a + 4, 3));
