@@ -60,8 +60,8 @@ bool badDeterminant(const ElementBlock& b, const double* det, const char* name) 
 // A model without a law for this element: models 1-3 stop until their laws exist.
 void missingLaw(int32_t model, int32_t iel1, bool tangent) {
   switch (model) {
-    case 1: return VST14A(iel1);
-    case 2: return VZ340A(iel1);
+    case 1: return notInThisBuild("VRESNL", MissingFeature::Model1Laws);
+    case 2: return notInThisBuild("VRESNL", MissingFeature::Model2Laws);
     case 3: return tangent ? VEPALA(iel1) : notInThisBuild("VRESNL", MissingFeature::Model3Laws);
     default: FEHMLD(41, tangent ? "VSTFNL" : "VRESNL", "material model not available for IHEXA1");
   }

@@ -16,6 +16,7 @@
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/matalmg.h"
 #include "datamanagement/variables/matlib.h"
+#include "datamanagement/variables/matst14.h"
 #include "datamanagement/variables/matzste.h"
 #include "datamanagement/variables/stoffgb.h"
 #include "messages/card_reader.h"
@@ -83,6 +84,13 @@ void checkYield(int32_t mtyp, int32_t gtyp, std::string_view name) {
   auto positive = [](double v) { return v > 0.0 && std::isfinite(v); };
   if (mtyp == 2 && !positive(ZZNULL))
     refuse(gtyp, " The initial yield stress has to be positive and finite.");
+  if (mtyp == 1 || mtyp == 2) {
+    // The kinematic laws take roots and powers of these and divide by them.
+    const std::string of = " (material " + std::string(name) + ")";
+    if (!positive(mtyp == 1 ? SA1 : ZA1)) refuse(gtyp, (mtyp == 1 ? " SA1" : " ZA1") + std::string(" has to be positive and finite.") + of);
+    if (mtyp == 1 && !positive(ZSNULL)) refuse(gtyp, " The initial yield stress has to be positive and finite." + of);
+    if (mtyp == 2 && !positive(Y1)) refuse(gtyp, " Y1 has to be positive and finite." + of);
+  }
   if (mtyp == 3) {
     // The distortional law divides by these, takes their roots and powers: every value
     // out of its range is refused here, naming the material.

@@ -139,6 +139,45 @@ TEST_F(MaterialFile, Model3RecordChecks) {
   }
 }
 
+// The kinematic laws' records: the flow-curve base, the reference value of model 1 and the
+// saturation value of model 2 are checked when the material is read, naming the material.
+TEST_F(MaterialFile, KinematicRecordChecks) {
+  const std::string m1 = "HILL-MODEL WITH CONSTANT KINEMATIC HARDENING [1]\n",
+                    m2 = "HILL-MODEL WITH VARIABLE KINEMATIC HARDENING [2]\n";
+  auto one = [&](const std::string& c1) { return kHead + m1 + c1 + "\n0., 0., 1., 1., -0.5, 1.5\n" + kTail; };
+  auto two = [&](const std::string& c1, const std::string& c2) {
+    return kHead + m2 + c1 + "\n" + c2 + "\n1., 1., -0.5, 1.5\n" + kTail;
+  };
+  const std::string a1 = "0.8, 55000., -0.38, 40000., 0.", b1 = "1., 426280., -0.114, 121841.3, 0.",
+                    b2 = "23.08, 17.93, 372.6, 239.";
+  EXPECT_EQ(read(1, one(a1)), -1) << messages();
+  setUpDataBase((dir.path() / "mat").string());
+  MODTIT();
+  EXPECT_EQ(read(2, two(b1, b2)), -1) << messages();
+  struct Case {
+    int mtyp;
+    std::string text;
+    const char* what;
+  };
+  const Case cases[] = {
+      {1, one("0., 55000., -0.38, 40000., 0."), "SA1"},
+      {1, one("-0.8, 55000., -0.38, 40000., 0."), "SA1"},
+      {1, one("0.8, 55000., -0.38, 0., 0."), "initial yield stress"},
+      {1, one("0.8, 55000., -0.38, -4., 0."), "initial yield stress"},
+      {2, two("0., 426280., -0.114, 121841.3, 0.", b2), "ZA1"},
+      {2, two(b1, "23.08, 17.93, 372.6, 0."), "Y1"},
+      {2, two(b1, "23.08, 17.93, 372.6, -239."), "Y1"},
+  };
+  for (const Case& c : cases) {
+    setUpDataBase((dir.path() / "mat").string());
+    MODTIT();
+    EXPECT_EQ(read(c.mtyp, c.text), 6) << c.what;
+    EXPECT_EQ(errorNumber(messages()), 48) << c.what << messages();
+    EXPECT_NE(messages().find(c.what), std::string::npos) << messages();
+    EXPECT_NE(messages().find("(material TEST)"), std::string::npos) << messages();
+  }
+}
+
 TEST_F(MaterialFile, BuiltInCalibration) {
   MBLSTN(4);
   EXPECT_EQ(vars::realVar("A1").get(), 3.981e9);
