@@ -1,0 +1,147 @@
+// Stress update of material model 3 on elastic blocks: VALMGA on blocks of 32 to 256
+// points (every point elastic, the built-in parameter set), 1 and 8 threads (one block per
+// thread, blocks independent), against ISOTA on blocks of the same size and a plain pass
+// over the same arrays (the speed-up ceiling) in the same run.
+// Usage: bench_distortional_law [points per thread and figure]
+#include <omp.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "Element/distortional/distortional_law.h"
+#include "Element/plasticity/isotropic_update.h"
+#include "bench_timing.h"
+#include "datamanagement/named_variable.h"
+#include "startup/variable_blocks.h"
+
+using namespace kovran;
+
+namespace {
+constexpr double kE = 70000.0, kNu = 0.33;
+
+// The isotropic operator with the built-in distortion (radius 173.383).
+std::vector<double> record() {
+  std::vector<double> m(40, 0.0);
+  auto M = [&m](int k) -> double& { return m[size_t(k - 1)]; };
+  M(1) = M(4) = M(6) = 1.0, M(2) = M(3) = M(5) = -0.5, M(7) = M(8) = M(9) = 0.75;
+  M(10) = 1.0, M(11) = 54647.407, M(12) = -0.25, M(16) = 173.383, M(21) = 1.1, M(22) = 9.992, M(31) = 0.026;
+  const double t1 = std::tan(M_PI / 6 - M(31)), t2 = std::tan(-M_PI / 6 - M(31));
+  M(24) = (t1 - t2) / 2, M(25) = (t1 + t2) / 2;
+  return m;
+}
+
+struct AlmBlock {
+  int nv;
+  std::vector<double> C, stress, state0, state, incr, oldC, incrC, normal, elasticC, lode, scalar, updateC, newC, law,
+      malu;
+  std::vector<int32_t> list;
+  int32_t fail = 0;
+  explicit AlmBlock(int nv_)
+      : nv(nv_),
+        C(size_t(6 * nv), 0.0),
+        stress(C),
+        state0(size_t(23 * nv), 0.0),
+        state(state0),
+        incr(state0),
+        oldC(state0),
+        incrC(state0),
+        normal(C),
+        elasticC(C),
+        lode(size_t(nv)),
+        scalar(size_t(nv)),
+        updateC(C),
+        newC(state0),
+        law(size_t(kLawWorkColumns * nv)),
+        malu(record()),
+        list(size_t(nv)) {
+    for (int i = 0; i < nv; ++i) {
+      const double l = 1.0 + 1e-4 * (1 + i % 7);
+      const double c[6] = {l * l, 1 / l, 1 / l, 1e-4, 0.0, 0.0};
+      for (int k = 0; k < 6; ++k) C[size_t(k * nv + i)] = c[k];
+      for (int k : {7, 8, 9}) state0[size_t((k - 1) * nv + i)] = 1.0;
+    }
+  }
+  void run() {
+    std::copy(state0.begin(), state0.end(), state.begin());
+    VALMGA(nv, nv, 1, kE, kNu, stress.data(), C.data(), state.data(), incr.data(), list.data(), 1, oldC.data(),
+           incrC.data(), normal.data(), elasticC.data(), lode.data(), scalar.data(), updateC.data(), newC.data(),
+           law.data(), malu.data(), &fail);
+  }
+  // A plain pass over the same memory: the copies and one write of every array.
+  double plain() {
+    std::copy(state0.begin(), state0.end(), state.begin());
+    double s = 0.0;
+    for (std::vector<double>* v : {&stress, &incr, &incrC, &normal, &elasticC, &C})
+      for (double& x : *v) s += (x = x * 0.5 + 1.0);
+    for (int k = 0; k < 5 * nv; ++k) s += (law[size_t(k)] = law[size_t(k)] * 0.5 + 1.0);
+    return s;
+  }
+};
+
+struct IsoBlock {
+  int nv;
+  std::vector<double> rcg, state0, state, dstate, spk2;
+  IsoUpdateWork uw;
+  explicit IsoBlock(int nv_)
+      : nv(nv_), rcg(size_t(6 * nv)), state0(size_t(16 * nv), 0.0), state(state0), dstate(state0), spk2(rcg), uw(nv) {
+    for (int i = 0; i < nv; ++i) {
+      const double l = 1.0 + 1e-4 * (1 + i % 7);
+      const double c[6] = {l * l, 1 / l, 1 / l, 1e-4, 0.0, 0.0};
+      for (int k = 0; k < 6; ++k) rcg[size_t(k * nv + i)] = c[k] - (k < 3 ? 1.0 : 0.0);
+      for (int k : {6, 7, 8}) state0[size_t(k * nv + i)] = 1.0;
+    }
+  }
+  void run() {
+    std::copy(state0.begin(), state0.end(), state.begin());
+    Logical f = kFalse;
+    ISOTA(nv, nv, 1, kE, kNu, spk2.data(), rcg.data(), state.data(), dstate.data(), uw.lplas(), nullptr,
+          uw.psta0.data(), uw.pfyld.data(), uw.pdsta.data(), uw.psta1.data(), uw.wpt.data(), uw.pexpd.data(),
+          uw.psnrm.data(), uw.wten.data(), f);
+  }
+};
+
+template <class F>
+double best(int threads, int reps, F&& body) {
+  return bench::bestOver([&] {
+#pragma omp parallel num_threads(threads)
+    {
+      const int t = omp_get_thread_num();
+      for (int k = 0; k < reps; ++k) body(t);
+    }
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const double points = argc > 1 ? std::atof(argv[1]) : 2e5;
+  DataBaseSetup s;
+  s.arrayBlocks = true;
+  startupDataBase(s);
+  vars::realVar("STOFFGB:FTOL") = 1e-8;
+  vars::intVar("STOFFGB:N0AL") = 4;
+  vars::intVar("ISOMST") = 1;
+  vars::realVar("MATLIB:A1") = 3.981e9;
+  vars::realVar("MATLIB:A2") = 8.101e11;
+  vars::realVar("MATLIB:A3") = 0.227572209;
+  std::printf("MXVREL,threads,VALMGA points/s,ISOTA points/s,plain points/s\n");
+  for (int nv : {32, 64, 128, 256})
+    for (int threads : {1, 8}) {
+      omp_set_num_threads(threads);
+      std::vector<AlmBlock> alm;
+      std::vector<IsoBlock> iso;
+      for (int t = 0; t < threads; ++t) alm.emplace_back(nv), iso.emplace_back(nv);
+      const int reps = std::max(1, int(points / nv));
+      const double ta = best(threads, reps, [&](int t) { alm[size_t(t)].run(); });
+      const double ti = best(threads, reps, [&](int t) { iso[size_t(t)].run(); });
+      const double tp = best(threads, reps, [&](int t) { alm[size_t(t)].stress[0] += alm[size_t(t)].plain(); });
+      const double pts = double(reps) * nv * threads;
+      std::printf("%d,%d,%.3e,%.3e,%.3e%s\n", nv, threads, pts / ta, pts / ti, pts / tp,
+                  alm[0].fail != 0 || alm[0].stress[0] == 1.2345 ? " (a block failed)" : "");
+      std::fflush(stdout);
+    }
+  return 0;
+}
