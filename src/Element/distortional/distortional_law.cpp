@@ -7,6 +7,7 @@
 
 #include "Element/common/element_warnings.h"
 #include "Element/common/index_search.h"
+#include "Element/common/plastic_gradient.h"
 #include "datamanagement/variables/stoffgb.h"
 #include "datamanagement/vector_utilities.h"
 #include "messages/error_catalogue.h"
@@ -214,14 +215,9 @@ void distortionalUpdate(const DistortionalBlock& b) {
   // S-bar = xi + alpha and S = P S-bar P^T of every point.
   for (int32_t i = 0; i < np; ++i) {
     auto s = [&](int k) { return col(b.state, N, k)[i]; };
-    for (int k = 1; k <= 6; ++k) col(b.state, N, k)[i] = s(k) + s(16 + k);
-    const double P[3][3] = {{s(7), s(10), s(11)}, {s(13), s(8), s(12)}, {s(14), s(15), s(9)}};
-    const double S[3][3] = {{s(1), s(4), s(5)}, {s(4), s(2), s(6)}, {s(5), s(6), s(3)}};
-    double PS[3][3];
-    for (int x = 0; x < 3; ++x)
-      for (int y = 0; y < 3; ++y) PS[x][y] = P[x][0] * S[0][y] + P[x][1] * S[1][y] + P[x][2] * S[2][y];
-    auto out = [&](int x, int y) { return PS[x][0] * P[y][0] + PS[x][1] * P[y][1] + PS[x][2] * P[y][2]; };
-    const double v[6] = {out(0, 0), out(1, 1), out(2, 2), out(0, 1), out(0, 2), out(1, 2)};
+    double sbar[6], v[6];
+    for (int k = 1; k <= 6; ++k) sbar[k - 1] = col(b.state, N, k)[i] = s(k) + s(16 + k);
+    pushForward(gradientAt(col(b.state, N, 7), N, i), sbar, v);
     for (int k = 0; k < 6; ++k) col(b.stress, N, k + 1)[i] = v[k];
   }
 }
