@@ -7,8 +7,10 @@
 #include "Element/common/element_warnings.h"
 #include "Element/common/index_search.h"
 #include "Element/common/order5_solver.h"
+#include "Element/kinematic/kinematic_hill.h"
 #include "Element/plasticity/deviator_exponential.h"
 #include "Element/plasticity/flow_integral.h"
+#include "Element/plasticity/point_tensors.h"
 #include "Model/material_models.h"
 #include "datamanagement/variables/stoffgb.h"
 #include "datamanagement/vector_utilities.h"
@@ -23,15 +25,6 @@ T* col(T* a, int64_t n, int32_t k) {
   return a + n * (k - 1);
 }
 
-// Y = P(S), the Hill map of the parameter record (M[k] is entry k).
-inline void hillMap(const double* M, const double S[6], double Y[6]) {
-  Y[0] = M[1] * S[0] + M[2] * S[1] + M[3] * S[2] + 2.0 * M[13] * S[3];
-  Y[1] = M[2] * S[0] + M[4] * S[1] + M[5] * S[2] + 2.0 * M[14] * S[3];
-  Y[3] = M[13] * S[0] + M[14] * S[1] + M[15] * S[2] + 2.0 * M[7] * S[3];
-  Y[2] = -(Y[0] + Y[1]);
-  Y[4] = 2.0 * M[8] * S[4];
-  Y[5] = 2.0 * M[9] * S[5];
-}
 
 inline double contract(const double x[6], const double y[6]) {
   return x[0] * y[0] + x[1] * y[1] + x[2] * y[2] + 2.0 * (x[3] * y[3] + x[4] * y[4] + x[5] * y[5]);
@@ -69,12 +62,9 @@ void kinematicPredictor(const KinPredictorArrays& a) {
   const double r = 1.0 / M[16];
   for (int32_t i = 0; i < np; ++i) {
     const double* st = a.state;
-    const double A[3][3] = {{col(st, N, 7)[i], col(st, N, 10)[i], col(st, N, 11)[i]},
-                            {col(st, N, 13)[i], col(st, N, 8)[i], col(st, N, 12)[i]},
-                            {col(st, N, 14)[i], col(st, N, 15)[i], col(st, N, 9)[i]}};
-    double Cs[6], Cm[3][3];
-    for (int k = 0; k < 6; ++k) Cs[k] = col(a.C, N, k + 1)[i];
-    full(Cs, Cm);
+    double A[3][3], Cm[3][3];
+    pointtensor::general(col(st, N, 7), N, i, A);
+    pointtensor::symmetric(a.C, N, i, Cm);
     double CA[3][3];
     for (int x = 0; x < 3; ++x)
       for (int y = 0; y < 3; ++y) CA[x][y] = Cm[x][0] * A[0][y] + Cm[x][1] * A[1][y] + Cm[x][2] * A[2][y];
@@ -94,7 +84,7 @@ void kinematicPredictor(const KinPredictorArrays& a) {
     }
     for (int k = 0; k < 6; ++k) col(a.state, N, k + 1)[i] = Sg[k];
     double Y[6];
-    hillMap(M, Sg, Y);
+    kinematicHillMap(M, Sg, Y);
     const double P1 = Y[0] * kf, P2 = Y[1] * kf, P4 = Y[3] * kf, P5 = Y[4] * kf, P6 = Y[5] * kf;
     col(a.yield, N, 1)[i] = P1, col(a.yield, N, 2)[i] = P2, col(a.yield, N, 4)[i] = P4;
     col(a.yield, N, 5)[i] = P5, col(a.yield, N, 6)[i] = P6;
@@ -133,7 +123,7 @@ void kinematicReturn(const KinReturnArrays& a) {
   for (int32_t k = 0; k < npl; ++k) {
     double S[6], Y[6], Ct[6], Cm[3][3], Ym[3][3];
     for (int c = 0; c < 6; ++c) S[c] = col(a.oldState, N, c + 1)[k], Ct[c] = col(a.trialC, N, c + 1)[k];
-    hillMap(M, S, Y);
+    kinematicHillMap(M, S, Y);
     for (int c = 0; c < 6; ++c) col(a.yield, N, c + 1)[k] = Y[c];
     const double Q = contract(S, Y);
     const double cs = std::sqrt(M[16]) / std::sqrt(Q);
@@ -364,18 +354,14 @@ void kinematicUpdate(int32_t model, const KinematicBlock& b, const double* B) {
     kinematicReturn(r);
     if (isTrue(*b.fail)) return;
     for (int32_t k = 0; k < nc; ++k) {
-      auto o = [&](int c) { return col(b.oldStateC, N, c)[k]; };
-      const double A[3][3] = {{o(7), o(10), o(11)}, {o(13), o(8), o(12)}, {o(14), o(15), o(9)}};
-      double Ws[6], W[3][3], Bn[3][3];
-      for (int c = 0; c < 6; ++c) Ws[c] = col(b.yield, N, c + 1)[k];
-      full(Ws, W);
+      double A[3][3], W[3][3], Bn[3][3];
+      pointtensor::general(col(b.oldStateC, N, 7), N, k, A);
+      pointtensor::symmetric(b.yield, N, k, W);
       for (int x = 0; x < 3; ++x)
         for (int y = 0; y < 3; ++y) Bn[x][y] = A[x][0] * W[0][y] + A[x][1] * W[1][y] + A[x][2] * W[2][y];
-      const double v[9] = {Bn[0][0], Bn[1][1], Bn[2][2], Bn[0][1], Bn[0][2], Bn[1][2], Bn[1][0], Bn[2][0], Bn[2][1]};
-      for (int c = 0; c < 9; ++c) {
-        col(b.newStateC, N, 7 + c)[k] = v[c];
-        col(b.stateIncrC, N, 7 + c)[k] = v[c] - o(7 + c);
-      }
+      pointtensor::putGeneral(col(b.newStateC, N, 7), N, k, Bn);
+      for (int c = 7; c <= 15; ++c)
+        col(b.stateIncrC, N, c)[k] = col(b.newStateC, N, c)[k] - col(b.oldStateC, N, c)[k];
     }
     for (int c = 1; c <= ns; ++c)
       for (int32_t k = 0; k < nc; ++k) {
@@ -393,9 +379,9 @@ void kinematicUpdate(int32_t model, const KinematicBlock& b, const double* B) {
     } else {
       for (int c = 1; c <= 6; ++c) s(c) += s(16 + c);
     }
-    const double A[3][3] = {{s(7), s(10), s(11)}, {s(13), s(8), s(12)}, {s(14), s(15), s(9)}};
-    const double S[3][3] = {{s(1), s(4), s(5)}, {s(4), s(2), s(6)}, {s(5), s(6), s(3)}};
-    double AS[3][3];
+    double A[3][3], S[3][3], AS[3][3];
+    pointtensor::general(col(b.state, N, 7), N, i, A);
+    pointtensor::symmetric(b.state, N, i, S);
     for (int x = 0; x < 3; ++x)
       for (int y = 0; y < 3; ++y) AS[x][y] = A[x][0] * S[0][y] + A[x][1] * S[1][y] + A[x][2] * S[2][y];
     auto out = [&](int x, int y) { return AS[x][0] * A[y][0] + AS[x][1] * A[y][1] + AS[x][2] * A[y][2]; };

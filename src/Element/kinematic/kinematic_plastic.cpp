@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Element/common/order5_solver.h"
+#include "Element/kinematic/kinematic_hill.h"
 #include "Element/plasticity/exponential_derivative.h"
 #include "Element/plasticity/point_tensors.h"
 
@@ -56,26 +57,10 @@ void products(const KinPlasticArrays& a, int64_t k) {
 
 // The Hill gradient b = P(y) of point K and its norm.
 struct Hill {
-  double p1, p2, p3, p4, p5, p7, p8, p9, p13, p14, p15;
-  explicit Hill(const double* P)
-      : p1(P[0]),
-        p2(P[1]),
-        p3(P[2]),
-        p4(P[3]),
-        p5(P[4]),
-        p7(P[6]),
-        p8(P[7]),
-        p9(P[8]),
-        p13(P[12]),
-        p14(P[13]),
-        p15(P[14]) {}
+  const double* M;  // M[k] is entry k
+  explicit Hill(const double* P) : M(P - 1) {}
   double gradient(const double y[6], double b[6]) const {
-    b[0] = p1 * y[0] + p2 * y[1] + p3 * y[2] + 2.0 * p13 * y[3];
-    b[1] = p2 * y[0] + p4 * y[1] + p5 * y[2] + 2.0 * p14 * y[3];
-    b[2] = -(b[0] + b[1]);
-    b[3] = p13 * y[0] + p14 * y[1] + p15 * y[2] + 2.0 * p7 * y[3];
-    b[4] = 2.0 * p8 * y[4];
-    b[5] = 2.0 * p9 * y[5];
+    kinematicHillMap(M, y, b);
     return std::sqrt(b[0] * b[0] + b[1] * b[1] + b[2] * b[2] +
                      2.0 * (b[3] * b[3] + b[4] * b[4] + b[5] * b[5]));
   }
