@@ -7,6 +7,7 @@
 #include "Element/common/element_warnings.h"
 #include "Element/common/index_search.h"
 #include "Element/common/order5_solver.h"
+#include "Element/common/plastic_gradient.h"
 #include "Element/kinematic/kinematic_hill.h"
 #include "Element/plasticity/deviator_exponential.h"
 #include "Element/plasticity/flow_integral.h"
@@ -379,13 +380,9 @@ void kinematicUpdate(int32_t model, const KinematicBlock& b, const double* B) {
     } else {
       for (int c = 1; c <= 6; ++c) s(c) += s(16 + c);
     }
-    double A[3][3], S[3][3], AS[3][3];
-    pointtensor::general(col(b.state, N, 7), N, i, A);
-    pointtensor::symmetric(b.state, N, i, S);
-    for (int x = 0; x < 3; ++x)
-      for (int y = 0; y < 3; ++y) AS[x][y] = A[x][0] * S[0][y] + A[x][1] * S[1][y] + A[x][2] * S[2][y];
-    auto out = [&](int x, int y) { return AS[x][0] * A[y][0] + AS[x][1] * A[y][1] + AS[x][2] * A[y][2]; };
-    const double v[6] = {out(0, 0), out(1, 1), out(2, 2), out(0, 1), out(0, 2), out(1, 2)};
+    double sb[6], v[6];
+    for (int c = 0; c < 6; ++c) sb[c] = s(c + 1);
+    pushForward(gradientAt(col(b.state, N, 7), N, i), sb, v);
     for (int c = 0; c < 6; ++c) col(b.stress, N, c + 1)[i] = v[c];
   }
 }
