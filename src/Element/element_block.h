@@ -31,10 +31,12 @@ struct InitWarning {
 // ELEMENT (internal number). Element 0: none. The element loop raises the group's error
 // of the lowest order after its region, behind the group's warnings that come before it,
 // so the messages follow the element order for every thread count. A NOTE (element and
-// set, for a message without them) goes to the message file ahead of it.
+// set, for a message without them) goes to the message file ahead of it. INPUT: NR is an
+// input error (EINFEH), else a general one.
 struct InitFailure {
   int32_t element = 0;
   int32_t nr = 0;
+  bool input = false;
   std::string routine, text, note;
   int64_t key = 0;
   std::vector<InitWarning> warnings;  // the block's, in element order

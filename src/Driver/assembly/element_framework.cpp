@@ -34,6 +34,7 @@
 #include "datamanagement/variables/membran.h"
 #include "datamanagement/variables/werkzeug.h"
 #include "messages/error_catalogue.h"
+#include "messages/input_error_catalogue.h"
 #include "messages/warning_catalogue.h"
 
 namespace kovran {
@@ -80,6 +81,7 @@ void EARDIM(int32_t n) {
       if (!first || w->order() < first->order()) WRNMLD(w->nr, w->routine, w->text);
     if (first) {
       if (!first->note.empty()) msgLine(first->note);
+      if (first->input) EINFEH(first->nr, first->routine, first->text);
       errorStop(first->nr, first->routine, first->text);
     }
     gc.advance();

@@ -10,6 +10,7 @@
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/text_helpers.h"
 #include "messages/error_catalogue.h"
+#include "messages/input_error_catalogue.h"
 
 namespace kovran {
 
@@ -46,6 +47,7 @@ void recordFailure(const ElementBlock& b, const InitFailure& f) {
     return;
   }
   if (!f.note.empty()) msgLine(f.note);
+  if (f.input) EINFEH(f.nr, f.routine, f.text);
   errorStop(f.nr, f.routine, f.text);
 }
 

@@ -1,22 +1,29 @@
 // The records of ITETA1, ITETA2 and ITETA3.
 #include "Element/tetra/tetra_family.h"
 
+#include "Element/tetra/tetra_element.h"
+#include "Element/tetra/tetra_geometry.h"
 #include "Model/material_models.h"
 #include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/glsteur.h"
 
 namespace kovran {
 
 namespace {
 
-FamilyServices tetra4Services() {
-  return {
-      .ELMT4SHAPE = [](const double*, int32_t, int32_t, double*) { serviceNotInThisBuild("ELMT4SHAPE"); }};
-}
+using namespace kovran::var;
+
+FamilyServices tetra4Services() { return {.ELMT4SHAPE = tetra::tet4Gradients}; }
 
 }  // namespace
 
 ElementFamily linearTetraFamily() {
   return {.name = "ITETA1",
+          .init = ELMT4INI,
+          .stiffness = ELMT4STIF,
+          .residual = ELMT4RHS,
+          .groupSetup = [](int32_t,
+                           int32_t) { checkTetra4Sizes(LENELM.get(), MXELFR.get(), MXRWOK.get()); },
           .results = tetra4Services(),
           .traits = {.name = "ITETA1",
                      .code = vars::intVar("ELEMTYP:ITETA1"),

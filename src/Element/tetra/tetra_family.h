@@ -1,5 +1,6 @@
 // The records of the tetrahedra ITETA1 (linear), ITETA2 (four nodes) and ITETA3 (ten
-// nodes); their phases and result services are not in this build.
+// nodes). ITETA1's phases and the four-node shape service are built; the phases of
+// ITETA2 and ITETA3 and ITETA3's shape service are not in this build.
 #pragma once
 
 #include "Model/element_family.h"

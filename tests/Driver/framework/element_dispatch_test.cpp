@@ -176,14 +176,14 @@ TEST_F(ElementDispatch, InitialisationErrorOfTheLowestElementIsRaised) {
 
 TEST_F(ElementDispatch, TypeWithoutFamilyIsInternalError41) {
   test::AssemblyModelSpec s = twoGroups(1);
-  s.groups[1].type = 31;  // linear tetrahedron: no family in this build
+  s.groups[1].type = 32;  // four-node tetrahedron: no family in this build
   test::buildAssemblyModel(s);
   test::MessageFile msg;
   test::StopCapture cap;
   EXPECT_EQ(test::stopStatusOf([] { INIEL(2); }), 6);
   EXPECT_NE(msg.text().find("Internal error"), std::string::npos) << msg.text();
-  EXPECT_NE(msg.text().find("no element family for type code  31"), std::string::npos);
-  EXPECT_NE(msg.text().find("ITETA1 is not available in this build"), std::string::npos) << msg.text();
+  EXPECT_NE(msg.text().find("no element family for type code  32"), std::string::npos);
+  EXPECT_NE(msg.text().find("ITETA2 is not available in this build"), std::string::npos) << msg.text();
 }
 
 TEST_F(ElementDispatch, OutOfCoreRecordsGiveTheInCoreResults) {
