@@ -33,8 +33,8 @@ struct Hooke {
 
 // B (6 x 12) of element e from the coefficients in G (columns 4(a - 1) + 1 .. 4).
 void strainOperator(const BlockView<double>& g, int32_t e, double B[6][kDofs]) {
-  for (auto& row : B)
-    for (double& v : row) v = 0.0;
+  for (int r = 0; r < 6; ++r)
+    for (int k = 0; k < kDofs; ++k) B[r][k] = 0.0;
   for (int a = 0; a < 4; ++a) {
     const double bx = g(e, 4 * a + 2), by = g(e, 4 * a + 3), bz = g(e, 4 * a + 4);
     const int c = 3 * a;
