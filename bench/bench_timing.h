@@ -54,6 +54,18 @@ inline double bestOver(const std::function<void()>& fn, double minSeconds = 0.5,
   return best;
 }
 
+// Seconds of the best pass of BODY(t) run REPS times on each of THREADS threads.
+template <class F>
+double perThreadBest(int threads, int reps, F&& body) {
+  return bestOver([&] {
+#pragma omp parallel num_threads(threads)
+    {
+      const int t = omp_get_thread_num();
+      for (int k = 0; k < reps; ++k) body(t);
+    }
+  });
+}
+
 // One pass of BODY(t, b) over blocks 0..blocks-1 by a team of THREADS: the blocks handed
 // out one at a time, as the assembly's group loops do (schedule "dynamic", chunks of 1), or
 // in OpenMP's static runs. Returns the region's seconds; own[t] gets thread t's time from

@@ -103,17 +103,6 @@ struct IsoBlock {
   }
 };
 
-template <class F>
-double best(int threads, int reps, F&& body) {
-  return bench::bestOver([&] {
-#pragma omp parallel num_threads(threads)
-    {
-      const int t = omp_get_thread_num();
-      for (int k = 0; k < reps; ++k) body(t);
-    }
-  });
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,9 +124,9 @@ int main(int argc, char** argv) {
       std::vector<IsoBlock> iso;
       for (int t = 0; t < threads; ++t) alm.emplace_back(nv), iso.emplace_back(nv);
       const int reps = std::max(1, int(points / nv));
-      const double ta = best(threads, reps, [&](int t) { alm[size_t(t)].run(); });
-      const double ti = best(threads, reps, [&](int t) { iso[size_t(t)].run(); });
-      const double tp = best(threads, reps, [&](int t) { alm[size_t(t)].stress[0] += alm[size_t(t)].plain(); });
+      const double ta = bench::perThreadBest(threads, reps, [&](int t) { alm[size_t(t)].run(); });
+      const double ti = bench::perThreadBest(threads, reps, [&](int t) { iso[size_t(t)].run(); });
+      const double tp = bench::perThreadBest(threads, reps, [&](int t) { alm[size_t(t)].stress[0] += alm[size_t(t)].plain(); });
       const double pts = double(reps) * nv * threads;
       std::printf("%d,%d,%.3e,%.3e,%.3e%s\n", nv, threads, pts / ta, pts / ti, pts / tp,
                   alm[0].fail != 0 || alm[0].stress[0] == 1.2345 ? " (a block failed)" : "");

@@ -143,18 +143,6 @@ struct IsoBlock {
   }
 };
 
-// Seconds of the best pass of BODY(t) run REPS times on each of THREADS threads.
-template <class F>
-double best(int threads, int reps, F&& body) {
-  return bench::bestOver([&] {
-#pragma omp parallel num_threads(threads)
-    {
-      const int t = omp_get_thread_num();
-      for (int k = 0; k < reps; ++k) body(t);
-    }
-  });
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -184,10 +172,10 @@ int main(int argc, char** argv) {
           k1.emplace_back(1, nv, pct), k2.emplace_back(2, nv, pct), iso.emplace_back(nv, pct);
         const int reps = std::max(1, int(points / nv));
         double sink = 0.0;
-        const double t1 = best(threads, reps, [&](int t) { k1[size_t(t)].run(); });
-        const double t2 = best(threads, reps, [&](int t) { k2[size_t(t)].run(); });
-        const double ti = best(threads, reps, [&](int t) { iso[size_t(t)].run(); });
-        const double tp = best(threads, reps, [&](int t) { k1[size_t(t)].tan[0] += k1[size_t(t)].plain(); });
+        const double t1 = bench::perThreadBest(threads, reps, [&](int t) { k1[size_t(t)].run(); });
+        const double t2 = bench::perThreadBest(threads, reps, [&](int t) { k2[size_t(t)].run(); });
+        const double ti = bench::perThreadBest(threads, reps, [&](int t) { iso[size_t(t)].run(); });
+        const double tp = bench::perThreadBest(threads, reps, [&](int t) { k1[size_t(t)].tan[0] += k1[size_t(t)].plain(); });
         sink += k1[0].tan[0];
         const double pts = double(reps) * nv * threads;
         std::printf("%d,%d,%d,%.3e,%.3e,%.3e,%.3e%s\n", nv, pct, threads, pts / t1, pts / t2, pts / ti,
@@ -211,19 +199,19 @@ int main(int argc, char** argv) {
         t0[size_t((5 * c + r) * nv + i)] = c < 5 ? (r == c ? 3.0 : 0.0) + u(rng) : 1.0;
   }
   Logical flag = kFalse;
-  const double te = best(1, reps, [&](int) {
+  const double te = bench::perThreadBest(1, reps, [&](int) {
     EXPDIF(nv, 1, nv, a.data(), e.data(), m.data(), w.data(), w.data() + 6 * nv, w.data() + 12 * nv,
            w.data() + 18 * nv, f.data(), g.data());
   });
-  const double td = best(1, reps, [&](int) {
+  const double td = bench::perThreadBest(1, reps, [&](int) {
     DEVEXP(nv, 1, nv, 1, list.data(), a.data(), e.data(), w.data(), w.data() + 6 * nv, w.data() + 12 * nv,
            f.data(), g.data(), flag);
   });
-  const double tv = best(1, reps, [&](int) {
+  const double tv = bench::perThreadBest(1, reps, [&](int) {
     std::copy(k0.begin(), k0.end(), k36.begin());
     VSINV5(nv, 1, nv, k36.data(), r36.data());
   });
-  const double ts = best(1, reps, [&](int) {
+  const double ts = bench::perThreadBest(1, reps, [&](int) {
     std::copy(t0.begin(), t0.end(), t30.begin());
     VSOLV5(nv, 1, nv, t30.data());
   });

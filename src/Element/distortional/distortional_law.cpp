@@ -7,7 +7,7 @@
 
 #include "Element/common/element_warnings.h"
 #include "Element/common/index_search.h"
-#include "Element/common/plastic_gradient.h"
+#include "Element/plasticity/point_tensors.h"
 #include "datamanagement/variables/stoffgb.h"
 #include "datamanagement/vector_utilities.h"
 #include "messages/error_catalogue.h"
@@ -55,11 +55,8 @@ void VPALBA(const PredictorArrays& a) {
   for (int32_t i = 0; i < np; ++i) {
     const double C11 = c(a.C, 1)[i], C22 = c(a.C, 2)[i], C33 = c(a.C, 3)[i], C12 = c(a.C, 4)[i],
                  C13 = c(a.C, 5)[i], C23 = c(a.C, 6)[i];
-    const double* pp = a.invPlastic;
-    // Rows of P: (1, 4, 5), (7, 2, 6), (8, 9, 3).
-    const double P[3][3] = {{c(pp, 1)[i], c(pp, 4)[i], c(pp, 5)[i]},
-                            {c(pp, 7)[i], c(pp, 2)[i], c(pp, 6)[i]},
-                            {c(pp, 8)[i], c(pp, 9)[i], c(pp, 3)[i]}};
+    double P[3][3];
+    pointtensor::general(a.invPlastic, N, i, P);
     const double Cm[3][3] = {{C11, C12, C13}, {C12, C22, C23}, {C13, C23, C33}};
     double CP[3][3];
     for (int j = 0; j < 3; ++j)
@@ -149,24 +146,17 @@ void distortionalUpdate(const DistortionalBlock& b) {
   p.tolerance = var::FTOL.get();
   VPALBA(p);
   // A yield value that is not a number fails the point, never counts as elastic.
-  const double* phi = col(b.law, N, 3);
-  for (int32_t i = 0; i < np; ++i)
-    if (std::isnan(phi[i])) {
-      ELWARN(2, "VPALBA", b.firstElem + i);
-      *b.fail = kTrue;
-      return;
-    }
+  if (const int32_t bad = firstNaN(np, col(b.law, N, 3))) {
+    ELWARN(2, "VPALBA", b.firstElem + bad - 1);
+    *b.fail = kTrue;
+    return;
+  }
 
   if (nc > 0) {
-    for (int k = 1; k <= kStateValues; ++k)
-      for (int32_t l = 0; l < nc; ++l) col(b.oldStateC, N, k)[l] = col(b.state, N, k)[b.list[l] - 1];
-    for (int k = 1; k <= 6; ++k)
-      for (int32_t l = 0; l < nc; ++l) {
-        const int32_t i = b.list[l] - 1;
-        col(b.updateC, N, k)[l] = col(b.normal, N, k)[i];
-        col(b.elasticC, N, k)[l] = col(b.stress, N, k)[i];
-      }
-    for (int32_t l = 0; l < nc; ++l) b.lodeC[l] = col(b.law, N, 4)[b.list[l] - 1];
+    pointtensor::gatherRows(b.oldStateC, b.state, N, nc, b.list, kStateValues);
+    pointtensor::gatherRows(b.updateC, b.normal, N, nc, b.list, 6);
+    pointtensor::gatherRows(b.elasticC, b.stress, N, nc, b.list, 6);
+    pointtensor::gatherRows(b.lodeC, col(b.law, N, 4), N, nc, b.list, 1);
 
     ReturnMappingArrays r;
     r.pointNo = b.pointNo;
@@ -192,24 +182,16 @@ void distortionalUpdate(const DistortionalBlock& b) {
     if (isTrue(*b.fail)) return;
 
     for (int32_t l = 0; l < nc; ++l) {
-      auto o = [&](int k) { return col(b.oldStateC, N, k)[l]; };
-      const double P[3][3] = {{o(7), o(10), o(11)}, {o(13), o(8), o(12)}, {o(14), o(15), o(9)}};
-      auto u = [&](int k) { return col(b.updateC, N, k)[l]; };
-      const double R[3][3] = {{u(1), u(4), u(5)}, {u(4), u(2), u(6)}, {u(5), u(6), u(3)}};
-      double Pn[3][3];
-      for (int x = 0; x < 3; ++x)
-        for (int y = 0; y < 3; ++y) Pn[x][y] = P[x][0] * R[0][y] + P[x][1] * R[1][y] + P[x][2] * R[2][y];
-      const double packed[9] = {Pn[0][0], Pn[1][1], Pn[2][2], Pn[0][1], Pn[0][2], Pn[1][2], Pn[1][0], Pn[2][0], Pn[2][1]};
-      for (int k = 0; k < 9; ++k) col(b.newStateC, N, 7 + k)[l] = packed[k];
-      for (int k = 7; k <= 22; ++k) col(b.stateIncrC, N, k)[l] = col(b.newStateC, N, k)[l] - o(k);
+      double P[3][3], R[3][3], Pn[3][3];
+      pointtensor::general(col(b.oldStateC, N, 7), N, l, P);
+      pointtensor::symmetric(b.updateC, N, l, R);
+      pointtensor::product(P, R, Pn);
+      pointtensor::putGeneral(col(b.newStateC, N, 7), N, l, Pn);
+      for (int k = 7; k <= 22; ++k) col(b.stateIncrC, N, k)[l] = col(b.newStateC, N, k)[l] - col(b.oldStateC, N, k)[l];
       col(b.stateIncrC, N, 23)[l] = b.scalarC[l];
     }
-    for (int k = 1; k <= kStateValues; ++k)
-      for (int32_t l = 0; l < nc; ++l) {
-        const int32_t i = b.list[l] - 1;
-        col(b.stateIncr, N, k)[i] = col(b.stateIncrC, N, k)[l];
-        col(b.state, N, k)[i] = col(b.newStateC, N, k)[l];
-      }
+    pointtensor::scatterRows(b.stateIncr, b.stateIncrC, N, nc, b.list, kStateValues);
+    pointtensor::scatterRows(b.state, b.newStateC, N, nc, b.list, kStateValues);
   }
 
   // S-bar = xi + alpha and S = P S-bar P^T of every point.
@@ -217,7 +199,9 @@ void distortionalUpdate(const DistortionalBlock& b) {
     auto s = [&](int k) { return col(b.state, N, k)[i]; };
     double sbar[6], v[6];
     for (int k = 1; k <= 6; ++k) sbar[k - 1] = col(b.state, N, k)[i] = s(k) + s(16 + k);
-    pushForward(gradientAt(col(b.state, N, 7), N, i), sbar, v);
+    double P[3][3];
+    pointtensor::general(col(b.state, N, 7), N, i, P);
+    pointtensor::pushForward(P, sbar, v);
     for (int k = 0; k < 6; ++k) col(b.stress, N, k + 1)[i] = v[k];
   }
 }

@@ -7,7 +7,6 @@
 #include "Element/common/element_warnings.h"
 #include "Element/common/index_search.h"
 #include "Element/common/order5_solver.h"
-#include "Element/common/plastic_gradient.h"
 #include "Element/kinematic/kinematic_hill.h"
 #include "Element/plasticity/deviator_exponential.h"
 #include "Element/plasticity/flow_integral.h"
@@ -319,19 +318,15 @@ void kinematicUpdate(int32_t model, const KinematicBlock& b, const double* B) {
   p.tolerance = var::FTOL.get();
   kinematicPredictor(p);
   // A yield value that is not a number fails the block, never counts as elastic.
-  const double* f = col(b.yield, N, 3);
-  for (int32_t i = 0; i < np; ++i)
-    if (std::isnan(f[i])) {
-      ELWARN(2, model == 1 ? "VP14BA" : "VP34BA", b.firstElem + i);
-      *b.fail = kTrue;
-      return;
-    }
+  if (const int32_t bad = firstNaN(np, col(b.yield, N, 3))) {
+    ELWARN(2, model == 1 ? "VP14BA" : "VP34BA", b.firstElem + bad - 1);
+    *b.fail = kTrue;
+    return;
+  }
 
   if (nc > 0) {
-    for (int c = 1; c <= 6; ++c)
-      for (int32_t k = 0; k < nc; ++k) col(b.trialC, N, c)[k] = col(b.stress, N, c)[b.list[k] - 1];
-    for (int c = 1; c <= ns; ++c)
-      for (int32_t k = 0; k < nc; ++k) col(b.oldStateC, N, c)[k] = col(b.state, N, c)[b.list[k] - 1];
+    pointtensor::gatherRows(b.trialC, b.stress, N, nc, b.list, 6);
+    pointtensor::gatherRows(b.oldStateC, b.state, N, nc, b.list, ns);
     KinReturnArrays r;
     r.model = model;
     r.n = b.n;
@@ -358,18 +353,13 @@ void kinematicUpdate(int32_t model, const KinematicBlock& b, const double* B) {
       double A[3][3], W[3][3], Bn[3][3];
       pointtensor::general(col(b.oldStateC, N, 7), N, k, A);
       pointtensor::symmetric(b.yield, N, k, W);
-      for (int x = 0; x < 3; ++x)
-        for (int y = 0; y < 3; ++y) Bn[x][y] = A[x][0] * W[0][y] + A[x][1] * W[1][y] + A[x][2] * W[2][y];
+      pointtensor::product(A, W, Bn);
       pointtensor::putGeneral(col(b.newStateC, N, 7), N, k, Bn);
       for (int c = 7; c <= 15; ++c)
         col(b.stateIncrC, N, c)[k] = col(b.newStateC, N, c)[k] - col(b.oldStateC, N, c)[k];
     }
-    for (int c = 1; c <= ns; ++c)
-      for (int32_t k = 0; k < nc; ++k) {
-        const int32_t i = b.list[k] - 1;
-        col(b.stateIncr, N, c)[i] = col(b.stateIncrC, N, c)[k];
-        col(b.state, N, c)[i] = col(b.newStateC, N, c)[k];
-      }
+    pointtensor::scatterRows(b.stateIncr, b.stateIncrC, N, nc, b.list, ns);
+    pointtensor::scatterRows(b.state, b.newStateC, N, nc, b.list, ns);
   }
 
   const double* M = b.param - 1;
@@ -382,7 +372,9 @@ void kinematicUpdate(int32_t model, const KinematicBlock& b, const double* B) {
     }
     double sb[6], v[6];
     for (int c = 0; c < 6; ++c) sb[c] = s(c + 1);
-    pushForward(gradientAt(col(b.state, N, 7), N, i), sb, v);
+    double A[3][3];
+    pointtensor::general(col(b.state, N, 7), N, i, A);
+    pointtensor::pushForward(A, sb, v);
     for (int c = 0; c < 6; ++c) col(b.stress, N, c + 1)[i] = v[c];
   }
 }

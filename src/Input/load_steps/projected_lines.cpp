@@ -13,6 +13,7 @@
 #include "Model/node_element_sets.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
+#include "datamanagement/text_helpers.h"
 #include "datamanagement/variables/glsteur.h"
 #include "datamanagement/variables/inciter.h"
 #include "datamanagement/variables/projline.h"
@@ -39,11 +40,6 @@ std::string upper(std::string_view s) {
   return u;
 }
 
-std::string trimmedText(std::string_view s) {
-  const size_t e = s.find_last_not_of(' ');
-  return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
-}
-
 }  // namespace
 
 void PROJL1(int32_t unit, int32_t nproj, std::vector<int32_t>& groups) {
@@ -55,7 +51,7 @@ void PROJL1(int32_t unit, int32_t nproj, std::vector<int32_t>& groups) {
     listReaders().nodes(list.data(), naksi, count, 3);
     count = std::clamp(count, 0, naksi);
     const int32_t tool = count <= naksi ? list[size_t(count)] : 0;
-    const std::string text = trimmedText(cardState().text());
+    const std::string text = rtrim(cardState().text());
     echo(unit, " DIE PROJIZIERTE LINIE " + text);
 
     int32_t pos = 1, set = 0;

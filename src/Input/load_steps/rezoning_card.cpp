@@ -17,6 +17,7 @@
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/numeric_helpers.h"
 #include "datamanagement/run_utilities.h"
+#include "datamanagement/text_helpers.h"
 #include "datamanagement/variables/elemtyp.h"
 #include "datamanagement/variables/globals.h"
 #include "datamanagement/variables/glsteur.h"
@@ -51,16 +52,6 @@ constexpr int32_t kPolygonFactor = 1000;
 constexpr double kUnlimited = 1e20;
 
 bool twoD() { return AXISYM.get() || PLANE.get(); }
-
-std::string untilBlank(std::string_view s) {
-  const size_t b = s.find(' ');
-  return std::string(b == std::string_view::npos ? s : s.substr(0, b));
-}
-
-std::string trimmedText(std::string_view s) {
-  const size_t e = s.find_last_not_of(' ');
-  return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
-}
 
 struct Criterion {
   const char* name;
@@ -101,7 +92,7 @@ void polygonAndDirection(int32_t unit, int32_t i) {
   listReaders().setName(pos, polygon, 3, 2);
   ADMKRI.set(i, double(kPolygonFactor) * polygon + std::trunc(ADMKRI.get(i)));
   echo(unit, " DIE NETZANPASSUNG FINDET STATT ENTLANG DES POLYGONS:");
-  echo(unit, " " + untilBlank(cardState().card()));
+  echo(unit, " " + nameToBlank(cardState().card()));
 
   LININT("A0    E10.0 ");
   const std::string card(cardState().card());
@@ -111,7 +102,7 @@ void polygonAndDirection(int32_t unit, int32_t i) {
   bool nextCard = card[0] == '-';  // the separation card
   if (!nextCard && isName == 1 && NREZLI.get() >= 2) {
     const size_t paren = card.find('(');
-    const std::string name = paren == std::string::npos || paren == 0 ? untilBlank(card) : card.substr(0, paren);
+    const std::string name = paren == std::string::npos || paren == 0 ? nameToBlank(card) : card.substr(0, paren);
     int32_t body = 0;
     GNAMSET(name, body, 1);
     nextCard = body != 0;  // the next list's region card
@@ -176,7 +167,7 @@ void REZLST(int32_t unit) {
     int32_t pos = 1, body = 0;
     listReaders().setName(pos, body, 1, 1);
     RELIST.set(i, cardState().text());
-    echo(unit, " " + trimmedText(cardState().text()));
+    echo(unit, " " + rtrim(cardState().text()));
     echoEmpty(unit);
 
     LININT("I5    E10.0 E10.0 E10.0 E10.0 ");

@@ -113,7 +113,7 @@ struct Predicted {
   int32_t count = 0;
 };
 Predicted predict(Block& b, int32_t points, const std::array<double, 40>& malu, const std::vector<double>& omega,
-                  int32_t n0 = 4) {
+                  int32_t n0 = 4, double tolerance = 1e-8) {
   const int32_t N = b.n;
   for (int32_t i = 0; i < points; ++i) b.at(b.state, i, 23) = omega[size_t(i)];
   PredictorArrays a;
@@ -139,7 +139,7 @@ Predicted predict(Block& b, int32_t points, const std::array<double, 40>& malu, 
   a.malu = malu.data();
   a.G = kE / (2 * (1 + kNu));
   a.nu = kNu;
-  a.tolerance = 1e-8;
+  a.tolerance = tolerance;
   VPALBA(a);
   for (int32_t i = 0; i < points; ++i) {
     r.phi.push_back(b.law[size_t(2 * N + i)]);
@@ -206,11 +206,14 @@ TEST_F(DistortionalLaw, NoStressTheToleranceAndAnEmptyBlock) {
   EXPECT_EQ(p.theta[0], std::numbers::pi / 6) << "a NaN direction goes through the clamp to +1";
   ASSERT_EQ(p.count, 1);
   EXPECT_EQ(b.list[0], 2);
-  // PHI equal to the tolerance is not listed.
-  std::vector<double> phi = {1e-8};
-  int32_t n = -1, list[1] = {0};
-  GRLIST(1, phi.data(), 1, 1e-8, list, n);
-  EXPECT_EQ(n, 0);
+  // PHI equal to the tolerance is not listed: the predictor again with its own value of
+  // point 2 as the tolerance.
+  Block c(1);
+  c.setC(0, cauchyGreenOf({300.0, 0, 0, 0, 0, 0}));
+  const double phi = predict(c, 1, isotropicRecord(), {0.0}).phi[0];
+  ASSERT_GT(phi, 0.0);
+  EXPECT_EQ(predict(c, 1, isotropicRecord(), {0.0}, 4, phi).count, 0);
+  EXPECT_EQ(predict(c, 1, isotropicRecord(), {0.0}, 4, std::nextafter(phi, 0.0)).count, 1);
   EXPECT_EQ(predict(b, 0, isotropicRecord(), {}).count, 0);
 }
 
