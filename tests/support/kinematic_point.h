@@ -11,8 +11,30 @@
 #include "Input/materials/material_parameters.h"
 #include "Input/materials/material_store.h"
 #include "Model/material_models.h"
+#include "datamanagement/named_variable.h"
+#include "datamanagement/variable_tables.h"
 
 namespace kovran::test {
+
+// Anisotropic input values of model 1 or 2 (model 2 with its back-stress law).
+inline void kinematicMaterial(int model) {
+  static constexpr RealVar m1[11] = {vars::realVar("SA1"),    vars::realVar("SA2"),    vars::realVar("SA3"),
+                                     vars::realVar("ZSNULL"), vars::realVar("WALZWK"), vars::realVar("ALPHA1"),
+                                     vars::realVar("ALPHA2"), vars::realVar("SB11"),   vars::realVar("SB22"),
+                                     vars::realVar("SB12"),   vars::realVar("SBS12")};
+  static constexpr RealVar m2[13] = {vars::realVar("ZA1"),  vars::realVar("ZA2"),  vars::realVar("ZA3"),
+                                     vars::realVar("ZZNULL"), vars::realVar("WALZWK"), vars::realVar("Z110"),
+                                     vars::realVar("Z220"), vars::realVar("ZB11"), vars::realVar("ZB22"),
+                                     vars::realVar("ZB12"), vars::realVar("ZBS12"), vars::realVar("XMUE"),
+                                     vars::realVar("Y1")};
+  const double v1[11] = {0.8, 55000.0, -0.38, 40000.0, 0.0, 9.0, 11.0, 1.75, 1.78, -1.02, 2.43};
+  const double v2[13] = {1.0, 426280.0, -0.114, 121841.3, 0.0, 23.08, 17.93, 1.202, 1.057, -0.388, 2.078,
+                         372.6, 239.0};
+  if (model == 1)
+    for (int k = 0; k < 11; ++k) m1[k].set(v1[k]);
+  else
+    for (int k = 0; k < 13; ++k) m2[k].set(v2[k]);
+}
 
 // The record of model M from the input variables now set (rotation, inverse matrix).
 inline std::vector<double> kinematicRecord(int32_t m) {

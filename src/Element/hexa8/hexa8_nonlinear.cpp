@@ -57,14 +57,10 @@ bool badDeterminant(const ElementBlock& b, const double* det, const char* name) 
   return false;
 }
 
-// A model without a law for this element: models 1-3 stop until their laws exist.
+// A model without a law for this element: model 3's tangent stops until it exists.
 void missingLaw(int32_t model, int32_t iel1, bool tangent) {
-  switch (model) {
-    case 1: return notInThisBuild("VRESNL", MissingFeature::Model1Laws);
-    case 2: return notInThisBuild("VRESNL", MissingFeature::Model2Laws);
-    case 3: return tangent ? VEPALA(iel1) : notInThisBuild("VRESNL", MissingFeature::Model3Laws);
-    default: FEHMLD(41, tangent ? "VSTFNL" : "VRESNL", "material model not available for IHEXA1");
-  }
+  if (model == 3 && tangent) return VEPALA(iel1);
+  FEHMLD(41, tangent ? "VSTFNL" : "VRESNL", "material model not available for IHEXA1");
 }
 
 // The tangent of model 1 or 2 at point G into columns 1-36: C itself in 38-43, the history
@@ -289,21 +285,30 @@ bool VRESNL(const ElementBlock& b) {
         const int64_t r = hexa8::pointRecord(e, g, ngp, lp) - 1;
         for (int k = 13; k <= 22; ++k) b.SD[r + k - 1] = wk(e, 38 + k);
       }
-    } else if (b.MODEL == 3) {
-      // C itself for the law; the history (record words 13-29) in state columns 7-23.
+    } else if (b.MODEL >= 1 && b.MODEL <= 3) {
+      // C itself for the law; the history (record words 13-23, models 2 and 3 13-29) in
+      // state columns 7.., their increments back from column 51.
+      const int kmax = b.MODEL == 1 ? 23 : 29;
       for (int32_t e = 1; e <= b.NEL; ++e) {
         const int64_t r = hexa8::pointRecord(e, g, ngp, lp) - 1;
         for (int k = 0; k < 6; ++k) wk(e, 14 + k) = b.SE[r + 6 + k] + b.SD[r + 6 + k];
-        for (int k = 13; k <= 29; ++k) wk(e, 13 + k) = b.SE[r + k - 1];
+        for (int k = 13; k <= kmax; ++k) wk(e, 13 + k) = b.SE[r + k - 1];
       }
       Logical fail = kFalse;
-      VALMGA(b.NV, b.NEL, b.IEL1, E, nu, wk.col(1), wk.col(14), wk.col(20), wk.col(45), b.IW, g, wk.col(70),
-             wk.col(93), wk.col(116), wk.col(122), wk.col(128), wk.col(129), wk.col(130), wk.col(176), wk.col(199),
-             b.PARAM, &fail);
+      auto c = [&](int k) { return wk.col(k); };
+      if (b.MODEL == 1)
+        VST14A(b.NV, b.NEL, b.IEL1, E, nu, c(1), c(14), c(20), c(45), b.IW, g, c(70), c(100), c(135), c(222),
+               c(176), c(193), c(210), c(216), b.PARAM, &fail);
+      else if (b.MODEL == 2)
+        VZ340A(b.NV, b.NEL, b.IEL1, E, nu, c(1), c(14), c(20), c(45), b.IW, g, c(70), c(100), c(176), c(135),
+               c(199), c(222), c(136), c(142), b.PARAM, &fail);
+      else
+        VALMGA(b.NV, b.NEL, b.IEL1, E, nu, c(1), c(14), c(20), c(45), b.IW, g, c(70), c(93), c(116), c(122),
+               c(128), c(129), c(130), c(176), c(199), b.PARAM, &fail);
       if (isTrue(fail)) return true;
       for (int32_t e = 1; e <= b.NEL; ++e) {
         const int64_t r = hexa8::pointRecord(e, g, ngp, lp) - 1;
-        for (int k = 13; k <= 29; ++k) b.SD[r + k - 1] = wk(e, 38 + k);
+        for (int k = 13; k <= kmax; ++k) b.SD[r + k - 1] = wk(e, 38 + k);
       }
     } else {
       missingLaw(b.MODEL, b.IEL1, false);

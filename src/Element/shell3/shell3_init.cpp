@@ -131,7 +131,8 @@ int32_t elementData(const ElementBlock& b, int32_t type, int32_t e, const double
 
 void checkShell3Group(int32_t type, int32_t model) {
   if (type != ITSHL1.get()) return checkGeneralTriangleGroup(type, model);
-  if (!materialModel(model).isotropicPlastic()) FEHMLD(26, "ELMRD2", fmt::I(type, 8) + fmt::I(model, 8));
+  // Models 1-5 have a law here (their history count).
+  if (triangleHistoryCount(model) == 0) FEHMLD(26, "ELMRD2", fmt::I(type, 8) + fmt::I(model, 8));
   const GroupRecord gr(&BLKINF(1));
   if (!inPlaneRule(gr.pointsPerLayer())) FEHMLD(111, "ELMRD2", fmt::I(gr.pointsPerLayer(), 2));
   // The rule through the thickness refuses its counts here, once.

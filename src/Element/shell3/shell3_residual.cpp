@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "Element/common/element_warnings.h"
+#include "Element/distortional/distortional_law.h"
+#include "Element/kinematic/kinematic_laws.h"
 #include "Element/plasticity/isotropic_update.h"
 #include "Element/shell3/shell3_gathers.h"
 #include "Element/shell3/shell3_layout.h"
@@ -43,10 +45,24 @@ int32_t lawResultNotFinite(const double* work, int32_t nblk, int32_t nel, int32_
 const TriangleLaw& triangleLaw() {
   static const TriangleLaw law = [](const TriangleLawCall& c) {
     Logical fail = kFalse;
-    double* const* w = c.work;
     const int32_t point = c.point;
-    ISOTA(c.nblk, c.nel, c.iel1, c.E, c.nu, c.stress, c.rcg, c.state, c.change, c.iw, &point, w[0], w[1], w[2], w[3],
-          w[4], w[5], w[6], w[7], fail);
+    if (c.model == 4 || c.model == 5) {
+      double* const* w = c.work;
+      ISOTA(c.nblk, c.nel, c.iel1, c.E, c.nu, c.stress, c.rcg, c.state, c.change, c.iw, &point, w[0], w[1], w[2],
+            w[3], w[4], w[5], w[6], w[7], fail);
+      return isTrue(fail);
+    }
+    const int64_t nv = c.nblk;
+    auto R = [&](int32_t s) { return c.wk + nv * (s - 1); };
+    if (c.model == 1)
+      VST14A(c.nblk, c.nel, c.iel1, c.E, c.nu, R(40), R(46), R(52), R(218), c.iw, point, R(245), R(275), R(310),
+             R(327), R(328), R(345), R(362), R(368), c.param, &fail);
+    else if (c.model == 2)
+      VZ340A(c.nblk, c.nel, c.iel1, c.E, c.nu, R(40), R(46), R(52), R(218), c.iw, point, R(245), R(275), R(310),
+             R(333), R(334), R(357), R(380), R(386), c.param, &fail);
+    else if (c.model == 3)
+      VALMGA(c.nblk, c.nel, c.iel1, c.E, c.nu, R(40), R(46), R(52), R(218), c.iw, point, R(80), R(103), R(126),
+             R(132), R(138), R(139), R(140), R(146), R(245), c.param, &fail);
     return isTrue(fail);
   };
   return law;
@@ -155,7 +171,7 @@ bool ELMRD2(const ElementBlock& b, const TriangleLaw& law) {
   TriangleLawCall call;
   call.nblk = nv, call.nel = nel, call.iel1 = b.IEL1, call.model = b.MODEL, call.E = E, call.nu = nu;
   call.stress = col(kWorkPointStress), call.rcg = col(kWorkLawStrain), call.state = col(kWorkLawState);
-  call.change = col(kWorkLawChange), call.iw = b.IW;
+  call.change = col(kWorkLawChange), call.iw = b.IW, call.wk = b.WK, call.param = b.PARAM;
   for (int i = 0; i < 8; ++i) call.work[i] = wk.col(kIsoWorkColumns[i]);
   auto record = [&](int32_t e, int32_t k, int32_t p) { return pointRecord(e, k, p, ngaus, nlage, lp); };
   for (int32_t k = 1; k <= tp.n; ++k) {

@@ -14,7 +14,8 @@
 //           DEPS32 and IFOR32; FTRA32 last. True when the block failed: the law's own
 //           warning, or warning 2 for a stress or history increment that is not finite
 //           (nothing of the point but its metric change stored; ISTOP raised)
-//   triangleLaw  ISOTA for models 4 and 5 (the group set-up refuses others)
+//   triangleLaw  ISOTA for models 4 and 5, VST14A, VZ340A, VALMGA for models 1-3 (the
+//           group set-up refuses others)
 // Every element uses its own thickness t_e (ElemThickness): z = zeta t_e/2, f = z^2 -
 // t_e^2/4, the weights and 1/t_e. No region, no lock: the framework's block loop calls
 // ELMRD2, each block on its own thread with its own slices.
@@ -28,9 +29,11 @@
 
 namespace kovran {
 
-// One call of the material update at in-plane point P of the current layer: ISOTA's
-// arguments (stress out, C - I, state block with the history from its column 7, change
-// block cleared, history increments from its column 7).
+// One call of the material update at in-plane point P of the current layer: stress out
+// (work slots 40-45), the state block (52, the history from its column 7), the change
+// block cleared (218, history increments from its column 7). Models 4 and 5 take C - I
+// (RCG) and ISOTA's work columns; models 1-3 C itself (slot 46), their work slots of the
+// block's work area WK and the group's parameter record.
 struct TriangleLawCall {
   int32_t nblk = 0, nel = 0, iel1 = 0, point = 0, model = 0;
   double E = 0.0, nu = 0.0;
@@ -40,6 +43,8 @@ struct TriangleLawCall {
   double* change = nullptr;
   int32_t* iw = nullptr;
   double* work[8] = {};
+  double* wk = nullptr;
+  const double* param = nullptr;
 };
 // True when the update failed (it printed its warning, which raised ISTOP).
 using TriangleLaw = std::function<bool(const TriangleLawCall&)>;

@@ -8,6 +8,7 @@
 #include "Element/common/convergence_factor.h"
 #include "Element/common/element_warnings.h"
 #include "Element/common/matrix_storage.h"
+#include "Element/distortional/distortional_law.h"
 #include "Element/kinematic/kinematic_tangent.h"
 #include "Element/plasticity/isotropic_tangent.h"
 #include "Element/shell3/shell3_gathers.h"
@@ -477,9 +478,12 @@ bool ELMAD2(const ElementBlock& b, const TriangleTangent& tangent) {
       if (nh >= 10)
         for (int32_t e = 1; e <= nel; ++e) wk(e, kWorkPlasticIncrement) = wk(e, kWorkPointHistoryIncr.first + 9);
       call.point = p;
-      if (b.MODEL == 1 || b.MODEL == 2)
+      if (b.MODEL == 1 || b.MODEL == 2) {
         triangleKinematicTangent(b.WK, nv, nel, b.MODEL, E, nu, fac, b.IW, p, b.PARAM);
-      else if (tangent(call))
+      } else if (b.MODEL == 3) {
+        VEPALA(b.IEL1);
+        return true;
+      } else if (tangent(call))
         return true;
       pt.igaus = p;
       DEPS32(nel, nv, ngaus, p, b.OUT, z, b.TH, geo, ops);

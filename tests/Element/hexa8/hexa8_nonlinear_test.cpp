@@ -19,7 +19,9 @@
 #include "datamanagement/startup_variables.h"
 #include "startup/array_blocks.h"
 #include "startup/variable_blocks.h"
+#include "support/distortional_record.h"
 #include "support/hex_mesh.h"
+#include "support/kinematic_point.h"
 #include "support/run_binary.h"
 #include "support/stop_capture.h"
 
@@ -673,15 +675,62 @@ TEST_F(Hexa8Nonlinear, KinematicHardeningTangents) {
   setMode(Mode::Standard);
 }
 
+// Models 1 and 2 in the residual: on a homogeneous stretch every point holds what the
+// law itself returns for that C (the gathers and the work columns of the call), and on a
+// distorted element the tangent is the derivative of the residual (SYMFLA 0).
+TEST_F(Hexa8Nonlinear, KinematicHardeningResiduals) {
+  vars::realVar("FTOL") = 1e-12;
+  vars::intVar("STOFFGB:SYMFLA") = 0;
+  for (int model : {1, 2}) {
+    test::kinematicMaterial(model);
+    const std::vector<double> param = test::kinematicRecord(model);
+    const int lp = model == 1 ? 23 : 29;
+    auto make = [&] {
+      One o(1, lp);
+      o.gr[3] = lp;
+      o.model = model;
+      o.param = param;
+      if (model == 2) {
+        const int src[4] = {18, 19, 20, 17};
+        for (int g = 0; g < o.ngp; ++g)
+          for (int k = 0; k < 4; ++k) o.se[size_t(g * lp + 22 + k)] = param[size_t(src[k] - 1)];
+      }
+      return o;
+    };
+    for (Mode mode : kModes) {
+      const char* name = setMode(mode);
+      One o = make();
+      stretch(o, 1.02, 0.995);
+      ASSERT_FALSE(VRESNL(o.call())) << name;
+      for (int g = 0; g < o.ngp; ++g) {
+        const double* se = o.se.data() + size_t(g * lp);
+        const double* sd = o.sd.data() + size_t(g * lp);
+        test::KinematicCall k(model, 1, param);
+        for (int c = 1; c <= 6; ++c) k.c(0, c) = se[5 + c] + sd[5 + c];
+        for (int w = 13; w <= lp; ++w) k.st(0, w - 6) = se[w - 1];
+        k.run(1);
+        ASSERT_EQ(k.fail, 0);
+        for (int c = 1; c <= 6; ++c) EXPECT_EQ(se[c - 1] + sd[c - 1], k.s(0, c)) << name << " point " << g;
+        for (int w = 13; w <= lp; ++w) EXPECT_EQ(sd[w - 1], k.dst(0, w - 6)) << name << " word " << w;
+        EXPECT_GT(k.dst(0, 16), 0.0) << name;  // the point yielded
+      }
+      if (mode == Mode::Cdilat) continue;
+      One p = make();
+      p.fullK = true;
+      distort(p, 1.02, 5);
+      const double m = tangentMismatch(p);
+      EXPECT_GT(p.sd[21], 0.0) << name;
+      std::printf("model %d tangent mismatch (%s, plastic, stretch 1.02): %.2e\n", model, name, m);
+      EXPECT_LE(m, 1e-6) << "model " << model << " " << name;
+    }
+  }
+  setMode(Mode::Standard);
+}
+
 // Model 3 in a homogeneous elastic state: the face force is P11 of the Saint-Venant-Kirchhoff
 // stress at P = I (no back stress), in every mode; the history stays and its increments are 0.
 TEST_F(Hexa8Nonlinear, DistortionalModelElasticResidual) {
-  std::vector<double> malu(40, 0.0);
-  auto M = [&malu](int k) -> double& { return malu[size_t(k - 1)]; };
-  M(1) = M(4) = M(6) = 1.0, M(2) = M(3) = M(5) = -0.5, M(7) = M(8) = M(9) = 0.75;
-  M(10) = 1.0, M(12) = -0.25, M(16) = 173.383, M(21) = 1.1, M(22) = 9.992;
-  M(24) = std::tan(3.14159265358979323846 / 6), M(25) = 0.0;
-  vars::intVar("STOFFGB:N0AL") = 4;
+  const std::vector<double> malu = test::isotropicDistortionalRecord();
   const double lam = 1.0004, lt = 0.9999;
   const double G = kE / (2 * (1 + kNu)), L = 2 * G * kNu / (1 - 2 * kNu);
   const double e1 = (lam * lam - 1) / 2, e2 = (lt * lt - 1) / 2;
@@ -726,9 +775,9 @@ TEST_F(Hexa8Nonlinear, FailuresAndRefusals) {
   EXPECT_TRUE(VRESNL(p.call()));
   EXPECT_EQ(p.re, re0);  // untouched at the failing first point
   EXPECT_TRUE(istop());
-  // Models without a law stop the run; the group set-up refuses others.
+  // A model without a law stops the run; the group set-up refuses others.
   One k(1);
-  k.model = 1;
+  k.model = 7;
   EXPECT_NE(test::stopStatusOf([&] { VRESNL(k.call()); }), -1);
   EXPECT_NE(test::stopStatusOf([&] { checkHexa8Group(6, 600, 24, 600); }), -1);
   vars::intVar("ELEMTYP:CDILAT") = 1;

@@ -267,9 +267,10 @@ TEST_F(Shell3Init, GroupSetUpChecksModelRulesAndLayout) {
     const char* line;
   };
   const Case cases[] = {
-      {"model 1", 4, 1, 1, 5, 0, 450, 26, " ELEMENT TYPE=       4  MATERIAL MODEL=       1"},
+      {"model 1", 4, 1, 1, 5, 0, 450, 0, ""},
       {"model 6", 4, 6, 1, 5, 0, 450, 26, " ELEMENT TYPE=       4  MATERIAL MODEL=       6"},
-      {"model 3 of ITSHL2", 3, 3, 1, 5, 0, 962, 26, " ELEMENT TYPE=       3  MATERIAL MODEL=       3"},
+      {"model 3 of ITSHL2", 3, 3, 1, 5, 0, 962, 0, ""},
+      {"model 7 of ITSHL2", 3, 7, 1, 5, 0, 962, 26, " ELEMENT TYPE=       3  MATERIAL MODEL=       7"},
       {"five in-plane points", 4, 4, 5, 5, 0, 450, 111, " The number of Gauss points:  5 is not correct."},
       {"Gauss layers", 4, 5, 1, 11, 0, 450, 1, " Uknown operation: NLAGE=    11"},
       {"even Simpson", 4, 4, 3, 4, 1, 450, 1, " Uknown operation: NLAGE=     4"},

@@ -23,6 +23,7 @@
 #include "datamanagement/kernel_isa.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/startup_variables.h"
+#include "support/kinematic_point.h"
 #include "support/shell_mesh.h"
 #include "support/stop_capture.h"
 #include "support/unit_files.h"
@@ -460,6 +461,8 @@ void prestressed(TriangleShellBlock& b, uint32_t seed) {
 }
 
 TEST_F(Shell3Stiffness, ElementMatrixIsTheDerivativeOfTheResidualForces) {
+  const int32_t symfla = vars::intVar("STOFFGB:SYMFLA").get();
+  const double ftol = vars::realVar("FTOL").get();
   struct Case {
     const char* what;
     int32_t model, ngaus, nlage;
@@ -467,9 +470,18 @@ TEST_F(Shell3Stiffness, ElementMatrixIsTheDerivativeOfTheResidualForces) {
   };
   for (const Case& c : {Case{"stand-in, one point", 5, 1, 3, true}, Case{"model 5 elastic", 5, 1, 3, false},
                         Case{"model 5 elastic, Hooke's law of ln Ce (unsymmetric)", 5, 1, 3, false, false},
-                        Case{"stand-in, four points (small stresses: within the bound)", 4, 4, 2, true}}) {
+                        Case{"stand-in, four points (small stresses: within the bound)", 4, 4, 2, true},
+                        Case{"model 1 plastic (SYMFLA 0)", 1, 1, 3, false},
+                        Case{"model 2 plastic (SYMFLA 0)", 2, 1, 3, false}}) {
     vars::logVar("ENGFLG") = c.engineering;
+    const bool kinematic = c.model == 1 || c.model == 2;
+    vars::intVar("STOFFGB:SYMFLA") = kinematic ? 0 : symfla;
+    vars::realVar("FTOL") = kinematic ? 1e-12 : ftol;
     TriangleShellBlock b(8, 3, itshl1(), c.model, c.ngaus, c.nlage);
+    if (kinematic) {
+      kinematicMaterial(c.model);
+      (c.model == 1 ? b.mst14 : b.mzste) = kinematicRecord(c.model);
+    }
     prestressed(b, 31);
     const TriangleLaw law = c.standIn ? triangleElasticLaw() : triangleLaw();
     const TriangleTangent tangent = c.standIn ? standInTangent() : triangleTangent();
@@ -478,6 +490,11 @@ TEST_F(Shell3Stiffness, ElementMatrixIsTheDerivativeOfTheResidualForces) {
       return b.re;
     };
     const std::vector<double> f0 = forces();
+    if (kinematic) {
+      double eps = 0.0;  // the points yielded: state column 16, record word 22
+      for (int32_t k = 1; k <= c.nlage; ++k) eps = std::fmax(eps, b.change(1, k, 1, 22));
+      EXPECT_GT(eps, 0.0) << c.what;
+    }
     ASSERT_FALSE(ELMAD2(b.call(), tangent)) << c.what;
     const std::vector<double> K = b.ke;
     // Full storage by rows, as the scatter reads it.

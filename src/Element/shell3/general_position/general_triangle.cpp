@@ -6,6 +6,7 @@
 #include "Element/common/convergence_factor.h"
 #include "Element/common/element_warnings.h"
 #include "Element/common/matrix_storage.h"
+#include "Element/distortional/distortional_law.h"
 #include "Element/plasticity/isotropic_tangent.h"
 #include "Element/shell3/general_position/shell_matrices.h"
 #include "Element/shell3/general_position/shell_setup.h"
@@ -121,7 +122,8 @@ int64_t word(const ElementBlock& b, int32_t e, int32_t k, int32_t w) {
 }  // namespace
 
 void checkGeneralTriangleGroup(int32_t type, int32_t model) {
-  if (!materialModel(model).isotropicPlastic()) FEHMLD(26, "ELMAD3", fmt::I(type, 8) + fmt::I(model, 8));
+  // Models 1-5 have a law here (their history count).
+  if (triangleHistoryCount(model) == 0) FEHMLD(26, "ELMAD3", fmt::I(type, 8) + fmt::I(model, 8));
   const GroupRecord gr(&BLKINF(1));
   if (gr.pointsPerLayer() != 1) FEHMLD(111, "ELMAD3", fmt::I(gr.pointsPerLayer(), 2));
   if (gr.layers() > kMaxPoints) FEHMLD(111, "ELMAD3", fmt::I(gr.layers(), 2));
@@ -153,6 +155,9 @@ bool ELMAD3(const ElementBlock& b) {
     copyRows(w.R(40), T(6 * (k - 1) + 1), nv, 6, nel);
     if (model == 1 || model == 2) {
       triangleKinematicTangent(b.WK, nv, nel, model, E, nu, fac, b.IW, 1, b.PARAM);
+    } else if (model == 3) {
+      VEPALA(b.IEL1);
+      return true;
     } else {
       // The law takes C - I and the tenth history increment apart.
       for (int32_t c = 0; c < 3; ++c)
@@ -208,7 +213,10 @@ bool ELMRD3(const ElementBlock& b) {
   call.nblk = b.NV, call.nel = nel, call.iel1 = b.IEL1, call.model = model, call.point = 1;
   call.E = HOOKE1.get(), call.nu = HOOKE2.get();
   call.stress = w.R(40), call.rcg = w.R(46), call.state = w.R(52), call.change = w.R(218), call.iw = b.IW;
+  call.wk = b.WK, call.param = b.PARAM;
   for (int i = 0; i < 8; ++i) call.work[i] = w.R(kIsoWorkColumns[i]);
+  // Models 4 and 5 take C - I in place, models 1-3 C itself.
+  const bool lessIdentity = model == 4 || model == 5;
   for (int32_t k = 1; k <= rule.n; ++k) {
     copyRows(T(66 + 6 * (k - 1) + 1), w.R(46), nv, 6, nel);
     for (int32_t e = 1; e <= nel; ++e)
@@ -216,8 +224,9 @@ bool ELMRD3(const ElementBlock& b) {
         const int64_t at = word(b, e, k, ncomp + c);
         b.SD[at] = w.R(45 + c)[e - 1] - b.SE[at];
       }
-    for (int32_t c = 0; c < 3; ++c)
-      for (int32_t e = 0; e < nel; ++e) w.R(46 + c)[e] -= 1.0;
+    if (lessIdentity)
+      for (int32_t c = 0; c < 3; ++c)
+        for (int32_t e = 0; e < nel; ++e) w.R(46 + c)[e] -= 1.0;
     GATPTR(b.NV, nel, 1, k, 1, b.SE, b.SD, w.R(58), nullptr, model, b.GR);
     for (int32_t c = 0; c < 16; ++c) std::fill_n(w.R(218 + c), nel, 0.0);
     if (triangleLaw()(call)) return true;

@@ -14,6 +14,8 @@
 #include "Element/common/element_warnings.h"
 #include "datamanagement/kernel_isa.h"
 #include "datamanagement/startup_variables.h"
+#include "support/distortional_record.h"
+#include "support/kinematic_point.h"
 #include "support/shell_mesh.h"
 #include "support/unit_files.h"
 
@@ -51,8 +53,8 @@ class GeneralTriangle : public ::testing::Test {
 // The block with the phases' arrays: work 962 columns, the VETMP slice, the matrices.
 struct Phases : TriangleShellBlock {
   std::vector<double> wk2, tw, ke;
-  Phases(int32_t ld, int32_t nel, int32_t nlage)
-      : TriangleShellBlock(ld, nel, vars::intVar("ELEMTYP:ITSHL2").get(), 4, 1, nlage),
+  Phases(int32_t ld, int32_t nel, int32_t nlage, int32_t model = 4)
+      : TriangleShellBlock(ld, nel, vars::intVar("ELEMTYP:ITSHL2").get(), model, 1, nlage),
         wk2(size_t(ld) * kGeneralTriangleWork, 0.0),
         tw(size_t(ld) * kGeneralTriangleStiffnessTemp, 0.0),
         ke(size_t(ld) * 441, 0.0) {}
@@ -75,8 +77,8 @@ struct Phases : TriangleShellBlock {
 };
 
 // Curved, distorted elements with tilted fibres of their own thicknesses; a small random
-// current state (elastic).
-void shape(Phases& p, std::mt19937& rng) {
+// current state (elastic), on a stretch of STRETCH along x.
+void shape(Phases& p, std::mt19937& rng, double stretch = 1.0) {
   std::uniform_real_distribution<double> u(-1, 1);
   for (int32_t e = 1; e <= p.nel; ++e) {
     const double t = 0.8 + 0.1 * e;
@@ -88,8 +90,42 @@ void shape(Phases& p, std::mt19937& rng) {
     p.th[size_t(e - 1)] = t;
   }
   p.rest();
-  for (int32_t e = 1; e <= p.nel; ++e)
+  for (int32_t e = 1; e <= p.nel; ++e) {
+    for (int32_t n = 1; n <= 6; ++n) p.cur(e, n, 1) *= stretch;
     for (int32_t j = 1; j <= 21; ++j) p.dof(e, j) += kScale * u(rng);
+  }
+}
+
+// The element matrix against central differences of the forces (full storage: every
+// entry; packed: the upper triangle); the largest entry of the matrix returned.
+double expectDerivativeOfTheForces(Phases& p, bool full) {
+  auto K = [&](int32_t e, int32_t i, int32_t j) {
+    const int32_t r = std::min(i, j), c = std::max(i, j);
+    const int64_t pos = full ? int64_t(i - 1) * 21 + j : r + int64_t(c) * (c - 1) / 2;
+    return p.ke[size_t(pos - 1) * size_t(p.ld) + size_t(e - 1)];
+  };
+  double largest = 0;
+  for (int32_t e = 1; e <= p.nel; ++e)
+    for (int32_t i = 1; i <= 21; ++i)
+      for (int32_t j = 1; j <= 21; ++j) largest = std::max(largest, std::abs(K(e, i, j)));
+  const double h = 1e-7;
+  for (int32_t e = 1; e <= p.nel; ++e)
+    for (int32_t j = 1; j <= 21; ++j) {
+      const double keep = p.dof(e, j);
+      p.dof(e, j) = keep + h;
+      EXPECT_FALSE(ELMRD3(p.phase(full)));
+      const std::vector<double> plus = p.re;
+      p.dof(e, j) = keep - h;
+      EXPECT_FALSE(ELMRD3(p.phase(full)));
+      p.dof(e, j) = keep;
+      // The law's tangent is not symmetric at finite strain: packed, the matrix takes it on
+      // its upper triangle, where it is the derivative of the forces; full, everywhere.
+      for (int32_t i = 1; i <= (full ? 21 : j); ++i) {
+        const size_t at = size_t(i - 1) * size_t(p.ld) + size_t(e - 1);
+        EXPECT_NEAR(K(e, i, j), (plus[at] - p.re[at]) / (2 * h), 1e-5 * largest) << e << " " << i << " " << j;
+      }
+    }
+  return largest;
 }
 
 // Packed: the upper triangle is the derivative (of a symmetric tangent: the face transform
@@ -110,33 +146,8 @@ TEST_F(GeneralTriangle, TheMatrixIsTheDerivativeOfTheForces) {
     EXPECT_EQ(p.sd, sd);
     EXPECT_EQ(p.re, re);
     ASSERT_FALSE(ELMAD3(p.phase(full)));
-    auto K = [&](int32_t e, int32_t i, int32_t j) {
-      const int32_t r = std::min(i, j), c = std::max(i, j);
-      const int64_t pos = full ? int64_t(i - 1) * 21 + j : r + int64_t(c) * (c - 1) / 2;
-      return p.ke[size_t(pos - 1) * size_t(p.ld) + size_t(e - 1)];
-    };
-    double largest = 0;
-    for (int32_t e = 1; e <= p.nel; ++e)
-      for (int32_t i = 1; i <= 21; ++i)
-        for (int32_t j = 1; j <= 21; ++j) largest = std::max(largest, std::abs(K(e, i, j)));
-    const double h = 1e-7;
-    for (int32_t e = 1; e <= p.nel; ++e)
-      for (int32_t j = 1; j <= 21; ++j) {
-        const double keep = p.dof(e, j);
-        p.dof(e, j) = keep + h;
-        ASSERT_FALSE(ELMRD3(p.phase(full)));
-        const std::vector<double> plus = p.re;
-        p.dof(e, j) = keep - h;
-        ASSERT_FALSE(ELMRD3(p.phase(full)));
-        p.dof(e, j) = keep;
-        // The law's tangent is not symmetric at finite strain: packed, the matrix takes it on
-        // its upper triangle, where it is the derivative of the forces; full, everywhere.
-        for (int32_t i = 1; i <= (full ? 21 : j); ++i) {
-          const size_t at = size_t(i - 1) * size_t(p.ld) + size_t(e - 1);
-          EXPECT_NEAR(K(e, i, j), (plus[at] - p.re[at]) / (2 * h), 1e-5 * largest)
-              << e << " " << i << " " << j;
-        }
-      }
+    const double largest = expectDerivativeOfTheForces(p, full);
+    auto K = [&](int32_t e, int32_t i, int32_t j) { return p.ke[size_t((i - 1) * 21 + j - 1) * size_t(p.ld) + size_t(e - 1)]; };
     if (full) {
       double skew = 0;
       for (int32_t e = 1; e <= p.nel; ++e)
@@ -147,6 +158,63 @@ TEST_F(GeneralTriangle, TheMatrixIsTheDerivativeOfTheForces) {
       else
         EXPECT_GT(skew, 1e-4 * largest);  // the whole tangent, not its symmetric part
     }
+  }
+}
+
+// Models 1 and 2 yielding on a 1 % stretch: the residual through their stress updates
+// (C itself, the history of the point) and the stiffness through their tangents agree.
+TEST_F(GeneralTriangle, KinematicHardeningMatrixIsTheDerivativeOfTheForces) {
+  vars::intVar("GLSTEUR:LSSODU") = 2;
+  vars::realVar("FTOL") = 1e-12;
+  vars::logVar("ENGFLG") = false;
+  for (int32_t model : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << "model " << model);
+    std::mt19937 rng(7);
+    kinematicMaterial(model);
+    Phases p(3, 2, 3, model);
+    (model == 1 ? p.mst14 : p.mzste) = kinematicRecord(model);
+    shape(p, rng, 1.01);
+    ASSERT_FALSE(p.init().failed());
+    ASSERT_FALSE(ELMRD3(p.phase(true)));
+    double eps = 0.0;  // state column 16, record word 22
+    for (int32_t k = 1; k <= 3; ++k) eps = std::fmax(eps, p.change(1, k, 1, 22));
+    EXPECT_GT(eps, 0.0);
+    ASSERT_FALSE(ELMAD3(p.phase(true)));
+    expectDerivativeOfTheForces(p, true);
+  }
+}
+
+// Model 3 in an elastic state (P = I, no back stress): both triangles' forces are those
+// of model 5's Hooke's law of Ce - I, the Saint-Venant-Kirchhoff stress, and the history
+// increments are 0.
+TEST_F(GeneralTriangle, DistortionalModelElasticForcesOfBothTriangles) {
+  vars::intVar("GLSTEUR:LSSODU") = 2;
+  for (bool general : {true, false}) {
+    SCOPED_TRACE(general ? "ITSHL2" : "ITSHL1");
+    auto forces = [&](int32_t model) {
+      std::mt19937 rng(9);
+      Phases p(3, 2, 3, model);
+      if (!general) p.type = vars::intVar("ELEMTYP:ITSHL1").get();
+      p.malu = isotropicDistortionalRecord();
+      shape(p, rng);
+      EXPECT_FALSE(p.init().failed());
+      if (general) {
+        EXPECT_FALSE(ELMRD3(p.phase(true)));
+      } else {
+        vars::realVar("ELEMTYP:ETAD2") = 0.5;
+        EXPECT_FALSE(ELMRD2(p.call()));
+      }
+      if (model == 3)
+        for (int32_t e = 1; e <= p.nel; ++e)
+          for (int32_t k = 1; k <= 3; ++k)
+            for (int32_t w = 13; w <= 29; ++w) EXPECT_EQ(p.change(e, k, 1, w), 0.0) << w;
+      return p.re;
+    };
+    const std::vector<double> f3 = forces(3), f5 = forces(5);
+    double big = 0;
+    for (double x : f5) big = std::max(big, std::abs(x));
+    ASSERT_GT(big, 0.0);
+    for (size_t i = 0; i < f5.size(); ++i) EXPECT_NEAR(f3[i], f5[i], 1e-10 * big) << i;
   }
 }
 
