@@ -372,6 +372,50 @@ TEST(BlockConvergence, PlasticNewtonWithTheUnsymmetricSolveConvergesQuadraticall
   EXPECT_LT(plastic[1], plastic[0]);
 }
 
+// The cube with the default materials of the kinematic-hardening models 1 and 2 (St14,
+// ZStE340) and of model 4, pulled 10 % in 10 increments, the full plastic weight,
+// GAUSS/UNSYM: update and tangent agree, so every increment takes at most 6 iterations
+// and the force ratio falls quadratically once below 1e-3; the displacements are the same
+// bits at 1 and 4 threads (the unsymmetric solve runs on one thread).
+TEST(BlockConvergence, KinematicHardeningModelsConvergeQuadratically) {
+  const std::string cards =
+      "MATERIAL,1.0E-12,1,1.0,0.0\n---\nEQUATION SOLVER\nGAUSS/UNSYM\nCOMPACT,2\nCONDITION NUMBER\n---\n" +
+      iterationControl("1.E-8", 40) + supports(1.0);
+  for (int model : {4, 1, 2}) {
+    std::vector<std::array<double, 3>> first;
+    for (int threads : {1, 4}) {
+      CubeDir dir;
+      std::string body = fileText(kExample / "block.t51");
+      body.replace(body.find("BLOCK\n    4    1"), 15, "BLOCK\n    " + std::to_string(model) + "    1");
+      dir.write("t.t51", body);
+      RunResult r = run(dir, controlPart("    1, STANDARD") + block(10, cards), threads);
+      ASSERT_EQ(r.status, 0) << model << r.err << dir.read("t.inf");
+      EXPECT_TRUE(contains(dir.read("t.tim"), " DIE ANALYSE ENDET ERFOLGREICH.")) << model;
+      const std::string out = dir.read("t.out");
+      if (model < 4) EXPECT_TRUE(contains(out, model == 1 ? " HILL-MODELL MIT KONSTANTER KINEMATISCHER VERFESTIGUNG:"
+                                           : " HILL-MODELL MIT VARIABLER KINEMATISCHER VERFESTIGUNG:"));
+      const auto ratios = incrementRatios(out);
+      ASSERT_EQ(ratios.size(), 10u) << model;
+      for (size_t i = 0; i < ratios.size(); ++i) {
+        const auto& q = ratios[i];
+        EXPECT_LE(q.size(), 6u) << model << " " << i + 1 << ::testing::PrintToString(q);
+        for (size_t k = 0; k + 1 < q.size(); ++k)
+          if (q[k] < 1e-3 && q[k + 1] > 1e-13)
+            EXPECT_GE(std::log(q[k + 1]) / std::log(q[k]), 1.7) << model << " " << i + 1 << ::testing::PrintToString(q);
+      }
+      const auto u = displacements(dir / incrementFile(10));
+      ASSERT_EQ(u.size(), 125u);
+      EXPECT_NEAR(u[kCorner][0], 1.0, 1e-12);
+      // Plastic flow: the lateral contraction beyond the elastic one (nu 0.3).
+      EXPECT_LT(u[kCorner][1], -0.03 * 10) << model;
+      if (threads == 1)
+        first = u;
+      else
+        EXPECT_TRUE(std::memcmp(u.data(), first.data(), u.size() * 24) == 0) << model;
+    }
+  }
+}
+
 // A quarter of a 20 x 20 x 1 mm plate with a hole of radius 2.5 at the origin, NR elements
 // from the hole to the edge (finer near the hole), NT around the quarter: the plate of
 // bench/newton_rate.sh (keep the two in step).

@@ -2,6 +2,7 @@
 // exponential-map return mapping and the driver shared by both models.
 #include "Element/kinematic/kinematic_laws.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Element/common/element_warnings.h"
@@ -148,14 +149,38 @@ void kinematicReturn(const KinReturnArrays& a) {
     for (int c = 0; c < 6; ++c) RB(15 + c)[k] = -dl0 * cs * Y[c];
   }
 
+  // A point that has converged keeps the evaluation it converged in, also behind a point
+  // still iterating: its result does not depend on the other points of the block (nor on
+  // how the elements are grouped into blocks). The flag lives in column 1 of the new
+  // state, written only with the results.
+  double* done = col(a.newState, N, 1);
+  std::fill_n(done, npl, 0.0);
+  // The routines over a range of points run on each stretch of points still iterating.
+  auto activeRuns = [&](int32_t from, auto&& f) {
+    for (int32_t s0 = from; s0 <= npl;) {
+      if (done[s0 - 1] != 0.0) {
+        ++s0;
+        continue;
+      }
+      int32_t s1 = s0;
+      while (s1 < npl && done[s1] == 0.0) ++s1;
+      if (!f(s0, s1)) return false;
+      s0 = s1 + 1;
+    }
+    return true;
+  };
   Logical flag = kFalse;
   int32_t k0 = 1;
   for (int32_t it = 1;; ++it) {
-    DEVEXP(a.n, k0, npl, a.firstElem, a.list, RB(15), a.yield, RB(21), RB(1), RB(7), RB(13), RB(14), flag);
+    activeRuns(k0, [&](int32_t s0, int32_t s1) {
+      DEVEXP(a.n, s0, s1, a.firstElem, a.list, RB(15), a.yield, RB(21), RB(1), RB(7), RB(13), RB(14), flag);
+      return !isTrue(flag);
+    });
     *a.fail = flag;
     if (isTrue(flag)) return;
     // Evaluation at a.
     for (int32_t k = k0 - 1; k < npl; ++k) {
+      if (done[k] != 0.0) continue;
       double Es[6], Ct[6], Em[3][3], Cm[3][3], Mm[3][3], av[6];
       for (int c = 0; c < 6; ++c)
         Es[c] = col(a.yield, N, c + 1)[k], Ct[c] = col(a.trialC, N, c + 1)[k], av[c] = RB(15 + c)[k];
@@ -209,15 +234,19 @@ void kinematicReturn(const KinReturnArrays& a) {
     }
     if (it >= 2) {
       // A measure that is not a number fails the point, never counts as converged.
-      for (int32_t k = k0 - 1; k < npl; ++k)
+      for (int32_t k = k0 - 1; k < npl; ++k) {
+        if (done[k] != 0.0) continue;
         if (std::isnan(RB(11)[k])) return failReturn(a, k);
-      const int32_t j = GRFIRS(npl - k0 + 1, RB(11) + (k0 - 1), 1, a.tolerance);
-      if (j == npl - k0 + 2) break;
+        if (!(RB(11)[k] > a.tolerance)) done[k] = 1.0;
+      }
+      // The converged front retires.
+      while (k0 <= npl && done[k0 - 1] != 0.0) ++k0;
+      if (k0 > npl) break;
       if (it == 50) return failReturn(a, k0 - 1);
-      k0 += j - 1;
     }
     // The Newton matrix and the correction of the active points.
     for (int32_t k = k0 - 1; k < npl; ++k) {
+      if (done[k] != 0.0) continue;
       const double eps = col(a.newState, N, 16)[k], h = RB(27)[k], rdEq = RB(13)[k];
       const double c2 = h * (dh_of(eps) - rdEq) / M[16];
       const double g = h * rdEq;
@@ -258,8 +287,12 @@ void kinematicReturn(const KinReturnArrays& a) {
       for (int r = 0; r < 5; ++r)
         for (int c = 0; c < 5; ++c) RA(5 * c + r + 1)[k] = J[r][c];
     }
-    VSOLV5(a.n, k0, npl, a.returnA);
+    activeRuns(k0, [&](int32_t s0, int32_t s1) {
+      VSOLV5(a.n, s0, s1, a.returnA);
+      return true;
+    });
     for (int32_t k = k0 - 1; k < npl; ++k) {
+      if (done[k] != 0.0) continue;
       const double na = m2 ? col(a.stateIncr, N, 23)[k] : 1.0;
       const int cols[5] = {15, 16, 18, 19, 20};
       for (int c = 0; c < 5; ++c) RB(cols[c])[k] = RB(cols[c])[k] * na + RA(26 + c)[k];

@@ -303,7 +303,28 @@ int32_t analyseMumps(Analysis& a, const int32_t* ia, const int32_t* ja) {
   return 0;
 }
 
+using IntFn = int (*)();
+using SetFn = void (*)(int);
+
+// MUMPS and its BLAS on one thread while it factorises or solves: their sums then come in
+// the same order at every thread count of the run (the same bits).
+class OneVendorThread {
+ public:
+  OneVendorThread() : omp_(omp_get_max_threads()), blas_(blasThreads()) { setVendorThreads(1); }
+  ~OneVendorThread() {
+    omp_set_num_threads(omp_);
+    if (blas_ > 0)
+      if (auto f = (SetFn)dlsym(RTLD_DEFAULT, "openblas_set_num_threads")) f(blas_);
+  }
+  OneVendorThread(const OneVendorThread&) = delete;
+  OneVendorThread& operator=(const OneVendorThread&) = delete;
+
+ private:
+  int omp_, blas_;
+};
+
 int32_t factoriseMumps(Analysis& s, const double* a, int32_t iparm[64]) {
+  const OneVendorThread one;
   DMUMPS_STRUC_C& id = s.mumps->id;
   id.a = const_cast<double*>(a);
   id.job = 2;
@@ -395,7 +416,10 @@ int32_t solve(void* pt[64], const double* b, double* x) {
   id.icntl[20] = 0;  // centralised solution
   id.a = nullptr;    // the factor only: no refinement, no error analysis
   id.job = 3;
-  dmumps_c(&id);
+  {
+    const OneVendorThread one;
+    dmumps_c(&id);
+  }
   id.rhs = nullptr;
   return mapStatus(id.infog[0]);
 }
@@ -406,9 +430,6 @@ void defaults(int32_t iparm[64]) {
   iparm[1] = 2;
   iparm[2] = omp_get_max_threads();
 }
-
-using IntFn = int (*)();
-using SetFn = void (*)(int);
 
 }  // namespace
 
