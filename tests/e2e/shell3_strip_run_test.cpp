@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -107,9 +108,9 @@ TEST(Shell3SheetRun, OneIncrementWithoutLoadLeavesEverySheetAtRest) {
 constexpr int kNx = 10, kNy = 2;
 constexpr double kL = 100.0, kB = 10.0, kT = 1.0;
 
-std::string stripBodies() {
-  return bodyFile({sheetBody(gridSheet(kNx, kNy, kL / kNx, kB / kNy), kTriangleShellType, kT, "STRIP")},
-                  {{"STRIP", "    5    1    1"}});
+std::string stripBodies(int type = kTriangleShellType, int model = 5) {
+  return bodyFile({sheetBody(gridSheet(kNx, kNy, kL / kNx, kB / kNy), type, kT, "STRIP")},
+                  {{"STRIP", "    " + std::to_string(model) + "    1    1"}});
 }
 
 
@@ -177,6 +178,44 @@ TEST(Shell3StripRun, PlasticStretchConvergesQuadratically) {
   ASSERT_EQ(u3.size(), u.size());
   for (size_t k = 0; k < u.size(); ++k)
     for (int c = 0; c < 3; ++c) EXPECT_EQ(u3[k][size_t(c)], u[k][size_t(c)]) << k << " " << c;
+}
+
+// The strip of both triangles with the default materials of the kinematic-hardening
+// models (St14, ZStE340), stretched 20 % in four increments, GAUSS/UNSYM (the whole
+// tangent): status 0, the force ratio falls quadratically (the residual and the tangent of
+// the laws agree), the sheet thins, and three threads give the same bits.
+TEST(Shell3StripRun, KinematicHardeningStripsConvergeQuadratically) {
+  std::string control = kControl;
+  control.replace(control.find("    1, POLY5"), 12, "    1, STANDARD");
+  const std::string job = control + block(4, 0.25,
+                                          "EQUATION SOLVER\nGAUSS/UNSYM\nCOMPACT,2\nCONDITION NUMBER\n---\n" +
+                                              stripSupports(kL, 0.2 * kL, -kT / 2));
+  for (int type : {kTriangleShellType, kGeneralTriangleType})
+    for (int model : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << "type " << type << ", model " << model);
+      TempDir dir;
+      RunResult r = run(dir, job, stripBodies(type, model));
+      ASSERT_EQ(r.status, 0) << r.out << r.err << dir.read("t.inf");
+      EXPECT_TRUE(dir.read("t.tim").ends_with("\nENDE  0\n\n DIE ANALYSE ENDET ERFOLGREICH.\n"));
+      const auto ratios = incrementRatios(dir.read("t.out"));
+      EXPECT_EQ(ratios.size(), 4u);
+      for (const std::vector<double>& q : ratios) {
+        EXPECT_LE(q.size(), 8u) << ::testing::PrintToString(q);
+        // Above the rounding floor of these strips (about 1e-11).
+        for (size_t k = 0; k + 1 < q.size(); ++k)
+          if (q[k] < 1e-2 && q[k + 1] > 1e-10)
+            EXPECT_GE(std::log(q[k + 1]) / std::log(q[k]), 1.7) << ::testing::PrintToString(q);
+      }
+      const auto u = displacements(dir / incrementFile(4, ".bgz"));
+      ASSERT_EQ(u.size(), node(kNx, kNy, 1) + 1);
+      EXPECT_NEAR(u[node(kNx, 0, 0)][0], 0.2 * kL, 1e-9);
+      EXPECT_LT(kT + u[node(kNx / 2, 1, 1)][2] - u[node(kNx / 2, 1, 0)][2], 0.95 * kT);
+      TempDir three;
+      ASSERT_EQ(run(three, job, stripBodies(type, model), 3).status, 0);
+      const auto u3 = displacements(three / incrementFile(4, ".bgz"));
+      ASSERT_EQ(u3.size(), u.size());
+      EXPECT_TRUE(std::memcmp(u3.data(), u.data(), u.size() * 24) == 0);
+    }
 }
 
 }  // namespace
