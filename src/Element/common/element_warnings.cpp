@@ -54,7 +54,7 @@ std::vector<std::string> elementWarningLines(int32_t nr, std::string_view name, 
   return l;
 }
 
-void ELWARN(int32_t nr, std::string_view name, int32_t iel) {
+void ELWARN(int32_t nr, std::string_view name, int32_t iel, std::string_view extra) {
   int32_t iset = 0, k = 0;
   std::string setName;
   if (findElementSet(iel, 1, iset, k)) {
@@ -71,6 +71,7 @@ void ELWARN(int32_t nr, std::string_view name, int32_t iel) {
     LockScope lock(ParallelLock());
     if (known)
       for (const auto& s : lines) msgLine(s);
+    if (!extra.empty()) msgLine(extra);
     for (const auto& s : lines) rio::writeLine(kListing, s);
     if (nr == 1) raise(DIREK);
     if (nr >= 2 && nr <= 6) raise(STOFF);

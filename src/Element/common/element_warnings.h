@@ -25,7 +25,7 @@ using Logical = int32_t;
 constexpr Logical kTrue = -1, kFalse = 0;
 inline bool isTrue(Logical l) { return (l & 1) != 0; }
 
-void ELWARN(int32_t nr, std::string_view name, int32_t iel);
+void ELWARN(int32_t nr, std::string_view name, int32_t iel, std::string_view extra = {});
 
 // The lines of one warning as written to the listing (head first; the message file gets
 // the same lines for numbers 1 to 6).

@@ -1,5 +1,5 @@
 // Distortional-hardening law (material model 3): the stress update's driver and its
-// elastic predictor. The return mapping and the tangent are not in this build yet.
+// elastic predictor. The tangent is not in this build yet.
 #include "Element/distortional/distortional_law.h"
 
 #include <cmath>
@@ -7,6 +7,8 @@
 
 #include "Element/common/element_warnings.h"
 #include "Element/common/index_search.h"
+#include "Element/distortional/vneala.h"
+#include "Input/materials/material_store.h"
 #include "Element/plasticity/point_tensors.h"
 #include "datamanagement/variables/stoffgb.h"
 #include "datamanagement/vector_utilities.h"
@@ -109,7 +111,19 @@ void VPALBA(const PredictorArrays& a) {
 
 void VNEALA(const ReturnMappingArrays& a) {
   if (const ReturnMapping& fn = installedReturnMapping()) return fn(a);
-  notInThisBuild("VNEALA", MissingFeature::Model3Laws);
+  const int64_t N = a.n;
+  double* L = a.law;
+  auto w = [L, N](int k) { return L + N * (k - 1); };
+  const double* M = a.malu - 1;  // M[k] is entry k
+  double* nw = a.newState;
+  const double* od = a.oldState;
+  VNEALA(a.pointNo, a.n, a.count, a.firstElem, a.shapeExponent, od, nw, a.elasticC, a.stateIncr, a.update,
+         a.normal, a.scalar, od + 16 * N, nw + 16 * N, od + 22 * N, od + 15 * N, nw + 22 * N, nw + 15 * N,
+         a.lodeAngle, w(1), w(2), w(3), w(39), w(45), w(66), w(72), w(73), w(74), w(75), w(76), w(77), w(83), w(89),
+         w(95), w(96), w(97), w(98), w(99), w(100), w(101), w(102), w(103), w(104), w(105), w(106), w(107), w(143),
+         M[1], M[4], M[6], M[7], M[8], M[9], M[2], M[3], M[13], M[5], M[14], M[15], M[10], M[11], M[12], M[27],
+         M[31], M[16], M[25], M[24], M[28], M[21], M[22], a.G, a.E, a.nu, mat::DIALU.values().data(),
+         mat::DIQALU.values().data(), a.fail, a.list);
 }
 
 void setReturnMapping(ReturnMapping fn) { installedReturnMapping() = std::move(fn); }
@@ -178,6 +192,7 @@ void distortionalUpdate(const DistortionalBlock& b) {
     r.E = b.E;
     r.nu = b.nu;
     r.fail = b.fail;
+    r.list = b.list;
     VNEALA(r);
     if (isTrue(*b.fail)) return;
 

@@ -8,8 +8,8 @@
 //           once: STRESS then holds C-bar, nothing is scattered, the caller stores nothing.
 //   VPALBA  elastic predictor: C-bar = P^T C P, h, xi = S-bar - alpha, n = eta / |eta|, the
 //           Lode angle and PHI of every point; LIST the points with PHI > FTOL, ascending.
-//   VNEALA  return mapping of the packed points (its own arrays, below); not in this build
-//           until it lands: a run stops, a test installs its double (setReturnMapping).
+//   VNEALA  return mapping of the packed points (vneala.h) with the columns of LAW from 1
+//           on; a test may install a double in its place (setReturnMapping).
 //   VEPALA  tangent: not in this build yet.
 //   integerPower  y^n by binary squaring in long double (n < 0: of 1/y; n = 0: 1).
 // The work array LAW of VALMGA needs kLawWorkColumns columns. No allocation; every loop
@@ -92,8 +92,9 @@ struct ReturnMappingArrays {
   double* update = nullptr;          // N x 6: n in, R out
   double* normal = nullptr;          // N x 6 scratch
   double* scalar = nullptr;          // N out: the omega increment
-  const double* lodeAngle = nullptr;  // N
+  double* lodeAngle = nullptr;       // N: theta in, the distortion angle out
   double* law = nullptr;             // N x kLawWorkColumns
+  const int32_t* list = nullptr;     // the block index of every packed row
   const double* malu = nullptr;
   double G = 0.0, E = 0.0, nu = 0.0;
   int32_t* fail = nullptr;
