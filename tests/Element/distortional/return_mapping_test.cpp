@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Element/common/element_warnings.h"
+#include "Element/distortional/model3_algebra.h"
 #include "Input/materials/material_file.h"
 #include "Input/materials/material_parameters.h"
 #include "Input/materials/material_store.h"
@@ -79,23 +80,465 @@ Mat rotation(double a, double b, double c) {
   return test::mul(x, test::mul(y, z));
 }
 
-TEST_F(ReturnMapping, Explore) {
-  const std::array<double, 40> m = almg();
-  const int n = 8;
-  Block b(n);
-  for (int i = 0; i < n; ++i) b.setC(i, cauchyGreenOf(deviator(180.0, 2 * kPi * i / n, rotation(0.1 * i, 0.2, 0.3))));
-  ReturnMappingStats st;
-  setReturnMapping([&](const ReturnMappingArrays& a) {
-    PackedPoints pp(a.n, m, dialu(), diqalu());
-    (void)pp;
-  });
-  setReturnMapping({});
-  EXPECT_EQ(b.update(n, m), 0);
+// A block of points at Lode parameters around the circle, beyond the locus by FACTOR,
+// with prior history (kappa, omega, alpha) unless FRESH; the predictor run on it.
+void plasticBlock(Block& b, const std::array<double, 40>& m, double factor, bool fresh = false) {
+  for (int i = 0; i < b.n; ++i) {
+    b.setC(i, cauchyGreenOf(deviator(factor * 150.0, 2 * kPi * (i + 0.3) / b.n, rotation(0.1 * i, 0.2, 0.3))));
+    if (!fresh) {
+      b.at(b.state, i, 16) = 2e-5 * (i % 3);
+      b.at(b.state, i, 23) = 0.01 * (i % 4);
+      const std::array<double, 6> al = deviator(5.0 + i, 0.7 * i, rotation(0.3, 0.1 * i, 0.0));
+      for (int k = 0; k < 6; ++k) b.at(b.state, i, 17 + k) = al[size_t(k)];
+    }
+  }
   std::vector<double> om;
-  for (int i = 0; i < n; ++i) om.push_back(b.at(b.state, i, 23));
-  const test::Predicted p = predict(b, n, m, om, 4, 1.0);
-  for (int i = 0; i < n; ++i) printf("%d phi %g omega %g kappa %g\n", i, p.phi[size_t(i)], om[size_t(i)], b.at(b.state, i, 16));
-  (void)st;
+  for (int i = 0; i < b.n; ++i) om.push_back(b.at(b.state, i, 23));
+  predict(b, b.n, m, om, 4, -1.0);
+}
+
+// Residual (STATEINCR 1-5) of row J at the plastic increment X.
+std::array<double, 5> residualAt(PackedPoints& pp, int32_t j, const std::array<double, 6>& X) {
+  for (int k = 0; k < 6; ++k) pp.at(pp.p.plasticIncr, j, k + 1) = X[size_t(k)];
+  EXPECT_EQ(model3::evaluatePass(pp.p, j + 1), 0);
+  std::array<double, 5> r{};
+  for (int k = 0; k < 5; ++k) r[size_t(k)] = pp.at(pp.p.stateIncr, j, k + 1);
+  return r;
+}
+
+// The Newton matrix of the reduced coordinates against the central differences of the
+// residual (the angle re-solved for every perturbation), at the start values and after
+// one and two corrections.
+TEST_F(ReturnMapping, NewtonMatrixIsTheDifferenceJacobian) {
+  const std::array<double, 40> m = almg();
+  const int n = 6;
+  Block b(n);
+  plasticBlock(b, m, 1.3);
+  PackedPoints pp(n, m, dialu(), diqalu());
+  pp.fromBlock(b, n);
+  VNESTA(pp.p);
+  double worst = 0.0;
+  for (int stage = 0; stage < 3; ++stage) {
+    for (int32_t j = 0; j < n; ++j) {
+      pp.p.npl = j + 1;
+      std::array<double, 6> X{};
+      for (int k = 0; k < 6; ++k) X[size_t(k)] = pp.at(pp.p.plasticIncr, j, k + 1);
+      residualAt(pp, j, X);
+      model3::newtonCoefficients(pp.p, j + 1);
+      model3::newtonSystem(pp.p, j + 1);
+      double A[5][5], big = 0.0;
+      for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c) big = std::fmax(big, std::fabs(A[r][c] = pp.at(pp.p.expDeriv, j, r + 1 + 6 * c)));
+      const double nX = std::sqrt(X[0] * X[0] + X[1] * X[1] + X[2] * X[2] + 2 * (X[3] * X[3] + X[4] * X[4] + X[5] * X[5]));
+      const double h = 1e-5 * nX;
+      for (int c = 0; c < 5; ++c) {
+        std::array<double, 6> u{};
+        if (c < 2) u[size_t(c)] = 1.0, u[2] = -1.0;
+        else u[size_t(c + 1)] = 1.0;
+        std::array<double, 6> xp = X, xm = X;
+        for (int k = 0; k < 6; ++k) xp[size_t(k)] += h * u[size_t(k)], xm[size_t(k)] -= h * u[size_t(k)];
+        const std::array<double, 5> rp = residualAt(pp, j, xp), rm = residualAt(pp, j, xm);
+        for (int r = 0; r < 5; ++r) {
+          const double fd = -(rp[size_t(r)] - rm[size_t(r)]) / (2 * h), err = std::fabs(A[r][c] - fd) / big;
+          worst = std::fmax(worst, err);
+          EXPECT_LT(err, 1e-6) << "stage " << stage << " point " << j << " entry (" << r + 1 << ", " << c + 1
+                               << "): " << A[r][c] << " against " << fd;
+        }
+      }
+      // Back to X and one correction for the next stage.
+      residualAt(pp, j, X);
+      model3::newtonCoefficients(pp.p, j + 1);
+      model3::newtonSystem(pp.p, j + 1);
+      model3::newtonUpdate(pp.p, j + 1);
+      // X3 = -(X1 + X2) exactly after the update.
+      EXPECT_EQ(pp.at(pp.p.plasticIncr, j, 3), -(pp.at(pp.p.plasticIncr, j, 1) + pp.at(pp.p.plasticIncr, j, 2)));
+    }
+  }
+  std::printf("largest relative difference %.3g\n", worst);
+}
+
+// Runs VNEALA on the packed rows; the stats of the call.
+ReturnMappingStats runPacked(PackedPoints& pp) {
+  ReturnMappingStats st;
+  pp.p.stats = &st;
+  VNEALA(pp.p);
+  pp.p.stats = nullptr;
+  return st;
+}
+int32_t passesOf(const ReturnMappingStats& st) {
+  for (int k = 1; k <= 50; ++k)
+    if (st.passes[k]) return k;
+  return 0;
+}
+
+TEST_F(ReturnMapping, NoPlasticPointChangesNothing) {
+  const std::array<double, 40> m = almg();
+  PackedPoints pp(4, m, dialu(), diqalu());
+  for (auto& v : pp.store) std::fill(v.begin(), v.end(), 7.0);
+  const auto before = pp.store;
+  pp.status = 5;
+  pp.p.npl = 0;
+  const ReturnMappingStats st = runPacked(pp);
+  EXPECT_EQ(pp.status, 5);
+  EXPECT_EQ(passesOf(st), 1);
+  EXPECT_EQ(st.sweeps[1], 1) << "the angle iteration is called on the empty window";
+  EXPECT_TRUE(pp.store == before);
+}
+
+// FTOL above every first residual: no correction; the results are the evaluated start
+// values. eps equal to FTOL counts as converged, one below it does not.
+TEST_F(ReturnMapping, PointsMetAtTheFirstEvaluation) {
+  const std::array<double, 40> m = almg();
+  // The angle's tolerance from RECHGN alone, so that FTOL does not move the first values.
+  vars::realVar("MACHZAHL:RECHGN").set(1e-7);
+  Block b(3);
+  plasticBlock(b, m, 1.2);
+  PackedPoints pp(3, m, dialu(), diqalu());
+  pp.fromBlock(b, 3);
+  VNESTA(pp.p);
+  std::array<std::array<double, 6>, 3> X{};
+  for (int j = 0; j < 3; ++j)
+    for (int k = 0; k < 6; ++k) X[size_t(j)][size_t(k)] = pp.at(pp.p.plasticIncr, j, k + 1);
+  ASSERT_EQ(model3::evaluatePass(pp.p, 1), 0);
+  double eps[3], big = 0.0;
+  for (int j = 0; j < 3; ++j) big = std::fmax(big, eps[j] = pp.at(pp.p.work, j, 11));
+  vars::realVar("STOFFGB:FTOL").set(big);
+  pp.fromBlock(b, 3);
+  EXPECT_EQ(passesOf(runPacked(pp)), 1);
+  EXPECT_EQ(pp.status, 0);
+  for (int j = 0; j < 3; ++j) {
+    const auto& x = X[size_t(j)];
+    const double nX = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2] + 2 * (x[3] * x[3] + x[4] * x[4] + x[5] * x[5]));
+    EXPECT_EQ(pp.at(pp.p.incrNorm, j), nX) << j;
+    EXPECT_EQ(pp.at(pp.p.arcNew, j), pp.at(pp.p.arcOld, j) + nX) << j;
+    for (int k = 0; k < 6; ++k) EXPECT_NEAR(pp.at(pp.p.plasticIncr, j, k + 1) * nX, x[size_t(k)], 1e-15 * nX) << j;
+  }
+  vars::realVar("STOFFGB:FTOL").set(std::nextafter(big, 0.0));
+  pp.fromBlock(b, 3);
+  EXPECT_GT(passesOf(runPacked(pp)), 1);
+}
+
+// Points (met, unmet, met) at the first evaluation: the first leaves the iteration with
+// its first values (bit for bit those of a call for it alone), the third is corrected on.
+TEST_F(ReturnMapping, TheActiveRangeRetiresFromTheFront) {
+  const std::array<double, 40> m = almg();
+  vars::realVar("MACHZAHL:RECHGN").set(1e-7);
+  Block b(3);
+  plasticBlock(b, m, 1.02);
+  b.setC(1, cauchyGreenOf(deviator(1.6 * 150.0, 1.1, rotation(0.2, 0.1, 0.4))));
+  predict(b, 3, m, {0.0, 0.01, 0.02}, 4, -1.0);
+  PackedPoints pp(3, m, dialu(), diqalu());
+  pp.fromBlock(b, 3);
+  VNESTA(pp.p);
+  ASSERT_EQ(model3::evaluatePass(pp.p, 1), 0);
+  const double e1 = pp.at(pp.p.work, 0, 11), e2 = pp.at(pp.p.work, 1, 11), e3 = pp.at(pp.p.work, 2, 11);
+  ASSERT_LT(std::fmax(e1, e3), e2);
+  vars::realVar("STOFFGB:FTOL").set(std::fmax(e1, e3));
+  pp.fromBlock(b, 3);
+  const ReturnMappingStats st = runPacked(pp);
+  ASSERT_EQ(pp.status, 0);
+  EXPECT_GT(passesOf(st), 1);
+  PackedPoints one(3, m, dialu(), diqalu());
+  one.fromBlock(b, 1);
+  EXPECT_EQ(passesOf(runPacked(one)), 1);
+  for (int k = 1; k <= 23; ++k) EXPECT_EQ(pp.at(pp.p.stateNew, 0, k), one.at(one.p.stateNew, 0, k)) << k;
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(pp.at(pp.p.expTensor, 0, k), one.at(one.p.expTensor, 0, k)) << k;
+  EXPECT_EQ(pp.at(pp.p.angle, 0), one.at(one.p.angle, 0));
+  // The third point went on with the second.
+  EXPECT_LT(pp.at(pp.p.work, 2, 11), e3);
+}
+
+// FTOL 0: every point stays above it; exactly 50 evaluations, then status -1 and one
+// warning 2 naming the element of the first active point.
+TEST_F(ReturnMapping, FiftyEvaluationsWithoutConvergenceFail) {
+  const std::array<double, 40> m = almg();
+  vars::realVar("STOFFGB:FTOL").set(0.0);
+  vars::realVar("MACHZAHL:RECHGN").set(1e-12);
+  Dms::setHdr(hdr::DEBUG, 1);
+  Block b(3);
+  plasticBlock(b, m, 1.2);
+  PackedPoints pp(3, m, dialu(), diqalu());
+  pp.fromBlock(b, 3);
+  pp.list = {4, 7, 9};
+  pp.p.list = pp.list.data();
+  pp.p.elemOffset = 100;
+  const ReturnMappingStats st = runPacked(pp);
+  Dms::setHdr(hdr::DEBUG, 0);
+  EXPECT_EQ(st.passes[50], 1);
+  EXPECT_EQ(pp.status, -1);
+  const std::string msg = messages(), head = " WARNUNG: AUS DER SUBROUTINE VNEALA IM INKREMENT";
+  const size_t at = msg.find(head);
+  ASSERT_NE(at, std::string::npos) << msg;
+  EXPECT_EQ(msg.find(head, at + 1), std::string::npos) << "one warning";
+  EXPECT_NE(msg.find(" STOFFGESETZ-ITERATION NICHT KONVERGENT.", at), std::string::npos);
+  EXPECT_TRUE(vars::logVar("STOFF").get());
+  EXPECT_NE(listing().find(" INTELM =" + fmt::I(100 + 4 - 1, 8)), std::string::npos) << listing();
+}
+
+TEST_F(ReturnMapping, AngleTolerance) {
+  vars::realVar("STOFFGB:FTOL").set(1e-5);
+  EXPECT_EQ(angleTolerance(), 1e-9);
+  vars::realVar("STOFFGB:FTOL").set(1e-12);
+  EXPECT_EQ(angleTolerance(), 1e-14) << "floored";
+  vars::realVar("MACHZAHL:RECHGN").set(1e-12);
+  EXPECT_EQ(angleTolerance(), 1e-10);
+}
+
+// The angle iteration's window, its clip onto PI/6, a step that is not a number, and an
+// angle equation without a root.
+TEST_F(ReturnMapping, AngleIteration) {
+  const std::array<double, 40> m = almg();
+  const Model3Parameters q = Model3Parameters::of(m.data());
+  AngleWindow w;
+  w.n = 4, w.a0 = q.a0, w.a1 = q.a1, w.k = q.k, w.s = q.s, w.c = q.c, w.th0 = q.th0;
+  double theta[3] = {0.1, -0.2, 0.3}, arc[3] = {0.0, 0.01, 0.1}, phi[3] = {7, 7, 7}, step[3] = {7, 7, 7};
+  w.lodeAngle = theta, w.arc = arc, w.angle = phi, w.step = step;
+  w.npl = 3, w.first = 4;
+  EXPECT_EQ(VNEPHI(w), 0);
+  EXPECT_EQ(w.sweeps, 1);
+  for (int j = 0; j < 3; ++j) EXPECT_EQ(phi[j], 7.0);
+  // A solved window: every step within TOL, every f at its root.
+  w.first = 1;
+  for (int j = 0; j < 3; ++j) phi[j] = theta[j];
+  EXPECT_EQ(VNEPHI(w), 0);
+  for (int j = 0; j < 3; ++j) {
+    double f, fp;
+    angleFunction(w, phi[j], theta[j], arc[j], f, fp);
+    EXPECT_LE(step[j], angleTolerance());
+    EXPECT_NEAR(f, 0.0, 1e-12) << j;
+  }
+  // H vanishes (a huge D): plain Newton on tan(phi - theta) from above PI/6 overshoots
+  // the bound and lands on it exactly.
+  const double pi6 = vars::realVar("MACHZAHL:PI").get() / 6.0;
+  AngleWindow c = w;
+  c.a0 = 1e6, c.a1 = 0.0, c.npl = 1;
+  double th1 = pi6, ph1 = pi6 + 0.3, st1 = 0.0, a1 = 0.0;
+  c.lodeAngle = &th1, c.arc = &a1, c.angle = &ph1, c.step = &st1;
+  EXPECT_EQ(VNEPHI(c), 0);
+  EXPECT_EQ(ph1, pi6);
+  // A step that is not a number counts as converged and keeps its value.
+  th1 = std::nan(""), ph1 = 0.1;
+  EXPECT_EQ(VNEPHI(c), 0);
+  EXPECT_EQ(c.sweeps, 1);
+  EXPECT_TRUE(std::isnan(ph1));
+  // n = 3, theta = 0: f keeps its sign on [-PI/6, PI/6] (sampled), the sweeps cycle.
+  AngleWindow o = w;
+  o.n = 3, o.npl = 1;
+  double th0 = 0.0, ar0 = 0.0, ph0 = 0.0, st0 = 0.0;
+  o.lodeAngle = &th0, o.arc = &ar0, o.angle = &ph0, o.step = &st0;
+  int positive = 0;
+  for (int i = 0; i <= 2000; ++i) {
+    double f, fp;
+    angleFunction(o, -pi6 + i * pi6 / 1000.0, 0.0, 0.0, f, fp);
+    positive += f > 0.0;
+  }
+  EXPECT_TRUE(positive == 0 || positive == 2001) << positive;
+  EXPECT_EQ(VNEPHI(o), 1);
+  EXPECT_EQ(o.sweeps, 100);
+  EXPECT_GT(st0, angleTolerance());
+}
+
+// The remainder of the failed angle iteration in the message file, the point failed
+// through warning 2 and no stop.
+TEST_F(ReturnMapping, AnAngleWithoutARootFailsThePoint) {
+  EXPECT_EQ(fmt::PE(0.00123456789, 13, 6), " 1.234568E-03");
+  EXPECT_EQ(fmt::PE(1.5e100, 13, 6), " 1.500000+100");
+  EXPECT_EQ(fmt::PE(HUGE_VAL, 13, 6).size(), 13u);
+  const std::array<double, 40> m = almg();
+  Block b(1);
+  b.setC(0, cauchyGreenOf({250.0, 0, 0, 0, 0, 0}));
+  predict(b, 1, m, {0.0}, 4, -1.0);
+  PackedPoints pp(1, m, dialu(), diqalu());
+  pp.fromBlock(b, 1);
+  pp.p.shapeExp = 3;
+  pp.p.elemOffset = 20;
+  Dms::setHdr(hdr::DEBUG, 1);
+  const ReturnMappingStats st = runPacked(pp);
+  Dms::setHdr(hdr::DEBUG, 0);
+  EXPECT_EQ(st.sweeps[100], 1);
+  EXPECT_EQ(pp.status, -1);
+  const std::string msg = messages();
+  const size_t at = msg.find(" WARNUNG: AUS DER SUBROUTINE VNEPHI IM INKREMENT");
+  ASSERT_NE(at, std::string::npos) << msg;
+  const size_t r = msg.find(" Value of remainder: ", at);
+  ASSERT_NE(r, std::string::npos) << msg;
+  const std::string value = msg.substr(r + 21, msg.find('\n', r) - r - 21);
+  EXPECT_EQ(value, fmt::PE(pp.at(pp.p.angleTan, 0), 13, 6));
+  EXPECT_NE(listing().find(" INTELM =" + fmt::I(20, 8)), std::string::npos);
+}
+
+// Returns at every Lode angle, fresh and with history, end on the locus of the
+// predictor (the same C, the new state); eps falls quadratically.
+TEST_F(ReturnMapping, ReturnsEndOnTheLocus) {
+  const std::array<double, 40> m = almg();
+  for (bool fresh : {true, false}) {
+    const int n = 12;
+    Block b(n);
+    plasticBlock(b, m, fresh ? 1.15 : 1.4, fresh);
+    ASSERT_EQ(b.update(n, m), 0);
+    std::vector<double> om;
+    for (int i = 0; i < n; ++i) om.push_back(b.at(b.state, i, 23));
+    const test::Predicted p = predict(b, n, m, om, 4, 1.0);
+    for (int i = 0; i < n; ++i) EXPECT_LE(std::fabs(p.phi[size_t(i)]), 1e-8) << fresh << " " << i;
+  }
+  // The residual of one point pass by pass.
+  Block b(1);
+  plasticBlock(b, m, 1.5);
+  PackedPoints pp(1, m, dialu(), diqalu());
+  pp.fromBlock(b, 1);
+  VNESTA(pp.p);
+  std::vector<double> eps;
+  for (int pass = 0; pass < 8; ++pass) {
+    ASSERT_EQ(model3::evaluatePass(pp.p, 1), 0);
+    eps.push_back(pp.at(pp.p.work, 0, 11));
+    if (eps.back() < 1e-12) break;
+    model3::newtonCoefficients(pp.p, 1);
+    model3::newtonSystem(pp.p, 1);
+    model3::newtonUpdate(pp.p, 1);
+  }
+  for (size_t k = 0; k + 1 < eps.size(); ++k) {
+    // Down to the rounding floor of the relative residual (about 1e-13).
+    if (eps[k] < 1e-1 && eps[k + 1] > 1e-11) EXPECT_LE(eps[k + 1], 1.0 * eps[k] * eps[k]) << k;
+  }
+  EXPECT_LT(eps.back(), 1e-12);
+}
+
+// Isotropic operator, alpha0 = 0: uniaxial returns keep their Lode angle and sit on the
+// radius k sqrt(1 + g(-+PI/6)/(a0 + a1 omega)) of h A:xi = 1.5 h dev(xi).
+TEST_F(ReturnMapping, UniaxialReturnsOnTheIsotropicRadius) {
+  const std::array<double, 40> m = isotropic();
+  const Model3Parameters q = Model3Parameters::of(m.data());
+  Block b(2);
+  b.setC(0, cauchyGreenOf({240.0, 0, 0, 0, 0, 0}));
+  b.setC(1, cauchyGreenOf({-240.0, 0, 0, 0, 0, 0}));
+  ASSERT_EQ(b.update(2, m), 0);
+  for (int i = 0; i < 2; ++i) {
+    const double w = b.at(b.state, i, 23), kap = b.at(b.state, i, 16);
+    const double t = std::tan((i == 0 ? -kPi / 6 : kPi / 6) - q.th0), u = (t - q.c) / q.s;
+    const double g = t * t - (2 * q.s / 6) * std::pow(u, 5) * (q.c / 5 + t);
+    const double radius = q.k * std::sqrt(1 + g / (q.a0 + q.a1 * w));
+    double xi[6];
+    for (int k = 0; k < 6; ++k) xi[k] = b.at(b.state, i, k + 1) - b.at(b.state, i, 17 + k);
+    const double tr3 = (xi[0] + xi[1] + xi[2]) / 3;
+    double d2 = 0.0;
+    for (int k = 0; k < 6; ++k) d2 += (k < 3 ? 1.0 : 2.0) * std::pow(xi[k] - (k < 3 ? tr3 : 0.0), 2);
+    const double h = std::pow(q.b0 + q.b1 * kap, q.e / 2);
+    EXPECT_NEAR(1.5 * h * std::sqrt(d2), radius, 1e-8 * radius) << i;
+  }
+  // The isotropic DIALU maps a deviator onto two thirds of it.
+  const double dev[6] = {0.3, -0.1, -0.2, 0.05, -0.07, 0.02};
+  double o[6];
+  model3::Dialu::of(dialu()).apply(dev, o);
+  for (int k = 0; k < 6; ++k) EXPECT_NEAR(o[k], 2.0 / 3.0 * dev[k], 1e-16) << k;
+}
+
+// RK4 of the laws of alpha and kappa over the returned step; the saturation of alpha;
+// |X| vanishing as the trial state nears the locus.
+TEST_F(ReturnMapping, ClosedFormsOfTheEvolution) {
+  const std::array<double, 40> m = almg();
+  const Model3Parameters q = Model3Parameters::of(m.data());
+  const int n = 4;
+  Block b(n);
+  plasticBlock(b, m, 1.5);
+  PackedPoints pp(n, m, dialu(), diqalu());
+  pp.fromBlock(b, n);
+  runPacked(pp);
+  ASSERT_EQ(pp.status, 0);
+  for (int j = 0; j < n; ++j) {
+    const double dy = pp.at(pp.p.arcNew, j) - pp.at(pp.p.arcOld, j);
+    for (int k = 1; k <= 6; ++k) {
+      const double N = pp.at(pp.p.plasticIncr, j, k);
+      auto f = [&](double a) { return -(q.q27 / q.q28) * (a + q.q28 * N); };
+      double a = pp.at(pp.p.backOld, j, k);
+      const int steps = 200;
+      const double hs = dy / steps;
+      for (int s = 0; s < steps; ++s) {
+        const double k1 = f(a), k2 = f(a + hs / 2 * k1), k3 = f(a + hs / 2 * k2), k4 = f(a + hs * k3);
+        a += hs / 6 * (k1 + 2 * k2 + 2 * k3 + k4);
+      }
+      EXPECT_NEAR(pp.at(pp.p.backNew, j, k), a, 1e-11 * (std::fabs(a) + q.q28)) << j << " " << k;
+    }
+    auto g = [&](double kap) { return std::pow(q.b0 + q.b1 * kap, -q.e / 2); };
+    double kap = pp.at(pp.p.hardOld, j);
+    const double r = pp.at(pp.p.hardIncr, j), hs = r / 200;
+    for (int s = 0; s < 200; ++s) {
+      const double k1 = g(kap), k2 = g(kap + hs / 2 * k1), k3 = g(kap + hs / 2 * k2), k4 = g(kap + hs * k3);
+      kap += hs / 6 * (k1 + 2 * k2 + 2 * k3 + k4);
+    }
+    EXPECT_NEAR(pp.at(pp.p.hardNew, j), kap, 1e-12 * std::fabs(kap)) << j;
+  }
+  // A large increment: alpha near -q28 N.
+  for (int k = 1; k <= 6; ++k) pp.at(pp.p.plasticIncr, 0, k) *= 1e3;
+  pp.p.npl = 1;
+  ASSERT_EQ(model3::evaluatePass(pp.p, 1), 0);
+  for (int k = 1; k <= 6; ++k)
+    EXPECT_NEAR(pp.at(pp.p.backNew, 0, k), -q.q28 * pp.at(pp.p.plasticIncr, 0, k), 1e-9 * q.q28) << k;
+  // |X| falls with the distance of the trial state from the locus.
+  double last = 1.0;
+  for (double over : {1e-2, 1e-4, 1e-6}) {
+    Block c(1);
+    c.setC(0, cauchyGreenOf({1.0, 0, 0, 0, 0, 0}));
+    predict(c, 1, m, {0.0}, 4, -2.0);
+    // The yield stress in tension from PHI of a unit stress: |eta| scales with the stress.
+    const double s0 = 1.0 / std::sqrt(c.law[2] + 1.0);
+    c.setC(0, cauchyGreenOf({s0 * (1 + over), 0, 0, 0, 0, 0}));
+    ASSERT_EQ(c.update(1, m), 0);
+    const double nX = c.at(c.incr, 0, 23);
+    EXPECT_LT(nX, 0.02 * last) << over;
+    last = nX;
+  }
+}
+
+// Rotating T, alpha_old and the start direction by Q rotates exp(X), alpha_new and the
+// stress (isotropic operator).
+TEST_F(ReturnMapping, RotationsCommuteForTheIsotropicOperator) {
+  const std::array<double, 40> m = isotropic();
+  Block b(2);
+  plasticBlock(b, m, 1.3);
+  const Mat Q = rotation(0.7, -0.4, 1.9);
+  auto rot = [&](double* a, int64_t N, int from, int to) {
+    std::array<double, 6> v{};
+    for (int k = 0; k < 6; ++k) v[size_t(k)] = a[from + N * k];
+    const std::array<double, 6> r = test::six(test::mul(Q, test::mul(test::sym(v), test::tr(Q))));
+    for (int k = 0; k < 6; ++k) a[to + N * k] = r[size_t(k)];
+  };
+  PackedPoints pp(2, m, dialu(), diqalu());
+  pp.fromBlock(b, 2);
+  for (int k = 1; k <= 23; ++k) pp.at(pp.p.stateOld, 1, k) = pp.at(pp.p.stateOld, 0, k);
+  pp.at(pp.p.arcOld, 1) = pp.at(pp.p.arcOld, 0), pp.at(pp.p.hardOld, 1) = pp.at(pp.p.hardOld, 0);
+  pp.at(pp.p.angle, 1) = pp.at(pp.p.angle, 0);
+  rot(const_cast<double*>(pp.p.trial), 2, 0, 1);
+  rot(const_cast<double*>(pp.p.backOld), 2, 0, 1);
+  rot(pp.p.expTensor, 2, 0, 1);
+  runPacked(pp);
+  ASSERT_EQ(pp.status, 0);
+  for (double* a : {pp.p.expTensor, pp.p.backNew, pp.p.stateNew}) {
+    std::vector<double> want(a, a + 12);
+    rot(want.data(), 2, 0, 1);
+    for (int k = 0; k < 6; ++k) EXPECT_NEAR(a[1 + 2 * k], want[size_t(1 + 2 * k)], 1e-10 * (1 + std::fabs(want[size_t(1 + 2 * k)]))) << k;
+  }
+}
+
+// Bits do not depend on the block length nor on the threads that run blocks at once.
+TEST_F(ReturnMapping, BitsIndependentOfBlockLengthAndThreads) {
+  const std::array<double, 40> m = almg();
+  Block a(5), c(9);
+  plasticBlock(a, m, 1.3);
+  plasticBlock(c, m, 1.3);
+  for (int i = 0; i < 5; ++i) {
+    c.setC(i, {a.at(a.C, i, 1), a.at(a.C, i, 2), a.at(a.C, i, 3), a.at(a.C, i, 4), a.at(a.C, i, 5), a.at(a.C, i, 6)});
+    for (int k = 1; k <= 23; ++k) c.at(c.state, i, k) = a.at(a.state, i, k);
+  }
+  std::vector<Block> many(8, a);
+  ASSERT_EQ(a.update(5, m), 0);
+  ASSERT_EQ(c.update(5, m), 0);
+#pragma omp parallel for num_threads(8)
+  for (int t = 0; t < 8; ++t) many[size_t(t)].update(5, m);
+  for (int i = 0; i < 5; ++i)
+    for (int k = 1; k <= 23; ++k) {
+      EXPECT_EQ(a.at(a.state, i, k), c.at(c.state, i, k)) << i << " " << k;
+      for (int t = 0; t < 8; ++t) EXPECT_EQ(many[size_t(t)].at(many[size_t(t)].state, i, k), a.at(a.state, i, k));
+    }
 }
 
 }  // namespace
