@@ -32,10 +32,16 @@ constexpr MaterialModel model(int32_t number, std::string_view record, arrays::A
 
 // number, parameter record, its position, its length, states, back stress, criterion,
 // ISOMST, flow curve, anisotropic, linear elastic, report title; models 1 and 2 with
-// the matrix of their tangents.
+// the matrix of their tangents, model 3 with DIALU and DIQALU.
 constexpr MaterialModel withMatrix(MaterialModel m, std::string_view name, arrays::ArrayPos pos) {
   m.matrixName = name;
   m.matrixPos = pos;
+  return m;
+}
+
+constexpr MaterialModel withSecondMatrix(MaterialModel m, std::string_view name, arrays::ArrayPos pos) {
+  m.secondMatrixName = name;
+  m.secondMatrixPos = pos;
   return m;
 }
 
@@ -46,8 +52,11 @@ constexpr std::array<MaterialModel, kMaterialModelCount> kModels = {
     withMatrix(model(2, "STOFFGB:MZSTE", arrays::arrayAt("STOFFGB:MZSTE"), 30, 17, 6, C::KinematicHill, -1, false,
                      false, false, " HILL-MODELL MIT VARIABLER KINEMATISCHER VERFESTIGUNG:"),
                "STOFFGB:BIZ340", arrays::arrayAt("STOFFGB:BIZ340")),
-    model(3, "STOFFGB:MALU", arrays::arrayAt("STOFFGB:MALU"), 40, 17, 6, C::Distortional, -1, false, false,
-          false, " KESTO-MODELL MIT ALLGEMEINER DISTORSIONSVERFESTIGUNG:"),
+    withSecondMatrix(
+        withMatrix(model(3, "STOFFGB:MALU", arrays::arrayAt("STOFFGB:MALU"), 40, 17, 6, C::Distortional, -1, false,
+                         false, false, " KESTO-MODELL MIT ALLGEMEINER DISTORSIONSVERFESTIGUNG:"),
+                   "STOFFGB:DIALU", arrays::arrayAt("STOFFGB:DIALU")),
+        "STOFFGB:DIQALU", arrays::arrayAt("STOFFGB:DIQALU")),
     model(4, "", arrays::ArrayPos{}, 0, 10, 0, C::VonMises, 1, false, false, false,
           " ISOTROPES MODELL MIT VERFESTIGUNG GEMAESS FUNKTION:"),
     model(5, "", arrays::ArrayPos{}, 0, 10, 0, C::VonMises, 0, true, false, false,

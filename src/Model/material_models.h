@@ -33,9 +33,12 @@ struct MaterialModel {
   int32_t recordLength = 0;
   arrays::ArrayPos recordPos{};
   // The 6x6 matrix of the kinematic-hardening laws' tangents (BIST14 of model 1, BIZ340 of
-  // model 2; column-major), loaded with the record; name empty for the other models.
+  // model 2) or of model 3's locus (DIALU; its second matrix DIQALU), column-major, loaded
+  // with the record; names empty for the other models.
   std::string_view matrixName;
   arrays::ArrayPos matrixPos{};
+  std::string_view secondMatrixName;
+  arrays::ArrayPos secondMatrixPos{};
   int32_t states = 0;      // history values per point of the general nonlinear families
   int32_t backStress = 0;  // of them, the back-stress components (kinematic hardening)
   YieldCriterion criterion = YieldCriterion::None;
@@ -56,6 +59,8 @@ struct MaterialModel {
   bool hasMatrix() const { return !matrixName.empty(); }
   // The matrix's 36 values (only when hasMatrix()).
   arrays::RealArray matrix() const { return arrays::RealArray{matrixPos}; }
+  // The second matrix's 36 values (only when secondMatrixName is set).
+  arrays::RealArray secondMatrix() const { return arrays::RealArray{secondMatrixPos}; }
 };
 
 inline constexpr int32_t kMaterialModelCount = 9;

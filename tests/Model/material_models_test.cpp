@@ -33,12 +33,16 @@ TEST(MaterialModels, AdmittedTypesAndStateCounts) {
     EXPECT_EQ(materialModel(m).states, states[m - 1]) << m;
     EXPECT_EQ(materialModel(m).hasRecord(), m <= 3 || m >= 7) << m;
     EXPECT_EQ(materialModel(m).isotropicPlastic(), m == 4 || m == 5) << m;
-    EXPECT_EQ(materialModel(m).hasMatrix(), m <= 2) << m;
+    EXPECT_EQ(materialModel(m).hasMatrix(), m <= 3) << m;
+    EXPECT_EQ(materialModel(m).secondMatrixName.empty(), m != 3) << m;
   }
   // The tangents' 6x6 matrices of models 1 and 2.
   EXPECT_EQ(materialModel(1).matrix().size(), 36);
   EXPECT_EQ(materialModel(1).matrix().values().data(), mat::BIST14.values().data());
   EXPECT_EQ(materialModel(2).matrix().values().data(), mat::BIZ340.values().data());
+  // Model 3's locus matrices.
+  EXPECT_EQ(materialModel(3).matrix().values().data(), mat::DIALU.values().data());
+  EXPECT_EQ(materialModel(3).secondMatrix().values().data(), mat::DIQALU.values().data());
   EXPECT_EQ(materialModel(0).number, 0);
   EXPECT_EQ(materialModel(10).criterion, YieldCriterion::None);
 }

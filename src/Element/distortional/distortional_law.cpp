@@ -8,7 +8,7 @@
 #include "Element/common/element_warnings.h"
 #include "Element/common/index_search.h"
 #include "Element/distortional/vneala.h"
-#include "Input/materials/material_store.h"
+#include "Model/material_models.h"
 #include "Element/plasticity/point_tensors.h"
 #include "datamanagement/variables/stoffgb.h"
 #include "datamanagement/vector_utilities.h"
@@ -122,8 +122,8 @@ void VNEALA(const ReturnMappingArrays& a) {
          a.lodeAngle, w(1), w(2), w(3), w(39), w(45), w(66), w(72), w(73), w(74), w(75), w(76), w(77), w(83), w(89),
          w(95), w(96), w(97), w(98), w(99), w(100), w(101), w(102), w(103), w(104), w(105), w(106), w(107), w(143),
          M[1], M[4], M[6], M[7], M[8], M[9], M[2], M[3], M[13], M[5], M[14], M[15], M[10], M[11], M[12], M[27],
-         M[31], M[16], M[25], M[24], M[28], M[21], M[22], a.G, a.E, a.nu, mat::DIALU.values().data(),
-         mat::DIQALU.values().data(), a.fail, a.list);
+         M[31], M[16], M[25], M[24], M[28], M[21], M[22], a.G, a.E, a.nu, materialModel(3).matrix().values().data(),
+         materialModel(3).secondMatrix().values().data(), a.fail, a.list);
 }
 
 void setReturnMapping(ReturnMapping fn) { installedReturnMapping() = std::move(fn); }
