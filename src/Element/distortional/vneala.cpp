@@ -1,10 +1,10 @@
 // VNEALA: the return mapping of material model 3.
 #include "Element/distortional/vneala.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Element/common/element_warnings.h"
-#include "Element/common/index_search.h"
 #include "Element/common/order5_solver.h"
 #include "Element/distortional/distortional_law.h"
 #include "Element/distortional/model3_algebra.h"
@@ -38,6 +38,27 @@ void fail(const ReturnMappingPoints& a, int32_t row, const char* name, std::stri
   ELWARN(2, name, a.elemOffset + block - 1, extra);
 }
 
+// The rows that have converged, marked in column 6 of STATEINCR while the iteration runs.
+const double* doneRows(const ReturnMappingPoints& a) { return col(a.stateIncr, int64_t(a.nb), 6); }
+
+// F(s0, s1) on every stretch of rows of FIRST..NPL still iterating; stops at the first
+// nonzero result and returns it.
+template <class F>
+int32_t activeRuns(const ReturnMappingPoints& a, int32_t first, F&& f) {
+  const double* done = doneRows(a);
+  for (int32_t s0 = first; s0 <= a.npl;) {
+    if (done[s0 - 1] != 0.0) {
+      ++s0;
+      continue;
+    }
+    int32_t s1 = s0;
+    while (s1 < a.npl && done[s1] == 0.0) ++s1;
+    if (const int32_t r = f(s0, s1)) return r;
+    s0 = s1 + 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 namespace model3 {
@@ -49,10 +70,15 @@ int32_t evaluatePass(const ReturnMappingPoints& a, int32_t first) {
   const Model3Parameters& q = a.par;
   const model3::Dialu Dl = model3::Dialu::of(a.dialu);
   double* w = a.work;
-  EXPDIF(a.nb, first, npl, a.plasticIncr, a.expTensor, a.expDeriv, a.expProj, col(a.expProj, nb, 7),
-         col(a.expProj, nb, 13), col(a.expProj, nb, 19), col(w, nb, 1), col(w, nb, 2));
+  const double* done = doneRows(a);
+  activeRuns(a, first, [&](int32_t s0, int32_t s1) {
+    EXPDIF(a.nb, s0, s1, a.plasticIncr, a.expTensor, a.expDeriv, a.expProj, col(a.expProj, nb, 7),
+           col(a.expProj, nb, 13), col(a.expProj, nb, 19), col(w, nb, 1), col(w, nb, 2));
+    return 0;
+  });
   const double rate = q.q27 / q.q28;
   for (int32_t j = first - 1; j < npl; ++j) {
+    if (done[j] != 0.0) continue;
     double X[6], E[3][3], T[3][3];
     for (int c = 0; c < 6; ++c) X[c] = col(a.plasticIncr, nb, c + 1)[j];
     // Step 1: N = X/|X|, M = E T, B = M E.
@@ -102,21 +128,29 @@ int32_t evaluatePass(const ReturnMappingPoints& a, int32_t first) {
     a.lodeAngle[j] = a.angle[j] = std::asin(sz) / 3.0;
   }
   AngleWindow aw;
-  aw.npl = npl;
-  aw.first = first;
   aw.n = n;
   aw.a0 = q.a0, aw.a1 = q.a1, aw.k = q.k, aw.s = q.s, aw.c = q.c, aw.th0 = q.th0;
   aw.lodeAngle = a.lodeAngle;
   aw.arc = a.arcNew;
   aw.angle = a.angle;
   aw.step = a.angleTan;
-  const int32_t bad = VNEPHI(aw);
-  if (a.stats) ++a.stats->sweeps[aw.sweeps];
-  if (bad) return bad;
+  if (first > npl) {
+    aw.npl = npl, aw.first = first;
+    VNEPHI(aw);
+    if (a.stats) ++a.stats->sweeps[aw.sweeps];
+  }
+  if (const int32_t bad = activeRuns(a, first, [&](int32_t s0, int32_t s1) {
+        aw.first = s0, aw.npl = s1;
+        const int32_t r = VNEPHI(aw);
+        if (a.stats) ++a.stats->sweeps[aw.sweeps];
+        return r;
+      }))
+    return bad;
   const double pi = var::PI.get(), ks = q.k * q.k;
   const double W = q.s * q.s * std::cos(pi / 6.0 - q.th0) * std::cos(q.th0 + pi / 6.0);
   const double q1 = 2.0 * q.s / double(n + 2), q2 = q.c / double(n + 1);
   for (int32_t j = first - 1; j < npl; ++j) {
+    if (done[j] != 0.0) continue;
     // Step 8: the angle weight and the Lode coefficient.
     const double phi = a.angle[j], th = a.lodeAngle[j], y = a.arcNew[j];
     const double sd = std::sin(phi - th), cd = std::cos(phi - th);
@@ -172,7 +206,9 @@ void newtonCoefficients(const ReturnMappingPoints& a, int32_t first) {
   const double W = q.s * q.s * std::cos(pi / 6.0 - q.th0) * std::cos(q.th0 + pi / 6.0);
   const double q1 = 2.0 * q.s / double(n + 2), q2 = q.c / double(n + 1);
   double* w = a.work;
+  const double* done = doneRows(a);
   for (int32_t j = first - 1; j < npl; ++j) {
+    if (done[j] != 0.0) continue;
     const double t = a.angleTan[j], y = a.arcNew[j], kap = a.hardNew[j], phi = a.angle[j];
     const double chi = a.angleCos[j], wt = a.angleWeight[j], Y = a.radius[j], h = a.hardFactor[j];
     const double Yp = a.radiusSlope[j], Yh = a.radiusNorm[j], io = a.hardIncr[j], lam = a.lodeCoef[j];
@@ -243,6 +279,7 @@ void newtonCoefficients(const ReturnMappingPoints& a, int32_t first) {
         for (int z = 0; z < 3; ++z)
           RR[r][c][x][z] = Rm[r][x][0] * Rm[c][0][z] + Rm[r][x][1] * Rm[c][1][z] + Rm[r][x][2] * Rm[c][2][z];
   for (int32_t j = first - 1; j < npl; ++j) {
+    if (done[j] != 0.0) continue;
     double p[6], pp[6], L[6], o[6];
     for (int c = 0; c < 6; ++c) {
       p[c] = col(a.stressDir, nb, c + 1)[j];
@@ -339,7 +376,9 @@ void newtonUpdate(const ReturnMappingPoints& a, int32_t first) {
   auto X = [&](int r, int c) { return col(a.expDeriv, nb, r + 6 * (c - 1)); };
   // Steps 4, 5: the solution and the new X.
   BGAUS6(a.nb, first, npl, a.expDeriv);
+  const double* done = doneRows(a);
   for (int32_t j = first - 1; j < npl; ++j) {
+    if (done[j] != 0.0) continue;
     const double nX = a.incrNorm[j];
     auto Xc = [&](int k) -> double& { return col(a.plasticIncr, nb, k)[j]; };
     const double x1 = nX * Xc(1) + X(1, 6)[j], x2 = nX * Xc(2) + X(2, 6)[j];
@@ -369,15 +408,27 @@ void VNEALA(const ReturnMappingPoints& a) {
   const int32_t npl = a.npl;
   const double K = a.E / (3.0 * (1.0 - 2.0 * a.nu));
   int32_t first = 1;
+  double* done = col(a.stateIncr, nb, 6);
+  std::fill_n(done, npl > 0 ? npl : 0, 0.0);
   VNESTA(a);
+  const double tol = var::FTOL.get();
   for (int32_t pass = 1;; ++pass) {
     const int32_t bad = model3::evaluatePass(a, first);
     // A residual that is not a finite number would pass the test below as converged.
-    const int32_t nan = bad ? 0 : firstNonFinite(first, npl, col(a.work, nb, 11));
-    const int32_t count = npl - first + 1;
-    const int32_t r = bad || nan ? 0 : GRFIRS(count, col(a.work, nb, 11) + (first - 1), 1, var::FTOL.get());
-    const bool done = r == count + 1;
-    if (a.stats && (bad || nan || done || pass == kMaxPasses)) ++a.stats->passes[pass];
+    int32_t nan = 0;
+    if (!bad)
+      for (int32_t j = first - 1; j < npl && !nan; ++j)
+        if (done[j] == 0.0 && !std::isfinite(col(a.work, nb, 11)[j])) nan = j + 1;
+    // A point that meets the tolerance keeps this evaluation, also behind a point still
+    // iterating: its result does not depend on the other points of its block (nor on how
+    // the elements are grouped into blocks). The converged front retires.
+    if (!bad && !nan) {
+      for (int32_t j = first - 1; j < npl; ++j)
+        if (done[j] == 0.0 && !(col(a.work, nb, 11)[j] > tol)) done[j] = 1.0;
+      while (first <= npl && done[first - 1] != 0.0) ++first;
+    }
+    const bool finished = !bad && !nan && first > npl;
+    if (a.stats && (bad || nan || finished || pass == kMaxPasses)) ++a.stats->passes[pass];
     if (bad) {
       // No root of the angle equation: the point fails like a return that does not converge.
       fail(a, bad, "VNEPHI", " Value of remainder: " + fmt::PE(a.angleTan[bad - 1], 13, 6));
@@ -387,12 +438,11 @@ void VNEALA(const ReturnMappingPoints& a) {
       fail(a, nan, "VNEALA");
       return;
     }
-    if (done) break;
+    if (finished) break;
     if (pass == kMaxPasses) {
       fail(a, first, "VNEALA");
       return;
     }
-    first += r - 1;
     model3::newtonCoefficients(a, first);
     model3::newtonSystem(a, first);
     model3::newtonUpdate(a, first);

@@ -4,7 +4,9 @@
 //   VNEALA  local Newton iteration on the trace-free plastic increment X: B = e^X T e^X,
 //           G dev B - alpha = h R DIALU(a) in the five independent components, at most
 //           50 evaluations; EXPDIF from the first active point, the angle from VNEPHI,
-//           the 5x5 systems by BGAUS6. Converged: the new xi, kappa, alpha, omega in
+//           the 5x5 systems by BGAUS6. A point leaves the iteration with the evaluation in
+//           which it meets FTOL (column 6 of STATEINCR marks it meanwhile), so its result
+//           does not depend on the other rows. Converged: the new xi, kappa, alpha, omega in
 //           STATENEW, exp(X) in EXPTENSOR, |X| in INCRNORM, xi_new - xi_old in STATEINCR
 //           1-6. Failure (status -1, warning 2 for the element of the point, return at
 //           once): no convergence after 50 evaluations, an angle without a root, or a
@@ -12,8 +14,9 @@
 //   VNESTA  start values: R, h, h', P_R, R_A at the step start and X0 = dl N.
 //   VNEPHI  Newton sweeps on the angle equation tan(phi - theta) = H(phi, y) over the
 //           window FIRST..NPL, phi clipped to [-PI/6, PI/6]; TOL = max(100 RECHGN,
-//           1e-4 FTOL, 1e-14); 100 sweeps at most. Returns 0, or the first point whose
-//           step still exceeds TOL after the last sweep (its |d| in PointAngleTan).
+//           1e-4 FTOL, 1e-14); 100 sweeps at most; a point whose step is within TOL (or
+//           not a number) keeps its angle from then on. Returns 0, or the first point
+//           whose step still exceeds TOL after the last sweep (its |d| in STEP).
 // Every loop runs on the calling thread; no allocation.
 #pragma once
 

@@ -40,13 +40,13 @@ int32_t VNEPHI(AngleWindow& w) {
   int32_t L = w.first;
   w.sweeps = 0;
   for (;;) {
+    // A point whose last step was within TOL keeps its angle: its result does not depend
+    // on the other points of the window.
     for (int32_t j = L - 1; j < w.npl; ++j) {
+      if (w.sweeps > 0 && !(w.step[j] > tol)) continue;
       double f, fp;
       angleFunction(w, w.angle[j], w.lodeAngle[j], w.arc[j], f, fp);
-      w.step[j] = f / fp;
-    }
-    for (int32_t j = L - 1; j < w.npl; ++j) {
-      const double d = w.step[j];
+      const double d = f / fp;
       double v = w.angle[j] - d;
       // Explicit comparisons: a value that is not a number stays so.
       if (v > bound)

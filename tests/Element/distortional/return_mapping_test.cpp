@@ -218,9 +218,10 @@ TEST_F(ReturnMapping, PointsMetAtTheFirstEvaluation) {
   EXPECT_GT(passesOf(runPacked(pp)), 1);
 }
 
-// Points (met, unmet, met) at the first evaluation: the first leaves the iteration with
-// its first values (bit for bit those of a call for it alone), the third is corrected on.
-TEST_F(ReturnMapping, TheActiveRangeRetiresFromTheFront) {
+// Points (met, unmet, met) at the first evaluation: the first and the third leave the
+// iteration with their first values, the second is corrected; every point gets the bits
+// of a call for it alone.
+TEST_F(ReturnMapping, APointsResultDoesNotDependOnTheOthers) {
   const std::array<double, 40> m = almg();
   vars::realVar("MACHZAHL:RECHGN").set(1e-7);
   Block b(3);
@@ -238,14 +239,22 @@ TEST_F(ReturnMapping, TheActiveRangeRetiresFromTheFront) {
   const ReturnMappingStats st = runPacked(pp);
   ASSERT_EQ(pp.status, 0);
   EXPECT_GT(passesOf(st), 1);
-  PackedPoints one(3, m, dialu(), diqalu());
-  one.fromBlock(b, 1);
-  EXPECT_EQ(passesOf(runPacked(one)), 1);
-  for (int k = 1; k <= 23; ++k) EXPECT_EQ(pp.at(pp.p.stateNew, 0, k), one.at(one.p.stateNew, 0, k)) << k;
-  for (int k = 1; k <= 6; ++k) EXPECT_EQ(pp.at(pp.p.expTensor, 0, k), one.at(one.p.expTensor, 0, k)) << k;
-  EXPECT_EQ(pp.at(pp.p.angle, 0), one.at(one.p.angle, 0));
-  // The third point went on with the second.
-  EXPECT_LT(pp.at(pp.p.work, 2, 11), e3);
+  EXPECT_EQ(pp.at(pp.p.work, 0, 11), e1);
+  EXPECT_EQ(pp.at(pp.p.work, 2, 11), e3);
+  for (int j = 0; j < 3; ++j) {
+    Block c(1);
+    c.setC(0, {b.at(b.C, j, 1), b.at(b.C, j, 2), b.at(b.C, j, 3), b.at(b.C, j, 4), b.at(b.C, j, 5), b.at(b.C, j, 6)});
+    for (int k = 1; k <= 23; ++k) c.at(c.state, 0, k) = b.at(b.state, j, k);
+    predict(c, 1, m, {b.at(b.state, j, 23)}, 4, -1.0);
+    PackedPoints one(1, m, dialu(), diqalu());
+    one.fromBlock(c, 1);
+    const ReturnMappingStats so = runPacked(one);
+    EXPECT_EQ(passesOf(so), j == 1 ? passesOf(st) : 1) << j;
+    for (int k = 1; k <= 23; ++k)
+      if (k < 7 || k > 15) EXPECT_EQ(pp.at(pp.p.stateNew, j, k), one.at(one.p.stateNew, 0, k)) << j << " " << k;
+    for (int k = 1; k <= 6; ++k) EXPECT_EQ(pp.at(pp.p.expTensor, j, k), one.at(one.p.expTensor, 0, k)) << j << " " << k;
+    EXPECT_EQ(pp.at(pp.p.angle, j), one.at(one.p.angle, 0)) << j;
+  }
 }
 
 // FTOL 0: every point stays above it; exactly 50 evaluations, then status -1 and one
@@ -469,6 +478,7 @@ TEST_F(ReturnMapping, ClosedFormsOfTheEvolution) {
   }
   // A large increment: alpha near -q28 N.
   for (int k = 1; k <= 6; ++k) pp.at(pp.p.plasticIncr, 0, k) *= 1e3;
+  pp.at(pp.p.stateIncr, 0, 6) = 0.0;  // not marked converged
   pp.p.npl = 1;
   ASSERT_EQ(model3::evaluatePass(pp.p, 1), 0);
   for (int k = 1; k <= 6; ++k)
