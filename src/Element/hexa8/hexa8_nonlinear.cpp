@@ -294,6 +294,8 @@ bool VRESNL(const ElementBlock& b) {
         for (int k = 0; k < 6; ++k) wk(e, 14 + k) = b.SE[r + 6 + k] + b.SD[r + 6 + k];
         for (int k = 13; k <= kmax; ++k) wk(e, 13 + k) = b.SE[r + k - 1];
       }
+      // The work columns of each law end within the 579 of the group check.
+      static_assert(199 + kLawWorkColumns - 1 <= 579 && 222 + 23 - 1 <= 579);
       Logical fail = kFalse;
       auto c = [&](int k) { return wk.col(k); };
       if (b.MODEL == 1)

@@ -52,6 +52,8 @@ const TriangleLaw& triangleLaw() {
             w[3], w[4], w[5], w[6], w[7], fail);
       return isTrue(fail);
     }
+    // The laws' work slots end within both triangles' work areas.
+    static_assert(245 + kLawWorkColumns - 1 <= shell3::kWorkColumns && 386 + 6 - 1 <= shell3::kWorkColumns);
     const int64_t nv = c.nblk;
     auto R = [&](int32_t s) { return c.wk + nv * (s - 1); };
     if (c.model == 1)

@@ -331,6 +331,34 @@ TEST_F(KinLaws, ReturnMappingThatDoesNotConverge) {
   }
 }
 
+// Each point's result is its own: a point that converges early keeps its converged
+// evaluation while a slower one behind or before it iterates on, so any grouping of the
+// points into blocks (the element sort groups them by thread count) gives the same bits.
+TEST_F(KinLaws, EveryPointGivesTheSameBitsInAnyBlock) {
+  for (int model : {1, 2}) {
+    test::kinematicMaterial(model);
+    const std::vector<double> param = test::kinematicRecord(model);
+    setVar("FTOL", 1e-12);
+    const double lam[4] = {1.003, 1.2, 1.004, 1.0001};  // plastic (fast), plastic (slow), plastic, elastic
+    KinematicCall all(model, 4, param);
+    for (int i = 0; i < 4; ++i) all.setC(i, stretch(lam[i]));
+    all.run(4);
+    ASSERT_EQ(all.fail, 0);
+    for (int i = 0; i < 4; ++i) {
+      KinematicCall one(model, 1, param);
+      one.setC(0, stretch(lam[i]));
+      one.run(1);
+      ASSERT_EQ(one.fail, 0);
+      for (int c = 1; c <= 6; ++c) EXPECT_EQ(all.s(i, c), one.s(0, c)) << model << " point " << i << " " << c;
+      for (int k = 1; k <= one.ns; ++k) {
+        EXPECT_EQ(all.st(i, k), one.st(0, k)) << model << " point " << i << " state " << k;
+        EXPECT_EQ(all.dst(i, k), one.dst(0, k)) << model << " point " << i << " increment " << k;
+      }
+    }
+    EXPECT_GT(all.dst(1, 16), 10 * all.dst(0, 16));  // the slow point's step is the larger
+  }
+}
+
 // A yield value that is not a number (a negative flow-curve base) fails the block.
 TEST_F(KinLaws, YieldValueNotANumberFails) {
   isotropic(1, 0.8, 55000, -0.38, 40000);
