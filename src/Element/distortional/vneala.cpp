@@ -202,7 +202,8 @@ void newtonCoefficients(const ReturnMappingPoints& a, int32_t first) {
   const int64_t nb = a.nb;
   const int32_t npl = a.npl, n = a.shapeExp;
   const Model3Parameters& q = a.par;
-  const double pi = var::PI.get(), ks = q.k * q.k, gate = 10.0 * var::RECHGN.get();
+  // cos(3 theta) at theta = +-PI/6 rounds to about 6e-17, not 0: the gate has a floor.
+  const double pi = var::PI.get(), ks = q.k * q.k, gate = std::max(10.0 * var::RECHGN.get(), 1e-15);
   const double W = q.s * q.s * std::cos(pi / 6.0 - q.th0) * std::cos(q.th0 + pi / 6.0);
   const double q1 = 2.0 * q.s / double(n + 2), q2 = q.c / double(n + 1);
   double* w = a.work;

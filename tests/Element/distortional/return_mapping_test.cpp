@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <numbers>
 #include <random>
 #include <string>
@@ -110,7 +111,9 @@ std::array<double, 5> residualAt(PackedPoints& pp, int32_t j, const std::array<d
 // residual (the angle re-solved for every perturbation), at the start values and after
 // one and two corrections.
 TEST_F(ReturnMapping, NewtonMatrixIsTheDifferenceJacobian) {
-  const std::array<double, 40> m = almg();
+ for (int set = 0; set < 3; ++set) {
+  std::array<double, 40> m = set == 0 ? almg() : isotropic();
+  if (set == 2) m[11] = -2.0;
   const int n = 6;
   Block b(n);
   plasticBlock(b, m, 1.3);
@@ -155,6 +158,7 @@ TEST_F(ReturnMapping, NewtonMatrixIsTheDifferenceJacobian) {
     }
   }
   std::printf("largest relative difference %.3g\n", worst);
+ }
 }
 
 // Runs VNEALA on the packed rows; the stats of the call.
@@ -549,6 +553,179 @@ TEST_F(ReturnMapping, BitsIndependentOfBlockLengthAndThreads) {
       EXPECT_EQ(a.at(a.state, i, k), c.at(c.state, i, k)) << i << " " << k;
       for (int t = 0; t < 8; ++t) EXPECT_EQ(many[size_t(t)].at(many[size_t(t)].state, i, k), a.at(a.state, i, k));
     }
+}
+
+// The angle law of the model from its definitions, for the derivative checks.
+struct AngleLaw {
+  Model3Parameters q;
+  int n = 4;
+  double W() const { return q.s * q.s * std::cos(kPi / 6 - q.th0) * std::cos(q.th0 + kPi / 6); }
+  double g(double phi) const {
+    const double t = std::tan(phi - q.th0), u = (t - q.c) / q.s;
+    return t * t - (2 * q.s / (n + 2)) * std::pow(u, n + 1) * (q.c / (n + 1) + t);
+  }
+  double D(double y) const { return q.a0 + q.a1 * y; }
+  double R(double phi, double y) const { return q.k * std::sqrt(1 + g(phi) / D(y)); }
+  double H(double phi, double y) const {
+    const double t = std::tan(phi - q.th0), u = (t - q.c) / q.s, r = R(phi, y);
+    return q.k * q.k * t * (1 - std::pow(u, n)) * (1 + t * t) / (D(y) * r * r);
+  }
+  double f(double phi, double theta, double y) const { return std::tan(phi - theta) - H(phi, y); }
+  double h(double kap) const { return std::pow(q.b0 + q.b1 * kap, -q.e / 2); }
+  double w(double phi, double y) const {
+    const double t = std::tan(phi - q.th0), u = (t - q.c) / q.s, c = std::cos(phi - q.th0), r = R(phi, y);
+    return (q.k * q.k / D(y)) * t * (1 + t * t) * (1 + u * u) / (c * c * W() * r * r);
+  }
+  // The root of f near PHI (secant steps).
+  double solve(double phi, double theta, double y) const {
+    double a = phi, b = phi + 1e-3, fa = f(a, theta, y), fb = f(b, theta, y);
+    for (int i = 0; i < 100 && fb != 0.0 && fb != fa; ++i) {
+      const double c = b - fb * (b - a) / (fb - fa);
+      a = b, fa = fb, b = c, fb = f(b, theta, y);
+    }
+    return b;
+  }
+  double lambda(double theta, double y, double phi0) const {
+    const double phi = solve(phi0, theta, y), wt = w(phi, y);
+    const double cd = std::cos(phi - theta), sd = std::sin(phi - theta);
+    return -std::sqrt(6.0) * wt / (4 * std::cos(phi) * (4 * cd * cd - 3) + wt * std::sin(3 * phi) * (3 - 4 * sd * sd));
+  }
+};
+
+double central(const std::function<double(double)>& f, double x, double h) { return (f(x + h) - f(x - h)) / (2 * h); }
+
+// The slopes the Newton coefficients are built from, at evaluated states of points at
+// many Lode angles with history, against central differences of the law's definitions.
+TEST_F(ReturnMapping, DerivativesAgainstCentralDifferences) {
+  const std::array<double, 40> m = almg();
+  AngleLaw law{Model3Parameters::of(m.data())};
+  const int n = 8;
+  Block b(n);
+  plasticBlock(b, m, 1.3);
+  PackedPoints pp(n, m, dialu(), diqalu());
+  pp.fromBlock(b, n);
+  VNESTA(pp.p);
+  ASSERT_EQ(model3::evaluatePass(pp.p, 1), 0);
+  model3::newtonCoefficients(pp.p, 1);
+  auto near = [](double got, double want, const char* what, int j) {
+    EXPECT_NEAR(got, want, 1e-7 * std::fabs(want) + 1e-12) << what << " point " << j;
+  };
+  for (int j = 0; j < n; ++j) {
+    const double phi = pp.at(pp.p.angle, j), th = pp.at(pp.p.lodeAngle, j), y = pp.at(pp.p.arcNew, j);
+    const double kap = pp.at(pp.p.hardNew, j), hk = law.h(kap);
+    ASSERT_NEAR(law.f(phi, th, y), 0.0, 1e-12) << j;
+    AngleWindow aw;
+    aw.n = 4, aw.a0 = law.q.a0, aw.a1 = law.q.a1, aw.k = law.q.k, aw.s = law.q.s, aw.c = law.q.c, aw.th0 = law.q.th0;
+    double f = 0, fp = 0;
+    angleFunction(aw, phi, th, y, f, fp);
+    near(fp, central([&](double x) { return law.f(x, th, y); }, phi, 1e-6), "f'", j);
+    near(pp.at(pp.p.shapeArcSlope, j), central([&](double x) { return law.H(phi, x); }, y, 1e-6), "dH/dy", j);
+    near(pp.at(pp.p.radiusArcSlope, j), central([&](double x) { return law.R(phi, x); }, y, 1e-6), "dR/dy", j);
+    near(pp.at(pp.p.radiusSlope, j), central([&](double x) { return law.R(x, y); }, phi, 1e-6), "dR/dphi", j);
+    near(pp.at(pp.p.hardSlope, j), central([&](double x) { return law.h(x); }, kap, 1e-6 * (kap + 1e-4)), "h'", j);
+    near(pp.at(pp.p.angleSens, j), central([&](double x) { return law.solve(phi, x, y); }, th, 1e-6), "dphi/dtheta", j);
+    near(pp.at(pp.p.lodeCoefSlope, j), central([&](double x) { return law.lambda(x, y, phi); }, th, 1e-5), "dlambda/dtheta", j);
+    // h d(iota)/dphi and dy of iota = |m| |X| / sqrt(R^2 + R'^2), R' = R H.
+    const double mx = pp.at(pp.p.hardIncr, j) * pp.at(pp.p.radiusNorm, j);
+    auto iota = [&](double x, double z) {
+      const double r = law.R(x, z), rp = r * law.H(x, z);
+      return mx / std::sqrt(r * r + rp * rp);
+    };
+    near(pp.at(pp.p.hardIncrAngleSlope, j), hk * central([&](double x) { return iota(x, y); }, phi, 1e-6), "h diota/dphi", j);
+    near(pp.at(pp.p.hardIncrArcSlope, j), hk * central([&](double x) { return iota(phi, x); }, y, 1e-6), "h diota/dy", j);
+    near(pp.at(pp.p.angleWeight, j), law.w(phi, y), "w", j);
+  }
+}
+
+// The start values at phi = theta0 (no slope, no Lode term: y = R V) and the gate of
+// coefficient 11 (cos 3 theta at or below 10 RECHGN, negative or not a number).
+TEST_F(ReturnMapping, StartValuesAndTheGateOfCoefficient11) {
+  const std::array<double, 40> m = almg();
+  const Model3Parameters q = Model3Parameters::of(m.data());
+  Block b(2);
+  plasticBlock(b, m, 1.2);
+  PackedPoints pp(2, m, dialu(), diqalu());
+  pp.fromBlock(b, 2);
+  pp.at(pp.p.angle, 0) = q.th0;
+  VNESTA(pp.p);
+  EXPECT_EQ(pp.at(pp.p.radiusSlope, 0), 0.0);
+  EXPECT_EQ(pp.at(pp.p.work, 0, 13), 0.0);
+  double V[6], a[6], y[6];
+  for (int k = 0; k < 6; ++k) V[k] = pp.at(pp.p.expTensor, 0, k + 1);
+  // A of R V by the operator's entries (MALU 1-15).
+  const double R = pp.at(pp.p.radius, 0);
+  for (int k = 0; k < 6; ++k) y[k] = R * V[k];
+  a[0] = q.m1 * y[0] + q.m2 * y[1] + q.m3 * y[2] + 2 * q.m13 * y[3];
+  a[1] = q.m2 * y[0] + q.m4 * y[1] + q.m5 * y[2] + 2 * q.m14 * y[3];
+  a[3] = q.m13 * y[0] + q.m14 * y[1] + q.m15 * y[2] + 2 * q.m7 * y[3];
+  a[4] = 2 * q.m8 * y[4], a[5] = 2 * q.m9 * y[5], a[2] = -(a[0] + a[1]);
+  const double an = std::sqrt(model3::colon(a, a)), dl = pp.at(pp.p.work, 0, 9);
+  for (int k = 0; k < 6; ++k) EXPECT_NEAR(pp.at(pp.p.plasticIncr, 0, k + 1) / dl, -a[k] / an, 1e-14) << k;
+
+  ASSERT_EQ(model3::evaluatePass(pp.p, 1), 0);
+  const double pi6 = vars::realVar("MACHZAHL:PI").get() / 6;
+  const double thetas[] = {pi6, -pi6, 0.6, std::nan(""), 0.1};
+  for (double th : thetas) {
+    pp.at(pp.p.lodeAngle, 0) = th;
+    model3::newtonCoefficients(pp.p, 1);
+    if (th == 0.1)
+      EXPECT_NE(pp.at(pp.p.work, 0, 11), 0.0);
+    else
+      EXPECT_EQ(pp.at(pp.p.work, 0, 11), 0.0) << th;
+  }
+}
+
+// Values that are not finite numbers (a NaN trial tensor, b0 + b1 kappa < 0) fail their
+// point with warning 2 instead of passing the tolerance test as converged.
+TEST_F(ReturnMapping, NonFiniteValuesFailThePoint) {
+  const std::array<double, 40> m = almg();
+  for (int bad = 0; bad < 2; ++bad) {
+    Block b(3);
+    plasticBlock(b, m, 1.2);
+    PackedPoints pp(3, m, dialu(), diqalu());
+    pp.fromBlock(b, 3);
+    if (bad == 0)
+      pp.at(pp.p.trial, 1, 1) = std::nan("");
+    else
+      pp.at(pp.p.hardOld, 1) = -1.0;
+    pp.p.elemOffset = 50;
+    Dms::setHdr(hdr::DEBUG, 1);
+    runPacked(pp);
+    Dms::setHdr(hdr::DEBUG, 0);
+    EXPECT_EQ(pp.status, -1) << bad;
+    EXPECT_NE(listing().find(" INTELM =" + fmt::I(51, 8)), std::string::npos) << bad;
+  }
+}
+
+// A hardening factor without slope (b1 = 0) and the exponent e = -2 (C0 = 0): kappa
+// still follows dkappa = h(kappa) dr.
+TEST_F(ReturnMapping, HardeningLawAtItsLimits) {
+  for (int which = 0; which < 2; ++which) {
+    std::array<double, 40> m = isotropic();
+    if (which == 0)
+      m[10] = 0.0;
+    else
+      m[11] = -2.0;
+    // e = -2 from the virgin state: h = 1 + b1 kappa would take a point with history
+    // inside the locus.
+    Block b(2);
+    plasticBlock(b, m, 1.3, which == 1);
+    PackedPoints pp(2, m, dialu(), diqalu());
+    pp.fromBlock(b, 2);
+    runPacked(pp);
+    ASSERT_EQ(pp.status, 0) << which;
+    const Model3Parameters q = pp.p.par;
+    for (int j = 0; j < 2; ++j) {
+      auto g = [&](double kap) { return std::pow(q.b0 + q.b1 * kap, -q.e / 2); };
+      double kap = pp.at(pp.p.hardOld, j);
+      const double hs = pp.at(pp.p.hardIncr, j) / 200;
+      for (int s = 0; s < 200; ++s) {
+        const double k1 = g(kap), k2 = g(kap + hs / 2 * k1), k3 = g(kap + hs / 2 * k2), k4 = g(kap + hs * k3);
+        kap += hs / 6 * (k1 + 2 * k2 + 2 * k3 + k4);
+      }
+      EXPECT_NEAR(pp.at(pp.p.hardNew, j), kap, 1e-12 * std::fabs(kap)) << which << " " << j;
+    }
+  }
 }
 
 }  // namespace
