@@ -1,7 +1,11 @@
-// Stress update of material model 3 on elastic blocks: VALMGA on blocks of 32 to 256
-// points (every point elastic, the built-in parameter set), 1 and 8 threads (one block per
-// thread, blocks independent), against ISOTA on blocks of the same size and a plain pass
-// over the same arrays (the speed-up ceiling) in the same run.
+// Stress update of material model 3: VALMGA on blocks of 32 to 256 points, 1 and 8 threads
+// (one block per thread, blocks independent), against ISOTA on blocks of the same size and
+// a plain pass over the same arrays (the speed-up ceiling) in the same run.
+//   elastic blocks  every point elastic (the isotropic operator, built-in distortion)
+//   plastic blocks  every point plastic: a plane-strain tension step from the virgin state
+//                   (stretch 0.4 % to 1 %), through the return mapping; ISOTA on the same
+//                   stretches; the histograms of passes and angle sweeps
+//   window          one stubborn point (a stretch of 20 %) at row 1 against row NPL
 // Usage: bench_distortional_law [points per thread and figure]
 #include <omp.h>
 
@@ -12,7 +16,11 @@
 #include <vector>
 
 #include "Element/distortional/distortional_law.h"
+#include "Element/distortional/vneala.h"
 #include "Element/plasticity/isotropic_update.h"
+#include "Input/materials/material_file.h"
+#include "Input/materials/material_parameters.h"
+#include "Input/materials/material_store.h"
 #include "bench_timing.h"
 #include "datamanagement/named_variable.h"
 #include "startup/variable_blocks.h"
@@ -39,7 +47,9 @@ struct AlmBlock {
       malu;
   std::vector<int32_t> list;
   int32_t fail = 0;
-  explicit AlmBlock(int nv_)
+  ReturnMappingStats* stats = nullptr;
+  // STRETCH > 0: plane-strain tension C = diag(l^2, 1, 1/l^2), l = 1 + STRETCH (1 + i % 7)/7.
+  explicit AlmBlock(int nv_, double stretch = 0.0)
       : nv(nv_),
         C(size_t(6 * nv), 0.0),
         stress(C),
@@ -58,17 +68,24 @@ struct AlmBlock {
         malu(record()),
         list(size_t(nv)) {
     for (int i = 0; i < nv; ++i) {
-      const double l = 1.0 + 1e-4 * (1 + i % 7);
-      const double c[6] = {l * l, 1 / l, 1 / l, 1e-4, 0.0, 0.0};
-      for (int k = 0; k < 6; ++k) C[size_t(k * nv + i)] = c[k];
+      if (stretch > 0.0) setStretch(i, stretch * (1 + i % 7) / 7.0);
+      else {
+        const double l = 1.0 + 1e-4 * (1 + i % 7);
+        const double c[6] = {l * l, 1 / l, 1 / l, 1e-4, 0.0, 0.0};
+        for (int k = 0; k < 6; ++k) C[size_t(k * nv + i)] = c[k];
+      }
       for (int k : {7, 8, 9}) state0[size_t((k - 1) * nv + i)] = 1.0;
     }
   }
+  void setStretch(int i, double e) {
+    const double l = 1.0 + e, c[6] = {l * l, 1.0, 1.0 / (l * l), 0.0, 0.0, 0.0};
+    for (int k = 0; k < 6; ++k) C[size_t(k * nv + i)] = c[k];
+  }
   void run() {
     std::copy(state0.begin(), state0.end(), state.begin());
-    VALMGA(nv, nv, 1, kE, kNu, stress.data(), C.data(), state.data(), incr.data(), list.data(), 1, oldC.data(),
-           incrC.data(), normal.data(), elasticC.data(), lode.data(), scalar.data(), updateC.data(), newC.data(),
-           law.data(), malu.data(), &fail);
+    distortionalUpdate({nv, nv, 1, kE, kNu, stress.data(), C.data(), state.data(), incr.data(), list.data(), 1,
+                        oldC.data(), incrC.data(), normal.data(), elasticC.data(), lode.data(), scalar.data(),
+                        updateC.data(), newC.data(), law.data(), malu.data(), &fail, stats});
   }
   // A plain pass over the same memory: the copies and one write of every array.
   double plain() {
@@ -85,11 +102,16 @@ struct IsoBlock {
   int nv;
   std::vector<double> rcg, state0, state, dstate, spk2;
   IsoUpdateWork uw;
-  explicit IsoBlock(int nv_)
+  explicit IsoBlock(int nv_, double stretch = 0.0)
       : nv(nv_), rcg(size_t(6 * nv)), state0(size_t(16 * nv), 0.0), state(state0), dstate(state0), spk2(rcg), uw(nv) {
     for (int i = 0; i < nv; ++i) {
-      const double l = 1.0 + 1e-4 * (1 + i % 7);
-      const double c[6] = {l * l, 1 / l, 1 / l, 1e-4, 0.0, 0.0};
+      double l = 1.0 + 1e-4 * (1 + i % 7);
+      double c[6] = {l * l, 1 / l, 1 / l, 1e-4, 0.0, 0.0};
+      if (stretch > 0.0) {
+        l = 1.0 + stretch * (1 + i % 7) / 7.0;
+        const double p[6] = {l * l, 1.0, 1.0 / (l * l), 0.0, 0.0, 0.0};
+        std::copy(p, p + 6, c);
+      }
       for (int k = 0; k < 6; ++k) rcg[size_t(k * nv + i)] = c[k] - (k < 3 ? 1.0 : 0.0);
       for (int k : {6, 7, 8}) state0[size_t(k * nv + i)] = 1.0;
     }
@@ -132,5 +154,63 @@ int main(int argc, char** argv) {
                   alm[0].fail != 0 || alm[0].stress[0] == 1.2345 ? " (a block failed)" : "");
       std::fflush(stdout);
     }
+
+  // Plastic blocks: every point through the return mapping (the built-in AlMg5Mn).
+  MBLSTN(3);
+  umatr3();
+  BINVAL();
+  std::vector<double> almg(40);
+  for (int k = 1; k <= 40; ++k) almg[size_t(k - 1)] = mat::MALU.get(k);
+  std::printf("\nplastic blocks\nMXVREL,threads,VALMGA points/s,ISOTA points/s,plain points/s,VALMGA/ISOTA\n");
+  ReturnMappingStats hist;
+  for (int nv : {32, 128, 256})
+    for (int threads : {1, 8}) {
+      omp_set_num_threads(threads);
+      std::vector<AlmBlock> alm;
+      std::vector<IsoBlock> iso;
+      for (int t = 0; t < threads; ++t) {
+        alm.emplace_back(nv, 0.01), iso.emplace_back(nv, 0.01);
+        alm.back().malu = almg;
+      }
+      alm[0].stats = &hist;
+      alm[0].run();
+      alm[0].stats = nullptr;
+      int plastic = 0;
+      for (int i = 0; i < nv; ++i) plastic += alm[0].incr[size_t(22 * nv + i)] > 0.0;
+      const int reps = std::max(1, int(points / 20 / nv));
+      const double ta = bench::perThreadBest(threads, reps, [&](int t) { alm[size_t(t)].run(); });
+      const double ti = bench::perThreadBest(threads, reps, [&](int t) { iso[size_t(t)].run(); });
+      const double tp = bench::perThreadBest(threads, reps, [&](int t) { alm[size_t(t)].stress[0] += alm[size_t(t)].plain(); });
+      const double pts = double(reps) * nv * threads;
+      std::printf("%d,%d,%.3e,%.3e,%.3e,%.3f%s%s\n", nv, threads, pts / ta, pts / ti, pts / tp, ti / ta,
+                  alm[0].fail != 0 ? " (a block failed)" : "", plastic == nv ? "" : " (not all plastic)");
+      std::fflush(stdout);
+    }
+  std::printf("passes per call:");
+  for (int k = 1; k <= 50; ++k)
+    if (hist.passes[k]) std::printf(" %d:%lld", k, (long long)hist.passes[k]);
+  std::printf("\nsweeps per angle iteration:");
+  for (int k = 1; k <= 100; ++k)
+    if (hist.sweeps[k]) std::printf(" %d:%lld", k, (long long)hist.sweeps[k]);
+  std::printf("\n");
+
+  // The window: one stubborn point at the first or the last row of a plastic block.
+  omp_set_num_threads(1);
+  std::printf("\nwindow (MXVREL 128, 1 thread)\nstubborn row,VALMGA points/s,passes\n");
+  for (int row : {0, 127}) {
+    AlmBlock b(128, 0.005);
+    b.malu = almg;
+    b.setStretch(row, 0.2);
+    ReturnMappingStats st;
+    b.stats = &st;
+    b.run();
+    b.stats = nullptr;
+    int passes = 0;
+    for (int k = 1; k <= 50; ++k)
+      if (st.passes[k]) passes = k;
+    const int reps = std::max(1, int(points / 20 / 128));
+    const double t = bench::perThreadBest(1, reps, [&](int) { b.run(); });
+    std::printf("%d,%.3e,%d%s\n", row + 1, double(reps) * 128 / t, passes, b.fail != 0 ? " (failed)" : "");
+  }
   return 0;
 }

@@ -123,7 +123,7 @@ void VNEALA(const ReturnMappingArrays& a) {
          w(95), w(96), w(97), w(98), w(99), w(100), w(101), w(102), w(103), w(104), w(105), w(106), w(107), w(143),
          M[1], M[4], M[6], M[7], M[8], M[9], M[2], M[3], M[13], M[5], M[14], M[15], M[10], M[11], M[12], M[27],
          M[31], M[16], M[25], M[24], M[28], M[21], M[22], a.G, a.E, a.nu, materialModel(3).matrix().values().data(),
-         materialModel(3).secondMatrix().values().data(), a.fail, a.list);
+         materialModel(3).secondMatrix().values().data(), a.fail, a.list, a.stats);
 }
 
 void setReturnMapping(ReturnMapping fn) { installedReturnMapping() = std::move(fn); }
@@ -193,6 +193,7 @@ void distortionalUpdate(const DistortionalBlock& b) {
     r.nu = b.nu;
     r.fail = b.fail;
     r.list = b.list;
+    r.stats = b.stats;
     VNEALA(r);
     if (isTrue(*b.fail)) return;
 

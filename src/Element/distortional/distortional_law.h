@@ -21,6 +21,8 @@
 
 namespace kovran {
 
+struct ReturnMappingStats;  // vneala.h
+
 inline constexpr int32_t kLawWorkColumns = 178;
 inline constexpr int32_t kStateValues = 23;
 
@@ -49,6 +51,7 @@ struct DistortionalBlock {
   double* law = nullptr;           // N x kLawWorkColumns work
   const double* malu = nullptr;    // 40
   int32_t* fail = nullptr;         // logical, bit 0
+  ReturnMappingStats* stats = nullptr;  // counts of the return mapping (benchmarks)
 };
 
 void VALMGA(int32_t n, int32_t npt, int32_t iel1, double E, double nu, double* stress, const double* C,
@@ -95,6 +98,7 @@ struct ReturnMappingArrays {
   double* lodeAngle = nullptr;       // N: theta in, the distortion angle out
   double* law = nullptr;             // N x kLawWorkColumns
   const int32_t* list = nullptr;     // the block index of every packed row
+  ReturnMappingStats* stats = nullptr;
   const double* malu = nullptr;
   double G = 0.0, E = 0.0, nu = 0.0;
   int32_t* fail = nullptr;

@@ -478,7 +478,7 @@ void VNEALA(int32_t ip, int32_t nb, int32_t npl, int32_t ieloff, int32_t n0, con
             const double& b1, const double& e, const double& q27, const double& th0, const double& k,
             const double& c, const double& s, const double& q28, const double& a0, const double& a1,
             const double& G, const double& E, const double& nu, const double* dialu, const double* diqalu,
-            int32_t* status, const int32_t* list) {
+            int32_t* status, const int32_t* list, ReturnMappingStats* stats) {
   ReturnMappingPoints a;
   a.pointNo = ip, a.nb = nb, a.npl = npl, a.elemOffset = ieloff, a.shapeExp = n0;
   a.stateOld = stateOld, a.stateNew = stateNew, a.trial = trial, a.stateIncr = stateIncr;
@@ -498,6 +498,7 @@ void VNEALA(int32_t ip, int32_t nb, int32_t npl, int32_t ieloff, int32_t n0, con
   p.m13 = m13, p.m14 = m14, p.m15 = m15, p.b0 = b0, p.b1 = b1, p.e = e, p.q27 = q27, p.th0 = th0;
   p.k = k, p.c = c, p.s = s, p.q28 = q28, p.a0 = a0, p.a1 = a1;
   a.G = G, a.E = E, a.nu = nu, a.dialu = dialu, a.diqalu = diqalu, a.status = status, a.list = list;
+  a.stats = stats;
   VNEALA(a);
 }
 

@@ -132,8 +132,8 @@ void newtonSystem(const ReturnMappingPoints& a, int32_t first);
 void newtonUpdate(const ReturnMappingPoints& a, int32_t first);
 }  // namespace model3
 
-// The 76 arguments in their order (MALU entries 48-70 by reference), and the driver's
-// plastic list for the warning's element.
+// The 76 arguments in their order (MALU entries 48-70 by reference), the driver's
+// plastic list for the warning's element and the counts, if wanted.
 void VNEALA(int32_t ip, int32_t nb, int32_t npl, int32_t ieloff, int32_t n0, const double* stateOld,
             double* stateNew, const double* trial, double* stateIncr, double* expTensor, double* plasticIncr,
             double* incrNorm, const double* backOld, double* backNew, const double* arcOld, const double* hardOld,
@@ -149,6 +149,6 @@ void VNEALA(int32_t ip, int32_t nb, int32_t npl, int32_t ieloff, int32_t n0, con
             const double& b1, const double& e, const double& q27, const double& th0, const double& k,
             const double& c, const double& s, const double& q28, const double& a0, const double& a1,
             const double& G, const double& E, const double& nu, const double* dialu, const double* diqalu,
-            int32_t* status, const int32_t* list = nullptr);
+            int32_t* status, const int32_t* list = nullptr, ReturnMappingStats* stats = nullptr);
 
 }  // namespace kovran
