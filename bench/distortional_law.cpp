@@ -10,9 +10,11 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "Element/distortional/distortional_law.h"
@@ -22,6 +24,7 @@
 #include "Input/materials/material_parameters.h"
 #include "Input/materials/material_store.h"
 #include "bench_timing.h"
+#include "iso_block.h"
 #include "datamanagement/named_variable.h"
 #include "startup/variable_blocks.h"
 
@@ -41,6 +44,19 @@ std::vector<double> record() {
   return m;
 }
 
+// The elastic blocks' C and the plane-strain tension C = diag(l^2, 1, 1/l^2),
+// l = 1 + STRETCH (1 + i % 7)/7, of point i.
+std::array<double, 6> elasticPoint(int i) {
+  const double l = 1.0 + 1e-4 * (1 + i % 7);
+  return {l * l, 1 / l, 1 / l, 1e-4, 0.0, 0.0};
+}
+std::function<std::array<double, 6>(int)> planeStrain(double stretch) {
+  return [stretch](int i) {
+    const double l = 1.0 + stretch * (1 + i % 7) / 7.0;
+    return std::array<double, 6>{l * l, 1.0, 1.0 / (l * l), 0.0, 0.0, 0.0};
+  };
+}
+
 struct AlmBlock {
   int nv;
   std::vector<double> C, stress, state0, state, incr, oldC, incrC, normal, elasticC, lode, scalar, updateC, newC, law,
@@ -48,7 +64,7 @@ struct AlmBlock {
   std::vector<int32_t> list;
   int32_t fail = 0;
   ReturnMappingStats* stats = nullptr;
-  // STRETCH > 0: plane-strain tension C = diag(l^2, 1, 1/l^2), l = 1 + STRETCH (1 + i % 7)/7.
+  // STRETCH > 0: the plane-strain tension of planeStrain, else the elastic C.
   explicit AlmBlock(int nv_, double stretch = 0.0)
       : nv(nv_),
         C(size_t(6 * nv), 0.0),
@@ -67,19 +83,14 @@ struct AlmBlock {
         law(size_t(kLawWorkColumns * nv)),
         malu(record()),
         list(size_t(nv)) {
+    const auto Ci = stretch > 0.0 ? planeStrain(stretch) : std::function<std::array<double, 6>(int)>(elasticPoint);
     for (int i = 0; i < nv; ++i) {
-      if (stretch > 0.0) setStretch(i, stretch * (1 + i % 7) / 7.0);
-      else {
-        const double l = 1.0 + 1e-4 * (1 + i % 7);
-        const double c[6] = {l * l, 1 / l, 1 / l, 1e-4, 0.0, 0.0};
-        for (int k = 0; k < 6; ++k) C[size_t(k * nv + i)] = c[k];
-      }
+      setC(i, Ci(i));
       for (int k : {7, 8, 9}) state0[size_t((k - 1) * nv + i)] = 1.0;
     }
   }
-  void setStretch(int i, double e) {
-    const double l = 1.0 + e, c[6] = {l * l, 1.0, 1.0 / (l * l), 0.0, 0.0, 0.0};
-    for (int k = 0; k < 6; ++k) C[size_t(k * nv + i)] = c[k];
+  void setC(int i, const std::array<double, 6>& c) {
+    for (int k = 0; k < 6; ++k) C[size_t(k * nv + i)] = c[size_t(k)];
   }
   void run() {
     std::copy(state0.begin(), state0.end(), state.begin());
@@ -98,33 +109,6 @@ struct AlmBlock {
   }
 };
 
-struct IsoBlock {
-  int nv;
-  std::vector<double> rcg, state0, state, dstate, spk2;
-  IsoUpdateWork uw;
-  explicit IsoBlock(int nv_, double stretch = 0.0)
-      : nv(nv_), rcg(size_t(6 * nv)), state0(size_t(16 * nv), 0.0), state(state0), dstate(state0), spk2(rcg), uw(nv) {
-    for (int i = 0; i < nv; ++i) {
-      double l = 1.0 + 1e-4 * (1 + i % 7);
-      double c[6] = {l * l, 1 / l, 1 / l, 1e-4, 0.0, 0.0};
-      if (stretch > 0.0) {
-        l = 1.0 + stretch * (1 + i % 7) / 7.0;
-        const double p[6] = {l * l, 1.0, 1.0 / (l * l), 0.0, 0.0, 0.0};
-        std::copy(p, p + 6, c);
-      }
-      for (int k = 0; k < 6; ++k) rcg[size_t(k * nv + i)] = c[k] - (k < 3 ? 1.0 : 0.0);
-      for (int k : {6, 7, 8}) state0[size_t(k * nv + i)] = 1.0;
-    }
-  }
-  void run() {
-    std::copy(state0.begin(), state0.end(), state.begin());
-    Logical f = kFalse;
-    ISOTA(nv, nv, 1, kE, kNu, spk2.data(), rcg.data(), state.data(), dstate.data(), uw.lplas(), nullptr,
-          uw.psta0.data(), uw.pfyld.data(), uw.pdsta.data(), uw.psta1.data(), uw.wpt.data(), uw.pexpd.data(),
-          uw.psnrm.data(), uw.wten.data(), f);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,17 +118,14 @@ int main(int argc, char** argv) {
   startupDataBase(s);
   vars::realVar("STOFFGB:FTOL") = 1e-8;
   vars::intVar("STOFFGB:N0AL") = 4;
-  vars::intVar("ISOMST") = 1;
-  vars::realVar("MATLIB:A1") = 3.981e9;
-  vars::realVar("MATLIB:A2") = 8.101e11;
-  vars::realVar("MATLIB:A3") = 0.227572209;
+  bench::isotropicLawVariables();
   std::printf("MXVREL,threads,VALMGA points/s,ISOTA points/s,plain points/s\n");
   for (int nv : {32, 64, 128, 256})
     for (int threads : {1, 8}) {
       omp_set_num_threads(threads);
       std::vector<AlmBlock> alm;
-      std::vector<IsoBlock> iso;
-      for (int t = 0; t < threads; ++t) alm.emplace_back(nv), iso.emplace_back(nv);
+      std::vector<bench::IsoBlock> iso;
+      for (int t = 0; t < threads; ++t) alm.emplace_back(nv), iso.emplace_back(nv, kE, kNu, elasticPoint);
       const int reps = std::max(1, int(points / nv));
       const double ta = bench::perThreadBest(threads, reps, [&](int t) { alm[size_t(t)].run(); });
       const double ti = bench::perThreadBest(threads, reps, [&](int t) { iso[size_t(t)].run(); });
@@ -167,9 +148,9 @@ int main(int argc, char** argv) {
     for (int threads : {1, 8}) {
       omp_set_num_threads(threads);
       std::vector<AlmBlock> alm;
-      std::vector<IsoBlock> iso;
+      std::vector<bench::IsoBlock> iso;
       for (int t = 0; t < threads; ++t) {
-        alm.emplace_back(nv, 0.01), iso.emplace_back(nv, 0.01);
+        alm.emplace_back(nv, 0.01), iso.emplace_back(nv, kE, kNu, planeStrain(0.01));
         alm.back().malu = almg;
       }
       alm[0].stats = &hist;
@@ -200,7 +181,7 @@ int main(int argc, char** argv) {
   for (int row : {0, 127}) {
     AlmBlock b(128, 0.005);
     b.malu = almg;
-    b.setStretch(row, 0.2);
+    b.setC(row, planeStrain(0.2 * 7)(0));
     ReturnMappingStats st;
     b.stats = &st;
     b.run();

@@ -7,12 +7,14 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "Element/plasticity/isotropic_update.h"
 #include "bench_timing.h"
+#include "iso_block.h"
 #include "datamanagement/named_variable.h"
 #include "startup/variable_blocks.h"
 #include "support/kinematic_point.h"
@@ -52,28 +54,6 @@ struct KinBlock {
   }
 };
 
-struct IsoBlock {
-  int nv;
-  std::vector<double> rcg, state0, state, dstate, spk2;
-  IsoUpdateWork uw;
-  IsoBlock(int nv_, int plastic, double step)
-      : nv(nv_), rcg(size_t(6 * nv)), state0(size_t(16 * nv), 0.0), state(state0), dstate(state0), spk2(rcg), uw(nv) {
-    for (int i = 0; i < nv; ++i) {
-      const double l = stretchOf(i, plastic, step);
-      const double c[6] = {l * l, 1 / l, 1 / l, 1e-4, 0.0, 0.0};
-      for (int k = 0; k < 6; ++k) rcg[size_t(k * nv + i)] = c[k] - (k < 3 ? 1.0 : 0.0);
-      for (int k : {6, 7, 8}) state0[size_t(k * nv + i)] = 1.0;
-    }
-  }
-  void run() {
-    std::copy(state0.begin(), state0.end(), state.begin());
-    Logical f = kFalse;
-    ISOTA(nv, nv, 1, kE, kNu, spk2.data(), rcg.data(), state.data(), dstate.data(), uw.lplas(), nullptr,
-          uw.psta0.data(), uw.pfyld.data(), uw.pdsta.data(), uw.psta1.data(), uw.wpt.data(), uw.pexpd.data(),
-          uw.psnrm.data(), uw.wten.data(), f);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,10 +62,7 @@ int main(int argc, char** argv) {
   s.arrayBlocks = true;
   startupDataBase(s);
   vars::realVar("STOFFGB:FTOL") = 1e-8;
-  vars::intVar("ISOMST") = 1;
-  vars::realVar("MATLIB:A1") = 3.981e9;
-  vars::realVar("MATLIB:A2") = 8.101e11;
-  vars::realVar("MATLIB:A3") = 0.227572209;
+  bench::isotropicLawVariables();
   std::printf("model,MXVREL,plastic %%,step,threads,update points/s,ISOTA points/s,plain points/s\n");
   for (int model : {1, 2}) {
     test::kinematicMaterial(model);
@@ -97,8 +74,11 @@ int main(int argc, char** argv) {
           for (int threads : {1, 8}) {
             omp_set_num_threads(threads);
             std::vector<KinBlock> kin;
-            std::vector<IsoBlock> iso;
-            for (int t = 0; t < threads; ++t) kin.emplace_back(model, nv, param, plastic, step), iso.emplace_back(nv, plastic, step);
+            std::vector<bench::IsoBlock> iso;
+            for (int t = 0; t < threads; ++t) kin.emplace_back(model, nv, param, plastic, step), iso.emplace_back(nv, kE, kNu, [&](int i) {
+              const double l = stretchOf(i, plastic, step);
+              return std::array<double, 6>{l * l, 1 / l, 1 / l, 1e-4, 0.0, 0.0};
+            });
             const int reps = std::max(1, int(points / nv));
             const double tk = bench::perThreadBest(threads, reps, [&](int t) { kin[size_t(t)].run(); });
             const double ti = bench::perThreadBest(threads, reps, [&](int t) { iso[size_t(t)].run(); });

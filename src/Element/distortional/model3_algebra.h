@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "Element/plasticity/point_tensors.h"
+
 namespace kovran::model3 {
 
 inline constexpr double kSqrt6 = 2.449489742783178;
@@ -21,14 +23,7 @@ inline double colon(const double a[6], const double b[6]) {
 }
 
 // Square of a symmetric tensor.
-inline void square(const double a[6], double q[6]) {
-  q[0] = a[0] * a[0] + a[3] * a[3] + a[4] * a[4];
-  q[1] = a[3] * a[3] + a[1] * a[1] + a[5] * a[5];
-  q[2] = a[4] * a[4] + a[5] * a[5] + a[2] * a[2];
-  q[3] = a[0] * a[3] + a[3] * a[1] + a[4] * a[5];
-  q[4] = a[0] * a[4] + a[3] * a[5] + a[4] * a[2];
-  q[5] = a[3] * a[4] + a[1] * a[5] + a[5] * a[2];
-}
+inline void square(const double a[6], double q[6]) { pointtensor::symmetricProduct(a, a, q); }
 
 inline double det(const double a[6]) {
   return a[0] * (a[1] * a[2] - a[5] * a[5]) - a[3] * (a[3] * a[2] - a[5] * a[4]) +

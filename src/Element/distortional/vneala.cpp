@@ -127,9 +127,7 @@ int32_t evaluatePass(const ReturnMappingPoints& a, int32_t first) {
     for (int c = 0; c < 6; ++c) col(a.lodeDeriv, nb, c + 1)[j] = (c < 3 ? pp[c] - pp3 : pp[c]) - q3 * p[c];
     a.lodeAngle[j] = a.angle[j] = std::asin(sz) / 3.0;
   }
-  AngleWindow aw;
-  aw.n = n;
-  aw.a0 = q.a0, aw.a1 = q.a1, aw.k = q.k, aw.s = q.s, aw.c = q.c, aw.th0 = q.th0;
+  AngleWindow aw = AngleWindow::of(q, n);
   aw.lodeAngle = a.lodeAngle;
   aw.arc = a.arcNew;
   aw.angle = a.angle;

@@ -112,6 +112,12 @@ struct AngleWindow {
   double* angle = nullptr;
   double* step = nullptr;
   int32_t sweeps = 0;
+  // The law's scalars from the parameters and the exponent N.
+  static AngleWindow of(const Model3Parameters& q, int32_t n) {
+    AngleWindow w;
+    w.n = n, w.a0 = q.a0, w.a1 = q.a1, w.k = q.k, w.s = q.s, w.c = q.c, w.th0 = q.th0;
+    return w;
+  }
 };
 int32_t VNEPHI(AngleWindow& w);
 // TOL of the angle iteration from RECHGN and FTOL.

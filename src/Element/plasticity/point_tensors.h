@@ -3,6 +3,8 @@
 //   general tensors   9 columns in the order 11 22 33 12 13 23 21 31 32
 //   symmetric tensors 6 columns in the order 11 22 33 12 13 23
 //   product       C = A B
+//   symmetricProduct  the six values of A B for symmetric A, B that commute (powers of
+//                 one tensor, a square)
 //   pushForward   S = P S-bar P^T of a symmetric S-bar (its six values)
 //   gatherRows / scatterRows  COLS columns between a block array and the packed rows of
 //                 the points of LIST (1-based block indices, COUNT of them)
@@ -42,6 +44,15 @@ inline void symmetric(const double* s, int64_t nv, int64_t k, double m[3][3]) {
 inline void product(const double a[3][3], const double b[3][3], double c[3][3]) {
   for (int x = 0; x < 3; ++x)
     for (int y = 0; y < 3; ++y) c[x][y] = a[x][0] * b[0][y] + a[x][1] * b[1][y] + a[x][2] * b[2][y];
+}
+
+inline void symmetricProduct(const double a[6], const double b[6], double o[6]) {
+  o[0] = a[0] * b[0] + a[3] * b[3] + a[4] * b[4];
+  o[1] = a[3] * b[3] + a[1] * b[1] + a[5] * b[5];
+  o[2] = a[4] * b[4] + a[5] * b[5] + a[2] * b[2];
+  o[3] = a[0] * b[3] + a[3] * b[1] + a[4] * b[5];
+  o[4] = a[0] * b[4] + a[3] * b[5] + a[4] * b[2];
+  o[5] = a[3] * b[4] + a[1] * b[5] + a[5] * b[2];
 }
 
 inline void pushForward(const double P[3][3], const double s[6], double out[6]) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "Element/plasticity/point_tensors.h"
 
 namespace kovran {
 
@@ -38,16 +39,8 @@ inline void nearlySpherical(const double s[6], double mean, double tln[6]) {
   for (int k = 0; k < 6; ++k) x[k] = s[k] / c;
   product(x, 0.0, 0.0, x2);
   // X^3 = X^2 X and X^4 = X^2 X^2: products of powers of one symmetric tensor stay symmetric.
-  auto times = [](const double a[6], const double b[6], double o[6]) {
-    o[0] = a[0] * b[0] + a[3] * b[3] + a[4] * b[4];
-    o[1] = a[3] * b[3] + a[1] * b[1] + a[5] * b[5];
-    o[2] = a[4] * b[4] + a[5] * b[5] + a[2] * b[2];
-    o[3] = a[0] * b[3] + a[3] * b[1] + a[4] * b[5];
-    o[4] = a[0] * b[4] + a[3] * b[5] + a[4] * b[2];
-    o[5] = a[3] * b[4] + a[1] * b[5] + a[5] * b[2];
-  };
-  times(x2, x, x3);
-  times(x2, x2, x4);
+  pointtensor::symmetricProduct(x2, x, x3);
+  pointtensor::symmetricProduct(x2, x2, x4);
   const double lc = logOf(mean);
   for (int k = 0; k < 6; ++k)
     tln[k] = (k < 3 ? lc : 0.0) + (x[k] - x2[k] / 2.0 + x3[k] / 3.0 - x4[k] / 4.0);

@@ -98,6 +98,13 @@ void plasticBlock(Block& b, const std::array<double, 40>& m, double factor, bool
   predict(b, b.n, m, om, 4, -1.0);
 }
 
+// The plastic block of N points in PP, with their start values.
+void startValues(PackedPoints& pp, Block& b, const std::array<double, 40>& m, double factor) {
+  plasticBlock(b, m, factor);
+  pp.fromBlock(b, b.n);
+  VNESTA(pp.p);
+}
+
 // Residual (STATEINCR 1-5) of row J at the plastic increment X.
 std::array<double, 5> residualAt(PackedPoints& pp, int32_t j, const std::array<double, 6>& X) {
   for (int k = 0; k < 6; ++k) pp.at(pp.p.plasticIncr, j, k + 1) = X[size_t(k)];
@@ -116,10 +123,8 @@ TEST_F(ReturnMapping, NewtonMatrixIsTheDifferenceJacobian) {
   if (set == 2) m[11] = -2.0;
   const int n = 6;
   Block b(n);
-  plasticBlock(b, m, 1.3);
   PackedPoints pp(n, m, dialu(), diqalu());
-  pp.fromBlock(b, n);
-  VNESTA(pp.p);
+  startValues(pp, b, m, 1.3);
   double worst = 0.0;
   for (int stage = 0; stage < 3; ++stage) {
     for (int32_t j = 0; j < n; ++j) {
@@ -302,8 +307,7 @@ TEST_F(ReturnMapping, AngleTolerance) {
 TEST_F(ReturnMapping, AngleIteration) {
   const std::array<double, 40> m = almg();
   const Model3Parameters q = Model3Parameters::of(m.data());
-  AngleWindow w;
-  w.n = 4, w.a0 = q.a0, w.a1 = q.a1, w.k = q.k, w.s = q.s, w.c = q.c, w.th0 = q.th0;
+  AngleWindow w = AngleWindow::of(q, 4);
   double theta[3] = {0.1, -0.2, 0.3}, arc[3] = {0.0, 0.01, 0.1}, phi[3] = {7, 7, 7}, step[3] = {7, 7, 7};
   w.lodeAngle = theta, w.arc = arc, w.angle = phi, w.step = step;
   w.npl = 3, w.first = 4;
@@ -601,10 +605,8 @@ TEST_F(ReturnMapping, DerivativesAgainstCentralDifferences) {
   AngleLaw law{Model3Parameters::of(m.data())};
   const int n = 8;
   Block b(n);
-  plasticBlock(b, m, 1.3);
   PackedPoints pp(n, m, dialu(), diqalu());
-  pp.fromBlock(b, n);
-  VNESTA(pp.p);
+  startValues(pp, b, m, 1.3);
   ASSERT_EQ(model3::evaluatePass(pp.p, 1), 0);
   model3::newtonCoefficients(pp.p, 1);
   auto near = [](double got, double want, const char* what, int j) {
@@ -614,8 +616,7 @@ TEST_F(ReturnMapping, DerivativesAgainstCentralDifferences) {
     const double phi = pp.at(pp.p.angle, j), th = pp.at(pp.p.lodeAngle, j), y = pp.at(pp.p.arcNew, j);
     const double kap = pp.at(pp.p.hardNew, j), hk = law.h(kap);
     ASSERT_NEAR(law.f(phi, th, y), 0.0, 1e-12) << j;
-    AngleWindow aw;
-    aw.n = 4, aw.a0 = law.q.a0, aw.a1 = law.q.a1, aw.k = law.q.k, aw.s = law.q.s, aw.c = law.q.c, aw.th0 = law.q.th0;
+    const AngleWindow aw = AngleWindow::of(law.q, 4);
     double f = 0, fp = 0;
     angleFunction(aw, phi, th, y, f, fp);
     near(fp, central([&](double x) { return law.f(x, th, y); }, phi, 1e-6), "f'", j);
