@@ -48,5 +48,8 @@ void VEPALA(int32_t n, int32_t npt, double E, double nu, double factor, double* 
             double* work, double* intermStressC, double* invPlasticC, double* distortC, double* hardeningC,
             double* backStressC, double* expTangent, double* forwardC, const double* malu);
 void distortionalTangent(const TangentBlock& b);
+// The local part at the NPL packed points: the 5x5 inverse in PLASTICC, the derivative of
+// exp(X) in EXPTANGENT, P^T C P_old in COEFS 1-9, S-bar in INTERMSTRESSC.
+void VPALAA(const TangentBlock& b, int32_t npl);
 
 }  // namespace kovran

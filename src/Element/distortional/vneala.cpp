@@ -303,13 +303,15 @@ void newtonCoefficients(const ReturnMappingPoints& a, int32_t first) {
   }
 }
 
-void newtonSystem(const ReturnMappingPoints& a, int32_t first) {
+void newtonSystem(const ReturnMappingPoints& a, int32_t first, double* system) {
   const int64_t nb = a.nb;
   const int32_t npl = a.npl;
   const double* w = a.work;
   auto P = [&](int r, int c) { return col(a.jacobian, nb, r + 6 * (c - 1)); };  // 1-based (r, c)
   auto H = [&](int r, int c) { return col(a.expProj, nb, r + 6 * (c - 1)); };
   auto X = [&](int r, int c) { return col(a.expDeriv, nb, r + 6 * (c - 1)); };
+  double* sys = system ? system : a.expDeriv;
+  auto A = [&](int r, int c) { return col(sys, nb, r + 6 * (c - 1)); };
   auto cw = [&](int k) { return col(w, nb, k); };
   // Step 1, column by column: the mirror of P and H.
   for (int i = 1; i <= 6; ++i) {
@@ -364,9 +366,9 @@ void newtonSystem(const ReturnMappingPoints& a, int32_t first) {
   for (int r = 1; r <= 5; ++r)
     for (int c = 1; c <= 5; ++c)
       for (int32_t j = first - 1; j < npl; ++j)
-        X(r, c)[j] = a.G * reduce(P, r, c, j) + wc[c - 1] * reduce(H, r, c, j) + cw(21)[j] * uu[r - 1][c - 1];
+        A(r, c)[j] = a.G * reduce(P, r, c, j) + wc[c - 1] * reduce(H, r, c, j) + cw(21)[j] * uu[r - 1][c - 1];
   for (int r = 1; r <= 5; ++r)
-    for (int32_t j = first - 1; j < npl; ++j) X(r, 6)[j] = col(a.stateIncr, nb, r)[j];
+    for (int32_t j = first - 1; j < npl; ++j) A(r, 6)[j] = col(a.stateIncr, nb, r)[j];
 }
 
 void newtonUpdate(const ReturnMappingPoints& a, int32_t first) {

@@ -130,11 +130,12 @@ namespace model3 {
 // angle (VNEPHI), the residual in STATEINCR 1-5 and eps in WORK 11; returns 0, or the
 // row whose angle has no root. newtonCoefficients: the derivatives and coefficients
 // 11-21, the DIALU products and the upper triangle of the 6x6 matrix. newtonSystem: the
-// 5x5 Newton matrix and right-hand side of every row in EXPDERIV. newtonUpdate: BGAUS6
-// and the new X.
+// 5x5 Newton matrix and right-hand side of every row in SYSTEM (EXPDERIV when null; J is
+// formed from EXPDERIV first). newtonUpdate: BGAUS6 and the new X. The tangent (VPALAA)
+// uses the coefficients and the matrix at the converged state.
 int32_t evaluatePass(const ReturnMappingPoints& a, int32_t first);
 void newtonCoefficients(const ReturnMappingPoints& a, int32_t first);
-void newtonSystem(const ReturnMappingPoints& a, int32_t first);
+void newtonSystem(const ReturnMappingPoints& a, int32_t first, double* system = nullptr);
 void newtonUpdate(const ReturnMappingPoints& a, int32_t first);
 }  // namespace model3
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -14,7 +15,11 @@
 #include "datamanagement/named_variable.h"
 #include "startup/variable_blocks.h"
 #include "support/distortional_block.h"
+#include "support/material_fixture.h"
 #include "support/small_matrices.h"
+#include "Input/materials/material_file.h"
+#include "Input/materials/material_parameters.h"
+#include "Input/materials/material_store.h"
 
 namespace kovran {
 namespace {
@@ -145,6 +150,156 @@ TEST_F(DistortionalTangent, ElasticTangentIsTheDerivativeOfTheStress) {
             << trial << " " << r + 1 << c + 1;
     }
   }
+}
+
+class DistortionalTangentGate : public test::MaterialTest {
+ protected:
+  void SetUp() override {
+    MaterialTest::SetUp();
+    vars::realVar("STOFFGB:FTOL").set(1e-12);
+    vars::intVar("STOFFGB:N0AL").set(4);
+    vars::intVar("STOFFGB:SYMFLA").set(0);
+  }
+  std::array<double, 40> almg() {
+    MBLSTN(3);
+    umatr3();
+    BINVAL();
+    std::array<double, 40> m{};
+    for (int k = 1; k <= 40; ++k) m[size_t(k - 1)] = mat::MALU.get(k);
+    return m;
+  }
+};
+
+// A plastic step with prior history: VEPALA at the converged state against central
+// differences of VALMGA's S in the Green strain (the same start state), at Lode angles
+// near tension, shear and compression, also on rotated axes.
+TEST_F(DistortionalTangentGate, PlasticTangentIsTheDerivativeOfTheStress) {
+  const std::array<double, 40> m = almg();
+  const double pi = std::numbers::pi;
+  const double psis[3] = {0.05, pi / 6, pi / 3 - 0.05};
+  for (int rot = 0; rot < 2; ++rot)
+    for (double psi : psis) {
+      Mat Q = test::identity();
+      if (rot) {
+        const double a = 0.4, c = std::cos(a), s = std::sin(a);
+        Q = Mat{{{c, -s, 0}, {s, c, 0}, {0, 0, 1}}};
+        Q = test::mul(Q, Mat{{{1, 0, 0}, {0, c, -s}, {0, s, c}}});
+      }
+      const double r = 190.0;
+      const double s1 = r * std::cos(psi), s2 = r * std::cos(psi - 2 * pi / 3), s3 = r * std::cos(psi + 2 * pi / 3);
+      const Mat dev{{{s1, 0, 0}, {0, s2, 0}, {0, 0, s3}}};
+      const std::array<double, 6> C1 = test::cauchyGreenOf(test::six(test::mul(Q, test::mul(dev, test::tr(Q)))));
+      Block start(1);
+      start.at(start.state, 0, 16) = 1e-5;
+      start.at(start.state, 0, 23) = 0.02;
+      for (int k = 0; k < 6; ++k) start.at(start.state, 0, 17 + k) = k < 3 ? 3.0 * (k - 1) : 1.0;
+      const std::vector<double> state0 = start.state;
+      auto stress = [&](const std::array<double, 6>& C, Block& b) {
+        b.state = state0;
+        b.setC(0, C);
+        EXPECT_EQ(b.update(1, m), 0);
+      };
+      Block b(1);
+      stress(C1, b);
+      ASSERT_GT(b.at(b.incr, 0, 16), 0.0) << "plastic";
+      TangentCall a(1);
+      for (int k = 0; k < 6; ++k) a.C[size_t(k)] = C1[size_t(k)];
+      a.state = b.state;
+      a.incr = b.incr;
+      a.run(1, test::kE, test::kNu, 1.0, m);
+      ASSERT_EQ(a.list[0], 1);
+      const double h = 1e-7;
+      double num = 0.0, den = 0.0;
+      for (int c = 0; c < 6; ++c) {
+        std::array<double, 6> cp = C1, cm = C1;
+        const double dc = c < 3 ? 2 * h : h;
+        cp[size_t(c)] += dc, cm[size_t(c)] -= dc;
+        Block bp(1), bm(1);
+        stress(cp, bp);
+        stress(cm, bm);
+        for (int r = 0; r < 6; ++r) {
+          const double fd = (bp.at(bp.stress, 0, r + 1) - bm.at(bm.stress, 0, r + 1)) / (2 * h);
+          const double d = a.t(0, r + 1, c + 1) - fd;
+          num += d * d, den += fd * fd;
+          if (std::fabs(d) > 1e-3 * std::fabs(fd) + 1.0)
+            std::printf("rot %d psi %.3f entry (%d, %d): %.6e against %.6e\n", rot, psi, r + 1, c + 1,
+                        a.t(0, r + 1, c + 1), fd);
+        }
+      }
+      EXPECT_LE(std::sqrt(num / den), 1e-4) << rot << " " << psi;
+      // The elastic tangent alone is far from it.
+      TangentCall e(1);
+      e.C = a.C, e.state = b.state, e.incr = b.incr;
+      e.run(1, test::kE, test::kNu, 0.0, m);
+      double el = 0.0;
+      for (int k = 0; k < 36; ++k) el += std::pow(e.tangent[size_t(k)] - a.tangent[size_t(k)], 2);
+      EXPECT_GT(std::sqrt(el / den), 0.1) << rot << " " << psi;
+    }
+}
+
+// A plastic point (row 2 of 3; rows 1 and 3 elastic) after a converged step: its state,
+// increments and C in a TangentCall.
+TangentCall plasticCall(const std::array<double, 40>& m) {
+  TangentCall a(3);
+  Block b(3);
+  for (int i = 0; i < 3; ++i) {
+    b.at(b.state, i, 16) = 1e-5;
+    b.at(b.state, i, 23) = 0.02;
+  }
+  b.setC(1, test::cauchyGreenOf({150.0, -40.0, 10.0, 60.0, -20.0, 30.0}));
+  EXPECT_EQ(b.update(3, m), 0);
+  EXPECT_GT(b.at(b.incr, 1, 16), 0.0);
+  a.C = b.C, a.state = b.state, a.incr = b.incr;
+  return a;
+}
+
+// The symmetrisations of the correction: 0 as it is, 1 the mean, 2 the entry of smaller
+// magnitude, 3 none although the point routine ran; the factor scales the correction.
+TEST_F(DistortionalTangentGate, SymmetrisationsAndTheFactor) {
+  const std::array<double, 40> m = almg();
+  auto tangentWith = [&](int sym, double factor) {
+    vars::intVar("STOFFGB:SYMFLA").set(sym);
+    TangentCall a = plasticCall(m);
+    a.run(3, test::kE, test::kNu, factor, m);
+    return a;
+  };
+  const TangentCall el = tangentWith(0, 0.0), full = tangentWith(0, 1.0), half = tangentWith(0, 0.5);
+  const TangentCall mean = tangentWith(1, 1.0), small = tangentWith(2, 1.0), none = tangentWith(3, 1.0);
+  int unsymmetric = 0;
+  for (int r = 1; r <= 6; ++r)
+    for (int c = 1; c <= 6; ++c) {
+      const double e = el.t(1, r, c), R = full.t(1, r, c) - e, Rt = full.t(1, c, r) - el.t(1, c, r);
+      unsymmetric += std::fabs(R - Rt) > 1e-6 * std::fabs(R);
+      EXPECT_NEAR(half.t(1, r, c) - e, 0.5 * R, 1e-9 * std::fabs(R) + 1e-9);
+      EXPECT_NEAR(mean.t(1, r, c), e + 0.5 * (R + Rt), 1e-9 * std::fabs(e));
+      EXPECT_NEAR(small.t(1, r, c), e + (std::fabs(Rt) <= std::fabs(R) ? Rt : R), 1e-9 * std::fabs(e));
+      EXPECT_EQ(mean.t(1, r, c), mean.t(1, c, r));
+      EXPECT_EQ(small.t(1, r, c), small.t(1, c, r));
+      EXPECT_EQ(none.t(1, r, c), e);
+      for (int i : {0, 2}) EXPECT_EQ(full.t(i, r, c), el.t(i, r, c)) << "elastic points";
+    }
+  EXPECT_GT(unsymmetric, 0) << "SYMFLA 0 keeps the unsymmetric correction";
+  EXPECT_EQ(full.list[0], 2);
+}
+
+// The selection: a kappa increment of 0 or NaN is elastic, 1e-300 plastic; a listed point
+// whose omega did not grow keeps its elastic tangent.
+TEST_F(DistortionalTangentGate, SelectionAndAPointWithoutDistortionIncrement) {
+  const std::array<double, 40> m = almg();
+  TangentCall el = plasticCall(m);
+  el.run(3, test::kE, test::kNu, 0.0, m);
+  for (double inc : {0.0, std::nan("")}) {
+    TangentCall a = plasticCall(m);
+    a.incr[size_t(3 * 15 + 1)] = inc;
+    a.run(3, test::kE, test::kNu, 1.0, m);
+    for (int k = 0; k < 36; ++k) EXPECT_EQ(a.tangent[size_t(3 * k + 1)], el.tangent[size_t(3 * k + 1)]) << inc;
+  }
+  TangentCall z = plasticCall(m);
+  z.incr[size_t(3 * 15 + 1)] = 1e-300;
+  z.incr[size_t(3 * 22 + 1)] = 0.0;  // omega did not grow: ds = 0
+  z.run(3, test::kE, test::kNu, 1.0, m);
+  EXPECT_EQ(z.list[0], 2) << "listed";
+  for (int k = 0; k < 36; ++k) EXPECT_EQ(z.tangent[size_t(3 * k + 1)], el.tangent[size_t(3 * k + 1)]);
 }
 
 }  // namespace
