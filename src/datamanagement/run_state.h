@@ -12,8 +12,9 @@
 //   run, a restart run too, so a restart point must not bring back the old ones)
 //   the switches tests set: a failing saved multiplier structure, the stabilisation caps
 //   the evaluation report's count, step table, output milestones and running maxima
-//   the driver's switches between calls: closing switch, bead set-up, the contact grid's
-//   first call, the increment's attempt, the layer warning of the principal values
+//   the driver's switches between calls: closing switch, the mesh generations of the bead
+//   set-up and of the contact grid, the grid's first listing, the increment's attempt,
+//   the layer warning of the principal values
 // runState() is the one instance, fresh when the process starts; resetRunState() makes
 // it fresh again (startupDataBase(), so every test starts as a run does). Keep no
 // reference to it across a reset. Main thread, except where a member says otherwise.
@@ -25,6 +26,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "datamanagement/mesh_generation.h"
 
 namespace kovran {
 
@@ -91,12 +94,14 @@ struct RunState {
   int32_t savedStructureFailure = 0;            // 1, 2 or 3: that allocation fails (tests)
   int32_t stabCapFirst = 2, stabCapSecond = 4;  // stabilisation lists: rows per element
 
-  // The driver's state between its calls: the closing control's switch, the draw beads'
-  // set-up done, the contact grid's first call still to come, the attempt of the
-  // increment under way, the principal values' layer warning given (any thread).
+  // The driver's state between its calls: the closing control's switch, the mesh
+  // generations the draw beads' set-up and the contact grid were built for, the grid's
+  // first listing still to come, the attempt of the increment under way, the principal
+  // values' layer warning given (any thread).
   ClosingSwitch closing;
-  bool drawBeadsSetUp = false;
-  bool contactGridFirstCall = true;
+  MeshMark drawBeads;              // the draw beads' set-up
+  MeshMark contactGrid;            // the contact search grid's slabs
+  bool contactGridFirstCall = true;  // its listing (IMELDE 3) not written yet
   int32_t incrementAttempt = 0;
   std::atomic<bool> principalLayerWarned{false};
 

@@ -799,6 +799,7 @@ inline constexpr VarDef kBlkZustand[] = {
     R("BIEOFF", 0.0),    // angle of the bending line at process time 0
     I("KRAITK", 0),      // contact iteration and increment of the last tool feed step
     I("KRAINK", 0),
+    I("MESHGN", 0),      // the mesh generation (datamanagement/mesh_generation.h)
 };
 
 inline constexpr BlockDef kBlocks[] = {
@@ -842,7 +843,7 @@ consteval int countBlockVars() {
 }
 static_assert(std::size(kGlobals) == 17);
 static_assert(std::size(kBlocks) == 27);
-static_assert(countBlockVars() == 656);
+static_assert(countBlockVars() == 657);
 
 struct VarRef {
   int64_t entry = 0;  // first word of the entry

@@ -26,6 +26,7 @@
 #include "Input/job/integer_lists.h"
 #include "Output/results/result_output.h"
 #include "datamanagement/card_state.h"
+#include "datamanagement/mesh_generation.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/variables/kontakt.h"
 #include "datamanagement/variables/membran.h"
@@ -34,6 +35,7 @@
 namespace kovran {
 
 bool rebuildEquationStructure(std::string_view caller, bool thickness) {
+  raiseMeshGeneration();
   RSOREL1();
   if (TRCBCK(caller)) return false;
   VSOREL1();

@@ -9,6 +9,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "datamanagement/array_store.h"
+#include "datamanagement/mesh_generation.h"
 #include "datamanagement/pool_growth.h"
 #include "datamanagement/record_io.h"
 #include "startup/array_blocks.h"
@@ -174,6 +175,29 @@ TEST_F(DatabaseImage, RoundTripRestoresVariablesArraysAndFields) {
   EXPECT_EQ(debug, 3) << "the running options stay";
   EXPECT_EQ(Dms::word(hdr::MEMINT), memint);
   EXPECT_EQ(Dms::word(55), 1);
+}
+
+// The mesh generation is a word of the image: a point carries it, and a cache marked
+// for one generation is stale once it moves on.
+TEST_F(DatabaseImage, TheMeshGenerationTravelsWithThePoint) {
+  EXPECT_EQ(meshGeneration(), 0);
+  MeshMark grid;
+  EXPECT_TRUE(grid.stale());  // never built
+  grid.mark();
+  EXPECT_FALSE(grid.stale());
+  raiseMeshGeneration();
+  raiseMeshGeneration();
+  EXPECT_EQ(meshGeneration(), 2);
+  EXPECT_TRUE(grid.stale());
+  grid.mark();
+  ASSERT_EQ(dumpAndReopen(), -1);
+  raiseMeshGeneration();
+  EXPECT_TRUE(grid.stale());
+  ASSERT_EQ(test::stopStatusOf([] { DatLoad(kUnit, 3); }), -1);
+  EXPECT_EQ(meshGeneration(), 2);
+  EXPECT_FALSE(grid.stale());
+  grid.clear();
+  EXPECT_TRUE(grid.stale());
 }
 
 TEST_F(DatabaseImage, FirstRecordDecidesWhetherItIsAnImage) {

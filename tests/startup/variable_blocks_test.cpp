@@ -107,7 +107,7 @@ TEST_F(StartupBlocks, CompileTimeHandlesAgreeWithTheStore) {
   for (const auto& v : vars::kGlobals) check("", v);
   for (const auto& b : vars::kBlocks)
     for (const auto& v : b.vars) check(b.name, v);
-  EXPECT_EQ(n, 673);
+  EXPECT_EQ(n, 674);
 
   static constexpr IntVar ihexa4 = vars::intVar("IHEXA4");
   static_assert(ihexa4.valueWord() == 277219);
@@ -141,7 +141,7 @@ TEST_F(StartupBlocks, DefaultsAndStoreCounts) {
   VMVSTA(v);
   VMBSTA(b);
   EXPECT_EQ(v[0], 720);
-  EXPECT_EQ(v[2], 673);
+  EXPECT_EQ(v[2], 674);
   EXPECT_EQ(b[0], 40);
   EXPECT_EQ(b[2], 27);
   EXPECT_EQ(Dms::word(vmw::NEXTBLK), 28);
@@ -149,7 +149,7 @@ TEST_F(StartupBlocks, DefaultsAndStoreCounts) {
   // bottom.
   EXPECT_EQ(Dms::word(VMBIDX("CPUTIME") + vme::B_NUMBER), 26);
   EXPECT_EQ(Dms::word(VMBIDX("ZUSTAND") + vme::B_NUMBER), 27);
-  EXPECT_EQ(Dms::word(vmw::BOTTOM), 274753 - 1);
+  EXPECT_EQ(Dms::word(vmw::BOTTOM), 274745 - 1);
 }
 
 TEST_F(StartupBlocks, HandlesWriteInPlace) {
@@ -195,7 +195,8 @@ TEST(RunStateReset, StartupDataBaseGivesEveryPartItsFreshState) {
   s.savedStructureFailure = 1;
   s.stabCapFirst = 7;
   contact::closingControl().switchReady = true;
-  s.drawBeadsSetUp = true;
+  s.drawBeads.mark();
+  s.contactGrid.mark();
   s.contactGridFirstCall = false;
   s.incrementAttempt = 3;
   s.principalLayerWarned = true;
@@ -215,7 +216,7 @@ TEST(RunStateReset, StartupDataBaseGivesEveryPartItsFreshState) {
   EXPECT_EQ(f.ownFactorGeneration, -1);
   EXPECT_EQ(f.savedStructureFailure, 0);
   EXPECT_EQ(f.stabCapFirst, 2);
-  EXPECT_FALSE(contact::closingControl().switchReady || f.drawBeadsSetUp || f.principalLayerWarned);
-  EXPECT_TRUE(f.contactGridFirstCall);
+  EXPECT_FALSE(contact::closingControl().switchReady || f.principalLayerWarned);
+  EXPECT_TRUE(f.contactGridFirstCall && f.drawBeads.stale() && f.contactGrid.stale());
   EXPECT_EQ(incrementAttempt(), 0);
 }

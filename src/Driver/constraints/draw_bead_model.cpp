@@ -75,7 +75,7 @@ void tableFactors(int32_t m, double x, double out[2]) {
 }  // namespace
 
 namespace beads {
-void resetSetup() { runState().drawBeadsSetUp = false; }
+void resetSetup() { runState().drawBeads.clear(); }
 }  // namespace beads
 
 void BEADIN() {
@@ -358,7 +358,7 @@ void BEADGE() {
   struct Stop {
     ~Stop() { PHZEIT("BEADGE", IDRAWB.get(), 1); }
   } stop;
-  if (POSREZ.get() || POSBES.get() || INKI.get() == INKA.get()) runState().drawBeadsSetUp = false;
+  if (POSREZ.get() || POSBES.get() || INKI.get() == INKA.get()) runState().drawBeads.clear();
   NCUT = 0;
   NPARA = 0;
   if (!LASTPL.get() && !LKLEMM.get()) return;
@@ -367,8 +367,8 @@ void BEADGE() {
   tools::defineBeadSums();
   if (TRCBCK("BEADGE")) return;
   const std::vector<int32_t> codes = BEADKO();
-  if (!runState().drawBeadsSetUp) {
-    runState().drawBeadsSetUp = true;
+  if (runState().drawBeads.stale()) {
+    runState().drawBeads.mark();
     BEADIN();
     if (TRCBCK("BEADGE")) return;
   }

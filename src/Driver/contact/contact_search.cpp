@@ -87,7 +87,10 @@ void KONBEL(int32_t d, const int32_t* ptr, int32_t anz, int64_t used) {
 
 }  // namespace
 
-void markContactGridFirstCall() { runState().contactGridFirstCall = true; }
+void markContactGridFirstCall() {
+  runState().contactGridFirstCall = true;
+  runState().contactGrid.clear();
+}
 
 namespace {
 
@@ -279,7 +282,7 @@ void KONSOR() {
   static SlabRuns runs;
   for (int32_t d = 1; d <= hidcon; ++d) {
     const Direction& dir = kDirections[d - 1];
-    const bool keep = !blockStart && !runState().contactGridFirstCall && intField(dir.ptrField).rows() >= 2 && KONNEU(d);
+    const bool keep = !blockStart && !runState().contactGrid.stale() && intField(dir.ptrField).rows() >= 2 && KONNEU(d);
     if (!keep) {
       const double* a = emin.view<double>().span().data() + (d - 1) * ld;
       const double* b = emax.view<double>().span().data() + (d - 1) * ld;
@@ -310,6 +313,7 @@ void KONSOR() {
   }
   IXYZ = 1;
   runState().contactGridFirstCall = false;
+  runState().contactGrid.mark();
 }
 
 }  // namespace kovran

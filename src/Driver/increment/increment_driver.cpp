@@ -16,6 +16,7 @@
 #include "datamanagement/array_tables.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/fortran_format.h"
+#include "datamanagement/mesh_generation.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/phase_timers.h"
 #include "datamanagement/record_io.h"
@@ -199,6 +200,7 @@ void INKCHK() {
     LBADRL = true;
     LGETAD = true;
     if (LOENEU.get()) {
+      raiseMeshGeneration();  // a new equation structure
       // KEUST2's argument -1 stands for "true": a block start with a new solver set-up.
       if (INKI.get() != 0) KEUST2(-1);
       KEUST1();

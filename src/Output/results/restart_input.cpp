@@ -21,6 +21,7 @@
 #include "datamanagement/dms_area.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/layer_hooks.h"
+#include "datamanagement/mesh_generation.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/phase_timers.h"
 #include "datamanagement/record_io.h"
@@ -440,6 +441,8 @@ void RESTIN(int32_t mode, std::string_view name) {
     notFound("RESTIN", std::abs(inc), trimmed(std::string(name)));
   }
   RESINP(iu, inc, ooc, mode, true);
+  // The caches of the process were built for the mesh before the point.
+  raiseMeshGeneration();
   if (!TRCBCK("RESTIN")) {
     if (mode == 1 || mode == 2) {
       INKE = inc;

@@ -20,5 +20,6 @@ inline constexpr RealVar BIERAT = vars::realVar("ZUSTAND:BIERAT");
 inline constexpr RealVar BIEOFF = vars::realVar("ZUSTAND:BIEOFF");
 inline constexpr IntVar KRAITK = vars::intVar("ZUSTAND:KRAITK");
 inline constexpr IntVar KRAINK = vars::intVar("ZUSTAND:KRAINK");
+inline constexpr IntVar MESHGN = vars::intVar("ZUSTAND:MESHGN");
 
 }  // namespace kovran::var

@@ -18,6 +18,7 @@
 #include "Model/tools/tool_prisms.h"
 #include "Model/tools/tool_tables.h"
 #include "datamanagement/dms_area.h"
+#include "datamanagement/mesh_generation.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/named_variable.h"
 #include "startup/variable_blocks.h"
@@ -191,13 +192,22 @@ TEST_F(DrawBeadModel, WithoutCutsEverythingIsZeroAndTheSetUpFollowsTheBlocksFirs
   EXPECT_EQ(column(rfld::NodeR181, 2), 0.0);
   EXPECT_EQ(code(1), 0);
   EXPECT_EQ(realField(rfld::DofR183)(2), 0.0);
-  // Later increments keep the surface faces; the block's first increment builds them anew.
+  // Later increments keep the surface faces; the block's first increment builds them anew,
+  // and so does a new mesh generation.
+  const int32_t onSurface = intField(ifld::FieldI64)(4);
   intField(ifld::FieldI64)(4) = 2;  // node 4 leaves the surface
   BEADGE();
   EXPECT_EQ(NAOBEL.get(), 2);
   INKI = 1;
   BEADGE();
   EXPECT_EQ(NAOBEL.get(), 1);
+  INKI = 2;
+  intField(ifld::FieldI64)(4) = onSurface;  // node 4 back on the surface
+  BEADGE();
+  EXPECT_EQ(NAOBEL.get(), 1);
+  raiseMeshGeneration();
+  BEADGE();
+  EXPECT_EQ(NAOBEL.get(), 2);
 }
 
 TEST_F(DrawBeadModel, TheCutFileOfTheIncrement) {

@@ -12,6 +12,7 @@
 
 #include "Driver/contact/contact_fixture.h"
 #include "Model/tools/grid_candidates.h"
+#include "datamanagement/mesh_generation.h"
 
 namespace kovran::test {
 namespace {
@@ -221,6 +222,15 @@ TEST_F(SearchGrid, OnlyTheDirectionsTheToolsMoveAlongAreRebuilt) {
   markContactGridFirstCall();
   KONSOR();
   EXPECT_NE(vars::realVar("KONTAKT:DGEBIZ").get(), wz);
+  for (int32_t d = 1; d <= 3; ++d) expectExactLists(d);
+  // So does a new mesh generation (a new equation structure, a new mesh).
+  const double wz2 = vars::realVar("KONTAKT:DGEBIZ").get();
+  x(2, 3) = -80.0;
+  KONSOR();
+  EXPECT_EQ(vars::realVar("KONTAKT:DGEBIZ").get(), wz2);
+  raiseMeshGeneration();
+  KONSOR();
+  EXPECT_NE(vars::realVar("KONTAKT:DGEBIZ").get(), wz2);
   for (int32_t d = 1; d <= 3; ++d) expectExactLists(d);
 }
 
