@@ -378,8 +378,9 @@ constexpr std::string_view kMissingFeatures[] = {
     "material model 3 for this element",
     "TRIMMING OPERATION",
     "REZONING",
+    "the stiffness and residual of ITETA2, ITETA3 and IHEXA4",
 };
-static_assert(std::size(kMissingFeatures) == size_t(MissingFeature::RezoningCard) + 1);
+static_assert(std::size(kMissingFeatures) == size_t(MissingFeature::NonlinearSolids) + 1);
 
 }  // namespace
 

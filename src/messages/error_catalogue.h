@@ -49,6 +49,7 @@ enum class MissingFeature : int8_t {
   Model3Laws,
   TrimmingCard,
   RezoningCard,
+  NonlinearSolids,
 };
 // Error 41 for FEATURE from ROUTINE, with the feature's own text.
 [[noreturn]] void notInThisBuild(std::string_view routine, MissingFeature feature);

@@ -114,13 +114,12 @@ TEST_F(ElementTraitsTest, MovedAndUnknownCodes) {
 
 // The family table has the rows of the element types; shared tables are filled once.
 TEST_F(ElementTraitsTest, FamilyRows) {
-  for (const char* name : {"IHEXA1", "IHEXA2", "IQSHL1"}) {
+  for (const char* name : {"IHEXA1", "IHEXA2", "IQSHL1", "IHEXA3", "IHEXA4"}) {
     const ElementFamily* f = elementFamily(elementTypes()[size_t(elementTypeIndex(name))].code.get());
     ASSERT_NE(f, nullptr) << name;
     EXPECT_EQ(f->name, name);
     EXPECT_NE(f->tables, nullptr);
   }
-  EXPECT_EQ(elementFamily(vars::intVar("ELEMTYP:IHEXA3").get()), nullptr);  // tables only
   const auto fills = familyTableFills();
   EXPECT_EQ(fills.size(), 3u);
   EXPECT_EQ(std::set<void (*)()>(fills.begin(), fills.end()).size(), fills.size());
@@ -135,8 +134,7 @@ TEST_F(ElementTraitsTest, FamilyRows) {
 // Every type's record names its type; the families not in this build have traits and
 // model pairings but no phases.
 TEST_F(ElementTraitsTest, RecordsOfBuiltAndNotBuiltFamilies) {
-  const std::set<std::string> notBuilt = {"ITSHL3", "ITSHL4", "ITSHL5", "ITETA2",
-                                          "ITETA3", "IHEXA3", "IHEXA4"};
+  const std::set<std::string> notBuilt = {"ITSHL3", "ITSHL4", "ITSHL5"};
   ASSERT_EQ(elementFamilies().size(), elementTypes().size());
   std::set<ElementKind> kinds;
   for (const ElementFamily& f : elementFamilies()) {

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "Driver/derived/result_block.h"
+#include "Element/tetra/tetra_geometry.h"
 
 namespace kovran {
 
@@ -27,6 +28,6 @@ void TRASIG();
 
 // Rule constants of the point positions.
 inline constexpr double kQuadGauss = 0.57735026918962;
-inline constexpr double kTetraA = 0.5854101777076721, kTetraB = 0.13819660246372223;
+inline constexpr double kTetraA = tetra::kTetraBeta, kTetraB = tetra::kTetraAlpha;
 
 }  // namespace kovran

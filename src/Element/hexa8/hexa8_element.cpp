@@ -7,11 +7,11 @@
 #include "Element/common/convergence_factor.h"
 #include "Element/common/element_volumes.h"
 #include "Element/common/element_warnings.h"
+#include "Element/common/initial_states.h"
 #include "Element/common/matrix_storage.h"
 #include "Element/hexa8/hexa8_geometry.h"
 #include "Element/hexa8/hexa8_kernels.h"
 #include "Element/hexa8/hexa8_layout.h"
-#include "Model/material_models.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/glsteur.h"
@@ -85,22 +85,8 @@ void checkHexa8Sizes(bool nonlinear, int32_t lenelm, int32_t mxelfr, int32_t mxr
 
 void VININL(const ElementBlock& b) {
   if (b.NEL < 1) return;
-  if (b.IMODE == 0 || b.IMODE == 2) {
-    for (int32_t e = 1; e <= b.NEL; ++e)
-      for (int32_t g = 1; g <= b.NGP; ++g) {
-        double* rec = b.SE + hexa8::pointRecord(e, g, b.NGP, b.LP) - 1;
-        for (int k : {7, 8, 9, 13, 14, 15}) rec[k - 1] = 1.0;
-        const double* p = materialModel(b.MODEL).backStress > 0 ? b.PARAM : nullptr;
-        if (p) {
-          rec[22] = p[17];
-          rec[23] = p[18];
-          rec[24] = p[19];
-          rec[25] = p[16];
-        }
-      }
-    for (int32_t g = 0; g < b.NGP; ++g) b.IPF[g] = 5;
-    if (b.IMODE == 0) return;
-  }
+  startPointStates(b);
+  if (b.IMODE == 0) return;
   blockVolumes(b);
 }
 

@@ -90,4 +90,13 @@ InitFailure namedFailure(int32_t nr, std::string_view routine, int32_t iel) {
   return f;
 }
 
+InitFailure volumeFailure(int32_t nr, std::string_view routine, int32_t iel) {
+  InitFailure f = namedFailure(nr, routine, iel);
+  f.input = true;
+  int32_t set = 0, user = iel;
+  if (!findElementSet(iel, 1, set, user)) set = 0, user = iel;
+  f.key = (int64_t(set) << 32) + user;
+  return f;
+}
+
 }  // namespace kovran

@@ -14,6 +14,8 @@
 //   namedFailure     error NR of ROUTINE for element IEL with a note naming its set:
 //                    49 gives the element's number in its set as its text, any other
 //                    number the text " " and the element in the note
+//   volumeFailure    input error NR of ROUTINE for element IEL as namedFailure, ordered
+//                    by the element's set and number in it (not by the thread count)
 // The checks read the element's coordinates only; sheetFailure reads the set tables
 // (any thread). The caller raises the error after its region (InitFailure).
 #pragma once
@@ -37,5 +39,7 @@ void recordFailure(const ElementBlock& b, const InitFailure& f);
 InitFailure sheetFailure(int32_t nr, std::string_view routine, int32_t iel, int32_t corner = 0);
 
 InitFailure namedFailure(int32_t nr, std::string_view routine, int32_t iel);
+
+InitFailure volumeFailure(int32_t nr, std::string_view routine, int32_t iel);
 
 }  // namespace kovran

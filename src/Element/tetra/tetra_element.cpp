@@ -3,10 +3,10 @@
 
 #include "Element/common/block_view.h"
 #include "Element/common/convergence_factor.h"
+#include "Element/common/initial_states.h"
 #include "Element/common/matrix_storage.h"
 #include "Element/shell_common/sheet_checks.h"
 #include "Element/tetra/tetra_geometry.h"
-#include "Model/node_element_sets.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/stoffgb.h"
 
@@ -45,11 +45,13 @@ void strainOperator(const BlockView<double>& g, int32_t e, double B[6][kDofs]) {
   }
 }
 
-// The element's number in its set and the order key (set, number) a threaded run keeps.
-int64_t orderKey(int32_t iel) {
-  int32_t set = 0, user = iel;
-  if (!findElementSet(iel, 1, set, user)) set = 0, user = iel;
-  return (int64_t(set) << 32) + user;
+// Volumes of the block's four-node elements into VOL; the lowest element whose volume is
+// not positive is input error 249.
+void tet4BlockVolumes(const ElementBlock& b) {
+  double* vol = b.VOL + (b.IEL1 - 1);
+  tetra::tet4Volumes(b.XE, b.NV, b.NEL, vol);
+  for (int32_t e = 0; e < b.NEL; ++e)
+    if (!(vol[e] > 0.0)) return recordFailure(b, volumeFailure(249, "ELMT4NINI", b.IEL1 + e));
 }
 
 }  // namespace
@@ -64,15 +66,33 @@ void checkTetra4Sizes(int32_t lenelm, int32_t mxelfr, int32_t mxrwok) {
 
 void ELMT4INI(const ElementBlock& b) {
   if (b.IMODE == 0 || b.NEL < 1) return;
-  double* vol = b.VOL + (b.IEL1 - 1);
-  tetra::tet4Volumes(b.XE, b.NV, b.NEL, vol);
-  for (int32_t e = 0; e < b.NEL; ++e)
-    if (!(vol[e] > 0.0)) {
-      InitFailure f = namedFailure(249, "ELMT4NINI", b.IEL1 + e);
-      f.input = true;
-      f.key = orderKey(b.IEL1 + e);
-      return recordFailure(b, f);
+  tet4BlockVolumes(b);
+}
+
+void ELMT4NINI(const ElementBlock& b) {
+  if (b.NEL < 1) return;
+  startPointStates(b);
+  if (b.IMODE != 0) tet4BlockVolumes(b);
+}
+
+void ELMT10INI(const ElementBlock& b) {
+  if (b.NEL < 1) return;
+  startPointStates(b);
+  if (b.IMODE == 0) return;
+  // The volume sums det A / 24 over the points; every point's det A must be positive.
+  for (int32_t e = 0; e < b.NEL; ++e) {
+    double v = 0.0;
+    bool bad = false;
+    for (int32_t j = 1; j <= 4; ++j) {
+      double l[4];
+      tetra::tet10Rule(j, l);
+      const double d = tetra::tet10DetA(b.XE, b.NV, e, l);
+      v += d / 24.0;
+      bad = bad || !(d > 0.0);
     }
+    b.VOL[b.IEL1 + e - 1] = v;
+    if (bad) return recordFailure(b, volumeFailure(250, "ELMT10INI", b.IEL1 + e));
+  }
 }
 
 bool ELMT4STIF(const ElementBlock& b) {

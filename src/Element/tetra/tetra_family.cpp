@@ -6,6 +6,7 @@
 #include "Model/material_models.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/glsteur.h"
+#include "messages/error_catalogue.h"
 
 namespace kovran {
 
@@ -14,6 +15,9 @@ namespace {
 using namespace kovran::var;
 
 FamilyServices tetra4Services() { return {.ELMT4SHAPE = tetra::tet4Gradients}; }
+
+// The nonlinear phases stop at the group's set-up, before any block is computed.
+void nonlinearPhasesMissing(const char* routine) { notInThisBuild(routine, MissingFeature::NonlinearSolids); }
 
 }  // namespace
 
@@ -38,6 +42,8 @@ ElementFamily linearTetraFamily() {
 
 ElementFamily tetra4Family() {
   ElementFamily f{.name = "ITETA2",
+                  .init = ELMT4NINI,
+                  .groupSetup = [](int32_t, int32_t) { nonlinearPhasesMissing("ELMT4NSTIF"); },
                   .results = tetra4Services(),
                   .traits = {.name = "ITETA2",
                              .code = vars::intVar("ELEMTYP:ITETA2"),
@@ -56,8 +62,9 @@ ElementFamily tetra4Family() {
 
 ElementFamily tetra10Family() {
   return {.name = "ITETA3",
-          .results = {.ELMT10SHAPE = [](const double*, const double*, int32_t, int32_t, double*,
-                                        double*) { serviceNotInThisBuild("ELMT10SHAPE"); }},
+          .init = ELMT10INI,
+          .groupSetup = [](int32_t, int32_t) { nonlinearPhasesMissing("ELMT10STIF"); },
+          .results = {.ELMT10SHAPE = tetra::tet10Gradients},
           .traits = {.name = "ITETA3",
                      .code = vars::intVar("ELEMTYP:ITETA3"),
                      .nodes = 10,

@@ -176,8 +176,9 @@ TEST_F(ElementDispatch, InitialisationErrorOfTheLowestElementIsRaised) {
 
 TEST_F(ElementDispatch, TypeWithoutFamilyIsInternalError41) {
   test::AssemblyModelSpec s = twoGroups(1);
-  s.groups[1].type = 32;  // four-node tetrahedron: no family in this build
+  s.groups[1].type = 32;  // four-node tetrahedron, its phases taken away
   test::buildAssemblyModel(s);
+  ScopedElementFamily none("ITETA2", ElementFamily{.name = "ITETA2"});
   test::MessageFile msg;
   test::StopCapture cap;
   EXPECT_EQ(test::stopStatusOf([] { INIEL(2); }), 6);
