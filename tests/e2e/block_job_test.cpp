@@ -373,7 +373,8 @@ TEST(BlockConvergence, PlasticNewtonWithTheUnsymmetricSolveConvergesQuadraticall
 }
 
 // The cube with the default materials of the kinematic-hardening models 1 and 2 (St14,
-// ZStE340) and of model 4, pulled 10 % in 10 increments, the full plastic weight,
+// ZStE340), of the distortional model 3 (AlMg5Mn) and of model 4, pulled 10 % in 10
+// increments, the full plastic weight,
 // GAUSS/UNSYM: update and tangent agree, so every increment takes at most 6 iterations
 // and the force ratio falls quadratically once below 1e-3; the displacements are the same
 // bits at 1 and 4 threads (the unsymmetric solve runs on one thread).
@@ -381,7 +382,7 @@ TEST(BlockConvergence, KinematicHardeningModelsConvergeQuadratically) {
   const std::string cards =
       "MATERIAL,1.0E-12,1,1.0,0.0\n---\nEQUATION SOLVER\nGAUSS/UNSYM\nCOMPACT,2\nCONDITION NUMBER\n---\n" +
       iterationControl("1.E-8", 40) + supports(1.0);
-  for (int model : {4, 1, 2}) {
+  for (int model : {4, 1, 2, 3}) {
     std::vector<std::array<double, 3>> first;
     for (int threads : {1, 4}) {
       CubeDir dir;
@@ -392,8 +393,10 @@ TEST(BlockConvergence, KinematicHardeningModelsConvergeQuadratically) {
       ASSERT_EQ(r.status, 0) << model << r.err << dir.read("t.inf");
       EXPECT_TRUE(contains(dir.read("t.tim"), " DIE ANALYSE ENDET ERFOLGREICH.")) << model;
       const std::string out = dir.read("t.out");
-      if (model < 4) EXPECT_TRUE(contains(out, model == 1 ? " HILL-MODELL MIT KONSTANTER KINEMATISCHER VERFESTIGUNG:"
-                                           : " HILL-MODELL MIT VARIABLER KINEMATISCHER VERFESTIGUNG:"));
+      if (model < 4)
+        EXPECT_TRUE(contains(out, model == 1   ? " HILL-MODELL MIT KONSTANTER KINEMATISCHER VERFESTIGUNG:"
+                                  : model == 2 ? " HILL-MODELL MIT VARIABLER KINEMATISCHER VERFESTIGUNG:"
+                                               : " KESTO-MODELL MIT ALLGEMEINER DISTORSIONSVERFESTIGUNG:"));
       const auto ratios = incrementRatios(out);
       ASSERT_EQ(ratios.size(), 10u) << model;
       for (size_t i = 0; i < ratios.size(); ++i) {

@@ -1,5 +1,5 @@
 // Distortional-hardening law (material model 3): the stress update's driver and its
-// elastic predictor. The tangent is not in this build yet.
+// elastic predictor.
 #include "Element/distortional/distortional_law.h"
 
 #include <cmath>
@@ -229,7 +229,5 @@ void VALMGA(int32_t n, int32_t npt, int32_t iel1, double E, double nu, double* s
   distortionalUpdate({n, npt, iel1, E, nu, stress, C, state, stateIncr, list, ip, oldStateC, stateIncrC, normal,
                       elasticC, lodeC, scalarC, updateC, newStateC, law, malu, fail});
 }
-
-void VEPALA(int32_t) { notInThisBuild("VEPALA", MissingFeature::Model3Laws); }
 
 }  // namespace kovran

@@ -10,7 +10,7 @@
 //           Lode angle and PHI of every point; LIST the points with PHI > FTOL, ascending.
 //   VNEALA  return mapping of the packed points (vneala.h) with the columns of LAW from 1
 //           on; a test may install a double in its place (setReturnMapping).
-//   VEPALA  tangent: not in this build yet.
+//   VEPALA  tangent (vepala.h).
 //   integerPower  y^n by binary squaring in long double (n < 0: of 1/y; n = 0: 1).
 // The work array LAW of VALMGA needs kLawWorkColumns columns. No allocation; every loop
 // runs on the calling thread.
@@ -108,6 +108,5 @@ void VNEALA(const ReturnMappingArrays& a);
 // Installs a return mapping in place of VNEALA (tests); an empty one restores VNEALA.
 void setReturnMapping(ReturnMapping fn);
 
-void VEPALA(int32_t iel1);
 
 }  // namespace kovran

@@ -10,6 +10,7 @@
 #include "Element/common/element_warnings.h"
 #include "Element/common/matrix_storage.h"
 #include "Element/distortional/distortional_law.h"
+#include "Element/distortional/vepala.h"
 #include "Element/hexa8/hexa8_bbar.h"
 #include "Element/hexa8/hexa8_bbar_stiffness.h"
 #include "Element/hexa8/hexa8_element.h"
@@ -57,15 +58,15 @@ bool badDeterminant(const ElementBlock& b, const double* det, const char* name) 
   return false;
 }
 
-// A model without a law for this element: model 3's tangent stops until it exists.
-void missingLaw(int32_t model, int32_t iel1, bool tangent) {
-  if (model == 3 && tangent) return VEPALA(iel1);
+// A model without a law for this element.
+void missingLaw(int32_t, int32_t, bool tangent) {
   FEHMLD(41, tangent ? "VSTFNL" : "VRESNL", "material model not available for IHEXA1");
 }
 
-// The tangent of model 1 or 2 at point G into columns 1-36: C itself in 38-43, the history
-// (record words 13-23, model 2 13-29) and its increments in the state columns 7.. of the
-// arrays at 316 and 339, the work areas of the point's table (model 1: eps and D apart).
+// The tangent of model 1, 2 or 3 at point G into columns 1-36: C itself in 38-43, the
+// history (record words 13-23, models 2 and 3 13-29) and its increments in the state
+// columns 7.. of the arrays at 316 and 339, the work areas of the point's table (model 1:
+// eps and D apart).
 // Weight 0 in the first iteration of an increment (ITEI = ITEIK = 1).
 void kinematicTangent(const ElementBlock& b, int32_t g, int32_t ngp, int32_t lp, double pw) {
   const auto wk = hexa8::block(b.WK, b.NV);
@@ -85,6 +86,9 @@ void kinematicTangent(const ElementBlock& b, int32_t g, int32_t ngp, int32_t lp,
   if (b.MODEL == 1)
     VEP14A(b.NV, b.NEL, E, nu, phi, c(1), c(38), c(316), c(339), b.IW, &ipt, c(44), c(80), c(89), c(98), c(115),
            c(132), c(168), c(174), c(183), c(220), c(184), c(221), b.PARAM);
+  else if (b.MODEL == 3)
+    VEPALA(b.NV, b.NEL, E, nu, phi, c(1), c(38), c(316), c(339), b.IW, ipt, c(44), c(80), c(89), c(95), c(109),
+           c(132), c(155), c(191), c(249), c(255), c(264), c(265), c(266), c(272), c(362), b.PARAM);
   else
     VEP34A(b.NV, b.NEL, E, nu, phi, c(1), c(38), c(316), c(339), b.IW, &ipt, c(44), c(80), c(89), c(98), c(121),
            c(144), c(180), c(186), c(195), c(196), c(197), c(233), b.PARAM);
@@ -188,7 +192,7 @@ bool VSTFNL(const ElementBlock& b) {
              b.IW, b.IW + nv, &g, wk.col(60), wk.col(76), wk.col(82), wk.col(88), wk.col(104), wk.col(120),
              wk.col(129), fail);
       if (isTrue(fail)) return true;
-    } else if (b.MODEL == 1 || b.MODEL == 2) {
+    } else if (b.MODEL >= 1 && b.MODEL <= 3) {
       kinematicTangent(b, g, ngp, lp, pw);
     } else {
       missingLaw(b.MODEL, b.IEL1, true);

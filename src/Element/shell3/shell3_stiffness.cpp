@@ -9,6 +9,7 @@
 #include "Element/common/element_warnings.h"
 #include "Element/common/matrix_storage.h"
 #include "Element/distortional/distortional_law.h"
+#include "Element/distortional/vepala.h"
 #include "Element/kinematic/kinematic_tangent.h"
 #include "Element/plasticity/isotropic_tangent.h"
 #include "Element/shell3/shell3_gathers.h"
@@ -435,9 +436,12 @@ void triangleKinematicTangent(double* wk, int64_t nv, int32_t nel, int32_t model
   if (model == 1)
     VEP14A(n, nel, E, nu, fac, R(410), R(46), R(52), R(80), iw, &point, R(103), R(139), R(148), R(157), R(174),
            R(191), R(227), R(233), R(242), R(243), R(244), R(280), param);
-  else
+  else if (model == 2)
     VEP34A(n, nel, E, nu, fac, R(410), R(46), R(52), R(80), iw, &point, R(103), R(139), R(148), R(157), R(180),
            R(203), R(239), R(245), R(254), R(255), R(256), R(292), param);
+  else
+    VEPALA(n, nel, E, nu, fac, R(410), R(46), R(52), R(80), iw, point, R(103), R(139), R(148), R(154), R(168),
+           R(191), R(214), R(250), R(308), R(314), R(323), R(324), R(325), R(331), R(367), param);
 }
 
 bool ELMAD2(const ElementBlock& b) { return ELMAD2(b, triangleTangent()); }
@@ -478,11 +482,8 @@ bool ELMAD2(const ElementBlock& b, const TriangleTangent& tangent) {
       if (nh >= 10)
         for (int32_t e = 1; e <= nel; ++e) wk(e, kWorkPlasticIncrement) = wk(e, kWorkPointHistoryIncr.first + 9);
       call.point = p;
-      if (b.MODEL == 1 || b.MODEL == 2) {
+      if (b.MODEL >= 1 && b.MODEL <= 3) {
         triangleKinematicTangent(b.WK, nv, nel, b.MODEL, E, nu, fac, b.IW, p, b.PARAM);
-      } else if (b.MODEL == 3) {
-        VEPALA(b.IEL1);
-        return true;
       } else if (tangent(call))
         return true;
       pt.igaus = p;

@@ -77,10 +77,10 @@ struct TriangleTangentCall {
 using TriangleTangent = std::function<bool(const TriangleTangentCall&)>;
 const TriangleTangent& triangleTangent();
 
-// The tangent of model 1 or 2 at point POINT of the triangles' work area WK (leading
+// The tangent of model 1, 2 or 3 at point POINT of the triangles' work area WK (leading
 // dimension NV): C itself in slots 46-51, the history from 58 and its increments from 86
-// (the gathers' slots), the tangent into 410-445, work in the slots 103-327 of the laws'
-// argument tables; PARAM MST14 or MZSTE.
+// (the gathers' slots), the tangent into 410-445, work in the slots 103-402 of the laws'
+// argument tables; PARAM MST14, MZSTE or MALU.
 void triangleKinematicTangent(double* wk, int64_t nv, int32_t nel, int32_t model, double E, double nu, double fac,
                               int32_t* iw, int32_t point, const double* param);
 

@@ -153,11 +153,8 @@ bool ELMAD3(const ElementBlock& b) {
   for (int32_t k = 1; k <= rule.n; ++k) {
     GATPTA(b.NV, nel, 6, k, 1, b.SE, b.SD, w.R(40), w.R(46), w.R(58), w.R(86), model, b.GR);
     copyRows(w.R(40), T(6 * (k - 1) + 1), nv, 6, nel);
-    if (model == 1 || model == 2) {
+    if (model >= 1 && model <= 3) {
       triangleKinematicTangent(b.WK, nv, nel, model, E, nu, fac, b.IW, 1, b.PARAM);
-    } else if (model == 3) {
-      VEPALA(b.IEL1);
-      return true;
     } else {
       // The law takes C - I and the tenth history increment apart.
       for (int32_t c = 0; c < 3; ++c)
