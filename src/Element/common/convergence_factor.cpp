@@ -55,6 +55,14 @@ void requireSize(int64_t have, int64_t need, std::string_view name) {
   if (have < need) FEHMLD(112, name, fmt::I(have, 8) + fmt::I(need, 8));
 }
 
+void requireElementSizes(std::string_view name, int32_t dofs, int32_t work, int32_t lenelm, int32_t mxelfr,
+                         int32_t mxrwok) {
+  if (mxelfr < dofs) return requireSize(mxelfr, dofs, name);
+  const int64_t needK = elementMatricesPacked() ? int64_t(dofs) * (dofs + 1) / 2 : int64_t(dofs - 1) * mxelfr + dofs;
+  if (lenelm < needK) return requireSize(lenelm, needK, name);
+  if (mxrwok < work) return requireSize(mxrwok, work, name);
+}
+
 int32_t fullMatrixOrder(int64_t len) {
   if (len < 0) return -1;
   int64_t n = int64_t(std::sqrt(double(len)));

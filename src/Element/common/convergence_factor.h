@@ -8,6 +8,9 @@
 //           room (NAVAIL) is error 112 in the caller's NAME, which ends the run.
 //   requireSize  HAVE below NEED (a work area, a matrix length, a count of columns) is
 //           error 112 in the caller's NAME, which ends the run
+//   requireElementSizes  the group sizes of an element of DOFS unknowns: MXELFR >= DOFS,
+//           LENELM its packed or full matrix (elementMatricesPacked), MXRWOK >= WORK;
+//           requireSize for the first that is too small
 //   fullMatrixOrder  the order n of full element matrices of length LEN (n * n = LEN,
 //           exact in integers), -1 when LEN is not a square
 // Both only read named variables; callable from any thread.
@@ -21,6 +24,8 @@ namespace kovran {
 double SKALFK(double fstart, double fexp);
 void ELMSPP(int32_t& iflag, int64_t navail, int32_t n, std::string_view name);
 void requireSize(int64_t have, int64_t need, std::string_view name);
+void requireElementSizes(std::string_view name, int32_t dofs, int32_t work, int32_t lenelm, int32_t mxelfr,
+                         int32_t mxrwok);
 int32_t fullMatrixOrder(int64_t len);
 
 }  // namespace kovran

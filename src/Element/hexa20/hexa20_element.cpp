@@ -58,11 +58,7 @@ const std::vector<StiffEntry>& stiffEntries() {
 }  // namespace
 
 void checkHexa20Sizes(int32_t lenelm, int32_t mxelfr, int32_t mxrwok) {
-  const char* name = "ELMC20STIF";
-  if (mxelfr < kDofs) return requireSize(mxelfr, kDofs, name);
-  const int64_t needK = elementMatricesPacked() ? kPacked : int64_t(kDofs - 1) * mxelfr + kDofs;
-  if (lenelm < needK) return requireSize(lenelm, needK, name);
-  if (mxrwok < kWorkColumns) return requireSize(mxrwok, kWorkColumns, name);
+  requireElementSizes("ELMC20STIF", kDofs, kWorkColumns, lenelm, mxelfr, mxrwok);
 }
 
 void ELMC20INI(const ElementBlock& b, bool states) {

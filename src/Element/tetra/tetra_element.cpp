@@ -57,11 +57,7 @@ void tet4BlockVolumes(const ElementBlock& b) {
 }  // namespace
 
 void checkTetra4Sizes(int32_t lenelm, int32_t mxelfr, int32_t mxrwok) {
-  const char* name = "ELMT4STIF";
-  if (mxelfr < kDofs) return requireSize(mxelfr, kDofs, name);
-  const int64_t needK = elementMatricesPacked() ? kPacked : int64_t(kDofs - 1) * mxelfr + kDofs;
-  if (lenelm < needK) return requireSize(lenelm, needK, name);
-  if (mxrwok < kWorkColumns) return requireSize(mxrwok, kWorkColumns, name);
+  requireElementSizes("ELMT4STIF", kDofs, kWorkColumns, lenelm, mxelfr, mxrwok);
 }
 
 void ELMT4INI(const ElementBlock& b) {

@@ -316,4 +316,26 @@ TEST_F(Hexa20Element, EmptyBlockLeavesZeros) {
   for (double v : b.re) EXPECT_EQ(v, 0.0);
 }
 
+// The group set-up of IHEXA3 asks for the room of its matrices and work columns.
+TEST_F(Hexa20Element, GroupSizesTooSmallAreError112) {
+  const ElementFamily* f = familyRecord(vars::intVar("ELEMTYP:IHEXA3").get());
+  ASSERT_TRUE(f && f->groupSetup);
+  const struct {
+    int lssodu, lenelm, mxelfr, mxrwok;
+    bool fails;
+  } cases[] = {{1, 1830, 60, 493, false}, {1, 1829, 60, 493, true}, {1, 1830, 59, 493, true},
+               {1, 1830, 60, 492, true},  {2, 59 * 64 + 60, 64, 493, false}, {2, 1830, 64, 493, true}};
+  for (const auto& c : cases) {
+    vars::intVar("GLSTEUR:LSSODU") = c.lssodu;
+    vars::intVar("GLSTEUR:LENELM") = c.lenelm;
+    vars::intVar("GLSTEUR:MXELFR") = c.mxelfr;
+    vars::intVar("GLSTEUR:MXRWOK") = c.mxrwok;
+    test::MessageFile msg;
+    test::StopCapture cap;
+    const int status = test::stopStatusOf([&] { f->groupSetup(1, 6); });
+    EXPECT_EQ(status, c.fails ? 6 : -1) << c.lenelm << " " << c.mxelfr << " " << c.mxrwok;
+    if (c.fails) EXPECT_NE(msg.text().find("ELMC20STIF"), std::string::npos) << msg.text();
+  }
+}
+
 }  // namespace
