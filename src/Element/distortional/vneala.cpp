@@ -219,10 +219,11 @@ void newtonCoefficients(const ReturnMappingPoints& a, int32_t first) {
     const double H = ks * t * (1.0 - un) * (t2 + 1.0) / (D * R * R);
     // Steps 1-8.
     const double Hy = a.shapeArcSlope[j] = -q.a1 * t * (1.0 - un) * (t2 + 1.0) / (D * D * Q * Q);
-    const double Hphi = col(w, nb, 20)[j] =
-        -2.0 * H * H + (ks * (t2 + 1.0) / (D * R * R)) *
-                           ((3.0 * t2 + 1.0) - unm * (((double(n + 3) / q.s) * t2 + double(n + 1) / q.s) * t -
-                                                      q.c / q.s - 3.0 * q.c * t2 / q.s));
+    // n = 0: g is constant and the bracket exactly 0 (not 0 times 1/u at u = 0).
+    const double bracket = n == 0 ? 0.0
+                                  : (3.0 * t2 + 1.0) - unm * (((double(n + 3) / q.s) * t2 + double(n + 1) / q.s) * t -
+                                                              q.c / q.s - 3.0 * q.c * t2 / q.s);
+    const double Hphi = col(w, nb, 20)[j] = -2.0 * H * H + (ks * (t2 + 1.0) / (D * R * R)) * bracket;
     const double Ry = a.radiusArcSlope[j] = -q.a1 * ks * g / (2.0 * D * D * R);
     const double hp = a.hardSlope[j] = -(q.b1 * q.e / 2.0) * std::pow(q.b0 + q.b1 * kap, -q.e / 2.0 - 1.0);
     const double v = a.angleSens[j] = 1.0 / (1.0 - chi * chi * Hphi);

@@ -29,10 +29,11 @@ void angleFunction(const AngleWindow& w, double phi, double theta, double arc, d
   const double H = (ks / D) * t * (1.0 - un) * (1.0 + t * t) / (R * R);
   const double td = std::tan(phi - theta);
   f = td - H;
-  fp = 1.0 + td * td + 2.0 * H * H -
-       (ks / D) * (1.0 + t * t) / (R * R) *
-           (1.0 + 3.0 * t * t -
-            unm * ((double(n + 3) * t * t + double(n + 1)) * t - w.c * (1.0 + 3.0 * t * t)) / w.s);
+  // n = 0: g is constant and the bracket exactly 0 (not 0 times 1/u at u = 0).
+  const double bracket =
+      n == 0 ? 0.0
+             : 1.0 + 3.0 * t * t - unm * ((double(n + 3) * t * t + double(n + 1)) * t - w.c * (1.0 + 3.0 * t * t)) / w.s;
+  fp = 1.0 + td * td + 2.0 * H * H - (ks / D) * (1.0 + t * t) / (R * R) * bracket;
 }
 
 int32_t VNEPHI(AngleWindow& w) {

@@ -353,6 +353,14 @@ TEST_F(ReturnMapping, AngleIteration) {
   EXPECT_EQ(VNEPHI(o), 1);
   EXPECT_EQ(o.sweeps, 100);
   EXPECT_GT(st0, angleTolerance());
+  // n = 0 at u = 0 (tan(phi - theta0) = c): f' is 1 + tan^2(phi - theta), not a NaN.
+  AngleWindow z = w;
+  z.n = 0;
+  double f = 0, fp = 0;
+  angleFunction(z, q.th0 + std::atan(q.c), 0.1, 0.0, f, fp);
+  const double td = std::tan(q.th0 + std::atan(q.c) - 0.1);
+  EXPECT_NEAR(fp, 1.0 + td * td, 1e-14);
+  EXPECT_NEAR(f, td, 1e-14);
 }
 
 // The remainder of the failed angle iteration in the message file, the point failed
