@@ -142,6 +142,7 @@ bool ELMC20RHS(const ElementBlock& b) {
   const auto wk = block(b.WK, b.NV);
   const auto du = block(b.DU, b.NV);
   const auto ub = block(b.U, b.NV);
+  const auto dn = block(wk.col(kDn), b.NV);
   for (int32_t q = 1; q <= kDofs; ++q)
     for (int32_t e = 1; e <= b.NEL; ++e) wk(e, kDisp - 1 + q) = du(e, q) + ub(e, q);
   const int64_t nrec = b.GR.pointsPerElement(), lp = b.GR.pointRecordLength();
@@ -152,27 +153,42 @@ bool ELMC20RHS(const ElementBlock& b) {
     hexa20::pointDerivatives(p, t);
     hexa20::ELMC20SHPD(b.XE, b.NV, b.NEL, t.dr, t.ds, t.dt, wk.col(kDetJ), wk.col(kDn));
     ELMC20BMAT(b.NV, b.NEL, wk.col(kDn), wk.col(kB));
-    for (int32_t e = 1; e <= b.NEL; ++e) {
-      double eps[6];
-      for (int32_t r = 1; r <= 6; ++r) {
-        double s = 0.0;
-        for (int32_t a = 1; a <= kNodes; ++a)
-          for (int32_t c = 1; c <= 3; ++c)
-            s += wk(e, kB - 1 + 3 * (a - 1) + c + kDofs * (r - 1)) * wk(e, kDisp - 1 + nodal(a, c));
-        eps[r - 1] = s;
+    // Strains (B's rows) from the derivatives, element index innermost.
+    double* eps[6];
+    for (int c = 0; c < 6; ++c) {
+      eps[c] = wk.col(kStrain + c);
+      std::fill_n(eps[c], b.NEL, 0.0);
+    }
+    for (int32_t a = 1; a <= kNodes; ++a) {
+      const double *nx = dn.col(nodal(a, 1)), *ny = dn.col(nodal(a, 2)), *nz = dn.col(nodal(a, 3));
+      const double *ux = wk.col(kDisp - 1 + nodal(a, 1)), *uy = wk.col(kDisp - 1 + nodal(a, 2)),
+                   *uz = wk.col(kDisp - 1 + nodal(a, 3));
+#pragma omp simd
+      for (int32_t e = 0; e < b.NEL; ++e) {
+        eps[0][e] += nx[e] * ux[e];
+        eps[1][e] += ny[e] * uy[e];
+        eps[2][e] += nz[e] * uz[e];
+        eps[3][e] += ny[e] * ux[e] + nx[e] * uy[e];
+        eps[4][e] += nz[e] * uy[e] + ny[e] * uz[e];
+        eps[5][e] += nz[e] * ux[e] + nx[e] * uz[e];
       }
-      const double sig[6] = {h.c11 * eps[0] + h.lambda * (eps[1] + eps[2]),
-                             h.c11 * eps[1] + h.lambda * (eps[2] + eps[0]),
-                             h.c11 * eps[2] + h.lambda * (eps[1] + eps[0]),
-                             h.g * eps[3],
-                             h.g * eps[4],
-                             h.g * eps[5]};
-      const int64_t rec = ((e - 1) * nrec + (p - 1)) * lp;
+    }
+    double* sig[6];
+    for (int c = 0; c < 6; ++c) sig[c] = wk.col(kStress + c);
+#pragma omp simd
+    for (int32_t e = 0; e < b.NEL; ++e) {
+      sig[0][e] = h.c11 * eps[0][e] + h.lambda * (eps[1][e] + eps[2][e]);
+      sig[1][e] = h.c11 * eps[1][e] + h.lambda * (eps[2][e] + eps[0][e]);
+      sig[2][e] = h.c11 * eps[2][e] + h.lambda * (eps[1][e] + eps[0][e]);
+      sig[3][e] = h.g * eps[3][e];
+      sig[4][e] = h.g * eps[4][e];
+      sig[5][e] = h.g * eps[5][e];
+    }
+    for (int32_t e = 0; e < b.NEL; ++e) {
+      const int64_t rec = (e * nrec + (p - 1)) * lp;
       for (int c = 0; c < 6; ++c) {
-        wk(e, kStrain + c) = eps[c];
-        wk(e, kStress + c) = sig[c];
-        b.SD[rec + c] = sig[kFromB[c]] - b.SE[rec + c];
-        b.SD[rec + 6 + c] = eps[kFromB[c]] - b.SE[rec + 6 + c];
+        b.SD[rec + c] = sig[kFromB[c]][e] - b.SE[rec + c];
+        b.SD[rec + 6 + c] = eps[kFromB[c]][e] - b.SE[rec + 6 + c];
       }
     }
     ELMC20NRHSADD(b.RE, b.NV, b.NEL, nullptr, hexa20::pointWeight(p), wk.col(kDetJ), wk.col(kB), wk.col(kStress));
