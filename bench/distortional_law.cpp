@@ -6,6 +6,8 @@
 //                   (stretch 0.4 % to 1 %), through the return mapping; ISOTA on the same
 //                   stretches; the histograms of passes and angle sweeps
 //   window          one stubborn point (a stretch of 20 %) at row 1 against row NPL
+//   tangent         VEPALA at the state of plastic blocks with 0, 10 and 100 % plastic points
+//                   against ISOTMA at ISOTA's state of the same stretches
 // Usage: bench_distortional_law [points per thread and figure]
 #include <omp.h>
 
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "Element/distortional/distortional_law.h"
+#include "Element/distortional/vepala.h"
 #include "Element/distortional/vneala.h"
 #include "Element/plasticity/isotropic_update.h"
 #include "Input/materials/material_file.h"
@@ -109,6 +112,33 @@ struct AlmBlock {
   }
 };
 
+// VEPALA at the state VALMGA leaves in a block whose first PCT % points are plastic.
+struct TangentBlock3 {
+  AlmBlock alm;
+  std::vector<double> tan, chain, pS, cgC, coefs, startC, start, plastic, work, interm, invP, dist, hard, back, expT,
+      fwd, state;
+  explicit TangentBlock3(int nv, int pct, const std::vector<double>& malu) : alm(nv) {
+    alm.malu = malu;
+    for (int i = 0; i < nv; ++i)
+      if (i * 100 < pct * nv) alm.setC(i, planeStrain(0.01)(i));
+    alm.run();
+    state = alm.state;
+    const size_t n = size_t(nv);
+    for (auto* v : {&tan, &chain, &plastic, &expT, &fwd}) v->assign(36 * n, 0.0);
+    for (auto* v : {&cgC, &interm, &back}) v->assign(6 * n, 0.0);
+    for (auto* v : {&startC, &start}) v->assign(23 * n, 0.0);
+    for (auto* v : {&pS, &invP}) v->assign(9 * n, 0.0);
+    coefs.assign(14 * n, 0.0), work.assign(58 * n, 0.0), dist.assign(n, 0.0), hard.assign(n, 0.0);
+  }
+  void run() {
+    const int nv = alm.nv;
+    VEPALA(nv, nv, kE, kNu, 1.0, tan.data(), alm.C.data(), state.data(), alm.incr.data(), alm.list.data(), 1,
+           chain.data(), pS.data(), cgC.data(), coefs.data(), startC.data(), start.data(), plastic.data(),
+           work.data(), interm.data(), invP.data(), dist.data(), hard.data(), back.data(), expT.data(), fwd.data(),
+           alm.malu.data());
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -174,6 +204,27 @@ int main(int argc, char** argv) {
   for (int k = 1; k <= 100; ++k)
     if (hist.sweeps[k]) std::printf(" %d:%lld", k, (long long)hist.sweeps[k]);
   std::printf("\n");
+
+  // The tangent at the states of plastic shares 0, 10 and 100 %.
+  vars::intVar("STOFFGB:SYMFLA") = 0;
+  std::printf("\ntangent\nMXVREL,plastic %%,threads,VEPALA points/s,ISOTMA points/s,VEPALA/ISOTMA\n");
+  for (int nv : {32, 128, 256})
+    for (int pct : {0, 10, 100})
+      for (int threads : {1, 8}) {
+        omp_set_num_threads(threads);
+        std::vector<TangentBlock3> vep;
+        std::vector<bench::IsoTangentBlock> iso;
+        for (int t = 0; t < threads; ++t) {
+          vep.emplace_back(nv, pct, almg);
+          iso.emplace_back(nv, kE, kNu, [&](int i) { return i * 100 < pct * nv ? planeStrain(0.01)(i) : elasticPoint(i); });
+        }
+        const int reps = std::max(1, int(points / (pct == 0 ? 1 : 10) / nv));
+        const double tv = bench::perThreadBest(threads, reps, [&](int t) { vep[size_t(t)].run(); });
+        const double ti = bench::perThreadBest(threads, reps, [&](int t) { iso[size_t(t)].run(); });
+        const double pts = double(reps) * nv * threads;
+        std::printf("%d,%d,%d,%.3e,%.3e,%.3f\n", nv, pct, threads, pts / tv, pts / ti, ti / tv);
+        std::fflush(stdout);
+      }
 
   // The window: one stubborn point at the first or the last row of a plastic block.
   omp_set_num_threads(1);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Element/common/element_warnings.h"
+#include "Element/plasticity/isotropic_tangent.h"
 #include "Element/plasticity/isotropic_update.h"
 
 #include "datamanagement/named_variable.h"
@@ -42,6 +43,25 @@ struct IsoBlock {
     ISOTA(nv, nv, 1, E, nu, spk2.data(), rcg.data(), state.data(), dstate.data(), uw.lplas(), nullptr,
           uw.psta0.data(), uw.pfyld.data(), uw.pdsta.data(), uw.psta1.data(), uw.wpt.data(), uw.pexpd.data(),
           uw.psnrm.data(), uw.wten.data(), f);
+  }
+};
+
+// ISOTMA on such a block at the state ISOTA leaves (the tangent's reference law).
+struct IsoTangentBlock : IsoBlock {
+  std::vector<double> dmat, deps, st, ds;
+  IsoTangentWork tw;
+  IsoTangentBlock(int nv_, double E_, double nu_, const std::function<std::array<double, 6>(int)>& C)
+      : IsoBlock(nv_, E_, nu_, C), dmat(size_t(36 * nv)), deps(size_t(nv)), st(state0), ds(state0), tw(nv) {
+    IsoBlock::run();
+    for (int i = 0; i < nv; ++i) deps[size_t(i)] = dstate[size_t(15 * nv + i)];
+  }
+  void run() {
+    std::copy(state.begin(), state.end(), st.begin());
+    std::copy(dstate.begin(), dstate.end(), ds.begin());
+    Logical f = kFalse;
+    ISOTMA(nv, nv, 1, E, nu, 1.0, dmat.data(), rcg.data(), st.data(), ds.data(), deps.data(), tw.lplas.data(),
+           tw.lseg.data(), nullptr, tw.pstat.data(), tw.prcg.data(), tw.ptau.data(), tw.pkin.data(),
+           tw.pwork.data(), tw.pn0.data(), tw.pdmat.data(), f);
   }
 };
 

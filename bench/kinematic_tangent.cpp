@@ -7,6 +7,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include "Element/plasticity/isotropic_update.h"
 #include "Input/materials/material_store.h"
 #include "bench_timing.h"
+#include "iso_block.h"
 #include "startup/variable_blocks.h"
 
 using namespace kovran;
@@ -100,48 +102,12 @@ struct KinBlock {
   }
 };
 
-// ISOTMA on a block of the same size and plastic share (states from ISOTA).
-struct IsoBlock {
-  int nv;
-  std::vector<double> rcg, state0, state, dstate, spk2, dmat, deps, st, ds;
-  IsoUpdateWork uw;
-  IsoTangentWork tw;
-  IsoBlock(int nv_, int pct)
-      : nv(nv_),
-        rcg(size_t(6 * nv)),
-        state0(size_t(16 * nv), 0.0),
-        state(state0),
-        dstate(state0),
-        spk2(size_t(6 * nv)),
-        dmat(size_t(36 * nv)),
-        deps(size_t(nv)),
-        st(state0),
-        ds(state0),
-        uw(nv),
-        tw(nv) {
-    for (int i = 0; i < nv; ++i) {
-      const bool plastic = i * 100 < pct * nv;
-      const double l = plastic ? 1.02 : 1.0002;
-      const double c[6] = {l * l, 1 / l, 1 / l, plastic ? 0.004 : 0.0, 0.0, 0.0};
-      for (int k = 0; k < 6; ++k) rcg[size_t(k * nv + i)] = c[k] - (k < 3 ? 1.0 : 0.0);
-      state0[size_t(6 * nv + i)] = state0[size_t(7 * nv + i)] = state0[size_t(8 * nv + i)] = 1.0;
-    }
-    state = state0;
-    Logical f = kFalse;
-    ISOTA(nv, nv, 1, kE, kNu, spk2.data(), rcg.data(), state.data(), dstate.data(), uw.lplas(), nullptr,
-          uw.psta0.data(), uw.pfyld.data(), uw.pdsta.data(), uw.psta1.data(), uw.wpt.data(), uw.pexpd.data(),
-          uw.psnrm.data(), uw.wten.data(), f);
-    for (int i = 0; i < nv; ++i) deps[size_t(i)] = dstate[size_t(15 * nv + i)];
-  }
-  void run() {
-    std::copy(state.begin(), state.end(), st.begin());
-    std::copy(dstate.begin(), dstate.end(), ds.begin());
-    Logical f = kFalse;
-    ISOTMA(nv, nv, 1, kE, kNu, 1.0, dmat.data(), rcg.data(), st.data(), ds.data(), deps.data(),
-           tw.lplas.data(), tw.lseg.data(), nullptr, tw.pstat.data(), tw.prcg.data(), tw.ptau.data(),
-           tw.pkin.data(), tw.pwork.data(), tw.pn0.data(), tw.pdmat.data(), f);
-  }
-};
+// The C of point i of a block with PCT % yielding points (the ISOTMA reference).
+std::array<double, 6> isoPoint(int i, int nv, int pct) {
+  const bool plastic = i * 100 < pct * nv;
+  const double l = plastic ? 1.02 : 1.0002;
+  return {l * l, 1 / l, 1 / l, plastic ? 0.004 : 0.0, 0.0, 0.0};
+}
 
 }  // namespace
 
@@ -150,10 +116,7 @@ int main(int argc, char** argv) {
   DataBaseSetup s;
   s.arrayBlocks = true;
   startupDataBase(s);
-  vars::intVar("ISOMST") = 1;
-  vars::realVar("MATLIB:A1") = 3.981e9;
-  vars::realVar("MATLIB:A2") = 8.101e11;
-  vars::realVar("MATLIB:A3") = 0.227572209;
+  bench::isotropicLawVariables();
   vars::intVar("SYMFLA") = 0;
   const double b[4][4] = {
       {1.2, -0.5, -0.6, 0.03}, {-0.5, 1.1, -0.55, -0.02}, {-0.6, -0.55, 1.3, 0.01}, {0.03, -0.02, 0.01, 0.9}};
@@ -167,9 +130,9 @@ int main(int argc, char** argv) {
       for (int threads : {1, 8}) {
         omp_set_num_threads(threads);
         std::vector<KinBlock> k1, k2;
-        std::vector<IsoBlock> iso;
+        std::vector<bench::IsoTangentBlock> iso;
         for (int t = 0; t < threads; ++t)
-          k1.emplace_back(1, nv, pct), k2.emplace_back(2, nv, pct), iso.emplace_back(nv, pct);
+          k1.emplace_back(1, nv, pct), k2.emplace_back(2, nv, pct), iso.emplace_back(nv, kE, kNu, [&](int i) { return isoPoint(i, nv, pct); });
         const int reps = std::max(1, int(points / nv));
         double sink = 0.0;
         const double t1 = bench::perThreadBest(threads, reps, [&](int t) { k1[size_t(t)].run(); });
