@@ -1,10 +1,12 @@
 // VEPALA: the tangent of material model 3.
 #include "Element/distortional/vepala.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "Element/common/index_search.h"
 #include "Element/common/matrix_storage.h"
+#include "Element/common/tangent_fallbacks.h"
 #include "Element/distortional/distortional_law.h"
 #include "Element/plasticity/point_tensors.h"
 #include "messages/error_catalogue.h"
@@ -21,7 +23,11 @@ T* col(T* a, int64_t n, int k) {
   return a + n * (k - 1);
 }
 
+std::atomic<int64_t> gFallbacks{0};
+
 }  // namespace
+
+int64_t distortionalElasticFallbacks() { return gFallbacks.load(); }
 
 void distortionalTangent(const TangentBlock& b) {
   const int64_t N = b.n;
@@ -136,15 +142,20 @@ void distortionalTangent(const TangentBlock& b) {
   const int32_t sym = tangentSymmetrisation();
   if (sym < 0 || sym > 2) return;
   const double f = b.factor;
+  int32_t kept = 0;
   for (int32_t j = 0; j < npl; ++j) {
     bool usable = b.distortC[j] - col(b.startStateC, N, 23)[j] > 0.0;
     for (int k = 1; k <= 36 && usable; ++k) usable = std::isfinite(col(b.plasticC, N, k)[j]);
-    if (!usable) continue;
+    if (!usable) {
+      ++kept;
+      continue;
+    }
     const int32_t i = b.list[j] - 1;
     for (int c = 1; c <= 6; ++c)
       for (int r = 1; r <= 6; ++r)
         T(r, c)[i] += f * symmetrisedEntry(sym, R(r, c)[j], R(c, r)[j], r < c);
   }
+  reportElasticFallbacks("VEPALA", kept, gFallbacks);
 }
 
 void VEPALA(int32_t n, int32_t npt, double E, double nu, double factor, double* tangent, const double* C,

@@ -7,6 +7,9 @@
 //           factor times the plastic correction, symmetrised as tangentSymmetrisation()
 //           asks (0 as it is, 1 the mean, 2 the entry of smaller magnitude, a tie of
 //           opposite signs taking the upper one for both; another value adds nothing).
+//   A listed point whose omega did not grow (ds <= 0) or whose correction is not finite
+//   keeps its elastic tangent; such points are counted (distortionalElasticFallbacks) and,
+//   with a debug level, named by a listing line.
 //   The 27 arguments in their order: one adapter over TangentBlock. No allocation; the
 //   loops run on the calling thread.
 #pragma once
@@ -48,6 +51,7 @@ void VEPALA(int32_t n, int32_t npt, double E, double nu, double factor, double* 
             double* work, double* intermStressC, double* invPlasticC, double* distortC, double* hardeningC,
             double* backStressC, double* expTangent, double* forwardC, const double* malu);
 void distortionalTangent(const TangentBlock& b);
+int64_t distortionalElasticFallbacks();
 // The local part at the NPL packed points: the 5x5 inverse in PLASTICC, the derivative of
 // exp(X) in EXPTANGENT, P^T C P_old in COEFS 1-9, S-bar in INTERMSTRESSC.
 void VPALAA(const TangentBlock& b, int32_t npl);

@@ -6,6 +6,7 @@
 
 #include "Element/common/index_search.h"
 #include "Element/common/matrix_storage.h"
+#include "Element/common/tangent_fallbacks.h"
 #include "Element/kinematic/kinematic_plastic.h"
 #include "Element/plasticity/point_tensors.h"
 #include "Model/material_models.h"
@@ -174,13 +175,6 @@ int32_t scatter(const TangentCall& a, int32_t m, double G) {
   return kept;
 }
 
-void reportFallbacks(const Law& law, int32_t kept) {
-  gFallbacks.fetch_add(kept);
-  if (Dms::hdr(hdr::DEBUG) <= 0) return;
-  LockScope lock(ParallelLock());
-  rio::writeLine(kListing,
-                 std::string(" ") + law.name + ":" + fmt::I(kept, 8) + " POINTS WITH ELASTIC TANGENT");
-}
 
 void driver(const TangentCall& a, const Law& law) {
   // 1. Constants.
@@ -209,7 +203,7 @@ void driver(const TangentCall& a, const Law& law) {
   pb.T = a.T;
   VEPTRF(pb, G, lambdaL);
   const int32_t kept = scatter(a, m, G);
-  if (kept > 0) reportFallbacks(law, kept);
+  reportElasticFallbacks(law.name, kept, gFallbacks);
 }
 
 }  // namespace

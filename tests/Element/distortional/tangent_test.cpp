@@ -297,7 +297,9 @@ TEST_F(DistortionalTangentGate, SelectionAndAPointWithoutDistortionIncrement) {
   TangentCall z = plasticCall(m);
   z.incr[size_t(3 * 15 + 1)] = 1e-300;
   z.incr[size_t(3 * 22 + 1)] = 0.0;  // omega did not grow: ds = 0
+  const int64_t before = distortionalElasticFallbacks();
   z.run(3, test::kE, test::kNu, 1.0, m);
+  EXPECT_EQ(distortionalElasticFallbacks(), before + 1);
   EXPECT_EQ(z.list[0], 2) << "listed";
   for (int k = 0; k < 36; ++k) EXPECT_EQ(z.tangent[size_t(3 * k + 1)], el.tangent[size_t(3 * k + 1)]);
 }
