@@ -16,14 +16,11 @@
 
 #include "Element/common/element_warnings.h"
 #include "Element/distortional/model3_algebra.h"
-#include "Input/materials/material_file.h"
-#include "Input/materials/material_parameters.h"
-#include "Input/materials/material_store.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_variable.h"
 #include "support/distortional_block.h"
-#include "support/material_fixture.h"
+#include "support/distortional_material.h"
 
 namespace kovran {
 namespace {
@@ -36,35 +33,12 @@ using test::predict;
 
 const double kPi = std::numbers::pi;
 
-class ReturnMapping : public test::MaterialTest {
+class ReturnMapping : public test::DistortionalMaterialTest {
  protected:
-  void SetUp() override {
-    MaterialTest::SetUp();
-    vars::realVar("STOFFGB:FTOL").set(1e-12);
-    vars::intVar("STOFFGB:N0AL").set(4);
-  }
   void TearDown() override {
     setReturnMapping({});
-    MaterialTest::TearDown();
+    DistortionalMaterialTest::TearDown();
   }
-  // The built-in AlMg5Mn record with its DIALU, DIQALU.
-  std::array<double, 40> almg() {
-    MBLSTN(3);
-    umatr3();
-    BINVAL();
-    std::array<double, 40> m{};
-    for (int k = 1; k <= 40; ++k) m[size_t(k - 1)] = mat::MALU.get(k);
-    return m;
-  }
-  // The isotropic operator's DIALU, DIQALU from its record.
-  std::array<double, 40> isotropic(double alpha = 0.026) {
-    std::array<double, 40> m = test::isotropicHardeningRecord(alpha);
-    for (int k = 1; k <= 40; ++k) mat::MALU.set(k, m[size_t(k - 1)]);
-    BINVAL();
-    return m;
-  }
-  const double* dialu() { return mat::DIALU.values().data(); }
-  const double* diqalu() { return mat::DIQALU.values().data(); }
 };
 
 // A deviatoric stress of radius R at Lode parameter psi (principal values), rotated by Q.

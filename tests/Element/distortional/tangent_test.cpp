@@ -13,13 +13,9 @@
 
 #include "Element/distortional/distortional_law.h"
 #include "datamanagement/named_variable.h"
-#include "startup/variable_blocks.h"
 #include "support/distortional_block.h"
-#include "support/material_fixture.h"
+#include "support/distortional_material.h"
 #include "support/small_matrices.h"
-#include "Input/materials/material_file.h"
-#include "Input/materials/material_parameters.h"
-#include "Input/materials/material_store.h"
 
 namespace kovran {
 namespace {
@@ -53,16 +49,7 @@ struct TangentCall {
   std::vector<int32_t> list;
 };
 
-class DistortionalTangent : public ::testing::Test {
- protected:
-  void SetUp() override {
-    DataBaseSetup s;
-    s.arrayBlocks = true;
-    startupDataBase(s);
-    vars::realVar("STOFFGB:FTOL").set(1e-12);
-    vars::intVar("STOFFGB:N0AL").set(4);
-  }
-};
+class DistortionalTangent : public test::DistortionalMaterialTest {};
 
 Mat inverse(const Mat& a) {
   const double d = test::det(a);
@@ -152,21 +139,11 @@ TEST_F(DistortionalTangent, ElasticTangentIsTheDerivativeOfTheStress) {
   }
 }
 
-class DistortionalTangentGate : public test::MaterialTest {
+class DistortionalTangentGate : public test::DistortionalMaterialTest {
  protected:
   void SetUp() override {
-    MaterialTest::SetUp();
-    vars::realVar("STOFFGB:FTOL").set(1e-12);
-    vars::intVar("STOFFGB:N0AL").set(4);
+    DistortionalMaterialTest::SetUp();
     vars::intVar("STOFFGB:SYMFLA").set(0);
-  }
-  std::array<double, 40> almg() {
-    MBLSTN(3);
-    umatr3();
-    BINVAL();
-    std::array<double, 40> m{};
-    for (int k = 1; k <= 40; ++k) m[size_t(k - 1)] = mat::MALU.get(k);
-    return m;
   }
 };
 
