@@ -93,10 +93,14 @@ InitFailure namedFailure(int32_t nr, std::string_view routine, int32_t iel) {
 InitFailure volumeFailure(int32_t nr, std::string_view routine, int32_t iel) {
   InitFailure f = namedFailure(nr, routine, iel);
   f.input = true;
+  f.key = elementOrderKey(iel);
+  return f;
+}
+
+int64_t elementOrderKey(int32_t iel) {
   int32_t set = 0, user = iel;
   if (!findElementSet(iel, 1, set, user)) set = 0, user = iel;
-  f.key = (int64_t(set) << 32) + user;
-  return f;
+  return (int64_t(set) << 32) + user;
 }
 
 }  // namespace kovran

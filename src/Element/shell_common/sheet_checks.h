@@ -16,6 +16,8 @@
 //                    number the text " " and the element in the note
 //   volumeFailure    input error NR of ROUTINE for element IEL as namedFailure, ordered
 //                    by the element's set and number in it (not by the thread count)
+//   elementOrderKey  that order key (set, number in the set) of IEL, which the element
+//                    sort of a threaded run does not change (InitFailure::key)
 // The checks read the element's coordinates only; sheetFailure reads the set tables
 // (any thread). The caller raises the error after its region (InitFailure).
 #pragma once
@@ -41,5 +43,7 @@ InitFailure sheetFailure(int32_t nr, std::string_view routine, int32_t iel, int3
 InitFailure namedFailure(int32_t nr, std::string_view routine, int32_t iel);
 
 InitFailure volumeFailure(int32_t nr, std::string_view routine, int32_t iel);
+
+int64_t elementOrderKey(int32_t iel);
 
 }  // namespace kovran
