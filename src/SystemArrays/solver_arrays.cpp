@@ -358,6 +358,11 @@ void SOLMEM(int32_t mode) {
   }
 }
 
+int32_t elementTempColumns() {
+  const int64_t tv = int64_t(ANZPRZ.get()) * MXVREL.get();
+  return tv > 0 ? int32_t(int64_t(vmemReals(vmem::VETMP).size()) / tv) : 0;
+}
+
 void VECMEM(int32_t kind) {
   const int64_t tv = (int64_t)ANZPRZ.get() * MXVREL.get();
   const bool shells = SHELLS.get() || SHELL3.get();

@@ -73,6 +73,9 @@ std::span<int32_t> smemInts(int32_t n);
 std::span<double> smemReals(int32_t n);
 std::span<int32_t> vmemInts(int32_t n);
 std::span<double> vmemReals(int32_t n);
+// Reals per element of one thread's section of VETMP (the shells' element work area):
+// its length over ANZPRZ x MXVREL, 0 when it is not allocated.
+int32_t elementTempColumns();
 
 void ALOSMEM(int32_t n, int64_t len, int32_t flag);
 void ALOVMEM(int32_t n, int64_t len, int32_t flag);

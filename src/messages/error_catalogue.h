@@ -50,6 +50,7 @@ enum class MissingFeature : int8_t {
   TrimmingCard,
   RezoningCard,
   NonlinearSolids,
+  LayeredShellLaws,
 };
 // Error 41 for FEATURE from ROUTINE, with the feature's own text.
 [[noreturn]] void notInThisBuild(std::string_view routine, MissingFeature feature);

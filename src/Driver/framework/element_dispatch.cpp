@@ -60,12 +60,8 @@ ElementBlock makeBlock(const BlockCall& c, ModelRecords& mr) {
   b.IW = threadSlice(vmemInts(vmem::VIWOK), t, b.MXIWOK);
   b.MXRWOK = MXRWOK.get();
   b.WK = threadSlice(vmemReals(vmem::VRWOK), t, b.MXRWOK);
-  {
-    const std::span<double> tw = vmemReals(vmem::VETMP);
-    const int64_t tv = int64_t(ANZPRZ.get()) * b.NV;
-    b.MXTWOK = tv > 0 ? int32_t(int64_t(tw.size()) / tv) : 0;
-    b.TW = threadSlice(tw, t, b.MXTWOK);
-  }
+  b.MXTWOK = elementTempColumns();
+  b.TW = threadSlice(vmemReals(vmem::VETMP), t, b.MXTWOK);
   b.SE = fieldData(realField(rfld::ElemGroupState), c.stateOffset);
   b.SD = fieldData(tempRealField(tfld::ElemGroupStateOld), c.stateOffset);
   b.OUT = fieldData(realField(rfld::ElemOutputData), c.outputOffset);

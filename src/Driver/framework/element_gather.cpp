@@ -4,6 +4,7 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/framework/element_dispatch.h"
 #include "Driver/framework/element_loops.h"
+#include "Element/layered/layered_material.h"
 #include "Input/materials/material_parameters.h"
 #include "Model/element_group.h"
 #include "Model/element_traits.h"
@@ -126,15 +127,20 @@ void GRPMAT(int32_t g) {
   const int64_t p = grp.parameterStart();
   loadGroupWorkingStorage(g);
   if (elementTraits(type).layeredShell) {
+    // Normalised here, once, so that the blocks only read it.
     auto f = realField(rfld::FieldR10);
-    for (int k = 1; k <= 3; ++k) DIR1.set(k, f(p + 1 + k));
+    const double given[3] = {f(p + 2), f(p + 3), f(p + 4)};
+    double m[3];
+    layered::MaterialDirection(given, m);
+    for (int k = 1; k <= 3; ++k) DIR1.set(k, m[k - 1]);
   } else if (CARDIR.get(1) != 0.0 || CARDIR.get(2) != 0.0 || CARDIR.get(3) != 0.0) {
     // The card's direction back after a layered group; all zero before any card is read.
     for (int k = 1; k <= 3; ++k) DIR1.set(k, CARDIR.get(k));
   }
   const MaterialModel& law = materialModel(model);
   if (law.isotropicSwitch >= 0) ISOMST.set(law.isotropicSwitch);
-  if (law.flowCurve) NWPAAR.set(grp.flowCurvePoints());
+  // A law without a flow curve has none: no count of the previous group's is left.
+  NWPAAR.set(law.flowCurve ? grp.flowCurvePoints() : 0);
 }
 
 bool setUpGroup(GroupCursor& gc, int32_t g, const char* name) {

@@ -10,8 +10,9 @@
 //           column ranges; the fourth unknown of the first three nodes for ITSHL1..3
 //   ELEMAP  OUT(i, j) := MAP(CONN(FIRST + i - 1, j)) for an arbitrary connectivity
 //   GRPMAT  group G's material from its section of FieldR10 into block STOFFGB; DIR1
-//           the group's own direction for a layered shell, else the MATERIAL card's
-//           (ZUSTAND:CARDIR, once a card has been read)
+//           the group's own direction for a layered shell (normalised; x when too
+//           short), else the MATERIAL card's (ZUSTAND:CARDIR, once a card has been
+//           read); NWPAAR the group's flow-curve points, 0 for a law without a curve
 //
 // Slices: value c of the block's element i at i + (c - 1) MXVREL from the thread's start;
 // rows COUNT + 1 .. MXVREL are never touched. ELGATH runs inside the callers' regions and

@@ -1,6 +1,8 @@
 // The records of ITSHL3, ITSHL4 and ITSHL5.
 #include "Element/layered/layered_family.h"
 
+#include "Element/layered/solid_shell_element.h"
+#include "Element/layered/solid_shell_init.h"
 #include "Model/material_models.h"
 #include "datamanagement/variable_tables.h"
 
@@ -23,6 +25,10 @@ FamilyServices layeredServices(const char* stress, const char* thick, const char
 
 ElementFamily solidShellFamily() {
   ElementFamily f{.name = "ITSHL3",
+                  .init = layered::crs_Init,
+                  .stiffness = [](const ElementBlock& b) { return layered::crs_Elem(b, 0); },
+                  .residual = [](const ElementBlock& b) { return layered::crs_Elem(b, 1); },
+                  .groupSetup = [](int32_t, int32_t model) { layered::checkSolidShellGroup(model); },
                   .results = layeredServices("crs_Stress", "crs_Thick", "crs_Princ"),
                   .traits = {.name = "ITSHL3",
                              .code = vars::intVar("ELEMTYP:ITSHL3"),

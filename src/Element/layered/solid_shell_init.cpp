@@ -6,6 +6,7 @@
 
 #include "Element/common/block_view.h"
 #include "Element/layered/layered_material.h"
+#include "Element/layered/layered_vectors.h"
 #include "Element/shell_common/sheet_checks.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/variables/stoffgb.h"
@@ -18,12 +19,6 @@ namespace {
 
 constexpr arrays::RealArray kDir1{arrays::arrayAt("STOFFGB:DIR1")};
 
-double dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-void cross(const double* a, const double* b, double* c) {
-  c[0] = a[1] * b[2] - a[2] * b[1];
-  c[1] = a[2] * b[0] - a[0] * b[2];
-  c[2] = a[0] * b[1] - a[1] * b[0];
-}
 
 }  // namespace
 

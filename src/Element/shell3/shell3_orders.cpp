@@ -32,6 +32,13 @@ void PRMK21(const double* kc, double* ke, int32_t nblk, int32_t nel) {
       column(ke, i * (i - 1) / 2 + j, kc, int32_t(full(kP21[j - 1], kP21[i - 1], 21)), nblk, nel);
 }
 
+void PRMF21(const double* kc, double* ke, int32_t nblk, int32_t ld, int32_t nel) {
+  if (nel < 1) return;
+  for (int32_t i = 1; i <= 21; ++i)
+    for (int32_t j = 1; j <= 21; ++j)
+      column(ke, (i - 1) * ld + j, kc, int32_t(full(kP21[i - 1], kP21[j - 1], 21)), nblk, nel);
+}
+
 void PRMI21(double* xr, const double* coord, int32_t nblk, double* xc, const double* curv, int32_t nel) {
   if (nel < 1) return;
   for (int32_t j = 1; j <= 18; ++j) column(xr, j, coord, kP18[j - 1], nblk, nel);

@@ -6,6 +6,8 @@
 //   PRMV21  element vectors: FE(j) = FC(P21(j)), corner order to element order
 //   PRMK21  a complete 21 x 21 corner-order matrix KC (entry (r, s) in r + 21(s - 1)) to
 //           the packed upper triangle of the element order (231 positions)
+//   PRMF21  the same matrix to full rows of LD in the element order: entry (i, j) at
+//           column (i - 1) LD + j
 //   PRMI21  gathered coordinates (18) and current values (21) to the corner order
 //   CPYD36  the 6 x 6 tangents of NPT points (36 NPT columns), unchanged
 // Plain copies: no arithmetic, no state, no region.
@@ -23,6 +25,7 @@ inline constexpr int32_t kP21C[21] = {1, 7, 13, 4, 10, 16, 19, 2, 8, 14, 5, 11, 
 
 void PRMV21(const double* fc, double* fe, int32_t nblk, int32_t nel);
 void PRMK21(const double* kc, double* ke, int32_t nblk, int32_t nel);
+void PRMF21(const double* kc, double* ke, int32_t nblk, int32_t ld, int32_t nel);
 void PRMI21(double* xr, const double* coord, int32_t nblk, double* xc, const double* curv, int32_t nel);
 void CPYD36(double* dst, const double* src, int32_t nblk, int32_t nel, int32_t npt);
 

@@ -27,7 +27,12 @@ constexpr arrays::IntArray TYPSTD{arrays::arrayAt("ELEMTYP:TYPSTD")};
 
 constexpr std::string_view kName = "ANZPQI";
 
-bool triangularShell(int32_t type) { return elementTraits(type).triangularShell; }
+// The triangular shells whose in-plane points the card sets; the layered shells keep
+// their own (1, 1 and 3), for which their states are sized.
+bool inPlanePointShell(int32_t type) {
+  const ElementTraits& t = elementTraits(type);
+  return t.triangularShell && !t.layeredShell;
+}
 
 void inPlanePoints(int32_t unit, int32_t anipd2) {
   bool allowed = anipd2 == 1 || anipd2 == 3 || anipd2 == 4;
@@ -39,9 +44,9 @@ void inPlanePoints(int32_t unit, int32_t anipd2) {
     }
   if (!allowed) EINFEH(74, kName, fmt::I(anipd2, 8));
   for (int32_t g = 1; g <= NAKBLK.get(); ++g)
-    if (triangularShell(ElementGroup(g).type())) ElementGroup(g).set(GroupCol::PointsPerLayer, anipd2);
+    if (inPlanePointShell(ElementGroup(g).type())) ElementGroup(g).set(GroupCol::PointsPerLayer, anipd2);
   for (const ElementTraits& t : elementTypes())
-    if (t.triangularShell)
+    if (t.triangularShell && !t.layeredShell)
       for (int32_t m = 1; m <= MXMATY.get(); ++m)
         TYPSTD(int64_t(m - 1) * MXELTY.get() + t.typeCode(), 2) = anipd2;
   listing::count(unit, "ANZAHL INTEGRATIONSPUNKTE FUER DAS SCHALENELEMENT VOM TYPE 3 AND 4", anipd2);
@@ -98,7 +103,8 @@ void layerPair(int32_t unit) {
     if (nlayer < 1 || nlayer > 10) EINFEH(77, kName, fmt::I(ielty, 6) + fmt::I(nlayer, 6) + "GAUSS");
     listing::line(unit, "INTEGRATION METHOD ACCORDING TO GAUSS");
   } else if (rule == "SIMPSON") {
-    if (nlayer % 2 == 0 || nlayer < 3 || nlayer > MAXLAG.get())
+    // The layered shells integrate by Gauss only.
+    if (nlayer % 2 == 0 || nlayer < 3 || nlayer > MAXLAG.get() || elementTraits(ielty).layeredShell)
       EINFEH(77, kName, fmt::I(ielty, 6) + fmt::I(nlayer, 6) + "SIMPSON");
     if (ielty == 6) EINFEH(78, kName, fmt::I(ielty, 6));
     code = 1;

@@ -178,14 +178,7 @@ bool ELMAD3(const ElementBlock& b) {
   if (elementMatricesPacked()) {
     PRMK21(T(3109), b.KE, b.NV, nel);
   } else {
-    // Full with row length MXELFR, in the element order.
-    const int64_t ld = b.MXELFR;
-    for (int32_t j = 1; j <= 21; ++j)
-      for (int32_t i = 1; i <= 21; ++i) {
-        const double* kc = T(3109 + (kP21[i - 1] - 1) + 21 * (kP21[j - 1] - 1));
-        double* ke = b.KE + nv * ((int64_t(i) - 1) * ld + j - 1);
-        std::copy_n(kc, nel, ke);
-      }
+    PRMF21(T(3109), b.KE, b.NV, b.MXELFR, nel);
   }
   return false;
 }

@@ -1,0 +1,35 @@
+// The solid shell ITSHL3: element routine, finishing step and group set-up.
+//   crs_Elem    one block: stiffness (b.KE: 231 packed values of the lower triangle in the
+//               element order, or full rows of MXELFR when the matrices are full) or
+//               internal forces (b.RE, 21 values); the laws' state changes into b.SD.
+//               true when the block failed: warning 1 of the step that found an element
+//               whose geometry cannot be formed, the block's matrices or vectors cleared
+//   crs_Layers  the layer loop: layer rule, shear set-up, ELGEO_3D, per layer the strain,
+//               the law, the forces and (stiffness) the initial-stress step, ELFIN_3D;
+//               the failing element (0: none) and the step's name in *STEP
+//   ELFIN_3D    the 16 local quantities' vector or upper-triangle matrix to the 21
+//               element unknowns through G, their exact derivative over the unknowns;
+//               returns the first element whose frame equations are singular (0: none)
+//   checkSolidShellGroup  the group set-up (main thread, before the regions): models
+//               other than 6 stop through notInThisBuild; work areas too small for the
+//               block (MXRWOK 450, MXELFR 21, the matrix length, the element work area
+//               VETMP 697 reals per element in stiffness, 37 in residual, 22 output
+//               values, 1..10 layers) are error 112
+// Called from the dispatchers' worker threads, one block each: the record on the stack,
+// writes only to the block's slices and its part of ElemGroupStateOld; no lock, no
+// allocation. Nothing here stops the run from a worker.
+#pragma once
+
+#include <cstdint>
+
+#include "Element/element_block.h"
+#include "Element/layered/layered_block.h"
+
+namespace kovran::layered {
+
+bool crs_Elem(const ElementBlock& b, int32_t mode);
+int32_t crs_Layers(CrBlock& blk, const char** step);
+int32_t ELFIN_3D(CrBlock& blk);
+void checkSolidShellGroup(int32_t model);
+
+}  // namespace kovran::layered

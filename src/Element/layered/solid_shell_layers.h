@@ -1,0 +1,37 @@
+// The layer steps of the solid shell ITSHL3 (logarithmic-strain path of models 6 to 9)
+// and the linear elastic law at a layer.
+//   STRN_3D   the layer gradient H of Geo9A, Geo9B at zeta = ZLayer(L); LayerEps = Rot(ln U)
+//             of C = F^T F by Jacobi3, LayerOp6 = Rot (E -> F^-1 E F^-T)
+//   FINT_3D   the strain operator B (16 x 6, the derivative of the Green-Lagrange strain
+//             over the 16 local quantities; the transverse shears left out of rows 1-4),
+//             residual: IntVec += B^T Op6^T LayerSig; stiffness: the upper triangle of
+//             IntMat += (Op6 B^T)^T LayerTan (Op6 B^T)
+//   KMAT_3D   initial-stress stiffness of the positive part of the pulled-back stress
+//   HOOKE_3D  isotropic Hooke's law: LayerSig (and LayerTan in stiffness mode) times
+//             Vol0 WLayer(L); the unweighted stress and strain changes into StateInc
+// STRN_3D returns the block's first element whose F is not invertible with a positive
+// determinant or whose C has an eigenvalue that is not positive (0: none). The steps
+// work on the block's own slices (any thread, no lock, no allocation).
+#pragma once
+
+#include <cstdint>
+
+#include "Element/layered/layered_block.h"
+
+namespace kovran::layered {
+
+int32_t STRN_3D(CrBlock& blk, int32_t L);
+void FINT_3D(CrBlock& blk, int32_t L);
+void KMAT_3D(CrBlock& blk, int32_t L);
+void HOOKE_3D(CrBlock& blk, int32_t L);
+
+// The layer's displacement gradient H (row: displacement along e1', e2', e3; column:
+// derivative), its derivatives dH over the local quantities and the strain operator B.
+struct LayerKinematics {
+  double H[3][3];
+  double dH[kLocal][3][3];
+  double B[kLocal][6];
+  LayerKinematics(const CrBlock& blk, int32_t e, int32_t L);
+};
+
+}  // namespace kovran::layered
