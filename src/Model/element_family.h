@@ -100,6 +100,10 @@ struct ElementFamily {
   // that share tables name the same routine, which then runs once.
   void (*tables)() = nullptr;
   FamilyServices results{};
+  // Reals per element of the element work area VETMP (ElementBlock::TW) that the
+  // stiffness and the residual phase need; the group loops check them before their
+  // regions (error 112). 0: none.
+  int32_t stiffnessTemp = 0, residualTemp = 0;
   ElementTraits traits{};
   std::vector<ModelProperties> models{};
   // The type's lines in the element-type report (WRETYP) after TITLEBLANKS blank lines;

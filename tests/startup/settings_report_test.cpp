@@ -106,7 +106,7 @@ TEST(SettingsReport, DebugOptionListsWhatIsNotInThisBuild) {
   for (std::string_view f : missingFeatures())
     EXPECT_NE(std::find(l.begin(), l.end(), "   " + std::string(f)), l.end()) << f;
   EXPECT_NE(std::find(l.begin(), l.end(),
-                      "   the element types ITSHL3, ITSHL4, ITSHL5"),
+                      "   the element types ITSHL4, ITSHL5"),
             l.end());
   for (const std::string& line : l) EXPECT_EQ(line.find("contact"), std::string::npos) << line;
   o.DebugLevel = 0;

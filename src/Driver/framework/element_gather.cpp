@@ -4,6 +4,7 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/framework/element_dispatch.h"
 #include "Driver/framework/element_loops.h"
+#include "Element/common/convergence_factor.h"
 #include "Element/layered/layered_material.h"
 #include "Input/materials/material_parameters.h"
 #include "Model/element_group.h"
@@ -149,6 +150,9 @@ bool setUpGroup(GroupCursor& gc, int32_t g, const char* name) {
   const ElementFamily& f = checkElementFamily(gc.type, name);
   GRPMAT(g);
   if (f.groupSetup) f.groupSetup(g, gc.model);
+  // The element work area of the phase that runs (EVRKK exists only in the stiffness one).
+  const int32_t temp = vmemReals(vmem::EVRKK).empty() ? f.residualTemp : f.stiffnessTemp;
+  if (temp > 0) requireSize(elementTempColumns(), temp, f.name);
   return true;
 }
 

@@ -30,7 +30,8 @@ void ELGKNO(int32_t m, int32_t first, int32_t count, int32_t thread);
 void ELGDOF(double* target, const double* vector, const int32_t* uadr, int32_t m, int32_t type,
             int32_t count);
 // The group loops' set-up of group G: the cursor loaded, false for a group without
-// elements, else the family checked (NAME: the caller), its group set-up and GRPMAT.
+// elements, else the family checked (NAME: the caller), GRPMAT, its group set-up and
+// its element work area (error 112 of the family's name when VETMP is too short).
 bool setUpGroup(GroupCursor& gc, int32_t g, const char* name);
 void ELEMAP(const int32_t* conn, int32_t rows, int32_t cols, const int32_t* map, int32_t* out, int32_t ld,
             int32_t nodes, int32_t first, int32_t count);

@@ -30,6 +30,8 @@ ElementFamily solidShellFamily() {
                   .residual = [](const ElementBlock& b) { return layered::crs_Elem(b, 1); },
                   .groupSetup = [](int32_t, int32_t model) { layered::checkSolidShellGroup(model); },
                   .results = layeredServices("crs_Stress", "crs_Thick", "crs_Princ"),
+                  .stiffnessTemp = layered::kStiffnessArea,
+                  .residualTemp = layered::kResidualArea,
                   .traits = {.name = "ITSHL3",
                              .code = vars::intVar("ELEMTYP:ITSHL3"),
                              .nodes = 6,

@@ -13,7 +13,6 @@
 #include "Element/layered/solid_shell_layers.h"
 #include "Element/shell3/shell3_orders.h"
 #include "Model/element_group.h"
-#include "SystemArrays/solver_arrays.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/variables/elemtyp.h"
@@ -263,10 +262,6 @@ void checkSolidShellGroup(int32_t model) {
     requireSize(int64_t(LENELM.get()) / std::max(MXELFR.get(), 1), kUnknowns, kName);
   requireSize(gr.stressComponents(), 6, kName);
   requireSize(gr.outputValues(), kInitValues, kName);
-  // The element work area: the stiffness phase holds the matrices, the residual phase
-  // the vectors (EVRKK exists only while the stiffness phase runs).
-  const bool matrices = !vmemReals(vmem::EVRKK).empty();
-  requireSize(elementTempColumns(), matrices ? kStiffnessArea : kResidualArea, kName);
 }
 
 }  // namespace kovran::layered

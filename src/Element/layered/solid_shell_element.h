@@ -12,9 +12,9 @@
 //               returns the first element whose frame equations are singular (0: none)
 //   checkSolidShellGroup  the group set-up (main thread, before the regions): models
 //               other than 6 stop through notInThisBuild; work areas too small for the
-//               block (MXRWOK 450, MXELFR 21, the matrix length, the element work area
-//               VETMP 697 reals per element in stiffness, 37 in residual, 22 output
-//               values, 1..10 layers) are error 112
+//               block (MXRWOK 450, MXELFR 21, the matrix length, 22 output values) are
+//               error 112, a layer count outside 1..10 error 111. The element work area
+//               (kStiffnessArea, kResidualArea of VETMP) the family record declares
 // Called from the dispatchers' worker threads, one block each: the record on the stack,
 // writes only to the block's slices and its part of ElemGroupStateOld; no lock, no
 // allocation. Nothing here stops the run from a worker.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <vector>
 
@@ -165,15 +167,18 @@ TEST_F(ElementGather, GroupMaterialByModel) {
   EXPECT_EQ(vars::intVar("ISOMST").get(), 0);
   EXPECT_EQ(vars::intVar("NWPAAR").get(), 3);
   vars::intVar("NWPAAR").set(-1);
-  GRPMAT(3);  // model 6: the elastic constants only
+  GRPMAT(3);  // model 6: the elastic constants, and no flow curve of the group before
   EXPECT_EQ(vars::realVar("STOFFGB:HOOKE1").get(), 3000.0);
   EXPECT_EQ(vars::intVar("ISOMST").get(), 0);
-  EXPECT_EQ(vars::intVar("NWPAAR").get(), -1);
-  // A layered triangular shell carries its direction vector.
+  EXPECT_EQ(vars::intVar("NWPAAR").get(), 0);
+  // A layered triangular shell carries its direction vector, normalised here.
   GRPINF(3, 1) = vars::intVar("ELEMTYP:ITSHL3").get();
   for (int k = 0; k < 3; ++k) r10(GRPINF(3, 5) + 2 + k) = 0.25 * (k + 1);
   GRPMAT(3);
-  for (int k = 1; k <= 3; ++k) EXPECT_EQ(DIR1.get(k), 0.25 * k);
+  for (int k = 1; k <= 3; ++k) EXPECT_NEAR(DIR1.get(k), k / std::sqrt(14.0), 1e-15);
+  for (int k = 0; k < 3; ++k) r10(GRPINF(3, 5) + 2 + k) = 0.0;
+  GRPMAT(3);
+  for (int k = 1; k <= 3; ++k) EXPECT_EQ(DIR1.get(k), k == 1 ? 1.0 : 0.0);
 }
 
 // A layered group's direction stays with that group: the general-position triangle after

@@ -240,7 +240,10 @@ TEST(ElementIntegration, InPlanePointsOfTriangularShells) {
     ANZPQI(CardInput::kListing);
     EXPECT_EQ(TYPINF(1, 3), 3);
     EXPECT_EQ(t(4, 2), 3);
-    EXPECT_EQ(t(50 * 9 + 11, 2), 3);  // ITSHL5 with model 10
+    // The layered shells keep their own points (their states are sized for them).
+    EXPECT_EQ(t(50 * 6 + 9, 2), 1);   // ITSHL3 with model 7
+    EXPECT_EQ(t(50 * 6 + 10, 2), 1);  // ITSHL4
+    EXPECT_EQ(t(50 * 6 + 11, 2), 3);  // ITSHL5
   }
   CardInput in("ipp");
   oneGroup(3);  // ITSHL2
@@ -274,10 +277,17 @@ TEST(ElementIntegration, Errors) {
     EXPECT_EQ(test::stopStatusOf([] { ANZPQI(CardInput::kListing); }), 6) << c.cards;
     EXPECT_EQ(test::errorNumber(in.messages()), c.error) << c.cards << in.messages();
   }
-  // Element type 11 passes although the message text leaves it out.
+  // The layered shells integrate by Gauss only: Simpson is error 77 for types 9 to 11.
+  for (const char* cards : {"ELEMENT INTEGRATION, 1\n11, 7, 5\nSIMPSON\n", "ELEMENT INTEGRATION, 1\n9, 6, 5\nSIMPSON\n"}) {
+    CardInput in("int11");
+    oneGroup(1);
+    in.read(cards);
+    EXPECT_EQ(test::stopStatusOf([] { ANZPQI(CardInput::kListing); }), 6) << cards;
+    EXPECT_EQ(test::errorNumber(in.messages()), 77) << cards;
+  }
   CardInput in("int11");
   oneGroup(1);
-  in.read("ELEMENT INTEGRATION, 1\n11, 7, 5\nSIMPSON\n");
+  in.read("ELEMENT INTEGRATION, 1\n11, 7, 5\nGAUSS\n");
   ANZPQI(CardInput::kListing);
   EXPECT_EQ(TYPSTD(6 * 50 + 11, 10), 5);
 }
