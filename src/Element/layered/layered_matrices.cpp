@@ -80,7 +80,7 @@ void partitionedInverse(const double* a, double* b) {
 
 constexpr double kOffTol = 1.0000000195414814e-24;
 constexpr double kEigTol = 9.999999960041972e-13;
-constexpr double kEqualRotation = 0.707106781;
+constexpr double kEqualRotation = 0.70710678118654752440;  // sqrt(1/2): the rotation stays orthonormal
 constexpr int32_t kMaxSweeps = 100;
 
 // Whether the pair (p, q) counts as diagonal: the relative test (0/0 passes), or an

@@ -5,7 +5,8 @@
 //           singular block gives Inf or NaN); B is exactly symmetric; B may be A
 //   Jacobi3  cyclic Jacobi method of a symmetric 3x3 matrix: A rotated in place to its
 //           diagonal, eigenvalues D in the order of the diagonal, eigenvectors the
-//           columns of V; at most 100 sweeps; returns the sweeps run (0: A was diagonal)
+//           columns of V; at most 100 sweeps; returns the sweeps run (0: A was diagonal).
+//           Equal diagonal entries rotate by sqrt(1/2), so V stays orthonormal
 // Pure functions of their arguments (any thread, no allocation).
 #pragma once
 

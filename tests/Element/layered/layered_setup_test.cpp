@@ -200,28 +200,29 @@ TEST(LayeredMatrices, Jacobi3DiagonalisesSymmetricMatrices) {
     EXPECT_NE(v[1], 0.0);
     EXPECT_NE(v[3], 0.0);
   }
-  // A zero diagonal: 0/0 counts as diagonal; a few sweeps, not the limit. Equal diagonal
-  // entries rotate by the decimal 0.707106781 (c^2 + s^2 = 1 - 4e-10), hence the tolerance.
+  // A zero diagonal: 0/0 counts as diagonal; a few sweeps, not the limit.
   for (const M3& z : {M3{0, 1, 0, 1, 0, 0, 0, 0, 0}, M3{0, 0, 0, 0, 2, 1e-3, 0, 1e-3, 0}, M3{0, 0, 0, 0, 0, 0, 0, 0, 0}}) {
     M3 a = z, v{};
     double d[3];
     EXPECT_LE(Jacobi3(a.data(), d, v.data()), 6);
     const M3 r = rebuild(v, d);
-    for (int k = 0; k < 9; ++k) EXPECT_NEAR(r[size_t(k)], z[size_t(k)], 2e-9) << k;
+    for (int k = 0; k < 9; ++k) EXPECT_NEAR(r[size_t(k)], z[size_t(k)], 1e-12) << k;
   }
 }
 
 TEST(LayeredMatrices, Jacobi3FirstRotationOfEqualDiagonals) {
-  // diag entries equal, A(1,2) = 1: the first rotation is by c = s = 0.707106781 exactly.
+  // Equal diagonal entries, A(1,2) = 1: the first rotation is by c = s = sqrt(1/2), which
+  // keeps V orthonormal and the eigenvalues exact (the decimal 0.707106781 would scale
+  // them by 1 - 4e-10, a stress noise of 4e-10 E that stalls Newton's iteration).
   M3 a = {2, 1, 0, 1, 2, 0, 0, 0, 5}, v{};
   double d[3];
   Jacobi3(a.data(), d, v.data());
-  EXPECT_EQ(v[0], 0.707106781);
-  EXPECT_EQ(v[1], 0.707106781);
-  EXPECT_EQ(v[3], -0.707106781);
-  EXPECT_EQ(v[4], 0.707106781);
-  EXPECT_NEAR(d[0], 3.0, 1e-8);
-  EXPECT_NEAR(d[1], 1.0, 1e-8);
+  EXPECT_EQ(v[0], M_SQRT1_2);
+  EXPECT_EQ(v[1], M_SQRT1_2);
+  EXPECT_EQ(v[3], -M_SQRT1_2);
+  EXPECT_EQ(v[4], M_SQRT1_2);
+  EXPECT_NEAR(d[0], 3.0, 1e-15);
+  EXPECT_NEAR(d[1], 1.0, 1e-15);
   EXPECT_EQ(d[2], 5.0);
 }
 
