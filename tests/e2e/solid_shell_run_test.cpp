@@ -1,0 +1,154 @@
+// Whole runs of sheets of solid-shell triangles (ITSHL3, linear elastic, 5 layers): an
+// irregular flat patch stretched along x with its sides free has the uniaxial stress
+// E ln(lambda) in every layer; a cantilever strip under a tip couple of face-node forces
+// bends by the beam's closed form; both bit for bit at 1 and 4 threads.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Dafeld/data_fields.h"
+#include "support/body_file.h"
+#include "support/result_reading.h"
+#include "support/run_binary.h"
+#include "support/sheet_body.h"
+#include "support/strip_cards.h"
+
+namespace kovran::test {
+namespace {
+
+constexpr int kSolidShellType = 9, kLayers = 5, kPointValues = 23;
+constexpr double kL = 100.0, kB = 10.0, kT = 1.0;
+
+std::string num(double v) { return cardNumber(v); }
+
+std::string control(double E, double nu, int ishear) {
+  return "TITLE\nsolid shell sheet\n--------------------\nTYPE OF ANALYSIS\nANALYSIS\nNEWSTART\nWITHOUT CONTACT\n"
+         "WITHOUT PROJECTED LINES\nELEMENT VARIABLES IN-CORE\n--------------------\nELEMENT INTEGRATION, 1, , , " +
+         std::to_string(ishear) + "\n    9    6    " + std::to_string(kLayers) +
+         "\nGAUSS\n------\nMATERIAL LIBRARY, 1\n    1, NO_MBL_6\n" + num(E) + ", " + num(nu) +
+         "\n------\nPOST DATA, -2, 9\n------\nRESTART DATA, 2\n---\n--------------------\n";
+}
+
+std::string block(const std::string& cards) {
+  return "NUMBER OF INCREMENTS, 1\n---\nITERATION CONTROL\n    1   30\nFORCE\nRELATIVE\n1.E-8\nNEWTON\n"
+         "WITHOUT LINE SEARCH\n---\n" +
+         cards + "POST INCREMENT, 0, 0., 1., 1\n---\nRESTART INCREMENT, 0, 0., 1, 0, 0., 1\n---\nTIME STEP, 1.0\n---\n------\n";
+}
+
+// A strip of NX x NY cells over L x B with the inner nodes moved at random by up to
+// PERTURB of a cell.
+FlatSheet strip(int nx, int ny, double perturb, unsigned seed = 3) {
+  FlatSheet s = gridSheet(nx, ny, kL / nx, kB / ny);
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> u(-0.5, 0.5);
+  for (int j = 1; j < ny; ++j)
+    for (int i = 1; i < nx; ++i) {
+      Point3& p = s.nodes[size_t(s.grid(i, j))];
+      p[0] += perturb * u(rng) * kL / nx;
+      p[1] += perturb * u(rng) * kB / ny;
+    }
+  return s;
+}
+
+JobRun run(const TempDir& dir, const std::string& job, const FlatSheet& s, int threads) {
+  dir.write("t.dat", job);
+  dir.write("t.t51", bodyFile({sheetBody(s, kSolidShellType, kT, "STRIP")}, {{"STRIP", "    6    1"}}));
+  std::filesystem::create_directories(dir / "matlib");
+  return runJob(dir, threads);
+}
+
+constexpr double kE = 210000.0;
+
+// The patch stretched to lambda = 1.001 along x, nu 0.3.
+TEST(SolidShellRun, StretchedPatchHasTheUniaxialStressInEveryLayer) {
+  const double lambda = 1.001, S = kE * std::log(lambda);
+  const FlatSheet s = strip(5, 2, 0.4);
+  const std::string job = control(kE, 0.3, 0) + block(stripSupports(kL, (lambda - 1.0) * kL, -kT / 2));
+  std::vector<double> first;
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    TempDir dir;
+    const JobRun r = run(dir, job, s, threads);
+    ASSERT_EQ(r.status, 0) << r.out << r.inf;
+    EXPECT_TRUE(dir.read("t.tim").ends_with("\nENDE  0\n\n DIE ANALYSE ENDET ERFOLGREICH.\n"));
+    ASSERT_TRUE(r.loaded);
+    const FieldView<double> x = realField(rfld::NodeCoords), se = realField(rfld::ElemGroupState);
+    const FieldView<int32_t> nodes = intField(ifld::ElemNodes);
+    const int32_t nel = nodes.rows();
+    ASSERT_EQ(nel, 20);
+    ASSERT_GE(se.size(), int64_t(nel) * kLayers * kPointValues);
+    std::vector<double> all;
+    for (int32_t e = 1; e <= nel; ++e) {
+      // The element frame of the unrotated stretch: e1 along edge 1-2 of the initial
+      // triangle, e3 = z.
+      const int32_t a = nodes(e, 1), b = nodes(e, 2);
+      double dx = x(b, 1) - x(a, 1), dy = x(b, 2) - x(a, 2);
+      const double l = std::hypot(dx, dy);
+      dx /= l, dy /= l;
+      for (int layer = 1; layer <= kLayers; ++layer) {
+        const int64_t at = (int64_t(e) - 1) * kLayers * kPointValues + (layer - 1) * kPointValues;
+        const double s11 = se(at + 1), s22 = se(at + 2), s33 = se(at + 3), s12 = se(at + 4), s13 = se(at + 5),
+                     s23 = se(at + 6);
+        for (int k = 1; k <= 6; ++k) all.push_back(se(at + k));
+        // Global xx, yy, xy.
+        const double sxx = dx * dx * s11 + dy * dy * s22 - 2 * dx * dy * s12;
+        const double syy = dy * dy * s11 + dx * dx * s22 + 2 * dx * dy * s12;
+        const double sxy = dx * dy * (s11 - s22) + (dx * dx - dy * dy) * s12;
+        EXPECT_NEAR(sxx / S, 1.0, 1e-8) << e << " " << layer;
+        for (double v : {syy, sxy, s33, s13, s23}) EXPECT_LE(std::fabs(v), 1e-8 * S) << e << " " << layer;
+      }
+    }
+    if (first.empty())
+      first = all;
+    else
+      EXPECT_EQ(all, first);
+  }
+}
+
+// A cantilever strip (nu 0) clamped at x = 0 with a tip couple of total moment 1: the
+// upper face nodes at x = L pulled along x, the lower ones pushed, in the consistent
+// shares of the end.
+TEST(SolidShellRun, CantileverUnderATipCoupleBendsAsTheBeam) {
+  constexpr int nx = 20, ny = 2;
+  const double EI = kE * kB * kT * kT * kT / 12.0, M = 1.0;
+  const double rotation = M * kL / EI, deflection = M * kL * kL / (2.0 * EI);
+  std::string loads = "NODAL LOAD, " + std::to_string(2 * (ny + 1)) + "\n";
+  for (int j = 0; j <= ny; ++j) {
+    const double share = (j == 0 || j == ny ? 0.5 : 1.0) / ny * M / kT;
+    for (double z : {kT / 2, -kT / 2})
+      loads += "STRIP (" + num(kL) + ", " + num(j * kB / ny) + ", " + num(z) + ")\nK\n" + num(z > 0 ? share : -share) + "\n";
+  }
+  loads += "---\n";
+  const std::string supports = "BOUNDARY CONDITIONS, 2\nSTRIP (0., , )\nR,,R\n0., 0., 0.\nSTRIP (0., 0., )\n,R\n0., 0.\n---\n";
+  const FlatSheet s = strip(nx, ny, 0.0);
+  for (int ishear : {1, 2, 3}) {
+    SCOPED_TRACE(ishear);
+    std::vector<std::array<double, 3>> first;
+    for (int threads : {1, 4}) {
+      TempDir dir;
+      const JobRun r = run(dir, control(kE, 0.0, ishear) + block(supports + loads), s, threads);
+      ASSERT_EQ(r.status, 0) << r.out << r.inf;
+      EXPECT_TRUE(dir.read("t.tim").ends_with("\nENDE  0\n\n DIE ANALYSE ENDET ERFOLGREICH.\n"));
+      const auto u = displacements(dir / incrementFile(1, ".bgz"));
+      ASSERT_EQ(u.size(), 2 * s.nodes.size());
+      const size_t n = s.nodes.size();
+      for (int j = 0; j <= ny; ++j) {
+        const size_t lo = size_t(s.grid(nx, j)), up = lo + n;
+        const double w = 0.5 * (u[lo][2] + u[up][2]), turn = (u[up][0] - u[lo][0]) / kT;
+        EXPECT_NEAR(std::fabs(w) / deflection, 1.0, 0.005) << "w " << w << " at " << j;
+        EXPECT_NEAR(std::fabs(turn) / rotation, 1.0, 0.005) << "rotation " << turn << " at " << j;
+      }
+      if (first.empty())
+        first = u;
+      else
+        EXPECT_EQ(u, first);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kovran::test
