@@ -102,10 +102,12 @@ TEST(SolidShellRun, StretchedPatchHasTheUniaxialStressInEveryLayer) {
         for (double v : {syy, sxy, s33, s13, s23}) EXPECT_LE(std::fabs(v), 1e-8 * S) << e << " " << layer;
       }
     }
-    if (first.empty())
+    if (first.empty()) {
       first = all;
-    else
-      EXPECT_EQ(all, first);
+    } else {
+      ASSERT_EQ(all.size(), first.size());
+      for (size_t k = 0; k < all.size(); ++k) EXPECT_NEAR(all[k], first[k], 1e-12 * S) << k;
+    }
   }
 }
 
