@@ -1,7 +1,9 @@
 // Whole runs of sheets of solid-shell triangles (ITSHL3, linear elastic, 5 layers): an
 // irregular flat patch stretched along x with its sides free has the uniaxial stress
 // E ln(lambda) in every layer; a cantilever strip under a tip couple of face-node forces
-// bends by the beam's closed form; both at 1 and 4 threads.
+// bends by the beam's closed form; both at 1 and 4 threads, the same bits with the
+// ordered assembly (COMPACT,2; without it the sums of a node's forces come in the order
+// the threads finish, which a loaded host changes).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,7 +36,8 @@ std::string control(double E, double nu, int ishear) {
 }
 
 std::string block(const std::string& cards) {
-  return "NUMBER OF INCREMENTS, 1\n---\nITERATION CONTROL\n    1   30\nFORCE\nRELATIVE\n1.E-8\nNEWTON\n"
+  return "NUMBER OF INCREMENTS, 1\n---\nEQUATION SOLVER\nCHOLESKY,1\nCOMPACT,2\nCONDITION NUMBER\n"
+         "WITHOUT ITERATIVE METHOD,1\n---\nITERATION CONTROL\n    1   30\nFORCE\nRELATIVE\n1.E-8\nNEWTON\n"
          "WITHOUT LINE SEARCH\n---\n" +
          cards + "POST INCREMENT, 0, 0., 1., 1\n---\nRESTART INCREMENT, 0, 0., 1, 0, 0., 1\n---\nTIME STEP, 1.0\n---\n------\n";
 }
@@ -102,12 +105,10 @@ TEST(SolidShellRun, StretchedPatchHasTheUniaxialStressInEveryLayer) {
         for (double v : {syy, sxy, s33, s13, s23}) EXPECT_LE(std::fabs(v), 1e-8 * S) << e << " " << layer;
       }
     }
-    if (first.empty()) {
+    if (first.empty())
       first = all;
-    } else {
-      ASSERT_EQ(all.size(), first.size());
-      for (size_t k = 0; k < all.size(); ++k) EXPECT_NEAR(all[k], first[k], 1e-12 * S) << k;
-    }
+    else
+      EXPECT_EQ(all, first);
   }
 }
 
@@ -144,16 +145,10 @@ TEST(SolidShellRun, CantileverUnderATipCoupleBendsAsTheBeam) {
         EXPECT_NEAR(std::fabs(w) / deflection, 1.0, 0.005) << "w " << w << " at " << j;
         EXPECT_NEAR(std::fabs(turn) / rotation, 1.0, 0.005) << "rotation " << turn << " at " << j;
       }
-      // The 4-thread run against the 1-thread one: once (of some 40 runs on a loaded host)
-      // they differed in the last bits, so the sheet is held to 1e-12 of its deflection
-      // here; the regression case holds the plate's runs to the same bits.
-      if (first.empty()) {
+      if (first.empty())
         first = u;
-      } else {
-        ASSERT_EQ(u.size(), first.size());
-        for (size_t k = 0; k < u.size(); ++k)
-          for (int c = 0; c < 3; ++c) EXPECT_NEAR(u[k][size_t(c)], first[k][size_t(c)], 1e-12 * deflection) << k;
-      }
+      else
+        EXPECT_EQ(u, first);
     }
   }
 }
