@@ -29,6 +29,7 @@
 #include "datamanagement/variable_tables.h"
 #include "hexa8_block.h"
 #include "startup/variable_blocks.h"
+#include "support/steel_law.h"
 
 using namespace kovran;
 
@@ -134,6 +135,7 @@ int main(int argc, char** argv) {
   DataBaseSetup ds;
   ds.arrayBlocks = true;
   startupDataBase(ds);
+  test::steelLaw(210000.0, 0.3);  // model 4 of the hexahedra
   vars::realVar("STOFFGB:HOOKE1") = 210000.0;
   vars::realVar("STOFFGB:HOOKE2") = 0.3;
   vars::realVar("STOFFGB:SKALD1") = 1.0;
@@ -197,9 +199,10 @@ int main(int argc, char** argv) {
   struct HexWork {
     std::vector<double> ke, re, wk;
     std::vector<int32_t> iw;
-    HexWork() : ke(128 * 300), re(128 * 24), wk(128 * 600), iw(128 * 2) {}
+    HexWork() : ke(128 * 576), re(128 * 24), wk(128 * 600), iw(128 * 2) {}
   };
   std::vector<HexWork> hw(maxThreads);
+  vars::intVar("GLSTEUR:MXRWOK") = 600;
   double hex[2][2] = {};
   for (int mode : {1, 0})
     for (int threads : {1, maxThreads}) {
