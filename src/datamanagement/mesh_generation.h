@@ -19,6 +19,7 @@ void raiseMeshGeneration();
 struct MeshMark {
   int64_t built = -1;  // the generation the cache was built for; -1: never built
   bool stale() const { return built != meshGeneration(); }
+  bool neverBuilt() const { return built < 0; }
   void mark() { built = meshGeneration(); }
   void clear() { built = -1; }
 };

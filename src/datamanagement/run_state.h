@@ -13,7 +13,7 @@
 //   the switches tests set: a failing saved multiplier structure, the stabilisation caps
 //   the evaluation report's count, step table, output milestones and running maxima
 //   the driver's switches between calls: closing switch, the mesh generations of the bead
-//   set-up and of the contact grid, the grid's first listing, the increment's attempt,
+//   set-up and of the contact grid, the increment's attempt,
 //   the layer warning of the principal values
 // runState() is the one instance, fresh when the process starts; resetRunState() makes
 // it fresh again (startupDataBase(), so every test starts as a run does). Keep no
@@ -95,13 +95,11 @@ struct RunState {
   int32_t stabCapFirst = 2, stabCapSecond = 4;  // stabilisation lists: rows per element
 
   // The driver's state between its calls: the closing control's switch, the mesh
-  // generations the draw beads' set-up and the contact grid were built for, the grid's
-  // first listing still to come, the attempt of the increment under way, the principal
-  // values' layer warning given (any thread).
+  // generations the draw beads' set-up and the contact grid were built for, the attempt
+  // of the increment under way, the principal values' layer warning given (any thread).
   ClosingSwitch closing;
   MeshMark drawBeads;              // the draw beads' set-up
-  MeshMark contactGrid;            // the contact search grid's slabs
-  bool contactGridFirstCall = true;  // its listing (IMELDE 3) not written yet
+  MeshMark contactGrid;            // the contact search grid's slabs (never built: its first call)
   int32_t incrementAttempt = 0;
   std::atomic<bool> principalLayerWarned{false};
 

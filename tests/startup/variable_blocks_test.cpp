@@ -197,7 +197,6 @@ TEST(RunStateReset, StartupDataBaseGivesEveryPartItsFreshState) {
   contact::closingControl().switchReady = true;
   s.drawBeads.mark();
   s.contactGrid.mark();
-  s.contactGridFirstCall = false;
   s.incrementAttempt = 3;
   s.principalLayerWarned = true;
   startupDataBase();
@@ -217,6 +216,6 @@ TEST(RunStateReset, StartupDataBaseGivesEveryPartItsFreshState) {
   EXPECT_EQ(f.savedStructureFailure, 0);
   EXPECT_EQ(f.stabCapFirst, 2);
   EXPECT_FALSE(contact::closingControl().switchReady || f.principalLayerWarned);
-  EXPECT_TRUE(f.contactGridFirstCall && f.drawBeads.stale() && f.contactGrid.stale());
+  EXPECT_TRUE(f.contactGrid.neverBuilt() && f.drawBeads.stale() && f.contactGrid.stale());
   EXPECT_EQ(incrementAttempt(), 0);
 }

@@ -88,7 +88,6 @@ void KONBEL(int32_t d, const int32_t* ptr, int32_t anz, int64_t used) {
 }  // namespace
 
 void markContactGridFirstCall() {
-  runState().contactGridFirstCall = true;
   runState().contactGrid.clear();
 }
 
@@ -280,6 +279,7 @@ void KONSOR() {
   IXYZ = 1;
   // Kept from call to call: the runs of every patch, rebuilt on every call.
   static SlabRuns runs;
+  const bool firstCall = runState().contactGrid.neverBuilt();  // of the run: the listing
   for (int32_t d = 1; d <= hidcon; ++d) {
     const Direction& dir = kDirections[d - 1];
     const bool keep = !blockStart && !runState().contactGrid.stale() && intField(dir.ptrField).rows() >= 2 && KONNEU(d);
@@ -304,7 +304,7 @@ void KONSOR() {
       IDAFL(1, dir.listField, int32_t(std::max<int64_t>(runs.used, 1)), 1);
       if (TRCBCK("KONSOR")) return;
       fillSlabs(runs, anz, intField(dir.listField).span().data(), intField(dir.ptrField).span().data(), sets);
-      if (IMELDE.get() >= 3 && (blockStart || runState().contactGridFirstCall))
+      if (IMELDE.get() >= 3 && (blockStart || firstCall))
         KONBEL(d, intField(dir.ptrField).span().data(), anz, runs.used);
       dir.count = anz;
       dir.width = w;
@@ -312,7 +312,6 @@ void KONSOR() {
     IXYZ = IXYZ.get() + 1;
   }
   IXYZ = 1;
-  runState().contactGridFirstCall = false;
   runState().contactGrid.mark();
 }
 

@@ -198,11 +198,7 @@ void distortionalUpdate(const DistortionalBlock& b) {
     if (isTrue(*b.fail)) return;
 
     for (int32_t l = 0; l < nc; ++l) {
-      double P[3][3], R[3][3], Pn[3][3];
-      pointtensor::general(col(b.oldStateC, N, 7), N, l, P);
-      pointtensor::symmetric(b.updateC, N, l, R);
-      pointtensor::product(P, R, Pn);
-      pointtensor::putGeneral(col(b.newStateC, N, 7), N, l, Pn);
+      pointtensor::rightProduct(col(b.oldStateC, N, 7), b.updateC, col(b.newStateC, N, 7), N, l);  // P R
       for (int k = 7; k <= 22; ++k) col(b.stateIncrC, N, k)[l] = col(b.newStateC, N, k)[l] - col(b.oldStateC, N, k)[l];
       col(b.stateIncrC, N, 23)[l] = b.scalarC[l];
     }

@@ -59,7 +59,7 @@ bool badDeterminant(const ElementBlock& b, const double* det, const char* name) 
 }
 
 // A model without a law for this element.
-void missingLaw(int32_t, int32_t, bool tangent) {
+void missingLaw(bool tangent) {
   FEHMLD(41, tangent ? "VSTFNL" : "VRESNL", "material model not available for IHEXA1");
 }
 
@@ -195,7 +195,7 @@ bool VSTFNL(const ElementBlock& b) {
     } else if (b.MODEL >= 1 && b.MODEL <= 3) {
       kinematicTangent(b, g, ngp, lp, pw);
     } else {
-      missingLaw(b.MODEL, b.IEL1, true);
+      missingLaw(true);
       return true;
     }
     if (bbar) {
@@ -317,7 +317,7 @@ bool VRESNL(const ElementBlock& b) {
         for (int k = 13; k <= kmax; ++k) b.SD[r + k - 1] = wk(e, 38 + k);
       }
     } else {
-      missingLaw(b.MODEL, b.IEL1, false);
+      missingLaw(false);
       return true;
     }
     // 7. Stress change of the increment.

@@ -383,11 +383,7 @@ void kinematicUpdate(int32_t model, const KinematicBlock& b, const double* B) {
     kinematicReturn(r);
     if (isTrue(*b.fail)) return;
     for (int32_t k = 0; k < nc; ++k) {
-      double A[3][3], W[3][3], Bn[3][3];
-      pointtensor::general(col(b.oldStateC, N, 7), N, k, A);
-      pointtensor::symmetric(b.yield, N, k, W);
-      pointtensor::product(A, W, Bn);
-      pointtensor::putGeneral(col(b.newStateC, N, 7), N, k, Bn);
+      pointtensor::rightProduct(col(b.oldStateC, N, 7), b.yield, col(b.newStateC, N, 7), N, k);  // A W
       for (int c = 7; c <= 15; ++c)
         col(b.stateIncrC, N, c)[k] = col(b.newStateC, N, c)[k] - col(b.oldStateC, N, c)[k];
     }

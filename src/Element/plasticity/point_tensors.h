@@ -46,6 +46,16 @@ inline void product(const double a[3][3], const double b[3][3], double c[3][3]) 
     for (int y = 0; y < 3; ++y) c[x][y] = a[x][0] * b[0][y] + a[x][1] * b[1][y] + a[x][2] * b[2][y];
 }
 
+// Row k of the general tensor OUT := A W, A general, W symmetric (the laws' update of
+// their pull-back by the return's factor).
+inline void rightProduct(const double* a, const double* w, double* out, int64_t nv, int64_t k) {
+  double A[3][3], W[3][3], C[3][3];
+  general(a, nv, k, A);
+  symmetric(w, nv, k, W);
+  product(A, W, C);
+  putGeneral(out, nv, k, C);
+}
+
 inline void symmetricProduct(const double a[6], const double b[6], double o[6]) {
   o[0] = a[0] * b[0] + a[3] * b[3] + a[4] * b[4];
   o[1] = a[3] * b[3] + a[1] * b[1] + a[5] * b[5];
