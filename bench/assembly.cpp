@@ -15,7 +15,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/assembly_driver.h"
-#include "Driver/framework/element_dispatch.h"
+#include "ElementLoops/element_dispatch.h"
 #include "Driver/assembly/recovery.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/dms_area.h"

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "Driver/framework/chunk_queue.h"
+#include "ElementLoops/chunk_queue.h"
 
 namespace kovran::bench {
 

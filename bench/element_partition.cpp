@@ -13,8 +13,8 @@
 #include <numeric>
 #include <vector>
 
-#include "Driver/framework/address_tables.h"
-#include "Driver/framework/element_partition.h"
+#include "ElementLoops/address_tables.h"
+#include "ElementLoops/element_partition.h"
 #include "Driver/equations/outer_faces.h"
 #include "Driver/assembly/recovery_addresses.h"
 #include "datamanagement/named_arrays.h"

@@ -1,14 +1,18 @@
 // Which folder of src/ may include which. The foundation is one-way, datamanagement <-
 // messages <- Dafeld, and every subsystem may include it; between the subsystems only
 // the edges of kEdges are allowed:
-//   main -> startup -> {Driver, Element, Input, Model, Output, Solver, SystemArrays}
-//   Driver -> {Element, Input, Output, Solver, Model, SystemArrays}
-//   Input, Output, Element -> Model;  Solver, Output -> SystemArrays
+//   main -> startup -> {Driver, ElementLoops, Element, Input, Model, Output, Solver, SystemArrays}
+//   Driver -> {ElementLoops, Element, Input, Output, Solver, Model, SystemArrays}
+//   Output -> {ElementLoops, Element, Model, SystemArrays}
+//   ElementLoops -> {Element, Input, Model, Solver, SystemArrays}
+//   Input, Element -> Model;  Solver -> SystemArrays
 // A folder of src/ that is not in the table has no edges until it is added. Inside
-// src/Driver the sub-folders are ordered the same way (kDriverEdges), the element-loop
-// framework at the bottom and the increment loop at the top:
-//   increment -> assembly -> constraints -> contact -> equations -> framework
-// each of them (and derived) -> framework; a sub-folder may include those below it.
+// src/Driver and src/Output the sub-folders are ordered the same way (kSubEdges), the
+// increment loop at the top of the Driver, the derived results at the bottom of the
+// output (they include no writer):
+//   Driver:  increment -> assembly -> constraints -> contact -> equations
+//   Output:  {results, evaluation} -> derived
+// a sub-folder may include those below it (the output's results and evaluation each other).
 // Files outside src/ (tests, benchmarks, fuzz targets) may include anything.
 #include <gtest/gtest.h>
 
@@ -27,24 +31,34 @@ const std::map<std::string, int> kFoundation = {{"datamanagement", 0}, {"message
 
 const std::map<std::string, std::set<std::string>> kEdges = {
     {"main", {"startup"}},
-    {"startup", {"Driver", "Element", "Input", "Model", "Output", "Solver", "SystemArrays"}},
-    {"Driver", {"Element", "Input", "Output", "Solver", "Model", "SystemArrays"}},
+    {"startup", {"Driver", "ElementLoops", "Element", "Input", "Model", "Output", "Solver", "SystemArrays"}},
+    {"Driver", {"ElementLoops", "Element", "Input", "Output", "Solver", "Model", "SystemArrays"}},
     {"Input", {"Model"}},
-    {"Output", {"Model", "SystemArrays"}},
+    {"Output", {"ElementLoops", "Element", "Model", "SystemArrays"}},
+    {"ElementLoops", {"Element", "Input", "Model", "Solver", "SystemArrays"}},
     {"Element", {"Model"}},
     {"Solver", {"SystemArrays"}},
     {"Model", {}},
     {"SystemArrays", {}},
 };
 
-const std::map<std::string, std::set<std::string>> kDriverEdges = {
-    {"increment", {"assembly", "constraints", "contact", "equations", "framework"}},
-    {"assembly", {"constraints", "contact", "equations", "framework"}},
-    {"constraints", {"contact", "equations", "framework"}},
-    {"contact", {"equations", "framework"}},
-    {"equations", {"framework"}},
-    {"derived", {"framework"}},
-    {"framework", {}},
+using EdgeTable = std::map<std::string, std::set<std::string>>;
+const std::map<std::string, EdgeTable> kSubEdges = {
+    {"Driver",
+     {
+         {"increment", {"assembly", "constraints", "contact", "equations"}},
+         {"assembly", {"constraints", "contact", "equations"}},
+         {"constraints", {"contact", "equations"}},
+         {"contact", {"equations"}},
+         {"equations", {}},
+     }},
+    {"Output",
+     {
+         // The result output starts the report, the report reads the result records.
+         {"evaluation", {"results", "derived"}},
+         {"results", {"evaluation", "derived"}},
+         {"derived", {}},
+     }},
 };
 
 // Whether FILE (a path from the repository root, "src/Input/job/tool_file.cpp") may
@@ -55,14 +69,15 @@ bool includeAllowed(const fs::path& file, const fs::path& header) {
   const std::string from = part->string();
   const std::string target = header.begin()->string();
   if (from == target) {
-    if (from != "Driver") return true;
-    // Between the Driver's sub-folders: the same folder or an edge of kDriverEdges.
+    const auto table = kSubEdges.find(from);
+    if (table == kSubEdges.end()) return true;
+    // Between the sub-folders: the same folder or an edge of the folder's table.
     auto fromSub = std::next(part), toSub = std::next(header.begin());
     if (fromSub == file.end() || std::next(fromSub) == file.end() || toSub == header.end() ||
         std::next(toSub) == header.end() || *fromSub == *toSub)
       return true;
-    const auto edges = kDriverEdges.find(fromSub->string());
-    return edges != kDriverEdges.end() && edges->second.count(toSub->string()) > 0;
+    const auto edges = table->second.find(fromSub->string());
+    return edges != table->second.end() && edges->second.count(toSub->string()) > 0;
   }
   const auto fromBase = kFoundation.find(from), toBase = kFoundation.find(target);
   if (fromBase != kFoundation.end()) return toBase != kFoundation.end() && toBase->second < fromBase->second;
@@ -94,14 +109,22 @@ TEST(IncludeOrder, AllowedAndForbiddenEdges) {
       {"tests/Input/job/tool_file_test.cpp", "Driver", true},
       {"src/startup/startup_sequence.cpp", "Model/setup_actions.h", true},
       // Between the Driver's sub-folders: downwards only.
-      {"src/Driver/framework/element_loops.h", "Driver/increment/increment_iterations.h", false},
-      {"src/Driver/increment/increment_phases.cpp", "Driver/framework/element_loops.h", true},
+      {"src/ElementLoops/element_loops.h", "Driver/increment/increment_iterations.h", false},
+      {"src/Driver/increment/increment_phases.cpp", "ElementLoops/element_loops.h", true},
       {"src/Driver/equations/element_sort.cpp", "Driver/assembly/recovery.h", false},
       {"src/Driver/assembly/recovery.cpp", "Driver/equations/multiplier_fields.h", true},
       {"src/Driver/contact/initial_motion.cpp", "Driver/increment/increment_iterations.h", false},
       {"src/Driver/contact/tool_step.cpp", "Driver/contact/tool_distance.h", true},
-      {"src/Driver/rezoning/criteria.cpp", "Driver/framework/element_loops.h", false},
-      {"src/Driver/framework/element_loops.cpp", "Model/element_group.h", true},
+      // A sub-folder not in its table has no edges until it is added.
+      {"src/Driver/rezoning/criteria.cpp", "Driver/equations/element_sort.h", false},
+      {"src/ElementLoops/element_loops.cpp", "Model/element_group.h", true},
+      {"src/ElementLoops/element_gather.cpp", "Output/results/result_output.h", false},
+      {"src/Element/hexa8/hexa8_nonlinear.cpp", "ElementLoops/element_loops.h", false},
+      // The derived results below the writers; they include no writer.
+      {"src/Output/results/result_output.cpp", "Output/derived/thinning_values.h", true},
+      {"src/Output/derived/thinning_values.cpp", "Output/results/result_output.h", false},
+      {"src/Output/derived/principal_values.cpp", "ElementLoops/element_loops.h", true},
+      {"src/Output/derived/log_strains.cpp", "Driver/increment/increment_iterations.h", false},
   };
   for (const Case& c : cases) EXPECT_EQ(includeAllowed(c.file, c.target), c.allowed) << c.file << " -> " << c.target;
 }

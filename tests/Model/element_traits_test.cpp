@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Driver/assembly/element_framework.h"
-#include "Driver/framework/element_dispatch.h"
+#include "ElementLoops/element_dispatch.h"
 #include "startup/variable_blocks.h"
 
 namespace kovran {

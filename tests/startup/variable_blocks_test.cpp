@@ -5,7 +5,7 @@
 #include "Driver/increment/closing_control.h"
 #include "Driver/increment/increment_iterations.h"
 #include "Element/common/element_warnings.h"
-#include "Output/results/element_state_tables.h"
+#include "Output/derived/element_state_tables.h"
 #include "Output/results/restart_points.h"
 #include "Output/results/result_output.h"
 #include "Solver/Zelmar_PKesto/solver_interface.h"

@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Driver/framework/element_dispatch.h"
+#include "ElementLoops/element_dispatch.h"
 
 namespace kovran::test {
 

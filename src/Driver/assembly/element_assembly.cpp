@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/framework/element_dispatch.h"
-#include "Driver/framework/element_gather.h"
-#include "Driver/framework/element_loops.h"
-#include "Driver/framework/locked_group_loop.h"
+#include "ElementLoops/element_dispatch.h"
+#include "ElementLoops/element_gather.h"
+#include "ElementLoops/element_loops.h"
+#include "ElementLoops/locked_group_loop.h"
 #include "Element/common/convergence_factor.h"
 #include "Element/common/matrix_storage.h"
 #include "SystemArrays/solver_arrays.h"

@@ -5,7 +5,7 @@
 
 #include "Driver/assembly/element_framework.h"
 #include "Driver/assembly/element_tables.h"
-#include "Driver/framework/element_dispatch.h"
+#include "ElementLoops/element_dispatch.h"
 #include "Model/element_family.h"
 #include "Model/element_traits.h"
 #include "datamanagement/variable_tables.h"

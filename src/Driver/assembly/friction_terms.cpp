@@ -9,7 +9,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/tool_friction.h"
-#include "Driver/framework/element_loops.h"
+#include "ElementLoops/element_loops.h"
 #include "Model/element_group.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/array_tables.h"

@@ -25,7 +25,7 @@
 
 #include <cstdint>
 
-#include "Driver/framework/element_loops.h"
+#include "ElementLoops/element_loops.h"
 
 namespace kovran {
 

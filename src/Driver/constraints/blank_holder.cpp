@@ -12,9 +12,9 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/constraints/patch_search_loop.h"
-#include "Driver/framework/chunk_queue.h"
-#include "Driver/framework/element_loops.h"
-#include "Driver/framework/stable_select.h"
+#include "ElementLoops/chunk_queue.h"
+#include "ElementLoops/element_loops.h"
+#include "ElementLoops/stable_select.h"
 #include "Model/element_group.h"
 #include "Model/node_element_sets.h"
 #include "Model/tools/bead_sums.h"

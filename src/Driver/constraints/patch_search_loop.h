@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <span>
 
-#include "Driver/framework/chunk_queue.h"
-#include "Driver/framework/element_loops.h"
+#include "ElementLoops/chunk_queue.h"
+#include "ElementLoops/element_loops.h"
 #include "Solver/Zelmar_PKesto/contact_work_arrays.h"
 #include "datamanagement/floating_point_mode.h"
 #include "datamanagement/locks.h"

@@ -11,7 +11,7 @@
 #include "Driver/contact/tool_distance.h"
 #include "Driver/contact/tool_status.h"
 #include "Driver/contact/tool_status_loop.h"
-#include "Driver/framework/element_loops.h"
+#include "ElementLoops/element_loops.h"
 #include "Model/tools/tool_tables.h"
 #include "datamanagement/floating_point_mode.h"
 #include "datamanagement/fortran_format.h"

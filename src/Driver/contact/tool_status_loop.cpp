@@ -6,7 +6,7 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/contact/contact_listing.h"
 #include "Driver/contact/tool_distance.h"
-#include "Driver/framework/element_loops.h"
+#include "ElementLoops/element_loops.h"
 #include "Model/node_element_sets.h"
 #include "Model/tools/tool_tables.h"
 #include "datamanagement/floating_point_mode.h"

@@ -38,9 +38,9 @@
 #include <vector>
 
 #include "Driver/contact/tool_distance.h"
-#include "Driver/framework/element_loops.h"
+#include "ElementLoops/element_loops.h"
 #include "datamanagement/floating_point_mode.h"
-#include "Driver/framework/chunk_queue.h"
+#include "ElementLoops/chunk_queue.h"
 #include "Solver/Zelmar_PKesto/contact_work_arrays.h"
 
 namespace kovran::contact::detail {

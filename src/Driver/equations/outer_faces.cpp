@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Driver/equations/face_keys.h"
-#include "Driver/framework/element_partition.h"
+#include "ElementLoops/element_partition.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/glsteur.h"

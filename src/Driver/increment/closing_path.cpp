@@ -10,7 +10,7 @@
 #include "Driver/contact/contact_records.h"
 #include "Driver/contact/initial_motion.h"
 #include "Driver/contact/smoothed_projection.h"
-#include "Driver/framework/point_pairing.h"
+#include "ElementLoops/point_pairing.h"
 #include "Driver/increment/closing_control.h"
 #include "Model/mesh_points.h"
 #include "Model/tools/tool_tables.h"

@@ -12,7 +12,7 @@
 #include "Driver/increment/increment_end.h"
 #include "Driver/increment/volume_load.h"
 #include "Model/tools/tool_tables.h"
-#include "Output/results/element_state_tables.h"
+#include "Output/derived/element_state_tables.h"
 #include "Output/results/result_output.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"

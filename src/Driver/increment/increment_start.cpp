@@ -10,7 +10,7 @@
 #include "Driver/increment/iteration_variables.h"
 #include "Driver/increment/system_vectors.h"
 #include "Driver/increment/time_step.h"
-#include "Output/results/element_state_tables.h"
+#include "Output/derived/element_state_tables.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"

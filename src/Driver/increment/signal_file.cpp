@@ -9,7 +9,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/increment/increment_end.h"
-#include "Output/results/element_state_tables.h"
+#include "Output/derived/element_state_tables.h"
 #include "Output/results/restart_points.h"
 #include "Output/results/result_output.h"
 #include "datamanagement/dms_area.h"

@@ -11,7 +11,7 @@
 #include "Model/element_group.h"
 #include "Model/setup_actions.h"
 #include "Output/evaluation/evaluation_variables.h"
-#include "Output/results/element_state_tables.h"
+#include "Output/derived/element_state_tables.h"
 #include "Output/results/thinning_section.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/array_tables.h"

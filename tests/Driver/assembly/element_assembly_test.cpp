@@ -15,9 +15,9 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/assembly_driver.h"
-#include "Driver/framework/element_dispatch.h"
-#include "Driver/framework/element_gather.h"
-#include "Driver/framework/locked_group_loop.h"
+#include "ElementLoops/element_dispatch.h"
+#include "ElementLoops/element_gather.h"
+#include "ElementLoops/locked_group_loop.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/startup_variables.h"

@@ -18,7 +18,7 @@
 #include "Driver/assembly/recovery.h"
 #include "Driver/equations/equation_setup.h"
 #include "Driver/equations/stabilisation_setup.h"
-#include "Driver/framework/element_dispatch.h"
+#include "ElementLoops/element_dispatch.h"
 #include "SystemArrays/solver_arrays.h"
 #include "SystemArrays/solver_memory.h"
 #include "datamanagement/dms_area.h"

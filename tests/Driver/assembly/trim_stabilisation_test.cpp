@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/framework/element_dispatch.h"
+#include "ElementLoops/element_dispatch.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/named_arrays.h"
 #include "startup/array_blocks.h"

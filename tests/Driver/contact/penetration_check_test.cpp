@@ -17,7 +17,7 @@
 #include "Driver/contact/contact_records.h"
 #include "Driver/contact/tool_status.h"
 #include "Driver/contact/tool_status_loop.h"
-#include "Driver/framework/stable_select.h"
+#include "ElementLoops/stable_select.h"
 #include "datamanagement/fortran_format.h"
 
 namespace kovran::test {

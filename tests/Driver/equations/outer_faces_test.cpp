@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Driver/framework/element_partition.h"
+#include "ElementLoops/element_partition.h"
 #include "datamanagement/variable_tables.h"
 #include "startup/variable_blocks.h"
 #include "support/hex_mesh.h"

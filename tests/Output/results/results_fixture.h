@@ -12,7 +12,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/element_framework.h"
-#include "Output/results/element_state_tables.h"
+#include "Output/derived/element_state_tables.h"
 #include "Output/results/result_output.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/named_arrays.h"
