@@ -33,7 +33,6 @@
 #include "Element/plasticity/tensor_logarithm.h"
 #include "Input/materials/material_store.h"
 #include "bench_timing.h"
-#include "Model/setup_actions.h"
 #include "Output/results/element_data_section.h"
 #include "Output/results/result_files.h"
 #include "Output/results/result_records.h"
@@ -462,10 +461,6 @@ int main(int argc, char** argv) {
   vars::intVar("DATPOST:NZMERK") = 8;
   vars::intVar("DATPOST:LAYSKA") = 2;
   VDAFL(vmem::VRTMP, -ne * 27);
-  SetupActions actions = setupActions();
-  actions.yieldStresses = [](int32_t layer) { POSFLC(layer); };
-  actions.logStrains = [] { TLNEPS(); };
-  SetupActionsGuard guard(actions);
   fs::create_directories(dir / "job.erg");
   // MB/s of the uncompressed stream (the compressed forms carry the text and binary bytes);
   // a hash of the file's bytes, for a check that a change of the writer keeps them.

@@ -23,16 +23,10 @@ SetupActions& installed() {
     t.deformableTopology = [] { notInstalled("NUKGEK"); };
     t.toolMoved = [](int32_t) { notInstalled("KOOUEB"); };
     t.toolLoads = [] { notInstalled("WKZKRF"); };
-    t.thinningValues = [](int32_t) { notInstalled("POSDIC"); };
-    t.stressTransformation = [] { notInstalled("TRASIG"); };
-    t.yieldStresses = [](int32_t) { notInstalled("POSFLC"); };
-    t.logStrains = [] { notInstalled("TLNEPS"); };
     t.tyingsChanged = [] { notInstalled("INTSTA"); };
-    t.principalValues = [](int32_t, int32_t, int32_t, bool, bool, int32_t*) { notInstalled("POSHWC"); };
     t.globalNodalVector = [](int32_t, double*) { notInstalled("KTRAT1"); };
     t.drawBeadForces = [](double*) { notInstalled("VEKKNO"); };
     t.meshDeckSetup = [](bool, std::string_view) -> bool { notInstalled("WRTINM"); };
-    t.elementListing = [] { notInstalled("ELELST"); };
     t.integerList = [](std::string_view, std::span<int32_t>, int32_t, int32_t&, bool&) { notInstalled("RDINTL"); };
     return t;
   }();

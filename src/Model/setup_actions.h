@@ -20,23 +20,9 @@
 //                         then the mesh deck that is due at the block's end (KOOUEB)
 //   toolLoads()           the tools' actual loads FSTAR/PSTAR from the nodal forces
 //                         (WKZKRF)
-//   thinningValues(M)     the thickness change of every element into VRTMP (NAKEL rows,
-//                         M columns) from the output copy OELGT (POSDIC)
-//   stressTransformation()  the stresses of OELGT pushed forward in place, element type
-//                         by element type (TRASIG); a failure raises ISTOP
-//   yieldStresses(U)      the equivalent stress of every point of layer U into VRTMP
-//                         (NAKEL rows), temporary field 6 marking the elements with
-//                         values (POSFLC)
-//   logStrains()          the strains of OELGT replaced by 1/2 ln A in place (TLNEPS)
 //   tyingsChanged()       the tyings changed in a mesh with membranes: the stabilisation
 //                         elements anew (INTSTA) and, with mid-surface contact and
 //                         MEMTYP 0 or 1, the nodal normals (KNONOR)
-//   principalValues(KIND, U, COLUMNS, VECTOR, LOG, MARKS)  principal stresses (KIND 1) or
-//                         strains (2) of layer U, three per point, into VRTMP (NAKEL rows,
-//                         COLUMNS), per cent when EPSPRZ is set (LOG: the strains are
-//                         logarithmic already), the rows written marked 1 in MARKS; VECTOR:
-//                         the first and second principal vectors into VRTMP and VETMP, the
-//                         values into VBRKB (POSHWC)
 //   globalNodalVector(FIELD, TARGET)  the system vector of real field FIELD turned node by
 //                         node from the nodal frames into global axes (KTRAT1 on NodeFrames,
 //                         NodeI50, NodeDofStart), NSYSFR values into TARGET
@@ -45,7 +31,6 @@
 //                         kept in the node order of input (KEUST2, RSOREL2), after it
 //                         sorted and numbered again (VSOREL2, KEUST1); TRCBCK(CALLER)
 //                         after each step, false at the first pending error
-//   elementListing()      the element listing of the requests of SETINFO (ELELST)
 //   integerList(TEXT, LIST, CAPACITY, COUNT, ALL)  the integer list of an 80-character
 //                         request text (a listing's nodes, elements or layers): TEXT into
 //                         the card buffer, RDINTL from column 1; its input errors stop
@@ -72,17 +57,10 @@ struct SetupActions {
   std::function<void()> deformableTopology;
   std::function<void(int32_t tool)> toolMoved;
   std::function<void()> toolLoads;
-  std::function<void(int32_t m)> thinningValues;
-  std::function<void()> stressTransformation;
-  std::function<void(int32_t layer)> yieldStresses;
-  std::function<void()> logStrains;
   std::function<void()> tyingsChanged;
-  std::function<void(int32_t kind, int32_t layer, int32_t columns, bool vector, bool logarithmic, int32_t* marks)>
-      principalValues;
   std::function<void(int32_t field, double* target)> globalNodalVector;
   std::function<void(double* target)> drawBeadForces;
   std::function<bool(bool before, std::string_view caller)> meshDeckSetup;
-  std::function<void()> elementListing;
   std::function<void(std::string_view text, std::span<int32_t> list, int32_t capacity, int32_t& count, bool& all)>
       integerList;
 };

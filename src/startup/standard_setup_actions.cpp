@@ -11,12 +11,6 @@
 #include "Driver/constraints/deformable_topology.h"
 #include "Driver/constraints/draw_bead_model.h"
 #include "Driver/contact/tool_loads.h"
-#include "Output/results/element_listing.h"
-#include "Output/derived/log_strains.h"
-#include "Output/derived/principal_values.h"
-#include "Output/derived/stress_transformation.h"
-#include "Output/derived/thinning_values.h"
-#include "Output/derived/yield_stress.h"
 #include "Driver/equations/element_sort.h"
 #include "Driver/equations/equation_setup.h"
 #include "Driver/equations/equation_structure.h"
@@ -66,16 +60,10 @@ SetupActions standardSetupActions() {
   a.deformableTopology = [] { NUKGEK(); };
   a.toolMoved = [](int32_t k) { KOOUEB(realField(rfld::ToolPointCoords), realField(rfld::PointR65), k); };
   a.toolLoads = [] { WKZKRF(); };
-  a.thinningValues = [](int32_t m) { POSDIC(m); };
-  a.stressTransformation = [] { TRASIG(); };
-  a.yieldStresses = [](int32_t layer) { POSFLC(layer); };
-  a.logStrains = [] { TLNEPS(); };
   a.tyingsChanged = [] {
     INTSTA();
     if (var::MKMITF.get() && (var::MEMTYP.get() == 0 || var::MEMTYP.get() == 1)) contactSteps().knonor();
   };
-  a.principalValues = [](int32_t kind, int32_t layer, int32_t columns, bool vector, bool logarithmic,
-                         int32_t* marks) { POSHWC(kind, layer, columns, vector, logarithmic, marks); };
   a.globalNodalVector = [](int32_t field, double* target) {
     const auto frames = realField(rfld::NodeFrames);
     const auto flags = intField(ifld::NodeI50);
@@ -107,7 +95,6 @@ SetupActions standardSetupActions() {
     KEUST1();
     return !TRCBCK(caller);
   };
-  a.elementListing = [] { ELELST(); };
   a.integerList = [](std::string_view text, std::span<int32_t> list, int32_t capacity, int32_t& count,
                      bool& all) {
     // A text never set holds zero bytes: blank, as the card reader sees an empty card.

@@ -9,7 +9,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Model/element_group.h"
-#include "Model/setup_actions.h"
+#include "Output/derived/derived_steps.h"
 #include "Output/evaluation/evaluation_variables.h"
 #include "Output/derived/element_state_tables.h"
 #include "Output/results/thinning_section.h"
@@ -169,7 +169,7 @@ bool principalItem(ResultRecords& rec, int32_t kind, int32_t layer, bool percent
   if (!clearMarks(nakel, "POSSKE")) return false;
   {
     OutputPartClock clock(outputPart::Sections);
-    setupActions().principalValues(kind, layer, 81, false, logarithmic, itemMarks().span().data());
+    derivedSteps().principalValues(kind, layer, 81, false, logarithmic, itemMarks().span().data());
   }
   if (TRCBCK("POSSKE")) return false;
   Extremes x[4];
@@ -377,7 +377,7 @@ void POSSKE(ResultRecords& rec) {
   bool logDone = false;
   auto logStrains = [&] {
     OutputPartClock clock(outputPart::Sections);
-    setupActions().logStrains();
+    derivedSteps().logStrains();
     logDone = true;
     return !TRCBCK("POSSKE");
   };
@@ -388,7 +388,7 @@ void POSSKE(ResultRecords& rec) {
       head(rec, itemName(true, 2, layer));
       {
         OutputPartClock clock(outputPart::Sections);
-        setupActions().yieldStresses(layer);
+        derivedSteps().yieldStresses(layer);
       }
       if (TRCBCK("POSSKE")) return;
       const Extremes x = values(rec, false);

@@ -9,7 +9,8 @@
 #include "Dafeld/data_fields.h"
 #include "Model/element_group.h"
 #include "Model/node_element_sets.h"
-#include "Model/setup_actions.h"
+#include "Output/derived/derived_steps.h"
+#include "Output/results/element_listing.h"
 #include "Output/evaluation/evaluation_report.h"
 #include "Output/results/element_data_section.h"
 #include "Output/results/vector_sections.h"
@@ -84,7 +85,7 @@ std::string resultFileName(const std::string& prefix, int32_t increment, int32_t
 void AUSGAB() {
   PHZEIT("AUSGAB", IPOSTD.get(), 0);
   if (AUSFAE("NODE", 1)) KNOLST(kMaxRequests, 10, TOPOLO, kMaxSets, 5, KNVAUS, NSETKA, KNLIST);
-  if (AUSFAE("ELEM", 1)) setupActions().elementListing();
+  if (AUSFAE("ELEM", 1)) ELELST();
   SUMAUS();
   STWAUS(1);
   {
@@ -337,7 +338,7 @@ void POSSEC() {
     const int32_t m = POSDAE(rec, 1);
     {
       OutputPartClock clock(outputPart::Sections);
-      setupActions().thinningValues(m);
+      derivedSteps().thinningValues(m);
     }
     if (TRCBCK("POSSEC")) return;
     DAEBER(rec, m);
@@ -345,7 +346,7 @@ void POSSEC() {
   if (LCAUOK.get() || FLIEOK.get()) {
     {
       OutputPartClock clock(outputPart::Sections);
-      setupActions().stressTransformation();
+      derivedSteps().stressTransformation();
     }
     if (TRCBCK("POSSEC") || istop()) return;
   }

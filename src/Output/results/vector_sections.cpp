@@ -12,6 +12,7 @@
 #include "Model/element_group.h"
 #include "Model/element_traits.h"
 #include "Model/setup_actions.h"
+#include "Output/derived/derived_steps.h"
 #include "Output/results/element_data_section.h"
 #include "Output/results/thinning_section.h"
 #include "SystemArrays/solver_arrays.h"
@@ -182,7 +183,7 @@ bool multiVector(ResultRecords& rec, int32_t kind, int32_t layer, bool& logDone)
   rec.text(std::string(kind == 1 ? "HAUPTSPANNUNGEN" : "HAUPTVERZERRUNGEN") + "-S" + std::to_string(layer));
   if (kind == 2 && !logDone) {
     OutputPartClock clock(outputPart::Sections);
-    setupActions().logStrains();
+    derivedSteps().logStrains();
     logDone = true;
     if (TRCBCK("POSVKN")) return false;
   }
@@ -190,7 +191,7 @@ bool multiVector(ResultRecords& rec, int32_t kind, int32_t layer, bool& logDone)
   if (!clearMarks(nakel, "POSVKN")) return false;
   {
     OutputPartClock clock(outputPart::Sections);
-    setupActions().principalValues(kind, layer, 27, true, logDone, itemMarks().span().data());
+    derivedSteps().principalValues(kind, layer, 27, true, logDone, itemMarks().span().data());
   }
   if (TRCBCK("POSVKN")) return false;
   RealRows& rows = sectionRows();

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Model/element_group.h"
-#include "Model/setup_actions.h"
+#include "Output/derived/derived_steps.h"
 #include "Output/results/result_files.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/fortran_format.h"
@@ -49,8 +49,8 @@ struct Calls {
 };
 
 // POSFLC marks the elements in MARKED (all when empty).
-SetupActions doubles(Calls& calls, std::vector<int32_t> marked = {}) {
-  SetupActions a = setupActions();
+DerivedSteps doubles(Calls& calls, std::vector<int32_t> marked = {}) {
+  DerivedSteps a = derivedSteps();
   a.stressTransformation = [&calls] { calls.order.push_back("TRASIG"); };
   a.yieldStresses = [&calls, marked](int32_t layer) {
     calls.order.push_back("POSFLC" + std::to_string(layer));
@@ -138,7 +138,7 @@ class ElementData : public ResultsTest {
     if (!first) NLTYP(1, j) = code == 29 ? 16 : code;  // layer 1
   }
   std::string output(int32_t mode, Calls& calls, std::vector<int32_t> marked = {}) {
-    SetupActionsGuard guard(doubles(calls, marked));
+    DerivedStepsGuard guard(doubles(calls, marked));
     IKPFLG = mode;
     INKI = INKI.get() + 1;
     EXPECT_EQ(run([] { POSAUS(3); }), -1) << messages();
@@ -207,7 +207,7 @@ TEST_F(ElementData, AFullTableStoresNeitherNamesNorExtremes) {
   ASSERT_EQ(rio::open({kResultAscUnit, (dir.path() / "x.asc").string(), rio::Status::Replace}), 0);
   for (int32_t k = 1; k <= 100; ++k) VARNAM.set(k, "X"), VARVAL.set(k, 7.0);
   Calls calls;
-  SetupActionsGuard guard(doubles(calls));
+  DerivedStepsGuard guard(doubles(calls));
   for (int32_t n : {100, 99}) {
     VARANZ = n;
     ResultRecords r(1);

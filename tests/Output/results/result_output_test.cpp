@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-#include "Model/setup_actions.h"
+#include "Output/derived/derived_steps.h"
 #include "Output/results/result_head.h"
 #include "messages/deflate.h"
 #include "results_fixture.h"
@@ -311,9 +311,9 @@ TEST_F(ResultsTest, FailedSectionLeavesNoEndMark) {
   mesh(1, 1, 1);
   IKPFLG = -1;
   vars::logVar("DATPOST:LCAUOK") = true;  // a stress transformation that fails
-  SetupActions a = setupActions();
+  DerivedSteps a = derivedSteps();
   a.stressTransformation = [] { setIstop(true); };
-  SetupActionsGuard guard(a);
+  DerivedStepsGuard guard(a);
   INKI = 1;
   ASSERT_EQ(run([] { POSAUS(1); }), -1) << messages();
   const std::string t = inflate("ink0001.agz");

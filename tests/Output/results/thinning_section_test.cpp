@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "Model/setup_actions.h"
+#include "Output/derived/derived_steps.h"
 #include "Output/evaluation/evaluation_variables.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/array_io.h"
@@ -40,8 +40,8 @@ struct Calls {
   std::vector<std::string> order;
 };
 
-SetupActions doubles(Calls& calls, bool failTransformation = false) {
-  SetupActions a = setupActions();
+DerivedSteps doubles(Calls& calls, bool failTransformation = false) {
+  DerivedSteps a = derivedSteps();
   a.thinningValues = [&calls](int32_t m) {
     calls.order.push_back("POSDIC" + std::to_string(m));
     auto v = vmemReals(vmem::VRTMP);
@@ -60,7 +60,7 @@ TEST_F(ResultsTest, ThinningSectionInBothForms) {
   mesh(2, 1, 1);
   vars::logVar("DATPOST:DICKOK") = true;
   Calls calls;
-  SetupActionsGuard guard(doubles(calls));
+  DerivedStepsGuard guard(doubles(calls));
   for (int32_t mode : {1, -1}) {
     IKPFLG = mode;
     INKI = mode == 1 ? 1 : 2;
@@ -96,7 +96,7 @@ TEST_F(ResultsTest, TwentyNodeHexahedraAndElementsWithoutValues) {
   intField(ifld::ElemI59)(3, 2) = 0;
   vars::logVar("DATPOST:DICKOK") = true;
   Calls calls;
-  SetupActionsGuard guard(doubles(calls));
+  DerivedStepsGuard guard(doubles(calls));
   IKPFLG = 1;
   INKI = 1;
   ASSERT_EQ(run([] { POSAUS(3); }), -1) << messages();
@@ -116,7 +116,7 @@ TEST_F(ResultsTest, ValuesNothingComputesStayOutOfTheExtremes) {
   intField(ifld::ElemTypeCode)(3) = vars::intVar("ITSHL4").get();
   vars::logVar("DATPOST:DICKOK") = true;
   Calls calls;
-  SetupActions a = doubles(calls);
+  DerivedSteps a = doubles(calls);
   a.thinningValues = [](int32_t m) {
     auto v = vmemReals(vmem::VRTMP);
     for (int32_t c = 1; c <= m; ++c) {
@@ -125,7 +125,7 @@ TEST_F(ResultsTest, ValuesNothingComputesStayOutOfTheExtremes) {
       v[size_t(2 + 3 * (c - 1))] = c == 1 ? -2.0 : 0;  // the Mindlin shell: column 1 only
     }
   };
-  SetupActionsGuard guard(a);
+  DerivedStepsGuard guard(a);
   IKPFLG = 2;
   INKI = 1;
   ASSERT_EQ(run([] { POSAUS(3); }), -1) << messages();
@@ -173,7 +173,7 @@ TEST_F(ResultsTest, DerivedStepsInOrderAndAFailedTransformationEndsTheSections) 
   arrays::IntArray{arrays::arrayAt("DATPOST:NPOET")}(1, 2) = 1;
   Calls calls;
   {
-    SetupActionsGuard guard(doubles(calls, true));
+    DerivedStepsGuard guard(doubles(calls, true));
     INKI = 1;
     ASSERT_EQ(run([] { POSAUS(3); }), -1) << messages();
   }
@@ -182,7 +182,7 @@ TEST_F(ResultsTest, DerivedStepsInOrderAndAFailedTransformationEndsTheSections) 
   EXPECT_TRUE(contains(listing(), "SIND UNVOLLSTAENDIG")) << listing();
   // Without the failure every section is written.
   setIstop(false);
-  SetupActionsGuard guard(doubles(calls, false));
+  DerivedStepsGuard guard(doubles(calls, false));
   INKI = 2;
   ASSERT_EQ(run([] { POSAUS(3); }), -1) << messages();
   EXPECT_FALSE(contains(listing(), "NOT AVAILABLE")) << listing();
@@ -198,13 +198,13 @@ TEST_F(ResultsTest, OutOfCoreStateReachesTheOutputCopyAsInCore) {
   for (size_t i = 0; i < state.size(); ++i) state[i] = 0.25 * double(i) - 3.0;
   vars::logVar("DATPOST:DICKOK") = true;
   std::vector<double> copies[2];
-  SetupActions a = setupActions();
+  DerivedSteps a = derivedSteps();
   int which = 0;
   a.thinningValues = [&](int32_t) {
     auto o = vmemReals(vmem::OELGT);
     copies[which].assign(o.begin(), o.begin() + int64_t(state.size()));
   };
-  SetupActionsGuard guard(a);
+  DerivedStepsGuard guard(a);
   IKPFLG = -2;
   // In core: the state field itself.
   std::copy(state.begin(), state.end(), realField(rfld::ElemGroupState).span().begin());

@@ -11,6 +11,7 @@
 
 #include "Model/element_group.h"
 #include "Model/setup_actions.h"
+#include "Output/derived/derived_steps.h"
 #include "Output/results/result_files.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/fortran_format.h"
@@ -131,7 +132,7 @@ TEST_F(VectorSections, PrincipalVectorsInTheirPasses) {
   vars::intVar("DATPOST:NPOTRI") = 1;
   PTRI(1, 1) = 1, PTRI(1, 2) = 2;
   int32_t calls = 0;
-  SetupActions a = setupActions();
+  DerivedSteps a = derivedSteps();
   // Element 1: corner c first vector (c, 0, 0), second (0, 2c, 0), values (10c, 20c, 30c);
   // corner 4 has parallel vectors. Element 2 not written.
   a.principalValues = [&calls](int32_t kind, int32_t layer, int32_t columns, bool vector, bool, int32_t* marks) {
@@ -152,7 +153,7 @@ TEST_F(VectorSections, PrincipalVectorsInTheirPasses) {
       }
     marks[0] = 1;
   };
-  SetupActionsGuard guard(a);
+  DerivedStepsGuard guard(a);
   const std::string t = write();
   EXPECT_EQ(calls, 1);
   std::string want = "MULTI-VEKTOR-ELEMENTGROESSE\n 3" + fmt::I(32, 12) + "\nHAUPTSPANNUNGEN-S2\n";
