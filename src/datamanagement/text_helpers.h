@@ -7,6 +7,7 @@
 //   BLKFIL  N blanks into BUF (nothing for N <= 0)
 //   LENSTR  length without trailing blanks and control characters (codes <= 32)
 //   startsWith, rtrim  the prefix test; the text without trailing blanks and zero bytes
+//   textPart  the text up to LENSTR (without trailing blanks and control characters)
 #pragma once
 
 #include <cstddef>
@@ -34,5 +35,7 @@ inline std::string rtrim(std::string_view s) {
   while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
   return std::string(s.substr(0, n));
 }
+// S up to its LENSTR length.
+inline std::string textPart(std::string_view s) { return std::string(s.substr(0, size_t(LENSTR(s)))); }
 
 }  // namespace kovran

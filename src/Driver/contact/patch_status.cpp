@@ -33,6 +33,7 @@
 #include "datamanagement/variables/membran.h"
 #include "datamanagement/variables/setinfo.h"
 #include "datamanagement/variables/werkzeug.h"
+#include "datamanagement/text_helpers.h"
 
 namespace kovran::contact {
 
@@ -43,10 +44,6 @@ namespace {
 // The single-precision 1e-10 of the prism test.
 constexpr double kPrismTolerance = double(1.0e-10f);
 
-std::string trimmed(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
 
 void NAPMEL(const detail::ThreadBook& book, int32_t imelde, bool before) {
   const ContactWork& w = book.w;
@@ -156,7 +153,7 @@ bool KANSPI(const ToolGeometry& g, int32_t p1, int32_t pn, double kink, int32_t 
   const double pi = PI.get();
   if (!yes || !(kink > pi * 7 * 0.125)) return yes;
   const detail::EventNames n = detail::nodeName(node);
-  const std::string body = trimmed(n.body), tool1 = trimmed(setName(t1)), tooln = trimmed(setName(tn));
+  const std::string body = rtrim(n.body), tool1 = rtrim(setName(t1)), tooln = rtrim(setName(tn));
   const std::string num1 = fmt::I(GENUME(p1, 2), 8), numn = fmt::I(GENUME(pn, 2), 8);
   const std::string angle = fmt::F(kink * 180 / pi, 13, 6);
   LockScope lock(ParallelLock());

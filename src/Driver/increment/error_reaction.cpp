@@ -30,6 +30,7 @@
 #include "datamanagement/variables/zustand.h"
 #include "datamanagement/vector_utilities.h"
 #include "messages/error_catalogue.h"
+#include "datamanagement/text_helpers.h"
 
 namespace kovran {
 
@@ -108,10 +109,6 @@ int32_t upAndDownDecision(bool countIterations) {
   return 2;
 }
 
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
 
 }  // namespace
 
@@ -126,7 +123,7 @@ void RETTER(std::string_view phase, int32_t& iret) {
     DZEIT0 = DZEIT.get();
     DTAUFW = false;
   }
-  const std::string_view p = trimmed(phase);
+  const std::string p = rtrim(phase);
 
   int32_t d = 0;
   if (TRCBCK("RETTER")) {

@@ -28,6 +28,7 @@
 #include "datamanagement/variables/cputime.h"
 #include "datamanagement/vector_utilities.h"
 #include "messages/error_catalogue.h"
+#include "datamanagement/text_helpers.h"
 
 namespace kovran {
 
@@ -35,10 +36,6 @@ using namespace itv;
 
 namespace {
 
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
 
 // A listing message: a blank line, then its lines.
 void say(std::initializer_list<std::string_view> lines) {
@@ -100,7 +97,7 @@ void releaseSaved() { IDAFL(1, ifld::FieldI186, 1, 1); }
 
 void BMCPS2(std::string_view text) {
   if (!BMFLAG.get()) return;
-  const std::string_view t = trimmed(text);
+  const std::string t = rtrim(text);
   if (t == "BIEGEKONTAKT-ITERATION ITBMKO INITIALISIEREN") {
     ITBMKO = 0;
     ITBKS = 0;
@@ -130,7 +127,7 @@ void BMCPS2(std::string_view text) {
 }
 
 void BMKOPL(std::string_view text) {
-  if (!BMFLAG.get() || trimmed(text) != "KOPPLUNGITERATION ZAEHLEN. VERSCHBG SCHAETZEN") return;
+  if (!BMFLAG.get() || rtrim(text) != "KOPPLUNGITERATION ZAEHLEN. VERSCHBG SCHAETZEN") return;
   const std::string dots = " " + std::string(71, '.');
   if (!BMSWCH.get()) {
     ITKPM += 1;
@@ -152,7 +149,7 @@ void BMKOPL(std::string_view text) {
 }
 
 void BMVKRI(std::string_view text) {
-  if (!BMFLAG.get() || trimmed(text) != "VERSCHIEBUNGS-ABBRUCHKRITERIUM") return;
+  if (!BMFLAG.get() || rtrim(text) != "VERSCHIEBUNGS-ABBRUCHKRITERIUM") return;
   auto takeBack = [] {
     const int64_t n = unknowns();
     FieldView<double> u = realField(rfld::DofIncrDisp);
@@ -432,7 +429,7 @@ void AKTELM() {
 
 void PHAKTN(std::string_view text) {
   if (!BMFLAG.get()) return;
-  const std::string_view t = trimmed(text);
+  const std::string t = rtrim(text);
   if (t == "WERKZEUGLASTEN HERSTELLEN") {
     FieldView<double> f = realField(rfld::DofR41);
     const FieldView<double> kept = realField(rfld::DofR185);

@@ -35,7 +35,6 @@ constexpr arrays::TextArray DATUM{arrays::arrayAt("JOBINFO:DATUM")};
 
 constexpr int kTitleLength = 80;
 
-std::string trimmed(std::string_view s) { return std::string(s.substr(0, size_t(LENSTR(s)))); }
 
 // The text field of the last card, blank-padded to 80 characters.
 std::string cardText() { return std::string(cardState().text()); }
@@ -227,7 +226,7 @@ void CTRKONT(int32_t unit, int32_t restart) {
   else if (startsWith(t, "WITH CONTACT"))
     s = 12;
   else
-    EINFEH(6, "CTRKONT", trimmed(t));
+    EINFEH(6, "CTRKONT", textPart(t));
 
   if (t.compare(s, 4, "_DEF") == 0) {
     MKMITF = false;
@@ -295,7 +294,7 @@ void CTRPRJL(int32_t unit, int32_t restart) {
     return;
   }
   if (!startsWith(t, "MIT PROJEZIERTEN LINIEN") && !startsWith(t, "WITH PROJECTED LINES"))
-    EINFEH(6, "CTRPRJL", trimmed(t));
+    EINFEH(6, "CTRPRJL", textPart(t));
   MOOSI = 1;
   LASTPL = false;
   startLine(unit, restart, "MIT PROJEZIERTEN LINIEN.");
@@ -327,7 +326,7 @@ void CTRCORE(int32_t unit) {
     ELGOOC = 0;
     LINBCK();
   } else {
-    EINFEH(6, "CTRCORE", trimmed(t));
+    EINFEH(6, "CTRCORE", textPart(t));
   }
 }
 
@@ -360,7 +359,7 @@ void CTRINP(int32_t unit) {
   // The closing card; a card that is no dash line was most likely meant as input.
   LININT("A1    ");
   if (cardState().card()[0] != '-') {
-    const std::string card = trimmed(cardState().card());
+    const std::string card = textPart(cardState().card());
     rio::writeLine(kMessageUnit, "");
     rio::writeLine(kMessageUnit, " WARNING REPORTED BY SUBROUTINE CTRINP");
     rio::writeLine(kMessageUnit, " The closing card of the analysis control does not begin with \"-\":");

@@ -65,7 +65,7 @@ void INPCTR(int32_t unit, int32_t newsta, word_t seen[5], std::string_view keywo
   const int i = blockOf(cardState().text());
   bool defaultLibrary = i < 0;
   if (i >= 0) {
-    if (seen[i] & 1) EINFEH(92, "INPCTR", trimmedText(card()));
+    if (seen[i] & 1) EINFEH(92, "INPCTR", textPart(card()));
     seen[i] = -1;
     if (newsta != 1 && i <= 2) {
       // Block lengths, integration and library take effect on a new start only.
@@ -95,7 +95,7 @@ void INPCTR(int32_t unit, int32_t newsta, word_t seen[5], std::string_view keywo
       default: RESTND(unit); break;
     }
     LININT("A3    ");
-    if (!endCard(cardState().card())) EINFEH(52, "INPCTR", trimmedText(card()));
+    if (!endCard(cardState().card())) EINFEH(52, "INPCTR", textPart(card()));
     defaultLibrary = i == 4;
   } else {
     LINBCK();

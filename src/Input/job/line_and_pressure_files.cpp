@@ -44,7 +44,7 @@ std::string card() { return std::string(cardState().card()); }
 std::string fileName(word_t unit) {
   std::string name;
   UNTNAM(0, unit, name);
-  return trimmedText(name);
+  return textPart(name);
 }
 
 // The end card of a body; the next begin card or the end of the file.

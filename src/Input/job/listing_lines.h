@@ -37,8 +37,3 @@ inline void pair(int32_t unit, std::string_view label, int64_t a, int64_t b) {
 }
 
 }  // namespace kovran::listing
-
-namespace kovran {
-// TEXT without its trailing blanks.
-inline std::string trimmedText(std::string_view s) { return std::string(s.substr(0, size_t(LENSTR(s)))); }
-}  // namespace kovran

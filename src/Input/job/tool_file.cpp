@@ -55,7 +55,7 @@ std::string fileName(std::string_view unitName) {
   const word_t unit = openUnitByName(unitName);
   std::string name;
   UNTNAM(0, unit, name);
-  return trimmedText(name);
+  return textPart(name);
 }
 
 std::string firstWord(std::string s) {

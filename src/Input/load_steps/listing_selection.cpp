@@ -15,6 +15,7 @@
 #include "datamanagement/variables/setinfo.h"
 #include "messages/card_reader.h"
 #include "messages/input_error_catalogue.h"
+#include "datamanagement/text_helpers.h"
 
 namespace kovran {
 
@@ -117,10 +118,6 @@ const Member& nodeData() {
   return m;
 }
 
-std::string trimmed(std::string_view t) {
-  const size_t e = t.find_last_not_of(' ');
-  return e == std::string_view::npos ? "" : std::string(t.substr(0, e + 1));
-}
 
 std::string cardText80() {
   std::string t(cardState().text());
@@ -143,7 +140,7 @@ void readLayers(int32_t unit, int32_t k, const arrays::TextArray& layers, std::s
   size_t close = 14;  // column 15
   if (t[14] != ')') {
     close = t.find(')', 15);
-    if (close == std::string::npos) EINFEH(205, routine, trimmed(t.substr(14)));
+    if (close == std::string::npos) EINFEH(205, routine, rtrim(t.substr(14)));
   }
   layers.set(k, t.substr(14, close - 14));
   const size_t open = t.find('(');
@@ -210,7 +207,7 @@ void readSelection(int32_t unit, int32_t given, const Member& m) {
     const size_t open = pos >= 1 && pos <= 80 ? size_t(pos - 1) : 79;
     const size_t close = open + 1 < 80 ? t.find(')', open + 1) : std::string::npos;
     if (open + 1 >= 80 || close == std::string::npos)
-      EINFEH(m.listError, m.routine, trimmed(open + 1 < 80 ? t.substr(open + 1) : ""));
+      EINFEH(m.listError, m.routine, rtrim(open + 1 < 80 ? t.substr(open + 1) : ""));
     m.lists.set(k, t.substr(open + 1, close - open - 1));
 
     LININT("I5    ");
@@ -219,7 +216,7 @@ void readSelection(int32_t unit, int32_t given, const Member& m) {
       EINFEH(m.countError, m.routine, fmt::I(n, 6) + fmt::I(m.offered.get(), 6));
     for (int32_t i = 1; i <= n; ++i) {
       LININT("A78   ");
-      const std::string q = trimmed(cardState().text());
+      const std::string q = rtrim(cardState().text());
       const int s = quantityOf(q, m.quantities);
       if (s == 0) EINFEH(m.quantityError, m.routine, q);
       m.flags(k, s) = 1;

@@ -21,6 +21,7 @@
 #include "datamanagement/variables/machzahl.h"
 #include "datamanagement/variables/setinfo.h"
 #include "messages/warning_catalogue.h"
+#include "datamanagement/text_helpers.h"
 
 namespace kovran {
 
@@ -34,10 +35,6 @@ constexpr arrays::TextArray BLONAM{arrays::arrayAt("DATPOST:BLONAM")};
 constexpr arrays::IntArray TOPSIK{arrays::arrayAt("SETINFO:TOPSIK")};
 constexpr arrays::IntArray TOPFUN{arrays::arrayAt("SETINFO:TOPFUN")};
 
-std::string trimmedRight(std::string s) {
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
 
 void line(int32_t unit, std::string_view text) { rio::writeLine(unit, text); }
 
@@ -54,7 +51,7 @@ std::string pe3(double a, double b, double c) { return fmt::PE(a, 14, 6) + fmt::
 namespace load_steps {
 
 std::string resultDirectoryFile(std::string_view name) {
-  return trimmedRight(OUTNAM.get(1)) + ".erg" + SLASH.get().substr(0, 1) + std::string(name);
+  return rtrim(OUTNAM.get(1)) + ".erg" + SLASH.get().substr(0, 1) + std::string(name);
 }
 
 bool openResultText(std::string_view routine, const std::string& file, int32_t unit) {

@@ -57,7 +57,6 @@ std::string toolName(int32_t k) {
   GSETNAM(name, k, 2, kSetNameLength);
   return name;
 }
-std::string trimmed(const std::string& s) { return s.substr(0, size_t(LENSTR(s))); }
 
 // Tools 1..NASSET that the per-tool tables hold.
 int32_t toolCount() {
@@ -111,7 +110,7 @@ void XYPAUS() {
         XYPWKZ(k) = 0;
         continue;
       }
-      const std::string n = trimmed(name);
+      const std::string n = textPart(name);
       put(unit, "$F_X_" + n + " F_Y_" + n + " F_Z_" + n + " W_X_" + n + " W_Y_" + n + " W_Z_" + n);
     }
     if (XYPDRU.get()) put(unit, std::string("$Incremental   Accum. volume ") + "Incremental   Accum. load   ");
@@ -238,7 +237,7 @@ void curveColumns(const Selection& s, size_t file, std::vector<std::string>* lab
     std::string name;
     for (int j = first; j < last; ++j) {
       if (!on(kToolSwitches[size_t(j)], k)) continue;
-      if (name.empty()) name = trimmed(toolName(k));
+      if (name.empty()) name = textPart(toolName(k));
       add(name + kToolCurveLabels[j], real13(toolValue(k, j)));
     }
   }

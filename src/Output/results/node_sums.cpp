@@ -31,6 +31,7 @@
 #include "datamanagement/variables/projline.h"
 #include "datamanagement/variables/setinfo.h"
 #include "messages/error_catalogue.h"
+#include "datamanagement/text_helpers.h"
 
 namespace kovran {
 
@@ -78,10 +79,6 @@ void checkRange(const Vec& v, const char* what) {
     if (!(x >= -lim && x <= lim)) FEHMLD(136, "NODSUM", what);
 }
 
-std::string trimmed(std::string s) {
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.pop_back();
-  return s;
-}
 
 std::string percent(double p) { return " (" + fmt::F(p, 10, 6) + "%)"; }
 
@@ -403,7 +400,7 @@ void NODSUM() {
     runState().nodeSumsLogBlock = AKBLO.get();
     rio::writeLine(kLogUnit, " BLOCK :" + fmt::I(AKBLO.get(), 3) + ", ENDE DES INKREMENTES" + fmt::I(inki, 7) +
                                  ", VERBLEIBENDE PROZESSZEIT : " + fmt::PE(rest, 9, 2) + " (" + fmt::F(ps2, 6, 2) +
-                                 "% ERLEDIGT)" + ", NAME : " + trimmed(BLONAM.get(1)));
+                                 "% ERLEDIGT)" + ", NAME : " + textPart(BLONAM.get(1)));
     UFLUSH(kLogUnit);
   }
   if (rio::isOpen(kProgressUnit)) {

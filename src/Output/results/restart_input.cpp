@@ -45,6 +45,7 @@
 #include "datamanagement/variables/stoffgb.h"
 #include "messages/error_catalogue.h"
 #include "messages/gzip_reader.h"
+#include "datamanagement/text_helpers.h"
 
 namespace kovran {
 
@@ -58,10 +59,6 @@ constexpr std::string_view kTitleHead = "Diroz Uvidovodar Udirer";
 constexpr arrays::TextArray OUTNAM{arrays::arrayAt("JOBINFO:OUTNAM")};
 constexpr arrays::TextArray RESNAM{arrays::arrayAt("JOBINFO:RESNAM")};
 
-std::string trimmed(std::string s) {
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.pop_back();
-  return s;
-}
 
 // The increment of error 51 in its eight columns: "LAST" for the newest point.
 std::string incrementText(int32_t inc) {
@@ -173,7 +170,7 @@ void listingRead(int32_t n, const std::string& file) {
 // FIRSTONLY: a one-point file. SHOWN names the file in messages (the compressed file
 // rather than its uncompressed copy); empty: the unit's file.
 bool walk(int unit, int32_t want, int32_t& last, bool print, bool firstOnly, std::string shown = {}) {
-  std::string file = trimmed(UNTNAM(unit, 0));
+  std::string file = textPart(UNTNAM(unit, 0));
   if (shown.empty()) shown = file;
   for (;;) {
     int32_t n = 0;
@@ -231,7 +228,7 @@ bool openCandidate(int unit, const std::string& fn, bool gz, std::string& temp, 
   if (!gz) return false;
   for (const char* ext : {".gz", ".GZ"}) {
     if (!rio::exists(fn + ext)) continue;
-    std::string t = trimmed(OUTNAM.get(1)) + ".rin" + fn.substr(fn.size() >= 4 ? fn.size() - 4 : 0);
+    std::string t = textPart(OUTNAM.get(1)) + ".rin" + fn.substr(fn.size() >= 4 ? fn.size() - 4 : 0);
     if (!uncompress(fn + ext, t)) {
       std::remove(t.c_str());
       continue;
@@ -252,7 +249,7 @@ void closeCandidate(int unit, std::string& temp) {
 // The one-point files and then, for a restart run, the files of many points.
 bool search(int32_t& unit, int32_t& last, int32_t& want, int32_t mode, std::string_view name) {
   const int32_t w = std::abs(want);
-  std::string base = trimmed(std::string(mode == 2 ? std::string_view(RESNAM.get(1)) : name));
+  std::string base = textPart(std::string(mode == 2 ? std::string_view(RESNAM.get(1)) : name));
   std::string tried;
   auto onePointFiles = [&](const std::string& b) {
     std::vector<std::string> exts;
@@ -283,7 +280,7 @@ bool search(int32_t& unit, int32_t& last, int32_t& want, int32_t mode, std::stri
       }
       return false;
     }
-    if (std::string(name) != base && onePointFiles(trimmed(std::string(name)))) return true;
+    if (std::string(name) != base && onePointFiles(textPart(std::string(name)))) return true;
   }
   if (mode == 1) {
     for (const char* e : {".t30", ".t40"}) {
@@ -304,7 +301,7 @@ bool search(int32_t& unit, int32_t& last, int32_t& want, int32_t mode, std::stri
 
 // The restart input file of the restart name: ".t40", else ".t30", each also compressed.
 int32_t openRestartInput(std::string_view name, std::string& shown) {
-  std::string base = trimmed(std::string(name));
+  std::string base = textPart(std::string(name));
   for (const char* e : {".t40", ".t30"}) {
     std::string temp;
     if (openCandidate(kRestartInputUnit, base + e, true, temp, &shown)) {
@@ -325,7 +322,7 @@ void RESINP(int unit, int32_t inc, int32_t ooc, int32_t mode, bool final) {
   if (TRCBCK("RESINP")) return;
   // The sizes the run takes from the point, before the element state is read by them.
   if (const std::string fault = loadedPointFault(n); !fault.empty()) {
-    const std::string file = trimmed(UNTNAM(unit, 0));
+    const std::string file = textPart(UNTNAM(unit, 0));
     msgLine(" >>> The restart point of increment " + std::to_string(n) + " in " + file + " is refused: " + fault + ".");
     errorStop(51, "RESINP", incrementText(std::abs(inc)) + file);
   }
@@ -421,7 +418,7 @@ void RESTIN(int32_t mode, std::string_view name) {
       }
     } else if (mode == 3) {
       // No increment-start point was listed: nothing to read.
-      notFound("RESTIN", INKI.get(), trimmed(std::string(name)) + ".t73");
+      notFound("RESTIN", INKI.get(), textPart(std::string(name)) + ".t73");
     } else {
       inc = w;
     }
@@ -438,7 +435,7 @@ void RESTIN(int32_t mode, std::string_view name) {
       w = sign * last;
       continue;
     }
-    notFound("RESTIN", std::abs(inc), trimmed(std::string(name)));
+    notFound("RESTIN", std::abs(inc), textPart(std::string(name)));
   }
   RESINP(iu, inc, ooc, mode, true);
   // The caches of the process were built for the mesh before the point.
@@ -527,7 +524,7 @@ void INPRES(int32_t unit) {
   const int32_t revnum = REVNUM.get(), moofa = MOOFA.get();
   std::string texts[std::size(kTexts)];
   for (size_t i = 0; i < std::size(kTexts); ++i) texts[i] = kTexts[i].get(1);
-  RESTIN(1, trimmed(texts[2]));
+  RESTIN(1, textPart(texts[2]));
   if (TRCBCK("INPRES")) return;
   // Under its own restart name the run opens its user point once the point is read.
   if (!rio::isOpen(kUserRestartUnit)) openUnitByName("IKSRTN");
@@ -599,12 +596,12 @@ void RDDUMP() {
   const int32_t nbckrs = NBCKRS.get(), ninkrb = NINKRB.get(), ninkre = NINKRE.get(), elgooc = ELGOOC.get();
   const int32_t inki = INKI.get(), inke = INKE.get();
   const double dzeit = DZEIT.get();
-  if (NEURES.get() <= 0) notFound("RDDUMP", inki - 1, trimmed(texts[2]));
+  if (NEURES.get() <= 0) notFound("RDDUMP", inki - 1, textPart(texts[2]));
   NEURES = -NEURES.get();
   RESNAM.set(1, texts[1]);
   // The read follows this run's element-state switch: out of core the point's state
   // goes back onto the unit, never into the field while the run reads the unit.
-  RESTIN(2, trimmed(texts[1]));
+  RESTIN(2, textPart(texts[1]));
   if (TRCBCK("RDDUMP")) return;
   for (size_t i = 0; i < std::size(kTexts); ++i) kTexts[i].set(1, texts[i]);
   for (size_t i = 0; i < std::size(kPostNames); ++i) kPostNames[i].set(1, post[i]);

@@ -28,6 +28,7 @@
 #include "datamanagement/variables/inciter.h"
 #include "datamanagement/variables/restart.h"
 #include "messages/error_catalogue.h"
+#include "datamanagement/text_helpers.h"
 
 namespace kovran {
 
@@ -37,17 +38,13 @@ namespace {
 
 constexpr arrays::TextArray OUTNAM{arrays::arrayAt("JOBINFO:OUTNAM")};
 
-std::string trimmed(std::string s) {
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.pop_back();
-  return s;
-}
 
 std::string bareName(const std::string& path) {
   size_t p = path.find_last_of("/\\");
   return p == std::string::npos ? path : path.substr(p + 1);
 }
 
-std::string pointFile(int32_t unit) { return trimmed(OUTNAM.get(1)) + ".t" + fmt::I(unit, 2); }
+std::string pointFile(int32_t unit) { return textPart(OUTNAM.get(1)) + ".t" + fmt::I(unit, 2); }
 
 [[noreturn]] void writeFailure(int32_t unit, const std::string& file) {
   std::string reason = rio::lastReason();

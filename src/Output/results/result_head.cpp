@@ -19,6 +19,7 @@
 #include "datamanagement/variables/inciter.h"
 #include "datamanagement/variables/machzahl.h"
 #include "datamanagement/variables/setinfo.h"
+#include "datamanagement/text_helpers.h"
 
 namespace kovran {
 
@@ -166,7 +167,7 @@ void POSVER(ResultRecords& rec, const std::string& deformName, const std::string
   // Displacements of the nodes in output order, named by their geometry file.
   rec.title("VERSCHIEBUNGEN", "DISPLACEMENTS");
   rec.title("DATEINAME", "FILENAME");
-  std::string name = trimmedText(deformName);
+  std::string name = textPart(deformName);
   const int32_t width = std::max<int32_t>(13, int32_t(name.size()));
   name.resize(size_t(width), ' ');
   std::vector<int32_t> counts(static_cast<size_t>(nakset));

@@ -49,6 +49,7 @@
 #include "datamanagement/variables/rezoning.h"
 #include "datamanagement/variables/setinfo.h"
 #include "messages/error_catalogue.h"
+#include "datamanagement/text_helpers.h"
 
 namespace kovran {
 
@@ -255,7 +256,7 @@ void POSOUT(int32_t fullKind, int32_t currentKind, ResultSwitches& s, GeometryDu
     listingLine(" DIE POST DATEN  FUER DAS INKREMENT" + fmt::I(INKI.get(), 7) + " IN " + name +
                 " SIND UNVOLLSTAENDIG (OHNE ENDE-MARKE).");
   }
-  closeResultFile(ikpflg, "POSOUT", trimmedText(datbinName()));
+  closeResultFile(ikpflg, "POSOUT", textPart(datbinName()));
   if (fullKind != 0) EVLREP(0);
 }
 
@@ -291,7 +292,7 @@ void POSHED() {
   rec.text(arrays::TextArray{arrays::arrayAt("JOBINFO:DATUM")}.get().substr(0, 10), 10);
   rec.text(arrays::TextArray{arrays::arrayAt("JOBINFO:JOBNAM")}.get());
   rec.text(arrays::TextArray{arrays::arrayAt("JOBINFO:JOBTIT")}.get());
-  closeResultFile(mode, "POSHED", trimmedText(datbinName()));
+  closeResultFile(mode, "POSHED", textPart(datbinName()));
 }
 
 void REAELG() {

@@ -24,12 +24,6 @@ std::string_view resultExtension(int32_t mode) {
 // keeps its blank before the value.
 int32_t fieldWidth(int64_t n) { return 2 + int32_t(std::trunc(std::log10(double(n) + 0.9))); }
 
-std::string trimmedText(std::string_view text) {
-  size_t n = text.size();
-  while (n > 0 && static_cast<unsigned char>(text[n - 1]) <= 32) --n;
-  return std::string(text.substr(0, n));
-}
-
 ResultRecords::ResultRecords(int32_t mode) : mode_(mode) {}
 
 void ResultRecords::line(std::string_view asc, bool continues) {

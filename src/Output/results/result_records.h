@@ -19,13 +19,12 @@
 #include <vector>
 
 #include "datamanagement/phase_timers.h"
+#include "datamanagement/text_helpers.h"
 
 namespace kovran {
 
 std::string_view resultExtension(int32_t mode);
 int32_t fieldWidth(int64_t n);
-// TEXT up to its last character above code 32.
-std::string trimmedText(std::string_view text);
 
 // Rows of reals of one section in file order, gathered before they are written: row i has
 // count(i) values, all of them one after the other in values().
@@ -62,7 +61,7 @@ class ResultRecords {
   // Text record of the first |N| characters of TEXT (blank padded); mode 1 writes TEXT.
   void text(std::string_view text, int32_t n);
   // Text record of TEXT up to its last non-blank character.
-  void text(std::string_view text) { this->text(text, int32_t(trimmedText(text).size())); }
+  void text(std::string_view text) { this->text(text, int32_t(textPart(text).size())); }
   void ints(std::span<const int32_t> values, int32_t n, std::string_view asc);
   void reals(std::span<const double> values, int32_t n, std::string_view asc);
   // The rows as the stream forms write them, one record a row (the binary forms in one
