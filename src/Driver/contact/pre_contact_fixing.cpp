@@ -95,47 +95,42 @@ void VORVEC() {
     int32_t at = 0, node = 0;
   };
   std::vector<Deep> deep(blockStart ? size_t(team) * size_t(sets + 1) : 0);
-  {
-    LoopRegion region;
-#pragma omp parallel num_threads(team)
-    {
-      enterParallelRegion();
-      const int32_t t = omp_get_thread_num();
-      int32_t* mark = book.marks(t, napat);
-      int32_t* list = book.candidates(t, napat);
-#pragma omp for schedule(static)
-      for (int32_t i = 1; i <= naokn; ++i) {
-        const int32_t v = surface[i - 1];
-        int32_t p = c.p1(v);
-        if (p == 0 && napat > 0 && f.coords) {
-          double x[3];
-          f.position(v, x, false);
-          int32_t best = 0, side = 0;
-          double dist = 0.0;
-          if (mid) {
-            double m[3];
-            int32_t held[3];
-            f.director(v, m);
-            f.heldFlags(v, held);
-            ABSWKM(g, v, x, r, 0, f.side ? f.side[v - 1] : 0, m, mbdick, held, mark, list, best, dist, side);
-          } else {
-            ABSWKZ(g, v, x, r, 0, mark, list, false, 0, best, dist);
-          }
-          if (best >= 0) continue;
-          p = -best;
-          c.fix(v, p);
-          if (mid && f.side) f.side[v - 1] = side;
-          if (imelde >= 2) book.record(book.take(t), v, p, 0, 0, dist, imelde >= 3);
-          if (blockStart && dist > admitted) {
-            const int32_t set = std::clamp(detail::setOfPatch(p), 1, sets);
-            Deep& d = deep[size_t(t) * size_t(sets + 1) + size_t(set)];
-            if (dist > d.depth) d = Deep{dist, i, v};
-          }
+  detail::statusChunkLoop(naokn, team, book, std::nullopt, [&](int32_t t, detail::ChunkBook& ops, auto&& loop) {
+    int32_t* mark = book.marks(t, napat);
+    int32_t* list = book.candidates(t, napat);
+    loop([&](int32_t i0) {
+      const int32_t i = i0 + 1;
+      const int32_t v = surface[i - 1];
+      int32_t p = c.p1(v);
+      if (p == 0 && napat > 0 && f.coords) {
+        double x[3];
+        f.position(v, x, false);
+        int32_t best = 0, side = 0;
+        double dist = 0.0;
+        if (mid) {
+          double m[3];
+          int32_t held[3];
+          f.director(v, m);
+          f.heldFlags(v, held);
+          ABSWKM(g, v, x, r, 0, f.side ? f.side[v - 1] : 0, m, mbdick, held, mark, list, best, dist, side);
+        } else {
+          ABSWKZ(g, v, x, r, 0, mark, list, false, 0, best, dist);
         }
-        if (p != 0 && imelde >= 2) book.count(detail::setOfPatch(p), t);
+        if (best >= 0) return;
+        p = -best;
+        c.fix(v, p);
+        if (mid && f.side) f.side[v - 1] = side;
+        if (imelde >= 2) ops.record(v, p, 0, 0, dist, imelde >= 3);
+        if (blockStart && dist > admitted) {
+          // A thread's chunks come in no fixed order: of equal depths the first in the list.
+          const int32_t set = std::clamp(detail::setOfPatch(p), 1, sets);
+          Deep& d = deep[size_t(t) * size_t(sets + 1) + size_t(set)];
+          if (d.node == 0 || dist > d.depth || (dist == d.depth && i < d.at)) d = Deep{dist, i, v};
+        }
       }
-    }
-  }
+      if (p != 0 && imelde >= 2) ops.count(detail::setOfPatch(p));
+    });
+  });
   if (imelde >= 2) {
     book.store();
     VOROUT(book, imelde);
