@@ -377,10 +377,10 @@ PrincipalRows principalRows(int32_t t) {
 
 int32_t principalScratch(int32_t t, int32_t mxelfr) {
   const ElementKind k = kindOf(t);
-  if (k == K::PlaneStrainQuad || k == K::AxisymmetricQuad) return 2 * (24 + std::max(12, mxelfr));
+  if (k == K::PlaneStrainQuad || k == K::AxisymmetricQuad) return 2 * QuadNormalWork::columns(mxelfr);
   if (k == K::FaceNodeTriangle || k == K::GeneralTriangle) return 10;
-  if (k == K::NonlinearBrick) return 2 * 39;
-  if (k == K::LinearBrick) return 2 * 66;
+  if (k == K::NonlinearBrick) return 2 * MidSurfaceWork::kColumns;
+  if (k == K::LinearBrick) return 2 * DirectionWork::kColumns;
   if (k == K::Membrane) return 32;
   return 0;
 }
@@ -410,15 +410,11 @@ int32_t HWCTYP(const ResultBlock& b, const PrincipalParts& p, int32_t kind, int3
   const double* hs = HS1S2.values().data();
   const int64_t nv = p.nv;
   if (bk == K::PlaneStrainQuad || bk == K::AxisymmetricQuad) {
-    const int32_t g = std::max(12, b.MXELFR), passLen = 24 + g;
-    auto pass = [&](int32_t k) {
-      double* w = p.scratch + nv * passLen * k;
-      return std::array<double*, 4>{w, w + 12 * nv, w + 15 * nv, w + 24 * nv};
-    };
-    const auto a = pass(0), c = pass(1);
-    HWCRSK(b.NEL, 3, b.XE, b.NV, b.U, b.MXELFR, a[0], a[1], a[2], a[3]);
-    if (kind == 2) HWCRSK(b.NEL, 1, b.XE, b.NV, b.U, b.MXELFR, c[0], c[1], c[2], c[3]);
-    const Pass cur{a[0], a[1]}, ref = kind == 2 ? Pass{c[0], c[1]} : cur;
+    const int32_t passLen = QuadNormalWork::columns(b.MXELFR);
+    const QuadNormalWork a(p.scratch, nv), c(p.scratch + nv * passLen, nv);
+    HWCRSK(b.NEL, 3, b.XE, b.NV, b.U, b.MXELFR, a.normals, a.edge, a.sums, a.geom);
+    if (kind == 2) HWCRSK(b.NEL, 1, b.XE, b.NV, b.U, b.MXELFR, c.normals, c.edge, c.sums, c.geom);
+    const Pass cur{a.normals, a.edge}, ref = kind == 2 ? Pass{c.normals, c.edge} : cur;
     const int32_t n = std::min(b.GR.pointsPerLayer(), 4);
     inPlaneKernel(b, p, ref, cur, n, 0, kind, [](int32_t) { return 1; });
     return n;
@@ -435,9 +431,9 @@ int32_t HWCTYP(const ResultBlock& b, const PrincipalParts& p, int32_t kind, int3
     const int32_t* flags = i59.size() > 0 ? i59.span().data() : nullptr;
     const int32_t flagRows = i59.size() > 0 ? int32_t(i59.rows()) : 0;
     auto pass = [&](int32_t k, int32_t mode) {
-      double* w = p.scratch + nv * 39 * k;
-      HWCVNK(b.NEL, b.first, mode, b.XE, b.NV, b.U, flags, flagRows, w, w + 12 * nv, w + 15 * nv, w + 27 * nv, hs);
-      return Pass{w, w + 12 * nv};
+      const MidSurfaceWork w(p.scratch + nv * MidSurfaceWork::kColumns * k, nv);
+      HWCVNK(b.NEL, b.first, mode, b.XE, b.NV, b.U, flags, flagRows, w.normals, w.edge, w.sums, w.midpts, hs);
+      return Pass{w.normals, w.edge};
     };
     const Pass cur = pass(0, 3), ref = kind == 2 ? pass(1, 1) : cur;
     const int32_t n = std::min(b.GR.pointsPerLayer(), 4);
@@ -447,9 +443,9 @@ int32_t HWCTYP(const ResultBlock& b, const PrincipalParts& p, int32_t kind, int3
   }
   if (bk == K::LinearBrick) {
     auto pass = [&](int32_t k, int32_t mode) {
-      double* w = p.scratch + nv * 66 * k;
-      POSNO7(b.NEL, mode, b.XE, b.NV, b.U, w, w + 24 * nv, w + 30 * nv, w + 42 * nv, hs);
-      return Pass{w, w + 24 * nv};
+      const DirectionWork w(p.scratch + nv * DirectionWork::kColumns * k, nv);
+      POSNO7(b.NEL, mode, b.XE, b.NV, b.U, w.dirs, w.edges, w.upper, w.geom, hs);
+      return Pass{w.dirs, w.edges};
     };
     const Pass cur = pass(0, 3), ref = kind == 2 ? pass(1, 1) : cur;
     const int32_t n = std::min(b.GR.pointsPerLayer(), 8);

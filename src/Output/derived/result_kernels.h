@@ -40,6 +40,28 @@
 
 namespace kovran {
 
+// The work columns of POSNO7, HWCVNK and HWCRSK as one block of NV rows from BASE: each
+// part's first column and the block's width.
+struct DirectionWork {  // POSNO7
+  static constexpr int32_t kDirs = 0, kEdges = 24, kUpper = 30, kGeom = 42, kColumns = 66;
+  double *dirs, *edges, *upper, *geom;
+  DirectionWork(double* base, int64_t nv)
+      : dirs(base), edges(base + kEdges * nv), upper(base + kUpper * nv), geom(base + kGeom * nv) {}
+};
+struct MidSurfaceWork {  // HWCVNK
+  static constexpr int32_t kNormals = 0, kEdge = 12, kSums = 15, kMidpts = 27, kColumns = 39;
+  double *normals, *edge, *sums, *midpts;
+  MidSurfaceWork(double* base, int64_t nv)
+      : normals(base), edge(base + kEdge * nv), sums(base + kSums * nv), midpts(base + kMidpts * nv) {}
+};
+struct QuadNormalWork {  // HWCRSK: the geometry over max(12, MXELFR) columns
+  static constexpr int32_t kNormals = 0, kEdge = 12, kSums = 15, kGeom = 24;
+  static constexpr int32_t columns(int32_t mxelfr) { return kGeom + (mxelfr > 12 ? mxelfr : 12); }
+  double *normals, *edge, *sums, *geom;
+  QuadNormalWork(double* base, int64_t nv)
+      : normals(base), edge(base + kEdge * nv), sums(base + kSums * nv), geom(base + kGeom * nv) {}
+};
+
 int32_t POSNO7(int32_t nel, int32_t mode, const double* x, int32_t nv, const double* u, double* dirs,
                double* edges, double* upper, double* geom, const double* hs1s2);
 int32_t HWCVNK(int32_t nel, int32_t first, int32_t mode, const double* x, int32_t nv, const double* u,

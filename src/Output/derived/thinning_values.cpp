@@ -144,12 +144,12 @@ int32_t DICTYP(const ResultBlock& b, double* vrtmp, int32_t nakel, const int32_t
   } else if (k == K::FaceNodeTriangle || k == K::GeneralTriangle) {
     DICSHL(b, n);
   } else if (k == K::NonlinearBrick) {
-    zeros = HWCVNK(b.NEL, b.first, 1, b.XE, b.NV, b.U, i59, i59Rows, b.WK, b.WK + 12 * int64_t(b.NV),
-                   b.WK + 15 * int64_t(b.NV), b.WK + 27 * int64_t(b.NV), hs);
+    const MidSurfaceWork w(b.WK, b.NV);
+    zeros = HWCVNK(b.NEL, b.first, 1, b.XE, b.NV, b.U, i59, i59Rows, w.normals, w.edge, w.sums, w.midpts, hs);
     DICVNL(b, n);
   } else if (k == K::LinearBrick) {
-    zeros = POSNO7(b.NEL, 1, b.XE, b.NV, b.U, b.WK, b.WK + 24 * int64_t(b.NV), b.WK + 30 * int64_t(b.NV),
-                   b.WK + 42 * int64_t(b.NV), hs);
+    const DirectionWork w(b.WK, b.NV);
+    zeros = POSNO7(b.NEL, 1, b.XE, b.NV, b.U, w.dirs, w.edges, w.upper, w.geom, hs);
     DICVLI(b, n);
   } else if (k == K::Membrane) {
     DICMEM(b, n);
