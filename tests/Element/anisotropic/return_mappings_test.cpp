@@ -1,0 +1,314 @@
+// The return mappings against the closed forms of J2 plasticity, the tangent against
+// central differences of the stress, the sub-step and pass counts, and the failures.
+#include "Element/anisotropic/return_mappings.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <new>
+
+#include "Element/anisotropic/law_point.h"
+#include "Model/yield_criteria.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+// Counts the allocations of this test program.
+void* operator new(std::size_t n) {
+  ++gAllocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace kovran;
+using namespace kovran::test;
+using anisotropic::LawForm;
+
+namespace {
+
+constexpr LawForm k3D[] = {LawForm::Hill48_3D, LawForm::Barlat89_3D, LawForm::Bbc2003_3D};
+constexpr LawForm k2D[] = {LawForm::Hill48_2D, LawForm::Barlat89_2D, LawForm::Bbc2003_2D};
+constexpr LawForm kAll[] = {LawForm::Hill48_3D,   LawForm::Hill48_2DS, LawForm::Hill48_2D,  LawForm::Barlat89_3D,
+                            LawForm::Barlat89_2D, LawForm::Bbc2003_3D, LawForm::Bbc2003_2D};
+
+const char* name(LawForm f) {
+  static const char* names[] = {"Hill48_3D",   "Hill48_2DS", "Hill48_2D", "Barlat89_3D",
+                                "Barlat89_2D", "Bbc2003_3D", "Bbc2003_2D"};
+  return names[int(f)];
+}
+
+TEST(ReturnMappings, J2UniaxialStrainIsTheRadialReturn) {
+  const double eps[6] = {0.003, 0, 0, 0, 0, 0};
+  // Closed form: trial deviator, q, the multiplier (q - sy) / (3G + H').
+  const double E = 200000.0, nu = 0.3, G = E / (2 * (1 + nu)), K = E / (3 * (1 - 2 * nu));
+  const double ev = eps[0], dev[3] = {2.0 / 3.0 * ev, -ev / 3.0, -ev / 3.0};
+  const double q = std::sqrt(1.5) * 2 * G * std::sqrt(dev[0] * dev[0] + dev[1] * dev[1] + dev[2] * dev[2]);
+  const double dl = (q - 200.0) / (3 * G + 1000.0), shrink = 1.0 - 3 * G * dl / q;
+  double expect[3];
+  for (int i = 0; i < 3; ++i) expect[i] = K * ev + 2 * G * dev[i] * shrink;
+  EXPECT_NEAR(expect[0], 634.085629, 1e-6);
+  EXPECT_NEAR(expect[1], 432.957186, 1e-6);
+  EXPECT_NEAR(dl, 0.00112844341188, 1e-14);
+  for (LawForm f : k3D) {
+    const PointResult r = runPoint(f, j2Point(f), eps);
+    EXPECT_EQ(r.code, 0) << name(f);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(r.sig[i], expect[i], 1e-8) << name(f);
+    for (int i = 3; i < 6; ++i) EXPECT_NEAR(r.sig[i], 0.0, 1e-8) << name(f);
+    EXPECT_NEAR(r.after.PtScal[6], dl, 1e-12) << name(f);
+    EXPECT_NEAR(r.after.PtScal[0], dl, 1e-12) << name(f);  // uniaxial flow: d eps11 = dl
+  }
+}
+
+TEST(ReturnMappings, J2PlaneStressInThreeSubSteps) {
+  const double eps[3] = {0.0025, 0.0005, 0.001};
+  for (LawForm f : k2D) {
+    const PointResult r = runPoint(f, j2Point(f), eps);
+    EXPECT_EQ(r.code, 0) << name(f);
+    EXPECT_EQ(r.stats.subSteps, 3) << name(f);
+    EXPECT_NEAR(r.sig[0], 227.247032, 2e-6) << name(f);
+    EXPECT_NEAR(r.sig[1], 135.251137, 2e-6) << name(f);
+    EXPECT_NEAR(r.sig[2], 22.998974, 2e-6) << name(f);
+    EXPECT_NEAR(r.after.PtScal[6], 0.00195426, 1e-8) << name(f);
+  }
+}
+
+TEST(ReturnMappings, AnisotropicReturnIsOnTheSurface) {
+  // Barlat89 (m 8) and its BBC2003 twin give the same return; the stress lies on the
+  // surface of the new flow stress.
+  const double bar[7] = {8.0, 1.0 / 8.0, 0.55, 0.45, 1.05, 1.21, 1.7};
+  const double bbc[12] = {8.0, 1.0 / 8.0, 0.55, 0.45, 0.5, 0.525, 0.5, 0.525, 0.525, 1.21, 1.21, 1.7};
+  const double eps[6] = {0.004, 0.001, -0.002, 0.002, 0.0005, -0.0002};
+  for (bool plane : {false, true}) {
+    const LawForm fb = plane ? LawForm::Barlat89_2D : LawForm::Barlat89_3D;
+    const LawForm fc = plane ? LawForm::Bbc2003_2D : LawForm::Bbc2003_3D;
+    CrMat mb = j2Point(fb), mc = j2Point(fc);
+    std::copy(bar, bar + 7, mb.BarCoef);
+    std::copy(bbc, bbc + 12, mc.BbcCoef);
+    double e2[6] = {eps[0], eps[1], eps[3]};
+    const double* e = plane ? e2 : eps;
+    const PointResult a = runPoint(fb, mb, e), b = runPoint(fc, mc, e);
+    EXPECT_EQ(a.code, 0);
+    EXPECT_EQ(b.code, 0);
+    EXPECT_GT(a.after.PtScal[6], 0.0);
+    const int n = plane ? 3 : 6;
+    for (int i = 0; i < n; ++i) EXPECT_NEAR(a.sig[i], b.sig[i], 1e-9);
+    double s6[6] = {a.sig[0], a.sig[1], plane ? 0.0 : a.sig[2], a.sig[plane ? 2 : 3], plane ? 0 : a.sig[4],
+                    plane ? 0 : a.sig[5]};
+    double rec[11] = {};
+    std::copy(bar, bar + 7, rec + 4);
+    EXPECT_NEAR(barlat89(s6, rec, plane ? 1 : 3), a.after.FlowY, 1e-6);
+  }
+}
+
+TEST(ReturnMappings, TangentIsSymmetricAndTheDifferencesOfTheStress) {
+  const double e6[6] = {0.004, 0.001, -0.002, 0.002, 0.0005, -0.0002};
+  // Hill48 3D and 2DS on a curve of three segments, anisotropic coefficients.
+  const double hill[6] = {0.292207792, 0.357142857, 0.642857143, 2.909090909, 2.909090909, 2.597402597};
+  for (LawForm f : {LawForm::Hill48_3D, LawForm::Hill48_2DS}) {
+    CrMat m = j2Point(f, {0.0, 0.001, 0.003, 1.0}, {200.0, 230.0, 250.0, 600.0});
+    std::copy(hill, hill + 6, m.HillCoef);
+    const double e5[5] = {e6[0], e6[1], e6[3], e6[4], e6[5]};
+    const double* e = f == LawForm::Hill48_3D ? e6 : e5;
+    const PointResult r = runPoint(f, m, e);
+    ASSERT_EQ(r.code, 0);
+    ASSERT_GT(r.after.PtScal[6], 0.001) << "on the second segment";
+    const int n = anisotropic::formSize(f);
+    const std::vector<double> d = stressDifferences(f, m, e, 1e-7);
+    double tmax = 0.0;
+    for (int i = 0; i < n * n; ++i) tmax = std::max(tmax, std::fabs(r.tan[i]));
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(r.tan[i + n * j], r.tan[j + n * i]) << name(f);
+        EXPECT_NEAR(r.tan[i + n * j], d[size_t(i + n * j)], 1e-4 * tmax) << name(f) << " " << i << "," << j;
+      }
+  }
+  // The sub-stepped forms on one segment with only the last of two sub-steps plastic.
+  const double bar[7] = {8.0, 1.0 / 8.0, 0.55, 0.45, 1.05, 1.21, 1.7};
+  for (LawForm f : {LawForm::Hill48_2D, LawForm::Barlat89_2D, LawForm::Bbc2003_2D, LawForm::Barlat89_3D,
+                    LawForm::Bbc2003_3D}) {
+    CrMat m = j2Point(f, {0.0, 1.0}, {200.0, 1200.0});
+    if (f == LawForm::Barlat89_2D || f == LawForm::Barlat89_3D) std::copy(bar, bar + 7, m.BarCoef);
+    const double e2[3] = {0.0012, 0.0003, 0.0004};
+    const double e3[6] = {0.0012, 0.0003, -0.0004, 0.0004, 0.0001, 0.0};
+    const double* e = is3D(f) ? e3 : e2;
+    const PointResult r = runPoint(f, m, e);
+    ASSERT_EQ(r.code, 0) << name(f);
+    ASSERT_EQ(r.stats.subSteps, 2) << name(f);
+    ASSERT_EQ(r.stats.plasticSteps, 1) << name(f);
+    const int n = anisotropic::formSize(f);
+    const std::vector<double> d = stressDifferences(f, m, e, 1e-8);
+    double tmax = 0.0;
+    for (int i = 0; i < n * n; ++i) tmax = std::max(tmax, std::fabs(r.tan[i]));
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(r.tan[i + n * j], r.tan[j + n * i]) << name(f);
+        EXPECT_NEAR(r.tan[i + n * j], d[size_t(i + n * j)], 1e-4 * tmax) << name(f) << " " << i << "," << j;
+      }
+  }
+}
+
+TEST(ReturnMappings, ResidualPassLeavesTheTangentAndScaleZeroGivesXi) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double plastic[6] = {0.003, 0.0, 0.001, 0.001, 0.0, 0.0}, elastic[6] = {};
+  for (LawForm f : kAll)
+    for (const double* e : {plastic, elastic}) {
+      CrMat m = j2Point(f);
+      double x[6], sig[6], tan[36];
+      std::copy(e, e + 6, x);
+      std::fill(std::begin(tan), std::end(tan), nan);
+      int32_t code = -1;
+      anisotropic::returnMapping(f, 1, m, sig, x, tan, code);
+      EXPECT_EQ(code, 0);
+      for (double v : tan) EXPECT_TRUE(std::isnan(v)) << name(f);
+    }
+  // TangentScale 0: the inverse of the Newton matrix C^-1 + dl d2phi (J2 Hill48 3D).
+  LawForm f = LawForm::Hill48_3D;
+  CrMat m = j2Point(f);
+  m.ScaleFac = 0.0;
+  const double e6[6] = {0.003, 0.0, 0.0, 0.001, 0.0, 0.0};
+  const PointResult r = runPoint(f, m, e6);
+  ASSERT_EQ(r.code, 0);
+  double n[6], M[36];
+  hill48Derivs<6>(r.sig, {0.5, 0.5, 0.5, 3, 3, 3}, r.after.PtScal[6], n, M);
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) {
+      const double ci = i < 3 && j < 3 ? (i == j ? m.InvE : m.MNuE) : (i == j ? m.InvG : 0.0);
+      M[i + 6 * j] += ci;
+    }
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) {
+      double v = 0.0;
+      for (int k = 0; k < 6; ++k) v += r.tan[i + 6 * k] * M[k + 6 * j];
+      EXPECT_NEAR(v, i == j ? 1.0 : 0.0, 1e-9) << i << "," << j;
+    }
+}
+
+TEST(ReturnMappings, SubStepCountsAndTheYieldTest) {
+  // Elastic steps (a high flow stress) of the elastic-strain norms.
+  struct Case {
+    double norm;
+    int n;
+  } cases[] = {{0.001, 1}, {0.002, 2}, {0.0021, 3}, {0.0025, 3}};
+  for (LawForm f : {LawForm::Hill48_2D, LawForm::Barlat89_2D, LawForm::Bbc2003_3D})
+    for (const Case& c : cases) {
+      CrMat m = j2Point(f, {0.0, 1.0}, {1e6, 1e6});
+      m.PtScal[0] = 0.01;  // the steps start at the plastic strain
+      const double e[6] = {0.01 + c.norm, 0, 0, 0, 0, 0};
+      const PointResult r = runPoint(f, m, e);
+      EXPECT_EQ(r.stats.subSteps, c.n) << name(f) << " " << c.norm;
+      EXPECT_EQ(r.stats.plasticSteps, 0);
+      EXPECT_EQ(r.code, 0);
+    }
+  // f exactly the threshold is elastic, the next value plastic (E 1, nu 0, flow stress 0).
+  for (LawForm f : {LawForm::Hill48_2D}) {
+    CrMat m = j2Point(f, {0.0, 1.0}, {0.0, 1.0});
+    layered::SetElasticPS(m, 1.0, 0.0, 1.0);
+    const double tol = 9.999999974752427e-07;
+    const double at[3] = {tol, 0, 0}, above[3] = {std::nextafter(tol, 1.0), 0, 0};
+    const PointResult a = runPoint(f, m, at), b = runPoint(f, m, above);
+    EXPECT_EQ(a.stats.plasticSteps, 0);
+    EXPECT_EQ(a.sig[0], tol);
+    EXPECT_EQ(a.tan[0], m.C11);
+    EXPECT_EQ(b.stats.plasticSteps, 1);
+    EXPECT_GT(b.after.PtScal[6], 0.0);
+  }
+}
+
+TEST(ReturnMappings, PassLimitAndLaterSubSteps) {
+  for (LawForm f : kAll) {
+    CrMat m = j2Point(f);
+    const double bar[7] = {8.0, 1.0 / 8.0, 0.55, 0.45, 1.05, 1.21, 1.7};
+    std::copy(bar, bar + 7, m.BarCoef);
+    const double e[6] = {0.0012, 0.0003, -0.0004, 0.0004, 0.0001, 0.0};
+    const PointResult r = runPoint(f, m, e);
+    ASSERT_EQ(r.code, 0) << name(f);
+    const int32_t passes = r.stats.lastPasses;  // the test is met at pass passes + 1
+    ASSERT_GE(passes, 1);
+    const PointResult atLimit = runPoint(f, m, e, 0, passes + 1), below = runPoint(f, m, e, 0, passes + 2);
+    EXPECT_EQ(atLimit.code, 1) << name(f) << ": met only at the last pass";
+    EXPECT_EQ(below.code, 0) << name(f);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(atLimit.sig[i], r.sig[i]);
+    const PointResult cut = runPoint(f, m, e, 0, passes);
+    EXPECT_EQ(cut.code, 1);
+    EXPECT_EQ(cut.stats.lastPasses, passes);  // at most the limit's corrections
+  }
+  // A failed early sub-step does not reach the caller when the last one converges: from
+  // a low first flow stress the first plastic step needs one pass more than the last.
+  for (LawForm f : {LawForm::Barlat89_2D, LawForm::Hill48_2D}) {
+    CrMat m = j2Point(f, {0.0, 0.002, 1.0}, {1.0, 300.0, 400.0});
+    const double bar[7] = {8.0, 1.0 / 8.0, 0.55, 0.45, 1.05, 1.21, 1.7};
+    std::copy(bar, bar + 7, m.BarCoef);
+    const double e[3] = {0.002, -0.0006, 0.0};
+    const PointResult r = runPoint(f, m, e);
+    ASSERT_EQ(r.stats.plasticSteps, 3);
+    ASSERT_GT(r.stats.firstPasses, r.stats.lastPasses) << name(f);
+    const int32_t limit = r.stats.lastPasses + 2;
+    const PointResult l = runPoint(f, m, e, 0, limit);
+    EXPECT_GE(l.stats.firstPasses + 1, limit) << name(f) << ": the first step failed";
+    EXPECT_EQ(l.code, 0) << name(f);
+  }
+}
+
+TEST(ReturnMappings, FailuresReturnAtOnceWithTheLastFiniteState) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (LawForm f : kAll) {
+    CrMat m = j2Point(f);
+    m.PtScal[0] = 0.001, m.PtScal[6] = 0.002;
+    // A strain that is not a number.
+    const double bad[6] = {0.003, nan, 0, 0, 0, 0};
+    PointResult r = runPoint(f, m, bad);
+    EXPECT_EQ(r.code, 1) << name(f);
+    EXPECT_EQ(r.stats.subSteps, 0);
+    EXPECT_EQ(r.after.PtScal[0], 0.001);
+    EXPECT_EQ(r.after.PtScal[6], 0.002);
+    for (int i = 0; i < 6; ++i) EXPECT_FALSE(std::isnan(r.sig[i]));
+    // A singular Newton matrix (a normal compliance block of rank one).
+    CrMat s = m;
+    s.MNuE = s.InvE;
+    const double e[6] = {0.004, 0.001, 0, 0.001, 0, 0};
+    r = runPoint(f, s, e);
+    EXPECT_EQ(r.code, 1) << name(f);
+    EXPECT_EQ(r.after.PtScal[0], 0.001);
+    EXPECT_EQ(r.after.PtScal[6], 0.002);
+    for (int i = 0; i < 6; ++i) EXPECT_TRUE(std::isfinite(r.sig[i]));
+    // A softening slope that makes H' + n Xi n negative.
+    CrMat soft = j2Point(f, {0.0, 1.0}, {200.0, -1e9});
+    r = runPoint(f, soft, e);
+    EXPECT_EQ(r.code, 1) << name(f);
+    for (int i = 0; i < 36; ++i) EXPECT_TRUE(std::isfinite(r.tan[i]));
+  }
+  // More than 1,000 sub-steps: refused, state unchanged.
+  for (LawForm f : {LawForm::Hill48_2D, LawForm::Barlat89_3D}) {
+    CrMat m = j2Point(f);
+    const double big[6] = {1.01, 0, 0, 0, 0, 0};
+    const PointResult r = runPoint(f, m, big);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.stats.subSteps, 0);
+    EXPECT_EQ(r.after.PtScal[6], 0.0);
+    const double ok[6] = {0.9995, 0, 0, 0, 0, 0};
+    EXPECT_EQ(runPoint(f, m, ok).stats.subSteps, 1000);
+  }
+}
+
+TEST(ReturnMappings, AllocateNothing) {
+  const double e[6] = {0.004, 0.001, -0.002, 0.002, 0.0005, -0.0002};
+  CrMat pts[7];
+  for (int k = 0; k < 7; ++k) pts[k] = j2Point(kAll[k]);
+  const long before = gAllocations.load();
+  for (int k = 0; k < 7; ++k) {
+    double s[6], t[36], x[6];
+    std::copy(e, e + 6, x);
+    int32_t code = 0;
+    anisotropic::returnMapping(kAll[k], 0, pts[k], s, x, t, code);
+  }
+  EXPECT_EQ(gAllocations.load(), before);
+}
+
+}  // namespace
