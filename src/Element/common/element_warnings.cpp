@@ -80,6 +80,19 @@ void ELWARN(int32_t nr, std::string_view name, int32_t iel, std::string_view ext
     rio::writeLine(kListing, " INTELM =" + fmt::I(k, 8) + " IN " + setName);
 }
 
+std::vector<std::string> lawWarningLines(std::string_view name, int32_t element, int32_t layer) {
+  return {"", " WARNUNG: AUS DER SUBROUTINE " + std::string(name), " STOFFGESETZ-ITERATION NICHT KONVERGENT.",
+          " ELEMENT:" + fmt::I(element, 8) + ", LAYER:" + fmt::I(layer, 3)};
+}
+
+void LAWWARN(std::string_view name, int32_t element, int32_t layer) {
+  const std::vector<std::string> lines = lawWarningLines(name, element, layer);
+  setIstop(true);
+  LockScope lock(ParallelLock());
+  for (const auto& s : lines) msgLine(s);
+  raise(STOFF);
+}
+
 int64_t elementsWithoutSet() { return runState().elementsWithoutSet.load(); }
 
 }  // namespace kovran

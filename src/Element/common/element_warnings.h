@@ -10,6 +10,11 @@
 //           ParallelLock, so warnings of several threads never interleave. Never stops
 //           the run: an element in no set is printed with its internal number, counted
 //           (elementsWithoutSet) and left to the caller's phase failure.
+// LAWWARN  the warning of a layer law whose return did not converge: an empty line,
+//           " WARNUNG: AUS DER SUBROUTINE " NAME, " STOFFGESETZ-ITERATION NICHT
+//           KONVERGENT.", " ELEMENT:" the element number (I8) ", LAYER:" the layer (I3),
+//           in the message file as one record under ParallelLock; raises ISTOP and STOFF
+//           (the point fails, the increment is repeated)
 // Element and material routines report failure through a logical word: true is all bits
 // set, the caller tests bit 0.
 #pragma once
@@ -26,6 +31,9 @@ constexpr Logical kTrue = -1, kFalse = 0;
 inline bool isTrue(Logical l) { return (l & 1) != 0; }
 
 void ELWARN(int32_t nr, std::string_view name, int32_t iel, std::string_view extra = {});
+
+void LAWWARN(std::string_view name, int32_t element, int32_t layer);
+std::vector<std::string> lawWarningLines(std::string_view name, int32_t element, int32_t layer);
 
 // The lines of one warning as written to the listing (head first; the message file gets
 // the same lines for numbers 1 to 6).

@@ -38,6 +38,10 @@ inline constexpr int32_t kElemVec1 = 37, kElemVec2 = 40, kElemVec3 = 43;
 inline constexpr int32_t kLayerSig = 46, kLayerEps = 52, kLayerTan = 58;
 inline constexpr int32_t kGeo9A = 94, kGeo9B = 103, kShearInt = 112, kLayerOp6 = 124;
 inline constexpr int32_t kThickNode = 160;
+// The Kirchhoff shell: KirchOp (4 x 6), the derivative of the bending gradient (du/dx,
+// du/dy, dv/dx, dv/dy) per unit thickness coordinate over the six bending unknowns at
+// the current in-plane point, and KirchVec (6), the bending unknowns.
+inline constexpr int32_t kKirchOp = 166, kKirchVec = 190;
 
 // Component of (i, n) of MidPos and Director (coordinate i of corner n).
 constexpr int32_t midPos(int32_t i, int32_t n) { return kMidPos + (i - 1) + 3 * (n - 1); }
@@ -51,6 +55,8 @@ constexpr int32_t geo9A(int32_t k) { return kGeo9A + k - 1; }
 constexpr int32_t geo9B(int32_t k) { return kGeo9B + k - 1; }
 constexpr int32_t shearInt(int32_t i, int32_t j) { return kShearInt + (i - 1) + 2 * (j - 1); }
 constexpr int32_t layerOp6(int32_t r, int32_t c) { return kLayerOp6 + (r - 1) + 6 * (c - 1); }
+constexpr int32_t kirchOp(int32_t r, int32_t c) { return kKirchOp + (r - 1) + 4 * (c - 1); }
+constexpr int32_t kirchVec(int32_t k) { return kKirchVec + k - 1; }
 // ThickNode (1, n): current thickness, (2, n): thickness-stretch unknown.
 constexpr int32_t thickNode(int32_t k, int32_t n) { return kThickNode + (k - 1) + 2 * (n - 1); }
 // The element work area: ElemMat (a, b), IntMat (k, l) behind it; ElemVec (a), IntVec (k).
@@ -120,6 +126,7 @@ struct CrBlock {
   int32_t iShear = 0;
   double FShear = 0.0, Fskf = 1.0;
   double ZLayer[kMaxLayers] = {}, WLayer[kMaxLayers] = {};
+  double WPlane[3] = {};  // weights of the in-plane points (Kirchhoff shell)
   int32_t LayerOfPt[kMaxPoints] = {}, PlaneOfPt[kMaxPoints] = {};
   int32_t ModelCode = 0;
   CrMat Mat;
