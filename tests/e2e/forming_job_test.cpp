@@ -176,18 +176,6 @@ TEST(FormingJob, TheToolsActAsTheTravelPrescribedWithoutThem) {
   EXPECT_NEAR(tools.back()[2], -kIncrements * kStep, 1e-12);
 }
 
-// The tool loads of every increment's tool sums: (x, z) of TOOL, in order.
-std::vector<std::array<double, 2>> toolLoads(const std::string& out, const std::string& tool) {
-  std::vector<std::array<double, 2>> v;
-  for (size_t at = out.find(" STARRER KOERPER  " + tool + " "); at != std::string::npos;
-       at = out.find(" STARRER KOERPER  " + tool + " ", at + 1)) {
-    const std::vector<double> l = listingValues(out, " LAST", at);
-    if (l.size() != 3) break;
-    v.push_back({l[0], l[2]});
-  }
-  return v;
-}
-
 // The block is pressed with Coulomb friction (mu 0.1, regularising speed 0.001), then the
 // punch slides over it: from the first sliding increment on its x load is mu (2/pi)
 // atan(v / VKON) times its z load, and the x supports carry it.

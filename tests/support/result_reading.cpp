@@ -83,6 +83,17 @@ std::vector<double> listingValues(const std::string& out, const std::string& hea
   return v;
 }
 
+std::vector<std::array<double, 2>> toolLoads(const std::string& out, const std::string& tool) {
+  std::vector<std::array<double, 2>> v;
+  for (size_t at = out.find(" STARRER KOERPER  " + tool + " "); at != std::string::npos;
+       at = out.find(" STARRER KOERPER  " + tool + " ", at + 1)) {
+    const std::vector<double> l = listingValues(out, " LAST", at);
+    if (l.size() != 3) break;
+    v.push_back({l[0], l[2]});
+  }
+  return v;
+}
+
 std::vector<std::array<double, 3>> currentPositions() {
   const FieldView<int32_t> start = intField(ifld::NodeDofStart);
   const FieldView<double> x = realField(rfld::NodeCoords), total = realField(rfld::DofR36);

@@ -8,6 +8,8 @@
 //   incrementFile     "t.erg/inkNNNN" + EXT, the result file of increment INC of job t
 //   listingValues     the reals from column 46 of the listing line beginning with HEAD: the
 //                     first one after FROM, or with FROM npos the last one
+//   toolLoads         per tool-sum block of TOOL in the listing, the x and z of its
+//                     " LAST" line
 //   currentPositions  NodeCoords + DofR36 of every node of the data base in this process
 //                     (after pointText has loaded a point)
 //   runJob            runs job t of DIR on THREADS threads, reads its listing and message
@@ -40,6 +42,7 @@ std::vector<std::array<double, 3>> displacements(const std::filesystem::path& p)
 std::vector<double> scalarSection(const std::string& bytes, const std::string& name);
 std::string incrementFile(int inc, const char* ext = ".bin");
 std::vector<double> listingValues(const std::string& out, const std::string& head, size_t from = std::string::npos);
+std::vector<std::array<double, 2>> toolLoads(const std::string& out, const std::string& tool);
 std::vector<std::array<double, 3>> currentPositions();
 struct JobRun {
   int status = -1;

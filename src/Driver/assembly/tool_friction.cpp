@@ -266,10 +266,9 @@ double REIBEG(FrictionMode mode, double* cterms, int32_t nakkn) {
         mu = limit(n);
       }
     } else if (model == 3) {
-      mu = (1.0 + realField(rfld::NodeR121)(n) / 100.0) * REIMUE.get() / (1.0 + realField(rfld::NodeR122)(n));
+      REIBFK(mu, n, s, realField(rfld::NodeR121), realField(rfld::NodeR122));
     } else if (model == 4) {
-      const double x = realField(rfld::NodeCoords)(n, 1) + realField(rfld::DofR36)(k + 1);
-      if (-55.0 < x && x < 55.0) mu += 5.0 * mu * (1.0 - (x / 55.0) * (x / 55.0));
+      REIBPL(mu, n, s, realField(rfld::NodeCoords), realField(rfld::DofR36), intField(ifld::NodeDofStart));
     }
 
     const double x = p * p + a * a + b * b;
@@ -285,6 +284,16 @@ double REIBEG(FrictionMode mode, double* cterms, int32_t nakkn) {
   }
   if (report.any) writeReport(report);
   return dzeit != 0.0 ? t / dzeit : 1.0;
+}
+
+void REIBFK(double& mu, int32_t node, int32_t, const FieldView<double>& r121, const FieldView<double>& r122) {
+  mu = (1.0 + r121(node) / 100.0) * REIMUE.get() / (1.0 + r122(node));
+}
+
+void REIBPL(double& mu, int32_t node, int32_t, const FieldView<double>& coords, const FieldView<double>& total,
+            const FieldView<int32_t>& start) {
+  const double x = coords(node, 1) + total(start(node) + 1);
+  if (-55.0 < x && x < 55.0) mu += 5.0 * mu * (1.0 - (x / 55.0) * (x / 55.0));
 }
 
 double REIBEG(double* c, int32_t nakkn) {

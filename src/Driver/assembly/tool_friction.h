@@ -25,6 +25,10 @@
 //   ROTPKT  displacement of a facet of rotating tool S during T, the mean over its three
 //           corner points of X - M X (M the rotation by -VSTAR(S,7)·T degrees)
 //   NORMTS  true when the facet normal and the node's director make |cos| > 0.71
+//   REIBFK  user model 3: mu := (1 + NodeR121(t) / 100) REIMUE / (1 + NodeR122(t)), the
+//           node's kept normal force and slip path
+//   REIBPL  user model 4: with x = NodeCoords(t, 1) + DofR36(k + 1) inside (-55, 55),
+//           mu := mu + 5 mu (1 - (x / 55)^2); outside mu unchanged
 // friction::nodeLaw is the kernel both modes share. The assembly's tests may install
 // a source that supplies REIBEG's stiffness terms instead. Main thread; no field is
 // defined, so the views stay valid through a call.
@@ -49,6 +53,9 @@ void REIBKN(FrictionMode mode, double* c, int32_t nakkn, double factor);
 double REIFAK();
 void ROTPKT(int32_t set, int32_t facet, double t, double w[3]);
 bool NORMTS(int32_t facet, int32_t node);
+void REIBFK(double& mu, int32_t node, int32_t set, const FieldView<double>& r121, const FieldView<double>& r122);
+void REIBPL(double& mu, int32_t node, int32_t set, const FieldView<double>& coords, const FieldView<double>& total,
+            const FieldView<int32_t>& start);
 
 namespace friction {
 // One node: the slip X = p² + a² + b², L = sqrt(X), C = mu·q·2/pi, D = T·VKON, the

@@ -9,6 +9,9 @@
 #include "Output/results/result_output.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/reibung.h"
+#include "datamanagement/variables/werkzeug.h"
 #include "datamanagement/variables/setinfo.h"
 
 namespace kovran {
@@ -41,6 +44,12 @@ void WKZKRF() {
   const FieldView<double> area = realField(rfld::NodeR7), coords = realField(rfld::NodeCoords);
   const FieldView<double> total = realField(rfld::DofR36), incr = realField(rfld::DofIncrDisp);
   const bool pressure = MOODL.get() != 0, volume = MOOVOL.get() == 1;
+  // The friction at held components: the tool feels it, the support balances the node.
+  // The draw-bead forces that DofR67 also holds (DofR183) belong to the beads' tools.
+  const bool friction = REITYP.get() > 0 || IFKB.get() > 0, beads = MOOSI.get() != 0 && LASTPL.get();
+  const FieldView<double> fric = realField(rfld::DofR67), bead = realField(rfld::DofR183),
+                          nodeFrames = realField(rfld::NodeFrames);
+  const FieldView<int32_t> framed = intField(ifld::NodeI50);
 
   for (int32_t n = 1; n <= nodes; ++n) {
     const int32_t f1 = faces(n, 1);
@@ -52,14 +61,23 @@ void WKZKRF() {
       if (pressure) f[c] -= at(pres, k + c);
       if (volume) f[c] -= at(vol, k + c);
     }
+    // The friction force on the node in global axes (DofR67 holds it in the node's
+    // contact frame where NodeI50 flags one).
+    double phi[3] = {0.0, 0.0, 0.0};
+    if (friction) {
+      for (int c = 0; c < 3; ++c) phi[c] = at(fric, k + c) - (beads ? at(bead, k + c) : 0.0);
+      if (n <= framed.size() && framed(n) == 1 && nodeFrames.rows() >= n && nodeFrames.cols() >= 9)
+        turnNode(nodeFrames.span().data(), int32_t(nodeFrames.rows()), n, true, phi, phi);
+    }
     const int32_t frame = n <= frameOf.size() ? frameOf(n) : 0;
     if (frame > 0 && frame <= frames.rows()) {
-      double g[3];
+      double g[3], h[3];
       turnNode(frames.span().data(), int32_t(frames.rows()), frame, false, f, g);
-      for (int c = 0; c < 3; ++c) g[c] *= free(k + c + 1);
+      turnNode(frames.span().data(), int32_t(frames.rows()), frame, false, phi, h);
+      for (int c = 0; c < 3; ++c) g[c] = free(k + c + 1) != 0 ? g[c] : h[c];
       turnNode(frames.span().data(), int32_t(frames.rows()), frame, true, g, f);
     } else {
-      for (int c = 0; c < 3; ++c) f[c] *= free(k + c + 1);
+      for (int c = 0; c < 3; ++c) f[c] = free(k + c + 1) != 0 ? f[c] : phi[c];
     }
     if (faces.cols() >= 2 && faces(n, 2) != 0) {
       const int32_t f2 = faces(n, 2);

@@ -1,17 +1,20 @@
 // Commit of a converged increment (tool-load step): process time, totals, previous
 // increment, element states, iteration sums; the end test of the backward step mode.
 // The tying values take the increment (VKBAUS 2); the phase actions of the coupling
-// (PHAKTN) are membrane_coupling.cpp's. The friction-model reports (REITYP 1, REITAU 3
-// / 4) stop with a message until their subsystem exists.
+// (PHAKTN) are membrane_coupling.cpp's; the data of the user friction models 3 and 4
+// (WKLSET, REIBAU) are user_friction.cpp's.
 #include <algorithm>
 
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/tying_values.h"
 #include "Driver/increment/increment_end.h"
 #include "Driver/increment/load_setup.h"
+#include "Driver/increment/user_friction.h"
 #include "Model/block_modes.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/routine_trace.h"
+#include "datamanagement/stop_routine.h"
+#include "datamanagement/unit_table.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/elemtyp.h"
 #include "datamanagement/variables/glsteur.h"
@@ -78,8 +81,12 @@ void RUEEND() {
 void WKLAST(bool accepted) {
   TraceScope trace("WKLAST");
   PHAKTN(kToolLoads);
-  if (REITYP.get() == 1 && (REITAU.get() == 3 || REITAU.get() == 4))
-    notInThisBuild("WKLAST", MissingFeature::UserFrictionReports);
+  if (REITYP.get() == 1 && REITAU.get() == 3) {
+    WKLSET();
+    if (TRCBCK("WKLAST")) return;
+  } else if (REITYP.get() == 1 && REITAU.get() == 4) {
+    REIBAU(kListing);
+  }
 
   // The step actually taken: a trimming increment may choose the next step in BESLEI.
   const double step = DZEIT.get();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "Dafeld/data_fields.h"
 #include "Driver/contact/contact_records.h"
@@ -17,7 +18,9 @@
 #include "Driver/increment/iteration_variables.h"
 #include "Driver/increment/newton_control.h"
 #include "Driver/increment/residual_norms.h"
+#include "Model/element_group.h"
 #include "Model/mesh_points.h"
+#include "datamanagement/array_io.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/numeric_helpers.h"
 #include "datamanagement/phase_timers.h"
@@ -26,6 +29,7 @@
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variables/cputime.h"
+#include "datamanagement/variables/elemtyp.h"
 #include "datamanagement/vector_utilities.h"
 #include "messages/error_catalogue.h"
 #include "datamanagement/text_helpers.h"
@@ -413,15 +417,38 @@ void KNSYNE() {
 }
 
 void AKTELM() {
-  if (ELGOOC.get() == 1) notInThisBuild("AKTELM", MissingFeature::OutOfCoreElementMarks);
-  if (ELGOOC.get() != 0) return;
+  const int32_t ooc = ELGOOC.get();
+  if (ooc != 0 && ooc != 1) return;
   const int32_t ne = std::max(NAKEL.get(), 0);
   if (intField(ifld::ElemI185).size() < ne) IDAFL(1, ifld::ElemI185, std::max(ne, 1), 1);
   FieldView<int32_t> mark = intField(ifld::ElemI185);
-  const FieldView<double> delta = tempRealField(tfld::ElemGroupStateOld);
-  for (int32_t e = 1; e <= ne; ++e) {
-    const int64_t i = 19 * int64_t(e);
-    mark(e) = i <= delta.size() && delta(i) > 1.0e-5 ? 1 : 0;
+  if (ooc == 0) {
+    const FieldView<double> delta = tempRealField(tfld::ElemGroupStateOld);
+    for (int32_t e = 1; e <= ne; ++e) {
+      const int64_t i = 19 * int64_t(e);
+      mark(e) = i <= delta.size() && delta(i) > 1.0e-5 ? 1 : 0;
+    }
+    return;
+  }
+  // Out of core: the increments' records on unit 62 as ELVADD reads them, the 19th value
+  // of element m at 19 m of its record (0 beyond a shorter record).
+  rio::rewind(kDeltaUnit);
+  std::vector<double> record;
+  const int32_t groups = std::min<int32_t>(NAKBLK.get(), ElementGroup::capacity());
+  for (int32_t i = 1; i <= groups; ++i) {
+    const ElementGroup grp(i);
+    if (grp.empty()) continue;
+    for (int32_t j = 1; j <= grp.blockCount(); ++j) {
+      const int64_t o = grp.blockElements(j);
+      const int64_t k = std::max<int64_t>(0, o * grp.stateLength());
+      record.assign(size_t(k), 0.0);
+      RARRIO("AKTELM", 2, kDeltaUnit, record.data(), k);
+      for (int64_t m = 1; m <= o; ++m) {
+        const int64_t e = int64_t(j - 1) * grp.vectorLength() + grp.firstElement() + m - 1;
+        if (e < 1 || e > ne) continue;
+        mark(e) = 19 * m <= k && record[size_t(19 * m - 1)] > 1.0e-5 ? 1 : 0;
+      }
+    }
   }
 }
 

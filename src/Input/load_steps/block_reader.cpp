@@ -203,7 +203,6 @@ void EININK() {
   const bool settings = INKI.get() == 0 || s.given[kEquationSolver] || s.given[kMaterial];
   if (settings && SYMFLA.get() == 0 && LSSODU.get() == 1) EINFEH(193, "MATERP", " ");
 
-  stopUnappliedLoads();
   setupActions().blockReadForOutput();
   STPDSC();
 }

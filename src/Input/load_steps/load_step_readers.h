@@ -160,9 +160,6 @@ void REZEND(int32_t unit);
 void ZAHTST(std::string_view text, int32_t& flag);
 
 namespace load_steps {
-// Input error 172 naming "FRICTION" for the user-defined friction models 3 and 4 (they
-// cannot be applied yet): called once the block has been read.
-void stopUnappliedLoads();
 // The rows of the rigid/deformable table after LISTED (nodes, each as often as listed)
 // got TOOL in front of their rows: STARTS the NAKKN + 1 row starts, ENTRIES the tools.
 void addToolRows(FieldView<int32_t> starts, std::vector<int32_t>& entries, const std::vector<int32_t>& listed,

@@ -254,11 +254,4 @@ void DRUCKP(int32_t unit, int32_t given) {
   }
 }
 
-void load_steps::stopUnappliedLoads() {
-  if (MOOKO.get() == 0 || (REITAU.get() != 3 && REITAU.get() != 4)) return;
-  msgLine(" THE FRICTION OF THIS BLOCK IS READ AND CHECKED, BUT THE USER-DEFINED FRICTION MODELS 3 AND 4"
-          " CANNOT BE APPLIED YET.");
-  EINFEH(172, "EININK", "FRICTION");
-}
-
 }  // namespace kovran

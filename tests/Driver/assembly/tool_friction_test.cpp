@@ -175,39 +175,51 @@ TEST_F(ToolFriction, SlidingForceIsTheArctangentLaw) {
 
 TEST_F(ToolFriction, StiffnessAgainstCentralDifferencesOfTheForces) {
   // Node 1 without, node 2 with a local frame (identity axes, so the slip components are
-  // the unknowns); both slide.
-  AREIB = 1.0;
-  intField(ifld::NodeI50)(2) = 1;
-  slip(1, 0.02, -0.03, 0.015);
-  slip(2, 0.0, 0.025, -0.01);
-  const std::vector<double> c = stiffness();
-  const double eps = 1e-7;
-  auto derivative = [&](int32_t node, int i, int j) {  // -dF_i/du_j
-    const int32_t k = 3 * (node - 1);
-    auto& u = realField(rfld::DofIncrDisp)(k + j);
-    const double u0 = u;
-    realField(rfld::DofIncrDisp)(k + j) = u0 + eps;
-    const double fp = forces()[size_t(k + i - 1)];
-    realField(rfld::DofIncrDisp)(k + j) = u0 - eps;
-    const double fm = forces()[size_t(k + i - 1)];
-    realField(rfld::DofIncrDisp)(k + j) = u0;
-    return -(fp - fm) / (2 * eps);
-  };
-  struct Case {
-    int32_t node;
-    int column, i, j;
-  };
-  for (const Case& t : {Case{1, 1, 1, 1}, Case{1, 3, 2, 2}, Case{1, 5, 3, 3}, Case{2, 3, 2, 2},
-                        Case{2, 4, 2, 3}, Case{2, 5, 3, 3}}) {
-    SCOPED_TRACE(testing::Message() << "node " << t.node << " column " << t.column);
-    const double fd = derivative(t.node, t.i, t.j);
-    EXPECT_NEAR(col(c, t.node, t.column), fd, 1e-6 * std::fabs(fd));
+  // the unknowns); both slide. The coefficient of the user models is fixed within the
+  // increment (model 3: the kept force and path, model 4: the start position).
+  RDAFL(1, rfld::NodeR121, kNodes, 1);
+  RDAFL(1, rfld::NodeR122, kNodes, 1);
+  realField(rfld::NodeR121)(1) = 40.0, realField(rfld::NodeR122)(1) = 0.5;
+  realField(rfld::NodeR121)(2) = 10.0, realField(rfld::NodeR122)(2) = 2.0;
+  vars::realVar("REIBUNG:REIMUE") = 0.1;
+  realField(rfld::NodeCoords)(2, 1) = 20.0;
+  for (int32_t model : {1, 3, 4}) {
+    SCOPED_TRACE(testing::Message() << "model " << model);
+    REITAU = model;
+    BREIB = 0.0;
+    AREIB = 1.0;
+    intField(ifld::NodeI50)(2) = 1;
+    slip(1, 0.02, -0.03, 0.015);
+    slip(2, 0.0, 0.025, -0.01);
+    const std::vector<double> c = stiffness();
+    const double eps = 1e-7;
+    auto derivative = [&](int32_t node, int i, int j) {  // -dF_i/du_j
+      const int32_t k = 3 * (node - 1);
+      auto& u = realField(rfld::DofIncrDisp)(k + j);
+      const double u0 = u;
+      realField(rfld::DofIncrDisp)(k + j) = u0 + eps;
+      const double fp = forces()[size_t(k + i - 1)];
+      realField(rfld::DofIncrDisp)(k + j) = u0 - eps;
+      const double fm = forces()[size_t(k + i - 1)];
+      realField(rfld::DofIncrDisp)(k + j) = u0;
+      return -(fp - fm) / (2 * eps);
+    };
+    struct Case {
+      int32_t node;
+      int column, i, j;
+    };
+    for (const Case& t : {Case{1, 1, 1, 1}, Case{1, 3, 2, 2}, Case{1, 5, 3, 3}, Case{2, 3, 2, 2},
+                          Case{2, 4, 2, 3}, Case{2, 5, 3, 3}}) {
+      SCOPED_TRACE(testing::Message() << "node " << t.node << " column " << t.column);
+      const double fd = derivative(t.node, t.i, t.j);
+      EXPECT_NEAR(col(c, t.node, t.column), fd, 1e-6 * std::fabs(fd));
+    }
+    // The framed node has nothing in its normal direction, force or stiffness.
+    EXPECT_EQ(forces()[3], 0.0);
+    EXPECT_EQ(col(c, 2, 1), 0.0) << "BREIB 0";
+    BREIB = 2.0;
+    EXPECT_NE(col(stiffness(), 2, 1), 0.0);
   }
-  // The framed node has nothing in its normal direction, force or stiffness.
-  EXPECT_EQ(forces()[3], 0.0);
-  EXPECT_EQ(col(c, 2, 1), 0.0) << "BREIB 0";
-  BREIB = 2.0;
-  EXPECT_NE(col(stiffness(), 2, 1), 0.0);
 }
 
 TEST_F(ToolFriction, StickingGivesNoForceAndTheConstantStiffness) {

@@ -7,6 +7,7 @@
 
 #include "Driver/increment/increment_end.h"
 #include "Driver/increment/increment_fixture.h"
+#include "Driver/increment/membrane_coupling.h"
 #include "datamanagement/array_io.h"
 #include "datamanagement/named_arrays.h"
 
@@ -217,6 +218,43 @@ TEST_F(OutOfCore, RecordsMoveBetweenTheStateFilesByParity) {
     EXPECT_EQ(get(out, 6), (std::vector<double>{11, 22, 33, 44, 55, 66}));
     EXPECT_EQ(get(out, 2), (std::vector<double>{77, 88}));
   }
+}
+
+// The element marks of the coupling read the increments of out-of-core element data from
+// unit 62 record by record and give the flags of the in-core test on the same values; a
+// record shorter than 19 values per element marks nothing beyond it.
+TEST_F(OutOfCore, ElementMarksFromTheIncrementRecordsAsInCore) {
+  constexpr IntVar NAKEL = vars::intVar("NAKEL");
+  const double value19[4] = {2.0e-5, 1.0e-5, 3.0, -4.0};
+  const int32_t want[4] = {1, 0, 1, 0};
+  NAKEL = 4;
+  NAKBLK = 1;
+  kTypinf(1, 1) = 1;
+  kTypinf(1, 3) = 1;
+  kTypinf(1, 4) = 19;
+  kTypinf(1, 9) = 2;
+  std::vector<double> all(19 * 4, 0.5);
+  for (int e = 0; e < 4; ++e) all[size_t(19 * e + 18)] = value19[e];
+  rio::rewind(62);
+  put(62, std::vector<double>(all.begin(), all.begin() + 57));
+  put(62, std::vector<double>(all.begin() + 57, all.end()));
+  AKTELM();
+  for (int32_t e = 1; e <= 4; ++e) EXPECT_EQ(intField(ifld::ElemI185)(e), want[e - 1]) << e;
+  ELGOOC = 0;
+  TDAFL(1, tfld::ElemGroupStateOld, int32_t(all.size()), 1);
+  std::copy(all.begin(), all.end(), tempRealField(tfld::ElemGroupStateOld).span().begin());
+  AKTELM();
+  for (int32_t e = 1; e <= 4; ++e) EXPECT_EQ(intField(ifld::ElemI185)(e), want[e - 1]) << e;
+  // Ten values per element: element 1's 19th is element 2's ninth; the rest is not there.
+  ELGOOC = 1;
+  kTypinf(1, 4) = 10;
+  rio::rewind(62);
+  std::vector<double> shortRecord(30, 0.0);
+  shortRecord[18] = 1.0;
+  put(62, shortRecord);
+  put(62, std::vector<double>(10, 1.0));
+  AKTELM();
+  for (int32_t e = 1; e <= 4; ++e) EXPECT_EQ(intField(ifld::ElemI185)(e), e == 1 ? 1 : 0) << e;
 }
 
 }  // namespace

@@ -137,11 +137,6 @@ TEST_F(FrictionCard, UserModelsGetTheirFieldsAfterTheTopology) {
   EXPECT_EQ(intField(ifld::NodeI121)(1), -1);
   EXPECT_EQ(realField(rfld::NodeR121).cols(), 3);
   EXPECT_EQ(realField(rfld::NodeR122).rows(), 12);
-  // A block that leaves a user model stops once it is read.
-  job("FRICTION, 0, 4\n-\n");
-  const int st = stopStatusOf([] { load_steps::stopUnappliedLoads(); });
-  EXPECT_EQ(st, 6);
-  EXPECT_EQ(number(), 172);
 }
 
 TEST_F(FrictionCard, TopologyFailureIsLeftPending) {
