@@ -3,6 +3,9 @@
 
 #include <utility>
 
+#include "datamanagement/variable_tables.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/machzahl.h"
 #include "messages/error_catalogue.h"
 
 namespace kovran {
@@ -105,6 +108,26 @@ ScopedResultServices::ScopedResultServices(std::string_view typeVar, const Famil
 ScopedResultServices::~ScopedResultServices() {
   std::vector<ElementFamily>& rows = records().rows;
   for (size_t i = 0; i < rows.size() && i < saved_.size(); ++i) rows[i].results = std::move(saved_[i]);
+}
+
+void writeTypeRow(const arrays::IntArray& typstd, int32_t mxelty, int32_t mxmaty, int32_t nprop, int32_t type,
+                  const ModelProperties& r) {
+  const int32_t m = r.model;
+  if (type < 1 || type > mxelty || m < 1 || m > mxmaty || nprop < 18) return;
+  const int64_t i = type + int64_t(mxelty) * (m - 1);
+  const int v[18] = {1,     r.p2,  r.p3,  r.p4,  r.p5,  var::BLOCKL.get(), r.p7, r.p8, r.p9,
+                     r.p10, r.p11, r.p12, r.p13, r.p14, r.p15,             0,    r.p17, r.p18};
+  for (int k = 1; k <= 18; ++k) typstd(i, k) = v[k - 1];
+}
+
+void storeTypeRow(int32_t type, int32_t model) {
+  const ElementFamily* f = familyRecord(type);
+  const int32_t mxelty = var::MXELTY.get(), mxmaty = var::MXMATY.get();
+  if (!f || type < 1 || type > mxelty || model < 1 || model > mxmaty) return;
+  const arrays::IntArray typstd{arrays::arrayAt("ELEMTYP:TYPSTD")};
+  if (typstd(type + int64_t(mxelty) * (model - 1), 1) != 0) return;
+  for (const ModelProperties& r : f->models)
+    if (r.onDemand && r.model == model) writeTypeRow(typstd, mxelty, mxmaty, 21, type, r);
 }
 
 }  // namespace kovran

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Model/element_group.h"
+#include "datamanagement/named_arrays.h"
 #include "Model/element_traits.h"
 
 namespace kovran {
@@ -81,10 +82,13 @@ struct FamilyServices {
 };
 
 // One admissible pairing of the type with material model MODEL: TYPSTD properties 2-5,
-// 7-15, 17 and 18 (1 is always 1, 6 is BLOCKL, 16 is 0).
+// 7-15, 17 and 18 (1 is always 1, 6 is BLOCKL, 16 is 0). ON_DEMAND: the row is kept out of
+// the start table (which every restart point stores) and written when a job's group or
+// block-length card asks for the pairing (storeTypeRow).
 struct ModelProperties {
   int32_t model;
   int32_t p2, p3, p4, p5, p7, p8, p9, p10, p11, p12, p13, p14, p15, p17, p18;
+  bool onDemand = false;
 };
 
 // The record; its phases may be replaced (ScopedElementFamily), its traits stay.
@@ -116,6 +120,13 @@ struct ElementFamily {
 };
 
 void installElementFamilies(std::vector<ElementFamily> rows);
+// Row TYPE + MXELTY (model - 1) of TYPSTD (MXELTY x MXMATY x NPROP) from R, column 6
+// BLOCKL; nothing outside the table.
+void writeTypeRow(const arrays::IntArray& typstd, int32_t mxelty, int32_t mxmaty, int32_t nprop, int32_t type,
+                  const ModelProperties& r);
+// The row of TYPE and MODEL when the pairing is admitted on demand and its row is still
+// empty (a job's group or block-length card asks for it).
+void storeTypeRow(int32_t type, int32_t model);
 // The stop of a result service whose family is not in this build (error 41).
 [[noreturn]] void serviceNotInThisBuild(const char* routine);
 std::span<const ElementFamily> elementFamilies();

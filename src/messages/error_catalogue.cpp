@@ -373,7 +373,6 @@ constexpr std::string_view kMissingFeatures[] = {
     "mandrel bending (tool motion kind 6)",
     "TRIMMING OPERATION",
     "REZONING",
-    "the stiffness and residual of ITETA2, ITETA3 and IHEXA4",
     "material models 1 to 5 and 7 to 9 of the solid shell ITSHL3",
 };
 static_assert(std::size(kMissingFeatures) == size_t(MissingFeature::LayeredShellLaws) + 1);

@@ -44,7 +44,6 @@ enum class MissingFeature : int8_t {
   MandrelBending,
   TrimmingCard,
   RezoningCard,
-  NonlinearSolids,
   LayeredShellLaws,
 };
 // Error 41 for FEATURE from ROUTINE, with the feature's own text.

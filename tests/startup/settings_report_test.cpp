@@ -111,6 +111,8 @@ TEST(SettingsReport, DebugOptionListsWhatIsNotInThisBuild) {
   for (const std::string& line : l) EXPECT_EQ(line.find("contact"), std::string::npos) << line;
   // The laws of models 1-3 are built for every family that admits them.
   for (const std::string& line : l) EXPECT_EQ(line.find("for this element"), std::string::npos) << line;
+  // So are the nonlinear tetrahedra and the nonlinear 20-node hexahedron.
+  for (const std::string& line : l) EXPECT_EQ(line.find("ITETA2"), std::string::npos) << line;
   o.DebugLevel = 0;
   EXPECT_LT(settingsLines(o, 8, values()).size(), l.size());
 }

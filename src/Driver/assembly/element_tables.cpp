@@ -17,16 +17,9 @@ namespace kovran {
 using namespace kovran::var;
 
 void ELTSTD(const arrays::IntArray& typstd, int32_t mxelty, int32_t mxmaty, int32_t nprop) {
-  auto put = [&](int32_t type, const ModelProperties& r) {
-    const int32_t m = r.model;
-    if (type < 1 || type > mxelty || m < 1 || m > mxmaty || nprop < 18) return;
-    const int64_t i = type + int64_t(mxelty) * (m - 1);
-    const int v[18] = {1,     r.p2,  r.p3,  r.p4,  r.p5,  BLOCKL.get(), r.p7, r.p8, r.p9,
-                       r.p10, r.p11, r.p12, r.p13, r.p14, r.p15,        0,    r.p17, r.p18};
-    for (int k = 1; k <= 18; ++k) typstd(i, k) = v[k - 1];
-  };
   for (const ElementFamily& f : elementFamilies())
-    for (const ModelProperties& r : f.models) put(f.traits.typeCode(), r);
+    for (const ModelProperties& r : f.models)
+      if (!r.onDemand) writeTypeRow(typstd, mxelty, mxmaty, nprop, f.traits.typeCode(), r);
   REFMEM = 1;
 }
 

@@ -4,6 +4,7 @@
 //           of type code and material model with their properties, from the element
 //           types' records (Model/element_family.h); REFMEM := 1. Rows are addressed
 //           through the type-code variables, column 6 is BLOCKL.
+//           Pairings marked on demand are left out.
 //   ELTKNO  TYPNOD (nodes per type) and NKNDOF(j, type) (degrees of freedom per node)
 //           from the element-type rows (Model/element_traits.h)
 // None reports an error; ELTSTD relies on a cleared TYPSTD.

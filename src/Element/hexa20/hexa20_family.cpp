@@ -4,10 +4,10 @@
 #include "Element/common/shape_tables.h"
 #include "Element/hexa20/hexa20_element.h"
 #include "Element/hexa20/hexa20_geometry.h"
+#include "Element/hexa20/hexa20_nonlinear.h"
 #include "Model/material_models.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/glsteur.h"
-#include "messages/error_catalogue.h"
 
 namespace kovran {
 
@@ -48,8 +48,9 @@ ElementFamily hexa20Family() {
   ElementFamily f = hexa20Record("IHEXA4", vars::intVar("ELEMTYP:IHEXA4"), false,
                                  " NICHTLINEARES HEXAHEDRAL ELEMENT MIT 20 KNOTEN");
   f.init = [](const ElementBlock& b) { ELMC20INI(b, true); };
-  // The nonlinear phases stop at the group's set-up, before any block is computed.
-  f.groupSetup = [](int32_t, int32_t) { notInThisBuild("ELMC20NSTIF", MissingFeature::NonlinearSolids); };
+  f.stiffness = ELMC20NSTIF;
+  f.residual = ELMC20NRHS;
+  f.groupSetup = [](int32_t group, int32_t model) { checkSolidGroup(hexa20Type(), group, model, false); };
   f.traits.kind = ElementKind::Hexa20;
   for (int32_t m = 1; m <= 5; ++m) {
     const MaterialModel& law = materialModel(m);

@@ -1,7 +1,5 @@
-// The records of the 20-node hexahedra IHEXA3 (linear) and IHEXA4: IHEXA3's phases, the
-// initialisation of both, their interpolation tables and the shape service are built; the
-// stiffness and residual of IHEXA4 are not in this build (its groups stop at set-up,
-// error 41).
+// The records of the 20-node hexahedra IHEXA3 (linear, model 6) and IHEXA4 (models 1-5),
+// with their interpolation tables and the shape service.
 #pragma once
 
 #include "Model/element_family.h"

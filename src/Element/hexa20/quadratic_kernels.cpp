@@ -39,11 +39,13 @@ void gradients(const double* du, const double* u, int64_t nv, int32_t e, const d
 }
 }  // namespace
 
-void T10KIN(const double* du, const double* u, int32_t nv, int32_t nel, const double* dn, double* de,
-            double* h, double* dh) {
+namespace {
+template <int NN>
+void kinematics(const double* du, const double* u, int32_t nv, int32_t nel, const double* dn, double* de, double* h,
+                double* dh) {
   for (int32_t e = 0; e < nel; ++e) {
     double H[3][3], D[3][3], out[6];
-    gradients<10>(du, u, nv, e, dn, H, D);
+    gradients<NN>(du, u, nv, e, dn, H, D);
     strainIncrement(H, D, out);
     for (int c = 0; c < 6; ++c) de[int64_t(c) * nv + e] = out[c];
     for (int p = 0; p < 3; ++p)
@@ -52,6 +54,17 @@ void T10KIN(const double* du, const double* u, int32_t nv, int32_t nel, const do
         dh[int64_t(3 * p + q) * nv + e] = D[p][q];
       }
   }
+}
+}  // namespace
+
+void T10KIN(const double* du, const double* u, int32_t nv, int32_t nel, const double* dn, double* de,
+            double* h, double* dh) {
+  kinematics<10>(du, u, nv, nel, dn, de, h, dh);
+}
+
+void ELMT4NEPS(const double* du, const double* u, int32_t nv, int32_t nel, const double* dn, double* de, double* h,
+               double* dh) {
+  kinematics<4>(du, u, nv, nel, dn, de, h, dh);
 }
 
 void C20EPS(const double* du, const double* u, int32_t nv, int32_t nel, const double* dn, double* de) {
@@ -68,19 +81,32 @@ void weightStresses(int32_t nv, int32_t nel, double wg, const double* detj, doub
   for (int c = 0; c < 6; ++c)
     for (int32_t e = 0; e < nel; ++e) sig[int64_t(c) * nv + e] = sig[int64_t(c) * nv + e] * wg * detj[e];
 }
-}  // namespace
 
-void ELMT10RHSADD(double* re, int32_t nv, const void*, int32_t nel, double wg, int32_t igp, const double* detj,
-                  const double* b, double* sig) {
+
+// RE(., k) = B(., k)^T SIG for the first NDOF unknowns of the B layout 6(k-1)+c, set (IGP 1)
+// or added.
+template <int NDOF>
+void tetraForces(double* re, int32_t nv, int32_t nel, double wg, int32_t igp, const double* detj, const double* b,
+                 double* sig) {
   if (nel >= 1) weightStresses(nv, nel, wg, detj, sig);
   const int64_t n = nv;
-  forkedFor(forkWorthwhile(nel, ForkGrain::Element), 0, 30, [&](int k) {
+  forkedFor(forkWorthwhile(nel, ForkGrain::Element), 0, NDOF, [&](int k) {
     for (int32_t e = 0; e < nel; ++e) {
       double t = 0.0;
       for (int c = 0; c < 6; ++c) t += b[(6 * k + c) * n + e] * sig[c * n + e];
       re[k * n + e] = igp == 1 ? t : re[k * n + e] + t;
     }
   });
+}
+}  // namespace
+
+void ELMT10RHSADD(double* re, int32_t nv, const void*, int32_t nel, double wg, int32_t igp, const double* detj,
+                  const double* b, double* sig) {
+  tetraForces<30>(re, nv, nel, wg, igp, detj, b, sig);
+}
+
+void ELMT4NRES(double* re, int32_t nv, int32_t nel, const double* vol, const double* b, double* sig) {
+  tetraForces<12>(re, nv, nel, 1.0, 1, vol, b, sig);
 }
 
 void ELMC20NRHSADD(double* re, int32_t nv, int32_t nel, const void*, double wg, const double* detj,

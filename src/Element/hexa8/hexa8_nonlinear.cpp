@@ -9,8 +9,7 @@
 #include "Element/common/convergence_factor.h"
 #include "Element/common/element_warnings.h"
 #include "Element/common/matrix_storage.h"
-#include "Element/distortional/distortional_law.h"
-#include "Element/distortional/vepala.h"
+#include "Element/common/solid_laws.h"
 #include "Element/hexa8/hexa8_bbar.h"
 #include "Element/hexa8/hexa8_bbar_stiffness.h"
 #include "Element/hexa8/hexa8_element.h"
@@ -18,10 +17,6 @@
 #include "Element/hexa8/hexa8_kernels.h"
 #include "Element/hexa8/hexa8_layout.h"
 #include "Element/hexa8/hexa8_strains.h"
-#include "Element/kinematic/kinematic_laws.h"
-#include "Element/kinematic/kinematic_tangent.h"
-#include "Element/plasticity/isotropic_tangent.h"
-#include "Element/plasticity/isotropic_update.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/elemtyp.h"
 #include "datamanagement/variables/glsteur.h"
@@ -61,37 +56,6 @@ bool badDeterminant(const ElementBlock& b, const double* det, const char* name) 
 // A model without a law for this element.
 void missingLaw(bool tangent) {
   FEHMLD(41, tangent ? "VSTFNL" : "VRESNL", "material model not available for IHEXA1");
-}
-
-// The tangent of model 1, 2 or 3 at point G into columns 1-36: C itself in 38-43, the
-// history (record words 13-23, models 2 and 3 13-29) and its increments in the state
-// columns 7.. of the arrays at 316 and 339, the work areas of the point's table (model 1:
-// eps and D apart).
-// Weight 0 in the first iteration of an increment (ITEI = ITEIK = 1).
-void kinematicTangent(const ElementBlock& b, int32_t g, int32_t ngp, int32_t lp, double pw) {
-  const auto wk = hexa8::block(b.WK, b.NV);
-  const int32_t last = b.MODEL == 1 ? 23 : 29;
-  for (int32_t e = 1; e <= b.NEL; ++e) {
-    const int64_t r = hexa8::pointRecord(e, g, ngp, lp) - 1;
-    for (int k = 0; k < 6; ++k) wk(e, 38 + k) = b.SE[r + 6 + k] + b.SD[r + 6 + k];
-    for (int k = 13; k <= last; ++k) {
-      wk(e, 309 + k) = b.SE[r + k - 1] + b.SD[r + k - 1];
-      wk(e, 332 + k) = b.SD[r + k - 1];
-    }
-  }
-  const double phi = ITEI.get() == 1 && ITEIK.get() == 1 ? 0.0 : pw;
-  const double E = HOOKE1.get(), nu = HOOKE2.get();
-  int32_t ipt = g;
-  auto c = [&](int k) { return wk.col(k); };
-  if (b.MODEL == 1)
-    VEP14A(b.NV, b.NEL, E, nu, phi, c(1), c(38), c(316), c(339), b.IW, &ipt, c(44), c(80), c(89), c(98), c(115),
-           c(132), c(168), c(174), c(183), c(220), c(184), c(221), b.PARAM);
-  else if (b.MODEL == 3)
-    VEPALA(b.NV, b.NEL, E, nu, phi, c(1), c(38), c(316), c(339), b.IW, ipt, c(44), c(80), c(89), c(95), c(109),
-           c(132), c(155), c(191), c(249), c(255), c(264), c(265), c(266), c(272), c(362), b.PARAM);
-  else
-    VEP34A(b.NV, b.NEL, E, nu, phi, c(1), c(38), c(316), c(339), b.IW, &ipt, c(44), c(80), c(89), c(98), c(121),
-           c(144), c(180), c(186), c(195), c(196), c(197), c(233), b.PARAM);
 }
 
 // Full 24 x 24 (ld 24, by columns) or packed to full rows of MXELFR, in place: (r, c) at
@@ -155,7 +119,6 @@ void checkHexa8Group(int32_t model, int32_t lenelm, int32_t mxelfr, int32_t mxrw
 }
 
 bool VSTFNL(const ElementBlock& b) {
-  const double E = HOOKE1.get(), nu = HOOKE2.get();
   // The card's plastic weight from the first iteration on: at the start of an increment the
   // law gives the points on their yield surface the tangent of continued loading.
   const double pw = SKALFK(SKALD1.get(), SKALD2.get());
@@ -173,31 +136,12 @@ bool VSTFNL(const ElementBlock& b) {
     pointTangents.resize(size_t(42 * ngp) * size_t(nv));
   for (int32_t g = 1; g <= ngp; ++g) {
     const double wl = pts.weights[size_t((g - 1) / 4)];
-    // 5. Current C - I of the point, formed as in the residual.
-    for (int k = 0; k < 6; ++k)
-      for (int32_t e = 1; e <= b.NEL; ++e) {
-        const int64_t r = hexa8::pointRecord(e, g, ngp, lp) - 1;
-        wk(e, 38 + k) = (b.SE[r + 6 + k] - (k < 3 ? 1.0 : 0.0)) + b.SD[r + 6 + k];
-      }
-    // 6. Material tangent.
-    if (b.MODEL == 4 || b.MODEL == 5) {
-      for (int32_t e = 1; e <= b.NEL; ++e) {
-        const int64_t r = hexa8::pointRecord(e, g, ngp, lp) - 1;
-        for (int k = 13; k <= 22; ++k) wk(e, 309 + k) = b.SE[r + k - 1] + b.SD[r + k - 1];
-        for (int k = 13; k <= 21; ++k) wk(e, 325 + k) = b.SD[r + k - 1];
-        wk(e, 37) = b.SD[r + 21];
-      }
-      Logical fail = kFalse;
-      ISOTMA(b.NV, b.NEL, b.IEL1, E, nu, pw, wk.col(1), wk.col(38), wk.col(316), wk.col(332), wk.col(37),
-             b.IW, b.IW + nv, &g, wk.col(60), wk.col(76), wk.col(82), wk.col(88), wk.col(104), wk.col(120),
-             wk.col(129), fail);
-      if (isTrue(fail)) return true;
-    } else if (b.MODEL >= 1 && b.MODEL <= 3) {
-      kinematicTangent(b, g, ngp, lp, pw);
-    } else {
+    // 5-6. Material tangent of the current state.
+    if (b.MODEL < 1 || b.MODEL > 5) {
       missingLaw(true);
       return true;
     }
+    if (solidTangent(b, g, {hexa8::pointRecord(1, g, ngp, lp) - 1, int64_t(ngp) * lp}, pw, b.WK)) return true;
     if (bbar) {
       double* pt = pointTangents.data() + size_t(42 * (g - 1)) * size_t(nv);
       std::copy(wk.col(1), wk.col(1) + 36 * nv, pt);
@@ -239,7 +183,6 @@ bool VSTFNL(const ElementBlock& b) {
 }
 
 bool VRESNL(const ElementBlock& b) {
-  const double E = HOOKE1.get(), nu = HOOKE2.get();
   const int32_t lp = int32_t(b.GR.pointRecordLength());
   const BrickTable& pts = pointTable(b);
   const int32_t ngp = b.GR.pointsPerLayer() * pts.nlage;
@@ -266,65 +209,17 @@ bool VRESNL(const ElementBlock& b) {
       if (badDeterminant(b, wk.col(7), "VRESNL")) return true;
       VGREEN(b.DU, b.U, b.NV, b.NEL, wk.col(152), wk.col(8), wk.col(407), wk.col(23));
     }
-    // 5. SD(7-12) = 2 dE in tensor form; the new C - I for the law (the stored C less I is
-    // exact, so the increment keeps its digits).
+    // 5. SD(7-12) = 2 dE in tensor form.
     for (int32_t e = 1; e <= b.NEL; ++e) {
       const int64_t r = hexa8::pointRecord(e, g, ngp, lp) - 1;
-      for (int k = 0; k < 6; ++k) {
-        b.SD[r + 6 + k] = k < 3 ? 2.0 * wk(e, 8 + k) : wk(e, 8 + k);
-        wk(e, 14 + k) = (b.SE[r + 6 + k] - (k < 3 ? 1.0 : 0.0)) + b.SD[r + 6 + k];
-      }
+      for (int k = 0; k < 6; ++k) b.SD[r + 6 + k] = k < 3 ? 2.0 * wk(e, 8 + k) : wk(e, 8 + k);
     }
-    // 6. Stress update from the start state.
-    if (b.MODEL == 4 || b.MODEL == 5) {
-      for (int32_t e = 1; e <= b.NEL; ++e) {
-        const int64_t r = hexa8::pointRecord(e, g, ngp, lp) - 1;
-        for (int k = 13; k <= 22; ++k) wk(e, 13 + k) = b.SE[r + k - 1];
-      }
-      Logical fail = kFalse;
-      ISOTA(b.NV, b.NEL, b.IEL1, E, nu, wk.col(1), wk.col(14), wk.col(20), wk.col(45), b.IW, &g, wk.col(70),
-            wk.col(86), wk.col(87), wk.col(103), wk.col(119), wk.col(125), wk.col(131), wk.col(132), fail);
-      if (isTrue(fail)) return true;
-      for (int32_t e = 1; e <= b.NEL; ++e) {
-        const int64_t r = hexa8::pointRecord(e, g, ngp, lp) - 1;
-        for (int k = 13; k <= 22; ++k) b.SD[r + k - 1] = wk(e, 38 + k);
-      }
-    } else if (b.MODEL >= 1 && b.MODEL <= 3) {
-      // C itself for the law; the history (record words 13-23, models 2 and 3 13-29) in
-      // state columns 7.., their increments back from column 51.
-      const int kmax = b.MODEL == 1 ? 23 : 29;
-      for (int32_t e = 1; e <= b.NEL; ++e) {
-        const int64_t r = hexa8::pointRecord(e, g, ngp, lp) - 1;
-        for (int k = 0; k < 6; ++k) wk(e, 14 + k) = b.SE[r + 6 + k] + b.SD[r + 6 + k];
-        for (int k = 13; k <= kmax; ++k) wk(e, 13 + k) = b.SE[r + k - 1];
-      }
-      // The work columns of each law end within the 579 of the group check.
-      static_assert(199 + kLawWorkColumns - 1 <= 579 && 222 + 23 - 1 <= 579);
-      Logical fail = kFalse;
-      auto c = [&](int k) { return wk.col(k); };
-      if (b.MODEL == 1)
-        VST14A(b.NV, b.NEL, b.IEL1, E, nu, c(1), c(14), c(20), c(45), b.IW, g, c(70), c(100), c(135), c(222),
-               c(176), c(193), c(210), c(216), b.PARAM, &fail);
-      else if (b.MODEL == 2)
-        VZ340A(b.NV, b.NEL, b.IEL1, E, nu, c(1), c(14), c(20), c(45), b.IW, g, c(70), c(100), c(176), c(135),
-               c(199), c(222), c(136), c(142), b.PARAM, &fail);
-      else
-        VALMGA(b.NV, b.NEL, b.IEL1, E, nu, c(1), c(14), c(20), c(45), b.IW, g, c(70), c(93), c(116), c(122),
-               c(128), c(129), c(130), c(176), c(199), b.PARAM, &fail);
-      if (isTrue(fail)) return true;
-      for (int32_t e = 1; e <= b.NEL; ++e) {
-        const int64_t r = hexa8::pointRecord(e, g, ngp, lp) - 1;
-        for (int k = 13; k <= kmax; ++k) b.SD[r + k - 1] = wk(e, 38 + k);
-      }
-    } else {
+    // 6-7. Stress update from the start state, the stress change of the increment.
+    if (b.MODEL < 1 || b.MODEL > 5) {
       missingLaw(false);
       return true;
     }
-    // 7. Stress change of the increment.
-    for (int32_t e = 1; e <= b.NEL; ++e) {
-      const int64_t r = hexa8::pointRecord(e, g, ngp, lp) - 1;
-      for (int k = 0; k < 6; ++k) b.SD[r + k] = wk(e, 1 + k) - b.SE[r + k];
-    }
+    if (solidUpdate(b, g, {hexa8::pointRecord(1, g, ngp, lp) - 1, int64_t(ngp) * lp}, b.WK)) return true;
     if (bbar) continue;
     // 8-9. Internal forces B^T S with the gradient VGREEN left; the stress is weighted in place.
     VBETAL(b.U, b.NV, b.NEL, true, wk.col(152), wk.col(8), wk.col(407));

@@ -12,8 +12,8 @@
 // same result; VSTFNL reads SE and SD and writes neither. Points: 2 x 2 in the element's
 // plane times NLAGE layers (entry 13 of the group record), from the shared brick tables.
 // Failure (true): a material failure (the law printed its warning) or a det J that is not
-// positive and finite (warning 1); ISTOP is raised either way. Models 1-3 stop the run
-// until their laws exist; other models are refused at group set-up.
+// positive and finite (warning 1); ISTOP is raised either way. The laws of models 1-5
+// through solid_laws.h; other models are refused at group set-up.
 //
 // B-bar mode (SELRED, CDILAT = 1): VRESNL forms the strain increment as F^T (Bbar dU) F at
 // XM, with the dilatation operator of XM, updates all points, then forms the internal

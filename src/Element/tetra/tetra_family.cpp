@@ -3,10 +3,10 @@
 
 #include "Element/tetra/tetra_element.h"
 #include "Element/tetra/tetra_geometry.h"
+#include "Element/tetra/tetra_nonlinear.h"
 #include "Model/material_models.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/glsteur.h"
-#include "messages/error_catalogue.h"
 
 namespace kovran {
 
@@ -16,8 +16,6 @@ using namespace kovran::var;
 
 FamilyServices tetra4Services() { return {.ELMT4SHAPE = tetra::tet4Gradients}; }
 
-// The nonlinear phases stop at the group's set-up, before any block is computed.
-void nonlinearPhasesMissing(const char* routine) { notInThisBuild(routine, MissingFeature::NonlinearSolids); }
 
 }  // namespace
 
@@ -43,7 +41,10 @@ ElementFamily linearTetraFamily() {
 ElementFamily tetra4Family() {
   ElementFamily f{.name = "ITETA2",
                   .init = ELMT4NINI,
-                  .groupSetup = [](int32_t, int32_t) { nonlinearPhasesMissing("ELMT4NSTIF"); },
+                  .stiffness = ELMT4NSTIF,
+                  .residual = ELMT4NRHS,
+                  .groupSetup = [](int32_t group,
+                                   int32_t model) { checkSolidGroup(tetra4Type(), group, model, true); },
                   .results = tetra4Services(),
                   .traits = {.name = "ITETA2",
                              .code = vars::intVar("ELEMTYP:ITETA2"),
@@ -61,18 +62,27 @@ ElementFamily tetra4Family() {
 }
 
 ElementFamily tetra10Family() {
-  return {.name = "ITETA3",
-          .init = ELMT10INI,
-          .groupSetup = [](int32_t, int32_t) { nonlinearPhasesMissing("ELMT10STIF"); },
-          .results = {.ELMT10SHAPE = tetra::tet10Gradients},
-          .traits = {.name = "ITETA3",
-                     .code = vars::intVar("ELEMTYP:ITETA3"),
-                     .nodes = 10,
-                     .shape = ElementShape::Tet10,
-                     .kind = ElementKind::Tetra10},
-          .models = {{1, 4, 11, 6, 30, 600, 2, 1, 1, 4, 10, 9, 0, 4, 0, 1}},
-          .title = " NICHTLINEARES TETRAHEDRAL ELEMENT MIT 10 KNOTEN",
-          .titleBlanks = 2};
+  ElementFamily f{.name = "ITETA3",
+                  .init = ELMT10INI,
+                  .stiffness = ELMT10STIF,
+                  .residual = ELMT10RHS,
+                  .groupSetup = [](int32_t group,
+                                   int32_t model) { checkSolidGroup(tetra10Type(), group, model, true); },
+                  .results = {.ELMT10SHAPE = tetra::tet10Gradients},
+                  .traits = {.name = "ITETA3",
+                             .code = vars::intVar("ELEMTYP:ITETA3"),
+                             .nodes = 10,
+                             .shape = ElementShape::Tet10,
+                             .kind = ElementKind::Tetra10},
+                  .title = " NICHTLINEARES TETRAHEDRAL ELEMENT MIT 10 KNOTEN",
+                  .titleBlanks = 2};
+  // Models 2-5 as model 1 with their own history and back stress; their rows join the
+  // type table only in a job that asks for them (the stored table stays that of model 1).
+  for (int32_t m = 1; m <= 5; ++m) {
+    const MaterialModel& law = materialModel(m);
+    f.models.push_back({m, 4, law.states, 6, 30, 600, 2, 1, 1, 4, 10, 9, law.backStress, 4, 0, 1, m != 1});
+  }
+  return f;
 }
 
 }  // namespace kovran

@@ -7,6 +7,7 @@
 #include "Input/job/job_input.h"
 #include "Input/job/listing_lines.h"
 #include "Input/materials/library_block.h"
+#include "Model/element_family.h"
 #include "Model/element_group.h"
 #include "Model/setup_actions.h"
 #include "datamanagement/fortran_format.h"
@@ -123,6 +124,7 @@ void BLOCKP(int32_t unit, bool& changed) {
     if (imaty <= 0 || imaty > MXMATY.get()) EINFEH(72, "BLOCKP", fmt::I(imaty, 8));
     if (iblock <= 0) EINFEH(53, "BLOCKP", "IBLOCK=" + fmt::I(iblock, 5));
     const int64_t row = standardRow(ielty, imaty);
+    storeTypeRow(ielty, imaty);
     if (TYPSTD(row, 1) == 0) EINFEH(73, "BLOCKP", fmt::I(ielty, 6) + fmt::I(imaty, 6) + "BLOCK LENGTH");
     listing::pair(unit, "ELEMENT-/MATERIALTYP COMBINATION", ielty, imaty);
     listing::count(unit, "VEKTORLANGE", iblock);

@@ -273,19 +273,17 @@ TEST_F(TetraInit, FourNodeNonlinearVolumeError249) {
   EXPECT_EQ(b.word(1, 1, 7), 1.0);  // the state is initialised before the volumes
 }
 
-// The nonlinear types whose stiffness and residual are not built stop at the group's
-// set-up (error 41), before any block is computed.
-TEST_F(TetraInit, NonlinearPhasesStopAtGroupSetUp) {
-  for (const char* type : {"ITETA2", "ITETA3", "IHEXA4"}) {
+// The nonlinear types stop a group of a model outside 1-5 at its set-up (error 41 naming
+// the type and the group), before any block is computed on an unformed tangent or stress.
+TEST_F(TetraInit, ModelOutsideOneToFiveStopsAtGroupSetUp) {
+  for (const std::string type : {"ITETA2", "ITETA3", "IHEXA4"}) {
     const ElementFamily* f = familyRecord(elementTypes()[size_t(elementTypeIndex(type))].code.get());
     ASSERT_NE(f, nullptr);
-    ASSERT_TRUE(f->init && f->groupSetup) << type;
-    EXPECT_FALSE(f->stiffness || f->residual) << type;
+    ASSERT_TRUE(f->init && f->groupSetup && f->stiffness && f->residual) << type;
     test::MessageFile msg;
     test::StopCapture cap;
-    EXPECT_EQ(test::stopStatusOf([&] { f->groupSetup(1, 4); }), 6) << type;
-    EXPECT_NE(msg.text().find("the stiffness and residual of ITETA2, ITETA3 and IHEXA4 is not available"),
-              std::string::npos)
+    EXPECT_EQ(test::stopStatusOf([&] { f->groupSetup(3, 6); }), 6) << type;
+    EXPECT_NE(msg.text().find("material model 6 not available for " + type + " (group 3)"), std::string::npos)
         << msg.text();
   }
 }
