@@ -105,6 +105,8 @@ struct RunState {
 
   std::vector<int32_t> yieldLayersWarned;  // layers of "FLIESS" items past a block's layers
 
+  bool mandrelDefined = false;  // one mandrel per run (BIEGEN)
+
   EvaluationState evaluation;
 };
 

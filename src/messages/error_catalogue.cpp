@@ -370,7 +370,6 @@ constexpr std::string_view kMissingFeatures[] = {
     "repetition after a look-ahead rezoning pass",
     "trimming operations (STBEOP)",
     "rezoning (LREZO, LDREZO)",
-    "mandrel bending (tool motion kind 6)",
     "TRIMMING OPERATION",
     "REZONING",
     "material models 1 to 5 and 7 to 9 of the solid shell ITSHL3",

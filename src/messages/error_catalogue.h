@@ -41,7 +41,6 @@ enum class MissingFeature : int8_t {
   LookAheadRepetition,
   Trimming,
   Rezoning,
-  MandrelBending,
   TrimmingCard,
   RezoningCard,
   LayeredShellLaws,

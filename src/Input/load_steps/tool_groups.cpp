@@ -7,6 +7,7 @@
 
 #include "Input/load_steps/echo_lines.h"
 #include "Input/load_steps/load_step_readers.h"
+#include "Input/load_steps/mandrel_bending.h"
 #include "Input/load_steps/tool_card.h"
 #include "Model/tools/tool_tables.h"
 #include "datamanagement/fortran_format.h"
@@ -118,7 +119,7 @@ void WERKZT(int32_t unit, const std::string& name, int32_t k, int32_t kind, int3
     direction();
     if (tools::kind::switchToLoad(kind)) JRZTIM = 1;
   } else if (kind == 6) {
-    notInThisBuild("BIEGEN", MissingFeature::MandrelBending);
+    BIEGEN(unit, k);
   } else if (kind == 8 || kind == 9) {
     readAxis(k, 7, name);
     if (kind == 8) {
@@ -151,6 +152,7 @@ void WERKZT(int32_t unit, const std::string& name, int32_t k, int32_t kind, int3
     }
     return;
   }
+  if (kind == 6) return;  // the mandrel's lines are the bending file's echo
   std::string line = label(kind, ival) + name;
   echo(unit, put(line, 44, ": " + threeValues(v[0], v[1], v[2])));
   if (kind == 7) echo(unit, " (MIT DURCHFAHR-OPTION)");
