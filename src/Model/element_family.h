@@ -125,7 +125,7 @@ void installElementFamilies(std::vector<ElementFamily> rows);
 void writeTypeRow(const arrays::IntArray& typstd, int32_t mxelty, int32_t mxmaty, int32_t nprop, int32_t type,
                   const ModelProperties& r);
 // The row of TYPE and MODEL when the pairing is admitted on demand and its row is still
-// empty (a job's group or block-length card asks for it).
+// empty (the group records of a job's elements, a block-length card ask for it).
 void storeTypeRow(int32_t type, int32_t model);
 // The stop of a result service whose family is not in this build (error 41).
 [[noreturn]] void serviceNotInThisBuild(const char* routine);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "Model/element_family.h"
 #include "Model/element_group.h"
 #include "Model/element_traits.h"
 #include "Model/sheet_thickness.h"
@@ -64,6 +65,7 @@ constexpr std::pair<GroupCol, int32_t> kFromTypeTable[] = {
     {GroupCol::FamilyProperty1, 13}, {GroupCol::FamilyProperty2, 14}, {GroupCol::FamilyProperty3, 15}};
 
 void writeBlock(int32_t g, int32_t t, int32_t m, int32_t s, int32_t first, int32_t count, int64_t start) {
+  storeTypeRow(t, m);
   const ElementGroup grp(g);
   grp.set(GroupInfo::Type, t);
   grp.set(GroupInfo::Model, m);

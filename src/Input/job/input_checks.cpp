@@ -7,7 +7,6 @@
 
 #include "Dafeld/data_fields.h"
 #include "Input/job/job_input.h"
-#include "Model/element_family.h"
 #include "Model/element_group.h"
 #include "Model/element_traits.h"
 #include "Model/material_models.h"
@@ -175,7 +174,6 @@ void CHKTYP() {
     const int32_t t = ElementGroup(b).type(), m = ElementGroup(b).model();
     const bool inTable = t >= 1 && t <= mxelty && m >= 1 && m <= MXMATY.get();
     if (!inTable || !admits(m, t)) FEHMLD(26, "CHKTYP", fmt::I(t, 8) + fmt::I(m, 8));
-    storeTypeRow(t, m);
   }
 }
 
