@@ -8,6 +8,7 @@
 #include "Input/load_steps/list_cards.h"
 #include "Input/load_steps/load_step_readers.h"
 #include "Model/node_element_sets.h"
+#include "Model/symmetry_edges.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/elemtyp.h"
@@ -27,11 +28,6 @@ namespace {
 using namespace load_steps;
 
 constexpr int kPositions = kMaxPatternPositions;
-
-// The symmetry-edge set-up of coupled membranes is not built: code "S" stops the run.
-void symmetryEdgeStop(std::string_view code) {
-  EINFEH(172, "RANDB1", "BOUNDARY CONDITIONS: SYMMETRY EDGE (CODE S) " + std::string(code));
-}
 
 }  // namespace
 
@@ -65,17 +61,27 @@ void RANDB1(int32_t unit, int32_t ngr) {
     echo(unit, " WURDEN FOLGENDE RANDBEDINGUNGEN MODIFIZIERT :");
     echo(unit, " FREIHEITSGRAD           VORGESCHRIEBENER WERT");
 
-    const auto [text, p] = readPatternCard("A24   ");
-    const int k = scanCodeCard(text, p, 'R', 183, "RANDB1", code, [](char c, std::string_view card) {
-      if (c == 'S' && MEMTYP.get() == 0) symmetryEdgeStop(card);
-    });
+    auto [text, p] = readPatternCard("A24   ");
+    // A symmetry edge of a coupled membrane: "S" is "R", and the group's nodes are marked.
+    bool symmetry = false;
+    if (MEMTYP.get() == 0)
+      for (size_t i = 0; i < p && i < text.size(); ++i)
+        if (text[i] == 'S') text[i] = 'R', symmetry = true;
+    const int k = scanCodeCard(text, p, 'R', 183, "RANDB1", code);
 
     readPositionValues(unit, k, code, v, "RANDB1");
+    if (symmetry) {
+      MITSYM = true;
+      echoEmpty(unit);
+      echo(unit, " GEKOPPELTE MEMBRAN: KNOTEN GEHOEREN ZUM SYMMETRIERAND");
+    }
+    FieldView<int32_t> edge = intField(ifld::NodeI17);
 
     for (int32_t listed : nodes) {
       const int32_t n = map(listed);
       if (dofs(n) < k) FEHMLD(68, "RANDB1", fmt::I(GENUMK(n, 1), 8));
       const int32_t b = first(n);
+      if (symmetry && n <= edge.size()) edge(n) = 1;
       for (int i = 1; i <= k; ++i) {
         if (code[i] == 1) {
           kind(b + i) = 0;
@@ -138,8 +144,10 @@ void RANDBP(int32_t unit, int32_t given) {
   if (MEMTYP.get() == 0) IDAFL(1, ifld::NodeI17, std::max(NAKKN.get(), 1), 1);
   if (keep == 0) RANDB0();
   if (ngr >= 1) RANDB1(unit, ngr);
-  if (MITSYM.get()) symmetryEdgeStop("");
-  IDAFL(0, ifld::NodeI17, 1, 1);
+  if (MITSYM.get())
+    BAUSYM(1);
+  else
+    IDAFL(0, ifld::NodeI17, 1, 1);
 }
 
 }  // namespace kovran

@@ -111,10 +111,21 @@ TEST_F(BoundaryConditions, ValuesBeyondAnyProcessAreError253) {
   EXPECT_EQ(read("BOUNDARY CONDITIONS, 1\n1\nR\n1E30\n"), -1) << messages();
 }
 
-TEST_F(BoundaryConditions, SymmetryEdgeCodeStopsUntilBuilt) {
+// "S" of a coupled membrane (MEMTYP 0) prescribes as "R" and marks the group's nodes as
+// on the symmetry edge; any other membrane model refuses it.
+TEST_F(BoundaryConditions, SymmetryEdgeCodeOfACoupledMembrane) {
   MEMTYP = 0;
+  ASSERT_EQ(read("BOUNDARY CONDITIONS, 1\n1 2\n,S\n0.0, 0.5\n"), -1) << messages();
+  EXPECT_EQ(kind(1, 2), 0);
+  EXPECT_EQ(value(1, 2), 0.5);
+  EXPECT_EQ(kind(1, 1), 1);
+  EXPECT_TRUE(contains(listing(), "\n\n GEKOPPELTE MEMBRAN: KNOTEN GEHOEREN ZUM SYMMETRIERAND\n")) << listing();
+  EXPECT_EQ(intField(ifld::NodeI17)(1), 1);
+  EXPECT_EQ(intField(ifld::NodeI17)(3), 0);
+  SetUp();
+  MEMTYP = 1;
   EXPECT_EQ(read("BOUNDARY CONDITIONS, 1\n1\nS\n1.0\n"), 6);
-  EXPECT_TRUE(contains(messages(), "SYMMETRY EDGE (CODE S)")) << messages();
+  EXPECT_TRUE(contains(messages(), " The below input concerning nodal data is not correct.")) << messages();
 }
 
 TEST_F(BoundaryConditions, TooFewUnknownsIsError68WithTheUserNumber) {
