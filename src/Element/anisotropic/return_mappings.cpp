@@ -162,7 +162,7 @@ void returnMap(int32_t mode, CrMat& P, double* sig, double* eps, double* tan, in
     for (int i = 0; i < N; ++i) e[i] = eps[i] - ep[i];
     F::stress(P, e, sig);
     FlowStress(P);
-    double f = crit(sig, 0.0, n, nullptr) - P.FlowY;
+    double f = crit(sig, 0.0, nullptr, nullptr) - P.FlowY;
     plastic = false;
     if (f <= kTolF) {
       for (int i = 0; i < N; ++i) good.ep[i] = ep[i], good.sig[i] = sig[i];
@@ -170,7 +170,9 @@ void returnMap(int32_t mode, CrMat& P, double* sig, double* eps, double* tan, in
       anyFinite = true;
       continue;
     }
-    if (!std::isfinite(f) || !allFinite<N>(n)) return giveUp(anyFinite ? &good : nullptr);
+    if (!std::isfinite(f)) return giveUp(anyFinite ? &good : nullptr);
+    crit(sig, 0.0, n, nullptr);
+    if (!allFinite<N>(n)) return giveUp(anyFinite ? &good : nullptr);
     plastic = true;
     ++stats.plasticSteps;
     double ep0[N], epk[N];
@@ -206,8 +208,8 @@ void returnMap(int32_t mode, CrMat& P, double* sig, double* eps, double* tan, in
       const double ddl = (rules.kappa ? f + P.FlowH * rk : f) - dotN<N>(n, XiR);
       const Saved<N> before = current();
       const double step = ddl / den;
-      for (int i = 0; i < N; ++i) R[i] += step * n[i];
-      matVec<N>(Xi, R, XiR);
+      // Xi (R + step n) from the products at hand.
+      for (int i = 0; i < N; ++i) XiR[i] += step * Xn[i];
       F::compliance(P, XiR, c);
       for (int i = 0; i < N; ++i) epk[i] += c[i];
       dl += step;
