@@ -8,6 +8,7 @@
 #include "Input/materials/material_store.h"
 #include "Model/element_group.h"
 #include "Model/element_traits.h"
+#include "Model/yield_criteria.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/variable_tables.h"
@@ -341,6 +342,51 @@ void InitHill48() {
   }
 }
 
+namespace {
+
+// The r-value at 45 degrees of the Barlat89 coefficients BAR (M, 1/M, a, c, h, p^2, k)
+// under a uniaxial stress S0 there: width over thickness strain rate of the associated
+// flow.
+double barlat89R45(const double bar[7], double s0) {
+  const double s = std::sin(PI.get() / 4.0), c = std::cos(PI.get() / 4.0);
+  const double sig[3] = {s0 * c * c, s0 * s * s, s0 * s * c};
+  double g[3];
+  bbc2003Derivs<3>(sig, barlat89AsBbc2003(bar), 0.0, g, nullptr);
+  return -(s * s * g[0] + c * c * g[1] - s * c * g[2]) / (g[0] + g[1]);
+}
+
+}  // namespace
+
+int32_t Barlat89FitP(double* bar, double r45, double s0) {
+  double lower = 0.75, upper = 1.25;
+  for (int32_t it = 1; it <= 500; ++it) {
+    const double p = (lower + upper) / 2.0;
+    bar[5] = p * p;
+    const double r = barlat89R45(bar, s0);
+    if (std::fabs(r - r45) < 1e-10) return it < 500 ? 0 : -1;
+    if (r45 > r)
+      lower = p;
+    else
+      upper = p;
+  }
+  return -1;
+}
+
+void InitBarlat89() {
+  const mat::RealTable& m = mat::MBAR89;
+  const double r0 = vars::realVar("MATBAR89:R00"), r45 = vars::realVar("MATBAR89:R45"),
+               r90 = vars::realVar("MATBAR89:R90"), M = vars::realVar("MATBAR89:M");
+  const double G = 1.0 / (1.0 + r0), H = r0 * G, F = H / r90, N2 = (r0 + r90) * (1.0 + 2.0 * r45) * G / r90;
+  const double T = 2.0 * H + (F + G + N2) / 2.0;
+  const double q = H / (F + H), c = std::sqrt(H * q), h = std::sqrt(H / q);
+  double bar[7] = {M, 1.0 / M, 1.0 - c, c, h, 0.0, std::sqrt(T)};
+  if (Barlat89FitP(bar, r45, mat::SIGMA.get(1)) != 0) EINFEH(247, "InitBarlat89", "");
+  m.set(1, r0);
+  m.set(2, r45);
+  m.set(3, r90);
+  for (int k = 0; k < 7; ++k) m.set(4 + k, bar[k]);
+}
+
 void MATVEK(int32_t i) {
   TraceScope trace("MATVEK");
   FieldView<double> f = field10();
@@ -379,9 +425,12 @@ void MATVEK(int32_t i) {
       if (model == 7) {
         InitHill48();
         MPAK7(AnisoRecord::Hill48, q + 2 * mat::kNpt, 0);
+      } else if (model == 8) {
+        InitBarlat89();
+        MPAK8(AnisoRecord::Barlat89, q + 2 * mat::kNpt, 0);
       } else {
-        // The Barlat89 and BBC2003 identification is not available in this build.
-        FEHMLD(26, model == 8 ? "InitBarlat89" : "InitBBC2003", fmt::I(etyp, 8) + fmt::I(model, 8));
+        // The BBC2003 identification is not available in this build.
+        FEHMLD(26, "InitBBC2003", fmt::I(etyp, 8) + fmt::I(model, 8));
       }
       break;
     default: break;

@@ -7,6 +7,7 @@
 //   MPAK1..9, MPAKAN  movers between working storage and FieldR10 at position V:
 //               FLAG 0 stores, any other value loads
 //   InitHill48  Hill48 coefficients of model 7 into MHIL48
+//   InitBarlat89  Barlat89 coefficients of model 8 into MBAR89
 //   GroupMaterial  a group's section read once into an immutable record, for code
 //               that must not touch the shared working storage (parallel regions)
 // A packed section holding a non-finite value stops the run with input error 48
@@ -40,6 +41,13 @@ void MPAK7(AnisoRecord record, int64_t v, int32_t flag);
 void MPAK8(AnisoRecord record, int64_t v, int32_t flag);
 void MPAK9(AnisoRecord record, int64_t v, int32_t flag);
 void InitHill48();
+// Barlat89 coefficients of model 8 into MBAR89 (1-10: r0, r45, r90, M, 1/M, a = 1 - c, c,
+// h, p^2, k) from MATBAR89's R00, R45, R90, M: a, c, h, k in closed form, p by bisection on
+// [0.75, 1.25] so that the r-value at 45 degrees under SIGMA(1) is R45 (Barlat89FitP:
+// BAR = MBAR89(4..10), p^2 written into BAR(6); 0 found within 499 midpoints, -1 not).
+// Not found: input error 247, which ends the run.
+void InitBarlat89();
+int32_t Barlat89FitP(double* bar, double r45, double s0);
 
 // Length of the model part of model M (0 for unknown numbers).
 int32_t modelPartLength(int32_t m);

@@ -169,11 +169,71 @@ TEST_F(Parameters, DegenerateDataStop) {
   EXPECT_EQ(errorNumber(messages()), 48);
 }
 
-TEST_F(Parameters, Models8And9StopUntilIdentified) {
-  MBLSTN(8);
-  setGroup(1, kSolidShell, 8, 8);
+TEST_F(Parameters, Model9StopsUntilIdentified) {
+  MBLSTN(9);
+  setGroup(1, kSolidShell, 9, 9);
   EXPECT_EQ(run([] { MATVEK(1); }), 6);
   EXPECT_EQ(errorNumber(messages()), 26);
+}
+
+void barlatData(double r0, double r45, double r90, double m, double s0) {
+  vars::realVar("MATBAR89:R00") = r0;
+  vars::realVar("MATBAR89:R45") = r45;
+  vars::realVar("MATBAR89:R90") = r90;
+  vars::realVar("MATBAR89:M") = m;
+  mat::SIGMA.set(1, s0);
+}
+
+TEST_F(Parameters, Barlat89FromRValues) {
+  struct Case {
+    double r0, r45, r90, m, a, c, h, p2, k;
+  } cases[] = {
+      {1.8, 1.5, 2.2, 6.0, 0.3351960547, 0.6648039453, 0.9669875568, 0.8376707836, 1.705605731},
+      {1.8, 1.5, 2.2, 2.0, 0.3351960547, 0.6648039453, 0.9669875568, 0.7800926363, 1.705605731},
+      {1.0, 1.0, 1.0, 6.0, 0.5, 0.5, 1.0, 1.0, std::sqrt(3.0)},
+  };
+  for (const Case& c : cases)
+    for (double s0 : {300.0, 1.0, 1e4}) {
+      barlatData(c.r0, c.r45, c.r90, c.m, s0);
+      InitBarlat89();
+      const auto v = [](int k) { return mat::MBAR89.get(k); };
+      EXPECT_EQ(v(1), c.r0);
+      EXPECT_EQ(v(4), c.m);
+      EXPECT_EQ(v(5), 1.0 / c.m);
+      EXPECT_NEAR(v(6), c.a, 1e-10);
+      EXPECT_NEAR(v(7), c.c, 1e-10);
+      EXPECT_NEAR(v(8), c.h, 1e-10);
+      EXPECT_NEAR(v(9), c.p2, 1e-9) << c.m << " at " << s0;
+      EXPECT_NEAR(v(10), c.k, 1e-9);
+      EXPECT_EQ(v(6) + v(7), 1.0);
+    }
+  // Isotropic: found at the first midpoint p = 1, where K1 = K2 (the limit of the term).
+  barlatData(1.0, 1.0, 1.0, 6.0, 300.0);
+  InitBarlat89();
+  EXPECT_EQ(mat::MBAR89.get(9), 1.0);
+}
+
+TEST_F(Parameters, Barlat89WithoutAMatchingShearStops) {
+  barlatData(3.0, 0.2, 3.0, 6.0, 300.0);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(run([] { InitBarlat89(); }), 6);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find(" An error occurred. Please see \".inf\" file."), std::string::npos);
+  EXPECT_EQ(errorNumber(messages()), 247);
+  EXPECT_NE(messages().find(" ERROR REPORTED BY SUBROUTINE InitBarlat89"), std::string::npos);
+  EXPECT_NE(messages().find(" Parameter identification for material model Barlat89 failed."), std::string::npos);
+}
+
+TEST_F(Parameters, Model8GroupTakesTheIdentifiedRecord) {
+  MBLSTN(8);
+  setGroup(1, kSolidShell, 8, 8);
+  MATVEK(1);
+  std::vector<double> stored;
+  for (int k = 1; k <= 20; ++k) stored.push_back(mat::MBAR89.get(k));
+  EXPECT_GT(stored[8], 0.5625);
+  EXPECT_LT(stored[8], 1.5625);
+  for (int k = 1; k <= 20; ++k) mat::MBAR89.set(k, 0.0);
+  loadGroupWorkingStorage(1);
+  for (int k = 1; k <= 20; ++k) EXPECT_EQ(mat::MBAR89.get(k), stored[size_t(k - 1)]) << k;
 }
 
 TEST_F(Parameters, StoreAndLoadReproduceTheWorkingStorage) {
