@@ -387,6 +387,144 @@ void InitBarlat89() {
   for (int k = 0; k < 7; ++k) m.set(4 + k, bar[k]);
 }
 
+namespace {
+
+// The BBC2003 coefficients of the search point X (a, c, d, e, f, g, sqrt m, sqrt l) with
+// the exponent M.
+Bbc2003Coef bbcOf(const double* x, double M) {
+  Bbc2003Coef c;
+  c.m = M, c.mInv = 1.0 / M, c.a = x[0], c.b = 1.0 - x[0], c.gx = x[1], c.gy = x[2], c.nx = x[3], c.py = x[4],
+  c.qy = x[5], c.r2 = x[6] * x[6], c.s2 = x[7] * x[7];
+  return c;
+}
+
+}  // namespace
+
+void Bbc2003Predict(const double* x, double M, double s0, double pred[8]) {
+  const Bbc2003Coef c = bbcOf(x, M);
+  // Uniaxial 0, 45 and 90 degrees, equibiaxial; the r-values from the equivalent stress
+  // and its gradient (homogeneous of degree one).
+  const double states[4][3] = {{1, 0, 0}, {0.5, 0.5, 0.5}, {0, 1, 0}, {1, 1, 0}};
+  double sb[4], n[4][3];
+  for (int k = 0; k < 4; ++k) sb[k] = bbc2003Derivs<3>(states[k], c, 0.0, n[k], nullptr);
+  const double w = (n[1][0] + n[1][1] - n[1][2]) / 2.0;
+  pred[0] = -n[0][1] / (n[0][1] + sb[0]);
+  pred[1] = -w / (w + sb[1]);
+  pred[2] = -n[2][0] / (n[2][0] + sb[2]);
+  pred[3] = n[3][1] / n[3][0];
+  for (int k = 0; k < 4; ++k) pred[4 + k] = s0 / sb[k];
+}
+
+double Bbc2003Misfit(const double* x, double M, double s0, const double target[8]) {
+  double pred[8];
+  Bbc2003Predict(x, M, s0, pred);
+  double f = 0.0;
+  for (int k = 0; k < 8; ++k) {
+    const double d = pred[k] / target[k] - 1.0;
+    f += d * d;
+  }
+  return f;
+}
+
+int32_t Bbc2003Simplex(double M, double s0, const double target[8], double best[8], int64_t* evaluations) {
+  static constexpr double kStart[8] = {0.796, 0.407, 0.5496, 0.5502, 0.5445, 0.5958, 1.1886, 1.1464};
+  double v[9][8], F[9];
+  int64_t evals = 0;
+  auto misfit = [&](const double* x) {
+    ++evals;
+    const double f = Bbc2003Misfit(x, M, s0, target);
+    return std::isnan(f) ? HUGE_VAL : f;
+  };
+  for (int j = 0; j < 9; ++j) {
+    for (int i = 0; i < 8; ++i) v[j][i] = 0.99 * kStart[i];
+    if (j > 0) v[j][j - 1] = 1.01 * kStart[j - 1];
+    F[j] = misfit(v[j]);
+  }
+  auto swap = [&](int a, int b) {
+    for (int i = 0; i < 8; ++i) std::swap(v[a][i], v[b][i]);
+    std::swap(F[a], F[b]);
+  };
+  int32_t status = -1;
+  for (int64_t it = 0; it < 100000; ++it) {
+    double fmax = F[0], fmin = F[0];
+    for (int j = 1; j < 9; ++j) {
+      if (F[j] > fmax) {
+        swap(0, j);
+        fmax = F[0];
+      } else if (F[j] < fmin) {
+        swap(1, j);
+        fmin = F[1];
+      }
+    }
+    if (fmin <= 1e-12) {
+      status = 0;
+      break;
+    }
+    double xc[8], xr[8];
+    for (int i = 0; i < 8; ++i) {
+      double sum = 0.0;
+      for (int j = 1; j < 9; ++j) sum += v[j][i];
+      xc[i] = sum * 0.125;
+      xr[i] = 2.0 * xc[i] - v[0][i];
+    }
+    const double fr = misfit(xr);
+    auto take = [&](const double* x, double f) {
+      for (int i = 0; i < 8; ++i) v[0][i] = x[i];
+      F[0] = f;
+    };
+    if (fr < fmin) {
+      double xe[8];
+      for (int i = 0; i < 8; ++i) xe[i] = 3.0 * xr[i] - 2.0 * xc[i];
+      const double fe = misfit(xe);
+      if (fe < fmin && fe <= fr)
+        take(xe, fe);
+      else
+        take(xr, fr);
+      continue;
+    }
+    bool better = false;
+    for (int j = 2; j < 9; ++j) better = better || F[j] > fr;
+    if (better) {
+      take(xr, fr);
+      continue;
+    }
+    if (fmax > fr) take(xr, fr);
+    double xk[8];
+    for (int i = 0; i < 8; ++i) xk[i] = 0.5 * xc[i] + 0.5 * v[0][i];
+    const double fk = misfit(xk);
+    if (fmax > fk) {
+      take(xk, fk);
+      continue;
+    }
+    for (int j = 0; j < 9; ++j) {
+      if (j == 1) continue;
+      for (int i = 0; i < 8; ++i) v[j][i] = (v[j][i] + v[1][i]) * 0.5;
+      F[j] = misfit(v[j]);
+    }
+  }
+  for (int i = 0; i < 8; ++i) best[i] = v[1][i];
+  if (evaluations) *evaluations = evals;
+  return status;
+}
+
+void InitBBC2003() {
+  const mat::RealTable& m = mat::MBAN03;
+  double in[9] = {vars::realVar("MATBAN03:R00"), vars::realVar("MATBAN03:R45"), vars::realVar("MATBAN03:R90"),
+                  vars::realVar("MATBAN03:RBI"), vars::realVar("MATBAN03:Y00"), vars::realVar("MATBAN03:Y45"),
+                  vars::realVar("MATBAN03:Y90"), vars::realVar("MATBAN03:YBI"), vars::realVar("MATBAN03:M")};
+  for (int k = 0; k < 9; ++k) m.set(k + 1, in[k]);
+  const double M = in[8];
+  m.set(10, 1.0 / M);
+  const double r0 = in[0], r45 = in[1], r90 = in[2];
+  const double G = 1.0 / (1.0 + r0), H = r0 * G, F = H / r90, N2 = (r0 + r90) * (1.0 + 2.0 * r45) * G / r90;
+  const double k = std::sqrt(2.0 * H + (F + G + N2) / 2.0);
+  double x[8];
+  if (Bbc2003Simplex(M, mat::SIGMA.get(1), in, x, nullptr) != 0) EINFEH(248, "InitBBC2003 ", "");
+  const Bbc2003Coef c = bbcOf(x, M);
+  const double out[10] = {c.a, c.b, c.gx, c.gy, c.nx, c.py, c.qy, c.r2, c.s2, k};
+  for (int j = 0; j < 10; ++j) m.set(11 + j, out[j]);
+}
+
 void MATVEK(int32_t i) {
   TraceScope trace("MATVEK");
   FieldView<double> f = field10();
@@ -429,8 +567,8 @@ void MATVEK(int32_t i) {
         InitBarlat89();
         MPAK8(AnisoRecord::Barlat89, q + 2 * mat::kNpt, 0);
       } else {
-        // The BBC2003 identification is not available in this build.
-        FEHMLD(26, "InitBBC2003", fmt::I(etyp, 8) + fmt::I(model, 8));
+        InitBBC2003();
+        MPAK9(AnisoRecord::Bbc2003, q + 2 * mat::kNpt, 0);
       }
       break;
     default: break;

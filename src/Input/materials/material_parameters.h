@@ -8,6 +8,7 @@
 //               FLAG 0 stores, any other value loads
 //   InitHill48  Hill48 coefficients of model 7 into MHIL48
 //   InitBarlat89  Barlat89 coefficients of model 8 into MBAR89
+//   InitBBC2003  BBC2003 coefficients of model 9 into MBAN03
 //   GroupMaterial  a group's section read once into an immutable record, for code
 //               that must not touch the shared working storage (parallel regions)
 // A packed section holding a non-finite value stops the run with input error 48
@@ -48,6 +49,17 @@ void InitHill48();
 // Not found: input error 247, which ends the run.
 void InitBarlat89();
 int32_t Barlat89FitP(double* bar, double r45, double s0);
+// BBC2003 coefficients of model 9 into MBAN03 (1-8 the inputs R00, R45, R90, RBI, Y00, Y45,
+// Y90, YBI of MATBAN03, 9 M, 10 1/M, 11-19 a, 1 - a, c, d, e, f, g, m, l, 20 k) by the simplex
+// search Bbc2003Simplex of the search point (a, c, d, e, f, g, sqrt m, sqrt l) on the sum of
+// squared relative misfits of the eight predictions (Bbc2003Predict: r0, r45, r90, rb,
+// then the yield stresses SIGMA(1) / equivalent stress at 0, 45, 90 degrees and
+// equibiaxial) to the inputs; status 0 when a misfit <= 1e-12 is met within 100,000
+// iterations (EVALUATIONS: misfits evaluated). Not met: input error 248, ending the run.
+void InitBBC2003();
+void Bbc2003Predict(const double* x, double M, double s0, double pred[8]);
+double Bbc2003Misfit(const double* x, double M, double s0, const double target[8]);
+int32_t Bbc2003Simplex(double M, double s0, const double target[8], double best[8], int64_t* evaluations);
 
 // Length of the model part of model M (0 for unknown numbers).
 int32_t modelPartLength(int32_t m);

@@ -169,11 +169,59 @@ TEST_F(Parameters, DegenerateDataStop) {
   EXPECT_EQ(errorNumber(messages()), 48);
 }
 
-TEST_F(Parameters, Model9StopsUntilIdentified) {
-  MBLSTN(9);
+void bbcData(double ybi) {
+  const double v[9] = {1.8, 1.5, 2.2, 1.05, 300.0, 290.0, 295.0, ybi, 8.0};
+  vars::realVar("MATBAN03:R00") = v[0];
+  vars::realVar("MATBAN03:R45") = v[1];
+  vars::realVar("MATBAN03:R90") = v[2];
+  vars::realVar("MATBAN03:RBI") = v[3];
+  vars::realVar("MATBAN03:Y00") = v[4];
+  vars::realVar("MATBAN03:Y45") = v[5];
+  vars::realVar("MATBAN03:Y90") = v[6];
+  vars::realVar("MATBAN03:YBI") = v[7];
+  vars::realVar("MATBAN03:M") = v[8];
+  mat::SIGMA.set(1, 300.0);
+}
+
+TEST_F(Parameters, Bbc2003FitsTheEightValues) {
+  bbcData(310.0);
+  const double target[8] = {1.8, 1.5, 2.2, 1.05, 300.0, 290.0, 295.0, 310.0};
+  double x[8];
+  int64_t evaluations = 0;
+  ASSERT_EQ(Bbc2003Simplex(8.0, 300.0, target, x, &evaluations), 0);
+  EXPECT_LE(Bbc2003Misfit(x, 8.0, 300.0, target), 1e-12);
+  RecordProperty("evaluations", std::to_string(evaluations));
+  double pred[8];
+  Bbc2003Predict(x, 8.0, 300.0, pred);
+  for (int k = 0; k < 8; ++k) EXPECT_NEAR(pred[k] / target[k], 1.0, 1e-6) << k;
+  InitBBC2003();
+  const auto v = [](int k) { return mat::MBAN03.get(k); };
+  for (int k = 1; k <= 8; ++k) EXPECT_EQ(v(k), target[k - 1]);
+  EXPECT_EQ(v(9), 8.0);
+  EXPECT_EQ(v(10), 1.0 / 8.0);
+  EXPECT_EQ(v(12), 1.0 - v(11));
+  const double expect[] = {0.3245, 0.5266, 0.4946, 0.4944, 0.5027, 0.5128, 1.241, 1.031};
+  const int entry[] = {11, 13, 14, 15, 16, 17, 18, 19};
+  for (int k = 0; k < 8; ++k) EXPECT_NEAR(v(entry[k]), expect[k], 6e-4 * expect[k]) << entry[k];
+  EXPECT_NEAR(v(20), 1.705606, 1e-6);
+}
+
+TEST_F(Parameters, Bbc2003WithoutAFitStops) {
+  bbcData(600.0);
+  EXPECT_EQ(run([] { InitBBC2003(); }), 6);
+  EXPECT_EQ(errorNumber(messages()), 248);
+  EXPECT_NE(messages().find(" ERROR REPORTED BY SUBROUTINE InitBBC2003"), std::string::npos);
+}
+
+TEST_F(Parameters, Model9GroupTakesTheIdentifiedRecord) {
+  bbcData(310.0);
   setGroup(1, kSolidShell, 9, 9);
-  EXPECT_EQ(run([] { MATVEK(1); }), 6);
-  EXPECT_EQ(errorNumber(messages()), 26);
+  MATVEK(1);
+  std::vector<double> stored;
+  for (int k = 1; k <= 20; ++k) stored.push_back(mat::MBAN03.get(k));
+  for (int k = 1; k <= 20; ++k) mat::MBAN03.set(k, 0.0);
+  loadGroupWorkingStorage(1);
+  for (int k = 1; k <= 20; ++k) EXPECT_EQ(mat::MBAN03.get(k), stored[size_t(k - 1)]) << k;
 }
 
 void barlatData(double r0, double r45, double r90, double m, double s0) {
