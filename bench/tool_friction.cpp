@@ -6,17 +6,25 @@
 //   2. The exclusion rows of KONTAS for M listed nodes (default 10^5) in one pass per tool
 //      card against the node-by-node insertion that shifts the later rows (the quadratic
 //      form, timed up to a size the argument limits), with the rows compared.
+//   3. REIBRS with the user friction models 3 and 4 against model 1 on the same nodes, and
+//      the tool-load step's gathering of the user model's node data (WKLSET: areas of a
+//      face per node, pressure, slip) against one REIBRS pass.
+//   4. BAUSYM on square sheets of triangles with both symmetry edges marked, four sizes up
+//      to about 10^6 edge elements' worth of triangles: time per triangle (growth n log n).
 //   bench_tool_friction [N] [M] [largest M of the shifting form]
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/tool_friction.h"
+#include "Driver/increment/user_friction.h"
 #include "Input/load_steps/load_step_readers.h"
+#include "Model/symmetry_edges.h"
 #include "Model/tools/tool_tables.h"
 #include "datamanagement/typed_pools.h"
 #include "datamanagement/variable_tables.h"
@@ -75,7 +83,7 @@ void plain(int32_t n, std::vector<double>& out) {
     double r[3];
     for (int k = 0; k < 3; ++k) r[k] = e[3 * k] * s[0] + e[3 * k + 1] * s[1] + e[3 * k + 2] * s[2];
     const double x = r[0] * r[0] + r[1] * r[1] + r[2] * r[2], l = std::sqrt(x);
-    if (!(l * x > 1e-8)) continue;
+    if (!(l > 1e-4 * d)) continue;  // sticking
     const double z = std::max(0.1, -res[3 * int64_t(i)]) * c * std::atan(l / d) / l;
     for (int k = 0; k < 3; ++k) out[3 * size_t(i) + k] = -r[k] * z;
   }
@@ -140,6 +148,72 @@ int main(int argc, char** argv) {
       same = same && table == entries;
     }
     std::printf("| %d | %.4f | %.4f | %s |\n", size, pass, shift, size <= maxShift ? (same ? "yes" : "NO") : "-");
+  }
+
+  // 3. The user models on the same nodes: each node its own face (nodes 4k+1..4k+4).
+  setUp(n);
+  RDAFL(0, rfld::NodeR121, n, 1);
+  RDAFL(0, rfld::NodeR122, n, 1);
+  RDAFL(0, rfld::NodeCoords, n, 3);
+  RDAFL(0, rfld::DofR36, 3 * n, 1);
+  RDAFL(0, rfld::FieldR62, 1, 3);
+  realField(rfld::FieldR62)(1, 3) = -1.0;
+  IDAFL(0, ifld::NodeI69, n, 1);
+  IDAFL(0, ifld::FaceI68, std::max(n / 4, 1), 6);
+  for (int32_t i = 1; i <= n; ++i) {
+    realField(rfld::NodeCoords)(i, 1) = double(i % 100);
+    realField(rfld::NodeCoords)(i, 2) = double(i / 100);
+    realField(rfld::NodeR121)(i) = 10.0;
+  }
+  for (int32_t f = 1; f <= n / 4; ++f)
+    for (int c = 1; c <= 4; ++c) intField(ifld::FaceI68)(f, c) = 4 * (f - 1) + c;
+  vars::realVar("REIBUNG:REIMUE").set(0.1);
+  std::printf("\n| %d nodes, a fifth sliding | first call (s) | best of 5 (s) |\n|---|---|---|\n", n);
+  for (int32_t model : {1, 3, 4}) {
+    vars::intVar("REIBUNG:REITAU").set(model);
+    const std::string name = "REIBRS, model " + std::to_string(model);
+    timed(name.c_str(), [] { REIBRS(); });
+  }
+  vars::intVar("REIBUNG:REITAU").set(3);
+  vars::intVar("INCITER:INKI").set(1);  // no table
+  timed("WKLSET", [] { WKLSET(); });
+
+  // 4. Symmetry edges of square sheets.
+  std::printf("\n| triangles | BAUSYM (s) | per triangle (ns) |\n|---|---|---|\n");
+  for (int32_t side : {125, 250, 500, 707}) {
+    const int32_t nodes = (side + 1) * (side + 1), tris = 2 * side * side;
+    vars::intVar("GLSTEUR:NAKKN").set(nodes);
+    vars::intVar("GLSTEUR:NAKEL").set(tris);
+    vars::intVar("GLSTEUR:NSYSFR").set(3 * nodes);
+    RDAFL(0, rfld::NodeCoords, nodes, 3);
+    IDAFL(0, ifld::ElemNodes, tris, 3);
+    IDAFL(0, ifld::NodeDofStart, nodes + 1, 1);
+    IDAFL(0, ifld::DofI18, 3 * nodes, 1);
+    IDAFL(0, ifld::NodeI17, nodes, 1);
+    IDAFL(0, ifld::NodeI49, nodes, 1);
+    auto id = [side](int32_t i, int32_t j) { return 1 + i + (side + 1) * j; };
+    for (int32_t j = 0; j <= side; ++j)
+      for (int32_t i = 0; i <= side; ++i) {
+        const int32_t v = id(i, j);
+        realField(rfld::NodeCoords)(v, 1) = i, realField(rfld::NodeCoords)(v, 2) = j;
+        intField(ifld::NodeDofStart)(v) = 3 * (v - 1);
+        for (int d = 1; d <= 3; ++d) intField(ifld::DofI18)(3 * (v - 1) + d) = 1;
+        intField(ifld::NodeI17)(v) = i == 0 || j == 0;
+      }
+    int32_t e = 0;
+    for (int32_t j = 0; j < side; ++j)
+      for (int32_t i = 0; i < side; ++i) {
+        const int32_t q[4] = {id(i, j), id(i + 1, j), id(i + 1, j + 1), id(i, j + 1)};
+        const int32_t t[2][3] = {{q[0], q[1], q[2]}, {q[0], q[2], q[3]}};
+        for (const auto& tri : t) {
+          ++e;
+          for (int c = 0; c < 3; ++c) intField(ifld::ElemNodes)(e, c + 1) = tri[c];
+        }
+      }
+    const double t0 = now();
+    BAUSYM(0);
+    const double dt = now() - t0;
+    std::printf("| %d | %.4f | %.1f |\n", tris, dt, 1e9 * dt / tris);
   }
   return 0;
 }

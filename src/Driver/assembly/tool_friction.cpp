@@ -196,6 +196,15 @@ double REIBEG(FrictionMode mode, double* cterms, int32_t nakkn) {
   const RealPinned holderForce = realField(rfld::NodeR68).pinned(), limit = realField(rfld::NodeR86).pinned();
   const bool useHolder = IFKB.get() > 0, useContact = REITYP.get() > 0, facing = MKMITF.get();
   const bool itei1 = ITEI.get() == 1;
+  // What the user models read (3 the kept force and path, 4 the start position), pinned
+  // for the loop; empty views for the other models.
+  const bool keptValues = REITAU.get() == 3, startPosition = REITAU.get() == 4;
+  const RealPinned none(FieldFamily::Real, 0, nullptr, 0, 0);
+  struct {
+    RealPinned force, path, coords, total;
+  } kept{keptValues ? realField(rfld::NodeR121).pinned() : none, keptValues ? realField(rfld::NodeR122).pinned() : none,
+         startPosition ? realField(rfld::NodeCoords).pinned() : none,
+         startPosition ? realField(rfld::DofR36).pinned() : none};
   const double dzeita = DZEITA.get();
   const int32_t nodes = std::min<int32_t>(nakkn, NAKKN.get());
   struct {
@@ -266,9 +275,9 @@ double REIBEG(FrictionMode mode, double* cterms, int32_t nakkn) {
         mu = limit(n);
       }
     } else if (model == 3) {
-      REIBFK(mu, n, s, realField(rfld::NodeR121), realField(rfld::NodeR122));
+      REIBFK(mu, n, s, kept.force, kept.path);
     } else if (model == 4) {
-      REIBPL(mu, n, s, realField(rfld::NodeCoords), realField(rfld::DofR36), intField(ifld::NodeDofStart));
+      REIBPL(mu, n, s, kept.coords, kept.total, start);
     }
 
     const double x = p * p + a * a + b * b;
@@ -286,12 +295,13 @@ double REIBEG(FrictionMode mode, double* cterms, int32_t nakkn) {
   return dzeit != 0.0 ? t / dzeit : 1.0;
 }
 
-void REIBFK(double& mu, int32_t node, int32_t, const FieldView<double>& r121, const FieldView<double>& r122) {
+void REIBFK(double& mu, int32_t node, int32_t, const FieldView<double>::Pinned& r121,
+            const FieldView<double>::Pinned& r122) {
   mu = (1.0 + r121(node) / 100.0) * REIMUE.get() / (1.0 + r122(node));
 }
 
-void REIBPL(double& mu, int32_t node, int32_t, const FieldView<double>& coords, const FieldView<double>& total,
-            const FieldView<int32_t>& start) {
+void REIBPL(double& mu, int32_t node, int32_t, const FieldView<double>::Pinned& coords,
+            const FieldView<double>::Pinned& total, const FieldView<int32_t>::Pinned& start) {
   const double x = coords(node, 1) + total(start(node) + 1);
   if (-55.0 < x && x < 55.0) mu += 5.0 * mu * (1.0 - (x / 55.0) * (x / 55.0));
 }

@@ -53,9 +53,10 @@ void REIBKN(FrictionMode mode, double* c, int32_t nakkn, double factor);
 double REIFAK();
 void ROTPKT(int32_t set, int32_t facet, double t, double w[3]);
 bool NORMTS(int32_t facet, int32_t node);
-void REIBFK(double& mu, int32_t node, int32_t set, const FieldView<double>& r121, const FieldView<double>& r122);
-void REIBPL(double& mu, int32_t node, int32_t set, const FieldView<double>& coords, const FieldView<double>& total,
-            const FieldView<int32_t>& start);
+void REIBFK(double& mu, int32_t node, int32_t set, const FieldView<double>::Pinned& r121,
+            const FieldView<double>::Pinned& r122);
+void REIBPL(double& mu, int32_t node, int32_t set, const FieldView<double>::Pinned& coords,
+            const FieldView<double>::Pinned& total, const FieldView<int32_t>::Pinned& start);
 
 namespace friction {
 // One node: the slip X = p² + a² + b², L = sqrt(X), C = mu·q·2/pi, D = T·VKON, the

@@ -33,13 +33,16 @@ UserFrictionRoutine& installed() {
 
 int32_t nodeCount() { return std::max(NAKKN.get(), 0); }
 
-// Node T's position at the increment's end.
-void position(int32_t t, double x[3]) {
-  const FieldView<double> coords = realField(rfld::NodeCoords), total = realField(rfld::DofR36),
-                          incr = realField(rfld::DofIncrDisp);
-  const int64_t k = intField(ifld::NodeDofStart)(t);
-  for (int c = 0; c < 3; ++c) x[c] = coords(t, c + 1) + total(k + c + 1) + incr(k + c + 1);
-}
+// The nodes' positions at the increment's end: NodeCoords + DofR36 + DofIncrDisp.
+struct Positions {
+  FieldView<double>::Pinned coords = realField(rfld::NodeCoords).pinned(), total = realField(rfld::DofR36).pinned(),
+                            incr = realField(rfld::DofIncrDisp).pinned();
+  FieldView<int32_t>::Pinned start = intField(ifld::NodeDofStart).pinned();
+  void operator()(int32_t t, double x[3]) const {
+    const int64_t k = start(t);
+    for (int c = 0; c < 3; ++c) x[c] = coords(t, c + 1) + total(k + c + 1) + incr(k + c + 1);
+  }
+};
 
 double triangleArea(const double p[3], const double q[3], const double r[3]) {
   const double a[3] = {q[0] - p[0], q[1] - p[1], q[2] - p[2]}, b[3] = {r[0] - p[0], r[1] - p[1], r[2] - p[2]};
@@ -52,11 +55,14 @@ void midpoint(const double a[3], const double b[3], double m[3]) {
 }
 
 // The facet a node's friction counts on: the holder model's, else the one it touches.
-int32_t frictionFacet(int32_t t) {
-  const FieldView<int32_t> holder = intField(ifld::NodeI69), faces = intField(ifld::NodeContactFaces);
-  if (IFKB.get() > 0 && holder.size() >= t && holder(t) > 0) return holder(t);
-  return faces.rows() >= t ? faces(t, 1) : 0;
-}
+struct FrictionFacets {
+  FieldView<int32_t>::Pinned holder = intField(ifld::NodeI69).pinned(), faces = intField(ifld::NodeContactFaces).pinned();
+  bool useHolder = IFKB.get() > 0;
+  int32_t operator()(int32_t t) const {
+    if (useHolder && holder.size() >= t && holder(t) > 0) return holder(t);
+    return faces.rows() >= t ? faces(t, 1) : 0;
+  }
+};
 
 // A set's name for the table: up to its first blank, at most 10 characters.
 std::string shortName(int32_t set, int32_t category) {
@@ -109,8 +115,9 @@ void FLAN4K(const double x1[3], const double x2[3], const double x3[3], const do
 
 void FLAKNO(std::span<double> area) {
   std::fill(area.begin(), area.end(), 0.0);
-  const FieldView<int32_t> faces = intField(ifld::FaceI68);
+  const FieldView<int32_t>::Pinned faces = intField(ifld::FaceI68).pinned();
   if (faces.cols() < 4) return;
+  const Positions position;
   const int32_t n = nodeCount();
   auto valid = [n](int32_t v) { return v >= 1 && v <= n; };
   for (int64_t f = 1; f <= faces.rows(); ++f) {
@@ -134,11 +141,13 @@ void FLAKNO(std::span<double> area) {
 void REIDRU(std::span<const double> area, std::span<double> pressure, std::span<double> total,
             std::span<double> increment, std::span<double> normal) {
   const int32_t n = nodeCount();
-  const FieldView<int32_t> start = intField(ifld::NodeDofStart), holder = intField(ifld::NodeI69),
-                           faces = intField(ifld::NodeContactFaces);
-  const FieldView<double> incr = realField(rfld::DofIncrDisp), r36 = realField(rfld::DofR36),
-                          res = realField(rfld::DofR45), holderForce = realField(rfld::NodeR68),
-                          facetNormal = realField(rfld::FieldR62);
+  using IntPinned = FieldView<int32_t>::Pinned;
+  using RealPinned = FieldView<double>::Pinned;
+  const IntPinned start = intField(ifld::NodeDofStart).pinned(), holder = intField(ifld::NodeI69).pinned(),
+                  faces = intField(ifld::NodeContactFaces).pinned();
+  const RealPinned incr = realField(rfld::DofIncrDisp).pinned(), r36 = realField(rfld::DofR36).pinned(),
+                   res = realField(rfld::DofR45).pinned(), holderForce = realField(rfld::NodeR68).pinned(),
+                   facetNormal = realField(rfld::FieldR62).pinned();
   const double naklos = NAKLOS.get();
   const int32_t halves = NHBEID.get();
   std::fill(pressure.begin(), pressure.end(), 0.0);
@@ -165,9 +174,9 @@ void REIDRU(std::span<const double> area, std::span<double> pressure, std::span<
 
 void REIWEG(std::span<double> slip, std::span<double> velocity) {
   const int32_t n = nodeCount();
-  const FieldView<int32_t> start = intField(ifld::NodeDofStart), toolOf = intField(ifld::PatchI67);
-  const FieldView<double> incr = realField(rfld::DofIncrDisp);
-  const FieldView<double>::Pinned frames = realField(rfld::NodeFrames).pinned();
+  const FieldView<int32_t>::Pinned start = intField(ifld::NodeDofStart).pinned(), toolOf = intField(ifld::PatchI67).pinned();
+  const FieldView<double>::Pinned incr = realField(rfld::DofIncrDisp).pinned(), frames = realField(rfld::NodeFrames).pinned();
+  const FrictionFacets frictionFacet;
   const double dzeit = DZEIT.get();
   std::fill(slip.begin(), slip.end(), 0.0);
   std::fill(velocity.begin(), velocity.end(), 0.0);
@@ -193,7 +202,7 @@ void REIWEG(std::span<double> slip, std::span<double> velocity) {
 }
 
 void USREIB(const UserFrictionNodes& nodes) {
-  FieldView<double> force = realField(rfld::NodeR121), path = realField(rfld::NodeR122);
+  const FieldView<double>::Pinned force = realField(rfld::NodeR121).pinned(), path = realField(rfld::NodeR122).pinned();
   const int32_t n = std::min<int32_t>(nodes.nodes, int32_t(std::min(force.rows(), path.rows())));
   for (int32_t t = 1; t <= n; ++t) {
     const size_t i = size_t(t - 1);
@@ -206,7 +215,7 @@ void USREIB(const UserFrictionNodes& nodes) {
   rio::writeLine(unit, " AUSGABE FUER KONTAKTKNOTEN");
   rio::writeLine(unit, "");
   columnHeads(unit);
-  const FieldView<int32_t> faces = intField(ifld::NodeContactFaces);
+  const FieldView<int32_t>::Pinned faces = intField(ifld::NodeContactFaces).pinned();
   for (int32_t t = 1; t <= nodes.nodes && t <= faces.rows(); ++t) {
     const int32_t f = faces(t, 1);
     if (f <= 0) continue;

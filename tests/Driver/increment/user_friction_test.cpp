@@ -128,7 +128,7 @@ TEST_F(UserFriction, CoefficientRulesOfTheUserModels) {
   realField(rfld::NodeR121)(1) = 50.0;
   realField(rfld::NodeR122)(1) = 1.0;
   double mu = 0.0;
-  REIBFK(mu, 1, 1, realField(rfld::NodeR121), realField(rfld::NodeR122));
+  REIBFK(mu, 1, 1, realField(rfld::NodeR121).pinned(), realField(rfld::NodeR122).pinned());
   EXPECT_DOUBLE_EQ(mu, 0.075);
   const struct {
     double x, factor;
@@ -137,7 +137,8 @@ TEST_F(UserFriction, CoefficientRulesOfTheUserModels) {
     realField(rfld::NodeCoords)(1, 1) = c.x - 1.0;
     realField(rfld::DofR36)(1) = 1.0;
     mu = 0.2;
-    REIBPL(mu, 1, 1, realField(rfld::NodeCoords), realField(rfld::DofR36), intField(ifld::NodeDofStart));
+    REIBPL(mu, 1, 1, realField(rfld::NodeCoords).pinned(), realField(rfld::DofR36).pinned(),
+           intField(ifld::NodeDofStart).pinned());
     EXPECT_DOUBLE_EQ(mu, 0.2 * c.factor) << c.x;
   }
 }
