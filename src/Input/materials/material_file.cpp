@@ -15,6 +15,7 @@
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/matalmg.h"
+#include "datamanagement/variables/matban03.h"
 #include "datamanagement/variables/matlib.h"
 #include "datamanagement/variables/matst14.h"
 #include "datamanagement/variables/matzste.h"
@@ -104,6 +105,35 @@ void checkYield(int32_t mtyp, int32_t gtyp, std::string_view name) {
     if (!(std::abs(ALPHAL) < std::numbers::pi / 3.0)) refuse(gtyp, " ALPHAL has to lie within (-PI/3, PI/3)." + of);
     // The weights of its return mapping and tangent are exact for the exponent 4 only.
     if (NALU.get() != 4) EINFEH(256, "MATEIN", "MATERIAL " + std::string(name) + ", NALU =" + fmt::I(NALU.get(), 8));
+  }
+  if (mtyp >= 7 && mtyp <= 9) {
+    // The identifications and the anisotropic laws divide by these and take roots and
+    // powers of them.
+    const std::string of = " (material " + std::string(name) + ")";
+    double r[3], m = 1.0;
+    if (mtyp == 7) {
+      r[0] = vars::realVar("MATHIL48:R00"), r[1] = vars::realVar("MATHIL48:R45"), r[2] = vars::realVar("MATHIL48:R90");
+    } else if (mtyp == 8) {
+      r[0] = vars::realVar("MATBAR89:R00"), r[1] = vars::realVar("MATBAR89:R45"), r[2] = vars::realVar("MATBAR89:R90");
+      m = vars::realVar("MATBAR89:M");
+    } else {
+      r[0] = vars::realVar("MATBAN03:R00"), r[1] = vars::realVar("MATBAN03:R45"), r[2] = vars::realVar("MATBAN03:R90");
+      m = vars::realVar("MATBAN03:M");
+    }
+    if (mtyp == 7 && r[0] == 0.0) {
+      // The quadratic form b11 s11^2 + b22 s22^2 + 2 b12 s11 s22 + 2 bs s12^2.
+      const double b11 = SB11, b22 = SB22, b12 = SB12, bs = SBS12;
+      if (!(b11 > 0.0 && b11 * b22 - b12 * b12 > 0.0 && bs > 0.0) || !std::isfinite(b11 * b22 + bs))
+        refuse(gtyp, " The Hill tensor has to be positive definite." + of);
+    } else if (!positive(r[0]) || !positive(r[1]) || !positive(r[2])) {
+      refuse(gtyp, " The r-values have to be positive and finite." + of);
+    }
+    if (!(m >= 1.0) || !std::isfinite(m)) refuse(gtyp, " The exponent M has to be at least 1 and finite." + of);
+    if (mtyp == 9)
+      for (double v : {RBI.get(), Y00.get(), Y45.get(), Y90.get(), YBI.get()})
+        if (!positive(v)) refuse(gtyp, " RBI and the yield stresses have to be positive and finite." + of);
+    if (vars::intVar("NWPAAR") < 2) refuse(gtyp, " The flow curve needs at least two points." + of);
+    if (!positive(mat::SIGMA.get(1))) refuse(gtyp, " The initial yield stress has to be positive and finite." + of);
   }
   if (mtyp == 4) {
     const double a1 = vars::realVar("A1"), a2 = vars::realVar("A2"), a3 = vars::realVar("A3");

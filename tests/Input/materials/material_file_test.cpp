@@ -324,6 +324,55 @@ TEST_F(MaterialFile, Model7HillTensor) {
   EXPECT_EQ(mat::SIGMA.get(2), 700.0);
 }
 
+// The anisotropic models' data: r-values, the Hill tensor, the exponent, the yield stresses
+// of model 9, the flow curve's points and first stress are checked when the material is
+// read, naming the material.
+TEST_F(MaterialFile, AnisotropicRecordChecks) {
+  const std::string curve = "MIDDLE YIELD CURVE\nLINEAR, 100., 200.\n";
+  auto seven = [&](const std::string& card, const std::string& c = "") {
+    return kHead + "HILL48-MODEL WITH ISOTROPIC HARDENING [7]\n" + card + "\n" + (c.empty() ? curve : c) + kTail;
+  };
+  auto eight = [&](const std::string& values) {
+    return kHead + "BARLAT89-MODEL WITH ISOTROPIC HARDENING [8]\n" + values + "\n" + curve + kTail;
+  };
+  auto nine = [&](const std::string& v1, const std::string& v2) {
+    return kHead + "BANABIC2003-MODEL WITH ISOTROPIC HARDENING [9]\n" + v1 + "\n" + v2 + "\n" + curve + kTail;
+  };
+  const std::string r = "R-VALUES\n0., 1.8, 1.4, 2.2", b = "0., 1.8, 1.5, 2.2, 6.", c1 = "0., 1.8, 1.5, 2.2, 1.05, 8.",
+                    c2 = "300., 290., 295., 310.";
+  for (auto [mtyp, text] : {std::pair{7, seven(r)}, {7, seven("HILL-TENSOR\n0., 1., 1.1, -0.5, 1.5")},
+                            {8, eight(b)}, {9, nine(c1, c2)}}) {
+    setUpDataBase((dir.path() / "mat").string());
+    MODTIT();
+    EXPECT_EQ(read(mtyp, text), -1) << mtyp << messages();
+  }
+  struct Case {
+    int mtyp;
+    std::string text;
+    const char* what;
+  };
+  const Case cases[] = {
+      {7, seven("R-VALUES\n0., 1.8, 0., 2.2"), "r-values"},
+      {7, seven("R-VALUES\n0., -1.8, 1.4, 2.2"), "r-values"},
+      {7, seven("HILL-TENSOR\n0., 1., 1.1, -1.2, 1.5"), "Hill tensor"},
+      {7, seven("HILL-TENSOR\n0., 1., 1.1, -0.5, 0."), "Hill tensor"},
+      {7, seven(r, "MIDDLE YIELD CURVE\n1\n0., 200.\n"), "two points"},
+      {8, eight("0., 1.8, 1.5, 0., 6."), "r-values"},
+      {8, eight("0., 1.8, 1.5, 2.2, 0.5"), "exponent M"},
+      {9, nine("0., 1.8, 1.5, 2.2, 0., 8.", c2), "RBI"},
+      {9, nine(c1, "300., 0., 295., 310."), "yield stresses"},
+      {9, nine("0., 1.8, 1.5, 2.2, 1.05, 0.", c2), "exponent M"},
+  };
+  for (const Case& c : cases) {
+    setUpDataBase((dir.path() / "mat").string());
+    MODTIT();
+    EXPECT_EQ(read(c.mtyp, c.text), 6) << c.what;
+    EXPECT_EQ(errorNumber(messages()), 48) << c.what << messages();
+    EXPECT_NE(messages().find(c.what), std::string::npos) << messages();
+    EXPECT_NE(messages().find("TEST"), std::string::npos) << messages();
+  }
+}
+
 TEST_F(MaterialFile, Model1FromRValuesAndCurve) {
   ASSERT_EQ(read(1, kHead + "HILL-MODEL WITH CONSTANT KINEMATIC HARDENING [1]\nR-VALUES\n0., 1.8, 1.4, 2.2\n"
                             "MIDDLE YIELD CURVE\nSWIFT, 550., 0.22, 0.\n" + kTail), -1) << messages();
