@@ -39,7 +39,7 @@ std::string block(int increments, const std::string& velocity, const std::string
          "---\n------\n";
 }
 
-std::string job(const std::string& friction, int slides = kSlides) {
+std::string job(const std::string& friction, int slides = kSlides, int more = 0) {
   return "TITLE\nUser friction on a block\n--------------------\nTYPE OF ANALYSIS\nANALYSIS\nNEWSTART\nWITH CONTACT\n"
          "WITHOUT PROJECTED LINES\nELEMENT VARIABLES IN-CORE\n--------------------\nMATERIAL LIBRARY, 1\n"
          "    1, NO_MBL_6\n210000., 0.3\n------\nPOST DATA, -2, 9\n------\nRESTART DATA, 2\n---\n"
@@ -47,7 +47,7 @@ std::string job(const std::string& friction, int slides = kSlides) {
          block(1, "0, 0, 0, -0.0001",
                friction +
                    "---\nBOUNDARY CONDITIONS, 2\nBLANK\nR,R\n0., 0.\nBLANK (, , 0.)\n,,R\n0., 0., 0.\n---\n") +
-         block(slides, "0, 0.5, 0, 0", "");
+         block(slides, "0, 0.5, 0, 0", "") + (more > 0 ? block(more, "0, 0.5, 0, 0", "") : "");
 }
 
 // The punch: one triangle far over the top face at z = 10, its normal down.
@@ -137,6 +137,40 @@ TEST(UserFrictionJob, ModelFourRaisesTheCoefficientNearTheMiddle) {
   size_t count = 0;
   for (size_t at = one.out.find(head); at != std::string::npos; at = one.out.find(head, at + 1)) ++count;
   EXPECT_EQ(count, 2u);
+}
+
+// A restart from the user point after increment 5 (the end of the second block) runs the
+// third block as the whole run does: the same tool loads and result files.
+TEST(UserFrictionJob, AModelFourRestartEqualsTheRunThrough) {
+  TempDir dir;
+  const std::string whole = job("FRICTION, 1, 4\nPUNCH\n0.01, 0.001\n", 4, 5);
+  dir.write("t.dat", whole);
+  dir.write("t.t51", bodyFile({hexBody(1, 1, 1, "BLANK", 7, 0, 0, 0, kSide)}, {{"BLANK", "    6    1"}}));
+  dir.write("t.t52", punch());
+  const RunResult a = runKovran(dir.path(), {"-j", "t", "-c", "1"}, {{"OMP_NUM_THREADS", "1"}});
+  ASSERT_EQ(a.status, 0) << dir.read("t.inf");
+  std::string again = whole;
+  again.replace(again.find("NEWSTART"), 8, "RESTART\nUSER, 5");
+  const size_t first = again.find("NUMBER OF INCREMENTS");
+  again.erase(first, again.find("NUMBER OF INCREMENTS", again.find("NUMBER OF INCREMENTS", first + 1) + 1) - first);
+  dir.write("b.dat", again);
+  const RunResult b = runKovran(dir.path(), {"-j", "b", "-r", "t", "-o", "B", "-c", "1"}, {{"OMP_NUM_THREADS", "1"}});
+  ASSERT_EQ(b.status, 0) << dir.read("B.inf") << again;
+  const auto loadsWhole = toolLoads(dir.read("t.out"), "PUNCH"), loadsAgain = toolLoads(dir.read("B.out"), "PUNCH");
+  ASSERT_EQ(loadsWhole.size(), 10u);
+  ASSERT_EQ(loadsAgain.size(), 5u);
+  for (size_t k = 0; k < 5; ++k) EXPECT_EQ(loadsAgain[k], loadsWhole[5 + k]) << k + 6;
+  for (int inc = 6; inc <= 10; ++inc) {
+    std::string name = incrementFile(inc, ".bgz");
+    const std::string mine = resultBytes(dir / name);
+    name.replace(0, 1, "B");
+    std::string theirs = resultBytes(dir / name);
+    const std::string tools = "nst0006";
+    const size_t at = theirs.find(tools + ".bgz");
+    ASSERT_NE(at, std::string::npos) << inc;
+    theirs.replace(at, tools.size(), "nst0001");
+    EXPECT_TRUE(theirs == mine) << inc;
+  }
 }
 
 }  // namespace
