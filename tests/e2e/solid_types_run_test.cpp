@@ -214,5 +214,23 @@ TEST(SolidTypesRun, TenNodeTetrahedraWithTheKinematicAndDistortionalModels) {
   }
 }
 
+// The face pushed through the cube in one step: the first iteration turns the elements
+// inside out (det F <= 0), the element warns (warning 4) and the increment is repeated; the
+// run ends in order, its warning stop pending.
+TEST(SolidTypesRun, AnInvertedElementRepeatsTheIncrement) {
+  TempDir dir;
+  dir.copyFrom(kExample);
+  dir.write("t.t51", solidBody(Mesh::Tetra4, 4));
+  std::string job = controlPart("    1, STEEL4") + tension(-150.0);
+  job.replace(job.find("NUMBER OF INCREMENTS, 10"), 24, "NUMBER OF INCREMENTS, 1");
+  dir.write("t.dat", job);
+  const RunResult r = runKovran(dir.path(), {"-j", "t", "-c", "1"}, {{"OMP_NUM_THREADS", "1"}});
+  EXPECT_EQ(r.status, 5) << r.err << dir.read("t.tim");
+  const std::string out = dir.read("t.out");
+  EXPECT_TRUE(contains(out, " WARNUNG: AUS DER SUBROUTINE ELMT4NRHS IM INKREMENT")) << out;
+  EXPECT_TRUE(contains(out, " WIEDERHOLUNG DES ZEITSCHRITTES DA STOFFGESETZ-ITERATION NICHT KONVERGENT."));
+  EXPECT_TRUE(contains(out, " DAS INKREMENT    1 WIRD MIT VERAENDERTEN INTERNEN PARAMETERN WIEDERHOLT.")) << out;
+}
+
 }  // namespace
 }  // namespace kovran::test

@@ -190,11 +190,21 @@ void greenStrain(const Solid& s, const PointShape& ps, const std::vector<double>
   e[0] = E(0, 0), e[1] = E(1, 1), e[2] = E(2, 2), e[3] = 2 * E(0, 1), e[4] = 2 * E(0, 2), e[5] = 2 * E(1, 2);
 }
 
+// DE of the type's kernel; the tetrahedra's kernels also leave H of U and of DU by rows
+// (dU_i/dX_j in 3 (i - 1) + j) in the work, checked against the nodal sums.
 std::vector<double> strainIncrement(Solid& s, const PointShape& ps) {
   std::vector<double> de(size_t(NV * 6)), kin(size_t(NV * kStrainWorkColumns));
   s.t.strain(s.call(), ps.dn.data(), de.data(), kin.data());
   std::vector<double> out(6);
   for (int c = 0; c < 6; ++c) out[size_t(c)] = de[size_t(NV * c)];
+  if (s.kind != Kind::Hex20)
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 1; j <= 3; ++j) {
+        double hu = 0.0, hd = 0.0;
+        for (int a = 1; a <= s.nn; ++a) hu += s.U(a, i) * ps.N(s, a, j), hd += s.dU(a, i) * ps.N(s, a, j);
+        EXPECT_NEAR(kin[size_t(NV * (3 * (i - 1) + j - 1))], hu, 1e-14) << i << j;
+        EXPECT_NEAR(kin[size_t(NV * (9 + 3 * (i - 1) + j - 1))], hd, 1e-14) << i << j;
+      }
   return out;
 }
 
