@@ -107,6 +107,20 @@ TEST(ReturnMappings, AnisotropicReturnIsOnTheSurface) {
   }
 }
 
+// The tangent R.tan of the point M at strain E: bitwise symmetric and the central
+// differences (step H) of the stress, to 1e-4 of its largest entry.
+void expectTangentIsTheDifferences(LawForm f, const CrMat& m, const double* e, const PointResult& r, double h) {
+  const int n = anisotropic::formSize(f);
+  const std::vector<double> d = stressDifferences(f, m, e, h);
+  double tmax = 0.0;
+  for (int i = 0; i < n * n; ++i) tmax = std::max(tmax, std::fabs(r.tan[i]));
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+    EXPECT_EQ(r.tan[i + n * j], r.tan[j + n * i]) << name(f);
+    EXPECT_NEAR(r.tan[i + n * j], d[size_t(i + n * j)], 1e-4 * tmax) << name(f) << " " << i << "," << j;
+    }
+}
+
 TEST(ReturnMappings, TangentIsSymmetricAndTheDifferencesOfTheStress) {
   const double e6[6] = {0.004, 0.001, -0.002, 0.002, 0.0005, -0.0002};
   // Hill48 3D and 2DS on a curve of three segments, anisotropic coefficients.
@@ -119,15 +133,7 @@ TEST(ReturnMappings, TangentIsSymmetricAndTheDifferencesOfTheStress) {
     const PointResult r = runPoint(f, m, e);
     ASSERT_EQ(r.code, 0);
     ASSERT_GT(r.after.PtScal[6], 0.001) << "on the second segment";
-    const int n = anisotropic::formSize(f);
-    const std::vector<double> d = stressDifferences(f, m, e, 1e-7);
-    double tmax = 0.0;
-    for (int i = 0; i < n * n; ++i) tmax = std::max(tmax, std::fabs(r.tan[i]));
-    for (int j = 0; j < n; ++j)
-      for (int i = 0; i < n; ++i) {
-        EXPECT_EQ(r.tan[i + n * j], r.tan[j + n * i]) << name(f);
-        EXPECT_NEAR(r.tan[i + n * j], d[size_t(i + n * j)], 1e-4 * tmax) << name(f) << " " << i << "," << j;
-      }
+    expectTangentIsTheDifferences(f, m, e, r, 1e-7);
   }
   // The sub-stepped forms on one segment with only the last of two sub-steps plastic.
   const double bar[7] = {8.0, 1.0 / 8.0, 0.55, 0.45, 1.05, 1.21, 1.7};
@@ -142,15 +148,7 @@ TEST(ReturnMappings, TangentIsSymmetricAndTheDifferencesOfTheStress) {
     ASSERT_EQ(r.code, 0) << name(f);
     ASSERT_EQ(r.stats.subSteps, 2) << name(f);
     ASSERT_EQ(r.stats.plasticSteps, 1) << name(f);
-    const int n = anisotropic::formSize(f);
-    const std::vector<double> d = stressDifferences(f, m, e, 1e-8);
-    double tmax = 0.0;
-    for (int i = 0; i < n * n; ++i) tmax = std::max(tmax, std::fabs(r.tan[i]));
-    for (int j = 0; j < n; ++j)
-      for (int i = 0; i < n; ++i) {
-        EXPECT_EQ(r.tan[i + n * j], r.tan[j + n * i]) << name(f);
-        EXPECT_NEAR(r.tan[i + n * j], d[size_t(i + n * j)], 1e-4 * tmax) << name(f) << " " << i << "," << j;
-      }
+    expectTangentIsTheDifferences(f, m, e, r, 1e-8);
   }
 }
 

@@ -32,6 +32,26 @@ class MaterialFile : public MaterialTest {
     writeLibrary("TEST", text);
     return run([mtyp] { MATEIN(mtyp, 1, 1, "TEST"); });
   }
+  // READ on a fresh data base.
+  int readAgain(int32_t mtyp, const std::string& text) {
+    setUpDataBase((dir.path() / "mat").string());
+    MODTIT();
+    return read(mtyp, text);
+  }
+  struct Refusal {
+    int mtyp;
+    std::string text;
+    const char* what;
+  };
+  // Every case stops with error 48 naming WHAT and the material.
+  void expectRefused(const std::vector<Refusal>& cases) {
+    for (const Refusal& c : cases) {
+      EXPECT_EQ(readAgain(c.mtyp, c.text), 6) << c.what;
+      EXPECT_EQ(errorNumber(messages()), 48) << c.what << messages();
+      EXPECT_NE(messages().find(c.what), std::string::npos) << messages();
+      EXPECT_NE(messages().find("(material TEST)"), std::string::npos) << messages();
+    }
+  }
   // A model-5 file with the given pairs.
   int polygon(const std::string& pairs) {
     return read(5, kHead + "MIDDLE YIELD CURVE\n" + pairs + kTail);
@@ -151,15 +171,8 @@ TEST_F(MaterialFile, KinematicRecordChecks) {
   const std::string a1 = "0.8, 55000., -0.38, 40000., 0.", b1 = "1., 426280., -0.114, 121841.3, 0.",
                     b2 = "23.08, 17.93, 372.6, 239.";
   EXPECT_EQ(read(1, one(a1)), -1) << messages();
-  setUpDataBase((dir.path() / "mat").string());
-  MODTIT();
-  EXPECT_EQ(read(2, two(b1, b2)), -1) << messages();
-  struct Case {
-    int mtyp;
-    std::string text;
-    const char* what;
-  };
-  const Case cases[] = {
+  EXPECT_EQ(readAgain(2, two(b1, b2)), -1) << messages();
+  expectRefused({
       {1, one("0., 55000., -0.38, 40000., 0."), "SA1"},
       {1, one("-0.8, 55000., -0.38, 40000., 0."), "SA1"},
       {1, one("0.8, 55000., -0.38, 0., 0."), "initial yield stress"},
@@ -167,15 +180,7 @@ TEST_F(MaterialFile, KinematicRecordChecks) {
       {2, two("0., 426280., -0.114, 121841.3, 0.", b2), "ZA1"},
       {2, two(b1, "23.08, 17.93, 372.6, 0."), "Y1"},
       {2, two(b1, "23.08, 17.93, 372.6, -239."), "Y1"},
-  };
-  for (const Case& c : cases) {
-    setUpDataBase((dir.path() / "mat").string());
-    MODTIT();
-    EXPECT_EQ(read(c.mtyp, c.text), 6) << c.what;
-    EXPECT_EQ(errorNumber(messages()), 48) << c.what << messages();
-    EXPECT_NE(messages().find(c.what), std::string::npos) << messages();
-    EXPECT_NE(messages().find("(material TEST)"), std::string::npos) << messages();
-  }
+  });
 }
 
 TEST_F(MaterialFile, BuiltInCalibration) {
@@ -341,17 +346,9 @@ TEST_F(MaterialFile, AnisotropicRecordChecks) {
   const std::string r = "R-VALUES\n0., 1.8, 1.4, 2.2", b = "0., 1.8, 1.5, 2.2, 6.", c1 = "0., 1.8, 1.5, 2.2, 1.05, 8.",
                     c2 = "300., 290., 295., 310.";
   for (auto [mtyp, text] : {std::pair{7, seven(r)}, {7, seven("HILL-TENSOR\n0., 1., 1.1, -0.5, 1.5")},
-                            {8, eight(b)}, {9, nine(c1, c2)}}) {
-    setUpDataBase((dir.path() / "mat").string());
-    MODTIT();
-    EXPECT_EQ(read(mtyp, text), -1) << mtyp << messages();
-  }
-  struct Case {
-    int mtyp;
-    std::string text;
-    const char* what;
-  };
-  const Case cases[] = {
+                            {8, eight(b)}, {9, nine(c1, c2)}})
+    EXPECT_EQ(readAgain(mtyp, text), -1) << mtyp << messages();
+  expectRefused({
       {7, seven("R-VALUES\n0., 1.8, 0., 2.2"), "r-values"},
       {7, seven("R-VALUES\n0., -1.8, 1.4, 2.2"), "r-values"},
       {7, seven("HILL-TENSOR\n0., 1., 1.1, -1.2, 1.5"), "Hill tensor"},
@@ -362,15 +359,7 @@ TEST_F(MaterialFile, AnisotropicRecordChecks) {
       {9, nine("0., 1.8, 1.5, 2.2, 0., 8.", c2), "RBI"},
       {9, nine(c1, "300., 0., 295., 310."), "yield stresses"},
       {9, nine("0., 1.8, 1.5, 2.2, 1.05, 0.", c2), "exponent M"},
-  };
-  for (const Case& c : cases) {
-    setUpDataBase((dir.path() / "mat").string());
-    MODTIT();
-    EXPECT_EQ(read(c.mtyp, c.text), 6) << c.what;
-    EXPECT_EQ(errorNumber(messages()), 48) << c.what << messages();
-    EXPECT_NE(messages().find(c.what), std::string::npos) << messages();
-    EXPECT_NE(messages().find("TEST"), std::string::npos) << messages();
-  }
+  });
 }
 
 TEST_F(MaterialFile, Model1FromRValuesAndCurve) {
