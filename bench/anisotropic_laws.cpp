@@ -1,5 +1,5 @@
 // The anisotropic return mappings per point: the 3D forms (Hill48, Barlat89, BBC2003),
-// the shell form of Hill48 and the plane-stress forms, each on a block of 128 points all
+// the shell forms and the plane-stress forms, each on a block of 128 points all
 // elastic or all plastic (one point record refilled per point, as the layer laws do),
 // residual pass (no tangent) and stiffness pass, 1 thread, against ISOTA on a block of
 // 128 points with the same share plastic in the same run. Also the histograms of the
@@ -87,11 +87,7 @@ struct LawBlock {
   }
 };
 
-const char* name(LawForm f) {
-  static const char* names[] = {"Hill48_3D",   "Hill48_2DS", "Hill48_2D", "Barlat89_3D",
-                                "Barlat89_2D", "Bbc2003_3D", "Bbc2003_2D"};
-  return names[int(f)];
-}
+const char* name(LawForm f) { return anisotropic::formName(f); }
 
 }  // namespace
 
@@ -113,7 +109,8 @@ int main(int argc, char** argv) {
       for (int r = 0; r < reps; ++r) iso.run();
     });
     for (LawForm f : {LawForm::Hill48_3D, LawForm::Barlat89_3D, LawForm::Bbc2003_3D, LawForm::Hill48_2DS,
-                      LawForm::Hill48_2D, LawForm::Barlat89_2D, LawForm::Bbc2003_2D}) {
+                      LawForm::Barlat89_2DS, LawForm::Bbc2003_2DS, LawForm::Hill48_2D, LawForm::Barlat89_2D,
+                      LawForm::Bbc2003_2D}) {
       LawBlock b(f, plastic);
       const bench::Timing t1 = bench::timed([&] {
         for (int r = 0; r < reps; ++r) b.run(1);

@@ -270,9 +270,18 @@ int32_t formSize(LawForm form) {
     case LawForm::Hill48_3D:
     case LawForm::Barlat89_3D:
     case LawForm::Bbc2003_3D: return 6;
-    case LawForm::Hill48_2DS: return 5;
+    case LawForm::Hill48_2DS:
+    case LawForm::Barlat89_2DS:
+    case LawForm::Bbc2003_2DS: return 5;
     default: return 3;
   }
+}
+
+const char* formName(LawForm form) {
+  static constexpr const char* kNames[] = {"RMHILL48_3D",   "RMHILL48_2DS",  "RMHILL48_2D",    "RMBARLAT89_3D",
+                                           "RMBARLAT89_2D", "RMBBC2003_3D",  "RMBBC2003_2D",   "RMBARLAT89_2DS",
+                                           "RMBBC2003_2DS"};
+  return kNames[int(form)];
 }
 
 void returnMapping(LawForm form, int32_t mode, CrMat& P, double* s, double* e, double* t, int32_t& code,
@@ -285,6 +294,8 @@ void returnMapping(LawForm form, int32_t mode, CrMat& P, double* s, double* e, d
     case LawForm::Barlat89_2D: return bbc<3>(mode, P, s, e, t, code, barlat89AsBbc2003(P.BarCoef), maxPasses, st);
     case LawForm::Bbc2003_3D: return bbc<6>(mode, P, s, e, t, code, bbc2003Coef(P.BbcCoef), maxPasses, st);
     case LawForm::Bbc2003_2D: return bbc<3>(mode, P, s, e, t, code, bbc2003Coef(P.BbcCoef), maxPasses, st);
+    case LawForm::Barlat89_2DS: return bbc<5>(mode, P, s, e, t, code, barlat89AsBbc2003(P.BarCoef), maxPasses, st);
+    case LawForm::Bbc2003_2DS: return bbc<5>(mode, P, s, e, t, code, bbc2003Coef(P.BbcCoef), maxPasses, st);
   }
 }
 
@@ -308,6 +319,12 @@ void RMBBC2003_3D(int32_t Mode, CrMat& Point, double* Stress, double* Strain, do
 }
 void RMBBC2003_2D(int32_t Mode, CrMat& Point, double* Stress, double* Strain, double* Tangent, int32_t& Code) {
   returnMapping(LawForm::Bbc2003_2D, Mode, Point, Stress, Strain, Tangent, Code);
+}
+void RMBARLAT89_2DS(int32_t Mode, CrMat& Point, double* Stress, double* Strain, double* Tangent, int32_t& Code) {
+  returnMapping(LawForm::Barlat89_2DS, Mode, Point, Stress, Strain, Tangent, Code);
+}
+void RMBBC2003_2DS(int32_t Mode, CrMat& Point, double* Stress, double* Strain, double* Tangent, int32_t& Code) {
+  returnMapping(LawForm::Bbc2003_2DS, Mode, Point, Stress, Strain, Tangent, Code);
 }
 
 }  // namespace kovran::anisotropic

@@ -3,14 +3,16 @@
 // consistent tangent, on the point record CrMat of the layered shells.
 //   RMHILL48_3D, RMBARLAT89_3D, RMBBC2003_3D  full stress (11, 22, 33, 12, two
 //           transverse shears; CrMat holds the 3D constants)
-//   RMHILL48_2DS  plane stress with the two transverse shears (11, 22, 12, t1, t2)
+//   RMHILL48_2DS, RMBARLAT89_2DS, RMBBC2003_2DS  plane stress with the two transverse
+//           shears (11, 22, 12, t1, t2)
 //   RMHILL48_2D, RMBARLAT89_2D, RMBBC2003_2D  plane stress (11, 22, 12)
 // Arguments (Mode, Point, Stress, Strain, Tangent, Code): Mode 0 writes Tangent (the
 // elastic matrix at an elastic point), any other Mode leaves it untouched; Point's
 // PtScal(1..N) (plastic strain), PtScal(7) (equivalent plastic strain), FlowY and FlowH
 // hold the new state on return. The Barlat89 and BBC2003 forms and RMHILL48_2D raise the
 // strain from the plastic strain in N sub-steps of at most 0.001 (elastic-strain norm) and
-// leave the last sub-step's strain in Strain; the others leave Strain as given.
+// leave the last sub-step's strain in Strain; the others leave Strain as given. The
+// Barlat89 and BBC2003 forms use the tangent slope FlowSlope(1), Hill48 FlowH in 3D and 2DS.
 // Code 0: elastic or converged; 1: the last sub-step's iteration reached 500 passes, or at
 // once (the record at its last finite state, Stress zero or the last finite stress, an
 // elastic Tangent) when the strain or the state is not finite, more than 1,000 sub-steps
@@ -34,10 +36,22 @@ void RMBARLAT89_3D(int32_t Mode, CrMat& Point, double* Stress, double* Strain, d
 void RMBARLAT89_2D(int32_t Mode, CrMat& Point, double* Stress, double* Strain, double* Tangent, int32_t& Code);
 void RMBBC2003_3D(int32_t Mode, CrMat& Point, double* Stress, double* Strain, double* Tangent, int32_t& Code);
 void RMBBC2003_2D(int32_t Mode, CrMat& Point, double* Stress, double* Strain, double* Tangent, int32_t& Code);
+void RMBARLAT89_2DS(int32_t Mode, CrMat& Point, double* Stress, double* Strain, double* Tangent, int32_t& Code);
+void RMBBC2003_2DS(int32_t Mode, CrMat& Point, double* Stress, double* Strain, double* Tangent, int32_t& Code);
 
 // The same routines with their iteration counts and a pass limit other than 500 (tests
 // and benchmarks).
-enum class LawForm : int8_t { Hill48_3D, Hill48_2DS, Hill48_2D, Barlat89_3D, Barlat89_2D, Bbc2003_3D, Bbc2003_2D };
+enum class LawForm : int8_t {
+  Hill48_3D,
+  Hill48_2DS,
+  Hill48_2D,
+  Barlat89_3D,
+  Barlat89_2D,
+  Bbc2003_3D,
+  Bbc2003_2D,
+  Barlat89_2DS,
+  Bbc2003_2DS,
+};
 struct ReturnStats {
   int32_t subSteps = 0;      // sub-steps run
   int32_t plasticSteps = 0;  // of them plastic
@@ -47,7 +61,8 @@ struct ReturnStats {
 };
 void returnMapping(LawForm form, int32_t Mode, CrMat& Point, double* Stress, double* Strain, double* Tangent,
                    int32_t& Code, int32_t maxPasses = 500, ReturnStats* stats = nullptr);
-// Components of a form's stress vector.
+// Components of a form's stress vector; its return mapping's name.
 int32_t formSize(LawForm form);
+const char* formName(LawForm form);
 
 }  // namespace kovran::anisotropic

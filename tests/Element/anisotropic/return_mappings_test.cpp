@@ -35,14 +35,11 @@ namespace {
 
 constexpr LawForm k3D[] = {LawForm::Hill48_3D, LawForm::Barlat89_3D, LawForm::Bbc2003_3D};
 constexpr LawForm k2D[] = {LawForm::Hill48_2D, LawForm::Barlat89_2D, LawForm::Bbc2003_2D};
-constexpr LawForm kAll[] = {LawForm::Hill48_3D,   LawForm::Hill48_2DS, LawForm::Hill48_2D,  LawForm::Barlat89_3D,
-                            LawForm::Barlat89_2D, LawForm::Bbc2003_3D, LawForm::Bbc2003_2D};
+constexpr LawForm kAll[] = {LawForm::Hill48_3D,   LawForm::Hill48_2DS,   LawForm::Hill48_2D,
+                            LawForm::Barlat89_3D, LawForm::Barlat89_2D,  LawForm::Bbc2003_3D,
+                            LawForm::Bbc2003_2D,  LawForm::Barlat89_2DS, LawForm::Bbc2003_2DS};
 
-const char* name(LawForm f) {
-  static const char* names[] = {"Hill48_3D",   "Hill48_2DS", "Hill48_2D", "Barlat89_3D",
-                                "Barlat89_2D", "Bbc2003_3D", "Bbc2003_2D"};
-  return names[int(f)];
-}
+const char* name(LawForm f) { return anisotropic::formName(f); }
 
 TEST(ReturnMappings, J2UniaxialStrainIsTheRadialReturn) {
   const double eps[6] = {0.003, 0, 0, 0, 0, 0};
@@ -295,12 +292,74 @@ TEST(ReturnMappings, FailuresReturnAtOnceWithTheLastFiniteState) {
   }
 }
 
+// The shell forms of Barlat89 (r 1.8, 1.5, 2.2, M 6) and BBC2003 (M 8) with E 210000, nu 0.3,
+// shear factor 5/6 on a polygon from 200.
+CrMat shellPoint() {
+  CrMat m;
+  layered::SetElasticPS(m, 210000.0, 0.3, 5.0 / 6.0);
+  const double eps[6] = {0.0, 0.02, 0.05, 0.1, 0.3, 1.0}, sig[6] = {200.0, 260.0, 300.0, 340.0, 420.0, 520.0};
+  layered::SetFlowCurve(m, sig, eps, 6);
+  const double bar[7] = {6.0, 1.0 / 6.0, 0.3351960547, 0.6648039453, 0.9669875568, 0.8376707836, 1.705605731};
+  const double bbc[12] = {8.0, 1.0 / 8.0, 0.62, 0.38, 0.51, 0.47, 0.55, 0.48, 0.60, 1.21, 1.05, 1.7};
+  std::copy(bar, bar + 7, m.BarCoef);
+  std::copy(bbc, bbc + 12, m.BbcCoef);
+  m.ScaleFac = 1.0;
+  return m;
+}
+
+TEST(ReturnMappings, ShellForms) {
+  const double elastic[5] = {0.0005, 0.0001, 0.0002, 0, 0};
+  PointResult r = runPoint(LawForm::Barlat89_2DS, shellPoint(), elastic);
+  EXPECT_EQ(r.stats.subSteps, 1);
+  EXPECT_EQ(r.stats.plasticSteps, 0);
+  const double sigE[3] = {122.31, 57.69, 16.15};
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(r.sig[i], sigE[i], 0.005);
+  CrMat c = shellPoint();
+  EXPECT_EQ(r.tan[0], c.C11);
+  EXPECT_EQ(r.tan[3 + 5 * 3], c.Gs);
+  struct Case {
+    LawForm f;
+    double e[5], sig[5], alpha, tol;
+  } cases[] = {
+      {LawForm::Barlat89_2DS, {0.004, 0.001, 0.002, 0.0005, -0.0002}, {243.33, 179.99, 27.62, 33.40, -13.46}, 0.0041871, 0.005},
+      {LawForm::Barlat89_2DS, {0.004, 0.001, 0.002, 0, 0}, {243.34, 180.00, 27.626, 0, 0}, 0.0041866, 0.005},
+      {LawForm::Bbc2003_2DS, {0.004, 0.001, 0.002, 0.0005, -0.0002}, {206.53, 187.85, 13.742, 33.639, -13.462}, 0.0037026, 0.005},
+      {LawForm::Bbc2003_2DS, {0.004, 0.001, 0.002, 0, 0}, {206.53, 187.85, 13.742, 0, 0}, 0.0037026, 0.005},
+  };
+  for (const Case& k : cases) {
+    r = runPoint(k.f, shellPoint(), k.e);
+    EXPECT_EQ(r.code, 0) << name(k.f);
+    EXPECT_EQ(r.stats.subSteps, 5) << name(k.f);
+    for (int i = 0; i < 5; ++i) EXPECT_NEAR(r.sig[i], k.sig[i], k.tol) << name(k.f) << " " << i;
+    EXPECT_NEAR(r.after.PtScal[6], k.alpha, 5e-7) << name(k.f);
+    for (int j = 0; j < 5; ++j)
+      for (int i = 0; i < 5; ++i) EXPECT_EQ(r.tan[i + 5 * j], r.tan[j + 5 * i]);
+  }
+  // Barlat89 with transverse shear: four plastic steps, each meeting the test at the start
+  // of its fifth pass; the plastic strain.
+  r = runPoint(LawForm::Barlat89_2DS, shellPoint(), cases[0].e);
+  EXPECT_EQ(r.stats.plasticSteps, 4);
+  EXPECT_EQ(r.stats.passes, 16);
+  EXPECT_NEAR(r.after.PtScal[0], 0.0030984, 5e-7);
+  EXPECT_NEAR(r.after.PtScal[2], 0.0016580, 5e-7);
+  // The BBC2003 function of the shell form at a stress.
+  const double s[5] = {210, 95, 40, 12, -7};
+  double n[5];
+  const double sbar = bbc2003Derivs<5>(s, bbc2003Coef(c.BbcCoef), 0.0, n, nullptr);
+  EXPECT_NEAR(sbar - 180.0, 41.07495, 1e-5);
+  const double nE[5] = {0.925654, 0.0420553, 0.567307, 9.6846e-8, -2.2259e-9};
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(n[i], nE[i], 1e-6);
+  EXPECT_NEAR(n[3], nE[3], 1e-11);
+  EXPECT_NEAR(n[4], nE[4], 1e-13);
+}
+
 TEST(ReturnMappings, AllocateNothing) {
   const double e[6] = {0.004, 0.001, -0.002, 0.002, 0.0005, -0.0002};
-  CrMat pts[7];
-  for (int k = 0; k < 7; ++k) pts[k] = j2Point(kAll[k]);
+  constexpr int kForms = int(std::size(kAll));
+  CrMat pts[kForms];
+  for (int k = 0; k < kForms; ++k) pts[k] = j2Point(kAll[k]);
   const long before = gAllocations.load();
-  for (int k = 0; k < 7; ++k) {
+  for (int k = 0; k < kForms; ++k) {
     double s[6], t[36], x[6];
     std::copy(e, e + 6, x);
     int32_t code = 0;
