@@ -134,6 +134,20 @@ double bestOf3(int threads, int blocks, const std::function<void(int, int)>& bod
   return best;
 }
 
+// The ceiling of the speed-up: every block's matrix array of the 20-node hexahedron written
+// from its coordinates.
+double plainPass(int threads, Model& hex20) {
+  const int nv = hex20.nv;
+  std::vector<Work> pw;
+  for (int t = 0; t < threads; ++t) pw.emplace_back(nv, 1830, 60, 1);
+  return bestOf3(threads, hex20.blocks, [&](int t, int b) {
+    double* ke = pw[size_t(t)].ke.data();
+    const double* x = hex20.block(hex20.xe, b);
+    const size_t nx = size_t(nv) * 60;
+    for (size_t k = 0; k < size_t(nv) * 1830; ++k) ke[k] = x[k % nx] * 1.0001;
+  });
+}
+
 struct Type {
   const char* name;
   Model* m;
@@ -194,14 +208,7 @@ void nonlinearTypes(const Grid& hexGrid, const Grid& tetGrid) {
       nonlinearState(tet10, scale);
       double single[4][2] = {}, plain1 = 0.0;
       for (int threads : {1, 8}) {
-        std::vector<Work> pw;
-        for (int t = 0; t < threads; ++t) pw.emplace_back(nv, 1830, 60, 1);
-        const double tp = bestOf3(threads, hex20.blocks, [&](int t, int b) {
-          double* ke = pw[size_t(t)].ke.data();
-          const double* x = hex20.block(hex20.xe, b);
-          const size_t nx = size_t(nv) * 60;
-          for (size_t k = 0; k < size_t(nv) * 1830; ++k) ke[k] = x[k % nx] * 1.0001;
-        });
+        const double tp = plainPass(threads, hex20);
         if (threads == 1) plain1 = tp;
         double ref[2] = {};
         for (int i = 0; i < 4; ++i) {
@@ -267,14 +274,7 @@ int main(int argc, char** argv) {
     double single[3][2] = {}, plain1 = 0.0;
     for (int threads : {1, 8}) {
       // The plain pass: every block's matrix array written from its coordinates.
-      std::vector<Work> pw;
-      for (int t = 0; t < threads; ++t) pw.emplace_back(nv, 1830, 60, 1);
-      const double tp = bestOf3(threads, hex20.blocks, [&](int t, int b) {
-        double* ke = pw[size_t(t)].ke.data();
-        const double* x = hex20.block(hex20.xe, b);
-        const size_t nx = size_t(nv) * 60;
-        for (size_t k = 0; k < size_t(nv) * 1830; ++k) ke[k] = x[k % nx] * 1.0001;
-      });
+      const double tp = plainPass(threads, hex20);
       if (threads == 1) plain1 = tp;
       for (int i = 0; i < 3; ++i) {
         const Type& ty = types[i];
