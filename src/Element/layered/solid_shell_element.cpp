@@ -7,6 +7,7 @@
 #include "Element/common/convergence_factor.h"
 #include "Element/common/element_warnings.h"
 #include "Element/common/matrix_storage.h"
+#include "Element/layered/anisotropic_layer_laws.h"
 #include "Element/layered/layered_material.h"
 #include "Element/layered/layered_vectors.h"
 #include "Element/layered/solid_shell_geometry.h"
@@ -70,7 +71,13 @@ void setUpMaterial(CrBlock& blk, int32_t iel1) {
 
 // The law of the block's model at layer L; a model without one here leaves nothing.
 void layerLaw(CrBlock& blk, int32_t L) {
-  if (blk.ModelCode == 6) return HOOKE_3D(blk, L);
+  switch (blk.ModelCode) {
+    case 6: return HOOKE_3D(blk, L);
+    case 7: return HILL48_3D(blk, L);
+    case 8: return BARLAT89_3D(blk, L);
+    case 9: return BBC2003_3D(blk, L);
+    default: break;
+  }
   for (int32_t e = 1; e <= blk.nElem; ++e)
     for (int32_t r = 1; r <= 6; ++r) {
       blk.W(e, layerSig(r)) = 0.0;

@@ -13,7 +13,7 @@
 #include "Element/layered/layered_block.h"
 #include "Element/layered/layered_material.h"
 #include "Element/layered/layered_vectors.h"
-#include "Element/layered/plane_stress_laws.h"
+#include "Element/layered/anisotropic_layer_laws.h"
 
 namespace kovran::test {
 
