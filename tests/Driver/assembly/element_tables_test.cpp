@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "Driver/assembly/element_framework.h"
+#include "Model/element_family.h"
+#include "Model/material_models.h"
 #include "datamanagement/named_arrays.h"
 #include "startup/variable_blocks.h"
 
@@ -55,6 +57,35 @@ TEST(ElementTables, PropertyRows) {
       for (int k : {16, 19, 20, 21}) EXPECT_EQ(typstd(t, m, k), 0);
       if (m == 10) EXPECT_EQ(typstd(t, m, 1), 0);
     }
+}
+
+// ITETA3 (33) pairs with models 2-5 as well, but their rows stay out of the start table
+// (which every restart point stores) until a group asks for them: then model 1's row with
+// the model's history and back stress; a second request and a filled row change nothing.
+TEST(ElementTables, RowsAdmittedOnDemand) {
+  freshTables();
+  for (int m = 2; m <= 5; ++m) {
+    EXPECT_TRUE(admits(m, 33)) << m;
+    for (int k = 1; k <= 21; ++k) EXPECT_EQ(typstd(33, m, k), 0) << m << " " << k;
+  }
+  std::vector<int> before;
+  for (int64_t i = 1; i <= 50 * 10; ++i)
+    for (int k = 1; k <= 21; ++k) before.push_back(TYPSTD(i, k));
+  storeTypeRow(33, 2);
+  storeTypeRow(33, 2);
+  storeTypeRow(33, 1);   // a stored row: left as it is
+  storeTypeRow(31, 2);   // not admitted: nothing
+  for (int k = 1; k <= 18; ++k) {
+    const int want = k == 3 ? 17 : k == 14 ? 6 : typstd(33, 1, k);
+    EXPECT_EQ(typstd(33, 2, k), want) << k;
+  }
+  size_t at = 0, changed = 0;
+  for (int64_t i = 1; i <= 50 * 10; ++i)
+    for (int k = 1; k <= 21; ++k) changed += TYPSTD(i, k) != before[at++];
+  EXPECT_EQ(changed, 16u);  // the new row's non-zero words
+  storeTypeRow(33, 4);
+  EXPECT_EQ(typstd(33, 4, 3), 10);
+  EXPECT_EQ(typstd(33, 4, 14), 0);
 }
 
 TEST(ElementTables, NodesAndDegreesOfFreedom) {
