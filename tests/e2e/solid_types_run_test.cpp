@@ -106,7 +106,8 @@ std::string controlPart(const std::string& material) {
   std::string d = fileText(kExample / "block.dat");
   d = d.substr(0, d.find("NUMBER OF INCREMENTS"));
   d.replace(d.find("    1, STEEL4"), std::string("    1, STEEL4").size(), material);
-  d.replace(d.find("POST DATA, -2, 9"), std::string("POST DATA, -2, 9").size(), "POST DATA, 2");
+  d.replace(d.find("POST DATA, -2, 9"), std::string("POST DATA, -2, 9").size(),
+            "POST DATA, 2\nVECTOR, 1\nREACTION FORCE");
   return d;
 }
 
@@ -128,7 +129,20 @@ struct BarRun {
   std::string out, tim, inf, err;
   std::vector<std::array<double, 3>> u;    // the last increment's displacements
   std::vector<std::array<double, 3>> x;    // the nodes' coordinates
+  double force = 0.0;                       // the x reactions of the face x = 10
 };
+
+// The reaction forces of a result file (3 per node), empty when it holds none.
+std::vector<double> reactions(const std::string& bytes) {
+  const std::string rec = std::string("\x10\0\0\0", 4) + "REAKTIONSKRAFT  ";
+  const size_t at = bytes.find(rec);
+  if (at == std::string::npos) return {};
+  int32_t counts[2];  // 1, then 3 x the nodes
+  std::memcpy(counts, bytes.data() + at - 8, 8);
+  std::vector<double> r(static_cast<size_t>(counts[1]));
+  std::memcpy(r.data(), bytes.data() + at + rec.size(), r.size() * 8);
+  return r;
+}
 
 BarRun runBar(Mesh mesh, int model, const std::string& material, double rate, int threads) {
   TempDir dir;
@@ -143,11 +157,13 @@ BarRun runBar(Mesh mesh, int model, const std::string& material, double rate, in
   out.out = dir.read("t.out"), out.tim = dir.read("t.tim"), out.inf = dir.read("t.inf");
   if (r.status == 0) out.u = displacements(dir / incrementFile(10));
   std::istringstream in(body.substr(body.find("LISTED\n") + 7));
+  const std::vector<double> react = r.status == 0 ? reactions(resultBytes(dir / incrementFile(10))) : std::vector<double>{};
   for (size_t n = 0; n < out.u.size(); ++n) {
     int k = 0;
     std::array<double, 3> p{};
     in >> k >> p[0] >> p[1] >> p[2];
     out.x.push_back(p);
+    if (p[0] == 10.0 && react.size() == 3 * out.u.size()) out.force += react[3 * n];
   }
   return out;
 }
@@ -157,8 +173,8 @@ const char* nameOf(Mesh m) {
 }
 
 // Status 0, at most 5 iterations an increment and the force ratio falling quadratically
-// once below 1e-3, a homogeneous field whose lateral stretch is IHEXA1's on the same cube
-// and the closed form's; the same bits at 1 and 4 threads.
+// once below 1e-3, a homogeneous field whose lateral stretch and nominal stress are
+// IHEXA1's on the same cube and the closed form's; the same bits at 1 and 4 threads.
 TEST(SolidTypesRun, UniaxialTensionOfTheSteelAsIhexa1AndTheClosedForm) {
   const BarRun ref = runBar(Mesh::Hexa8, 4, "    1, STEEL4", 1.0, 1);
   ASSERT_EQ(ref.status, 0) << ref.err << ref.inf;
@@ -167,6 +183,8 @@ TEST(SolidTypesRun, UniaxialTensionOfTheSteelAsIhexa1AndTheClosedForm) {
   for (size_t n = 0; n < ref.u.size(); ++n)
     if (ref.x[n][0] == 10.0 && ref.x[n][1] == 10.0 && ref.x[n][2] == 10.0) lateral = 1 + ref.u[n][1] / 10;
   EXPECT_NEAR(lateral / uniaxialSteel(1.1).lateral, 1.0, 1e-5);
+  // The nominal stress: the face's reaction over the cross-section of 100.
+  EXPECT_NEAR(std::fabs(ref.force) / 100 / uniaxialSteel(1.1).nominal, 1.0, 1e-4) << ref.force;
   for (Mesh mesh : {Mesh::Hexa20, Mesh::Tetra4, Mesh::Tetra10}) {
     SCOPED_TRACE(nameOf(mesh));
     const BarRun r = runBar(mesh, 4, "    1, STEEL4", 1.0, 1);
@@ -189,6 +207,7 @@ TEST(SolidTypesRun, UniaxialTensionOfTheSteelAsIhexa1AndTheClosedForm) {
     for (size_t n = 0; n < r.u.size(); ++n)
       if (r.x[n][0] == 10.0 && r.x[n][1] == 10.0 && r.x[n][2] == 10.0) l = 1 + r.u[n][1] / 10;
     EXPECT_NEAR(l / lateral, 1.0, 1e-4);
+    EXPECT_NEAR(r.force / ref.force, 1.0, 1e-4) << r.force << " " << ref.force;
     for (size_t n = 0; n < r.u.size(); ++n) {
       EXPECT_NEAR(r.u[n][0], 0.1 * r.x[n][0], 1e-6 * 10) << n + 1;
       EXPECT_NEAR(r.u[n][1], (l - 1) * r.x[n][1], 1e-6 * 10) << n + 1;
