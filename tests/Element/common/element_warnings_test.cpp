@@ -157,6 +157,32 @@ TEST_F(Elwarn, ElementInNoSetIsReportedWithItsInternalNumberAndDoesNotStop) {
                        " DURCHSCHLAG IM ?.TEN DIREKTOR DES ELEMENTES       77\n IM SET .\n");
 }
 
+// The layer laws' warning: four lines in the message file only, one record per call
+// whatever the threads, ISTOP and STOFF raised.
+TEST_F(Elwarn, LawWarningsOfEightThreadsStayWhole) {
+  constexpr int kThreads = 8, kEach = 400;
+  setIstop(false);
+#pragma omp parallel num_threads(kThreads)
+  {
+    const int t = omp_get_thread_num();
+    for (int n = 0; n < kEach; ++n) LAWWARN("LAW" + std::to_string(t), 1000 * t + n, 1 + n % 10);
+  }
+  const std::vector<std::string> l = lines(messages());
+  ASSERT_EQ(l.size(), size_t(kThreads * kEach * 4));
+  for (size_t i = 0; i < l.size(); i += 4) {
+    ASSERT_EQ(l[i], "");
+    ASSERT_EQ(l[i + 1].rfind(" WARNUNG: AUS DER SUBROUTINE LAW", 0), 0u) << i;
+    ASSERT_EQ(l[i + 2], " STOFFGESETZ-ITERATION NICHT KONVERGENT.") << i;
+    const int t = std::stoi(l[i + 1].substr(32));
+    const int elem = std::stoi(l[i + 3].substr(9, 8));
+    ASSERT_EQ(elem / 1000, t) << "the element line belongs to its record";
+    ASSERT_EQ(l[i + 3].substr(17, 8), ", LAYER:") << i;
+  }
+  EXPECT_EQ(listing(), "") << "the listing gets none";
+  EXPECT_TRUE(istop());
+  EXPECT_TRUE(stoff());
+}
+
 TEST_F(Elwarn, EightThreadsLeaveEveryBlockIntactInBothFiles) {
   constexpr int kThreads = 8, kEach = 500;
 #pragma omp parallel num_threads(kThreads)
