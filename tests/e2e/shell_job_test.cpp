@@ -646,5 +646,61 @@ TEST(ShellJob, ExamplesOfEveryKindRunToTheEnd) {
   }
 }
 
+
+// ---- symmetry edges of the coupled membrane -------------------------------------------------
+
+// A quarter sheet of 4 x 4 membrane cells over [0, 40]^2 (mirrored to x < 0 with MIRROR),
+// its symmetry edges x = 0 and y = 0 held normal to them with code CODE ("S" or "R"), the
+// far edges stretched by 2 % with uz held everywhere (block 1); then uz free but on the far
+// edges and the corner at the origin pressed by 5 (block 2). The displacements of the end.
+std::vector<std::array<double, 3>> pressedQuarter(const std::string& code, bool mirror, int threads,
+                                                  std::string* listing = nullptr) {
+  FlatSheet s = gridSheet(4, 4, 10.0, 10.0);
+  const double m = mirror ? -1.0 : 1.0;
+  if (mirror) s.map({{{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, {0, 0, 0});
+  const std::string first =
+      groups("BOUNDARY CONDITIONS", {at(kOpen, kOpen, 0.0) + ",,R\n0., 0., 0.\n", at(0.0, kOpen) + code + "\n0.\n",
+                                     at(kOpen, 0.0) + "," + code + "\n0., 0.\n", at(40.0 * m, kOpen) + "R\n" + num(0.8 * m) + "\n",
+                                     at(kOpen, 40.0) + ",R\n0., 0.8\n"});
+  std::string second = groups("BOUNDARY CONDITIONS", {at(kOpen, kOpen, 0.0) + ",,-\n0., 0., 0.\n",
+                                                      at(40.0 * m, kOpen) + ",,R\n0., 0., 0.\n",
+                                                      at(kOpen, 40.0) + ",,R\n0., 0., 0.\n"}) +
+                       groups("NODAL LOAD", {at(0.0, 0.0) + ",,K\n0., 0., -5.\n"});
+  second.replace(second.find("BOUNDARY CONDITIONS, 3"), 22, "BOUNDARY CONDITIONS, 3, 1");
+  TempDir dir;
+  const RunResult r = run(dir, kMembrane, s, control(kMembrane) + block(1, 1.0, first) + block(4, 0.25, second),
+                          elasticLibrary(kMembrane.model, 0.3), threads);
+  EXPECT_EQ(r.status, 0) << code << r.err << dir.read("t.inf");
+  if (listing) *listing = dir.read("t.out");
+  if (r.status != 0) return {};
+  return displacements(dir / incrementFile(5, ".bgz"));
+}
+
+TEST(ShellJob, SymmetryEdgesOfACoupledMembraneKeepTheSheetFlatAcrossThem) {
+  std::string listing;
+  const auto s = pressedQuarter("S", false, 1, &listing);
+  const auto r = pressedQuarter("R", false, 1);
+  ASSERT_EQ(s.size(), 25u);
+  ASSERT_EQ(r.size(), 25u);
+  EXPECT_TRUE(listing.find(" GEKOPPELTE MEMBRAN: KNOTEN GEHOEREN ZUM SYMMETRIERAND") != std::string::npos);
+  EXPECT_TRUE(listing.find(" ANZAHL DER SYMMETRIE-ELEMENTE                           :             8") !=
+              std::string::npos)
+      << listing.substr(0, 20000);
+  EXPECT_TRUE(listing.find(" ALLE SYMMETRIEKNOTEN HABEN SINNVOLLE RANDBEDINGUNGEN.") != std::string::npos);
+  // The slope normal to the edge x = 0 at y = 20 (node 11 on it, node 12 next to it).
+  const double slopeS = (s[11][2] - s[10][2]) / 10.0, slopeR = (r[11][2] - r[10][2]) / 10.0;
+  EXPECT_LT(s[0][2], 0.0);
+  EXPECT_LT(std::fabs(slopeS), std::fabs(slopeR)) << slopeS << " " << slopeR;
+  // The quarter mirrored to x < 0 gives the mirrored displacements; 4 threads the same bits.
+  const auto mirrored = pressedQuarter("S", true, 1);
+  ASSERT_EQ(mirrored.size(), 25u);
+  for (size_t n = 0; n < 25; ++n) {
+    EXPECT_NEAR(mirrored[n][0], -s[n][0], 1e-10) << n;
+    EXPECT_NEAR(mirrored[n][1], s[n][1], 1e-10) << n;
+    EXPECT_NEAR(mirrored[n][2], s[n][2], 1e-10) << n;
+  }
+  EXPECT_EQ(pressedQuarter("S", false, 4), s);
+}
+
 }  // namespace
 }  // namespace kovran::test
