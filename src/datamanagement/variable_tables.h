@@ -800,6 +800,19 @@ inline constexpr VarDef kBlkZustand[] = {
     I("KRAITK", 0),      // contact iteration and increment of the last tool feed step
     I("KRAINK", 0),
     I("MESHGN", 0),      // the mesh generation (datamanagement/mesh_generation.h)
+    // The rezoning call's record (Driver/rezoning/rezoning_control.h).
+    I("RZKNVO", 0),      // nodes and elements at the start of the call
+    I("RZELVO", 0),
+    I("RZKNNA", 0),      // nodes and elements of the new mesh (counted by the remeshing)
+    I("RZELNA", 0),
+    I("RZELZE", 0),      // element and node rows of the rezoning fields
+    I("RZKNZE", 0),
+    I("RZECKE", 0),      // corners per element
+    I("RZETYP", 0),      // element type of the mesh
+    L("RZPAAR", false),  // mesh nodes are pairs of corner and face node
+    L("LSFOPR", false),  // working copies of LSFOUR and LEFLIP for the call
+    L("LEFLPR", false),
+    I("NREZAR", 0),      // entries of the two rezoning work arrays of the increment start
 };
 
 inline constexpr BlockDef kBlocks[] = {
@@ -843,7 +856,7 @@ consteval int countBlockVars() {
 }
 static_assert(std::size(kGlobals) == 17);
 static_assert(std::size(kBlocks) == 27);
-static_assert(countBlockVars() == 657);
+static_assert(countBlockVars() == 669);
 
 struct VarRef {
   int64_t entry = 0;  // first word of the entry

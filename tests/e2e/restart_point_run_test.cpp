@@ -111,7 +111,7 @@ TEST(RestartPoint, APointOfTheOlderImageRevisionIsRefused) {
   const std::string inf = dir.read("B.inf");
   EXPECT_EQ(r.status, 6) << inf;
   EXPECT_TRUE(contains(inf, " >>> The restart file block.t30 holds a point of image revision 4.0;"
-                            " this program reads revision 4.1 only.\n"))
+                            " this program reads revision 4.2 only.\n"))
       << inf;
   EXPECT_TRUE(contains(inf, " Searched in file : block.t30\n")) << inf;
 }

@@ -21,5 +21,17 @@ inline constexpr RealVar BIEOFF = vars::realVar("ZUSTAND:BIEOFF");
 inline constexpr IntVar KRAITK = vars::intVar("ZUSTAND:KRAITK");
 inline constexpr IntVar KRAINK = vars::intVar("ZUSTAND:KRAINK");
 inline constexpr IntVar MESHGN = vars::intVar("ZUSTAND:MESHGN");
+inline constexpr IntVar RZKNVO = vars::intVar("ZUSTAND:RZKNVO");
+inline constexpr IntVar RZELVO = vars::intVar("ZUSTAND:RZELVO");
+inline constexpr IntVar RZKNNA = vars::intVar("ZUSTAND:RZKNNA");
+inline constexpr IntVar RZELNA = vars::intVar("ZUSTAND:RZELNA");
+inline constexpr IntVar RZELZE = vars::intVar("ZUSTAND:RZELZE");
+inline constexpr IntVar RZKNZE = vars::intVar("ZUSTAND:RZKNZE");
+inline constexpr IntVar RZECKE = vars::intVar("ZUSTAND:RZECKE");
+inline constexpr IntVar RZETYP = vars::intVar("ZUSTAND:RZETYP");
+inline constexpr LogVar RZPAAR = vars::logVar("ZUSTAND:RZPAAR");
+inline constexpr LogVar LSFOPR = vars::logVar("ZUSTAND:LSFOPR");
+inline constexpr LogVar LEFLPR = vars::logVar("ZUSTAND:LEFLPR");
+inline constexpr IntVar NREZAR = vars::intVar("ZUSTAND:NREZAR");
 
 }  // namespace kovran::var

@@ -1,0 +1,68 @@
+#include "Driver/rezoning/rezoning_services.h"
+
+#include <algorithm>
+
+#include "Dafeld/data_fields.h"
+#include "Dafeld/nominal_dimensions.h"
+#include "Driver/assembly/element_framework.h"
+#include "Driver/assembly/recovery.h"
+#include "Driver/constraints/contact_topology.h"
+#include "Driver/equations/element_sort.h"
+#include "Driver/equations/equation_structure.h"
+#include "Driver/equations/solution_fields.h"
+#include "Driver/increment/increment_end.h"
+#include "Output/results/element_state_tables.h"
+#include "Output/results/restart_input.h"
+#include "Output/results/restart_points.h"
+#include "Output/results/result_output.h"
+#include "SystemArrays/solver_arrays.h"
+#include "datamanagement/named_arrays.h"
+#include "messages/error_catalogue.h"
+
+namespace kovran::rez {
+
+RezoningServices standardRezoningServices() {
+  RezoningServices s;
+  // Criteria, turning and remeshing come with the tool tests and the remeshing.
+  s.criterion = [](int32_t, int32_t, const double*, const double*) -> int32_t {
+    notInThisBuild("REFCRI", MissingFeature::Rezoning);
+  };
+  s.coarsenCriterion = [](int32_t, double) -> int32_t { notInThisBuild("DERELM", MissingFeature::Rezoning); };
+  s.turnPairs = []() -> int32_t { notInThisBuild("REFELM", MissingFeature::Rezoning); };
+  s.restoreLookAhead = [](std::span<int32_t>, std::span<int32_t>) { return false; };
+  s.refine = [](int32_t, int32_t&, bool&) { notInThisBuild("REZREF", MissingFeature::Rezoning); };
+  s.coarsen = [](int32_t, int32_t&, bool&) { notInThisBuild("REZDER", MissingFeature::Rezoning); };
+  s.buildMesh = [](bool) { notInThisBuild("REZVOL", MissingFeature::Rezoning); };
+  s.transfer = [](bool) { notInThisBuild("REZINT", MissingFeature::Rezoning); };
+  s.updateContact = [](bool) { notInThisBuild("AKTKON", MissingFeature::Rezoning); };
+  s.keust2 = [](bool keep) { KEUST2(keep); };
+  s.keust1 = [] { KEUST1(); };
+  s.vsorel1 = [] { VSOREL1(); };
+  s.rsorel1 = [] { RSOREL1(); };
+  s.iniel = [] { INIEL(1); };
+  s.nukge2 = [] { NUKGE2(); };
+  s.nachla = [] { NACHLA(); };
+  s.rddump = [] { RDDUMP(); };
+  s.dimanp = [] { DIMANP(); };
+  s.solmem = [] { SOLMEM(2); };
+  s.strainRates = [] { PHAKTN("VERGLEICHSFORM-AENDERUNGS-GESCHWINDIGKEIT"); };
+  s.elvadd = [] {
+    FieldView<double> state = realField(rfld::ElemGroupState);
+    FieldView<double> delta = tempRealField(tfld::ElemGroupStateOld);
+    const int64_t n = std::min(state.size(), delta.size());
+    ELVADD(state.span().data(), delta.span().data(), n);
+  };
+  s.dmpbak = [](int32_t mode) { DMPBAK(mode); };
+  s.wrpost = [](int32_t mode) { WRPOST(mode); };
+  s.aktabr = [](int32_t mode) { AKTABR(mode); };
+  s.vecmem = [](int32_t kind) { VECMEM(kind); };
+  s.freeVector = [](int32_t n) { VDAFL(n, 0); };
+  s.restin = [](int32_t mode) {
+    static constexpr arrays::TextArray OUTNAM{arrays::arrayAt("JOBINFO:OUTNAM")};
+    RESTIN(mode, OUTNAM.get());
+  };
+  s.vekblr = [](bool all, int32_t mode) { VEKBLR(all, mode != 0); };
+  return s;
+}
+
+}  // namespace kovran::rez
