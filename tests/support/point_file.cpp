@@ -79,7 +79,7 @@ void PointFile::reseal() {
 void PointFile::withoutSums() {
   for (std::string& r : records) {
     if (r.size() >= 4) r.resize(r.size() - 4);
-    const size_t v = r.find("4.1 dumped");
+    const size_t v = r.find("4.2 dumped");
     if (r.size() == 80 && r.starts_with("Diroz Uvidovodar Udirer ") && v != std::string::npos) r.replace(v, 3, "4.0");
   }
 }

@@ -7,10 +7,10 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/rezoning/rezoning_record.h"
 #include "Model/element_group.h"
+#include "Model/element_traits.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/stop_routine.h"
-#include "datamanagement/variables/elemtyp.h"
 #include "datamanagement/variables/machzahl.h"
 #include "datamanagement/variables/rezoning.h"
 #include "datamanagement/variables/setinfo.h"
@@ -241,8 +241,13 @@ void EXTAUS(CRealTable ref, CIntTable conn, std::span<const double> state, RealT
 
 int32_t extrapolationMethod(int32_t type, bool refine) {
   if (!refine) return 1;
-  if (type == var::ITRIA1 || type == var::ITSHL3 || type == var::ITSHL4) return 0;
-  return type == var::ITSHL5 ? 3 : 1;
+  switch (kindOf(type)) {
+    case ElementKind::Membrane:
+    case ElementKind::SolidShell:
+    case ElementKind::MindlinShell: return 0;
+    case ElementKind::KirchhoffShell: return 3;
+    default: return 1;
+  }
 }
 
 void REZEXT(bool refine, bool& failed) {

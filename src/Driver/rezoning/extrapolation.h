@@ -1,7 +1,7 @@
 // Extrapolation of the point state to the mesh nodes (RezR83, NAKTKN x NVALS; column
 // (l - 1) NQ + q for value q of layer l).
-//   REZEXT   EXTMET (refinement: 0 for ITRIA1, ITSHL3, ITSHL4, 3 for ITSHL5, else 1;
-//            coarsening 1), the sizes, then averaging (three points per layer) or the
+//   REZEXT   EXTMET (refinement: 0 for the membrane and the solid and Mindlin layered
+//            shells, 3 for the Kirchhoff layered shell, else 1; coarsening 1), the sizes, then averaging (three points per layer) or the
 //            patch fit at interior nodes and averaging at boundary nodes
 //   NELCNT   elements per node and the start of each node's list
 //   RANDKN   node lists and boundary flags (fewer than three elements, or an open fan)
@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
 #include <span>
 #include <vector>
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "Driver/assembly/element_framework.h"
 #include "Driver/rezoning/inverse_distance.h"
 #include "Driver/rezoning/rezoning_tables.h"
 #include "datamanagement/variables/elemtyp.h"
@@ -131,7 +132,10 @@ TEST(RezoningExtrapolation, NodeWithoutElementsGetsZeros) {
 }
 
 TEST(RezoningExtrapolation, MethodByElementType) {
-  startupDataBase();
+  DataBaseSetup setup;
+  setup.arrayBlocks = true;
+  startupDataBase(setup);
+  ELTABI();
   struct Case {
     int32_t type;
     int32_t refine, coarsen;
