@@ -11,7 +11,7 @@
 #include "Driver/equations/equation_structure.h"
 #include "Driver/equations/solution_fields.h"
 #include "Driver/increment/increment_end.h"
-#include "Output/results/element_state_tables.h"
+#include "Output/derived/element_state_tables.h"
 #include "Output/results/restart_input.h"
 #include "Output/results/restart_points.h"
 #include "Output/results/result_output.h"
