@@ -1,0 +1,335 @@
+// A rezoning call on a strip of 180 face-node triangles (15 x 6 cells, the size of the
+// forming example's strip) with its rezoning list filled here and doubles for the
+// remeshing and the other subsystems' services: a refinement that adds 24 elements and a
+// coarsening pass that marks nothing, a call without marks, a failing refinement retried
+// without the four-split and then switched off, an ignored step, the end of the
+// analysis, a coarsening under pressure, meshes the rezoning refuses.
+#include "Driver/rezoning/rezoning_control.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Dafeld/data_fields.h"
+#include "Driver/assembly/element_framework.h"
+#include "Driver/rezoning/rezoning_record.h"
+#include "Model/element_group.h"
+#include "datamanagement/mesh_generation.h"
+#include "datamanagement/named_arrays.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/globals.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/rezoning.h"
+#include "datamanagement/variables/setinfo.h"
+#include "messages/error_catalogue.h"
+#include "startup/variable_blocks.h"
+#include "support/data_base.h"
+#include "support/sheet_body.h"
+#include "support/stop_capture.h"
+#include "support/unit_files.h"
+
+using namespace kovran;
+using namespace kovran::rez;
+
+namespace {
+
+constexpr arrays::TextArray RELIST{arrays::arrayAt("REZONING:RELIST")};
+constexpr arrays::IntArray REZKRI{arrays::arrayAt("REZONING:REZKRI")};
+constexpr arrays::RealArray ADMKRI{arrays::arrayAt("REZONING:ADMKRI")};
+constexpr arrays::RealArray REZLIM{arrays::arrayAt("REZONING:REZLIM")};
+constexpr arrays::TextArray SETNAM{arrays::arrayAt("SETINFO:SETNAM")};
+constexpr arrays::IntArray TOPOLO{arrays::arrayAt("SETINFO:TOPOLO")};
+
+// The sheet NX x NY as face-node triangles of TYPE: corner k and face node k + N.
+void loadSheet(int nx, int ny, int32_t type) {
+  const test::FlatSheet g = test::gridSheet(nx, ny);
+  const int32_t n = int32_t(g.nodes.size()), nel = int32_t(g.triangles.size());
+  var::NAKKN = 2 * n;
+  var::NAKEL = nel;
+  IDAFL(0, ifld::ElemNodes, nel, 6);
+  for (int32_t e = 1; e <= nel; ++e)
+    for (int c = 1; c <= 3; ++c) {
+      intField(ifld::ElemNodes)(e, c) = g.triangles[size_t(e - 1)][size_t(c - 1)] + 1;
+      intField(ifld::ElemNodes)(e, c + 3) = g.triangles[size_t(e - 1)][size_t(c - 1)] + 1 + n;
+    }
+  RDAFL(0, rfld::NodeCoords, 2 * n, 3);
+  for (int32_t k = 1; k <= n; ++k)
+    for (int f = 0; f < 2; ++f) {
+      realField(rfld::NodeCoords)(k + f * n, 1) = g.nodes[size_t(k - 1)][0];
+      realField(rfld::NodeCoords)(k + f * n, 2) = g.nodes[size_t(k - 1)][1];
+      realField(rfld::NodeCoords)(k + f * n, 3) = f ? 0.05 : -0.05;
+    }
+  IDAFL(0, ifld::NodeDofStart, 2 * n, 1);
+  for (int32_t& v : intField(ifld::NodeDofStart).span()) v = 0;
+  var::NSYSFR = 0;
+  vars::intVar("ELEMTYP:NAKBLK").set(1);
+  const ElementGroup grp(1);
+  grp.set(GroupInfo::Type, type);
+  grp.set(GroupCol::FirstElement, 1);
+  grp.set(GroupCol::ElementCount, nel);
+  grp.set(GroupCol::PointsPerLayer, 1);
+  grp.set(GroupCol::StateVariables, 1);
+  grp.set(GroupCol::StressComponents, 3);
+  grp.set(GroupCol::Layers, 2);
+  grp.set(GroupCol::Nodes, 6);
+  RDAFL(0, rfld::ElemGroupState, int32_t(nel * grp.stateLength()), 1);
+  const auto state = realField(rfld::ElemGroupState).span();
+  for (size_t i = 0; i < state.size(); ++i) state[i] = 0.001 * double(i % 97);
+  var::NAKSET = 1;
+  TOPOLO(1, 1) = 1, TOPOLO(1, 2) = 2 * n, TOPOLO(1, 3) = 1, TOPOLO(1, 4) = nel;
+}
+
+struct Recorder {
+  std::vector<std::string> calls;
+  int failRefine = 0;     // refinements that fail before one succeeds
+  bool abortOnFail = false;
+  RezoningServices table() {
+    RezoningServices s;
+    auto note = [this](std::string n) { calls.push_back(std::move(n)); };
+    s.criterion = [note](int32_t c, int32_t, const double*, const double*) { note("criterion"); return 0; };
+    s.coarsenCriterion = [note](int32_t, double) { note("criterion 7"); return 0; };
+    s.turnPairs = [note] { note("turn"); return 0; };
+    s.restoreLookAhead = [](std::span<int32_t>, std::span<int32_t>) { return false; };
+    s.refine = [this, note](int32_t, int32_t& result, bool& err) {
+      note("REZREF");
+      if (failRefine > 0) {
+        --failRefine;
+        if (abortOnFail) Dms::setHdr(hdr::AbortFlag, -1);
+        err = !abortOnFail;
+        return;
+      }
+      result = 0;
+      loadSheet(17, 6, int32_t(ElementGroup(1).type()));  // 24 elements more
+    };
+    s.coarsen = [note](int32_t, int32_t& result, bool&) { note("REZDER"), result = -1; };
+    s.buildMesh = [note](bool p) { note(p ? "REZVOL refine" : "REZVOL coarsen"); };
+    s.transfer = [note](bool p) { note(p ? "REZINT refine" : "REZINT coarsen"); };
+    s.updateContact = [note](bool) { note("AKTKON"); };
+    s.keust2 = [note](bool k) { note(k ? "KEUST2 true" : "KEUST2 false"); };
+    s.keust1 = [note] { note("KEUST1"); };
+    s.vsorel1 = [note] { note("VSOREL1"); };
+    s.rsorel1 = [note] { note("RSOREL1"); };
+    s.iniel = [note] { note("INIEL"); };
+    s.nukge2 = [note] { note("NUKGE2"); };
+    s.nachla = [note] { note("NACHLA"); };
+    s.rddump = [note] { note("RDDUMP"); };
+    s.dimanp = [note] { note("DIMANP"); };
+    s.solmem = [note] { note("SOLMEM 2"); };
+    s.elvadd = [note] { note("ELVADD"); };
+    s.strainRates = [note] { note("PHAKTN"); };
+    s.dmpbak = [note](int32_t m) { note("DMPBAK " + std::to_string(m)); };
+    s.wrpost = [note](int32_t m) { note("WRPOST " + std::to_string(m)); };
+    s.aktabr = [note](int32_t m) { note("AKTABR " + std::to_string(m)); };
+    s.vecmem = [note](int32_t k) { note("VECMEM " + std::to_string(k)); };
+    s.freeVector = [note](int32_t n) { note("VDAFL " + std::to_string(n)); };
+    s.restin = [note](int32_t m) { note("RESTIN " + std::to_string(m)); };
+    s.vekblr = [note](bool, int32_t) { note("VEKBLR"); };
+    return s;
+  }
+  int64_t count(const std::string& n) const { return std::count(calls.begin(), calls.end(), n); }
+};
+
+bool has(const std::string& text, const std::string& line) { return text.find(line + "\n") != std::string::npos; }
+size_t occurrences(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
+}
+
+class RezoningCall : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DataBaseSetup s;
+    s.arrayBlocks = true;
+    startupDataBase(s);
+    ELTABI();
+    test::freshDataFields(3'000'000);
+    listing_ = std::make_unique<test::UnitFile>(96, "rz", "listing.out");
+    msg_ = std::make_unique<test::MessageFile>("rzmsg");
+    loadSheet(15, 6, var::ITSHL1);
+    SETNAM.set(1, "STRIP");
+    var::NREZLI = 1;
+    REZKRI(1) = 2;
+    ADMKRI.set(1, 0.9);
+    REZLIM.set(1, 1, 0.5);
+    RELIST.set(1, "STRIP(1 TO 12)");
+    var::INKI = 10;
+    var::AKBLO = 2;
+    var::LREZO = true;
+    var::LDREZO = true;
+    RezoningControl::flip = false;
+    RezoningControl::fourSplit = true;
+  }
+  std::string listing() const { return listing_->text(); }
+  std::string messages() const { return msg_->text(); }
+
+  std::unique_ptr<test::UnitFile> listing_;
+  std::unique_ptr<test::MessageFile> msg_;
+};
+
+}  // namespace
+
+TEST_F(RezoningCall, RefinementThenACoarseningPassThatMarksNothing) {
+  Recorder rec;
+  bool rezfla = false, coarsen = true, refine = true;
+  const int32_t generation = meshGeneration();
+  REZMOD(rezfla, coarsen, refine, rec.table());
+  const std::string out = listing();
+  EXPECT_TRUE(has(out, " REZONINGSCHRITT :     1 (IM     2-TEN INKREMENTBLOCK)")) << out;
+  EXPECT_TRUE(has(out, " -----------------"));
+  EXPECT_TRUE(has(out, " EIN NETZVERGROEBERUNGSSCHRITT IST NICHT NOETIG."));
+  EXPECT_TRUE(has(out, " AKTUELLE ANZAHL GETEILTER ELEMENTE IM INKREMENT      10 :            12"));
+  EXPECT_TRUE(has(out, " AKTUELLE ANZAHL AUFGELOESTER KNOTEN IM INKREMENT     10 :             0"));
+  EXPECT_TRUE(has(out, " ELEMENTANZAHL VOR / NACH DER NETZANPASSUNG           10 :      180/     204 ( 1.13)"));
+  EXPECT_TRUE(has(out, " PROZENTUALE BELEGUNG DER GLOBALEN DATENFELDER : "));
+  EXPECT_TRUE(rezfla);
+  EXPECT_EQ(var::NREFEL.get(), 12);
+  EXPECT_EQ(rec.count("DMPBAK 2"), 1) << "one back-up dump";
+  EXPECT_EQ(rec.count("INIEL"), 1) << "the mesh is finished once";
+  EXPECT_EQ(rec.count("REZVOL refine"), 1);
+  EXPECT_EQ(rec.count("REZDER"), 0) << "nothing marked for the coarsening";
+  EXPECT_EQ(rec.count("NACHLA"), 1);
+  EXPECT_EQ(rec.count("ELVADD"), var::SHELLS || var::SHELLM ? 1 : 0);
+  EXPECT_GT(meshGeneration(), generation);
+  // NodeI42 created with the nodes of the call's start, zeros.
+  const FieldView<int32_t> marks = intField(ifld::NodeI42);
+  EXPECT_EQ(marks.rows(), 224);
+  for (int32_t v : marks.span()) EXPECT_EQ(v, 0);
+  EXPECT_EQ(intField(ifld::RezI81).rows(), 1) << "the fields of the passes are released";
+}
+
+TEST_F(RezoningCall, NothingMarkedEndsWithoutChange) {
+  ADMKRI.set(1, 0.5);  // every element's q is about 0.83
+  Recorder rec;
+  bool rezfla = true, coarsen = false, refine = true;
+  var::LDREZO = false;
+  REZMOD(rezfla, coarsen, refine, rec.table());
+  const std::string out = listing();
+  EXPECT_TRUE(has(out, " EIN NETZVERFEINERUNGSSCHRITT IST NICHT NOETIG."));
+  EXPECT_EQ(out.find("ELEMENTANZAHL VOR"), std::string::npos) << "no statistics";
+  EXPECT_FALSE(rezfla);
+  EXPECT_EQ(rec.count("REZREF"), 0);
+  EXPECT_EQ(rec.count("KEUST1"), 1) << "REZBAK";
+  EXPECT_EQ(rec.count("VDAFL 1"), 0) << "REZDEL(0) keeps the solver vectors";
+  EXPECT_EQ(intField(ifld::RezI81).rows(), 1);
+}
+
+TEST_F(RezoningCall, FailingRefinementIsRetriedWithoutTheFourSplitThenSwitchedOff) {
+  Recorder rec;
+  rec.failRefine = 2;
+  bool rezfla = true, coarsen = false, refine = true;
+  var::LDREZO = false;
+  REZMOD(rezfla, coarsen, refine, rec.table());
+  const std::string out = listing();
+  EXPECT_TRUE(has(out, " DIE \"4-DREIECKE AUFTEILUNG\"-NETZVERFEINERUNG WIRD"));
+  EXPECT_TRUE(has(out, " FUER DEN REST DES AKT. BLOCKS AUSGESCHALTET!"));
+  EXPECT_TRUE(has(out, " REZONING WIRD WIEDERHOLT MIT GEAENDERTEM PARAMETER."));
+  EXPECT_TRUE(has(out, " REZONINGSCHRITT :     2 (IM     2-TEN INKREMENTBLOCK)")) << "the retry's header";
+  EXPECT_TRUE(has(out, " DIE NETZVERFEINERUNG WIRD FUER DEN REST DES AKT. BLOCKS AUSGESCHALTET!"));
+  EXPECT_EQ(occurrences(out, " DER SPEICHER REICHT FUER WEITERE REZONINGSCHRITTE NICHT MEHR AUS!"), 2u);
+  EXPECT_FALSE(var::LSFOUR.get());
+  EXPECT_FALSE(var::LREZO.get());
+  EXPECT_FALSE(refine);
+  EXPECT_FALSE(rezfla);
+  EXPECT_FALSE(var::ISTOP.get());
+  EXPECT_EQ(rec.count("RDDUMP"), 2) << "each undo goes back to the back-up dump";
+  EXPECT_EQ(rec.count("DMPBAK 2"), 2);
+  const std::string msg = messages();
+  EXPECT_EQ(occurrences(msg, " URSACHE DES FEHLGESCHLAGENEN NETZANPASSUNGSSCHRITTS : NETZAENDERUNG"), 2u) << msg;
+  EXPECT_EQ(msg.find(" REZONING WIRD WIEDERHOLT"), std::string::npos) << "the listing's line only";
+}
+
+TEST_F(RezoningCall, RestartPointOfTheIncrementIsReadBack) {
+  Recorder rec;
+  rec.failRefine = 2;
+  RezoningControl::fourSplit = false;
+  RezoningControl::restartMark = -1;
+  bool rezfla = false, coarsen = false, refine = true;
+  REZMOD(rezfla, coarsen, refine, rec.table());
+  EXPECT_EQ(rec.count("RESTIN 3"), 1);
+  EXPECT_EQ(rec.count("RDDUMP"), 0);
+  EXPECT_EQ(RezoningControl::restartMark.get(), 1);
+}
+
+TEST_F(RezoningCall, FailedLawIterationIgnoresTheStep) {
+  Recorder rec;
+  rec.failRefine = 1;
+  var::STOFF = true;
+  bool rezfla = false, coarsen = false, refine = true;
+  REZMOD(rezfla, coarsen, refine, rec.table());
+  EXPECT_TRUE(has(listing(), " DER NETZANPASSUNGSSCHRITT WIRD IGNORIERT!"));
+  EXPECT_TRUE(refine);
+  EXPECT_TRUE(var::LREZO.get());
+  EXPECT_TRUE(var::LSFOUR.get());
+}
+
+TEST_F(RezoningCall, MemoryFailureWithBreakEndsTheAnalysis) {
+  Recorder rec;
+  rec.failRefine = 1;
+  rec.abortOnFail = true;
+  var::LBREAK = true;
+  bool rezfla = false, coarsen = true, refine = true;
+  REZMOD(rezfla, coarsen, refine, rec.table());
+  EXPECT_TRUE(var::ISTOP.get());
+  EXPECT_EQ(rec.count("RDDUMP"), 1);
+  EXPECT_EQ(rec.count("WRPOST 1"), 1);
+  EXPECT_TRUE(refine && coarsen) << "the switches stay";
+  EXPECT_TRUE(has(messages(), " DIE ANALYSE WIRD NACH BENUTZEREINGABE BEENDET."));
+  EXPECT_TRUE(has(messages(), " URSACHE DES FEHLGESCHLAGENEN NETZANPASSUNGSSCHRITTS : SPEICHERMANGEL"));
+  EXPECT_EQ(Dms::hdr(hdr::AbortFlag), 0) << "REZDEL cleared the abort";
+  EXPECT_EQ(rec.count("SOLMEM 2"), 1);
+}
+
+TEST_F(RezoningCall, CoarseningUnderPressureIsSwitchedOff) {
+  var::MOODL = 1;
+  ADMKRI.set(1, 0.5);
+  Recorder rec;
+  bool rezfla = false, coarsen = true, refine = true;
+  REZMOD(rezfla, coarsen, refine, rec.table());
+  EXPECT_FALSE(coarsen);
+  EXPECT_FALSE(var::LDREZO.get());
+  EXPECT_TRUE(has(messages(), " MELDUNG AUS DER SUBROUTINE RZINIT")) << messages();
+  EXPECT_EQ(listing().find("NETZVERGROEBERUNG"), std::string::npos);
+}
+
+TEST_F(RezoningCall, MeshesTheRezoningRefuses) {
+  test::StopCapture capture;
+  int32_t listLen = 0, workLen = 0;
+  vars::intVar("ELEMTYP:NAKBLK").set(2);
+  ElementGroup(2).set(GroupInfo::Type, var::ITSHL2);
+  EXPECT_EQ(test::stopStatusOf([&] { REZINI(true, listLen, workLen); }), 6);
+  EXPECT_NE(messages().find("REZINI"), std::string::npos);
+  ElementGroup(2).set(GroupInfo::Type, var::ITSHL1);
+  ElementGroup(2).set(GroupCol::ElementCount, 4);
+  ElementGroup(2).set(GroupCol::Layers, 3);
+  EXPECT_EQ(test::stopStatusOf([&] { REZINI(true, listLen, workLen); }), 6) << "other layers: 94";
+  vars::intVar("ELEMTYP:NAKBLK").set(1);
+  ElementGroup(1).set(GroupInfo::Type, var::IQSHL1);
+  EXPECT_EQ(test::stopStatusOf([&] { REZINI(true, listLen, workLen); }), 6);
+  const std::string msg = messages();
+  for (int32_t n : {72, 94, 73}) EXPECT_NE(msg.find(errorStopText(n)), std::string::npos) << n << "\n" << msg;
+}
+
+TEST_F(RezoningCall, RecordOfThePasses) {
+  int32_t listLen = 0, workLen = 0;
+  REZINI(true, listLen, workLen);
+  EXPECT_EQ(RezoningControl::elemRows.get(), 6 * 180);
+  EXPECT_EQ(RezoningControl::nodeRows.get(), 6 * 224);
+  EXPECT_EQ(listLen, 360);
+  EXPECT_EQ(workLen, 1080);
+  EXPECT_TRUE(RezoningControl::facePairs.get());
+  REZINI(false, listLen, workLen);
+  EXPECT_EQ(RezoningControl::elemRows.get(), 4 * 180);
+  EXPECT_EQ(RezoningControl::nodeRows.get(), 224);
+  EXPECT_EQ(workLen, 20 * 224);
+  // Every six-node triangle pairs its nodes, the solid shell too.
+  ElementGroup(1).set(GroupInfo::Type, var::ITSHL3);
+  REZINI(true, listLen, workLen);
+  EXPECT_TRUE(RezoningControl::facePairs.get());
+  ElementGroup(1).set(GroupInfo::Type, var::ITRIA1);
+  REZINI(true, listLen, workLen);
+  EXPECT_FALSE(RezoningControl::facePairs.get());
+}
