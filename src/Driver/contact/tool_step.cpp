@@ -10,6 +10,7 @@
 #include "Model/mesh_points.h"
 #include "Model/tools/tool_kinematics.h"
 #include "Model/tools/tool_prisms.h"
+#include "Model/tools/mandrel_tables.h"
 #include "Model/tools/tool_tables.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
@@ -31,17 +32,6 @@ using namespace kovran::tools;
 
 namespace {
 
-constexpr arrays::RealArray EDSR{arrays::arrayAt("BIEGOPT:EDSR")};
-constexpr arrays::RealArray EDSALP{arrays::arrayAt("BIEGOPT:EDSALP")};
-constexpr arrays::RealArray EDSLAB{arrays::arrayAt("BIEGOPT:EDSLAB")};
-constexpr arrays::RealArray EDSB{arrays::arrayAt("BIEGOPT:EDSB")};
-constexpr arrays::RealArray EDSM{arrays::arrayAt("BIEGOPT:EDSM")};
-constexpr arrays::RealArray EDSEAB{arrays::arrayAt("BIEGOPT:EDSEAB")};
-constexpr arrays::RealArray EDSEMB{arrays::arrayAt("BIEGOPT:EDSEMB")};
-constexpr arrays::RealArray EDSEN{arrays::arrayAt("BIEGOPT:EDSEN")};
-constexpr arrays::RealArray ADSC{arrays::arrayAt("BIEGOPT:ADSC")};
-constexpr arrays::RealArray ADSECD{arrays::arrayAt("BIEGOPT:ADSECD")};
-constexpr arrays::RealArray ADSEMC{arrays::arrayAt("BIEGOPT:ADSEMC")};
 
 [[noreturn]] void badEntry(std::string_view array, int32_t row, int32_t value) {
   errorStop(41, "WKZSTP",

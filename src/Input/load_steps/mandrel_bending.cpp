@@ -8,6 +8,7 @@
 #include "Input/load_steps/echo_lines.h"
 #include "Model/mesh_points.h"
 #include "Model/node_element_sets.h"
+#include "Model/tools/mandrel_tables.h"
 #include "Model/tools/tool_tables.h"
 #include "datamanagement/layer_hooks.h"
 #include "datamanagement/named_arrays.h"
@@ -22,20 +23,11 @@
 namespace kovran {
 
 using namespace kovran::var;
+using namespace kovran::tools;
 using namespace kovran::load_steps;
 
 namespace {
 
-constexpr arrays::RealArray EDSR{arrays::arrayAt("BIEGOPT:EDSR")};
-constexpr arrays::RealArray EDSALP{arrays::arrayAt("BIEGOPT:EDSALP")};
-constexpr arrays::RealArray EDSLAB{arrays::arrayAt("BIEGOPT:EDSLAB")};
-constexpr arrays::RealArray EDSA{arrays::arrayAt("BIEGOPT:EDSA")};
-constexpr arrays::RealArray EDSB{arrays::arrayAt("BIEGOPT:EDSB")};
-constexpr arrays::RealArray EDSM{arrays::arrayAt("BIEGOPT:EDSM")};
-constexpr arrays::RealArray EDSEAB{arrays::arrayAt("BIEGOPT:EDSEAB")};
-constexpr arrays::RealArray EDSEMB{arrays::arrayAt("BIEGOPT:EDSEMB")};
-constexpr arrays::RealArray EDSEMC{arrays::arrayAt("BIEGOPT:EDSEMC")};
-constexpr arrays::RealArray EDSEN{arrays::arrayAt("BIEGOPT:EDSEN")};
 constexpr int32_t kMaxParts = 50;
 
 // L := |V|; U := V / L, (1, 0, 0) for a vector of no length.
@@ -69,7 +61,7 @@ void BIEGEN(int32_t unit, int32_t k) {
   if (runState().mandrelDefined) EINFEH(227, "BIEGEN", " ");
   runState().mandrelDefined = true;
   DRNSET = k;
-  tools::TSTAR(k) = 0;
+  TSTAR(k) = 0;
   BIEINP(unit, k);
   BIECHK(unit);
 }
