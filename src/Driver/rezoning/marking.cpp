@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/contact/contact_listing.h"
 #include "Driver/rezoning/criteria.h"
 #include "Driver/rezoning/rezoning_record.h"
 #include "Input/job/stored_lists.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
-#include "datamanagement/record_io.h"
 #include "datamanagement/stop_routine.h"
-#include "datamanagement/unit_table.h"
+#include "datamanagement/text_helpers.h"
 #include "datamanagement/variables/glsteur.h"
 #include "datamanagement/variables/inciter.h"
 #include "datamanagement/variables/rezoning.h"
@@ -24,11 +24,7 @@ constexpr arrays::RealArray ADMKRI{arrays::arrayAt("REZONING:ADMKRI")};
 constexpr arrays::RealArray REZLIM{arrays::arrayAt("REZONING:REZLIM")};
 constexpr arrays::RealArray PRJDIR{arrays::arrayAt("REZONING:PRJDIR")};
 
-void listing(std::string_view line) { rio::writeLine(kListing, line); }
-std::string padTo(std::string s, size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
+using contact::listing;
 }  // namespace
 
 int32_t SEITMN(CRealTable sides, std::span<int32_t> marks, int32_t nel, double s) {
@@ -44,8 +40,8 @@ int32_t SEITMN(CRealTable sides, std::span<int32_t> marks, int32_t nel, double s
 std::vector<std::string> seitmnLines(int32_t list, double s, int32_t increment, int32_t count) {
   return {"",
           " REZONING-LISTE " + fmt::I(list, 3) + " :",
-          padTo(" ANZAHL ELEMENTE, BEI DENEN DIE MINIMALE SEITENLAENGE", 57) + "  " + fmt::E(s, 13, 6),
-          padTo(" ERREICHT WURDE BETRAEGT IM INKREMENT", 50) + fmt::I(increment, 6) + " : " + "     " +
+          padded(" ANZAHL ELEMENTE, BEI DENEN DIE MINIMALE SEITENLAENGE", 57) + "  " + fmt::E(s, 13, 6),
+          padded(" ERREICHT WURDE BETRAEGT IM INKREMENT", 50) + fmt::I(increment, 6) + " : " + "     " +
               fmt::I(count, 8)};
 }
 

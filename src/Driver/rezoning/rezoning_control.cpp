@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/contact/contact_listing.h"
 #include "Driver/rezoning/extrapolation.h"
 #include "Driver/rezoning/marking.h"
 #include "Driver/rezoning/mesh_view.h"
@@ -15,9 +16,8 @@
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/mesh_generation.h"
 #include "datamanagement/phase_timers.h"
-#include "datamanagement/record_io.h"
 #include "datamanagement/stop_routine.h"
-#include "datamanagement/unit_table.h"
+#include "datamanagement/text_helpers.h"
 #include "datamanagement/variables/cputime.h"
 #include "datamanagement/variables/elemtyp.h"
 #include "datamanagement/variables/globals.h"
@@ -32,11 +32,7 @@ namespace kovran::rez {
 
 namespace {
 
-void listing(std::string_view line) { rio::writeLine(kListing, line); }
-std::string padTo(std::string s, size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
+using contact::listing;
 bool abortPending() { return Dms::hdr(hdr::AbortFlag) != 0; }
 
 constexpr std::string_view kMemoryLine = " DER SPEICHER REICHT FUER WEITERE REZONINGSCHRITTE NICHT MEHR AUS!";
@@ -237,17 +233,15 @@ std::vector<std::string> rezstaLines(bool coarsen, bool refine, int32_t nakel0, 
   const int32_t inki = var::INKI;
   if (refine) {
     out.push_back("");
-    out.push_back(padTo(" AKTUELLE ANZAHL GETEILTER ELEMENTE IM INKREMENT" + fmt::I(inki, 8), 57) + ": " + "     " +
-                  fmt::I(var::NREFEL, 8));
+    out.push_back(contact::countLine(" AKTUELLE ANZAHL GETEILTER ELEMENTE IM INKREMENT" + fmt::I(inki, 8), var::NREFEL));
   }
   if (coarsen) {
     out.push_back("");
-    out.push_back(padTo(" AKTUELLE ANZAHL AUFGELOESTER KNOTEN IM INKREMENT" + fmt::I(inki, 7), 57) + ": " + "     " +
-                  fmt::I(var::NDERKN, 8));
+    out.push_back(contact::countLine(" AKTUELLE ANZAHL AUFGELOESTER KNOTEN IM INKREMENT" + fmt::I(inki, 7), var::NDERKN));
   }
   auto count = [&](std::string_view head, int32_t before, int32_t after) {
     const double ratio = before > 0 ? double(after) / double(before) : 0.0;
-    return padTo(std::string(head), 50) + fmt::I(inki, 6) + " : " + fmt::I(before, 8) + "/" + fmt::I(after, 8) + " (" +
+    return padded(std::string(head), 50) + fmt::I(inki, 6) + " : " + fmt::I(before, 8) + "/" + fmt::I(after, 8) + " (" +
            fmt::F(ratio, 5, 2) + ")";
   };
   out.push_back("");
