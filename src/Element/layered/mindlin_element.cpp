@@ -1,0 +1,270 @@
+// The Mindlin shell ITSHL4: element routine, initial data and group set-up.
+#include "Element/layered/mindlin_element.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Dafeld/data_fields.h"
+#include "Element/common/block_view.h"
+#include "Element/common/convergence_factor.h"
+#include "Element/common/element_warnings.h"
+#include "Element/common/matrix_storage.h"
+#include "Element/layered/anisotropic_layer_laws.h"
+#include "Element/layered/kirchhoff_steps.h"
+#include "Element/layered/layered_material.h"
+#include "Element/layered/layered_vectors.h"
+#include "Element/layered/mindlin_steps.h"
+#include "Element/layered/solid_shell_geometry.h"
+#include "Element/layered/solid_shell_init.h"
+#include "Element/shell_common/sheet_checks.h"
+#include "Model/element_group.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/named_arrays.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/inciter.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/stoffgb.h"
+#include "messages/error_catalogue.h"
+
+namespace kovran::layered {
+
+using namespace kovran::var;
+
+namespace {
+
+constexpr arrays::RealArray kSigma{arrays::arrayAt("STOFFGB:SIGMA")};
+constexpr arrays::RealArray kLdef{arrays::arrayAt("STOFFGB:LDEF")};
+constexpr arrays::RealArray kMhil48{arrays::arrayAt("STOFFGB:MHIL48")};
+constexpr arrays::RealArray kMbar89{arrays::arrayAt("STOFFGB:MBAR89")};
+constexpr arrays::RealArray kMban03{arrays::arrayAt("STOFFGB:MBAN03")};
+constexpr arrays::RealArray kMst14{arrays::arrayAt("STOFFGB:MST14")};
+constexpr arrays::RealArray kDir1{arrays::arrayAt("STOFFGB:DIR1")};
+constexpr arrays::IntArray BLKINF{arrays::arrayAt("ELEMTYP:BLKINF")};
+constexpr int32_t kLocal2DS = 10;
+
+struct Params {
+  double v[20];
+  explicit Params(const arrays::RealArray& a) {
+    for (int k = 0; k < 20; ++k) v[k] = a.get(k + 1);
+  }
+};
+
+// The plane-stress constants, the flow curve for every model and the criterion of the
+// model; a backward block (BLOTYP 1) computes the layers by Hooke's law.
+void setUpMaterial(CrBlock& blk, int32_t iel1) {
+  CrMat& m = blk.Mat;
+  SetElasticPS(m, HOOKE1.get(), HOOKE2.get(), FSKF.get());
+  m.ElemBase = iel1;
+  const int32_t n = std::clamp(NWPAAR.get(), 0, kMaxFlowPoints);
+  double sig[kMaxFlowPoints], eps[kMaxFlowPoints];
+  for (int32_t i = 0; i < n; ++i) sig[i] = kSigma.get(i + 1), eps[i] = kLdef.get(i + 1);
+  SetFlowCurve(m, sig, eps, n);
+  switch (blk.ModelCode) {
+    case 1: SetHillCoef(1, m, Params(kMst14).v); break;
+    case 7: SetHillCoef(0, m, Params(kMhil48).v); break;
+    case 8: SetBarCoef(m, Params(kMbar89).v); break;
+    case 9: SetBbcCoef(m, Params(kMban03).v); break;
+    default: break;
+  }
+  m.Model = blk.ModelCode;
+  if (BLOTYP.get() == 1) blk.ModelCode = 6;
+}
+
+void layerLaw(CrBlock& blk, int32_t L) {
+  switch (blk.ModelCode) {
+    case 1:
+    case 7: return HILL48_2DS(blk, L);
+    case 6: return HOOKE_2DS(blk, L);
+    case 8: return BARLAT89_2DS(blk, L);
+    case 9: return BBC2003_2DS(blk, L);
+    default: break;
+  }
+}
+
+// MidPos from the current corners (9 per element, coordinate-major); NodeMatA, NodeMatB
+// and Director from the corner nodes' frames.
+void gatherNodes(CrBlock& blk, const ElementBlock& b) {
+  const BlockView<const double> x{b.U, b.NV};
+  const FieldView<int32_t> nodes = intField(ifld::ElemNodes);
+  const FieldView<double> frames = realField(rfld::NodeRotations);
+  const WorkView& w = blk.W;
+  for (int32_t e = 1; e <= blk.nElem; ++e)
+    for (int n = 1; n <= 3; ++n) {
+      const int32_t node = nodes(b.IEL1 + e - 1, n);
+      for (int i = 1; i <= 3; ++i) {
+        w(e, midPos(i, n)) = x(e, 3 * (i - 1) + n);
+        w(e, nodeMatA(i, n)) = frames(node, i);
+        w(e, nodeMatB(i, n)) = frames(node, 3 + i);
+        w(e, director(i, n)) = frames(node, 6 + i);
+      }
+    }
+}
+
+}  // namespace
+
+int32_t crm_Layers(CrBlock& blk, const char** step) {
+  LayerPoints3D(blk);
+  shearSetup(blk);
+  if (const int32_t e = ELGEO_2DS(blk)) return *step = "ELGEO_2DS", e;
+  for (int32_t L = 1; L <= blk.nLayer; ++L) {
+    if (const int32_t e = STRN_2DS(blk, L)) return *step = "STRN_2DS", e;
+    layerLaw(blk, L);
+    FINT_2DS(blk, L);
+    if (blk.Mode == 0) KMAT_2DS(blk, L);
+  }
+  if (const int32_t e = ELFIN_2DS(blk)) return *step = "ELFIN_2DS", e;
+  return 0;
+}
+
+bool crm_Elem(const ElementBlock& b, int32_t mode) {
+  const int64_t nv = b.NV;
+  const bool stiffness = mode == 0;
+  double* out = stiffness ? b.KE : b.RE;
+  const int64_t width = stiffness ? b.LENELM : b.MXELFR;
+  std::fill_n(out, nv * width, 0.0);
+  if (b.NEL < 1) return false;
+  CrBlock blk;
+  blk.nElem = b.NEL;
+  blk.nNodeDof = 5;
+  blk.nStress = blk.nStrain = b.GR.stressComponents();
+  blk.nHist = b.GR.stateVariables();
+  blk.nLayer = b.GR.layers();
+  blk.PtStride = blk.LayerStride = 2 * blk.nStress + blk.nHist;
+  blk.ElemStride = blk.PtStride * blk.nLayer;
+  blk.Mode = mode;
+  blk.iShear = ISHEAR.get();
+  blk.FShear = FSHEAR.get();
+  blk.Fskf = FSKF.get();
+  const double f = SKALFK(SKALD1.get(), SKALD2.get());
+  blk.Mat.ScaleFac = ITEI.get() == 1 && ITEIK.get() == 1 ? 0.0 : f;
+  blk.ModelCode = b.MODEL;
+  setUpMaterial(blk, b.IEL1);
+  const int32_t area = stiffness ? kStiffnessArea : kResidualArea;
+  blk.Elem = {b.TW, nv, area};
+  std::fill_n(b.TW, nv * area, 0.0);
+  blk.W = {b.WK, nv, kWorkComponents};
+  blk.InitBase = b.OUT;
+  blk.InitCount = b.NEL;
+  blk.State = b.SE;
+  blk.StateInc = b.SD;
+  blk.StateLength = std::max<int64_t>(int64_t(b.NEL) * blk.ElemStride, 0);
+  gatherNodes(blk, b);
+  const char* step = "crm_Elem";
+  if (const int32_t bad = crm_Layers(blk, &step)) {
+    std::fill_n(out, nv * width, 0.0);
+    ELWARN(1, step, b.IEL1 + bad - 1);
+    return true;
+  }
+  const WorkView& el = blk.Elem;
+  const int32_t n = kMindlinUnknowns;
+  for (int32_t j = 1; j <= n; ++j) {
+    if (!stiffness) {
+      for (int32_t e = 1; e <= b.NEL; ++e) out[(e - 1) + nv * (j - 1)] = el(e, elemVec(j));
+      continue;
+    }
+    if (elementMatricesPacked()) {
+      for (int32_t k = 1; k <= j; ++k)
+        for (int32_t e = 1; e <= b.NEL; ++e) out[(e - 1) + nv * (mindlinPacked(k, j) - 1)] = el(e, elemMat(k, j));
+    } else {
+      // Full rows of MXELFR: row i, column j at (i - 1) MXELFR + j.
+      for (int32_t i = 1; i <= n; ++i)
+        for (int32_t e = 1; e <= b.NEL; ++e)
+          out[(e - 1) + nv * (int64_t(i - 1) * b.MXELFR + j - 1)] = el(e, elemMat(i, j));
+    }
+  }
+  return false;
+}
+
+void crm_InitState(const CrBlock& blk, double* state, int32_t* flags) {
+  for (int32_t k = 1; k <= blk.nLayer; ++k)
+    for (int32_t e = 1; e <= blk.nElem; ++e) {
+      const int64_t base = blk.pointBase(e, k);
+      if (base + blk.PtStride > blk.StateLength) continue;
+      for (int j = 0; j < 3; ++j) {
+        state[base + blk.nStress + j] = 0.0;
+        state[base + blk.nStress + blk.nStrain + j] = 0.0;
+      }
+    }
+  if (flags)
+    for (int32_t k = 0; k < blk.nLayer; ++k) flags[k] = 5;
+}
+
+void crm_Init(const ElementBlock& b) {
+  const int32_t mode = b.IMODE;
+  if (mode < 0 || mode > 2 || b.NEL < 1) return;
+  CrBlock blk;
+  blk.nElem = b.NEL;
+  blk.nNodeDof = 5;
+  blk.nLayer = b.GR.present() ? b.GR.layers() : 1;
+  blk.PtStride = blk.LayerStride = b.LP;
+  blk.nHist = b.LP - 12;
+  blk.ElemStride = blk.nLayer * b.LP;
+  blk.Mode = mode;
+  const int32_t blotyp = BLOTYP.get();
+  blk.ModelCode = blotyp == 1 ? 6 : b.MODEL;
+  blk.Mat.Model = blk.ModelCode;
+  blk.Mat.ElemBase = b.IEL1;
+  blk.InitBase = b.OUT;
+  blk.InitCount = b.NEL;
+  blk.StateLength = int64_t(b.NEL) * blk.ElemStride;
+  if (mode == 1 || mode == 2) {
+    const double given[3] = {kDir1.get(1), kDir1.get(2), kDir1.get(3)};
+    double m[3];
+    MaterialDirection(given, m);
+    const BlockView<const double> x{b.XE, b.NV};
+    const FieldView<int32_t> nodes = intField(ifld::ElemNodes);
+    const FieldView<double> dirs = realField(rfld::NodeDirectors);
+    for (int32_t e = 1; e <= b.NEL; ++e) {
+      const int32_t iel = b.IEL1 + e - 1;
+      const double t = b.TH ? b.TH[e - 1] : 0.0;
+      if (!(t > 0.0) || !std::isfinite(t)) {
+        InitFailure fl = sheetFailure(171, "crm_Init", iel);
+        fl.key = elementOrderKey(iel);
+        return recordFailure(b, fl);
+      }
+      double mid[3][3], dir[3][3];
+      bool sound = true;
+      for (int n = 1; n <= 3; ++n) {
+        const int32_t node = nodes(iel, n);
+        for (int i = 1; i <= 3; ++i) mid[n - 1][i - 1] = x(e, 3 * (i - 1) + n), dir[n - 1][i - 1] = dirs(node, i);
+        const double len = std::sqrt(dot(dir[n - 1], dir[n - 1]));
+        sound = sound && len > 0.0 && std::isfinite(len);
+      }
+      const double thick[3] = {t, t, t};
+      const CrInit in = blk.Init(e);
+      if (!sound || !crs_InitFrame(in, mid, dir, thick, m, blk.ModelCode)) {
+        InitFailure fl = namedFailure(49, "crm_Init", iel);
+        fl.key = elementOrderKey(iel);
+        return recordFailure(b, fl);
+      }
+      // The given thickness as it is (not a mean of three).
+      in.ThickM0() = t;
+      in.Vol0() = 0.5 * in.X2() * in.Y3() * t;
+      if (blotyp != 0)
+        for (int k = 1; k <= 6; ++k) in.R0(k) = 0.0;
+      if (b.VOL) b.VOL[iel - 1] = in.Vol0();
+    }
+  }
+  if ((mode == 0 || mode == 2) && b.SE) {
+    LayerPoints3D(blk);
+    crm_InitState(blk, b.SE, b.IPF);
+  }
+}
+
+void checkMindlinShellGroup(int32_t model) {
+  constexpr const char* kName = "crm_Elem";
+  if (model != 6) notInThisBuild(kName, MissingFeature::LayeredShellLaws);
+  const GroupRecord gr(&BLKINF(1));
+  if (gr.layers() < 1 || gr.layers() > kMaxLayers) FEHMLD(111, kName, fmt::I(gr.layers(), 2));
+  requireSize(MXRWOK.get(), kWorkComponents, kName);
+  requireSize(MXELFR.get(), kMindlinUnknowns, kName);
+  if (elementMatricesPacked())
+    requireSize(LENELM.get(), kMindlinUnknowns * (kMindlinUnknowns + 1) / 2, kName);
+  else
+    requireSize(int64_t(LENELM.get()) / std::max(MXELFR.get(), 1), kMindlinUnknowns, kName);
+  requireSize(gr.stressComponents(), 6, kName);
+  requireSize(gr.outputValues(), kInitValues, kName);
+}
+
+}  // namespace kovran::layered

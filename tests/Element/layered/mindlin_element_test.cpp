@@ -1,0 +1,261 @@
+// The Mindlin shell's element routine and initial data on blocks built here with their
+// node frames: the hand-over of vectors and packed or full matrices against central
+// differences of the forces, the initial data of the block types and models, the
+// errors of degenerate elements, Hooke's law of a backward block.
+#include "Element/layered/mindlin_element.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "Dafeld/data_fields.h"
+#include "Element/layered/layered_block.h"
+#include "datamanagement/named_arrays.h"
+#include "datamanagement/startup_variables.h"
+#include "datamanagement/variable_tables.h"
+#include "support/data_base.h"
+#include "support/shell_mesh.h"
+
+using namespace kovran;
+using namespace kovran::layered;
+
+namespace {
+
+using V3 = std::array<double, 3>;
+using Tri = std::array<V3, 3>;
+
+constexpr arrays::RealArray kDir1{arrays::arrayAt("STOFFGB:DIR1")};
+
+V3 unit(const V3& a) {
+  const double l = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+  return {a[0] / l, a[1] / l, a[2] / l};
+}
+V3 crossV(const V3& a, const V3& b) { return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]}; }
+
+// A block of NEL elements (leading dimension NV), element e on nodes 3e-2..3e with frames
+// T1 = e1, T2 = e2, director e3 of its initial plane.
+struct MindlinBlock {
+  static constexpr int kLp = 23;
+  int nv, nel, layers;
+  std::vector<double> xe, u, ke, re, wk, tw, out, se, sd, th, vol;
+  std::vector<int32_t> gr = std::vector<int32_t>(21, 0), ipf;
+  int32_t lenelm = 120, mxelfr = 15, model = 6;
+  MindlinBlock(int nvIn, int nelIn, int layersIn)
+      : nv(nvIn), nel(nelIn), layers(layersIn), xe(size_t(nv) * 9), u(size_t(nv) * 9), ke(size_t(nv) * 225),
+        re(size_t(nv) * 15), wk(size_t(nv) * 450), tw(size_t(nv) * 697), out(size_t(nel) * 22),
+        se(size_t(nel) * kLp * size_t(layers)), sd(se.size()), th(size_t(nel)), vol(size_t(nel)),
+        ipf(size_t(layers) * size_t(nel)) {
+    gr[2] = 1, gr[3] = kLp - 12, gr[4] = 6, gr[12] = layers, gr[13] = 22;
+    IDAFL(0, ifld::ElemNodes, nel, 3);
+    RDAFL(0, rfld::NodeRotations, 3 * nel, 9);
+    RDAFL(0, rfld::NodeDirectors, 3 * nel, 3);
+    for (int e = 1; e <= nel; ++e)
+      for (int n = 1; n <= 3; ++n) intField(ifld::ElemNodes)(e, n) = 3 * (e - 1) + n;
+  }
+  double& x(int e, int n, int i) { return xe[size_t(e - 1) + size_t(nv) * size_t(3 * (i - 1) + n - 1)]; }
+  double& cur(int e, int n, int i) { return u[size_t(e - 1) + size_t(nv) * size_t(3 * (i - 1) + n - 1)]; }
+  double& frame(int e, int n, int k) { return realField(rfld::NodeRotations)(3 * (e - 1) + n, k); }
+  void place(int e, const Tri& p, double t) {
+    const V3 d12 = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+    const V3 d13 = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+    const V3 e1 = unit(d12), e3 = unit(crossV(e1, d13)), e2 = crossV(e3, e1);
+    th[size_t(e - 1)] = t;
+    for (int n = 1; n <= 3; ++n) {
+      for (int i = 1; i <= 3; ++i) {
+        x(e, n, i) = cur(e, n, i) = p[size_t(n - 1)][size_t(i - 1)];
+        frame(e, n, i) = e1[size_t(i - 1)], frame(e, n, 3 + i) = e2[size_t(i - 1)], frame(e, n, 6 + i) = e3[size_t(i - 1)];
+        realField(rfld::NodeDirectors)(3 * (e - 1) + n, i) = e3[size_t(i - 1)];
+      }
+    }
+  }
+  // Unknown a (1..15) of element e moved by D: a translation, or the director turned
+  // about T1 (a = 5n - 1: d -= D T2) or T2 (a = 5n: d += D T1).
+  void perturb(int e, int a, double d) {
+    const int n = (a - 1) / 5 + 1, j = (a - 1) % 5;
+    if (j < 3) {
+      cur(e, n, j + 1) += d;
+      return;
+    }
+    for (int i = 1; i <= 3; ++i) frame(e, n, 6 + i) += j == 3 ? -d * frame(e, n, 3 + i) : d * frame(e, n, i);
+  }
+  ElementBlock call(int mode = 2) {
+    ElementBlock b;
+    b.XE = xe.data(), b.U = u.data(), b.NV = nv, b.KE = ke.data(), b.LENELM = lenelm, b.MXELFR = mxelfr;
+    b.RE = re.data(), b.WK = wk.data(), b.MXRWOK = 450, b.TW = tw.data(), b.MXTWOK = 697;
+    b.SE = se.data(), b.SD = sd.data(), b.OUT = out.data(), b.VOL = vol.data(), b.TH = th.data();
+    b.IPF = ipf.data(), b.GR = GroupRecord(gr.data()), b.IEL1 = 1, b.NEL = nel, b.MODEL = model, b.NGP = layers;
+    b.LP = kLp, b.IMODE = mode;
+    return b;
+  }
+  double vec(int e, int j) const { return re[size_t(e - 1) + size_t(nv) * size_t(j - 1)]; }
+  double packed(int e, int m) const { return ke[size_t(e - 1) + size_t(nv) * size_t(m - 1)]; }
+};
+
+class MindlinElement : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::shellDataBase();
+    test::freshDataFields(400000);
+    test::triangleBodies({{"SHEET", 8, {1, 0, 0}}});
+    setIstop(false);
+    vars::realVar("STOFFGB:HOOKE1") = 1000.0;
+    vars::realVar("STOFFGB:HOOKE2") = 0.3;
+    vars::realVar("STOFFGB:SKALD1") = 1.0;
+    vars::realVar("STOFFGB:SKALD2") = 0.0;
+    vars::intVar("STOFFGB:NWPAAR") = 0;
+    vars::realVar("ELEMTYP:FSKF") = 1.0;
+    vars::realVar("ELEMTYP:FSHEAR") = 0.0;
+    vars::intVar("ELEMTYP:ISHEAR") = 0;
+    vars::intVar("INCITER:ITEI") = 1;
+    vars::intVar("KONTAKT:ITEIK") = 1;
+    vars::intVar("INCITER:BLOTYP") = 0;
+    vars::intVar("GLSTEUR:LSSODU") = 1;
+    kDir1.set(1, 0.0), kDir1.set(2, 1.0), kDir1.set(3, 0.0);
+  }
+};
+
+const Tri kA = {{{0.2, -0.1, 0.3}, {1.3, 0.2, 0.1}, {0.5, 1.1, 0.4}}};
+const Tri kB = {{{0.0, 0.0, 0.0}, {2.0, 0.0, 0.0}, {0.4, 1.5, 0.0}}};
+
+// Two elements in a block of three rows: the packed matrix (m = 5 is (2, 3)) and the
+// full rows hold the same symmetric matrix, and it is the central differences of the
+// handed-over forces at rest.
+TEST_F(MindlinElement, HandedOverMatrixIsTheDifferencesOfTheHandedOverForces) {
+  MindlinBlock b(3, 2, 3);
+  b.place(1, kA, 0.1);
+  b.place(2, kB, 0.02);
+  crm_Init(b.call(2));
+  EXPECT_EQ(b.out[kCosM - 1], 1.0);  // model 6: the local x axis whatever DIR1 says
+  EXPECT_EQ(b.out[kSinM - 1], 0.0);
+  ASSERT_FALSE(crm_Elem(b.call(), 0));
+  std::vector<double> packed = b.ke;
+  EXPECT_EQ(mindlinPacked(2, 3), 5);
+  EXPECT_EQ(mindlinPacked(15, 15), 120);
+  EXPECT_EQ(b.packed(1, 121), 0.0);  // nothing past the 120 values
+  vars::intVar("GLSTEUR:LSSODU") = 0;
+  b.lenelm = 225;
+  ASSERT_FALSE(crm_Elem(b.call(), 0));
+  for (int e = 1; e <= 2; ++e)
+    for (int j = 1; j <= 15; ++j)
+      for (int k = 1; k <= j; ++k) {
+        const double p = packed[size_t(e - 1) + 3 * size_t(mindlinPacked(k, j) - 1)];
+        EXPECT_EQ(b.packed(e, (k - 1) * 15 + j), p);
+        EXPECT_EQ(b.packed(e, (j - 1) * 15 + k), p);
+      }
+  for (double v : b.re) EXPECT_EQ(v, 0.0);
+  for (int e = 1; e <= 2; ++e) {
+    double kmax = 0.0;
+    for (int m = 1; m <= 120; ++m) kmax = std::fmax(kmax, std::fabs(packed[size_t(e - 1) + 3 * size_t(m - 1)]));
+    auto K = [&](int r, int c) {
+      return packed[size_t(e - 1) + 3 * size_t(mindlinPacked(std::min(r, c), std::max(r, c)) - 1)];
+    };
+    ASSERT_GT(kmax, 0.0);
+    const double h = e == 1 ? 1e-7 : 1e-6;
+    for (int a = 1; a <= 15; ++a) {
+      double f[2][15];
+      for (int side = 0; side < 2; ++side) {
+        MindlinBlock m = b;
+        const std::vector<double> frames(realField(rfld::NodeRotations).span().begin(),
+                                         realField(rfld::NodeRotations).span().end());
+        m.perturb(e, a, side == 0 ? h : -h);
+        ASSERT_FALSE(crm_Elem(m.call(), 1));
+        for (int j = 1; j <= 15; ++j) f[side][j - 1] = m.vec(e, j);
+        for (int j = 1; j <= 15; ++j) EXPECT_EQ(m.vec(3, j), 0.0);
+        std::copy(frames.begin(), frames.end(), realField(rfld::NodeRotations).span().begin());
+      }
+      for (int j = 1; j <= 15; ++j) {
+        const double tol = 1e-4 * std::sqrt(std::fabs(K(j, j) * K(a, a))) + 1e-8 * kmax;
+        EXPECT_NEAR((f[0][j - 1] - f[1][j - 1]) / (2 * h), K(j, a), tol) << e << ": " << j << "," << a;
+      }
+    }
+  }
+}
+
+TEST_F(MindlinElement, InitialDataOfTheBlockTypes) {
+  for (const int blotyp : {0, 2}) {
+    vars::intVar("INCITER:BLOTYP") = blotyp;
+    MindlinBlock b(2, 1, 2);
+    b.model = 7;
+    b.place(1, kB, 0.05);
+    // Directors tilted: R0 their in-plane components.
+    for (int n = 1; n <= 3; ++n) {
+      const V3 d = unit({0.01 * n, -0.02, 1.0});
+      for (int i = 1; i <= 3; ++i) realField(rfld::NodeDirectors)(n, i) = d[size_t(i - 1)];
+    }
+    std::fill(b.se.begin(), b.se.end(), 3.0);
+    crm_Init(b.call(2));
+    const CrInit in{b.out.data()};
+    EXPECT_EQ(in.ThickM0(), 0.05);
+    EXPECT_DOUBLE_EQ(in.Vol0(), 0.5 * 2.0 * 1.5 * 0.05);
+    EXPECT_EQ(b.vol[0], in.Vol0());
+    EXPECT_NEAR(in.CosM(), 0.0, 1e-15);  // DIR1 = y for model 7
+    EXPECT_NEAR(in.SinM(), 1.0, 1e-15);
+    const double r01 = blotyp == 0 ? unit({0.01, -0.02, 1.0})[0] : 0.0;
+    EXPECT_NEAR(in.R0(1), r01, 1e-15) << blotyp;
+    for (int L = 0; L < 2; ++L) {
+      const double* p = b.se.data() + L * MindlinBlock::kLp;
+      for (int j = 0; j < 3; ++j) {
+        EXPECT_EQ(p[6 + j], 0.0);
+        EXPECT_EQ(p[12 + j], 0.0);
+      }
+      EXPECT_EQ(p[9], 3.0);
+      EXPECT_EQ(b.ipf[size_t(L)], 5);
+    }
+  }
+}
+
+TEST_F(MindlinElement, DegenerateElementsAreErrors49And171) {
+  const struct {
+    const char* what;
+    Tri p;
+    double t;
+    bool zeroDirector;
+    int nr;
+  } cases[] = {
+      {"zero thickness", kB, 0.0, false, 171},
+      {"NaN thickness", kB, std::nan(""), false, 171},
+      {"coincident corners", {{{0, 0, 0}, {0, 0, 0}, {0, 1, 0}}}, 0.1, false, 49},
+      {"collinear corners", {{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}}, 0.1, false, 49},
+      {"zero director", kB, 0.1, true, 49},
+  };
+  for (const auto& c : cases) {
+    MindlinBlock b(3, 2, 1);
+    b.place(1, kB, 0.1);
+    b.place(2, kB, 0.1);
+    for (int n = 1; n <= 3; ++n)
+      for (int i = 1; i <= 3; ++i) b.x(2, n, i) = c.p[size_t(n - 1)][size_t(i - 1)];
+    b.th[1] = c.t;
+    if (c.zeroDirector)
+      for (int i = 1; i <= 3; ++i) realField(rfld::NodeDirectors)(5, i) = 0.0;
+    InitFailure f;
+    ElementBlock eb = b.call(2);
+    eb.INITFAIL = &f;
+    crm_Init(eb);
+    EXPECT_EQ(f.nr, c.nr) << c.what;
+    EXPECT_EQ(f.element, 2) << c.what;
+    EXPECT_EQ(f.routine, "crm_Init");
+  }
+}
+
+// A backward block computes the layers of a Barlat89 group by Hooke's law: the plastic
+// strain stays.
+TEST_F(MindlinElement, BackwardBlockComputesHookesLaw) {
+  MindlinBlock b(2, 1, 1);
+  b.model = 8;
+  b.place(1, kB, 0.1);
+  crm_Init(b.call(2));
+  for (int n = 1; n <= 3; ++n) b.cur(1, n, 1) *= 1.005;  // 0.5 % stretch along x
+  vars::intVar("INCITER:BLOTYP") = 1;
+  ASSERT_FALSE(crm_Elem(b.call(), 1));
+  const double eps = std::log(1.005);
+  const double D = 1000.0 / (1 - 0.09);
+  // The material axis 1 is DIR1 = y.
+  EXPECT_NEAR(b.sd[0], 0.3 * D * eps, 1e-9);
+  EXPECT_NEAR(b.sd[1], D * eps, 1e-9);
+  EXPECT_NEAR(b.sd[7], eps, 1e-15);
+  for (int j = 12; j < 18; ++j) EXPECT_EQ(b.sd[size_t(j)], 0.0);
+}
+
+}  // namespace
