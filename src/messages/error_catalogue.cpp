@@ -372,7 +372,7 @@ constexpr std::string_view kMissingFeatures[] = {
     "rezoning (LREZO, LDREZO)",
     "TRIMMING OPERATION",
     "REZONING",
-    "material models 1 to 5 and 7 to 9 of the solid shell ITSHL3",
+    "material models 1 to 5 of the solid shell ITSHL3",
 };
 static_assert(std::size(kMissingFeatures) == size_t(MissingFeature::LayeredShellLaws) + 1);
 

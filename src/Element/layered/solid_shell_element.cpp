@@ -258,7 +258,8 @@ bool crs_Elem(const ElementBlock& b, int32_t mode) {
 
 void checkSolidShellGroup(int32_t model) {
   constexpr const char* kName = "crs_Elem";
-  if (model != 6) notInThisBuild(kName, MissingFeature::LayeredShellLaws);
+  // Hooke's law and the anisotropic laws; the block laws of models 1-5 are not reached yet.
+  if (model < 6 || model > 9) notInThisBuild(kName, MissingFeature::LayeredShellLaws);
   const GroupRecord gr(&BLKINF(1));
   if (gr.layers() < 1 || gr.layers() > kMaxLayers) FEHMLD(111, kName, fmt::I(gr.layers(), 2));
   requireSize(MXRWOK.get(), kWorkComponents, kName);

@@ -11,7 +11,7 @@
 //               element unknowns through G, their exact derivative over the unknowns;
 //               returns the first element whose frame equations are singular (0: none)
 //   checkSolidShellGroup  the group set-up (main thread, before the regions): models
-//               other than 6 stop through notInThisBuild; work areas too small for the
+//               other than 6 to 9 stop through notInThisBuild; work areas too small for the
 //               block (MXRWOK 450, MXELFR 21, the matrix length, 22 output values) are
 //               error 112, a layer count outside 1..10 error 111. The element work area
 //               (kStiffnessArea, kResidualArea of VETMP) the family record declares

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <new>
 #include <random>
+#include <string>
 
 #include "Element/layered/layered_block.h"
 #include "Element/layered/layered_material.h"
@@ -16,12 +17,14 @@
 #include "Element/layered/solid_shell_init.h"
 #include "Element/layered/solid_shell_layers.h"
 #include "Element/shell3/shell3_orders.h"
+#include "Model/element_group.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/startup_variables.h"
 #include "datamanagement/variable_tables.h"
 #include "solid_shell_block.h"
 #include "support/shell_mesh.h"
 #include "support/small_matrices.h"
+#include "support/stop_capture.h"
 #include "support/unit_files.h"
 
 namespace {
@@ -575,6 +578,30 @@ TEST_F(SolidShellElement, ElementWorkAllocatesNothing) {
   const bool fk = crs_Elem(k, 0), fr = crs_Elem(r, 1);
   EXPECT_EQ(gAllocations.load() - before, 0);
   EXPECT_FALSE(fk || fr);
+}
+
+// The group set-up admits Hooke's law and the anisotropic models 7-9; the block laws of
+// models 1-5 stop through error 41 naming the element routine.
+TEST_F(SolidShellElement, GroupSetUpAdmitsModels6To9) {
+  const arrays::IntArray blkinf{arrays::arrayAt("ELEMTYP:BLKINF")};
+  for (int k = 1; k <= kGroupRecordColumns; ++k) blkinf(k) = 0;
+  blkinf(int32_t(GroupCol::Layers)) = 5;
+  blkinf(int32_t(GroupCol::StressComponents)) = 6;
+  blkinf(int32_t(GroupCol::OutputValues)) = kInitValues;
+  vars::intVar("GLSTEUR:MXRWOK") = kWorkComponents;
+  vars::intVar("GLSTEUR:MXELFR") = kUnknowns;
+  vars::intVar("GLSTEUR:LENELM") = kUnknowns * (kUnknowns + 1) / 2;
+  test::StopCapture cap;
+  for (int32_t model = 1; model <= 9; ++model) {
+    const bool admitted = model >= 6;
+    const std::string before = msg.text();
+    EXPECT_EQ(test::stopStatusOf([&] { checkSolidShellGroup(model); }), admitted ? -1 : 6) << model;
+    const std::string said = msg.text().substr(before.size());
+    if (admitted)
+      EXPECT_EQ(said, "") << model;
+    else
+      EXPECT_NE(said.find("models 1 to 5 of the solid shell ITSHL3"), std::string::npos) << model << said;
+  }
 }
 
 }  // namespace
