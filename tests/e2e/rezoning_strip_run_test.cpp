@@ -258,6 +258,8 @@ TEST_F(RezoningOnTheStrip, UndoneRefinementsGiveBackThePointsDataBase) {
   EXPECT_TRUE(has(out, " REZONINGSCHRITT :     2 (IM     2-TEN INKREMENTBLOCK)"));
   EXPECT_EQ(rec.count("REZREF"), 2);
   EXPECT_EQ(rec.count("RDDUMP"), 2);
+  EXPECT_TRUE(has(out, " RESTART DATEN   FUER DAS INKREMENT      9 IN tri.t72 GESICHERT.")) << "the dump is written";
+  EXPECT_FALSE(RezoningControl::fourSplit.get()) << "the retry was granted once";
   EXPECT_FALSE(var::LSFOUR.get());
   EXPECT_FALSE(var::LREZO.get());
   EXPECT_FALSE(refine);

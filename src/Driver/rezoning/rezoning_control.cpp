@@ -215,12 +215,17 @@ void REZUDO(bool pass, bool& coarsen, bool& refine, bool& retry, PassFailure cau
     message({std::string(kMemoryLine), " DIE NETZVERGROEBERUNG WIRD FUER DEN REST DES AKT. BLOCKS AUSGESCHALTET!"},
             true);
   }
-  if (RezoningControl::restartMark != 0) {
+  // The call's working switches are words of the data base: they must outlast the read,
+  // or a retry would be granted again after every failure.
+  const bool fourSplit = RezoningControl::fourSplit, flip = RezoningControl::flip;
+  const int32_t mark = RezoningControl::restartMark;
+  if (mark != 0)
     svc.restin(3);
-    RezoningControl::restartMark = std::abs(RezoningControl::restartMark.get());
-  } else {
+  else
     svc.rddump();
-  }
+  RezoningControl::fourSplit = fourSplit;
+  RezoningControl::flip = flip;
+  RezoningControl::restartMark = std::abs(mark);
   raiseMeshGeneration();
   svc.freeVector(1);
   var::LBADRL = true;

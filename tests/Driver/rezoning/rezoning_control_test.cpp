@@ -115,7 +115,10 @@ struct Recorder {
     s.iniel = [note] { note("INIEL"); };
     s.nukge2 = [note] { note("NUKGE2"); };
     s.nachla = [note] { note("NACHLA"); };
-    s.rddump = [note] { note("RDDUMP"); };
+    s.rddump = [note] {
+      note("RDDUMP");
+      RezoningControl::fourSplit = true;  // the dump's word
+    };
     s.dimanp = [note] { note("DIMANP"); };
     s.solmem = [note] { note("SOLMEM 2"); };
     s.elvadd = [note] { note("ELVADD"); };
@@ -236,6 +239,7 @@ TEST_F(RezoningCall, FailingRefinementIsRetriedWithoutTheFourSplitThenSwitchedOf
   EXPECT_FALSE(rezfla);
   EXPECT_FALSE(var::ISTOP.get());
   EXPECT_EQ(rec.count("RDDUMP"), 2) << "each undo goes back to the back-up dump";
+  EXPECT_EQ(rec.count("REZREF"), 2) << "one retry, though the dump holds the four-split";
   EXPECT_EQ(rec.count("DMPBAK 2"), 2);
   const std::string msg = messages();
   EXPECT_EQ(occurrences(msg, " URSACHE DES FEHLGESCHLAGENEN NETZANPASSUNGSSCHRITTS : NETZAENDERUNG"), 2u) << msg;
