@@ -106,7 +106,7 @@ TEST(SettingsReport, DebugOptionListsWhatIsNotInThisBuild) {
   for (std::string_view f : missingFeatures())
     EXPECT_NE(std::find(l.begin(), l.end(), "   " + std::string(f)), l.end()) << f;
   EXPECT_NE(std::find(l.begin(), l.end(),
-                      "   the element types ITSHL4, ITSHL5"),
+                      "   the element types ITSHL5"),
             l.end());
   for (const std::string& line : l) EXPECT_EQ(line.find("contact"), std::string::npos) << line;
   // The laws of models 1-3 are built for every family that admits them.

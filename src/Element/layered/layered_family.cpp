@@ -1,6 +1,7 @@
 // The records of ITSHL3, ITSHL4 and ITSHL5.
 #include "Element/layered/layered_family.h"
 
+#include "Element/layered/mindlin_element.h"
 #include "Element/layered/solid_shell_element.h"
 #include "Element/layered/solid_shell_init.h"
 #include "Model/material_models.h"
@@ -81,6 +82,13 @@ ElementFamily mindlinShellFamily() {
                                      layeredServices("crm_Stress", "crm_Thick", "crm_Princ"), true,
                                      " CRISFIELD-DREIECK-MINDLIN-SCHALENELEMENT");
   f.traits.kind = ElementKind::MindlinShell;
+  f.init = layered::crm_Init;
+  f.stiffness = [](const ElementBlock& b) { return layered::crm_Elem(b, 0); };
+  f.residual = [](const ElementBlock& b) { return layered::crm_Elem(b, 1); };
+  f.groupSetup = [](int32_t, int32_t model) { layered::checkMindlinShellGroup(model); };
+  // The element work area in the solid shell's layout (ELFIN_2D shares it).
+  f.stiffnessTemp = layered::kStiffnessArea;
+  f.residualTemp = layered::kResidualArea;
   return f;
 }
 
