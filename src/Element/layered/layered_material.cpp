@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "datamanagement/named_arrays.h"
+#include "datamanagement/variables/stoffgb.h"
+
 namespace kovran::layered {
 
 void SetElastic3D(CrMat& mat, double E, double nu, double k) {
@@ -88,6 +91,39 @@ void MaterialDirection(const double m[3], double out[3]) {
   }
   const double l = std::sqrt(q);
   for (int i = 0; i < 3; ++i) out[i] = m[i] / l;
+}
+
+namespace {
+
+// The 20 values of a parameter array.
+struct Params {
+  double v[20];
+  explicit Params(const arrays::RealArray& a) {
+    for (int k = 0; k < 20; ++k) v[k] = a.get(k + 1);
+  }
+};
+
+}  // namespace
+
+void loadLayeredLaw(CrMat& m, int32_t code) {
+  static constexpr arrays::RealArray kSigma{arrays::arrayAt("STOFFGB:SIGMA")};
+  static constexpr arrays::RealArray kLdef{arrays::arrayAt("STOFFGB:LDEF")};
+  static constexpr arrays::RealArray kMhil48{arrays::arrayAt("STOFFGB:MHIL48")};
+  static constexpr arrays::RealArray kMbar89{arrays::arrayAt("STOFFGB:MBAR89")};
+  static constexpr arrays::RealArray kMban03{arrays::arrayAt("STOFFGB:MBAN03")};
+  static constexpr arrays::RealArray kMst14{arrays::arrayAt("STOFFGB:MST14")};
+  const int32_t n = std::clamp(var::NWPAAR.get(), 0, kMaxFlowPoints);
+  double sig[kMaxFlowPoints], eps[kMaxFlowPoints];
+  for (int32_t i = 0; i < n; ++i) sig[i] = kSigma.get(i + 1), eps[i] = kLdef.get(i + 1);
+  SetFlowCurve(m, sig, eps, n);
+  switch (code) {
+    case 1:
+    case 99: SetHillCoef(1, m, Params(kMst14).v); break;
+    case 7: SetHillCoef(0, m, Params(kMhil48).v); break;
+    case 8: SetBarCoef(m, Params(kMbar89).v); break;
+    case 9: SetBbcCoef(m, Params(kMban03).v); break;
+    default: break;
+  }
 }
 
 }  // namespace kovran::layered

@@ -26,5 +26,8 @@ void SetBarCoef(CrMat& mat, const double* mbar89);
 void SetBbcCoef(CrMat& mat, const double* mban03);
 void FlowStress(CrMat& mat);
 void MaterialDirection(const double m[3], double out[3]);
+// The flow-curve polygon of the group (NWPAAR points of SIGMA and LDEF) and the criterion
+// of CODE into MAT: 7 MHIL48, 8 MBAR89, 9 MBAN03, 1 and 99 Hill48 from MST14.
+void loadLayeredLaw(CrMat& mat, int32_t code);
 
 }  // namespace kovran::layered

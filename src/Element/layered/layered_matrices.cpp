@@ -153,4 +153,19 @@ int32_t Jacobi3(double* A, double* D, double* V) {
   return sweep;
 }
 
+bool PositivePart3(double* A, double P[3][3]) {
+  double D[3], V[9];
+  Jacobi3(A, D, V);
+  bool any = false;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) P[i][j] = 0.0;
+  for (int m = 0; m < 3; ++m) {
+    if (!(D[m] > 0.0)) continue;
+    any = true;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) P[i][j] += D[m] * V[i + 3 * m] * V[j + 3 * m];
+  }
+  return any;
+}
+
 }  // namespace kovran::layered

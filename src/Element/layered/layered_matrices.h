@@ -17,5 +17,8 @@ namespace kovran::layered {
 void InvMat6(const double* A, double* B);
 void InvMat5(const double* A, double* B);
 int32_t Jacobi3(double* A, double* D, double* V);
+// The positive part P = sum over the positive eigenvalues mu of mu w w^T of the symmetric
+// 3x3 matrix A (by Jacobi3; A is rotated in place); false when none is positive.
+bool PositivePart3(double* A, double P[3][3]);
 
 }  // namespace kovran::layered

@@ -15,6 +15,7 @@
 #include "Element/layered/layered_vectors.h"
 #include "Element/layered/mindlin_steps.h"
 #include "Element/layered/solid_shell_geometry.h"
+#include "Element/layered/solid_shell_element.h"
 #include "Element/layered/solid_shell_init.h"
 #include "Element/shell_common/sheet_checks.h"
 #include "Model/element_group.h"
@@ -33,22 +34,8 @@ using namespace kovran::var;
 
 namespace {
 
-constexpr arrays::RealArray kSigma{arrays::arrayAt("STOFFGB:SIGMA")};
-constexpr arrays::RealArray kLdef{arrays::arrayAt("STOFFGB:LDEF")};
-constexpr arrays::RealArray kMhil48{arrays::arrayAt("STOFFGB:MHIL48")};
-constexpr arrays::RealArray kMbar89{arrays::arrayAt("STOFFGB:MBAR89")};
-constexpr arrays::RealArray kMban03{arrays::arrayAt("STOFFGB:MBAN03")};
-constexpr arrays::RealArray kMst14{arrays::arrayAt("STOFFGB:MST14")};
 constexpr arrays::RealArray kDir1{arrays::arrayAt("STOFFGB:DIR1")};
-constexpr arrays::IntArray BLKINF{arrays::arrayAt("ELEMTYP:BLKINF")};
 constexpr int32_t kLocal2DS = 10;
-
-struct Params {
-  double v[20];
-  explicit Params(const arrays::RealArray& a) {
-    for (int k = 0; k < 20; ++k) v[k] = a.get(k + 1);
-  }
-};
 
 // The plane-stress constants, the flow curve for every model and the criterion of the
 // model; a backward block (BLOTYP 1) computes the layers by Hooke's law.
@@ -56,17 +43,7 @@ void setUpMaterial(CrBlock& blk, int32_t iel1) {
   CrMat& m = blk.Mat;
   SetElasticPS(m, HOOKE1.get(), HOOKE2.get(), FSKF.get());
   m.ElemBase = iel1;
-  const int32_t n = std::clamp(NWPAAR.get(), 0, kMaxFlowPoints);
-  double sig[kMaxFlowPoints], eps[kMaxFlowPoints];
-  for (int32_t i = 0; i < n; ++i) sig[i] = kSigma.get(i + 1), eps[i] = kLdef.get(i + 1);
-  SetFlowCurve(m, sig, eps, n);
-  switch (blk.ModelCode) {
-    case 1: SetHillCoef(1, m, Params(kMst14).v); break;
-    case 7: SetHillCoef(0, m, Params(kMhil48).v); break;
-    case 8: SetBarCoef(m, Params(kMbar89).v); break;
-    case 9: SetBbcCoef(m, Params(kMban03).v); break;
-    default: break;
-  }
+  loadLayeredLaw(m, blk.ModelCode);
   m.Model = blk.ModelCode;
   if (BLOTYP.get() == 1) blk.ModelCode = 6;
 }
@@ -125,30 +102,10 @@ bool crm_Elem(const ElementBlock& b, int32_t mode) {
   std::fill_n(out, nv * width, 0.0);
   if (b.NEL < 1) return false;
   CrBlock blk;
-  blk.nElem = b.NEL;
+  setUpLayeredCall(blk, b, mode);
   blk.nNodeDof = 5;
-  blk.nStress = blk.nStrain = b.GR.stressComponents();
-  blk.nHist = b.GR.stateVariables();
-  blk.nLayer = b.GR.layers();
-  blk.PtStride = blk.LayerStride = 2 * blk.nStress + blk.nHist;
-  blk.ElemStride = blk.PtStride * blk.nLayer;
-  blk.Mode = mode;
-  blk.iShear = ISHEAR.get();
-  blk.FShear = FSHEAR.get();
-  blk.Fskf = FSKF.get();
-  const double f = SKALFK(SKALD1.get(), SKALD2.get());
-  blk.Mat.ScaleFac = ITEI.get() == 1 && ITEIK.get() == 1 ? 0.0 : f;
   blk.ModelCode = b.MODEL;
   setUpMaterial(blk, b.IEL1);
-  const int32_t area = stiffness ? kStiffnessArea : kResidualArea;
-  blk.Elem = {b.TW, nv, area};
-  std::fill_n(b.TW, nv * area, 0.0);
-  blk.W = {b.WK, nv, kWorkComponents};
-  blk.InitBase = b.OUT;
-  blk.InitCount = b.NEL;
-  blk.State = b.SE;
-  blk.StateInc = b.SD;
-  blk.StateLength = std::max<int64_t>(int64_t(b.NEL) * blk.ElemStride, 0);
   gatherNodes(blk, b);
   const char* step = "crm_Elem";
   if (const int32_t bad = crm_Layers(blk, &step)) {
@@ -252,19 +209,6 @@ void crm_Init(const ElementBlock& b) {
   }
 }
 
-void checkMindlinShellGroup(int32_t model) {
-  constexpr const char* kName = "crm_Elem";
-  if (model != 6) notInThisBuild(kName, MissingFeature::LayeredShellLaws);
-  const GroupRecord gr(&BLKINF(1));
-  if (gr.layers() < 1 || gr.layers() > kMaxLayers) FEHMLD(111, kName, fmt::I(gr.layers(), 2));
-  requireSize(MXRWOK.get(), kWorkComponents, kName);
-  requireSize(MXELFR.get(), kMindlinUnknowns, kName);
-  if (elementMatricesPacked())
-    requireSize(LENELM.get(), kMindlinUnknowns * (kMindlinUnknowns + 1) / 2, kName);
-  else
-    requireSize(int64_t(LENELM.get()) / std::max(MXELFR.get(), 1), kMindlinUnknowns, kName);
-  requireSize(gr.stressComponents(), 6, kName);
-  requireSize(gr.outputValues(), kInitValues, kName);
-}
+void checkMindlinShellGroup(int32_t model) { checkLayeredGroup(model, 6, kMindlinUnknowns, "crm_Elem"); }
 
 }  // namespace kovran::layered

@@ -223,17 +223,8 @@ void KMAT_2DS(CrBlock& blk, int32_t L) {
       for (int r = 0; r < 5; ++r) v += w(e, layerOp6(r + 1, c + 1)) * w(e, layerSig(r + 1));
       S[c] = v;
     }
-    double A[9] = {S[0], S[2], S[3], S[2], S[1], S[4], S[3], S[4], 0.0}, D[3], V[9];
-    Jacobi3(A, D, V);
-    double P[3][3] = {};
-    bool any = false;
-    for (int m = 0; m < 3; ++m) {
-      if (!(D[m] > 0.0)) continue;
-      any = true;
-      for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) P[i][j] += D[m] * V[i + 3 * m] * V[j + 3 * m];
-    }
-    if (!any) continue;
+    double A[9] = {S[0], S[2], S[3], S[2], S[1], S[4], S[3], S[4], 0.0}, P[3][3];
+    if (!PositivePart3(A, P)) continue;
     P[2][2] = 0.0;
     const ShellKinematics k(blk, e, L);
     double PG[kLocal2DS][2][3];

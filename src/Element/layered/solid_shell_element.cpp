@@ -29,21 +29,7 @@ using namespace kovran::var;
 
 namespace {
 
-constexpr arrays::RealArray kSigma{arrays::arrayAt("STOFFGB:SIGMA")};
-constexpr arrays::RealArray kLdef{arrays::arrayAt("STOFFGB:LDEF")};
-constexpr arrays::RealArray kMhil48{arrays::arrayAt("STOFFGB:MHIL48")};
-constexpr arrays::RealArray kMbar89{arrays::arrayAt("STOFFGB:MBAR89")};
-constexpr arrays::RealArray kMban03{arrays::arrayAt("STOFFGB:MBAN03")};
-constexpr arrays::RealArray kMst14{arrays::arrayAt("STOFFGB:MST14")};
 constexpr arrays::IntArray BLKINF{arrays::arrayAt("ELEMTYP:BLKINF")};
-
-// The 20 values of a parameter array.
-struct Params {
-  double v[20];
-  explicit Params(const arrays::RealArray& a) {
-    for (int k = 0; k < 20; ++k) v[k] = a.get(k + 1);
-  }
-};
 
 // The material data of the call (models 6 to 9 and model 1 with a polygon).
 void setUpMaterial(CrBlock& blk, int32_t iel1) {
@@ -51,20 +37,8 @@ void setUpMaterial(CrBlock& blk, int32_t iel1) {
   SetElastic3D(m, HOOKE1.get(), HOOKE2.get(), FSKF.get());
   if (blk.ModelCode > 5) {
     m.ElemBase = iel1;
-    const int32_t n = std::clamp(NWPAAR.get(), 0, kMaxFlowPoints);
-    double sig[kMaxFlowPoints], eps[kMaxFlowPoints];
-    for (int32_t i = 0; i < n; ++i) sig[i] = kSigma.get(i + 1), eps[i] = kLdef.get(i + 1);
-    SetFlowCurve(m, sig, eps, n);
-    switch (blk.ModelCode) {
-      case 7: SetHillCoef(0, m, Params(kMhil48).v); break;
-      case 8: SetBarCoef(m, Params(kMbar89).v); break;
-      case 9: SetBbcCoef(m, Params(kMban03).v); break;
-      case 99:
-        SetHillCoef(1, m, Params(kMst14).v);
-        blk.ModelCode = 7;
-        break;
-      default: break;
-    }
+    loadLayeredLaw(m, blk.ModelCode);
+    if (blk.ModelCode == 99) blk.ModelCode = 7;
   }
   m.Model = blk.ModelCode;
 }
@@ -216,29 +190,9 @@ bool crs_Elem(const ElementBlock& b, int32_t mode) {
   std::fill_n(out, nv * width, 0.0);
   if (b.NEL < 1) return false;
   CrBlock blk;
-  blk.nElem = b.NEL;
-  blk.nStress = blk.nStrain = b.GR.stressComponents();
-  blk.nHist = b.GR.stateVariables();
-  blk.nLayer = b.GR.layers();
-  blk.PtStride = blk.LayerStride = 2 * blk.nStress + blk.nHist;
-  blk.ElemStride = blk.PtStride * blk.nLayer;
-  blk.Mode = mode;
-  blk.iShear = ISHEAR.get();
-  blk.FShear = FSHEAR.get();
-  blk.Fskf = FSKF.get();
-  const double f = SKALFK(SKALD1.get(), SKALD2.get());
-  blk.Mat.ScaleFac = ITEI.get() == 1 && ITEIK.get() == 1 ? 0.0 : f;
+  setUpLayeredCall(blk, b, mode);
   blk.ModelCode = b.MODEL == 1 && NWPAAR.get() > 0 ? 99 : b.MODEL;
   setUpMaterial(blk, b.IEL1);
-  const int32_t area = stiffness ? kStiffnessArea : kResidualArea;
-  blk.Elem = {b.TW, nv, area};
-  std::fill_n(b.TW, nv * area, 0.0);
-  blk.W = {b.WK, nv, kWorkComponents};
-  blk.InitBase = b.OUT;
-  blk.InitCount = b.NEL;
-  blk.State = b.SE;
-  blk.StateInc = b.SD;
-  blk.StateLength = std::max<int64_t>(int64_t(b.NEL) * blk.ElemStride, 0);
   const char* step = "crs_Geom";
   int32_t bad = crs_Geom(blk, b.U, nv);
   if (!bad) bad = crs_Layers(blk, &step);
@@ -256,20 +210,46 @@ bool crs_Elem(const ElementBlock& b, int32_t mode) {
   return false;
 }
 
-void checkSolidShellGroup(int32_t model) {
-  constexpr const char* kName = "crs_Elem";
-  // Hooke's law and the anisotropic laws; the block laws of models 1-5 are not reached yet.
-  if (model < 6 || model > 9) notInThisBuild(kName, MissingFeature::LayeredShellLaws);
+void checkLayeredGroup(int32_t model, int32_t lastModel, int32_t unknowns, const char* name) {
+  if (model < 6 || model > lastModel) notInThisBuild(name, MissingFeature::LayeredShellLaws);
   const GroupRecord gr(&BLKINF(1));
-  if (gr.layers() < 1 || gr.layers() > kMaxLayers) FEHMLD(111, kName, fmt::I(gr.layers(), 2));
-  requireSize(MXRWOK.get(), kWorkComponents, kName);
-  requireSize(MXELFR.get(), kUnknowns, kName);
+  if (gr.layers() < 1 || gr.layers() > kMaxLayers) FEHMLD(111, name, fmt::I(gr.layers(), 2));
+  requireSize(MXRWOK.get(), kWorkComponents, name);
+  requireSize(MXELFR.get(), unknowns, name);
   if (elementMatricesPacked())
-    requireSize(LENELM.get(), kUnknowns * (kUnknowns + 1) / 2, kName);
+    requireSize(LENELM.get(), unknowns * (unknowns + 1) / 2, name);
   else
-    requireSize(int64_t(LENELM.get()) / std::max(MXELFR.get(), 1), kUnknowns, kName);
-  requireSize(gr.stressComponents(), 6, kName);
-  requireSize(gr.outputValues(), kInitValues, kName);
+    requireSize(int64_t(LENELM.get()) / std::max(MXELFR.get(), 1), unknowns, name);
+  requireSize(gr.stressComponents(), 6, name);
+  requireSize(gr.outputValues(), kInitValues, name);
+}
+
+// Hooke's law and the anisotropic laws; the block laws of models 1-5 are not reached yet.
+void checkSolidShellGroup(int32_t model) { checkLayeredGroup(model, 9, kUnknowns, "crs_Elem"); }
+
+void setUpLayeredCall(CrBlock& blk, const ElementBlock& b, int32_t mode) {
+  const int64_t nv = b.NV;
+  blk.nElem = b.NEL;
+  blk.nStress = blk.nStrain = b.GR.stressComponents();
+  blk.nHist = b.GR.stateVariables();
+  blk.nLayer = b.GR.layers();
+  blk.PtStride = blk.LayerStride = 2 * blk.nStress + blk.nHist;
+  blk.ElemStride = blk.PtStride * blk.nLayer;
+  blk.Mode = mode;
+  blk.iShear = ISHEAR.get();
+  blk.FShear = FSHEAR.get();
+  blk.Fskf = FSKF.get();
+  const double f = SKALFK(SKALD1.get(), SKALD2.get());
+  blk.Mat.ScaleFac = ITEI.get() == 1 && ITEIK.get() == 1 ? 0.0 : f;
+  const int32_t area = mode == 0 ? kStiffnessArea : kResidualArea;
+  blk.Elem = {b.TW, nv, area};
+  std::fill_n(b.TW, nv * area, 0.0);
+  blk.W = {b.WK, nv, kWorkComponents};
+  blk.InitBase = b.OUT;
+  blk.InitCount = b.NEL;
+  blk.State = b.SE;
+  blk.StateInc = b.SD;
+  blk.StateLength = std::max<int64_t>(int64_t(b.NEL) * blk.ElemStride, 0);
 }
 
 }  // namespace kovran::layered

@@ -31,5 +31,11 @@ bool crs_Elem(const ElementBlock& b, int32_t mode);
 int32_t crs_Layers(CrBlock& blk, const char** step);
 int32_t ELFIN_3D(CrBlock& blk);
 void checkSolidShellGroup(int32_t model);
+// The group set-up of a layered shell of UNKNOWNS element unknowns (routine NAME) that
+// computes models 6 to LASTMODEL.
+void checkLayeredGroup(int32_t model, int32_t lastModel, int32_t unknowns, const char* name);
+// The block record of one element call: sizes from the group record, options, scale
+// factor, the views on the block's slices (the element work area of MODE cleared).
+void setUpLayeredCall(CrBlock& blk, const ElementBlock& b, int32_t mode);
 
 }  // namespace kovran::layered

@@ -206,18 +206,9 @@ void FINT_3D(CrBlock& blk, int32_t L) {
 
 void KMAT_3D(CrBlock& blk, int32_t L) {
   for (int32_t e = 1; e <= blk.nElem; ++e) {
-    double S[9], D[3], V[9];
+    double S[9], Pp[3][3];
     pulledBackStress(blk, e, S);
-    Jacobi3(S, D, V);
-    double Pp[3][3] = {};
-    bool any = false;
-    for (int m = 0; m < 3; ++m) {
-      if (!(D[m] > 0.0)) continue;
-      any = true;
-      for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) Pp[i][j] += D[m] * V[i + 3 * m] * V[j + 3 * m];
-    }
-    if (!any) continue;
+    if (!PositivePart3(S, Pp)) continue;
     const LayerKinematics k(blk, e, L);
     // P+ gamma_im for every row i and quantity m.
     double PG[kLocal][3][3];
