@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "Driver/rezoning/criteria.h"
@@ -138,6 +139,14 @@ int main(int argc, char** argv) {
              EXTAUS(s.xt(), s.c(), state, RealTable{values.data(), s.nodes, sz.nvals()}, sz, {&body, 1}, 2.2e-13);
            }),
            plain.best);
+    // A hash of the values' bits, to compare builds and versions.
+    uint64_t h = 1469598103934665603ull;
+    for (double v : values) {
+      uint64_t b;
+      std::memcpy(&b, &v, sizeof b);
+      h = (h ^ b) * 1099511628211ull;
+    }
+    std::printf("  extrapolation    values hash %016llx\n", (unsigned long long)h);
     std::vector<int32_t> all(size_t(s.elems)), marks(size_t(s.elems));
     for (int32_t e = 0; e < s.elems; ++e) all[size_t(e)] = e + 1;
     report("criterion 1", timed([&] { CR1MRK(CRealTable{normal.data(), s.elems, 3}, s.c(), s.elems, all, marks, 2.0, M_PI); },

@@ -104,27 +104,45 @@ void KOORIP(CRealTable ref, CIntTable conn, RealTable ip, const ExtrapSizes& sz,
 }
 
 namespace {
-// Value K (1..NVALS) of the sample of element E that belongs to node N.
-double sample(std::span<const double> state, CIntTable conn, int32_t e, int32_t n, int32_t k, const ExtrapSizes& sz) {
-  if (sz.nip == 1) return state[size_t(int64_t(e - 1) * sz.nvals() + k - 1)];
-  const int32_t p = cornerOf(conn, e, n, sz.ncorner);
-  const int32_t l = (k - 1) / sz.nq + 1, q = (k - 1) % sz.nq + 1;
-  const int64_t at = int64_t(e - 1) * sz.perElement() + int64_t(l - 1) * sz.nip * sz.nq + int64_t(p - 1) * sz.nq + q;
-  return state[size_t(at - 1)];
+// The values of element E at its point of node N: value (l - 1) NQ + q at
+// (l - 1) NIP NQ + q - 1 from the pointer returned.
+const double* pointOf(std::span<const double> state, CIntTable conn, int32_t e, int32_t n, const ExtrapSizes& sz) {
+  const int32_t p = sz.nip == 1 ? 1 : cornerOf(conn, e, n, sz.ncorner);
+  return state.data() + int64_t(e - 1) * sz.perElement() + int64_t(p - 1) * sz.nq;
+}
+
+// Calls F(v, k) for the values v of that point, k = 0 .. NVALS - 1 in value order.
+template <class F>
+void eachValue(const double* at, const ExtrapSizes& sz, F&& f) {
+  const int64_t layer = int64_t(sz.nip) * sz.nq;
+  int32_t k = 0;
+  for (int32_t l = 0; l < sz.nlay; ++l, at += layer)
+    for (int32_t q = 0; q < sz.nq; ++q) f(at[q], k++);
+}
+
+// EXTRAP with the sums in ACC (NVALS values).
+void average(CIntTable conn, int32_t n, std::span<const int32_t> elems, std::span<const double> state,
+             RealTable values, const ExtrapSizes& sz, double* acc) {
+  const int32_t nv = sz.nvals();
+  double* out = values.p + (n - 1);
+  if (sz.nip != 1 && sz.nip != sz.ncorner) {
+    for (int32_t k = 0; k < nv; ++k) out[k * values.rows] = 0.0;
+    errorStop(139, "EXTRAP", "");
+  }
+  // A node without elements keeps zeros: nothing to average.
+  std::fill_n(acc, nv, 0.0);
+  for (int32_t e : elems) eachValue(pointOf(state, conn, e, n, sz), sz, [acc](double v, int32_t k) { acc[k] += v; });
+  const double c = double(elems.size());
+  for (int32_t k = 0; k < nv; ++k) out[k * values.rows] = elems.empty() ? 0.0 : acc[k] / c;
 }
 }  // namespace
 
 void EXTRAP(CIntTable conn, int32_t n, std::span<const int32_t> elems, std::span<const double> state,
             RealTable values, const ExtrapSizes& sz) {
-  const int32_t nv = sz.nvals();
-  for (int32_t k = 1; k <= nv; ++k) values(n, k) = 0.0;
-  if (sz.nip != 1 && sz.nip != sz.ncorner) errorStop(139, "EXTRAP", "");
-  // A node without elements keeps zeros: nothing to average.
-  if (elems.empty()) return;
-  for (int32_t e : elems)
-    for (int32_t k = 1; k <= nv; ++k) values(n, k) += sample(state, conn, e, n, k, sz);
-  const double c = double(elems.size());
-  for (int32_t k = 1; k <= nv; ++k) values(n, k) /= c;
+  checkIndex("rezoning table row", n, values.rows);
+  checkIndex("rezoning table column", sz.nvals(), values.cols);
+  std::vector<double> acc(size_t(std::max(sz.nvals(), 1)));
+  average(conn, n, elems, state, values, sz, acc.data());
 }
 
 namespace {
@@ -158,9 +176,10 @@ bool INV3X3(double* a, double eps) {
   return true;
 }
 
-// Elimination without row exchanges of the N x N matrix A for NRHS columns of B; false
-// when a pivot is below EPS times its original diagonal entry.
-bool eliminate(double* a, int n, double* b, int nrhs, double eps) {
+// Elimination without row exchanges of the N x N matrix A for NRHS columns of B (entry i
+// of column r at r RS + i IS); false when a pivot is below EPS times its original
+// diagonal entry.
+bool eliminate(double* a, int n, double* b, int nrhs, double eps, int64_t rs, int64_t is) {
   double diag[6];
   for (int i = 0; i < n; ++i) diag[i] = std::abs(a[i * n + i]);
   for (int k = 0; k < n; ++k) {
@@ -169,50 +188,79 @@ bool eliminate(double* a, int n, double* b, int nrhs, double eps) {
     for (int i = k + 1; i < n; ++i) {
       const double f = a[k * n + i] / piv;
       for (int j = k; j < n; ++j) a[j * n + i] -= f * a[j * n + k];
-      for (int r = 0; r < nrhs; ++r) b[r * n + i] -= f * b[r * n + k];
+      for (int r = 0; r < nrhs; ++r) b[r * rs + i * is] -= f * b[r * rs + k * is];
     }
   }
   for (int r = 0; r < nrhs; ++r)
     for (int i = n - 1; i >= 0; --i) {
-      double s = b[r * n + i];
-      for (int j = i + 1; j < n; ++j) s -= a[j * n + i] * b[r * n + j];
-      b[r * n + i] = s / a[i * n + i];
+      double s = b[r * rs + i * is];
+      for (int j = i + 1; j < n; ++j) s -= a[j * n + i] * b[r * rs + j * is];
+      b[r * rs + i * is] = s / a[i * n + i];
     }
   return true;
 }
 }  // namespace
 
-bool patchFit(CRealTable ref, CIntTable conn, CRealTable ip, int32_t n, std::span<const int32_t> elems,
-              std::span<const double> state, const std::array<int32_t, 2>& axes, RealTable values,
-              const ExtrapSizes& sz, double eps) {
-  const int32_t nt = sz.nterms, nv = sz.nvals();
-  if (nt != 3 && nt != 4 && nt != 6) return false;
+namespace {
+// patchFit with NT terms and the right-hand sides in B (NVALS x NT values: those of term i
+// together, so the sums run along the point's values).
+template <int nt>
+bool fitAt(CRealTable ref, CIntTable conn, CRealTable ip, int32_t n, std::span<const int32_t> elems,
+           std::span<const double> state, const std::array<int32_t, 2>& axes, RealTable values, const ExtrapSizes& sz,
+           double eps, double* b) {
+  const int32_t nv = sz.nvals();
   const double xn = ref(n, axes[0]), yn = ref(n, axes[1]);
   double a[36] = {};
-  std::vector<double> b(size_t(nt) * size_t(nv), 0.0);
+  std::fill_n(b, size_t(nt) * size_t(nv), 0.0);
   for (int32_t e : elems) {
     const int32_t p = sz.nip == 1 ? 1 : cornerOf(conn, e, n, sz.ncorner);
     double pb[6];
     basis(ip(e, 3 * p - 2) - xn, ip(e, 3 * p - 1) - yn, nt, pb);
     for (int j = 0; j < nt; ++j)
       for (int i = 0; i < nt; ++i) a[j * nt + i] += pb[i] * pb[j];
-    for (int32_t k = 1; k <= nv; ++k) {
-      const double v = sample(state, conn, e, n, k, sz);
-      for (int i = 0; i < nt; ++i) b[size_t(k - 1) * size_t(nt) + size_t(i)] += pb[i] * v;
+    const double* at = pointOf(state, conn, e, n, sz);
+    const int64_t layer = int64_t(sz.nip) * sz.nq;
+    for (int i = 0; i < nt; ++i) {
+      double* bi = b + size_t(i) * size_t(nv);
+      const double w = pb[i];
+      for (int32_t l = 0; l < sz.nlay; ++l) {
+        const double* v = at + l * layer;
+        double* bl = bi + l * sz.nq;
+        for (int32_t q = 0; q < sz.nq; ++q) bl[q] += w * v[q];
+      }
     }
   }
+  double* out = values.p + (n - 1);
   if (nt == 3) {
     if (!INV3X3(a, eps)) return false;
     // In coordinates relative to the node the polynomial there is its first coefficient.
-    for (int32_t k = 1; k <= nv; ++k) {
-      const double* c = &b[size_t(k - 1) * 3];
-      values(n, k) = a[0] * c[0] + a[3] * c[1] + a[6] * c[2];
-    }
+    for (int32_t k = 0; k < nv; ++k) out[k * values.rows] = a[0] * b[k] + a[3] * b[nv + k] + a[6] * b[2 * nv + k];
     return true;
   }
-  if (!eliminate(a, nt, b.data(), nv, eps)) return false;
-  for (int32_t k = 1; k <= nv; ++k) values(n, k) = b[size_t(k - 1) * size_t(nt)];
+  if (!eliminate(a, nt, b, nv, eps, 1, nv)) return false;
+  for (int32_t k = 0; k < nv; ++k) out[k * values.rows] = b[k];
   return true;
+}
+
+bool fitAt(CRealTable ref, CIntTable conn, CRealTable ip, int32_t n, std::span<const int32_t> elems,
+           std::span<const double> state, const std::array<int32_t, 2>& axes, RealTable values, const ExtrapSizes& sz,
+           double eps, double* b) {
+  switch (sz.nterms) {
+    case 3: return fitAt<3>(ref, conn, ip, n, elems, state, axes, values, sz, eps, b);
+    case 4: return fitAt<4>(ref, conn, ip, n, elems, state, axes, values, sz, eps, b);
+    case 6: return fitAt<6>(ref, conn, ip, n, elems, state, axes, values, sz, eps, b);
+    default: return false;
+  }
+}
+}  // namespace
+
+bool patchFit(CRealTable ref, CIntTable conn, CRealTable ip, int32_t n, std::span<const int32_t> elems,
+              std::span<const double> state, const std::array<int32_t, 2>& axes, RealTable values,
+              const ExtrapSizes& sz, double eps) {
+  checkIndex("rezoning table row", n, values.rows);
+  checkIndex("rezoning table column", sz.nvals(), values.cols);
+  std::vector<double> b(size_t(std::max(sz.nterms, 1)) * size_t(std::max(sz.nvals(), 1)));
+  return fitAt(ref, conn, ip, n, elems, state, axes, values, sz, eps, b.data());
 }
 
 void EXTAUS(CRealTable ref, CIntTable conn, std::span<const double> state, RealTable values, const ExtrapSizes& sz,
@@ -220,8 +268,12 @@ void EXTAUS(CRealTable ref, CIntTable conn, std::span<const double> state, RealT
   int32_t nnode = 0, nel = 0;
   for (const MeshBody& b : bodies) nnode += b.nodes, nel = std::max(nel, b.firstElement + b.elements - 1);
   const NodeLists lists = NELCNT(conn, nel, sz.ncorner, nnode);
+  checkIndex("rezoning table row", nnode, values.rows);
+  checkIndex("rezoning table column", sz.nvals(), values.cols);
+  // One work array for every node: the sums of the averaging, the fit's right-hand sides.
+  std::vector<double> work(size_t(std::max(sz.nterms, 1)) * size_t(std::max(sz.nvals(), 1)));
   if (sz.nip == 3 && sz.ncorner == 3) {
-    for (int32_t n = 1; n <= nnode; ++n) EXTRAP(conn, n, lists.of(n), state, values, sz);
+    for (int32_t n = 1; n <= nnode; ++n) average(conn, n, lists.of(n), state, values, sz, work.data());
     return;
   }
   const std::vector<int32_t> bound = RANDKN(conn, lists, nnode, sz.ncorner);
@@ -234,8 +286,8 @@ void EXTAUS(CRealTable ref, CIntTable conn, std::span<const double> state, RealT
     for (int32_t k = 0; k < bodies[s].nodes; ++k) {
       ++n;
       const auto elems = lists.of(n);
-      if (bound[size_t(n - 1)] || !patchFit(ref, conn, ip, n, elems, state, axes[s], values, sz, eps))
-        EXTRAP(conn, n, elems, state, values, sz);
+      if (bound[size_t(n - 1)] || !fitAt(ref, conn, ip, n, elems, state, axes[s], values, sz, eps, work.data()))
+        average(conn, n, elems, state, values, sz, work.data());
     }
 }
 
