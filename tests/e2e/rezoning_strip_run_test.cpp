@@ -14,6 +14,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/rezoning/rezoning_control.h"
+#include "Driver/rezoning/rezoning_doubles.h"
 #include "Driver/rezoning/rezoning_record.h"
 #include "Model/element_group.h"
 #include "Output/results/restart_input.h"
@@ -113,48 +114,21 @@ void appendPatch(int nx, int ny) {
   var::NAKKN = n0 + 2 * m;
 }
 
-struct Recorder {
-  std::vector<std::string> calls;
+struct Recorder : ServiceCalls {
   int failRefine = 0;  // refinements that fail (after changing the mesh) before one succeeds
   RezoningServices table() {
-    RezoningServices s = standardRezoningServices();
-    auto note = [this](std::string n) { calls.push_back(std::move(n)); };
-    s.criterion = [note](int32_t, int32_t, const double*, const double*) { note("criterion"); return 0; };
-    s.coarsenCriterion = [note](int32_t, double) { note("criterion 7"); return 0; };
-    s.turnPairs = [note] { note("turn"); return 0; };
-    s.refine = [this, note](int32_t, int32_t& result, bool& err) {
+    RezoningServices s = recording();
+    s.refine = [this](int32_t, int32_t& result, bool& err) {
       note("REZREF");
       appendPatch(4, 3);
       result = 0;
       if (failRefine > 0) --failRefine, err = true;
     };
-    s.coarsen = [note](int32_t, int32_t& result, bool&) { note("REZDER"), result = -1; };
-    s.buildMesh = [note](bool) { note("REZVOL"); };
-    s.transfer = [note](bool) { note("REZINT"); };
-    s.updateContact = [note](bool) { note("AKTKON"); };
-    s.keust2 = [note](bool) { note("KEUST2"); };
-    s.keust1 = [note] { note("KEUST1"); };
-    s.vsorel1 = [note] { note("VSOREL1"); };
-    s.rsorel1 = [note] { note("RSOREL1"); };
-    s.iniel = [note] { note("INIEL"); };
-    s.nukge2 = [note] { note("NUKGE2"); };
-    s.nachla = [note] { note("NACHLA"); };
-    s.dimanp = [note] { note("DIMANP"); };
-    s.solmem = [note] { note("SOLMEM"); };
-    s.elvadd = [note] { note("ELVADD"); };
-    s.strainRates = [note] { note("PHAKTN"); };
-    s.wrpost = [note](int32_t m) { note("WRPOST " + std::to_string(m)); };
-    s.aktabr = [note](int32_t m) { note("AKTABR " + std::to_string(m)); };
-    s.vecmem = [note](int32_t) { note("VECMEM"); };
-    s.freeVector = [note](int32_t) { note("VDAFL"); };
-    s.restin = [note](int32_t m) { note("RESTIN " + std::to_string(m)); };
-    s.vekblr = [note](bool, int32_t) { note("VEKBLR"); };
     // The back-up dump and its reading are the system's own.
-    s.dmpbak = [note](int32_t m) { note("DMPBAK " + std::to_string(m)), DMPBAK(m); };
-    s.rddump = [note] { note("RDDUMP"), RDDUMP(); };
+    s.dmpbak = [this](int32_t m) { note("DMPBAK " + std::to_string(m)), DMPBAK(m); };
+    s.rddump = [this] { note("RDDUMP"), RDDUMP(); };
     return s;
   }
-  int64_t count(const std::string& n) const { return std::count(calls.begin(), calls.end(), n); }
 };
 
 bool has(const std::string& text, const std::string& line) { return text.find(line + "\n") != std::string::npos; }

@@ -14,6 +14,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/element_framework.h"
+#include "Driver/rezoning/rezoning_doubles.h"
 #include "Driver/rezoning/rezoning_record.h"
 #include "Model/element_group.h"
 #include "datamanagement/mesh_generation.h"
@@ -82,18 +83,12 @@ void loadSheet(int nx, int ny, int32_t type) {
   TOPOLO(1, 1) = 1, TOPOLO(1, 2) = 2 * n, TOPOLO(1, 3) = 1, TOPOLO(1, 4) = nel;
 }
 
-struct Recorder {
-  std::vector<std::string> calls;
+struct Recorder : test::ServiceCalls {
   int failRefine = 0;     // refinements that fail before one succeeds
   bool abortOnFail = false;
   RezoningServices table() {
-    RezoningServices s;
-    auto note = [this](std::string n) { calls.push_back(std::move(n)); };
-    s.criterion = [note](int32_t c, int32_t, const double*, const double*) { note("criterion"); return 0; };
-    s.coarsenCriterion = [note](int32_t, double) { note("criterion 7"); return 0; };
-    s.turnPairs = [note] { note("turn"); return 0; };
-    s.restoreLookAhead = [](std::span<int32_t>, std::span<int32_t>) { return false; };
-    s.refine = [this, note](int32_t, int32_t& result, bool& err) {
+    RezoningServices s = recording();
+    s.refine = [this](int32_t, int32_t& result, bool& err) {
       note("REZREF");
       if (failRefine > 0) {
         --failRefine;
@@ -104,35 +99,12 @@ struct Recorder {
       result = 0;
       loadSheet(17, 6, int32_t(ElementGroup(1).type()));  // 24 elements more
     };
-    s.coarsen = [note](int32_t, int32_t& result, bool&) { note("REZDER"), result = -1; };
-    s.buildMesh = [note](bool p) { note(p ? "REZVOL refine" : "REZVOL coarsen"); };
-    s.transfer = [note](bool p) { note(p ? "REZINT refine" : "REZINT coarsen"); };
-    s.updateContact = [note](bool) { note("AKTKON"); };
-    s.keust2 = [note](bool k) { note(k ? "KEUST2 true" : "KEUST2 false"); };
-    s.keust1 = [note] { note("KEUST1"); };
-    s.vsorel1 = [note] { note("VSOREL1"); };
-    s.rsorel1 = [note] { note("RSOREL1"); };
-    s.iniel = [note] { note("INIEL"); };
-    s.nukge2 = [note] { note("NUKGE2"); };
-    s.nachla = [note] { note("NACHLA"); };
-    s.rddump = [note] {
+    s.rddump = [this] {
       note("RDDUMP");
       RezoningControl::fourSplit = true;  // the dump's word
     };
-    s.dimanp = [note] { note("DIMANP"); };
-    s.solmem = [note] { note("SOLMEM 2"); };
-    s.elvadd = [note] { note("ELVADD"); };
-    s.strainRates = [note] { note("PHAKTN"); };
-    s.dmpbak = [note](int32_t m) { note("DMPBAK " + std::to_string(m)); };
-    s.wrpost = [note](int32_t m) { note("WRPOST " + std::to_string(m)); };
-    s.aktabr = [note](int32_t m) { note("AKTABR " + std::to_string(m)); };
-    s.vecmem = [note](int32_t k) { note("VECMEM " + std::to_string(k)); };
-    s.freeVector = [note](int32_t n) { note("VDAFL " + std::to_string(n)); };
-    s.restin = [note](int32_t m) { note("RESTIN " + std::to_string(m)); };
-    s.vekblr = [note](bool, int32_t) { note("VEKBLR"); };
     return s;
   }
-  int64_t count(const std::string& n) const { return std::count(calls.begin(), calls.end(), n); }
 };
 
 bool has(const std::string& text, const std::string& line) { return text.find(line + "\n") != std::string::npos; }
