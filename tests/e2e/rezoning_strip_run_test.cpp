@@ -187,13 +187,7 @@ TEST_F(RezoningOnTheStrip, RefinementThenACoarseningPassThatMarksNothing) {
   bool rezfla = false, coarsen = true, refine = true;
   REZMOD(rezfla, coarsen, refine, rec.table());
   const std::string out = listing();
-  EXPECT_TRUE(has(out, " REZONINGSCHRITT :     1 (IM     2-TEN INKREMENTBLOCK)")) << out;
-  EXPECT_TRUE(has(out, " -----------------"));
-  EXPECT_TRUE(has(out, " EIN NETZVERGROEBERUNGSSCHRITT IST NICHT NOETIG."));
-  EXPECT_TRUE(has(out, " AKTUELLE ANZAHL GETEILTER ELEMENTE IM INKREMENT      10 :            12"));
-  EXPECT_TRUE(has(out, " AKTUELLE ANZAHL AUFGELOESTER KNOTEN IM INKREMENT     10 :             0"));
-  EXPECT_TRUE(has(out, " ELEMENTANZAHL VOR / NACH DER NETZANPASSUNG           10 :      180/     204 ( 1.13)"));
-  EXPECT_TRUE(has(out, " PROZENTUALE BELEGUNG DER GLOBALEN DATENFELDER : "));
+  expectRefinementListing(out);
   EXPECT_TRUE(rezfla);
   EXPECT_EQ(var::NREFEL.get(), 12);
   EXPECT_EQ(rec.count("DMPBAK 2"), 1);

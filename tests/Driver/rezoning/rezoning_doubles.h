@@ -1,12 +1,15 @@
 // Test support of the rezoning call: a service table whose every entry is a double that
 // records its call by name (with its argument where it has one); the criteria mark
 // nothing, the remeshing leaves the mesh (RESULT -1). Tests replace the entries they need.
+// expectRefinementListing: the listing lines of the refinement both strips show.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "Driver/rezoning/rezoning_services.h"
 
@@ -51,5 +54,18 @@ struct ServiceCalls {
     return s;
   }
 };
+
+// The listing of a call in increment 10 of block 2 that splits 12 of 180 elements into
+// 204 and whose coarsening pass marks nothing.
+inline void expectRefinementListing(const std::string& out) {
+  auto has = [&](const std::string& line) { return out.find(line + "\n") != std::string::npos; };
+  EXPECT_TRUE(has(" REZONINGSCHRITT :     1 (IM     2-TEN INKREMENTBLOCK)")) << out;
+  EXPECT_TRUE(has(" -----------------"));
+  EXPECT_TRUE(has(" EIN NETZVERGROEBERUNGSSCHRITT IST NICHT NOETIG."));
+  EXPECT_TRUE(has(" AKTUELLE ANZAHL GETEILTER ELEMENTE IM INKREMENT      10 :            12"));
+  EXPECT_TRUE(has(" AKTUELLE ANZAHL AUFGELOESTER KNOTEN IM INKREMENT     10 :             0"));
+  EXPECT_TRUE(has(" ELEMENTANZAHL VOR / NACH DER NETZANPASSUNG           10 :      180/     204 ( 1.13)"));
+  EXPECT_TRUE(has(" PROZENTUALE BELEGUNG DER GLOBALEN DATENFELDER : "));
+}
 
 }  // namespace kovran::test
