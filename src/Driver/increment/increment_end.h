@@ -16,6 +16,8 @@
 //           general errors 81 / 82 (the run stops)
 //   ELVADD  element state += its increments (in memory, or record by record on units
 //           60 / 61 / 62 in the out-of-core mode); the increments are cleared
+//   forEachStateRecord  the records of out-of-core element data in file order: BODY(grp,
+//           block, elements, length) per block of every group in use
 //   RETTER  error reaction to a failed phase ("MEMORY", "AUFBAU", "LOESER", "ITSTEU",
 //           "KRAWER", "INKPE", "MAXITE", "MAXITK"); IRET in: attempt number, out:
 //           1 give up (or go on after "MAXITK"), 2 repeat; sets WEITER
@@ -30,11 +32,14 @@
 // FEHMLD. Main thread only.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "Model/element_group.h"
 #include "Output/results/output_due.h"
+#include "datamanagement/variables/elemtyp.h"
 
 namespace kovran {
 
@@ -48,6 +53,18 @@ void BMCPS4(std::string_view text);
 void LSRETT(int32_t mode);
 // STATE and DELTA of N values (in-core mode: the element state and its increments).
 void ELVADD(double* state, double* delta, int64_t n);
+template <class Body>
+void forEachStateRecord(Body&& body) {
+  const int32_t groups = std::min<int32_t>(var::NAKBLK.get(), ElementGroup::capacity());
+  for (int32_t i = 1; i <= groups; ++i) {
+    const ElementGroup grp(i);
+    if (grp.empty()) continue;
+    for (int32_t j = 1; j <= grp.blockCount(); ++j) {
+      const int64_t o = grp.blockElements(j);
+      body(grp, j, o, std::max<int64_t>(0, o * grp.stateLength()));
+    }
+  }
+}
 
 void RETTER(std::string_view phase, int32_t& iret);
 void RDBACK(bool repeat, bool dtaufw, int32_t& ntry, int32_t abort0);

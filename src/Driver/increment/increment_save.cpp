@@ -133,21 +133,14 @@ void ELVADD(double* state, double* delta, int64_t n) {
     const int32_t out = odd ? kStateUnitEven : kStateUnitOdd;
     for (int32_t u : {kStateUnitOdd, kStateUnitEven, kDeltaUnit}) rio::rewind(u);
     std::vector<double> s, d;
-    const int32_t groups = std::min<int32_t>(NAKBLK.get(), ElementGroup::capacity());
-    for (int32_t i = 1; i <= groups; ++i) {
-      const ElementGroup grp(i);
-      if (grp.empty()) continue;
-      const int32_t records = grp.blockCount();
-      for (int32_t j = 1; j <= records; ++j) {
-        const int64_t k = std::max<int64_t>(0, grp.blockElements(j) * grp.stateLength());
-        s.assign(size_t(k), 0.0);
-        d.assign(size_t(k), 0.0);
-        RARRIO("ELVADD", 2, in, s.data(), k);
-        RARRIO("ELVADD", 2, kDeltaUnit, d.data(), k);
-        VECADD(s.data(), 1.0, d.data(), 1.0, s.data(), k);
-        RARRIO("ELVADD", 1, out, s.data(), k);
-      }
-    }
+    forEachStateRecord([&](const ElementGroup&, int32_t, int64_t, int64_t k) {
+      s.assign(size_t(k), 0.0);
+      d.assign(size_t(k), 0.0);
+      RARRIO("ELVADD", 2, in, s.data(), k);
+      RARRIO("ELVADD", 2, kDeltaUnit, d.data(), k);
+      VECADD(s.data(), 1.0, d.data(), 1.0, s.data(), k);
+      RARRIO("ELVADD", 1, out, s.data(), k);
+    });
   }
   RSETZ(delta, n, 0.0);
 }

@@ -434,22 +434,15 @@ void AKTELM() {
   // of element m at 19 m of its record (0 beyond a shorter record).
   rio::rewind(kDeltaUnit);
   std::vector<double> record;
-  const int32_t groups = std::min<int32_t>(NAKBLK.get(), ElementGroup::capacity());
-  for (int32_t i = 1; i <= groups; ++i) {
-    const ElementGroup grp(i);
-    if (grp.empty()) continue;
-    for (int32_t j = 1; j <= grp.blockCount(); ++j) {
-      const int64_t o = grp.blockElements(j);
-      const int64_t k = std::max<int64_t>(0, o * grp.stateLength());
-      record.assign(size_t(k), 0.0);
-      RARRIO("AKTELM", 2, kDeltaUnit, record.data(), k);
-      for (int64_t m = 1; m <= o; ++m) {
-        const int64_t e = int64_t(j - 1) * grp.vectorLength() + grp.firstElement() + m - 1;
-        if (e < 1 || e > ne) continue;
-        mark(e) = 19 * m <= k && record[size_t(19 * m - 1)] > 1.0e-5 ? 1 : 0;
-      }
+  forEachStateRecord([&](const ElementGroup& grp, int32_t j, int64_t o, int64_t k) {
+    record.assign(size_t(k), 0.0);
+    RARRIO("AKTELM", 2, kDeltaUnit, record.data(), k);
+    for (int64_t m = 1; m <= o; ++m) {
+      const int64_t e = int64_t(j - 1) * grp.vectorLength() + grp.firstElement() + m - 1;
+      if (e < 1 || e > ne) continue;
+      mark(e) = 19 * m <= k && record[size_t(19 * m - 1)] > 1.0e-5 ? 1 : 0;
     }
-  }
+  });
 }
 
 // ---- phase actions of the tool-load step ----------------------------------------------

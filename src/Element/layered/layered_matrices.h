@@ -20,5 +20,23 @@ int32_t Jacobi3(double* A, double* D, double* V);
 // The positive part P = sum over the positive eigenvalues mu of mu w w^T of the symmetric
 // 3x3 matrix A (by Jacobi3; A is rotated in place); false when none is positive.
 bool PositivePart3(double* A, double P[3][3]);
+// The initial-stress stiffness of one element: IntMat(k, m) += sum over rows i and
+// components a of dH[k][i][a] (P dH[m][i])_a, for k <= m (the upper triangle), P the
+// positive part of the stress; dH the gradients of the M local quantities, R rows each.
+template <int M, int R, class Add>
+void addInitialStress(const double P[3][3], const double (&dH)[M][R][3], Add&& add) {
+  double PG[M][R][3];
+  for (int m = 0; m < M; ++m)
+    for (int i = 0; i < R; ++i)
+      for (int a = 0; a < 3; ++a)
+        PG[m][i][a] = P[a][0] * dH[m][i][0] + P[a][1] * dH[m][i][1] + P[a][2] * dH[m][i][2];
+  for (int m = 0; m < M; ++m)
+    for (int k = 0; k <= m; ++k) {
+      double v = 0.0;
+      for (int i = 0; i < R; ++i)
+        for (int a = 0; a < 3; ++a) v += dH[k][i][a] * PG[m][i][a];
+      add(k + 1, m + 1, v);
+    }
+}
 
 }  // namespace kovran::layered

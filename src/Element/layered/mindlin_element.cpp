@@ -35,7 +35,6 @@ using namespace kovran::var;
 namespace {
 
 constexpr arrays::RealArray kDir1{arrays::arrayAt("STOFFGB:DIR1")};
-constexpr int32_t kLocal2DS = 10;
 
 // The plane-stress constants, the flow curve for every model and the criterion of the
 // model; a backward block (BLOTYP 1) computes the layers by Hooke's law.

@@ -227,18 +227,7 @@ void KMAT_2DS(CrBlock& blk, int32_t L) {
     if (!PositivePart3(A, P)) continue;
     P[2][2] = 0.0;
     const ShellKinematics k(blk, e, L);
-    double PG[kLocal2DS][2][3];
-    for (int m = 0; m < kLocal2DS; ++m)
-      for (int i = 0; i < 2; ++i)
-        for (int a = 0; a < 3; ++a)
-          PG[m][i][a] = P[a][0] * k.dH[m][i][0] + P[a][1] * k.dH[m][i][1] + P[a][2] * k.dH[m][i][2];
-    for (int m = 0; m < kLocal2DS; ++m)
-      for (int kk = 0; kk <= m; ++kk) {
-        double v = 0.0;
-        for (int i = 0; i < 2; ++i)
-          for (int a = 0; a < 3; ++a) v += k.dH[kk][i][a] * PG[m][i][a];
-        blk.Elem(e, intMat(kk + 1, m + 1)) += v;
-      }
+    addInitialStress(P, k.dH, [&](int32_t a, int32_t b, double v) { blk.Elem(e, intMat(a, b)) += v; });
   }
 }
 

@@ -210,19 +210,7 @@ void KMAT_3D(CrBlock& blk, int32_t L) {
     pulledBackStress(blk, e, S);
     if (!PositivePart3(S, Pp)) continue;
     const LayerKinematics k(blk, e, L);
-    // P+ gamma_im for every row i and quantity m.
-    double PG[kLocal][3][3];
-    for (int m = 0; m < kLocal; ++m)
-      for (int i = 0; i < 3; ++i)
-        for (int a = 0; a < 3; ++a)
-          PG[m][i][a] = Pp[a][0] * k.dH[m][i][0] + Pp[a][1] * k.dH[m][i][1] + Pp[a][2] * k.dH[m][i][2];
-    for (int m = 0; m < kLocal; ++m)
-      for (int kk = 0; kk <= m; ++kk) {
-        double v = 0.0;
-        for (int i = 0; i < 3; ++i)
-          for (int a = 0; a < 3; ++a) v += k.dH[kk][i][a] * PG[m][i][a];
-        blk.Elem(e, intMat(kk + 1, m + 1)) += v;
-      }
+    addInitialStress(Pp, k.dH, [&](int32_t a, int32_t b, double v) { blk.Elem(e, intMat(a, b)) += v; });
   }
 }
 
