@@ -10,7 +10,9 @@
 //      the tool-load step's gathering of the user model's node data (WKLSET: areas of a
 //      face per node, pressure, slip) against one REIBRS pass.
 //   4. BAUSYM on square sheets of triangles with both symmetry edges marked, four sizes up
-//      to about 10^6 edge elements' worth of triangles: time per triangle (growth n log n).
+//      to about 10^6 edge elements' worth of triangles: time per triangle (growth n log n);
+//      then with bands two nodes wide marked (every triangle in the bands a three-corner
+//      candidate) against the plain pairwise scan of the candidate rows, the tables compared.
 //   bench_tool_friction [N] [M] [largest M of the shifting form]
 #include <algorithm>
 #include <chrono>
@@ -214,6 +216,96 @@ int main(int argc, char** argv) {
     BAUSYM(0);
     const double dt = now() - t0;
     std::printf("| %d | %.4f | %.1f |\n", tris, dt, 1e9 * dt / tris);
+  }
+
+  // Bands two nodes wide: the candidates sharing edges are many, the plain scan quadratic.
+  std::printf("\n| triangles, bands marked | candidates | BAUSYM (s) | pairwise scan (s) | tables equal |\n|---|---|---|---|---|\n");
+  for (int32_t side : {125, 250, 500}) {
+    const int32_t nodes = (side + 1) * (side + 1), tris = 2 * side * side;
+    vars::intVar("GLSTEUR:NAKKN").set(nodes);
+    vars::intVar("GLSTEUR:NAKEL").set(tris);
+    vars::intVar("GLSTEUR:NSYSFR").set(3 * nodes);
+    RDAFL(0, rfld::NodeCoords, nodes, 3);
+    IDAFL(0, ifld::ElemNodes, tris, 3);
+    IDAFL(0, ifld::NodeDofStart, nodes + 1, 1);
+    IDAFL(0, ifld::DofI18, 3 * nodes, 1);
+    IDAFL(0, ifld::NodeI17, nodes, 1);
+    IDAFL(0, ifld::NodeI49, nodes, 1);
+    auto id = [side](int32_t i, int32_t j) { return 1 + i + (side + 1) * j; };
+    std::vector<int32_t> mark(size_t(nodes) + 1, 0), en;
+    for (int32_t j = 0; j <= side; ++j)
+      for (int32_t i = 0; i <= side; ++i) {
+        const int32_t v = id(i, j);
+        realField(rfld::NodeCoords)(v, 1) = i, realField(rfld::NodeCoords)(v, 2) = j;
+        intField(ifld::NodeDofStart)(v) = 3 * (v - 1);
+        for (int d = 1; d <= 3; ++d) intField(ifld::DofI18)(3 * (v - 1) + d) = 1;
+        mark[size_t(v)] = intField(ifld::NodeI17)(v) = i <= 1 || j <= 1;
+      }
+    for (int32_t j = 0; j < side; ++j)
+      for (int32_t i = 0; i < side; ++i) {
+        const int32_t q[4] = {id(i, j), id(i + 1, j), id(i + 1, j + 1), id(i, j + 1)};
+        for (int32_t c : {q[0], q[1], q[2], q[0], q[2], q[3]}) en.push_back(c);
+      }
+    for (int32_t e = 1; e <= tris; ++e)
+      for (int c = 1; c <= 3; ++c) intField(ifld::ElemNodes)(e, c) = en[size_t(3 * (e - 1) + c - 1)];
+    const double t0 = now();
+    BAUSYM(0);
+    const double dt = now() - t0;
+    // The plain scan: the candidate rows (three corners first, in element order; two
+    // behind them in reverse order), every three-corner row taking its first edge that a
+    // later row holds out of both, by scanning the later rows.
+    const double t1 = now();
+    struct Row {
+      int32_t element, count, edges[3][2];
+    };
+    std::vector<Row> three, two;
+    auto sorted = [](int32_t a, int32_t b, int32_t* out) { out[0] = std::min(a, b), out[1] = std::max(a, b); };
+    for (int32_t e = 1; e <= tris; ++e) {
+      const int32_t a = en[size_t(3 * e - 3)], b = en[size_t(3 * e - 2)], c = en[size_t(3 * e - 1)];
+      const int32_t sa = mark[size_t(a)], sb = mark[size_t(b)], sc = mark[size_t(c)];
+      Row r{e, 0, {}};
+      if (sa + sb + sc == 3) {
+        r.count = 3;
+        sorted(a, b, r.edges[0]), sorted(a, c, r.edges[1]), sorted(b, c, r.edges[2]);
+        three.push_back(r);
+      } else if (sa + sb + sc == 2) {
+        r.count = 1;
+        if (sa && sc) sorted(a, c, r.edges[0]);
+        else if (sa && sb) sorted(a, b, r.edges[0]);
+        else sorted(b, c, r.edges[0]);
+        two.push_back(r);
+      }
+    }
+    const size_t searchers = three.size();
+    std::vector<Row> rows = three;
+    rows.insert(rows.end(), two.rbegin(), two.rend());
+    auto drop = [](Row& r, int32_t k) {
+      for (int32_t i = k; i + 1 < r.count; ++i) r.edges[i][0] = r.edges[i + 1][0], r.edges[i][1] = r.edges[i + 1][1];
+      --r.count;
+    };
+    for (size_t o = 0; o < searchers; ++o) {
+      bool done = false;
+      for (int32_t k = 0; k < rows[o].count && !done; ++k)
+        for (size_t j = o + 1; j < rows.size() && !done; ++j)
+          for (int32_t l = 0; l < rows[j].count; ++l)
+            if (rows[j].edges[l][0] == rows[o].edges[k][0] && rows[j].edges[l][1] == rows[o].edges[k][1]) {
+              drop(rows[j], l), drop(rows[o], k), done = true;
+              break;
+            }
+    }
+    std::vector<Row> kept;
+    for (const Row& r : rows)
+      if (r.count > 0) kept.push_back(r);
+    const double ds = now() - t1;
+    bool equal = int32_t(kept.size()) == vars::intVar("MEMBRAN:NAKSY").get();
+    const FieldView<int32_t> table = intField(ifld::SymNodeData);
+    for (size_t i = 0; equal && i < kept.size(); ++i) {
+      const int32_t row = int32_t(i) + 1;
+      equal = table(row, 1) == kept[i].element && table(row, 2) == kept[i].count;
+      for (int32_t k = 0; equal && k < kept[i].count && k < 2; ++k)
+        equal = table(row, 3 + 2 * k) == kept[i].edges[k][0] && table(row, 4 + 2 * k) == kept[i].edges[k][1];
+    }
+    std::printf("| %d | %zu | %.4f | %.4f | %s |\n", tris, rows.size(), dt, ds, equal ? "yes" : "NO");
   }
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,9 +46,12 @@ Edge edge(int32_t a, int32_t b) { return a < b ? Edge{a, b} : Edge{b, a}; }
 std::vector<Row> candidates(const FieldView<int32_t>& en, const FieldView<int32_t>& mark, int32_t nakel,
                             int32_t nakkn, size_t& found) {
   std::vector<Row> three, two;
-  auto marked = [&](int32_t n) { return n >= 1 && n <= nakkn && n <= mark.size() && mark(n) != 0 ? 1 : 0; };
+  // Nothing is defined during the pass: the columns may be held as spans.
+  const std::span<const int32_t> marks = mark.span(), na = en.column(1), nb = en.column(2), nc = en.column(3);
+  const int64_t last = std::min<int64_t>(nakkn, int64_t(marks.size()));
+  auto marked = [&](int32_t n) { return n >= 1 && n <= last && marks[size_t(n - 1)] != 0 ? 1 : 0; };
   for (int32_t e = 1; e <= nakel; ++e) {
-    const int32_t a = en(e, 1), b = en(e, 2), c = en(e, 3);
+    const int32_t a = na[size_t(e - 1)], b = nb[size_t(e - 1)], c = nc[size_t(e - 1)];
     const int sa = marked(a), sb = marked(b), sc = marked(c);
     if (sa + sb + sc == 3) {
       Row r{e, 3, {edge(a, b), edge(a, c), edge(b, c)}};

@@ -91,27 +91,39 @@ struct Outcome {
   std::vector<std::array<double, 3>> tool, strip;  // the plate's points, the strip's nodes
 };
 
-Outcome run(int threads) {
-  TempDir dir;
+void writeInputs(TempDir& dir) {
   dir.write("t.dat", job());
   dir.write("t.t51", strip());
   dir.write("t.t52", tools());
   dir.write("t.t55", kBendFile);
   std::filesystem::create_directories(dir / "matlib");
   dir.write("matlib/MAT.mbl", library());
-  const RunResult r = runKovran(dir.path(), {"-j", "t", "-mab", "matlib", "-c", std::to_string(threads)},
-                                {{"OMP_NUM_THREADS", std::to_string(threads)}});
+}
+
+// Runs job NAME of DIR (with ARGS after its name) and reads its output NAME's files and
+// end point.
+Outcome runIn(TempDir& dir, const std::string& name, std::vector<std::string> args, int threads) {
+  std::vector<std::string> all = {"-j", name, "-mab", "matlib", "-c", std::to_string(threads)};
+  all.insert(all.end(), args.begin(), args.end());
+  const std::string out = args.size() >= 4 && args[2] == "-o" ? args[3] : name;
+  const RunResult r = runKovran(dir.path(), all, {{"OMP_NUM_THREADS", std::to_string(threads)}});
   Outcome o;
   o.status = r.status;
-  o.out = dir.read("t.out");
-  o.inf = dir.read("t.inf");
-  o.tim = dir.read("t.tim");
+  o.out = dir.read(out + ".out");
+  o.inf = dir.read(out + ".inf");
+  o.tim = dir.read(out + ".tim");
   std::string why;
-  if (r.status != 0 || !pointText((dir / "t.t30").string(), why)) return o;
+  if (r.status != 0 || !pointText((dir / (out + ".t30")).string(), why)) return o;
   const FieldView<double> x = realField(rfld::ToolPointCoords);
   for (int64_t i = 1; i <= x.rows(); ++i) o.tool.push_back({x(i, 1), x(i, 2), x(i, 3)});
   o.strip = currentPositions();
   return o;
+}
+
+Outcome run(int threads) {
+  TempDir dir;
+  writeInputs(dir);
+  return runIn(dir, "t", {}, threads);
 }
 
 TEST(MandrelBendRun, ThePlateFollowsTheCoreLineAndTheStripStaysOutOfIt) {
@@ -148,6 +160,32 @@ TEST(MandrelBendRun, ThePlateFollowsTheCoreLineAndTheStripStaysOutOfIt) {
   ASSERT_EQ(four.status, 0) << four.inf;
   EXPECT_EQ(four.strip, one.strip);
   EXPECT_EQ(four.tool, one.tool);
+}
+
+// A restart from the user point after increment 45 on the old block (its cards for the
+// last 45 increments, the bend card again) keeps the bend's rate and angle: the plate and
+// the strip end where the run through ends them, bit for bit.
+TEST(MandrelBendRun, ARestartInMidBendEqualsTheRunThrough) {
+  TempDir dir;
+  writeInputs(dir);
+  const std::string every = "RESTART INCREMENT, 0, 0., 1, 0, 0., 1", at45 = "RESTART INCREMENT, 0, 0., 1, 45, 0., 1";
+  std::string first = job();
+  first.replace(first.find(every), every.size(), at45);
+  dir.write("t.dat", first);
+  const Outcome whole = runIn(dir, "t", {}, 1);
+  ASSERT_EQ(whole.status, 0) << whole.inf;
+  std::string again = job();
+  again.replace(again.find("NEWSTART"), 8, "RESTART\nUSER, -45");
+  const std::string count = "NUMBER OF INCREMENTS, " + std::to_string(kIncrements);
+  again.replace(again.find(count), count.size(), "NUMBER OF INCREMENTS, 45");
+  dir.write("r.dat", again);
+  dir.write("r.t55", kBendFile);
+  const Outcome rest = runIn(dir, "r", {"-r", "t", "-o", "R"}, 1);
+  ASSERT_EQ(rest.status, 0) << rest.inf << again;
+  EXPECT_TRUE(contains(rest.out, " RESTART-ANALYSE STARTED AUF DEM ALTEN BLOCK."));
+  EXPECT_TRUE(contains(rest.out.substr(rest.out.rfind(" ABSCHNITT   WINKEL")), "\n      1        90.00      100.0 %\n"));
+  EXPECT_EQ(rest.tool, whole.tool);
+  EXPECT_EQ(rest.strip, whole.strip);
 }
 
 }  // namespace
