@@ -10,7 +10,7 @@
 // src/Driver and src/Output the sub-folders are ordered the same way (kSubEdges), the
 // increment loop at the top of the Driver, the derived results at the bottom of the
 // output (they include no writer):
-//   Driver:  rezoning -> increment -> assembly -> constraints -> contact -> equations
+//   Driver:  trimming -> rezoning -> increment -> assembly -> constraints -> contact -> equations
 //   Output:  {results, evaluation} -> derived
 // a sub-folder may include those below it (the output's results and evaluation each other).
 // Files outside src/ (tests, benchmarks, fuzz targets) may include anything.
@@ -46,6 +46,7 @@ using EdgeTable = std::map<std::string, std::set<std::string>>;
 const std::map<std::string, EdgeTable> kSubEdges = {
     {"Driver",
      {
+         {"trimming", {"rezoning", "increment", "assembly", "constraints", "contact", "equations"}},
          {"rezoning", {"increment", "assembly", "constraints", "contact", "equations"}},
          {"increment", {"assembly", "constraints", "contact", "equations"}},
          {"assembly", {"constraints", "contact", "equations"}},
@@ -117,7 +118,9 @@ TEST(IncludeOrder, AllowedAndForbiddenEdges) {
       {"src/Driver/contact/initial_motion.cpp", "Driver/increment/increment_iterations.h", false},
       {"src/Driver/contact/tool_step.cpp", "Driver/contact/tool_distance.h", true},
       // A sub-folder not in its table has no edges until it is added.
-      {"src/Driver/trimming/cuts.cpp", "Driver/equations/element_sort.h", false},
+      {"src/Driver/welding/seams.cpp", "Driver/equations/element_sort.h", false},
+      {"src/Driver/trimming/cut_analysis.cpp", "Driver/rezoning/mesh_view.h", true},
+      {"src/Driver/rezoning/mesh_view.cpp", "Driver/trimming/geometry.h", false},
       {"src/Driver/rezoning/criteria.cpp", "Driver/equations/element_sort.h", true},
       {"src/Driver/increment/increment_start.cpp", "Driver/rezoning/criteria.h", false},
       {"src/ElementLoops/element_loops.cpp", "Model/element_group.h", true},

@@ -1,4 +1,4 @@
-// General error catalogue FEHMLD with its 173 messages.
+// General error catalogue FEHMLD with its 174 messages.
 // A message line is a fixed text with pieces of TEXT: {T} all of it, {a:b} and {a:}
 // its characters a..b or a..end (missing characters are left out), {S} the set name
 // (T(9:) fitted into 32 characters and cut before its first blank), {P1}/{P2} the
@@ -201,6 +201,7 @@ const Message kMessages[kGeneralErrorCount] = {
     /* 172 */ {{" The restart data of increment{1:8} was found but is damaged.", " Read from file : {9:}"}},
     /* 173 */ {{" The move of tool {S} in one increment", " passes through the blank at node{1:8}.",
                 " Please check the tool's velocity and the time step."}},
+    /* 174 */ {{" The trim line of trim step{1:8} does not lie in a plane normal to the cut direction."}},
 };
 
 struct ListMessage {

@@ -1,5 +1,5 @@
 // General error catalogue.
-//   FEHMLD  numbered report of general errors 1..173: head with the reporting
+//   FEHMLD  numbered report of general errors 1..174: head with the reporting
 //           routine's name, the message lines, a star line, then the stop with
 //           "ERROR MESSAGE --->" and the number (exit status 6). Returns instead for
 //           the list messages 17, 18, 21, 71 (head and title once per run, one entry
@@ -19,7 +19,7 @@
 
 namespace kovran {
 
-constexpr int kGeneralErrorCount = 173;
+constexpr int kGeneralErrorCount = 174;
 
 void FEHMLD(int32_t nr, std::string_view name, std::string_view text);
 

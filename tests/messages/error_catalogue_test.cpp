@@ -233,6 +233,7 @@ const Row kRows[] = {
     {171, false, " The thickness of the shell element    12345 is not positive."},
     {172, false, " The restart data of increment   12345 was found but is damaged."},
     {173, false, " The move of tool BLECH_01 in one increment"},
+    {174, false, " The trim line of trim step   12345 does not lie in a plane normal to the cut direction."},
 };
 
 }  // namespace
@@ -277,7 +278,7 @@ TEST_F(Fehmld, WholeMessagesWithShortAndOddTexts) {
                                          " constant element thickness! This is not the case for a total of\n"
                                          "      12 Elements in Set = SET\n Please check input in the t51-File.\n"},
       {87, "PARDSO", "error -2", " Error in symbolic factorization in Pardiso.\nerror -2\n"},
-      {174, "TESTER", "x", " ERROR MESSAGE         174 NOT DEFINED\n"},
+      {175, "TESTER", "x", " ERROR MESSAGE         175 NOT DEFINED\n"},
       {-2, "TESTER", "x", " ERROR MESSAGE          -2 NOT DEFINED\n"},
   };
   for (const Case& c : cases) {
