@@ -3,7 +3,8 @@
 // E ln(lambda) in every layer; a cantilever strip under a tip couple of face-node forces
 // bends by the beam's closed form; both at 1 and 4 threads, the same bits with the
 // ordered assembly (COMPACT,2; without it the sums of a node's forces come in the order
-// the threads finish, which a loaded host changes).
+// the threads finish, which a loaded host changes); the patch stretched to 10 % in ten
+// increments converges quadratically.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -109,6 +110,40 @@ TEST(SolidShellRun, StretchedPatchHasTheUniaxialStressInEveryLayer) {
       first = all;
     else
       EXPECT_EQ(all, first);
+  }
+}
+
+// The patch stretched to 10 % in ten increments, nu 0.3, every transverse-shear set-up:
+// each increment converges quadratically (the stiffness is the derivative of the forces
+// at a finite stretch) and the stress is E ln(1.1).
+TEST(SolidShellRun, TenPerCentStretchConvergesQuadratically) {
+  const double S = kE * std::log(1.1);
+  const FlatSheet s = strip(5, 2, 0.4);
+  std::string cards = block(stripSupports(kL, 0.01 * kL, -kT / 2));
+  cards.replace(cards.find("NUMBER OF INCREMENTS, 1\n"), 24, "NUMBER OF INCREMENTS, 10\n");
+  for (int ishear : {0, 1, 2, 3}) {
+    SCOPED_TRACE(ishear);
+    TempDir dir;
+    const JobRun r = run(dir, control(kE, 0.3, ishear) + cards, s, 1);
+    ASSERT_EQ(r.status, 0) << r.out << r.inf;
+    const auto ratios = incrementRatios(dir.read("t.out"));
+    ASSERT_EQ(ratios.size(), 10u);
+    for (size_t i = 0; i < ratios.size(); ++i) {
+      const auto& q = ratios[i];
+      EXPECT_LE(q.size(), 3u) << i + 1 << ::testing::PrintToString(q);
+      for (size_t k = 0; k + 1 < q.size(); ++k)
+        if (q[k] < 1e-2 && q[k + 1] > 1e-13)
+          EXPECT_GE(std::log(q[k + 1]) / std::log(q[k]), 1.7) << i + 1 << ::testing::PrintToString(q);
+    }
+    ASSERT_TRUE(r.loaded);
+    const FieldView<double> se = realField(rfld::ElemGroupState);
+    const int32_t nel = intField(ifld::ElemNodes).rows();
+    for (int32_t e = 1; e <= nel; ++e)
+      for (int layer = 1; layer <= kLayers; ++layer) {
+        const int64_t at = (int64_t(e) - 1) * kLayers * kPointValues + (layer - 1) * kPointValues;
+        // The first invariant of the in-plane stress: the uniaxial stress.
+        EXPECT_NEAR((se(at + 1) + se(at + 2)) / S, 1.0, 1e-8) << e << " " << layer;
+      }
   }
 }
 

@@ -42,6 +42,8 @@ inline constexpr int32_t kThickNode = 160;
 // du/dy, dv/dx, dv/dy) per unit thickness coordinate over the six bending unknowns at
 // the current in-plane point, and KirchVec (6), the bending unknowns.
 inline constexpr int32_t kKirchOp = 166, kKirchVec = 190;
+// The solid shell's local forces in the stiffness pass (16), for the transfer's part.
+inline constexpr int32_t kLocalForce = 196;
 
 // Component of (i, n) of MidPos and Director (coordinate i of corner n).
 constexpr int32_t midPos(int32_t i, int32_t n) { return kMidPos + (i - 1) + 3 * (n - 1); }
@@ -57,6 +59,7 @@ constexpr int32_t shearInt(int32_t i, int32_t j) { return kShearInt + (i - 1) + 
 constexpr int32_t layerOp6(int32_t r, int32_t c) { return kLayerOp6 + (r - 1) + 6 * (c - 1); }
 constexpr int32_t kirchOp(int32_t r, int32_t c) { return kKirchOp + (r - 1) + 4 * (c - 1); }
 constexpr int32_t kirchVec(int32_t k) { return kKirchVec + k - 1; }
+constexpr int32_t localForce(int32_t k) { return kLocalForce + k - 1; }
 // ThickNode (1, n): current thickness, (2, n): thickness-stretch unknown.
 constexpr int32_t thickNode(int32_t k, int32_t n) { return kThickNode + (k - 1) + 2 * (n - 1); }
 // The element work area: ElemMat (a, b), IntMat (k, l) behind it; ElemVec (a), IntVec (k).

@@ -2,6 +2,7 @@
 #include "Element/layered/layered_matrices.h"
 
 #include <cmath>
+#include <utility>
 
 namespace kovran::layered {
 
@@ -166,6 +167,108 @@ bool PositivePart3(double* A, double P[3][3]) {
       for (int j = 0; j < 3; ++j) P[i][j] += D[m] * V[i + 3 * m] * V[j + 3 * m];
   }
   return any;
+}
+
+namespace {
+
+// (ln a - ln b) / (a - b), by log1p so that it tends to 1/b as a tends to b.
+double logQuotient(double a, double b) {
+  const double d = a - b;
+  if (d == 0.0) return 1.0 / b;
+  return std::log1p(d / b) / d;
+}
+
+// Index pairs of the components 11, 22, 33, 12, 13, 23 (0-based).
+constexpr int kI[6] = {0, 1, 2, 0, 0, 1}, kJ[6] = {0, 1, 2, 1, 2, 2};
+
+// The second divided difference of ln at D[i], D[k], D[j], g the first ones: from the
+// first ones where the three spread by more than 1e-5 of the largest, else by the Taylor
+// series about their mean m: -1/(2 m^2) - h2/(4 m^4), h2 half the sum of squared offsets.
+double logSecond(const double D[3], const double g[3][3], int i, int k, int j) {
+  int a = i, b = k, c = j;
+  if (D[a] < D[b]) std::swap(a, b);
+  if (D[b] < D[c]) std::swap(b, c);
+  if (D[a] < D[b]) std::swap(a, b);
+  const double spread = D[a] - D[c];
+  if (spread > 1e-5 * D[a]) return (g[a][b] - g[b][c]) / spread;
+  const double m = (D[a] + D[b] + D[c]) / 3.0, da = D[a] - m, db = D[b] - m, dc = D[c] - m;
+  const double h2 = 0.5 * (da * da + db * db + dc * dc), r = 1.0 / (m * m);
+  return -0.5 * r - 0.25 * r * r * h2;
+}
+
+}  // namespace
+
+bool LogStrain(const double C[6], double E[6], double J[6][6], double D[3], double V[9]) {
+  double A[9] = {C[0], C[3], C[4], C[3], C[1], C[5], C[4], C[5], C[2]};
+  Jacobi3(A, D, V);
+  double eps[3];
+  for (int m = 0; m < 3; ++m) {
+    if (!(D[m] > 0.0) || !std::isfinite(D[m])) return false;
+    eps[m] = 0.5 * std::log(D[m]);
+  }
+  for (int r = 0; r < 6; ++r) {
+    double v = 0.0;
+    for (int m = 0; m < 3; ++m) v += eps[m] * V[kI[r] + 3 * m] * V[kJ[r] + 3 * m];
+    E[r] = r < 3 ? v : 2.0 * v;
+  }
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) J[i][j] = 0.0;
+  // dE = sum_m (1/lam_m) (a_m.dG.a_m) a_m a_m^T + sum_{m<n} theta_mn (a_m.dG.a_n) (a_m a_n^T + a_n a_m^T)
+  for (int m = 0; m < 3; ++m)
+    for (int n = m; n < 3; ++n) {
+      const double* a = V + 3 * m;
+      const double* b = V + 3 * n;
+      const double f = m == n ? 1.0 / D[m] : logQuotient(D[m], D[n]);
+      double r[6], c[6];
+      for (int k = 0; k < 6; ++k) {
+        const double s = a[kI[k]] * b[kJ[k]] + a[kJ[k]] * b[kI[k]];  // symmetric part, twice
+        // Row and column factors of the pair term (their product is the derivative).
+        if (m == n) {
+          r[k] = k < 3 ? a[kI[k]] * a[kI[k]] : s;
+          c[k] = k < 3 ? a[kI[k]] * a[kI[k]] : 0.5 * s;
+        } else {
+          r[k] = k < 3 ? 0.5 * s : s;
+          c[k] = s;
+        }
+      }
+      for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 6; ++j) J[i][j] += f * r[i] * c[j];
+    }
+  return true;
+}
+
+void LogStrainCurvature(const double D[3], const double V[9], const double s[6], double M[6][6]) {
+  // The stress and the unit strains G_p in the eigenbasis: X(i, k) = a_i . X a_k.
+  double S[3][3], G[6][3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int k = i; k < 3; ++k) {
+      const double* a = V + 3 * i;
+      const double* b = V + 3 * k;
+      double v = 0.0;
+      for (int c = 0; c < 6; ++c) {
+        const double ab = c < 3 ? a[kI[c]] * b[kI[c]] : a[kI[c]] * b[kJ[c]] + a[kJ[c]] * b[kI[c]];
+        v += s[c] * ab;
+        G[c][i][k] = G[c][k][i] = c < 3 ? ab : 0.5 * ab;
+      }
+      S[i][k] = S[k][i] = v;
+    }
+  double g[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) g[i][j] = i == j ? 1.0 / D[i] : logQuotient(D[i], D[j]);
+  // E = ln(C) / 2 and dC = 2 dG: s : d2E[X, Y] = 4 sum_ijk h_ikj S_ij X_ik Y_kj in the
+  // eigenbasis, h the second divided differences of ln.
+  double W[3][3][3];  // W[k][i][j] = 4 h_ikj S_ij
+  for (int k = 0; k < 3; ++k)
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) W[k][i][j] = 4.0 * logSecond(D, g, i, k, j) * S[i][j];
+  for (int p = 0; p < 6; ++p)
+    for (int q = p; q < 6; ++q) {
+      double v = 0.0;
+      for (int k = 0; k < 3; ++k)
+        for (int i = 0; i < 3; ++i)
+          for (int j = 0; j < 3; ++j) v += W[k][i][j] * G[p][i][k] * G[q][k][j];
+      M[p][q] = M[q][p] = v;
+    }
 }
 
 }  // namespace kovran::layered

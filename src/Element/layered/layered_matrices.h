@@ -17,6 +17,15 @@ namespace kovran::layered {
 void InvMat6(const double* A, double* B);
 void InvMat5(const double* A, double* B);
 int32_t Jacobi3(double* A, double* D, double* V);
+// The logarithmic strain E = ln(C) / 2 of the symmetric C (11, 22, 33, 12, 13, 23) as
+// (E11, E22, E33, 2 E12, 2 E13, 2 E23), and J(r, c) its derivative over the Green-Lagrange
+// strain (G11, G22, G33, 2 G12, 2 G13, 2 G23), G = (C - I) / 2; D and V the eigenvalues and
+// eigenvectors of C (Jacobi3). False when an eigenvalue is not positive.
+bool LogStrain(const double C[6], double E[6], double J[6][6], double D[3], double V[9]);
+// The curvature of the log strain under the stress s conjugate to it (tensor components
+// 11, 22, 33, 12, 13, 23 of the frame of C): M(p, q) = sum_ij s_ij d2E_ij / dG_p dG_q over
+// the Green-Lagrange strain of LogStrain, from its D and V; M exactly symmetric.
+void LogStrainCurvature(const double D[3], const double V[9], const double s[6], double M[6][6]);
 // The positive part P = sum over the positive eigenvalues mu of mu w w^T of the symmetric
 // 3x3 matrix A (by Jacobi3; A is rotated in place); false when none is positive.
 bool PositivePart3(double* A, double P[3][3]);

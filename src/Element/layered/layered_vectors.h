@@ -1,12 +1,16 @@
-// 3-vectors and the gradients of the linear triangle of the layered shells.
+// 3-vectors (of doubles or dual numbers) and the gradients of the linear triangle of the layered shells.
 #pragma once
 
 #include "Element/layered/layered_block.h"
 
 namespace kovran::layered {
 
-inline double dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-inline void cross(const double* a, const double* b, double* c) {
+template <class T>
+inline T dot(const T* a, const T* b) {
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+template <class T>
+inline void cross(const T* a, const T* b, T* c) {
   c[0] = a[1] * b[2] - a[2] * b[1];
   c[1] = a[2] * b[0] - a[0] * b[2];
   c[2] = a[0] * b[1] - a[1] * b[0];

@@ -65,13 +65,6 @@ struct ShellKinematics {
   }
 };
 
-// (ln a - ln b) / (a - b), by log1p so that it tends to 1/b as a tends to b.
-double logQuotient(double a, double b) {
-  const double d = a - b;
-  if (d == 0.0) return 1.0 / b;
-  return std::log1p(d / b) / d;
-}
-
 void clearLayer(const WorkView& w, int32_t e) {
   for (int r = 1; r <= 6; ++r) w(e, layerEps(r)) = 0.0;
   for (int r = 1; r <= 5; ++r)
@@ -81,43 +74,14 @@ void clearLayer(const WorkView& w, int32_t e) {
 }  // namespace
 
 bool ShellLogStrain(const double C[5], double E[5], double J[5][5]) {
-  double A[9] = {C[0], C[2], C[3], C[2], C[1], C[4], C[3], C[4], 1.0}, D[3], V[9];
-  Jacobi3(A, D, V);
-  double eps[3];
-  for (int m = 0; m < 3; ++m) {
-    if (!(D[m] > 0.0) || !std::isfinite(D[m])) return false;
-    eps[m] = 0.5 * std::log(D[m]);
-  }
-  // Pairs of the components 11, 22, 12, 13, 23 (0-based).
-  constexpr int kI[5] = {0, 1, 0, 0, 1}, kJ[5] = {0, 1, 1, 2, 2};
+  constexpr int kOf[5] = {0, 1, 3, 4, 5};  // the components 11, 22, 12, 13, 23 of six
+  const double C6[6] = {C[0], C[1], 1.0, C[2], C[3], C[4]};
+  double E6[6], J6[6][6], D[3], V[9];
+  if (!LogStrain(C6, E6, J6, D, V)) return false;
   for (int r = 0; r < 5; ++r) {
-    double v = 0.0;
-    for (int m = 0; m < 3; ++m) v += eps[m] * V[kI[r] + 3 * m] * V[kJ[r] + 3 * m];
-    E[r] = r < 2 ? v : 2.0 * v;
+    E[r] = E6[kOf[r]];
+    for (int c = 0; c < 5; ++c) J[r][c] = J6[kOf[r]][kOf[c]];
   }
-  for (int i = 0; i < 5; ++i)
-    for (int j = 0; j < 5; ++j) J[i][j] = 0.0;
-  // dE = sum_m (1/lam_m) (a_m.dG.a_m) a_m a_m^T + sum_{m<n} theta_mn (a_m.dG.a_n) (a_m a_n^T + a_n a_m^T)
-  for (int m = 0; m < 3; ++m)
-    for (int n = m; n < 3; ++n) {
-      const double* a = V + 3 * m;
-      const double* b = V + 3 * n;
-      const double f = m == n ? 1.0 / D[m] : logQuotient(D[m], D[n]);
-      double r[5], c[5];
-      for (int k = 0; k < 5; ++k) {
-        const double s = a[kI[k]] * b[kJ[k]] + a[kJ[k]] * b[kI[k]];  // symmetric part, twice
-        // Row and column factors of the pair term (their product is the derivative).
-        if (m == n) {
-          r[k] = k < 2 ? a[kI[k]] * a[kI[k]] : s;
-          c[k] = k < 2 ? a[kI[k]] * a[kI[k]] : 0.5 * s;
-        } else {
-          r[k] = k < 2 ? 0.5 * s : s;
-          c[k] = s;
-        }
-      }
-      for (int i = 0; i < 5; ++i)
-        for (int j = 0; j < 5; ++j) J[i][j] += f * r[i] * c[j];
-    }
   return true;
 }
 

@@ -37,7 +37,8 @@ int32_t ELFIN_2DS(CrBlock& blk);
 
 // The logarithmic strain of C (11, 22, 12, 13, 23; C33 = 1) in the element frame,
 // (E11, E22, 2 E12, 2 E13, 2 E23), and J(r, c) its derivative over (G11, G22, 2 G12,
-// 2 G13, 2 G23) of G = (C - I) / 2; false when an eigenvalue is not positive.
+// 2 G13, 2 G23) of G = (C - I) / 2 (LogStrain's with C33 = 1); false when an eigenvalue
+// is not positive.
 bool ShellLogStrain(const double C[5], double E[5], double J[5][5]);
 
 }  // namespace kovran::layered

@@ -12,6 +12,7 @@
 #include "Element/layered/layered_vectors.h"
 #include "Element/layered/solid_shell_geometry.h"
 #include "Element/layered/solid_shell_layers.h"
+#include "Element/layered/solid_shell_transfer.h"
 #include "Element/shell3/shell3_orders.h"
 #include "Model/element_group.h"
 #include "datamanagement/fortran_format.h"
@@ -59,12 +60,39 @@ void layerLaw(CrBlock& blk, int32_t L) {
     }
 }
 
+// The transfer's part of the stiffness: Kg(a, b) = d(sum_k G(a, k) f_k) / du_b, f the
+// local forces of the stiffness pass, by G on dual numbers over the 18 face-node
+// coordinates (the stretch rows of G are constant).
+void transferCurvature(const CrInit& in, const double x[3][3], const double d[3][3], const double t[3],
+                       const WorkView& w, int32_t e, double Kg[kUnknowns][kUnknowns]) {
+  using D18 = DualNumber<18>;
+  D18 xd[3][3], dd[3][3], td[3], f1[3], f2[3], e3[3];
+  for (int n = 0; n < 3; ++n) {
+    D18 lo[3], up[3];
+    for (int i = 0; i < 3; ++i) {
+      lo[i] = x[n][i] - 0.5 * t[n] * d[n][i], lo[i].d[6 * n + i] = 1.0;
+      up[i] = x[n][i] + 0.5 * t[n] * d[n][i], up[i].d[6 * n + 3 + i] = 1.0;
+    }
+    td[n] = cornerFibre(lo, up, xd[n], dd[n]);
+  }
+  for (int a = 0; a < kUnknowns; ++a)
+    for (int b = 0; b < kUnknowns; ++b) Kg[a][b] = 0.0;
+  D18 G[kUnknowns][kLocal];
+  if (!elementFrame(in, xd, f1, f2, e3) || !transferMatrix(in, xd, dd, td, f1, f2, e3, G)) return;
+  for (int a = 0; a < kUnknowns; ++a) {
+    D18 v;
+    for (int k = 0; k < kLocal; ++k) v += G[a][k] * w(e, localForce(k + 1));
+    for (int c = 0; c < 18; ++c) Kg[a][7 * (c / 6) + c % 6] = v.d[c];
+  }
+}
+
 }  // namespace
 
 int32_t crs_Layers(CrBlock& blk, const char** step) {
   LayerPoints3D(blk);
   shearSetup(blk);
   if (const int32_t e = ELGEO_3D(blk)) return *step = "ELGEO_3D", e;
+  if (blk.Mode == 0) std::fill_n(blk.W.col(kLocalForce), kLocal * blk.W.nv, 0.0);
   for (int32_t L = 1; L <= blk.nLayer; ++L) {
     if (const int32_t e = STRN_3D(blk, L)) return *step = "STRN_3D", e;
     layerLaw(blk, L);
@@ -90,61 +118,9 @@ int32_t ELFIN_3D(CrBlock& blk) {
       t[n] = w(e, thickNode(1, n + 1));
     }
     for (int i = 0; i < 3; ++i) f1[i] = w(e, frame(1, i + 1)), f2[i] = w(e, frame(2, i + 1)), e3[i] = w(e, frame(3, i + 1));
-    double d12[3], d13[3];
-    for (int i = 0; i < 3; ++i) d12[i] = x[1][i] - x[0][i], d13[i] = x[2][i] - x[0][i];
-    // The spin of the frame: R omega = r.
-    double R[3][3], f1d12[3], f2d12[3], f1d13[3], f2d13[3], f1d[3][3], f2d[3][3];
-    cross(d12, e3, R[0]);
-    cross(d13, e3, R[1]);
-    cross(f1, d12, f1d12);
-    cross(f2, d12, f2d12);
-    cross(f1, d13, f1d13);
-    cross(f2, d13, f2d13);
-    for (int n = 0; n < 3; ++n) cross(f1, d[n], f1d[n]), cross(f2, d[n], f2d[n]);
-    for (int i = 0; i < 3; ++i) R[2][i] = in.X3_Det() * f1d12[i] - in.X2_Det() * f1d13[i] + in.Y3_Det() * f2d12[i];
-    double adj[3][3];  // adj[i][j]: cofactor of R[j][i]
-    adj[0][0] = R[1][1] * R[2][2] - R[1][2] * R[2][1];
-    adj[0][1] = R[0][2] * R[2][1] - R[0][1] * R[2][2];
-    adj[0][2] = R[0][1] * R[1][2] - R[0][2] * R[1][1];
-    adj[1][0] = R[1][2] * R[2][0] - R[1][0] * R[2][2];
-    adj[1][1] = R[0][0] * R[2][2] - R[0][2] * R[2][0];
-    adj[1][2] = R[0][2] * R[1][0] - R[0][0] * R[1][2];
-    adj[2][0] = R[1][0] * R[2][1] - R[1][1] * R[2][0];
-    adj[2][1] = R[0][1] * R[2][0] - R[0][0] * R[2][1];
-    adj[2][2] = R[0][0] * R[1][1] - R[0][1] * R[1][0];
-    const double det = R[0][0] * adj[0][0] + R[0][1] * adj[1][0] + R[0][2] * adj[2][0];
-    if (!(det != 0.0) || !std::isfinite(1.0 / det)) return e;
-    for (int n = 0; n < 3; ++n)
-      if (!(t[n] > 0.0)) return e;
-    const double rdet = 1.0 / det;
     // G (21 x 16) in the element order of the unknowns.
-    double G[kUnknowns][kLocal] = {};
-    for (int n = 0; n < 3; ++n)
-      for (int i = 0; i < 3; ++i) {
-        double r[3];
-        const double a3[3] = {in.Y3_Det() * f2[i] + (in.X3_Det() - in.X2_Det()) * f1[i],
-                              -in.Y3_Det() * f2[i] - in.X3_Det() * f1[i], in.X2_Det() * f1[i]};
-        r[0] = n == 0 ? -e3[i] : n == 1 ? e3[i] : 0.0;
-        r[1] = n == 0 ? -e3[i] : n == 2 ? e3[i] : 0.0;
-        r[2] = a3[n];
-        double om[3];
-        for (int k = 0; k < 3; ++k) om[k] = rdet * (adj[k][0] * r[0] + adj[k][1] * r[1] + adj[k][2] * r[2]);
-        const double s2 = (n == 1) - (n == 0), s3 = (n == 2) - (n == 0);
-        double M[kLocal] = {};
-        M[0] = dot(f1d12, om) + s2 * f1[i];
-        M[1] = dot(f2d12, om) + s2 * f2[i];
-        M[2] = dot(f1d13, om) + s3 * f1[i];
-        M[3] = dot(f2d13, om) + s3 * f2[i];
-        for (int m = 0; m < 3; ++m) M[4 + 2 * m] = dot(f1d[m], om), M[5 + 2 * m] = dot(f2d[m], om);
-        double V[kLocal] = {};
-        V[4 + 2 * n] = (f1[i] - dot(f1, d[n]) * d[n][i]) / t[n];
-        V[5 + 2 * n] = (f2[i] - dot(f2, d[n]) * d[n][i]) / t[n];
-        V[10 + n] = 0.5 * d[n][i];
-        double* lo = G[7 * n + i];
-        double* up = G[7 * n + 3 + i];
-        for (int k = 0; k < kLocal; ++k) lo[k] = 0.5 * M[k] - V[k], up[k] = 0.5 * M[k] + V[k];
-      }
-    for (int n = 0; n < 3; ++n) G[7 * n + 6][13 + n] = in.Thick0(n + 1);
+    double G[kUnknowns][kLocal];
+    if (!transferMatrix(in, x, d, t, f1, f2, e3, G)) return e;
     // The columns a row of G can hold: 1-10 and h_n for a face node, g_n for the stretch.
     auto columns = [](int a, int* c) {
       const int n = a / 7;
@@ -170,10 +146,13 @@ int32_t ELFIN_3D(CrBlock& blk) {
         for (int q = 0; q < ncol[b]; ++q) v += el(e, intMat(k + 1, cols[b][q] + 1)) * G[b][cols[b][q]];
         T[k][b] = v;
       }
+    double Kg[kUnknowns][kUnknowns];
+    transferCurvature(in, x, d, t, w, e, Kg);
     for (int b = 0; b < kUnknowns; ++b)
       for (int a = 0; a <= b; ++a) {
         double v = 0.0;
         for (int q = 0; q < ncol[a]; ++q) v += G[a][cols[a][q]] * T[cols[a][q]][b];
+        v += 0.5 * (Kg[a][b] + Kg[b][a]);
         el(e, elemMat(a + 1, b + 1)) = v;
         el(e, elemMat(b + 1, a + 1)) = v;
       }

@@ -8,8 +8,10 @@
 //               the law, the forces and (stiffness) the initial-stress step, ELFIN_3D;
 //               the failing element (0: none) and the step's name in *STEP
 //   ELFIN_3D    the 16 local quantities' vector or upper-triangle matrix to the 21
-//               element unknowns through G, their exact derivative over the unknowns;
-//               returns the first element whose frame equations are singular (0: none)
+//               element unknowns through G, their exact derivative over the unknowns; in
+//               stiffness mode G^T IntMat G plus the derivative of G^T LocalForce over the
+//               face nodes (dual numbers); returns the first element whose frame
+//               equations are singular (0: none)
 //   checkSolidShellGroup  the group set-up (main thread, before the regions): models
 //               other than 6 to 9 stop through notInThisBuild; work areas too small for the
 //               block (MXRWOK 450, MXELFR 21, the matrix length, 22 output values) are

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Element/layered/layered_vectors.h"
+#include "Element/layered/solid_shell_transfer.h"
 
 namespace kovran::layered {
 
@@ -13,15 +14,11 @@ int32_t crs_Geom(CrBlock& blk, const double* current, int64_t nv) {
   auto x = [current, nv](int32_t e, int32_t c) { return current[(e - 1) + nv * (c - 1)]; };
   for (int32_t e = 1; e <= blk.nElem; ++e)
     for (int32_t n = 1; n <= 3; ++n) {
-      double u[3];
-      for (int32_t i = 1; i <= 3; ++i) {
-        const double lo = x(e, 6 * (i - 1) + n), up = x(e, 6 * (i - 1) + 3 + n);
-        w(e, midPos(i, n)) = (lo + up) * 0.5;
-        u[i - 1] = up - lo;
-      }
-      const double t = std::sqrt(dot(u, u));
+      double lo[3], up[3], mid[3], d[3];
+      for (int32_t i = 1; i <= 3; ++i) lo[i - 1] = x(e, 6 * (i - 1) + n), up[i - 1] = x(e, 6 * (i - 1) + 3 + n);
+      const double t = cornerFibre(lo, up, mid, d);
       if (!(t > 0.0) || !std::isfinite(t)) return e;
-      for (int32_t i = 1; i <= 3; ++i) w(e, director(i, n)) = u[i - 1] / t;
+      for (int32_t i = 1; i <= 3; ++i) w(e, midPos(i, n)) = mid[i - 1], w(e, director(i, n)) = d[i - 1];
       w(e, thickNode(1, n)) = t;
       w(e, thickNode(2, n)) = x(e, 18 + n);
     }
@@ -130,24 +127,10 @@ int32_t ELGEO_3D(CrBlock& blk) {
     double x[3][3], d[3][3];
     for (int n = 0; n < 3; ++n)
       for (int i = 0; i < 3; ++i) x[n][i] = w(e, midPos(i + 1, n + 1)), d[n][i] = w(e, director(i + 1, n + 1));
+    double f1[3], f2[3], e3[3];
+    if (!elementFrame(in, x, f1, f2, e3)) return e;
     double d12[3], d13[3];
     for (int i = 0; i < 3; ++i) d12[i] = x[1][i] - x[0][i], d13[i] = x[2][i] - x[0][i];
-    const double L = std::sqrt(dot(d12, d12));
-    double e1[3] = {d12[0] / L, d12[1] / L, d12[2] / L}, e3[3], e2[3];
-    cross(e1, d13, e3);
-    const double n3 = std::sqrt(dot(e3, e3));
-    for (double& c : e3) c /= n3;
-    cross(e3, e1, e2);
-    const double n2 = std::sqrt(dot(e2, e2));
-    for (double& c : e2) c /= n2;
-    // The polar angle: N = du/dy, D = 2 + du/dx + dv/dy in the edge frame.
-    const double a = L - in.X2(), b = dot(e1, d13) - in.X3(), c = dot(e2, d13) - in.Y3();
-    const double N = in.X2_Det() * b - in.X3_Det() * a;
-    const double D = in.Y3_Det() * a + 2.0 + in.X2_Det() * c;
-    if (!(L > 0.0) || !(n3 > 0.0) || !(D > 0.0) || !std::isfinite(N / D)) return e;
-    const double alpha = std::atan(-N / D), ca = std::cos(alpha), sa = std::sin(alpha);
-    double f1[3], f2[3];
-    for (int i = 0; i < 3; ++i) f1[i] = ca * e1[i] + sa * e2[i], f2[i] = -sa * e1[i] + ca * e2[i];
     for (int i = 1; i <= 3; ++i) {
       w(e, frame(1, i)) = f1[i - 1];
       w(e, frame(2, i)) = f2[i - 1];

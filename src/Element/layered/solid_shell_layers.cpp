@@ -21,6 +21,15 @@ struct Rotation {
     r[4] = c * a[4] + s * a[5];
     r[5] = c * a[5] - s * a[4];
   }
+  // The transposed map: a material-frame stress to the element frame.
+  void applyTransposed(const double a[6], double r[6]) const {
+    r[0] = c2 * a[0] + s2 * a[1] - 2.0 * cs * a[3];
+    r[1] = s2 * a[0] + c2 * a[1] + 2.0 * cs * a[3];
+    r[2] = a[2];
+    r[3] = cs * (a[0] - a[1]) + (c2 - s2) * a[3];
+    r[4] = c * a[4] - s * a[5];
+    r[5] = s * a[4] + c * a[5];
+  }
 };
 
 // Index pairs of the six components 11, 22, 33, 12, 13, 23 (0-based).
@@ -41,9 +50,8 @@ void pulledBackStress(const CrBlock& blk, int32_t e, double S[9]) {
   }
 }
 
-}  // namespace
-
-LayerKinematics::LayerKinematics(const CrBlock& blk, int32_t e, int32_t L) {
+// The layer's displacement gradient H at zeta = ZLayer(L).
+void layerGradient(const CrBlock& blk, int32_t e, int32_t L, double H[3][3]) {
   const CrInit in = blk.Init(e);
   const WorkView& w = blk.W;
   const double zeta = blk.ZLayer[L - 1], t0 = in.ThickM0(), z = 0.5 * t0 * zeta, q = 1.0 - zeta * zeta;
@@ -52,6 +60,26 @@ LayerKinematics::LayerKinematics(const CrBlock& blk, int32_t e, int32_t L) {
   H[0][0] = A(1) + z * Bg(1), H[0][1] = A(2) + z * Bg(2), H[0][2] = A(3);
   H[1][0] = A(4) + z * Bg(4), H[1][1] = A(5) + z * Bg(5), H[1][2] = A(6);
   H[2][0] = zeta * A(7) + q * Bg(7), H[2][1] = zeta * A(8) + q * Bg(8), H[2][2] = (2.0 / t0) * (A(9) - 2.0 * zeta * Bg(9));
+}
+
+// C = F^T F of F = I + H (11, 22, 33, 12, 13, 23).
+void rightCauchyGreen(const double H[3][3], double C[6]) {
+  double F[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) F[i][j] = (i == j ? 1.0 : 0.0) + H[i][j];
+  for (int c = 0; c < 6; ++c) {
+    const int i = kPair[c][0], j = kPair[c][1];
+    C[c] = F[0][i] * F[0][j] + F[1][i] * F[1][j] + F[2][i] * F[2][j];
+  }
+}
+
+}  // namespace
+
+LayerKinematics::LayerKinematics(const CrBlock& blk, int32_t e, int32_t L) {
+  const CrInit in = blk.Init(e);
+  const WorkView& w = blk.W;
+  const double zeta = blk.ZLayer[L - 1], t0 = in.ThickM0(), z = 0.5 * t0 * zeta, q = 1.0 - zeta * zeta;
+  layerGradient(blk, e, L, H);
   for (auto& m : dH)
     for (auto& r : m)
       for (double& v : r) v = 0.0;
@@ -99,63 +127,23 @@ LayerKinematics::LayerKinematics(const CrBlock& blk, int32_t e, int32_t L) {
 int32_t STRN_3D(CrBlock& blk, int32_t L) {
   const WorkView& w = blk.W;
   for (int32_t e = 1; e <= blk.nElem; ++e) {
-    const CrInit in = blk.Init(e);
-    const double zeta = blk.ZLayer[L - 1], t0 = in.ThickM0(), z = 0.5 * t0 * zeta, q = 1.0 - zeta * zeta;
-    auto A = [&](int k) { return w(e, geo9A(k)); };
-    auto Bg = [&](int k) { return w(e, geo9B(k)); };
-    double F[3][3];
-    F[0][0] = 1.0 + A(1) + z * Bg(1), F[0][1] = A(2) + z * Bg(2), F[0][2] = A(3);
-    F[1][0] = A(4) + z * Bg(4), F[1][1] = 1.0 + A(5) + z * Bg(5), F[1][2] = A(6);
-    F[2][0] = zeta * A(7) + q * Bg(7), F[2][1] = zeta * A(8) + q * Bg(8);
-    F[2][2] = 1.0 + (2.0 / t0) * (A(9) - 2.0 * zeta * Bg(9));
-    // C = I + 2 E of the Green-Lagrange strain (C = F^T F).
-    double C[9];
-    for (int c = 0; c < 6; ++c) {
-      const int i = kPair[c][0], j = kPair[c][1];
-      C[i + 3 * j] = C[j + 3 * i] = F[0][i] * F[0][j] + F[1][i] * F[1][j] + F[2][i] * F[2][j];
-    }
-    const double c11 = F[1][1] * F[2][2] - F[1][2] * F[2][1], c12 = F[1][2] * F[2][0] - F[1][0] * F[2][2],
-                 c13 = F[1][0] * F[2][1] - F[1][1] * F[2][0];
-    const double det = F[0][0] * c11 + F[0][1] * c12 + F[0][2] * c13;
+    double H[3][3];
+    layerGradient(blk, e, L, H);
+    const double F11 = 1.0 + H[0][0], F22 = 1.0 + H[1][1], F33 = 1.0 + H[2][2];
+    const double det = F11 * (F22 * F33 - H[1][2] * H[2][1]) + H[0][1] * (H[1][2] * H[2][0] - H[1][0] * F33) +
+                       H[0][2] * (H[1][0] * H[2][1] - F22 * H[2][0]);
     if (!(det > 0.0) || !std::isfinite(det)) return e;
-    double D[3], V[9];
-    Jacobi3(C, D, V);
-    double lnl[3];
-    for (int m = 0; m < 3; ++m) {
-      if (!(D[m] > 0.0) || !std::isfinite(D[m])) return e;
-      lnl[m] = 0.5 * std::log(D[m]);
-    }
-    double Lg[6];
-    for (int c = 0; c < 6; ++c) {
-      const int i = kPair[c][0], j = kPair[c][1];
-      double v = 0.0;
-      for (int m = 0; m < 3; ++m) v += lnl[m] * V[i + 3 * m] * V[j + 3 * m];
-      Lg[c] = c < 3 ? v : 2.0 * v;
-    }
-    const Rotation rot(in);
+    double C[6], Lg[6], J[6][6], D[3], V[9];
+    rightCauchyGreen(H, C);
+    if (!LogStrain(C, Lg, J, D, V)) return e;
+    const Rotation rot(blk.Init(e));
     double eps[6];
     rot.apply(Lg, eps);
     for (int r = 1; r <= 6; ++r) w(e, layerEps(r)) = eps[r - 1];
-    // P = F^-1 from the cofactors; column j of E -> P E P^T, then rotated.
-    const double r = 1.0 / det;
-    double P[3][3];
-    P[0][0] = r * c11, P[1][0] = r * c12, P[2][0] = r * c13;
-    P[0][1] = r * (F[0][2] * F[2][1] - F[0][1] * F[2][2]);
-    P[1][1] = r * (F[0][0] * F[2][2] - F[0][2] * F[2][0]);
-    P[2][1] = r * (F[0][1] * F[2][0] - F[0][0] * F[2][1]);
-    P[0][2] = r * (F[0][1] * F[1][2] - F[0][2] * F[1][1]);
-    P[1][2] = r * (F[0][2] * F[1][0] - F[0][0] * F[1][2]);
-    P[2][2] = r * (F[0][0] * F[1][1] - F[0][1] * F[1][0]);
+    // LayerOp6 = Rot J, column by column.
     for (int j = 0; j < 6; ++j) {
-      const int qq = kPair[j][0], rr = kPair[j][1];
       double col[6], out[6];
-      for (int c = 0; c < 6; ++c) {
-        const int a = kPair[c][0], b = kPair[c][1];
-        if (j < 3)
-          col[c] = c < 3 ? P[a][qq] * P[a][qq] : 2.0 * P[a][qq] * P[b][qq];
-        else
-          col[c] = c < 3 ? P[a][qq] * P[a][rr] : P[a][qq] * P[b][rr] + P[a][rr] * P[b][qq];
-      }
+      for (int c = 0; c < 6; ++c) col[c] = J[c][j];
       rot.apply(col, out);
       for (int c = 1; c <= 6; ++c) w(e, layerOp6(c, j + 1)) = out[c - 1];
     }
@@ -168,20 +156,22 @@ void FINT_3D(CrBlock& blk, int32_t L) {
   const WorkView& el = blk.Elem;
   for (int32_t e = 1; e <= blk.nElem; ++e) {
     const LayerKinematics k(blk, e, L);
-    if (blk.Mode == 1) {
-      double S[6];
-      for (int c = 1; c <= 6; ++c) {
-        double v = 0.0;
-        for (int r = 1; r <= 6; ++r) v += w(e, layerOp6(r, c)) * w(e, layerSig(r));
-        S[c - 1] = v;
-      }
-      for (int i = 0; i < kLocal; ++i) {
-        double v = 0.0;
-        for (int c = 0; c < 6; ++c) v += k.B[i][c] * S[c];
-        el(e, intVec(i + 1)) += v;
-      }
-      continue;
+    // The local forces: IntVec in residual mode, LocalForce in the stiffness pass.
+    double S[6];
+    for (int c = 1; c <= 6; ++c) {
+      double v = 0.0;
+      for (int r = 1; r <= 6; ++r) v += w(e, layerOp6(r, c)) * w(e, layerSig(r));
+      S[c - 1] = v;
     }
+    for (int i = 0; i < kLocal; ++i) {
+      double v = 0.0;
+      for (int c = 0; c < 6; ++c) v += k.B[i][c] * S[c];
+      if (blk.Mode == 1)
+        el(e, intVec(i + 1)) += v;
+      else
+        w(e, localForce(i + 1)) += v;
+    }
+    if (blk.Mode == 1) continue;
     double Bt[kLocal][6], TB[kLocal][6];
     for (int i = 0; i < kLocal; ++i)
       for (int r = 1; r <= 6; ++r) {
@@ -205,12 +195,35 @@ void FINT_3D(CrBlock& blk, int32_t L) {
 }
 
 void KMAT_3D(CrBlock& blk, int32_t L) {
+  const WorkView& w = blk.W;
   for (int32_t e = 1; e <= blk.nElem; ++e) {
+    const LayerKinematics k(blk, e, L);
     double S[9], Pp[3][3];
     pulledBackStress(blk, e, S);
-    if (!PositivePart3(S, Pp)) continue;
-    const LayerKinematics k(blk, e, L);
-    addInitialStress(Pp, k.dH, [&](int32_t a, int32_t b, double v) { blk.Elem(e, intMat(a, b)) += v; });
+    if (PositivePart3(S, Pp))
+      addInitialStress(Pp, k.dH, [&](int32_t a, int32_t b, double v) { blk.Elem(e, intMat(a, b)) += v; });
+    // The stress over the curvature of the log strain: IntMat += B M B^T.
+    double sig[6], s[6];
+    for (int r = 0; r < 6; ++r) sig[r] = w(e, layerSig(r + 1));
+    if (sig[0] == 0.0 && sig[1] == 0.0 && sig[2] == 0.0 && sig[3] == 0.0 && sig[4] == 0.0 && sig[5] == 0.0) continue;
+    Rotation(blk.Init(e)).applyTransposed(sig, s);
+    double C[6], Lg[6], J[6][6], D[3], V[9], M[6][6];
+    rightCauchyGreen(k.H, C);
+    if (!LogStrain(C, Lg, J, D, V)) continue;
+    LogStrainCurvature(D, V, s, M);
+    double BM[kLocal][6];
+    for (int i = 0; i < kLocal; ++i)
+      for (int q = 0; q < 6; ++q) {
+        double v = 0.0;
+        for (int p = 0; p < 6; ++p) v += k.B[i][p] * M[p][q];
+        BM[i][q] = v;
+      }
+    for (int j = 0; j < kLocal; ++j)
+      for (int i = 0; i <= j; ++i) {
+        double v = 0.0;
+        for (int q = 0; q < 6; ++q) v += BM[i][q] * k.B[j][q];
+        blk.Elem(e, intMat(i + 1, j + 1)) += v;
+      }
   }
 }
 

@@ -1,12 +1,14 @@
 // The layer steps of the solid shell ITSHL3 (logarithmic-strain path of models 6 to 9)
 // and the linear elastic law at a layer.
 //   STRN_3D   the layer gradient H of Geo9A, Geo9B at zeta = ZLayer(L); LayerEps = Rot(ln U)
-//             of C = F^T F by Jacobi3, LayerOp6 = Rot (E -> F^-1 E F^-T)
+//             of C = F^T F by Jacobi3, LayerOp6 = Rot J, J the exact derivative of the log
+//             strain over the Green-Lagrange strain (LogStrain)
 //   FINT_3D   the strain operator B (16 x 6, the derivative of the Green-Lagrange strain
 //             over the 16 local quantities; the transverse shears left out of rows 1-4),
 //             residual: IntVec += B^T Op6^T LayerSig; stiffness: the upper triangle of
-//             IntMat += (Op6 B^T)^T LayerTan (Op6 B^T)
-//   KMAT_3D   initial-stress stiffness of the positive part of the pulled-back stress
+//             IntMat += (Op6 B^T)^T LayerTan (Op6 B^T), and the same forces into LocalForce
+//   KMAT_3D   initial-stress stiffness of the positive part of the pulled-back stress,
+//             and B M B^T, M the layer stress over the curvature of the log strain
 //   HOOKE_3D  isotropic Hooke's law: LayerSig (and LayerTan in stiffness mode) times
 //             Vol0 WLayer(L); the unweighted stress and strain changes into StateInc
 // STRN_3D returns the block's first element whose F is not invertible with a positive

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "Element/common/dual_numbers.h"
 #include "Element/common/element_warnings.h"
 #include "Element/quad4/quad4_point.h"
 
@@ -13,54 +14,7 @@ namespace {
 using namespace quad4;
 
 // A value with its derivatives over the 8 in-plane unknowns (interleaved u_a, v_a).
-struct Dual {
-  double v = 0.0;
-  double d[8] = {};
-  Dual() = default;
-  Dual(double x) : v(x) {}  // NOLINT: constants mix with duals
-};
-inline Dual operator+(const Dual& a, const Dual& b) {
-  Dual r(a.v + b.v);
-  for (int k = 0; k < 8; ++k) r.d[k] = a.d[k] + b.d[k];
-  return r;
-}
-inline Dual operator-(const Dual& a, const Dual& b) {
-  Dual r(a.v - b.v);
-  for (int k = 0; k < 8; ++k) r.d[k] = a.d[k] - b.d[k];
-  return r;
-}
-inline Dual operator*(const Dual& a, const Dual& b) {
-  Dual r(a.v * b.v);
-  for (int k = 0; k < 8; ++k) r.d[k] = a.d[k] * b.v + a.v * b.d[k];
-  return r;
-}
-inline Dual operator/(const Dual& a, const Dual& b) {
-  Dual r(a.v / b.v);
-  for (int k = 0; k < 8; ++k) r.d[k] = (a.d[k] - r.v * b.d[k]) / b.v;
-  return r;
-}
-// With a constant: the same values as through Dual(b), without the products by zero.
-inline Dual operator*(const Dual& a, double b) {
-  Dual r(a.v * b);
-  for (int k = 0; k < 8; ++k) r.d[k] = a.d[k] * b;
-  return r;
-}
-inline Dual operator*(double a, const Dual& b) {
-  Dual r(a * b.v);
-  for (int k = 0; k < 8; ++k) r.d[k] = a * b.d[k];
-  return r;
-}
-inline Dual operator/(const Dual& a, double b) {
-  Dual r(a.v / b);
-  for (int k = 0; k < 8; ++k) r.d[k] = a.d[k] / b;
-  return r;
-}
-inline Dual absOf(const Dual& a) {
-  if (a.v >= 0.0) return a;
-  Dual r(-a.v);
-  for (int k = 0; k < 8; ++k) r.d[k] = -a.d[k];
-  return r;
-}
+using Dual = DualNumber<8>;
 
 // The centre or w-weighted mean B of a configuration (what QBMEAN forms).
 void meanB(const Dual x[4], const Dual y[4], const Dual& t, const QuadMode& m, double twoPi, Dual BC[32]) {

@@ -13,6 +13,7 @@
 
 #include "Element/layered/layered_block.h"
 #include "Element/layered/layered_material.h"
+#include "Element/layered/layered_matrices.h"
 #include "Element/layered/solid_shell_geometry.h"
 #include "Element/layered/solid_shell_init.h"
 #include "Element/layered/solid_shell_layers.h"
@@ -277,17 +278,6 @@ M3 fromVector(const double* v, bool engineering) {
   return {{{v[0], h * v[3], h * v[4]}, {h * v[3], v[1], h * v[5]}, {h * v[4], h * v[5], v[2]}}};
 }
 
-M3 inverse(const M3& f) {
-  const double d = test::det(f);
-  M3 p{};
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) {
-      const int i1 = (j + 1) % 3, i2 = (j + 2) % 3, j1 = (i + 1) % 3, j2 = (i + 2) % 3;
-      p[size_t(i)][size_t(j)] = (f[size_t(i1)][size_t(j1)] * f[size_t(i2)][size_t(j2)] - f[size_t(i1)][size_t(j2)] * f[size_t(i2)][size_t(j1)]) / d;
-    }
-  return p;
-}
-
 TEST_F(SolidShellElement, LogarithmicStrainAndItsStrainMap) {
   std::mt19937 rng(5);
   for (double phi : {0.0, 0.6}) {
@@ -305,17 +295,27 @@ TEST_F(SolidShellElement, LogarithmicStrainAndItsStrainMap) {
       const M3 C2 = expm(L2);
       for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) EXPECT_NEAR(C2[size_t(i)][size_t(j)], C[size_t(i)][size_t(j)], 1e-12) << t;
-      // LayerOp6 of a random strain E: R^T (P E P^T) R, P = F^-1 (engineering shears).
-      const M3 P = inverse(F);
-      std::uniform_real_distribution<double> u(-1, 1);
-      double e6[6];
-      for (double& v : e6) v = u(rng);
-      const M3 img = test::mul(test::tr(Q), test::mul(P, test::mul(fromVector(e6, true), test::mul(test::tr(P), Q))));
-      const double want[6] = {img[0][0], img[1][1], img[2][2], 2 * img[0][1], 2 * img[0][2], 2 * img[1][2]};
-      for (int rr = 1; rr <= 6; ++rr) {
-        double v = 0.0;
-        for (int cc = 1; cc <= 6; ++cc) v += r.blk.W(1, layerOp6(rr, cc)) * e6[cc - 1];
-        EXPECT_NEAR(v, want[rr - 1], 1e-12) << rr;
+      // LayerOp6 maps changes of the Green strain onto those of LayerEps: central
+      // differences over each gradient term.
+      const double h = 1e-6;
+      for (int k = 1; k <= 9; ++k) {
+        double ep[2][6], gp[2][6];
+        for (int side = 0; side < 2; ++side) {
+          const double x0 = r.blk.W(1, geo9A(k));
+          r.blk.W(1, geo9A(k)) = x0 + (side == 0 ? h : -h);
+          ASSERT_EQ(STRN_3D(r.blk, 1), 0);
+          for (int c = 0; c < 6; ++c) ep[side][c] = r.blk.W(1, layerEps(c + 1));
+          const M3 Fs = r.F(), Cs = test::mul(test::tr(Fs), Fs);
+          const double g6[6] = {0.5 * (Cs[0][0] - 1), 0.5 * (Cs[1][1] - 1), 0.5 * (Cs[2][2] - 1), Cs[0][1], Cs[0][2], Cs[1][2]};
+          for (int c = 0; c < 6; ++c) gp[side][c] = g6[c];
+          r.blk.W(1, geo9A(k)) = x0;
+        }
+        ASSERT_EQ(STRN_3D(r.blk, 1), 0);
+        for (int rr = 1; rr <= 6; ++rr) {
+          double v = 0.0;
+          for (int cc = 1; cc <= 6; ++cc) v += r.blk.W(1, layerOp6(rr, cc)) * (gp[0][cc - 1] - gp[1][cc - 1]);
+          EXPECT_NEAR(v / (2 * h), (ep[0][rr - 1] - ep[1][rr - 1]) / (2 * h), 1e-8) << k << " " << rr;
+        }
       }
     }
   }
@@ -352,25 +352,39 @@ TEST_F(SolidShellElement, StrainOperatorIsTheDerivativeOfTheGreenStrain) {
   }
 }
 
-TEST_F(SolidShellElement, InitialStressStiffnessOfThePositivePartOnly) {
+// The initial-stress step adds the positive part of the pulled-back stress over the
+// gradients and the stress over the curvature of the log strain, B M B^T (material angle
+// 0: the stress is that of the element frame).
+TEST_F(SolidShellElement, InitialStressStiffnessOfThePositivePartAndTheCurvature) {
   std::mt19937 rng(3);
   LayerRecord r(0.3, 1.0, 0.0, rng, 0.05);
   for (int i = 1; i <= 6; ++i)
     for (int j = 1; j <= 6; ++j) r.blk.W(1, layerOp6(i, j)) = i == j;
-  const double compressive[6] = {-1, -2, -3, 0.1, 0, 0.2};
-  for (int i = 0; i < 6; ++i) r.blk.W(1, layerSig(i + 1)) = compressive[i];
-  KMAT_3D(r.blk, 1);
-  for (double v : r.elem) EXPECT_EQ(v, 0.0);
-  const double uniaxial[6] = {2.5, 0, 0, 0, 0, 0};
-  for (int i = 0; i < 6; ++i) r.blk.W(1, layerSig(i + 1)) = uniaxial[i];
-  KMAT_3D(r.blk, 1);
   const LayerKinematics k(r.blk, 1, 1);
-  for (int m = 1; m <= kLocal; ++m)
-    for (int q = 1; q <= m; ++q) {
-      double want = 0.0;
-      for (int i = 0; i < 3; ++i) want += 2.5 * k.dH[q - 1][i][0] * k.dH[m - 1][i][0];
-      EXPECT_NEAR(r.blk.Elem(1, intMat(q, m)), want, 1e-14);
-    }
+  const M3 F = r.F(), C = test::mul(test::tr(F), F);
+  const double c6[6] = {C[0][0], C[1][1], C[2][2], C[0][1], C[0][2], C[1][2]};
+  double E[6], J[6][6], D[3], V[9];
+  ASSERT_TRUE(LogStrain(c6, E, J, D, V));
+  auto curvature = [&](const double* sig, int q, int m) {
+    double M[6][6], v = 0.0;
+    LogStrainCurvature(D, V, sig, M);
+    for (int a = 0; a < 6; ++a)
+      for (int b = 0; b < 6; ++b) v += k.B[q - 1][a] * M[a][b] * k.B[m - 1][b];
+    return v;
+  };
+  const double compressive[6] = {-1, -2, -3, 0.1, 0, 0.2}, uniaxial[6] = {2.5, 0, 0, 0, 0, 0};
+  for (const double* sig : {compressive, uniaxial}) {
+    std::fill(r.elem.begin(), r.elem.end(), 0.0);
+    for (int i = 0; i < 6; ++i) r.blk.W(1, layerSig(i + 1)) = sig[i];
+    KMAT_3D(r.blk, 1);
+    for (int m = 1; m <= kLocal; ++m)
+      for (int q = 1; q <= m; ++q) {
+        double want = curvature(sig, q, m);
+        if (sig == uniaxial)
+          for (int i = 0; i < 3; ++i) want += 2.5 * k.dH[q - 1][i][0] * k.dH[m - 1][i][0];
+        EXPECT_NEAR(r.blk.Elem(1, intMat(q, m)), want, 1e-13) << q << " " << m;
+      }
+  }
 }
 
 TEST_F(SolidShellElement, HookeLawAtALayer) {
@@ -409,6 +423,30 @@ std::array<double, 21> forces(SolidShellBlock& b, int e) {
   return f;
 }
 
+// The packed stiffness of the block's elements 1..NEL against central differences of
+// their forces by steps H of the current values, within TOL of the largest entry.
+void expectStiffnessIsTheDifferences(SolidShellBlock& b, int nel, double h, double tol) {
+  ASSERT_FALSE(crs_Elem(b.call(), 0));
+  const std::vector<double> ke = b.ke;
+  for (int e = 1; e <= nel; ++e) {
+    double big = 0.0;
+    for (int k = 1; k <= 231; ++k) big = std::max(big, std::fabs(b.at(b.ke, e, k)));
+    for (int j = 1; j <= 21; ++j) {
+      const int g = gatherColumn(j);
+      const double x0 = b.at(b.u, e, g);
+      b.at(b.u, e, g) = x0 + h;
+      const auto fp = forces(b, e);
+      b.at(b.u, e, g) = x0 - h;
+      const auto fm = forces(b, e);
+      b.at(b.u, e, g) = x0;
+      b.ke = ke;
+      for (int i = 1; i <= 21; ++i)
+        EXPECT_NEAR(packedK(b, e, i, j), (fp[size_t(i - 1)] - fm[size_t(i - 1)]) / (2 * h), tol * big)
+            << e << " " << i << " " << j;
+    }
+  }
+}
+
 TEST_F(SolidShellElement, StiffnessIsTheDerivativeOfTheForcesAtRigidPlacements) {
   std::mt19937 rng(21);
   std::uniform_real_distribution<double> ang(-3.0, 3.0);
@@ -419,26 +457,32 @@ TEST_F(SolidShellElement, StiffnessIsTheDerivativeOfTheForcesAtRigidPlacements) 
       SolidShellBlock b(5, 3, 3);
       for (int e = 1; e <= 3; ++e) irregular(b, e, rng, t, rotation(ang(rng), ang(rng), ang(rng)), {1, 2, 3});
       crs_Init(b.call(1));
-      ASSERT_FALSE(crs_Elem(b.call(), 0));
-      const std::vector<double> ke = b.ke;
-      for (int e = 1; e <= 3; ++e) {
-        double big = 0.0;
-        for (int k = 1; k <= 231; ++k) big = std::max(big, std::fabs(b.at(b.ke, e, k)));
-        const double h = 1e-6 * t;
-        for (int j = 1; j <= 21; ++j) {
-          const int g = gatherColumn(j);
-          const double x0 = b.at(b.u, e, g);
-          b.at(b.u, e, g) = x0 + h;
-          const auto fp = forces(b, e);
-          b.at(b.u, e, g) = x0 - h;
-          const auto fm = forces(b, e);
-          b.at(b.u, e, g) = x0;
-          b.ke = ke;
-          for (int i = 1; i <= 21; ++i)
-            EXPECT_NEAR(packedK(b, e, i, j), (fp[size_t(i - 1)] - fm[size_t(i - 1)]) / (2 * h), 1e-6 * big)
-                << e << " " << i << " " << j;
+      expectStiffnessIsTheDifferences(b, 3, 1e-6 * t, 1e-6);
+    }
+}
+
+// Flat elements with normal fibres under a finite in-plane stretch with shear, turned
+// and moved: every principal stress is tensile, so the positive part of the initial
+// stress is all of it and the stiffness is the exact derivative of the forces.
+TEST_F(SolidShellElement, StiffnessIsTheDerivativeOfTheForcesAtAFiniteStretch) {
+  const M3 U = {{{1.08, 0.03, 0.0}, {0.03, 1.02, 0.0}, {0.0, 0.0, 1.0}}};
+  for (int ishear = 0; ishear <= 3; ++ishear)
+    for (double phi : {0.0, 0.5}) {
+      SCOPED_TRACE(testing::Message() << "ISHEAR " << ishear << " angle " << phi);
+      vars::intVar("ELEMTYP:ISHEAR") = ishear;
+      kDir1.set(1, std::cos(phi)), kDir1.set(2, std::sin(phi));
+      SolidShellBlock b(3, 2, 3);
+      const std::array<Vec3, 3> p[2] = {{{{0, 0, 0}, {1, 0.1, 0}, {0.3, 0.9, 0}}}, {{{0, 0, 0}, {0.8, -0.2, 0}, {0.5, 1.1, 0}}}};
+      for (int e = 1; e <= 2; ++e) {
+        b.place(e, p[e - 1], {{{0, 0, 1}, {0, 0, 1}, {0, 0, 1}}}, {0.1, 0.1, 0.1});
+        const M3 F = test::mul(rotation(0.3 * e, 0.2, -0.4), U);
+        for (int a = 1; a <= 6; ++a) {
+          const Vec3 y = apply(F, {b.x(e, a, 1), b.x(e, a, 2), b.x(e, a, 3)}, {1, -2, 0.5});
+          for (int i = 1; i <= 3; ++i) b.cur(e, a, i) = y[size_t(i - 1)];
         }
       }
+      crs_Init(b.call(1));
+      expectStiffnessIsTheDifferences(b, 2, 1e-7, 1e-6);
     }
 }
 

@@ -1,0 +1,117 @@
+// The geometry of one solid-shell element written once for any scalar type: doubles for
+// the element steps, dual numbers for the derivative of the transfer G over the face
+// nodes (the transfer's part of the stiffness).
+//   cornerFibre     mid-surface point, unit fibre and thickness of a corner's face nodes
+//   elementFrame    the frame of ELGEO_3D: e1 along edge 1-2, e3 the normal, the in-plane
+//                   axes f1, f2 turned by the polar angle of the in-plane gradient; false
+//                   when it cannot be formed
+//   transferMatrix  G (21 x 16) of ELFIN_3D: the derivative of the 16 local quantities
+//                   over the 21 element unknowns; false when the frame equations are singular
+// Pure functions of their arguments (any thread, no allocation).
+#pragma once
+
+#include <cmath>
+
+#include "Element/common/dual_numbers.h"
+#include "Element/layered/layered_block.h"
+#include "Element/layered/layered_vectors.h"
+
+namespace kovran::layered {
+
+template <class T>
+T cornerFibre(const T lo[3], const T up[3], T mid[3], T d[3]) {
+  T u[3];
+  for (int i = 0; i < 3; ++i) mid[i] = (lo[i] + up[i]) * 0.5, u[i] = up[i] - lo[i];
+  using std::sqrt;
+  const T t = sqrt(dot(u, u));
+  for (int i = 0; i < 3; ++i) d[i] = u[i] / t;
+  return t;
+}
+
+template <class T>
+bool elementFrame(const CrInit& in, const T x[3][3], T f1[3], T f2[3], T e3[3]) {
+  using std::atan, std::cos, std::sin, std::sqrt, std::isfinite;
+  T d12[3], d13[3];
+  for (int i = 0; i < 3; ++i) d12[i] = x[1][i] - x[0][i], d13[i] = x[2][i] - x[0][i];
+  const T L = sqrt(dot(d12, d12));
+  T e1[3] = {d12[0] / L, d12[1] / L, d12[2] / L}, e2[3];
+  cross(e1, d13, e3);
+  const T n3 = sqrt(dot(e3, e3));
+  for (int i = 0; i < 3; ++i) e3[i] = e3[i] / n3;
+  cross(e3, e1, e2);
+  const T n2 = sqrt(dot(e2, e2));
+  for (int i = 0; i < 3; ++i) e2[i] = e2[i] / n2;
+  // The polar angle: N = du/dy, D = 2 + du/dx + dv/dy in the edge frame.
+  const T a = L - in.X2(), b = dot(e1, d13) - in.X3(), c = dot(e2, d13) - in.Y3();
+  const T N = in.X2_Det() * b - in.X3_Det() * a;
+  const T D = in.Y3_Det() * a + 2.0 + in.X2_Det() * c;
+  if (!(valueOf(L) > 0.0) || !(valueOf(n3) > 0.0) || !(valueOf(D) > 0.0) || !isfinite(valueOf(N) / valueOf(D)))
+    return false;
+  const T alpha = atan(-N / D), ca = cos(alpha), sa = sin(alpha);
+  for (int i = 0; i < 3; ++i) f1[i] = ca * e1[i] + sa * e2[i], f2[i] = -sa * e1[i] + ca * e2[i];
+  return true;
+}
+
+template <class T>
+bool transferMatrix(const CrInit& in, const T x[3][3], const T d[3][3], const T t[3], const T f1[3], const T f2[3],
+                    const T e3[3], T G[kUnknowns][kLocal]) {
+  using std::isfinite;
+  T d12[3], d13[3];
+  for (int i = 0; i < 3; ++i) d12[i] = x[1][i] - x[0][i], d13[i] = x[2][i] - x[0][i];
+  // The spin of the frame: R omega = r.
+  T R[3][3], f1d12[3], f2d12[3], f1d13[3], f2d13[3], f1d[3][3], f2d[3][3];
+  cross(d12, e3, R[0]);
+  cross(d13, e3, R[1]);
+  cross(f1, d12, f1d12);
+  cross(f2, d12, f2d12);
+  cross(f1, d13, f1d13);
+  cross(f2, d13, f2d13);
+  for (int n = 0; n < 3; ++n) cross(f1, d[n], f1d[n]), cross(f2, d[n], f2d[n]);
+  for (int i = 0; i < 3; ++i) R[2][i] = in.X3_Det() * f1d12[i] - in.X2_Det() * f1d13[i] + in.Y3_Det() * f2d12[i];
+  T adj[3][3];  // adj[i][j]: cofactor of R[j][i]
+  adj[0][0] = R[1][1] * R[2][2] - R[1][2] * R[2][1];
+  adj[0][1] = R[0][2] * R[2][1] - R[0][1] * R[2][2];
+  adj[0][2] = R[0][1] * R[1][2] - R[0][2] * R[1][1];
+  adj[1][0] = R[1][2] * R[2][0] - R[1][0] * R[2][2];
+  adj[1][1] = R[0][0] * R[2][2] - R[0][2] * R[2][0];
+  adj[1][2] = R[0][2] * R[1][0] - R[0][0] * R[1][2];
+  adj[2][0] = R[1][0] * R[2][1] - R[1][1] * R[2][0];
+  adj[2][1] = R[0][1] * R[2][0] - R[0][0] * R[2][1];
+  adj[2][2] = R[0][0] * R[1][1] - R[0][1] * R[1][0];
+  const T det = R[0][0] * adj[0][0] + R[0][1] * adj[1][0] + R[0][2] * adj[2][0];
+  if (!(valueOf(det) != 0.0) || !isfinite(1.0 / valueOf(det))) return false;
+  for (int n = 0; n < 3; ++n)
+    if (!(valueOf(t[n]) > 0.0)) return false;
+  const T rdet = 1.0 / det;
+  for (int a = 0; a < kUnknowns; ++a)
+    for (int k = 0; k < kLocal; ++k) G[a][k] = 0.0;
+  for (int n = 0; n < 3; ++n)
+    for (int i = 0; i < 3; ++i) {
+      T r[3];
+      const T a3[3] = {in.Y3_Det() * f2[i] + (in.X3_Det() - in.X2_Det()) * f1[i],
+                       -in.Y3_Det() * f2[i] - in.X3_Det() * f1[i], in.X2_Det() * f1[i]};
+      r[0] = n == 0 ? -e3[i] : n == 1 ? e3[i] : T(0.0);
+      r[1] = n == 0 ? -e3[i] : n == 2 ? e3[i] : T(0.0);
+      r[2] = a3[n];
+      T om[3];
+      for (int k = 0; k < 3; ++k) om[k] = rdet * (adj[k][0] * r[0] + adj[k][1] * r[1] + adj[k][2] * r[2]);
+      const double s2 = (n == 1) - (n == 0), s3 = (n == 2) - (n == 0);
+      T M[kLocal] = {};
+      M[0] = dot(f1d12, om) + s2 * f1[i];
+      M[1] = dot(f2d12, om) + s2 * f2[i];
+      M[2] = dot(f1d13, om) + s3 * f1[i];
+      M[3] = dot(f2d13, om) + s3 * f2[i];
+      for (int m = 0; m < 3; ++m) M[4 + 2 * m] = dot(f1d[m], om), M[5 + 2 * m] = dot(f2d[m], om);
+      T V[kLocal] = {};
+      V[4 + 2 * n] = (f1[i] - dot(f1, d[n]) * d[n][i]) / t[n];
+      V[5 + 2 * n] = (f2[i] - dot(f2, d[n]) * d[n][i]) / t[n];
+      V[10 + n] = 0.5 * d[n][i];
+      T* lo = G[7 * n + i];
+      T* up = G[7 * n + 3 + i];
+      for (int k = 0; k < kLocal; ++k) lo[k] = 0.5 * M[k] - V[k], up[k] = 0.5 * M[k] + V[k];
+    }
+  for (int n = 0; n < 3; ++n) G[7 * n + 6][13 + n] = in.Thick0(n + 1);
+  return true;
+}
+
+}  // namespace kovran::layered
