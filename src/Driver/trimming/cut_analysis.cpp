@@ -1,0 +1,508 @@
+#include "Driver/trimming/cut_analysis.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Dafeld/data_fields.h"
+#include "Driver/trimming/trim_pieces.h"
+#include "datamanagement/named_arrays.h"
+#include "datamanagement/stop_routine.h"
+#include "datamanagement/variables/beschnit.h"
+#include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/machzahl.h"
+#include "messages/error_catalogue.h"
+
+namespace kovran::trim {
+
+namespace {
+
+constexpr double kShortVector = 1e-4;  // a projected vector shorter counts as zero
+constexpr double kParallel = 1e-10;
+constexpr double kBeyond = 1.0001;     // crossing parameters up to this
+constexpr double kDeterminant = 1e-6;
+constexpr double kBary = 0.001;
+constexpr double kVertexMerge = 1e-4;  // squared distance of two crossings at one vertex
+
+double dot3(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+void point(const TrimLine& l, int32_t i, double p[3]) {
+  for (int k = 0; k < 3; ++k) p[k] = l.x(i, k + 1);
+}
+void node(const CutMesh& m, int32_t n, double p[3]) {
+  for (int k = 0; k < 3; ++k) p[k] = m.x(n, k + 1);
+}
+
+double dist2(const double a[3], const double b[3]) {
+  const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
+  return dx * dx + dy * dy + dz * dz;
+}
+
+// Unit vector from P towards Q projected into the plane normal to N; zero when short.
+void projectedUnit(const double q[3], const double p[3], const double n[3], double u[3]) {
+  double w[3] = {q[0] - p[0], q[1] - p[1], q[2] - p[2]};
+  const double s = dot3(w, n);
+  for (int k = 0; k < 3; ++k) w[k] -= s * n[k];
+  const double r = std::sqrt(dot3(w, w));
+  for (int k = 0; k < 3; ++k) u[k] = r < kShortVector ? 0.0 : w[k] / r;
+}
+
+// Winding sum of the trim polygon from the unit vectors U (N1 x 3).
+double windingSum(const TrimLine& l, const double* u, int64_t rows, const double n[3], double pi) {
+  double sum = 0.0;
+  for (int32_t s = 1; s <= l.n2; ++s) {
+    const double* ua = u + (l.a(s) - 1);
+    const double* ub = u + (l.b(s) - 1);
+    const double ax = ua[0], ay = ua[rows], az = ua[2 * rows];
+    const double bx = ub[0], by = ub[rows], bz = ub[2 * rows];
+    const double cx = ay * bz - az * by, cy = az * bx - ax * bz, cz = ax * by - ay * bx;
+    double theta = std::asin(std::clamp(cx * n[0] + cy * n[1] + cz * n[2], -1.0, 1.0));
+    if (ax * bx + ay * by + az * bz < 0.0) theta = (theta >= 0.0 ? 1.0 : -1.0) * std::fabs(pi - std::fabs(theta));
+    sum += theta;
+  }
+  return sum;
+}
+
+struct Plane2 {
+  double u, v;
+};
+Plane2 project(const double p[3], const CutDirection& d) { return {dot3(p, d.n1), dot3(p, d.n2)}; }
+
+// Barycentric coordinates of Q in the triangle P1 P2 P3 (2-D); false when degenerate or
+// outside the tolerance.
+bool insideTriangle(const Plane2& p1, const Plane2& p2, const Plane2& p3, const Plane2& q, double& xi, double& eta) {
+  const double a = p2.u - p1.u, b = p3.u - p1.u, c = p2.v - p1.v, e = p3.v - p1.v;
+  const double det = a * e - b * c;
+  if (!(std::fabs(det) > kDeterminant)) return false;
+  const double ru = q.u - p1.u, rv = q.v - p1.v;
+  xi = (ru * e - b * rv) / det;
+  eta = (a * rv - ru * c) / det;
+  return -kBary <= xi && xi <= 1.0 + kBary && -kBary <= eta && eta <= 1.0 + kBary - xi;
+}
+
+// X(K1) + xi (X(K2) - X(K1)) + eta (X(K3) - X(K1)).
+void lift(const CutMesh& m, int32_t e, double xi, double eta, double out[3]) {
+  for (int k = 1; k <= 3; ++k) {
+    const double x1 = m.x(m.tri(e, 1), k);
+    out[k - 1] = x1 + xi * (m.x(m.tri(e, 2), k) - x1) + eta * (m.x(m.tri(e, 3), k) - x1);
+  }
+}
+
+bool present(const double* p) { return !(p[0] > kAbsentAbove); }
+void clear(double* p) { p[0] = p[1] = p[2] = kAbsent; }
+void put(double* to, const double p[3]) { to[0] = p[0], to[1] = p[1], to[2] = p[2]; }
+
+double area(const double a[3], const double b[3], const double c[3]) {
+  const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+  const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+  return 0.5 * std::sqrt(dot3(n, n));
+}
+
+// Distance of P from the line through O and T, over |T - O|.
+double relativeDistance(const double p[3], const double o[3], const double t[3]) {
+  const double e[3] = {t[0] - o[0], t[1] - o[1], t[2] - o[2]}, r[3] = {p[0] - o[0], p[1] - o[1], p[2] - o[2]};
+  const double c[3] = {r[1] * e[2] - r[2] * e[1], r[2] * e[0] - r[0] * e[2], r[0] * e[1] - r[1] * e[0]};
+  const double l2 = dot3(e, e);
+  return std::sqrt(dot3(c, c)) / l2;
+}
+
+}  // namespace
+
+bool crossing(const double o[3], const double t[3], const double a[3], const double b[3], const CutDirection& d,
+              double& lambda) {
+  const Plane2 po = project(o, d), pt = project(t, d), pa = project(a, d), pb = project(b, d);
+  const double rx = po.u - pa.u, ry = po.v - pa.v, ex = pt.u - po.u, ey = pt.v - po.v, dx = pb.u - pa.u,
+               dy = pb.v - pa.v;
+  if (!((rx * dy - ry * dx) * (rx * ey - ry * ex) > kParallel)) return false;
+  const double r = std::sqrt(rx * rx + ry * ry), le = std::sqrt(ex * ex + ey * ey), ld = std::sqrt(dx * dx + dy * dy);
+  const double alpha = std::acos(std::clamp((rx * dx + ry * dy) / (r * ld), -1.0, 1.0));
+  const double beta = std::acos(std::clamp(-(rx * ex + ry * ey) / (r * le), -1.0, 1.0));
+  const double sigma = std::sin(alpha + beta);
+  if (!(sigma > kParallel)) return false;
+  lambda = r * std::sin(alpha) / sigma / le;
+  return lambda < kBeyond && r * std::sin(beta) / sigma / ld < kBeyond;
+}
+
+int32_t PKTPOL(const TrimLine& line, const double q[3], const CutDirection& d, double pi) {
+  std::vector<double> u(size_t(3 * std::max(line.n1, 1)));
+  const int64_t rows = line.n1;
+  for (int32_t k = 1; k <= line.n1; ++k) {
+    double p[3], w[3];
+    point(line, k, p);
+    projectedUnit(q, p, d.n, w);
+    for (int c = 0; c < 3; ++c) u[size_t(c * rows + k - 1)] = w[c];
+  }
+  return std::fabs(windingSum(line, u.data(), rows, d.n, pi)) >= 2.0 ? 1 : 0;
+}
+
+int32_t KANSCH(const TrimLine& line, const CutMesh& mesh, const CutState& st, const CutDirection& d) {
+  int32_t count = 0;
+  for (int32_t e = 1; e <= mesh.nel; ++e) st.flags(e, 1) = st.flags(e, 2) = 0;
+  for (int32_t e = 1; e <= mesh.nel; ++e) {
+    const int32_t k[3] = {mesh.tri(e, 1), mesh.tri(e, 2), mesh.tri(e, 3)};
+    if (st.depth[size_t(k[0] - 1)] == 1 && st.depth[size_t(k[1] - 1)] == 1 && st.depth[size_t(k[2] - 1)] == 1) continue;
+    const int32_t s = st.inside[size_t(k[0] - 1)] + st.inside[size_t(k[1] - 1)] + st.inside[size_t(k[2] - 1)];
+    if (s == 1 || s == 2) continue;
+    double x[3][3];
+    for (int c = 0; c < 3; ++c) node(mesh, k[c], x[c]);
+    const Plane2 p1 = project(x[0], d), p2 = project(x[1], d), p3 = project(x[2], d);
+    for (int32_t i = 1; i <= line.n1; ++i) {
+      double q[3], xi, eta;
+      point(line, i, q);
+      if (insideTriangle(p1, p2, p3, project(q, d), xi, eta)) {
+        st.flags(e, 1) = 1;
+        ++count;
+        break;
+      }
+    }
+    int crossings = 0;
+    for (int c = 0; c < 3 && crossings < 3; ++c)
+      for (int32_t sg = 1; sg <= line.n2 && crossings < 3; ++sg) {
+        double a[3], b[3], lambda;
+        point(line, line.a(sg), a);
+        point(line, line.b(sg), b);
+        if (crossing(x[c], x[(c + 1) % 3], a, b, d, lambda)) ++crossings;
+      }
+    if (crossings >= 3) st.flags(e, 2) = 1;
+  }
+  return count;
+}
+
+void ELMCUT(const TrimLine& line, const CutMesh& mesh, const CutState& st, const CutDirection& d, double pi,
+            double rec[12], int32_t e) {
+  for (int i = 0; i < 12; ++i) rec[i] = kAbsent;
+  double* A = rec;
+  double* B = rec + 3;
+  double* C = rec + 6;
+  double* D = rec + 9;
+  auto seg = [&](int c) -> int32_t& { return st.segments(e, c); };
+  const bool f1 = st.flags(e, 1) != 0, f2 = st.flags(e, 2) != 0;
+  const int32_t k[3] = {mesh.tri(e, 1), mesh.tri(e, 2), mesh.tri(e, 3)};
+  double x[3][3];
+  for (int c = 0; c < 3; ++c) node(mesh, k[c], x[c]);
+  double big = 0.0;  // G
+  int g = 0;
+  bool h = false;
+  int remembered = -1;  // edge of a double or one-sided crossing
+  for (int c = 0; c < 3; ++c) {
+    const double* o = x[c];
+    const double* t = x[(c + 1) % 3];
+    const int32_t ko = k[c], kt = k[(c + 1) % 3];
+    double q[2][3];
+    int32_t sq[2] = {0, 0};
+    int l = 0;
+    for (int32_t s = 1; s <= line.n2 && l < 2; ++s) {
+      double a[3], b[3], lambda;
+      point(line, line.a(s), a);
+      point(line, line.b(s), b);
+      if (!crossing(o, t, a, b, d, lambda)) continue;
+      for (int j = 0; j < 3; ++j) q[l][j] = o[j] + lambda * (t[j] - o[j]);
+      sq[l] = s;
+      ++l;
+    }
+    if (l == 2 && dist2(q[0], q[1]) < kVertexMerge && std::abs(sq[0] - sq[1]) <= 1) l = 1;
+    g += l;
+    const double le2 = dist2(o, t);
+    for (int i = 0; i < l; ++i) big = std::max(big, std::sqrt(std::min(dist2(q[i], o), dist2(q[i], t)) / le2));
+    if (l == 2) {
+      if (f2 || !f1) {
+        remembered = c;
+        if (present(C)) {
+          put(A, q[0]), put(B, q[1]);
+          seg(1) = sq[0], seg(2) = sq[1];
+          break;
+        }
+        put(C, q[0]), put(D, q[1]);
+        seg(3) = sq[0], seg(4) = sq[1];
+        continue;
+      }
+      put(A, q[0]), put(B, q[1]);
+      seg(1) = sq[0], seg(2) = sq[1];
+      break;
+    }
+    if (l == 1) {
+      if (st.inside[size_t(ko - 1)] != st.inside[size_t(kt - 1)]) {
+        if (!present(A)) {
+          put(A, q[0]);
+          seg(1) = sq[0];
+        } else if (!present(B)) {
+          put(B, q[0]);
+          seg(2) = sq[0];
+        }
+      } else if (!present(C)) {
+        put(C, q[0]);
+        seg(3) = sq[0];
+        h = true;
+        remembered = c;
+      }
+      if (mesh.interior[size_t(ko - 1)] == 0 && mesh.interior[size_t(kt - 1)] == 0) {
+        put(C, q[0]);
+        seg(3) = sq[0];
+      }
+    }
+  }
+  if (g >= 4) h = true;
+  double m[3];
+  for (int j = 0; j < 3; ++j) m[j] = (x[0][j] + x[1][j] + x[2][j]) / 3.0;
+  auto byCentroid = [&] {
+    clear(A);
+    A[0] = PKTPOL(line, m, d, pi) ? kAbsent : -kAbsent;
+  };
+  if (big < 0.01) clear(A);
+  if (g < 2 || !present(A)) {
+    byCentroid();
+    st.flags(e, 2) = h;
+    return;
+  }
+  if (!present(B) && present(C)) {
+    put(B, C), put(C, D), clear(D);
+    seg(2) = seg(3), seg(3) = seg(4), seg(4) = 0;
+    h = false;
+  }
+  if (!present(C) && seg(1) != seg(2)) {
+    const int32_t sa = seg(1), sb = seg(2), n2 = line.n2;
+    const Plane2 p1 = project(x[0], d), p2 = project(x[1], d), p3 = project(x[2], d);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      int32_t mm, j;
+      if (attempt == 0) {
+        mm = std::abs(sa - sb) - 1;
+        j = std::max(sa, sb) - mm / 2 - 1;
+      } else {
+        mm = n2 - std::abs(sa - sb) - 1;
+        j = std::min(sa, sb) - mm / 2 - 1;
+        if (j <= 0) j += n2;
+      }
+      if (mm < 0 || j < 1 || j > n2) break;  // a segment without points
+      double cand[3], pa[3], pb[3];
+      point(line, line.a(j), pa);
+      point(line, line.b(j), pb);
+      if (mm % 2 == 1)
+        for (int i = 0; i < 3; ++i) cand[i] = 0.5 * (pa[i] + pb[i]);
+      else
+        put(cand, pb);
+      double xi, eta;
+      if (insideTriangle(p1, p2, p3, project(cand, d), xi, eta)) {
+        lift(mesh, e, xi, eta, C);
+        if (mm % 2 == 1) {
+          seg(3) = j;
+        } else if (mm >= 2) {
+          seg(3) = j;
+          seg(4) = j < n2 ? j + 1 : 1;
+        }
+        break;
+      }
+    }
+  }
+  if (g <= 3 && f1 && present(C)) {
+    const double s = area(x[0], x[1], x[2]), r = area(A, B, C);
+    if (r / s <= 0.01 || std::fabs(1.0 - r / s) <= 0.01) {
+      clear(C);
+      byCentroid();
+    }
+  }
+  if (h && remembered >= 0 && present(A) && present(B)) {
+    const double* o = x[remembered];
+    const double* t = x[(remembered + 1) % 3];
+    if (relativeDistance(A, o, t) + relativeDistance(B, o, t) < 0.05) {
+      clear(C), clear(D);
+      byCentroid();
+      h = false;
+    }
+  }
+  st.flags(e, 2) = h;
+}
+
+CutCounts ANACUT(const TrimLine& line, const CutMesh& mesh, CutState& st, const CutDirection& d,
+                 const CutParameters& p) {
+  const double t = (p.mbdick * p.tol1) * (p.mbdick * p.tol1);
+  const int32_t cf = p.cutfla == 0 ? 0 : 1;
+  std::fill_n(st.depth.begin(), mesh.nkn, 0);
+  const int64_t rows = st.unitVectors.rows;
+  double* u = st.unitVectors.p;
+  for (int32_t n = 1; n <= mesh.nkn; ++n) {
+    double q[3];
+    node(mesh, n, q);
+    int32_t beyond = 0;
+    for (int32_t k = 1; k <= line.n1; ++k) {
+      double pk[3], w[3];
+      point(line, k, pk);
+      const double dd = (q[0] - pk[0]) * d.n[0] + (q[1] - pk[1]) * d.n[1] + (q[2] - pk[2]) * d.n[2];
+      if (std::fabs(dd) > p.cutdst) ++beyond;
+      projectedUnit(q, pk, d.n, w);
+      for (int c = 0; c < 3; ++c) u[c * rows + k - 1] = w[c];
+    }
+    if (line.n1 > 0 && beyond == line.n1) st.depth[size_t(n - 1)] = 1;
+    if (std::fabs(windingSum(line, u, rows, d.n, p.pi)) < 2.0) st.inside[size_t(n - 1)] = 0;
+    st.nodeKept[size_t(n - 1)] = st.inside[size_t(n - 1)] == cf ? 1 : 0;
+  }
+  KANSCH(line, mesh, st, d);
+  int64_t candidates = 0;
+  auto beyondAll = [&](int32_t e) {
+    return st.depth[size_t(mesh.tri(e, 1) - 1)] == 1 && st.depth[size_t(mesh.tri(e, 2) - 1)] == 1 &&
+           st.depth[size_t(mesh.tri(e, 3) - 1)] == 1;
+  };
+  auto sideSum = [&](int32_t e) {
+    return st.inside[size_t(mesh.tri(e, 1) - 1)] + st.inside[size_t(mesh.tri(e, 2) - 1)] +
+           st.inside[size_t(mesh.tri(e, 3) - 1)];
+  };
+  for (int32_t e = 1; e <= mesh.nel; ++e) {
+    if (beyondAll(e)) continue;
+    const int32_t s = sideSum(e);
+    if (!((0 < s && s < 3) || st.flags(e, 1) || st.flags(e, 2))) continue;
+    ++candidates;
+    double rec[12];
+    ELMCUT(line, mesh, st, d, p.pi, rec, e);
+    st.flags(e, 1) = st.flags(e, 1) || st.flags(e, 2);
+    for (int i = 0; i < 12; ++i) st.records(e, i + 1) = rec[i];
+  }
+  CutCounts out;
+  out.ncut = candidates * line.n2;
+  for (int32_t e = 1; e <= mesh.nel; ++e) {
+    const int32_t s = sideSum(e);
+    const bool f1 = st.flags(e, 1) != 0;
+    const double a1 = st.records(e, 1);
+    if (beyondAll(e)) continue;
+    if ((s == 0 && !f1) || a1 < -kAbsentAbove) {
+      st.triKept[size_t(e - 1)] = p.cutfla == 0 ? 1 : 0;
+      continue;
+    }
+    if ((s == 3 && !f1) || a1 > kAbsentAbove) {
+      st.triKept[size_t(e - 1)] = p.cutfla != 0 ? 1 : 0;
+      continue;
+    }
+    st.cutList[size_t(out.nakcte)] = e;
+    ++out.nakcte;
+    st.triKept[size_t(e - 1)] = 1;
+    const int32_t k[3] = {mesh.tri(e, 1), mesh.tri(e, 2), mesh.tri(e, 3)};
+    double dn[3];
+    for (int c = 0; c < 3; ++c) {
+      st.nodeKept[size_t(k[c] - 1)] = 1;
+      double xn[3];
+      node(mesh, k[c], xn);
+      dn[c] = kAbsent;
+      for (int i = 0; i < 4; ++i) {
+        double* q = &st.records(e, 3 * i + 1);
+        double pq[3] = {q[0], st.records(e, 3 * i + 2), st.records(e, 3 * i + 3)};
+        if (present(pq)) dn[c] = std::min(dn[c], dist2(xn, pq));
+      }
+    }
+    const int pairs[3][2] = {{0, 1}, {1, 2}, {0, 2}};
+    for (const auto& pr : pairs) {
+      const int32_t pn = k[pr[0]], qn = k[pr[1]];
+      if (st.inside[size_t(pn - 1)] == st.inside[size_t(qn - 1)]) continue;
+      const double dp = dn[pr[0]], dq = dn[pr[1]];
+      const bool pKept = st.inside[size_t(pn - 1)] == cf, qKept = st.inside[size_t(qn - 1)] == cf;
+      int32_t mark;
+      if (pKept && dp >= t)
+        mark = qn;
+      else if (qKept && dq >= t)
+        mark = pn;
+      else
+        mark = dp <= dq ? pn : qn;
+      st.toMove[size_t(mark - 1)] = 1;
+    }
+  }
+  for (int32_t i = 0; i < out.nakcte; ++i) {
+    const int32_t e = st.cutList[size_t(i)];
+    for (int c = 1; c <= 3; ++c)
+      if (st.inside[size_t(mesh.tri(e, c) - 1)] != cf) st.toMove[size_t(mesh.tri(e, c) - 1)] = 1;
+  }
+  std::fill_n(st.depth.begin(), mesh.nkn, 0);
+  int32_t keptTriangles = 0;
+  for (int32_t e = 1; e <= mesh.nel; ++e) {
+    if (st.triKept[size_t(e - 1)] != 1) continue;
+    ++keptTriangles;
+    for (int c = 1; c <= 3; ++c) st.depth[size_t(mesh.tri(e, c) - 1)] = 1;
+  }
+  int32_t keptNodes = 0;
+  for (int32_t n = 1; n <= mesh.nkn; ++n) {
+    if (st.depth[size_t(n - 1)] == 0) {
+      st.nodeKept[size_t(n - 1)] = 0;
+      st.toMove[size_t(n - 1)] = 0;
+    } else {
+      ++keptNodes;
+    }
+    if (st.toMove[size_t(n - 1)] == 1) ++out.nakctk;
+  }
+  if (keptTriangles == 0 || keptNodes == 0) errorStop(93, "ANACUT", "");
+  return out;
+}
+
+namespace {
+constexpr arrays::RealArray NDIR{arrays::arrayAt("BESCHNIT:NDIR")};
+constexpr arrays::RealArray NDIR1{arrays::arrayAt("BESCHNIT:NDIR1")};
+constexpr arrays::RealArray NDIR2{arrays::arrayAt("BESCHNIT:NDIR2")};
+constexpr arrays::IntArray BESART{arrays::arrayAt("BESCHNIT:BESART")};
+
+// Scratch fields of the cut (temporary pool): type and number.
+constexpr int32_t kFlags = 10, kSegments = 9, kRecords = 7, kDepth = 10, kUnit = 10;
+
+template <class T>
+rez::Table<T> scratchTable(char type, int32_t n) {
+  int64_t s;
+  int32_t r, c;
+  TDALOC(std::string_view(&type, 1), n, s, r, c);
+  const std::span<T> sp = ScratchView<T>(type, n).span();
+  return {sp.data(), r, c};
+}
+}  // namespace
+
+CutDirection cutDirection() {
+  CutDirection d;
+  for (int k = 0; k < 3; ++k) {
+    d.n[k] = NDIR.get(k + 1);
+    d.n1[k] = NDIR1.get(k + 1);
+    d.n2[k] = NDIR2.get(k + 1);
+  }
+  return d;
+}
+
+void releaseCutScratch() {
+  int64_t s;
+  TDADEF("L", kFlags, s, 1, 1);
+  TDADEF("I", kSegments, s, 1, 1);
+  TDADEF("R", kRecords, s, 1, 1);
+}
+
+CutCounts analyseCut(const TrimLine& line, int32_t j) {
+  const int32_t nkn3 = std::max<int32_t>(var::NKN3, 1), nel3 = std::max<int32_t>(var::NEL3, 1);
+  IDAFL(0, ifld::TrimI210, nel3, 1);
+  IDAFL(0, ifld::TrimI211, nkn3, 1);
+  if (TRCBCK("BESOPE")) return {};
+  for (int32_t& v : intField(ifld::TrimI209).span()) v = 0;
+  for (int32_t& v : intField(ifld::TrimI210).span()) v = 0;
+  for (int32_t& v : intField(ifld::TrimI211).span()) v = 1;
+  int64_t s;
+  TDADEF("L", kFlags, s, nel3, 2);
+  TDADEF("I", kSegments, s, nel3, 4);
+  TDADEF("R", kRecords, s, nel3, 12);
+  if (TRCBCK("BESOPE")) return {};
+  for (int32_t& v : ScratchView<int32_t>('L', kFlags).span()) v = 0;
+  for (int32_t& v : ScratchView<int32_t>('I', kSegments).span()) v = 0;
+  for (double& v : ScratchView<double>('R', kRecords).span()) v = kAbsent;
+  CutCounts counts;
+  if (BESART(j) != 0) return counts;
+  {
+    ScratchField depth('I', kDepth, nkn3, 1), unit('R', kUnit, std::max(line.n1, 1), 3);
+    if (TRCBCK("BESOPE")) return {};
+    const CutMesh mesh{rez::fieldTable(realField(rfld::TrimR193)), rez::fieldTable(intField(ifld::TrimI203)),
+                       intField(ifld::TrimI214).span(), var::NKN3, var::NEL3};
+    CutState st{intField(ifld::TrimI204).span(),      intField(ifld::TrimI205).span(),
+                intField(ifld::TrimI209).span(),      intField(ifld::TrimI210).span(),
+                intField(ifld::TrimI211).span(),      scratchTable<int32_t>('L', kFlags),
+                scratchTable<double>('R', kRecords),  ScratchView<int32_t>('I', kDepth).span(),
+                scratchTable<int32_t>('I', kSegments), scratchTable<double>('R', kUnit)};
+    CutParameters p;
+    p.cutfla = var::CUTFLA;
+    p.cutdst = var::CUTDST;
+    p.tol1 = arrays::RealArray{arrays::arrayAt("BESCHNIT:BESHP")}.get(j, 1);
+    p.mbdick = var::MBDICK;
+    p.pi = var::PI;
+    counts = ANACUT(line, mesh, st, cutDirection(), p);
+    var::NAKCTE = counts.nakcte;
+    var::NAKCTK = counts.nakctk;
+  }
+  if (counts.ncut > 0 && var::CUTERG) SEKOUT(line, counts.ncut, j);
+  return counts;
+}
+
+}  // namespace kovran::trim

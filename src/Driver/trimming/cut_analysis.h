@@ -1,0 +1,87 @@
+// The cut analysis of one trim operation on the working mid-surface mesh, in the plane
+// normal to the cut direction NDIR (2-D coordinates along NDIR1, NDIR2).
+//   ANACUT   inside flags by the winding sum of the trim polygon (TrimI211), kept nodes
+//            and triangles (TrimI205, TrimI204), the cut triangles (TrimI210, NAKCTE),
+//            the nodes to move (TrimI209, NAKCTK), the cut records; NCUT = candidates x
+//            N2. An empty result is error 93 from "ANACUT"
+//   KANSCH   F1: a trim-line point inside a one-sided triangle; F2: three crossings
+//   ELMCUT   the cut points A..D of one triangle and their segments; F2 of it
+//   PKTPOL   1 when a point lies inside the trim polygon
+//   crossing the crossing test of an edge with a segment (also used by SEKLIN)
+//   analyseCut  the cut's fields (TrimI209..211, ScratchL10, ScratchI9, ScratchR7, and
+//            ScratchI10, ScratchR10 for the analysis), ANACUT and, with CUTERG, SEKOUT;
+//            ScratchL10, ScratchI9 and ScratchR7 stay defined for the node moving
+//            (releaseCutScratch)
+// The mesh and the outputs are tables over memory the caller owns (fields or plain
+// arrays). Main thread.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "Driver/rezoning/mesh_table.h"
+#include "Driver/trimming/trim_line.h"
+
+namespace kovran::trim {
+
+using rez::CIntTable;
+using rez::CRealTable;
+using rez::IntTable;
+using rez::RealTable;
+
+inline constexpr double kAbsent = 1e20;  // a point buffer's initial value
+inline constexpr double kAbsentAbove = 1e19;
+
+struct CutDirection {
+  double n[3], n1[3], n2[3];  // NDIR, NDIR1, NDIR2
+};
+
+struct CutMesh {
+  CRealTable x;                        // TrimR193, NKN3 x 3
+  CIntTable tri;                       // TrimI203, NEL3 x 3
+  std::span<const int32_t> interior;   // TrimI214: 1 interior, 0 boundary node
+  int32_t nkn = 0, nel = 0;
+};
+
+struct CutState {
+  std::span<int32_t> triKept;    // TrimI204
+  std::span<int32_t> nodeKept;   // TrimI205
+  std::span<int32_t> toMove;     // TrimI209
+  std::span<int32_t> cutList;    // TrimI210
+  std::span<int32_t> inside;     // TrimI211 (1 on entry)
+  IntTable flags;                // ScratchL10, NEL3 x 2: F1, F2
+  RealTable records;             // ScratchR7, NEL3 x 12 (1e20 on entry)
+  std::span<int32_t> depth;      // ScratchI10, NKN3
+  IntTable segments;             // ScratchI9, NEL3 x 4 (0 on entry)
+  RealTable unitVectors;         // ScratchR10, N1 x 3
+};
+
+struct CutParameters {
+  int32_t cutfla = 0;
+  double cutdst = 1e20, tol1 = 3.0, mbdick = 1.0, pi = 0.0;
+};
+
+struct CutCounts {
+  int64_t ncut = 0;
+  int32_t nakcte = 0, nakctk = 0;
+};
+
+// Crossing of edge O -> T with segment A -> B (3-D points, tested in 2-D); LAMBDA the
+// parameter along the edge.
+bool crossing(const double o[3], const double t[3], const double a[3], const double b[3], const CutDirection& d,
+              double& lambda);
+
+int32_t PKTPOL(const TrimLine& line, const double q[3], const CutDirection& d, double pi);
+int32_t KANSCH(const TrimLine& line, const CutMesh& mesh, const CutState& st, const CutDirection& d);
+void ELMCUT(const TrimLine& line, const CutMesh& mesh, const CutState& st, const CutDirection& d, double pi,
+            double record[12], int32_t e);
+// Error 93 when nothing would be left.
+CutCounts ANACUT(const TrimLine& line, const CutMesh& mesh, CutState& st, const CutDirection& d,
+                 const CutParameters& p);
+
+// NDIR, NDIR1, NDIR2 of block BESCHNIT.
+CutDirection cutDirection();
+CutCounts analyseCut(const TrimLine& line, int32_t j);
+void releaseCutScratch();
+
+}  // namespace kovran::trim

@@ -1,0 +1,133 @@
+// The front end of a cut on the point of a whole job: a square sheet of 20 x 20 cells of
+// membranes stretched equibiaxially to 1.05, its restart point loaded, the trim line a
+// rectangle over the sheet's right part. The uncut mid-surface file holds the stretched
+// mesh; the cut crosses the cells 30 < X < 35, the nodes at X = 35 move onto the line,
+// everything beyond is removed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+
+#include "Dafeld/data_fields.h"
+#include "Driver/trimming/cut_analysis.h"
+#include "Driver/trimming/cut_files.h"
+#include "Driver/trimming/mid_surface.h"
+#include "Driver/trimming/trim_line.h"
+#include "Driver/trimming/trimming_fixture.h"
+#include "support/body_file.h"
+#include "support/result_reading.h"
+
+namespace kovran::test {
+namespace {
+
+constexpr int kCells = 20;
+constexpr double kL = 100.0, kStretch = 1.05;
+
+std::string num(double v) { return cardNumber(v); }
+
+std::string job() {
+  const double move = (kStretch - 1.0) * kL;
+  return "TITLE\nsheet to trim\n--------------------\nTYPE OF ANALYSIS, 0\nANALYSIS\nNEWSTART\nWITHOUT CONTACT\n"
+         "WITHOUT PROJECTED LINES\nELEMENT VARIABLES IN-CORE\n--------------------\nMATERIAL LIBRARY, 1\n    1, HILL1\n"
+         "------\nPOST DATA, -2, 9\n------\nRESTART DATA, 2\n---\n--------------------\n"
+         "NUMBER OF INCREMENTS, 1\n---\nITERATION CONTROL\n    1   30\nFORCE\nRELATIVE\n1.E-8\nNEWTON\n"
+         "WITHOUT LINE SEARCH\n---\nMATERIAL, 1.0E-10, 1, 1.0, 5.0\n---\n"
+         "BOUNDARY CONDITIONS, 5\nSHEET (, , 0.)\n,,R\n0., 0., 0.\nSHEET (0., , )\nR\n0.\nSHEET (, 0., )\n,R\n0., 0.\n"
+         "SHEET (" + num(kL) + ", , )\nR\n" + num(move) + "\nSHEET (, " + num(kL) + ", )\n,R\n0., " + num(move) +
+         "\n---\nPOST INCREMENT, 0, 0., 1., 1\n---\nRESTART INCREMENT, 0, 0., 1, 0, 0., 1\n---\nTIME STEP, 1.\n---\n"
+         "------\n";
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+// Row J of the trimming table on projected-line set 1 (the rectangle TRIM, four points
+// and four segments).
+void trimRow(int32_t j, double x0, double x1, double y0, double y1) {
+  const double p[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+  RDAFL(0, rfld::LinePointCoords, 4, 3);
+  IDAFL(0, ifld::LineSegNodes, 4, 2);
+  for (int32_t i = 1; i <= 4; ++i) {
+    realField(rfld::LinePointCoords)(i, 1) = p[i - 1][0];
+    realField(rfld::LinePointCoords)(i, 2) = p[i - 1][1];
+    realField(rfld::LinePointCoords)(i, 3) = 0.0;
+    intField(ifld::LineSegNodes)(i, 1) = i;
+    intField(ifld::LineSegNodes)(i, 2) = i < 4 ? i + 1 : 1;
+  }
+  const arrays::IntArray topsik{arrays::arrayAt("SETINFO:TOPSIK")}, beop{arrays::arrayAt("BESCHNIT:BEOP")},
+      besart{arrays::arrayAt("BESCHNIT:BESART")};
+  const arrays::RealArray ndirv{arrays::arrayAt("BESCHNIT:NDIRV")}, beshp{arrays::arrayAt("BESCHNIT:BESHP")};
+  topsik(1, 1) = 1, topsik(1, 2) = 4, topsik(1, 3) = 1, topsik(1, 4) = 4;
+  arrays::TextArray{arrays::arrayAt("SETINFO:SIKNAM")}.set(1, "TRIM");
+  beop(j, 1) = 1, beop(j, 2) = 0, beop(j, 3) = 0;
+  besart(j) = 0;
+  ndirv.set(j, 1, 0.0), ndirv.set(j, 2, 0.0), ndirv.set(j, 3, 1.0), ndirv.set(j, 4, 1e20);
+  beshp.set(j, 1, 1.0), beshp.set(j, 2, 150.0), beshp.set(j, 3, 4.0);
+  var::CUTFLA = 0;
+  var::CUTDST = 1e20;
+  cutAlongZ();
+}
+
+TEST(TrimJob, FrontEndOfACutOnAStretchedSheet) {
+  TempDir dir;
+  const FlatSheet s = gridSheet(kCells, kCells, kL / kCells, kL / kCells);
+  dir.write("t.dat", job());
+  dir.write("t.t51", bodyFile({sheetBody(s, kMembraneType, 0.0)}, {{"SHEET", "    1    1"}}, {{"SHEET", "       1.0"}}));
+  std::filesystem::create_directories(dir / "matlib");
+  dir.write("matlib/HILL1.mbl", hillModel1Library());
+  const JobRun r = runJob(dir, 1);
+  ASSERT_EQ(r.status, 0) << r.inf;
+  ASSERT_TRUE(r.loaded);
+  ASSERT_EQ(var::NAKKN.get(), 441);
+  ASSERT_EQ(var::NAKEL.get(), 800);
+  arrays::TextArray{arrays::arrayAt("JOBINFO:OUTNAM")}.set(1, (dir / "t").string());
+  var::ELEBES = var::ITRIA1.get();
+  var::MBDICK = 1.0;
+  trimRow(1, 33.6, 120.0, -10.0, 120.0);
+
+  trim::TrimLine line;
+  trim::BESLIN(1, line);
+  ASSERT_EQ(line.n1, 4);
+  trim::BAUMF2();
+  trim::BAUMF3();
+  trim::WRTBS1(rez::fieldTable(realField(rfld::TrimR193)), rez::fieldTable(intField(ifld::TrimI203)));
+  const trim::CutCounts c = trim::analyseCut(line, 1);
+
+  const std::vector<std::string> bs1 = linesOf(dir.read("t.bs1"));
+  ASSERT_GT(bs1.size(), 11u + 441u);
+  EXPECT_EQ(bs1[9], "     441");
+  for (int32_t i = 1; i <= 441; ++i) {
+    const Point3& x = s.nodes[size_t(i - 1)];
+    EXPECT_EQ(bs1[size_t(10 + i)], trim::nodeLine(i, kStretch * x[0], kStretch * x[1], 0.0)) << i;
+  }
+  EXPECT_EQ(bs1[size_t(11 + 441 + 1)], "     800");
+
+  EXPECT_EQ(c.nakcte, 40);
+  int32_t moved = 0;
+  for (int32_t n = 1; n <= 441; ++n) {
+    const double x = s.nodes[size_t(n - 1)][0];
+    const int32_t mark = intField(ifld::TrimI209)(n);
+    EXPECT_EQ(mark, x == 35.0 ? 1 : 0) << n;
+    moved += mark;
+    if (x >= 40.0) EXPECT_EQ(intField(ifld::TrimI205)(n), 0) << n;
+    if (x <= 35.0) EXPECT_EQ(intField(ifld::TrimI205)(n), 1) << n;
+  }
+  EXPECT_EQ(moved, 21);
+  EXPECT_EQ(var::NAKCTK.get(), 21);
+  for (int32_t e = 1; e <= 800; ++e) {
+    double xmin = 1e9;
+    for (int k = 0; k < 3; ++k) xmin = std::min(xmin, s.at(e - 1, k)[0]);
+    const bool cut = xmin == 30.0;
+    if (xmin >= 35.0) EXPECT_EQ(intField(ifld::TrimI204)(e), 0) << e;
+    if (xmin < 30.0 || cut) EXPECT_EQ(intField(ifld::TrimI204)(e), 1) << e;
+  }
+  trim::releaseCutScratch();
+}
+
+}  // namespace
+}  // namespace kovran::test
