@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/trimming/trim_grid.h"
 #include "Driver/trimming/trim_pieces.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/stop_routine.h"
@@ -105,6 +108,38 @@ double relativeDistance(const double p[3], const double o[3], const double t[3])
   return std::sqrt(dot3(c, c)) / l2;
 }
 
+// The 2-D box of the points P (N of them) widened by the crossing test's reach beyond
+// the longest side, and by the inside test's tolerance when POINTS.
+void reach(const double (*p)[3], int n, const CutDirection& d, bool points, double lo[2], double hi[2]) {
+  Plane2 q[3];
+  for (int c = 0; c < n; ++c) q[c] = project(p[c], d);
+  lo[0] = hi[0] = q[0].u, lo[1] = hi[1] = q[0].v;
+  double longest = 0.0;
+  for (int c = 0; c < n; ++c) {
+    lo[0] = std::min(lo[0], q[c].u), hi[0] = std::max(hi[0], q[c].u);
+    lo[1] = std::min(lo[1], q[c].v), hi[1] = std::max(hi[1], q[c].v);
+    const Plane2& r = q[(c + 1) % n];
+    longest = std::max(longest, std::hypot(r.u - q[c].u, r.v - q[c].v));
+  }
+  const double extent = std::max(hi[0] - lo[0], hi[1] - lo[1]);
+  const double eps = 1e-9 * (1.0 + extent + std::fabs(lo[0]) + std::fabs(lo[1]));
+  const double m = (points ? 0.01 * extent : 2e-4 * longest) + eps;
+  lo[0] -= m, lo[1] -= m, hi[0] += m, hi[1] += m;
+}
+
+// Candidates 1..N, or those of the grid near the box.
+void near(const TrimLineGrid* grid, bool points, int32_t n, const double lo[2], const double hi[2],
+          std::vector<int32_t>& out) {
+  if (grid == nullptr) {
+    out.resize(size_t(n));
+    for (int32_t k = 0; k < n; ++k) out[size_t(k)] = k + 1;
+  } else if (points) {
+    grid->points(lo, hi, out);
+  } else {
+    grid->segments(lo, hi, out);
+  }
+}
+
 }  // namespace
 
 bool crossing(const double o[3], const double t[3], const double a[3], const double b[3], const CutDirection& d,
@@ -134,8 +169,11 @@ int32_t PKTPOL(const TrimLine& line, const double q[3], const CutDirection& d, d
   return std::fabs(windingSum(line, u.data(), rows, d.n, pi)) >= 2.0 ? 1 : 0;
 }
 
-int32_t KANSCH(const TrimLine& line, const CutMesh& mesh, const CutState& st, const CutDirection& d) {
+int32_t KANSCH(const TrimLine& line, const CutMesh& mesh, const CutState& st, const CutDirection& d,
+               const TrimLineGrid* grid) {
   int32_t count = 0;
+  std::vector<int32_t> cand;
+  double lo[2], hi[2];
   for (int32_t e = 1; e <= mesh.nel; ++e) st.flags(e, 1) = st.flags(e, 2) = 0;
   for (int32_t e = 1; e <= mesh.nel; ++e) {
     const int32_t k[3] = {mesh.tri(e, 1), mesh.tri(e, 2), mesh.tri(e, 3)};
@@ -145,7 +183,9 @@ int32_t KANSCH(const TrimLine& line, const CutMesh& mesh, const CutState& st, co
     double x[3][3];
     for (int c = 0; c < 3; ++c) node(mesh, k[c], x[c]);
     const Plane2 p1 = project(x[0], d), p2 = project(x[1], d), p3 = project(x[2], d);
-    for (int32_t i = 1; i <= line.n1; ++i) {
+    reach(x, 3, d, true, lo, hi);
+    near(grid, true, line.n1, lo, hi, cand);
+    for (const int32_t i : cand) {
       double q[3], xi, eta;
       point(line, i, q);
       if (insideTriangle(p1, p2, p3, project(q, d), xi, eta)) {
@@ -155,8 +195,11 @@ int32_t KANSCH(const TrimLine& line, const CutMesh& mesh, const CutState& st, co
       }
     }
     int crossings = 0;
+    reach(x, 3, d, false, lo, hi);
+    near(grid, false, line.n2, lo, hi, cand);
     for (int c = 0; c < 3 && crossings < 3; ++c)
-      for (int32_t sg = 1; sg <= line.n2 && crossings < 3; ++sg) {
+      for (size_t at = 0; at < cand.size() && crossings < 3; ++at) {
+        const int32_t sg = cand[at];
         double a[3], b[3], lambda;
         point(line, line.a(sg), a);
         point(line, line.b(sg), b);
@@ -168,7 +211,8 @@ int32_t KANSCH(const TrimLine& line, const CutMesh& mesh, const CutState& st, co
 }
 
 void ELMCUT(const TrimLine& line, const CutMesh& mesh, const CutState& st, const CutDirection& d, double pi,
-            double rec[12], int32_t e) {
+            double rec[12], int32_t e, const TrimLineGrid* grid) {
+  std::vector<int32_t> cand;
   for (int i = 0; i < 12; ++i) rec[i] = kAbsent;
   double* A = rec;
   double* B = rec + 3;
@@ -190,7 +234,12 @@ void ELMCUT(const TrimLine& line, const CutMesh& mesh, const CutState& st, const
     double q[2][3];
     int32_t sq[2] = {0, 0};
     int l = 0;
-    for (int32_t s = 1; s <= line.n2 && l < 2; ++s) {
+    const double edge[2][3] = {{o[0], o[1], o[2]}, {t[0], t[1], t[2]}};
+    double lo[2], hi[2];
+    reach(edge, 2, d, false, lo, hi);
+    near(grid, false, line.n2, lo, hi, cand);
+    for (size_t at = 0; at < cand.size() && l < 2; ++at) {
+      const int32_t s = cand[at];
       double a[3], b[3], lambda;
       point(line, line.a(s), a);
       point(line, line.b(s), b);
@@ -272,15 +321,15 @@ void ELMCUT(const TrimLine& line, const CutMesh& mesh, const CutState& st, const
         if (j <= 0) j += n2;
       }
       if (mm < 0 || j < 1 || j > n2) break;  // a segment without points
-      double cand[3], pa[3], pb[3];
+      double vertex[3], pa[3], pb[3];
       point(line, line.a(j), pa);
       point(line, line.b(j), pb);
       if (mm % 2 == 1)
-        for (int i = 0; i < 3; ++i) cand[i] = 0.5 * (pa[i] + pb[i]);
+        for (int i = 0; i < 3; ++i) vertex[i] = 0.5 * (pa[i] + pb[i]);
       else
-        put(cand, pb);
+        put(vertex, pb);
       double xi, eta;
-      if (insideTriangle(p1, p2, p3, project(cand, d), xi, eta)) {
+      if (insideTriangle(p1, p2, p3, project(vertex, d), xi, eta)) {
         lift(mesh, e, xi, eta, C);
         if (mm % 2 == 1) {
           seg(3) = j;
@@ -334,7 +383,9 @@ CutCounts ANACUT(const TrimLine& line, const CutMesh& mesh, CutState& st, const 
     if (std::fabs(windingSum(line, u, rows, d.n, p.pi)) < 2.0) st.inside[size_t(n - 1)] = 0;
     st.nodeKept[size_t(n - 1)] = st.inside[size_t(n - 1)] == cf ? 1 : 0;
   }
-  KANSCH(line, mesh, st, d);
+  std::unique_ptr<TrimLineGrid> grid;
+  if (p.segmentGrid) grid = std::make_unique<TrimLineGrid>(line, d);
+  KANSCH(line, mesh, st, d, grid.get());
   int64_t candidates = 0;
   auto beyondAll = [&](int32_t e) {
     return st.depth[size_t(mesh.tri(e, 1) - 1)] == 1 && st.depth[size_t(mesh.tri(e, 2) - 1)] == 1 &&
@@ -350,7 +401,7 @@ CutCounts ANACUT(const TrimLine& line, const CutMesh& mesh, CutState& st, const 
     if (!((0 < s && s < 3) || st.flags(e, 1) || st.flags(e, 2))) continue;
     ++candidates;
     double rec[12];
-    ELMCUT(line, mesh, st, d, p.pi, rec, e);
+    ELMCUT(line, mesh, st, d, p.pi, rec, e, grid.get());
     st.flags(e, 1) = st.flags(e, 1) || st.flags(e, 2);
     for (int i = 0; i < 12; ++i) st.records(e, i + 1) = rec[i];
   }

@@ -8,6 +8,9 @@
 //   ELMCUT   the cut points A..D of one triangle and their segments; F2 of it
 //   PKTPOL   1 when a point lies inside the trim polygon
 //   crossing the crossing test of an edge with a segment (also used by SEKLIN)
+//   The crossing loops of KANSCH and ELMCUT look only at the segments a grid of the trim
+//   line gives near the triangle (trim_grid.h), in ascending order: the same results as
+//   the loops over all segments.
 //   analyseCut  the cut's fields (TrimI209..211, ScratchL10, ScratchI9, ScratchR7, and
 //            ScratchI10, ScratchR10 for the analysis), ANACUT and, with CUTERG, SEKOUT;
 //            ScratchL10, ScratchI9 and ScratchR7 stay defined for the node moving
@@ -59,7 +62,10 @@ struct CutState {
 struct CutParameters {
   int32_t cutfla = 0;
   double cutdst = 1e20, tol1 = 3.0, mbdick = 1.0, pi = 0.0;
+  bool segmentGrid = true;  // the crossings through a grid of the trim line (same results)
 };
+
+class TrimLineGrid;
 
 struct CutCounts {
   int64_t ncut = 0;
@@ -72,9 +78,11 @@ bool crossing(const double o[3], const double t[3], const double a[3], const dou
               double& lambda);
 
 int32_t PKTPOL(const TrimLine& line, const double q[3], const CutDirection& d, double pi);
-int32_t KANSCH(const TrimLine& line, const CutMesh& mesh, const CutState& st, const CutDirection& d);
+// GRID (or nullptr: every point and segment) gives the trim line near a triangle.
+int32_t KANSCH(const TrimLine& line, const CutMesh& mesh, const CutState& st, const CutDirection& d,
+               const TrimLineGrid* grid = nullptr);
 void ELMCUT(const TrimLine& line, const CutMesh& mesh, const CutState& st, const CutDirection& d, double pi,
-            double record[12], int32_t e);
+            double record[12], int32_t e, const TrimLineGrid* grid = nullptr);
 // Error 93 when nothing would be left.
 CutCounts ANACUT(const TrimLine& line, const CutMesh& mesh, CutState& st, const CutDirection& d,
                  const CutParameters& p);

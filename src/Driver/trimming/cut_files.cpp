@@ -10,7 +10,7 @@
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variables/beschnit.h"
 #include "datamanagement/variables/glsteur.h"
-#include "startup/standard_units.h"
+#include "datamanagement/layer_hooks.h"
 
 namespace kovran::trim {
 
@@ -35,7 +35,7 @@ std::string nodeLine(int64_t i, double x, double y, double z) {
 }
 
 void WRTBS1(rez::CRealTable x, rez::CIntTable tri) {
-  const int32_t unit = int32_t(PPOPEN("IKCUT1"));
+  const int32_t unit = int32_t(openUnitByName("IKCUT1"));
   lines(unit, {"GEOMETRY OF DEFORMABLE BODIES", "ELEMENT GROUPS,1,", "AUSGANGS-MF", "1,1,", "CROSS SECTION,1,",
                "AUSGANGS-MF", "1.0,", "BEGIN AUSGANGS-MF", "COORDINATES", fmt::I(x.rows, 8), "LISTED"});
   for (int64_t i = 1; i <= x.rows; ++i) rio::writeLine(unit, nodeLine(i, x(i, 1), x(i, 2), x(i, 3)));
@@ -50,7 +50,7 @@ void WRTBS1(rez::CRealTable x, rez::CIntTable tri) {
 }
 
 void WRTBS2() {
-  const int32_t unit = int32_t(PPOPEN("IKCUT2"));
+  const int32_t unit = int32_t(openUnitByName("IKCUT2"));
   const int32_t type = var::ELEBES, nakkn = var::NAKKN, nakel = var::NAKEL;
   const SheetLayers layers = sheetLayers(type);
   lines(unit, {"GEOMETRY OF DEFORMABLE BODIES", "ELEMENT GROUPS,2,", "LASTCUT_UNDEF", "1,1,", "LASTCUT_DEF", "1,1,"});

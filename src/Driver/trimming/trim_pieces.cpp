@@ -112,13 +112,17 @@ void SEKOUT(const TrimLine& line, int64_t ncut, int32_t j) {
   const CutDirection d = cutDirection();
   const auto inside = intField(ifld::TrimI211).pinned();
   const std::span<int32_t> flags = ScratchView<int32_t>('L', 10).span();
+  // The triangles with pieces, in ascending order: the loop over segments, then
+  // triangles, visits them alone.
+  std::vector<int32_t> crossed;
+  for (int32_t e = 1; e <= mesh.nel; ++e) {
+    const int32_t sum = inside(mesh.tri(e, 1)) + inside(mesh.tri(e, 2)) + inside(mesh.tri(e, 3));
+    if (sum == 1 || sum == 2 || flags[size_t(e - 1)] != 0) crossed.push_back(e);
+  }
   std::vector<Piece> pieces;
   for (int32_t s = 1; s <= line.n2 && int64_t(pieces.size()) < ncut; ++s)
-    for (int32_t e = 1; e <= mesh.nel && int64_t(pieces.size()) < ncut; ++e) {
-      const int32_t sum = inside(mesh.tri(e, 1)) + inside(mesh.tri(e, 2)) + inside(mesh.tri(e, 3));
-      if (sum == 1 || sum == 2 || flags[size_t(e - 1)] != 0) SEKLIN(line, mesh, s, e, d, pieces);
-    }
-  if (int64_t(pieces.size()) > ncut) pieces.resize(size_t(ncut));
+    for (size_t i = 0; i < crossed.size() && int64_t(pieces.size()) < ncut; ++i)
+      SEKLIN(line, mesh, s, crossed[i], d, pieces);
   const int32_t unit = int32_t(DMGET("IKCUT3"));
   for (const std::string& l : secantBlock(secantName(j), pieces)) rio::writeLine(unit, l);
   UFLUSH(unit);

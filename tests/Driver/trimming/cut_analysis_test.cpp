@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 
 #include "Driver/trimming/mid_surface.h"
@@ -148,10 +149,7 @@ TEST(PointInPolygon, AgreesWithRayCastingOnRandomPoints) {
   // A non-convex polygon in a tilted plane projection (cut direction z).
   const std::vector<std::array<double, 3>> p = {{0, 0, 0},   {10, 0, 1}, {10, 6, 2}, {6, 6, 0},
                                                 {6, 3, -1},  {3, 3, 0},  {3, 8, 3},  {0, 8, 0}};
-  TrimLine l;
-  l.n1 = l.n2 = int32_t(p.size());
-  for (const auto& q : p) l.points.insert(l.points.end(), q.begin(), q.end());
-  for (int32_t k = 1; k <= l.n2; ++k) l.segments.insert(l.segments.end(), {k, k < l.n2 ? k + 1 : 1});
+  const TrimLine l = test::trimPolygon(p);
   const CutDirection d{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}};
   std::mt19937_64 rng(7);
   std::uniform_real_distribution<double> ux(-2, 12), uy(-2, 10), uz(-5, 5);
@@ -167,4 +165,74 @@ TEST(PointInPolygon, AgreesWithRayCastingOnRandomPoints) {
     ASSERT_EQ(PKTPOL(l, q, d, M_PI), in ? 1 : 0) << q[0] << " " << q[1];
   }
   EXPECT_GT(inside, 1000);
+}
+
+namespace {
+
+// The outputs of ANACUT on plain arrays of a wavy grid.
+struct Outputs {
+  std::vector<int32_t> triKept, nodeKept, toMove, cutList, inside, flags, depth, segments;
+  std::vector<double> records, unitVectors;
+  CutCounts counts;
+  bool operator==(const Outputs& o) const {
+    return triKept == o.triKept && nodeKept == o.nodeKept && toMove == o.toMove && cutList == o.cutList &&
+           inside == o.inside && flags == o.flags && segments == o.segments &&
+           std::memcmp(records.data(), o.records.data(), records.size() * sizeof(double)) == 0 &&
+           counts.ncut == o.counts.ncut && counts.nakcte == o.counts.nakcte && counts.nakctk == o.counts.nakctk;
+  }
+};
+
+Outputs analyseArrays(const test::FlatSheet& g, const TrimLine& line, bool grid) {
+  const int32_t nkn = int32_t(g.nodes.size()), nel = int32_t(g.triangles.size());
+  std::vector<double> x(size_t(3 * nkn));
+  for (int32_t k = 0; k < nkn; ++k)
+    for (int c = 0; c < 3; ++c) x[size_t(c * nkn + k)] = g.nodes[size_t(k)][size_t(c)];
+  std::vector<int32_t> tri(size_t(3 * nel)), interior(size_t(nkn), 1);
+  for (int32_t e = 0; e < nel; ++e)
+    for (int c = 0; c < 3; ++c) tri[size_t(c * nel + e)] = g.triangles[size_t(e)][size_t(c)] + 1;
+  Outputs o;
+  o.triKept.assign(size_t(nel), 1), o.nodeKept.assign(size_t(nkn), 1), o.toMove.assign(size_t(nkn), 0);
+  o.cutList.assign(size_t(nel), 0), o.inside.assign(size_t(nkn), 1), o.flags.assign(size_t(2 * nel), 0);
+  o.depth.assign(size_t(nkn), 0), o.segments.assign(size_t(4 * nel), 0), o.records.assign(size_t(12 * nel), kAbsent);
+  o.unitVectors.assign(size_t(3 * line.n1), 0.0);
+  const CutMesh mesh{CRealTable{x.data(), nkn, 3}, CIntTable{tri.data(), nel, 3}, interior, nkn, nel};
+  CutState st{o.triKept, o.nodeKept, o.toMove, o.cutList, o.inside, IntTable{o.flags.data(), nel, 2},
+              RealTable{o.records.data(), nel, 12}, o.depth, IntTable{o.segments.data(), nel, 4},
+              RealTable{o.unitVectors.data(), line.n1, 3}};
+  CutParameters p;
+  p.pi = M_PI;
+  p.segmentGrid = grid;
+  o.counts = ANACUT(line, mesh, st, CutDirection{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, p);
+  return o;
+}
+
+}  // namespace
+
+TEST(CutAnalysisGrid, SameResultsAsTheFullLoops) {
+  test::FlatSheet g = test::gridSheet(40, 30, 0.5, 0.5);
+  for (auto& x : g.nodes) x[2] = 0.3 * std::sin(0.4 * x[0]) * std::cos(0.3 * x[1]);
+  auto star = [](int n, double r0, double r1, double cx, double cy) {
+    std::vector<std::array<double, 3>> p;
+    for (int k = 0; k < n; ++k) {
+      const double a = 2 * M_PI * k / n, r = k % 2 ? r0 : r1 + 0.3 * std::sin(7.0 * a);
+      p.push_back({cx + r * std::cos(a), cy + r * std::sin(a), 0.0});
+    }
+    return p;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::array<double, 3>> p;
+  };
+  const Case cases[] = {
+      {"square", {{2.25, 2.25, 0}, {17.75, 2.25, 0}, {17.75, 12.75, 0}, {2.25, 12.75, 0}}},
+      {"through nodes", {{2, 2, 0}, {18, 2, 0}, {18, 13, 0}, {2, 13, 0}}},
+      {"star of 300", star(300, 4.0, 6.5, 10.0, 7.5)},
+      {"star of 31 corners in cells", star(31, 2.2, 6.9, 9.9, 7.4)},
+  };
+  for (const Case& c : cases) {
+    const TrimLine line = test::trimPolygon(c.p);
+    const Outputs full = analyseArrays(g, line, false), grid = analyseArrays(g, line, true);
+    EXPECT_EQ(full.counts.nakcte > 0, c.what != std::string("through nodes")) << c.what;
+    EXPECT_TRUE(full == grid) << c.what;
+  }
 }

@@ -17,7 +17,7 @@
 #include "datamanagement/record_io.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/unit_table.h"
-#include "startup/standard_units.h"
+#include "datamanagement/layer_hooks.h"
 
 using namespace kovran;
 using namespace kovran::trim;
@@ -152,7 +152,7 @@ TEST_F(CutFiles, CutWritesItsPiecesOnlyWithTheSwitch) {
   EXPECT_FALSE(exists(".bs3"));
   var::CUTERG = true;
   BAUMF3();
-  PPOPEN("IKCUT3");
+  openUnitByName("IKCUT3");
   const CutCounts c = analyseCut(l, 4);
   releaseCutScratch();
   UNTCLS("IKCUT3", "KEEP");

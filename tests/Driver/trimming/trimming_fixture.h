@@ -44,6 +44,15 @@ inline void cutAlongZ() {
   }
 }
 
+// A closed trim line through the points P (the last joined to the first).
+inline trim::TrimLine trimPolygon(const std::vector<std::array<double, 3>>& p) {
+  trim::TrimLine l;
+  l.n1 = l.n2 = int32_t(p.size());
+  for (const auto& q : p) l.points.insert(l.points.end(), q.begin(), q.end());
+  for (int32_t k = 1; k <= l.n2; ++k) l.segments.insert(l.segments.end(), {k, k < l.n2 ? k + 1 : 1});
+  return l;
+}
+
 class TrimmingTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -92,14 +101,7 @@ class TrimmingTest : public ::testing::Test {
     for (int32_t k = 1; k <= nodes; ++k) intField(ifld::NodeNumMapB)(k) = k;
     topolo()(1, 1) = 1, topolo()(1, 2) = nodes, topolo()(1, 3) = 1, topolo()(1, 4) = nel;
   }
-  // A closed trim line through the points P (the last joined to the first).
-  static trim::TrimLine polygon(const std::vector<std::array<double, 3>>& p) {
-    trim::TrimLine l;
-    l.n1 = l.n2 = int32_t(p.size());
-    for (const auto& q : p) l.points.insert(l.points.end(), q.begin(), q.end());
-    for (int32_t k = 1; k <= l.n2; ++k) l.segments.insert(l.segments.end(), {k, k < l.n2 ? k + 1 : 1});
-    return l;
-  }
+  static trim::TrimLine polygon(const std::vector<std::array<double, 3>>& p) { return trimPolygon(p); }
   std::string messages() const { return msg_->text(); }
 
   TempDir dir_;
