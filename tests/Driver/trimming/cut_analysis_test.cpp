@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <random>
 
 #include "Driver/trimming/mid_surface.h"
 #include "Driver/trimming/trimming_fixture.h"
+#include "support/cut_arrays.h"
 #include "datamanagement/variables/machzahl.h"
 
 using namespace kovran;
@@ -167,47 +167,6 @@ TEST(PointInPolygon, AgreesWithRayCastingOnRandomPoints) {
   EXPECT_GT(inside, 1000);
 }
 
-namespace {
-
-// The outputs of ANACUT on plain arrays of a wavy grid.
-struct Outputs {
-  std::vector<int32_t> triKept, nodeKept, toMove, cutList, inside, flags, depth, segments;
-  std::vector<double> records, unitVectors;
-  CutCounts counts;
-  bool operator==(const Outputs& o) const {
-    return triKept == o.triKept && nodeKept == o.nodeKept && toMove == o.toMove && cutList == o.cutList &&
-           inside == o.inside && flags == o.flags && segments == o.segments &&
-           std::memcmp(records.data(), o.records.data(), records.size() * sizeof(double)) == 0 &&
-           counts.ncut == o.counts.ncut && counts.nakcte == o.counts.nakcte && counts.nakctk == o.counts.nakctk;
-  }
-};
-
-Outputs analyseArrays(const test::FlatSheet& g, const TrimLine& line, bool grid) {
-  const int32_t nkn = int32_t(g.nodes.size()), nel = int32_t(g.triangles.size());
-  std::vector<double> x(size_t(3 * nkn));
-  for (int32_t k = 0; k < nkn; ++k)
-    for (int c = 0; c < 3; ++c) x[size_t(c * nkn + k)] = g.nodes[size_t(k)][size_t(c)];
-  std::vector<int32_t> tri(size_t(3 * nel)), interior(size_t(nkn), 1);
-  for (int32_t e = 0; e < nel; ++e)
-    for (int c = 0; c < 3; ++c) tri[size_t(c * nel + e)] = g.triangles[size_t(e)][size_t(c)] + 1;
-  Outputs o;
-  o.triKept.assign(size_t(nel), 1), o.nodeKept.assign(size_t(nkn), 1), o.toMove.assign(size_t(nkn), 0);
-  o.cutList.assign(size_t(nel), 0), o.inside.assign(size_t(nkn), 1), o.flags.assign(size_t(2 * nel), 0);
-  o.depth.assign(size_t(nkn), 0), o.segments.assign(size_t(4 * nel), 0), o.records.assign(size_t(12 * nel), kAbsent);
-  o.unitVectors.assign(size_t(3 * line.n1), 0.0);
-  const CutMesh mesh{CRealTable{x.data(), nkn, 3}, CIntTable{tri.data(), nel, 3}, interior, nkn, nel};
-  CutState st{o.triKept, o.nodeKept, o.toMove, o.cutList, o.inside, IntTable{o.flags.data(), nel, 2},
-              RealTable{o.records.data(), nel, 12}, o.depth, IntTable{o.segments.data(), nel, 4},
-              RealTable{o.unitVectors.data(), line.n1, 3}};
-  CutParameters p;
-  p.pi = M_PI;
-  p.segmentGrid = grid;
-  o.counts = ANACUT(line, mesh, st, CutDirection{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, p);
-  return o;
-}
-
-}  // namespace
-
 TEST(CutAnalysisGrid, SameResultsAsTheFullLoops) {
   test::FlatSheet g = test::gridSheet(40, 30, 0.5, 0.5);
   for (auto& x : g.nodes) x[2] = 0.3 * std::sin(0.4 * x[0]) * std::cos(0.3 * x[1]);
@@ -231,8 +190,9 @@ TEST(CutAnalysisGrid, SameResultsAsTheFullLoops) {
   };
   for (const Case& c : cases) {
     const TrimLine line = test::trimPolygon(c.p);
-    const Outputs full = analyseArrays(g, line, false), grid = analyseArrays(g, line, true);
+    const test::CutArrays a = test::cutArrays(g);
+    const test::CutOutputs full = test::analyseCutArrays(a, line, false), grid = test::analyseCutArrays(a, line, true);
     EXPECT_EQ(full.counts.nakcte > 0, c.what != std::string("through nodes")) << c.what;
-    EXPECT_TRUE(full == grid) << c.what;
+    EXPECT_TRUE(full.same(grid)) << c.what;
   }
 }
