@@ -1,6 +1,7 @@
 // The return mappings of the anisotropic laws.
 #include "Element/anisotropic/return_mappings.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Element/layered/layered_material.h"
@@ -19,6 +20,8 @@ constexpr double kTolF = 9.999999974752427e-07;
 constexpr double kTolR = 9.999999960041972e-13;
 constexpr double kStep = 0.0010000000474974513;
 constexpr double kMaxSubSteps = 1000.0;
+// The passes of the one return over the whole strain before the sub-steps take over.
+constexpr int32_t kOneStepPasses = 25;
 
 // The layout of a form with N components: normal components, then s12, then the
 // transverse shears.
@@ -254,12 +257,23 @@ void hill(int32_t mode, CrMat& P, double* s, double* e, double* t, int32_t& code
   returnMap<N>(mode, P, s, e, t, code, crit, r, mp, st);
 }
 
+// ONESTEP: first one return over the whole strain with the slope of its end (its tangent
+// is the derivative of the update), the sub-steps only where that one does not converge
+// in kOneStepPasses passes (the point's state as before it).
 template <int N>
-void bbc(int32_t mode, CrMat& P, double* s, double* e, double* t, int32_t& code, const Bbc2003Coef& c, int32_t mp,
-         ReturnStats* st) {
+void bbc(int32_t mode, CrMat& P, double* s, double* e, double* t, int32_t& code, const Bbc2003Coef& c, bool oneStep,
+         int32_t mp, ReturnStats* st) {
   auto crit = [&c](const double* x, double scale, double* n, double* M) {
     return bbc2003Derivs<N>(x, c, scale, n, M);
   };
+  if (oneStep) {
+    double ep[N], q = P.PtScal[6], y = P.FlowY, h = P.FlowH;
+    for (int i = 0; i < N; ++i) ep[i] = P.PtScal[i];
+    returnMap<N>(mode, P, s, e, t, code, crit, Rules{false, true, false}, std::min(mp, kOneStepPasses), st);
+    if (code == 0) return;
+    for (int i = 0; i < N; ++i) P.PtScal[i] = ep[i];
+    P.PtScal[6] = q, P.FlowY = y, P.FlowH = h;
+  }
   returnMap<N>(mode, P, s, e, t, code, crit, Rules{true, true, true}, mp, st);
 }
 
@@ -290,12 +304,12 @@ void returnMapping(LawForm form, int32_t mode, CrMat& P, double* s, double* e, d
     case LawForm::Hill48_3D: return hill<6>(mode, P, s, e, t, code, Rules{false, false, false}, maxPasses, st);
     case LawForm::Hill48_2DS: return hill<5>(mode, P, s, e, t, code, Rules{false, false, false}, maxPasses, st);
     case LawForm::Hill48_2D: return hill<3>(mode, P, s, e, t, code, Rules{true, false, true}, maxPasses, st);
-    case LawForm::Barlat89_3D: return bbc<6>(mode, P, s, e, t, code, barlat89AsBbc2003(P.BarCoef), maxPasses, st);
-    case LawForm::Barlat89_2D: return bbc<3>(mode, P, s, e, t, code, barlat89AsBbc2003(P.BarCoef), maxPasses, st);
-    case LawForm::Bbc2003_3D: return bbc<6>(mode, P, s, e, t, code, bbc2003Coef(P.BbcCoef), maxPasses, st);
-    case LawForm::Bbc2003_2D: return bbc<3>(mode, P, s, e, t, code, bbc2003Coef(P.BbcCoef), maxPasses, st);
-    case LawForm::Barlat89_2DS: return bbc<5>(mode, P, s, e, t, code, barlat89AsBbc2003(P.BarCoef), maxPasses, st);
-    case LawForm::Bbc2003_2DS: return bbc<5>(mode, P, s, e, t, code, bbc2003Coef(P.BbcCoef), maxPasses, st);
+    case LawForm::Barlat89_3D: return bbc<6>(mode, P, s, e, t, code, barlat89AsBbc2003(P.BarCoef), true, maxPasses, st);
+    case LawForm::Barlat89_2D: return bbc<3>(mode, P, s, e, t, code, barlat89AsBbc2003(P.BarCoef), false, maxPasses, st);
+    case LawForm::Bbc2003_3D: return bbc<6>(mode, P, s, e, t, code, bbc2003Coef(P.BbcCoef), true, maxPasses, st);
+    case LawForm::Bbc2003_2D: return bbc<3>(mode, P, s, e, t, code, bbc2003Coef(P.BbcCoef), false, maxPasses, st);
+    case LawForm::Barlat89_2DS: return bbc<5>(mode, P, s, e, t, code, barlat89AsBbc2003(P.BarCoef), false, maxPasses, st);
+    case LawForm::Bbc2003_2DS: return bbc<5>(mode, P, s, e, t, code, bbc2003Coef(P.BbcCoef), false, maxPasses, st);
   }
 }
 

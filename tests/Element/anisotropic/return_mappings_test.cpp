@@ -132,10 +132,20 @@ TEST(ReturnMappings, TangentIsSymmetricAndTheDifferencesOfTheStress) {
     ASSERT_GT(r.after.PtScal[6], 0.001) << "on the second segment";
     expectTangentIsTheDifferences(f, m, e, r, 1e-7);
   }
-  // The sub-stepped forms on one segment with only the last of two sub-steps plastic.
+  // The 3D forms of Barlat89 and BBC2003: one return over the whole strain, onto the
+  // second segment.
   const double bar[7] = {8.0, 1.0 / 8.0, 0.55, 0.45, 1.05, 1.21, 1.7};
-  for (LawForm f : {LawForm::Hill48_2D, LawForm::Barlat89_2D, LawForm::Bbc2003_2D, LawForm::Barlat89_3D,
-                    LawForm::Bbc2003_3D}) {
+  for (LawForm f : {LawForm::Barlat89_3D, LawForm::Bbc2003_3D}) {
+    CrMat m = j2Point(f, {0.0, 0.001, 0.003, 1.0}, {200.0, 230.0, 250.0, 600.0});
+    if (f == LawForm::Barlat89_3D) std::copy(bar, bar + 7, m.BarCoef);
+    const PointResult r = runPoint(f, m, e6);
+    ASSERT_EQ(r.code, 0) << name(f);
+    ASSERT_EQ(r.stats.subSteps, 1) << name(f);
+    ASSERT_GT(r.after.PtScal[6], 0.001) << name(f) << " on the second segment";
+    expectTangentIsTheDifferences(f, m, e6, r, 1e-7);
+  }
+  // The sub-stepped forms on one segment with only the last of two sub-steps plastic.
+  for (LawForm f : {LawForm::Hill48_2D, LawForm::Barlat89_2D, LawForm::Bbc2003_2D}) {
     CrMat m = j2Point(f, {0.0, 1.0}, {200.0, 1200.0});
     if (f == LawForm::Barlat89_2D || f == LawForm::Barlat89_3D) std::copy(bar, bar + 7, m.BarCoef);
     const double e2[3] = {0.0012, 0.0003, 0.0004};
@@ -191,7 +201,7 @@ TEST(ReturnMappings, SubStepCountsAndTheYieldTest) {
     double norm;
     int n;
   } cases[] = {{0.001, 1}, {0.002, 2}, {0.0021, 3}, {0.0025, 3}};
-  for (LawForm f : {LawForm::Hill48_2D, LawForm::Barlat89_2D, LawForm::Bbc2003_3D})
+  for (LawForm f : {LawForm::Hill48_2D, LawForm::Barlat89_2D, LawForm::Bbc2003_2D})
     for (const Case& c : cases) {
       CrMat m = j2Point(f, {0.0, 1.0}, {1e6, 1e6});
       m.PtScal[0] = 0.01;  // the steps start at the plastic strain
@@ -218,6 +228,7 @@ TEST(ReturnMappings, SubStepCountsAndTheYieldTest) {
 
 TEST(ReturnMappings, PassLimitAndLaterSubSteps) {
   for (LawForm f : kAll) {
+    if (f == LawForm::Barlat89_3D || f == LawForm::Bbc2003_3D) continue;  // below
     CrMat m = j2Point(f);
     const double bar[7] = {8.0, 1.0 / 8.0, 0.55, 0.45, 1.05, 1.21, 1.7};
     std::copy(bar, bar + 7, m.BarCoef);
@@ -280,7 +291,7 @@ TEST(ReturnMappings, FailuresReturnAtOnceWithTheLastFiniteState) {
     for (int i = 0; i < 36; ++i) EXPECT_TRUE(std::isfinite(r.tan[i]));
   }
   // More than 1,000 sub-steps: refused, state unchanged.
-  for (LawForm f : {LawForm::Hill48_2D, LawForm::Barlat89_3D}) {
+  for (LawForm f : {LawForm::Hill48_2D, LawForm::Barlat89_2D}) {
     CrMat m = j2Point(f);
     const double big[6] = {1.01, 0, 0, 0, 0, 0};
     const PointResult r = runPoint(f, m, big);
@@ -290,6 +301,28 @@ TEST(ReturnMappings, FailuresReturnAtOnceWithTheLastFiniteState) {
     const double ok[6] = {0.9995, 0, 0, 0, 0, 0};
     EXPECT_EQ(runPoint(f, m, ok).stats.subSteps, 1000);
   }
+}
+
+// The 3D forms of Barlat89 and BBC2003 take the sub-steps where the one return over the
+// whole strain does not converge: BBC2003 (M 8) from far outside its surface.
+TEST(ReturnMappings, ThreeDimensionalFormsFallBackToSubSteps) {
+  CrMat m;
+  layered::SetElastic3D(m, 210000.0, 0.3, 5.0 / 6.0);
+  const double eps[2] = {0.0, 1.0}, sig[2] = {300.0, 303.0};
+  layered::SetFlowCurve(m, sig, eps, 2);
+  const double bbc[12] = {8.0, 1.0 / 8.0, 0.62, 0.38, 0.51, 0.47, 0.55, 0.48, 0.60, 1.21, 1.05, 1.7};
+  std::copy(bbc, bbc + 12, m.BbcCoef);
+  m.ScaleFac = 1.0;
+  const double e[6] = {0.02, -0.01, -0.01, 0.004, 0.0, 0.0};
+  const PointResult r = runPoint(LawForm::Bbc2003_3D, m, e);
+  ASSERT_EQ(r.code, 0);
+  EXPECT_EQ(r.stats.subSteps, 1);
+  // One pass short for the one return: the 25 sub-steps of the strain, each converged.
+  const PointResult l = runPoint(LawForm::Bbc2003_3D, m, e, 0, r.stats.passes);
+  EXPECT_EQ(l.code, 0);
+  EXPECT_EQ(l.stats.subSteps, 25);
+  EXPECT_EQ(l.stats.plasticSteps, 24);  // the first within the surface
+  EXPECT_NEAR(l.after.PtScal[6], r.after.PtScal[6], 1e-3 * r.after.PtScal[6]);
 }
 
 // The shell forms of Barlat89 (r 1.8, 1.5, 2.2, M 6) and BBC2003 (M 8) with E 210000, nu 0.3,
