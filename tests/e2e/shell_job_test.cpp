@@ -558,7 +558,7 @@ TEST(ShellJob, FailedIncrementsLeaveOnlyFiniteResults) {
 
 // ITSHL2's upper face nodes at the tip pushed 2 t down in one increment, the lower ones
 // held: the directors there turn through the mid-surface, the set-up warns naming the
-// element and its body, the increment is tried again with the same push, and the
+// element, its first director turned and its body, the increment is tried again with the same push, and the
 // analysis is given up with the warning's stop pending (status 5), as after any law's
 // warning.
 TEST(ShellJob, DirectorTurnedThroughTheMidSurfaceRepeatsTheIncrement) {
@@ -570,7 +570,7 @@ TEST(ShellJob, DirectorTurnedThroughTheMidSurfaceRepeatsTheIncrement) {
   const RunResult r = run(dir, kGeneral, strip.sheet(), control(kGeneral) + block(1, 1.0, bc), elasticLibrary(4, 0.3));
   EXPECT_EQ(r.status, 5) << r.out << r.err;
   const std::string w = "\n WARNUNG: AUS DER SUBROUTINE SHEINI IM INKREMENT       1\n"
-                        " DURCHSCHLAG IM ?.TEN DIREKTOR DES ELEMENTES        1\n IM SET SHEET.\n";
+                        " DURCHSCHLAG IM 2.TEN DIREKTOR DES ELEMENTES        1\n IM SET SHEET.\n";
   for (const char* f : {"t.inf", "t.out"}) {
     const std::string t = dir.read(f);
     const size_t first = t.find(w);

@@ -26,13 +26,14 @@ void raise(const LogVar& flag) { std::atomic_ref<word_t>(Dms::word(flag.valueWor
 }  // namespace
 
 std::vector<std::string> elementWarningLines(int32_t nr, std::string_view name, int32_t inki,
-                                             int32_t k, std::string_view setName) {
+                                             int32_t k, std::string_view setName, int32_t director) {
   std::vector<std::string> l;
   l.emplace_back("");
   l.push_back(" WARNUNG: AUS DER SUBROUTINE " + std::string(name) + " IM INKREMENT" + fmt::I(inki, 8));
   switch (nr) {
     case 1:
-      l.push_back(" DURCHSCHLAG IM ?.TEN DIREKTOR DES ELEMENTES " + fmt::I(k, 8));
+      l.push_back(" DURCHSCHLAG IM " + (director > 0 ? std::to_string(director) : std::string("?")) +
+                  ".TEN DIREKTOR DES ELEMENTES " + fmt::I(k, 8));
       l.push_back(" IM SET " + std::string(setName) + ".");
       break;
     case 2:
@@ -54,7 +55,7 @@ std::vector<std::string> elementWarningLines(int32_t nr, std::string_view name, 
   return l;
 }
 
-void ELWARN(int32_t nr, std::string_view name, int32_t iel, std::string_view extra) {
+void ELWARN(int32_t nr, std::string_view name, int32_t iel, std::string_view extra, int32_t director) {
   int32_t iset = 0, k = 0;
   std::string setName;
   if (findElementSet(iel, 1, iset, k)) {
@@ -66,7 +67,7 @@ void ELWARN(int32_t nr, std::string_view name, int32_t iel, std::string_view ext
   }
   setIstop(true);
   bool known = nr >= 1 && nr <= 6;
-  std::vector<std::string> lines = elementWarningLines(nr, name, INKI.get(), k, setName);
+  std::vector<std::string> lines = elementWarningLines(nr, name, INKI.get(), k, setName, director);
   {
     LockScope lock(ParallelLock());
     if (known)

@@ -81,9 +81,11 @@ Logical GEOME4(FaceView ref, FaceView cur, OutputView out, int32_t nb, int32_t i
   for (int32_t e = 1; e <= nb; ++e) {
     const double det = out(e, kOutCentreJacobianDet.first);
     bool bad = !(det > 0.0) || !std::isfinite(det);
-    for (int n = 0; n < 4; ++n) bad = bad || !(wk(e, c.fibreCheck + n) >= 0.0);
-    if (bad) {
-      ELWARN(1, "GEOME4", iel1 + e - 1);
+    int32_t director = 0;  // the first fibre turned through the surface
+    for (int n = 0; n < 4; ++n)
+      if (!(wk(e, c.fibreCheck + n) >= 0.0) && director == 0) director = n + 1;
+    if (bad || director > 0) {
+      ELWARN(1, "GEOME4", iel1 + e - 1, {}, director);
       return kTrue;
     }
   }

@@ -86,8 +86,10 @@ TEST_F(Elwarn, GoldenTextsAndFlagsOfTheKnownNumbers) {
     int iel;
     std::string body;
     bool stoff, direk;
+    int director = 0;
   } cases[] = {
       {1, 3, " DURCHSCHLAG IM ?.TEN DIREKTOR DES ELEMENTES        3\n IM SET BLECH.\n", false, true},
+      {1, 3, " DURCHSCHLAG IM 4.TEN DIREKTOR DES ELEMENTES        3\n IM SET BLECH.\n", false, true, 4},
       {1, 11, " DURCHSCHLAG IM ?.TEN DIREKTOR DES ELEMENTES        1\n IM SET .\n", false, true},
       {2, 5, " STOFFGESETZ-ITERATION NICHT KONVERGENT.\n", true, false},
       {3, 5,
@@ -103,7 +105,7 @@ TEST_F(Elwarn, GoldenTextsAndFlagsOfTheKnownNumbers) {
     vars::logVar("STOFF") = false;
     vars::logVar("DIREK") = false;
     setIstop(false);
-    ELWARN(c.nr, "ISOTA", c.iel);
+    ELWARN(c.nr, "ISOTA", c.iel, {}, c.director);
     EXPECT_TRUE(istop());
     EXPECT_EQ(stoff(), c.stoff);
     EXPECT_EQ(direk(), c.direk);

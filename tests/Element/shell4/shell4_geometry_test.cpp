@@ -74,10 +74,11 @@ TEST_F(Shell4Geometry, FibreThroughTheSurfaceStopsTheBlock) {
     const char* what;
     std::vector<int> swapped;  // element * 10 + corner
     int reported;              // element (block index), 0 none
+    int director;              // its first fibre turned through
   };
-  const Case cases[] = {{"corner 2 of element 2", {22}, 2},
-                        {"two offenders", {34, 23}, 2},
-                        {"sound block", {}, 0}};
+  const Case cases[] = {{"corner 2 of element 2", {22}, 2, 2},
+                        {"two offenders", {34, 23}, 2, 3},
+                        {"sound block", {}, 0, 0}};
   for (const Case& c : cases) {
     test::MessageFile msg("g_msg");
     test::UnitFile list(96, "g_out", "t.out");
@@ -99,7 +100,7 @@ TEST_F(Shell4Geometry, FibreThroughTheSurfaceStopsTheBlock) {
     EXPECT_TRUE(istop());
     EXPECT_TRUE(vars::logVar("INCITER:DIREK").get());
     const std::string text = " WARNUNG: AUS DER SUBROUTINE GEOME4 IM INKREMENT      17\n"
-                             " DURCHSCHLAG IM ?.TEN DIREKTOR DES ELEMENTES " +
+                             " DURCHSCHLAG IM " + std::to_string(c.director) + ".TEN DIREKTOR DES ELEMENTES " +
                              fmt::I(100 + c.reported, 8) + "\n IM SET .\n";
     EXPECT_NE(msg.text().find(text), std::string::npos) << c.what << msg.text();
     EXPECT_NE(list.text().find(text), std::string::npos) << c.what << list.text();

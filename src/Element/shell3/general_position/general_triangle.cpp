@@ -103,7 +103,7 @@ bool setUp(const ElementBlock& b, const Work& w, const ShellSetup& a, int32_t mo
     FEHMLD(163, name, " ");
   }
   if (st.status == 2) {
-    ELWARN(1, "SHEINI", b.IEL1 + st.element - 1);
+    ELWARN(1, "SHEINI", b.IEL1 + st.element - 1, {}, st.director);
     return false;
   }
   return true;
