@@ -1,6 +1,9 @@
 #include "support/element_families.h"
 
 #include <algorithm>
+#include <stdexcept>
+
+#include <algorithm>
 #include <cmath>
 
 #include "Dafeld/data_fields.h"
@@ -65,7 +68,10 @@ bool FailureSwitch::trip(Phase p, const ElementBlock& b) {
 
 ScopedCopyFamily::ScopedCopyFamily(std::string_view of, std::string_view name, int32_t code) {
   std::vector<ElementFamily> rows = standardElementFamilies();
-  const ElementFamily& f = rows[size_t(elementTypeIndex(of))];
+  // Found among the rows themselves: nothing need be installed yet (a program's main).
+  const auto it = std::find_if(rows.begin(), rows.end(), [&](const ElementFamily& r) { return r.traits.name == of; });
+  if (it == rows.end()) throw std::invalid_argument("no element type " + std::string(of));
+  const ElementFamily f = *it;
   const ElementTraits& t = f.traits;
   ElementFamily copy{.name = std::string(name),
                      .init = f.init,

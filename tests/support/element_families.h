@@ -82,6 +82,10 @@ ElementFamily springFamily(int32_t m, SpringLaw law, std::shared_ptr<FailureSwit
 // The standard list of families with one line more for the scope's life: a copy of the
 // record of type-code variable OF ("IHEXA2") named NAME (a literal: the traits view it)
 // under the free type code CODE.
+// The free type code the copy families take (the program kovran_copy_family runs jobs
+// with IHEXA2's copy "IHEXC2" under it).
+inline constexpr int32_t kCopyTypeCode = 20;
+
 class ScopedCopyFamily {
  public:
   ScopedCopyFamily(std::string_view of, std::string_view name, int32_t code);

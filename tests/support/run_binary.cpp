@@ -73,7 +73,8 @@ fs::path outFileOf(const fs::path& dir) { return dir.parent_path() / (dir.filena
 fs::path errFileOf(const fs::path& dir) { return dir.parent_path() / (dir.filename().string() + ".stderr"); }
 
 // In the child: the environment changes (an empty value unsets), then the binary.
-[[noreturn]] void execKovran(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
+[[noreturn]] void execProgram(std::string bin, const std::vector<std::string>& args,
+                              const std::map<std::string, std::string>& env) {
   for (auto& [k, v] : env) {
     if (v.empty())
       unsetenv(k.c_str());
@@ -81,7 +82,6 @@ fs::path errFileOf(const fs::path& dir) { return dir.parent_path() / (dir.filena
       setenv(k.c_str(), v.c_str(), 1);
   }
   std::vector<char*> argv;
-  std::string bin = KOVRAN_BINARY;
   argv.push_back(bin.data());
   std::vector<std::string> copy = args;
   for (auto& a : copy) argv.push_back(a.data());
@@ -89,10 +89,9 @@ fs::path errFileOf(const fs::path& dir) { return dir.parent_path() / (dir.filena
   execv(bin.c_str(), argv.data());
   _exit(127);
 }
-}  // namespace
 
-pid_t startKovran(const fs::path& dir, const std::vector<std::string>& args,
-                  const std::map<std::string, std::string>& env, unsigned timeLimit) {
+pid_t startProgram(const std::string& bin, const fs::path& dir, const std::vector<std::string>& args,
+                   const std::map<std::string, std::string>& env, unsigned timeLimit) {
   fs::path outFile = outFileOf(dir), errFile = errFileOf(dir);
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
@@ -104,9 +103,20 @@ pid_t startKovran(const fs::path& dir, const std::vector<std::string>& args,
     dup2(o, 1);
     dup2(e, 2);
     if (timeLimit > 0) alarm(timeLimit);  // a pending alarm survives the exec
-    execKovran(args, env);
+    execProgram(bin, args, env);
   }
   return pid;
+}
+}  // namespace
+
+pid_t startKovran(const fs::path& dir, const std::vector<std::string>& args,
+                  const std::map<std::string, std::string>& env, unsigned timeLimit) {
+  return startProgram(KOVRAN_BINARY, dir, args, env, timeLimit);
+}
+
+RunResult runProgram(const fs::path& binary, const fs::path& dir, const std::vector<std::string>& args,
+                     const std::map<std::string, std::string>& env) {
+  return finishKovran(startProgram(binary.string(), dir, args, env, 0), dir);
 }
 
 RunResult finishKovran(pid_t pid, const fs::path& dir) {
@@ -141,7 +151,7 @@ RunResult runKovran(const fs::path& dir, const std::vector<std::string>& args,
     signal(SIGXFSZ, SIG_IGN);
     rlimit lim{(rlim_t)fileSizeLimit, (rlim_t)fileSizeLimit};
     if (setrlimit(RLIMIT_FSIZE, &lim) != 0) _exit(127);
-    execKovran(args, env);
+    execProgram(KOVRAN_BINARY, args, env);
   }
   RunResult r;
   {

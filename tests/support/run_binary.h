@@ -44,6 +44,10 @@ class TempDir {
 RunResult runKovran(const std::filesystem::path& dir, const std::vector<std::string>& args,
                     const std::map<std::string, std::string>& env = {}, long long fileSizeLimit = -1);
 
+// The same with another program built on the core (a test's own main, KOVRAN_COPY_FAMILY_BINARY).
+RunResult runProgram(const std::filesystem::path& binary, const std::filesystem::path& dir,
+                     const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {});
+
 // The same in two steps, for a test that acts on the running job: startKovran returns
 // the child's process id, finishKovran waits for it and collects its output. With a
 // TIMELIMIT (seconds) a run still going then ends by SIGALRM (status 142): a hang.

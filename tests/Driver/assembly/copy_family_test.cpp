@@ -19,7 +19,7 @@
 namespace kovran {
 namespace {
 
-constexpr int32_t kHexa2 = 7, kFree = 20;
+constexpr int32_t kHexa2 = 7, kFree = test::kCopyTypeCode;
 
 struct Result {
   std::vector<double> matrix, residual, state;
