@@ -164,15 +164,15 @@ void NAVERC(int32_t nodmin, bool tolmod, double tolver, bool& fixed) {
         if (r < rechgn) return;
         r += anvest + eps3;
         if (tolmod && r < -tolver) return;
-        // A free, B on a pass-through patch, C on one patch.
+        // A free, B on a pass-through patch, C on one patch (D without edge fixing).
         char kase = 0;
         if (p1 == 0 && (!memory || memory[v - 1] == 0))
           kase = 'A';
         else if (p1 != 0 && ifkf && passThrough(p1)) {
           kase = 'B';
           r += maxv;
-        } else if (p1 != 0 && kntswc && p2 == 0)
-          kase = 'C';
+        } else if (p1 != 0 && p2 == 0)
+          kase = kntswc ? 'C' : 'D';
         if (kase == 0) return;
         double x[3];
         f.position(v, x);
@@ -190,23 +190,29 @@ void NAVERC(int32_t nodmin, bool tolmod, double tolver, bool& fixed) {
         if (q >= 0) return;
         const int32_t pn = -q;
         const double pen = -std::abs(d);
-        if (kase == 'A' || kase == 'B') {
-          if (kase == 'B' && pn == p1) return;
+        // A node on one patch that has gone into another one deeper than permitted (in one
+        // iteration, past the status update) is fixed there as a free node would be.
+        const bool deep = p1 != 0 && pn != p1 && pen < -verkri && !passThrough(pn);
+        // Fixing on Pn: kind 0 (free before, or off a patch it has gone deep behind), 1
+        // off a pass-through patch.
+        auto fixOn = [&](bool offThrough) {
           if (tolmod && !(pen <= tolver)) return;
           const Deepest here{pen, v, i};
           if (!tolmod && here.before(deepestHere)) deepestHere = here;
           if (imelde >= 2) {
             ops.count(detail::setOfPatch(pn));
-            ops.record(v, pn, kase == 'A' ? 0 : p1, kase == 'A' ? 0 : 1, std::abs(d), imelde >= 3);
+            ops.record(v, pn, offThrough ? p1 : 0, offThrough ? 1 : 0, std::abs(d), imelde >= 3);
           }
           movedHere = true;
-          if (kase == 'A')
-            c.fix(v, pn);
-          else
+          if (offThrough)
             c.fixEdge(v, pn, p2 == pn ? 0 : p2);
+          else
+            c.fix(v, pn);
           if (mid && f.side) f.side[v - 1] = side;
-          return;
-        }
+        };
+        if (kase == 'A') return fixOn(false);
+        if (kase == 'B') return pn == p1 ? void() : fixOn(true);
+        if (kase == 'D') return deep ? fixOn(false) : void();
         // C: a concave corner with a second patch.
         if (!(pen < -1.0e-6) || passThrough(pn)) return;
         double cs = 0.0;
@@ -219,7 +225,7 @@ void NAVERC(int32_t nodmin, bool tolmod, double tolver, bool& fixed) {
           h = std::max(h, g.plane(p1, 0, corner));
         }
         const double kink = h >= epsds ? pi + alpha : pi - alpha;
-        if (!(kink > eckfes) || !KANSPI(g, p1, pn, kink, v)) return;
+        if (!(kink > eckfes) || !KANSPI(g, p1, pn, kink, v)) return deep ? fixOn(false) : void();
         const bool onThrough = passThrough(p1);
         if (imelde >= 2) ops.record(v, pn, p1, onThrough ? 3 : 2, std::abs(d), imelde >= 3);
         if (onThrough) {

@@ -5,7 +5,9 @@
 //           on it (position NodeCoords + DofR36); counts and the deepest fixing listed
 //   NAVERC  penetration check (NODMIN, tolerance mode TOLMOD with depth TOLVER): free
 //           nodes fixed on the patch they penetrate, nodes on a pass-through patch moved,
-//           nodes on one patch fixed on a concave edge (KNTSWC and KANSPI); in normal
+//           nodes on one patch fixed on a concave edge (KNTSWC and KANSPI); a node on
+//           one patch that has gone deeper than |VERKRI| into another (not on that edge)
+//           fixed on that one as a free node (its depth counts as one's); in normal
 //           mode the deepest penetration goes to ANVEST and VERMAX. FIXED: some node was
 //           fixed on or moved onto a patch (false also when nothing was checked)
 //   VERMAX  the deepest penetration's listing; deeper than |VERKRI| clears KRITEK

@@ -1,5 +1,6 @@
 // Penetration check against the tools: the deepest penetration and the repeat decision,
-// the tolerance mode, the nodes left out, edge fixing at a concave corner, and the same
+// the tolerance mode, the nodes left out, edge fixing at a concave corner, a node on a
+// patch gone deep into another, and the same
 // states and listing for every thread count, together with the
 // node-on-patch status that follows it.
 #include <gtest/gtest.h>
@@ -184,6 +185,47 @@ TEST_F(PenetrationCheck, ANodeOnOnePatchIsFixedOnTheEdgeOfAConcaveCorner) {
                               " PATCH       11 UND WIRD AUF \n " + padded("VALLEY") + " PATCH       14\n";
     EXPECT_EQ(text.find(entry) != std::string::npos, kntswc) << text;
     if (kntswc) EXPECT_NE(text.find(contact::countOver(" ANZAHL GEFESSELTER KNOTEN AUF EINER KANTE", 1)), std::string::npos);
+  }
+}
+
+// A node held on one patch that has gone deeper than permitted into another patch of its
+// tool (the valley's other slope, edge fixing off or the corner too flat for it) or of
+// another tool is fixed there, as a free node would be, and the contact iteration is
+// repeated; a shallower one stays where it is.
+TEST_F(PenetrationCheck, ANodeOnAPatchThatWentDeepIntoAnotherIsFixedThere) {
+  struct Case {
+    const char* what;
+    std::vector<ToolShape> tools;
+    Vec x;
+    bool kntswc;
+    std::vector<int32_t> onto;  // the patches it may end on; empty: stays on patch 1
+    double depth;
+  };
+  // Below the other slope z = h x by D (its normal (-h, 0, 1) / sqrt(1 + h^2)).
+  const double h = std::tan(50.0 * std::acos(-1.0) / 180), c = std::sqrt(1 + h * h);
+  const Case cases[] = {
+      {"the valley's other slope", {valley()}, {0.7, 0.5, 0.7 * h - 0.5 * c}, false, {3, 4}, 0.5},
+      {"the other slope, shallow", {valley()}, {0.7, 0.5, 0.7 * h - 0.1 * c}, false, {}, 0.1},
+      {"another tool", {plate("PUNCH"), plate("DIE", 0.0, 1.0)}, {0.3, 0.2, 0.5}, false, {3, 4}, 0.5},
+      {"another tool, edge fixing on", {plate("PUNCH"), plate("DIE", 0.0, 1.0)}, {0.3, 0.2, 0.5}, true, {3, 4}, 0.5},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    model({k.x}, k.tools);
+    vars::logVar("KONTAKT:KNTSWC").set(k.kntswc);
+    vars::logVar("KONTAKT:KRITEK").set(true);
+    contact::ToolContact().fix(1, 1);
+    check();
+    const std::vector<int32_t> st = state(1);
+    if (k.onto.empty()) {
+      EXPECT_EQ(st, (std::vector<int32_t>{1, 0}));
+      EXPECT_TRUE(kritek());
+      continue;
+    }
+    EXPECT_NE(std::find(k.onto.begin(), k.onto.end(), st[0]), k.onto.end()) << st[0];
+    EXPECT_EQ(st[1], 0);
+    EXPECT_NEAR(anvest(), k.depth, 1e-12);
+    EXPECT_FALSE(kritek());
   }
 }
 
