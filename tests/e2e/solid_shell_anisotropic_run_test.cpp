@@ -129,14 +129,9 @@ TEST(SolidShellAnisotropicRun, Hill48StripsHaveTheYieldStressAndRValueOfTheirDir
                {1.0, 1.114885, 1.040195}, {1.79, 1.51, 2.27}});
 }
 
-TEST(SolidShellAnisotropicRun, Barlat89StripsHaveTheYieldStressAndRValueOfTheirDirection) {
+TEST(SolidShellAnisotropicRun, Barlat89AndBbc2003StripsHaveTheYieldStressAndRValueOfTheirDirection) {
   checkStrips({"Barlat89", 8, "BARLAT89-MODEL WITH ISOTROPIC HARDENING [8]\n{}, 1.8, 1.5, 2.2, 6.\n",
                {1.0, 1.078152, 1.034139}, {1.8, 1.5, 2.2}});
-}
-
-// Not yet: the one return of BBC2003 (M 8) over the strip's strain cycles, the sub-steps
-// that take over give the Newton iteration a slow linear rate (about 0.78).
-TEST(SolidShellAnisotropicRun, DISABLED_Bbc2003StripsHaveTheYieldStressAndRValueOfTheirDirection) {
   checkStrips({"BBC2003", 9,
                "BANABIC2003-MODEL WITH ISOTROPIC HARDENING [9]\n{}, 1.8, 1.5, 2.2, 1.05, 8.\n300., 290., 295., 310.\n",
                {1.0, 290.0 / 300.0, 295.0 / 300.0}, {1.8, 1.5, 2.2}});

@@ -118,13 +118,13 @@ void matVec(const double* A, const double* x, double* y) {
 // How the laws differ: sub-steps, the hardening residual in the iteration, the slope of
 // the tangent (the first segment's or the current one).
 struct Rules {
-  bool subSteps, kappa, firstSlope;
+  bool subSteps, kappa, firstSlope, halving = false;
 };
 
 // The state a failure goes back to.
 template <int N>
 struct Saved {
-  double ep[N], q, y, h, sig[N];
+  double ep[N], q, y, h, sig[N], dl = 0.0;
 };
 
 template <int N, class Crit>
@@ -187,7 +187,7 @@ void returnMap(int32_t mode, CrMat& P, double* sig, double* eps, double* tan, in
     auto current = [&] {
       Saved<N> s;
       for (int i = 0; i < N; ++i) s.ep[i] = epk[i], s.sig[i] = sig[i];
-      s.q = P.PtScal[6], s.y = P.FlowY, s.h = P.FlowH;
+      s.q = P.PtScal[6], s.y = P.FlowY, s.h = P.FlowH, s.dl = dl;
       return s;
     };
     for (;;) {
@@ -214,13 +214,25 @@ void returnMap(int32_t mode, CrMat& P, double* sig, double* eps, double* tan, in
       // Xi (R + step n) from the products at hand.
       for (int i = 0; i < N; ++i) XiR[i] += step * Xn[i];
       F::compliance(P, XiR, c);
-      for (int i = 0; i < N; ++i) epk[i] += c[i];
-      dl += step;
-      P.PtScal[6] = q0 + dl;
-      for (int i = 0; i < N; ++i) e[i] = eps[i] - epk[i];
-      F::stress(P, e, sig);
-      FlowStress(P);
-      f = crit(sig, dl, n, M) - P.FlowY;
+      // With halving, the step is halved (at most 20 times) while it does not lower
+      // |R|^2 + rk^2 + (f / E)^2.
+      const double merit = r2 + (f * P.InvE) * (f * P.InvE);
+      for (double t = 1.0;; t *= 0.5) {
+        for (int i = 0; i < N; ++i) epk[i] = before.ep[i] + t * c[i];
+        dl = before.dl + t * step;
+        P.PtScal[6] = q0 + dl;
+        for (int i = 0; i < N; ++i) e[i] = eps[i] - epk[i];
+        F::stress(P, e, sig);
+        FlowStress(P);
+        f = crit(sig, dl, n, M) - P.FlowY;
+        if (!rules.halving || t < 1e-6) break;
+        double m1 = (f * P.InvE) * (f * P.InvE);
+        for (int i = 0; i < N; ++i) {
+          const double r = ep0[i] - epk[i] + dl * n[i];
+          m1 += r * r;
+        }
+        if (m1 < merit || !std::isfinite(m1)) break;
+      }
       ++stats.passes;
       if (!std::isfinite(f) || !allFinite<N>(n) || !allFinite<N * N>(M) || !allFinite<N>(epk))
         return giveUp(&before);
@@ -269,7 +281,7 @@ void bbc(int32_t mode, CrMat& P, double* s, double* e, double* t, int32_t& code,
   if (oneStep) {
     double ep[N], q = P.PtScal[6], y = P.FlowY, h = P.FlowH;
     for (int i = 0; i < N; ++i) ep[i] = P.PtScal[i];
-    returnMap<N>(mode, P, s, e, t, code, crit, Rules{false, true, false}, std::min(mp, kOneStepPasses), st);
+    returnMap<N>(mode, P, s, e, t, code, crit, Rules{false, true, false, true}, std::min(mp, kOneStepPasses), st);
     if (code == 0) return;
     for (int i = 0; i < N; ++i) P.PtScal[i] = ep[i];
     P.PtScal[6] = q, P.FlowY = y, P.FlowH = h;

@@ -14,8 +14,9 @@
 // leave the last sub-step's strain in Strain; the others leave Strain as given. The
 // Barlat89 and BBC2003 forms use the tangent slope FlowSlope(1), Hill48 FlowH in 3D and 2DS.
 // The 3D forms of Barlat89 and BBC2003 first make one return over the whole strain, with
-// FlowH, as Hill48 3D does (its tangent the derivative of the update); the sub-steps only
-// where it has not converged in 25 passes.
+// FlowH, as Hill48 3D does (its tangent the derivative of the update), each Newton step
+// halved while it does not lower the residual; the sub-steps only where it has not
+// converged in 25 passes.
 // Code 0: elastic or converged; 1: the last sub-step's iteration reached 500 passes, or at
 // once (the record at its last finite state, Stress zero or the last finite stress, an
 // elastic Tangent) when the strain or the state is not finite, more than 1,000 sub-steps
