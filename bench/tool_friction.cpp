@@ -105,6 +105,42 @@ void timed(const char* what, F f) {
   std::printf("| %s | %.4f | %.4f |\n", what, first, best);
 }
 
+
+// A square sheet of SIDE x SIDE cells of two triangles in the data base, the nodes with
+// i or j at most WIDTH marked as symmetry nodes; MARK (by node, from 1) and EN (three
+// nodes per triangle) the same as plain arrays. Returns the triangle count.
+int32_t squareSheet(int32_t side, int32_t width, std::vector<int32_t>& mark, std::vector<int32_t>& en) {
+  const int32_t nodes = (side + 1) * (side + 1), tris = 2 * side * side;
+  vars::intVar("GLSTEUR:NAKKN").set(nodes);
+  vars::intVar("GLSTEUR:NAKEL").set(tris);
+  vars::intVar("GLSTEUR:NSYSFR").set(3 * nodes);
+  RDAFL(0, rfld::NodeCoords, nodes, 3);
+  IDAFL(0, ifld::ElemNodes, tris, 3);
+  IDAFL(0, ifld::NodeDofStart, nodes + 1, 1);
+  IDAFL(0, ifld::DofI18, 3 * nodes, 1);
+  IDAFL(0, ifld::NodeI17, nodes, 1);
+  IDAFL(0, ifld::NodeI49, nodes, 1);
+  auto id = [side](int32_t i, int32_t j) { return 1 + i + (side + 1) * j; };
+  mark.assign(size_t(nodes) + 1, 0);
+  en.clear();
+  for (int32_t j = 0; j <= side; ++j)
+    for (int32_t i = 0; i <= side; ++i) {
+      const int32_t v = id(i, j);
+      realField(rfld::NodeCoords)(v, 1) = i, realField(rfld::NodeCoords)(v, 2) = j;
+      intField(ifld::NodeDofStart)(v) = 3 * (v - 1);
+      for (int d = 1; d <= 3; ++d) intField(ifld::DofI18)(3 * (v - 1) + d) = 1;
+      mark[size_t(v)] = intField(ifld::NodeI17)(v) = i <= width || j <= width;
+    }
+  for (int32_t j = 0; j < side; ++j)
+    for (int32_t i = 0; i < side; ++i) {
+      const int32_t q[4] = {id(i, j), id(i + 1, j), id(i + 1, j + 1), id(i, j + 1)};
+      for (int32_t c : {q[0], q[1], q[2], q[0], q[2], q[3]}) en.push_back(c);
+    }
+  for (int32_t e = 1; e <= tris; ++e)
+    for (int c = 1; c <= 3; ++c) intField(ifld::ElemNodes)(e, c) = en[size_t(3 * (e - 1) + c - 1)];
+  return tris;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -183,35 +219,8 @@ int main(int argc, char** argv) {
   // 4. Symmetry edges of square sheets.
   std::printf("\n| triangles | BAUSYM (s) | per triangle (ns) |\n|---|---|---|\n");
   for (int32_t side : {125, 250, 500, 707}) {
-    const int32_t nodes = (side + 1) * (side + 1), tris = 2 * side * side;
-    vars::intVar("GLSTEUR:NAKKN").set(nodes);
-    vars::intVar("GLSTEUR:NAKEL").set(tris);
-    vars::intVar("GLSTEUR:NSYSFR").set(3 * nodes);
-    RDAFL(0, rfld::NodeCoords, nodes, 3);
-    IDAFL(0, ifld::ElemNodes, tris, 3);
-    IDAFL(0, ifld::NodeDofStart, nodes + 1, 1);
-    IDAFL(0, ifld::DofI18, 3 * nodes, 1);
-    IDAFL(0, ifld::NodeI17, nodes, 1);
-    IDAFL(0, ifld::NodeI49, nodes, 1);
-    auto id = [side](int32_t i, int32_t j) { return 1 + i + (side + 1) * j; };
-    for (int32_t j = 0; j <= side; ++j)
-      for (int32_t i = 0; i <= side; ++i) {
-        const int32_t v = id(i, j);
-        realField(rfld::NodeCoords)(v, 1) = i, realField(rfld::NodeCoords)(v, 2) = j;
-        intField(ifld::NodeDofStart)(v) = 3 * (v - 1);
-        for (int d = 1; d <= 3; ++d) intField(ifld::DofI18)(3 * (v - 1) + d) = 1;
-        intField(ifld::NodeI17)(v) = i == 0 || j == 0;
-      }
-    int32_t e = 0;
-    for (int32_t j = 0; j < side; ++j)
-      for (int32_t i = 0; i < side; ++i) {
-        const int32_t q[4] = {id(i, j), id(i + 1, j), id(i + 1, j + 1), id(i, j + 1)};
-        const int32_t t[2][3] = {{q[0], q[1], q[2]}, {q[0], q[2], q[3]}};
-        for (const auto& tri : t) {
-          ++e;
-          for (int c = 0; c < 3; ++c) intField(ifld::ElemNodes)(e, c + 1) = tri[c];
-        }
-      }
+    std::vector<int32_t> mark, en;
+    const int32_t tris = squareSheet(side, 0, mark, en);
     const double t0 = now();
     BAUSYM(0);
     const double dt = now() - t0;
@@ -221,33 +230,8 @@ int main(int argc, char** argv) {
   // Bands two nodes wide: the candidates sharing edges are many, the plain scan quadratic.
   std::printf("\n| triangles, bands marked | candidates | BAUSYM (s) | pairwise scan (s) | tables equal |\n|---|---|---|---|---|\n");
   for (int32_t side : {125, 250, 500}) {
-    const int32_t nodes = (side + 1) * (side + 1), tris = 2 * side * side;
-    vars::intVar("GLSTEUR:NAKKN").set(nodes);
-    vars::intVar("GLSTEUR:NAKEL").set(tris);
-    vars::intVar("GLSTEUR:NSYSFR").set(3 * nodes);
-    RDAFL(0, rfld::NodeCoords, nodes, 3);
-    IDAFL(0, ifld::ElemNodes, tris, 3);
-    IDAFL(0, ifld::NodeDofStart, nodes + 1, 1);
-    IDAFL(0, ifld::DofI18, 3 * nodes, 1);
-    IDAFL(0, ifld::NodeI17, nodes, 1);
-    IDAFL(0, ifld::NodeI49, nodes, 1);
-    auto id = [side](int32_t i, int32_t j) { return 1 + i + (side + 1) * j; };
-    std::vector<int32_t> mark(size_t(nodes) + 1, 0), en;
-    for (int32_t j = 0; j <= side; ++j)
-      for (int32_t i = 0; i <= side; ++i) {
-        const int32_t v = id(i, j);
-        realField(rfld::NodeCoords)(v, 1) = i, realField(rfld::NodeCoords)(v, 2) = j;
-        intField(ifld::NodeDofStart)(v) = 3 * (v - 1);
-        for (int d = 1; d <= 3; ++d) intField(ifld::DofI18)(3 * (v - 1) + d) = 1;
-        mark[size_t(v)] = intField(ifld::NodeI17)(v) = i <= 1 || j <= 1;
-      }
-    for (int32_t j = 0; j < side; ++j)
-      for (int32_t i = 0; i < side; ++i) {
-        const int32_t q[4] = {id(i, j), id(i + 1, j), id(i + 1, j + 1), id(i, j + 1)};
-        for (int32_t c : {q[0], q[1], q[2], q[0], q[2], q[3]}) en.push_back(c);
-      }
-    for (int32_t e = 1; e <= tris; ++e)
-      for (int c = 1; c <= 3; ++c) intField(ifld::ElemNodes)(e, c) = en[size_t(3 * (e - 1) + c - 1)];
+    std::vector<int32_t> mark, en;
+    const int32_t tris = squareSheet(side, 1, mark, en);
     const double t0 = now();
     BAUSYM(0);
     const double dt = now() - t0;
