@@ -18,6 +18,7 @@
 #include "support/result_reading.h"
 #include "support/run_binary.h"
 #include "support/sheet_body.h"
+#include "support/steel_law.h"
 #include "support/strip_cards.h"
 
 namespace kovran::test {
@@ -144,6 +145,45 @@ TEST(SolidShellRun, TenPerCentStretchConvergesQuadratically) {
         // The first invariant of the in-plane stress: the uniaxial stress.
         EXPECT_NEAR((se(at + 1) + se(at + 2)) / S, 1.0, 1e-8) << e << " " << layer;
       }
+  }
+}
+
+// The patch of model 4 (the example's STEEL4, isotropic hardening by function) pulled to
+// lambda 1.1 in ten increments: the block law of the volume elements at every layer; the
+// width and thickness contract by the closed form of uniaxial tension.
+TEST(SolidShellRun, PatchOfTheBlockLawContractsByTheClosedForm) {
+  const FlatSheet s = strip(5, 2, 0.4);
+  std::string job = control(kE, 0.3, 2);
+  job.replace(job.find("    9    6    "), 14, "    9    4    ");
+  job.replace(job.find("    1, NO_MBL_6\n"), 16, "    1, STEEL4\n");
+  job.erase(job.find(num(kE) + ", " + num(0.3) + "\n"), (num(kE) + ", " + num(0.3) + "\n").size());
+  std::string cards = block(stripSupports(kL, 0.01 * kL, -kT / 2));
+  cards.replace(cards.find("NUMBER OF INCREMENTS, 1\n"), 24, "NUMBER OF INCREMENTS, 10\n");
+  std::vector<std::array<double, 3>> first;
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    TempDir dir;
+    dir.write("t.dat", job + cards);
+    dir.write("t.t51", bodyFile({sheetBody(s, kSolidShellType, kT, "STRIP")}, {{"STRIP", "    4    1"}}));
+    std::filesystem::create_directories(dir / "matlib");
+    dir.write("matlib/STEEL4.mbl", fileText(std::filesystem::path(KOVRAN_SOURCE_DIR) / "examples/block/matlib/STEEL4.mbl"));
+    const JobRun r = runJob(dir, threads);
+    ASSERT_EQ(r.status, 0) << r.out << r.inf;
+    EXPECT_TRUE(dir.read("t.tim").ends_with("\nENDE  0\n\n DIE ANALYSE ENDET ERFOLGREICH.\n"));
+    for (const auto& q : incrementRatios(dir.read("t.out"))) EXPECT_LE(q.size(), 6u) << ::testing::PrintToString(q);
+    const auto u = displacements(dir / incrementFile(10, ".bgz"));
+    const size_t n = s.nodes.size();
+    ASSERT_EQ(u.size(), 2 * n);
+    const double lateral = uniaxialSteel(1.1).lateral;
+    for (int i = 0; i <= 5; ++i) {
+      const size_t lo0 = size_t(s.grid(i, 0)), lo1 = size_t(s.grid(i, 2));
+      EXPECT_NEAR((kB + u[lo1][1] - u[lo0][1]) / kB, lateral, 5e-6) << i;
+      EXPECT_NEAR((kT + u[lo0 + n][2] - u[lo0][2]) / kT, lateral, 5e-6) << i;
+    }
+    if (first.empty())
+      first = u;
+    else
+      EXPECT_EQ(u, first);
   }
 }
 

@@ -46,8 +46,8 @@ int64_t materialLength(int32_t model, int32_t firstType) {
     case 1: return shl3 ? 52 : 49;
     case 2: return shl3 ? 45 : 42;
     case 3: return shl3 ? 73 : 70;
-    case 4: return 5;
-    case 5: return 3 * npt + 2;
+    case 4: return shl3 ? 8 : 5;
+    case 5: return shl3 ? 3 * npt + 5 : 3 * npt + 2;
     case 6: return shl3 || kindOf(firstType) == ElementKind::MindlinShell ? 2 * npt + 25 : 2;
     case 7:
     case 8:

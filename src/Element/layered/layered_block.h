@@ -20,6 +20,10 @@
 
 #include "datamanagement/checked_build.h"
 
+namespace kovran {
+struct ElementBlock;
+}
+
 namespace kovran::layered {
 
 inline constexpr int32_t kMaxLayers = 10;
@@ -140,6 +144,7 @@ struct CrBlock {
   const double* State = nullptr;
   double* StateInc = nullptr;
   int64_t StateLength = 0;
+  const ElementBlock* Block = nullptr;  // the call's block (the block laws of models 1-5)
 
   CrInit Init(int32_t e) const {
     checkIndex("CrInit", e, InitCount);

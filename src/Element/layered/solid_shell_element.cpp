@@ -9,7 +9,9 @@
 #include "Element/common/matrix_storage.h"
 #include "Element/layered/anisotropic_layer_laws.h"
 #include "Element/layered/layered_material.h"
+#include "Element/common/solid_laws.h"
 #include "Element/layered/layered_vectors.h"
+#include "Element/layered/solid_shell_adapters.h"
 #include "Element/layered/solid_shell_geometry.h"
 #include "Element/layered/solid_shell_layers.h"
 #include "Element/layered/solid_shell_transfer.h"
@@ -94,8 +96,13 @@ int32_t crs_Layers(CrBlock& blk, const char** step) {
   if (const int32_t e = ELGEO_3D(blk)) return *step = "ELGEO_3D", e;
   if (blk.Mode == 0) std::fill_n(blk.W.col(kLocalForce), kLocal * blk.W.nv, 0.0);
   for (int32_t L = 1; L <= blk.nLayer; ++L) {
-    if (const int32_t e = STRN_3D(blk, L)) return *step = "STRN_3D", e;
-    layerLaw(blk, L);
+    if (blk.ModelCode <= 5) {
+      STRNA_3D(blk, L);
+      if (blockLaw3D(blk, L)) return *step = nullptr, -1;
+    } else {
+      if (const int32_t e = STRN_3D(blk, L)) return *step = "STRN_3D", e;
+      layerLaw(blk, L);
+    }
     FINT_3D(blk, L);
     if (blk.Mode == 0) KMAT_3D(blk, L);
   }
@@ -177,7 +184,7 @@ bool crs_Elem(const ElementBlock& b, int32_t mode) {
   if (!bad) bad = crs_Layers(blk, &step);
   if (bad) {
     std::fill_n(out, nv * width, 0.0);
-    ELWARN(1, step, b.IEL1 + bad - 1);
+    if (bad > 0) ELWARN(1, step, b.IEL1 + bad - 1);  // a refusing law has warned itself
     return true;
   }
   if (!stiffness)
@@ -189,11 +196,12 @@ bool crs_Elem(const ElementBlock& b, int32_t mode) {
   return false;
 }
 
-void checkLayeredGroup(int32_t model, int32_t lastModel, int32_t unknowns, const char* name) {
-  if (model < 6 || model > lastModel) notInThisBuild(name, MissingFeature::LayeredShellLaws);
+void checkLayeredGroup(int32_t model, int32_t firstModel, int32_t lastModel, int32_t unknowns, const char* name) {
+  if (model < firstModel || model > lastModel) notInThisBuild(name, MissingFeature::LayeredShellLaws);
   const GroupRecord gr(&BLKINF(1));
   if (gr.layers() < 1 || gr.layers() > kMaxLayers) FEHMLD(111, name, fmt::I(gr.layers(), 2));
-  requireSize(MXRWOK.get(), kWorkComponents, name);
+  // The block laws of models 1-5 work behind the layer arrays.
+  requireSize(MXRWOK.get(), model <= 5 ? kLawArea - 1 + kSolidLawColumns : kWorkComponents, name);
   requireSize(MXELFR.get(), unknowns, name);
   if (elementMatricesPacked())
     requireSize(LENELM.get(), unknowns * (unknowns + 1) / 2, name);
@@ -203,8 +211,7 @@ void checkLayeredGroup(int32_t model, int32_t lastModel, int32_t unknowns, const
   requireSize(gr.outputValues(), kInitValues, name);
 }
 
-// Hooke's law and the anisotropic laws; the block laws of models 1-5 are not reached yet.
-void checkSolidShellGroup(int32_t model) { checkLayeredGroup(model, 9, kUnknowns, "crs_Elem"); }
+void checkSolidShellGroup(int32_t model) { checkLayeredGroup(model, 1, 9, kUnknowns, "crs_Elem"); }
 
 void setUpLayeredCall(CrBlock& blk, const ElementBlock& b, int32_t mode) {
   const int64_t nv = b.NV;
@@ -229,6 +236,7 @@ void setUpLayeredCall(CrBlock& blk, const ElementBlock& b, int32_t mode) {
   blk.State = b.SE;
   blk.StateInc = b.SD;
   blk.StateLength = std::max<int64_t>(int64_t(b.NEL) * blk.ElemStride, 0);
+  blk.Block = &b;
 }
 
 }  // namespace kovran::layered

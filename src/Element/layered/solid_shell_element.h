@@ -6,15 +6,16 @@
 //               whose geometry cannot be formed, the block's matrices or vectors cleared
 //   crs_Layers  the layer loop: layer rule, shear set-up, ELGEO_3D, per layer the strain,
 //               the law, the forces and (stiffness) the initial-stress step, ELFIN_3D;
-//               the failing element (0: none) and the step's name in *STEP
+//               the failing element (0: none) and the step's name in *STEP, -1 when a
+//               block law of models 1-5 refused
 //   ELFIN_3D    the 16 local quantities' vector or upper-triangle matrix to the 21
 //               element unknowns through G, their exact derivative over the unknowns; in
 //               stiffness mode G^T IntMat G plus the derivative of G^T LocalForce over the
 //               face nodes (dual numbers); returns the first element whose frame
 //               equations are singular (0: none)
-//   checkSolidShellGroup  the group set-up (main thread, before the regions): models
-//               other than 6 to 9 stop through notInThisBuild; work areas too small for the
-//               block (MXRWOK 450, MXELFR 21, the matrix length, 22 output values) are
+//   checkSolidShellGroup  the group set-up (main thread, before the regions): models 1
+//               to 9; work areas too small for the block (MXRWOK 450, with models 1-5 962,
+//               MXELFR 21, the matrix length, 22 output values) are
 //               error 112, a layer count outside 1..10 error 111. The element work area
 //               (kStiffnessArea, kResidualArea of VETMP) the family record declares
 // Called from the dispatchers' worker threads, one block each: the record on the stack,
@@ -34,8 +35,8 @@ int32_t crs_Layers(CrBlock& blk, const char** step);
 int32_t ELFIN_3D(CrBlock& blk);
 void checkSolidShellGroup(int32_t model);
 // The group set-up of a layered shell of UNKNOWNS element unknowns (routine NAME) that
-// computes models 6 to LASTMODEL.
-void checkLayeredGroup(int32_t model, int32_t lastModel, int32_t unknowns, const char* name);
+// computes models FIRSTMODEL to LASTMODEL.
+void checkLayeredGroup(int32_t model, int32_t firstModel, int32_t lastModel, int32_t unknowns, const char* name);
 // The block record of one element call: sizes from the group record, options, scale
 // factor, the views on the block's slices (the element work area of MODE cleared).
 void setUpLayeredCall(CrBlock& blk, const ElementBlock& b, int32_t mode);

@@ -9,29 +9,6 @@ namespace kovran::layered {
 
 namespace {
 
-// The material-frame rotation of a strain-like vector (engineering shears).
-struct Rotation {
-  double c, s, c2, s2, cs;
-  explicit Rotation(const CrInit& in) : c(in.CosM()), s(in.SinM()), c2(in.Cos2M()), s2(in.Sin2M()), cs(in.CosSinM()) {}
-  void apply(const double a[6], double r[6]) const {
-    r[0] = c2 * a[0] + s2 * a[1] + cs * a[3];
-    r[1] = s2 * a[0] + c2 * a[1] - cs * a[3];
-    r[2] = a[2];
-    r[3] = (c2 - s2) * a[3] + 2.0 * cs * (a[1] - a[0]);
-    r[4] = c * a[4] + s * a[5];
-    r[5] = c * a[5] - s * a[4];
-  }
-  // The transposed map: a material-frame stress to the element frame.
-  void applyTransposed(const double a[6], double r[6]) const {
-    r[0] = c2 * a[0] + s2 * a[1] - 2.0 * cs * a[3];
-    r[1] = s2 * a[0] + c2 * a[1] + 2.0 * cs * a[3];
-    r[2] = a[2];
-    r[3] = cs * (a[0] - a[1]) + (c2 - s2) * a[3];
-    r[4] = c * a[4] - s * a[5];
-    r[5] = s * a[4] + c * a[5];
-  }
-};
-
 // Index pairs of the six components 11, 22, 33, 12, 13, 23 (0-based).
 constexpr int kPair[6][2] = {{0, 0}, {1, 1}, {2, 2}, {0, 1}, {0, 2}, {1, 2}};
 
@@ -50,7 +27,8 @@ void pulledBackStress(const CrBlock& blk, int32_t e, double S[9]) {
   }
 }
 
-// The layer's displacement gradient H at zeta = ZLayer(L).
+}  // namespace
+
 void layerGradient(const CrBlock& blk, int32_t e, int32_t L, double H[3][3]) {
   const CrInit in = blk.Init(e);
   const WorkView& w = blk.W;
@@ -62,7 +40,6 @@ void layerGradient(const CrBlock& blk, int32_t e, int32_t L, double H[3][3]) {
   H[2][0] = zeta * A(7) + q * Bg(7), H[2][1] = zeta * A(8) + q * Bg(8), H[2][2] = (2.0 / t0) * (A(9) - 2.0 * zeta * Bg(9));
 }
 
-// C = F^T F of F = I + H (11, 22, 33, 12, 13, 23).
 void rightCauchyGreen(const double H[3][3], double C[6]) {
   double F[3][3];
   for (int i = 0; i < 3; ++i)
@@ -73,7 +50,6 @@ void rightCauchyGreen(const double H[3][3], double C[6]) {
   }
 }
 
-}  // namespace
 
 LayerKinematics::LayerKinematics(const CrBlock& blk, int32_t e, int32_t L) {
   const CrInit in = blk.Init(e);
@@ -202,7 +178,9 @@ void KMAT_3D(CrBlock& blk, int32_t L) {
     pulledBackStress(blk, e, S);
     if (PositivePart3(S, Pp))
       addInitialStress(Pp, k.dH, [&](int32_t a, int32_t b, double v) { blk.Elem(e, intMat(a, b)) += v; });
-    // The stress over the curvature of the log strain: IntMat += B M B^T.
+    // The stress over the curvature of the log strain: IntMat += B M B^T (the block laws
+    // of models 1-5 take the Green strain).
+    if (blk.ModelCode <= 5) continue;
     double sig[6], s[6];
     for (int r = 0; r < 6; ++r) sig[r] = w(e, layerSig(r + 1));
     if (sig[0] == 0.0 && sig[1] == 0.0 && sig[2] == 0.0 && sig[3] == 0.0 && sig[4] == 0.0 && sig[5] == 0.0) continue;

@@ -27,6 +27,34 @@ void FINT_3D(CrBlock& blk, int32_t L);
 void KMAT_3D(CrBlock& blk, int32_t L);
 void HOOKE_3D(CrBlock& blk, int32_t L);
 
+// The material-frame rotation of a strain-like vector (engineering shears).
+struct Rotation {
+  double c, s, c2, s2, cs;
+  explicit Rotation(const CrInit& in) : c(in.CosM()), s(in.SinM()), c2(in.Cos2M()), s2(in.Sin2M()), cs(in.CosSinM()) {}
+  void apply(const double a[6], double r[6]) const {
+    r[0] = c2 * a[0] + s2 * a[1] + cs * a[3];
+    r[1] = s2 * a[0] + c2 * a[1] - cs * a[3];
+    r[2] = a[2];
+    r[3] = (c2 - s2) * a[3] + 2.0 * cs * (a[1] - a[0]);
+    r[4] = c * a[4] + s * a[5];
+    r[5] = c * a[5] - s * a[4];
+  }
+  // The transposed map: a material-frame stress to the element frame.
+  void applyTransposed(const double a[6], double r[6]) const {
+    r[0] = c2 * a[0] + s2 * a[1] - 2.0 * cs * a[3];
+    r[1] = s2 * a[0] + c2 * a[1] + 2.0 * cs * a[3];
+    r[2] = a[2];
+    r[3] = cs * (a[0] - a[1]) + (c2 - s2) * a[3];
+    r[4] = c * a[4] - s * a[5];
+    r[5] = s * a[4] + c * a[5];
+  }
+};
+
+// The layer's displacement gradient H at zeta = ZLayer(L) and C = F^T F of F = I + H
+// (11, 22, 33, 12, 13, 23).
+void layerGradient(const CrBlock& blk, int32_t e, int32_t L, double H[3][3]);
+void rightCauchyGreen(const double H[3][3], double C[6]);
+
 // The layer's displacement gradient H (row: displacement along e1', e2', e3; column:
 // derivative), its derivatives dH over the local quantities and the strain operator B.
 struct LayerKinematics {

@@ -14,6 +14,7 @@
 #include "Element/layered/layered_block.h"
 #include "Element/layered/layered_material.h"
 #include "Element/layered/layered_matrices.h"
+#include "Element/layered/solid_shell_adapters.h"
 #include "Element/layered/solid_shell_geometry.h"
 #include "Element/layered/solid_shell_init.h"
 #include "Element/layered/solid_shell_layers.h"
@@ -358,6 +359,7 @@ TEST_F(SolidShellElement, StrainOperatorIsTheDerivativeOfTheGreenStrain) {
 TEST_F(SolidShellElement, InitialStressStiffnessOfThePositivePartAndTheCurvature) {
   std::mt19937 rng(3);
   LayerRecord r(0.3, 1.0, 0.0, rng, 0.05);
+  r.blk.ModelCode = 6;
   for (int i = 1; i <= 6; ++i)
     for (int j = 1; j <= 6; ++j) r.blk.W(1, layerOp6(i, j)) = i == j;
   const LayerKinematics k(r.blk, 1, 1);
@@ -624,28 +626,94 @@ TEST_F(SolidShellElement, ElementWorkAllocatesNothing) {
   EXPECT_FALSE(fk || fr);
 }
 
-// The group set-up admits Hooke's law and the anisotropic models 7-9; the block laws of
-// models 1-5 stop through error 41 naming the element routine.
-TEST_F(SolidShellElement, GroupSetUpAdmitsModels6To9) {
+// The block law of model 4 at layer 2 of a block of two elements (the law area behind
+// the layer arrays): residual mode hands the law C = I + 2 G and stores its change, the
+// stress weighted by Vol0 WLayer; stiffness mode the current stress and the law's upper
+// triangle mirrored, weighted once.
+TEST_F(SolidShellElement, BlockLawOfModel4AtALayer) {
+  // The example's STEEL4 (yield stress 153) with E 1000: the strains stay elastic.
+  vars::intVar("ISOMST") = 1;
+  vars::realVar("MATLIB:A1") = 3.981e9, vars::realVar("MATLIB:A2") = 8.101e11, vars::realVar("MATLIB:A3") = 0.227572209;
+  vars::realVar("FTOL") = 1e-5;
+  vars::realVar("STOFFGB:HOOKE1") = 1000.0;
+  SolidShellBlock sb(3, 2, 3);
+  sb.wk.assign(size_t(sb.nv) * 962, 0.0);
+  sb.model = 4;
+  ElementBlock eb = sb.call(1);
+  eb.MXRWOK = 962;
+  CrBlock blk;
+  setUpLayeredCall(blk, eb, 1);
+  blk.ModelCode = 4;
+  LayerPoints3D(blk);
+  for (int e = 1; e <= 2; ++e) {
+    blk.Init(e).Vol0() = 2.0 * e;
+    const int64_t r = blk.pointBase(e, 2);
+    // C = I and the law's G = I (history values 1-3) at the start.
+    for (int k = 0; k < 3; ++k) sb.se[size_t(r + 6 + k)] = sb.se[size_t(r + 12 + k)] = 1.0;
+  }
+  const double g[6] = {0.01, -0.02, 0.03, 0.04, 0.05, 0.06}, c[6] = {1.02, 0.96, 1.06, 0.04, 0.05, 0.06};
+  for (int e = 1; e <= 2; ++e)
+    for (int k = 0; k < 6; ++k) blk.W(e, layerEps(k + 1)) = g[k];
+  ASSERT_FALSE(blockLaw3D(blk, 2));
+  for (int e = 1; e <= 2; ++e) {
+    const int64_t r = blk.pointBase(e, 2);
+    const double w = 2.0 * e * blk.WLayer[1];
+    for (int k = 0; k < 6; ++k) {
+      EXPECT_EQ(blk.W(e, layerEps(k + 1)), c[k]);
+      EXPECT_NEAR(sb.se[size_t(r + 6 + k)] + sb.sd[size_t(r + 6 + k)], c[k], 1e-15);
+      EXPECT_NEAR(blk.W(e, layerSig(k + 1)), w * (sb.se[size_t(r + k)] + sb.sd[size_t(r + k)]), 1e-12);
+    }
+    EXPECT_GT(blk.W(e, layerSig(1)), 0.0);
+  }
+  // Stiffness: the current stress (start plus change) and the mirrored law tangent.
+  ElementBlock ek = sb.call(0);
+  ek.MXRWOK = 962;
+  setUpLayeredCall(blk, ek, 0);
+  blk.ModelCode = 4;
+  LayerPoints3D(blk);
+  for (int e = 1; e <= 2; ++e) {
+    const int64_t r = blk.pointBase(e, 2);
+    for (int k = 0; k < 6; ++k) sb.se[size_t(r + k)] = 10.0 * (k + 1);
+  }
+  ASSERT_FALSE(blockLaw3D(blk, 2));
+  const double* law = sb.wk.data() + size_t(kLawArea - 1) * size_t(sb.nv);
+  for (int e = 1; e <= 2; ++e) {
+    const int64_t r = blk.pointBase(e, 2);
+    const double w = 2.0 * e * blk.WLayer[1];
+    for (int k = 0; k < 6; ++k)
+      EXPECT_EQ(blk.W(e, layerSig(k + 1)), w * (sb.se[size_t(r + k)] + sb.sd[size_t(r + k)]));
+    for (int i = 1; i <= 6; ++i)
+      for (int j = 1; j <= 6; ++j) {
+        const int a = std::min(i, j), b = std::max(i, j);
+        EXPECT_EQ(blk.W(e, layerTan(i, j)), w * law[size_t(e - 1) + size_t(sb.nv) * size_t((a - 1) + 6 * (b - 1))]);
+      }
+    EXPECT_GT(blk.W(e, layerTan(1, 1)), 0.0);
+  }
+}
+
+// The group set-up admits models 1-9; the block laws of models 1-5 need the law area
+// behind the layer arrays (962 reals), error 112 naming the element routine below it.
+TEST_F(SolidShellElement, GroupSetUpAdmitsModels1To9) {
   const arrays::IntArray blkinf{arrays::arrayAt("ELEMTYP:BLKINF")};
   for (int k = 1; k <= kGroupRecordColumns; ++k) blkinf(k) = 0;
   blkinf(int32_t(GroupCol::Layers)) = 5;
   blkinf(int32_t(GroupCol::StressComponents)) = 6;
   blkinf(int32_t(GroupCol::OutputValues)) = kInitValues;
-  vars::intVar("GLSTEUR:MXRWOK") = kWorkComponents;
   vars::intVar("GLSTEUR:MXELFR") = kUnknowns;
   vars::intVar("GLSTEUR:LENELM") = kUnknowns * (kUnknowns + 1) / 2;
   test::StopCapture cap;
-  for (int32_t model = 1; model <= 9; ++model) {
-    const bool admitted = model >= 6;
-    const std::string before = msg.text();
-    EXPECT_EQ(test::stopStatusOf([&] { checkSolidShellGroup(model); }), admitted ? -1 : 6) << model;
-    const std::string said = msg.text().substr(before.size());
-    if (admitted)
-      EXPECT_EQ(said, "") << model;
-    else
-      EXPECT_NE(said.find("models 1 to 5 of the solid shell ITSHL3"), std::string::npos) << model << said;
-  }
+  for (int32_t work : {kWorkComponents, 962})
+    for (int32_t model = 1; model <= 9; ++model) {
+      vars::intVar("GLSTEUR:MXRWOK") = work;
+      const bool admitted = model >= 6 || work == 962;
+      const std::string before = msg.text();
+      EXPECT_EQ(test::stopStatusOf([&] { checkSolidShellGroup(model); }), admitted ? -1 : 6) << model;
+      const std::string said = msg.text().substr(before.size());
+      if (admitted)
+        EXPECT_EQ(said, "") << model;
+      else
+        EXPECT_NE(said.find("crs_Elem"), std::string::npos) << model << said;
+    }
 }
 
 }  // namespace
