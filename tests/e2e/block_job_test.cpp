@@ -192,6 +192,86 @@ TEST(BlockFrames, PrescribedMotionAlongATurnedNodalAxis) {
   }
 }
 
+// Material model 3 with an isotropic parameter set (the operator 1.5 dev, no initial back
+// stress) on the cube, once as it is and once turned by Q (30 degrees about z, then 20
+// about x) with every node in the nodal frame of Q's axes and the same supports and pull
+// along the turned axes (the faces named by their node numbers): the law and the element
+// are the same in any frame, so the turned cube's displacements are Q times the cube's.
+TEST(BlockFrames, AnIsotropicModelThreeCubeTurnedIsTheCubeTurned) {
+  const double a = M_PI / 6, b = M_PI / 9;
+  const double rz[3][3] = {{std::cos(a), -std::sin(a), 0}, {std::sin(a), std::cos(a), 0}, {0, 0, 1}};
+  const double rx[3][3] = {{1, 0, 0}, {0, std::cos(b), -std::sin(b)}, {0, std::sin(b), std::cos(b)}};
+  double q[3][3] = {};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      for (int k = 0; k < 3; ++k) q[i][j] += rx[i][k] * rz[k][j];
+  const std::string material =
+      "MATERIAL CLASS -I-\nBEGIN SIMULATION\nLINEAR ELASTIC PROPERTY / ISOTROPIC\n72000., 0.3\n"
+      "KESTO-MODEL WITH GENERAL DISTORTION HARDENING [3]\n1., 54647.407, -0.25, 173.383, 0.\n"
+      "0., 0., 515.546, 115.882\n1., 1., -0.5, 0.75\n1.1, 9.992, 0.026, 4\nEND SIMULATION\n";
+  std::string body = fileText(kExample / "block.t51");
+  body.replace(body.find("BLOCK\n    4    1"), 15, "BLOCK\n    3    1");
+  // The turned body: the same connectivity, the coordinates Q x in the listed form.
+  std::string turned = body;
+  {
+    const size_t from = turned.find("COORDINATES\n"), to = turned.find("CONNECTIVITIES");
+    std::istringstream in(turned.substr(from, to - from));
+    std::string line;
+    std::getline(in, line), std::getline(in, line), std::getline(in, line);
+    std::ostringstream out;
+    out.precision(17);
+    out << "COORDINATES\n  125\nLISTED\n";
+    int n;
+    double x[3];
+    while (in >> n >> x[0] >> x[1] >> x[2]) {
+      out << n;
+      for (int i = 0; i < 3; ++i) out << " " << q[i][0] * x[0] + q[i][1] * x[1] + q[i][2] * x[2];
+      out << "\n";
+    }
+    turned.replace(from, to - from, out.str());
+  }
+  // Nodes i + 5 j + 25 k + 1 of the 5 x 5 x 5 grid on the face where index D is V, as
+  // cards of five numbers each (the letters end in a comma: a list without a position
+  // looks for one on the next card unless it holds a code and a comma).
+  auto face = [](int d, int v, const std::string& letters, const std::string& values) {
+    std::string s;
+    for (int u = 0; u < 5; ++u) {
+      s += "BLOCK (";
+      for (int w = 0; w < 5; ++w) {
+        int ijk[3];
+        ijk[d] = v, ijk[(d + 1) % 3] = w, ijk[(d + 2) % 3] = u;
+        s += (w ? " " : "") + std::to_string(1 + ijk[0] + 5 * ijk[1] + 25 * ijk[2]);
+      }
+      s += ")\n" + letters + "\n" + values + "\n";
+    }
+    return s;
+  };
+  std::ostringstream axes;
+  axes.precision(17);
+  axes << q[0][0] << ", " << q[1][0] << ", " << q[2][0] << ", " << q[0][1] << ", " << q[1][1] << ", " << q[2][1];
+  const std::string turnedCards = iterationControl() + "NODAL TRANSFORMATIONS, 1\nBLOCK\n" + axes.str() + "\n---\n" +
+                                  "BOUNDARY CONDITIONS, 20\n" + face(0, 0, "R,", "0.") + face(1, 0, ",R,", "0., 0.") +
+                                  face(2, 0, ",,R,", "0., 0., 0.") + face(0, 4, "R,", "1.") + "---\n";
+  std::vector<std::array<double, 3>> u[2];
+  for (int t = 0; t < 2; ++t) {
+    CubeDir dir;
+    dir.write("matlib/KISO.mbl", material);
+    dir.write("t.t51", t == 0 ? body : turned);
+    RunResult r = run(dir, controlPart("    1, KISO") + block(5, t == 0 ? iterationControl() + supports(1.0) : turnedCards));
+    ASSERT_EQ(r.status, 0) << t << r.err << dir.read("t.inf");
+    u[t] = displacements(dir / incrementFile(5));
+    ASSERT_EQ(u[t].size(), 125u) << t;
+  }
+  // Flowing at the end: the pull of 0.5 mm is 5 % of strain, the yield strain about 0.2 %.
+  EXPECT_NEAR(u[0][kCorner][0], 0.5, 1e-12);
+  EXPECT_LT(u[0][kCorner][1], -0.1);
+  for (size_t n = 0; n < 125; ++n)
+    for (int i = 0; i < 3; ++i) {
+      const double want = q[i][0] * u[0][n][0] + q[i][1] * u[0][n][1] + q[i][2] * u[0][n][2];
+      EXPECT_NEAR(u[1][n][i], want, 1e-6 * 0.5) << n + 1 << " " << i;
+    }
+}
+
 // ---- Patch test and convergence ----------------------------------------------------------
 
 // A body file of n x n x n eight-node elements of TYPE over the cube [0, EDGE]^3, whose
