@@ -160,7 +160,8 @@ void NAVERC(int32_t nodmin, bool tolmod, double tolver, bool& fixed) {
         const int32_t v = checked[i];
         if (napat < 1 || !f.coords) return;
         const int32_t p1 = c.p1(v), p2 = c.p2(v);
-        double r = (relative && f.r163 ? f.r163[v - 1] : f.incrLength(v)) + dist;
+        const double travel = relative && f.r163 ? f.r163[v - 1] : f.incrLength(v);
+        double r = travel + dist;
         if (r < rechgn) return;
         r += anvest + eps3;
         if (tolmod && r < -tolver) return;
@@ -171,8 +172,8 @@ void NAVERC(int32_t nodmin, bool tolmod, double tolver, bool& fixed) {
         else if (p1 != 0 && ifkf && passThrough(p1)) {
           kase = 'B';
           r += maxv;
-        } else if (p1 != 0 && p2 == 0)
-          kase = kntswc ? 'C' : 'D';
+        } else if (p1 != 0 && p2 == 0 && (kntswc || travel + (relative ? 0.0 : maxv) > verkri))
+          kase = kntswc ? 'C' : 'D';  // D: less motion against the tools cannot be that deep
         if (kase == 0) return;
         double x[3];
         f.position(v, x);

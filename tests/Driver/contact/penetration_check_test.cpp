@@ -190,8 +190,9 @@ TEST_F(PenetrationCheck, ANodeOnOnePatchIsFixedOnTheEdgeOfAConcaveCorner) {
 
 // A node held on one patch that has gone deeper than permitted into another patch of its
 // tool (the valley's other slope, edge fixing off or the corner too flat for it) or of
-// another tool is fixed there, as a free node would be, and the contact iteration is
-// repeated; a shallower one stays where it is.
+// another tool in this increment is fixed there, as a free node would be, and the contact
+// iteration is repeated; a shallower one stays where it is, and so does one that moved
+// less than the permitted depth against the tools (it cannot have gone that deep).
 TEST_F(PenetrationCheck, ANodeOnAPatchThatWentDeepIntoAnotherIsFixedThere) {
   struct Case {
     const char* what;
@@ -200,6 +201,7 @@ TEST_F(PenetrationCheck, ANodeOnAPatchThatWentDeepIntoAnotherIsFixedThere) {
     bool kntswc;
     std::vector<int32_t> onto;  // the patches it may end on; empty: stays on patch 1
     double depth;
+    double jump = 0.6;  // along -z in this increment
   };
   // Below the other slope z = h x by D (its normal (-h, 0, 1) / sqrt(1 + h^2)).
   const double h = std::tan(50.0 * std::acos(-1.0) / 180), c = std::sqrt(1 + h * h);
@@ -208,10 +210,13 @@ TEST_F(PenetrationCheck, ANodeOnAPatchThatWentDeepIntoAnotherIsFixedThere) {
       {"the other slope, shallow", {valley()}, {0.7, 0.5, 0.7 * h - 0.1 * c}, false, {}, 0.1},
       {"another tool", {plate("PUNCH"), plate("DIE", 0.0, 1.0)}, {0.3, 0.2, 0.5}, false, {3, 4}, 0.5},
       {"another tool, edge fixing on", {plate("PUNCH"), plate("DIE", 0.0, 1.0)}, {0.3, 0.2, 0.5}, true, {3, 4}, 0.5},
+      {"another tool, hardly moved", {plate("PUNCH"), plate("DIE", 0.0, 1.0)}, {0.3, 0.2, 0.5}, false, {}, 0.5, 0.2},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     model({k.x}, k.tools);
+    realField(rfld::NodeCoords)(1, 3) += k.jump;
+    realField(rfld::DofIncrDisp)(3) = -k.jump;
     vars::logVar("KONTAKT:KNTSWC").set(k.kntswc);
     vars::logVar("KONTAKT:KRITEK").set(true);
     contact::ToolContact().fix(1, 1);
@@ -219,7 +224,7 @@ TEST_F(PenetrationCheck, ANodeOnAPatchThatWentDeepIntoAnotherIsFixedThere) {
     const std::vector<int32_t> st = state(1);
     if (k.onto.empty()) {
       EXPECT_EQ(st, (std::vector<int32_t>{1, 0}));
-      EXPECT_TRUE(kritek());
+      if (!k.kntswc) EXPECT_TRUE(kritek());
       continue;
     }
     EXPECT_NE(std::find(k.onto.begin(), k.onto.end(), st[0]), k.onto.end()) << st[0];
