@@ -40,26 +40,36 @@ double dist2(const double a[3], const double b[3]) {
   return dx * dx + dy * dy + dz * dz;
 }
 
-// Unit vector from P towards Q projected into the plane normal to N; zero when short.
-void projectedUnit(const double q[3], const double p[3], const double n[3], double u[3]) {
-  double w[3] = {q[0] - p[0], q[1] - p[1], q[2] - p[2]};
-  const double s = dot3(w, n);
-  for (int k = 0; k < 3; ++k) w[k] -= s * n[k];
-  const double r = std::sqrt(dot3(w, w));
-  for (int k = 0; k < 3; ++k) u[k] = r < kShortVector ? 0.0 : w[k] / r;
-}
-
-// Winding sum of the trim polygon from the unit vectors U (N1 x 3).
-double windingSum(const TrimLine& l, const double* u, int64_t rows, const double n[3], double pi) {
+// The winding sum of the trim polygon around Q: U receives the unit vectors from the
+// points towards Q projected into the plane normal to N (x, y, z of point k at 3 (k - 1);
+// zero when shorter than 1e-4), BEYOND the count of points farther than DEPTH along N.
+double windingSum(const TrimLine& l, const double q[3], const double n[3], double pi, double depth, double* u,
+                  int32_t& beyond) {
+  const double* p = l.points.data();
+  beyond = 0;
+  for (int32_t k = 0; k < l.n1; ++k) {
+    double w0 = q[0] - p[3 * k], w1 = q[1] - p[3 * k + 1], w2 = q[2] - p[3 * k + 2];
+    const double along = w0 * n[0] + w1 * n[1] + w2 * n[2];
+    if (std::fabs(along) > depth) ++beyond;
+    w0 -= along * n[0], w1 -= along * n[1], w2 -= along * n[2];
+    const double r = std::sqrt(w0 * w0 + w1 * w1 + w2 * w2);
+    double* uk = u + 3 * k;
+    if (r < kShortVector) {
+      uk[0] = uk[1] = uk[2] = 0.0;
+    } else {
+      uk[0] = w0 / r, uk[1] = w1 / r, uk[2] = w2 / r;
+    }
+  }
+  const int32_t* seg = l.segments.data();
   double sum = 0.0;
-  for (int32_t s = 1; s <= l.n2; ++s) {
-    const double* ua = u + (l.a(s) - 1);
-    const double* ub = u + (l.b(s) - 1);
-    const double ax = ua[0], ay = ua[rows], az = ua[2 * rows];
-    const double bx = ub[0], by = ub[rows], bz = ub[2 * rows];
-    const double cx = ay * bz - az * by, cy = az * bx - ax * bz, cz = ax * by - ay * bx;
+  for (int32_t s = 0; s < l.n2; ++s) {
+    const double* ua = u + 3 * (seg[2 * s] - 1);
+    const double* ub = u + 3 * (seg[2 * s + 1] - 1);
+    const double cx = ua[1] * ub[2] - ua[2] * ub[1], cy = ua[2] * ub[0] - ua[0] * ub[2],
+                 cz = ua[0] * ub[1] - ua[1] * ub[0];
     double theta = std::asin(std::clamp(cx * n[0] + cy * n[1] + cz * n[2], -1.0, 1.0));
-    if (ax * bx + ay * by + az * bz < 0.0) theta = (theta >= 0.0 ? 1.0 : -1.0) * std::fabs(pi - std::fabs(theta));
+    if (ua[0] * ub[0] + ua[1] * ub[1] + ua[2] * ub[2] < 0.0)
+      theta = (theta >= 0.0 ? 1.0 : -1.0) * std::fabs(pi - std::fabs(theta));
     sum += theta;
   }
   return sum;
@@ -159,14 +169,8 @@ bool crossing(const double o[3], const double t[3], const double a[3], const dou
 
 int32_t PKTPOL(const TrimLine& line, const double q[3], const CutDirection& d, double pi) {
   std::vector<double> u(size_t(3 * std::max(line.n1, 1)));
-  const int64_t rows = line.n1;
-  for (int32_t k = 1; k <= line.n1; ++k) {
-    double p[3], w[3];
-    point(line, k, p);
-    projectedUnit(q, p, d.n, w);
-    for (int c = 0; c < 3; ++c) u[size_t(c * rows + k - 1)] = w[c];
-  }
-  return std::fabs(windingSum(line, u.data(), rows, d.n, pi)) >= 2.0 ? 1 : 0;
+  int32_t beyond = 0;
+  return std::fabs(windingSum(line, q, d.n, pi, kAbsent, u.data(), beyond)) >= 2.0 ? 1 : 0;
 }
 
 int32_t KANSCH(const TrimLine& line, const CutMesh& mesh, const CutState& st, const CutDirection& d,
@@ -365,22 +369,14 @@ CutCounts ANACUT(const TrimLine& line, const CutMesh& mesh, CutState& st, const 
   const double t = (p.mbdick * p.tol1) * (p.mbdick * p.tol1);
   const int32_t cf = p.cutfla == 0 ? 0 : 1;
   std::fill_n(st.depth.begin(), mesh.nkn, 0);
-  const int64_t rows = st.unitVectors.rows;
-  double* u = st.unitVectors.p;
+  double* u = st.unitVectors.p;  // N1 x 3 values: here x, y, z of each point together
   for (int32_t n = 1; n <= mesh.nkn; ++n) {
     double q[3];
     node(mesh, n, q);
     int32_t beyond = 0;
-    for (int32_t k = 1; k <= line.n1; ++k) {
-      double pk[3], w[3];
-      point(line, k, pk);
-      const double dd = (q[0] - pk[0]) * d.n[0] + (q[1] - pk[1]) * d.n[1] + (q[2] - pk[2]) * d.n[2];
-      if (std::fabs(dd) > p.cutdst) ++beyond;
-      projectedUnit(q, pk, d.n, w);
-      for (int c = 0; c < 3; ++c) u[c * rows + k - 1] = w[c];
-    }
+    const double sum = windingSum(line, q, d.n, p.pi, p.cutdst, u, beyond);
     if (line.n1 > 0 && beyond == line.n1) st.depth[size_t(n - 1)] = 1;
-    if (std::fabs(windingSum(line, u, rows, d.n, p.pi)) < 2.0) st.inside[size_t(n - 1)] = 0;
+    if (std::fabs(sum) < 2.0) st.inside[size_t(n - 1)] = 0;
     st.nodeKept[size_t(n - 1)] = st.inside[size_t(n - 1)] == cf ? 1 : 0;
   }
   std::unique_ptr<TrimLineGrid> grid;

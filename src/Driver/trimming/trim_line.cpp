@@ -250,7 +250,13 @@ void BESLIN(int32_t j, TrimLine& line) {
   line.n2 = std::max(m, 0);
   line.segments.assign(size_t(2 * line.n2), 0);
   for (int32_t k = 1; k <= line.n2; ++k)
-    for (int c = 1; c <= 2; ++c) line.segments[size_t(2 * (k - 1) + c - 1)] = ends(g + k - 1, c) - (f - 1);
+    for (int c = 1; c <= 2; ++c) {
+      const int32_t local = ends(g + k - 1, c) - (f - 1);
+      // The cut reads the points of a segment: an end outside the set stops here.
+      if (local < 1 || local > line.n1)
+        errorStop(41, "BESLIN", "segment" + fmt::I(k, 8) + " of trim step" + fmt::I(j, 8) + " leaves its line");
+      line.segments[size_t(2 * (k - 1) + c - 1)] = local;
+    }
   if (BEOP(j, 3) != 2) return;
 
   // The relief line along its segment chain: the first end of the first segment, then
