@@ -230,3 +230,13 @@ TEST_F(TrimLineTable, MissingWorkArraysStopTheRun) {
   EXPECT_NE(msg_->text().find(" Die Datenbasis ist inconsistent! PROGRAMM BEENDET !"), std::string::npos);
   EXPECT_EQ(BEOP(3, 3), 2) << "the operation is not turned into a cut of its stale copy";
 }
+
+TEST_F(TrimLineTable, SegmentEndOutsideItsLineStops) {
+  set({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {{101, 102}, {102, 104}}, 0);
+  test::StopCapture capture;
+  TrimLine l;
+  EXPECT_EQ(test::stopStatusOf([&] { BESLIN(3, l); }), 6);
+  EXPECT_NE(msg_->text().find(" Internal error : segment       2 of trim step       3 leaves its line"),
+            std::string::npos)
+      << msg_->text();
+}
