@@ -151,11 +151,23 @@ TEST_F(CutFiles, CutWritesItsPiecesOnlyWithTheSwitch) {
   releaseCutScratch();
   EXPECT_FALSE(exists(".bs3"));
   var::CUTERG = true;
+  var::CUTOUT = 2;
   BAUMF3();
   openUnitByName("IKCUT3");
+  const test::UnitFile listing(96, "trimout", "listing.out");
   const CutCounts c = analyseCut(l, 4);
   releaseCutScratch();
   UNTCLS("IKCUT3", "KEEP");
+  // The cut triangles listed ten to a line after their title.
+  const std::vector<std::string> out = linesOf(listing.text());
+  const auto title = std::find(out.begin(), out.end(), "OUTPUT OF THE TRIMMED ELEMENTS IN A DEFORMABLE BODY");
+  ASSERT_NE(title, out.end());
+  EXPECT_EQ(*(title - 1), std::string(80, '='));
+  EXPECT_EQ(*(title + 1), std::string(80, '-'));
+  std::string first;
+  for (int32_t i = 1; i <= std::min(10, c.nakcte); ++i) first += fmt::I(intField(ifld::TrimI210)(i), 8);
+  EXPECT_EQ(*(title + 2), first);
+  EXPECT_EQ(out.end() - (title + 2), (c.nakcte + 9) / 10);
   const std::vector<std::string> m = linesOf(file(".bs3"));
   ASSERT_GT(m.size(), 12u);
   EXPECT_EQ(m[1], "BEGIN SECANT_4");
