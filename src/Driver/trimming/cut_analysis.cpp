@@ -35,10 +35,7 @@ void node(const CutMesh& m, int32_t n, double p[3]) {
   for (int k = 0; k < 3; ++k) p[k] = m.x(n, k + 1);
 }
 
-double dist2(const double a[3], const double b[3]) {
-  const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-  return dx * dx + dy * dy + dz * dz;
-}
+double dist2(const double a[3], const double b[3]) { return squaredDistance(a, b); }
 
 // The winding sum of the trim polygon around Q: U receives the unit vectors from the
 // points towards Q projected into the plane normal to N (x, y, z of point k at 3 (k - 1);
@@ -151,6 +148,20 @@ void near(const TrimLineGrid* grid, bool points, int32_t n, const double lo[2], 
 }
 
 }  // namespace
+
+double squaredDistance(const double a[3], const double b[3]) {
+  const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
+  return dx * dx + dy * dy + dz * dz;
+}
+
+bool liftedInside(const CutMesh& mesh, int32_t e, const double p[3], const CutDirection& d, double out[3]) {
+  double x[3][3];
+  for (int c = 0; c < 3; ++c) node(mesh, mesh.tri(e, c + 1), x[c]);
+  double xi, eta;
+  if (!insideTriangle(project(x[0], d), project(x[1], d), project(x[2], d), project(p, d), xi, eta)) return false;
+  lift(mesh, e, xi, eta, out);
+  return true;
+}
 
 bool crossing(const double o[3], const double t[3], const double a[3], const double b[3], const CutDirection& d,
               double& lambda) {
@@ -313,7 +324,6 @@ void ELMCUT(const TrimLine& line, const CutMesh& mesh, const CutState& st, const
   }
   if (!present(C) && seg(1) != seg(2)) {
     const int32_t sa = seg(1), sb = seg(2), n2 = line.n2;
-    const Plane2 p1 = project(x[0], d), p2 = project(x[1], d), p3 = project(x[2], d);
     for (int attempt = 0; attempt < 2; ++attempt) {
       int32_t mm, j;
       if (attempt == 0) {
@@ -332,9 +342,7 @@ void ELMCUT(const TrimLine& line, const CutMesh& mesh, const CutState& st, const
         for (int i = 0; i < 3; ++i) vertex[i] = 0.5 * (pa[i] + pb[i]);
       else
         put(vertex, pb);
-      double xi, eta;
-      if (insideTriangle(p1, p2, p3, project(vertex, d), xi, eta)) {
-        lift(mesh, e, xi, eta, C);
+      if (liftedInside(mesh, e, vertex, d, C)) {
         if (mm % 2 == 1) {
           seg(3) = j;
         } else if (mm >= 2) {

@@ -78,6 +78,10 @@ bool crossing(const double o[3], const double t[3], const double a[3], const dou
               double& lambda);
 
 int32_t PKTPOL(const TrimLine& line, const double q[3], const CutDirection& d, double pi);
+// P lifted onto triangle E, X(K1) + xi (X(K2) - X(K1)) + eta (X(K3) - X(K1)), when its 2-D
+// barycentric coordinates lie inside (determinant above 1e-6, tolerance 0.001).
+bool liftedInside(const CutMesh& mesh, int32_t e, const double p[3], const CutDirection& d, double out[3]);
+double squaredDistance(const double a[3], const double b[3]);
 // GRID (or nullptr: every point and segment) gives the trim line near a triangle.
 int32_t KANSCH(const TrimLine& line, const CutMesh& mesh, const CutState& st, const CutDirection& d,
                const TrimLineGrid* grid = nullptr);

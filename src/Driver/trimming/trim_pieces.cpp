@@ -17,34 +17,6 @@ namespace {
 constexpr int32_t kListingUnit = 96;
 constexpr int32_t kLineElement = 39;  // element type of a projected-line piece
 
-struct Flat {
-  double u, v;
-};
-Flat flat(const double p[3], const CutDirection& d) {
-  return {p[0] * d.n1[0] + p[1] * d.n1[1] + p[2] * d.n1[2], p[0] * d.n2[0] + p[1] * d.n2[1] + p[2] * d.n2[2]};
-}
-
-// The end P lifted onto triangle E when it lies inside it (2-D barycentric test).
-bool liftedInside(const CutMesh& m, int32_t e, const double p[3], const CutDirection& d, double out[3]) {
-  double x[3][3];
-  for (int c = 0; c < 3; ++c)
-    for (int k = 0; k < 3; ++k) x[c][k] = m.x(m.tri(e, c + 1), k + 1);
-  const Flat p1 = flat(x[0], d), p2 = flat(x[1], d), p3 = flat(x[2], d), q = flat(p, d);
-  const double a = p2.u - p1.u, b = p3.u - p1.u, c = p2.v - p1.v, f = p3.v - p1.v;
-  const double det = a * f - b * c;
-  if (!(std::fabs(det) > 1e-6)) return false;
-  const double ru = q.u - p1.u, rv = q.v - p1.v;
-  const double xi = (ru * f - b * rv) / det, eta = (a * rv - ru * c) / det;
-  if (!(-0.001 <= xi && xi <= 1.001 && -0.001 <= eta && eta <= 1.001 - xi)) return false;
-  for (int k = 0; k < 3; ++k) out[k] = x[0][k] + xi * (x[1][k] - x[0][k]) + eta * (x[2][k] - x[0][k]);
-  return true;
-}
-
-double dist2(const double a[3], const double b[3]) {
-  const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-  return dx * dx + dy * dy + dz * dz;
-}
-
 Piece piece(const double p[3], const double q[3]) { return {p[0], p[1], p[2], q[0], q[1], q[2]}; }
 
 }  // namespace
@@ -75,7 +47,7 @@ void SEKLIN(const TrimLine& line, const CutMesh& mesh, int32_t s, int32_t e, con
   } else if (l == 1) {
     const double* end = nullptr;
     if (ain && bin)
-      end = dist2(la, q[0]) > dist2(lb, q[0]) ? la : lb;
+      end = squaredDistance(la, q[0]) > squaredDistance(lb, q[0]) ? la : lb;
     else if (ain)
       end = la;
     else if (bin)
