@@ -479,13 +479,7 @@ TEST(BlockConvergence, KinematicHardeningModelsConvergeQuadratically) {
                                                : " KESTO-MODELL MIT ALLGEMEINER DISTORSIONSVERFESTIGUNG:"));
       const auto ratios = incrementRatios(out);
       ASSERT_EQ(ratios.size(), 10u) << model;
-      for (size_t i = 0; i < ratios.size(); ++i) {
-        const auto& q = ratios[i];
-        EXPECT_LE(q.size(), 6u) << model << " " << i + 1 << ::testing::PrintToString(q);
-        for (size_t k = 0; k + 1 < q.size(); ++k)
-          if (q[k] < 1e-3 && q[k + 1] > 1e-13)
-            EXPECT_GE(std::log(q[k + 1]) / std::log(q[k]), 1.7) << model << " " << i + 1 << ::testing::PrintToString(q);
-      }
+      expectQuadratic(ratios, 6, 1e-3, std::to_string(model));
       const auto u = displacements(dir / incrementFile(10));
       ASSERT_EQ(u.size(), 125u);
       EXPECT_NEAR(u[kCorner][0], 1.0, 1e-12);

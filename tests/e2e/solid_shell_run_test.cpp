@@ -129,13 +129,7 @@ TEST(SolidShellRun, TenPerCentStretchConvergesQuadratically) {
     ASSERT_EQ(r.status, 0) << r.out << r.inf;
     const auto ratios = incrementRatios(dir.read("t.out"));
     ASSERT_EQ(ratios.size(), 10u);
-    for (size_t i = 0; i < ratios.size(); ++i) {
-      const auto& q = ratios[i];
-      EXPECT_LE(q.size(), 3u) << i + 1 << ::testing::PrintToString(q);
-      for (size_t k = 0; k + 1 < q.size(); ++k)
-        if (q[k] < 1e-2 && q[k + 1] > 1e-13)
-          EXPECT_GE(std::log(q[k + 1]) / std::log(q[k]), 1.7) << i + 1 << ::testing::PrintToString(q);
-    }
+    expectQuadratic(ratios, 3, 1e-2);
     ASSERT_TRUE(r.loaded);
     const FieldView<double> se = realField(rfld::ElemGroupState);
     const int32_t nel = intField(ifld::ElemNodes).rows();

@@ -193,13 +193,7 @@ TEST(SolidTypesRun, UniaxialTensionOfTheSteelAsIhexa1AndTheClosedForm) {
     if (mesh == Mesh::Hexa20) EXPECT_TRUE(contains(r.out, " NICHTLINEARES HEXAHEDRAL ELEMENT MIT 20 KNOTEN"));
     const auto ratios = incrementRatios(r.out);
     ASSERT_EQ(ratios.size(), 10u);
-    for (size_t i = 0; i < ratios.size(); ++i) {
-      const auto& q = ratios[i];
-      EXPECT_LE(q.size(), 5u) << i + 1 << ::testing::PrintToString(q);
-      for (size_t k = 0; k + 1 < q.size(); ++k)
-        if (q[k] < 1e-3 && q[k + 1] > 1e-13)
-          EXPECT_GE(std::log(q[k + 1]) / std::log(q[k]), 1.7) << i + 1 << ::testing::PrintToString(q);
-    }
+    expectQuadratic(ratios, 5, 1e-3);
     // Homogeneous to 1e-6: u = (0.1 x, (l - 1) y, (l - 1) z) at every node, l from the
     // corner (10, 10, 10); l is IHEXA1's to 1e-4.
     ASSERT_EQ(r.u.size(), r.x.size());

@@ -19,6 +19,9 @@
 //   convergenceRates  log(r[k+1]/r[k]) / log(r[k]/r[k-1]) while r[k+1] > 1e-10 r[0]
 //   incrementRatios   per increment of the listing, the ratios of its iteration reports
 //                     (" QUOTIENT"), in order
+//   expectQuadratic   each increment of RATIOS within MAXITERATIONS iterations, and from a
+//                     ratio below FROM on each next one (above 1e-13) at least its 1.7th
+//                     power (WHAT names the case in a failure)
 //   incrementResults  the decompressed increment files ("ink...") of a result directory,
 //                     by name
 //   progressLines     the banners, iteration reports and sums of every increment of a
@@ -53,6 +56,8 @@ JobRun runJob(const TempDir& dir, int threads);
 std::vector<double> residuals(const std::string& out);
 std::vector<double> convergenceRates(const std::vector<double>& r);
 std::vector<std::vector<double>> incrementRatios(const std::string& out);
+void expectQuadratic(const std::vector<std::vector<double>>& ratios, size_t maxIterations, double from,
+                     const std::string& what = "");
 std::vector<std::pair<std::string, std::string>> incrementResults(const std::filesystem::path& erg);
 std::vector<std::string> progressLines(const std::string& out);
 std::string fromIncrement(const std::string& out, int from);
