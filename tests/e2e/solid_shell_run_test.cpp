@@ -142,42 +142,53 @@ TEST(SolidShellRun, TenPerCentStretchConvergesQuadratically) {
   }
 }
 
-// The patch of model 4 (the example's STEEL4, isotropic hardening by function) pulled to
-// lambda 1.1 in ten increments: the block law of the volume elements at every layer; the
-// width and thickness contract by the closed form of uniaxial tension.
-TEST(SolidShellRun, PatchOfTheBlockLawContractsByTheClosedForm) {
+// The patch of the block laws pulled to lambda 1.1 in ten increments: model 4 (the
+// example's STEEL4, isotropic hardening by function) contracts in width and thickness by
+// the closed form of uniaxial tension; the default materials of models 1-3 (kinematic and
+// distortional hardening) run to the end with the default plastic weight, model 1 with
+// the stress of the iterate in its initial-stress stiffness (with the increment-start
+// stress the first increment diverged); 1 and 4 threads the same bits.
+TEST(SolidShellRun, PatchesOfTheBlockLawsRunAndModel4ContractsByTheClosedForm) {
   const FlatSheet s = strip(5, 2, 0.4);
-  std::string job = control(kE, 0.3, 2);
-  job.replace(job.find("    9    6    "), 14, "    9    4    ");
-  job.replace(job.find("    1, NO_MBL_6\n"), 16, "    1, STEEL4\n");
-  job.erase(job.find(num(kE) + ", " + num(0.3) + "\n"), (num(kE) + ", " + num(0.3) + "\n").size());
   std::string cards = block(stripSupports(kL, 0.01 * kL, -kT / 2));
   cards.replace(cards.find("NUMBER OF INCREMENTS, 1\n"), 24, "NUMBER OF INCREMENTS, 10\n");
-  std::vector<std::array<double, 3>> first;
-  for (int threads : {1, 4}) {
-    SCOPED_TRACE(threads);
-    TempDir dir;
-    dir.write("t.dat", job + cards);
-    dir.write("t.t51", bodyFile({sheetBody(s, kSolidShellType, kT, "STRIP")}, {{"STRIP", "    4    1"}}));
-    std::filesystem::create_directories(dir / "matlib");
-    dir.write("matlib/STEEL4.mbl", fileText(std::filesystem::path(KOVRAN_SOURCE_DIR) / "examples/block/matlib/STEEL4.mbl"));
-    const JobRun r = runJob(dir, threads);
-    ASSERT_EQ(r.status, 0) << r.out << r.inf;
-    EXPECT_TRUE(dir.read("t.tim").ends_with("\nENDE  0\n\n DIE ANALYSE ENDET ERFOLGREICH.\n"));
-    for (const auto& q : incrementRatios(dir.read("t.out"))) EXPECT_LE(q.size(), 6u) << ::testing::PrintToString(q);
-    const auto u = displacements(dir / incrementFile(10, ".bgz"));
-    const size_t n = s.nodes.size();
-    ASSERT_EQ(u.size(), 2 * n);
-    const double lateral = uniaxialSteel(1.1).lateral;
-    for (int i = 0; i <= 5; ++i) {
-      const size_t lo0 = size_t(s.grid(i, 0)), lo1 = size_t(s.grid(i, 2));
-      EXPECT_NEAR((kB + u[lo1][1] - u[lo0][1]) / kB, lateral, 5e-6) << i;
-      EXPECT_NEAR((kT + u[lo0 + n][2] - u[lo0][2]) / kT, lateral, 5e-6) << i;
+  for (int model : {4, 1, 2, 3}) {
+    const std::string material = model == 4 ? "STEEL4" : "STANDARD";
+    std::string job = control(kE, 0.3, 2);
+    job.replace(job.find("    9    6    "), 14, "    9    " + std::to_string(model) + "    ");
+    job.replace(job.find("    1, NO_MBL_6\n" + num(kE) + ", " + num(0.3) + "\n"),
+                16 + (num(kE) + ", " + num(0.3) + "\n").size(), "    1, " + material + "\n");
+    std::vector<std::array<double, 3>> first;
+    for (int threads : {1, 4}) {
+      SCOPED_TRACE(testing::Message() << "model " << model << ", threads " << threads);
+      TempDir dir;
+      dir.write("t.dat", job + cards);
+      dir.write("t.t51", bodyFile({sheetBody(s, kSolidShellType, kT, "STRIP")}, {{"STRIP", "    " + std::to_string(model) + "    1"}}));
+      std::filesystem::create_directories(dir / "matlib");
+      dir.write("matlib/STEEL4.mbl", fileText(std::filesystem::path(KOVRAN_SOURCE_DIR) / "examples/block/matlib/STEEL4.mbl"));
+      const JobRun r = runJob(dir, threads);
+      ASSERT_EQ(r.status, 0) << r.out << r.inf;
+      EXPECT_TRUE(dir.read("t.tim").ends_with("\nENDE  0\n\n DIE ANALYSE ENDET ERFOLGREICH.\n"));
+      const auto ratios = incrementRatios(dir.read("t.out"));
+      EXPECT_EQ(ratios.size(), 10u);
+      // Models 1-3 hand on the upper triangle of their unsymmetric tangents.
+      for (const auto& q : ratios) EXPECT_LE(q.size(), model == 4 ? 6u : 15u) << ::testing::PrintToString(q);
+      const auto u = displacements(dir / incrementFile(10, ".bgz"));
+      const size_t n = s.nodes.size();
+      ASSERT_EQ(u.size(), 2 * n);
+      if (model == 4) {
+        const double lateral = uniaxialSteel(1.1).lateral;
+        for (int i = 0; i <= 5; ++i) {
+          const size_t lo0 = size_t(s.grid(i, 0)), lo1 = size_t(s.grid(i, 2));
+          EXPECT_NEAR((kB + u[lo1][1] - u[lo0][1]) / kB, lateral, 5e-6) << i;
+          EXPECT_NEAR((kT + u[lo0 + n][2] - u[lo0][2]) / kT, lateral, 5e-6) << i;
+        }
+      }
+      if (first.empty())
+        first = u;
+      else
+        EXPECT_EQ(u, first);
     }
-    if (first.empty())
-      first = u;
-    else
-      EXPECT_EQ(u, first);
   }
 }
 

@@ -60,11 +60,14 @@ bool blockLaw3D(CrBlock& blk, int32_t L) {
     return false;
   }
   if (solidTangent(b, L, rec, SKALFK(SKALD1.get(), SKALD2.get()), law)) return true;
+  // The current stress for every model, model 1 too: with its increment-start stress the
+  // initial-stress stiffness of a pulled sheet is missing in the increment, and the
+  // Newton iteration diverged.
   for (int32_t e = 1; e <= blk.nElem; ++e) {
     const int64_t r = rec.at(e);
     const double wt = blk.Init(e).Vol0() * blk.WLayer[L - 1];
     for (int k = 0; k < 6; ++k)
-      w(e, layerSig(k + 1)) = wt * (blk.ModelCode == 1 ? b.SE[r + k] : b.SE[r + k] + b.SD[r + k]);
+      w(e, layerSig(k + 1)) = wt * (b.SE[r + k] + b.SD[r + k]);
     for (int j = 1; j <= 6; ++j)
       for (int i = 1; i <= j; ++i) {
         const double v = wt * law[(e - 1) + nv * ((i - 1) + 6 * (j - 1))];

@@ -9,7 +9,7 @@
 //                Residual mode: C = I + 2 G of LayerEps into the points' state (as its
 //                change since the increment start), the law's stress update, LayerSig the
 //                stress times Vol0 WLayer(L). Stiffness mode: LayerSig the current stress
-//                (model 1: the increment-start stress) and LayerTan the law's tangent, its
+//                (every model) and LayerTan the law's tangent, its
 //                upper triangle mirrored, both times Vol0 WLayer(L). True when the law
 //                refused (after its own warning)
 // On the block's own slices and state (any thread, no lock, no allocation).
