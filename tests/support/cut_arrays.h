@@ -3,7 +3,7 @@
 //   CutArrays    the sheet's positions (nodes x 3), triangles (x 3, from 1) and interior
 //                flags (0 on a grid's rim), column by column
 //   CutOutputs   every output of ANACUT; same() compares them bit for bit
-//   analyseCutArrays  ANACUT along +z with the default parameters (CUTFLA 0)
+//   analyseCutArrays  ANACUT along +z with the default parameters (CUTFLA 0 unless given)
 #pragma once
 
 #include <cmath>
@@ -51,7 +51,7 @@ struct CutOutputs {
 };
 
 // GRID: the crossings through the trim line's grid, else the full loops.
-inline CutOutputs analyseCutArrays(const CutArrays& a, const trim::TrimLine& line, bool grid) {
+inline CutOutputs analyseCutArrays(const CutArrays& a, const trim::TrimLine& line, bool grid, int32_t cutfla = 0) {
   using namespace trim;
   const int32_t nkn = a.nkn, nel = a.nel;
   CutOutputs o;
@@ -66,6 +66,7 @@ inline CutOutputs analyseCutArrays(const CutArrays& a, const trim::TrimLine& lin
   CutParameters p;
   p.pi = M_PI;
   p.segmentGrid = grid;
+  p.cutfla = cutfla;
   o.counts = ANACUT(line, mesh, st, CutDirection{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, p);
   return o;
 }
