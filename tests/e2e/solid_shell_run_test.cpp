@@ -142,18 +142,22 @@ TEST(SolidShellRun, TenPerCentStretchConvergesQuadratically) {
   }
 }
 
-// The patch of the block laws pulled to lambda 1.1 in ten increments: model 4 (the
-// example's STEEL4, isotropic hardening by function) contracts in width and thickness by
-// the closed form of uniaxial tension; the default materials of models 1-3 (kinematic and
+// The patch of the block laws pulled to lambda 1.1 in ten increments: models 4 (the
+// example's STEEL4, isotropic hardening by function) and 5 (a polygon) contract in width
+// and thickness by the closed form of uniaxial tension, the one that the volume elements
+// meet; the default materials of models 1-3 (kinematic and
 // distortional hardening) run to the end with the default plastic weight, model 1 with
 // the stress of the iterate in its initial-stress stiffness (with the increment-start
 // stress the first increment diverged); 1 and 4 threads the same bits.
-TEST(SolidShellRun, PatchesOfTheBlockLawsRunAndModel4ContractsByTheClosedForm) {
+TEST(SolidShellRun, PatchesOfTheBlockLawsRunAndModels4And5ContractByTheClosedForm) {
   const FlatSheet s = strip(5, 2, 0.4);
   std::string cards = block(stripSupports(kL, 0.01 * kL, -kT / 2));
   cards.replace(cards.find("NUMBER OF INCREMENTS, 1\n"), 24, "NUMBER OF INCREMENTS, 10\n");
-  for (int model : {4, 1, 2, 3}) {
-    const std::string material = model == 4 ? "STEEL4" : "STANDARD";
+  // Model 5: the polygon 200 + 1000 eps_p; uniaxial: phi + s / E = ln(lambda).
+  const double phi5 = (std::log(1.1) - 200.0 / kE) / (1.0 + 1000.0 / kE), s5 = 200.0 + 1000.0 * phi5;
+  const double lateral5 = std::exp(-0.3 * s5 / kE - 0.5 * phi5);
+  for (int model : {4, 5, 1, 2, 3}) {
+    const std::string material = model == 4 ? "STEEL4" : model == 5 ? "POLY5" : "STANDARD";
     std::string job = control(kE, 0.3, 2);
     job.replace(job.find("    9    6    "), 14, "    9    " + std::to_string(model) + "    ");
     job.replace(job.find("    1, NO_MBL_6\n" + num(kE) + ", " + num(0.3) + "\n"),
@@ -166,18 +170,20 @@ TEST(SolidShellRun, PatchesOfTheBlockLawsRunAndModel4ContractsByTheClosedForm) {
       dir.write("t.t51", bodyFile({sheetBody(s, kSolidShellType, kT, "STRIP")}, {{"STRIP", "    " + std::to_string(model) + "    1"}}));
       std::filesystem::create_directories(dir / "matlib");
       dir.write("matlib/STEEL4.mbl", fileText(std::filesystem::path(KOVRAN_SOURCE_DIR) / "examples/block/matlib/STEEL4.mbl"));
+      dir.write("matlib/POLY5.mbl", "MATERIAL CLASS -I-\nBEGIN SIMULATION\nLINEAR ELASTIC PROPERTY / ISOTROPIC\n210000., 0.3\n"
+                                    "MIDDLE YIELD CURVE\n2\n0.0, 200.\n0.5, 700.\nEND SIMULATION\n");
       const JobRun r = runJob(dir, threads);
       ASSERT_EQ(r.status, 0) << r.out << r.inf;
       EXPECT_TRUE(dir.read("t.tim").ends_with("\nENDE  0\n\n DIE ANALYSE ENDET ERFOLGREICH.\n"));
       const auto ratios = incrementRatios(dir.read("t.out"));
       EXPECT_EQ(ratios.size(), 10u);
       // Models 1-3 hand on the upper triangle of their unsymmetric tangents.
-      for (const auto& q : ratios) EXPECT_LE(q.size(), model == 4 ? 6u : 15u) << ::testing::PrintToString(q);
+      for (const auto& q : ratios) EXPECT_LE(q.size(), model >= 4 ? 6u : 15u) << ::testing::PrintToString(q);
       const auto u = displacements(dir / incrementFile(10, ".bgz"));
       const size_t n = s.nodes.size();
       ASSERT_EQ(u.size(), 2 * n);
-      if (model == 4) {
-        const double lateral = uniaxialSteel(1.1).lateral;
+      if (model >= 4) {
+        const double lateral = model == 4 ? uniaxialSteel(1.1).lateral : lateral5;
         for (int i = 0; i <= 5; ++i) {
           const size_t lo0 = size_t(s.grid(i, 0)), lo1 = size_t(s.grid(i, 2));
           EXPECT_NEAR((kB + u[lo1][1] - u[lo0][1]) / kB, lateral, 5e-6) << i;
