@@ -373,9 +373,9 @@ constexpr std::string_view kMissingFeatures[] = {
     "rezoning (LREZO, LDREZO)",
     "TRIMMING OPERATION",
     "REZONING",
-    "material models 1 to 5 of the solid shell ITSHL3",
+    "material models 8 and 9 of the Mindlin shell ITSHL4",
 };
-static_assert(std::size(kMissingFeatures) == size_t(MissingFeature::LayeredShellLaws) + 1);
+static_assert(std::size(kMissingFeatures) == size_t(MissingFeature::MindlinShellLaws) + 1);
 
 }  // namespace
 

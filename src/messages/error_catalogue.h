@@ -43,7 +43,7 @@ enum class MissingFeature : int8_t {
   Rezoning,
   TrimmingCard,
   RezoningCard,
-  LayeredShellLaws,
+  MindlinShellLaws,
 };
 // Error 41 for FEATURE from ROUTINE, with the feature's own text.
 [[noreturn]] void notInThisBuild(std::string_view routine, MissingFeature feature);

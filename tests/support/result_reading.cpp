@@ -146,13 +146,13 @@ std::vector<std::vector<double>> incrementRatios(const std::string& out) {
 }
 
 void expectQuadratic(const std::vector<std::vector<double>>& ratios, size_t maxIterations, double from,
-                     const std::string& what) {
+                     const std::string& what, double power) {
   for (size_t i = 0; i < ratios.size(); ++i) {
     const auto& q = ratios[i];
     EXPECT_LE(q.size(), maxIterations) << what << " " << i + 1 << ::testing::PrintToString(q);
     for (size_t k = 0; k + 1 < q.size(); ++k)
       if (q[k] < from && q[k + 1] > 1e-13)
-        EXPECT_GE(std::log(q[k + 1]) / std::log(q[k]), 1.7) << what << " " << i + 1 << ::testing::PrintToString(q);
+        EXPECT_GE(std::log(q[k + 1]) / std::log(q[k]), power) << what << " " << i + 1 << ::testing::PrintToString(q);
   }
 }
 

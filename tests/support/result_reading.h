@@ -20,8 +20,8 @@
 //   incrementRatios   per increment of the listing, the ratios of its iteration reports
 //                     (" QUOTIENT"), in order
 //   expectQuadratic   each increment of RATIOS within MAXITERATIONS iterations, and from a
-//                     ratio below FROM on each next one (above 1e-13) at least its 1.7th
-//                     power (WHAT names the case in a failure)
+//                     ratio below FROM on each next one (above 1e-13) at least its POWER
+//                     (WHAT names the case in a failure)
 //   incrementResults  the decompressed increment files ("ink...") of a result directory,
 //                     by name
 //   progressLines     the banners, iteration reports and sums of every increment of a
@@ -57,7 +57,7 @@ std::vector<double> residuals(const std::string& out);
 std::vector<double> convergenceRates(const std::vector<double>& r);
 std::vector<std::vector<double>> incrementRatios(const std::string& out);
 void expectQuadratic(const std::vector<std::vector<double>>& ratios, size_t maxIterations, double from,
-                     const std::string& what = "");
+                     const std::string& what = "", double power = 1.7);
 std::vector<std::pair<std::string, std::string>> incrementResults(const std::filesystem::path& erg);
 std::vector<std::string> progressLines(const std::string& out);
 std::string fromIncrement(const std::string& out, int from);

@@ -188,10 +188,43 @@ void KMAT_2DS(CrBlock& blk, int32_t L) {
       S[c] = v;
     }
     double A[9] = {S[0], S[2], S[3], S[2], S[1], S[4], S[3], S[4], 0.0}, P[3][3];
-    if (!PositivePart3(A, P)) continue;
-    P[2][2] = 0.0;
     const ShellKinematics k(blk, e, L);
-    addInitialStress(P, k.dH, [&](int32_t a, int32_t b, double v) { blk.Elem(e, intMat(a, b)) += v; });
+    if (PositivePart3(A, P)) {
+      P[2][2] = 0.0;
+      addInitialStress(P, k.dH, [&](int32_t a, int32_t b, double v) { blk.Elem(e, intMat(a, b)) += v; });
+    }
+    // The stress over the curvature of the log strain (C33 = 1): IntMat += B M B^T over
+    // the Green strain's operator.
+    double sig[5];
+    for (int r = 0; r < 5; ++r) sig[r] = w(e, layerSig(r + 1));
+    if (sig[0] == 0.0 && sig[1] == 0.0 && sig[2] == 0.0 && sig[3] == 0.0 && sig[4] == 0.0) continue;
+    const CrInit in = blk.Init(e);
+    const double c2 = in.Cos2M(), s2 = in.Sin2M(), cs = in.CosSinM(), c = in.CosM(), s = in.SinM();
+    const double t6[6] = {c2 * sig[0] + s2 * sig[1] - 2.0 * cs * sig[2], s2 * sig[0] + c2 * sig[1] + 2.0 * cs * sig[2], 0.0,
+                          cs * (sig[0] - sig[1]) + (c2 - s2) * sig[2],     c * sig[3] - s * sig[4],
+                          s * sig[3] + c * sig[4]};
+    const double F11 = 1.0 + k.H[0][0], F22 = 1.0 + k.H[1][1];
+    const double C6[6] = {F11 * F11 + k.H[1][0] * k.H[1][0], k.H[0][1] * k.H[0][1] + F22 * F22, 1.0,
+                          F11 * k.H[0][1] + k.H[1][0] * F22, F11 * k.H[0][2] + k.H[1][0] * k.H[1][2],
+                          k.H[0][1] * k.H[0][2] + F22 * k.H[1][2]};
+    double E6[6], J6[6][6], D[3], V[9], M6[6][6];
+    if (!LogStrain(C6, E6, J6, D, V)) continue;
+    LogStrainCurvature(D, V, t6, M6);
+    constexpr int kOf[5] = {0, 1, 3, 4, 5};
+    double Bgl[kLocal2DS][5], BM[kLocal2DS][5];
+    k.greenLagrange(Bgl);
+    for (int i = 0; i < kLocal2DS; ++i)
+      for (int q = 0; q < 5; ++q) {
+        double v = 0.0;
+        for (int p = 0; p < 5; ++p) v += Bgl[i][p] * M6[kOf[p]][kOf[q]];
+        BM[i][q] = v;
+      }
+    for (int j = 0; j < kLocal2DS; ++j)
+      for (int i = 0; i <= j; ++i) {
+        double v = 0.0;
+        for (int q = 0; q < 5; ++q) v += BM[i][q] * Bgl[j][q];
+        blk.Elem(e, intMat(i + 1, j + 1)) += v;
+      }
   }
 }
 
