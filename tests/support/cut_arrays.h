@@ -44,24 +44,35 @@ struct CutOutputs {
   trim::CutCounts counts;
   bool same(const CutOutputs& o) const {
     return triKept == o.triKept && nodeKept == o.nodeKept && toMove == o.toMove && cutList == o.cutList &&
-           inside == o.inside && flags == o.flags && segments == o.segments && records.size() == o.records.size() &&
+           inside == o.inside && flags == o.flags && segments == o.segments &&
+           records.size() == o.records.size() &&
            std::memcmp(records.data(), o.records.data(), records.size() * sizeof(double)) == 0 &&
-           counts.ncut == o.counts.ncut && counts.nakcte == o.counts.nakcte && counts.nakctk == o.counts.nakctk;
+           counts.ncut == o.counts.ncut && counts.nakcte == o.counts.nakcte &&
+           counts.nakctk == o.counts.nakctk;
   }
 };
 
 // GRID: the crossings through the trim line's grid, else the full loops.
-inline CutOutputs analyseCutArrays(const CutArrays& a, const trim::TrimLine& line, bool grid, int32_t cutfla = 0) {
+inline CutOutputs analyseCutArrays(const CutArrays& a, const trim::TrimLine& line, bool grid,
+                                   int32_t cutfla = 0) {
   using namespace trim;
   const int32_t nkn = a.nkn, nel = a.nel;
   CutOutputs o;
   o.triKept.assign(size_t(nel), 1), o.nodeKept.assign(size_t(nkn), 1), o.toMove.assign(size_t(nkn), 0);
   o.cutList.assign(size_t(nel), 0), o.inside.assign(size_t(nkn), 1), o.flags.assign(size_t(2 * nel), 0);
-  o.depth.assign(size_t(nkn), 0), o.segments.assign(size_t(4 * nel), 0), o.records.assign(size_t(12 * nel), kAbsent);
+  o.depth.assign(size_t(nkn), 0), o.segments.assign(size_t(4 * nel), 0),
+      o.records.assign(size_t(12 * nel), kAbsent);
   o.unitVectors.assign(size_t(3 * line.n1), 0.0);
   const CutMesh mesh{CRealTable{a.x.data(), nkn, 3}, CIntTable{a.tri.data(), nel, 3}, a.interior, nkn, nel};
-  CutState st{o.triKept, o.nodeKept, o.toMove, o.cutList, o.inside, IntTable{o.flags.data(), nel, 2},
-              RealTable{o.records.data(), nel, 12}, o.depth, IntTable{o.segments.data(), nel, 4},
+  CutState st{o.triKept,
+              o.nodeKept,
+              o.toMove,
+              o.cutList,
+              o.inside,
+              IntTable{o.flags.data(), nel, 2},
+              RealTable{o.records.data(), nel, 12},
+              o.depth,
+              IntTable{o.segments.data(), nel, 4},
               RealTable{o.unitVectors.data(), line.n1, 3}};
   CutParameters p;
   p.pi = M_PI;

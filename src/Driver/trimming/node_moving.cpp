@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "Driver/trimming/cut_vectors.h"
 #include "datamanagement/checked_build.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/unit_table.h"
@@ -12,32 +13,18 @@ namespace kovran::trim {
 
 namespace {
 
-constexpr double kShort = 1e-4;          // a vector or determinant this small counts as zero
-constexpr double kCornerTurn = 20.0;     // degrees
+using namespace vec;
+
+constexpr double kShort = 1e-4;       // a vector or determinant this small counts as zero
+constexpr double kCornerTurn = 20.0;  // degrees
 constexpr double kCornerDet = 1e-5;
 constexpr double kBary = 0.001;
-constexpr double kNearPlaced = 0.01;     // squared plane distance of a corner from a placed node
+constexpr double kNearPlaced = 0.01;       // squared plane distance of a corner from a placed node
 constexpr double kSteepCorner = 0.515038;  // cos 59 degrees
 constexpr double kWall = 0.5;
-constexpr double kKinkAngle = 150.0;     // degrees
+constexpr double kKinkAngle = 150.0;  // degrees
 constexpr double kTiny = 1e-8;
 constexpr int32_t kMaxPasses = 10;
-
-using V3 = std::array<double, 3>;
-
-double dot(const V3& a, const V3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-V3 cross(const V3& a, const V3& b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-V3 sub(const V3& a, const V3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-V3 add(const V3& a, const V3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-V3 scale(double s, const V3& a) { return {s * a[0], s * a[1], s * a[2]}; }
-V3 arr(const double p[3]) { return {p[0], p[1], p[2]}; }
-
-V3 row(CRealTable t, int32_t i) { return {t(i, 1), t(i, 2), t(i, 3)}; }
-V3 row(RealTable t, int32_t i) { return {t(i, 1), t(i, 2), t(i, 3)}; }
-void setRow(RealTable t, int32_t i, const V3& v) { t(i, 1) = v[0], t(i, 2) = v[1], t(i, 3) = v[2]; }
-V3 linePoint(const TrimLine& l, int32_t i) { return {l.x(i, 1), l.x(i, 2), l.x(i, 3)}; }
 
 // Point k (0..3: Pa..Pd) of the cut record of triangle E.
 V3 recordPoint(const MoveFields& mf, int32_t e, int k) {
@@ -45,10 +32,7 @@ V3 recordPoint(const MoveFields& mf, int32_t e, int k) {
 }
 bool present(const V3& p) { return !(p[0] > kAbsentAbove); }
 
-V3 unitNormal(const MoveFields& mf, int32_t n) {
-  const double phi = mf.normals(n, 1), theta = mf.normals(n, 2);
-  return {std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta)};
-}
+V3 unitNormal(const MoveFields& mf, int32_t n) { return vec::unitNormal(mf.normals, n); }
 
 int32_t& at(std::span<int32_t> s, int32_t n) {
   checkIndex("node moving entry", n, int64_t(s.size()));
@@ -158,8 +142,8 @@ void RANCUT(const CutMesh& mesh, CutState& st, MoveFields& mf, const Incidence& 
     }
     for (int q = 0; q < ne; ++q) {
       const int32_t f = edges[q][0], t = edges[q][1];
-      if (mf.placed[size_t(f - 1)] != 0 || interior(f) != 0 || interior(t) != 0 || st.toMove[size_t(f - 1)] == 0 ||
-          st.toMove[size_t(t - 1)] != 0)
+      if (mf.placed[size_t(f - 1)] != 0 || interior(f) != 0 || interior(t) != 0 ||
+          st.toMove[size_t(f - 1)] == 0 || st.toMove[size_t(t - 1)] != 0)
         continue;
       const V3 p1 = row(mesh.x, f), e = sub(row(mesh.x, t), p1);
       const double eu = dot(e, arr(d.n1)), ev = dot(e, arr(d.n2));
@@ -333,7 +317,8 @@ int32_t KNOCUT(const TrimLine& line, const CutMesh& mesh, CutState& st, MoveFiel
             for (int32_t sg = 1; sg <= n2; ++sg) {
               const V3 s = linePoint(line, line.a(sg)), e = linePoint(line, line.b(sg)), dv = sub(e, s);
               const double ps = dot(s, dv), pp = dot(P, dv), pe = dot(e, dv);
-              if ((ps <= pp && pp <= pe) || (ps >= pp && pp >= pe)) wallCandidate(line, sg, P, nh, d, st, mf, n);
+              if ((ps <= pp && pp <= pe) || (ps >= pp && pp >= pe))
+                wallCandidate(line, sg, P, nh, d, st, mf, n);
             }
         } else if (!wall && n2 >= 1) {
           const V3 nrm = cross(e1, e2);

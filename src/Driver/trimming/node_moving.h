@@ -31,19 +31,19 @@ struct Incidence {
 };
 
 struct MoveFields {
-  RealTable shift;                    // TrimR195, NKN3 x 3
-  std::span<int32_t> placed;          // TrimI215
-  std::span<const int32_t> cutList;   // TrimI210, NAKCTE used
+  RealTable shift;                   // TrimR195, NKN3 x 3
+  std::span<int32_t> placed;         // TrimI215
+  std::span<const int32_t> cutList;  // TrimI210, NAKCTE used
   int32_t nakcte = 0;
-  CRealTable uncut;                   // TrimR191, NKN2 x 3
-  CRealTable normals;                 // TrimR196, NKN3 x 2: azimuth, polar angle
-  CIntTable segments;                 // ScratchI9, NEL3 x 4
-  RealTable records;                  // ScratchR7, NEL3 x 12
-  IntTable flags;                     // ScratchL10, NEL3 x 2
-  std::span<int32_t> kink;            // NEL3: kink node of each cut triangle
-  RealTable segVector, segStart;      // ScratchR8, ScratchR9: N2 x 2
-  std::span<double> best;             // ScratchR10, NKN3
-  std::span<int32_t> corner;          // ScratchI10, N2
+  CRealTable uncut;               // TrimR191, NKN2 x 3
+  CRealTable normals;             // TrimR196, NKN3 x 2: azimuth, polar angle
+  CIntTable segments;             // ScratchI9, NEL3 x 4
+  RealTable records;              // ScratchR7, NEL3 x 12
+  IntTable flags;                 // ScratchL10, NEL3 x 2
+  std::span<int32_t> kink;        // NEL3: kink node of each cut triangle
+  RealTable segVector, segStart;  // ScratchR8, ScratchR9: N2 x 2
+  std::span<double> best;         // ScratchR10, NKN3
+  std::span<int32_t> corner;      // ScratchI10, N2
 };
 
 struct MoveParameters {

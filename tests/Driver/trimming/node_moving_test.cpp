@@ -29,7 +29,9 @@ trim::TrimLine closed(const std::vector<std::array<double, 3>>& p) {
 // The cut analysis and the node moving's arrays of one plate and line.
 struct Moving {
   Moving(const trim::TrimLine& l, int32_t cutfla, int nx = 10, double h = 10.0)
-      : line(l), a(test::cutArrays(test::gridSheet(nx, nx, h, h))), out(test::analyseCutArrays(a, l, true, cutfla)) {
+      : line(l),
+        a(test::cutArrays(test::gridSheet(nx, nx, h, h))),
+        out(test::analyseCutArrays(a, l, true, cutfla)) {
     const int32_t nkn = a.nkn, nel = a.nel, n2 = std::max(l.n2, 1);
     p.cutfla = cutfla, p.kind = 0, p.pi = M_PI;
     count.assign(size_t(nkn), 0), first.assign(size_t(nkn), 0);
@@ -42,18 +44,37 @@ struct Moving {
     kink.assign(size_t(nel), 0), r8.assign(size_t(2 * n2), 0.0), r9.assign(size_t(2 * n2), 0.0);
     best.assign(size_t(nkn), 0.0), corner.assign(size_t(n2), 0);
   }
-  CutMesh mesh() const { return {CRealTable{a.x.data(), a.nkn, 3}, CIntTable{a.tri.data(), a.nel, 3}, a.interior, a.nkn, a.nel}; }
+  CutMesh mesh() const {
+    return {CRealTable{a.x.data(), a.nkn, 3}, CIntTable{a.tri.data(), a.nel, 3}, a.interior, a.nkn, a.nel};
+  }
   CutState state() {
-    return {out.triKept, out.nodeKept, out.toMove, out.cutList, out.inside, IntTable{out.flags.data(), a.nel, 2},
-            RealTable{out.records.data(), a.nel, 12}, out.depth, IntTable{out.segments.data(), a.nel, 4},
+    return {out.triKept,
+            out.nodeKept,
+            out.toMove,
+            out.cutList,
+            out.inside,
+            IntTable{out.flags.data(), a.nel, 2},
+            RealTable{out.records.data(), a.nel, 12},
+            out.depth,
+            IntTable{out.segments.data(), a.nel, 4},
             RealTable{out.unitVectors.data(), line.n1, 3}};
   }
   MoveFields fields() {
     const int32_t n2 = std::max(line.n2, 1);
-    return {RealTable{shift.data(), a.nkn, 3}, placed, out.cutList, out.counts.nakcte, CRealTable{a.x.data(), a.nkn, 3},
-            CRealTable{normals.data(), a.nkn, 2}, CIntTable{out.segments.data(), a.nel, 4},
-            RealTable{out.records.data(), a.nel, 12}, IntTable{out.flags.data(), a.nel, 2}, kink,
-            RealTable{r8.data(), n2, 2}, RealTable{r9.data(), n2, 2}, best, corner};
+    return {RealTable{shift.data(), a.nkn, 3},
+            placed,
+            out.cutList,
+            out.counts.nakcte,
+            CRealTable{a.x.data(), a.nkn, 3},
+            CRealTable{normals.data(), a.nkn, 2},
+            CIntTable{out.segments.data(), a.nel, 4},
+            RealTable{out.records.data(), a.nel, 12},
+            IntTable{out.flags.data(), a.nel, 2},
+            kink,
+            RealTable{r8.data(), n2, 2},
+            RealTable{r9.data(), n2, 2},
+            best,
+            corner};
   }
   Incidence incidence() const { return {count, first, list}; }
   void run() {
@@ -64,7 +85,8 @@ struct Moving {
   // Position + shift of node N.
   std::array<double, 3> moved(int32_t n) const {
     std::array<double, 3> y;
-    for (int c = 0; c < 3; ++c) y[size_t(c)] = a.x[size_t(c * a.nkn + n - 1)] + shift[size_t(c * a.nkn + n - 1)];
+    for (int c = 0; c < 3; ++c)
+      y[size_t(c)] = a.x[size_t(c * a.nkn + n - 1)] + shift[size_t(c * a.nkn + n - 1)];
     return y;
   }
   double x(int32_t n, int c) const { return a.x[size_t((c - 1) * a.nkn + n - 1)]; }
@@ -107,7 +129,8 @@ std::vector<std::array<double, 3>> rectangle(double x0, double y0, double x1, do
 
 std::vector<std::array<double, 3>> circle(double r, int n) {
   std::vector<std::array<double, 3>> p;
-  for (int k = 0; k < n; ++k) p.push_back({50 + r * std::cos(2 * M_PI * k / n), 50 + r * std::sin(2 * M_PI * k / n), 0});
+  for (int k = 0; k < n; ++k)
+    p.push_back({50 + r * std::cos(2 * M_PI * k / n), 50 + r * std::sin(2 * M_PI * k / n), 0});
   return p;
 }
 
@@ -150,7 +173,8 @@ TEST(NodeMoving, SquareCornersAreHeldByNodes) {
     int32_t held = 0;
     for (int32_t n = 1; n <= m.a.nkn; ++n) {
       const auto y = m.moved(n);
-      if (m.placed[size_t(n - 1)] == 1 && std::fabs(y[0] - c[0]) < 1e-9 && std::fabs(y[1] - c[1]) < 1e-9) ++held;
+      if (m.placed[size_t(n - 1)] == 1 && std::fabs(y[0] - c[0]) < 1e-9 && std::fabs(y[1] - c[1]) < 1e-9)
+        ++held;
     }
     EXPECT_EQ(held, 1) << c[0] << " " << c[1];
   }
@@ -283,7 +307,8 @@ TEST(NodeMoving, ChordAndKinkCases) {
     KNOCUT(m.line, m.mesh(), st, mf, m.incidence(), kAlongZ, m.p);
     KNICUT(m.mesh(), st, mf, m.p);
     EXPECT_EQ(m.kink[0], c.kink) << c.what;
-    for (int k = 0; k < 3; ++k) EXPECT_NEAR(m.shift[size_t(k * m.a.nkn + 1)], c.node2Shift[size_t(k)], 1e-12) << c.what;
+    for (int k = 0; k < 3; ++k)
+      EXPECT_NEAR(m.shift[size_t(k * m.a.nkn + 1)], c.node2Shift[size_t(k)], 1e-12) << c.what;
     EXPECT_EQ(m.out.records[size_t(7 * m.a.nel)], c.record[7]) << "Pc's y stays: " << c.what;
   }
 }
