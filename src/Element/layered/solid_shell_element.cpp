@@ -79,13 +79,12 @@ void transferCurvature(const CrInit& in, const double x[3][3], const double d[3]
   }
   for (int a = 0; a < kUnknowns; ++a)
     for (int b = 0; b < kUnknowns; ++b) Kg[a][b] = 0.0;
-  D18 G[kUnknowns][kLocal];
-  if (!elementFrame(in, xd, f1, f2, e3) || !transferMatrix(in, xd, dd, td, f1, f2, e3, G)) return;
-  for (int a = 0; a < kUnknowns; ++a) {
-    D18 v;
-    for (int k = 0; k < kLocal; ++k) v += G[a][k] * w(e, localForce(k + 1));
-    for (int c = 0; c < 18; ++c) Kg[a][7 * (c / 6) + c % 6] = v.d[c];
-  }
+  double f[kLocal];
+  for (int k = 0; k < kLocal; ++k) f[k] = w(e, localForce(k + 1));
+  D18 P[kUnknowns];
+  if (!elementFrame(in, xd, f1, f2, e3) || !transferForces(in, xd, dd, td, f1, f2, e3, f, P)) return;
+  for (int a = 0; a < kUnknowns; ++a)
+    for (int c = 0; c < 18; ++c) Kg[a][7 * (c / 6) + c % 6] = P[a].d[c];
 }
 
 }  // namespace

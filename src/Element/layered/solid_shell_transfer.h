@@ -7,6 +7,7 @@
 //                   when it cannot be formed
 //   transferMatrix  G (21 x 16) of ELFIN_3D: the derivative of the 16 local quantities
 //                   over the 21 element unknowns; false when the frame equations are singular
+//   transferForces  G f of local forces f, contracted before the spin
 // Pure functions of their arguments (any thread, no allocation).
 #pragma once
 
@@ -52,56 +53,73 @@ bool elementFrame(const CrInit& in, const T x[3][3], T f1[3], T f2[3], T e3[3]) 
   return true;
 }
 
+// The spin of the frame over the element unknowns: R omega = r for the unknown of
+// coordinate i of corner n, with the cross products the rows of G are made of.
+template <class T>
+struct TransferSpin {
+  T f1d12[3], f2d12[3], f1d13[3], f2d13[3], f1d[3][3], f2d[3][3];
+  T adj[3][3];  // adj[i][j]: cofactor of R[j][i]
+  T rdet;
+  bool sound = false;
+  TransferSpin(const CrInit& in, const T x[3][3], const T d[3][3], const T t[3], const T f1[3], const T f2[3],
+               const T e3[3]) {
+    using std::isfinite;
+    T d12[3], d13[3];
+    for (int i = 0; i < 3; ++i) d12[i] = x[1][i] - x[0][i], d13[i] = x[2][i] - x[0][i];
+    T R[3][3];
+    cross(d12, e3, R[0]);
+    cross(d13, e3, R[1]);
+    cross(f1, d12, f1d12);
+    cross(f2, d12, f2d12);
+    cross(f1, d13, f1d13);
+    cross(f2, d13, f2d13);
+    for (int n = 0; n < 3; ++n) cross(f1, d[n], f1d[n]), cross(f2, d[n], f2d[n]);
+    for (int i = 0; i < 3; ++i) R[2][i] = in.X3_Det() * f1d12[i] - in.X2_Det() * f1d13[i] + in.Y3_Det() * f2d12[i];
+    adj[0][0] = R[1][1] * R[2][2] - R[1][2] * R[2][1];
+    adj[0][1] = R[0][2] * R[2][1] - R[0][1] * R[2][2];
+    adj[0][2] = R[0][1] * R[1][2] - R[0][2] * R[1][1];
+    adj[1][0] = R[1][2] * R[2][0] - R[1][0] * R[2][2];
+    adj[1][1] = R[0][0] * R[2][2] - R[0][2] * R[2][0];
+    adj[1][2] = R[0][2] * R[1][0] - R[0][0] * R[1][2];
+    adj[2][0] = R[1][0] * R[2][1] - R[1][1] * R[2][0];
+    adj[2][1] = R[0][1] * R[2][0] - R[0][0] * R[2][1];
+    adj[2][2] = R[0][0] * R[1][1] - R[0][1] * R[1][0];
+    const T det = R[0][0] * adj[0][0] + R[0][1] * adj[1][0] + R[0][2] * adj[2][0];
+    if (!(valueOf(det) != 0.0) || !isfinite(1.0 / valueOf(det))) return;
+    for (int n = 0; n < 3; ++n)
+      if (!(valueOf(t[n]) > 0.0)) return;
+    rdet = 1.0 / det;
+    sound = true;
+  }
+  void omega(const CrInit& in, const T f1[3], const T f2[3], const T e3[3], int n, int i, T om[3]) const {
+    T r[3];
+    const T a3[3] = {in.Y3_Det() * f2[i] + (in.X3_Det() - in.X2_Det()) * f1[i], -in.Y3_Det() * f2[i] - in.X3_Det() * f1[i],
+                     in.X2_Det() * f1[i]};
+    r[0] = n == 0 ? -e3[i] : n == 1 ? e3[i] : T(0.0);
+    r[1] = n == 0 ? -e3[i] : n == 2 ? e3[i] : T(0.0);
+    r[2] = a3[n];
+    for (int k = 0; k < 3; ++k) om[k] = rdet * (adj[k][0] * r[0] + adj[k][1] * r[1] + adj[k][2] * r[2]);
+  }
+};
+
 template <class T>
 bool transferMatrix(const CrInit& in, const T x[3][3], const T d[3][3], const T t[3], const T f1[3], const T f2[3],
                     const T e3[3], T G[kUnknowns][kLocal]) {
-  using std::isfinite;
-  T d12[3], d13[3];
-  for (int i = 0; i < 3; ++i) d12[i] = x[1][i] - x[0][i], d13[i] = x[2][i] - x[0][i];
-  // The spin of the frame: R omega = r.
-  T R[3][3], f1d12[3], f2d12[3], f1d13[3], f2d13[3], f1d[3][3], f2d[3][3];
-  cross(d12, e3, R[0]);
-  cross(d13, e3, R[1]);
-  cross(f1, d12, f1d12);
-  cross(f2, d12, f2d12);
-  cross(f1, d13, f1d13);
-  cross(f2, d13, f2d13);
-  for (int n = 0; n < 3; ++n) cross(f1, d[n], f1d[n]), cross(f2, d[n], f2d[n]);
-  for (int i = 0; i < 3; ++i) R[2][i] = in.X3_Det() * f1d12[i] - in.X2_Det() * f1d13[i] + in.Y3_Det() * f2d12[i];
-  T adj[3][3];  // adj[i][j]: cofactor of R[j][i]
-  adj[0][0] = R[1][1] * R[2][2] - R[1][2] * R[2][1];
-  adj[0][1] = R[0][2] * R[2][1] - R[0][1] * R[2][2];
-  adj[0][2] = R[0][1] * R[1][2] - R[0][2] * R[1][1];
-  adj[1][0] = R[1][2] * R[2][0] - R[1][0] * R[2][2];
-  adj[1][1] = R[0][0] * R[2][2] - R[0][2] * R[2][0];
-  adj[1][2] = R[0][2] * R[1][0] - R[0][0] * R[1][2];
-  adj[2][0] = R[1][0] * R[2][1] - R[1][1] * R[2][0];
-  adj[2][1] = R[0][1] * R[2][0] - R[0][0] * R[2][1];
-  adj[2][2] = R[0][0] * R[1][1] - R[0][1] * R[1][0];
-  const T det = R[0][0] * adj[0][0] + R[0][1] * adj[1][0] + R[0][2] * adj[2][0];
-  if (!(valueOf(det) != 0.0) || !isfinite(1.0 / valueOf(det))) return false;
-  for (int n = 0; n < 3; ++n)
-    if (!(valueOf(t[n]) > 0.0)) return false;
-  const T rdet = 1.0 / det;
+  const TransferSpin<T> sp(in, x, d, t, f1, f2, e3);
+  if (!sp.sound) return false;
   for (int a = 0; a < kUnknowns; ++a)
     for (int k = 0; k < kLocal; ++k) G[a][k] = 0.0;
   for (int n = 0; n < 3; ++n)
     for (int i = 0; i < 3; ++i) {
-      T r[3];
-      const T a3[3] = {in.Y3_Det() * f2[i] + (in.X3_Det() - in.X2_Det()) * f1[i],
-                       -in.Y3_Det() * f2[i] - in.X3_Det() * f1[i], in.X2_Det() * f1[i]};
-      r[0] = n == 0 ? -e3[i] : n == 1 ? e3[i] : T(0.0);
-      r[1] = n == 0 ? -e3[i] : n == 2 ? e3[i] : T(0.0);
-      r[2] = a3[n];
       T om[3];
-      for (int k = 0; k < 3; ++k) om[k] = rdet * (adj[k][0] * r[0] + adj[k][1] * r[1] + adj[k][2] * r[2]);
+      sp.omega(in, f1, f2, e3, n, i, om);
       const double s2 = (n == 1) - (n == 0), s3 = (n == 2) - (n == 0);
       T M[kLocal] = {};
-      M[0] = dot(f1d12, om) + s2 * f1[i];
-      M[1] = dot(f2d12, om) + s2 * f2[i];
-      M[2] = dot(f1d13, om) + s3 * f1[i];
-      M[3] = dot(f2d13, om) + s3 * f2[i];
-      for (int m = 0; m < 3; ++m) M[4 + 2 * m] = dot(f1d[m], om), M[5 + 2 * m] = dot(f2d[m], om);
+      M[0] = dot(sp.f1d12, om) + s2 * f1[i];
+      M[1] = dot(sp.f2d12, om) + s2 * f2[i];
+      M[2] = dot(sp.f1d13, om) + s3 * f1[i];
+      M[3] = dot(sp.f2d13, om) + s3 * f2[i];
+      for (int m = 0; m < 3; ++m) M[4 + 2 * m] = dot(sp.f1d[m], om), M[5 + 2 * m] = dot(sp.f2d[m], om);
       T V[kLocal] = {};
       V[4 + 2 * n] = (f1[i] - dot(f1, d[n]) * d[n][i]) / t[n];
       V[5 + 2 * n] = (f2[i] - dot(f2, d[n]) * d[n][i]) / t[n];
@@ -111,6 +129,33 @@ bool transferMatrix(const CrInit& in, const T x[3][3], const T d[3][3], const T 
       for (int k = 0; k < kLocal; ++k) lo[k] = 0.5 * M[k] - V[k], up[k] = 0.5 * M[k] + V[k];
     }
   for (int n = 0; n < 3; ++n) G[7 * n + 6][13 + n] = in.Thick0(n + 1);
+  return true;
+}
+
+// P = G f for the local forces f, the rows of transferMatrix contracted with f before the
+// spin (fewer operations on dual numbers); false as transferMatrix.
+template <class T>
+bool transferForces(const CrInit& in, const T x[3][3], const T d[3][3], const T t[3], const T f1[3], const T f2[3],
+                    const T e3[3], const double f[kLocal], T P[kUnknowns]) {
+  const TransferSpin<T> sp(in, x, d, t, f1, f2, e3);
+  if (!sp.sound) return false;
+  T Y[3];
+  for (int c = 0; c < 3; ++c) {
+    Y[c] = f[0] * sp.f1d12[c] + f[1] * sp.f2d12[c] + f[2] * sp.f1d13[c] + f[3] * sp.f2d13[c];
+    for (int m = 0; m < 3; ++m) Y[c] = Y[c] + f[4 + 2 * m] * sp.f1d[m][c] + f[5 + 2 * m] * sp.f2d[m][c];
+  }
+  for (int n = 0; n < 3; ++n)
+    for (int i = 0; i < 3; ++i) {
+      T om[3];
+      sp.omega(in, f1, f2, e3, n, i, om);
+      const double s2 = (n == 1) - (n == 0), s3 = (n == 2) - (n == 0);
+      const T Mf = dot(Y, om) + s2 * (f[0] * f1[i] + f[1] * f2[i]) + s3 * (f[2] * f1[i] + f[3] * f2[i]);
+      const T Vf = f[4 + 2 * n] * ((f1[i] - dot(f1, d[n]) * d[n][i]) / t[n]) +
+                   f[5 + 2 * n] * ((f2[i] - dot(f2, d[n]) * d[n][i]) / t[n]) + f[10 + n] * (0.5 * d[n][i]);
+      P[7 * n + i] = 0.5 * Mf - Vf;
+      P[7 * n + 3 + i] = 0.5 * Mf + Vf;
+    }
+  for (int n = 0; n < 3; ++n) P[7 * n + 6] = in.Thick0(n + 1) * f[13 + n];
   return true;
 }
 
