@@ -1,0 +1,326 @@
+// The mesh check of a cut: the routines one by one on small meshes, then the whole cut of
+// a straight line through a 100 x 100 plate (analysis, node moving, projection, check).
+#include "Driver/trimming/mesh_check.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Driver/rezoning/mesh_view.h"
+#include "Driver/trimming/projection.h"
+#include "support/cut_arrays.h"
+#include "support/sheet_body.h"
+
+using namespace kovran;
+using namespace kovran::trim;
+
+namespace {
+
+const CutDirection kAlongZ{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}};
+
+trim::TrimLine closed(const std::vector<std::array<double, 3>>& p) {
+  trim::TrimLine l;
+  l.n1 = l.n2 = int32_t(p.size());
+  for (const auto& q : p) l.points.insert(l.points.end(), q.begin(), q.end());
+  for (int32_t k = 1; k <= l.n2; ++k) l.segments.insert(l.segments.end(), {k, k < l.n2 ? k + 1 : 1});
+  return l;
+}
+
+// A small working mesh: every triangle to be examined, every node moved, one body.
+struct Small {
+  Small(std::vector<std::array<double, 3>> nodes, std::vector<std::array<int32_t, 3>> tris) {
+    nkn = int32_t(nodes.size()), nel = int32_t(tris.size());
+    x.resize(size_t(3 * nkn));
+    for (int32_t n = 0; n < nkn; ++n)
+      for (int c = 0; c < 3; ++c) x[size_t(c * nkn + n)] = nodes[size_t(n)][size_t(c)];
+    uncut = x;
+    tri.resize(size_t(3 * nel));
+    for (int32_t e = 0; e < nel; ++e)
+      for (int c = 0; c < 3; ++c) tri[size_t(c * nel + e)] = tris[size_t(e)][size_t(c)];
+    uncutTri = tri;
+    body.assign(size_t(nkn), 1), nodeKept.assign(size_t(nkn), -1), triKept.assign(size_t(nel), -1);
+    placed.assign(size_t(nkn), 0), toMove.assign(size_t(nkn), 1), kink.assign(size_t(nel), 0);
+    records.assign(size_t(12 * nel), kAbsent);
+    count.assign(size_t(nkn), 0), first.assign(size_t(nkn), 0);
+    int32_t len = 0;
+    rez::NELTRI(CIntTable{tri.data(), nel, 3}, nel, count, first, nkn, {}, len, 0);
+    list.assign(size_t(len), 0);
+    rez::NELTRI(CIntTable{tri.data(), nel, 3}, nel, count, first, nkn, list, len, 1);
+  }
+  CheckedMesh mesh() {
+    return {RealTable{x.data(), nkn, 3},
+            IntTable{tri.data(), nel, 3},
+            body,
+            nodeKept,
+            triKept,
+            placed,
+            toMove,
+            CRealTable{records.data(), nel, 12},
+            kink,
+            nkn,
+            nel};
+  }
+  Incidence incidence() const { return {count, first, list}; }
+  std::array<double, 3> at(int32_t n) const {
+    return {x[size_t(n - 1)], x[size_t(nkn + n - 1)], x[size_t(2 * nkn + n - 1)]};
+  }
+  int32_t node(int32_t e, int c) const { return tri[size_t((c - 1) * nel + e - 1)]; }
+
+  int32_t nkn = 0, nel = 0;
+  std::vector<double> x, uncut, records;
+  std::vector<int32_t> tri, uncutTri, body, nodeKept, triKept, placed, toMove, kink, count, first, list;
+};
+
+double keptArea(const std::vector<double>& x, const std::vector<int32_t>& tri,
+                const std::vector<int32_t>& kept, int32_t nkn, int32_t nel, double& smallest, bool& turned) {
+  double sum = 0.0;
+  smallest = 1e20, turned = false;
+  for (int32_t e = 1; e <= nel; ++e) {
+    if (kept[size_t(e - 1)] == 0) continue;
+    auto p = [&](int c, int k) { return x[size_t(k * nkn + tri[size_t((c - 1) * nel + e - 1)] - 1)]; };
+    const double a =
+        0.5 * ((p(2, 0) - p(1, 0)) * (p(3, 1) - p(1, 1)) - (p(3, 0) - p(1, 0)) * (p(2, 1) - p(1, 1)));
+    sum += a;
+    smallest = std::min(smallest, a);
+    turned = turned || a < 0.0;
+  }
+  return sum;
+}
+
+}  // namespace
+
+TEST(MeshCheck, DegenerateTriangles) {
+  // Nodes 1-3 almost on a line (|e1 x e2| 5e-4), node 4 off it.
+  const std::vector<std::array<double, 3>> nodes = {{0, 0, 0}, {1, 0, 0}, {2, 0.0005, 0}, {1, 5, 0}};
+  struct Case {
+    const char* what;
+    std::array<int32_t, 3> moved;
+    bool deleted;
+    int32_t removedNode;  // 0: none merged
+  };
+  const Case cases[] = {
+      {"one node on the moved side: left", {1, 0, 0}, false, 0},
+      {"two: deleted, the second merged into the first", {1, 1, 0}, true, 2},
+      {"three: deleted, nothing merged", {1, 1, 1}, true, 0},
+  };
+  for (const Case& c : cases) {
+    Small s(nodes, {{1, 2, 3}, {1, 3, 4}});
+    for (int k = 0; k < 3; ++k) s.toMove[size_t(k)] = c.moved[size_t(k)];
+    s.toMove[3] = 0;
+    s.triKept[1] = 1;
+    CheckedMesh m = s.mesh();
+    int32_t changes = 0;
+    ENTCUT(m, changes, kAlongZ);
+    EXPECT_EQ(s.triKept[0], c.deleted ? 0 : -1) << c.what;
+    EXPECT_EQ(changes, c.deleted ? 1 : 0) << c.what;
+    for (int32_t n = 1; n <= 3; ++n)
+      EXPECT_EQ(s.nodeKept[size_t(n - 1)], n == c.removedNode ? 0 : -1) << c.what;
+    if (c.removedNode != 0) {
+      EXPECT_EQ(s.at(1), (std::array<double, 3>{0.5, 0, 0})) << "the midpoint";
+      EXPECT_EQ(s.node(2, 1), 1);
+    } else {
+      EXPECT_EQ(s.at(1), (std::array<double, 3>{0, 0, 0})) << c.what;
+    }
+  }
+}
+
+TEST(MeshCheck, CollapseCriteria) {
+  const double h = std::sqrt(4.01 * 4.01 - 0.25), h4 = std::sqrt(15.75);
+  const double side4 = std::sqrt(0.25 + h4 * h4);
+  struct Case {
+    const char* what;
+    std::vector<std::array<double, 3>> nodes;
+    int routine;  // 0 WINCUT, 1 KANCUT, 2 UMKCUT
+    double limit;
+    bool turn;  // the uncut triangle turned the other way
+    int32_t removed;
+  };
+  const Case cases[] = {
+      {"right angle, limit 90", {{0, 0, 0}, {3, 0, 0}, {0, 4, 0}}, 0, 90, false, 0},
+      {"right angle, limit 89: its shorter edge", {{0, 0, 0}, {3, 0, 0}, {0, 4, 0}}, 0, 89, false, 2},
+      {"ratio 4.01 against 4", {{0, 0, 0}, {1, 0, 0}, {0.5, h, 0}}, 1, 4.0, false, 2},
+      {"ratio exactly the limit", {{0, 0, 0}, {1, 0, 0}, {0.5, h4, 0}}, 1, side4, false, 0},
+      {"turned over: its shortest edge", {{0, 0, 0}, {1, 0, 0}, {0.5, 3, 0}}, 2, 0, true, 2},
+      {"normal not above 1e-5", {{0, 0, 0}, {1e-3, 0, 0}, {0, 1e-3, 0}}, 2, 0, true, 0},
+      {"not turned", {{0, 0, 0}, {1, 0, 0}, {0.5, 3, 0}}, 2, 0, false, 0},
+  };
+  for (const Case& c : cases) {
+    Small s(c.nodes, {{1, 2, 3}});
+    if (c.turn) std::swap(s.uncutTri[1], s.uncutTri[2]);
+    s.placed[0] = 1;  // node 1 survives where it stands
+    CheckedMesh m = s.mesh();
+    int32_t changes = 0;
+    if (c.routine == 0) WINCUT(m, s.incidence(), changes, c.limit, M_PI);
+    if (c.routine == 1) KANCUT(m, s.incidence(), changes, c.limit);
+    if (c.routine == 2)
+      UMKCUT(m, s.incidence(), CRealTable{s.uncut.data(), 3, 3}, CIntTable{s.uncutTri.data(), 1, 3}, changes);
+    EXPECT_EQ(s.triKept[0], c.removed ? 0 : -1) << c.what;
+    EXPECT_EQ(changes, c.removed ? 1 : 0) << c.what;
+    for (int32_t n = 1; n <= 3; ++n) EXPECT_EQ(s.nodeKept[size_t(n - 1)], n == c.removed ? 0 : -1) << c.what;
+    if (c.removed) EXPECT_EQ(s.at(c.removed), s.at(1)) << "onto the placed node: " << c.what;
+  }
+}
+
+TEST(MeshCheck, NodesOfTwoBodiesAreNeverMerged) {
+  Small s({{0, 0, 0}, {3, 0, 0}, {0, 4, 0}}, {{1, 2, 3}});
+  s.body[1] = 2;
+  s.placed[0] = 1;
+  CheckedMesh m = s.mesh();
+  int32_t changes = 0;
+  WINCUT(m, s.incidence(), changes, 89, M_PI);
+  EXPECT_EQ(s.triKept[0], 0);
+  for (int32_t n = 1; n <= 3; ++n) EXPECT_EQ(s.nodeKept[size_t(n - 1)], -1);
+  EXPECT_EQ(s.at(2), s.at(1)) << "moved, not merged";
+  EXPECT_EQ(s.node(1, 2), 2);
+}
+
+TEST(MeshCheck, DoubleNodesAndRelease) {
+  struct Case {
+    double gap;
+    int32_t body2;
+    bool merged;
+  };
+  for (const Case& c : {Case{0.09, 1, true}, Case{0.1, 1, false}, Case{0.09, 2, false}}) {
+    Small s({{0, 0, 0}, {5, 0, 0}, {0, 5, 0}, {c.gap, 0, 0}, {5, 5, 0}}, {{1, 2, 3}, {4, 5, 3}});
+    s.body[3] = c.body2;
+    CheckedMesh m = s.mesh();
+    DOPCUT(m);
+    EXPECT_EQ(s.nodeKept[3], c.merged ? 0 : -1) << c.gap << " " << c.body2;
+    EXPECT_EQ(s.node(2, 1), c.merged ? 1 : 4);
+  }
+  // A node of removed triangles only is released; kept triangles at moved nodes are marked.
+  Small s({{0, 0, 0}, {5, 0, 0}, {0, 5, 0}, {5, 5, 0}, {9, 9, 0}}, {{1, 2, 3}, {2, 4, 3}, {4, 5, 2}});
+  s.triKept = {1, 1, 0};
+  s.nodeKept = {1, -1, 1, 1, -1};
+  CheckedMesh m = s.mesh();
+  int32_t changes = 0;
+  std::vector<int32_t> mark(5);
+  MARCUT(m, mark, changes);
+  EXPECT_EQ(s.nodeKept, (std::vector<int32_t>{1, -1, 1, 1, 0}));
+  EXPECT_EQ(s.triKept, (std::vector<int32_t>{-1, -1, 0}));
+  EXPECT_EQ(changes, 2);
+}
+
+TEST(MeshCheck, RemovedRegionCentroids) {
+  // A triangle inside the removed square: with two moved nodes its nodes go to the moved
+  // side and it stays; with three it goes.
+  for (const int32_t moved : {2, 3}) {
+    Small s({{1, 1, 0}, {2, 1, 0}, {1, 2, 0}}, {{1, 2, 3}});
+    s.toMove = {1, 1, moved == 3 ? 1 : 0};
+    CheckedMesh m = s.mesh();
+    int32_t changes = 0;
+    LAGCUT(closed({{0, 0, 0}, {5, 0, 0}, {5, 5, 0}, {0, 5, 0}}), m, kAlongZ, 0, M_PI, changes);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(s.triKept[0], moved == 3 ? 0 : -1);
+    EXPECT_EQ(s.toMove, (std::vector<int32_t>{1, 1, 1}));
+  }
+}
+
+// The whole cut of a straight line on the kernels: the new edge at x = 32, the kept
+// area 6800, no kept triangle turned over or degenerate.
+TEST(MeshCheck, StraightCutOfAPlate) {
+  const trim::TrimLine line = closed({{-10, -10, 0}, {32, -10, 0}, {32, 110, 0}, {-10, 110, 0}});
+  const test::CutArrays a = test::cutArrays(test::gridSheet(10, 10, 10, 10));
+  test::CutOutputs o = test::analyseCutArrays(a, line, true, 0);
+  const int32_t nkn = a.nkn, nel = a.nel;
+  const size_t nk = static_cast<size_t>(nkn), ne = static_cast<size_t>(nel);
+  std::vector<double> x = a.x, shift(3 * nk), normals(2 * nk), r8(8), r9(8), best(nk);
+  std::vector<int32_t> tri = a.tri, placed(nk), kink(ne), corner(4), count(nk), first(nk), list, carrier(nk),
+                       body(nk, 1);
+  int32_t len = 0;
+  rez::NELTRI(CIntTable{tri.data(), nel, 3}, nel, count, first, nkn, {}, len, 0);
+  list.assign(size_t(len), 0);
+  rez::NELTRI(CIntTable{tri.data(), nel, 3}, nel, count, first, nkn, list, len, 1);
+  const CutMesh cm{CRealTable{x.data(), nkn, 3}, CIntTable{tri.data(), nel, 3}, a.interior, nkn, nel};
+  CutState st{o.triKept,
+              o.nodeKept,
+              o.toMove,
+              o.cutList,
+              o.inside,
+              IntTable{o.flags.data(), nel, 2},
+              RealTable{o.records.data(), nel, 12},
+              o.depth,
+              IntTable{o.segments.data(), nel, 4},
+              RealTable{o.unitVectors.data(), line.n1, 3}};
+  MoveFields mf{RealTable{shift.data(), nkn, 3},
+                placed,
+                o.cutList,
+                o.counts.nakcte,
+                CRealTable{a.x.data(), nkn, 3},
+                CRealTable{normals.data(), nkn, 2},
+                CIntTable{o.segments.data(), nel, 4},
+                RealTable{o.records.data(), nel, 12},
+                IntTable{o.flags.data(), nel, 2},
+                kink,
+                RealTable{r8.data(), 4, 2},
+                RealTable{r9.data(), 4, 2},
+                best,
+                corner};
+  const MoveParameters mp{0, 0, M_PI};
+  VERCUT(line, cm, st, mf, Incidence{count, first, list}, kAlongZ, mp);
+  ProjectedNodes pn{RealTable{x.data(), nkn, 3},
+                    CRealTable{shift.data(), nkn, 3},
+                    o.nodeKept,
+                    carrier,
+                    CRealTable{normals.data(), nkn, 2},
+                    nkn};
+  const UncutMesh um{CRealTable{a.x.data(), nkn, 3}, CIntTable{a.tri.data(), nel, 3}, nel};
+  PROCUT(line, pn, um, kAlongZ, 1, M_PI, 4);
+  RESCUT(line, pn, um, kAlongZ, 1);
+  CheckedMesh m{RealTable{x.data(), nkn, 3},
+                IntTable{tri.data(), nel, 3},
+                body,
+                o.nodeKept,
+                o.triKept,
+                placed,
+                o.toMove,
+                CRealTable{o.records.data(), nel, 12},
+                kink,
+                nkn,
+                nel};
+  const CheckParameters cp{150.0, 4.0, 0, true, M_PI};
+  const int32_t steps =
+      meshCheck(line, m, CRealTable{a.x.data(), nkn, 3}, CIntTable{a.tri.data(), nel, 3}, kAlongZ, cp);
+  EXPECT_GE(steps, 1);
+  EXPECT_LT(steps, 500);
+  double smallest;
+  bool turned;
+  EXPECT_NEAR(keptArea(x, tri, o.triKept, nkn, nel, smallest, turned), 6800.0, 6800.0 * 1e-9);
+  EXPECT_FALSE(turned);
+  EXPECT_GE(smallest, 0.001);
+  int32_t onEdge = 0;
+  for (int32_t n = 1; n <= nkn; ++n) {
+    if (o.nodeKept[size_t(n - 1)] == 0) continue;
+    EXPECT_GE(x[size_t(n - 1)], 32.0 - 1e-9) << n;
+    if (o.nodeKept[size_t(n - 1)] == -1) {
+      ++onEdge;
+      EXPECT_NEAR(x[size_t(n - 1)], 32.0, 1e-9) << n;
+      EXPECT_NE(carrier[size_t(n - 1)], 0) << n;
+    }
+  }
+  EXPECT_EQ(onEdge, 11) << "one node per row, the doubles merged";
+  // A line crossing no triangle: the check ends in its first step.
+  Small s({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{1, 2, 3}});
+  s.triKept = {1}, s.nodeKept = {1, 1, 1}, s.toMove = {0, 0, 0};
+  CheckedMesh q = s.mesh();
+  EXPECT_EQ(meshCheck(closed({{5, 5, 0}, {6, 5, 0}, {6, 6, 0}}), q, CRealTable{s.uncut.data(), 3, 3},
+                      CIntTable{s.uncutTri.data(), 1, 3}, kAlongZ, cp),
+            1);
+}
+
+// A triangle left with a repeated node is deleted; the node stays in use, not released.
+TEST(MeshCheck, RepeatedNodeIsNotMergedIntoItself) {
+  Small s({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{1, 1, 3}, {1, 2, 3}});
+  s.toMove = {1, 0, 0};
+  s.triKept = {-1, 1};
+  CheckedMesh m = s.mesh();
+  int32_t changes = 0;
+  ENTCUT(m, changes, kAlongZ);
+  EXPECT_EQ(s.triKept[0], 0);
+  EXPECT_EQ(s.nodeKept[0], -1);
+  s.triKept = {-1, 1};
+  s.toMove = {0, 0, 0};
+  WINCUT(m, s.incidence(), changes, 80, M_PI);
+  EXPECT_EQ(s.triKept[0], 0);
+  EXPECT_EQ(s.nodeKept[0], -1);
+}
