@@ -72,6 +72,62 @@ TEST_F(CutOperation, StraightCutKeepsTheRightPart) {
   EXPECT_EQ(out.back(), " NETZ-UEBERPRUEFUNG BEENDET.");
 }
 
+// A plate of 20 x 20 cells of 5: the kept area and the new edge of three lines.
+TEST_F(CutOperation, LinesThroughAFinerPlate) {
+  std::vector<std::array<double, 3>> circle;
+  for (int k = 0; k < 72; ++k)
+    circle.push_back({50 + 30 * std::cos(2 * M_PI * k / 72), 50 + 30 * std::sin(2 * M_PI * k / 72), 0});
+  struct Case {
+    const char* what;
+    std::vector<std::array<double, 3>> line;
+    int32_t cutfla;
+    double areaLo, areaHi;
+  };
+  const Case cases[] = {
+      {"straight",
+       {{-10, -10, 0}, {32, -10, 0}, {32, 110, 0}, {-10, 110, 0}},
+       0,
+       6800 * (1 - 1e-9),
+       6800 * (1 + 1e-9)},
+      {"square",
+       {{22, 22, 0}, {62, 22, 0}, {62, 62, 0}, {22, 62, 0}},
+       1,
+       1600 * (1 - 1e-9),
+       1600 * (1 + 1e-9)},
+      {"circle", circle, 0, 7176.16, 7220},
+  };
+  for (const Case& c : cases) {
+    load(test::gridSheet(20, 20, 5, 5), false);
+    BAUMF2();
+    BAUMF3();
+    var::CUTFLA = c.cutfla;
+    const TrimLine l = polygon(c.line);
+    ASSERT_GE(BESOPE(l, 1), 1) << c.what;
+    const double a = keptArea();
+    EXPECT_GE(a, c.areaLo) << c.what;
+    EXPECT_LE(a, c.areaHi) << c.what;
+    for (int32_t n = 1; n <= var::NKN3; ++n) {
+      if (intField(ifld::TrimI205)(n) != -1) continue;
+      const double x = realField(rfld::TrimR193)(n, 1), y = realField(rfld::TrimR193)(n, 2);
+      EXPECT_NE(intField(ifld::TrimI208)(n), 0) << c.what << " " << n;
+      if (c.what[0] == 'c') {
+        const double r = std::hypot(x - 50, y - 50);
+        EXPECT_TRUE(r >= 29.76 && r <= 30 + 1e-9) << n << " " << r;
+      }
+    }
+    if (c.cutfla == 1)
+      for (const auto& q : c.line) {
+        bool held = false;
+        for (int32_t n = 1; n <= var::NKN3; ++n)
+          held = held || (intField(ifld::TrimI205)(n) != 0 &&
+                          std::fabs(realField(rfld::TrimR193)(n, 1) - q[0]) < 1e-9 &&
+                          std::fabs(realField(rfld::TrimR193)(n, 2) - q[1]) < 1e-9);
+        EXPECT_TRUE(held) << q[0] << " " << q[1];
+      }
+  }
+  var::CUTFLA = 0;
+}
+
 TEST_F(CutOperation, LineCrossingNothingEndsInStepOne) {
   const test::UnitFile listing(96, "trimout", "listing.out");
   EXPECT_EQ(BESOPE(polygon({{-10, -10, 0}, {-5, -10, 0}, {-5, 110, 0}, {-10, 110, 0}}), 1), 1);
