@@ -12,6 +12,7 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/trimming/cut_analysis.h"
 #include "Driver/trimming/cut_files.h"
+#include "Driver/trimming/cut_operation.h"
 #include "Driver/trimming/mid_surface.h"
 #include "Driver/trimming/trim_line.h"
 #include "Driver/trimming/trimming_fixture.h"
@@ -28,14 +29,19 @@ std::string num(double v) { return cardNumber(v); }
 
 std::string job() {
   const double move = (kStretch - 1.0) * kL;
-  return "TITLE\nsheet to trim\n--------------------\nTYPE OF ANALYSIS, 0\nANALYSIS\nNEWSTART\nWITHOUT CONTACT\n"
-         "WITHOUT PROJECTED LINES\nELEMENT VARIABLES IN-CORE\n--------------------\nMATERIAL LIBRARY, 1\n    1, HILL1\n"
+  return "TITLE\nsheet to trim\n--------------------\nTYPE OF ANALYSIS, 0\nANALYSIS\nNEWSTART\nWITHOUT "
+         "CONTACT\n"
+         "WITHOUT PROJECTED LINES\nELEMENT VARIABLES IN-CORE\n--------------------\nMATERIAL LIBRARY, 1\n    "
+         "1, HILL1\n"
          "------\nPOST DATA, -2, 9\n------\nRESTART DATA, 2\n---\n--------------------\n"
          "NUMBER OF INCREMENTS, 1\n---\nITERATION CONTROL\n    1   30\nFORCE\nRELATIVE\n1.E-8\nNEWTON\n"
          "WITHOUT LINE SEARCH\n---\nMATERIAL, 1.0E-10, 1, 1.0, 5.0\n---\n"
-         "BOUNDARY CONDITIONS, 5\nSHEET (, , 0.)\n,,R\n0., 0., 0.\nSHEET (0., , )\nR\n0.\nSHEET (, 0., )\n,R\n0., 0.\n"
-         "SHEET (" + num(kL) + ", , )\nR\n" + num(move) + "\nSHEET (, " + num(kL) + ", )\n,R\n0., " + num(move) +
-         "\n---\nPOST INCREMENT, 0, 0., 1., 1\n---\nRESTART INCREMENT, 0, 0., 1, 0, 0., 1\n---\nTIME STEP, 1.\n---\n"
+         "BOUNDARY CONDITIONS, 5\nSHEET (, , 0.)\n,,R\n0., 0., 0.\nSHEET (0., , )\nR\n0.\nSHEET (, 0., "
+         ")\n,R\n0., 0.\n"
+         "SHEET (" +
+         num(kL) + ", , )\nR\n" + num(move) + "\nSHEET (, " + num(kL) + ", )\n,R\n0., " + num(move) +
+         "\n---\nPOST INCREMENT, 0, 0., 1., 1\n---\nRESTART INCREMENT, 0, 0., 1, 0, 0., 1\n---\nTIME STEP, "
+         "1.\n---\n"
          "------\n";
 }
 
@@ -73,11 +79,11 @@ void trimRow(int32_t j, double x0, double x1, double y0, double y1) {
   cutAlongZ();
 }
 
-TEST(TrimJob, FrontEndOfACutOnAStretchedSheet) {
-  TempDir dir;
-  const FlatSheet s = gridSheet(kCells, kCells, kL / kCells, kL / kCells);
+// The whole job run and loaded, the trimming table's row 1 set, its trim line in LINE.
+void prepare(TempDir& dir, const FlatSheet& s, trim::TrimLine& line) {
   dir.write("t.dat", job());
-  dir.write("t.t51", bodyFile({sheetBody(s, kMembraneType, 0.0)}, {{"SHEET", "    1    1"}}, {{"SHEET", "       1.0"}}));
+  dir.write("t.t51", bodyFile({sheetBody(s, kMembraneType, 0.0)}, {{"SHEET", "    1    1"}},
+                              {{"SHEET", "       1.0"}}));
   std::filesystem::create_directories(dir / "matlib");
   dir.write("matlib/HILL1.mbl", hillModel1Library());
   const JobRun r = runJob(dir, 1);
@@ -90,9 +96,15 @@ TEST(TrimJob, FrontEndOfACutOnAStretchedSheet) {
   var::MBDICK = 1.0;
   trimRow(1, 33.6, 120.0, -10.0, 120.0);
 
-  trim::TrimLine line;
   trim::BESLIN(1, line);
   ASSERT_EQ(line.n1, 4);
+}
+
+TEST(TrimJob, FrontEndOfACutOnAStretchedSheet) {
+  TempDir dir;
+  const FlatSheet s = gridSheet(kCells, kCells, kL / kCells, kL / kCells);
+  trim::TrimLine line;
+  ASSERT_NO_FATAL_FAILURE(prepare(dir, s, line));
   trim::BAUMF2();
   trim::BAUMF3();
   trim::WRTBS1(rez::fieldTable(realField(rfld::TrimR193)), rez::fieldTable(intField(ifld::TrimI203)));
@@ -127,6 +139,39 @@ TEST(TrimJob, FrontEndOfACutOnAStretchedSheet) {
     if (xmin < 30.0 || cut) EXPECT_EQ(intField(ifld::TrimI204)(e), 1) << e;
   }
   trim::releaseCutScratch();
+}
+
+// The cut itself on the same job: the nodes at X = 35 on the line at x = 33.6.
+TEST(TrimJob, CutOfAStretchedSheet) {
+  TempDir dir;
+  const FlatSheet s = gridSheet(kCells, kCells, kL / kCells, kL / kCells);
+  trim::TrimLine line;
+  ASSERT_NO_FATAL_FAILURE(prepare(dir, s, line));
+  trim::BAUMF2();
+  trim::BAUMF3();
+  const int32_t steps = trim::BESOPE(line, 1);
+  EXPECT_EQ(steps, 1);
+  int32_t moved = 0, keptNodes = 0, keptTriangles = 0;
+  for (int32_t n = 1; n <= 441; ++n) {
+    const int32_t k = intField(ifld::TrimI205)(n);
+    keptNodes += k != 0 ? 1 : 0;
+    if (s.nodes[size_t(n - 1)][0] != 35.0) continue;
+    ++moved;
+    EXPECT_EQ(k, -1) << n;
+    EXPECT_NEAR(realField(rfld::TrimR193)(n, 1), 33.6, 1e-9) << n;
+    EXPECT_NE(intField(ifld::TrimI208)(n), 0) << n;
+  }
+  EXPECT_EQ(moved, 21);
+  EXPECT_EQ(keptNodes, 168);
+  double area = 0.0;
+  for (int32_t e = 1; e <= 800; ++e) {
+    if (intField(ifld::TrimI204)(e) == 0) continue;
+    ++keptTriangles;
+    auto p = [&](int c, int k) { return realField(rfld::TrimR193)(intField(ifld::TrimI203)(e, c), k); };
+    area += 0.5 * ((p(2, 1) - p(1, 1)) * (p(3, 2) - p(1, 2)) - (p(3, 1) - p(1, 1)) * (p(2, 2) - p(1, 2)));
+  }
+  EXPECT_EQ(keptTriangles, 280);
+  EXPECT_NEAR(area, 3528.0, 3528.0 * 1e-8);
 }
 
 }  // namespace
