@@ -15,6 +15,9 @@
 
 namespace kovran::test {
 
+// NDIR (0, 0, 1) with NDIR1 = (1, 0, 0), NDIR2 = (0, 1, 0).
+inline const trim::CutDirection kCutAlongZ{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}};
+
 struct CutArrays {
   int32_t nkn = 0, nel = 0;
   std::vector<double> x;
@@ -78,7 +81,7 @@ inline CutOutputs analyseCutArrays(const CutArrays& a, const trim::TrimLine& lin
   p.pi = M_PI;
   p.segmentGrid = grid;
   p.cutfla = cutfla;
-  o.counts = ANACUT(line, mesh, st, CutDirection{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, p);
+  o.counts = ANACUT(line, mesh, st, kCutAlongZ, p);
   return o;
 }
 

@@ -8,6 +8,7 @@
 
 #include "Driver/rezoning/mesh_view.h"
 #include "Driver/trimming/projection.h"
+#include "Driver/trimming/trimming_fixture.h"
 #include "support/cut_arrays.h"
 #include "support/sheet_body.h"
 
@@ -15,16 +16,6 @@ using namespace kovran;
 using namespace kovran::trim;
 
 namespace {
-
-const CutDirection kAlongZ{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}};
-
-trim::TrimLine closed(const std::vector<std::array<double, 3>>& p) {
-  trim::TrimLine l;
-  l.n1 = l.n2 = int32_t(p.size());
-  for (const auto& q : p) l.points.insert(l.points.end(), q.begin(), q.end());
-  for (int32_t k = 1; k <= l.n2; ++k) l.segments.insert(l.segments.end(), {k, k < l.n2 ? k + 1 : 1});
-  return l;
-}
 
 // A small working mesh: every triangle to be examined, every node moved, one body.
 struct Small {
@@ -110,7 +101,7 @@ TEST(MeshCheck, DegenerateTriangles) {
     s.triKept[1] = 1;
     CheckedMesh m = s.mesh();
     int32_t changes = 0;
-    ENTCUT(m, changes, kAlongZ);
+    ENTCUT(m, changes, test::kCutAlongZ);
     EXPECT_EQ(s.triKept[0], c.deleted ? 0 : -1) << c.what;
     EXPECT_EQ(changes, c.deleted ? 1 : 0) << c.what;
     for (int32_t n = 1; n <= 3; ++n)
@@ -209,7 +200,8 @@ TEST(MeshCheck, RemovedRegionCentroids) {
     s.toMove = {1, 1, moved == 3 ? 1 : 0};
     CheckedMesh m = s.mesh();
     int32_t changes = 0;
-    LAGCUT(closed({{0, 0, 0}, {5, 0, 0}, {5, 5, 0}, {0, 5, 0}}), m, kAlongZ, 0, M_PI, changes);
+    LAGCUT(test::trimPolygon({{0, 0, 0}, {5, 0, 0}, {5, 5, 0}, {0, 5, 0}}), m, test::kCutAlongZ, 0, M_PI,
+           changes);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(s.triKept[0], moved == 3 ? 0 : -1);
     EXPECT_EQ(s.toMove, (std::vector<int32_t>{1, 1, 1}));
@@ -219,7 +211,7 @@ TEST(MeshCheck, RemovedRegionCentroids) {
 // The whole cut of a straight line on the kernels: the new edge at x = 32, the kept
 // area 6800, no kept triangle turned over or degenerate.
 TEST(MeshCheck, StraightCutOfAPlate) {
-  const trim::TrimLine line = closed({{-10, -10, 0}, {32, -10, 0}, {32, 110, 0}, {-10, 110, 0}});
+  const trim::TrimLine line = test::trimPolygon({{-10, -10, 0}, {32, -10, 0}, {32, 110, 0}, {-10, 110, 0}});
   const test::CutArrays a = test::cutArrays(test::gridSheet(10, 10, 10, 10));
   test::CutOutputs o = test::analyseCutArrays(a, line, true, 0);
   const int32_t nkn = a.nkn, nel = a.nel;
@@ -257,7 +249,7 @@ TEST(MeshCheck, StraightCutOfAPlate) {
                 best,
                 corner};
   const MoveParameters mp{0, 0, M_PI};
-  VERCUT(line, cm, st, mf, Incidence{count, first, list}, kAlongZ, mp);
+  VERCUT(line, cm, st, mf, Incidence{count, first, list}, test::kCutAlongZ, mp);
   ProjectedNodes pn{RealTable{x.data(), nkn, 3},
                     CRealTable{shift.data(), nkn, 3},
                     o.nodeKept,
@@ -265,8 +257,8 @@ TEST(MeshCheck, StraightCutOfAPlate) {
                     CRealTable{normals.data(), nkn, 2},
                     nkn};
   const UncutMesh um{CRealTable{a.x.data(), nkn, 3}, CIntTable{a.tri.data(), nel, 3}, nel};
-  PROCUT(line, pn, um, kAlongZ, 1, M_PI, 4);
-  RESCUT(line, pn, um, kAlongZ, 1);
+  PROCUT(line, pn, um, test::kCutAlongZ, 1, M_PI, 4);
+  RESCUT(line, pn, um, test::kCutAlongZ, 1);
   CheckedMesh m{RealTable{x.data(), nkn, 3},
                 IntTable{tri.data(), nel, 3},
                 body,
@@ -279,8 +271,8 @@ TEST(MeshCheck, StraightCutOfAPlate) {
                 nkn,
                 nel};
   const CheckParameters cp{150.0, 4.0, 0, true, M_PI};
-  const int32_t steps =
-      meshCheck(line, m, CRealTable{a.x.data(), nkn, 3}, CIntTable{a.tri.data(), nel, 3}, kAlongZ, cp);
+  const int32_t steps = meshCheck(line, m, CRealTable{a.x.data(), nkn, 3}, CIntTable{a.tri.data(), nel, 3},
+                                  test::kCutAlongZ, cp);
   EXPECT_GE(steps, 1);
   EXPECT_LT(steps, 500);
   double smallest;
@@ -303,9 +295,10 @@ TEST(MeshCheck, StraightCutOfAPlate) {
   Small s({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{1, 2, 3}});
   s.triKept = {1}, s.nodeKept = {1, 1, 1}, s.toMove = {0, 0, 0};
   CheckedMesh q = s.mesh();
-  EXPECT_EQ(meshCheck(closed({{5, 5, 0}, {6, 5, 0}, {6, 6, 0}}), q, CRealTable{s.uncut.data(), 3, 3},
-                      CIntTable{s.uncutTri.data(), 1, 3}, kAlongZ, cp),
-            1);
+  EXPECT_EQ(
+      meshCheck(test::trimPolygon({{5, 5, 0}, {6, 5, 0}, {6, 6, 0}}), q, CRealTable{s.uncut.data(), 3, 3},
+                CIntTable{s.uncutTri.data(), 1, 3}, test::kCutAlongZ, cp),
+      1);
 }
 
 // A triangle left with a repeated node is deleted; the node stays in use, not released.
@@ -315,7 +308,7 @@ TEST(MeshCheck, RepeatedNodeIsNotMergedIntoItself) {
   s.triKept = {-1, 1};
   CheckedMesh m = s.mesh();
   int32_t changes = 0;
-  ENTCUT(m, changes, kAlongZ);
+  ENTCUT(m, changes, test::kCutAlongZ);
   EXPECT_EQ(s.triKept[0], 0);
   EXPECT_EQ(s.nodeKept[0], -1);
   s.triKept = {-1, 1};

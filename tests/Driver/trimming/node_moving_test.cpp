@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "Driver/rezoning/mesh_view.h"
+#include "Driver/trimming/trimming_fixture.h"
 #include "support/cut_arrays.h"
 #include "support/sheet_body.h"
 
@@ -15,16 +16,6 @@ using namespace kovran;
 using namespace kovran::trim;
 
 namespace {
-
-const CutDirection kAlongZ{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}};
-
-trim::TrimLine closed(const std::vector<std::array<double, 3>>& p) {
-  trim::TrimLine l;
-  l.n1 = l.n2 = int32_t(p.size());
-  for (const auto& q : p) l.points.insert(l.points.end(), q.begin(), q.end());
-  for (int32_t k = 1; k <= l.n2; ++k) l.segments.insert(l.segments.end(), {k, k < l.n2 ? k + 1 : 1});
-  return l;
-}
 
 // The cut analysis and the node moving's arrays of one plate and line.
 struct Moving {
@@ -80,7 +71,7 @@ struct Moving {
   void run() {
     CutState st = state();
     MoveFields mf = fields();
-    VERCUT(line, mesh(), st, mf, incidence(), kAlongZ, p);
+    VERCUT(line, mesh(), st, mf, incidence(), test::kCutAlongZ, p);
   }
   // Position + shift of node N.
   std::array<double, 3> moved(int32_t n) const {
@@ -137,7 +128,7 @@ std::vector<std::array<double, 3>> circle(double r, int n) {
 }  // namespace
 
 TEST(NodeMoving, StraightCutPutsTheNewEdgeOnTheLine) {
-  Moving m(closed(rectangle(-10, -10, 32, 110)), 0);
+  Moving m(test::trimPolygon(rectangle(-10, -10, 32, 110)), 0);
   m.run();
   ASSERT_GT(m.out.counts.nakcte, 0);
   // The crossings with the free edge take the nearest nodes.
@@ -167,7 +158,7 @@ TEST(NodeMoving, StraightCutPutsTheNewEdgeOnTheLine) {
 }
 
 TEST(NodeMoving, SquareCornersAreHeldByNodes) {
-  Moving m(closed(rectangle(22, 22, 62, 62)), 1);
+  Moving m(test::trimPolygon(rectangle(22, 22, 62, 62)), 1);
   m.run();
   for (const auto& c : rectangle(22, 22, 62, 62)) {
     int32_t held = 0;
@@ -190,61 +181,61 @@ TEST(NodeMoving, SquareCornersAreHeldByNodes) {
 TEST(NodeMoving, CornerRules) {
   // A corner near a node already placed is not placed again.
   {
-    Moving m(closed(rectangle(22, 22, 62, 62)), 1);
+    Moving m(test::trimPolygon(rectangle(22, 22, 62, 62)), 1);
     CutState st = m.state();
     MoveFields mf = m.fields();
-    LINCUT(m.line, mf.segVector, mf.segStart, kAlongZ);
+    LINCUT(m.line, mf.segVector, mf.segStart, test::kCutAlongZ);
     const int32_t near = m.nodeAt(20, 20);
     m.placed[size_t(near - 1)] = 1;
-    ECKCUT(m.mesh(), st, mf, m.incidence(), m.line.n2, kAlongZ, m.p);
+    ECKCUT(m.mesh(), st, mf, m.incidence(), m.line.n2, test::kCutAlongZ, m.p);
     EXPECT_EQ(m.corner[0], 1) << "20, 20 is 2.8 away";
-    Moving q(closed(rectangle(20.05, 20.05, 62, 62)), 1);
+    Moving q(test::trimPolygon(rectangle(20.05, 20.05, 62, 62)), 1);
     CutState sq = q.state();
     MoveFields mq = q.fields();
-    LINCUT(q.line, mq.segVector, mq.segStart, kAlongZ);
+    LINCUT(q.line, mq.segVector, mq.segStart, test::kCutAlongZ);
     q.placed[size_t(q.nodeAt(20, 20) - 1)] = 1;
-    ECKCUT(q.mesh(), sq, mq, q.incidence(), q.line.n2, kAlongZ, q.p);
+    ECKCUT(q.mesh(), sq, mq, q.incidence(), q.line.n2, test::kCutAlongZ, q.p);
     EXPECT_EQ(q.corner[0], 0) << "squared plane distance 0.005";
     EXPECT_EQ(q.corner[1], 1);
     EXPECT_EQ(q.placed[size_t(q.nodeAt(20, 20) - 1)], 1);
   }
   // A steep candidate gives the whole corner up, though nearer nodes are flat.
   {
-    Moving m(closed(rectangle(22, 22, 62, 62)), 1);
+    Moving m(test::trimPolygon(rectangle(22, 22, 62, 62)), 1);
     const int32_t steep = m.nodeAt(70, 70);
     m.normals[size_t(m.a.nkn + steep - 1)] = std::acos(0.5150);  // polar angle: |n.D| = 0.515
     CutState st = m.state();
     MoveFields mf = m.fields();
-    LINCUT(m.line, mf.segVector, mf.segStart, kAlongZ);
-    ECKCUT(m.mesh(), st, mf, m.incidence(), m.line.n2, kAlongZ, m.p);
+    LINCUT(m.line, mf.segVector, mf.segStart, test::kCutAlongZ);
+    ECKCUT(m.mesh(), st, mf, m.incidence(), m.line.n2, test::kCutAlongZ, m.p);
     int32_t placed = 0;
     for (const int32_t v : m.placed) placed += v;
     EXPECT_EQ(placed, 0) << "the node at 70, 70 is a candidate of every corner of the cut region";
     m.normals[size_t(m.a.nkn + steep - 1)] = std::acos(0.5151);
-    Moving fresh(closed(rectangle(22, 22, 62, 62)), 1);
+    Moving fresh(test::trimPolygon(rectangle(22, 22, 62, 62)), 1);
     fresh.normals = m.normals;
     CutState s2 = fresh.state();
     MoveFields f2 = fresh.fields();
-    LINCUT(fresh.line, f2.segVector, f2.segStart, kAlongZ);
-    ECKCUT(fresh.mesh(), s2, f2, fresh.incidence(), fresh.line.n2, kAlongZ, fresh.p);
+    LINCUT(fresh.line, f2.segVector, f2.segStart, test::kCutAlongZ);
+    ECKCUT(fresh.mesh(), s2, f2, fresh.incidence(), fresh.line.n2, test::kCutAlongZ, fresh.p);
     placed = 0;
     for (const int32_t v : fresh.placed) placed += v;
     EXPECT_EQ(placed, 4);
   }
   // An open line never makes its first vertex a corner; a closed one does.
   for (const int32_t kind : {0, 1}) {
-    Moving m(closed(rectangle(22, 22, 62, 62)), 1);
+    Moving m(test::trimPolygon(rectangle(22, 22, 62, 62)), 1);
     m.p.kind = kind;
     CutState st = m.state();
     MoveFields mf = m.fields();
-    LINCUT(m.line, mf.segVector, mf.segStart, kAlongZ);
-    ECKCUT(m.mesh(), st, mf, m.incidence(), m.line.n2, kAlongZ, m.p);
+    LINCUT(m.line, mf.segVector, mf.segStart, test::kCutAlongZ);
+    ECKCUT(m.mesh(), st, mf, m.incidence(), m.line.n2, test::kCutAlongZ, m.p);
     EXPECT_EQ(m.corner[0], kind == 0 ? 1 : 0) << kind;
   }
 }
 
 TEST(NodeMoving, CircleNodesLieBetweenChordsAndTheLine) {
-  Moving m(closed(circle(30, 72)), 0, 20, 5.0);
+  Moving m(test::trimPolygon(circle(30, 72)), 0, 20, 5.0);
   m.run();
   int32_t moved = 0;
   for (int32_t n = 1; n <= m.a.nkn; ++n) {
@@ -261,12 +252,12 @@ TEST(NodeMoving, CircleNodesLieBetweenChordsAndTheLine) {
 }
 
 TEST(NodeMoving, LineCrossingNothingMovesNothing) {
-  Moving m(closed(rectangle(200, 200, 300, 300)), 0);
+  Moving m(test::trimPolygon(rectangle(200, 200, 300, 300)), 0);
   ASSERT_EQ(m.out.counts.nakcte, 0);
   CutState st = m.state();
   MoveFields mf = m.fields();
-  LINCUT(m.line, mf.segVector, mf.segStart, kAlongZ);
-  EXPECT_EQ(KNOCUT(m.line, m.mesh(), st, mf, m.incidence(), kAlongZ, m.p), 1);
+  LINCUT(m.line, mf.segVector, mf.segStart, test::kCutAlongZ);
+  EXPECT_EQ(KNOCUT(m.line, m.mesh(), st, mf, m.incidence(), test::kCutAlongZ, m.p), 1);
   m.run();
   for (int32_t n = 1; n <= m.a.nkn; ++n) EXPECT_FALSE(m.shifted(n)) << n;
 }
@@ -291,7 +282,7 @@ TEST(NodeMoving, ChordAndKinkCases) {
       {"kink nearest the only interior node", {8, 0, 0, 2, 6, 0, 8, 6, 0, A, A, A}, 0, 0, {-2, 0, 0}},
   };
   for (const Case& c : cases) {
-    Moving m(closed(rectangle(-10, -10, 32, 110)), 0);
+    Moving m(test::trimPolygon(rectangle(-10, -10, 32, 110)), 0);
     m.out.counts.nakcte = 1;
     m.out.cutList.assign(m.out.cutList.size(), 0);
     m.out.cutList[0] = 1;
@@ -303,8 +294,8 @@ TEST(NodeMoving, ChordAndKinkCases) {
     for (auto& k : m.out.nodeKept) k = 1;
     CutState st = m.state();
     MoveFields mf = m.fields();
-    LINCUT(m.line, mf.segVector, mf.segStart, kAlongZ);
-    KNOCUT(m.line, m.mesh(), st, mf, m.incidence(), kAlongZ, m.p);
+    LINCUT(m.line, mf.segVector, mf.segStart, test::kCutAlongZ);
+    KNOCUT(m.line, m.mesh(), st, mf, m.incidence(), test::kCutAlongZ, m.p);
     KNICUT(m.mesh(), st, mf, m.p);
     EXPECT_EQ(m.kink[0], c.kink) << c.what;
     for (int k = 0; k < 3; ++k)
@@ -316,7 +307,7 @@ TEST(NodeMoving, ChordAndKinkCases) {
 // A wall node goes by the plane of its segment along the cut direction, moving in its
 // tangent plane; a flat node of the same triangle by the nearest segment foot.
 TEST(NodeMoving, WallNodeReachesTheSegmentPlane) {
-  Moving m(closed({{5, 10, 0}, {5, -10, 0}, {200, -10, 0}, {200, 10, 0}}), 0);
+  Moving m(test::trimPolygon({{5, 10, 0}, {5, -10, 0}, {200, -10, 0}, {200, 10, 0}}), 0);
   m.out.counts.nakcte = 1;
   m.out.cutList.assign(m.out.cutList.size(), 0);
   m.out.cutList[0] = 1;
@@ -330,8 +321,8 @@ TEST(NodeMoving, WallNodeReachesTheSegmentPlane) {
   m.normals[size_t(m.a.nkn + 1)] = std::acos(n[2]);
   CutState st = m.state();
   MoveFields mf = m.fields();
-  LINCUT(m.line, mf.segVector, mf.segStart, kAlongZ);
-  KNOCUT(m.line, m.mesh(), st, mf, m.incidence(), kAlongZ, m.p);
+  LINCUT(m.line, mf.segVector, mf.segStart, test::kCutAlongZ);
+  KNOCUT(m.line, m.mesh(), st, mf, m.incidence(), test::kCutAlongZ, m.p);
   const auto y = m.moved(2);
   EXPECT_NEAR(y[0], 5.0, 1e-12);
   double along = 0.0;

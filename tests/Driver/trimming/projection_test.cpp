@@ -17,16 +17,6 @@ using namespace kovran::trim;
 
 namespace {
 
-const CutDirection kAlongZ{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}};
-
-trim::TrimLine closed(const std::vector<std::array<double, 3>>& p) {
-  trim::TrimLine l;
-  l.n1 = l.n2 = int32_t(p.size());
-  for (const auto& q : p) l.points.insert(l.points.end(), q.begin(), q.end());
-  for (int32_t k = 1; k <= l.n2; ++k) l.segments.insert(l.segments.end(), {k, k < l.n2 ? k + 1 : 1});
-  return l;
-}
-
 // The uncut mesh of SHEET, its working positions (a copy), shifts, flags and normals.
 struct Projection {
   explicit Projection(const test::FlatSheet& sheet) : a(test::cutArrays(sheet)) {
@@ -83,7 +73,7 @@ TEST(Projection, FlatTargetsGoAlongTheCutDirection) {
   p.move(5, {2.5, 3.0, 4.0});  // node 5 at (40, 0)
   p.move(60, {-7.0, 1.5, -2.0});
   ProjectedNodes pn = p.nodes();
-  PROCUT(closed({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}), pn, p.uncut(), kAlongZ, 1, M_PI, 1);
+  PROCUT(test::trimPolygon({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}), pn, p.uncut(), test::kCutAlongZ, 1, M_PI, 1);
   EXPECT_EQ(p.at(5), (std::array<double, 3>{42.5, 3.0, 0.0}));
   const auto y = p.at(60);
   EXPECT_NEAR(y[0], p.uncutAt(60)[0] - 7.0, 1e-12);
@@ -103,7 +93,7 @@ TEST(Projection, FlatTargetsGoAlongTheCutDirection) {
   }
   // Mode 2 reads no shift: the positions stay on the plane.
   p.carrier.assign(p.carrier.size(), 0);
-  PROCUT(closed({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}), pn, p.uncut(), kAlongZ, 2, M_PI, 1);
+  PROCUT(test::trimPolygon({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}), pn, p.uncut(), test::kCutAlongZ, 2, M_PI, 1);
   EXPECT_EQ(p.at(5), (std::array<double, 3>{42.5, 3.0, 0.0}));
   EXPECT_NE(p.carrier[4], 0);
 }
@@ -112,14 +102,15 @@ TEST(Projection, TargetBeyondThirtyFindsItsTriangle) {
   Projection p(test::gridSheet(1, 1, 200, 200));  // centroids at 66.7 and 133.3
   p.move(1, {2.0, 2.0, 5.0});
   ProjectedNodes pn = p.nodes();
-  PROCUT(closed({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}), pn, p.uncut(), kAlongZ, 1, M_PI, 1);
+  PROCUT(test::trimPolygon({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}), pn, p.uncut(), test::kCutAlongZ, 1, M_PI, 1);
   EXPECT_NE(p.carrier[0], 0);
   EXPECT_EQ(p.at(1), (std::array<double, 3>{2.0, 2.0, 0.0}));
 }
 
 TEST(Projection, HalfCylinderIsThreadCountIndependent) {
   const test::FlatSheet sheet = halfCylinder(24, 10);
-  const trim::TrimLine line = closed({{-60, 40, 100}, {60, 40, 100}, {60, 60, 100}, {-60, 60, 100}});
+  const trim::TrimLine line =
+      test::trimPolygon({{-60, 40, 100}, {60, 40, 100}, {60, 60, 100}, {-60, 60, 100}});
   std::vector<double> x[2];
   std::vector<int32_t> carrier[2];
   for (const int32_t team : {1, 8}) {
@@ -130,7 +121,7 @@ TEST(Projection, HalfCylinderIsThreadCountIndependent) {
       if (u[1] > 35 && u[1] < 65) p.move(n, {0.3 * std::sin(n), 0.2 * std::cos(n), 0.7});
     }
     ProjectedNodes pn = p.nodes();
-    PROCUT(line, pn, p.uncut(), kAlongZ, 1, M_PI, team);
+    PROCUT(line, pn, p.uncut(), test::kCutAlongZ, 1, M_PI, team);
     int32_t flat = 0;
     for (int32_t n = 1; n <= p.a.nkn; ++n) {
       if (p.kept[size_t(n - 1)] != -1) continue;
@@ -168,19 +159,19 @@ TEST(Projection, HalfCylinderIsThreadCountIndependent) {
 }
 
 TEST(Projection, NodesLeftWithoutATriangle) {
-  const trim::TrimLine far = closed({{500, 500, 0}, {600, 500, 0}, {600, 600, 0}});
+  const trim::TrimLine far = test::trimPolygon({{500, 500, 0}, {600, 500, 0}, {600, 600, 0}});
   // A non-wall node with no placed node keeps its position and no triangle.
   {
     Projection p(test::gridSheet(10, 10, 10, 10));
     p.move(5, {1, 1, 0});
     ProjectedNodes pn = p.nodes();
-    RESCUT(far, pn, p.uncut(), kAlongZ, 1);
+    RESCUT(far, pn, p.uncut(), test::kCutAlongZ, 1);
     EXPECT_EQ(p.at(5), p.uncutAt(5));
     EXPECT_EQ(p.carrier[4], 0);
     // With a placed node it takes that node's position and triangle.
     p.move(7, {0, 0, 0});
     p.carrier[6] = 13;
-    RESCUT(far, pn, p.uncut(), kAlongZ, 1);
+    RESCUT(far, pn, p.uncut(), test::kCutAlongZ, 1);
     EXPECT_EQ(p.at(5), p.uncutAt(7));
     EXPECT_EQ(p.carrier[4], 13);
   }
@@ -190,7 +181,7 @@ TEST(Projection, NodesLeftWithoutATriangle) {
     p.move(1, {110, 110, 0});  // node 1 at the origin
     p.setNormal(1, {1, 0, 0});
     ProjectedNodes pn = p.nodes();
-    RESCUT(far, pn, p.uncut(), kAlongZ, 1);
+    RESCUT(far, pn, p.uncut(), test::kCutAlongZ, 1);
     EXPECT_EQ(p.carrier[0], 199);
     EXPECT_EQ(p.at(1), (std::array<double, 3>{100, 110, 0}));
     // A trim line through that triangle: the crossing of its edge instead.
@@ -198,7 +189,7 @@ TEST(Projection, NodesLeftWithoutATriangle) {
     q.move(1, {110, 110, 0});
     q.setNormal(1, {1, 0, 0});
     ProjectedNodes qn = q.nodes();
-    RESCUT(closed({{95, 50, 0}, {95, 150, 0}, {200, 150, 0}}), qn, q.uncut(), kAlongZ, 1);
+    RESCUT(test::trimPolygon({{95, 50, 0}, {95, 150, 0}, {200, 150, 0}}), qn, q.uncut(), test::kCutAlongZ, 1);
     EXPECT_EQ(q.carrier[0], 199);
     EXPECT_NEAR(q.at(1)[0], 95, 1e-9);
     EXPECT_NEAR(q.at(1)[1], 95, 1e-9) << "the diagonal of the triangle, nearest the foot";
@@ -211,7 +202,7 @@ TEST(Projection, NodesLeftWithoutATriangle) {
     ProjectedNodes pn = p.nodes();
     UncutMesh none = p.uncut();
     none.nel = 0;
-    RESCUT(far, pn, none, kAlongZ, 1);
+    RESCUT(far, pn, none, test::kCutAlongZ, 1);
     EXPECT_EQ(p.at(1), p.uncutAt(1));
     EXPECT_EQ(p.carrier[0], 0);
   }
@@ -226,7 +217,7 @@ TEST_F(ProjectionStop, MissingWorkArraysStopTheRun) {
   test::StopCapture capture;
   setProjectionWorkFailure(true);
   const int status = test::stopStatusOf([&] {
-    PROCUT(closed({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}), pn, p.uncut(), kAlongZ, 1, M_PI, 1);
+    PROCUT(test::trimPolygon({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}), pn, p.uncut(), test::kCutAlongZ, 1, M_PI, 1);
   });
   setProjectionWorkFailure(false);
   EXPECT_GT(status, 0);
