@@ -3,6 +3,8 @@
 
 #include <omp.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -22,6 +24,19 @@ void unitLine(int32_t unit, std::string_view line) {
     msgLine(line);
 }
 }  // namespace
+
+bool spinLeftToDefault(const char* waitPolicy, const char* spinCount) {
+  auto chosen = [](const char* v) { return v && std::string(v).find_first_not_of(' ') != std::string::npos; };
+  return !chosen(waitPolicy) && !chosen(spinCount);
+}
+
+void boundOpenMpSpin(char** argv) {
+  if (!argv || !argv[0] || !spinLeftToDefault(std::getenv("OMP_WAIT_POLICY"), std::getenv("GOMP_SPINCOUNT")))
+    return;
+  // Set before the exec, so the new image neither loops nor sees the default.
+  if (setenv("GOMP_SPINCOUNT", kBoundedSpinCount, 1) != 0) return;
+  execv("/proc/self/exe", argv);
+}
 
 bool availableThreads(int32_t& navail, std::string& bad) {
   navail = 1;

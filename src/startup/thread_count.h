@@ -5,6 +5,12 @@
 //   availableThreads  the available count as THRANZ reads it
 // Start-up ends the run with status 17 when more than kMaxAvailableThreads are
 // available (startThreads below).
+//   boundOpenMpSpin  the OpenMP run time reads how long idle threads spin when it is
+//           loaded, before main: a process whose environment chooses neither
+//           OMP_WAIT_POLICY nor GOMP_SPINCOUNT starts itself again at once with
+//           GOMP_SPINCOUNT=kBoundedSpinCount (idle threads then sleep after a few
+//           microseconds instead of spinning for about a millisecond, which on a shared
+//           machine takes the cores of the threads that compute)
 #pragma once
 
 #include <cstdint>
@@ -13,6 +19,15 @@
 namespace kovran {
 
 constexpr int32_t kMaxAvailableThreads = 64;
+inline constexpr const char* kBoundedSpinCount = "10000";
+
+// Whether the environment's two waiting words leave the spin to the run time's default.
+bool spinLeftToDefault(const char* waitPolicy, const char* spinCount);
+
+// Called first in main: sets GOMP_SPINCOUNT and replaces the process by the same program
+// with the same arguments when spinLeftToDefault; returns when nothing is to be done or
+// the exec failed (the run goes on with the default).
+void boundOpenMpSpin(char** argv);
 
 // THREADS in: requested, out: in use; NAVAIL out: available.
 void THRANZ(std::string_view machine, int32_t& threads, int32_t& navail, int32_t msgUnit);

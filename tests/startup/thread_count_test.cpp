@@ -85,5 +85,19 @@ TEST(ThreadCount, MoreThan64AvailableEndsWithStatus17) {
   EXPECT_EQ(threads, 2);
 }
 
+// The run bounds OpenMP's spin only where the environment chose neither word; a word of
+// blanks chooses nothing.
+TEST(ThreadCount, OpenMpSpinIsBoundedOnlyWhereNothingWasChosen) {
+  struct Case {
+    const char *policy, *spin;
+    bool bounded;
+  } cases[] = {{nullptr, nullptr, true},   {"", nullptr, true},         {"  ", "", true},
+               {"passive", nullptr, false}, {"ACTIVE", nullptr, false}, {nullptr, "300000", false},
+               {nullptr, "0", false},       {"passive", "1000", false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(spinLeftToDefault(c.policy, c.spin), c.bounded)
+        << (c.policy ? c.policy : "(unset)") << " / " << (c.spin ? c.spin : "(unset)");
+}
+
 }  // namespace
 }  // namespace kovran
