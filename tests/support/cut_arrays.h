@@ -45,6 +45,21 @@ struct CutOutputs {
   std::vector<int32_t> triKept, nodeKept, toMove, cutList, inside, flags, depth, segments;
   std::vector<double> records, unitVectors;
   trim::CutCounts counts;
+  // The cut's state over these arrays for NEL triangles and a trim line of N1 points.
+  trim::CutState state(int32_t nel, int32_t n1) {
+    using trim::IntTable;
+    using trim::RealTable;
+    return trim::CutState{triKept,
+                          nodeKept,
+                          toMove,
+                          cutList,
+                          inside,
+                          IntTable{flags.data(), nel, 2},
+                          RealTable{records.data(), nel, 12},
+                          depth,
+                          IntTable{segments.data(), nel, 4},
+                          RealTable{unitVectors.data(), n1, 3}};
+  }
   bool same(const CutOutputs& o) const {
     return triKept == o.triKept && nodeKept == o.nodeKept && toMove == o.toMove && cutList == o.cutList &&
            inside == o.inside && flags == o.flags && segments == o.segments &&
@@ -67,16 +82,7 @@ inline CutOutputs analyseCutArrays(const CutArrays& a, const trim::TrimLine& lin
       o.records.assign(size_t(12 * nel), kAbsent);
   o.unitVectors.assign(size_t(3 * line.n1), 0.0);
   const CutMesh mesh{CRealTable{a.x.data(), nkn, 3}, CIntTable{a.tri.data(), nel, 3}, a.interior, nkn, nel};
-  CutState st{o.triKept,
-              o.nodeKept,
-              o.toMove,
-              o.cutList,
-              o.inside,
-              IntTable{o.flags.data(), nel, 2},
-              RealTable{o.records.data(), nel, 12},
-              o.depth,
-              IntTable{o.segments.data(), nel, 4},
-              RealTable{o.unitVectors.data(), line.n1, 3}};
+  trim::CutState st = o.state(nel, line.n1);
   CutParameters p;
   p.pi = M_PI;
   p.segmentGrid = grid;

@@ -224,16 +224,7 @@ TEST(MeshCheck, StraightCutOfAPlate) {
   list.assign(size_t(len), 0);
   rez::NELTRI(CIntTable{tri.data(), nel, 3}, nel, count, first, nkn, list, len, 1);
   const CutMesh cm{CRealTable{x.data(), nkn, 3}, CIntTable{tri.data(), nel, 3}, a.interior, nkn, nel};
-  CutState st{o.triKept,
-              o.nodeKept,
-              o.toMove,
-              o.cutList,
-              o.inside,
-              IntTable{o.flags.data(), nel, 2},
-              RealTable{o.records.data(), nel, 12},
-              o.depth,
-              IntTable{o.segments.data(), nel, 4},
-              RealTable{o.unitVectors.data(), line.n1, 3}};
+  CutState st = o.state(nel, line.n1);
   MoveFields mf{RealTable{shift.data(), nkn, 3},
                 placed,
                 o.cutList,
