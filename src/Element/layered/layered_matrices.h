@@ -48,4 +48,24 @@ void addInitialStress(const double P[3][3], const double (&dH)[M][R][3], Add&& a
     }
 }
 
+// The upper triangle (i <= j) of B M B^T for the N rows of B over C components, each
+// entry handed to ADD(i + 1, j + 1, value): the rows of B M first, then each against a row
+// of B.
+template <int N, int C, class Add>
+void addCongruence(const double (&B)[N][C], const double (&M)[C][C], Add&& add) {
+  double BM[N][C];
+  for (int i = 0; i < N; ++i)
+    for (int q = 0; q < C; ++q) {
+      double v = 0.0;
+      for (int p = 0; p < C; ++p) v += B[i][p] * M[p][q];
+      BM[i][q] = v;
+    }
+  for (int j = 0; j < N; ++j)
+    for (int i = 0; i <= j; ++i) {
+      double v = 0.0;
+      for (int q = 0; q < C; ++q) v += BM[i][q] * B[j][q];
+      add(i + 1, j + 1, v);
+    }
+}
+
 }  // namespace kovran::layered

@@ -150,20 +150,12 @@ void crm_Init(const ElementBlock& b) {
   const int32_t mode = b.IMODE;
   if (mode < 0 || mode > 2 || b.NEL < 1) return;
   CrBlock blk;
-  blk.nElem = b.NEL;
+  setUpInitCall(blk, b, mode);
   blk.nNodeDof = 5;
-  blk.nLayer = b.GR.present() ? b.GR.layers() : 1;
-  blk.PtStride = blk.LayerStride = b.LP;
-  blk.nHist = b.LP - 12;
-  blk.ElemStride = blk.nLayer * b.LP;
-  blk.Mode = mode;
   const int32_t blotyp = BLOTYP.get();
   blk.ModelCode = blotyp == 1 ? 6 : b.MODEL;
   blk.Mat.Model = blk.ModelCode;
   blk.Mat.ElemBase = b.IEL1;
-  blk.InitBase = b.OUT;
-  blk.InitCount = b.NEL;
-  blk.StateLength = int64_t(b.NEL) * blk.ElemStride;
   if (mode == 1 || mode == 2) {
     const double given[3] = {kDir1.get(1), kDir1.get(2), kDir1.get(3)};
     double m[3];

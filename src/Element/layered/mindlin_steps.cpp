@@ -211,20 +211,11 @@ void KMAT_2DS(CrBlock& blk, int32_t L) {
     if (!LogStrain(C6, E6, J6, D, V)) continue;
     LogStrainCurvature(D, V, t6, M6);
     constexpr int kOf[5] = {0, 1, 3, 4, 5};
-    double Bgl[kLocal2DS][5], BM[kLocal2DS][5];
+    double Bgl[kLocal2DS][5], M5[5][5];
     k.greenLagrange(Bgl);
-    for (int i = 0; i < kLocal2DS; ++i)
-      for (int q = 0; q < 5; ++q) {
-        double v = 0.0;
-        for (int p = 0; p < 5; ++p) v += Bgl[i][p] * M6[kOf[p]][kOf[q]];
-        BM[i][q] = v;
-      }
-    for (int j = 0; j < kLocal2DS; ++j)
-      for (int i = 0; i <= j; ++i) {
-        double v = 0.0;
-        for (int q = 0; q < 5; ++q) v += BM[i][q] * Bgl[j][q];
-        blk.Elem(e, intMat(i + 1, j + 1)) += v;
-      }
+    for (int p = 0; p < 5; ++p)
+      for (int q = 0; q < 5; ++q) M5[p][q] = M6[kOf[p]][kOf[q]];
+    addCongruence(Bgl, M5, [&](int32_t a, int32_t b, double v) { blk.Elem(e, intMat(a, b)) += v; });
   }
 }
 

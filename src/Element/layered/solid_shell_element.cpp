@@ -238,4 +238,16 @@ void setUpLayeredCall(CrBlock& blk, const ElementBlock& b, int32_t mode) {
   blk.Block = &b;
 }
 
+void setUpInitCall(CrBlock& blk, const ElementBlock& b, int32_t mode) {
+  blk.nElem = b.NEL;
+  blk.nLayer = b.GR.present() ? b.GR.layers() : 1;
+  blk.PtStride = blk.LayerStride = b.LP;
+  blk.nHist = b.LP - 12;
+  blk.ElemStride = blk.nLayer * b.LP;
+  blk.Mode = mode;
+  blk.InitBase = b.OUT;
+  blk.InitCount = b.NEL;
+  blk.StateLength = int64_t(b.NEL) * blk.ElemStride;
+}
+
 }  // namespace kovran::layered

@@ -7,6 +7,7 @@
 #include "Element/common/block_view.h"
 #include "Element/layered/layered_material.h"
 #include "Element/layered/layered_vectors.h"
+#include "Element/layered/solid_shell_element.h"
 #include "Element/shell_common/sheet_checks.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/variables/stoffgb.h"
@@ -100,17 +101,9 @@ void crs_Init(const ElementBlock& b) {
   const int32_t mode = b.IMODE;
   if (mode < 0 || mode > 2 || b.NEL < 1) return;
   CrBlock blk;
-  blk.nElem = b.NEL;
-  blk.nLayer = b.GR.present() ? b.GR.layers() : 1;
-  blk.PtStride = blk.LayerStride = b.LP;
-  blk.nHist = b.LP - 12;
-  blk.ElemStride = blk.nLayer * b.LP;
-  blk.Mode = mode;
+  setUpInitCall(blk, b, mode);
   blk.ModelCode = solidShellModelCode(b.MODEL, NWPAAR.get());
   blk.Mat.Model = blk.ModelCode;
-  blk.InitBase = b.OUT;
-  blk.InitCount = b.NEL;
-  blk.StateLength = int64_t(b.NEL) * blk.ElemStride;
   if (mode == 1 || mode == 2) {
     const double given[3] = {kDir1.get(1), kDir1.get(2), kDir1.get(3)};
     double m[3];

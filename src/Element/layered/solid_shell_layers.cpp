@@ -189,19 +189,7 @@ void KMAT_3D(CrBlock& blk, int32_t L) {
     rightCauchyGreen(k.H, C);
     if (!LogStrain(C, Lg, J, D, V)) continue;
     LogStrainCurvature(D, V, s, M);
-    double BM[kLocal][6];
-    for (int i = 0; i < kLocal; ++i)
-      for (int q = 0; q < 6; ++q) {
-        double v = 0.0;
-        for (int p = 0; p < 6; ++p) v += k.B[i][p] * M[p][q];
-        BM[i][q] = v;
-      }
-    for (int j = 0; j < kLocal; ++j)
-      for (int i = 0; i <= j; ++i) {
-        double v = 0.0;
-        for (int q = 0; q < 6; ++q) v += BM[i][q] * k.B[j][q];
-        blk.Elem(e, intMat(i + 1, j + 1)) += v;
-      }
+    addCongruence(k.B, M, [&](int32_t a, int32_t b, double v) { blk.Elem(e, intMat(a, b)) += v; });
   }
 }
 
