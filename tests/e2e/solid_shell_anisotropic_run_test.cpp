@@ -1,8 +1,9 @@
 // Whole runs of solid-shell strips (ITSHL3, 5 layers) of the anisotropic models 7-9 pulled
-// along x by 0.6 % with the rolling direction at 0, 45 and 90 degrees to it: the yield
-// stress of the direction (the stress less the hardening of the nearly flat flow curve)
-// and the plastic width/thickness ratio against the yield loci of the identified
-// parameters; 1 and 4 threads the same bits.
+// by 0.6 %, along x with the rolling direction at 0, 45 and 90 degrees to it and along 45
+// degrees with the rolling direction along x: the yield stress of the direction (the
+// stress less the hardening of the nearly flat flow curve) and the plastic
+// width/thickness ratio against the yield loci of the identified parameters; 1 and 4
+// threads the same bits.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -64,64 +65,89 @@ std::string withAngle(std::string card, double angle) {
   return card;
 }
 
-// The strips of LAW at 0, 45 and 90 degrees, each at 1 and 4 threads.
-void checkStrips(const Law& law) {
-  const FlatSheet s = gridSheet(4, 1, kL / 4, kB);
-  const size_t n = s.nodes.size();
-  for (int k = 0; k < 3; ++k) {
-    const double angle = 45.0 * k;
-    SCOPED_TRACE(std::string(law.name) + " at " + std::to_string(int(angle)));
-    std::vector<double> first;
-    for (int threads : {1, 4}) {
-      TempDir dir;
-      dir.write("t.dat", control(law.model) + block());
-      dir.write("t.t51", bodyFile({sheetBody(s, kSolidShellType, kT, "STRIP")},
-                                  {{"STRIP", "    " + std::to_string(law.model) + "    1"}}));
-      std::filesystem::create_directories(dir / "matlib");
-      dir.write("matlib/ANISO.mbl", materialFile(withAngle(law.card, angle)));
-      const JobRun r = runJob(dir, threads);
-      if (r.status != 0) {
-        ADD_FAILURE() << "status " << r.status << "\n" << r.out << r.inf;
-        break;
-      }
-      EXPECT_TRUE(dir.read("t.tim").ends_with("\nENDE  0\n\n DIE ANALYSE ENDET ERFOLGREICH.\n"));
-      ASSERT_TRUE(r.loaded);
-      // The axial stress of every layer point (the strip is uniform), its components in
-      // the material frame: axis 1 the rolling direction at ANGLE to x.
-      const FieldView<double> se = realField(rfld::ElemGroupState);
-      const int32_t nel = intField(ifld::ElemNodes).rows();
-      ASSERT_GE(se.size(), int64_t(nel) * kLayers * kPointValues);
-      const double c = std::cos(angle * M_PI / 180.0), sn = std::sin(angle * M_PI / 180.0);
-      std::vector<double> all;
-      double sxx = 0.0;
-      for (int32_t e = 1; e <= nel; ++e)
-        for (int layer = 1; layer <= kLayers; ++layer) {
-          const int64_t at = (int64_t(e) - 1) * kLayers * kPointValues + (layer - 1) * kPointValues;
-          for (int v = 1; v <= kPointValues; ++v) all.push_back(se(at + v));
-          sxx += c * c * se(at + 1) + sn * sn * se(at + 2) - 2 * c * sn * se(at + 4);
-        }
-      sxx /= nel * kLayers;
-      // The plastic width and thickness strains of the middle section (node column 2):
-      // the log strains less the elastic contraction nu sxx / E of the uniaxial stress.
-      const auto u = displacements(dir / incrementFile(1, ".bgz"));
-      ASSERT_EQ(u.size(), 2 * n);
-      const size_t lo0 = size_t(s.grid(2, 0)), lo1 = size_t(s.grid(2, 1));
-      const double elastic = kNu * sxx / kE;
-      const double pw = std::log((kB + u[lo1][1] - u[lo0][1]) / kB) + elastic;
-      const double pt = std::log((kT + u[lo0 + n][2] - u[lo0][2]) / kT) + elastic;
-      EXPECT_NEAR(pw / pt / law.r[k], 1.0, 0.01) << pw / pt;
-      // sxx = ratio * (sigma0 + slope * equivalent plastic strain), the equivalent
-      // plastic strain ratio * axial plastic strain (the plastic work).
-      const double ep = std::log(1.0 + kIncrements * kStretch) - sxx / kE;
-      double ratio = sxx / kSigma0;
-      for (int it = 0; it < 3; ++it) ratio = sxx / (kSigma0 + kSlope * ratio * ep);
-      EXPECT_NEAR(ratio / law.sigma[k], 1.0, 0.005) << ratio;
-      if (first.empty())
-        first = all;
-      else
-        EXPECT_EQ(all, first);
-    }
+// The supports of stripSupports on the strip of 4 x 1 cells turned by TURN degrees about
+// z (nodes 1-10 the lower face, 11-20 the upper): every node in the frame of the strip's
+// axis, the ends and faces named by their node numbers.
+std::string turnedStripSupports(double turn, double rate) {
+  const double c = std::cos(turn * M_PI / 180.0), s = std::sin(turn * M_PI / 180.0);
+  return "NODAL TRANSFORMATIONS, 1\nSTRIP\n" + cardNumber(c) + ", " + cardNumber(s) + ", 0., " + cardNumber(-s) + ", " +
+         cardNumber(c) + ", 0.\n---\nBOUNDARY CONDITIONS, 4\nSTRIP (1 6 11 16)\nR,\n0.\nSTRIP (1 6)\n,,R,\n0., 0., 0.\n"
+         "STRIP (1)\n,R,\n0., 0.\nSTRIP (5 10 15 20)\nR,\n" + cardNumber(rate) + "\n---\n";
+}
+
+// The strip of LAW along TURN degrees to x, the rolling direction at ANGLE, at 1 and 4
+// threads: the yield stress SIGMA / sigma0 and the r-value R of its direction.
+void checkStrip(const Law& law, double angle, double turn, double sigma, double r) {
+  SCOPED_TRACE(std::string(law.name) + " at " + std::to_string(int(angle)) + ", the strip along " + std::to_string(int(turn)));
+  FlatSheet s = gridSheet(4, 1, kL / 4, kB);
+  const double c = std::cos((turn - angle) * M_PI / 180.0), sn = std::sin((turn - angle) * M_PI / 180.0);
+  // The strip's axis and its width direction in global components.
+  const double ca = std::cos(turn * M_PI / 180.0), sa = std::sin(turn * M_PI / 180.0);
+  s.map({{{ca, -sa, 0.0}, {sa, ca, 0.0}, {0.0, 0.0, 1.0}}}, {0.0, 0.0, 0.0});
+  std::string cards = block();
+  if (turn != 0.0) {
+    const std::string plain = stripSupports(kL, kStretch * kL, -kT / 2);
+    cards.replace(cards.find(plain), plain.size(), turnedStripSupports(turn, kStretch * kL));
   }
+  const size_t n = s.nodes.size();
+  std::vector<double> first;
+  for (int threads : {1, 4}) {
+    TempDir dir;
+    dir.write("t.dat", control(law.model) + cards);
+    dir.write("t.t51", bodyFile({sheetBody(s, kSolidShellType, kT, "STRIP")},
+                                {{"STRIP", "    " + std::to_string(law.model) + "    1"}}));
+    std::filesystem::create_directories(dir / "matlib");
+    dir.write("matlib/ANISO.mbl", materialFile(withAngle(law.card, angle)));
+    const JobRun run = runJob(dir, threads);
+    if (run.status != 0) {
+      ADD_FAILURE() << "status " << run.status << "\n" << run.out << run.inf;
+      return;
+    }
+    EXPECT_TRUE(dir.read("t.tim").ends_with("\nENDE  0\n\n DIE ANALYSE ENDET ERFOLGREICH.\n"));
+    ASSERT_TRUE(run.loaded);
+    // The axial stress of every layer point (the strip is uniform), its components in
+    // the material frame: axis 1 the rolling direction at ANGLE to x, the strip's axis at
+    // TURN - ANGLE to it.
+    const FieldView<double> se = realField(rfld::ElemGroupState);
+    const int32_t nel = intField(ifld::ElemNodes).rows();
+    ASSERT_GE(se.size(), int64_t(nel) * kLayers * kPointValues);
+    std::vector<double> all;
+    double sxx = 0.0;
+    for (int32_t e = 1; e <= nel; ++e)
+      for (int layer = 1; layer <= kLayers; ++layer) {
+        const int64_t at = (int64_t(e) - 1) * kLayers * kPointValues + (layer - 1) * kPointValues;
+        for (int v = 1; v <= kPointValues; ++v) all.push_back(se(at + v));
+        sxx += c * c * se(at + 1) + sn * sn * se(at + 2) + 2 * c * sn * se(at + 4);
+      }
+    sxx /= nel * kLayers;
+    // The plastic width and thickness strains of the middle section (node column 2):
+    // the log strains less the elastic contraction nu sxx / E of the uniaxial stress.
+    const auto u = displacements(dir / incrementFile(1, ".bgz"));
+    ASSERT_EQ(u.size(), 2 * n);
+    const size_t lo0 = size_t(s.grid(2, 0)), lo1 = size_t(s.grid(2, 1));
+    const double elastic = kNu * sxx / kE;
+    const double width = -sa * (u[lo1][0] - u[lo0][0]) + ca * (u[lo1][1] - u[lo0][1]);
+    const double pw = std::log((kB + width) / kB) + elastic;
+    const double pt = std::log((kT + u[lo0 + n][2] - u[lo0][2]) / kT) + elastic;
+    EXPECT_NEAR(pw / pt / r, 1.0, 0.01) << pw / pt;
+    // sxx = ratio * (sigma0 + slope * equivalent plastic strain), the equivalent
+    // plastic strain ratio * axial plastic strain (the plastic work).
+    const double ep = std::log(1.0 + kIncrements * kStretch) - sxx / kE;
+    double ratio = sxx / kSigma0;
+    for (int it = 0; it < 3; ++it) ratio = sxx / (kSigma0 + kSlope * ratio * ep);
+    EXPECT_NEAR(ratio / sigma, 1.0, 0.005) << ratio;
+    if (first.empty())
+      first = all;
+    else
+      EXPECT_EQ(all, first);
+  }
+}
+
+// The strips of LAW along x at 0, 45 and 90 degrees, and along 45 degrees at 0: the
+// direction of the load to the rolling direction counts, not to the axes.
+void checkStrips(const Law& law) {
+  for (int k = 0; k < 3; ++k) checkStrip(law, 45.0 * k, 0.0, law.sigma[k], law.r[k]);
+  checkStrip(law, 0.0, 45.0, law.sigma[1], law.r[1]);
 }
 
 TEST(SolidShellAnisotropicRun, Hill48StripsHaveTheYieldStressAndRValueOfTheirDirection) {
