@@ -26,6 +26,10 @@ namespace {
 
 constexpr int kSolidShellType = 9, kLayers = 5, kPointValues = 23;
 constexpr double kL = 100.0, kB = 10.0, kT = 1.0;
+// Model 5's material: the polygon 200 + 1000 eps_p.
+constexpr const char* kPoly5 =
+    "MATERIAL CLASS -I-\nBEGIN SIMULATION\nLINEAR ELASTIC PROPERTY / ISOTROPIC\n210000., 0.3\n"
+    "MIDDLE YIELD CURVE\n2\n0.0, 200.\n0.5, 700.\nEND SIMULATION\n";
 
 std::string num(double v) { return cardNumber(v); }
 
@@ -149,29 +153,34 @@ TEST(SolidShellRun, TenPerCentStretchConvergesQuadratically) {
 // distortional hardening) run to the end with the default plastic weight, model 1 with
 // the stress of the iterate in its initial-stress stiffness (with the increment-start
 // stress the first increment diverged); 1 and 4 threads the same bits.
-TEST(SolidShellRun, PatchesOfTheBlockLawsRunAndModels4And5ContractByTheClosedForm) {
-  const FlatSheet s = strip(5, 2, 0.4);
+// The job of the patch S of model MODEL of the block laws pulled to lambda 1.1 in ten
+// increments, written to DIR with its body and material library.
+void writeBlockLawPatch(const TempDir& dir, const FlatSheet& s, int model) {
   std::string cards = block(stripSupports(kL, 0.01 * kL, -kT / 2));
   cards.replace(cards.find("NUMBER OF INCREMENTS, 1\n"), 24, "NUMBER OF INCREMENTS, 10\n");
+  const std::string material = model == 4 ? "STEEL4" : model == 5 ? "POLY5" : "STANDARD";
+  std::string job = control(kE, 0.3, 2);
+  job.replace(job.find("    9    6    "), 14, "    9    " + std::to_string(model) + "    ");
+  job.replace(job.find("    1, NO_MBL_6\n" + num(kE) + ", " + num(0.3) + "\n"),
+              16 + (num(kE) + ", " + num(0.3) + "\n").size(), "    1, " + material + "\n");
+  dir.write("t.dat", job + cards);
+  dir.write("t.t51", bodyFile({sheetBody(s, kSolidShellType, kT, "STRIP")}, {{"STRIP", "    " + std::to_string(model) + "    1"}}));
+  std::filesystem::create_directories(dir / "matlib");
+  dir.write("matlib/STEEL4.mbl", fileText(std::filesystem::path(KOVRAN_SOURCE_DIR) / "examples/block/matlib/STEEL4.mbl"));
+  dir.write("matlib/POLY5.mbl", kPoly5);
+}
+
+TEST(SolidShellRun, PatchesOfTheBlockLawsRunAndModels4And5ContractByTheClosedForm) {
+  const FlatSheet s = strip(5, 2, 0.4);
   // Model 5: the polygon 200 + 1000 eps_p; uniaxial: phi + s / E = ln(lambda).
   const double phi5 = (std::log(1.1) - 200.0 / kE) / (1.0 + 1000.0 / kE), s5 = 200.0 + 1000.0 * phi5;
   const double lateral5 = std::exp(-0.3 * s5 / kE - 0.5 * phi5);
   for (int model : {4, 5, 1, 2, 3}) {
-    const std::string material = model == 4 ? "STEEL4" : model == 5 ? "POLY5" : "STANDARD";
-    std::string job = control(kE, 0.3, 2);
-    job.replace(job.find("    9    6    "), 14, "    9    " + std::to_string(model) + "    ");
-    job.replace(job.find("    1, NO_MBL_6\n" + num(kE) + ", " + num(0.3) + "\n"),
-                16 + (num(kE) + ", " + num(0.3) + "\n").size(), "    1, " + material + "\n");
     std::vector<std::array<double, 3>> first;
     for (int threads : {1, 4}) {
       SCOPED_TRACE(testing::Message() << "model " << model << ", threads " << threads);
       TempDir dir;
-      dir.write("t.dat", job + cards);
-      dir.write("t.t51", bodyFile({sheetBody(s, kSolidShellType, kT, "STRIP")}, {{"STRIP", "    " + std::to_string(model) + "    1"}}));
-      std::filesystem::create_directories(dir / "matlib");
-      dir.write("matlib/STEEL4.mbl", fileText(std::filesystem::path(KOVRAN_SOURCE_DIR) / "examples/block/matlib/STEEL4.mbl"));
-      dir.write("matlib/POLY5.mbl", "MATERIAL CLASS -I-\nBEGIN SIMULATION\nLINEAR ELASTIC PROPERTY / ISOTROPIC\n210000., 0.3\n"
-                                    "MIDDLE YIELD CURVE\n2\n0.0, 200.\n0.5, 700.\nEND SIMULATION\n");
+      writeBlockLawPatch(dir, s, model);
       const JobRun r = runJob(dir, threads);
       ASSERT_EQ(r.status, 0) << r.out << r.inf;
       EXPECT_TRUE(dir.read("t.tim").ends_with("\nENDE  0\n\n DIE ANALYSE ENDET ERFOLGREICH.\n"));
@@ -194,6 +203,59 @@ TEST(SolidShellRun, PatchesOfTheBlockLawsRunAndModels4And5ContractByTheClosedFor
         first = u;
       else
         EXPECT_EQ(u, first);
+    }
+  }
+}
+
+// Model 5 in a solid-shell plate and in a block of eight-node hexahedra (the example's
+// cube), both pulled by 1 % of their length per increment to lambda 1.1: the same
+// stress-strain curve, the lateral stretch of every increment and the axial stress at
+// the end (that one to 1e-12 in a run; the law's yield stress is that of its
+// intermediate state, 0.28 % below the pulled state's).
+TEST(SolidShellRun, APlateAndABlockOfModelFiveHaveTheSameStressStrainCurve) {
+  const FlatSheet s = strip(5, 2, 0.0);
+  TempDir plate;
+  writeBlockLawPatch(plate, s, 5);
+  const JobRun r = runJob(plate, 1);
+  ASSERT_EQ(r.status, 0) << r.out << r.inf;
+  ASSERT_TRUE(r.loaded);
+  const FieldView<double> se = realField(rfld::ElemGroupState);
+  const double plateStress = se(1);
+  TempDir cube;
+  cube.copyFrom(std::filesystem::path(KOVRAN_SOURCE_DIR) / "examples/block");
+  std::string body = cube.read("block.t51");
+  body.replace(body.find("BLOCK\n    4    1\n"), 16, "BLOCK\n    5    1\n");
+  cube.write("t.t51", body);
+  cube.write("matlib/POLY5.mbl", kPoly5);
+  std::string job = cube.read("block.dat");
+  job = job.substr(0, job.find("NUMBER OF INCREMENTS"));
+  job.replace(job.find("    1, STEEL4"), 13, "    1, POLY5");
+  job.replace(job.find("POST DATA, -2, 9\n"), 17, "POST DATA, -2, 9\nSCALAR, 1\nSTRESS11\n");
+  job += "NUMBER OF INCREMENTS, 10\n---\nEQUATION SOLVER\nCHOLESKY,1\nCOMPACT,2\nCONDITION NUMBER\n"
+         "WITHOUT ITERATIVE METHOD,1\n---\nITERATION CONTROL\n    1   50\nFORCE\nRELATIVE\n1.E-8\nNEWTON\n"
+         "WITHOUT LINE SEARCH\n---\nBOUNDARY CONDITIONS, 4\nBLOCK (0., , )\nR\n0.\nBLOCK (, 0., )\n,R\n0., 0.\n"
+         "BLOCK (, , 0.)\n,,R\n0., 0., 0.\nBLOCK (10., , )\nR\n0.1\n---\nPOST INCREMENT, 0, 0., 1., 1\n---\n"
+         "TIME STEP, 1.0\n---\n------\n";
+  cube.write("t.dat", job);
+  const RunResult b = runKovran(cube.path(), {"-j", "t", "-c", "1"}, {{"OMP_NUM_THREADS", "1"}});
+  ASSERT_EQ(b.status, 0) << b.out << cube.read("t.inf");
+  const size_t n = s.nodes.size(), corner = 124;
+  for (int inc = 1; inc <= 10; ++inc) {
+    SCOPED_TRACE(inc);
+    const auto u = displacements(plate / incrementFile(inc, ".bgz"));
+    const auto v = displacements(cube / incrementFile(inc, ".bgz"));
+    ASSERT_EQ(u.size(), 2 * n);
+    ASSERT_EQ(v.size(), 125u);
+    const size_t lo0 = size_t(s.grid(3, 0)), lo1 = size_t(s.grid(3, 2));
+    const double lateral = 1 + v[corner][1] / 10;
+    EXPECT_NEAR((kB + u[lo1][1] - u[lo0][1]) / kB / lateral, 1.0, 1e-6);
+    EXPECT_NEAR((kT + u[lo0 + n][2] - u[lo0][2]) / kT / lateral, 1.0, 1e-6);
+    if (inc == 10) {
+      const std::vector<double> s11 = scalarSection(resultBytes(cube / incrementFile(inc, ".bgz")), "STRESS11-S1");
+      ASSERT_FALSE(s11.empty());
+      // The layer's value is the law's stress of the reference (second Piola-Kirchhoff),
+      // the block's item that stress of the stretched state: lambda^2 S11.
+      EXPECT_NEAR(1.1 * 1.1 * plateStress / s11[0], 1.0, 1e-6);
     }
   }
 }
