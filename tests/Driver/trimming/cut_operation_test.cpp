@@ -9,6 +9,7 @@
 
 #include "Driver/trimming/cut_analysis.h"
 #include "Driver/trimming/mid_surface.h"
+#include "Driver/trimming/trim_line.h"
 #include "Driver/trimming/trimming_fixture.h"
 
 using namespace kovran;
@@ -147,4 +148,48 @@ TEST_F(CutOperation, DebugDeckIsNotInThisBuild) {
   EXPECT_GT(test::stopStatusOf([&] { BESOPE(polygon({{-10, -10, 0}, {32, -10, 0}, {32, 110, 0}}), 1); }), 0);
   EXPECT_NE(messages().find("is not available in this build"), std::string::npos);
   var::CUTOUT = 0;
+}
+
+// A relief cut through a 10 x 10 plate of cells of 0.1: the slit contour of the bent line
+// (2.05, 5), (5, 5), (5, 7.95) opens 0.5 x 5.9; each of its six corners is held by a node
+// and the nodes of the slit's two sides stay apart.
+TEST_F(CutOperation, ReliefCutOpensItsSlit) {
+  load(test::gridSheet(100, 100, 0.1, 0.1), false, {}, 0.01);
+  BAUMF2();
+  BAUMF3();
+  arrays::RealArray{arrays::arrayAt("BESCHNIT:BESHP")}.set(1, 1, 1.0);
+  GeoPolyline relief;
+  relief.pointCount = 3;
+  for (const auto& [x, y] : {std::pair{2.05, 5.0}, {5.0, 5.0}, {5.0, 7.95}})
+    relief.points.push_back(GeoPoint{int32_t(relief.points.size() + 1), x, y, 0.0, 0.0});
+  GeoPolyline slit;
+  ASSERT_EQ(OFFSET_CONTOUR(relief, geoVector(0, 0, 1), kSlitHalfWidth, slit), ContourStatus::Done);
+  ASSERT_EQ(slit.pointCount, 6);
+  std::vector<std::array<double, 3>> corners;
+  for (int32_t k = 1; k <= slit.pointCount; ++k) corners.push_back({slit.point(k).x, slit.point(k).y, 0.0});
+  ASSERT_GE(BESOPE(polygon(corners), 1), 1);
+  EXPECT_NEAR(keptArea(), 100.0 - 0.5 * 5.9, 0.01);
+  for (const auto& q : corners) {
+    bool held = false;
+    for (int32_t n = 1; n <= var::NKN3; ++n)
+      held = held || (intField(ifld::TrimI205)(n) != 0 && std::fabs(realField(rfld::TrimR193)(n, 1) - q[0]) < 1e-9 &&
+                      std::fabs(realField(rfld::TrimR193)(n, 2) - q[1]) < 1e-9);
+    EXPECT_TRUE(held) << q[0] << " " << q[1];
+  }
+  // No kept node inside the slit, and the first leg's two sides, 0.5 apart, each have
+  // their nodes on the line.
+  int32_t below = 0, above = 0;
+  for (int32_t n = 1; n <= var::NKN3; ++n) {
+    if (intField(ifld::TrimI205)(n) == 0) continue;
+    const double x = realField(rfld::TrimR193)(n, 1), y = realField(rfld::TrimR193)(n, 2);
+    if (intField(ifld::TrimI205)(n) == -1 && x > 2.5 && x < 4.5) {
+      below += std::fabs(y - 4.75) < 1e-9;
+      above += std::fabs(y - 5.25) < 1e-9;
+    }
+    const bool leg1 = x > 2.05 + 1e-9 && x < 5.25 - 1e-9 && y > 4.75 + 1e-9 && y < 5.25 - 1e-9;
+    const bool leg2 = x > 4.75 + 1e-9 && x < 5.25 - 1e-9 && y > 4.75 + 1e-9 && y < 7.95 - 1e-9;
+    EXPECT_FALSE(leg1 || leg2) << n << " " << x << " " << y;
+  }
+  EXPECT_GE(below, 15);
+  EXPECT_GE(above, 15);
 }
