@@ -26,6 +26,7 @@ constexpr double kTurnedNormal = 1e-5;
 constexpr double kDouble = 0.01;  // squared distance of two merged nodes
 constexpr double kThird = 0.3333333333333333;
 constexpr int32_t kMaxSteps = 500;
+int32_t stepLimit = 0;  // test hook
 
 int32_t& at(std::span<int32_t> s, int32_t n) {
   checkIndex("mesh check entry", n, int64_t(s.size()));
@@ -313,7 +314,8 @@ int32_t meshCheck(const TrimLine& line, CheckedMesh& m, CRealTable uncutX, CIntT
     rez::NELTRI(tri, m.nel, count, first, m.nkn, list, len, 1);
   };
   incidence();
-  for (int32_t s = 1; s <= kMaxSteps; ++s) {
+  const int32_t steps = stepLimit > 0 ? stepLimit : kMaxSteps;
+  for (int32_t s = 1; s <= steps; ++s) {
     const Incidence inc{count, first, list};
     int32_t changes = 0;
     ENTCUT(m, changes, d);
@@ -333,7 +335,9 @@ int32_t meshCheck(const TrimLine& line, CheckedMesh& m, CRealTable uncutX, CIntT
     incidence();
   }
   rio::writeLine(kListing, " WARNING: THE MESH CHECK OF THE CUT STOPPED AFTER 500 STEPS.");
-  return kMaxSteps;
+  return steps;
 }
+
+void setCheckStepLimit(int32_t steps) { stepLimit = steps; }
 
 }  // namespace kovran::trim

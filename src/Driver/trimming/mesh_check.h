@@ -59,4 +59,7 @@ void MARCUT(CheckedMesh& m, std::span<int32_t> mark, int32_t& changes);
 int32_t meshCheck(const TrimLine& line, CheckedMesh& m, CRealTable uncutX, CIntTable uncutTri,
                   const CutDirection& d, const CheckParameters& p);
 
+// Test hook: the check stops after STEPS steps (0: the usual 500) while set.
+void setCheckStepLimit(int32_t steps);
+
 }  // namespace kovran::trim

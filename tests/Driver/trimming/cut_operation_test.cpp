@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "Driver/trimming/cut_analysis.h"
+#include "Driver/trimming/mesh_check.h"
 #include "Driver/trimming/mid_surface.h"
 #include "Driver/trimming/trim_line.h"
 #include "Driver/trimming/trimming_fixture.h"
@@ -192,4 +193,34 @@ TEST_F(CutOperation, ReliefCutOpensItsSlit) {
   }
   EXPECT_GE(below, 15);
   EXPECT_GE(above, 15);
+}
+
+// A mesh check that reaches its limit (lowered to one step through the hook) says so in
+// the listing and the cut goes on.
+TEST_F(CutOperation, LimitOfTheCheckIsWarned) {
+  std::vector<std::array<double, 3>> circle;
+  for (int k = 0; k < 72; ++k)
+    circle.push_back({50 + 30 * std::cos(2 * M_PI * k / 72), 50 + 30 * std::sin(2 * M_PI * k / 72), 0});
+  const char* warning = " WARNING: THE MESH CHECK OF THE CUT STOPPED AFTER 500 STEPS.";
+  for (bool limited : {false, true}) {
+    SCOPED_TRACE(limited);
+    const test::UnitFile listing(96, "trimout", limited ? "limited.out" : "free.out");
+    load(test::gridSheet(20, 20, 5, 5), false);
+    BAUMF2();
+    BAUMF3();
+    setCheckStepLimit(limited ? 1 : 0);
+    const int32_t n = BESOPE(polygon(circle), 1);
+    setCheckStepLimit(0);
+    const std::vector<std::string> out = lines(listing.text());
+    const bool warned = std::find(out.begin(), out.end(), warning) != out.end();
+    if (!limited) {
+      EXPECT_GE(n, 2);  // the circle needs more than one step
+      EXPECT_FALSE(warned);
+      continue;
+    }
+    EXPECT_EQ(n, 1);
+    EXPECT_TRUE(warned);
+    EXPECT_NE(out.back(), " NETZ-UEBERPRUEFUNG BEENDET.");
+    EXPECT_GT(keptArea(), 7000.0);
+  }
 }
