@@ -1,7 +1,9 @@
 #include "Driver/trimming/mesh_check.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "Driver/rezoning/mesh_view.h"
@@ -269,17 +271,41 @@ void LAGCUT(const TrimLine& line, CheckedMesh& m, const CutDirection& d, int32_t
   }
 }
 
-void DOPCUT(CheckedMesh& m) {
-  for (int32_t i = 1; i <= m.nkn; ++i) {
+void DOPCUT(CheckedMesh& m, bool sweep) {
+  auto merge = [&](int32_t i, const V3& xi, int32_t j) {
+    if (m.nodeKept[size_t(j - 1)] != -1) return;
+    const V3 dj = sub(row(m.x, j), xi);
+    if (!(dot(dj, dj) < kDouble) || get(m.body, i) != get(m.body, j)) return;
+    m.nodeKept[size_t(j - 1)] = 0;
+    replaceNode(m, j, i);
+  };
+  if (!sweep) {
+    for (int32_t i = 1; i <= m.nkn; ++i) {
+      if (m.nodeKept[size_t(i - 1)] != -1) continue;
+      const V3 xi = row(m.x, i);
+      for (int32_t j = i + 1; j <= m.nkn; ++j) merge(i, xi, j);
+    }
+    return;
+  }
+  // The moved nodes by x: a pair closer than 0.1 is closer along x, so each node looks
+  // only at its x window, its partners in ascending order as the full loop takes them.
+  std::vector<std::pair<double, int32_t>> byX;
+  for (int32_t i = 1; i <= m.nkn; ++i)
+    if (m.nodeKept[size_t(i - 1)] == -1) byX.push_back({row(m.x, i)[0], i});
+  std::sort(byX.begin(), byX.end());
+  const double reach = std::sqrt(kDouble) * (1.0 + 1e-9);
+  std::vector<int32_t> partners, order;
+  for (const auto& e : byX) order.push_back(e.second);
+  std::sort(order.begin(), order.end());
+  for (const int32_t i : order) {
     if (m.nodeKept[size_t(i - 1)] != -1) continue;
     const V3 xi = row(m.x, i);
-    for (int32_t j = i + 1; j <= m.nkn; ++j) {
-      if (m.nodeKept[size_t(j - 1)] != -1) continue;
-      const V3 dj = sub(row(m.x, j), xi);
-      if (!(dot(dj, dj) < kDouble) || get(m.body, i) != get(m.body, j)) continue;
-      m.nodeKept[size_t(j - 1)] = 0;
-      replaceNode(m, j, i);
-    }
+    auto lo = std::lower_bound(byX.begin(), byX.end(), std::pair{xi[0] - reach, INT32_MIN});
+    partners.clear();
+    for (auto it = lo; it != byX.end() && it->first <= xi[0] + reach; ++it)
+      if (it->second > i) partners.push_back(it->second);
+    std::sort(partners.begin(), partners.end());
+    for (const int32_t j : partners) merge(i, xi, j);
   }
 }
 
@@ -322,7 +348,7 @@ int32_t meshCheck(const TrimLine& line, CheckedMesh& m, CRealTable uncutX, CIntT
     if (p.closedLine) LAGCUT(line, m, d, p.cutfla, p.pi, changes);
     WINCUT(m, inc, changes, p.angle, p.pi);
     KANCUT(m, inc, changes, p.ratio);
-    DOPCUT(m);
+    DOPCUT(m, p.grids);
     UMKCUT(m, inc, uncutX, uncutTri, changes);
     MARCUT(m, mark, changes);
     rio::writeLine(kListing, "");

@@ -42,6 +42,7 @@ struct CheckParameters {
   int32_t cutfla = 0;
   bool closedLine = true;  // BESART 0
   double pi = 0.0;
+  bool grids = true;  // DOPCUT's pairs by a sweep along x (same results)
 };
 
 void ENTCUT(CheckedMesh& m, int32_t& changes, const CutDirection& d);
@@ -51,7 +52,8 @@ void KANCUT(CheckedMesh& m, const Incidence& inc, int32_t& changes, double ratio
 void UMKCUT(CheckedMesh& m, const Incidence& inc, CRealTable uncutX, CIntTable uncutTri, int32_t& changes);
 void LAGCUT(const TrimLine& line, CheckedMesh& m, const CutDirection& d, int32_t cutfla, double pi,
             int32_t& changes);
-void DOPCUT(CheckedMesh& m);
+// SWEEP: each node against its x window only (same results as the full loop).
+void DOPCUT(CheckedMesh& m, bool sweep = true);
 // MARK: NKN values of scratch.
 void MARCUT(CheckedMesh& m, std::span<int32_t> mark, int32_t& changes);
 

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "Driver/trimming/cut_vectors.h"
+#include "Driver/trimming/trim_grid.h"
 #include "datamanagement/checked_build.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/unit_table.h"
@@ -37,6 +40,84 @@ V3 unitNormal(const MoveFields& mf, int32_t n) { return vec::unitNormal(mf.norma
 int32_t& at(std::span<int32_t> s, int32_t n) {
   checkIndex("node moving entry", n, int64_t(s.size()));
   return s[size_t(n - 1)];
+}
+
+void planeOfNode(const CutMesh& mesh, int32_t n, const CutDirection& d, double& u, double& v) {
+  const V3 x = row(mesh.x, n);
+  planeOf(x.data(), d, u, v);
+}
+
+// The mean plane extent of the triangles: the grids' cell width.
+double meanExtent(const CutMesh& mesh, const CutDirection& d) {
+  double sum = 0.0;
+  for (int32_t e = 1; e <= mesh.nel; ++e) {
+    double lo[2] = {kAbsent, kAbsent}, hi[2] = {-kAbsent, -kAbsent};
+    for (int c = 1; c <= 3; ++c) {
+      double uv[2];
+      planeOfNode(mesh, mesh.tri(e, c), d, uv[0], uv[1]);
+      for (int k = 0; k < 2; ++k) lo[k] = std::min(lo[k], uv[k]), hi[k] = std::max(hi[k], uv[k]);
+    }
+    sum += std::max(hi[0] - lo[0], hi[1] - lo[1]);
+  }
+  return sum / std::max(mesh.nel, 1);
+}
+
+// Every node as a point of the plane.
+BoxGrid nodeGrid(const CutMesh& mesh, const CutDirection& d) {
+  std::vector<double> boxes(size_t(4 * mesh.nkn));
+  for (int32_t n = 1; n <= mesh.nkn; ++n) {
+    double* b = &boxes[size_t(4 * (n - 1))];
+    planeOfNode(mesh, n, d, b[0], b[1]);
+    b[2] = b[0], b[3] = b[1];
+  }
+  return BoxGrid(boxes, meanExtent(mesh, d));
+}
+
+// Every triangle by its plane box widened beyond what the inside test's tolerance of
+// 0.001 in each barycentric coordinate reaches (0.006 of the box).
+BoxGrid triangleGrid(const CutMesh& mesh, const CutDirection& d) {
+  std::vector<double> boxes(size_t(4 * mesh.nel));
+  for (int32_t e = 1; e <= mesh.nel; ++e) {
+    double* b = &boxes[size_t(4 * (e - 1))];
+    b[0] = b[1] = kAbsent, b[2] = b[3] = -kAbsent;
+    for (int c = 1; c <= 3; ++c) {
+      double uv[2];
+      planeOfNode(mesh, mesh.tri(e, c), d, uv[0], uv[1]);
+      for (int k = 0; k < 2; ++k) b[k] = std::min(b[k], uv[k]), b[2 + k] = std::max(b[2 + k], uv[k]);
+    }
+    const double m = 0.01 * std::max(b[2] - b[0], b[3] - b[1]) + 1e-9 * (1.0 + std::fabs(b[0]) + std::fabs(b[1]));
+    b[0] -= m, b[1] -= m, b[2] += m, b[3] += m;
+  }
+  return BoxGrid(boxes, meanExtent(mesh, d));
+}
+
+// The kept node (nodeKept > 0) nearest to X, the lowest number of equally near ones; 0
+// when there is none. With GRID the search widens a box around X until the nearest node
+// found is nearer than the box's half-width: a node outside is farther in the plane of
+// the unit NDIR1, NDIR2, so farther in space.
+int32_t nearestKept(const CutMesh& mesh, const CutState& st, const V3& x, const BoxGrid* grid, const CutDirection& d,
+                    std::vector<int32_t>& cand) {
+  int32_t nearest = 0;
+  double dmin = kAbsent;
+  auto offer = [&](int32_t n) {
+    if (st.nodeKept[size_t(n - 1)] <= 0) return;
+    const V3 y = row(mesh.x, n);
+    const double dd = std::sqrt(squaredDistance(y.data(), x.data()));
+    if (dd < dmin) dmin = dd, nearest = n;
+  };
+  if (!grid) {
+    for (int32_t n = 1; n <= mesh.nkn; ++n) offer(n);
+    return nearest;
+  }
+  double u, v;
+  planeOf(x.data(), d, u, v);
+  for (double r = grid->cellWidth();; r *= 2.0) {
+    const double lo[2] = {u - r, v - r}, hi[2] = {u + r, v + r};
+    grid->collect(lo, hi, cand);
+    nearest = 0, dmin = kAbsent;
+    for (const int32_t n : cand) offer(n);
+    if ((nearest != 0 && dmin < r * (1.0 - 1e-9)) || grid->holdsAll(lo, hi) || !std::isfinite(r)) return nearest;
+  }
 }
 
 // Every triangle at node N with TrimI204 != 0 is to be examined.
@@ -122,8 +203,10 @@ void LINCUT(const TrimLine& line, RealTable segVector, RealTable segStart, const
 }
 
 void RANCUT(const CutMesh& mesh, CutState& st, MoveFields& mf, const Incidence& inc, int32_t n2,
-            const CutDirection& d) {
+            const CutDirection& d, const MoveParameters& p) {
   auto interior = [&](int32_t n) { return mesh.interior[size_t(n - 1)]; };
+  std::optional<BoxGrid> grid;  // at the first crossing
+  std::vector<int32_t> cand;
   for (int32_t i = 0; i < mf.nakcte; ++i) {
     const int32_t k = mf.cutList[size_t(i)];
     const int32_t a = mesh.tri(k, 1), b = mesh.tri(k, 2), c = mesh.tri(k, 3);
@@ -155,14 +238,8 @@ void RANCUT(const CutMesh& mesh, CutState& st, MoveFields& mf, const Incidence& 
         const double tau = (du * B - dv * A) / det, sigma = (eu * B - ev * A) / det;
         if (!(-kBary <= tau && tau <= 1.0 + kBary && -kBary <= sigma && sigma <= 1.0 + kBary)) continue;
         const V3 x = add(p1, scale(tau, e));
-        int32_t nearest = 0;
-        double dmin = kAbsent;
-        for (int32_t n = 1; n <= mesh.nkn; ++n) {
-          if (st.nodeKept[size_t(n - 1)] <= 0) continue;
-          const V3 y = row(mesh.x, n);
-          const double dd = std::sqrt(squaredDistance(y.data(), x.data()));
-          if (dd < dmin) dmin = dd, nearest = n;
-        }
+        if (p.grids && !grid) grid = nodeGrid(mesh, d);
+        const int32_t nearest = nearestKept(mesh, st, x, grid ? &*grid : nullptr, d, cand);
         if (nearest == 0) break;  // no free node left: the crossing is skipped
         if (nearest == f) {
           setRow(mf.shift, f, scale(tau, e));
@@ -199,26 +276,42 @@ void ECKCUT(const CutMesh& mesh, CutState& st, MoveFields& mf, const Incidence& 
     const V3 x = row(mesh.x, n);
     u = dot(x, arr(d.n1)), v = dot(x, arr(d.n2));
   };
+  // The corners' tests read the placed nodes only, and the triangles of a grid near them.
+  std::optional<BoxGrid> grid;
+  std::vector<int32_t> cand, placed;
+  bool anyCorner = false;
+  for (int32_t i = 1; i <= n2; ++i) anyCorner = anyCorner || mf.corner[size_t(i - 1)] != 0;
+  if (anyCorner) {
+    for (int32_t n = 1; n <= mesh.nkn; ++n)
+      if (mf.placed[size_t(n - 1)] == 1) placed.push_back(n);
+    if (p.grids) grid = triangleGrid(mesh, d);
+  }
   for (int32_t i = 1; i <= n2; ++i) {
     if (mf.corner[size_t(i - 1)] == 0) continue;
     const double qu = mf.segStart(i, 1), qv = mf.segStart(i, 2);
-    bool inside = false;
-    for (int32_t e = 1; e <= mesh.nel && !inside; ++e) {
+    auto holds = [&](int32_t e) {
       double u[3], v[3];
       for (int c = 0; c < 3; ++c) plane(mesh.tri(e, c + 1), u[c], v[c]);
       const double a = u[1] - u[0], b = u[2] - u[0], c = v[1] - v[0], g = v[2] - v[0];
       const double det = a * g - b * c;
-      if (!(std::fabs(det) > kCornerDet)) continue;
+      if (!(std::fabs(det) > kCornerDet)) return false;
       const double ru = qu - u[0], rv = qv - v[0];
       const double xi = (ru * g - b * rv) / det, eta = (a * rv - ru * c) / det;
-      inside = -kBary <= xi && xi <= 1.0 + kBary && -kBary <= eta && eta <= 1.0 + kBary - xi;
+      return -kBary <= xi && xi <= 1.0 + kBary && -kBary <= eta && eta <= 1.0 + kBary - xi;
+    };
+    bool inside = false;
+    if (grid) {
+      const double q[2] = {qu, qv};
+      grid->collect(q, q, cand);
+      for (size_t k = 0; k < cand.size() && !inside; ++k) inside = holds(cand[k]);
+    } else {
+      for (int32_t e = 1; e <= mesh.nel && !inside; ++e) inside = holds(e);
     }
     if (!inside) {
       mf.corner[size_t(i - 1)] = 0;
       continue;
     }
-    for (int32_t n = 1; n <= mesh.nkn; ++n) {
-      if (mf.placed[size_t(n - 1)] != 1) continue;
+    for (const int32_t n : placed) {
       double u, v;
       plane(n, u, v);
       if ((u - qu) * (u - qu) + (v - qv) * (v - qv) < kNearPlaced) {
@@ -438,7 +531,7 @@ void VERCUT(const TrimLine& line, const CutMesh& mesh, CutState& st, MoveFields&
     mf.placed[size_t(n - 1)] = 0;
   }
   for (int32_t e = 1; e <= mesh.nel; ++e) mf.kink[size_t(e - 1)] = 0;
-  RANCUT(mesh, st, mf, inc, line.n2, d);
+  RANCUT(mesh, st, mf, inc, line.n2, d, p);
   ECKCUT(mesh, st, mf, inc, line.n2, d, p);
   KNOCUT(line, mesh, st, mf, inc, d, p);
   KNICUT(mesh, st, mf, p);

@@ -50,12 +50,13 @@ struct MoveParameters {
   int32_t cutfla = 0;
   int32_t kind = 0;  // BESART: 0 closed polygon, 1 open line
   double pi = 0.0;
+  bool grids = true;  // RANCUT's nearest node and ECKCUT's triangle through grids (same results)
 };
 
 // ST's toMove, nodeKept and triKept are read and written; the other outputs are MF's.
 void LINCUT(const TrimLine& line, RealTable segVector, RealTable segStart, const CutDirection& d);
 void RANCUT(const CutMesh& mesh, CutState& st, MoveFields& mf, const Incidence& inc, int32_t n2,
-            const CutDirection& d);
+            const CutDirection& d, const MoveParameters& p);
 void ECKCUT(const CutMesh& mesh, CutState& st, MoveFields& mf, const Incidence& inc, int32_t n2,
             const CutDirection& d, const MoveParameters& p);
 // Returns the shift passes run.

@@ -192,6 +192,33 @@ TEST(MeshCheck, DoubleNodesAndRelease) {
   EXPECT_EQ(changes, 2);
 }
 
+// Clusters of moved nodes of two bodies, some 0.05 apart, some 0.1 and some farther, a
+// few not moved: the sweep along x merges the pairs the full loop merges.
+TEST(MeshCheck, DoubleNodesBySweepAsByTheFullLoop) {
+  std::vector<std::array<double, 3>> nodes;
+  std::vector<std::array<int32_t, 3>> tris;
+  for (int k = 0; k < 60; ++k) {
+    const double x = 0.37 * (k % 13) + 0.011 * k, y = 0.29 * (k / 13);
+    for (double dx : {0.0, 0.05, 0.1, 0.0999}) nodes.push_back({x + dx, y + 0.03 * dx, 0.0});
+  }
+  const int32_t n = int32_t(nodes.size());
+  for (int32_t i = 1; i + 2 <= n; i += 3) tris.push_back({i, i + 1, i + 2});
+  Small a(nodes, tris), b(nodes, tris);
+  for (Small* s : {&a, &b})
+    for (int32_t i = 0; i < n; ++i) {
+      s->body[size_t(i)] = i % 7 == 0 ? 2 : 1;
+      if (i % 11 == 0) s->nodeKept[size_t(i)] = 1;
+    }
+  CheckedMesh ma = a.mesh(), mb = b.mesh();
+  DOPCUT(ma, true);
+  DOPCUT(mb, false);
+  EXPECT_EQ(a.nodeKept, b.nodeKept);
+  EXPECT_EQ(a.tri, b.tri);
+  int32_t merged = 0;
+  for (int32_t k : a.nodeKept) merged += k == 0;
+  EXPECT_GT(merged, 30);
+}
+
 TEST(MeshCheck, RemovedRegionCentroids) {
   // A triangle inside the removed square: with two moved nodes its nodes go to the moved
   // side and it stays; with three it goes.

@@ -332,3 +332,32 @@ TEST(NodeMoving, WallNodeReachesTheSegmentPlane) {
   EXPECT_EQ(m.moved(1), (std::array<double, 3>{5, 0, 0}));
   EXPECT_EQ(m.out.triKept[0], -1) << "marked by the flat node";
 }
+
+// The grids of the nearest free node and of the corner's triangle give the full loops'
+// results bit for bit: lines crossing the free edge, corners inside and outside the
+// plate, on a plate of 10 and one of 40 cells a side.
+TEST(NodeMoving, GridsGiveTheFullLoopsResults) {
+  const std::vector<std::vector<std::array<double, 3>>> lines = {
+      rectangle(-10, -10, 32, 110),
+      rectangle(22, 22, 62, 62),
+      {{-5, 37, 0}, {41, 3, 0}, {88, 52, 0}, {47, 71, 0}, {63, 105, 0}, {12, 93, 0}},
+      {{13, 7, 0}, {71, 23, 0}, {87, 91, 0}, {44, 77, 0}, {9, 58, 0}},
+      circle(30, 72),
+  };
+  for (int nx : {10, 40})
+    for (size_t k = 0; k < lines.size(); ++k)
+      for (int32_t cutfla : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "plate " << nx << ", line " << k << ", cutfla " << cutfla);
+        Moving a(test::trimPolygon(lines[k]), cutfla, nx, 100.0 / nx), b(test::trimPolygon(lines[k]), cutfla, nx, 100.0 / nx);
+        b.p.grids = false;
+        a.run();
+        b.run();
+        EXPECT_EQ(a.shift, b.shift);
+        EXPECT_EQ(a.placed, b.placed);
+        EXPECT_EQ(a.kink, b.kink);
+        EXPECT_EQ(a.corner, b.corner);
+        EXPECT_EQ(a.out.nodeKept, b.out.nodeKept);
+        EXPECT_EQ(a.out.toMove, b.out.toMove);
+        EXPECT_EQ(a.out.triKept, b.out.triKept);
+      }
+}
