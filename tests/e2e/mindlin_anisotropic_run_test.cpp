@@ -1,8 +1,8 @@
 // Whole runs of the Mindlin shell (ITSHL4, 5 layers) with Hill48 (model 7): the square
 // plate of the regression case pulled by an edge load into plastic flow (linear hardening
 // 1000) in ten increments: each increment converges in at most 5 iterations, the plastic
-// one faster than linearly (the initial stress takes the curvature of the log strain; the
-// frames' part of the transfer is not in the tangent); 1 and 4 threads the same bits.
+// one faster than linearly (its first plastic iterations cross the yield surface); 1 and 4
+// threads the same bits.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Element/common/dual_numbers.h"
 #include "Element/layered/layered_vectors.h"
+#include "Element/layered/shell_transfer.h"
 
 namespace kovran::layered {
 
@@ -80,28 +82,13 @@ int32_t ELGEO_2D(CrBlock& blk) {
   for (int32_t e = 1; e <= blk.nElem; ++e) {
     const CrInit in = blk.Init(e);
     const Sides s(w, e);
-    const double l12 = std::sqrt(dot(s.d12, s.d12));
-    double e1[3], e2[3], e3[3];
-    for (int i = 0; i < 3; ++i) e1[i] = s.d12[i] / l12;
-    cross(e1, s.d13, e3);
-    const double l3 = std::sqrt(dot(e3, e3));
-    if (!(l12 > 0.0) || !(l3 > 0.0) || !std::isfinite(l12) || !std::isfinite(l3)) return clearElement(w, e), e;
-    for (double& v : e3) v /= l3;
-    cross(e3, e1, e2);
-    const double l2 = std::sqrt(dot(e2, e2));
-    for (double& v : e2) v /= l2;
-    const double x2 = in.X2_Det(), x3 = in.X3_Det(), y3 = in.Y3_Det();
-    const double U2 = l12 - in.X2(), U3 = dot(e1, s.d13) - in.X3(), V3 = dot(e2, s.d13) - in.Y3();
-    const double h11 = y3 * U2, h12 = x2 * U3 - x3 * U2, h22 = x2 * V3;
-    const double den = 2.0 + h11 + h22;
-    if (!(den > 0.0) || !std::isfinite(h12)) return clearElement(w, e), e;
-    const double th = std::atan(-h12 / den), c = std::cos(th), sn = std::sin(th);
-    double a1[3], a2[3];
-    for (int i = 0; i < 3; ++i) {
-      a1[i] = c * e1[i] + sn * e2[i];
-      a2[i] = -sn * e1[i] + c * e2[i];
+    double x[3][3], a1[3], a2[3], e3[3];
+    for (int n = 0; n < 3; ++n)
+      for (int i = 0; i < 3; ++i) x[n][i] = w(e, midPos(i + 1, n + 1));
+    if (!elementFrame(in, x, a1, a2, e3)) return clearElement(w, e), e;
+    for (int i = 0; i < 3; ++i)
       w(e, frame(1, i + 1)) = a1[i], w(e, frame(2, i + 1)) = a2[i], w(e, frame(3, i + 1)) = e3[i];
-    }
+    const double x2 = in.X2_Det(), x3 = in.X3_Det(), y3 = in.Y3_Det();
     for (int n = 1; n <= 3; ++n) {
       double d[3];
       for (int i = 0; i < 3; ++i) d[i] = w(e, director(i + 1, n));
@@ -179,11 +166,16 @@ void FINT_2D(CrBlock& blk, int32_t L) {
     const LayerGradient g(blk, e, L);
     double Bh[kKirchLocal][3];
     strainOperator(blk, e, g, Bh);
-    if (blk.Mode == 1) {
-      const double s[3] = {w(e, layerSig(1)), w(e, layerSig(2)), w(e, layerSig(3))};
-      for (int k = 0; k < kKirchLocal; ++k) el(e, intVec(k + 1)) += Bh[k][0] * s[0] + Bh[k][1] * s[1] + Bh[k][2] * s[2];
-      continue;
+    // The local forces: IntVec in residual mode, LocalForce in the stiffness pass.
+    const double s[3] = {w(e, layerSig(1)), w(e, layerSig(2)), w(e, layerSig(3))};
+    for (int k = 0; k < kKirchLocal; ++k) {
+      const double v = Bh[k][0] * s[0] + Bh[k][1] * s[1] + Bh[k][2] * s[2];
+      if (blk.Mode == 1)
+        el(e, intVec(k + 1)) += v;
+      else
+        w(e, localForce(k + 1)) += v;
     }
+    if (blk.Mode == 1) continue;
     double DB[kKirchLocal][3];
     for (int k = 0; k < kKirchLocal; ++k)
       for (int r = 0; r < 3; ++r)
@@ -230,28 +222,58 @@ void KMAT_2D(CrBlock& blk, int32_t L) {
   }
 }
 
+namespace {
+
+// The element's corners, directors and node vectors of the work components.
+struct CornerData {
+  double x[3][3], d[3][3], t1[3][3], t2[3][3];
+  CornerData(const WorkView& w, int32_t e) {
+    for (int n = 0; n < 3; ++n)
+      for (int i = 0; i < 3; ++i) {
+        x[n][i] = w(e, midPos(i + 1, n + 1)), d[n][i] = w(e, director(i + 1, n + 1));
+        t1[n][i] = w(e, nodeMatA(i + 1, n + 1)), t2[n][i] = w(e, nodeMatB(i + 1, n + 1));
+      }
+  }
+};
+
+// The transfer's part of the stiffness: Kg(a, b) = d(sum_k D(a, k) f_k) / du_b for the
+// local forces f of the stiffness pass, by D on dual numbers over the fifteen unknowns: a
+// turn theta1 (theta2) of corner n moves its director by -T2 (T1), T2 by the director
+// (T1 by minus the director), as the Newton update turns the node frames.
+void transferCurvature(const CrInit& in, const CornerData& c, const WorkView& w, int32_t e,
+                       double Kg[kKirchUnknowns][kKirchUnknowns]) {
+  using D15 = DualNumber<kKirchUnknowns>;
+  D15 x[3][3], d[3][3], t1[3][3], t2[3][3], f1[3], f2[3], e3[3];
+  for (int n = 0; n < 3; ++n)
+    for (int i = 0; i < 3; ++i) {
+      x[n][i] = c.x[n][i], x[n][i].d[5 * n + i] = 1.0;
+      d[n][i] = c.d[n][i], d[n][i].d[5 * n + 3] = -c.t2[n][i], d[n][i].d[5 * n + 4] = c.t1[n][i];
+      t1[n][i] = c.t1[n][i], t1[n][i].d[5 * n + 4] = -c.d[n][i];
+      t2[n][i] = c.t2[n][i], t2[n][i].d[5 * n + 3] = c.d[n][i];
+    }
+  for (int a = 0; a < kKirchUnknowns; ++a)
+    for (int b = 0; b < kKirchUnknowns; ++b) Kg[a][b] = 0.0;
+  double f[kKirchLocal];
+  for (int k = 0; k < kKirchLocal; ++k) f[k] = w(e, localForce(k + 1));
+  D15 P[kKirchUnknowns];
+  if (!elementFrame(in, x, f1, f2, e3) || !shellTransferForces(in, x, d, t1, t2, f1, f2, e3, f, P)) return;
+  for (int a = 0; a < kKirchUnknowns; ++a)
+    for (int b = 0; b < kKirchUnknowns; ++b) Kg[a][b] = P[a].d[b];
+}
+
+}  // namespace
+
 int32_t ELFIN_2D(CrBlock& blk) {
   const WorkView& w = blk.W;
   const WorkView& el = blk.Elem;
   const bool stiffness = blk.Mode == 0;
   for (int32_t e = 1; e <= blk.nElem; ++e) {
     const CrInit in = blk.Init(e);
-    const Sides sd(w, e);
+    const CornerData c(w, e);
     double a1[3], a2[3], e3[3];
     frameOf(w, e, a1, a2, e3);
-    const double x2 = in.X2_Det(), x3 = in.X3_Det(), y3 = in.Y3_Det();
-    double c1[3], c2[3], g[3], t[3], a1d12[3], a1d13[3], a2d12[3], a2d13[3];
-    cross(sd.d12, e3, c1);
-    cross(sd.d13, e3, c2);
-    cross(a1, sd.d12, a1d12);
-    cross(a1, sd.d13, a1d13);
-    cross(a2, sd.d12, a2d12);
-    cross(a2, sd.d13, a2d13);
-    for (int i = 0; i < 3; ++i) g[i] = x3 * a1d12[i] - x2 * a1d13[i] + y3 * a2d12[i];
-    // The inverse of the frame system by its adjugate (rows c1, c2, g).
-    cross(c2, g, t);
-    const double det = dot(c1, t);
-    if (!(det != 0.0) || !std::isfinite(det)) {
+    double D[kKirchUnknowns][kKirchLocal];
+    if (!shellTransferMatrix(in, c.x, c.d, c.t1, c.t2, a1, a2, e3, D)) {
       for (int i = 1; i <= kKirchUnknowns; ++i) {
         if (stiffness)
           for (int j = 1; j <= kKirchUnknowns; ++j) el(e, elemMat(i, j)) = 0.0;
@@ -259,41 +281,6 @@ int32_t ELFIN_2D(CrBlock& blk) {
           el(e, elemVec(i)) = 0.0;
       }
       return e;
-    }
-    double inv[3][3];  // columns: the adjugate's columns over det
-    {
-      double k1[3], k2[3], k3[3];
-      cross(c2, g, k1), cross(g, c1, k2), cross(c1, c2, k3);
-      for (int i = 0; i < 3; ++i) inv[i][0] = k1[i] / det, inv[i][1] = k2[i] / det, inv[i][2] = k3[i] / det;
-    }
-    double aw[3][2][3];  // e1' x W_b, e2' x W_b
-    for (int n = 0; n < 3; ++n) {
-      double d[3];
-      for (int i = 0; i < 3; ++i) d[i] = w(e, director(i + 1, n + 1));
-      cross(a1, d, aw[n][0]);
-      cross(a2, d, aw[n][1]);
-    }
-    double D[kKirchUnknowns][kKirchLocal] = {};
-    for (int n = 0; n < 3; ++n) {
-      for (int j = 0; j < 3; ++j) {
-        double dd12[3] = {}, dd13[3] = {};
-        if (n == 0) dd12[j] = dd13[j] = -1.0;
-        if (n == 1) dd12[j] = 1.0;
-        if (n == 2) dd13[j] = 1.0;
-        const double b[3] = {dot(e3, dd12), dot(e3, dd13), -x3 * dot(a1, dd12) + x2 * dot(a1, dd13) - y3 * dot(a2, dd12)};
-        double ph[3];
-        for (int i = 0; i < 3; ++i) ph[i] = inv[i][0] * b[0] + inv[i][1] * b[1] + inv[i][2] * b[2];
-        double* row = D[5 * n + j];
-        row[0] = dot(a1d12, ph) + dot(a1, dd12);
-        row[1] = dot(a2d12, ph) + dot(a2, dd12);
-        row[2] = dot(a1d13, ph) + dot(a1, dd13);
-        row[3] = dot(a2d13, ph) + dot(a2, dd13);
-        for (int m = 0; m < 3; ++m) row[4 + 2 * m] = dot(aw[m][0], ph), row[5 + 2 * m] = dot(aw[m][1], ph);
-      }
-      double T1[3], T2[3];
-      for (int i = 0; i < 3; ++i) T1[i] = w(e, nodeMatA(i + 1, n + 1)), T2[i] = w(e, nodeMatB(i + 1, n + 1));
-      D[5 * n + 3][4 + 2 * n] = -dot(a1, T2), D[5 * n + 3][5 + 2 * n] = -dot(a2, T2);
-      D[5 * n + 4][4 + 2 * n] = dot(a1, T1), D[5 * n + 4][5 + 2 * n] = dot(a2, T1);
     }
     if (!stiffness) {
       for (int a = 0; a < kKirchUnknowns; ++a) {
@@ -317,11 +304,14 @@ int32_t ELFIN_2D(CrBlock& blk) {
           if (D[a][k] != 0.0) v += D[a][k] * K[k][l];
         DK[a][l] = v;
       }
+    double Kg[kKirchUnknowns][kKirchUnknowns];
+    transferCurvature(in, c, w, e, Kg);
     for (int b = 0; b < kKirchUnknowns; ++b)
       for (int a = 0; a <= b; ++a) {
         double v = 0.0;
         for (int l = 0; l < kKirchLocal; ++l)
           if (D[b][l] != 0.0) v += DK[a][l] * D[b][l];
+        v += 0.5 * (Kg[a][b] + Kg[b][a]);
         el(e, elemMat(a + 1, b + 1)) = el(e, elemMat(b + 1, a + 1)) = v;
       }
   }

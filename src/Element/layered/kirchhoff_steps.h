@@ -6,14 +6,18 @@
 //             strain of C = F^T F in the material axes into LayerEps(1..3) and its
 //             derivative over (E11, E22, 2 E12) into LayerOp6 (leading 3 x 3)
 //   FINT_2D   the strain operator B (3 x 10 local unknowns U2, V2, U3, V3, R1..R6) mapped
-//             by LayerOp6: residual IntVec += B^T LayerSig, stiffness the upper triangle
-//             of IntMat += B^T LayerTan B
+//             by LayerOp6: the local forces B^T LayerSig into IntVec (residual) or
+//             LocalForce (stiffness), stiffness the upper triangle of IntMat += B^T
+//             LayerTan B
 //   KMAT_2D   the initial-stress stiffness of the tension part of S = LayerOp6^T LayerSig
 //   ELFIN_2D  the ten local unknowns to the element's fifteen (x, y, z, phi1, phi2 per
 //             node; the director turns by -phi1 NodeMatB + phi2 NodeMatA): ElemVec =
-//             D IntVec or ElemMat = D IntMat D^T (symmetric)
+//             D IntVec or ElemMat = D IntMat D^T plus the change of D with the unknowns
+//             times LocalForce (symmetric; the node frames turn as the Newton update
+//             turns them)
 // Inputs by crk_Elem: MidPos, Director, NodeMatA, NodeMatB, ZLayer, and per in-plane
-// point KirchOp and Geo9B = KirchOp KirchVec; IntMat/IntVec and ElemMat/ElemVec cleared.
+// point KirchOp and Geo9B = KirchOp KirchVec; IntMat/IntVec and ElemMat/ElemVec cleared,
+// and LocalForce in the stiffness pass (clearLocalForces).
 // ELGEO_2D, STRN_2D and ELFIN_2D return the block's first element that is degenerate
 // (coincident corners, a zero normal, a polar angle without a principal branch, a
 // stretch that is not positive, a singular frame system; 0: none): the caller fails the

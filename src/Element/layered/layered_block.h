@@ -46,7 +46,8 @@ inline constexpr int32_t kThickNode = 160;
 // du/dy, dv/dx, dv/dy) per unit thickness coordinate over the six bending unknowns at
 // the current in-plane point, and KirchVec (6), the bending unknowns.
 inline constexpr int32_t kKirchOp = 166, kKirchVec = 190;
-// The solid shell's local forces in the stiffness pass (16), for the transfer's part.
+// The local forces in the stiffness pass (16 of the solid shell, 10 of the Mindlin and
+// Kirchhoff shells), for the transfer's part of the stiffness.
 inline constexpr int32_t kLocalForce = 196;
 
 // Component of (i, n) of MidPos and Director (coordinate i of corner n).
@@ -168,5 +169,8 @@ struct CrBlock {
 // The layer rule of the solid and Mindlin shells: GAUINT with thickness 2 (nLayer may
 // be replaced by its fallback), every layer one sampling point.
 void LayerPoints3D(CrBlock& blk);
+
+// LocalForce cleared in the stiffness pass, before the layer loop adds to it.
+void clearLocalForces(const CrBlock& blk);
 
 }  // namespace kovran::layered

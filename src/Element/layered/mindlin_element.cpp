@@ -83,6 +83,7 @@ int32_t crm_Layers(CrBlock& blk, const char** step) {
   LayerPoints3D(blk);
   shearSetup(blk);
   if (const int32_t e = ELGEO_2DS(blk)) return *step = "ELGEO_2DS", e;
+  clearLocalForces(blk);
   for (int32_t L = 1; L <= blk.nLayer; ++L) {
     if (const int32_t e = STRN_2DS(blk, L)) return *step = "STRN_2DS", e;
     layerLaw(blk, L);

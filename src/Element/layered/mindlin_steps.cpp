@@ -154,14 +154,16 @@ void FINT_2DS(CrBlock& blk, int32_t L) {
         for (int c = 0; c < 5; ++c) v += w(e, layerOp6(r + 1, c + 1)) * Bgl[i][c];
         B[i][r] = v;
       }
-    if (blk.Mode == 1) {
-      for (int i = 0; i < kLocal2DS; ++i) {
-        double v = 0.0;
-        for (int r = 0; r < 5; ++r) v += B[i][r] * w(e, layerSig(r + 1));
+    // The local forces: IntVec in residual mode, LocalForce in the stiffness pass.
+    for (int i = 0; i < kLocal2DS; ++i) {
+      double v = 0.0;
+      for (int r = 0; r < 5; ++r) v += B[i][r] * w(e, layerSig(r + 1));
+      if (blk.Mode == 1)
         el(e, intVec(i + 1)) += v;
-      }
-      continue;
+      else
+        w(e, localForce(i + 1)) += v;
     }
+    if (blk.Mode == 1) continue;
     double DB[kLocal2DS][5];
     for (int j = 0; j < kLocal2DS; ++j)
       for (int r = 0; r < 5; ++r) {

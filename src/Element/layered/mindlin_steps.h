@@ -9,14 +9,16 @@
 //              over (G11, G22, 2 G12, 2 G13, 2 G23)
 //   FINT_2DS   the strain operator B = LayerOp6 B_GL over the ten local unknowns (ux2,
 //              uy2, ux3, uy3, p1_1, p2_1, .., p2_3; the transverse shears' dependence on
-//              the first four left out): residual IntVec += B^T LayerSig, stiffness the
-//              upper triangle of IntMat += B^T LayerTan B
+//              the first four left out): the local forces B^T LayerSig into IntVec
+//              (residual) or LocalForce (stiffness), stiffness the upper triangle of
+//              IntMat += B^T LayerTan B
 //   KMAT_2DS   the initial-stress stiffness of the positive part of S = LayerOp6^T LayerSig
 //   HOOKE_2DS  the isotropic plane-stress law with transverse shear (G, not the shear
 //              factor): LayerSig(1..5) (and LayerTan in stiffness mode) times Vol0
 //              WLayer(L), the unweighted changes of stress and strain values 1, 2, 4, 5, 6
 //              into StateInc (value 3: change 0)
-//   ELFIN_2DS  is ELFIN_2D: the same transfer of ten local unknowns to fifteen
+//   ELFIN_2DS  is ELFIN_2D: the same transfer of ten local unknowns to fifteen, with
+//              the transfer's part of the stiffness from LocalForce
 // ELGEO_2DS and STRN_2DS return the block's first element that is degenerate (as
 // ELGEO_2D; an eigenvalue of C not positive; 0: none): the caller fails the block and
 // runs no later step. The steps work on the block's own slices (any thread, no lock).

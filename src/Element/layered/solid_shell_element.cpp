@@ -14,7 +14,7 @@
 #include "Element/layered/solid_shell_adapters.h"
 #include "Element/layered/solid_shell_geometry.h"
 #include "Element/layered/solid_shell_layers.h"
-#include "Element/layered/solid_shell_transfer.h"
+#include "Element/layered/shell_transfer.h"
 #include "Element/shell3/shell3_orders.h"
 #include "Model/element_group.h"
 #include "datamanagement/fortran_format.h"
@@ -93,7 +93,7 @@ int32_t crs_Layers(CrBlock& blk, const char** step) {
   LayerPoints3D(blk);
   shearSetup(blk);
   if (const int32_t e = ELGEO_3D(blk)) return *step = "ELGEO_3D", e;
-  if (blk.Mode == 0) std::fill_n(blk.W.col(kLocalForce), kLocal * blk.W.nv, 0.0);
+  clearLocalForces(blk);
   for (int32_t L = 1; L <= blk.nLayer; ++L) {
     if (blk.ModelCode <= 5) {
       STRNA_3D(blk, L);

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "Element/layered/layered_vectors.h"
-#include "Element/layered/solid_shell_transfer.h"
+#include "Element/layered/shell_transfer.h"
 
 namespace kovran::layered {
 

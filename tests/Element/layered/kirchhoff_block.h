@@ -125,8 +125,10 @@ struct KirchhoffBlock {
     }
   }
   void clearWork() {
-    for (int e = 1; e <= nel; ++e)
+    for (int e = 1; e <= nel; ++e) {
       for (int c = 1; c <= 697; ++c) blk.Elem(e, c) = 0.0;
+      for (int k = 1; k <= layered::kLocal; ++k) W(e, layered::localForce(k)) = 0.0;
+    }
   }
   // The layer loop of one in-plane point (point 1) after ELGEO_2D or a Geo9A set by hand.
   void layerLoop() {

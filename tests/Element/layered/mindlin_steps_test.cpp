@@ -239,6 +239,99 @@ TEST(MindlinSteps, ElementStiffnessIsTheDifferencesOfTheForcesAtRest) {
   }
 }
 
+// Corner n of element e turned by ANGLE about AXIS: director and node vectors.
+void turnCorner(MindlinBlock& k, int e, int n, const V3& axis, double angle) {
+  const R3 r = rotation(axis, angle);
+  const V3 d = turned(r, k.dir(e, n)), a = turned(r, k.vecA(e, n)), b = turned(r, k.vecB(e, n));
+  k.setDirector(e, n, d);
+  for (int i = 1; i <= 3; ++i) k.W(e, nodeMatA(i, n)) = a[size_t(i - 1)], k.W(e, nodeMatB(i, n)) = b[size_t(i - 1)];
+}
+
+// A stretched, turned and bent element under tension in every layer (the bending in the
+// directions of no transverse shear, so that the initial stress is the whole stress): the
+// element matrix is the central differences of the element forces, the turn unknowns
+// moving the node frames as the Newton update turns them. The transfer's change with the
+// unknowns is part of it.
+TEST(MindlinSteps, ElementStiffnessIsTheDifferencesOfTheForcesAtAFiniteTurnAndStretch) {
+  MindlinBlock k(1, 3);
+  k.place(1, kTriangle, 0.05, 0.2);
+  k.blk.Mat.E = 1000.0, k.blk.Mat.Nu = 0.3;
+  k.blk.iShear = 0;
+  // The stretch in the initial plane, then a finite turn of the whole element.
+  const V3 p0 = k.node(1, 1), u = k.vecA(1, 1), v = k.vecB(1, 1);
+  const double U[2][2] = {{1.08, 0.02}, {0.02, 1.04}};
+  for (int n = 1; n <= 3; ++n) {
+    const V3 x = k.node(1, n), dx = {x[0] - p0[0], x[1] - p0[1], x[2] - p0[2]};
+    const double a = test::dotV(dx, u), b = test::dotV(dx, v);
+    const double a2 = U[0][0] * a + U[0][1] * b, b2 = U[1][0] * a + U[1][1] * b;
+    k.setNode(1, n, {p0[0] + a2 * u[0] + b2 * v[0], p0[1] + a2 * u[1] + b2 * v[1], p0[2] + a2 * u[2] + b2 * v[2]});
+  }
+  move(k, 1, rotation({0.2, 0.5, -0.4}, 1.1), {0.3, -0.2, 0.5});
+  shearSetup(k.blk);
+  ASSERT_EQ(ELGEO_2DS(k.blk), 0);
+  // Director changes q without transverse shear: q = v - S^T (S S^T)^-1 S v.
+  double S[2][6], q[6], vq[6] = {0.02, -0.01, -0.015, 0.025, 0.01, 0.005};
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 6; ++j) S[i][j] = k.W(1, shearInt(i + 1, j + 1));
+  double A[2][2] = {}, r[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    for (int j = 0; j < 6; ++j) r[i] += S[i][j] * vq[j];
+    for (int m = 0; m < 2; ++m)
+      for (int j = 0; j < 6; ++j) A[i][m] += S[i][j] * S[m][j];
+  }
+  const double det = A[0][0] * A[1][1] - A[0][1] * A[1][0];
+  const double y[2] = {(A[1][1] * r[0] - A[0][1] * r[1]) / det, (A[0][0] * r[1] - A[1][0] * r[0]) / det};
+  for (int j = 0; j < 6; ++j) q[j] = vq[j] - S[0][j] * y[0] - S[1][j] * y[1];
+  V3 a1, a2, e3;
+  for (int i = 0; i < 3; ++i)
+    a1[size_t(i)] = k.W(1, frame(1, i + 1)), a2[size_t(i)] = k.W(1, frame(2, i + 1)), e3[size_t(i)] = k.W(1, frame(3, i + 1));
+  for (int n = 1; n <= 3; ++n) {
+    const double q1 = q[2 * n - 2], q2 = q[2 * n - 1], q3 = std::sqrt(1.0 - q1 * q1 - q2 * q2);
+    V3 d, t1;
+    for (int i = 0; i < 3; ++i) d[size_t(i)] = q1 * a1[size_t(i)] + q2 * a2[size_t(i)] + q3 * e3[size_t(i)];
+    const double c = test::dotV(a1, d);
+    for (int i = 0; i < 3; ++i) t1[size_t(i)] = a1[size_t(i)] - c * d[size_t(i)];
+    t1 = test::unitV(t1);
+    const V3 t2 = test::crossV(d, t1);
+    k.setDirector(1, n, d);
+    for (int i = 1; i <= 3; ++i) k.W(1, nodeMatA(i, n)) = t1[size_t(i - 1)], k.W(1, nodeMatB(i, n)) = t2[size_t(i - 1)];
+  }
+  ASSERT_EQ(k.run(0), 0);
+  EXPECT_NEAR(k.W(1, geo9A(3)), 0.0, 1e-15);
+  EXPECT_NEAR(k.W(1, geo9A(6)), 0.0, 1e-15);
+  EXPECT_GT(std::fabs(k.W(1, geo9B(1))) + std::fabs(k.W(1, geo9B(5))), 0.01);
+  double K[15][15], kmax = 0.0;
+  for (int a = 0; a < 15; ++a)
+    for (int b = 0; b < 15; ++b) K[a][b] = k.blk.Elem(1, elemMat(a + 1, b + 1)), kmax = std::max(kmax, std::fabs(K[a][b]));
+  for (int a = 0; a < 15; ++a)
+    for (int b = 0; b < 15; ++b) EXPECT_EQ(K[a][b], K[b][a]);
+  const double h = 1e-6;
+  double worst = 0.0;
+  for (int b = 0; b < 15; ++b) {
+    std::vector<double> f[2];
+    for (int side = 0; side < 2; ++side) {
+      MindlinBlock m = k;
+      const double d = side == 0 ? h : -h;
+      const int n = b / 5 + 1, j = b % 5;
+      if (j < 3) {
+        V3 p = m.node(1, n);
+        p[size_t(j)] += d;
+        m.setNode(1, n, p);
+      } else {
+        turnCorner(m, 1, n, j == 3 ? m.vecA(1, n) : m.vecB(1, n), d);
+      }
+      ASSERT_EQ(m.run(1), 0);
+      for (int a = 0; a < 15; ++a) f[side].push_back(m.blk.Elem(1, elemVec(a + 1)));
+    }
+    for (int a = 0; a < 15; ++a) {
+      const double fd = (f[0][size_t(a)] - f[1][size_t(a)]) / (2 * h);
+      worst = std::max(worst, std::fabs(fd - K[a][b]) / kmax);
+      EXPECT_NEAR(fd, K[a][b], 1e-7 * kmax) << a << "," << b;
+    }
+  }
+  RecordProperty("mismatch", std::to_string(worst));
+}
+
 TEST(MindlinSteps, DegenerateElementFailsTheBlockWithoutNaN) {
   MindlinBlock k(2, 1);
   k.place(1, kFlat, 0.1);

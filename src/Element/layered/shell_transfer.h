@@ -1,13 +1,18 @@
-// The geometry of one solid-shell element written once for any scalar type: doubles for
-// the element steps, dual numbers for the derivative of the transfer G over the face
-// nodes (the transfer's part of the stiffness).
+// The geometry of one layered triangle written once for any scalar type: doubles for the
+// element steps, dual numbers for the derivative of the transfer (the transfer's part of
+// the stiffness).
 //   cornerFibre     mid-surface point, unit fibre and thickness of a corner's face nodes
-//   elementFrame    the frame of ELGEO_3D: e1 along edge 1-2, e3 the normal, the in-plane
+//   elementFrame    the co-rotated frame: e1 along edge 1-2, e3 the normal, the in-plane
 //                   axes f1, f2 turned by the polar angle of the in-plane gradient; false
 //                   when it cannot be formed
-//   transferMatrix  G (21 x 16) of ELFIN_3D: the derivative of the 16 local quantities
-//                   over the 21 element unknowns; false when the frame equations are singular
+//   transferMatrix  G (21 x 16) of the solid shell: the derivative of the 16 local
+//                   quantities over the 21 element unknowns; false when the frame
+//                   equations are singular or a thickness is not positive
 //   transferForces  G f of local forces f, contracted before the spin
+//   shellTransferMatrix, shellTransferForces  the same for the Mindlin and Kirchhoff
+//                   shells: D (15 x 10) of the ten local unknowns (ux2, uy2, ux3, uy3,
+//                   p1_1, p2_1, .., p2_3) over the fifteen element unknowns (x, y, z and
+//                   the turns about T1, T2 of each corner), and D f
 // Pure functions of their arguments (any thread, no allocation).
 #pragma once
 
@@ -61,8 +66,7 @@ struct TransferSpin {
   T adj[3][3];  // adj[i][j]: cofactor of R[j][i]
   T rdet;
   bool sound = false;
-  TransferSpin(const CrInit& in, const T x[3][3], const T d[3][3], const T t[3], const T f1[3], const T f2[3],
-               const T e3[3]) {
+  TransferSpin(const CrInit& in, const T x[3][3], const T d[3][3], const T f1[3], const T f2[3], const T e3[3]) {
     using std::isfinite;
     T d12[3], d13[3];
     for (int i = 0; i < 3; ++i) d12[i] = x[1][i] - x[0][i], d13[i] = x[2][i] - x[0][i];
@@ -86,8 +90,6 @@ struct TransferSpin {
     adj[2][2] = R[0][0] * R[1][1] - R[0][1] * R[1][0];
     const T det = R[0][0] * adj[0][0] + R[0][1] * adj[1][0] + R[0][2] * adj[2][0];
     if (!(valueOf(det) != 0.0) || !isfinite(1.0 / valueOf(det))) return;
-    for (int n = 0; n < 3; ++n)
-      if (!(valueOf(t[n]) > 0.0)) return;
     rdet = 1.0 / det;
     sound = true;
   }
@@ -100,26 +102,52 @@ struct TransferSpin {
     r[2] = a3[n];
     for (int k = 0; k < 3; ++k) om[k] = rdet * (adj[k][0] * r[0] + adj[k][1] * r[1] + adj[k][2] * r[2]);
   }
+  // The ten mid-surface entries (ux2, uy2, ux3, uy3, p1_m, p2_m) of the row of the unknown
+  // of coordinate i of corner n.
+  void midRow(const CrInit& in, const T f1[3], const T f2[3], const T e3[3], int n, int i, T M[10]) const {
+    T om[3];
+    omega(in, f1, f2, e3, n, i, om);
+    const double s2 = (n == 1) - (n == 0), s3 = (n == 2) - (n == 0);
+    M[0] = dot(f1d12, om) + s2 * f1[i];
+    M[1] = dot(f2d12, om) + s2 * f2[i];
+    M[2] = dot(f1d13, om) + s3 * f1[i];
+    M[3] = dot(f2d13, om) + s3 * f2[i];
+    for (int m = 0; m < 3; ++m) M[4 + 2 * m] = dot(f1d[m], om), M[5 + 2 * m] = dot(f2d[m], om);
+  }
+  // The same rows contracted with the mid-surface forces f[0..9] before the spin: the
+  // sum over the rows of f times midRow for every coordinate i of corner n.
+  void midForces(const CrInit& in, const T f1[3], const T f2[3], const T e3[3], const double f[10], T Mf[3][3]) const {
+    T Y[3];
+    for (int c = 0; c < 3; ++c) {
+      Y[c] = f[0] * f1d12[c] + f[1] * f2d12[c] + f[2] * f1d13[c] + f[3] * f2d13[c];
+      for (int m = 0; m < 3; ++m) Y[c] = Y[c] + f[4 + 2 * m] * f1d[m][c] + f[5 + 2 * m] * f2d[m][c];
+    }
+    for (int n = 0; n < 3; ++n)
+      for (int i = 0; i < 3; ++i) {
+        T om[3];
+        omega(in, f1, f2, e3, n, i, om);
+        const double s2 = (n == 1) - (n == 0), s3 = (n == 2) - (n == 0);
+        Mf[n][i] = dot(Y, om) + s2 * (f[0] * f1[i] + f[1] * f2[i]) + s3 * (f[2] * f1[i] + f[3] * f2[i]);
+      }
+  }
 };
+
+template <class T>
+bool positiveThicknesses(const T t[3]) {
+  return valueOf(t[0]) > 0.0 && valueOf(t[1]) > 0.0 && valueOf(t[2]) > 0.0;
+}
 
 template <class T>
 bool transferMatrix(const CrInit& in, const T x[3][3], const T d[3][3], const T t[3], const T f1[3], const T f2[3],
                     const T e3[3], T G[kUnknowns][kLocal]) {
-  const TransferSpin<T> sp(in, x, d, t, f1, f2, e3);
-  if (!sp.sound) return false;
+  const TransferSpin<T> sp(in, x, d, f1, f2, e3);
+  if (!sp.sound || !positiveThicknesses(t)) return false;
   for (int a = 0; a < kUnknowns; ++a)
     for (int k = 0; k < kLocal; ++k) G[a][k] = 0.0;
   for (int n = 0; n < 3; ++n)
     for (int i = 0; i < 3; ++i) {
-      T om[3];
-      sp.omega(in, f1, f2, e3, n, i, om);
-      const double s2 = (n == 1) - (n == 0), s3 = (n == 2) - (n == 0);
       T M[kLocal] = {};
-      M[0] = dot(sp.f1d12, om) + s2 * f1[i];
-      M[1] = dot(sp.f2d12, om) + s2 * f2[i];
-      M[2] = dot(sp.f1d13, om) + s3 * f1[i];
-      M[3] = dot(sp.f2d13, om) + s3 * f2[i];
-      for (int m = 0; m < 3; ++m) M[4 + 2 * m] = dot(sp.f1d[m], om), M[5 + 2 * m] = dot(sp.f2d[m], om);
+      sp.midRow(in, f1, f2, e3, n, i, M);
       T V[kLocal] = {};
       V[4 + 2 * n] = (f1[i] - dot(f1, d[n]) * d[n][i]) / t[n];
       V[5 + 2 * n] = (f2[i] - dot(f2, d[n]) * d[n][i]) / t[n];
@@ -137,25 +165,51 @@ bool transferMatrix(const CrInit& in, const T x[3][3], const T d[3][3], const T 
 template <class T>
 bool transferForces(const CrInit& in, const T x[3][3], const T d[3][3], const T t[3], const T f1[3], const T f2[3],
                     const T e3[3], const double f[kLocal], T P[kUnknowns]) {
-  const TransferSpin<T> sp(in, x, d, t, f1, f2, e3);
-  if (!sp.sound) return false;
-  T Y[3];
-  for (int c = 0; c < 3; ++c) {
-    Y[c] = f[0] * sp.f1d12[c] + f[1] * sp.f2d12[c] + f[2] * sp.f1d13[c] + f[3] * sp.f2d13[c];
-    for (int m = 0; m < 3; ++m) Y[c] = Y[c] + f[4 + 2 * m] * sp.f1d[m][c] + f[5 + 2 * m] * sp.f2d[m][c];
-  }
+  const TransferSpin<T> sp(in, x, d, f1, f2, e3);
+  if (!sp.sound || !positiveThicknesses(t)) return false;
+  T Mf[3][3];
+  sp.midForces(in, f1, f2, e3, f, Mf);
   for (int n = 0; n < 3; ++n)
     for (int i = 0; i < 3; ++i) {
-      T om[3];
-      sp.omega(in, f1, f2, e3, n, i, om);
-      const double s2 = (n == 1) - (n == 0), s3 = (n == 2) - (n == 0);
-      const T Mf = dot(Y, om) + s2 * (f[0] * f1[i] + f[1] * f2[i]) + s3 * (f[2] * f1[i] + f[3] * f2[i]);
       const T Vf = f[4 + 2 * n] * ((f1[i] - dot(f1, d[n]) * d[n][i]) / t[n]) +
                    f[5 + 2 * n] * ((f2[i] - dot(f2, d[n]) * d[n][i]) / t[n]) + f[10 + n] * (0.5 * d[n][i]);
-      P[7 * n + i] = 0.5 * Mf - Vf;
-      P[7 * n + 3 + i] = 0.5 * Mf + Vf;
+      P[7 * n + i] = 0.5 * Mf[n][i] - Vf;
+      P[7 * n + 3 + i] = 0.5 * Mf[n][i] + Vf;
     }
   for (int n = 0; n < 3; ++n) P[7 * n + 6] = in.Thick0(n + 1) * f[13 + n];
+  return true;
+}
+
+// The turns of corner n: the director changes by theta2 T1 - theta1 T2, so the rows of
+// theta1 and theta2 hold -f.T2 and f.T1 in the columns p1_n, p2_n.
+template <class T>
+bool shellTransferMatrix(const CrInit& in, const T x[3][3], const T d[3][3], const T t1[3][3], const T t2[3][3],
+                         const T f1[3], const T f2[3], const T e3[3], T D[15][10]) {
+  const TransferSpin<T> sp(in, x, d, f1, f2, e3);
+  if (!sp.sound) return false;
+  for (int a = 0; a < 15; ++a)
+    for (int k = 0; k < 10; ++k) D[a][k] = 0.0;
+  for (int n = 0; n < 3; ++n) {
+    for (int i = 0; i < 3; ++i) sp.midRow(in, f1, f2, e3, n, i, D[5 * n + i]);
+    D[5 * n + 3][4 + 2 * n] = -dot(f1, t2[n]), D[5 * n + 3][5 + 2 * n] = -dot(f2, t2[n]);
+    D[5 * n + 4][4 + 2 * n] = dot(f1, t1[n]), D[5 * n + 4][5 + 2 * n] = dot(f2, t1[n]);
+  }
+  return true;
+}
+
+template <class T>
+bool shellTransferForces(const CrInit& in, const T x[3][3], const T d[3][3], const T t1[3][3], const T t2[3][3],
+                         const T f1[3], const T f2[3], const T e3[3], const double f[10], T P[15]) {
+  const TransferSpin<T> sp(in, x, d, f1, f2, e3);
+  if (!sp.sound) return false;
+  T Mf[3][3];
+  sp.midForces(in, f1, f2, e3, f, Mf);
+  for (int n = 0; n < 3; ++n) {
+    for (int i = 0; i < 3; ++i) P[5 * n + i] = Mf[n][i];
+    const double a = f[4 + 2 * n], b = f[5 + 2 * n];
+    P[5 * n + 3] = -(a * dot(f1, t2[n]) + b * dot(f2, t2[n]));
+    P[5 * n + 4] = a * dot(f1, t1[n]) + b * dot(f2, t1[n]);
+  }
   return true;
 }
 
