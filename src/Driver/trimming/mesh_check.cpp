@@ -272,12 +272,16 @@ void LAGCUT(const TrimLine& line, CheckedMesh& m, const CutDirection& d, int32_t
 }
 
 void DOPCUT(CheckedMesh& m, bool sweep) {
+  // A merged node is never a survivor later, nor a survivor merged, so the triangles take
+  // their survivors in one pass at the end.
+  std::vector<int32_t> into;
   auto merge = [&](int32_t i, const V3& xi, int32_t j) {
     if (m.nodeKept[size_t(j - 1)] != -1) return;
     const V3 dj = sub(row(m.x, j), xi);
     if (!(dot(dj, dj) < kDouble) || get(m.body, i) != get(m.body, j)) return;
     m.nodeKept[size_t(j - 1)] = 0;
-    replaceNode(m, j, i);
+    if (into.empty()) into.assign(size_t(m.nkn), 0);
+    into[size_t(j - 1)] = i;
   };
   if (!sweep) {
     for (int32_t i = 1; i <= m.nkn; ++i) {
@@ -285,28 +289,34 @@ void DOPCUT(CheckedMesh& m, bool sweep) {
       const V3 xi = row(m.x, i);
       for (int32_t j = i + 1; j <= m.nkn; ++j) merge(i, xi, j);
     }
-    return;
+  } else {
+    // The moved nodes by x: a pair closer than 0.1 is closer along x, so each node looks
+    // only at its x window, its partners in ascending order as the full loop takes them.
+    std::vector<std::pair<double, int32_t>> byX;
+    for (int32_t i = 1; i <= m.nkn; ++i)
+      if (m.nodeKept[size_t(i - 1)] == -1) byX.push_back({row(m.x, i)[0], i});
+    std::sort(byX.begin(), byX.end());
+    const double reach = std::sqrt(kDouble) * (1.0 + 1e-9);
+    std::vector<int32_t> partners, order;
+    for (const auto& e : byX) order.push_back(e.second);
+    std::sort(order.begin(), order.end());
+    for (const int32_t i : order) {
+      if (m.nodeKept[size_t(i - 1)] != -1) continue;
+      const V3 xi = row(m.x, i);
+      auto lo = std::lower_bound(byX.begin(), byX.end(), std::pair{xi[0] - reach, INT32_MIN});
+      partners.clear();
+      for (auto it = lo; it != byX.end() && it->first <= xi[0] + reach; ++it)
+        if (it->second > i) partners.push_back(it->second);
+      std::sort(partners.begin(), partners.end());
+      for (const int32_t j : partners) merge(i, xi, j);
+    }
   }
-  // The moved nodes by x: a pair closer than 0.1 is closer along x, so each node looks
-  // only at its x window, its partners in ascending order as the full loop takes them.
-  std::vector<std::pair<double, int32_t>> byX;
-  for (int32_t i = 1; i <= m.nkn; ++i)
-    if (m.nodeKept[size_t(i - 1)] == -1) byX.push_back({row(m.x, i)[0], i});
-  std::sort(byX.begin(), byX.end());
-  const double reach = std::sqrt(kDouble) * (1.0 + 1e-9);
-  std::vector<int32_t> partners, order;
-  for (const auto& e : byX) order.push_back(e.second);
-  std::sort(order.begin(), order.end());
-  for (const int32_t i : order) {
-    if (m.nodeKept[size_t(i - 1)] != -1) continue;
-    const V3 xi = row(m.x, i);
-    auto lo = std::lower_bound(byX.begin(), byX.end(), std::pair{xi[0] - reach, INT32_MIN});
-    partners.clear();
-    for (auto it = lo; it != byX.end() && it->first <= xi[0] + reach; ++it)
-      if (it->second > i) partners.push_back(it->second);
-    std::sort(partners.begin(), partners.end());
-    for (const int32_t j : partners) merge(i, xi, j);
-  }
+  if (into.empty()) return;
+  for (int c = 1; c <= 3; ++c)
+    for (int32_t e = 1; e <= m.nel; ++e) {
+      const int32_t n = m.tri(e, c);
+      if (n >= 1 && n <= m.nkn && into[size_t(n - 1)] != 0) m.tri(e, c) = into[size_t(n - 1)];
+    }
 }
 
 void MARCUT(CheckedMesh& m, std::span<int32_t> mark, int32_t& changes) {

@@ -205,8 +205,9 @@ void LINCUT(const TrimLine& line, RealTable segVector, RealTable segStart, const
 void RANCUT(const CutMesh& mesh, CutState& st, MoveFields& mf, const Incidence& inc, int32_t n2,
             const CutDirection& d, const MoveParameters& p) {
   auto interior = [&](int32_t n) { return mesh.interior[size_t(n - 1)]; };
-  std::optional<BoxGrid> grid;  // at the first crossing
+  std::optional<BoxGrid> grid;  // after a few crossings: its build costs a few full loops
   std::vector<int32_t> cand;
+  int32_t queries = 0;
   for (int32_t i = 0; i < mf.nakcte; ++i) {
     const int32_t k = mf.cutList[size_t(i)];
     const int32_t a = mesh.tri(k, 1), b = mesh.tri(k, 2), c = mesh.tri(k, 3);
@@ -238,7 +239,7 @@ void RANCUT(const CutMesh& mesh, CutState& st, MoveFields& mf, const Incidence& 
         const double tau = (du * B - dv * A) / det, sigma = (eu * B - ev * A) / det;
         if (!(-kBary <= tau && tau <= 1.0 + kBary && -kBary <= sigma && sigma <= 1.0 + kBary)) continue;
         const V3 x = add(p1, scale(tau, e));
-        if (p.grids && !grid) grid = nodeGrid(mesh, d);
+        if (p.grids && !grid && ++queries > p.nearestLoops) grid = nodeGrid(mesh, d);
         const int32_t nearest = nearestKept(mesh, st, x, grid ? &*grid : nullptr, d, cand);
         if (nearest == 0) break;  // no free node left: the crossing is skipped
         if (nearest == f) {
@@ -321,6 +322,7 @@ void ECKCUT(const CutMesh& mesh, CutState& st, MoveFields& mf, const Incidence& 
     }
   }
   bool marked = false;
+  std::vector<int32_t> flagged;  // the marked triangles, ascending: the marks stay
   for (int32_t i = 1; i <= n2; ++i) {
     if (mf.corner[size_t(i - 1)] == 0) continue;
     if (!marked && mf.nakcte >= 1) {
@@ -328,17 +330,22 @@ void ECKCUT(const CutMesh& mesh, CutState& st, MoveFields& mf, const Incidence& 
         const int32_t k = mf.cutList[size_t(j)];
         for (int c = 1; c <= 3; ++c) {
           const int32_t n = mesh.tri(k, c), cnt = inc.count[size_t(n - 1)], f = inc.first[size_t(n - 1)];
-          for (int32_t q = 0; q < cnt; ++q) mf.flags(inc.list[size_t(f - 1 + q)], 1) = 1;
+          for (int32_t q = 0; q < cnt; ++q) {
+            const int32_t e = inc.list[size_t(f - 1 + q)];
+            if (mf.flags(e, 1) == 0) flagged.push_back(e);
+            mf.flags(e, 1) = 1;
+          }
         }
       }
+      std::sort(flagged.begin(), flagged.end());
       marked = true;
     }
     const double qu = mf.segStart(i, 1), qv = mf.segStart(i, 2);
     int32_t winner = 0;
     double dmin = kAbsent;
     bool steep = false;
-    for (int32_t e = 1; e <= mesh.nel && !steep; ++e) {
-      if (mf.flags(e, 1) == 0) continue;
+    for (size_t q = 0; q < flagged.size() && !steep; ++q) {
+      const int32_t e = flagged[q];
       for (int c = 1; c <= 3; ++c) {
         const int32_t n = mesh.tri(e, c);
         if (mf.placed[size_t(n - 1)] != 0 || st.nodeKept[size_t(n - 1)] <= 0) continue;

@@ -51,6 +51,9 @@ struct MoveParameters {
   int32_t kind = 0;  // BESART: 0 closed polygon, 1 open line
   double pi = 0.0;
   bool grids = true;  // RANCUT's nearest node and ECKCUT's triangle through grids (same results)
+  // Nearest-node searches of RANCUT by the full loop before its grid is built (the build
+  // costs about 75 of them; a cut rarely makes more than a few).
+  int32_t nearestLoops = 64;
 };
 
 // ST's toMove, nodeKept and triKept are read and written; the other outputs are MF's.

@@ -7,9 +7,8 @@
 
 #include <cmath>
 
-#include "Driver/rezoning/mesh_view.h"
 #include "Driver/trimming/trimming_fixture.h"
-#include "support/cut_arrays.h"
+#include "support/moving_arrays.h"
 #include "support/sheet_body.h"
 
 using namespace kovran;
@@ -17,75 +16,8 @@ using namespace kovran::trim;
 
 namespace {
 
-// The cut analysis and the node moving's arrays of one plate and line.
-struct Moving {
-  Moving(const trim::TrimLine& l, int32_t cutfla, int nx = 10, double h = 10.0)
-      : line(l),
-        a(test::cutArrays(test::gridSheet(nx, nx, h, h))),
-        out(test::analyseCutArrays(a, l, true, cutfla)) {
-    const int32_t nkn = a.nkn, nel = a.nel, n2 = std::max(l.n2, 1);
-    p.cutfla = cutfla, p.kind = 0, p.pi = M_PI;
-    count.assign(size_t(nkn), 0), first.assign(size_t(nkn), 0);
-    int32_t len = 0;
-    const CIntTable tri{a.tri.data(), nel, 3};
-    rez::NELTRI(tri, nel, count, first, nkn, {}, len, 0);
-    list.assign(size_t(len), 0);
-    rez::NELTRI(tri, nel, count, first, nkn, list, len, 1);
-    shift.assign(size_t(3 * nkn), 0.0), placed.assign(size_t(nkn), 0), normals.assign(size_t(2 * nkn), 0.0);
-    kink.assign(size_t(nel), 0), r8.assign(size_t(2 * n2), 0.0), r9.assign(size_t(2 * n2), 0.0);
-    best.assign(size_t(nkn), 0.0), corner.assign(size_t(n2), 0);
-  }
-  CutMesh mesh() const {
-    return {CRealTable{a.x.data(), a.nkn, 3}, CIntTable{a.tri.data(), a.nel, 3}, a.interior, a.nkn, a.nel};
-  }
-  CutState state() {
-    return {out.triKept,
-            out.nodeKept,
-            out.toMove,
-            out.cutList,
-            out.inside,
-            IntTable{out.flags.data(), a.nel, 2},
-            RealTable{out.records.data(), a.nel, 12},
-            out.depth,
-            IntTable{out.segments.data(), a.nel, 4},
-            RealTable{out.unitVectors.data(), line.n1, 3}};
-  }
-  MoveFields fields() {
-    const int32_t n2 = std::max(line.n2, 1);
-    return {RealTable{shift.data(), a.nkn, 3},
-            placed,
-            out.cutList,
-            out.counts.nakcte,
-            CRealTable{a.x.data(), a.nkn, 3},
-            CRealTable{normals.data(), a.nkn, 2},
-            CIntTable{out.segments.data(), a.nel, 4},
-            RealTable{out.records.data(), a.nel, 12},
-            IntTable{out.flags.data(), a.nel, 2},
-            kink,
-            RealTable{r8.data(), n2, 2},
-            RealTable{r9.data(), n2, 2},
-            best,
-            corner};
-  }
-  Incidence incidence() const { return {count, first, list}; }
-  void run() {
-    CutState st = state();
-    MoveFields mf = fields();
-    VERCUT(line, mesh(), st, mf, incidence(), test::kCutAlongZ, p);
-  }
-  // Position + shift of node N.
-  std::array<double, 3> moved(int32_t n) const {
-    std::array<double, 3> y;
-    for (int c = 0; c < 3; ++c)
-      y[size_t(c)] = a.x[size_t(c * a.nkn + n - 1)] + shift[size_t(c * a.nkn + n - 1)];
-    return y;
-  }
-  double x(int32_t n, int c) const { return a.x[size_t((c - 1) * a.nkn + n - 1)]; }
-  int32_t nodeAt(double px, double py) const {
-    for (int32_t n = 1; n <= a.nkn; ++n)
-      if (std::fabs(x(n, 1) - px) < 1e-12 && std::fabs(x(n, 2) - py) < 1e-12) return n;
-    return 0;
-  }
+struct Moving : test::MovingArrays {
+  using MovingArrays::MovingArrays;
   // A kink node only where Pc is an end of the chord (a polygon vertex on a mesh edge,
   // a crossing of the free edge): no turn of the line is a kink.
   void expectOnlyEndKinks() const {
@@ -100,18 +32,6 @@ struct Moving {
       EXPECT_NEAR(y[1], r(7), 1e-12) << e;
     }
   }
-  bool shifted(int32_t n) const {
-    for (int c = 0; c < 3; ++c)
-      if (shift[size_t(c * a.nkn + n - 1)] != 0.0) return true;
-    return false;
-  }
-
-  trim::TrimLine line;
-  test::CutArrays a;
-  test::CutOutputs out;
-  MoveParameters p;
-  std::vector<int32_t> count, first, list, placed, kink, corner;
-  std::vector<double> shift, normals, r8, r9, best;
 };
 
 std::vector<std::array<double, 3>> rectangle(double x0, double y0, double x1, double y1) {
@@ -122,6 +42,20 @@ std::vector<std::array<double, 3>> circle(double r, int n) {
   std::vector<std::array<double, 3>> p;
   for (int k = 0; k < n; ++k)
     p.push_back({50 + r * std::cos(2 * M_PI * k / n), 50 + r * std::sin(2 * M_PI * k / n), 0});
+  return p;
+}
+
+// A closed line of TEETH teeth 3 high over the plate's edge y = 0, closed below it.
+std::vector<std::array<double, 3>> comb(int teeth) {
+  std::vector<std::array<double, 3>> p;
+  const double w = 90.0 / teeth;
+  for (int k = 0; k < teeth; ++k) {
+    p.push_back({5.0 + k * w, -2.0, 0});
+    p.push_back({5.0 + (k + 0.5) * w, 3.0 + 0.01 * k, 0});
+  }
+  p.push_back({95.0, -2.0, 0});
+  p.push_back({95.0, -5.0, 0});
+  p.push_back({5.0, -5.0, 0});
   return p;
 }
 
@@ -334,8 +268,9 @@ TEST(NodeMoving, WallNodeReachesTheSegmentPlane) {
 }
 
 // The grids of the nearest free node and of the corner's triangle give the full loops'
-// results bit for bit: lines crossing the free edge, corners inside and outside the
-// plate, on a plate of 10 and one of 40 cells a side.
+// results bit for bit (the nearest node's grid from the first search on): lines crossing
+// the free edge (a comb of 45 teeth over it), corners inside and outside the plate, on a
+// plate of 10 and one of 40 cells a side.
 TEST(NodeMoving, GridsGiveTheFullLoopsResults) {
   const std::vector<std::vector<std::array<double, 3>>> lines = {
       rectangle(-10, -10, 32, 110),
@@ -343,6 +278,7 @@ TEST(NodeMoving, GridsGiveTheFullLoopsResults) {
       {{-5, 37, 0}, {41, 3, 0}, {88, 52, 0}, {47, 71, 0}, {63, 105, 0}, {12, 93, 0}},
       {{13, 7, 0}, {71, 23, 0}, {87, 91, 0}, {44, 77, 0}, {9, 58, 0}},
       circle(30, 72),
+      comb(45),
   };
   for (int nx : {10, 40})
     for (size_t k = 0; k < lines.size(); ++k)
@@ -350,6 +286,7 @@ TEST(NodeMoving, GridsGiveTheFullLoopsResults) {
         SCOPED_TRACE(testing::Message() << "plate " << nx << ", line " << k << ", cutfla " << cutfla);
         Moving a(test::trimPolygon(lines[k]), cutfla, nx, 100.0 / nx), b(test::trimPolygon(lines[k]), cutfla, nx, 100.0 / nx);
         b.p.grids = false;
+        a.p.nearestLoops = 0;
         a.run();
         b.run();
         EXPECT_EQ(a.shift, b.shift);
