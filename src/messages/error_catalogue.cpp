@@ -373,7 +373,7 @@ constexpr std::string_view kMissingFeatures[] = {
     "rezoning (LREZO, LDREZO)",
     "TRIMMING OPERATION",
     "REZONING",
-    "material models 8 and 9 of the Mindlin shell ITSHL4",
+    "this material model of the layered shells",
 };
 static_assert(std::size(kMissingFeatures) == size_t(MissingFeature::MindlinShellLaws) + 1);
 

@@ -25,7 +25,9 @@ TEST(MindlinAnisotropicRun, PlasticHill48PlateConverges) {
   const struct {
     int model;
     const char* card;
-  } laws[] = {{7, "HILL48-MODEL WITH ISOTROPIC HARDENING [7]\nR-VALUES\n0., 1.79, 1.51, 2.27\n"}};
+  } laws[] = {{7, "HILL48-MODEL WITH ISOTROPIC HARDENING [7]\nR-VALUES\n0., 1.79, 1.51, 2.27\n"},
+              {8, "BARLAT89-MODEL WITH ISOTROPIC HARDENING [8]\n0., 1.8, 1.5, 2.2, 6.\n"},
+              {9, "BANABIC2003-MODEL WITH ISOTROPIC HARDENING [9]\n0., 1.8, 1.5, 2.2, 1.05, 8.\n300., 290., 295., 310.\n"}};
   for (const auto& law : laws) {
     const std::string m = "    " + std::to_string(law.model);
     std::string job = fileText(in / "t.dat");

@@ -13,10 +13,10 @@
 // strain from the plastic strain in N sub-steps of at most 0.001 (elastic-strain norm) and
 // leave the last sub-step's strain in Strain; the others leave Strain as given. The
 // Barlat89 and BBC2003 forms use the tangent slope FlowSlope(1), Hill48 FlowH in 3D and 2DS.
-// The 3D forms of Barlat89 and BBC2003 first make one return over the whole strain, with
-// FlowH, as Hill48 3D does (its tangent the derivative of the update), each Newton step
-// halved while it does not lower the residual; the sub-steps only where it has not
-// converged in 25 passes.
+// The 3D and shell forms of Barlat89 and BBC2003 first make one return over the whole
+// strain, with FlowH, as Hill48 3D does (its tangent the derivative of the update), each
+// Newton step halved while it does not lower the residual; the sub-steps only where it
+// has not converged in 25 passes.
 // Code 0: elastic or converged; 1: the last sub-step's iteration reached 500 passes, or at
 // once (the record at its last finite state, Stress zero or the last finite stress, an
 // elastic Tangent) when the strain or the state is not finite, more than 1,000 sub-steps
@@ -44,7 +44,8 @@ void RMBARLAT89_2DS(int32_t Mode, CrMat& Point, double* Stress, double* Strain, 
 void RMBBC2003_2DS(int32_t Mode, CrMat& Point, double* Stress, double* Strain, double* Tangent, int32_t& Code);
 
 // The same routines with their iteration counts and a pass limit other than 500 (tests
-// and benchmarks).
+// and benchmarks); ONESTEP false: the sub-steps of the 3D and shell forms of Barlat89 and
+// BBC2003 alone.
 enum class LawForm : int8_t {
   Hill48_3D,
   Hill48_2DS,
@@ -64,7 +65,7 @@ struct ReturnStats {
   int32_t lastPasses = 0;    // corrections of the last plastic sub-step
 };
 void returnMapping(LawForm form, int32_t Mode, CrMat& Point, double* Stress, double* Strain, double* Tangent,
-                   int32_t& Code, int32_t maxPasses = 500, ReturnStats* stats = nullptr);
+                   int32_t& Code, int32_t maxPasses = 500, ReturnStats* stats = nullptr, bool oneStep = true);
 // Components of a form's stress vector; its return mapping's name.
 int32_t formSize(LawForm form);
 const char* formName(LawForm form);

@@ -201,6 +201,6 @@ void crm_Init(const ElementBlock& b) {
   }
 }
 
-void checkMindlinShellGroup(int32_t model) { checkLayeredGroup(model, 6, 7, kMindlinUnknowns, "crm_Elem"); }
+void checkMindlinShellGroup(int32_t model) { checkLayeredGroup(model, 6, 9, kMindlinUnknowns, "crm_Elem"); }
 
 }  // namespace kovran::layered

@@ -17,10 +17,9 @@
 //               a zero director error 49 (recorded for the element loop)
 //   crm_InitState  strain and history values 1-3 of every point 0 (the log strain at
 //               rest), 5 into the first nLayer point flags
-//   checkMindlinShellGroup  the group set-up: models 6 and 7 (Hooke, Hill48); 8 and 9
-//               (their sub-stepped shell returns converge too slowly yet) stop through
-//               notInThisBuild; work areas too small for the block error 112, a layer
-//               count outside 1..10 error 111
+//   checkMindlinShellGroup  the group set-up: models 6 to 9 (Hooke, Hill48, Barlat89,
+//               BBC2003); work areas too small for the block error 112, a layer count
+//               outside 1..10 error 111
 // Worker threads, one block each: the record on the stack; reads ElemNodes,
 // NodeRotations and NodeDirectors, writes only the block's slices (no lock).
 #pragma once

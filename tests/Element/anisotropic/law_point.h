@@ -42,12 +42,13 @@ struct PointResult {
   CrMat after;
 };
 
-inline PointResult runPoint(LawForm f, CrMat m, const double* strain, int32_t mode = 0, int32_t maxPasses = 500) {
+inline PointResult runPoint(LawForm f, CrMat m, const double* strain, int32_t mode = 0, int32_t maxPasses = 500,
+                            bool oneStep = true) {
   PointResult r;
   double e[6] = {};
   const int n = anisotropic::formSize(f);
   for (int i = 0; i < n; ++i) e[i] = strain[i];
-  anisotropic::returnMapping(f, mode, m, r.sig, e, r.tan, r.code, maxPasses, &r.stats);
+  anisotropic::returnMapping(f, mode, m, r.sig, e, r.tan, r.code, maxPasses, &r.stats, oneStep);
   r.after = m;
   return r;
 }

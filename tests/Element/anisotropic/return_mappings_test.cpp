@@ -132,17 +132,19 @@ TEST(ReturnMappings, TangentIsSymmetricAndTheDifferencesOfTheStress) {
     ASSERT_GT(r.after.PtScal[6], 0.001) << "on the second segment";
     expectTangentIsTheDifferences(f, m, e, r, 1e-7);
   }
-  // The 3D forms of Barlat89 and BBC2003: one return over the whole strain, onto the
-  // second segment.
+  // The 3D and shell forms of Barlat89 and BBC2003: one return over the whole strain,
+  // onto the second segment.
   const double bar[7] = {8.0, 1.0 / 8.0, 0.55, 0.45, 1.05, 1.21, 1.7};
-  for (LawForm f : {LawForm::Barlat89_3D, LawForm::Bbc2003_3D}) {
+  for (LawForm f : {LawForm::Barlat89_3D, LawForm::Bbc2003_3D, LawForm::Barlat89_2DS, LawForm::Bbc2003_2DS}) {
     CrMat m = j2Point(f, {0.0, 0.001, 0.003, 1.0}, {200.0, 230.0, 250.0, 600.0});
-    if (f == LawForm::Barlat89_3D) std::copy(bar, bar + 7, m.BarCoef);
-    const PointResult r = runPoint(f, m, e6);
+    if (f == LawForm::Barlat89_3D || f == LawForm::Barlat89_2DS) std::copy(bar, bar + 7, m.BarCoef);
+    const double e5[5] = {e6[0], e6[1], e6[3], e6[4], e6[5]};
+    const double* e = is3D(f) ? e6 : e5;
+    const PointResult r = runPoint(f, m, e);
     ASSERT_EQ(r.code, 0) << name(f);
     ASSERT_EQ(r.stats.subSteps, 1) << name(f);
     ASSERT_GT(r.after.PtScal[6], 0.001) << name(f) << " on the second segment";
-    expectTangentIsTheDifferences(f, m, e6, r, 1e-7);
+    expectTangentIsTheDifferences(f, m, e, r, 1e-7);
   }
   // The sub-stepped forms on one segment with only the last of two sub-steps plastic.
   for (LawForm f : {LawForm::Hill48_2D, LawForm::Barlat89_2D, LawForm::Bbc2003_2D}) {
@@ -228,7 +230,9 @@ TEST(ReturnMappings, SubStepCountsAndTheYieldTest) {
 
 TEST(ReturnMappings, PassLimitAndLaterSubSteps) {
   for (LawForm f : kAll) {
-    if (f == LawForm::Barlat89_3D || f == LawForm::Bbc2003_3D) continue;  // below
+    if (f == LawForm::Barlat89_3D || f == LawForm::Bbc2003_3D || f == LawForm::Barlat89_2DS ||
+        f == LawForm::Bbc2003_2DS)
+      continue;  // below
     CrMat m = j2Point(f);
     const double bar[7] = {8.0, 1.0 / 8.0, 0.55, 0.45, 1.05, 1.21, 1.7};
     std::copy(bar, bar + 7, m.BarCoef);
@@ -359,8 +363,9 @@ TEST(ReturnMappings, ShellForms) {
       {LawForm::Bbc2003_2DS, {0.004, 0.001, 0.002, 0.0005, -0.0002}, {206.53, 187.85, 13.742, 33.639, -13.462}, 0.0037026, 0.005},
       {LawForm::Bbc2003_2DS, {0.004, 0.001, 0.002, 0, 0}, {206.53, 187.85, 13.742, 0, 0}, 0.0037026, 0.005},
   };
+  // The sub-stepped returns (the one over the whole strain set aside).
   for (const Case& k : cases) {
-    r = runPoint(k.f, shellPoint(), k.e);
+    r = runPoint(k.f, shellPoint(), k.e, 0, 500, false);
     EXPECT_EQ(r.code, 0) << name(k.f);
     EXPECT_EQ(r.stats.subSteps, 5) << name(k.f);
     for (int i = 0; i < 5; ++i) EXPECT_NEAR(r.sig[i], k.sig[i], k.tol) << name(k.f) << " " << i;
@@ -370,11 +375,19 @@ TEST(ReturnMappings, ShellForms) {
   }
   // Barlat89 with transverse shear: four plastic steps, each meeting the test at the start
   // of its fifth pass; the plastic strain.
-  r = runPoint(LawForm::Barlat89_2DS, shellPoint(), cases[0].e);
+  r = runPoint(LawForm::Barlat89_2DS, shellPoint(), cases[0].e, 0, 500, false);
   EXPECT_EQ(r.stats.plasticSteps, 4);
   EXPECT_EQ(r.stats.passes, 16);
   EXPECT_NEAR(r.after.PtScal[0], 0.0030984, 5e-7);
   EXPECT_NEAR(r.after.PtScal[2], 0.0016580, 5e-7);
+  // By default one return over the whole strain, converged, its equivalent plastic strain
+  // within 1 % of the sub-steps'.
+  for (const Case& k : cases) {
+    const PointResult one = runPoint(k.f, shellPoint(), k.e);
+    EXPECT_EQ(one.code, 0) << name(k.f);
+    EXPECT_EQ(one.stats.subSteps, 1) << name(k.f);
+    EXPECT_NEAR(one.after.PtScal[6], k.alpha, 0.01 * k.alpha) << name(k.f);
+  }
   // The BBC2003 function of the shell form at a stress.
   const double s[5] = {210, 95, 40, 12, -7};
   double n[5];
