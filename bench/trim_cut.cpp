@@ -4,7 +4,10 @@
 // teeth cross the lower free edge. The nearest free node at a crossing (RANCUT, through
 // its grid from the first search here; in a cut after 64) and the corner's triangle (ECKCUT) through their grids
 // against the full loops, the merge by a sweep along x against the loop over all pairs;
-// one timed call each, the ratio, and whether both give the same outputs.
+// one timed call each, the ratio, and whether both give the same outputs. Then PROCUT of
+// the star's moved nodes on the sheet in cells of 5 at 1 and 8 threads against a plain
+// pass over the same windows at 1 and 8 (the host's ceiling), and the share of the
+// triangles a window holds (what the window saves against a search of all triangles).
 //   bench_trim_cut [N1 N2 ...]
 #include <algorithm>
 #include <cmath>
@@ -12,7 +15,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include <omp.h>
+
 #include "Driver/trimming/mesh_check.h"
+#include "Driver/trimming/projection.h"
+#include "datamanagement/numeric_helpers.h"
 #include "bench_timing.h"
 #include "support/moving_arrays.h"
 
@@ -111,6 +118,68 @@ void steps(test::MovingArrays& a, double t[4]) {
   t[3] = now() - t0;
 }
 
+// PROCUT of the nodes the star's node moving shifted (mode 1), on TEAM threads: the best
+// of three calls; the positions and carriers into X and CARRIER.
+double project(const test::MovingArrays& a, int32_t team, std::vector<double>& x, std::vector<int32_t>& carrier) {
+  double best = 1e300;
+  for (int r = 0; r < 3; ++r) {
+    x = a.a.x;
+    carrier.assign(size_t(a.a.nkn), 0);
+    std::vector<double> normals(size_t(2 * a.a.nkn), 0.0);  // every node flat (n = z)
+    ProjectedNodes pn{RealTable{x.data(), a.a.nkn, 3}, CRealTable{a.shift.data(), a.a.nkn, 3}, a.out.nodeKept,
+                      carrier, CRealTable{normals.data(), a.a.nkn, 2}, a.a.nkn};
+    const UncutMesh um{CRealTable{a.a.x.data(), a.a.nkn, 3}, CIntTable{a.a.tri.data(), a.a.nel, 3}, a.a.nel};
+    const double t0 = now();
+    PROCUT(a.line, pn, um, test::kCutAlongZ, 1, M_PI, team);
+    best = std::min(best, now() - t0);
+  }
+  return best;
+}
+
+// The plain pass over PROCUT's memory: per moved node the corners of every triangle of its
+// window (centroids sorted along x, half-width 30 + the largest extent), summed, in the
+// same dynamic loop on TEAM threads; SHARE the mean share of the triangles a window holds.
+double plainWindows(const test::MovingArrays& a, int32_t team, double& share, double& sink) {
+  const int32_t nel = a.a.nel, nkn = a.a.nkn;
+  std::vector<double> c(static_cast<size_t>(nel));
+  std::vector<int32_t> order(static_cast<size_t>(nel)), nodes;
+  double extent = 0.0;
+  auto X = [&](int32_t n, int k) { return a.a.x[size_t(k * nkn + n - 1)]; };
+  auto T = [&](int32_t e, int k) { return a.a.tri[size_t(k * nel + e - 1)]; };
+  for (int32_t e = 1; e <= nel; ++e) {
+    const double x0 = X(T(e, 0), 0), x1 = X(T(e, 1), 0), x2 = X(T(e, 2), 0);
+    c[size_t(e - 1)] = (x0 + x1 + x2) / 3.0;
+    order[size_t(e - 1)] = e;
+    extent = std::max(extent, std::max({x0, x1, x2}) - std::min({x0, x1, x2}));
+  }
+  HEAPSR(order.data(), c.data(), nel);
+  for (int32_t n = 1; n <= nkn; ++n)
+    if (a.out.nodeKept[size_t(n - 1)] == -1) nodes.push_back(n);
+  const int32_t m = int32_t(nodes.size());
+  double best = 1e300, sum = 0.0, held = 0.0;
+  for (int r = 0; r < 3; ++r) {
+    sum = 0.0, held = 0.0;
+    const double t0 = now();
+#pragma omp parallel for schedule(dynamic, 1) num_threads(team) reduction(+ : sum, held)
+    for (int32_t i = 0; i < m; ++i) {
+      const int32_t k = nodes[size_t(i)];
+      const double s0 = a.shift[size_t(k - 1)], s1 = a.shift[size_t(nkn + k - 1)], s2 = a.shift[size_t(2 * nkn + k - 1)];
+      const double half = std::max(30.0, std::sqrt(s0 * s0 + s1 * s1 + s2 * s2) + extent);
+      const int32_t lo = BINSUC(order.data(), c.data(), nel, X(k, 0) - half);
+      const int32_t hi = BINSUC(order.data(), c.data(), nel, X(k, 0) + half);
+      for (int32_t pos = std::max(lo, 1); pos <= hi; ++pos) {
+        const int32_t e = order[size_t(pos - 1)];
+        for (int q = 0; q < 3; ++q) sum += X(T(e, q), 0) + X(T(e, q), 1) + X(T(e, q), 2);
+      }
+      held += hi - std::max(lo, 1) + 1;
+    }
+    best = std::min(best, now() - t0);
+  }
+  share = m > 0 ? held / m / nel : 0.0;
+  sink += sum;
+  return best;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -140,6 +209,26 @@ int main(int argc, char** argv) {
         std::printf("    %s grid %9.5f s  full loops %9.5f s  %7.4f x\n", names[k], tg[k], tf[k], tg[k] / tf[k]);
       std::printf("    KNOCUT %9.5f s  KNICUT %9.5f s (no grid)\n", tg[2], tg[3]);
       if (which == 1) continue;
+      {
+        // The projection of the star's moved nodes on a sheet of cells of 5 (mm), where
+        // the window of +-30 holds a part of it.
+        test::FlatSheet big = test::gridSheet(sheet.nx, sheet.ny, 5.0, 5.0);
+        TrimLine l5 = line;
+        for (double& v : l5.points) v *= 5.0;
+        test::MovingArrays b(l5, 0, big);
+        b.run();
+        std::vector<double> x1, x8;
+        std::vector<int32_t> c1, c8;
+        const double t1 = project(b, 1, x1, c1), t8 = project(b, 8, x8, c8);
+        double share = 0.0, sink = 0.0;
+        const double p1 = plainWindows(b, 1, share, sink), p8 = plainWindows(b, 8, share, sink);
+        int32_t moved = 0;
+        for (int32_t k : b.out.nodeKept) moved += k == -1;
+        std::printf("    PROCUT %d nodes: 1 thread %8.4f s  8 threads %8.4f s  speed-up %5.2f  plain pass %5.2f"
+                    "  (%4.2f of it)  same: %s  window %5.3f of the triangles\n",
+                    moved, t1, t8, t1 / t8, p1 / p8, (t1 / t8) / (p1 / p8), x1 == x8 && c1 == c8 ? "yes" : "NO", share);
+        if (sink == 1e300) std::printf("(sum %g)\n", sink);
+      }
       std::vector<int32_t> ks, ts, kf, tf2;
       const double ds = merge(g, true, ks, ts), df = merge(g, false, kf, tf2);
       int32_t merged = 0;
