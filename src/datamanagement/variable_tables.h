@@ -813,6 +813,8 @@ inline constexpr VarDef kBlkZustand[] = {
     L("LSFOPR", false),  // working copies of LSFOUR and LEFLIP for the call
     L("LEFLPR", false),
     I("NREZAR", 0),      // entries of the two rezoning work arrays of the increment start
+    L("LREZDU", false),  // a rezoning check is due in this increment regardless of its interval
+    R("TREZLT", 0.0),    // process time at the end of the last block start, cut or rezoning step
 };
 
 inline constexpr BlockDef kBlocks[] = {
@@ -856,7 +858,7 @@ consteval int countBlockVars() {
 }
 static_assert(std::size(kGlobals) == 17);
 static_assert(std::size(kBlocks) == 27);
-static_assert(countBlockVars() == 669);
+static_assert(countBlockVars() == 671);
 
 struct VarRef {
   int64_t entry = 0;  // first word of the entry

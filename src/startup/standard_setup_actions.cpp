@@ -17,6 +17,7 @@
 #include "Driver/equations/nodal_frames.h"
 #include "Driver/equations/solution_fields.h"
 #include "Driver/increment/contact_iteration.h"
+#include "Driver/rezoning/rezoning_control.h"
 #include "Input/job/integer_lists.h"
 #include "Output/results/result_output.h"
 #include "datamanagement/card_state.h"
@@ -105,6 +106,15 @@ SetupActions standardSetupActions() {
     RDINTL(pos, list, capacity, count, all);
   };
   return a;
+}
+
+MeshChangeServices standardMeshChangeServices() {
+  MeshChangeServices m = missingMeshChangeServices();
+  m.rezmod = [](bool& rezfla, bool& coarsen, bool& refine) { rez::REZMOD(rezfla, coarsen, refine); };
+  m.rezvor = [] { rez::REZVOR(rez::standardRezoningServices()); };
+  m.rezbak = [] { rez::REZBAK(rez::standardRezoningServices()); };
+  m.rezdel = [](int32_t mode) { rez::REZDEL(mode); };
+  return m;
 }
 
 }  // namespace kovran

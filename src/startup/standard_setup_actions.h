@@ -9,16 +9,23 @@
 //                             VSOREL2 and VEKBLK1 of the mesh as read), POSAUS(-1), the
 //                             tool and topology steps, the derived results, the nodal
 //                             vectors, the mesh-deck set-up and the integer lists
+//   standardMeshChangeServices  the mesh-changing services of this build
+//                             (Model/mesh_change_services.h): the rezoning step and
+//                             its preparation, back-up and release (REZMOD, REZVOR,
+//                             REZBAK, REZDEL); the look-ahead REZSEE and the trimming
+//                             STBEOP are stand-ins that stop through notInThisBuild
 // Main thread only.
 #pragma once
 
 #include <string_view>
 
+#include "Model/mesh_change_services.h"
 #include "Model/setup_actions.h"
 
 namespace kovran {
 
 bool rebuildEquationStructure(std::string_view caller, bool thickness);
 SetupActions standardSetupActions();
+MeshChangeServices standardMeshChangeServices();
 
 }  // namespace kovran

@@ -51,6 +51,7 @@ void installLayerServices() {
   installFieldManagerHooks();
   installSolverArrayHooks();
   installSetupActions(standardSetupActions());
+  installMeshChangeServices(standardMeshChangeServices());
   // Once: a test's own phases installed in the records outlive a fresh data base.
   if (elementFamilies().empty()) installStandardElementFamilies();
   // The closing control's switch to force control steps by the feed iteration, with

@@ -96,7 +96,7 @@ TEST_F(DatabaseImage, RecordLayout) {
   auto r = records();
   std::string title = r[0];
   ASSERT_EQ(title.size(), 80u);
-  EXPECT_EQ(title.substr(0, 44), "Diroz Uvidovodar Udirer 4.2 dumped - DATE : ");
+  EXPECT_EQ(title.substr(0, 44), "Diroz Uvidovodar Udirer 4.3 dumped - DATE : ");
   EXPECT_EQ(title.substr(47, 1), ",");
   EXPECT_EQ(title.substr(60), " MACHINE : LINUX    ");
   EXPECT_EQ(r[1], ints({99, int32_t(D), int32_t(R), 280000}));
@@ -226,7 +226,7 @@ TEST_F(DatabaseImage, FirstRecordDecidesWhetherItIsAnImage) {
   openUnit(rio::Status::Old);
   out = stderrOf([] { DatLoad(kUnit, 3); }, &st);
   EXPECT_EQ(st, 6);
-  EXPECT_NE(out.find(" holds an image of revision 4.0; this program reads revision 4.2 only."), std::string::npos)
+  EXPECT_NE(out.find(" holds an image of revision 4.0; this program reads revision 4.3 only."), std::string::npos)
       << out;
 }
 

@@ -103,17 +103,32 @@ TEST(RestartPoint, ARecordThatFailsItsCheckSumRefusesTheFileNamingIt) {
   }
 }
 
-TEST(RestartPoint, APointOfTheOlderImageRevisionIsRefused) {
-  PointFile old = userPoint();
-  old.withoutSums();
-  RestartDir dir(old);
-  RunResult r = runKovran(dir.path(), kRestart, kEnv);
-  const std::string inf = dir.read("B.inf");
-  EXPECT_EQ(r.status, 6) << inf;
-  EXPECT_TRUE(contains(inf, " >>> The restart file block.t30 holds a point of image revision 4.0;"
-                            " this program reads revision 4.2 only.\n"))
-      << inf;
-  EXPECT_TRUE(contains(inf, " Searched in file : block.t30\n")) << inf;
+TEST(RestartPoint, APointOfAnOlderImageRevisionIsRefused) {
+  // 4.0 without the record sums; 4.2 with them, but without the words of revision 4.3.
+  const std::pair<const char*, const char*> cases[] = {{"4.0", "a point of image revision"},
+                                                       {"4.2", "an image of revision"}};
+  for (const auto& [revision, what] : cases) {
+    SCOPED_TRACE(revision);
+    PointFile old = userPoint();
+    if (std::string_view(revision) == "4.0") {
+      old.withoutSums();
+    } else {
+      std::string& title = old.records[1];
+      const size_t at = title.find("4.3 dumped");
+      ASSERT_NE(at, std::string::npos);
+      title.replace(at, 3, revision);
+      old.reseal();
+    }
+    RestartDir dir(old);
+    RunResult r = runKovran(dir.path(), kRestart, kEnv);
+    const std::string inf = dir.read("B.inf");
+    EXPECT_EQ(r.status, 6) << inf;
+    EXPECT_TRUE(contains(inf, std::string(" >>> The restart file block.t30 holds ") + what + " " + revision +
+                                  "; this program reads revision 4.3 only.\n"))
+        << inf;
+    // Without sums the restart input refuses it (error 51); with them the image load.
+    EXPECT_EQ(contains(inf, " Searched in file : block.t30\n"), std::string_view(revision) == "4.0") << inf;
+  }
 }
 
 // N points, each the user point that CRAFT(i, point) damages and names, restarted with

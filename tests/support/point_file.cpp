@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "datamanagement/crc32.h"
+#include "datamanagement/database_image.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/variable_store.h"
 
@@ -79,7 +80,7 @@ void PointFile::reseal() {
 void PointFile::withoutSums() {
   for (std::string& r : records) {
     if (r.size() >= 4) r.resize(r.size() - 4);
-    const size_t v = r.find("4.2 dumped");
+    const size_t v = r.find(std::string(kImageRevision) + " dumped");
     if (r.size() == 80 && r.starts_with("Diroz Uvidovodar Udirer ") && v != std::string::npos) r.replace(v, 3, "4.0");
   }
 }

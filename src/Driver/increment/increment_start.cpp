@@ -8,15 +8,18 @@
 #include "Driver/increment/increment_end.h"
 #include "Driver/increment/increment_phases.h"
 #include "Driver/increment/iteration_variables.h"
+#include "Driver/increment/start_services.h"
 #include "Driver/increment/system_vectors.h"
 #include "Driver/increment/time_step.h"
-#include "Output/derived/element_state_tables.h"
+#include "Model/mesh_change_services.h"
+#include "Output/results/output_due.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/run_utilities.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/unit_table.h"
+#include "datamanagement/variables/zustand.h"
 #include "datamanagement/vector_utilities.h"
 #include "messages/error_catalogue.h"
 
@@ -44,37 +47,123 @@ void banner(int32_t inki) {
 
 // Save of the increment start and the derived tables.
 void finish() {
-  LSRETT(1);
-  NACKRF();
-  AKTABR(1);
+  const StartServices& s = startServices();
+  s.lsrett(1);
+  s.nackrf();
+  s.aktabr(1);
+}
+
+// The rezoning check of an increment start: a look-ahead check, a look-ahead pass
+// prepared or one rezoning step. False when the step failed (ISTOP) or left an error.
+bool rezoningCheck(int32_t& inkcod, bool repetition) {
+  const int64_t n = NSYSFR.get();
+  if (n > 0) RSETZ(sysData(realField(rfld::DofIncrDisp), n, "CPS01"), n, 0.0);
+  if (!LREZO.get() && !LDREZO.get()) {
+    inkcod = 0;
+    return true;
+  }
+  const bool due = AUSFAE("INKR", 0);
+  bool refine = LREZO.get(), coarsen = LDREZO.get();
+  if (!LREZDU.get() && LDTREZ.get()) LREZDU = GZEIT.get() + DZEIT.get() - TREZLT.get() > MBDICK.get();
+  if (!LREZDU.get() && !due) {
+    inkcod = 0;
+    return true;
+  }
+  const MeshChangeServices& mesh = meshChangeServices();
+  mesh.rezsee(coarsen, refine, LREZDU.get(), inkcod);
+  // A repetition asking for another look-ahead pass would never end.
+  if (repetition && inkcod > 0) FEHMLD(41, "CPS01", "REZSEE: look-ahead pass asked for in a repetition");
+  if (!due) {
+    inkcod = 0;
+    return true;
+  }
+  if (!refine && !coarsen) {
+    rio::writeLine(kListing, "");
+    rio::writeLine(kListing, " EIN REZONINGSCHRITT IST NICHT NOETIG.");
+    inkcod = 0;
+    return true;
+  }
+  if (inkcod > 0) {
+    mesh.rezvor();
+    if (TRCBCK("CPS01 ")) return false;
+    mesh.rezbak();
+    return !TRCBCK("CPS01 ");
+  }
+  if (refine) {
+    LEFLPR = LEFLIP.get();
+    LSFOPR = LSFOUR.get();
+  }
+  bool rezfla = REZFLA.get();
+  mesh.rezmod(rezfla, coarsen, refine);
+  REZFLA = rezfla;
+  if (ISTOP.get() || TRCBCK("CPS01 ")) return false;
+  if (REZFLA.get()) {
+    TREZLT = GZEIT.get() + DZEIT.get();
+    if (JRZPST.get() == 1) {
+      startServices().wrpost(2);
+      if (TRCBCK("CPS01 ")) return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
 
 void CPS01(int32_t& inki, int32_t& inkcod) {
   TraceScope trace("CPS01");
+  const StartServices& s = startServices();
   BESFLA = false;
   REZFLA = false;
-  if (inkcod < 0) notInThisBuild("CPS01", MissingFeature::LookAheadRepetition);
-
-  banner(inki);
-  bool neu = false, blockEnd = false;
-  ZEITST(neu, blockEnd);
-  if (TRCBCK("CPS01 ")) return;
-  if (neu) BESZTS();
-  bool due = false;
-  BESFAE(due);
-  if (due) notInThisBuild("CPS01", MissingFeature::Trimming);
-
-  if (SKIPRZ.get() || inki == INKA.get()) {
-    inkcod = 0;
-    finish();
-    return;
+  LEFLPR = false;
+  LSFOPR = false;
+  NREZAR = 0;
+  LAHRST = 0;
+  const bool repetition = inkcod < 0;
+  if (inkcod == -1) {
+    LAHRST = 1;
+    s.restou(0);
+    if (TRCBCK("CPS01 ")) return;
+  } else if (repetition) {
+    restoreStart(false);
+    s.vdafl(1, 0);
+    LBADRL = true;
+    LGETAD = true;
+    s.keust1();
+    if (TRCBCK("CPS01 ")) return;
+  } else {
+    banner(inki);
+    bool neu = false, blockEnd = false;
+    ZEITST(neu, blockEnd);
+    LREZDU = blockEnd;
+    if (TRCBCK("CPS01 ")) return;
+    if (neu) BESZTS();
+    bool due = false;
+    BESFAE(due);
+    if (due) {
+      TREZLT = GZEIT.get() + DZEIT.get();
+      inkcod = 0;
+      meshChangeServices().stbeop(0);
+      if (ISTOP.get() || TRCBCK("CPS01 ")) return;
+      if (BESFLA.get()) {
+        // The trimming saved the start of the cut increment itself.
+        s.nackrf();
+        s.aktabr(1);
+        return;
+      }
+    }
+    if (SKIPRZ.get()) {
+      inkcod = 0;
+      finish();
+      return;
+    }
+    if (inki == INKA.get()) {
+      TREZLT = GZEIT.get() + DZEIT.get();
+      inkcod = 0;
+      finish();
+      return;
+    }
   }
-  const int64_t n = NSYSFR.get();
-  if (n > 0) RSETZ(sysData(realField(rfld::DofIncrDisp), n, "CPS01"), n, 0.0);
-  if (LREZO.get() || LDREZO.get()) notInThisBuild("CPS01", MissingFeature::Rezoning);
-  inkcod = 0;
+  if (!rezoningCheck(inkcod, repetition)) return;
   finish();
 }
 

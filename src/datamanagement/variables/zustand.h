@@ -33,5 +33,7 @@ inline constexpr LogVar RZPAAR = vars::logVar("ZUSTAND:RZPAAR");
 inline constexpr LogVar LSFOPR = vars::logVar("ZUSTAND:LSFOPR");
 inline constexpr LogVar LEFLPR = vars::logVar("ZUSTAND:LEFLPR");
 inline constexpr IntVar NREZAR = vars::intVar("ZUSTAND:NREZAR");
+inline constexpr LogVar LREZDU = vars::logVar("ZUSTAND:LREZDU");
+inline constexpr RealVar TREZLT = vars::realVar("ZUSTAND:TREZLT");
 
 }  // namespace kovran::var

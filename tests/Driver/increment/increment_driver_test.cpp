@@ -47,6 +47,7 @@ struct Script {
   std::deque<int32_t> cps04Out;  // code of the end of the increment
   bool abortAtEnd = false;       // CPS04 leaves an error pending
   bool skipRezoning = false;     // CPS01 sets SKIPRZ
+  bool cps01Fails = false;       // a trimming or rezoning step of CPS01 sets ISTOP
   std::vector<std::string> calls;
 
   IncrementRoutines routines() {
@@ -55,6 +56,7 @@ struct Script {
       calls.push_back("01:" + std::to_string(inki) + ":" + std::to_string(inkcod));
       ISTOP = false;  // a repetition starts from the restored start state
       SKIPRZ = skipRezoning;
+      if (cps01Fails) ISTOP = true;
       if (!cps01Out.empty()) {
         inkcod = cps01Out.front();
         cps01Out.pop_front();
@@ -169,6 +171,16 @@ TEST_F(Driver, IncrementCodesChooseTheCalls) {
     EXPECT_EQ(p.substr(0, p.find('\n')), c.progress) << p;
     EXPECT_EQ(EXIERR.get(), c.exierr);
   }
+}
+
+TEST_F(Driver, AFailedIncrementStartEndsTheRunWithStatusFive) {
+  job(block(3, kControl));
+  Script s;
+  s.cps01Fails = true;
+  ASSERT_EQ(run(s), -1);
+  EXPECT_EQ(s.calls, (std::vector<std::string>{"01:1:0"}));
+  EXPECT_EQ(progress().substr(0, 7), "ENDE  5");
+  EXPECT_EQ(EXIERR.get(), 5);
 }
 
 TEST_F(Driver, FailureTextsOfTheEndStatus) {

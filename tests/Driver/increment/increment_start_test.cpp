@@ -1,8 +1,11 @@
 // Increment start: the banner, the time step of a new increment, the first increment
-// of a block without rezoning check, and the stops for what this build lacks.
+// of a block without rezoning check, and the services called for trimming, rezoning
+// and the repetitions.
 #include "Driver/increment/increment_start.h"
 
+#include "Driver/increment/mesh_change_doubles.h"
 #include "Driver/increment/newton_fixture.h"
+#include "datamanagement/variables/zustand.h"
 #include "datamanagement/fortran_format.h"
 
 namespace kovran::test {
@@ -69,28 +72,182 @@ TEST_F(IncrementStart, SkippedRezoningLeavesTheIncrementAlone) {
   EXPECT_EQ(values(rfld::DofIncrDisp), (std::vector<double>{1, 2, 3}));
 }
 
-TEST_F(IncrementStart, RezoningAndTrimmingStopWhileTheyAreNotBuilt) {
-  {
-    int32_t inki = 4, code = 0;
-    INKI = 4;
-    LDREZO = true;
-    EXPECT_EQ(stopStatusOf([&] { CPS01(inki, code); }), 6);
-    EXPECT_TRUE(contains(msg->text(), "rezoning")) << msg->text();
-  }
-  SetUp();
-  {
-    int32_t inki = 2, code = 0;
-    INKI = 2;
+// The services an increment start calls, by its code and the state of the block: a
+// table of cases, each with the calls written down in order.
+TEST_F(IncrementStart, TheServicesCalledByCodeAndState) {
+  const std::string save = "LSRETT(1) NACKRF AKTABR(1)";
+  struct Case {
+    const char* name;
+    int32_t inki, code;
+    std::function<void(ServiceRecorder&)> set;
+    std::string calls;
+    int32_t codeOut;
+    std::function<void()> check;
+  };
+  auto rezoning = [] {
+    LREZO = true;
+    INKREZ = 2;  // due in even increments
+  };
+  auto cutDue = [](int32_t inki) {
     NAKBES = 1;
-    arrays::IntArray besch{arrays::arrayAt("BESCHNIT:BESCH")};
-    arrays::IntArray besend{arrays::arrayAt("BESCHNIT:BESEND")};
-    arrays::IntArray besink{arrays::arrayAt("BESCHNIT:BESINK")};
-    besch(1) = 1;
-    besend(1) = 1;
-    besink(1) = 2;
-    EXPECT_EQ(stopStatusOf([&] { CPS01(inki, code); }), 6);
-    EXPECT_TRUE(contains(msg->text(), "trimming")) << msg->text();
+    arrays::IntArray{arrays::arrayAt("BESCHNIT:BESCH")}(1) = 1;
+    arrays::IntArray{arrays::arrayAt("BESCHNIT:BESEND")}(1) = 1;
+    arrays::IntArray{arrays::arrayAt("BESCHNIT:BESINK")}(1) = inki;
+  };
+  auto cuts = [](int32_t) { BESFLA = true; };
+  auto clears = [](bool& coarsen, bool& refine, int32_t&) { coarsen = refine = false; };
+  const Case cases[] = {
+      {"first increment of the block, interval due", 2, 2,
+       [&](ServiceRecorder&) {
+         INKA = 2;
+         rezoning();
+       },
+       save, 0, [] { EXPECT_EQ(TREZLT.get(), 2.25); }},
+      {"both switches off", 4, 2, [](ServiceRecorder&) {}, save, 0,
+       [this] { EXPECT_EQ(values(rfld::DofIncrDisp), (std::vector<double>{0, 0, 0})); }},
+      {"a cut, rezoning due as well", 4, 2,
+       [&](ServiceRecorder& r) {
+         rezoning();
+         cutDue(4);
+         r.stbeop = cuts;
+       },
+       "STBEOP(0) NACKRF AKTABR(1)", 0,
+       [] {
+         EXPECT_EQ(TREZLT.get(), 2.25);
+         EXPECT_TRUE(BESFLA.get());
+       }},
+      {"trimming due, nothing cut", 4, 0,
+       [&](ServiceRecorder&) {
+         rezoning();
+         cutDue(4);
+       },
+       "STBEOP(0) REZSEE REZMOD " + save, 0, [] { EXPECT_EQ(TREZLT.get(), 2.25); }},
+      {"the trimming fails", 4, 0,
+       [&](ServiceRecorder& r) {
+         cutDue(4);
+         r.stbeop = [](int32_t) { ISTOP = true; };
+       },
+       "STBEOP(0)", 0, [] { EXPECT_TRUE(ISTOP.get()); }},
+      {"the rezoning step fails", 4, 0,
+       [&](ServiceRecorder& r) {
+         rezoning();
+         r.rezmod = [](bool&) { ISTOP = true; };
+       },
+       "REZSEE REZMOD", 0, [] { EXPECT_TRUE(ISTOP.get()); }},
+      {"interval not due", 5, 2, [&](ServiceRecorder&) { rezoning(); }, save, 0, nullptr},
+      {"not due, the block's last increment", 5, 2,
+       [&](ServiceRecorder& r) {
+         rezoning();
+         INKE = 5;
+         r.rezsee = [](bool&, bool&, int32_t&) {};  // keeps the look-ahead code
+       },
+       "REZSEE[due] " + save, 0, [] { EXPECT_TRUE(LREZDU.get()); }},
+      {"not due, advanced more than the sheet thickness", 5, 2,
+       [&](ServiceRecorder&) {
+         rezoning();
+         LDTREZ = true;
+         MBDICK = 1.0;
+         TREZLT = 0.5;  // 2.25 - 0.5 > 1
+       },
+       "REZSEE[due] " + save, 0, [] { EXPECT_TRUE(LREZDU.get()); }},
+      {"not due, advanced less than the sheet thickness", 5, 2,
+       [&](ServiceRecorder&) {
+         rezoning();
+         LDTREZ = true;
+         MBDICK = 1.0;
+         TREZLT = 1.5;
+       },
+       save, 0, [] { EXPECT_FALSE(LREZDU.get()); }},
+      {"no candidates", 4, 2, [&](ServiceRecorder& r) {
+         rezoning();
+         r.rezsee = clears;
+       }, "REZSEE " + save, 0,
+       [this] { EXPECT_TRUE(contains(listing(), "\n\n EIN REZONINGSCHRITT IST NICHT NOETIG.\n")) << listing(); }},
+      {"a look-ahead pass", 4, 2, [&](ServiceRecorder&) { rezoning(); }, "REZSEE REZVOR REZBAK " + save, 2, nullptr},
+      {"the look-ahead check ends the pass", 4, 2,
+       [&](ServiceRecorder& r) {
+         rezoning();
+         r.rezsee = [](bool&, bool&, int32_t& code) { code = 0; };
+       },
+       "REZSEE REZMOD " + save, 0, [] { EXPECT_FALSE(REZFLA.get()); }},
+      {"the mesh changed", 4, 0,
+       [&](ServiceRecorder& r) {
+         rezoning();
+         JRZPST = 1;
+         LEFLIP = true;
+         r.rezmod = [](bool& rezfla) { rezfla = true; };
+       },
+       "REZSEE REZMOD WRPOST(2) " + save, 0,
+       [] {
+         EXPECT_TRUE(REZFLA.get());
+         EXPECT_EQ(TREZLT.get(), 2.25);
+         EXPECT_TRUE(LEFLPR.get());
+       }},
+      {"the mesh changed, no post file", 4, 0,
+       [&](ServiceRecorder& r) {
+         rezoning();
+         r.rezmod = [](bool& rezfla) { rezfla = true; };
+       },
+       "REZSEE REZMOD " + save, 0, nullptr},
+      {"after a look-ahead pass", 4, -1, [&](ServiceRecorder&) { rezoning(); }, "RESTOU(0) REZSEE REZMOD " + save, -1,
+       [this] {
+         EXPECT_EQ(LAHRST.get(), 1);
+         EXPECT_FALSE(contains(listing(), "S T A R T")) << listing();
+       }},
+      {"again from the saved start", 4, -2, [](ServiceRecorder&) {},
+       "KEUST2(false) RDDUMP VDAFL(1,0) KEUST1[lists] " + save, 0, nullptr},
+      {"again from the saved start, the set-up fails", 4, -2,
+       [](ServiceRecorder& r) { r.keust1 = [] { Dms::word(hdr::AbortFlag) = 3; }; },
+       "KEUST2(false) RDDUMP VDAFL(1,0) KEUST1[lists]", -2, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    GZEIT = 2.0;
+    ServiceRecorder r;
+    INKI = c.inki;
+    c.set(r);
+    int32_t inki = c.inki, code = c.code;
+    CPS01(inki, code);
+    EXPECT_EQ(r.joined(), c.calls);
+    EXPECT_EQ(code, c.codeOut);
+    if (c.check) c.check();
+    Dms::word(hdr::AbortFlag) = 0;
   }
+}
+
+TEST_F(IncrementStart, ARepetitionNeverAsksForALookAheadPass) {
+  ServiceRecorder r;
+  INKI = 4;
+  LREZO = true;
+  INKREZ = 2;
+  r.rezsee = [](bool&, bool&, int32_t& code) { code = 1; };
+  int32_t inki = 4, code = -2;
+  EXPECT_EQ(stopStatusOf([&] { CPS01(inki, code); }), 6);
+  EXPECT_TRUE(contains(msg->text(), "REZSEE")) << msg->text();
+}
+
+// Back to the dump of the increment start: the element-state increments of the failed
+// attempt (outside the data base) are sized to the restored mesh and cleared; the
+// driver's own rezoning words stay as they were.
+TEST_F(IncrementStart, TheDumpBringsBackAnotherMesh) {
+  ServiceRecorder r;
+  RDAFL(1, rfld::ElemGroupState, 5, 1);
+  TDAFL(1, tfld::ElemGroupStateOld, 5, 1);
+  setValues(tfld::ElemGroupStateOld, {1, 2, 3, 4, 5}, true);
+  LREZDU = true;
+  TREZLT = 1.75;
+  r.rddump = [] {
+    RDAFL(-1, rfld::ElemGroupState, 7, 1);  // the mesh before the rezoning step
+    LREZDU = false;
+    TREZLT = 0.5;
+  };
+  INKI = 4;
+  int32_t inki = 4, code = -2;
+  CPS01(inki, code);
+  EXPECT_EQ(values(tfld::ElemGroupStateOld, true), std::vector<double>(7, 0.0));
+  EXPECT_TRUE(LREZDU.get());
+  EXPECT_EQ(TREZLT.get(), 1.75);
 }
 
 }  // namespace
