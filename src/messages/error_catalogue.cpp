@@ -365,10 +365,6 @@ void notInThisBuild(std::string_view routine, std::string_view feature) {
 namespace {
 
 constexpr std::string_view kMissingFeatures[] = {
-    "the release of the rezoning fields",
-    "the repetition of a trimming increment",
-    "the repetition without rezoning",
-    "repetition after a look-ahead rezoning pass",
     "trimming operations (STBEOP)",
     "rezoning (LREZO, LDREZO)",
     "TRIMMING OPERATION",

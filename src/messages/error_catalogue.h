@@ -35,10 +35,6 @@ void FEHMLD(int32_t nr, std::string_view name, std::string_view text);
 // The features this build stops on: each stop names its entry, and the settings report
 // lists them all (missingFeatures), so the list follows the stops.
 enum class MissingFeature : int8_t {
-  RezoningFields,
-  TrimmingRepetition,
-  RepetitionWithoutRezoning,
-  LookAheadRepetition,
   Trimming,
   Rezoning,
   TrimmingCard,

@@ -1,14 +1,16 @@
 // Error reaction to a failed phase of the increment body and the repetition of an
-// increment from its saved start. The repetitions of a trimming increment and without
-// rezoning stop with a message until trimming and rezoning exist.
+// increment from its saved start: the simple repetition, that of a trimming increment
+// with changed trimming parameters and that without rezoning.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <initializer_list>
 #include <string>
 
 #include "Dafeld/data_fields.h"
-#include "Driver/assembly/nodal_forces.h"
 #include "Driver/increment/increment_end.h"
+#include "Driver/increment/start_services.h"
+#include "Model/mesh_change_services.h"
 #include "Model/tools/tool_kinematics.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/dms_area.h"
@@ -22,6 +24,7 @@
 #include "datamanagement/variables/beschnit.h"
 #include "datamanagement/variables/elemtyp.h"
 #include "datamanagement/variables/globals.h"
+#include "datamanagement/variables/glsteur.h"
 #include "datamanagement/variables/inciter.h"
 #include "datamanagement/variables/kontakt.h"
 #include "datamanagement/variables/machzahl.h"
@@ -141,7 +144,13 @@ void RETTER(std::string_view phase, int32_t& iret) {
               " DIE ANALYSE WIRD BEENDET, DA DER VERFUEGBARE SPEICHER NICHT MEHR AUSREICHT."});
       d = 1;
     } else {
-      notInThisBuild("RETTER", MissingFeature::RezoningFields);
+      meshChangeServices().rezdel(3);
+      if (LREZO.get()) {
+        LREZO = false;
+        report({"", incrementNumberLine(), " DER SPEICHER REICHT FUER WEITERE VERFEINERUNGSSCHRITTE NICHT MEHR AUS!",
+                " DIE NETZVERFEINERUNG WIRD FUER DEN REST DES AKTUELLEN INKREMENTBLOCKS AUSGESCHALTET."});
+      }
+      d = 2;
     }
   } else if (p == "AUFBAU") {
     reportFailure(" FATALER FEHLER WAEHREND DER AUFBAUPHASE.");
@@ -220,8 +229,9 @@ void RETTER(std::string_view phase, int32_t& iret) {
   STOFF = false;
 }
 
-void RDBACK(bool repeat, bool dtaufw, int32_t& ntry, int32_t) {
+void RDBACK(bool repeat, bool dtaufw, int32_t& ntry, int32_t abort0) {
   TraceScope trace("RDBACK");
+  const StartServices& s = startServices();
   ISTOP = false;
   if (repeat) {
     INKZUR();
@@ -237,14 +247,47 @@ void RDBACK(bool repeat, bool dtaufw, int32_t& ntry, int32_t) {
       write({kListing}, {"", line + fmt::PE(DZEIT.get(), 13, 6)});
     }
   } else if (BESFLA.get() && !REZFLA.get()) {
-    notInThisBuild("RDBACK", MissingFeature::TrimmingRepetition);
+    write({kListing}, {"", " DAS INKREMENT" + fmt::I(INKI.get(), 5) +
+                               " WIRD MIT VERAENDERTEN BESCHNITT-PARAMETERN WIEDERHOLT."});
+    restoreStart(false);
+    if (abort0 != 0) s.spreor(-1);
+    if (EINSFC.get() < 0 || EINSFC.get() + ntry > 4) {
+      FieldView<double> r45 = realField(rfld::DofR45);
+      RSETZ(r45.span().data(), r45.size(), 0.0);
+    } else {
+      EINSFC += ntry;
+      std::string line = " START-STUFE DER BESCHNITT-STABILISIERUNG";
+      line.resize(57, ' ');
+      write({kListing}, {"", line + ":      " + fmt::I(EINSFC.get(), 8)});
+      IAKSFC = 0;
+      FLGSFC = true;
+    }
+    // Only a cut of this attempt counts, not the flag of the dump.
+    BESFLA = false;
+    meshChangeServices().stbeop(ntry);
+    if (ISTOP.get() || !BESFLA.get()) {
+      ntry = 0;
+      return;
+    }
   } else if (REZFLA.get()) {
-    notInThisBuild("RDBACK", MissingFeature::RepetitionWithoutRezoning);
+    write({kListing}, {"", " DAS INKREMENT" + fmt::I(INKI.get(), 6) + " WIRD OHNE REZONING WIEDERHOLT."});
+    const int32_t lahrst = LAHRST.get();
+    restoreStart(lahrst != 0);
+    if (lahrst != 0) LAHRST = std::abs(lahrst);
+    s.vdafl(1, 0);
+    LBADRL = true;
+    LGETAD = true;
+    if (abort0 != 0) s.spreor(-1);
+    s.keust1();
+    if (TRCBCK("RDBACK")) DAFFEH(11, "RDBACK", Dms::hdr(hdr::AbortFlag));
+    s.lsrett(1);
+    LNSORT = true;
+    POSREZ = false;
   } else {
     FEHMLD(41, "RDBACK", "REZFLA=F, BESFLA=F, REPEAT=F");
     return;
   }
-  NACKRF();
+  s.nackrf();
 }
 
 void INKZUR() {
@@ -253,8 +296,7 @@ void INKZUR() {
   LSRETT(2);
   FieldView<double> incr = realField(rfld::DofIncrDisp);
   RSETZ(incr.span().data(), incr.size(), 0.0);
-  FieldView<double> delta = tempRealField(tfld::ElemGroupStateOld);
-  RSETZ(delta.span().data(), delta.size(), 0.0);
+  clearStateIncrements();
   ITEISS += ITEIS.get();
   ITEISF += ITEIS.get();
   ITEIKS += ITEIK.get();

@@ -5,6 +5,7 @@
 
 #include "Driver/increment/increment_end.h"
 #include "Driver/increment/increment_fixture.h"
+#include "Driver/increment/mesh_change_doubles.h"
 #include "datamanagement/fortran_format.h"
 
 namespace kovran::test {
@@ -28,7 +29,14 @@ constexpr RealVar FAKZEI = vars::realVar("INCITER:FAKZEI");
 constexpr IntVar NCONTP = vars::intVar("KONTAKT:NCONTP");
 constexpr LogVar CTPATM = vars::logVar("KONTAKT:CTPATM");
 constexpr LogVar REZFLA = vars::logVar("REZONING:REZFLA");
+constexpr LogVar LREZO = vars::logVar("REZONING:LREZO");
+constexpr LogVar LBREAK = vars::logVar("REZONING:LBREAK");
+constexpr LogVar LNSORT = vars::logVar("REZONING:LNSORT");
+constexpr LogVar POSREZ = vars::logVar("REZONING:POSREZ");
 constexpr LogVar SHELLS = vars::logVar("ELEMTYP:SHELLS");
+constexpr LogVar SHELLM = vars::logVar("ELEMTYP:SHELLM");
+constexpr LogVar BESFLA = vars::logVar("BESCHNIT:BESFLA");
+constexpr IntVar LAHRST = vars::intVar("ZUSTAND:LAHRST");
 
 const std::string kIncrementOne = " INKREMENTNUMMER :        1";
 const std::string kRepeatedOnce = " DAS INKREMENT    1 WIRD MIT VERAENDERTEN INTERNEN PARAMETERN WIEDERHOLT.";
@@ -226,16 +234,158 @@ TEST_F(ErrorReaction, UnknownPhaseIsAnInternalError) {
   EXPECT_TRUE(contains(messages(), "BOGUS")) << messages();
 }
 
-TEST_F(ErrorReaction, ShellMeshTakesTheSimpleRepetitionAfterRezoning) {
-  REZFLA = true;
-  SHELLS = true;
-  EXPECT_EQ(fail("AUFBAU", 1), 2);
-  EXPECT_TRUE(contains(listing(), kRepeatedOnce));
-  // Without shells a rezoning increment is repeated without rezoning: not built yet.
+TEST_F(ErrorReaction, ShellMeshesTakeTheSimpleRepetitionAfterRezoning) {
+  for (LogVar shells : {SHELLS, SHELLM}) {
+    SetUp();
+    ServiceRecorder r;
+    REZFLA = true;
+    shells = true;
+    EXPECT_EQ(fail("AUFBAU", 1), 2);
+    EXPECT_TRUE(contains(listing(), kRepeatedOnce));
+    EXPECT_EQ(r.joined(), "NACKRF");
+  }
+}
+
+// A repetition without rezoning: back to the dump of the increment start, or to the
+// point written after the look-ahead pass, and the equations set up anew.
+TEST_F(ErrorReaction, AfterRezoningTheIncrementIsRepeatedWithoutIt) {
+  const std::string again = "VDAFL(1,0) KEUST1[lists] LSRETT(1) NACKRF";
+  struct Case {
+    const char* name;
+    int32_t lahrst;
+    std::string calls;
+    int32_t lahrstAfter;
+  };
+  const Case cases[] = {
+      {"from the dump", 0, "KEUST2(false) RDDUMP " + again, 0},
+      {"from the point of the look-ahead pass", 1, "KEUST2(false) RESTIN(3)[4096] " + again, 1},
+      {"from that point after a simple repetition", -1, "KEUST2(false) RESTIN(3)[4096] " + again, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    ServiceRecorder r;
+    REZFLA = true;
+    LAHRST = c.lahrst;
+    r.restin = [] { LAHRST = 1; };  // the point's own mark
+    EXPECT_EQ(fail("LOESER", 1), 2);  // no time-step reaction: repeated without rezoning
+    EXPECT_EQ(r.joined(), c.calls);
+    EXPECT_EQ(LAHRST.get(), c.lahrstAfter);
+    EXPECT_TRUE(WEITER.get());
+    EXPECT_TRUE(LNSORT.get());
+    EXPECT_FALSE(POSREZ.get());
+    EXPECT_TRUE(afterEmptyLine(listing(), " DAS INKREMENT     1 WIRD OHNE REZONING WIEDERHOLT.")) << listing();
+  }
+  // A failing set-up of the repeated increment is error 11 of the data fields.
   SetUp();
+  ServiceRecorder r;
   REZFLA = true;
+  r.keust1 = [] { Dms::word(hdr::AbortFlag) = 7; };
   int32_t iret = 1;
-  EXPECT_EQ(stopStatusOf([&] { RETTER("AUFBAU", iret); }), 6);
+  ISTOP = true;
+  EXPECT_NE(stopStatusOf([&] { RETTER("LOESER", iret); }), -1);
+  EXPECT_TRUE(contains(messages(), "RDBACK")) << messages();
+  EXPECT_EQ(r.joined(), "KEUST2(false) RDDUMP VDAFL(1,0) KEUST1[lists]");
+}
+
+TEST_F(ErrorReaction, MemoryShortageDuringARezoningStep) {
+  const std::string shortage = kIncrementOne +
+                               "\n DER SPEICHER REICHT FUER WEITERE VERFEINERUNGSSCHRITTE NICHT MEHR AUS!"
+                               "\n DIE NETZVERFEINERUNG WIRD FUER DEN REST DES AKTUELLEN INKREMENTBLOCKS AUSGESCHALTET.";
+  const std::string givenUp =
+      kIncrementOne + "\n DIE ANALYSE WIRD BEENDET, DA DER VERFUEGBARE SPEICHER NICHT MEHR AUSREICHT.";
+  struct Case {
+    const char* name;
+    bool refinement, lbreak, cut;
+    int32_t iret;
+    std::string calls;
+  };
+  const std::string repeated = "REZDEL(3) KEUST2(false) RDDUMP VDAFL(1,0) SPREOR(-1) KEUST1[lists] LSRETT(1) NACKRF";
+  const Case cases[] = {
+      {"refinement on", true, false, false, 2, repeated},
+      {"coarsening only", false, false, false, 2, repeated},
+      {"the analysis stops at a failed step", true, true, false, 1, ""},
+      {"a trimming increment", true, false, true, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    ServiceRecorder r;
+    r.rezdel = [](int32_t) { Dms::word(hdr::AbortFlag) = 0; };
+    REZFLA = true;
+    LREZO = c.refinement;
+    LBREAK = c.lbreak;
+    BESFLA = c.cut;
+    Dms::word(hdr::AbortFlag) = -3;
+    EXPECT_EQ(fail("MEMORY", 1), c.iret);
+    EXPECT_EQ(r.joined(), c.calls);
+    EXPECT_EQ(WEITER.get(), c.iret == 2);
+    EXPECT_FALSE(LREZO.get() && c.iret == 2);
+    EXPECT_EQ(contains(messages(), shortage), c.iret == 2 && c.refinement) << messages();
+    EXPECT_EQ(contains(listing(), givenUp), c.iret == 1) << listing();
+    Dms::word(hdr::AbortFlag) = 0;
+  }
+}
+
+// A trimming increment is repeated with a higher stabilisation level while the level and
+// the attempt stay at most 4, and only while its attempt is at most 3.
+TEST_F(ErrorReaction, TrimmingIncrementsAreRepeatedWithOtherParameters) {
+  constexpr IntVar EINSFC = vars::intVar("BESCHNIT:EINSFC");
+  constexpr IntVar IAKSFC = vars::intVar("BESCHNIT:IAKSFC");
+  constexpr LogVar FLGSFC = vars::logVar("BESCHNIT:FLGSFC");
+  const std::string repeated = " DAS INKREMENT    1 WIRD MIT VERAENDERTEN BESCHNITT-PARAMETERN WIEDERHOLT.";
+  auto level = [](int32_t l) {
+    std::string line = " START-STUFE DER BESCHNITT-STABILISIERUNG";
+    line.resize(57, ' ');
+    return line + ":      " + fmt::I(l, 8);
+  };
+  struct Case {
+    int32_t einsfc, ntry;
+    bool cuts;
+    int32_t iret, levelAfter;
+    bool cleared;  // DofR45 := 0, level kept
+  };
+  const Case cases[] = {
+      {1, 1, true, 2, 2, false}, {1, 2, true, 2, 3, false}, {1, 3, true, 2, 4, false}, {3, 2, true, 2, 3, true},
+      {-1, 1, true, 2, -1, true}, {1, 1, false, 1, 2, false}, {1, 4, true, 1, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "EINSFC " << c.einsfc << ", attempt " << c.ntry);
+    SetUp();
+    ServiceRecorder r;
+    r.stbeop = [&](int32_t) { BESFLA = c.cuts; };
+    fill(rfld::DofR45, 4.0);
+    BESFLA = true;
+    EINSFC = c.einsfc;
+    IAKSFC = 3;
+    EXPECT_EQ(fail("LOESER", c.ntry), c.iret);
+    EXPECT_EQ(EINSFC.get(), c.levelAfter);
+    const std::string l = listing();
+    if (c.ntry > 3) {
+      EXPECT_EQ(r.joined(), "");
+      EXPECT_TRUE(afterEmptyLine(l, kStop)) << l;
+      continue;
+    }
+    EXPECT_EQ(r.joined(), "KEUST2(false) RDDUMP STBEOP(" + std::to_string(c.ntry) + ")" + (c.cuts ? " NACKRF" : ""));
+    EXPECT_TRUE(afterEmptyLine(l, repeated)) << l;
+    EXPECT_EQ(afterEmptyLine(l, level(c.levelAfter)), !c.cleared) << l;
+    EXPECT_EQ(values(rfld::DofR45) == std::vector<double>(kDofs, 0.0), c.cleared);
+    if (!c.cleared) {
+      EXPECT_EQ(IAKSFC.get(), 0);
+      EXPECT_TRUE(FLGSFC.get());
+    }
+    EXPECT_EQ(afterEmptyLine(l, kStop), !c.cuts) << l;
+    EXPECT_EQ(WEITER.get(), c.cuts);
+  }
+  // After a memory shortage the pools are reorganised before the cut is redone.
+  SetUp();
+  ServiceRecorder r;
+  r.stbeop = [](int32_t) { BESFLA = true; };
+  BESFLA = true;
+  int32_t ntry = 1;
+  RDBACK(false, false, ntry, 2);
+  EXPECT_EQ(r.joined(), "KEUST2(false) RDDUMP SPREOR(-1) STBEOP(1) NACKRF");
+  EXPECT_EQ(ntry, 1);
 }
 
 TEST_F(ErrorReaction, SimpleRestoreGivesBackTheIncrementStart) {
