@@ -276,6 +276,18 @@ TEST_F(ErrorReaction, AfterRezoningTheIncrementIsRepeatedWithoutIt) {
     EXPECT_FALSE(POSREZ.get());
     EXPECT_TRUE(afterEmptyLine(listing(), " DAS INKREMENT     1 WIRD OHNE REZONING WIEDERHOLT.")) << listing();
   }
+  // The point brings back the mesh before the rezoning step: the element-state
+  // increments follow it, cleared.
+  SetUp();
+  {
+    ServiceRecorder r;
+    REZFLA = true;
+    LAHRST = 1;
+    fillTemp(tfld::ElemGroupStateOld, 1.0);
+    r.restin = [] { RDAFL(-1, rfld::ElemGroupState, kState + 3, 1); };
+    EXPECT_EQ(fail("LOESER", 1), 2);
+    EXPECT_EQ(tempValues(tfld::ElemGroupStateOld), std::vector<double>(kState + 3, 0.0));
+  }
   // A failing set-up of the repeated increment is error 11 of the data fields.
   SetUp();
   ServiceRecorder r;

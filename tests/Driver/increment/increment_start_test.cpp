@@ -227,6 +227,28 @@ TEST_F(IncrementStart, ARepetitionNeverAsksForALookAheadPass) {
   EXPECT_TRUE(contains(msg->text(), "REZSEE")) << msg->text();
 }
 
+// The stand-ins of a build without the look-ahead check and the trimming stop.
+TEST_F(IncrementStart, ServicesNotInThisBuildStop) {
+  MeshChangeServicesGuard missing(missingMeshChangeServices());
+  INKI = 4;
+  LREZO = true;
+  INKREZ = 2;
+  int32_t inki = 4, code = 0;
+  EXPECT_EQ(stopStatusOf([&] { CPS01(inki, code); }), 6);
+  EXPECT_TRUE(contains(msg->text(), "REZSEE")) << msg->text();
+  EXPECT_TRUE(contains(msg->text(), "rezoning")) << msg->text();
+  SetUp();
+  MeshChangeServicesGuard missingToo(missingMeshChangeServices());
+  INKI = 2;
+  NAKBES = 1;
+  arrays::IntArray{arrays::arrayAt("BESCHNIT:BESCH")}(1) = 1;
+  arrays::IntArray{arrays::arrayAt("BESCHNIT:BESEND")}(1) = 1;
+  arrays::IntArray{arrays::arrayAt("BESCHNIT:BESINK")}(1) = 2;
+  inki = 2;
+  EXPECT_EQ(stopStatusOf([&] { CPS01(inki, code); }), 6);
+  EXPECT_TRUE(contains(msg->text(), "trimming")) << msg->text();
+}
+
 // Back to the dump of the increment start: the element-state increments of the failed
 // attempt (outside the data base) are sized to the restored mesh and cleared; the
 // driver's own rezoning words stay as they were.
