@@ -25,6 +25,13 @@ class IncrementStart : public NewtonTest {
     ZIEZEI = 10.0;
     setValues(rfld::DofIncrDisp, {1, 2, 3});
   }
+  // One trimming operation, due in increment INKI.
+  static void trimmingDueIn(int32_t inki) {
+    NAKBES = 1;
+    arrays::IntArray{arrays::arrayAt("BESCHNIT:BESCH")}(1) = 1;
+    arrays::IntArray{arrays::arrayAt("BESCHNIT:BESEND")}(1) = 1;
+    arrays::IntArray{arrays::arrayAt("BESCHNIT:BESINK")}(1) = inki;
+  }
   std::string banner(int32_t inki) const {
     std::string head = " S T A R T    D E S    I N K R E M E N T E S";
     head.resize(57, ' ');
@@ -88,12 +95,6 @@ TEST_F(IncrementStart, TheServicesCalledByCodeAndState) {
     LREZO = true;
     INKREZ = 2;  // due in even increments
   };
-  auto cutDue = [](int32_t inki) {
-    NAKBES = 1;
-    arrays::IntArray{arrays::arrayAt("BESCHNIT:BESCH")}(1) = 1;
-    arrays::IntArray{arrays::arrayAt("BESCHNIT:BESEND")}(1) = 1;
-    arrays::IntArray{arrays::arrayAt("BESCHNIT:BESINK")}(1) = inki;
-  };
   auto cuts = [](int32_t) { BESFLA = true; };
   auto clears = [](bool& coarsen, bool& refine, int32_t&) { coarsen = refine = false; };
   const Case cases[] = {
@@ -108,7 +109,7 @@ TEST_F(IncrementStart, TheServicesCalledByCodeAndState) {
       {"a cut, rezoning due as well", 4, 2,
        [&](ServiceRecorder& r) {
          rezoning();
-         cutDue(4);
+         trimmingDueIn(4);
          r.stbeop = cuts;
        },
        "STBEOP(0) NACKRF AKTABR(1)", 0,
@@ -119,12 +120,12 @@ TEST_F(IncrementStart, TheServicesCalledByCodeAndState) {
       {"trimming due, nothing cut", 4, 0,
        [&](ServiceRecorder&) {
          rezoning();
-         cutDue(4);
+         trimmingDueIn(4);
        },
        "STBEOP(0) REZSEE REZMOD " + save, 0, [] { EXPECT_EQ(TREZLT.get(), 2.25); }},
       {"the trimming fails", 4, 0,
        [&](ServiceRecorder& r) {
-         cutDue(4);
+         trimmingDueIn(4);
          r.stbeop = [](int32_t) { ISTOP = true; };
        },
        "STBEOP(0)", 0, [] { EXPECT_TRUE(ISTOP.get()); }},
@@ -240,10 +241,7 @@ TEST_F(IncrementStart, ServicesNotInThisBuildStop) {
   SetUp();
   MeshChangeServicesGuard missingToo(missingMeshChangeServices());
   INKI = 2;
-  NAKBES = 1;
-  arrays::IntArray{arrays::arrayAt("BESCHNIT:BESCH")}(1) = 1;
-  arrays::IntArray{arrays::arrayAt("BESCHNIT:BESEND")}(1) = 1;
-  arrays::IntArray{arrays::arrayAt("BESCHNIT:BESINK")}(1) = 2;
+  trimmingDueIn(2);
   inki = 2;
   EXPECT_EQ(stopStatusOf([&] { CPS01(inki, code); }), 6);
   EXPECT_TRUE(contains(msg->text(), "trimming")) << msg->text();
