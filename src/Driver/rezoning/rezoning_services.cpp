@@ -4,6 +4,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Dafeld/nominal_dimensions.h"
+#include "Driver/rezoning/bisection.h"
 #include "Driver/assembly/element_framework.h"
 #include "Driver/assembly/recovery.h"
 #include "Driver/constraints/contact_topology.h"
@@ -23,14 +24,14 @@ namespace kovran::rez {
 
 RezoningServices standardRezoningServices() {
   RezoningServices s;
-  // Criteria, turning and remeshing come with the tool tests and the remeshing.
+  // Criteria, turning and the rest of the remeshing come with the tool tests and the remeshing.
   s.criterion = [](int32_t, int32_t, const double*, const double*) -> int32_t {
     notInThisBuild("REFCRI", MissingFeature::Rezoning);
   };
   s.coarsenCriterion = [](int32_t, double) -> int32_t { notInThisBuild("DERELM", MissingFeature::Rezoning); };
   s.turnPairs = []() -> int32_t { notInThisBuild("REFELM", MissingFeature::Rezoning); };
   s.restoreLookAhead = [](std::span<int32_t>, std::span<int32_t>) { return false; };
-  s.refine = [](int32_t, int32_t&, bool&) { notInThisBuild("REZREF", MissingFeature::Rezoning); };
+  s.refine = [](int32_t listLen, int32_t& result, bool& err) { REZREF(listLen, result, err); };
   s.coarsen = [](int32_t, int32_t&, bool&) { notInThisBuild("REZDER", MissingFeature::Rezoning); };
   s.buildMesh = [](bool) { notInThisBuild("REZVOL", MissingFeature::Rezoning); };
   s.transfer = [](bool) { notInThisBuild("REZINT", MissingFeature::Rezoning); };
