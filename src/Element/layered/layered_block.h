@@ -36,6 +36,9 @@ inline constexpr int32_t kUnknowns = 21, kLocal = 16;
 inline constexpr int32_t kStiffnessArea = kUnknowns * kUnknowns + kLocal * kLocal;  // 697
 inline constexpr int32_t kResidualArea = kUnknowns + kLocal;                        // 37
 
+// The result services place W behind the principal-value and thinning columns of their
+// work slice (columns 1-46).
+inline constexpr int32_t kResultWorkOffset = 48;
 // Components of W (1-based first component of each view).
 inline constexpr int32_t kMidPos = 1, kNodeMatA = 10, kNodeMatB = 19, kDirector = 28;
 inline constexpr int32_t kElemVec1 = 37, kElemVec2 = 40, kElemVec3 = 43;

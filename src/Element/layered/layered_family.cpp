@@ -1,6 +1,7 @@
 // The records of ITSHL3, ITSHL4 and ITSHL5.
 #include "Element/layered/layered_family.h"
 
+#include "Element/layered/layered_results.h"
 #include "Element/layered/mindlin_element.h"
 #include "Element/layered/solid_shell_element.h"
 #include "Element/layered/solid_shell_init.h"
@@ -22,6 +23,17 @@ FamilyServices layeredServices(const char* stress, const char* thick, const char
   return s;
 }
 
+// The built services of the solid and Mindlin shells.
+template <bool (*Stress)(const LayeredBlock&), void (*Thick)(const LayeredBlock&, double*),
+          void (*Princ)(const LayeredBlock&, double*, double*, double*, int32_t, int32_t)>
+FamilyServices builtServices() {
+  FamilyServices s;
+  s.layeredStress = Stress;
+  s.layeredThick = Thick;
+  s.layeredPrinc = Princ;
+  return s;
+}
+
 }  // namespace
 
 ElementFamily solidShellFamily() {
@@ -30,7 +42,7 @@ ElementFamily solidShellFamily() {
                   .stiffness = [](const ElementBlock& b) { return layered::crs_Elem(b, 0); },
                   .residual = [](const ElementBlock& b) { return layered::crs_Elem(b, 1); },
                   .groupSetup = [](int32_t, int32_t model) { layered::checkSolidShellGroup(model); },
-                  .results = layeredServices("crs_Stress", "crs_Thick", "crs_Princ"),
+                  .results = builtServices<layered::crs_Stress, layered::crs_Thick, layered::crs_Princ>(),
                   .stiffnessTemp = layered::kStiffnessArea,
                   .residualTemp = layered::kResidualArea,
                   .traits = {.name = "ITSHL3",
@@ -79,7 +91,7 @@ ElementFamily fiveUnknownShell(const char* name, IntVar code, int32_t firstModel
 
 ElementFamily mindlinShellFamily() {
   ElementFamily f = fiveUnknownShell("ITSHL4", vars::intVar("ELEMTYP:ITSHL4"), 6, 1,
-                                     layeredServices("crm_Stress", "crm_Thick", "crm_Princ"), true,
+                                     builtServices<layered::crm_Stress, layered::crm_Thick, layered::crm_Princ>(), true,
                                      " CRISFIELD-DREIECK-MINDLIN-SCHALENELEMENT");
   f.traits.kind = ElementKind::MindlinShell;
   f.init = layered::crm_Init;

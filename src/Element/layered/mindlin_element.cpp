@@ -58,16 +58,16 @@ void layerLaw(CrBlock& blk, int32_t L) {
   }
 }
 
-// MidPos from the current corners (9 per element, coordinate-major); NodeMatA, NodeMatB
-// and Director from the corner nodes' frames.
-void gatherNodes(CrBlock& blk, const ElementBlock& b) {
-  const BlockView<const double> x{b.U, b.NV};
+}  // namespace
+
+void crm_Gather(CrBlock& blk, const double* current, int64_t nv, int32_t iel1) {
+  const BlockView<const double> x{current, nv};
   const FieldView<int32_t> nodes = intField(ifld::ElemNodes);
   const FieldView<double> frames = realField(rfld::NodeRotations);
   const WorkView& w = blk.W;
   for (int32_t e = 1; e <= blk.nElem; ++e)
     for (int n = 1; n <= 3; ++n) {
-      const int32_t node = nodes(b.IEL1 + e - 1, n);
+      const int32_t node = nodes(iel1 + e - 1, n);
       for (int i = 1; i <= 3; ++i) {
         w(e, midPos(i, n)) = x(e, 3 * (i - 1) + n);
         w(e, nodeMatA(i, n)) = frames(node, i);
@@ -76,8 +76,6 @@ void gatherNodes(CrBlock& blk, const ElementBlock& b) {
       }
     }
 }
-
-}  // namespace
 
 int32_t crm_Layers(CrBlock& blk, const char** step) {
   LayerPoints3D(blk);
@@ -106,7 +104,7 @@ bool crm_Elem(const ElementBlock& b, int32_t mode) {
   blk.nNodeDof = 5;
   blk.ModelCode = b.MODEL;
   setUpMaterial(blk, b.IEL1);
-  gatherNodes(blk, b);
+  crm_Gather(blk, b.U, nv, b.IEL1);
   const char* step = "crm_Elem";
   if (const int32_t bad = crm_Layers(blk, &step)) {
     std::fill_n(out, nv * width, 0.0);

@@ -15,6 +15,9 @@
 //               thickness b.TH; the volume into b.VOL; R0 zero when BLOTYP is not 0.
 //               A thickness not positive is error 171, a zero edge, collinear corners or
 //               a zero director error 49 (recorded for the element loop)
+//   crm_Gather  MidPos from the current corners (9 per element, coordinate-major),
+//               NodeMatA, NodeMatB and Director from the corner nodes' NodeRotations
+//               frames (elements IEL1 on)
 //   crm_InitState  strain and history values 1-3 of every point 0 (the log strain at
 //               rest), 5 into the first nLayer point flags
 //   checkMindlinShellGroup  the group set-up: models 6 to 9 (Hooke, Hill48, Barlat89,
@@ -36,6 +39,7 @@ inline constexpr int32_t kMindlinUnknowns = 15;
 bool crm_Elem(const ElementBlock& b, int32_t mode);
 int32_t crm_Layers(CrBlock& blk, const char** step);
 void crm_Init(const ElementBlock& b);
+void crm_Gather(CrBlock& blk, const double* current, int64_t nv, int32_t iel1);
 void crm_InitState(const CrBlock& blk, double* state, int32_t* flags);
 void checkMindlinShellGroup(int32_t model);
 

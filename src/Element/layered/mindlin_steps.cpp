@@ -22,12 +22,7 @@ struct ShellKinematics {
     const WorkView& w = blk.W;
     const CrInit in = blk.Init(e);
     const double z = 0.5 * in.ThickM0() * blk.ZLayer[L - 1];
-    H[0][0] = w(e, geo9A(1)) + z * w(e, geo9B(1));
-    H[0][1] = w(e, geo9A(2)) + z * w(e, geo9B(2));
-    H[0][2] = w(e, geo9A(3));
-    H[1][0] = w(e, geo9A(4)) + z * w(e, geo9B(4));
-    H[1][1] = w(e, geo9A(5)) + z * w(e, geo9B(5));
-    H[1][2] = w(e, geo9A(6));
+    shellLayerGradient(blk, e, L, H);
     for (auto& m : dH)
       for (auto& r : m)
         for (double& v : r) v = 0.0;
@@ -73,6 +68,17 @@ void clearLayer(const WorkView& w, int32_t e) {
 
 }  // namespace
 
+void shellLayerGradient(const CrBlock& blk, int32_t e, int32_t L, double H[2][3]) {
+  const WorkView& w = blk.W;
+  const double z = 0.5 * blk.Init(e).ThickM0() * blk.ZLayer[L - 1];
+  H[0][0] = w(e, geo9A(1)) + z * w(e, geo9B(1));
+  H[0][1] = w(e, geo9A(2)) + z * w(e, geo9B(2));
+  H[0][2] = w(e, geo9A(3));
+  H[1][0] = w(e, geo9A(4)) + z * w(e, geo9B(4));
+  H[1][1] = w(e, geo9A(5)) + z * w(e, geo9B(5));
+  H[1][2] = w(e, geo9A(6));
+}
+
 bool ShellLogStrain(const double C[5], double E[5], double J[5][5]) {
   constexpr int kOf[5] = {0, 1, 3, 4, 5};  // the components 11, 22, 12, 13, 23 of six
   const double C6[6] = {C[0], C[1], 1.0, C[2], C[3], C[4]};
@@ -114,10 +120,9 @@ int32_t STRN_2DS(CrBlock& blk, int32_t L) {
   const WorkView& w = blk.W;
   for (int32_t e = 1; e <= blk.nElem; ++e) {
     const CrInit in = blk.Init(e);
-    const double z = 0.5 * in.ThickM0() * blk.ZLayer[L - 1];
-    const double H11 = w(e, geo9A(1)) + z * w(e, geo9B(1)), H12 = w(e, geo9A(2)) + z * w(e, geo9B(2)),
-                 H13 = w(e, geo9A(3)), H21 = w(e, geo9A(4)) + z * w(e, geo9B(4)),
-                 H22 = w(e, geo9A(5)) + z * w(e, geo9B(5)), H23 = w(e, geo9A(6));
+    double H[2][3];
+    shellLayerGradient(blk, e, L, H);
+    const double H11 = H[0][0], H12 = H[0][1], H13 = H[0][2], H21 = H[1][0], H22 = H[1][1], H23 = H[1][2];
     const double C[5] = {1.0 + 2.0 * H11 + H11 * H11 + H21 * H21, 1.0 + 2.0 * H22 + H12 * H12 + H22 * H22,
                          (1.0 + H11) * H12 + H21 * (1.0 + H22), (1.0 + H11) * H13 + H21 * H23,
                          H12 * H13 + (1.0 + H22) * H23};

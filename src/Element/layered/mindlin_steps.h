@@ -37,6 +37,10 @@ void KMAT_2DS(CrBlock& blk, int32_t L);
 void HOOKE_2DS(CrBlock& blk, int32_t L);
 int32_t ELFIN_2DS(CrBlock& blk);
 
+// The layer's displacement gradient at z = ZLayer(L) ThickM0 / 2: rows u, v (the third
+// row of the shell's gradient is zero), columns x, y, z.
+void shellLayerGradient(const CrBlock& blk, int32_t e, int32_t L, double H[2][3]);
+
 // The logarithmic strain of C (11, 22, 12, 13, 23; C33 = 1) in the element frame,
 // (E11, E22, 2 E12, 2 E13, 2 E23), and J(r, c) its derivative over (G11, G22, 2 G12,
 // 2 G13, 2 G23) of G = (C - I) / 2 (LogStrain's with C33 = 1); false when an eigenvalue

@@ -200,7 +200,7 @@ void checkLayeredGroup(int32_t model, int32_t firstModel, int32_t lastModel, int
   const GroupRecord gr(&BLKINF(1));
   if (gr.layers() < 1 || gr.layers() > kMaxLayers) FEHMLD(111, name, fmt::I(gr.layers(), 2));
   // The block laws of models 1-5 work behind the layer arrays.
-  requireSize(MXRWOK.get(), model <= 5 ? kLawArea - 1 + kSolidLawColumns : kWorkComponents, name);
+  requireSize(MXRWOK.get(), model <= 5 ? kLawArea - 1 + kSolidLawColumns : kResultWorkOffset + kWorkComponents, name);
   requireSize(MXELFR.get(), unknowns, name);
   if (elementMatricesPacked())
     requireSize(LENELM.get(), unknowns * (unknowns + 1) / 2, name);
@@ -212,18 +212,22 @@ void checkLayeredGroup(int32_t model, int32_t firstModel, int32_t lastModel, int
 
 void checkSolidShellGroup(int32_t model) { checkLayeredGroup(model, 1, 9, kUnknowns, "crs_Elem"); }
 
-void setUpLayeredCall(CrBlock& blk, const ElementBlock& b, int32_t mode) {
-  const int64_t nv = b.NV;
-  blk.nElem = b.NEL;
-  blk.nStress = blk.nStrain = b.GR.stressComponents();
-  blk.nHist = b.GR.stateVariables();
-  blk.nLayer = b.GR.layers();
+void setUpLayeredSizes(CrBlock& blk, const GroupRecord& gr, int32_t nel) {
+  blk.nElem = nel;
+  blk.nStress = blk.nStrain = gr.stressComponents();
+  blk.nHist = gr.stateVariables();
+  blk.nLayer = gr.layers();
   blk.PtStride = blk.LayerStride = 2 * blk.nStress + blk.nHist;
   blk.ElemStride = blk.PtStride * blk.nLayer;
-  blk.Mode = mode;
   blk.iShear = ISHEAR.get();
   blk.FShear = FSHEAR.get();
   blk.Fskf = FSKF.get();
+}
+
+void setUpLayeredCall(CrBlock& blk, const ElementBlock& b, int32_t mode) {
+  const int64_t nv = b.NV;
+  setUpLayeredSizes(blk, b.GR, b.NEL);
+  blk.Mode = mode;
   const double f = SKALFK(SKALD1.get(), SKALD2.get());
   blk.Mat.ScaleFac = ITEI.get() == 1 && ITEIK.get() == 1 ? 0.0 : f;
   const int32_t area = mode == 0 ? kStiffnessArea : kResidualArea;

@@ -40,6 +40,8 @@ void checkLayeredGroup(int32_t model, int32_t firstModel, int32_t lastModel, int
 // The block record of one element call: sizes from the group record, options, scale
 // factor, the views on the block's slices (the element work area of MODE cleared).
 void setUpLayeredCall(CrBlock& blk, const ElementBlock& b, int32_t mode);
+// Its sizes, strides and shear options alone (the result services' record too).
+void setUpLayeredSizes(CrBlock& blk, const GroupRecord& gr, int32_t nel);
 // The block record of an initialisation call (MODE 0 to 2): sizes from the point record
 // length LP (12 initial values, the rest history), the initial data and the state's length.
 void setUpInitCall(CrBlock& blk, const ElementBlock& b, int32_t mode);

@@ -48,6 +48,15 @@ struct Rotation {
     r[4] = c * a[4] - s * a[5];
     r[5] = s * a[4] + c * a[5];
   }
+  // Its inverse: an element-frame stress (tensor shears) to the material frame.
+  void stressToMaterial(const double a[6], double r[6]) const {
+    r[0] = c2 * a[0] + s2 * a[1] + 2.0 * cs * a[3];
+    r[1] = s2 * a[0] + c2 * a[1] - 2.0 * cs * a[3];
+    r[2] = a[2];
+    r[3] = cs * (a[1] - a[0]) + (c2 - s2) * a[3];
+    r[4] = c * a[4] + s * a[5];
+    r[5] = c * a[5] - s * a[4];
+  }
 };
 
 // The layer's displacement gradient H at zeta = ZLayer(L) and C = F^T F of F = I + H

@@ -205,6 +205,11 @@ void POSDIC(int32_t m) {
       else
         GAUINT(layers, t, z, w);
     }
+    // The Mindlin shell's thickness takes the group's elastic constants.
+    if (kind == K::MindlinShell && ElementGroup(g).parameterStart() >= 1) {
+      GRPMAT(g);
+      gc.load(g);
+    }
     const bool gather = kind == K::NonlinearBrick || kind == K::LinearBrick || kind == K::LinearTetra ||
                         kind == K::Tetra4 || kind == K::Tetra10 || kind == K::SolidShell ||
                         kind == K::MindlinShell || kind == K::KirchhoffShell;

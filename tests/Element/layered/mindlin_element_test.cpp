@@ -1,7 +1,8 @@
 // The Mindlin shell's element routine and initial data on blocks built here with their
 // node frames: the hand-over of vectors and packed or full matrices against central
 // differences of the forces, the initial data of the block types and models, the
-// errors of degenerate elements, Hooke's law of a backward block.
+// errors of degenerate elements, Hooke's law of a backward block; the result services
+// (thickness, principal values, layer stresses) against closed forms.
 #include "Element/layered/mindlin_element.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 
 #include "Dafeld/data_fields.h"
 #include "Element/layered/layered_block.h"
+#include "Element/layered/layered_results.h"
+#include "Model/through_thickness.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/startup_variables.h"
 #include "datamanagement/variable_tables.h"
@@ -44,7 +47,7 @@ struct MindlinBlock {
   int32_t lenelm = 120, mxelfr = 15, model = 6;
   MindlinBlock(int nvIn, int nelIn, int layersIn)
       : nv(nvIn), nel(nelIn), layers(layersIn), xe(size_t(nv) * 9), u(size_t(nv) * 9), ke(size_t(nv) * 225),
-        re(size_t(nv) * 15), wk(size_t(nv) * 450), tw(size_t(nv) * 697), out(size_t(nel) * 22),
+        re(size_t(nv) * 15), wk(size_t(nv) * 962), tw(size_t(nv) * 697), out(size_t(nel) * 22),
         se(size_t(nel) * kLp * size_t(layers)), sd(se.size()), th(size_t(nel)), vol(size_t(nel)),
         ipf(size_t(layers) * size_t(nel)) {
     gr[2] = 1, gr[3] = kLp - 12, gr[4] = 6, gr[12] = layers, gr[13] = 22;
@@ -83,12 +86,23 @@ struct MindlinBlock {
   ElementBlock call(int mode = 2) {
     ElementBlock b;
     b.XE = xe.data(), b.U = u.data(), b.NV = nv, b.KE = ke.data(), b.LENELM = lenelm, b.MXELFR = mxelfr;
-    b.RE = re.data(), b.WK = wk.data(), b.MXRWOK = 450, b.TW = tw.data(), b.MXTWOK = 697;
+    b.RE = re.data(), b.WK = wk.data(), b.MXRWOK = 962, b.TW = tw.data(), b.MXTWOK = 697;
     b.SE = se.data(), b.SD = sd.data(), b.OUT = out.data(), b.VOL = vol.data(), b.TH = th.data();
     b.IPF = ipf.data(), b.GR = GroupRecord(gr.data()), b.IEL1 = 1, b.NEL = nel, b.MODEL = model, b.NGP = layers;
     b.LP = kLp, b.IMODE = mode;
     return b;
   }
+  // The chunk of the block as the result writers hand it on.
+  LayeredBlock chunk() {
+    LayeredBlock l;
+    l.U = u.data(), l.NV = nv, l.MXELFR = mxelfr, l.SE = se.data(), l.stateLength = int64_t(se.size());
+    l.OUT = out.data(), l.outputLength = int64_t(out.size()), l.WK = wk.data(), l.MXRWOK = 962;
+    l.first = 1, l.NEL = nel, l.model = model, l.GR = GroupRecord(gr.data());
+    return l;
+  }
+  // Value K (0-based) of the stress group of layer L of element E; the strain and
+  // history groups follow at 6 and 12.
+  double& point(int e, int L, int k) { return se[size_t((e - 1) * layers + (L - 1)) * kLp + size_t(k)]; }
   double vec(int e, int j) const { return re[size_t(e - 1) + size_t(nv) * size_t(j - 1)]; }
   double packed(int e, int m) const { return ke[size_t(e - 1) + size_t(nv) * size_t(m - 1)]; }
 };
@@ -256,6 +270,121 @@ TEST_F(MindlinElement, BackwardBlockComputesHookesLaw) {
   EXPECT_NEAR(b.sd[1], D * eps, 1e-9);
   EXPECT_NEAR(b.sd[7], eps, 1e-15);
   for (int j = 12; j < 18; ++j) EXPECT_EQ(b.sd[size_t(j)], 0.0);
+}
+
+// The thickness change: a layer without plastic strain and s1 + s2 = 0 keeps the
+// thickness; plastic strains h and the plane-stress elastic part give exp(-(h1 + h2) -
+// (s1 + s2) nu / E) - 1.
+TEST_F(MindlinElement, ThicknessChangeOfTheLayers) {
+  MindlinBlock b(3, 2, 3);
+  b.place(1, kB, 0.1);
+  b.place(2, kB, 0.02);
+  crm_Init(b.call(2));
+  for (int L = 1; L <= 3; ++L) {
+    b.point(1, L, 0) = 50.0, b.point(1, L, 1) = -50.0;
+    b.point(2, L, 0) = 100.0, b.point(2, L, 12) = -0.05, b.point(2, L, 13) = -0.05;
+  }
+  std::vector<double> thick(3, 7.0);
+  crm_Thick(b.chunk(), thick.data());
+  EXPECT_NEAR(thick[0], 0.0, 1e-12);
+  EXPECT_NEAR(thick[1], 100.0 * std::expm1(0.1 - 100.0 * 0.3 / 1000.0), 1e-10);
+  EXPECT_EQ(thick[2], 7.0);  // behind the chunk
+}
+
+// The solid shell's reading by the model: the log strain of models 6-9, the square of the
+// stretch of models 1-5 (a negative value a stretch of 0).
+TEST_F(MindlinElement, SolidShellThicknessReadsByTheModel) {
+  MindlinBlock b(2, 1, 3);
+  int32_t n = 3;
+  double z[3], w[3];
+  GAUINT(n, 2.0, z, w);
+  struct Case {
+    int model;
+    double x[3], expected;
+  } cases[] = {
+      {7, {-0.2, 0.0, 0.0}, w[0] * 100.0 * std::expm1(-0.2)},
+      {3, {0.81, 0.81, 0.81}, -10.0},
+      {3, {-0.5, 1.0, 1.0}, -100.0 * w[0]},
+  };
+  for (const Case& c : cases) {
+    b.model = c.model;
+    for (int L = 1; L <= 3; ++L) b.point(1, L, 8) = c.x[L - 1];
+    std::vector<double> thick(16, 7.0);
+    crs_Thick(b.chunk(), thick.data());
+    EXPECT_NEAR(thick[0], c.expected, 1e-12) << c.model;
+    for (size_t j = 1; j < 16; ++j) EXPECT_EQ(thick[j], 0.0);  // all eight columns cleared
+  }
+  EXPECT_NEAR(w[0] * 100.0 * std::expm1(-0.2), -18.127 * w[0], 5e-4);
+}
+
+// Principal values of a layer with tensor shears, the third value, the directions turned by
+// the material angle.
+TEST_F(MindlinElement, PrincipalValuesOfALayer) {
+  const double r = std::sqrt(0.5);
+  struct Case {
+    int model, kind;
+    double a, b, q, v1, v2, v3;
+    V3 first;
+  } cases[] = {
+      {6, 1, 100.0, 0.0, 0.0, 100.0, 0.0, 0.0, {1, 0, 0}},
+      {6, 1, 0.0, 0.0, 1.0, 1.0, -1.0, 0.0, {r, r, 0}},
+      {6, 1, 0.0, 0.0, -1.0, 1.0, -1.0, 0.0, {r, -r, 0}},
+      {6, 2, 0.0, 0.0, 0.002, 0.001, -0.001, 0.0, {r, r, 0}},
+      {6, 2, 0.01, 0.004, 0.0, 0.01, 0.004, -0.014, {1, 0, 0}},
+      {7, 1, 100.0, 0.0, 0.0, 100.0, 0.0, 0.0, {0, 1, 0}},  // material axis 1 along y
+  };
+  for (const Case& c : cases) {
+    MindlinBlock b(2, 1, 2);
+    b.model = c.model;
+    b.place(1, kB, 0.1);
+    crm_Init(b.call(2));
+    const int g = c.kind == 2 ? 6 : 0;
+    b.point(1, 2, g) = c.a, b.point(1, 2, g + 1) = c.b, b.point(1, 2, g + 2) = 3.0, b.point(1, 2, g + 3) = c.q;
+    std::vector<double> values(2 * 15, 7.0), first(2 * 9, 7.0), second(2 * 9, 7.0);
+    crm_Princ(b.chunk(), values.data(), first.data(), second.data(), 2, c.kind);
+    const double expected[5] = {c.v1, c.v2, c.v3, 0.0, 0.0};
+    for (int j = 0; j < 5; ++j) EXPECT_NEAR(values[size_t(2 * j)], expected[j], 1e-13) << c.model << " " << c.q << " " << j;
+    const V3 second0 = {-c.first[1], c.first[0], 0.0};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(first[size_t(2 * i)], c.first[size_t(i)], 1e-12) << c.model << " " << c.q;
+      EXPECT_NEAR(second[size_t(2 * i)], second0[size_t(i)], 1e-12) << c.model << " " << c.q;
+    }
+  }
+  // Equal values: both the mean, the angle 0.
+  const PlanePrincipal eq = planePrincipal(2.0, 2.0, 0.0);
+  EXPECT_EQ(eq.major, 2.0);
+  EXPECT_EQ(eq.minor, 2.0);
+  EXPECT_EQ(eq.phi, 0.0);
+}
+
+// The layer stresses: at rest they come back as stored whatever the material angle (value
+// 33 of the Mindlin shell 0); a stretch along x pushes them forward, S' = F S F^T.
+TEST_F(MindlinElement, LayerStressesPushedForward) {
+  {
+    kDir1.set(1, std::cos(M_PI / 6)), kDir1.set(2, std::sin(M_PI / 6)), kDir1.set(3, 0.0);
+    MindlinBlock b(2, 1, 2);
+    b.model = 7;
+    b.place(1, kB, 0.1);
+    crm_Init(b.call(2));
+    const double stored[6] = {100.0, 0.0, 5.0, 0.0, 0.0, 0.0};
+    for (int L = 1; L <= 2; ++L)
+      for (int k = 0; k < 6; ++k) b.point(1, L, k) = stored[k];
+    ASSERT_FALSE(crm_Stress(b.chunk()));
+    const double expected[6] = {100.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    for (int L = 1; L <= 2; ++L)
+      for (int k = 0; k < 6; ++k) EXPECT_NEAR(b.point(1, L, k), expected[k], 1e-12) << L << " " << k;
+  }
+  MindlinBlock b(2, 1, 1);
+  b.place(1, kB, 0.1);
+  crm_Init(b.call(2));
+  for (int n = 1; n <= 3; ++n) b.cur(1, n, 1) *= 1.1;
+  const double stored[6] = {100.0, 20.0, 0.0, 10.0, 10.0, -4.0};
+  for (int k = 0; k < 6; ++k) b.point(1, 1, k) = stored[k];
+  for (int k = 6; k < MindlinBlock::kLp; ++k) b.point(1, 1, k) = 0.01 * k;
+  ASSERT_FALSE(crm_Stress(b.chunk()));
+  const double expected[6] = {121.0, 20.0, 0.0, 11.0, 11.0, -4.0};
+  for (int k = 0; k < 6; ++k) EXPECT_NEAR(b.point(1, 1, k), expected[k], 1e-11) << k;
+  for (int k = 6; k < MindlinBlock::kLp; ++k) EXPECT_EQ(b.point(1, 1, k), 0.01 * k);  // strains, history kept
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "Element/layered/layered_block.h"
 #include "Element/layered/layered_material.h"
 #include "Element/layered/layered_matrices.h"
+#include "Element/layered/layered_results.h"
 #include "Element/layered/solid_shell_adapters.h"
 #include "Element/layered/solid_shell_geometry.h"
 #include "Element/layered/solid_shell_init.h"
@@ -131,6 +132,43 @@ TEST_F(SolidShellElement, RigidPlacementsHaveNoGradients) {
     }
     for (int a = 1; a <= 21; ++a) EXPECT_NEAR(b.at(b.re, e, a), 0.0, 1e-14);
   }
+}
+
+// The result services on a flat element: the principal values of a layer with the stored
+// normal value as the third; the layer stresses pushed forward by the layer's F (stretches
+// 1.05 along x and 1.1 through the thickness), value 33 kept.
+TEST_F(SolidShellElement, ResultServicesOfALayer) {
+  SolidShellBlock b(2, 1, 2);
+  const std::array<Vec3, 3> p = {{{0.1, 0.2, 0}, {1.3, 0.2, 0}, {0.4, 1.1, 0}}};
+  const std::array<Vec3, 3> up = {{{0, 0, 1}, {0, 0, 1}, {0, 0, 1}}};
+  b.place(1, p, up, {1, 1, 1});
+  crs_Init(b.call(1));
+  std::vector<double> work(size_t(b.nv) * 962);
+  auto chunk = [&] {
+    LayeredBlock l;
+    l.U = b.u.data(), l.NV = b.nv, l.MXELFR = b.mxelfr, l.SE = b.se.data(), l.stateLength = int64_t(b.se.size());
+    l.OUT = b.out.data(), l.outputLength = int64_t(b.out.size()), l.WK = work.data(), l.MXRWOK = 962;
+    l.first = 1, l.NEL = 1, l.model = b.model, l.GR = GroupRecord(b.gr.data());
+    return l;
+  };
+  double* layer2 = b.se.data() + SolidShellBlock::kLp;
+  const double stored[6] = {100.0, 0.0, 10.0, 0.0, 0.0, 0.0};
+  std::copy(stored, stored + 6, layer2);
+  std::vector<double> values(b.nv * 15, 7.0), first(b.nv * 9, 7.0), second(b.nv * 9, 7.0);
+  crs_Princ(chunk(), values.data(), first.data(), second.data(), 2, 1);
+  const double expected[5] = {100.0, 0.0, 10.0, 0.0, 0.0};
+  for (int j = 0; j < 5; ++j) EXPECT_NEAR(values[size_t(b.nv * j)], expected[j], 1e-12) << j;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(first[size_t(b.nv * i)], i == 0 ? 1.0 : 0.0, 1e-14);
+    EXPECT_NEAR(second[size_t(b.nv * i)], i == 1 ? 1.0 : 0.0, 1e-14);
+  }
+  for (int a = 1; a <= 6; ++a) {
+    b.cur(1, a, 1) = 0.1 + 1.05 * (b.x(1, a, 1) - 0.1);
+    b.cur(1, a, 3) = 1.1 * b.x(1, a, 3);
+  }
+  ASSERT_FALSE(crs_Stress(chunk()));
+  const double pushed[6] = {1.05 * 1.05 * 100.0, 0.0, 10.0, 0.0, 0.0, 0.0};
+  for (int k = 0; k < 6; ++k) EXPECT_NEAR(layer2[k], pushed[k], 1e-11) << k;
 }
 
 TEST_F(SolidShellElement, StretchWithTurnAboutTheNormalAndThicknessGrowth) {
@@ -692,7 +730,8 @@ TEST_F(SolidShellElement, BlockLawOfModel4AtALayer) {
 }
 
 // The group set-up admits models 1-9; the block laws of models 1-5 need the law area
-// behind the layer arrays (962 reals), error 112 naming the element routine below it.
+// behind the layer arrays (962 reals), the others the work components behind the result
+// services' columns (498), error 112 naming the element routine below it.
 TEST_F(SolidShellElement, GroupSetUpAdmitsModels1To9) {
   const arrays::IntArray blkinf{arrays::arrayAt("ELEMTYP:BLKINF")};
   for (int k = 1; k <= kGroupRecordColumns; ++k) blkinf(k) = 0;
@@ -702,10 +741,11 @@ TEST_F(SolidShellElement, GroupSetUpAdmitsModels1To9) {
   vars::intVar("GLSTEUR:MXELFR") = kUnknowns;
   vars::intVar("GLSTEUR:LENELM") = kUnknowns * (kUnknowns + 1) / 2;
   test::StopCapture cap;
-  for (int32_t work : {kWorkComponents, 962})
+  const int32_t results = kResultWorkOffset + kWorkComponents;
+  for (int32_t work : {results - 1, results, 962})
     for (int32_t model = 1; model <= 9; ++model) {
       vars::intVar("GLSTEUR:MXRWOK") = work;
-      const bool admitted = model >= 6 || work == 962;
+      const bool admitted = work >= results && (model >= 6 || work == 962);
       const std::string before = msg.text();
       EXPECT_EQ(test::stopStatusOf([&] { checkSolidShellGroup(model); }), admitted ? -1 : 6) << model;
       const std::string said = msg.text().substr(before.size());
