@@ -4,7 +4,8 @@
 // teeth cross the lower free edge. The nearest free node at a crossing (RANCUT, through
 // its grid from the first search here; in a cut after 64) and the corner's triangle (ECKCUT) through their grids
 // against the full loops, the merge by a sweep along x against the loop over all pairs;
-// one timed call each, the ratio, and whether both give the same outputs. Then PROCUT of
+// one timed call each, the ratio, and whether both give the same outputs; a step of the
+// mesh check after it against one incidence build (NELTRI). Then PROCUT of
 // the star's moved nodes on the sheet in cells of 5 at 1 and 8 threads against a plain
 // pass over the same windows at 1 and 8 (the host's ceiling), and the share of the
 // triangles a window holds (what the window saves against a search of all triangles).
@@ -17,6 +18,7 @@
 
 #include <omp.h>
 
+#include "Driver/rezoning/mesh_view.h"
 #include "Driver/trimming/mesh_check.h"
 #include "Driver/trimming/projection.h"
 #include "datamanagement/numeric_helpers.h"
@@ -180,6 +182,42 @@ double plainWindows(const test::MovingArrays& a, int32_t team, double& share, do
   return best;
 }
 
+// The mesh check after the node moving of A (positions plus shifts, one body): the seconds
+// per step and the steps, and one incidence build (NELTRI's two passes) of the sheet.
+double checkSteps(test::MovingArrays& a, int32_t& steps, double& incidence) {
+  const int32_t nkn = a.a.nkn, nel = a.a.nel;
+  std::vector<double> x = a.a.x;
+  for (size_t i = 0; i < x.size(); ++i) x[i] += a.shift[i];
+  std::vector<int32_t> tri = a.a.tri, body(size_t(nkn), 1), nodeKept = a.out.nodeKept, triKept = a.out.triKept,
+                       toMove = a.out.toMove;
+  CheckedMesh m{RealTable{x.data(), nkn, 3},
+                IntTable{tri.data(), nel, 3},
+                body,
+                nodeKept,
+                triKept,
+                a.placed,
+                toMove,
+                CRealTable{a.out.records.data(), nel, 12},
+                a.kink,
+                nkn,
+                nel};
+  CheckParameters p;
+  p.pi = M_PI;
+  double t0 = now();
+  steps = meshCheck(a.line, m, CRealTable{a.a.x.data(), nkn, 3}, CIntTable{a.a.tri.data(), nel, 3},
+                    test::kCutAlongZ, p);
+  const double t = now() - t0;
+  std::vector<int32_t> count(static_cast<size_t>(nkn)), first(static_cast<size_t>(nkn)), list;
+  t0 = now();
+  int32_t len = 0;
+  const CIntTable conn{a.a.tri.data(), nel, 3};
+  rez::NELTRI(conn, nel, count, first, nkn, {}, len, 0);
+  list.assign(size_t(std::max(len, 1)), 0);
+  rez::NELTRI(conn, nel, count, first, nkn, list, len, 1);
+  incidence = now() - t0;
+  return t / std::max(steps, 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -208,6 +246,11 @@ int main(int argc, char** argv) {
       for (int k = 0; k < 2; ++k)
         std::printf("    %s grid %9.5f s  full loops %9.5f s  %7.4f x\n", names[k], tg[k], tf[k], tg[k] / tf[k]);
       std::printf("    KNOCUT %9.5f s  KNICUT %9.5f s (no grid)\n", tg[2], tg[3]);
+      int32_t steps = 0;
+      double incidence = 0.0;
+      const double step = checkSteps(g, steps, incidence);
+      std::printf("    mesh check %d steps, %9.5f s a step = %6.2f incidence builds (%9.5f s)\n", steps, step,
+                  step / incidence, incidence);
       if (which == 1) continue;
       {
         // The projection of the star's moved nodes on a sheet of cells of 5 (mm), where

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -182,6 +183,57 @@ int32_t PKTPOL(const TrimLine& line, const double q[3], const CutDirection& d, d
   std::vector<double> u(size_t(3 * std::max(line.n1, 1)));
   int32_t beyond = 0;
   return std::fabs(windingSum(line, q, d.n, pi, kAbsent, u.data(), beyond)) >= 2.0 ? 1 : 0;
+}
+
+PointInPolygon::PointInPolygon(const TrimLine& line, const CutDirection& d, double pi) : line_(line), d_(d), pi_(pi) {
+  // Closed: every point starts one segment and ends one.
+  std::vector<int32_t> starts(size_t(std::max(line.n1, 0)), 0), ends(starts);
+  bool closed = line.n2 >= 3;
+  for (int32_t s = 1; s <= line.n2 && closed; ++s) {
+    const int32_t a = line.a(s), b = line.b(s);
+    closed = a >= 1 && a <= line.n1 && b >= 1 && b <= line.n1 && a != b;
+    if (closed) ++starts[size_t(a - 1)], ++ends[size_t(b - 1)];
+  }
+  for (int32_t i = 0; i < line.n1 && closed; ++i) closed = starts[size_t(i)] == 1 && ends[size_t(i)] == 1;
+  closed_ = closed;
+  if (!closed_) return;
+  grid_ = std::make_unique<TrimLineGrid>(line, d);
+  uv_.resize(size_t(2 * line.n1));
+  for (int32_t i = 1; i <= line.n1; ++i) {
+    const double x[3] = {line.x(i, 1), line.x(i, 2), line.x(i, 3)};
+    planeOf(x, d, uv_[size_t(2 * (i - 1))], uv_[size_t(2 * (i - 1) + 1)]);
+  }
+}
+
+PointInPolygon::~PointInPolygon() = default;
+
+int32_t PointInPolygon::operator()(const double q[3]) {
+  if (!closed_) return PKTPOL(line_, q, d_, pi_);
+  double u, v;
+  planeOf(q, d_, u, v);
+  const double near = 2e-4 + 1e-9 * (std::fabs(u) + std::fabs(v));
+  const double lo[2] = {u - near, v - near}, hi[2] = {u + near, v + near};
+  grid_->segments(lo, hi, cand_);
+  for (const int32_t s : cand_) {
+    const double* a = &uv_[size_t(2 * (line_.a(s) - 1))];
+    const double* b = &uv_[size_t(2 * (line_.b(s) - 1))];
+    const double eu = b[0] - a[0], ev = b[1] - a[1], l2 = eu * eu + ev * ev;
+    const double t = l2 > 0.0 ? std::clamp(((u - a[0]) * eu + (v - a[1]) * ev) / l2, 0.0, 1.0) : 0.0;
+    const double du = a[0] + t * eu - u, dv = a[1] + t * ev - v;
+    if (!(du * du + dv * dv > near * near)) return PKTPOL(line_, q, d_, pi_);
+  }
+  // The segments that can cross the ray from (u, v) along +u.
+  const double rlo[2] = {u, v}, rhi[2] = {std::numeric_limits<double>::infinity(), v};
+  grid_->segments(rlo, rhi, cand_);
+  int32_t winding = 0;
+  for (const int32_t s : cand_) {
+    const double* a = &uv_[size_t(2 * (line_.a(s) - 1))];
+    const double* b = &uv_[size_t(2 * (line_.b(s) - 1))];
+    const double side = (b[0] - a[0]) * (v - a[1]) - (u - a[0]) * (b[1] - a[1]);
+    if (a[1] <= v && v < b[1] && side > 0.0) ++winding;
+    if (b[1] <= v && v < a[1] && side < 0.0) --winding;
+  }
+  return winding != 0 ? 1 : 0;
 }
 
 int32_t KANSCH(const TrimLine& line, const CutMesh& mesh, const CutState& st, const CutDirection& d,

@@ -20,7 +20,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <vector>
 
 #include "Driver/rezoning/mesh_table.h"
 #include "Driver/trimming/trim_line.h"
@@ -78,6 +80,27 @@ bool crossing(const double o[3], const double t[3], const double a[3], const dou
               double& lambda);
 
 int32_t PKTPOL(const TrimLine& line, const double q[3], const CutDirection& d, double pi);
+
+// PKTPOL for many points of one trim line. On a closed line a point farther than 2e-4
+// (and 1e-9 of its distance from the origin) from every segment is counted by the signed
+// crossings of the ray from it along NDIR1, the segments taken from the line's grid: its
+// winding number, of which the angle sum is 2 pi times there, so the answer is PKTPOL's.
+// Nearer points and open lines take the angle sum itself.
+class PointInPolygon {
+ public:
+  PointInPolygon(const TrimLine& line, const CutDirection& d, double pi);
+  ~PointInPolygon();
+  int32_t operator()(const double q[3]);
+
+ private:
+  const TrimLine& line_;
+  const CutDirection& d_;
+  double pi_;
+  bool closed_ = false;
+  std::unique_ptr<TrimLineGrid> grid_;
+  std::vector<double> uv_;  // the points in the plane of NDIR1, NDIR2
+  std::vector<int32_t> cand_;
+};
 // P lifted onto triangle E, X(K1) + xi (X(K2) - X(K1)) + eta (X(K3) - X(K1)), when its 2-D
 // barycentric coordinates lie inside (determinant above 1e-6, tolerance 0.001).
 bool liftedInside(const CutMesh& mesh, int32_t e, const double p[3], const CutDirection& d, double out[3]);

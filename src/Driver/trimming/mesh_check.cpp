@@ -256,11 +256,12 @@ void UMKCUT(CheckedMesh& m, const Incidence& inc, CRealTable uncutX, CIntTable u
 
 void LAGCUT(const TrimLine& line, CheckedMesh& m, const CutDirection& d, int32_t cutfla, double pi,
             int32_t& changes) {
+  PointInPolygon polygon(line, d, pi);
   for (int32_t i = 1; i <= m.nel; ++i) {
     if (m.triKept[size_t(i - 1)] != -1) continue;
     const int32_t k[3] = {m.tri(i, 1), m.tri(i, 2), m.tri(i, 3)};
     const V3 c = scale(kThird, add(add(row(m.x, k[0]), row(m.x, k[1])), row(m.x, k[2])));
-    const bool inside = line.n2 > 0 && PKTPOL(line, c.data(), d, pi) != 0;
+    const bool inside = line.n2 > 0 && polygon(c.data()) != 0;
     if (inside != (cutfla == 0)) continue;
     if (at(m.toMove, k[0]) + at(m.toMove, k[1]) + at(m.toMove, k[2]) > 2) {
       m.triKept[size_t(i - 1)] = 0;

@@ -372,6 +372,7 @@ int32_t KNOCUT(const TrimLine& line, const CutMesh& mesh, CutState& st, MoveFiel
   const int32_t n2 = line.n2;
   std::fill(mf.best.begin(), mf.best.begin() + mesh.nkn, kAbsent);
   const V3 nd = arr(d.n);
+  PointInPolygon polygon(line, d, p.pi);
   int32_t pass = 0;
   for (;;) {
     for (int32_t i = 0; i < mf.nakcte; ++i) {
@@ -454,11 +455,11 @@ int32_t KNOCUT(const TrimLine& line, const CutMesh& mesh, CutState& st, MoveFiel
         c = add(c, y[j]);
       }
       c = scale(1.0 / 3.0, c);
-      const bool cin = PKTPOL(line, c.data(), d, p.pi) != 0;
+      const bool cin = polygon(c.data()) != 0;
       int m = 0;
       for (int j = 0; j < 3; ++j) {
         const V3 mid = scale(0.5, add(c, y[j]));
-        m += PKTPOL(line, mid.data(), d, p.pi);
+        m += polygon(mid.data());
       }
       const bool mark = p.cutfla == 0 ? (cin || m > 0) : (!cin || m < 3);
       if (!mark) continue;

@@ -167,6 +167,47 @@ TEST(PointInPolygon, AgreesWithRayCastingOnRandomPoints) {
   EXPECT_GT(inside, 1000);
 }
 
+// The counting of ray crossings gives PKTPOL's answer at every point: near the line and
+// on it too (the angle sum there), a pentagram (winding number 2 in its middle), two
+// loops, an open line, points at the line's own vertices.
+TEST(PointInPolygon, CrossingsGiveTheAngleSumsAnswer) {
+  std::vector<std::array<double, 3>> star;
+  for (int k = 0; k < 5; ++k) star.push_back({5 + 4 * std::cos(4 * M_PI * k / 5), 5 + 4 * std::sin(4 * M_PI * k / 5), 0});
+  TrimLine loops = test::trimPolygon({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}});
+  {
+    const TrimLine second = test::trimPolygon({{6, 6, 1}, {9, 6, 0}, {9, 9, -1}});
+    for (int32_t s = 1; s <= second.n2; ++s) loops.segments.insert(loops.segments.end(), {second.a(s) + 4, second.b(s) + 4});
+    loops.points.insert(loops.points.end(), second.points.begin(), second.points.end());
+    loops.n1 += second.n1, loops.n2 += second.n2;
+  }
+  TrimLine open = test::trimPolygon({{1, 1, 0}, {8, 2, 0}, {7, 8, 0}, {2, 7, 0}});
+  open.n2 -= 1, open.segments.resize(size_t(2 * open.n2));
+  const TrimLine lines[] = {test::trimPolygon({{0, 0, 0}, {10, 0, 1}, {10, 6, 2}, {6, 6, 0}, {6, 3, -1}, {3, 3, 0},
+                                              {3, 8, 3}, {0, 8, 0}}),
+                            test::trimPolygon(star), loops, open};
+  const CutDirection d{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}};
+  std::mt19937_64 rng(5);
+  std::uniform_real_distribution<double> ux(-2, 12), small(-3e-4, 3e-4);
+  for (const TrimLine& l : lines) {
+    PointInPolygon inside(l, d, M_PI);
+    int in = 0;
+    for (int k = 0; k < 20000; ++k) {
+      double q[3] = {ux(rng), ux(rng), 0.0};
+      if (k % 4 == 0) {
+        // Near a vertex or on a segment of the line.
+        const int32_t s = 1 + int32_t(rng() % uint64_t(l.n2));
+        const double t = k % 8 == 0 ? 0.0 : double(rng() % 1000) / 1000.0;
+        for (int c = 1; c <= 2; ++c) q[c - 1] = l.x(l.a(s), c) + t * (l.x(l.b(s), c) - l.x(l.a(s), c));
+        if (k % 3) q[0] += small(rng), q[1] += small(rng);
+      }
+      const int32_t want = PKTPOL(l, q, d, M_PI);
+      in += want;
+      ASSERT_EQ(inside(q), want) << q[0] << " " << q[1];
+    }
+    EXPECT_GT(in, 500);
+  }
+}
+
 TEST(CutAnalysisGrid, SameResultsAsTheFullLoops) {
   test::FlatSheet g = test::gridSheet(40, 30, 0.5, 0.5);
   for (auto& x : g.nodes) x[2] = 0.3 * std::sin(0.4 * x[0]) * std::cos(0.3 * x[1]);
