@@ -51,9 +51,52 @@ int32_t kinkOf(const CheckedMesh& m, int32_t e) {
 
 // Every entry REMOVED of the triangles becomes SURVIVOR.
 void replaceNode(CheckedMesh& m, int32_t removed, int32_t survivor) {
-  for (int c = 1; c <= 3; ++c)
-    for (int32_t e = 1; e <= m.nel; ++e)
-      if (m.tri(e, c) == removed) m.tri(e, c) = survivor;
+  if (!m.holders) {
+    for (int c = 1; c <= 3; ++c)
+      for (int32_t e = 1; e <= m.nel; ++e)
+        if (m.tri(e, c) == removed) m.tri(e, c) = survivor;
+    return;
+  }
+  NodeHolders& h = *m.holders;
+  checkIndex("merged node", removed, int64_t(h.of.size()));
+  checkIndex("surviving node", survivor, int64_t(h.of.size()));
+  std::vector<int32_t> from = std::move(h.of[size_t(removed - 1)]);
+  h.of[size_t(removed - 1)].clear();
+  for (const int32_t e : from) {
+    bool changed = false;
+    for (int c = 1; c <= 3; ++c)
+      if (m.tri(e, c) == removed) m.tri(e, c) = survivor, changed = true;
+    if (!changed) continue;
+    h.of[size_t(survivor - 1)].push_back(e);
+    h.touched.push_back(e);
+  }
+}
+
+// The kept triangles that hold a node twice: deleted, their nodes at the kink node when
+// they have one; in order. With holders only the triangles merges changed since the
+// last search (the first searches all).
+void dropDegenerate(CheckedMesh& m) {
+  auto drop = [&](int32_t k) {
+    if (m.triKept[size_t(k - 1)] == 0) return;
+    const int32_t a = m.tri(k, 1), b = m.tri(k, 2), c = m.tri(k, 3);
+    if (a != b && b != c && a != c) return;
+    m.triKept[size_t(k - 1)] = 0;
+    const int32_t kk = kinkOf(m, k);
+    if (kk > 0) {
+      const V3 y = row(m.x, kk);
+      for (const int32_t n : {a, b, c}) setRow(m.x, n, y);
+    }
+  };
+  if (!m.holders || !m.holders->scanned) {
+    for (int32_t k = 1; k <= m.nel; ++k) drop(k);
+    if (m.holders) m.holders->scanned = true, m.holders->touched.clear();
+    return;
+  }
+  std::vector<int32_t>& t = m.holders->touched;
+  std::sort(t.begin(), t.end());
+  t.erase(std::unique(t.begin(), t.end()), t.end());
+  for (const int32_t k : t) drop(k);
+  t.clear();
 }
 
 struct Lengths {
@@ -114,17 +157,7 @@ void collapse(CheckedMesh& m, const Incidence& inc, int32_t i, int32_t p, int32_
     if (survivor == q) at(m.nodeKept, q) = -1;
     at(m.nodeKept, removed) = 0;
     replaceNode(m, removed, survivor);
-    for (int32_t k = 1; k <= m.nel; ++k) {
-      if (m.triKept[size_t(k - 1)] == 0) continue;
-      const int32_t a = m.tri(k, 1), b = m.tri(k, 2), c = m.tri(k, 3);
-      if (a != b && b != c && a != c) continue;
-      m.triKept[size_t(k - 1)] = 0;
-      const int32_t kk = kinkOf(m, k);
-      if (kk > 0) {
-        const V3 y = row(m.x, kk);
-        for (const int32_t n : {a, b, c}) setRow(m.x, n, y);
-      }
-    }
+    dropDegenerate(m);
   } else {
     at(m.nodeKept, q) = -1;
   }
@@ -313,6 +346,11 @@ void DOPCUT(CheckedMesh& m, bool sweep) {
     }
   }
   if (into.empty()) return;
+  if (m.holders) {
+    for (int32_t j = 1; j <= m.nkn; ++j)
+      if (into[size_t(j - 1)] != 0) replaceNode(m, j, into[size_t(j - 1)]);
+    return;
+  }
   for (int c = 1; c <= 3; ++c)
     for (int32_t e = 1; e <= m.nel; ++e) {
       const int32_t n = m.tri(e, c);
@@ -351,6 +389,19 @@ int32_t meshCheck(const TrimLine& line, CheckedMesh& m, CRealTable uncutX, CIntT
     rez::NELTRI(tri, m.nel, count, first, m.nkn, list, len, 1);
   };
   incidence();
+  NodeHolders holders;
+  if (p.grids) {
+    holders.of.resize(size_t(std::max(m.nkn, 0)));
+    for (int32_t n = 1; n <= m.nkn; ++n) {
+      const int32_t c = count[size_t(n - 1)], f = first[size_t(n - 1)];
+      holders.of[size_t(n - 1)].assign(list.begin() + (f - 1), list.begin() + (f - 1 + c));
+    }
+    m.holders = &holders;
+  }
+  struct Release {
+    CheckedMesh& m;
+    ~Release() { m.holders = nullptr; }
+  } release{m};
   const int32_t steps = stepLimit > 0 ? stepLimit : kMaxSteps;
   for (int32_t s = 1; s <= steps; ++s) {
     const Incidence inc{count, first, list};

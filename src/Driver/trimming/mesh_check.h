@@ -18,11 +18,21 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "Driver/trimming/cut_analysis.h"
 #include "Driver/trimming/node_moving.h"
 
 namespace kovran::trim {
+
+// The triangles that hold each node, kept up to date by the merges of a check (entries
+// may be stale: a triangle is tested before use), and the triangles a merge changed since
+// the last search for degenerate ones.
+struct NodeHolders {
+  std::vector<std::vector<int32_t>> of;  // node n at n - 1
+  std::vector<int32_t> touched;
+  bool scanned = false;  // every triangle searched once
+};
 
 struct CheckedMesh {
   RealTable x;                      // TrimR193
@@ -35,6 +45,7 @@ struct CheckedMesh {
   CRealTable records;               // ScratchR7 (column 7: Pc)
   std::span<const int32_t> kink;    // kink node of each triangle
   int32_t nkn = 0, nel = 0;
+  NodeHolders* holders = nullptr;   // none: a merge renames the node in every triangle
 };
 
 struct CheckParameters {
@@ -42,7 +53,9 @@ struct CheckParameters {
   int32_t cutfla = 0;
   bool closedLine = true;  // BESART 0
   double pi = 0.0;
-  bool grids = true;  // DOPCUT's pairs by a sweep along x (same results)
+  // DOPCUT's pairs by a sweep along x and the merges through the node holders (same
+  // results as the full loops).
+  bool grids = true;
 };
 
 void ENTCUT(CheckedMesh& m, int32_t& changes, const CutDirection& d);

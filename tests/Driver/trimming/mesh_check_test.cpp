@@ -10,6 +10,7 @@
 #include "Driver/trimming/projection.h"
 #include "Driver/trimming/trimming_fixture.h"
 #include "support/cut_arrays.h"
+#include "support/moving_arrays.h"
 #include "support/sheet_body.h"
 
 using namespace kovran;
@@ -237,6 +238,65 @@ TEST(MeshCheck, RemovedRegionCentroids) {
 
 // The whole cut of a straight line on the kernels: the new edge at x = 32, the kept
 // area 6800, no kept triangle turned over or degenerate.
+// The check through the node holders and DOPCUT's sweep gives the full loops' mesh bit
+// for bit: after the node moving of a circle, a star, a comb over the free edge and a
+// square whose inside is kept, on plates of 20 and 40 cells.
+TEST(MeshCheck, HoldersGiveTheFullLoopsMesh) {
+  std::vector<std::array<double, 3>> circle, star, comb;
+  for (int k = 0; k < 72; ++k) circle.push_back({50 + 30 * std::cos(2 * M_PI * k / 72), 50 + 30 * std::sin(2 * M_PI * k / 72), 0});
+  for (int k = 0; k < 24; ++k) {
+    const double r = k % 2 ? 20 : 35;
+    star.push_back({52 + r * std::cos(2 * M_PI * k / 24), 49 + r * std::sin(2 * M_PI * k / 24), 0});
+  }
+  for (int k = 0; k < 30; ++k) comb.push_back({5 + 3 * k, -2, 0}), comb.push_back({6.5 + 3 * k, 3 + 0.01 * k, 0});
+  comb.insert(comb.end(), {{95, -2, 0}, {95, -5, 0}, {5, -5, 0}});
+  const struct {
+    std::vector<std::array<double, 3>> p;
+    int32_t cutfla;
+  } cases[] = {{circle, 0}, {star, 0}, {comb, 0}, {{{22, 22, 0}, {62, 22, 0}, {62, 62, 0}, {22, 62, 0}}, 1}};
+  for (int nx : {20, 40})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << nx << " cells, " << c.p.size() << " points");
+      const trim::TrimLine line = test::trimPolygon(c.p);
+      test::MovingArrays a(line, c.cutfla, test::gridSheet(nx, nx, 100.0 / nx, 100.0 / nx));
+      a.run();
+      struct Run {
+        std::vector<double> x;
+        std::vector<int32_t> tri, nodeKept, triKept, toMove;
+        int32_t steps = 0;
+      } r[2];
+      for (int k = 0; k < 2; ++k) {
+        Run& q = r[k];
+        q.x = a.a.x;
+        for (size_t i = 0; i < q.x.size(); ++i) q.x[i] += a.shift[i];
+        q.tri = a.a.tri, q.nodeKept = a.out.nodeKept, q.triKept = a.out.triKept, q.toMove = a.out.toMove;
+        std::vector<int32_t> body(size_t(a.a.nkn), 1);
+        CheckedMesh m{RealTable{q.x.data(), a.a.nkn, 3},
+                      IntTable{q.tri.data(), a.a.nel, 3},
+                      body,
+                      q.nodeKept,
+                      q.triKept,
+                      a.placed,
+                      q.toMove,
+                      CRealTable{a.out.records.data(), a.a.nel, 12},
+                      a.kink,
+                      a.a.nkn,
+                      a.a.nel};
+        CheckParameters cp{150.0, 4.0, c.cutfla, true, M_PI};
+        cp.grids = k == 0;
+        q.steps = meshCheck(line, m, CRealTable{a.a.x.data(), a.a.nkn, 3}, CIntTable{a.a.tri.data(), a.a.nel, 3},
+                            test::kCutAlongZ, cp);
+        EXPECT_EQ(m.holders, nullptr);
+      }
+      EXPECT_EQ(r[0].steps, r[1].steps);
+      EXPECT_EQ(r[0].x, r[1].x);
+      EXPECT_EQ(r[0].tri, r[1].tri);
+      EXPECT_EQ(r[0].nodeKept, r[1].nodeKept);
+      EXPECT_EQ(r[0].triKept, r[1].triKept);
+      EXPECT_EQ(r[0].toMove, r[1].toMove);
+    }
+}
+
 TEST(MeshCheck, StraightCutOfAPlate) {
   const trim::TrimLine line = test::trimPolygon({{-10, -10, 0}, {32, -10, 0}, {32, 110, 0}, {-10, 110, 0}});
   const test::CutArrays a = test::cutArrays(test::gridSheet(10, 10, 10, 10));
