@@ -1,0 +1,522 @@
+// The new net after a refinement on unit squares of two triangles: one body (nothing
+// moves, the new node appended), two bodies (the second body's rows, states and system
+// entries moved bitwise, the rows they leave 0), a pair of corner and face nodes at each
+// mesh point, a step that adds nothing but turned a diagonal; the errors of a new node
+// between bodies (151) or between nodes of different unknowns (150); the unknowns of a
+// changed mesh (the element record's table, errors 155 and 156, a tying condition
+// carried over, one outside every node: 41); the field stages.
+#include "Driver/rezoning/new_net.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "Dafeld/data_fields.h"
+#include "Driver/assembly/element_framework.h"
+#include "Driver/rezoning/bisection.h"
+#include "Driver/rezoning/degrees_of_freedom.h"
+#include "Driver/rezoning/field_sizes.h"
+#include "Driver/rezoning/mesh_view.h"
+#include "Driver/rezoning/rezoning_record.h"
+#include "Model/element_traits.h"
+#include "datamanagement/named_arrays.h"
+#include "datamanagement/numeric_helpers.h"
+#include "datamanagement/stop_routine.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/membran.h"
+#include "datamanagement/variables/rezoning.h"
+#include "datamanagement/variables/setinfo.h"
+#include "startup/variable_blocks.h"
+#include "support/data_base.h"
+#include "support/stop_capture.h"
+#include "support/unit_files.h"
+
+using namespace kovran;
+using namespace kovran::rez;
+
+namespace {
+
+constexpr arrays::IntArray TOPOLO{arrays::arrayAt("SETINFO:TOPOLO")};
+constexpr arrays::TextArray SETNAM{arrays::arrayAt("SETINFO:SETNAM")};
+
+// BODIES unit squares side by side, each (a, b, c), (a, c, d); with PAIRS every corner n
+// has the face node n + corners.
+struct Squares {
+  int bodies = 1;
+  bool pairs = false;
+  int32_t type = 0;
+  int32_t corners() const { return 4 * bodies; }
+  int32_t nodes() const { return pairs ? 2 * corners() : corners(); }
+  int32_t elems() const { return 2 * bodies; }
+};
+
+class NewNet : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DataBaseSetup s;
+    s.arrayBlocks = true;
+    startupDataBase(s);
+    ELTABI();
+    test::freshDataFields(2'000'000);
+    msg_ = std::make_unique<test::MessageFile>("nnmsg");
+  }
+
+  int64_t stateLen(int32_t e) const {
+    const arrays::IntArray T{arrays::arrayAt("ELEMTYP:TYPSTD")};
+    const int64_t nt = var::MXELTY, nm = var::MXMATY, t = intField(ifld::ElemTypeCode)(e), m = intField(ifld::TrimI4)(e);
+    auto E = [&](int64_t k) { return int64_t(T(t + nt * (m - 1) + nt * nm * (k - 1))); };
+    return (E(3) + 2 * E(4)) * E(2) * E(10);
+  }
+
+  // The model of the squares and the rezoning mesh of it.
+  void load(const Squares& q) {
+    const int32_t nk = q.nodes(), ne = q.elems(), nc = q.corners();
+    var::NAKKN = nk, var::NAKEL = ne, var::NAKSET = q.bodies;
+    IDAFL(0, ifld::ElemNodes, ne, q.pairs ? 6 : 3);
+    RDAFL(0, rfld::NodeCoords, nk, 3);
+    for (const int32_t f : {ifld::ElemTypeCode, ifld::TrimI4, ifld::TrimI9, ifld::TrimI109}) IDAFL(0, f, ne, 1);
+    IDAFL(0, ifld::TrimI105, ne, 2);
+    RDAFL(0, rfld::ElemThickness, ne, 1);
+    RDAFL(0, rfld::ElemR8, ne, 1);
+    for (const int32_t f : {ifld::NodeI5, ifld::NodeI42, ifld::NodeNumMapA, ifld::NodeNumMapB, ifld::NodeI107})
+      IDAFL(0, f, nk, 1);
+    IDAFL(0, ifld::NodeI102, nk, 2);
+    IDAFL(0, ifld::NodeDofStart, nk + 1, 1);
+    const ElementTraits& tr = elementTraits(q.type);
+    for (int b = 0; b < q.bodies; ++b) {
+      const int32_t o = 4 * b;
+      const double x0 = 2.0 * b;
+      const double px[4][2] = {{x0, 0}, {x0 + 1, 0}, {x0 + 1, 1}, {x0, 1}};
+      for (int k = 0; k < 4; ++k)
+        for (int f = 0; f < (q.pairs ? 2 : 1); ++f) {
+          const int32_t n = o + k + 1 + f * nc;
+          realField(rfld::NodeCoords)(n, 1) = px[k][0];
+          realField(rfld::NodeCoords)(n, 2) = px[k][1];
+          realField(rfld::NodeCoords)(n, 3) = f ? 0.1 : 0.0;
+        }
+      const int32_t tri[2][3] = {{1, 2, 3}, {1, 3, 4}};
+      for (int t = 0; t < 2; ++t) {
+        const int32_t e = 2 * b + t + 1;
+        for (int c = 0; c < 3; ++c) {
+          intField(ifld::ElemNodes)(e, c + 1) = o + tri[t][c];
+          if (q.pairs) intField(ifld::ElemNodes)(e, c + 4) = o + tri[t][c] + nc;
+        }
+      }
+    }
+    for (int32_t e = 1; e <= ne; ++e) {
+      intField(ifld::ElemTypeCode)(e) = q.type;
+      intField(ifld::TrimI4)(e) = 1;
+      intField(ifld::TrimI9)(e) = 10 * e;
+      intField(ifld::TrimI105)(e, 1) = intField(ifld::TrimI105)(e, 2) = e;
+      realField(rfld::ElemThickness)(e) = 1.0 + 0.125 * e;
+      realField(rfld::ElemR8)(e) = 0.5 * e;
+    }
+    // Bodies: corners of body b, then (with pairs) its face nodes... kept contiguous by
+    // numbering the face nodes of one body only: pairs tests use one body.
+    for (int b = 1; b <= q.bodies; ++b) {
+      TOPOLO(b, 1) = 4 * (b - 1) + 1, TOPOLO(b, 2) = q.pairs ? nk : 4;
+      TOPOLO(b, 3) = 2 * (b - 1) + 1, TOPOLO(b, 4) = 2;
+      SETNAM.set(b, b == 1 ? "FIRST" : "SECOND");
+    }
+    for (int32_t n = 1; n <= nk; ++n) {
+      intField(ifld::NodeNumMapA)(n) = intField(ifld::NodeNumMapB)(n) = n;
+      intField(ifld::NodeI107)(n) = (n - 1) % 4 + 1;
+      intField(ifld::NodeI102)(n, 1) = n;
+      intField(ifld::NodeI5)(n) = intField(ifld::NodeI42)(n) = 0;
+    }
+    for (int32_t e = 1; e <= ne; ++e)
+      for (int32_t j = 1; j <= tr.nodes; ++j) {
+        int32_t& d = intField(ifld::NodeI5)(intField(ifld::ElemNodes)(e, j));
+        d = std::max(d, tr.unknownsAt(j));
+      }
+    ADRSUM(intField(ifld::NodeI5).span().data(), intField(ifld::NodeDofStart).span().data(), nk);
+    const int32_t nsys = var::NSYSFR;
+    // The current positions (DofIncrDisp, DofR36) stay the reference ones.
+    for (const int32_t f : {rfld::DofTotalDisp, rfld::DofIncrDisp, rfld::DofR36, rfld::DofDamping}) {
+      RDAFL(0, f, nsys, 1);
+      const bool moved = f == rfld::DofIncrDisp || f == rfld::DofR36;
+      for (int32_t i = 1; i <= nsys; ++i) realField(f)(i) = moved ? 0.0 : 100.0 * f + i + 1.0 / 3.0;
+    }
+    IDAFL(0, ifld::DofEqnNo, nsys, 1);
+    for (int32_t i = 1; i <= nsys; ++i) intField(ifld::DofEqnNo)(i) = 1000 + i;
+    int64_t len = 0;
+    for (int32_t e = 1; e <= ne; ++e) len += stateLen(e);
+    RDAFL(0, rfld::ElemGroupState, int32_t(len), 1);
+    for (int64_t i = 1; i <= len; ++i) realField(rfld::ElemGroupState)(i) = 0.001 * double(i) + 7.0;
+    // The rezoning mesh of a refinement pass.
+    RezoningControl::nodesBefore = nk, RezoningControl::elemsBefore = ne;
+    RezoningControl::nodesAfter = 0, RezoningControl::elemsAfter = 0;
+    RezoningControl::elemRows = 6 * ne, RezoningControl::nodeRows = 6 * nk;
+    RezoningControl::corners = 3, RezoningControl::type = q.type;
+    RezoningControl::facePairs = q.pairs;
+    REZSUR(true, 6 * ne);
+    ASSERT_FALSE(TRCBCK("test"));
+  }
+
+  // REZREF with MARKED (no four-split), then the counts REZVOL takes.
+  void refine(const std::vector<int32_t>& marked) {
+    IDAFL(0, ifld::RezI89, std::max<int32_t>(int32_t(marked.size()), 1), 1);
+    for (size_t i = 0; i < marked.size(); ++i) intField(ifld::RezI89)(int64_t(i + 1)) = marked[i];
+    var::NREFEL = int32_t(marked.size());
+    LDAFL(0, lfld::RezL81, RezoningControl::elemRows, 1);
+    std::ranges::fill(logicalField(lfld::RezL81).span(), 0);
+    int32_t result = 0;
+    bool failed = false;
+    REZREF(0, result, failed);
+    ASSERT_FALSE(failed);
+    RezoningControl::nodesAfter = RezoningControl::facePairs ? 2 * var::NAKTKN : var::NAKTKN.get();
+    RezoningControl::elemsAfter = var::NAKTEL.get();
+  }
+
+  struct Before {
+    std::vector<std::array<double, 3>> x;
+    std::vector<int32_t> dofs, start, type, trim, eqn;
+    std::vector<double> disp, state, thick;
+    std::vector<int64_t> stateStart;
+  };
+  Before snapshot() const {
+    Before b;
+    const int32_t nk = var::NAKKN, ne = var::NAKEL;
+    for (int32_t n = 1; n <= nk; ++n) {
+      b.x.push_back({realField(rfld::NodeCoords)(n, 1), realField(rfld::NodeCoords)(n, 2), realField(rfld::NodeCoords)(n, 3)});
+      b.dofs.push_back(intField(ifld::NodeI5)(n));
+    }
+    for (int32_t n = 1; n <= nk + 1; ++n) b.start.push_back(intField(ifld::NodeDofStart)(n));
+    auto d = realField(rfld::DofTotalDisp).span();
+    b.disp.assign(d.begin(), d.end());
+    auto q = intField(ifld::DofEqnNo).span();
+    b.eqn.assign(q.begin(), q.end());
+    auto s = realField(rfld::ElemGroupState).span();
+    b.state.assign(s.begin(), s.end());
+    int64_t p = 0;
+    for (int32_t e = 1; e <= ne; ++e) {
+      b.stateStart.push_back(p), p += stateLen(e);
+      b.type.push_back(intField(ifld::ElemTypeCode)(e));
+      b.trim.push_back(intField(ifld::TrimI9)(e));
+      b.thick.push_back(realField(rfld::ElemThickness)(e));
+    }
+    return b;
+  }
+
+  // What every new net holds: connectivity within the nodes, every node used, TOPOLO
+  // covering them, NSYSFR the sum of the unknowns.
+  void expectConsistent() const {
+    const int32_t nk = var::NAKKN, ne = var::NAKEL;
+    std::vector<int> used(size_t(nk) + 1, 0);
+    for (int32_t e = 1; e <= ne; ++e)
+      for (int32_t j = 1; j <= elementTraits(intField(ifld::ElemTypeCode)(e)).nodes; ++j) {
+        const int32_t n = intField(ifld::ElemNodes)(e, j);
+        ASSERT_GE(n, 1);
+        ASSERT_LE(n, nk);
+        used[size_t(n)] = 1;
+      }
+    for (int32_t n = 1; n <= nk; ++n) EXPECT_TRUE(used[size_t(n)]) << n;
+    int32_t nodes = 0, elems = 0, sys = 0;
+    for (int32_t s = 1; s <= var::NAKSET; ++s) {
+      EXPECT_EQ(TOPOLO(s, 1), nodes + 1);
+      EXPECT_EQ(TOPOLO(s, 3), elems + 1);
+      nodes += TOPOLO(s, 2), elems += TOPOLO(s, 4);
+    }
+    EXPECT_EQ(nodes, nk);
+    EXPECT_EQ(elems, ne);
+    for (int32_t n = 1; n <= nk; ++n) sys += intField(ifld::NodeI5)(n);
+    EXPECT_EQ(var::NSYSFR.get(), sys);
+    EXPECT_EQ(realField(rfld::DofTotalDisp).rows(), sys);
+  }
+
+  // Old node k's data and system entries at its final row; old element e's state bits at
+  // its final offset.
+  void expectCarried(const Before& b) const {
+    const FieldView<int32_t> nodeMap = intField(ifld::RezI94), elemMap = intField(ifld::RezI93);
+    for (int32_t k = 1; k <= int32_t(b.dofs.size()); ++k) {
+      const int32_t n = nodeMap(k);
+      for (int j = 0; j < 3; ++j) EXPECT_EQ(realField(rfld::NodeCoords)(n, j + 1), b.x[size_t(k - 1)][size_t(j)]);
+      ASSERT_EQ(intField(ifld::NodeI5)(n), b.dofs[size_t(k - 1)]);
+      for (int32_t j = 1; j <= b.dofs[size_t(k - 1)]; ++j) {
+        const int32_t now = intField(ifld::NodeDofStart)(n) + j, then = b.start[size_t(k - 1)] + j;
+        EXPECT_EQ(realField(rfld::DofTotalDisp)(now), b.disp[size_t(then - 1)]) << k;
+        EXPECT_EQ(intField(ifld::DofEqnNo)(now), b.eqn[size_t(then - 1)]) << k;
+      }
+    }
+    int64_t p = 0;
+    std::map<int32_t, int64_t> at;
+    for (int32_t e = 1; e <= var::NAKEL; ++e) at[e] = p, p += stateLen(e);
+    EXPECT_EQ(realField(rfld::ElemGroupState).size(), p);
+    for (int32_t e = 1; e <= int32_t(b.type.size()); ++e) {
+      const int32_t r = elemMap(e);
+      EXPECT_EQ(intField(ifld::TrimI9)(r), b.trim[size_t(e - 1)]);
+      EXPECT_EQ(realField(rfld::ElemThickness)(r), b.thick[size_t(e - 1)]);
+      for (int64_t i = 1; i <= stateLen(r); ++i)
+        EXPECT_EQ(realField(rfld::ElemGroupState)(at[r] + i), b.state[size_t(b.stateStart[size_t(e - 1)] + i - 1)]);
+    }
+    // New elements: zero state, their parent's properties.
+    for (int32_t e = int32_t(b.type.size()) + 1; e <= var::NAKEL; ++e) {
+      const int32_t r = elemMap(e);
+      int32_t parent = -intField(ifld::RezI85)(e);
+      if (parent <= 0) {  // split again: its own parent is in the list of the element it came from
+        for (int32_t g = 1; g < e && parent <= 0; ++g)
+          for (int32_t l = intField(ifld::RezI85)(g); l > 0; l = intField(ifld::RezI87)(l))
+            if (intField(ifld::RezI86)(l) == e) parent = g;
+      }
+      ASSERT_GT(parent, 0);
+      while (parent > int32_t(b.type.size())) parent = -intField(ifld::RezI85)(parent);
+      EXPECT_EQ(intField(ifld::TrimI9)(r), b.trim[size_t(parent - 1)]);
+      EXPECT_EQ(realField(rfld::ElemThickness)(r), b.thick[size_t(parent - 1)]);
+      for (int64_t i = 1; i <= stateLen(r); ++i) EXPECT_EQ(realField(rfld::ElemGroupState)(at[r] + i), 0.0);
+    }
+  }
+
+  std::string messages() const { return msg_->text(); }
+  std::unique_ptr<test::MessageFile> msg_;
+};
+
+TEST_F(NewNet, OneBodyAppendsTheNewNodeAndNothingMoves) {
+  load({1, false, int32_t(var::ITRIA1)});
+  const Before b = snapshot();
+  var::NRELEV = 3;
+  refine({1});  // the diagonal: both triangles split at one new point
+  ASSERT_EQ(RezoningControl::nodesAfter.get(), 5);
+  ASSERT_EQ(RezoningControl::elemsAfter.get(), 4);
+  NEWNET();
+  EXPECT_EQ(var::NAKKN.get(), 5);
+  EXPECT_EQ(var::NAKEL.get(), 4);
+  EXPECT_EQ(var::NADDKN.get(), 1);
+  for (int32_t n = 1; n <= 5; ++n) EXPECT_EQ(intField(ifld::RezI94)(n), n);
+  for (int32_t e = 1; e <= 4; ++e) EXPECT_EQ(intField(ifld::RezI93)(e), e);
+  EXPECT_EQ(intField(ifld::NodeI42)(5), 3);
+  for (int32_t n = 1; n <= 4; ++n) EXPECT_EQ(intField(ifld::NodeI42)(n), 0);
+  EXPECT_EQ(intField(ifld::NodeI5)(5), 3);
+  for (int32_t e = 1; e <= 4; ++e)
+    for (int c = 1; c <= 3; ++c) EXPECT_EQ(intField(ifld::ElemNodes)(e, c), intField(ifld::RezI81)(e, c));
+  EXPECT_EQ(var::NSYSFR.get(), 15);
+  for (int32_t i = 13; i <= 15; ++i) EXPECT_EQ(realField(rfld::DofTotalDisp)(i), 0.0);
+  expectConsistent();
+  expectCarried(b);
+}
+
+TEST_F(NewNet, TwoBodiesStayContiguousAndTheSecondMovesBitwise) {
+  load({2, false, int32_t(var::ITRIA1)});
+  const Before b = snapshot();
+  refine({1, 3});
+  NEWNET();
+  EXPECT_EQ(var::NAKKN.get(), 10);
+  EXPECT_EQ(var::NAKEL.get(), 8);
+  // Body 1: nodes 1-4 and its new point (creation 9); body 2: 5-8 moved up, then 10.
+  const std::vector<int32_t> nodes{1, 2, 3, 4, 6, 7, 8, 9, 5, 10};
+  for (int32_t n = 1; n <= 10; ++n) EXPECT_EQ(intField(ifld::RezI94)(n), nodes[size_t(n - 1)]) << n;
+  const std::vector<int32_t> elems{1, 2, 5, 6, 3, 4, 7, 8};
+  for (int32_t e = 1; e <= 8; ++e) EXPECT_EQ(intField(ifld::RezI93)(e), elems[size_t(e - 1)]) << e;
+  const int32_t topolo[2][4] = {{1, 5, 1, 4}, {6, 5, 5, 4}};
+  for (int s = 1; s <= 2; ++s)
+    for (int c = 1; c <= 4; ++c) EXPECT_EQ(TOPOLO(s, c), topolo[s - 1][c - 1]);
+  for (int32_t n = 1; n <= 10; ++n) {
+    EXPECT_EQ(intField(ifld::NodeI107)(n), n <= 5 ? n : n - 5);
+    EXPECT_EQ(intField(ifld::NodeI102)(n, 1), n);
+  }
+  for (int32_t e = 1; e <= 8; ++e) EXPECT_EQ(intField(ifld::TrimI109)(e), (e - 1) % 4 + 1);
+  // The new node of body 1 took the row that body 2's first node left: its unknowns 0.
+  for (int32_t j = 1; j <= 3; ++j) {
+    EXPECT_EQ(realField(rfld::DofTotalDisp)(intField(ifld::NodeDofStart)(5) + j), 0.0);
+    EXPECT_EQ(intField(ifld::DofEqnNo)(intField(ifld::NodeDofStart)(5) + j), 0);
+  }
+  expectConsistent();
+  expectCarried(b);
+}
+
+TEST_F(NewNet, NodePairsCountEveryPointTwice) {
+  load({1, true, int32_t(var::ITSHL1)});
+  const Before b = snapshot();
+  refine({1});
+  ASSERT_EQ(RezoningControl::nodesAfter.get(), 10);
+  NEWNET();
+  EXPECT_EQ(var::NAKKN.get(), 10);
+  // The new point is nodes 9 (corner) and 10 (face node).
+  EXPECT_EQ(intField(ifld::RezI82)(9), 9);
+  EXPECT_EQ(intField(ifld::RezI82)(10), 10);
+  EXPECT_EQ(intField(ifld::RezI83)(9), 5);
+  EXPECT_EQ(intField(ifld::RezI83)(10), 5);
+  EXPECT_EQ(intField(ifld::NodeI5)(9), 4);
+  EXPECT_EQ(intField(ifld::NodeI5)(10), 3);
+  for (int32_t e = 1; e <= 4; ++e)
+    for (int c = 1; c <= 3; ++c) {
+      const int32_t corner = intField(ifld::ElemNodes)(e, c), face = intField(ifld::ElemNodes)(e, c + 3);
+      EXPECT_EQ(face, corner <= 4 ? corner + 4 : 10) << e;
+    }
+  EXPECT_EQ(var::NSYSFR.get(), 5 * 4 + 5 * 3);
+  expectConsistent();
+  expectCarried(b);
+}
+
+TEST_F(NewNet, AStepThatAddsNothingKeepsSizesAndTakesTheTurnedCorners) {
+  load({1, false, int32_t(var::ITRIA1)});
+  const Before b = snapshot();
+  // The pair turned across the diagonal: (1, 2, 4), (2, 3, 4).
+  const int32_t turned[2][3] = {{1, 2, 4}, {2, 3, 4}};
+  for (int e = 1; e <= 2; ++e)
+    for (int c = 1; c <= 3; ++c) intField(ifld::RezI81)(e, c) = turned[e - 1][c - 1];
+  RezoningControl::nodesAfter = 4, RezoningControl::elemsAfter = 2;
+  NEWNET();
+  EXPECT_EQ(var::NAKKN.get(), 4);
+  EXPECT_EQ(var::NAKEL.get(), 2);
+  EXPECT_EQ(var::NSYSFR.get(), 12);
+  for (int e = 1; e <= 2; ++e)
+    for (int c = 1; c <= 3; ++c) EXPECT_EQ(intField(ifld::ElemNodes)(e, c), turned[e - 1][c - 1]);
+  EXPECT_EQ(realField(rfld::ElemGroupState).size(), int64_t(b.state.size()));
+  for (size_t i = 0; i < b.disp.size(); ++i) EXPECT_EQ(realField(rfld::DofTotalDisp)(int64_t(i + 1)), b.disp[i]);
+  expectConsistent();
+}
+
+TEST_F(NewNet, ANewNodeBetweenBodiesOrUnknownsStops) {
+  load({2, false, int32_t(var::ITRIA1)});
+  refine({1});
+  // The new point claimed to halve the edge from body 1's node 4 to body 2's node 5.
+  intField(ifld::RezI88)(9, 1) = 4, intField(ifld::RezI88)(9, 2) = 5;
+  var::NAKKN = 9, var::NAKEL = 6;
+  IDAFL(0, ifld::RezI93, 6, 1);
+  IDAFL(0, ifld::RezI94, 9, 1);
+  std::ranges::fill(intField(ifld::RezI94).span(), 0);
+  EXPECT_NE(test::stopStatusOf([] { AKTSET(); }), -1);
+  const std::string m = messages();
+  EXPECT_NE(m.find(" The newly generated node :       9"), std::string::npos) << m;
+  EXPECT_NE(m.find(" lays on the edge with the end nodes :       4,       5"), std::string::npos) << m;
+  EXPECT_NE(m.find(" which belong to different sets."), std::string::npos);
+  // Ends with different unknowns.
+  for (int32_t n = 1; n <= 9; ++n) intField(ifld::RezI94)(n) = n;
+  IDAFL(0, ifld::NodeI5, 9, 1);
+  intField(ifld::NodeI5)(4) = 3, intField(ifld::NodeI5)(5) = 5;
+  EXPECT_NE(test::stopStatusOf([] { AKTTYP(); }), -1);
+  EXPECT_NE(messages().find(" which have different numbers of degrees of freedom."), std::string::npos) << messages();
+}
+
+// AKTINF on a hand mesh of a membrane (1, 2, 3), a face-node shell (3, 4, 5 | 6, 7, 8)
+// and, where the build has it, a five-unknown shell (9, 10, 11).
+class Unknowns : public NewNet {
+ protected:
+  void build(bool fiveUnknowns) {
+    const int32_t ne = fiveUnknowns ? 3 : 2, nk = fiveUnknowns ? 11 : 8;
+    var::NAKKN = nk, var::NAKEL = ne, var::NAKSET = 1;
+    TOPOLO(1, 1) = 1, TOPOLO(1, 2) = nk, TOPOLO(1, 3) = 1, TOPOLO(1, 4) = ne;
+    SETNAM.set(1, "SHEET");
+    IDAFL(0, ifld::ElemNodes, ne, 6);
+    IDAFL(0, ifld::ElemTypeCode, ne, 1);
+    IDAFL(0, ifld::TrimI105, ne, 2);
+    IDAFL(0, ifld::TrimI109, ne, 1);
+    const std::vector<std::vector<int32_t>> conn{{1, 2, 3, 0, 0, 0}, {3, 4, 5, 6, 7, 8}, {9, 10, 11, 0, 0, 0}};
+    const std::vector<int32_t> types{var::ITRIA1, var::ITSHL1, var::ITSHL4};
+    for (int32_t e = 1; e <= ne; ++e) {
+      for (int c = 1; c <= 6; ++c) intField(ifld::ElemNodes)(e, c) = conn[size_t(e - 1)][size_t(c - 1)];
+      intField(ifld::ElemTypeCode)(e) = types[size_t(e - 1)];
+      intField(ifld::TrimI105)(e, 1) = intField(ifld::TrimI105)(e, 2) = intField(ifld::TrimI109)(e) = e;
+    }
+    for (const int32_t f : {ifld::NodeI5, ifld::NodeNumMapA, ifld::NodeNumMapB, ifld::NodeI107, ifld::RezI94})
+      IDAFL(0, f, nk, 1);
+    IDAFL(0, ifld::NodeDofStart, nk + 1, 1);
+    for (int32_t n = 1; n <= nk; ++n) {
+      intField(ifld::NodeNumMapB)(n) = intField(ifld::NodeI107)(n) = intField(ifld::RezI94)(n) = n;
+      intField(ifld::NodeDofStart)(n) = 3 * (n - 1);  // the old table: three at every node
+    }
+    intField(ifld::NodeDofStart)(nk + 1) = 3 * nk;
+    var::BEDEVE = 0;
+    var::L3FW = true, var::EL4X = true;
+  }
+  void tie(int32_t unknown) {
+    var::BEDEVE = 1;
+    IDAFL(0, ifld::FieldI73, 2, 1);
+    IDAFL(0, ifld::FieldI74, 1, 1);
+    IDAFL(0, ifld::ElemI220, 1, 2);
+    intField(ifld::FieldI73)(1) = 1, intField(ifld::FieldI73)(2) = 2;
+    intField(ifld::FieldI74)(1) = unknown;
+  }
+};
+
+TEST_F(Unknowns, CountsComeFromTheElementRecords) {
+  const bool five = elementTraits(var::ITSHL4).nodes == 3;
+  build(five);
+  tie(3 * 6 + 2);  // node 7's second unknown
+  AKTINF(var::NAKKN);
+  std::vector<int32_t> want{3, 3, 4, 4, 4, 3, 3, 3};
+  if (five) want.insert(want.end(), {5, 5, 5});
+  for (int32_t n = 1; n <= var::NAKKN; ++n) {
+    EXPECT_EQ(intField(ifld::NodeI5)(n), want[size_t(n - 1)]) << n;
+    EXPECT_EQ(intField(ifld::NodeDofStart)(n + 1) - intField(ifld::NodeDofStart)(n), want[size_t(n - 1)]);
+  }
+  int32_t sum = 0;
+  for (const int32_t w : want) sum += w;
+  EXPECT_EQ(var::NSYSFR.get(), sum);
+  EXPECT_EQ(intField(ifld::FieldI74)(1), intField(ifld::NodeDofStart)(7) + 2);
+  EXPECT_FALSE(var::L3FW.get());
+  EXPECT_FALSE(var::EL4X.get());
+}
+
+TEST_F(Unknowns, RenumberedTyingNamesTheSameNodeAndPlace) {
+  build(false);
+  // Old node 7 is node 2 of the new numbering (a swap with node 2).
+  intField(ifld::RezI94)(7) = 2, intField(ifld::RezI94)(2) = 7;
+  tie(3 * 6 + 2);
+  AKTINF(var::NAKKN);
+  EXPECT_EQ(intField(ifld::FieldI74)(1), intField(ifld::NodeDofStart)(2) + 2);
+}
+
+TEST_F(Unknowns, BadConnectivityAndUnusedNodesAndStrayTiesStop) {
+  build(false);
+  intField(ifld::ElemNodes)(2, 5) = 99;
+  EXPECT_NE(test::stopStatusOf([] { AKTINF(var::NAKKN); }), -1);
+  EXPECT_NE(messages().find(" The element        2 of set SHEET"), std::string::npos) << messages();
+  EXPECT_NE(messages().find(" contains the incorrect node number      99"), std::string::npos);
+  build(false);
+  intField(ifld::ElemNodes)(2, 5) = 4;  // node 7 is no element's now
+  intField(ifld::ElemNodes)(2, 4) = 5;
+  intField(ifld::ElemNodes)(2, 6) = 8;
+  intField(ifld::ElemNodes)(1, 1) = 6;
+  EXPECT_NE(test::stopStatusOf([] { AKTINF(var::NAKKN); }), -1);
+  EXPECT_NE(messages().find(" The node        1 of set SHEET"), std::string::npos) << messages();
+  EXPECT_NE(messages().find(" is missing in the index matrix"), std::string::npos);
+  build(false);
+  tie(3 * 8 + 1);  // beyond the last old node
+  EXPECT_NE(test::stopStatusOf([] { AKTINF(var::NAKKN); }), -1);
+  EXPECT_NE(messages().find("AKTINF"), std::string::npos);
+}
+
+// The field stages: a stage and its negative request the same sizes; stage 2 releases
+// the links; stage 5 needs BMFLAG.
+TEST_F(NewNet, StagesAndTheirNegativesAgree) {
+  auto sizes = [] {
+    std::vector<std::tuple<int, int32_t, int32_t>> v;
+    for (int32_t f = 1; f <= 220; ++f) v.emplace_back(1, intField(f).rows(), intField(f).cols());
+    for (int32_t f = 1; f <= 200; ++f) v.emplace_back(2, realField(f).rows(), realField(f).cols());
+    for (int32_t f = 1; f <= 10; ++f) v.emplace_back(3, tempIntField(f).rows(), tempIntField(f).cols());
+    for (int32_t f = 11; f <= 20; ++f) v.emplace_back(4, tempRealField(f).rows(), tempRealField(f).cols());
+    return v;
+  };
+  for (int32_t stage = 1; stage <= 5; ++stage) {
+    std::vector<std::tuple<int, int32_t, int32_t>> got[2];
+    for (int sign = 0; sign < 2; ++sign) {
+      SetUp();
+      load({2, false, int32_t(var::ITRIA1)});
+      var::BMFLAG = true;
+      var::NVERKO = 4;
+      var::NAKKN = 12;
+      if (stage != 4) var::NAKEL = 7;
+      UPDGEO(sign ? -stage : stage);
+      ASSERT_FALSE(TRCBCK("test"));
+      got[sign] = sizes();
+      if (stage == 2) EXPECT_EQ(var::NVERKO.get(), 0);
+    }
+    EXPECT_EQ(got[0], got[1]) << stage;
+  }
+  SetUp();
+  load({1, false, int32_t(var::ITRIA1)});
+  var::BMFLAG = false;
+  var::NAKKN = 12;
+  const auto before = sizes();
+  UPDGEO(5);
+  EXPECT_EQ(sizes(), before);
+}
+
+}  // namespace
