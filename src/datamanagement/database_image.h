@@ -30,7 +30,8 @@ void DMWR1(word_t* area, int64_t n, int unit, std::string_view mode, int& ierr);
 
 // Revision of the image format; 4.1: the records of a restart point carry their CRC-32;
 // 4.2: the rezoning call's record among the words of block ZUSTAND; 4.3: the increment
-// start's rezoning words LREZDU and TREZLT there too.
+// start's rezoning words LREZDU and TREZLT and the kept integers of the tools' search
+// regions there too.
 inline constexpr std::string_view kImageRevision = "4.3";
 // The revision an image's first record names ("4.0", "4.1"), empty for a record that is
 // not the first record of an image.

@@ -815,6 +815,8 @@ inline constexpr VarDef kBlkZustand[] = {
     I("NREZAR", 0),      // entries of the two rezoning work arrays of the increment start
     L("LREZDU", false),  // a rezoning check is due in this increment regardless of its interval
     R("TREZLT", 0.0),    // process time at the end of the last block start, cut or rezoning step
+    I("GEBBLK", 0),      // block of the last build of the tools' search regions
+    I("MXFREG", 0),      // most facets in one search region since that build
 };
 
 inline constexpr BlockDef kBlocks[] = {
@@ -858,7 +860,7 @@ consteval int countBlockVars() {
 }
 static_assert(std::size(kGlobals) == 17);
 static_assert(std::size(kBlocks) == 27);
-static_assert(countBlockVars() == 671);
+static_assert(countBlockVars() == 673);
 
 struct VarRef {
   int64_t entry = 0;  // first word of the entry

@@ -107,7 +107,7 @@ TEST_F(StartupBlocks, CompileTimeHandlesAgreeWithTheStore) {
   for (const auto& v : vars::kGlobals) check("", v);
   for (const auto& b : vars::kBlocks)
     for (const auto& v : b.vars) check(b.name, v);
-  EXPECT_EQ(n, 688);
+  EXPECT_EQ(n, 690);
 
   static constexpr IntVar ihexa4 = vars::intVar("IHEXA4");
   static_assert(ihexa4.valueWord() == 277219);
@@ -141,7 +141,7 @@ TEST_F(StartupBlocks, DefaultsAndStoreCounts) {
   VMVSTA(v);
   VMBSTA(b);
   EXPECT_EQ(v[0], 720);
-  EXPECT_EQ(v[2], 688);
+  EXPECT_EQ(v[2], 690);
   EXPECT_EQ(b[0], 40);
   EXPECT_EQ(b[2], 27);
   EXPECT_EQ(Dms::word(vmw::NEXTBLK), 28);
@@ -149,7 +149,7 @@ TEST_F(StartupBlocks, DefaultsAndStoreCounts) {
   // bottom.
   EXPECT_EQ(Dms::word(VMBIDX("CPUTIME") + vme::B_NUMBER), 26);
   EXPECT_EQ(Dms::word(VMBIDX("ZUSTAND") + vme::B_NUMBER), 27);
-  EXPECT_EQ(Dms::word(vmw::BOTTOM), 274633 - 1);
+  EXPECT_EQ(Dms::word(vmw::BOTTOM), 274617 - 1);
 }
 
 TEST_F(StartupBlocks, HandlesWriteInPlace) {

@@ -51,5 +51,8 @@ inline constexpr RealVar RNKREZ = vars::realVar("REZONING:RNKREZ");
 inline constexpr RealVar FNKREZ = vars::realVar("REZONING:FNKREZ");
 inline constexpr RealVar KONREZ = vars::realVar("REZONING:KONREZ");
 inline constexpr RealVar GEWINT = vars::realVar("REZONING:GEWINT");
+// The tools' search regions: block of their last build, most facets in one region.
+inline constexpr IntVar GEBBLK = vars::intVar("ZUSTAND:GEBBLK");
+inline constexpr IntVar MXFREG = vars::intVar("ZUSTAND:MXFREG");
 
 }  // namespace kovran::var
