@@ -145,6 +145,10 @@ WarningMessage warningMessage(int32_t nr, std::string_view t) {
                        " node" + T(t, 25, 32) + " lies" + T(t, 33) + " deep inside the tool."});
       break;
     }
+    case 27:
+      set(H::Warning, {" REZONING LIST" + T(t, 1, 8) + " NAMES THE PROJECTED-LINE SET" + T(t, 9, 16) + ",",
+                       " WHICH THE JOB DOES NOT HAVE: THE LIST MARKS NO ELEMENT."});
+      break;
     default:
       set(H::Warning, {" WARNING NUMBER" + fmt::listInt(nr) + " NOT DEFINED"});
       break;

@@ -1,5 +1,5 @@
 // Warning catalogue.
-//   WRNMLD  numbered warnings and notes 1..26: a head (" MELDUNG AUS DER SUBROUTINE " or
+//   WRNMLD  numbered warnings and notes 1..27: a head (" MELDUNG AUS DER SUBROUTINE " or
 //           " WARNUNG AUS DER SUBROUTINE " and the name, after an empty line) or none,
 //           then the lines of the number, to the message file; 21..25 also to the
 //           listing (unit 96), after which the message file is flushed. An unknown

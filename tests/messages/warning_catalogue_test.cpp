@@ -81,7 +81,7 @@ TEST_F(Wrnmld, ListingNumbersAndTheFlush) {
 }
 
 TEST_F(Wrnmld, UnknownNumbersReturn) {
-  for (int nr : {0, 27, -3}) {
+  for (int nr : {0, 28, -3}) {
     WRNMLD(nr, "XYZ", "ignored");
     rio::flush(kMsg);
     EXPECT_TRUE(messages().ends_with(warnHead("XYZ") + " WARNING NUMBER" + fmt::listInt(nr) + " NOT DEFINED\n")) << nr;

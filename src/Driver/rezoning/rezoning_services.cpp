@@ -12,6 +12,10 @@
 #include "Driver/equations/equation_structure.h"
 #include "Driver/equations/solution_fields.h"
 #include "Driver/increment/increment_end.h"
+#include "Driver/rezoning/pair_turning.h"
+#include "Driver/rezoning/shape_criteria.h"
+#include "Driver/rezoning/tool_search.h"
+#include "datamanagement/variables/rezoning.h"
 #include "Output/derived/element_state_tables.h"
 #include "Output/results/restart_input.h"
 #include "Output/results/restart_points.h"
@@ -22,14 +26,37 @@
 
 namespace kovran::rez {
 
+namespace {
+// The first criterion-10 list of the block with the admissible value ADM and the
+// projection PRJ (the list a warning names).
+int32_t polygonList(double adm, const double* prj) {
+  static constexpr arrays::IntArray REZKRI{arrays::arrayAt("REZONING:REZKRI")};
+  static constexpr arrays::RealArray ADMKRI{arrays::arrayAt("REZONING:ADMKRI")};
+  static constexpr arrays::RealArray PRJDIR{arrays::arrayAt("REZONING:PRJDIR")};
+  for (int32_t i = 1; i <= var::NREZLI; ++i) {
+    bool same = REZKRI(i) == 10 && ADMKRI.get(i) == adm;
+    for (int k = 1; k <= 4 && same; ++k) same = PRJDIR.get(i, k) == prj[k - 1];
+    if (same) return i;
+  }
+  return 0;
+}
+}  // namespace
+
 RezoningServices standardRezoningServices() {
   RezoningServices s;
-  // Criteria, turning and the rest of the remeshing come with the tool tests and the remeshing.
-  s.criterion = [](int32_t, int32_t, const double*, const double*) -> int32_t {
-    notInThisBuild("REFCRI", MissingFeature::Rezoning);
+  // The rest of the remeshing comes with the remeshing.
+  s.criterion = [](int32_t crit, int32_t n, const double* p, const double* prj) -> int32_t {
+    switch (crit) {
+      case 4: return GEOCR4(p[0], 1, n);
+      case 5: return GEOCR5(n, p[0]);
+      case 6: return GEOCR6(n, p[0]);
+      case 8: return GEOCR8(n, p[0]);
+      case 10: return GEOLIN(polygonList(p[0], prj), p[0], prj);
+      default: return 0;
+    }
   };
-  s.coarsenCriterion = [](int32_t, double) -> int32_t { notInThisBuild("DERELM", MissingFeature::Rezoning); };
-  s.turnPairs = []() -> int32_t { notInThisBuild("REFELM", MissingFeature::Rezoning); };
+  s.coarsenCriterion = [](int32_t n, double angle) { return GEOCR7(n, angle); };
+  s.turnPairs = [] { return turnElementPairs(); };
   s.restoreLookAhead = [](std::span<int32_t>, std::span<int32_t>) { return false; };
   s.refine = [](int32_t listLen, int32_t& result, bool& err) { REZREF(listLen, result, err); };
   s.coarsen = [](int32_t, int32_t&, bool&) { notInThisBuild("REZDER", MissingFeature::Rezoning); };
