@@ -17,6 +17,7 @@
 #include "Driver/equations/nodal_frames.h"
 #include "Driver/equations/solution_fields.h"
 #include "Driver/increment/contact_iteration.h"
+#include "Driver/rezoning/look_ahead.h"
 #include "Driver/rezoning/rezoning_control.h"
 #include "Input/job/integer_lists.h"
 #include "Output/results/result_output.h"
@@ -110,6 +111,11 @@ SetupActions standardSetupActions() {
 
 MeshChangeServices standardMeshChangeServices() {
   MeshChangeServices m = missingMeshChangeServices();
+  // The look-ahead check; its armed flag is not kept by the table's caller.
+  m.rezsee = [](bool& coarsen, bool& refine, bool, int32_t& inkcod) {
+    bool armed = false;
+    rez::REZSEE(coarsen, refine, armed, inkcod);
+  };
   m.rezmod = [](bool& rezfla, bool& coarsen, bool& refine) { rez::REZMOD(rezfla, coarsen, refine); };
   m.rezvor = [] { rez::REZVOR(rez::standardRezoningServices()); };
   m.rezbak = [] { rez::REZBAK(rez::standardRezoningServices()); };

@@ -130,9 +130,7 @@ int32_t REFCRI(const double p[3], int32_t crit, int32_t n, const double prj[4], 
   }
 }
 
-namespace {
-// The list text of list I as element or node numbers into RezI99; the count.
-int32_t readList(int32_t i, std::string_view kind) {
+int32_t readRezoningList(int32_t i, std::string_view kind) {
   const FieldView<int32_t> to = intField(ifld::RezI99);
   const double prj[4] = {PRJDIR.get(i, 1), PRJDIR.get(i, 2), PRJDIR.get(i, 3), PRJDIR.get(i, 4)};
   int32_t n = 0, set = 0, byLine = 0;
@@ -140,6 +138,7 @@ int32_t readList(int32_t i, std::string_view kind) {
   return n;
 }
 
+namespace {
 // ElemD16 with at least N values, all 1.0.
 void unitElementValues(int32_t n) {
   const FieldView<double> v = tempRealField(tfld::ElemD16);
@@ -173,7 +172,7 @@ void REFELM(int32_t listLen, int32_t& nmark, int32_t& nturn, const RezoningServi
     for (int32_t i = 1; i <= var::NREZLI; ++i) {
       const int32_t crit = REZKRI(i);
       if (crit == 7) continue;
-      const int32_t n = readList(i, "ELEMENTE");
+      const int32_t n = readRezoningList(i, "ELEMENTE");
       if (n == 0) continue;
       const double p[3] = {ADMKRI.get(i), REZLIM.get(i, 1), REZLIM.get(i, 2)};
       const double prj[4] = {PRJDIR.get(i, 1), PRJDIR.get(i, 2), PRJDIR.get(i, 3), PRJDIR.get(i, 4)};
@@ -219,7 +218,7 @@ void DERELM(int32_t listLen, int32_t& nmark, const RezoningServices& svc) {
   for (int32_t i = 1; i <= var::NREZLI; ++i) {
     const int32_t crit = REZKRI(i);
     if (crit <= 6) continue;
-    int32_t n = readList(i, "KNOTEN");
+    int32_t n = readRezoningList(i, "KNOTEN");
     if (RezoningControl::facePairs) {
       LDAFL(0, lfld::RezL100, cap, 1);
       if (TRCBCK("DERELM")) return;

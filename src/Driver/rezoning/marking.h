@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Driver/rezoning/mesh_table.h"
@@ -45,6 +46,8 @@ void RZVNAB(IntTable neigh, CIntTable tied, int32_t nel);
 int32_t RZVDER(std::span<const int32_t> partner, std::span<const int32_t> pairs, std::span<int32_t> nodeI42,
                std::span<int32_t> list, int32_t n);
 
+// The list text of list I as element or node numbers into RezI99; the count.
+int32_t readRezoningList(int32_t i, std::string_view kind);
 int32_t REFCRI(const double p[3], int32_t crit, int32_t n, const double prj[4], const RezoningServices& svc);
 void REFELM(int32_t listLen, int32_t& nmark, int32_t& nturn, const RezoningServices& svc);
 void DERELM(int32_t listLen, int32_t& nmark, const RezoningServices& svc);

@@ -12,6 +12,7 @@
 #include "Driver/equations/equation_structure.h"
 #include "Driver/equations/solution_fields.h"
 #include "Driver/increment/increment_end.h"
+#include "Driver/rezoning/look_ahead.h"
 #include "Driver/rezoning/pair_turning.h"
 #include "Driver/rezoning/shape_criteria.h"
 #include "Driver/rezoning/tool_search.h"
@@ -57,7 +58,7 @@ RezoningServices standardRezoningServices() {
   };
   s.coarsenCriterion = [](int32_t n, double angle) { return GEOCR7(n, angle); };
   s.turnPairs = [] { return turnElementPairs(); };
-  s.restoreLookAhead = [](std::span<int32_t>, std::span<int32_t>) { return false; };
+  s.restoreLookAhead = [](std::span<int32_t> marks, std::span<int32_t> four) { return restoreLookAhead(marks, four); };
   s.refine = [](int32_t listLen, int32_t& result, bool& err) { REZREF(listLen, result, err); };
   s.coarsen = [](int32_t, int32_t&, bool&) { notInThisBuild("REZDER", MissingFeature::Rezoning); };
   s.buildMesh = [](bool) { notInThisBuild("REZVOL", MissingFeature::Rezoning); };

@@ -16,6 +16,7 @@
 #include "Driver/assembly/element_framework.h"
 #include "Driver/rezoning/rezoning_doubles.h"
 #include "Driver/rezoning/rezoning_record.h"
+#include "Driver/rezoning/rezoning_sheet.h"
 #include "Model/element_group.h"
 #include "datamanagement/mesh_generation.h"
 #include "datamanagement/named_arrays.h"
@@ -42,46 +43,6 @@ constexpr arrays::IntArray REZKRI{arrays::arrayAt("REZONING:REZKRI")};
 constexpr arrays::RealArray ADMKRI{arrays::arrayAt("REZONING:ADMKRI")};
 constexpr arrays::RealArray REZLIM{arrays::arrayAt("REZONING:REZLIM")};
 constexpr arrays::TextArray SETNAM{arrays::arrayAt("SETINFO:SETNAM")};
-constexpr arrays::IntArray TOPOLO{arrays::arrayAt("SETINFO:TOPOLO")};
-
-// The sheet NX x NY as face-node triangles of TYPE: corner k and face node k + N.
-void loadSheet(int nx, int ny, int32_t type) {
-  const test::FlatSheet g = test::gridSheet(nx, ny);
-  const int32_t n = int32_t(g.nodes.size()), nel = int32_t(g.triangles.size());
-  var::NAKKN = 2 * n;
-  var::NAKEL = nel;
-  IDAFL(0, ifld::ElemNodes, nel, 6);
-  for (int32_t e = 1; e <= nel; ++e)
-    for (int c = 1; c <= 3; ++c) {
-      intField(ifld::ElemNodes)(e, c) = g.triangles[size_t(e - 1)][size_t(c - 1)] + 1;
-      intField(ifld::ElemNodes)(e, c + 3) = g.triangles[size_t(e - 1)][size_t(c - 1)] + 1 + n;
-    }
-  RDAFL(0, rfld::NodeCoords, 2 * n, 3);
-  for (int32_t k = 1; k <= n; ++k)
-    for (int f = 0; f < 2; ++f) {
-      realField(rfld::NodeCoords)(k + f * n, 1) = g.nodes[size_t(k - 1)][0];
-      realField(rfld::NodeCoords)(k + f * n, 2) = g.nodes[size_t(k - 1)][1];
-      realField(rfld::NodeCoords)(k + f * n, 3) = f ? 0.05 : -0.05;
-    }
-  IDAFL(0, ifld::NodeDofStart, 2 * n, 1);
-  for (int32_t& v : intField(ifld::NodeDofStart).span()) v = 0;
-  var::NSYSFR = 0;
-  vars::intVar("ELEMTYP:NAKBLK").set(1);
-  const ElementGroup grp(1);
-  grp.set(GroupInfo::Type, type);
-  grp.set(GroupCol::FirstElement, 1);
-  grp.set(GroupCol::ElementCount, nel);
-  grp.set(GroupCol::PointsPerLayer, 1);
-  grp.set(GroupCol::StateVariables, 1);
-  grp.set(GroupCol::StressComponents, 3);
-  grp.set(GroupCol::Layers, 2);
-  grp.set(GroupCol::Nodes, 6);
-  RDAFL(0, rfld::ElemGroupState, int32_t(nel * grp.stateLength()), 1);
-  const auto state = realField(rfld::ElemGroupState).span();
-  for (size_t i = 0; i < state.size(); ++i) state[i] = 0.001 * double(i % 97);
-  var::NAKSET = 1;
-  TOPOLO(1, 1) = 1, TOPOLO(1, 2) = 2 * n, TOPOLO(1, 3) = 1, TOPOLO(1, 4) = nel;
-}
 
 struct Recorder : test::ServiceCalls {
   int failRefine = 0;     // refinements that fail before one succeeds
@@ -97,7 +58,7 @@ struct Recorder : test::ServiceCalls {
         return;
       }
       result = 0;
-      loadSheet(17, 6, int32_t(ElementGroup(1).type()));  // 24 elements more
+      test::loadSheet(17, 6, int32_t(ElementGroup(1).type()));  // 24 elements more
     };
     s.rddump = [this] {
       note("RDDUMP");
@@ -124,7 +85,7 @@ class RezoningCall : public ::testing::Test {
     test::freshDataFields(3'000'000);
     listing_ = std::make_unique<test::UnitFile>(96, "rz", "listing.out");
     msg_ = std::make_unique<test::MessageFile>("rzmsg");
-    loadSheet(15, 6, var::ITSHL1);
+    test::loadSheet(15, 6, var::ITSHL1);
     SETNAM.set(1, "STRIP");
     var::NREZLI = 1;
     REZKRI(1) = 2;

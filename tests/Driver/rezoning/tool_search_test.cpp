@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/rezoning/mesh_dumps.h"
 #include "Driver/rezoning/tool_fixture.h"
 #include "Input/job/job_input.h"
 #include "Model/setup_actions.h"
@@ -63,6 +65,16 @@ class ToolSearch : public ::testing::Test {
       f.push_back(intField(ifld::RezI44)(k));
     return f;
   }
+  // The tools of the strip example read by the rigid-body reader, with their prisms.
+  void loadStripTools() const {
+    std::ifstream f(std::string(KOVRAN_SOURCE_DIR) + "/examples/strip/strip.t52");
+    std::stringstream text;
+    text << f.rdbuf();
+    in.dir().write("t.t52", text.str());
+    INPRIG(CardInput::kListing, 0);
+    RDAFL(0, rfld::FieldR62, 4 * var::NAPAT.get(), 4);
+    PRISMA();
+  }
   // The regions built as in a new block.
   static void build() {
     var::GEBBLK = 0;
@@ -86,13 +98,7 @@ ToolSet stripsAlongX(const std::vector<double>& tops) {
 }
 
 TEST_F(ToolSearch, RegionsOfTheStripsTools) {
-  std::ifstream f(std::string(KOVRAN_SOURCE_DIR) + "/examples/strip/strip.t52");
-  std::stringstream text;
-  text << f.rdbuf();
-  in.dir().write("t.t52", text.str());
-  INPRIG(CardInput::kListing, 0);
-  RDAFL(0, rfld::FieldR62, 4 * var::NAPAT.get(), 4);
-  PRISMA();
+  loadStripTools();
   const std::string before = in.listing();
   TSDIR.fill(-1);
   var::NGEBI = 200;
@@ -356,6 +362,39 @@ TEST_F(ToolSearch, PairTestDistancesAndDecision) {
   var::MKMITF = true;
   EXPECT_EQ(KONOFF(0, 0, 0), 0.0);
   var::MEMBRN = 0;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolSearch, DumpsOfTheRegionsAndTheLayers) {
+  loadStripTools();
+  TSDIR.fill(-1);
+  var::NGEBI = 200;
+  var::LNSORT = true;
+  test::loadMesh(test::gridSheet(1, 1), 1.0);
+  GEOCR4(0.1, 1, 0);
+  std::filesystem::create_directories(in.dir().path() / "t.erg");
+  ASSERT_TRUE(GEBDMP(2));  // PUNCH
+  const std::string geb = in.dir().read("t.erg/geb_PUNCH.t52");
+  EXPECT_TRUE(geb.starts_with("GEOMETRY OF RIGID BODIES\nBEGIN geb_     0\nCOORDINATES\n402\nLISTED\n")) << geb.substr(0, 200);
+  EXPECT_TRUE(contains(geb, "\nCONNECTIVITIES\n200\nLISTED\n1 2 1 2 203 202\n"));
+  size_t bodies = 0;
+  for (size_t p = geb.find("\nBEGIN "); p != std::string::npos; p = geb.find("\nBEGIN ", p + 1)) ++bodies;
+  size_t filled = 0;
+  for (int32_t r = 1; r <= 200; ++r) filled += region(2, r).empty() ? 0 : 1;
+  EXPECT_EQ(bodies, 1 + filled);
+  // The rigid-body reader takes it.
+  in.dir().write("t.t52", geb);
+  INPRIG(CardInput::kListing, 0);
+  EXPECT_EQ(var::NASSET.get(), int32_t(1 + filled));
+  EXPECT_EQ(tools::TOSOLO(1, 2), 402);
+  // Layers: LMAX < 0 an empty file; names from input lose what a path could use.
+  EXPECT_TRUE(LAYDMP(rez::fieldTable(realField(rfld::RezR81)), 4, rez::fieldTable(intField(ifld::RezI81)), 2,
+                     std::vector<int32_t>{0, 0}, -1));
+  EXPECT_EQ(in.dir().read("t.erg/layers.t51"), "");
+  EXPECT_EQ(dumpName("../x y"), "___x_y");
 }
 
 }  // namespace
