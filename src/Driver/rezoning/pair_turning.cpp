@@ -161,7 +161,6 @@ int32_t FLPAUS(const PairMesh& m, std::span<int32_t> turned, int32_t na, std::sp
   return T;
 }
 
-namespace {
 PairMesh pairMesh() {
   return {fieldTable(intField(ifld::RezI81)),   fieldTable(realField(rfld::RezR80)),
           fieldTable(realField(rfld::RezR81)),  realField(rfld::RezR82).span(),
@@ -169,7 +168,6 @@ PairMesh pairMesh() {
           fieldTable(intField(ifld::RezI84)),   intField(ifld::RezI90).span(),
           realField(rfld::ElemThickness).span(), var::NAKTEL};
 }
-}  // namespace
 
 int32_t turnElementPairs(const std::function<void(int32_t)>& transfer) {
   const int32_t cap = RezoningControl::elemRows, nel = var::NAKTEL;

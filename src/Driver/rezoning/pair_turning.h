@@ -36,6 +36,9 @@ struct PairMesh {
   int32_t nel = 0;
 };
 
+// The mesh of the rezoning fields (valid until the next field definition).
+PairMesh pairMesh();
+
 struct PairMarks {
   std::span<int32_t> marks, four, second, turn;  // RezL99, RezL81, RezL82, RezL98
   std::span<const double> value;                 // ElemD16

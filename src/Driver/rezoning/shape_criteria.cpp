@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/rezoning/extrapolation.h"
 #include "Driver/rezoning/mesh_view.h"
 #include "Driver/rezoning/rezoning_record.h"
 #include "ElementLoops/element_loops.h"
@@ -233,24 +234,15 @@ int32_t POLSCH(CRealTable pts, CIntTable segs, int32_t first, int32_t last, CRea
 }
 
 int32_t ELAGEN(CIntTable conn, int32_t nel, std::span<int32_t> marks, std::span<const int32_t> crossed, int32_t l) {
-  const int32_t nmax = MAXKNO(conn, 3, nel);
-  std::vector<int32_t> count(size_t(std::max(nmax, 1))), start(size_t(std::max(nmax, 1))), inc;
-  int32_t len = 0;
-  NELTRI(conn, nel, count, start, nmax, {}, len, 0);
-  inc.assign(size_t(std::max(len, 1)), 0);
-  NELTRI(conn, nel, count, start, nmax, inc, len, 1);
+  const NodeLists at = NELCNT(conn, nel, 3, MAXKNO(conn, 3, nel));
   std::vector<int32_t> layer(size_t(nel), -1);
   for (int32_t e : crossed) layer[size_t(e - 1)] = 0;
   for (int32_t k = 1; k <= l; ++k)
     for (int32_t j = 1; j <= nel; ++j) {
       if (layer[size_t(j - 1)] != k - 1) continue;
-      for (int c = 1; c <= 3; ++c) {
-        const size_t n = size_t(conn(j, c) - 1);
-        for (int32_t q = 0; q < count[n]; ++q) {
-          int32_t& lv = layer[size_t(inc[size_t(start[n] + q - 1)] - 1)];
-          if (lv == -1) lv = k;
-        }
-      }
+      for (int c = 1; c <= 3; ++c)
+        for (int32_t m : at.of(conn(j, c)))
+          if (layer[size_t(m - 1)] == -1) layer[size_t(m - 1)] = k;
     }
   int32_t newly = 0;
   for (int32_t j = 1; j <= nel; ++j)

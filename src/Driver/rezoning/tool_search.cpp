@@ -379,24 +379,59 @@ void coarseFilter(const Regions& reg, std::span<const int32_t> order, std::span<
   }
 }
 
+// Rows f of FacetCorners (x, y, z of the three corners by columns), shared by the team.
+void fillFacetCorners(const Facets& facets, RealTable fc, int32_t napat) {
+#pragma omp for schedule(static)
+  for (int32_t f = 1; f <= napat; ++f) {
+    double c[3][3];
+    facets.corners(f, c);
+    for (int k = 0; k < 3; ++k)
+      for (int d = 0; d < 3; ++d) fc(f, 3 * d + k + 1) = c[k][d];
+  }
+}
+void cornersOf(CRealTable fc, int32_t f, double c[3][3]) {
+  for (int k = 0; k < 3; ++k)
+    for (int d = 0; d < 3; ++d) c[k][d] = fc(f, 3 * d + k + 1);
+}
+
+// What both scans read: the mesh, the facets, their prisms and the regions.
+struct Scan {
+  int32_t n, napat, ng, nas, mx, team;
+  CRealTable thick;
+  CIntTable conn;
+  CRealTable x;
+  Facets facets;
+  FacetPrism prism;
+  Regions reg;
+  std::span<const int32_t> order;
+  std::span<const double> key;
+  Scan(int32_t nlist, int32_t threads)
+      : n(nlist),
+        napat(var::NAPAT),
+        ng(regionCount()),
+        nas(tools::toolsInUse()),
+        mx(std::max(var::MXFREG.get(), 1)),
+        team(threads),
+        thick(fieldTable(realField(rfld::ElemThickness))),
+        conn(fieldTable(intField(ifld::RezI81))),
+        x(fieldTable(realField(rfld::RezR81))),
+        facets(facetTables()),
+        prism(prismTable()),
+        reg{intField(ifld::RezI43).span(), ng},
+        order(intField(ifld::RezI44).span()),
+        key(realField(rfld::RezR30).span()) {}
+};
+
 void crit04(double depth, std::span<const int32_t> list, std::vector<int32_t>& counters) {
-  const int32_t n = int32_t(list.size()), napat = var::NAPAT, ng = regionCount(), nas = tools::toolsInUse();
-  const int32_t mx = std::max(var::MXFREG.get(), 1);
-  const CRealTable thick = fieldTable(realField(rfld::ElemThickness));
+  const Scan sc(int32_t(list.size()), int32_t(counters.size()));
+  const auto& [n, napat, ng, nas, mx, team, thick, conn, x, facets, prism, reg, order, key] = sc;
   double tol = depth;
   if (depth < 0.0) tol = var::MEMBRN.get() == 0 ? var::EPS3.get() : 0.5 * thick(list[0]);
-  const CIntTable conn = fieldTable(intField(ifld::RezI81));
-  const CRealTable x = fieldTable(realField(rfld::RezR81));
-  const Facets facets = facetTables();
-  const FacetPrism prism = prismTable();
   const std::span<int32_t> marks = logicalField(lfld::RezL99).span();
   const std::span<double> value = tempRealField(tfld::ElemD16).span();
   const std::span<int32_t> facetSign = intField(ifld::RezI218).span(), elemSign = intField(ifld::RezI219).span();
   int32_t* near = logicalField(lfld::RezL85).span().data();
   int32_t* plane = logicalField(lfld::RezL84).span().data();
-  const Regions reg{intField(ifld::RezI43).span(), ng};
-  const std::span<const int32_t> order = intField(ifld::RezI44).span();
-  const std::span<const double> key = realField(rfld::RezR30).span();
   for (int32_t l = 1; l <= nas; ++l) {
     if (TSCOPY(l) == -1) continue;
     const double v[3] = {WKZBEW.get(l, 1), WKZBEW.get(l, 2), WKZBEW.get(l, 3)};
@@ -408,7 +443,6 @@ void crit04(double depth, std::span<const int32_t> list, std::vector<int32_t>& c
   // ElemPlaneGeom: n x 41; FacetCorners: NAPAT x 9.
   std::vector<double> geom(size_t(n) * 41), fc(size_t(napat) * 9);
   const RealTable G{geom.data(), n, 41}, FC{fc.data(), napat, 9};
-  const int32_t team = int32_t(counters.size());
   {
     LoopRegion region;
 #pragma omp parallel num_threads(team)
@@ -440,13 +474,7 @@ void crit04(double depth, std::span<const int32_t> list, std::vector<int32_t>& c
         G(i, 37) = inv;
         G(i, 38) = dot3(ne, p[0]);
       }
-#pragma omp for schedule(static)
-      for (int32_t f = 1; f <= napat; ++f) {
-        double c[3][3];
-        facets.corners(f, c);
-        for (int k = 0; k < 3; ++k)
-          for (int d = 0; d < 3; ++d) FC(f, 3 * d + k + 1) = c[k][d];
-      }
+      fillFacetCorners(facets, FC, napat);
     }
   }
   for (int32_t l = 1; l <= nas; ++l) {
@@ -498,8 +526,7 @@ void crit04(double depth, std::span<const int32_t> list, std::vector<int32_t>& c
           if (!planeSlots[k - first]) continue;
           const int32_t f = order[size_t(k - 1)];
           double corner[3][3];
-          for (int q = 0; q < 3; ++q)
-            for (int d = 0; d < 3; ++d) corner[q][d] = FC(f, 3 * d + q + 1);
+          cornersOf(FC, f, corner);
           std::optional<Heights> h = facetHeights(p, ne, G(i, 38), corner, prism, f);
           if (!h) continue;
           if (elemSign[size_t(i - 1)] * facetSign[size_t(f - 1)] > 0) *h = {-h->hmax, -h->hmin};
@@ -518,24 +545,15 @@ void crit04(double depth, std::span<const int32_t> list, std::vector<int32_t>& c
 
 void critum(std::span<const int32_t> list, std::vector<int32_t>& counters) {
   static constexpr int NEXT[4] = {0, 2, 3, 1}, PREV[4] = {0, 3, 1, 2};
-  const int32_t n = int32_t(list.size()), napat = var::NAPAT, ng = regionCount(), nas = tools::toolsInUse();
-  const int32_t mx = std::max(var::MXFREG.get(), 1);
+  const Scan sc(int32_t(list.size()), int32_t(counters.size()));
+  const auto& [n, napat, ng, nas, mx, team, thick, conn, x, facets, prism, reg, order, key] = sc;
   const double F = KONOFF(0.0, 0.0, 0);
-  const CRealTable thick = fieldTable(realField(rfld::ElemThickness));
-  const CIntTable conn = fieldTable(intField(ifld::RezI81));
-  const CRealTable x = fieldTable(realField(rfld::RezR81));
   const std::span<const int32_t> longest = intField(ifld::RezI90).span();
-  const Facets facets = facetTables();
-  const FacetPrism prism = prismTable();
   const std::span<int32_t> turn = logicalField(lfld::RezL98).span(), marks = logicalField(lfld::RezL99).span();
   const RealTable dist = fieldTable(realField(rfld::RezR85));
   int32_t* slotsAll = logicalField(lfld::RezL84).span().data();
-  const Regions reg{intField(ifld::RezI43).span(), ng};
-  const std::span<const int32_t> order = intField(ifld::RezI44).span();
-  const std::span<const double> key = realField(rfld::RezR30).span();
   std::vector<double> geom(size_t(n) * 24), fc(size_t(napat) * 9);
   const RealTable G{geom.data(), n, 24}, FC{fc.data(), napat, 9};
-  const int32_t team = int32_t(counters.size());
   {
     LoopRegion region;
 #pragma omp parallel num_threads(team)
@@ -552,13 +570,7 @@ void critum(std::span<const int32_t> list, std::vector<int32_t>& counters) {
           for (int s = 0; s < 3; ++s) G(i, 16 + 3 * d + s) = (p[s][d] + p[(s + 1) % 3][d]) / 2;
         }
       }
-#pragma omp for schedule(static)
-      for (int32_t f = 1; f <= napat; ++f) {
-        double c[3][3];
-        facets.corners(f, c);
-        for (int k = 0; k < 3; ++k)
-          for (int d = 0; d < 3; ++d) FC(f, 3 * d + k + 1) = c[k][d];
-      }
+      fillFacetCorners(facets, FC, napat);
 #pragma omp for schedule(static)
       for (int32_t i = 1; i <= n; ++i) {
         const int32_t partner = i % 2 == 1 ? i + 1 : i - 1;
@@ -598,8 +610,7 @@ void critum(std::span<const int32_t> list, std::vector<int32_t>& counters) {
           if (!slots[k - first]) continue;
           const int32_t f = order[size_t(k - 1)];
           double corner[3][3];
-          for (int c = 0; c < 3; ++c)
-            for (int d = 0; d < 3; ++d) corner[c][d] = FC(f, 3 * d + c + 1);
+          cornersOf(FC, f, corner);
           for (int pt = 0; pt < 3; ++pt) {
             const std::optional<double> d = facetDistance(q[pt], corner, prism, f);
             if (!d) continue;

@@ -140,11 +140,7 @@ TEST_F(PairTurning, SmallTiedAndMarkedPairsAreNotTurned) {
   mesh(r.points, r.triangles);
   const int32_t s = intField(ifld::RezI90)(3);
   intField(ifld::RezI84)(s, 3) = -4;
-  const PairMesh m{fieldTable(intField(ifld::RezI81)),   fieldTable(realField(rfld::RezR80)),
-                   fieldTable(realField(rfld::RezR81)),  realField(rfld::RezR82).span(),
-                   fieldTable(realField(rfld::RezR84)),  fieldTable(realField(rfld::RezR85)),
-                   fieldTable(intField(ifld::RezI84)),   intField(ifld::RezI90).span(),
-                   realField(rfld::ElemThickness).span(), 4};
+  const PairMesh m = pairMesh();
   std::vector<int32_t> flat(8), cand(8), flags(4), marks(4, 0), four(4, 1), second(4, 0), turn(4, 0);
   const std::vector<double> value(4, 1.0);
   int32_t na = 0, nb = 0, nmark = 0;
@@ -164,11 +160,7 @@ TEST_F(PairTurning, PairsThatCannotTurnAreRefined) {
   // A long folded pair (shared side 4 times the other diagonal) that the tool test did
   // not mark: refined by its ratio alone.
   mesh({{0, 0, 0}, {4, 0, 0}, {2, 0.5, 0.3}, {2, -0.5, 0.3}}, {{0, 1, 2}, {1, 0, 3}});
-  const PairMesh m{fieldTable(intField(ifld::RezI81)),   fieldTable(realField(rfld::RezR80)),
-                   fieldTable(realField(rfld::RezR81)),  realField(rfld::RezR82).span(),
-                   fieldTable(realField(rfld::RezR84)),  fieldTable(realField(rfld::RezR85)),
-                   fieldTable(intField(ifld::RezI84)),   intField(ifld::RezI90).span(),
-                   realField(rfld::ElemThickness).span(), 2};
+  const PairMesh m = pairMesh();
   std::vector<int32_t> flat(4), cand(4), flags(2), marks(2, 0), four(2, 1), second(2, 0), turn(2, 0);
   const std::vector<double> value(2, 1.0);
   int32_t na = 0, nb = 0, nmark = 0;
