@@ -1,0 +1,105 @@
+// Criterion 4 of the rezoning (GEOCR4 mode 1) on flat blanks of S x S cells (2 S^2
+// triangles, z = 0) under a faceted hemispherical punch whose nose reaches 0.8 of the
+// thickness into the blank, the search regions (NGEBI 200) against a
+// test of every facet (facetHeights over all facets) on a sample of the elements; the
+// marks of the sample must agree. Per size: the triangles, the facets, the time of the
+// regions at 1 and T threads (best of five after a first call) and the brute-force time
+// per element times the element count.
+//   bench_rezoning_tools [S_MAX (316)] [T (8)]
+#include <omp.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "Dafeld/data_fields.h"
+#include "Driver/rezoning/tool_fixture.h"
+#include "Driver/rezoning/tool_search.h"
+#include "bench_timing.h"
+#include "datamanagement/typed_pools.h"
+#include "datamanagement/variable_tables.h"
+#include "startup/variable_blocks.h"
+
+using namespace kovran;
+
+namespace {
+
+// Brute force of criterion 4 on element E against every facet of set 1: marked.
+bool bruteMark(int32_t e, double tol) {
+  const rez::FacetPrism prism{rez::fieldTable(realField(rfld::FieldR62)), var::NAPAT};
+  const double v[3] = {tools::WKZBEW.get(1, 1), tools::WKZBEW.get(1, 2), tools::WKZBEW.get(1, 3)};
+  double p[3][3];
+  for (int k = 0; k < 3; ++k)
+    for (int d = 0; d < 3; ++d) p[k][d] = realField(rfld::RezR81)(intField(ifld::RezI81)(e, k + 1), d + 1);
+  const double a[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+  const double b[3] = {p[2][0] - p[1][0], p[2][1] - p[1][1], p[2][2] - p[1][2]};
+  double ne[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+  const double len = std::sqrt(ne[0] * ne[0] + ne[1] * ne[1] + ne[2] * ne[2]);
+  for (double& c : ne) c /= len;
+  const double c0 = ne[0] * p[0][0] + ne[1] * p[0][1] + ne[2] * p[0][2];
+  const int es = ne[0] * v[0] + ne[1] * v[1] + ne[2] * v[2] >= 0 ? 1 : -1;
+  const double th = realField(rfld::ElemThickness)(e);
+  bool marked = false;
+  for (int32_t f = 1; f <= var::NAPAT.get(); ++f) {
+    double c[3][3];
+    for (int k = 0; k < 3; ++k)
+      for (int d = 0; d < 3; ++d)
+        c[k][d] = realField(rfld::ToolPointCoords)(intField(ifld::ToolFacetNodes)(f, k + 1), d + 1);
+    std::optional<rez::Heights> h = rez::facetHeights(p, ne, c0, c, prism, f);
+    if (!h) continue;
+    const double nv = prism.planes(f, 1) * v[0] + prism.planes(f, 2) * v[1] + prism.planes(f, 3) * v[2];
+    if (es * (nv < -0.087155743 ? -1 : 1) > 0) *h = {-h->hmax, -h->hmin};
+    if (h->hmax < -th) continue;
+    marked = marked || std::abs(std::min(h->hmin, 0.0)) >= tol;
+  }
+  return marked;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int smax = argc > 1 ? std::atoi(argv[1]) : 316, team = argc > 2 ? std::atoi(argv[2]) : 8;
+  if (smax < 8 || team < 1 || team > 64) {
+    std::fprintf(stderr, "usage: bench_rezoning_tools [S_MAX >= 8] [T 1..64]\n");
+    return 2;
+  }
+  DataBaseSetup setup;
+  setup.arrayBlocks = true;
+  startupDataBase(setup);
+  freshFieldStore(int64_t(80) * smax * smax + int64_t(48) * 400000 + 4000000);
+  std::printf("| triangles | facets | regions 1 thread best (s) | %d threads best (s) | speed-up | brute force "
+              "(s, estimated) | ratio | marked | sample agrees |\n|---|---|---|---|---|---|---|---|---|\n",
+              team);
+  const int sizes[4] = {smax / 2 > 8 ? int(smax / std::sqrt(8.0)) : smax, smax / 2, int(smax / std::sqrt(2.0)), smax};
+  const int rings[4] = {125, 250, 375, 500};  // 100k to 400k facets
+  for (int k = 0; k < 4; ++k) {
+    const int s = std::max(sizes[k], 8);
+    const double size = 100.0, h = size / s;
+    test::FlatSheet sheet = test::gridSheet(s, s, h, h);
+    test::loadTools({test::hemisphere({size / 2, size / 2, 40.0 - 0.8}, 40.0, rings[k], 100)}, 1, 200);
+    test::loadMesh(sheet, 1.0);
+    const int32_t nel = var::NAKTEL;
+    auto reset = [&] {
+      for (int32_t e = 1; e <= nel; ++e) logicalField(lfld::RezL99)(e) = 0, tempRealField(tfld::ElemD16)(e) = 1.0;
+    };
+    int32_t marked = 0;
+    var::ANZPRZ = 1;
+    const bench::Timing one = bench::timed([&] { marked = rez::GEOCR4(0.05, 1, nel); }, reset);
+    var::ANZPRZ = team;
+    const bench::Timing many = bench::timed([&] { rez::GEOCR4(0.05, 1, nel); }, reset);
+    reset();
+    rez::GEOCR4(0.05, 1, nel);
+    const int32_t sample = std::min<int32_t>(nel, 200), step = std::max<int32_t>(nel / sample, 1);
+    bool agree = true;
+    const double t0 = bench::now();
+    int32_t tested = 0;
+    for (int32_t e = 1; e <= nel && tested < sample; e += step, ++tested)
+      agree = agree && bruteMark(e, 0.05) == (logicalField(lfld::RezL99)(e) != 0);
+    const double brute = (bench::now() - t0) / std::max(tested, 1) * nel;
+    std::printf("| %d | %d | %.4f | %.4f | %.2f | %.1f | %.0f | %d | %s |\n", nel, var::NAPAT.get(), one.best,
+                many.best, one.best / many.best, brute, brute / one.best, marked, agree ? "yes" : "NO");
+  }
+  return 0;
+}
