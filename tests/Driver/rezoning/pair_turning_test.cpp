@@ -12,6 +12,7 @@
 #include "Driver/rezoning/mesh_view.h"
 #include "Driver/rezoning/rezoning_record.h"
 #include "Driver/rezoning/tool_fixture.h"
+#include "datamanagement/variables/globals.h"
 #include "datamanagement/variables/glsteur.h"
 #include "datamanagement/variables/inciter.h"
 #include "datamanagement/variables/rezoning.h"
@@ -116,6 +117,36 @@ TEST_F(PairTurning, AFlatRhombusTurnsBesideANonPlanarCandidate) {
   EXPECT_DOUBLE_EQ(realField(rfld::RezR82)(1), 1.5);
   EXPECT_DOUBLE_EQ(realField(rfld::RezR84)(1, s1), 2.0);
   EXPECT_EQ(corners(3), (std::vector<int32_t>{5, 6, 7}));  // the folded pair: not against a tool
+}
+
+TEST_F(PairTurning, APairWhoseSharedSideLiesOnAToolIsTurned) {
+  // A pair folded down along its shared side (0, 0, 0)-(2, 0, 0) onto a flat tool at z = 0:
+  // d1 0, d2 = d3 = 0.3 of the thickness 1; the tool test marks both, and they turn.
+  test::ToolSet flat;
+  flat.points = {{-5, -5, 0}, {5, -5, 0}, {-5, 5, 0}, {5, 5, 0}};
+  flat.facets = {{0, 1, 3}, {0, 3, 2}};
+  for (const int32_t threads : {1, 8}) {
+    SCOPED_TRACE(threads);
+    mesh({{0, 0, 0}, {2, 0, 0}, {1, 1, 0.3}, {1, -1, 0.3}}, {{0, 1, 2}, {1, 0, 3}}, 1.0);
+    test::loadTools({flat}, 1, 20);
+    var::GEBBLK = 0;
+    var::ANZPRZ = threads;
+    int32_t seen = 0;
+    EXPECT_EQ(turnElementPairs([&](int32_t n) { seen = n; }), 2);
+    var::ANZPRZ = 1;
+    EXPECT_EQ(seen, 2);
+    EXPECT_NEAR(realField(rfld::RezR85)(1, 1), 0.0, 1e-15);  // the tool test's distances
+    EXPECT_NEAR(realField(rfld::RezR85)(1, 2), 0.3, 1e-15);
+    EXPECT_NEAR(realField(rfld::RezR85)(1, 3), 0.3, 1e-15);
+    EXPECT_EQ(corners(1), (std::vector<int32_t>{3, 1, 4}));
+    EXPECT_EQ(corners(2), (std::vector<int32_t>{4, 2, 3}));
+  }
+  // The same pair lifted off the tool by 2 thicknesses: out of reach, not turned.
+  mesh({{0, 0, 2}, {2, 0, 2}, {1, 1, 2.3}, {1, -1, 2.3}}, {{0, 1, 2}, {1, 0, 3}}, 1.0);
+  test::loadTools({flat}, 1, 20);
+  var::GEBBLK = 0;
+  EXPECT_EQ(turnElementPairs([](int32_t) { FAIL(); }), 0);
+  EXPECT_EQ(corners(1), (std::vector<int32_t>{1, 2, 3}));
 }
 
 TEST_F(PairTurning, SmallTiedAndMarkedPairsAreNotTurned) {

@@ -394,6 +394,14 @@ TEST_F(ToolSearch, DumpsOfTheRegionsAndTheLayers) {
   EXPECT_TRUE(LAYDMP(rez::fieldTable(realField(rfld::RezR81)), 4, rez::fieldTable(intField(ifld::RezI81)), 2,
                      std::vector<int32_t>{0, 0}, -1));
   EXPECT_EQ(in.dir().read("t.erg/layers.t51"), "");
+  // Two classes of the two triangles of one cell (nodes 1, 2, 4 and 1, 4, 3), a third empty.
+  ASSERT_TRUE(LAYDMP(rez::fieldTable(realField(rfld::RezR81)), 4, rez::fieldTable(intField(ifld::RezI81)), 2,
+                     std::vector<int32_t>{1, 0}, 2));
+  const std::string layers = in.dir().read("t.erg/layers.t51");
+  EXPECT_TRUE(layers.starts_with("GEOMETRY OF DEFORMABLE BODIES\nBEGIN LAYER_00\nCOORDINATES\n3\nLISTED\n")) << layers;
+  EXPECT_TRUE(contains(layers, "\nCONNECTIVITIES\n1\nLISTED\n1 1 3 2\nEND LAYER_00\nBEGIN LAYER_01\n")) << layers;
+  EXPECT_TRUE(contains(layers, "\nBEGIN LAYER_02\nCOORDINATES\n0\nLISTED\nCONNECTIVITIES\n0\nLISTED\nEND LAYER_02\n"))
+      << layers;
   EXPECT_EQ(dumpName("../x y"), "___x_y");
 }
 
