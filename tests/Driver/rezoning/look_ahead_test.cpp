@@ -19,6 +19,7 @@
 #include "datamanagement/dms_area.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/globals.h"
 #include "datamanagement/variables/glsteur.h"
 #include "datamanagement/variables/inciter.h"
 #include "datamanagement/variables/rezoning.h"
@@ -134,6 +135,25 @@ TEST_F(LookAhead, PredictionAndTheKeptMarks) {
   EXPECT_EQ(marks, want);
   EXPECT_EQ(four, std::vector<int32_t>(180, 1));
   EXPECT_EQ(intField(ifld::RezI81).rows(), 1);  // the look-ahead mesh released
+}
+
+TEST_F(LookAhead, KeptMarksFollowTheElementsBackToTheOrderOfInput) {
+  // The elements sorted: element e now stands at input position 181 - e. The check marks
+  // elements 1..12; back in the order of input they are elements 169..180.
+  IDAFL(0, ifld::TrimI105, 180, 2);
+  for (int32_t e = 1; e <= 180; ++e) intField(ifld::TrimI105)(e, 1) = 181 - e, intField(ifld::TrimI105)(e, 2) = 181 - e;
+  for (const int32_t threads : {1, 4}) {
+    var::ANZPRZ = threads;
+    Result r = check(false, true, 0);
+    EXPECT_TRUE(r.refine) << threads;
+  }
+  var::ANZPRZ = 1;
+  for (int32_t e = 1; e <= 180; ++e) intField(ifld::TrimI105)(e, 1) = e, intField(ifld::TrimI105)(e, 2) = e;
+  std::vector<int32_t> marks(180, 0), four(180, 1);
+  ASSERT_TRUE(restoreLookAhead(marks, four));
+  std::vector<int32_t> want(180, 0);
+  for (int e = 169; e <= 180; ++e) want[size_t(e - 1)] = 1;
+  EXPECT_EQ(marks, want);
 }
 
 TEST_F(LookAhead, AnAbortInTheEvaluation) {
