@@ -7,6 +7,7 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/rezoning/degrees_of_freedom.h"
 #include "Driver/rezoning/field_sizes.h"
+#include "Driver/rezoning/mesh_data_update.h"
 #include "Driver/rezoning/mesh_table.h"
 #include "Driver/rezoning/rezoning_record.h"
 #include "Model/node_element_sets.h"
@@ -304,11 +305,16 @@ void REZVOL(bool refine) {
   if (!refine) notInThisBuild("NEUNET", MissingFeature::Rezoning);
   NEWNET();
   if (TRCBCK("REZVOL")) return;
-  if (var::MOODL != 0 || var::MOOLIT != 0) notInThisBuild("AKTDRU", MissingFeature::Rezoning);
+  if (var::MOODL != 0 || var::MOOLIT != 0) {
+    AKTDRU();
+    if (TRCBCK("REZVOL")) return;
+  }
+  // The volume loads of the new elements come with the coarsening's new net.
   if (var::MOOVOL == 1) notInThisBuild("UPDVLO", MissingFeature::Rezoning);
   if (var::BMFLAG || var::NSTAEL != 0) {
     var::BAUSTB = true;
-    notInThisBuild("REZMEM", MissingFeature::Rezoning);
+    REZMEM(true);
+    TRCBCK("REZVOL");
   }
 }
 

@@ -5,6 +5,8 @@
 #include "Dafeld/data_fields.h"
 #include "Dafeld/nominal_dimensions.h"
 #include "Driver/rezoning/bisection.h"
+#include "Driver/rezoning/mesh_data_update.h"
+#include "Driver/rezoning/new_net.h"
 #include "Driver/assembly/element_framework.h"
 #include "Driver/assembly/recovery.h"
 #include "Driver/constraints/contact_topology.h"
@@ -61,9 +63,9 @@ RezoningServices standardRezoningServices() {
   s.restoreLookAhead = [](std::span<int32_t> marks, std::span<int32_t> four) { return restoreLookAhead(marks, four); };
   s.refine = [](int32_t listLen, int32_t& result, bool& err) { REZREF(listLen, result, err); };
   s.coarsen = [](int32_t, int32_t&, bool&) { notInThisBuild("REZDER", MissingFeature::Rezoning); };
-  s.buildMesh = [](bool) { notInThisBuild("REZVOL", MissingFeature::Rezoning); };
+  s.buildMesh = [](bool refine) { REZVOL(refine); };
   s.transfer = [](bool) { notInThisBuild("REZINT", MissingFeature::Rezoning); };
-  s.updateContact = [](bool) { notInThisBuild("AKTKON", MissingFeature::Rezoning); };
+  s.updateContact = [](bool refine) { AKTKON(refine); };
   s.keust2 = [](bool keep) { KEUST2(keep); };
   s.keust1 = [] { KEUST1(); };
   s.vsorel1 = [] { VSOREL1(); };

@@ -21,6 +21,7 @@
 #include "Driver/rezoning/bisection.h"
 #include "Driver/rezoning/degrees_of_freedom.h"
 #include "Driver/rezoning/field_sizes.h"
+#include "Driver/rezoning/mesh_data_update.h"
 #include "Driver/rezoning/mesh_view.h"
 #include "Driver/rezoning/rezoning_record.h"
 #include "Model/element_traits.h"
@@ -29,6 +30,7 @@
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/variables/elemtyp.h"
 #include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/kontakt.h"
 #include "datamanagement/variables/membran.h"
 #include "datamanagement/variables/rezoning.h"
 #include "datamanagement/variables/setinfo.h"
@@ -520,3 +522,110 @@ TEST_F(NewNet, StagesAndTheirNegativesAgree) {
 }
 
 }  // namespace
+
+namespace {
+
+double faceArea(int32_t row) {
+  double p[3][3];
+  for (int k = 0; k < 3; ++k)
+    for (int c = 0; c < 3; ++c) p[k][c] = realField(rfld::NodeCoords)(intField(ifld::PresElemNodes)(row, k + 1), c + 1);
+  // Signed in the plane: positive counter-clockwise seen from +z.
+  return 0.5 * ((p[1][0] - p[0][0]) * (p[2][1] - p[0][1]) - (p[2][0] - p[0][0]) * (p[1][1] - p[0][1]));
+}
+
+}  // namespace
+
+// Pressure elements on a four-split triangle (three more) and on its neighbour that the
+// closure bisects (one more), the second with a reversed side; the new nodes' positions
+// are their edges' midpoints, as the state transfer gives them.
+TEST_F(NewNet, PressureElementsFollowEveryPieceOfTheirElement) {
+  test::UnitFile out(96, "nnlist", "listing.out");
+  load({1, false, int32_t(var::ITRIA1)});
+  var::NAKDE = 2, var::MOODL = 1;
+  IDAFL(0, ifld::PresElemI165, 2, 2);
+  IDAFL(0, ifld::PresElemNodes, 2, 4);
+  IDAFL(0, ifld::PresElemI162, 2, 3);
+  IDAFL(0, ifld::PresElemI163, 2, 1);
+  IDAFL(0, ifld::PresElemI164, 2, 1);
+  RDAFL(0, rfld::PresElemLoadA, 2, 1);
+  RDAFL(0, rfld::PresElemLoadB, 2, 1);
+  for (int32_t i = 1; i <= 2; ++i) {
+    intField(ifld::PresElemI165)(i, 1) = i, intField(ifld::PresElemI165)(i, 2) = i == 1 ? 1 : -1;
+    for (int c = 1; c <= 3; ++c) intField(ifld::PresElemI162)(i, c) = 10 * i + c;
+    intField(ifld::PresElemI163)(i) = 100 + i, intField(ifld::PresElemI164)(i) = 200 + i;
+    realField(rfld::PresElemLoadA)(i) = 1.5 * i, realField(rfld::PresElemLoadB)(i) = -2.5 * i;
+  }
+  IDAFL(0, ifld::RezI89, 1, 1);
+  intField(ifld::RezI89)(1) = 1;
+  var::NREFEL = 1;
+  LDAFL(0, lfld::RezL81, RezoningControl::elemRows, 1);
+  std::ranges::fill(logicalField(lfld::RezL81).span(), 0);
+  logicalField(lfld::RezL81)(1) = 1;
+  int32_t result = 0;
+  bool failed = false;
+  REZREF(0, result, failed);
+  NEWNET();
+  // New points at their edges' midpoints.
+  for (int32_t n = 5; n <= var::NAKKN; ++n)
+    for (int c = 1; c <= 3; ++c) realField(rfld::NodeCoords)(n, c) = realField(rfld::RezR81)(n, c);
+  AKTDRU();
+  ASSERT_EQ(var::NAKDE.get(), 6);
+  double area[2] = {0, 0};
+  for (int32_t j = 1; j <= 6; ++j) {
+    const int32_t from = j <= 2 ? j : j <= 5 ? 1 : 2;
+    EXPECT_EQ(intField(ifld::PresElemI165)(j, 2), from == 1 ? 1 : -1) << j;
+    EXPECT_EQ(realField(rfld::PresElemLoadA)(j), 1.5 * from);
+    EXPECT_EQ(realField(rfld::PresElemLoadB)(j), -2.5 * from);
+    EXPECT_EQ(intField(ifld::PresElemI163)(j), 100 + from);
+    EXPECT_EQ(intField(ifld::PresElemI164)(j), 200 + from);
+    for (int c = 1; c <= 3; ++c) EXPECT_EQ(intField(ifld::PresElemI162)(j, c), 10 * from + c);
+    const int32_t e = intField(ifld::PresElemI165)(j, 1);
+    const int32_t c2 = from == 1 ? 2 : 3, c3 = from == 1 ? 3 : 2;
+    EXPECT_EQ(intField(ifld::PresElemNodes)(j, 1), intField(ifld::ElemNodes)(e, 1));
+    EXPECT_EQ(intField(ifld::PresElemNodes)(j, 2), intField(ifld::ElemNodes)(e, c2));
+    EXPECT_EQ(intField(ifld::PresElemNodes)(j, 3), intField(ifld::ElemNodes)(e, c3));
+    area[from - 1] += faceArea(j);
+  }
+  EXPECT_NEAR(area[0], 0.5, 1e-13);
+  EXPECT_NEAR(area[1], -0.5, 1e-13) << "the reversed side";
+  EXPECT_NE(out.text().find(" ANZAHL DER DRUCKELEMENTE NACH DER NETZANPASSUNG :            " "       6\n"),
+            std::string::npos)
+      << out.text();
+}
+
+TEST_F(NewNet, MembraneMeansOfNewNodesAlsoWithPairs) {
+  for (const bool pairs : {false, true}) {
+    SetUp();
+    load({1, pairs, int32_t(pairs ? var::ITSHL1 : var::ITRIA1)});
+    RDAFL(0, rfld::DofR186, var::NSYSFR, 1);
+    for (int32_t i = 1; i <= var::NSYSFR; ++i) realField(rfld::DofR186)(i) = 0.25 * i * i;
+    const Before b = snapshot();
+    std::vector<double> old(realField(rfld::DofR186).span().begin(), realField(rfld::DofR186).span().end());
+    var::BMFLAG = true;  // the membrane vectors follow the unknowns
+    refine({1});
+    NEWNET();
+    MEMMIT();
+    // The new point halves the diagonal 3-1: each new node the mean of the same node of
+    // points 3 and 1.
+    const int32_t nodes = pairs ? 2 : 1;
+    for (int32_t k = 0; k < nodes; ++k) {
+      const int32_t n = (pairs ? 9 : 5) + k, a = 3 + 4 * k, c = 1 + 4 * k;
+      for (int32_t j = 1; j <= intField(ifld::NodeI5)(n); ++j)
+        EXPECT_EQ(realField(rfld::DofR186)(intField(ifld::NodeDofStart)(n) + j),
+                  0.5 * (old[size_t(b.start[size_t(a - 1)] + j - 1)] + old[size_t(b.start[size_t(c - 1)] + j - 1)]))
+            << pairs << " " << n << " " << j;
+    }
+  }
+}
+
+// The contact check after a step leaves DIST and IMELDE as they were (no tool here).
+TEST_F(NewNet, ContactCheckRestoresItsSettings) {
+  load({1, false, int32_t(var::ITRIA1)});
+  refine({1});
+  NEWNET();
+  var::DIST = 0.25, var::IMELDE = 1, var::JRZCON = 1, var::MKDEF = 0;
+  AKTKON(true);
+  EXPECT_FALSE(TRCBCK("test"));
+  EXPECT_EQ(var::DIST.get(), 0.25);
+  EXPECT_EQ(var::IMELDE.get(), 1);
+}
