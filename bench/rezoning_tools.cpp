@@ -28,32 +28,11 @@ namespace {
 
 // Brute force of criterion 4 on element E against every facet of set 1: marked.
 bool bruteMark(int32_t e, double tol) {
-  const rez::FacetPrism prism{rez::fieldTable(realField(rfld::FieldR62)), var::NAPAT};
-  const double v[3] = {tools::WKZBEW.get(1, 1), tools::WKZBEW.get(1, 2), tools::WKZBEW.get(1, 3)};
-  double p[3][3];
-  for (int k = 0; k < 3; ++k)
-    for (int d = 0; d < 3; ++d) p[k][d] = realField(rfld::RezR81)(intField(ifld::RezI81)(e, k + 1), d + 1);
-  const double a[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
-  const double b[3] = {p[2][0] - p[1][0], p[2][1] - p[1][1], p[2][2] - p[1][2]};
-  double ne[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-  const double len = std::sqrt(ne[0] * ne[0] + ne[1] * ne[1] + ne[2] * ne[2]);
-  for (double& c : ne) c /= len;
-  const double c0 = ne[0] * p[0][0] + ne[1] * p[0][1] + ne[2] * p[0][2];
-  const int es = ne[0] * v[0] + ne[1] * v[1] + ne[2] * v[2] >= 0 ? 1 : -1;
   const double th = realField(rfld::ElemThickness)(e);
   bool marked = false;
-  for (int32_t f = 1; f <= var::NAPAT.get(); ++f) {
-    double c[3][3];
-    for (int k = 0; k < 3; ++k)
-      for (int d = 0; d < 3; ++d)
-        c[k][d] = realField(rfld::ToolPointCoords)(intField(ifld::ToolFacetNodes)(f, k + 1), d + 1);
-    std::optional<rez::Heights> h = rez::facetHeights(p, ne, c0, c, prism, f);
-    if (!h) continue;
-    const double nv = prism.planes(f, 1) * v[0] + prism.planes(f, 2) * v[1] + prism.planes(f, 3) * v[2];
-    if (es * (nv < -0.087155743 ? -1 : 1) > 0) *h = {-h->hmax, -h->hmin};
-    if (h->hmax < -th) continue;
-    marked = marked || std::abs(std::min(h->hmin, 0.0)) >= tol;
-  }
+  test::everyFacetHeight(e, [&](const rez::Heights& h) {
+    marked = marked || (h.hmax >= -th && std::abs(std::min(h.hmin, 0.0)) >= tol);
+  });
   return marked;
 }
 

@@ -6,10 +6,12 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/rezoning/tool_search.h"
 #include "Model/tools/tool_prisms.h"
 #include "Model/tools/tool_tables.h"
 #include "datamanagement/named_arrays.h"
@@ -105,6 +107,35 @@ inline void loadMesh(const FlatSheet& sheet, double t) {
   }
   for (int32_t k = 1; k <= nn; ++k)
     for (int d = 1; d <= 3; ++d) realField(rfld::RezR81)(k, d) = sheet.nodes[size_t(k - 1)][size_t(d - 1)];
+}
+
+// Criterion 4's heights of element E against every facet of tool set 1 in turn (the
+// facet's orientation applied), without regions: the reference of the search.
+template <class Fn>
+void everyFacetHeight(int32_t e, Fn fn) {
+  const rez::FacetPrism prism{rez::fieldTable(realField(rfld::FieldR62)), var::NAPAT};
+  const double v[3] = {tools::WKZBEW.get(1, 1), tools::WKZBEW.get(1, 2), tools::WKZBEW.get(1, 3)};
+  double p[3][3];
+  for (int k = 0; k < 3; ++k)
+    for (int d = 0; d < 3; ++d) p[k][d] = realField(rfld::RezR81)(intField(ifld::RezI81)(e, k + 1), d + 1);
+  const double a[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+  const double b[3] = {p[2][0] - p[1][0], p[2][1] - p[1][1], p[2][2] - p[1][2]};
+  double ne[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+  const double len = std::sqrt(ne[0] * ne[0] + ne[1] * ne[1] + ne[2] * ne[2]);
+  for (double& c : ne) c /= len;
+  const double c0 = ne[0] * p[0][0] + ne[1] * p[0][1] + ne[2] * p[0][2];
+  const int es = ne[0] * v[0] + ne[1] * v[1] + ne[2] * v[2] >= 0 ? 1 : -1;
+  for (int32_t f = 1; f <= var::NAPAT.get(); ++f) {
+    double c[3][3];
+    for (int k = 0; k < 3; ++k)
+      for (int d = 0; d < 3; ++d)
+        c[k][d] = realField(rfld::ToolPointCoords)(intField(ifld::ToolFacetNodes)(f, k + 1), d + 1);
+    std::optional<rez::Heights> h = rez::facetHeights(p, ne, c0, c, prism, f);
+    if (!h) continue;
+    const double nv = prism.planes(f, 1) * v[0] + prism.planes(f, 2) * v[1] + prism.planes(f, 3) * v[2];
+    if (es * (nv < -0.087155743 ? -1 : 1) > 0) *h = {-h->hmax, -h->hmin};
+    fn(*h);
+  }
 }
 
 }  // namespace kovran::test

@@ -185,34 +185,12 @@ struct Blank {
 
 // Criterion 4 against every facet of set 1, no regions and no early end.
 void bruteForce(double tol, std::vector<int32_t>& marks, std::vector<double>& value) {
-  const int32_t nel = var::NAKTEL;
-  const FacetPrism prism{rez::fieldTable(realField(rfld::FieldR62)), var::NAPAT};
-  const double v[3] = {tools::WKZBEW.get(1, 1), tools::WKZBEW.get(1, 2), tools::WKZBEW.get(1, 3)};
-  for (int32_t e = 1; e <= nel; ++e) {
-    double p[3][3];
-    for (int k = 0; k < 3; ++k)
-      for (int d = 0; d < 3; ++d) p[k][d] = realField(rfld::RezR81)(intField(ifld::RezI81)(e, k + 1), d + 1);
-    const double a[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
-    const double b[3] = {p[2][0] - p[1][0], p[2][1] - p[1][1], p[2][2] - p[1][2]};
-    double ne[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-    const double len = std::sqrt(ne[0] * ne[0] + ne[1] * ne[1] + ne[2] * ne[2]);
-    for (double& c : ne) c /= len;
-    const double c0 = ne[0] * p[0][0] + ne[1] * p[0][1] + ne[2] * p[0][2];
-    const int es = ne[0] * v[0] + ne[1] * v[1] + ne[2] * v[2] >= 0 ? 1 : -1;
-    for (int32_t f = 1; f <= var::NAPAT.get(); ++f) {
-      double c[3][3];
-      for (int k = 0; k < 3; ++k)
-        for (int d = 0; d < 3; ++d)
-          c[k][d] = realField(rfld::ToolPointCoords)(intField(ifld::ToolFacetNodes)(f, k + 1), d + 1);
-      std::optional<Heights> h = facetHeights(p, ne, c0, c, prism, f);
-      if (!h) continue;
-      const double nv = prism.planes(f, 1) * v[0] + prism.planes(f, 2) * v[1] + prism.planes(f, 3) * v[2];
-      if (es * (nv < -0.087155743 ? -1 : 1) > 0) *h = {-h->hmax, -h->hmin};
-      if (h->hmax < -1.0) continue;
-      value[size_t(e - 1)] = std::min(value[size_t(e - 1)], h->hmin);
-      if (std::abs(std::min(h->hmin, 0.0)) >= tol) marks[size_t(e - 1)] = 1;
-    }
-  }
+  for (int32_t e = 1; e <= var::NAKTEL.get(); ++e)
+    test::everyFacetHeight(e, [&](const Heights& h) {
+      if (h.hmax < -realField(rfld::ElemThickness)(e)) return;
+      value[size_t(e - 1)] = std::min(value[size_t(e - 1)], h.hmin / realField(rfld::ElemThickness)(e));
+      if (std::abs(std::min(h.hmin, 0.0)) >= tol) marks[size_t(e - 1)] = 1;
+    });
 }
 
 TEST_F(ToolSearch, PenetrationEqualsATestOfEveryFacetOnAFlatBlank) {
