@@ -3,7 +3,8 @@
 // remeshing and the other subsystems' services: a refinement that adds 24 elements and a
 // coarsening pass that marks nothing, a call without marks, a failing refinement retried
 // without the four-split and then switched off, an ignored step, the end of the
-// analysis, a coarsening under pressure, meshes the rezoning refuses.
+// analysis, a coarsening under pressure, meshes the rezoning refuses; and one step with
+// the real bisection and mesh build.
 #include "Driver/rezoning/rezoning_control.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +15,16 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/element_framework.h"
+#include "Driver/rezoning/bisection.h"
+#include "Driver/rezoning/new_net.h"
 #include "Driver/rezoning/rezoning_doubles.h"
 #include "Driver/rezoning/rezoning_record.h"
 #include "Driver/rezoning/rezoning_sheet.h"
 #include "Model/element_group.h"
+#include "Model/element_traits.h"
 #include "datamanagement/mesh_generation.h"
 #include "datamanagement/named_arrays.h"
+#include "datamanagement/numeric_helpers.h"
 #include "datamanagement/variables/elemtyp.h"
 #include "datamanagement/variables/globals.h"
 #include "datamanagement/variables/glsteur.h"
@@ -263,4 +268,117 @@ TEST_F(RezoningCall, RecordOfThePasses) {
   ElementGroup(1).set(GroupInfo::Type, var::ITRIA1);
   REZINI(true, listLen, workLen);
   EXPECT_FALSE(RezoningControl::facePairs.get());
+}
+
+namespace {
+
+constexpr arrays::IntArray TOPOLO{arrays::arrayAt("SETINFO:TOPOLO")};
+constexpr arrays::IntArray TYPSTD{arrays::arrayAt("ELEMTYP:TYPSTD")};
+
+// State length of an ITSHL1 element of model 1.
+int64_t stripStateLen() {
+  const int64_t nt = var::MXELTY, nm = var::MXMATY, t = var::ITSHL1;
+  auto E = [&](int64_t k) { return int64_t(TYPSTD(t + nt * nm * (k - 1))); };
+  return (E(3) + 2 * E(4)) * E(2) * E(10);
+}
+
+// The model fields the strip leaves out, for a step with the real mesh build.
+void wholeModel() {
+  const int32_t nk = var::NAKKN, ne = var::NAKEL;
+  for (const int32_t f : {ifld::ElemTypeCode, ifld::TrimI4, ifld::TrimI9, ifld::TrimI109}) IDAFL(0, f, ne, 1);
+  IDAFL(0, ifld::TrimI105, ne, 2);
+  RDAFL(0, rfld::ElemThickness, ne, 1);
+  for (const int32_t f : {ifld::NodeI5, ifld::NodeNumMapA, ifld::NodeNumMapB, ifld::NodeI107}) IDAFL(0, f, nk, 1);
+  IDAFL(0, ifld::NodeI102, nk, 2);
+  IDAFL(0, ifld::NodeDofStart, nk + 1, 1);
+  const ElementTraits& tr = elementTraits(var::ITSHL1);
+  for (int32_t e = 1; e <= ne; ++e) {
+    intField(ifld::ElemTypeCode)(e) = var::ITSHL1, intField(ifld::TrimI4)(e) = 1, intField(ifld::TrimI9)(e) = e;
+    intField(ifld::TrimI105)(e, 1) = intField(ifld::TrimI105)(e, 2) = intField(ifld::TrimI109)(e) = e;
+    realField(rfld::ElemThickness)(e) = 1.0;
+  }
+  for (int32_t n = 1; n <= nk; ++n) {
+    intField(ifld::NodeNumMapA)(n) = intField(ifld::NodeNumMapB)(n) = intField(ifld::NodeI107)(n) = n;
+    intField(ifld::NodeI102)(n, 1) = intField(ifld::NodeI102)(n, 2) = n;
+    intField(ifld::NodeI5)(n) = 0;
+  }
+  for (int32_t e = 1; e <= ne; ++e)
+    for (int32_t j = 1; j <= tr.nodes; ++j) {
+      int32_t& d = intField(ifld::NodeI5)(intField(ifld::ElemNodes)(e, j));
+      d = std::max(d, tr.unknownsAt(j));
+    }
+  ADRSUM(intField(ifld::NodeI5).span().data(), intField(ifld::NodeDofStart).span().data(), nk);
+  for (const int32_t f : {rfld::DofIncrDisp, rfld::DofR36, rfld::DofTotalDisp}) {
+    RDAFL(0, f, var::NSYSFR, 1);
+    std::ranges::fill(realField(f).span(), 0.0);
+  }
+  RDAFL(0, rfld::ElemGroupState, int32_t(ne * stripStateLen()), 1);
+  const auto state = realField(rfld::ElemGroupState).span();
+  for (size_t i = 0; i < state.size(); ++i) state[i] = 0.001 * double(i % 97) + 1.0;
+}
+
+
+
+}  // namespace
+
+// A whole refinement step with the real bisection and mesh build, a transfer double that
+// puts every new node at the midpoint of its edge: the counts the statistics give,
+// connectivity within the nodes and every node used, the body's range, the unknowns,
+// the old elements' state bits.
+TEST_F(RezoningCall, RealRefinementBuildsAWholeMesh) {
+  var::LDREZO = false;
+  wholeModel();
+  test::ServiceCalls rec;
+  RezoningServices s = rec.recording();
+  s.refine = [](int32_t n, int32_t& result, bool& err) { REZREF(n, result, err); };
+  s.buildMesh = [](bool pass) { REZVOL(pass); };
+  // New nodes at the midpoint of their edge, the same node of each end's pair.
+  s.transfer = [](bool) {
+    const FieldView<int32_t> slot = intField(ifld::RezI82), ends = intField(ifld::RezI88), map = intField(ifld::RezI94);
+    const int32_t old = RezoningControl::nodesBefore / 2;
+    for (int32_t p = old + 1; p <= var::NAKTKN; ++p)
+      for (int32_t k = 1; k <= 2; ++k) {
+        const int32_t n = map(2 * (p - 1) + k), a = map(slot(2 * (ends(p, 1) - 1) + k)), b = map(slot(2 * (ends(p, 2) - 1) + k));
+        for (int c = 1; c <= 3; ++c)
+          realField(rfld::NodeCoords)(n, c) = 0.5 * (realField(rfld::NodeCoords)(a, c) + realField(rfld::NodeCoords)(b, c));
+      }
+  };
+  const std::vector<double> before(realField(rfld::ElemGroupState).span().begin(), realField(rfld::ElemGroupState).span().end());
+  bool rezfla = false, coarsen = false, refine = true;
+  REZMOD(rezfla, coarsen, refine, s);
+  const std::string out = listing();
+  ASSERT_TRUE(rezfla) << out << messages();
+  const int32_t nk = var::NAKKN, ne = var::NAKEL;
+  EXPECT_NE(out.find(" ELEMENTANZAHL VOR / NACH DER NETZANPASSUNG           10 :      180/" + std::to_string(ne).insert(0, 8 - std::to_string(ne).size(), ' ')),
+            std::string::npos)
+      << out;
+  EXPECT_GT(ne, 180);
+  EXPECT_EQ(nk - 224, 2 * (var::NAKTKN - 112)) << "two nodes per new point";
+  std::vector<int> used(size_t(nk) + 1, 0);
+  for (int32_t e = 1; e <= ne; ++e)
+    for (int c = 1; c <= 6; ++c) {
+      const int32_t n = intField(ifld::ElemNodes)(e, c);
+      ASSERT_GE(n, 1);
+      ASSERT_LE(n, nk);
+      used[size_t(n)] = 1;
+    }
+  for (int32_t n = 1; n <= nk; ++n) EXPECT_TRUE(used[size_t(n)]) << n;
+  EXPECT_EQ(TOPOLO(1, 2), nk);
+  EXPECT_EQ(TOPOLO(1, 4), ne);
+  int32_t sum = 0;
+  for (int32_t n = 1; n <= nk; ++n) sum += intField(ifld::NodeI5)(n);
+  EXPECT_EQ(var::NSYSFR.get(), sum);
+  EXPECT_EQ(intField(ifld::NodeDofStart)(nk + 1), sum);
+  // Each corner node and its face node lie 0.1 apart along z, new ones too.
+  for (int32_t e = 1; e <= ne; ++e)
+    for (int c = 1; c <= 3; ++c) {
+      const int32_t a = intField(ifld::ElemNodes)(e, c), b = intField(ifld::ElemNodes)(e, c + 3);
+      EXPECT_EQ(realField(rfld::NodeCoords)(a, 1), realField(rfld::NodeCoords)(b, 1));
+      EXPECT_NEAR(realField(rfld::NodeCoords)(b, 3) - realField(rfld::NodeCoords)(a, 3), 0.1, 1e-15);
+    }
+  // One body: the old elements' states keep their place and bits, the new ones are 0.
+  const auto state = realField(rfld::ElemGroupState).span();
+  ASSERT_EQ(int64_t(state.size()), ne * stripStateLen());
+  for (size_t i = 0; i < before.size(); ++i) ASSERT_EQ(state[i], before[i]) << i;
+  for (size_t i = before.size(); i < state.size(); ++i) ASSERT_EQ(state[i], 0.0) << i;
 }
