@@ -16,7 +16,7 @@ MeshChangeServices& installed() {
 
 MeshChangeServices missingMeshChangeServices() {
   MeshChangeServices t;
-  t.rezsee = [](bool&, bool&, bool, int32_t&) { notInThisBuild("REZSEE", MissingFeature::Rezoning); };
+  t.rezsee = [](bool&, bool&, bool&, int32_t&) { notInThisBuild("REZSEE", MissingFeature::Rezoning); };
   t.rezmod = [](bool&, bool&, bool&) { notInThisBuild("REZMOD", MissingFeature::Rezoning); };
   t.rezvor = [] { notInThisBuild("REZVOR", MissingFeature::Rezoning); };
   t.rezbak = [] { notInThisBuild("REZBAK", MissingFeature::Rezoning); };

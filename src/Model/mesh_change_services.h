@@ -7,7 +7,8 @@
 //   rezsee(COARSEN, REFINE, DUE, INKCOD)  look-ahead check of the rezoning criteria
 //        (REZSEE) on the caller's copies of LDREZO and LREZO: both cleared when no
 //        element is a candidate; INKCOD kept positive only when a look-ahead pass is
-//        wanted; DUE the increment start's LREZDU
+//        wanted; DUE the increment start's LREZDU, in and out (the look-ahead's armed
+//        flag, kept into the increment's repetitions)
 //   rezmod(REZFLA, COARSEN, REFINE)  one rezoning step (REZMOD); REZFLA true when the
 //        mesh changed, a failure sets ISTOP
 //   rezvor()  prepares a rezoning step and writes its back-up (REZVOR)
@@ -25,7 +26,7 @@
 namespace kovran {
 
 struct MeshChangeServices {
-  std::function<void(bool& coarsen, bool& refine, bool due, int32_t& inkcod)> rezsee;
+  std::function<void(bool& coarsen, bool& refine, bool& due, int32_t& inkcod)> rezsee;
   std::function<void(bool& rezfla, bool& coarsen, bool& refine)> rezmod;
   std::function<void()> rezvor, rezbak;
   std::function<void(int32_t mode)> rezdel;

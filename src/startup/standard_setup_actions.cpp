@@ -111,11 +111,8 @@ SetupActions standardSetupActions() {
 
 MeshChangeServices standardMeshChangeServices() {
   MeshChangeServices m = missingMeshChangeServices();
-  // The look-ahead check; its armed flag is not kept by the table's caller.
-  m.rezsee = [](bool& coarsen, bool& refine, bool, int32_t& inkcod) {
-    bool armed = false;
-    rez::REZSEE(coarsen, refine, armed, inkcod);
-  };
+  // The look-ahead check; DUE (LREZDU) is its armed flag, kept into the repetitions.
+  m.rezsee = [](bool& coarsen, bool& refine, bool& due, int32_t& inkcod) { rez::REZSEE(coarsen, refine, due, inkcod); };
   m.rezmod = [](bool& rezfla, bool& coarsen, bool& refine) { rez::REZMOD(rezfla, coarsen, refine); };
   m.rezvor = [] { rez::REZVOR(rez::standardRezoningServices()); };
   m.rezbak = [] { rez::REZBAK(rez::standardRezoningServices()); };

@@ -70,7 +70,11 @@ bool rezoningCheck(int32_t& inkcod, bool repetition) {
     return true;
   }
   const MeshChangeServices& mesh = meshChangeServices();
-  mesh.rezsee(coarsen, refine, LREZDU.get(), inkcod);
+  // LREZDU in and out: the look-ahead arms it where lists apply (carried into the
+  // repetitions of the increment), clears it where none does.
+  bool armed = LREZDU.get();
+  mesh.rezsee(coarsen, refine, armed, inkcod);
+  LREZDU = armed;
   // A repetition asking for another look-ahead pass would never end.
   if (repetition && inkcod > 0) FEHMLD(41, "CPS01", "REZSEE: look-ahead pass asked for in a repetition");
   if (!due) {

@@ -159,6 +159,20 @@ TEST_F(IncrementStart, TheServicesCalledByCodeAndState) {
          TREZLT = 1.5;
        },
        save, 0, [] { EXPECT_FALSE(LREZDU.get()); }},
+      {"the look-ahead check arms LREZDU", 4, 0,
+       [&](ServiceRecorder& r) {
+         rezoning();
+         r.arm = [](bool& armed) { armed = true; };
+       },
+       "REZSEE REZMOD " + save, 0, [] { EXPECT_TRUE(LREZDU.get()); }},
+      {"the look-ahead check disarms LREZDU", 5, 2,
+       [&](ServiceRecorder& r) {
+         rezoning();
+         INKE = 5;
+         r.rezsee = [](bool&, bool&, int32_t&) {};
+         r.arm = [](bool& armed) { armed = false; };
+       },
+       "REZSEE[due] " + save, 0, [] { EXPECT_FALSE(LREZDU.get()); }},
       {"no candidates", 4, 2, [&](ServiceRecorder& r) {
          rezoning();
          r.rezsee = clears;

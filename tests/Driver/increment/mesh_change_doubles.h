@@ -19,6 +19,7 @@ struct ServiceRecorder {
   std::vector<std::string> calls;
   // What a service does besides being written down.
   std::function<void(bool& coarsen, bool& refine, int32_t& inkcod)> rezsee;
+  std::function<void(bool& armed)> arm;  // REZSEE's armed flag (LREZDU) on return
   std::function<void(bool& rezfla)> rezmod;
   std::function<void(int32_t attempt)> stbeop, rezdel;
   std::function<void()> rddump, restin, keust1;
@@ -63,9 +64,10 @@ struct ServiceRecorder {
   }
   MeshChangeServices meshTable() {
     MeshChangeServices m;
-    m.rezsee = [this](bool& coarsen, bool& refine, bool due, int32_t& inkcod) {
+    m.rezsee = [this](bool& coarsen, bool& refine, bool& due, int32_t& inkcod) {
       note(std::string("REZSEE") + (due ? "[due]" : ""));
       if (rezsee) rezsee(coarsen, refine, inkcod);
+      if (arm) arm(due);
     };
     m.rezmod = [this](bool& rezfla, bool&, bool&) {
       note("REZMOD");
