@@ -26,10 +26,11 @@ std::string setName24(int32_t set) {
 
 void AKTINF(int32_t oldNodes) {
   const int32_t nkn = var::NAKKN, nel = var::NAKEL;
-  const FieldView<int32_t> conn = intField(ifld::ElemNodes), type = intField(ifld::ElemTypeCode);
-  const FieldView<int32_t> used = intField(ifld::NodeNumMapA), dofs = intField(ifld::NodeI5);
+  // Nothing is defined here: the fields pinned.
+  const auto conn = intField(ifld::ElemNodes).pinned(), type = intField(ifld::ElemTypeCode).pinned();
+  const auto used = intField(ifld::NodeNumMapA).pinned(), dofs = intField(ifld::NodeI5).pinned();
   const FieldView<int32_t> start = intField(ifld::NodeDofStart);
-  std::fill_n(used.span().begin(), nkn, 0);
+  std::fill_n(intField(ifld::NodeNumMapA).span().begin(), nkn, 0);
   for (int32_t e = 1; e <= nel; ++e) {
     const ElementTraits& tr = elementTraits(type(e));
     for (int32_t j = 1; j <= tr.nodes; ++j) {
@@ -48,7 +49,7 @@ void AKTINF(int32_t oldNodes) {
       QSETNOD(set, user, n, 1);
       errorStop(156, "AKTINF", fmt::I(user, 8) + setName24(set));
     }
-  std::fill_n(dofs.span().begin(), nkn, 0);
+  std::fill_n(intField(ifld::NodeI5).span().begin(), nkn, 0);
   for (int32_t e = 1; e <= nel; ++e) {
     const ElementTraits& tr = elementTraits(type(e));
     for (int32_t j = 1; j <= tr.nodes; ++j) dofs(conn(e, j)) = std::max(dofs(conn(e, j)), tr.unknownsAt(j));
@@ -78,7 +79,7 @@ void AKTINF(int32_t oldNodes) {
       stored = j;
     }
   }
-  ADRSUM(dofs.span().data(), start.span().data(), nkn);
+  ADRSUM(intField(ifld::NodeI5).span().data(), start.span().data(), nkn);
   for (int32_t j = nbed >= 1 ? rows(1) : 1; j <= stored; ++j) listed(j) = start(map(where(j, 1))) + where(j, 2);
 }
 

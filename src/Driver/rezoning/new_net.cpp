@@ -44,7 +44,8 @@ bool pairs() { return RezoningControl::facePairs; }
 // The elements created from E, in list order.
 template <class F>
 void forChildren(int32_t e, F&& f) {
-  const FieldView<int32_t> head = intField(ifld::RezI85), elem = intField(ifld::RezI86), next = intField(ifld::RezI87);
+  const auto head = intField(ifld::RezI85).pinned(), elem = intField(ifld::RezI86).pinned();
+  const auto next = intField(ifld::RezI87).pinned();
   for (int32_t l = head(e); l > 0; l = next(l)) f(elem(l));
 }
 
@@ -101,9 +102,10 @@ void moveBodies(int col, const arrays::IntArray& off, const arrays::IntArray& ad
   }
 }
 
-void renumber(const FieldView<int32_t>& f, int64_t rows, const FieldView<int32_t>& map) {
+void renumber(const FieldView<int32_t>& field, int64_t rows, const FieldView<int32_t>& nodes) {
+  const auto f = field.pinned();
+  const auto map = nodes.pinned();
   const int64_t r = std::min<int64_t>(rows, f.rows());
-  if (f.size() <= 1 && r <= 0) return;
   for (int64_t j = 1; j <= f.cols(); ++j)
     for (int64_t i = 1; i <= r; ++i)
       if (const int32_t n = f(i, j); n != 0) f(i, j) = map(n);
@@ -202,13 +204,13 @@ void KNONUM() {
 }
 
 void ELMKNO() {
-  const FieldView<int32_t> conn = intField(ifld::ElemNodes), corners = intField(ifld::RezI81);
-  const FieldView<int32_t> elemMap = intField(ifld::RezI93), nodeMap = intField(ifld::RezI94);
-  const int32_t cols = conn.cols();
+  pairSlots();
+  if (TRCBCK("ELMKNO")) return;
+  const auto conn = intField(ifld::ElemNodes).pinned(), corners = intField(ifld::RezI81).pinned();
+  const auto elemMap = intField(ifld::RezI93).pinned(), nodeMap = intField(ifld::RezI94).pinned();
+  const int32_t cols = int32_t(conn.cols());
   if (pairs()) {
-    pairSlots();
-    if (TRCBCK("ELMKNO")) return;
-    const FieldView<int32_t> slot = intField(ifld::RezI82);
+    const auto slot = intField(ifld::RezI82).pinned();
     for (int32_t i = 1; i <= elemsNew(); ++i)
       for (int c = 1; c <= 3; ++c) {
         const int32_t r = elemMap(i), m = corners(i, c);
@@ -225,22 +227,23 @@ void ELMKNO() {
 }
 
 void AKTTYP() {
-  const FieldView<int32_t> dofs = intField(ifld::NodeI5), ends = intField(ifld::RezI88), nodeMap = intField(ifld::RezI94);
+  const auto dofs = intField(ifld::NodeI5).pinned(), ends = intField(ifld::RezI88).pinned();
+  const auto nodeMap = intField(ifld::RezI94).pinned();
   auto carry = [&](int32_t node, int32_t a, int32_t b) {
     const int32_t da = dofs(nodeMap(a));
     if (da != dofs(nodeMap(b))) errorStop(150, "AKTTYP", i8(node) + i8(a) + i8(b));
     dofs(nodeMap(node)) = da;
   };
   if (pairs()) {
-    const FieldView<int32_t> slot = intField(ifld::RezI82);
+    const auto slot = intField(ifld::RezI82).pinned();
     for (int32_t p = nodesOld() / 2 + 1; p <= nodesNew() / 2; ++p)
       for (int32_t q = 1; q >= 0; --q) carry(2 * p - q, slot(2 * ends(p, 1) - q), slot(2 * ends(p, 2) - q));
   } else {
     for (int32_t i = nodesOld() + 1; i <= nodesNew(); ++i) carry(i, ends(i, 1), ends(i, 2));
   }
-  const FieldView<int32_t> elemMap = intField(ifld::RezI93), type = intField(ifld::ElemTypeCode);
-  const FieldView<int32_t> model = intField(ifld::TrimI4), trim = intField(ifld::TrimI9);
-  const FieldView<double> thick = realField(rfld::ElemThickness);
+  const auto elemMap = intField(ifld::RezI93).pinned(), type = intField(ifld::ElemTypeCode).pinned();
+  const auto model = intField(ifld::TrimI4).pinned(), trim = intField(ifld::TrimI9).pinned();
+  const auto thick = realField(rfld::ElemThickness).pinned();
   for (int32_t i = 1; i <= elemsNew(); ++i) {
     const int32_t r = elemMap(i);
     forChildren(i, [&](int32_t c) {
