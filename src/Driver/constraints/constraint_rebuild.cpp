@@ -70,17 +70,6 @@ void rotateDofR67(bool forward) {
     KTRAT2(f, frames.rows(), flags, start, v.span().data());
 }
 
-// VERKRB over the link table; the holding patches and the sides only where they exist.
-void shareLinkedContacts(int32_t nakkn) {
-  FieldView<int32_t> links = intField(ifld::FieldI112);
-  FieldView<int32_t> faces = intField(ifld::NodeContactFaces);
-  FieldView<int32_t> hold = intField(ifld::NodeI69);
-  FieldView<int32_t> side = intField(ifld::NodeI166);
-  if (links.rows() < NVERBE.get() || links.cols() < 3) return;  // no table to share by
-  VERKRB(links.span().data(), links.rows(), faces.span().data(), faces.rows(),
-         IFKB.get() > 0 && hold.rows() >= nakkn ? hold.span().data() : nullptr,
-         MKMITF.get() && side.rows() >= nakkn ? side.span().data() : nullptr, NVERBE.get());
-}
 
 // Step 7: the frames of the bending/membrane coupling.
 void directorFrames(int32_t nakkn, int32_t nsysfr) {
@@ -149,6 +138,18 @@ void deformableContact(int32_t nakkn) {
 }
 
 }  // namespace
+
+// VERKRB over the link table; the holding patches and the sides only where they exist.
+void shareLinkedContacts(int32_t nakkn) {
+  FieldView<int32_t> links = intField(ifld::FieldI112);
+  FieldView<int32_t> faces = intField(ifld::NodeContactFaces);
+  FieldView<int32_t> hold = intField(ifld::NodeI69);
+  FieldView<int32_t> side = intField(ifld::NodeI166);
+  if (links.rows() < NVERBE.get() || links.cols() < 3) return;  // no table to share by
+  VERKRB(links.span().data(), links.rows(), faces.span().data(), faces.rows(),
+         IFKB.get() > 0 && hold.rows() >= nakkn ? hold.span().data() : nullptr,
+         MKMITF.get() && side.rows() >= nakkn ? side.span().data() : nullptr, NVERBE.get());
+}
 
 int32_t ANZUNG(const int32_t* v, int32_t n) {
   int32_t c = 0;

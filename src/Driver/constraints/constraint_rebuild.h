@@ -36,5 +36,8 @@ void TRAKNO(const int32_t* nodeTrans, int32_t* flags, const double* table, int32
             int32_t ldf, int32_t nakkn);
 void STABAU();
 void VSPRUE(const double* prescribed, const int32_t* dofStart, int32_t nakkn);
+// VERKRB over the link table FieldI112 of NVERBE links, the holding patches (NodeI69,
+// with IFKB) and the sides (NodeI166, with MKMITF) where they exist for NAKKN nodes.
+void shareLinkedContacts(int32_t nakkn);
 
 }  // namespace kovran
