@@ -315,11 +315,13 @@ void returnMapping(LawForm form, int32_t mode, CrMat& P, double* s, double* e, d
   switch (form) {
     case LawForm::Hill48_3D: return hill<6>(mode, P, s, e, t, code, Rules{false, false, false}, maxPasses, st);
     case LawForm::Hill48_2DS: return hill<5>(mode, P, s, e, t, code, Rules{false, false, false}, maxPasses, st);
-    case LawForm::Hill48_2D: return hill<3>(mode, P, s, e, t, code, Rules{true, false, true}, maxPasses, st);
+    case LawForm::Hill48_2D:
+      return hill<3>(mode, P, s, e, t, code, oneStep ? Rules{false, false, false} : Rules{true, false, true}, maxPasses,
+                     st);
     case LawForm::Barlat89_3D: return bbc<6>(mode, P, s, e, t, code, barlat89AsBbc2003(P.BarCoef), oneStep, maxPasses, st);
-    case LawForm::Barlat89_2D: return bbc<3>(mode, P, s, e, t, code, barlat89AsBbc2003(P.BarCoef), false, maxPasses, st);
+    case LawForm::Barlat89_2D: return bbc<3>(mode, P, s, e, t, code, barlat89AsBbc2003(P.BarCoef), oneStep, maxPasses, st);
     case LawForm::Bbc2003_3D: return bbc<6>(mode, P, s, e, t, code, bbc2003Coef(P.BbcCoef), oneStep, maxPasses, st);
-    case LawForm::Bbc2003_2D: return bbc<3>(mode, P, s, e, t, code, bbc2003Coef(P.BbcCoef), false, maxPasses, st);
+    case LawForm::Bbc2003_2D: return bbc<3>(mode, P, s, e, t, code, bbc2003Coef(P.BbcCoef), oneStep, maxPasses, st);
     case LawForm::Barlat89_2DS:
       return bbc<5>(mode, P, s, e, t, code, barlat89AsBbc2003(P.BarCoef), oneStep, maxPasses, st);
     case LawForm::Bbc2003_2DS: return bbc<5>(mode, P, s, e, t, code, bbc2003Coef(P.BbcCoef), oneStep, maxPasses, st);

@@ -9,14 +9,13 @@
 // Arguments (Mode, Point, Stress, Strain, Tangent, Code): Mode 0 writes Tangent (the
 // elastic matrix at an elastic point), any other Mode leaves it untouched; Point's
 // PtScal(1..N) (plastic strain), PtScal(7) (equivalent plastic strain), FlowY and FlowH
-// hold the new state on return. The Barlat89 and BBC2003 forms and RMHILL48_2D raise the
-// strain from the plastic strain in N sub-steps of at most 0.001 (elastic-strain norm) and
-// leave the last sub-step's strain in Strain; the others leave Strain as given. The
-// Barlat89 and BBC2003 forms use the tangent slope FlowSlope(1), Hill48 FlowH in 3D and 2DS.
-// The 3D and shell forms of Barlat89 and BBC2003 first make one return over the whole
-// strain, with FlowH, as Hill48 3D does (its tangent the derivative of the update), each
-// Newton step halved while it does not lower the residual; the sub-steps only where it
-// has not converged in 25 passes.
+// hold the new state on return. Every form first makes one return over the whole strain
+// with FlowH (its tangent the derivative of the update), Strain as given; Barlat89 and
+// BBC2003 halve each Newton step while it does not lower the residual and, where that
+// return has not converged in 25 passes, take the sub-steps: the strain raised from the
+// plastic strain in N sub-steps of at most 0.001 (elastic-strain norm), the last
+// sub-step's strain left in Strain, the tangent slope FlowSlope(1). The sub-steps alone
+// (returnMapping with ONESTEP false) are also those of RMHILL48_2D.
 // Code 0: elastic or converged; 1: the last sub-step's iteration reached 500 passes, or at
 // once (the record at its last finite state, Stress zero or the last finite stress, an
 // elastic Tangent) when the strain or the state is not finite, more than 1,000 sub-steps

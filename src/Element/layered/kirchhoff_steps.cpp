@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Element/common/dual_numbers.h"
+#include "Element/layered/layered_matrices.h"
 #include "Element/layered/layered_vectors.h"
 #include "Element/layered/shell_transfer.h"
 
@@ -43,7 +44,8 @@ struct LayerGradient {
 
 // The strain operator of (E11, E22, 2 E12) over the ten local unknowns, mapped by
 // LayerOp6: Bh[k][c].
-void strainOperator(const CrBlock& blk, int32_t e, const LayerGradient& g, double Bh[kKirchLocal][3]) {
+void strainOperator(const CrBlock& blk, int32_t e, const LayerGradient& g, double Bh[kKirchLocal][3],
+                    double (*raw)[3] = nullptr) {
   const WorkView& w = blk.W;
   const CrInit in = blk.Init(e);
   const double x2 = in.X2_Det(), x3 = in.X3_Det(), y3 = in.Y3_Det();
@@ -66,7 +68,32 @@ void strainOperator(const CrBlock& blk, int32_t e, const LayerGradient& g, doubl
       double v = 0.0;
       for (int c = 0; c < 3; ++c) v += w(e, layerOp6(r + 1, c + 1)) * B[k][c];
       Bh[k][r] = v;
+      if (raw) raw[k][r] = B[k][r];
     }
+}
+
+// The stress over the curvature of the log strain (C33 = 1): IntMat += B M B^T over the
+// Green strain's operator B (E11, E22, 2 E12).
+void addLogCurvature(CrBlock& blk, int32_t e, int32_t L) {
+  const WorkView& w = blk.W;
+  const double s1 = w(e, layerSig(1)), s2 = w(e, layerSig(2)), s12 = w(e, layerSig(3));
+  if (s1 == 0.0 && s2 == 0.0 && s12 == 0.0) return;
+  const CrInit in = blk.Init(e);
+  const double C = in.Cos2M(), S = in.Sin2M(), K = in.CosSinM();
+  const double t6[6] = {C * s1 + S * s2 - 2.0 * K * s12, S * s1 + C * s2 + 2.0 * K * s12, 0.0,
+                        K * (s1 - s2) + (C - S) * s12,   0.0,                            0.0};
+  const LayerGradient g(blk, e, L);
+  const double F11 = 1.0 + g.h11, F12 = g.h12, F21 = g.h21, F22 = 1.0 + g.h22;
+  const double C6[6] = {F11 * F11 + F21 * F21, F12 * F12 + F22 * F22, 1.0, F11 * F12 + F21 * F22, 0.0, 0.0};
+  double E6[6], J6[6][6], D[3], V[9], M6[6][6];
+  if (!LogStrain(C6, E6, J6, D, V)) return;
+  LogStrainCurvature(D, V, t6, M6);
+  constexpr int kOf[3] = {0, 1, 3};
+  double M3[3][3], Bh[kKirchLocal][3], B[kKirchLocal][3];
+  for (int p = 0; p < 3; ++p)
+    for (int q = 0; q < 3; ++q) M3[p][q] = M6[kOf[p]][kOf[q]];
+  strainOperator(blk, e, g, Bh, B);
+  addCongruence(B, M3, [&](int32_t a, int32_t b, double v) { blk.Elem(e, intMat(a, b)) += v; });
 }
 
 void clearElement(const WorkView& w, int32_t e) {
@@ -191,6 +218,7 @@ void KMAT_2D(CrBlock& blk, int32_t L) {
   const WorkView& w = blk.W;
   const WorkView& el = blk.Elem;
   for (int32_t e = 1; e <= blk.nElem; ++e) {
+    addLogCurvature(blk, e, L);
     double S[3];
     for (int c = 1; c <= 3; ++c)
       S[c - 1] = w(e, layerOp6(1, c)) * w(e, layerSig(1)) + w(e, layerOp6(2, c)) * w(e, layerSig(2)) +

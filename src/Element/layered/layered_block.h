@@ -172,6 +172,14 @@ struct CrBlock {
 // The layer rule of the solid and Mindlin shells: GAUINT with thickness 2 (nLayer may
 // be replaced by its fallback), every layer one sampling point.
 void LayerPoints3D(CrBlock& blk);
+// The Kirchhoff shell's: GAUINT layers, three in-plane points per layer at the area
+// coordinates XiPt, EtaPt with the weights WPlane; sampling point 3 (L - 1) + j is point j
+// of layer L; the layer and element strides and the state length of three points per
+// layer.
+inline constexpr double kXiPt[3] = {0.16666666666667, 0.66666666666667, 0.16666666666667};
+inline constexpr double kEtaPt[3] = {0.16666666666667, 0.16666666666667, 0.66666666666667};
+inline constexpr double kPlaneWeight = 0.33333333333333;
+void LayerPoints2D(CrBlock& blk);
 
 // LocalForce cleared in the stiffness pass, before the layer loop adds to it.
 void clearLocalForces(const CrBlock& blk);

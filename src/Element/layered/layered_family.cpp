@@ -1,6 +1,7 @@
 // The records of ITSHL3, ITSHL4 and ITSHL5.
 #include "Element/layered/layered_family.h"
 
+#include "Element/layered/kirchhoff_element.h"
 #include "Element/layered/layered_results.h"
 #include "Element/layered/mindlin_element.h"
 #include "Element/layered/solid_shell_element.h"
@@ -109,6 +110,12 @@ ElementFamily kirchhoffShellFamily() {
                                      layeredServices("crk_Stress", "crk_Thick", "crk_Princ"), false,
                                      " CRISFIELD-DREIECK-KIRCHHOFF-SCHALENELEMENT");
   f.traits.kind = ElementKind::KirchhoffShell;
+  f.init = layered::crk_Init;
+  f.stiffness = [](const ElementBlock& b) { return layered::crk_Elem(b, 0); };
+  f.residual = [](const ElementBlock& b) { return layered::crk_Elem(b, 1); };
+  f.groupSetup = [](int32_t, int32_t model) { layered::checkKirchhoffShellGroup(model); };
+  f.stiffnessTemp = layered::kStiffnessArea;
+  f.residualTemp = layered::kResidualArea;
   return f;
 }
 

@@ -10,6 +10,7 @@
 #include "Element/common/element_warnings.h"
 #include "Element/common/matrix_storage.h"
 #include "Element/layered/anisotropic_layer_laws.h"
+#include "Element/layered/kirchhoff_element.h"
 #include "Element/layered/kirchhoff_steps.h"
 #include "Element/layered/layered_material.h"
 #include "Element/layered/layered_vectors.h"
@@ -37,14 +38,15 @@ namespace {
 constexpr arrays::RealArray kDir1{arrays::arrayAt("STOFFGB:DIR1")};
 
 // The plane-stress constants, the flow curve for every model and the criterion of the
-// model; a backward block (BLOTYP 1) computes the layers by Hooke's law.
-void setUpMaterial(CrBlock& blk, int32_t iel1) {
+// model; a backward block (BLOTYP 1) computes the Mindlin shell's layers by Hooke's law.
+// The Kirchhoff shell takes the shear factor 1 and ignores BLOTYP.
+void setUpMaterial(CrBlock& blk, int32_t iel1, bool kirchhoff) {
   CrMat& m = blk.Mat;
-  SetElasticPS(m, HOOKE1.get(), HOOKE2.get(), FSKF.get());
+  SetElasticPS(m, HOOKE1.get(), HOOKE2.get(), kirchhoff ? 1.0 : FSKF.get());
   m.ElemBase = iel1;
   loadLayeredLaw(m, blk.ModelCode);
   m.Model = blk.ModelCode;
-  if (BLOTYP.get() == 1) blk.ModelCode = 6;
+  if (!kirchhoff && BLOTYP.get() == 1) blk.ModelCode = 6;
 }
 
 void layerLaw(CrBlock& blk, int32_t L) {
@@ -92,7 +94,9 @@ int32_t crm_Layers(CrBlock& blk, const char** step) {
   return 0;
 }
 
-bool crm_Elem(const ElementBlock& b, int32_t mode) {
+bool crm_Elem(const ElementBlock& b, int32_t mode) { return fiveUnknownElem(b, mode, false); }
+
+bool fiveUnknownElem(const ElementBlock& b, int32_t mode, bool kirchhoff) {
   const int64_t nv = b.NV;
   const bool stiffness = mode == 0;
   double* out = stiffness ? b.KE : b.RE;
@@ -103,10 +107,10 @@ bool crm_Elem(const ElementBlock& b, int32_t mode) {
   setUpLayeredCall(blk, b, mode);
   blk.nNodeDof = 5;
   blk.ModelCode = b.MODEL;
-  setUpMaterial(blk, b.IEL1);
+  setUpMaterial(blk, b.IEL1, kirchhoff);
   crm_Gather(blk, b.U, nv, b.IEL1);
-  const char* step = "crm_Elem";
-  if (const int32_t bad = crm_Layers(blk, &step)) {
+  const char* step = kirchhoff ? "crk_Elem" : "crm_Elem";
+  if (const int32_t bad = kirchhoff ? crk_Layers(blk, &step) : crm_Layers(blk, &step)) {
     std::fill_n(out, nv * width, 0.0);
     ELWARN(1, step, b.IEL1 + bad - 1);
     return true;
@@ -132,7 +136,8 @@ bool crm_Elem(const ElementBlock& b, int32_t mode) {
 }
 
 void crm_InitState(const CrBlock& blk, double* state, int32_t* flags) {
-  for (int32_t k = 1; k <= blk.nLayer; ++k)
+  const int32_t points = blk.nLayer * blk.nPlanePt;
+  for (int32_t k = 1; k <= points; ++k)
     for (int32_t e = 1; e <= blk.nElem; ++e) {
       const int64_t base = blk.pointBase(e, k);
       if (base + blk.PtStride > blk.StateLength) continue;
@@ -142,16 +147,19 @@ void crm_InitState(const CrBlock& blk, double* state, int32_t* flags) {
       }
     }
   if (flags)
-    for (int32_t k = 0; k < blk.nLayer; ++k) flags[k] = 5;
+    for (int32_t k = 0; k < points; ++k) flags[k] = 5;
 }
 
-void crm_Init(const ElementBlock& b) {
+void crm_Init(const ElementBlock& b) { fiveUnknownInit(b, false); }
+
+void fiveUnknownInit(const ElementBlock& b, bool kirchhoff) {
   const int32_t mode = b.IMODE;
   if (mode < 0 || mode > 2 || b.NEL < 1) return;
   CrBlock blk;
   setUpInitCall(blk, b, mode);
   blk.nNodeDof = 5;
-  const int32_t blotyp = BLOTYP.get();
+  const int32_t blotyp = kirchhoff ? 0 : BLOTYP.get();
+  const char* name = kirchhoff ? "crk_Init" : "crm_Init";
   blk.ModelCode = blotyp == 1 ? 6 : b.MODEL;
   blk.Mat.Model = blk.ModelCode;
   blk.Mat.ElemBase = b.IEL1;
@@ -161,12 +169,14 @@ void crm_Init(const ElementBlock& b) {
     MaterialDirection(given, m);
     const BlockView<const double> x{b.XE, b.NV};
     const FieldView<int32_t> nodes = intField(ifld::ElemNodes);
-    const FieldView<double> dirs = realField(rfld::NodeDirectors);
+    // The Kirchhoff shell's directors are the third columns of the node frames.
+    const FieldView<double> dirs = realField(kirchhoff ? rfld::NodeRotations : rfld::NodeDirectors);
+    const int32_t dirColumn = kirchhoff ? 6 : 0;
     for (int32_t e = 1; e <= b.NEL; ++e) {
       const int32_t iel = b.IEL1 + e - 1;
       const double t = b.TH ? b.TH[e - 1] : 0.0;
       if (!(t > 0.0) || !std::isfinite(t)) {
-        InitFailure fl = sheetFailure(171, "crm_Init", iel);
+        InitFailure fl = sheetFailure(171, name, iel);
         fl.key = elementOrderKey(iel);
         return recordFailure(b, fl);
       }
@@ -174,14 +184,14 @@ void crm_Init(const ElementBlock& b) {
       bool sound = true;
       for (int n = 1; n <= 3; ++n) {
         const int32_t node = nodes(iel, n);
-        for (int i = 1; i <= 3; ++i) mid[n - 1][i - 1] = x(e, 3 * (i - 1) + n), dir[n - 1][i - 1] = dirs(node, i);
+        for (int i = 1; i <= 3; ++i) mid[n - 1][i - 1] = x(e, 3 * (i - 1) + n), dir[n - 1][i - 1] = dirs(node, dirColumn + i);
         const double len = std::sqrt(dot(dir[n - 1], dir[n - 1]));
         sound = sound && len > 0.0 && std::isfinite(len);
       }
       const double thick[3] = {t, t, t};
       const CrInit in = blk.Init(e);
       if (!sound || !crs_InitFrame(in, mid, dir, thick, m, blk.ModelCode)) {
-        InitFailure fl = namedFailure(49, "crm_Init", iel);
+        InitFailure fl = namedFailure(49, name, iel);
         fl.key = elementOrderKey(iel);
         return recordFailure(b, fl);
       }
@@ -194,7 +204,10 @@ void crm_Init(const ElementBlock& b) {
     }
   }
   if ((mode == 0 || mode == 2) && b.SE) {
-    LayerPoints3D(blk);
+    if (kirchhoff)
+      LayerPoints2D(blk);
+    else
+      LayerPoints3D(blk);
     crm_InitState(blk, b.SE, b.IPF);
   }
 }

@@ -43,6 +43,13 @@ void crm_Gather(CrBlock& blk, const double* current, int64_t nv, int32_t iel1);
 void crm_InitState(const CrBlock& blk, double* state, int32_t* flags);
 void checkMindlinShellGroup(int32_t model);
 
+// The element call and the initial data of the Mindlin shell (KIRCHHOFF false) or the
+// Kirchhoff shell: the same gather, material, hand-over and initial frames; the Kirchhoff
+// shell runs crk_Layers, takes the shear factor 1, its directors from NodeRotations, its
+// R0 whatever BLOTYP says and three in-plane points per layer.
+bool fiveUnknownElem(const ElementBlock& b, int32_t mode, bool kirchhoff);
+void fiveUnknownInit(const ElementBlock& b, bool kirchhoff);
+
 // The packed position (1-based) of ElemMat (k, j), k <= j, in the handed-over matrix.
 constexpr int32_t mindlinPacked(int32_t k, int32_t j) { return j * (j - 1) / 2 + k; }
 

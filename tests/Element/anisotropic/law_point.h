@@ -53,15 +53,17 @@ inline PointResult runPoint(LawForm f, CrMat m, const double* strain, int32_t mo
   return r;
 }
 
-// Central differences of the stress over the strain (step H), by columns.
-inline std::vector<double> stressDifferences(LawForm f, const CrMat& m, const double* strain, double h) {
+// Central differences of the stress over the strain (step H), by columns (ONESTEP false:
+// the sub-stepped return).
+inline std::vector<double> stressDifferences(LawForm f, const CrMat& m, const double* strain, double h,
+                                             bool oneStep = true) {
   const int n = anisotropic::formSize(f);
   std::vector<double> d(size_t(n * n));
   for (int j = 0; j < n; ++j) {
     double ep[6] = {}, em[6] = {};
     for (int i = 0; i < n; ++i) ep[i] = em[i] = strain[i];
     ep[j] += h, em[j] -= h;
-    const PointResult a = runPoint(f, m, ep, 1), b = runPoint(f, m, em, 1);
+    const PointResult a = runPoint(f, m, ep, 1, 500, oneStep), b = runPoint(f, m, em, 1, 500, oneStep);
     for (int i = 0; i < n; ++i) d[size_t(i + n * j)] = (a.sig[i] - b.sig[i]) / (2.0 * h);
   }
   return d;

@@ -66,7 +66,7 @@ TEST(ReturnMappings, J2UniaxialStrainIsTheRadialReturn) {
 TEST(ReturnMappings, J2PlaneStressInThreeSubSteps) {
   const double eps[3] = {0.0025, 0.0005, 0.001};
   for (LawForm f : k2D) {
-    const PointResult r = runPoint(f, j2Point(f), eps);
+    const PointResult r = runPoint(f, j2Point(f), eps, 0, 500, false);
     EXPECT_EQ(r.code, 0) << name(f);
     EXPECT_EQ(r.stats.subSteps, 3) << name(f);
     EXPECT_NEAR(r.sig[0], 227.247032, 2e-6) << name(f);
@@ -105,10 +105,12 @@ TEST(ReturnMappings, AnisotropicReturnIsOnTheSurface) {
 }
 
 // The tangent R.tan of the point M at strain E: bitwise symmetric and the central
-// differences (step H) of the stress, to 1e-4 of its largest entry.
-void expectTangentIsTheDifferences(LawForm f, const CrMat& m, const double* e, const PointResult& r, double h) {
+// differences (step H) of the stress, to 1e-4 of its largest entry (ONESTEP false: of the
+// sub-stepped return).
+void expectTangentIsTheDifferences(LawForm f, const CrMat& m, const double* e, const PointResult& r, double h,
+                                   bool oneStep = true) {
   const int n = anisotropic::formSize(f);
-  const std::vector<double> d = stressDifferences(f, m, e, h);
+  const std::vector<double> d = stressDifferences(f, m, e, h, oneStep);
   double tmax = 0.0;
   for (int i = 0; i < n * n; ++i) tmax = std::max(tmax, std::fabs(r.tan[i]));
   for (int j = 0; j < n; ++j)
@@ -122,24 +124,26 @@ TEST(ReturnMappings, TangentIsSymmetricAndTheDifferencesOfTheStress) {
   const double e6[6] = {0.004, 0.001, -0.002, 0.002, 0.0005, -0.0002};
   // Hill48 3D and 2DS on a curve of three segments, anisotropic coefficients.
   const double hill[6] = {0.292207792, 0.357142857, 0.642857143, 2.909090909, 2.909090909, 2.597402597};
-  for (LawForm f : {LawForm::Hill48_3D, LawForm::Hill48_2DS}) {
+  for (LawForm f : {LawForm::Hill48_3D, LawForm::Hill48_2DS, LawForm::Hill48_2D}) {
     CrMat m = j2Point(f, {0.0, 0.001, 0.003, 1.0}, {200.0, 230.0, 250.0, 600.0});
     std::copy(hill, hill + 6, m.HillCoef);
-    const double e5[5] = {e6[0], e6[1], e6[3], e6[4], e6[5]};
-    const double* e = f == LawForm::Hill48_3D ? e6 : e5;
+    const double e5[5] = {e6[0], e6[1], e6[3], e6[4], e6[5]}, e3[3] = {e6[0], e6[1], e6[3]};
+    const double* e = f == LawForm::Hill48_3D ? e6 : f == LawForm::Hill48_2DS ? e5 : e3;
     const PointResult r = runPoint(f, m, e);
     ASSERT_EQ(r.code, 0);
     ASSERT_GT(r.after.PtScal[6], 0.001) << "on the second segment";
     expectTangentIsTheDifferences(f, m, e, r, 1e-7);
   }
-  // The 3D and shell forms of Barlat89 and BBC2003: one return over the whole strain,
-  // onto the second segment.
+  // The 3D, shell and plane-stress forms of Barlat89 and BBC2003: one return over the
+  // whole strain, onto the second segment.
   const double bar[7] = {8.0, 1.0 / 8.0, 0.55, 0.45, 1.05, 1.21, 1.7};
-  for (LawForm f : {LawForm::Barlat89_3D, LawForm::Bbc2003_3D, LawForm::Barlat89_2DS, LawForm::Bbc2003_2DS}) {
+  for (LawForm f : {LawForm::Barlat89_3D, LawForm::Bbc2003_3D, LawForm::Barlat89_2DS, LawForm::Bbc2003_2DS,
+                    LawForm::Barlat89_2D, LawForm::Bbc2003_2D}) {
     CrMat m = j2Point(f, {0.0, 0.001, 0.003, 1.0}, {200.0, 230.0, 250.0, 600.0});
-    if (f == LawForm::Barlat89_3D || f == LawForm::Barlat89_2DS) std::copy(bar, bar + 7, m.BarCoef);
-    const double e5[5] = {e6[0], e6[1], e6[3], e6[4], e6[5]};
-    const double* e = is3D(f) ? e6 : e5;
+    if (f == LawForm::Barlat89_3D || f == LawForm::Barlat89_2DS || f == LawForm::Barlat89_2D)
+      std::copy(bar, bar + 7, m.BarCoef);
+    const double e5[5] = {e6[0], e6[1], e6[3], e6[4], e6[5]}, e3[3] = {e6[0], e6[1], e6[3]};
+    const double* e = is3D(f) ? e6 : anisotropic::formSize(f) == 5 ? e5 : e3;
     const PointResult r = runPoint(f, m, e);
     ASSERT_EQ(r.code, 0) << name(f);
     ASSERT_EQ(r.stats.subSteps, 1) << name(f);
@@ -153,11 +157,11 @@ TEST(ReturnMappings, TangentIsSymmetricAndTheDifferencesOfTheStress) {
     const double e2[3] = {0.0012, 0.0003, 0.0004};
     const double e3[6] = {0.0012, 0.0003, -0.0004, 0.0004, 0.0001, 0.0};
     const double* e = is3D(f) ? e3 : e2;
-    const PointResult r = runPoint(f, m, e);
+    const PointResult r = runPoint(f, m, e, 0, 500, false);
     ASSERT_EQ(r.code, 0) << name(f);
     ASSERT_EQ(r.stats.subSteps, 2) << name(f);
     ASSERT_EQ(r.stats.plasticSteps, 1) << name(f);
-    expectTangentIsTheDifferences(f, m, e, r, 1e-8);
+    expectTangentIsTheDifferences(f, m, e, r, 1e-8, false);
   }
 }
 
@@ -208,7 +212,7 @@ TEST(ReturnMappings, SubStepCountsAndTheYieldTest) {
       CrMat m = j2Point(f, {0.0, 1.0}, {1e6, 1e6});
       m.PtScal[0] = 0.01;  // the steps start at the plastic strain
       const double e[6] = {0.01 + c.norm, 0, 0, 0, 0, 0};
-      const PointResult r = runPoint(f, m, e);
+      const PointResult r = runPoint(f, m, e, 0, 500, false);
       EXPECT_EQ(r.stats.subSteps, c.n) << name(f) << " " << c.norm;
       EXPECT_EQ(r.stats.plasticSteps, 0);
       EXPECT_EQ(r.code, 0);
@@ -231,8 +235,8 @@ TEST(ReturnMappings, SubStepCountsAndTheYieldTest) {
 TEST(ReturnMappings, PassLimitAndLaterSubSteps) {
   for (LawForm f : kAll) {
     if (f == LawForm::Barlat89_3D || f == LawForm::Bbc2003_3D || f == LawForm::Barlat89_2DS ||
-        f == LawForm::Bbc2003_2DS)
-      continue;  // below
+        f == LawForm::Bbc2003_2DS || f == LawForm::Barlat89_2D || f == LawForm::Bbc2003_2D)
+      continue;  // their one return falls back to the sub-steps (below)
     CrMat m = j2Point(f);
     const double bar[7] = {8.0, 1.0 / 8.0, 0.55, 0.45, 1.05, 1.21, 1.7};
     std::copy(bar, bar + 7, m.BarCoef);
@@ -256,11 +260,11 @@ TEST(ReturnMappings, PassLimitAndLaterSubSteps) {
     const double bar[7] = {8.0, 1.0 / 8.0, 0.55, 0.45, 1.05, 1.21, 1.7};
     std::copy(bar, bar + 7, m.BarCoef);
     const double e[3] = {0.002, -0.0006, 0.0};
-    const PointResult r = runPoint(f, m, e);
+    const PointResult r = runPoint(f, m, e, 0, 500, false);
     ASSERT_EQ(r.stats.plasticSteps, 3);
     ASSERT_GT(r.stats.firstPasses, r.stats.lastPasses) << name(f);
     const int32_t limit = r.stats.lastPasses + 2;
-    const PointResult l = runPoint(f, m, e, 0, limit);
+    const PointResult l = runPoint(f, m, e, 0, limit, false);
     EXPECT_GE(l.stats.firstPasses + 1, limit) << name(f) << ": the first step failed";
     EXPECT_EQ(l.code, 0) << name(f);
   }
@@ -298,12 +302,12 @@ TEST(ReturnMappings, FailuresReturnAtOnceWithTheLastFiniteState) {
   for (LawForm f : {LawForm::Hill48_2D, LawForm::Barlat89_2D}) {
     CrMat m = j2Point(f);
     const double big[6] = {1.01, 0, 0, 0, 0, 0};
-    const PointResult r = runPoint(f, m, big);
+    const PointResult r = runPoint(f, m, big, 0, 500, false);
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.stats.subSteps, 0);
     EXPECT_EQ(r.after.PtScal[6], 0.0);
     const double ok[6] = {0.9995, 0, 0, 0, 0, 0};
-    EXPECT_EQ(runPoint(f, m, ok).stats.subSteps, 1000);
+    EXPECT_EQ(runPoint(f, m, ok, 0, 500, false).stats.subSteps, 1000);
   }
 }
 

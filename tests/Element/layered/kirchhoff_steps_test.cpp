@@ -168,8 +168,8 @@ std::vector<double> localForce(KirchhoffBlock& k, const double* q) {
 
 TEST(KirchhoffSteps, LocalStiffnessIsTheDifferencesOfTheLocalForces) {
   // At rest the stiffness is the material part alone; under a biaxial tension the
-  // geometric part of the Green-Lagrange strain is added, the change of the strain map
-  // is not: the differences then differ by the stress times that change (measured below).
+  // initial stress over the Green-Lagrange strain's and the log strain's curvatures is
+  // added: the differences of the forces in both states.
   for (bool stressed : {false, true}) {
     KirchhoffBlock k(1, 3);
     k.place(1, {{{0, 0, 0}, {1, 0, 0}, {0.3, 0.9, 0}}}, 0.1, 0.4);
@@ -194,10 +194,7 @@ TEST(KirchhoffSteps, LocalStiffnessIsTheDifferencesOfTheLocalForces) {
       const std::vector<double> fp = localForce(k, qp), fm = localForce(k, qm);
       for (int i = 0; i < 10; ++i) worst = std::max(worst, std::fabs((fp[size_t(i)] - fm[size_t(i)]) / (2 * h) - K[i][j]));
     }
-    if (!stressed) EXPECT_LT(worst, 1e-6 * kmax);
-    // About 2 sigma / E of the material part (4e-3 here, as the one-dimensional log strain
-    // ln(1 + h) shows: sigma / F^2 taken, -sigma / F^2 exact).
-    if (stressed) EXPECT_LT(worst, 1e-2 * kmax);
+    EXPECT_LT(worst, 1e-6 * kmax) << stressed;
     RecordProperty(stressed ? "stressedMismatch" : "restMismatch", std::to_string(worst / kmax));
   }
 }
@@ -288,28 +285,29 @@ TEST(KirchhoffSteps, ForcesAreInEquilibriumAndTurnWithTheElement) {
   }
 }
 
+// The initial-stress step: the positive part of the stress over the Green strain's
+// curvature plus the stress over the log strain's curvature, which is linear in the stress
+// (c(-s) = -c(s)). By the trace T of the step's matrix: T(s) + T(-s) is the positive part
+// of a tensile s alone (positive); with one tensile principal value only that one adds;
+// on tensile states the step is linear.
 TEST(KirchhoffSteps, OnlyTensionAddsGeometricStiffness) {
   KirchhoffBlock k(1, 1);
   k.place(1, kTriangle, 0.1, 0.0);
   ASSERT_EQ(ELGEO_2D(k.blk), 0);
   k.bendingGradient(1);
   ASSERT_EQ(STRN_2D(k.blk, 1), 0);
-  auto geometric = [&](double s1, double s2, double s12) {
+  auto T = [&](double s1, double s2, double s12) {
     k.clearWork();
     k.W(1, layerSig(1)) = s1, k.W(1, layerSig(2)) = s2, k.W(1, layerSig(3)) = s12;
     KMAT_2D(k.blk, 1);
     double v = 0.0;
-    for (int j = 1; j <= 10; ++j)
-      for (int i = 1; i <= j; ++i) v += std::fabs(k.blk.Elem(1, intMat(i, j)));
+    for (int j = 1; j <= 10; ++j) v += k.blk.Elem(1, intMat(j, j));
     return v;
   };
-  EXPECT_EQ(geometric(-100, -50, 20), 0.0);
-  EXPECT_GT(geometric(100, 50, 20), 0.0);
-  // One tensile principal value: the part along it only, less than the full stress.
-  const double mixed = geometric(100, -50, 0), tension = geometric(100, 0, 0);
-  EXPECT_NEAR(mixed, tension, 1e-12 * tension);
-  // Both tensile: the stress as it is (linear in it).
-  EXPECT_NEAR(geometric(200, 100, 40), 2 * geometric(100, 50, 20), 1e-12 * geometric(200, 100, 40));
+  const double tensile = T(100, 50, 20) + T(-100, -50, -20);
+  EXPECT_GT(tensile, 0.0);
+  EXPECT_NEAR(T(100, -50, 0) - T(0, -50, 0), T(100, 0, 0), 1e-12 * std::fabs(T(100, 0, 0)));
+  EXPECT_NEAR(T(200, 100, 40), 2 * T(100, 50, 20), 1e-12 * std::fabs(T(200, 100, 40)));
 }
 
 TEST(KirchhoffSteps, DegenerateElementsFailTheBlockWithoutNaN) {

@@ -2,7 +2,9 @@
 // node frames: the hand-over of vectors and packed or full matrices against central
 // differences of the forces, the initial data of the block types and models, the
 // errors of degenerate elements, Hooke's law of a backward block; the result services
-// (thickness, principal values, layer stresses) against closed forms.
+// (thickness, principal values, layer stresses) against closed forms; the Kirchhoff
+// shell's element routine on the same blocks (its bending operator, sampling points and
+// matrix against the differences of its forces).
 #include "Element/layered/mindlin_element.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,8 @@
 
 #include "Dafeld/data_fields.h"
 #include "Element/layered/layered_block.h"
+#include "Element/layered/kirchhoff_element.h"
+#include "Element/layered/kirchhoff_steps.h"
 #include "Element/layered/layered_results.h"
 #include "Model/through_thickness.h"
 #include "datamanagement/named_arrays.h"
@@ -385,6 +389,84 @@ TEST_F(MindlinElement, LayerStressesPushedForward) {
   const double expected[6] = {121.0, 20.0, 0.0, 11.0, 11.0, -4.0};
   for (int k = 0; k < 6; ++k) EXPECT_NEAR(b.point(1, 1, k), expected[k], 1e-11) << k;
   for (int k = 6; k < MindlinBlock::kLp; ++k) EXPECT_EQ(b.point(1, 1, k), 0.01 * k);  // strains, history kept
+}
+
+// The DKT operator of the right isosceles triangle (X2 1, X3 0, Y3 1: q5 0, r5 3, q4 -1.5,
+// r4 1.5) at point 1: row 4 holds 0.25 and -0.25 in columns 3 and 4; the sampling points
+// of three layers, points 7 to 9 in layer 3.
+TEST_F(MindlinElement, KirchhoffOperatorAndSamplingPoints) {
+  MindlinBlock b(2, 1, 3);
+  b.model = 7;
+  b.place(1, {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}}, 0.1);
+  b.se.resize(b.se.size() * 3), b.ipf.resize(b.ipf.size() * 3);
+  crk_Init(b.call(2));
+  CrBlock blk;
+  blk.nElem = 1, blk.nLayer = 3, blk.PtStride = MindlinBlock::kLp;
+  blk.W = {b.wk.data(), b.nv, kWorkComponents};
+  blk.InitBase = b.out.data(), blk.InitCount = 1;
+  kirchhoffOperator(blk, kXiPt[0], kEtaPt[0]);
+  EXPECT_NEAR(blk.W(1, kirchOp(4, 3)), 0.25, 1e-13);
+  EXPECT_NEAR(blk.W(1, kirchOp(4, 4)), -0.25, 1e-13);
+  // Row 1, column 3 is -1 + eta r4 (6 xi - 2 = -1 at xi 1/6).
+  EXPECT_NEAR(blk.W(1, kirchOp(1, 3)), -1.0 + kEtaPt[0] * 1.5, 1e-13);
+  LayerPoints2D(blk);
+  EXPECT_EQ(blk.nPlanePt, 3);
+  EXPECT_EQ(blk.LayerStride, 3 * MindlinBlock::kLp);
+  for (int k = 7; k <= 9; ++k) EXPECT_EQ(blk.LayerOfPt[k - 1], 3);
+  EXPECT_EQ(blk.PlaneOfPt[8], 3);
+  EXPECT_EQ(blk.pointBase(1, 8), 2 * 3 * MindlinBlock::kLp + MindlinBlock::kLp);
+  // Every point starts at the log strain 0, flag 5.
+  for (size_t k = 0; k < 9; ++k) EXPECT_EQ(b.ipf[k], 5);
+}
+
+// The Kirchhoff shell with Hill48 (elastic: a flow stress of 1e9) on two elements: the
+// packed matrix symmetric and the central differences of the handed-over forces at rest;
+// a stretch along x gives the plane-stress forces of the log strain.
+TEST_F(MindlinElement, KirchhoffMatrixIsTheDifferencesOfItsForces) {
+  vars::intVar("STOFFGB:NWPAAR") = 2;
+  const arrays::RealArray sigma{arrays::arrayAt("STOFFGB:SIGMA")}, ldef{arrays::arrayAt("STOFFGB:LDEF")};
+  sigma.set(1, 1e9), sigma.set(2, 1e9), ldef.set(1, 0.0), ldef.set(2, 1.0);
+  MindlinBlock b(3, 2, 3);
+  b.model = 7;
+  b.place(1, kA, 0.1);
+  b.place(2, kB, 0.02);
+  // The Kirchhoff points: three per layer.
+  b.se.resize(b.se.size() * 3), b.sd.resize(b.se.size()), b.ipf.resize(b.ipf.size() * 3);
+  crk_Init(b.call(2));
+  ASSERT_FALSE(crk_Elem(b.call(), 0));
+  std::vector<double> packed = b.ke;
+  for (int e = 1; e <= 2; ++e) {
+    auto K = [&](int r, int c) {
+      return packed[size_t(e - 1) + 3 * size_t(mindlinPacked(std::min(r, c), std::max(r, c)) - 1)];
+    };
+    double kmax = 0.0;
+    for (int m = 1; m <= 120; ++m) kmax = std::fmax(kmax, std::fabs(packed[size_t(e - 1) + 3 * size_t(m - 1)]));
+    ASSERT_GT(kmax, 0.0);
+    const double h = 1e-7;
+    for (int a = 1; a <= 15; ++a) {
+      double f[2][15];
+      for (int side = 0; side < 2; ++side) {
+        MindlinBlock m = b;
+        const std::vector<double> frames(realField(rfld::NodeRotations).span().begin(),
+                                         realField(rfld::NodeRotations).span().end());
+        m.perturb(e, a, side == 0 ? h : -h);
+        ASSERT_FALSE(crk_Elem(m.call(), 1));
+        for (int j = 1; j <= 15; ++j) f[side][j - 1] = m.vec(e, j);
+        std::copy(frames.begin(), frames.end(), realField(rfld::NodeRotations).span().begin());
+      }
+      for (int j = 1; j <= 15; ++j) {
+        const double tol = 1e-4 * std::sqrt(std::fabs(K(j, j) * K(a, a))) + 1e-8 * kmax;
+        EXPECT_NEAR((f[0][j - 1] - f[1][j - 1]) / (2 * h), K(j, a), tol) << e << ": " << j << "," << a;
+      }
+    }
+  }
+  // A stretch of 1.01 of element 2 along x (no contraction): the x forces of corners 2
+  // and 3 sum to Vol0 sigma11 / (2 lambda) (the derivative of the log strain 1 / lambda,
+  // dN1/dx = -1/2), sigma11 = D ln(1.01).
+  for (int n = 1; n <= 3; ++n) b.cur(2, n, 1) *= 1.01;
+  ASSERT_FALSE(crk_Elem(b.call(), 1));
+  const double sig = 1000.0 / (1 - 0.09) * std::log(1.01), f = 1.5 * 0.02 * sig / (2 * 1.01);
+  EXPECT_NEAR(b.vec(2, 6) + b.vec(2, 11), f, 1e-9 * f);
 }
 
 }  // namespace
