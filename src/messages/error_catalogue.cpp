@@ -369,9 +369,8 @@ constexpr std::string_view kMissingFeatures[] = {
     "rezoning (LREZO, LDREZO)",
     "TRIMMING OPERATION",
     "REZONING",
-    "this material model of the layered shells",
 };
-static_assert(std::size(kMissingFeatures) == size_t(MissingFeature::MindlinShellLaws) + 1);
+static_assert(std::size(kMissingFeatures) == size_t(MissingFeature::RezoningCard) + 1);
 
 }  // namespace
 

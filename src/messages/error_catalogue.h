@@ -39,7 +39,6 @@ enum class MissingFeature : int8_t {
   Rezoning,
   TrimmingCard,
   RezoningCard,
-  MindlinShellLaws,
 };
 // Error 41 for FEATURE from ROUTINE, with the feature's own text.
 [[noreturn]] void notInThisBuild(std::string_view routine, MissingFeature feature);

@@ -131,10 +131,10 @@ TEST_F(ElementTraitsTest, FamilyRows) {
   }
 }
 
-// Every type's record names its type; the families not in this build have traits and
-// model pairings but no phases.
+// Every type's record names its type; the families not in this build (none now) have
+// traits and model pairings but no phases.
 TEST_F(ElementTraitsTest, RecordsOfBuiltAndNotBuiltFamilies) {
-  const std::set<std::string> notBuilt = {"ITSHL5"};
+  const std::set<std::string> notBuilt = {};
   ASSERT_EQ(elementFamilies().size(), elementTypes().size());
   std::set<ElementKind> kinds;
   for (const ElementFamily& f : elementFamilies()) {

@@ -102,12 +102,10 @@ TEST(SettingsReport, DebugOptionListsWhatIsNotInThisBuild) {
   ASSERT_LT(at + 3, l.size());
   EXPECT_EQ(l[at + 2], " Not in this build (error 41 when the job asks for it):");
   EXPECT_EQ(l[at + 3].substr(0, 3), "   ");
-  // Each stop's feature and the element types not built, nothing that is built.
+  // Each stop's feature, nothing that is built: every element type is (no line of them).
   for (std::string_view f : missingFeatures())
     EXPECT_NE(std::find(l.begin(), l.end(), "   " + std::string(f)), l.end()) << f;
-  EXPECT_NE(std::find(l.begin(), l.end(),
-                      "   the element types ITSHL5"),
-            l.end());
+  for (const std::string& line : l) EXPECT_EQ(line.find("the element types"), std::string::npos) << line;
   for (const std::string& line : l) EXPECT_EQ(line.find("contact"), std::string::npos) << line;
   // The laws of models 1-3 are built for every family that admits them.
   for (const std::string& line : l) EXPECT_EQ(line.find("for this element"), std::string::npos) << line;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "Element/common/convergence_factor.h"
 #include "Element/common/element_warnings.h"
@@ -196,7 +197,8 @@ bool crs_Elem(const ElementBlock& b, int32_t mode) {
 }
 
 void checkLayeredGroup(int32_t model, int32_t firstModel, int32_t lastModel, int32_t unknowns, const char* name) {
-  if (model < firstModel || model > lastModel) notInThisBuild(name, MissingFeature::MindlinShellLaws);
+  // The input check refuses the other pairings (error 26).
+  if (model < firstModel || model > lastModel) notInThisBuild(name, "material model " + std::to_string(model) + " here");
   const GroupRecord gr(&BLKINF(1));
   if (gr.layers() < 1 || gr.layers() > kMaxLayers) FEHMLD(111, name, fmt::I(gr.layers(), 2));
   // The block laws of models 1-5 work behind the layer arrays.
