@@ -99,12 +99,7 @@ TEST(KirchhoffRun, PlasticPlatesConverge) {
       const auto ratios = incrementRatios(dir.read("t.out"));
       ASSERT_EQ(ratios.size(), 10u);
       expectQuadratic(ratios, 5, 1e-2, std::to_string(law.model), 1.4);
-      std::vector<std::string> bytes;
-      for (const auto& [name, b] : incrementResults(dir / "t.erg")) bytes.push_back(b);
-      if (first.empty())
-        first = bytes;
-      else
-        EXPECT_EQ(bytes, first);
+      expectSameAsFirst(dir / "t.erg", first);
     }
   }
 }

@@ -56,13 +56,7 @@ TEST(MindlinBendingRun, LargeDeflectionConvergesFastToTheElastica) {
       EXPECT_NEAR(t[2] / 100.0, 0.4935, 0.01) << node;
       EXPECT_NEAR(-t[0] / 100.0, 0.1606, 0.01) << node;
     }
-    const auto results = incrementResults(dir / "t.erg");
-    std::vector<std::string> bytes;
-    for (const auto& [name, b] : results) bytes.push_back(b);
-    if (first.empty())
-      first = bytes;
-    else
-      EXPECT_EQ(bytes, first);
+    expectSameAsFirst(dir / "t.erg", first);
   }
 }
 

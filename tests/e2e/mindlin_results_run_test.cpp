@@ -40,13 +40,7 @@ TEST(MindlinResultsRun, ThinningOfAPulledPlate) {
     const std::string eval = dir.read("t.erg/evaluation.asc");
     EXPECT_NE(eval.find("THINNING_MIN"), std::string::npos);
     EXPECT_NE(eval.find("THINNING_MAX"), std::string::npos);
-    const auto results = incrementResults(dir / "t.erg");
-    std::vector<std::string> all;
-    for (const auto& [name, b] : results) all.push_back(b);
-    if (first.empty())
-      first = all;
-    else
-      EXPECT_EQ(all, first);
+    expectSameAsFirst(dir / "t.erg", first);
   }
 }
 

@@ -165,6 +165,15 @@ std::vector<std::pair<std::string, std::string>> incrementResults(const fs::path
   return r;
 }
 
+void expectSameAsFirst(const fs::path& erg, std::vector<std::string>& first) {
+  std::vector<std::string> bytes;
+  for (const auto& [name, b] : incrementResults(erg)) bytes.push_back(b);
+  if (first.empty())
+    first = std::move(bytes);
+  else
+    EXPECT_EQ(bytes, first);
+}
+
 std::vector<std::string> progressLines(const std::string& out) {
   std::vector<std::string> lines;
   std::istringstream in(out.substr(std::min(out.size(), out.find(" S T A R T    D E S"))));

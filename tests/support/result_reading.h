@@ -24,6 +24,9 @@
 //                     (WHAT names the case in a failure)
 //   incrementResults  the decompressed increment files ("ink...") of a result directory,
 //                     by name
+//   expectSameAsFirst the decompressed increment files of ERG kept in FIRST by the first
+//                     call (FIRST empty), compared with them by every later one (the
+//                     runs of one job at other thread counts)
 //   progressLines     the banners, iteration reports and sums of every increment of a
 //                     listing, from the first increment start on
 //   fromIncrement     the listing from the start of increment FROM on (empty without it)
@@ -59,6 +62,7 @@ std::vector<std::vector<double>> incrementRatios(const std::string& out);
 void expectQuadratic(const std::vector<std::vector<double>>& ratios, size_t maxIterations, double from,
                      const std::string& what = "", double power = 1.7);
 std::vector<std::pair<std::string, std::string>> incrementResults(const std::filesystem::path& erg);
+void expectSameAsFirst(const std::filesystem::path& erg, std::vector<std::string>& first);
 std::vector<std::string> progressLines(const std::string& out);
 std::string fromIncrement(const std::string& out, int from);
 
