@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "Dafeld/data_fields.h"
@@ -145,8 +146,10 @@ int32_t GEOCR8(CIntTable nodes, int32_t type, CRealTable ref, CRealTable cur, st
   const ElementTraits& tr = elementTraits(type);
   const bool faces = tr.triangleMesh() && tr.nodes == 6, plain = tr.triangleMesh() && tr.nodes == 3;
   if (!faces && !plain) return 0;
+  // A node outside the table gives no position (NaN): such an element is not measured.
   auto corner = [&](CRealTable x, int32_t e, int k, double p[3]) {
-    for (int d = 0; d < 3; ++d) p[d] = x(nodes(e, k), d + 1);
+    const int32_t n = nodes(e, k);
+    for (int d = 0; d < 3; ++d) p[d] = n >= 1 && n <= x.rows ? x(n, d + 1) : std::numeric_limits<double>::quiet_NaN();
   };
   // Thickness along the unit normal (face pairs) or twice the area (three nodes).
   auto measure = [&](CRealTable x, int32_t e) {
