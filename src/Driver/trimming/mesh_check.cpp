@@ -331,10 +331,8 @@ void DOPCUT(CheckedMesh& m, bool sweep) {
       if (m.nodeKept[size_t(i - 1)] == -1) byX.push_back({row(m.x, i)[0], i});
     std::sort(byX.begin(), byX.end());
     const double reach = std::sqrt(kDouble) * (1.0 + 1e-9);
-    std::vector<int32_t> partners, order;
-    for (const auto& e : byX) order.push_back(e.second);
-    std::sort(order.begin(), order.end());
-    for (const int32_t i : order) {
+    std::vector<int32_t> partners;
+    for (int32_t i = 1; i <= m.nkn; ++i) {
       if (m.nodeKept[size_t(i - 1)] != -1) continue;
       const V3 xi = row(m.x, i);
       auto lo = std::lower_bound(byX.begin(), byX.end(), std::pair{xi[0] - reach, INT32_MIN});

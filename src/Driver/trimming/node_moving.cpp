@@ -273,10 +273,7 @@ void ECKCUT(const CutMesh& mesh, CutState& st, MoveFields& mf, const Incidence& 
   for (int32_t i = 2; i <= n2; ++i)
     if (turns(i - 1, i)) mf.corner[size_t(i - 1)] = 1;
   if (p.kind == 0 && n2 >= 1 && turns(n2, 1)) mf.corner[0] = 1;
-  auto plane = [&](int32_t n, double& u, double& v) {
-    const V3 x = row(mesh.x, n);
-    u = dot(x, arr(d.n1)), v = dot(x, arr(d.n2));
-  };
+  auto plane = [&](int32_t n, double& u, double& v) { planeOfNode(mesh, n, d, u, v); };
   // The corners' tests read the placed nodes only, and the triangles of a grid near them.
   std::optional<BoxGrid> grid;
   std::vector<int32_t> cand, placed;

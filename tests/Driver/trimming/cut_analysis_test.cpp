@@ -169,7 +169,7 @@ TEST(PointInPolygon, AgreesWithRayCastingOnRandomPoints) {
 
 // The counting of ray crossings gives PKTPOL's answer at every point: near the line and
 // on it too (the angle sum there), a pentagram (winding number 2 in its middle), two
-// loops, an open line, points at the line's own vertices.
+// loops, an open line, a clockwise polygon, points at the line's own vertices.
 TEST(PointInPolygon, CrossingsGiveTheAngleSumsAnswer) {
   std::vector<std::array<double, 3>> star;
   for (int k = 0; k < 5; ++k) star.push_back({5 + 4 * std::cos(4 * M_PI * k / 5), 5 + 4 * std::sin(4 * M_PI * k / 5), 0});
@@ -184,7 +184,10 @@ TEST(PointInPolygon, CrossingsGiveTheAngleSumsAnswer) {
   open.n2 -= 1, open.segments.resize(size_t(2 * open.n2));
   const TrimLine lines[] = {test::trimPolygon({{0, 0, 0}, {10, 0, 1}, {10, 6, 2}, {6, 6, 0}, {6, 3, -1}, {3, 3, 0},
                                               {3, 8, 3}, {0, 8, 0}}),
-                            test::trimPolygon(star), loops, open};
+                            test::trimPolygon(star), loops, open,
+                            // clockwise: winding number -1 inside
+                            test::trimPolygon({{0, 8, 0}, {3, 8, 3}, {3, 3, 0}, {6, 3, -1}, {6, 6, 0}, {10, 6, 2},
+                                              {10, 0, 1}, {0, 0, 0}})};
   const CutDirection d{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}};
   std::mt19937_64 rng(5);
   std::uniform_real_distribution<double> ux(-2, 12), small(-3e-4, 3e-4);
