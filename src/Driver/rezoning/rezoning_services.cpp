@@ -5,6 +5,7 @@
 #include "Dafeld/data_fields.h"
 #include "Dafeld/nominal_dimensions.h"
 #include "Driver/rezoning/bisection.h"
+#include "Driver/rezoning/coarsening.h"
 #include "Driver/rezoning/mesh_data_update.h"
 #include "Driver/rezoning/new_net.h"
 #include "Driver/assembly/element_framework.h"
@@ -62,7 +63,7 @@ RezoningServices standardRezoningServices() {
   s.turnPairs = [] { return turnElementPairs(); };
   s.restoreLookAhead = [](std::span<int32_t> marks, std::span<int32_t> four) { return restoreLookAhead(marks, four); };
   s.refine = [](int32_t listLen, int32_t& result, bool& err) { REZREF(listLen, result, err); };
-  s.coarsen = [](int32_t, int32_t&, bool&) { notInThisBuild("REZDER", MissingFeature::Rezoning); };
+  s.coarsen = [](int32_t listLen, int32_t& result, bool& err) { REZDER(listLen, result, err); };
   s.buildMesh = [](bool refine) { REZVOL(refine); };
   s.transfer = [](bool) { notInThisBuild("REZINT", MissingFeature::Rezoning); };
   s.updateContact = [](bool refine) { AKTKON(refine); };
