@@ -8,9 +8,9 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/trimming/cut_vectors.h"
 #include "Driver/trimming/mid_surface.h"
+#include "Model/element_traits.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/variables/beschnit.h"
-#include "datamanagement/variables/machzahl.h"
 #include "messages/error_catalogue.h"
 
 namespace kovran::trim {
@@ -271,9 +271,10 @@ void BAUVD4() {
   const int32_t elebes = var::ELEBES;
   const MovedNodes m = movedNodes();
   const SavedBlank b = savedBlank();
-  if (elebes == var::ITRIA1) {
+  const ElementKind kind = kindOf(elebes);
+  if (kind == ElementKind::Membrane) {
     VD4DRE(m, b);
-  } else if (elebes == var::ITSHL4 || elebes == var::ITSHL5) {
+  } else if (kind == ElementKind::MindlinShell || kind == ElementKind::KirchhoffShell) {
     shellFrames(m, b);
   } else if (sheetLayers(elebes) == SheetLayers::Two) {
     VD4KNP(m, b, fieldTable(intField(ifld::TrimI202)));
