@@ -18,6 +18,7 @@
 #include "Driver/rezoning/look_ahead.h"
 #include "Driver/rezoning/pair_turning.h"
 #include "Driver/rezoning/shape_criteria.h"
+#include "Driver/rezoning/state_transfer.h"
 #include "Driver/rezoning/tool_search.h"
 #include "datamanagement/variables/rezoning.h"
 #include "Output/derived/element_state_tables.h"
@@ -65,7 +66,7 @@ RezoningServices standardRezoningServices() {
   s.refine = [](int32_t listLen, int32_t& result, bool& err) { REZREF(listLen, result, err); };
   s.coarsen = [](int32_t listLen, int32_t& result, bool& err) { REZDER(listLen, result, err); };
   s.buildMesh = [](bool refine) { REZVOL(refine); };
-  s.transfer = [](bool) { notInThisBuild("REZINT", MissingFeature::Rezoning); };
+  s.transfer = [](bool refine) { REZINT(refine); };
   s.updateContact = [](bool refine) { AKTKON(refine); };
   s.keust2 = [](bool keep) { KEUST2(keep); };
   s.keust1 = [] { KEUST1(); };

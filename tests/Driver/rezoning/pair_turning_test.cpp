@@ -12,6 +12,7 @@
 #include "Driver/rezoning/mesh_view.h"
 #include "Driver/rezoning/rezoning_record.h"
 #include "Driver/rezoning/tool_fixture.h"
+#include "Model/element_group.h"
 #include "datamanagement/variables/globals.h"
 #include "datamanagement/variables/glsteur.h"
 #include "datamanagement/variables/inciter.h"
@@ -117,6 +118,32 @@ TEST_F(PairTurning, AFlatRhombusTurnsBesideANonPlanarCandidate) {
   EXPECT_DOUBLE_EQ(realField(rfld::RezR82)(1), 1.5);
   EXPECT_DOUBLE_EQ(realField(rfld::RezR84)(1, s1), 2.0);
   EXPECT_EQ(corners(3), (std::vector<int32_t>{5, 6, 7}));  // the folded pair: not against a tool
+}
+
+// Without a transfer of the caller's the turned pair's state is rebuilt from the mesh
+// points' values W(m, j) = 10 m + j at its new corners. At the centroids (1, 0, 0) and
+// (2, 0, 0) the corners lie 1.25, 1 and 1.25 away (squared), GEWINT 0.
+TEST_F(PairTurning, TheTurnedPairTakesItsStateFromTheMeshPoints) {
+  const Rhombus r(1.0, true);
+  mesh(r.points, r.triangles);
+  vars::intVar("ELEMTYP:NAKBLK").set(1);
+  const ElementGroup grp(1);
+  grp.set(GroupCol::PointsPerLayer, 1);
+  grp.set(GroupCol::StateVariables, 2);
+  grp.set(GroupCol::StressComponents, 0);
+  grp.set(GroupCol::Layers, 1);
+  var::GEWINT = 0.0;
+  RDAFL(0, rfld::RezR83, 8, 2);
+  for (int32_t m = 1; m <= 8; ++m)
+    for (int32_t j = 1; j <= 2; ++j) realField(rfld::RezR83)(m, j) = 10.0 * m + j;
+  RDAFL(0, rfld::ElemGroupState, 8, 1);
+  std::ranges::fill(realField(rfld::ElemGroupState).span(), -1.0);
+  EXPECT_EQ(turnElementPairs(), 2);
+  const double mean[2] = {66.0 / 2.6, 76.0 / 2.6};  // (0.8 W(a) + W(b) + 0.8 W(c)) / 2.6 - j
+  for (int32_t e = 1; e <= 2; ++e)
+    for (int32_t j = 1; j <= 2; ++j)
+      EXPECT_NEAR(realField(rfld::ElemGroupState)(2 * (e - 1) + j), mean[e - 1] + j, 1e-13) << e << " " << j;
+  for (int32_t i = 5; i <= 8; ++i) EXPECT_EQ(realField(rfld::ElemGroupState)(i), -1.0);  // not turned
 }
 
 TEST_F(PairTurning, APairWhoseSharedSideLiesOnAToolIsTurned) {
