@@ -48,20 +48,24 @@ void kirchhoffOperator(CrBlock& blk, double xi, double eta) {
   }
 }
 
+void kirchhoffBending(CrBlock& blk, int32_t j) {
+  kirchhoffOperator(blk, kXiPt[j - 1], kEtaPt[j - 1]);
+  const WorkView& w = blk.W;
+  constexpr int kSlot[4] = {1, 2, 4, 5};
+  for (int32_t e = 1; e <= blk.nElem; ++e)
+    for (int r = 1; r <= 4; ++r) {
+      double v = 0.0;
+      for (int k = 1; k <= 6; ++k) v += w(e, kirchOp(r, k)) * w(e, kirchVec(k));
+      w(e, geo9B(kSlot[r - 1])) = v;
+    }
+}
+
 int32_t crk_Layers(CrBlock& blk, const char** step) {
   LayerPoints2D(blk);
   if (const int32_t e = ELGEO_2D(blk)) return *step = "ELGEO_2D", e;
   clearLocalForces(blk);
-  const WorkView& w = blk.W;
-  constexpr int kSlot[4] = {1, 2, 4, 5};
   for (int32_t j = 1; j <= 3; ++j) {
-    kirchhoffOperator(blk, kXiPt[j - 1], kEtaPt[j - 1]);
-    for (int32_t e = 1; e <= blk.nElem; ++e)
-      for (int r = 1; r <= 4; ++r) {
-        double v = 0.0;
-        for (int k = 1; k <= 6; ++k) v += w(e, kirchOp(r, k)) * w(e, kirchVec(k));
-        w(e, geo9B(kSlot[r - 1])) = v;
-      }
+    kirchhoffBending(blk, j);
     for (int32_t L = 1; L <= blk.nLayer; ++L) {
       if (const int32_t e = STRN_2D(blk, L)) return *step = "STRN_2D", e;
       layerLaw(blk, L, j);

@@ -10,6 +10,8 @@
 //   kirchhoffOperator  KirchOp (4 x 6) of every element at area coordinates (XI, ETA):
 //               the DKT derivatives of the two director components over the six bending
 //               unknowns, along the local x and y axes
+//   kirchhoffBending  at in-plane point J: kirchhoffOperator there and Geo9B (1, 2, 4, 5)
+//               = KirchOp KirchVec (ELGEO_2D has run)
 //   crk_Init    as crm_Init with the directors of NodeRotations, R0 and the material
 //               direction for every block type and model, three points per layer
 //   checkKirchhoffShellGroup  models 7 to 9; work areas too small error 112, a layer
@@ -27,6 +29,7 @@ namespace kovran::layered {
 bool crk_Elem(const ElementBlock& b, int32_t mode);
 int32_t crk_Layers(CrBlock& blk, const char** step);
 void kirchhoffOperator(CrBlock& blk, double xi, double eta);
+void kirchhoffBending(CrBlock& blk, int32_t j);
 void crk_Init(const ElementBlock& b);
 void checkKirchhoffShellGroup(int32_t model);
 

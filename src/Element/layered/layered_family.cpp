@@ -14,17 +14,6 @@ namespace kovran {
 namespace {
 
 // The result services STRESS, THICK and PRINC of a layered family.
-FamilyServices layeredServices(const char* stress, const char* thick, const char* princ) {
-  FamilyServices s;
-  s.layeredStress = [stress](const LayeredBlock&) -> bool { serviceNotInThisBuild(stress); };
-  s.layeredThick = [thick](const LayeredBlock&, double*) { serviceNotInThisBuild(thick); };
-  s.layeredPrinc = [princ](const LayeredBlock&, double*, double*, double*, int32_t, int32_t) {
-    serviceNotInThisBuild(princ);
-  };
-  return s;
-}
-
-// The built services of the solid and Mindlin shells.
 template <bool (*Stress)(const LayeredBlock&), void (*Thick)(const LayeredBlock&, double*),
           void (*Princ)(const LayeredBlock&, double*, double*, double*, int32_t, int32_t)>
 FamilyServices builtServices() {
@@ -107,7 +96,7 @@ ElementFamily mindlinShellFamily() {
 
 ElementFamily kirchhoffShellFamily() {
   ElementFamily f = fiveUnknownShell("ITSHL5", vars::intVar("ELEMTYP:ITSHL5"), 7, 3,
-                                     layeredServices("crk_Stress", "crk_Thick", "crk_Princ"), false,
+                                     builtServices<layered::crk_Stress, layered::crk_Thick, layered::crk_Princ>(), false,
                                      " CRISFIELD-DREIECK-KIRCHHOFF-SCHALENELEMENT");
   f.traits.kind = ElementKind::KirchhoffShell;
   f.init = layered::crk_Init;

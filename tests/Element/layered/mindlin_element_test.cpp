@@ -469,4 +469,47 @@ TEST_F(MindlinElement, KirchhoffMatrixIsTheDifferencesOfItsForces) {
   EXPECT_NEAR(b.vec(2, 6) + b.vec(2, 11), f, 1e-9 * f);
 }
 
+// The Kirchhoff shell's results, three in-plane points a layer: a thickness value and the
+// principal values of each point in its own columns; the stresses of every point pushed by
+// the in-plane rows (13, 23 too), value 33 set to 0.
+TEST_F(MindlinElement, KirchhoffResultsPerInPlanePoint) {
+  constexpr int kLp = MindlinBlock::kLp;
+  MindlinBlock b(2, 1, 2);
+  b.model = 7;
+  b.place(1, kB, 0.1);
+  b.se.resize(b.se.size() * 3), b.sd.resize(b.se.size()), b.ipf.resize(b.ipf.size() * 3);
+  crk_Init(b.call(2));
+  auto point = [&](int L, int p, int k) -> double& { return b.se[size_t((L - 1) * 3 + (p - 1)) * kLp + size_t(k)]; };
+  // Thickness: the plastic strains h1 + h2 = -0.01 p at point p of both layers.
+  for (int L = 1; L <= 2; ++L)
+    for (int p = 1; p <= 3; ++p) point(L, p, 12) = point(L, p, 13) = -0.005 * p;
+  std::vector<double> thick(2 * 3, 7.0);
+  crk_Thick(b.chunk(), thick.data());
+  for (int p = 1; p <= 3; ++p) EXPECT_NEAR(thick[size_t(2 * (p - 1))], 100.0 * std::expm1(0.01 * p), 1e-10) << p;
+  for (int p = 1; p <= 3; ++p) EXPECT_EQ(thick[size_t(2 * (p - 1) + 1)], 7.0);  // behind the chunk
+  // Principal strains of layer 2: point p uniaxial p / 1000, the engineering shear halved.
+  for (int p = 1; p <= 3; ++p) point(2, p, 6) = 0.001 * p, point(2, p, 7) = 0.0, point(2, p, 9) = p == 3 ? 0.002 : 0.0;
+  std::vector<double> values(2 * 15, 7.0), first(2 * 9, 7.0), second(2 * 9, 7.0);
+  crk_Princ(b.chunk(), values.data(), first.data(), second.data(), 2, 2);
+  const double r3 = 0.0015 + std::hypot(0.0015, 0.001), m3 = 0.0015 - std::hypot(0.0015, 0.001);
+  const double expected[3][5] = {{0.001, 0.0, -0.001, 0, 0}, {0.002, 0.0, -0.002, 0, 0}, {r3, m3, -0.003, 0, 0}};
+  for (int p = 1; p <= 3; ++p)
+    for (int j = 1; j <= 5; ++j)
+      EXPECT_NEAR(values[size_t(2 * (5 * (p - 1) + j - 1))], expected[p - 1][j - 1], 1e-15) << p << " " << j;
+  // Material axis 1 along y (DIR1): the first direction of a uniaxial point is y.
+  for (int p = 1; p <= 2; ++p)
+    for (int i = 1; i <= 3; ++i) EXPECT_NEAR(first[size_t(2 * (3 * (p - 1) + i - 1))], i == 2 ? 1.0 : 0.0, 1e-12);
+  // Stresses: a stretch along x of 1.1 (material axis 1 along y: stored 11 is along y).
+  for (int n = 1; n <= 3; ++n) b.cur(1, n, 1) *= 1.1;
+  const double stored[6] = {20.0, 100.0, 5.0, 10.0, -4.0, 10.0};
+  for (int L = 1; L <= 2; ++L)
+    for (int p = 1; p <= 3; ++p)
+      for (int k = 0; k < 6; ++k) point(L, p, k) = stored[k];
+  ASSERT_FALSE(crk_Stress(b.chunk()));
+  const double pushed[6] = {20.0, 121.0, 0.0, 11.0, -4.0, 11.0};
+  for (int L = 1; L <= 2; ++L)
+    for (int p = 1; p <= 3; ++p)
+      for (int k = 0; k < 6; ++k) EXPECT_NEAR(point(L, p, k), pushed[k], 1e-11) << L << " " << p << " " << k;
+}
+
 }  // namespace
