@@ -99,6 +99,7 @@ void checkStrip(int angle, double sigma, double r) {
   dir.write("matlib/" + law, fileText(in / "matlib" / law));
   const JobRun run = runJob(dir, 1);
   ASSERT_EQ(run.status, 0) << run.out << run.inf;
+  EXPECT_TRUE(dir.read("t.tim").ends_with("\nENDE  0\n\n DIE ANALYSE ENDET ERFOLGREICH.\n"));
   ASSERT_TRUE(run.loaded);
   // The axial stress of every point of every layer (the strip is uniform), from its
   // components in the material frame: axis 1 at ANGLE to x.
