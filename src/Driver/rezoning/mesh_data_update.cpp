@@ -162,18 +162,30 @@ void AKTDRU() {
   contact::listing(padded(" ANZAHL DER DRUCKELEMENTE NACH DER NETZANPASSUNG : ", 57) + "     " + fmt::I(rows, 8));
 }
 
-void KONVER() {
+ContactUpdateSteps standardContactUpdateSteps() {
+  ContactUpdateSteps s;
+  s.parmem = [] { PARMEM(); };
+  s.naverc = [](int32_t first, double reach) {
+    bool fixed = false;
+    contact::NAVERC(first, true, reach, fixed);
+  };
+  s.loedop = [] { contact::LOEDOP(); };
+  s.verdec = [] { contact::VERDEC(1); };
+  return s;
+}
+
+void KONVER(const ContactUpdateSteps& s) {
   const FieldView<int32_t> status = intField(ifld::NodeI72);
   for (int32_t n = 1; n <= var::NAKKN && n <= status.rows(); ++n) status(n, 1) = 0;
   const Saved keep(var::VORDIS, var::IMELDE);
   var::VORDIS = var::MBDICK.get();
   if (var::JRZCON == 1) var::IMELDE = 3;
-  contact::VERDEC(1);
+  s.verdec();
 }
 
-void AKTKON(bool refine) {
+void AKTKON(bool refine, const ContactUpdateSteps& s) {
   if (!(var::ANZPRZ == var::ANZPRA && var::ANZPRZ <= 1)) {
-    PARMEM();
+    s.parmem();
     if (TRCBCK("AKTKON")) return;
   }
   {
@@ -181,14 +193,13 @@ void AKTKON(bool refine) {
     var::DIST = 5.0 * var::DIST;
     if (var::JRZCON == 1) var::IMELDE = 3;
     const int32_t first = refine && var::NAKSET == 1 ? var::NAKKN - var::NADDKN + 1 : 1;
-    bool fixed = false;
-    contact::NAVERC(first, true, var::KONREZ, fixed);
+    s.naverc(first, var::KONREZ.get());
     if (TRCBCK("AKTKON")) return;
-    contact::LOEDOP();
+    s.loedop();
     if (TRCBCK("AKTKON")) return;
   }
   if (var::MKDEF != 0) {
-    KONVER();
+    KONVER(s);
     TRCBCK("AKTKON");
   }
 }

@@ -15,15 +15,25 @@
 //            with JRZCON 1, message level 3, both restored also after an error; the
 //            shell release; with MKDEF KONVER (the check between bodies with VORDIS :=
 //            MBDICK)
-// Failures unwind through TRCBCK. Main thread.
+// The contact steps come from a table so that tests can record them. Failures unwind
+// through TRCBCK. Main thread.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 namespace kovran::rez {
+
+struct ContactUpdateSteps {
+  std::function<void()> parmem, loedop, verdec;
+  std::function<void(int32_t first, double reach)> naverc;  // the penetration check from node FIRST on
+};
+ContactUpdateSteps standardContactUpdateSteps();
 
 void REZMEM(bool refine);
 void MEMMIT();
 void AKTDRU();
-void AKTKON(bool refine);
-void KONVER();
+void AKTKON(bool refine, const ContactUpdateSteps& s = standardContactUpdateSteps());
+void KONVER(const ContactUpdateSteps& s = standardContactUpdateSteps());
 
 }  // namespace kovran::rez

@@ -28,6 +28,7 @@
 #include "Model/element_traits.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/numeric_helpers.h"
+#include "datamanagement/dms_area.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/variables/elemtyp.h"
 #include "datamanagement/variables/glsteur.h"
@@ -399,4 +400,63 @@ TEST_F(NewNet, ContactCheckRestoresItsSettings) {
   EXPECT_FALSE(TRCBCK("test"));
   EXPECT_EQ(var::DIST.get(), 0.25);
   EXPECT_EQ(var::IMELDE.get(), 1);
+}
+
+// The contact steps after a rezoning step, recorded: the penetration check sees DIST five
+// times larger and message level 3 (JRZCON 1), from the first new node after a refinement
+// of one body, else from node 1; with MKDEF the check between bodies sees VORDIS = MBDICK
+// and every node's status cleared; a failing check skips the rest; the settings come back
+// on every path.
+TEST_F(NewNet, ContactUpdateStepsSeeTheirSettings) {
+  load({1, false, int32_t(var::ITRIA1)});
+  refine({1});
+  NEWNET();
+  std::string calls;
+  bool failCheck = false;
+  ContactUpdateSteps steps;
+  auto note = [&](const std::string& what) { calls += (calls.empty() ? "" : " ") + what; };
+  steps.parmem = [&] { note("PARMEM"); };
+  steps.naverc = [&](int32_t first, double) {
+    note("NAVERC(" + std::to_string(first) + ", " + std::to_string(var::DIST.get()) + ", " +
+         std::to_string(var::IMELDE.get()) + ")");
+    if (failCheck) Dms::word(hdr::AbortFlag) = 3;
+  };
+  steps.loedop = [&] { note("LOEDOP"); };
+  steps.verdec = [&] {
+    int32_t cleared = 0;
+    for (int32_t n = 1; n <= var::NAKKN.get(); ++n) cleared += intField(ifld::NodeI72)(n, 1) == 0;
+    note("VERDEC(" + std::to_string(var::VORDIS.get()) + ", " + std::to_string(var::IMELDE.get()) + ", " +
+         std::to_string(cleared == var::NAKKN.get()) + ")");
+  };
+  const int32_t nodes = var::NAKKN.get();
+  ASSERT_GT(nodes, 1);
+  IDAFL(0, ifld::NodeI72, nodes, 1);
+  for (int32_t n = 1; n <= nodes; ++n) intField(ifld::NodeI72)(n, 1) = 2;
+  const struct {
+    const char* what;
+    bool refine;
+    int32_t sets, jrzcon, mkdef;
+    bool fail;
+    std::string calls;
+  } cases[] = {
+      {"a refinement of one body", true, 1, 1, 0, false,
+       "NAVERC(" + std::to_string(nodes - 2 + 1) + ", 1.250000, 3) LOEDOP"},
+      {"a coarsening, message level kept", false, 1, 0, 0, false, "NAVERC(1, 1.250000, 1) LOEDOP"},
+      {"two bodies, deformable contact", true, 2, 1, 1, false, "NAVERC(1, 1.250000, 3) LOEDOP VERDEC(0.400000, 3, 1)"},
+      {"a failing check", true, 1, 1, 1, true, "NAVERC(" + std::to_string(nodes - 2 + 1) + ", 1.250000, 3)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    calls.clear();
+    failCheck = c.fail;
+    var::DIST = 0.25, var::IMELDE = 1, var::VORDIS = 2.0, var::MBDICK = 0.4;
+    var::JRZCON = c.jrzcon, var::MKDEF = c.mkdef, var::NAKSET = c.sets, var::NADDKN = 2;
+    AKTKON(c.refine, steps);
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(TRCBCK("test"), c.fail);
+    Dms::word(hdr::AbortFlag) = 0;
+    EXPECT_EQ(var::DIST.get(), 0.25);
+    EXPECT_EQ(var::IMELDE.get(), 1);
+    EXPECT_EQ(var::VORDIS.get(), 2.0);
+  }
 }
