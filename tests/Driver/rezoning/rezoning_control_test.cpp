@@ -16,6 +16,7 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/element_framework.h"
 #include "Driver/rezoning/bisection.h"
+#include "Driver/rezoning/look_ahead.h"
 #include "Driver/rezoning/new_net.h"
 #include "Driver/rezoning/rezoning_doubles.h"
 #include "Driver/rezoning/rezoning_record.h"
@@ -320,6 +321,51 @@ void wholeModel() {
 
 
 }  // namespace
+
+// The look-ahead's marks reach the refinement: the check, evaluated at 4 threads with a
+// criterion-5 list (a double that marks elements 1..12), keeps its marks; the pass then
+// visits no list (the criterion is never called again) and refines those 12 elements.
+TEST_F(RezoningCall, RefinementTakesTheLookAheadMarksWithoutVisitingAList) {
+  for (const int32_t f : {rfld::DofR36, rfld::DofIncrDisp}) {  // no displacement
+    RDAFL(0, f, 3, 1);
+    for (double& v : realField(f).span()) v = 0.0;
+  }
+  REZKRI(1) = 5;
+  ADMKRI.set(1, 0.1);
+  RELIST.set(1, "STRIP");
+  var::NAPAT = 0, var::NASSET = 0, var::LSFOUR = true, var::LDREZO = false;
+  int32_t evaluations = 0;
+  RezoningServices see = standardRezoningServices();
+  see.criterion = [&](int32_t, int32_t n, const double*, const double*) {
+    ++evaluations;
+    int32_t marked = 0;
+    for (int32_t k = 1; k <= n; ++k)
+      if (const int32_t e = intField(ifld::RezI99)(k); e <= 12) logicalField(lfld::RezL99)(e) = 1, ++marked;
+    return marked;
+  };
+  var::ANZPRZ = 4;
+  bool coarsen = false, refine = true, armed = false;
+  int32_t code = 0;
+  REZSEE(coarsen, refine, armed, code, see);
+  var::ANZPRZ = 1;
+  ASSERT_TRUE(refine && armed && lookAheadKept());
+  ASSERT_EQ(evaluations, 1);
+  test::ServiceCalls rec;
+  RezoningServices s = rec.recording();
+  s.restoreLookAhead = [](std::span<int32_t> m, std::span<int32_t> f) { return restoreLookAhead(m, f); };
+  std::vector<int32_t> refined;
+  s.refine = [&](int32_t, int32_t& result, bool&) {
+    for (int32_t k = 1; k <= var::NREFEL.get(); ++k) refined.push_back(intField(ifld::RezI89)(k));
+    result = -1;
+  };
+  bool rezfla = false;
+  coarsen = false, refine = true;
+  REZMOD(rezfla, coarsen, refine, s);
+  EXPECT_EQ(rec.count("criterion"), 0) << "no list visited";
+  std::vector<int32_t> want;
+  for (int32_t e = 1; e <= 12; ++e) want.push_back(e);
+  EXPECT_EQ(refined, want);
+}
 
 // A whole refinement step with the real bisection and mesh build, a transfer double that
 // puts every new node at the midpoint of its edge: the counts the statistics give,
