@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
@@ -13,6 +14,8 @@
 #include "Driver/trimming/cut_analysis.h"
 #include "Driver/trimming/cut_files.h"
 #include "Driver/trimming/cut_operation.h"
+#include "Driver/trimming/mesh_update.h"
+#include "Driver/trimming/saved_data.h"
 #include "Driver/trimming/mid_surface.h"
 #include "Driver/trimming/trim_line.h"
 #include "Driver/trimming/trimming_fixture.h"
@@ -172,6 +175,105 @@ TEST(TrimJob, CutOfAStretchedSheet) {
   }
   EXPECT_EQ(keptTriangles, 280);
   EXPECT_NEAR(area, 3528.0, 3528.0 * 1e-8);
+}
+
+}  // namespace
+}  // namespace kovran::test
+
+namespace kovran::test {
+namespace {
+
+// The cut carried into the blank's data: 280 elements and 168 nodes, each kept
+// element's state and each kept node's unknowns as before, in the new order.
+TEST(TrimJob, MeshUpdateAfterTheCut) {
+  TempDir dir;
+  const FlatSheet s = gridSheet(kCells, kCells, kL / kCells, kL / kCells);
+  trim::TrimLine line;
+  ASSERT_NO_FATAL_FAILURE(prepare(dir, s, line));
+  trim::BAUMF2();
+  trim::BAUMF3();
+  ASSERT_EQ(trim::BESOPE(line, 1), 1);
+  trim::BAUVD4();
+  trim::BAUVD5();
+  ASSERT_EQ(var::NKN5.get(), 168);
+  ASSERT_EQ(var::NEL5.get(), 280);
+  // What the old numbering held.
+  const std::vector<double> state(realField(rfld::ElemGroupState).span().begin(),
+                                  realField(rfld::ElemGroupState).span().end());
+  const std::vector<int32_t> start(intField(ifld::TrimI57).span().begin(), intField(ifld::TrimI57).span().end());
+  const std::vector<int32_t> dof(intField(ifld::NodeDofStart).span().begin(), intField(ifld::NodeDofStart).span().end());
+  for (int32_t i = 1; i <= realField(rfld::DofR41).rows(); ++i) realField(rfld::DofR41)(i) = 0.5 * i;
+  for (int32_t i = 1; i <= intField(ifld::DofI18).rows(); ++i) intField(ifld::DofI18)(i) = 7 * i;
+  const std::vector<double> saved(realField(rfld::TrimR199).span().begin(), realField(rfld::TrimR199).span().end());
+  const std::vector<int32_t> nodeOld(intField(ifld::TrimI213).column(2).begin(),
+                                     intField(ifld::TrimI213).column(2).begin() + 168),
+      elemOld(intField(ifld::TrimI212).column(2).begin(), intField(ifld::TrimI212).column(2).begin() + 280);
+  trim::AKTCUT();
+  ASSERT_FALSE(var::ISTOP.get());
+  trim::LOEBES();
+  EXPECT_EQ(var::NAKEL.get(), 280);
+  EXPECT_EQ(var::NAKKN.get(), 168);
+  EXPECT_EQ(topolo()(1, 2), 168);
+  EXPECT_EQ(topolo()(1, 4), 280);
+  int64_t sum = 0;
+  for (int32_t k = 1; k <= 168; ++k) sum += intField(ifld::NodeI5)(k);
+  EXPECT_EQ(var::NSYSFR.get(), sum);
+  EXPECT_EQ(intField(ifld::NodeDofStart)(169), sum);
+  for (const double v : realField(rfld::DofIncrDisp).span()) ASSERT_EQ(v, 0.0);
+  for (int32_t k = 1; k <= 168; ++k) {
+    const int32_t o = nodeOld[size_t(k - 1)], p = intField(ifld::NodeDofStart)(k), q = dof[size_t(o - 1)];
+    for (int c = 1; c <= intField(ifld::NodeI5)(k); ++c) {
+      EXPECT_EQ(realField(rfld::DofR36)(p + c), saved[size_t(q + c - 1)]) << k;
+      EXPECT_EQ(realField(rfld::DofR41)(p + c), 0.5 * (q + c)) << k;
+      EXPECT_EQ(intField(ifld::DofI18)(p + c), 7 * (q + c)) << k;
+    }
+  }
+  int64_t len = 0;
+  for (int32_t e = 1; e <= 280; ++e) {
+    const int32_t o = elemOld[size_t(e - 1)];
+    const int32_t l = (o < 800 ? start[size_t(o)] : int32_t(state.size()) + 1) - start[size_t(o - 1)];
+    const int32_t at = intField(ifld::TrimI57)(e);
+    for (int32_t i = 0; i < l; ++i)
+      ASSERT_EQ(std::memcmp(&realField(rfld::ElemGroupState)(at + i), &state[size_t(start[size_t(o - 1)] - 1 + i)], 8), 0)
+          << e;
+    len += l;
+    for (int c = 1; c <= 3; ++c) {
+      EXPECT_GE(intField(ifld::ElemNodes)(e, c), 1);
+      EXPECT_LE(intField(ifld::ElemNodes)(e, c), 168);
+    }
+  }
+  EXPECT_EQ(realField(rfld::ElemGroupState).rows(), len);
+  double area = 0.0;
+  for (int32_t e = 1; e <= 280; ++e) {
+    auto p = [&](int c, int k) { return realField(rfld::NodeCoords)(intField(ifld::ElemNodes)(e, c), k); };
+    area += 0.5 * ((p(2, 1) - p(1, 1)) * (p(3, 2) - p(1, 2)) - (p(3, 1) - p(1, 1)) * (p(2, 2) - p(1, 2)));
+  }
+  EXPECT_NEAR(area, 3200.0, 1e-6) << "the kept reference area";
+}
+
+}  // namespace
+}  // namespace kovran::test
+
+namespace kovran::test {
+namespace {
+
+// The contact topology leaving ISTOP set ends the run with its error, not silently.
+TEST(TrimJob, ContactTopologyFailingAfterTheCutIsError41) {
+  TempDir dir;
+  const FlatSheet s = gridSheet(kCells, kCells, kL / kCells, kL / kCells);
+  trim::TrimLine line;
+  ASSERT_NO_FATAL_FAILURE(prepare(dir, s, line));
+  trim::BAUMF2();
+  trim::BAUMF3();
+  trim::BESOPE(line, 1);
+  trim::BAUVD4();
+  trim::BAUVD5();
+  MessageFile msg("trimmsg");
+  var::ISTOP = true;
+  StopCapture capture;
+  EXPECT_EQ(stopStatusOf([] { trim::AKTCUT(); }), 6);
+  var::ISTOP = false;
+  EXPECT_NE(msg.text().find(" Internal error : AKTCUT-ECKWIN"), std::string::npos) << msg.text();
 }
 
 }  // namespace
