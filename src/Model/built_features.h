@@ -7,7 +7,7 @@ namespace kovran {
 
 struct BuiltFeatures {
   bool trimming = false;  // the trimming operations (STBEOP)
-  bool rezoning = false;  // the rezoning steps (REZMOD)
+  bool rezoning = true;   // the rezoning steps (REZMOD)
 };
 
 inline constexpr BuiltFeatures kBuiltFeatures{};

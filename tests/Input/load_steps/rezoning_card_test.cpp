@@ -224,7 +224,7 @@ TEST_F(RezoningCard, AProjectedLineOnTheRegionCard) {
   EXPECT_EQ(direction(1), (std::array<double, 4>{0, 0, 1, 1e20}));
 }
 
-TEST_F(RezoningCard, TheAdaptedTimeStepAndContactValuesAndTheStopOfAnAnalysis) {
+TEST_F(RezoningCard, TheAdaptedTimeStepAndContactValuesAndAnAnalysisGoesOn) {
   ASSERT_EQ(card("REZONING, 1\nBLECH\n0\n"), -1) << messages();
   IZEITS = 1;
   USIZEI = 5, OSIZEI = 40;
@@ -246,10 +246,11 @@ TEST_F(RezoningCard, TheAdaptedTimeStepAndContactValuesAndTheStopOfAnAnalysis) {
   REZEND(96);
   EXPECT_EQ(MAKLOS.get(), 3.0);
 
+  // The rezoning is built: an analysis with rezoning lists goes on.
   ANALYS = 1;
   StopCapture cap;
-  EXPECT_EQ(stopStatusOf([] { REZEND(96); }), 6);
-  EXPECT_TRUE(contains(messages(), "REZONING is not available in this build")) << messages();
+  EXPECT_EQ(stopStatusOf([] { REZEND(96); }), -1);
+  EXPECT_FALSE(contains(messages(), "REZONING is not available in this build")) << messages();
   NREZLI = 0;
   EXPECT_EQ(stopStatusOf([] { REZEND(96); }), -1) << "a block without rezoning runs";
 }
