@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "Driver/trimming/debug_decks.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/text_helpers.h"
@@ -116,6 +117,9 @@ void AUSINI(int32_t msgUnit, std::string_view, std::string_view outName, std::st
   // results of the increments before the restart stay with them.
   bool keepRestart = restartsUnderOwnName(out, restartName);
   ALTDEL(out, count, mode, keepRestart);
+  // The trimming's debug decks of an earlier run in the working directory.
+  for (const char* deck : {trim::kTrimElementDeck, trim::kTrimMeshDeck})
+    if (fsv::fileExists(deck) || isLink(deck)) fsv::deleteFile(deck);
 
   std::string erg = out + ".erg";
   bool postDeleted = false;

@@ -18,20 +18,20 @@ namespace {
 
 constexpr int32_t kMidSurfaceType = 8;
 
-std::string elementLine(int64_t e, int64_t type, const int32_t* nodes, int count) {
-  std::string l = fmt::I(e, 8) + "," + fmt::I(type, 8) + ",";
-  for (int k = 0; k < count; ++k) l += fmt::I(nodes[k], 8) + ",";
-  return l;
-}
-
 void lines(int32_t unit, std::initializer_list<std::string> texts) {
   for (const std::string& t : texts) rio::writeLine(unit, t);
 }
 
 }  // namespace
 
-std::string nodeLine(int64_t i, double x, double y, double z) {
-  return fmt::I(i, 8) + "," + fmt::F(x, 10, 3) + "," + fmt::F(y, 10, 3) + "," + fmt::F(z, 10, 3) + ",";
+std::string nodeLine(int64_t i, double x, double y, double z, int width) {
+  return fmt::I(i, width) + "," + fmt::F(x, 10, 3) + "," + fmt::F(y, 10, 3) + "," + fmt::F(z, 10, 3) + ",";
+}
+
+std::string elementLine(int64_t e, int64_t type, const int32_t* nodes, int count, int width) {
+  std::string l = fmt::I(e, width) + "," + fmt::I(type, width) + ",";
+  for (int k = 0; k < count; ++k) l += fmt::I(nodes[k], width) + ",";
+  return l;
 }
 
 void WRTBS1(rez::CRealTable x, rez::CIntTable tri) {

@@ -16,7 +16,10 @@
 
 namespace kovran::trim {
 
-std::string nodeLine(int64_t i, double x, double y, double z);
+// Node line: I (WIDTH columns) ",", three F10.3 ","; element line: E, TYPE and COUNT
+// nodes, each in WIDTH columns followed by ",".
+std::string nodeLine(int64_t i, double x, double y, double z, int width = 8);
+std::string elementLine(int64_t e, int64_t type, const int32_t* nodes, int count, int width = 8);
 
 // X: N x 3 positions, TRI: M x 3 triangles (the fields' rows).
 void WRTBS1(rez::CRealTable x, rez::CIntTable tri);

@@ -6,6 +6,7 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/rezoning/mesh_view.h"
 #include "Driver/trimming/cut_analysis.h"
+#include "Driver/trimming/debug_decks.h"
 #include "Driver/trimming/mesh_check.h"
 #include "Driver/trimming/node_moving.h"
 #include "Driver/trimming/projection.h"
@@ -25,12 +26,16 @@ constexpr int32_t kFlags = 10, kSegments = 9, kRecords = 7;  // the cut analysis
 }  // namespace
 
 int32_t BESOPE(const TrimLine& line, int32_t j) {
-  if (var::CUTOUT > 0) notInThisBuild("BESOPE", "the trimming debug deck (CUTOUT > 0)");
   const arrays::RealArray beshp{arrays::arrayAt("BESCHNIT:BESHP")};
   const double tol2 = beshp.get(j, 2), tol3 = beshp.get(j, 3);
   const int32_t kind = arrays::IntArray{arrays::arrayAt("BESCHNIT:BESART")}(j);
   analyseCut(line, j);
   if (TRCBCK("BESOPE")) return 0;
+  if (var::CUTOUT > 0) {
+    const int32_t nkn3 = var::NKN3, nel3 = var::NEL3;
+    WRTTRM({realField(rfld::TrimR193).span().data(), nkn3, 3}, {intField(ifld::TrimI203).span().data(), nel3, 3},
+           intField(ifld::TrimI209).span(), intField(ifld::TrimI210).span(), var::NAKCTE, j);
+  }
   const int32_t nkn = var::NKN3, nel = var::NEL3;
   const int32_t nkn3 = std::max(nkn, 1), nel3 = std::max(nel, 1);
   RDAFL(0, rfld::TrimR195, nkn3, 3);

@@ -2,8 +2,7 @@
 //   BESOPE  the cut analysis (and its projected lines), the nodal normals (TrimR196), the
 //           node moving (TrimR195, TrimI215), the projection and placement of the moved
 //           nodes (mode 1), the mesh check, the projection and placement again (mode 2).
-//           The debug deck of the analysed mesh (CUTOUT > 0) is not in this build: the
-//           run stops at the start of the operation
+//           With CUTOUT > 0 the analysed mesh is written as a debug deck (WRTTRM)
 // On return TrimI204/TrimI205 hold the kept triangles and nodes, TrimR193 the moved
 // positions, TrimI208 each moved node's uncut triangle. Errors unwind through TRCBCK with
 // "BESOPE". The projection runs on the team; everything else on the main thread.

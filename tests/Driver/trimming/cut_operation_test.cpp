@@ -1,11 +1,15 @@
 // The cut operation on the data base: a straight cut through a 100 x 100 plate of
-// membranes, a line that crosses nothing, and the stop of the debug deck.
+// membranes, a line that crosses nothing, and the debug deck of the analysed mesh.
 #include "Driver/trimming/cut_operation.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <sstream>
+
+#include "Driver/trimming/debug_decks.h"
+#include "datamanagement/fortran_format.h"
 
 #include "Driver/trimming/cut_analysis.h"
 #include "Driver/trimming/mesh_check.h"
@@ -143,12 +147,55 @@ TEST_F(CutOperation, LineCrossingNothingEndsInStepOne) {
   EXPECT_EQ(out[3], " NETZ-UEBERPRUEFUNG BEENDET.");
 }
 
-TEST_F(CutOperation, DebugDeckIsNotInThisBuild) {
+// The debug deck of the analysed mesh, written into the working directory: the nodes
+// to move repeated after the mesh's own, the cut triangles of type 5.
+TEST_F(CutOperation, DebugDeckOfTheAnalysedMesh) {
+  test::TempDir dir;
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
   var::CUTOUT = 1;
-  test::StopCapture capture;
-  EXPECT_GT(test::stopStatusOf([&] { BESOPE(polygon({{-10, -10, 0}, {32, -10, 0}, {32, 110, 0}}), 1); }), 0);
-  EXPECT_NE(messages().find("is not available in this build"), std::string::npos);
+  BESOPE(polygon({{-10, -10, 0}, {32, -10, 0}, {32, 110, 0}, {-10, 110, 0}}), 3);
   var::CUTOUT = 0;
+  std::filesystem::current_path(cwd);
+  ASSERT_TRUE(dir.has("trimmelm.t51"));
+  const std::vector<std::string> out = lines(dir.read("trimmelm.t51"));
+  const int32_t nkn = var::NKN3, nel = var::NEL3;
+  ASSERT_GT(out.size(), size_t(5));
+  const int32_t marked = std::stoi(out[3]) - nkn;  // the nodes to move as the analysis chose them
+  EXPECT_GT(marked, 0);
+  ASSERT_EQ(out.size(), size_t(5 + nkn + marked + 3 + nel + 1));
+  EXPECT_EQ(out[0], "GEOMETRY OF DEFORMABLE BODIES");
+  EXPECT_EQ(out[1], "BEGIN TRIELM_3");
+  EXPECT_EQ(out[3].size(), size_t(8));
+  EXPECT_EQ(out[5].size(), size_t(41));
+  EXPECT_EQ(out[5].substr(0, 8), "      1,");
+  EXPECT_EQ(out[size_t(5 + nkn)].substr(0, 8), fmt::I(nkn + 1, 7) + ",");
+  EXPECT_EQ(out[size_t(5 + nkn + marked + 1)], fmt::I(nel, 8));
+  int32_t cut = 0;
+  for (int32_t e = 1; e <= nel; ++e) {
+    const std::string& l = out[size_t(5 + nkn + marked + 2 + e)];
+    if (l.substr(8, 8) == "      5,") {
+      ++cut;
+      EXPECT_EQ(l.substr(32, 8), l.substr(40, 8)) << l;
+    } else {
+      EXPECT_EQ(l.size(), size_t(40)) << l;
+    }
+  }
+  EXPECT_EQ(cut, var::NAKCTE.get());
+  EXPECT_EQ(out.back(), "END TRIELM_3");
+}
+
+TEST_F(CutOperation, DebugDeckOfOperationTwelveWithoutMarkedNodes) {
+  test::TempDir dir;
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  const std::vector<int32_t> none(size_t(var::NKN3.get()), 0), cut{};
+  WRTTRM(rez::fieldTable(realField(rfld::TrimR193)), rez::fieldTable(intField(ifld::TrimI203)), none, cut, 0, 12);
+  std::filesystem::current_path(cwd);
+  const std::vector<std::string> out = lines(dir.read("trimmelm.t51"));
+  EXPECT_EQ(out[1], "BEGIN TRIELM_12");
+  EXPECT_EQ(out[3], fmt::I(var::NKN3.get(), 8));
+  EXPECT_EQ(out.back(), "END TRIELM_12");
 }
 
 // A relief cut through a 10 x 10 plate of cells of 0.1: the slit contour of the bent line

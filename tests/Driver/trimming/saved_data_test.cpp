@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <sstream>
 #include <vector>
 
+#include "Driver/trimming/cut_files.h"
+#include "Driver/trimming/debug_decks.h"
 #include "Driver/trimming/mid_surface.h"
+#include "datamanagement/fortran_format.h"
 #include "Driver/trimming/trimming_fixture.h"
 
 namespace kovran::trim {
@@ -254,6 +259,54 @@ TEST_F(SavedDataJob, ShellFramesFollowAndTheirWorkArraysFailLoudly) {
   setFrameWorkFailure(false);
   EXPECT_GT(status, 0);
   EXPECT_NE(messages().find(" Die Datenbasis ist inconsistent! PROGRAMM BEENDET !"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kovran::trim
+
+namespace kovran::trim {
+namespace {
+
+// The debug deck of the renumbered mesh: the current places, the elements whose nodes
+// are all kept, counted as listed.
+TEST_F(SavedDataJob, DebugDeckOfTheRenumberedMesh) {
+  cut(0, {0, 0, 0});
+  intField(ifld::TrimI204)(32) = 0;
+  BAUVD4();
+  BAUVD5();
+  ASSERT_EQ(var::NEL5.get(), 31);
+  // A node the maps drop although an element uses it: that element is left out.
+  intField(ifld::TrimI213)(intField(ifld::TrimI216)(1, 1), 1) = 0;
+  int32_t withNode = 0;
+  for (int32_t e = 1; e <= 31; ++e)
+    for (int c = 1; c <= 3; ++c) withNode += intField(ifld::TrimI216)(e, c) == intField(ifld::TrimI216)(1, 1) ? 1 : 0;
+  test::TempDir dir;
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  WRTVD5();
+  std::filesystem::current_path(cwd);
+  std::vector<std::string> out;
+  {
+    std::istringstream in(dir.read("trimmvd5.t51"));
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+  }
+  const int32_t nkn5 = var::NKN5, listed = 31 - withNode;
+  ASSERT_EQ(out.size(), size_t(11 + nkn5 + 3 + listed + 1 + 7));
+  EXPECT_EQ(out[2], "VD5_VOR_AKTCUT");
+  EXPECT_EQ(out[4], "CROSS SECTION,1,");
+  EXPECT_EQ(out[7], "BEGIN VD5_VOR_AKTCUT");
+  EXPECT_EQ(out[9], fmt::I(nkn5, 8));
+  const int32_t o = intField(ifld::TrimI213)(1, 2), s = intField(ifld::NodeDofStart)(o);
+  EXPECT_EQ(out[11], nodeLine(1, realField(rfld::TrimR198)(o, 1) + realField(rfld::TrimR199)(s + 1),
+                              realField(rfld::TrimR198)(o, 2) + realField(rfld::TrimR199)(s + 2),
+                              realField(rfld::TrimR198)(o, 3) + realField(rfld::TrimR199)(s + 3)));
+  EXPECT_EQ(out[size_t(12 + nkn5)], fmt::I(listed, 8));
+  EXPECT_EQ(out[size_t(14 + nkn5 + listed - 1)].substr(0, 8), fmt::I(listed, 8)) << "numbered without gaps";
+  EXPECT_EQ(out[size_t(14 + nkn5 + listed)], "END VD5_VOR_AKTCUT");
+  const size_t sep = size_t(15 + nkn5 + listed);
+  EXPECT_EQ(out[sep] + out[sep + 1] + out[sep + 2], "");
+  EXPECT_EQ(out[sep + 3], std::string(80, '-'));
+  EXPECT_EQ(out[sep + 4] + out[sep + 5] + out[sep + 6], "");
 }
 
 }  // namespace

@@ -89,9 +89,13 @@ void prepare(TempDir& dir, const FlatSheet& s, trim::TrimLine& line) {
                               {{"SHEET", "       1.0"}}));
   std::filesystem::create_directories(dir / "matlib");
   dir.write("matlib/HILL1.mbl", hillModel1Library());
+  dir.write("trimmelm.t51", "an earlier run's deck");
+  dir.write("trimmvd5.t51", "an earlier run's deck");
   const JobRun r = runJob(dir, 1);
   ASSERT_EQ(r.status, 0) << r.inf;
   ASSERT_TRUE(r.loaded);
+  ASSERT_FALSE(dir.has("trimmelm.t51"));
+  ASSERT_FALSE(dir.has("trimmvd5.t51"));
   ASSERT_EQ(var::NAKKN.get(), 441);
   ASSERT_EQ(var::NAKEL.get(), 800);
   arrays::TextArray{arrays::arrayAt("JOBINFO:OUTNAM")}.set(1, (dir / "t").string());
