@@ -1,5 +1,5 @@
 // The strip drawing with a refinement in its drawing block (the regression case
-// rezone_strip): the job runs whole, every increment with its own time step; and its
+// rezone_strip, its whole run W): the job runs whole, every increment with its own time step; and its
 // last rezoning step again in this process from the back-up dump the job wrote at that
 // increment's start, with the system's own refinement, new net and state transfer: every
 // element that criterion 1 marks on the dump's positions (computed here) is split, no
@@ -44,15 +44,15 @@ class Job {
   }
   int status = -1;
   std::string out;
-  std::string dump() const { return (dir_ / "tri.t72").string(); }
+  std::string dump() const { return (dir_ / "W.t72").string(); }
 
  private:
   Job() {
     dir_.copyFrom(std::filesystem::path(KOVRAN_SOURCE_DIR) / "examples" / "strip");
     dir_.copyFrom(fixtureDir("shell_forming") / "input");
     dir_.copyFrom(fixtureDir("rezone_strip") / "input");
-    status = runKovran(dir_.path(), {"-j", "tri", "-c", "1"}, {{"OMP_NUM_THREADS", "1"}}).status;
-    out = dir_.read("tri.out");
+    status = runKovran(dir_.path(), {"-j", "tri", "-o", "W", "-c", "1"}, {{"OMP_NUM_THREADS", "1"}}).status;
+    out = dir_.read("W.out");
   }
   TempDir dir_{"rezstrip"};
 };
