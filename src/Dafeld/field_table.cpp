@@ -72,7 +72,7 @@ const FieldInfo kFields[] = {
     {FieldFamily::Integer, 85, "RezI85", "computed x 1", "computed", "1", "", "0", "GEOKRV, REZELM, REZNOD", "", "31, 32"},
     {FieldFamily::Integer, 86, "RezI86", "computed x 1", "computed", "1", "", "0", "GEOKRV, REZELM, REZNOD", "", "31, 32"},
     {FieldFamily::Integer, 87, "RezI87", "computed x 1", "computed", "1", "", "0", "GEOKRV, REZELM, REZNOD", "", "31, 32"},
-    {FieldFamily::Integer, 88, "RezI88", "computed x 2", "computed", "2", "", "0", "REZREF", "", "31, 32"},
+    {FieldFamily::Integer, 88, "RezI88", "computed x 2", "computed", "2", "", "0", "REZDER, REZREF", "", "31, 32"},
     {FieldFamily::Integer, 89, "RezI89", "computed x 1", "computed", "1", "", "0", "DERELM, REFELM", "", "31, 32"},
     {FieldFamily::Integer, 90, "RezI90", "computed x 1", "computed", "1", "", "0", "GEOKRV, REZSUR", "", "31, 32"},
     {FieldFamily::Integer, 91, "RezI91", "NAKEL x 2", "NAKEL", "2", "", "0", "REZELM", "", "31"},

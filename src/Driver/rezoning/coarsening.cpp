@@ -113,7 +113,7 @@ bool hasCorner(const CoarseningMesh& m, int32_t e, int32_t p) {
 }
 
 bool RENETZ(CoarseningMesh& m, std::span<const int32_t> steps, int32_t point, const AngleLimits& lim,
-            Incidence& inc) {
+            Incidence& inc, int32_t removal) {
   const int32_t k = m.ringSize[size_t(point - 1)];
   if (k < 3 || k > 6) return false;
   std::vector<int32_t> ring;
@@ -138,8 +138,11 @@ bool RENETZ(CoarseningMesh& m, std::span<const int32_t> steps, int32_t point, co
     return false;
   KNOENT(m, point);
   for (size_t i = 0; i + 1 < tris.size(); ++i) KNOEIN(m, tris[i][0], tris[i][1], tris[i][2]);
+  const bool traced = !m.madeBy.empty() && !m.removedBy.empty();
   auto flag = [&](int32_t e) {
-    if (!m.elemRemoved[size_t(e - 1)] && hasCorner(m, e, point)) m.elemRemoved[size_t(e - 1)] = 1;
+    if (m.elemRemoved[size_t(e - 1)] || !hasCorner(m, e, point)) return;
+    m.elemRemoved[size_t(e - 1)] = 1;
+    if (traced) m.removedBy[size_t(e - 1)] = removal;
   };
   if (m.scanAll)
     for (int32_t e = 1; e < m.nextElem; ++e) flag(e);
@@ -149,6 +152,7 @@ bool RENETZ(CoarseningMesh& m, std::span<const int32_t> steps, int32_t point, co
     const int32_t e = m.nextElem++;
     for (int c = 0; c < 3; ++c) m.corners(e, c + 1) = tr[size_t(c)];
     m.elemRemoved[size_t(e - 1)] = 0;
+    if (traced) m.madeBy[size_t(e - 1)] = removal, m.removedBy[size_t(e - 1)] = 0;
     inc.add(m, e);
   }
   return true;
@@ -313,7 +317,7 @@ int32_t DERKNO(CoarseningMesh& m, std::vector<int32_t>& candidates, std::span<co
   for (int pass = 1; pass <= 2; ++pass) {
     int32_t now = 0;
     for (const int32_t p : candidates) {
-      if (m.pointRemoved[size_t(p - 1)] || !RENETZ(m, steps, p, lim, inc)) continue;
+      if (m.pointRemoved[size_t(p - 1)] || !RENETZ(m, steps, p, lim, inc, removed + now + 1)) continue;
       m.pointRemoved[size_t(p - 1)] = 1;
       m.nextNode -= 1;
       ++now;
@@ -340,9 +344,11 @@ void REZDER(int32_t, int32_t& result, bool& failed) {
   const bool pairs = RezoningControl::facePairs;
   LDAFL(0, lfld::RezL82, ecap, 1);
   LDAFL(0, lfld::RezL83, ncap, 1);
+  IDAFL(0, ifld::RezI88, ecap, 2);
   if (TRCBCK("REZDER")) return;
   std::ranges::fill(logicalField(lfld::RezL82).span(), 0);
   std::ranges::fill(logicalField(lfld::RezL83).span(), 0);
+  std::ranges::fill(intField(ifld::RezI88).span(), 0);
   // The creation step of every mesh point (with pairs that of its second node).
   const int32_t npoints = var::NAKTKN;
   std::vector<int32_t> steps(size_t(std::max(npoints, 0)), 0);
@@ -362,6 +368,8 @@ void REZDER(int32_t, int32_t& result, bool& failed) {
                    logicalField(lfld::RezL81).span(),    logicalField(lfld::RezL82).span(),
                    logicalField(lfld::RezL83).span(),    var::NXTKNO.get(),
                    var::NXTELE.get(),                    var::NXTNLI.get()};
+  const std::span<int32_t> trace = intField(ifld::RezI88).span();
+  m.madeBy = trace.first(size_t(ecap)), m.removedBy = trace.subspan(size_t(ecap), size_t(ecap));
   const int32_t n = DERKNO(m, candidates, steps, var::NRELEV, AngleLimits(coarseningAngle(), var::PI));
   std::ranges::copy(candidates, listed.begin());
   var::NXTKNO = m.nextNode, var::NXTELE = m.nextElem, var::NXTNLI = m.nextEntry;

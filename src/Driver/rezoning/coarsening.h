@@ -20,7 +20,8 @@
 //            boundary point's two boundary neighbours linked to each other), a new edge,
 //            one entry
 //   coarseningAngle  the least first limit of the criterion-7 lists, 180 without
-//   REZDER   the step on the rezoning fields; RESULT -1 when no point was removed
+//   REZDER   the step on the rezoning fields; RESULT -1 when no point was removed;
+//            RezI88 (elements x 2) which removal appended and which removed each element
 // A removed point's elements are found through node-to-element lists kept with the
 // appended triangles (SCANALL: a scan of every element, the same flags). The normal
 // tests are relative to the triangle's sides. More than 20 triangles in one
@@ -48,6 +49,9 @@ struct CoarseningMesh {
   std::span<int32_t> pointRemoved;  // RezL83
   int32_t nextNode = 1, nextElem = 1, nextEntry = 1;  // NXTKNO, NXTELE, NXTNLI
   bool scanAll = false;
+  // Per element (RezI88, may be empty): the removal (1, 2, ... in order) that appended
+  // it and the one that removed it, 0 for none.
+  std::span<int32_t> madeBy = {}, removedBy = {};
 };
 
 using Triangle = std::array<int32_t, 3>;

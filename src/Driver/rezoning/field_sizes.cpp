@@ -98,15 +98,24 @@ std::vector<Field> movedSystemVectors() {
   return v;
 }
 
-// State length of every element, in element order.
-std::vector<int32_t> stateLengths() {
-  const int32_t n = var::NAKEL;
+// State length of N elements of the types and models given.
+std::vector<int32_t> stateLengths(const int32_t* types, const int32_t* models, int32_t n) {
   std::vector<int32_t> start(size_t(std::max(n, 1))), size(size_t(std::max(n, 1)));
-  if (n > 0)
-    ELVADR(intField(ifld::ElemTypeCode).span().data(), intField(ifld::TrimI4).span().data(), start.data(),
-           size.data(), n, TYPSTD, var::MXELTY, var::MXMATY);
+  if (n > 0) ELVADR(types, models, start.data(), size.data(), n, TYPSTD, var::MXELTY, var::MXMATY);
   size.resize(size_t(std::max(n, 0)));
   return size;
+}
+
+// State length of every element, in element order.
+std::vector<int32_t> stateLengths() {
+  return stateLengths(intField(ifld::ElemTypeCode).span().data(), intField(ifld::TrimI4).span().data(), var::NAKEL);
+}
+
+// Running sums from 0: the offset of every entry and the total last.
+std::vector<int64_t> offsets(const std::vector<int32_t>& len) {
+  std::vector<int64_t> off(len.size() + 1, 0);
+  for (size_t i = 0; i < len.size(); ++i) off[i + 1] = off[i] + len[i];
+  return off;
 }
 
 }  // namespace
@@ -255,6 +264,49 @@ void ZUSVER(int64_t oldStateLen) {
       std::fill_n(v.data() + g, h, 0.0);
     }
     total += h, g += h;
+  }
+}
+
+void ZUSKOM(std::span<const int32_t> types, std::span<const int32_t> models) {
+  const int32_t na = int32_t(std::min(types.size(), models.size()));
+  const std::vector<int64_t> from = offsets(stateLengths(types.data(), models.data(), na));
+  const std::vector<int32_t> len = stateLengths();
+  const std::vector<int64_t> to = offsets(len);
+  const FieldView<int32_t> map = intField(ifld::RezI93);
+  const FieldView<double> state = realField(rfld::ElemGroupState), old = tempRealField(tfld::ElemGroupStateOld);
+  for (int32_t i = 1; i <= na; ++i) {
+    const int32_t e = map(i);
+    if (e <= 0) continue;
+    const int64_t l = len[size_t(e - 1)], a = from[size_t(i - 1)], b = to[size_t(e - 1)];
+    if (a == b) continue;
+    for (const FieldView<double>* f : {&state, &old})
+      if (a + l <= f->size()) RCOPYS(f->span().data() + a, f->span().data() + b, l);
+  }
+}
+
+void FRGKOM(std::span<const int32_t> starts) {
+  const FieldView<int32_t> dofs = intField(ifld::NodeI5), start = intField(ifld::NodeDofStart);
+  const FieldView<int32_t> map = intField(ifld::RezI94);
+  const std::vector<Field> fields = movedSystemVectors();
+  const int32_t nc = int32_t(std::min<int64_t>(map.size(), int64_t(starts.size()) - 1));
+  for (int32_t i = 1; i <= nc; ++i) {
+    const int32_t k = map(i);
+    if (k <= 0) continue;
+    const int64_t a = starts[size_t(i - 1)], b = start(k), d = dofs(k);
+    if (a == b) continue;
+    for (const Field& f : fields) {
+      auto copy = [&](const auto& view) {
+        if (a + d > view.size()) return;
+        const auto v = view.span();
+        std::copy(v.begin() + a, v.begin() + a + d, v.begin() + b);
+      };
+      if (f.pool == Pool::Int)
+        copy(intField(f.number));
+      else if (f.pool == Pool::Real)
+        copy(realField(f.number));
+      else
+        copy(tempRealField(f.number));
+    }
   }
 }
 

@@ -12,6 +12,11 @@
 //                  (in ElemGroupState and its increment-start copy), cleared
 //   FRGVER         the system entries of bodies 2.. moved to their new ranges, the
 //                  vacated entries (the new nodes' unknowns of the bodies before) 0
+//   ZUSKOM / FRGKOM  after a coarsening: the state of every kept old element (old
+//                  types and models TYPES, MODELS) and the system entries of every kept
+//                  node (old start table STARTS, NC + 1 values) copied to their new
+//                  places through RezI93 / RezI94, front to back; the new elements'
+//                  slots are left for the state transfer
 // Entries a re-dimension adds at the end of a field are cleared here, so every new
 // node, element and unknown starts at 0 whatever the field's identifier.
 // Moves run in place from the last entry to the first. Failing requests unwind through
@@ -21,6 +26,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "Dafeld/data_fields.h"
 
@@ -31,6 +37,8 @@ void ELMLAE(int64_t& stateLen, int64_t& outLen);
 void UPDSYS();
 void ZUSVER(int64_t oldStateLen);
 void FRGVER();
+void ZUSKOM(std::span<const int32_t> types, std::span<const int32_t> models);
+void FRGKOM(std::span<const int32_t> starts);
 
 template <class T>
 void shiftRows(const FieldView<T>& f, int64_t from, int64_t to, int64_t count, int64_t clear);

@@ -9,6 +9,7 @@
 #include "Driver/rezoning/field_sizes.h"
 #include "Driver/rezoning/mesh_data_update.h"
 #include "Driver/rezoning/mesh_table.h"
+#include "Driver/rezoning/new_net_coarse.h"
 #include "Driver/rezoning/rezoning_record.h"
 #include "Model/node_element_sets.h"
 #include "datamanagement/fortran_format.h"
@@ -305,18 +306,27 @@ void NEWNET() {
 void REZVOL(bool refine) {
   RezoningControl::nodesAfter = pairs() ? 2 * var::NAKTKN : var::NAKTKN.get();
   RezoningControl::elemsAfter = var::NAKTEL.get();
-  if (!refine) notInThisBuild("NEUNET", MissingFeature::Rezoning);
-  NEWNET();
+  if (refine)
+    NEWNET();
+  else
+    NEUNET();
   if (TRCBCK("REZVOL")) return;
-  if (var::MOODL != 0 || var::MOOLIT != 0) {
+  if (refine && (var::MOODL != 0 || var::MOOLIT != 0)) {
     AKTDRU();
     if (TRCBCK("REZVOL")) return;
   }
-  // The volume loads of the new elements come with the coarsening's new net.
-  if (var::MOOVOL == 1) notInThisBuild("UPDVLO", MissingFeature::Rezoning);
+  if (refine && var::MOOVOL == 1) {
+    UPDVLO();
+    if (TRCBCK("REZVOL")) return;
+  }
+  // After a coarsening the loads follow the kept elements.
+  if (!refine) {
+    coarsenedLoads();
+    if (TRCBCK("REZVOL")) return;
+  }
   if (var::BMFLAG || var::NSTAEL != 0) {
     var::BAUSTB = true;
-    REZMEM(true);
+    REZMEM(refine);
     TRCBCK("REZVOL");
   }
 }

@@ -221,11 +221,12 @@ class NewNet : public ::testing::Test {
   }
 
   // Old node k's data and system entries at its final row; old element e's state bits at
-  // its final offset.
-  void expectCarried(const Before& b) const {
+  // its final offset (removed ones, final number 0, skipped).
+  void expectKept(const Before& b) const {
     const FieldView<int32_t> nodeMap = intField(ifld::RezI94), elemMap = intField(ifld::RezI93);
     for (int32_t k = 1; k <= int32_t(b.dofs.size()); ++k) {
       const int32_t n = nodeMap(k);
+      if (n == 0) continue;
       for (int j = 0; j < 3; ++j) EXPECT_EQ(realField(rfld::NodeCoords)(n, j + 1), b.x[size_t(k - 1)][size_t(j)]);
       ASSERT_EQ(intField(ifld::NodeI5)(n), b.dofs[size_t(k - 1)]);
       for (int32_t j = 1; j <= b.dofs[size_t(k - 1)]; ++j) {
@@ -234,17 +235,30 @@ class NewNet : public ::testing::Test {
         EXPECT_EQ(intField(ifld::DofEqnNo)(now), b.eqn[size_t(then - 1)]) << k;
       }
     }
+    for (int32_t e = 1; e <= int32_t(b.type.size()); ++e) {
+      const int32_t r = elemMap(e);
+      if (r == 0) continue;
+      EXPECT_EQ(intField(ifld::TrimI9)(r), b.trim[size_t(e - 1)]);
+      EXPECT_EQ(realField(rfld::ElemThickness)(r), b.thick[size_t(e - 1)]);
+      const int64_t at = stateStart(r);
+      for (int64_t i = 1; i <= stateLen(r); ++i)
+        EXPECT_EQ(realField(rfld::ElemGroupState)(at + i), b.state[size_t(b.stateStart[size_t(e - 1)] + i - 1)]);
+    }
+  }
+  // Offset of element E's state.
+  int64_t stateStart(int32_t e) const {
+    int64_t p = 0;
+    for (int32_t g = 1; g < e; ++g) p += stateLen(g);
+    return p;
+  }
+
+  void expectCarried(const Before& b) const {
+    expectKept(b);
+    const FieldView<int32_t> elemMap = intField(ifld::RezI93);
     int64_t p = 0;
     std::map<int32_t, int64_t> at;
     for (int32_t e = 1; e <= var::NAKEL; ++e) at[e] = p, p += stateLen(e);
     EXPECT_EQ(realField(rfld::ElemGroupState).size(), p);
-    for (int32_t e = 1; e <= int32_t(b.type.size()); ++e) {
-      const int32_t r = elemMap(e);
-      EXPECT_EQ(intField(ifld::TrimI9)(r), b.trim[size_t(e - 1)]);
-      EXPECT_EQ(realField(rfld::ElemThickness)(r), b.thick[size_t(e - 1)]);
-      for (int64_t i = 1; i <= stateLen(r); ++i)
-        EXPECT_EQ(realField(rfld::ElemGroupState)(at[r] + i), b.state[size_t(b.stateStart[size_t(e - 1)] + i - 1)]);
-    }
     // New elements: zero state, their parent's properties.
     for (int32_t e = int32_t(b.type.size()) + 1; e <= var::NAKEL; ++e) {
       const int32_t r = elemMap(e);
