@@ -1,6 +1,7 @@
 #include "Driver/rezoning/field_sizes.h"
 
 #include <algorithm>
+#include <array>
 #include <type_traits>
 #include <vector>
 
@@ -285,28 +286,26 @@ void ZUSKOM(std::span<const int32_t> types, std::span<const int32_t> models) {
 }
 
 void FRGKOM(std::span<const int32_t> starts) {
-  const FieldView<int32_t> dofs = intField(ifld::NodeI5), start = intField(ifld::NodeDofStart);
-  const FieldView<int32_t> map = intField(ifld::RezI94);
-  const std::vector<Field> fields = movedSystemVectors();
-  const int32_t nc = int32_t(std::min<int64_t>(map.size(), int64_t(starts.size()) - 1));
-  for (int32_t i = 1; i <= nc; ++i) {
-    const int32_t k = map(i);
-    if (k <= 0) continue;
-    const int64_t a = starts[size_t(i - 1)], b = start(k), d = dofs(k);
-    if (a == b) continue;
-    for (const Field& f : fields) {
-      auto copy = [&](const auto& view) {
-        if (a + d > view.size()) return;
-        const auto v = view.span();
-        std::copy(v.begin() + a, v.begin() + a + d, v.begin() + b);
-      };
-      if (f.pool == Pool::Int)
-        copy(intField(f.number));
-      else if (f.pool == Pool::Real)
-        copy(realField(f.number));
-      else
-        copy(tempRealField(f.number));
-    }
+  const auto dofs = intField(ifld::NodeI5).pinned(), start = intField(ifld::NodeDofStart).pinned();
+  const auto map = intField(ifld::RezI94).pinned();
+  const int32_t nc = int32_t(std::min<int64_t>(map.rows(), int64_t(starts.size()) - 1));
+  // The moves (old start, new start, count) of the nodes whose entries move.
+  std::vector<std::array<int64_t, 3>> moves;
+  for (int32_t i = 1; i <= nc; ++i)
+    if (const int32_t k = map(i); k > 0 && starts[size_t(i - 1)] != start(k))
+      moves.push_back({starts[size_t(i - 1)], start(k), dofs(k)});
+  for (const Field& f : movedSystemVectors()) {
+    auto copy = [&](const auto& view) {
+      const auto v = view.span();
+      for (const auto& [a, b, d] : moves)
+        if (a + d <= int64_t(v.size())) std::copy(v.begin() + a, v.begin() + a + d, v.begin() + b);
+    };
+    if (f.pool == Pool::Int)
+      copy(intField(f.number));
+    else if (f.pool == Pool::Real)
+      copy(realField(f.number));
+    else
+      copy(tempRealField(f.number));
   }
 }
 

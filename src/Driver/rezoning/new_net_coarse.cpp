@@ -35,7 +35,11 @@ int32_t elemsOld() { return RezoningControl::elemsBefore; }
 int32_t elemsNew() { return RezoningControl::elemsAfter; }
 bool pairs() { return RezoningControl::facePairs; }
 
-bool removedElem(int32_t e) { return logicalField(lfld::RezL82)(e) != 0; }
+// The removal flags of the rezoning elements, read once per routine.
+struct Removed {
+  std::span<const int32_t> flags = logicalField(lfld::RezL82).span();
+  bool operator()(int32_t e) const { return flags[size_t(e - 1)] != 0; }
+};
 
 // The old elements' properties, read after their rows have moved.
 struct OldElements {
@@ -54,27 +58,24 @@ std::vector<T> firstValues(const FieldView<T>& f, int32_t n) {
 // old one, 0 when none is known).
 struct Replaced {
   std::vector<std::vector<int32_t>> byRemoval;
-  std::vector<int32_t> source;
+  std::vector<int32_t> made, source;
   const std::vector<int32_t>& of(int32_t e) const {
     static const std::vector<int32_t> none;
-    const int32_t r = e > elemsOld() ? made(e) : 0;
+    const int32_t r = made[size_t(e - 1)];
     return r > 0 && size_t(r) < byRemoval.size() ? byRemoval[size_t(r)] : none;
-  }
-  static int32_t made(int32_t e) {
-    const FieldView<int32_t> trace = intField(ifld::RezI88);
-    return trace.cols() >= 2 && e <= trace.rows() ? trace(e, 1) : 0;
   }
 };
 
 Replaced replacedElements() {
   const int32_t na = elemsOld(), nb = elemsNew();
-  const FieldView<int32_t> trace = intField(ifld::RezI88);
+  const auto trace = intField(ifld::RezI88).pinned();
   const bool traced = trace.cols() >= 2 && trace.rows() >= nb;
   Replaced r;
   r.source.assign(size_t(std::max(nb, 0)), 0);
+  r.made.assign(size_t(std::max(nb, 0)), 0);
   int32_t last = 0;
   if (traced)
-    for (int32_t e = 1; e <= nb; ++e) last = std::max(last, trace(e, 1));
+    for (int32_t e = na + 1; e <= nb; ++e) last = std::max(last, r.made[size_t(e - 1)] = trace(e, 1));
   r.byRemoval.resize(size_t(last) + 1);
   if (traced)
     for (int32_t e = 1; e <= nb; ++e)
@@ -92,9 +93,8 @@ Replaced replacedElements() {
 }
 
 // Area of rezoning element E in the current positions.
-double meshArea(int32_t e) {
-  const FieldView<int32_t> corners = intField(ifld::RezI81);
-  const FieldView<double> x = realField(rfld::RezR81);
+template <class C, class X>
+double meshArea(const C& corners, const X& x, int32_t e) {
   double p[3][3];
   for (int c = 0; c < 3; ++c)
     for (int k = 0; k < 3; ++k) p[c][k] = x(corners(e, c + 1), k + 1);
@@ -104,9 +104,11 @@ double meshArea(int32_t e) {
 void NEUTYP(const OldElements& old) {
   const Replaced rep = replacedElements();
   const int32_t na = elemsOld(), nb = elemsNew();
-  const FieldView<int32_t> map = intField(ifld::RezI93), type = intField(ifld::ElemTypeCode);
-  const FieldView<int32_t> model = intField(ifld::TrimI4), trim = intField(ifld::TrimI9);
-  const FieldView<double> thick = realField(rfld::ElemThickness);
+  const auto map = intField(ifld::RezI93).pinned(), type = intField(ifld::ElemTypeCode).pinned();
+  const auto model = intField(ifld::TrimI4).pinned(), trim = intField(ifld::TrimI9).pinned();
+  const auto thick = realField(rfld::ElemThickness).pinned();
+  const auto corners = intField(ifld::RezI81).pinned();
+  const auto x = realField(rfld::RezR81).pinned();
   // Thickness by creation number: the old ones', then each new one's from what it replaced.
   std::vector<double> t(size_t(std::max(nb, 0)), 0.0);
   for (int32_t e = 1; e <= na; ++e) t[size_t(e - 1)] = old.thick[size_t(e - 1)];
@@ -114,7 +116,7 @@ void NEUTYP(const OldElements& old) {
     const int32_t s = rep.source[size_t(i - 1)];
     double area = 0.0, sum = 0.0;
     for (const int32_t j : rep.of(i)) {
-      const double a = meshArea(j);
+      const double a = meshArea(corners, x, j);
       area += a, sum += a * t[size_t(j - 1)];
     }
     t[size_t(i - 1)] = area > 0.0 ? sum / area : s > 0 ? old.thick[size_t(s - 1)] : 0.0;
@@ -149,9 +151,10 @@ template void compactRows(const FieldView<int32_t>&, std::span<const int32_t>, i
 template void compactRows(const FieldView<double>&, std::span<const int32_t>, int64_t);
 
 void ACTSET() {
+  const Removed removedElem;
   const int32_t na = elemsOld(), nb = elemsNew();
-  const FieldView<int32_t> elemMap = intField(ifld::RezI93), nodeMap = intField(ifld::RezI94);
-  const FieldView<int32_t> corners = intField(ifld::RezI81), slot = intField(ifld::RezI82);
+  const auto elemMap = intField(ifld::RezI93).pinned(), nodeMap = intField(ifld::RezI94).pinned();
+  const auto corners = intField(ifld::RezI81).pinned(), slot = intField(ifld::RezI82).pinned();
   for (int32_t i = na + 1; i <= nb; ++i) {
     if (removedElem(i)) continue;
     if (var::NAKSET == 1) {
@@ -168,7 +171,7 @@ void ACTSET() {
   }
   if (!pairs()) return;
   // The removal flags of the points become flags of both their nodes.
-  const FieldView<int32_t> gone = logicalField(lfld::RezL83);
+  const auto gone = logicalField(lfld::RezL83).pinned();
   for (int32_t k = 1; k <= nodesOld() / 2; ++k) {
     const int32_t a = slot(2 * k - 1), b = slot(2 * k);
     const int32_t v = gone(k) ? -1 : 0;
@@ -180,9 +183,10 @@ void ACTSET() {
 }
 
 void BKNEL2() {
+  const Removed removedElem;
   const int32_t nset = var::NAKSET, na = elemsOld(), nb = elemsNew();
-  const FieldView<int32_t> elemMap = intField(ifld::RezI93), nodeMap = intField(ifld::RezI94);
-  const FieldView<int32_t> gone = logicalField(lfld::RezL83);
+  const auto elemMap = intField(ifld::RezI93).pinned(), nodeMap = intField(ifld::RezI94).pinned();
+  const auto gone = logicalField(lfld::RezL83).pinned();
   std::vector<std::array<int32_t, 4>> before(size_t(std::max(nset, 0)));
   for (int32_t s = 1; s <= nset; ++s)
     for (int c = 1; c <= 4; ++c) before[size_t(s - 1)][size_t(c - 1)] = TOPOLO(s, c);
@@ -207,8 +211,8 @@ void BKNEL2() {
     TOPOLO(s, 2) = (s < nset ? TOPOLO(s + 1, 1) : n + 1) - TOPOLO(s, 1);
     TOPOLO(s, 4) = (s < nset ? TOPOLO(s + 1, 3) : c + 1) - TOPOLO(s, 3);
   }
-  const FieldView<int32_t> nodeLists = intField(ifld::NodeI102), nodeWithin = intField(ifld::NodeI107);
-  const FieldView<int32_t> elemLists = intField(ifld::TrimI105), elemWithin = intField(ifld::TrimI109);
+  const auto nodeLists = intField(ifld::NodeI102).pinned(), nodeWithin = intField(ifld::NodeI107).pinned();
+  const auto elemLists = intField(ifld::TrimI105).pinned(), elemWithin = intField(ifld::TrimI109).pinned();
   for (int32_t s = 1; s <= nset; ++s) {
     for (int32_t q = 1; q <= TOPOLO(s, 2); ++q) {
       const int32_t k = TOPOLO(s, 1) + q - 1;
@@ -272,12 +276,12 @@ void ELMKOM() {
 void ELKNOK() {
   const auto conn = intField(ifld::ElemNodes).pinned(), corners = intField(ifld::RezI81).pinned();
   const auto elemMap = intField(ifld::RezI93).pinned(), nodeMap = intField(ifld::RezI94).pinned();
+  const auto slot = intField(ifld::RezI82).pinned();
   const int32_t cols = int32_t(conn.cols());
   for (int32_t i = 1; i <= elemsNew(); ++i) {
     const int32_t r = elemMap(i);
     if (r <= 0) continue;
     if (pairs()) {
-      const auto slot = intField(ifld::RezI82).pinned();
       for (int c = 1; c <= 3; ++c) {
         const int32_t m = corners(i, c);
         conn(r, c) = nodeMap(slot(2 * m - 1));
@@ -291,6 +295,7 @@ void ELKNOK() {
 }
 
 void NEUNET() {
+  const Removed removedElem;
   const int32_t na = elemsOld(), nb = elemsNew(), nc = nodesOld(), nd = nodesNew();
   const int32_t movedNodes = nc - nd;
   if (movedNodes < 0) errorStop(149, "NEUNET", i8(movedNodes) + "nodes    NMOVKN = ");
