@@ -91,6 +91,22 @@ TEST(MembraneStretchRun, EquibiaxialStretchThinsUniformly) {
   EXPECT_EQ(resultBytes(four / incrementFile(10, ".bgz")), resultBytes(dir / incrementFile(10, ".bgz")));
 }
 
+// The decoupled simulation (TYPE OF ANALYSIS without a value): its recovery before the
+// first assembly sets the groups up while no element matrix has a length yet; the sheet
+// runs and thins uniformly.
+TEST(MembraneStretchRun, TheDecoupledSheetRuns) {
+  TempDir dir;
+  std::string control = kControl;
+  control.replace(control.find("TYPE OF ANALYSIS, 0\n"), 20, "TYPE OF ANALYSIS\n");
+  RunResult r = run(dir, 10, 1, "", control + block(10, "1.0E-10"));
+  ASSERT_EQ(r.status, 0) << r.out << r.err << dir.read("t.inf");
+  EXPECT_TRUE(contains(dir.read("t.out"), "ENTKOPPELTE MEMBRAN-SIMULATION:"));
+  const std::vector<double> thin = thinning(dir, 10);
+  ASSERT_EQ(thin.size(), size_t(2 * kN * kN));
+  for (double v : thin) EXPECT_NEAR(v, thin[0], 1e-6 * std::fabs(thin[0]));
+  EXPECT_LT(thin[0], 0.0);
+}
+
 // A stretch that is not uniform: the Newton iterations converge superlinearly once the
 // residual is small. The tangent is the derivative of the forces (plastic points too); the
 // symmetric solver takes its symmetrised part (SYMFLA 1), so the order stays below 2 (the

@@ -140,7 +140,10 @@ void checkMembraneGroup(int32_t group, int32_t model) {
   auto need = [](int64_t have, int64_t want) { requireSize(have, want, "ELMADM"); };
   need(MXRWOK.get(), kWorkColumns);
   need(MXELFR.get(), kUnknowns);
-  need(LENELM.get(), elementMatricesPacked() ? 45 : 8 * int64_t(MXELFR.get()) + kUnknowns);
+  // The element matrix once its length is set: a recovery before the first assembly
+  // (the decoupled simulation's first pass) builds none.
+  if (LENELM.get() != 0)
+    need(LENELM.get(), elementMatricesPacked() ? 45 : 8 * int64_t(MXELFR.get()) + kUnknowns);
   if (!membraneOperatorsRebuilt()) need(gr.outputValues(), kDataValuesOperators);
   // The material: a positive scale and a regular Hill matrix, named when not.
   auto p = [](int k) { return MST14.get(k); };
