@@ -1,0 +1,91 @@
+// The decoupled membrane sheet refined in its second block (the regression case
+// rezone_sheet) against the same job without the rezoning: the step's listing; the post
+// files written after the step hold the thickness and stress of the increment before it
+// (the children copy their parent); at the end the thickness is uniform and that of the
+// job without rezoning.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/result_reading.h"
+#include "support/run_binary.h"
+
+using namespace kovran::test;
+
+namespace {
+
+class SheetJobs {
+ public:
+  static SheetJobs& get() {
+    static SheetJobs jobs;
+    return jobs;
+  }
+  int status = -1, plainStatus = -1;
+  std::string out;
+  std::filesystem::path erg(bool rezoned) const { return (rezoned ? rezoned_ : plain_) / "t.erg"; }
+
+ private:
+  SheetJobs() {
+    for (TempDir* d : {&rezoned_, &plain_}) {
+      d->copyFrom(fixtureDir("membrane_biaxial") / "input");
+      d->copyFrom(fixtureDir("rezone_sheet") / "input");
+    }
+    std::string job = plain_.read("t.dat");
+    const size_t at = job.find("REZONING, 1"), end = job.find("---\n", at);
+    job.replace(at, end - at, "REZONING, 0\n");
+    plain_.write("t.dat", job);
+    status = runKovran(rezoned_.path(), {"-j", "t", "-c", "1"}, {{"OMP_NUM_THREADS", "1"}}).status;
+    plainStatus = runKovran(plain_.path(), {"-j", "t", "-c", "1"}, {{"OMP_NUM_THREADS", "1"}}).status;
+    out = rezoned_.read("t.out");
+  }
+  TempDir rezoned_{"rezsheet"}, plain_{"rezsheet0"};
+};
+
+std::vector<double> section(const std::filesystem::path& f, const char* name) {
+  return scalarSection(resultBytes(f), name);
+}
+
+TEST(RezoneSheetJob, TheStepsListing) {
+  const SheetJobs& j = SheetJobs::get();
+  ASSERT_EQ(j.status, 0) << j.out.substr(j.out.size() > 3000 ? j.out.size() - 3000 : 0);
+  for (const char* line : {" REZONINGSCHRITT :     1 (IM     2-TEN INKREMENTBLOCK)",
+                           " AKTUELLE ANZAHL GETEILTER ELEMENTE IM INKREMENT       4 :            32",
+                           " ELEMENTANZAHL VOR / NACH DER NETZANPASSUNG            4 :       32/      64 ( 2.00)",
+                           " KNOTENANZAHL  VOR / NACH DER NETZANPASSUNG            4 :       25/      41 ( 1.64)"})
+    EXPECT_NE(j.out.find(std::string("\n") + line + "\n"), std::string::npos) << line;
+}
+
+TEST(RezoneSheetJob, ThePostFilesAfterTheStepHoldTheStateBeforeIt) {
+  const SheetJobs& j = SheetJobs::get();
+  ASSERT_EQ(j.status, 0);
+  for (const char* name : {"THINNING [%]", "STRESS11-S1 "}) {
+    const std::vector<double> before = section(j.erg(true) / "ink0003.bgz", name),
+                              after = section(j.erg(true) / "inkaktl.bgz", name);
+    ASSERT_EQ(before.size(), 32u) << name;
+    ASSERT_EQ(after.size(), 64u) << name;
+    for (const double v : after) {
+      double nearest = 1e300;
+      for (const double u : before) nearest = std::min(nearest, std::fabs(v - u));
+      EXPECT_LE(nearest, 1e-12 * std::fabs(v)) << name << " " << v;
+    }
+  }
+}
+
+TEST(RezoneSheetJob, AtTheEndTheThicknessIsUniformAndThatOfTheJobWithoutRezoning) {
+  const SheetJobs& j = SheetJobs::get();
+  ASSERT_EQ(j.status, 0);
+  ASSERT_EQ(j.plainStatus, 0);
+  const std::vector<double> thin = section(j.erg(true) / "ink0004.bgz", "THINNING [%]"),
+                            plain = section(j.erg(false) / "ink0004.bgz", "THINNING [%]");
+  ASSERT_EQ(thin.size(), 64u);
+  ASSERT_EQ(plain.size(), 32u);
+  for (const double v : thin) EXPECT_NEAR(1.0 + v / 100.0, 1.0 + thin[0] / 100.0, 1e-9);
+  for (const double v : plain) EXPECT_NEAR(1.0 + thin[0] / 100.0, 1.0 + v / 100.0, 1e-7);
+  EXPECT_LT(thin[0], -20.0) << "the sheet thinned";
+}
+
+}  // namespace
