@@ -95,7 +95,14 @@ void define(FieldFamily f, const char* routine, int32_t kennu, int32_t numf, int
   PoolKind k = poolOf(f);
   StoreRef s = Pools::store(k);
   int64_t entry = memberEntry(c, numf);
-  if (s.e(entry, ent::ROWS) == n1 && s.e(entry, ent::COLUMNS) == n2) return;
+  if (s.e(entry, ent::ROWS) == n1 && s.e(entry, ent::COLUMNS) == n2) {
+    // The pool has the field so already: its table entry follows (after an image load
+    // the tables of the pools that did not come back may still hold 1 x 1).
+    fieldStart(f, numf) = (word_t)s.e(entry, ent::ADDRESS);
+    fieldRows(f, numf) = n1;
+    fieldCols(f, numf) = n2;
+    return;
+  }
 
   openBlock(k, blockEntry(c));
   int64_t start = 0;

@@ -19,6 +19,7 @@
 #include "Driver/increment/contact_iteration.h"
 #include "Driver/rezoning/look_ahead.h"
 #include "Driver/rezoning/rezoning_control.h"
+#include "Driver/trimming/trim_driver.h"
 #include "Input/job/integer_lists.h"
 #include "Output/results/result_output.h"
 #include "datamanagement/card_state.h"
@@ -117,6 +118,7 @@ MeshChangeServices standardMeshChangeServices() {
   m.rezvor = [] { rez::REZVOR(rez::standardRezoningServices()); };
   m.rezbak = [] { rez::REZBAK(rez::standardRezoningServices()); };
   m.rezdel = [](int32_t mode) { rez::REZDEL(mode); };
+  m.stbeop = [](int32_t attempt) { trim::STBEOP(attempt); };
   return m;
 }
 

@@ -190,22 +190,22 @@ void BESZTS() {
   }
 }
 
-void BESFAE(bool& due) {
+int32_t BESFAL(int32_t j) {
+  if (kBesch(j) == 0) return 0;
   const double g = GZEIT.get(), dz = DZEIT.get(), eps = EPSDS.get(), zie = ZIEZEI.get();
   const int32_t inki = INKI.get(), inke = INKE.get();
+  const double t = kBesze.get(j);
+  if (kBesend(j) != 0) return kBesink(j) == inki || (g + eps <= t && t <= dz + g + eps) ? 1 : 0;
   const bool end = IZEITS.get() >= 1 && g + dz >= zie;
+  return kBesink(j) == inke - inki + 1 || (g + eps <= zie - t && zie - t <= dz + g + eps) ||
+                 (end && kBesink(j) == 1)
+             ? 2
+             : 0;
+}
+
+void BESFAE(bool& due) {
   due = false;
-  for (int32_t i = 1; i <= operations(); ++i) {
-    if (kBesch(i) == 0) continue;
-    const double t = kBesze.get(i);
-    if (kBesend(i) != 0) {
-      due = kBesink(i) == inki || (g + eps <= t && t <= dz + g + eps);
-    } else {
-      due = kBesink(i) == inke - inki + 1 || (g + eps <= zie - t && zie - t <= dz + g + eps) ||
-            (end && kBesink(i) == 1);
-    }
-    if (due) return;
-  }
+  for (int32_t i = 1; i <= operations() && !due; ++i) due = BESFAL(i) != 0;
 }
 
 }  // namespace kovran

@@ -9,9 +9,13 @@
 //   ZEITPO  history ITSP / ZESP, least-squares parabola of iterations per unit time
 //   ZEITRZ  a third of the step near the block end, lowers MAXZEI and FAKZEI
 //   BESZTS  ends the step 10 EPSDS before a trimming instant that falls into it
-//   BESFAE  DUE := a trimming operation falls into this increment
+//   BESFAE  DUE := a trimming operation falls into this increment (BESFAL of each)
+//   BESFAL  operation J due: 0 not, 1 by its absolute increment or time, 2 counted back
+//           from the block's end
 // Quantities that would divide by zero keep their unmodified values.
 #pragma once
+
+#include <cstdint>
 
 namespace kovran {
 
@@ -21,5 +25,6 @@ void ZEITPO();
 void ZEITRZ();
 void BESZTS();
 void BESFAE(bool& due);
+int32_t BESFAL(int32_t j);
 
 }  // namespace kovran

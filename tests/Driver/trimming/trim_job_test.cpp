@@ -16,6 +16,12 @@
 #include "Driver/trimming/cut_operation.h"
 #include "Driver/trimming/mesh_update.h"
 #include "Driver/trimming/saved_data.h"
+#include "Driver/trimming/trim_driver.h"
+#include "Output/results/restart_input.h"
+#include "datamanagement/fortran_format.h"
+#include "datamanagement/layer_hooks.h"
+#include "datamanagement/variables/globals.h"
+#include "datamanagement/variables/inciter.h"
 #include "Driver/trimming/mid_surface.h"
 #include "Driver/trimming/trim_line.h"
 #include "Driver/trimming/trimming_fixture.h"
@@ -278,6 +284,125 @@ TEST(TrimJob, ContactTopologyFailingAfterTheCutIsError41) {
   EXPECT_EQ(stopStatusOf([] { trim::AKTCUT(); }), 6);
   var::ISTOP = false;
   EXPECT_NE(msg.text().find(" Internal error : AKTCUT-ECKWIN"), std::string::npos) << msg.text();
+}
+
+}  // namespace
+}  // namespace kovran::test
+
+namespace kovran::test {
+namespace {
+
+const arrays::IntArray kBesch{arrays::arrayAt("BESCHNIT:BESCH")}, kBesend{arrays::arrayAt("BESCHNIT:BESEND")},
+    kBesink{arrays::arrayAt("BESCHNIT:BESINK")};
+
+// The job's point with operation 1 due in this increment.
+void dueNow(TempDir& dir, const FlatSheet& s) {
+  trim::TrimLine line;
+  prepare(dir, s, line);
+  var::NAKBES = 1;
+  var::INKI = var::INKI + 1;  // the next increment's start
+  kBesch(1) = 1, kBesend(1) = 1, kBesink(1) = var::INKI.get();
+  openUnitByName("IKRETT");  // the increment start's save file of the run
+}
+
+struct PassResult {
+  std::vector<double> coords, state, disp;
+  std::vector<int32_t> elems;
+};
+PassResult dataBase() {
+  auto r = [](int32_t f) {
+    const auto s = realField(f).span();
+    return std::vector<double>(s.begin(), s.end());
+  };
+  const auto e = intField(ifld::ElemNodes).span();
+  return {r(rfld::NodeCoords), r(rfld::ElemGroupState), r(rfld::DofR36), {e.begin(), e.end()}};
+}
+bool sameBits(const std::vector<double>& a, const std::vector<double>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), 8 * a.size()) == 0;
+}
+
+TEST(TrimJob, OnePassOfTheDriver) {
+  TempDir dir;
+  const FlatSheet s = gridSheet(kCells, kCells, kL / kCells, kL / kCells);
+  ASSERT_NO_FATAL_FAILURE(dueNow(dir, s));
+  const UnitFile listing(96, "trimout", "listing.out");
+  int dumps = 0;
+  trim::TrimmingRoutines r = trim::standardTrimmingRoutines();
+  const auto dump = r.dump;
+  r.dump = [&](int32_t m) { ++dumps, dump(m); };
+  trim::STBEOP(0, r);
+  ASSERT_FALSE(var::ISTOP.get());
+  EXPECT_TRUE(var::BESFLA.get());
+  EXPECT_EQ(kBesch(1), 0);
+  EXPECT_EQ(dumps, 1);
+  EXPECT_EQ(var::NAKEL.get(), 280);
+  EXPECT_EQ(var::NAKKN.get(), 168);
+  const std::string out = listing.text();
+  auto count = [](std::string head, int n) {
+    head.resize(57, ' ');
+    return head + ":      " + fmt::I(n, 8) + "\n";
+  };
+  for (const std::string& l : {std::string(" EIN BESCHNITT-SCHRITT WURDE DURCHGEFUEHRT\n"),
+                               count(" ANZAHL ELEMENTE VOR  DEM BESCHNITT ", 800),
+                               count(" ANZAHL KNOTEN   VOR  DEM BESCHNITT ", 441),
+                               count(" ANZAHL ELEMENTE NACH DEM BESCHNITT ", 280),
+                               count(" ANZAHL KNOTEN   NACH DEM BESCHNITT ", 168)})
+    EXPECT_NE(out.find(l), std::string::npos) << l << out;
+}
+
+// A recovery failing twice: the third pass from the dump gives the one-pass data base
+// bit for bit; failing four times leaves ISTOP set.
+TEST(TrimJob, DriverRetriesFromTheDump) {
+  const FlatSheet s = gridSheet(kCells, kCells, kL / kCells, kL / kCells);
+  PassResult once;
+  {
+    TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(dueNow(dir, s));
+    trim::TrimmingRoutines r = trim::standardTrimmingRoutines();
+    trim::STBEOP(2, r);  // the secant limit of the third attempt
+    ASSERT_FALSE(var::ISTOP.get());
+    once = dataBase();
+  }
+  for (const int fails : {2, 4}) {
+    TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(dueNow(dir, s));
+    const UnitFile listing(96, "trimout", "listing.out");
+    trim::TrimmingRoutines r = trim::standardTrimmingRoutines();
+    // The job has no projected lines: the test's trim line goes back in after each restore.
+    r.restore = [] {
+      RDDUMP();
+      trimRow(1, 33.6, 120.0, -10.0, 120.0);
+      var::NAKBES = 1;
+      kBesch(1) = 1, kBesend(1) = 1, kBesink(1) = var::INKI.get();
+    };
+    int n = 0;
+    const auto recovery = r.recovery;
+    r.recovery = [&] {
+      if (++n <= fails)
+        var::ISTOP = true;
+      else
+        recovery();
+    };
+    trim::STBEOP(0, r);
+    const std::string out = listing.text();
+    size_t count = 0;
+    for (size_t p = out.find(" FATALER FEHLER WAEHREND DER BESCHNITT-BERECHNUNG."); p != std::string::npos;
+         p = out.find(" FATALER FEHLER WAEHREND DER BESCHNITT-BERECHNUNG.", p + 1))
+      ++count;
+    EXPECT_EQ(count, size_t(fails));
+    if (fails == 4) {
+      EXPECT_TRUE(var::ISTOP.get());
+      var::ISTOP = false;
+      continue;
+    }
+    ASSERT_FALSE(var::ISTOP.get());
+    EXPECT_EQ(n, 3);
+    const PassResult third = dataBase();
+    EXPECT_TRUE(sameBits(third.coords, once.coords));
+    EXPECT_TRUE(sameBits(third.state, once.state));
+    EXPECT_TRUE(sameBits(third.disp, once.disp));
+    EXPECT_EQ(third.elems, once.elems);
+  }
 }
 
 }  // namespace
