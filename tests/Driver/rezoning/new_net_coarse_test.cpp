@@ -3,7 +3,8 @@
 // four points in two triangles of area 1; a point that cannot go leaves the listing's
 // line and no new net. The new net after it: a second body's nodes, unknowns and states
 // moved bitwise, the new triangles' model and area-weighted thickness, both nodes of a
-// pair removed, columns 4-6 cleared without pairs, errors 149, 157 and 158; the loads:
+// pair removed, columns 4-6 cleared without pairs, the contact and shell rows of the kept
+// nodes, errors 149, 157 and 158; the loads:
 // pressure elements and volume loads of kept elements follow them, those of removed ones
 // go; after a refinement every volume-load row at its element's final number.
 #include "Driver/rezoning/coarsening.h"
@@ -23,6 +24,8 @@
 #include "Driver/rezoning/rezoning_record.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/variables/glsteur.h"
+#include "datamanagement/variables/elemtyp.h"
+#include "datamanagement/variables/kontakt.h"
 #include "datamanagement/variables/rezoning.h"
 #include "support/stop_capture.h"
 #include "support/unit_files.h"
@@ -196,6 +199,37 @@ TEST_F(CoarseNet, WithPairsBothNodesOfThePointGo) {
   EXPECT_EQ(var::NSYSFR.get(), 4 * 4 + 4 * 3);
   expectConsistent();
   expectKept(b);
+}
+
+TEST_F(CoarseNet, ContactAndShellRowsOfKeptNodesMoveWithThem) {
+  twoBodies();
+  var::MOOKO = 1, var::SHELLM = true;
+  // Every row of the node fields tells its node: 100 k + column.
+  const std::vector<std::pair<int32_t, int32_t>> reals{{rfld::NodeR7, 1}, {rfld::NodeRotations, 9},
+                                                       {rfld::NodeDirectors, 3}, {rfld::NodeFrames, 9}};
+  const std::vector<std::pair<int32_t, int32_t>> ints{{ifld::NodeContactFaces, 2}, {ifld::NodeI66, 2}};
+  for (const auto& [f, cols] : reals) {
+    RDAFL(0, f, 9, cols);
+    for (int32_t k = 1; k <= 9; ++k)
+      for (int32_t c = 1; c <= cols; ++c) realField(f)(k, c) = 100.0 * k + c;
+  }
+  for (const auto& [f, cols] : ints) {
+    IDAFL(0, f, 9, cols);
+    for (int32_t k = 1; k <= 9; ++k)
+      for (int32_t c = 1; c <= cols; ++c) intField(f)(k, c) = 100 * k + c;
+  }
+  ASSERT_EQ(coarsen(100.0), 0);
+  REZVOL(false);
+  ASSERT_FALSE(TRCBCK("test"));
+  ASSERT_EQ(var::NAKKN.get(), 8);
+  for (int32_t k = 1; k <= 9; ++k) {
+    const int32_t n = intField(ifld::RezI94)(k);
+    if (n == 0) continue;
+    for (const auto& [f, cols] : reals)
+      for (int32_t c = 1; c <= cols; ++c) EXPECT_EQ(realField(f)(n, c), 100.0 * k + c) << f << " " << k;
+    for (const auto& [f, cols] : ints)
+      for (int32_t c = 1; c <= cols; ++c) EXPECT_EQ(intField(f)(n, c), 100 * k + c) << f << " " << k;
+  }
 }
 
 // A coarsening spoilt before its new net, and the stop it gives.
