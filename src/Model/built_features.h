@@ -6,7 +6,7 @@
 namespace kovran {
 
 struct BuiltFeatures {
-  bool trimming = false;  // the trimming operations (STBEOP)
+  bool trimming = true;   // the trimming operations (STBEOP)
   bool rezoning = true;   // the rezoning steps (REZMOD)
 };
 

@@ -170,11 +170,11 @@ TEST_F(TrimmingCard, NamesAndTimesThatCanNeverActAreWarnedOf) {
       << messages();
 }
 
-TEST_F(TrimmingCard, AnAnalysisStopsAtTheCardWithItsListing) {
+TEST_F(TrimmingCard, AnAnalysisTakesTheOperations) {
   ANALYS = 1;
-  StopCapture cap;
-  EXPECT_EQ(card("TRIMMING OPERATION, 1\nTRIM\n0., 0., 1.\n0\n"), 6);
-  EXPECT_TRUE(contains(messages(), "TRIMMING OPERATION is not available in this build")) << messages();
+  ASSERT_EQ(card("TRIMMING OPERATION, 1\nTRIM\n0., 0., 1.\n0\n"), -1) << messages();
+  EXPECT_EQ(NAKBES.get(), 1);
+  EXPECT_FALSE(contains(messages(), "is not available in this build")) << messages();
   EXPECT_TRUE(contains(listing(), " BESCHNITT-POLYGON  : TRIM")) << listing();
   SetUp();
   ANALYS = 1;
