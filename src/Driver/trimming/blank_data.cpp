@@ -35,6 +35,15 @@ rez::Table<T> firstColumns(const FieldView<T>& f, int32_t cols) {
   return t;
 }
 
+// F as ROWS x COLS (the stride of another field); an empty table when F is smaller.
+template <class T>
+rez::Table<T> withStride(const FieldView<T>& f, int64_t rows, int64_t cols) {
+  rez::Table<T> t = fieldTable(f);
+  if (t.size() < rows * cols) return {};
+  t.rows = rows, t.cols = cols;
+  return t;
+}
+
 }  // namespace
 
 CutMaps cutMaps() {
@@ -84,12 +93,7 @@ int32_t compactFaceList(std::span<int32_t> starts, std::span<int32_t> entries, s
 }
 
 void AKCUTL(const CutMaps& m) {
-  const int32_t rows = intField(ifld::NodeI50).rows();
-  {
-    rez::RealTable f = fieldTable(realField(rfld::NodeFrames));
-    f.rows = rows, f.cols = 9;
-    if (realField(rfld::NodeFrames).size() >= int64_t(rows) * 9) keepRows(f, m.nodeOld, m.nkn5);
-  }
+  keepRows(withStride(realField(rfld::NodeFrames), intField(ifld::NodeI50).rows(), 9), m.nodeOld, m.nkn5);
   keepFieldRows(intField(ifld::NodeI49), m.nodeOld, m.nkn5);
   keepFieldRows(intField(ifld::NodeI50), m.nodeOld, m.nkn5);
   if (var::MKMITF) keepFieldRows(intField(ifld::NodeI166), m.nodeOld, m.nkn5);
@@ -105,21 +109,12 @@ void AKCUTL(const CutMaps& m) {
 int32_t AKCUTK(const CutMaps& m) {
   if (var::MKDEF != 0) {
     keepFieldRows(realField(rfld::NodeR71), m.nodeOld, m.nkn5);
-    rez::IntTable t = fieldTable(intField(ifld::NodeI72));
-    const int32_t rows = realField(rfld::NodeR71).rows();
-    if (t.size() >= int64_t(rows) * 2) {
-      t.rows = rows, t.cols = 2;
-      keepRows(t, m.nodeOld, m.nkn5);
-    }
+    keepRows(withStride(intField(ifld::NodeI72), realField(rfld::NodeR71).rows(), 2), m.nodeOld, m.nkn5);
   }
   if (var::MOOKO == 0) return 0;
   const int32_t rows = intField(ifld::NodeContactFaces).rows();
-  for (const int32_t f : {ifld::NodeContactFaces, ifld::NodeI66}) {
-    rez::IntTable t = fieldTable(intField(f));
-    if (t.size() < int64_t(rows) * 2) continue;
-    t.rows = rows, t.cols = 2;
-    keepRows(t, m.nodeOld, m.nkn5);
-  }
+  for (const int32_t f : {ifld::NodeContactFaces, ifld::NodeI66})
+    keepRows(withStride(intField(f), rows, 2), m.nodeOld, m.nkn5);
   const auto starts = intField(ifld::FieldI62).span();
   if (m.nkn5 < 1 || starts.size() < size_t(m.nodeOld[size_t(m.nkn5 - 1)]) + 1) return 0;
   return compactFaceList(starts, intField(ifld::FieldI63).span(), m.nodeOld, m.nkn5);
@@ -128,12 +123,8 @@ int32_t AKCUTK(const CutMaps& m) {
 void AKCUTV(const CutMaps& m) {
   if (var::MOOVOL == 1) {
     const int32_t rows = realField(rfld::ElemVolumeLoadB).rows();
-    for (const int32_t f : {rfld::ElemVolumeLoadA, rfld::ElemVolumeLoadB}) {
-      rez::RealTable t = fieldTable(realField(f));
-      if (t.size() < int64_t(rows) * 3) continue;
-      t.rows = rows, t.cols = 3;
-      keepRows(t, m.elemOld, m.nel5);
-    }
+    for (const int32_t f : {rfld::ElemVolumeLoadA, rfld::ElemVolumeLoadB})
+      keepRows(withStride(realField(f), rows, 3), m.elemOld, m.nel5);
   }
   if (var::MEMTYP == 0 && var::MITSYM) keepFieldRows(intField(ifld::NodeI17), m.nodeOld, m.nkn5);
 }

@@ -24,13 +24,6 @@ using namespace kovran::trim;
 
 namespace {
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
-
 class CutFiles : public test::TrimmingTest {
  protected:
   std::string file(const char* ext) const { return dir_.read(std::string("t") + ext); }
@@ -62,7 +55,7 @@ TEST_F(CutFiles, UncutMidSurfaceMesh) {
                                          "LISTED",
                                          "       1,       8,       1,       2,       3,",
                                          "END AUSGANGS-MF"};
-  EXPECT_EQ(linesOf(file(".bs1")), want);
+  EXPECT_EQ(test::linesOf(file(".bs1")), want);
 }
 
 TEST_F(CutFiles, BlankAfterACutForBothKindsOfSheet) {
@@ -70,7 +63,7 @@ TEST_F(CutFiles, BlankAfterACutForBothKindsOfSheet) {
   std::vector<test::Point3> u(4, {0.1, 0.0, -0.25});
   load(g, false, u);
   WRTBS2();
-  const std::vector<std::string> m = linesOf(file(".bs2"));
+  const std::vector<std::string> m = test::linesOf(file(".bs2"));
   const std::vector<std::string> head = {"GEOMETRY OF DEFORMABLE BODIES", "ELEMENT GROUPS,2,", "LASTCUT_UNDEF", "1,1,",
                                          "LASTCUT_DEF", "1,1,", "CROSS SECTION,2,", "LASTCUT_UNDEF", "1.0,",
                                          "LASTCUT_DEF", "1.0,", "BEGIN LASTCUT_UNDEF", "COORDINATES", "       4",
@@ -87,7 +80,7 @@ TEST_F(CutFiles, BlankAfterACutForBothKindsOfSheet) {
 
   load(g, true);
   WRTBS2();
-  const std::vector<std::string> two = linesOf(file(".bs2"));
+  const std::vector<std::string> two = test::linesOf(file(".bs2"));
   ASSERT_GT(two.size(), 7u);
   EXPECT_EQ(two[6], "CROSS SECTION,0,");
   EXPECT_EQ(two[7], "BEGIN LASTCUT_UNDEF");
@@ -159,7 +152,7 @@ TEST_F(CutFiles, CutWritesItsPiecesOnlyWithTheSwitch) {
   releaseCutScratch();
   UNTCLS("IKCUT3", "KEEP");
   // The cut triangles listed ten to a line after their title.
-  const std::vector<std::string> out = linesOf(listing.text());
+  const std::vector<std::string> out = test::linesOf(listing.text());
   const auto title = std::find(out.begin(), out.end(), "OUTPUT OF THE TRIMMED ELEMENTS IN A DEFORMABLE BODY");
   ASSERT_NE(title, out.end());
   EXPECT_EQ(*(title - 1), std::string(80, '='));
@@ -168,7 +161,7 @@ TEST_F(CutFiles, CutWritesItsPiecesOnlyWithTheSwitch) {
   for (int32_t i = 1; i <= std::min(10, c.nakcte); ++i) first += fmt::I(intField(ifld::TrimI210)(i), 8);
   EXPECT_EQ(*(title + 2), first);
   EXPECT_EQ(out.end() - (title + 2), (c.nakcte + 9) / 10);
-  const std::vector<std::string> m = linesOf(file(".bs3"));
+  const std::vector<std::string> m = test::linesOf(file(".bs3"));
   ASSERT_GT(m.size(), 12u);
   EXPECT_EQ(m[1], "BEGIN SECANT_4");
   EXPECT_GT(c.nakcte, 0);

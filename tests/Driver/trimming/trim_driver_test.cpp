@@ -17,13 +17,6 @@
 namespace kovran::trim {
 namespace {
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
-
 const arrays::IntArray kBesch{arrays::arrayAt("BESCHNIT:BESCH")}, kBesend{arrays::arrayAt("BESCHNIT:BESEND")},
     kBesink{arrays::arrayAt("BESCHNIT:BESINK")}, kBeop{arrays::arrayAt("BESCHNIT:BEOP")},
     kTopsik{arrays::arrayAt("SETINFO:TOPSIK")};
@@ -56,7 +49,7 @@ TEST_F(TrimDriver, SecantAngleOfTheAttempts) {
     kBeshp.set(1, 2, 150.0);  // the dump brings back the input value
     SEKWIN(due, k);
   }
-  const std::vector<std::string> out = linesOf(listing.text());
+  const std::vector<std::string> out = test::linesOf(listing.text());
   ASSERT_EQ(out.size(), 8u);
   const char* want[] = {" 1.500000E+02", " 1.200000E+02", " 1.350000E+02", " 1.550000E+02"};
   for (int k = 0; k < 4; ++k) {

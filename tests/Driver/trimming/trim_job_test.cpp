@@ -54,13 +54,6 @@ std::string job() {
          "------\n";
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
-
 // Row J of the trimming table on projected-line set 1 (the rectangle TRIM, four points
 // and four segments).
 void trimRow(int32_t j, double x0, double x1, double y0, double y1) {
@@ -111,6 +104,18 @@ void prepare(TempDir& dir, const FlatSheet& s, trim::TrimLine& line) {
 
   trim::BESLIN(1, line);
   ASSERT_EQ(line.n1, 4);
+}
+
+// The job's point cut (one mesh-check step) with its saved data and maps.
+void cutSheet(TempDir& dir) {
+  const FlatSheet s = gridSheet(kCells, kCells, kL / kCells, kL / kCells);
+  trim::TrimLine line;
+  ASSERT_NO_FATAL_FAILURE(prepare(dir, s, line));
+  trim::BAUMF2();
+  trim::BAUMF3();
+  ASSERT_EQ(trim::BESOPE(line, 1), 1);
+  trim::BAUVD4();
+  trim::BAUVD5();
 }
 
 TEST(TrimJob, FrontEndOfACutOnAStretchedSheet) {
@@ -187,24 +192,12 @@ TEST(TrimJob, CutOfAStretchedSheet) {
   EXPECT_NEAR(area, 3528.0, 3528.0 * 1e-8);
 }
 
-}  // namespace
-}  // namespace kovran::test
-
-namespace kovran::test {
-namespace {
 
 // The cut carried into the blank's data: 280 elements and 168 nodes, each kept
 // element's state and each kept node's unknowns as before, in the new order.
 TEST(TrimJob, MeshUpdateAfterTheCut) {
   TempDir dir;
-  const FlatSheet s = gridSheet(kCells, kCells, kL / kCells, kL / kCells);
-  trim::TrimLine line;
-  ASSERT_NO_FATAL_FAILURE(prepare(dir, s, line));
-  trim::BAUMF2();
-  trim::BAUMF3();
-  ASSERT_EQ(trim::BESOPE(line, 1), 1);
-  trim::BAUVD4();
-  trim::BAUVD5();
+  ASSERT_NO_FATAL_FAILURE(cutSheet(dir));
   ASSERT_EQ(var::NKN5.get(), 168);
   ASSERT_EQ(var::NEL5.get(), 280);
   // What the old numbering held.
@@ -261,23 +254,11 @@ TEST(TrimJob, MeshUpdateAfterTheCut) {
   EXPECT_NEAR(area, 3200.0, 1e-6) << "the kept reference area";
 }
 
-}  // namespace
-}  // namespace kovran::test
-
-namespace kovran::test {
-namespace {
 
 // The contact topology leaving ISTOP set ends the run with its error, not silently.
 TEST(TrimJob, ContactTopologyFailingAfterTheCutIsError41) {
   TempDir dir;
-  const FlatSheet s = gridSheet(kCells, kCells, kL / kCells, kL / kCells);
-  trim::TrimLine line;
-  ASSERT_NO_FATAL_FAILURE(prepare(dir, s, line));
-  trim::BAUMF2();
-  trim::BAUMF3();
-  trim::BESOPE(line, 1);
-  trim::BAUVD4();
-  trim::BAUVD5();
+  ASSERT_NO_FATAL_FAILURE(cutSheet(dir));
   MessageFile msg("trimmsg");
   var::ISTOP = true;
   StopCapture capture;
@@ -286,11 +267,6 @@ TEST(TrimJob, ContactTopologyFailingAfterTheCutIsError41) {
   EXPECT_NE(msg.text().find(" Internal error : AKTCUT-ECKWIN"), std::string::npos) << msg.text();
 }
 
-}  // namespace
-}  // namespace kovran::test
-
-namespace kovran::test {
-namespace {
 
 const arrays::IntArray kBesch{arrays::arrayAt("BESCHNIT:BESCH")}, kBesend{arrays::arrayAt("BESCHNIT:BESEND")},
     kBesink{arrays::arrayAt("BESCHNIT:BESINK")};

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,14 @@ inline void cutAlongZ() {
     n1.set(k, k == 1 ? 1.0 : 0.0);
     n2.set(k, k == 2 ? 1.0 : 0.0);
   }
+}
+
+// The lines of TEXT.
+inline std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
 }
 
 // A closed trim line through the points P (the last joined to the first).
