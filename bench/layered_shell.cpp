@@ -26,15 +26,15 @@
 #include "Dafeld/data_fields.h"
 #include "Element/hexa8/hexa8_nonlinear.h"
 #include "Element/layered/kirchhoff_element.h"
+#include "Element/layered/layered_matrices.h"
 #include "Element/layered/layered_results.h"
 #include "Element/layered/mindlin_element.h"
-#include "Element/layered/layered_matrices.h"
 #include "Element/layered/solid_shell_element.h"
 #include "Element/layered/solid_shell_init.h"
 #include "Element/layered/solid_shell_layers.h"
 #include "bench_timing.h"
-#include "datamanagement/startup_variables.h"
 #include "datamanagement/named_arrays.h"
+#include "datamanagement/startup_variables.h"
 #include "datamanagement/variable_tables.h"
 #include "hexa8_block.h"
 #include "startup/variable_blocks.h"
@@ -52,25 +52,39 @@ struct Sheet {
   std::vector<int32_t> gr = std::vector<int32_t>(21, 0);
 };
 
+// The irregular grid of N x N cells of spacing 1, two triangles a cell: corner C of
+// triangle E at grid node (I, J), the node moved in the plane by up to 10 % of the spacing.
+struct IrregularGrid {
+  int n;
+  std::vector<double> shift;
+  explicit IrregularGrid(int cells) : n(cells), shift(size_t(cells + 1) * size_t(cells + 1) * 2) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> d(-0.1, 0.1);
+    for (double& v : shift) v = d(rng);
+  }
+  // Node number (0-based) and plane position of corner C of triangle E.
+  size_t corner(int e, int c, double& x, double& y) const {
+    static constexpr int kCorners[2][3][2] = {{{0, 0}, {1, 0}, {1, 1}}, {{0, 0}, {1, 1}, {0, 1}}};
+    const int cell = e / 2, ii = cell % n + kCorners[e % 2][c][0], jj = cell / n + kCorners[e % 2][c][1];
+    const size_t p = size_t(ii + (n + 1) * jj);
+    x = ii + shift[2 * p], y = jj + shift[2 * p + 1];
+    return p;
+  }
+};
+
 // 2 N^2 triangles, face nodes at -+ t/2, in blocks of NV.
 Sheet sheet(int nv, int n) {
   Sheet s;
   s.nv = nv, s.nel = 2 * n * n, s.blocks = (s.nel + nv - 1) / nv;
   s.xe.assign(size_t(s.blocks) * size_t(nv) * 18, 0.0);
   s.u.assign(size_t(s.blocks) * size_t(nv) * 21, 0.0);
-  std::mt19937 rng(5);
-  std::uniform_real_distribution<double> shift(-0.1, 0.1);
-  std::vector<double> node(size_t(n + 1) * (n + 1) * 2);
-  for (double& v : node) v = shift(rng);
+  const IrregularGrid grid(n);
   const double t = 0.05, lam = 1.0002;
   for (int e = 0; e < s.nel; ++e) {
-    const int cell = e / 2, i = cell % n, j = cell / n;
-    const int corners[2][3][2] = {{{0, 0}, {1, 0}, {1, 1}}, {{0, 0}, {1, 1}, {0, 1}}};
     const size_t b = size_t(e / nv), r = size_t(e % nv);
     for (int c = 0; c < 3; ++c) {
-      const int ii = i + corners[e % 2][c][0], jj = j + corners[e % 2][c][1];
-      const size_t p = size_t(ii + (n + 1) * jj) * 2;
-      const double x = ii + node[p], y = jj + node[p + 1];
+      double x = 0.0, y = 0.0;
+      grid.corner(e, c, x, y);
       for (int f = 0; f < 2; ++f) {
         const double z = (f ? 0.5 : -0.5) * t;
         const int a = c + 3 * f;
@@ -91,7 +105,8 @@ Sheet sheet(int nv, int n) {
 
 struct Work {
   std::vector<double> ke, re, wk, tw;
-  explicit Work(int nv) : ke(size_t(nv) * 231), re(size_t(nv) * 21), wk(size_t(nv) * 450), tw(size_t(nv) * 697) {}
+  explicit Work(int nv)
+      : ke(size_t(nv) * 231), re(size_t(nv) * 21), wk(size_t(nv) * 450), tw(size_t(nv) * 697) {}
 };
 
 ElementBlock call(Sheet& s, Work& w, int b, int mode) {
@@ -99,44 +114,49 @@ ElementBlock call(Sheet& s, Work& w, int b, int mode) {
   c.XE = s.xe.data() + size_t(b) * size_t(s.nv) * 18, c.U = s.u.data() + size_t(b) * size_t(s.nv) * 21;
   c.NV = s.nv, c.KE = w.ke.data(), c.LENELM = 231, c.MXELFR = 21, c.RE = w.re.data(), c.WK = w.wk.data();
   c.MXRWOK = 450, c.TW = w.tw.data(), c.MXTWOK = 697;
-  c.SE = s.se.data() + size_t(b) * size_t(s.nv) * kLayers * kLp, c.SD = s.sd.data() + size_t(b) * size_t(s.nv) * kLayers * kLp;
+  c.SE = s.se.data() + size_t(b) * size_t(s.nv) * kLayers * kLp,
+  c.SD = s.sd.data() + size_t(b) * size_t(s.nv) * kLayers * kLp;
   c.OUT = s.out.data() + size_t(b) * size_t(s.nv) * 22;
-  c.GR = GroupRecord(s.gr.data()), c.IEL1 = 1 + b * s.nv, c.NEL = std::min(s.nv, s.nel - b * s.nv), c.MODEL = 6;
+  c.GR = GroupRecord(s.gr.data()), c.IEL1 = 1 + b * s.nv, c.NEL = std::min(s.nv, s.nel - b * s.nv),
+  c.MODEL = 6;
   c.LP = kLp, c.IMODE = 1;
   return c;
 }
 
 double pass(Sheet& s, std::vector<Work>& work, int threads, int mode) {
   std::vector<double> own;
-  return bench::bestOver([&] {
-    bench::blockRegion(s.blocks, threads, false, own, [&](int t, int b) {
-      ElementBlock c = call(s, work[size_t(t)], b, mode);
-      layered::crs_Elem(c, mode);
-    });
-  }, 1.0, 3);
+  return bench::bestOver(
+      [&] {
+        bench::blockRegion(s.blocks, threads, false, own, [&](int t, int b) {
+          ElementBlock c = call(s, work[size_t(t)], b, mode);
+          layered::crs_Elem(c, mode);
+        });
+      },
+      1.0, 3);
 }
 
 // A plain pass over the memory one block touches (coordinates, records, states, the work
 // and storage arrays): read and write every word once.
 double plainPass(Sheet& s, std::vector<Work>& work, int threads) {
   std::vector<double> own;
-  return bench::bestOver([&] {
-    bench::blockRegion(s.blocks, threads, false, own, [&](int t, int b) {
-      Work& w = work[size_t(t)];
-      ElementBlock c = call(s, w, b, 0);
-      auto touch = [](double* p, size_t n) {
-        for (size_t i = 0; i < n; ++i) p[i] = p[i] * 1.0000001 + 1e-300;
-      };
-      touch(const_cast<double*>(c.U), size_t(s.nv) * 21);
-      touch(c.OUT, size_t(c.NEL) * 22);
-      touch(c.SD, size_t(c.NEL) * kLayers * kLp);
-      touch(w.wk.data(), w.wk.size());
-      touch(w.tw.data(), w.tw.size());
-      touch(w.ke.data(), w.ke.size());
-    });
-  }, 1.0, 3);
+  return bench::bestOver(
+      [&] {
+        bench::blockRegion(s.blocks, threads, false, own, [&](int t, int b) {
+          Work& w = work[size_t(t)];
+          ElementBlock c = call(s, w, b, 0);
+          auto touch = [](double* p, size_t n) {
+            for (size_t i = 0; i < n; ++i) p[i] = p[i] * 1.0000001 + 1e-300;
+          };
+          touch(const_cast<double*>(c.U), size_t(s.nv) * 21);
+          touch(c.OUT, size_t(c.NEL) * 22);
+          touch(c.SD, size_t(c.NEL) * kLayers * kLp);
+          touch(w.wk.data(), w.wk.size());
+          touch(w.tw.data(), w.tw.size());
+          touch(w.ke.data(), w.ke.size());
+        });
+      },
+      1.0, 3);
 }
-
 
 // The sheet of 2 N^2 mid-surface triangles for the Mindlin (POINTS 1) and Kirchhoff (3)
 // shells: corners in the global numbering of the grid's nodes, node frames the axes, the
@@ -155,24 +175,20 @@ MidSheet midSheet(int nv, int n, int points) {
   RDAFL(0, rfld::NodeRotations, nodes, 9);
   RDAFL(0, rfld::NodeDirectors, nodes, 3);
   for (int k = 1; k <= nodes; ++k) {
-    for (int i = 1; i <= 9; ++i) realField(rfld::NodeRotations)(k, i) = (i == 1 || i == 5 || i == 9) ? 1.0 : 0.0;
+    for (int i = 1; i <= 9; ++i)
+      realField(rfld::NodeRotations)(k, i) = (i == 1 || i == 5 || i == 9) ? 1.0 : 0.0;
     for (int i = 1; i <= 3; ++i) realField(rfld::NodeDirectors)(k, i) = i == 3 ? 1.0 : 0.0;
   }
   s.xe.assign(size_t(s.blocks) * size_t(nv) * 9, 0.0);
   s.u.assign(s.xe.size(), 0.0);
-  std::mt19937 rng(5);
-  std::uniform_real_distribution<double> shift(-0.1, 0.1);
-  std::vector<double> node(size_t(nodes) * 2);
-  for (double& v : node) v = shift(rng);
+  const IrregularGrid grid(n);
   for (int e = 0; e < s.nel; ++e) {
-    const int cell = e / 2, i = cell % n, j = cell / n;
-    const int corners[2][3][2] = {{{0, 0}, {1, 0}, {1, 1}}, {{0, 0}, {1, 1}, {0, 1}}};
     const size_t b = size_t(e / nv), r = size_t(e % nv);
     for (int c = 0; c < 3; ++c) {
-      const int ii = i + corners[e % 2][c][0], jj = j + corners[e % 2][c][1];
-      const size_t p = size_t(ii + (n + 1) * jj);
+      double x = 0.0, y = 0.0;
+      const size_t p = grid.corner(e, c, x, y);
       intField(ifld::ElemNodes)(e + 1, c + 1) = int32_t(p) + 1;
-      const double X[3] = {ii + node[2 * p], jj + node[2 * p + 1], 0.0}, U[3] = {1.0002 * X[0], X[1], 0.0};
+      const double X[3] = {x, y, 0.0}, U[3] = {1.0002 * x, y, 0.0};
       for (int k = 0; k < 3; ++k) {
         s.xe[b * size_t(nv) * 9 + r + size_t(nv) * size_t(3 * k + c)] = X[k];
         s.u[b * size_t(nv) * 9 + r + size_t(nv) * size_t(3 * k + c)] = U[k];
@@ -190,7 +206,8 @@ MidSheet midSheet(int nv, int n, int points) {
 
 struct MidWork {
   std::vector<double> ke, re, wk, tw;
-  explicit MidWork(int nv) : ke(size_t(nv) * 225), re(size_t(nv) * 15), wk(size_t(nv) * 962), tw(size_t(nv) * 697) {}
+  explicit MidWork(int nv)
+      : ke(size_t(nv) * 225), re(size_t(nv) * 15), wk(size_t(nv) * 962), tw(size_t(nv) * 697) {}
 };
 
 ElementBlock midCall(MidSheet& s, MidWork& w, int b, int model, int mode) {
@@ -198,10 +215,12 @@ ElementBlock midCall(MidSheet& s, MidWork& w, int b, int model, int mode) {
   const size_t nv = size_t(s.nv), state = nv * kLayers * size_t(s.points) * kLp;
   c.XE = s.xe.data() + size_t(b) * nv * 9, c.U = s.u.data() + size_t(b) * nv * 9, c.NV = s.nv;
   c.KE = w.ke.data(), c.LENELM = 120, c.MXELFR = 15, c.RE = w.re.data(), c.WK = w.wk.data(), c.MXRWOK = 962;
-  c.TW = w.tw.data(), c.MXTWOK = 697, c.SE = s.se.data() + size_t(b) * state, c.SD = s.sd.data() + size_t(b) * state;
+  c.TW = w.tw.data(), c.MXTWOK = 697, c.SE = s.se.data() + size_t(b) * state,
+  c.SD = s.sd.data() + size_t(b) * state;
   c.OUT = s.out.data() + size_t(b) * nv * 22, c.TH = s.th.data() + size_t(b) * nv;
   c.IPF = s.ipf.data() + size_t(b) * nv * kLayers * size_t(s.points);
-  c.GR = GroupRecord(s.gr.data()), c.IEL1 = 1 + b * s.nv, c.NEL = std::min(s.nv, s.nel - b * s.nv), c.MODEL = model;
+  c.GR = GroupRecord(s.gr.data()), c.IEL1 = 1 + b * s.nv, c.NEL = std::min(s.nv, s.nel - b * s.nv),
+  c.MODEL = model;
   c.NGP = kLayers, c.LP = kLp, c.IMODE = mode;
   return c;
 }
@@ -209,7 +228,8 @@ ElementBlock midCall(MidSheet& s, MidWork& w, int b, int model, int mode) {
 LayeredBlock midChunk(MidSheet& s, MidWork& w, int b, int model) {
   const ElementBlock c = midCall(s, w, b, model, 2);
   LayeredBlock l;
-  l.U = c.U, l.NV = c.NV, l.MXELFR = c.MXELFR, l.SE = c.SE, l.stateLength = int64_t(c.NEL) * kLayers * s.points * kLp;
+  l.U = c.U, l.NV = c.NV, l.MXELFR = c.MXELFR, l.SE = c.SE,
+  l.stateLength = int64_t(c.NEL) * kLayers * s.points * kLp;
   l.OUT = c.OUT, l.outputLength = int64_t(c.NEL) * 22, l.WK = c.WK, l.MXRWOK = c.MXRWOK;
   l.first = c.IEL1, l.NEL = c.NEL, l.model = model, l.GR = c.GR;
   return l;
@@ -235,23 +255,30 @@ void fiveUnknownShell(bool kirchhoff, int n, int maxThreads, double times[2][2])
   for (int mode : {1, 0})
     for (int threads : {1, maxThreads}) {
       std::vector<double> own;
-      const double t = bench::bestOver([&] {
-        bench::blockRegion(s.blocks, threads, false, own, [&](int th, int b) {
-          ElementBlock c = midCall(s, work[size_t(th)], b, model, 2);
-          kirchhoff ? layered::crk_Elem(c, mode) : layered::crm_Elem(c, mode);
-        });
-      }, 1.0, 3);
+      const double t = bench::bestOver(
+          [&] {
+            bench::blockRegion(s.blocks, threads, false, own, [&](int th, int b) {
+              ElementBlock c = midCall(s, work[size_t(th)], b, model, 2);
+              kirchhoff ? layered::crk_Elem(c, mode) : layered::crm_Elem(c, mode);
+            });
+          },
+          1.0, 3);
       times[mode][threads == 1 ? 0 : 1] = t / s.nel / units;
-      std::printf("%s,%d,%.3f,%.3f\n", mode ? "residual" : "stiffness", threads, t / s.nel * 1e6, t / s.nel / units * 1e6);
+      std::printf("%s,%d,%.3f,%.3f\n", mode ? "residual" : "stiffness", threads, t / s.nel * 1e6,
+                  t / s.nel / units * 1e6);
     }
   // The result routines at 1 thread, per element, on copies of the state (the stresses are
   // overwritten in place).
   const std::vector<double> kept = s.se;
-  std::vector<double> values(size_t(nv) * 45), first(size_t(nv) * 36), second(size_t(nv) * 36), thick(size_t(nv) * 8);
+  std::vector<double> values(size_t(nv) * 45), first(size_t(nv) * 36), second(size_t(nv) * 36),
+      thick(size_t(nv) * 8);
   auto each = [&](auto&& fn) {
-    return bench::bestOver([&] {
-      for (int b = 0; b < s.blocks; ++b) fn(midChunk(s, work[0], b, model));
-    }, 1.0, 3) / s.nel;
+    return bench::bestOver(
+               [&] {
+                 for (int b = 0; b < s.blocks; ++b) fn(midChunk(s, work[0], b, model));
+               },
+               1.0, 3) /
+           s.nel;
   };
   const double th = each([&](const LayeredBlock& l) {
     kirchhoff ? layered::crk_Thick(l, thick.data()) : layered::crm_Thick(l, thick.data());
@@ -260,14 +287,14 @@ void fiveUnknownShell(bool kirchhoff, int n, int maxThreads, double times[2][2])
     kirchhoff ? layered::crk_Princ(l, values.data(), first.data(), second.data(), 3, 1)
               : layered::crm_Princ(l, values.data(), first.data(), second.data(), 3, 1);
   });
-  const double st = each([&](const LayeredBlock& l) {
-    (void)(kirchhoff ? layered::crk_Stress(l) : layered::crm_Stress(l));
-  });
+  const double st = each(
+      [&](const LayeredBlock& l) { (void)(kirchhoff ? layered::crk_Stress(l) : layered::crm_Stress(l)); });
   s.se = kept;
   const double residual = times[1][0] * units;
-  std::printf("%s results per element: thickness %.3f us, principal values of a layer %.3f us, layer stresses "
-              "%.3f us; against the residual pass %.3f us: %.2f, %.2f, %.2f\n",
-              name, th * 1e6, pr * 1e6, st * 1e6, residual * 1e6, th / residual, pr / residual, st / residual);
+  std::printf(
+      "%s results per element: thickness %.3f us, principal values of a layer %.3f us, layer stresses "
+      "%.3f us; against the residual pass %.3f us: %.2f, %.2f, %.2f\n",
+      name, th * 1e6, pr * 1e6, st * 1e6, residual * 1e6, th / residual, pr / residual, st / residual);
   std::fflush(stdout);
 }
 
@@ -289,7 +316,8 @@ int main(int argc, char** argv) {
   vars::intVar("KONTAKT:ITEIK") = 1;
   omp_set_max_active_levels(1);
   const int maxThreads = 8;
-  std::printf("solid shell: %d elements, %d layers; mode,MXVREL,threads,us/element,us/layer\n", 2 * n * n, kLayers);
+  std::printf("solid shell: %d elements, %d layers; mode,MXVREL,threads,us/element,us/layer\n", 2 * n * n,
+              kLayers);
   double perLayer[2][2] = {};  // [mode][threads 1, 8] at MXVREL 128
   double speedCeiling = 0.0;
   for (int nv : {63, 128}) {
@@ -326,7 +354,8 @@ int main(int argc, char** argv) {
             for (int i = 0; i < 3; ++i)
               for (int j = 0; j < 3; ++j) F[i][j] = (i == j) + k.H[i][j];
             for (int i = 0; i < 3; ++i)
-              for (int j = 0; j < 3; ++j) C[i + 3 * j] = F[0][i] * F[0][j] + F[1][i] * F[1][j] + F[2][i] * F[2][j];
+              for (int j = 0; j < 3; ++j)
+                C[i + 3 * j] = F[0][i] * F[0][j] + F[1][i] * F[1][j] + F[2][i] * F[2][j];
             ++hist[size_t(layered::Jacobi3(C, D, V))];
           }
       }
@@ -360,29 +389,36 @@ int main(int argc, char** argv) {
   for (int mode : {1, 0})
     for (int threads : {1, maxThreads}) {
       std::vector<double> own;
-      const double t = bench::bestOver([&] {
-        bench::blockRegion(m.blocks, threads, false, own, [&](int th, int b) {
-          HexWork& w = hw[size_t(th)];
-          ElementBlock c = bench::hexCall(m, w.ke.data(), w.re.data(), w.wk.data(), w.iw.data(), b);
-          mode ? (void)VRESNL(c) : (void)VSTFNL(c);
-        });
-      }, 1.0, 3);
+      const double t = bench::bestOver(
+          [&] {
+            bench::blockRegion(m.blocks, threads, false, own, [&](int th, int b) {
+              HexWork& w = hw[size_t(th)];
+              ElementBlock c = bench::hexCall(m, w.ke.data(), w.re.data(), w.wk.data(), w.iw.data(), b);
+              mode ? (void)VRESNL(c) : (void)VSTFNL(c);
+            });
+          },
+          1.0, 3);
       hex[mode][threads == 1 ? 0 : 1] = t / m.nel / bench::kHexNgp;
-      std::printf("hexahedron %s,128,%d,%.3f us/point\n", mode ? "VRESNL" : "VSTFNL", threads, t / m.nel / bench::kHexNgp * 1e6);
+      std::printf("hexahedron %s,128,%d,%.3f us/point\n", mode ? "VRESNL" : "VSTFNL", threads,
+                  t / m.nel / bench::kHexNgp * 1e6);
     }
   for (int mode : {1, 0})
-    std::printf("%s: per layer / hexahedron per point %.2f (1 thread), %.2f (%d threads); speed-up %.2f = %.2f of the "
-                "plain pass's %.2f\n",
-                mode ? "residual" : "stiffness", perLayer[mode][0] / hex[mode][0], perLayer[mode][1] / hex[mode][1],
-                maxThreads, perLayer[mode][0] / perLayer[mode][1],
-                perLayer[mode][0] / perLayer[mode][1] / speedCeiling, speedCeiling);
+    std::printf(
+        "%s: per layer / hexahedron per point %.2f (1 thread), %.2f (%d threads); speed-up %.2f = %.2f of "
+        "the "
+        "plain pass's %.2f\n",
+        mode ? "residual" : "stiffness", perLayer[mode][0] / hex[mode][0], perLayer[mode][1] / hex[mode][1],
+        maxThreads, perLayer[mode][0] / perLayer[mode][1],
+        perLayer[mode][0] / perLayer[mode][1] / speedCeiling, speedCeiling);
   for (int mode : {1, 0})
-    std::printf("%s: Mindlin per layer / solid shell per layer %.2f (1 thread), %.2f (%d threads), speed-up %.2f = "
-                "%.2f of the plain pass; Kirchhoff per point / solid shell per layer %.2f, %.2f, speed-up %.2f = %.2f\n",
-                mode ? "residual" : "stiffness", mindlin[mode][0] / perLayer[mode][0],
-                mindlin[mode][1] / perLayer[mode][1], maxThreads, mindlin[mode][0] / mindlin[mode][1],
-                mindlin[mode][0] / mindlin[mode][1] / speedCeiling, kirchhoff[mode][0] / perLayer[mode][0],
-                kirchhoff[mode][1] / perLayer[mode][1], kirchhoff[mode][0] / kirchhoff[mode][1],
-                kirchhoff[mode][0] / kirchhoff[mode][1] / speedCeiling);
+    std::printf(
+        "%s: Mindlin per layer / solid shell per layer %.2f (1 thread), %.2f (%d threads), speed-up %.2f = "
+        "%.2f of the plain pass; Kirchhoff per point / solid shell per layer %.2f, %.2f, speed-up %.2f = "
+        "%.2f\n",
+        mode ? "residual" : "stiffness", mindlin[mode][0] / perLayer[mode][0],
+        mindlin[mode][1] / perLayer[mode][1], maxThreads, mindlin[mode][0] / mindlin[mode][1],
+        mindlin[mode][0] / mindlin[mode][1] / speedCeiling, kirchhoff[mode][0] / perLayer[mode][0],
+        kirchhoff[mode][1] / perLayer[mode][1], kirchhoff[mode][0] / kirchhoff[mode][1],
+        kirchhoff[mode][0] / kirchhoff[mode][1] / speedCeiling);
   return 0;
 }
