@@ -6,7 +6,9 @@
 // regions at 1 and T threads (best of five after a first call) and the brute-force time
 // per element times the element count; the facets the regions of an element hold (its
 // candidates, mean per element); and the host's ceiling of the T-thread speed-up in the
-// same minutes: a plain pass reading every candidate facet's corners of every element.
+// same minutes: a plain pass reading every candidate facet's corners of every element; the
+// pair test for turning (GEOCR4 mode 0) on every cell's two triangles (their shared
+// diagonal as the longest side) at 1 and T threads.
 //   bench_rezoning_tools [S_MAX (316)] [T (8)]
 #include <omp.h>
 
@@ -139,6 +141,21 @@ int main(int argc, char** argv) {
     for (int32_t e = 1; e <= nel && tested < sample; e += step, ++tested)
       agree = agree && bruteMark(e, 0.05) == (logicalField(lfld::RezL99)(e) != 0);
     const double brute = (bench::now() - t0) / std::max(tested, 1) * nel;
+    // The pair test: the two triangles of every cell, their shared diagonal.
+    IDAFL(0, ifld::RezI90, nel, 1);
+    RDAFL(0, rfld::RezR85, nel, 3);
+    LDAFL(0, lfld::RezL98, nel, 1);
+    for (int32_t e = 1; e <= nel; ++e) intField(ifld::RezI90)(e) = e % 2 == 1 ? 3 : 1;
+    auto resetPairs = [&] {
+      for (int32_t e = 1; e <= nel; ++e) logicalField(lfld::RezL98)(e) = 0, logicalField(lfld::RezL99)(e) = 0;
+    };
+    int32_t turned = 0;
+    var::ANZPRZ = 1;
+    const bench::Timing pairOne = bench::timed([&] { turned = rez::GEOCR4(0.0, 0, nel); }, resetPairs);
+    var::ANZPRZ = team;
+    const bench::Timing pairMany = bench::timed([&] { rez::GEOCR4(0.0, 0, nel); }, resetPairs);
+    std::printf("pair test: %d triangles, %.4f s (1 thread), %.4f s (%d threads), %d pairs against a tool\n",
+                nel, pairOne.best, pairMany.best, team, turned);
     const Candidates cand = candidates(sheet);
     const double p1 = plainPass(cand, 1), pt = plainPass(cand, team);
     std::printf("| %d | %d | %.4f | %.4f | %.2f | %.1f | %.0f | %d | %s | %.0f | %.2f | %.2f |\n", nel,
