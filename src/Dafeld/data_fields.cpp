@@ -391,6 +391,9 @@ void DAFSYN(int32_t mode) {
       else
         TDAFL(-1, n, z, s);
     }
+    // A field whose entry already had the size is not defined again: its table still
+    // holds the image's 1 x 1.
+    fillTables(f);
   }
 }
 

@@ -309,7 +309,12 @@ TEST_F(Fields, ResetAfterADataBaseLoad) {
   fieldRows(FieldFamily::Boolean, 4) = 6;
   fieldCols(FieldFamily::Boolean, 4) = 2;
   fieldRows(FieldFamily::Temporary, 13) = 9;
+  // A temporary field defined in the run after the image was written (5 x 1 in the pool,
+  // 1 x 1 in the image's tables) keeps its size, and its tables say so.
+  TDAFL(0, 12, 5, 1);
+  fieldRows(FieldFamily::Temporary, 12) = 1;
   DAFSYN(-1);
+  EXPECT_EQ(fieldRows(FieldFamily::Temporary, 12), 5);
   EXPECT_EQ(fieldEntry(FieldFamily::Boolean, 4).rows, 6);
   EXPECT_EQ(fieldEntry(FieldFamily::Boolean, 4).cols, 2);
   EXPECT_EQ(fieldEntry(FieldFamily::Temporary, 13).rows, 9);

@@ -88,4 +88,39 @@ TEST(RezoneSheetJob, AtTheEndTheThicknessIsUniformAndThatOfTheJobWithoutRezoning
   EXPECT_LT(thin[0], -20.0) << "the sheet thinned";
 }
 
+// The job with block 2's edges moved 15 instead of 5, its list as given or marking nothing
+// (shape quality below 0.1), in DIR.
+int stretchedJob(const TempDir& dir, bool marks) {
+  dir.copyFrom(fixtureDir("membrane_biaxial") / "input");
+  dir.copyFrom(fixtureDir("rezone_sheet") / "input");
+  std::string job = dir.read("t.dat");
+  const size_t block2 = job.find("$ Block 2");
+  for (const char* v : {"\n5.\n", "\n0., 5.\n"}) {
+    std::string to(v);
+    to.replace(to.find('5'), 1, "15");
+    const size_t at = job.find(v, block2);
+    job.replace(at, std::string(v).size(), to);
+  }
+  if (!marks) job.replace(job.find("2, 0.9, 25."), 11, "2, 0.1, 25.");
+  dir.write("t.dat", job);
+  return runKovran(dir.path(), {"-j", "t", "-c", "1"}, {{"OMP_NUM_THREADS", "1"}}).status;
+}
+
+// The result file of increment 4 with the name of the mesh deck it refers to left out.
+std::string withoutDeck(const std::filesystem::path& f) {
+  std::string b = resultBytes(f);
+  for (size_t at = b.find("ndf0"); at != std::string::npos; at = b.find("ndf0", at + 1)) b.replace(at, 7, "ndf....");
+  return b;
+}
+
+TEST(RezoneSheetJob, AFailureAfterTheStepRepeatsTheIncrementWithoutIt) {
+  TempDir failing("rezsheetf"), unmarked("rezsheetg");
+  ASSERT_EQ(stretchedJob(failing, true), 0) << failing.read("t.inf");
+  ASSERT_EQ(stretchedJob(unmarked, false), 0) << unmarked.read("t.inf");
+  const std::string out = failing.read("t.out");
+  EXPECT_NE(out.find("\n DAS INKREMENT     4 WIRD OHNE REZONING WIEDERHOLT.\n"), std::string::npos) << out;
+  EXPECT_NE(unmarked.read("t.out").find("\n EIN REZONINGSCHRITT IST NICHT NOETIG.\n"), std::string::npos);
+  EXPECT_EQ(withoutDeck(failing / "t.erg" / "ink0004.bgz"), withoutDeck(unmarked / "t.erg" / "ink0004.bgz"));
+}
+
 }  // namespace
