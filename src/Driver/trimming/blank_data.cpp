@@ -53,6 +53,20 @@ CutMaps cutMaps() {
           nel5};
 }
 
+int64_t keepStates(std::span<double> state, std::span<const double> oldState, std::span<const int32_t> start,
+                   std::span<const int32_t> size, std::span<const int32_t> old, int32_t n) {
+  int64_t c = 0;
+  for (int32_t e = 1; e <= n; ++e) {
+    const int64_t len = size[size_t(e - 1)];
+    if (len <= 0) continue;
+    const int64_t from = start[size_t(old[size_t(e - 1)] - 1)];
+    if (from >= 1 && from + len - 1 <= int64_t(oldState.size()) && c + len <= int64_t(state.size()))
+      std::copy_n(oldState.begin() + (from - 1), len, state.begin() + c);
+    c += len;
+  }
+  return c;
+}
+
 int32_t AKCUTD(const PressureElements& p, std::span<const int32_t> nodeNew, const arrays::IntArray& topdru,
                int32_t nadset) {
   auto map = [&](int32_t x) { return x >= 1 && size_t(x) <= nodeNew.size() ? nodeNew[size_t(x - 1)] : 0; };

@@ -34,6 +34,25 @@ void keepRows(rez::Table<T> t, std::span<const int32_t> old, int32_t n) {
   }
 }
 
+// The unknowns of the kept nodes one after the other: new node k's NodeI5(OLD(k)) values
+// from FROM at NodeDofStart(OLD(k)) (FROM may be V itself).
+template <class T>
+void keepUnknowns(std::span<T> v, std::span<const T> from, std::span<const int32_t> old,
+                  std::span<const int32_t> dofStart, std::span<const int32_t> unknowns, int32_t n) {
+  int64_t q = 0;
+  for (int32_t k = 1; k <= n; ++k) {
+    const int32_t o = old[size_t(k - 1)];
+    const int64_t s = dofStart[size_t(o - 1)], d = unknowns[size_t(o - 1)];
+    for (int64_t j = 1; j <= d; ++j) v[size_t(q + j - 1)] = from[size_t(s + j - 1)];
+    q += d;
+  }
+}
+
+// The states of the kept elements one after the other: new element e's SIZE(e) values
+// from OLDSTATE at START(OLD(e)) (1-based); returns the new length.
+int64_t keepStates(std::span<double> state, std::span<const double> oldState, std::span<const int32_t> start,
+                   std::span<const int32_t> size, std::span<const int32_t> old, int32_t n);
+
 // The maps of the cut: column 1 old -> new (0 removed), column 2 new -> old.
 struct CutMaps {
   std::span<const int32_t> nodeNew, nodeOld, elemNew, elemOld;

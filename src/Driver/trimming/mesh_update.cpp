@@ -43,18 +43,6 @@ std::vector<int32_t> column(int32_t field, int32_t c) {
   return {s.begin(), s.end()};
 }
 
-template <class T>
-void compactVector(std::span<T> v, std::span<const T> from, std::span<const int32_t> old,
-                   std::span<const int32_t> dofStart, std::span<const int32_t> unknowns, int32_t n) {
-  int64_t q = 0;
-  for (int32_t k = 1; k <= n; ++k) {
-    const int32_t o = old[size_t(k - 1)];
-    const int64_t s = dofStart[size_t(o - 1)], d = unknowns[size_t(o - 1)];
-    for (int64_t j = 1; j <= d; ++j) v[size_t(q + j - 1)] = from[size_t(s + j - 1)];
-    q += d;
-  }
-}
-
 void compactSystemVectors(const CutMaps& m) {
   const auto dof = intField(ifld::NodeDofStart).span();
   const auto nodeUnknowns = intField(ifld::NodeI5).span();
@@ -63,7 +51,7 @@ void compactSystemVectors(const CutMaps& m) {
                                    : 0;
   auto real = [&](std::span<double> v, std::span<const double> from) {
     if (int64_t(v.size()) >= used && int64_t(from.size()) >= used)
-      compactVector<double>(v, from, m.nodeOld, dof, nodeUnknowns, m.nkn5);
+      keepUnknowns<double>(v, from, m.nodeOld, dof, nodeUnknowns, m.nkn5);
   };
   real(realField(rfld::DofR36).span(), realField(rfld::TrimR199).span());
   real(realField(rfld::DofTotalDisp).span(), realField(rfld::TrimR197).span());
@@ -77,7 +65,7 @@ void compactSystemVectors(const CutMaps& m) {
   for (const std::span<double> v : own) real(v, v);
   for (const int32_t f : {ifld::DofI18, ifld::DofEqnNo}) {
     const std::span<int32_t> v = intField(f).span();
-    if (int64_t(v.size()) >= used) compactVector<int32_t>(v, v, m.nodeOld, dof, nodeUnknowns, m.nkn5);
+    if (int64_t(v.size()) >= used) keepUnknowns<int32_t>(v, v, m.nodeOld, dof, nodeUnknowns, m.nkn5);
   }
 }
 
@@ -172,16 +160,7 @@ int64_t AKCUTZ() {
   if (n > 0)
     ELVADR(intField(ifld::ElemTypeCode).span().data(), intField(ifld::TrimI4).span().data(), start.data(),
            size.data(), n, TYPSTD, var::MXELTY, var::MXMATY);
-  const auto oldStart = intField(ifld::TrimI57).span();
-  int64_t c = 0;
-  for (int32_t e = 1; e <= n; ++e) {
-    const int64_t len = size[size_t(e - 1)];
-    if (len <= 0) continue;
-    const int64_t from = oldStart[size_t(m.elemOld[size_t(e - 1)] - 1)];
-    if (from >= 1 && from + len - 1 <= int64_t(old.size()) && c + len <= int64_t(state.size()))
-      std::copy_n(old.begin() + (from - 1), len, state.begin() + c);
-    c += len;
-  }
+  const int64_t c = keepStates(state, old, intField(ifld::TrimI57).span(), size, m.elemOld, n);
   std::fill(old.begin(), old.end(), 0.0);
   return c;
 }
