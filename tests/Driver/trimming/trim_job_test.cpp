@@ -383,3 +383,60 @@ TEST(TrimJob, DriverRetriesFromTheDump) {
 
 }  // namespace
 }  // namespace kovran::test
+
+namespace kovran::test {
+namespace {
+
+// Two operations due in one increment: one pass cuts both in order; the uncut
+// mid-surface file is written before the first only, the cut geometry after each, the
+// secants' file stays open over both.
+TEST(TrimJob, TwoOperationsInOnePass) {
+  TempDir dir;
+  const FlatSheet s = gridSheet(kCells, kCells, kL / kCells, kL / kCells);
+  ASSERT_NO_FATAL_FAILURE(dueNow(dir, s));
+  // Set 2: the rectangle y > 86 over the kept part.
+  const double p[8][2] = {{33.6, -10}, {120, -10}, {120, 120}, {33.6, 120}, {-10, 86}, {50, 86}, {50, 120}, {-10, 120}};
+  RDAFL(0, rfld::LinePointCoords, 8, 3);
+  IDAFL(0, ifld::LineSegNodes, 8, 2);
+  for (int32_t i = 1; i <= 8; ++i) {
+    realField(rfld::LinePointCoords)(i, 1) = p[i - 1][0];
+    realField(rfld::LinePointCoords)(i, 2) = p[i - 1][1];
+    realField(rfld::LinePointCoords)(i, 3) = 0.0;
+    const int32_t first = i <= 4 ? 1 : 5;
+    intField(ifld::LineSegNodes)(i, 1) = i;
+    intField(ifld::LineSegNodes)(i, 2) = i == first + 3 ? first : i + 1;
+  }
+  const arrays::IntArray topsik{arrays::arrayAt("SETINFO:TOPSIK")}, beop{arrays::arrayAt("BESCHNIT:BEOP")};
+  const arrays::RealArray ndirv{arrays::arrayAt("BESCHNIT:NDIRV")}, beshp{arrays::arrayAt("BESCHNIT:BESHP")};
+  topsik(2, 1) = 5, topsik(2, 2) = 4, topsik(2, 3) = 5, topsik(2, 4) = 4;
+  beop(2, 1) = 2, beop(2, 2) = 0, beop(2, 3) = 0;
+  ndirv.set(2, 1, 0.0), ndirv.set(2, 2, 0.0), ndirv.set(2, 3, 1.0), ndirv.set(2, 4, 1e20);
+  beshp.set(2, 1, 1.0), beshp.set(2, 2, 150.0), beshp.set(2, 3, 4.0);
+  kBesch(2) = 1, kBesend(2) = 1, kBesink(2) = var::INKI.get();
+  var::NAKBES = 2;
+  var::CUTERG = true;
+  const UnitFile listing(96, "trimout", "listing.out");
+  trim::STBEOP(0);
+  ASSERT_FALSE(var::ISTOP.get());
+  EXPECT_EQ(kBesch(1), 0);
+  EXPECT_EQ(kBesch(2), 0);
+  EXPECT_LT(var::NAKEL.get(), 280);
+  const std::vector<std::string> bs1 = linesOf(dir.read("t.bs1"));
+  ASSERT_GT(bs1.size(), 10u);
+  EXPECT_EQ(bs1[9], "     441") << "the mesh before the first cut";
+  const std::vector<std::string> bs2 = linesOf(dir.read("t.bs2"));
+  ASSERT_GT(bs2.size(), 13u);
+  EXPECT_EQ(bs2[13], fmt::I(var::NAKKN.get(), 8)) << "the mesh after the second cut";
+  const std::string bs3 = dir.read("t.bs3");
+  EXPECT_NE(bs3.find("BEGIN SECANT_1"), std::string::npos);
+  EXPECT_NE(bs3.find("BEGIN SECANT_2"), std::string::npos);
+  size_t passes = 0;
+  for (size_t q = listing.text().find(" EIN BESCHNITT-SCHRITT WURDE DURCHGEFUEHRT"); q != std::string::npos;
+       q = listing.text().find(" EIN BESCHNITT-SCHRITT WURDE DURCHGEFUEHRT", q + 1))
+    ++passes;
+  EXPECT_EQ(passes, 1u);
+  var::CUTERG = false;
+}
+
+}  // namespace
+}  // namespace kovran::test
