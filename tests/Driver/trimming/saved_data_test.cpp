@@ -11,6 +11,7 @@
 
 #include "Driver/trimming/cut_files.h"
 #include "Driver/trimming/debug_decks.h"
+#include "Driver/trimming/mesh_update.h"
 #include "Driver/trimming/mid_surface.h"
 #include "datamanagement/fortran_format.h"
 #include "Driver/trimming/trimming_fixture.h"
@@ -307,6 +308,60 @@ TEST_F(SavedDataJob, DebugDeckOfTheRenumberedMesh) {
   EXPECT_EQ(out[sep] + out[sep + 1] + out[sep + 2], "");
   EXPECT_EQ(out[sep + 3], std::string(80, '-'));
   EXPECT_EQ(out[sep + 4] + out[sep + 5] + out[sep + 6], "");
+}
+
+}  // namespace
+}  // namespace kovran::trim
+
+namespace kovran::trim {
+namespace {
+
+// Two-layer triangles: the renumbering core writes all six connectivity columns in the
+// new node numbers; the unknowns of the kept nodes follow them.
+TEST_F(SavedDataJob, TwoLayerMeshRenumbersAllSixColumns) {
+  const FlatSheet s = gridSheet(4, 4, 1.0, 1.0);
+  load(s, true);
+  const int32_t n = var::NAKKN, nel = var::NAKEL;
+  RDAFL(0, rfld::DofTotalDisp, 3 * n, 1);
+  for (int32_t i = 1; i <= 3 * n; ++i) realField(rfld::DofR36)(i) = 0.01 * i;
+  IDAFL(0, ifld::NodeI5, n, 1);
+  for (int32_t k = 1; k <= n; ++k) intField(ifld::NodeI5)(k) = 3;
+  for (const int32_t f : {ifld::NodeI42, ifld::NodeI107, ifld::NodeNumMapA}) IDAFL(0, f, n, 1);
+  IDAFL(0, ifld::NodeI102, n, 2);
+  for (const int32_t f : {ifld::ElemTypeCode, ifld::TrimI4, ifld::TrimI9, ifld::TrimI109, ifld::ElemNumMapA,
+                          ifld::ElemNumMapB})
+    IDAFL(0, f, nel, 1);
+  IDAFL(0, ifld::TrimI105, nel, 2);
+  RDAFL(0, rfld::ElemThickness, nel, 1);
+  for (int32_t e = 1; e <= nel; ++e) intField(ifld::TrimI9)(e) = 100 + e;
+  IDAFL(0, ifld::ElemI220, 150, 5);
+  for (int j = 1; j <= 5; ++j) intField(ifld::ElemI220)(1, j) = test::topolo()(1, j);
+  BAUMF2();
+  BAUMF3();
+  // The last row of cells removed.
+  for (int32_t e = 25; e <= 32; ++e) intField(ifld::TrimI204)(e) = 0;
+  BAUVD4();
+  BAUVD5();
+  ASSERT_EQ(var::NEL5.get(), 24);
+  ASSERT_EQ(var::NKN5.get(), 40);
+  const std::vector<int32_t> saved(intField(ifld::TrimI216).span().begin(), intField(ifld::TrimI216).span().end());
+  const std::vector<double> disp(realField(rfld::DofR36).span().begin(), realField(rfld::DofR36).span().end());
+  AKCUTN();
+  const auto nodeNew = intField(ifld::TrimI213).column(1), nodeOld = intField(ifld::TrimI213).column(2);
+  for (int32_t e = 1; e <= 24; ++e)
+    for (int c = 1; c <= 6; ++c) {
+      const int32_t k = intField(ifld::ElemNodes)(e, c);
+      ASSERT_GE(k, 1);
+      ASSERT_LE(k, 40);
+      EXPECT_EQ(k, nodeNew[size_t(saved[size_t((c - 1) * nel + e - 1)] - 1)]) << e << " " << c;
+    }
+  EXPECT_EQ(intField(ifld::TrimI9)(24), 124);
+  EXPECT_EQ(var::NSYSFR.get(), 120);
+  for (int32_t k = 1; k <= 40; ++k)
+    for (int c = 1; c <= 3; ++c)
+      EXPECT_EQ(realField(rfld::DofR36)(3 * (k - 1) + c), disp[size_t(3 * (nodeOld[size_t(k - 1)] - 1) + c - 1)]);
+  EXPECT_EQ(test::topolo()(1, 2), 40);
+  EXPECT_EQ(test::topolo()(1, 4), 24);
 }
 
 }  // namespace
