@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/rezoning/contact_exclusions.h"
 #include "Driver/rezoning/degrees_of_freedom.h"
 #include "Driver/rezoning/field_sizes.h"
 #include "Driver/rezoning/mesh_data_update.h"
@@ -306,10 +307,13 @@ void NEWNET() {
 void REZVOL(bool refine) {
   RezoningControl::nodesAfter = pairs() ? 2 * var::NAKTKN : var::NAKTKN.get();
   RezoningControl::elemsAfter = var::NAKTEL.get();
+  const ToolExclusions exclusions = ToolExclusions::take();
   if (refine)
     NEWNET();
   else
     NEUNET();
+  if (TRCBCK("REZVOL")) return;
+  exclusions.put(refine);
   if (TRCBCK("REZVOL")) return;
   if (refine && (var::MOODL != 0 || var::MOOLIT != 0)) {
     AKTDRU();

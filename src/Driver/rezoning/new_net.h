@@ -19,7 +19,8 @@
 //            4 to 6, else those columns 0)
 //   AKTTYP   unknowns of the new nodes from their edge's ends (error 150 when the ends
 //            differ); type, model, TrimI9 and thickness of new elements from their parent
-//   REZVOL   the rezoning's mesh build after a refinement
+//   REZVOL   the rezoning's mesh build after a refinement or a coarsening, the nodes'
+//            exclusions from rigid tools carried into the new numbering (ToolExclusions)
 // The counts are RezoningControl's. Errors stop through FEHMLD; failed requests unwind
 // through TRCBCK. Main thread.
 #pragma once

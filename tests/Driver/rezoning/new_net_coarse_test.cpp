@@ -148,6 +148,32 @@ TEST_F(CoarseNet, TheSquareComesBackInTwoTrianglesOfArea1) {
   expectKept(b);
 }
 
+// The nodes' exclusions from rigid tools through the mesh build of a coarsening: the kept
+// nodes keep theirs, the removed point's go.
+TEST_F(CoarseNet, ToolExclusionsOfARemovedNodeGo) {
+  refinedSquare({1, false, int32_t(var::ITRIA1)});
+  const std::vector<std::vector<int32_t>> sets{{2}, {}, {3, 1}, {}, {2, 3}};
+  IDAFL(1, ifld::FieldI62, 6, 1);
+  IDAFL(1, ifld::FieldI63, 5, 1);
+  int32_t next = 1;
+  for (int32_t n = 1; n <= 5; ++n) {
+    intField(ifld::FieldI62)(n) = next;
+    for (const int32_t t : sets[size_t(n - 1)]) intField(ifld::FieldI63)(next++) = t;
+  }
+  intField(ifld::FieldI62)(6) = next;
+  ASSERT_EQ(coarsen(100.0), 0);
+  REZVOL(false);
+  ASSERT_FALSE(TRCBCK("test"));
+  ASSERT_EQ(var::NAKKN.get(), 4);
+  ASSERT_EQ(intField(ifld::FieldI62).rows(), 5);
+  for (int32_t n = 1; n <= 4; ++n) {
+    std::vector<int32_t> got;
+    for (int32_t j = intField(ifld::FieldI62)(n); j < intField(ifld::FieldI62)(n + 1); ++j)
+      got.push_back(intField(ifld::FieldI63)(j));
+    EXPECT_EQ(got, sets[size_t(n - 1)]) << n;
+  }
+}
+
 TEST_F(CoarseNet, ASecondBodyMovesBitwiseAndNewTrianglesTakeWhatTheyReplace) {
   twoBodies();
   // The new point off the diagonal, so that the four triangles around it differ in area,

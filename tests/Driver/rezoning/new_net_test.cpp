@@ -19,6 +19,7 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/element_framework.h"
 #include "Driver/rezoning/bisection.h"
+#include "Driver/rezoning/contact_exclusions.h"
 #include "Driver/rezoning/degrees_of_freedom.h"
 #include "Driver/rezoning/field_sizes.h"
 #include "Driver/rezoning/mesh_data_update.h"
@@ -101,6 +102,51 @@ TEST_F(NewNet, TwoBodiesStayContiguousAndTheSecondMovesBitwise) {
   }
   expectConsistent();
   expectCarried(b);
+}
+
+// The nodes' exclusions from rigid tools follow the new numbering: read through the
+// numbering map before the step (here a permutation), written by final node number
+// after it; a new node takes the tools excluded at both ends of its edge. Without a
+// table nothing is written.
+TEST_F(NewNet, ToolExclusionsFollowTheNodes) {
+  load({2, false, int32_t(var::ITRIA1)});
+  // Node n excludes the tools of SETS[n - 1], the table keyed through NodeNumMapB = 9 - n.
+  const std::vector<std::vector<int32_t>> sets{{2, 3}, {}, {3}, {}, {4}, {}, {4, 2}, {}};
+  IDAFL(1, ifld::FieldI62, 9, 1);
+  IDAFL(1, ifld::FieldI63, 6, 1);
+  int32_t next = 1;
+  for (int32_t key = 1; key <= 8; ++key) {
+    intField(ifld::FieldI62)(key) = next;
+    for (const int32_t t : sets[size_t(9 - key - 1)]) intField(ifld::FieldI63)(next++) = t;
+  }
+  intField(ifld::FieldI62)(9) = next;
+  for (int32_t n = 1; n <= 8; ++n) intField(ifld::NodeNumMapB)(n) = 9 - n;
+  const ToolExclusions before = ToolExclusions::take();
+  ASSERT_FALSE(before.empty());
+  for (int32_t n = 1; n <= 8; ++n) intField(ifld::NodeNumMapB)(n) = n;
+  refine({1, 3});
+  NEWNET();
+  before.put(true);
+  ASSERT_EQ(var::NAKKN.get(), 10);
+  // Old nodes 1-8 at 1-4, 6-9; the new nodes on 1-3 (final 5) and on 5-7 (final 10).
+  const std::vector<std::vector<int32_t>> want{{2, 3}, {}, {3}, {}, {3}, {4}, {}, {4, 2}, {}, {4}};
+  ASSERT_EQ(intField(ifld::FieldI62).rows(), 11);
+  for (int32_t f = 1; f <= 10; ++f) {
+    std::vector<int32_t> got;
+    for (int32_t j = intField(ifld::FieldI62)(f); j < intField(ifld::FieldI62)(f + 1); ++j)
+      got.push_back(intField(ifld::FieldI63)(j));
+    EXPECT_EQ(got, want[size_t(f - 1)]) << f;
+  }
+  // No node excludes a tool: the table is left as it is.
+  load({1, false, int32_t(var::ITRIA1)});
+  IDAFL(1, ifld::FieldI62, 5, 1);
+  for (int32_t k = 1; k <= 5; ++k) intField(ifld::FieldI62)(k) = 1;
+  const ToolExclusions none = ToolExclusions::take();
+  EXPECT_TRUE(none.empty());
+  refine({1});
+  NEWNET();
+  none.put(true);
+  EXPECT_EQ(intField(ifld::FieldI62).rows(), 5);
 }
 
 TEST_F(NewNet, NodePairsCountEveryPointTwice) {
