@@ -39,6 +39,8 @@ StopStepFn g_solverRelease = nullptr;
 StopStepFn g_unitsEnd = nullptr;
 StopStepFn g_errorUnitsEnd = nullptr;
 int g_progressEndLines = 0;  // lines of the end record already in the progress file
+enum EndOwner : int { kNoEnd, kOrderlyEnd, kAtOnceEnd };
+std::atomic<int> g_endOwner{kNoEnd};  // who writes the end texts
 std::string g_partFile;      // a file being written that an error stop removes
 
 void unitLine(int unit, std::string_view line) {
@@ -76,6 +78,14 @@ void setSolverRelease(StopStepFn fn) { g_solverRelease = fn; }
 void setUnitsEnd(StopStepFn fn) { g_unitsEnd = fn; }
 void setErrorUnitsEnd(StopStepFn fn) { g_errorUnitsEnd = fn; }
 void noteProgressEnd(int lines) { g_progressEndLines = lines; }
+bool claimOrderlyEnd() {
+  int owner = kNoEnd;
+  return g_endOwner.compare_exchange_strong(owner, kOrderlyEnd) || owner == kOrderlyEnd;
+}
+bool claimAtOnceEnd() {
+  int owner = kNoEnd;
+  return g_endOwner.compare_exchange_strong(owner, kAtOnceEnd);
+}
 void setPartFile(std::string_view file) { g_partFile = file; }
 
 void resetStopGuard() {
@@ -85,6 +95,7 @@ void resetStopGuard() {
   g_finished.store(false);
   g_stopping.store(false);
   g_progressEndLines = 0;
+  g_endOwner.store(kNoEnd);
   g_partFile.clear();
 }
 

@@ -27,6 +27,13 @@ void msgLine(std::string_view line);
 // error stop after it replaces that record with its own.
 void noteProgressEnd(int lines);
 
+// Who writes the run's end texts: the orderly end of the increment loop or the at-once
+// end of a second termination signal, whichever comes first (the other leaves them).
+// claimOrderlyEnd is false only when the at-once end has them; claimAtOnceEnd is true
+// only when nobody has them yet.
+bool claimOrderlyEnd();
+bool claimAtOnceEnd();
+
 // A file written under a temporary name until it is complete: an error stop removes it.
 // An empty name clears the note.
 void setPartFile(std::string_view file);

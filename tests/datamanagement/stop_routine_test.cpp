@@ -164,6 +164,38 @@ TEST(StopRoutine, SecondThreadWaitsForTheStopAndEndsWithItsStatus) {
   EXPECT_TRUE(g_bSawADone);
 }
 
+// The run's end texts have one writer: the orderly end keeps them once it has them (and
+// may write again, as a repeated end of the increment loop does), the at-once end of a
+// second signal only when nobody has them; from two threads at once exactly one wins.
+TEST(StopRoutine, EndTextsHaveOneWriter) {
+  resetStopGuard();
+  EXPECT_TRUE(claimOrderlyEnd());
+  EXPECT_TRUE(claimOrderlyEnd());
+  EXPECT_FALSE(claimAtOnceEnd());
+  resetStopGuard();
+  EXPECT_TRUE(claimAtOnceEnd());
+  EXPECT_FALSE(claimOrderlyEnd());
+  EXPECT_FALSE(claimAtOnceEnd());
+  for (int round = 0; round < 200; ++round) {
+    resetStopGuard();
+    std::atomic<bool> go{false};
+    bool orderly = false, atOnce = false;
+    std::thread a([&] {
+      while (!go) std::this_thread::yield();
+      orderly = claimOrderlyEnd();
+    });
+    std::thread b([&] {
+      while (!go) std::this_thread::yield();
+      atOnce = claimAtOnceEnd();
+    });
+    go = true;
+    a.join();
+    b.join();
+    ASSERT_NE(orderly, atOnce) << round;
+  }
+  resetStopGuard();
+}
+
 // The real process end: a child ends with status 6 and the close box, within seconds.
 TEST(StopRoutine, FullDeviceAtTheNormalEndEndsTheProcessWithStatusSix) {
   test::TempDir dir("stopend");

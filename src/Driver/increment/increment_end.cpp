@@ -59,6 +59,7 @@ void flushEnd() {
 // End of the analysis: the end record of the progress file with STATUS, the message
 // on the progress file, the listing and the message file.
 void endOfAnalysis(int32_t status, std::initializer_list<std::string> message) {
+  if (!claimOrderlyEnd()) return;  // a second signal is ending the run with its own texts
   rio::writeLine(kProgressUnit, "ENDE" + fmt::I(status, 3));
   write({kProgressUnit, kListing, kMessageUnit}, message);
   noteProgressEnd(1 + int(message.size()));

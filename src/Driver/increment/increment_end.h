@@ -74,8 +74,9 @@ void BSTEND(int32_t mode);
 
 void USRCTR(int32_t& ans);
 // A second termination signal: the end texts of a user stop, status 2, at once (from
-// the thread that waits for the signals).
-[[noreturn]] void endAtOnceAfterSecondSignal();
+// the thread that waits for the signals); nothing when the increment loop has begun its
+// own end, which then ends the run.
+void endAtOnceAfterSecondSignal();
 // The restart writer (RESTOU) and the result output (POSAUS) that the signal file calls;
 // tests hand in their own.
 struct SignalFileActions {

@@ -149,6 +149,7 @@ void readCommands(const std::string& name, int32_t inki, int32_t& ans, bool& sav
 }  // namespace
 
 void endAtOnceAfterSecondSignal() {
+  if (!claimAtOnceEnd()) return;  // the orderly end is under way: it ends the run
   stopAtOnce(2, [] {
     const std::string text = " DIE ANALYSE WIRD BEENDET, DA \"USER-STOP\" = 2.";
     if (rio::isOpen(kProgressUnit)) rio::writeLine(kProgressUnit, "ENDE  2");
