@@ -152,6 +152,20 @@ TEST_F(Fields, FamiliesAndViews) {
   EXPECT_DEATH(x(5, 1), "RGLOB");
 }
 
+// A table that lost a field's dimensions (the temporary pool's tables after an image
+// load) takes them back from the pool when the field is defined with them again.
+TEST_F(Fields, DefinitionWithThePoolsDimensionsMendsTheTable) {
+  TDAFL(-1, tfld::ElemD1, 7, 1);
+  const int64_t start = fieldStart(FieldFamily::Temporary, tfld::ElemD1);
+  fieldRows(FieldFamily::Temporary, tfld::ElemD1) = 1;
+  fieldCols(FieldFamily::Temporary, tfld::ElemD1) = 1;
+  TDAFL(-1, tfld::ElemD1, 7, 1);
+  EXPECT_EQ(tempIntField(tfld::ElemD1).rows(), 7);
+  EXPECT_EQ(tempIntField(tfld::ElemD1).cols(), 1);
+  EXPECT_EQ(fieldStart(FieldFamily::Temporary, tfld::ElemD1), start);
+  expectTablesMatchEntries();
+}
+
 // IDAFLU / RDAFLU: values kept at (row, column) or in linear order.
 TEST_F(Fields, RedimensionKeepingContents) {
   struct Case {
