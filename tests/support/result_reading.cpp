@@ -44,6 +44,33 @@ std::vector<double> scalarSection(const std::string& bytes, const std::string& n
   return v;
 }
 
+std::vector<double> componentSection(const std::string& bytes, const std::string& first, int32_t& components) {
+  components = 0;
+  const int32_t len = int32_t((first.size() + 3) / 4 * 4);
+  std::string rec(4, '\0');
+  std::memcpy(rec.data(), &len, 4);
+  rec += first + std::string(size_t(len) - first.size(), ' ');
+  const size_t at = bytes.find(rec);
+  if (at == std::string::npos || at < 8) {
+    ADD_FAILURE() << "no section " << first;
+    return {};
+  }
+  int32_t counts[2];
+  std::memcpy(counts, bytes.data() + at - 8, 8);
+  size_t data = at;
+  for (int32_t k = 0; k < counts[0]; ++k) {
+    int32_t n = 0;
+    if (data + 4 > bytes.size()) return {};
+    std::memcpy(&n, bytes.data() + data, 4);
+    data += 4 + size_t(std::max(n, 0));
+  }
+  std::vector<double> v(size_t(std::max(counts[1], 0)));
+  if (data + 8 * v.size() > bytes.size()) return {};
+  std::memcpy(v.data(), bytes.data() + data, 8 * v.size());
+  components = counts[0];
+  return v;
+}
+
 std::vector<std::array<double, 3>> displacements(const fs::path& p) {
   const std::string b = resultBytes(p);
   const size_t section = b.find("DISPLACEMENTS");

@@ -46,6 +46,10 @@ namespace kovran::test {
 std::string resultBytes(const std::filesystem::path& p);
 std::vector<std::array<double, 3>> displacements(const std::filesystem::path& p);
 std::vector<double> scalarSection(const std::string& bytes, const std::string& name);
+// A section of several values per element whose first name is FIRST (its names follow one
+// another before the values): the values element by element, each element's K values in
+// the order of the names; K into COMPONENTS.
+std::vector<double> componentSection(const std::string& bytes, const std::string& first, int32_t& components);
 std::string incrementFile(int inc, const char* ext = ".bin");
 std::vector<double> listingValues(const std::string& out, const std::string& head, size_t from = std::string::npos);
 std::vector<std::array<double, 2>> toolLoads(const std::string& out, const std::string& tool);
