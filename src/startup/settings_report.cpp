@@ -3,6 +3,7 @@
 
 #include <sched.h>
 
+#include "Model/built_features.h"
 #include "Model/element_family.h"
 #include "Solver/Zelmar_PKesto/vendor_layer.h"
 #include "datamanagement/array_store.h"
@@ -66,15 +67,30 @@ const char* const kMaker[] = {
     "E-Mail:  info@zelmar.de",
 };
 
+// Whether the stop of FEATURE is switched off because its services are built.
+bool featureBuilt(MissingFeature feature) {
+  switch (feature) {
+    case MissingFeature::Trimming:
+    case MissingFeature::TrimmingCard: return kBuiltFeatures.trimming;
+    case MissingFeature::Rezoning:
+    case MissingFeature::RezoningCard: return kBuiltFeatures.rezoning;
+  }
+  return false;
+}
+
 // What a job may ask for that this build stops on with error 41: the features of the
-// stops (notInThisBuild) and the element types whose families are not built.
+// stops (notInThisBuild) whose services are not built and the element types whose
+// families are not built; one line saying so when there is none.
 std::vector<std::string> notInThisBuildLines() {
   std::vector<std::string> l;
-  for (std::string_view f : missingFeatures()) l.push_back("   " + std::string(f));
+  const std::span<const std::string_view> features = missingFeatures();
+  for (size_t k = 0; k < features.size(); ++k)
+    if (!featureBuilt(MissingFeature(k))) l.push_back("   " + std::string(features[k]));
   std::string types;
   for (const ElementFamily& f : elementFamilies())
     if (!f.built()) types += (types.empty() ? "" : ", ") + f.name;
   if (!types.empty()) l.push_back("   the element types " + types);
+  if (l.empty()) l.push_back("   nothing: every feature and element type is built");
   return l;
 }
 

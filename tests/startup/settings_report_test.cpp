@@ -102,9 +102,11 @@ TEST(SettingsReport, DebugOptionListsWhatIsNotInThisBuild) {
   ASSERT_LT(at + 3, l.size());
   EXPECT_EQ(l[at + 2], " Not in this build (error 41 when the job asks for it):");
   EXPECT_EQ(l[at + 3].substr(0, 3), "   ");
-  // Each stop's feature, nothing that is built: every element type is (no line of them).
+  // Nothing that is built: the trimming and the rezoning are, every element type is (no
+  // line of them), so the list says there is nothing.
   for (std::string_view f : missingFeatures())
-    EXPECT_NE(std::find(l.begin(), l.end(), "   " + std::string(f)), l.end()) << f;
+    EXPECT_EQ(std::find(l.begin(), l.end(), "   " + std::string(f)), l.end()) << f;
+  EXPECT_EQ(l[at + 3], "   nothing: every feature and element type is built");
   for (const std::string& line : l) EXPECT_EQ(line.find("the element types"), std::string::npos) << line;
   for (const std::string& line : l) EXPECT_EQ(line.find("contact"), std::string::npos) << line;
   // The laws of models 1-3 are built for every family that admits them.
