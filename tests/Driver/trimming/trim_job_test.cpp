@@ -24,6 +24,7 @@
 #include "datamanagement/variables/inciter.h"
 #include "Driver/trimming/mid_surface.h"
 #include "Driver/trimming/trim_line.h"
+#include "Driver/trimming/stretched_sheet_job.h"
 #include "Driver/trimming/trimming_fixture.h"
 #include "support/body_file.h"
 #include "support/result_reading.h"
@@ -34,60 +35,9 @@ namespace {
 constexpr int kCells = 20;
 constexpr double kL = 100.0, kStretch = 1.05;
 
-std::string num(double v) { return cardNumber(v); }
-
-std::string job() {
-  const double move = (kStretch - 1.0) * kL;
-  return "TITLE\nsheet to trim\n--------------------\nTYPE OF ANALYSIS, 0\nANALYSIS\nNEWSTART\nWITHOUT "
-         "CONTACT\n"
-         "WITHOUT PROJECTED LINES\nELEMENT VARIABLES IN-CORE\n--------------------\nMATERIAL LIBRARY, 1\n    "
-         "1, HILL1\n"
-         "------\nPOST DATA, -2, 9\n------\nRESTART DATA, 2\n---\n--------------------\n"
-         "NUMBER OF INCREMENTS, 1\n---\nITERATION CONTROL\n    1   30\nFORCE\nRELATIVE\n1.E-8\nNEWTON\n"
-         "WITHOUT LINE SEARCH\n---\nMATERIAL, 1.0E-10, 1, 1.0, 5.0\n---\n"
-         "BOUNDARY CONDITIONS, 5\nSHEET (, , 0.)\n,,R\n0., 0., 0.\nSHEET (0., , )\nR\n0.\nSHEET (, 0., "
-         ")\n,R\n0., 0.\n"
-         "SHEET (" +
-         num(kL) + ", , )\nR\n" + num(move) + "\nSHEET (, " + num(kL) + ", )\n,R\n0., " + num(move) +
-         "\n---\nPOST INCREMENT, 0, 0., 1., 1\n---\nRESTART INCREMENT, 0, 0., 1, 0, 0., 1\n---\nTIME STEP, "
-         "1.\n---\n"
-         "------\n";
-}
-
-// Row J of the trimming table on projected-line set 1 (the rectangle TRIM, four points
-// and four segments).
-void trimRow(int32_t j, double x0, double x1, double y0, double y1) {
-  const double p[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-  RDAFL(0, rfld::LinePointCoords, 4, 3);
-  IDAFL(0, ifld::LineSegNodes, 4, 2);
-  for (int32_t i = 1; i <= 4; ++i) {
-    realField(rfld::LinePointCoords)(i, 1) = p[i - 1][0];
-    realField(rfld::LinePointCoords)(i, 2) = p[i - 1][1];
-    realField(rfld::LinePointCoords)(i, 3) = 0.0;
-    intField(ifld::LineSegNodes)(i, 1) = i;
-    intField(ifld::LineSegNodes)(i, 2) = i < 4 ? i + 1 : 1;
-  }
-  const arrays::IntArray topsik{arrays::arrayAt("SETINFO:TOPSIK")}, beop{arrays::arrayAt("BESCHNIT:BEOP")},
-      besart{arrays::arrayAt("BESCHNIT:BESART")};
-  const arrays::RealArray ndirv{arrays::arrayAt("BESCHNIT:NDIRV")}, beshp{arrays::arrayAt("BESCHNIT:BESHP")};
-  topsik(1, 1) = 1, topsik(1, 2) = 4, topsik(1, 3) = 1, topsik(1, 4) = 4;
-  arrays::TextArray{arrays::arrayAt("SETINFO:SIKNAM")}.set(1, "TRIM");
-  beop(j, 1) = 1, beop(j, 2) = 0, beop(j, 3) = 0;
-  besart(j) = 0;
-  ndirv.set(j, 1, 0.0), ndirv.set(j, 2, 0.0), ndirv.set(j, 3, 1.0), ndirv.set(j, 4, 1e20);
-  beshp.set(j, 1, 1.0), beshp.set(j, 2, 150.0), beshp.set(j, 3, 4.0);
-  var::CUTFLA = 0;
-  var::CUTDST = 1e20;
-  cutAlongZ();
-}
-
 // The whole job run and loaded, the trimming table's row 1 set, its trim line in LINE.
 void prepare(TempDir& dir, const FlatSheet& s, trim::TrimLine& line) {
-  dir.write("t.dat", job());
-  dir.write("t.t51", bodyFile({sheetBody(s, kMembraneType, 0.0)}, {{"SHEET", "    1    1"}},
-                              {{"SHEET", "       1.0"}}));
-  std::filesystem::create_directories(dir / "matlib");
-  dir.write("matlib/HILL1.mbl", hillModel1Library());
+  writeStretchedSheetJob(dir, s, kL, kStretch);
   dir.write("trimmelm.t51", "an earlier run's deck");
   dir.write("trimmvd5.t51", "an earlier run's deck");
   const JobRun r = runJob(dir, 1);
@@ -97,12 +47,7 @@ void prepare(TempDir& dir, const FlatSheet& s, trim::TrimLine& line) {
   ASSERT_FALSE(dir.has("trimmvd5.t51"));
   ASSERT_EQ(var::NAKKN.get(), 441);
   ASSERT_EQ(var::NAKEL.get(), 800);
-  arrays::TextArray{arrays::arrayAt("JOBINFO:OUTNAM")}.set(1, (dir / "t").string());
-  var::ELEBES = var::ITRIA1.get();
-  var::MBDICK = 1.0;
-  trimRow(1, 33.6, 120.0, -10.0, 120.0);
-
-  trim::BESLIN(1, line);
+  trimLoadedSheet(dir, 33.6, 120.0, -10.0, 120.0, line);
   ASSERT_EQ(line.n1, 4);
 }
 
