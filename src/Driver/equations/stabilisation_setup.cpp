@@ -46,9 +46,10 @@ void releaseTemp(std::initializer_list<int32_t> fields) {
 // elements by their current numbers.
 int32_t pairElements(int32_t cap) {
   const int32_t nakel = NAKEL.get(), nakkn = NAKKN.get(), tri = ITRIA1.get();
-  auto en = intField(ifld::ElemNodes);
-  auto type = intField(ifld::ElemTypeCode);
-  auto start = tempIntField(kStart), count = tempIntField(kCount), rep = tempIntField(kRep);
+  // The fields as they are between two definitions (the lists' below).
+  using Pin = FieldView<int32_t>::Pinned;
+  Pin en = intField(ifld::ElemNodes).pinned(), start = tempIntField(kStart).pinned(),
+      count = tempIntField(kCount).pinned(), rep = tempIntField(kRep).pinned();
   auto node = [&](int32_t e, int32_t j) {
     const int32_t n = en(e, j);
     return n >= 1 && n <= nakkn ? rep(n) : 0;
@@ -64,14 +65,16 @@ int32_t pairElements(int32_t cap) {
     count(n) = 0;
   }
   if (!defineTemp(kLists, int32_t(total), 1)) return -1;
-  auto lists = tempIntField(kLists);
+  en = intField(ifld::ElemNodes).pinned(), start = tempIntField(kStart).pinned();
+  count = tempIntField(kCount).pinned(), rep = tempIntField(kRep).pinned();
+  const Pin type = intField(ifld::ElemTypeCode).pinned(), lists = tempIntField(kLists).pinned();
   const InputOrder order = InputOrder::current();  // after the last field definition
   auto valid = [&](int32_t e) { return e >= 1 && e <= nakel; };
   for (int32_t p = 1; p <= nakel; ++p)
     for (int32_t j = 1, e = order.element(p); j <= 3 && valid(e); ++j)
       if (const int32_t n = node(e, j)) lists(start(n) + count(n)++) = e;
 
-  auto cn = tempIntField(kNodes), cp = tempIntField(kPair);
+  const Pin cn = tempIntField(kNodes).pinned(), cp = tempIntField(kPair).pinned();
   int32_t found = 0;
   for (int32_t pj = 1; pj <= nakel; ++pj) {
     const int32_t j = order.element(pj);
@@ -109,13 +112,13 @@ int32_t pairElements(int32_t cap) {
 // Folded elements to the end of fields 7 and 8; returns their number.
 int32_t sortFolded(int32_t nstael) {
   if (!defineTemp(kCopyNodes, nstael, 4) || !defineTemp(kLists, nstael, 2)) return -1;
-  auto cn = tempIntField(kNodes), cp = tempIntField(kPair);
-  auto sn = tempIntField(kCopyNodes), sp = tempIntField(kLists);
+  const auto cn = tempIntField(kNodes).pinned(), cp = tempIntField(kPair).pinned();
+  const auto sn = tempIntField(kCopyNodes).pinned(), sp = tempIntField(kLists).pinned();
   for (int32_t e = 1; e <= nstael; ++e) {
     for (int32_t j = 1; j <= 4; ++j) sn(e, j) = cn(e, j);
     for (int32_t j = 1; j <= 2; ++j) sp(e, j) = cp(e, j);
   }
-  auto x = realField(rfld::NodeCoords);
+  const auto x = realField(rfld::NodeCoords).pinned();
   int32_t low = 0, high = nstael + 1;
   for (int32_t e = 1; e <= nstael; ++e) {
     double p[4][3];
