@@ -26,7 +26,11 @@ std::string resultBytes(const fs::path& p) {
   return std::string(out.begin(), out.end());
 }
 
-std::vector<double> scalarSection(const std::string& bytes, const std::string& name) {
+namespace {
+
+// The position of the padded text record NAME (its length word first) in BYTES, with the
+// two count words before it in COUNTS; npos when there is none.
+size_t sectionRecord(const std::string& bytes, const std::string& name, int32_t counts[2], size_t& recordSize) {
   const int32_t len = int32_t((name.size() + 3) / 4 * 4);
   std::string rec(4, '\0');
   std::memcpy(rec.data(), &len, 4);
@@ -34,30 +38,32 @@ std::vector<double> scalarSection(const std::string& bytes, const std::string& n
   const size_t at = bytes.find(rec);
   if (at == std::string::npos || at < 8) {
     ADD_FAILURE() << "no section " << name;
-    return {};
+    return std::string::npos;
   }
-  int32_t counts[2];
   std::memcpy(counts, bytes.data() + at - 8, 8);
+  recordSize = rec.size();
+  return at;
+}
+
+}  // namespace
+
+std::vector<double> scalarSection(const std::string& bytes, const std::string& name) {
+  int32_t counts[2];
+  size_t recordSize = 0;
+  const size_t at = sectionRecord(bytes, name, counts, recordSize);
+  if (at == std::string::npos) return {};
   std::vector<double> v(size_t(std::max(counts[1], 0)));
-  if (at + rec.size() + 8 * v.size() > bytes.size()) return {};
-  std::memcpy(v.data(), bytes.data() + at + rec.size(), 8 * v.size());
+  if (at + recordSize + 8 * v.size() > bytes.size()) return {};
+  std::memcpy(v.data(), bytes.data() + at + recordSize, 8 * v.size());
   return v;
 }
 
 std::vector<double> componentSection(const std::string& bytes, const std::string& first, int32_t& components) {
   components = 0;
-  const int32_t len = int32_t((first.size() + 3) / 4 * 4);
-  std::string rec(4, '\0');
-  std::memcpy(rec.data(), &len, 4);
-  rec += first + std::string(size_t(len) - first.size(), ' ');
-  const size_t at = bytes.find(rec);
-  if (at == std::string::npos || at < 8) {
-    ADD_FAILURE() << "no section " << first;
-    return {};
-  }
   int32_t counts[2];
-  std::memcpy(counts, bytes.data() + at - 8, 8);
-  size_t data = at;
+  size_t recordSize = 0;
+  size_t data = sectionRecord(bytes, first, counts, recordSize);
+  if (data == std::string::npos) return {};
   for (int32_t k = 0; k < counts[0]; ++k) {
     int32_t n = 0;
     if (data + 4 > bytes.size()) return {};

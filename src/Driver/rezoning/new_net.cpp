@@ -11,6 +11,7 @@
 #include "Driver/rezoning/mesh_data_update.h"
 #include "Driver/rezoning/mesh_table.h"
 #include "Driver/rezoning/new_net_coarse.h"
+#include "Driver/rezoning/rezoning_counts.h"
 #include "Driver/rezoning/rezoning_record.h"
 #include "Model/node_element_sets.h"
 #include "datamanagement/fortran_format.h"
@@ -37,19 +38,6 @@ constexpr arrays::IntArray NNEUE{arrays::arrayAt("REZONING:NNEUE")};
 
 std::string i8(int64_t v) { return fmt::I(v, 8); }
 
-int32_t nodesOld() { return RezoningControl::nodesBefore; }
-int32_t nodesNew() { return RezoningControl::nodesAfter; }
-int32_t elemsOld() { return RezoningControl::elemsBefore; }
-int32_t elemsNew() { return RezoningControl::elemsAfter; }
-bool pairs() { return RezoningControl::facePairs; }
-
-// The elements created from E, in list order.
-template <class F>
-void forChildren(int32_t e, F&& f) {
-  const auto head = intField(ifld::RezI85).pinned(), elem = intField(ifld::RezI86).pinned();
-  const auto next = intField(ifld::RezI87).pinned();
-  for (int32_t l = head(e); l > 0; l = next(l)) f(elem(l));
-}
 
 // The body of node N: an old node's from the sets, a new one's as AKTSET gave it.
 int32_t nodeSet(int32_t n) { return n <= nodesOld() ? GESETK(n, 1) : intField(ifld::RezI94)(n); }

@@ -8,6 +8,7 @@
 #include "Driver/constraints/node_links.h"
 #include "Driver/rezoning/degrees_of_freedom.h"
 #include "Driver/rezoning/field_sizes.h"
+#include "Driver/rezoning/rezoning_counts.h"
 #include "Driver/rezoning/rezoning_record.h"
 #include "Model/node_element_sets.h"
 #include "datamanagement/fortran_format.h"
@@ -29,11 +30,6 @@ constexpr arrays::IntArray TOPOLO{arrays::arrayAt("SETINFO:TOPOLO")};
 
 std::string i8(int64_t v) { return fmt::I(v, 8); }
 
-int32_t nodesOld() { return RezoningControl::nodesBefore; }
-int32_t nodesNew() { return RezoningControl::nodesAfter; }
-int32_t elemsOld() { return RezoningControl::elemsBefore; }
-int32_t elemsNew() { return RezoningControl::elemsAfter; }
-bool pairs() { return RezoningControl::facePairs; }
 
 // The removal flags of the rezoning elements, read once per routine.
 struct Removed {

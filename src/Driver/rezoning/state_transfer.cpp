@@ -8,6 +8,7 @@
 #include "Driver/rezoning/inverse_distance.h"
 #include "Driver/rezoning/mesh_table.h"
 #include "Driver/rezoning/new_node_links.h"
+#include "Driver/rezoning/rezoning_counts.h"
 #include "Driver/rezoning/rezoning_record.h"
 #include "Model/element_group.h"
 #include "datamanagement/numeric_helpers.h"
@@ -21,15 +22,6 @@ namespace kovran::rez {
 
 namespace {
 
-bool pairs() { return RezoningControl::facePairs; }
-
-// The elements created from E, in list order.
-template <class F>
-void forChildren(int32_t e, F&& f) {
-  const FieldView<int32_t> head = intField(ifld::RezI85), elem = intField(ifld::RezI86), next = intField(ifld::RezI87);
-  if (e > head.size()) return;
-  for (int32_t l = head(e); l > 0; l = next(l)) f(elem(l));
-}
 
 // False after error 41 when element numbers up to NAKEL lie beyond the state.
 bool stateCovers(int64_t perElement, const char* routine) {
