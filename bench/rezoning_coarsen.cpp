@@ -150,12 +150,7 @@ int main(int argc, char** argv) {
       sizes.push_back(std::atoi(argv[i]));
   }
   if (sizes.empty()) sizes = {50000, 100000, 200000, 400000};
-  DataBaseSetup setup;
-  setup.arrayBlocks = true;
-  startupDataBase(setup);
-  ELTABI();
-  const int32_t largest = *std::max_element(sizes.begin(), sizes.end());
-  freshFieldStore(int64_t(1200) * largest + 4000000);
+  bench::rezoningDataBase(*std::max_element(sizes.begin(), sizes.end()));
   std::printf("| triangles | removed | lists first (ms) | lists best (ms) | full scan (ms) | scan / lists | same | "
               "ns per removal (lists) | new net first (ms) | new net best (ms) | re-dimensions alone (ms) | "
               "plain copy best (ms) | ratio | ns per triangle (new net) |\n"

@@ -64,12 +64,7 @@ int main(int argc, char** argv) {
   std::vector<int32_t> sizes;
   for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
   if (sizes.empty()) sizes = {25000, 50000, 100000, 200000};
-  DataBaseSetup setup;
-  setup.arrayBlocks = true;
-  startupDataBase(setup);
-  ELTABI();
-  const int32_t largest = *std::max_element(sizes.begin(), sizes.end());
-  freshFieldStore(int64_t(1200) * largest + 4000000);
+  bench::rezoningDataBase(*std::max_element(sizes.begin(), sizes.end()));
   std::printf("| triangles | marked | new triangles | refine + new net first (ms) | best of 5 (ms) | plain copy best (ms) | ratio | ns per triangle |\n"
               "|---|---|---|---|---|---|---|---|\n");
   volatile double sink = 0.0;

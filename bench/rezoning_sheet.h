@@ -1,7 +1,8 @@
 // Benchmark support of the rezoning steps: a flat sheet as the model's one body of ITRIA1
 // membranes (nodes, elements, three unknowns at every node, element state), and a plain
 // pass that copies the same node, element and system fields into vectors of new sizes
-// (the yardstick of the new net).
+// (the yardstick of the new net); the data base of the benchmarks, with fields for sheets
+// of up to LARGEST triangles.
 #pragma once
 
 #include <algorithm>
@@ -10,15 +11,25 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/assembly/element_framework.h"
 #include "Driver/rezoning/field_sizes.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/numeric_helpers.h"
 #include "datamanagement/variables/elemtyp.h"
 #include "datamanagement/variables/glsteur.h"
 #include "datamanagement/variables/setinfo.h"
+#include "startup/variable_blocks.h"
 #include "support/sheet_body.h"
 
 namespace kovran::bench {
+
+inline void rezoningDataBase(int32_t largest) {
+  DataBaseSetup setup;
+  setup.arrayBlocks = true;
+  startupDataBase(setup);
+  ELTABI();
+  freshFieldStore(int64_t(1200) * largest + 4000000);
+}
 
 // The sheet as the model's one body of ITRIA1 membranes.
 inline void loadMembraneSheet(const test::FlatSheet& g) {

@@ -5,6 +5,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/contact/contact_listing.h"
+#include "Driver/rezoning/rezoning_arrays.h"
 #include "Driver/rezoning/rezoning_record.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
@@ -329,8 +330,6 @@ int32_t DERKNO(CoarseningMesh& m, std::vector<int32_t>& candidates, std::span<co
 }
 
 double coarseningAngle() {
-  static constexpr arrays::IntArray REZKRI{arrays::arrayAt("REZONING:REZKRI")};
-  static constexpr arrays::RealArray REZLIM{arrays::arrayAt("REZONING:REZLIM")};
   double angle = 180.0;
   for (int32_t i = 1; i <= var::NREZLI; ++i)
     if (REZKRI(i) == 7) angle = std::min(angle, REZLIM.get(i, 1));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Driver/equations/equation_structure.h"
+#include "Driver/rezoning/rezoning_arrays.h"
 #include "ElementLoops/address_tables.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/numeric_helpers.h"
@@ -24,8 +25,6 @@ namespace kovran::rez {
 namespace {
 
 constexpr arrays::IntArray TOPOLO{arrays::arrayAt("SETINFO:TOPOLO")};
-constexpr arrays::IntArray NNEUE{arrays::arrayAt("REZONING:NNEUE")};
-constexpr arrays::IntArray NNEUK{arrays::arrayAt("REZONING:NNEUK")};
 constexpr arrays::IntArray TYPSTD{arrays::arrayAt("ELEMTYP:TYPSTD")};
 
 enum class Pool { Int, Real, Temp };

@@ -9,6 +9,7 @@
 #include "Driver/equations/element_sort.h"
 #include "Driver/rezoning/marking.h"
 #include "Driver/rezoning/mesh_view.h"
+#include "Driver/rezoning/rezoning_arrays.h"
 #include "Driver/rezoning/rezoning_services.h"
 #include "Driver/rezoning/tool_search.h"
 #include "Model/element_group.h"
@@ -24,11 +25,6 @@
 namespace kovran::rez {
 
 namespace {
-constexpr arrays::IntArray REZKRI{arrays::arrayAt("REZONING:REZKRI")};
-constexpr arrays::RealArray ADMKRI{arrays::arrayAt("REZONING:ADMKRI")};
-constexpr arrays::RealArray REZLIM{arrays::arrayAt("REZONING:REZLIM")};
-constexpr arrays::RealArray PRJDIR{arrays::arrayAt("REZONING:PRJDIR")};
-constexpr arrays::IntArray TSDIR{arrays::arrayAt("REZONING:TSDIR")};
 
 // The marks of the last check by input position: code 0, 1 (four-split), -1 (without),
 // and the criterion value.

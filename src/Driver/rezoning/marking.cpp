@@ -5,6 +5,7 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/contact/contact_listing.h"
 #include "Driver/rezoning/criteria.h"
+#include "Driver/rezoning/rezoning_arrays.h"
 #include "Driver/rezoning/rezoning_record.h"
 #include "Input/job/stored_lists.h"
 #include "datamanagement/fortran_format.h"
@@ -18,11 +19,6 @@
 namespace kovran::rez {
 
 namespace {
-constexpr arrays::TextArray RELIST{arrays::arrayAt("REZONING:RELIST")};
-constexpr arrays::IntArray REZKRI{arrays::arrayAt("REZONING:REZKRI")};
-constexpr arrays::RealArray ADMKRI{arrays::arrayAt("REZONING:ADMKRI")};
-constexpr arrays::RealArray REZLIM{arrays::arrayAt("REZONING:REZLIM")};
-constexpr arrays::RealArray PRJDIR{arrays::arrayAt("REZONING:PRJDIR")};
 
 using contact::listing;
 }  // namespace

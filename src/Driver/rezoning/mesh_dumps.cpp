@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/rezoning/rezoning_arrays.h"
 #include "Model/node_element_sets.h"
 #include "Model/tools/tool_tables.h"
 #include "Output/evaluation/evaluation_files.h"
@@ -15,9 +16,6 @@
 namespace kovran::rez {
 
 namespace {
-constexpr arrays::IntArray TSDIR{arrays::arrayAt("REZONING:TSDIR")};
-constexpr arrays::RealArray SMIN{arrays::arrayAt("REZONING:SMIN")};
-constexpr arrays::RealArray DS{arrays::arrayAt("REZONING:DS")};
 
 std::string num(double v) { return fmt::PE(v, 17, 9); }
 

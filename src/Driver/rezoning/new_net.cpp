@@ -11,6 +11,7 @@
 #include "Driver/rezoning/mesh_data_update.h"
 #include "Driver/rezoning/mesh_table.h"
 #include "Driver/rezoning/new_net_coarse.h"
+#include "Driver/rezoning/rezoning_arrays.h"
 #include "Driver/rezoning/rezoning_counts.h"
 #include "Driver/rezoning/rezoning_record.h"
 #include "Model/node_element_sets.h"
@@ -31,10 +32,6 @@ namespace kovran::rez {
 namespace {
 
 constexpr arrays::IntArray TOPOLO{arrays::arrayAt("SETINFO:TOPOLO")};
-constexpr arrays::IntArray NOFFK{arrays::arrayAt("REZONING:NOFFK")};
-constexpr arrays::IntArray NNEUK{arrays::arrayAt("REZONING:NNEUK")};
-constexpr arrays::IntArray NOFFE{arrays::arrayAt("REZONING:NOFFE")};
-constexpr arrays::IntArray NNEUE{arrays::arrayAt("REZONING:NNEUE")};
 
 std::string i8(int64_t v) { return fmt::I(v, 8); }
 

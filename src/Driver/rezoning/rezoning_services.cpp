@@ -17,6 +17,7 @@
 #include "Driver/increment/increment_end.h"
 #include "Driver/rezoning/look_ahead.h"
 #include "Driver/rezoning/pair_turning.h"
+#include "Driver/rezoning/rezoning_arrays.h"
 #include "Driver/rezoning/shape_criteria.h"
 #include "Driver/rezoning/state_transfer.h"
 #include "Driver/rezoning/tool_search.h"
@@ -35,9 +36,6 @@ namespace {
 // The first criterion-10 list of the block with the admissible value ADM and the
 // projection PRJ (the list a warning names).
 int32_t polygonList(double adm, const double* prj) {
-  static constexpr arrays::IntArray REZKRI{arrays::arrayAt("REZONING:REZKRI")};
-  static constexpr arrays::RealArray ADMKRI{arrays::arrayAt("REZONING:ADMKRI")};
-  static constexpr arrays::RealArray PRJDIR{arrays::arrayAt("REZONING:PRJDIR")};
   for (int32_t i = 1; i <= var::NREZLI; ++i) {
     bool same = REZKRI(i) == 10 && ADMKRI.get(i) == adm;
     for (int k = 1; k <= 4 && same; ++k) same = PRJDIR.get(i, k) == prj[k - 1];

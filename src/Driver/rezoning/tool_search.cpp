@@ -10,6 +10,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/contact/contact_listing.h"
+#include "Driver/rezoning/rezoning_arrays.h"
 #include "ElementLoops/element_loops.h"
 #include "Model/node_element_sets.h"
 #include "Model/tools/tool_tables.h"
@@ -29,10 +30,6 @@
 namespace kovran::rez {
 
 namespace {
-constexpr arrays::IntArray TSDIR{arrays::arrayAt("REZONING:TSDIR")};
-constexpr arrays::RealArray SMIN{arrays::arrayAt("REZONING:SMIN")};
-constexpr arrays::RealArray SMAX{arrays::arrayAt("REZONING:SMAX")};
-constexpr arrays::RealArray DS{arrays::arrayAt("REZONING:DS")};
 using tools::TOSOLO;
 using tools::TSCOPY;
 using tools::TSTAR;
@@ -422,6 +419,20 @@ struct Scan {
         key(realField(rfld::RezR30).span()) {}
 };
 
+// The corners P of listed element E (row I of the scan's geometry G): corner k's
+// coordinate d at column CORNERS + 3 d + k, their least and largest coordinate d at
+// columns LOW + d and HIGH + d.
+void cornerBox(const Scan& sc, int32_t e, double p[3][3], const RealTable& G, int32_t i, int corners, int low,
+               int high) {
+  for (int k = 0; k < 3; ++k)
+    for (int d = 0; d < 3; ++d) p[k][d] = sc.x(sc.conn(e, k + 1), d + 1), G(i, corners + 3 * d + k) = p[k][d];
+  for (int d = 0; d < 3; ++d) {
+    G(i, low + d) = std::min({p[0][d], p[1][d], p[2][d]});
+    G(i, high + d) = std::max({p[0][d], p[1][d], p[2][d]});
+  }
+}
+
+
 void crit04(double depth, std::span<const int32_t> list, std::vector<int32_t>& counters) {
   const Scan sc(int32_t(list.size()), int32_t(counters.size()));
   const auto& [n, napat, ng, nas, mx, team, thick, conn, x, facets, prism, reg, order, key] = sc;
@@ -451,12 +462,7 @@ void crit04(double depth, std::span<const int32_t> list, std::vector<int32_t>& c
       for (int32_t i = 1; i <= n; ++i) {
         const int32_t e = list[size_t(i - 1)];
         double p[3][3];
-        for (int k = 0; k < 3; ++k)
-          for (int d = 0; d < 3; ++d) p[k][d] = x(conn(e, k + 1), d + 1), G(i, 3 * d + k + 1) = p[k][d];
-        for (int d = 0; d < 3; ++d) {
-          G(i, 10 + d) = std::min({p[0][d], p[1][d], p[2][d]});
-          G(i, 13 + d) = std::max({p[0][d], p[1][d], p[2][d]});
-        }
+        cornerBox(sc, e, p, G, i, 1, 10, 13);
         double ed[3][3];
         for (int k = 0; k < 3; ++k)
           for (int d = 0; d < 3; ++d) ed[k][d] = p[(k + 1) % 3][d] - p[k][d], G(i, 16 + 3 * k + d) = ed[k][d];
@@ -562,11 +568,8 @@ void critum(std::span<const int32_t> list, std::vector<int32_t>& counters) {
       for (int32_t i = 1; i <= n; ++i) {
         const int32_t e = list[size_t(i - 1)];
         double p[3][3];
-        for (int k = 0; k < 3; ++k)
-          for (int d = 0; d < 3; ++d) p[k][d] = x(conn(e, k + 1), d + 1), G(i, 7 + 3 * d + k) = p[k][d];
+        cornerBox(sc, e, p, G, i, 7, 1, 4);
         for (int d = 0; d < 3; ++d) {
-          G(i, 1 + d) = std::min({p[0][d], p[1][d], p[2][d]});
-          G(i, 4 + d) = std::max({p[0][d], p[1][d], p[2][d]});
           for (int s = 0; s < 3; ++s) G(i, 16 + 3 * d + s) = (p[s][d] + p[(s + 1) % 3][d]) / 2;
         }
       }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Driver/rezoning/rezoning_arrays.h"
 #include "Input/job/stored_lists.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
@@ -14,13 +15,14 @@
 
 namespace kovran::trim {
 
+using rez::ADMKRI;
+using rez::PRJDIR;
+using rez::RELIST;
+using rez::REZKRI;
+using rez::REZLIM;
+
 namespace {
 
-constexpr arrays::TextArray RELIST{arrays::arrayAt("REZONING:RELIST")};
-constexpr arrays::IntArray REZKRI{arrays::arrayAt("REZONING:REZKRI")};
-constexpr arrays::RealArray ADMKRI{arrays::arrayAt("REZONING:ADMKRI")};
-constexpr arrays::RealArray REZLIM{arrays::arrayAt("REZONING:REZLIM")};
-constexpr arrays::RealArray PRJDIR{arrays::arrayAt("REZONING:PRJDIR")};
 constexpr size_t kText = 80;
 
 // 1-based position of WHAT in T, 0 when absent.

@@ -12,6 +12,7 @@
 
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/element_framework.h"
+#include "Driver/rezoning/rezoning_arrays.h"
 #include "Driver/rezoning/rezoning_sheet.h"
 #include "Driver/rezoning/rezoning_services.h"
 #include "Driver/rezoning/tool_search.h"
@@ -33,12 +34,7 @@ using namespace kovran::rez;
 
 namespace {
 
-constexpr arrays::TextArray RELIST{arrays::arrayAt("REZONING:RELIST")};
-constexpr arrays::IntArray REZKRI{arrays::arrayAt("REZONING:REZKRI")};
-constexpr arrays::RealArray ADMKRI{arrays::arrayAt("REZONING:ADMKRI")};
-constexpr arrays::RealArray REZLIM{arrays::arrayAt("REZONING:REZLIM")};
 constexpr arrays::TextArray SETNAM{arrays::arrayAt("SETINFO:SETNAM")};
-constexpr arrays::IntArray TSDIR{arrays::arrayAt("REZONING:TSDIR")};
 
 class LookAhead : public ::testing::Test {
  protected:

@@ -21,6 +21,7 @@
 #include "Driver/rezoning/new_net.h"
 #include "Driver/rezoning/new_net_coarse.h"
 #include "Driver/rezoning/new_net_fixture.h"
+#include "Driver/rezoning/rezoning_arrays.h"
 #include "Driver/rezoning/rezoning_record.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/variables/glsteur.h"
@@ -37,8 +38,6 @@ using test::TOPOLO;
 
 namespace {
 
-constexpr arrays::IntArray REZKRI{arrays::arrayAt("REZONING:REZKRI")};
-constexpr arrays::RealArray REZLIM{arrays::arrayAt("REZONING:REZLIM")};
 
 class CoarseNet : public test::NewNet {
  protected:

@@ -18,6 +18,7 @@
 #include "Driver/rezoning/bisection.h"
 #include "Driver/rezoning/look_ahead.h"
 #include "Driver/rezoning/new_net.h"
+#include "Driver/rezoning/rezoning_arrays.h"
 #include "Driver/rezoning/rezoning_doubles.h"
 #include "Driver/rezoning/rezoning_record.h"
 #include "Driver/rezoning/rezoning_sheet.h"
@@ -44,10 +45,6 @@ using namespace kovran::rez;
 
 namespace {
 
-constexpr arrays::TextArray RELIST{arrays::arrayAt("REZONING:RELIST")};
-constexpr arrays::IntArray REZKRI{arrays::arrayAt("REZONING:REZKRI")};
-constexpr arrays::RealArray ADMKRI{arrays::arrayAt("REZONING:ADMKRI")};
-constexpr arrays::RealArray REZLIM{arrays::arrayAt("REZONING:REZLIM")};
 constexpr arrays::TextArray SETNAM{arrays::arrayAt("SETINFO:SETNAM")};
 
 struct Recorder : test::ServiceCalls {

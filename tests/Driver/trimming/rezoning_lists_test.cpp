@@ -9,17 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "Driver/rezoning/rezoning_arrays.h"
 #include "Driver/trimming/trimming_fixture.h"
 #include "datamanagement/fortran_format.h"
 
 using namespace kovran;
 using namespace kovran::trim;
+using rez::RELIST;
+using rez::REZKRI;
+using rez::ADMKRI;
 
 namespace {
 
-constexpr arrays::TextArray RELIST{arrays::arrayAt("REZONING:RELIST")};
-constexpr arrays::IntArray REZKRI{arrays::arrayAt("REZONING:REZKRI")};
-constexpr arrays::RealArray ADMKRI{arrays::arrayAt("REZONING:ADMKRI")};
 constexpr arrays::TextArray SETNAM{arrays::arrayAt("SETINFO:SETNAM")};
 
 std::string padded(std::string s) {

@@ -111,6 +111,37 @@ struct MindlinBlock {
   double packed(int e, int m) const { return ke[size_t(e - 1) + size_t(nv) * size_t(m - 1)]; }
 };
 
+// Element E's packed matrix PACKED of block B (three rows) against central differences of
+// ELEM's handed-over forces at step H, the node frames turned as the Newton update turns
+// them and put back; with EMPTYROW the block's third row stays without forces.
+void expectForceDifferences(const MindlinBlock& b, const std::vector<double>& packed, int e, double h,
+                            bool (*elem)(const ElementBlock&, int32_t), bool emptyRow) {
+  auto K = [&](int r, int c) {
+    return packed[size_t(e - 1) + 3 * size_t(mindlinPacked(std::min(r, c), std::max(r, c)) - 1)];
+  };
+  double kmax = 0.0;
+  for (int m = 1; m <= 120; ++m) kmax = std::fmax(kmax, std::fabs(packed[size_t(e - 1) + 3 * size_t(m - 1)]));
+  ASSERT_GT(kmax, 0.0);
+  for (int a = 1; a <= 15; ++a) {
+    double f[2][15];
+    for (int side = 0; side < 2; ++side) {
+      MindlinBlock m = b;
+      const std::vector<double> frames(realField(rfld::NodeRotations).span().begin(),
+                                       realField(rfld::NodeRotations).span().end());
+      m.perturb(e, a, side == 0 ? h : -h);
+      ASSERT_FALSE(elem(m.call(), 1));
+      for (int j = 1; j <= 15; ++j) f[side][j - 1] = m.vec(e, j);
+      if (emptyRow)
+        for (int j = 1; j <= 15; ++j) EXPECT_EQ(m.vec(3, j), 0.0);
+      std::copy(frames.begin(), frames.end(), realField(rfld::NodeRotations).span().begin());
+    }
+    for (int j = 1; j <= 15; ++j) {
+      const double tol = 1e-4 * std::sqrt(std::fabs(K(j, j) * K(a, a))) + 1e-8 * kmax;
+      EXPECT_NEAR((f[0][j - 1] - f[1][j - 1]) / (2 * h), K(j, a), tol) << e << ": " << j << "," << a;
+    }
+  }
+}
+
 class MindlinElement : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -163,32 +194,7 @@ TEST_F(MindlinElement, HandedOverMatrixIsTheDifferencesOfTheHandedOverForces) {
         EXPECT_EQ(b.packed(e, (j - 1) * 15 + k), p);
       }
   for (double v : b.re) EXPECT_EQ(v, 0.0);
-  for (int e = 1; e <= 2; ++e) {
-    double kmax = 0.0;
-    for (int m = 1; m <= 120; ++m) kmax = std::fmax(kmax, std::fabs(packed[size_t(e - 1) + 3 * size_t(m - 1)]));
-    auto K = [&](int r, int c) {
-      return packed[size_t(e - 1) + 3 * size_t(mindlinPacked(std::min(r, c), std::max(r, c)) - 1)];
-    };
-    ASSERT_GT(kmax, 0.0);
-    const double h = e == 1 ? 1e-7 : 1e-6;
-    for (int a = 1; a <= 15; ++a) {
-      double f[2][15];
-      for (int side = 0; side < 2; ++side) {
-        MindlinBlock m = b;
-        const std::vector<double> frames(realField(rfld::NodeRotations).span().begin(),
-                                         realField(rfld::NodeRotations).span().end());
-        m.perturb(e, a, side == 0 ? h : -h);
-        ASSERT_FALSE(crm_Elem(m.call(), 1));
-        for (int j = 1; j <= 15; ++j) f[side][j - 1] = m.vec(e, j);
-        for (int j = 1; j <= 15; ++j) EXPECT_EQ(m.vec(3, j), 0.0);
-        std::copy(frames.begin(), frames.end(), realField(rfld::NodeRotations).span().begin());
-      }
-      for (int j = 1; j <= 15; ++j) {
-        const double tol = 1e-4 * std::sqrt(std::fabs(K(j, j) * K(a, a))) + 1e-8 * kmax;
-        EXPECT_NEAR((f[0][j - 1] - f[1][j - 1]) / (2 * h), K(j, a), tol) << e << ": " << j << "," << a;
-      }
-    }
-  }
+  for (int e = 1; e <= 2; ++e) expectForceDifferences(b, packed, e, e == 1 ? 1e-7 : 1e-6, crm_Elem, true);
 }
 
 TEST_F(MindlinElement, InitialDataOfTheBlockTypes) {
@@ -435,31 +441,7 @@ TEST_F(MindlinElement, KirchhoffMatrixIsTheDifferencesOfItsForces) {
   crk_Init(b.call(2));
   ASSERT_FALSE(crk_Elem(b.call(), 0));
   std::vector<double> packed = b.ke;
-  for (int e = 1; e <= 2; ++e) {
-    auto K = [&](int r, int c) {
-      return packed[size_t(e - 1) + 3 * size_t(mindlinPacked(std::min(r, c), std::max(r, c)) - 1)];
-    };
-    double kmax = 0.0;
-    for (int m = 1; m <= 120; ++m) kmax = std::fmax(kmax, std::fabs(packed[size_t(e - 1) + 3 * size_t(m - 1)]));
-    ASSERT_GT(kmax, 0.0);
-    const double h = 1e-7;
-    for (int a = 1; a <= 15; ++a) {
-      double f[2][15];
-      for (int side = 0; side < 2; ++side) {
-        MindlinBlock m = b;
-        const std::vector<double> frames(realField(rfld::NodeRotations).span().begin(),
-                                         realField(rfld::NodeRotations).span().end());
-        m.perturb(e, a, side == 0 ? h : -h);
-        ASSERT_FALSE(crk_Elem(m.call(), 1));
-        for (int j = 1; j <= 15; ++j) f[side][j - 1] = m.vec(e, j);
-        std::copy(frames.begin(), frames.end(), realField(rfld::NodeRotations).span().begin());
-      }
-      for (int j = 1; j <= 15; ++j) {
-        const double tol = 1e-4 * std::sqrt(std::fabs(K(j, j) * K(a, a))) + 1e-8 * kmax;
-        EXPECT_NEAR((f[0][j - 1] - f[1][j - 1]) / (2 * h), K(j, a), tol) << e << ": " << j << "," << a;
-      }
-    }
-  }
+  for (int e = 1; e <= 2; ++e) expectForceDifferences(b, packed, e, 1e-7, crk_Elem, false);
   // A stretch of 1.01 of element 2 along x (no contraction): the x forces of corners 2
   // and 3 sum to Vol0 sigma11 / (2 lambda) (the derivative of the log strain 1 / lambda,
   // dN1/dx = -1/2), sigma11 = D ln(1.01).
