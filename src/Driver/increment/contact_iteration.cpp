@@ -22,6 +22,7 @@
 #include "Driver/equations/multiplier_fields.h"
 #include "Driver/equations/nodal_frames.h"
 #include "Driver/increment/closing_control.h"
+#include "Driver/increment/start_services.h"
 #include "Model/tools/tool_tables.h"
 #include "datamanagement/phase_timers.h"
 #include "datamanagement/routine_trace.h"
@@ -165,8 +166,8 @@ void INKPA() {
     if (TRCBCK("INKPA")) return;
     s.schlst(1);
     if (TRCBCK("INKPA")) return;
-    // CPS01 of this build opens no increment by writing a restart point.
-    if (!BESFLA.get()) s.wkzstp();
+    // The tools stand where the cut or the look-ahead pass left them.
+    if (!BESFLA.get() && !startsFromLookAhead()) s.wkzstp();
     s.konsor();
     if (TRCBCK("INKPA")) return;
     s.vorvec();

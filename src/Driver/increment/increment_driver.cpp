@@ -142,7 +142,21 @@ IncrementRoutines standardIncrementRoutines() {
   return r;
 }
 
-void DRIVER() { DRIVER(standardIncrementRoutines()); }
+namespace {
+IncrementRoutines& installedRoutines() {
+  static IncrementRoutines r = standardIncrementRoutines();
+  return r;
+}
+}  // namespace
+
+const IncrementRoutines& incrementRoutines() { return installedRoutines(); }
+
+IncrementRoutinesGuard::IncrementRoutinesGuard(const IncrementRoutines& table) : saved_(installedRoutines()) {
+  installedRoutines() = table;
+}
+IncrementRoutinesGuard::~IncrementRoutinesGuard() { installedRoutines() = saved_; }
+
+void DRIVER() { DRIVER(incrementRoutines()); }
 
 void DRIVER(const IncrementRoutines& r) {
   unsettledIncrements().clear();

@@ -32,6 +32,19 @@ struct IncrementRoutines {
   std::function<void()> blkrue, blkvor;
 };
 IncrementRoutines standardIncrementRoutines();
+// The table DRIVER() runs with (the standard one unless a guard is alive).
+const IncrementRoutines& incrementRoutines();
+
+class IncrementRoutinesGuard {
+ public:
+  explicit IncrementRoutinesGuard(const IncrementRoutines& table);
+  ~IncrementRoutinesGuard();
+  IncrementRoutinesGuard(const IncrementRoutinesGuard&) = delete;
+  IncrementRoutinesGuard& operator=(const IncrementRoutinesGuard&) = delete;
+
+ private:
+  IncrementRoutines saved_;
+};
 
 void DRIVER();
 void DRIVER(const IncrementRoutines& r);

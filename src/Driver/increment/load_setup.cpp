@@ -11,6 +11,7 @@
 #include "Driver/equations/nodal_transforms.h"
 #include "Driver/increment/increment_phases.h"
 #include "Driver/increment/iteration_variables.h"
+#include "Driver/increment/start_services.h"
 #include "Driver/increment/system_vectors.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
@@ -106,8 +107,10 @@ void LASTZW(int32_t mode) {
 void LASTAU() {
   TraceScope trace("LASTAU");
   const int64_t n = NSYSFR.get();
-  const bool trimming = BESFLA.get();
-  if (trimming)
+  // A cut increment and the pass after a look-ahead pass take no load increment.
+  const bool cut = BESFLA.get();
+  const bool noIncrement = cut || startsFromLookAhead();
+  if (noIncrement)
     clearD13(n);
   else
     LASTZW(1);
@@ -120,23 +123,23 @@ void LASTAU() {
     }
   }
   if (MOOVOL.get() == 1) {
-    if (!trimming) {
+    if (!noIncrement) {
       advanceByRate(rfld::ElemVolumeLoadA, rfld::ElemVolumeLoadB);
     }
     VOLAUF();
   }
   if (MOODL.get() == 1 && VFLAG.get() == 0) {
-    if (!trimming) {
+    if (!noIncrement) {
       advanceByRate(rfld::PresElemLoadA, rfld::PresElemLoadB);
     }
     FieldView<double> p = realField(rfld::PresElemLoadA);
     if (p.size() < NAKDE.get()) FEHMLD(41, "LASTAU", "PresElemLoadA holds fewer values than NAKDE");
     DRUCKA(sysData(realField(rfld::DofPressureLoad), n, "LASTAU"), p.span().data());
-    if (!trimming) DLVFA = MDLAST.get() - LVFA.get();
+    if (!noIncrement) DLVFA = MDLAST.get() - LVFA.get();
   }
-  if (trimming) {
+  if (noIncrement) {
     clearD13(n);
-    BESLEI(1);
+    if (cut) BESLEI(1);
     return;
   }
   LASTZW(2);

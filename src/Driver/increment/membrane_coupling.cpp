@@ -18,6 +18,7 @@
 #include "Driver/increment/iteration_variables.h"
 #include "Driver/increment/newton_control.h"
 #include "Driver/increment/residual_norms.h"
+#include "Driver/increment/start_services.h"
 #include "Model/element_group.h"
 #include "Model/mesh_points.h"
 #include "datamanagement/array_io.h"
@@ -144,7 +145,8 @@ void BMKOPL(std::string_view text) {
     ITBMKO = MXBMKO.get();
     return;
   }
-  if (ITBMKO.get() == 1 && ITEIK.get() == 1 && !BESFLA.get()) BMVSCH(2);
+  // The predictor repeats the last increment's stretch: none after a cut or a look-ahead pass.
+  if (ITBMKO.get() == 1 && ITEIK.get() == 1 && !BESFLA.get() && !startsFromLookAhead()) BMVSCH(2);
   BAUSTB = true;
   incrementPhases().nachla();
   if (ISTOP.get()) return;

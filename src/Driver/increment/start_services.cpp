@@ -74,6 +74,8 @@ void restoreStart(bool fromPoint) {
   clearStateIncrements();
 }
 
+bool startsFromLookAhead() { return var::LAHRST.get() != 0; }
+
 // The increments of the failed attempt belong to the mesh it ran on; the restored data
 // base may hold another (a rezoning step undone).
 void clearStateIncrements() {

@@ -47,4 +47,10 @@ class StartServicesGuard {
 void restoreStart(bool fromPoint);
 void clearStateIncrements();
 
+// A pass that starts from the committed end of a look-ahead pass (the restart mark LAHRST
+// set by the increment start, negative after a repetition): the increment's loads and tool
+// moves are in its start, so the pass only brings that state to equilibrium on the mesh
+// the rezoning step left.
+bool startsFromLookAhead();
+
 }  // namespace kovran

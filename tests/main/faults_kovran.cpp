@@ -1,0 +1,79 @@
+// The program with a fault that a whole job cannot provoke on purpose, chosen by
+// KOVRAN_TEST_FAULT (each acts once, in increment N):
+//   lookahead:N  the look-ahead pass fails after it converged
+//   update:N     the first update of the iterations fails (as a material update that did
+//                not converge)
+//   memory:N     the first assembly after a mesh change finds no memory for its fields
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "Driver/increment/increment_driver.h"
+#include "Driver/increment/increment_phases.h"
+#include "datamanagement/dms_area.h"
+#include "datamanagement/variable_tables.h"
+#include "startup/main_program.h"
+
+namespace {
+
+using namespace kovran;
+
+constexpr IntVar INKI = vars::intVar("INCITER:INKI");
+constexpr LogVar ISTOP = vars::logVar(":ISTOP");
+constexpr LogVar REZFLA = vars::logVar("REZONING:REZFLA");
+
+struct Fault {
+  std::string kind;
+  int increment = -1;
+  bool done = false;
+  bool due() const { return !done && INKI.get() == increment; }
+};
+
+Fault fault() {
+  Fault f;
+  const char* e = std::getenv("KOVRAN_TEST_FAULT");
+  if (!e) return f;
+  const char* colon = std::strchr(e, ':');
+  if (!colon) return f;
+  f.kind.assign(e, colon);
+  f.increment = std::atoi(colon + 1);
+  return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  static Fault f = fault();
+  IncrementRoutines routines = standardIncrementRoutines();
+  IncrementPhases phases = standardIncrementPhases();
+  if (f.kind == "lookahead") {
+    routines.cps02 = [cps02 = routines.cps02](int32_t* igste, int32_t n, int32_t& inkcod) {
+      cps02(igste, n, inkcod);
+      if (inkcod > 0 && !ISTOP.get() && f.due()) {
+        f.done = true;
+        ISTOP = true;
+      }
+    };
+  } else if (f.kind == "update") {
+    phases.itsteu = [itsteu = phases.itsteu] {
+      itsteu();
+      if (f.due()) {
+        f.done = true;
+        ISTOP = true;
+      }
+    };
+  } else if (f.kind == "memory") {
+    // As a pool that cannot grow: the abort flag holds the pool's code, the phase failed.
+    phases.aufbau = [aufbau = phases.aufbau] {
+      aufbau();
+      if (f.due() && REZFLA.get()) {
+        f.done = true;
+        Dms::word(hdr::AbortFlag) = -2;
+        ISTOP = true;
+      }
+    };
+  }
+  const IncrementRoutinesGuard driver(routines);
+  const PhaseTableGuard table(phases);
+  return mainProgram(argc, argv);
+}
