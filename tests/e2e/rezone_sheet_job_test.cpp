@@ -234,6 +234,13 @@ TEST(RezoneSheetJob, ALookAheadStepThatChangesNothingKeepsTheResults) {
                             plain = section(j.erg(false) / "ink0004.bgz", "THINNING [%]");
   ASSERT_EQ(ahead.size(), plain.size());
   for (size_t i = 0; i < ahead.size(); ++i) EXPECT_NEAR(1.0 + ahead[i] / 100.0, 1.0 + plain[i] / 100.0, 1e-9);
+  // That pass failed once: repeated from the same start with the same step.
+  TempDir failed("rezsheets");
+  ASSERT_EQ(lookAheadJob(failed, false, false, "settle:4").status, 0) << failed.read("t.inf");
+  EXPECT_NE(failed.read("t.out").find("\n DAS INKREMENT    4 WIRD MIT VERAENDERTEN INTERNEN PARAMETERN WIEDERHOLT.\n"),
+            std::string::npos);
+  for (const char* f : {"ink0004.bgz", "ink0006.bgz"})
+    EXPECT_EQ(resultBytes(failed / "t.erg" / f), resultBytes(dir / "t.erg" / f)) << f;
 }
 
 TEST(RezoneSheetJob, AFailedLookAheadPassIsRepeatedFromTheIncrementStart) {

@@ -3,6 +3,7 @@
 //   lookahead:N  the look-ahead pass fails after it converged
 //   update:N     the first update of the iterations fails (as a material update that did
 //                not converge)
+//   settle:N     the same in the pass after a look-ahead pass
 //   memory:N     the first assembly after a mesh change finds no memory for its fields
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@ using namespace kovran;
 constexpr IntVar INKI = vars::intVar("INCITER:INKI");
 constexpr LogVar ISTOP = vars::logVar(":ISTOP");
 constexpr LogVar REZFLA = vars::logVar("REZONING:REZFLA");
+constexpr IntVar LAHRST = vars::intVar("ZUSTAND:LAHRST");
 
 struct Fault {
   std::string kind;
@@ -54,10 +56,10 @@ int main(int argc, char** argv) {
         ISTOP = true;
       }
     };
-  } else if (f.kind == "update") {
+  } else if (f.kind == "update" || f.kind == "settle") {
     phases.itsteu = [itsteu = phases.itsteu] {
       itsteu();
-      if (f.due()) {
+      if (f.due() && (f.kind == "update" || LAHRST.get() > 0)) {
         f.done = true;
         ISTOP = true;
       }

@@ -234,9 +234,12 @@ void RDBACK(bool repeat, bool dtaufw, int32_t& ntry, int32_t abort0) {
   const StartServices& s = startServices();
   ISTOP = false;
   if (repeat) {
+    // After a look-ahead pass the increment's loads are in the restored start: its
+    // step stays the one they were applied with.
+    const bool settling = startsFromLookAhead();
     INKZUR();
     if (LAHRST.get() > 0) LAHRST = -LAHRST.get();
-    if (IZEITS.get() == 0) {
+    if (IZEITS.get() == 0 || settling) {
       write({kListing}, {"", " DAS INKREMENT" + fmt::I(INKI.get(), 5) +
                                  " WIRD MIT VERAENDERTEN INTERNEN PARAMETERN WIEDERHOLT."});
     } else {
@@ -292,7 +295,7 @@ void RDBACK(bool repeat, bool dtaufw, int32_t& ntry, int32_t abort0) {
 
 void INKZUR() {
   TraceScope trace("INKZUR");
-  WKZRUE(-1.0);
+  if (!startsFromLookAhead()) WKZRUE(-1.0);  // the tools moved in the pass
   LSRETT(2);
   FieldView<double> incr = realField(rfld::DofIncrDisp);
   RSETZ(incr.span().data(), incr.size(), 0.0);
