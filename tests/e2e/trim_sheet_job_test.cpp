@@ -45,4 +45,40 @@ TEST(TrimSheetJob, AfterTheCutTheStripIsPulledUniaxially) {
   }
 }
 
+// The first attempt after the cut fails in its solve (TIMES attempts in a row): the
+// increment is cut again from the dump, damped by the stabilisation runs from their first
+// start stage.
+RunResult failedAfterTheCut(const TempDir& dir, int times) {
+  dir.copyFrom(fixtureDir("trim_sheet") / "input");
+  std::filesystem::remove(dir / "t.sig");
+  return runProgram(KOVRAN_FAULTS_BINARY, dir.path(), {"-j", "t", "-c", "1"},
+                    {{"OMP_NUM_THREADS", "1"}, {"KOVRAN_TEST_FAULT", "solve:2:" + std::to_string(times)}});
+}
+
+size_t count(const std::string& text, const std::string& line) {
+  size_t n = 0;
+  for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+  return n;
+}
+
+TEST(TrimSheetJob, AFailureAfterTheCutCutsAgainFromTheDump) {
+  TempDir once("trimsheetf"), plain("trimsheetp"), always("trimsheet4");
+  plain.copyFrom(fixtureDir("trim_sheet") / "input");
+  std::filesystem::remove(plain / "t.sig");
+  ASSERT_EQ(runKovran(plain.path(), {"-j", "t", "-c", "1"}, {{"OMP_NUM_THREADS", "1"}}).status, 0);
+  ASSERT_EQ(failedAfterTheCut(once, 1).status, 0) << once.read("t.inf");
+  const std::string out = once.read("t.out");
+  EXPECT_EQ(count(out, "\n DAS INKREMENT    2 WIRD MIT VERAENDERTEN BESCHNITT-PARAMETERN WIEDERHOLT.\n"), 1u);
+  EXPECT_EQ(count(out, "\n ANZAHL ELEMENTE NACH DEM BESCHNITT                      :           280\n"), 2u);
+  EXPECT_NE(out.find("\n DER    3 BESCHNITT-STABILISIERUNGSLAUF IST ABGESCHLOSSEN.\n"), std::string::npos);
+  // The mesh of one cut, pulled as without the failure.
+  const std::vector<double> thin = scalarSection(resultBytes(once / incrementFile(3, ".bgz")), "THINNING [%]"),
+                            ref = scalarSection(resultBytes(plain / incrementFile(3, ".bgz")), "THINNING [%]");
+  ASSERT_EQ(thin.size(), 280u);
+  ASSERT_EQ(ref.size(), 280u);
+  for (size_t e = 0; e < thin.size(); ++e) EXPECT_NEAR(1.0 + thin[e] / 100.0, 1.0 + ref[e] / 100.0, 1e-6) << e;
+  // Four failures in a row: the run ends with status 5.
+  EXPECT_EQ(failedAfterTheCut(always, 4).status, 5) << always.read("t.inf");
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <vector>
 
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/recovery.h"
@@ -87,8 +89,19 @@ void BSTINI(int32_t mode) {
     return;
   TraceScope trace("BSTINI");
   STBLEV();
+  // The recovery's hinge forces take the matrix as their work space: the matrix assembled
+  // so far is kept across it.
+  std::vector<double> kept;
+  if (NSTAEL.get() > 0) {
+    const std::span<const double> a = smemReals(smem::SYSMKB);
+    kept.assign(a.begin(), a.end());
+  }
   NACHLA();
   if (TRCBCK("BSTINI")) return;
+  if (!kept.empty()) {
+    const std::span<double> a = smemReals(smem::SYSMKB);
+    std::copy_n(kept.begin(), std::min(kept.size(), a.size()), a.begin());
+  }
   rio::writeLine(kListing, "");
   rio::writeLine(kListing, " DIE BESCHNITT-STABILISIERUNG WURDE INITIALISIERT");
   rio::writeLine(kListing, " ES WERDEN " + fmt::I(NAKSFC.get(), 4) + " STABILISIERUNGSLAEUFE DURCHGEFUEHRT.");
