@@ -13,7 +13,8 @@
 //   the switches tests set: a failing saved multiplier structure, the stabilisation caps
 //   the evaluation report's count, step table, output milestones and running maxima
 //   the driver's switches between calls: closing switch, the mesh generations of the bead
-//   set-up and of the contact grid, the increment's attempt,
+//   set-up and of the contact grid, the increment's attempt, the nodes released by
+//   tension in the increment's contact iterations,
 //   the layer warning of the principal values
 // runState() is the one instance, fresh when the process starts; resetRunState() makes
 // it fresh again (startupDataBase(), so every test starts as a run does). Keep no
@@ -102,6 +103,14 @@ struct RunState {
   MeshMark contactGrid;            // the contact search grid's slabs (never built: its first call)
   int32_t incrementAttempt = 0;
   std::atomic<bool> principalLayerWarned{false};
+
+  // Nodes released by tension from a tool patch since the first contact iteration of the
+  // increment's attempt (Driver/contact/tension_release.cpp), one flag per node.
+  struct TensionReleases {
+    int32_t increment = -1, attempt = -1;
+    MeshMark mesh;
+    std::vector<uint8_t> released;
+  } tensionReleases;
 
   std::vector<int32_t> yieldLayersWarned;  // layers of "FLIESS" items past a block's layers
 

@@ -19,6 +19,7 @@
 #include "datamanagement/fork_policy.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
+#include "datamanagement/run_state.h"
 #include "datamanagement/variables/elemtyp.h"
 #include "datamanagement/variables/glsteur.h"
 #include "datamanagement/variables/inciter.h"
@@ -53,12 +54,34 @@ struct Event {
   double value;  // the tension or the released share
 };
 
+// The flags of the nodes released by tension since the first contact iteration of this
+// attempt of the increment: cleared there, and for another increment, attempt or mesh.
+std::vector<uint8_t>& releasedInIncrement(int32_t nodes) {
+  RunState::TensionReleases& r = runState().tensionReleases;
+  if (ITEIK.get() <= 1 || r.increment != INKI.get() || r.attempt != runState().incrementAttempt || r.mesh.stale() ||
+      r.released.size() != size_t(nodes)) {
+    r.increment = INKI.get();
+    r.attempt = runState().incrementAttempt;
+    r.mesh.mark();
+    r.released.assign(size_t(nodes), 0);
+  }
+  return r.released;
+}
+
 void listEdgeRelease(int32_t node, int32_t first, int32_t second, bool fromFirst) {
   const detail::EventNames n = detail::nodeName(node), a = detail::patchName(first), b = detail::patchName(second);
   listing("");
   listing(" " + n.body + " KNOTEN " + fmt::I(n.user, 7) + " WIRD VON DER KANTE");
   listing(" " + a.body + " PATCH  " + fmt::I(a.user, 7) + (fromFirst ? " UND " : " UND"));
   listing(" " + b.body + " PATCH  " + fmt::I(b.user, 7) + " GELOEST.");
+}
+
+void listHeld(int32_t node, int32_t patch, double tension) {
+  const detail::EventNames n = detail::nodeName(node), pt = detail::patchName(patch);
+  listing("");
+  listing(" " + n.body + " KNOTEN " + fmt::I(n.user, 7) + " BLEIBT AM WERKZEUG");
+  listing(" " + pt.body + " PATCH  " + fmt::I(pt.user, 7));
+  listing(at(" GEFESSELT, DA IM INKREMENT SCHON GELOEST. ZUGKRAFT", 58, " :" + detail::pe(tension)));
 }
 
 }  // namespace
@@ -163,10 +186,21 @@ void ZUGLOS(const double* forces, int64_t length) {
   double edgeMin = 0.0, rlmax = 0.0;
   for (double m : most) rlmax = std::max(rlmax, m);
   std::vector<Candidate> candidates;
+  // A node released earlier in the increment and fixed again since stays fixed for the
+  // rest of its contact iterations: released again, it would flip in and out.
+  std::vector<uint8_t>& released = releasedInIncrement(nakkn);
+  int32_t held = 0;
+  double heldMost = 0.0;
   for (const std::vector<Event>& mine : events)
     for (Event e : mine) {
       if (e.kind == Event::Again) step(e.node, true, rlmax, e);
       if (e.kind == Event::Tension) {
+        if (released[size_t(e.node - 1)]) {
+          ++held;
+          heldMost = std::max(heldMost, -e.value);
+          if (imelde >= 3) listHeld(e.node, c.p1(e.node), -e.value);
+          continue;
+        }
         candidates.push_back({e.node, e.value});
         continue;
       }
@@ -177,6 +211,11 @@ void ZUGLOS(const double* forces, int64_t length) {
       if (e.value < edgeMin) edgeMin = e.value, edgeNode = e.node;
     }
   RLMAX = rlmax;
+  if (imelde >= 2 && held > 0) {
+    listing("");
+    listing(countOver(" ANZAHL WIEDER GEFESSELTER, NICHT GELOESTER KNOTEN", held));
+    listing(atColumn58(" IHRE GROESSTE ZUGKRAFT") + detail::pe(heldMost));
+  }
   const int32_t j = int32_t(candidates.size());
   if (j == 0 && edgeReleases == 0) return;
   // The most tensile last; of equal values the earlier node first.
@@ -209,6 +248,7 @@ void ZUGLOS(const double* forces, int64_t length) {
         listing(at(" GELOEST. DIE ZUGKRAFT BETRAEGT", 58, " :" + detail::pe(-k.p)));
       }
       c.clear(k.node);
+      released[size_t(k.node - 1)] = 1;
     }
     if (imelde >= 2) {
       listing("");

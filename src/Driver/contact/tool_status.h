@@ -25,7 +25,11 @@
 //   ZUGLOS  release by tensile force from tool patches: an edge node from the patch that
 //           pulls it (forces F, node-local), a share NAPRO of the nodes in tension beyond
 //           NAKLOS + SPNLOS, the most tensile first; any release clears KRITEK; the
-//           largest tension against max(NAKLOS, NAKKRI·RLMAX) and NOKKRI picks the lines
+//           largest tension against max(NAKLOS, NAKKRI·RLMAX) and NOKKRI picks the lines.
+//           A node released so since the first contact iteration of the increment's
+//           attempt and fixed again is no candidate: it stays fixed for the rest of the
+//           attempt (counted in the listing at level 2, named at level 3), so the loop
+//           cannot release and fix it by turns
 //   LOEDEF  release from deformable patches: multiplier above DZUGLM (MKDEF 1) or penalty
 //           tension (MKDEF 2)
 // The loops of VORVEC, NAVERC, NAPAVC and ZUGLOS run on the team in blocks of nodes in

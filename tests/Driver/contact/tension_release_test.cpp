@@ -1,9 +1,10 @@
 // Release by tensile force: the candidates of the tool patches and the share released,
 // edge nodes by the shares of their two patches, another contact iteration after every
 // release and the lines of the largest tension, the mean area, and the release from
-// deformable patches.
+// deformable patches; a node released and fixed again in the same increment stays fixed.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "Driver/contact/contact_records.h"
 #include "Driver/contact/tool_status.h"
 #include "datamanagement/fortran_format.h"
+#include "datamanagement/mesh_generation.h"
+#include "datamanagement/run_state.h"
 
 namespace kovran::test {
 namespace {
@@ -37,6 +40,7 @@ class TensionRelease : public ContactTest {
     vars::realVar("KONTAKT:NAKKRI").set(0.1);
     vars::realVar("KONTAKT:NOKKRI").set(1.0);
     vars::logVar("KONTAKT:KRITEK").set(true);
+    runState().tensionReleases = {};  // as at a run's start
   }
   // Node N on patch 1 with the normal force F1 (pressure -F1 over area 1).
   static void onPatch(int32_t n, double f1) {
@@ -84,6 +88,75 @@ TEST_F(TensionRelease, TheThresholdAndTheShareOfCandidatesReleased) {
   release();
   EXPECT_EQ(firstPatches(2), (std::vector<int32_t>{1, 1}));
   EXPECT_TRUE(kritek());
+}
+
+// Nodes 1 and 2 pulled, released in contact iteration 2 and fixed again: in a later
+// contact iteration of the same attempt they stay fixed (counted, their largest tension
+// listed, no further contact iteration asked for); from the first contact iteration of an
+// attempt, in another increment or attempt and after a new mesh they are released again.
+TEST_F(TensionRelease, ANodeReleasedAndFixedAgainStaysFixedInTheIncrement) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool held;
+  };
+  const Case cases[] = {
+      {"a later contact iteration", [] { vars::intVar("KONTAKT:ITEIK").set(3); }, true},
+      {"the first contact iteration", [] { vars::intVar("KONTAKT:ITEIK").set(1); }, false},
+      {"another increment", [] { vars::intVar("INCITER:INKI").set(8); }, false},
+      {"another attempt", [] { runState().incrementAttempt = 2; }, false},
+      {"a new mesh", [] { raiseMeshGeneration(); }, false},
+  };
+  for (const Case& k : cases) {
+    model(3);
+    vars::intVar("INCITER:INKI").set(7);
+    vars::intVar("KONTAKT:ITEIK").set(2);
+    runState().incrementAttempt = 1;
+    onPatch(1, 5.0), onPatch(2, 3.0), onPatch(3, -4.0);
+    release();
+    ASSERT_EQ(firstPatches(3), (std::vector<int32_t>{0, 0, 1})) << k.what;
+    vars::logVar("KONTAKT:KRITEK").set(true);
+    k.change();
+    // The penetration check fixes them again; the next solution pulls them again.
+    onPatch(1, 6.0), onPatch(2, 2.0);
+    const size_t from = listing().size();
+    release();
+    const std::string text = listing().substr(from);
+    const std::string count = contact::countOver(" ANZAHL WIEDER GEFESSELTER, NICHT GELOESTER KNOTEN", 2);
+    if (k.held) {
+      EXPECT_EQ(firstPatches(3), (std::vector<int32_t>{1, 1, 1})) << k.what;
+      EXPECT_TRUE(kritek()) << k.what;
+      EXPECT_NE(text.find("\n" + count + "\n" + contact::atColumn58(" IHRE GROESSTE ZUGKRAFT") + fmt::PE(6.0, 13, 6)),
+                std::string::npos)
+          << text;
+    } else {
+      EXPECT_EQ(firstPatches(3), (std::vector<int32_t>{0, 0, 1})) << k.what;
+      EXPECT_FALSE(kritek()) << k.what;
+      EXPECT_EQ(text.find("WIEDER GEFESSELTER"), std::string::npos) << text;
+    }
+  }
+  // A held node beside a new candidate: the new one is released, the held one named at
+  // level 3; a node pressed again is no candidate, however often it was released.
+  model(3);
+  vars::intVar("KONTAKT:IMELDE").set(3);
+  vars::intVar("KONTAKT:ITEIK").set(2);
+  onPatch(1, 5.0), onPatch(2, 3.0);
+  release();
+  vars::intVar("KONTAKT:ITEIK").set(4);
+  onPatch(1, 5.0), onPatch(2, -3.0), onPatch(3, 4.0);
+  const size_t from = listing().size();
+  release();
+  EXPECT_EQ(firstPatches(3), (std::vector<int32_t>{1, 1, 0}));
+  EXPECT_FALSE(kritek());
+  std::string tension = " GEFESSELT, DA IM INKREMENT SCHON GELOEST. ZUGKRAFT";
+  tension.resize(57, ' ');
+  const std::string text = listing().substr(from);
+  EXPECT_NE(text.find("\n " + padded("BLANK") + " KNOTEN     101 BLEIBT AM WERKZEUG\n " + padded("L") +
+                      " PATCH       11\n" + tension + " :" + fmt::PE(5.0, 13, 6) + "\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find(contact::countOver(" ANZAHL WIEDER GEFESSELTER, NICHT GELOESTER KNOTEN", 1)), std::string::npos);
+  EXPECT_NE(text.find("KNOTEN     103 WIRD VOM WERKZEUG"), std::string::npos) << text;
 }
 
 TEST_F(TensionRelease, AnEdgeNodeLeavesThePatchThatPullsIt) {
