@@ -4,11 +4,14 @@
 // presses the punch in by 2e-4, so that it feels a load and stays force-controlled, or
 // the punch starts without load, closes on the block and is switched to force control
 // by the closing control (its feed steps are the same feed iteration). Both find the
-// depth F H / (E A) = 8e-4: the load-control report, the tool sums and the block's shape
-// are the closed form, the same on 1 and 3 threads.
+// depth F H / (E A) = 4e-4: the load-control report, the tool sums and the block's shape
+// are the closed form, the same on 1 and 3 threads. A punch pushed up by the lifted DIE
+// reports where it is.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,19 +42,19 @@ const char* const kLoadCard =
     "1\nDIE\n"
     "0, 0, 0, 0\n---\n";
 
-// CONTACT_FIRST: a block of one increment that presses the punch in before the load.
-std::string job(bool contactFirst) {
+// CONTACT_FIRST: a block of one increment that presses the punch in by PRESS before the load.
+std::string job(bool contactFirst, double press = 2e-4, double lift = 0.0) {
   std::string first = contactFirst ? "1" : "3";
   std::string tools =
-      contactFirst ? "TOOL CONTROL\nUNLOADING, 0\nINITIAL MOVEMENT, 0\nVELOCITY/LOADS, , 2\nPUNCH\n0, 0, 0, "
-                     "-0.0002\nDIE\n0, 0, 0, 0\n---\n"
+      contactFirst ? "TOOL CONTROL\nUNLOADING, 0\nINITIAL MOVEMENT, 0\nVELOCITY/LOADS, , 2\nPUNCH\n0, 0, 0, " +
+                         std::to_string(-press) + "\nDIE\n0, 0, 0, 0\n---\n"
                    : kLoadCard;
   std::string s =
       "TITLE\nBlock under a force-controlled punch\n--------------------\nTYPE OF "
       "ANALYSIS\nANALYSIS\nNEWSTART\n"
       "WITH CONTACT\nWITHOUT PROJECTED LINES\nELEMENT VARIABLES IN-CORE\n--------------------\nMATERIAL "
       "LIBRARY, 1\n"
-      "    1, NO_MBL_6\n210000., 0.3\n------\nPOST DATA, -2, 9\nSCALAR, 1\nCONTACT_PRESSURE\n------\n"
+      "    1, NO_MBL_6\n210000., 0.3\n------\nPOST DATA, 1, 9\nSCALAR, 1\nCONTACT_PRESSURE\nXYPLOT, 1\nPUNCH\n------\n"
       "RESTART DATA, 2\n---\n--------------------\nNUMBER OF INCREMENTS, " +
       first +
       "\n---\nEQUATION SOLVER\nCHOLESKY,1\nCOMPACT,2\nCONDITION NUMBER\nWITHOUT ITERATIVE METHOD,1\n---\n"
@@ -64,18 +67,25 @@ std::string job(bool contactFirst) {
     s += "NUMBER OF INCREMENTS, 3\n---\n" + std::string(kLoadCard) +
          "POST INCREMENT, 0, 0., 1., 1\n---\nRESTART INCREMENT, 0, 0., 1, 0, 0., 1\n---\nTIME STEP, "
          "1.0\n---\n------\n";
+  if (lift != 0.0) {
+    std::string card = kLoadCard;
+    card.replace(card.find("DIE\n0, 0, 0, 0"), 14, "DIE\n0, 0, 0, " + std::to_string(lift / 2));
+    s += "NUMBER OF INCREMENTS, 2\n---\n" + card +
+         "POST INCREMENT, 0, 0., 1., 1\n---\nRESTART INCREMENT, 0, 0., 1, 0, 0., 1\n---\nTIME STEP, "
+         "1.0\n---\n------\n";
+  }
   return s;
 }
 
 struct Outcome {
   int status = -1;
-  std::string out, inf;
+  std::string out, inf, xyp, last;  // LAST: the last increment's result file
   std::vector<double> x, z;
 };
 
-Outcome run(int threads, bool contactFirst) {
+Outcome run(int threads, bool contactFirst, double press = 2e-4, double lift = 0.0) {
   TempDir dir;
-  dir.write("t.dat", job(contactFirst));
+  dir.write("t.dat", job(contactFirst, press, lift));
   dir.write("t.t51", bodyFile({hexBody(kNx, kNy, kNz, "BLANK", 7, 0, 0, 0, kL / kNx, kB / kNy, kH / kNz)},
                               {{"BLANK", "    6    1"}}));
   dir.write("t.t52", "GEOMETRY OF RIGID BODIES\n" + plate("DIE", 0.0, 1) + plate("PUNCH", kH, -1));
@@ -86,6 +96,13 @@ Outcome run(int threads, bool contactFirst) {
   o.status = r.status;
   o.out = dir.read("t.out");
   o.inf = dir.read("t.inf");
+  o.xyp = dir.read("t.xyp");
+  std::string last;
+  for (const auto& e : std::filesystem::directory_iterator(dir / "t.erg")) {
+    const std::string name = e.path().filename().string();
+    if (name.starts_with("ink") && name.ends_with(".asc")) last = std::max(last, name);
+  }
+  if (!last.empty()) o.last = dir.read("t.erg/" + last);
   std::string why;
   if (o.status != 0 || !pointText((dir / "t.t30").string(), why)) return o;
   const FieldView<int32_t> start = intField(ifld::NodeDofStart);
@@ -124,6 +141,52 @@ TEST(ForceToolRun, APunchUnderATotalLoadFindsItsDepth) {
     ASSERT_EQ(three.status, 0) << three.inf;
     EXPECT_EQ(three.z, one.z);
     EXPECT_EQ(three.x, one.x);
+  }
+}
+
+// The punch under its load in contact first (pressed 1.6e-3, so its load falls to the
+// required one as it rises back to 4e-4) or closing and switched, then the DIE lifted by
+// 0.01 in two increments: the punch rises with the block. Its total travel in the listing,
+// the history file and the result file's transformation is where the block's top face is.
+TEST(ForceToolRun, ARisingPunchReportsWhereItIs) {
+  for (bool contactFirst : {true, false}) {
+    SCOPED_TRACE(contactFirst ? "pressed in, then under its load" : "closing, then switched to force control");
+    const Outcome o = run(1, contactFirst, 0.0016, 0.01);
+    ASSERT_EQ(o.status, 0) << o.inf;
+    ASSERT_FALSE(o.z.empty());
+    double top = -1e30;
+    for (double z : o.z) top = std::max(top, z);
+    const double rise = top - kH;
+    EXPECT_NEAR(rise, 0.01 - kLoad * kH / (kE * kL * kB), 1e-6);
+    // The listing's last tool sums of the punch.
+    const size_t block = o.out.rfind(" STARRER KOERPER  PUNCH");
+    ASSERT_NE(block, std::string::npos);
+    const size_t feed = o.out.find(" GESAMTER VORSCHUB", block);
+    ASSERT_NE(feed, std::string::npos);
+    std::istringstream listed(o.out.substr(feed + 18, o.out.find('\n', feed) - feed - 18));
+    double lx = 1, ly = 1, lz = 0;
+    listed >> lx >> ly >> lz;
+    EXPECT_EQ(lx, 0.0);
+    EXPECT_EQ(ly, 0.0);
+    EXPECT_NEAR(lz, rise, 1e-6 * rise);
+    // The history file's last travel W_Z_PUNCH.
+    std::istringstream xyp(o.xyp);
+    std::string line, values;
+    while (std::getline(xyp, line))
+      if (!line.empty() && line[0] != '$') values = line;
+    std::istringstream last(values);
+    double w[6] = {};
+    for (double& v : w) last >> v;
+    EXPECT_NEAR(w[5], rise, 1e-6 * rise);
+    // The last result file's transformation of PUNCH: the translation's z.
+    const size_t head = o.last.find("PUNCH_T");
+    ASSERT_NE(head, std::string::npos) << o.last.substr(0, 2000);
+    std::istringstream matrix(o.last.substr(o.last.find('\n', head) + 1));
+    double m[16] = {};
+    for (double& v : m) matrix >> v;
+    EXPECT_NEAR(m[14], rise, 1e-8 * rise);
+    EXPECT_EQ(m[12], 0.0);
+    EXPECT_EQ(m[13], 0.0);
   }
 }
 
