@@ -17,11 +17,13 @@ namespace {
 using var::BEDEVE;
 using var::NVERBE;
 
-int32_t entry(const FieldView<int32_t>& f, int64_t i) { return i >= 1 && i <= f.size() ? f(i) : 0; }
+using IntPin = FieldView<int32_t>::Pinned;
+
+int32_t entry(const IntPin& f, int64_t i) { return i >= 1 && i <= f.size() ? f(i) : 0; }
 
 // The partner of every mesh point 1..Q (0 none).
 std::vector<int32_t> partners(bool pairs) {
-  const FieldView<int32_t> ends = intField(ifld::RezI88), linked = intField(ifld::RezI92);
+  const IntPin ends = intField(ifld::RezI88).pinned(), linked = intField(ifld::RezI92).pinned();
   const int32_t q = std::min<int32_t>(pairs ? var::NAKKN / 2 : var::NAKKN.get(), int32_t(ends.rows()));
   auto key = [](int32_t a, int32_t b) {
     return (uint64_t(uint32_t(std::min(a, b))) << 32) | uint32_t(std::max(a, b));
@@ -46,17 +48,25 @@ std::vector<int32_t> partners(bool pairs) {
   return out;
 }
 
-// Node K (1, 2) of mesh point M's pair, or the node of M, in final numbers.
-int32_t nodeOf(bool pairs, int32_t m, int k) {
-  const FieldView<int32_t> pair = intField(ifld::RezI82), final = intField(ifld::RezI94);
-  return entry(final, pairs ? entry(pair, 2 * int64_t(m) - 2 + k) : m);
-}
+// Node K (1, 2) of a mesh point's pair, or the node of the point, in final numbers.
+struct FinalNodes {
+  IntPin pair = intField(ifld::RezI82).pinned(), final = intField(ifld::RezI94).pinned();
+  int32_t operator()(bool pairs, int32_t m, int k) const {
+    return entry(final, pairs ? entry(pair, 2 * int64_t(m) - 2 + k) : m);
+  }
+};
 
 // Calls LINK(J, K or A, B or 0) for every new link, in order.
 template <class Link>
 void eachLink(bool pairs, int32_t oldLinks, Link&& link) {
   const std::vector<int32_t> p = partners(pairs);
-  const FieldView<int32_t> ends = intField(ifld::RezI88), links = intField(ifld::FieldI112);
+  const IntPin ends = intField(ifld::RezI88).pinned(), links = intField(ifld::FieldI112).pinned();
+  const FinalNodes nodeOf;
+  // The old links of every following node, in their order.
+  std::unordered_map<int32_t, std::vector<int32_t>> byFollower;
+  if (pairs)
+    for (int32_t l = 1; l <= oldLinks && l <= links.rows(); ++l)
+      if (links(l, 1) != 0) byFollower[links(l, 1)].push_back(l);
   for (int32_t i = 1; i <= int32_t(p.size()); ++i) {
     const int32_t j = p[size_t(i - 1)];
     if (j == 0) continue;
@@ -67,8 +77,9 @@ void eachLink(bool pairs, int32_t oldLinks, Link&& link) {
     const int32_t a = ends(i, 1);
     for (int k = 1; k <= 2; ++k) {
       const int32_t follower = nodeOf(true, a, k);
-      for (int32_t l = 1; l <= oldLinks && l <= links.rows(); ++l) {
-        if (links(l, 1) != follower || follower == 0) continue;
+      const auto own = byFollower.find(follower);
+      if (follower == 0 || own == byFollower.end()) continue;
+      for (const int32_t l : own->second) {
         const int32_t c3 = links.cols() >= 3 ? links(l, 3) : 0, c4 = links.cols() >= 4 ? links(l, 4) : 0;
         if (c3 == 0)
           link(nodeOf(true, i, k), nodeOf(true, j, k), 0);
@@ -94,10 +105,11 @@ NewLinkCounts VKNZAE(bool pairs) {
 void VKNNEU(bool pairs, const NewLinkCounts& n) {
   const int32_t oldLinks = NVERBE.get() - n.links;
   int32_t w = BEDEVE.get() - n.conditions, l = oldLinks;
-  const FieldView<int32_t> links = intField(ifld::FieldI112), per = intField(ifld::FieldI75);
-  const FieldView<int32_t> start = intField(ifld::FieldI73), dof = intField(ifld::FieldI74);
-  const FieldView<double> coef = realField(rfld::FieldR74), u = realField(rfld::DofR36), x = realField(rfld::NodeCoords);
-  const FieldView<int32_t> dofStart = intField(ifld::NodeDofStart);
+  const IntPin links = intField(ifld::FieldI112).pinned(), per = intField(ifld::FieldI75).pinned();
+  const IntPin start = intField(ifld::FieldI73).pinned(), dof = intField(ifld::FieldI74).pinned();
+  const FieldView<double>::Pinned coef = realField(rfld::FieldR74).pinned(), u = realField(rfld::DofR36).pinned(),
+                                  x = realField(rfld::NodeCoords).pinned();
+  const IntPin dofStart = intField(ifld::NodeDofStart).pinned();
   auto position = [&](int32_t node, int d) {
     const int32_t e = dofStart(node) + d;
     return x(node, d) + (e >= 1 && e <= u.size() ? u(e) : 0.0);
