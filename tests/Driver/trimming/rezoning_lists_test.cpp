@@ -71,3 +71,20 @@ TEST_F(RezoningLists, NumbersFollowTheCut) {
   EXPECT_NE(out.find("\n AKTUALISIERUNG DER REZONING-LISTEN:\n"), std::string::npos) << out;
   EXPECT_NE(out.find("\n      1   " + padded("BLANK(3,8)") + "\n"), std::string::npos) << out;
 }
+
+// The refinement criteria above 7 act on element lists (as the rezoning reads them): their
+// numbers follow the element map.
+TEST_F(RezoningLists, ListsOfCriteriaAboveSevenFollowTheElementMap) {
+  load(test::gridSheet(4, 4, 1, 1), false);
+  SETNAM.set(1, "BLANK");
+  var::NREZLI = 1;
+  RELIST.set(1, "BLANK(3, 7, 9)");
+  REZKRI(1) = 9;
+  std::vector<int32_t> elems(32), nodes(25);
+  for (int32_t x = 1, n = 0; x <= 32; ++x) elems[size_t(x - 1)] = x == 7 ? 0 : ++n;
+  for (int32_t x = 1; x <= 25; ++x) nodes[size_t(x - 1)] = 26 - x;  // a node map would reverse them
+  const test::UnitFile listing(96, "rzl9", "listing.out");
+  AKTRZL(elems, nodes);
+  ASSERT_EQ(var::NREZLI.get(), 1);
+  EXPECT_EQ(padded(RELIST.get(1)), padded("BLANK(3,8)"));
+}
