@@ -1,7 +1,8 @@
 // Gzip reader against zlib. The first byte chooses the form of the rest:
 //   even  the rest is a gzip file: where zlib decodes every byte of it as whole
 //         members, the own reader must accept it and give the same bytes, and where
-//         the own reader accepts it, zlib must give the same bytes too;
+//         the own reader accepts it, zlib must give the same bytes too, and so must the
+//         piece interface that reads the members in turn;
 //   odd   the rest is a raw deflate stream, wrapped into a gzip member whose trailer
 //         holds zlib's CRC and length of it: both decoders must agree on it.
 #include <zlib.h>
@@ -76,6 +77,22 @@ size_t zlibRawLength(const uint8_t* data, size_t size, std::vector<uint8_t>& out
   return used;
 }
 
+// The own reader's pieces of every member in turn: 0 and the bytes, or its error (-9 when
+// the output went beyond the limit).
+int32_t ownPieces(const uint8_t* data, size_t size, std::vector<uint8_t>& out) {
+  out.clear();
+  GzipReader rd;
+  int32_t r = rd.headerMemory(data, size, "fuzz");
+  if (r || (r = rd.start())) return r;
+  const char* p = nullptr;
+  int64_t k;
+  while ((k = rd.pieceOfMembers(p, "fuzz")) > 0) {
+    out.insert(out.end(), p, p + k);
+    if (out.size() > kOutLimit) return -9;
+  }
+  return k < 0 ? (int32_t)k : rd.membersTrailer("fuzz");
+}
+
 void put32(std::vector<uint8_t>& v, uint32_t x) {
   for (int i = 0; i < 4; ++i) v.push_back(uint8_t(x >> (8 * i)));
 }
@@ -94,6 +111,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t rc = gzipDecompress(rest, n, own);
     if (zr == 1 && rc != 0) fuzz::finding("zlib decodes the file, the own reader refuses it");
     if (zr == 1 && own != ref) fuzz::finding("own reader and zlib decode the file differently");
+    std::vector<uint8_t> pieces;
+    int32_t pr = ownPieces(rest, n, pieces);
+    if (rc == 0 && (pr != 0 || pieces != own)) fuzz::finding("the pieces of the members differ from the whole file");
     if (rc == 0 && zr == 0 && n > 0) {
       // The own reader also takes zero padding behind the last member; zlib must
       // still agree on the members before it.

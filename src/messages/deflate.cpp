@@ -852,13 +852,12 @@ bool writeAll(int fd, const uint8_t* p, size_t n) {
   return true;
 }
 
-// Chunks compressed by one team: enough that a slow chunk (level 9 on some data takes
-// thirty times another's time) does not hold the team long at a batch's end.
-constexpr size_t kBatchChunks = 128;
-constexpr size_t kBatchBytes = kBatchChunks * kGzipChunk;
-// A member whose input ends on a multiple of this many chunks ends with an empty chunk
-// (the batches were this long once; the bytes stay what they were).
-constexpr size_t kEmptyEndChunks = 32;
+// The input gathered before the team compresses it: many members per thread, so that a
+// slow member (level 9 on some data takes thirty times another's time) does not hold
+// the team long at a batch's end.
+constexpr size_t kBatchBytes = 16u << 20;
+constexpr size_t kBatchMembers = kBatchBytes / kGzipMember;
+static_assert(kBatchBytes % kGzipMember == 0);
 
 }  // namespace
 
@@ -870,12 +869,11 @@ bool deflateChunk(const void* data, size_t n, int level, bool last, std::vector<
   return feed(d, want, static_cast<const uint8_t*>(data), n);
 }
 
-// The batch buffer: the last 32 KB of the input before the batch, then the batch.
 ChunkedGzip::~ChunkedGzip() { codecFree(in_); }
 
 int32_t ChunkedGzip::begin(int level) {
   codecFree(in_);
-  in_ = (uint8_t*)codecAlloc(kWSize + kBatchBytes);
+  in_ = (uint8_t*)codecAlloc(kBatchBytes);
   if (!in_) {
     std::fprintf(stderr, "Insufficient memory %d !\n", kWSize);
     return -2;
@@ -883,9 +881,7 @@ int32_t ChunkedGzip::begin(int level) {
   level_ = std::clamp(level, 1, 9);
   fill_ = 0;
   total_ = 0;
-  crc_ = 0;
   failed_ = false;
-  emit(kGzipHeader, sizeof kGzipHeader);
   return 0;
 }
 
@@ -911,7 +907,7 @@ void ChunkedGzip::add(const void* data, size_t n) {
   const auto* p = static_cast<const uint8_t*>(data);
   while (n > 0) {
     const size_t take = std::min(n, kBatchBytes - fill_);
-    std::memcpy(in_ + kWSize + fill_, p, take);
+    std::memcpy(in_ + fill_, p, take);
     fill_ += take;
     p += take;
     n -= take;
@@ -919,38 +915,36 @@ void ChunkedGzip::add(const void* data, size_t n) {
   }
 }
 
-// The chunks of the batch, compressed in a team, written in their order. At the end the
-// batch's last chunk (an empty one when the input ended on a boundary) ends the stream.
+// The members of the batch, compressed in a team, written in their order. At the end a
+// short last member takes the rest; an input without bytes is one empty member.
 void ChunkedGzip::compressBatch(bool end) {
-  const bool emptyEnd = end && (total_ + fill_) % (kEmptyEndChunks * kGzipChunk) == 0;
-  const size_t nchunks = !end ? fill_ / kGzipChunk : emptyEnd ? fill_ / kGzipChunk + 1 : (fill_ + kGzipChunk - 1) / kGzipChunk;
-  out_.resize(std::max(out_.size(), nchunks));
-  std::vector<char> ok(nchunks, 0);
-  const uint8_t* data = in_ + kWSize;
-  crc_ = crc32Update(crc_, data, fill_);
+  const size_t members = std::max<size_t>((fill_ + kGzipMember - 1) / kGzipMember, end && total_ == 0 ? 1 : 0);
+  out_.resize(std::max(out_.size(), members));
+  std::vector<char> ok(members, 0);
   const int level = level_;
-  const size_t before = std::min<size_t>(total_, kWSize);
-  auto chunk = [&](size_t c) {
-    const size_t first = c * kGzipChunk, n = std::min(kGzipChunk, fill_ - std::min(fill_, first));
-    const size_t dict = c > 0 ? kWSize : before;
-    out_[c].clear();
-    ok[c] = deflateChunk(data + first, n, level, end && c + 1 == nchunks, out_[c], data + first - dict, dict);
+  auto member = [&](size_t m) {
+    const size_t first = m * kGzipMember, n = std::min(kGzipMember, fill_ - first);
+    std::vector<uint8_t>& out = out_[m];
+    out.assign(kGzipHeader, kGzipHeader + sizeof kGzipHeader);
+    ok[m] = deflateChunk(in_ + first, n, level, true, out);
+    const uint32_t crc = crc32Update(0, in_ + first, n);
+    for (int i = 0; i < 4; ++i) out.push_back((uint8_t)(crc >> (8 * i)));
+    for (int i = 0; i < 4; ++i) out.push_back((uint8_t)(n >> (8 * i)));
   };
-  // One chunk at a time: the chunks' times differ widely, and so do the threads'.
-  if (forkWorthwhile((int64_t)nchunks, ForkGrain::DeflateChunk)) {
+  // One member at a time: the members' times differ widely, and so do the threads'.
+  if (forkWorthwhile((int64_t)members, ForkGrain::DeflateChunk)) {
 #pragma omp parallel for schedule(dynamic, 1)
-    for (size_t c = 0; c < nchunks; ++c) chunk(c);
+    for (size_t m = 0; m < members; ++m) member(m);
   } else {
-    for (size_t c = 0; c < nchunks; ++c) chunk(c);
+    for (size_t m = 0; m < members; ++m) member(m);
   }
   total_ += fill_;
-  if (fill_ >= kWSize) std::memcpy(in_, data + fill_ - kWSize, kWSize);
-  for (size_t c = 0; c < nchunks; ++c) {
-    if (!ok[c]) {
+  for (size_t m = 0; m < members; ++m) {
+    if (!ok[m]) {
       if (!failed_) errno = ENOMEM;
       failed_ = true;
     }
-    emit(out_[c].data(), out_[c].size());
+    emit(out_[m].data(), out_[m].size());
   }
   fill_ = 0;
 }
@@ -958,10 +952,6 @@ void ChunkedGzip::compressBatch(bool end) {
 int32_t ChunkedGzip::finish() {
   if (!in_) return failed_ ? -1 : 0;
   compressBatch(true);
-  uint8_t trailer[8];
-  for (int i = 0; i < 4; ++i) trailer[i] = (uint8_t)(crc_ >> (8 * i));
-  for (int i = 0; i < 4; ++i) trailer[4 + i] = (uint8_t)(total_ >> (8 * i));
-  emit(trailer, sizeof trailer);
   codecFree(in_);
   in_ = nullptr;
   std::vector<std::vector<uint8_t>>().swap(out_);

@@ -1,4 +1,4 @@
-// Deflate compressor (RFC 1951) writing one gzip member (RFC 1952) per output.
+// Deflate compressor (RFC 1951) writing gzip members (RFC 1952).
 //   DEFLAT(fd > 0, level, -)  start a member on the open descriptor fd: 32768 (the size of
 //                             the first input block) or -2 when memory is short
 //   DEFLAT(0, n, data)        n input bytes; returns the size of the next block wanted,
@@ -57,13 +57,13 @@ class Deflater {
 bool deflateChunk(const void* data, size_t n, int level, bool last, std::vector<uint8_t>& out,
                   const void* dict = nullptr, size_t dictLen = 0);
 
-// A gzip member of chunks: the input cut into pieces of kGzipChunk bytes, each compressed
-// on its own with the 32 KB before it as its dictionary, the chunks of a batch of 128 in a
-// team (handed out one at a time), written in their order; the last chunk ends the stream,
-// and an input of a multiple of 32 chunks ends with an empty one. The bytes depend on the
-// input and the level only, never on the thread count or the batch; one member, so every
-// gzip reader takes it whole.
-inline constexpr size_t kGzipChunk = 131072;
+// Gzip members of chunks (standard multi-member gzip): the input cut into chunks of
+// kGzipMember bytes, each a complete member of its own (header, deflate data, CRC-32 and
+// size), the members of a batch compressed in a team (handed out one at a time) and
+// written in their order; an empty input is one empty member. The bytes depend on the
+// input and the level only, never on the thread count or the batch; every gzip reader
+// takes the members one after the other, as one file.
+inline constexpr size_t kGzipMember = 131072;
 
 class ChunkedGzip {
  public:
@@ -88,16 +88,15 @@ class ChunkedGzip {
   int fd_ = -1;
   std::vector<uint8_t>* mem_ = nullptr;
   int level_ = 6;
-  uint8_t* in_ = nullptr;
+  uint8_t* in_ = nullptr;  // the batch
   size_t fill_ = 0;
-  uint32_t crc_ = 0;
   uint64_t total_ = 0;  // input bytes of the batches compressed
   bool failed_ = false;
   std::vector<std::vector<uint8_t>> out_;
 };
 
-// One complete gzip member of data at level (1..9, clamped), in memory, as ChunkedGzip
-// writes it.
+// The gzip members of data at level (1..9, clamped), in memory, as ChunkedGzip writes
+// them.
 std::vector<uint8_t> gzipCompress(const void* data, size_t n, int level);
 
 // Test hook for the codec's buffers (compressor and reader): the n-th allocation from

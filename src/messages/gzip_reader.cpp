@@ -728,12 +728,18 @@ bool GzipReader::newState() {
 
 int32_t GzipReader::header(int fd, std::string_view name) {
   if (!newState()) return -2;
+  membersEnded_ = false;
+  membersResult_ = 0;
+  pendingError_ = 0;
   s_->fd = fd;
   return openInput(name);
 }
 
 int32_t GzipReader::headerMemory(const void* data, size_t n, std::string_view name) {
   if (!newState()) return -2;
+  membersEnded_ = false;
+  membersResult_ = 0;
+  pendingError_ = 0;
   s_->mem = static_cast<const uint8_t*>(data);
   s_->memLeft = n;
   if (!s_->mem) s_->inEof = true;
@@ -846,6 +852,50 @@ int32_t GzipReader::nextMember(std::string_view name) {
   return 2;
 }
 
+int64_t GzipReader::pieceOfMembers(const char*& data, std::string_view name) {
+  data = nullptr;
+  if (membersEnded_) return 0;
+  if (pendingError_) return pendingError_;
+  for (;;) {
+    int64_t n = piece(data);
+    InflateState* s = s_;
+    if (n < 0 || !s) return n;
+    const bool last = s->done && s->heldLen == 0;  // nothing of this member left behind it
+    if (!last) return n;
+    // The member's bytes are out: its trailer and what follows it.
+    int32_t t = trailer(name);
+    int32_t more = t ? 0 : nextMember(name);
+    if (more < 0) {
+      if (n == 0) return more;
+      pendingError_ = more;  // after the piece in hand
+      return n;
+    }
+    if (more != 1) {
+      membersEnded_ = true;  // bytes other than a member behind the last are not read
+      membersResult_ = t;
+      return n;
+    }
+    // A text line cut at the member boundary goes on with the next member.
+    if (s->textClass == 1 && n > 0 && data[n - 1] != '\n') {
+      const void* lf = ::memrchr(data, '\n', (size_t)n);
+      const size_t keep = lf ? (size_t)((const char*)lf - data) + 1 : 0;
+      const size_t tail = (size_t)n - keep;
+      if (tail <= (size_t)kHeldMax) {
+        std::memcpy(s->held, data + keep, tail);
+        s->heldLen = (int)tail;
+        n = (int64_t)keep;
+        s->res[n] = '\0';
+      }
+    }
+    if (n > 0) return n;
+  }
+}
+
+int32_t GzipReader::membersTrailer(std::string_view name) {
+  if (membersEnded_) return membersResult_;
+  return trailer(name);
+}
+
 int32_t gzipDecompress(const void* data, size_t n, std::vector<uint8_t>& out) {
   out.clear();
   GzipReader rd;
@@ -876,12 +926,12 @@ int32_t INFLAT(int32_t fd, void* ptr) {
   if (fd == 0) return g_reader.start();
   if (fd == -1) {
     const char* p = nullptr;
-    int64_t n = g_reader.piece(p);
+    int64_t n = g_reader.pieceOfMembers(p, "");
     if (ptr) *static_cast<const char**>(ptr) = p;
     return (int32_t)n;
   }
   if (fd == -3) {
-    int32_t r = g_reader.trailer(ptr ? static_cast<const char*>(ptr) : "");
+    int32_t r = g_reader.membersTrailer(ptr ? static_cast<const char*>(ptr) : "");
     g_reader.release();
     return r;
   }

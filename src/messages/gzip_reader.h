@@ -4,9 +4,10 @@
 //                          or flags, -2 memory short, -3 file ended early or unreadable
 //   INFLAT(0, -)           obtain the window and result buffer: 0 or -2
 //   INFLAT(-1, &piece)     next piece of output (NUL-terminated): its size, 0 when the
-//                          member is complete, -1 format error, -2 memory short,
-//                          -3 file ended early or unreadable
-//   INFLAT(-3, name)       check the trailer, release everything: 0 ok, 1 CRC or size
+//                          last member is complete, -1 format error, -2 memory short,
+//                          -3 file ended early or unreadable; the members of a
+//                          multi-member file come one after the other
+//   INFLAT(-3, name)       check the trailers, release everything: 0 ok, 1 CRC or size
 //                          mismatch, -3 file ended early
 //   INFLAT(other < 0, -)   release everything
 // The caller keeps the descriptor open and closes it itself. Errors are returned, never
@@ -45,12 +46,21 @@ class GzipReader {
   // reset), 0 the input has ended (zero padding included), 2 other bytes follow,
   // negative as header().
   int32_t nextMember(std::string_view name);
+  // The pieces of every member in turn (the trailers and headers between them read on
+  // the way; a text line cut at a member boundary comes whole with the next member):
+  // as piece(), 0 after the last member, negative as piece() and header().
+  int64_t pieceOfMembers(const char*& data, std::string_view name);
+  // After pieceOfMembers gave 0: the result of the trailers, as trailer().
+  int32_t membersTrailer(std::string_view name);
   void release();
 
  private:
   bool newState();  // a fresh state with its input buffer; false (reported) when out of memory
   int32_t openInput(std::string_view name);
   InflateState* s_ = nullptr;
+  bool membersEnded_ = false;
+  int32_t membersResult_ = 0;
+  int64_t pendingError_ = 0;
 };
 
 // Whole input of data (all members) into out: 0 ok, otherwise the first error of

@@ -122,7 +122,7 @@ int failConversion(int src, int dst, const std::string& target) {
 int compressFile(const std::string& name, const std::string& target, int src, int dst) {
   ChunkedGzip z;
   if (z.start(dst, 6) != 0) return failConversion(src, dst, target);
-  std::vector<uint8_t> buf(kGzipChunk);
+  std::vector<uint8_t> buf(kGzipMember);
   for (;;) {
     long got = readFull(src, buf.data(), buf.size());
     if (got < 0) {

@@ -1,5 +1,5 @@
 // Result stream writer. Compressed forms gather their bytes in a pending buffer and
-// hand the compressor (ChunkedGzip, which compresses its chunks in a team) blocks of
+// hand the compressor (ChunkedGzip, which compresses its members in a team) blocks of
 // kBlock bytes; a call producing more than one block hands over as many as needed.
 #include "messages/result_stream.h"
 

@@ -1,5 +1,5 @@
 // The result stream: one output file in text, binary, compressed text or compressed
-// binary form (MODE 1, 2, -1, -2: bit 0 set = text, negative = gzip member).
+// binary form (MODE 1, 2, -1, -2: bit 0 set = text, negative = gzip members).
 //   STROPN  open on PATH(1:LEN): LEN := 0 when the file cannot be created, -1 when a
 //           stream is open already (that stream stays open and intact); a compressor
 //           that cannot start falls back to the plain form, the name ending "asc"/"bin"

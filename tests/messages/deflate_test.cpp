@@ -20,6 +20,7 @@
 namespace kovran {
 namespace {
 
+// Every member of gz, one after the other, as gzip -d reads them.
 std::vector<uint8_t> zlibGunzip(const std::vector<uint8_t>& gz, int* status) {
   z_stream z{};
   inflateInit2(&z, 16 + MAX_WBITS);
@@ -28,12 +29,14 @@ std::vector<uint8_t> zlibGunzip(const std::vector<uint8_t>& gz, int* status) {
   z.avail_in = (uInt)gz.size();
   uint8_t buf[65536];
   int r;
-  do {
+  for (;;) {
     z.next_out = buf;
     z.avail_out = sizeof buf;
     r = inflate(&z, Z_NO_FLUSH);
     out.insert(out.end(), buf, buf + (sizeof buf - z.avail_out));
-  } while (r == Z_OK);
+    if (r == Z_STREAM_END && z.avail_in > 0) r = inflateReset(&z);
+    if (r != Z_OK) break;
+  }
   *status = r == Z_STREAM_END && z.avail_in == 0 ? 0 : r;
   inflateEnd(&z);
   return out;
@@ -106,15 +109,20 @@ TEST(Deflate, CorpusRoundTripsThroughStandardDecoders) {
   }
 }
 
-// Chunked members: the same bytes at every thread count, one member that zlib, the own
-// reader and gzip -d take whole, at sizes that end inside a chunk, on a chunk boundary
-// (an empty last chunk) and on a batch boundary; chunks keep the ratio of one stream.
-TEST(Deflate, ChunkedMemberIsTheSameAtEveryThreadCount) {
+// The members of one input: the same bytes at every thread count, each member whole for
+// zlib, all of them for the own reader and gzip, at sizes that end inside a member, on a
+// member boundary and on a batch boundary; the members keep the ratio of one stream
+// within 1.5 %.
+TEST(Deflate, MembersAreTheSameAtEveryThreadCount) {
   test::TempDir dir("deflate");
-  const auto text = test::resultText(32 * kGzipChunk + 300000, 8);
+  const size_t batch = (16u << 20) / kGzipMember;
+  const auto text = test::resultText(batch * kGzipMember + 300000, 8);
   const int saved = omp_get_max_threads();
-  const std::pair<size_t, int> cases[] = {
-      {1000, 9}, {2 * kGzipChunk, 9}, {32 * kGzipChunk, 1}, {32 * kGzipChunk + 1, 1}, {text.size(), 6}};
+  const std::pair<size_t, int> cases[] = {{1000, 9},
+                                          {2 * kGzipMember, 9},
+                                          {batch * kGzipMember, 1},
+                                          {batch * kGzipMember + 1, 1},
+                                          {text.size(), 6}};
   for (auto [n, level] : cases) {
     SCOPED_TRACE(n);
     std::vector<uint8_t> data(text.begin(), text.begin() + (std::ptrdiff_t)n);
@@ -124,15 +132,13 @@ TEST(Deflate, ChunkedMemberIsTheSameAtEveryThreadCount) {
     const auto four = gzipCompress(data.data(), n, level);
     omp_set_num_threads(saved);
     EXPECT_EQ(one, four);
-    int st = -1;
-    EXPECT_EQ(zlibGunzip(one, &st), data);
-    EXPECT_EQ(st, 0);  // one member: nothing left behind it
     std::vector<uint8_t> back;
     EXPECT_EQ(gzipDecompress(one.data(), one.size(), back), 0);
     EXPECT_EQ(back, data);
     auto f = dir / "c.gz";
     writeFile(f, one);
     std::string q = std::string("'").append(f.string()).append("'");
+    EXPECT_EQ(std::system(("gzip -t " + q).c_str()), 0);
     EXPECT_EQ(std::system(("gzip -dc " + q + " > " + q + ".out").c_str()), 0);
     EXPECT_EQ(readFile(f.string() + ".out"), data);
     if (n == text.size()) {
@@ -147,38 +153,51 @@ TEST(Deflate, ChunkedMemberIsTheSameAtEveryThreadCount) {
         want = next;
       }
       d.finish();
-      EXPECT_LT((double)one.size(), 1.002 * (double)whole.size());
+      EXPECT_LT((double)one.size(), 1.015 * (double)whole.size());  // 1.3 % here: no dictionary per member
     }
   }
 }
 
-// A member is its chunks in order, each compressed alone after the 32 KB before it, the
-// last one ending the stream, whatever batch a chunk falls in: an input of a multiple of 32
-// chunks ends with an empty chunk, any other with its last piece; fed in uneven pieces.
-TEST(Deflate, ChunkedMemberIsItsChunksInOrder) {
-  const auto text = test::resultText(131 * kGzipChunk + 5000, 3);
-  const size_t cases[] = {0, 1000, 3 * kGzipChunk, 32 * kGzipChunk, 64 * kGzipChunk, 96 * kGzipChunk + 7,
-                          128 * kGzipChunk, 131 * kGzipChunk, 131 * kGzipChunk + 5000};
+// The output is one member per kGzipMember input bytes at fixed offsets, each a complete
+// member (header, the chunk's own deflate data, its CRC-32 and size) that zlib decodes
+// alone, whatever batch it falls in; an empty input is one empty member; fed in uneven
+// pieces.
+TEST(Deflate, MembersAreTheChunksAtFixedOffsets) {
+  const size_t batch = (16u << 20) / kGzipMember;
+  const auto text = test::resultText((batch + 3) * kGzipMember + 5000, 3);
+  const size_t cases[] = {0,
+                          1000,
+                          kGzipMember,
+                          3 * kGzipMember + 7,
+                          batch * kGzipMember,
+                          (batch + 3) * kGzipMember,
+                          (batch + 3) * kGzipMember + 5000};
   for (size_t n : cases) {
     SCOPED_TRACE(n);
-    std::vector<uint8_t> member;
+    std::vector<uint8_t> gz;
     ChunkedGzip z;
-    ASSERT_EQ(z.startMemory(&member, 1), 0);
+    ASSERT_EQ(z.startMemory(&gz, 1), 0);
     for (size_t pos = 0, step = 70001; pos < n; pos += step, step = step * 3 % 900007 + 1)
       z.add(text.data() + pos, std::min(step, n - pos));
     ASSERT_EQ(z.finish(), 0);
-    const bool emptyEnd = n % (32 * kGzipChunk) == 0;
-    const size_t chunks = emptyEnd ? n / kGzipChunk + 1 : (n + kGzipChunk - 1) / kGzipChunk;
-    std::vector<uint8_t> body;
-    for (size_t c = 0; c < chunks; ++c) {
-      const size_t first = c * kGzipChunk, dict = std::min<size_t>(first, 32768);
-      ASSERT_TRUE(deflateChunk(text.data() + first, std::min(kGzipChunk, n - std::min(n, first)), 1, c + 1 == chunks,
-                               body, text.data() + first - dict, dict));
+    const size_t members = std::max<size_t>(1, (n + kGzipMember - 1) / kGzipMember);
+    std::vector<uint8_t> want;
+    for (size_t m = 0; m < members; ++m) {
+      const size_t first = m * kGzipMember, k = std::min(kGzipMember, n - first);
+      std::vector<uint8_t> member = {0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3};
+      ASSERT_TRUE(deflateChunk(text.data() + first, k, 1, true, member));
+      const uint32_t crc = crc32Update(0, text.data() + first, k);
+      for (uint64_t v : {(uint64_t)crc, (uint64_t)k})
+        for (int i = 0; i < 4; ++i) member.push_back((uint8_t)(v >> (8 * i)));
+      int st = -1;
+      EXPECT_EQ(zlibGunzip(member, &st), std::vector<uint8_t>(text.begin() + (std::ptrdiff_t)first,
+                                                              text.begin() + (std::ptrdiff_t)(first + k)));
+      EXPECT_EQ(st, 0);
+      want.insert(want.end(), member.begin(), member.end());
     }
-    ASSERT_EQ(member.size(), body.size() + 18);
-    EXPECT_TRUE(std::equal(body.begin(), body.end(), member.begin() + 10));
+    EXPECT_EQ(gz, want);
     std::vector<uint8_t> back;
-    EXPECT_EQ(gzipDecompress(member.data(), member.size(), back), 0);
+    EXPECT_EQ(gzipDecompress(gz.data(), gz.size(), back), 0);
     EXPECT_TRUE(back.size() == n && std::equal(back.begin(), back.end(), text.begin()));
   }
 }

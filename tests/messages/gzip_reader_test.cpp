@@ -289,20 +289,39 @@ TEST(GzipReader, RandomDamageNeverCrashes) {
 }
 
 // The piece interface on a descriptor: text pieces end at a line feed, binary pieces
-// are whole windows, and an empty member gives 0 at once.
+// are whole windows, and an empty member gives 0 at once; the members of a file come one
+// after the other, a line cut at a member boundary whole (text of several members, a file
+// of the gzip program's member behind the writer's, members that cut lines).
 TEST(GzipReader, PiecesOnADescriptor) {
   test::TempDir dir("gzrd");
   std::string lines;
   for (int i = 0; i < 100000; ++i) lines += "line " + std::to_string(i) + " of the text\n";
   Bytes text(lines.begin(), lines.end());
+  ASSERT_GT(text.size(), 3 * kGzipMember);
   Bytes bin = test::randomBytes(100000, 3);
   bin[100] = 0;
+  Bytes bins = test::randomBytes(3 * kGzipMember + 5, 4);
+  bins[7] = 0;
+  auto cat = [](std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+  };
+  auto bytes = [](const std::string& t) { return Bytes(t.begin(), t.end()); };
+  auto gz = [](const Bytes& b) { return gzipCompress(b.data(), b.size(), 6); };
+  const Bytes a = bytes("abc\ndef"), b = bytes("ghi\nj"), c = bytes("kl\n");
   struct C {
-    Bytes data;
+    Bytes data, file;
     bool text;
-  } cases[] = {{text, true}, {bin, false}, {{}, false}};
+  } cases[] = {{text, gz(text), true},
+               {bin, gz(bin), false},
+               {bins, gz(bins), false},
+               {{}, gz({}), false},
+               {cat({a, b, c}), cat({gz(a), gz(b), zlibGzip(c, 9, Z_DEFAULT_STRATEGY), gz({})}), true},
+               {cat({text, a, text}), cat({gz(text), gz(a), gz(text)}), true}};
   for (const auto& c : cases) {
-    auto gz = gzipCompress(c.data.data(), c.data.size(), 6);
+    SCOPED_TRACE(c.data.size());
+    const Bytes& gz = c.file;
     auto f = dir / "p.gz";
     writeFile(f, gz);
     int fd = ::open(f.c_str(), O_RDONLY);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -94,28 +95,56 @@ TEST(ResultStream, BinaryForm) {
   EXPECT_EQ(dir.read("r.bin"), want);
 }
 
-// The compressed forms hold a gzip member of exactly the bytes of the plain forms,
-// also for a stream shorter than one block and for calls longer than the buffers.
+// The members of a gzip file, counted by the own reader.
+int members(const std::string& gz) {
+  GzipReader rd;
+  if (rd.headerMemory(gz.data(), gz.size(), "count")) return -1;
+  int n = 0;
+  for (;;) {
+    if (rd.start()) return -1;
+    const char* p;
+    int64_t k;
+    while ((k = rd.piece(p)) > 0) {
+    }
+    if (k < 0 || rd.trailer("count")) return -1;
+    ++n;
+    if (rd.nextMember("count") != 1) return n;
+  }
+}
+
+// The compressed forms hold gzip members of exactly the bytes of the plain forms, also
+// for a stream shorter than one block, for calls longer than the buffers and for a
+// stream of several members (the gzip program reads them as the plain file).
 TEST(ResultStream, CompressedFormsHoldThePlainBytes) {
   test::TempDir dir("strm");
   std::vector<double> many(20000);
   for (size_t i = 0; i < many.size(); ++i) many[i] = i % 7 ? 0.001 * (double)i : 0.0;
+  std::vector<double> more(3 * kGzipMember / 8 + 1000);
+  for (size_t i = 0; i < more.size(); ++i) more[i] = i % 5 ? std::sin(0.01 * (double)i) : 0.0;
   for (int mode : {1, 2}) {
     Stream p(dir / "plain", mode);
     writeSample();
     STRREA(many.data(), (int32_t)many.size());
+    for (size_t i = 0; i < more.size(); i += 6) STRREA(more.data() + i, (int32_t)std::min<size_t>(6, more.size() - i));
     closeStream();
-    Stream z(dir / "packed", -mode);
+    Stream z(dir / "packed", -mode, 9);
     writeSample();
     STRREA(many.data(), (int32_t)many.size());
+    for (size_t i = 0; i < more.size(); i += 6) STRREA(more.data() + i, (int32_t)std::min<size_t>(6, more.size() - i));
     EXPECT_EQ(closeStream(), 96);
-    EXPECT_EQ(gunzip(dir.read("packed")), dir.read("plain")) << mode;
+    const std::string plain = dir.read("plain"), packed = dir.read("packed");
+    EXPECT_EQ(gunzip(packed), plain) << mode;
+    EXPECT_EQ(members(packed), (int)((plain.size() + kGzipMember - 1) / kGzipMember)) << mode;
+    const std::string q = "'" + (dir / "packed").string() + "'";
+    EXPECT_EQ(std::system(("gzip -t " + q).c_str()), 0);
+    EXPECT_EQ(std::system(("gzip -dc " + q + " > " + q + ".out").c_str()), 0);
+    EXPECT_EQ(dir.read("packed.out"), plain) << mode;
     Stream small(dir / "small", -mode);
     writeSample();
     closeStream();
     EXPECT_EQ(std::system(("gzip -t '" + (dir / "small").string() + "'").c_str()), 0);
   }
-  EXPECT_EQ(gunzip(dir.read("small")).size(), dir.read("plain").size() - many.size() * 8);
+  EXPECT_EQ(gunzip(dir.read("small")).size(), dir.read("plain").size() - (many.size() + more.size()) * 8);
 }
 
 TEST(ResultStream, LevelIsClamped) {
@@ -188,12 +217,17 @@ TEST(ResultStream, CompressorWithoutMemoryFailsTheStream) {
   EXPECT_EQ(resultStreamFailure().reason, std::strerror(ENOMEM));
 }
 
+// Also a stream of several members, whose first members are written before the close.
 TEST(ResultStream, WriteErrorsAreReported) {
   for (int mode : {1, 2, -1, -2}) {
     Stream s("/dev/full", mode);
     ASSERT_GT(s.len, 0);
     std::vector<int32_t> v(30000, 5);
     STRINT(v.data(), (int32_t)v.size());
+    if (mode == -2) {
+      std::vector<int32_t> w((16u << 20) / 4 + kGzipMember, 7);
+      STRINT(w.data(), (int32_t)w.size());
+    }
     EXPECT_EQ(closeStream(), -2) << mode;
     EXPECT_EQ(resultStreamFailure().file, "/dev/full") << mode;
     EXPECT_EQ(resultStreamFailure().reason, std::strerror(ENOSPC)) << mode;

@@ -178,6 +178,23 @@ TEST_F(ResultsTest, AFailedWriteOfAResultFileStopsTheRun) {
   }
 }
 
+// The same for an increment's nodal file of several gzip members; written whole when it
+// can be.
+TEST_F(ResultsTest, AFailedWriteOfAResultFileOfSeveralMembersStopsTheRun) {
+  mesh(24, 24, 24);
+  IKPFLG = -2;
+  NINKPO = 1;
+  rio::setCreateRedirect("job.erg/ndf0001.bgz", "/dev/full");
+  EXPECT_EQ(run([&] { increments(1); }), 6);
+  const std::string m = messages();
+  EXPECT_TRUE(contains(m, "ndf0001.bgz")) << m;
+  EXPECT_TRUE(contains(m, std::strerror(ENOSPC))) << m;
+  rio::setCreateRedirect("", "");
+  rio::close(kResultAscUnit);
+  ASSERT_EQ(run([&] { increments(1); }), -1) << messages();
+  EXPECT_GT(inflate("ndf0001.bgz").size(), 2 * kGzipMember);
+}
+
 // Full and current-state output due together: only the full file.
 TEST_F(ResultsTest, FullOutputWinsOverCurrentState) {
   mesh(1, 1, 1);
