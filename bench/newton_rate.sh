@@ -11,9 +11,11 @@
 #                the limit load of the elastic-plastic transition
 #   strip        the strip example (examples/strip, contact and friction): its own cards, the
 #                full weight (MATERIAL,1.0E-10,1,1.0,0.0 after both TIME STEP cards), and the
-#                full weight with the secant line search (WITH LINE SEARCH, type 4, 3 trials)
+#                full weight with the secant line search (WITH LINE SEARCH, type 4, 3 trials),
+#                and that with GAUSS/UNSYM in place of the example's CHOLESKY
 #   upset        the 10 x 10 x 1 block upset by 30 % between sticking faces in 30 increments,
 #                standard, mean-dilatation and B-bar formulation, default card and full weight
+#                (with the Cholesky method and with GAUSS/UNSYM)
 #   shell plate  the bent ITSHL2 plate of tests/regression/shell_plate_point_load, one increment
 # The compression and plate jobs run without an equation-solver block (the default: CHOLESKY,
 # compact storage) and, with the full weight, also with GAUSS/UNSYM (no card 5 after it: none
@@ -177,10 +179,12 @@ run_case plateu "$(plate_cards)" "MATERIAL,1.0E-12,1,1.0,0.0" "  MATERIAL,1.0E-1
 # The strip example (examples/strip: hexahedra drawn under a force-controlled holder, with
 # contact and friction) with the cards of its own file, with the full weight after both
 # TIME STEP cards, and with the full weight and the secant line search (type 4, 3 trials).
-strip_job() {  # name, material card or empty, line-search lines ("|" between them) or empty
+strip_job() {  # name, material card or empty, line-search lines ("|" between them) or empty, solver method or empty
   cp "$top/examples/strip/strip.t51" "$work/$1.t51"
   cp "$top/examples/strip/strip.t52" "$work/$1.t52"
-  awk -v mat="$2" -v ls="$3" '
+  awk -v mat="$2" -v ls="$3" -v method="${4:-}" '
+    /^CHOLESKY,1$/ && method != "" { print method; next }
+    /^WITHOUT ITERATIVE METHOD/ && method != "" { next }
     /^WITHOUT LINE SEARCH$/ && ls != "" { n = split(ls, L, "|"); for (i = 1; i <= n; i++) print L[i]; next }
     { print }
     /^TIME STEP, 0.25$/ && mat != "" { getline; print; print mat; print "---" }' "$top/examples/strip/strip.dat" > "$work/$1.dat"
@@ -193,16 +197,19 @@ strip_job stripw "MATERIAL,1.0E-10,1,1.0,0.0" ""
 run_job stripw "  MATERIAL,1.0E-10,1,1.0,0.0"
 strip_job stripl "MATERIAL,1.0E-10,1,1.0,0.0" "WITH LINE SEARCH|    4    3"
 run_job stripl "  MATERIAL,1.0E-10,1,1.0,0.0, line search 4"
+strip_job stripu "MATERIAL,1.0E-10,1,1.0,0.0" "WITH LINE SEARCH|    4    3" "GAUSS/UNSYM"
+run_job stripu "  MATERIAL,1.0E-10,1,1.0,0.0, line search 4, GAUSS/UNSYM"
 
 # Upset of the 10 x 10 x 1 block between sticking faces (y = 0 held, y = 10 moved down by 3,
 # both faces held along x; plane strain), 30 increments of 1 %, in the three formulations of
 # the ELEMENT INTEGRATION card (0 standard, 1 mean dilatation, 2 B-bar).
-upset_job() {  # name, formulation, material card or empty, line-search lines or empty
+upset_job() {  # name, formulation, material card or empty, line-search lines or empty, solver block or empty
   cp "$work/comp.t51" "$work/$1.t51"
   {
     printf '%s\n' "$control" | sed '$d'
     printf 'ELEMENT INTEGRATION, 0, , %s\n---\n--------------------\n' "$2"
     printf 'NUMBER OF INCREMENTS, 30\n---\n'
+    [ -n "${5:-}" ] && printf '%s\n' "$5"
     [ -n "$3" ] && printf '%s\n---\n' "$3"
     printf '%s\n' "$iteration_control" | awk -v ls="$4" '/^WITHOUT LINE SEARCH$/ && ls != "" { n = split(ls, L, "|"); for (i = 1; i <= n; i++) print L[i]; next } { print }'
     printf 'BOUNDARY CONDITIONS, 5\nBLOCK (0., , )\nR\n0.\nBLOCK (, 0., )\nR,R\n0., 0.\nBLOCK (, , 0.)\n,,R\n0., 0., 0.\nBLOCK (, , 1.)\n,,R\n0., 0., 0.\nBLOCK (, 10., )\nR,R\n0., -3.\n---\n'
@@ -216,6 +223,8 @@ for f in 0 1 2; do
   run_job "upset$f" "  $what, default card"
   upset_job "upsetw$f" "$f" "MATERIAL,1.0E-12,1,1.0,0.0" ""
   run_job "upsetw$f" "  $what, MATERIAL,1.0E-12,1,1.0,0.0"
+  upset_job "upsetu$f" "$f" "MATERIAL,1.0E-12,1,1.0,0.0" "" "$unsym"
+  run_job "upsetu$f" "  $what, MATERIAL,1.0E-12,1,1.0,0.0, GAUSS/UNSYM"
 done
 
 # The bent plate of general-position triangles (tests/regression/shell_plate_point_load):
