@@ -271,3 +271,32 @@ TEST_F(Model1, CommittedStateGivesBackTheStressOfItsStep) {
   ASSERT_FALSE(isTrue(again.ifail));
   for (int k = 1; k <= 4; ++k) EXPECT_NEAR(again.sr(0, k), step.sr(0, k), 1e-8 * 200.0) << k;
 }
+
+// Why a layer of the four-node shell hardly yields in bending: a layer of a plane-strain
+// strip (C22 = 1) stretched by 1 % with its thickness stretch held at the fibre's (C33 =
+// 1, the fibre of a bent section keeps its length) cannot flow at constant volume, so its
+// stress rises with the bulk modulus, far beyond the flow stress; with the thickness
+// stretch free (found so that S33 = 0) the same layer carries the plane-strain flow stress
+// 2 / sqrt(3) sigma_y. The law is right: the element's one thickness stretch per fibre is
+// what holds the layers.
+TEST_F(Model1, AHeldThicknessStretchLeavesTheLayerOnlyItsBulkModulus) {
+  HillLaw h;
+  h.k1 = 0.0;  // perfectly plastic at 200
+  const auto p = h.mst14();
+  auto layer = [&](double l3) {
+    LawPointBlock b(1, 1, {at(stretchC(1.01, 1.0, l3))});
+    b.update(kE, kNu, p.data(), 1e-12);
+    EXPECT_FALSE(isTrue(b.ifail));
+    return sOf(b, 0);
+  };
+  const Vec4 held = layer(1.0);
+  double lo = 0.98, hi = 1.0;
+  for (int i = 0; i < 60; ++i) (layer((lo + hi) / 2)[2] > 0.0 ? hi : lo) = (lo + hi) / 2;
+  const Vec4 free = layer((lo + hi) / 2);
+  const double K = kE / (3 * (1 - 2 * kNu));
+  EXPECT_NEAR(held[0] - held[2], 200.0, 2.0);  // on the yield surface
+  EXPECT_NEAR((held[0] + held[1] + held[2]) / 3 / (K * 0.01), 1.0, 0.01);
+  EXPECT_GT(held[0], 8 * 200.0);
+  EXPECT_NEAR(free[0] / (2 / std::sqrt(3.0) * 200.0), 1.0, 0.005);
+  EXPECT_NEAR(free[2], 0.0, 1e-6);
+}
