@@ -3,17 +3,18 @@
 # model: a punch of half-width 25 and radius 5, a die opening of half-width 26 and radius 5,
 # a blank holder over the flange, the blank 175 x W x 0.78 mm (half of 350 mm, W wide, held
 # across its width: plane strain) of N shells along its length (bench_shell_sheet), the
-# example's steel STEEL4 (model 4; not the benchmark's Swift law), Coulomb friction 0.144 on
-# every tool. Block 1 brings the holder down and switches it to its force, block 2 draws the
+# example's steel STEEL4 (model 4; for IQSHL1 model 1 with STEEL4's curve in the plastic work,
+# the law of regression case shell_quad_strip; not the benchmark's Swift law), Coulomb
+# friction 0.144 on every tool. Block 1 brings the holder down and switches it to its force, block 2 draws the
 # punch STROKE mm deep in STEPS increments, the holder held at its force. The holder force
 # FORCE (kN) is the benchmark's, on the full 35 mm width of both flanges: the half model's
 # flange of W mm carries FORCE * 1000 / 2 * W / 35. Prints the run's exit status, the
 # increments, the Newton and contact iterations (total, mean, largest per increment), the
-# increments at the contact-iteration limit, the punch travel reached and the wall time.
+# increments at the contact-iteration limit, the last punch force and holder travel, and the
+# wall time.
 #
 #   bench/u_channel.sh [type] [force kN] [stroke mm] [steps] [threads]   default 3 2.45 70 280 1
-#     type 3 ITSHL2 (face-node triangles, model 4), 1 IQSHL1 (model 1 needs its own law:
-#     not set up here)
+#     type 3 ITSHL2 (face-node triangles, model 4), 1 IQSHL1 (model 1)
 #   KOVRAN=path/to/kovran, SHEET=path/to/bench_shell_sheet (defaults in build/, build/bench/)
 #   CARD=recommended   the full plastic weight and the secant line search (default: the
 #                      MATERIAL card's defaults and no line search)
@@ -31,8 +32,11 @@ sheet=${SHEET:-$top/build/bench/bench_shell_sheet}
 work=$(mktemp -d "${TMPDIR:-/tmp}/kovran-uchannel.XXXXXX")
 trap '[ -n "${KEEP:-}" ] && echo "kept $work" || rm -rf "$work"' EXIT
 w=1.0 t=0.78 n=350
-"$sheet" "$type" 4 "$n" 1 175 "$w" "$t" | sed 's/^SHEET$/BLANK/; s/^BEGIN SHEET$/BEGIN BLANK/' > "$work/u.t51"
+model=4 material=STEEL4
+[ "$type" = 1 ] && model=1 material=MAT
+"$sheet" "$type" "$model" "$n" 1 175 "$w" "$t" | sed 's/^SHEET$/BLANK/; s/^BEGIN SHEET$/BEGIN BLANK/' > "$work/u.t51"
 cp -r "$top/examples/block/matlib" "$work/"
+cp "$top/tests/regression/shell_quad_strip/input/matlib/MAT.mbl" "$work/matlib/"
 
 # Tools: profiles in x-z extruded over y from -1 to W + 1, each a strip of quadrilaterals
 # listed along the profile as the strip example's tools are (their normals face the blank).
@@ -75,7 +79,7 @@ WITHOUT PROJECTED LINES
 ELEMENT VARIABLES IN-CORE
 --------------------
 MATERIAL LIBRARY, 1
-    1, STEEL4
+    1, $material
 ------
 POST DATA, -2, 9
 XYPLOT, 2
@@ -177,7 +181,9 @@ awk -v status=$status -v wall="$(echo "$t1 - $t0" | bc)" '
   /ANZAHL DER INNEREN ITERATIONEN FUER DAS INKREMENT/ { n = $(NF - 2); total = $NF; ++inc; if (n > mx) mx = n }
   /ANZAHL DER KONTAKT-ITERATIONEN FUER DAS INKREMENT/ { c = $(NF - 2); contact = $NF; if (c > cmx) cmx = c }
   /INKREMENTE MIT NICHT ERFUELLTEM KONTAKTKRITERIUM/ { limit = $NF }
-  /GESAMTER VORSCHUB/ { travel = $0 }
-  END { printf "status %d, %d increments, Newton %d (mean %.2f, largest %d), contact %d (largest %d), at the contact limit %d, %.1f s\n",
-               status, inc, total, inc ? total / inc : 0, mx, contact, cmx, limit, wall }' "$work/u.out"
+  /^ STARRER KOERPER  / { tool = $3 }
+  /^ LAST / && tool == "PUNCH" { punch = $NF }
+  /^ GESAMTER VORSCHUB/ && tool == "HOLDER" { holder = $NF }
+  END { printf "status %d, %d increments, Newton %d (mean %.2f, largest %d), contact %d (largest %d), at the contact limit %d, punch force %s, holder travel %s, %.1f s\n",
+               status, inc, total, inc ? total / inc : 0, mx, contact, cmx, limit, punch, holder, wall }' "$work/u.out"
 tail -3 "$work/u.inf" | sed 's/^/  .inf: /'
