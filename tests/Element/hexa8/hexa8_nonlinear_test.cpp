@@ -289,6 +289,66 @@ TEST_F(Hexa8Nonlinear, BbarTangentMatchesDifferencesOfTheResidual) {
   }
 }
 
+// The second increment of a plastic history: the point records hold the accepted state
+// of a first increment (SE + SD, stress and plastic history), the displacements its total;
+// a further stretch with a distortion. Every mode's tangent is the derivative of the
+// residual there too (the stress of the start state enters the B-bar forces and their
+// derivative), and at the increment's start (DU = 0, first iteration) the tangent of
+// continued loading is the forward difference along that stretch.
+TEST_F(Hexa8Nonlinear, TangentMatchesDifferencesInTheSecondIncrement) {
+  vars::intVar("STOFFGB:SYMFLA") = 0;
+  vars::logVar("ENGFLG") = false;
+  vars::realVar("FTOL") = 1e-12;
+  for (Mode mode : kModes) {
+    const char* name = setMode(mode);
+    for (double lam : {1.01, 1.05}) {
+      One p(2);
+      p.fullK = true;
+      distort(p, lam, 5);
+      ASSERT_FALSE(VRESNL(p.call()));
+      for (size_t i = 0; i < p.se.size(); ++i) p.se[i] += p.sd[i];
+      std::mt19937 rng(11);
+      std::uniform_real_distribution<double> u(-1.0, 1.0);
+      for (int a = 1; a <= 8; ++a)
+        for (int j = 1; j <= 3; ++j) {
+          const double d = (j == 1 ? 0.01 * p.x(a, 1) : -0.005 * p.x(a, j)) + 0.001 * u(rng);
+          p.dU(a, j) = d;
+          p.U(a, j) += d;
+        }
+      const double m = tangentMismatch(p);
+      EXPECT_GT(p.sd[21], 0.0) << name;
+      std::printf("tangent mismatch (%s, second increment after a stretch of %g): %.2e\n", name, lam, m);
+      EXPECT_LE(m, 1e-6) << name << " after a stretch of " << lam;
+      // At the start of the increment (DU = 0): the tangent of continued loading against the
+      // forward difference along the further stretch D.
+      std::vector<double> d = p.du;
+      for (size_t i = 0; i < d.size(); ++i) p.u[i] -= d[i], p.du[i] = 0.0;
+      ASSERT_FALSE(VRESNL(p.call()));
+      std::vector<double> r0(24);
+      for (int r = 1; r <= 24; ++r) r0[size_t(r - 1)] = p.R(r);
+      vars::intVar("KONTAKT:ITEIK") = 1;  // the first iteration of the increment
+      ASSERT_FALSE(VSTFNL(p.call()));
+      vars::intVar("KONTAKT:ITEIK") = 0;
+      std::vector<double> kd(24, 0.0);
+      for (int r = 1; r <= 24; ++r)
+        for (int c = 1; c <= 24; ++c) {
+          const int a = (c - 1) / 3 + 1, j = (c - 1) % 3 + 1;
+          kd[size_t(r - 1)] += p.K(r, c) * d[size_t(NV) * (nodal(a, j) - 1)];
+        }
+      const double h = 1e-6;
+      for (size_t i = 0; i < d.size(); ++i) p.u[i] += h * d[i], p.du[i] = h * d[i];
+      ASSERT_FALSE(VRESNL(p.call()));
+      double err = 0, big = 0;
+      for (int r = 1; r <= 24; ++r) {
+        err = std::max(err, std::abs((p.R(r) - r0[size_t(r - 1)]) / h - kd[size_t(r - 1)]));
+        big = std::max(big, std::abs(kd[size_t(r - 1)]));
+      }
+      std::printf("start tangent along the stretch (%s, after %g): %.2e\n", name, lam, err / big);
+      EXPECT_LE(err / big, 1e-4) << name << " at the start, after a stretch of " << lam;  // O(h) of the difference
+    }
+  }
+}
+
 TEST_F(Hexa8Nonlinear, FullStorageCarriesTheLayerWeight) {
   vars::logVar("ENGFLG") = true;
   vars::realVar("FTOL") = 1e10;  // elastic: the same tangent in both forms
