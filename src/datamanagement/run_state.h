@@ -106,10 +106,16 @@ struct RunState {
 
   // Nodes released by tension from a tool patch since the first contact iteration of the
   // increment's attempt (Driver/contact/tension_release.cpp), one flag per node.
+  // The increments whose last release held such nodes: their count and largest tension.
+  struct HeldNodes {
+    int32_t increment, nodes;
+    double tension;
+  };
   struct TensionReleases {
     int32_t increment = -1, attempt = -1;
     MeshMark mesh;
     std::vector<uint8_t> released;
+    std::vector<HeldNodes> held;
   } tensionReleases;
 
   std::vector<int32_t> yieldLayersWarned;  // layers of "FLIESS" items past a block's layers

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "Dafeld/data_fields.h"
@@ -211,6 +212,10 @@ void ZUGLOS(const double* forces, int64_t length) {
       if (e.value < edgeMin) edgeMin = e.value, edgeNode = e.node;
     }
   RLMAX = rlmax;
+  // The run's record of the increments accepted with held nodes: this call's count.
+  std::vector<RunState::HeldNodes>& record = runState().tensionReleases.held;
+  if (!record.empty() && record.back().increment == INKI.get()) record.pop_back();
+  if (held > 0) record.push_back({INKI.get(), held, heldMost});
   if (imelde >= 2 && held > 0) {
     listing("");
     listing(countOver(" ANZAHL WIEDER GEFESSELTER, NICHT GELOESTER KNOTEN", held));
@@ -275,6 +280,18 @@ void ZUGLOS(const double* forces, int64_t length) {
     listing(at(" IST KLEINER GLEICH DEN ZULAESSIGEN WERT", 45, "NAKKRI*RLMAX = " + detail::pe(limit)));
   else
     listing(at(" IST KLEINER GLEICH DEN ZULAESSIGEN WERT", 51, "NOKKR  = " + detail::pe(NOKKRI.get())));
+}
+
+std::vector<std::string> heldSummary() {
+  const std::vector<RunState::HeldNodes>& h = runState().tensionReleases.held;
+  if (h.empty()) return {};
+  std::vector<std::string> lines = {
+      "", countLine(" INKREMENTE MIT WIEDER GEFESSELTEN KNOTEN", int64_t(h.size())),
+      " (GELOEST, WIEDER GEFESSELT UND BIS ZUM ENDE DES INKREMENTES GEHALTEN)", "",
+      " INKREMENT   KNOTEN   GROESSTE ZUGKRAFT"};
+  for (const RunState::HeldNodes& e : h)
+    lines.push_back(fmt::I(e.increment, 10) + fmt::I(e.nodes, 9) + "  " + fmt::PE(e.tension, 14, 6));
+  return lines;
 }
 
 void LOEDEF() {

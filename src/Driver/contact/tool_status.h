@@ -39,6 +39,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace kovran::contact {
 
@@ -51,6 +53,9 @@ struct ToolGeometry;
 bool KANSPI(const ToolGeometry& g, int32_t p1, int32_t pn, double kink, int32_t node);
 bool KANSCH(const double a[9], const double b[9]);
 void ZUGLOS(const double* forces, int64_t length);
+// The end-of-run lines naming the increments whose last release by tension held nodes
+// released and fixed again (their count, the largest tension); none without such.
+std::vector<std::string> heldSummary();
 void LOEDEF();
 
 }  // namespace kovran::contact

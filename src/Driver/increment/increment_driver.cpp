@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Driver/contact/tool_status.h"
 #include "Driver/equations/equation_structure.h"
 #include "Driver/equations/stabilisation.h"
 #include "Driver/increment/increment_iterations.h"
@@ -20,6 +21,7 @@
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/phase_timers.h"
 #include "datamanagement/record_io.h"
+#include "datamanagement/run_state.h"
 #include "datamanagement/run_utilities.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/unit_table.h"
@@ -86,6 +88,10 @@ void finalReport() {
   const std::vector<std::string> unsettled = unsettledSummary();
   for (const std::string& l : unsettled) rio::writeLine(kListing, l);
   if (!unsettled.empty()) rio::writeLine(kListing, "");
+  // Increments settled by holding nodes that were released and fixed again.
+  const std::vector<std::string> held = contact::heldSummary();
+  for (const std::string& l : held) rio::writeLine(kListing, l);
+  if (!held.empty()) rio::writeLine(kListing, "");
   UFLUSH(kListing);
   EVLREP(1);
   PHZEIT("DRIVER", 0, 3);
@@ -160,6 +166,7 @@ void DRIVER() { DRIVER(incrementRoutines()); }
 
 void DRIVER(const IncrementRoutines& r) {
   unsettledIncrements().clear();
+  runState().tensionReleases.held.clear();
   char mark[18];
   mark[0] = '0';
   ELAPST(std::span<char>(mark, sizeof mark));

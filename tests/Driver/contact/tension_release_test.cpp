@@ -124,12 +124,19 @@ TEST_F(TensionRelease, ANodeReleasedAndFixedAgainStaysFixedInTheIncrement) {
     const std::string text = listing().substr(from);
     const std::string count = contact::countOver(" ANZAHL WIEDER GEFESSELTER, NICHT GELOESTER KNOTEN", 2);
     if (k.held) {
+      // The run's end names the increment with its held nodes and their largest tension.
+      EXPECT_EQ(contact::heldSummary(),
+                (std::vector<std::string>{"", contact::countLine(" INKREMENTE MIT WIEDER GEFESSELTEN KNOTEN", 1),
+                                          " (GELOEST, WIEDER GEFESSELT UND BIS ZUM ENDE DES INKREMENTES GEHALTEN)", "",
+                                          " INKREMENT   KNOTEN   GROESSTE ZUGKRAFT",
+                                          fmt::I(7, 10) + fmt::I(2, 9) + "  " + fmt::PE(6.0, 14, 6)}));
       EXPECT_EQ(firstPatches(3), (std::vector<int32_t>{1, 1, 1})) << k.what;
       EXPECT_TRUE(kritek()) << k.what;
       EXPECT_NE(text.find("\n" + count + "\n" + contact::atColumn58(" IHRE GROESSTE ZUGKRAFT") + fmt::PE(6.0, 13, 6)),
                 std::string::npos)
           << text;
     } else {
+      EXPECT_TRUE(contact::heldSummary().empty()) << k.what;
       EXPECT_EQ(firstPatches(3), (std::vector<int32_t>{0, 0, 1})) << k.what;
       EXPECT_FALSE(kritek()) << k.what;
       EXPECT_EQ(text.find("WIEDER GEFESSELTER"), std::string::npos) << text;
@@ -157,6 +164,12 @@ TEST_F(TensionRelease, ANodeReleasedAndFixedAgainStaysFixedInTheIncrement) {
       << text;
   EXPECT_NE(text.find(contact::countOver(" ANZAHL WIEDER GEFESSELTER, NICHT GELOESTER KNOTEN", 1)), std::string::npos);
   EXPECT_NE(text.find("KNOTEN     103 WIRD VOM WERKZEUG"), std::string::npos) << text;
+  EXPECT_EQ(contact::heldSummary().size(), 6u);
+  // The increment's last release holds none (node 1 pressed now): it leaves the list.
+  vars::intVar("KONTAKT:ITEIK").set(5);
+  onPatch(1, -1.0);
+  release();
+  EXPECT_TRUE(contact::heldSummary().empty());
 }
 
 TEST_F(TensionRelease, AnEdgeNodeLeavesThePatchThatPullsIt) {
