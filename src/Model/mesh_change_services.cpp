@@ -28,9 +28,6 @@ MeshChangeServices missingMeshChangeServices() {
 const MeshChangeServices& meshChangeServices() { return installed(); }
 void installMeshChangeServices(const MeshChangeServices& table) { installed() = table; }
 
-MeshChangeServicesGuard::MeshChangeServicesGuard(const MeshChangeServices& table) : saved_(installed()) {
-  installed() = table;
-}
-MeshChangeServicesGuard::~MeshChangeServicesGuard() { installed() = saved_; }
+MeshChangeServicesGuard::MeshChangeServicesGuard(const MeshChangeServices& table) : TableGuard(installed(), table) {}
 
 }  // namespace kovran

@@ -23,6 +23,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "datamanagement/routine_table.h"
+
 namespace kovran {
 
 struct MeshChangeServices {
@@ -40,15 +42,9 @@ MeshChangeServices missingMeshChangeServices();
 const MeshChangeServices& meshChangeServices();
 void installMeshChangeServices(const MeshChangeServices& table);
 
-class MeshChangeServicesGuard {
+class MeshChangeServicesGuard : public TableGuard<MeshChangeServices> {
  public:
   explicit MeshChangeServicesGuard(const MeshChangeServices& table);
-  ~MeshChangeServicesGuard();
-  MeshChangeServicesGuard(const MeshChangeServicesGuard&) = delete;
-  MeshChangeServicesGuard& operator=(const MeshChangeServicesGuard&) = delete;
-
- private:
-  MeshChangeServices saved_;
 };
 
 }  // namespace kovran

@@ -38,7 +38,6 @@ SetupActions& installed() {
 const SetupActions& setupActions() { return installed(); }
 void installSetupActions(const SetupActions& table) { installed() = table; }
 
-SetupActionsGuard::SetupActionsGuard(const SetupActions& table) : saved_(installed()) { installed() = table; }
-SetupActionsGuard::~SetupActionsGuard() { installed() = saved_; }
+SetupActionsGuard::SetupActionsGuard(const SetupActions& table) : TableGuard(installed(), table) {}
 
 }  // namespace kovran

@@ -41,6 +41,8 @@
 #include <span>
 #include <string_view>
 
+#include "datamanagement/routine_table.h"
+
 namespace kovran {
 
 enum class ElementOrder : int32_t {
@@ -69,15 +71,9 @@ struct SetupActions {
 const SetupActions& setupActions();
 void installSetupActions(const SetupActions& table);
 
-class SetupActionsGuard {
+class SetupActionsGuard : public TableGuard<SetupActions> {
  public:
   explicit SetupActionsGuard(const SetupActions& table);
-  ~SetupActionsGuard();
-  SetupActionsGuard(const SetupActionsGuard&) = delete;
-  SetupActionsGuard& operator=(const SetupActionsGuard&) = delete;
-
- private:
-  SetupActions saved_;
 };
 
 }  // namespace kovran

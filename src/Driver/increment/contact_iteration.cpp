@@ -133,8 +133,7 @@ ContactSteps standardContactSteps() {
 
 const ContactSteps& contactSteps() { return installed(); }
 
-ContactStepsGuard::ContactStepsGuard(const ContactSteps& table) : saved_(installed()) { installed() = table; }
-ContactStepsGuard::~ContactStepsGuard() { installed() = saved_; }
+ContactStepsGuard::ContactStepsGuard(const ContactSteps& table) : TableGuard(installed(), table) {}
 
 int32_t defDefOrder() {
   if (MKDEF.get() == 0) return 0;

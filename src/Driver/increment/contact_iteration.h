@@ -27,6 +27,8 @@
 #include <functional>
 #include <vector>
 
+#include "datamanagement/routine_table.h"
+
 namespace kovran {
 
 struct ContactSteps {
@@ -41,15 +43,9 @@ struct ContactSteps {
 ContactSteps standardContactSteps();
 const ContactSteps& contactSteps();
 
-class ContactStepsGuard {
+class ContactStepsGuard : public TableGuard<ContactSteps> {
  public:
   explicit ContactStepsGuard(const ContactSteps& table);
-  ~ContactStepsGuard();
-  ContactStepsGuard(const ContactStepsGuard&) = delete;
-  ContactStepsGuard& operator=(const ContactStepsGuard&) = delete;
-
- private:
-  ContactSteps saved_;
 };
 
 // The def-def order of INKPES: 0 without deformable contact, 2 for the penalty

@@ -157,10 +157,7 @@ IncrementRoutines& installedRoutines() {
 
 const IncrementRoutines& incrementRoutines() { return installedRoutines(); }
 
-IncrementRoutinesGuard::IncrementRoutinesGuard(const IncrementRoutines& table) : saved_(installedRoutines()) {
-  installedRoutines() = table;
-}
-IncrementRoutinesGuard::~IncrementRoutinesGuard() { installedRoutines() = saved_; }
+IncrementRoutinesGuard::IncrementRoutinesGuard(const IncrementRoutines& table) : TableGuard(installedRoutines(), table) {}
 
 void DRIVER() { DRIVER(incrementRoutines()); }
 

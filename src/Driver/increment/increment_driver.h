@@ -21,6 +21,8 @@
 #include <functional>
 #include <string_view>
 
+#include "datamanagement/routine_table.h"
+
 namespace kovran {
 
 // The increment routines and block starts DRIVER calls; tests hand in their own.
@@ -35,15 +37,9 @@ IncrementRoutines standardIncrementRoutines();
 // The table DRIVER() runs with (the standard one unless a guard is alive).
 const IncrementRoutines& incrementRoutines();
 
-class IncrementRoutinesGuard {
+class IncrementRoutinesGuard : public TableGuard<IncrementRoutines> {
  public:
   explicit IncrementRoutinesGuard(const IncrementRoutines& table);
-  ~IncrementRoutinesGuard();
-  IncrementRoutinesGuard(const IncrementRoutinesGuard&) = delete;
-  IncrementRoutinesGuard& operator=(const IncrementRoutinesGuard&) = delete;
-
- private:
-  IncrementRoutines saved_;
 };
 
 void DRIVER();

@@ -58,7 +58,6 @@ IncrementPhases standardIncrementPhases() {
 
 const IncrementPhases& incrementPhases() { return installed(); }
 
-PhaseTableGuard::PhaseTableGuard(const IncrementPhases& table) : saved_(installed()) { installed() = table; }
-PhaseTableGuard::~PhaseTableGuard() { installed() = saved_; }
+PhaseTableGuard::PhaseTableGuard(const IncrementPhases& table) : TableGuard(installed(), table) {}
 
 }  // namespace kovran

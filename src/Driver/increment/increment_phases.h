@@ -13,6 +13,8 @@
 #include <functional>
 #include <string_view>
 
+#include "datamanagement/routine_table.h"
+
 namespace kovran {
 
 struct IncrementPhases {
@@ -27,15 +29,9 @@ IncrementPhases standardIncrementPhases();
 // The installed table (the standard one unless a guard is alive).
 const IncrementPhases& incrementPhases();
 
-class PhaseTableGuard {
+class PhaseTableGuard : public TableGuard<IncrementPhases> {
  public:
   explicit PhaseTableGuard(const IncrementPhases& table);
-  ~PhaseTableGuard();
-  PhaseTableGuard(const PhaseTableGuard&) = delete;
-  PhaseTableGuard& operator=(const PhaseTableGuard&) = delete;
-
- private:
-  IncrementPhases saved_;
 };
 
 }  // namespace kovran

@@ -49,8 +49,7 @@ StartServices standardStartServices() {
 
 const StartServices& startServices() { return installed(); }
 
-StartServicesGuard::StartServicesGuard(const StartServices& table) : saved_(installed()) { installed() = table; }
-StartServicesGuard::~StartServicesGuard() { installed() = saved_; }
+StartServicesGuard::StartServicesGuard(const StartServices& table) : TableGuard(installed(), table) {}
 
 void restoreStart(bool fromPoint) {
   using namespace var;

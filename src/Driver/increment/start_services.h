@@ -19,6 +19,8 @@
 #include <functional>
 #include <string_view>
 
+#include "datamanagement/routine_table.h"
+
 namespace kovran {
 
 struct StartServices {
@@ -33,15 +35,9 @@ StartServices standardStartServices();
 // The installed table (the standard one unless a guard is alive).
 const StartServices& startServices();
 
-class StartServicesGuard {
+class StartServicesGuard : public TableGuard<StartServices> {
  public:
   explicit StartServicesGuard(const StartServices& table);
-  ~StartServicesGuard();
-  StartServicesGuard(const StartServicesGuard&) = delete;
-  StartServicesGuard& operator=(const StartServicesGuard&) = delete;
-
- private:
-  StartServices saved_;
 };
 
 void restoreStart(bool fromPoint);

@@ -20,7 +20,6 @@ DerivedSteps& current() {
 
 const DerivedSteps& derivedSteps() { return current(); }
 
-DerivedStepsGuard::DerivedStepsGuard(const DerivedSteps& table) : saved_(current()) { current() = table; }
-DerivedStepsGuard::~DerivedStepsGuard() { current() = saved_; }
+DerivedStepsGuard::DerivedStepsGuard(const DerivedSteps& table) : TableGuard(current(), table) {}
 
 }  // namespace kovran

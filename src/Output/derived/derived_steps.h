@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "datamanagement/routine_table.h"
+
 namespace kovran {
 
 struct DerivedSteps {
@@ -24,15 +26,9 @@ struct DerivedSteps {
 
 const DerivedSteps& derivedSteps();
 
-class DerivedStepsGuard {
+class DerivedStepsGuard : public TableGuard<DerivedSteps> {
  public:
   explicit DerivedStepsGuard(const DerivedSteps& table);
-  ~DerivedStepsGuard();
-  DerivedStepsGuard(const DerivedStepsGuard&) = delete;
-  DerivedStepsGuard& operator=(const DerivedStepsGuard&) = delete;
-
- private:
-  DerivedSteps saved_;
 };
 
 }  // namespace kovran
