@@ -300,3 +300,35 @@ TEST_F(Model1, AHeldThicknessStretchLeavesTheLayerOnlyItsBulkModulus) {
   EXPECT_NEAR(free[0] / (2 / std::sqrt(3.0) * 200.0), 1.0, 0.005);
   EXPECT_NEAR(free[2], 0.0, 1e-6);
 }
+
+// The same layer with its ELASTIC thickness strain held at the fibre's instead (its
+// thickness free to follow its plastic thickness strain: C33 of the layer = C33 of the
+// fibre / F33^2, found by fixed point) flows, but keeps its Poisson stress: with S22 =
+// (S11 + S33) / 2 and S11 - S33 = k = 2 / sqrt(3) sigma_y, Ce33 = 1 leaves S33 = 3 lambda k
+// / (4 G), so the layer carries S11 = (1 + 3 lambda / (4 G)) k, 2.125 k at nu 0.3. A bent
+// section whose layers share the fibre's elastic thickness strain carries about twice its
+// fully plastic moment.
+TEST_F(Model1, AnElasticThicknessStrainHeldAtTheFibresKeepsThePoissonStress) {
+  HillLaw h;
+  h.k1 = 0.0;  // perfectly plastic at 200
+  const auto p = h.mst14();
+  const ShellElastic el = ShellElastic::of(kE, kNu);
+  const double k = 2 / std::sqrt(3.0) * 200.0;
+  double c33 = 1.0, f33 = 1.0;
+  Vec4 s{};
+  for (int it = 0; it < 100; ++it) {
+    LawPointBlock b(1, 1, {at(stretchC(1.03, 1.0, std::sqrt(c33)))});
+    b.update(kE, kNu, p.data(), 1e-12);
+    ASSERT_FALSE(isTrue(b.ifail));
+    s = sOf(b, 0);
+    f33 = b.x(0, 7);
+    const double next = 1.0 / (f33 * f33);
+    if (std::fabs(next - c33) < 1e-15) break;
+    c33 = next;
+  }
+  EXPECT_NEAR(c33 * f33 * f33, 1.0, 1e-14);
+  EXPECT_GT(f33, 1.02);  // the layer thinned plastically
+  EXPECT_NEAR((s[0] - s[2]) / k, 1.0, 1e-3);
+  EXPECT_NEAR(s[2] / (0.75 * el.lambda / el.G * k), 1.0, 0.03);
+  EXPECT_NEAR(s[0] / ((1 + 0.75 * el.lambda / el.G) * k), 1.0, 0.015);
+}
