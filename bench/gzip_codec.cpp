@@ -36,6 +36,7 @@ std::vector<uint8_t> zlibCompress(const std::vector<uint8_t>& in, int level) {
   return out;
 }
 
+// Every member, one after the other.
 size_t zlibDecompress(const std::vector<uint8_t>& gz, std::vector<uint8_t>& out) {
   z_stream z{};
   inflateInit2(&z, 16 + MAX_WBITS);
@@ -43,8 +44,9 @@ size_t zlibDecompress(const std::vector<uint8_t>& gz, std::vector<uint8_t>& out)
   z.avail_in = (uInt)gz.size();
   z.next_out = out.data();
   z.avail_out = (uInt)out.size();
-  inflate(&z, Z_FINISH);
-  size_t n = z.total_out;
+  while (inflate(&z, Z_FINISH) == Z_STREAM_END && z.avail_in > 0 && inflateReset(&z) == Z_OK) {
+  }
+  size_t n = (size_t)(z.next_out - out.data());
   inflateEnd(&z);
   return n;
 }
@@ -55,11 +57,11 @@ size_t ownDecompress(const std::vector<uint8_t>& gz, std::vector<uint8_t>& out) 
   if (rd.headerMemory(gz.data(), gz.size(), "bench") || rd.start()) return 0;
   const char* p;
   int64_t k;
-  while ((k = rd.piece(p)) > 0) {
+  while ((k = rd.pieceOfMembers(p, "bench")) > 0) {
     std::memcpy(out.data() + n, p, (size_t)k);
     n += (size_t)k;
   }
-  if (rd.trailer("bench")) return 0;
+  if (k < 0 || rd.membersTrailer("bench")) return 0;
   return n;
 }
 
@@ -116,7 +118,7 @@ int main(int argc, char** argv) {
     }
   }
   std::printf("ratio = input / compressed; c-time = own / zlib compression time; d-spd = own / zlib "
-              "decompression speed (both decoding the own member)\n");
+              "decompression speed (both decoding the own members)\n");
   std::remove("/tmp/bench_gzip_input.bin");
   std::remove("/tmp/bench_gzip_out.gz");
   return 0;

@@ -100,6 +100,10 @@ int main(int argc, char** argv) {
     total = files.back().size();
   }
   std::printf("%zu files, %.2f MB, level %d, best of %d\n", files.size(), (double)total / 1e6, level, reps);
+  bool same = true;  // the writer's members are the ones of kGzipMember here
+  for (auto& f : files) same = same && members(f, kGzipMember, level) == gzipCompress(f.data(), f.size(), level);
+  std::printf("the writer (gzipCompress, members of %zu KB) gives %s bytes\n", kGzipMember >> 10,
+              same ? "the same" : "OTHER");
   std::printf("%-22s %7s %9s %9s %8s\n", "unit", "threads", "seconds", "MB/s", "ratio");
   struct Kind {
     const char* name;

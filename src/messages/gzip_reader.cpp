@@ -841,7 +841,7 @@ int32_t GzipReader::nextMember(std::string_view name) {
     if (b1 == 0x8B) {
       s->name = std::string(name);
       int32_t r = s->headerRest();
-      if (r) return r;
+      if (r) return r == 1 ? -1 : r;  // 1 would read as a member that follows
       r = start();
       return r ? r : 1;
     }

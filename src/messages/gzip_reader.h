@@ -44,7 +44,7 @@ class GzipReader {
   int32_t trailer(std::string_view name);
   // After a trailer: 1 another member follows (its header was read and the decoder
   // reset), 0 the input has ended (zero padding included), 2 other bytes follow,
-  // negative as header().
+  // negative as header() (a member of an unknown method or flags is -1 here).
   int32_t nextMember(std::string_view name);
   // The pieces of every member in turn (the trailers and headers between them read on
   // the way; a text line cut at a member boundary comes whole with the next member):

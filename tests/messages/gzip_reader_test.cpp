@@ -148,6 +148,25 @@ TEST(GzipReader, SeveralMembersAreReadWhole) {
   Bytes garbage = gz;
   garbage.push_back('x');
   EXPECT_EQ(decode(garbage).status, 2);
+  // A following member of an unknown method or with unknown flags is refused, also by
+  // the pieces of the members, never read as a member that follows.
+  for (int at : {2, 3}) {
+    Bytes bad = gz;
+    Bytes m4 = gzipCompress(b.data(), 100, 6);
+    m4[at] = at == 2 ? 0 : 0x20;
+    bad.insert(bad.end(), m4.begin(), m4.end());
+    EXPECT_EQ(decode(bad).status, -1) << at;
+    GzipReader rd;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(rd.headerMemory(bad.data(), bad.size(), "bad"), 0);
+    ASSERT_EQ(rd.start(), 0);
+    const char* p = nullptr;
+    int64_t k;
+    while ((k = rd.pieceOfMembers(p, "bad")) > 0) {
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(k, -1) << at;
+  }
 }
 
 // LSB-first bit writer for hand-made deflate streams.
