@@ -13,6 +13,7 @@
 #include "support/result_reading.h"
 #include "support/run_binary.h"
 #include "support/sheet_body.h"
+#include "support/strip_cards.h"
 
 namespace kovran::test {
 namespace {
@@ -30,17 +31,6 @@ std::string library(int model) {
                        ", 0.\n0., 0., 1., 1., -0.5, 1.5\n";
   return "MATERIAL CLASS -I-\nBEGIN SIMULATION\nLINEAR ELASTIC PROPERTY / ISOTROPIC\n" + num(kE) + ", " + num(kNu) +
          "\n" + law + "END SIMULATION\n";
-}
-
-std::string at(double x, double y, double z = kOpen) {
-  auto c = [](double v) { return std::isnan(v) ? std::string() : num(v); };
-  return "SHEET (" + c(x) + ", " + c(y) + ", " + c(z) + ")\n";
-}
-
-std::string groups(const std::string& key, const std::vector<std::string>& g) {
-  std::string s = key + ", " + std::to_string(g.size()) + "\n";
-  for (const std::string& x : g) s += x;
-  return s + "---\n";
 }
 
 std::string job(int model, int layers, int increments, const std::string& cards) {
@@ -85,7 +75,7 @@ constexpr double kL = 10.0, kB = 1.0, kT = 0.78;
 // nodes held.
 FlatSheet strip() { return gridSheet(20, 1, kL / 20, kB); }
 std::vector<std::string> planeStrain() {
-  return {at(kOpen, 0.0) + ",R\n0., 0.\n", at(kOpen, kB) + ",R\n0., 0.\n"};
+  return {nodesAt(kOpen, 0.0) + ",R\n0., 0.\n", nodesAt(kOpen, kB) + ",R\n0., 0.\n"};
 }
 
 // The sum over the nodes at x = X of reaction component C.
@@ -102,12 +92,12 @@ double reactionAt(const FlatSheet& s, const std::vector<double>& r, double x, in
 TEST(QuadShellBending, StripPulledInPlaneStrainCarriesItsFlowStress) {
   const FlatSheet s = strip();
   std::vector<std::string> g = planeStrain();
-  g.push_back(at(0.0, kOpen) + "R\n0.\n");
-  g.push_back(at(0.0, kOpen, -kT / 2) + ",,R\n0., 0., 0.\n");
-  g.push_back(at(kL, kOpen) + "R\n" + num(0.01 * kL) + "\n");
+  g.push_back(nodesAt(0.0, kOpen) + "R\n0.\n");
+  g.push_back(nodesAt(0.0, kOpen, -kT / 2) + ",,R\n0., 0., 0.\n");
+  g.push_back(nodesAt(kL, kOpen) + "R\n" + num(0.01 * kL) + "\n");
   for (int model : {1, 2}) {
     SCOPED_TRACE(model);
-    const BendRun r = run(model, s, kT, 7, 4, groups("BOUNDARY CONDITIONS", g));
+    const BendRun r = run(model, s, kT, 7, 4, groupCard("BOUNDARY CONDITIONS", g));
     ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 6000 ? r.out.size() - 6000 : 0);
     const double force = -reactionAt(s, r.reactions.back(), 0.0, 0);
     EXPECT_NEAR(force / (2 / std::sqrt(3.0) * kYield * kT / 1.01 * kB), 1.0, 0.01);
@@ -128,13 +118,13 @@ TEST(QuadShellBending, StripPulledInPlaneStrainCarriesItsFlowStress) {
 TEST(QuadShellBending, CantileverLocksAboveThePlaneStrainCollapseLoad) {
   const FlatSheet s = strip();
   std::vector<std::string> g = planeStrain();
-  g.push_back(at(0.0, kOpen) + "R,R,R\n0., 0., 0.\n");
-  g.push_back(at(kL, kOpen) + ",,R\n0., 0., -2.\n");
+  g.push_back(nodesAt(0.0, kOpen) + "R,R,R\n0., 0., 0.\n");
+  g.push_back(nodesAt(kL, kOpen) + ",,R\n0., 0., -2.\n");
   const double collapse = kYield * kT * kT / (4 * kL) * kB * 2 / std::sqrt(3.0);
   std::vector<double> model1;
   for (int model : {1, 2}) {
     SCOPED_TRACE(model);
-    const BendRun r = run(model, s, kT, 7, 20, groups("BOUNDARY CONDITIONS", g));
+    const BendRun r = run(model, s, kT, 7, 20, groupCard("BOUNDARY CONDITIONS", g));
     ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 6000 ? r.out.size() - 6000 : 0);
     ASSERT_EQ(r.reactions.size(), 20u);
     std::vector<double> ratio;

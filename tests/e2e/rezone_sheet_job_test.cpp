@@ -20,6 +20,14 @@ using namespace kovran::test;
 
 namespace {
 
+// The rezoning cards of JOB with the look-ahead procedure (REZFLG 1), with LBREAK when asked.
+std::string withLookAhead(std::string job, bool lbreak) {
+  const std::string card = "REZONING, 1, 1, 0., 1., 0, 1\n";
+  const std::string to = std::string("REZONING, 1, 1, 0., 1., ") + (lbreak ? "1" : "0") + ", 1, 1\n";
+  for (size_t at = job.find(card); at != std::string::npos; at = job.find(card, at)) job.replace(at, card.size(), to);
+  return job;
+}
+
 class SheetJobs {
  public:
   static SheetJobs& get() {
@@ -52,11 +60,7 @@ class SheetJobs {
     std::string two = twoBlocks_.read("t.dat");
     two.resize(two.find("$ Block 3"));
     twoBlocks_.write("t.dat", two);
-    std::string ahead = lookAhead_.read("t.dat");
-    const std::string card = "REZONING, 1, 1, 0., 1., 0, 1\n";
-    for (size_t at = ahead.find(card); at != std::string::npos; at = ahead.find(card, at))
-      ahead.replace(at, card.size(), "REZONING, 1, 1, 0., 1., 0, 1, 1\n");
-    lookAhead_.write("t.dat", ahead);
+    lookAhead_.write("t.dat", withLookAhead(lookAhead_.read("t.dat"), false));
     lookAheadStatus = runKovran(lookAhead_.path(), {"-j", "t", "-c", "1"}, {{"OMP_NUM_THREADS", "1"}}).status;
     lookAheadOut = lookAhead_.read("t.out");
     lookAheadProgress = lookAhead_.read("t.log");
@@ -209,10 +213,7 @@ TEST(RezoneSheetJob, AFailureAfterTheStepRepeatsTheIncrementWithoutIt) {
 RunResult lookAheadJob(const TempDir& dir, bool marks, bool lbreak, const std::string& fault) {
   dir.copyFrom(fixtureDir("membrane_biaxial") / "input");
   dir.copyFrom(fixtureDir("rezone_sheet") / "input");
-  std::string job = dir.read("t.dat");
-  const std::string card = "REZONING, 1, 1, 0., 1., 0, 1\n";
-  const std::string to = std::string("REZONING, 1, 1, 0., 1., ") + (lbreak ? "1" : "0") + ", 1, 1\n";
-  for (size_t at = job.find(card); at != std::string::npos; at = job.find(card, at)) job.replace(at, card.size(), to);
+  std::string job = withLookAhead(dir.read("t.dat"), lbreak);
   if (!marks) job.replace(job.find("2, 0.9, 25."), 11, "2, 0.1, 25.");
   dir.write("t.dat", job);
   std::map<std::string, std::string> env{{"OMP_NUM_THREADS", "1"}};

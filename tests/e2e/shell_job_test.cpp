@@ -66,19 +66,6 @@ std::string block(int increments, double step, const std::string& cards) {
          cards + "POST INCREMENT, 0, 0., 1., 1\n---\nTIME STEP, " + num(step) + "\n---\n------\n";
 }
 
-// The nodes of the body at (x, y, z); an open coordinate selects all.
-std::string at(double x, double y, double z = kOpen) {
-  auto c = [](double v) { return std::isnan(v) ? std::string() : num(v); };
-  return "SHEET (" + c(x) + ", " + c(y) + ", " + c(z) + ")\n";
-}
-
-// A keyword card of groups (BOUNDARY CONDITIONS, NODAL LOAD).
-std::string groups(const std::string& key, const std::vector<std::string>& g) {
-  std::string s = key + ", " + std::to_string(g.size()) + "\n";
-  for (const std::string& x : g) s += x;
-  return s + "---\n";
-}
-
 RunResult run(const TempDir& dir, const Kind& k, const FlatSheet& s, const std::string& job,
               const std::string& library, int threads = 1) {
   dir.write("t.dat", job);
@@ -111,21 +98,21 @@ TEST(ShellJob, PatchTestOfEveryKindGivesOneStressState) {
   for (const Kind& k : {kQuad, kTriangle, kGeneral, kMembrane}) {
     SCOPED_TRACE(k.name);
     std::vector<std::string> g;
-    if (!k.faces()) g.push_back(at(kOpen, kOpen, 0.0) + ",,R\n0., 0., 0.\n");
+    if (!k.faces()) g.push_back(nodesAt(kOpen, kOpen, 0.0) + ",,R\n0., 0., 0.\n");
     for (int n = 0; n < 4; ++n) {
       const Point3& x = s.nodes[size_t(n)];
       const std::string u = num(field(x, 0)) + ", " + num(field(x, 1));
       if (k.faces()) {
-        g.push_back(at(x[0], x[1], -kT / 2) + "R,R,R\n" + u + ", 0.\n");
-        g.push_back(at(x[0], x[1], kT / 2) + "R,R\n" + u + "\n");
+        g.push_back(nodesAt(x[0], x[1], -kT / 2) + "R,R,R\n" + u + ", 0.\n");
+        g.push_back(nodesAt(x[0], x[1], kT / 2) + "R,R\n" + u + "\n");
       } else {
-        g.push_back(at(x[0], x[1]) + "R,R\n" + u + "\n");
+        g.push_back(nodesAt(x[0], x[1]) + "R,R\n" + u + "\n");
       }
     }
     TempDir dir;
     const RunResult r = run(dir, k, s,
                             control(k, "SCALAR, 3\nSTRESS11,S1\nSTRESS22,S1\nSTRESS12,S1\n") +
-                                block(1, 1.0, groups("BOUNDARY CONDITIONS", g)),
+                                block(1, 1.0, groupCard("BOUNDARY CONDITIONS", g)),
                             elasticLibrary(k.model, nu));
     ASSERT_EQ(r.status, 0) << r.out << r.err << dir.read("t.inf");
     EXPECT_TRUE(dir.read("t.tim").ends_with(kSuccess));
@@ -169,11 +156,11 @@ std::string stripCards(const Strip& s, double P, double M) {
   std::vector<std::string> loads;
   for (int j = 0; j <= s.ny; ++j) {
     const double y = j * kB / s.ny;
-    if (P != 0.0) loads.push_back(at(kL, y) + ",,K\n0., 0., " + num(P * s.share(j) / 2) + "\n");
+    if (P != 0.0) loads.push_back(nodesAt(kL, y) + ",,K\n0., 0., " + num(P * s.share(j) / 2) + "\n");
     if (M != 0.0)
-      for (double z : {-kT / 2, kT / 2}) loads.push_back(at(kL, y, z) + "K\n" + num(-(z / kT) * 2 * M / kT * s.share(j)) + "\n");
+      for (double z : {-kT / 2, kT / 2}) loads.push_back(nodesAt(kL, y, z) + "K\n" + num(-(z / kT) * 2 * M / kT * s.share(j)) + "\n");
   }
-  return groups("BOUNDARY CONDITIONS", {at(0.0, kOpen) + "R,R,R\n0., 0., 0.\n"}) + groups("NODAL LOAD", loads);
+  return groupCard("BOUNDARY CONDITIONS", {nodesAt(0.0, kOpen) + "R,R,R\n0., 0., 0.\n"}) + groupCard("NODAL LOAD", loads);
 }
 
 struct Tip {
@@ -257,15 +244,15 @@ constexpr double kPlateSide = 100.0, kPlateLoad = 0.001;
 std::string plateCards() {
   constexpr double a = kPlateSide, h = a / kPlateCells;
   std::vector<std::string> supports;
-  for (const std::string& edge : {at(0.0, kOpen), at(a, kOpen), at(kOpen, 0.0), at(kOpen, a)})
+  for (const std::string& edge : {nodesAt(0.0, kOpen), nodesAt(a, kOpen), nodesAt(kOpen, 0.0), nodesAt(kOpen, a)})
     supports.push_back(edge + ",,R\n0., 0., 0.\n");
-  supports.push_back(at(0.0, 0.0) + "R,R,R\n0., 0., 0.\n");
-  supports.push_back(at(a, 0.0) + ",R,R\n0., 0., 0.\n");
+  supports.push_back(nodesAt(0.0, 0.0) + "R,R,R\n0., 0., 0.\n");
+  supports.push_back(nodesAt(a, 0.0) + ",R,R\n0., 0., 0.\n");
   std::vector<std::string> loads;
   for (int j = 1; j < kPlateCells; ++j)
     for (int i = 1; i < kPlateCells; ++i)
-      loads.push_back(at(i * h, j * h) + ",,K\n0., 0., " + num(kPlateLoad * h * h / 2) + "\n");
-  return groups("BOUNDARY CONDITIONS", supports) + groups("NODAL LOAD", loads);
+      loads.push_back(nodesAt(i * h, j * h) + ",,K\n0., 0., " + num(kPlateLoad * h * h / 2) + "\n");
+  return groupCard("BOUNDARY CONDITIONS", supports) + groupCard("NODAL LOAD", loads);
 }
 
 FlatSheet plateSheet() { return gridSheet(kPlateCells, kPlateCells, kPlateSide / kPlateCells, kPlateSide / kPlateCells); }
@@ -318,8 +305,8 @@ constexpr int kStretchIncrement[3] = {20, 40, 80};
 std::string plasticJob(const Kind& k, bool restart = false) {
   const std::string supports =
       k.faces() ? stripSupports(kL, 10.0, -kT / 2, "SHEET")
-                : groups("BOUNDARY CONDITIONS", {at(kOpen, kOpen, 0.0) + ",,R\n0., 0., 0.\n", at(0.0, kOpen) + "R\n0.\n",
-                                                 at(0.0, 0.0) + ",R\n0., 0.\n", at(kL, kOpen) + "R\n10.\n"});
+                : groupCard("BOUNDARY CONDITIONS", {nodesAt(kOpen, kOpen, 0.0) + ",,R\n0., 0., 0.\n", nodesAt(0.0, kOpen) + "R\n0.\n",
+                                                 nodesAt(0.0, 0.0) + ",R\n0., 0.\n", nodesAt(kL, kOpen) + "R\n10.\n"});
   const std::string material = "MATERIAL, 1.0E-10, 1, 1.0, 5.0\n---\n";
   std::string first = block(20, 0.05, material + supports);
   if (restart)
@@ -400,7 +387,7 @@ std::string ringJob(const Kind& k, int steps) {
         const Point3 a = section(from, y, z), b = section(to, y, z);
         g.push_back("SHEET (" + number(kRing.nx, j, face) + ")\nR,R,R\n" + num(b[0] - a[0]) + ", 0., " + num(b[2] - a[2]) + "\n");
       }
-    job += block(1, 1.0, groups("BOUNDARY CONDITIONS", g));
+    job += block(1, 1.0, groupCard("BOUNDARY CONDITIONS", g));
   }
   return job;
 }
@@ -500,7 +487,7 @@ TEST(ShellJob, FacesTheWrongWayRoundStopAtTheInitialisation) {
   s.normals.assign(s.nodes.size(), {0.0, 0.0, 1.0});
   s.normals[0] = {0.0, 0.0, -1.0};
   TempDir dir;
-  const RunResult r = run(dir, kQuad, s, control(kQuad) + block(1, 1.0, groups("BOUNDARY CONDITIONS", {at(0.0, kOpen) + "R,R,R\n0., 0., 0.\n"})),
+  const RunResult r = run(dir, kQuad, s, control(kQuad) + block(1, 1.0, groupCard("BOUNDARY CONDITIONS", {nodesAt(0.0, kOpen) + "R,R,R\n0., 0., 0.\n"})),
                           elasticLibrary(1, 0.3));
   EXPECT_EQ(r.status, 6) << r.out << r.err;
   EXPECT_NE(r.out.find(" An error occurred. Please see \".inf\" file."), std::string::npos) << r.out;
@@ -519,7 +506,7 @@ TEST(ShellJob, MembranesWithOtherElementsStopAtTheInputCheck) {
     SCOPED_TRACE(first);
     TempDir dir;
     dir.write("t.dat", control(first ? kMembrane : kQuad) +
-                           block(1, 1.0, groups("BOUNDARY CONDITIONS", {at(0.0, kOpen) + "R,R,R\n0., 0., 0.\n"})));
+                           block(1, 1.0, groupCard("BOUNDARY CONDITIONS", {nodesAt(0.0, kOpen) + "R,R,R\n0., 0., 0.\n"})));
     dir.write("t.t51", bodyFile(first ? std::vector{membrane, quad} : std::vector{quad, membrane},
                                 {{"SHEET", "    1    1"}, {"PLATE", "    1    1"}}, {{"SHEET", "       1."}}));
     std::filesystem::create_directories(dir / "matlib");
@@ -564,8 +551,8 @@ TEST(ShellJob, FailedIncrementsLeaveOnlyFiniteResults) {
 TEST(ShellJob, DirectorTurnedThroughTheMidSurfaceRepeatsTheIncrement) {
   const Strip strip{1, 1};
   const std::string bc =
-      groups("BOUNDARY CONDITIONS", {at(0.0, kOpen) + "R,R,R\n0., 0., 0.\n", at(kL, kOpen, -kT / 2) + "R,R,R\n0., 0., 0.\n",
-                                     at(kL, kOpen, kT / 2) + "R,R,R\n0., 0., " + num(-2 * kT) + "\n"});
+      groupCard("BOUNDARY CONDITIONS", {nodesAt(0.0, kOpen) + "R,R,R\n0., 0., 0.\n", nodesAt(kL, kOpen, -kT / 2) + "R,R,R\n0., 0., 0.\n",
+                                     nodesAt(kL, kOpen, kT / 2) + "R,R,R\n0., 0., " + num(-2 * kT) + "\n"});
   TempDir dir;
   const RunResult r = run(dir, kGeneral, strip.sheet(), control(kGeneral) + block(1, 1.0, bc), elasticLibrary(4, 0.3));
   EXPECT_EQ(r.status, 5) << r.out << r.err;
@@ -659,13 +646,13 @@ std::vector<std::array<double, 3>> pressedQuarter(const std::string& code, bool 
   const double m = mirror ? -1.0 : 1.0;
   if (mirror) s.map({{{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, {0, 0, 0});
   const std::string first =
-      groups("BOUNDARY CONDITIONS", {at(kOpen, kOpen, 0.0) + ",,R\n0., 0., 0.\n", at(0.0, kOpen) + code + "\n0.\n",
-                                     at(kOpen, 0.0) + "," + code + "\n0., 0.\n", at(40.0 * m, kOpen) + "R\n" + num(0.8 * m) + "\n",
-                                     at(kOpen, 40.0) + ",R\n0., 0.8\n"});
-  std::string second = groups("BOUNDARY CONDITIONS", {at(kOpen, kOpen, 0.0) + ",,-\n0., 0., 0.\n",
-                                                      at(40.0 * m, kOpen) + ",,R\n0., 0., 0.\n",
-                                                      at(kOpen, 40.0) + ",,R\n0., 0., 0.\n"}) +
-                       groups("NODAL LOAD", {at(0.0, 0.0) + ",,K\n0., 0., -5.\n"});
+      groupCard("BOUNDARY CONDITIONS", {nodesAt(kOpen, kOpen, 0.0) + ",,R\n0., 0., 0.\n", nodesAt(0.0, kOpen) + code + "\n0.\n",
+                                     nodesAt(kOpen, 0.0) + "," + code + "\n0., 0.\n", nodesAt(40.0 * m, kOpen) + "R\n" + num(0.8 * m) + "\n",
+                                     nodesAt(kOpen, 40.0) + ",R\n0., 0.8\n"});
+  std::string second = groupCard("BOUNDARY CONDITIONS", {nodesAt(kOpen, kOpen, 0.0) + ",,-\n0., 0., 0.\n",
+                                                      nodesAt(40.0 * m, kOpen) + ",,R\n0., 0., 0.\n",
+                                                      nodesAt(kOpen, 40.0) + ",,R\n0., 0., 0.\n"}) +
+                       groupCard("NODAL LOAD", {nodesAt(0.0, 0.0) + ",,K\n0., 0., -5.\n"});
   second.replace(second.find("BOUNDARY CONDITIONS, 3"), 22, "BOUNDARY CONDITIONS, 3, 1");
   TempDir dir;
   const RunResult r = run(dir, kMembrane, s, control(kMembrane) + block(1, 1.0, first) + block(4, 0.25, second),

@@ -5,9 +5,14 @@
 //                  RATE > 0
 //   stripEndForce  the force F along x on the end x = L in the consistent shares of its
 //                  edges, half on each face
+//   nodesAt        the nodes of a body at (x, y, z), an open coordinate selecting all
+//   groupCard      a keyword card of groups (BOUNDARY CONDITIONS, NODAL LOAD)
 #pragma once
 
+#include <cmath>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "support/body_file.h"  // cardNumber
 
@@ -27,6 +32,19 @@ inline std::string stripEndForce(double f, double L, double B, int ny) {
   for (int j = 0; j <= ny; ++j)
     s += "STRIP (" + cardNumber(L) + ", " + cardNumber(j * B / ny) + ", )\nK\n" +
          cardNumber(j == 0 || j == ny ? edge : inner) + "\n";
+  return s + "---\n";
+}
+
+inline constexpr double kOpenCoordinate = std::numeric_limits<double>::quiet_NaN();
+
+inline std::string nodesAt(double x, double y, double z = kOpenCoordinate, const std::string& name = "SHEET") {
+  auto c = [](double v) { return std::isnan(v) ? std::string() : cardNumber(v); };
+  return name + " (" + c(x) + ", " + c(y) + ", " + c(z) + ")\n";
+}
+
+inline std::string groupCard(const std::string& key, const std::vector<std::string>& g) {
+  std::string s = key + ", " + std::to_string(g.size()) + "\n";
+  for (const std::string& x : g) s += x;
   return s + "---\n";
 }
 
