@@ -15,6 +15,7 @@
 #include "datamanagement/variables/setinfo.h"
 #include "messages/error_catalogue.h"
 #include "messages/input_error_catalogue.h"
+#include "datamanagement/variables/beschnit_arrays.h"
 
 namespace kovran {
 
@@ -26,7 +27,7 @@ constexpr arrays::TextArray SETNAM{arrays::arrayAt("SETINFO:SETNAM")}, SESNAM{ar
     SIKNAM{arrays::arrayAt("SETINFO:SIKNAM")}, FUNNAM{arrays::arrayAt("SETINFO:FUNNAM")};
 constexpr arrays::IntArray TOPOLO{arrays::arrayAt("SETINFO:TOPOLO")}, TOSOLO{arrays::arrayAt("SETINFO:TOSOLO")},
     TOPSIK{arrays::arrayAt("SETINFO:TOPSIK")}, TOPDRU{arrays::arrayAt("SETINFO:TOPDRU")};
-constexpr arrays::IntArray BEOP{arrays::arrayAt("BESCHNIT:BEOP")};
+using var::BEOP;
 
 std::string i8(int64_t v) { return fmt::I(v, 8); }
 

@@ -41,6 +41,7 @@
 #include "datamanagement/vector_utilities.h"
 #include "messages/error_catalogue.h"
 #include "messages/warning_catalogue.h"
+#include "datamanagement/variables/beschnit_arrays.h"
 
 namespace kovran {
 
@@ -48,7 +49,7 @@ using namespace kovran::var;
 
 namespace {
 
-constexpr arrays::RealArray DAESFC{arrays::arrayAt("BESCHNIT:DAESFC")};
+using var::DAESFC;
 
 int32_t vmemLength(int32_t n) { return vmemControl().length[n]; }
 

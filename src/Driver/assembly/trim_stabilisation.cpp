@@ -22,6 +22,7 @@
 #include "datamanagement/variables/inciter.h"
 #include "datamanagement/variables/kontakt.h"
 #include "datamanagement/variables/membran.h"
+#include "datamanagement/variables/beschnit_arrays.h"
 
 namespace kovran {
 
@@ -29,7 +30,7 @@ using namespace kovran::var;
 
 namespace {
 
-constexpr arrays::RealArray DAESFC{arrays::arrayAt("BESCHNIT:DAESFC")};
+using var::DAESFC;
 
 constexpr int32_t kLevels = 20;
 constexpr double kTableA[kLevels] = {0.0,      0.01,     0.1,      1.0,       10.0,      50.0,     100.0,

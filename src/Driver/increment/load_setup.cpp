@@ -25,6 +25,7 @@
 #include "datamanagement/variables/setinfo.h"
 #include "datamanagement/vector_utilities.h"
 #include "messages/error_catalogue.h"
+#include "datamanagement/variables/beschnit_arrays.h"
 
 namespace kovran {
 
@@ -37,9 +38,9 @@ namespace {
 constexpr arrays::IntArray kTstar{arrays::arrayAt("WERKZEUG:TSTAR")};
 constexpr arrays::RealArray kVstar{arrays::arrayAt("WERKZEUG:VSTAR")};
 constexpr arrays::RealArray kFsoll{arrays::arrayAt("WERKZEUG:FSOLL")};
-constexpr arrays::IntArray kBesch{arrays::arrayAt("BESCHNIT:BESCH")};
-constexpr arrays::IntArray kBesink{arrays::arrayAt("BESCHNIT:BESINK")};
-constexpr arrays::RealArray kBesze{arrays::arrayAt("BESCHNIT:BESZE")};
+using var::BESCH;
+using var::BESINK;
+using var::BESZE;
 
 void clearD13(int64_t n) {
   if (n > 0) RSETZ(sysData(tempRealField(tfld::DofD13), n, "LASTAU"), n, 0.0);
@@ -216,15 +217,15 @@ void LEERIK() {
     }
   }
   if (!loaded) return;
-  const int32_t ops = std::min<int64_t>(NAKBES.get(), kBesch.rows());
+  const int32_t ops = std::min<int64_t>(NAKBES.get(), BESCH.rows());
   if (IZEITS.get() != 0) {
     ZIEZEI += DZEIT.get();
     for (int32_t i = 1; i <= ops; ++i)
-      if (kBesch(i) != 0) kBesze.set(i, kBesze.get(i) + DZEIT.get());
+      if (BESCH(i) != 0) BESZE.set(i, BESZE.get(i) + DZEIT.get());
   } else {
     INKANZ += 1;
     for (int32_t i = 1; i <= ops; ++i)
-      if (kBesch(i) != 0) kBesink(i) += 1;
+      if (BESCH(i) != 0) BESINK(i) += 1;
   }
   rio::writeLine(kListing, "");
   rio::writeLine(kListing, " WEGEN DES BESCHNITTES WIRD EIN LEER-INKREMENT DURCHGEFUEHRT.");

@@ -13,6 +13,7 @@
 #include "datamanagement/routine_trace.h"
 #include "datamanagement/unit_table.h"
 #include "datamanagement/variables/restart.h"
+#include "datamanagement/variables/beschnit_arrays.h"
 
 namespace kovran {
 
@@ -24,12 +25,12 @@ namespace {
 
 constexpr arrays::IntArray kItsp{arrays::arrayAt("INCITER:ITSP")};
 constexpr arrays::RealArray kZesp{arrays::arrayAt("INCITER:ZESP")};
-constexpr arrays::IntArray kBesch{arrays::arrayAt("BESCHNIT:BESCH")};
-constexpr arrays::IntArray kBesend{arrays::arrayAt("BESCHNIT:BESEND")};
-constexpr arrays::IntArray kBesink{arrays::arrayAt("BESCHNIT:BESINK")};
-constexpr arrays::RealArray kBesze{arrays::arrayAt("BESCHNIT:BESZE")};
+using var::BESCH;
+using var::BESEND;
+using var::BESINK;
+using var::BESZE;
 
-int32_t operations() { return std::min<int64_t>(NAKBES.get(), kBesch.rows()); }
+int32_t operations() { return std::min<int64_t>(NAKBES.get(), BESCH.rows()); }
 
 std::string historyLine(const char* what, double step, int32_t count) {
   const double rate = step != 0.0 ? count / step : 0.0;
@@ -177,8 +178,8 @@ void BESZTS() {
   const double g = GZEIT.get(), dz = DZEIT.get(), eps = EPSDS.get(), zie = ZIEZEI.get();
   double smallest = 1e20;
   for (int32_t i = 1; i <= operations(); ++i) {
-    if (kBesch(i) == 0) continue;
-    const double t = kBesend(i) != 0 ? kBesze.get(i) : zie - kBesze.get(i);
+    if (BESCH(i) == 0) continue;
+    const double t = BESEND(i) != 0 ? BESZE.get(i) : zie - BESZE.get(i);
     if (g + eps <= t && t <= g + eps + dz) smallest = std::min(smallest, t);
   }
   if (!(smallest < 1e19)) return;
@@ -191,14 +192,14 @@ void BESZTS() {
 }
 
 int32_t BESFAL(int32_t j) {
-  if (kBesch(j) == 0) return 0;
+  if (BESCH(j) == 0) return 0;
   const double g = GZEIT.get(), dz = DZEIT.get(), eps = EPSDS.get(), zie = ZIEZEI.get();
   const int32_t inki = INKI.get(), inke = INKE.get();
-  const double t = kBesze.get(j);
-  if (kBesend(j) != 0) return kBesink(j) == inki || (g + eps <= t && t <= dz + g + eps) ? 1 : 0;
+  const double t = BESZE.get(j);
+  if (BESEND(j) != 0) return BESINK(j) == inki || (g + eps <= t && t <= dz + g + eps) ? 1 : 0;
   const bool end = IZEITS.get() >= 1 && g + dz >= zie;
-  return kBesink(j) == inke - inki + 1 || (g + eps <= zie - t && zie - t <= dz + g + eps) ||
-                 (end && kBesink(j) == 1)
+  return BESINK(j) == inke - inki + 1 || (g + eps <= zie - t && zie - t <= dz + g + eps) ||
+                 (end && BESINK(j) == 1)
              ? 2
              : 0;
 }

@@ -15,6 +15,7 @@
 #include "datamanagement/variables/kontakt.h"
 #include "datamanagement/variables/machzahl.h"
 #include "messages/error_catalogue.h"
+#include "datamanagement/variables/beschnit_arrays.h"
 
 namespace kovran::trim {
 
@@ -535,10 +536,10 @@ CutCounts ANACUT(const TrimLine& line, const CutMesh& mesh, CutState& st, const 
 }
 
 namespace {
-constexpr arrays::RealArray NDIR{arrays::arrayAt("BESCHNIT:NDIR")};
-constexpr arrays::RealArray NDIR1{arrays::arrayAt("BESCHNIT:NDIR1")};
-constexpr arrays::RealArray NDIR2{arrays::arrayAt("BESCHNIT:NDIR2")};
-constexpr arrays::IntArray BESART{arrays::arrayAt("BESCHNIT:BESART")};
+using var::NDIR;
+using var::NDIR1;
+using var::NDIR2;
+using var::BESART;
 
 // Scratch fields of the cut (temporary pool): type and number.
 constexpr int32_t kFlags = 10, kSegments = 9, kRecords = 7, kDepth = 10, kUnit = 10;
@@ -601,7 +602,7 @@ CutCounts analyseCut(const TrimLine& line, int32_t j) {
     CutParameters p;
     p.cutfla = var::CUTFLA;
     p.cutdst = var::CUTDST;
-    p.tol1 = arrays::RealArray{arrays::arrayAt("BESCHNIT:BESHP")}.get(j, 1);
+    p.tol1 = var::BESHP.get(j, 1);
     p.mbdick = var::MBDICK;
     p.pi = var::PI;
     counts = ANACUT(line, mesh, st, cutDirection(), p);

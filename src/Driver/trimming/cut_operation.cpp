@@ -18,6 +18,7 @@
 #include "datamanagement/variables/kontakt.h"
 #include "datamanagement/variables/machzahl.h"
 #include "messages/error_catalogue.h"
+#include "datamanagement/variables/beschnit_arrays.h"
 
 namespace kovran::trim {
 
@@ -26,9 +27,9 @@ constexpr int32_t kFlags = 10, kSegments = 9, kRecords = 7;  // the cut analysis
 }  // namespace
 
 int32_t BESOPE(const TrimLine& line, int32_t j) {
-  const arrays::RealArray beshp{arrays::arrayAt("BESCHNIT:BESHP")};
+  const arrays::RealArray beshp = var::BESHP;
   const double tol2 = beshp.get(j, 2), tol3 = beshp.get(j, 3);
-  const int32_t kind = arrays::IntArray{arrays::arrayAt("BESCHNIT:BESART")}(j);
+  const int32_t kind = var::BESART(j);
   analyseCut(line, j);
   if (TRCBCK("BESOPE")) return 0;
   if (var::CUTOUT > 0) {

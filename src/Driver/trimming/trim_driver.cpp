@@ -38,19 +38,20 @@
 #include "datamanagement/variables/glsteur.h"
 #include "datamanagement/variables/machzahl.h"
 #include "datamanagement/variables/membran.h"
+#include "datamanagement/variables/beschnit_arrays.h"
 
 namespace kovran::trim {
 
 namespace {
 
-constexpr arrays::IntArray BESCH{arrays::arrayAt("BESCHNIT:BESCH")};
-constexpr arrays::IntArray BEOP{arrays::arrayAt("BESCHNIT:BEOP")};
+using var::BESCH;
+using var::BEOP;
 constexpr arrays::IntArray TOPSIK{arrays::arrayAt("SETINFO:TOPSIK")};
-constexpr arrays::RealArray BESHP{arrays::arrayAt("BESCHNIT:BESHP")};
-constexpr arrays::RealArray NDIRV{arrays::arrayAt("BESCHNIT:NDIRV")};
-constexpr arrays::RealArray NDIR{arrays::arrayAt("BESCHNIT:NDIR")};
-constexpr arrays::RealArray NDIR1{arrays::arrayAt("BESCHNIT:NDIR1")};
-constexpr arrays::RealArray NDIR2{arrays::arrayAt("BESCHNIT:NDIR2")};
+using var::BESHP;
+using var::NDIRV;
+using var::NDIR;
+using var::NDIR1;
+using var::NDIR2;
 
 bool g_lineWorkFails = false;
 

@@ -11,15 +11,16 @@
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/record_io.h"
 #include "messages/error_catalogue.h"
+#include "datamanagement/variables/beschnit_arrays.h"
 
 namespace kovran::trim {
 
 namespace {
 
 constexpr arrays::IntArray TOPSIK{arrays::arrayAt("SETINFO:TOPSIK")};
-constexpr arrays::IntArray BESART{arrays::arrayAt("BESCHNIT:BESART")};
-constexpr arrays::IntArray BEOP{arrays::arrayAt("BESCHNIT:BEOP")};
-constexpr arrays::RealArray NDIRV{arrays::arrayAt("BESCHNIT:NDIRV")};
+using var::BESART;
+using var::BEOP;
+using var::NDIRV;
 
 // The side test's bound, a single-precision constant.
 constexpr double kSqrt2 = double(1.41421356f);

@@ -24,6 +24,7 @@
 #include "messages/error_catalogue.h"
 #include "messages/input_error_catalogue.h"
 #include "messages/warning_catalogue.h"
+#include "datamanagement/variables/beschnit_arrays.h"
 
 namespace kovran {
 
@@ -34,14 +35,14 @@ namespace {
 using namespace load_steps;
 
 constexpr arrays::IntArray TOPSIK{arrays::arrayAt("SETINFO:TOPSIK")};
-constexpr arrays::IntArray BESCH{arrays::arrayAt("BESCHNIT:BESCH")};
-constexpr arrays::IntArray BESEND{arrays::arrayAt("BESCHNIT:BESEND")};
-constexpr arrays::IntArray BESINK{arrays::arrayAt("BESCHNIT:BESINK")};
-constexpr arrays::IntArray BESART{arrays::arrayAt("BESCHNIT:BESART")};
-constexpr arrays::IntArray BEOP{arrays::arrayAt("BESCHNIT:BEOP")};
-constexpr arrays::RealArray BESZE{arrays::arrayAt("BESCHNIT:BESZE")};
-constexpr arrays::RealArray BESHP{arrays::arrayAt("BESCHNIT:BESHP")};
-constexpr arrays::RealArray NDIRV{arrays::arrayAt("BESCHNIT:NDIRV")};
+using var::BESCH;
+using var::BESEND;
+using var::BESINK;
+using var::BESART;
+using var::BEOP;
+using var::BESZE;
+using var::BESHP;
+using var::NDIRV;
 
 constexpr int32_t kMaxOperations = 100;
 constexpr double kTolerance = 0.001;

@@ -14,6 +14,7 @@
 #include "startup/array_blocks.h"
 #include "startup/variable_blocks.h"
 #include "support/element_families.h"
+#include "datamanagement/variables/beschnit_arrays.h"
 
 using namespace kovran;
 
@@ -154,7 +155,7 @@ TEST(BuildupTerms, TheAssemblyAddsTyingSpringsAndTrimDampingAfterTheElements) {
   vars::logVar("BMFLAG").set(true);
   vars::intVar("NAKSFC").set(2);
   vars::intVar("IAKSFC").set(1);
-  arrays::RealArray{arrays::arrayAt("BESCHNIT:DAESFC")}.set(2, 0.01);
+  var::DAESFC.set(2, 0.01);
   AUFBAU();
   const double r9 = 1.0 + 0.125 * 3, trim = 0.01 / 0.5;
   auto d = smemInts(smem::SIDAG);

@@ -15,12 +15,13 @@
 #include "startup/variable_blocks.h"
 #include "support/element_families.h"
 #include "support/unit_files.h"
+#include "datamanagement/variables/beschnit_arrays.h"
 
 using namespace kovran;
 
 namespace {
 
-constexpr arrays::RealArray DAESFC{arrays::arrayAt("BESCHNIT:DAESFC")};
+using var::DAESFC;
 
 void model() {
   auto s = test::hexBlock(2, 1, 1);

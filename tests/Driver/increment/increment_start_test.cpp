@@ -7,6 +7,7 @@
 #include "Driver/increment/newton_fixture.h"
 #include "datamanagement/variables/zustand.h"
 #include "datamanagement/fortran_format.h"
+#include "datamanagement/variables/beschnit_arrays.h"
 
 namespace kovran::test {
 namespace {
@@ -28,9 +29,9 @@ class IncrementStart : public NewtonTest {
   // One trimming operation, due in increment INKI.
   static void trimmingDueIn(int32_t inki) {
     NAKBES = 1;
-    arrays::IntArray{arrays::arrayAt("BESCHNIT:BESCH")}(1) = 1;
-    arrays::IntArray{arrays::arrayAt("BESCHNIT:BESEND")}(1) = 1;
-    arrays::IntArray{arrays::arrayAt("BESCHNIT:BESINK")}(1) = inki;
+    var::BESCH(1) = 1;
+    var::BESEND(1) = 1;
+    var::BESINK(1) = inki;
   }
   std::string banner(int32_t inki) const {
     std::string head = " S T A R T    D E S    I N K R E M E N T E S";

@@ -5,6 +5,7 @@
 
 #include "Driver/increment/newton_fixture.h"
 #include "datamanagement/fortran_format.h"
+#include "datamanagement/variables/beschnit_arrays.h"
 
 namespace kovran::test {
 namespace {
@@ -14,10 +15,10 @@ using namespace itv;
 constexpr LogVar LEINML = vars::logVar("RESTART:LEINML");
 constexpr arrays::IntArray kItsp{arrays::arrayAt("INCITER:ITSP")};
 constexpr arrays::RealArray kZesp{arrays::arrayAt("INCITER:ZESP")};
-constexpr arrays::IntArray kBesch{arrays::arrayAt("BESCHNIT:BESCH")};
-constexpr arrays::IntArray kBesend{arrays::arrayAt("BESCHNIT:BESEND")};
-constexpr arrays::IntArray kBesink{arrays::arrayAt("BESCHNIT:BESINK")};
-constexpr arrays::RealArray kBesze{arrays::arrayAt("BESCHNIT:BESZE")};
+using var::BESCH;
+using var::BESEND;
+using var::BESINK;
+using var::BESZE;
 
 class TimeStep : public NewtonTest {
  protected:
@@ -207,11 +208,11 @@ TEST_F(TimeStep, ReductionWithTheWholeBlockSpentOnClosingIsSkipped) {
 
 TEST_F(TimeStep, ATrimmingInstantInsideTheStepEndsItJustBefore) {
   NAKBES = 1;
-  kBesch(1) = 1;
-  kBesend(1) = 1;
+  BESCH(1) = 1;
+  BESEND(1) = 1;
   GZEIT = 1.0;
   DZEIT = 0.2;
-  kBesze.set(1, 1.1);
+  BESZE.set(1, 1.1);
   BESZTS();
   EXPECT_NEAR(DZEIT.get(), 0.1 - 10 * EPSDS.get(), 1e-15);
   EXPECT_EQ(listing(), "\n ZEITSCHRITT WIRD INFOLGE BESCHNITT MODIFIZIERT.\n");
@@ -225,9 +226,9 @@ TEST_F(TimeStep, ATrimmingInstantInsideTheStepEndsItJustBefore) {
                         {1, 1, 1.3, 0.01, 0.2}};
   for (const Case& c : cases) {
     DZEIT = 0.2;
-    kBesch(1) = c.besch;
-    kBesend(1) = c.besend;
-    kBesze.set(1, c.besze);
+    BESCH(1) = c.besch;
+    BESEND(1) = c.besend;
+    BESZE.set(1, c.besze);
     MINZEI = c.minzei;
     BESZTS();
     EXPECT_NEAR(DZEIT.get(), c.step, 1e-15) << c.besch << c.besend << c.besze;
@@ -250,11 +251,11 @@ TEST_F(TimeStep, TrimmingDueByIncrementOrTime) {
                         {1, 0, 8, 0.0, true},  {1, 0, 2, 0.9, true},  {1, 0, 2, 0.5, false},
                         {0, 1, 3, 1.1, false}};
   for (const Case& c : cases) {
-    kBesch(1) = 0;
-    kBesch(2) = c.besch;
-    kBesend(2) = c.besend;
-    kBesink(2) = c.besink;
-    kBesze.set(2, c.besze);
+    BESCH(1) = 0;
+    BESCH(2) = c.besch;
+    BESEND(2) = c.besend;
+    BESINK(2) = c.besink;
+    BESZE.set(2, c.besze);
     bool due = !c.due;
     BESFAE(due);
     EXPECT_EQ(due, c.due) << c.besch << c.besend << c.besink << " " << c.besze;

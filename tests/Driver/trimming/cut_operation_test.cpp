@@ -16,6 +16,7 @@
 #include "Driver/trimming/mid_surface.h"
 #include "Driver/trimming/trim_line.h"
 #include "Driver/trimming/trimming_fixture.h"
+#include "datamanagement/variables/beschnit_arrays.h"
 
 using namespace kovran;
 using namespace kovran::trim;
@@ -205,7 +206,7 @@ TEST_F(CutOperation, ReliefCutOpensItsSlit) {
   load(test::gridSheet(100, 100, 0.1, 0.1), false, {}, 0.01);
   BAUMF2();
   BAUMF3();
-  arrays::RealArray{arrays::arrayAt("BESCHNIT:BESHP")}.set(1, 1, 1.0);
+  var::BESHP.set(1, 1, 1.0);
   GeoPolyline relief;
   relief.pointCount = 3;
   for (const auto& [x, y] : {std::pair{2.05, 5.0}, {5.0, 5.0}, {5.0, 7.95}})

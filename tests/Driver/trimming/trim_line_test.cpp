@@ -17,6 +17,7 @@
 #include "support/data_base.h"
 #include "support/stop_capture.h"
 #include "support/unit_files.h"
+#include "datamanagement/variables/beschnit_arrays.h"
 
 using namespace kovran;
 using namespace kovran::trim;
@@ -138,9 +139,9 @@ TEST(SlitContour, PlaneTestOnUnitVectors) {
 namespace {
 
 constexpr arrays::IntArray TOPSIK{arrays::arrayAt("SETINFO:TOPSIK")};
-constexpr arrays::IntArray BEOP{arrays::arrayAt("BESCHNIT:BEOP")};
-constexpr arrays::IntArray BESART{arrays::arrayAt("BESCHNIT:BESART")};
-constexpr arrays::RealArray NDIRV{arrays::arrayAt("BESCHNIT:NDIRV")};
+using var::BEOP;
+using var::BESART;
+using var::NDIRV;
 
 // Set 2 of the projected lines: points from 101 on, segments from 11 on.
 class TrimLineTable : public ::testing::Test {

@@ -26,6 +26,7 @@
 #include "support/sheet_body.h"
 #include "support/stop_capture.h"
 #include "support/unit_files.h"
+#include "datamanagement/variables/beschnit_arrays.h"
 
 namespace kovran::test {
 
@@ -77,7 +78,7 @@ class TrimmingTest : public ::testing::Test {
     var::CUTFLA = 0;
     var::CUTDST = 1e20;
     var::NAKSET = 1;
-    arrays::RealArray{arrays::arrayAt("BESCHNIT:BESHP")}.set(1, 1, 3.0);
+    var::BESHP.set(1, 1, 3.0);
   }
   // The sheet as membranes (one layer) or two-layer triangles at z = -t/2 and +t/2, with
   // the displacements U (per mid-surface node, both faces alike) in DofR36.

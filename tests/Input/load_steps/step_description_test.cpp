@@ -13,6 +13,7 @@
 #include "Input/load_steps/load_step_fixture.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/named_variable.h"
+#include "datamanagement/variables/beschnit_arrays.h"
 
 namespace kovran::test {
 namespace {
@@ -28,7 +29,7 @@ constexpr arrays::TextArray SESNAM{arrays::arrayAt("SETINFO:SESNAM")};
 constexpr arrays::TextArray SIKNAM{arrays::arrayAt("SETINFO:SIKNAM")};
 constexpr arrays::IntArray TOPSIK{arrays::arrayAt("SETINFO:TOPSIK")};
 constexpr arrays::IntArray TOPFUN{arrays::arrayAt("SETINFO:TOPFUN")};
-constexpr arrays::IntArray BEOP{arrays::arrayAt("BESCHNIT:BEOP")};
+using var::BEOP;
 constexpr arrays::IntArray TSTAR{arrays::arrayAt("WERKZEUG:TSTAR")};
 constexpr arrays::IntArray BSTAR{arrays::arrayAt("WERKZEUG:BSTAR")};
 constexpr arrays::IntArray CUPLED{arrays::arrayAt("WERKZEUG:CUPLED")};

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Input/load_steps/trim_rezone_fixture.h"
+#include "datamanagement/variables/beschnit_arrays.h"
 
 namespace kovran::test {
 namespace {
@@ -20,14 +21,14 @@ constexpr IntVar INKE = vars::intVar("INCITER:INKE");
 constexpr IntVar INKANZ = vars::intVar("INCITER:INKANZ");
 constexpr IntVar ANALYS = vars::intVar(":ANALYS");
 constexpr arrays::IntArray TOPSIK{arrays::arrayAt("SETINFO:TOPSIK")};
-constexpr arrays::IntArray BESCH{arrays::arrayAt("BESCHNIT:BESCH")};
-constexpr arrays::IntArray BESEND{arrays::arrayAt("BESCHNIT:BESEND")};
-constexpr arrays::IntArray BESINK{arrays::arrayAt("BESCHNIT:BESINK")};
-constexpr arrays::IntArray BESART{arrays::arrayAt("BESCHNIT:BESART")};
-constexpr arrays::IntArray BEOP{arrays::arrayAt("BESCHNIT:BEOP")};
-constexpr arrays::RealArray BESZE{arrays::arrayAt("BESCHNIT:BESZE")};
-constexpr arrays::RealArray BESHP{arrays::arrayAt("BESCHNIT:BESHP")};
-constexpr arrays::RealArray NDIRV{arrays::arrayAt("BESCHNIT:NDIRV")};
+using var::BESCH;
+using var::BESEND;
+using var::BESINK;
+using var::BESART;
+using var::BEOP;
+using var::BESZE;
+using var::BESHP;
+using var::NDIRV;
 
 class TrimmingCard : public TrimRezoneTest {
  protected:
