@@ -166,7 +166,7 @@ void INKPA() {
     s.schlst(1);
     if (TRCBCK("INKPA")) return;
     // The tools stand where the cut or the look-ahead pass left them.
-    if (!BESFLA.get() && !startsFromLookAhead()) s.wkzstp();
+    if (!takesNoLoadIncrement()) s.wkzstp();
     s.konsor();
     if (TRCBCK("INKPA")) return;
     s.vorvec();

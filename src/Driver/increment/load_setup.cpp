@@ -108,9 +108,8 @@ void LASTZW(int32_t mode) {
 void LASTAU() {
   TraceScope trace("LASTAU");
   const int64_t n = NSYSFR.get();
-  // A cut increment and the pass after a look-ahead pass take no load increment.
   const bool cut = BESFLA.get();
-  const bool noIncrement = cut || startsFromLookAhead();
+  const bool noIncrement = takesNoLoadIncrement();
   if (noIncrement)
     clearD13(n);
   else

@@ -145,8 +145,8 @@ void BMKOPL(std::string_view text) {
     ITBMKO = MXBMKO.get();
     return;
   }
-  // The predictor repeats the last increment's stretch: none after a cut or a look-ahead pass.
-  if (ITBMKO.get() == 1 && ITEIK.get() == 1 && !BESFLA.get() && !startsFromLookAhead()) BMVSCH(2);
+  // The predictor repeats the last increment's stretch.
+  if (ITBMKO.get() == 1 && ITEIK.get() == 1 && !takesNoLoadIncrement()) BMVSCH(2);
   BAUSTB = true;
   incrementPhases().nachla();
   if (ISTOP.get()) return;

@@ -17,6 +17,7 @@
 #include "datamanagement/dms_area.h"
 #include "datamanagement/named_arrays.h"
 #include "datamanagement/pool_growth.h"
+#include "datamanagement/variables/beschnit.h"
 #include "datamanagement/variables/zustand.h"
 #include "datamanagement/vector_utilities.h"
 
@@ -74,6 +75,7 @@ void restoreStart(bool fromPoint) {
 }
 
 bool startsFromLookAhead() { return var::LAHRST.get() != 0; }
+bool takesNoLoadIncrement() { return var::BESFLA.get() || startsFromLookAhead(); }
 
 // The increments of the failed attempt belong to the mesh it ran on; the restored data
 // base may hold another (a rezoning step undone).

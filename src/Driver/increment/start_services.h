@@ -48,5 +48,8 @@ void clearStateIncrements();
 // moves are in its start, so the pass only brings that state to equilibrium on the mesh
 // the rezoning step left.
 bool startsFromLookAhead();
+// A pass without a load increment: the empty increment after a cut (BESFLA) or the pass
+// after a look-ahead pass. Its tools stay and no predictor repeats the last increment.
+bool takesNoLoadIncrement();
 
 }  // namespace kovran
