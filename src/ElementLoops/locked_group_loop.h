@@ -26,6 +26,7 @@
 #include "ElementLoops/element_loops.h"
 #include "datamanagement/floating_point_mode.h"
 #include "datamanagement/locks.h"
+#include "datamanagement/spin_wait.h"
 #include "datamanagement/startup_variables.h"
 #include "datamanagement/variables/glsteur.h"
 
@@ -123,9 +124,10 @@ void lockedGroupLoop(int32_t unit, int32_t groups, bool partitioned, Setup setup
           for (;;) {
             const int32_t b = next.fetch_add(1);
             if (b > gc.blocks) break;
+            SpinWait wait;
             while (b - done.load() > slots) {
               drain();
-              std::this_thread::yield();
+              wait.pause();
             }
             const bool skip = istop();
             BlockCall c;

@@ -37,6 +37,7 @@
 
 #include "Solver/Zelmar_PKesto/shared_blocks.h"
 #include "Solver/Zelmar_PKesto/solver_frame.h"
+#include "datamanagement/spin_wait.h"
 
 namespace kovran::lk {
 
@@ -102,17 +103,8 @@ struct FactorThread {
   double* t(const FactorArrays& a) const { return a.rscratch + realOff - 1 + a.maxnpiv; }
 };
 
-// Busy wait of the solver's threads: a bounded number of passes, then a yield, so more
-// threads than cores still make progress.
-struct Backoff {
-  int n = 0;
-  void pause() {
-    if (++n >= 128) {
-      std::this_thread::yield();
-      n = 0;
-    }
-  }
-};
+// Busy wait of the solver's threads (spin, yield, then nap: see SpinWait).
+using Backoff = SpinWait;
 
 // Barrier of the nt threads of the region, on atomics (visible to race checkers,
 // unlike the run time's own); a waiting thread calls whileWaiting (if given) and backs

@@ -13,6 +13,7 @@
 #include "Solver/Zelmar_PKesto/supernode_kernels.h"
 
 #include "Solver/Zelmar_PKesto/kernel_targets.h"
+#include "datamanagement/spin_wait.h"
 
 #include <algorithm>
 #include <cmath>
@@ -140,17 +141,11 @@ void stderrReport(int32_t snode, double pivot) {
 std::atomic<PivotReport> g_report{stderrReport};
 
 // Counting barrier: add 1 to the counter and wait until it reaches target.
-// Spins a bounded number of times, then yields, so more threads than cores
-// still make progress.
+// Spins, yields, then naps (SpinWait), so more threads than cores still make progress.
 void countingBarrier(std::atomic<int32_t>& counter, int64_t target) {
   counter.fetch_add(1, std::memory_order_acq_rel);
-  int spins = 0;
-  while ((int64_t)counter.load(std::memory_order_acquire) < target) {
-    if (++spins > 256) {
-      std::this_thread::yield();
-      spins = 0;
-    }
-  }
+  SpinWait wait;
+  while ((int64_t)counter.load(std::memory_order_acquire) < target) wait.pause();
 }
 
 template <int L> struct Lanes;
