@@ -66,11 +66,13 @@ inline FlatSheet gridSheet(int nx, int ny, double dx = 1.0, double dy = 1.0) {
 }
 
 // Element type codes of the sheet kinds.
-inline constexpr int kQuadShellType = 1, kGeneralTriangleType = 3, kTriangleShellType = 4, kMembraneType = 8;
+inline constexpr int kQuadShellType = 1, kGeneralTriangleType = 3, kTriangleShellType = 4, kMembraneType = 8,
+                     kMindlinShellType = 10, kKirchhoffShellType = 11;
 
 inline std::string sheetBody(const FlatSheet& s, int type, double t, const std::string& name = "SHEET",
                              const Point3& axis = {1.0, 0.0, 0.0}) {
-  const bool faces = type != kMembraneType;
+  // The membrane and the layered shells have mid-surface nodes only.
+  const bool faces = type != kMembraneType && type != kMindlinShellType && type != kKirchhoffShellType;
   const size_t n = s.nodes.size();
   auto line = [](const char* f, auto... v) {
     char b[160];
