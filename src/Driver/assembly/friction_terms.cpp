@@ -117,20 +117,22 @@ void REIBSU(const int32_t* ndof, const int32_t* start, const int32_t* coupled, i
   if (nakkn < 1) return;
   const Rows m = rowsNow();
   if (BREIB.get() != 0.0) {
+    // The tangential friction force N g a of a flagged node follows its normal force N, the
+    // reaction of its first local row: d(N g a)/du = g a times that row. Rows are the
+    // equations here (the solve takes A x = b), so the node's second and third rows take c1
+    // and c2 times its first row, each over the whole row (the three rows of a node share
+    // their columns).
     for (int32_t i = 1; i <= nakkn; ++i) {
-      if (ndof[i - 1] < 3) continue;
-      const int32_t e = start[i - 1], blocks = m.xadj[i] - m.xadj[i - 1];
-      for (int32_t r = 1; r <= 3; ++r) {
-        int64_t p = m.cols[e + r - 1] - 1;
-        for (int32_t q = 0; q < blocks; ++q) {
-          const int32_t node = m.rbad[m.rowi[p] - 1], wm = std::max(ndof[node - 1], 1);
-          if (coupled[node - 1] != 0 && wm >= 3) {
-            const double k = m.k[p];
-            m.k[p + 1] += cv(c, nakkn, node, 1) * k;
-            m.k[p + 2] += cv(c, nakkn, node, 2) * k;
-          }
-          p += wm;
-        }
+      if (ndof[i - 1] < 3 || coupled[i - 1] == 0) continue;
+      const int32_t e = start[i - 1];
+      const int64_t p1 = m.cols[e] - 1, p2 = m.cols[e + 1] - 1, p3 = m.cols[e + 2] - 1;
+      const int64_t len = m.cols[e + 1] - m.cols[e];
+      if (m.cols[e + 2] - m.cols[e + 1] != len || m.cols[e + 3] - m.cols[e + 2] != len) continue;
+      const double c1 = cv(c, nakkn, i, 1), c2 = cv(c, nakkn, i, 2);
+      for (int64_t q = 0; q < len; ++q) {
+        const double k = m.k[p1 + q];
+        m.k[p2 + q] += c1 * k;
+        m.k[p3 + q] += c2 * k;
       }
     }
   }

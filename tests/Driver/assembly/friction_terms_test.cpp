@@ -151,21 +151,25 @@ TEST_F(FrictionStiffness, UpperTriangleMatchesTheDenseCouplingForm) {
 }
 
 TEST_F(FrictionStiffness, FullRowsAddTheUnsymmetricCouplingOnlyWithBreib) {
+  // The rows are the equations (the solve takes A x = b): the tangential rows of a flagged
+  // node take c1, c2 times its normal row, the derivative of N g a by the unknowns. An
+  // unsymmetric K shows the side: the transposed form K P differs from it.
   for (double breib : {0.0, 2.0}) {
     SCOPED_TRACE(breib);
     setUp(2, kFlags);
+    auto k = smemReals(smem::SYSMKB);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    for (int32_t p = 0; p < smemInts(smem::SCOLS)[neq] - 1; ++p) k[p] += 0.3 * u(rng);
     vars::realVar("BREIB").set(breib);
     const Dense K = dense(false), P = couplingP();
     Dense R = K;
     if (breib != 0.0)
-      for (int32_t i = 0; i < neq; ++i) {
-        if (i - start(nodeOf(i + 1)) >= 3) continue;  // translational rows only
+      for (int32_t i = 0; i < neq; ++i)
         for (int32_t j = 0; j < neq; ++j) {
-          double kp = 0;
-          for (int32_t l = 0; l < neq; ++l) kp += K[i][l] * P[l][j];
-          R[i][j] += kp;
+          double pk = 0;
+          for (int32_t l = 0; l < neq; ++l) pk += P[l][i] * K[l][j];
+          R[i][j] += pk;
         }
-      }
     addF(R, -1.5, true);
     run(2, -1.5);
     expectStored(R, 1e-13);

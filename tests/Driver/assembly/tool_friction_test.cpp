@@ -217,8 +217,38 @@ TEST_F(ToolFriction, StiffnessAgainstCentralDifferencesOfTheForces) {
     // The framed node has nothing in its normal direction, force or stiffness.
     EXPECT_EQ(forces()[3], 0.0);
     EXPECT_EQ(col(c, 2, 1), 0.0) << "BREIB 0";
-    BREIB = 2.0;
-    EXPECT_NE(col(stiffness(), 2, 1), 0.0);
+  }
+}
+
+TEST_F(ToolFriction, CouplingColumnsAreTheForcesDerivativeByTheNormalForce) {
+  // A framed node's tangential forces follow its normal force N (the reaction of its first
+  // row, -DofR45): columns 1 and 2 hold BREIB times -dF/dN, which the assembly multiplies by
+  // that row. Sliding and sticking.
+  BREIB = 2.0;
+  intField(ifld::NodeI50)(2) = 1;
+  for (double scale : {1.0, 1e-9}) {
+    SCOPED_TRACE(testing::Message() << "slip scale " << scale);
+    slip(2, 0.0, 0.025 * scale, -0.01 * scale);
+    const std::vector<double> c = stiffness();
+    const double eps = 1e-6, n0 = realField(rfld::DofR45)(4);
+    auto force = [&](double r45, int i) {
+      realField(rfld::DofR45)(4) = r45;
+      const double f = forces()[size_t(3 + i - 1)];
+      realField(rfld::DofR45)(4) = n0;
+      return f;
+    };
+    for (int i : {2, 3}) {
+      const double dFdN = (force(n0 - eps, i) - force(n0 + eps, i)) / (2 * eps);  // N = -DofR45
+      const double expected = -BREIB.get() * dFdN;
+      SCOPED_TRACE(i);
+      if (scale == 1.0) {
+        EXPECT_NEAR(col(c, 2, i - 1), expected, 1e-6 * std::fabs(expected));
+        EXPECT_NE(expected, 0.0);
+      } else {
+        EXPECT_EQ(col(c, 2, i - 1), 0.0) << "a sticking node has no force to follow N";
+        EXPECT_EQ(expected, 0.0);
+      }
+    }
   }
 }
 
