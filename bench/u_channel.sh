@@ -14,11 +14,23 @@
 # wall time.
 #
 #   bench/u_channel.sh [type] [force kN] [stroke mm] [steps] [threads]   default 3 2.45 70 280 1
-#     type 3 ITSHL2 (face-node triangles, model 4), 1 IQSHL1 (model 1)
+#     type 3 ITSHL2 (face-node triangles, model 4), 1 IQSHL1 (model 1), 6 IHEXA1 (eight-node
+#     hexahedra of model 4 in the mean-dilatation formulation, LAYERS through the thickness)
 #   KOVRAN=path/to/kovran, SHEET=path/to/bench_shell_sheet (defaults in build/, build/bench/)
 #   CARD=recommended   the full plastic weight and the secant line search (default: the
-#                      MATERIAL card's defaults and no line search)
+#                      MATERIAL card's defaults and no line search); CARD=full the full weight
+#                      without the line search
 #   KEEP=1             keep the work directory (its path is printed)
+#   AUTO="min max"     the drawing block's automatic step control by iteration counts (mode 1)
+#                      between MIN and MAX mm, starting at STROKE / STEPS, at most 5000 increments
+#   MU=mu              the Coulomb coefficient on every tool (default 0.144)
+#   BREIB=b            the friction card's second factor (the friction forces' derivative by the
+#                      normal force; default the card's 0)
+#   UNSYM=1            GAUSS/UNSYM in place of CHOLESKY (the whole unsymmetric tangent)
+#   NAKLOS=p           the release card's adhesion stress (default the card's 0.1)
+#   LAYERS=n           hexahedra through the thickness (type 6; default 2)
+#   FORMULATION=f      the hexahedra's ELEMENT INTEGRATION formulation (type 6; default 1, mean
+#                      dilatation; 0 standard, 2 B-bar)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 type=${1:-3}
@@ -28,13 +40,41 @@ steps=${4:-280}
 threads=${5:-1}
 kovran=${KOVRAN:-$top/build/kovran}
 sheet=${SHEET:-$top/build/bench/bench_shell_sheet}
-[ -x "$sheet" ] || { echo "no $sheet: build with -DKOVRAN_BENCH=ON" >&2; exit 2; }
+[ "$type" = 6 ] || [ -x "$sheet" ] || { echo "no $sheet: build with -DKOVRAN_BENCH=ON" >&2; exit 2; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/kovran-uchannel.XXXXXX")
 trap '[ -n "${KEEP:-}" ] && echo "kept $work" || rm -rf "$work"' EXIT
 w=1.0 t=0.78 n=350
 model=4 material=STEEL4
 [ "$type" = 1 ] && model=1 material=MAT
-"$sheet" "$type" "$model" "$n" 1 175 "$w" "$t" | sed 's/^SHEET$/BLANK/; s/^BEGIN SHEET$/BEGIN BLANK/' > "$work/u.t51"
+layers=${LAYERS:-2}
+integration=""
+if [ "$type" = 6 ]; then
+  # The blank of hexahedra from z = -t/2 to t/2 (the shells' mid-surface at z = 0), n x 1 x LAYERS.
+  python3 - "$work/u.t51" "$n" "$layers" 175 "$w" "$t" <<'PY'
+import sys
+out, nx, nz, lx, w, t = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), float(sys.argv[4]), float(sys.argv[5]), float(sys.argv[6])
+def node(i, j, k): return 1 + i + (nx + 1) * (j + 2 * k)
+s = "GEOMETRY OF DEFORMABLE BODIES\nELEMENT GROUPS, 1\nBLANK\n    4    1\nCROSS SECTION, 0\nBEGIN BLANK\n"
+s += "COORDINATES\n%d,\nLISTED\n" % ((nx + 1) * 2 * (nz + 1))
+for k in range(nz + 1):
+    for j in range(2):
+        for i in range(nx + 1):
+            s += "%d %.6f %.6f %.6f\n" % (node(i, j, k), lx * i / nx, w * j, -t / 2 + t * k / nz)
+s += "CONNECTIVITIES\n%d,\nLISTED\n" % (nx * nz)
+e = 0
+for k in range(nz):
+    for i in range(nx):
+        e += 1
+        c = [node(i, 0, k), node(i + 1, 0, k), node(i + 1, 1, k), node(i, 1, k)]
+        c += [node(i, 0, k + 1), node(i + 1, 0, k + 1), node(i + 1, 1, k + 1), node(i, 1, k + 1)]
+        s += "%d 6 %s\n" % (e, " ".join(map(str, c)))
+s += "END\n"
+open(out, "w").write(s)
+PY
+  integration=$'ELEMENT INTEGRATION, 0, , '"${FORMULATION:-1}"$'\n---\n'
+else
+  "$sheet" "$type" "$model" "$n" 1 175 "$w" "$t" | sed 's/^SHEET$/BLANK/; s/^BEGIN SHEET$/BEGIN BLANK/' > "$work/u.t51"
+fi
 cp -r "$top/examples/block/matlib" "$work/"
 cp "$top/tests/regression/shell_quad_strip/input/matlib/MAT.mbl" "$work/matlib/"
 
@@ -65,8 +105,20 @@ PY
 
 f=$(echo "$force * 1000 / 2 * $w / 35" | bc -l | xargs printf '%.4f')
 dt=$(echo "$stroke / $steps" | bc -l | xargs printf '%.6f')
+mu=${MU:-0.144}
+release="RELEASE, 0"
+[ -n "${NAKLOS:-}" ] && release=$'RELEASE, 1\n'"$NAKLOS"
+solver=$'EQUATION SOLVER\nCHOLESKY,1\nCOMPACT,2\nCONDITION NUMBER\nWITHOUT ITERATIVE METHOD,1\n---'
+[ -n "${UNSYM:-}" ] && solver=$'EQUATION SOLVER\nGAUSS/UNSYM\nCOMPACT,2\nCONDITION NUMBER\n---'
+timestep="TIME STEP, $dt" nsteps=$steps
+if [ -n "${AUTO:-}" ]; then
+  read -r dmin dmax <<<"$AUTO"
+  timestep=$(printf 'TIME STEP, %s, 1\n%s, %s, %s' "$dt" "$dmin" "$dmax" "$stroke")
+  nsteps=5000
+fi
 mat="" ls="WITHOUT LINE SEARCH"
 if [ "${CARD:-}" = recommended ]; then mat=$'MATERIAL,1.0E-10,1,1.0,0.0\n---\n'; ls=$'WITH LINE SEARCH\n    4    3'; fi
+if [ "${CARD:-}" = full ]; then mat=$'MATERIAL,1.0E-10,1,1.0,0.0\n---\n'; fi
 cat > "$work/u.dat" <<EOF2
 TITLE
 U-channel, plane strain
@@ -88,15 +140,10 @@ HOLDER
 ------
 RESTART DATA, 2
 ---
---------------------
+$integration--------------------
 NUMBER OF INCREMENTS, 2
 ---
-EQUATION SOLVER
-CHOLESKY,1
-COMPACT,2
-CONDITION NUMBER
-WITHOUT ITERATIVE METHOD,1
----
+$solver
 ITERATION CONTROL
     1   60
 FORCE
@@ -107,18 +154,18 @@ $ls
 ---
 CONTACT
 CONTROL, 1
-2, 10, 0.25
-RELEASE, 0
+${IMELDE:-2}, 10, 0.25
+$release
 CONSTRAIN, 1
 0.01, 90., 269.
 ---
-FRICTION, 3, 1
+FRICTION, 3, 1${BREIB:+, 0., $BREIB}
 DIE
-0.144, 0.01
+$mu, 0.01
 PUNCH
-0.144, 0.01
+$mu, 0.01
 HOLDER
-0.144, 0.01
+$mu, 0.01
 ---
 TOOL CONTROL
 UNLOADING, 0
@@ -149,7 +196,7 @@ RESTART INCREMENT, 0, 0., 0, 0, 0., 1
 TIME STEP, 0.25
 ---
 $mat------
-NUMBER OF INCREMENTS, $steps
+NUMBER OF INCREMENTS, $nsteps
 ---
 FRICTION, 0
 ---
@@ -166,11 +213,11 @@ HOLDER
 ---
 POST INCREMENT, 0, 0., 10., 1
 ---
-TIME STEP, $dt
+$timestep
 ---
 $mat------
 EOF2
-echo "U-channel: type $type, holder $force kN ($f N on the model's flange), stroke $stroke mm in $steps increments, $threads threads, card ${CARD:-default}; load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "U-channel: type $type${integration:+ (formulation ${FORMULATION:-1}, $layers layers)}, holder $force kN ($f N on the model's flange), stroke $stroke mm in $steps increments, $threads threads, card ${CARD:-default}${AUTO:+, automatic steps $AUTO}; load $(cut -d' ' -f1-3 /proc/loadavg)"
 t0=$(date +%s.%N)
 set +e
 (cd "$work" && OMP_NUM_THREADS=$threads "$kovran" -j u -mab matlib -c "$threads" > /dev/null 2>&1)
