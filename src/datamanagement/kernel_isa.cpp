@@ -12,8 +12,9 @@ bool supported(KernelIsa isa) {
   switch (isa) {
     case KernelIsa::Baseline: return true;
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-    case KernelIsa::Avx2: return __builtin_cpu_supports("avx2");
-    case KernelIsa::Avx512: return __builtin_cpu_supports("avx512f");
+    case KernelIsa::Avx2: return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    case KernelIsa::Avx512:
+      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("fma");
 #endif
     default: return false;
   }

@@ -1,8 +1,10 @@
 // Instruction set of the vectorised kernels (the solver's dense updates, the element
 // kernels' lane groups): chosen once at start, the widest the processor has, or the one the
 // environment variable KOVRAN_SOLVER_ISA names ("avx512", "avx2", "baseline") if the
-// processor has it. Every set performs the same operations on every value (no fused
-// multiply-add), so all give the same bits; tests switch between them.
+// processor has it (the AVX2 and AVX-512 sets also need the FMA unit). Every set performs
+// the same operations on every value, the solver's fused multiply-adds included (the
+// baseline computes them with std::fma), so all give the same bits; tests switch between
+// them.
 #pragma once
 
 #include <cstdint>

@@ -18,7 +18,8 @@ namespace kovran::lk {
 namespace {
 
 // The column passes in the update kernels' instruction sets (kernel_targets.h), chosen
-// with their set (kernelIsa); the same operations in the same order in every set.
+// with their set (kernelIsa); the same operations in the same order in every set, every
+// product with its sum in one fused multiply-add (kernel_targets.h; std::fma in the baseline).
 
 struct Sn {
   const double* blk;   // the supernode's factor block, position 1
@@ -77,13 +78,13 @@ LK_INLINE void fwdGroup(const Sn& s, int32_t c0, int32_t i0, int32_t i1, double*
     for (int q = 0; q < K; ++q) {
       v4 a;
       loadv(a, v[q] + i);
-      acc += a * y[q];
+      fmaddTo(acc, a, y[q]);
     }
     for (int l = 0; l < 4; ++l) take(i + l, acc[l]);
   }
   for (; i < i1; ++i) {
     double acc = 0.0;
-    for (int q = 0; q < K; ++q) acc += v[q][i] * y[q];
+    for (int q = 0; q < K; ++q) acc = fmadd(v[q][i], y[q], acc);
     take(i, acc);
   }
 }
@@ -102,8 +103,8 @@ LK_INLINE void bwdGroup(const Sn& s, int32_t c0, double* x) {
       const double xi = x[s.rows[i] - 1];
       const v4 l0 = {v[0][i], v[1][i], v[2][i], v[3][i]};
       const v4 l1 = {v[4][i], v[5][i], v[6][i], v[7][i]};
-      a0 += l0 * xi;
-      a1 += l1 * xi;
+      fmaddTo(a0, l0, xi);
+      fmaddTo(a1, l1, xi);
     }
     for (int q = 0; q < 4; ++q) {
       acc[q] = a0[q];
@@ -113,7 +114,7 @@ LK_INLINE void bwdGroup(const Sn& s, int32_t c0, double* x) {
     for (int q = 0; q < K; ++q) acc[q] = 0.0;
     for (int32_t i = 0; i < below; ++i) {
       const double xi = x[s.rows[i] - 1];
-      for (int q = 0; q < K; ++q) acc[q] += v[q][i] * xi;
+      for (int q = 0; q < K; ++q) acc[q] = fmadd(v[q][i], xi, acc[q]);
     }
   }
   for (int q = 0; q < K; ++q) x[s.f + c0 + q - 1] -= acc[q];
@@ -170,7 +171,7 @@ LK_INLINE void fwdColumns(const Sn& s, int32_t j0, int32_t j1, int32_t t0, int32
     double* __restrict xt = xs + lo;
     const int32_t len = t1 - lo;
 #pragma omp simd
-    for (int32_t r = 0; r < len; ++r) xt[r] -= c[-r] * xj;
+    for (int32_t r = 0; r < len; ++r) xt[r] = fmadd(-c[-r], xj, xt[r]);
   }
 }
 
@@ -190,14 +191,14 @@ LK_INLINE void bwdRows(const Sn& s, int32_t c0, int32_t c1, int32_t jlo, int32_t
     }
     for (int32_t j = jhi - 1; j >= jlo; --j) {
       const double xj = xs[j];
-      for (int b = 0; b < 8; ++b) v[b] -= cl[b][-j] * xj;
+      for (int b = 0; b < 8; ++b) v[b] = fmadd(-cl[b][-j], xj, v[b]);
     }
     for (int b = 0; b < 8; ++b) xs[c + b] = v[b];
   }
   for (; c < c1; ++c) {
     double v = xs[c];
     const double* cl = s.col(c) + (m - 1);
-    for (int32_t j = jhi - 1; j >= jlo; --j) v -= cl[-j] * xs[j];
+    for (int32_t j = jhi - 1; j >= jlo; --j) v = fmadd(-cl[-j], xs[j], v);
     xs[c] = v;
   }
 }
@@ -213,7 +214,7 @@ LK_INLINE void bwdTriangle(const Sn& s, int32_t lo, int32_t hi, double* x) {
     bwdRows(s, c0, c1, c1, hi, x);
     for (int32_t j = c1 - 1; j > c0; --j) {
       const double xj = xs[j];
-      for (int32_t c = c0; c < j; ++c) xs[c] -= s.col(c)[s.m - j - 1] * xj;
+      for (int32_t c = c0; c < j; ++c) xs[c] = fmadd(-s.col(c)[s.m - j - 1], xj, xs[c]);
     }
   }
 }
@@ -301,6 +302,22 @@ LK_INLINE void backwardBody(const Factor& a, double* x, int32_t lo, int32_t hi,
   ATTR void backward##NAME(const Factor& a, double* x, int32_t lo, int32_t hi,            \
                            const uint8_t* skip, int32_t* tab, const Team& team) {         \
     backwardBody(a, x, lo, hi, skip, tab, team);                                          \
+  }                                                                                       \
+  ATTR void teamFwdColumns##NAME(const Sn& s, int32_t j0, int32_t j1, int32_t t0,         \
+                                 int32_t t1, double* x) {                                 \
+    fwdColumns(s, j0, j1, t0, t1, x);                                                     \
+  }                                                                                       \
+  ATTR void teamFwdRows##NAME(const Sn& s, int32_t i0, int32_t i1, double* x) {           \
+    FwdSink none;                                                                         \
+    fwdGroups(s, i0, i1, x, none);                                                        \
+  }                                                                                       \
+  ATTR void teamBwdGroup##NAME(const Sn& s, int32_t g, double* x) { bwdGroupAt(s, g, x); } \
+  ATTR void teamBwdTriangle##NAME(const Sn& s, int32_t lo, int32_t hi, double* x) {       \
+    bwdTriangle(s, lo, hi, x);                                                            \
+  }                                                                                       \
+  ATTR void teamBwdRows##NAME(const Sn& s, int32_t c0, int32_t c1, int32_t jlo,           \
+                              int32_t jhi, double* x) {                                   \
+    bwdRows(s, c0, c1, jlo, jhi, x);                                                      \
   }
 LK_SOLVE_VARIANT(Baseline, )
 #ifdef LK_WIDE
@@ -309,17 +326,28 @@ LK_SOLVE_VARIANT(Avx512, LK_AVX512)
 #endif
 #undef LK_SOLVE_VARIANT
 
+// The passes, and the steps of a supernode on a team (teamNode) in the same set.
 struct PassSet {
   decltype(&forwardBaseline) forward;
   decltype(&backwardBaseline) backward;
+  decltype(&teamFwdColumnsBaseline) fwdColumns;
+  decltype(&teamFwdRowsBaseline) fwdRows;
+  decltype(&teamBwdGroupBaseline) bwdGroup;
+  decltype(&teamBwdTriangleBaseline) bwdTriangle;
+  decltype(&teamBwdRowsBaseline) bwdRows;
 };
+#define LK_PASS_SET(NAME)                                                                 \
+  {forward##NAME, backward##NAME, teamFwdColumns##NAME, teamFwdRows##NAME,               \
+   teamBwdGroup##NAME, teamBwdTriangle##NAME, teamBwdRows##NAME}
 constexpr PassSet kPasses[] = {
-    {forwardBaseline, backwardBaseline},
+    LK_PASS_SET(Baseline),
 #ifdef LK_WIDE
-    {forwardAvx2, backwardAvx2},
-    {forwardAvx512, backwardAvx512},
+    LK_PASS_SET(Avx2),
+    LK_PASS_SET(Avx512),
 #endif
 };
+#undef LK_PASS_SET
+const PassSet& passes();
 
 // Columns per step of the team's triangular part: within a step the plain pass on the
 // calling thread, then the rows after the step on the team.
@@ -343,46 +371,46 @@ void teamRegion(int32_t nt, F&& body) {
 
 void forwardNode(const Sn& s, double* x, int32_t nt) {
   // Row t takes its updates in the order of j.
+  const PassSet& ps = passes();
   for (int32_t j0 = 0; j0 + 1 < s.k; j0 += g_teamColumns) {
     const int32_t j1 = std::min(j0 + g_teamColumns, s.k);
-    fwdColumns(s, j0, j1, 0, j1, x);
+    ps.fwdColumns(s, j0, j1, 0, j1, x);
     const int32_t rows = s.k - j1;
     if (rows <= 0) continue;
     teamRegion(nt, [&] {
       const int32_t t = omp_get_thread_num(), n = omp_get_num_threads();
-      fwdColumns(s, j0, j1, j1 + (int32_t)((int64_t)rows * t / n),
-                 j1 + (int32_t)((int64_t)rows * (t + 1) / n), x);
+      ps.fwdColumns(s, j0, j1, j1 + (int32_t)((int64_t)rows * t / n),
+                    j1 + (int32_t)((int64_t)rows * (t + 1) / n), x);
     });
   }
   const int32_t below = s.m - s.k;
   if (below <= 0) return;
   teamRegion(nt, [&] {
     const int32_t t = omp_get_thread_num(), n = omp_get_num_threads();
-    FwdSink none;
-    fwdGroups(s, (int32_t)((int64_t)below * t / n), (int32_t)((int64_t)below * (t + 1) / n), x,
-              none);
+    ps.fwdRows(s, (int32_t)((int64_t)below * t / n), (int32_t)((int64_t)below * (t + 1) / n), x);
   });
 }
 
 void backwardNode(const Sn& s, double* x, int32_t nt) {
   // The groups read only the rows below and write their own columns: any split of them.
+  const PassSet& ps = passes();
   if (s.m > s.k) {
     const int32_t ngroups = groupCount(s.k);
     teamRegion(nt, [&] {
 #pragma omp for schedule(static)
-      for (int32_t g = 0; g < ngroups; ++g) bwdGroupAt(s, g, x);
+      for (int32_t g = 0; g < ngroups; ++g) ps.bwdGroup(s, g, x);
     });
   }
   // Column c takes its updates in the order of falling j: per step the step's triangle,
   // then the columns before it, eight to a piece.
   for (int32_t j1 = s.k; j1 > 1; j1 -= g_teamColumns) {
     const int32_t j0 = std::max(0, j1 - g_teamColumns);
-    bwdTriangle(s, j0, j1, x);
+    ps.bwdTriangle(s, j0, j1, x);
     const int32_t pieces = (j0 + 7) / 8;
     if (pieces == 0) continue;
     teamRegion(nt, [&] {
 #pragma omp for schedule(static)
-      for (int32_t p = 0; p < pieces; ++p) bwdRows(s, 8 * p, std::min(j0, 8 * p + 8), j0, j1, x);
+      for (int32_t p = 0; p < pieces; ++p) ps.bwdRows(s, 8 * p, std::min(j0, 8 * p + 8), j0, j1, x);
     });
   }
 }

@@ -6,7 +6,8 @@
 // columns and the fused column updates go through sweeps: the k columns consumed first
 // k mod 8 at once, then eight at a time. Both sum the columns of every entry in the groups
 // of one grid (blocks of 128 columns, 32 in a pivot column's own block; kSumBlock), each
-// group from 0 in column order and then added to the entry, so the bits do not depend on
+// group from 0 in column order (each product subtracted in one fused multiply-add,
+// s = fma(-a, T, s)) and then added to the entry, so the bits do not depend on
 // the tile, the vector width or the blocking as long as every call starts its columns at a
 // group's start; the tiles and sweeps are compiled
 // for AVX-512, AVX2 and the baseline, one set chosen at start (kernelIsa).
@@ -50,8 +51,8 @@ LK_INLINE int32_t groupEnd(int32_t g0, int32_t coarseEnd) {
 }
 
 // One sweep of K columns l0 + 1 .. l0 + K over len positions from off + 1 into the sums of a
-// group: x starts from 0 (First) or from sum[i], subtracts the columns in column order, and
-// goes to sum[i], or is added to the target (Last).
+// group: x starts from 0 (First) or from sum[i], subtracts the columns in column order (one
+// fused multiply-add each), and goes to sum[i], or is added to the target (Last).
 template <bool First, bool Last, size_t... Q>
 LK_INLINE void sweepImpl(std::index_sequence<Q...>, int64_t len, int64_t off, int32_t l0,
                          const double* front, const int64_t* tab, const double* t,
@@ -61,7 +62,7 @@ LK_INLINE void sweepImpl(std::index_sequence<Q...>, int64_t len, int64_t off, in
 #pragma omp simd
   for (int64_t i = 0; i < len; ++i) {
     double x = First ? 0.0 : sum[i];
-    ((x -= c[Q][i] * s[Q]), ...);
+    ((x = fmadd(-c[Q][i], s[Q], x)), ...);
     if constexpr (Last)
       tg[i] = tg[i] + x;
     else
@@ -199,30 +200,24 @@ using TileAvx512 = Tile<8, 3, 8>;
         : "xmm12", "xmm13", "xmm14", "xmm15", "memory", "cc");                          \
   }
 
-// acc[t][v] -= A(q) v * T(q, t) for q = 0 .. kc - 1 of the narrow AVX2 tile (4 x 6, 2 lanes,
-// T doubled): two source columns a step; T of columns 0 and 1 by movddup, of 2..5 read by
-// the products. AVX2 code only (inlined into the AVX2 variant).
+// acc[t][v] = fma(-A(q) v, T(q, t), acc[t][v]) for q = 0 .. kc - 1 of the narrow AVX2 tile
+// (4 x 6, 2 lanes, T doubled): two source columns a step; T of columns 0 and 1 by movddup,
+// of 2..5 read by the fused products. AVX2 code only (inlined into the AVX2 variant).
 LK_INLINE void narrowProducts(int32_t kc, const double* pa, const double* pb, v2 (&acc)[6][2]) {
   // One source column: rows at OA(pa), doubled T at OB(pb).
 #define LK_NQ(OA, OB)                                                                   \
   "vmovupd " #OA "(%[pa]), %%xmm12\n\t"                                                 \
   "vmovupd " #OA "+16(%[pa]), %%xmm13\n\t"                                              \
   "vmovddup " #OB "(%[pb]), %%xmm15\n\t"                                                \
-  "vmulpd %%xmm15, %%xmm12, %%xmm14\n\t"                                                \
-  "vsubpd %%xmm14, %[a0], %[a0]\n\t"                                                    \
-  "vmulpd %%xmm15, %%xmm13, %%xmm15\n\t"                                                \
-  "vsubpd %%xmm15, %[a1], %[a1]\n\t"                                                    \
-  "vmovddup " #OB "+16(%[pb]), %%xmm15\n\t"                                             \
-  "vmulpd %%xmm15, %%xmm12, %%xmm14\n\t"                                                \
-  "vsubpd %%xmm14, %[a2], %[a2]\n\t"                                                    \
-  "vmulpd %%xmm15, %%xmm13, %%xmm15\n\t"                                                \
-  "vsubpd %%xmm15, %[a3], %[a3]\n\t"                                                    \
+  "vfnmadd231pd %%xmm15, %%xmm12, %[a0]\n\t"                                            \
+  "vfnmadd231pd %%xmm15, %%xmm13, %[a1]\n\t"                                            \
+  "vmovddup " #OB "+16(%[pb]), %%xmm14\n\t"                                             \
+  "vfnmadd231pd %%xmm14, %%xmm12, %[a2]\n\t"                                            \
+  "vfnmadd231pd %%xmm14, %%xmm13, %[a3]\n\t"                                            \
   LK_NM(OB, 32, 4, 5) LK_NM(OB, 48, 6, 7) LK_NM(OB, 64, 8, 9) LK_NM(OB, 80, 10, 11)
 #define LK_NM(OB, OT, A0, A1)                                                           \
-  "vmulpd " #OB "+" #OT "(%[pb]), %%xmm12, %%xmm14\n\t"                                 \
-  "vsubpd %%xmm14, %[a" #A0 "], %[a" #A0 "]\n\t"                                        \
-  "vmulpd " #OB "+" #OT "(%[pb]), %%xmm13, %%xmm15\n\t"                                 \
-  "vsubpd %%xmm15, %[a" #A1 "], %[a" #A1 "]\n\t"
+  "vfnmadd231pd " #OB "+" #OT "(%[pb]), %%xmm12, %[a" #A0 "]\n\t"                       \
+  "vfnmadd231pd " #OB "+" #OT "(%[pb]), %%xmm13, %[a" #A1 "]\n\t"
 #define LK_NACC                                                                         \
   [a0] "+x"(acc[0][0]), [a1] "+x"(acc[0][1]), [a2] "+x"(acc[1][0]), [a3] "+x"(acc[1][1]), \
       [a4] "+x"(acc[2][0]), [a5] "+x"(acc[2][1]), [a6] "+x"(acc[3][0]), [a7] "+x"(acc[3][1]), \
@@ -233,10 +228,10 @@ LK_INLINE void narrowProducts(int32_t kc, const double* pa, const double* pb, v2
 #undef LK_NACC
 }
 
-// acc[t][v] -= A(q) v * T(q, t) for q = 0 .. kc - 1 of the AVX2 tile (12 x 4, 4 lanes): two
-// source columns a step. Rows 0..7 in registers, rows 8..11 read by the products, so the 12
-// accumulators, two row vectors, the broadcast and the product fit the 16 registers (the
-// compiler's own allocation spills an accumulator and chains it through the stack).
+// acc[t][v] = fma(-A(q) v, T(q, t), acc[t][v]) for q = 0 .. kc - 1 of the AVX2 tile (12 x 4,
+// 4 lanes): two source columns a step. Rows 0..7 in registers, rows 8..11 read by the fused
+// products, so the 12 accumulators, two row vectors and the broadcast fit the 16 registers
+// (the compiler's own allocation spills an accumulator and chains it through the stack).
 LK_INLINE void wideProducts(int32_t kc, const double* pa, const double* pb, v4 (&acc)[4][3]) {
 #define LK_WQ(OA, OB)                                                                   \
   "vmovupd " #OA "(%[pa]), %%ymm12\n\t"                                                 \
@@ -245,12 +240,9 @@ LK_INLINE void wideProducts(int32_t kc, const double* pa, const double* pb, v4 (
   LK_WT(OA, OB, 24, 9, 10, 11)
 #define LK_WT(OA, OB, OT, A0, A1, A2)                                                   \
   "vbroadcastsd " #OB "+" #OT "(%[pb]), %%ymm14\n\t"                                     \
-  "vmulpd %%ymm14, %%ymm12, %%ymm15\n\t"                                                \
-  "vsubpd %%ymm15, %[a" #A0 "], %[a" #A0 "]\n\t"                                        \
-  "vmulpd %%ymm14, %%ymm13, %%ymm15\n\t"                                                \
-  "vsubpd %%ymm15, %[a" #A1 "], %[a" #A1 "]\n\t"                                        \
-  "vmulpd " #OA "+64(%[pa]), %%ymm14, %%ymm15\n\t"                                      \
-  "vsubpd %%ymm15, %[a" #A2 "], %[a" #A2 "]\n\t"
+  "vfnmadd231pd %%ymm14, %%ymm12, %[a" #A0 "]\n\t"                                      \
+  "vfnmadd231pd %%ymm14, %%ymm13, %[a" #A1 "]\n\t"                                      \
+  "vfnmadd231pd " #OA "+64(%[pa]), %%ymm14, %[a" #A2 "]\n\t"
 #define LK_WACC                                                                         \
   [a0] "+x"(acc[0][0]), [a1] "+x"(acc[0][1]), [a2] "+x"(acc[0][2]), [a3] "+x"(acc[1][0]), \
       [a4] "+x"(acc[1][1]), [a5] "+x"(acc[1][2]), [a6] "+x"(acc[2][0]), [a7] "+x"(acc[2][1]), \
@@ -266,7 +258,7 @@ LK_INLINE void wideProducts(int32_t kc, const double* pa, const double* pb, v4 (
 // The tile's MR rows of the NR target columns tg[0..NR-1] minus kc source columns: the
 // MR values of source column q at pa[MR q ..], its T of target column t at
 // pb[Rep (NR q + t)] (Rep copies); the columns l0 + 1 .. l0 + kc, l0 the start of a group.
-// With fresh the targets start from 0. Per entry and group: s = 0, s -= A(q) * T(q) for the
+// With fresh the targets start from 0. Per entry and group: s = 0, s = fma(-A(q), T(q), s) for the
 // group's q in order, x = x + s.
 template <class S>
 LK_INLINE void tileKernel(int32_t kc, const double* __restrict pa, const double* __restrict pb,
@@ -302,17 +294,14 @@ LK_INLINE void tileKernel(int32_t kc, const double* __restrict pa, const double*
           // The multiply loads and broadcasts T itself: a separate broadcast of the 8 lanes
           // takes a vector pipe on some processors.
 #pragma GCC unroll 4
-          for (int v = 0; v < MV; ++v) {
-            VT p;
-            asm("vmulpd %2%{1to8%}, %1, %0" : "=v"(p) : "v"(x[v]), "m"(gb[NR * q + t]));
-            acc[t][v] -= p;
-          }
+          for (int v = 0; v < MV; ++v)
+            asm("vfnmadd231pd %2%{1to8%}, %1, %0" : "+v"(acc[t][v]) : "v"(x[v]), "m"(gb[NR * q + t]));
         } else
 #endif
         {
           const double sv = gb[NR * q + t];  // broadcast by the vector-scalar product
 #pragma GCC unroll 4
-          for (int v = 0; v < MV; ++v) acc[t][v] -= x[v] * sv;
+          for (int v = 0; v < MV; ++v) fnmaddTo(acc[t][v], x[v], sv);
         }
       }
     }

@@ -19,14 +19,15 @@
 //
 // Rounding: every entry of L, D and of a contribution block is formed by the same
 // sequence of operations in every kernel, whatever the blocking, the column ranges or the
-// team size: the start value, then for each group of columns in turn s = 0, s -= column l
-// times T(l) for the group's l in order, x = x + s; then the scaling. The groups of an entry
-// in pivot column c are the blocks of 128 columns (1..128, 129..256, ...) before c's block,
-// then the columns of c's block before c in groups of 32; of a contribution entry, blocks of
-// 128. So lkldsq and lkldlp (any w) give the same factor bit for bit, and lkcbup equals any
-// split into lkcbpt ranges. Every call's columns start at a group's start (panels are 32 or
-// 256 columns, blocks 128, the parts of lkpnpt split at a group's start); the groups keep
-// long sums from growing one rounding per column.
+// team size: the start value, then for each group of columns in turn s = 0,
+// s = fma(-column l, T(l), s) for the group's l in order (one rounding a product: the fused
+// multiply-add of every instruction set, std::fma in the baseline), x = x + s; then the
+// scaling. The groups of an entry in pivot column c are the blocks of 128 columns (1..128,
+// 129..256, ...) before c's block, then the columns of c's block before c in groups of 32;
+// of a contribution entry, blocks of 128. So lkldsq and lkldlp (any w) give the same factor
+// bit for bit, and lkcbup equals any split into lkcbpt ranges. Every call's columns start at
+// a group's start (panels are 32 or 256 columns, blocks 128, the parts of lkpnpt split at a
+// group's start); the groups keep long sums from growing one rounding per column.
 //
 // All pointers point at the first element (position 1). D and T are the calling
 // thread's scratch (npiv values each); the packed updates use a few KB of stack and a

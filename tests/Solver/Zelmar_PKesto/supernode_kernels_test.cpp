@@ -638,19 +638,23 @@ TEST(SupernodeKernels, EveryInstructionSetGivesTheSameBits) {
 namespace {
 // The left-looking column form entry by entry, in the order the kernels keep: the start
 // value (0 in the contribution block), then minus L(p, l) * (D(l) L(row, l)) for
-// l = 1, 2, ... in turn, then the multipliers times 1 / D.
+// l = 1, 2, ... in turn (each product and its difference rounded once, std::fma), then the
+// multipliers times 1 / D.
 struct ColumnForm {
   std::vector<double> front, d, cb;
 };
 // The products of columns 1..k subtracted from an entry x in the kernels' groups: blocks of
 // 128 columns (1..128, 129..256, ...) up to coarseEnd, groups of 32 after it; per group
-// s = 0, s -= products in column order, x = x + s.
-template <class Product>
-double groupedUpdate(double x, int k, int coarseEnd, Product product) {
+// s = 0, s = fma(-a, T, s) for the factors {a, T} = factors(l) in column order, x = x + s.
+template <class Factors>
+double groupedUpdate(double x, int k, int coarseEnd, Factors factors) {
   for (int g0 = 0; g0 < k;) {
     const int g1 = std::min(k, g0 < coarseEnd ? std::min(coarseEnd, g0 + 128) : g0 + 32);
     double s = 0.0;
-    for (int l = g0 + 1; l <= g1; ++l) s -= product(l);
+    for (int l = g0 + 1; l <= g1; ++l) {
+      const auto [a, t] = factors(l);
+      s = std::fma(-a, t, s);
+    }
     x = x + s;
     g0 = g1;
   }
@@ -664,7 +668,7 @@ ColumnForm columnForm(std::vector<double> f, int n, int npiv) {
     double* cj = colp(j);
     const int len = n - j + 1;
     for (int p = 0; p < len; ++p)
-      cj[p] = groupedUpdate(cj[p], j - 1, (j - 1) / 128 * 128, [&](int l) { return colp(l)[p] * (d[l - 1] * colp(l)[n - j]); });
+      cj[p] = groupedUpdate(cj[p], j - 1, (j - 1) / 128 * 128, [&](int l) { return std::pair{colp(l)[p], d[l - 1] * colp(l)[n - j]}; });
     d[j - 1] = cj[len - 1];
     const double r = 1.0 / d[j - 1];
     for (int p = 0; p < len - 1; ++p) cj[p] *= r;
@@ -674,7 +678,7 @@ ColumnForm columnForm(std::vector<double> f, int n, int npiv) {
   for (int c = npiv + 1; c <= n; ++c) {
     double* tg = cb.data() + (tab[c - 1] - tab[npiv]);
     for (int p = 0; p <= n - c; ++p)
-      tg[p] = groupedUpdate(0.0, npiv, npiv, [&](int l) { return colp(l)[p] * (d[l - 1] * colp(l)[n - c]); });
+      tg[p] = groupedUpdate(0.0, npiv, npiv, [&](int l) { return std::pair{colp(l)[p], d[l - 1] * colp(l)[n - c]}; });
   }
   return {std::move(f), std::move(d), std::move(cb)};
 }
