@@ -274,6 +274,10 @@ void SCHLWG(bool first) {
         IFKC = IFKC.get() - 1;
       }
     } else if (switchKind(b)) {
+      // With mid-surface contact the gap through a closed sheet is its thickness, as for
+      // the other kinds: without taking it off, the tool was driven one thickness into
+      // the sheet before it switched to its load.
+      if (MKMITF.get()) c -= t;
       c -= p > 0.0 ? 0.01 * p * t : 0.0;
       const double limit = firstIncrement ? std::max(MINZEI.get(), epsds) : epsds;
       if (c < limit) {

@@ -438,21 +438,25 @@ TEST_F(Closing, TheFirstIncrementOfABlockClosesWithinTheMinimumStepOrTheStep) {
   struct Case {
     int32_t kind;
     double gap;
-    bool firstIncrement, closed;
+    bool firstIncrement, closed, midSurface = false;
   };
   // Kind 4: the rest 0.005 below MINZEI 0.01; kind 5: the rest 0.05 (gap less 0.1) below DZEIT 0.1.
-  const Case cases[] = {
-      {4, 0.005, true, true}, {4, 0.005, false, false}, {5, 0.15, true, true}, {5, 0.15, false, false}};
+  // With mid-surface contact the gap through the closed sheet is its thickness (1) for
+  // every kind: kind 4 closes at the same rest as without.
+  const Case cases[] = {{4, 0.005, true, true},        {4, 0.005, false, false},       {5, 0.15, true, true},
+                        {5, 0.15, false, false},       {4, 1.005, true, true, true},   {4, 1.005, false, false, true},
+                        {5, 1.15, true, true, true},   {5, 1.15, false, false, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.kind) + (c.firstIncrement ? " first" : " later"));
+    SCOPED_TRACE(std::to_string(c.kind) + (c.firstIncrement ? " first" : " later") + (c.midSurface ? " mid" : ""));
     IFKC = 0, IFKD = 0, IFKE = 0, IFKB = 0, SWIFLA = false;
     IZEITS = 1, DZEIT = 0.1, MINZEI = 0.01, INKI = c.firstIncrement ? 2 : 3;
     sheet(c.gap, 0.0, c.kind);
+    MKMITF = c.midSurface;
     IFKCFL = true;
     contact::SCHLST(1);
     if (c.kind == 4) {
       // Closed in the pass, or left with its closing path (and marked by the step).
-      EXPECT_EQ(CLWEG.get(1), c.closed ? 1e10 : 0.005);
+      EXPECT_NEAR(CLWEG.get(1), c.closed ? 1e10 : 0.005, 1e-12);
       EXPECT_EQ(SSTAR(1), 1);
       EXPECT_EQ(BSTAR(1), 4);
     } else {
