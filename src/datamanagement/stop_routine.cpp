@@ -38,6 +38,7 @@ StopHook g_hook = defaultHook;
 StopStepFn g_solverRelease = nullptr;
 StopStepFn g_unitsEnd = nullptr;
 StopStepFn g_errorUnitsEnd = nullptr;
+ResultDrainFn g_resultDrain = nullptr;
 int g_progressEndLines = 0;  // lines of the end record already in the progress file
 enum EndOwner : int { kNoEnd, kOrderlyEnd, kAtOnceEnd };
 std::atomic<int> g_endOwner{kNoEnd};  // who writes the end texts
@@ -77,6 +78,11 @@ StopHook setStopHook(StopHook hook) {
 void setSolverRelease(StopStepFn fn) { g_solverRelease = fn; }
 void setUnitsEnd(StopStepFn fn) { g_unitsEnd = fn; }
 void setErrorUnitsEnd(StopStepFn fn) { g_errorUnitsEnd = fn; }
+ResultDrainFn setResultDrain(ResultDrainFn fn) {
+  ResultDrainFn old = g_resultDrain;
+  g_resultDrain = fn;
+  return old;
+}
 void noteProgressEnd(int lines) { g_progressEndLines = lines; }
 bool claimOrderlyEnd() {
   int owner = kNoEnd;
@@ -185,6 +191,7 @@ void stopAtOnce(int status, StopStepFn lastWords) {
   bool expected = false;
   if (!g_stopping.compare_exchange_strong(expected, true)) awaitStop();
   g_stopper.store(std::this_thread::get_id());
+  if (g_resultDrain) g_resultDrain(StopKind::AtOnce);
   if (lastWords && g_progressEndLines == 0) lastWords();
   setExitStatus(status);
   rio::flushAll();
@@ -205,6 +212,7 @@ void PRGEND(std::string_view text) {
   }
   if (!reentry && g_solverRelease) g_solverRelease();
   if (!reentry && text.find("Goodbye") != std::string_view::npos) {
+    if (g_resultDrain) g_resultDrain(StopKind::Normal);
     std::string name = trimRight(UNTNAM(95, 0));
     if (name.empty()) name = " ";
     unitLine(kListing, "");
@@ -219,6 +227,7 @@ void PRGEND(std::string_view text) {
   g_errorStop = true;
   if (!g_partFile.empty()) std::remove(g_partFile.c_str());
   g_partFile.clear();
+  if (g_resultDrain) g_resultDrain(StopKind::Error);
   if (!reentry && g_errorUnitsEnd) g_errorUnitsEnd();
   msgLine(" " + std::string(text));
   rio::flush(kListing);

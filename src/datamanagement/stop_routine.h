@@ -54,6 +54,13 @@ void setUnitsEnd(StopStepFn fn);
 // The removal of the run's work files at an error stop (by UNTDEF).
 void setErrorUnitsEnd(StopStepFn fn);
 
+// The result files handed to the writer thread, written whole before the run ends (by
+// the result output when it starts): at the normal end (a failed write goes on as an
+// error stop), at an error stop (before its texts) and at the at-once end.
+enum class StopKind { Normal, Error, AtOnce };
+using ResultDrainFn = void (*)(StopKind how);
+ResultDrainFn setResultDrain(ResultDrainFn fn);
+
 // Ends the run at once from any thread (a second termination signal): a stop under way
 // goes first; else LASTWORDS writes the end texts (skipped when the progress file has
 // its end record already), the open units are flushed and the process ends with STATUS.

@@ -191,7 +191,7 @@ void DMCLOSE(word_t unit, std::string_view status) {
   if (int64_t e = unitEntryByNumber(unit)) Dms::word(e + ute::CLOSE) += 1;
 }
 
-void writeFailureStop(std::string_view routine, std::string_view file, std::string_view reason) {
+void writeFailureLines(std::string_view routine, std::string_view file, std::string_view reason) {
   msgLine("");
   msgLine("");
   msgLine(stars());
@@ -199,6 +199,10 @@ void writeFailureStop(std::string_view routine, std::string_view file, std::stri
   msgLine(" An error occurred while writing the file " + std::string(file));
   msgLine(" " + std::string(reason));
   msgLine(stars());
+}
+
+void writeFailureStop(std::string_view routine, std::string_view file, std::string_view reason) {
+  writeFailureLines(routine, file, reason);
   PRGEND(routine);
 }
 

@@ -83,6 +83,8 @@ void UNTLIS(std::string_view title);
 // Error stop after a failed write: the routine, the file and the system's reason in the
 // message file (on standard error when that cannot be written), then status 6.
 [[noreturn]] void writeFailureStop(std::string_view routine, std::string_view file, std::string_view reason);
+// Its lines in the message file alone (for a stop already under way).
+void writeFailureLines(std::string_view routine, std::string_view file, std::string_view reason);
 // Flushes an open unit; a failed write of it (now or earlier) is an error stop.
 void checkedFlush(word_t unit, std::string_view routine);
 

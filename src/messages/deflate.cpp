@@ -838,20 +838,6 @@ bool feed(Deflater& d, int32_t want, const uint8_t* p, size_t n) {
   return d.finish() == 0;
 }
 
-bool writeAll(int fd, const uint8_t* p, size_t n) {
-  while (n > 0) {
-    ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      if (w == 0) errno = ENOSPC;
-      return false;
-    }
-    p += w;
-    n -= (size_t)w;
-  }
-  return true;
-}
-
 // The input gathered before the team compresses it: many members per thread, so that a
 // slow member (level 9 on some data takes thirty times another's time) does not hold
 // the team long at a batch's end.
@@ -867,6 +853,30 @@ bool deflateChunk(const void* data, size_t n, int level, bool last, std::vector<
   const int32_t want = d.startChunk(&out, level, last, static_cast<const uint8_t*>(dict),
                                     (int32_t)std::min<size_t>(dictLen, kWSize));
   return feed(d, want, static_cast<const uint8_t*>(data), n);
+}
+
+bool writeFully(int fd, const void* data, size_t n) {
+  const char* p = static_cast<const char*>(data);
+  while (n > 0) {
+    ssize_t w = ::write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      if (w == 0) errno = ENOSPC;
+      return false;
+    }
+    p += w;
+    n -= (size_t)w;
+  }
+  return true;
+}
+
+bool gzipMember(const void* data, size_t n, int level, std::vector<uint8_t>& out) {
+  out.assign(kGzipHeader, kGzipHeader + sizeof kGzipHeader);
+  const bool ok = deflateChunk(data, n, level, true, out);
+  const uint32_t crc = crc32Update(0, data, n);
+  for (int i = 0; i < 4; ++i) out.push_back((uint8_t)(crc >> (8 * i)));
+  for (int i = 0; i < 4; ++i) out.push_back((uint8_t)(n >> (8 * i)));
+  return ok;
 }
 
 ChunkedGzip::~ChunkedGzip() { codecFree(in_); }
@@ -899,7 +909,7 @@ int32_t ChunkedGzip::startMemory(std::vector<uint8_t>* out, int level) {
 
 void ChunkedGzip::emit(const uint8_t* p, size_t n) {
   if (mem_) mem_->insert(mem_->end(), p, p + n);
-  else if (!failed_ && !writeAll(fd_, p, n)) failed_ = true;
+  else if (!failed_ && !writeFully(fd_, p, n)) failed_ = true;
 }
 
 void ChunkedGzip::add(const void* data, size_t n) {
@@ -924,12 +934,7 @@ void ChunkedGzip::compressBatch(bool end) {
   const int level = level_;
   auto member = [&](size_t m) {
     const size_t first = m * kGzipMember, n = std::min(kGzipMember, fill_ - first);
-    std::vector<uint8_t>& out = out_[m];
-    out.assign(kGzipHeader, kGzipHeader + sizeof kGzipHeader);
-    ok[m] = deflateChunk(in_ + first, n, level, true, out);
-    const uint32_t crc = crc32Update(0, in_ + first, n);
-    for (int i = 0; i < 4; ++i) out.push_back((uint8_t)(crc >> (8 * i)));
-    for (int i = 0; i < 4; ++i) out.push_back((uint8_t)(n >> (8 * i)));
+    ok[m] = gzipMember(in_ + first, n, level, out_[m]);
   };
   // One member at a time: the members' times differ widely, and so do the threads'.
   if (forkWorthwhile((int64_t)members, ForkGrain::DeflateChunk)) {

@@ -65,6 +65,14 @@ bool deflateChunk(const void* data, size_t n, int level, bool last, std::vector<
 // takes the members one after the other, as one file.
 inline constexpr size_t kGzipMember = 131072;
 
+// All N bytes to the descriptor (interrupted writes continued); false with errno set,
+// ENOSPC for a write that took nothing.
+bool writeFully(int fd, const void* data, size_t n);
+
+// One complete member of the n bytes at data (at most kGzipMember of a stream) into out,
+// replacing what it held; false when memory is short (out then holds no valid member).
+bool gzipMember(const void* data, size_t n, int level, std::vector<uint8_t>& out);
+
 class ChunkedGzip {
  public:
   ChunkedGzip() = default;

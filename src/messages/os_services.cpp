@@ -80,17 +80,6 @@ std::string lowerLast4(std::string_view name) {
   return s;
 }
 
-bool writeAll(int fd, const char* p, size_t n) {
-  while (n > 0) {
-    ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    p += w;
-    n -= (size_t)w;
-  }
-  return true;
-}
-
 // Reads until n bytes or the end of the file; -1 on a read error.
 long readFull(int fd, uint8_t* p, size_t n) {
   size_t got = 0;
@@ -155,7 +144,7 @@ int uncompressFile(const std::string& name, const std::string& target, int src, 
     const char* p = nullptr;
     int64_t n;
     while ((n = rd.piece(p)) > 0) {
-      if (!writeAll(dst, p, (size_t)n)) {
+      if (!writeFully(dst, p, (size_t)n)) {
         std::fprintf(stderr, "Can't write file: %s\n", target.c_str());
         return failConversion(src, dst, target);
       }
@@ -363,7 +352,7 @@ bool copyFile(const std::string& f, const std::string& t) {
       break;
     }
     if (r == 0) break;
-    if (!writeAll(out, buf.data(), (size_t)r)) {
+    if (!writeFully(out, buf.data(), (size_t)r)) {
       std::fprintf(stderr, "Error writing file %s.\n", t.c_str());
       ok = false;
       break;

@@ -1,6 +1,7 @@
-// Result stream writer. Compressed forms gather their bytes in a pending buffer and
-// hand the compressor (ChunkedGzip, which compresses its members in a team) blocks of
-// kBlock bytes; a call producing more than one block hands over as many as needed.
+// Result stream writer. Compressed forms gather their bytes in a pending buffer, copy
+// them in pieces of kBlock bytes into the writer's blocks and hand each full block to
+// the result writer, which compresses and writes the file's members on its own threads
+// (result_writer.h); the close hands over the last block and the descriptor.
 #include "messages/result_stream.h"
 
 #include <fcntl.h>
@@ -13,9 +14,9 @@
 #include <cstring>
 #include <string>
 
-#include "datamanagement/phase_timers.h"
 #include "datamanagement/record_io.h"
 #include "messages/deflate.h"
+#include "messages/result_writer.h"
 
 namespace kovran {
 namespace {
@@ -32,7 +33,9 @@ struct ResultStream {
   size_t fill = 0;
   int32_t blockSize = 0;
   std::string path;
-  ChunkedGzip gz;
+  WriterFile* file = nullptr;  // the writer's record of a compressed stream
+  uint8_t* block = nullptr;    // the block being filled
+  size_t blockFill = 0;
 };
 
 ResultStream g_stream;
@@ -48,17 +51,27 @@ void reportFailure() {
 
 void writeFile(const void* data, size_t n) {
   if (g_stream.failed) return;
-  const char* p = static_cast<const char*>(data);
-  while (n > 0) {
-    ssize_t w = ::write(g_stream.fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      if (w == 0) errno = ENOSPC;
+  if (!writeFully(g_stream.fd, data, n)) reportFailure();
+}
+
+// N bytes into the writer's blocks, each full block handed over; a block that cannot
+// be had fails the stream.
+void toBlocks(const uint8_t* p, size_t n) {
+  while (n > 0 && g_stream.block) {
+    const size_t take = std::min(n, kWriterBlock - g_stream.blockFill);
+    std::memcpy(g_stream.block + g_stream.blockFill, p, take);
+    g_stream.blockFill += take;
+    p += take;
+    n -= take;
+    if (g_stream.blockFill < kWriterBlock) continue;
+    writerAdd(g_stream.file, g_stream.block, kWriterBlock);
+    g_stream.blockFill = 0;
+    g_stream.block = writerBlock();
+    if (!g_stream.block) {
+      std::fprintf(stderr, "Insufficient memory %d !\n", (int)kBlock);
+      errno = ENOMEM;
       reportFailure();
-      return;
     }
-    p += w;
-    n -= (size_t)w;
   }
 }
 
@@ -147,12 +160,17 @@ void STROPN(int32_t mode, int32_t level, int32_t& len, std::span<char> path) {
   if (!g_stream.compressed) return;
 
   int lv = level <= 0 ? 1 : level >= 10 ? 9 : level;
-  if (g_stream.gz.start(fd, lv) == 0) {
+  g_stream.block = writerBlock();
+  g_stream.pending = g_stream.block ? (uint8_t*)codecAlloc(kPendingCap) : nullptr;
+  if (g_stream.pending) {
     g_stream.blockSize = kBlock;
-    g_stream.pending = (uint8_t*)codecAlloc(kPendingCap);
-    if (g_stream.pending) return;
-    g_stream.gz.finish();
+    g_stream.blockFill = 0;
+    g_stream.file = writerOpen(fd, name, lv);
+    return;
   }
+  std::fprintf(stderr, "Insufficient memory %d !\n", (int)kBlock);
+  writerFreeBlock(g_stream.block);
+  g_stream.block = nullptr;
   // Fallback: the plain form of the same kind, the name ending "asc" or "bin".
   g_stream.compressed = false;
   ::close(fd);
@@ -174,11 +192,7 @@ void STROPN(int32_t mode, int32_t level, int32_t& len, std::span<char> path) {
 void STRFLS(int32_t n) {
   if (!g_stream.compressed || n <= 0) return;
   size_t k = std::min((size_t)n, g_stream.fill);
-  {
-    OutputPartClock clock(outputPart::Compression);
-    g_stream.gz.add(g_stream.pending, k);
-  }
-  if (g_stream.gz.failed()) reportFailure();
+  toBlocks(g_stream.pending, k);
   std::memmove(g_stream.pending, g_stream.pending + k, g_stream.fill - k);
   g_stream.fill -= k;
 }
@@ -262,18 +276,33 @@ void STRCLS(int32_t& unit) {
     return;
   }
   if (g_stream.compressed) {
+    // The writer closes the descriptor after the file's last member.
     if (g_stream.fill > 0) STRFLS((int32_t)g_stream.fill);
-    OutputPartClock clock(outputPart::Compression);
-    if (g_stream.gz.finish() != 0) reportFailure();
+    if (g_stream.block) writerAdd(g_stream.file, g_stream.block, g_stream.blockFill);
+    writerClose(g_stream.file);
+    g_stream.file = nullptr;
+    g_stream.block = nullptr;
+    g_stream.blockFill = 0;
     codecFree(g_stream.pending);
     g_stream.pending = nullptr;
     g_stream.fill = 0;
     g_stream.compressed = false;
+  } else if (::close(g_stream.fd) != 0) {
+    reportFailure();
   }
-  if (::close(g_stream.fd) != 0) reportFailure();
   g_stream.fd = 0;
   if (g_stream.failed) unit = -2;
   g_stream.failed = false;
 }
+
+void STRWAI(int32_t& unit, bool team) {
+  WriterFailure f;
+  if (writerAwait(team, f)) return;
+  g_failure.file = f.file;
+  g_failure.reason = f.reason;
+  unit = -2;
+}
+
+bool resultFilesInFlight() { return writerBusy(); }
 
 }  // namespace kovran

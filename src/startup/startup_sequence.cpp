@@ -8,6 +8,7 @@
 #include "Driver/increment/tool_feed.h"
 #include "Element/element_families.h"
 #include "Model/element_family.h"
+#include "Output/results/result_files.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/dms_area.h"
 #include "datamanagement/fortran_format.h"
@@ -50,6 +51,7 @@ void installLayerServices() {
   installUnitOpener();
   installFieldManagerHooks();
   installSolverArrayHooks();
+  setResultDrain(drainResultFiles);
   installSetupActions(standardSetupActions());
   installMeshChangeServices(standardMeshChangeServices());
   // Once: a test's own phases installed in the records outlive a fresh data base.

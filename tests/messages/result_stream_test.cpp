@@ -26,9 +26,11 @@ struct Stream {
   std::string name() const { return path.substr(0, (size_t)std::max(len, 0)); }
 };
 
+// The close and the wait for the writer, as a run's next output does.
 int32_t closeStream() {
   int32_t unit = 96;
   STRCLS(unit);
+  if (unit != -1) STRWAI(unit);
   return unit;
 }
 

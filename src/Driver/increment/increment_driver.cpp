@@ -13,6 +13,7 @@
 #include "Input/load_steps/block_reader.h"
 #include "Model/block_modes.h"
 #include "Output/evaluation/evaluation_report.h"
+#include "Output/results/result_files.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/array_tables.h"
 #include "datamanagement/dms_area.h"
@@ -185,7 +186,9 @@ void DRIVER(const IncrementRoutines& r) {
     how = incrementLoop(r);
     if (how != BlockEnd::NextBlock) break;
   }
-  // CPS04 wrote the end record when it ended the analysis.
+  // CPS04 wrote the end record when it ended the analysis; the result files are whole
+  // before any end record.
+  awaitResultFiles();
   if (how != BlockEnd::EndOfAnalysis) endStatus();
   finalReport();
 }

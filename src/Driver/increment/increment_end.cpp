@@ -13,6 +13,7 @@
 #include "Driver/increment/volume_load.h"
 #include "Model/tools/tool_tables.h"
 #include "Output/derived/element_state_tables.h"
+#include "Output/results/result_files.h"
 #include "Output/results/result_output.h"
 #include "datamanagement/fortran_format.h"
 #include "datamanagement/named_arrays.h"
@@ -60,6 +61,7 @@ void flushEnd() {
 // on the progress file, the listing and the message file.
 void endOfAnalysis(int32_t status, std::initializer_list<std::string> message) {
   if (!claimOrderlyEnd()) return;  // a second signal is ending the run with its own texts
+  awaitResultFiles();  // never an end record before the result files are whole
   rio::writeLine(kProgressUnit, "ENDE" + fmt::I(status, 3));
   write({kProgressUnit, kListing, kMessageUnit}, message);
   noteProgressEnd(1 + int(message.size()));

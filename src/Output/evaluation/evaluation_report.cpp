@@ -1,5 +1,6 @@
 // The evaluation report driver and the start of the post-processor.
 #include "Output/evaluation/evaluation_report.h"
+#include "Output/results/result_files.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -136,7 +137,9 @@ void EVLREP(int32_t final) {
   const std::string program = cutText(environment("KOVRAN_Q7EXE", 128));
   if (program.empty()) return;
   if (final == 0 && environment("KOVRAN_Q7CALL", 16).find("ONLY_AT_END") != std::string::npos) return;
-  // Only a command file this call wrote is started, never one left from another run.
+  // Only a command file this call wrote is started, never one left from another run;
+  // the program reads the result files whole.
+  if (report || pictures) awaitResultFiles();
   if (report) startPostProcessor(program, reportFile("report.ses"));
   if (pictures) startPostProcessor(program, reportFile("pictures.ses"));
 }

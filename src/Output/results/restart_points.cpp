@@ -11,6 +11,7 @@
 #include "Model/element_group.h"
 #include "Output/results/output_due.h"
 #include "Output/results/restart_list.h"
+#include "Output/results/result_files.h"
 #include "datamanagement/array_io.h"
 #include "datamanagement/database_image.h"
 #include "datamanagement/fortran_format.h"
@@ -117,6 +118,8 @@ void WRELGT(int32_t oocUnit, int32_t rstUnit, int32_t mode) {
 
 void writeDuePoint(bool user, bool back) {
   if (!user && !back) return;
+  // The point comes after the increment's result files.
+  awaitResultFiles();
   PHZEIT("RESTOU", IREOUT.get(), 0);
   int32_t ooc = INKI.get() % 2 != 0 ? 61 : 60;
   if (ELGOOC.get() == 1) WRELGT(0, 0, 0);
@@ -154,6 +157,7 @@ void RESTOU(int32_t mode) {
     return;
   }
   if (mode < 0 || mode > 2) return;
+  awaitResultFiles();
   PHZEIT("RESTOU", IREOUT.get(), 0);
   int32_t ooc = INKI.get() % 2 != 0 ? 61 : 60;
   if (ELGOOC.get() == 1) WRELGT(0, 0, 0);

@@ -1,9 +1,12 @@
 // Opening and closing the one result file written at a time.
 #include "Output/results/result_files.h"
 
+#include <omp.h>
+
 #include "Output/results/result_records.h"
 #include "datamanagement/layer_hooks.h"
 #include "datamanagement/named_arrays.h"
+#include "datamanagement/phase_timers.h"
 #include "datamanagement/unit_table.h"
 #include "messages/error_catalogue.h"
 #include "messages/result_stream.h"
@@ -54,6 +57,29 @@ void closeResultFile(int32_t mode, std::string_view routine, std::string_view te
 void setGeometryNames(bool rigid, const std::string& asc, const std::string& bin) {
   (rigid ? TOPSTA : TOPASC).set(1, asc);
   (rigid ? TOPSTB : TOPBIN).set(1, bin);
+}
+
+void awaitResultFiles() {
+  if (!resultFilesInFlight()) return;  // nothing to wait for: no phase time either
+  int32_t status = 0;
+  // Output time wherever it waits (inside another phase it counts to that one).
+  PHZEIT("STRWAI", phase::ResultOutput, 0);
+  {
+    OutputPartClock clock(outputPart::Compression);
+    STRWAI(status, true);
+  }
+  PHZEIT("STRWAI", phase::ResultOutput, 1);
+  if (status == -2) writeFailureStop("STRCLS", resultStreamFailure().file, resultStreamFailure().reason);
+}
+
+void drainResultFiles(StopKind how) {
+  int32_t status = 0;
+  // The team helps only at the normal end, from outside a parallel region.
+  STRWAI(status, how == StopKind::Normal && !omp_in_parallel());
+  if (status != -2 || how == StopKind::AtOnce) return;
+  const ResultStreamFailure& f = resultStreamFailure();
+  if (how == StopKind::Normal) writeFailureStop("STRCLS", f.file, f.reason);
+  writeFailureLines("STRCLS", f.file, f.reason);
 }
 
 std::string datbinName() { return DATBIN.get(); }

@@ -219,6 +219,9 @@ void WRPOST(int32_t mode) {
 
 void POSOUT(int32_t fullKind, int32_t currentKind, ResultSwitches& s, GeometryDue& due, int32_t ikpflg) {
   TraceScope trace("POSOUT");
+  // The files of the output before are written whole before this one's begin: one
+  // output's files in the writer at most.
+  awaitResultFiles();
   OutputPartClock clock(outputPart::Files);
   if (due.deform) {
     if (s.headerPending) {

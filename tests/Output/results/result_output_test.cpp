@@ -11,6 +11,7 @@
 #include "Output/derived/derived_steps.h"
 #include "Output/results/result_head.h"
 #include "messages/deflate.h"
+#include "messages/result_writer.h"
 #include "results_fixture.h"
 
 namespace kovran {
@@ -191,8 +192,59 @@ TEST_F(ResultsTest, AFailedWriteOfAResultFileOfSeveralMembersStopsTheRun) {
   EXPECT_TRUE(contains(m, std::strerror(ENOSPC))) << m;
   rio::setCreateRedirect("", "");
   rio::close(kResultAscUnit);
+  // The run after the stop starts with the geometry pending again.
+  resultSwitches() = ResultSwitches{};
   ASSERT_EQ(run([&] { increments(1); }), -1) << messages();
   EXPECT_GT(inflate("ndf0001.bgz").size(), 2 * kGzipMember);
+}
+
+// The writer compresses an increment's files while the run goes on; a write of them
+// that fails stops the run at the increment's restart point, which is then not written,
+// and no later increment begins.
+TEST_F(ResultsTest, AFailedWriteOfAnIncrementsFileStopsTheRunBeforeItsRestartPoint) {
+  mesh(6, 6, 6);
+  IKPFLG = -2;
+  NINKPO = 1;
+  vars::intVar("RESTART:NBCKRS") = 1;
+  vars::intVar("RESTART:NINKRB") = 1;
+  rio::setCreateRedirect("job.erg/ink0002.bgz", "/dev/full");
+  EXPECT_EQ(run([&] { increments(3); }), 6);
+  rio::setCreateRedirect("", "");
+  const std::string m = messages(), l = listing();
+  EXPECT_TRUE(contains(m, "STRCLS")) << m;
+  EXPECT_TRUE(contains(m, "ink0002.bgz")) << m;
+  EXPECT_TRUE(contains(m, std::strerror(ENOSPC))) << m;
+  EXPECT_TRUE(contains(l, " RESTART DATEN   FUER DAS INKREMENT      1 IN ")) << l;
+  EXPECT_FALSE(contains(l, " RESTART DATEN   FUER DAS INKREMENT      2 IN ")) << l;
+  EXPECT_FALSE(hasResult("ink0003.bgz"));
+  EXPECT_FALSE(dir.has("job.t31.tmp"));
+  rio::close(kResultAscUnit);
+}
+
+// An error stop while files are in flight writes them whole first (the writer's threads
+// held, so that only the stop's drain can write them).
+TEST_F(ResultsTest, AnErrorStopWritesTheResultFilesInFlightFirst) {
+  mesh(6, 6, 6);
+  IKPFLG = -2;
+  NINKPO = 1;
+  const ResultDrainFn before = setResultDrain(drainResultFiles);
+  holdWriterThreads(true);
+  std::uintmax_t sizeBeforeStop = 1;
+  EXPECT_EQ(test::stopStatusOf([&] {
+              increments(1);
+              sizeBeforeStop = std::filesystem::file_size(dir.path() / "job.erg/ink0001.bgz");
+              PRGEND("TEST");
+            }),
+            6);
+  holdWriterThreads(false);
+  setResultDrain(before);
+  EXPECT_EQ(sizeBeforeStop, 0u);
+  EXPECT_FALSE(resultFilesInFlight());
+  const std::string z = dir.read("job.erg/ink0001.bgz");
+  std::vector<uint8_t> out;
+  ASSERT_EQ(gzipDecompress(z.data(), z.size(), out), 0);
+  EXPECT_GT(out.size(), 1000u);
+  rio::close(kResultAscUnit);
 }
 
 // Full and current-state output due together: only the full file.
@@ -342,15 +394,22 @@ TEST_F(ResultsTest, FailedSectionLeavesNoEndMark) {
   EXPECT_TRUE(contains(out, "ndf0001.agz GESICHERT.")) << out;
 }
 
-// Compressor without memory for the geometry file (the header took the first eight
-// allocations): the geometry is plain, and every head names the plain file.
+// Compressor without memory for the geometry file (the header's stream took the first
+// two allocations, its block and its pending buffer; the writer held, so that its
+// compressors allocate only at the run's final wait): the geometry is plain, and every
+// head names the plain file.
 TEST_F(ResultsTest, CompressorFallbackNamesThePlainFile) {
   mesh(1, 1, 1);
   IKPFLG = -2;
   testing::internal::CaptureStderr();
-  setCodecAllocFailure(9);
+  holdWriterThreads(true);
+  setCodecAllocFailure(3);
   INKI = 1;
-  const int st = run([] { POSAUS(3); });
+  const int st = run([] {
+    POSAUS(3);
+    setCodecAllocFailure(0);
+  });
+  holdWriterThreads(false);
   setCodecAllocFailure(0);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Insufficient memory 32768 !\n");
   ASSERT_EQ(st, -1) << messages();

@@ -13,6 +13,7 @@
 #include "Dafeld/data_fields.h"
 #include "Driver/assembly/element_framework.h"
 #include "Output/derived/element_state_tables.h"
+#include "Output/results/result_files.h"
 #include "Output/results/result_output.h"
 #include "SystemArrays/solver_arrays.h"
 #include "datamanagement/named_arrays.h"
@@ -20,6 +21,7 @@
 #include "datamanagement/startup_variables.h"
 #include "datamanagement/unit_table.h"
 #include "messages/gzip_reader.h"
+#include "messages/result_stream.h"
 #include "startup/variable_blocks.h"
 #include "support/data_base.h"
 #include "support/hex_fields.h"
@@ -122,6 +124,8 @@ class ResultsTest : public ::testing::Test {
   }
   std::string result(const std::string& file) const {
     rio::flushAll();
+    int32_t status = 0;
+    STRWAI(status);
     return dir.read("job.erg/" + file);
   }
   bool hasResult(const std::string& file) const { return dir.has("job.erg/" + file); }
@@ -138,7 +142,13 @@ class ResultsTest : public ::testing::Test {
     EXPECT_EQ(gzipDecompress(z.data(), z.size(), out), 0) << file;
     return std::string(out.begin(), out.end());
   }
-  int run(const std::function<void()>& fn) const { return stopStatusOf(fn); }
+  // A run ends with its result files written whole, as the program's end waits for them.
+  int run(const std::function<void()>& fn) const {
+    return stopStatusOf([&] {
+      fn();
+      awaitResultFiles();
+    });
+  }
 
   TempDir dir{"results"};
   std::unique_ptr<StopCapture> stop;
