@@ -86,8 +86,16 @@ for path in "${paths[@]}"; do
             # writing of the records (formatting and stream, timed on its own; a binary
             # of before it has no such line, and the writing is then the rest), the
             # compressor and what is left (the glue between them); the listings, sums and
-            # restart points of the phase outside the files.
-            if ("ERGEBNISDATEIEN" in part) {
+            # restart points of the phase outside the files. A binary with the result
+            # writer (a line for the waits for it) compresses outside the files, on the
+            # writer'"'"'s threads and on those that help it while the run waits: its
+            # compression is their processor time, the waits are what the output pays.
+            if ("ERGEBNISDATEIEN" in part && "WARTEN" in part) {
+              f = part["ERGEBNISDATEIEN"]; c = part["ABSCHNITTE"] + 0; z = part["KOMPRESSION"] + 0
+              w = part["SCHREIBEN"] + 0; a = part["WARTEN"] + 0
+              printf "    output parts (wall): result files %.2f s = sections %.2f s + writing %.2f s + other %.2f s; waiting for the writer %.2f s; rest of the output phase %.2f s; compression %.2f s processor time over the writer'"'"'s threads and helpers\n", f, c, w, f - c - w, a, out - f - a, z
+              if (q > 0) printf "    of the phases'"'"' wall sum: output %.2f %% = sections %.2f %% + writing %.2f %% + other %.2f %% + waiting %.2f %% + rest %.2f %%\n", 100 * out / q, 100 * c / q, 100 * w / q, 100 * (f - c - w) / q, 100 * a / q, 100 * (out - f - a) / q
+            } else if ("ERGEBNISDATEIEN" in part) {
               f = part["ERGEBNISDATEIEN"]; c = part["ABSCHNITTE"] + 0; z = part["KOMPRESSION"] + 0
               w = ("SCHREIBEN" in part) ? part["SCHREIBEN"] : f - c - z
               printf "    output parts (wall): result files %.2f s = sections %.2f s + writing %.2f s + compression %.2f s + other %.2f s; rest of the output phase %.2f s\n", f, c, w, z, f - c - w - z, out - f

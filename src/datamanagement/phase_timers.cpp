@@ -25,7 +25,7 @@ PhaseClock g_wallClock = nullptr;
 double g_wallStart = 0.0;
 double g_wallSums[kRows] = {};
 const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
-constexpr int32_t kOutputParts = 4;
+constexpr int32_t kOutputParts = 5;
 double g_partSums[kOutputParts] = {};
 int g_partNesting[kOutputParts] = {};
 // Compression seconds when the outermost writing clock started (the writing excludes them).
@@ -55,6 +55,7 @@ const char* const kPartLabels[kOutputParts] = {
     " GESAMTDAUER DER AUSGABE: ABSCHNITTE      :",
     " GESAMTDAUER DER AUSGABE: KOMPRESSION     :",
     " GESAMTDAUER DER AUSGABE: SCHREIBEN       :",
+    " GESAMTDAUER DER AUSGABE: WARTEN          :",
 };
 
 void line(std::string_view l) {
@@ -132,6 +133,10 @@ void phaseWallReport() {
 
 double outputPartSeconds(int32_t part) {
   return part >= 1 && part <= kOutputParts ? g_partSums[part - 1] : 0.0;
+}
+
+void addOutputPartSeconds(int32_t part, double seconds) {
+  if (part >= 1 && part <= kOutputParts) g_partSums[part - 1] += std::max(seconds, 0.0);
 }
 
 OutputPartClock::OutputPartClock(int32_t part) : part_(part), start_(0.0) {

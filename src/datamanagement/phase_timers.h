@@ -45,15 +45,19 @@ void phaseWallReport();
 // Parts of the result output by the wall clock of this process: the result files as a
 // whole (Files), the section work in them (Sections: the output copy of the state, the
 // derived element values, the rows of the items in file order and their extremes, the
-// node vectors), the compressor (Compression: deflate and its writes) and the writing of
-// the records (Writing: the record calls, their formatting and the stream, less the
-// compression inside them); what Files holds beyond the three is the glue between them.
-// Reported by phaseWallReport after the phases, one line each of the phases' form (the
-// writing after the compression); nested clocks of one part count once. Main thread only.
+// node vectors), the compressor (Compression: deflate of the members, processor seconds
+// of the result writer's threads and of those that helped it, summed over the threads
+// and added with addOutputPartSeconds, never inside Files), the writing of the records (Writing: the
+// record calls, their formatting and the stream, less any compression inside them) and
+// the waits for the result writer (Waiting, outside Files); what Files holds beyond
+// sections and writing is the glue between them. Reported by phaseWallReport after the
+// phases, one line each of the phases' form (the writing after the compression, the
+// waiting last); nested clocks of one part count once. Main thread only.
 namespace outputPart {
-constexpr int32_t Files = 1, Sections = 2, Compression = 3, Writing = 4;
+constexpr int32_t Files = 1, Sections = 2, Compression = 3, Writing = 4, Waiting = 5;
 }
 double outputPartSeconds(int32_t part);
+void addOutputPartSeconds(int32_t part, double seconds);
 class OutputPartClock {
  public:
   explicit OutputPartClock(int32_t part);

@@ -7,6 +7,7 @@
 
 #include <omp.h>
 #include <sched.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,6 +50,13 @@ struct WriterFile {
 namespace {
 
 const uint8_t kNoBytes[1] = {0};
+
+// Processor time of the calling thread: a member's cost whatever else the core runs.
+double threadSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
+}
 
 int spareProcessors() {
   cpu_set_t set;
@@ -128,6 +136,13 @@ class Pool {
     wanted_ = std::max(n, 0);
   }
 
+  double takeSeconds() {
+    std::lock_guard<std::mutex> g(m_);
+    const double s = seconds_;
+    seconds_ = 0.0;
+    return s;
+  }
+
   void hold(bool on) {
     {
       std::lock_guard<std::mutex> g(m_);
@@ -159,8 +174,11 @@ class Pool {
   }
 
   void compress(WriterMember* t) {
+    const double start = threadSeconds();
     t->ok = gzipMember(t->data, t->bytes, t->file->level, t->out);
+    const double s = threadSeconds() - start;
     std::unique_lock<std::mutex> lk(m_);
+    seconds_ += s;
     t->done = true;
     settle(*t->file, lk);
   }
@@ -265,6 +283,7 @@ class Pool {
   int wanted_ = 0;
   WriterFailure failure_;
   bool failurePending_ = false;
+  double seconds_ = 0.0;  // processor time of the members compressed since the last take
 };
 
 Pool& pool() {
@@ -284,5 +303,6 @@ bool writerBusy() { return pool().busy(); }
 void setWriterThreads(int n) { pool().setThreads(n); }
 int writerThreadCount() { return pool().threadCount(); }
 void holdWriterThreads(bool on) { pool().hold(on); }
+double writerTakeSeconds() { return pool().takeSeconds(); }
 
 }  // namespace kovran

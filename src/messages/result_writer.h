@@ -54,6 +54,10 @@ bool writerBusy();
 void setWriterThreads(int n);
 int writerThreadCount();
 
+// Processor seconds the members took to compress since the last call, summed over the
+// threads that compressed them.
+double writerTakeSeconds();
+
 // Test hook: while ON, the writer threads take no member (writerAwait does the work).
 void holdWriterThreads(bool on);
 

@@ -184,6 +184,36 @@ TEST_F(PhaseTimers, WallClockOfTheOutputParts) {
   EXPECT_EQ(outputPartSeconds(outputPart::Sections), 0.0);
 }
 
+// The result writer's compression seconds come added from outside the clocks (summed
+// over its threads, so they may exceed the phase), the waits for it have their own
+// clock, and the waiting line comes last.
+TEST_F(PhaseTimers, TheWritersSecondsAndTheWaitsForIt) {
+  setPhaseWallClock(fakeWallClock);
+  g_wall = 0.0;
+  PHZEIT("MAIN", 0, 0);
+  PHZEIT("AUSGAB", phase::ResultOutput, 0);
+  {
+    OutputPartClock files(outputPart::Files);
+    g_wall += 1.0;
+  }
+  {
+    OutputPartClock waiting(outputPart::Waiting);
+    g_wall += 0.25;
+  }
+  addOutputPartSeconds(outputPart::Compression, 3.5);
+  addOutputPartSeconds(outputPart::Compression, -1.0);  // nothing taken away
+  PHZEIT("AUSGAB", phase::ResultOutput, 1);
+  g_now = 10.0;
+  const std::string t = report(true);
+  EXPECT_NE(t.find(" GESAMTDAUER DER AUSGABE: ERGEBNISDATEIEN :      1.00 S\n"
+                   " GESAMTDAUER DER AUSGABE: KOMPRESSION     :      3.50 S\n"
+                   " GESAMTDAUER DER AUSGABE: WARTEN          :      0.25 S\n"),
+            std::string::npos)
+      << t;
+  PHZEIT("MAIN", 0, 0);
+  EXPECT_EQ(outputPartSeconds(outputPart::Waiting), 0.0);
+}
+
 // The writing leaves out the compression its records set off, nested writing clocks count
 // once, and its line follows the compression's.
 TEST_F(PhaseTimers, WritingLeavesOutTheCompressionInside) {

@@ -10,6 +10,7 @@
 #include "datamanagement/unit_table.h"
 #include "messages/error_catalogue.h"
 #include "messages/result_stream.h"
+#include "messages/result_writer.h"
 
 namespace kovran {
 
@@ -60,15 +61,18 @@ void setGeometryNames(bool rigid, const std::string& asc, const std::string& bin
 }
 
 void awaitResultFiles() {
-  if (!resultFilesInFlight()) return;  // nothing to wait for: no phase time either
   int32_t status = 0;
-  // Output time wherever it waits (inside another phase it counts to that one).
-  PHZEIT("STRWAI", phase::ResultOutput, 0);
-  {
-    OutputPartClock clock(outputPart::Compression);
-    STRWAI(status, true);
+  if (resultFilesInFlight()) {
+    // Output time wherever it waits (inside another phase it counts to that one); with
+    // nothing in flight no phase time either.
+    PHZEIT("STRWAI", phase::ResultOutput, 0);
+    {
+      OutputPartClock clock(outputPart::Waiting);
+      STRWAI(status, true);
+    }
+    PHZEIT("STRWAI", phase::ResultOutput, 1);
   }
-  PHZEIT("STRWAI", phase::ResultOutput, 1);
+  addOutputPartSeconds(outputPart::Compression, writerTakeSeconds());
   if (status == -2) writeFailureStop("STRCLS", resultStreamFailure().file, resultStreamFailure().reason);
 }
 
