@@ -361,7 +361,12 @@ void SCHLWG(bool first) {
       if (later) m = std::min(m, ZIEZEI.get());
       ZIEZEI = g + tmax;
     }
-    if (!ended) {
+    if (!ended && !(m > g)) {
+      // No target ahead (a block of constant steps has no end time of its own, and a
+      // tool that closed at once set none): the step stays the block's, never a step
+      // back in time.
+      SCHMRK();
+    } else if (!ended) {
       if (g + DZEIT.get() >= m - floor) {
         DZEIT = NHLFLA.get() <= 1 ? ZIEZEI.get() - g : m - g;
         SCHMRK();

@@ -465,6 +465,21 @@ TEST_F(Closing, TheFirstIncrementOfABlockClosesWithinTheMinimumStepOrTheStep) {
   }
 }
 
+// A blank holder of kind 5 that closes at once in a block of constant steps while the
+// punch moves: the block has no end time (ZIEZEI 0, behind the process time), so the
+// step stays the block's; it became ZIEZEI - GZEIT = -1 and the punch moved back.
+TEST_F(Closing, AToolClosedAtOnceInABlockWithoutEndTimeKeepsTheStep) {
+  IFKC = 0, IFKD = 0, IFKE = 0, IFKB = 0, SWIFLA = false;
+  sheet(0.15, 0.0, 5);
+  VSTAR.set(3, 3, -1.0);  // the ring moves: a tool of kind 0 in motion
+  NHLFLA = 1;
+  IZEITS = 0, ZIEZEI = 0.0, GZEIT = 1.0, DZEIT = 0.05, MINZEI = 0.01;
+  IFKCFL = true;
+  contact::SCHLST(1);
+  EXPECT_EQ(BSTAR(1), 2);  // closed onto its substitute load
+  EXPECT_DOUBLE_EQ(DZEIT.get(), 0.05);
+}
+
 TEST_F(Closing, AClosingToolWithoutVelocityIsAnError) {
   MessageFile msg;
   sheet(3.0, -2.0, 3);
