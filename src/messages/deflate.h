@@ -7,9 +7,9 @@
 //                             0, or -1 when a write to the descriptor failed
 // Hash-chain matcher, greedy for levels 1-3 and lazy for 4-9; dynamic or fixed Huffman
 // blocks, never stored ones (but the empty one closing a chunk). DEFLAT drives one global
-// Deflater (one member at a time); the result stream and the file compressor each own a
-// ChunkedGzip of their own, so they may compress at the same time. Messages go to
-// standard error.
+// Deflater (one member at a time); the file compressor owns a ChunkedGzip of its own and
+// the result writer compresses its members with gzipMember, so they may compress at the
+// same time. Messages go to standard error.
 #pragma once
 
 #include <cstddef>

@@ -16,10 +16,12 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "datamanagement/dms_area.h"
 #include "datamanagement/record_io.h"
 #include "datamanagement/run_utilities.h"
+#include "datamanagement/startup_variables.h"
 #include "datamanagement/unit_table.h"
 #include "startup/variable_blocks.h"
 #include "support/stop_capture.h"
@@ -194,6 +196,27 @@ TEST(StopRoutine, EndTextsHaveOneWriter) {
     ASSERT_NE(orderly, atOnce) << round;
   }
   resetStopGuard();
+}
+
+// Every end drains the result writer first, and says which end it is: the normal end,
+// an error stop (also the one a failed normal end goes on as) and the at-once end.
+std::vector<StopKind> g_drains;
+TEST(StopRoutine, EveryEndDrainsTheResultWriterFirst) {
+  test::MessageFile msg("drain");
+  listingOnFullDevice();
+  const ResultDrainFn before = setResultDrain([](StopKind how) { g_drains.push_back(how); });
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(test::stopStatusOf([] { PRGEND("Goodbye from Vorlat"); }), 6);
+  testing::internal::GetCapturedStdout();
+  rio::close(kListing);
+  setExitStatus(0);
+  EXPECT_EQ(test::stopStatusOf([] { PRGEND("Goodbye from Vorlat"); }), 0);
+  EXPECT_EQ(test::stopStatusOf([] { PRGEND("AUSGAB"); }), 6);
+  EXPECT_EQ(test::stopStatusOf([] { stopAtOnce(2, nullptr); }), 2);
+  setResultDrain(before);
+  const std::vector<StopKind> want = {StopKind::Normal, StopKind::Error, StopKind::Normal, StopKind::Error,
+                                      StopKind::AtOnce};
+  EXPECT_EQ(g_drains, want);
 }
 
 // The real process end: a child ends with status 6 and the close box, within seconds.

@@ -221,6 +221,34 @@ TEST_F(ResultsTest, AFailedWriteOfAnIncrementsFileStopsTheRunBeforeItsRestartPoi
   rio::close(kResultAscUnit);
 }
 
+// One output's files in the writer at most (its threads held, so that only the waits
+// write): increment 1's files are whole when increment 2's output begins, and increment
+// 2's are written by the run's end.
+TEST_F(ResultsTest, TheNextOutputWaitsForTheFilesOfTheOneBefore) {
+  mesh(4, 4, 4);
+  IKPFLG = -2;
+  NINKPO = 1;
+  holdWriterThreads(true);
+  const auto size = [&](const char* f) { return std::filesystem::file_size(dir.path() / "job.erg" / f); };
+  std::uintmax_t firstAlone = 1, firstAfter = 0, secondAfter = 1;
+  EXPECT_EQ(run([&] {
+              increment(1);
+              firstAlone = size("ink0001.bgz");
+              increment(2);
+              firstAfter = size("ink0001.bgz");
+              secondAfter = size("ink0002.bgz");
+            }),
+            -1)
+      << messages();
+  holdWriterThreads(false);
+  EXPECT_EQ(firstAlone, 0u);
+  EXPECT_GT(firstAfter, 0u);
+  EXPECT_EQ(secondAfter, 0u);
+  EXPECT_EQ(size("ink0001.bgz"), firstAfter);
+  EXPECT_GT(size("ink0002.bgz"), 0u);
+  for (const char* f : {"ndf0001.bgz", "ink0001.bgz", "ink0002.bgz"}) EXPECT_FALSE(inflate(f).empty()) << f;
+}
+
 // An error stop while files are in flight writes them whole first (the writer's threads
 // held, so that only the stop's drain can write them).
 TEST_F(ResultsTest, AnErrorStopWritesTheResultFilesInFlightFirst) {

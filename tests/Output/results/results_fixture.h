@@ -105,13 +105,14 @@ class ResultsTest : public ::testing::Test {
 
   // Increments 1..N: process time and displacements move, AUSGAB writes.
   void increments(int32_t n) {
-    for (int32_t i = 1; i <= n; ++i) {
-      vars::intVar("INCITER:INKI") = i;
-      vars::realVar("INCITER:GZEIT") = 0.5 * i;
-      const auto u = realField(rfld::DofR36);
-      for (int64_t d = 1; d <= u.size(); ++d) u(d) = 0.001 * double(d) * i;
-      AUSGAB();
-    }
+    for (int32_t i = 1; i <= n; ++i) increment(i);
+  }
+  void increment(int32_t i) {
+    vars::intVar("INCITER:INKI") = i;
+    vars::realVar("INCITER:GZEIT") = 0.5 * i;
+    const auto u = realField(rfld::DofR36);
+    for (int64_t d = 1; d <= u.size(); ++d) u(d) = 0.001 * double(d) * i;
+    AUSGAB();
   }
 
   std::string listing() const {
