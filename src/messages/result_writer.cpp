@@ -211,7 +211,7 @@ class Pool {
     if (f.fd >= 0 && ::close(f.fd) != 0 && f.error == 0) f.error = errno ? errno : EIO;
     for (uint8_t* b : f.blocks) writerFreeBlock(b);
     if (f.error != 0 && !failurePending_) {
-      failure_ = {f.path, std::strerror(f.error)};
+      failure_ = {f.path, std::error_code(f.error, std::generic_category()).message()};  // strerror's text, thread-safe
       failurePending_ = true;
     }
     files_.remove(&f);

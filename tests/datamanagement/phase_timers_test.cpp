@@ -36,6 +36,13 @@ class PhaseTimers : public ::testing::Test {
     setPhaseWallClock(nullptr);
     rio::close(20);
   }
+  // The fake wall clock at 0, the sums cleared, the output phase started.
+  void startOutputPhaseOnTheWallClock() {
+    setPhaseWallClock(fakeWallClock);
+    g_wall = 0.0;
+    PHZEIT("MAIN", 0, 0);
+    PHZEIT("AUSGAB", phase::ResultOutput, 0);
+  }
   std::string report(bool wall = false) {
     std::string f = (dir / "run.dbg").string();
     rio::OpenSpec spec{20, f, rio::Status::Replace, rio::Form::Formatted};
@@ -148,10 +155,7 @@ TEST_F(PhaseTimers, WallClockOfThePhases) {
 // The parts of the result output: nested clocks of one part count once, the lines follow
 // the phases' wall lines, a part under 0.01 s has none, and a reset clears them.
 TEST_F(PhaseTimers, WallClockOfTheOutputParts) {
-  setPhaseWallClock(fakeWallClock);
-  g_wall = 0.0;
-  PHZEIT("MAIN", 0, 0);
-  PHZEIT("AUSGAB", phase::ResultOutput, 0);
+  startOutputPhaseOnTheWallClock();
   {
     OutputPartClock files(outputPart::Files);
     g_wall += 1.0;
@@ -188,10 +192,7 @@ TEST_F(PhaseTimers, WallClockOfTheOutputParts) {
 // over its threads, so they may exceed the phase), the waits for it have their own
 // clock, and the waiting line comes last.
 TEST_F(PhaseTimers, TheWritersSecondsAndTheWaitsForIt) {
-  setPhaseWallClock(fakeWallClock);
-  g_wall = 0.0;
-  PHZEIT("MAIN", 0, 0);
-  PHZEIT("AUSGAB", phase::ResultOutput, 0);
+  startOutputPhaseOnTheWallClock();
   {
     OutputPartClock files(outputPart::Files);
     g_wall += 1.0;
@@ -217,10 +218,7 @@ TEST_F(PhaseTimers, TheWritersSecondsAndTheWaitsForIt) {
 // The writing leaves out the compression its records set off, nested writing clocks count
 // once, and its line follows the compression's.
 TEST_F(PhaseTimers, WritingLeavesOutTheCompressionInside) {
-  setPhaseWallClock(fakeWallClock);
-  g_wall = 0.0;
-  PHZEIT("MAIN", 0, 0);
-  PHZEIT("AUSGAB", phase::ResultOutput, 0);
+  startOutputPhaseOnTheWallClock();
   {
     OutputPartClock files(outputPart::Files);
     for (int i = 0; i < 2; ++i) {
