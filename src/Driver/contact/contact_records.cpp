@@ -83,4 +83,15 @@ void PERKON(int32_t mode) {
   std::memcpy(h2, c, size_t(nakkn) * sizeof(int32_t));
 }
 
+bool contactSetChanged() {
+  const FieldView<int32_t> memory = intField(ifld::NodeI66);
+  const int32_t nakkn = int32_t(std::min<int64_t>(NAKKN.get(), memory.rows()));
+  if (nakkn < 1 || memory.cols() < 2) return false;
+  const int32_t* before = memory.column(1).data();
+  const int32_t* after = memory.column(2).data();
+  for (int32_t n = 0; n < nakkn; ++n)
+    if ((before[n] != 0) != (after[n] != 0)) return true;
+  return false;
+}
+
 }  // namespace kovran::contact

@@ -53,4 +53,9 @@ int32_t toolOfPatch(int32_t p);
 // NodeI66 moves to column 1 and the current set into column 2.
 void PERKON(int32_t mode);
 
+// Whether the last status update fixed or released a node: the in-contact flags of NodeI66's
+// two columns after PERKON (the set the last solve had, the set after the update) differ.
+// A change of patch alone is no change.
+bool contactSetChanged();
+
 }  // namespace kovran::contact

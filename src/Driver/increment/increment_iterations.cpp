@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Dafeld/data_fields.h"
+#include "Driver/contact/contact_records.h"
 #include "Driver/increment/increment_phases.h"
 #include "Driver/increment/iteration_variables.h"
 #include "Driver/increment/load_setup.h"
@@ -214,12 +215,21 @@ Attempt attempt(const int32_t* igste, int32_t n, int32_t inkcod, int32_t& inkver
     p.bstend(2);
   } while (FLGSFC.get());
 
-  if (KRITEK.get()) return Attempt::Leave;
+  // The increment is named once, with the penetration of its last contact iteration.
+  auto unsettled = [] {
+    std::vector<UnsettledIncrement>& u = unsettledIncrements();
+    if (!u.empty() && u.back().increment == INKI.get()) u.pop_back();
+    u.push_back({INKI.get(), ANVEST.get()});
+  };
+  if (KRITEK.get()) {
+    // The pass at the limit met the criterion, but nodes it fixed or released (within the
+    // permitted penetration) were not in the last solve: accepted, and not settled.
+    if (MOOKO.get() != 0 && ITEIK.get() >= MAXITK.get() && contact::contactSetChanged()) unsettled();
+    return Attempt::Leave;
+  }
   if (errorReaction("MAXITK", inkver) == Attempt::Restart) return Attempt::Restart;
   SKIPRZ = true;
-  std::vector<UnsettledIncrement>& u = unsettledIncrements();
-  if (!u.empty() && u.back().increment == INKI.get()) u.pop_back();
-  u.push_back({INKI.get(), ANVEST.get()});
+  unsettled();
   return Attempt::Leave;
 }
 

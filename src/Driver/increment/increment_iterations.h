@@ -20,7 +20,9 @@
 //   incrementAttempt  the attempt of the increment's iterations CPS02 is in (1 first)
 //   unsettledIncrements  the increments of the run accepted at the contact limit with
 //           their largest penetration (ANVEST of the last contact iteration), in their
-//           order; CPS02 adds to it (one entry per increment), DRIVER clears it at its start
+//           order: unmet criterion, or met in the limit's pass with nodes fixed or
+//           released that the last solve did not have; CPS02 adds to it (one entry per
+//           increment), DRIVER clears it at its start
 //           and lists it at the end (unsettledSummary)
 //   BMCPS2, BMKOPL, BMVKRI  phase hooks of the uncoupled membrane mode; nothing unless
 //           BMFLAG is set and the text is their own (membrane_coupling.cpp); after each

@@ -401,6 +401,41 @@ TEST_F(IncrementBody, TheContactLimitEndsInMaxitkAndSkipsRezoning) {
   unsettledIncrements().clear();
 }
 
+// The pass at the contact limit meets the criterion (nodes within the permitted penetration
+// are fixed without another contact iteration): named when it fixed or released a node
+// the last solve did not have, not when it changed no node's contact or only its patch.
+TEST_F(IncrementBody, ALimitPassThatChangedTheContactSetIsNamedThoughItsCriterionHolds) {
+  spring(2.0, 0.0, 1.0);
+  MOOKO = 1;
+  MAXITK = 2;
+  IDAFL(2, ifld::NodeI66, NAKKN.get(), 2);
+  struct Case {
+    int32_t before, after;
+    bool named;
+  };
+  for (const Case& c : {Case{0, 5, true}, Case{5, 0, true}, Case{5, 6, false}, Case{5, 5, false}}) {
+    SCOPED_TRACE(testing::Message() << c.before << " -> " << c.after);
+    IncrementPhases p = phases();
+    p.inkpa = [] {};
+    p.inkpes = [&c] {
+      KRITEK = ITEIK.get() == MAXITK.get();
+      ANVEST = 0.004;
+      auto h = intField(ifld::NodeI66);
+      for (int32_t n = 1; n <= h.rows(); ++n) h(n, 1) = h(n, 2) = c.before;
+      h(1, 2) = c.after;  // PERKON's columns after the update: the set before it, after it
+    };
+    PhaseTableGuard g(p);
+    unsettledIncrements().clear();
+    handed.clear();
+    run();
+    EXPECT_TRUE(handed.empty()) << "no MAXITK: the criterion holds";
+    EXPECT_EQ(ITEIK.get(), 2);
+    ASSERT_EQ(unsettledIncrements().size(), c.named ? 1u : 0u);
+    if (c.named) EXPECT_EQ(unsettledIncrements()[0].penetration, 0.004);
+  }
+  unsettledIncrements().clear();
+}
+
 // A node released by tension and found in contact again in turn: every status update
 // (the real INKPES over recording steps) asks for another contact iteration, and the
 // contact limit ends the cycle as it ends any unsettled contact.
