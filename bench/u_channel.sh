@@ -23,11 +23,15 @@
 #   KEEP=1             keep the work directory (its path is printed)
 #   AUTO="min max"     the drawing block's automatic step control by iteration counts (mode 1)
 #                      between MIN and MAX mm, starting at STROKE / STEPS, at most 5000 increments
+#   THRESH="us os ua oa"  with AUTO: the control's lower and upper thresholds of the Newton
+#                      iterations of the first contact iteration and of the contact iterations
 #   MU=mu              the Coulomb coefficient on every tool (default 0.144)
 #   BREIB=b            the friction card's second factor (the friction forces' derivative by the
 #                      normal force; default the card's 0)
 #   UNSYM=1            GAUSS/UNSYM in place of CHOLESKY (the whole unsymmetric tangent)
 #   NAKLOS=p           the release card's adhesion stress (default the card's 0.1)
+#   VKON=v             the friction card's regularising speed on every tool (default 0.01)
+#   N=n                elements along the blank (default 350, 0.5 mm each)
 #   LAYERS=n           hexahedra through the thickness (type 6; default 2)
 #   FORMULATION=f      the hexahedra's ELEMENT INTEGRATION formulation (type 6; default 1, mean
 #                      dilatation; 0 standard, 2 B-bar)
@@ -43,7 +47,7 @@ sheet=${SHEET:-$top/build/bench/bench_shell_sheet}
 [ "$type" = 6 ] || [ -x "$sheet" ] || { echo "no $sheet: build with -DKOVRAN_BENCH=ON" >&2; exit 2; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/kovran-uchannel.XXXXXX")
 trap '[ -n "${KEEP:-}" ] && echo "kept $work" || rm -rf "$work"' EXIT
-w=1.0 t=0.78 n=350
+w=1.0 t=0.78 n=${N:-350}
 model=4 material=STEEL4
 [ "$type" = 1 ] && model=1 material=MAT
 layers=${LAYERS:-2}
@@ -114,6 +118,7 @@ timestep="TIME STEP, $dt" nsteps=$steps
 if [ -n "${AUTO:-}" ]; then
   read -r dmin dmax <<<"$AUTO"
   timestep=$(printf 'TIME STEP, %s, 1\n%s, %s, %s' "$dt" "$dmin" "$dmax" "$stroke")
+  [ -n "${THRESH:-}" ] && timestep="$timestep, 1.5, $(echo $THRESH | sed 's/ /, /g')"
   nsteps=5000
 fi
 mat="" ls="WITHOUT LINE SEARCH"
@@ -161,11 +166,11 @@ CONSTRAIN, 1
 ---
 FRICTION, 3, 1${BREIB:+, 0., $BREIB}
 DIE
-$mu, 0.01
+$mu, ${VKON:-0.01}
 PUNCH
-$mu, 0.01
+$mu, ${VKON:-0.01}
 HOLDER
-$mu, 0.01
+$mu, ${VKON:-0.01}
 ---
 TOOL CONTROL
 UNLOADING, 0
