@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -331,13 +332,24 @@ TEST(FormingJob, TheStripIsDrawnUnderAForceControlledHolder) {
   }
   EXPECT_EQ(increments, 40);
   EXPECT_LE(atLimit, 4);
-  // The end of the run names the increments accepted at the contact limit.
+  // The end of the run names the increments accepted at the contact limit: those whose
+  // criterion was unmet, and those whose last contact iteration met it but fixed or
+  // released nodes; every one took the limit's 10 contact iterations.
   const size_t named = out.find(" INKREMENTE MIT NICHT ERFUELLTEM KONTAKTKRITERIUM        :");
-  if (atLimit > 0) {
-    ASSERT_NE(named, std::string::npos);
-    EXPECT_EQ(std::stoi(out.substr(named + 59, 13)), atLimit);
-  } else {
-    EXPECT_EQ(named, std::string::npos);
+  if (atLimit > 0) ASSERT_NE(named, std::string::npos);
+  if (named != std::string::npos) {
+    const int count = std::stoi(out.substr(named + 59, 13));
+    EXPECT_GE(count, atLimit);
+    EXPECT_LE(count, 5);
+    std::istringstream list(out.substr(out.find(" INKREMENT   MAXIMALE VERSCHNEIDUNG", named)));
+    std::string l;
+    std::getline(list, l);
+    for (int k = 0; k < count && std::getline(list, l); ++k) {
+      char want[64];
+      std::snprintf(want, sizeof want, "%6d :  10 /", std::stoi(l.substr(0, 10)));
+      EXPECT_NE(out.find(std::string(" ANZAHL DER KONTAKT-ITERATIONEN FUER DAS INKREMENT") + want), std::string::npos)
+          << l;
+    }
   }
   // The last contact report (the summary after the run time names the unsettled increments).
   const size_t last = out.rfind("VERSCHNEIDUNG", out.rfind(" GESAMTE LAUFZEIT"));
