@@ -122,10 +122,12 @@ TEST(Solve, DiagonalMatrix) {
 }
 
 // The forward and backward passes of every instruction set the processor has give the
-// solution of the baseline set bit for bit (one factor, solved once per set).
+// solution of the baseline set bit for bit (one factor, solved once per set), also with the
+// supernodes on the team (their steps in the set of the passes).
 TEST(Solve, EveryInstructionSetGivesTheSameSolution) {
   omp_set_dynamic(0);
   const lk::KernelIsa start = lk::kernelIsa();
+  const int64_t oldTeam = lk::setTeamNodeWords(std::numeric_limits<int64_t>::max());
   int32_t nn = 0;
   const auto plate = hexElements(20, 16, 1, nn);
   for (const System& s : {hexSystem(7, 6, 5, 9), elementSystem(nn, plate, 3, 7, 11, 2)})
@@ -133,15 +135,19 @@ TEST(Solve, EveryInstructionSetGivesTheSameSolution) {
       Factorised f = analyse(s.m, nt);
       ASSERT_EQ(factorise(f, s), 0);
       ASSERT_TRUE(lk::setKernelIsa(lk::KernelIsa::Baseline));
+      lk::setTeamNodeWords(std::numeric_limits<int64_t>::max());
       const std::vector<double> base = solve(f, s);
       EXPECT_LE(residual(s, base), 1e-10);
-      for (lk::KernelIsa isa : {lk::KernelIsa::Avx2, lk::KernelIsa::Avx512}) {
-        if (!lk::setKernelIsa(isa)) continue;
-        const std::vector<double> x = solve(f, s);
-        EXPECT_EQ(0, std::memcmp(base.data(), x.data(), base.size() * sizeof(double)))
-            << "set " << (int)isa << " with " << nt << " threads";
-      }
+      for (int64_t team : {std::numeric_limits<int64_t>::max(), int64_t(2000)})
+        for (lk::KernelIsa isa : {lk::KernelIsa::Baseline, lk::KernelIsa::Avx2, lk::KernelIsa::Avx512}) {
+          if (!lk::setKernelIsa(isa)) continue;
+          lk::setTeamNodeWords(team, 7);
+          const std::vector<double> x = solve(f, s);
+          EXPECT_EQ(0, std::memcmp(base.data(), x.data(), base.size() * sizeof(double)))
+              << "set " << (int)isa << " with " << nt << " threads, team from " << team << " words";
+        }
     }
+  lk::setTeamNodeWords(oldTeam);
   lk::setKernelIsa(start);
 }
 
