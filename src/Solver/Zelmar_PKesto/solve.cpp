@@ -502,7 +502,6 @@ int64_t setParallelSolveWords(int64_t words) {
 
 int32_t KMPKTS(const double* rwork, int64_t lrw, int32_t* iwork, int64_t liw, double* work,
                int64_t lwork, double* b, int32_t n) {
-  (void)lrw;
   (void)lwork;
   IWork w{iwork, liw};
   // 1. Length check.
@@ -576,14 +575,25 @@ int32_t KMPKTS(const double* rwork, int64_t lrw, int32_t* iwork, int64_t liw, do
     }
     keepFits = (double)total * sizeof(Kept) <= (double)words * sizeof(double) / 8;
   }
-  // The kept updates in one block of the solver's memory (a large one on huge pages);
-  // without it the pass stays on one thread.
+  // The kept updates behind the factor, in RWORK's stack and scratch (idle between
+  // factorisations, each of which writes them anew before it reads them), where they fit;
+  // else in one block of the solver's memory (a large one on huge pages); without either
+  // the pass stays on one thread.
   std::vector<int64_t> at;
   Kept* keptAll = nullptr;
+  bool keptBlock = false;
   if (keepFits) {
     at.assign(parts + 1, 0);
     for (int32_t k = 0; k < parts; ++k) at[k + 1] = at[k] + count[k];
-    keptAll = static_cast<Kept*>(solverAllocate((size_t)std::max<int64_t>(1, at[parts]) * sizeof(Kept)));
+    const int64_t nfac = (int64_t)n + w(iw::NOFF);
+    const int64_t keptWords = (at[parts] * (int64_t)sizeof(Kept) + 7) / 8;
+    static_assert(alignof(Kept) <= alignof(double));
+    if (lrw - nfac >= keptWords) {
+      keptAll = reinterpret_cast<Kept*>(const_cast<double*>(rwork) + nfac);
+    } else {
+      keptAll = static_cast<Kept*>(solverAllocate((size_t)std::max<int64_t>(1, at[parts]) * sizeof(Kept)));
+      keptBlock = true;
+    }
   }
   if (keptAll != nullptr) {
     std::vector<int32_t> start(nsup, -1);
@@ -595,7 +605,7 @@ int32_t KMPKTS(const double* rwork, int64_t lrw, int32_t* iwork, int64_t liw, do
     });
     set.forward(fac, x, 1, nsup, split.covered.data(), start.data(), KeptLists{keptAll, at.data()},
                 tab, team, FwdSink{});
-    solverRelease(keptAll);
+    if (keptBlock) solverRelease(keptAll);
   } else {
     set.forward(fac, x, 1, nsup, nullptr, nullptr, KeptLists{}, tab, team, FwdSink{});
   }

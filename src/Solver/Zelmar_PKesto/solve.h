@@ -3,6 +3,10 @@
 // several threads: a large supernode's passes on the mapped threads, and the backward
 // pass of a large factor: the top of the tree first, then disjoint subtrees on the mapped
 // threads; always with the operations of the serial pass in its order (same bits).
+// The forward pass of disjoint subtrees keeps their updates of the rows above them in
+// RWORK behind the factor (the factorisation's stack and scratch, LRW - N - IWORK(11)
+// words, free between factorisations) where they fit, else in a block of the solver's
+// memory: the factor itself is only read.
 //
 //   lkperm  WORK(INVP(i)) = B(i)
 //   lkfwd   forward solution with L, supernodes in postorder (lkfwsn the diagonal

@@ -7,9 +7,11 @@
 #include <omp.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 
 #include "Solver/Zelmar_PKesto/fe_systems.h"
 #include "Solver/Zelmar_PKesto/supernode_kernels.h"
@@ -175,9 +177,11 @@ TEST(Solve, BothPassesOnSeveralThreadsGiveTheSerialBits) {
     }
 }
 
-// Without memory for the subtrees' kept updates the forward pass stays on one thread: the
-// solve still ends with the serial bits.
-TEST(Solve, NoMemoryForTheKeptUpdatesKeepsTheSerialBits) {
+// The subtrees' kept updates: behind the factor in RWORK where they fit (no memory asked,
+// the factor's words unchanged), else in a block of the solver's memory; without room
+// behind the factor and without memory the forward pass stays on one thread. Every way
+// ends with the serial bits.
+TEST(Solve, KeptUpdatesBehindTheFactorInABlockOrNoneKeepTheSerialBits) {
   omp_set_dynamic(0);
   int32_t nn = 0;
   const auto plate = hexElements(24, 18, 1, nn);
@@ -187,18 +191,40 @@ TEST(Solve, NoMemoryForTheKeptUpdatesKeepsTheSerialBits) {
   const int64_t old = lk::setParallelSolveWords(std::numeric_limits<int64_t>::max());
   const std::vector<double> serial = solve(f, s);
   lk::setParallelSolveWords(0);
+  const int64_t nfac = (int64_t)s.m.n + f.an.iw[lk::iw::NOFF - 1];
+  const std::vector<double> factor(f.rwork.begin(), f.rwork.begin() + nfac);
   static int asked;
-  asked = 0;
-  const SolverMemory prev = setSolverMemory({[](size_t) -> void* {
+  static bool give;
+  const SolverMemory prev = setSolverMemory({[](size_t bytes) -> void* {
                                                ++asked;
-                                               return nullptr;
+                                               return give ? std::malloc(bytes) : nullptr;
                                              },
-                                             nullptr});
-  const std::vector<double> x = solve(f, s);
+                                             [](void* p) {
+                                               std::free(p);
+                                               return true;
+                                             }});
+  struct Way {
+    bool room, give;
+    int asked;
+  };
+  for (const Way way : {Way{true, false, 0}, Way{false, true, 1}, Way{false, false, 1}}) {
+    asked = 0;
+    give = way.give;
+    std::vector<double> x(s.b), work(s.m.n);
+    const int64_t lrw = way.room ? (int64_t)f.rwork.size() : nfac;
+    ASSERT_EQ(lk::KMPKTS(f.rwork.data(), lrw, f.an.iw.data(), f.liw(), work.data(),
+                         (int64_t)work.size(), x.data(), s.m.n),
+              0);
+    const std::string what = std::string(way.room ? "behind the factor" : way.give ? "in a block" : "none");
+    EXPECT_EQ(asked, way.asked) << what;
+    EXPECT_EQ(0, std::memcmp(serial.data(), x.data(), serial.size() * sizeof(double))) << what;
+    EXPECT_EQ(0, std::memcmp(factor.data(), f.rwork.data(), factor.size() * sizeof(double))) << what;
+  }
   setSolverMemory(prev);
   lk::setParallelSolveWords(old);
-  EXPECT_GE(asked, 1);
-  EXPECT_EQ(0, std::memcmp(serial.data(), x.data(), serial.size() * sizeof(double)));
+  // The next factorisation writes its stack anew: the same factor.
+  ASSERT_EQ(factorise(f, s), 0);
+  EXPECT_EQ(0, std::memcmp(factor.data(), f.rwork.data(), factor.size() * sizeof(double)));
 }
 
 // Large supernodes on the team (the triangle in steps of columns, the rows below split),
