@@ -4,7 +4,8 @@
 # Waits up to 10 minutes for another process that holds the package lock.
 set -euo pipefail
 PKGS=(build-essential cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev
-      libmetis-dev libsuitesparse-dev libmumps-seq-dev libopenblas-dev zlib1g-dev gzip locales lld)
+      libmetis-dev libsuitesparse-dev libmumps-seq-dev libopenblas-dev zlib1g-dev gzip locales lld
+      python3)
 # The fuzz build (fuzz/run.sh) needs clang with libFuzzer and its OpenMP.
 [ "${KOVRAN_FUZZ:-0}" = 1 ] && PKGS+=(clang libclang-rt-dev libomp-dev)
 LOCALE=de_DE.UTF-8

@@ -1,0 +1,222 @@
+#!/usr/bin/env python3
+"""Writes the U-channel job (NAME.dat), its blank (NAME.t51) and its tools (NAME.t52).
+
+  make_job.py [--name uchannel] [--cells 350] [--stroke 70] [--step 0.05] [--force 2.45]
+              [--element 11] [--layers 5] [--material MILD] [--unload 5]
+
+Half model of the plane-strain draw bending: a blank of 175 x 1 mm (half of 350, one cell
+wide, held across its width) of CELLS layered-shell cell pairs (type ELEMENT: 11 Kirchhoff,
+10 Mindlin), a punch of half-width 25 and radius 5, a die opening of half-width 26 and
+radius 5, a blank holder over the flange. Block 1 closes the holder onto the sheet and
+replaces it by its load (the blank-holder substitute), block 2 draws the punch STROKE mm
+in steps of STEP mm with the holder at FORCE kN (on the full 35 mm width of both flanges,
+scaled to the model's flange of 1 mm), block 3 takes the tools off in UNLOAD increments
+(the springback), the blank held at its middle only against rigid motion. The symmetry line
+x = 0 holds x and both rotations.
+"""
+import argparse
+import math
+
+p = argparse.ArgumentParser()
+p.add_argument("--name", default="uchannel")
+p.add_argument("--cells", type=int, default=350)
+p.add_argument("--stroke", type=float, default=70.0)
+p.add_argument("--step", type=float, default=0.05)
+p.add_argument("--force", type=float, default=2.45)
+p.add_argument("--element", type=int, default=11)
+p.add_argument("--layers", type=int, default=5)
+p.add_argument("--material", default="MILD")
+p.add_argument("--unload", type=int, default=5)
+p.add_argument("--auto", nargs=2, type=float, metavar=("MIN", "MAX"),
+               help="the drawing block's automatic step control between MIN and MAX mm")
+a = p.parse_args()
+
+L, W, T = 175.0, 1.0, 0.78
+h = T / 2
+
+# Blank: mid-surface nodes, two rows (y = 0 and y = W), two triangles per cell.
+nx = a.cells
+nodes = [(i * L / nx, j * W) for j in range(2) for i in range(nx + 1)]
+elements = []
+for i in range(nx):
+    n1, n2, n3, n4 = i + 1, i + 2, nx + 1 + i + 2, nx + 1 + i + 1
+    elements += [(n1, n2, n3), (n1, n3, n4)]
+s = ["GEOMETRY OF DEFORMABLE BODIES", "ELEMENT GROUPS, 1", "BLANK", "    7    1", "CROSS SECTION, 1",
+     "BLANK", "  %.6f" % T, "BEGIN BLANK", "COORDINATES", "%d, 1, 0, 0" % len(nodes), "LISTED"]
+s += ["%d %.6f %.6f 0." % (k + 1, x, y) for k, (x, y) in enumerate(nodes)]
+s += ["CONNECTIVITIES", "%d," % len(elements), "LISTED"]
+s += ["%d %d %d %d %d" % (k + 1, a.element, *e) for k, e in enumerate(elements)]
+s += ["END BLANK"]
+open(a.name + ".t51", "w").write("\n".join(s) + "\n")
+
+
+# Tools: profiles in x-z extruded over y from -1 to W + 1, strips of quadrilaterals listed
+# along the profile (their normals face the blank); each radius in 12 facets.
+def arc(cx, cz, r, a0, a1, k=12):
+    return [(cx + r * math.cos(math.radians(a0 + (a1 - a0) * i / k)),
+             cz + r * math.sin(math.radians(a0 + (a1 - a0) * i / k))) for i in range(k + 1)]
+
+
+die = [(26.0, -100.0)] + arc(31.0, -h - 5.0, 5.0, 180.0, 90.0) + [(185.0, -h)]
+zp = h + 0.1
+punch = [(25.0, 100.0)] + arc(20.0, zp + 5.0, 5.0, 0.0, -90.0) + [(-1.0, zp)]
+holder = [(185.0, h + 0.5), (31.0, h + 0.5)]
+s = ["GEOMETRY OF RIGID BODIES"]
+for name, prof in (("DIE", die), ("PUNCH", punch), ("HOLDER", holder)):
+    s += ["BEGIN %s" % name, "COORDINATES", "%d" % (2 * len(prof)), "LISTED"]
+    for i, (x, z) in enumerate(prof):
+        s += ["%d %.6f %.6f %.6f" % (2 * i + 1, x, -1.0, z), "%d %.6f %.6f %.6f" % (2 * i + 2, x, W + 1.0, z)]
+    s += ["CONNECTIVITIES", "%d" % (len(prof) - 1), "LISTED"]
+    for i in range(len(prof) - 1):
+        n = 2 * i + 1
+        s += ["%d 2 %d %d %d %d" % (i + 1, n, n + 2, n + 3, n + 1)]
+    s += ["END"]
+open(a.name + ".t52", "w").write("\n".join(s) + "\n")
+
+force = a.force * 1000 / 2 * W / 35
+steps = int(round(a.stroke / a.step))
+timestep = "TIME STEP, %.6f" % a.step
+if a.auto:
+    steps = 5000
+    timestep = "TIME STEP, %.6f, 1\n%.6f, %.6f, %.4f" % (a.step, a.auto[0], a.auto[1], a.stroke)
+job = f"""TITLE
+U-channel (NUMISHEET'93 draw bending), plane strain, half model
+--------------------
+TYPE OF ANALYSIS
+ANALYSIS
+NEWSTART
+WITH CONTACT_MF
+WITHOUT PROJECTED LINES
+ELEMENT VARIABLES IN-CORE
+--------------------
+ELEMENT INTEGRATION, 1, , , 2
+   {a.element:2d}    7    {a.layers}
+GAUSS
+------
+MATERIAL LIBRARY, 1
+    1, {a.material}
+------
+POST DATA, 1, 9
+VECTOR, 1
+REACTION FORCE
+XYPLOT, 2
+PUNCH
+HOLDER
+------
+RESTART DATA, 2
+---
+--------------------
+NUMBER OF INCREMENTS, 2
+---
+EQUATION SOLVER
+CHOLESKY,1
+COMPACT,2
+CONDITION NUMBER
+WITHOUT ITERATIVE METHOD,1
+---
+ITERATION CONTROL
+    1   60
+FORCE
+RELATIVE
+0.0001
+NEWTON
+WITH LINE SEARCH
+    4    3
+---
+CONTACT
+CONTROL, 1
+2, 10, 0.25
+RELEASE, 0
+CONSTRAIN, 1
+0.01, 90., 269.
+---
+FRICTION, 3, 1
+DIE
+0.144, 0.01
+PUNCH
+0.144, 0.01
+HOLDER
+0.144, 0.01
+---
+TOOL CONTROL
+UNLOADING, 0
+INITIAL MOVEMENT, 0
+VELOCITY/LOADS, 0.001, 3
+DIE
+0, 0, 0, 0
+PUNCH
+0, 0, 0, 0
+HOLDER
+5, 0, 0, -{force:.4f}
+---
+BOUNDARY CONDITIONS, 3
+BLANK (0., , )
+R,,,R,R
+0., 0., 0., 0., 0.
+BLANK (, 0., )
+,R
+0., 0.
+BLANK (, {W:.1f}, )
+,R
+0., 0.
+---
+POST INCREMENT, 0, 0., 1., 1
+---
+RESTART INCREMENT, 0, 0., 0, 0, 0., 1
+---
+TIME STEP, 0.25
+---
+MATERIAL,1.0E-10,1,1.0,0.0
+---
+------
+NUMBER OF INCREMENTS, {steps}
+---
+FRICTION, 0
+---
+TOOL CONTROL
+UNLOADING, 0
+INITIAL MOVEMENT, 0
+VELOCITY/LOADS, 0.001, 3
+DIE
+0, 0, 0, 0
+PUNCH
+0, 0, 0, -1
+HOLDER
+2, 0, 0, -{force:.4f}, 0, 1
+---
+POST INCREMENT, 0, 0., 10., 1
+---
+{timestep}
+---
+------
+NUMBER OF INCREMENTS, {a.unload}
+---
+TOOL CONTROL
+UNLOADING, 3
+PUNCH
+0., 0., 20., 0
+DIE
+0., 0., -20., 0
+HOLDER
+0., 0., 20., 0
+INITIAL MOVEMENT, 0
+VELOCITY/LOADS, 0.001, 3
+DIE
+0, 0, 0, 0
+PUNCH
+0, 0, 0, 0
+HOLDER
+0, 0, 0, 0
+---
+BOUNDARY CONDITIONS, 1, 1
+BLANK (0., 0., )
+,,R
+0., 0., 0.
+---
+POST INCREMENT, 0, 0., 1., 1
+---
+TIME STEP, {1.0 / a.unload:.6f}
+---
+------
+"""
+open(a.name + ".dat", "w").write(job)

@@ -1,0 +1,76 @@
+#!/usr/bin/env python3
+"""Test of measure.py: a synthetic sprung-back U with known angles and wall radius in the
+result files' format, and the blessed results of the regression case mid_surface_holder
+(read without error). Usage: test_measure.py [blessed .erg directory]."""
+import math
+import os
+import subprocess
+import sys
+import tempfile
+
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, here)
+import measure  # noqa: E402
+
+
+def write_case(d, final):
+    # FINAL: (x0, x, z) per point; row y = 0 and a copy at y = 1.
+    n = 2 * len(final)
+    with open(os.path.join(d, "ndf0001.asc"), "w") as f:
+        f.write("head\nKNOTENGEOMETRIE\n%d\n    3\n" % n)
+        for y in (0.0, 1.0):
+            for x0, _, _ in final:
+                f.write(" %.6E  %.6E  0.000000E+000 0   2\n" % (x0, y))
+    with open(os.path.join(d, "ink0007.asc"), "w") as f:
+        f.write("head\nVERSCHIEBUNGEN\nDATEINAME\nndf0001.asc %d\n" % n)
+        for _ in range(2):
+            for x0, x, z in final:
+                f.write(" %.9E  0.000000E+0000  %.9E\n" % (x - x0, z))
+
+
+def u_profile(lean, tilt, radius=None):
+    # Bottom at z = -60 (x0 0..15), wall from (25, -55) leaning out by LEAN degrees (or an
+    # arc of RADIUS), flange from the wall's top along TILT degrees.
+    w = (math.sin(math.radians(lean)), math.cos(math.radians(lean)))
+    pts = [(x0, x0, -60.0) for x0 in range(0, 16)]
+    top = None
+    for k, x0 in enumerate(range(16, 140)):
+        s = 50.0 * k / 123
+        if radius is None:
+            p = (25.0 + s * w[0], -55.0 + s * w[1])
+        else:
+            a = s / radius
+            p = (25.0 + radius * (1 - math.cos(a)), -55.0 + radius * math.sin(a))
+        pts.append((x0, p[0], p[1]))
+        top = p
+    f = (math.cos(math.radians(tilt)), math.sin(math.radians(tilt)))
+    for k, x0 in enumerate(range(140, 176)):
+        s = 5.0 + k
+        pts.append((x0, top[0] + s * f[0], top[1] + 5.0 + s * f[1]))
+    return pts
+
+
+def check(cond, what):
+    if not cond:
+        print("FAILED:", what)
+        sys.exit(1)
+
+
+with tempfile.TemporaryDirectory() as d:
+    write_case(d, u_profile(5.0, -2.0))
+    pts = measure.profile(d, measure.last_increment(d))
+    t1, t2, rho, depth, n = measure.springback(pts)
+    check(abs(t1 - 95.0) < 1e-6, "theta1 %.9f for a wall leaning out by 5 degrees" % t1)
+    check(abs(t2 - 87.0) < 1e-6, "theta2 %.9f for a flange tilted down by 2 degrees" % t2)
+    check(rho > 1e3, "rho %.3f of a straight wall" % rho)
+    write_case(d, u_profile(0.0, 0.0, radius=200.0))
+    t1, t2, rho, depth, n = measure.springback(measure.profile(d, 7))
+    check(abs(rho - 200.0) < 1e-6 * 200, "rho %.6f of a wall of radius 200" % rho)
+
+if len(sys.argv) > 1:
+    # The short variant's last drawing increment (its 3 mm leave a U shallower than its
+    # springback: after the unloading the flange falls below the bottom).
+    r = subprocess.run([sys.executable, os.path.join(here, "measure.py"), sys.argv[1], "--increment", "31"],
+                       capture_output=True, text=True)
+    check(r.returncode == 0 and r.stdout.startswith("increment "), "measure.py on %s: %s%s" % (sys.argv[1], r.stdout, r.stderr))
+print("measure.py: angles and radius as built, blessed results read")
