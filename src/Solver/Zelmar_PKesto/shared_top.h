@@ -103,7 +103,7 @@ struct FactorThread {
   double* t(const FactorArrays& a) const { return a.rscratch + realOff - 1 + a.maxnpiv; }
 };
 
-// Busy wait of the solver's threads (spin, yield, then nap: see SpinWait).
+// Busy wait of the solver's threads (spin, then yield: see SpinWait).
 using Backoff = SpinWait;
 
 // Barrier of the nt threads of the region, on atomics (visible to race checkers,

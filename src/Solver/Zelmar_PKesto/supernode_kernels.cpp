@@ -142,7 +142,7 @@ void stderrReport(int32_t snode, double pivot) {
 std::atomic<PivotReport> g_report{stderrReport};
 
 // Counting barrier: add 1 to the counter and wait until it reaches target.
-// Spins, yields, then naps (SpinWait), so more threads than cores still make progress.
+// Spins, then yields (SpinWait), so more threads than cores still make progress.
 void countingBarrier(std::atomic<int32_t>& counter, int64_t target) {
   counter.fetch_add(1, std::memory_order_acq_rel);
   SpinWait wait;
