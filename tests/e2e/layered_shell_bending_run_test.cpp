@@ -43,15 +43,6 @@ std::string job(int type, const std::string& cards) {
          cards + "POST INCREMENT, 0, 0., 1., 1\n---\nTIME STEP, " + cardNumber(1.0 / kIncrements) + "\n---\n------\n";
 }
 
-// The sum over the nodes at x = X of reaction component C.
-double reactionAt(const FlatSheet& s, const std::vector<double>& r, double x, int c) {
-  const size_t per = r.size() / s.nodes.size();
-  double f = 0.0;
-  for (size_t m = 0; m < s.nodes.size(); ++m)
-    if (s.nodes[m][0] == x) f += r[per * m + size_t(c)];
-  return f;
-}
-
 // 20 x 1 cells of 10 x 1 x 0.78 (two triangles each), y held everywhere, the root
 // clamped, the tip pushed down 2 in 20 increments: the tip force against the collapse load
 // sigma_y t^2 / (4 L) b 2 / sqrt(3) = 3.51 times 0.9705, the share of the fully plastic

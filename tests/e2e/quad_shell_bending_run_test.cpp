@@ -78,15 +78,6 @@ std::vector<std::string> planeStrain() {
   return {nodesAt(kOpen, 0.0) + ",R\n0., 0.\n", nodesAt(kOpen, kB) + ",R\n0., 0.\n"};
 }
 
-// The sum over the nodes at x = X of reaction component C.
-double reactionAt(const FlatSheet& s, const std::vector<double>& r, double x, int c) {
-  const size_t n = s.nodes.size();
-  double f = 0.0;
-  for (size_t m = 0; m < 2 * n && 3 * m + 2 < r.size(); ++m)
-    if (s.nodes[m % n][0] == x) f += r[3 * m + size_t(c)];
-  return f;
-}
-
 // Pulled in plane strain by 1 % the strip carries the flow stress 2 / sqrt(3) sigma_y on
 // its current section t / 1.01 (the volume kept): in-plane plasticity is right.
 TEST(QuadShellBending, StripPulledInPlaneStrainCarriesItsFlowStress) {
@@ -99,7 +90,7 @@ TEST(QuadShellBending, StripPulledInPlaneStrainCarriesItsFlowStress) {
     SCOPED_TRACE(model);
     const BendRun r = run(model, s, kT, 7, 4, groupCard("BOUNDARY CONDITIONS", g));
     ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 6000 ? r.out.size() - 6000 : 0);
-    const double force = -reactionAt(s, r.reactions.back(), 0.0, 0);
+    const double force = -reactionAt(s, r.reactions.back(), 0.0, 0, 2);
     EXPECT_NEAR(force / (2 / std::sqrt(3.0) * kYield * kT / 1.01 * kB), 1.0, 0.01);
   }
 }
@@ -128,7 +119,7 @@ TEST(QuadShellBending, CantileverLocksAboveThePlaneStrainCollapseLoad) {
     ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 6000 ? r.out.size() - 6000 : 0);
     ASSERT_EQ(r.reactions.size(), 20u);
     std::vector<double> ratio;
-    for (const auto& inc : r.reactions) ratio.push_back(-reactionAt(s, inc, kL, 2) / collapse);
+    for (const auto& inc : r.reactions) ratio.push_back(-reactionAt(s, inc, kL, 2, 2) / collapse);
     RecordProperty("TipForceOverCollapseAt2mm_model" + std::to_string(model), std::to_string(ratio.back()));
     // Elastic at 0.1, then no limit: at 2 the force is more than 15 times the collapse load.
     EXPECT_LT(ratio[0], 1.0);

@@ -103,4 +103,15 @@ inline std::string sheetBody(const FlatSheet& s, int type, double t, const std::
   return out + "END\n";
 }
 
+// The sum of reaction component C over the nodes at x = X. R holds the same number of
+// components for every node; a body with face nodes numbers the sheet's nodes once per face
+// (as sheetBody writes them), so node m is the sheet's node m mod n.
+inline double reactionAt(const FlatSheet& s, const std::vector<double>& r, double x, int c, size_t faces = 1) {
+  const size_t n = s.nodes.size(), per = r.size() / (n * faces);
+  double f = 0.0;
+  for (size_t m = 0; m < n * faces; ++m)
+    if (s.nodes[m % n][0] == x) f += r[per * m + size_t(c)];
+  return f;
+}
+
 }  // namespace kovran::test

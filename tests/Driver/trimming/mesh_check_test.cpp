@@ -248,7 +248,7 @@ TEST(MeshCheck, HoldersGiveTheFullLoopsMesh) {
     const double r = k % 2 ? 20 : 35;
     star.push_back({52 + r * std::cos(2 * M_PI * k / 24), 49 + r * std::sin(2 * M_PI * k / 24), 0});
   }
-  for (int k = 0; k < 30; ++k) comb.push_back({5 + 3 * k, -2, 0}), comb.push_back({6.5 + 3 * k, 3 + 0.01 * k, 0});
+  for (int k = 0; k < 30; ++k) comb.push_back({5.0 + 3 * k, -2, 0}), comb.push_back({6.5 + 3 * k, 3 + 0.01 * k, 0});
   comb.insert(comb.end(), {{95, -2, 0}, {95, -5, 0}, {5, -5, 0}});
   const struct {
     std::vector<std::array<double, 3>> p;
