@@ -10,6 +10,9 @@
 #   bench/shared_machine.sh [threads] [rounds] [busy] [cores]      default 8 5 8 5
 #   KOVRAN="path/to/kovran [path/to/other]"   (default build/kovran)
 #   KOVRAN_ENV_A / KOVRAN_ENV_B   environment words for A's / B's runs (e.g. OMP_WAIT_POLICY=passive)
+#   CEILING=path/to/bench_busy_ceiling   also the host's ceiling: plain passes of parallel
+#              regions (static and dynamic splits) quiet and busy, on the same processors and
+#              with the program's bounded spin; their ratios are what such a program can reach
 # Run it with nothing else building or running (note `uptime`); it ends the spinning
 # processes it started by their process ids.
 set -euo pipefail
@@ -75,4 +78,20 @@ for ((i = 0; i < ${#programs[@]}; ++i)); do
     printf "  %-6s median %8.2f s  x%6.2f of quiet   (%s)\n" "$c" "$m" "$(echo "$m / $q" | bc -l)" "${times[$c,$i]}"
   done
 done
+if [ -n "${CEILING:-}" ]; then
+  ceil() { OMP_NUM_THREADS=$threads GOMP_SPINCOUNT=10000 taskset -c "0-$last" "$CEILING" 3 > "$work/$1.c"; }
+  ceil quiet
+  spinners=()
+  for ((k = 0; k < busy; ++k)); do
+    taskset -c "$spinset" sh -c 'while :; do :; done' &
+    spinners+=($!)
+  done
+  ceil busy
+  for p in "${spinners[@]}"; do kill "$p"; done
+  wait "${spinners[@]}" 2>/dev/null || true
+  spinners=()
+  echo "ceiling (plain parallel regions, $threads threads on processors 0-$last): region us, split, quiet s, busy s, x quiet"
+  paste <(tail -n +2 "$work/quiet.c") <(tail -n +2 "$work/busy.c") |
+    awk '{printf "  %8s %-8s %8.3f %8.3f  x%6.2f\n", $1, $2, $4, $8, $8 / $4}'
+fi
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
