@@ -29,6 +29,10 @@ p.add_argument("--material", default="MILD")
 p.add_argument("--unload", type=int, default=5)
 p.add_argument("--auto", nargs=2, type=float, metavar=("MIN", "MAX"),
                help="the drawing block's automatic step control between MIN and MAX mm")
+p.add_argument("--restart", type=int, metavar="INC",
+               help="write the restart job instead: from the backup point of increment INC inside the "
+                    "drawing block (one that a signal file's QUIT INC wrote), the rest of the drawing and "
+                    "the springback; NAME.t51 and NAME.t52 are not written")
 a = p.parse_args()
 
 L, W, T = 175.0, 1.0, 0.78
@@ -47,7 +51,8 @@ s += ["%d %.6f %.6f 0." % (k + 1, x, y) for k, (x, y) in enumerate(nodes)]
 s += ["CONNECTIVITIES", "%d," % len(elements), "LISTED"]
 s += ["%d %d %d %d %d" % (k + 1, a.element, *e) for k, e in enumerate(elements)]
 s += ["END BLANK"]
-open(a.name + ".t51", "w").write("\n".join(s) + "\n")
+if a.restart is None:
+    open(a.name + ".t51", "w").write("\n".join(s) + "\n")
 
 
 # Tools: profiles in x-z extruded over y from -1 to W + 1, strips of quadrilaterals listed
@@ -71,7 +76,8 @@ for name, prof in (("DIE", die), ("PUNCH", punch), ("HOLDER", holder)):
         n = 2 * i + 1
         s += ["%d 2 %d %d %d %d" % (i + 1, n, n + 2, n + 3, n + 1)]
     s += ["END"]
-open(a.name + ".t52", "w").write("\n".join(s) + "\n")
+if a.restart is None:
+    open(a.name + ".t52", "w").write("\n".join(s) + "\n")
 
 force = a.force * 1000 / 2 * W / 35
 steps = int(round(a.stroke / a.step))
@@ -81,6 +87,9 @@ if a.auto:
     timestep = "TIME STEP, %.6f, 1\n%.6f, %.6f, %.4f" % (a.step, a.auto[0], a.auto[1], a.stroke)
 job = f"""TITLE
 U-channel (NUMISHEET'93 draw bending), plane strain, half model
+&HolderForce_kN {a.force:g}
+&PunchStroke_mm {a.stroke:g}
+&SpringbackStep SPRINGBACK
 --------------------
 TYPE OF ANALYSIS
 ANALYSIS
@@ -189,7 +198,7 @@ POST INCREMENT, 0, 0., 10., 1
 {timestep}
 ---
 ------
-NUMBER OF INCREMENTS, {a.unload}
+BLOCKNAME SPRINGBACK
 ---
 TOOL CONTROL
 UNLOADING, 3
@@ -215,8 +224,29 @@ BLANK (0., 0., )
 ---
 POST INCREMENT, 0, 0., 1., 1
 ---
-TIME STEP, {1.0 / a.unload:.6f}
+TIME STEP, {1.0 / a.unload:.6f}, 1
+{1.0 / a.unload:.6f}, {1.0 / a.unload:.6f}, 1.0
 ---
 ------
 """
+if a.restart is not None:
+    # The same cards from the backup point on: the closing block left out (the holder closes
+    # in its first increment, which ends the block), the drawing block with the increments
+    # it has left, its step control as it stood at the point (TIME STEP, 0) and no tool
+    # control card: the tools go on as the point left them. A repeated card would make the
+    # closed holder, which carries no tool load under the substitute, a closing tool again.
+    first = 1
+    if not first < a.restart < first + steps:
+        p.error("--restart: increment %d is not inside the drawing block (increments %d to %d)" %
+                (a.restart, first + 1, first + steps - 1))
+    cut = "RESTART DATA, 2\n---\n--------------------\n"
+    head, rest = job.split(cut)
+    blocks = rest.split("------\n")
+    drawing = blocks[1].replace("NUMBER OF INCREMENTS, %d\n" % steps,
+                                "NUMBER OF INCREMENTS, %d\n" % (first + steps - a.restart), 1)
+    drawing = drawing.replace(timestep + "\n---", "TIME STEP, 0\n---", 1)
+    at = drawing.index("TOOL CONTROL\n")
+    drawing = drawing[:at] + drawing[drawing.index("---\n", at) + 4:]
+    head = head.replace("NEWSTART\n", "RESTART\nBACK, -%d\n" % a.restart, 1)
+    job = head + cut + "------\n".join([drawing] + blocks[2:])
 open(a.name + ".dat", "w").write(job)

@@ -3,10 +3,13 @@
 
   measure.py JOB.erg [--listing JOB.out] [--increment N]
 
-Reads the formatted result file of increment N (the last one when not given: after the
-unloading block, the sprung-back part), the node coordinates of the geometry file it names,
-and takes the profile of the strip's first row (y = 0) in the x-z plane. With the punch
-drawing along -z and the blank's middle at x = 0:
+Without --increment: the figures at the end of the drawing (the last increment of the block
+before the last one) and after the springback (the last increment, the end of the unloading
+block), and their change; the block of an increment is the one its result file names. With
+--increment N: the figures of increment N alone. Each from the formatted result file of the
+increment and the node coordinates of the geometry file it names: the profile of the
+strip's first row (y = 0) in the x-z plane. With the punch drawing along -z and the blank's
+middle at x = 0:
   bottom  the points that started at x <= 15 (under the punch's flat part, 20 wide)
   flange  the points that started at x >= 140 (they stay beyond the die's radius)
   wall    the points between the bottom's and the flange's height, in the middle 60 % of
@@ -37,11 +40,35 @@ def numbers(line):
     return [float(t) for t in line.split()]
 
 
-def last_increment(erg):
-    n = [int(m.group(1)) for f in os.listdir(erg) for m in [re.match(r"ink(\d+)\.a(?:sc|gz)$", f)] if m]
+def increments(erg):
+    n = sorted(int(m.group(1)) for f in os.listdir(erg) for m in [re.match(r"ink(\d+)\.a(?:sc|gz)$", f)] if m)
     if not n:
         sys.exit("no result files ink*.asc in " + erg)
-    return max(n)
+    return n
+
+
+def last_increment(erg):
+    return increments(erg)[-1]
+
+
+def block_of(erg, inc):
+    # The result file's second line: "INKREMENT " and the name of the increment's block.
+    path = os.path.join(erg, "ink%04d.asc" % inc)
+    if not os.path.exists(path) and os.path.exists(path[:-4] + ".agz"):
+        path = path[:-4] + ".agz"
+    with (gzip.open if path.endswith(".agz") else open)(path, "rt") as f:
+        f.readline()
+        head = f.readline().rstrip("\n")
+    return head[len("INKREMENT "):].strip() if head.startswith("INKREMENT ") else ""
+
+
+def drawn_and_sprung(erg):
+    # The last increment of the block before the last one (the end of the drawing) and the
+    # last increment (after the unloading); None for the first when the files hold one block.
+    incs = increments(erg)
+    block = block_of(erg, incs[-1])
+    before = next((i for i in reversed(incs) if block_of(erg, i) != block), None)
+    return before, incs[-1]
 
 
 def profile(erg, inc):
@@ -127,10 +154,24 @@ def main():
     p.add_argument("--increment", type=int)
     p.add_argument("--listing")
     a = p.parse_args()
-    inc = a.increment or last_increment(a.erg)
-    t1, t2, rho, depth, n = springback(profile(a.erg, inc))
-    print("increment %d: theta1 %.2f deg, theta2 %.2f deg, rho %.1f mm (depth %.2f mm, %d wall points)" %
-          (inc, t1, t2, rho, depth, n))
+    def line(inc):
+        t1, t2, rho, depth, n = springback(profile(a.erg, inc))
+        print("increment %d: theta1 %.2f deg, theta2 %.2f deg, rho %.1f mm (depth %.2f mm, %d wall points; %s)" %
+              (inc, t1, t2, rho, depth, n, block_of(a.erg, inc) or "block not named"))
+        return t1, t2, rho
+
+    if a.increment:
+        line(a.increment)
+    else:
+        drawn, sprung = drawn_and_sprung(a.erg)
+        if drawn is not None:
+            print("end of the drawing:")
+            d = line(drawn)
+            print("after the springback:")
+        s = line(sprung)
+        if drawn is not None:
+            print("springback: theta1 %+.2f deg, theta2 %+.2f deg, 1/rho %+.6f 1/mm" %
+                  (s[0] - d[0], s[1] - d[1], 1 / s[2] - 1 / d[2]))
     if a.listing:
         print("punch travel [mm]  punch force [N]")
         for s, f in punch_force(a.listing):

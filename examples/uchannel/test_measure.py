@@ -13,16 +13,17 @@ sys.path.insert(0, here)
 import measure  # noqa: E402
 
 
-def write_case(d, final):
-    # FINAL: (x0, x, z) per point; row y = 0 and a copy at y = 1.
+def write_case(d, final, inc=7, block="BLOCK_0003"):
+    # FINAL: (x0, x, z) per point; row y = 0 and a copy at y = 1; the result file of
+    # increment INC of the block named BLOCK.
     n = 2 * len(final)
     with open(os.path.join(d, "ndf0001.asc"), "w") as f:
         f.write("head\nKNOTENGEOMETRIE\n%d\n    3\n" % n)
         for y in (0.0, 1.0):
             for x0, _, _ in final:
                 f.write(" %.6E  %.6E  0.000000E+000 0   2\n" % (x0, y))
-    with open(os.path.join(d, "ink0007.asc"), "w") as f:
-        f.write("head\nVERSCHIEBUNGEN\nDATEINAME\nndf0001.asc %d\n" % n)
+    with open(os.path.join(d, "ink%04d.asc" % inc), "w") as f:
+        f.write("    1     5\nINKREMENT %s\nVERSCHIEBUNGEN\nDATEINAME\nndf0001.asc %d\n" % (block, n))
         for _ in range(2):
             for x0, x, z in final:
                 f.write(" %.9E  0.000000E+0000  %.9E\n" % (x - x0, z))
@@ -67,10 +68,24 @@ with tempfile.TemporaryDirectory() as d:
     t1, t2, rho, depth, n = measure.springback(measure.profile(d, 7))
     check(abs(rho - 200.0) < 1e-6 * 200, "rho %.6f of a wall of radius 200" % rho)
 
+with tempfile.TemporaryDirectory() as d:
+    # The end of the drawing is the last increment of the block before the last one.
+    for inc, block in ((4, "BLOCK_0002"), (5, "BLOCK_0002"), (6, "SPRINGBACK"), (7, "SPRINGBACK")):
+        write_case(d, u_profile(0.0 if block == "BLOCK_0002" else 5.0, 0.0), inc, block)
+    check(measure.drawn_and_sprung(d) == (5, 7), "drawn and sprung %s" % (measure.drawn_and_sprung(d),))
+    r = subprocess.run([sys.executable, os.path.join(here, "measure.py"), d], capture_output=True, text=True)
+    check(r.returncode == 0 and "springback: theta1 +5.00 deg, theta2 -5.00 deg" in r.stdout,
+          "measure.py before and after: %s%s" % (r.stdout, r.stderr))
+    for inc in (4, 5):
+        os.remove(os.path.join(d, "ink%04d.asc" % inc))
+    check(measure.drawn_and_sprung(d) == (None, 7), "one block only")
+
 if len(sys.argv) > 1:
     # The short variant's last drawing increment (its 3 mm leave a U shallower than its
     # springback: after the unloading the flange falls below the bottom).
     r = subprocess.run([sys.executable, os.path.join(here, "measure.py"), sys.argv[1], "--increment", "31"],
                        capture_output=True, text=True)
     check(r.returncode == 0 and r.stdout.startswith("increment "), "measure.py on %s: %s%s" % (sys.argv[1], r.stdout, r.stderr))
+    check(measure.drawn_and_sprung(sys.argv[1]) == (31, 36) and measure.block_of(sys.argv[1], 36) == "SPRINGBACK",
+          "the short variant's drawing ends at 31, its springback at 36: %s" % (measure.drawn_and_sprung(sys.argv[1]),))
 print("measure.py: angles and radius as built, blessed results read")
