@@ -28,6 +28,10 @@
 //                         assignment, after idle threads were given work, at the end; the
 //                         level-0 flops and supernodes, the flops of the shared top, how every
 //                         balancing attempt ended
+//     --solves S          own: S solves after each refactorisation, solve_s their median
+//                         (default 1)
+//     --team-words W      own: factor words from which a supernode's solve runs on the team
+//                         (default the solver's own)
 //     --levels            own: after each row, one line per level of the tree (0: the threads'
 //                         subtrees, 1: the shared top, 2: the roots) with its Gflop, seconds
 //                         and rate in the first refactorisation
@@ -296,6 +300,7 @@ struct Result {
 };
 
 bool g_levels = false;  // --levels
+int g_solves = 1;       // --solves
 
 // Per level of the last factorisation (IWORK after phase 3): Gflop of its supernodes
 // (each once, c^2 + 2c per pivot column), seconds (level 0: the region's start to the
@@ -424,13 +429,15 @@ Result runOwn(System& s, int32_t nt, int reps) {
     if (rc == 0 && g_levels && rep == 0) r.levels = levelReport("", nt, own.iw.get());
     if (rc == 0) {
       h = own.factorHash(h);
-      x = s.b;
       std::vector<double> work(s.m.n);
-      t3 = now();
-      if (lk::KMPKTS(own.rw.get(), own.lrw, own.iw.get(), own.liw, work.data(), (int64_t)work.size(),
-                     x.data(), s.m.n) != 0)
-        r.ok = false;
-      ts.push_back(now() - t3);
+      for (int q = 0; q < g_solves; ++q) {
+        x = s.b;
+        t3 = now();
+        if (lk::KMPKTS(own.rw.get(), own.lrw, own.iw.get(), own.liw, work.data(), (int64_t)work.size(),
+                       x.data(), s.m.n) != 0)
+          r.ok = false;
+        ts.push_back(now() - t3);
+      }
       if (rep == 0) {
         r.residual = test::residual(s, x);
         r.bits = hashWords(x.data(), s.m.n, h);
@@ -989,6 +996,8 @@ int main(int argc, char** argv) {
     else if (a == "--stacks") stacksOnly = true;
     else if (a == "--mapping") mappingOnly = true;
     else if (a == "--levels") g_levels = true;
+    else if (a == "--solves") g_solves = std::max(1, std::atoi(next()));
+    else if (a == "--team-words") lk::setTeamNodeWords(std::atoll(next()));
     else if (a == "--fronts") frontCount = std::max(1, std::atoi(next()));
     else if (a == "--alternate") alternateRounds = std::max(1, std::atoi(next()));
     else if (a == "--sets") {

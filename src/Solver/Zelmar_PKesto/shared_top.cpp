@@ -414,15 +414,10 @@ class Level {
 }  // namespace
 
 void teamBarrier(FactorShared& sh, int32_t nt, const std::function<bool()>& whileWaiting) {
-  const int32_t gen = sh.barGen.load(acq);
-  if (sh.barCount.fetch_add(1, std::memory_order_acq_rel) == nt - 1) {
-    sh.barCount.store(0, rlx);
-    sh.barGen.fetch_add(1, std::memory_order_acq_rel);
-    return;
-  }
-  Backoff b;
-  while (sh.barGen.load(acq) == gen)
-    if (!whileWaiting || !whileWaiting()) b.pause();
+  if (whileWaiting)
+    sh.bar.wait(nt, whileWaiting);
+  else
+    sh.bar.wait(nt);
 }
 
 void lkfct2(const FactorArrays& a, FactorShared& sh, FactorThread& me, int32_t level) {

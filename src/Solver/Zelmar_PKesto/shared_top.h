@@ -37,6 +37,7 @@
 
 #include "Solver/Zelmar_PKesto/shared_blocks.h"
 #include "Solver/Zelmar_PKesto/solver_frame.h"
+#include "Solver/Zelmar_PKesto/team_barrier.h"
 #include "datamanagement/spin_wait.h"
 
 namespace kovran::lk {
@@ -53,7 +54,7 @@ constexpr int32_t kErrPivot = -1, kErrDoneList = -2, kErrPosition = -3;
 // nt is the thread count of this factorisation.
 struct FactorShared : ThreadTables {
   std::atomic<int32_t> passcnt{0};
-  std::atomic<int32_t> barCount{0}, barGen{0};  // the region's barrier (teamBarrier)
+  TeamBarrier bar;                               // the region's barrier (teamBarrier)
   std::atomic<int32_t> entered{0}, left{0};     // region entry and exit handshakes
   std::atomic<int64_t> teamJobs{0};     // statistics: team factorisations
   std::atomic<int64_t> splitBlocks{0};  // statistics: contribution blocks formed by several threads

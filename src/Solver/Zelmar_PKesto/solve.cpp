@@ -11,6 +11,7 @@
 #include "Solver/Zelmar_PKesto/kernel_targets.h"
 #include "Solver/Zelmar_PKesto/solver_layout.h"
 #include "Solver/Zelmar_PKesto/supernode_kernels.h"
+#include "Solver/Zelmar_PKesto/team_barrier.h"
 #include "SystemArrays/solver_memory.h"
 
 namespace kovran::lk {
@@ -42,16 +43,20 @@ struct Kept {
   double value;
 };
 // Where the forward pass subtracts a group's sum: from the row itself, or, in a subtree's
-// pass (inside set), from its own rows (inside, by column) and into next, one after the
-// other, for every other row.
+// pass (where set), from its own rows (where kInside) and into the list of the row's
+// bucket, one after the other, for every other row.
+constexpr uint8_t kInside = 0xFF;
 struct FwdSink {
-  const uint8_t* inside = nullptr;
-  Kept* next = nullptr;
+  const uint8_t* where = nullptr;
+  Kept** next = nullptr;  // the part's cursor of each bucket
 };
-// What the subtrees kept: part k's updates at all[at[k]] .. all[at[k + 1] - 1].
+// What the subtrees kept: part k's updates of bucket b at all[at[k nb + b]] ..
+// all[at[k nb + b + 1] - 1]. The buckets take disjoint rows (a row's updates stay in the
+// order of the pass), so the members of a team apply them at once.
 struct KeptLists {
   const Kept* all = nullptr;
   const int64_t* at = nullptr;
+  int32_t nb = 1;
 };
 
 // Rows i0 .. i1 - 1 below: WORK(q_i) -= sum_c value(i, c) WORK(f + c), columns c0 .. c0 + K - 1;
@@ -67,10 +72,14 @@ LK_INLINE void fwdGroup(const Sn& s, int32_t c0, int32_t i0, int32_t i1, double*
   }
   auto take = [&](int32_t i, double acc) {
     const int32_t row = s.rows[i];
-    if (!Keep || sink.inside[row - 1])
-      x[row - 1] -= acc;
-    else
-      *sink.next++ = {row, acc};
+    if constexpr (Keep) {
+      const uint8_t b = sink.where[row - 1];
+      if (b != kInside) {
+        *sink.next[b]++ = {row, acc};
+        return;
+      }
+    }
+    x[row - 1] -= acc;
   };
   int32_t i = i0;
   for (; i + 4 <= i1; i += 4) {
@@ -135,7 +144,7 @@ LK_INLINE void fwdGroups(const Sn& s, int32_t i0, int32_t i1, double* x, FwdSink
     switch (groupWidth(s, g)) {
 #define LK_CASE(K)                                                    \
   case K:                                                             \
-    if (sink.inside) fwdGroup<K, true>(s, c0, i0, i1, x, sink);       \
+    if (sink.where) fwdGroup<K, true>(s, c0, i0, i1, x, sink);        \
     else fwdGroup<K, false>(s, c0, i0, i1, x, sink);                  \
     break;
       LK_CASE(1) LK_CASE(2) LK_CASE(3) LK_CASE(4) LK_CASE(5) LK_CASE(6) LK_CASE(7) LK_CASE(8)
@@ -238,54 +247,142 @@ struct Factor {
   }
 };
 
-// A supernode of many factor words on a team of its own (teamNode), with the operations
-// of the plain pass in the same order for every value (same bits).
-struct Team {
-  int32_t nt = 1;
-  int64_t words = 0;  // factor words from which a supernode takes the team
-  bool takes(const Sn& s) const {
-    return nt >= 2 && (int64_t)s.k * (2 * (int64_t)s.m - s.k + 1) / 2 >= words;
-  }
-};
-void forwardNode(const Sn& s, double* x, int32_t nt);
-void backwardNode(const Sn& s, double* x, int32_t nt);
+// Columns per step of the team's triangular part: within a step the plain pass on member 0,
+// then the rows after the step on the team.
+int32_t g_teamColumns = 256;
+// Kept updates of one subtree from which the team applies them (fewer: member 0), or the
+// team's supernode words where these are fewer (tests).
+constexpr int64_t kKeptTeam = 4096;
+// Buckets of the kept updates at most (one per member of the crew).
+constexpr int32_t kMaxBuckets = 64;
 
-// Forward pass: L y = b, the supernodes at postorder positions lo to hi. A subtree's
-// pass (sink with inside) subtracts from its own rows and keeps the updates of the others
-// (its ancestors); the pass of the rest (skip: the subtrees' positions) subtracts, where
-// a subtree begins (part start[p] of kept for start[p] >= 0), what that subtree kept, in its
-// order: so every row takes its updates in the order of the pass over all supernodes.
+// The members of one region walking the same pass: a supernode of many factor words
+// (words) is split among them in steps that end at the barrier, with the operations of the
+// plain pass in the same order for every value (same bits); every other supernode is
+// member 0's alone, and the others go on to the next split step, at whose barrier they
+// wait for it. Every member takes the same decisions, so all meet the same barriers.
+struct Crew {
+  int32_t t = 0, n = 1;
+  int64_t words = INT64_MAX;
+  TeamBarrier* bar = nullptr;
+  bool pending = false;  // member 0 has worked alone since the last barrier
+  bool takes(int64_t w) const { return n >= 2 && w >= words; }
+  // Member 0 works alone: true for it.
+  bool alone() {
+    pending = true;
+    return t == 0;
+  }
+  void sync() {
+    if (n >= 2) bar->wait(n);
+    pending = false;
+  }
+  void syncPending() {
+    if (pending) sync();
+  }
+  // The member's share [lo, hi) of len.
+  int32_t lo(int32_t len) const { return (int32_t)((int64_t)len * t / n); }
+  int32_t hi(int32_t len) const { return (int32_t)((int64_t)len * (t + 1) / n); }
+};
+
+LK_INLINE int64_t nodeWords(const Factor& a, int32_t s) {
+  const int64_t m = a.nfront[s - 1], k = a.npiv[s - 1];
+  return k * (2 * m - k + 1) / 2;
+}
+
+// Forward, a supernode on the crew: row t takes its updates in the order of j.
+LK_INLINE void forwardSteps(const Sn& s, double* x, Crew& crew) {
+  for (int32_t j0 = 0; j0 + 1 < s.k; j0 += g_teamColumns) {
+    const int32_t j1 = std::min(j0 + g_teamColumns, s.k);
+    if (crew.t == 0) fwdColumns(s, j0, j1, 0, j1, x);
+    crew.sync();
+    const int32_t rows = s.k - j1;
+    if (rows <= 0) continue;
+    fwdColumns(s, j0, j1, j1 + crew.lo(rows), j1 + crew.hi(rows), x);
+    crew.sync();
+  }
+  const int32_t below = s.m - s.k;
+  if (below <= 0) return;
+  FwdSink none;
+  fwdGroups(s, crew.lo(below), crew.hi(below), x, none);
+  crew.sync();
+}
+
+// Backward, a supernode on the crew. The groups read only the rows below and write their
+// own columns: any split of them. Column c takes its updates in the order of falling j:
+// per step the step's triangle, then the columns before it, eight to a piece.
+LK_INLINE void backwardSteps(const Sn& s, double* x, Crew& crew) {
+  if (s.m > s.k) {
+    const int32_t ng = groupCount(s.k);
+    for (int32_t g = crew.lo(ng); g < crew.hi(ng); ++g) bwdGroupAt(s, g, x);
+    crew.sync();
+  }
+  for (int32_t j1 = s.k; j1 > 1; j1 -= g_teamColumns) {
+    const int32_t j0 = std::max(0, j1 - g_teamColumns);
+    const int32_t pieces = (j0 + 7) / 8;
+    if (crew.alone()) bwdTriangle(s, j0, j1, x);
+    if (pieces == 0) continue;
+    crew.sync();
+    for (int32_t p = crew.lo(pieces); p < crew.hi(pieces); ++p)
+      bwdRows(s, 8 * p, std::min(j0, 8 * p + 8), j0, j1, x);
+    crew.sync();
+  }
+}
+
+// Part k's kept updates; the buckets on the crew when there are many.
+LK_INLINE void applyKept(const KeptLists& kept, int32_t k, double* x, Crew& crew) {
+  const int64_t* at = kept.at + (int64_t)k * kept.nb;
+  if (crew.n < 2 || at[kept.nb] - at[0] < std::min(kKeptTeam, crew.words)) {
+    if (crew.alone())
+      for (int64_t q = at[0]; q < at[kept.nb]; ++q) x[kept.all[q].row - 1] -= kept.all[q].value;
+    return;
+  }
+  crew.syncPending();
+  for (int32_t b = crew.t; b < kept.nb; b += crew.n)
+    for (int64_t q = at[b]; q < at[b + 1]; ++q) x[kept.all[q].row - 1] -= kept.all[q].value;
+  crew.sync();
+}
+
+// Forward pass: L y = b, the supernodes at postorder positions lo to hi, by every member
+// of the crew. A subtree's pass (sink with where) subtracts from its own rows and keeps
+// the updates of the others (its ancestors); the pass of the rest (skip: the subtrees'
+// positions) subtracts, where a subtree begins (part start[p] of kept for start[p] >= 0),
+// what that subtree kept, in its order: so every row takes its updates in the order of the
+// pass over all supernodes.
 LK_INLINE void forwardBody(const Factor& a, double* x, int32_t lo, int32_t hi,
                            const uint8_t* skip, const int32_t* start,
-                           const KeptLists& kept, int32_t* tab, const Team& team,
-                           FwdSink sink) {
+                           const KeptLists& kept, int32_t* tab, FwdSink sink, Crew& crew) {
   for (int32_t p = lo; p <= hi; ++p) {
-    if (start && start[p - 1] >= 0)
-      for (int64_t q = kept.at[start[p - 1]]; q < kept.at[start[p - 1] + 1]; ++q)
-        x[kept.all[q].row - 1] -= kept.all[q].value;
+    if (start && start[p - 1] >= 0) applyKept(kept, start[p - 1], x, crew);
     if (skip && skip[p - 1]) continue;
-    const Sn s = a.node(a.post[p - 1], tab);
-    if (team.takes(s)) {
-      forwardNode(s, x, team.nt);
+    const int32_t sn = a.post[p - 1];
+    if (crew.takes(nodeWords(a, sn))) {
+      crew.syncPending();
+      forwardSteps(a.node(sn, tab), x, crew);
       continue;
     }
+    if (!crew.alone()) continue;
+    const Sn s = a.node(sn, tab);
     fwdColumns(s, 0, s.k, 0, s.k, x);
     if (s.m > s.k) fwdGroups(s, 0, s.m - s.k, x, sink);
   }
 }
 
 // Backward pass: L^T x = y, the supernodes at postorder positions hi down to lo, those
-// marked in skip (if given) left out. A supernode reads x only at its own columns and
-// its rows (ancestors), so disjoint subtrees may run at once once their ancestors are done.
+// marked in skip (if given) left out, by every member of the crew. A supernode reads x
+// only at its own columns and its rows (ancestors), so disjoint subtrees may run at once
+// once their ancestors are done.
 LK_INLINE void backwardBody(const Factor& a, double* x, int32_t lo, int32_t hi,
-                            const uint8_t* skip, int32_t* tab, const Team& team) {
+                            const uint8_t* skip, int32_t* tab, Crew& crew) {
   for (int32_t p = hi; p >= lo; --p) {
     if (skip && skip[p - 1]) continue;
-    const Sn s = a.node(a.post[p - 1], tab);
-    if (team.takes(s)) {
-      backwardNode(s, x, team.nt);
+    const int32_t sn = a.post[p - 1];
+    if (crew.takes(nodeWords(a, sn))) {
+      crew.syncPending();
+      backwardSteps(a.node(sn, tab), x, crew);
       continue;
     }
+    if (!crew.alone()) continue;
+    const Sn s = a.node(sn, tab);
     if (s.m > s.k)
       for (int32_t g = 0, ng = groupCount(s.k); g < ng; ++g) bwdGroupAt(s, g, x);
     bwdTriangle(s, 0, s.k, x);
@@ -295,29 +392,13 @@ LK_INLINE void backwardBody(const Factor& a, double* x, int32_t lo, int32_t hi,
 #define LK_SOLVE_VARIANT(NAME, ATTR)                                                      \
   ATTR void forward##NAME(const Factor& a, double* x, int32_t lo, int32_t hi,             \
                           const uint8_t* skip, const int32_t* start,                      \
-                          const KeptLists& kept, int32_t* tab, const Team& team,          \
-                          const FwdSink& sink) {                                          \
-    forwardBody(a, x, lo, hi, skip, start, kept, tab, team, sink);                        \
+                          const KeptLists& kept, int32_t* tab, const FwdSink& sink,       \
+                          Crew& crew) {                                                   \
+    forwardBody(a, x, lo, hi, skip, start, kept, tab, sink, crew);                        \
   }                                                                                       \
   ATTR void backward##NAME(const Factor& a, double* x, int32_t lo, int32_t hi,            \
-                           const uint8_t* skip, int32_t* tab, const Team& team) {         \
-    backwardBody(a, x, lo, hi, skip, tab, team);                                          \
-  }                                                                                       \
-  ATTR void teamFwdColumns##NAME(const Sn& s, int32_t j0, int32_t j1, int32_t t0,         \
-                                 int32_t t1, double* x) {                                 \
-    fwdColumns(s, j0, j1, t0, t1, x);                                                     \
-  }                                                                                       \
-  ATTR void teamFwdRows##NAME(const Sn& s, int32_t i0, int32_t i1, double* x) {           \
-    FwdSink none;                                                                         \
-    fwdGroups(s, i0, i1, x, none);                                                        \
-  }                                                                                       \
-  ATTR void teamBwdGroup##NAME(const Sn& s, int32_t g, double* x) { bwdGroupAt(s, g, x); } \
-  ATTR void teamBwdTriangle##NAME(const Sn& s, int32_t lo, int32_t hi, double* x) {       \
-    bwdTriangle(s, lo, hi, x);                                                            \
-  }                                                                                       \
-  ATTR void teamBwdRows##NAME(const Sn& s, int32_t c0, int32_t c1, int32_t jlo,           \
-                              int32_t jhi, double* x) {                                   \
-    bwdRows(s, c0, c1, jlo, jhi, x);                                                      \
+                           const uint8_t* skip, int32_t* tab, Crew& crew) {               \
+    backwardBody(a, x, lo, hi, skip, tab, crew);                                          \
   }
 LK_SOLVE_VARIANT(Baseline, )
 #ifdef LK_WIDE
@@ -326,94 +407,18 @@ LK_SOLVE_VARIANT(Avx512, LK_AVX512)
 #endif
 #undef LK_SOLVE_VARIANT
 
-// The passes, and the steps of a supernode on a team (teamNode) in the same set.
+// The passes of one instruction set, the crew's steps included.
 struct PassSet {
   decltype(&forwardBaseline) forward;
   decltype(&backwardBaseline) backward;
-  decltype(&teamFwdColumnsBaseline) fwdColumns;
-  decltype(&teamFwdRowsBaseline) fwdRows;
-  decltype(&teamBwdGroupBaseline) bwdGroup;
-  decltype(&teamBwdTriangleBaseline) bwdTriangle;
-  decltype(&teamBwdRowsBaseline) bwdRows;
 };
-#define LK_PASS_SET(NAME)                                                                 \
-  {forward##NAME, backward##NAME, teamFwdColumns##NAME, teamFwdRows##NAME,               \
-   teamBwdGroup##NAME, teamBwdTriangle##NAME, teamBwdRows##NAME}
 constexpr PassSet kPasses[] = {
-    LK_PASS_SET(Baseline),
+    {forwardBaseline, backwardBaseline},
 #ifdef LK_WIDE
-    LK_PASS_SET(Avx2),
-    LK_PASS_SET(Avx512),
+    {forwardAvx2, backwardAvx2},
+    {forwardAvx512, backwardAvx512},
 #endif
 };
-#undef LK_PASS_SET
-const PassSet& passes();
-
-// Columns per step of the team's triangular part: within a step the plain pass on the
-// calling thread, then the rows after the step on the team.
-int32_t g_teamColumns = 256;
-
-// body() on a team of nt threads, the hand-over into and out of the region through atomics
-// of its own (as in the factorisation), so that race checkers, which do not see libgomp's
-// fork and join, see it.
-template <class F>
-void teamRegion(int32_t nt, F&& body) {
-  std::atomic<int32_t> entered{0}, left{0};
-  entered.store(1, std::memory_order_release);
-#pragma omp parallel num_threads(nt)
-  {
-    (void)entered.load(std::memory_order_acquire);
-    body();
-    left.fetch_add(1, std::memory_order_release);
-  }
-  (void)left.load(std::memory_order_acquire);
-}
-
-void forwardNode(const Sn& s, double* x, int32_t nt) {
-  // Row t takes its updates in the order of j.
-  const PassSet& ps = passes();
-  for (int32_t j0 = 0; j0 + 1 < s.k; j0 += g_teamColumns) {
-    const int32_t j1 = std::min(j0 + g_teamColumns, s.k);
-    ps.fwdColumns(s, j0, j1, 0, j1, x);
-    const int32_t rows = s.k - j1;
-    if (rows <= 0) continue;
-    teamRegion(nt, [&] {
-      const int32_t t = omp_get_thread_num(), n = omp_get_num_threads();
-      ps.fwdColumns(s, j0, j1, j1 + (int32_t)((int64_t)rows * t / n),
-                    j1 + (int32_t)((int64_t)rows * (t + 1) / n), x);
-    });
-  }
-  const int32_t below = s.m - s.k;
-  if (below <= 0) return;
-  teamRegion(nt, [&] {
-    const int32_t t = omp_get_thread_num(), n = omp_get_num_threads();
-    ps.fwdRows(s, (int32_t)((int64_t)below * t / n), (int32_t)((int64_t)below * (t + 1) / n), x);
-  });
-}
-
-void backwardNode(const Sn& s, double* x, int32_t nt) {
-  // The groups read only the rows below and write their own columns: any split of them.
-  const PassSet& ps = passes();
-  if (s.m > s.k) {
-    const int32_t ngroups = groupCount(s.k);
-    teamRegion(nt, [&] {
-#pragma omp for schedule(static)
-      for (int32_t g = 0; g < ngroups; ++g) ps.bwdGroup(s, g, x);
-    });
-  }
-  // Column c takes its updates in the order of falling j: per step the step's triangle,
-  // then the columns before it, eight to a piece.
-  for (int32_t j1 = s.k; j1 > 1; j1 -= g_teamColumns) {
-    const int32_t j0 = std::max(0, j1 - g_teamColumns);
-    ps.bwdTriangle(s, j0, j1, x);
-    const int32_t pieces = (j0 + 7) / 8;
-    if (pieces == 0) continue;
-    teamRegion(nt, [&] {
-#pragma omp for schedule(static)
-      for (int32_t p = 0; p < pieces; ++p) ps.bwdRows(s, 8 * p, std::min(j0, 8 * p + 8), j0, j1, x);
-    });
-  }
-}
 
 // The set of the update kernels (a set this build lacks falls back to the baseline).
 const PassSet& passes() {
@@ -528,7 +533,8 @@ int32_t KMPKTS(const double* rwork, int64_t lrw, int32_t* iwork, int64_t liw, do
   // 2. Permute.
   for (int32_t i = 1; i <= n; ++i) x[invp[i - 1] - 1] = b[i - 1];
   const int32_t nt = w(iw::NT);
-  const Team team{omp_in_parallel() ? 1 : nt, g_teamNodeWords};
+  // A region of nt threads walks both passes (the calling thread alone within one).
+  const int32_t crewSize = omp_in_parallel() ? 1 : std::max<int32_t>(1, nt);
   // On several threads both passes take disjoint subtrees at once (the same operations
   // per entry as the one-thread passes).
   const int64_t words = (int64_t)snptr[nsup] - snptr[0];
@@ -537,42 +543,35 @@ int32_t KMPKTS(const double* rwork, int64_t lrw, int32_t* iwork, int64_t liw, do
     split = splitTree(fac, w.array(iw::PARENT), w.array(iw::FIRSTCH), w.array(iw::NEXTSIB), nt);
   const bool subtrees = split.lo.size() >= 2 && split.share >= 0.1;
   const int32_t parts = (int32_t)split.lo.size(), maxpiv = std::max(1, (int32_t)w(iw::MAXPIV));
-  // Part k of the subtrees on the thread that takes it, with a column-start table of its
-  // own.
-  auto eachSubtree = [&](auto&& part) {
-    teamRegion(nt, [&] {
-      std::vector<int32_t> own(maxpiv);
-#pragma omp for schedule(dynamic, 1) nowait
-      for (int32_t k = 0; k < parts; ++k) part(k, own.data());
-    });
-  };
   // 3. Forward: the subtrees first, each keeping its updates of the rows above it; then
   // the rest, which subtracts them where the subtree stands in the postorder. What a
   // subtree keeps is one value per supernode, group of 8 columns and row outside the
-  // subtree; where all of it would exceed an eighth of the factor's bytes, the pass stays
-  // on one thread.
-  std::vector<uint8_t> inside;
+  // subtree, in one list per bucket of rows (rows of eight, in turn); where all of it would
+  // exceed an eighth of the factor's bytes, the pass stays on one thread.
+  const int32_t nb = std::clamp<int32_t>(nt, 1, kMaxBuckets);
+  std::vector<uint8_t> where;
   std::vector<int64_t> count;
   bool keepFits = false;
   if (subtrees) {
-    inside.assign(n, 0);
-    count.assign(parts, 0);
+    where.resize(n);
+    for (int32_t i = 0; i < n; ++i) where[i] = (uint8_t)((i >> 3) % nb);
+    count.assign((size_t)parts * nb, 0);
     int64_t total = 0;
     for (int32_t k = 0; k < parts; ++k) {
       // The rows below a supernode are its ancestors: in its subtree or in the rest.
       for (int32_t p = split.lo[k]; p <= split.hi[k]; ++p) {
         const int32_t sn = post[p - 1];
-        std::fill_n(inside.begin() + (xsuper[sn - 1] - 1), npiv[sn - 1], uint8_t(1));
+        std::fill_n(where.begin() + (xsuper[sn - 1] - 1), npiv[sn - 1], kInside);
       }
       for (int32_t p = split.lo[k]; p <= split.hi[k]; ++p) {
         const int32_t sn = post[p - 1], m = nfront[sn - 1], kc = npiv[sn - 1];
         const int32_t* rows = lindx + (xlindx[sn - 1] - 1);
-        int64_t outside = 0;
-        for (int32_t i = 0; i < m - kc; ++i) outside += inside[rows[i] - 1] ? 0 : 1;
-        count[k] += outside * groupCount(kc);
+        const int32_t g = groupCount(kc);
+        for (int32_t i = 0; i < m - kc; ++i)
+          if (const uint8_t u = where[rows[i] - 1]; u != kInside) count[(size_t)k * nb + u] += g;
       }
-      total += count[k];
     }
+    for (int64_t c : count) total += c;
     keepFits = (double)total * sizeof(Kept) <= (double)words * sizeof(double) / 8;
   }
   // The kept updates behind the factor, in RWORK's stack and scratch (idle between
@@ -583,48 +582,99 @@ int32_t KMPKTS(const double* rwork, int64_t lrw, int32_t* iwork, int64_t liw, do
   Kept* keptAll = nullptr;
   bool keptBlock = false;
   if (keepFits) {
-    at.assign(parts + 1, 0);
-    for (int32_t k = 0; k < parts; ++k) at[k + 1] = at[k] + count[k];
+    at.assign((size_t)parts * nb + 1, 0);
+    for (size_t q = 0; q < count.size(); ++q) at[q + 1] = at[q] + count[q];
+    const int64_t all = at.back();
     const int64_t nfac = (int64_t)n + w(iw::NOFF);
-    const int64_t keptWords = (at[parts] * (int64_t)sizeof(Kept) + 7) / 8;
+    const int64_t keptWords = (all * (int64_t)sizeof(Kept) + 7) / 8;
     static_assert(alignof(Kept) <= alignof(double));
     if (lrw - nfac >= keptWords) {
       keptAll = reinterpret_cast<Kept*>(const_cast<double*>(rwork) + nfac);
     } else {
-      keptAll = static_cast<Kept*>(solverAllocate((size_t)std::max<int64_t>(1, at[parts]) * sizeof(Kept)));
+      keptAll = static_cast<Kept*>(solverAllocate((size_t)std::max<int64_t>(1, all) * sizeof(Kept)));
       keptBlock = true;
     }
   }
+  std::vector<int32_t> start;
   if (keptAll != nullptr) {
-    std::vector<int32_t> start(nsup, -1);
+    start.assign(nsup, -1);
     for (int32_t k = 0; k < parts; ++k) start[split.lo[k] - 1] = k;
-    eachSubtree([&](int32_t k, int32_t* own) {
-      // Each outside row of a group takes one place: exactly count[k] of them.
-      set.forward(fac, x, split.lo[k], split.hi[k], nullptr, nullptr, KeptLists{}, own, Team{},
-                  FwdSink{inside.data(), keptAll + at[k]});
+  }
+  // Both passes and the diagonal by every member of the crew: the subtrees one per
+  // member at a time, the rest on the crew (its large supernodes split), the barrier
+  // between them.
+  TeamBarrier bar;
+  // Part k of the subtrees for every k, one member each at a time.
+  auto eachPart = [&](const Crew& crew, auto&& part) {
+    if (crew.n < 2) {
+      for (int32_t k = 0; k < parts; ++k) part(k);
+      return;
+    }
+#pragma omp for schedule(dynamic, 1) nowait
+    for (int32_t k = 0; k < parts; ++k) part(k);
+  };
+  auto body = [&](Crew& crew) {
+    std::vector<int32_t> own(crew.t == 0 ? 0 : maxpiv);
+    int32_t* mine = crew.t == 0 ? tab : own.data();
+    Crew solo;  // a subtree on its member alone
+    if (keptAll != nullptr) {
+      Kept* cursor[kMaxBuckets];
+      std::vector<int32_t> sub(maxpiv);
+      eachPart(crew, [&](int32_t k) {
+        // Each outside row of a group takes one place: exactly count[k nb + b] in bucket b.
+        for (int32_t u = 0; u < nb; ++u) cursor[u] = keptAll + at[(size_t)k * nb + u];
+        set.forward(fac, x, split.lo[k], split.hi[k], nullptr, nullptr, KeptLists{}, sub.data(),
+                    FwdSink{where.data(), cursor}, solo);
+      });
+      crew.sync();
+      set.forward(fac, x, 1, nsup, split.covered.data(), start.data(),
+                  KeptLists{keptAll, at.data(), nb}, mine, FwdSink{}, crew);
+    } else {
+      set.forward(fac, x, 1, nsup, nullptr, nullptr, KeptLists{}, mine, FwdSink{}, crew);
+    }
+    crew.syncPending();
+    // 4. Diagonal.
+    for (int32_t s = crew.lo(nsup) + 1; s <= crew.hi(nsup); ++s) {
+      const double* blk = rwork + (snptr[s - 1] - 1);
+      const int64_t m = nfront[s - 1];
+      for (int32_t j = 0; j < npiv[s - 1]; ++j)
+        x[xsuper[s - 1] + j - 1] /= blk[(2 * m - j) * (j + 1) / 2 - 1];
+    }
+    crew.sync();
+    // 5. Backward: the top first, then the subtrees.
+    if (!subtrees) {
+      set.backward(fac, x, 1, nsup, nullptr, mine, crew);
+      return;
+    }
+    set.backward(fac, x, 1, nsup, split.covered.data(), mine, crew);
+    crew.syncPending();
+    std::vector<int32_t> sub(maxpiv);
+    eachPart(crew, [&](int32_t k) {
+      set.backward(fac, x, split.lo[k], split.hi[k], nullptr, sub.data(), solo);
     });
-    set.forward(fac, x, 1, nsup, split.covered.data(), start.data(), KeptLists{keptAll, at.data()},
-                tab, team, FwdSink{});
-    if (keptBlock) solverRelease(keptAll);
+  };
+  // The region only where the subtrees or a supernode take it.
+  bool region = crewSize >= 2 && subtrees;
+  for (int32_t sn = 1; sn <= nsup && crewSize >= 2 && !region; ++sn)
+    region = nodeWords(fac, sn) >= g_teamNodeWords;
+  if (region) {
+    // The hand-over into and out of the region through atomics of its own (as in the
+    // factorisation), so that race checkers, which do not see libgomp's fork and join, see it.
+    std::atomic<int32_t> entered{0}, left{0};
+    entered.store(1, std::memory_order_release);
+#pragma omp parallel num_threads(crewSize)
+    {
+      (void)entered.load(std::memory_order_acquire);
+      Crew crew{omp_get_thread_num(), omp_get_num_threads(), g_teamNodeWords, &bar};
+      body(crew);
+      left.fetch_add(1, std::memory_order_release);
+    }
+    (void)left.load(std::memory_order_acquire);
   } else {
-    set.forward(fac, x, 1, nsup, nullptr, nullptr, KeptLists{}, tab, team, FwdSink{});
+    Crew crew;
+    body(crew);
   }
-  // 4. Diagonal.
-  for (int32_t s = 1; s <= nsup; ++s) {
-    const double* blk = rwork + (snptr[s - 1] - 1);
-    const int64_t m = nfront[s - 1];
-    for (int32_t j = 0; j < npiv[s - 1]; ++j)
-      x[xsuper[s - 1] + j - 1] /= blk[(2 * m - j) * (j + 1) / 2 - 1];
-  }
-  // 5. Backward: the top first, then the subtrees.
-  if (!subtrees) {
-    set.backward(fac, x, 1, nsup, nullptr, tab, team);
-  } else {
-    set.backward(fac, x, 1, nsup, split.covered.data(), tab, team);
-    eachSubtree([&](int32_t k, int32_t* own) {
-      set.backward(fac, x, split.lo[k], split.hi[k], nullptr, own, Team{});
-    });
-  }
+  if (keptBlock) solverRelease(keptAll);
   // 6. Unpermute.
   for (int32_t i = 1; i <= n; ++i) b[perm[i - 1] - 1] = x[i - 1];
   return 0;

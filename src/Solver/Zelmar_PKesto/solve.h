@@ -1,12 +1,13 @@
 // Forward and backward solution of the own sparse solver (KMPKTS): L D L^T x = b with
 // the factor of phase 3. Serial on the calling thread, except on a factor mapped for
-// several threads: a large supernode's passes on the mapped threads, and the backward
-// pass of a large factor: the top of the tree first, then disjoint subtrees on the mapped
-// threads; always with the operations of the serial pass in its order (same bits).
-// The forward pass of disjoint subtrees keeps their updates of the rows above them in
-// RWORK behind the factor (the factorisation's stack and scratch, LRW - N - IWORK(11)
-// words, free between factorisations) where they fit, else in a block of the solver's
-// memory: the factor itself is only read.
+// several threads, where one region walks both passes: disjoint subtrees on its threads
+// at once, the rest of the tree on all of them (a large supernode split among them in steps,
+// every other one on one thread); always with the operations of the serial pass in its
+// order (same bits). The forward pass of disjoint subtrees keeps their updates of the
+// rows above them, one list per bucket of rows (applied by the team at once), in RWORK
+// behind the factor (the factorisation's stack and scratch, LRW - N - IWORK(11) words,
+// free between factorisations) where they fit, else in a block of the solver's memory:
+// the factor itself is only read.
 //
 //   lkperm  WORK(INVP(i)) = B(i)
 //   lkfwd   forward solution with L, supernodes in postorder (lkfwsn the diagonal

@@ -252,3 +252,58 @@ TEST(Solve, LargeSupernodesOnTheTeamGiveTheSerialBits) {
       lk::setTeamNodeWords(oldTeam);
     }
 }
+
+// The rest of the tree on the team beside the subtrees (every supernode split among the
+// threads, or those of 3000 words and more; the triangles in steps of 7 or 256 columns),
+// the subtrees' kept updates applied bucket by bucket on the team: the serial bits at 2, 3
+// and 8 threads.
+TEST(Solve, TheTopOfTheTreeAndTheKeptUpdatesOnTheTeamGiveTheSerialBits) {
+  omp_set_dynamic(0);
+  const int64_t maxWords = std::numeric_limits<int64_t>::max();
+  int32_t nn = 0;
+  const auto plate = hexElements(24, 18, 1, nn);
+  for (const System& s : {hexSystem(9, 8, 7, 5), elementSystem(nn, plate, 3, 7, 11, 2)})
+    for (int32_t nt : {2, 3, 8}) {
+      Factorised f = analyse(s.m, nt);
+      ASSERT_EQ(factorise(f, s), 0);
+      const int64_t oldSplit = lk::setParallelSolveWords(maxWords);
+      const int64_t oldTeam = lk::setTeamNodeWords(maxWords);
+      const std::vector<double> serial = solve(f, s);
+      struct Way {
+        int64_t team;
+        int32_t step;
+      };
+      for (const Way way : {Way{0, 7}, Way{0, 256}, Way{3000, 7}}) {
+        lk::setParallelSolveWords(0);
+        lk::setTeamNodeWords(way.team, way.step);
+        const std::vector<double> x = solve(f, s);
+        EXPECT_EQ(0, std::memcmp(serial.data(), x.data(), serial.size() * sizeof(double)))
+            << nt << " threads, team from " << way.team << " words, steps of " << way.step;
+      }
+      lk::setParallelSolveWords(oldSplit);
+      lk::setTeamNodeWords(oldTeam);
+    }
+}
+
+// A solve called by one thread inside a parallel region of the caller stays on that thread
+// (no region of its own, no work shared with the caller's team): the serial bits.
+TEST(Solve, InsideTheCallersParallelRegionOnOneThread) {
+  omp_set_dynamic(0);
+  const System s = hexSystem(9, 8, 7, 5);
+  Factorised f = analyse(s.m, 4);
+  ASSERT_EQ(factorise(f, s), 0);
+  const int64_t old = lk::setParallelSolveWords(0);
+  const int64_t oldTeam = lk::setTeamNodeWords(0, 7);
+  const std::vector<double> ref = solve(f, s);
+  std::vector<double> x;
+#pragma omp parallel num_threads(2)
+  {
+#pragma omp single
+    x = solve(f, s);
+  }
+  lk::setParallelSolveWords(old);
+  lk::setTeamNodeWords(oldTeam);
+  ASSERT_EQ(x.size(), ref.size());
+  EXPECT_LE(residual(s, x), 1e-10);
+  EXPECT_EQ(0, std::memcmp(ref.data(), x.data(), ref.size() * sizeof(double)));
+}
