@@ -30,11 +30,16 @@
 //                         balancing attempt ended
 //     --solves S          own: S solves after each refactorisation, solve_s their median
 //                         (default 1)
-//     --team-words W      own: factor words from which a supernode's solve runs on the team
-//                         (default the solver's own)
+//     --team-words W[,W...] own: factor words from which a supernode's solve runs on the
+//                         team (default the solver's own); with several, the --solves solves
+//                         go through them in turn and a line "solve,case,threads,W,median s"
+//                         follows for each
 //     --levels            own: after each row, one line per level of the tree (0: the threads'
 //                         subtrees, 1: the shared top, 2: the roots) with its Gflop, seconds
-//                         and rate in the first refactorisation
+//                         and rate in the first refactorisation; per solve a line
+//                         "solve-phases,threads,team words,region threads,kept updates,s" with the
+//                         seconds from its start to the end of the subtrees' forward pass,
+//                         the rest's forward pass, the diagonal, the rest's backward pass, all
 //     --fronts N          own: the N largest fronts (by flops) of a one-thread analysis, each
 //                         timed on one thread (lkldsq, lkcbup; values of its own, --reps best),
 //                         then the rate of all N together
@@ -301,6 +306,7 @@ struct Result {
 
 bool g_levels = false;  // --levels
 int g_solves = 1;       // --solves
+std::vector<int64_t> g_teamWords;  // --team-words
 
 // Per level of the last factorisation (IWORK after phase 3): Gflop of its supernodes
 // (each once, c^2 + 2c per pivot column), seconds (level 0: the region's start to the
@@ -430,14 +436,29 @@ Result runOwn(System& s, int32_t nt, int reps) {
     if (rc == 0) {
       h = own.factorHash(h);
       std::vector<double> work(s.m.n);
-      for (int q = 0; q < g_solves; ++q) {
-        x = s.b;
-        t3 = now();
-        if (lk::KMPKTS(own.rw.get(), own.lrw, own.iw.get(), own.liw, work.data(), (int64_t)work.size(),
-                       x.data(), s.m.n) != 0)
-          r.ok = false;
-        ts.push_back(now() - t3);
-      }
+      const size_t ways = std::max<size_t>(1, g_teamWords.size());
+      std::vector<std::vector<double>> byWay(ways);
+      for (int q = 0; q < g_solves; ++q)
+        for (size_t v = 0; v < ways; ++v) {
+          if (!g_teamWords.empty()) lk::setTeamNodeWords(g_teamWords[v]);
+          x = s.b;
+          t3 = now();
+          if (lk::KMPKTS(own.rw.get(), own.lrw, own.iw.get(), own.liw, work.data(),
+                         (int64_t)work.size(), x.data(), s.m.n) != 0)
+            r.ok = false;
+          byWay[v].push_back(now() - t3);
+          if (g_levels) {
+            const lk::SolveStats& st = lk::solveStats();
+            std::printf("solve-phases,%d,%lld,%d,%lld,%.4f,%.4f,%.4f,%.4f,%.4f\n", (int)nt,
+                        g_teamWords.empty() ? -1LL : (long long)g_teamWords[v], st.threads,
+                        (long long)st.kept, st.seconds[0], st.seconds[1], st.seconds[2],
+                        st.seconds[3], st.seconds[4]);
+          }
+          ts.push_back(byWay[v].back());
+        }
+      if (ways > 1)
+        for (size_t v = 0; v < ways; ++v)
+          std::printf("solve,%d,%lld,%.4f\n", (int)nt, (long long)g_teamWords[v], median(byWay[v]));
       if (rep == 0) {
         r.residual = test::residual(s, x);
         r.bits = hashWords(x.data(), s.m.n, h);
@@ -997,7 +1018,11 @@ int main(int argc, char** argv) {
     else if (a == "--mapping") mappingOnly = true;
     else if (a == "--levels") g_levels = true;
     else if (a == "--solves") g_solves = std::max(1, std::atoi(next()));
-    else if (a == "--team-words") lk::setTeamNodeWords(std::atoll(next()));
+    else if (a == "--team-words") {
+      std::istringstream in(next());
+      for (std::string w; std::getline(in, w, ',');) g_teamWords.push_back(std::atoll(w.c_str()));
+      if (g_teamWords.size() == 1) lk::setTeamNodeWords(g_teamWords[0]);
+    }
     else if (a == "--fronts") frontCount = std::max(1, std::atoi(next()));
     else if (a == "--alternate") alternateRounds = std::max(1, std::atoi(next()));
     else if (a == "--sets") {

@@ -485,6 +485,8 @@ Split splitTree(const Factor& a, const int32_t* parent, const int32_t* firstch,
   return r;
 }
 
+SolveStats g_solveStats;
+
 // Factors below this many words are solved on the calling thread alone.
 int64_t g_parallelSolveWords = int64_t(1) << 22;
 // Supernodes of at least this many factor words are solved on the team.
@@ -498,6 +500,8 @@ int64_t setTeamNodeWords(int64_t words, int32_t stepColumns) {
   g_teamColumns = std::max(1, stepColumns);
   return old;
 }
+
+const SolveStats& solveStats() { return g_solveStats; }
 
 int64_t setParallelSolveWords(int64_t words) {
   const int64_t old = g_parallelSolveWords;
@@ -604,6 +608,12 @@ int32_t KMPKTS(const double* rwork, int64_t lrw, int32_t* iwork, int64_t liw, do
   // member at a time, the rest on the crew (its large supernodes split), the barrier
   // between them.
   TeamBarrier bar;
+  SolveStats stats;
+  stats.kept = at.empty() ? 0 : at.back();
+  const double t0 = omp_get_wtime();
+  auto clock = [&](const Crew& crew, int i) {
+    if (crew.t == 0) stats.seconds[i] = omp_get_wtime() - t0;
+  };
   // Part k of the subtrees for every k, one member each at a time.
   auto eachPart = [&](const Crew& crew, auto&& part) {
     if (crew.n < 2) {
@@ -627,12 +637,14 @@ int32_t KMPKTS(const double* rwork, int64_t lrw, int32_t* iwork, int64_t liw, do
                     FwdSink{where.data(), cursor}, solo);
       });
       crew.sync();
+      clock(crew, 0);
       set.forward(fac, x, 1, nsup, split.covered.data(), start.data(),
                   KeptLists{keptAll, at.data(), nb}, mine, FwdSink{}, crew);
     } else {
       set.forward(fac, x, 1, nsup, nullptr, nullptr, KeptLists{}, mine, FwdSink{}, crew);
     }
     crew.syncPending();
+    clock(crew, 1);
     // 4. Diagonal.
     for (int32_t s = crew.lo(nsup) + 1; s <= crew.hi(nsup); ++s) {
       const double* blk = rwork + (snptr[s - 1] - 1);
@@ -641,13 +653,16 @@ int32_t KMPKTS(const double* rwork, int64_t lrw, int32_t* iwork, int64_t liw, do
         x[xsuper[s - 1] + j - 1] /= blk[(2 * m - j) * (j + 1) / 2 - 1];
     }
     crew.sync();
+    clock(crew, 2);
     // 5. Backward: the top first, then the subtrees.
     if (!subtrees) {
       set.backward(fac, x, 1, nsup, nullptr, mine, crew);
+      clock(crew, 3);
       return;
     }
     set.backward(fac, x, 1, nsup, split.covered.data(), mine, crew);
     crew.syncPending();
+    clock(crew, 3);
     std::vector<int32_t> sub(maxpiv);
     eachPart(crew, [&](int32_t k) {
       set.backward(fac, x, split.lo[k], split.hi[k], nullptr, sub.data(), solo);
@@ -666,6 +681,7 @@ int32_t KMPKTS(const double* rwork, int64_t lrw, int32_t* iwork, int64_t liw, do
     {
       (void)entered.load(std::memory_order_acquire);
       Crew crew{omp_get_thread_num(), omp_get_num_threads(), g_teamNodeWords, &bar};
+      if (crew.t == 0) stats.threads = crew.n;
       body(crew);
       left.fetch_add(1, std::memory_order_release);
     }
@@ -674,6 +690,9 @@ int32_t KMPKTS(const double* rwork, int64_t lrw, int32_t* iwork, int64_t liw, do
     Crew crew;
     body(crew);
   }
+  stats.seconds[4] = omp_get_wtime() - t0;
+  for (int i = 1; i < 4; ++i) stats.seconds[i] = std::max(stats.seconds[i], stats.seconds[i - 1]);
+  g_solveStats = stats;
   if (keptBlock) solverRelease(keptAll);
   // 6. Unpermute.
   for (int32_t i = 1; i <= n; ++i) b[perm[i - 1] - 1] = x[i - 1];

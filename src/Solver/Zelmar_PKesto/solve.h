@@ -38,4 +38,15 @@ int64_t setParallelSolveWords(int64_t words);
 // a huge value = none); returns the previous value of the words.
 int64_t setTeamNodeWords(int64_t words, int32_t stepColumns = 256);
 
+// What the last solve did (for tests and the benchmark): seconds on its first thread from
+// the start to the end of the subtrees' forward pass, of the rest's forward pass (the kept
+// updates included), of the diagonal, of the rest's backward pass, of the subtrees'
+// backward pass; the threads of its region (1: none); the kept updates.
+struct SolveStats {
+  double seconds[5] = {0, 0, 0, 0, 0};
+  int32_t threads = 1;
+  int64_t kept = 0;
+};
+const SolveStats& solveStats();
+
 }  // namespace kovran::lk
