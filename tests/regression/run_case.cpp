@@ -7,7 +7,7 @@
 // variable and array by name, the other words and the fields by their sums.
 // A case of several runs (run lines) runs them in order in one directory; its "same"
 // pairs of files must agree byte for byte (gzip files by their contents, after the case's
-// masks) in every run.
+// masks) in every run, or only in the lines from one pattern's line to another's.
 #include <zlib.h>
 
 #include <algorithm>
@@ -37,6 +37,14 @@ struct Step {
   std::string args;
 };
 
+// Two files of the run that must agree: whole, or from the first line that FROM finds up
+// to (not including) the first line after it that TO finds (to the end without TO).
+struct SamePair {
+  std::string a, b;
+  std::optional<std::regex> from, to;
+  std::string range;  // the patterns as written, for the report
+};
+
 struct CaseConfig {
   std::vector<Step> steps;  // "args" (one run) or "run" lines (runs in order, one directory)
   std::vector<int> threads = {1, 4};
@@ -46,7 +54,7 @@ struct CaseConfig {
   std::vector<std::regex> unchecked;  // files whose contents are not compared
   std::vector<std::regex> points;     // restart point files: compared as their text
   std::vector<std::regex> threadWords;  // lines of a point's thread-count words: blessed count only
-  std::vector<std::pair<std::string, std::string>> same;  // files of the run equal byte for byte
+  std::vector<SamePair> same;  // files of the run that must agree
 };
 
 // What a run left behind, with the run directory's name replaced in its texts.
@@ -99,10 +107,29 @@ CaseConfig readConfig(const fs::path& dir) {
           fail("case.cfg line " + std::to_string(n) + ": run THREADS ARGS");
         haveRuns = true;
       } else if (key == "same") {
+        // same = A B [from REGEX [to REGEX]]
         std::istringstream v(value);
-        std::string a, b, extra;
-        if (!(v >> a >> b) || (v >> extra)) fail("case.cfg line " + std::to_string(n) + ": same FILE FILE");
-        c.same.emplace_back(a, b);
+        SamePair p;
+        const std::string usage = "case.cfg line " + std::to_string(n) + ": same FILE FILE [from REGEX [to REGEX]]";
+        if (!(v >> p.a >> p.b)) fail(usage);
+        std::string rest;
+        std::getline(v, rest);
+        rest = trim(rest);
+        if (!rest.empty()) {
+          if (rest.rfind("from ", 0) != 0) fail(usage);
+          rest = rest.substr(5);
+          const size_t to = rest.find(" to ");
+          const std::string from = trim(rest.substr(0, to));
+          if (from.empty()) fail(usage);
+          p.from.emplace(from);
+          if (to != std::string::npos) {
+            const std::string until = trim(rest.substr(to + 4));
+            if (until.empty()) fail(usage);
+            p.to.emplace(until);
+          }
+          p.range = " (from " + from + (to != std::string::npos ? " to " + trim(rest.substr(to + 4)) : "") + ")";
+        }
+        c.same.push_back(std::move(p));
       } else if (key == "threads") {
         c.threads.clear();
         std::istringstream v(value);
@@ -217,6 +244,22 @@ std::string listing(const fs::path& dir) {
   return t;
 }
 
+// The lines of TEXT from the first that P.from finds up to the first after it that P.to
+// finds; the whole text without a range; nothing when FROM finds no line.
+std::optional<std::string> sameRange(const std::string& text, const SamePair& p) {
+  if (!p.from) return text;
+  std::istringstream in(text);
+  std::string out;
+  bool inside = false;
+  for (std::string line; std::getline(in, line);) {
+    if (!inside && std::regex_search(line, *p.from)) inside = true;
+    else if (inside && p.to && std::regex_search(line, *p.to)) break;
+    if (inside) out += line + "\n";
+  }
+  if (!inside) return std::nullopt;
+  return out;
+}
+
 RunOutput runCase(const CaseConfig& c, int threads, std::string& sameReport) {
   TempDir dir("kovran-case");
   for (const fs::path& in : c.inputs)
@@ -239,13 +282,19 @@ RunOutput runCase(const CaseConfig& c, int threads, std::string& sameReport) {
     o.out += head + clean(r.out);
     o.err += head + clean(r.err);
   }
-  for (const auto& [a, b] : c.same) {
-    const std::string x = fileText(dir.path() / a), y = fileText(dir.path() / b);
+  for (const SamePair& p : c.same) {
+    const std::string x = fileText(dir.path() / p.a), y = fileText(dir.path() / p.b);
     const auto gx = gunzip(x), gy = gunzip(y);
-    if (x.empty() || y.empty()) sameReport += a + " and " + b + ": not both written\n";
-    else if (const std::string& u = gx && gy ? *gx : x, &v = gx && gy ? *gy : y;
-             u != v && maskText(u, c.compare.masks, c.compare.spanMasks) != maskText(v, c.compare.masks, c.compare.spanMasks))
-      sameReport += a + " and " + b + ": contents differ\n";
+    const std::string what = p.a + " and " + p.b + p.range;
+    if (x.empty() || y.empty()) {
+      sameReport += what + ": not both written\n";
+      continue;
+    }
+    const auto u = sameRange(gx && gy ? *gx : x, p), v = sameRange(gx && gy ? *gy : y, p);
+    if (!u || !v)
+      sameReport += what + ": the first pattern finds no line in " + (u ? p.b : p.a) + "\n";
+    else if (*u != *v && maskText(*u, c.compare.masks, c.compare.spanMasks) != maskText(*v, c.compare.masks, c.compare.spanMasks))
+      sameReport += what + ": contents differ\n";
   }
   o.listing = listing(dir.path());
   for (auto& [name, data] : readTree(dir.path())) {
