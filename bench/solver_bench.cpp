@@ -34,12 +34,16 @@
 //                         team (default the solver's own); with several, the --solves solves
 //                         go through them in turn and a line "solve,case,threads,W,median s"
 //                         follows for each
+//     --team-step S       own: columns per step of such a supernode's triangle (default 256;
+//                         give it before --team-words)
 //     --levels            own: after each row, one line per level of the tree (0: the threads'
 //                         subtrees, 1: the shared top, 2: the roots) with its Gflop, seconds
 //                         and rate in the first refactorisation; per solve a line
 //                         "solve-phases,threads,team words,region threads,kept updates,s" with the
 //                         seconds from its start to the end of the subtrees' forward pass,
-//                         the rest's forward pass, the diagonal, the rest's backward pass, all
+//                         the rest's forward pass, the diagonal, the rest's backward pass, all,
+//                         then the factor words of the subtrees, of the rest's supernodes on
+//                         the team and of those on one thread
 //     --fronts N          own: the N largest fronts (by flops) of a one-thread analysis, each
 //                         timed on one thread (lkldsq, lkcbup; values of its own, --reps best),
 //                         then the rate of all N together
@@ -307,6 +311,7 @@ struct Result {
 bool g_levels = false;  // --levels
 int g_solves = 1;       // --solves
 std::vector<int64_t> g_teamWords;  // --team-words
+int32_t g_teamStep = 256;          // --team-step
 
 // Per level of the last factorisation (IWORK after phase 3): Gflop of its supernodes
 // (each once, c^2 + 2c per pivot column), seconds (level 0: the region's start to the
@@ -440,7 +445,7 @@ Result runOwn(System& s, int32_t nt, int reps) {
       std::vector<std::vector<double>> byWay(ways);
       for (int q = 0; q < g_solves; ++q)
         for (size_t v = 0; v < ways; ++v) {
-          if (!g_teamWords.empty()) lk::setTeamNodeWords(g_teamWords[v]);
+          if (!g_teamWords.empty()) lk::setTeamNodeWords(g_teamWords[v], g_teamStep);
           x = s.b;
           t3 = now();
           if (lk::KMPKTS(own.rw.get(), own.lrw, own.iw.get(), own.liw, work.data(),
@@ -449,10 +454,11 @@ Result runOwn(System& s, int32_t nt, int reps) {
           byWay[v].push_back(now() - t3);
           if (g_levels) {
             const lk::SolveStats& st = lk::solveStats();
-            std::printf("solve-phases,%d,%lld,%d,%lld,%.4f,%.4f,%.4f,%.4f,%.4f\n", (int)nt,
-                        g_teamWords.empty() ? -1LL : (long long)g_teamWords[v], st.threads,
-                        (long long)st.kept, st.seconds[0], st.seconds[1], st.seconds[2],
-                        st.seconds[3], st.seconds[4]);
+            std::printf("solve-phases,%d,%lld,%d,%lld,%.4f,%.4f,%.4f,%.4f,%.4f,%lld,%lld,%lld\n",
+                        (int)nt, g_teamWords.empty() ? -1LL : (long long)g_teamWords[v],
+                        st.threads, (long long)st.kept, st.seconds[0], st.seconds[1],
+                        st.seconds[2], st.seconds[3], st.seconds[4], (long long)st.subtreeWords,
+                        (long long)st.teamWords, (long long)st.aloneWords);
           }
           ts.push_back(byWay[v].back());
         }
@@ -1021,8 +1027,9 @@ int main(int argc, char** argv) {
     else if (a == "--team-words") {
       std::istringstream in(next());
       for (std::string w; std::getline(in, w, ',');) g_teamWords.push_back(std::atoll(w.c_str()));
-      if (g_teamWords.size() == 1) lk::setTeamNodeWords(g_teamWords[0]);
+      if (g_teamWords.size() == 1) lk::setTeamNodeWords(g_teamWords[0], g_teamStep);
     }
+    else if (a == "--team-step") g_teamStep = std::max(1, std::atoi(next()));
     else if (a == "--fronts") frontCount = std::max(1, std::atoi(next()));
     else if (a == "--alternate") alternateRounds = std::max(1, std::atoi(next()));
     else if (a == "--sets") {

@@ -11,7 +11,7 @@
 #include "Solver/Zelmar_PKesto/kernel_targets.h"
 #include "Solver/Zelmar_PKesto/solver_layout.h"
 #include "Solver/Zelmar_PKesto/supernode_kernels.h"
-#include "Solver/Zelmar_PKesto/team_barrier.h"
+#include "datamanagement/spin_wait.h"
 #include "SystemArrays/solver_memory.h"
 
 namespace kovran::lk {
@@ -247,41 +247,111 @@ struct Factor {
   }
 };
 
-// Columns per step of the team's triangular part: within a step the plain pass on member 0,
-// then the rows after the step on the team.
+// Columns per step of the team's triangular part: within a step the plain pass on the
+// first thread, then the rows after the step in pieces for the team.
 int32_t g_teamColumns = 256;
-// Kept updates of one subtree from which the team applies them (fewer: member 0), or the
-// team's supernode words where these are fewer (tests).
+// Kept updates of one subtree from which the team applies them (fewer: the first thread),
+// or the team's supernode words where these are fewer (tests).
 constexpr int64_t kKeptTeam = 4096;
-// Buckets of the kept updates at most (one per member of the crew).
+// Buckets of the kept updates at most (one per thread of the region).
 constexpr int32_t kMaxBuckets = 64;
+// Factor words per piece of a step at least (a piece stays a few microseconds long).
+int64_t g_pieceWords = 16384;
 
-// The members of one region walking the same pass: a supernode of many factor words
-// (words) is split among them in steps that end at the barrier, with the operations of the
-// plain pass in the same order for every value (same bits); every other supernode is
-// member 0's alone, and the others go on to the next split step, at whose barrier they
-// wait for it. Every member takes the same decisions, so all meet the same barriers.
+// One step of a supernode on the team: the range lo .. hi - 1 (rows, groups, pieces of eight
+// columns or buckets, by kind) in `pieces` pieces of about equal length. Every value gets
+// the operations of the plain pass in the same order, whoever forms its piece.
+struct Job {
+  enum Kind : int32_t { FwdRows, FwdBelow, BwdGroups, BwdRows, KeptBuckets } kind = FwdRows;
+  Sn s{};
+  int32_t j0 = 0, j1 = 0, lo = 0, hi = 0, pieces = 1;
+  double* x = nullptr;
+  const Kept* all = nullptr;  // KeptBuckets: bucket b at all[at[b]] .. all[at[b + 1] - 1]
+  const int64_t* at = nullptr;
+};
+
+LK_INLINE void jobPiece(const Job& j, int32_t i) {
+  const int64_t len = j.hi - j.lo;
+  const int32_t a = j.lo + (int32_t)(len * i / j.pieces);
+  const int32_t b = j.lo + (int32_t)(len * (i + 1) / j.pieces);
+  switch (j.kind) {
+    case Job::FwdRows: fwdColumns(j.s, j.j0, j.j1, a, b, j.x); break;
+    case Job::FwdBelow: {
+      FwdSink none;
+      fwdGroups(j.s, a, b, j.x, none);
+      break;
+    }
+    case Job::BwdGroups:
+      for (int32_t g = a; g < b; ++g) bwdGroupAt(j.s, g, j.x);
+      break;
+    case Job::BwdRows:
+      for (int32_t p = a; p < b; ++p) bwdRows(j.s, 8 * p, std::min(j.j0, 8 * p + 8), j.j0, j.j1, j.x);
+      break;
+    case Job::KeptBuckets:
+      for (int32_t u = a; u < b; ++u)
+        for (int64_t q = j.at[u]; q < j.at[u + 1]; ++q) j.x[j.all[q].row - 1] -= j.all[q].value;
+      break;
+  }
+}
+using PieceFn = void (*)(const Job&, int32_t);
+
+// The threads of one region. The first walks the rest of the tree; a supernode of many
+// factor words (words) it splits into steps, each posted as a job whose pieces every
+// thread of the region takes as it comes (the first too), and the step ends when its
+// last piece is done: a thread that takes no piece (busy elsewhere, or not scheduled on a
+// busy machine) holds nobody up.
 struct Crew {
-  int32_t t = 0, n = 1;
+  int32_t n = 1;  // threads of the region (1: the calling thread alone)
   int64_t words = INT64_MAX;
-  TeamBarrier* bar = nullptr;
-  bool pending = false;  // member 0 has worked alone since the last barrier
+  PieceFn piece = nullptr;  // of the passes' instruction set
+  Job job;
+  // Generation of the posted job << 32 | its pieces << 16 | the next piece to take.
+  std::atomic<uint64_t> ticket{0};
+  std::atomic<int32_t> done{0}, stop{0};
+  uint32_t gen = 0;
+
   bool takes(int64_t w) const { return n >= 2 && w >= words; }
-  // Member 0 works alone: true for it.
-  bool alone() {
-    pending = true;
-    return t == 0;
+  // Pieces for a step of w factor words.
+  int32_t piecesFor(int64_t w) const {
+    return (int32_t)std::clamp<int64_t>(w / g_pieceWords, 1, std::min<int64_t>(4 * n, 0xFFFF));
   }
-  void sync() {
-    if (n >= 2) bar->wait(n);
-    pending = false;
+  // Pieces of the posted job while there are any; whether one was taken.
+  bool take() {
+    bool any = false;
+    uint64_t t = ticket.load(std::memory_order_acquire);
+    for (;;) {
+      const uint32_t k = (uint32_t)(t & 0xFFFF), p = (uint32_t)((t >> 16) & 0xFFFF);
+      if (k >= p) return any;
+      if (!ticket.compare_exchange_weak(t, t + 1, std::memory_order_acq_rel,
+                                        std::memory_order_acquire))
+        continue;
+      // The job stays as posted until this piece is counted done.
+      piece(job, (int32_t)k);
+      done.fetch_add(1, std::memory_order_release);
+      any = true;
+      t = ticket.load(std::memory_order_acquire);
+    }
   }
-  void syncPending() {
-    if (pending) sync();
+  // The first thread: the job's pieces on the team, back when all are done.
+  void run(const Job& j) {
+    if (n < 2 || j.pieces < 2) {
+      for (int32_t i = 0; i < j.pieces; ++i) piece(j, i);
+      return;
+    }
+    job = j;
+    done.store(0, std::memory_order_relaxed);
+    ++gen;
+    ticket.store((uint64_t)gen << 32 | (uint64_t)j.pieces << 16, std::memory_order_release);
+    take();
+    SpinWait w;
+    while (done.load(std::memory_order_acquire) < j.pieces) w.pause();
   }
-  // The member's share [lo, hi) of len.
-  int32_t lo(int32_t len) const { return (int32_t)((int64_t)len * t / n); }
-  int32_t hi(int32_t len) const { return (int32_t)((int64_t)len * (t + 1) / n); }
+  // The other threads: pieces until the first thread stops the crew.
+  void serve() {
+    SpinWait w;
+    while (stop.load(std::memory_order_acquire) == 0)
+      if (!take()) w.pause();
+  }
 };
 
 LK_INLINE int64_t nodeWords(const Factor& a, int32_t s) {
@@ -293,18 +363,29 @@ LK_INLINE int64_t nodeWords(const Factor& a, int32_t s) {
 LK_INLINE void forwardSteps(const Sn& s, double* x, Crew& crew) {
   for (int32_t j0 = 0; j0 + 1 < s.k; j0 += g_teamColumns) {
     const int32_t j1 = std::min(j0 + g_teamColumns, s.k);
-    if (crew.t == 0) fwdColumns(s, j0, j1, 0, j1, x);
-    crew.sync();
+    fwdColumns(s, j0, j1, 0, j1, x);
     const int32_t rows = s.k - j1;
     if (rows <= 0) continue;
-    fwdColumns(s, j0, j1, j1 + crew.lo(rows), j1 + crew.hi(rows), x);
-    crew.sync();
+    Job j;
+    j.kind = Job::FwdRows;
+    j.s = s;
+    j.j0 = j0;
+    j.j1 = j1;
+    j.lo = j1;
+    j.hi = s.k;
+    j.pieces = crew.piecesFor((int64_t)rows * (j1 - j0));
+    j.x = x;
+    crew.run(j);
   }
   const int32_t below = s.m - s.k;
   if (below <= 0) return;
-  FwdSink none;
-  fwdGroups(s, crew.lo(below), crew.hi(below), x, none);
-  crew.sync();
+  Job j;
+  j.kind = Job::FwdBelow;
+  j.s = s;
+  j.hi = below;
+  j.pieces = crew.piecesFor((int64_t)below * s.k);
+  j.x = x;
+  crew.run(j);
 }
 
 // Backward, a supernode on the crew. The groups read only the rows below and write their
@@ -312,19 +393,28 @@ LK_INLINE void forwardSteps(const Sn& s, double* x, Crew& crew) {
 // per step the step's triangle, then the columns before it, eight to a piece.
 LK_INLINE void backwardSteps(const Sn& s, double* x, Crew& crew) {
   if (s.m > s.k) {
-    const int32_t ng = groupCount(s.k);
-    for (int32_t g = crew.lo(ng); g < crew.hi(ng); ++g) bwdGroupAt(s, g, x);
-    crew.sync();
+    Job j;
+    j.kind = Job::BwdGroups;
+    j.s = s;
+    j.hi = groupCount(s.k);
+    j.pieces = std::min(j.hi, crew.piecesFor((int64_t)(s.m - s.k) * s.k));
+    j.x = x;
+    crew.run(j);
   }
   for (int32_t j1 = s.k; j1 > 1; j1 -= g_teamColumns) {
     const int32_t j0 = std::max(0, j1 - g_teamColumns);
+    bwdTriangle(s, j0, j1, x);
     const int32_t pieces = (j0 + 7) / 8;
-    if (crew.alone()) bwdTriangle(s, j0, j1, x);
     if (pieces == 0) continue;
-    crew.sync();
-    for (int32_t p = crew.lo(pieces); p < crew.hi(pieces); ++p)
-      bwdRows(s, 8 * p, std::min(j0, 8 * p + 8), j0, j1, x);
-    crew.sync();
+    Job j;
+    j.kind = Job::BwdRows;
+    j.s = s;
+    j.j0 = j0;
+    j.j1 = j1;
+    j.hi = pieces;
+    j.pieces = std::min(pieces, crew.piecesFor((int64_t)j0 * (j1 - j0)));
+    j.x = x;
+    crew.run(j);
   }
 }
 
@@ -332,57 +422,56 @@ LK_INLINE void backwardSteps(const Sn& s, double* x, Crew& crew) {
 LK_INLINE void applyKept(const KeptLists& kept, int32_t k, double* x, Crew& crew) {
   const int64_t* at = kept.at + (int64_t)k * kept.nb;
   if (crew.n < 2 || at[kept.nb] - at[0] < std::min(kKeptTeam, crew.words)) {
-    if (crew.alone())
-      for (int64_t q = at[0]; q < at[kept.nb]; ++q) x[kept.all[q].row - 1] -= kept.all[q].value;
+    for (int64_t q = at[0]; q < at[kept.nb]; ++q) x[kept.all[q].row - 1] -= kept.all[q].value;
     return;
   }
-  crew.syncPending();
-  for (int32_t b = crew.t; b < kept.nb; b += crew.n)
-    for (int64_t q = at[b]; q < at[b + 1]; ++q) x[kept.all[q].row - 1] -= kept.all[q].value;
-  crew.sync();
+  Job j;
+  j.kind = Job::KeptBuckets;
+  j.hi = kept.nb;
+  j.pieces = kept.nb;
+  j.x = x;
+  j.all = kept.all;
+  j.at = at;
+  crew.run(j);
 }
 
-// Forward pass: L y = b, the supernodes at postorder positions lo to hi, by every member
-// of the crew. A subtree's pass (sink with where) subtracts from its own rows and keeps
-// the updates of the others (its ancestors); the pass of the rest (skip: the subtrees'
-// positions) subtracts, where a subtree begins (part start[p] of kept for start[p] >= 0),
-// what that subtree kept, in its order: so every row takes its updates in the order of the
-// pass over all supernodes.
+// Forward pass: L y = b, the supernodes at postorder positions lo to hi, the large ones
+// on the crew (if given). A subtree's pass (sink with where) subtracts from its own rows
+// and keeps the updates of the others (its ancestors); the pass of the rest (skip: the
+// subtrees' positions) subtracts, where a subtree begins (part start[p] of kept for
+// start[p] >= 0), what that subtree kept, in its order: so every row takes its updates in
+// the order of the pass over all supernodes.
 LK_INLINE void forwardBody(const Factor& a, double* x, int32_t lo, int32_t hi,
                            const uint8_t* skip, const int32_t* start,
-                           const KeptLists& kept, int32_t* tab, FwdSink sink, Crew& crew) {
+                           const KeptLists& kept, int32_t* tab, FwdSink sink, Crew* crew) {
   for (int32_t p = lo; p <= hi; ++p) {
-    if (start && start[p - 1] >= 0) applyKept(kept, start[p - 1], x, crew);
+    if (start && start[p - 1] >= 0) applyKept(kept, start[p - 1], x, *crew);
     if (skip && skip[p - 1]) continue;
     const int32_t sn = a.post[p - 1];
-    if (crew.takes(nodeWords(a, sn))) {
-      crew.syncPending();
-      forwardSteps(a.node(sn, tab), x, crew);
+    const Sn s = a.node(sn, tab);
+    if (crew && crew->takes(nodeWords(a, sn))) {
+      forwardSteps(s, x, *crew);
       continue;
     }
-    if (!crew.alone()) continue;
-    const Sn s = a.node(sn, tab);
     fwdColumns(s, 0, s.k, 0, s.k, x);
     if (s.m > s.k) fwdGroups(s, 0, s.m - s.k, x, sink);
   }
 }
 
 // Backward pass: L^T x = y, the supernodes at postorder positions hi down to lo, those
-// marked in skip (if given) left out, by every member of the crew. A supernode reads x
-// only at its own columns and its rows (ancestors), so disjoint subtrees may run at once
-// once their ancestors are done.
+// marked in skip (if given) left out, the large ones on the crew (if given). A supernode
+// reads x only at its own columns and its rows (ancestors), so disjoint subtrees may run at
+// once once their ancestors are done.
 LK_INLINE void backwardBody(const Factor& a, double* x, int32_t lo, int32_t hi,
-                            const uint8_t* skip, int32_t* tab, Crew& crew) {
+                            const uint8_t* skip, int32_t* tab, Crew* crew) {
   for (int32_t p = hi; p >= lo; --p) {
     if (skip && skip[p - 1]) continue;
     const int32_t sn = a.post[p - 1];
-    if (crew.takes(nodeWords(a, sn))) {
-      crew.syncPending();
-      backwardSteps(a.node(sn, tab), x, crew);
+    const Sn s = a.node(sn, tab);
+    if (crew && crew->takes(nodeWords(a, sn))) {
+      backwardSteps(s, x, *crew);
       continue;
     }
-    if (!crew.alone()) continue;
-    const Sn s = a.node(sn, tab);
     if (s.m > s.k)
       for (int32_t g = 0, ng = groupCount(s.k); g < ng; ++g) bwdGroupAt(s, g, x);
     bwdTriangle(s, 0, s.k, x);
@@ -393,13 +482,14 @@ LK_INLINE void backwardBody(const Factor& a, double* x, int32_t lo, int32_t hi,
   ATTR void forward##NAME(const Factor& a, double* x, int32_t lo, int32_t hi,             \
                           const uint8_t* skip, const int32_t* start,                      \
                           const KeptLists& kept, int32_t* tab, const FwdSink& sink,       \
-                          Crew& crew) {                                                   \
+                          Crew* crew) {                                                   \
     forwardBody(a, x, lo, hi, skip, start, kept, tab, sink, crew);                        \
   }                                                                                       \
   ATTR void backward##NAME(const Factor& a, double* x, int32_t lo, int32_t hi,            \
-                           const uint8_t* skip, int32_t* tab, Crew& crew) {               \
+                           const uint8_t* skip, int32_t* tab, Crew* crew) {               \
     backwardBody(a, x, lo, hi, skip, tab, crew);                                          \
-  }
+  }                                                                                       \
+  ATTR void piece##NAME(const Job& j, int32_t i) { jobPiece(j, i); }
 LK_SOLVE_VARIANT(Baseline, )
 #ifdef LK_WIDE
 LK_SOLVE_VARIANT(Avx2, LK_AVX2)
@@ -407,16 +497,17 @@ LK_SOLVE_VARIANT(Avx512, LK_AVX512)
 #endif
 #undef LK_SOLVE_VARIANT
 
-// The passes of one instruction set, the crew's steps included.
+// The passes of one instruction set and the pieces of their steps on the team.
 struct PassSet {
   decltype(&forwardBaseline) forward;
   decltype(&backwardBaseline) backward;
+  PieceFn piece;
 };
 constexpr PassSet kPasses[] = {
-    {forwardBaseline, backwardBaseline},
+    {forwardBaseline, backwardBaseline, pieceBaseline},
 #ifdef LK_WIDE
-    {forwardAvx2, backwardAvx2},
-    {forwardAvx512, backwardAvx512},
+    {forwardAvx2, backwardAvx2, pieceAvx2},
+    {forwardAvx512, backwardAvx512, pieceAvx512},
 #endif
 };
 
@@ -494,10 +585,11 @@ int64_t g_teamNodeWords = int64_t(1) << 19;
 
 }  // namespace
 
-int64_t setTeamNodeWords(int64_t words, int32_t stepColumns) {
+int64_t setTeamNodeWords(int64_t words, int32_t stepColumns, int64_t pieceWords) {
   const int64_t old = g_teamNodeWords;
   g_teamNodeWords = words;
   g_teamColumns = std::max(1, stepColumns);
+  g_pieceWords = std::max<int64_t>(1, pieceWords);
   return old;
 }
 
@@ -604,74 +696,66 @@ int32_t KMPKTS(const double* rwork, int64_t lrw, int32_t* iwork, int64_t liw, do
     start.assign(nsup, -1);
     for (int32_t k = 0; k < parts; ++k) start[split.lo[k] - 1] = k;
   }
-  // Both passes and the diagonal by every member of the crew: the subtrees one per
-  // member at a time, the rest on the crew (its large supernodes split), the barrier
-  // between them.
-  TeamBarrier bar;
+  // Both passes and the diagonal in one region: the subtrees one per thread at a time, as
+  // the threads come; the rest of the tree by the first thread, the large supernodes' steps
+  // in pieces that every thread takes (Crew).
   SolveStats stats;
   stats.kept = at.empty() ? 0 : at.back();
+  for (int32_t p = 1; p <= nsup; ++p) {
+    const int64_t nw = nodeWords(fac, post[p - 1]);
+    if (subtrees && split.covered[p - 1])
+      stats.subtreeWords += nw;
+    else
+      (crewSize >= 2 && nw >= g_teamNodeWords ? stats.teamWords : stats.aloneWords) += nw;
+  }
+  // The region only where the subtrees or a supernode take it.
+  const bool region = crewSize >= 2 && (subtrees || stats.teamWords > 0);
+  Crew crew;
+  crew.words = g_teamNodeWords;
+  crew.piece = set.piece;
+  std::atomic<int32_t> nextForward{0}, forwardDone{0}, nextBackward{0};
   const double t0 = omp_get_wtime();
-  auto clock = [&](const Crew& crew, int i) {
-    if (crew.t == 0) stats.seconds[i] = omp_get_wtime() - t0;
-  };
-  // Part k of the subtrees for every k, one member each at a time.
-  auto eachPart = [&](const Crew& crew, auto&& part) {
-    if (crew.n < 2) {
-      for (int32_t k = 0; k < parts; ++k) part(k);
-      return;
+  // The subtrees' forward passes while any is left.
+  auto forwardParts = [&](int32_t* own) {
+    Kept* cursor[kMaxBuckets];
+    for (int32_t k; (k = nextForward.fetch_add(1, std::memory_order_relaxed)) < parts;) {
+      // Each outside row of a group takes one place: exactly count[k nb + u] in bucket u.
+      for (int32_t u = 0; u < nb; ++u) cursor[u] = keptAll + at[(size_t)k * nb + u];
+      set.forward(fac, x, split.lo[k], split.hi[k], nullptr, nullptr, KeptLists{}, own,
+                  FwdSink{where.data(), cursor}, nullptr);
+      forwardDone.fetch_add(1, std::memory_order_release);
     }
-#pragma omp for schedule(dynamic, 1) nowait
-    for (int32_t k = 0; k < parts; ++k) part(k);
   };
-  auto body = [&](Crew& crew) {
-    std::vector<int32_t> own(crew.t == 0 ? 0 : maxpiv);
-    int32_t* mine = crew.t == 0 ? tab : own.data();
-    Crew solo;  // a subtree on its member alone
+  auto backwardParts = [&](int32_t* own) {
+    for (int32_t k; (k = nextBackward.fetch_add(1, std::memory_order_relaxed)) < parts;)
+      set.backward(fac, x, split.lo[k], split.hi[k], nullptr, own, nullptr);
+  };
+  // The first thread: the rest of the tree after the subtrees' forward passes and before
+  // their backward passes.
+  auto rest = [&] {
     if (keptAll != nullptr) {
-      Kept* cursor[kMaxBuckets];
-      std::vector<int32_t> sub(maxpiv);
-      eachPart(crew, [&](int32_t k) {
-        // Each outside row of a group takes one place: exactly count[k nb + b] in bucket b.
-        for (int32_t u = 0; u < nb; ++u) cursor[u] = keptAll + at[(size_t)k * nb + u];
-        set.forward(fac, x, split.lo[k], split.hi[k], nullptr, nullptr, KeptLists{}, sub.data(),
-                    FwdSink{where.data(), cursor}, solo);
-      });
-      crew.sync();
-      clock(crew, 0);
+      forwardParts(tab);
+      SpinWait wait;
+      while (forwardDone.load(std::memory_order_acquire) < parts) wait.pause();
+      stats.seconds[0] = omp_get_wtime() - t0;
       set.forward(fac, x, 1, nsup, split.covered.data(), start.data(),
-                  KeptLists{keptAll, at.data(), nb}, mine, FwdSink{}, crew);
+                  KeptLists{keptAll, at.data(), nb}, tab, FwdSink{}, &crew);
     } else {
-      set.forward(fac, x, 1, nsup, nullptr, nullptr, KeptLists{}, mine, FwdSink{}, crew);
+      set.forward(fac, x, 1, nsup, nullptr, nullptr, KeptLists{}, tab, FwdSink{}, &crew);
     }
-    crew.syncPending();
-    clock(crew, 1);
+    stats.seconds[1] = omp_get_wtime() - t0;
     // 4. Diagonal.
-    for (int32_t s = crew.lo(nsup) + 1; s <= crew.hi(nsup); ++s) {
+    for (int32_t s = 1; s <= nsup; ++s) {
       const double* blk = rwork + (snptr[s - 1] - 1);
       const int64_t m = nfront[s - 1];
       for (int32_t j = 0; j < npiv[s - 1]; ++j)
         x[xsuper[s - 1] + j - 1] /= blk[(2 * m - j) * (j + 1) / 2 - 1];
     }
-    crew.sync();
-    clock(crew, 2);
+    stats.seconds[2] = omp_get_wtime() - t0;
     // 5. Backward: the top first, then the subtrees.
-    if (!subtrees) {
-      set.backward(fac, x, 1, nsup, nullptr, mine, crew);
-      clock(crew, 3);
-      return;
-    }
-    set.backward(fac, x, 1, nsup, split.covered.data(), mine, crew);
-    crew.syncPending();
-    clock(crew, 3);
-    std::vector<int32_t> sub(maxpiv);
-    eachPart(crew, [&](int32_t k) {
-      set.backward(fac, x, split.lo[k], split.hi[k], nullptr, sub.data(), solo);
-    });
+    set.backward(fac, x, 1, nsup, subtrees ? split.covered.data() : nullptr, tab, &crew);
+    stats.seconds[3] = omp_get_wtime() - t0;
   };
-  // The region only where the subtrees or a supernode take it.
-  bool region = crewSize >= 2 && subtrees;
-  for (int32_t sn = 1; sn <= nsup && crewSize >= 2 && !region; ++sn)
-    region = nodeWords(fac, sn) >= g_teamNodeWords;
   if (region) {
     // The hand-over into and out of the region through atomics of its own (as in the
     // factorisation), so that race checkers, which do not see libgomp's fork and join, see it.
@@ -680,15 +764,24 @@ int32_t KMPKTS(const double* rwork, int64_t lrw, int32_t* iwork, int64_t liw, do
 #pragma omp parallel num_threads(crewSize)
     {
       (void)entered.load(std::memory_order_acquire);
-      Crew crew{omp_get_thread_num(), omp_get_num_threads(), g_teamNodeWords, &bar};
-      if (crew.t == 0) stats.threads = crew.n;
-      body(crew);
+      const int32_t t = omp_get_thread_num();
+      std::vector<int32_t> own(t == 0 ? 0 : maxpiv);
+      if (t == 0) {
+        crew.n = omp_get_num_threads();
+        stats.threads = crew.n;
+        rest();
+        crew.stop.store(1, std::memory_order_release);
+      } else {
+        if (keptAll != nullptr) forwardParts(own.data());
+        crew.serve();
+      }
+      if (subtrees) backwardParts(t == 0 ? tab : own.data());
       left.fetch_add(1, std::memory_order_release);
     }
     (void)left.load(std::memory_order_acquire);
   } else {
-    Crew crew;
-    body(crew);
+    rest();
+    if (subtrees) backwardParts(tab);
   }
   stats.seconds[4] = omp_get_wtime() - t0;
   for (int i = 1; i < 4; ++i) stats.seconds[i] = std::max(stats.seconds[i], stats.seconds[i - 1]);

@@ -34,18 +34,21 @@ int32_t KMPKTS(const double* rwork, int64_t lrw, int32_t* iwork, int64_t liw, do
 // a huge value = never); returns the previous value.
 int64_t setParallelSolveWords(int64_t words);
 // Factor words from which one supernode's passes run on the team (its triangle in steps of
-// stepColumns columns, the rows below split among the threads; tests: 0 = every supernode,
-// a huge value = none); returns the previous value of the words.
-int64_t setTeamNodeWords(int64_t words, int32_t stepColumns = 256);
+// stepColumns columns, the rows after a step and below in pieces of at least pieceWords
+// factor words, at most four per thread; tests: 0 = every supernode, a huge value = none);
+// returns the previous value of the words.
+int64_t setTeamNodeWords(int64_t words, int32_t stepColumns = 256, int64_t pieceWords = 16384);
 
 // What the last solve did (for tests and the benchmark): seconds on its first thread from
 // the start to the end of the subtrees' forward pass, of the rest's forward pass (the kept
 // updates included), of the diagonal, of the rest's backward pass, of the subtrees'
-// backward pass; the threads of its region (1: none); the kept updates.
+// backward pass; the threads of its region (1: none); the kept updates; the factor words
+// of the subtrees, and of the rest in supernodes split on the team and on one thread.
 struct SolveStats {
   double seconds[5] = {0, 0, 0, 0, 0};
   int32_t threads = 1;
   int64_t kept = 0;
+  int64_t subtreeWords = 0, teamWords = 0, aloneWords = 0;
 };
 const SolveStats& solveStats();
 

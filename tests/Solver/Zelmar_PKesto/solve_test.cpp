@@ -143,7 +143,7 @@ TEST(Solve, EveryInstructionSetGivesTheSameSolution) {
       for (int64_t team : {std::numeric_limits<int64_t>::max(), int64_t(2000)})
         for (lk::KernelIsa isa : {lk::KernelIsa::Baseline, lk::KernelIsa::Avx2, lk::KernelIsa::Avx512}) {
           if (!lk::setKernelIsa(isa)) continue;
-          lk::setTeamNodeWords(team, 7);
+          lk::setTeamNodeWords(team, 7, 1);
           const std::vector<double> x = solve(f, s);
           EXPECT_EQ(0, std::memcmp(base.data(), x.data(), base.size() * sizeof(double)))
               << "set " << (int)isa << " with " << nt << " threads, team from " << team << " words";
@@ -227,8 +227,9 @@ TEST(Solve, KeptUpdatesBehindTheFactorInABlockOrNoneKeepTheSerialBits) {
   EXPECT_EQ(0, std::memcmp(factor.data(), f.rwork.data(), factor.size() * sizeof(double)));
 }
 
-// Large supernodes on the team (the triangle in steps of columns, the rows below split),
-// alone and with the parallel backward pass, give the serial bits.
+// Large supernodes on the team (the triangle in steps of columns, the rows after a step and
+// below in pieces as small as they go), alone and with the parallel backward pass, give
+// the serial bits.
 TEST(Solve, LargeSupernodesOnTheTeamGiveTheSerialBits) {
   omp_set_dynamic(0);
   const int64_t maxWords = std::numeric_limits<int64_t>::max();
@@ -242,7 +243,7 @@ TEST(Solve, LargeSupernodesOnTheTeamGiveTheSerialBits) {
       for (int64_t split : {maxWords, int64_t(0)})
         for (int32_t step : {7, 256}) {
           lk::setParallelSolveWords(split);
-          lk::setTeamNodeWords(3000, step);
+          lk::setTeamNodeWords(3000, step, 1);
           const std::vector<double> x = solve(f, s);
           EXPECT_LE(residual(s, x), 1e-10);
           EXPECT_EQ(0, std::memcmp(serial.data(), x.data(), serial.size() * sizeof(double)))
@@ -275,7 +276,7 @@ TEST(Solve, TheTopOfTheTreeAndTheKeptUpdatesOnTheTeamGiveTheSerialBits) {
       };
       for (const Way way : {Way{0, 7}, Way{0, 256}, Way{3000, 7}}) {
         lk::setParallelSolveWords(0);
-        lk::setTeamNodeWords(way.team, way.step);
+        lk::setTeamNodeWords(way.team, way.step, 1);
         const std::vector<double> x = solve(f, s);
         EXPECT_EQ(0, std::memcmp(serial.data(), x.data(), serial.size() * sizeof(double)))
             << nt << " threads, team from " << way.team << " words, steps of " << way.step;
@@ -293,7 +294,7 @@ TEST(Solve, InsideTheCallersParallelRegionOnOneThread) {
   Factorised f = analyse(s.m, 4);
   ASSERT_EQ(factorise(f, s), 0);
   const int64_t old = lk::setParallelSolveWords(0);
-  const int64_t oldTeam = lk::setTeamNodeWords(0, 7);
+  const int64_t oldTeam = lk::setTeamNodeWords(0, 7, 1);
   const std::vector<double> ref = solve(f, s);
   std::vector<double> x;
 #pragma omp parallel num_threads(2)
