@@ -35,6 +35,7 @@
 #   LAYERS=n           hexahedra through the thickness (type 6; default 2)
 #   FORMULATION=f      the hexahedra's ELEMENT INTEGRATION formulation (type 6; default 1, mean
 #                      dilatation; 0 standard, 2 B-bar)
+#   FACETS=k           facets per tool radius (default 12; examples/uchannel takes 48)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 type=${1:-3}
@@ -84,10 +85,10 @@ cp "$top/tests/regression/shell_quad_strip/input/matlib/MAT.mbl" "$work/matlib/"
 
 # Tools: profiles in x-z extruded over y from -1 to W + 1, each a strip of quadrilaterals
 # listed along the profile as the strip example's tools are (their normals face the blank).
-python3 - "$work/u.t52" "$t" "$w" <<'PY'
+python3 - "$work/u.t52" "$t" "$w" "${FACETS:-12}" <<'PY'
 import math, sys
-out, t, w = sys.argv[1], float(sys.argv[2]), float(sys.argv[3])
-def arc(cx, cz, r, a0, a1, k=12):
+out, t, w, facets = sys.argv[1], float(sys.argv[2]), float(sys.argv[3]), int(sys.argv[4])
+def arc(cx, cz, r, a0, a1, k=facets):
     return [(cx + r * math.cos(math.radians(a0 + (a1 - a0) * i / k)), cz + r * math.sin(math.radians(a0 + (a1 - a0) * i / k))) for i in range(k + 1)]
 h = t / 2
 die = [(26.0, -100.0)] + arc(31.0, -h - 5.0, 5.0, 180.0, 90.0) + [(185.0, -h)]

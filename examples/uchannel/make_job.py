@@ -2,17 +2,22 @@
 """Writes the U-channel job (NAME.dat), its blank (NAME.t51) and its tools (NAME.t52).
 
   make_job.py [--name uchannel] [--cells 350] [--stroke 70] [--step 0.05] [--force 2.45]
-              [--element 11] [--layers 5] [--material MILD] [--unload 5]
+              [--element 11] [--layers 5] [--material MILD] [--unload 5] [--facets 48]
+              [--auto 0.005 0.1 | --constant]
 
 Half model of the plane-strain draw bending: a blank of 175 x 1 mm (half of 350, one cell
 wide, held across its width) of CELLS layered-shell cell pairs (type ELEMENT: 11 Kirchhoff,
 10 Mindlin), a punch of half-width 25 and radius 5, a die opening of half-width 26 and
 radius 5, a blank holder over the flange. Block 1 closes the holder onto the sheet and
 replaces it by its load (the blank-holder substitute), block 2 draws the punch STROKE mm
-in steps of STEP mm with the holder at FORCE kN (on the full 35 mm width of both flanges,
-scaled to the model's flange of 1 mm), block 3 takes the tools off in UNLOAD increments
-(the springback), the blank held at its middle only against rigid motion. The symmetry line
-x = 0 holds x and both rotations.
+with the holder at FORCE kN (on the full 35 mm width of both flanges, scaled to the
+model's flange of 1 mm), by automatic steps between the two AUTO bounds starting at STEP mm
+(with --constant in steps of STEP mm), block 3 takes the tools off in UNLOAD increments (the
+springback): the punch and the die move STROKE + 10 mm apart, clear of the drawn U, and the
+blank is held at its middle only against rigid motion. The symmetry line x = 0 holds x and
+both rotations. Each tool radius has FACETS facets: with 12 (0.65 mm, longer than a cell) the
+sheet held on the die radius node by node takes contact forces of hundreds of N that flip
+from one contact iteration to the next, and the draw is given up at 26 mm.
 """
 import argparse
 import math
@@ -27,12 +32,14 @@ p.add_argument("--element", type=int, default=11)
 p.add_argument("--layers", type=int, default=5)
 p.add_argument("--material", default="MILD")
 p.add_argument("--unload", type=int, default=5)
-p.add_argument("--auto", nargs=2, type=float, metavar=("MIN", "MAX"),
+p.add_argument("--facets", type=int, default=48, help="facets per tool radius")
+p.add_argument("--auto", nargs=2, type=float, metavar=("MIN", "MAX"), default=[0.005, 0.1],
                help="the drawing block's automatic step control between MIN and MAX mm")
 p.add_argument("--restart", type=int, metavar="INC",
                help="write the restart job instead: from the backup point of increment INC inside the "
                     "drawing block (one that a signal file's QUIT INC wrote), the rest of the drawing and "
                     "the springback; NAME.t51 and NAME.t52 are not written")
+p.add_argument("--constant", action="store_true", help="constant steps of STEP mm in the drawing block")
 a = p.parse_args()
 
 L, W, T = 175.0, 1.0, 0.78
@@ -56,8 +63,8 @@ if a.restart is None:
 
 
 # Tools: profiles in x-z extruded over y from -1 to W + 1, strips of quadrilaterals listed
-# along the profile (their normals face the blank); each radius in 12 facets.
-def arc(cx, cz, r, a0, a1, k=12):
+# along the profile (their normals face the blank); each radius in FACETS facets.
+def arc(cx, cz, r, a0, a1, k=a.facets):
     return [(cx + r * math.cos(math.radians(a0 + (a1 - a0) * i / k)),
              cz + r * math.sin(math.radians(a0 + (a1 - a0) * i / k))) for i in range(k + 1)]
 
@@ -82,7 +89,7 @@ if a.restart is None:
 force = a.force * 1000 / 2 * W / 35
 steps = int(round(a.stroke / a.step))
 timestep = "TIME STEP, %.6f" % a.step
-if a.auto:
+if not a.constant:
     steps = 5000
     timestep = "TIME STEP, %.6f, 1\n%.6f, %.6f, %.4f" % (a.step, a.auto[0], a.auto[1], a.stroke)
 job = f"""TITLE
@@ -203,9 +210,9 @@ BLOCKNAME SPRINGBACK
 TOOL CONTROL
 UNLOADING, 3
 PUNCH
-0., 0., 20., 0
+0., 0., {a.stroke + 10:.1f}, 0
 DIE
-0., 0., -20., 0
+0., 0., -{a.stroke + 10:.1f}, 0
 HOLDER
 0., 0., 20., 0
 INITIAL MOVEMENT, 0

@@ -342,3 +342,75 @@ TEST(KirchhoffSteps, DegenerateElementsFailTheBlockWithoutNaN) {
 }
 
 }  // namespace
+
+namespace {
+
+// Turns corner N's director and vectors T1, T2 by ANGLE about AXIS, as the Newton update
+// turns the node frames.
+void turnCorner(KirchhoffBlock& k, int e, int n, const V3& axis, double angle) {
+  const R3 r = rotation(axis, angle);
+  const V3 d = turned(r, k.dir(e, n)), a = turned(r, k.vecA(e, n)), b = turned(r, k.vecB(e, n));
+  k.setDirector(e, n, d);
+  for (int i = 1; i <= 3; ++i) k.W(e, nodeMatA(i, n)) = a[size_t(i - 1)], k.W(e, nodeMatB(i, n)) = b[size_t(i - 1)];
+}
+
+// Largest difference between the element matrix and the central differences of the
+// element forces, relative to the matrix's largest entry; the turn unknowns move the node
+// frames as the Newton update turns them.
+double stiffnessMismatch(KirchhoffBlock& k) {
+  EXPECT_EQ(k.run(0), 0);
+  double K[15][15], kmax = 0.0;
+  for (int a = 0; a < 15; ++a)
+    for (int b = 0; b < 15; ++b) K[a][b] = k.blk.Elem(1, elemMat(a + 1, b + 1)), kmax = std::max(kmax, std::fabs(K[a][b]));
+  const double h = 1e-6;
+  double worst = 0.0;
+  for (int b = 0; b < 15; ++b) {
+    std::vector<double> f[2];
+    for (int side = 0; side < 2; ++side) {
+      KirchhoffBlock m = k;
+      m.blk.W.base = m.w.data(), m.blk.Elem.base = m.el.data(), m.blk.InitBase = m.init.data();
+      m.blk.State = m.state.data(), m.blk.StateInc = m.inc.data();
+      const double d = side == 0 ? h : -h;
+      const int n = b / 5 + 1, j = b % 5;
+      if (j < 3) {
+        V3 p = m.node(1, n);
+        p[size_t(j)] += d;
+        m.setNode(1, n, p);
+      } else {
+        turnCorner(m, 1, n, j == 3 ? m.vecA(1, n) : m.vecB(1, n), d);
+      }
+      EXPECT_EQ(m.run(1), 0);
+      for (int a = 0; a < 15; ++a) f[side].push_back(m.blk.Elem(1, elemVec(a + 1)));
+    }
+    for (int a = 0; a < 15; ++a)
+      worst = std::max(worst, std::fabs((f[0][size_t(a)] - f[1][size_t(a)]) / (2 * h) - K[a][b]) / kmax);
+  }
+  return worst;
+}
+
+// A stretched and bent element, its corners' frames turned: under tension in every layer
+// the element matrix is the differences of the forces (the transfer's change included).
+// Under a compression the initial stress keeps its tensile part only, so the matrix is
+// stiffer than the differences by about a per cent of its largest entry here.
+TEST(KirchhoffSteps, ElementStiffnessIsTheDifferencesOfTheForcesWhenStretchedAndBent) {
+  for (double stretch : {1.02, 0.99}) {
+    KirchhoffBlock k(1, 3);
+    k.place(1, kTriangle, 0.1, 0.2);
+    layered::SetElasticPS(k.blk.Mat, 1000.0, 0.3, 1.0);
+    const V3 p2 = k.node(1, 2), p3 = k.node(1, 3);
+    k.setNode(1, 2, {p2[0] * stretch + 0.002, p2[1] + 0.001, p2[2]});
+    k.setNode(1, 3, {p3[0] + 0.004, p3[1] * 1.01, p3[2] - 0.002});
+    turnCorner(k, 1, 2, k.vecB(1, 2), 0.02);
+    turnCorner(k, 1, 3, k.vecA(1, 3), -0.012);
+    const double worst = stiffnessMismatch(k);
+    if (stretch > 1.0) {
+      EXPECT_LT(worst, 1e-7);
+    } else {
+      EXPECT_GT(worst, 1e-3);
+      EXPECT_LT(worst, 3e-2);
+    }
+    RecordProperty(stretch > 1.0 ? "tensionMismatch" : "compressionMismatch", std::to_string(worst));
+  }
+}
+
+}  // namespace
