@@ -66,6 +66,49 @@ void turn(KirchhoffBlock& k, int e, const R3& r) {
   }
 }
 
+// Turns corner N's director and vectors T1, T2 by ANGLE about AXIS, as the Newton update
+// turns the node frames.
+void turnCorner(KirchhoffBlock& k, int e, int n, const V3& axis, double angle) {
+  const R3 r = rotation(axis, angle);
+  const V3 d = turned(r, k.dir(e, n)), a = turned(r, k.vecA(e, n)), b = turned(r, k.vecB(e, n));
+  k.setDirector(e, n, d);
+  for (int i = 1; i <= 3; ++i) k.W(e, nodeMatA(i, n)) = a[size_t(i - 1)], k.W(e, nodeMatB(i, n)) = b[size_t(i - 1)];
+}
+
+// Largest difference between the element matrix and the central differences of the
+// element forces, relative to the matrix's largest entry; the turn unknowns move the node
+// frames as the Newton update turns them.
+double stiffnessMismatch(KirchhoffBlock& k) {
+  EXPECT_EQ(k.run(0), 0);
+  double K[15][15], kmax = 0.0;
+  for (int a = 0; a < 15; ++a)
+    for (int b = 0; b < 15; ++b) K[a][b] = k.blk.Elem(1, elemMat(a + 1, b + 1)), kmax = std::max(kmax, std::fabs(K[a][b]));
+  const double h = 1e-6;
+  double worst = 0.0;
+  for (int b = 0; b < 15; ++b) {
+    std::vector<double> f[2];
+    for (int side = 0; side < 2; ++side) {
+      KirchhoffBlock m = k;
+      m.blk.W.base = m.w.data(), m.blk.Elem.base = m.el.data(), m.blk.InitBase = m.init.data();
+      m.blk.State = m.state.data(), m.blk.StateInc = m.inc.data();
+      const double d = side == 0 ? h : -h;
+      const int n = b / 5 + 1, j = b % 5;
+      if (j < 3) {
+        V3 p = m.node(1, n);
+        p[size_t(j)] += d;
+        m.setNode(1, n, p);
+      } else {
+        turnCorner(m, 1, n, j == 3 ? m.vecA(1, n) : m.vecB(1, n), d);
+      }
+      EXPECT_EQ(m.run(1), 0);
+      for (int a = 0; a < 15; ++a) f[side].push_back(m.blk.Elem(1, elemVec(a + 1)));
+    }
+    for (int a = 0; a < 15; ++a)
+      worst = std::max(worst, std::fabs((f[0][size_t(a)] - f[1][size_t(a)]) / (2 * h) - K[a][b]) / kmax);
+  }
+  return worst;
+}
+
 TEST(KirchhoffSteps, UndeformedElementHasNoStrainAndTheMapIsTheRotation) {
   KirchhoffBlock k(1, 3);
   const double angle = 0.5;
@@ -203,39 +246,9 @@ TEST(KirchhoffSteps, ElementStiffnessIsTheDifferencesOfTheForcesAtRest) {
   KirchhoffBlock k(1, 3);
   k.place(1, kTriangle, 0.1, 0.2);
   ASSERT_EQ(k.run(0), 0);
-  double K[15][15];
-  for (int a = 0; a < 15; ++a)
-    for (int b = 0; b < 15; ++b) K[a][b] = k.blk.Elem(1, elemMat(a + 1, b + 1));
-  double kmax = 0.0;
-  for (int a = 0; a < 15; ++a)
-    for (int b = 0; b < 15; ++b) {
-      EXPECT_EQ(K[a][b], K[b][a]);
-      kmax = std::max(kmax, std::fabs(K[a][b]));
-    }
-  const double h = 1e-7;
-  for (int b = 0; b < 15; ++b) {
-    std::vector<double> f[2];
-    for (int side = 0; side < 2; ++side) {
-      KirchhoffBlock m = k;
-      m.blk.W.base = m.w.data(), m.blk.Elem.base = m.el.data(), m.blk.InitBase = m.init.data();
-      m.blk.State = m.state.data(), m.blk.StateInc = m.inc.data();
-      const double d = side == 0 ? h : -h;
-      const int n = b / 5 + 1, j = b % 5;
-      if (j < 3) {
-        V3 p = m.node(1, n);
-        p[size_t(j)] += d;
-        m.setNode(1, n, p);
-      } else {
-        const V3 w = m.dir(1, n), t = j == 3 ? m.vecB(1, n) : m.vecA(1, n);
-        const double s = j == 3 ? -d : d;
-        m.setDirector(1, n, {w[0] + s * t[0], w[1] + s * t[1], w[2] + s * t[2]});
-      }
-      ASSERT_EQ(m.run(1), 0);
-      for (int a = 0; a < 15; ++a) f[side].push_back(m.blk.Elem(1, elemVec(a + 1)));
-    }
-    for (int a = 0; a < 15; ++a)
-      EXPECT_NEAR((f[0][size_t(a)] - f[1][size_t(a)]) / (2 * h), K[a][b], 1e-6 * kmax) << a << "," << b;
-  }
+  for (int a = 1; a <= 15; ++a)
+    for (int b = 1; b <= 15; ++b) EXPECT_EQ(k.blk.Elem(1, elemMat(a, b)), k.blk.Elem(1, elemMat(b, a)));
+  EXPECT_LT(stiffnessMismatch(k), 1e-6);
 }
 
 TEST(KirchhoffSteps, ForcesAreInEquilibriumAndTurnWithTheElement) {
@@ -339,53 +352,6 @@ TEST(KirchhoffSteps, DegenerateElementsFailTheBlockWithoutNaN) {
     EXPECT_EQ(STRN_2D(k.blk, 1), 1);
     EXPECT_TRUE(finiteWork(k));
   }
-}
-
-}  // namespace
-
-namespace {
-
-// Turns corner N's director and vectors T1, T2 by ANGLE about AXIS, as the Newton update
-// turns the node frames.
-void turnCorner(KirchhoffBlock& k, int e, int n, const V3& axis, double angle) {
-  const R3 r = rotation(axis, angle);
-  const V3 d = turned(r, k.dir(e, n)), a = turned(r, k.vecA(e, n)), b = turned(r, k.vecB(e, n));
-  k.setDirector(e, n, d);
-  for (int i = 1; i <= 3; ++i) k.W(e, nodeMatA(i, n)) = a[size_t(i - 1)], k.W(e, nodeMatB(i, n)) = b[size_t(i - 1)];
-}
-
-// Largest difference between the element matrix and the central differences of the
-// element forces, relative to the matrix's largest entry; the turn unknowns move the node
-// frames as the Newton update turns them.
-double stiffnessMismatch(KirchhoffBlock& k) {
-  EXPECT_EQ(k.run(0), 0);
-  double K[15][15], kmax = 0.0;
-  for (int a = 0; a < 15; ++a)
-    for (int b = 0; b < 15; ++b) K[a][b] = k.blk.Elem(1, elemMat(a + 1, b + 1)), kmax = std::max(kmax, std::fabs(K[a][b]));
-  const double h = 1e-6;
-  double worst = 0.0;
-  for (int b = 0; b < 15; ++b) {
-    std::vector<double> f[2];
-    for (int side = 0; side < 2; ++side) {
-      KirchhoffBlock m = k;
-      m.blk.W.base = m.w.data(), m.blk.Elem.base = m.el.data(), m.blk.InitBase = m.init.data();
-      m.blk.State = m.state.data(), m.blk.StateInc = m.inc.data();
-      const double d = side == 0 ? h : -h;
-      const int n = b / 5 + 1, j = b % 5;
-      if (j < 3) {
-        V3 p = m.node(1, n);
-        p[size_t(j)] += d;
-        m.setNode(1, n, p);
-      } else {
-        turnCorner(m, 1, n, j == 3 ? m.vecA(1, n) : m.vecB(1, n), d);
-      }
-      EXPECT_EQ(m.run(1), 0);
-      for (int a = 0; a < 15; ++a) f[side].push_back(m.blk.Elem(1, elemVec(a + 1)));
-    }
-    for (int a = 0; a < 15; ++a)
-      worst = std::max(worst, std::fabs((f[0][size_t(a)] - f[1][size_t(a)]) / (2 * h) - K[a][b]) / kmax);
-  }
-  return worst;
 }
 
 // A stretched and bent element, its corners' frames turned: under tension in every layer
