@@ -3,9 +3,10 @@
 
   measure.py JOB.erg [--listing JOB.out] [--increment N]
 
-Without --increment: the figures at the end of the drawing (the last increment of the block
-before the last one) and after the springback (the last increment, the end of the unloading
-block), and their change; the block of an increment is the one its result file names. With
+Without --increment: the figures at the end of the drawing (the last increment before the
+block named SPRINGBACK) and after the springback (the last increment of that block), and
+their change; the block of an increment is the one its result file names. Without results
+of that block, the figures of the last increment. With
 --increment N: the figures of increment N alone. Each from the formatted result file of the
 increment and the node coordinates of the geometry file it names: the profile of the
 strip's first row (y = 0) in the x-z plane. With the punch drawing along -z and the blank's
@@ -63,12 +64,16 @@ def block_of(erg, inc):
 
 
 def drawn_and_sprung(erg):
-    # The last increment of the block before the last one (the end of the drawing) and the
-    # last increment (after the unloading); None for the first when the files hold one block.
+    # The last increment before the springback block (the end of the drawing) and the last
+    # increment of the springback block (named SPRINGBACK); without results of that block
+    # (a run that stopped before it, or in its first increment) the last increment and None,
+    # and without any increment before it None and the last one.
     incs = increments(erg)
-    block = block_of(erg, incs[-1])
-    before = next((i for i in reversed(incs) if block_of(erg, i) != block), None)
-    return before, incs[-1]
+    sprung = [i for i in incs if block_of(erg, i) == "SPRINGBACK"]
+    if not sprung:
+        return incs[-1], None
+    before = [i for i in incs if i < sprung[0]]
+    return (before[-1] if before else None), sprung[-1]
 
 
 def profile(erg, inc):
@@ -103,6 +108,8 @@ def circle_fit(pts):
     for i in range(3):
         p = max(range(i, 3), key=lambda k: abs(m[k][i]))
         m[i], m[p] = m[p], m[i]
+        if m[i][i] == 0.0:
+            return float("inf")  # the points on a line: a straight wall
         for k in range(3):
             if k != i:
                 f = m[k][i] / m[i][i]
@@ -164,14 +171,18 @@ def main():
         line(a.increment)
     else:
         drawn, sprung = drawn_and_sprung(a.erg)
-        if drawn is not None:
-            print("end of the drawing:")
-            d = line(drawn)
-            print("after the springback:")
-        s = line(sprung)
-        if drawn is not None:
-            print("springback: theta1 %+.2f deg, theta2 %+.2f deg, 1/rho %+.6f 1/mm" %
-                  (s[0] - d[0], s[1] - d[1], 1 / s[2] - 1 / d[2]))
+        if sprung is None:
+            print("no results of the springback block: the last increment")
+            line(drawn)
+        else:
+            if drawn is not None:
+                print("end of the drawing:")
+                d = line(drawn)
+                print("after the springback:")
+            s = line(sprung)
+            if drawn is not None:
+                print("springback: theta1 %+.2f deg, theta2 %+.2f deg, 1/rho %+.6f 1/mm" %
+                      (s[0] - d[0], s[1] - d[1], 1 / s[2] - 1 / d[2]))
     if a.listing:
         print("punch travel [mm]  punch force [N]")
         for s, f in punch_force(a.listing):

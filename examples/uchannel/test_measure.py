@@ -76,9 +76,16 @@ with tempfile.TemporaryDirectory() as d:
     r = subprocess.run([sys.executable, os.path.join(here, "measure.py"), d], capture_output=True, text=True)
     check(r.returncode == 0 and "springback: theta1 +5.00 deg, theta2 -5.00 deg" in r.stdout,
           "measure.py before and after: %s%s" % (r.stdout, r.stderr))
+    for inc in (6, 7):
+        os.remove(os.path.join(d, "ink%04d.asc" % inc))
+    check(measure.drawn_and_sprung(d) == (5, None), "a run that stopped before its springback")
+    r = subprocess.run([sys.executable, os.path.join(here, "measure.py"), d], capture_output=True, text=True)
+    check(r.returncode == 0 and "no results of the springback block" in r.stdout and "increment 5:" in r.stdout,
+          "measure.py without the springback: %s%s" % (r.stdout, r.stderr))
     for inc in (4, 5):
         os.remove(os.path.join(d, "ink%04d.asc" % inc))
-    check(measure.drawn_and_sprung(d) == (None, 7), "one block only")
+    write_case(d, u_profile(5.0, 0.0), 7, "SPRINGBACK")
+    check(measure.drawn_and_sprung(d) == (None, 7), "the springback block only")
 
 if len(sys.argv) > 1:
     # The short variant's last drawing increment (its 3 mm leave a U shallower than its
