@@ -10,6 +10,7 @@
 #   residuals  own and CHOLMOD at 1 and 8 threads, the largest own / CHOLMOD
 #   memory     the own solver's peak resident memory at 8 threads against 1 thread
 #   bits       the hash of both factorisations and the solution at 1, 3 and 8 threads
+#   solve      the own solve at 1 and 8 threads (median of 5 solves) against CHOLMOD's at 8
 # With BEFORE=path/to/bench_solver_bench (another build) the own 8-thread refactorisation of that
 # build runs beside this one's, in turn, one process each ("do not lose" for plate and shell).
 # Prints `uptime` before every case: figures taken while anything else runs do not count.
@@ -36,7 +37,7 @@ run() {  # program, then its options; the lines into the raw file and to stdout
   shift
   "$prog" "$@" | tee -a "$raw"
 }
-printf 'case,own/CHOLMOD 1 thr,own/DGEMM 1 thr,own/CHOLMOD 8 thr,own/DGEMM 8 thr,own s 1/8 thr,residual own/CHOLMOD,peak MB 1/8 thr (ratio),bits 1/3/8 thr%s\n' \
+printf 'case,own/CHOLMOD 1 thr,own/DGEMM 1 thr,own/CHOLMOD 8 thr,own/DGEMM 8 thr,own s 1/8 thr,residual own/CHOLMOD,peak MB 1/8 thr (ratio),bits 1/3/8 thr,solve s own 1/8 thr (CHOLMOD 8)%s\n' \
   "${before:+,before/this 8 thr}" > "$raw.table"
 for c in $cases; do
   echo "== $c  $(date -u +%H:%M:%S) UTC  $(uptime | sed 's/.*load/load/')"
@@ -45,7 +46,7 @@ for c in $cases; do
   run "$bench" "$@" --threads 1 --alternate "$rounds" --solvers own,cholmod,dgemm > "$raw.a1"
   run "$bench" "$@" --threads 8 --alternate "$rounds" --solvers own,dgemm > "$raw.a8"
   : > "$raw.rows"
-  for t in 1 3 8; do run "$bench" "$@" --threads $t --solvers own --reps 1 | grep "^$c," >> "$raw.rows" || true; done
+  for t in 1 3 8; do run "$bench" "$@" --threads $t --solvers own --reps 1 --solves 5 | grep "^$c," >> "$raw.rows" || true; done
   for t in 1 8; do
     run "$bench" "$@" --threads $t --solvers cholmod --reps 1 | grep "^$c," >> "$raw.rows" || true
   done
@@ -60,7 +61,7 @@ for c in $cases; do
   awk -F, -v c="$c" -v withBefore="${before:+1}" '
     FILENAME ~ /\.a1$/ && $1 == "alternate" { a1[$4] = $6; r1[$4] = $7 }
     FILENAME ~ /\.a8$/ && $1 == "alternate" { a8[$4] = $6; r8[$4] = $7 }
-    FILENAME ~ /\.rows$/ { k = $3 "," $4; ref[k] = $8; res[k] = $10; peak[k] = $11; bits[k] = $21 }
+    FILENAME ~ /\.rows$/ { k = $3 "," $4; ref[k] = $8; sol[k] = $9; res[k] = $10; peak[k] = $11; bits[k] = $21 }
     FILENAME ~ /\.before$/ { s[$1] = s[$1] " " $9 }
     function med(list,   n, v, i, j, t) {
       n = split(list, v, " ")
@@ -76,8 +77,9 @@ for c in $cases; do
       for (t = 1; t <= 8; t += 7) if (res["cholmod," t] > 0) { x = res["own," t] / res["cholmod," t]; if (x > rr) rr = x }
       pk = peak["own,1"] > 0 ? sprintf("%d/%d (%.2f)", peak["own,1"], peak["own,8"], peak["own,8"] / peak["own,1"]) : "-"
       same = bits["own,1"] != "" && bits["own,1"] == bits["own,3"] && bits["own,1"] == bits["own,8"]
-      line = sprintf("%s,%s,%s,%s,%s,%s/%s,%.2f,%s,%s", c, q1, d1, q8, d8, ref["own,1"], ref["own,8"], rr, pk,
-                     same ? "equal " bits["own,1"] : "DIFFER " bits["own,1"] "/" bits["own,3"] "/" bits["own,8"])
+      line = sprintf("%s,%s,%s,%s,%s,%s/%s,%.2f,%s,%s,%s/%s (%s)", c, q1, d1, q8, d8, ref["own,1"], ref["own,8"], rr, pk,
+                     same ? "equal " bits["own,1"] : "DIFFER " bits["own,1"] "/" bits["own,3"] "/" bits["own,8"],
+                     sol["own,1"], sol["own,8"], sol["cholmod,8"])
       if (withBefore) line = line sprintf(",%.2f", med(s["before"]) / med(s["this"]))
       print line
     }' "$raw.a1" "$raw.a8" "$raw.rows" "$raw.before" >> "$raw.table"
