@@ -359,62 +359,33 @@ LK_INLINE int64_t nodeWords(const Factor& a, int32_t s) {
   return k * (2 * m - k + 1) / 2;
 }
 
+// A step of kind `kind` of supernode s over lo .. hi - 1, w factor words, on the crew.
+LK_INLINE void step(Crew& crew, Job::Kind kind, const Sn& s, double* x, int32_t lo, int32_t hi,
+                    int64_t w, int32_t j0 = 0, int32_t j1 = 0) {
+  crew.run(Job{.kind = kind, .s = s, .j0 = j0, .j1 = j1, .lo = lo, .hi = hi,
+               .pieces = std::min(hi - lo, crew.piecesFor(w)), .x = x});
+}
+
 // Forward, a supernode on the crew: row t takes its updates in the order of j.
 LK_INLINE void forwardSteps(const Sn& s, double* x, Crew& crew) {
   for (int32_t j0 = 0; j0 + 1 < s.k; j0 += g_teamColumns) {
     const int32_t j1 = std::min(j0 + g_teamColumns, s.k);
     fwdColumns(s, j0, j1, 0, j1, x);
-    const int32_t rows = s.k - j1;
-    if (rows <= 0) continue;
-    Job j;
-    j.kind = Job::FwdRows;
-    j.s = s;
-    j.j0 = j0;
-    j.j1 = j1;
-    j.lo = j1;
-    j.hi = s.k;
-    j.pieces = crew.piecesFor((int64_t)rows * (j1 - j0));
-    j.x = x;
-    crew.run(j);
+    if (j1 < s.k) step(crew, Job::FwdRows, s, x, j1, s.k, (int64_t)(s.k - j1) * (j1 - j0), j0, j1);
   }
-  const int32_t below = s.m - s.k;
-  if (below <= 0) return;
-  Job j;
-  j.kind = Job::FwdBelow;
-  j.s = s;
-  j.hi = below;
-  j.pieces = crew.piecesFor((int64_t)below * s.k);
-  j.x = x;
-  crew.run(j);
+  if (s.m > s.k) step(crew, Job::FwdBelow, s, x, 0, s.m - s.k, (int64_t)(s.m - s.k) * s.k);
 }
 
 // Backward, a supernode on the crew. The groups read only the rows below and write their
 // own columns: any split of them. Column c takes its updates in the order of falling j:
 // per step the step's triangle, then the columns before it, eight to a piece.
 LK_INLINE void backwardSteps(const Sn& s, double* x, Crew& crew) {
-  if (s.m > s.k) {
-    Job j;
-    j.kind = Job::BwdGroups;
-    j.s = s;
-    j.hi = groupCount(s.k);
-    j.pieces = std::min(j.hi, crew.piecesFor((int64_t)(s.m - s.k) * s.k));
-    j.x = x;
-    crew.run(j);
-  }
+  if (s.m > s.k)
+    step(crew, Job::BwdGroups, s, x, 0, groupCount(s.k), (int64_t)(s.m - s.k) * s.k);
   for (int32_t j1 = s.k; j1 > 1; j1 -= g_teamColumns) {
     const int32_t j0 = std::max(0, j1 - g_teamColumns);
     bwdTriangle(s, j0, j1, x);
-    const int32_t pieces = (j0 + 7) / 8;
-    if (pieces == 0) continue;
-    Job j;
-    j.kind = Job::BwdRows;
-    j.s = s;
-    j.j0 = j0;
-    j.j1 = j1;
-    j.hi = pieces;
-    j.pieces = std::min(pieces, crew.piecesFor((int64_t)j0 * (j1 - j0)));
-    j.x = x;
-    crew.run(j);
+    if (j0 > 0) step(crew, Job::BwdRows, s, x, 0, (j0 + 7) / 8, (int64_t)j0 * (j1 - j0), j0, j1);
   }
 }
 
@@ -425,14 +396,8 @@ LK_INLINE void applyKept(const KeptLists& kept, int32_t k, double* x, Crew& crew
     for (int64_t q = at[0]; q < at[kept.nb]; ++q) x[kept.all[q].row - 1] -= kept.all[q].value;
     return;
   }
-  Job j;
-  j.kind = Job::KeptBuckets;
-  j.hi = kept.nb;
-  j.pieces = kept.nb;
-  j.x = x;
-  j.all = kept.all;
-  j.at = at;
-  crew.run(j);
+  crew.run(Job{.kind = Job::KeptBuckets, .hi = kept.nb, .pieces = kept.nb, .x = x, .all = kept.all,
+               .at = at});
 }
 
 // Forward pass: L y = b, the supernodes at postorder positions lo to hi, the large ones
