@@ -541,7 +541,7 @@ Split splitTree(const Factor& a, const int32_t* parent, const int32_t* firstch,
   return r;
 }
 
-SolveStats g_solveStats;
+thread_local SolveStats g_solveStats;  // of the calling thread's last solve
 
 // Factors below this many words are solved on the calling thread alone.
 int64_t g_parallelSolveWords = int64_t(1) << 22;

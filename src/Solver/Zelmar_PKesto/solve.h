@@ -39,8 +39,8 @@ int64_t setParallelSolveWords(int64_t words);
 // returns the previous value of the words.
 int64_t setTeamNodeWords(int64_t words, int32_t stepColumns = 256, int64_t pieceWords = 16384);
 
-// What the last solve did (for tests and the benchmark): seconds on its first thread from
-// the start to the end of the subtrees' forward pass, of the rest's forward pass (the kept
+// What the calling thread's last solve did (for tests and the benchmark): seconds from its
+// start to the end of the subtrees' forward pass, of the rest's forward pass (the kept
 // updates included), of the diagonal, of the rest's backward pass, of the subtrees'
 // backward pass; the threads of its region (1: none); the kept updates; the factor words
 // of the subtrees, and of the rest in supernodes split on the team and on one thread.

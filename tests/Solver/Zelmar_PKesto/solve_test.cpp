@@ -263,7 +263,8 @@ TEST(Solve, TheTopOfTheTreeAndTheKeptUpdatesOnTheTeamGiveTheSerialBits) {
   const int64_t maxWords = std::numeric_limits<int64_t>::max();
   int32_t nn = 0;
   const auto plate = hexElements(24, 18, 1, nn);
-  for (const System& s : {hexSystem(9, 8, 7, 5), elementSystem(nn, plate, 3, 7, 11, 2)})
+  const System systems[] = {hexSystem(9, 8, 7, 5), elementSystem(nn, plate, 3, 7, 11, 2)};
+  for (const System& s : systems)
     for (int32_t nt : {2, 3, 8}) {
       Factorised f = analyse(s.m, nt);
       ASSERT_EQ(factorise(f, s), 0);
@@ -280,6 +281,13 @@ TEST(Solve, TheTopOfTheTreeAndTheKeptUpdatesOnTheTeamGiveTheSerialBits) {
         const std::vector<double> x = solve(f, s);
         EXPECT_EQ(0, std::memcmp(serial.data(), x.data(), serial.size() * sizeof(double)))
             << nt << " threads, team from " << way.team << " words, steps of " << way.step;
+        // It ran as meant: a region of nt threads, subtrees, supernodes on the team, and on the
+        // plate kept updates.
+        const lk::SolveStats& st = lk::solveStats();
+        EXPECT_EQ(st.threads, nt);
+        EXPECT_GT(st.subtreeWords, 0);
+        EXPECT_GT(st.teamWords, 0);
+        if (&s == &systems[1]) EXPECT_GT(st.kept, 0) << nt << " threads";
       }
       lk::setParallelSolveWords(oldSplit);
       lk::setTeamNodeWords(oldTeam);
