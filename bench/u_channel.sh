@@ -76,153 +76,25 @@ for k in range(nz):
 s += "END\n"
 open(out, "w").write(s)
 PY
-  integration=$'ELEMENT INTEGRATION, 0, , '"${FORMULATION:-1}"$'\n---\n'
+  integration=1
 else
   "$sheet" "$type" "$model" "$n" 1 175 "$w" "$t" | sed 's/^SHEET$/BLANK/; s/^BEGIN SHEET$/BEGIN BLANK/' > "$work/u.t51"
 fi
 cp -r "$top/examples/block/matlib" "$work/"
 cp "$top/tests/regression/shell_quad_strip/input/matlib/MAT.mbl" "$work/matlib/"
 
-# Tools: profiles in x-z extruded over y from -1 to W + 1, each a strip of quadrilaterals
-# listed along the profile as the strip example's tools are (their normals face the blank).
-python3 - "$work/u.t52" "$t" "$w" "${FACETS:-12}" <<'PY'
-import math, sys
-out, t, w, facets = sys.argv[1], float(sys.argv[2]), float(sys.argv[3]), int(sys.argv[4])
-def arc(cx, cz, r, a0, a1, k=facets):
-    return [(cx + r * math.cos(math.radians(a0 + (a1 - a0) * i / k)), cz + r * math.sin(math.radians(a0 + (a1 - a0) * i / k))) for i in range(k + 1)]
-h = t / 2
-die = [(26.0, -100.0)] + arc(31.0, -h - 5.0, 5.0, 180.0, 90.0) + [(185.0, -h)]
-zp = h + 0.1
-punch = [(25.0, 100.0)] + arc(20.0, zp + 5.0, 5.0, 0.0, -90.0) + [(-1.0, zp)]
-holder = [(185.0, h + 0.5), (31.0, h + 0.5)]
-s = "GEOMETRY OF RIGID BODIES\n"
-for name, prof in (("DIE", die), ("PUNCH", punch), ("HOLDER", holder)):
-    s += "BEGIN %s\nCOORDINATES\n%d\nLISTED\n" % (name, 2 * len(prof))
-    for i, (x, z) in enumerate(prof):
-        s += "%d %.6f %.6f %.6f\n%d %.6f %.6f %.6f\n" % (2 * i + 1, x, -1.0, z, 2 * i + 2, x, w + 1.0, z)
-    s += "CONNECTIVITIES\n%d\nLISTED\n" % (len(prof) - 1)
-    for i in range(len(prof) - 1):
-        a = 2 * i + 1
-        s += "%d 2 %d %d %d %d\n" % (i + 1, a, a + 2, a + 3, a + 1)
-    s += "END\n"
-open(out, "w").write(s)
-PY
-
+# The tools (each radius in FACETS facets) and the job: the U-channel example's writer with the
+# benchmark's cards (contact on the faces, the holder a contact tool on its force, no springback).
 f=$(echo "$force * 1000 / 2 * $w / 35" | bc -l | xargs printf '%.4f')
-dt=$(echo "$stroke / $steps" | bc -l | xargs printf '%.6f')
-mu=${MU:-0.144}
-release="RELEASE, 0"
-[ -n "${NAKLOS:-}" ] && release=$'RELEASE, 1\n'"$NAKLOS"
-solver=$'EQUATION SOLVER\nCHOLESKY,1\nCOMPACT,2\nCONDITION NUMBER\nWITHOUT ITERATIVE METHOD,1\n---'
-[ -n "${UNSYM:-}" ] && solver=$'EQUATION SOLVER\nGAUSS/UNSYM\nCOMPACT,2\nCONDITION NUMBER\n---'
-timestep="TIME STEP, $dt" nsteps=$steps
-if [ -n "${AUTO:-}" ]; then
-  read -r dmin dmax <<<"$AUTO"
-  timestep=$(printf 'TIME STEP, %s, 1\n%s, %s, %s' "$dt" "$dmin" "$dmax" "$stroke")
-  [ -n "${THRESH:-}" ] && timestep="$timestep, 1.5, $(echo $THRESH | sed 's/ /, /g')"
-  nsteps=5000
-fi
-mat="" ls="WITHOUT LINE SEARCH"
-if [ "${CARD:-}" = recommended ]; then mat=$'MATERIAL,1.0E-10,1,1.0,0.0\n---\n'; ls=$'WITH LINE SEARCH\n    4    3'; fi
-if [ "${CARD:-}" = full ]; then mat=$'MATERIAL,1.0E-10,1,1.0,0.0\n---\n'; fi
-cat > "$work/u.dat" <<EOF2
-TITLE
-U-channel, plane strain
---------------------
-TYPE OF ANALYSIS
-ANALYSIS
-NEWSTART
-WITH CONTACT
-WITHOUT PROJECTED LINES
-ELEMENT VARIABLES IN-CORE
---------------------
-MATERIAL LIBRARY, 1
-    1, $material
-------
-POST DATA, -2, 9
-XYPLOT, 2
-PUNCH
-HOLDER
-------
-RESTART DATA, 2
----
-$integration--------------------
-NUMBER OF INCREMENTS, 2
----
-$solver
-ITERATION CONTROL
-    1   60
-FORCE
-RELATIVE
-0.0001
-NEWTON
-$ls
----
-CONTACT
-CONTROL, 1
-${IMELDE:-2}, 10, 0.25
-$release
-CONSTRAIN, 1
-0.01, 90., 269.
----
-FRICTION, 3, 1${BREIB:+, 0., $BREIB}
-DIE
-$mu, ${VKON:-0.01}
-PUNCH
-$mu, ${VKON:-0.01}
-HOLDER
-$mu, ${VKON:-0.01}
----
-TOOL CONTROL
-UNLOADING, 0
-INITIAL MOVEMENT, 0
-VELOCITY/LOADS, 0.001, 3
-DIE
-0, 0, 0, 0
-PUNCH
-0, 0, 0, 0
-HOLDER
-4, 0, 0, -$f
----
-BOUNDARY CONDITIONS, 3
-BLANK (0., , )
-R
-0.
-BLANK (, 0., )
-,R
-0., 0.
-BLANK (, $w, )
-,R
-0., 0.
----
-POST INCREMENT, 0, 0., 1., 1
----
-RESTART INCREMENT, 0, 0., 0, 0, 0., 1
----
-TIME STEP, 0.25
----
-$mat------
-NUMBER OF INCREMENTS, $nsteps
----
-FRICTION, 0
----
-TOOL CONTROL
-UNLOADING, 0
-INITIAL MOVEMENT, 0
-VELOCITY/LOADS, 0.001, 3
-DIE
-0, 0, 0, 0
-PUNCH
-0, 0, 0, -1
-HOLDER
-1, 0, 0, -$f, 0, 1
----
-POST INCREMENT, 0, 0., 10., 1
----
-$timestep
----
-$mat------
-EOF2
+opts=(--name "$work/u" --bench "$type" --material "$material" --force "$force" --stroke "$stroke" --steps "$steps"
+      --facets "${FACETS:-12}" --card "${CARD:-default}" --mu "${MU:-0.144}" --vkon "${VKON:-0.01}" --imelde "${IMELDE:-2}")
+[ -n "${AUTO:-}" ] && opts+=(--bench-auto "$AUTO")
+[ -n "${AUTO:-}" ] && [ -n "${THRESH:-}" ] && opts+=(--thresh "$THRESH")
+[ -n "${UNSYM:-}" ] && opts+=(--unsym)
+[ -n "${BREIB:-}" ] && opts+=(--breib "$BREIB")
+[ -n "${NAKLOS:-}" ] && opts+=(--naklos "$NAKLOS")
+[ "$type" = 6 ] && opts+=(--formulation "${FORMULATION:-1}")
+python3 "$top/examples/uchannel/make_job.py" "${opts[@]}"
 echo "U-channel: type $type${integration:+ (formulation ${FORMULATION:-1}, $layers layers)}, holder $force kN ($f N on the model's flange), stroke $stroke mm in $steps increments, $threads threads, card ${CARD:-default}${AUTO:+, automatic steps $AUTO}; load $(cut -d' ' -f1-3 /proc/loadavg)"
 t0=$(date +%s.%N)
 set +e

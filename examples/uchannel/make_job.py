@@ -18,6 +18,13 @@ blank is held at its middle only against rigid motion. The symmetry line x = 0 h
 both rotations. Each tool radius has FACETS facets: with 12 (0.65 mm, longer than a cell) the
 sheet held on the die radius node by node takes contact forces of hundreds of N that flip
 from one contact iteration to the next, and the draw is given up at 26 mm.
+
+With --bench TYPE it writes bench/u_channel.sh's job instead (the script writes its blank of
+type TYPE and calls this with its settings): contact on the faces (WITH CONTACT), the holder
+a contact tool on its force (kinds 4, then 1), the symmetry line holding x only, the drawing
+in STEPS increments, no springback block; --card, --bench-auto, --thresh, --unsym, --breib,
+--naklos, --mu, --vkon, --imelde and --formulation set its cards as the script's variables
+of the same names do, their values written as given.
 """
 import argparse
 import math
@@ -40,7 +47,23 @@ p.add_argument("--restart", type=int, metavar="INC",
                     "drawing block (one that a signal file's QUIT INC wrote), the rest of the drawing and "
                     "the springback; NAME.t51 and NAME.t52 are not written")
 p.add_argument("--constant", action="store_true", help="constant steps of STEP mm in the drawing block")
+# The job of bench/u_channel.sh: its blank elsewhere (NAME.t51 not written), contact on the
+# faces, the holder a contact tool on its force, the symmetry line holding x, no springback.
+b = p.add_argument_group("the benchmark's job (bench/u_channel.sh)")
+b.add_argument("--bench", type=int, metavar="TYPE", help="the element type of the blank bench/u_channel.sh writes")
+b.add_argument("--steps", type=int, default=280, help="the drawing's increments (its first step STROKE / STEPS)")
+b.add_argument("--card", choices=("default", "recommended", "full"), default="default")
+b.add_argument("--bench-auto", metavar="'MIN MAX'", help="automatic steps between MIN and MAX mm, as written")
+b.add_argument("--thresh", metavar="'US OS UA OA'", help="with --bench-auto: the control's thresholds")
+b.add_argument("--unsym", action="store_true", help="GAUSS/UNSYM in place of CHOLESKY")
+b.add_argument("--breib", help="the friction card's second factor, as written")
+b.add_argument("--naklos", help="the release card's adhesion stress, as written")
+b.add_argument("--mu", default="0.144", help="the Coulomb coefficient, as written")
+b.add_argument("--vkon", default="0.01", help="the regularising speed, as written")
+b.add_argument("--imelde", default="2", help="the contact output switch, as written")
+b.add_argument("--formulation", help="type 6: the hexahedra's ELEMENT INTEGRATION formulation")
 a = p.parse_args()
+bench = a.bench is not None
 
 L, W, T = 175.0, 1.0, 0.78
 h = T / 2
@@ -58,7 +81,7 @@ s += ["%d %.6f %.6f 0." % (k + 1, x, y) for k, (x, y) in enumerate(nodes)]
 s += ["CONNECTIVITIES", "%d," % len(elements), "LISTED"]
 s += ["%d %d %d %d %d" % (k + 1, a.element, *e) for k, e in enumerate(elements)]
 s += ["END BLANK"]
-if a.restart is None:
+if a.restart is None and not bench:
     open(a.name + ".t51", "w").write("\n".join(s) + "\n")
 
 
@@ -89,46 +112,70 @@ if a.restart is None:
 force = a.force * 1000 / 2 * W / 35
 steps = int(round(a.stroke / a.step))
 timestep = "TIME STEP, %.6f" % a.step
-if not a.constant:
+if bench:
+    steps = a.steps
+    timestep = "TIME STEP, %.6f" % (a.stroke / a.steps)
+    if a.bench_auto:
+        timestep = "TIME STEP, %.6f, 1\n%s, %s, %g" % ((a.stroke / a.steps,) + tuple(a.bench_auto.split()) + (a.stroke,))
+        if a.thresh:
+            timestep += ", 1.5, " + ", ".join(a.thresh.split())
+        steps = 5000
+elif not a.constant:
     steps = 5000
     timestep = "TIME STEP, %.6f, 1\n%.6f, %.6f, %.4f" % (a.step, a.auto[0], a.auto[1], a.stroke)
+
+# The cards in which the two jobs differ.
+if bench:
+    title = "U-channel, plane strain"
+    contact, layered = "WITH CONTACT", ""
+    post = "POST DATA, -2, 9"
+    solid = "ELEMENT INTEGRATION, 0, , %s\n---\n" % (a.formulation or "1") if a.bench == 6 else ""
+    weight = "MATERIAL,1.0E-10,1,1.0,0.0\n---\n" if a.card != "default" else ""
+    search = "WITH LINE SEARCH\n    4    3" if a.card == "recommended" else "WITHOUT LINE SEARCH"
+    closing, holding = "4, 0, 0, -%.4f" % force, "1, 0, 0, -%.4f, 0, 1" % force
+    symmetry = "R\n0."
+    weight2 = weight
+else:
+    title = ("U-channel (NUMISHEET'93 draw bending), plane strain, half model\n&HolderForce_kN %g\n"
+             "&PunchStroke_mm %g\n&SpringbackStep SPRINGBACK" % (a.force, a.stroke))
+    contact = "WITH CONTACT_MF"
+    layered = "ELEMENT INTEGRATION, 1, , , 2\n   %2d    7    %d\nGAUSS\n------\n" % (a.element, a.layers)
+    post = "POST DATA, 1, 9\nVECTOR, 1\nREACTION FORCE"
+    solid = ""
+    weight, weight2 = "MATERIAL,1.0E-10,1,1.0,0.0\n---\n", ""
+    search = "WITH LINE SEARCH\n    4    3"
+    closing, holding = "5, 0, 0, -%.4f" % force, "2, 0, 0, -%.4f, 0, 1" % force
+    symmetry = "R,,,R,R\n0., 0., 0., 0., 0."
+solver = "GAUSS/UNSYM\nCOMPACT,2\nCONDITION NUMBER" if a.unsym else \
+    "CHOLESKY,1\nCOMPACT,2\nCONDITION NUMBER\nWITHOUT ITERATIVE METHOD,1"
+release = "RELEASE, 1\n" + a.naklos if a.naklos else "RELEASE, 0"
+friction = "FRICTION, 3, 1" + (", 0., " + a.breib if a.breib else "")
+rub = "%s, %s" % (a.mu, a.vkon)
 job = f"""TITLE
-U-channel (NUMISHEET'93 draw bending), plane strain, half model
-&HolderForce_kN {a.force:g}
-&PunchStroke_mm {a.stroke:g}
-&SpringbackStep SPRINGBACK
+{title}
 --------------------
 TYPE OF ANALYSIS
 ANALYSIS
 NEWSTART
-WITH CONTACT_MF
+{contact}
 WITHOUT PROJECTED LINES
 ELEMENT VARIABLES IN-CORE
 --------------------
-ELEMENT INTEGRATION, 1, , , 2
-   {a.element:2d}    7    {a.layers}
-GAUSS
-------
-MATERIAL LIBRARY, 1
+{layered}MATERIAL LIBRARY, 1
     1, {a.material}
 ------
-POST DATA, 1, 9
-VECTOR, 1
-REACTION FORCE
+{post}
 XYPLOT, 2
 PUNCH
 HOLDER
 ------
 RESTART DATA, 2
 ---
---------------------
+{solid}--------------------
 NUMBER OF INCREMENTS, 2
 ---
 EQUATION SOLVER
-CHOLESKY,1
-COMPACT,2
-CONDITION NUMBER
-WITHOUT ITERATIVE METHOD,1
+{solver}
 ---
 ITERATION CONTROL
     1   60
@@ -136,23 +183,22 @@ FORCE
 RELATIVE
 0.0001
 NEWTON
-WITH LINE SEARCH
-    4    3
+{search}
 ---
 CONTACT
 CONTROL, 1
-2, 10, 0.25
-RELEASE, 0
+{a.imelde}, 10, 0.25
+{release}
 CONSTRAIN, 1
 0.01, 90., 269.
 ---
-FRICTION, 3, 1
+{friction}
 DIE
-0.144, 0.01
+{rub}
 PUNCH
-0.144, 0.01
+{rub}
 HOLDER
-0.144, 0.01
+{rub}
 ---
 TOOL CONTROL
 UNLOADING, 0
@@ -163,12 +209,11 @@ DIE
 PUNCH
 0, 0, 0, 0
 HOLDER
-5, 0, 0, -{force:.4f}
+{closing}
 ---
 BOUNDARY CONDITIONS, 3
 BLANK (0., , )
-R,,,R,R
-0., 0., 0., 0., 0.
+{symmetry}
 BLANK (, 0., )
 ,R
 0., 0.
@@ -182,9 +227,7 @@ RESTART INCREMENT, 0, 0., 0, 0, 0., 1
 ---
 TIME STEP, 0.25
 ---
-MATERIAL,1.0E-10,1,1.0,0.0
----
-------
+{weight}------
 NUMBER OF INCREMENTS, {steps}
 ---
 FRICTION, 0
@@ -198,14 +241,16 @@ DIE
 PUNCH
 0, 0, 0, -1
 HOLDER
-2, 0, 0, -{force:.4f}, 0, 1
+{holding}
 ---
 POST INCREMENT, 0, 0., 10., 1
 ---
 {timestep}
 ---
-------
-BLOCKNAME SPRINGBACK
+{weight2}------
+"""
+if not bench:
+    job += f"""BLOCKNAME SPRINGBACK
 ---
 TOOL CONTROL
 UNLOADING, 3
