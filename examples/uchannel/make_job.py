@@ -17,7 +17,9 @@ springback): the punch and the die move STROKE + 10 mm apart, clear of the drawn
 blank is held at its middle only against rigid motion. The symmetry line x = 0 holds x and
 both rotations. Each tool radius has FACETS facets: with 12 (0.65 mm, longer than a cell) the
 sheet held on the die radius node by node takes contact forces of hundreds of N that flip
-from one contact iteration to the next, and the draw is given up at 26 mm.
+from one contact iteration to the next, and the draw is given up at 26 mm. At most 20 contact
+iterations per increment (the card's default 10 accepted 6 increments unsettled; with 20 none
+reaches the limit, at the same Newton iterations per increment).
 
 With --bench TYPE it writes bench/u_channel.sh's job instead (the script writes its blank of
 type TYPE and calls this with its settings): contact on the faces (WITH CONTACT), the holder
@@ -135,6 +137,7 @@ if bench:
     closing, holding = "4, 0, 0, -%.4f" % force, "1, 0, 0, -%.4f, 0, 1" % force
     symmetry = "R\n0."
     weight2 = weight
+    contacts = 10
 else:
     title = ("U-channel (NUMISHEET'93 draw bending), plane strain, half model\n&HolderForce_kN %g\n"
              "&PunchStroke_mm %g\n&SpringbackStep SPRINGBACK" % (a.force, a.stroke))
@@ -146,6 +149,7 @@ else:
     search = "WITH LINE SEARCH\n    4    3"
     closing, holding = "5, 0, 0, -%.4f" % force, "2, 0, 0, -%.4f, 0, 1" % force
     symmetry = "R,,,R,R\n0., 0., 0., 0., 0."
+    contacts = 20
 solver = "GAUSS/UNSYM\nCOMPACT,2\nCONDITION NUMBER" if a.unsym else \
     "CHOLESKY,1\nCOMPACT,2\nCONDITION NUMBER\nWITHOUT ITERATIVE METHOD,1"
 release = "RELEASE, 1\n" + a.naklos if a.naklos else "RELEASE, 0"
@@ -187,7 +191,7 @@ NEWTON
 ---
 CONTACT
 CONTROL, 1
-{a.imelde}, 10, 0.25
+{a.imelde}, {contacts}, 0.25
 {release}
 CONSTRAIN, 1
 0.01, 90., 269.
