@@ -169,9 +169,13 @@ void fiveUnknownInit(const ElementBlock& b, bool kirchhoff) {
     MaterialDirection(given, m);
     const BlockView<const double> x{b.XE, b.NV};
     const FieldView<int32_t> nodes = intField(ifld::ElemNodes);
-    // The Kirchhoff shell's directors are the third columns of the node frames.
-    const FieldView<double> dirs = realField(kirchhoff ? rfld::NodeRotations : rfld::NodeDirectors);
-    const int32_t dirColumn = kirchhoff ? 6 : 0;
+    // The reference directors. At the set-up of a block the Kirchhoff shell takes them as
+    // the third columns of the node frames (made from them); a later set-up (after a cut,
+    // a rezoning, a rebuild of the equation structure) must not take the frames, which
+    // have turned with the sheet since.
+    const bool frames = kirchhoff && mode == 2;
+    const FieldView<double> dirs = realField(frames ? rfld::NodeRotations : rfld::NodeDirectors);
+    const int32_t dirColumn = frames ? 6 : 0;
     for (int32_t e = 1; e <= b.NEL; ++e) {
       const int32_t iel = b.IEL1 + e - 1;
       const double t = b.TH ? b.TH[e - 1] : 0.0;

@@ -1,0 +1,138 @@
+// A layered shell cantilever (Mindlin ITSHL4, Kirchhoff ITSHL5; perfectly plastic Hill48
+// of r = 1) bent plastically in a first block, then trimmed at the start of the second: the
+// cut takes an unloaded flap behind the clamped root, and the bent elements go on as in the
+// same job without the cut (their frames, thickness, volume and point states are kept
+// through the element set-up after the cut, not taken again from the bent shape).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "support/body_file.h"
+#include "support/result_reading.h"
+#include "support/run_binary.h"
+#include "support/sheet_body.h"
+#include "support/strip_cards.h"
+
+namespace kovran::test {
+namespace {
+
+constexpr double kL = 10.0, kFlap = 2.0, kB = 1.0, kT = 0.78, kStep = 0.05;
+constexpr double kOpen = std::numeric_limits<double>::quiet_NaN();
+constexpr int kCells = 24, kBent = 20, kBlock = 5;
+
+const char* kLibrary =
+    "MATERIAL CLASS -I-\nBEGIN SIMULATION\nLINEAR ELASTIC PROPERTY / ISOTROPIC\n206000., 0.3\n"
+    "HILL48-MODEL WITH ISOTROPIC HARDENING [7]\nR-VALUES\n0., 1., 1., 1.\nMIDDLE YIELD CURVE\nLINEAR, 0., 200.\n"
+    "END SIMULATION\n";
+
+// The cut: everything left of x = -1.25 (the flap's first three cells) at increment 6.
+const char* kTrimLines =
+    "GEOMETRY OF PROJECTED LINES\nBEGIN TRIM\nCOORDINATES\n4\nLISTED\n1 -10. -1. 0.\n2 -1.25 -1. 0.\n"
+    "3 -1.25 2. 0.\n4 -10. 2. 0.\nCONNECTIVITIES\n4\nLISTED\n1 0 1 2\n2 0 2 3\n3 0 3 4\n4 0 4 1\nEND\n";
+
+std::string block(const std::string& cards, bool first, bool trim) {
+  std::string s = "NUMBER OF INCREMENTS, " + std::to_string(kBlock) + "\n---\n";
+  if (first)
+    s += "EQUATION SOLVER\nCHOLESKY,1\nCOMPACT,2\nCONDITION NUMBER\nWITHOUT ITERATIVE METHOD,1\n---\n"
+         "ITERATION CONTROL\n    1   40\nFORCE\nRELATIVE\n1.E-8\nNEWTON\nWITHOUT LINE SEARCH\n---\n"
+         "MATERIAL, 1.0E-12, 1, 1.0, 0.0\n---\n";
+  s += cards;
+  if (trim) s += "TRIMMING OPERATION, 1, 0, 1\nTRIM\n0., 0., 1.\n" + std::to_string(kBlock + 1) + ", 0., 0, 0, 0, 0, 1.0\n---\n";
+  return s + "POST INCREMENT, 0, 0., 1., 1\n---\nTIME STEP, " + cardNumber(kStep) + "\n---\n";
+}
+
+std::string job(int type, const std::string& cards, bool trim) {
+  return "TITLE\nlayered shell cantilever, trimmed\n--------------------\nTYPE OF ANALYSIS\nANALYSIS\nNEWSTART\n"
+         "WITHOUT CONTACT\nWITH PROJECTED LINES\nELEMENT VARIABLES IN-CORE\n--------------------\n"
+         "ELEMENT INTEGRATION, 1, , , 2\n   " +
+         std::to_string(type) +
+         "    7    7\nGAUSS\n------\nMATERIAL LIBRARY, 1\n    1, MAT\n------\nPOST DATA, -2, 9\nSCALAR, 1\nDDICK\n"
+         "VECTOR, 1\nREACTION FORCE\n------\n--------------------\n" +
+         block(cards, true, false) + "-\n" + block(cards, false, trim) + "------\n";
+}
+
+struct Bent {
+  std::vector<double> tipForce;            // per increment, the z reaction of the tip
+  std::vector<double> thinning;            // last increment, the bent elements' values
+  std::vector<std::array<double, 3>> tip;  // last increment, the tip nodes' displacements
+};
+
+// The values of the last N of NEL elements (the bent ones come last in both meshes).
+std::vector<double> last(const std::vector<double>& v, size_t nel, size_t n) {
+  const size_t per = v.size() / nel;
+  return v.size() != per * nel || nel < n ? std::vector<double>{} : std::vector<double>(v.end() - ptrdiff_t(per * n), v.end());
+}
+
+Bent bentRun(int type, bool trim) {
+  FlatSheet s = gridSheet(kCells, 1, (kL + kFlap) / kCells, kB);
+  s.map({{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, {-kFlap, 0.0, 0.0});
+  const std::string cards = groupCard("BOUNDARY CONDITIONS", {nodesAt(kOpen, kOpen, 0.0) + ",R\n0., 0.\n",
+                                                              nodesAt(0.0, kOpen) + "R,R,R,R,R\n0., 0., 0., 0., 0.\n",
+                                                              nodesAt(kL, kOpen) + ",,R\n0., 0., -2.\n"});
+  TempDir dir;
+  dir.write("t.dat", job(type, cards, trim));
+  dir.write("t.t51", bodyFile({sheetBody(s, type, kT)}, {{"SHEET", "    7    1"}}, {{"SHEET", cardNumber(kT)}}));
+  dir.write("t.t53", kTrimLines);
+  std::filesystem::create_directories(dir / "matlib");
+  dir.write("matlib/MAT.mbl", kLibrary);
+  const RunResult r = runKovran(dir.path(), {"-j", "t", "-mab", "matlib", "-c", "1"},
+                                {{"OMP_NUM_THREADS", "1"}, {"OMP_WAIT_POLICY", "passive"}});
+  const std::string out = dir.read("t.out");
+  Bent res;
+  EXPECT_EQ(r.status, 0) << out.substr(out.size() > 6000 ? out.size() - 6000 : 0) << dir.read("t.inf");
+  if (trim) {
+    EXPECT_NE(out.find("\n ANZAHL ELEMENTE VOR  DEM BESCHNITT                      :            48\n"), std::string::npos);
+    EXPECT_NE(out.find("\n ANZAHL ELEMENTE NACH DEM BESCHNITT                      :            44\n"), std::string::npos);
+  }
+  for (int i = 1; i <= 2 * kBlock && std::filesystem::exists(dir / incrementFile(i, ".bgz")); ++i) {
+    const std::string bytes = resultBytes(dir / incrementFile(i, ".bgz"));
+    const std::vector<double> f = scalarSection(bytes, "REAKTIONSKRAFT");
+    const auto u = displacements(dir / incrementFile(i, ".bgz"));
+    // The nodes after the cut are the kept ones in their order, two rows: the tip ends each.
+    const size_t n = u.size(), per = n ? f.size() / n : 0;
+    double fz = 0.0;
+    for (size_t m = 0; m < n && per >= 3; ++m)
+      if ((m + 1) % (n / 2) == 0) fz += f[per * m + 2];
+    res.tipForce.push_back(fz);
+    // The cut's increment is one more, without load: the plain run's last but one is its last.
+    if (i == 2 * kBlock - (trim ? 0 : 1)) {
+      const size_t nel = trim ? 44 : 48;
+      res.thinning = last(scalarSection(bytes, "THINNING [%]"), nel, 2 * kBent);
+      res.tip = {u[u.size() / 2 - 1], u.back()};
+    }
+  }
+  return res;
+}
+
+// Before, the Kirchhoff shell took the turned node frames as its reference directors at the
+// set-up after the cut: the cantilever sprang back to no load (tip force +0.09 for -3.32)
+// and diverged three increments later.
+TEST(LayeredShellTrim, BentElementsGoOnThroughACut) {
+  for (int type : {kMindlinShellType, kKirchhoffShellType}) {
+    SCOPED_TRACE(type);
+    const Bent plain = bentRun(type, false), cut = bentRun(type, true);
+    ASSERT_EQ(plain.tipForce.size(), size_t(2 * kBlock));
+    ASSERT_EQ(cut.tipForce.size(), size_t(2 * kBlock));
+    // The same up to the cut; the cut's increment holds the force; then each of the cut
+    // run's increments is the plain run's one before.
+    for (int i = 0; i < kBlock; ++i) EXPECT_EQ(cut.tipForce[size_t(i)], plain.tipForce[size_t(i)]) << i + 1;
+    EXPECT_NEAR(cut.tipForce[kBlock] / plain.tipForce[kBlock - 1], 1.0, 1e-3);
+    for (int i = kBlock + 1; i < 2 * kBlock; ++i)
+      EXPECT_NEAR(cut.tipForce[size_t(i)] / plain.tipForce[size_t(i - 1)], 1.0, 1e-6) << i + 1;
+    ASSERT_GE(plain.thinning.size(), size_t(2 * kBent));  // per element or per corner
+    ASSERT_EQ(cut.thinning.size(), plain.thinning.size());
+    for (size_t k = 0; k < plain.thinning.size(); ++k) EXPECT_NEAR(cut.thinning[k], plain.thinning[k], 1e-5) << k;
+    ASSERT_EQ(plain.tip.size(), 2u);
+    ASSERT_EQ(cut.tip.size(), 2u);
+    for (size_t n = 0; n < 2; ++n)
+      for (size_t c = 0; c < 3; ++c) EXPECT_NEAR(cut.tip[n][c], plain.tip[n][c], 1e-7) << n << " " << c;
+  }
+}
+
+}  // namespace
+}  // namespace kovran::test
