@@ -1,8 +1,9 @@
 // A layered shell cantilever (Mindlin ITSHL4, Kirchhoff ITSHL5; perfectly plastic Hill48
-// of r = 1) bent plastically in a first block, then trimmed at the start of the second: the
-// cut takes an unloaded flap behind the clamped root, and the bent elements go on as in the
-// same job without the cut (their frames, thickness, volume and point states are kept
-// through the element set-up after the cut, not taken again from the bent shape).
+// of r = 1) bent plastically in a first block, then set up again at the start of the second:
+// by a cut that takes an unloaded flap behind the clamped root, or by the rebuild of the
+// equation structure when the block switches the ordered parallel assembly on. The bent
+// elements go on as without it (their frames, thickness, volume and point states kept, not
+// taken again from the bent shape).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,25 +36,39 @@ const char* kTrimLines =
     "GEOMETRY OF PROJECTED LINES\nBEGIN TRIM\nCOORDINATES\n4\nLISTED\n1 -10. -1. 0.\n2 -1.25 -1. 0.\n"
     "3 -1.25 2. 0.\n4 -10. 2. 0.\nCONNECTIVITIES\n4\nLISTED\n1 0 1 2\n2 0 2 3\n3 0 3 4\n4 0 4 1\nEND\n";
 
-std::string block(const std::string& cards, bool first, bool trim) {
+std::string solverCard(int assembly) {
+  return "EQUATION SOLVER\nCHOLESKY,1\nCOMPACT," + std::to_string(assembly) +
+         "\nCONDITION NUMBER\nWITHOUT ITERATIVE METHOD,1\n---\n";
+}
+
+// The second block with the cut (TRIM) or with the ordered parallel assembly switched on
+// (REBUILD: the equation structure is built again while the block is read).
+struct Second {
+  bool trim = false, rebuild = false;
+};
+
+std::string block(const std::string& cards, bool first, Second second) {
   std::string s = "NUMBER OF INCREMENTS, " + std::to_string(kBlock) + "\n---\n";
   if (first)
-    s += "EQUATION SOLVER\nCHOLESKY,1\nCOMPACT,2\nCONDITION NUMBER\nWITHOUT ITERATIVE METHOD,1\n---\n"
+    s += solverCard(second.rebuild ? 1 : 2) +
          "ITERATION CONTROL\n    1   40\nFORCE\nRELATIVE\n1.E-8\nNEWTON\nWITHOUT LINE SEARCH\n---\n"
          "MATERIAL, 1.0E-12, 1, 1.0, 0.0\n---\n";
+  else if (second.rebuild)
+    s += solverCard(2);
   s += cards;
-  if (trim) s += "TRIMMING OPERATION, 1, 0, 1\nTRIM\n0., 0., 1.\n" + std::to_string(kBlock + 1) + ", 0., 0, 0, 0, 0, 1.0\n---\n";
+  if (!first && second.trim)
+    s += "TRIMMING OPERATION, 1, 0, 1\nTRIM\n0., 0., 1.\n" + std::to_string(kBlock + 1) + ", 0., 0, 0, 0, 0, 1.0\n---\n";
   return s + "POST INCREMENT, 0, 0., 1., 1\n---\nTIME STEP, " + cardNumber(kStep) + "\n---\n";
 }
 
-std::string job(int type, const std::string& cards, bool trim) {
+std::string job(int type, const std::string& cards, Second second) {
   return "TITLE\nlayered shell cantilever, trimmed\n--------------------\nTYPE OF ANALYSIS\nANALYSIS\nNEWSTART\n"
          "WITHOUT CONTACT\nWITH PROJECTED LINES\nELEMENT VARIABLES IN-CORE\n--------------------\n"
          "ELEMENT INTEGRATION, 1, , , 2\n   " +
          std::to_string(type) +
          "    7    7\nGAUSS\n------\nMATERIAL LIBRARY, 1\n    1, MAT\n------\nPOST DATA, -2, 9\nSCALAR, 1\nDDICK\n"
          "VECTOR, 1\nREACTION FORCE\n------\n--------------------\n" +
-         block(cards, true, false) + "-\n" + block(cards, false, trim) + "------\n";
+         block(cards, true, second) + "-\n" + block(cards, false, second) + "------\n";
 }
 
 struct Bent {
@@ -68,23 +83,27 @@ std::vector<double> last(const std::vector<double>& v, size_t nel, size_t n) {
   return v.size() != per * nel || nel < n ? std::vector<double>{} : std::vector<double>(v.end() - ptrdiff_t(per * n), v.end());
 }
 
-Bent bentRun(int type, bool trim) {
+Bent bentRun(int type, Second second, int threads = 1) {
+  const bool trim = second.trim;
   FlatSheet s = gridSheet(kCells, 1, (kL + kFlap) / kCells, kB);
   s.map({{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, {-kFlap, 0.0, 0.0});
   const std::string cards = groupCard("BOUNDARY CONDITIONS", {nodesAt(kOpen, kOpen, 0.0) + ",R\n0., 0.\n",
                                                               nodesAt(0.0, kOpen) + "R,R,R,R,R\n0., 0., 0., 0., 0.\n",
                                                               nodesAt(kL, kOpen) + ",,R\n0., 0., -2.\n"});
   TempDir dir;
-  dir.write("t.dat", job(type, cards, trim));
+  dir.write("t.dat", job(type, cards, second));
   dir.write("t.t51", bodyFile({sheetBody(s, type, kT)}, {{"SHEET", "    7    1"}}, {{"SHEET", cardNumber(kT)}}));
   dir.write("t.t53", kTrimLines);
   std::filesystem::create_directories(dir / "matlib");
   dir.write("matlib/MAT.mbl", kLibrary);
-  const RunResult r = runKovran(dir.path(), {"-j", "t", "-mab", "matlib", "-c", "1"},
-                                {{"OMP_NUM_THREADS", "1"}, {"OMP_WAIT_POLICY", "passive"}});
+  const std::string n = std::to_string(threads);
+  const RunResult r = runKovran(dir.path(), {"-j", "t", "-mab", "matlib", "-c", n},
+                                {{"OMP_NUM_THREADS", n}, {"OMP_WAIT_POLICY", "passive"}});
   const std::string out = dir.read("t.out");
   Bent res;
   EXPECT_EQ(r.status, 0) << out.substr(out.size() > 6000 ? out.size() - 6000 : 0) << dir.read("t.inf");
+  if (second.rebuild)
+    EXPECT_NE(out.find("\n DIE ELEMENT-SORTIERUNG FUER DIE AUFBAUPHASE WIRD AUSGESCHALTET.\n"), std::string::npos);
   if (trim) {
     EXPECT_NE(out.find("\n ANZAHL ELEMENTE VOR  DEM BESCHNITT                      :            48\n"), std::string::npos);
     EXPECT_NE(out.find("\n ANZAHL ELEMENTE NACH DEM BESCHNITT                      :            44\n"), std::string::npos);
@@ -115,7 +134,7 @@ Bent bentRun(int type, bool trim) {
 TEST(LayeredShellTrim, BentElementsGoOnThroughACut) {
   for (int type : {kMindlinShellType, kKirchhoffShellType}) {
     SCOPED_TRACE(type);
-    const Bent plain = bentRun(type, false), cut = bentRun(type, true);
+    const Bent plain = bentRun(type, {}), cut = bentRun(type, {.trim = true});
     ASSERT_EQ(plain.tipForce.size(), size_t(2 * kBlock));
     ASSERT_EQ(cut.tipForce.size(), size_t(2 * kBlock));
     // The same up to the cut; the cut's increment holds the force; then each of the cut
@@ -131,6 +150,22 @@ TEST(LayeredShellTrim, BentElementsGoOnThroughACut) {
     ASSERT_EQ(cut.tip.size(), 2u);
     for (size_t n = 0; n < 2; ++n)
       for (size_t c = 0; c < 3; ++c) EXPECT_NEAR(cut.tip[n][c], plain.tip[n][c], 1e-7) << n << " " << c;
+  }
+}
+
+// The rebuild of the equation structure in the second block (four threads, the ordered
+// assembly switched on there) sets the element groups up again: the bent cantilever goes
+// on as on one thread.
+TEST(LayeredShellTrim, BentElementsGoOnThroughARebuild) {
+  for (int type : {kMindlinShellType, kKirchhoffShellType}) {
+    SCOPED_TRACE(type);
+    const Bent one = bentRun(type, {}), four = bentRun(type, {.rebuild = true}, 4);
+    ASSERT_EQ(one.tipForce.size(), size_t(2 * kBlock));
+    ASSERT_EQ(four.tipForce.size(), size_t(2 * kBlock));
+    for (size_t i = 0; i < one.tipForce.size(); ++i)
+      EXPECT_NEAR(four.tipForce[i] / one.tipForce[i], 1.0, 1e-9) << i + 1;
+    ASSERT_EQ(four.thinning.size(), one.thinning.size());
+    for (size_t k = 0; k < one.thinning.size(); ++k) EXPECT_NEAR(four.thinning[k], one.thinning[k], 1e-9) << k;
   }
 }
 
