@@ -188,7 +188,10 @@ void RETTER(std::string_view phase, int32_t& iret) {
   const bool shells = SHELLS.get() || SHELLM.get();
   bool repeat = !REZFLA.get() || BESFLA.get();
   if (d < 0) {
-    if (REZFLA.get()) {
+    // A shell mesh repeats a rezoning increment simply (the shell rule below), and the
+    // rezoning comes again: without a step reaction that changes nothing, so only once,
+    // as any failure without a step reaction (else the increment repeats for ever).
+    if (REZFLA.get() && (!shells || ntry == 1)) {
       d = 2;
       repeat = false;
     }
