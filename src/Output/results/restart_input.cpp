@@ -517,31 +517,6 @@ void keepMachineKey(const std::string& machine) {
 
 }  // namespace
 
-namespace {
-
-// The equation structure anew for this run's thread count with the elements' own data as
-// the point holds them. The rebuild sets every element group up again (INIEL), and the
-// layered shells take their reference frames, thickness and volume from the current
-// geometry and directors there: after a restart with a rebuild (several threads, or a
-// point of several) the drawn strip would start again from its deformed shape as its
-// reference. The element state, the element data and the volumes go back to the point's.
-bool rebuildKeepingElementData(std::string_view caller) {
-  constexpr int32_t kept[] = {rfld::ElemGroupState, rfld::ElemOutputData, rfld::ElemR8};
-  std::vector<std::vector<double>> before;
-  for (int32_t f : kept) {
-    const FieldView<double> v = realField(f);
-    before.emplace_back(v.span().begin(), v.span().end());
-  }
-  const bool ok = setupActions().rebuildEquationStructure(caller, false);
-  for (size_t i = 0; i < std::size(kept); ++i) {
-    FieldView<double> v = realField(kept[i]);
-    if (v.size() == int64_t(before[i].size())) std::copy(before[i].begin(), before[i].end(), v.span().begin());
-  }
-  return ok;
-}
-
-}  // namespace
-
 void INPRES(int32_t unit) {
   Kept kept;
   RESKON(1, kept);
@@ -595,7 +570,7 @@ void INPRES(int32_t unit) {
   }
   if (rebuild) {
     LOENEU = true;
-    rebuildKeepingElementData("INPRES");
+    setupActions().rebuildEquationStructure("INPRES", false);
     if (TRCBCK("INPRES")) return;
   }
   if (REITAU.get() == 3) FEHMLD(44, "INPRES", " ");
@@ -638,7 +613,7 @@ void RDDUMP() {
   INKI = inki;
   INKE = inke;
   DZEIT = dzeit;
-  if (MOOFA.get() > 0 && ASSINO.get() && !assino) rebuildKeepingElementData("RDDUMP");
+  if (MOOFA.get() > 0 && ASSINO.get() && !assino) setupActions().rebuildEquationStructure("RDDUMP", false);
   ASSINO = assino;
 }
 

@@ -140,6 +140,12 @@ struct KirchhoffBlock {
       if (blk.Mode == 0) layered::KMAT_2D(blk, L);
     }
   }
+  // A copy runs on its own arrays.
+  KirchhoffBlock(const KirchhoffBlock& o)
+      : nel(o.nel), layers(o.layers), w(o.w), el(o.el), init(o.init), state(o.state), inc(o.inc), blk(o.blk), x0(o.x0) {
+    blk.W.base = w.data(), blk.Elem.base = el.data(), blk.InitBase = init.data();
+    blk.State = state.data(), blk.StateInc = inc.data();
+  }
   // The whole call: returns the first failing element of a step (0: none).
   int run(int mode) {
     blk.Mode = mode;
@@ -149,5 +155,54 @@ struct KirchhoffBlock {
     return layered::ELFIN_2D(blk);
   }
 };
+
+using R3 = std::array<V3, 3>;
+
+// Rotation by ANGLE about the unit AXIS.
+inline R3 rotation(const V3& axis, double angle) {
+  const V3 a = unitV(axis);
+  const double c = std::cos(angle), s = std::sin(angle), t = 1 - c;
+  return {{{c + t * a[0] * a[0], t * a[0] * a[1] - s * a[2], t * a[0] * a[2] + s * a[1]},
+           {t * a[0] * a[1] + s * a[2], c + t * a[1] * a[1], t * a[1] * a[2] - s * a[0]},
+           {t * a[0] * a[2] - s * a[1], t * a[1] * a[2] + s * a[0], c + t * a[2] * a[2]}}};
+}
+inline V3 turned(const R3& r, const V3& x) { return {dotV(r[0], x), dotV(r[1], x), dotV(r[2], x)}; }
+
+// Corner N of element E turned by ANGLE about AXIS: its director and node vectors, as the
+// Newton update turns the node frames.
+inline void turnCorner(KirchhoffBlock& k, int e, int n, const V3& axis, double angle) {
+  const R3 r = rotation(axis, angle);
+  const V3 d = turned(r, k.dir(e, n)), a = turned(r, k.vecA(e, n)), b = turned(r, k.vecB(e, n));
+  k.setDirector(e, n, d);
+  for (int i = 1; i <= 3; ++i)
+    k.W(e, layered::nodeMatA(i, n)) = a[size_t(i - 1)], k.W(e, layered::nodeMatB(i, n)) = b[size_t(i - 1)];
+}
+
+// Central differences (h 1e-6) of element 1's forces by its 15 unknowns: FD[a][b] is the
+// change of force a by unknown b; a corner's unknowns 4 and 5 turn its frame about T1 and
+// T2. False when a run of a moved copy failed.
+template <class Block>
+bool forceDifferences(const Block& k, double fd[15][15]) {
+  constexpr double h = 1e-6;
+  for (int b = 0; b < 15; ++b) {
+    double f[2][15];
+    for (int side = 0; side < 2; ++side) {
+      Block m = k;
+      const double d = side == 0 ? h : -h;
+      const int n = b / 5 + 1, j = b % 5;
+      if (j < 3) {
+        V3 p = m.node(1, n);
+        p[size_t(j)] += d;
+        m.setNode(1, n, p);
+      } else {
+        turnCorner(m, 1, n, j == 3 ? m.vecA(1, n) : m.vecB(1, n), d);
+      }
+      if (m.run(1) != 0) return false;
+      for (int a = 0; a < 15; ++a) f[side][a] = m.blk.Elem(1, layered::elemVec(a + 1));
+    }
+    for (int a = 0; a < 15; ++a) fd[a][b] = (f[0][a] - f[1][a]) / (2 * h);
+  }
+  return true;
+}
 
 }  // namespace kovran::test

@@ -15,23 +15,13 @@
 using namespace kovran;
 using namespace kovran::layered;
 using kovran::test::KirchhoffBlock;
+using kovran::test::R3;
+using kovran::test::rotation;
+using kovran::test::turnCorner;
+using kovran::test::turned;
 using kovran::test::V3;
 
 namespace {
-
-using R3 = std::array<V3, 3>;
-
-// Rotation by ANGLE about the unit AXIS.
-R3 rotation(const V3& axis, double angle) {
-  const V3 a = test::unitV(axis);
-  const double c = std::cos(angle), s = std::sin(angle), t = 1 - c;
-  return {{{c + t * a[0] * a[0], t * a[0] * a[1] - s * a[2], t * a[0] * a[2] + s * a[1]},
-           {t * a[0] * a[1] + s * a[2], c + t * a[1] * a[1], t * a[1] * a[2] - s * a[0]},
-           {t * a[0] * a[2] - s * a[1], t * a[1] * a[2] + s * a[0], c + t * a[2] * a[2]}}};
-}
-V3 turned(const R3& r, const V3& x) {
-  return {test::dotV(r[0], x), test::dotV(r[1], x), test::dotV(r[2], x)};
-}
 
 const R3 kTriangle = {{{0.2, -0.1, 0.3}, {1.3, 0.2, 0.1}, {0.5, 1.1, 0.4}}};
 
@@ -66,15 +56,6 @@ void turn(KirchhoffBlock& k, int e, const R3& r) {
   }
 }
 
-// Turns corner N's director and vectors T1, T2 by ANGLE about AXIS, as the Newton update
-// turns the node frames.
-void turnCorner(KirchhoffBlock& k, int e, int n, const V3& axis, double angle) {
-  const R3 r = rotation(axis, angle);
-  const V3 d = turned(r, k.dir(e, n)), a = turned(r, k.vecA(e, n)), b = turned(r, k.vecB(e, n));
-  k.setDirector(e, n, d);
-  for (int i = 1; i <= 3; ++i) k.W(e, nodeMatA(i, n)) = a[size_t(i - 1)], k.W(e, nodeMatB(i, n)) = b[size_t(i - 1)];
-}
-
 // Largest difference between the element matrix and the central differences of the
 // element forces, relative to the matrix's largest entry; the turn unknowns move the node
 // frames as the Newton update turns them.
@@ -83,29 +64,11 @@ double stiffnessMismatch(KirchhoffBlock& k) {
   double K[15][15], kmax = 0.0;
   for (int a = 0; a < 15; ++a)
     for (int b = 0; b < 15; ++b) K[a][b] = k.blk.Elem(1, elemMat(a + 1, b + 1)), kmax = std::max(kmax, std::fabs(K[a][b]));
-  const double h = 1e-6;
+  double fd[15][15] = {};
+  EXPECT_TRUE(test::forceDifferences(k, fd));
   double worst = 0.0;
-  for (int b = 0; b < 15; ++b) {
-    std::vector<double> f[2];
-    for (int side = 0; side < 2; ++side) {
-      KirchhoffBlock m = k;
-      m.blk.W.base = m.w.data(), m.blk.Elem.base = m.el.data(), m.blk.InitBase = m.init.data();
-      m.blk.State = m.state.data(), m.blk.StateInc = m.inc.data();
-      const double d = side == 0 ? h : -h;
-      const int n = b / 5 + 1, j = b % 5;
-      if (j < 3) {
-        V3 p = m.node(1, n);
-        p[size_t(j)] += d;
-        m.setNode(1, n, p);
-      } else {
-        turnCorner(m, 1, n, j == 3 ? m.vecA(1, n) : m.vecB(1, n), d);
-      }
-      EXPECT_EQ(m.run(1), 0);
-      for (int a = 0; a < 15; ++a) f[side].push_back(m.blk.Elem(1, elemVec(a + 1)));
-    }
-    for (int a = 0; a < 15; ++a)
-      worst = std::max(worst, std::fabs((f[0][size_t(a)] - f[1][size_t(a)]) / (2 * h) - K[a][b]) / kmax);
-  }
+  for (int a = 0; a < 15; ++a)
+    for (int b = 0; b < 15; ++b) worst = std::max(worst, std::fabs(fd[a][b] - K[a][b]) / kmax);
   return worst;
 }
 

@@ -16,21 +16,19 @@
 
 using namespace kovran;
 using namespace kovran::layered;
+using kovran::test::R3;
+using kovran::test::rotation;
+using kovran::test::turnCorner;
+using kovran::test::turned;
 using kovran::test::V3;
 
 namespace {
-
-using R3 = std::array<V3, 3>;
 
 // One sampling point per layer; the Mindlin steps and Hooke's law in the layer loop.
 struct MindlinBlock : test::KirchhoffBlock {
   MindlinBlock(int nelIn, int layersIn) : KirchhoffBlock(nelIn, layersIn) {
     blk.nPlanePt = 1, blk.LayerStride = kPt, blk.ElemStride = kPt * layers;
     for (int L = 1; L <= layers; ++L) blk.LayerOfPt[L - 1] = L, blk.PlaneOfPt[L - 1] = 1;
-  }
-  MindlinBlock(const MindlinBlock& o) : KirchhoffBlock(o) {
-    blk.W.base = w.data(), blk.Elem.base = el.data(), blk.InitBase = init.data();
-    blk.State = state.data(), blk.StateInc = inc.data();
   }
   int run(int mode) {
     blk.Mode = mode;
@@ -46,15 +44,6 @@ struct MindlinBlock : test::KirchhoffBlock {
     return ELFIN_2DS(blk);
   }
 };
-
-R3 rotation(const V3& axis, double angle) {
-  const V3 a = test::unitV(axis);
-  const double c = std::cos(angle), s = std::sin(angle), t = 1 - c;
-  return {{{c + t * a[0] * a[0], t * a[0] * a[1] - s * a[2], t * a[0] * a[2] + s * a[1]},
-           {t * a[0] * a[1] + s * a[2], c + t * a[1] * a[1], t * a[1] * a[2] - s * a[0]},
-           {t * a[0] * a[2] - s * a[1], t * a[1] * a[2] + s * a[0], c + t * a[2] * a[2]}}};
-}
-V3 turned(const R3& r, const V3& x) { return {test::dotV(r[0], x), test::dotV(r[1], x), test::dotV(r[2], x)}; }
 
 const R3 kTriangle = {{{0.2, -0.1, 0.3}, {1.3, 0.2, 0.1}, {0.5, 1.1, 0.4}}};
 const R3 kFlat = {{{0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}, {0.3, 0.8, 0.0}}};
@@ -239,14 +228,6 @@ TEST(MindlinSteps, ElementStiffnessIsTheDifferencesOfTheForcesAtRest) {
   }
 }
 
-// Corner n of element e turned by ANGLE about AXIS: director and node vectors.
-void turnCorner(MindlinBlock& k, int e, int n, const V3& axis, double angle) {
-  const R3 r = rotation(axis, angle);
-  const V3 d = turned(r, k.dir(e, n)), a = turned(r, k.vecA(e, n)), b = turned(r, k.vecB(e, n));
-  k.setDirector(e, n, d);
-  for (int i = 1; i <= 3; ++i) k.W(e, nodeMatA(i, n)) = a[size_t(i - 1)], k.W(e, nodeMatB(i, n)) = b[size_t(i - 1)];
-}
-
 // A stretched, turned and bent element under tension in every layer (the bending in the
 // directions of no transverse shear, so that the initial stress is the whole stress): the
 // element matrix is the central differences of the element forces, the turn unknowns
@@ -305,30 +286,14 @@ TEST(MindlinSteps, ElementStiffnessIsTheDifferencesOfTheForcesAtAFiniteTurnAndSt
     for (int b = 0; b < 15; ++b) K[a][b] = k.blk.Elem(1, elemMat(a + 1, b + 1)), kmax = std::max(kmax, std::fabs(K[a][b]));
   for (int a = 0; a < 15; ++a)
     for (int b = 0; b < 15; ++b) EXPECT_EQ(K[a][b], K[b][a]);
-  const double h = 1e-6;
+  double fd[15][15] = {};
+  ASSERT_TRUE(test::forceDifferences(k, fd));
   double worst = 0.0;
-  for (int b = 0; b < 15; ++b) {
-    std::vector<double> f[2];
-    for (int side = 0; side < 2; ++side) {
-      MindlinBlock m = k;
-      const double d = side == 0 ? h : -h;
-      const int n = b / 5 + 1, j = b % 5;
-      if (j < 3) {
-        V3 p = m.node(1, n);
-        p[size_t(j)] += d;
-        m.setNode(1, n, p);
-      } else {
-        turnCorner(m, 1, n, j == 3 ? m.vecA(1, n) : m.vecB(1, n), d);
-      }
-      ASSERT_EQ(m.run(1), 0);
-      for (int a = 0; a < 15; ++a) f[side].push_back(m.blk.Elem(1, elemVec(a + 1)));
-    }
+  for (int b = 0; b < 15; ++b)
     for (int a = 0; a < 15; ++a) {
-      const double fd = (f[0][size_t(a)] - f[1][size_t(a)]) / (2 * h);
-      worst = std::max(worst, std::fabs(fd - K[a][b]) / kmax);
-      EXPECT_NEAR(fd, K[a][b], 1e-7 * kmax) << a << "," << b;
+      worst = std::max(worst, std::fabs(fd[a][b] - K[a][b]) / kmax);
+      EXPECT_NEAR(fd[a][b], K[a][b], 1e-7 * kmax) << a << "," << b;
     }
-  }
   RecordProperty("mismatch", std::to_string(worst));
 }
 
