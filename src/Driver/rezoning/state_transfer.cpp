@@ -11,6 +11,7 @@
 #include "Driver/rezoning/rezoning_counts.h"
 #include "Driver/rezoning/rezoning_record.h"
 #include "Model/element_group.h"
+#include "Model/mesh_points.h"
 #include "datamanagement/numeric_helpers.h"
 #include "datamanagement/stop_routine.h"
 #include "datamanagement/variables/elemtyp.h"
@@ -59,6 +60,28 @@ void orthogonal(const double* v, double* out) {
   KREUZP(v, axis, out);
   normalise(out);
 }
+
+// The unit tangent at an end of the chord C whose normal is D: C without its part along D
+// (0 where C runs along D or D is 0).
+void endTangent(const double* c, const double* d, double* t) {
+  const double dd = mesh::dot3(d, d), cd = dd > 0.0 ? mesh::dot3(c, d) / dd : 0.0;
+  for (int k = 0; k < 3; ++k) t[k] = c[k] - cd * d[k];
+  const double l = length(t);
+  for (int k = 0; k < 3; ++k) t[k] = l > 0.0 ? t[k] / l : 0.0;
+}
+
+}  // namespace
+
+void surfaceOffset(const double* a, const double* b, const double* da, const double* db, double* out) {
+  double c[3], ta[3], tb[3];
+  for (int k = 0; k < 3; ++k) c[k] = b[k] - a[k];
+  endTangent(c, da, ta);
+  endTangent(c, db, tb);
+  const double l = length(c);
+  for (int k = 0; k < 3; ++k) out[k] = 0.125 * l * (ta[k] - tb[k]);
+}
+
+namespace {
 
 // New node X between A and B (final numbers): node data and its system entries.
 void setNewNode(int32_t x, int32_t a, int32_t b, int32_t i49) {
@@ -158,8 +181,35 @@ void NEUKN2() {
 void NEUROT() {
   const FieldView<double> rot = realField(rfld::NodeRotations), dir = realField(rfld::NodeDirectors);
   if (rot.cols() < 9 || dir.cols() < 3) return;
+  const FieldView<double> coords = realField(rfld::NodeCoords);
+  const FieldView<int32_t> start = intField(ifld::NodeDofStart);
+  const SystemEntries<double> total{realField(rfld::DofR36)}, incr{realField(rfld::DofIncrDisp)};
+  // The translations of node N from F: 0 where absent.
+  auto translation = [&](const SystemEntries<double>& f, int32_t n, double* u) {
+    for (int c = 0; c < 3; ++c) u[c] = f.has(start(n) + c + 1) ? f.f(start(n) + c + 1) : 0.0;
+  };
   forNewNodes([&](int32_t x, int32_t a, int32_t b) {
     if (std::max({x, a, b}) > std::min(rot.rows(), dir.rows())) return;
+    // The new node on the surface that the ends' directors describe, not on the chord
+    // between them: a child on the chord would stand askew to its corners' directors,
+    // a transverse shear its parent never had. The reference place from the reference
+    // directors, the current one from the frames' third vectors.
+    double xa[3], xb[3], da[3], db[3], ref[3], cur[3], ua[3], ub[3], va[3], vb[3];
+    for (int c = 1; c <= 3; ++c) {
+      xa[c - 1] = coords(a, c), xb[c - 1] = coords(b, c);
+      da[c - 1] = dir(a, c), db[c - 1] = dir(b, c);
+    }
+    surfaceOffset(xa, xb, da, db, ref);
+    translation(total, a, ua), translation(total, b, ub), translation(incr, a, va), translation(incr, b, vb);
+    for (int c = 1; c <= 3; ++c) {
+      xa[c - 1] += ua[c - 1] + va[c - 1], xb[c - 1] += ub[c - 1] + vb[c - 1];
+      da[c - 1] = rot(a, 6 + c), db[c - 1] = rot(b, 6 + c);
+    }
+    surfaceOffset(xa, xb, da, db, cur);
+    for (int c = 1; c <= 3; ++c) {
+      coords(x, c) += ref[c - 1];
+      if (total.has(start(x) + c)) total.f(start(x) + c) += cur[c - 1] - ref[c - 1];
+    }
     double fa[9], fb[9], f[9];
     for (int c = 1; c <= 9; ++c) fa[c - 1] = rot(a, c), fb[c - 1] = rot(b, c);
     newFrame(fa, fb, f);

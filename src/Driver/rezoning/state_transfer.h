@@ -20,7 +20,11 @@
 //            node of its ends' pairs
 //   NEUROT / newFrame  a right-handed orthonormal frame whose third vector is the mean
 //            direction of the ends' third vectors; where the ends' vectors cancel, a
-//            vector orthogonal to the others stands in; the director the normalised sum
+//            vector orthogonal to the others stands in; the director the normalised sum.
+//            The node leaves the chord for the surface its ends' directors describe
+//            (surfaceOffset): NodeCoords by the reference directors, the current place
+//            (NodeCoords + DofR36 + DofIncrDisp) by the frames' third vectors, DofR36
+//            taking the difference
 //   ZUSKOP   children := their parent's state and thickness, bitwise
 //   ZUSINT   the new mesh points' values from their edges (INTNOD, in creation order),
 //            then every refined element and its children at their points (IDWTRF); a
@@ -58,5 +62,11 @@ void VARMIT(const TransferLayout& lay);
 
 // A (9: three vectors) and B the ends' frames; OUT the new node's frame.
 void newFrame(const double* a, const double* b, double* out);
+
+// The place of a new node between A and B on the surface whose normals there are DA and DB
+// (the cubic through both ends square to their normals), less the chord's midpoint: an
+// eighth of the chord times the difference of the ends' unit tangents. Zero where the
+// normals agree or are both 0.
+void surfaceOffset(const double* a, const double* b, const double* da, const double* db, double* out);
 
 }  // namespace kovran::rez

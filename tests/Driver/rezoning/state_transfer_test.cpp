@@ -4,7 +4,8 @@
 // parent and children (closed form at the centroid); several points as the rule on the
 // elements; groups of different models copy; a new node's values from its edge's ends
 // and its frame (orthonormal, right-handed, also where the ends' vectors cancel); no
-// rotations with node pairs; links of the new nodes; after a hand-made coarsening the
+// rotations with node pairs; a new shell node on the surface of its ends' directors (the
+// offset against a circle's arc); links of the new nodes; after a hand-made coarsening the
 // corner mean and the rule.
 #include "Driver/rezoning/state_transfer.h"
 
@@ -297,6 +298,72 @@ TEST_F(StateTransfer, RotationsOfNewNodesOnlyWithoutNodePairs) {
                   0.5 * (realField(rfld::NodeCoords)(a, 3) + realField(rfld::NodeCoords)(b, 3)));
       }
     var::SHELLM = false;
+  }
+}
+
+// A new shell node between ends whose directors differ leaves the chord for the surface
+// they describe: its reference place by the reference directors (a flat sheet: the chord's
+// midpoint), its current place by the frames' third vectors; DofR36 takes the difference.
+TEST_F(StateTransfer, ANewShellNodeStandsOnTheSurfaceOfItsEndsDirectors) {
+  var::SHELLM = true;
+  load({1, false, int32_t(var::ITRIA1)});
+  nodeValues();
+  RDAFL(0, rfld::NodeRotations, var::NAKKN, 9);
+  RDAFL(0, rfld::NodeDirectors, var::NAKKN, 3);
+  const double s = std::sqrt(0.5);
+  for (int32_t n = 1; n <= var::NAKKN; ++n) {
+    const double r[9] = {1, 0, 0, 0, n == 3 ? s : 1.0, n == 3 ? s : 0.0, 0, n == 3 ? -s : 0.0, n == 3 ? s : 1.0};
+    for (int c = 1; c <= 9; ++c) realField(rfld::NodeRotations)(n, c) = r[c - 1];
+    for (int c = 1; c <= 3; ++c) realField(rfld::NodeDirectors)(n, c) = c == 3 ? 1.0 : 0.0;
+  }
+  const FieldView<int32_t> start = intField(ifld::NodeDofStart);
+  auto place = [&](int32_t n, int32_t c) {
+    return realField(rfld::NodeCoords)(n, c) + realField(rfld::DofR36)(start(n) + c) +
+           realField(rfld::DofIncrDisp)(start(n) + c);
+  };
+  refine({1});
+  NEWNET();
+  groups(var::ITRIA1, 1, 1, 1, false);
+  RDAFL(0, rfld::ElemGroupState, var::NAKEL, 1);
+  const int32_t x = intField(ifld::RezI94)(5), a = intField(ifld::RezI94)(1), b = intField(ifld::RezI94)(3);
+  double pa[3], pb[3], da[3], db[3], off[3];
+  for (int c = 1; c <= 3; ++c)
+    pa[c - 1] = place(a, c), pb[c - 1] = place(b, c), da[c - 1] = realField(rfld::NodeRotations)(a, 6 + c),
+          db[c - 1] = realField(rfld::NodeRotations)(b, 6 + c);
+  surfaceOffset(pa, pb, da, db, off);
+  REZINT(true);
+  ASSERT_GT(std::hypot(off[0], off[1], off[2]), 0.01);
+  for (int c = 1; c <= 3; ++c) {
+    EXPECT_EQ(realField(rfld::NodeCoords)(x, c),
+              0.5 * (realField(rfld::NodeCoords)(a, c) + realField(rfld::NodeCoords)(b, c)))
+        << c;
+    EXPECT_NEAR(place(x, c), 0.5 * (pa[c - 1] + pb[c - 1]) + off[c - 1], 1e-13) << c;
+  }
+  var::SHELLM = false;
+}
+
+// The offset against the circle through both ends square to its radii (the normals, of
+// either sign): the arc's midpoint within a relative O(angle^2), none for equal normals or
+// none given.
+TEST(SurfaceOffset, TheMidpointOfAnArcFromItsEndsNormals) {
+  const double R = 10.0;
+  for (const double deg : {5.0, 10.0, 40.0})
+    for (const double sign : {1.0, -1.0}) {
+      const double h = 0.5 * deg * M_PI / 180.0;
+      const double a[3] = {-R * std::sin(h), 0.0, R * std::cos(h)}, b[3] = {R * std::sin(h), 0.0, R * std::cos(h)};
+      double da[3], db[3], off[3];
+      for (int k = 0; k < 3; ++k) da[k] = sign * a[k] / R, db[k] = sign * b[k] / R;
+      surfaceOffset(a, b, da, db, off);
+      const double sagitta = R - R * std::cos(h);
+      EXPECT_EQ(off[0], 0.0);
+      EXPECT_EQ(off[1], 0.0);
+      EXPECT_NEAR(off[2] / sagitta, 1.0, 0.5 * h * h) << deg;
+    }
+  const double a[3] = {0, 0, 0}, b[3] = {1, 2, 0}, d[3] = {0, 0, 1}, none[3] = {0, 0, 0};
+  double off[3];
+  for (const double* n : {d, none}) {
+    surfaceOffset(a, b, n, n, off);
+    for (double v : off) EXPECT_EQ(v, 0.0);
   }
 }
 
