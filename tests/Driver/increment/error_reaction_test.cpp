@@ -234,7 +234,9 @@ TEST_F(ErrorReaction, UnknownPhaseIsAnInternalError) {
   EXPECT_TRUE(contains(messages(), "BOGUS")) << messages();
 }
 
-TEST_F(ErrorReaction, ShellMeshesTakeTheSimpleRepetitionAfterRezoning) {
+// The simple repetition brings the rezoning back: a second failure gives up (status 1)
+// instead of repeating the increment for ever.
+TEST_F(ErrorReaction, ShellMeshesTakeTheSimpleRepetitionAfterRezoningOnce) {
   for (LogVar shells : {SHELLS, SHELLM}) {
     SetUp();
     ServiceRecorder r;
@@ -243,6 +245,12 @@ TEST_F(ErrorReaction, ShellMeshesTakeTheSimpleRepetitionAfterRezoning) {
     EXPECT_EQ(fail("AUFBAU", 1), 2);
     EXPECT_TRUE(contains(listing(), kRepeatedOnce));
     EXPECT_EQ(r.joined(), "NACKRF");
+    REZFLA = true;
+    EXPECT_EQ(fail("AUFBAU", 2), 1);
+    EXPECT_FALSE(WEITER.get());
+    EXPECT_TRUE(afterEmptyLine(listing(), kStop)) << listing();
+    EXPECT_EQ(count(listing(), kRepeatedOnce), 1);
+    shells = false;
   }
 }
 
