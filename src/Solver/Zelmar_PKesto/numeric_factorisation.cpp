@@ -116,9 +116,10 @@ struct FactorFill {
 FactorThread startState(const FactorArrays& a, int32_t t0) {
   FactorThread th;
   th.t0 = t0;
-  // The level-0 segments lie one behind the other from BASE(1) = 1.
+  // The level-0 segments lie one behind the other from BASE(1) = 1, the kept blocks (if
+  // they lie apart) behind the last.
   th.stackTop = a.base[t0];
-  th.stackEnd = t0 + 1 < a.nt ? (int64_t)a.base[t0 + 1] : a.stackLen + 1;
+  th.stackEnd = t0 + 1 < a.nt ? (int64_t)a.base[t0 + 1] : a.keptAt > 0 ? a.keptAt : a.stackLen + 1;
   th.intOff = (int64_t)t0 * a.maxfront + 1;
   th.realOff = (int64_t)t0 * ((int64_t)a.maxfront + a.maxnpiv) + 1;
   return th;
@@ -214,6 +215,19 @@ inline bool rootBlockInPlace(const FactorArrays& a, int32_t s) {
   return want == 0 || a.cbpos[s - 1] == want;
 }
 
+// The place of s's block when the analysis keeps it apart from the segments (formed there,
+// nothing pushed); nullptr otherwise, and for a place outside the stack (err set).
+inline double* keptPlace(const FactorArrays& a, int32_t s, int64_t w, int32_t& err) {
+  const int64_t at = a.stkpos[s - 1];
+  if (a.keptAt <= 0 || at == 0) return nullptr;
+  if (at < a.keptAt || at + w - 1 > a.stackLen) {
+    err = kErrPosition;
+    return nullptr;
+  }
+  a.cbpos[s - 1] = (int32_t)at;
+  return a.stack + (at - 1);
+}
+
 // Level 0 of one thread: its subtrees in the order of its list on its own stack; the
 // dense steps of large fronts are posted for threads that are free meanwhile
 // (shared_blocks.h).
@@ -233,6 +247,12 @@ void lkfsubRun(const FactorArrays& a, FactorShared& sh, FactorThread& me) {
     const int32_t fc = a.firstch[s - 1];
     int32_t err = 0;
     const int64_t w = (int64_t)m * (m + 1) / 2;
+    double* kept = a.parent[s - 1] != 0 ? keptPlace(a, s, w, err) : nullptr;
+    if (err != 0) {
+      sh.threrr[me.t0].store(err, std::memory_order_release);
+      return;
+    }
+    if (kept != nullptr) me.note(a.stkpos[s - 1] + w - 1);
     if (fc != 0) {
       addChildren(a, &sh, me, s, front, tab);
       err = factorPivots(a, sh, me, nf, np, front, tab);
@@ -240,7 +260,14 @@ void lkfsubRun(const FactorArrays& a, FactorShared& sh, FactorThread& me) {
         sh.threrr[me.t0].store(-1, std::memory_order_release);
         return;
       }
-      if (a.parent[s - 1] != 0) {
+      int32_t dest = a.cbpos[fc - 1];  // the lowest of the children's blocks
+      for (int32_t c = a.nextsib[fc - 1]; c != 0; c = a.nextsib[c - 1])
+        dest = std::min(dest, a.cbpos[c - 1]);
+      if (kept != nullptr) {
+        formBlock(a, sh, me, nf, np, front, tab, kept);
+        addSpills(a, &sh, me, s, kept, tab);
+        me.stackTop = dest;
+      } else if (a.parent[s - 1] != 0) {
         if (!me.blockFits(w)) {
           sh.threrr[me.t0].store(kErrPosition, std::memory_order_release);
           return;
@@ -249,9 +276,6 @@ void lkfsubRun(const FactorArrays& a, FactorShared& sh, FactorThread& me) {
         formBlock(a, sh, me, nf, np, front, tab, cb);
         addSpills(a, &sh, me, s, cb, tab);
         me.note0(me.stackTop + w - 1);
-        int32_t dest = a.cbpos[fc - 1];  // the lowest of the children's blocks
-        for (int32_t c = a.nextsib[fc - 1]; c != 0; c = a.nextsib[c - 1])
-          dest = std::min(dest, a.cbpos[c - 1]);
         // Copy down over the children's blocks, lowest address first.
         if (w > 0 && dest != me.stackTop)
           std::memmove(a.stack + (dest - 1), cb, (size_t)w * sizeof(double));
@@ -270,7 +294,9 @@ void lkfsubRun(const FactorArrays& a, FactorShared& sh, FactorThread& me) {
         sh.threrr[me.t0].store(-1, std::memory_order_release);
         return;
       }
-      if (a.parent[s - 1] != 0) {
+      if (kept != nullptr) {
+        formBlock(a, sh, me, nf, np, front, tab, kept);
+      } else if (a.parent[s - 1] != 0) {
         if (!fitsWord(me.stackTop + w) || !me.blockFits(w)) {
           sh.threrr[me.t0].store(kErrPosition, std::memory_order_release);
           return;
@@ -360,6 +386,7 @@ int32_t lkfdrv(int32_t mapsel, double* rwork, int64_t lrw, int32_t* iwork, int64
   fa.factor = rwork;
   fa.stack = rwork + (nfac - ovl);
   fa.stackLen = span;
+  fa.keptAt = w(iw::STKKEPT);
   fa.rscratch = fa.stack + span;
   const size_t tabLen = (size_t)nt * (size_t)std::max(1, maxfront);
   if (g_tabs.size() < tabLen) g_tabs.assign(tabLen, 0);

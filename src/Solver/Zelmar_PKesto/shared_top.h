@@ -74,6 +74,8 @@ struct FactorArrays {
   double* factor = nullptr;   // RWORK(1)
   double* stack = nullptr;    // stack position 1
   int64_t stackLen = 0;       // positions of the whole stack (IWORK(18))
+  int64_t keptAt = 0;         // IWORK(51): first place of the level-0 blocks kept for the
+                              // shared top behind the segments; 0: kept on the segments
   double* rscratch = nullptr; // real scratch position 1 (NT (maxfront + maxnpiv) words)
   int64_t* itab = nullptr;    // column-start tables (NT maxfront entries)
   const int32_t *snptr = nullptr, *nfront = nullptr, *npiv = nullptr, *ncb = nullptr,
@@ -93,7 +95,7 @@ struct FactorThread {
   int64_t stackEnd = 1;  // level 0: first position behind the segment
   bool blockFits(int64_t w) const { return stackTop + w <= stackEnd; }
   int64_t used0 = 0;     // highest stack position written in level 0
-  int64_t used = 0;      // highest stack position written in levels 1 and 2
+  int64_t used = 0;      // highest stack position written in levels 1 and 2 (and kept blocks)
   void note0(int64_t last) { used0 = last > used0 ? last : used0; }
   void note(int64_t last) { used = last > used ? last : used; }
   int32_t tabN = -1;     // order of the front the table was built for

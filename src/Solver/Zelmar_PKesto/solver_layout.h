@@ -91,6 +91,9 @@ constexpr int STKWAIT = 48;  // position of STKWAIT (NSUP): space waits of level
 constexpr int WAITS = 49;    // position of WAITS (NSUP): the lists STKWAIT points into
 constexpr int STKOVL = 50;   // stack positions 1..STKOVL lie in the last words of the factor
                              // (roots' columns, written only in level 2); 0 for one thread
+constexpr int STKKEPT = 51;  // first stack position of the level-0 blocks that the shared top
+                             // consumes when they lie behind the threads' segments (each
+                             // formed at its place); 0: they stay on their segments
 }  // namespace iw
 constexpr int kXadjStart = 100;
 

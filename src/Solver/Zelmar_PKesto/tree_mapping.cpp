@@ -675,10 +675,10 @@ int32_t lksdrv(int32_t* iwork, int64_t liw, int32_t& maxrow, int32_t& maxpiv2, i
     const int32_t* snptr = at(pSnptr);
     for (int32_t s = nsup; s >= 1 && rootOfLevel2[s]; --s) spare += snptr[s] - snptr[s - 1];
   }
-  int32_t overlap = 0;
+  int32_t overlap = 0, keptAt = 0;
   if (int32_t rc = lkstck(nsup, at(pFirstch), at(pNextsib), at(pNcb), at(pOwner), at(pLists), ptrs.data(), nt,
                           stkbase.data(), stkpos.data(), stkwait.data(), waits.data(), nsup, spare,
-                          overlap, stklen))
+                          overlap, stklen, keptAt))
     return rc;
   // The stack positions, waits and wait lists of the shared top (NSUP each) reuse the dead
   // weight and stack scratch. The done lists (A words per thread) come last: phase 3 clears
@@ -709,6 +709,7 @@ int32_t lksdrv(int32_t* iwork, int64_t liw, int32_t& maxrow, int32_t& maxpiv2, i
   iw[iw::NT] = nt;
   iw[iw::STKLEN] = stklen;
   iw[iw::STKOVL] = overlap;
+  iw[iw::STKKEPT] = keptAt;
   iw[iw::FREE2] = static_cast<int32_t>(pFree);
   iw[iw::FREE] = static_cast<int32_t>(pFree);
   return 0;

@@ -207,55 +207,102 @@ void lkliu(int32_t nsup, const int32_t* firstchp, const int32_t* nextsibp, const
   }
 }
 
-int32_t lkstck(int32_t nsup, const int32_t* firstchp, const int32_t* nextsibp, const int32_t* ncbp,
-               const int32_t* ownerp, const int32_t* listsp, const int32_t* ptrsp, int32_t nt,
-               int32_t* basep, int32_t* stkposp, int32_t* stkwaitp, int32_t* waitsp,
-               int32_t waitCap, int64_t spare, int32_t& overlap, int32_t& stklen) {
-  V1<const int32_t> firstch{firstchp}, nextsib{nextsibp}, ncb{ncbp}, owner{ownerp}, lists{listsp},
-      ptrs{ptrsp};
-  V1<int32_t> base{basep}, stkpos{stkposp}, stkwait{stkwaitp}, waits{waitsp};
-  constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
-  std::vector<int64_t> off(nsup + 1, 0), cbsize(nsup + 1), pos(nsup + 1, 0);
-  std::vector<int32_t> wait(nsup + 1, 0);
-  std::vector<int32_t> parent(nsup + 1, 0), level(nsup + 1, 0), idx(nsup + 1, 0);
-  for (int32_t s = 1; s <= nsup; ++s) {
-    cbsize[s] = static_cast<int64_t>(ncb[s]) * (ncb[s] + 1) / 2;
-    for (int32_t c = firstch[s]; c != 0; c = nextsib[c]) parent[c] = s;
-  }
-  for (int32_t lev = 1; lev <= 2; ++lev)
-    for (int32_t t = 1; t <= nt; ++t)
-      for (int32_t k = ptrs[lev * nt + t]; k < ptrs[lev * nt + t + 1]; ++k) {
-        level[lists[k]] = lev;
-        idx[lists[k]] = k - ptrs[lev * nt + t] + 1;
-      }
+namespace {
+
+// How one candidate layout of lkstck places the blocks that outlive level 0 and those of
+// the shared top.
+struct StackRule {
+  bool behind;     // the level-0 blocks the shared top consumes lie behind the segments
+  bool lateFirst;  // ... those consumed last in the analysis' run first (else last)
+  bool bestFit;    // a block of the shared top takes the smallest free gap (else the lowest)
+};
+
+// The tree and lists as lkstck reads them, shared by the candidates.
+struct StackTree {
+  int32_t nsup, nt, waitCap;
+  int64_t spare;
+  V1<const int32_t> firstch, nextsib, owner, lists, ptrs;
+  std::vector<int64_t> cbsize;
+  std::vector<int32_t> parent, level, idx;
+  std::vector<int32_t> when;  // place of a supernode of level 1 in the analysis' run
+};
+
+// One candidate layout: positions, waits, segment bases (1-based vectors), the end of the
+// highest block, the overlap with the spare words and where the kept level-0 blocks begin
+// (0: on their segments).
+struct StackPlan {
+  std::vector<int64_t> pos, base;
+  std::vector<int32_t> wait, waits;
+  int64_t end = 0, ovl = 0, kept = 0;
+};
+
+constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+bool g_onSegmentsOnly = false;
+
+int32_t planStacks(const StackTree& tr, const StackRule& rule, StackPlan& plan) {
+  const int32_t nsup = tr.nsup, nt = tr.nt, waitCap = tr.waitCap;
+  const auto &firstch = tr.firstch, &nextsib = tr.nextsib, &owner = tr.owner, &lists = tr.lists,
+             &ptrs = tr.ptrs;
+  const std::vector<int64_t>& cbsize = tr.cbsize;
+  const std::vector<int32_t>&parent = tr.parent, &level = tr.level, &idx = tr.idx;
+  std::vector<int64_t>& pos = plan.pos;
+  std::vector<int32_t>& wait = plan.wait;
+  V1<int32_t> waits{plan.waits.data() + 1};
+  pos.assign(nsup + 1, 0);
+  wait.assign(nsup + 1, 0);
+  plan.base.assign(nt + 1, 0);
+  std::vector<int64_t> off(nsup + 1, 0);
 
   // Level 0: every thread's segment is a multifrontal stack sized by its own peak; a
-  // block is formed at the top and moves down over its children's blocks. The blocks of
-  // subtree roots stay where they are until the shared top consumes them.
+  // block is formed at the top and moves down over its children's blocks. A block that
+  // outlives level 0 (its parent is shared) stays where it is until the shared top consumes
+  // it, or (rule.behind) is formed at its place behind all segments and takes no room on
+  // its segment.
+  auto outlives = [&](int32_t s) { return parent[s] != 0 && level[parent[s]] != 0 && cbsize[s] > 0; };
   int64_t b = 1;
   for (int32_t t = 1; t <= nt; ++t) {
     int64_t tp = 1, pk = 1;
     for (int32_t k = ptrs[t]; k < ptrs[t + 1]; ++k) {
       const int32_t s = lists[k];
-      off[s] = tp;
-      tp += cbsize[s];
-      pk = std::max(pk, tp);
-      if (firstch[s] != 0) {
-        for (int32_t c = firstch[s]; c != 0; c = nextsib[c]) off[s] = std::min(off[s], off[c]);
-        tp = off[s] + cbsize[s];
+      int64_t low = tp;  // the lowest of the children's blocks
+      for (int32_t c = firstch[s]; c != 0; c = nextsib[c]) low = std::min(low, off[c]);
+      if (rule.behind && outlives(s)) {
+        tp = low;
+        continue;
       }
+      off[s] = low;
+      pk = std::max(pk, tp + cbsize[s]);
+      tp = low + cbsize[s];
     }
     if (b > kMax) return code::StackTooLarge;
-    base[t] = static_cast<int32_t>(b);
-    for (int32_t k = ptrs[t]; k < ptrs[t + 1]; ++k) {
-      const int32_t s = lists[k];
-      if (parent[s] != 0 && level[parent[s]] != 0 && cbsize[s] > 0) pos[s] = b + off[s] - 1;
-    }
+    plan.base[t] = b;
+    if (!rule.behind)
+      for (int32_t k = ptrs[t]; k < ptrs[t + 1]; ++k)
+        if (outlives(lists[k])) pos[lists[k]] = b + off[lists[k]] - 1;
     b += pk - 1;
   }
   int64_t end = b - 1;  // last position of the level-0 segments
+  plan.kept = 0;
+  if (rule.behind) {
+    // In the order of the analysis' run of their consumers (the roots' children count as
+    // consumed last): the space they leave after level 0 then grows as one piece.
+    std::vector<int32_t> kept;
+    for (int32_t k = ptrs[1]; k < ptrs[nt + 1]; ++k)
+      if (outlives(lists[k])) kept.push_back(lists[k]);
+    auto key = [&](int32_t s) { return tr.when[parent[s]]; };
+    if (rule.lateFirst)
+      std::stable_sort(kept.begin(), kept.end(), [&](int32_t x, int32_t y) { return key(x) > key(y); });
+    else
+      std::stable_sort(kept.begin(), kept.end(), [&](int32_t x, int32_t y) { return key(x) < key(y); });
+    plan.kept = end + 1;
+    for (int32_t s : kept) {
+      pos[s] = end + 1;
+      end += cbsize[s];
+      if (end > kMax) return code::StackTooLarge;
+    }
+  }
   // The positions below the first block that a root consumes lie in the spare words.
-  int64_t ovl = std::max<int64_t>(0, spare);
+  int64_t ovl = std::max<int64_t>(0, tr.spare);
   for (int32_t s = 1; s <= nsup; ++s)
     if (pos[s] > 0 && level[parent[s]] == 2) ovl = std::min(ovl, pos[s] - 1);
 
@@ -323,12 +370,16 @@ int32_t lkstck(int32_t nsup, const int32_t* firstchp, const int32_t* nextsibp, c
             if (keep(k)) conflict.push_back(k);
           std::sort(conflict.begin(), conflict.end(),
                     [](const Block& p, const Block& q) { return p.at < q.at; });
-          int64_t at = lowest;
+          int64_t at = lowest, best = -1, bestGap = 0;
           for (const Block& k : conflict) {
-            if (k.at - at >= cbsize[x]) break;
+            const int64_t gap = k.at - at;
+            if (gap >= cbsize[x]) {
+              if (!rule.bestFit) return at;
+              if (best < 0 || gap < bestGap) best = at, bestGap = gap;
+            }
             at = std::max(at, k.at + k.len);
           }
-          return at;
+          return best >= 0 ? best : at;
         };
         int64_t at = firstFit([&](const Block& k) { return alive(k.s, vin.data()); });
         // Space that the run has freed but that no wait guarantees yet is taken when it
@@ -415,15 +466,84 @@ int32_t lkstck(int32_t nsup, const int32_t* firstchp, const int32_t* nextsibp, c
     if (!moved) return code::StackTooLarge;  // lists that no schedule can run (never from lkbldl)
   }
 
-  for (int32_t s = 1; s <= nsup; ++s) {
-    stkpos[s] = static_cast<int32_t>(pos[s]);
-    stkwait[s] = wait[s];
-  }
-  if (end > kMax) return code::StackTooLarge;
-  ovl = std::min(ovl, end);
-  overlap = static_cast<int32_t>(ovl);
-  stklen = static_cast<int32_t>(end - ovl);
+  plan.end = end;
+  plan.ovl = std::min(ovl, end);
   return 0;
 }
+
+}  // namespace
+
+int32_t lkstck(int32_t nsup, const int32_t* firstchp, const int32_t* nextsibp, const int32_t* ncbp,
+               const int32_t* ownerp, const int32_t* listsp, const int32_t* ptrsp, int32_t nt,
+               int32_t* basep, int32_t* stkposp, int32_t* stkwaitp, int32_t* waitsp,
+               int32_t waitCap, int64_t spare, int32_t& overlap, int32_t& stklen, int32_t& keptAt) {
+  V1<const int32_t> ncb{ncbp};
+  StackTree tr{nsup, nt, waitCap, spare, {firstchp}, {nextsibp}, {ownerp}, {listsp}, {ptrsp}, {}, {}, {}, {}, {}};
+  const auto &firstch = tr.firstch, &nextsib = tr.nextsib, &lists = tr.lists, &ptrs = tr.ptrs;
+  tr.cbsize.assign(nsup + 1, 0);
+  tr.parent.assign(nsup + 1, 0);
+  tr.level.assign(nsup + 1, 0);
+  tr.idx.assign(nsup + 1, 0);
+  tr.when.assign(nsup + 1, std::numeric_limits<int32_t>::max());
+  for (int32_t s = 1; s <= nsup; ++s) {
+    tr.cbsize[s] = static_cast<int64_t>(ncb[s]) * (ncb[s] + 1) / 2;
+    for (int32_t c = firstch[s]; c != 0; c = nextsib[c]) tr.parent[c] = s;
+  }
+  for (int32_t lev = 1; lev <= 2; ++lev)
+    for (int32_t t = 1; t <= nt; ++t)
+      for (int32_t k = ptrs[lev * nt + t]; k < ptrs[lev * nt + t + 1]; ++k) {
+        tr.level[lists[k]] = lev;
+        tr.idx[lists[k]] = k - ptrs[lev * nt + t] + 1;
+      }
+  // The analysis' run of level 1 (as planStacks runs it): round by round, every thread
+  // takes its next supernode once its children of level 1 are done.
+  {
+    std::vector<int32_t> left(nsup + 1, 0), next(nt + 1);
+    for (int32_t s = 1; s <= nsup; ++s)
+      if (tr.level[s] == 1 && tr.parent[s] != 0 && tr.level[tr.parent[s]] == 1) ++left[tr.parent[s]];
+    for (int32_t t = 1; t <= nt; ++t) next[t] = ptrs[nt + t];
+    int32_t taken = 0;
+    const int32_t nsh = ptrs[2 * nt + 1] - ptrs[nt + 1];
+    while (taken < nsh) {
+      const int32_t before = taken;
+      for (int32_t t = 1; t <= nt; ++t) {
+        if (next[t] >= ptrs[nt + t + 1] || left[lists[next[t]]] != 0) continue;
+        const int32_t x = lists[next[t]++];
+        tr.when[x] = taken++;
+        if (tr.parent[x] != 0 && tr.level[tr.parent[x]] == 1) --left[tr.parent[x]];
+      }
+      if (taken == before) return code::StackTooLarge;  // lists that no schedule can run (never from lkbldl)
+    }
+  }
+  // The candidates; the one with the shortest stack behind the factor is kept (the first
+  // of equal ones). One thread has nothing to choose.
+  constexpr StackRule kRules[] = {{false, false, false}, {false, false, true}, {true, false, false},
+                                  {true, false, true},   {true, true, false},  {true, true, true}};
+  StackPlan best, plan;
+  bool found = false;
+  for (const StackRule& rule : kRules) {
+    if ((nt == 1 || g_onSegmentsOnly) && rule.behind) continue;
+    if (nt == 1 && rule.bestFit) continue;
+    plan.waits.assign(static_cast<size_t>(std::max(waitCap, 0)) + 1, 0);
+    if (planStacks(tr, rule, plan) != 0) continue;
+    if (!found || plan.end - plan.ovl < best.end - best.ovl) {
+      std::swap(best, plan);
+      found = true;
+    }
+  }
+  if (!found) return code::StackTooLarge;
+  for (int32_t t = 1; t <= nt; ++t) basep[t - 1] = static_cast<int32_t>(best.base[t]);
+  for (int32_t s = 1; s <= nsup; ++s) {
+    stkposp[s - 1] = static_cast<int32_t>(best.pos[s]);
+    stkwaitp[s - 1] = best.wait[s];
+  }
+  std::copy(best.waits.begin() + 1, best.waits.end(), waitsp);
+  overlap = static_cast<int32_t>(best.ovl);
+  stklen = static_cast<int32_t>(best.end - best.ovl);
+  keptAt = static_cast<int32_t>(best.kept);
+  return 0;
+}
+
+void setStackOnSegmentsForTest(bool only) { g_onSegmentsOnly = only; }
 
 }  // namespace kovran::lk

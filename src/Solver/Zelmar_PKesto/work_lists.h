@@ -46,14 +46,18 @@ constexpr int32_t kMaxWaitCount = std::numeric_limits<int32_t>::max() / kMaxWait
 // Returns 0, or code::StackTooLarge when a stack position would not fit 4 bytes.
 // Level 0: thread t's segment starts at BASE(t) and is as long as the peak of its
 // pushes and pops (every supernode pops its children, and its block moves down to the
-// lowest of theirs); the segments lie one behind the other. The shared top: every block
-// that outlives level 0 (the subtree roots' blocks and the blocks of levels 1 and 2) has
-// a fixed position in STKPOS (0 for the others),
+// lowest of theirs); the segments lie one behind the other. A level-0 block that the
+// shared top consumes stays where it was formed, or lies behind all segments, each formed
+// at its own place (keptAt: the first of those places, 0 when they stay on the segments).
+// The shared top: every block that outlives level 0 (the subtree roots' blocks and the
+// blocks of levels 1 and 2) has a fixed position in STKPOS (0 for the others),
 // chosen so that no two blocks that any run of the schedule may hold at the same time
 // overlap. The places follow a run in which every thread takes its next supernode as soon
 // as it is ready; where space that this run has freed saves length but nothing yet makes
 // it free in every run, the supernode gets waits (STKWAIT, WAITS: at most waitCap words
-// in all) that do.
+// in all) that do. Of a few such layouts (the kept level-0 blocks on their segments or
+// behind them in the order of that run, the shared top's blocks in the lowest or the
+// smallest gap that holds them) the one with the shortest stack behind the factor is taken.
 // spare: words at the tail of the factor storage that only level 2 writes (the roots'
 // columns; cleared and filled when level 2 starts). Stack positions 1 .. overlap lie
 // there: only blocks consumed before level 2 take them, never a block of a root's child.
@@ -63,6 +67,10 @@ constexpr int32_t kMaxWaitCount = std::numeric_limits<int32_t>::max() / kMaxWait
 int32_t lkstck(int32_t nsup, const int32_t* firstch, const int32_t* nextsib, const int32_t* ncb,
                const int32_t* owner, const int32_t* lists, const int32_t* ptrs, int32_t nt,
                int32_t* base, int32_t* stkpos, int32_t* stkwait, int32_t* waits,
-               int32_t waitCap, int64_t spare, int32_t& overlap, int32_t& stklen);
+               int32_t waitCap, int64_t spare, int32_t& overlap, int32_t& stklen, int32_t& keptAt);
+
+// Tests: lkstck takes only the layouts that keep the level-0 blocks on their segments
+// (true), or every layout (false, the default).
+void setStackOnSegmentsForTest(bool only);
 
 }  // namespace kovran::lk

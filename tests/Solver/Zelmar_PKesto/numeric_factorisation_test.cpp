@@ -20,6 +20,7 @@
 #include "Solver/Zelmar_PKesto/solver_layout.h"
 #include "Solver/Zelmar_PKesto/supernode_kernels.h"
 #include "Solver/Zelmar_PKesto/symbolic_analysis.h"
+#include "Solver/Zelmar_PKesto/work_lists.h"
 #include "datamanagement/fortran_format.h"
 #include "support/stop_capture.h"
 
@@ -411,6 +412,44 @@ TEST(NumericFactorisation, StackLengthIsWhatTheFactorisationUses) {
       RecordProperty(std::string(name) + " stack " + std::to_string(nt), stklen);
     }
   }
+}
+
+// Where the level-0 blocks that the shared top consumes, left on their segments, would cut
+// the space of the shared top into gaps too short for its large blocks, the analysis puts
+// them behind the segments in the order the shared top takes them: never more stack words
+// than with them on their segments, fewer where it does so (the irregular system at 4
+// threads: 188,040 against 215,691), what the factorisation uses, and the same bits.
+TEST(NumericFactorisation, KeptBlocksBehindTheSegmentsShortenTheStack) {
+  omp_set_dynamic(0);
+  const System sys = irregularSystem();
+  Factorised one = analyse(sys.m, 1);
+  ASSERT_EQ(one.rc, 0);
+  ASSERT_EQ(factorise(one, sys), 0);
+  const std::vector<double> x1 = solve(one, sys);
+  int32_t behind = 0;
+  for (int32_t nt = 2; nt <= 8; ++nt) {
+    SCOPED_TRACE(std::to_string(nt) + " threads");
+    lk::setStackOnSegmentsForTest(true);
+    Factorised on = analyse(sys.m, nt);
+    lk::setStackOnSegmentsForTest(false);
+    ASSERT_EQ(on.rc, 0);
+    EXPECT_EQ(on.an.word(iw::STKKEPT), 0);
+    Factorised f = analyse(sys.m, nt);
+    ASSERT_EQ(f.rc, 0);
+    EXPECT_LE(f.an.stklen, on.an.stklen);
+    ASSERT_EQ(factorise(f, sys), 0);
+    EXPECT_EQ(lk::factorStats().stackUsed, f.an.stklen + f.an.word(iw::STKOVL));
+    EXPECT_EQ(0, std::memcmp(one.rwork.data(), f.rwork.data(), one.an.nnzl * sizeof(double)));
+    EXPECT_EQ(solve(f, sys), x1);
+    if (f.an.word(iw::STKKEPT) > 0) {
+      ++behind;
+      EXPECT_LT(f.an.stklen, on.an.stklen);
+    }
+    RecordProperty("stack " + std::to_string(nt) + " threads, on segments / chosen",
+                   std::to_string(on.an.stklen) + " / " + std::to_string(f.an.stklen));
+  }
+  EXPECT_GE(behind, 1);
+  RecordProperty("stack 1 thread", one.an.stklen);
 }
 
 // A quasi-definite system whose multipliers couple as strongly as the stiffness and

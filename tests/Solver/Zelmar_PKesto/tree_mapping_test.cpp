@@ -120,7 +120,8 @@ std::vector<int32_t> segment(const Analysis& a, int32_t nt, int32_t level, int32
 // Checks the stack layout of an analysis on its own terms. Level 0: every thread's list
 // replayed as a multifrontal stack (a block formed at the top moves down over its
 // children's, which must be the topmost) stays inside the thread's segment, and the
-// blocks that outlive level 0 end where STKPOS says. The shared top: for every two
+// blocks that outlive level 0 end where STKPOS says; or, when they lie behind the segments
+// (STKKEPT), each lies there on its own, clear of every segment and of each other. The shared top: for every two
 // blocks that some run of the schedule may hold at the same time (neither block's
 // consumer certainly precedes the other block's producer, by the thread lists, the
 // child-parent waits and the space waits, found here by a plain search; that precedence
@@ -143,10 +144,13 @@ void simulateStacks(const Analysis& a, int32_t nt) {
       }
   auto parent = [&](int32_t s) { return a.at(iw::PARENT, s); };
   auto outlives = [&](int32_t s) { return parent(s) != 0 && level[parent(s)] != 0; };
+  std::vector<int32_t> keptBlocks;  // formed behind the segments
   int64_t highest = 0;
+  const int64_t kept = a.word(iw::STKKEPT);
+  if (nt == 1) EXPECT_EQ(kept, 0);
   for (int32_t t = 1; t <= nt; ++t) {
     const int64_t first = a.at(iw::BASE, t);
-    const int64_t end = t < nt ? a.at(iw::BASE, t + 1) : span + 1;
+    const int64_t end = t < nt ? a.at(iw::BASE, t + 1) : kept > 0 ? kept : span + 1;
     ASSERT_LE(first, end);
     struct Entry {
       int32_t s;
@@ -164,12 +168,26 @@ void simulateStacks(const Analysis& a, int32_t nt) {
       std::sort(onTop.begin(), onTop.end());
       ASSERT_EQ(kids, onTop) << "children of " << s << " are not on top of thread " << t << "'s stack";
       const int64_t off = kids.empty() ? top : stack[stack.size() - kids.size()].off;
+      stack.resize(stack.size() - kids.size());
+      if (kept > 0 && outlives(s) && cb(s) > 0) {
+        keptBlocks.push_back(s);
+        top = off;
+        continue;
+      }
       ASSERT_LE(top + cb(s), end) << "supernode " << s << " leaves thread " << t << "'s segment";
       highest = std::max(highest, top + cb(s) - 1);
-      stack.resize(stack.size() - kids.size());
       stack.push_back({s, off});
       top = off + cb(s);
       EXPECT_EQ(a.at(iw::STKPOS, s), outlives(s) ? off : 0) << "supernode " << s;
+    }
+  }
+  if (kept > 0) {  // the last segment ends before STKKEPT (replayed above)
+    std::sort(keptBlocks.begin(), keptBlocks.end(),
+              [&](int32_t x, int32_t y) { return a.at(iw::STKPOS, x) < a.at(iw::STKPOS, y); });
+    int64_t next = kept;
+    for (int32_t s : keptBlocks) {
+      EXPECT_GE(a.at(iw::STKPOS, s), next) << "kept block " << s << " overlaps another or a segment";
+      next = a.at(iw::STKPOS, s) + cb(s);
     }
   }
   // Precedence between the supernodes of level 1: the thread lists and the children.
@@ -421,9 +439,9 @@ TEST(WorkListsTest, OwnersThreadCountsAndStacksOfAHandMadeTree) {
   for (const Case& c : {Case{0, 2, 0, 13}, Case{4, 5, 4, 9}, Case{100, 101, 100, 1}}) {
     SCOPED_TRACE(c.spare);
     std::vector<int32_t> base(nt), stkpos(7, -1), stkwait(7, -1), waits(7, -1);
-    int32_t stklen = 0, overlap = -1;
+    int32_t stklen = 0, overlap = -1, keptAt = -1;
     ASSERT_EQ(lkstck(7, firstch.data(), nextsib.data(), ncb.data(), owner.data(), lists.data(), ptrs.data(), nt,
-                     base.data(), stkpos.data(), stkwait.data(), waits.data(), 7, c.spare, overlap, stklen),
+                     base.data(), stkpos.data(), stkwait.data(), waits.data(), 7, c.spare, overlap, stklen, keptAt),
               0);
     EXPECT_EQ(base, (std::vector<int32_t>{1, 4, 11}));
     EXPECT_EQ(stkpos, (std::vector<int32_t>{1, 4, 11, 5, 1, c.at6, 0}));
@@ -440,9 +458,9 @@ TEST(WorkListsTest, LevelZeroParentReplacesItsChildrensMatrices) {
   const std::vector<int32_t> firstch{0, 0, 1, 3}, nextsib{2, 0, 0, 0}, ncb{4, 3, 2, 0}, owner(4, 1),
       lists{1, 2, 3, 4}, ptrs{1, 5, 5, 5};
   std::vector<int32_t> base(1), stkpos(4, -1), stkwait(4, -1), waits(4, 0);
-  int32_t stklen = 0, overlap = -1;
+  int32_t stklen = 0, overlap = -1, keptAt = -1;
   ASSERT_EQ(lkstck(4, firstch.data(), nextsib.data(), ncb.data(), owner.data(), lists.data(), ptrs.data(), 1,
-                   base.data(), stkpos.data(), stkwait.data(), waits.data(), 4, 0, overlap, stklen),
+                   base.data(), stkpos.data(), stkwait.data(), waits.data(), 4, 0, overlap, stklen, keptAt),
             0);
   EXPECT_EQ(overlap, 0);
   EXPECT_EQ(stkpos, (std::vector<int32_t>(4, 0))) << "nothing outlives level 0";
@@ -461,9 +479,9 @@ TEST(WorkListsTest, ChildrenWithTheLargerPeakGoFirst) {
   std::vector<int32_t> lists{1, 2, 3, 4};
   auto stack = [&] {
     std::vector<int32_t> base(1), stkpos(4), stkwait(4), waits(4);
-    int32_t stklen = 0, overlap = 0;
+    int32_t stklen = 0, overlap = 0, keptAt = 0;
     EXPECT_EQ(lkstck(4, firstch.data(), nextsib.data(), ncb.data(), owner.data(), lists.data(), ptrs.data(), 1,
-                     base.data(), stkpos.data(), stkwait.data(), waits.data(), 4, 0, overlap, stklen),
+                     base.data(), stkpos.data(), stkwait.data(), waits.data(), 4, 0, overlap, stklen, keptAt),
               0);
     return stklen;
   };
@@ -540,7 +558,7 @@ TEST(ThreadMappingTest, ChainOfAHundredThousandSupernodes) {
   Tree t = links(parent);
   std::vector<int32_t> owner(ns), lists(ns), ptrs(3 * nt + 1), dep(2 * nt * nt), base(nt), stkpos(ns),
       stkwait(ns), waits(ns);
-  int32_t maxpiv2 = 0, acount = 0, stklen = 0, overlap = 0;
+  int32_t maxpiv2 = 0, acount = 0, stklen = 0, overlap = 0, keptAt = 0;
   MappingStats st;
   ASSERT_EQ(lkmapt(ns * 50, ns, parent.data(), t.firstch.data(), t.nextsib.data(), t.post.data(), t.depth.data(),
                    nfront.data(), npiv.data(), owner.data(), lists.data(), ptrs.data(), dep.data(), maxpiv2, acount,
@@ -553,7 +571,7 @@ TEST(ThreadMappingTest, ChainOfAHundredThousandSupernodes) {
   EXPECT_EQ(lists[ns - 1], ns);  // the root, level 2
   EXPECT_LE(ratio(st.finalLoad), ratio(st.firstLoad));
   ASSERT_EQ(lkstck(ns, t.firstch.data(), t.nextsib.data(), ncb.data(), owner.data(), lists.data(), ptrs.data(), nt,
-                   base.data(), stkpos.data(), stkwait.data(), waits.data(), ns, 0, overlap, stklen),
+                   base.data(), stkpos.data(), stkwait.data(), waits.data(), ns, 0, overlap, stklen, keptAt),
             0);
   EXPECT_GT(stklen, 0);
 }
