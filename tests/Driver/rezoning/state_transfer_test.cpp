@@ -95,6 +95,23 @@ class StateTransfer : public test::NewNet {
     }
   }
 
+  // A mesh with rotations (SHELLM) on the unit square, node pairs or not: node 3's frame
+  // turned by 45 degrees about x, the others the identity; the reference directors the
+  // frames' third vectors, or all z (FLAT).
+  void shellMesh(bool pairs, bool flat) {
+    var::SHELLM = true;
+    load({1, pairs, int32_t(pairs ? var::ITSHL1 : var::ITRIA1)});
+    nodeValues();
+    RDAFL(0, rfld::NodeRotations, var::NAKKN, 9);
+    RDAFL(0, rfld::NodeDirectors, var::NAKKN, 3);
+    const double s = std::sqrt(0.5);
+    for (int32_t n = 1; n <= var::NAKKN; ++n) {
+      const double r[9] = {1, 0, 0, 0, n == 3 ? s : 1.0, n == 3 ? s : 0.0, 0, n == 3 ? -s : 0.0, n == 3 ? s : 1.0};
+      for (int c = 1; c <= 9; ++c) realField(rfld::NodeRotations)(n, c) = r[c - 1];
+      for (int c = 1; c <= 3; ++c) realField(rfld::NodeDirectors)(n, c) = flat ? (c == 3 ? 1.0 : 0.0) : r[5 + c];
+    }
+  }
+
   static std::vector<int32_t> childrenOf(int32_t e) {
     std::vector<int32_t> c;
     for (int32_t l = intField(ifld::RezI85)(e); l > 0; l = intField(ifld::RezI87)(l)) c.push_back(intField(ifld::RezI86)(l));
@@ -263,17 +280,7 @@ TEST(NewNodeFrame, OrthonormalRightHandedAlsoWhereTheEndsCancel) {
 // Shell rotations of the new node (no node pairs); with node pairs none are rebuilt.
 TEST_F(StateTransfer, RotationsOfNewNodesOnlyWithoutNodePairs) {
   for (const bool pairs : {false, true}) {
-    var::SHELLM = true;
-    load({1, pairs, int32_t(pairs ? var::ITSHL1 : var::ITRIA1)});
-    nodeValues();
-    RDAFL(0, rfld::NodeRotations, var::NAKKN, 9);
-    RDAFL(0, rfld::NodeDirectors, var::NAKKN, 3);
-    const double s = std::sqrt(0.5);
-    for (int32_t n = 1; n <= var::NAKKN; ++n) {
-      const double r[9] = {1, 0, 0, 0, n == 3 ? s : 1.0, n == 3 ? s : 0.0, 0, n == 3 ? -s : 0.0, n == 3 ? s : 1.0};
-      for (int c = 1; c <= 9; ++c) realField(rfld::NodeRotations)(n, c) = r[c - 1];
-      for (int c = 1; c <= 3; ++c) realField(rfld::NodeDirectors)(n, c) = r[5 + c];
-    }
+    shellMesh(pairs, false);
     refine({1});
     NEWNET();
     groups(pairs ? var::ITSHL1 : var::ITRIA1, 1, 1, 1, false);
@@ -305,17 +312,7 @@ TEST_F(StateTransfer, RotationsOfNewNodesOnlyWithoutNodePairs) {
 // they describe: its reference place by the reference directors (a flat sheet: the chord's
 // midpoint), its current place by the frames' third vectors; DofR36 takes the difference.
 TEST_F(StateTransfer, ANewShellNodeStandsOnTheSurfaceOfItsEndsDirectors) {
-  var::SHELLM = true;
-  load({1, false, int32_t(var::ITRIA1)});
-  nodeValues();
-  RDAFL(0, rfld::NodeRotations, var::NAKKN, 9);
-  RDAFL(0, rfld::NodeDirectors, var::NAKKN, 3);
-  const double s = std::sqrt(0.5);
-  for (int32_t n = 1; n <= var::NAKKN; ++n) {
-    const double r[9] = {1, 0, 0, 0, n == 3 ? s : 1.0, n == 3 ? s : 0.0, 0, n == 3 ? -s : 0.0, n == 3 ? s : 1.0};
-    for (int c = 1; c <= 9; ++c) realField(rfld::NodeRotations)(n, c) = r[c - 1];
-    for (int c = 1; c <= 3; ++c) realField(rfld::NodeDirectors)(n, c) = c == 3 ? 1.0 : 0.0;
-  }
+  shellMesh(false, true);
   const FieldView<int32_t> start = intField(ifld::NodeDofStart);
   auto place = [&](int32_t n, int32_t c) {
     return realField(rfld::NodeCoords)(n, c) + realField(rfld::DofR36)(start(n) + c) +
