@@ -14,7 +14,11 @@ with the holder at FORCE kN (on the full 35 mm width of both flanges, scaled to 
 model's flange of 1 mm), by automatic steps between the two AUTO bounds starting at STEP mm
 (with --constant in steps of STEP mm), block 3 takes the tools off in UNLOAD increments (the
 springback): the punch and the die move STROKE + 10 mm apart, clear of the drawn U, and the
-blank is held at its middle only against rigid motion. The symmetry line x = 0 holds x and
+blank is held at its middle only against rigid motion. In the springback block Newton's
+iterative displacements are limited to 2 mm (VBGMAX, the first 30 iterations): the first
+right-hand side after the tools' release still holds the released nodes' friction, so the
+first Newton step is no step along the residual (50 mm at 19.6 kN for a springback of 14 mm)
+and, unlimited, it diverged at 19.6 kN and with 9 layers. The symmetry line x = 0 holds x and
 both rotations. Each tool radius has FACETS facets: with 12 (0.65 mm, longer than a cell) the
 sheet held on the die radius node by node takes contact forces of hundreds of N that flip
 from one contact iteration to the next, and the draw is given up at 26 mm. At most 20 contact
@@ -255,6 +259,15 @@ POST INCREMENT, 0, 0., 10., 1
 """
 if not bench:
     job += f"""BLOCKNAME SPRINGBACK
+---
+ITERATION CONTROL
+    1   60
+FORCE
+RELATIVE
+0.0001
+NEWTON
+WITH LINE SEARCH
+    4    3       0.1       1.5     0.001       2.0   30
 ---
 TOOL CONTROL
 UNLOADING, 3
