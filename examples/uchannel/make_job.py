@@ -154,6 +154,14 @@ else:
     closing, holding = "5, 0, 0, -%.4f" % force, "2, 0, 0, -%.4f, 0, 1" % force
     symmetry = "R,,,R,R\n0., 0., 0., 0., 0."
     contacts = 20
+
+
+def iteration_control(line_search):
+    return "ITERATION CONTROL\n    1   60\nFORCE\nRELATIVE\n0.0001\nNEWTON\n%s\n---" % line_search
+
+
+# The springback's Newton steps limited to 2 mm (VBGMAX) in its first 30 iterations.
+springback_search = "WITH LINE SEARCH\n    4    3       0.1       1.5     0.001       2.0   30"
 solver = "GAUSS/UNSYM\nCOMPACT,2\nCONDITION NUMBER" if a.unsym else \
     "CHOLESKY,1\nCOMPACT,2\nCONDITION NUMBER\nWITHOUT ITERATIVE METHOD,1"
 release = "RELEASE, 1\n" + a.naklos if a.naklos else "RELEASE, 0"
@@ -185,14 +193,7 @@ NUMBER OF INCREMENTS, 2
 EQUATION SOLVER
 {solver}
 ---
-ITERATION CONTROL
-    1   60
-FORCE
-RELATIVE
-0.0001
-NEWTON
-{search}
----
+{iteration_control(search)}
 CONTACT
 CONTROL, 1
 {a.imelde}, {contacts}, 0.25
@@ -260,15 +261,7 @@ POST INCREMENT, 0, 0., 10., 1
 if not bench:
     job += f"""BLOCKNAME SPRINGBACK
 ---
-ITERATION CONTROL
-    1   60
-FORCE
-RELATIVE
-0.0001
-NEWTON
-WITH LINE SEARCH
-    4    3       0.1       1.5     0.001       2.0   30
----
+{iteration_control(springback_search)}
 TOOL CONTROL
 UNLOADING, 3
 PUNCH
