@@ -36,6 +36,11 @@
 #   FORMULATION=f      the hexahedra's ELEMENT INTEGRATION formulation (type 6; default 1, mean
 #                      dilatation; 0 standard, 2 B-bar)
 #   FACETS=k           facets per tool radius (default 12; examples/uchannel takes 48)
+#   MATERIAL=name MODEL=m  the blank's material and model (examples/uchannel/matlib has the
+#                      benchmark's mild steel: MILDISO model 5, Swift's law sampled, isotropic;
+#                      MILD1 model 1 from its r-values and Swift's law)
+#   SPRINGBACK=1       the example's springback block after the drawing, formatted results, and
+#                      examples/uchannel/measure.py's theta1, theta2, rho at the end
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 type=${1:-3}
@@ -51,15 +56,17 @@ trap '[ -n "${KEEP:-}" ] && echo "kept $work" || rm -rf "$work"' EXIT
 w=1.0 t=0.78 n=${N:-350}
 model=4 material=STEEL4
 [ "$type" = 1 ] && model=1 material=MAT
+model=${MODEL:-$model} material=${MATERIAL:-$material}
 layers=${LAYERS:-2}
 integration=""
 if [ "$type" = 6 ]; then
   # The blank of hexahedra from z = -t/2 to t/2 (the shells' mid-surface at z = 0), n x 1 x LAYERS.
-  python3 - "$work/u.t51" "$n" "$layers" 175 "$w" "$t" <<'PY'
+  python3 - "$work/u.t51" "$n" "$layers" 175 "$w" "$t" "$model" <<'PY'
 import sys
 out, nx, nz, lx, w, t = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), float(sys.argv[4]), float(sys.argv[5]), float(sys.argv[6])
+model = int(sys.argv[7])
 def node(i, j, k): return 1 + i + (nx + 1) * (j + 2 * k)
-s = "GEOMETRY OF DEFORMABLE BODIES\nELEMENT GROUPS, 1\nBLANK\n    4    1\nCROSS SECTION, 0\nBEGIN BLANK\n"
+s = "GEOMETRY OF DEFORMABLE BODIES\nELEMENT GROUPS, 1\nBLANK\n%5d    1\nCROSS SECTION, 0\nBEGIN BLANK\n" % model
 s += "COORDINATES\n%d,\nLISTED\n" % ((nx + 1) * 2 * (nz + 1))
 for k in range(nz + 1):
     for j in range(2):
@@ -82,6 +89,7 @@ else
 fi
 cp -r "$top/examples/block/matlib" "$work/"
 cp "$top/tests/regression/shell_quad_strip/input/matlib/MAT.mbl" "$work/matlib/"
+cp "$top"/examples/uchannel/matlib/*.mbl "$work/matlib/"
 
 # The tools (each radius in FACETS facets) and the job: the U-channel example's writer with the
 # benchmark's cards (contact on the faces, the holder a contact tool on its force, no springback).
@@ -94,6 +102,7 @@ opts=(--name "$work/u" --bench "$type" --material "$material" --force "$force" -
 [ -n "${BREIB:-}" ] && opts+=(--breib "$BREIB")
 [ -n "${NAKLOS:-}" ] && opts+=(--naklos "$NAKLOS")
 [ "$type" = 6 ] && opts+=(--formulation "${FORMULATION:-1}")
+[ -n "${SPRINGBACK:-}" ] && opts+=(--springback)
 python3 "$top/examples/uchannel/make_job.py" "${opts[@]}"
 echo "U-channel: type $type${integration:+ (formulation ${FORMULATION:-1}, $layers layers)}, holder $force kN ($f N on the model's flange), stroke $stroke mm in $steps increments, $threads threads, card ${CARD:-default}${AUTO:+, automatic steps $AUTO}; load $(cut -d' ' -f1-3 /proc/loadavg)"
 t0=$(date +%s.%N)
@@ -112,3 +121,4 @@ awk -v status=$status -v wall="$(echo "$t1 - $t0" | bc)" '
   END { printf "status %d, %d increments, Newton %d (mean %.2f, largest %d), contact %d (largest %d), at the contact limit %d, punch force %s, holder travel %s, %.1f s\n",
                status, inc, total, inc ? total / inc : 0, mx, contact, cmx, limit, punch, holder, wall }' "$work/u.out"
 tail -3 "$work/u.inf" | sed 's/^/  .inf: /'
+[ -n "${SPRINGBACK:-}" ] && python3 "$top/examples/uchannel/measure.py" "$work/u.erg" | sed 's/^/  /'

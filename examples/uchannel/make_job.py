@@ -28,7 +28,8 @@ reaches the limit, at the same Newton iterations per increment).
 With --bench TYPE it writes bench/u_channel.sh's job instead (the script writes its blank of
 type TYPE and calls this with its settings): contact on the faces (WITH CONTACT), the holder
 a contact tool on its force (kinds 4, then 1), the symmetry line holding x only, the drawing
-in STEPS increments, no springback block; --card, --bench-auto, --thresh, --unsym, --breib,
+in STEPS increments, no springback block (with --springback the example's title, formatted
+results and springback block); --card, --bench-auto, --thresh, --unsym, --breib,
 --naklos, --mu, --vkon, --imelde and --formulation set its cards as the script's variables
 of the same names do, their values written as given.
 """
@@ -68,6 +69,8 @@ b.add_argument("--mu", default="0.144", help="the Coulomb coefficient, as writte
 b.add_argument("--vkon", default="0.01", help="the regularising speed, as written")
 b.add_argument("--imelde", default="2", help="the contact output switch, as written")
 b.add_argument("--formulation", help="type 6: the hexahedra's ELEMENT INTEGRATION formulation")
+b.add_argument("--springback", action="store_true",
+               help="with the example's title, formatted results and springback block")
 a = p.parse_args()
 bench = a.bench is not None
 
@@ -131,10 +134,13 @@ elif not a.constant:
     timestep = "TIME STEP, %.6f, 1\n%.6f, %.6f, %.4f" % (a.step, a.auto[0], a.auto[1], a.stroke)
 
 # The cards in which the two jobs differ.
+example_title = ("U-channel (NUMISHEET'93 draw bending), plane strain, half model\n&HolderForce_kN %g\n"
+                 "&PunchStroke_mm %g\n&SpringbackStep SPRINGBACK" % (a.force, a.stroke))
+example_post = "POST DATA, 1, 9\nVECTOR, 1\nREACTION FORCE"
 if bench:
-    title = "U-channel, plane strain"
+    title = example_title if a.springback else "U-channel, plane strain"
     contact, layered = "WITH CONTACT", ""
-    post = "POST DATA, -2, 9"
+    post = example_post if a.springback else "POST DATA, -2, 9"
     solid = "ELEMENT INTEGRATION, 0, , %s\n---\n" % (a.formulation or "1") if a.bench == 6 else ""
     weight = "MATERIAL,1.0E-10,1,1.0,0.0\n---\n" if a.card != "default" else ""
     search = "WITH LINE SEARCH\n    4    3" if a.card == "recommended" else "WITHOUT LINE SEARCH"
@@ -143,11 +149,10 @@ if bench:
     weight2 = weight
     contacts = 10
 else:
-    title = ("U-channel (NUMISHEET'93 draw bending), plane strain, half model\n&HolderForce_kN %g\n"
-             "&PunchStroke_mm %g\n&SpringbackStep SPRINGBACK" % (a.force, a.stroke))
+    title = example_title
     contact = "WITH CONTACT_MF"
     layered = "ELEMENT INTEGRATION, 1, , , 2\n   %2d    7    %d\nGAUSS\n------\n" % (a.element, a.layers)
-    post = "POST DATA, 1, 9\nVECTOR, 1\nREACTION FORCE"
+    post = example_post
     solid = ""
     weight, weight2 = "MATERIAL,1.0E-10,1,1.0,0.0\n---\n", ""
     search = "WITH LINE SEARCH\n    4    3"
@@ -258,7 +263,7 @@ POST INCREMENT, 0, 0., 10., 1
 ---
 {weight2}------
 """
-if not bench:
+if not bench or a.springback:
     job += f"""BLOCKNAME SPRINGBACK
 ---
 {iteration_control(springback_search)}

@@ -9,7 +9,8 @@ their change; the block of an increment is the one its result file names. Withou
 of that block, the figures of the last increment. With
 --increment N: the figures of increment N alone. Each from the formatted result file of the
 increment and the node coordinates of the geometry file it names: the profile of the
-strip's first row (y = 0) in the x-z plane. With the punch drawing along -z and the blank's
+strip's first row (y = 0) in the x-z plane, the nodes of a section (face nodes, layers of
+hexahedra: the same x at the start) by their mean. With the punch drawing along -z and the blank's
 middle at x = 0:
   bottom  the points that started at x <= 15 (under the punch's flat part, 20 wide)
   flange  the points that started at x >= 140 (they stay beyond the die's radius)
@@ -85,8 +86,13 @@ def profile(erg, inc):
     geo = lines_of(os.path.join(erg, name))
     g = geo.index("KNOTENGEOMETRIE")
     coords = [numbers(l)[:3] for l in geo[g + 3:g + 3 + count]]
-    pts = [(c[0], c[0] + d[0], c[2] + d[2]) for c, d in zip(coords, disp) if abs(c[1]) < 1e-9]
-    return sorted(pts)
+    # The nodes of one section (the same x at the start: the faces of face-node shells, the
+    # hexahedra's layers) stand for their mean, the mid-surface.
+    sections = {}
+    for c, d in zip(coords, disp):
+        if abs(c[1]) < 1e-9:
+            sections.setdefault(c[0], []).append((c[0] + d[0], c[2] + d[2]))
+    return sorted((x0, sum(p[0] for p in s) / len(s), sum(p[1] for p in s) / len(s)) for x0, s in sections.items())
 
 
 def line_fit(pts):

@@ -67,6 +67,15 @@ with tempfile.TemporaryDirectory() as d:
     write_case(d, u_profile(0.0, 0.0, radius=200.0))
     t1, t2, rho, depth, n = measure.springback(measure.profile(d, 7))
     check(abs(rho - 200.0) < 1e-6 * 200, "rho %.6f of a wall of radius 200" % rho)
+    # Face nodes (or layers of hexahedra) above and below each mid-surface point: their
+    # mean stands for the section, so the figures are the mid-surface's.
+    faces = [(x0, x, z + dz) for x0, x, z in u_profile(5.0, -2.0, radius=200.0) for dz in (-0.39, 0.0, 0.39)]
+    write_case(d, faces)
+    pts = measure.profile(d, 7)
+    check(len(pts) == 176, "one point per section: %d" % len(pts))
+    write_case(d, u_profile(5.0, -2.0, radius=200.0))
+    got, mid = measure.springback(pts), measure.springback(measure.profile(d, 7))
+    check(all(abs(a - b) < 1e-9 * max(1.0, abs(b)) for a, b in zip(got, mid)), "the sections' means: %s against %s" % (got, mid))
 
 with tempfile.TemporaryDirectory() as d:
     # The end of the drawing is the last increment of the block before the last one.
