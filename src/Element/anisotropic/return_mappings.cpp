@@ -171,6 +171,16 @@ void returnMap(int32_t mode, CrMat& P, double* sig, double* eps, double* tan, in
       for (int i = 0; i < N; ++i) good.ep[i] = ep[i], good.sig[i] = sig[i];
       good.q = P.PtScal[6], good.y = P.FlowY, good.h = P.FlowH;
       anyFinite = true;
+      // At the start of an increment a point that has flowed and still stands on its
+      // surface takes the tangent of continued loading (no flow yet: Xi = C).
+      if (mode == 0 && P.StartTangent && j == ns && P.PtScal[6] > 0.0 && f >= -kTolF) {
+        crit(sig, 0.0, n, nullptr);
+        if (allFinite<N>(n)) {
+          F::elasticTangent(P, Xi);
+          matVec<N>(Xi, n, Xn);
+          plastic = true;
+        }
+      }
       continue;
     }
     if (!std::isfinite(f)) return giveUp(anyFinite ? &good : nullptr);

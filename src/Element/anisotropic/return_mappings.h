@@ -16,6 +16,9 @@
 // plastic strain in N sub-steps of at most 0.001 (elastic-strain norm), the last
 // sub-step's strain left in Strain, the tangent slope FlowSlope(1). The sub-steps alone
 // (returnMapping with ONESTEP false) are also those of RMHILL48_2D.
+// With Point.StartTangent (the first iteration of an increment) and Mode 0, a point with
+// equivalent plastic strain whose stored state lies on its surface (f at least -1e-6) gets
+// the plastic tangent at no flow, Xi = C, the tangent of continued loading.
 // Code 0: elastic or converged; 1: the last sub-step's iteration reached 500 passes, or at
 // once (the record at its last finite state, Stress zero or the last finite stress, an
 // elastic Tangent) when the strain or the state is not finite, more than 1,000 sub-steps

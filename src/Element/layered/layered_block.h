@@ -127,6 +127,9 @@ struct CrMat {
   double FlowSig[kMaxFlowPoints] = {}, FlowEps[kMaxFlowPoints] = {}, FlowSlope[kMaxFlowPoints] = {};
   int32_t LawNelMax = 0, LawNel = 0, ElemBase = 1;
   double ScaleFac = 0.0;
+  // The first iteration of an increment: a point with plastic strain on its yield surface
+  // gets the tangent of continued loading (the return mappings).
+  bool StartTangent = false;
 };
 
 struct CrBlock {

@@ -108,6 +108,13 @@ bool fiveUnknownElem(const ElementBlock& b, int32_t mode, bool kirchhoff) {
   blk.nNodeDof = 5;
   blk.ModelCode = b.MODEL;
   setUpMaterial(blk, b.IEL1, kirchhoff);
+  // The Mindlin shell takes the card's plastic weight from the first iteration on, its
+  // points on their yield surface the tangent of continued loading there: with the
+  // elastic start a perfectly plastic strip's Newton iteration left its basin.
+  if (!kirchhoff && ITEI.get() == 1 && ITEIK.get() == 1) {
+    blk.Mat.ScaleFac = SKALFK(SKALD1.get(), SKALD2.get());
+    blk.Mat.StartTangent = true;
+  }
   crm_Gather(blk, b.U, nv, b.IEL1);
   const char* step = kirchhoff ? "crk_Elem" : "crm_Elem";
   if (const int32_t bad = kirchhoff ? crk_Layers(blk, &step) : crm_Layers(blk, &step)) {

@@ -403,6 +403,63 @@ TEST(ReturnMappings, ShellForms) {
   EXPECT_NEAR(n[4], nE[4], 1e-13);
 }
 
+// At the start of an increment a point that has flowed and stands on its surface: with
+// StartTangent the tangent is the one-sided derivative of the update under continued
+// loading (perfect plasticity and a small slope, with transverse shear); without it, or
+// for a point that never flowed, the elastic one.
+TEST(ReturnMappings, StartTangentIsTheDerivativeOfContinuedLoading) {
+  struct Case {
+    LawForm f;
+    double slope;
+  };
+  for (const Case c : {Case{LawForm::Hill48_2DS, 0.0}, Case{LawForm::Hill48_2DS, 1000.0}, Case{LawForm::Hill48_2D, 0.0},
+                       Case{LawForm::Barlat89_2DS, 0.0}, Case{LawForm::Bbc2003_2DS, 1000.0}}) {
+    const int n = anisotropic::formSize(c.f);
+    CrMat m = j2Point(c.f, {0.0, 1.0}, {200.0, 200.0 + c.slope});
+    const double e5[5] = {0.004, 0.001, 0.002, 0.0005, -0.0002}, e3[3] = {0.004, 0.001, 0.002};
+    const double* e = n == 5 ? e5 : e3;
+    // The converged state of the last increment: the start of this one.
+    const PointResult last = runPoint(c.f, m, e, 1);
+    ASSERT_EQ(last.code, 0) << name(c.f);
+    ASSERT_GT(last.after.PtScal[6], 0.0) << name(c.f);
+    CrMat start = last.after;
+    start.StartTangent = true;
+    const PointResult t = runPoint(c.f, start, e);
+    ASSERT_EQ(t.code, 0) << name(c.f);
+    // The update along the last increment's direction, one-sided.
+    constexpr double h = 1e-7;
+    double v[5], ev[5];
+    for (int i = 0; i < n; ++i) v[i] = e[i] / e[0], ev[i] = e[i] + h * v[i];
+    const PointResult a = runPoint(c.f, start, ev, 1);
+    double worst = 0.0, elastic = 0.0;
+    CrMat off = last.after;
+    const PointResult te = runPoint(c.f, off, e);
+    for (int i = 0; i < n; ++i) {
+      double tv = 0.0, ev2 = 0.0;
+      for (int j = 0; j < n; ++j) tv += t.tan[i + n * j] * v[j], ev2 += te.tan[i + n * j] * v[j];
+      const double d = (a.sig[i] - t.sig[i]) / h;
+      worst = std::max(worst, std::fabs(d - tv));
+      elastic = std::max(elastic, std::fabs(d - ev2));
+    }
+    EXPECT_LT(worst, 1e-4 * m.C11) << name(c.f) << " slope " << c.slope;
+    EXPECT_GT(elastic, 0.1 * m.C11) << name(c.f) << ": the elastic start is far off";
+    for (int j = 0; j < n; ++j)
+      for (int i = 0; i < n; ++i) EXPECT_EQ(t.tan[i + n * j], t.tan[j + n * i]);
+    // A point that never flowed, or stands inside its surface, keeps the elastic tangent.
+    CrMat fresh = j2Point(c.f, {0.0, 1.0}, {200.0, 200.0 + c.slope});
+    fresh.StartTangent = true;
+    const double small[5] = {0.0002, 0.0, 0.0, 0.0, 0.0};
+    const PointResult r0 = runPoint(c.f, fresh, small);
+    double inside[5];
+    for (int i = 0; i < n; ++i) inside[i] = last.after.PtScal[i] + 0.5 * (e[i] - last.after.PtScal[i]);
+    const PointResult r1 = runPoint(c.f, start, inside);
+    for (const PointResult* r : {&r0, &r1}) {
+      EXPECT_EQ(r->tan[0], m.C11) << name(c.f);
+      EXPECT_EQ(r->tan[1], m.C12) << name(c.f);
+    }
+  }
+}
+
 TEST(ReturnMappings, AllocateNothing) {
   const double e[6] = {0.004, 0.001, -0.002, 0.002, 0.0005, -0.0002};
   constexpr int kForms = int(std::size(kAll));

@@ -1,7 +1,8 @@
 // The layer steps of the Mindlin shell on blocks built here: rigid motions and stretches
 // in the frame, the transverse shears of the interpolations, the log-strain map against
 // central differences, the plane-stress law, the element stiffness against central
-// differences of the forces at rest, degenerate elements.
+// differences of the forces at rest and of a stretched and bent element beyond yield,
+// degenerate elements.
 #include "Element/layered/mindlin_steps.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 
 #include "Element/layered/kirchhoff_block.h"
 #include "Element/layered/solid_shell_geometry.h"
+#include "Element/layered/anisotropic_layer_laws.h"
+#include "Element/layered/layered_material.h"
 
 using namespace kovran;
 using namespace kovran::layered;
@@ -30,6 +33,7 @@ struct MindlinBlock : test::KirchhoffBlock {
     blk.nPlanePt = 1, blk.LayerStride = kPt, blk.ElemStride = kPt * layers;
     for (int L = 1; L <= layers; ++L) blk.LayerOfPt[L - 1] = L, blk.PlaneOfPt[L - 1] = 1;
   }
+  bool plastic = false;  // Hill48 (HILL48_2DS) instead of Hooke's law
   int run(int mode) {
     blk.Mode = mode;
     clearWork();
@@ -37,7 +41,10 @@ struct MindlinBlock : test::KirchhoffBlock {
     if (int f = ELGEO_2DS(blk)) return f;
     for (int L = 1; L <= layers; ++L) {
       if (int f = STRN_2DS(blk, L)) return f;
-      HOOKE_2DS(blk, L);
+      if (plastic)
+        HILL48_2DS(blk, L);
+      else
+        HOOKE_2DS(blk, L);
       FINT_2DS(blk, L);
       if (mode == 0) KMAT_2DS(blk, L);
     }
@@ -306,6 +313,83 @@ TEST(MindlinSteps, DegenerateElementFailsTheBlockWithoutNaN) {
   EXPECT_EQ(ELGEO_2DS(k.blk), 2);
   for (int j = 1; j <= 9; ++j) EXPECT_TRUE(std::isfinite(k.W(2, geo9B(j))));
   for (int j = 1; j <= 6; ++j) EXPECT_TRUE(std::isfinite(k.W(2, geo9A(j))));
+}
+
+// Element 1 stretched along x by STRETCH, then bent: director changes KAP1 x, KAP2 y along
+// the frame's e1, e2 (TWIST their cross terms); without SHEAR the part that would shear
+// the element taken out.
+void stretchAndBend(MindlinBlock& k, double kap1, double kap2, double twist, bool shear, double stretch) {
+  for (int n = 1; n <= 3; ++n) {
+    const V3 x = k.node(1, n);
+    k.setNode(1, n, {x[0] * (1 + stretch), x[1], x[2]});
+  }
+  shearSetup(k.blk);
+  ASSERT_EQ(ELGEO_2DS(k.blk), 0);
+  double S[2][6], q[6], vq[6];
+  for (int n = 1; n <= 3; ++n) {
+    const V3 x = k.node(1, n);
+    vq[2 * n - 2] = kap1 * x[0] + twist * x[1];
+    vq[2 * n - 1] = kap2 * x[1] + twist * x[0];
+  }
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 6; ++j) S[i][j] = k.W(1, shearInt(i + 1, j + 1));
+  double A[2][2] = {}, r[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    for (int j = 0; j < 6; ++j) r[i] += S[i][j] * vq[j];
+    for (int m = 0; m < 2; ++m)
+      for (int j = 0; j < 6; ++j) A[i][m] += S[i][j] * S[m][j];
+  }
+  const double det = A[0][0] * A[1][1] - A[0][1] * A[1][0];
+  const double y[2] = {(A[1][1] * r[0] - A[0][1] * r[1]) / det, (A[0][0] * r[1] - A[1][0] * r[0]) / det};
+  for (int j = 0; j < 6; ++j) q[j] = shear ? vq[j] : vq[j] - S[0][j] * y[0] - S[1][j] * y[1];
+  V3 a1, a2, e3;
+  for (int i = 0; i < 3; ++i)
+    a1[size_t(i)] = k.W(1, frame(1, i + 1)), a2[size_t(i)] = k.W(1, frame(2, i + 1)), e3[size_t(i)] = k.W(1, frame(3, i + 1));
+  for (int n = 1; n <= 3; ++n) {
+    const double q1 = q[2 * n - 2], q2 = q[2 * n - 1], q3 = std::sqrt(1.0 - q1 * q1 - q2 * q2);
+    V3 d, t1;
+    for (int i = 0; i < 3; ++i) d[size_t(i)] = q1 * a1[size_t(i)] + q2 * a2[size_t(i)] + q3 * e3[size_t(i)];
+    const double c = test::dotV(a1, d);
+    for (int i = 0; i < 3; ++i) t1[size_t(i)] = a1[size_t(i)] - c * d[size_t(i)];
+    t1 = test::unitV(t1);
+    const V3 t2 = test::crossV(d, t1);
+    k.setDirector(1, n, d);
+    for (int i = 1; i <= 3; ++i) k.W(1, nodeMatA(i, n)) = t1[size_t(i - 1)], k.W(1, nodeMatB(i, n)) = t2[size_t(i - 1)];
+  }
+}
+
+// Stretched and bent beyond yield, every layer flowing in tension (so that the positive
+// part of the initial stress is the whole stress): the element matrix with Hill48 in
+// plane stress, perfectly plastic and with a small slope, is the central differences of
+// the forces, in bending, in the across-width (anticlastic) mode and in twist.
+TEST(MindlinSteps, PlasticElementStiffnessIsTheDifferencesOfTheForces) {
+  struct Case {
+    const char* name;
+    double k1, k2, twist, slope;
+  };
+  for (const Case c : {Case{"bending", 0.1, 0.0, 0.0, 0.0}, Case{"across the width", 0.1, -0.05, 0.0, 0.0},
+                       Case{"twist", 0.1, 0.0, 0.05, 0.0}, Case{"bending, slope 1000", 0.1, 0.0, 0.0, 1000.0}}) {
+    MindlinBlock k(1, 7);
+    k.place(1, kFlat, 0.1, 0.0);
+    layered::SetElasticPS(k.blk.Mat, 200000.0, 0.3, 5.0 / 6.0);
+    const double sig[2] = {200.0, 200.0 + c.slope}, eps[2] = {0.0, 1.0};
+    layered::SetFlowCurve(k.blk.Mat, sig, eps, 2);
+    k.plastic = true;
+    k.blk.iShear = 0;
+    stretchAndBend(k, c.k1, c.k2, c.twist, false, 0.01);
+    ASSERT_EQ(k.run(0), 0);
+    double K[15][15], kmax = 0.0;
+    for (int a = 0; a < 15; ++a)
+      for (int b = 0; b < 15; ++b) K[a][b] = k.blk.Elem(1, elemMat(a + 1, b + 1)), kmax = std::max(kmax, std::fabs(K[a][b]));
+    double fd[15][15] = {};
+    ASSERT_TRUE(test::forceDifferences(k, fd));
+    for (int b = 0; b < 15; ++b)
+      for (int a = 0; a < 15; ++a) EXPECT_NEAR(fd[a][b], K[a][b], 1e-6 * kmax) << c.name << ": " << a << "," << b;
+    // Every layer has flowed.
+    MindlinBlock m = k;
+    ASSERT_EQ(m.run(1), 0);
+    for (int L = 1; L <= 7; ++L) EXPECT_GT(m.inc[size_t(m.blk.pointBase(1, L) + 12 + 10)], 0.0) << c.name << " " << L;
+  }
 }
 
 }  // namespace
