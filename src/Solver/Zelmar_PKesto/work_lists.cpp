@@ -515,21 +515,31 @@ int32_t lkstck(int32_t nsup, const int32_t* firstchp, const int32_t* nextsibp, c
       if (taken == before) return code::StackTooLarge;  // lists that no schedule can run (never from lkbldl)
     }
   }
-  // The candidates; the one with the shortest stack behind the factor is kept (the first
-  // of equal ones). One thread has nothing to choose.
+  // The candidates. The first is the layout of the segments alone with the lowest gaps;
+  // the others mostly ask for more space waits, each of which may hold a thread, so the
+  // shortest of them is taken only where it saves at least an eighth of the first's stack
+  // behind the factor. One thread has nothing to choose.
   constexpr StackRule kRules[] = {{false, false, false}, {false, false, true}, {true, false, false},
                                   {true, false, true},   {true, true, false},  {true, true, true}};
-  StackPlan best, plan;
-  bool found = false;
+  StackPlan first, best, plan;
+  bool firstOk = false, found = false;
+  auto length = [](const StackPlan& q) { return q.end - q.ovl; };
   for (const StackRule& rule : kRules) {
     if ((nt == 1 || g_onSegmentsOnly) && rule.behind) continue;
     if (nt == 1 && rule.bestFit) continue;
-    plan.waits.assign(static_cast<size_t>(std::max(waitCap, 0)) + 1, 0);
-    if (planStacks(tr, rule, plan) != 0) continue;
-    if (!found || plan.end - plan.ovl < best.end - best.ovl) {
+    StackPlan& into = &rule == &kRules[0] ? first : plan;
+    into.waits.assign(static_cast<size_t>(std::max(waitCap, 0)) + 1, 0);
+    if (planStacks(tr, rule, into) != 0) continue;
+    if (&into == &first) {
+      firstOk = true;
+    } else if (!found || length(plan) < length(best)) {
       std::swap(best, plan);
       found = true;
     }
+  }
+  if (firstOk && (!found || length(best) > length(first) - length(first) / 8)) {
+    std::swap(best, first);
+    found = true;
   }
   if (!found) return code::StackTooLarge;
   for (int32_t t = 1; t <= nt; ++t) basep[t - 1] = static_cast<int32_t>(best.base[t]);

@@ -57,7 +57,9 @@ constexpr int32_t kMaxWaitCount = std::numeric_limits<int32_t>::max() / kMaxWait
 // it free in every run, the supernode gets waits (STKWAIT, WAITS: at most waitCap words
 // in all) that do. Of a few such layouts (the kept level-0 blocks on their segments or
 // behind them in the order of that run, the shared top's blocks in the lowest or the
-// smallest gap that holds them) the one with the shortest stack behind the factor is taken.
+// smallest gap that holds them) the first (on the segments, lowest gaps) is taken unless
+// another saves at least an eighth of its stack behind the factor (the others mostly need
+// more space waits); then the shortest.
 // spare: words at the tail of the factor storage that only level 2 writes (the roots'
 // columns; cleared and filled when level 2 starts). Stack positions 1 .. overlap lie
 // there: only blocks consumed before level 2 take them, never a block of a root's child.
