@@ -235,30 +235,11 @@ TEST(MindlinSteps, ElementStiffnessIsTheDifferencesOfTheForcesAtRest) {
   }
 }
 
-// A stretched, turned and bent element under tension in every layer (the bending in the
-// directions of no transverse shear, so that the initial stress is the whole stress): the
-// element matrix is the central differences of the element forces, the turn unknowns
-// moving the node frames as the Newton update turns them. The transfer's change with the
-// unknowns is part of it.
-TEST(MindlinSteps, ElementStiffnessIsTheDifferencesOfTheForcesAtAFiniteTurnAndStretch) {
-  MindlinBlock k(1, 3);
-  k.place(1, kTriangle, 0.05, 0.2);
-  k.blk.Mat.E = 1000.0, k.blk.Mat.Nu = 0.3;
-  k.blk.iShear = 0;
-  // The stretch in the initial plane, then a finite turn of the whole element.
-  const V3 p0 = k.node(1, 1), u = k.vecA(1, 1), v = k.vecB(1, 1);
-  const double U[2][2] = {{1.08, 0.02}, {0.02, 1.04}};
-  for (int n = 1; n <= 3; ++n) {
-    const V3 x = k.node(1, n), dx = {x[0] - p0[0], x[1] - p0[1], x[2] - p0[2]};
-    const double a = test::dotV(dx, u), b = test::dotV(dx, v);
-    const double a2 = U[0][0] * a + U[0][1] * b, b2 = U[1][0] * a + U[1][1] * b;
-    k.setNode(1, n, {p0[0] + a2 * u[0] + b2 * v[0], p0[1] + a2 * u[1] + b2 * v[1], p0[2] + a2 * u[2] + b2 * v[2]});
-  }
-  move(k, 1, rotation({0.2, 0.5, -0.4}, 1.1), {0.3, -0.2, 0.5});
-  shearSetup(k.blk);
-  ASSERT_EQ(ELGEO_2DS(k.blk), 0);
-  // Director changes q without transverse shear: q = v - S^T (S S^T)^-1 S v.
-  double S[2][6], q[6], vq[6] = {0.02, -0.01, -0.015, 0.025, 0.01, 0.005};
+// After ELGEO_2DS: element 1's directors changed by the part of VQ (p1, p2 of each
+// corner along the frame's e1, e2) without transverse shear, q = v - S^T (S S^T)^-1 S v,
+// their node vectors turned with them.
+void setShearFreeDirectors(MindlinBlock& k, const double vq[6]) {
+  double S[2][6], q[6];
   for (int i = 0; i < 2; ++i)
     for (int j = 0; j < 6; ++j) S[i][j] = k.W(1, shearInt(i + 1, j + 1));
   double A[2][2] = {}, r[2] = {};
@@ -284,6 +265,32 @@ TEST(MindlinSteps, ElementStiffnessIsTheDifferencesOfTheForcesAtAFiniteTurnAndSt
     k.setDirector(1, n, d);
     for (int i = 1; i <= 3; ++i) k.W(1, nodeMatA(i, n)) = t1[size_t(i - 1)], k.W(1, nodeMatB(i, n)) = t2[size_t(i - 1)];
   }
+}
+
+// A stretched, turned and bent element under tension in every layer (the bending in the
+// directions of no transverse shear, so that the initial stress is the whole stress): the
+// element matrix is the central differences of the element forces, the turn unknowns
+// moving the node frames as the Newton update turns them. The transfer's change with the
+// unknowns is part of it.
+TEST(MindlinSteps, ElementStiffnessIsTheDifferencesOfTheForcesAtAFiniteTurnAndStretch) {
+  MindlinBlock k(1, 3);
+  k.place(1, kTriangle, 0.05, 0.2);
+  k.blk.Mat.E = 1000.0, k.blk.Mat.Nu = 0.3;
+  k.blk.iShear = 0;
+  // The stretch in the initial plane, then a finite turn of the whole element.
+  const V3 p0 = k.node(1, 1), u = k.vecA(1, 1), v = k.vecB(1, 1);
+  const double U[2][2] = {{1.08, 0.02}, {0.02, 1.04}};
+  for (int n = 1; n <= 3; ++n) {
+    const V3 x = k.node(1, n), dx = {x[0] - p0[0], x[1] - p0[1], x[2] - p0[2]};
+    const double a = test::dotV(dx, u), b = test::dotV(dx, v);
+    const double a2 = U[0][0] * a + U[0][1] * b, b2 = U[1][0] * a + U[1][1] * b;
+    k.setNode(1, n, {p0[0] + a2 * u[0] + b2 * v[0], p0[1] + a2 * u[1] + b2 * v[1], p0[2] + a2 * u[2] + b2 * v[2]});
+  }
+  move(k, 1, rotation({0.2, 0.5, -0.4}, 1.1), {0.3, -0.2, 0.5});
+  shearSetup(k.blk);
+  ASSERT_EQ(ELGEO_2DS(k.blk), 0);
+  const double vq[6] = {0.02, -0.01, -0.015, 0.025, 0.01, 0.005};
+  setShearFreeDirectors(k, vq);
   ASSERT_EQ(k.run(0), 0);
   EXPECT_NEAR(k.W(1, geo9A(3)), 0.0, 1e-15);
   EXPECT_NEAR(k.W(1, geo9A(6)), 0.0, 1e-15);
@@ -315,47 +322,22 @@ TEST(MindlinSteps, DegenerateElementFailsTheBlockWithoutNaN) {
   for (int j = 1; j <= 6; ++j) EXPECT_TRUE(std::isfinite(k.W(2, geo9A(j))));
 }
 
-// Element 1 stretched along x by STRETCH, then bent: director changes KAP1 x, KAP2 y along
-// the frame's e1, e2 (TWIST their cross terms); without SHEAR the part that would shear
-// the element taken out.
-void stretchAndBend(MindlinBlock& k, double kap1, double kap2, double twist, bool shear, double stretch) {
+// Element 1 stretched along x by STRETCH, then bent without transverse shear: director
+// changes KAP1 x, KAP2 y along the frame's e1, e2 (TWIST their cross terms).
+void stretchAndBend(MindlinBlock& k, double kap1, double kap2, double twist, double stretch) {
   for (int n = 1; n <= 3; ++n) {
     const V3 x = k.node(1, n);
     k.setNode(1, n, {x[0] * (1 + stretch), x[1], x[2]});
   }
   shearSetup(k.blk);
   ASSERT_EQ(ELGEO_2DS(k.blk), 0);
-  double S[2][6], q[6], vq[6];
+  double vq[6];
   for (int n = 1; n <= 3; ++n) {
     const V3 x = k.node(1, n);
     vq[2 * n - 2] = kap1 * x[0] + twist * x[1];
     vq[2 * n - 1] = kap2 * x[1] + twist * x[0];
   }
-  for (int i = 0; i < 2; ++i)
-    for (int j = 0; j < 6; ++j) S[i][j] = k.W(1, shearInt(i + 1, j + 1));
-  double A[2][2] = {}, r[2] = {};
-  for (int i = 0; i < 2; ++i) {
-    for (int j = 0; j < 6; ++j) r[i] += S[i][j] * vq[j];
-    for (int m = 0; m < 2; ++m)
-      for (int j = 0; j < 6; ++j) A[i][m] += S[i][j] * S[m][j];
-  }
-  const double det = A[0][0] * A[1][1] - A[0][1] * A[1][0];
-  const double y[2] = {(A[1][1] * r[0] - A[0][1] * r[1]) / det, (A[0][0] * r[1] - A[1][0] * r[0]) / det};
-  for (int j = 0; j < 6; ++j) q[j] = shear ? vq[j] : vq[j] - S[0][j] * y[0] - S[1][j] * y[1];
-  V3 a1, a2, e3;
-  for (int i = 0; i < 3; ++i)
-    a1[size_t(i)] = k.W(1, frame(1, i + 1)), a2[size_t(i)] = k.W(1, frame(2, i + 1)), e3[size_t(i)] = k.W(1, frame(3, i + 1));
-  for (int n = 1; n <= 3; ++n) {
-    const double q1 = q[2 * n - 2], q2 = q[2 * n - 1], q3 = std::sqrt(1.0 - q1 * q1 - q2 * q2);
-    V3 d, t1;
-    for (int i = 0; i < 3; ++i) d[size_t(i)] = q1 * a1[size_t(i)] + q2 * a2[size_t(i)] + q3 * e3[size_t(i)];
-    const double c = test::dotV(a1, d);
-    for (int i = 0; i < 3; ++i) t1[size_t(i)] = a1[size_t(i)] - c * d[size_t(i)];
-    t1 = test::unitV(t1);
-    const V3 t2 = test::crossV(d, t1);
-    k.setDirector(1, n, d);
-    for (int i = 1; i <= 3; ++i) k.W(1, nodeMatA(i, n)) = t1[size_t(i - 1)], k.W(1, nodeMatB(i, n)) = t2[size_t(i - 1)];
-  }
+  setShearFreeDirectors(k, vq);
 }
 
 // Stretched and bent beyond yield, every layer flowing in tension (so that the positive
@@ -376,7 +358,7 @@ TEST(MindlinSteps, PlasticElementStiffnessIsTheDifferencesOfTheForces) {
     layered::SetFlowCurve(k.blk.Mat, sig, eps, 2);
     k.plastic = true;
     k.blk.iShear = 0;
-    stretchAndBend(k, c.k1, c.k2, c.twist, false, 0.01);
+    stretchAndBend(k, c.k1, c.k2, c.twist, 0.01);
     ASSERT_EQ(k.run(0), 0);
     double K[15][15], kmax = 0.0;
     for (int a = 0; a < 15; ++a)
