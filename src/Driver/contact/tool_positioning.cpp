@@ -1,5 +1,6 @@
 #include "Driver/contact/tool_positioning.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Dafeld/data_fields.h"
@@ -13,7 +14,9 @@
 #include "datamanagement/variable_tables.h"
 #include "datamanagement/variables/glsteur.h"
 #include "datamanagement/variables/kontakt.h"
+#include "datamanagement/variables/reibung.h"
 #include "datamanagement/variables/setinfo.h"
+#include "datamanagement/variables/werkzeug.h"
 #include "messages/error_catalogue.h"
 
 namespace kovran {
@@ -77,16 +80,42 @@ void release(int32_t i, const std::string& name) {
   }
 }
 
+// After a release the friction forces of the increment before (DofR67, which RSEITE adds to
+// the increment's first right-hand side) stay only at the nodes that still have a source
+// of friction: a tool patch, the active blank-holder substitute or a draw bead. A released
+// node's residual has none; left there, they turned the first Newton step of the
+// U-channel's springback at 19.6 kN away from the residual (50 mm, nearly orthogonal to
+// it) and the iteration diverged.
+void dropReleasedFriction() {
+  const FieldView<double> friction = realField(rfld::DofR67), beads = realField(rfld::DofR183);
+  if (friction.size() == 0) return;
+  const FieldView<int32_t> start = intField(ifld::NodeDofStart), faces = intField(ifld::NodeContactFaces),
+                           holder = intField(ifld::NodeI69);
+  const bool substitute = IFKB.get() > 0, contact = REITYP.get() > 0;
+  const int32_t nodes = std::min<int32_t>(NAKKN.get(), start.rows());
+  for (int32_t n = 1; n <= nodes; ++n) {
+    const int64_t k = start(n);
+    if (k < 0 || k + 3 > friction.size()) continue;
+    if (substitute && n <= holder.rows() && holder(n) > 0) continue;
+    if (contact && n <= faces.rows() && faces(n, 1) > 0) continue;
+    bool bead = false;
+    for (int64_t j = k + 1; j <= k + 3 && j <= beads.size(); ++j) bead = bead || beads(j) != 0.0;
+    if (!bead)
+      for (int64_t j = k + 1; j <= k + 3; ++j) friction(j) = 0.0;
+  }
+}
+
 }  // namespace
 
 void WKZPOS() {
   const int32_t sets = toolsInUse();
   pendingToolToTool(sets);
+  bool released = false;
   for (int32_t i = 1; i <= sets; ++i) {
     if (ITPOS(i) == 0) continue;
     const std::string name = contact::setName(i), shortName = nameToBlank(name);
     contact::listing("");
-    if (ITPOS(i) < 0) release(i, name);
+    if (ITPOS(i) < 0) release(i, name), released = true;
     const double v[3] = {VTPOS.get(i, 1), VTPOS.get(i, 2), VTPOS.get(i, 3)};
     contact::listing(" DIE VERSCHIEBUNG FUER WERKZEUG " + shortName);
     std::string moved = " BETRAEGT : ";
@@ -97,6 +126,7 @@ void WKZPOS() {
     contact::keepReference(i, v);
     ITPOS(i) = 0;
   }
+  if (released) dropReleasedFriction();
 }
 
 }  // namespace kovran

@@ -116,6 +116,49 @@ TEST_F(ToolPositioning, ToolToToolMotionTowardsAReleasedToolIsAStepOfItsOwn) {
   EXPECT_NE(msg.text().find("INBE(3,1) aims at tool 7"), std::string::npos) << msg.text();
 }
 
+// The first right-hand side of an increment adds the friction forces of the one before
+// (DofR67): after a release they stay only where a source of friction is left, a patch of
+// another tool, the active blank-holder substitute or a draw bead.
+TEST_F(ToolPositioning, AReleasedNodeKeepsNoFrictionForce) {
+  auto friction = [] {
+    std::vector<double> v;
+    for (int64_t k = 1; k <= 12; ++k) v.push_back(realField(rfld::DofR67)(k));
+    return v;
+  };
+  auto load = [] {
+    for (int64_t k = 1; k <= 12; ++k) realField(rfld::DofR67)(k) = double(k);
+  };
+  struct Case {
+    int32_t ifkb;
+    bool bead;
+    std::vector<double> kept;
+  };
+  // Node 1 keeps the die, node 2 comes free, node 3 comes free under the holder's
+  // substitute (NodeI69), node 4 stays on the holder.
+  const std::vector<double> all{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  const Case cases[] = {{1, false, {1, 2, 3, 0, 0, 0, 7, 8, 9, 10, 11, 12}},
+                        {0, false, {1, 2, 3, 0, 0, 0, 0, 0, 0, 10, 11, 12}},
+                        {0, true, {1, 2, 3, 4, 5, 6, 0, 0, 0, 10, 11, 12}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ifkb * 10 + c.bead);
+    SetUp();  // the fixture's contacts afresh
+    vars::intVar("REIBUNG:REITYP").set(1);
+    RDAFL(1, rfld::DofR67, 12, 1);
+    RDAFL(1, rfld::DofR183, 12, 1);
+    IDAFL(1, ifld::NodeI69, 4, 1);
+    vars::intVar("WERKZEUG:IFKB").set(c.ifkb);
+    intField(ifld::NodeI69)(3) = 5;
+    realField(rfld::DofR183)(5) = c.bead ? 0.5 : 0.0;
+    load();
+    ITPOS(1) = 1;  // a move alone keeps every force
+    WKZPOS();
+    EXPECT_EQ(friction(), all);
+    ITPOS(1) = -1;
+    WKZPOS();
+    EXPECT_EQ(friction(), c.kept);
+  }
+}
+
 TEST_F(ToolPositioning, AtMessageLevel3EveryReleaseIsListedWithItsContactForce) {
   // Body 1 of the four nodes with input numbers 101.., the tool patches numbered 11...
   vars::intVar("SETINFO:NAKSET").set(1);
