@@ -418,7 +418,8 @@ TEST(NumericFactorisation, StackLengthIsWhatTheFactorisationUses) {
 // the space of the shared top into gaps too short for its large blocks, the analysis puts
 // them behind the segments in the order the shared top takes them: never more stack words
 // than with them on their segments, fewer where it does so (the irregular system at 4
-// threads: 188,040 against 215,691), what the factorisation uses, and the same bits.
+// threads: 188,040 against 215,691), what the factorisation and its serial stand-in use,
+// and the same bits.
 TEST(NumericFactorisation, KeptBlocksBehindTheSegmentsShortenTheStack) {
   omp_set_dynamic(0);
   const System sys = irregularSystem();
@@ -444,6 +445,13 @@ TEST(NumericFactorisation, KeptBlocksBehindTheSegmentsShortenTheStack) {
     if (f.an.word(iw::STKKEPT) > 0) {
       ++behind;
       EXPECT_LT(f.an.stklen, on.an.stklen);
+      // The serial stand-in of a short team takes the same places.
+      lk::setGrantLimitForTest(1);
+      ASSERT_EQ(factorise(f, sys), 0);
+      lk::setGrantLimitForTest(0);
+      EXPECT_TRUE(lk::factorStats().serialStandIn);
+      EXPECT_EQ(lk::factorStats().stackUsed, f.an.stklen + f.an.word(iw::STKOVL));
+      EXPECT_EQ(solve(f, sys), x1);
     }
     RecordProperty("stack " + std::to_string(nt) + " threads, on segments / chosen",
                    std::to_string(on.an.stklen) + " / " + std::to_string(f.an.stklen));
