@@ -178,12 +178,11 @@ inline void turnCorner(KirchhoffBlock& k, int e, int n, const V3& axis, double a
     k.W(e, layered::nodeMatA(i, n)) = a[size_t(i - 1)], k.W(e, layered::nodeMatB(i, n)) = b[size_t(i - 1)];
 }
 
-// Central differences (h 1e-6) of element 1's forces by its 15 unknowns: FD[a][b] is the
+// Central differences (step H) of element 1's forces by its 15 unknowns: FD[a][b] is the
 // change of force a by unknown b; a corner's unknowns 4 and 5 turn its frame about T1 and
 // T2. False when a run of a moved copy failed.
 template <class Block>
-bool forceDifferences(const Block& k, double fd[15][15]) {
-  constexpr double h = 1e-6;
+bool forceDifferences(const Block& k, double fd[15][15], double h = 1e-6) {
   for (int b = 0; b < 15; ++b) {
     double f[2][15];
     for (int side = 0; side < 2; ++side) {

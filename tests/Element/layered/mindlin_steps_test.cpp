@@ -209,29 +209,13 @@ TEST(MindlinSteps, ElementStiffnessIsTheDifferencesOfTheForcesAtRest) {
       }
     ASSERT_GT(kmax, 0.0);
     const double h = t < 0.01 ? 1e-5 : 1e-7;
-    for (int b = 0; b < 15; ++b) {
-      std::vector<double> f[2];
-      for (int side = 0; side < 2; ++side) {
-        MindlinBlock m = k;
-        const double d = side == 0 ? h : -h;
-        const int n = b / 5 + 1, j = b % 5;
-        if (j < 3) {
-          V3 p = m.node(1, n);
-          p[size_t(j)] += d;
-          m.setNode(1, n, p);
-        } else {
-          const V3 w = m.dir(1, n), tv = j == 3 ? m.vecB(1, n) : m.vecA(1, n);
-          const double sg = j == 3 ? -d : d;
-          m.setDirector(1, n, {w[0] + sg * tv[0], w[1] + sg * tv[1], w[2] + sg * tv[2]});
-        }
-        ASSERT_EQ(m.run(1), 0);
-        for (int a = 0; a < 15; ++a) f[side].push_back(m.blk.Elem(1, elemVec(a + 1)));
-      }
+    double fd[15][15];
+    ASSERT_TRUE(test::forceDifferences(k, fd, h));
+    for (int b = 0; b < 15; ++b)
       for (int a = 0; a < 15; ++a) {
         const double tol = 1e-4 * std::sqrt(std::fabs(K[a][a] * K[b][b])) + 1e-8 * kmax;
-        EXPECT_NEAR((f[0][size_t(a)] - f[1][size_t(a)]) / (2 * h), K[a][b], tol) << t << ": " << a << "," << b;
+        EXPECT_NEAR(fd[a][b], K[a][b], tol) << t << ": " << a << "," << b;
       }
-    }
   }
 }
 
