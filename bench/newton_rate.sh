@@ -12,7 +12,11 @@
 #   strip        the strip example (examples/strip, contact and friction): its own cards, the
 #                full weight (MATERIAL,1.0E-10,1,1.0,0.0 after both TIME STEP cards), and the
 #                full weight with the secant line search (WITH LINE SEARCH, type 4, 3 trials),
-#                and that with GAUSS/UNSYM in place of the example's CHOLESKY
+#                and that with GAUSS/UNSYM in place of the example's CHOLESKY; the holder as
+#                the blank-holder substitute; and, under GAUSS/UNSYM, the friction forces'
+#                derivative by the normal forces in the tangent (FRICTION, 2, 1, 0.0, 1.0)
+#                with its own cards, with the full weight and line search 4, and that with
+#                the substitute
 #   upset        the 10 x 10 x 1 block upset by 30 % between sticking faces in 30 increments,
 #                standard, mean-dilatation and B-bar formulation, default card and full weight
 #                (with the Cholesky method and with GAUSS/UNSYM)
@@ -181,15 +185,18 @@ run_case plateu "$(plate_cards)" "MATERIAL,1.0E-12,1,1.0,0.0" "  MATERIAL,1.0E-1
 # TIME STEP cards, and with the full weight and the secant line search (type 4, 3 trials).
 # With a fifth argument "substitute" the holder is the blank-holder substitute (kind 5 while it
 # closes, kind 2 while it holds: its force spread over the nodes under it), the release card
-# gives an adhesion stress of 1.0 and at most 20 contact iterations are allowed.
-strip_job() {  # name, material card or empty, line-search lines ("|" between them) or empty, solver method or empty, holder
+# gives an adhesion stress of 1.0 and at most 20 contact iterations are allowed. A sixth
+# argument replaces the friction card of block 1 (FRICTION, 2, 1, 0.0, 1.0: the derivative of
+# the friction forces by the normal forces in the tangent, BREIB 1, an unsymmetric term).
+strip_job() {  # name, material card or empty, line-search lines ("|" between them) or empty, solver method or empty, holder, friction card
   cp "$top/examples/strip/strip.t51" "$work/$1.t51"
   cp "$top/examples/strip/strip.t52" "$work/$1.t52"
-  awk -v mat="$2" -v ls="$3" -v method="${4:-}" -v holder="${5:-}" '
+  awk -v mat="$2" -v ls="$3" -v method="${4:-}" -v holder="${5:-}" -v friction="${6:-}" '
     holder == "substitute" && /^2, 10, 0.25$/ { print "2, 20, 0.25"; next }
     holder == "substitute" && /^RELEASE, 0$/ { print "RELEASE, 1"; print "       1.0"; next }
     holder == "substitute" && /^4, 0, 0, -2000$/ { print "5, 0, 0, -2000"; next }
     holder == "substitute" && /^1, 0, 0, -2000, 0, 1$/ { print "2, 0, 0, -2000, 0, 1"; next }
+    /^FRICTION, 2, 1$/ && friction != "" { print friction; next }
     /^CHOLESKY,1$/ && method != "" { print method; next }
     /^WITHOUT ITERATIVE METHOD/ && method != "" { next }
     /^WITHOUT LINE SEARCH$/ && ls != "" { n = split(ls, L, "|"); for (i = 1; i <= n; i++) print L[i]; next }
@@ -208,6 +215,14 @@ strip_job stripu "MATERIAL,1.0E-10,1,1.0,0.0" "WITH LINE SEARCH|    4    3" "GAU
 run_job stripu "  MATERIAL,1.0E-10,1,1.0,0.0, line search 4, GAUSS/UNSYM"
 strip_job strips "MATERIAL,1.0E-10,1,1.0,0.0" "WITH LINE SEARCH|    4    3" "" substitute
 run_job strips "  MATERIAL,1.0E-10,1,1.0,0.0, line search 4, holder substitute, NAKLOS 1, 20 contact iterations"
+# The friction forces' derivative by the normal forces (BREIB 1) needs the unsymmetric solve.
+fb="FRICTION, 2, 1, 0.0, 1.0"
+strip_job stripo "" "" "GAUSS/UNSYM" "" "$fb"
+run_job stripo "  its own cards, $fb, GAUSS/UNSYM"
+strip_job stripf "MATERIAL,1.0E-10,1,1.0,0.0" "WITH LINE SEARCH|    4    3" "GAUSS/UNSYM" "" "$fb"
+run_job stripf "  MATERIAL,1.0E-10,1,1.0,0.0, line search 4, $fb, GAUSS/UNSYM"
+strip_job stripg "MATERIAL,1.0E-10,1,1.0,0.0" "WITH LINE SEARCH|    4    3" "GAUSS/UNSYM" substitute "$fb"
+run_job stripg "  MATERIAL,1.0E-10,1,1.0,0.0, line search 4, $fb, GAUSS/UNSYM, holder substitute, NAKLOS 1, 20 contact iterations"
 
 # Upset of the 10 x 10 x 1 block between sticking faces (y = 0 held, y = 10 moved down by 3,
 # both faces held along x; plane strain), 30 increments of 1 %, in the three formulations of
