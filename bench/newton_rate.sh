@@ -16,7 +16,8 @@
 #                the blank-holder substitute; and, under GAUSS/UNSYM, the friction forces'
 #                derivative by the normal forces in the tangent (FRICTION, 2, 1, 0.0, 1.0)
 #                with its own cards, with the full weight and line search 4, and that with
-#                the substitute
+#                the substitute, also with its adhesion stress NAKLOS 3 and the accepted
+#                intersection VERKRI 0.015
 #   upset        the 10 x 10 x 1 block upset by 30 % between sticking faces in 30 increments,
 #                standard, mean-dilatation and B-bar formulation, default card and full weight
 #                (with the Cholesky method and with GAUSS/UNSYM)
@@ -187,13 +188,17 @@ run_case plateu "$(plate_cards)" "MATERIAL,1.0E-12,1,1.0,0.0" "  MATERIAL,1.0E-1
 # closes, kind 2 while it holds: its force spread over the nodes under it), the release card
 # gives an adhesion stress of 1.0 and at most 20 contact iterations are allowed. A sixth
 # argument replaces the friction card of block 1 (FRICTION, 2, 1, 0.0, 1.0: the derivative of
-# the friction forces by the normal forces in the tangent, BREIB 1, an unsymmetric term).
-strip_job() {  # name, material card or empty, line-search lines ("|" between them) or empty, solver method or empty, holder, friction card
+# the friction forces by the normal forces in the tangent, BREIB 1, an unsymmetric term); a
+# seventh gives the substitute's adhesion stress in place of 1.0, an eighth the accepted
+# intersection VERKRI in place of 0.01.
+strip_job() {  # name, material card or empty, line-search lines ("|" between them) or empty, solver method or empty, holder, friction card, NAKLOS, VERKRI
   cp "$top/examples/strip/strip.t51" "$work/$1.t51"
   cp "$top/examples/strip/strip.t52" "$work/$1.t52"
-  awk -v mat="$2" -v ls="$3" -v method="${4:-}" -v holder="${5:-}" -v friction="${6:-}" '
+  awk -v mat="$2" -v ls="$3" -v method="${4:-}" -v holder="${5:-}" -v friction="${6:-}" -v naklos="${7:-1.0}" \
+      -v verkri="${8:-}" '
     holder == "substitute" && /^2, 10, 0.25$/ { print "2, 20, 0.25"; next }
-    holder == "substitute" && /^RELEASE, 0$/ { print "RELEASE, 1"; print "       1.0"; next }
+    holder == "substitute" && /^RELEASE, 0$/ { print "RELEASE, 1"; printf "%10s\n", naklos; next }
+    /^0.01, 90., 269.$/ && verkri != "" { print verkri ", 90., 269."; next }
     holder == "substitute" && /^4, 0, 0, -2000$/ { print "5, 0, 0, -2000"; next }
     holder == "substitute" && /^1, 0, 0, -2000, 0, 1$/ { print "2, 0, 0, -2000, 0, 1"; next }
     /^FRICTION, 2, 1$/ && friction != "" { print friction; next }
@@ -223,6 +228,8 @@ strip_job stripf "MATERIAL,1.0E-10,1,1.0,0.0" "WITH LINE SEARCH|    4    3" "GAU
 run_job stripf "  MATERIAL,1.0E-10,1,1.0,0.0, line search 4, $fb, GAUSS/UNSYM"
 strip_job stripg "MATERIAL,1.0E-10,1,1.0,0.0" "WITH LINE SEARCH|    4    3" "GAUSS/UNSYM" substitute "$fb"
 run_job stripg "  MATERIAL,1.0E-10,1,1.0,0.0, line search 4, $fb, GAUSS/UNSYM, holder substitute, NAKLOS 1, 20 contact iterations"
+strip_job striph "MATERIAL,1.0E-10,1,1.0,0.0" "WITH LINE SEARCH|    4    3" "GAUSS/UNSYM" substitute "$fb" 3.0 0.015
+run_job striph "  the same with NAKLOS 3 and VERKRI 0.015"
 
 # Upset of the 10 x 10 x 1 block between sticking faces (y = 0 held, y = 10 moved down by 3,
 # both faces held along x; plane strain), 30 increments of 1 %, in the three formulations of
