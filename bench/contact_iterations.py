@@ -82,9 +82,11 @@ def reason(u):
 
 
 # KRAWER runs the convergence test again after its feed iteration, whose load reports follow
-# a load step or a verdict that was not met (the reports of the tools in balance at a met
-# verdict come without a new test). A step of the closing control's switch has no reports.
+# a load step, a verdict that was not met, or the reports of the tools in balance at a met
+# verdict (a tool reported twice); those alone come without a new test. A step of the closing
+# control's switch has no reports.
 stepped = False
+reported = set()
 reevaluation = False
 lines = open(a.listing, errors="replace").read().split("\n")
 i = 0
@@ -122,9 +124,12 @@ while i < len(lines):
             newton_all += 1 if a.first <= n <= a.last else 0
         cur["beta"] = cur["quotient"] = None
         stepped = "NICHT ERFUELLT" in l
-    elif l.startswith(" DAS ABBRUCHKRITERIUM FUER ") and stepped:
-        reevaluation = True
-        stepped = False
+        reported = set()
+    elif l.startswith(" DAS ABBRUCHKRITERIUM FUER "):
+        tool = l.split(" IST ")[0]
+        if stepped or tool in reported:
+            reevaluation = True
+        reported.add(tool)
     elif re.match(r" ITERATIVER WERKZEUGVORSCHUB (?!\(GEKOP\))| ITERATIVE WERKZEUGROTATION ", l):
         cur["steps"][-1][0] += 1
         stepped = True

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Test of contact_iterations.py on small listings written in the program's own lines: Newton
-iterations counted with and without a line search, the verdict KRAWER repeats after a load
-step left out (and a closing-control step, which has none), and contact iterations begun by
+iterations counted with and without a line search, the verdict KRAWER repeats after its feed
+iteration left out (with a step or without; a closing-control step has none), and contact iterations begun by
 patch changes, fixes and releases within the limits as well as by the repeat messages. The
 counts must equal what the listing books per increment."""
 import os
@@ -91,8 +91,11 @@ def listing():
             released("DIE", 3) + tension_repeat() + counts() +
             newton(True, 0.5) + counts(fixed=2) +
             newton(True, 1.0) + counts() + end(2, 7, 4))
-    # 3: one contact iteration; a release within the limits closes it without a repeat message.
-    inc3 = start(3) + newton(False) + newton(True) + released("PUNCH", 1) + counts() + newton(True) + counts() + end(3, 3, 2)
+    # 3: a met verdict, the report of the tool in balance, a feed iteration that takes no step
+    #    (its report again) and the test again; a release within the limits closes the contact
+    #    iteration without a repeat message.
+    inc3 = (start(3) + newton(False) + newton(True) + report() + report() + newton(True) + released("PUNCH", 1) +
+            counts() + newton(True) + counts() + end(3, 3, 2))
     return "\n".join(head + inc1 + inc2 + inc3) + "\n"
 
 
