@@ -47,6 +47,13 @@
 //     --fronts N          own: the N largest fronts (by flops) of a one-thread analysis, each
 //                         timed on one thread (lkldsq, lkcbup; values of its own, --reps best),
 //                         then the rate of all N together
+//     --partition         the supernode partition of the own one-thread analysis and of
+//                         CHOLMOD's analysis under the same ordering: supernodes, factor
+//                         entries and flops (zeros of amalgamation included), then per class
+//                         of pivot columns the supernodes, columns, mean rows and Gflop
+//     --classes           own, one thread: the refactorisation's seconds per class of pivot
+//                         columns, split into extend-add, pivot columns, block (with the
+//                         spills) and copy down, with their GFLOP/s (best of --reps)
 //     --alternate R       own (and CHOLMOD when named in --solvers): refactorisations of the
 //                         same values in turn, R rounds, all in one process; per entry the
 //                         median seconds and its ratio to the first entry round by round;
@@ -996,12 +1003,163 @@ void frontsReport(const std::string& name, const test::UpperCsr& m, int32_t coun
     std::printf("%s,all,,,,%.2f,,,,,%.2f\n", name.c_str(), flops * 1e-9, flops / seconds * 1e-9);
 }
 
+// Classes of pivot columns of a supernode: 1, 2-3, 4-7, ..., 512-1023, 1024 and more.
+constexpr int kClasses = 11;
+int columnClass(int64_t cols) {
+  int c = 0;
+  while (c + 1 < kClasses && (int64_t(1) << (c + 1)) <= cols) ++c;
+  return c;
+}
+std::string classLabel(int c) {
+  const int64_t lo = int64_t(1) << c, hi = (int64_t(1) << (c + 1)) - 1;
+  if (c + 1 == kClasses) return std::to_string(lo) + "+";
+  return lo == hi ? std::to_string(lo) : std::to_string(lo) + "-" + std::to_string(hi);
+}
+
+// Supernodes as (columns, rows of the front with the diagonal block).
+struct Partition {
+  std::vector<int64_t> cols, rows;
+  double entries() const {
+    double e = 0;
+    for (size_t k = 0; k < cols.size(); ++k) e += (double)cols[k] * (2.0 * rows[k] - cols[k] + 1) / 2;
+    return e;
+  }
+};
+
+void partitionReport(const std::string& name, const char* who, const Partition& p) {
+  struct Sum {
+    int64_t count = 0, cols = 0, rows = 0;
+    double flops = 0;
+  };
+  std::vector<Sum> cl(kClasses);
+  Sum all;
+  for (size_t k = 0; k < p.cols.size(); ++k) {
+    const bench::FrontWork f = bench::frontFlops((int32_t)p.rows[k], (int32_t)p.cols[k]);
+    for (Sum* x : {&cl[columnClass(p.cols[k])], &all}) {
+      ++x->count;
+      x->cols += p.cols[k];
+      x->rows += p.rows[k];
+      x->flops += f.pivots + f.block;
+    }
+  }
+  std::printf("partition,%s,%s,all,%lld,%lld,%.1f,%.0f,%.4g\n", name.c_str(), who, (long long)all.count,
+              (long long)all.cols, all.count ? (double)all.rows / all.count : 0.0, p.entries(), all.flops * 1e-9);
+  for (int c = 0; c < kClasses; ++c)
+    if (cl[c].count > 0)
+      std::printf("partition,%s,%s,%s,%lld,%lld,%.1f,,%.4g\n", name.c_str(), who, classLabel(c).c_str(),
+                  (long long)cl[c].count, (long long)cl[c].cols, (double)cl[c].rows / cl[c].count,
+                  cl[c].flops * 1e-9);
+  std::fflush(stdout);
+}
+
+void partitionsReport(const std::string& name, System& s, const Ordering& ord, bool withCholmod) {
+  const test::Analysis an = test::runAnalysis(s.m, 1);
+  if (an.rc != 0) {
+    std::printf("partition,%s,own,analysis failed\n", name.c_str());
+    return;
+  }
+  Partition own;
+  for (int32_t sn = 1; sn <= an.nsup; ++sn) {
+    own.cols.push_back(an.at(iw::NPIV, sn));
+    own.rows.push_back(an.at(iw::NFRONT, sn));
+  }
+  partitionReport(name, "own", own);
+#ifdef KOVRAN_BENCH_CHOLMOD
+  if (withCholmod) {
+    CholmodSolver ch(s);
+    ch.analyse(ord);
+    if (ch.l == nullptr || !ch.l->is_super) {
+      std::printf("partition,%s,cholmod,no supernodal analysis\n", name.c_str());
+      return;
+    }
+    Partition p;
+    const auto* super = static_cast<const int*>(ch.l->super);
+    const auto* pi = static_cast<const int*>(ch.l->pi);
+    for (size_t k = 0; k < ch.l->nsuper; ++k) {
+      p.cols.push_back(super[k + 1] - super[k]);
+      p.rows.push_back(pi[k + 1] - pi[k]);
+    }
+    partitionReport(name, "cholmod", p);
+  }
+#else
+  (void)ord;
+  (void)withCholmod;
+#endif
+}
+
+// The one-thread refactorisation by classes of pivot columns, from the timers of every
+// supernode's steps; the best of reps refactorisations (by their sum).
+void classesReport(const std::string& name, System& s, int reps) {
+  OwnSolver own;
+  if (!own.analyse(s, 1)) {
+    std::printf("classes,%s,analysis failed\n", name.c_str());
+    return;
+  }
+  own.allocate();
+  const int32_t* w = own.iw.get();
+  auto word = [&](int k, int32_t i) { return w[w[k - 1] + i - 2]; };
+  const int32_t ns = w[iw::NSUP - 1];
+  if (own.factorise(s) != 0) {
+    std::printf("classes,%s,factorisation failed\n", name.c_str());
+    return;
+  }
+  lk::setFrontTimes(true);
+  std::vector<double> best;
+  double bestSum = 0, bestWall = 0;
+  for (int r = 0; r < reps; ++r) {
+    const double t0 = now();
+    const int32_t rc = own.factorise(s);
+    const double wall = now() - t0;
+    if (rc != 0) break;
+    const std::vector<double>& t = lk::factorStats().frontSeconds;
+    double sum = 0;
+    for (double x : t) sum += x;
+    if (best.empty() || sum < bestSum) best = t, bestSum = sum, bestWall = wall;
+  }
+  lk::setFrontTimes(false);
+  if (best.empty()) return;
+  struct Sum {
+    int64_t count = 0, cols = 0, rows = 0;
+    double flops = 0, pivotFlops = 0, sec[4] = {0, 0, 0, 0};
+  };
+  std::vector<Sum> cl(kClasses);
+  Sum all;
+  for (int32_t sn = 1; sn <= ns; ++sn) {
+    const int32_t np = word(iw::NPIV, sn), nf = word(iw::NFRONT, sn);
+    const bench::FrontWork f = bench::frontFlops(nf, np);
+    for (Sum* x : {&cl[columnClass(np)], &all}) {
+      ++x->count;
+      x->cols += np;
+      x->rows += nf;
+      x->flops += f.pivots + f.block;
+      x->pivotFlops += f.pivots;
+      for (int i = 0; i < 4; ++i) x->sec[i] += best[4 * (size_t)(sn - 1) + i];
+    }
+  }
+  std::printf("classes,case,columns,supernodes,mean_rows,gflop,pivot_gflop,add_s,pivots_s,block_s,copy_s,all_s,share,"
+              "pivot_gflops,block_gflops,gflops\n");
+  auto line = [&](const std::string& label, const Sum& x) {
+    const double t = x.sec[0] + x.sec[1] + x.sec[2] + x.sec[3];
+    auto rate = [](double f, double sec) { return sec > 0 ? f / sec * 1e-9 : 0.0; };
+    std::printf("classes,%s,%s,%lld,%.1f,%.3f,%.3f,%.4f,%.4f,%.4f,%.4f,%.4f,%.3f,%.2f,%.2f,%.2f\n", name.c_str(),
+                label.c_str(), (long long)x.count, x.count ? (double)x.rows / x.count : 0.0, x.flops * 1e-9,
+                x.pivotFlops * 1e-9, x.sec[0], x.sec[1], x.sec[2], x.sec[3], t, bestSum > 0 ? t / bestSum : 0.0,
+                rate(x.pivotFlops, x.sec[1]), rate(x.flops - x.pivotFlops, x.sec[2]), rate(x.flops, t));
+  };
+  for (int c = 0; c < kClasses; ++c)
+    if (cl[c].count > 0) line(classLabel(c), cl[c]);
+  line("all", all);
+  std::printf("classes,%s,refactorisation wall %.4f s, timed steps %.4f s\n", name.c_str(), bestWall, bestSum);
+  std::fflush(stdout);
+}
+
 int main(int argc, char** argv) {
   std::vector<int32_t> cubes, plates, shells, irregulars, threads{1, 2, 4, 8};
   int32_t mult = 0, reps = 3;
   double mdiag = 0;
   bool mlast = true, stacksOnly = false, mappingOnly = false;
   int32_t frontCount = 0, alternateRounds = 0;
+  bool partitionOnly = false, classesOnly = false;
   std::vector<std::string> kernelSets;
   std::string solvers = "own,cholmod,mumps,layer", spdOpt;
   std::vector<std::string> files;
@@ -1031,6 +1189,8 @@ int main(int argc, char** argv) {
     }
     else if (a == "--team-step") g_teamStep = std::max(1, std::atoi(next()));
     else if (a == "--fronts") frontCount = std::max(1, std::atoi(next()));
+    else if (a == "--partition") partitionOnly = true;
+    else if (a == "--classes") classesOnly = true;
     else if (a == "--alternate") alternateRounds = std::max(1, std::atoi(next()));
     else if (a == "--sets") {
       std::istringstream in(next());
@@ -1043,7 +1203,7 @@ int main(int argc, char** argv) {
   }
   if (cubes.empty() && plates.empty() && shells.empty() && irregulars.empty() && files.empty()) cubes = {19};
   omp_set_dynamic(0);
-  if (!stacksOnly && !mappingOnly && frontCount == 0 && alternateRounds == 0)
+  if (!stacksOnly && !mappingOnly && frontCount == 0 && alternateRounds == 0 && !partitionOnly && !classesOnly)
     std::printf(
       "case,n,solver,threads,order_s,analysis_s,factor_s,refactor_s,solve_s,residual,peak_mb,gflops,"
       "nnz,symbolic_s,mapping_s,alloc_s,factor_entries,flops,stack_words,status,bits,stack_in_factor\n");
@@ -1093,6 +1253,15 @@ int main(int argc, char** argv) {
     for (Named& c : list) {
       setMultiplierStart(mlast && c.mult > 0 ? c.sys.m.n - c.mult + 1 : 0);
       frontsReport(c.name, c.sys.m, frontCount, reps);
+    }
+    return 0;
+  }
+  if (partitionOnly || classesOnly) {
+    if (partitionOnly) std::printf("partition,case,solver,columns,supernodes,pivots,mean_rows,factor_entries,gflop\n");
+    for (Named& c : list) {
+      setMultiplierStart(mlast && c.mult > 0 ? c.sys.m.n - c.mult + 1 : 0);
+      if (partitionOnly) partitionsReport(c.name, c.sys, commonOrdering(c.sys), solvers.find("cholmod") != std::string::npos);
+      if (classesOnly) classesReport(c.name, c.sys, reps);
     }
     return 0;
   }

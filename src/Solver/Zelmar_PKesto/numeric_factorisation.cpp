@@ -27,6 +27,7 @@ namespace {
 FactorStats g_stats;
 int32_t g_grantLimit = 0;
 int32_t g_doneLimit = 0;
+bool g_frontTimes = false;
 std::vector<int64_t> g_tabs;  // column-start tables of all threads
 
 // Coordination words: the thread tables of KOMINI when they cover NT threads, else
@@ -236,9 +237,19 @@ void lkfsubRun(const FactorArrays& a, FactorShared& sh, FactorThread& me) {
   const int64_t stackBase = me.stackTop;
   int64_t* tab = me.tab(a);
   const int32_t first = a.ptrs[me.t0], last = a.ptrs[me.t0 + 1];
+  double* clock = g_frontTimes ? g_stats.frontSeconds.data() : nullptr;
+  double tick = clock != nullptr ? omp_get_wtime() : 0.0;
+  // Seconds since the last mark into step i of supernode s.
+  auto lap = [&](int32_t s, int32_t i) {
+    if (clock == nullptr) return;
+    const double t = omp_get_wtime();
+    clock[4 * (size_t)(s - 1) + i] += t - tick;
+    tick = t;
+  };
   for (int32_t k = first; k < last; ++k) {
     const int32_t s = std::abs(a.lists[k - 1]);
     const int32_t nf = a.nfront[s - 1], np = a.npiv[s - 1], m = a.ncb[s - 1];
+    lap(s, 0);
     if (nf != me.tabN) {
       lkbtab(nf, tab);
       me.tabN = nf;
@@ -255,7 +266,9 @@ void lkfsubRun(const FactorArrays& a, FactorShared& sh, FactorThread& me) {
     if (kept != nullptr) me.note(a.stkpos[s - 1] + w - 1);
     if (fc != 0) {
       addChildren(a, &sh, me, s, front, tab);
+      lap(s, 0);
       err = factorPivots(a, sh, me, nf, np, front, tab);
+      lap(s, 1);
       if (err < 0) {
         sh.threrr[me.t0].store(-1, std::memory_order_release);
         return;
@@ -266,6 +279,7 @@ void lkfsubRun(const FactorArrays& a, FactorShared& sh, FactorThread& me) {
       if (kept != nullptr) {
         formBlock(a, sh, me, nf, np, front, tab, kept);
         addSpills(a, &sh, me, s, kept, tab);
+        lap(s, 2);
         me.stackTop = dest;
       } else if (a.parent[s - 1] != 0) {
         if (!me.blockFits(w)) {
@@ -275,10 +289,12 @@ void lkfsubRun(const FactorArrays& a, FactorShared& sh, FactorThread& me) {
         double* cb = a.stack + (me.stackTop - 1);
         formBlock(a, sh, me, nf, np, front, tab, cb);
         addSpills(a, &sh, me, s, cb, tab);
+        lap(s, 2);
         me.note0(me.stackTop + w - 1);
         // Copy down over the children's blocks, lowest address first.
         if (w > 0 && dest != me.stackTop)
           std::memmove(a.stack + (dest - 1), cb, (size_t)w * sizeof(double));
+        lap(s, 3);
         a.cbpos[s - 1] = dest;
         me.stackTop = dest + w;
         if (!rootBlockInPlace(a, s)) {
@@ -290,6 +306,7 @@ void lkfsubRun(const FactorArrays& a, FactorShared& sh, FactorThread& me) {
       }
     } else {
       err = factorPivots(a, sh, me, nf, np, front, tab);
+      lap(s, 1);
       if (err < 0) {
         sh.threrr[me.t0].store(-1, std::memory_order_release);
         return;
@@ -310,11 +327,13 @@ void lkfsubRun(const FactorArrays& a, FactorShared& sh, FactorThread& me) {
         me.note0(me.stackTop + w - 1);
         me.stackTop += w;
       }
+      lap(s, 2);
     }
   }
 }
 
 const FactorStats& factorStats() { return g_stats; }
+void setFrontTimes(bool on) { g_frontTimes = on; }
 void setGrantLimitForTest(int32_t granted) { g_grantLimit = granted; }
 void setDoneListLimitForTest(int32_t entries) { g_doneLimit = entries; }
 
@@ -421,6 +440,10 @@ int32_t lkfdrv(int32_t mapsel, double* rwork, int64_t lrw, int32_t* iwork, int64
   std::vector<FactorThread> threads(nt);
   FactorShared& sh = words.sh;
   std::fill(fa.cbpos, fa.cbpos + nsup, 0);
+  if (g_frontTimes)
+    g_stats.frontSeconds.assign(4 * (size_t)nsup, 0.0);
+  else
+    g_stats.frontSeconds.clear();
 
   const FactorFill fill{rwork, entmap, a, nnz, nfac, ovl};
   int32_t granted = 0;

@@ -59,9 +59,15 @@ struct FactorStats {
   // its own level-0 subtrees, to its leaving the barrier behind level 0, and to the ends
   // of its levels 1 and 2 (0 for a level it did not reach; empty after a serial run).
   std::vector<double> levelTimes;
+  // With setFrontTimes(true), per supernode s at [4 (s-1) .. 4 (s-1) + 3] the seconds of its
+  // level-0 steps: the children's extend-add, the pivot columns, the block (with the spills),
+  // the copy down (0 for supernodes of levels 1 and 2).
+  std::vector<double> frontSeconds;
 };
 const FactorStats& factorStats();
 
+// Timers of every level-0 supernode's steps (for the benchmark; off by default).
+void setFrontTimes(bool on);
 // Test hook: run the region as if the run time granted only `granted` threads
 // (0 = no limit).
 void setGrantLimitForTest(int32_t granted);
