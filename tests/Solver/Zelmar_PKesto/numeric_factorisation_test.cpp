@@ -323,6 +323,42 @@ TEST(NumericFactorisation, SecondFactorisationReusesTheEntryMap) {
   EXPECT_EQ(lk::factorStats().entryMapBuilds, builds + 2);
 }
 
+// The timers of the level-0 steps (the benchmark's split by front classes) leave the factor
+// as it is; at one thread every supernode is timed, and their sum stays within the call.
+TEST(NumericFactorisation, FrontTimersLeaveTheFactorAlone) {
+  omp_set_dynamic(0);
+  const System& s = cases()[0].sys;
+  for (int32_t nt : {1, 3}) {
+    Factorised f = analyse(s.m, nt);
+    ASSERT_EQ(factorise(f, s), 0);
+    const std::vector<double> plain(f.rwork.begin(), f.rwork.begin() + f.an.nnzl);
+    EXPECT_TRUE(lk::factorStats().frontSeconds.empty());
+    lk::setFrontTimes(true);
+    const double t0 = omp_get_wtime();
+    const int32_t rc = factorise(f, s);
+    const double wall = omp_get_wtime() - t0;
+    lk::setFrontTimes(false);
+    ASSERT_EQ(rc, 0);
+    EXPECT_EQ(0, std::memcmp(plain.data(), f.rwork.data(), plain.size() * sizeof(double))) << nt;
+    const std::vector<double>& t = lk::factorStats().frontSeconds;
+    ASSERT_EQ(t.size(), 4 * (size_t)f.an.nsup);
+    double sum = 0;
+    int32_t timed = 0;
+    for (int32_t sn = 0; sn < f.an.nsup; ++sn) {
+      double own = 0;
+      for (int i = 0; i < 4; ++i) {
+        EXPECT_GE(t[4 * sn + i], 0.0);
+        own += t[4 * sn + i];
+      }
+      sum += own;
+      timed += own > 0;
+    }
+    EXPECT_GT(sum, 0.0);
+    EXPECT_LE(sum, wall * nt);
+    if (nt == 1) EXPECT_GE(timed, f.an.nsup * 9 / 10) << "one thread: every supernode is level 0";
+  }
+}
+
 // Nothing is read from the workspace before the factorisation writes it: RWORK full of
 // NaN and the phase-3 part of IWORK full of garbage give the factor of cleared arrays,
 // bit for bit, with the stacks of every thread count.
