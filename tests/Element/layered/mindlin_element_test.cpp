@@ -451,6 +451,48 @@ TEST_F(MindlinElement, KirchhoffMatrixIsTheDifferencesOfItsForces) {
   EXPECT_NEAR(b.vec(2, 6) + b.vec(2, 11), f, 1e-9 * f);
 }
 
+// Both layered shells stretched beyond yield (von Mises in Hill48, model 7) in a later
+// Newton iteration: the handed-over matrix is the central differences of the handed-over
+// forces, so the card's plastic weight (here 1) reaches the layer laws. The first
+// iteration of the first contact iteration takes the Kirchhoff shell's weight 0 (the
+// elastic tangent), the Mindlin shell's the card's weight with the start tangent.
+TEST_F(MindlinElement, PlasticMatrixOfALaterIterationIsTheDifferencesOfTheForces) {
+  vars::intVar("STOFFGB:NWPAAR") = 2;
+  const arrays::RealArray sigma{arrays::arrayAt("STOFFGB:SIGMA")}, ldef{arrays::arrayAt("STOFFGB:LDEF")};
+  sigma.set(1, 2.0), sigma.set(2, 102.0), ldef.set(1, 0.0), ldef.set(2, 1.0);
+  const arrays::RealArray hill{arrays::arrayAt("STOFFGB:MHIL48")};
+  const double vonMises[6] = {0.5, 0.5, 0.5, 3.0, 3.0, 3.0};  // H, F, G, 2N, 2M, 2L
+  for (int k = 0; k < 6; ++k) hill.set(4 + k, vonMises[k]);
+  struct Case {
+    const char* name;
+    bool kirchhoff;
+    bool (*elem)(const ElementBlock&, int32_t);
+  };
+  for (const Case c : {Case{"Kirchhoff", true, crk_Elem}, Case{"Mindlin", false, crm_Elem}}) {
+    SCOPED_TRACE(c.name);
+    MindlinBlock b(3, 2, 3);
+    b.model = 7;
+    b.place(1, kA, 0.1);
+    b.place(2, kB, 0.02);
+    if (c.kirchhoff) b.se.resize(b.se.size() * 3), b.sd.resize(b.se.size()), b.ipf.resize(b.ipf.size() * 3);
+    (c.kirchhoff ? crk_Init : crm_Init)(b.call(2));
+    for (int n = 1; n <= 3; ++n) b.cur(2, n, 1) *= 1.01;  // 5 times the yield strain along x
+    vars::intVar("INCITER:ITEI") = 2;
+    ASSERT_FALSE(c.elem(b.call(), 0));
+    const std::vector<double> packed = b.ke;
+    expectForceDifferences(b, packed, 2, 1e-8, c.elem, false);
+    vars::intVar("INCITER:ITEI") = 1;
+    ASSERT_FALSE(c.elem(b.call(), 0));
+    // The stretch's own stiffness (x of corner 2): elastic at the start for the Kirchhoff
+    // shell, plastic (far softer) once the weight is in.
+    const int m = mindlinPacked(6, 6);
+    if (c.kirchhoff)
+      EXPECT_GT(b.packed(2, m), 5.0 * packed[size_t(1) + 3 * size_t(m - 1)]);
+    else
+      EXPECT_EQ(b.packed(2, m), packed[size_t(1) + 3 * size_t(m - 1)]);
+  }
+}
+
 // The Kirchhoff shell's results, three in-plane points a layer: a thickness value and the
 // principal values of each point in its own columns; the stresses of every point pushed by
 // the in-plane rows (13, 23 too), value 33 set to 0.
