@@ -244,8 +244,12 @@ double REIBEG(FrictionMode mode, double* cterms, int32_t nakkn) {
     }
     const double d = tool.d, q = tool.q;
     if (!(d > 0.0)) continue;  // no regularisation slip: no friction
-    double normal = holderNode ? fb * holderForce(n) : -res(k + 1);
-    normal = std::max(naklos, normal);
+    const double reaction = holderNode ? fb * holderForce(n) : -res(k + 1);
+    const double normal = std::max(naklos, reaction);
+    // Whether the force follows the node's reaction: not under the blank-holder substitute
+    // (the holder's share), nor where the reaction is raised to NAKLOS (a node pulling off
+    // its tool) or the shear limit caps the force.
+    bool followsRow = !holderNode && reaction > naklos;
 
     double w[3] = {tool.w[0], tool.w[1], tool.w[2]};
     if (tool.rotating) ROTPKT(s, f, t, w);
@@ -259,7 +263,10 @@ double REIBEG(FrictionMode mode, double* cterms, int32_t nakkn) {
     double mu = tool.mu;
     if (model == 2) {
       if (shells) {
-        if (normal * mu > limit(n)) mu = limit(n) / std::max(normal, 1.0e-4);
+        if (normal * mu > limit(n)) {
+          mu = limit(n) / std::max(normal, 1.0e-4);
+          followsRow = false;
+        }
       } else if (stiffness && itei1) {
         const double m0 = tool.mu;
         if (normal * m0 <= limit(n)) {
@@ -285,9 +292,9 @@ double REIBEG(FrictionMode mode, double* cterms, int32_t nakkn) {
     const friction::NodeLaw law = friction::nodeLaw(mode, x, cc, d, normal);
     if (stiffness) {
       const friction::Predictor pf{rhs, eqn, k};
-      // Under the blank-holder substitute the normal force is the holder's share, not the
-      // node's reaction: the friction force has no derivative by the node's normal row.
-      friction::stiffnessTerms(law, normal, fs, framed, areib, holderNode ? 0.0 : breib, cterms, nakkn, n,
+      // Where the force does not follow the reaction it has no derivative by the node's
+      // normal row: no coupling columns.
+      friction::stiffnessTerms(law, normal, fs, framed, areib, followsRow ? breib : 0.0, cterms, nakkn, n,
                                predictor ? &pf : nullptr);
     } else if (law.sliding) {
       friction::forceTerms(law, fs, framed, force, k);

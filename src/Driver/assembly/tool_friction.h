@@ -14,7 +14,7 @@
 //   REIBKN  the same law for the nodes on a draw bead (NodeI178 column 1 / 1000 = 1),
 //           the bead force Fb of NodeR180 in place of the normal force, the slip taken
 //           across the bead (NodeR181), D = T * FACTOR. Mode Stiffness: rows of C and
-//           the predictor as REIBEG (a lifted-off holder tool's nodes are skipped); mode
+//           the predictor as REIBEG, without the coupling columns (Fb is given) (a lifted-off holder tool's nodes are skipped); mode
 //           Forces: DofR183 (assigned), FTBEAD and PRJDAT(.,4) the sums of |F|, per
 //           tool ToolBeadSums(.,4..6) the lift and (.,7..9) the bead forces (twice each
 //           without MKMITF; Model/tools/bead_sums.h), BeadR187 the lift vector of kinds

@@ -91,7 +91,7 @@ void REIBKN(FrictionMode mode, double* cterms, int32_t nakkn, double factor) {
   const RealPinned onTool = realField(rfld::NodeR188).pinned(), out = realField(rfld::DofR183).pinned();
   const RealPinned lift = realField(rfld::BeadR187).pinned();
   const double t = estimate ? DZEITA.get() : DZEIT.get(), d = t * factor, cc = 2.0 / PI.get();
-  const double areib = AREIB.get(), breib = BREIB.get();
+  const double areib = AREIB.get();
   const bool facing = MKMITF.get();
   const int32_t nodes = std::min<int32_t>({nakkn, NAKKN.get(), int32_t(beads.code.rows())});
   if (!(d > 0.0) || force.rows() < nodes || across.rows() < nodes || onTool.rows() < nodes) return;
@@ -127,7 +127,8 @@ void REIBKN(FrictionMode mode, double* cterms, int32_t nakkn, double factor) {
 
     if (stiffness) {
       const friction::Predictor pf{rhs, eqn, k};
-      friction::stiffnessTerms(law, fb, fs, framed, areib, breib, cterms, nakkn, n, predictor ? &pf : nullptr);
+      // The bead force Fb is given, not the node's reaction: no coupling columns.
+      friction::stiffnessTerms(law, fb, fs, framed, areib, 0.0, cterms, nakkn, n, predictor ? &pf : nullptr);
       continue;
     }
     if (!law.sliding) continue;

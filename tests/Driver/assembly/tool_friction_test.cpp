@@ -252,6 +252,56 @@ TEST_F(ToolFriction, CouplingColumnsAreTheForcesDerivativeByTheNormalForce) {
   }
 }
 
+TEST_F(ToolFriction, CouplingColumnsVanishWhereTheForceDoesNotFollowTheReaction) {
+  // Columns 1 and 2 are -dF/dN by the node's reaction R = -DofR45: zero where the normal
+  // force is raised to NAKLOS (a node pulling off its tool, or pressed by less than NAKLOS)
+  // and where the shear limit of REITAU 2 on shells caps the force, BREIB times the
+  // derivative where the force follows R. Each case against central differences of the force.
+  struct Case {
+    const char* name;
+    double reaction;
+    bool shearLimit;
+    bool follows;
+  };
+  const Case cases[] = {
+      {"pressed", 10.0, false, true},
+      {"pulling off its tool", -5.0, false, false},
+      {"pressed by less than NAKLOS", 0.05, false, false},
+      {"shear limit on shells", 10.0, true, false},
+      {"below the shear limit on shells", 1.0, true, true},
+  };
+  BREIB = 1.0;
+  intField(ifld::NodeI50)(2) = 1;
+  slip(2, 0.0, 0.025, -0.01);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    realField(rfld::DofR45)(4) = -k.reaction;
+    REITAU = k.shearLimit ? 2 : 1;
+    SHELLS = k.shearLimit;
+    realField(rfld::NodeR86)(2) = 0.5;  // the limit force: mu N = 2 at N = 10, 0.2 at N = 1
+    const std::vector<double> c = stiffness();
+    const double eps = 1e-6, r45 = -k.reaction;
+    auto force = [&](double r, int i) {
+      realField(rfld::DofR45)(4) = r;
+      const double f = forces()[size_t(3 + i - 1)];
+      realField(rfld::DofR45)(4) = r45;
+      return f;
+    };
+    for (int i : {2, 3}) {
+      SCOPED_TRACE(i);
+      const double dFdN = (force(r45 - eps, i) - force(r45 + eps, i)) / (2 * eps);
+      EXPECT_NEAR(col(c, 2, i - 1), -BREIB.get() * dFdN, 1e-6 * std::fabs(dFdN) + 1e-8);  // round-off of F over 2 eps
+      if (k.follows)
+        EXPECT_NE(col(c, 2, i - 1), 0.0);
+      else
+        EXPECT_EQ(col(c, 2, i - 1), 0.0);
+      EXPECT_NE(col(c, 2, 2 * i - 1), 0.0) << "the slip stiffness stays";
+    }
+  }
+  REITAU = 1;
+  SHELLS = false;
+}
+
 TEST_F(ToolFriction, AHolderSubstituteNodeHasNoCouplingToItsRow) {
   // Under the blank-holder substitute the normal force is the holder's share (NodeR68): the
   // force does not follow the node's reaction, so its coupling columns stay empty while the
@@ -536,7 +586,17 @@ TEST_F(DrawBeads, StiffnessAgainstCentralDifferencesOfTheForces) {
   slip(1, 0.02, 0.0, 0.0);
   slip(2, 0.0, -0.03, 0.0);
   slip(3, 0.0, 0.0, 0.015);
+  vars::realVar("REIBUNG:BREIB").set(1.0);
   const std::vector<double> c = beadStiffness();
+  // The bead force is given: framed node 3's force does not follow its reaction, so it has
+  // no coupling columns.
+  const double before = forces()[size_t(8)];
+  realField(rfld::DofR45)(7) -= 50.0;
+  EXPECT_EQ(forces()[size_t(8)], before);
+  realField(rfld::DofR45)(7) += 50.0;
+  EXPECT_EQ(col(c, 3, 1), 0.0);
+  EXPECT_EQ(col(c, 3, 2), 0.0);
+  vars::realVar("REIBUNG:BREIB").set(0.0);
   const double eps = 1e-7;
   struct Case {
     int32_t node;
