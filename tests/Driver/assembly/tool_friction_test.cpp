@@ -132,6 +132,19 @@ class ToolFriction : public ::testing::Test {
     REIBEG(FrictionMode::Stiffness, c.data(), kNodes);
     return c;
   }
+  // dF/dN of node N's force component I by central differences in its reaction N = -DofR45.
+  static double forceByReaction(int32_t n, int i) {
+    const double eps = 1e-6;
+    double& r45 = realField(rfld::DofR45)(3 * (n - 1) + 1);
+    const double r0 = r45;
+    auto force = [&](double r) {
+      r45 = r;
+      return forces()[size_t(3 * (n - 1) + i - 1)];
+    };
+    const double d = (force(r0 - eps) - force(r0 + eps)) / (2 * eps);
+    r45 = r0;
+    return d;
+  }
   static double col(const std::vector<double>& c, int32_t n, int k) {
     return c[size_t((k - 1) * kNodes + n - 1)];
   }
@@ -230,15 +243,8 @@ TEST_F(ToolFriction, CouplingColumnsAreTheForcesDerivativeByTheNormalForce) {
     SCOPED_TRACE(testing::Message() << "slip scale " << scale);
     slip(2, 0.0, 0.025 * scale, -0.01 * scale);
     const std::vector<double> c = stiffness();
-    const double eps = 1e-6, n0 = realField(rfld::DofR45)(4);
-    auto force = [&](double r45, int i) {
-      realField(rfld::DofR45)(4) = r45;
-      const double f = forces()[size_t(3 + i - 1)];
-      realField(rfld::DofR45)(4) = n0;
-      return f;
-    };
     for (int i : {2, 3}) {
-      const double dFdN = (force(n0 - eps, i) - force(n0 + eps, i)) / (2 * eps);  // N = -DofR45
+      const double dFdN = forceByReaction(2, i);
       const double expected = -BREIB.get() * dFdN;
       SCOPED_TRACE(i);
       if (scale == 1.0) {
@@ -280,16 +286,9 @@ TEST_F(ToolFriction, CouplingColumnsVanishWhereTheForceDoesNotFollowTheReaction)
     SHELLS = k.shearLimit;
     realField(rfld::NodeR86)(2) = 0.5;  // the limit force: mu N = 2 at N = 10, 0.2 at N = 1
     const std::vector<double> c = stiffness();
-    const double eps = 1e-6, r45 = -k.reaction;
-    auto force = [&](double r, int i) {
-      realField(rfld::DofR45)(4) = r;
-      const double f = forces()[size_t(3 + i - 1)];
-      realField(rfld::DofR45)(4) = r45;
-      return f;
-    };
     for (int i : {2, 3}) {
       SCOPED_TRACE(i);
-      const double dFdN = (force(r45 - eps, i) - force(r45 + eps, i)) / (2 * eps);
+      const double dFdN = forceByReaction(2, i);
       EXPECT_NEAR(col(c, 2, i - 1), -BREIB.get() * dFdN, 1e-6 * std::fabs(dFdN) + 1e-8);  // round-off of F over 2 eps
       if (k.follows)
         EXPECT_NE(col(c, 2, i - 1), 0.0);
