@@ -84,6 +84,15 @@ friction_derivative() {  # job file in, job file out
   mv "$2.tmp" "$2"
 }
 
+# The job's geometry files and signal file under another job name.
+inputs_as() {  # folder, job, new job
+  local f
+  for f in "$1/$2".t5? "$1/$2.sig"; do
+    [ -e "$f" ] && cp "$f" "$1/$3.${f##*.}"
+  done
+  return 0
+}
+
 report() {  # label, listing, status, seconds
   awk -v label="$1" -v status="$3" -v wall="$4" -v extra="${BREIB:-}" '
     /ANZAHL DER INNEREN ITERATIONEN FUER DAS INKREMENT/ { n = $(NF - 2); total = $NF; ++inc; if (n > mx) mx = n }
@@ -130,11 +139,11 @@ for c in "${cases[@]}"; do
   echo "$c"
   for j in $(printf '%s\n' "${jobs[@]}" | awk '!seen[$0]++'); do
     recommended "$dir/$j.dat" "$dir/${j}_rec.dat"
-    for f in "$dir"/"$j".t5? "$dir/$j.sig"; do [ -e "$f" ] && cp "$f" "$dir/${j}_rec.${f##*.}"; done
+    inputs_as "$dir" "$j" "${j}_rec"
     cards=(own rec)
     if [ "${BREIB:-}" = 1 ]; then
       if why=$(friction_derivative "$dir/${j}_rec.dat" "$dir/${j}_unsym.dat" 2>&1); then
-        for f in "$dir"/"$j".t5? "$dir/$j.sig"; do [ -e "$f" ] && cp "$f" "$dir/${j}_unsym.${f##*.}"; done
+        inputs_as "$dir" "$j" "${j}_unsym"
         cards+=(unsym)
       else
         echo "  $j, with BREIB 1 and GAUSS/UNSYM: skipped ($why)"

@@ -1026,22 +1026,34 @@ struct Partition {
   }
 };
 
-void partitionReport(const std::string& name, const char* who, const Partition& p) {
-  struct Sum {
-    int64_t count = 0, cols = 0, rows = 0;
-    double flops = 0;
-  };
-  std::vector<Sum> cl(kClasses);
-  Sum all;
-  for (size_t k = 0; k < p.cols.size(); ++k) {
-    const bench::FrontWork f = bench::frontFlops((int32_t)p.rows[k], (int32_t)p.cols[k]);
-    for (Sum* x : {&cl[columnClass(p.cols[k])], &all}) {
+// Sums over the supernodes of a class of pivot columns (and over all).
+struct ClassSum {
+  int64_t count = 0, cols = 0, rows = 0;
+  double flops = 0, pivotFlops = 0, sec[4] = {0, 0, 0, 0};
+};
+struct ClassSums {
+  std::vector<ClassSum> cl = std::vector<ClassSum>(kClasses);
+  ClassSum all;
+  // A supernode of np pivot columns in a front of nf rows; sec: its four step times, if any.
+  void add(int64_t np, int64_t nf, const double* sec = nullptr) {
+    const bench::FrontWork f = bench::frontFlops((int32_t)nf, (int32_t)np);
+    for (ClassSum* x : {&cl[columnClass(np)], &all}) {
       ++x->count;
-      x->cols += p.cols[k];
-      x->rows += p.rows[k];
+      x->cols += np;
+      x->rows += nf;
       x->flops += f.pivots + f.block;
+      x->pivotFlops += f.pivots;
+      if (sec != nullptr)
+        for (int i = 0; i < 4; ++i) x->sec[i] += sec[i];
     }
   }
+};
+
+void partitionReport(const std::string& name, const char* who, const Partition& p) {
+  ClassSums sums;
+  for (size_t k = 0; k < p.cols.size(); ++k) sums.add(p.cols[k], p.rows[k]);
+  const std::vector<ClassSum>& cl = sums.cl;
+  const ClassSum& all = sums.all;
   std::printf("partition,%s,%s,all,%lld,%lld,%.1f,%.0f,%.4g\n", name.c_str(), who, (long long)all.count,
               (long long)all.cols, all.count ? (double)all.rows / all.count : 0.0, p.entries(), all.flops * 1e-9);
   for (int c = 0; c < kClasses; ++c)
@@ -1118,27 +1130,12 @@ void classesReport(const std::string& name, System& s, int reps) {
   }
   lk::setFrontTimes(false);
   if (best.empty()) return;
-  struct Sum {
-    int64_t count = 0, cols = 0, rows = 0;
-    double flops = 0, pivotFlops = 0, sec[4] = {0, 0, 0, 0};
-  };
-  std::vector<Sum> cl(kClasses);
-  Sum all;
-  for (int32_t sn = 1; sn <= ns; ++sn) {
-    const int32_t np = word(iw::NPIV, sn), nf = word(iw::NFRONT, sn);
-    const bench::FrontWork f = bench::frontFlops(nf, np);
-    for (Sum* x : {&cl[columnClass(np)], &all}) {
-      ++x->count;
-      x->cols += np;
-      x->rows += nf;
-      x->flops += f.pivots + f.block;
-      x->pivotFlops += f.pivots;
-      for (int i = 0; i < 4; ++i) x->sec[i] += best[4 * (size_t)(sn - 1) + i];
-    }
-  }
+  ClassSums sums;
+  for (int32_t sn = 1; sn <= ns; ++sn)
+    sums.add(word(iw::NPIV, sn), word(iw::NFRONT, sn), &best[4 * (size_t)(sn - 1)]);
   std::printf("classes,case,columns,supernodes,mean_rows,gflop,pivot_gflop,add_s,pivots_s,block_s,copy_s,all_s,share,"
               "pivot_gflops,block_gflops,gflops\n");
-  auto line = [&](const std::string& label, const Sum& x) {
+  auto line = [&](const std::string& label, const ClassSum& x) {
     const double t = x.sec[0] + x.sec[1] + x.sec[2] + x.sec[3];
     auto rate = [](double f, double sec) { return sec > 0 ? f / sec * 1e-9 : 0.0; };
     std::printf("classes,%s,%s,%lld,%.1f,%.3f,%.3f,%.4f,%.4f,%.4f,%.4f,%.4f,%.3f,%.2f,%.2f,%.2f\n", name.c_str(),
@@ -1147,8 +1144,8 @@ void classesReport(const std::string& name, System& s, int reps) {
                 rate(x.pivotFlops, x.sec[1]), rate(x.flops - x.pivotFlops, x.sec[2]), rate(x.flops, t));
   };
   for (int c = 0; c < kClasses; ++c)
-    if (cl[c].count > 0) line(classLabel(c), cl[c]);
-  line("all", all);
+    if (sums.cl[c].count > 0) line(classLabel(c), sums.cl[c]);
+  line("all", sums.all);
   std::printf("classes,%s,refactorisation wall %.4f s, timed steps %.4f s\n", name.c_str(), bestWall, bestSum);
   std::fflush(stdout);
 }
